@@ -1,5 +1,8 @@
 #include "base/paths.h"
 
+#include "base/codepage.h"
+#include "base/cstring.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,64 +16,28 @@ namespace orv {
 
 namespace {
 
-// One decoded character: a Unicode code point, or a stray byte marked so that it never equals a
-// code point.
-constexpr char32_t kStrayByte = 0x80000000u;
-
+// One character of a name: a code point, or a byte that is not part of valid UTF-8, marked
+// (above U+10FFFF) so that it never equals a code point.
 char32_t DecodeOne(std::string_view s, std::size_t& pos) {
-  const auto b0 = static_cast<unsigned char>(s[pos]);
-  if (b0 < 0x80) {
+  const auto b = static_cast<unsigned char>(s[pos]);
+  if (b < 0x80) {
     ++pos;
-    return b0;
+    return b;
   }
-  int extra = 0;
-  char32_t cp = 0;
-  if ((b0 & 0xE0) == 0xC0) {
-    extra = 1;
-    cp = b0 & 0x1F;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    extra = 2;
-    cp = b0 & 0x0F;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    extra = 3;
-    cp = b0 & 0x07;
-  } else {
+  const char* p = s.data() + pos;
+  const char32_t cp = DecodeUtf8(p, s.data() + s.size());
+  if (cp == kInvalidUtf8) {
     ++pos;
-    return kStrayByte | b0;
+    return 0x110000 + b;
   }
-  if (pos + extra >= s.size()) {
-    ++pos;
-    return kStrayByte | b0;
-  }
-  for (int i = 1; i <= extra; ++i) {
-    const auto b = static_cast<unsigned char>(s[pos + i]);
-    if ((b & 0xC0) != 0x80) {
-      ++pos;
-      return kStrayByte | b0;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    ++pos;
-    return kStrayByte | b0;
-  }
-  pos += extra + 1;
+  pos = static_cast<std::size_t>(p - s.data());
   return cp;
 }
 
-// Folds the letters that have two cases in Windows-1252 to their small form.
+// The same case mapping as CString::CompareNoCase.
 char32_t FoldCase(char32_t c) {
-  if (c >= 'A' && c <= 'Z') return c + 32;
-  if (c < 0xC0) return c;
-  if (c <= 0xDE && c != 0xD7) return c + 0x20;
-  switch (c) {
-    case 0x0152: return 0x0153;  // Œ
-    case 0x0160: return 0x0161;  // Š
-    case 0x017D: return 0x017E;  // Ž
-    case 0x0178: return 0x00FF;  // Ÿ
-    default: return c;
-  }
+  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+  return c < 0x110000 ? ToLowerCodePoint(c) : c;
 }
 
 std::vector<char32_t> FoldedCodePoints(std::string_view s) {

@@ -91,9 +91,9 @@ SplitPathParts SplitPath(PathArg path);
 // folded lexically (nothing is looked up on disk). A trailing separator is kept.
 std::string FullPath(PathArg path);
 
-// Compares two names without regard to case. ASCII letters and the accented letters of
-// Windows-1252 (À..Þ, Š, Œ, Ž, Ÿ and their small forms) fold to one case; anything else, and
-// bytes that are not valid UTF-8, compare as they are.
+// Compares two names without regard to case, with the case mapping of CString::CompareNoCase
+// (ASCII, Latin-1 and Latin Extended-A letters); bytes that are not valid UTF-8 compare as they
+// are.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
 // Matches `name` against a wildcard pattern without regard to case: '*' is any run of

@@ -116,6 +116,13 @@ UINT GetTempFileName(LPCTSTR folder, LPCTSTR prefix, UINT unique, LPTSTR out) {
   return number;
 }
 
+UINT GetTempFileName(LPCTSTR folder, LPCTSTR prefix, UINT unique, CString& out) {
+  std::string name;
+  const UINT number = orv::MakeTempFileName(folder, prefix ? std::string_view(prefix) : std::string_view(), unique, name);
+  out = std::move(name);
+  return number;
+}
+
 DWORD GetTempPath(DWORD bufferLength, LPTSTR buffer) {
   const std::string folder = orv::GetTempPath();
   if (!buffer || folder.size() + 1 > bufferLength) return static_cast<DWORD>(folder.size() + 1);

@@ -12,6 +12,7 @@
 // The folder is resolved without regard to case (orv::ResolvePath) and the name uses '/'.
 #pragma once
 
+#include "base/cstring.h"
 #include "base/paths.h"
 #include "base/types.h"
 
@@ -31,6 +32,8 @@ std::string GetTempPath();
 
 // `out` holds MAX_PATH bytes; a name that does not fit fails with ENAMETOOLONG (nothing created).
 UINT GetTempFileName(LPCTSTR folder, LPCTSTR prefix, UINT unique, LPTSTR out);
+// The same into a CString (no length limit); `out` is emptied on failure.
+UINT GetTempFileName(LPCTSTR folder, LPCTSTR prefix, UINT unique, CString& out);
 // Writes the temporary folder (with its trailing '/') and returns its length; when `bufferLength`
 // is too small, returns the size needed (NUL included).
 DWORD GetTempPath(DWORD bufferLength, LPTSTR buffer);

@@ -1,5 +1,7 @@
 #include "base/paths.h"
 
+#include "base/cstring.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -50,6 +52,15 @@ TEST(PathNames, FolderNameTitleExtensionWithEitherSeparator) {
     EXPECT_EQ(parts.fname, c.title);
     EXPECT_EQ(parts.ext, c.ext);
   }
+}
+
+TEST(PathNames, TakeAndGiveCStrings) {
+  const CString path = "Documentos\\Noticias\\Agencias.TXT";
+  const CString title = orv::FileTitle(path);
+  EXPECT_EQ(title, "Agencias");
+  EXPECT_TRUE(orv::HasExtension(path, ".txt"));
+  EXPECT_EQ(CString(orv::PathAppend(orv::FolderPart(path), title + ".bak")), "Documentos/Noticias/Agencias.bak");
+  EXPECT_STREQ(PathFindExtension(path), ".TXT");
 }
 
 TEST(PathNames, ExtensionComparisonIgnoresCase) {
@@ -154,6 +165,7 @@ TEST(PathNames, CaseInsensitiveEquality) {
       {"año", "AÑO", true},
       {"œuvre", "ŒUVRE", true},
       {"šÿž", "ŠŸŽ", true},
+      {"łódź", "ŁÓDŹ", true},
       {"a", "á", false},
       {"ß", "SS", false},
       {"abc", "abcd", false},

@@ -81,6 +81,22 @@ TEST(TempFileName, NonZeroUniqueOnlyBuildsTheName) {
   EXPECT_EQ(orv::ReplaceExtension(out, ".tkh"), root / ("kov" + Hex(n) + ".tkh"));
 }
 
+TEST(TempFileName, IntoACString) {
+  ScratchFolder root;
+  root.Write("Temp/x");
+  const CString folder = CString(root.path().c_str()) + "TEMP";
+  CString name;
+  const UINT n = GetTempFileName(folder, "Mer", 0, name);
+  ASSERT_NE(n, 0u);
+  EXPECT_EQ(name, CString((root / ("Temp/Mer" + Hex(n) + ".tmp")).c_str()));
+  EXPECT_TRUE(orv::FileExists(name));
+  EXPECT_EQ(GetTempFileName(folder, "kov", 1, name), 1u);
+  EXPECT_EQ(CString(orv::FileName(name)), "kov1.tmp");
+
+  EXPECT_EQ(GetTempFileName(CString(root / "falta"), "Mer", 0, name), 0u);
+  EXPECT_TRUE(name.IsEmpty());
+}
+
 TEST(TempFileName, FailuresCreateNothing) {
   ScratchFolder root;
   char name[MAX_PATH] = "x";
