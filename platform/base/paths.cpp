@@ -65,24 +65,24 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-// Looks in `folder` for an entry equal to `name` without regard to case; the first such entry in
-// byte order wins. Empty when there is none or the folder cannot be read.
-std::string FindNoCase(const std::string& folder, std::string_view name) {
+// The entries of `folder` equal to `name` without regard to case, in byte order.
+std::vector<std::string> FindNoCase(const std::string& folder, std::string_view name) {
+  std::vector<std::string> matches;
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return {};
-  std::string best;
-  bool found = false;
+  if (!dir) return matches;
   while (const dirent* entry = ::readdir(dir)) {
     std::string_view candidate(entry->d_name);
     if (candidate == "." || candidate == "..") continue;
-    if (!EqualsNoCase(candidate, name)) continue;
-    if (!found || candidate < best) {
-      best.assign(candidate);
-      found = true;
-    }
+    if (EqualsNoCase(candidate, name)) matches.emplace_back(candidate);
   }
   ::closedir(dir);
-  return best;
+  std::sort(matches.begin(), matches.end());
+  return matches;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Copies `text` into a buffer of `size` bytes, cutting it when needed; nothing when `out` is null.
@@ -291,10 +291,19 @@ bool ResolveExistingPath(PathArg arg, std::string& out) {
     bool found = Exists(candidate);
     const int err = errno;
     if (!found && err == ENOENT) {
-      const std::string match = FindNoCase(folder, parts[i]);
-      if (!match.empty()) {
-        candidate = folder + match;
+      // The first match in byte order; on the way to a deeper name, the first that is a folder.
+      const std::vector<std::string> matches = FindNoCase(folder, parts[i]);
+      if (!matches.empty()) {
+        candidate = folder + matches.front();
         found = true;
+        if (i + 1 < parts.size()) {
+          for (const std::string& match : matches) {
+            if (IsDirectory(folder + match)) {
+              candidate = folder + match;
+              break;
+            }
+          }
+        }
       }
     }
     if (!found) {

@@ -22,8 +22,14 @@
 #endif
 #ifndef _MAX_DRIVE
 #define _MAX_DRIVE 3
+#endif
+#ifndef _MAX_DIR
 #define _MAX_DIR 256
+#endif
+#ifndef _MAX_FNAME
 #define _MAX_FNAME 256
+#endif
+#ifndef _MAX_EXT
 #define _MAX_EXT 256
 #endif
 
@@ -104,7 +110,8 @@ bool MatchWildcard(std::string_view name, std::string_view pattern);
 // Finds the spelling of `path` that exists on disk. Starting at the root (or the current folder
 // for a relative path), each component is taken as given when that name exists, otherwise the
 // folder is scanned for a name equal without regard to case (the first such name in byte order
-// when several differ only in case). From the first component that matches nothing, the rest is
+// when several differ only in case; for a component with more after it, the first such name that
+// is a folder). From the first component that matches nothing, the rest is
 // kept as given, so the result also names a file or folder about to be created. The result uses
 // '/', has no repeated separators, and keeps a trailing separator. When the path exists as given
 // nothing is scanned. Components "." and ".." are kept as they are.

@@ -234,6 +234,12 @@ TEST(ResolvePath, PrefersTheExactNameThenTheFirstInByteOrder) {
   EXPECT_EQ(orv::ResolvePath(root / "dAtOs"), root / "DATOS");  // "DATOS" < "Datos" < "datos"
   // The first match is taken even when the file sought lives in another spelling.
   EXPECT_EQ(orv::ResolvePath(root / "dAtOs/A"), root / "DATOS/A");
+
+  // On the way to a deeper name, a folder wins over a file of the same name.
+  root.Write("Plantillas/GRAFICO");                // a file
+  root.Write("Plantillas/grafico/lineas.tpl");     // a folder
+  EXPECT_EQ(orv::ResolvePath(root / "plantillas/Grafico"), root / "Plantillas/GRAFICO");
+  EXPECT_EQ(orv::ResolvePath(root / "plantillas/Grafico/LINEAS.TPL"), root / "Plantillas/grafico/lineas.tpl");
 }
 
 TEST(ResolvePath, RelativePathsResolveAgainstTheCurrentFolder) {
