@@ -389,12 +389,12 @@ void MapCase(std::string& s, Map map) {
 }  // namespace
 
 CString& CString::MakeUpper() {
-  MapCase(m_str, orv::ToUpperCodePoint);
+  MapCase(m_str, [](char32_t c) { return orv::ToUpperCodePoint(c); });
   return *this;
 }
 
 CString& CString::MakeLower() {
-  MapCase(m_str, orv::ToLowerCodePoint);
+  MapCase(m_str, [](char32_t c) { return orv::ToLowerCodePoint(c); });
   return *this;
 }
 
