@@ -76,7 +76,9 @@ TEST(CString, CompareNoCaseFoldsAccentedLetters) {
       {"CÓDIGO", "código", 0}, {"AÑO", "año", 0},           {"ÜBER", "über", 0},   {"ÇA", "ça", 0},
       {"ŒUVRE", "œuvre", 0},   {"ŠKODA", "škoda", 0},       {"ŽAR", "žar", 0},     {"ŸES", "ÿes", 0},
       {"ABC", "abd", -1},      {"año", "ANO", 1},           {"a", "AB", -1},       {"ß", "SS", 1},
-      {"Volúmen", "VOLÚMEN", 0}, {"\xFF" "a", "\xFF" "A", 0},  // ill-formed bytes compare as themselves
+      {"Volúmen", "VOLÚMEN", 0}, {"ŁÓDŹ", "łódź", 0},
+      {"_a", "A", -1},                  // folds to lower case, so '_' sorts before letters
+      {"\xFF" "a", "\xFF" "A", 0},      // ill-formed bytes compare as themselves
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
