@@ -42,7 +42,7 @@ struct SecretKey {
 // A byte buffer that is wiped when it goes (it holds secrets).
 struct WipedBuffer {
   std::vector<unsigned char> bytes;
-  explicit WipedBuffer(std::size_t size) : bytes(size) {}
+  explicit WipedBuffer(std::size_t size) : bytes(size + 1) {}  // never empty: never a null pointer
   ~WipedBuffer() { sodium_memzero(bytes.data(), bytes.size()); }
 };
 
@@ -138,6 +138,7 @@ KeyState CreateKey(const std::string& folder, const std::string& path, SecretKey
 bool HexToBytes(std::string_view hex, std::vector<unsigned char>& out) {
   if (hex.size() % 2 != 0) return false;
   out.resize(hex.size() / 2);
+  if (out.empty()) return true;
   std::size_t written = 0;
   const char* end = nullptr;
   return sodium_hex2bin(out.data(), out.size(), hex.data(), hex.size(), nullptr, &written, &end) == 0 &&
@@ -161,8 +162,9 @@ std::string ProtectSecret(std::string_view plain) {
 
   std::vector<unsigned char> sealed(kNonceBytes + kMacBytes + plain.size());
   randombytes_buf(sealed.data(), kNonceBytes);
-  crypto_secretbox_easy(sealed.data() + kNonceBytes, reinterpret_cast<const unsigned char*>(plain.data()),
-                        plain.size(), sealed.data(), key.bytes.data());
+  static const unsigned char kNothing = 0;
+  const auto* message = plain.empty() ? &kNothing : reinterpret_cast<const unsigned char*>(plain.data());
+  crypto_secretbox_easy(sealed.data() + kNonceBytes, message, plain.size(), sealed.data(), key.bytes.data());
   std::string text(kTag);
   std::size_t at = text.size();
   text.resize(at + sealed.size() * 2 + 1);
@@ -186,7 +188,7 @@ std::optional<std::string> UnprotectSecret(std::string_view protectedText) {
                                  key.bytes.data()) != 0) {
     return std::nullopt;
   }
-  return std::string(reinterpret_cast<const char*>(plain.bytes.data()), plain.bytes.size());
+  return std::string(reinterpret_cast<const char*>(plain.bytes.data()), boxSize - kMacBytes);
 }
 
 bool IsProtectedSecretText(std::string_view text) { return text.substr(0, kTag.size()) == kTag; }
