@@ -23,7 +23,7 @@
 //   An HKEY is an opaque number from a handle table; a closed or made-up handle gives
 //   ERROR_INVALID_HANDLE and is never dereferenced. A handle refers to its key by path: when
 //   another handle or another process deletes the key, calls through the handle give
-//   ERROR_KEY_DELETED. Access rights are checked as Win32 checks them: setting or deleting a value
+//   ERROR_KEY_DELETED (until a key of that path is created again). Access rights are checked as Win32 checks them: setting or deleting a value
 //   needs KEY_SET_VALUE, reading values KEY_QUERY_VALUE, listing subkeys KEY_ENUMERATE_SUB_KEYS,
 //   creating a subkey KEY_CREATE_SUB_KEY. The predefined hive handles have every right and closing
 //   them does nothing.
