@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -487,9 +488,9 @@ void CStdioFile::SetLength(ULONGLONG dwNewLen) {
 }
 
 void CStdioFile::Flush() {
+  // Hands the buffered text to the system; CFile::Flush also forces it to the disk.
   if (m_hFile == hFileNull) return;
   FlushOutput();
-  CFile::Flush();
 }
 
 void CStdioFile::Close() {
@@ -556,11 +557,11 @@ BOOL CMemFile::Open(LPCTSTR, UINT, CFileException* pError) {
 void CMemFile::GrowFile(std::size_t dwNewLen) {
   if (dwNewLen <= m_nBufferSize) return;
   if (m_nGrowBytes == 0) AfxThrowMemoryException();
-  std::size_t newSize = m_nBufferSize;
-  while (newSize < dwNewLen) {
-    if (newSize > SIZE_MAX - m_nGrowBytes) AfxThrowMemoryException();
-    newSize += m_nGrowBytes;
-  }
+  // Whole steps of nGrowBytes, and at least half again the present size, so that a file written
+  // in small pieces is not copied over and over.
+  const std::size_t wanted = std::max(dwNewLen, m_nBufferSize + m_nBufferSize / 2);
+  if (wanted > SIZE_MAX - m_nGrowBytes) AfxThrowMemoryException();
+  const std::size_t newSize = (wanted + m_nGrowBytes - 1) / m_nGrowBytes * m_nGrowBytes;
   BYTE* grown;
   if (m_lpBuffer == nullptr) {
     grown = Alloc(newSize);

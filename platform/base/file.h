@@ -79,6 +79,7 @@ public:
   virtual ULONGLONG GetPosition() const;
   virtual ULONGLONG GetLength() const;
   virtual void SetLength(ULONGLONG dwNewLen);
+  // Forces what was written to the disk (fsync).
   virtual void Flush();
   // Closes; throws when the system reports a failure on close.
   virtual void Close();
@@ -135,6 +136,7 @@ public:
   ULONGLONG GetPosition() const override;
   ULONGLONG GetLength() const override;
   void SetLength(ULONGLONG dwNewLen) override;
+  // Writes the buffered text to the file (without forcing it to the disk).
   void Flush() override;
   void Close() override;
   void Abort() override;
