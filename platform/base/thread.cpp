@@ -262,6 +262,8 @@ BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPara
 // ---------------------------------------------------------------------------------------------
 // CWinThread
 
+IMPLEMENT_DYNAMIC(CWinThread, CObject)
+
 struct CWinThread::State {
     DWORD id = 0;
     std::shared_ptr<orv::MessageQueue> queue;
@@ -482,6 +484,13 @@ CWinThread* AfxBeginThread(CWinThread* thread, int priority, UINT stackSize, DWO
     thread->SetThreadPriority(priority);
     if ((createFlags & CREATE_SUSPENDED) == 0) thread->ResumeThread();
     return thread;
+}
+
+CWinThread* AfxBeginThread(CRuntimeClass* threadClass, int priority, UINT stackSize, DWORD createFlags) {
+  if (!threadClass || !threadClass->IsDerivedFrom(RUNTIME_CLASS(CWinThread))) return nullptr;
+  CObject* object = threadClass->CreateObject();
+  if (!object) return nullptr;
+  return AfxBeginThread(static_cast<CWinThread*>(object), priority, stackSize, createFlags);
 }
 
 CWinThread* AfxGetThread() { return t_thread; }

@@ -21,10 +21,12 @@
 //   * orv::WorkerThread: owns one thread running a std::function; the usual choice for new code.
 //   * CWinThread / AfxBeginThread: the MFC-style form the system's classes derive from
 //     (InitInstance / Run / ExitInstance, or a worker function with a parameter), including the
-//     suspended start, auto-delete and AfxEndThread.
+//     runtime-class start, the suspended start, auto-delete and AfxEndThread. Message maps are
+//     replaced by the OnThreadMessage override.
 #pragma once
 
 #include "base/message.h"
+#include "base/object.h"
 #include "base/sync.h"
 #include "base/types.h"
 
@@ -143,7 +145,8 @@ bool CurrentThreadStopRequested();
 class CWinThread;
 using AFX_THREADPROC = UINT (*)(LPVOID);
 
-class CWinThread {
+class CWinThread : public CObject {
+  DECLARE_DYNAMIC(CWinThread)
 public:
     // For derived classes that override InitInstance (and usually Run or OnThreadMessage).
     CWinThread();
@@ -151,7 +154,7 @@ public:
     CWinThread(AFX_THREADPROC proc, LPVOID param);
     // Requests a stop and waits for the end when the thread still runs (not when the thread
     // itself destroys its object, as auto-delete does).
-    virtual ~CWinThread();
+    ~CWinThread() override;
     CWinThread(const CWinThread&) = delete;
     CWinThread& operator=(const CWinThread&) = delete;
 
@@ -217,6 +220,10 @@ CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority = THR
 // CREATE_SUSPENDED it waits for ResumeThread. Returns thread, or null (after deleting it when
 // auto-delete) on failure.
 CWinThread* AfxBeginThread(CWinThread* thread, int priority = THREAD_PRIORITY_NORMAL, UINT stackSize = 0,
+                           DWORD createFlags = 0);
+// Creates an object of a thread class declared with DECLARE_DYNCREATE (derived from CWinThread)
+// and starts it as above. Null when the class is not creatable or not a thread class.
+CWinThread* AfxBeginThread(CRuntimeClass* threadClass, int priority = THREAD_PRIORITY_NORMAL, UINT stackSize = 0,
                            DWORD createFlags = 0);
 // The thread object of the calling thread when this layer started it; null otherwise.
 CWinThread* AfxGetThread();

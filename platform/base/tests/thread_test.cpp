@@ -306,3 +306,35 @@ TEST(CWinThread, StoppedWhileSuspendedNeverRuns) {
 }
 
 }  // namespace
+
+// A thread class created by name, as the calculation threads are.
+class CHiloPorNombre : public CWinThread {
+  DECLARE_DYNCREATE(CHiloPorNombre)
+public:
+  static inline std::atomic<int> ran{0};
+  BOOL InitInstance() override {
+    ++ran;
+    return FALSE;  // ends at once through ExitInstance
+  }
+  int ExitInstance() override { return 12; }
+};
+IMPLEMENT_DYNCREATE(CHiloPorNombre, CWinThread)
+
+namespace {
+
+TEST(CWinThread, StartedFromRuntimeClass) {
+  CWinThread* t = AfxBeginThread(RUNTIME_CLASS(CHiloPorNombre), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+  ASSERT_NE(t, nullptr);
+  EXPECT_TRUE(t->IsKindOf(RUNTIME_CLASS(CWinThread)));
+  EXPECT_EQ(t->GetRuntimeClass(), RUNTIME_CLASS(CHiloPorNombre));
+  t->m_bAutoDelete = FALSE;
+  t->ResumeThread();
+  ASSERT_TRUE(t->Join(5000));
+  EXPECT_EQ(t->GetExitCode(), 12u);
+  EXPECT_EQ(CHiloPorNombre::ran.load(), 1);
+  delete t;
+
+  EXPECT_EQ(AfxBeginThread(RUNTIME_CLASS(CObject)), nullptr) << "not a thread class";
+}
+
+}  // namespace
