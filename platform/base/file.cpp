@@ -1,6 +1,7 @@
 #include "base/file.h"
 
 #include "base/codepage.h"
+#include "base/paths.h"
 
 #include <cerrno>
 #include <climits>
@@ -28,11 +29,13 @@ std::string_view NamePart(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+// The absolute path on disk of a name as the system spells it: either separator, any case.
 std::string AbsolutePath(const char* name) {
   if (name == nullptr || *name == '\0') return {};
+  const std::string resolved = orv::ResolvePath(name);
   std::error_code ec;
-  std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(name), ec);
-  return ec ? std::string(name) : p.string();
+  std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(resolved), ec);
+  return ec ? resolved : p.string();
 }
 
 // ENOENT is "file not found" when the folder exists and "bad path" when it does not.
@@ -276,21 +279,24 @@ BOOL CFile::GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus) {
 void CFile::Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName) {
   if (lpszOldName == nullptr || lpszNewName == nullptr || *lpszOldName == '\0' || *lpszNewName == '\0')
     AfxThrowFileException(CFileException::badPath, ENOENT, lpszOldName);
-  if (::rename(lpszOldName, lpszNewName) != 0) {
+  const std::string from = AbsolutePath(lpszOldName);
+  const std::string to = AbsolutePath(lpszNewName);
+  if (::rename(from.c_str(), to.c_str()) != 0) {
     const int err = errno;
-    AfxThrowFileException(OpenFailureCause(err, AbsolutePath(lpszOldName)), err, lpszOldName);
+    AfxThrowFileException(OpenFailureCause(err, from), err, lpszOldName);
   }
 }
 
 void CFile::Remove(LPCTSTR lpszFileName) {
   if (lpszFileName == nullptr || *lpszFileName == '\0')
     AfxThrowFileException(CFileException::badPath, ENOENT, lpszFileName);
+  const std::string path = AbsolutePath(lpszFileName);
   struct stat st {};
-  if (::lstat(lpszFileName, &st) == 0 && S_ISDIR(st.st_mode))
+  if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
     AfxThrowFileException(CFileException::accessDenied, EISDIR, lpszFileName);
-  if (::unlink(lpszFileName) != 0) {
+  if (::unlink(path.c_str()) != 0) {
     const int err = errno;
-    AfxThrowFileException(OpenFailureCause(err, AbsolutePath(lpszFileName)), err, lpszFileName);
+    AfxThrowFileException(OpenFailureCause(err, path), err, lpszFileName);
   }
 }
 
