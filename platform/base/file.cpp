@@ -83,6 +83,8 @@ CFile::~CFile() {
 }
 
 void CFile::ThrowErrno(int nErrno) const {
+  // The descriptor is open (CheckOpen ran), so EBADF means it was not opened for this direction.
+  if (nErrno == EBADF) AfxThrowFileException(CFileException::accessDenied, nErrno, m_strFileName);
   CFileException::ThrowErrno(nErrno, m_strFileName);
 }
 
