@@ -19,20 +19,20 @@
 // Plain structs
 
 struct POINT {
-    LONG x;
-    LONG y;
+  LONG x;
+  LONG y;
 };
 
 struct SIZE {
-    LONG cx;
-    LONG cy;
+  LONG cx;
+  LONG cy;
 };
 
 struct RECT {
-    LONG left;
-    LONG top;
-    LONG right;
-    LONG bottom;
+  LONG left;
+  LONG top;
+  LONG right;
+  LONG bottom;
 };
 
 using LPPOINT = POINT*;
@@ -72,144 +72,265 @@ class CRect;
 
 class CSize : public SIZE {
 public:
-    constexpr CSize() : SIZE{0, 0} {}
-    constexpr CSize(int cx_, int cy_) : SIZE{cx_, cy_} {}
-    constexpr CSize(SIZE s) : SIZE(s) {}
-    constexpr explicit CSize(POINT p) : SIZE{p.x, p.y} {}
-    // Low word cx, high word cy (signed), as sizes packed in a DWORD.
-    constexpr explicit CSize(DWORD packed)
-        : SIZE{static_cast<SHORT>(LOWORD(packed)), static_cast<SHORT>(HIWORD(packed))} {}
+  constexpr CSize() : SIZE{0, 0} {}
+  constexpr CSize(int cx_, int cy_) : SIZE{cx_, cy_} {}
+  constexpr CSize(SIZE s) : SIZE(s) {}
+  constexpr explicit CSize(POINT p) : SIZE{p.x, p.y} {}
+  // Low word cx, high word cy (signed), as sizes packed in a DWORD.
+  constexpr explicit CSize(DWORD packed)
+      : SIZE{static_cast<SHORT>(LOWORD(packed)), static_cast<SHORT>(HIWORD(packed))} {}
 
-    constexpr bool operator==(const SIZE& o) const { return cx == o.cx && cy == o.cy; }
-    constexpr bool operator!=(const SIZE& o) const { return !(*this == o); }
-    constexpr CSize& operator+=(SIZE o) { cx += o.cx; cy += o.cy; return *this; }
-    constexpr CSize& operator-=(SIZE o) { cx -= o.cx; cy -= o.cy; return *this; }
-    constexpr void SetSize(int cx_, int cy_) { cx = cx_; cy = cy_; }
-    constexpr CSize operator+(SIZE o) const { return CSize(cx + o.cx, cy + o.cy); }
-    constexpr CSize operator-(SIZE o) const { return CSize(cx - o.cx, cy - o.cy); }
-    constexpr CSize operator-() const { return CSize(-cx, -cy); }
-    CPoint operator+(POINT p) const;
-    CPoint operator-(POINT p) const;
-    CRect operator+(const RECT& r) const;
-    CRect operator-(const RECT& r) const;
+  constexpr bool operator==(const SIZE& o) const { return cx == o.cx && cy == o.cy; }
+  constexpr bool operator!=(const SIZE& o) const { return !(*this == o); }
+  constexpr CSize& operator+=(SIZE o) {
+    cx += o.cx;
+    cy += o.cy;
+    return *this;
+  }
+  constexpr CSize& operator-=(SIZE o) {
+    cx -= o.cx;
+    cy -= o.cy;
+    return *this;
+  }
+  constexpr void SetSize(int cx_, int cy_) {
+    cx = cx_;
+    cy = cy_;
+  }
+  constexpr CSize operator+(SIZE o) const { return CSize(cx + o.cx, cy + o.cy); }
+  constexpr CSize operator-(SIZE o) const { return CSize(cx - o.cx, cy - o.cy); }
+  constexpr CSize operator-() const { return CSize(-cx, -cy); }
+  CPoint operator+(POINT p) const;
+  CPoint operator-(POINT p) const;
+  CRect operator+(const RECT& r) const;
+  CRect operator-(const RECT& r) const;
 };
 
 class CPoint : public POINT {
 public:
-    constexpr CPoint() : POINT{0, 0} {}
-    constexpr CPoint(int x_, int y_) : POINT{x_, y_} {}
-    constexpr CPoint(POINT p) : POINT(p) {}
-    constexpr explicit CPoint(SIZE s) : POINT{s.cx, s.cy} {}
-    // Low word x, high word y, each a signed 16-bit value: the point of a mouse message's lParam.
-    constexpr explicit CPoint(LPARAM packed)
-        : POINT{static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(packed))),
-                static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(packed)))} {}
+  constexpr CPoint() : POINT{0, 0} {}
+  constexpr CPoint(int x_, int y_) : POINT{x_, y_} {}
+  constexpr CPoint(POINT p) : POINT(p) {}
+  constexpr explicit CPoint(SIZE s) : POINT{s.cx, s.cy} {}
+  // Low word x, high word y, each a signed 16-bit value: the point of a mouse message's lParam.
+  constexpr explicit CPoint(LPARAM packed)
+      : POINT{static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(packed))),
+              static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(packed)))} {}
 
-    constexpr void Offset(int dx, int dy) { x += dx; y += dy; }
-    constexpr void Offset(POINT p) { Offset(p.x, p.y); }
-    constexpr void Offset(SIZE s) { Offset(s.cx, s.cy); }
-    constexpr void SetPoint(int x_, int y_) { x = x_; y = y_; }
+  constexpr void Offset(int dx, int dy) {
+    x += dx;
+    y += dy;
+  }
+  constexpr void Offset(POINT p) { Offset(p.x, p.y); }
+  constexpr void Offset(SIZE s) { Offset(s.cx, s.cy); }
+  constexpr void SetPoint(int x_, int y_) {
+    x = x_;
+    y = y_;
+  }
 
-    constexpr bool operator==(const POINT& o) const { return x == o.x && y == o.y; }
-    constexpr bool operator!=(const POINT& o) const { return !(*this == o); }
-    constexpr CPoint& operator+=(SIZE s) { Offset(s); return *this; }
-    constexpr CPoint& operator-=(SIZE s) { Offset(-s.cx, -s.cy); return *this; }
-    constexpr CPoint& operator+=(POINT p) { Offset(p); return *this; }
-    constexpr CPoint& operator-=(POINT p) { Offset(-p.x, -p.y); return *this; }
-    constexpr CPoint operator+(SIZE s) const { return CPoint(x + s.cx, y + s.cy); }
-    constexpr CPoint operator-(SIZE s) const { return CPoint(x - s.cx, y - s.cy); }
-    constexpr CPoint operator+(POINT p) const { return CPoint(x + p.x, y + p.y); }
-    // The difference of two points is a size, as in MFC.
-    constexpr CSize operator-(POINT p) const { return CSize(x - p.x, y - p.y); }
-    constexpr CPoint operator-() const { return CPoint(-x, -y); }
-    CRect operator+(const RECT& r) const;
-    CRect operator-(const RECT& r) const;
+  constexpr bool operator==(const POINT& o) const { return x == o.x && y == o.y; }
+  constexpr bool operator!=(const POINT& o) const { return !(*this == o); }
+  constexpr CPoint& operator+=(SIZE s) {
+    Offset(s);
+    return *this;
+  }
+  constexpr CPoint& operator-=(SIZE s) {
+    Offset(-s.cx, -s.cy);
+    return *this;
+  }
+  constexpr CPoint& operator+=(POINT p) {
+    Offset(p);
+    return *this;
+  }
+  constexpr CPoint& operator-=(POINT p) {
+    Offset(-p.x, -p.y);
+    return *this;
+  }
+  constexpr CPoint operator+(SIZE s) const { return CPoint(x + s.cx, y + s.cy); }
+  constexpr CPoint operator-(SIZE s) const { return CPoint(x - s.cx, y - s.cy); }
+  constexpr CPoint operator+(POINT p) const { return CPoint(x + p.x, y + p.y); }
+  // The difference of two points is a size, as in MFC.
+  constexpr CSize operator-(POINT p) const { return CSize(x - p.x, y - p.y); }
+  constexpr CPoint operator-() const { return CPoint(-x, -y); }
+  CRect operator+(const RECT& r) const;
+  CRect operator-(const RECT& r) const;
 };
 
 class CRect : public RECT {
 public:
-    constexpr CRect() : RECT{0, 0, 0, 0} {}
-    constexpr CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
-    constexpr CRect(const RECT& r) : RECT(r) {}
-    constexpr CRect(const RECT* r) : RECT(*r) {}
-    constexpr CRect(POINT topLeft, SIZE size)
-        : RECT{topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy} {}
-    constexpr CRect(POINT topLeft, POINT bottomRight)
-        : RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y} {}
+  constexpr CRect() : RECT{0, 0, 0, 0} {}
+  constexpr CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
+  constexpr CRect(const RECT& r) : RECT(r) {}
+  constexpr CRect(const RECT* r) : RECT(*r) {}
+  constexpr CRect(POINT topLeft, SIZE size)
+      : RECT{topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy} {}
+  constexpr CRect(POINT topLeft, POINT bottomRight)
+      : RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y} {}
 
-    operator LPRECT() { return this; }
-    operator LPCRECT() const { return this; }
+  operator LPRECT() { return this; }
+  operator LPCRECT() const { return this; }
 
-    constexpr int Width() const { return right - left; }
-    constexpr int Height() const { return bottom - top; }
-    constexpr CSize Size() const { return CSize(Width(), Height()); }
-    // References into the rectangle, so `r.TopLeft() = pt` moves the corner.
-    CPoint& TopLeft() { return *reinterpret_cast<CPoint*>(&left); }
-    CPoint& BottomRight() { return *reinterpret_cast<CPoint*>(&right); }
-    const CPoint& TopLeft() const { return *reinterpret_cast<const CPoint*>(&left); }
-    const CPoint& BottomRight() const { return *reinterpret_cast<const CPoint*>(&right); }
-    constexpr CPoint CenterPoint() const { return CPoint((left + right) / 2, (top + bottom) / 2); }
+  constexpr int Width() const { return right - left; }
+  constexpr int Height() const { return bottom - top; }
+  constexpr CSize Size() const { return CSize(Width(), Height()); }
+  // References into the rectangle, so `r.TopLeft() = pt` moves the corner.
+  CPoint& TopLeft() { return *reinterpret_cast<CPoint*>(&left); }
+  CPoint& BottomRight() { return *reinterpret_cast<CPoint*>(&right); }
+  const CPoint& TopLeft() const { return *reinterpret_cast<const CPoint*>(&left); }
+  const CPoint& BottomRight() const { return *reinterpret_cast<const CPoint*>(&right); }
+  constexpr CPoint CenterPoint() const { return CPoint((left + right) / 2, (top + bottom) / 2); }
 
-    constexpr BOOL IsRectEmpty() const { return right <= left || bottom <= top; }
-    constexpr BOOL IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
-    constexpr BOOL PtInRect(POINT p) const {
-        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
-    }
-    constexpr BOOL EqualRect(const RECT* r) const {
-        return left == r->left && top == r->top && right == r->right && bottom == r->bottom;
-    }
+  constexpr BOOL IsRectEmpty() const { return right <= left || bottom <= top; }
+  constexpr BOOL IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
+  constexpr BOOL PtInRect(POINT p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+  constexpr BOOL EqualRect(const RECT* r) const {
+    return left == r->left && top == r->top && right == r->right && bottom == r->bottom;
+  }
 
-    constexpr void SetRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
-    constexpr void SetRect(POINT tl, POINT br) { SetRect(tl.x, tl.y, br.x, br.y); }
-    constexpr void SetRectEmpty() { SetRect(0, 0, 0, 0); }
-    constexpr void CopyRect(const RECT* r) { *static_cast<RECT*>(this) = *r; }
-    // Swaps left/right and top/bottom where needed so that width and height are not negative.
-    void NormalizeRect();
+  constexpr void SetRect(int l, int t, int r, int b) {
+    left = l;
+    top = t;
+    right = r;
+    bottom = b;
+  }
+  constexpr void SetRect(POINT tl, POINT br) { SetRect(tl.x, tl.y, br.x, br.y); }
+  constexpr void SetRectEmpty() { SetRect(0, 0, 0, 0); }
+  constexpr void CopyRect(const RECT* r) { *static_cast<RECT*>(this) = *r; }
+  // Swaps left/right and top/bottom where needed so that width and height are not negative.
+  void NormalizeRect();
 
-    constexpr void InflateRect(int dx, int dy) { left -= dx; top -= dy; right += dx; bottom += dy; }
-    constexpr void InflateRect(SIZE s) { InflateRect(s.cx, s.cy); }
-    // Each side moves outwards by the matching field of r.
-    constexpr void InflateRect(const RECT* r) { InflateRect(r->left, r->top, r->right, r->bottom); }
-    constexpr void InflateRect(int l, int t, int r, int b) { left -= l; top -= t; right += r; bottom += b; }
-    constexpr void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
-    constexpr void DeflateRect(SIZE s) { InflateRect(-s.cx, -s.cy); }
-    constexpr void DeflateRect(const RECT* r) { DeflateRect(r->left, r->top, r->right, r->bottom); }
-    constexpr void DeflateRect(int l, int t, int r, int b) { left += l; top += t; right -= r; bottom -= b; }
+  constexpr void InflateRect(int dx, int dy) {
+    left -= dx;
+    top -= dy;
+    right += dx;
+    bottom += dy;
+  }
+  constexpr void InflateRect(SIZE s) { InflateRect(s.cx, s.cy); }
+  // Each side moves outwards by the matching field of r.
+  constexpr void InflateRect(const RECT* r) { InflateRect(r->left, r->top, r->right, r->bottom); }
+  constexpr void InflateRect(int l, int t, int r, int b) {
+    left -= l;
+    top -= t;
+    right += r;
+    bottom += b;
+  }
+  constexpr void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
+  constexpr void DeflateRect(SIZE s) { InflateRect(-s.cx, -s.cy); }
+  constexpr void DeflateRect(const RECT* r) { DeflateRect(r->left, r->top, r->right, r->bottom); }
+  constexpr void DeflateRect(int l, int t, int r, int b) {
+    left += l;
+    top += t;
+    right -= r;
+    bottom -= b;
+  }
 
-    constexpr void OffsetRect(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
-    constexpr void OffsetRect(POINT p) { OffsetRect(p.x, p.y); }
-    constexpr void OffsetRect(SIZE s) { OffsetRect(s.cx, s.cy); }
-    constexpr void MoveToX(int x) { right = x + Width(); left = x; }
-    constexpr void MoveToY(int y) { bottom = y + Height(); top = y; }
-    constexpr void MoveToXY(int x, int y) { MoveToX(x); MoveToY(y); }
-    constexpr void MoveToXY(POINT p) { MoveToXY(p.x, p.y); }
+  constexpr void OffsetRect(int dx, int dy) {
+    left += dx;
+    right += dx;
+    top += dy;
+    bottom += dy;
+  }
+  constexpr void OffsetRect(POINT p) { OffsetRect(p.x, p.y); }
+  constexpr void OffsetRect(SIZE s) { OffsetRect(s.cx, s.cy); }
+  constexpr void MoveToX(int x) {
+    right = x + Width();
+    left = x;
+  }
+  constexpr void MoveToY(int y) {
+    bottom = y + Height();
+    top = y;
+  }
+  constexpr void MoveToXY(int x, int y) {
+    MoveToX(x);
+    MoveToY(y);
+  }
+  constexpr void MoveToXY(POINT p) { MoveToXY(p.x, p.y); }
 
-    BOOL IntersectRect(const RECT* a, const RECT* b) { return ::IntersectRect(this, a, b); }
-    BOOL UnionRect(const RECT* a, const RECT* b) { return ::UnionRect(this, a, b); }
-    BOOL SubtractRect(const RECT* a, const RECT* b) { return ::SubtractRect(this, a, b); }
+  BOOL IntersectRect(const RECT* a, const RECT* b) { return ::IntersectRect(this, a, b); }
+  BOOL UnionRect(const RECT* a, const RECT* b) { return ::UnionRect(this, a, b); }
+  BOOL SubtractRect(const RECT* a, const RECT* b) { return ::SubtractRect(this, a, b); }
 
-    constexpr bool operator==(const RECT& r) const { return EqualRect(&r); }
-    constexpr bool operator!=(const RECT& r) const { return !EqualRect(&r); }
-    constexpr CRect& operator=(const RECT& r) { CopyRect(&r); return *this; }
-    constexpr CRect& operator+=(POINT p) { OffsetRect(p); return *this; }
-    constexpr CRect& operator+=(SIZE s) { OffsetRect(s); return *this; }
-    constexpr CRect& operator+=(const RECT* r) { InflateRect(r); return *this; }
-    constexpr CRect& operator-=(POINT p) { OffsetRect(-p.x, -p.y); return *this; }
-    constexpr CRect& operator-=(SIZE s) { OffsetRect(-s.cx, -s.cy); return *this; }
-    constexpr CRect& operator-=(const RECT* r) { DeflateRect(r); return *this; }
-    CRect& operator&=(const RECT& r) { ::IntersectRect(this, this, &r); return *this; }
-    CRect& operator|=(const RECT& r) { ::UnionRect(this, this, &r); return *this; }
-    constexpr CRect operator+(POINT p) const { CRect c(*this); c.OffsetRect(p); return c; }
-    constexpr CRect operator-(POINT p) const { CRect c(*this); c.OffsetRect(-p.x, -p.y); return c; }
-    constexpr CRect operator+(SIZE s) const { CRect c(*this); c.OffsetRect(s); return c; }
-    constexpr CRect operator-(SIZE s) const { CRect c(*this); c.OffsetRect(-s.cx, -s.cy); return c; }
-    constexpr CRect operator+(const RECT* r) const { CRect c(*this); c.InflateRect(r); return c; }
-    constexpr CRect operator-(const RECT* r) const { CRect c(*this); c.DeflateRect(r); return c; }
-    CRect operator&(const RECT& r) const { CRect c; ::IntersectRect(&c, this, &r); return c; }
-    CRect operator|(const RECT& r) const { CRect c; ::UnionRect(&c, this, &r); return c; }
+  constexpr bool operator==(const RECT& r) const { return EqualRect(&r); }
+  constexpr bool operator!=(const RECT& r) const { return !EqualRect(&r); }
+  constexpr CRect& operator=(const RECT& r) {
+    CopyRect(&r);
+    return *this;
+  }
+  constexpr CRect& operator+=(POINT p) {
+    OffsetRect(p);
+    return *this;
+  }
+  constexpr CRect& operator+=(SIZE s) {
+    OffsetRect(s);
+    return *this;
+  }
+  constexpr CRect& operator+=(const RECT* r) {
+    InflateRect(r);
+    return *this;
+  }
+  constexpr CRect& operator-=(POINT p) {
+    OffsetRect(-p.x, -p.y);
+    return *this;
+  }
+  constexpr CRect& operator-=(SIZE s) {
+    OffsetRect(-s.cx, -s.cy);
+    return *this;
+  }
+  constexpr CRect& operator-=(const RECT* r) {
+    DeflateRect(r);
+    return *this;
+  }
+  CRect& operator&=(const RECT& r) {
+    ::IntersectRect(this, this, &r);
+    return *this;
+  }
+  CRect& operator|=(const RECT& r) {
+    ::UnionRect(this, this, &r);
+    return *this;
+  }
+  constexpr CRect operator+(POINT p) const {
+    CRect c(*this);
+    c.OffsetRect(p);
+    return c;
+  }
+  constexpr CRect operator-(POINT p) const {
+    CRect c(*this);
+    c.OffsetRect(-p.x, -p.y);
+    return c;
+  }
+  constexpr CRect operator+(SIZE s) const {
+    CRect c(*this);
+    c.OffsetRect(s);
+    return c;
+  }
+  constexpr CRect operator-(SIZE s) const {
+    CRect c(*this);
+    c.OffsetRect(-s.cx, -s.cy);
+    return c;
+  }
+  constexpr CRect operator+(const RECT* r) const {
+    CRect c(*this);
+    c.InflateRect(r);
+    return c;
+  }
+  constexpr CRect operator-(const RECT* r) const {
+    CRect c(*this);
+    c.DeflateRect(r);
+    return c;
+  }
+  CRect operator&(const RECT& r) const {
+    CRect c;
+    ::IntersectRect(&c, this, &r);
+    return c;
+  }
+  CRect operator|(const RECT& r) const {
+    CRect c;
+    ::UnionRect(&c, this, &r);
+    return c;
+  }
 };
 
-static_assert(sizeof(CPoint) == sizeof(POINT) && sizeof(CSize) == sizeof(SIZE) && sizeof(CRect) == sizeof(RECT));
+static_assert(sizeof(CPoint) == sizeof(POINT) && sizeof(CSize) == sizeof(SIZE) &&
+              sizeof(CRect) == sizeof(RECT));
 
 inline CPoint CSize::operator+(POINT p) const { return CPoint(p.x + cx, p.y + cy); }
 inline CPoint CSize::operator-(POINT p) const { return CPoint(p.x - cx, p.y - cy); }
@@ -226,7 +347,7 @@ using COLORREF = DWORD;
 using LPCOLORREF = COLORREF*;
 
 inline constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
-    return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
+  return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
 }
 inline constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
 inline constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
@@ -244,20 +365,20 @@ inline constexpr COLORREF CLR_DEFAULT = 0xFF000000u;
 inline constexpr int LF_FACESIZE = 32;
 
 struct LOGFONT {
-    LONG lfHeight;
-    LONG lfWidth;
-    LONG lfEscapement;
-    LONG lfOrientation;
-    LONG lfWeight;
-    BYTE lfItalic;
-    BYTE lfUnderline;
-    BYTE lfStrikeOut;
-    BYTE lfCharSet;
-    BYTE lfOutPrecision;
-    BYTE lfClipPrecision;
-    BYTE lfQuality;
-    BYTE lfPitchAndFamily;
-    char lfFaceName[LF_FACESIZE];
+  LONG lfHeight;
+  LONG lfWidth;
+  LONG lfEscapement;
+  LONG lfOrientation;
+  LONG lfWeight;
+  BYTE lfItalic;
+  BYTE lfUnderline;
+  BYTE lfStrikeOut;
+  BYTE lfCharSet;
+  BYTE lfOutPrecision;
+  BYTE lfClipPrecision;
+  BYTE lfQuality;
+  BYTE lfPitchAndFamily;
+  char lfFaceName[LF_FACESIZE];
 };
 using LOGFONTA = LOGFONT;
 using LPLOGFONT = LOGFONT*;
@@ -322,19 +443,20 @@ inline constexpr BYTE FF_DECORATIVE = 0x50;
 // Window placement, 44 bytes as stored by the system's files.
 
 struct WINDOWPLACEMENT {
-    UINT length;
-    UINT flags;
-    UINT showCmd;
-    POINT ptMinPosition;
-    POINT ptMaxPosition;
-    RECT rcNormalPosition;
+  UINT length;
+  UINT flags;
+  UINT showCmd;
+  POINT ptMinPosition;
+  POINT ptMaxPosition;
+  RECT rcNormalPosition;
 };
 using LPWINDOWPLACEMENT = WINDOWPLACEMENT*;
 
 static_assert(sizeof(WINDOWPLACEMENT) == 44);
 static_assert(offsetof(WINDOWPLACEMENT, length) == 0 && offsetof(WINDOWPLACEMENT, flags) == 4 &&
               offsetof(WINDOWPLACEMENT, showCmd) == 8 && offsetof(WINDOWPLACEMENT, ptMinPosition) == 12 &&
-              offsetof(WINDOWPLACEMENT, ptMaxPosition) == 20 && offsetof(WINDOWPLACEMENT, rcNormalPosition) == 28);
+              offsetof(WINDOWPLACEMENT, ptMaxPosition) == 20 &&
+              offsetof(WINDOWPLACEMENT, rcNormalPosition) == 28);
 
 inline constexpr UINT WPF_SETMINPOSITION = 0x0001;
 inline constexpr UINT WPF_RESTORETOMAXIMIZED = 0x0002;

@@ -35,12 +35,12 @@ struct HWND__;
 using HWND = HWND__*;
 
 struct MSG {
-    HWND hwnd;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-    DWORD time;  // GetTickCount() when posted
-    POINT pt;
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  DWORD time;  // GetTickCount() when posted
+  POINT pt;
 };
 using LPMSG = MSG*;
 
@@ -62,9 +62,9 @@ inline constexpr UINT PM_NOYIELD = 0x0002;
 // The block of a WM_COPYDATA message: a number and a byte buffer that the receiver may read only
 // while it handles the message (copy what it keeps).
 struct COPYDATASTRUCT {
-    std::uintptr_t dwData;
-    DWORD cbData;
-    void* lpData;
+  std::uintptr_t dwData;
+  DWORD cbData;
+  void* lpData;
 };
 using PCOPYDATASTRUCT = COPYDATASTRUCT*;
 
@@ -73,10 +73,10 @@ namespace orv {
 // Base of every owned message payload (see the convention above).
 class MessagePayload {
 public:
-    MessagePayload() = default;
-    MessagePayload(const MessagePayload&) = delete;
-    MessagePayload& operator=(const MessagePayload&) = delete;
-    virtual ~MessagePayload() = default;
+  MessagePayload() = default;
+  MessagePayload(const MessagePayload&) = delete;
+  MessagePayload& operator=(const MessagePayload&) = delete;
+  virtual ~MessagePayload() = default;
 };
 
 // A payload holding one value, for when a dedicated class would be ceremony:
@@ -85,18 +85,18 @@ public:
 template <class T>
 class ValuePayload : public MessagePayload {
 public:
-    explicit ValuePayload(T v) : value(std::move(v)) {}
-    T value;
+  explicit ValuePayload(T v) : value(std::move(v)) {}
+  T value;
 };
 
 template <class T>
 std::unique_ptr<MessagePayload> MakePayload(T value) {
-    return std::make_unique<ValuePayload<std::decay_t<T>>>(std::move(value));
+  return std::make_unique<ValuePayload<std::decay_t<T>>>(std::move(value));
 }
 
 // Turns a payload into the LPARAM that carries it (ownership goes with the value).
 inline LPARAM PayloadToLParam(std::unique_ptr<MessagePayload> payload) {
-    return reinterpret_cast<LPARAM>(payload.release());
+  return reinterpret_cast<LPARAM>(payload.release());
 }
 
 // Reclaims the payload of a message taken from the queue. Returns null when lParam is 0 or the
@@ -104,13 +104,13 @@ inline LPARAM PayloadToLParam(std::unique_ptr<MessagePayload> payload) {
 // so nobody else can own it).
 template <class T>
 std::unique_ptr<T> TakePayload(LPARAM lParam) {
-    static_assert(std::is_base_of_v<MessagePayload, T>);
-    std::unique_ptr<MessagePayload> base(reinterpret_cast<MessagePayload*>(lParam));
-    if (T* typed = dynamic_cast<T*>(base.get())) {
-        base.release();
-        return std::unique_ptr<T>(typed);
-    }
-    return nullptr;
+  static_assert(std::is_base_of_v<MessagePayload, T>);
+  std::unique_ptr<MessagePayload> base(reinterpret_cast<MessagePayload*>(lParam));
+  if (T* typed = dynamic_cast<T*>(base.get())) {
+    base.release();
+    return std::unique_ptr<T>(typed);
+  }
+  return nullptr;
 }
 
 }  // namespace orv

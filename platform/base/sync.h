@@ -55,7 +55,7 @@ LONG InterlockedCompareExchange(volatile LONG* target, LONG exchange, LONG compa
 // Raw critical section (recursive), for code that keeps one as a plain member.
 
 struct CRITICAL_SECTION {
-    alignas(std::recursive_mutex) unsigned char storage[sizeof(std::recursive_mutex)];
+  alignas(std::recursive_mutex) unsigned char storage[sizeof(std::recursive_mutex)];
 };
 using LPCRITICAL_SECTION = CRITICAL_SECTION*;
 
@@ -70,17 +70,17 @@ void DeleteCriticalSection(LPCRITICAL_SECTION cs);
 
 class CSyncObject {
 public:
-    CSyncObject() = default;
-    CSyncObject(const CSyncObject&) = delete;
-    CSyncObject& operator=(const CSyncObject&) = delete;
-    virtual ~CSyncObject() = default;
+  CSyncObject() = default;
+  CSyncObject(const CSyncObject&) = delete;
+  CSyncObject& operator=(const CSyncObject&) = delete;
+  virtual ~CSyncObject() = default;
 
-    // Waits for the object; returns one of the WAIT_* codes.
-    virtual DWORD Wait(DWORD timeoutMs) = 0;
-    // TRUE when Wait gave WAIT_OBJECT_0 or WAIT_ABANDONED.
-    virtual BOOL Lock(DWORD timeoutMs = INFINITE);
-    virtual BOOL Unlock() = 0;
-    virtual BOOL Unlock(LONG count, LONG* previousCount = nullptr);
+  // Waits for the object; returns one of the WAIT_* codes.
+  virtual DWORD Wait(DWORD timeoutMs) = 0;
+  // TRUE when Wait gave WAIT_OBJECT_0 or WAIT_ABANDONED.
+  virtual BOOL Lock(DWORD timeoutMs = INFINITE);
+  virtual BOOL Unlock() = 0;
+  virtual BOOL Unlock(LONG count, LONG* previousCount = nullptr);
 };
 
 // Waits on any synchronisation object: WAIT_FAILED for a null object.
@@ -90,103 +90,103 @@ inline DWORD WaitForSingleObject(CSyncObject& object, DWORD timeoutMs) { return 
 // Recursive mutex with timed waits and abandonment.
 class CMutex : public CSyncObject {
 public:
-    using CSyncObject::Unlock;
-    // initiallyOwn: the constructing thread owns the new mutex. Names are not supported (process-local).
-    explicit CMutex(BOOL initiallyOwn = FALSE);
-    ~CMutex() override;
+  using CSyncObject::Unlock;
+  // initiallyOwn: the constructing thread owns the new mutex. Names are not supported (process-local).
+  explicit CMutex(BOOL initiallyOwn = FALSE);
+  ~CMutex() override;
 
-    DWORD Wait(DWORD timeoutMs) override;
-    BOOL Unlock() override;
+  DWORD Wait(DWORD timeoutMs) override;
+  BOOL Unlock() override;
 
-    // Called when the owning thread ends while holding the mutex.
-    void Abandon();
+  // Called when the owning thread ends while holding the mutex.
+  void Abandon();
 
 private:
-    std::mutex m_lock;
-    std::condition_variable m_cv;
-    DWORD m_owner = 0;  // thread id, 0 when free
-    unsigned m_count = 0;
-    bool m_abandoned = false;
+  std::mutex m_lock;
+  std::condition_variable m_cv;
+  DWORD m_owner = 0;  // thread id, 0 when free
+  unsigned m_count = 0;
+  bool m_abandoned = false;
 };
 
 // Recursive lock. Lock(timeout) honours its time-out.
 // (Same machinery as CMutex; kept as its own type because the system's code names it.)
 class CCriticalSection : public CSyncObject {
 public:
-    using CSyncObject::Unlock;
-    CCriticalSection() = default;
+  using CSyncObject::Unlock;
+  CCriticalSection() = default;
 
-    DWORD Wait(DWORD timeoutMs) override;
-    BOOL Lock(DWORD timeoutMs = INFINITE) override;
-    BOOL Unlock() override;
+  DWORD Wait(DWORD timeoutMs) override;
+  BOOL Lock(DWORD timeoutMs = INFINITE) override;
+  BOOL Unlock() override;
 
 private:
-    CMutex m_mutex;  // a critical section whose holder ended is simply free again
+  CMutex m_mutex;  // a critical section whose holder ended is simply free again
 };
 
 class CEvent : public CSyncObject {
 public:
-    using CSyncObject::Unlock;
-    explicit CEvent(BOOL initiallySignalled = FALSE, BOOL manualReset = FALSE);
+  using CSyncObject::Unlock;
+  explicit CEvent(BOOL initiallySignalled = FALSE, BOOL manualReset = FALSE);
 
-    DWORD Wait(DWORD timeoutMs) override;
-    // An event has nothing to release: TRUE.
-    BOOL Unlock() override { return TRUE; }
+  DWORD Wait(DWORD timeoutMs) override;
+  // An event has nothing to release: TRUE.
+  BOOL Unlock() override { return TRUE; }
 
-    BOOL SetEvent();
-    BOOL ResetEvent();
-    // Releases the threads waiting now (all of them for a manual-reset event, one for an
-    // auto-reset event) and leaves the event not signalled. Without waiters it only resets.
-    BOOL PulseEvent();
+  BOOL SetEvent();
+  BOOL ResetEvent();
+  // Releases the threads waiting now (all of them for a manual-reset event, one for an
+  // auto-reset event) and leaves the event not signalled. Without waiters it only resets.
+  BOOL PulseEvent();
 
-    bool IsManualReset() const { return m_manual; }
+  bool IsManualReset() const { return m_manual; }
 
 private:
-    std::mutex m_lock;
-    std::condition_variable m_cv;
-    const bool m_manual;
-    bool m_signalled;
-    unsigned m_waiters = 0;
-    std::uint64_t m_pulse = 0;       // number of pulses so far
-    unsigned m_pulseReleases = 0;    // waiters a pulse may still release
+  std::mutex m_lock;
+  std::condition_variable m_cv;
+  const bool m_manual;
+  bool m_signalled;
+  unsigned m_waiters = 0;
+  std::uint64_t m_pulse = 0;     // number of pulses so far
+  unsigned m_pulseReleases = 0;  // waiters a pulse may still release
 };
 
 // Counting semaphore: Wait takes one unit, Unlock(n) gives n back (up to the maximum).
 class CSemaphore : public CSyncObject {
 public:
-    using CSyncObject::Unlock;
-    explicit CSemaphore(LONG initialCount = 1, LONG maxCount = 1);
+  using CSyncObject::Unlock;
+  explicit CSemaphore(LONG initialCount = 1, LONG maxCount = 1);
 
-    DWORD Wait(DWORD timeoutMs) override;
-    BOOL Unlock() override { return Unlock(1, nullptr); }
-    // FALSE (and nothing released) when count is not positive or would pass the maximum.
-    BOOL Unlock(LONG count, LONG* previousCount = nullptr) override;
+  DWORD Wait(DWORD timeoutMs) override;
+  BOOL Unlock() override { return Unlock(1, nullptr); }
+  // FALSE (and nothing released) when count is not positive or would pass the maximum.
+  BOOL Unlock(LONG count, LONG* previousCount = nullptr) override;
 
 private:
-    std::mutex m_lock;
-    std::condition_variable m_cv;
-    LONG m_count;
-    const LONG m_max;
+  std::mutex m_lock;
+  std::condition_variable m_cv;
+  LONG m_count;
+  const LONG m_max;
 };
 
 // Scope lock over one synchronisation object.
 class CSingleLock {
 public:
-    explicit CSingleLock(CSyncObject* object, BOOL initialLock = FALSE);
-    ~CSingleLock();
-    CSingleLock(const CSingleLock&) = delete;
-    CSingleLock& operator=(const CSingleLock&) = delete;
+  explicit CSingleLock(CSyncObject* object, BOOL initialLock = FALSE);
+  ~CSingleLock();
+  CSingleLock(const CSingleLock&) = delete;
+  CSingleLock& operator=(const CSingleLock&) = delete;
 
-    // TRUE when acquired. Locking again while already held does nothing and returns TRUE.
-    BOOL Lock(DWORD timeoutMs = INFINITE);
-    // Releases the object when held; TRUE when nothing remains held.
-    BOOL Unlock();
-    BOOL Unlock(LONG count, LONG* previousCount = nullptr);
-    BOOL IsLocked() const { return m_acquired; }
+  // TRUE when acquired. Locking again while already held does nothing and returns TRUE.
+  BOOL Lock(DWORD timeoutMs = INFINITE);
+  // Releases the object when held; TRUE when nothing remains held.
+  BOOL Unlock();
+  BOOL Unlock(LONG count, LONG* previousCount = nullptr);
+  BOOL IsLocked() const { return m_acquired; }
 
 private:
-    CSyncObject* m_object;
-    bool m_acquired = false;
+  CSyncObject* m_object;
+  bool m_acquired = false;
 };
 
 namespace orv {

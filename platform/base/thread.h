@@ -74,55 +74,55 @@ namespace orv {
 
 class MessageQueue {
 public:
-    explicit MessageQueue(DWORD ownerThreadId);
-    ~MessageQueue();
-    MessageQueue(const MessageQueue&) = delete;
-    MessageQueue& operator=(const MessageQueue&) = delete;
+  explicit MessageQueue(DWORD ownerThreadId);
+  ~MessageQueue();
+  MessageQueue(const MessageQueue&) = delete;
+  MessageQueue& operator=(const MessageQueue&) = delete;
 
-    DWORD OwnerThreadId() const { return m_owner; }
+  DWORD OwnerThreadId() const { return m_owner; }
 
-    // Appends a message (time stamped now). With a payload, the message's lParam is set to it and
-    // the queue owns it until the message is removed. FALSE when the queue is closed; the payload
-    // is then destroyed.
-    bool Post(const MSG& msg, std::unique_ptr<MessagePayload> payload = nullptr);
-    // Marks WM_QUIT pending with the exit code; FALSE when closed.
-    bool PostQuit(int exitCode);
+  // Appends a message (time stamped now). With a payload, the message's lParam is set to it and
+  // the queue owns it until the message is removed. FALSE when the queue is closed; the payload
+  // is then destroyed.
+  bool Post(const MSG& msg, std::unique_ptr<MessagePayload> payload = nullptr);
+  // Marks WM_QUIT pending with the exit code; FALSE when closed.
+  bool PostQuit(int exitCode);
 
-    // Takes (or with remove == false copies) the first message matching the filter. Returns false
-    // when none matches; WM_QUIT is returned once no other matching message is left.
-    bool Peek(MSG& out, HWND hwnd, UINT minMsg, UINT maxMsg, bool remove);
-    // As Peek with remove, waiting up to timeoutMs. False on time-out, or when the queue is closed.
-    bool Get(MSG& out, HWND hwnd, UINT minMsg, UINT maxMsg, DWORD timeoutMs = INFINITE);
-    // Waits until a message arrives that was not yet seen by Peek/Get; false on time-out.
-    bool WaitForNew(DWORD timeoutMs);
+  // Takes (or with remove == false copies) the first message matching the filter. Returns false
+  // when none matches; WM_QUIT is returned once no other matching message is left.
+  bool Peek(MSG& out, HWND hwnd, UINT minMsg, UINT maxMsg, bool remove);
+  // As Peek with remove, waiting up to timeoutMs. False on time-out, or when the queue is closed.
+  bool Get(MSG& out, HWND hwnd, UINT minMsg, UINT maxMsg, DWORD timeoutMs = INFINITE);
+  // Waits until a message arrives that was not yet seen by Peek/Get; false on time-out.
+  bool WaitForNew(DWORD timeoutMs);
 
-    // Refuses further posts, drops what is queued (destroying owned payloads) and wakes waiters.
-    void Close();
-    bool IsClosed() const;
-    std::size_t Size() const;
+  // Refuses further posts, drops what is queued (destroying owned payloads) and wakes waiters.
+  void Close();
+  bool IsClosed() const;
+  std::size_t Size() const;
 
-    // Called after each successful post, on the posting thread: lets an outside event loop (the
-    // GUI thread's) wake up and drain the queue. Set it before other threads post.
-    void SetWakeHook(std::function<void()> hook);
+  // Called after each successful post, on the posting thread: lets an outside event loop (the
+  // GUI thread's) wake up and drain the queue. Set it before other threads post.
+  void SetWakeHook(std::function<void()> hook);
 
 private:
-    struct Entry {
-        MSG msg;
-        bool ownsPayload;
-    };
-    bool Matches(const MSG& m, HWND hwnd, UINT minMsg, UINT maxMsg) const;
-    bool TakeLocked(MSG& out, HWND hwnd, UINT minMsg, UINT maxMsg, bool remove);
+  struct Entry {
+    MSG msg;
+    bool ownsPayload;
+  };
+  bool Matches(const MSG& m, HWND hwnd, UINT minMsg, UINT maxMsg) const;
+  bool TakeLocked(MSG& out, HWND hwnd, UINT minMsg, UINT maxMsg, bool remove);
 
-    const DWORD m_owner;
-    mutable std::mutex m_lock;
-    std::condition_variable m_cv;
-    std::deque<Entry> m_entries;
-    bool m_closed = false;
-    bool m_quitPending = false;
-    int m_quitCode = 0;
-    std::uint64_t m_posted = 0;  // count of posts (WM_QUIT included)
-    std::uint64_t m_seen = 0;    // m_posted at the last Peek/Get
-    std::function<void()> m_wakeHook;
+  const DWORD m_owner;
+  mutable std::mutex m_lock;
+  std::condition_variable m_cv;
+  std::deque<Entry> m_entries;
+  bool m_closed = false;
+  bool m_quitPending = false;
+  int m_quitCode = 0;
+  std::uint64_t m_posted = 0;  // count of posts (WM_QUIT included)
+  std::uint64_t m_seen = 0;    // m_posted at the last Peek/Get
+  std::function<void()> m_wakeHook;
 };
 
 // The calling thread's queue, created and registered on first use.
@@ -148,68 +148,68 @@ using AFX_THREADPROC = UINT (*)(LPVOID);
 class CWinThread : public CObject {
   DECLARE_DYNAMIC(CWinThread)
 public:
-    // For derived classes that override InitInstance (and usually Run or OnThreadMessage).
-    CWinThread();
-    // Worker form: the thread runs proc(param) and ends when it returns.
-    CWinThread(AFX_THREADPROC proc, LPVOID param);
-    // Requests a stop and waits for the end when the thread still runs (not when the thread
-    // itself destroys its object, as auto-delete does).
-    ~CWinThread() override;
-    CWinThread(const CWinThread&) = delete;
-    CWinThread& operator=(const CWinThread&) = delete;
+  // For derived classes that override InitInstance (and usually Run or OnThreadMessage).
+  CWinThread();
+  // Worker form: the thread runs proc(param) and ends when it returns.
+  CWinThread(AFX_THREADPROC proc, LPVOID param);
+  // Requests a stop and waits for the end when the thread still runs (not when the thread
+  // itself destroys its object, as auto-delete does).
+  ~CWinThread() override;
+  CWinThread(const CWinThread&) = delete;
+  CWinThread& operator=(const CWinThread&) = delete;
 
-    // Starts the thread; with CREATE_SUSPENDED it waits for ResumeThread before running anything.
-    // The stack size is accepted and ignored. FALSE when already started or the system refuses.
-    BOOL CreateThread(DWORD createFlags = 0, UINT stackSize = 0);
-    // Lets a suspended thread run. Returns the previous suspend count (1, or 0 when it ran already;
-    // 0xFFFFFFFF when never created).
-    DWORD ResumeThread();
-    BOOL SetThreadPriority(int priority);
-    int GetThreadPriority() const;
+  // Starts the thread; with CREATE_SUSPENDED it waits for ResumeThread before running anything.
+  // The stack size is accepted and ignored. FALSE when already started or the system refuses.
+  BOOL CreateThread(DWORD createFlags = 0, UINT stackSize = 0);
+  // Lets a suspended thread run. Returns the previous suspend count (1, or 0 when it ran already;
+  // 0xFFFFFFFF when never created).
+  DWORD ResumeThread();
+  BOOL SetThreadPriority(int priority);
+  int GetThreadPriority() const;
 
-    // Posts to this thread's queue; FALSE when the thread has ended or was never created.
-    BOOL PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // Posts to this thread's queue; FALSE when the thread has ended or was never created.
+  BOOL PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
-    // Object form, run on the thread: InitInstance; when it returns TRUE, Run; otherwise
-    // ExitInstance. The exit code is what Run or ExitInstance returns.
-    virtual BOOL InitInstance();
-    // The message loop: GetMessage until WM_QUIT, each message given to PreTranslateMessage and,
-    // when not consumed, to OnThreadMessage. Returns ExitInstance().
-    virtual int Run();
-    // Default: the exit code carried by the WM_QUIT that ended Run (0 when none).
-    virtual int ExitInstance();
-    // TRUE when the message was consumed.
-    virtual BOOL PreTranslateMessage(MSG* msg);
-    // Handles one message of the loop (thread messages and whatever the window layer does not
-    // dispatch). Returns TRUE when handled. The default handles nothing.
-    virtual BOOL OnThreadMessage(MSG& msg);
+  // Object form, run on the thread: InitInstance; when it returns TRUE, Run; otherwise
+  // ExitInstance. The exit code is what Run or ExitInstance returns.
+  virtual BOOL InitInstance();
+  // The message loop: GetMessage until WM_QUIT, each message given to PreTranslateMessage and,
+  // when not consumed, to OnThreadMessage. Returns ExitInstance().
+  virtual int Run();
+  // Default: the exit code carried by the WM_QUIT that ended Run (0 when none).
+  virtual int ExitInstance();
+  // TRUE when the message was consumed.
+  virtual BOOL PreTranslateMessage(MSG* msg);
+  // Handles one message of the loop (thread messages and whatever the window layer does not
+  // dispatch). Returns TRUE when handled. The default handles nothing.
+  virtual BOOL OnThreadMessage(MSG& msg);
 
-    // Cooperative stop: raises the stop flag and posts WM_QUIT to the thread.
-    void RequestStop();
-    bool StopRequested() const;
-    // Waits at most timeoutMs for the thread to end; true when it has ended (or never started).
-    // Never called from the thread itself (then false at once).
-    bool Join(DWORD timeoutMs);
-    // STILL_ACTIVE while the thread runs (or is suspended), then its exit code.
-    DWORD GetExitCode() const;
-    // What escaped the thread's body, if anything (the exit code is then 0xFFFFFFFF).
-    std::exception_ptr GetFailure() const;
+  // Cooperative stop: raises the stop flag and posts WM_QUIT to the thread.
+  void RequestStop();
+  bool StopRequested() const;
+  // Waits at most timeoutMs for the thread to end; true when it has ended (or never started).
+  // Never called from the thread itself (then false at once).
+  bool Join(DWORD timeoutMs);
+  // STILL_ACTIVE while the thread runs (or is suspended), then its exit code.
+  DWORD GetExitCode() const;
+  // What escaped the thread's body, if anything (the exit code is then 0xFFFFFFFF).
+  std::exception_ptr GetFailure() const;
 
-    DWORD m_nThreadID = 0;
-    // When TRUE (the default) the object deletes itself on its thread as the thread ends; keep a
-    // pointer to it only while it runs, or set FALSE before ResumeThread and delete it yourself.
-    BOOL m_bAutoDelete = TRUE;
+  DWORD m_nThreadID = 0;
+  // When TRUE (the default) the object deletes itself on its thread as the thread ends; keep a
+  // pointer to it only while it runs, or set FALSE before ResumeThread and delete it yourself.
+  BOOL m_bAutoDelete = TRUE;
 
 private:
-    struct State;
-    static void Entry(CWinThread* self, std::shared_ptr<State> state);
-    void ApplyPriority(int priority);
+  struct State;
+  static void Entry(CWinThread* self, std::shared_ptr<State> state);
+  void ApplyPriority(int priority);
 
-    AFX_THREADPROC m_proc = nullptr;
-    LPVOID m_param = nullptr;
-    int m_quitCode = 0;  // wParam of the WM_QUIT that ended Run
-    std::shared_ptr<State> m_state;
-    std::thread m_thread;
+  AFX_THREADPROC m_proc = nullptr;
+  LPVOID m_param = nullptr;
+  int m_quitCode = 0;  // wParam of the WM_QUIT that ended Run
+  std::shared_ptr<State> m_state;
+  std::thread m_thread;
 };
 
 // Creates and starts a worker thread running proc(param). Returns the thread object (auto-delete,
@@ -223,8 +223,8 @@ CWinThread* AfxBeginThread(CWinThread* thread, int priority = THREAD_PRIORITY_NO
                            DWORD createFlags = 0);
 // Creates an object of a thread class declared with DECLARE_DYNCREATE (derived from CWinThread)
 // and starts it as above. Null when the class is not creatable or not a thread class.
-CWinThread* AfxBeginThread(CRuntimeClass* threadClass, int priority = THREAD_PRIORITY_NORMAL, UINT stackSize = 0,
-                           DWORD createFlags = 0);
+CWinThread* AfxBeginThread(CRuntimeClass* threadClass, int priority = THREAD_PRIORITY_NORMAL,
+                           UINT stackSize = 0, DWORD createFlags = 0);
 // The thread object of the calling thread when this layer started it; null otherwise.
 CWinThread* AfxGetThread();
 // Ends the calling thread (started by this layer) with the exit code: unwinds its stack up to the
@@ -245,32 +245,32 @@ namespace orv {
 //     if (!w.Join(1000)) ...   // still running: the destructor will wait for it
 class WorkerThread {
 public:
-    using Body = std::function<DWORD(WorkerThread&)>;
+  using Body = std::function<DWORD(WorkerThread&)>;
 
-    WorkerThread();
-    // Starts at once; check IsStarted().
-    explicit WorkerThread(Body body, int priority = THREAD_PRIORITY_NORMAL);
-    ~WorkerThread();
-    WorkerThread(const WorkerThread&) = delete;
-    WorkerThread& operator=(const WorkerThread&) = delete;
+  WorkerThread();
+  // Starts at once; check IsStarted().
+  explicit WorkerThread(Body body, int priority = THREAD_PRIORITY_NORMAL);
+  ~WorkerThread();
+  WorkerThread(const WorkerThread&) = delete;
+  WorkerThread& operator=(const WorkerThread&) = delete;
 
-    bool Start(Body body, int priority = THREAD_PRIORITY_NORMAL);
-    bool IsStarted() const { return m_thread != nullptr; }
+  bool Start(Body body, int priority = THREAD_PRIORITY_NORMAL);
+  bool IsStarted() const { return m_thread != nullptr; }
 
-    DWORD ThreadId() const;
-    bool Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-    bool PostPayload(UINT message, WPARAM wParam, std::unique_ptr<MessagePayload> payload);
+  DWORD ThreadId() const;
+  bool Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  bool PostPayload(UINT message, WPARAM wParam, std::unique_ptr<MessagePayload> payload);
 
-    void RequestStop();
-    bool StopRequested() const;
-    bool Join(DWORD timeoutMs);
-    bool IsRunning() const;
-    DWORD ExitCode() const;
-    std::exception_ptr Failure() const;
+  void RequestStop();
+  bool StopRequested() const;
+  bool Join(DWORD timeoutMs);
+  bool IsRunning() const;
+  DWORD ExitCode() const;
+  std::exception_ptr Failure() const;
 
 private:
-    class Thread;
-    std::unique_ptr<Thread> m_thread;
+  class Thread;
+  std::unique_ptr<Thread> m_thread;
 };
 
 }  // namespace orv
