@@ -27,8 +27,11 @@ class CString;
 
 namespace orv::detail {
 
-// What a Format argument becomes on the variadic call: texts become their const char*, scoped
-// enums their underlying value, everything else passes as is (and must be a scalar).
+// What a Format argument becomes on the variadic call: texts become their const char*, and every
+// integer travels as a 64-bit value. The system's formats were written for 32-bit longs ("%ld" with
+// a LONG, "%lu" with a DWORD); on this ABI a variadic slot is 8 bytes and "%d" reads its low half,
+// so widening makes both "%d" and "%ld" read the value the caller meant. Floating-point values and
+// pointers pass as they are.
 template <class T>
 auto FormatArg(const T& v) {
   using D = std::remove_cvref_t<T>;
@@ -37,7 +40,10 @@ auto FormatArg(const T& v) {
   } else if constexpr (std::is_same_v<D, std::string>) {
     return v.c_str();
   } else if constexpr (std::is_enum_v<D>) {
-    return static_cast<std::underlying_type_t<D>>(v);
+    return FormatArg(static_cast<std::underlying_type_t<D>>(v));
+  } else if constexpr (std::is_integral_v<D>) {
+    if constexpr (std::is_signed_v<D>) return static_cast<long long>(v);
+    else return static_cast<unsigned long long>(v);
   } else if constexpr (std::is_array_v<D>) {
     return static_cast<const std::remove_extent_t<D>*>(v);
   } else {
@@ -45,6 +51,8 @@ auto FormatArg(const T& v) {
     return v;
   }
 }
+
+static_assert(sizeof(long long) == 8 && sizeof(void*) == 8, "Format widens integers to the 8-byte variadic slot");
 
 }  // namespace orv::detail
 
@@ -229,6 +237,7 @@ class CString {
     format.LoadString(formatId);
     FormatImpl(true, format.GetString(), orv::detail::FormatArg(args)...);
   }
+  // Strict printf: the arguments must match the format exactly.
   void FormatV(const char* format, va_list args);
   void AppendFormatV(const char* format, va_list args);
 

@@ -259,6 +259,13 @@ TEST(CString, FormatWithPrintfSemantics) {
   EXPECT_EQ(s.GetLength(), 2002);
   EXPECT_EQ(s.Right(2), "z>");
 
+  // Formats written for 32-bit longs read LONG and DWORD values right.
+  const LONG negative = -5;
+  const DWORD large = 0xFFFFFFF0u;
+  const short small = -2;
+  s.Format("%ld|%lu|%d|%u|%ld|%hd|%lld|%c", negative, large, negative, large, small, small, -1LL << 40, 'q');
+  EXPECT_EQ(s, "-5|4294967280|-5|4294967280|-2|-2|-1099511627776|q");
+
   enum class Kind { kTres = 3 };
   s.Format("%d", Kind::kTres);
   EXPECT_EQ(s, "3");
