@@ -896,3 +896,17 @@ HRESULT StgIsStorageFile(const char* pwcsName) {
     if (n < 0) return err == EISDIR ? STG_E_ACCESSDENIED : HresultFromErrno(err, false);
     return n == sizeof head && std::memcmp(head, kSignature, sizeof head) == 0 ? S_OK : S_FALSE;
 }
+
+HRESULT orv::CreateMemoryStream(IStream** ppstm) {
+    if (!ppstm) return STG_E_INVALIDPOINTER;
+    *ppstm = nullptr;
+    try {
+        auto doc = std::make_shared<Docfile>();  // no file behind it: nothing is ever written
+        auto node = std::make_shared<Node>();
+        Lock lock(doc->mu);
+        *ppstm = Fresh<StreamImpl>(doc, std::move(node), STGM_READWRITE | STGM_SHARE_EXCLUSIVE);
+    } catch (const std::bad_alloc&) {
+        return STG_E_INSUFFICIENTMEMORY;
+    }
+    return *ppstm ? S_OK : STG_E_INSUFFICIENTMEMORY;
+}

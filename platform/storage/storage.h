@@ -252,6 +252,9 @@ HRESULT StgIsStorageFile(const char* pwcsName);
 
 namespace orv {
 
+// A new, empty read-write stream held in memory (what COleStreamFile::CreateMemoryStream opens).
+HRESULT CreateMemoryStream(IStream** ppstm);
+
 // Test hook: called after the new file is complete and flushed, just before it is renamed over the
 // target. Returning false stops there, as a crash would (the new file stays beside the target and the
 // write fails with STG_E_WRITEFAULT). Pass nullptr to remove the hook.
