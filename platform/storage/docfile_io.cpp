@@ -42,10 +42,36 @@ constexpr std::size_t kHeaderSize = 512;
 constexpr std::size_t kChunk = 64 * 1024;
 constexpr int kMaxDepth = 128;
 
+// Set while this thread parses a file: libgsf reports what it finds wrong through GLib's log
+// (and then leaves the damaged element out); any such report makes the whole file damaged, so
+// that writing it back can never drop an element silently.
+thread_local bool* t_damage = nullptr;
+
+void OnGsfLog(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
+    if (t_damage && (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING | G_LOG_LEVEL_ERROR))) {
+        *t_damage = true;
+        return;
+    }
+    g_log_default_handler(domain, level, message, nullptr);
+}
+
 void InitGsf() {
     static std::once_flag once;
-    std::call_once(once, [] { gsf_init(); });
+    std::call_once(once, [] {
+        gsf_init();
+        const auto levels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK);
+        g_log_set_handler("libgsf:msole", levels, OnGsfLog, nullptr);
+        g_log_set_handler("libgsf", levels, OnGsfLog, nullptr);
+    });
 }
+
+struct DamageWatch {
+    bool damaged = false;
+    DamageWatch() { t_damage = &damaged; }
+    ~DamageWatch() { t_damage = nullptr; }
+    DamageWatch(const DamageWatch&) = delete;
+    DamageWatch& operator=(const DamageWatch&) = delete;
+};
 
 // Owns one GObject reference.
 template <class T>
@@ -319,12 +345,13 @@ HRESULT ReadDocfile(const std::string& path, NodePtr& root) {
     if (HRESULT hr = CheckHeader(bytes); FAILED(hr)) return hr;
 
     InitGsf();
+    DamageWatch watch;
     GRef<GsfInput> input(gsf_input_memory_new(bytes.data(), static_cast<gsf_off_t>(bytes.size()), FALSE));
     if (!input.p) return STG_E_INSUFFICIENTMEMORY;
     GError* err = nullptr;
     GRef<GsfInfile> ole(gsf_infile_msole_new(input.p, &err));
     if (err) g_error_free(err);
-    if (!ole.p) return STG_E_DOCFILECORRUPT;
+    if (!ole.p || watch.damaged) return STG_E_DOCFILECORRUPT;
 
     auto tree = std::make_shared<Node>();
     tree->isStorage = true;
@@ -333,6 +360,7 @@ HRESULT ReadDocfile(const std::string& path, NodePtr& root) {
     if (gsf_infile_msole_get_class_id(reinterpret_cast<GsfInfileMSOle*>(ole.p), id)) tree->clsid = ClsidFromBytes(id);
     std::uint64_t budget = bytes.size();
     if (HRESULT hr = LoadChildren(ole.p, *tree, 0, budget); FAILED(hr)) return hr;
+    if (watch.damaged) return STG_E_DOCFILECORRUPT;
     root = std::move(tree);
     return S_OK;
 }
