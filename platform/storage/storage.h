@@ -29,7 +29,7 @@
 #pragma once
 
 #include "base/types.h"
-#include "storage/comtypes.h"
+#include "base/variant.h"  // GUID/CLSID/IID, IUnknown
 
 #include <string>
 
