@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <thread>
 
 using namespace stgtest;
 
@@ -639,6 +640,42 @@ TEST_F(CompoundFile, DamagedFilesGiveErrors) {
             .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
         Ref<IStorage> root;
         if (SUCCEEDED(StgOpenStorage(file.c_str(), nullptr, kRead, nullptr, 0, &root))) List(root.get());
+    }
+}
+
+TEST_F(CompoundFile, ObjectsOfOneFileMayBeUsedFromSeveralThreads) {
+    const std::string file = Path("hilos.stg");
+    {
+        Ref<IStorage> root;
+        ASSERT_EQ(StgCreateDocfile(file.c_str(), kRW, 0, &root), S_OK);
+        std::vector<std::thread> workers;
+        for (unsigned t = 0; t < 4; ++t) {
+            workers.emplace_back([&root, t] {
+                const std::string sub = "Hilo " + std::to_string(t);
+                IStorage* stg = nullptr;
+                if (root->CreateStorage(sub.c_str(), kRW, 0, 0, &stg) != S_OK) return;
+                for (unsigned i = 0; i < 20; ++i) {
+                    IStream* s = nullptr;
+                    const std::string name = "s" + std::to_string(i);
+                    if (stg->CreateStream(name.c_str(), kRW, 0, 0, &s) != S_OK) continue;
+                    const auto data = Pattern(100 + i, t * 100 + i);
+                    s->Write(data.data(), static_cast<ULONG>(data.size()), nullptr);
+                    s->Release();
+                    Ref<IEnumSTATSTG> e;
+                    root->EnumElements(0, nullptr, 0, &e);
+                }
+                stg->Release();
+            });
+        }
+        for (auto& w : workers) w.join();
+    }
+    Ref<IStorage> root;
+    ASSERT_EQ(StgOpenStorage(file.c_str(), nullptr, kRead, nullptr, 0, &root), S_OK);
+    for (unsigned t = 0; t < 4; ++t) {
+        Ref<IStorage> stg;
+        ASSERT_EQ(root->OpenStorage(("Hilo " + std::to_string(t)).c_str(), nullptr, kRead, nullptr, 0, &stg), S_OK);
+        for (unsigned i = 0; i < 20; ++i)
+            EXPECT_EQ(ReadStream(stg.get(), ("s" + std::to_string(i)).c_str()), Pattern(100 + i, t * 100 + i));
     }
 }
 
