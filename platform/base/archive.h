@@ -279,7 +279,10 @@ void SerializeElements(CArchive& ar, T* pElements, INT_PTR nCount) {
       if (ar.IsStoring()) {
         ar.WriteObject(pElements[i]);
       } else {
-        CObject* pOb = ar.ReadObject(nullptr);
+        // Asking for the element's class refuses another class before any object is made.
+        using Pointee = std::remove_cv_t<std::remove_pointer_t<T>>;
+        const CRuntimeClass* pRequested = Pointee::GetThisClass();
+        CObject* pOb = ar.ReadObject(pRequested == RUNTIME_CLASS(CObject) ? nullptr : pRequested);
         T typed = dynamic_cast<T>(pOb);
         if (pOb != nullptr && typed == nullptr)
           AfxThrowArchiveException(CArchiveException::badClass, ar.GetFileNameForErrors());
