@@ -39,6 +39,8 @@
 #include <unordered_map>
 #include <vector>
 
+class CDocument;
+
 class CArchive {
 public:
   enum Mode { store = 0, load = 1, bNoFlushOnDelete = 2, bNoByteSwap = 4 };
@@ -95,6 +97,11 @@ public:
   void WriteClass(const CRuntimeClass* pClassRef);
   CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr,
                            UINT* pSchema = nullptr, DWORD* pObTag = nullptr);
+  // Storing: WriteClass; loading: ReadClass, which must give that class (badClass otherwise).
+  void SerializeClass(const CRuntimeClass* pClassRef);
+  // Numbers an object as if it had been written or read here, so that later references to it
+  // are written as back references (and read back as that object) without storing it.
+  void MapObject(const CObject* pOb);
   // The schema of the object being loaded, once: later calls return (UINT)-1.
   UINT GetObjectSchema();
   void SetObjectSchema(UINT nSchema) { m_nObjectSchema = nSchema; }
@@ -171,6 +178,8 @@ public:
 
   UINT m_nObjectSchema = static_cast<UINT>(-1);
   CString m_strFileName;
+  // The document being stored or loaded, for objects that need it (set by the document layer).
+  CDocument* m_pDocument = nullptr;
 
 private:
   template <class T>
