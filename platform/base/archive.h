@@ -7,10 +7,11 @@
 //                `long` is refused: it is 8 bytes here but 4 in the system's files, so a field
 //                must say LONG/int (4 bytes) or long long (8 bytes).
 //   count        WORD, or 0xFFFF followed by a DWORD when the count is 0xFFFF or more.
-//   CString      the text converted to Windows-1252, then its length: a BYTE when below 255;
-//                else 0xFF and a WORD when below 0xFFFE; else 0xFF, 0xFFFF and a DWORD; then the
-//                bytes, no terminator. Loading also accepts the wide form: 0xFF, 0xFFFE, a new
-//                length in the same three forms, and that many UTF-16 code units.
+//   CString      (also `ar << "text"`) the text is converted to Windows-1252; then its length:
+//                a BYTE when below 255; else BYTE 0xFF and a WORD when below 0xFFFE; else
+//                BYTE 0xFF, WORD 0xFFFF and a DWORD; then the bytes, no terminator. Loading also
+//                accepts the wide form: BYTE 0xFF, WORD 0xFFFE, a new length in the same three
+//                forms, and that many UTF-16 code units.
 //   objects      WORD 0x0000 for null; a new class: 0xFFFF, WORD schema, WORD name length, the
 //                name, then the object; a known class: WORD 0x8000|class index, then the object;
 //                an object already stored: WORD object index. Classes and objects are numbered
@@ -33,9 +34,9 @@
 #include <algorithm>
 #include <bit>
 #include <concepts>
-#include <type_traits>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
