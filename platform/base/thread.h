@@ -137,6 +137,11 @@ BOOL PostThreadPayload(DWORD threadId, UINT message, WPARAM wParam, std::unique_
 // The stop flag of the calling thread when it was started by this layer; false otherwise.
 bool CurrentThreadStopRequested();
 
+// Sleeps ms milliseconds (INFINITE: until stopped) but wakes as soon as a stop is requested for
+// the calling thread. Returns true when the whole time passed, false when a stop was requested.
+// On a thread not started by this layer it is a plain Sleep that returns true.
+bool SleepUnlessStopped(DWORD ms);
+
 }  // namespace orv
 
 // ---------------------------------------------------------------------------------------------
@@ -200,8 +205,9 @@ public:
   // pointer to it only while it runs, or set FALSE before ResumeThread and delete it yourself.
   BOOL m_bAutoDelete = TRUE;
 
+  struct State;  // shared by the object and its thread (internal)
+
 private:
-  struct State;
   static void Entry(CWinThread* self, std::shared_ptr<State> state);
   void ApplyPriority(int priority);
 
