@@ -158,7 +158,10 @@ public:
   // Worker form: the thread runs proc(param) and ends when it returns.
   CWinThread(AFX_THREADPROC proc, LPVOID param);
   // Requests a stop and waits for the end when the thread still runs (not when the thread
-  // itself destroys its object, as auto-delete does).
+  // itself destroys its object, as auto-delete does). A derived class's own parts are gone by
+  // then, so whoever deletes a running object-form thread stops and joins it first. A thread that
+  // may not stop in time is never killed: leave m_bAutoDelete TRUE and drop the pointer; the
+  // object deletes itself whenever the thread ends.
   ~CWinThread() override;
   CWinThread(const CWinThread&) = delete;
   CWinThread& operator=(const CWinThread&) = delete;
