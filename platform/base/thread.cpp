@@ -107,7 +107,7 @@ MessageQueue::MessageQueue(DWORD ownerThreadId) : m_owner(ownerThreadId) {}
 MessageQueue::~MessageQueue() { Close(); }
 
 bool MessageQueue::Post(const MSG& msg, std::unique_ptr<MessagePayload> payload) {
-  std::function<void()> hook;
+  std::shared_ptr<const std::function<void()>> hook;
   {
     std::lock_guard lk(m_lock);
     if (m_closed) return false;  // the payload dies with this frame
@@ -119,12 +119,12 @@ bool MessageQueue::Post(const MSG& msg, std::unique_ptr<MessagePayload> payload)
     hook = m_wakeHook;
   }
   m_cv.notify_all();
-  if (hook) hook();
+  if (hook) (*hook)();
   return true;
 }
 
 bool MessageQueue::PostQuit(int exitCode) {
-  std::function<void()> hook;
+  std::shared_ptr<const std::function<void()>> hook;
   {
     std::lock_guard lk(m_lock);
     if (m_closed) return false;
@@ -134,7 +134,7 @@ bool MessageQueue::PostQuit(int exitCode) {
     hook = m_wakeHook;
   }
   m_cv.notify_all();
-  if (hook) hook();
+  if (hook) (*hook)();
   return true;
 }
 
@@ -222,7 +222,7 @@ std::size_t MessageQueue::Size() const {
 
 void MessageQueue::SetWakeHook(std::function<void()> hook) {
   std::lock_guard lk(m_lock);
-  m_wakeHook = std::move(hook);
+  m_wakeHook = hook ? std::make_shared<const std::function<void()>>(std::move(hook)) : nullptr;
 }
 
 std::shared_ptr<MessageQueue> CurrentThreadQueue() {

@@ -120,9 +120,9 @@ private:
   bool m_closed = false;
   bool m_quitPending = false;
   int m_quitCode = 0;
-  std::uint64_t m_posted = 0;  // count of posts (WM_QUIT included)
-  std::uint64_t m_seen = 0;    // m_posted at the last Peek/Get
-  std::function<void()> m_wakeHook;
+  std::uint64_t m_posted = 0;                               // count of posts (WM_QUIT included)
+  std::uint64_t m_seen = 0;                                 // m_posted at the last Peek/Get
+  std::shared_ptr<const std::function<void()>> m_wakeHook;  // shared, so a post copies no function
 };
 
 // The calling thread's queue, created and registered on first use.
