@@ -59,7 +59,9 @@ void Sleep(DWORD ms) {
     std::this_thread::yield();
     return;
   }
-  if (ms == INFINITE) return;
+  if (ms == INFINITE) {
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(24));
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
