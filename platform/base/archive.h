@@ -82,7 +82,8 @@ public:
 
   // Lines of a text archive. WriteString writes the text (converted to Windows-1252) without
   // adding a line end. ReadString reads up to an LF, CR LF or lone CR, which it drops;
-  // FALSE / null at the end of the data. The char* form reads at most nMax bytes of text.
+  // FALSE / null at the end of the data. The char* form writes at most nMax bytes of UTF-8 text
+  // and a NUL (the buffer holds nMax + 1); the rest of a longer line is left for the next call.
   void WriteString(LPCTSTR lpsz);
   BOOL ReadString(CString& rString);
   LPTSTR ReadString(LPTSTR lpsz, UINT nMax);
