@@ -247,6 +247,11 @@ BOOL CEvent::ResetEvent() {
   return TRUE;
 }
 
+unsigned CEvent::WaitingThreads() {
+  std::lock_guard lk(m_lock);
+  return m_waiters;
+}
+
 BOOL CEvent::PulseEvent() {
   {
     std::lock_guard lk(m_lock);

@@ -140,6 +140,8 @@ public:
   BOOL PulseEvent();
 
   bool IsManualReset() const { return m_manual; }
+  // Threads blocked in Wait right now (what a PulseEvent would release).
+  unsigned WaitingThreads();
 
 private:
   std::mutex m_lock;
