@@ -230,7 +230,19 @@ int CheckedInt(long n) {
 }
 }  // namespace
 
-COleVariant::COleVariant(long nSrc, VARTYPE vtSrc) : COleVariant(CheckedInt(nSrc), vtSrc) {}
+namespace {
+bool FitsInt(long n) { return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max(); }
+}  // namespace
+
+COleVariant::COleVariant(long nSrc, VARTYPE vtSrc) {
+    VariantInit(this);
+    if (vtSrc == VT_I8 || (vtSrc == VT_I4 && !FitsInt(nSrc))) {
+        vt = VT_I8;
+        llVal = nSrc;
+    } else {
+        *this = COleVariant(CheckedInt(nSrc), vtSrc);
+    }
+}
 
 COleVariant::COleVariant(unsigned int nSrc) {
     VariantInit(this);
@@ -345,7 +357,12 @@ COleVariant& COleVariant::operator=(int nSrc) {
     }
     return *this;
 }
-COleVariant& COleVariant::operator=(long nSrc) { return *this = CheckedInt(nSrc); }
+COleVariant& COleVariant::operator=(long nSrc) {
+    if (FitsInt(nSrc)) return *this = static_cast<int>(nSrc);
+    Set(VT_I8);
+    llVal = nSrc;
+    return *this;
+}
 COleVariant& COleVariant::operator=(unsigned int nSrc) {
     Set(VT_UI4);
     ulVal = nSrc;

@@ -102,9 +102,12 @@ public:
     COleVariant(BYTE nSrc);                           // VT_UI1
     COleVariant(short nSrc, VARTYPE vtSrc = VT_I2);   // VT_I2 or VT_BOOL
     COleVariant(int nSrc, VARTYPE vtSrc = VT_I4);     // VT_I4, VT_INT, VT_ERROR or VT_BOOL
-    COleVariant(long nSrc, VARTYPE vtSrc = VT_I4);    // as int; a value beyond 32 bits throws DISP_E_OVERFLOW
+    // long is 64 bits here and is also what LONGLONG names: with VT_I4 a value that fits 32 bits
+    // gives VT_I4 and a larger one VT_I8; VT_I8 always gives VT_I8; other types as for int (a value
+    // beyond 32 bits then throws DISP_E_OVERFLOW).
+    COleVariant(long nSrc, VARTYPE vtSrc = VT_I4);
     COleVariant(unsigned int nSrc);                   // VT_UI4
-    COleVariant(long long nSrc);                      // VT_I8
+    COleVariant(long long nSrc);                      // VT_I8 (whatever the value)
     COleVariant(unsigned long long nSrc);             // VT_UI8
     COleVariant(bool bSrc);                           // VT_BOOL
     COleVariant(float fltSrc);                        // VT_R4
@@ -122,7 +125,7 @@ public:
     COleVariant& operator=(BYTE nSrc);
     COleVariant& operator=(short nSrc);  // keeps VT_BOOL when the variant is one
     COleVariant& operator=(int nSrc);    // keeps VT_BOOL/VT_ERROR/VT_INT when the variant is one
-    COleVariant& operator=(long nSrc);
+    COleVariant& operator=(long nSrc);   // as int when it fits 32 bits, else VT_I8
     COleVariant& operator=(unsigned int nSrc);
     COleVariant& operator=(long long nSrc);
     COleVariant& operator=(unsigned long long nSrc);
@@ -163,6 +166,8 @@ private:
         this->vt = vt;
     }
 };
+
+static_assert(sizeof(COleVariant) == sizeof(VARIANT), "a COleVariant is exactly a VARIANT");
 
 CArchive& operator<<(CArchive& ar, const COleVariant& varSrc);
 CArchive& operator>>(CArchive& ar, COleVariant& varSrc);

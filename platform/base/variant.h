@@ -374,6 +374,8 @@ HRESULT SafeArrayGetVartype(SAFEARRAY* psa, VARTYPE* pvt);
 HRESULT SafeArrayGetUBound(SAFEARRAY* psa, UINT nDim, LONG* plUbound);  // nDim from 1
 HRESULT SafeArrayGetLBound(SAFEARRAY* psa, UINT nDim, LONG* plLbound);
 // Copies in/out: a BSTR element is duplicated, a VARIANT deep-copied, an interface AddRef'ed.
+// For VT_BSTR, VT_UNKNOWN and VT_DISPATCH arrays PutElement's pv IS the BSTR or interface pointer;
+// for every other type it points to the value. GetElement overwrites *pv without clearing it.
 HRESULT SafeArrayGetElement(SAFEARRAY* psa, LONG* rgIndices, void* pv);
 HRESULT SafeArrayPutElement(SAFEARRAY* psa, LONG* rgIndices, void* pv);
 HRESULT SafeArrayPtrOfIndex(SAFEARRAY* psa, LONG* rgIndices, void** ppvData);

@@ -376,6 +376,15 @@ HRESULT ConvertScalar(const VARIANT& from, USHORT flags, VARTYPE vt, VARIANT& re
         result.vt = vt;
         return S_OK;
     }
+    if (from.vt == VT_BOOL && (vt == VT_UI1 || vt == VT_UI2 || vt == VT_UI4 || vt == VT_UINT || vt == VT_UI8)) {
+        // True is all bits set in the unsigned types, as Automation stores it.
+        result.ullVal = from.boolVal ? ~0ull : 0;
+        if (vt == VT_UI1) result.ullVal &= 0xFF;
+        if (vt == VT_UI2) result.ullVal &= 0xFFFF;
+        if (vt == VT_UI4 || vt == VT_UINT) result.ullVal &= 0xFFFFFFFF;
+        result.vt = vt;
+        return S_OK;
+    }
     Number n;
     HRESULT hr = NumberFromVariant(from, n);
     if (FAILED(hr)) return hr;

@@ -282,7 +282,8 @@ const Coercion kCoercions[] = {
     // BOOL.
     {"true to I4", VT_BOOL, 1, nullptr, VT_I4, OK, -1, nullptr},
     {"false to R8", VT_BOOL, 0, nullptr, VT_R8, OK, 0, nullptr},
-    {"true to UI1", VT_BOOL, 1, nullptr, VT_UI1, OVER, 0, nullptr},
+    {"true to UI1", VT_BOOL, 1, nullptr, VT_UI1, OK, 255, nullptr},
+    {"true to UI4", VT_BOOL, 1, nullptr, VT_UI4, OK, 4294967295.0, nullptr},
     {"0.1 to BOOL", VT_R8, 0.1, nullptr, VT_BOOL, OK, VARIANT_TRUE, nullptr},
     {"0 to BOOL", VT_I4, 0, nullptr, VT_BOOL, OK, VARIANT_FALSE, nullptr},
     // Texts to numbers.
