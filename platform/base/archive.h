@@ -23,6 +23,7 @@
 // badSchema, an index that names nothing badIndex. File errors pass through as CFileException.
 #pragma once
 
+#include "base/collections.h"
 #include "base/cstring.h"
 #include "base/exceptions.h"
 #include "base/file.h"
@@ -81,7 +82,8 @@ public:
 
   // Lines of a text archive. WriteString writes the text (converted to Windows-1252) without
   // adding a line end. ReadString reads up to an LF, CR LF or lone CR, which it drops;
-  // FALSE / null at the end of the data. The char* form reads at most nMax bytes of text.
+  // FALSE / null at the end of the data. The char* form writes at most nMax bytes of UTF-8 text
+  // and a NUL (the buffer holds nMax + 1); the rest of a longer line is left for the next call.
   void WriteString(LPCTSTR lpsz);
   BOOL ReadString(CString& rString);
   LPTSTR ReadString(LPTSTR lpsz, UINT nMax);
@@ -239,16 +241,128 @@ private:
   std::vector<LoadEntry> m_loadArray;                 // index -> class or object
 };
 
-// Free operators so that `ar << str` also works with a CString temporary on the left-hand chain.
-// (Members above cover the usual uses.)
+// ---- elements and collections -----------------------------------------------------------------
+//
+// SerializeElements writes or reads `nCount` elements in their archive form:
+//   - pointers to CObject classes: the object form, each element on its own;
+//   - other trivially copyable types (numbers, packed records): their bytes as they lie in memory
+//     (little-endian), all in one block, so CArray<int> is the count and then the int32 values;
+//   - everything else (CString, classes with their own operators): `ar << e` / `ar >> e`.
+// A type whose elements need another form gets its own overload of SerializeElements (found by
+// argument-dependent lookup).
+//
+// SerializeCollection gives the collections their archive form: the count in the count form, then
+// the elements. Loading a CArray replaces its contents; loading a CList or CMap adds to it (as the
+// system's collections do). A count that the data left cannot hold is refused before anything is
+// allocated, and arrays grow in steps as their elements arrive.
 
-// Element helpers for the collections' Serialize: each element in its own archive form.
+namespace orv::detail {
+template <class T>
+inline constexpr bool kIsObjectPointer =
+    std::is_pointer_v<T> && std::is_base_of_v<CObject, std::remove_cv_t<std::remove_pointer_t<T>>>;
+template <class T>
+inline constexpr bool kIsRawElement = std::is_trivially_copyable_v<T> && !kIsObjectPointer<T>;
+// The fewest archive bytes one element takes.
+template <class T>
+constexpr ULONGLONG MinElementBytes() {
+  if constexpr (kIsObjectPointer<T>) return 2;
+  else if constexpr (kIsRawElement<T>) return sizeof(T);
+  else return 1;
+}
+}  // namespace orv::detail
+
 template <class T>
 void SerializeElements(CArchive& ar, T* pElements, INT_PTR nCount) {
-  for (INT_PTR i = 0; i < nCount; ++i) {
-    if (ar.IsStoring())
-      ar << pElements[i];
-    else
-      ar >> pElements[i];
+  if (nCount <= 0) return;
+  if constexpr (orv::detail::kIsObjectPointer<T>) {
+    for (INT_PTR i = 0; i < nCount; ++i) {
+      if (ar.IsStoring()) {
+        ar.WriteObject(pElements[i]);
+      } else {
+        CObject* pOb = ar.ReadObject(nullptr);
+        T typed = dynamic_cast<T>(pOb);
+        if (pOb != nullptr && typed == nullptr)
+          AfxThrowArchiveException(CArchiveException::badClass, ar.GetFileNameForErrors());
+        pElements[i] = typed;
+      }
+    }
+  } else if constexpr (orv::detail::kIsRawElement<T>) {
+    static_assert(std::endian::native == std::endian::little, "raw elements are stored little-endian");
+    BYTE* bytes = reinterpret_cast<BYTE*>(pElements);
+    std::size_t left = static_cast<std::size_t>(nCount) * sizeof(T);
+    while (left > 0) {
+      const UINT n = static_cast<UINT>(std::min<std::size_t>(left, 0x40000000u));
+      if (ar.IsStoring())
+        ar.Write(bytes, n);
+      else
+        ar.EnsureRead(bytes, n);
+      bytes += n;
+      left -= n;
+    }
+  } else {
+    for (INT_PTR i = 0; i < nCount; ++i) {
+      if (ar.IsStoring())
+        ar << pElements[i];
+      else
+        ar >> pElements[i];
+    }
+  }
+}
+
+template <class TYPE, class ARG_TYPE>
+void SerializeCollection(CArchive& ar, CArray<TYPE, ARG_TYPE>& array) {
+  if (ar.IsStoring()) {
+    ar.WriteCount(static_cast<DWORD_PTR>(array.GetSize()));
+    SerializeElements(ar, array.GetData(), array.GetSize());
+    return;
+  }
+  const DWORD_PTR count = ar.ReadCount();
+  ar.CheckCount(count, orv::detail::MinElementBytes<TYPE>());
+  constexpr INT_PTR kStep = std::max<INT_PTR>(1, static_cast<INT_PTR>((1u << 20) / sizeof(TYPE)));
+  array.RemoveAll();
+  for (INT_PTR done = 0; done < static_cast<INT_PTR>(count);) {
+    const INT_PTR n = std::min<INT_PTR>(kStep, static_cast<INT_PTR>(count) - done);
+    array.SetSize(done + n);
+    SerializeElements(ar, array.GetData() + done, n);
+    done += n;
+  }
+}
+
+template <class TYPE, class ARG_TYPE>
+void SerializeCollection(CArchive& ar, CList<TYPE, ARG_TYPE>& list) {
+  if (ar.IsStoring()) {
+    ar.WriteCount(static_cast<DWORD_PTR>(list.GetCount()));
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
+      SerializeElements(ar, &list.GetNext(pos), 1);
+    return;
+  }
+  DWORD_PTR count = ar.ReadCount();
+  ar.CheckCount(count, orv::detail::MinElementBytes<TYPE>());
+  while (count-- > 0) {
+    TYPE element{};
+    SerializeElements(ar, &element, 1);
+    list.AddTail(element);
+  }
+}
+
+template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
+void SerializeCollection(CArchive& ar, CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>& map) {
+  if (ar.IsStoring()) {
+    ar.WriteCount(static_cast<DWORD_PTR>(map.GetCount()));
+    for (auto* pair = map.PGetFirstAssoc(); pair != nullptr; pair = map.PGetNextAssoc(pair)) {
+      KEY key = pair->key;
+      SerializeElements(ar, &key, 1);
+      SerializeElements(ar, &pair->value, 1);
+    }
+    return;
+  }
+  DWORD_PTR count = ar.ReadCount();
+  ar.CheckCount(count, orv::detail::MinElementBytes<KEY>() + orv::detail::MinElementBytes<VALUE>());
+  while (count-- > 0) {
+    KEY key{};
+    VALUE value{};
+    SerializeElements(ar, &key, 1);
+    SerializeElements(ar, &value, 1);
+    map[key] = value;
   }
 }

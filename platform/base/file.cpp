@@ -1,11 +1,13 @@
 #include "base/file.h"
 
 #include "base/codepage.h"
+#include "base/paths.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -27,11 +29,13 @@ std::string_view NamePart(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+// The absolute path on disk of a name as the system spells it: either separator, any case.
 std::string AbsolutePath(const char* name) {
   if (name == nullptr || *name == '\0') return {};
+  const std::string resolved = orv::ResolvePath(name);
   std::error_code ec;
-  std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(name), ec);
-  return ec ? std::string(name) : p.string();
+  std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(resolved), ec);
+  return ec ? resolved : p.string();
 }
 
 // ENOENT is "file not found" when the folder exists and "bad path" when it does not.
@@ -79,6 +83,8 @@ CFile::~CFile() {
 }
 
 void CFile::ThrowErrno(int nErrno) const {
+  // The descriptor is open (CheckOpen ran), so EBADF means it was not opened for this direction.
+  if (nErrno == EBADF) AfxThrowFileException(CFileException::accessDenied, nErrno, m_strFileName);
   CFileException::ThrowErrno(nErrno, m_strFileName);
 }
 
@@ -275,21 +281,24 @@ BOOL CFile::GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus) {
 void CFile::Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName) {
   if (lpszOldName == nullptr || lpszNewName == nullptr || *lpszOldName == '\0' || *lpszNewName == '\0')
     AfxThrowFileException(CFileException::badPath, ENOENT, lpszOldName);
-  if (::rename(lpszOldName, lpszNewName) != 0) {
+  const std::string from = AbsolutePath(lpszOldName);
+  const std::string to = AbsolutePath(lpszNewName);
+  if (::rename(from.c_str(), to.c_str()) != 0) {
     const int err = errno;
-    AfxThrowFileException(OpenFailureCause(err, AbsolutePath(lpszOldName)), err, lpszOldName);
+    AfxThrowFileException(OpenFailureCause(err, from), err, lpszOldName);
   }
 }
 
 void CFile::Remove(LPCTSTR lpszFileName) {
   if (lpszFileName == nullptr || *lpszFileName == '\0')
     AfxThrowFileException(CFileException::badPath, ENOENT, lpszFileName);
+  const std::string path = AbsolutePath(lpszFileName);
   struct stat st {};
-  if (::lstat(lpszFileName, &st) == 0 && S_ISDIR(st.st_mode))
+  if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
     AfxThrowFileException(CFileException::accessDenied, EISDIR, lpszFileName);
-  if (::unlink(lpszFileName) != 0) {
+  if (::unlink(path.c_str()) != 0) {
     const int err = errno;
-    AfxThrowFileException(OpenFailureCause(err, AbsolutePath(lpszFileName)), err, lpszFileName);
+    AfxThrowFileException(OpenFailureCause(err, path), err, lpszFileName);
   }
 }
 
@@ -487,9 +496,9 @@ void CStdioFile::SetLength(ULONGLONG dwNewLen) {
 }
 
 void CStdioFile::Flush() {
+  // Hands the buffered text to the system; CFile::Flush also forces it to the disk.
   if (m_hFile == hFileNull) return;
   FlushOutput();
-  CFile::Flush();
 }
 
 void CStdioFile::Close() {
@@ -556,11 +565,11 @@ BOOL CMemFile::Open(LPCTSTR, UINT, CFileException* pError) {
 void CMemFile::GrowFile(std::size_t dwNewLen) {
   if (dwNewLen <= m_nBufferSize) return;
   if (m_nGrowBytes == 0) AfxThrowMemoryException();
-  std::size_t newSize = m_nBufferSize;
-  while (newSize < dwNewLen) {
-    if (newSize > SIZE_MAX - m_nGrowBytes) AfxThrowMemoryException();
-    newSize += m_nGrowBytes;
-  }
+  // Whole steps of nGrowBytes, and at least half again the present size, so that a file written
+  // in small pieces is not copied over and over.
+  const std::size_t wanted = std::max(dwNewLen, m_nBufferSize + m_nBufferSize / 2);
+  if (wanted > SIZE_MAX - m_nGrowBytes) AfxThrowMemoryException();
+  const std::size_t newSize = (wanted + m_nGrowBytes - 1) / m_nGrowBytes * m_nGrowBytes;
   BYTE* grown;
   if (m_lpBuffer == nullptr) {
     grown = Alloc(newSize);

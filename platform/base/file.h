@@ -1,8 +1,11 @@
 // Files: CFile (binary, on a file descriptor), CStdioFile (text lines) and CMemFile (in memory).
 //
-// File names are UTF-8 paths, used as given (see the path helpers for names that arrive with
-// backslashes or in another case). Every failure throws, or for `Open` reports, a CFileException
-// with the cause, errno and file name.
+// File names are UTF-8 paths as the system spells them: either separator, and folders and files
+// found without regard to case (orv::ResolvePath), so "DOCUMENTOS\\VBA\\x.txt" opens
+// "Documentos/Vba/x.txt". A name that does not exist keeps its spelling from the first missing
+// component on (that is the name a create makes). GetFilePath gives the absolute path on disk.
+// Every failure throws, or for `Open` reports, a CFileException with the cause, errno and the
+// file name as the caller gave it.
 //
 // Sharing: the share flags become advisory locks (flock) on the open file, so two opens of this
 // program that would exclude each other on the system's original platform also exclude each
@@ -79,6 +82,7 @@ public:
   virtual ULONGLONG GetPosition() const;
   virtual ULONGLONG GetLength() const;
   virtual void SetLength(ULONGLONG dwNewLen);
+  // Forces what was written to the disk (fsync).
   virtual void Flush();
   // Closes; throws when the system reports a failure on close.
   virtual void Close();
@@ -135,6 +139,7 @@ public:
   ULONGLONG GetPosition() const override;
   ULONGLONG GetLength() const override;
   void SetLength(ULONGLONG dwNewLen) override;
+  // Writes the buffered text to the file (without forcing it to the disk).
   void Flush() override;
   void Close() override;
   void Abort() override;

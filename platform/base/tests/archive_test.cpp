@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -468,6 +470,51 @@ TEST(Archive, BufferSizesDoNotChangeTheBytes) {
     ASSERT_EQ(v, i);
     ASSERT_EQ(s.GetLength(), i);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArchiveOnDisk, RoundTripThroughAFileAndFileErrorsPassThrough) {
+  const std::string path = testing::TempDir() + "orv_archive_" + std::to_string(::getpid()) + ".dat";
+  {
+    CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+    CArchive ar(&file, CArchive::store, 4096);
+    ar.WriteCount(3);
+    for (int i = 0; i < 3; ++i) ar << i << CString("Mercado ") + CString(std::string(1, static_cast<char>('A' + i)));
+    ar.Close();
+    file.Close();
+  }
+  {
+    CFile file(path.c_str(), CFile::modeRead);
+    CArchive ar(&file, CArchive::load, 4096);
+    EXPECT_EQ(ar.ReadCount(), 3u);
+    for (int i = 0; i < 3; ++i) {
+      int v;
+      CString s;
+      ar >> v >> s;
+      EXPECT_EQ(v, i);
+      EXPECT_EQ(s, CString("Mercado ") + CString(std::string(1, static_cast<char>('A' + i))));
+    }
+    int extra;
+    EXPECT_EQ(ArchiveCause([&] { ar >> extra; }), CArchiveException::endOfFile);
+  }
+  {
+    // A storing archive over a file opened for reading: the write fails when the buffer goes out.
+    CFile file(path.c_str(), CFile::modeRead);
+    CArchive ar(&file, CArchive::store, 4096);
+    ar << 1;
+    try {
+      ar.Close();
+      FAIL();
+    } catch (CFileException* e) {
+      EXPECT_EQ(e->m_cause, CFileException::accessDenied);
+      EXPECT_EQ(e->m_strFileName, file.GetFilePath());
+      e->Delete();
+    }
+  }
+  CFile::Remove(path.c_str());
 }
 
 }  // namespace

@@ -151,6 +151,26 @@ TEST_F(FileTest, RenameRemoveAndStatus) {
   EXPECT_NE(status.m_attribute & CFile::directory, 0);
 }
 
+TEST_F(FileTest, NamesUseEitherSeparatorAndAnyCase) {
+  fs::create_directories(dir_ / "Documentos" / "Vba");
+  Put(Path("Documentos/Vba/Macro.txt"), "m");
+  const std::string other = dir_.string() + "/DOCUMENTOS\\VBA\\macro.TXT";
+  CFile f(other.c_str(), CFile::modeRead);
+  EXPECT_EQ(f.GetFilePath(), Path("Documentos/Vba/Macro.txt").c_str());
+  EXPECT_EQ(f.GetFileName(), "Macro.txt");
+  f.Close();
+
+  // A new file keeps its own spelling inside the existing folders.
+  const std::string created = dir_.string() + "/documentos\\vba\\Nuevo.txt";
+  CFile n(created.c_str(), CFile::modeCreate | CFile::modeWrite);
+  n.Close();
+  EXPECT_TRUE(fs::exists(dir_ / "Documentos" / "Vba" / "Nuevo.txt"));
+  CFile::Rename(created.c_str(), (dir_.string() + "/DOCUMENTOS/VBA/Otro.txt").c_str());
+  EXPECT_TRUE(fs::exists(dir_ / "Documentos" / "Vba" / "Otro.txt"));
+  CFile::Remove((dir_.string() + "\\documentos\\vba\\otro.txt").c_str());
+  EXPECT_FALSE(fs::exists(dir_ / "Documentos" / "Vba" / "Otro.txt"));
+}
+
 TEST_F(FileTest, ClosedFileThrowsInvalidFile) {
   CFile f;
   char c;
