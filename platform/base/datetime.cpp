@@ -1,6 +1,8 @@
 // Calendar arithmetic of the Automation DATE, its text forms, and the date/time classes.
 #include "base/datetime.h"
 
+#include "base/timezone.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -47,6 +49,36 @@ constexpr int DaysInMonth(int y, int m) {
 }
 
 long long FloorDiv(long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// Local time goes through the workstation's time-zone provider (timezone.h), so a zone put in
+// place by a test governs every local time of this file.
+bool LocalTmAt(std::time_t instant, std::tm& out) {
+  const long long offset = 60LL * orv::LocalMinusUtcMinutes(instant);
+  const std::time_t shifted = static_cast<std::time_t>(instant + offset);
+  if (!gmtime_r(&shifted, &out)) return false;
+  out.tm_isdst = orv::IsDaylightSaving(instant) ? 1 : 0;
+  return true;
+}
+
+// The instant of a local date and time. nDST < 0: the offset in force then (for a time that a
+// change of offset skips or repeats, the one reached after the change); 0: standard time;
+// > 0: daylight time (standard + 60 minutes in a zone with a daylight rule).
+std::time_t LocalFieldsToTime(int year, int month, int day, int hour, int minute, int second, int nDST) {
+  const long long local =
+      DaysFromCivil(year, unsigned(month), unsigned(day)) * kSecondsPerDay + hour * 3600LL + minute * 60LL + second;
+  if (nDST >= 0) {
+    long long offset = orv::StandardLocalMinusUtcMinutes();
+    if (nDST > 0 && orv::ZoneHasDaylightRule()) offset += 60;
+    return static_cast<std::time_t>(local - offset * 60);
+  }
+  std::time_t guess = static_cast<std::time_t>(local - 60LL * orv::LocalMinusUtcMinutes(static_cast<std::time_t>(local)));
+  for (int i = 0; i < 2; ++i) {
+    const std::time_t next = static_cast<std::time_t>(local - 60LL * orv::LocalMinusUtcMinutes(guess));
+    if (next == guess) break;
+    guess = next;
+  }
+  return guess;
+}
 
 // Seconds since DATE 0 (linear) of a DATE, rounded to the nearest second; false when out of range.
 bool OleDateToSeconds(DATE date, long long& seconds) {
@@ -348,7 +380,7 @@ void NowSystemTime(SYSTEMTIME* st, bool local) {
   const std::time_t secs = static_cast<std::time_t>(FloorDiv(ms, 1000));
   std::tm t{};
   if (local)
-    localtime_r(&secs, &t);
+    LocalTmAt(secs, t);
   else
     gmtime_r(&secs, &t);
   FillSystemTime(t, static_cast<int>(ms - static_cast<long long>(secs) * 1000), *st);
@@ -423,7 +455,7 @@ COleDateTime& COleDateTime::operator=(const VARIANT& varSrc) {
 
 COleDateTime& COleDateTime::operator=(std::time_t timeSrc) {
   std::tm t{};
-  if (!localtime_r(&timeSrc, &t)) {
+  if (!LocalTmAt(timeSrc, t)) {
     m_dt = 0;
     m_status = invalid;
     return *this;
@@ -585,15 +617,7 @@ CTime::CTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec, int
       nDay > DaysInMonth(nYear, nMonth) || nHour < 0 || nHour > 23 || nMin < 0 || nMin > 59 || nSec < 0 ||
       nSec > 59)
     throw std::invalid_argument("CTime: fecha u hora fuera de rango");
-  std::tm t{};
-  t.tm_year = nYear - 1900;
-  t.tm_mon = nMonth - 1;
-  t.tm_mday = nDay;
-  t.tm_hour = nHour;
-  t.tm_min = nMin;
-  t.tm_sec = nSec;
-  t.tm_isdst = nDST < 0 ? -1 : (nDST > 0 ? 1 : 0);
-  m_time = std::mktime(&t);
+  m_time = LocalFieldsToTime(nYear, nMonth, nDay, nHour, nMin, nSec, nDST);
 }
 
 CTime::CTime(const SYSTEMTIME& st, int nDST)
@@ -603,13 +627,13 @@ CTime CTime::GetCurrentTime() { return CTime(std::time(nullptr)); }
 
 std::tm CTime::LocalTm() const {
   std::tm t{};
-  localtime_r(&m_time, &t);
+  LocalTmAt(m_time, t);
   return t;
 }
 
 std::tm* CTime::GetLocalTm(std::tm* ptm) const {
   if (!ptm) return nullptr;
-  return localtime_r(&m_time, ptm);
+  return LocalTmAt(m_time, *ptm) ? ptm : nullptr;
 }
 
 std::tm* CTime::GetGmtTm(std::tm* ptm) const {
@@ -619,7 +643,7 @@ std::tm* CTime::GetGmtTm(std::tm* ptm) const {
 
 bool CTime::GetAsSystemTime(SYSTEMTIME& sysTime) const {
   std::tm t{};
-  if (!localtime_r(&m_time, &t)) return false;
+  if (!LocalTmAt(m_time, t)) return false;
   FillSystemTime(t, 0, sysTime);
   return true;
 }

@@ -231,7 +231,8 @@ private:
 };
 
 // A point in time as seconds since 1970-01-01 UTC; fields are read in local time unless the
-// name says Gmt.
+// name says Gmt. Local time here, in COleDateTime(time_t), GetCurrentTime and GetLocalTime is the
+// one of the workstation's time-zone provider (base/timezone.h), which tests may replace.
 class CTime {
 public:
   CTime() = default;

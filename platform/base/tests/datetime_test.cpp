@@ -1,5 +1,7 @@
 #include "base/datetime.h"
 
+#include "base/timezone.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -282,4 +284,26 @@ TEST(CTimeTest, LocalFieldsFormatAndSpans) {
   EXPECT_EQ(CTime(st).GetTime(), t.GetTime());
   EXPECT_THROW(CTime(2026, 2, 30, 0, 0, 0), std::invalid_argument);
   EXPECT_GT(CTime::GetCurrentTime().GetTime(), std::time_t(1700000000));
+}
+
+TEST(CTimeTest, LocalTimeFollowsTheInjectedZone) {
+  orv::ScopedTimeZoneProvider zone(orv::RuleTimeZoneProvider::CentralEuropean());
+  const CTime summer(2026, 7, 1, 12, 30, 0);
+  EXPECT_EQ(summer.GetTime(), std::time_t(1782901800));  // 10:30 UTC
+  EXPECT_EQ(summer.GetHour(), 12);
+  const CTime winter(2026, 1, 15, 12, 0, 0);
+  EXPECT_EQ(winter.FormatGmt("%H:%M"), "11:00");
+  EXPECT_EQ(winter.Format("%H:%M"), "12:00");
+  EXPECT_EQ(CTime(2026, 7, 1, 12, 30, 0, 0).GetTime(), std::time_t(1782901800 + 3600));  // forced standard time
+  // Across the spring change (02:00 -> 03:00 on 29 March 2026).
+  EXPECT_EQ(CTime(2026, 3, 29, 1, 59, 59).FormatGmt("%H:%M:%S"), "00:59:59");
+  EXPECT_EQ(CTime(2026, 3, 29, 3, 0, 0).FormatGmt("%H:%M:%S"), "01:00:00");
+  const COleDateTime fromTime(std::time_t(1782901800));
+  EXPECT_EQ(fromTime.GetHour(), 12);
+  std::tm local{};
+  ASSERT_NE(summer.GetLocalTm(&local), nullptr);
+  EXPECT_EQ(local.tm_isdst, 1);
+
+  orv::ScopedTimeZoneProvider fixed(orv::FixedOffsetTimeZoneProvider(-300));
+  EXPECT_EQ(CTime(2026, 7, 1, 12, 30, 0).FormatGmt("%H:%M"), "17:30");
 }
