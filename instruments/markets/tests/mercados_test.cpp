@@ -5,6 +5,7 @@
 #include "instrument_folders.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -223,6 +224,33 @@ TEST_F(MercadosTest, FailedSaveLeavesTheFileAsItWas) {
   EXPECT_FALSE(otra.Save(""));
   EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{kErrorGuardar});
   EXPECT_EQ(TempEntries(), 0u);
+}
+
+TEST_F(MercadosTest, SaveReplacesAcrossFileSystemsAndKeepsPermissions) {
+  // A target on another file system than Temp/ is replaced by a copy beside it and a rename.
+  std::string pattern = "/dev/shm/orv-mercados-XXXXXX";
+  struct stat shm, app;
+  if (::stat("/dev/shm", &shm) != 0 || ::stat(appDir_.c_str(), &app) != 0 || shm.st_dev == app.st_dev ||
+      ::mkdtemp(pattern.data()) == nullptr) {
+    GTEST_SKIP() << "no second file system to save to";
+  }
+  const std::string target = pattern + "/Mercados.dat";
+  Write(target, CountBytes(1) + MadridBytes());
+  ::chmod(target.c_str(), 0640);
+  CAdmMercados m;
+  ASSERT_EQ(m.Load(target.c_str()), 1);
+  m.Add(Mercado("NYSE", "Bolsa de Nueva York (año)", -6));
+  orv::SetTextField(m.GetItem(1)->Pais, "USA");
+  EXPECT_TRUE(m.Save(""));
+  EXPECT_EQ(Read(target), Golden());
+  struct stat st;
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(TempEntries(), 0u);
+  std::size_t entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(pattern)) entries += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(entries, 1u);  // nothing left beside the target
+  std::filesystem::remove_all(pattern);
 }
 
 TEST_F(MercadosTest, DamagedFilesFailClearlyAndChangeNothing) {
