@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,27 @@ TEST_F(AtomFile, CopiesKeepThePath) {
   CAdmTicks tres("/b/Atomos.txt");
   tres = uno;
   EXPECT_EQ(tres.GetPath(), "/a/Atomos.txt");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AtomFile, DefaultAtomsFileLoads) {
+  const std::string source = orv::ApplicationDataSource();
+  ASSERT_FALSE(source.empty()) << "no data/ folder";
+  ASSERT_TRUE(orv::PrepareApplicationDirectory(appDir_, source));
+  CAdmTicks::Atomos atomos;
+  CAdmTicks().GetAtomos(&atomos);
+  ASSERT_GE(atomos.GetSize(), 10);
+  std::set<std::string> nombres;
+  for (const st_Atomo& a : atomos) {
+    EXPECT_FALSE(a.Nombre.IsEmpty());
+    EXPECT_GE(a.Valor, 1);
+    EXPECT_LE(a.Valor, 200);
+    EXPECT_TRUE(nombres.insert(std::string(a.Nombre.View())).second) << a.Nombre.GetString();
+  }
+  EXPECT_EQ(Lista(atomos).front(), (Atomo{"Último", 1}));
 }
 
 }  // namespace
