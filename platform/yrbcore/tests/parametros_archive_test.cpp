@@ -421,3 +421,26 @@ TEST(CCatVariant, AssignmentGivesDoubleOrText) {
   v = w;
   EXPECT_EQ(v.GetString(), "x");
 }
+
+TEST(CParametrosArchive, AListWithATextExtraValueWritesNothing) {
+  CParametros list(1);
+  tagPARAMETRO p;
+  p.InfoExtra = new CArrayCatVariant;
+  p.InfoExtra->Add(CCatVariant(CString("lista")));
+  list.Add(p);
+  list.Add(p);
+  delete p.InfoExtra;
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    try {
+      list.Serialize(ar);
+      ADD_FAILURE() << "no exception";
+    } catch (CArchiveException* e) {
+      EXPECT_EQ(e->m_cause, CArchiveException::badIndex);
+      e->Delete();
+    }
+    ar.Close();
+  }
+  EXPECT_EQ(file.GetLength(), 0u);
+}
