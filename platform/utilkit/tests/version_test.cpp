@@ -56,9 +56,11 @@ TEST(VersionTest, FileVersionOfProgramFiles) {
   EXPECT_EQ(GetStringFileVersion((scratch / "missing").c_str()), "");
   EXPECT_EQ(GetStringFileVersion(nullptr), "");
 
-  // A mark across the boundary of the first megabyte is found.
+  // A mark across the boundary of the first megabyte is found. (Built from pieces, so that this
+  // program's own file holds no second valid mark.)
   std::string big((1 << 20) - 5, 'a');
-  big += std::string("\x7F" "ORV-FILE-VERSION:3.1.4.1", 25);
+  big += std::string("\x7F") + "ORV-FILE-VERSION:";
+  big += std::string("3.1.") + "4.1";
   big += '\0';
   EXPECT_EQ(GetStringFileVersion(scratch.Write("big", big).c_str()), "3.1.4.1");
 }
