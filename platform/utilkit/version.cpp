@@ -66,11 +66,11 @@ std::string FindVersionMark(int fd) {
   constexpr std::size_t kChunk = 1 << 20;
   constexpr std::size_t kLimit = std::size_t(1) << 30;
   constexpr std::size_t kTail = 64;  // room for a mark cut by a chunk boundary
-  std::vector<char> buffer(kChunk + kTail);
+  std::vector<char> buffer(kChunk + kTail + kMarkPrefix.size());
   std::size_t kept = 0;
   std::size_t total = 0;
   while (total < kLimit) {
-    const ssize_t n = ::read(fd, buffer.data() + kept, kChunk);
+    const ssize_t n = ::read(fd, buffer.data() + kept, buffer.size() - kept);
     if (n < 0) return {};
     const std::size_t size = kept + static_cast<std::size_t>(n);
     const std::string_view view(buffer.data(), size);

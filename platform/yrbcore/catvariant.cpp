@@ -41,14 +41,17 @@ std::uint64_t ArrayCatVariantLoads() noexcept { return t_arrayLoads; }
 
 IMPLEMENT_SERIAL(CArrayCatVariant, CObject, 0)
 
+BOOL CArrayCatVariant::EsAlmacenable() const {
+  for (const CCatVariant& v : *this)
+    if (!IsByValueVariantType(v.vt) || (v.vt == VT_DECIMAL && !IsSaneDecimal(v))) return FALSE;
+  return TRUE;
+}
+
 void CArrayCatVariant::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     const INT_PTR n = GetSize();
     // Check every value before the first byte goes out, so a refused array writes nothing.
-    for (INT_PTR i = 0; i < n; ++i) {
-      const CCatVariant& v = GetAt(i);
-      if (!IsByValueVariantType(v.vt) || (v.vt == VT_DECIMAL && !IsSaneDecimal(v))) ThrowBadValue(ar);
-    }
+    if (!EsAlmacenable()) ThrowBadValue(ar);
     ar.WriteCount(static_cast<DWORD_PTR>(n));
     for (INT_PTR i = 0; i < n; ++i) {
       const VARIANT& v = GetAt(i);

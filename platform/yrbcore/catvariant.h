@@ -74,6 +74,9 @@ public:
   // Replaces the contents with copies of the source's values.
   void Copy(const CArrayCatVariant& src) { CArray::Copy(src); }
 
+  // TRUE when every value can go into the archive form (by-value types only).
+  BOOL EsAlmacenable() const;
+
   // The 16-byte archive form above. Loading replaces the contents only when the whole array
   // was read and every value is by-value; otherwise it throws and the array keeps its values.
   void Serialize(CArchive& ar) override;

@@ -209,6 +209,10 @@ void CParametros::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     if (m_items.size() > 0x7FFFFFFFu)
       AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFileNameForErrors());
+    // An extra value the form cannot carry refuses the whole list before anything is written.
+    for (const tagPARAMETRO& p : m_items)
+      if (p.InfoExtra != nullptr && !p.InfoExtra->EsAlmacenable())
+        AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFileNameForErrors());
     ar << static_cast<int>(m_items.size());
     for (const tagPARAMETRO& p : m_items) {
       ar << static_cast<int>(p.Id) << p.DesFormal << p.Tipo;

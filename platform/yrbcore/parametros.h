@@ -18,6 +18,8 @@
 //   Representacion; uint32 Color; InfoExtra in the archive's object form (WORD 0 for none,
 //   0xFFFF + class record "CArrayCatVariant" at the first one, 0x8000|class index later), followed
 //   by the array's own form (see catvariant.h).
+// Storing a list whose extra values hold a text (or any value that is not by-value) throws
+// CArchiveException::badIndex before the first byte of the list is written.
 // Loading cuts each text to 50 characters, gives a parameter without archived extra values a new
 // empty array, and leaves Flag 0. A damaged or truncated list throws CArchiveException (or the
 // archive's file/memory exception) and leaves the list exactly as it was, with nothing leaked.

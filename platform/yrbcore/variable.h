@@ -18,6 +18,7 @@ union st_variable {
   st_variable() noexcept : ll(0) {}
   st_variable(double value) noexcept : d(value) {}
   st_variable(int value) noexcept : ll(0) { i = value; }
+  st_variable(long value) noexcept : ll(0) { i = static_cast<std::int32_t>(value); }
 
   // The double view. (Reading a union member other than the last written is allowed here: every
   // member is a trivial view of the same bytes, and GCC defines the access through a union.)
@@ -34,6 +35,10 @@ enum YrbModoEx : int {
   YRB_MODO_RANGO = 8192,      // the given range, clipped to the data
   YRB_MODO_TIEMPOREAL = 16384 // real time, from the last bar with data
 };
+
+constexpr YrbModoEx operator|(YrbModoEx a, YrbModoEx b) {
+  return static_cast<YrbModoEx>(static_cast<int>(a) | static_cast<int>(b));
+}
 
 // The no-value marker. An output line holds this double at a bar that has no value, and every
 // reader of output lines, of data-source values and of user-code queries compares with this exact

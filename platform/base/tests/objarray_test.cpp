@@ -91,8 +91,8 @@ TEST(CollectionArchive, ArraysOfValues) {
   EXPECT_EQ(dwords2, dwords);
   EXPECT_EQ(texts2, texts);
   ASSERT_EQ(records2.GetSize(), 1);
-  EXPECT_EQ(records2[0].tipo, 7);
-  EXPECT_EQ(records2[0].valor, 0x10);
+  EXPECT_EQ(int(records2[0].tipo), 7);  // packed fields: compare copies, never bind references
+  EXPECT_EQ(int(records2[0].valor), 0x10);
 }
 
 TEST(CollectionArchive, ListsAndMaps) {

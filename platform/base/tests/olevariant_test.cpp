@@ -144,7 +144,7 @@ TEST(OleVariant, ConstructorsGiveTheirTypes) {
   EXPECT_EQ(COleVariant(3, VT_BOOL).boolVal, VARIANT_TRUE);
   EXPECT_EQ(COleVariant(CString("Código")).GetString(), "Código");
   EXPECT_EQ(COleVariant(1L << 40).vt, VT_I8);  // long is 64 bits here
-  EXPECT_EQ(COleVariant(LONGLONG(5), VT_I8).vt, VT_I8);
+  EXPECT_EQ(COleVariant(5L, VT_I8).vt, VT_I8);
   EXPECT_EQ(CauseOf<COleException>([] { COleVariant v(1L << 40, VT_ERROR); }), DISP_E_OVERFLOW);
   EXPECT_EQ(CauseOf<COleException>([] { COleVariant v(short(1), VT_R8); }), DISP_E_BADVARTYPE);
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <string>
 
 namespace {
@@ -39,9 +41,12 @@ TEST(VersionTest, FileVersionOfProgramFiles) {
   // The running program.
   EXPECT_EQ(GetStringFileVersion(version.GetAppFilepath()), dotted);
 
-  // A copy of the program is another file with the same version mark.
+  // A copy of one of our binaries (the library that carries the version mark) is another file
+  // with the same mark.
+  Dl_info info{};
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(&GetStringFileVersion), &info), 0);
   ScratchFolder scratch;
-  const std::string copy = scratch.Write("Bin/copia", ScratchFolder::Read(version.GetAppFilepath().Str()));
+  const std::string copy = scratch.Write("Bin/copia", ScratchFolder::Read(info.dli_fname));
   EXPECT_EQ(GetStringFileVersion(copy.c_str()), dotted);
 
   // A mark cut by the end of the file, a prefix without a version, an unknown file, a folder,
