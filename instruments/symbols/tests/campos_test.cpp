@@ -87,6 +87,12 @@ TEST_F(QuoteFieldFile, MissingFileGivesAnEmptyListAndALogLine) {
   EXPECT_NE(log.find("No se ha cargado el archivo de Campos. Verifique la ruta\r\n"), std::string::npos) << log;
 }
 
+TEST_F(QuoteFieldFile, UnreadableFileGivesAnEmptyList) {
+  const CAdmCampos adm(App("Datos/General").c_str());
+  EXPECT_EQ(adm.GetSize(), 0);
+  EXPECT_NE(Read(App("Error.log")).find("No se ha cargado el archivo de Campos. Verifique la ruta"), std::string::npos);
+}
+
 TEST(QuoteFieldRecord, BytesOfTheFixedFields) {
   st_campo campo;
   std::memset(&campo, 0, sizeof campo);

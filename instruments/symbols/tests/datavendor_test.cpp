@@ -189,6 +189,19 @@ TEST_F(DataVendorFile, MissingFileIsLoggedAndChangesNothing) {
   EXPECT_EQ(eventos, (std::vector<std::string>{"Error en '" + path + "'"}));
 }
 
+TEST_F(DataVendorFile, UnreadableFileAppendsNothing) {
+  // A folder opens but cannot be read: nothing of it reaches the list.
+  std::vector<std::string> eventos;
+  const orv::EventLogSink anterior =
+      orv::SetEventLogSink([&](const CString& texto) { eventos.push_back(std::string(texto.View())); });
+  CAdmDataVendor adm;
+  EXPECT_EQ(adm.Load(App("Datos/General").c_str()), 0);
+  orv::SetEventLogSink(anterior);
+  EXPECT_EQ(adm.GetSize(), 0);
+  EXPECT_EQ(eventos.size(), 1u);
+  EXPECT_NE(Read(App("Error.log")).find("No se ha cargado el archivo de DataVendor. Verifique la ruta"), std::string::npos);
+}
+
 TEST_F(DataVendorFile, SaveWritesCodeSemicolonNameCrLf) {
   CAdmDataVendor adm;
   adm.Add(CAdmDataVendor::Crear("01", "Kov Datos"));
