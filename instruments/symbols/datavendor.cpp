@@ -40,22 +40,20 @@ int CaracteresUtf8(std::string_view text) {
 
 CString BuscarCadenaComasEx(std::string_view line, int* pos, int width, char separator) {
   CString campo;
-  if (pos != nullptr && *pos >= 0 && static_cast<std::size_t>(*pos) <= line.size()) {
+  if (pos != nullptr && *pos >= 0) {
     std::size_t limite = std::min<std::size_t>(line.size(), kMaxBusquedaCampo);
     // Never end the scan inside a character.
     while (limite < line.size() && limite > 0 && EsContinuacionUtf8(line[limite])) --limite;
-    const std::size_t inicio = std::min<std::size_t>(static_cast<std::size_t>(*pos), limite);
-    std::size_t fin = inicio;
-    while (fin < limite) {
-      const char c = line[fin];
-      if (c == separator || c == '\0' || c == '\r' || c == '\n') break;
-      ++fin;
+    const auto finDeLinea = [](char c) { return c == '\0' || c == '\r' || c == '\n'; };
+    const std::size_t inicio = static_cast<std::size_t>(*pos);
+    if (inicio < limite) {
+      std::size_t fin = inicio;
+      while (fin < limite && line[fin] != separator && !finDeLinea(line[fin])) ++fin;
+      campo = CString(line.substr(inicio, fin - inicio));
+      // One past a separator; a line end (NUL, CR, LF, the end of the scan) is never passed.
+      const bool separador = fin < limite && !finDeLinea(line[fin]);
+      *pos = static_cast<int>(separador ? fin + 1 : fin);
     }
-    campo = CString(line.substr(inicio, fin - inicio));
-    // One past a separator; a line end (NUL, CR, LF, the end of the scan) is never passed.
-    const bool separador = fin < limite && line[fin] == separator && separator != '\0' && separator != '\r' &&
-                           separator != '\n';
-    *pos = static_cast<int>(separador ? fin + 1 : fin);
   }
   if (width > 0) {
     const int faltan = width - CaracteresUtf8(campo.View());

@@ -38,7 +38,8 @@ ORV_RECORD_OFFSET(st_datavendor, Nombre, 4);
 // not 0, blanks are appended up to `width` characters. *pos moves one past the separator; at the
 // end of the line it stays on the end, so asking for more fields than a line has gives empty
 // fields and never reads past the line. No more than the first kMaxBusquedaCampo bytes of a line
-// are looked at. A *pos outside the line gives an empty field and leaves *pos as it was.
+// are looked at. A *pos outside the line, or beyond those bytes, gives an empty field and leaves
+// *pos as it was.
 inline constexpr int kMaxBusquedaCampo = 1000;
 CString BuscarCadenaComasEx(std::string_view line, int* pos, int width, char separator);
 // The same on a NUL-terminated line.

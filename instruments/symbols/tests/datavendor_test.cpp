@@ -94,6 +94,9 @@ TEST(Splitter, PositionOutsideTheLineGivesAnEmptyFieldAndStays) {
   EXPECT_EQ(BuscarCadenaComasEx(std::string_view("abc"), &pos, 0, ';'), "");
   EXPECT_EQ(pos, 7);
   EXPECT_EQ(BuscarCadenaComasEx(std::string_view("abc"), nullptr, 0, ';'), "");
+  pos = 1200;
+  EXPECT_EQ(BuscarCadenaComasEx(std::string_view(std::string(1500, 'x')), &pos, 0, ';'), "");
+  EXPECT_EQ(pos, 1200);
   pos = 0;
   EXPECT_EQ(BuscarCadenaComasEx(static_cast<const char*>(nullptr), &pos, 0, ';'), "");
   EXPECT_EQ(pos, 0);
