@@ -1,0 +1,93 @@
+// The interpreter of one runtime instance (internal to platform/vba).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vba/ast.h"
+#include "vba/vba.h"
+
+namespace orv::vba::detail {
+
+// `End` in user code stops the whole run without an error.
+struct EndRequest {};
+
+struct Frame {
+  const Proc* proc = nullptr;
+  Value* vals = nullptr;
+  Value** ptrs = nullptr;
+  int pc = 0;
+  int errMode = 0;  // 0 none, 1 Resume Next, 2 GoTo handler
+  int handler = -1;
+  bool inHandler = false;
+  int resumePc = -1;
+};
+
+struct MemberCache {
+  const void* key = nullptr;
+  int id = -1;
+};
+
+class Interp {
+ public:
+  Interp(std::shared_ptr<const ProgramData> program, Host& host);
+  ~Interp();
+
+  Outcome CallByName(const std::string& name, std::span<const Value> args, const Value* paramArray);
+
+  // ---- used by the built-ins ----
+  Value Eval(const Expr& e);
+  Host& host;
+  std::int32_t errNumber = 0;
+  std::string errDescription, errSource;
+  int errLine = 0;
+  void ClearErr() {
+    errNumber = 0;
+    errDescription.clear();
+    errSource.clear();
+    errLine = 0;
+  }
+  std::uint32_t rndState = 0x50000;
+  float lastRnd = 0;
+  std::string ModuleName(const Proc& p) const;
+
+  std::shared_ptr<const ProgramData> program;
+  std::vector<Value> globals;
+  const CancelToken* cancel = nullptr;
+
+ private:
+  friend class orv::vba::Runtime;
+  Value RunProc(const Proc& p, Value* vals, Value** ptrs);
+  Value CallUser(const Expr& e);
+  Value CallBuiltinExpr(const Expr& e);
+  Value InvokeHost(const Expr& e, unsigned flags, const Value* putValue);
+  Value* VarRef(const Expr& e);
+  Value* IndexRef(const Expr& e, ArrayData** locked);
+  void Store(Value& dst, Value v, VType declared, bool isArrayVar);
+  void ExecStmt(const Stmt& s, int& pc);
+  void Assign(const Stmt& s, bool isSet);
+  void Print(const Stmt& s);
+  void ReDim(const Stmt& s);
+  bool ForTest(const Value& ctr, const Value& end, const Value& step);
+  bool CaseMatches(const Value& sel, const CaseBlock& cb);
+  bool Truth(const Value& v);
+  void CheckCancel() {
+    if (cancel && cancel->IsCancelled()) throw Cancelled();
+  }
+  void InitLocals(const Proc& p, Value* vals, Value** ptrs, std::size_t from);
+  void InitGlobals();
+
+  Frame* frame_ = nullptr;
+  std::unique_ptr<Value[]> stack_;
+  std::unique_ptr<Value*[]> ptrs_;
+  int sp_ = 0;
+  int cap_ = 0;
+  int depth_ = 0;
+  std::vector<MemberCache> caches_;
+  std::string pendingPrint_;
+  bool hasPendingPrint_ = false;
+};
+
+}  // namespace orv::vba::detail

@@ -1,0 +1,129 @@
+// The user-code language: compile modules into an immutable program, run it in runtime
+// instances (one per thread).
+//
+//   orv::vba::CompileContext ctx;                 // what the host offers (objects, constants, types)
+//   auto result = orv::vba::Compile({{"Module1", source}}, ctx);
+//   if (!result.error) {
+//     orv::vba::Runtime rt(result.program, host);   // own module variables
+//     auto outcome = rt.Call("Main");
+//   }
+//
+// A program is never written after Compile and may be shared by any number of runtimes on any
+// number of threads; a runtime is used by one thread at a time.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "vba/object.h"
+#include "vba/value.h"
+
+namespace orv::vba {
+
+namespace detail {
+struct ProgramData;
+class Interp;
+}  // namespace detail
+
+struct ModuleSource {
+  std::string name;
+  std::string text;
+  bool isClass = false;  // class module (the designer, UserConstants); standard module otherwise
+};
+
+// Compile errors carry the module, the 1-based line and VBA's wording ("Variable not defined",
+// "Expected: End Sub", "Block If without End If", ...).
+struct CompileError {
+  std::string module;
+  int line = 0;
+  std::string message;
+  std::string ToString() const;  // "Module1(12): Variable not defined"
+};
+
+// What the host makes visible to user code at compile time.
+struct CompileContext {
+  // Global objects by name (`Debug` and `Err` are the language's own). Their values are given to
+  // each runtime with Runtime::SetGlobalObject.
+  std::vector<std::string> globalObjects;
+  // Named constants (the enum members of the host's type libraries).
+  std::map<std::string, std::int32_t> constants;
+  // Class names accepted in `As <name>` (host classes, interfaces, enums). When empty, any
+  // unknown name is accepted as an object type (late bound).
+  std::set<std::string> typeNames;
+};
+
+struct CompileResult {
+  std::shared_ptr<const detail::ProgramData> program;
+  std::optional<CompileError> error;
+};
+
+CompileResult Compile(const std::vector<ModuleSource>& modules, const CompileContext& context = {});
+
+// Services of the host that the language's own statements use.
+class Host {
+ public:
+  virtual ~Host() = default;
+  // One line of Debug.Print, without the line end.
+  virtual void DebugPrint(const std::string& line) = 0;
+  // MsgBox; returns the button pressed (vbOK = 1 by default).
+  virtual int MsgBox(const std::string& prompt, int buttons, const std::string& title) = 0;
+};
+
+// The outcome of running user code from the host.
+struct Outcome {
+  enum Kind { Ok, Error, Cancelled } kind = Ok;
+  Value result;               // a Function's value
+  std::optional<RuntimeError> error;
+  bool ok() const { return kind == Ok; }
+};
+
+// A cooperative stop: set from any thread; running code stops at the next loop back-edge or
+// procedure call and reports Outcome::Cancelled.
+class CancelToken {
+ public:
+  void Cancel() noexcept { flag_.store(true, std::memory_order_relaxed); }
+  void Reset() noexcept { flag_.store(false, std::memory_order_relaxed); }
+  bool IsCancelled() const noexcept { return flag_.load(std::memory_order_relaxed); }
+
+ private:
+  std::atomic<bool> flag_{false};
+};
+
+class Runtime {
+ public:
+  Runtime(std::shared_ptr<const detail::ProgramData> program, Host& host);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // Gives the value of a global object named in CompileContext::globalObjects.
+  bool SetGlobalObject(const std::string& name, Ref<Object> object);
+  // The cancel token checked by this runtime (owned by the caller, may be shared).
+  void SetCancelToken(const CancelToken* token);
+
+  bool HasProcedure(const std::string& name) const;
+  // Calls a public procedure of a standard module by name. Arguments bind positionally; a
+  // ParamArray parameter receives the remaining ones as an array with lower bound 0.
+  Outcome Call(const std::string& name, std::span<const Value> args = {});
+  // Calls a procedure whose last parameter is a ParamArray, handing over `paramArray` as that
+  // array unchanged (the host passes its parameter lists with lower bound 1).
+  Outcome CallWithParamArray(const std::string& name, std::span<const Value> args, Value paramArray);
+
+  // Module variables (for hosts and tests).
+  std::optional<Value> GetGlobal(const std::string& name) const;
+  bool SetGlobal(const std::string& name, const Value& v);
+
+  // The interfaces that module `module` names in its Implements lines.
+  std::vector<std::string> Implements(const std::string& module) const;
+
+ private:
+  std::unique_ptr<detail::Interp> impl_;
+};
+
+}  // namespace orv::vba
