@@ -79,6 +79,8 @@ void Interp::InitGlobals() {
     if (g.isArray) {
       if (g.decl && !g.decl->dynamicArray && !g.decl->bounds.empty())
         globals[i] = Value::Arr(BuildArray(*this, g.decl->bounds, g.type, program->modules[g.module]->optionBase));
+      else
+        globals[i] = Value::Arr(ArrayData::Make(g.type, {}));
     } else {
       globals[i] = DefaultOf(g.type);
     }
@@ -97,6 +99,8 @@ void Interp::InitLocals(const Proc& p, Value* vals, Value** ptrs, std::size_t fr
     if (li.isArray) {
       if (li.decl && !li.decl->dynamicArray && !li.decl->bounds.empty())
         vals[i] = Value::Arr(BuildArray(*this, li.decl->bounds, li.type, optionBase));
+      else if (li.decl)
+        vals[i] = Value::Arr(ArrayData::Make(li.type, {}));
     } else if (li.type != VType::Variant) {
       vals[i] = DefaultOf(li.type);
     }
@@ -697,7 +701,7 @@ void Interp::ReDim(const Stmt& s) {
       if (!var.isArrayVar) et = s.preserve ? dst->RawArray()->elementType : d.type;
     }
     Ref<ArrayData> na = BuildArray(*this, d.bounds, et, optionBase);
-    if (s.preserve && dst->IsArray()) {
+    if (s.preserve && dst->IsArray() && !dst->RawArray()->dims.empty()) {
       ArrayData* old = dst->RawArray();
       if (old->dims.size() != na->dims.size()) Raise(9);
       for (std::size_t k = 0; k + 1 < old->dims.size(); ++k)
@@ -736,6 +740,8 @@ void Interp::ExecStmt(const Stmt& s, int& pc) {
         else decl = program->globals[it->slot].decl;
         if (it->isArrayVar && decl && !decl->dynamicArray && !decl->bounds.empty()) {
           for (Value& x : a->items) x = DefaultOf(a->elementType);
+        } else if (it->isArrayVar) {
+          *v = Value::Arr(ArrayData::Make(a->elementType, {}));
         } else {
           *v = Value();
         }

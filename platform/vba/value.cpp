@@ -690,7 +690,8 @@ int CompareValues(const Value& a, const Value& b, bool& isNull) {
     if (tb == VType::Empty) return a.RawString().empty() ? 0 : 1;
     const std::string& s = ta == VType::String ? a.RawString() : b.RawString();
     double d;
-    if (!ParseNumber(s, d)) Raise(13);
+    // A number is less than a string that is not a number.
+    if (!ParseNumber(s, d)) return ta == VType::String ? 1 : -1;
     double x = ta == VType::String ? d : a.ToDouble();
     double y = tb == VType::String ? d : b.ToDouble();
     return x < y ? -1 : x > y ? 1 : 0;
