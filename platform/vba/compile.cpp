@@ -208,7 +208,8 @@ class Compiler {
       else e.callable = p.get();
       Declare(scope, p->name, e, p->line);
       if (e.isPublic) Declare(project_, p->name, e, p->line);
-      if (p->isPublic) prog_.publicProcs.push_back(p.get());
+      // The host raises the events of a class module, private ones included.
+      if (p->isPublic || m.isClass) prog_.publicProcs.push_back(p.get());
       for (Param& prm : p->params) {
         prm.type = CheckType(prm.type, prm.typeName, p->line);
         if (prm.defaultValue) prm.defaultLit = ConvertConst(ConstExpr(prm.defaultValue, p->line), prm.type, p->line);
