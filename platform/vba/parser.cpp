@@ -1384,17 +1384,6 @@ class Parser {
         e = std::move(m);
         continue;
       }
-      if (IsOp(".") && Peek().spaceBefore && Peek(1).t == T::Ident && !Peek(1).spaceBefore) {
-        // "a .b" is still a member access.
-        Next();
-        auto m = std::make_unique<Expr>();
-        m->kind = EK::Member;
-        m->line = e->line;
-        m->name = MemberName();
-        m->a = std::move(e);
-        e = std::move(m);
-        continue;
-      }
       if (IsOp("!")) Fail(Line(), "The ! operator is not supported");
       return e;
     }
