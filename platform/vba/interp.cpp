@@ -233,11 +233,30 @@ Value Interp::Eval(const Expr& e) {
 }
 
 Value Interp::InvokeHost(const Expr& e, unsigned flags, const Value* putValue) {
-  Value ov = Eval(*e.a);
-  if (!ov.IsObject()) {
-    if (ov.IsEmpty() && e.a->staticType == VType::Variant) Raise(424);
-    Raise(424);
-  }
+  // An object held in a variable is borrowed, not copied: the variable keeps it alive, and a
+  // reference count touched twice per host call would cost more than the call itself. Other
+  // object expressions are evaluated first and held here.
+  Value holder;
+  const EK baseKind = e.a->kind;
+  const bool borrowed = baseKind == EK::Local || baseKind == EK::Global || baseKind == EK::WithObject;
+  if (!borrowed) holder = Eval(*e.a);
+  int nPos = e.nPositional;
+  int nNamed = int(e.args.size()) - nPos;
+  int put = putValue ? 1 : 0;
+  int n = nPos + nNamed + put;
+  if (sp_ + n > cap_) Raise(28);
+  int base = sp_;
+  Value* vals = &stack_[base];
+  sp_ += n;
+  StackGuard guard{vals, n, sp_, base};
+  for (int i = 0; i < nPos; ++i) vals[i] = e.args[i].expr ? Eval(*e.args[i].expr) : Value::Missing();
+  if (put) vals[nPos] = *putValue;
+  for (int i = 0; i < nNamed; ++i) vals[nPos + put + i] = Eval(*e.args[nPos + i].expr);
+  const Value& ov = !borrowed ? holder
+                    : baseKind == EK::Local ? *frame_->ptrs[e.a->slot]
+                    : baseKind == EK::Global ? globals[e.a->slot]
+                                             : frame_->vals[e.a->slot];
+  if (!ov.IsObject()) Raise(424);
   Object* o = ov.RawObject();
   if (!o) Raise(91);
   MemberCache& c = caches_[e.slot];
@@ -251,18 +270,6 @@ Value Interp::InvokeHost(const Expr& e, unsigned flags, const Value* putValue) {
     c.key = key;
     c.id = id;
   }
-  int nPos = e.nPositional;
-  int nNamed = int(e.args.size()) - nPos;
-  int put = putValue ? 1 : 0;
-  int n = nPos + nNamed + put;
-  if (sp_ + n > cap_) Raise(28);
-  int base = sp_;
-  Value* vals = &stack_[base];
-  sp_ += n;
-  StackGuard guard{vals, n, sp_, base};
-  for (int i = 0; i < nPos; ++i) vals[i] = e.args[i].expr ? Eval(*e.args[i].expr) : Value::Missing();
-  if (put) vals[nPos] = *putValue;
-  for (int i = 0; i < nNamed; ++i) vals[nPos + put + i] = Eval(*e.args[nPos + i].expr);
   CallArgs ca{std::span<Value>(vals, nPos + put), std::span<Value>(vals + nPos + put, nNamed),
               std::span<const std::string>(e.namedNames)};
   return o->Invoke(id, flags, ca);

@@ -106,16 +106,22 @@ class Value {
     if (IsHeap()) ReleasePayload();
   }
   Value& operator=(const Value& o) noexcept {
-    if (this != &o) {
-      Value tmp(o);
-      Swap(tmp);
-    }
+    if (o.IsHeap()) o.AddRefPayload();
+    VType ot = t_;
+    U ou = u_;
+    t_ = o.t_;
+    u_ = o.u_;
+    if (IsHeapTag(ot, ou)) static_cast<RefCounted*>(ou.p)->Release();
     return *this;
   }
   Value& operator=(Value&& o) noexcept {
     if (this != &o) {
-      Value tmp(std::move(o));
-      Swap(tmp);
+      VType ot = t_;
+      U ou = u_;
+      t_ = o.t_;
+      u_ = o.u_;
+      o.t_ = VType::Empty;
+      if (IsHeapTag(ot, ou)) static_cast<RefCounted*>(ou.p)->Release();
     }
     return *this;
   }
@@ -183,9 +189,11 @@ class Value {
   Value ConvertTo(VType declared) const;
 
  private:
-  bool IsHeap() const noexcept {
-    return (t_ == VType::String || t_ == VType::Object || t_ == VType::Array) && u_.p != nullptr;
+  union U;
+  static bool IsHeapTag(VType t, const U& u) noexcept {
+    return (t == VType::String || t == VType::Object || t == VType::Array) && u.p != nullptr;
   }
+  bool IsHeap() const noexcept { return IsHeapTag(t_, u_); }
   void AddRefPayload() const noexcept { static_cast<RefCounted*>(u_.p)->AddRef(); }
   void ReleasePayload() const noexcept { static_cast<RefCounted*>(u_.p)->Release(); }
 
