@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <stdexcept>
@@ -134,6 +135,13 @@ class CArray {
   const_iterator end() const noexcept { return m_data.end(); }
 
   friend bool operator==(const CArray& a, const CArray& b) { return a.m_data == b.m_data; }
+
+  // The archive form (count, then elements) is SerializeCollection of "base/archive.h", found when
+  // the caller's archive type is known; MFC-style `m_items.Serialize(ar)` works through this.
+  template <class Archive>
+  void Serialize(Archive& ar) {
+    SerializeCollection(ar, *this);
+  }
 
  private:
   std::size_t Check(INT_PTR i) const {
@@ -302,6 +310,13 @@ class CList {
     return ToPos(n);
   }
 
+  // The archive form (count, then elements) is SerializeCollection of "base/archive.h", found when
+  // the caller's archive type is known; MFC-style `m_items.Serialize(ar)` works through this.
+  template <class Archive>
+  void Serialize(Archive& ar) {
+    SerializeCollection(ar, *this);
+  }
+
  private:
   static POSITION ToPos(const CNode* n) noexcept { return reinterpret_cast<POSITION>(const_cast<CNode*>(n)); }
   static CNode* FromPos(POSITION pos) {
@@ -466,8 +481,10 @@ class CMap {
 
   // ----- Iteration in table order
   POSITION GetStartPosition() const noexcept { return ToPos(First()); }
+  // pos may also be BEFORE_START_POSITION, which starts from the first association.
   void GetNextAssoc(POSITION& pos, KEY& key, VALUE& value) const {
-    const CNode* n = FromPos(pos);
+    const CNode* n = pos == BEFORE_START_POSITION ? First() : FromPos(pos);
+    if (!n) orv::detail::ThrowIndex("CMap: no association at this POSITION");
     key = n->key;
     value = n->value;
     pos = ToPos(Next(n));
@@ -502,8 +519,22 @@ class CMap {
   Iterator<const CPair> begin() const noexcept { return Iterator<const CPair>(this, First()); }
   Iterator<const CPair> end() const noexcept { return Iterator<const CPair>(this, nullptr); }
 
+  // The archive form (count, then elements) is SerializeCollection of "base/archive.h", found when
+  // the caller's archive type is known; MFC-style `m_items.Serialize(ar)` works through this.
+  template <class Archive>
+  void Serialize(Archive& ar) {
+    SerializeCollection(ar, *this);
+  }
+
  private:
-  static std::size_t Hash(ARG_KEY key) noexcept { return orv::MapKeyHash<KEY>{}(key); }
+  static std::size_t Hash(ARG_KEY key) noexcept {
+    // Mixed, so that keys that are multiples of each other (ids, aligned pointers) spread evenly.
+    std::uint64_t h = orv::MapKeyHash<KEY>{}(key);
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return static_cast<std::size_t>(h);
+  }
   static POSITION ToPos(const CNode* n) noexcept { return reinterpret_cast<POSITION>(const_cast<CNode*>(n)); }
   static const CNode* FromPos(POSITION pos) {
     if (!pos || pos == BEFORE_START_POSITION) orv::detail::ThrowIndex("CMap: invalid POSITION");

@@ -209,6 +209,38 @@ double AtoF(const char* text) noexcept {
   return strtod_l(text, nullptr, CLocale());
 }
 
+double StrToD(const char* text, char** end) noexcept {
+  if (!text) {
+    if (end) *end = nullptr;
+    return 0.0;
+  }
+  return strtod_l(text, end, CLocale());
+}
+
+std::string detail::NarrowWideConversions(const char* format) {
+  std::string out;
+  if (!format) return out;
+  for (const char* p = format; *p;) {
+    if (*p != '%') {
+      out += *p++;
+      continue;
+    }
+    out += *p++;
+    if (*p == '%') {
+      out += *p++;
+      continue;
+    }
+    while (*p && std::strchr("-+ #0123456789.*", *p)) out += *p++;
+    if ((p[0] == 'l' || p[0] == 'w') && p[1] == 's') {
+      ++p;  // "%ls", "%ws": the argument arrives narrowed
+    } else if (*p == 'S') {
+      out += 's';
+      ++p;
+    }
+  }
+  return out;
+}
+
 std::string FormatV(const char* format, va_list args) {
   std::string out;
   AppendFormatted(out, format, args);
@@ -357,12 +389,12 @@ void MapCase(std::string& s, Map map) {
 }  // namespace
 
 CString& CString::MakeUpper() {
-  MapCase(m_str, orv::ToUpperCodePoint);
+  MapCase(m_str, [](char32_t c) { return orv::ToUpperCodePoint(c); });
   return *this;
 }
 
 CString& CString::MakeLower() {
-  MapCase(m_str, orv::ToLowerCodePoint);
+  MapCase(m_str, [](char32_t c) { return orv::ToLowerCodePoint(c); });
   return *this;
 }
 

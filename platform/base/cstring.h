@@ -12,6 +12,7 @@
 #pragma once
 
 #include <compare>
+#include <deque>
 #include <cstdarg>
 #include <cstring>
 #include <functional>
@@ -21,6 +22,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/codepage.h"
 #include "base/types.h"
 
 class CString;
@@ -53,6 +55,40 @@ auto FormatArg(const T& v) {
 }
 
 static_assert(sizeof(long long) == 8 && sizeof(void*) == 8, "Format widens integers to the 8-byte variadic slot");
+
+// Wide (UTF-16) texts: BSTR contents and other char16_t strings.
+template <class T>
+inline constexpr bool kIsWideText = std::is_same_v<std::decay_t<T>, const char16_t*> ||
+                                    std::is_same_v<std::decay_t<T>, char16_t*> ||
+                                    std::is_same_v<std::remove_cvref_t<T>, std::u16string> ||
+                                    std::is_same_v<std::remove_cvref_t<T>, std::u16string_view>;
+
+// Rewrites the wide-string conversions of a format ("%S", "%ls", "%ws") as "%s".
+std::string NarrowWideConversions(const char* format);
+
+// Turns wide-text arguments into UTF-8 copies that live as long as this object.
+class WideArgs {
+ public:
+  template <class T>
+  auto operator()(const T& v) {
+    if constexpr (kIsWideText<T>) {
+      if constexpr (std::is_array_v<T>) {
+        m_texts.push_back(orv::Utf16ToUtf8(std::u16string_view(v)));
+      } else if constexpr (std::is_pointer_v<T>) {
+        if (!v) return static_cast<const char*>(nullptr);
+        m_texts.push_back(orv::Utf16ToUtf8(std::u16string_view(v)));
+      } else {
+        m_texts.push_back(orv::Utf16ToUtf8(v));
+      }
+      return m_texts.back().c_str();
+    } else {
+      return FormatArg(v);
+    }
+  }
+
+ private:
+  std::deque<std::string> m_texts;
+};
 
 }  // namespace orv::detail
 
@@ -217,25 +253,28 @@ class CString {
   // Loads string `id` from the string tables (see "base/strtable.h"); FALSE leaves the text empty.
   BOOL LoadString(UINT id);
 
+  // printf semantics. CString and std::string arguments pass as their text; integers may be given to
+  // "%d" or "%ld" alike; wide texts (const char16_t*, std::u16string) go to "%s" or "%S" as UTF-8.
   template <class... Args>
   void Format(const char* format, const Args&... args) {
-    FormatImpl(false, format, orv::detail::FormatArg(args)...);
+    FormatAll(false, format, args...);
   }
+  // The format is string `formatId` of the string tables (empty when none holds it).
   template <class... Args>
   void Format(UINT formatId, const Args&... args) {
     CString format;
     format.LoadString(formatId);
-    FormatImpl(false, format.GetString(), orv::detail::FormatArg(args)...);
+    FormatAll(false, format.GetString(), args...);
   }
   template <class... Args>
   void AppendFormat(const char* format, const Args&... args) {
-    FormatImpl(true, format, orv::detail::FormatArg(args)...);
+    FormatAll(true, format, args...);
   }
   template <class... Args>
   void AppendFormat(UINT formatId, const Args&... args) {
     CString format;
     format.LoadString(formatId);
-    FormatImpl(true, format.GetString(), orv::detail::FormatArg(args)...);
+    FormatAll(true, format.GetString(), args...);
   }
   // Strict printf: the arguments must match the format exactly.
   void FormatV(const char* format, va_list args);
@@ -247,6 +286,16 @@ class CString {
     s.reserve(a.size() + b.size());
     s.append(a).append(b);
     return CString(std::move(s));
+  }
+  template <class... Args>
+  void FormatAll(bool append, const char* format, const Args&... args) {
+    if constexpr ((orv::detail::kIsWideText<Args> || ...)) {
+      orv::detail::WideArgs wide;
+      const std::string narrow = orv::detail::NarrowWideConversions(format);
+      FormatImpl(append, narrow.c_str(), wide(args)...);
+    } else {
+      FormatImpl(append, format, orv::detail::FormatArg(args)...);
+    }
   }
   void FormatImpl(bool append, const char* format, ...);
 
@@ -268,6 +317,9 @@ namespace orv {
 int AtoI(const char* text) noexcept;
 LONG AtoL(const char* text) noexcept;
 double AtoF(const char* text) noexcept;
+// strtod with '.' as decimal point whatever the process locale; *end (when given) points past the
+// number read, or at text when there was none.
+double StrToD(const char* text, char** end) noexcept;
 
 // printf into a std::string with '.' as decimal point, whatever the process locale.
 std::string FormatV(const char* format, va_list args);

@@ -288,4 +288,49 @@ TEST(CMap, TypedMaps) {
   EXPECT_EQ(keys, (std::set<CString>{"Año", "Código"}));
 }
 
+// Stands in for the archive: the collections reach SerializeCollection through the argument's type.
+struct FakeArchive {
+  std::vector<std::string> calls;
+};
+template <class T, class A>
+void SerializeCollection(FakeArchive& ar, CArray<T, A>& a) {
+  ar.calls.push_back("array " + std::to_string(a.GetSize()));
+}
+template <class T, class A>
+void SerializeCollection(FakeArchive& ar, CList<T, A>& l) {
+  ar.calls.push_back("list " + std::to_string(l.GetCount()));
+}
+template <class K, class AK, class V, class AV>
+void SerializeCollection(FakeArchive& ar, CMap<K, AK, V, AV>& m) {
+  ar.calls.push_back("map " + std::to_string(m.GetCount()));
+}
+
+TEST(Collections, SerializeReachesTheArchiveForm) {
+  FakeArchive ar;
+  CStringArray names{"a", "b"};
+  CList<DWORD> list;
+  list.AddTail(1);
+  CMapStringToString map;
+  map["k"] = "v";
+  map["j"] = "w";
+  names.Serialize(ar);
+  list.Serialize(ar);
+  map.Serialize(ar);
+  EXPECT_EQ(ar.calls, (std::vector<std::string>{"array 2", "list 1", "map 2"}));
+}
+
+TEST(CMap, BeforeStartPositionStartsIteration) {
+  CMap<DWORD, DWORD, DWORD, DWORD> map;
+  map[7] = 70;
+  POSITION pos = BEFORE_START_POSITION;
+  DWORD k = 0, v = 0;
+  map.GetNextAssoc(pos, k, v);
+  EXPECT_EQ(k, 7u);
+  EXPECT_EQ(v, 70u);
+  EXPECT_EQ(pos, nullptr);
+  map.RemoveAll();
+  pos = BEFORE_START_POSITION;
+  EXPECT_THROW(map.GetNextAssoc(pos, k, v), std::out_of_range);
+}
+
 }  // namespace

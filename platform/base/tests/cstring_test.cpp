@@ -76,7 +76,9 @@ TEST(CString, CompareNoCaseFoldsAccentedLetters) {
       {"CÓDIGO", "código", 0}, {"AÑO", "año", 0},           {"ÜBER", "über", 0},   {"ÇA", "ça", 0},
       {"ŒUVRE", "œuvre", 0},   {"ŠKODA", "škoda", 0},       {"ŽAR", "žar", 0},     {"ŸES", "ÿes", 0},
       {"ABC", "abd", -1},      {"año", "ANO", 1},           {"a", "AB", -1},       {"ß", "SS", 1},
-      {"Volúmen", "VOLÚMEN", 0}, {"\xFF" "a", "\xFF" "A", 0},  // ill-formed bytes compare as themselves
+      {"Volúmen", "VOLÚMEN", 0}, {"ŁÓDŹ", "łódź", 0},
+      {"_a", "A", -1},                  // folds to lower case, so '_' sorts before letters
+      {"\xFF" "a", "\xFF" "A", 0},      // ill-formed bytes compare as themselves
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
@@ -266,6 +268,14 @@ TEST(CString, FormatWithPrintfSemantics) {
   s.Format("%ld|%lu|%d|%u|%ld|%hd|%lld|%c", negative, large, negative, large, small, small, -1LL << 40, 'q');
   EXPECT_EQ(s, "-5|4294967280|-5|4294967280|-2|-2|-1099511627776|q");
 
+  // Wide texts (BSTR contents) go to "%S", "%ls" or "%s" as UTF-8.
+  const char16_t* description = u"División por cero";
+  const std::u16string source = u"Módulo1";
+  s.Format("Error: %S\nFuente: %S", description, source);
+  EXPECT_EQ(s, "Error: División por cero\nFuente: Módulo1");
+  s.Format("%-5ls|%s|%%S|%d", u"ñ", static_cast<const char16_t*>(nullptr), 3);
+  EXPECT_EQ(s, "ñ   |(null)|%S|3");  // width counts bytes
+
   enum class Kind { kTres = 3 };
   s.Format("%d", Kind::kTres);
   EXPECT_EQ(s, "3");
@@ -326,6 +336,10 @@ TEST(CString, NumbersUseDecimalPointUnderAnyLocale) {
   EXPECT_EQ(orv::FormatText("%.1f", 2.5), "2.5");
   EXPECT_DOUBLE_EQ(orv::AtoF("3.75"), 3.75);
   EXPECT_DOUBLE_EQ(orv::AtoF("3,75"), 3.0);
+  char* end = nullptr;
+  const char* text = "12.5;7";
+  EXPECT_DOUBLE_EQ(orv::StrToD(text, &end), 12.5);
+  EXPECT_EQ(end, text + 4);
 }
 
 TEST(CString, AtoiFamilyReadsLeadingNumbers) {
