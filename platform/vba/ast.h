@@ -43,10 +43,15 @@ enum class EK : std::uint8_t {
   Paren,       // (expr): passes ByVal
   ErrProp,     // Err.Number / Err.Description / Err.Source
   DynIndex,    // value(args) on a Variant/function result: array element or default member
-  New,         // New ClassName (reserved)
+  New,         // New ClassName: slot = the class module
+  Field,       // module-level variable of a class module (per instance): slot
+  Me,          // the current class instance
 };
 
 enum class Scope : std::uint8_t { None, Local, Global };
+
+// A variable expression: local, module-level or class field.
+inline bool IsVariable(EK k) { return k == EK::Local || k == EK::Global || k == EK::Field; }
 
 struct Expr {
   EK kind = EK::Name;
@@ -213,6 +218,7 @@ struct GlobalInfo {
 };
 
 
+
 struct ModuleAst {
   std::string name;
   bool optionExplicit = false;
@@ -223,6 +229,8 @@ struct ModuleAst {
   std::vector<StmtP> declarations;  // module-level Dim/Const statements (in order)
   std::vector<std::pair<std::string, std::vector<std::pair<std::string, ExprP>>>> enums;
   std::vector<std::string> sourceLines;
+  // Compiled: the module-level variables of a class module, one set per instance.
+  std::vector<GlobalInfo> fields;
 };
 
 struct ProgramData {

@@ -18,6 +18,7 @@ namespace {
 struct Entry {
   enum Kind { Var, Const, Procs } kind = Var;
   int global = -1;
+  bool field = false;  // a variable of a class module: global is the field index
   Value constValue;
   VType type = VType::Variant;
   bool isArray = false;
@@ -145,6 +146,8 @@ class Compiler {
     if (typeName.empty()) return t;
     std::string k = LowerCase(typeName);
     if (enumTypes_.count(k)) return VType::Long;
+    for (const auto& mod : prog_.modules)
+      if (mod->isClass && EqualsNoCase(mod->name, typeName)) return VType::Object;
     if (!ctx_.typeNames.empty()) {
       bool found = false;
       for (const std::string& n : ctx_.typeNames)
@@ -174,7 +177,6 @@ class Compiler {
         continue;
       }
       for (VarDecl& d : st->decls) {
-        if (d.isNew) Fail(d.line, "New is not supported in declarations");
         GlobalInfo g;
         g.name = d.name;
         g.type = CheckType(d.type, d.typeName, d.line);
@@ -187,13 +189,21 @@ class Compiler {
           if (b.first) ResolveConstOnly(b.first);
           ResolveConstOnly(b.second);
         }
+        if (d.isNew) Fail(d.line, "New is not supported in declarations: use Set x = New Class");
         Entry e;
         e.kind = Entry::Var;
         e.type = g.type;
         e.isArray = d.isArray;
         e.isPublic = isPublic && !m.isClass;
         e.line = d.line;
-        e.global = AddGlobal(std::move(g));
+        if (m.isClass) {
+          g.module = moduleIndex_;
+          m.fields.push_back(std::move(g));
+          e.field = true;
+          e.global = int(m.fields.size() - 1);
+        } else {
+          e.global = AddGlobal(std::move(g));
+        }
         Declare(scope, d.name, e, d.line);
         if (e.isPublic) Declare(project_, d.name, e, d.line);
       }
@@ -383,7 +393,7 @@ class Compiler {
         ResolveArgs(s.target->args);
         if (s.target->args.size() < 2 || s.target->args.size() > 3) Fail(s.line, "Wrong number of arguments or invalid property assignment");
         ExprP& v = s.target->args[0].expr;
-        if (!v || (v->kind != EK::Local && v->kind != EK::Global && v->kind != EK::Index)) Fail(s.line, "Variable required - can't assign to this expression");
+        if (!v || (!IsVariable(v->kind) && v->kind != EK::Index)) Fail(s.line, "Variable required - can't assign to this expression");
         Resolve(s.value);
         Emit(Op::Stmt, s.line, &s);
         return;
@@ -411,7 +421,7 @@ class Compiler {
             AddLocal(d.name, CheckType(d.type, d.typeName, d.line), true, d.line);
             LookupVar(ne);
           }
-          if (ne->kind != EK::Local && ne->kind != EK::Global) Fail(d.line, "Expected: variable");
+          if (!IsVariable(ne->kind)) Fail(d.line, "Expected: variable");
           if (!ne->isArrayVar && ne->staticType != VType::Variant) Fail(d.line, "Expected array");
           if (ne->isArrayVar && !DynamicArray(*ne)) Fail(d.line, "Array already dimensioned");
           s.items.push_back(std::move(ne));
@@ -421,7 +431,7 @@ class Compiler {
       case SK::Erase:
         for (auto& it : s.items) {
           Resolve(it);
-          if (it->kind != EK::Local && it->kind != EK::Global) Fail(s.line, "Expected array");
+          if (!IsVariable(it->kind)) Fail(s.line, "Expected array");
         }
         Emit(Op::Stmt, s.line, &s);
         return;
@@ -463,7 +473,7 @@ class Compiler {
       }
       case SK::For: {
         Resolve(s.target);
-        if (s.target->kind != EK::Local && s.target->kind != EK::Global) Fail(s.line, "Invalid For control variable");
+        if (!IsVariable(s.target->kind)) Fail(s.line, "Invalid For control variable");
         if (s.target->isArrayVar || s.target->staticType == VType::Object || s.target->staticType == VType::String)
           Fail(s.line, "Invalid For control variable");
         Resolve(s.a);
@@ -483,7 +493,7 @@ class Compiler {
       }
       case SK::ForEach: {
         Resolve(s.target);
-        if (s.target->kind != EK::Local && s.target->kind != EK::Global) Fail(s.line, "Invalid For control variable");
+        if (!IsVariable(s.target->kind)) Fail(s.line, "Invalid For control variable");
         Resolve(s.value);
         s.slot2 = Hidden();
         s.slot3 = Hidden();
@@ -566,6 +576,10 @@ class Compiler {
       const LocalInfo& li = pc_->proc->locals[e.slot];
       return !li.decl || li.decl->dynamicArray;
     }
+    if (e.kind == EK::Field) {
+      const GlobalInfo& g = pc_->module->fields[e.slot];
+      return !g.decl || g.decl->dynamicArray;
+    }
     const GlobalInfo& g = prog_.globals[e.slot];
     return !g.decl || g.decl->dynamicArray;
   }
@@ -597,6 +611,7 @@ class Compiler {
     switch (t->kind) {
       case EK::Local:
       case EK::Global:
+      case EK::Field:
         if (t->isArrayVar && !isSet) {
           if (t->kind == EK::Local && !DynamicArrayOrParam(*t)) Fail(s.line, "Can't assign to array");
         }
@@ -655,7 +670,7 @@ class Compiler {
     }
     if (t->kind == EK::Member || t->kind == EK::Name || t->kind == EK::DynIndex) {
       Resolve(t, false, true);
-      if (t->kind == EK::Local || t->kind == EK::Global || t->kind == EK::Index)
+      if (IsVariable(t->kind) || t->kind == EK::Index)
         Fail(s.line, "Expected: Sub, Function, or Property");
       Emit(Op::Stmt, s.line, &s);
       return;
@@ -694,6 +709,14 @@ class Compiler {
       }
     }
     const Entry* en = LookupEntry(k);
+    if (en && en->kind == Entry::Var && en->field) {
+      if (!pc_) Fail(e->line, "Constant expression required");
+      e->kind = EK::Field;
+      e->slot = en->global;
+      e->staticType = en->type;
+      e->isArrayVar = en->isArray;
+      return true;
+    }
     if (en && en->kind == Entry::Var) {
       e->kind = EK::Global;
       e->slot = en->global;
@@ -742,8 +765,16 @@ class Compiler {
         }
         Fold(e);
         return;
-      case EK::New:
-        Fail(e->line, "New is not supported: objects come from the host");
+      case EK::New: {
+        for (std::size_t mi = 0; mi < prog_.modules.size(); ++mi) {
+          if (prog_.modules[mi]->isClass && EqualsNoCase(prog_.modules[mi]->name, e->name)) {
+            e->slot = int(mi);
+            e->staticType = VType::Object;
+            return;
+          }
+        }
+        Fail(e->line, "New is only available for the project's class modules: other objects come from the host");
+      }
       case EK::Member:
         ResolveMember(e, asTarget, asStatement);
         return;
@@ -811,7 +842,12 @@ class Compiler {
       e->staticType = VType::Long;
       return;
     }
-    if (k == "me") Fail(line, "Invalid use of Me keyword");
+    if (k == "me") {
+      if (!pc_ || !pc_->module->isClass || hasArgs || asTarget) Fail(line, "Invalid use of Me keyword");
+      e->kind = EK::Me;
+      e->staticType = VType::Object;
+      return;
+    }
     if (const BuiltinInfo* bi = FindBuiltin(kb)) {
       if (bi->id == Bi::ErrRaise || bi->id == Bi::ErrClear) Fail(line, "Sub or Function not defined");
       ResolveArgs(e->args, true);
@@ -1066,14 +1102,14 @@ class Compiler {
       const Arg& a = e.args[ai];
       const Expr& x = *a.expr;
       if (prm.isArray) {
-        if ((x.kind != EK::Local && x.kind != EK::Global) || (!x.isArrayVar && x.staticType != VType::Variant) || a.byValParens)
+        if (!IsVariable(x.kind) || (!x.isArrayVar && x.staticType != VType::Variant) || a.byValParens)
           Fail(line, "Type mismatch: array or user-defined type expected");
         if (x.isArrayVar && x.staticType != prm.type && prm.type != VType::Variant) Fail(line, "Type mismatch: array or user-defined type expected");
         e.passMode[k] = 1;
         continue;
       }
       if (prm.byVal || a.byValParens) continue;
-      if (x.kind == EK::Local || x.kind == EK::Global) {
+      if (IsVariable(x.kind)) {
         if (x.isArrayVar) {
           if (prm.type != VType::Variant) Fail(line, "ByRef argument type mismatch");
           e.passMode[k] = 2;

@@ -56,7 +56,10 @@ Interp::Interp(std::shared_ptr<const ProgramData> prog, Host& h)
   InitGlobals();
 }
 
-Interp::~Interp() = default;
+Interp::~Interp() {
+  defaultInstances_.clear();
+  for (ClassInstance* inst : instances_) inst->interp_ = nullptr;
+}
 
 std::string Interp::ModuleName(const Proc& p) const { return program->modules[p.module]->name; }
 
@@ -123,6 +126,7 @@ Value* Interp::VarRef(const Expr& e) {
   switch (e.kind) {
     case EK::Local: return frame_->ptrs[e.slot];
     case EK::Global: return &globals[e.slot];
+    case EK::Field: return &frame_->me->fields[e.slot];
     default: return nullptr;
   }
 }
@@ -194,6 +198,11 @@ Value Interp::Eval(const Expr& e) {
     case EK::Literal: return e.lit;
     case EK::Local: return *frame_->ptrs[e.slot];
     case EK::Global: return globals[e.slot];
+    case EK::Field: return frame_->me->fields[e.slot];
+    case EK::Me:
+      if (frame_->me->terminating_) Raise(91);
+      return Value::Obj(Ref<Object>::Share(frame_->me));
+    case EK::New: return Value::Obj(NewInstance(e.slot));
     case EK::Index: return *IndexRef(e, nullptr);
     case EK::Binary: {
       Value l = Eval(*e.a);
@@ -347,7 +356,10 @@ Value Interp::CallUser(const Expr& e) {
     }
   }
   InitLocals(p, vals, ptrs, first + p.params.size());
-  Value result = RunProc(p, vals, ptrs);
+  ClassInstance* me = program->modules[p.module]->isClass && frame_ && frame_->me &&
+                             frame_->me->module_ == p.module ? frame_->me : nullptr;
+  if (!me && program->modules[p.module]->isClass) me = DefaultInstance(p.module);
+  Value result = RunProc(p, vals, ptrs, me);
   auto back = [&](const CopyBack& cb) {
     const Value& v = vals[cb.slot];
     *cb.dst = cb.type == VType::Variant ? v : v.ConvertTo(cb.type);
@@ -360,10 +372,11 @@ Value Interp::CallUser(const Expr& e) {
 // ---------------------------------------------------------------------------------------------
 // Procedures
 
-Value Interp::RunProc(const Proc& p, Value* vals, Value** ptrs) {
+Value Interp::RunProc(const Proc& p, Value* vals, Value** ptrs, ClassInstance* me) {
   CheckCancel();
   Frame f;
   f.proc = &p;
+  f.me = me;
   f.vals = vals;
   f.ptrs = ptrs;
   Frame* prev = frame_;
@@ -614,7 +627,8 @@ void Interp::Assign(const Stmt& s, bool isSet) {
   if (isSet && !v.IsObject()) Raise(424);
   switch (t.kind) {
     case EK::Local:
-    case EK::Global: {
+    case EK::Global:
+    case EK::Field: {
       Value* d = VarRef(t);
       if (isSet) {
         if (t.staticType != VType::Object && t.staticType != VType::Variant) Raise(13);
@@ -641,7 +655,7 @@ void Interp::Assign(const Stmt& s, bool isSet) {
       InvokeHost(t, isSet ? kPropertyPutRef : kPropertyPut, &v);
       return;
     case EK::DynIndex: {
-      Value* base = t.a->kind == EK::Local || t.a->kind == EK::Global ? VarRef(*t.a) : nullptr;
+      Value* base = IsVariable(t.a->kind) ? VarRef(*t.a) : nullptr;
       if (!base || !base->IsArray()) Raise(base ? 13 : 5);
       std::vector<Value> ix;
       for (const Arg& a : t.args) ix.push_back(Eval(*a.expr));
@@ -744,6 +758,7 @@ void Interp::ExecStmt(const Stmt& s, int& pc) {
         if (a->locks > 0) Raise(10);
         const VarDecl* decl = nullptr;
         if (it->kind == EK::Local) decl = frame_->proc->locals[it->slot].decl;
+        else if (it->kind == EK::Field) decl = program->modules[frame_->proc->module]->fields[it->slot].decl;
         else decl = program->globals[it->slot].decl;
         if (it->isArrayVar && decl && !decl->dynamicArray && !decl->bounds.empty()) {
           for (Value& x : a->items) x = DefaultOf(a->elementType);
@@ -811,72 +826,111 @@ void Interp::ExecStmt(const Stmt& s, int& pc) {
 // ---------------------------------------------------------------------------------------------
 // Entry from the host
 
-Outcome Interp::CallByName(const std::string& name, std::span<const Value> args, const Value* paramArray) {
-  Outcome out;
-  const Proc* p = nullptr;
-  for (const Proc* q : program->publicProcs)
-    if (EqualsNoCase(q->name, name) && q->kind != ProcKind::PropertyLet && q->kind != ProcKind::PropertySet) p = q;
-  if (!p) {
-    out.kind = Outcome::Error;
-    out.error = RuntimeError(35, ErrorText(35), name);
-    return out;
+// ---------------------------------------------------------------------------------------------
+// Calls with ready values (from the host and through class instances)
+
+Value Interp::CallWithArgs(const Proc& p, ClassInstance* me, CallArgs& args, const Value* paramArray) {
+  int n = int(p.locals.size());
+  if (sp_ + n > cap_ || depth_ >= kMaxDepth) Raise(28);
+  int base = sp_;
+  Value* vals = &stack_[base];
+  Value** ptrs = &ptrs_[base];
+  sp_ += n;
+  StackGuard guard{vals, n, sp_, base};
+  int first = (p.kind == ProcKind::Function || p.kind == ProcKind::PropertyGet) ? 1 : 0;
+  if (first) {
+    ptrs[0] = &vals[0];
+    if (!p.returnsArray && p.returnType != VType::Variant) vals[0] = DefaultOf(p.returnType);
   }
-  // Host calls must not overlap with running user code of the same runtime except as a nested
-  // call from a host object (events raised while user code runs).
-  int n = int(p->locals.size());
-  try {
-    if (sp_ + n > cap_) Raise(28);
-    int base = sp_;
-    Value* vals = &stack_[base];
-    Value** ptrs = &ptrs_[base];
-    sp_ += n;
-    StackGuard guard{vals, n, sp_, base};
-    int first = (p->kind == ProcKind::Function || p->kind == ProcKind::PropertyGet) ? 1 : 0;
-    if (first) {
-      ptrs[0] = &vals[0];
-      if (!p->returnsArray && p->returnType != VType::Variant) vals[0] = DefaultOf(p->returnType);
-    }
-    std::size_t ai = 0;
-    for (std::size_t k = 0; k < p->params.size(); ++k) {
-      const Param& prm = p->params[k];
-      int slot = first + int(k);
-      ptrs[slot] = &vals[slot];
-      if (prm.paramArray) {
-        if (paramArray) {
-          vals[slot] = *paramArray;
-        } else {
-          std::int32_t cnt = std::int32_t(args.size() > ai ? args.size() - ai : 0);
-          Ref<ArrayData> arr = ArrayData::Make(VType::Variant, {{0, cnt}});
-          for (std::int32_t i = 0; i < cnt; ++i) arr->items[i] = args[ai + i];
-          vals[slot] = Value::Arr(arr);
-          ai = args.size();
-        }
-        continue;
+  std::size_t np = p.params.size();
+  bool hasParamArray = np && p.params.back().paramArray;
+  std::size_t fixed = hasParamArray ? np - 1 : np;
+  // Named arguments first find their parameters.
+  std::vector<const Value*> bound(fixed, nullptr);
+  for (std::size_t k = 0; k < args.names.size(); ++k) {
+    bool found = false;
+    for (std::size_t i = 0; i < fixed; ++i)
+      if (EqualsNoCase(p.params[i].name, args.names[k])) {
+        bound[i] = &args.namedValues[k];
+        found = true;
       }
-      if (ai < args.size() && !args[ai].IsMissing()) {
-        const Value& v = args[ai];
-        if (prm.isArray) {
-          if (!v.IsArray()) Raise(13);
-          vals[slot] = v;
-        } else {
-          vals[slot] = prm.type == VType::Variant ? v : v.ConvertTo(prm.type);
-        }
-      } else if (prm.optional) {
-        vals[slot] = prm.defaultLit;
-      } else if (prm.isArray) {
-        vals[slot] = Value();
+    if (!found) Raise(448);
+  }
+  std::size_t nPos = args.positional.size();
+  if (nPos > fixed && !hasParamArray) Raise(450);
+  for (std::size_t i = 0; i < std::min(nPos, fixed); ++i) {
+    if (bound[i]) Raise(450);
+    bound[i] = &args.positional[i];
+  }
+  for (std::size_t k = 0; k < np; ++k) {
+    const Param& prm = p.params[k];
+    int slot = first + int(k);
+    ptrs[slot] = &vals[slot];
+    if (prm.paramArray) {
+      if (paramArray) {
+        vals[slot] = *paramArray;
       } else {
-        Raise(449);
+        std::int32_t cnt = std::int32_t(nPos > fixed ? nPos - fixed : 0);
+        Ref<ArrayData> arr = ArrayData::Make(VType::Variant, {{0, cnt}});
+        for (std::int32_t i = 0; i < cnt; ++i) arr->items[i] = args.positional[fixed + i];
+        vals[slot] = Value::Arr(arr);
       }
-      ++ai;
+      continue;
     }
-    if (ai < args.size() && !paramArray) Raise(450);
-    InitLocals(*p, vals, ptrs, first + p->params.size());
-    out.result = RunProc(*p, vals, ptrs);
+    const Value* v = bound[k];
+    if (v && !v->IsMissing()) {
+      if (prm.isArray) {
+        if (!v->IsArray()) Raise(13);
+        vals[slot] = *v;
+      } else if (prm.type == VType::Object || (!v->IsObject() && prm.type != VType::Variant)) {
+        if (prm.type == VType::Object && !v->IsObject()) Raise(13);
+        vals[slot] = v->ConvertTo(prm.type);
+      } else {
+        vals[slot] = *v;
+      }
+    } else if (prm.optional) {
+      vals[slot] = prm.defaultLit;
+    } else if (prm.isArray) {
+      vals[slot] = Value::Arr(ArrayData::Make(prm.type, {}));
+    } else {
+      Raise(449);
+    }
+  }
+  InitLocals(p, vals, ptrs, first + np);
+  return RunProc(p, vals, ptrs, me);
+}
+
+const Proc* Interp::FindProc(int module, const std::string& name, unsigned flags) const {
+  const Proc* found = nullptr;
+  for (const auto& q : program->modules[module]->procs) {
+    if (!EqualsNoCase(q->name, name)) continue;
+    bool put = flags & (kPropertyPut | kPropertyPutRef);
+    if (put) {
+      if ((q->kind == ProcKind::PropertyLet && (flags & kPropertyPut)) ||
+          (q->kind == ProcKind::PropertySet && (flags & kPropertyPutRef)))
+        return q.get();
+      if (q->kind == ProcKind::PropertyLet || q->kind == ProcKind::PropertySet) found = q.get();
+    } else if (q->kind != ProcKind::PropertyLet && q->kind != ProcKind::PropertySet) {
+      return q.get();
+    }
+  }
+  return found;
+}
+
+ClassInstance* Interp::DefaultInstance(int module) {
+  auto& slot = defaultInstances_[module];
+  if (!slot) slot = NewInstance(module);
+  return static_cast<ClassInstance*>(slot.get());
+}
+
+Outcome Interp::Guarded(const std::function<Value()>& body, const std::string& source) {
+  Outcome out;
+  try {
+    out.result = body();
   } catch (RuntimeError& e) {
     out.kind = Outcome::Error;
     if (e.description.empty()) e.description = ErrorText(e.number);
-    if (e.source.empty()) e.source = ModuleName(*p);
+    if (e.source.empty()) e.source = source;
     out.error = e;
   } catch (const Cancelled&) {
     out.kind = Outcome::Cancelled;
@@ -889,6 +943,120 @@ Outcome Interp::CallByName(const std::string& name, std::span<const Value> args,
     hasPendingPrint_ = false;
   }
   return out;
+}
+
+Outcome Interp::CallByName(const std::string& name, std::span<const Value> args, const Value* paramArray) {
+  const Proc* p = nullptr;
+  for (const Proc* q : program->publicProcs)
+    if (EqualsNoCase(q->name, name) && q->kind != ProcKind::PropertyLet && q->kind != ProcKind::PropertySet) p = q;
+  if (!p) {
+    Outcome out;
+    out.kind = Outcome::Error;
+    out.error = RuntimeError(35, ErrorText(35), name);
+    return out;
+  }
+  return Guarded([&] {
+    std::vector<Value> copy(args.begin(), args.end());
+    CallArgs ca{std::span<Value>(copy), {}, {}};
+    ClassInstance* me = program->modules[p->module]->isClass ? DefaultInstance(p->module) : nullptr;
+    Ref<Object> keep = Ref<Object>::Share(me);
+    return CallWithArgs(*p, me, ca, paramArray);
+  }, ModuleName(*p));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Class instances
+
+ClassInstance::ClassInstance(Interp* interp, int module) : interp_(interp), module_(module) {}
+
+ClassInstance::~ClassInstance() {
+  if (interp_) interp_->Terminate(*this);
+}
+
+std::string ClassInstance::ClassName() const { return className_; }
+
+int ClassInstance::MemberId(std::string_view name) {
+  if (!interp_) return -1;
+  const ModuleAst& m = *interp_->program->modules[module_];
+  for (std::size_t i = 0; i < m.procs.size(); ++i)
+    if (m.procs[i]->isPublic && EqualsNoCase(m.procs[i]->name, name)) return int(i);
+  for (std::size_t i = 0; i < m.fields.size(); ++i)
+    if (m.fields[i].isPublic && EqualsNoCase(m.fields[i].name, name)) return kFieldBase + int(i);
+  return -1;
+}
+
+Value ClassInstance::Invoke(int member, unsigned flags, CallArgs& args) {
+  if (!interp_) Raise(91);
+  Ref<Object> keep = Ref<Object>::Share(this);  // alive until the call returns
+  const ModuleAst& m = *interp_->program->modules[module_];
+  if (member >= kFieldBase) {
+    std::size_t f = std::size_t(member - kFieldBase);
+    if (f >= fields.size()) Raise(438);
+    Value& v = fields[f];
+    if (flags & (kPropertyPut | kPropertyPutRef)) {
+      if (args.positional.size() != 1 || !args.names.empty()) Raise(450);
+      const GlobalInfo& g = m.fields[f];
+      Value nv = args.positional[0];
+      if (flags & kPropertyPutRef) {
+        if (!nv.IsObject()) Raise(424);
+        v = nv;
+      } else {
+        v = g.type == VType::Variant || g.isArray ? nv : nv.ConvertTo(g.type);
+      }
+      return Value();
+    }
+    if (args.positional.empty() && args.names.empty()) return v;
+    if (v.IsArray()) return v.RawArray()->At(args.positional.data(), args.positional.size());
+    Raise(450);
+  }
+  if (member < 0 || std::size_t(member) >= m.procs.size()) Raise(438);
+  const Proc* p = interp_->FindProc(module_, m.procs[member]->name, flags);
+  if (!p) Raise(438);
+  if (flags & (kPropertyPut | kPropertyPutRef)) {
+    if (p->kind != ProcKind::PropertyLet && p->kind != ProcKind::PropertySet) Raise(450);
+  } else if (!(flags & kMethod) && p->kind == ProcKind::Sub) {
+    Raise(438);
+  }
+  return interp_->CallWithArgs(*p, this, args, nullptr);
+}
+
+Ref<Object> Interp::NewInstance(int module) {
+  Ref<ClassInstance> inst(new ClassInstance(this, module));
+  const ModuleAst& m = *program->modules[module];
+  inst->className_ = m.name;
+  inst->key_ = &m;
+  inst->fields.resize(m.fields.size());
+  for (std::size_t i = 0; i < m.fields.size(); ++i) {
+    const GlobalInfo& g = m.fields[i];
+    if (g.isArray) {
+      if (g.decl && !g.decl->dynamicArray && !g.decl->bounds.empty())
+        inst->fields[i] = Value::Arr(BuildArray(*this, g.decl->bounds, g.type, m.optionBase));
+      else
+        inst->fields[i] = Value::Arr(ArrayData::Make(g.type, {}));
+    } else {
+      inst->fields[i] = DefaultOf(g.type);
+    }
+  }
+  instances_.insert(inst.get());
+  if (const Proc* init = FindProc(module, "Class_Initialize", kMethod)) {
+    CallArgs none{};
+    CallWithArgs(*init, inst.get(), none, nullptr);
+  }
+  return Ref<Object>(inst.get() ? (inst->AddRef(), inst.get()) : nullptr);
+}
+
+void Interp::Terminate(ClassInstance& inst) {
+  instances_.erase(&inst);
+  const Proc* term = FindProc(inst.module_, "Class_Terminate", kMethod);
+  if (!term) return;
+  // The object is going away: Class_Terminate sees its fields, but Me is no longer handed out,
+  // and nothing it raises may escape a destructor.
+  inst.terminating_ = true;
+  try {
+    CallArgs none{};
+    CallWithArgs(*term, &inst, none, nullptr);
+  } catch (...) {
+  }
 }
 
 }  // namespace detail
@@ -928,22 +1096,72 @@ Outcome Runtime::CallWithParamArray(const std::string& name, std::span<const Val
   return impl_->CallByName(name, args, &paramArray);
 }
 
+Ref<Object> Runtime::CreateInstance(const std::string& className) {
+  const auto& mods = impl_->program->modules;
+  for (std::size_t i = 0; i < mods.size(); ++i) {
+    if (mods[i]->isClass && EqualsNoCase(mods[i]->name, className)) {
+      Ref<Object> made;
+      Outcome out = impl_->Guarded([&] {
+        made = impl_->NewInstance(int(i));
+        return Value();
+      }, mods[i]->name);
+      return out.ok() ? made : Ref<Object>();
+    }
+  }
+  return Ref<Object>();
+}
+
+Outcome Runtime::CallOn(Object& instance, const std::string& name, std::span<const Value> args) {
+  auto* inst = dynamic_cast<detail::ClassInstance*>(&instance);
+  const detail::Proc* p = inst ? impl_->FindProc(inst->module(), name, kMethod) : nullptr;
+  if (!p || inst->runtime() != impl_.get()) {
+    Outcome out;
+    out.kind = Outcome::Error;
+    out.error = RuntimeError(438, ErrorText(438), name);
+    return out;
+  }
+  Ref<Object> keep = Ref<Object>::Share(inst);
+  return impl_->Guarded([&] {
+    std::vector<Value> copy(args.begin(), args.end());
+    CallArgs ca{std::span<Value>(copy), {}, {}};
+    return impl_->CallWithArgs(*p, inst, ca, nullptr);
+  }, instance.ClassName());
+}
+
+Value* detail::Interp::FindVariable(const std::string& name, const GlobalInfo** info) {
+  const auto& gs = program->globals;
+  for (std::size_t i = 0; i < gs.size(); ++i) {
+    if (!gs[i].isStaticLocal && EqualsNoCase(gs[i].name, name)) {
+      *info = &gs[i];
+      return &globals[i];
+    }
+  }
+  // Variables of class modules live in the class's default instance.
+  for (std::size_t m = 0; m < program->modules.size(); ++m) {
+    const auto& fields = program->modules[m]->fields;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (EqualsNoCase(fields[i].name, name)) {
+        *info = &fields[i];
+        return &DefaultInstance(int(m))->fields[i];
+      }
+    }
+  }
+  return nullptr;
+}
+
 std::optional<Value> Runtime::GetGlobal(const std::string& name) const {
-  const auto& gs = impl_->program->globals;
-  for (std::size_t i = 0; i < gs.size(); ++i)
-    if (!gs[i].isStaticLocal && EqualsNoCase(gs[i].name, name)) return impl_->globals[i];
-  return std::nullopt;
+  const detail::GlobalInfo* info = nullptr;
+  Value* v = impl_->FindVariable(name, &info);
+  if (!v) return std::nullopt;
+  return *v;
 }
 
 bool Runtime::SetGlobal(const std::string& name, const Value& v) {
-  const auto& gs = impl_->program->globals;
-  for (std::size_t i = 0; i < gs.size(); ++i) {
-    if (!gs[i].isStaticLocal && EqualsNoCase(gs[i].name, name)) {
-      impl_->globals[i] = gs[i].type == VType::Variant || gs[i].isArray || gs[i].hostObject ? v : v.ConvertTo(gs[i].type);
-      return true;
-    }
-  }
-  return false;
+  const detail::GlobalInfo* g = nullptr;
+  Value* d = impl_->FindVariable(name, &g);
+  if (!d) return false;
+  *d = g->type == VType::Variant || g->isArray || g->hostObject || g->type == VType::Object ? v : v.ConvertTo(g->type);
+  return true;
 }
 
 std::vector<std::string> Runtime::Implements(const std::string& module) const {

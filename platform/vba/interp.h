@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +17,36 @@ namespace orv::vba::detail {
 // `End` in user code stops the whole run without an error.
 struct EndRequest {};
 
+class Interp;
+
+// An instance of a class module: its fields, and the runtime that runs its procedures (used only
+// on that runtime's thread). Public procedures and variables are its members.
+class ClassInstance final : public Object {
+ public:
+  ClassInstance(Interp* interp, int module);
+  ~ClassInstance() override;
+  std::string ClassName() const override;
+  int MemberId(std::string_view name) override;
+  Value Invoke(int member, unsigned flags, CallArgs& args) override;
+  const void* ClassKey() const override { return key_; }
+
+  std::vector<Value> fields;
+  int module() const { return module_; }
+  const Interp* runtime() const { return interp_; }
+
+ private:
+  friend class Interp;
+  static constexpr int kFieldBase = 1 << 20;
+  Interp* interp_;
+  int module_;
+  const void* key_ = nullptr;
+  bool terminating_ = false;
+  std::string className_;
+};
+
 struct Frame {
   const Proc* proc = nullptr;
+  ClassInstance* me = nullptr;
   Value* vals = nullptr;
   Value** ptrs = nullptr;
   int pc = 0;
@@ -59,7 +90,17 @@ class Interp {
 
  private:
   friend class orv::vba::Runtime;
-  Value RunProc(const Proc& p, Value* vals, Value** ptrs);
+  Value RunProc(const Proc& p, Value* vals, Value** ptrs, ClassInstance* me);
+ public:
+  // Calls with values bound by position and name (host calls, calls through instances).
+  Value CallWithArgs(const Proc& p, ClassInstance* me, CallArgs& args, const Value* paramArray);
+  const Proc* FindProc(int module, const std::string& name, unsigned flags) const;
+  Ref<Object> NewInstance(int module);
+  ClassInstance* DefaultInstance(int module);
+  void Terminate(ClassInstance& inst);
+  Value* FindVariable(const std::string& name, const GlobalInfo** info);
+  Outcome Guarded(const std::function<Value()>& body, const std::string& source);
+ private:
   Value CallUser(const Expr& e);
   Value CallBuiltinExpr(const Expr& e);
   Value InvokeHost(const Expr& e, unsigned flags, const Value* putValue);
@@ -86,6 +127,8 @@ class Interp {
   int cap_ = 0;
   int depth_ = 0;
   std::vector<MemberCache> caches_;
+  std::map<int, Ref<Object>> defaultInstances_;
+  std::set<ClassInstance*> instances_;
   std::string pendingPrint_;
   bool hasPendingPrint_ = false;
 };

@@ -108,6 +108,15 @@ class Runtime {
   void SetCancelToken(const CancelToken* token);
 
   bool HasProcedure(const std::string& name) const;
+
+  // A new instance of a class module (Class_Initialize runs); null when there is no such class.
+  // Its public procedures and variables are members through the Object interface. Procedures
+  // of a class module called with Call/CallWithParamArray run on the class's default instance,
+  // created on first use.
+  Ref<Object> CreateInstance(const std::string& className);
+  // Calls any procedure of an instance's class by name, private ones included (the host raises
+  // the events of an implemented interface this way: "Indicator_OnCalculateRange").
+  Outcome CallOn(Object& instance, const std::string& name, std::span<const Value> args = {});
   // Calls a public procedure of a standard module by name. Arguments bind positionally; a
   // ParamArray parameter receives the remaining ones as an array with lower bound 0.
   Outcome Call(const std::string& name, std::span<const Value> args = {});
