@@ -68,6 +68,7 @@ struct Expr {
   VType staticType = VType::Variant;
   bool isArrayVar = false;   // the variable is declared as an array
   bool promote = true;       // Binary: an operand is a Variant
+  bool textCompare = false;  // Binary, Builtin: strings compare without regard to case
   const Proc* proc = nullptr;
   int builtin = -1;
   int errProp = 0;  // 0 Number, 1 Description, 2 Source
@@ -128,6 +129,7 @@ struct Stmt {
   std::vector<ExprP> items;    // Print items / Erase targets
   std::vector<int> printSeps;  // per item: 0 none, 1 ';', 2 ','
   bool preserve = false;
+  bool textCompare = false;  // Select Case under Option Compare Text
   bool doWhile = true;   // While (true) or Until (false)
   int doTestPos = 0;     // 0 none, 1 at top, 2 at bottom
   // Resolution
@@ -222,6 +224,7 @@ struct GlobalInfo {
 struct ModuleAst {
   std::string name;
   bool optionExplicit = false;
+  bool compareText = false;  // Option Compare Text
   int optionBase = 0;
   bool isClass = false;
   std::vector<std::string> implements;

@@ -583,7 +583,7 @@ Value Interp::CallBuiltinExpr(const Expr& e) {
         if (start < 1) Raise(5);
       }
       if (nullIn(k) || nullIn(k + 1)) return Value::Null();
-      bool text = n == 4 && has(3) && a[3].ToLong() == 1;
+      bool text = n == 4 && has(3) ? a[3].ToLong() == 1 : e.textCompare;
       Value s1 = AsString(a[k]), s2 = AsString(a[k + 1]);
       std::string h = text ? LowerCase(s1.RawString()) : s1.RawString();
       std::string nd = text ? LowerCase(s2.RawString()) : s2.RawString();
@@ -601,7 +601,7 @@ Value Interp::CallBuiltinExpr(const Expr& e) {
       Value s1 = AsString(a[0]), s2 = AsString(a[1]);
       std::int32_t start = has(2) ? a[2].ToLong() : -1;
       if (start == 0 || start < -1) Raise(5);
-      bool text = has(3) && a[3].ToLong() == 1;
+      bool text = has(3) ? a[3].ToLong() == 1 : e.textCompare;
       std::string h = text ? LowerCase(s1.RawString()) : s1.RawString();
       std::string nd = text ? LowerCase(s2.RawString()) : s2.RawString();
       bool ascii = s1.RawStringData()->ascii;
@@ -656,7 +656,7 @@ Value Interp::CallBuiltinExpr(const Expr& e) {
       std::string s = a[0].ToString(), f = a[1].ToString(), r = a[2].ToString();
       std::int32_t start = has(3) ? a[3].ToLong() : 1;
       std::int32_t count = has(4) ? a[4].ToLong() : -1;
-      bool text = has(5) && a[5].ToLong() == 1;
+      bool text = has(5) ? a[5].ToLong() == 1 : e.textCompare;
       if (start < 1 || count < -1) Raise(5);
       Value sv = Value::Str(s);
       std::string src = SubChars(sv, std::size_t(start - 1), std::string::npos);
@@ -682,7 +682,7 @@ Value Interp::CallBuiltinExpr(const Expr& e) {
       std::string s = a[0].ToString();
       std::string d = has(1) ? a[1].ToString() : " ";
       std::int32_t limit = has(2) ? a[2].ToLong() : -1;
-      bool text = has(3) && a[3].ToLong() == 1;
+      bool text = has(3) ? a[3].ToLong() == 1 : e.textCompare;
       std::vector<std::string> parts;
       if (!s.empty()) {
         if (d.empty()) {
@@ -738,7 +738,7 @@ Value Interp::CallBuiltinExpr(const Expr& e) {
     }
     case Bi::StrComp: {
       if (nullIn(0) || nullIn(1)) return Value::Null();
-      bool text = has(2) && a[2].ToLong() == 1;
+      bool text = has(2) ? a[2].ToLong() == 1 : e.textCompare;
       std::string x = a[0].ToString(), y = a[1].ToString();
       if (text) { x = LowerCase(x); y = LowerCase(y); }
       int c = x.compare(y);

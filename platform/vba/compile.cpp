@@ -257,7 +257,8 @@ class Compiler {
       if (e->kind == EK::Unary && e->a->kind == EK::Literal) {
         Value v = e->notOp ? NotOf(e->a->lit) : Negate(e->a->lit);
         SetLiteral(e, std::move(v));
-      } else if (e->kind == EK::Binary && e->a->kind == EK::Literal && e->b->kind == EK::Literal && e->op != BinOp::Is) {
+      } else if (e->kind == EK::Binary && e->a->kind == EK::Literal && e->b->kind == EK::Literal && e->op != BinOp::Is &&
+                 !e->textCompare) {
         Value v = ApplyBinary(e->op, e->a->lit, e->b->lit, e->promote);
         SetLiteral(e, std::move(v));
       } else if (e->kind == EK::Paren && e->a->kind == EK::Literal && !pc_) {
@@ -449,6 +450,7 @@ class Compiler {
         return;
       }
       case SK::Select: {
+        s.textCompare = CompareText();
         Resolve(s.value);
         s.slot = Hidden();
         Emit(Op::SelectEval, s.line, &s, s.value.get());
@@ -637,6 +639,8 @@ class Compiler {
     return !li.decl || li.decl->dynamicArray;
   }
 
+  bool CompareText() const { return prog_.modules[moduleIndex_]->compareText; }
+
   bool IsOwnResult(const std::string& lower) const {
     return pc_ && (pc_->proc->kind == ProcKind::Function || pc_->proc->kind == ProcKind::PropertyGet) &&
            LowerCase(pc_->proc->name) == lower;
@@ -759,6 +763,7 @@ class Compiler {
         e->promote = e->a->staticType == VType::Variant || e->b->staticType == VType::Variant ||
                      e->a->staticType == VType::Object || e->b->staticType == VType::Object;
         e->staticType = ResultTypeOf(e->op, e->a->staticType, e->b->staticType);
+        e->textCompare = CompareText() && e->op >= BinOp::Eq && e->op <= BinOp::Like;
         if (e->op == BinOp::Is) {
           if (e->a->kind == EK::Literal && !e->a->lit.IsObject()) Fail(e->line, "Type mismatch");
           if (e->b->kind == EK::Literal && !e->b->lit.IsObject()) Fail(e->line, "Type mismatch");
@@ -860,6 +865,7 @@ class Compiler {
       e->kind = EK::Builtin;
       e->builtin = int(bi->id);
       e->staticType = bi->result;
+      e->textCompare = CompareText();
       if (bi->id == Bi::Array) e->slot = pc_ ? pc_->module->optionBase : 0;
       if (bi->id == Bi::IsMissing && n == 1 && e->args[0].expr->kind != EK::Local) Fail(line, "Type mismatch");
       if (!pc_ && !asTarget) Fail(line, "Constant expression required");

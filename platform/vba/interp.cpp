@@ -207,6 +207,10 @@ Value Interp::Eval(const Expr& e) {
     case EK::Binary: {
       Value l = Eval(*e.a);
       Value r = Eval(*e.b);
+      if (e.textCompare && l.IsString() && r.IsString()) {
+        Value ll = Value::Str(LowerCase(l.RawString())), rl = Value::Str(LowerCase(r.RawString()));
+        return ApplyBinary(e.op, ll, rl, e.promote);
+      }
       return ArithFast(e.op, l, r, e.promote);
     }
     case EK::Unary: {
@@ -518,7 +522,7 @@ Value Interp::RunProc(const Proc& p, Value* vals, Value** ptrs, ClassInstance* m
             ++pc;
             continue;
           case Op::CaseTest:
-            pc = CaseMatches(f.vals[in.s->slot], in.s->cases[in.caseIndex]) ? pc + 1 : in.target;
+            pc = CaseMatches(f.vals[in.s->slot], in.s->cases[in.caseIndex], in.s->textCompare) ? pc + 1 : in.target;
             continue;
           case Op::WithEnter:
             f.vals[in.s->slot] = Eval(*in.e);
@@ -573,8 +577,13 @@ bool Interp::ForTest(const Value& ctr, const Value& end, const Value& step) {
   return up ? c <= 0 : c >= 0;
 }
 
-bool Interp::CaseMatches(const Value& sel, const CaseBlock& cb) {
+bool Interp::CaseMatches(const Value& selIn, const CaseBlock& cb, bool textCompare) {
   bool isNull;
+  Value sel = textCompare && selIn.IsString() ? Value::Str(LowerCase(selIn.RawString())) : selIn;
+  auto Eval = [&](const Expr& x) {
+    Value v = this->Eval(x);
+    return textCompare && v.IsString() ? Value::Str(LowerCase(v.RawString())) : v;
+  };
   for (const CaseClause& cc : cb.tests) {
     if (cc.kind == 0) {
       Value v = Eval(*cc.a);

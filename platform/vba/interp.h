@@ -112,7 +112,7 @@ class Interp {
   void Print(const Stmt& s);
   void ReDim(const Stmt& s);
   bool ForTest(const Value& ctr, const Value& end, const Value& step);
-  bool CaseMatches(const Value& sel, const CaseBlock& cb);
+  bool CaseMatches(const Value& sel, const CaseBlock& cb, bool textCompare);
   bool Truth(const Value& v);
   void CheckCancel() {
     if (cancel && cancel->IsCancelled()) throw Cancelled();

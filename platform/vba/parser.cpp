@@ -372,7 +372,9 @@ class Parser {
         if (n.t != T::Number || (n.lit.ToDouble() != 0 && n.lit.ToDouble() != 1)) Fail(line, "Syntax error");
         m_.optionBase = int(n.lit.ToDouble());
       } else if (AcceptKw("compare")) {
-        if (!AcceptKw("binary") && !AcceptKw("text")) Fail(line, "Syntax error");
+        if (AcceptKw("text")) m_.compareText = true;
+        else if (AcceptKw("binary")) m_.compareText = false;
+        else Fail(line, "Syntax error");
       } else if (AcceptKw("private")) {
         ExpectKw("module", "Module");
       } else {

@@ -172,6 +172,10 @@ MsgBox "second"
 Debug.Print r)", "MsgBox[4,Titulo]: Hola\nMsgBox[0,]: second\n 1 "},
     {"WithBlockOnArrayElementUsesValue", "Dim v\nv = 3\nDebug.Print v * 2", " 6 "},
     {"MidStatement", "Dim s As String\ns = \"abcdef\"\nMid(s, 2, 3) = \"XYZW\"\nDebug.Print s\nMid(s, 5) = \"12345\"\nDebug.Print s", "aXYZef\naXYZ12"},
+    {"OptionCompareText", "Option Compare Text\nSub Main()\nDebug.Print \"ABC\" = \"abc\"; \"a\" < \"B\"; InStr(\"Hola\", \"OL\"); StrComp(\"x\", \"X\"); \"ÑU\" Like \"ñ*\"\n"
+                          "Select Case \"Si\"\nCase \"SI\": Debug.Print \"yes\"\nEnd Select\nEnd Sub",
+     "TrueTrue 2  0 True\nyes"},
+    {"OptionCompareBinaryIsTheDefault", R"(Debug.Print "ABC" = "abc"; "a" < "B"; InStr("Hola", "OL"))", "FalseFalse 0 "},
     {"ImplicitVariablesWithoutOptionExplicit", "x = 5\ny = x * 2\nDebug.Print y; TypeName(x)", " 10 Integer"},
 };
 
