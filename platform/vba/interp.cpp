@@ -12,6 +12,9 @@ namespace {
 
 constexpr int kStackValues = 1 << 16;
 constexpr int kMaxDepth = 3000;
+// Native stack that nested user procedures may use before "Out of stack space" (each level of
+// user code takes a few native frames; worker threads have at least this much).
+constexpr std::ptrdiff_t kNativeStackBudget = 1 << 20;
 
 // Releases a reserved region of the value stack (and any array locks) however a call ends.
 struct StackGuard {
@@ -288,10 +291,16 @@ Value Interp::InvokeHost(const Expr& e, unsigned flags, const Value* putValue) {
   return o->Invoke(id, flags, ca);
 }
 
+void Interp::CheckStack() {
+  char probe;
+  if (depth_ >= kMaxDepth || (stackBase_ && stackBase_ - &probe > kNativeStackBudget)) Raise(28);
+}
+
 Value Interp::CallUser(const Expr& e) {
   const Proc& p = *e.proc;
   int n = int(p.locals.size());
-  if (sp_ + n > cap_ || depth_ >= kMaxDepth) Raise(28);
+  CheckStack();
+  if (sp_ + n > cap_) Raise(28);
   int base = sp_;
   Value* vals = &stack_[base];
   Value** ptrs = &ptrs_[base];
@@ -840,7 +849,8 @@ void Interp::ExecStmt(const Stmt& s, int& pc) {
 
 Value Interp::CallWithArgs(const Proc& p, ClassInstance* me, CallArgs& args, const Value* paramArray) {
   int n = int(p.locals.size());
-  if (sp_ + n > cap_ || depth_ >= kMaxDepth) Raise(28);
+  CheckStack();
+  if (sp_ + n > cap_) Raise(28);
   int base = sp_;
   Value* vals = &stack_[base];
   Value** ptrs = &ptrs_[base];
@@ -934,6 +944,17 @@ ClassInstance* Interp::DefaultInstance(int module) {
 
 Outcome Interp::Guarded(const std::function<Value()>& body, const std::string& source) {
   Outcome out;
+  // The outermost entry marks where this runtime's native stack use starts.
+  char base;
+  bool outermost = stackBase_ == nullptr;
+  if (outermost) stackBase_ = &base;
+  struct Unmark {
+    char*& p;
+    bool on;
+    ~Unmark() {
+      if (on) p = nullptr;
+    }
+  } unmark{stackBase_, outermost};
   try {
     out.result = body();
   } catch (RuntimeError& e) {

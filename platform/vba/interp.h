@@ -126,6 +126,8 @@ class Interp {
   int sp_ = 0;
   int cap_ = 0;
   int depth_ = 0;
+  char* stackBase_ = nullptr;
+  void CheckStack();
   std::vector<MemberCache> caches_;
   std::map<int, Ref<Object>> defaultInstances_;
   std::set<ClassInstance*> instances_;

@@ -605,6 +605,7 @@ class Parser {
   // ---- statements ----
   template <class Stop>
   void ParseBlock(Block& out, Stop stop, const char* missing, int openLine) {
+    Deeper guard(*this, "Too many nested blocks", true);
     while (true) {
       SkipEols();
       if (Peek().t == T::Eof) Fail(openLine, std::string("Expected: ") + missing);
@@ -1156,7 +1157,19 @@ class Parser {
     return e;
   }
 
-  ExprP ParseExpr() { return ParseImp(); }
+  // Bounds the recursion of the parser (and so of the interpreter) on deeply nested input.
+  struct Deeper {
+    int& n;
+    Deeper(Parser& p, const char* message, bool block = false) : n(block ? p.blockNesting_ : p.nesting_) {
+      if (++n > kMaxNesting) Fail(p.Line(), message);
+    }
+    ~Deeper() { --n; }
+  };
+
+  ExprP ParseExpr() {
+    Deeper guard(*this, "Expression too complex");
+    return ParseImp();
+  }
 
   ExprP ParseImp() {
     ExprP l = ParseEqv();
@@ -1184,6 +1197,7 @@ class Parser {
     return l;
   }
   ExprP ParseNot() {
+    Deeper guard(*this, "Expression too complex");
     if (IsKw("not")) {
       int ln = Next().line;
       auto e = std::make_unique<Expr>();
@@ -1246,6 +1260,7 @@ class Parser {
     return l;
   }
   ExprP ParseUnary() {
+    Deeper guard(*this, "Expression too complex");
     if (IsOp("-")) {
       int ln = Next().line;
       auto e = std::make_unique<Expr>();
@@ -1433,6 +1448,9 @@ class Parser {
   std::size_t pos_ = 0;
   ModuleAst& m_;
   const char* procEnd_ = "sub";
+  static constexpr int kMaxNesting = 200;  // parentheses and blocks deeper than this are refused
+  int nesting_ = 0;
+  int blockNesting_ = 0;
   int inLineIf_ = 0;  // inside the statements of a single-line If
 };
 

@@ -74,6 +74,16 @@ TEST(CompileErrors, UnknownTypeNameWhenTheHostListsItsTypes) {
   EXPECT_EQ(vbatest::RunMain("Public A As oscuserapp\nSub Main()\nEnd Sub", ctx), "");
 }
 
+TEST(CompileErrors, DeepNestingIsRefusedNotOverflowed) {
+  std::string deep = "Sub Main()\nDebug.Print " + std::string(5000, '(') + "1" + std::string(5000, ')') + "\nEnd Sub";
+  EXPECT_EQ(vbatest::RunMain(deep), "compile error 2: Expression too complex");
+  std::string minus = "Sub Main()\nDebug.Print " + std::string(5000, '-') + "1\nEnd Sub";
+  EXPECT_EQ(vbatest::RunMain(minus), "compile error 2: Expression too complex");
+  std::string blocks = "Sub Main()\n";
+  for (int i = 0; i < 1000; ++i) blocks += "If 1 Then\n";
+  EXPECT_EQ(vbatest::RunMain(blocks), "compile error 201: Too many nested blocks");
+}
+
 TEST(CompileErrors, NameTheModule) {
   auto r = orv::vba::Compile({{"Good", "Sub A()\nEnd Sub", false}, {"Bad", "Sub B()\nx = \nEnd Sub", false}});
   ASSERT_TRUE(r.error);
