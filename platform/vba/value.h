@@ -16,6 +16,12 @@
 #include <utility>
 #include <vector>
 
+#if defined(__GNUC__)
+#define ORV_VBA_INLINE [[gnu::always_inline]] inline
+#else
+#define ORV_VBA_INLINE inline
+#endif
+
 namespace orv::vba {
 
 // The tags carry the numbers that VarType reports.
@@ -98,14 +104,14 @@ struct ArrayData;
 class Value {
  public:
   Value() noexcept : t_(VType::Empty) { u_.cur = 0; }
-  Value(const Value& o) noexcept : t_(o.t_), u_(o.u_) {
+  ORV_VBA_INLINE Value(const Value& o) noexcept : t_(o.t_), u_(o.u_) {
     if (IsHeap()) AddRefPayload();
   }
-  Value(Value&& o) noexcept : t_(o.t_), u_(o.u_) { o.t_ = VType::Empty; }
-  ~Value() {
+  ORV_VBA_INLINE Value(Value&& o) noexcept : t_(o.t_), u_(o.u_) { o.t_ = VType::Empty; }
+  ORV_VBA_INLINE ~Value() {
     if (IsHeap()) ReleasePayload();
   }
-  Value& operator=(const Value& o) noexcept {
+  ORV_VBA_INLINE Value& operator=(const Value& o) noexcept {
     if (o.IsHeap()) o.AddRefPayload();
     VType ot = t_;
     U ou = u_;
@@ -114,7 +120,7 @@ class Value {
     if (IsHeapTag(ot, ou)) static_cast<RefCounted*>(ou.p)->Release();
     return *this;
   }
-  Value& operator=(Value&& o) noexcept {
+  ORV_VBA_INLINE Value& operator=(Value&& o) noexcept {
     if (this != &o) {
       VType ot = t_;
       U ou = u_;
