@@ -208,8 +208,8 @@ Value Interp::Eval(const Expr& e) {
     case EK::New: return Value::Obj(NewInstance(e.slot));
     case EK::Index: return *IndexRef(e, nullptr);
     case EK::Binary: {
-      Value l = Eval(*e.a);
-      Value r = Eval(*e.b);
+      Value l = EvalQuick(*e.a);
+      Value r = EvalQuick(*e.b);
       if (e.textCompare && l.IsString() && r.IsString()) {
         Value ll = Value::Str(LowerCase(l.RawString())), rl = Value::Str(LowerCase(r.RawString()));
         return ApplyBinary(e.op, ll, rl, e.promote);
@@ -265,7 +265,7 @@ Value Interp::InvokeHost(const Expr& e, unsigned flags, const Value* putValue) {
   Value* vals = &stack_[base];
   sp_ += n;
   StackGuard guard{vals, n, sp_, base};
-  for (int i = 0; i < nPos; ++i) vals[i] = e.args[i].expr ? Eval(*e.args[i].expr) : Value::Missing();
+  for (int i = 0; i < nPos; ++i) vals[i] = e.args[i].expr ? EvalQuick(*e.args[i].expr) : Value::Missing();
   if (put) vals[nPos] = *putValue;
   for (int i = 0; i < nNamed; ++i) vals[nPos + put + i] = Eval(*e.args[nPos + i].expr);
   const Value& ov = !borrowed ? holder
@@ -420,7 +420,7 @@ Value Interp::RunProc(const Proc& p, Value* vals, Value** ptrs, ClassInstance* m
             continue;
           case Op::JumpFalse:
           case Op::JumpTrue: {
-            bool t = Truth(Eval(*in.e));
+            bool t = Truth(EvalQuick(*in.e));
             if (t == (in.op == Op::JumpTrue)) {
               if (in.target <= pc) CheckCancel();
               pc = in.target;
@@ -641,7 +641,7 @@ void Interp::Store(Value& dst, Value v, VType declared, bool isArrayVar) {
 
 void Interp::Assign(const Stmt& s, bool isSet) {
   const Expr& t = *s.target;
-  Value v = Eval(*s.value);
+  Value v = EvalQuick(*s.value);
   if (isSet && !v.IsObject()) Raise(424);
   switch (t.kind) {
     case EK::Local:

@@ -70,6 +70,15 @@ class Interp {
 
   // ---- used by the built-ins ----
   Value Eval(const Expr& e);
+  // Eval with the commonest leaves handled inline (literals and variables).
+  ORV_VBA_INLINE Value EvalQuick(const Expr& e) {
+    switch (e.kind) {
+      case EK::Literal: return e.lit;
+      case EK::Local: return *frame_->ptrs[e.slot];
+      case EK::Global: return globals[e.slot];
+      default: return Eval(e);
+    }
+  }
   Host& host;
   std::int32_t errNumber = 0;
   std::string errDescription, errSource;
