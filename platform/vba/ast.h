@@ -228,6 +228,7 @@ struct ModuleAst {
   int optionBase = 0;
   bool isClass = false;
   std::vector<std::string> implements;
+  std::vector<int> implementsLines;
   std::vector<std::unique_ptr<Proc>> procs;
   std::vector<StmtP> declarations;  // module-level Dim/Const statements (in order)
   std::vector<std::pair<std::string, std::vector<std::pair<std::string, ExprP>>>> enums;

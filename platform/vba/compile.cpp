@@ -112,12 +112,32 @@ class Compiler {
     for (std::size_t mi = 0; mi < prog_.modules.size(); ++mi) {
       moduleIndex_ = int(mi);
       ModuleAst& m = *prog_.modules[mi];
+      CheckImplements(m);
       for (auto& p : m.procs) CompileProc(*p, m);
     }
   }
 
   int currentLine = 0;
   int ModuleIndex() const { return moduleIndex_; }
+
+  // A class that implements a known interface defines every member as <Interface>_<Member>.
+  void CheckImplements(const ModuleAst& m) {
+    for (std::size_t i = 0; i < m.implements.size(); ++i) {
+      const std::string& iface = m.implements[i];
+      int line = i < m.implementsLines.size() ? m.implementsLines[i] : 0;
+      if (!m.isClass) Fail(line, "Implements is only valid in a class module");
+      for (const auto& [name, members] : ctx_.interfaces) {
+        if (!EqualsNoCase(name, iface)) continue;
+        for (const std::string& member : members) {
+          std::string proc = iface + "_" + member;
+          bool found = false;
+          for (const auto& p : m.procs)
+            if (EqualsNoCase(p->name, proc)) found = true;
+          if (!found) Fail(line, "Object module needs to implement '" + member + "' for interface '" + name + "'");
+        }
+      }
+    }
+  }
 
  private:
   int AddGlobal(GlobalInfo g) {

@@ -384,6 +384,7 @@ class Parser {
       return;
     }
     if (AcceptKw("implements")) {
+      m_.implementsLines.push_back(line);
       m_.implements.push_back(ExpectIdent());
       EndOfStatement();
       return;

@@ -56,6 +56,10 @@ struct CompileContext {
   // Class names accepted in `As <name>` (host classes, interfaces, enums). When empty, any
   // unknown name is accepted as an object type (late bound).
   std::set<std::string> typeNames;
+  // Interfaces a class may name in `Implements`, with the members it must then define as
+  // `<Interface>_<Member>` procedures. An Implements of an interface not listed here is only
+  // recorded.
+  std::map<std::string, std::vector<std::string>> interfaces;
 };
 
 struct CompileResult {

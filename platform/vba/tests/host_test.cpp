@@ -307,6 +307,19 @@ TEST(GeneratedTemplate, RunsEndToEndWithAFakeApplication) {
   ASSERT_TRUE(rt.Call("OscUserAppInstance_OnDisconnection", std::span<const Value>(&custom, 1)).ok());
 }
 
+TEST(GeneratedTemplate, ImplementsIsCheckedAgainstTheInterface) {
+  orv::vba::CompileContext ctx;
+  ctx.typeNames = {"OscUserApp", "Indicator"};
+  ctx.interfaces["Indicator"] = {"OnCalculateRange", "OnInitCalculate", "OnCalculateBar", "OnSetParameters"};
+  EXPECT_FALSE(orv::vba::Compile({{"MiMedia", kTemplate, true}}, ctx).error);
+  auto r = orv::vba::Compile({{"Roto", "Option Explicit\nImplements Indicator\nPublic Sub Indicator_OnInitCalculate()\nEnd Sub", true}}, ctx);
+  ASSERT_TRUE(r.error);
+  EXPECT_EQ(r.error->ToString(), "Roto(2): Object module needs to implement 'OnCalculateRange' for interface 'Indicator'");
+  r = orv::vba::Compile({{"Module1", "Implements Indicator", false}}, ctx);
+  ASSERT_TRUE(r.error);
+  EXPECT_EQ(r.error->message, "Implements is only valid in a class module");
+}
+
 TEST(GeneratedTemplate, NestedParameterListsAreIndexable) {
   auto r = orv::vba::Compile({{"M", "Public A, B\nPublic Sub Indicator_OnSetParameters(ParamArray ParamList() As Variant)\nA = ParamList(2)(1)\nB = LBound(ParamList)\nEnd Sub", true}});
   ASSERT_FALSE(r.error) << r.error->ToString();
