@@ -1,7 +1,9 @@
 # Helpers shared by every library of the tree.
 #
 # orv_library(NAME [SHARED|STATIC] [DEPS lib...] [PUBLIC_DEPS lib...])
-#   Builds every .cpp of the calling folder (not its tests/) into one library. The folder's parent
+#   Builds every .cpp of the calling folder (not its tests/) into one library, shared unless STATIC
+#   is given: the class table, string tables and other process-wide registries must exist once in
+#   a process, so no library may be copied into several shared objects. The folder's parent
 #   is on the include path, so headers are included as "<folder>/<header>.h".
 # orv_tests(NAME [DEPS lib...])
 #   Builds every .cpp of tests/ into one GoogleTest binary NAME_tests registered with CTest.
@@ -9,10 +11,10 @@
 function(orv_library name)
   cmake_parse_arguments(ARG "SHARED;STATIC" "" "DEPS;PUBLIC_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-  if(ARG_SHARED)
-    add_library(${name} SHARED ${sources})
-  else()
+  if(ARG_STATIC)
     add_library(${name} STATIC ${sources})
+  else()
+    add_library(${name} SHARED ${sources})
   endif()
   get_filename_component(parent "${CMAKE_CURRENT_SOURCE_DIR}" DIRECTORY)
   target_include_directories(${name} PUBLIC "${parent}")

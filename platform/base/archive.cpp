@@ -446,3 +446,20 @@ UINT CArchive::GetObjectSchema() {
   m_nObjectSchema = static_cast<UINT>(-1);
   return schema;
 }
+
+void CArchive::SerializeClass(const CRuntimeClass* pClassRef) {
+  if (IsStoring())
+    WriteClass(pClassRef);
+  else
+    ReadClass(pClassRef);
+}
+
+void CArchive::MapObject(const CObject* pOb) {
+  if (m_pFile == nullptr) Throw(CArchiveException::genericException);
+  if (IsStoring()) {
+    if (pOb != nullptr && m_storeMap.find(pOb) == m_storeMap.end()) m_storeMap.emplace(pOb, NextMapIndex());
+  } else {
+    NextMapIndex();
+    m_loadArray.push_back({false, nullptr, const_cast<CObject*>(pOb), 0});
+  }
+}

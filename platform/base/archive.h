@@ -7,10 +7,11 @@
 //                `long` is refused: it is 8 bytes here but 4 in the system's files, so a field
 //                must say LONG/int (4 bytes) or long long (8 bytes).
 //   count        WORD, or 0xFFFF followed by a DWORD when the count is 0xFFFF or more.
-//   CString      the text converted to Windows-1252, then its length: a BYTE when below 255;
-//                else 0xFF and a WORD when below 0xFFFE; else 0xFF, 0xFFFF and a DWORD; then the
-//                bytes, no terminator. Loading also accepts the wide form: 0xFF, 0xFFFE, a new
-//                length in the same three forms, and that many UTF-16 code units.
+//   CString      (also `ar << "text"`) the text is converted to Windows-1252; then its length:
+//                a BYTE when below 255; else BYTE 0xFF and a WORD when below 0xFFFE; else
+//                BYTE 0xFF, WORD 0xFFFF and a DWORD; then the bytes, no terminator. Loading also
+//                accepts the wide form: BYTE 0xFF, WORD 0xFFFE, a new length in the same three
+//                forms, and that many UTF-16 code units.
 //   objects      WORD 0x0000 for null; a new class: 0xFFFF, WORD schema, WORD name length, the
 //                name, then the object; a known class: WORD 0x8000|class index, then the object;
 //                an object already stored: WORD object index. Classes and objects are numbered
@@ -33,11 +34,13 @@
 #include <algorithm>
 #include <bit>
 #include <concepts>
-#include <type_traits>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
+
+class CDocument;
 
 class CArchive {
 public:
@@ -95,6 +98,11 @@ public:
   void WriteClass(const CRuntimeClass* pClassRef);
   CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr,
                            UINT* pSchema = nullptr, DWORD* pObTag = nullptr);
+  // Storing: WriteClass; loading: ReadClass, which must give that class (badClass otherwise).
+  void SerializeClass(const CRuntimeClass* pClassRef);
+  // Numbers an object as if it had been written or read here, so that later references to it
+  // are written as back references (and read back as that object) without storing it.
+  void MapObject(const CObject* pOb);
   // The schema of the object being loaded, once: later calls return (UINT)-1.
   UINT GetObjectSchema();
   void SetObjectSchema(UINT nSchema) { m_nObjectSchema = nSchema; }
@@ -171,6 +179,8 @@ public:
 
   UINT m_nObjectSchema = static_cast<UINT>(-1);
   CString m_strFileName;
+  // The document being stored or loaded, for objects that need it (set by the document layer).
+  CDocument* m_pDocument = nullptr;
 
 private:
   template <class T>
@@ -279,7 +289,10 @@ void SerializeElements(CArchive& ar, T* pElements, INT_PTR nCount) {
       if (ar.IsStoring()) {
         ar.WriteObject(pElements[i]);
       } else {
-        CObject* pOb = ar.ReadObject(nullptr);
+        // Asking for the element's class refuses another class before any object is made.
+        using Pointee = std::remove_cv_t<std::remove_pointer_t<T>>;
+        const CRuntimeClass* pRequested = Pointee::GetThisClass();
+        CObject* pOb = ar.ReadObject(pRequested == RUNTIME_CLASS(CObject) ? nullptr : pRequested);
         T typed = dynamic_cast<T>(pOb);
         if (pOb != nullptr && typed == nullptr)
           AfxThrowArchiveException(CArchiveException::badClass, ar.GetFileNameForErrors());

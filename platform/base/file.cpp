@@ -236,16 +236,9 @@ void CFile::Abort() {
   m_bCloseOnDelete = FALSE;
 }
 
-CString CFile::GetFileName() const {
-  return CString(NamePart(m_strFileName.View()));
-}
+CString CFile::GetFileName() const { return CString(orv::FileName(m_strFileName.View())); }
 
-CString CFile::GetFileTitle() const {
-  std::string name(NamePart(m_strFileName.View()));
-  const std::size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos && dot != 0) name.erase(dot);
-  return CString(std::move(name));
-}
+CString CFile::GetFileTitle() const { return CString(orv::FileTitle(m_strFileName.View())); }
 
 CString CFile::GetFilePath() const { return m_strFileName; }
 

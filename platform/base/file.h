@@ -129,8 +129,9 @@ public:
   virtual void WriteString(LPCTSTR lpsz);
   // Reads the next line without its LF and the CR before it; FALSE at the end of the file.
   virtual BOOL ReadString(CString& rString);
-  // Reads at most nMax-1 bytes of the next line, keeping its "\n" when it fits; NUL-terminated.
-  // Null at the end of the file.
+  // Reads at most nMax-1 bytes of the next line (counted in UTF-8, so an accented letter takes
+  // two), keeping its "\n" when it fits; NUL-terminated. The rest of a longer line is left for
+  // the next call. Null at the end of the file.
   virtual LPTSTR ReadString(LPTSTR lpsz, UINT nMax);
 
   UINT Read(void* lpBuf, UINT nCount) override;

@@ -58,6 +58,7 @@ struct RuntimeClassRegistrar {
 class CObject {
 public:
   static CRuntimeClass classCObject;
+  static CRuntimeClass* GetThisClass() { return &classCObject; }
 
   virtual ~CObject() = default;
   virtual CRuntimeClass* GetRuntimeClass() const;
@@ -77,9 +78,10 @@ protected:
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
-#define DECLARE_DYNAMIC(class_name)                \
- public:                                          \
-  static CRuntimeClass class##class_name;         \
+#define DECLARE_DYNAMIC(class_name)                                     \
+ public:                                                               \
+  static CRuntimeClass class##class_name;                              \
+  static CRuntimeClass* GetThisClass() { return &class##class_name; }  \
   CRuntimeClass* GetRuntimeClass() const override;
 
 #define DECLARE_DYNCREATE(class_name) \
@@ -121,12 +123,12 @@ const CObject* AfxDynamicDownCast(CRuntimeClass* pClass, const CObject* pObject)
 namespace orv {
 template <class T>
 T* StaticDowncast(CObject* pObject) {
-  assert(pObject == nullptr || pObject->IsKindOf(RUNTIME_CLASS(T)));
+  assert(pObject == nullptr || pObject->IsKindOf(T::GetThisClass()));
   return static_cast<T*>(pObject);
 }
 template <class T>
 const T* StaticDowncast(const CObject* pObject) {
-  assert(pObject == nullptr || pObject->IsKindOf(RUNTIME_CLASS(T)));
+  assert(pObject == nullptr || pObject->IsKindOf(T::GetThisClass()));
   return static_cast<const T*>(pObject);
 }
 }  // namespace orv

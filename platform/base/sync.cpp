@@ -59,7 +59,9 @@ void Sleep(DWORD ms) {
     std::this_thread::yield();
     return;
   }
-  if (ms == INFINITE) return;
+  if (ms == INFINITE) {
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(24));
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
@@ -243,6 +245,11 @@ BOOL CEvent::ResetEvent() {
   std::lock_guard lk(m_lock);
   m_signalled = false;
   return TRUE;
+}
+
+unsigned CEvent::WaitingThreads() {
+  std::lock_guard lk(m_lock);
+  return m_waiters;
 }
 
 BOOL CEvent::PulseEvent() {

@@ -31,8 +31,8 @@ inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFFu;
 // ---------------------------------------------------------------------------------------------
 // Thread services
 
-// Suspends the calling thread for ms milliseconds (0 only yields). INFINITE is refused (it would
-// never return): the call then sleeps nothing.
+// Suspends the calling thread for ms milliseconds (0 only yields; INFINITE never returns). A
+// thread that must stay stoppable sleeps with orv::SleepUnlessStopped (thread.h) instead.
 void Sleep(DWORD ms);
 // As Sleep; the alertable flag is accepted and has no effect. Returns 0.
 DWORD SleepEx(DWORD ms, BOOL alertable);
@@ -140,6 +140,8 @@ public:
   BOOL PulseEvent();
 
   bool IsManualReset() const { return m_manual; }
+  // Threads blocked in Wait right now (what a PulseEvent would release).
+  unsigned WaitingThreads();
 
 private:
   std::mutex m_lock;

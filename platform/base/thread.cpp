@@ -7,6 +7,22 @@
 #include <unordered_map>
 #include <vector>
 
+struct CWinThread::State {
+  DWORD id = 0;
+  std::shared_ptr<orv::MessageQueue> queue;
+  std::atomic<bool> stop{false};
+  std::atomic<int> priority{THREAD_PRIORITY_NORMAL};
+  std::mutex lock;
+  std::condition_variable cv;
+  pid_t tid = 0;  // system id once running
+  bool resumed = false;
+  bool ended = false;
+  bool objectGone = false;   // the object was destroyed by another thread
+  bool selfDeleted = false;  // the thread deleted its object
+  DWORD exitCode = STILL_ACTIVE;
+  std::exception_ptr failure;
+};
+
 namespace {
 
 // ---------------------------------------------------------------------------------------------
@@ -53,7 +69,7 @@ struct QueueHolder {
 };
 thread_local QueueHolder t_queue;
 thread_local CWinThread* t_thread = nullptr;
-thread_local std::atomic<bool>* t_stopFlag = nullptr;
+thread_local CWinThread::State* t_state = nullptr;
 
 // Unwinds a thread's stack from AfxEndThread to its entry.
 struct ThreadEndUnwind {
@@ -91,7 +107,7 @@ MessageQueue::MessageQueue(DWORD ownerThreadId) : m_owner(ownerThreadId) {}
 MessageQueue::~MessageQueue() { Close(); }
 
 bool MessageQueue::Post(const MSG& msg, std::unique_ptr<MessagePayload> payload) {
-  std::function<void()> hook;
+  std::shared_ptr<const std::function<void()>> hook;
   {
     std::lock_guard lk(m_lock);
     if (m_closed) return false;  // the payload dies with this frame
@@ -103,12 +119,12 @@ bool MessageQueue::Post(const MSG& msg, std::unique_ptr<MessagePayload> payload)
     hook = m_wakeHook;
   }
   m_cv.notify_all();
-  if (hook) hook();
+  if (hook) (*hook)();
   return true;
 }
 
 bool MessageQueue::PostQuit(int exitCode) {
-  std::function<void()> hook;
+  std::shared_ptr<const std::function<void()>> hook;
   {
     std::lock_guard lk(m_lock);
     if (m_closed) return false;
@@ -118,7 +134,7 @@ bool MessageQueue::PostQuit(int exitCode) {
     hook = m_wakeHook;
   }
   m_cv.notify_all();
-  if (hook) hook();
+  if (hook) (*hook)();
   return true;
 }
 
@@ -206,7 +222,7 @@ std::size_t MessageQueue::Size() const {
 
 void MessageQueue::SetWakeHook(std::function<void()> hook) {
   std::lock_guard lk(m_lock);
-  m_wakeHook = std::move(hook);
+  m_wakeHook = hook ? std::make_shared<const std::function<void()>>(std::move(hook)) : nullptr;
 }
 
 std::shared_ptr<MessageQueue> CurrentThreadQueue() {
@@ -230,7 +246,22 @@ BOOL PostThreadPayload(DWORD threadId, UINT message, WPARAM wParam, std::unique_
   return q->Post(MSG{nullptr, message, wParam, 0, 0, POINT{0, 0}}, std::move(payload)) ? TRUE : FALSE;
 }
 
-bool CurrentThreadStopRequested() { return t_stopFlag && t_stopFlag->load(std::memory_order_acquire); }
+bool CurrentThreadStopRequested() { return t_state && t_state->stop.load(std::memory_order_acquire); }
+
+bool SleepUnlessStopped(DWORD ms) {
+  CWinThread::State* st = t_state;
+  if (!st) {
+    Sleep(ms);
+    return true;
+  }
+  std::unique_lock lk(st->lock);
+  const auto stopped = [st] { return st->stop.load(std::memory_order_acquire); };
+  if (ms == INFINITE) {
+    st->cv.wait(lk, stopped);
+    return false;
+  }
+  return !st->cv.wait_until(lk, DeadlineAfter(ms), stopped);
+}
 
 }  // namespace orv
 
@@ -263,22 +294,6 @@ BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPara
 // CWinThread
 
 IMPLEMENT_DYNAMIC(CWinThread, CObject)
-
-struct CWinThread::State {
-  DWORD id = 0;
-  std::shared_ptr<orv::MessageQueue> queue;
-  std::atomic<bool> stop{false};
-  std::atomic<int> priority{THREAD_PRIORITY_NORMAL};
-  std::mutex lock;
-  std::condition_variable cv;
-  pid_t tid = 0;  // system id once running
-  bool resumed = false;
-  bool ended = false;
-  bool objectGone = false;   // the object was destroyed by another thread
-  bool selfDeleted = false;  // the thread deleted its object
-  DWORD exitCode = STILL_ACTIVE;
-  std::exception_ptr failure;
-};
 
 CWinThread::CWinThread() = default;
 
@@ -377,9 +392,12 @@ BOOL CWinThread::OnThreadMessage(MSG& /*msg*/) { return FALSE; }
 
 void CWinThread::RequestStop() {
   if (!m_state) return;
-  m_state->stop.store(true, std::memory_order_release);
+  {
+    std::lock_guard lk(m_state->lock);  // so a waiter cannot miss the change
+    m_state->stop.store(true, std::memory_order_release);
+  }
   m_state->queue->PostQuit(0);
-  m_state->cv.notify_all();  // a suspended thread ends without running
+  m_state->cv.notify_all();  // wakes a suspended thread (it ends without running) and sleepers
 }
 
 bool CWinThread::StopRequested() const { return m_state && m_state->stop.load(std::memory_order_acquire); }
@@ -421,7 +439,7 @@ void CWinThread::Entry(CWinThread* self, std::shared_ptr<State> st) {
   orv::AdoptThreadId(st->id);
   t_queue.queue = st->queue;
   t_thread = self;
-  t_stopFlag = &st->stop;
+  t_state = st.get();
 
   bool run;
   {
@@ -456,7 +474,7 @@ void CWinThread::Entry(CWinThread* self, std::shared_ptr<State> st) {
 
   t_queue.Release();  // posts fail from here on; queued payloads are destroyed
   t_thread = nullptr;
-  t_stopFlag = nullptr;
+  t_state = nullptr;
 
   {
     std::lock_guard lk(st->lock);

@@ -120,9 +120,9 @@ private:
   bool m_closed = false;
   bool m_quitPending = false;
   int m_quitCode = 0;
-  std::uint64_t m_posted = 0;  // count of posts (WM_QUIT included)
-  std::uint64_t m_seen = 0;    // m_posted at the last Peek/Get
-  std::function<void()> m_wakeHook;
+  std::uint64_t m_posted = 0;                               // count of posts (WM_QUIT included)
+  std::uint64_t m_seen = 0;                                 // m_posted at the last Peek/Get
+  std::shared_ptr<const std::function<void()>> m_wakeHook;  // shared, so a post copies no function
 };
 
 // The calling thread's queue, created and registered on first use.
@@ -136,6 +136,11 @@ BOOL PostThreadPayload(DWORD threadId, UINT message, WPARAM wParam, std::unique_
 
 // The stop flag of the calling thread when it was started by this layer; false otherwise.
 bool CurrentThreadStopRequested();
+
+// Sleeps ms milliseconds (INFINITE: until stopped) but wakes as soon as a stop is requested for
+// the calling thread. Returns true when the whole time passed, false when a stop was requested.
+// On a thread not started by this layer it is a plain Sleep that returns true.
+bool SleepUnlessStopped(DWORD ms);
 
 }  // namespace orv
 
@@ -153,7 +158,10 @@ public:
   // Worker form: the thread runs proc(param) and ends when it returns.
   CWinThread(AFX_THREADPROC proc, LPVOID param);
   // Requests a stop and waits for the end when the thread still runs (not when the thread
-  // itself destroys its object, as auto-delete does).
+  // itself destroys its object, as auto-delete does). A derived class's own parts are gone by
+  // then, so whoever deletes a running object-form thread stops and joins it first. A thread that
+  // may not stop in time is never killed: leave m_bAutoDelete TRUE and drop the pointer; the
+  // object deletes itself whenever the thread ends.
   ~CWinThread() override;
   CWinThread(const CWinThread&) = delete;
   CWinThread& operator=(const CWinThread&) = delete;
@@ -200,8 +208,9 @@ public:
   // pointer to it only while it runs, or set FALSE before ResumeThread and delete it yourself.
   BOOL m_bAutoDelete = TRUE;
 
+  struct State;  // shared by the object and its thread (internal)
+
 private:
-  struct State;
   static void Entry(CWinThread* self, std::shared_ptr<State> state);
   void ApplyPriority(int priority);
 

@@ -87,31 +87,31 @@ inline constexpr HRESULT DISP_E_DIVBYZERO = static_cast<HRESULT>(0x80020012u);
 inline constexpr USHORT VARIANT_NOVALUEPROP = 0x01;  // do not ask an object for its value property
 inline constexpr USHORT VARIANT_ALPHABOOL = 0x02;    // VT_BOOL to text gives "True"/"False", not "-1"/"0"
 inline constexpr USHORT VARIANT_NOUSEROVERRIDE = 0x04;
-inline constexpr USHORT VARIANT_LOCALBOOL = 0x10;    // same as VARIANT_ALPHABOOL here (texts are fixed)
+inline constexpr USHORT VARIANT_LOCALBOOL = 0x10;  // same as VARIANT_ALPHABOOL here (texts are fixed)
 
 // ---------------------------------------------------------------------------------------------
 // GUIDs
 
 struct GUID {
-    DWORD Data1;
-    WORD Data2;
-    WORD Data3;
-    BYTE Data4[8];
+  DWORD Data1;
+  WORD Data2;
+  WORD Data3;
+  BYTE Data4[8];
 
-    friend constexpr bool operator==(const GUID& a, const GUID& b) {
-        if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
-        for (int i = 0; i < 8; ++i)
-            if (a.Data4[i] != b.Data4[i]) return false;
-        return true;
-    }
-    friend constexpr std::strong_ordering operator<=>(const GUID& a, const GUID& b) {
-        if (auto c = a.Data1 <=> b.Data1; c != 0) return c;
-        if (auto c = a.Data2 <=> b.Data2; c != 0) return c;
-        if (auto c = a.Data3 <=> b.Data3; c != 0) return c;
-        for (int i = 0; i < 8; ++i)
-            if (auto c = a.Data4[i] <=> b.Data4[i]; c != 0) return c;
-        return std::strong_ordering::equal;
-    }
+  friend constexpr bool operator==(const GUID& a, const GUID& b) {
+    if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
+    for (int i = 0; i < 8; ++i)
+      if (a.Data4[i] != b.Data4[i]) return false;
+    return true;
+  }
+  friend constexpr std::strong_ordering operator<=>(const GUID& a, const GUID& b) {
+    if (auto c = a.Data1 <=> b.Data1; c != 0) return c;
+    if (auto c = a.Data2 <=> b.Data2; c != 0) return c;
+    if (auto c = a.Data3 <=> b.Data3; c != 0) return c;
+    for (int i = 0; i < 8; ++i)
+      if (auto c = a.Data4[i] <=> b.Data4[i]; c != 0) return c;
+    return std::strong_ordering::equal;
+  }
 };
 static_assert(sizeof(GUID) == 16);
 using IID = GUID;
@@ -149,12 +149,12 @@ bool GuidFromString(std::string_view text, GUID& out);
 // Interfaces a VARIANT can hold (reference counted by VariantCopy/VariantClear)
 
 struct IUnknown {
-    virtual HRESULT QueryInterface(REFIID riid, void** ppv) = 0;
-    virtual ULONG AddRef() = 0;
-    virtual ULONG Release() = 0;
+  virtual HRESULT QueryInterface(REFIID riid, void** ppv) = 0;
+  virtual ULONG AddRef() = 0;
+  virtual ULONG Release() = 0;
 
 protected:
-    ~IUnknown() = default;  // objects go away through Release
+  ~IUnknown() = default;  // objects go away through Release
 };
 
 struct tagVARIANT;
@@ -174,35 +174,34 @@ inline constexpr WORD DISPATCH_PROPERTYPUT = 0x4;
 inline constexpr WORD DISPATCH_PROPERTYPUTREF = 0x8;
 
 struct DISPPARAMS {
-    VARIANTARG* rgvarg;          // arguments in reverse order
-    DISPID* rgdispidNamedArgs;
-    UINT cArgs;
-    UINT cNamedArgs;
+  VARIANTARG* rgvarg;  // arguments in reverse order
+  DISPID* rgdispidNamedArgs;
+  UINT cArgs;
+  UINT cNamedArgs;
 };
 
 struct EXCEPINFO {
-    WORD wCode;
-    WORD wReserved;
-    BSTR bstrSource;
-    BSTR bstrDescription;
-    BSTR bstrHelpFile;
-    DWORD dwHelpContext;
-    void* pvReserved;
-    HRESULT (*pfnDeferredFillIn)(EXCEPINFO*);
-    SCODE scode;
+  WORD wCode;
+  WORD wReserved;
+  BSTR bstrSource;
+  BSTR bstrDescription;
+  BSTR bstrHelpFile;
+  DWORD dwHelpContext;
+  void* pvReserved;
+  HRESULT (*pfnDeferredFillIn)(EXCEPINFO*);
+  SCODE scode;
 };
 
 struct IDispatch : IUnknown {
-    virtual HRESULT GetTypeInfoCount(UINT* pctinfo) = 0;
-    virtual HRESULT GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) = 0;
-    virtual HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
-                                  DISPID* rgDispId) = 0;
-    virtual HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags,
-                           DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
-                           UINT* puArgErr) = 0;
+  virtual HRESULT GetTypeInfoCount(UINT* pctinfo) = 0;
+  virtual HRESULT GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) = 0;
+  virtual HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
+                                DISPID* rgDispId) = 0;
+  virtual HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
+                         VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) = 0;
 
 protected:
-    ~IDispatch() = default;
+  ~IDispatch() = default;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -210,28 +209,28 @@ protected:
 
 // Currency: a signed 64-bit count of ten-thousandths.
 union CY {
-    struct {
-        ULONG Lo;
-        LONG Hi;
-    };
-    LONGLONG int64;
+  struct {
+    ULONG Lo;
+    LONG Hi;
+  };
+  LONGLONG int64;
 };
 static_assert(sizeof(CY) == 8);
 using CURRENCY = CY;
 
 // Decimal: sign * (Hi32:Lo64, a 96-bit integer) / 10^scale, scale 0..28.
 struct DECIMAL {
-    USHORT wReserved;
-    BYTE scale;
-    BYTE sign;  // 0 or DECIMAL_NEG
-    ULONG Hi32;
-    union {
-        struct {
-            ULONG Lo32;
-            ULONG Mid32;
-        };
-        ULONGLONG Lo64;
+  USHORT wReserved;
+  BYTE scale;
+  BYTE sign;  // 0 or DECIMAL_NEG
+  ULONG Hi32;
+  union {
+    struct {
+      ULONG Lo32;
+      ULONG Mid32;
     };
+    ULONGLONG Lo64;
+  };
 };
 static_assert(sizeof(DECIMAL) == 16);
 inline constexpr BYTE DECIMAL_NEG = 0x80;
@@ -240,18 +239,18 @@ inline constexpr BYTE DECIMAL_NEG = 0x80;
 // SAFEARRAY
 
 struct SAFEARRAYBOUND {
-    ULONG cElements;
-    LONG lLbound;
+  ULONG cElements;
+  LONG lLbound;
 };
 using LPSAFEARRAYBOUND = SAFEARRAYBOUND*;
 
 struct SAFEARRAY {
-    USHORT cDims;
-    USHORT fFeatures;
-    ULONG cbElements;
-    ULONG cLocks;
-    void* pvData;
-    SAFEARRAYBOUND rgsabound[1];  // cDims entries, last dimension first
+  USHORT cDims;
+  USHORT fFeatures;
+  ULONG cbElements;
+  ULONG cLocks;
+  void* pvData;
+  SAFEARRAYBOUND rgsabound[1];  // cDims entries, last dimension first
 };
 using LPSAFEARRAY = SAFEARRAY*;
 
@@ -271,70 +270,70 @@ inline constexpr USHORT FADF_VARIANT = 0x0800;
 // VARIANT (16 bytes; a VT_DECIMAL value overlays the whole variant, its wReserved being vt)
 
 struct tagVARIANT {
-    union {
-        struct {
-            VARTYPE vt;
-            WORD wReserved1;
-            WORD wReserved2;
-            WORD wReserved3;
-            union {
-                LONGLONG llVal;
-                LONG lVal;
-                BYTE bVal;
-                SHORT iVal;
-                FLOAT fltVal;
-                DOUBLE dblVal;
-                VARIANT_BOOL boolVal;
-                SCODE scode;
-                CY cyVal;
-                DATE date;
-                BSTR bstrVal;
-                IUnknown* punkVal;
-                IDispatch* pdispVal;
-                SAFEARRAY* parray;
-                BYTE* pbVal;
-                SHORT* piVal;
-                LONG* plVal;
-                LONGLONG* pllVal;
-                FLOAT* pfltVal;
-                DOUBLE* pdblVal;
-                VARIANT_BOOL* pboolVal;
-                SCODE* pscode;
-                CY* pcyVal;
-                DATE* pdate;
-                BSTR* pbstrVal;
-                IUnknown** ppunkVal;
-                IDispatch** ppdispVal;
-                SAFEARRAY** pparray;
-                VARIANT* pvarVal;
-                void* byref;
-                CHAR cVal;
-                USHORT uiVal;
-                ULONG ulVal;
-                ULONGLONG ullVal;
-                INT intVal;
-                UINT uintVal;
-                DECIMAL* pdecVal;
-                CHAR* pcVal;
-                USHORT* puiVal;
-                ULONG* pulVal;
-                ULONGLONG* pullVal;
-                INT* pintVal;
-                UINT* puintVal;
-            };
-        };
-        DECIMAL decVal;
+  union {
+    struct {
+      VARTYPE vt;
+      WORD wReserved1;
+      WORD wReserved2;
+      WORD wReserved3;
+      union {
+        LONGLONG llVal;
+        LONG lVal;
+        BYTE bVal;
+        SHORT iVal;
+        FLOAT fltVal;
+        DOUBLE dblVal;
+        VARIANT_BOOL boolVal;
+        SCODE scode;
+        CY cyVal;
+        DATE date;
+        BSTR bstrVal;
+        IUnknown* punkVal;
+        IDispatch* pdispVal;
+        SAFEARRAY* parray;
+        BYTE* pbVal;
+        SHORT* piVal;
+        LONG* plVal;
+        LONGLONG* pllVal;
+        FLOAT* pfltVal;
+        DOUBLE* pdblVal;
+        VARIANT_BOOL* pboolVal;
+        SCODE* pscode;
+        CY* pcyVal;
+        DATE* pdate;
+        BSTR* pbstrVal;
+        IUnknown** ppunkVal;
+        IDispatch** ppdispVal;
+        SAFEARRAY** pparray;
+        VARIANT* pvarVal;
+        void* byref;
+        CHAR cVal;
+        USHORT uiVal;
+        ULONG ulVal;
+        ULONGLONG ullVal;
+        INT intVal;
+        UINT uintVal;
+        DECIMAL* pdecVal;
+        CHAR* pcVal;
+        USHORT* puiVal;
+        ULONG* pulVal;
+        ULONGLONG* pullVal;
+        INT* pintVal;
+        UINT* puintVal;
+      };
     };
+    DECIMAL decVal;
+  };
 };
 static_assert(sizeof(VARIANT) == 16);
 
 // ---------------------------------------------------------------------------------------------
 // BSTR
 
-BSTR SysAllocString(LPCOLESTR psz);                    // null in, null out
-BSTR SysAllocStringLen(const OLECHAR* pch, UINT cch);  // pch may be null: cch characters of zero
-BSTR SysAllocStringByteLen(const char* psz, UINT len); // len bytes (may be odd), then a 16-bit NUL
-INT SysReAllocString(BSTR* pbstr, LPCOLESTR psz);      // TRUE on success
+BSTR SysAllocString(LPCOLESTR psz);                     // null in, null out
+BSTR SysAllocStringLen(const OLECHAR* pch, UINT cch);   // pch may be null: cch characters of zero
+BSTR SysAllocStringByteLen(const char* psz, UINT len);  // len bytes (may be odd), then a 16-bit NUL
+INT SysReAllocString(BSTR* pbstr, LPCOLESTR psz);       // TRUE on success
 INT SysReAllocStringLen(BSTR* pbstr, const OLECHAR* pch, UINT cch);
 void SysFreeString(BSTR bstr);
 UINT SysStringLen(BSTR bstr);      // characters, 0 for null
@@ -374,6 +373,8 @@ HRESULT SafeArrayGetVartype(SAFEARRAY* psa, VARTYPE* pvt);
 HRESULT SafeArrayGetUBound(SAFEARRAY* psa, UINT nDim, LONG* plUbound);  // nDim from 1
 HRESULT SafeArrayGetLBound(SAFEARRAY* psa, UINT nDim, LONG* plLbound);
 // Copies in/out: a BSTR element is duplicated, a VARIANT deep-copied, an interface AddRef'ed.
+// For VT_BSTR, VT_UNKNOWN and VT_DISPATCH arrays PutElement's pv IS the BSTR or interface pointer;
+// for every other type it points to the value. GetElement overwrites *pv without clearing it.
 HRESULT SafeArrayGetElement(SAFEARRAY* psa, LONG* rgIndices, void* pv);
 HRESULT SafeArrayPutElement(SAFEARRAY* psa, LONG* rgIndices, void* pv);
 HRESULT SafeArrayPtrOfIndex(SAFEARRAY* psa, LONG* rgIndices, void** ppvData);

@@ -518,3 +518,24 @@ TEST(ArchiveOnDisk, RoundTripThroughAFileAndFileErrorsPassThrough) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Archive, MappedObjectsAreReferencesOnly) {
+  CPunto parent(1), child(2);
+  const Bytes bytes = Store([&](CArchive& ar) {
+    ar.MapObject(&parent);  // index 1, not written
+    ar << &child << &parent;
+  });
+  EXPECT_EQ(bytes, Cat({{0xFF, 0xFF, 0x01, 0x00, 0x06, 0x00}, Text("CPunto"), {2, 0, 0, 0}, {0x01, 0x00}}));
+  CPunto other(9);
+  Loader in(bytes);
+  in.ar.MapObject(&other);
+  CPunto *c = nullptr, *p = nullptr;
+  in.ar >> c >> p;
+  std::unique_ptr<CPunto> own(c);
+  EXPECT_EQ(c->m_x, 2);
+  EXPECT_EQ(p, &other);
+}
+
+}  // namespace

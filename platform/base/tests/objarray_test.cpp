@@ -91,8 +91,8 @@ TEST(CollectionArchive, ArraysOfValues) {
   EXPECT_EQ(dwords2, dwords);
   EXPECT_EQ(texts2, texts);
   ASSERT_EQ(records2.GetSize(), 1);
-  EXPECT_EQ(records2[0].tipo, 7);
-  EXPECT_EQ(records2[0].valor, 0x10);
+  EXPECT_EQ(int(records2[0].tipo), 7);  // packed fields: compare copies, never bind references
+  EXPECT_EQ(int(records2[0].valor), 0x10);
 }
 
 TEST(CollectionArchive, ListsAndMaps) {
@@ -133,17 +133,26 @@ TEST(CollectionArchive, ObjectArraysNumberSharedObjects) {
                         {0x03, 0x80, 2, 0},
                         {0x04, 0x00},
                         {0x00, 0x00}}));
+  // The typed array is stored as what it is, a CObArray.
   CObArray* loaded = nullptr;
   Load(bytes, [&](CArchive& ar) { ar >> loaded; });
   ASSERT_NE(loaded, nullptr);
   std::unique_ptr<CObArray> own(loaded);
   ASSERT_EQ(loaded->GetSize(), 4);
-  auto* typed = static_cast<CTypedPtrArray<CObArray, CNodo*>*>(loaded);
-  std::unique_ptr<CNodo> n1(typed->GetAt(0)), n2(typed->GetAt(1));
-  EXPECT_EQ(typed->GetAt(0)->m_v, 1);
-  EXPECT_EQ(typed->GetAt(1)->m_v, 2);
-  EXPECT_EQ(typed->GetAt(2), typed->GetAt(0));
-  EXPECT_EQ(typed->GetAt(3), nullptr);
+  std::unique_ptr<CObject> n1(loaded->GetAt(0)), n2(loaded->GetAt(1));
+  EXPECT_EQ(STATIC_DOWNCAST(CNodo, loaded->GetAt(0))->m_v, 1);
+  EXPECT_EQ(STATIC_DOWNCAST(CNodo, loaded->GetAt(1))->m_v, 2);
+  EXPECT_EQ(loaded->GetAt(2), loaded->GetAt(0));
+  EXPECT_EQ(loaded->GetAt(3), nullptr);
+
+  // Read into a typed array, its elements come back typed.
+  CTypedPtrArray<CObArray, CNodo*> typed;
+  const Bytes elements = Store([&](CArchive& ar) { array.Serialize(ar); });
+  Load(elements, [&](CArchive& ar) { typed.Serialize(ar); });
+  ASSERT_EQ(typed.GetSize(), 4);
+  std::unique_ptr<CNodo> t1(typed[0]), t2(typed[1]);
+  EXPECT_EQ(typed[1]->m_v, 2);
+  EXPECT_EQ(typed.GetAt(2), typed.GetAt(0));
 }
 
 TEST(CollectionArchive, TypedListsAndWrongElementClass) {

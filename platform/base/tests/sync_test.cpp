@@ -77,10 +77,11 @@ TEST(CEvent, PulseReleasesCurrentWaitersAndLeavesEventReset) {
     std::vector<std::thread> waiters;
     for (int i = 0; i < 3; ++i) {
       waiters.emplace_back([&] {
-        if (ev.Wait(500) == WAIT_OBJECT_0) ++released;
+        if (ev.Wait(1000) == WAIT_OBJECT_0) ++released;
       });
     }
-    LetOthersRun();
+    // A pulse only releases threads already waiting: wait until all three are.
+    while (ev.WaitingThreads() < 3) LetOthersRun();
     ev.PulseEvent();
     for (auto& t : waiters) t.join();
     EXPECT_EQ(released.load(), manual ? 3 : 1) << "manual=" << manual;

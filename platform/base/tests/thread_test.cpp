@@ -66,6 +66,21 @@ TEST(WorkerThread, PollingBodySeesStopFlag) {
   EXPECT_EQ(worker.ExitCode(), 7u);
 }
 
+TEST(WorkerThread, SleepUnlessStoppedWakesOnStop) {
+  orv::WorkerThread worker([](orv::WorkerThread&) -> DWORD {
+    if (!orv::SleepUnlessStopped(1)) return 1;         // a short sleep runs to its end
+    return orv::SleepUnlessStopped(INFINITE) ? 2 : 3;  // ends only through the stop
+  });
+  EXPECT_FALSE(worker.Join(20));
+  worker.RequestStop();
+  ASSERT_TRUE(worker.Join(5000));
+  EXPECT_EQ(worker.ExitCode(), 3u);
+
+  bool plain = false;
+  std::thread([&] { plain = orv::SleepUnlessStopped(1); }).join();
+  EXPECT_TRUE(plain) << "a thread this layer did not start sleeps plainly";
+}
+
 TEST(WorkerThread, PostingToEndedThreadFails) {
   DWORD id;
   {
@@ -325,6 +340,7 @@ IMPLEMENT_DYNCREATE(CHiloPorNombre, CWinThread)
 namespace {
 
 TEST(CWinThread, StartedFromRuntimeClass) {
+  CHiloPorNombre::ran = 0;
   CWinThread* t = AfxBeginThread(RUNTIME_CLASS(CHiloPorNombre), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
   ASSERT_NE(t, nullptr);
   EXPECT_TRUE(t->IsKindOf(RUNTIME_CLASS(CWinThread)));

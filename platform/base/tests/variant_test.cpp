@@ -11,189 +11,194 @@ namespace {
 
 // A VARIANT that clears itself.
 struct Var : VARIANT {
-    Var() { VariantInit(this); }
-    ~Var() { VariantClear(this); }
-    Var(const Var&) = delete;
-    Var& operator=(const Var&) = delete;
+  Var() { VariantInit(this); }
+  ~Var() { VariantClear(this); }
+  Var(const Var&) = delete;
+  Var& operator=(const Var&) = delete;
 };
 
 void SetText(VARIANT& v, const char* utf8) {
-    VariantClear(&v);
-    v.vt = VT_BSTR;
-    v.bstrVal = orv::BstrFromUtf8(utf8);
+  VariantClear(&v);
+  v.vt = VT_BSTR;
+  v.bstrVal = orv::BstrFromUtf8(utf8);
 }
 
 // An object that counts its references and answers its value property with a fixed number.
 struct FakeObject : IDispatch {
-    int refs = 1;
-    double value = 42.5;
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (riid == IID_IUnknown || riid == IID_IDispatch) {
-            *ppv = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
+  int refs = 1;
+  double value = 42.5;
+  HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    if (riid == IID_IUnknown || riid == IID_IDispatch) {
+      *ppv = static_cast<IDispatch*>(this);
+      AddRef();
+      return S_OK;
     }
-    ULONG AddRef() override { return ULONG(++refs); }
-    ULONG Release() override { return ULONG(--refs); }
-    HRESULT GetTypeInfoCount(UINT* n) override { *n = 0; return S_OK; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
-                   UINT*) override {
-        if (id != DISPID_VALUE || !(flags & DISPATCH_PROPERTYGET) || params->cArgs != 0) return DISP_E_MEMBERNOTFOUND;
-        result->vt = VT_R8;
-        result->dblVal = value;
-        return S_OK;
-    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ULONG(++refs); }
+  ULONG Release() override { return ULONG(--refs); }
+  HRESULT GetTypeInfoCount(UINT* n) override {
+    *n = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
+                 UINT*) override {
+    if (id != DISPID_VALUE || !(flags & DISPATCH_PROPERTYGET) || params->cArgs != 0)
+      return DISP_E_MEMBERNOTFOUND;
+    result->vt = VT_R8;
+    result->dblVal = value;
+    return S_OK;
+  }
 };
 
 }  // namespace
 
 TEST(Bstr, CarriesItsByteLengthInAPrefix) {
-    BSTR b = SysAllocString(u"Año");
-    ASSERT_NE(b, nullptr);
-    DWORD prefix;
-    std::memcpy(&prefix, reinterpret_cast<const char*>(b) - 4, 4);
-    EXPECT_EQ(prefix, 6u);
-    EXPECT_EQ(SysStringLen(b), 3u);
-    EXPECT_EQ(SysStringByteLen(b), 6u);
-    EXPECT_EQ(b[3], 0);  // terminated
-    SysFreeString(b);
+  BSTR b = SysAllocString(u"Año");
+  ASSERT_NE(b, nullptr);
+  DWORD prefix;
+  std::memcpy(&prefix, reinterpret_cast<const char*>(b) - 4, 4);
+  EXPECT_EQ(prefix, 6u);
+  EXPECT_EQ(SysStringLen(b), 3u);
+  EXPECT_EQ(SysStringByteLen(b), 6u);
+  EXPECT_EQ(b[3], 0);  // terminated
+  SysFreeString(b);
 
-    // Embedded NULs and odd byte lengths are kept.
-    const OLECHAR withNul[] = {u'a', 0, u'b'};
-    b = SysAllocStringLen(withNul, 3);
-    EXPECT_EQ(SysStringLen(b), 3u);
-    EXPECT_EQ(b[2], u'b');
-    SysFreeString(b);
-    b = SysAllocStringByteLen("abc", 3);
-    EXPECT_EQ(SysStringByteLen(b), 3u);
-    EXPECT_EQ(SysStringLen(b), 1u);
-    EXPECT_EQ(std::memcmp(b, "abc\0", 4), 0);
-    SysFreeString(b);
+  // Embedded NULs and odd byte lengths are kept.
+  const OLECHAR withNul[] = {u'a', 0, u'b'};
+  b = SysAllocStringLen(withNul, 3);
+  EXPECT_EQ(SysStringLen(b), 3u);
+  EXPECT_EQ(b[2], u'b');
+  SysFreeString(b);
+  b = SysAllocStringByteLen("abc", 3);
+  EXPECT_EQ(SysStringByteLen(b), 3u);
+  EXPECT_EQ(SysStringLen(b), 1u);
+  EXPECT_EQ(std::memcmp(b, "abc\0", 4), 0);
+  SysFreeString(b);
 
-    EXPECT_EQ(SysAllocString(nullptr), nullptr);
-    EXPECT_EQ(SysStringLen(nullptr), 0u);
-    SysFreeString(nullptr);
-    EXPECT_EQ(SysAllocStringByteLen(nullptr, 0xFFFFFFF0u), nullptr);  // refused, not attempted
+  EXPECT_EQ(SysAllocString(nullptr), nullptr);
+  EXPECT_EQ(SysStringLen(nullptr), 0u);
+  SysFreeString(nullptr);
+  EXPECT_EQ(SysAllocStringByteLen(nullptr, 0xFFFFFFF0u), nullptr);  // refused, not attempted
 }
 
 TEST(Bstr, ReallocatesFromItsOwnText) {
-    BSTR b = SysAllocString(u"Código");
-    ASSERT_TRUE(SysReAllocStringLen(&b, b + 2, 3));  // source inside the old string
-    EXPECT_EQ(orv::Utf8FromBstr(b), "dig");
-    ASSERT_TRUE(SysReAllocString(&b, u"€"));
-    EXPECT_EQ(orv::Utf8FromBstr(b), "€");
-    SysFreeString(b);
+  BSTR b = SysAllocString(u"Código");
+  ASSERT_TRUE(SysReAllocStringLen(&b, b + 2, 3));  // source inside the old string
+  EXPECT_EQ(orv::Utf8FromBstr(b), "dig");
+  ASSERT_TRUE(SysReAllocString(&b, u"€"));
+  EXPECT_EQ(orv::Utf8FromBstr(b), "€");
+  SysFreeString(b);
 }
 
 TEST(Bstr, Utf8RoundTrip) {
-    for (const char* text : {"", "Código", "Año", "¿Qué?", "€ 12,50", "𝄞 clave"}) {
-        BSTR b = orv::BstrFromUtf8(text);
-        ASSERT_NE(b, nullptr);
-        EXPECT_EQ(orv::Utf8FromBstr(b), text);
-        SysFreeString(b);
-    }
-    BSTR b = orv::BstrFromUtf8("𝄞");
-    EXPECT_EQ(SysStringLen(b), 2u);  // a surrogate pair
+  for (const char* text : {"", "Código", "Año", "¿Qué?", "€ 12,50", "𝄞 clave"}) {
+    BSTR b = orv::BstrFromUtf8(text);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(orv::Utf8FromBstr(b), text);
     SysFreeString(b);
-    EXPECT_EQ(orv::Utf8FromBstr(nullptr), "");
+  }
+  BSTR b = orv::BstrFromUtf8("𝄞");
+  EXPECT_EQ(SysStringLen(b), 2u);  // a surrogate pair
+  SysFreeString(b);
+  EXPECT_EQ(orv::Utf8FromBstr(nullptr), "");
 }
 
 TEST(Guid, TextFormRoundTrip) {
-    const GUID g{0x00020400, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
-    EXPECT_EQ(orv::GuidToString(g), "{00020400-0000-0000-C000-000000000046}");
-    GUID back{};
-    ASSERT_TRUE(orv::GuidFromString("{00020400-0000-0000-c000-000000000046}", back));
-    EXPECT_EQ(back, IID_IDispatch);
-    EXPECT_NE(back, IID_IUnknown);
-    EXPECT_LT(IID_IUnknown, IID_IDispatch);
+  const GUID g{0x00020400, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+  EXPECT_EQ(orv::GuidToString(g), "{00020400-0000-0000-C000-000000000046}");
+  GUID back{};
+  ASSERT_TRUE(orv::GuidFromString("{00020400-0000-0000-c000-000000000046}", back));
+  EXPECT_EQ(back, IID_IDispatch);
+  EXPECT_NE(back, IID_IUnknown);
+  EXPECT_LT(IID_IUnknown, IID_IDispatch);
 
-    OLECHAR wide[39];
-    EXPECT_EQ(StringFromGUID2(g, wide, 39), 39);
-    EXPECT_EQ(StringFromGUID2(g, wide, 38), 0);
-    CLSID c{};
-    EXPECT_EQ(CLSIDFromString(wide, &c), S_OK);
-    EXPECT_EQ(c, g);
+  OLECHAR wide[39];
+  EXPECT_EQ(StringFromGUID2(g, wide, 39), 39);
+  EXPECT_EQ(StringFromGUID2(g, wide, 38), 0);
+  CLSID c{};
+  EXPECT_EQ(CLSIDFromString(wide, &c), S_OK);
+  EXPECT_EQ(c, g);
 
-    for (const char* bad : {"", "00020400-0000-0000-C000-000000000046", "{00020400-0000-0000-C000-00000000004G}",
-                            "{00020400-0000-0000-C000+000000000046}", "{00020400-0000-0000-C000-0000000000461}"})
-        EXPECT_FALSE(orv::GuidFromString(bad, back)) << bad;
+  for (const char* bad :
+       {"", "00020400-0000-0000-C000-000000000046", "{00020400-0000-0000-C000-00000000004G}",
+        "{00020400-0000-0000-C000+000000000046}", "{00020400-0000-0000-C000-0000000000461}"})
+    EXPECT_FALSE(orv::GuidFromString(bad, back)) << bad;
 }
 
 TEST(Variant, LayoutMatchesAutomation) {
-    EXPECT_EQ(sizeof(VARIANT), 16u);
-    EXPECT_EQ(offsetof(VARIANT, lVal), 8u);
-    EXPECT_EQ(offsetof(VARIANT, dblVal), 8u);
-    VARIANT v;
-    VariantInit(&v);
-    v.decVal.Lo64 = 5;
-    v.vt = VT_DECIMAL;  // vt overlays the decimal's reserved word
-    EXPECT_EQ(v.decVal.wReserved, VT_DECIMAL);
-    EXPECT_EQ(v.decVal.Lo64, 5u);
+  EXPECT_EQ(sizeof(VARIANT), 16u);
+  EXPECT_EQ(offsetof(VARIANT, lVal), 8u);
+  EXPECT_EQ(offsetof(VARIANT, dblVal), 8u);
+  VARIANT v;
+  VariantInit(&v);
+  v.decVal.Lo64 = 5;
+  v.vt = VT_DECIMAL;  // vt overlays the decimal's reserved word
+  EXPECT_EQ(v.decVal.wReserved, VT_DECIMAL);
+  EXPECT_EQ(v.decVal.Lo64, 5u);
 }
 
 TEST(Variant, CopyAndClearCountReferences) {
-    FakeObject obj;
-    {
-        Var a;
-        a.vt = VT_DISPATCH;
-        a.pdispVal = &obj;
-        obj.AddRef();  // a's reference
-        Var b;
-        ASSERT_EQ(VariantCopy(&b, &a), S_OK);
-        EXPECT_EQ(obj.refs, 3);
-        Var c;
-        c.vt = VT_UNKNOWN;
-        c.punkVal = &obj;
-        obj.AddRef();
-        EXPECT_EQ(obj.refs, 4);
-        ASSERT_EQ(VariantCopy(&c, &a), S_OK);  // the old reference of c is released
-        EXPECT_EQ(obj.refs, 4);
-        EXPECT_EQ(c.vt, VT_DISPATCH);
-        ASSERT_EQ(VariantClear(&b), S_OK);
-        EXPECT_EQ(b.vt, VT_EMPTY);
-        EXPECT_EQ(obj.refs, 3);
-    }
-    EXPECT_EQ(obj.refs, 1);
+  FakeObject obj;
+  {
+    Var a;
+    a.vt = VT_DISPATCH;
+    a.pdispVal = &obj;
+    obj.AddRef();  // a's reference
+    Var b;
+    ASSERT_EQ(VariantCopy(&b, &a), S_OK);
+    EXPECT_EQ(obj.refs, 3);
+    Var c;
+    c.vt = VT_UNKNOWN;
+    c.punkVal = &obj;
+    obj.AddRef();
+    EXPECT_EQ(obj.refs, 4);
+    ASSERT_EQ(VariantCopy(&c, &a), S_OK);  // the old reference of c is released
+    EXPECT_EQ(obj.refs, 4);
+    EXPECT_EQ(c.vt, VT_DISPATCH);
+    ASSERT_EQ(VariantClear(&b), S_OK);
+    EXPECT_EQ(b.vt, VT_EMPTY);
+    EXPECT_EQ(obj.refs, 3);
+  }
+  EXPECT_EQ(obj.refs, 1);
 }
 
 TEST(Variant, CopyDuplicatesTextsAndRejectsBadTypes) {
-    Var a, b;
-    SetText(a, "Volúmen");
-    ASSERT_EQ(VariantCopy(&b, &a), S_OK);
-    EXPECT_NE(a.bstrVal, b.bstrVal);
-    EXPECT_EQ(orv::Utf8FromBstr(b.bstrVal), "Volúmen");
-    ASSERT_EQ(VariantCopy(&a, &a), S_OK);  // self copy keeps the value
-    EXPECT_EQ(orv::Utf8FromBstr(a.bstrVal), "Volúmen");
+  Var a, b;
+  SetText(a, "Volúmen");
+  ASSERT_EQ(VariantCopy(&b, &a), S_OK);
+  EXPECT_NE(a.bstrVal, b.bstrVal);
+  EXPECT_EQ(orv::Utf8FromBstr(b.bstrVal), "Volúmen");
+  ASSERT_EQ(VariantCopy(&a, &a), S_OK);  // self copy keeps the value
+  EXPECT_EQ(orv::Utf8FromBstr(a.bstrVal), "Volúmen");
 
-    Var bad;
-    bad.vt = 0x00FF;
-    EXPECT_EQ(VariantCopy(&b, &bad), DISP_E_BADVARTYPE);
-    EXPECT_EQ(VariantClear(&bad), DISP_E_BADVARTYPE);
-    bad.vt = VT_EMPTY;
+  Var bad;
+  bad.vt = 0x00FF;
+  EXPECT_EQ(VariantCopy(&b, &bad), DISP_E_BADVARTYPE);
+  EXPECT_EQ(VariantClear(&bad), DISP_E_BADVARTYPE);
+  bad.vt = VT_EMPTY;
 }
 
 TEST(Variant, CopyIndFollowsReferences) {
-    BSTR text = orv::BstrFromUtf8("ref");
-    double number = 2.5;
-    Var byref, out;
-    byref.vt = VT_BYREF | VT_R8;
-    byref.pdblVal = &number;
-    ASSERT_EQ(VariantCopyInd(&out, &byref), S_OK);
-    EXPECT_EQ(out.vt, VT_R8);
-    EXPECT_EQ(out.dblVal, 2.5);
-    byref.vt = VT_BYREF | VT_BSTR;
-    byref.pbstrVal = &text;
-    ASSERT_EQ(VariantCopyInd(&out, &byref), S_OK);
-    EXPECT_EQ(out.vt, VT_BSTR);
-    EXPECT_NE(out.bstrVal, text);
-    EXPECT_EQ(orv::Utf8FromBstr(out.bstrVal), "ref");
-    byref.vt = VT_EMPTY;  // the reference owns nothing
-    SysFreeString(text);
+  BSTR text = orv::BstrFromUtf8("ref");
+  double number = 2.5;
+  Var byref, out;
+  byref.vt = VT_BYREF | VT_R8;
+  byref.pdblVal = &number;
+  ASSERT_EQ(VariantCopyInd(&out, &byref), S_OK);
+  EXPECT_EQ(out.vt, VT_R8);
+  EXPECT_EQ(out.dblVal, 2.5);
+  byref.vt = VT_BYREF | VT_BSTR;
+  byref.pbstrVal = &text;
+  ASSERT_EQ(VariantCopyInd(&out, &byref), S_OK);
+  EXPECT_EQ(out.vt, VT_BSTR);
+  EXPECT_NE(out.bstrVal, text);
+  EXPECT_EQ(orv::Utf8FromBstr(out.bstrVal), "ref");
+  byref.vt = VT_EMPTY;  // the reference owns nothing
+  SysFreeString(text);
 }
 
 // --- coercions ---------------------------------------------------------------------------------
@@ -201,20 +206,20 @@ TEST(Variant, CopyIndFollowsReferences) {
 namespace {
 
 struct Coercion {
-    const char* name;
-    VARTYPE fromVt;
-    double number;       // source value for numeric sources
-    const char* text;    // source text for VT_BSTR
-    VARTYPE toVt;
-    HRESULT expected;
-    double result;       // expected numeric result (as double)
-    const char* resultText;
+  const char* name;
+  VARTYPE fromVt;
+  double number;     // source value for numeric sources
+  const char* text;  // source text for VT_BSTR
+  VARTYPE toVt;
+  HRESULT expected;
+  double result;  // expected numeric result (as double)
+  const char* resultText;
 };
 
 void Load(VARIANT& v, const Coercion& c) {
-    VariantInit(&v);
-    v.vt = c.fromVt;
-    switch (c.fromVt) {
+  VariantInit(&v);
+  v.vt = c.fromVt;
+  switch (c.fromVt) {
     case VT_I2: v.iVal = SHORT(c.number); break;
     case VT_I4: v.lVal = LONG(c.number); break;
     case VT_UI1: v.bVal = BYTE(c.number); break;
@@ -226,11 +231,11 @@ void Load(VARIANT& v, const Coercion& c) {
     case VT_I8: v.llVal = LONGLONG(c.number); break;
     case VT_BSTR: v.bstrVal = orv::BstrFromUtf8(c.text); break;
     default: break;
-    }
+  }
 }
 
 double Read(const VARIANT& v) {
-    switch (v.vt) {
+  switch (v.vt) {
     case VT_I1: return static_cast<signed char>(v.cVal);
     case VT_UI1: return v.bVal;
     case VT_I2: return v.iVal;
@@ -247,7 +252,7 @@ double Read(const VARIANT& v) {
     case VT_BOOL: return v.boolVal;
     case VT_ERROR: return v.scode;
     default: return NAN;
-    }
+  }
 }
 
 constexpr HRESULT OK = S_OK, OVER = DISP_E_OVERFLOW, MISMATCH = DISP_E_TYPEMISMATCH;
@@ -282,7 +287,8 @@ const Coercion kCoercions[] = {
     // BOOL.
     {"true to I4", VT_BOOL, 1, nullptr, VT_I4, OK, -1, nullptr},
     {"false to R8", VT_BOOL, 0, nullptr, VT_R8, OK, 0, nullptr},
-    {"true to UI1", VT_BOOL, 1, nullptr, VT_UI1, OVER, 0, nullptr},
+    {"true to UI1", VT_BOOL, 1, nullptr, VT_UI1, OK, 255, nullptr},
+    {"true to UI4", VT_BOOL, 1, nullptr, VT_UI4, OK, 4294967295.0, nullptr},
     {"0.1 to BOOL", VT_R8, 0.1, nullptr, VT_BOOL, OK, VARIANT_TRUE, nullptr},
     {"0 to BOOL", VT_I4, 0, nullptr, VT_BOOL, OK, VARIANT_FALSE, nullptr},
     // Texts to numbers.
@@ -293,7 +299,8 @@ const Coercion kCoercions[] = {
     {"'3.5' to I2", VT_BSTR, 0, "3.5", VT_I2, OK, 4, nullptr},
     {"'1.23456' to CY", VT_BSTR, 0, "1.23456", VT_CY, OK, 1.2346, nullptr},
     {"'1.23445' to CY", VT_BSTR, 0, "1.23445", VT_CY, OK, 1.2344, nullptr},
-    {"'9223372036854775807' to I8", VT_BSTR, 0, "9223372036854775807", VT_I8, OK, 9223372036854775807.0, nullptr},
+    {"'9223372036854775807' to I8", VT_BSTR, 0, "9223372036854775807", VT_I8, OK, 9223372036854775807.0,
+     nullptr},
     {"'9223372036854775808' to I8", VT_BSTR, 0, "9223372036854775808", VT_I8, OVER, 0, nullptr},
     {"'1e400' to R8", VT_BSTR, 0, "1e400", VT_R8, OVER, 0, nullptr},
     {"'1e-400' to R8", VT_BSTR, 0, "1e-400", VT_R8, OK, 0, nullptr},
@@ -339,103 +346,103 @@ class ChangeType : public testing::TestWithParam<Coercion> {};
 }  // namespace
 
 TEST_P(ChangeType, FollowsAutomationRules) {
-    const Coercion& c = GetParam();
-    Var src, dst;
-    Load(src, c);
-    const HRESULT hr = VariantChangeType(&dst, &src, 0, c.toVt);
-    ASSERT_EQ(hr, c.expected) << std::hex << hr;
-    if (FAILED(hr)) {
-        EXPECT_EQ(dst.vt, VT_EMPTY);  // the destination is left as it was
-        return;
-    }
-    ASSERT_EQ(dst.vt, c.toVt);
-    if (c.resultText)
-        EXPECT_EQ(orv::Utf8FromBstr(dst.bstrVal), c.resultText);
-    else
-        EXPECT_DOUBLE_EQ(Read(dst), c.result);
+  const Coercion& c = GetParam();
+  Var src, dst;
+  Load(src, c);
+  const HRESULT hr = VariantChangeType(&dst, &src, 0, c.toVt);
+  ASSERT_EQ(hr, c.expected) << std::hex << hr;
+  if (FAILED(hr)) {
+    EXPECT_EQ(dst.vt, VT_EMPTY);  // the destination is left as it was
+    return;
+  }
+  ASSERT_EQ(dst.vt, c.toVt);
+  if (c.resultText)
+    EXPECT_EQ(orv::Utf8FromBstr(dst.bstrVal), c.resultText);
+  else
+    EXPECT_DOUBLE_EQ(Read(dst), c.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ChangeType, testing::ValuesIn(kCoercions), [](const auto& info) {
-    std::string name;
-    for (const char* p = info.param.name; *p; ++p)
-        name += (std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_');
-    return name + "_" + std::to_string(info.index);
+  std::string name;
+  for (const char* p = info.param.name; *p; ++p)
+    name += (std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_');
+  return name + "_" + std::to_string(info.index);
 });
 
 TEST(ChangeTypeFlags, AlphaBoolGivesWords) {
-    Var src, dst;
-    src.vt = VT_BOOL;
-    src.boolVal = VARIANT_TRUE;
-    ASSERT_EQ(VariantChangeType(&dst, &src, VARIANT_ALPHABOOL, VT_BSTR), S_OK);
-    EXPECT_EQ(orv::Utf8FromBstr(dst.bstrVal), "True");
-    src.boolVal = VARIANT_FALSE;
-    ASSERT_EQ(VariantChangeType(&dst, &src, VARIANT_ALPHABOOL, VT_BSTR), S_OK);
-    EXPECT_EQ(orv::Utf8FromBstr(dst.bstrVal), "False");
+  Var src, dst;
+  src.vt = VT_BOOL;
+  src.boolVal = VARIANT_TRUE;
+  ASSERT_EQ(VariantChangeType(&dst, &src, VARIANT_ALPHABOOL, VT_BSTR), S_OK);
+  EXPECT_EQ(orv::Utf8FromBstr(dst.bstrVal), "True");
+  src.boolVal = VARIANT_FALSE;
+  ASSERT_EQ(VariantChangeType(&dst, &src, VARIANT_ALPHABOOL, VT_BSTR), S_OK);
+  EXPECT_EQ(orv::Utf8FromBstr(dst.bstrVal), "False");
 }
 
 TEST(ChangeTypeInPlace, ReplacesTheSourceAndKeepsItOnFailure) {
-    Var v;
-    SetText(v, "12.5");
-    ASSERT_EQ(VariantChangeType(&v, &v, 0, VT_R8), S_OK);
-    EXPECT_EQ(v.vt, VT_R8);
-    EXPECT_EQ(v.dblVal, 12.5);
-    SetText(v, "abc");
-    EXPECT_EQ(VariantChangeType(&v, &v, 0, VT_I4), DISP_E_TYPEMISMATCH);
-    ASSERT_EQ(v.vt, VT_BSTR);
-    EXPECT_EQ(orv::Utf8FromBstr(v.bstrVal), "abc");
+  Var v;
+  SetText(v, "12.5");
+  ASSERT_EQ(VariantChangeType(&v, &v, 0, VT_R8), S_OK);
+  EXPECT_EQ(v.vt, VT_R8);
+  EXPECT_EQ(v.dblVal, 12.5);
+  SetText(v, "abc");
+  EXPECT_EQ(VariantChangeType(&v, &v, 0, VT_I4), DISP_E_TYPEMISMATCH);
+  ASSERT_EQ(v.vt, VT_BSTR);
+  EXPECT_EQ(orv::Utf8FromBstr(v.bstrVal), "abc");
 }
 
 TEST(ChangeTypeExact, LargeIntegersAndDecimalsKeepEveryDigit) {
-    Var v, out;
-    v.vt = VT_I8;
-    v.llVal = 9007199254740993LL;  // 2^53 + 1: not a double
-    ASSERT_EQ(VariantChangeType(&out, &v, 0, VT_BSTR), S_OK);
-    EXPECT_EQ(orv::Utf8FromBstr(out.bstrVal), "9007199254740993");
-    ASSERT_EQ(VariantChangeType(&out, &out, 0, VT_UI8), S_OK);
-    EXPECT_EQ(out.ullVal, 9007199254740993ULL);
+  Var v, out;
+  v.vt = VT_I8;
+  v.llVal = 9007199254740993LL;  // 2^53 + 1: not a double
+  ASSERT_EQ(VariantChangeType(&out, &v, 0, VT_BSTR), S_OK);
+  EXPECT_EQ(orv::Utf8FromBstr(out.bstrVal), "9007199254740993");
+  ASSERT_EQ(VariantChangeType(&out, &out, 0, VT_UI8), S_OK);
+  EXPECT_EQ(out.ullVal, 9007199254740993ULL);
 
-    SetText(v, "-79228162514264337593543950335");  // the largest decimal magnitude
-    ASSERT_EQ(VariantChangeType(&out, &v, 0, VT_DECIMAL), S_OK);
-    EXPECT_EQ(out.vt, VT_DECIMAL);
-    EXPECT_EQ(out.decVal.sign, DECIMAL_NEG);
-    EXPECT_EQ(out.decVal.Hi32, 0xFFFFFFFFu);
-    EXPECT_EQ(out.decVal.Lo64, 0xFFFFFFFFFFFFFFFFull);
-    SetText(v, "79228162514264337593543950336");
-    EXPECT_EQ(VariantChangeType(&out, &v, 0, VT_DECIMAL), DISP_E_OVERFLOW);
+  SetText(v, "-79228162514264337593543950335");  // the largest decimal magnitude
+  ASSERT_EQ(VariantChangeType(&out, &v, 0, VT_DECIMAL), S_OK);
+  EXPECT_EQ(out.vt, VT_DECIMAL);
+  EXPECT_EQ(out.decVal.sign, DECIMAL_NEG);
+  EXPECT_EQ(out.decVal.Hi32, 0xFFFFFFFFu);
+  EXPECT_EQ(out.decVal.Lo64, 0xFFFFFFFFFFFFFFFFull);
+  SetText(v, "79228162514264337593543950336");
+  EXPECT_EQ(VariantChangeType(&out, &v, 0, VT_DECIMAL), DISP_E_OVERFLOW);
 
-    VariantClear(&v);
-    v.vt = VT_R8;
-    v.dblVal = 0.1;
-    ASSERT_EQ(VariantChangeType(&out, &v, 0, VT_DECIMAL), S_OK);
-    EXPECT_EQ(out.decVal.scale, 1);
-    EXPECT_EQ(out.decVal.Lo64, 1u);
-    ASSERT_EQ(VariantChangeType(&out, &out, 0, VT_BSTR), S_OK);
-    EXPECT_EQ(orv::Utf8FromBstr(out.bstrVal), "0.1");
+  VariantClear(&v);
+  v.vt = VT_R8;
+  v.dblVal = 0.1;
+  ASSERT_EQ(VariantChangeType(&out, &v, 0, VT_DECIMAL), S_OK);
+  EXPECT_EQ(out.decVal.scale, 1);
+  EXPECT_EQ(out.decVal.Lo64, 1u);
+  ASSERT_EQ(VariantChangeType(&out, &out, 0, VT_BSTR), S_OK);
+  EXPECT_EQ(orv::Utf8FromBstr(out.bstrVal), "0.1");
 }
 
 TEST(ChangeTypeByRef, ConvertsTheReferencedValue) {
-    SHORT value = 7;
-    Var ref, out;
-    ref.vt = VT_BYREF | VT_I2;
-    ref.piVal = &value;
-    ASSERT_EQ(VariantChangeType(&out, &ref, 0, VT_R8), S_OK);
-    EXPECT_EQ(out.dblVal, 7.0);
-    ref.vt = VT_EMPTY;
+  SHORT value = 7;
+  Var ref, out;
+  ref.vt = VT_BYREF | VT_I2;
+  ref.piVal = &value;
+  ASSERT_EQ(VariantChangeType(&out, &ref, 0, VT_R8), S_OK);
+  EXPECT_EQ(out.dblVal, 7.0);
+  ref.vt = VT_EMPTY;
 }
 
 TEST(ChangeTypeObject, AsksTheObjectForItsValue) {
-    FakeObject obj;
-    {
-        Var v, out;
-        v.vt = VT_DISPATCH;
-        v.pdispVal = &obj;
-        obj.AddRef();
-        ASSERT_EQ(VariantChangeType(&out, &v, 0, VT_I4), S_OK);
-        EXPECT_EQ(out.lVal, 42);  // 42.5 rounds to even
-        EXPECT_EQ(VariantChangeType(&out, &v, VARIANT_NOVALUEPROP, VT_I4), DISP_E_TYPEMISMATCH);
-        ASSERT_EQ(VariantChangeType(&out, &v, 0, VT_UNKNOWN), S_OK);
-        EXPECT_EQ(out.punkVal, static_cast<IUnknown*>(&obj));
-        EXPECT_EQ(obj.refs, 3);
-    }
-    EXPECT_EQ(obj.refs, 1);
+  FakeObject obj;
+  {
+    Var v, out;
+    v.vt = VT_DISPATCH;
+    v.pdispVal = &obj;
+    obj.AddRef();
+    ASSERT_EQ(VariantChangeType(&out, &v, 0, VT_I4), S_OK);
+    EXPECT_EQ(out.lVal, 42);  // 42.5 rounds to even
+    EXPECT_EQ(VariantChangeType(&out, &v, VARIANT_NOVALUEPROP, VT_I4), DISP_E_TYPEMISMATCH);
+    ASSERT_EQ(VariantChangeType(&out, &v, 0, VT_UNKNOWN), S_OK);
+    EXPECT_EQ(out.punkVal, static_cast<IUnknown*>(&obj));
+    EXPECT_EQ(obj.refs, 3);
+  }
+  EXPECT_EQ(obj.refs, 1);
 }

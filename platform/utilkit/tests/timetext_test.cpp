@@ -1,0 +1,80 @@
+#include "utilkit/timetext.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+TEST(TimeTextTest, HcToHn) {
+  struct Case {
+    const char* text;
+    long seconds;
+  } cases[] = {
+      {"00:00", 0},         {"09:30", 34200},    {"9:30", 34200},     {"23:59", 86340},
+      {"24:00", 86400},     {"17:35:20", 63320}, {"  08:05  ", 29100}, {"12:60", 46800},
+      {"", 0},              {"  ", 0},           {"abc", 0},          {"12", 0},
+      {"12:", 0},           {":30", 0},          {"123:00", 0},       {"12:345", 0},
+      {"12:30x", 0},        {"12:30:", 0},       {"-1:30", 0},        {"12.30", 0},
+      {"__:__", 0},         {"1:2", 3720},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(HcToHn(c.text), c.seconds);
+  }
+}
+
+TEST(TimeTextTest, HnToHc) {
+  struct Case {
+    long seconds;
+    const char* text;
+  } cases[] = {
+      {0, "00:00"},     {34200, "09:30"}, {34259, "09:30"}, {86399, "23:59"},
+      {86400, "24:00"}, {59, "00:00"},    {-1, "00:00"},    {360000, "100:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    EXPECT_EQ(HnToHc(c.seconds), c.text);
+  }
+  // Every minute of the day goes there and back.
+  for (long minute = 0; minute < 24 * 60; ++minute) ASSERT_EQ(HcToHn(HnToHc(minute * 60)), minute * 60);
+}
+
+TEST(TimeTextTest, PonPuntos) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      {0.0, 2, "0,00"},
+      {0.0, 0, "0"},
+      {999.0, 0, "999"},
+      {1000.0, 0, "1.000"},
+      {1234567.891, 2, "1.234.567,89"},
+      {-1234567.891, 2, "-1.234.567,89"},
+      {-0.001, 2, "0,00"},
+      {-0.0, 0, "0"},
+      {123456.5, 1, "123.456,5"},
+      {12.5, -1, "12"},
+      {100000.0, 3, "100.000,000"},
+      {1e15, 0, "1.000.000.000.000.000"},
+      {std::numeric_limits<double>::infinity(), 2, "inf"},
+      {-std::numeric_limits<double>::infinity(), 2, "-inf"},
+      {std::nan(""), 2, "nan"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(PonPuntos(c.value, c.decimals), c.text);
+  }
+}
+
+TEST(TimeTextTest, SpacesAndTrim) {
+  EXPECT_EQ(Space(3), "   ");
+  EXPECT_EQ(Space(0), "");
+  EXPECT_EQ(Space(-4), "");
+  EXPECT_EQ(Space0(2), "  ");
+  EXPECT_EQ(AllTrim(" \t código \r\n"), "código");
+}
+
+}  // namespace

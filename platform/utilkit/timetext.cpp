@@ -1,0 +1,83 @@
+#include "utilkit/timetext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// One to two digits at `pos`; advances past them.
+bool ReadNumber(std::string_view text, std::size_t& pos, long& value) {
+  std::size_t digits = 0;
+  value = 0;
+  while (pos < text.size() && IsDigit(text[pos]) && digits < 2) {
+    value = value * 10 + (text[pos] - '0');
+    ++pos;
+    ++digits;
+  }
+  return digits > 0 && !(pos < text.size() && IsDigit(text[pos]));
+}
+
+}  // namespace
+
+long HcToHn(const CString& text) {
+  std::string_view t = text.View();
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r' || t.back() == '\n'))
+    t.remove_suffix(1);
+  std::size_t pos = 0;
+  long hours = 0, minutes = 0, seconds = 0;
+  if (!ReadNumber(t, pos, hours)) return 0;
+  if (pos >= t.size() || t[pos++] != ':') return 0;
+  if (!ReadNumber(t, pos, minutes)) return 0;
+  if (pos < t.size()) {
+    if (t[pos++] != ':' || !ReadNumber(t, pos, seconds) || pos != t.size()) return 0;
+  }
+  return hours * 3600 + minutes * 60 + seconds;
+}
+
+CString HnToHc(long seconds) {
+  if (seconds < 0) seconds = 0;
+  CString text;
+  text.Format("%02ld:%02ld", seconds / 3600, (seconds % 3600) / 60);
+  return text;
+}
+
+CString PonPuntos(double value, int decimals) {
+  decimals = std::clamp(decimals, 0, 30);
+  if (std::isnan(value)) return CString("nan");
+  if (std::isinf(value)) return CString(value < 0 ? "-inf" : "inf");
+  std::string plain = orv::FormatText("%.*f", decimals, value);
+  bool negative = false;
+  if (!plain.empty() && plain[0] == '-') {
+    negative = plain.find_first_not_of("-0.") != std::string::npos;
+    plain.erase(0, 1);
+  }
+  const std::size_t point = plain.find('.');
+  const std::string integer = plain.substr(0, point);
+  std::string out;
+  out.reserve(plain.size() + plain.size() / 3 + 2);
+  if (negative) out += '-';
+  for (std::size_t i = 0; i < integer.size(); ++i) {
+    if (i > 0 && (integer.size() - i) % 3 == 0) out += '.';
+    out += integer[i];
+  }
+  if (point != std::string::npos) {
+    out += ',';
+    out.append(plain, point + 1, std::string::npos);
+  }
+  return CString(std::move(out));
+}
+
+CString Space(int count) { return count > 0 ? CString(' ', count) : CString(); }
+
+CString Space0(int count) { return Space(count); }
+
+CString AllTrim(const CString& text) {
+  CString copy = text;
+  copy.Trim();
+  return copy;
+}

@@ -1,0 +1,29 @@
+// Small text helpers: times of day, numbers with thousands separators, runs of blanks.
+#pragma once
+
+#include "base/cstring.h"
+#include "base/types.h"
+
+// Seconds since midnight of a time text "HH:MM" (also "H:MM" and "HH:MM:SS"; blanks around it
+// are allowed): HcToHn("09:30") == 34200. The numbers are not range-checked ("24:00" gives 86400);
+// callers that need a valid time of day check the text first. A text that is not of this form,
+// the empty text included, gives 0 (midnight), the value of a session slot that is not in use.
+long HcToHn(const CString& text);
+
+// The time text "HH:MM" of seconds since midnight, seconds dropped: HnToHc(34259) == "09:30".
+// Hours are not wrapped (86400 gives "24:00"); a negative value gives "00:00".
+CString HnToHc(long seconds);
+
+// A number with `decimals` digits after the decimal mark (0 to 30, printf rounding) and its
+// integer digits grouped by three: the thousands separator is '.' and the decimal mark ',', as the
+// Spanish texts of the program write numbers (PonPuntos(-1234567.891, 2) == "-1.234.567,89"). A
+// result that rounds to zero carries no sign. Infinities and NaN come out as "inf", "-inf", "nan".
+CString PonPuntos(double value, int decimals);
+
+// A text of `count` blanks (none when count <= 0). Space0 is the same text under the name some
+// callers use.
+CString Space(int count);
+CString Space0(int count);
+
+// The text without the blanks, tabs and line breaks at both ends.
+CString AllTrim(const CString& text);

@@ -1,0 +1,211 @@
+// CFuenteDatos: a data source, a series over bars with output lines, and its virtual space CYrbEV.
+//
+// Values. GetDatos (bar, field, line) answers an st_variable. Price fields: 0 close, 1 high, 2 low,
+// 3 open, 4 volume, 5 date, 6 time, 7 open interest (dates and times as ints in the first 32 bits).
+// A bar, field or line that the source does not have answers the no-value marker YRB_SIN_VALOR; so
+// does a bar without a value.
+//
+// Source type numbers (GetTipoFuente): 129 end of day, 130 intraday, 131 ticks; a calculation
+// object carries its catalog id (1 to 139 built in, 10000 and above for user items).
+#pragma once
+
+#include "base/collections.h"
+#include "base/cstring.h"
+#include "base/datetime.h"
+#include "base/object.h"
+#include "base/sync.h"
+#include "base/types.h"
+#include "yrbcore/objectyrb.h"
+#include "yrbcore/parametros.h"
+#include "yrbcore/variable.h"
+
+#include <vector>
+
+struct tagSIMBOLO;  // the symbol record of the symbol database
+class CFuenteDatos;
+
+// Source types of the price series.
+inline constexpr long FUENTE_DIARIA = 129;
+inline constexpr long FUENTE_INTRADIARIA = 130;
+inline constexpr long FUENTE_TICKS = 131;
+inline constexpr long FUENTE_USUARIO = 10000;  // first id of the user items of the catalog
+
+// Price fields of GetDatos.
+enum : int {
+  CAMPO_CIERRE = 0,
+  CAMPO_MAXIMO = 1,
+  CAMPO_MINIMO = 2,
+  CAMPO_APERTURA = 3,
+  CAMPO_VOLUMEN = 4,
+  CAMPO_FECHA = 5,
+  CAMPO_HORA = 6,
+  CAMPO_INTERES_ABIERTO = 7
+};
+
+// Kind of compression of a price series.
+enum TIPO_COMPRESION : int {
+  COMPRESION_TICKS = 0,
+  COMPRESION_MINUTOS = 1,
+  COMPRESION_DIAS = 2,
+  COMPRESION_SEMANAS = 3,
+  COMPRESION_MESES = 4
+};
+
+// One input of a calculation object: the source and which of its lines is read.
+struct tagPROVEEDOR {
+  CFuenteDatos* Fuente = nullptr;
+  int Linea = 0;
+};
+
+// The virtual space: the common bar axis of one chart.
+class CYrbEV : public CObject {
+  DECLARE_DYNAMIC(CYrbEV)
+public:
+  CYrbEV() = default;
+  ~CYrbEV() override = default;
+
+  // The number of bars of the axis.
+  virtual long GetTotalBarrasEV() const { return m_lTotalBarras; }
+  virtual void SetTotalBarrasEV(long lTotal) { m_lTotalBarras = lTotal < 0 ? 0 : lTotal; }
+
+private:
+  long m_lTotalBarras = 0;
+};
+
+class CFuenteDatos : public CObjectYrb {
+  DECLARE_DYNAMIC(CFuenteDatos)
+public:
+  // A source with a name and a type number. Its parameter list owns its extra values.
+  CFuenteDatos(const CString& nombre = CString(), long lTipo = 0);
+  ~CFuenteDatos() override;
+
+  // ---- virtual operations -------------------------------------------------------------------
+  // The source's symbol record (argument 0), or null: the base has none.
+  virtual tagSIMBOLO* GetSimbolo(int n);
+  // Number of bars of a line (the count SetTotalDatos declared).
+  virtual int GetTotalDatos(int nLinea);
+  // Declares how many bars the output lines hold; (0, 0) declares the source empty.
+  virtual void SetTotalDatos(int nTotal, int nReservado);
+  // One value: the base has no data and answers the no-value marker.
+  virtual st_variable GetDatos(int nBarra, int nCampo, int nLinea);
+  // The first valid bar as the chart sees it (0 here).
+  virtual long GetOffset();
+  virtual void SetEspacioVirtual(CYrbEV* pEV) { m_pEV = pEV; }
+  // Copies the list into the source's own list (extra values copied).
+  virtual void SetParametros(const CParametros* pParametros);
+  virtual CParametros* GetParametros() { return &m_Parametros; }
+  // Takes a parameter array in the order of the class's parameters; empty here.
+  virtual void ModificarParametros(st_variable* pValores);
+  // Runs before Calcular on every request of the data-source manager: here Calcular itself.
+  virtual void PreCalcular(long lPrimera, long lUltima, YrbModoEx modo);
+  // Fills the output lines for bars first..last; does nothing here.
+  virtual void Calcular(long lPrimera, long lUltima, YrbModoEx modo);
+  // Prepares the output lines for a calculation in that mode; nothing to do here.
+  virtual void ResetLineas(YrbModoEx modo);
+  // Records the last bar a calculation reached (also the bar the source is at).
+  virtual void SetLastBarProcess(long lBarra);
+  virtual int IsSpecialCompresion(int n);
+  virtual int Alert(CString texto);
+  virtual int EsLineaValida(int nLinea);
+  virtual void* GetDatosEx(long lIndice, long lReservado);
+  virtual int OnPosicionarBD(long lFecha, long lHora);
+  virtual void PutDatos(st_variable valor, int nBarra, int nCampo, int nLinea);
+  virtual void Cargar(CString carpeta);
+  virtual void Inicializar();
+  virtual long GetHoraInicial();
+  virtual long GetHoraFinal();
+
+  // ---- providers ------------------------------------------------------------------------------
+  int GetNumeroProveedores() const { return static_cast<int>(m_Proveedores.GetSize()); }
+  // Provider i. An index the source does not have answers an empty provider (null source).
+  tagPROVEEDOR& GetProveedor(int i);
+  int AddProveedor(CFuenteDatos* pFuente, int nLinea);
+  void SetProveedores(const CArray<tagPROVEEDOR>& proveedores) { m_Proveedores.Copy(proveedores); }
+
+  // ---- accessors ------------------------------------------------------------------------------
+  CObjectYrb* GetOwner() const { return m_pOwner; }
+  void SetOwner(CObjectYrb* pOwner) { m_pOwner = pOwner; }
+  int GetAlertaActiva() const { return m_nAlertaActiva; }
+  void SetAlertaActiva(int n) { m_nAlertaActiva = n; }
+  long GetIdAlertas() const { return m_lIdAlertas; }
+  void SetIdAlertas(long l) { m_lIdAlertas = l; }  // -1: none
+  int GetRT() const { return m_nRT; }
+  void SetRT(int n) { m_nRT = n; }
+  int GetValida() const { return m_nValida; }
+  void SetValida(int n) { m_nValida = n; }
+  int EsSincronizable() const { return m_nSincronizable; }
+  void SetSincronizable(int n) { m_nSincronizable = n; }
+  int GetDatosSincronizados() const { return m_nDatosSincronizados; }
+  void SetDatosSincronizados(int n) { m_nDatosSincronizados = n; }
+  int GetActualizarRT() const { return m_nActualizarRT; }
+  void SetActualizarRT(int n) { m_nActualizarRT = n; }
+  CYrbEV* GetEV() const { return m_pEV; }
+  long GetStartBar() const { return m_lStartBar; }
+  void SetStartBar(long l) { m_lStartBar = l; }
+  long SetCurrentBar(long l) { return m_lCurrentBar = l; }
+  long GetCurrentBar() const { return m_lCurrentBar; }
+  long GetBarraActual() const { return m_lBarraActual; }
+  long GetLastBarProcess() const { return m_lLastBarProcess; }
+  int GetCompresion() const { return m_nCompresion; }
+  void SetCompresion(int n) { m_nCompresion = n; }
+  TIPO_COMPRESION GetTipoCompresion() const { return m_TipoCompresion; }
+  void SetTipoCompresion(TIPO_COMPRESION t) { m_TipoCompresion = t; }
+  COleDateTime GetFechaInicial() const { return m_FechaInicial; }
+  void SetFechaInicial(COleDateTime f) { m_FechaInicial = f; }
+  COleDateTime GetFechaFinal() const { return m_FechaFinal; }
+  void SetFechaFinal(COleDateTime f) { m_FechaFinal = f; }
+  int GetTotalLineas() const { return m_nTotalLineas; }
+  virtual void SetTotalLineas(int n) { m_nTotalLineas = n < 0 ? 0 : n; }
+  int GetIDFuente() const { return m_nIDFuente; }
+  void SetIDFuente(int n) { m_nIDFuente = n; }
+  CString GetNombreFuente() const { return m_strNombre; }
+  void SetNombreFuente(const CString& s) { m_strNombre = s; }
+  long GetTipoFuente() const { return m_lTipoFuente; }
+  void SetTipoFuente(long l) { m_lTipoFuente = l; }
+  int GetPosInicioEnEV() const { return m_nPosInicioEV; }
+  int SetPosInicioEnEV(int n) { return m_nPosInicioEV = n; }
+  int GetPosFinalEnEV() const { return m_nPosFinalEV; }
+  int SetPosFinalEnEV(int n) { return m_nPosFinalEV = n; }
+  CMutex* GetBloqueo() { return &m_Bloqueo; }
+
+  // The map from virtual bars to physical bars. SetTotalBarrasVirt sizes it (entries start as
+  // their own index); SetIdxBarraVirt sets one entry and BarraVirtToBarraFisica replaces a virtual
+  // bar by its entry. Both check the index: outside the map they change nothing and answer FALSE.
+  void SetTotalBarrasVirt(int n);
+  int GetTotalBarrasVirt() const { return static_cast<int>(m_BarrasVirt.size()); }
+  BOOL SetIdxBarraVirt(int nIndice, DWORD dwBarra);
+  BOOL BarraVirtToBarraFisica(int& nBarra) const;
+
+protected:
+  CParametros m_Parametros{1};
+  CArray<tagPROVEEDOR> m_Proveedores;
+  int m_nTotalDatos = 0;
+
+private:
+  CString m_strNombre;
+  long m_lTipoFuente;
+  CYrbEV* m_pEV = nullptr;
+  CObjectYrb* m_pOwner = nullptr;
+  int m_nIDFuente = -1;
+  int m_nAlertaActiva = 0;
+  long m_lIdAlertas = -1;
+  int m_nRT = 0;
+  int m_nValida = 1;
+  int m_nSincronizable = 0;
+  int m_nDatosSincronizados = 0;
+  int m_nActualizarRT = 0;
+  long m_lStartBar = 0;
+  long m_lCurrentBar = 0;
+  long m_lBarraActual = 0;
+  long m_lLastBarProcess = -1;
+  int m_nCompresion = 0;
+  TIPO_COMPRESION m_TipoCompresion = COMPRESION_DIAS;
+  COleDateTime m_FechaInicial;
+  COleDateTime m_FechaFinal;
+  int m_nTotalLineas = 0;
+  int m_nPosInicioEV = 0;
+  int m_nPosFinalEV = 0;
+  std::vector<DWORD> m_BarrasVirt;
+  CMutex m_Bloqueo;
+  tagPROVEEDOR m_ProveedorVacio;  // answered for a provider the source does not have
+};

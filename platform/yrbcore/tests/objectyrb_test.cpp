@@ -1,0 +1,283 @@
+// Links, requests up the tree and notifications down it, with an in-process fake data server.
+#include "yrbcore/objectyrb.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+CArrayTick Ticks(std::initializer_list<const char*> codes) {
+  CArrayTick out;
+  int campo = 1;
+  for (const char* c : codes) {
+    tagTICK t;
+    t.Simbolo = c;
+    t.Campo = campo++;
+    t.Texto = "1,5";
+    t.Valor = 1.5;
+    out.Add(t);
+  }
+  return out;
+}
+
+// The data server as the link objects see it: records registrations, events and alerts, and
+// injects tick batches synchronously.
+class CServidorFalso : public CObjectYrb {
+public:
+  int GetConectado() override { return 1; }
+  int RegistrarSimbolo(st_registrar_simbolo r, int flag) override {
+    registrados.push_back(r.GetCodigo().Str());
+    flags.push_back(flag);
+    return CObjectYrb::RegistrarSimbolo(r, flag);  // the routing notes it too
+  }
+  int RegistrarSimbolos(CArrayExSin<st_registrar_simbolo>& lista, int flag) override {
+    for (const auto& r : lista) registrados.push_back(r.GetCodigo().Str());
+    flags.push_back(flag);
+    return CObjectYrb::RegistrarSimbolos(lista, flag);
+  }
+  int DesRegistrarSimbolo(st_registrar_simbolo r) override {
+    bajas.push_back(r.GetCodigo().Str());
+    return CObjectYrb::DesRegistrarSimbolo(r);
+  }
+  int SubirEvento(int evento, LPARAM, void* p) override {
+    eventos.push_back({evento, p ? static_cast<const char*>(p) : ""});
+    return 1;
+  }
+  int SetAlerta(int op, int, st_Alertas alerta) override {
+    if (op == 0) {
+      const int id = alerta.Id > 0 ? alerta.Id : ++ultimoId;
+      alertas[id] = alerta.Texto;
+      return id;
+    }
+    alertas.erase(alerta.Id);
+    return 0;
+  }
+  int OnNeedCalculate(CObjectYrb* fuente, tagFECHA_HORA& fecha, long modo) override {
+    calculos.push_back({fuente, modo});
+    EXPECT_EQ(fecha, tagFECHA_HORA{});
+    return 1;
+  }
+  void Inyectar(CArrayTick ticks) { OnTicks(ticks); }
+
+  std::vector<std::string> registrados, bajas;
+  std::vector<int> flags;
+  std::vector<std::pair<int, std::string>> eventos;
+  std::map<int, std::string> alertas;
+  std::vector<std::pair<CObjectYrb*, long>> calculos;
+  int ultimoId = 0;
+};
+
+// A client object that records what reaches it.
+class CCliente : public CObjectYrb {
+public:
+  void OnTicks(CArrayTick& ticks) override {
+    ++lotes;
+    for (const tagTICK& t : ticks) recibidos.push_back(t.Simbolo.Str());
+    CObjectYrb::OnTicks(ticks);  // and on to whatever hangs below
+  }
+  void VerificarRegistroSimbolo() override { ++verificaciones; }
+  void OnBorrarAlerta(st_Alertas& a) override { borradas.push_back(a.Id); }
+  void SetTotalSimbolosEncontrados(long busqueda, long total) override { totales.push_back({busqueda, total}); }
+
+  std::vector<std::string> recibidos;
+  int lotes = 0;
+  int verificaciones = 0;
+  std::vector<int> borradas;
+  std::vector<std::pair<long, long>> totales;
+};
+
+}  // namespace
+
+TEST(CObjectYrb, LinkedObjectReceivesTicksUntilUnlinked) {
+  CServidorFalso servidor;
+  CCliente cliente;
+  EXPECT_TRUE(servidor.AddLink(&cliente, 0));
+  EXPECT_EQ(cliente.GetObjetoEnlazado(), &servidor);
+  servidor.Inyectar(Ticks({"TEF"}));
+  EXPECT_EQ(cliente.recibidos, std::vector<std::string>{"TEF"});
+
+  EXPECT_TRUE(servidor.DelLink(&cliente, 0));
+  EXPECT_EQ(cliente.GetObjetoEnlazado(), nullptr);
+  servidor.Inyectar(Ticks({"TEF"}));
+  EXPECT_EQ(cliente.lotes, 1);
+  EXPECT_FALSE(servidor.DelLink(&cliente, 0));
+}
+
+TEST(CObjectYrb, LinksRefuseLoopsAndMoveBetweenParents) {
+  CObjectYrb a, b, c;
+  EXPECT_FALSE(a.AddLink(nullptr));
+  EXPECT_FALSE(a.AddLink(&a));
+  EXPECT_TRUE(a.AddLink(&b));
+  EXPECT_TRUE(b.AddLink(&c));
+  EXPECT_FALSE(c.AddLink(&a));  // a lies above c
+  EXPECT_TRUE(a.AddLink(&b));   // already there: nothing changes
+  EXPECT_EQ(a.GetNumeroEnlaces(), 1);
+  EXPECT_TRUE(a.AddLink(&c));   // moved from b to a
+  EXPECT_EQ(b.GetNumeroEnlaces(), 0);
+  EXPECT_EQ(a.GetEnlaces(), (std::vector<CObjectYrb*>{&b, &c}));
+}
+
+TEST(CObjectYrb, DestroyedObjectsLeaveNoLinkBehind) {
+  CServidorFalso servidor;
+  auto cliente = std::make_unique<CCliente>();
+  auto nieto = std::make_unique<CCliente>();
+  servidor.AddLink(cliente.get());
+  cliente->AddLink(nieto.get());
+  cliente.reset();  // without DelLink
+  EXPECT_EQ(servidor.GetNumeroEnlaces(), 0);
+  EXPECT_EQ(nieto->GetObjetoEnlazado(), nullptr);
+  servidor.Inyectar(Ticks({"X"}));
+  EXPECT_EQ(nieto->lotes, 0);
+}
+
+TEST(CObjectYrb, RequestsClimbToTheServer) {
+  CServidorFalso servidor;
+  CObjectYrb motor;    // a chart engine, linked to the server
+  CObjectYrb enlace;   // a link object below it
+  servidor.AddLink(&motor);
+  motor.AddLink(&enlace);
+
+  EXPECT_EQ(enlace.GetConectado(), 1);
+  char consulta[] = "noticias";
+  EXPECT_EQ(enlace.SubirEvento(6, 0, consulta), 1);
+  ASSERT_EQ(servidor.eventos.size(), 1u);
+  EXPECT_EQ(servidor.eventos[0], (std::pair<int, std::string>{6, "noticias"}));
+
+  EXPECT_EQ(enlace.RegistrarSimbolo(st_registrar_simbolo("SAN"), 1), 0);
+  EXPECT_EQ(servidor.registrados, std::vector<std::string>{"SAN"});
+  EXPECT_EQ(servidor.flags, std::vector<int>{1});
+  CArrayExSin<st_registrar_simbolo> lista;
+  lista.Add(st_registrar_simbolo("BBVA"));
+  lista.Add(st_registrar_simbolo("ITX"));
+  enlace.RegistrarSimbolos(lista, 1);
+  EXPECT_EQ(servidor.registrados, (std::vector<std::string>{"SAN", "BBVA", "ITX"}));
+  enlace.DesRegistrarSimbolo(st_registrar_simbolo("SAN"));
+  EXPECT_EQ(servidor.bajas, std::vector<std::string>{"SAN"});
+
+  st_Alertas alerta{};
+  alerta.Id = -1;
+  std::strcpy(alerta.Texto, "Alerta de Oscilador");
+  const int id = enlace.SetAlerta(0, 0, alerta);
+  EXPECT_EQ(id, 1);
+  EXPECT_EQ(servidor.alertas.at(1), "Alerta de Oscilador");
+  alerta.Id = id;
+  enlace.SetAlerta(1, 0, alerta);
+  EXPECT_TRUE(servidor.alertas.empty());
+
+  tagFECHA_HORA vacia;
+  EXPECT_EQ(enlace.OnNeedCalculate(&enlace, vacia, 3), 1);
+  ASSERT_EQ(servidor.calculos.size(), 1u);
+  EXPECT_EQ(servidor.calculos[0].first, &enlace);
+}
+
+TEST(CObjectYrb, RequestsWithoutAServerAnswerNothing) {
+  CObjectYrb solo;
+  EXPECT_EQ(solo.GetConectado(), 0);
+  EXPECT_EQ(solo.BuscarSimbolos(0, 0, "V", "", "", "TEF", 0), -1);
+  EXPECT_EQ(solo.SetAlerta(0, 0, st_Alertas{}), 0);
+  // A parent object stands in for a link.
+  CServidorFalso servidor;
+  solo.SetParentObjectYrb(&servidor);
+  EXPECT_EQ(solo.GetParentObjectYrb(), &servidor);
+  EXPECT_EQ(solo.GetConectado(), 1);
+  // A loop through parent objects ends instead of recursing for ever.
+  CObjectYrb a, b;
+  a.SetParentObjectYrb(&b);
+  b.SetParentObjectYrb(&a);
+  EXPECT_EQ(a.GetConectado(), 0);
+}
+
+TEST(CObjectYrb, TicksReachOnlyTheBranchesThatRegisteredTheirCodes) {
+  CServidorFalso servidor;
+  CCliente visorSan, visorTef, tabla;
+  servidor.AddLink(&visorSan);
+  servidor.AddLink(&visorTef);
+  servidor.AddLink(&tabla);
+  visorSan.RegistrarSimbolo(st_registrar_simbolo("SAN"), 1);
+  visorTef.RegistrarSimbolo(st_registrar_simbolo("TEF"), 1);
+
+  servidor.Inyectar(Ticks({"SAN", "TEF", "REP"}));
+  // "REP" was registered by no branch: everyone gets it.
+  EXPECT_EQ(visorSan.recibidos, (std::vector<std::string>{"SAN", "REP"}));
+  EXPECT_EQ(visorTef.recibidos, (std::vector<std::string>{"TEF", "REP"}));
+  EXPECT_EQ(tabla.recibidos, std::vector<std::string>{"REP"});
+
+  visorSan.DesRegistrarSimbolo(st_registrar_simbolo("SAN"));
+  visorSan.recibidos.clear();
+  tabla.recibidos.clear();
+  servidor.Inyectar(Ticks({"SAN"}));
+  EXPECT_EQ(visorSan.recibidos, std::vector<std::string>{"SAN"});
+  EXPECT_EQ(tabla.recibidos, std::vector<std::string>{"SAN"});
+}
+
+TEST(CObjectYrb, CodesRegisteredOnAnIntermediateObjectReachEverythingBelowIt) {
+  // A table asks its panel's link to register (the panel, not the table, is the one noted).
+  CServidorFalso servidor;
+  CObjectYrb panel;
+  CCliente tabla, otra;
+  CCliente visor;
+  servidor.AddLink(&panel);
+  servidor.AddLink(&visor);
+  panel.AddLink(&tabla);
+  panel.AddLink(&otra);
+  visor.RegistrarSimbolo(st_registrar_simbolo("ITX"), 1);
+  CArrayExSin<st_registrar_simbolo> filas;
+  filas.Add(st_registrar_simbolo("ITX"));
+  panel.RegistrarSimbolos(filas, 1);
+
+  servidor.Inyectar(Ticks({"ITX"}));
+  EXPECT_EQ(visor.recibidos, std::vector<std::string>{"ITX"});
+  EXPECT_EQ(tabla.recibidos, std::vector<std::string>{"ITX"});
+  EXPECT_EQ(otra.recibidos, std::vector<std::string>{"ITX"});
+}
+
+TEST(CObjectYrb, NotificationsFanOutDownTheTree) {
+  CServidorFalso servidor;
+  CObjectYrb motor;
+  CCliente a, b;
+  servidor.AddLink(&motor);
+  motor.AddLink(&a);
+  motor.AddLink(&b);
+  servidor.VerificarRegistroSimbolo();
+  EXPECT_EQ(a.verificaciones, 1);
+  EXPECT_EQ(b.verificaciones, 1);
+  st_Alertas borrada{};
+  borrada.Id = 42;
+  servidor.OnBorrarAlerta(borrada);
+  EXPECT_EQ(a.borradas, std::vector<int>{42});
+  EXPECT_EQ(b.borradas, std::vector<int>{42});
+  servidor.SetTotalSimbolosEncontrados(7, 3);
+  EXPECT_EQ(b.totales, (std::vector<std::pair<long, long>>{{7, 3}}));
+}
+
+namespace {
+// Unlinks (and deletes) a sibling when it receives a notification.
+class CBorrador : public CObjectYrb {
+public:
+  std::unique_ptr<CCliente>* victima = nullptr;
+  void VerificarRegistroSimbolo() override { victima->reset(); }
+};
+}  // namespace
+
+TEST(CObjectYrb, AnObjectDeletedDuringANotificationGetsNoMoreOfIt) {
+  CServidorFalso servidor;
+  CBorrador borrador;
+  auto victima = std::make_unique<CCliente>();
+  borrador.victima = &victima;
+  servidor.AddLink(&borrador);
+  servidor.AddLink(victima.get());
+  servidor.VerificarRegistroSimbolo();  // ASan would see a call into the deleted object
+  EXPECT_EQ(victima, nullptr);
+  EXPECT_EQ(servidor.GetNumeroEnlaces(), 1);
+}
+
+TEST(RegistroSimbolo, CodeKeepsTwentyTwoCharacters) {
+  st_registrar_simbolo r(CString(std::string(30, 'A')), 1);
+  EXPECT_EQ(r.GetCodigo(), CString(std::string(22, 'A')));
+  EXPECT_EQ(r.Codigo[22], '\0');
+  EXPECT_EQ(r.Flag, 1);
+}

@@ -1,0 +1,45 @@
+// Small shared values of the calculation framework: the 8-byte parameter/data value st_variable,
+// the calculation modes YrbModoEx and the no-value marker of output lines.
+#pragma once
+
+#include "base/types.h"
+
+#include <cstdint>
+#include <cstring>
+
+// One parameter value of a parameter array, or one data value given by GetDatos: 8 bytes read
+// either as a 32-bit signed int (the first four bytes) or as a double. A default-built value is
+// all zeros. Dates and times travel as ints (YYYYMMDD, HHMM) in its first 32 bits.
+union st_variable {
+  double d;
+  std::int32_t i;
+  std::int64_t ll;  // the whole 8 bytes, to copy and compare them
+
+  st_variable() noexcept : ll(0) {}
+  st_variable(double value) noexcept : d(value) {}
+  st_variable(int value) noexcept : ll(0) { i = value; }
+
+  // The double view. (Reading a union member other than the last written is allowed here: every
+  // member is a trivial view of the same bytes, and GCC defines the access through a union.)
+  double GetDouble() const noexcept { return d; }
+  int GetInt() const noexcept { return i; }
+  operator double() const noexcept { return d; }
+};
+static_assert(sizeof(st_variable) == 8, "st_variable is 8 bytes");
+
+// Calculation modes of Calcular and ResetLineas (a set of flags).
+enum YrbModoEx : int {
+  YRB_MODO_NORMAL = 2048,     // the ordinary calculation of the given range
+  YRB_MODO_TOTAL = 4096,      // whole recalculation (multi-source objects restart their date alignment)
+  YRB_MODO_RANGO = 8192,      // the given range, clipped to the data
+  YRB_MODO_TIEMPOREAL = 16384 // real time, from the last bar with data
+};
+
+// The no-value marker. An output line holds this double at a bar that has no value, and every
+// reader of output lines, of data-source values and of user-code queries compares with this exact
+// value (2^31 - 1). It is the one marker of the system: accessors that cannot produce a value
+// (unknown source, bar or line) answer it too, so a reader never has to know a second one.
+inline constexpr double YRB_SIN_VALOR = 2147483647.0;
+
+// True when a value is the no-value marker.
+inline constexpr bool EsSinValor(double value) noexcept { return value == YRB_SIN_VALOR; }
