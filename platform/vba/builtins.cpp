@@ -630,6 +630,7 @@ Value Interp::CallBuiltinExpr(const Expr& e) {
     case Bi::Space: {
       std::int32_t k = a[0].ToLong();
       if (k < 0) Raise(5);
+      if (std::size_t(k) > kMaxStringBytes) Raise(14);
       return Value::Str(std::string(std::size_t(k), ' '));
     }
     case Bi::String: {
@@ -646,6 +647,7 @@ Value Interp::CallBuiltinExpr(const Expr& e) {
         if (code < 0) code += 256;
         ch = code >= 0x80 && code < 0xA0 ? Utf8(kCp1252High[code - 0x80]) : Utf8(char32_t(code));
       }
+      if (ch.size() * std::size_t(k) > kMaxStringBytes) Raise(14);
       std::string r;
       r.reserve(ch.size() * std::size_t(k));
       for (std::int32_t i = 0; i < k; ++i) r += ch;
@@ -671,6 +673,7 @@ Value Interp::CallBuiltinExpr(const Expr& e) {
         if (at == std::string::npos) break;
         out.append(src, pos, at - pos);
         out += r;
+        if (out.size() > kMaxStringBytes) Raise(14);
         pos = at + nd.size();
         ++done;
       }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "vba/builtins.h"
 
@@ -548,29 +549,42 @@ Value Interp::RunProc(const Proc& p, Value* vals, Value** ptrs, ClassInstance* m
         }
       }
     } catch (RuntimeError& err) {
-      if (err.line == 0) {
-        err.line = code[f.pc].line;
-        err.procedure = p.name;
-      }
-      if (err.description.empty()) err.description = ErrorText(err.number);
-      if (err.source.empty()) err.source = ModuleName(p);
-      errNumber = err.number;
-      errDescription = err.description;
-      errSource = err.source;
-      errLine = err.line;
-      if (f.errMode == 1 && !f.inHandler) {
-        pc = f.pc + 1;
-        continue;
-      }
-      if (f.errMode == 2 && !f.inHandler) {
-        f.inHandler = true;
-        f.resumePc = f.pc;
-        pc = f.handler;
-        continue;
-      }
+      if (Trap(f, err, pc)) continue;
       throw;
+    } catch (const std::bad_alloc&) {
+      // Memory exhausted by user data (huge strings or arrays) is error 7, trappable like any other.
+      RuntimeError err(7, ErrorText(7));
+      if (Trap(f, err, pc)) continue;
+      throw err;
     }
   }
+}
+
+// Records a runtime error in Err and decides where the frame goes on: true with the next pc when
+// an error handler of the frame takes it, false when it must travel to the caller.
+bool Interp::Trap(Frame& f, RuntimeError& err, int& pc) {
+  const Proc& p = *f.proc;
+  if (err.line == 0) {
+    err.line = p.code[f.pc].line;
+    err.procedure = p.name;
+  }
+  if (err.description.empty()) err.description = ErrorText(err.number);
+  if (err.source.empty()) err.source = ModuleName(p);
+  errNumber = err.number;
+  errDescription = err.description;
+  errSource = err.source;
+  errLine = err.line;
+  if (f.errMode == 1 && !f.inHandler) {
+    pc = f.pc + 1;
+    return true;
+  }
+  if (f.errMode == 2 && !f.inHandler) {
+    f.inHandler = true;
+    f.resumePc = f.pc;
+    pc = f.handler;
+    return true;
+  }
+  return false;
 }
 
 bool Interp::ForTest(const Value& ctr, const Value& end, const Value& step) {
@@ -966,6 +980,9 @@ Outcome Interp::Guarded(const std::function<Value()>& body, const std::string& s
     out.kind = Outcome::Cancelled;
   } catch (const EndRequest&) {
     out.kind = Outcome::Ok;
+  } catch (const std::bad_alloc&) {
+    out.kind = Outcome::Error;
+    out.error = RuntimeError(7, ErrorText(7), source);
   }
   if (hasPendingPrint_ && depth_ == 0) {
     host.DebugPrint(pendingPrint_);

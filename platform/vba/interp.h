@@ -123,6 +123,7 @@ class Interp {
   bool ForTest(const Value& ctr, const Value& end, const Value& step);
   bool CaseMatches(const Value& sel, const CaseBlock& cb, bool textCompare);
   bool Truth(const Value& v);
+  bool Trap(Frame& f, RuntimeError& err, int& pc);
   void CheckCancel() {
     if (cancel && cancel->IsCancelled()) throw Cancelled();
   }

@@ -595,7 +595,10 @@ Value Arith(BinOp op, const Value& a, const Value& b, bool promote) {
     return Arith(op, da, db, promote);
   }
   if (ta == VType::Array || tb == VType::Array || ta == VType::Error || tb == VType::Error) Raise(13);
-  if (op == BinOp::Add && (ta == VType::String && tb == VType::String)) return Value::Str(a.RawString() + b.RawString());
+  if (op == BinOp::Add && (ta == VType::String && tb == VType::String)) {
+    if (a.RawString().size() + b.RawString().size() > kMaxStringBytes) Raise(14);
+    return Value::Str(a.RawString() + b.RawString());
+  }
   if (op == BinOp::Add && ((ta == VType::String && tb == VType::Empty) || (ta == VType::Empty && tb == VType::String)))
     return ta == VType::String ? a : b;
   int ra = Rank(ta), rb = Rank(tb);
@@ -817,7 +820,11 @@ Value ApplyBinary(BinOp op, const Value& a, const Value& b, bool promote) {
     case BinOp::Concat: {
       if (a.IsNull() && b.IsNull()) return Value::Null();
       std::string s = a.IsNull() ? std::string() : a.ToString();
-      if (!b.IsNull()) s += b.ToString();
+      if (!b.IsNull()) {
+        std::string t = b.ToString();
+        if (s.size() + t.size() > kMaxStringBytes) Raise(14);
+        s += t;
+      }
       return Value::Str(std::move(s));
     }
     case BinOp::Eq: case BinOp::Ne: case BinOp::Lt: case BinOp::Le: case BinOp::Gt: case BinOp::Ge: {

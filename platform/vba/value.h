@@ -43,6 +43,9 @@ enum class VType : std::uint8_t {
   Array = 36,  // VarType reports 8192 + element type
 };
 
+// The longest string user code may build (bytes); longer ones raise 14 "Out of string space".
+inline constexpr std::size_t kMaxStringBytes = std::size_t(1) << 30;
+
 // The error code a Variant carries for an omitted optional argument (IsMissing).
 inline constexpr std::int32_t kMissingCode = static_cast<std::int32_t>(0x80020004u);
 
