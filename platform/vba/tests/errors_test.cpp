@@ -114,7 +114,7 @@ const Case kRuntimeErrors[] = {
     {"InvalidProcedureCall", "Debug.Print Mid(\"abc\", 0)", "runtime error 5 at 2: Invalid procedure call or argument"},
     {"HugeArray", "Dim a() As Double\nReDim a(1 To 2000000000)", "runtime error 7 at 3: Out of memory"},
     {"HugeSpace", "Debug.Print Len(Space(2000000000))", "runtime error 14 at 2: Out of string space"},
-    {"HugeString", "Debug.Print Len(String(600000000, \"ab\"))", "runtime error 14 at 2: Out of string space"},
+    {"HugeString", "Debug.Print Len(String(600000000, \"ñ\"))", "runtime error 14 at 2: Out of string space"},
     {"StackOverflow", "Sub Main()\nR 1\nEnd Sub\nSub R(ByVal n As Long)\nR n + 1\nEnd Sub", "runtime error 28 at 5: Out of stack space"},
     {"OutputBeforeTheError", "Debug.Print \"before\"\nDebug.Print 1 / 0", "before\nruntime error 11 at 3: Division by zero"},
 };
