@@ -1474,6 +1474,111 @@ const char* ExcludedFeature(const std::string& k) {
   return nullptr;
 }
 
+namespace {
+
+// Splits a physical line into lower-case words up to a comment (strings are skipped).
+std::vector<std::string> LineWords(const std::string& line) {
+  std::vector<std::string> words;
+  std::string cur;
+  bool inString = false;
+  for (char c : line) {
+    if (inString) {
+      if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') { inString = true; continue; }
+    if (c == '\'') break;
+    if (IsIdentChar(static_cast<unsigned char>(c))) {
+      cur += c;
+    } else {
+      if (!cur.empty()) words.push_back(LowerCase(cur));
+      cur.clear();
+      if (c == '(' || c == ':') {
+        words.push_back(std::string(1, c));
+        if (c == ':') break;
+      }
+    }
+  }
+  if (!cur.empty()) words.push_back(LowerCase(cur));
+  return words;
+}
+
+}  // namespace
+
+}  // namespace orv::vba::detail
+
+namespace orv::vba {
+
+std::vector<ProcedureOutline> Outline(const std::string& source) {
+  using detail::LineWords;
+  std::vector<std::string> lines;
+  {
+    std::string cur;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+      char c = source[i];
+      if (c == '\r' || c == '\n') {
+        if (c == '\r' && i + 1 < source.size() && source[i + 1] == '\n') ++i;
+        lines.push_back(std::move(cur));
+        cur.clear();
+      } else {
+        cur += c;
+      }
+    }
+    lines.push_back(std::move(cur));
+  }
+  std::vector<ProcedureOutline> out;
+  int lastCode = 0;     // last line with code outside procedures
+  int lastEnd = 0;      // End line of the previous procedure
+  bool inProc = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    int lineNo = int(i) + 1;
+    std::vector<std::string> w = LineWords(lines[i]);
+    // A line continued with " _" belongs to the statement that starts here.
+    std::size_t j = i;
+    while (j + 1 < lines.size()) {
+      std::string t = lines[j];
+      while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
+      if (t.size() < 2 || t.back() != '_' || t[t.size() - 2] != ' ') break;
+      ++j;
+    }
+    if (w.empty()) continue;
+    std::size_t k = 0;
+    if (!inProc) {
+      while (k < w.size() && (w[k] == "public" || w[k] == "private" || w[k] == "friend" || w[k] == "static")) ++k;
+      int kind = -1;
+      if (k < w.size() && (w[k] == "sub" || w[k] == "function")) { kind = 0; ++k; }
+      else if (k + 1 < w.size() && w[k] == "property") {
+        kind = w[k + 1] == "let" ? 1 : w[k + 1] == "set" ? 2 : w[k + 1] == "get" ? 3 : -1;
+        k += 2;
+      }
+      if (kind >= 0 && k < w.size() && w[k] != "(") {
+        ProcedureOutline p;
+        p.kind = kind;
+        p.bodyLine = lineNo;
+        // Keep the name as written.
+        std::string lowerLine = LowerCase(lines[i]);
+        std::size_t at = lowerLine.find(w[k]);
+        p.name = at == std::string::npos ? w[k] : lines[i].substr(at, w[k].size());
+        p.startLine = std::max(lastEnd, lastCode) + 1;
+        out.push_back(p);
+        inProc = true;
+      } else {
+        lastCode = int(j) + 1;
+      }
+    } else if (w.size() >= 2 && w[0] == "end" && (w[1] == "sub" || w[1] == "function" || w[1] == "property")) {
+      out.back().endLine = lineNo;
+      lastEnd = lineNo;
+      inProc = false;
+    }
+    i = j;
+  }
+  return out;
+}
+
+}  // namespace orv::vba
+
+namespace orv::vba::detail {
+
 std::unique_ptr<ModuleAst> ParseModule(const std::string& name, const std::string& text, bool isClass) {
   auto m = std::make_unique<ModuleAst>();
   m->name = name;

@@ -69,6 +69,19 @@ struct CompileResult {
 
 CompileResult Compile(const std::vector<ModuleSource>& modules, const CompileContext& context = {});
 
+// Where the procedures of a module's text are, found line by line without compiling (so it also
+// works on text with errors). Lines are 1-based; a procedure spans startLine..endLine, where
+// startLine takes in the comments and blank lines right above its declaration (bodyLine).
+struct ProcedureOutline {
+  std::string name;
+  // 0 Sub or Function, 1 Property Let, 2 Property Set, 3 Property Get (the editor's numbering).
+  int kind = 0;
+  int startLine = 0;
+  int bodyLine = 0;
+  int endLine = 0;  // 0 when the procedure has no End line
+};
+std::vector<ProcedureOutline> Outline(const std::string& source);
+
 // Services of the host that the language's own statements use.
 class Host {
  public:
