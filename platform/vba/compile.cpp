@@ -887,7 +887,6 @@ class Compiler {
       e->staticType = bi->result;
       e->textCompare = CompareText();
       if (bi->id == Bi::Array) e->slot = pc_ ? pc_->module->optionBase : 0;
-      if (bi->id == Bi::IsMissing && n == 1 && e->args[0].expr->kind != EK::Local) Fail(line, "Type mismatch");
       if (!pc_ && !asTarget) Fail(line, "Constant expression required");
       return;
     }
