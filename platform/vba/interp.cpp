@@ -412,9 +412,26 @@ Value Interp::RunProc(const Proc& p, Value* vals, Value** ptrs, ClassInstance* m
         const Instr& in = code[pc];
         f.pc = pc;
         switch (in.op) {
-          case Op::Stmt:
-            ExecStmt(*in.s, pc);
+          case Op::Stmt: {
+            const Stmt& s = *in.s;
+            // Assignment of a scalar to a local variable, the commonest statement, inline.
+            if (s.kind == SK::Assign && s.target->kind == EK::Local && !s.target->isArrayVar) {
+              Value v = EvalQuick(*s.value);
+              const VType declared = s.target->staticType;
+              Value& d = *f.ptrs[s.target->slot];
+              if (v.type() == declared ||
+                  (declared == VType::Variant && !v.IsArray() && !v.IsObject())) {
+                d = std::move(v);
+              } else {
+                if (declared == VType::Object) Raise(d.IsNothing() ? 91 : 438);
+                Store(d, std::move(v), declared, false);
+              }
+              ++pc;
+              continue;
+            }
+            ExecStmt(s, pc);
             continue;
+          }
           case Op::Jump:
             if (in.target <= pc) CheckCancel();
             pc = in.target;
