@@ -1,0 +1,84 @@
+// The seam between user code and the objects it may call: host objects (the automation bridge
+// implements this interface), user class instances and the runtime's own objects.
+//
+// An object has named members. The interpreter looks a member up once by name (MemberId) and
+// caches the id per call site and class, then calls Invoke with that id in the hot path.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "vba/value.h"
+
+namespace orv::vba {
+
+// What a call asks of a member; the values are those of the dispatch flags, so a bridge can pass
+// them through. An expression `x = obj.M(a)` asks kMethod | kPropertyGet; a statement
+// `obj.M a` asks kMethod; `obj.P = v` asks kPropertyPut; `Set obj.P = o` asks kPropertyPutRef.
+enum InvokeFlags : unsigned {
+  kMethod = 1,
+  kPropertyGet = 2,
+  kPropertyPut = 4,
+  kPropertyPutRef = 8,
+};
+
+// The arguments of one call. `positional` holds the arguments in source order; an omitted
+// argument (`F(a, , c)`) is Value::Missing(). Named arguments (`Type:=AtMarket`) follow in
+// `namedValues` with their names in `names` (same length, names as the user wrote them).
+// For a property put, `positional` ends with the value to assign.
+// The callee may modify the values in place (they are temporaries of the caller).
+struct CallArgs {
+  std::span<Value> positional;
+  std::span<Value> namedValues;
+  std::span<const std::string> names;
+};
+
+// A runtime error of user code: number, description, source and, once it reached user code,
+// the line (1-based) where it was raised. Host objects throw it to report a failure; the
+// description may be empty, in which case the interpreter fills in VBA's text for the number.
+class RuntimeError : public std::runtime_error {
+ public:
+  RuntimeError(std::int32_t number, std::string description, std::string source = {})
+      : std::runtime_error(description), number(number), description(std::move(description)),
+        source(std::move(source)) {}
+  std::int32_t number;
+  std::string description;
+  std::string source;
+  int line = 0;
+  std::string procedure;  // where it was raised, when known
+};
+
+// Thrown (internally) when the cancel token stops user code; Runtime::Run reports it as the
+// outcome "cancelled", never as a runtime error that On Error could trap.
+class Cancelled : public std::exception {
+ public:
+  const char* what() const noexcept override { return "cancelled"; }
+};
+
+// VBA's standard text for a runtime error number ("Overflow", "Subscript out of range", ...);
+// "Application-defined or object-defined error" for unknown numbers.
+std::string ErrorText(std::int32_t number);
+[[noreturn]] void Raise(std::int32_t number);
+[[noreturn]] void Raise(std::int32_t number, std::string description);
+
+class Object : public RefCounted {
+ public:
+  // The class name TypeName reports ("OscUserApp", "Collection", the user class name).
+  virtual std::string ClassName() const = 0;
+  // The member's id, or -1 when the object has no such member (case-insensitive).
+  virtual int MemberId(std::string_view name) = 0;
+  // Calls the member. Throws RuntimeError on failure (438 for an unsupported call kind,
+  // 449 for a required argument left out, 448 for an unknown named argument, ...).
+  virtual Value Invoke(int member, unsigned flags, CallArgs& args) = 0;
+  // Identity of the member table: objects with the same key give the same ids for the same
+  // names, so a call site can cache the id. nullptr disables caching.
+  virtual const void* ClassKey() const { return nullptr; }
+  // The value of the default member, used when an object appears where a value is needed.
+  // The default raises 438.
+  virtual Value DefaultValue();
+};
+
+}  // namespace orv::vba

@@ -1,0 +1,4 @@
+Option Explicit
+Sub Main()
+    total = 1
+End Sub
