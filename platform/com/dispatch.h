@@ -1,0 +1,357 @@
+// Host objects in C++: a dispatch implementation driven by a type-library descriptor.
+//
+// A host class derives DispatchObject and builds its ClassInfo once from the interface
+// descriptor, binding members by name to lambdas or member functions:
+//
+//   class Prices : public orv::com::DispatchObject {
+//    public:
+//     Prices() : DispatchObject(Class()) {}
+//     static const orv::com::ClassInfo& Class() {
+//       static const orv::com::ClassInfo info = orv::com::ClassBuilder<Prices>(MyLib().Iface, "Prices")
+//           .Get("CurrentBar", [](Prices& p) { return p.bar_; })
+//           .Put("CurrentBar", [](Prices& p, long v) { p.bar_ = v; })
+//           .Method("Close", &Prices::Close)                // double Close(long barsAgo, long id)
+//           .Method("Alert", [](Prices& p, orv::com::Call& c) { p.Alert(c.Text(0)); })
+//           .Build();
+//       return info;
+//     }
+//   };
+//
+// Invoke does the rest from the descriptor: positional and named arguments (DISPID_PROPERTYPUT
+// for the value of a put), optional parameters and their defaults, coercion of every argument to
+// its declared type (VariantChangeType; DISP_E_TYPEMISMATCH with the argument's index in
+// puArgErr when it cannot be converted), the result converted to the declared result type, and
+// failures: a member that throws orv::com::Error (or any exception) makes the call return
+// DISP_E_EXCEPTION with an EXCEPINFO (scode, description, source) and leaves the same
+// description and source as the thread's error info.
+#pragma once
+
+#include <atomic>
+#include <concepts>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "base/variant.h"
+#include "com/errors.h"
+#include "com/typelib.h"
+
+namespace orv::com {
+
+// An owning interface pointer.
+template <class T>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  ComPtr(std::nullptr_t) {}
+  static ComPtr Adopt(T* p) {
+    ComPtr c;
+    c.p_ = p;
+    return c;
+  }
+  static ComPtr Share(T* p) {
+    if (p) p->AddRef();
+    return Adopt(p);
+  }
+  ComPtr(const ComPtr& o) : p_(o.p_) {
+    if (p_) p_->AddRef();
+  }
+  ComPtr(ComPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+  template <class U>
+    requires std::convertible_to<U*, T*>
+  ComPtr(ComPtr<U> o) : p_(o.Detach()) {}
+  ~ComPtr() {
+    if (p_) p_->Release();
+  }
+  ComPtr& operator=(ComPtr o) noexcept {
+    std::swap(p_, o.p_);
+    return *this;
+  }
+  T* get() const { return p_; }
+  T* operator->() const { return p_; }
+  T& operator*() const { return *p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+  T* Detach() { return std::exchange(p_, nullptr); }
+  T** Put() {  // for out parameters: releases what it held
+    *this = nullptr;
+    return &p_;
+  }
+
+ private:
+  T* p_ = nullptr;
+};
+
+class DispatchObject;
+
+// One call of a member after binding: the arguments in parameter order, each already of its
+// declared type (an optional argument left out is its default, or VT_ERROR/DISP_E_PARAMNOTFOUND
+// when it has none), and the result to fill.
+class Call {
+ public:
+  Call(const MemberDesc& member, VARIANT* args, VARIANT* result) : member_(member), args_(args), result_(result) {}
+
+  const MemberDesc& Member() const { return member_; }
+  std::size_t Count() const { return member_.params.size(); }
+  const VARIANT& Arg(std::size_t i) const { return args_[i]; }
+  VARIANT& MutableArg(std::size_t i) { return args_[i]; }
+  bool IsMissing(std::size_t i) const { return args_[i].vt == VT_ERROR && args_[i].scode == DISP_E_PARAMNOTFOUND; }
+
+  // Typed reads (the argument converted again when its declared type is Variant; a failure
+  // throws Error(DISP_E_TYPEMISMATCH)).
+  LONG Long(std::size_t i) const;
+  double Double(std::size_t i) const;
+  bool Bool(std::size_t i) const;
+  std::string Text(std::size_t i) const;
+  IDispatch* Dispatch(std::size_t i) const;  // borrowed; null for Nothing
+  SAFEARRAY* Array(std::size_t i) const;     // borrowed; null when not an array
+
+  // The result (ignored when the caller asked for none).
+  void Return(LONG v);
+  void Return(double v);
+  void Return(bool v);
+  void Return(std::string_view v);
+  void Return(const char* v) { Return(std::string_view(v)); }
+  void Return(const std::string& v) { Return(std::string_view(v)); }
+  void Return(IDispatch* v);  // takes a new reference
+  template <class T>
+  void Return(const ComPtr<T>& v) { Return(static_cast<IDispatch*>(v.get())); }
+  void ReturnVariant(const VARIANT& v);  // copied
+  VARIANT* Result() { return result_; }
+
+ private:
+  const MemberDesc& member_;
+  VARIANT* args_;
+  VARIANT* result_;  // never null: a scratch value when the caller wants none
+};
+
+using Handler = std::function<void(DispatchObject&, Call&)>;
+
+// The member table of a host class: its interface descriptor with a handler per member.
+class ClassInfo {
+ public:
+  ClassInfo(const InterfaceDesc& iface, std::string className, std::string source = {});
+
+  const InterfaceDesc& Interface() const { return *iface_; }
+  const std::string& ClassName() const { return className_; }
+  const std::string& Source() const { return source_; }  // EXCEPINFO source (default: class name)
+
+  // Binds a member of the descriptor; throws std::logic_error when the descriptor has no member
+  // of that name and kind (a table error found at start-up).
+  void Bind(std::string_view name, MemberKind kind, Handler handler);
+  // Further interfaces QueryInterface answers with the same object (other than the descriptor's
+  // interface and its bases, IDispatch and IUnknown).
+  void AddInterface(REFIID iid) { extraIids_.push_back(iid); }
+  bool Answers(REFIID iid) const;
+
+  // DISPID of a member name (case-insensitive), DISPID_UNKNOWN when none.
+  DISPID IdOfName(std::string_view name) const;
+
+  struct Entry {
+    const MemberDesc* member = nullptr;
+    Handler handler;
+  };
+  struct Slot {
+    Entry method, get, put, putRef;
+  };
+  const Slot* FindSlot(DISPID id) const;
+
+ private:
+  const InterfaceDesc* iface_;
+  std::string className_;
+  std::string source_;
+  std::vector<IID> extraIids_;
+  std::vector<int> small_;  // DISPID 0..kSmall-1 -> index into slots_, -1 none
+  std::unordered_map<DISPID, int> large_;
+  std::vector<Slot> slots_;
+  std::unordered_map<std::string, DISPID> names_;  // lower-case name -> DISPID
+  static constexpr DISPID kSmall = 1024;
+  Slot& SlotFor(DISPID id);
+};
+
+// The base of every host object: reference counting, QueryInterface and IDispatch from its
+// ClassInfo.
+class DispatchObject : public IDispatch {
+ public:
+  explicit DispatchObject(const ClassInfo& info) : info_(&info) {}
+  DispatchObject(const DispatchObject&) = delete;
+  DispatchObject& operator=(const DispatchObject&) = delete;
+
+  HRESULT QueryInterface(REFIID riid, void** ppv) override;
+  ULONG AddRef() override;
+  ULONG Release() override;
+  HRESULT GetTypeInfoCount(UINT* pctinfo) override;
+  HRESULT GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
+  HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) override;
+  HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
+                 VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
+
+  const ClassInfo& Info() const { return *info_; }
+
+ protected:
+  virtual ~DispatchObject() = default;
+
+ private:
+  const ClassInfo* info_;
+  std::atomic<ULONG> refs_{1};
+};
+
+// VARIANTs of one call's arguments, on the stack for the usual counts; cleared on destruction.
+class VariantBlock {
+ public:
+  explicit VariantBlock(std::size_t n) : n_(n) {
+    if (n > kInline) heap_ = std::make_unique<VARIANT[]>(n);
+    for (std::size_t i = 0; i < n; ++i) VariantInit(&data()[i]);
+  }
+  ~VariantBlock() {
+    for (std::size_t i = 0; i < n_; ++i) VariantClear(&data()[i]);
+  }
+  VariantBlock(const VariantBlock&) = delete;
+  VariantBlock& operator=(const VariantBlock&) = delete;
+  VARIANT* data() { return heap_ ? heap_.get() : inline_; }
+
+ private:
+  static constexpr std::size_t kInline = 12;
+  std::size_t n_;
+  VARIANT inline_[kInline];
+  std::unique_ptr<VARIANT[]> heap_;
+};
+
+// Binds the arguments of a dispatch call to the parameters of `m` (positional, named by parameter
+// position, DISPID_PROPERTYPUT for a put's value), fills in defaults and coerces each to its
+// declared type. `out` holds m.params.size() initialised VARIANTs. Returns DISP_E_BADPARAMCOUNT,
+// DISP_E_PARAMNOTFOUND, DISP_E_PARAMNOTOPTIONAL or DISP_E_TYPEMISMATCH (index in *puArgErr).
+HRESULT BindArguments(const MemberDesc& m, DISPPARAMS* dp, VARIANT* out, UINT* puArgErr);
+
+// Fills an EXCEPINFO (when given) with the code, description and source.
+void FillExcepInfo(EXCEPINFO* ei, HRESULT scode, const std::string& description, const std::string& source);
+
+// Calls a member with its arguments in source order (a put's value last, passed as the
+// DISPID_PROPERTYPUT argument). For hosts that raise events and for tests.
+HRESULT InvokeMember(IDispatch* target, DISPID id, WORD flags, std::span<const VARIANT> args,
+                     VARIANT* result = nullptr, EXCEPINFO* excepInfo = nullptr);
+
+// A new object with one reference for the caller.
+template <class T, class... A>
+ComPtr<T> Make(A&&... args) {
+  return ComPtr<T>::Adopt(new T(std::forward<A>(args)...));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Binding of C++ callables: (T&, Call&), or (T&, typed args...) with a typed result, or member
+// functions of T with typed parameters. Typed parameters: integers, double, float, bool,
+// std::string, const VARIANT&, IDispatch*; results: the same (or void).
+
+namespace detail {
+template <class A>
+decltype(auto) ArgAs(Call& c, std::size_t i) {
+  using D = std::remove_cvref_t<A>;
+  if constexpr (std::is_same_v<D, bool>) return c.Bool(i);
+  else if constexpr (std::is_integral_v<D>) return static_cast<D>(c.Long(i));
+  else if constexpr (std::is_floating_point_v<D>) return static_cast<D>(c.Double(i));
+  else if constexpr (std::is_same_v<D, std::string>) return c.Text(i);
+  else if constexpr (std::is_same_v<D, VARIANT>) return static_cast<const VARIANT&>(c.Arg(i));
+  else if constexpr (std::is_same_v<D, IDispatch*>) return c.Dispatch(i);
+  else if constexpr (std::is_same_v<D, SAFEARRAY*>) return c.Array(i);
+  else static_assert(sizeof(D) == 0, "unsupported parameter type for a dispatch member");
+}
+
+template <class R>
+void Store(Call& c, R&& r) {
+  using D = std::remove_cvref_t<R>;
+  if constexpr (std::is_same_v<D, bool>) c.Return(static_cast<bool>(r));
+  else if constexpr (std::is_integral_v<D>) c.Return(static_cast<LONG>(r));
+  else if constexpr (std::is_floating_point_v<D>) c.Return(static_cast<double>(r));
+  else if constexpr (std::is_same_v<D, VARIANT>) c.ReturnVariant(r);
+  else c.Return(std::forward<R>(r));
+}
+
+template <class T, class F, class... A, std::size_t... I>
+void CallTyped(F& f, T& self, Call& c, std::index_sequence<I...>) {
+  if (c.Count() < sizeof...(A)) throw Error(DISP_E_BADPARAMCOUNT, "parameter count of the binding");
+  using R = std::invoke_result_t<F&, T&, A...>;
+  if constexpr (std::is_void_v<R>) std::invoke(f, self, ArgAs<A>(c, I)...);
+  else Store(c, std::invoke(f, self, ArgAs<A>(c, I)...));
+}
+
+template <class T>
+struct Sig;
+template <class C, class R, class... A>
+struct Sig<R (C::*)(A...)> { using Args = std::tuple<A...>; };
+template <class C, class R, class... A>
+struct Sig<R (C::*)(A...) const> { using Args = std::tuple<A...>; };
+
+template <class F, class T>
+struct LambdaArgs;
+template <class L, class T, class R, class S, class... A>
+struct LambdaArgs<R (L::*)(S, A...) const, T> { using Args = std::tuple<A...>; };
+template <class L, class T, class R, class S, class... A>
+struct LambdaArgs<R (L::*)(S, A...), T> { using Args = std::tuple<A...>; };
+
+template <class T, class F, class Tuple>
+struct Binder;
+template <class T, class F, class... A>
+struct Binder<T, F, std::tuple<A...>> {
+  static Handler Make(F f) {
+    return [f](DispatchObject& o, Call& c) mutable {
+      CallTyped<T, F, A...>(f, static_cast<T&>(o), c, std::index_sequence_for<A...>{});
+    };
+  }
+};
+
+template <class T, class F>
+Handler Wrap(F f) {
+  if constexpr (std::is_invocable_v<F&, T&, Call&>) {
+    return [f](DispatchObject& o, Call& c) mutable {
+      using R = std::invoke_result_t<F&, T&, Call&>;
+      if constexpr (std::is_void_v<R>) std::invoke(f, static_cast<T&>(o), c);
+      else Store(c, std::invoke(f, static_cast<T&>(o), c));
+    };
+  } else if constexpr (std::is_member_function_pointer_v<F>) {
+    return Binder<T, F, typename Sig<F>::Args>::Make(f);
+  } else {
+    return Binder<T, F, typename LambdaArgs<decltype(&F::operator()), T>::Args>::Make(f);
+  }
+}
+}  // namespace detail
+
+template <class T>
+class ClassBuilder {
+ public:
+  ClassBuilder(const InterfaceDesc& iface, std::string className, std::string source = {})
+      : info_(iface, std::move(className), std::move(source)) {}
+  template <class F>
+  ClassBuilder& Method(std::string_view name, F f) { return Add(name, MemberKind::Method, std::move(f)); }
+  template <class F>
+  ClassBuilder& Get(std::string_view name, F f) { return Add(name, MemberKind::PropertyGet, std::move(f)); }
+  template <class F>
+  ClassBuilder& Put(std::string_view name, F f) { return Add(name, MemberKind::PropertyPut, std::move(f)); }
+  template <class F>
+  ClassBuilder& PutRef(std::string_view name, F f) { return Add(name, MemberKind::PropertyPutRef, std::move(f)); }
+  // A property get and put bound to a data member.
+  template <class V>
+  ClassBuilder& Field(std::string_view name, V T::*field) {
+    Get(name, [field](T& self) { return self.*field; });
+    return Put(name, [field](T& self, V v) { self.*field = v; });
+  }
+  ClassBuilder& Also(REFIID iid) {
+    info_.AddInterface(iid);
+    return *this;
+  }
+  ClassInfo Build() { return std::move(info_); }
+
+ private:
+  template <class F>
+  ClassBuilder& Add(std::string_view name, MemberKind kind, F f) {
+    info_.Bind(name, kind, detail::Wrap<T>(std::move(f)));
+    return *this;
+  }
+  ClassInfo info_;
+};
+
+}  // namespace orv::com
