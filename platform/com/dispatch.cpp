@@ -62,19 +62,19 @@ SAFEARRAY* Call::Array(std::size_t i) const {
 }
 
 void Call::Return(LONG v) {
-  VariantClear(result_);
+  ClearVariant(result_);
   result_->vt = VT_I4;
   result_->lVal = v;
 }
 
 void Call::Return(double v) {
-  VariantClear(result_);
+  ClearVariant(result_);
   result_->vt = VT_R8;
   result_->dblVal = v;
 }
 
 void Call::Return(bool v) {
-  VariantClear(result_);
+  ClearVariant(result_);
   result_->vt = VT_BOOL;
   result_->boolVal = v ? VARIANT_TRUE : VARIANT_FALSE;
 }
@@ -371,9 +371,9 @@ HRESULT DispatchObject::Invoke(DISPID dispIdMember, REFIID, LCID, WORD wFlags, D
   if (HRESULT hr = BindArguments(m, dp, av, puArgErr); Failed(hr)) return hr;
 
   VARIANT scratch;
-  VariantInit(&scratch);
+  InitVariant(&scratch);
   VARIANT* result = pVarResult ? pVarResult : &scratch;
-  if (pVarResult) VariantInit(pVarResult);
+  if (pVarResult) InitVariant(pVarResult);
   Call call(m, av, result);
   HRESULT failure = S_OK;
   std::string description;
@@ -403,7 +403,7 @@ HRESULT DispatchObject::Invoke(DISPID dispIdMember, REFIID, LCID, WORD wFlags, D
       return hr;
     }
   }
-  VariantClear(&scratch);
+  ClearVariant(&scratch);
   return S_OK;
 }
 

@@ -201,15 +201,27 @@ class DispatchObject : public IDispatch {
   std::atomic<ULONG> refs_{1};
 };
 
+// VariantInit and VariantClear without a call for the values that own nothing (the hot path
+// of property gets).
+inline void InitVariant(VARIANT* v) { *v = VARIANT{}; }
+inline void ClearVariant(VARIANT* v) {
+  VARTYPE t = v->vt;
+  if (t < VT_BSTR || t == VT_ERROR || t == VT_BOOL || (t >= VT_I1 && t <= VT_UINT)) {
+    v->vt = VT_EMPTY;
+    return;
+  }
+  VariantClear(v);
+}
+
 // VARIANTs of one call's arguments, on the stack for the usual counts; cleared on destruction.
 class VariantBlock {
  public:
   explicit VariantBlock(std::size_t n) : n_(n) {
     if (n > kInline) heap_ = std::make_unique<VARIANT[]>(n);
-    for (std::size_t i = 0; i < n; ++i) VariantInit(&data()[i]);
+    for (std::size_t i = 0; i < n; ++i) InitVariant(&data()[i]);
   }
   ~VariantBlock() {
-    for (std::size_t i = 0; i < n_; ++i) VariantClear(&data()[i]);
+    for (std::size_t i = 0; i < n_; ++i) ClearVariant(&data()[i]);
   }
   VariantBlock(const VariantBlock&) = delete;
   VariantBlock& operator=(const VariantBlock&) = delete;

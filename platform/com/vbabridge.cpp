@@ -162,22 +162,30 @@ class DispatchAdapter final : public vba::Object {
 
     DISPPARAMS dp{rg, nNamed + value ? named : nullptr, UINT(cArgs), UINT(nNamed + value)};
     VARIANT result;
-    VariantInit(&result);
+    InitVariant(&result);
     EXCEPINFO ei{};
     UINT argErr = 0;
     HRESULT hr = disp_->Invoke(dispid, IID_NULL, 0, WORD(flags), &dp, put ? nullptr : &result, &ei, &argErr);
     if (Failed(hr)) {
-      VariantClear(&result);
+      ClearVariant(&result);
       throw RuntimeErrorOf(hr, &ei, ClassName());
+    }
+    switch (result.vt) {  // the usual results without a round through the converter
+      case VT_EMPTY: return Value();
+      case VT_I4: return Value::Lng(result.lVal);
+      case VT_R8: return Value::Dbl(result.dblVal);
+      case VT_I2: return Value::Int(result.iVal);
+      case VT_BOOL: return Value::Bool(result.boolVal != VARIANT_FALSE);
+      default: break;
     }
     Value out;
     try {
       out = vba::ValueFromVariant(result, conv);
     } catch (...) {
-      VariantClear(&result);
+      ClearVariant(&result);
       throw;
     }
-    VariantClear(&result);
+    ClearVariant(&result);
     return out;
   }
 
