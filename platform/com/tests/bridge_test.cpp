@@ -455,3 +455,39 @@ TEST(Implements, EventProceduresAreCheckedAgainstTheInterface) {
 }
 
 }  // namespace
+
+namespace {
+
+// Any IDispatch, not only our host classes: user code reaches an event sink late-bound, with a
+// named argument resolved through GetIDsOfNames.
+TEST(Bridge, ForeignDispatchObjectsAreCalledThroughTheirNames) {
+  Indicator ind(kTemplate);
+  ASSERT_FALSE(ind.compiled.error);
+  ASSERT_EQ(ind.Raise(4, {ParamList({2})}), S_OK);
+  orv::vba::CompileContext ctx;
+  ctx.globalObjects = {"SINK"};
+  auto compiled = orv::vba::Compile({{"Module1",
+                                      "Public Sub Main()\n"
+                                      "  SINK.OnCalculateBar Bar:=20\n"
+                                      "  SINK.oncalculatebar 30\n"
+                                      "  On Error Resume Next\n"
+                                      "  SINK.OnCalculateBar Barra:=1\n"
+                                      "  Debug.Print Err.Number\n"
+                                      "  Err.Clear\n"
+                                      "  SINK.Nada\n"
+                                      "  Debug.Print Err.Number\n"
+                                      "End Sub\n",
+                                      false}},
+                                    ctx);
+  ASSERT_FALSE(compiled.error) << compiled.error->ToString();
+  LinesHost host;
+  orv::vba::Runtime rt(compiled.program, host);
+  rt.SetGlobalObject("SINK", WrapDispatch(ind.sink.get()));
+  auto out = rt.Call("Main");
+  ASSERT_TRUE(out.ok()) << out.error->description;
+  EXPECT_EQ(host.lines, (std::vector<std::string>{" 448 ", " 438 "}));
+  // OnCalculateBar stores the average at the host's current bar (0 here) each time.
+  EXPECT_EQ(ind.app->stores, 2);
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "com/dispatch.h"
 #include "com/userlibs.h"
 #include "fake_host.h"
@@ -166,6 +168,27 @@ TEST_F(DispatchTest, AThrowingMemberFillsExcepInfoAndTheThreadsErrorInfo) {
   EXPECT_EQ(info->description, "Sin datos");
   EXPECT_EQ(info->source, "ProbeHost");
   EXPECT_FALSE(GetErrorInfo());  // handed over once
+}
+
+TEST_F(DispatchTest, ErrorInfoBelongsToItsThread) {
+  SetErrorInfo(ErrorInfo{"aquí", "hilo", GUID_NULL});
+  std::optional<ErrorInfo> elsewhere = ErrorInfo{};
+  std::thread([&] { elsewhere = GetErrorInfo(); }).join();
+  EXPECT_FALSE(elsewhere);
+  auto mine = GetErrorInfo();
+  ASSERT_TRUE(mine);
+  EXPECT_EQ(mine->description, "aquí");
+}
+
+TEST_F(DispatchTest, InvokeMemberTakesArgumentsInSourceOrder) {
+  Args put{Long(2), Missing(), Long(6)};  // Cell(2) = 6, Col defaulted
+  ASSERT_EQ(InvokeMember(d, 6, DISPATCH_PROPERTYPUT, put.v), S_OK);
+  EXPECT_EQ(probe->cells[21], 6.0);
+  Args add{Long(4), Long(5)};
+  VARIANT r;
+  VariantInit(&r);
+  ASSERT_EQ(InvokeMember(d, 1, DISPATCH_METHOD, add.v, &r), S_OK);
+  EXPECT_EQ(r.lVal, 9);
 }
 
 TEST_F(DispatchTest, QueryInterfaceAnswersTheDescribedInterfaceAndCountsReferences) {
