@@ -317,6 +317,19 @@ TEST(Events, TheGeneratedTemplateRunsEndToEnd) {
   EXPECT_EQ(ind.app->stores, 37);
   EXPECT_DOUBLE_EQ(ind.app->values[13], 6.5);
   EXPECT_DOUBLE_EQ(ind.app->values[49], 42.5);
+  // The list may come by reference, as a SAFEARRAY*, and nest a list parameter [current x 1000, extras...].
+  VARIANT outer = ParamList({20, 0});
+  LONG two = 2;
+  VARIANT nested = ParamList({3000, 7, 8});
+  SafeArrayPutElement(outer.parray, &two, &nested);
+  VariantClear(&nested);
+  VARIANT byRef;
+  VariantInit(&byRef);
+  byRef.vt = VT_BYREF | VT_ARRAY | VT_VARIANT;
+  byRef.pparray = &outer.parray;
+  ASSERT_EQ(InvokeMember(ind.sink.get(), 4, DISPATCH_METHOD, {&byRef, 1}), S_OK);
+  EXPECT_EQ(ind.rt->GetGlobal("Periodo")->ToLong(), 20);
+  VariantClear(&outer);
   EXPECT_EQ(ind.Raise(7, {}), DISP_E_MEMBERNOTFOUND);
   EXPECT_EQ(ind.Raise(1, {comtest::Long(0)}), DISP_E_BADPARAMCOUNT);
 }

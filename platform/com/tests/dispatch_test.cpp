@@ -109,6 +109,12 @@ TEST_F(DispatchTest, BindingFailuresGiveTheDispatchErrors) {
   EXPECT_EQ(Raw(d, 9, DISPATCH_METHOD, {}, {}, &r), DISP_E_MEMBERNOTFOUND);  // described, not bound
   EXPECT_EQ(Raw(d, 3, DISPATCH_PROPERTYPUT, {}, {{DISPID_PROPERTYPUT, Long(1)}}, nullptr), DISP_E_MEMBERNOTFOUND);
   EXPECT_EQ(Raw(d, 8, DISPATCH_METHOD, {Long(3)}, {}, &r), DISP_E_TYPEMISMATCH);  // not an array
+  EXPECT_EQ(Raw(d, 1, DISPATCH_METHOD, {Long(1)}, {{DISPID_PROPERTYPUT, Long(2)}}, &r), DISP_E_PARAMNOTFOUND);
+  DISPPARAMS broken{nullptr, nullptr, 2, 0};
+  EXPECT_EQ(d->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &broken, &r, nullptr, nullptr), E_INVALIDARG);
+  VARIANT one = Long(1);
+  DISPPARAMS moreNamed{&one, nullptr, 1, 2};
+  EXPECT_EQ(d->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &moreNamed, &r, nullptr, nullptr), E_INVALIDARG);
   VARIANT big;
   VariantInit(&big);
   big.vt = VT_R8;
