@@ -595,6 +595,22 @@ const TypeLibDesc& HalvarinLib() {
   return l;
 }
 
+const std::vector<const TypeLibDesc*>& ProgramLibraries() {
+  static const std::vector<const TypeLibDesc*> l = {&HalvarinLib(), &SysUserLib(), &OscUserLib(), &DrwUserLib(),
+                                                    &TabUserLib()};
+  return l;
+}
+
+HRESULT RegisterProgramLibraries(std::string_view programPath, std::string_view helpDir) {
+  const auto& libs = ProgramLibraries();
+  for (std::size_t i = 0; i < libs.size(); ++i) {
+    std::string path = std::string(programPath) + "\\" + std::to_string(i + 1);
+    HRESULT hr = RegisterTypeLib(*libs[i], path, helpDir);
+    if (Failed(hr)) return hr;
+  }
+  return S_OK;
+}
+
 const std::vector<ClassRegistration>& ObjectMap() {
   static const std::vector<ClassRegistration> m = {
       {Guid("{FB005457-3730-44C1-B142-48EE79635A75}"), "Halvarin.Sistema.1", "Halvarin.Sistema", "SistemaApp Class",

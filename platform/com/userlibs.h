@@ -33,6 +33,13 @@ const TypeLibDesc& DrwUserLib();
 const TypeLibDesc& TabUserLib();
 const TypeLibDesc& HalvarinLib();  // the application library (TheApplication, IHalvarinApp)
 
+// The five libraries in the order of the program's type-library resources (1 Halvarin,
+// 2 SysUserLib, 3 OscUserLib, 4 DrwUserLib, 5 TabUserLib).
+const std::vector<const TypeLibDesc*>& ProgramLibraries();
+// Registers the five libraries (RegisterTypeLib), each with the path `programPath` followed by
+// "\<resource number>" and `helpDir`; stops at the first failure and returns it.
+HRESULT RegisterProgramLibraries(std::string_view programPath, std::string_view helpDir);
+
 // The four user-code classes of the program's object map, in order (SysUserApp, OscUserApp,
 // DrwUserApp, TabUserApp), with ProgIDs and descriptions; server left empty.
 const std::vector<ClassRegistration>& ObjectMap();

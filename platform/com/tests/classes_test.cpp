@@ -119,7 +119,11 @@ TEST_F(ClassesTest, TypeLibrariesAreRegisteredWithTheirInterfaces) {
   EXPECT_EQ(Text("Interface\\{075D7D9D-DE2F-42EE-BA26-E6D676FA9756}"), "Indicator");
   EXPECT_EQ(Text("Interface\\{075D7D9D-DE2F-42EE-BA26-E6D676FA9756}\\TypeLib"), "{C44FBAD3-31B4-42DF-BF22-46C0EA1950FE}");
   EXPECT_EQ(FindTypeLib(lib.guid), &lib);
-  EXPECT_EQ(FindTypeLib(userlib::TabUserLib().guid), nullptr);
+
+  ASSERT_EQ(userlib::RegisterProgramLibraries("/opt/orvantis/Bin/orvantis", "/opt/orvantis/"), S_OK);
+  EXPECT_EQ(Text("TypeLib\\{12FE0701-3024-454F-9C40-D1B23F14F661}\\1.0\\1033\\win32"), "/opt/orvantis/Bin/orvantis\\5");
+  EXPECT_EQ(Text("TypeLib\\{28B56492-078B-4FFA-845D-E7EEF6B2C9BE}\\1.0\\HELPDIR"), "/opt/orvantis/");
+  EXPECT_EQ(FindTypeLib(userlib::TabUserLib().guid), &userlib::TabUserLib());
 }
 
 }  // namespace
