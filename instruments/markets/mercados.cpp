@@ -3,7 +3,7 @@
 #include "base/archive.h"
 #include "base/exceptions.h"
 #include "base/file.h"
-#include "markets/safesave.h"
+#include "utilkit/safesave.h"
 #include "markets/textkey.h"
 
 #include <utility>
