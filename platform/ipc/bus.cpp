@@ -840,14 +840,11 @@ struct Bus::Impl : std::enable_shared_from_this<Bus::Impl> {
   }
 
   // True for an endpoint whose socket takes connections from this user; a stale one is removed.
+  // (A connection this bus holds proves nothing: its peer may have died a moment ago.)
   bool IsLive(std::uint64_t id) {
     {
       std::lock_guard lk(m);
       if (local.count(id)) return true;
-      if (auto it = outgoing.find(id); it != outgoing.end()) {
-        std::lock_guard ck(it->second->m);
-        if (!it->second->closed) return true;
-      }
     }
     sockaddr_un addr{};
     socklen_t len = 0;
@@ -1056,6 +1053,11 @@ std::optional<EndpointInfo> Bus::Find(std::string_view className, std::string_vi
   for (EndpointInfo& e : m_impl->Enumerate())
     if ((className.empty() || e.className == className) && (title.empty() || e.title == title)) return std::move(e);
   return std::nullopt;
+}
+
+bool Bus::IsAlive(EndpointId id) {
+  wire::InfoRecord r;
+  return id && m_impl->ReadInfo(id.value, r) && m_impl->IsLive(id.value);
 }
 
 bool Bus::Post(EndpointId from, EndpointId to, UINT message, WPARAM wParam, LPARAM lParam) {

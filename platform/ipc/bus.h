@@ -29,6 +29,10 @@
 // A dead receiver (its process ended, its endpoint closed, a stale socket) gives kDead without
 // waiting. A late answer to a send that gave up is dropped.
 //
+// The bus gives messages no meaning of its own beyond WM_COPYDATA's bytes: asking another program
+// to minimise or show its window, or whether it is a running copy, is a message its handler
+// understands.
+//
 // Messages carry numbers and bytes, never pointers: wParam and lParam arrive as the integers that
 // were sent, and copy-data carries a code and a copy of the bytes (at most kMaxDataBytes).
 //
@@ -181,8 +185,12 @@ public:
 
   // Live endpoints of all processes of the user, most recently activated first.
   std::vector<EndpointInfo> Enumerate();
-  // The first endpoint in Z order whose class name and title match (an empty text matches any).
+  // The first endpoint in Z order whose class name and title match exactly (an empty text matches
+  // any).
   std::optional<EndpointInfo> Find(std::string_view className, std::string_view title = {});
+
+  // True while the endpoint exists and belongs to this user (a stale record is removed).
+  bool IsAlive(EndpointId id);
 
   // Queues a message for the endpoint and returns at once. False when the endpoint is dead, the
   // peer refused, or too much is already queued for it.

@@ -219,7 +219,9 @@ TEST(Bus, ClosedAndUnknownEndpointsAreDead) {
   auto gone = std::make_unique<PumpThread>(scratch.bus, "Efimero", [](const Incoming&) -> LRESULT { return 1; });
   const EndpointId id = gone->id;
   ASSERT_TRUE(caller->Send({}, id, WM_NULL, 0, 0, 10000).ok());  // a cached connection exists
-  gone.reset();                                                    // the thread closes its endpoint
+  EXPECT_TRUE(caller->IsAlive(id));
+  gone.reset();  // the thread closes its endpoint
+  EXPECT_FALSE(caller->IsAlive(id));
   EXPECT_EQ(caller->Send({}, id, WM_NULL, 0, 0, 10000).status, SendStatus::kDead);
   EXPECT_FALSE(caller->Post({}, id, WM_NULL, 0, 0));
   EXPECT_EQ(caller->Send({}, EndpointId{0x1234}, WM_NULL, 0, 0, 10000).status, SendStatus::kDead);
@@ -296,6 +298,8 @@ TEST(Bus, StaleRecordsAreDroppedFromEnumerationAndRemoved) {
   EXPECT_FALSE(std::filesystem::exists(sock));
   EXPECT_FALSE(std::filesystem::exists(info));
   EXPECT_EQ(scratch.bus->Send({}, deadId, WM_NULL, 0, 0, 10000).status, SendStatus::kDead);
+  EXPECT_FALSE(scratch.bus->IsAlive(deadId));
+  EXPECT_TRUE(scratch.bus->IsAlive(live->Id()));
 }
 
 TEST(Bus, MalformedFramesDisconnectThePeerAndNothingElse) {
