@@ -50,6 +50,32 @@ TEST(Bus, PostsArriveInOrderOnTheOwnerThread) {
   EXPECT_EQ(deliveredOn.load(), receiver.ThreadId());
 }
 
+// What a GUI loop sees: the thread queue's wake hook fires, and the queue holds the dispatch
+// message that delivers the arrivals.
+TEST(Bus, ArrivalsWakeTheOwnerThroughItsQueue) {
+  ScratchBus scratch;
+  auto peer = scratch.OpenPeer();
+  auto wakes = std::make_shared<std::atomic<int>>(0);
+  auto queue = orv::CurrentThreadQueue();
+  queue->SetWakeHook([wakes] { ++*wakes; });
+  std::vector<WPARAM> got;
+  auto ep = scratch.bus->CreateEndpoint("Ventana", "", [&](const Incoming& in) -> LRESULT {
+    got.push_back(in.wParam);
+    return 0;
+  });
+  for (WPARAM i = 0; i < 3; ++i) ASSERT_TRUE(peer->Post({}, ep->Id(), WM_PRUEBA, i, 0));
+  EXPECT_TRUE(WaitUntil([&] { return wakes->load() > 0; }));
+  MSG m{};
+  ASSERT_TRUE(queue->Get(m, nullptr, 0, 0, 20000));
+  EXPECT_EQ(m.message, DispatchMessageId());
+  EXPECT_TRUE(HandleThreadMessage(m));
+  EXPECT_TRUE(PumpUntil([&] { return got.size() == 3; }));
+  EXPECT_EQ(got, (std::vector<WPARAM>{0, 1, 2}));
+  MSG other{nullptr, WM_PRUEBA, 0, 0, 0, {}};
+  EXPECT_FALSE(HandleThreadMessage(other));
+  queue->SetWakeHook(nullptr);
+}
+
 TEST(Bus, SendReturnsTheHandlersResultAndNamesTheSender) {
   ScratchBus scratch;
   auto other = scratch.OpenPeer();
