@@ -113,4 +113,28 @@ void BM_ReferenceThreadQueuePost(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceThreadQueuePost)->Arg(1000)->UseRealTime();
 
+
+// Reference: a round trip through two thread queues in one process (two wake-ups; a send on the
+// bus between two programs takes four: both reader threads and both owner threads).
+void BM_ReferenceThreadQueueRoundTrip(benchmark::State& state) {
+  const DWORD mine = GetCurrentThreadId();
+  auto queue = orv::CurrentThreadQueue();
+  orv::WorkerThread worker([mine](orv::WorkerThread&) -> DWORD {
+    MSG m;
+    while (::GetMessage(&m, nullptr, 0, 0) > 0) ::PostThreadMessage(mine, WM_BENCH, m.wParam + 1, 0);
+    return 0;
+  });
+  WPARAM i = 0;
+  for (auto _ : state) {
+    worker.Post(WM_BENCH, ++i, 0);
+    MSG m;
+    queue->Get(m, nullptr, 0, 0, 10000);
+    benchmark::DoNotOptimize(m.wParam);
+  }
+  state.SetItemsProcessed(state.iterations());
+  worker.RequestStop();
+  worker.Join(30000);
+}
+BENCHMARK(BM_ReferenceThreadQueueRoundTrip)->UseRealTime();
+
 }  // namespace
