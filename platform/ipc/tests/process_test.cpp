@@ -1,5 +1,6 @@
 // The bus between processes. The children are this same test program started again with a role
 // in its environment; the role runs before the test framework and ends the process.
+#include "base/regmsg.h"
 #include "bus_helpers.h"
 #include "ipc/scratchbus.h"
 
@@ -50,6 +51,7 @@ int RoleEco() {
     if (in.message == WM_DOBLE) return LRESULT(in.wParam) * 2;
     if (in.message == WM_MUERE) ::_exit(3);
     if (in.message == WM_COPYDATA) return LRESULT(in.data.size()) * 1000 + LRESULT(in.code);
+    if (in.message == RegisterWindowMessage("ZQMSG_CLIENT_VERIFY")) return 0x5A5A1234;
     return 0;
   });
   if (!ep) return 11;
@@ -194,6 +196,9 @@ TEST(BusProcesses, SendPostAndCopyDataToAnotherProgram) {
   ASSERT_EQ(r.status, SendStatus::kOk);
   EXPECT_EQ(r.result, 300 * 1000 + 1015);
   EXPECT_TRUE(scratch.bus->Post({}, eco->id, WM_NULL, 0, 0));
+  // A registered message means the same in both programs.
+  r = scratch.bus->Send({}, eco->id, RegisterWindowMessage("ZQMSG_CLIENT_VERIFY"), 0, 0, 20000);
+  EXPECT_EQ(r.result, 0x5A5A1234);
 }
 
 TEST(BusProcesses, AKilledPeerFailsFastAndLeavesNoRecord) {
