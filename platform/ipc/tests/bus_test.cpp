@@ -157,31 +157,37 @@ TEST(Bus, AnEndpointWhoseThreadDoesNotPumpTimesOutAndThenCountsAsHung) {
   std::promise<EndpointId> created;
   std::promise<void> release;
   std::atomic<int> handled{0};
+  std::atomic<int> queued{1};
   std::thread stuck([&] {
     auto ep = scratch.bus->CreateEndpoint("Colgado", "", [&](const Incoming&) -> LRESULT {
       ++handled;
       return 1;
     });
     created.set_value(ep->Id());
-    release.get_future().wait();  // does not pump
-    DispatchPending();            // catches up with what waited
+    release.get_future().wait();                                // does not pump
+    PumpUntil([&] { return handled.load() >= queued.load(); });  // catches up with what waited
   });
   const EndpointId id = created.get_future().get();
 
   // A responsive-looking endpoint (nothing has waited for it yet): the send waits its time-out.
   SendResult r = caller->Send({}, id, WM_NULL, 0, 0, 200, kSendAbortIfHung);
   EXPECT_EQ(r.status, SendStatus::kTimedOut);
-  // That send is still waiting there, longer than the hung time: the next probe is answered at
-  // once, however long it was willing to wait.
-  r = caller->Send({}, id, WM_NULL, 0, 0, 60000, kSendAbortIfHung);
+  // That send is still waiting there; once it has waited longer than the hung time, a probe is
+  // answered at once. (Each probe that came too early waits its own time-out and queues too.)
+  for (int i = 0; i < 100; ++i) {
+    r = caller->Send({}, id, WM_NULL, 0, 0, 200, kSendAbortIfHung);
+    if (r.status != SendStatus::kTimedOut) break;
+    ++queued;
+  }
   EXPECT_EQ(r.status, SendStatus::kHung);
   // Without the flag the send just waits for its time-out.
   r = caller->Send({}, id, WM_NULL, 0, 0, 100);
   EXPECT_EQ(r.status, SendStatus::kTimedOut);
+  ++queued;
 
   release.set_value();
   stuck.join();
-  EXPECT_EQ(handled.load(), 2);  // the two sends that were queued ran, their late answers dropped
+  EXPECT_EQ(handled.load(), queued.load());  // the queued sends ran late, their answers dropped
 }
 
 TEST(Bus, AResponsiveEndpointAnswersTheHungProbe) {
