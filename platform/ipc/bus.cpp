@@ -350,6 +350,7 @@ struct Bus::Impl : std::enable_shared_from_this<Bus::Impl> {
   DWORD hungMs = kDefaultHungMs;
   int epfd = -1;
   int evfd = -1;
+  int spareFd = -1;  // reader thread: kept for running out of descriptors (AcceptAll)
   std::thread reader;
 
   std::mutex m;
@@ -365,6 +366,7 @@ struct Bus::Impl : std::enable_shared_from_this<Bus::Impl> {
   bool Start(std::string* error) {
     epfd = ::epoll_create1(EPOLL_CLOEXEC);
     evfd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (epfd < 0 || evfd < 0) {
       if (error) *error = std::string("no se pudo preparar el bus: ") + std::strerror(errno);
       return false;
@@ -400,7 +402,8 @@ struct Bus::Impl : std::enable_shared_from_this<Bus::Impl> {
     if (epfd >= 0) ::close(epfd);
     if (evfd >= 0) ::close(evfd);
     if (dirfd >= 0) ::close(dirfd);
-    epfd = evfd = dirfd = -1;
+    if (spareFd >= 0) ::close(spareFd);
+    epfd = evfd = dirfd = spareFd = -1;
   }
 
   bool Address(std::uint64_t id, sockaddr_un& addr, socklen_t& len) const {
@@ -683,6 +686,15 @@ struct Bus::Impl : std::enable_shared_from_this<Bus::Impl> {
       const int fd = ::accept4(ep->listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
       if (fd < 0) {
         if (errno == EINTR || errno == ECONNABORTED) continue;
+        if ((errno == EMFILE || errno == ENFILE) && spareFd >= 0) {
+          // Out of descriptors: turn the caller away rather than spin on a listener that stays
+          // readable. The spare descriptor makes room for one accept and its close.
+          ::close(spareFd);
+          const int turnedAway = ::accept4(ep->listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+          if (turnedAway >= 0) ::close(turnedAway);
+          spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+          continue;
+        }
         return;
       }
       if (!SamePeerUser(fd)) {  // another user: not a single byte is read
