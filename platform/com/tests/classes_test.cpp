@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "com/classes.h"
 #include "com/userlibs.h"
 #include "fake_host.h"
 #include "profile/registry.h"
+#include "testsupport/scratch_folder.h"
 
 using namespace orv::com;
 
@@ -15,9 +15,8 @@ namespace {
 class ClassesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orv-com-XXXXXX").string();
-    ASSERT_TRUE(::mkdtemp(pattern.data()));
-    root_ = pattern;
+    ASSERT_TRUE(scratch_.ok());
+    root_ = scratch_.path();
     ::setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
     orv::SetConfigRootForTest("");
     reg_.clsid = Guid("{3F2A1B0C-9D8E-4F7A-8B6C-5D4E3F2A1B0C}");
@@ -30,8 +29,6 @@ class ClassesTest : public ::testing::Test {
   void TearDown() override {
     RevokeFactory(reg_.clsid);
     orv::SetConfigRootForTest("");
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
   }
 
   std::string Text(const char* path, const char* name = nullptr) {
@@ -44,6 +41,7 @@ class ClassesTest : public ::testing::Test {
     return e == ERROR_SUCCESS ? std::string(buf) : "<no value>";
   }
 
+  orv::test::ScratchFolder scratch_;
   std::string root_;
   ClassRegistration reg_;
 };
