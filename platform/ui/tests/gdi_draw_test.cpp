@@ -227,7 +227,9 @@ TEST_F(GdiTest, EllipseIsSymmetricAndInsideItsBox) {
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 30; ++x) {
       const bool ink = s.Pixel(x, y) == kInk;
-      if (x < 2 || x >= 26 || y < 3 || y >= 17) EXPECT_FALSE(ink) << x << "," << y;
+      if (x < 2 || x >= 26 || y < 3 || y >= 17) {
+        EXPECT_FALSE(ink) << x << "," << y;
+      }
       EXPECT_EQ(ink, s.Pixel(27 - x, y) == kInk) << "mirror x at " << x << "," << y;
       EXPECT_EQ(ink, s.Pixel(x, 19 - y) == kInk) << "mirror y at " << x << "," << y;
     }
