@@ -72,7 +72,7 @@ using namespace orv;
 
 IMPLEMENT_DYNCREATE(CDC, CObject)
 
-CDC::CDC() : m_impl(std::make_unique<DcImpl>()) {}
+CDC::CDC() : m_impl(std::make_shared<DcImpl>()) {}
 
 CDC::~CDC() { DeleteDC(); }
 
@@ -99,8 +99,8 @@ void ResetState(DcImpl& d) {
   if (d.memory) d.st.bitmap = DefaultBitmap(d.st.hBitmap);
 }
 
-void Register(CDC* dc) {
-  dc->m_hDC = reinterpret_cast<HDC>(dc);
+void Register(CDC* dc, const DcImpl* impl) {
+  dc->m_hDC = reinterpret_cast<HDC>(const_cast<DcImpl*>(impl));
   dc->m_hAttribDC = dc->m_hDC;
   std::lock_guard lock(g_dcMutex);
   DcTable()[dc->m_hDC] = dc;
@@ -116,8 +116,27 @@ void Unregister(CDC* dc) {
 
 }  // namespace
 
+BOOL CDC::Attach(HDC hdc) {
+  if (hdc == nullptr || hdc == m_hDC) return FALSE;
+  std::shared_ptr<DcImpl> shared;
+  {
+    std::lock_guard lock(g_dcMutex);
+    auto it = DcTable().find(hdc);
+    if (it == DcTable().end()) return FALSE;
+    shared = it->second->m_impl;
+  }
+  if (!shared->live) return FALSE;
+  if (m_hDC != nullptr) Detach();
+  m_impl = std::move(shared);
+  m_borrowed = true;
+  m_hDC = hdc;
+  m_hAttribDC = hdc;
+  return TRUE;
+}
+
 BOOL CDC::Attach(Surface* surface, CPoint origin, const RECT* limit) {
   if (surface == nullptr) return FALSE;
+  if (m_borrowed) Detach();
   DcImpl& d = *m_impl;
   d.memory = false;
   d.surface = surface;
@@ -126,11 +145,19 @@ BOOL CDC::Attach(Surface* surface, CPoint origin, const RECT* limit) {
   if (limit != nullptr) d.limit = QRect(limit->left, limit->top, limit->right - limit->left, limit->bottom - limit->top);
   d.live = true;
   ResetState(d);
-  Register(this);
+  Register(this, m_impl.get());
   return TRUE;
 }
 
 Surface* CDC::Detach() {
+  if (m_borrowed) {
+    Surface* s = m_impl->memory ? nullptr : m_impl->surface;
+    m_impl = std::make_shared<DcImpl>();
+    m_borrowed = false;
+    m_hDC = nullptr;
+    m_hAttribDC = nullptr;
+    return s;
+  }
   DcImpl& d = *m_impl;
   Surface* s = d.memory ? nullptr : d.surface;
   d.surface = nullptr;
@@ -142,6 +169,7 @@ Surface* CDC::Detach() {
 }
 
 BOOL CDC::CreateCompatibleDC(CDC*) {
+  if (m_borrowed) Detach();
   DcImpl& d = *m_impl;
   d.memory = true;
   d.surface = nullptr;
@@ -149,11 +177,15 @@ BOOL CDC::CreateCompatibleDC(CDC*) {
   d.hasLimit = false;
   d.live = true;
   ResetState(d);
-  Register(this);
+  Register(this, m_impl.get());
   return TRUE;
 }
 
 BOOL CDC::DeleteDC() {
+  if (m_borrowed) {
+    Detach();
+    return TRUE;
+  }
   if (!m_impl->live) return FALSE;
   Detach();
   m_impl->memory = false;

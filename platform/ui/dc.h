@@ -206,7 +206,12 @@ public:
   // Makes this a DC drawing into `surface` (not owned) at `origin` (device (0,0) is that pixel of
   // the surface), limited to `limit` (surface coordinates) when given. Resets the DC's state.
   BOOL Attach(orv::Surface* surface, CPoint origin = {}, const RECT* limit = nullptr);
-  // Leaves the surface; returns it. The DC can be attached again.
+  // Shares the device context `hdc` of another CDC (the owner-draw pattern: `CDC dc;
+  // dc.Attach(hdc); ... dc.Detach();`): both objects see and change the same state, and the
+  // owner's FromHandle stays the owner. FALSE for a null or dead handle.
+  BOOL Attach(HDC hdc);
+  // Leaves the surface (or the borrowed handle); returns the surface. The DC can be attached
+  // again.
   orv::Surface* Detach();
   // A memory DC: draws into the bitmap selected into it. `dc` (may be null) is only a model.
   BOOL CreateCompatibleDC(CDC* dc);
@@ -390,9 +395,10 @@ public:
   QRegion DrawableRegion() const;
 
 protected:
-  std::unique_ptr<orv::DcImpl> m_impl;
+  std::shared_ptr<orv::DcImpl> m_impl;
 
 private:
+  bool m_borrowed = false;  // attached to another CDC's handle
   friend struct orv::DcImpl;
 };
 

@@ -32,7 +32,15 @@ HandleTable& Table() {
   return *table;
 }
 
-thread_local std::unordered_map<void*, std::unique_ptr<CGdiObject>>* t_temps = nullptr;
+// Temporary wrappers of this thread (see CGdiObject::FromHandle). They never own their objects.
+struct TempWrappers {
+  std::unordered_map<void*, std::unique_ptr<CGdiObject>> map;
+  ~TempWrappers() {
+    for (auto& [handle, wrapper] : map) wrapper->m_hObject = nullptr;
+  }
+};
+thread_local TempWrappers t_tempWrappers;
+thread_local std::unordered_map<void*, std::unique_ptr<CGdiObject>>* t_temps = &t_tempWrappers.map;
 
 void SetOwner(HGDIOBJ handle, CGdiObject* owner) {
   HandleTable& t = Table();
@@ -389,7 +397,6 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ handle) {
   UINT type = 0;
   if (CGdiObject* owner = OwnerOf(handle, type)) return owner;
   if (type == 0) return nullptr;
-  if (t_temps == nullptr) t_temps = new std::unordered_map<void*, std::unique_ptr<CGdiObject>>;
   auto& slot = (*t_temps)[handle];
   if (!slot) {
     slot.reset(MakeWrapper(type));

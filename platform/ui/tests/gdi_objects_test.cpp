@@ -1,5 +1,7 @@
 // GDI objects and DC state: selection, stock objects, handles, SaveDC/RestoreDC, palettes, fonts.
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "gdi_fixture.h"
 
@@ -207,6 +209,66 @@ TEST_F(GdiTest, DeviceCaps) {
   EXPECT_EQ(dc.GetDeviceCaps(PLANES), 1);
   EXPECT_FALSE(dc.IsPrinting());
   orv::SetScreenSize(CSize(1920, 1080));
+}
+
+}  // namespace
+
+namespace {
+
+using orv::test::GdiTest;
+
+TEST_F(GdiTest, AttachingAHandleSharesTheDeviceContext) {
+  orv::Surface s(4, 4);
+  CDC owner;
+  owner.Attach(&s);
+  EXPECT_EQ(CDC::FromHandle(owner.m_hDC), &owner);
+  {
+    CDC borrowed;
+    ASSERT_TRUE(borrowed.Attach(owner.GetSafeHdc()));
+    EXPECT_EQ(borrowed.m_hDC, owner.m_hDC);
+    borrowed.SetTextColor(RGB(7, 7, 7));
+    borrowed.SetPixel(1, 1, RGB(9, 9, 9));
+    EXPECT_EQ(CDC::FromHandle(borrowed.m_hDC), &owner);
+    borrowed.Detach();
+  }  // the borrower leaving does not end the owner's DC
+  EXPECT_EQ(owner.GetTextColor(), RGB(7, 7, 7));
+  EXPECT_EQ(s.Pixel(1, 1), RGB(9, 9, 9));
+  EXPECT_TRUE(owner.SetPixelV(2, 2, RGB(1, 1, 1)));
+  HDC h = owner.m_hDC;
+  owner.DeleteDC();
+  EXPECT_EQ(CDC::FromHandle(h), nullptr);
+  CDC late;
+  EXPECT_FALSE(late.Attach(h));
+}
+
+TEST_F(GdiTest, WorkerThreadDrawsIntoASurfaceWhileAnotherSnapshotsIt) {
+  orv::Surface s(64, 64);
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    CDC dc;
+    dc.Attach(&s);
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    dc.SelectObject(&pen);
+    dc.SetROP2(R2_NOTXORPEN);
+    for (int i = 0; i < 200; ++i) {
+      for (int twice = 0; twice < 2; ++twice) {  // rubber bands: drawn and taken away
+        dc.MoveTo(i % 64, 0);
+        dc.LineTo(63 - i % 64, 63);
+        dc.Rectangle(i % 30, i % 20, 34 + i % 30, 44);
+      }
+    }
+    orv::DeleteTempGdiObjects();
+    done = true;
+  });
+  int snapshots = 0;
+  while (!done) {
+    const QImage img = s.Snapshot();
+    EXPECT_EQ(img.size(), QSize(64, 64));
+    ++snapshots;
+  }
+  worker.join();
+  EXPECT_GT(snapshots, 0);
+  EXPECT_EQ(orv::test::CountPixels(s, RGB(255, 255, 255)), 64 * 64);
 }
 
 }  // namespace
