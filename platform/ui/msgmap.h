@@ -74,56 +74,56 @@ struct NMHDR;
      return TRUE;                                                               \
    }},
 
-#define ON_COMMAND(id, memberFxn)                                            \
-  {WM_COMMAND_ID, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), nullptr, \
+#define ON_COMMAND(id_, memberFxn)                                            \
+  {WM_COMMAND_ID, CN_COMMAND, static_cast<UINT>(id_), static_cast<UINT>(id_), nullptr, \
    [](CCmdTarget* t, AFX_MSGCALL&) -> BOOL {                                 \
      ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn);             \
      return TRUE;                                                            \
    }},
 
-#define ON_COMMAND_EX(id, memberFxn)                                         \
-  {WM_COMMAND_ID, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), nullptr, \
+#define ON_COMMAND_EX(id_, memberFxn)                                         \
+  {WM_COMMAND_ID, CN_COMMAND, static_cast<UINT>(id_), static_cast<UINT>(id_), nullptr, \
    [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                               \
      return ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn, c.id) != 0; \
    }},
 
-#define ON_COMMAND_RANGE(id, idLast, memberFxn)                               \
-  {WM_COMMAND_ID, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(idLast), nullptr, \
+#define ON_COMMAND_RANGE(id_, idLast_, memberFxn)                               \
+  {WM_COMMAND_ID, CN_COMMAND, static_cast<UINT>(id_), static_cast<UINT>(idLast_), nullptr, \
    [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                                \
      ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn, c.id);        \
      return TRUE;                                                             \
    }},
 
-#define ON_UPDATE_COMMAND_UI(id, memberFxn)                                            \
-  {WM_COMMAND_ID, CN_UPDATE_COMMAND_UI, static_cast<UINT>(id), static_cast<UINT>(id), nullptr, \
+#define ON_UPDATE_COMMAND_UI(id_, memberFxn)                                            \
+  {WM_COMMAND_ID, CN_UPDATE_COMMAND_UI, static_cast<UINT>(id_), static_cast<UINT>(id_), nullptr, \
    [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                                         \
      ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn, static_cast<CCmdUI*>(c.extra)); \
      return TRUE;                                                                      \
    }},
 
-#define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                                  \
-  {WM_COMMAND_ID, CN_UPDATE_COMMAND_UI, static_cast<UINT>(id), static_cast<UINT>(idLast), nullptr, \
+#define ON_UPDATE_COMMAND_UI_RANGE(id_, idLast_, memberFxn)                                  \
+  {WM_COMMAND_ID, CN_UPDATE_COMMAND_UI, static_cast<UINT>(id_), static_cast<UINT>(idLast_), nullptr, \
    [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                                             \
      ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn, static_cast<CCmdUI*>(c.extra)); \
      return TRUE;                                                                          \
    }},
 
-#define ON_CONTROL(wNotifyCode, id, memberFxn)                                                  \
-  {WM_COMMAND_ID, static_cast<int>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(id), nullptr, \
+#define ON_CONTROL(wNotifyCode, id_, memberFxn)                                                  \
+  {WM_COMMAND_ID, static_cast<int>(wNotifyCode), static_cast<UINT>(id_), static_cast<UINT>(id_), nullptr, \
    [](CCmdTarget* t, AFX_MSGCALL&) -> BOOL {                                                    \
      ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn);                                \
      return TRUE;                                                                               \
    }},
 
-#define ON_NOTIFY(wNotifyCode, id, memberFxn)                                                 \
-  {WM_NOTIFY_ID, static_cast<int>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(id), nullptr, \
+#define ON_NOTIFY(wNotifyCode, id_, memberFxn)                                                 \
+  {WM_NOTIFY_ID, static_cast<int>(wNotifyCode), static_cast<UINT>(id_), static_cast<UINT>(id_), nullptr, \
    [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                                                \
      ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn, static_cast<NMHDR*>(c.extra), &c.result); \
      return TRUE;                                                                             \
    }},
 
-#define ON_NOTIFY_RANGE(wNotifyCode, id, idLast, memberFxn)                                       \
-  {WM_NOTIFY_ID, static_cast<int>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(idLast), nullptr, \
+#define ON_NOTIFY_RANGE(wNotifyCode, id_, idLast_, memberFxn)                                       \
+  {WM_NOTIFY_ID, static_cast<int>(wNotifyCode), static_cast<UINT>(id_), static_cast<UINT>(idLast_), nullptr, \
    [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                                                    \
      ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn, c.id, static_cast<NMHDR*>(c.extra), &c.result); \
      return TRUE;                                                                                 \

@@ -804,6 +804,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpsz
   }
 
   orv::CurrentThreadQueue();  // posts to the new window need its thread's queue
+  orv::NotePump();            // and calls sent to it, the thread's inbox
   auto data = std::make_unique<WindowData>();
   WindowData& d = *data;
   d.self = this;
