@@ -16,6 +16,7 @@
 #pragma once
 
 #include "base/cstring.h"
+#include "base/thread.h"
 #include "base/types.h"
 #include "ui/cmdtarget.h"
 #include "ui/wnd.h"
