@@ -9,6 +9,10 @@
 
 #include "base/thread.h"
 
+#include <QFont>
+#include <QPainter>
+#include <QRegion>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -124,6 +128,8 @@ void ApplyRect(WindowData& d, const CRect& r, UINT sizeType, bool repaint) {
   }
   SyncQtWindow(d);
   const HWND h = d.hwnd;
+  if (sized) SendTo(h, WM_NCPAINT, 1, 0);
+  if (!IsWindow(h)) return;
   if (moved) {
     const CPoint c = r.TopLeft() + ClientOffset(d);
     SendTo(h, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(c.x), static_cast<WORD>(c.y)));
@@ -154,6 +160,61 @@ std::map<std::string, ClassInfo>& Classes() {
 }  // namespace
 
 std::recursive_mutex& TreeLock() { return T().lock; }
+
+void PaintNonClient(WindowData& d) {
+  if (!d.surface) return;
+  const CRect ins = NonClientInsets(d.style, d.exStyle);
+  if (ins.left == 0 && ins.top == 0 && ins.right == 0 && ins.bottom == 0) return;
+  std::lock_guard lk(*d.surface);
+  QImage& img = d.surface->Image();
+  if (img.isNull()) return;
+  QPainter p(&img);
+  const int w = img.width(), h = img.height();
+  const QColor face(212, 208, 200), light(255, 255, 255), shadow(128, 128, 128), dark(64, 64, 64);
+  // Everything outside the client area gets the frame colour, then the edges are drawn on it.
+  const QRegion outside = QRegion(0, 0, w, h).subtracted(
+      QRegion(ins.left, ins.top, std::max(0, w - ins.left - ins.right), std::max(0, h - ins.top - ins.bottom)));
+  p.setClipRegion(outside);
+  p.fillRect(0, 0, w, h, face);
+  if ((d.style & WS_BORDER) && !(d.style & (WS_THICKFRAME | WS_DLGFRAME))) {
+    p.setPen(QColor(0, 0, 0));
+    p.drawRect(0, 0, w - 1, h - 1);
+  } else if (d.style & (WS_THICKFRAME | WS_DLGFRAME)) {
+    p.setPen(light);
+    p.drawLine(0, 0, w - 1, 0);
+    p.drawLine(0, 0, 0, h - 1);
+    p.setPen(dark);
+    p.drawLine(0, h - 1, w - 1, h - 1);
+    p.drawLine(w - 1, 0, w - 1, h - 1);
+  }
+  if ((d.style & WS_CAPTION) == WS_CAPTION) {
+    const int frame = (d.style & WS_THICKFRAME) ? 4 : 3;
+    const int captionHeight = (d.exStyle & WS_EX_TOOLWINDOW) ? 16 : 20;
+    const QRect caption(frame, frame, std::max(0, w - 2 * frame), captionHeight - 1);
+    const bool active = g_active.load() == d.hwnd;
+    p.fillRect(caption, active ? QColor(10, 36, 106) : QColor(128, 128, 128));
+    p.setPen(active ? QColor(255, 255, 255) : QColor(212, 208, 200));
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(captionHeight - 8);
+    p.setFont(f);
+    p.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
+               QString::fromUtf8(d.text.GetString()));
+  }
+  int edge = 0;
+  if (d.exStyle & WS_EX_CLIENTEDGE) edge = 2;
+  if (d.exStyle & WS_EX_STATICEDGE) edge += 1;
+  if (edge) {
+    const QRect e(ins.left - edge, ins.top - edge, w - ins.left - ins.right + 2 * edge - 1,
+                  h - ins.top - ins.bottom + 2 * edge - 1);
+    p.setPen(shadow);
+    p.drawLine(e.topLeft(), e.topRight());
+    p.drawLine(e.topLeft(), e.bottomLeft());
+    p.setPen(light);
+    p.drawLine(e.bottomLeft(), e.bottomRight());
+    p.drawLine(e.topRight(), e.bottomRight());
+  }
+}
 
 WindowData* FindWindowData(HWND hwnd) {
   std::lock_guard lk(T().lock);
@@ -413,6 +474,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT:
       d->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
       orv::SyncQtWindow(*d);
+      if ((d->style & WS_CAPTION) == WS_CAPTION) SendMessage(hwnd, WM_NCPAINT, 1, 0);
       return TRUE;
     case WM_GETTEXT: {
       if (wParam == 0 || !lParam) return 0;
@@ -436,6 +498,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       slot = reinterpret_cast<HICON>(lParam);
       return reinterpret_cast<LRESULT>(old);
     }
+    case WM_NCPAINT:
+      orv::PaintNonClient(*d);
+      return 0;
     case WM_SETREDRAW:
       return 0;
     default:
@@ -850,6 +915,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpsz
   }
   if (!IsWindow(h)) return FALSE;
   d.created = true;
+  SendTo(h, WM_NCPAINT, 1, 0);
   const CSize cl = orv::ClientSize(d);
   SendTo(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(cl.cx), static_cast<WORD>(cl.cy)));
   const CPoint co = d.rect.TopLeft() + orv::ClientOffset(d);
@@ -1265,6 +1331,8 @@ BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
   const CSize before = orv::ClientSize(*d);
   d->style = next;
   orv::SyncQtWindow(*d);
+  SendMessage(WM_NCPAINT, 1, 0);
+  if (!(d = FindWindowData(m_hWnd))) return TRUE;
   if (nFlags != 0 || orv::ClientSize(*d) != before) {
     SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | nFlags);
     const CSize cs = orv::ClientSize(*d);
@@ -1419,6 +1487,8 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
     }
     if (!(d = FindWindowData(h))) return TRUE;
     if (oldSize != target.Size()) {
+      SendTo(h, WM_NCPAINT, 1, 0);
+      if (!(d = FindWindowData(h))) return TRUE;
       const CSize cs = orv::ClientSize(*d);
       SendTo(h, WM_SIZE, (d->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED,
              MAKELPARAM(static_cast<WORD>(cs.cx), static_cast<WORD>(cs.cy)));
@@ -1573,8 +1643,12 @@ CWnd* CWnd::SetActiveWindow() {
     if (WindowData* d = FindWindowData(top)) orv::InsertTopLevel(*d, true);
   }
   orv::g_active = top;
-  if (old) ::SendMessage(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(top));
+  if (old) {
+    ::SendMessage(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(top));
+    ::SendMessage(old, WM_NCPAINT, 1, 0);
+  }
   if (IsWindow(top)) ::SendMessage(top, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
+  if (IsWindow(top)) ::SendMessage(top, WM_NCPAINT, 1, 0);
   if (WindowData* d = FindWindowData(top)) orv::SyncQtWindow(*d);
   return FromHandlePermanent(old);
 }

@@ -54,6 +54,9 @@ WindowData* FindWindowData(HWND hwnd);
 CPoint ClientOffset(const WindowData& d);
 CSize ClientSize(const WindowData& d);
 
+// Draws the frame, caption (with the title) and edges the styles give, into the surface.
+void PaintNonClient(WindowData& d);
+
 // Gives the window a Qt widget when it lives on the GUI thread (qtwindow.cpp).
 void AttachQtWindow(WindowData& d);
 void DetachQtWindow(WindowData& d);
