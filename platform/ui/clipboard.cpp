@@ -1,5 +1,8 @@
 #include "ui/clipboard.h"
 
+#include "ui/gdi.h"
+#include "ui/surface.h"
+
 #include "ui/qtapp.h"
 #include "ui/qtwindow.h"
 #include "ui/syserror.h"
@@ -12,6 +15,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 namespace orv {
@@ -22,6 +26,7 @@ struct Store {
   std::optional<std::string> text;
   QImage image;
   HGLOBAL textBlock = nullptr;  // the block handed out by GetClipboardData(CF_TEXT)
+  std::unique_ptr<CBitmap> bitmap;  // the bitmap handed out by GetClipboardData(CF_BITMAP)
   DWORD openBy = 0;
   HWND owner = nullptr;
 };
@@ -38,6 +43,7 @@ void FreeTextBlockLocked(Store& s) {
     GlobalFree(s.textBlock);
     s.textBlock = nullptr;
   }
+  s.bitmap.reset();
 }
 
 }  // namespace
@@ -123,6 +129,15 @@ void* SetClipboardData(UINT format, void* data) {
     std::lock_guard lk(orv::S().lock);
     if (orv::S().openBy != GetCurrentThreadId()) return nullptr;
   }
+  if (format == CF_BITMAP) {
+    CBitmap* bitmap = CBitmap::FromHandle(static_cast<HBITMAP>(data));
+    orv::Surface* surface = bitmap ? bitmap->GetSurface() : nullptr;
+    if (!surface) return nullptr;
+    const QImage image = surface->Snapshot();
+    if (!orv::SetClipboardImage(image)) return nullptr;
+    DeleteObject(static_cast<HBITMAP>(data));  // the clipboard owns the bitmap from now on
+    return data;
+  }
   if (format != CF_TEXT && format != CF_UNICODETEXT) return nullptr;
   HGLOBAL h = static_cast<HGLOBAL>(data);
   const char* p = static_cast<const char*>(GlobalLock(h));
@@ -139,6 +154,17 @@ void* GetClipboardData(UINT format) {
   {
     std::lock_guard lk(orv::S().lock);
     if (orv::S().openBy != GetCurrentThreadId()) return nullptr;
+  }
+  if (format == CF_BITMAP) {
+    const QImage image = orv::GetClipboardImage();
+    if (image.isNull()) return nullptr;
+    auto bitmap = std::make_unique<CBitmap>();
+    if (!bitmap->CreateFromImage(image)) return nullptr;
+    HBITMAP h = *bitmap;
+    std::lock_guard lk(orv::S().lock);
+    orv::FreeTextBlockLocked(orv::S());
+    orv::S().bitmap = std::move(bitmap);
+    return h;
   }
   if (format != CF_TEXT && format != CF_UNICODETEXT) return nullptr;
   const std::optional<std::string> text = orv::GetClipboardText();

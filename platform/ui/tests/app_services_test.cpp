@@ -3,6 +3,7 @@
 
 #include "ui/clipboard.h"
 #include "ui/cursors.h"
+#include "ui/gdi.h"
 #include "ui/qtwindow.h"
 #include "ui/surface.h"
 #include "ui/syserror.h"
@@ -162,6 +163,24 @@ TEST_F(UiTest, ClipboardCarriesTextAndPictures) {
   const QImage back = orv::GetClipboardImage();
   ASSERT_EQ(back.size(), img.size());
   EXPECT_EQ(back.pixel(2, 1) & 0xFFFFFF, img.pixel(2, 1) & 0xFFFFFF);
+
+  // The handle protocol with a bitmap: the clipboard takes it over.
+  CBitmap bmp;
+  QImage red(3, 2, QImage::Format_RGB32);
+  red.fill(qRgb(255, 0, 0));
+  ASSERT_TRUE(bmp.CreateFromImage(red));
+  ASSERT_TRUE(OpenClipboard(w.m_hWnd));
+  EmptyClipboard();
+  HBITMAP hb = static_cast<HBITMAP>(bmp.Detach());
+  EXPECT_EQ(SetClipboardData(CF_BITMAP, hb), hb);
+  HBITMAP got2 = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+  ASSERT_NE(got2, nullptr);
+  BITMAP info{};
+  ASSERT_TRUE(CBitmap::FromHandle(got2)->GetBitmap(&info));
+  EXPECT_EQ(info.bmWidth, 3);
+  EXPECT_EQ(info.bmHeight, 2);
+  EXPECT_EQ(CBitmap::FromHandle(got2)->GetSurface()->Pixel(1, 1), RGB(255, 0, 0));
+  CloseClipboard();
 }
 
 namespace {

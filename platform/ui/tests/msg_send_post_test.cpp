@@ -8,6 +8,9 @@
 #include "base/sync.h"
 #include "base/thread.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <atomic>
 #include <thread>
 
@@ -307,4 +310,33 @@ TEST_F(UiTest, PreTranslateMessageWalksFromTheTargetUpToItsTopLevelWindow) {
   // The key-down went child -> top (eaten there); the key-up too, then reached the child.
   EXPECT_EQ(child.offered, (std::vector<HWND>{child.m_hWnd, child.m_hWnd}));
   EXPECT_EQ(top.offered, (std::vector<HWND>{child.m_hWnd, child.m_hWnd}));
+}
+
+TEST_F(UiTest, AQtEventLoopDrainsPostsFromThisAndOtherThreads) {
+  // Any Qt loop (here a bare QEventLoop, as inside a QMessageBox) delivers our posted messages.
+  struct Quitter : CWnd {
+    QEventLoop* loop = nullptr;
+    std::vector<WPARAM> got;
+    LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+      if (m == WM_PRUEBA) {
+        got.push_back(w);
+        if (w == 2) loop->quit();
+      }
+      return CWnd::WindowProc(m, w, l);
+    }
+  } w;
+  ASSERT_TRUE(CreateTop(w));
+  QEventLoop loop;
+  w.loop = &loop;
+  w.PostMessage(WM_PRUEBA, 1);
+  std::thread other([h = w.m_hWnd] { ::PostMessage(h, WM_PRUEBA, 2, 0); });
+  other.join();
+  bool stuck = false;
+  QTimer::singleShot(30000, &loop, [&] {  // a safety net only: the posts arrive at once
+    stuck = true;
+    loop.quit();
+  });
+  loop.exec();
+  EXPECT_FALSE(stuck);
+  EXPECT_EQ(w.got, (std::vector<WPARAM>{1, 2}));
 }
