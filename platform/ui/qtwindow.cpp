@@ -372,7 +372,7 @@ BOOL SetCursorPos(int x, int y) {
 
 void CWnd::RequestBlit() const {
   const HWND h = m_hWnd;
-  if (!h) return;
+  if (!h || orv::IsUpdateLocked(h)) return;
   if (orv::IsGuiThread()) {
     std::lock_guard lk(orv::TreeLock());
     if (orv::WindowData* d = orv::FindWindowData(h); d && d->qt) d->qt->update();

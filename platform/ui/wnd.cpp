@@ -1,6 +1,7 @@
 #include "ui/wnd.h"
 
 #include "ui/cursors.h"
+#include "ui/gdi.h"
 #include "ui/qtapp.h"
 #include "ui/surface.h"
 #include "ui/syserror.h"
@@ -160,6 +161,11 @@ std::map<std::string, ClassInfo>& Classes() {
 }  // namespace
 
 std::recursive_mutex& TreeLock() { return T().lock; }
+
+bool IsUpdateLocked(HWND hwnd) {
+  const HWND locked = g_lockedUpdate.load();
+  return locked && InSubtree(locked, hwnd);
+}
 
 void PaintNonClient(WindowData& d) {
   if (!d.surface) return;
@@ -1534,6 +1540,17 @@ BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* p) {
 }
 
 void CWnd::BringWindowToTop() { SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
+
+int CWnd::SetWindowRgn(HRGN__* hRgn, BOOL bRedraw) {
+  bool empty = false;
+  if (hRgn) {
+    CRgn* rgn = CRgn::FromHandle(hRgn);
+    CRect box;
+    empty = !rgn || rgn->GetRgnBox(&box) == NULLREGION;
+    DeleteObject(hRgn);
+  }
+  return SetWindowRgnEmpty(empty ? TRUE : FALSE, bRedraw);
+}
 
 int CWnd::SetWindowRgnEmpty(BOOL bEmpty, BOOL bRedraw) {
   WindowData* d = FindWindowData(m_hWnd);

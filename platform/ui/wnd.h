@@ -50,6 +50,7 @@ using HICON = HICON__*;
 struct HCURSOR__;
 using HCURSOR = HCURSOR__*;
 struct HFONT__;
+struct HRGN__;
 
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
 using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
@@ -226,8 +227,11 @@ public:
   BOOL GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const;
   BOOL SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl);
   void BringWindowToTop();
-  // Empty region (or null) support: with an empty region the window is never painted by the
-  // system (its owner paints it elsewhere). Only emptiness is kept.
+  // Window regions: only emptiness is kept. With an empty region the window is never painted by
+  // the system nor hit by the mouse (its owner paints it into another DC); a null region (or any
+  // non-empty one) gives the whole window back. The region handle is deleted, as the system
+  // owns it after the call.
+  int SetWindowRgn(HRGN__* hRgn, BOOL bRedraw);
   int SetWindowRgnEmpty(BOOL bEmpty, BOOL bRedraw);
   BOOL HasEmptyWindowRgn() const;
 

@@ -54,6 +54,9 @@ WindowData* FindWindowData(HWND hwnd);
 CPoint ClientOffset(const WindowData& d);
 CSize ClientSize(const WindowData& d);
 
+// Whether LockWindowUpdate holds the window or an ancestor (nothing is shown until unlocked).
+bool IsUpdateLocked(HWND hwnd);
+
 // Draws the frame, caption (with the title) and edges the styles give, into the surface.
 void PaintNonClient(WindowData& d);
 

@@ -2,6 +2,7 @@
 
 #include "ui/timers.h"
 #include "ui/winuser.h"
+#include "ui/gdi.h"
 #include "ui/surface.h"
 
 #include <algorithm>
@@ -277,4 +278,23 @@ TEST_F(UiTest, WindowFromPointFindsTheDeepestVisibleEnabledChild) {
   EXPECT_EQ(CWnd::WindowFromPoint(CPoint(1015, 1015)), &panel);
   panel.SetWindowRgnEmpty(TRUE, FALSE);
   EXPECT_EQ(CWnd::WindowFromPoint(CPoint(1015, 1015)), &top);
+}
+
+TEST_F(UiTest, AnEmptyWindowRegionHidesTheWindowFromPaintAndMouse) {
+  CWnd top, ticker;
+  ASSERT_TRUE(CreateTop(top, "t", WS_POPUP | WS_VISIBLE, RECT{2000, 0, 2100, 100}));
+  ASSERT_TRUE(CreateChild(ticker, top, 1, RECT{0, 0, 100, 20}));
+  CRgn empty;
+  ASSERT_TRUE(empty.CreateRectRgn(0, 0, 0, 0));
+  EXPECT_EQ(ticker.SetWindowRgn(static_cast<HRGN>(empty.Detach()), FALSE), 1);
+  EXPECT_TRUE(ticker.HasEmptyWindowRgn());
+  EXPECT_EQ(CWnd::WindowFromPoint(CPoint(2010, 10)), &top);
+  EXPECT_EQ(ticker.SetWindowRgn(nullptr, TRUE), 1);
+  EXPECT_FALSE(ticker.HasEmptyWindowRgn());
+  EXPECT_EQ(CWnd::WindowFromPoint(CPoint(2010, 10)), &ticker);
+  EXPECT_TRUE(top.LockWindowUpdate());
+  EXPECT_FALSE(ticker.LockWindowUpdate());  // one window at a time
+  top.UnlockWindowUpdate();
+  EXPECT_TRUE(ticker.LockWindowUpdate());
+  ticker.UnlockWindowUpdate();
 }
