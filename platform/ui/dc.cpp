@@ -951,7 +951,6 @@ BOOL CDC::DrawState(CPoint pt, CSize size, CBitmap* bitmap, UINT flags, CBrush*)
     const QRgb hi = ToQRgb(GetSysColor(COLOR_BTNHIGHLIGHT)), sh = ToQRgb(GetSysColor(COLOR_BTNSHADOW));
     for (int yy = 0; yy < image.height(); ++yy) {
       const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(yy));
-      auto* h = reinterpret_cast<QRgb*>(highlight.scanLine(yy));
       auto* s = reinterpret_cast<QRgb*>(shadow.scanLine(yy));
       for (int xx = 0; xx < image.width(); ++xx) {
         if (qGray(in[xx]) < 128 && qAlpha(in[xx]) > 0) {
@@ -960,7 +959,6 @@ BOOL CDC::DrawState(CPoint pt, CSize size, CBitmap* bitmap, UINT flags, CBrush*)
             reinterpret_cast<QRgb*>(highlight.scanLine(yy + 1))[xx + 1] = hi;
         }
       }
-      (void)h;
     }
     DrawImage(pt.x, pt.y, highlight);
     return DrawImage(pt.x, pt.y, shadow);

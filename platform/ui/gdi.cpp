@@ -127,7 +127,6 @@ std::shared_ptr<GdiData> MakeStock(int index) {
     d->logFont.lfWeight = weight;
     d->logFont.lfPitchAndFamily = pitch;
     std::strncpy(d->logFont.lfFaceName, face, LF_FACESIZE - 1);
-    d->font = ResolveFont(d->logFont);
     return std::static_pointer_cast<GdiData>(d);
   };
   switch (index) {
@@ -218,6 +217,11 @@ COLORREF ResolveColour(COLORREF c, const PaletteData* palette) {
     return kClassic16[index & 15];
   }
   return c & 0xFFFFFF;
+}
+
+const QFont& FontData::Font() const {
+  std::call_once(m_resolved, [this] { m_font = ResolveFont(logFont); });
+  return m_font;
 }
 
 QFont ResolveFont(const LOGFONT& lf) {
@@ -563,7 +567,6 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* logFont) {
   auto d = std::make_shared<FontData>();
   d->logFont = *logFont;
   d->logFont.lfFaceName[LF_FACESIZE - 1] = 0;
-  d->font = ResolveFont(d->logFont);
   return Adopt(std::move(d));
 }
 
@@ -592,7 +595,7 @@ int CFont::GetLogFont(LOGFONT* logFont) const { return GetObject(sizeof(LOGFONT)
 
 QFont CFont::GetQFont() const {
   auto d = LookupGdi<FontData>(m_hObject);
-  return d ? d->font : QFont(QStringLiteral("DejaVu Sans"));
+  return d ? d->Font() : QFont(QStringLiteral("DejaVu Sans"));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include <QRegion>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "base/cstring.h"
@@ -248,7 +249,13 @@ struct BrushData : GdiData {
 struct FontData : GdiData {
   FontData() : GdiData(OBJ_FONT) {}
   LOGFONT logFont{};
-  QFont font;  // resolved face, pixel size, weight, style
+  // The resolved Qt font (face, pixel size, weight, style), worked out on first use: resolving
+  // needs the Qt application, creating or selecting a font does not.
+  const QFont& Font() const;
+
+private:
+  mutable std::once_flag m_resolved;
+  mutable QFont m_font;
 };
 
 struct BitmapData : GdiData {
