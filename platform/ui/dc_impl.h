@@ -178,10 +178,36 @@ struct DcImpl {
     }
   }
 
+  // Lines: each segment is painted on its own (as the system does), the pen style's pattern
+  // running on from one segment to the next.
   void StrokePolyline(const std::vector<QPoint>& pts, bool closed) {
-    QRegion on, off;
-    PenPixels(pts, closed, on, off);
-    PaintShape(QRegion(), on, off, false);
+    if (!PenVisible() || pts.size() < 2) return;
+    if (st.pen->width > 1) {
+      QRegion on, off;
+      PenPixels(pts, closed, on, off);
+      PaintShape(QRegion(), on, off, false);
+      return;
+    }
+    Surface* s = Target();
+    if (s == nullptr) return;
+    std::lock_guard lock(*s);
+    if (s->Image().isNull()) return;
+    const QRegion drawable = Drawable(*s);
+    const auto& pattern = Pattern(st.pen->Kind());
+    const bool wantOff = !pattern.empty() && st.bkMode == OPAQUE;
+    raster::Source pen = PenSource(), back;
+    back.colour = Colour(st.bk);
+    std::vector<raster::Span> on, off;
+    int phase = 0;
+    const std::size_t n = pts.size();
+    const std::size_t segments = closed ? n : n - 1;
+    for (std::size_t k = 0; k < segments; ++k) {
+      on.clear();
+      off.clear();
+      raster::LinePixels(pts[k], pts[(k + 1) % n], false, pattern, phase, on, wantOff ? &off : nullptr);
+      raster::PaintSpans(s->Image(), s->Monochrome(), on, drawable, pen, st.rop2);
+      if (wantOff) raster::PaintSpans(s->Image(), s->Monochrome(), off, drawable, back, st.rop2);
+    }
   }
 
   // A closed shape given as a pixel set: the pen draws its border (PenWidth() thick), the brush

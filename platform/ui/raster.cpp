@@ -353,6 +353,36 @@ void PaintRegion(QImage& image, bool monochrome, const QRegion& set, const Sourc
   }
 }
 
+namespace {
+
+void PaintRun(QRgb* line, int y, int x0, int x1, bool monochrome, const Source& src, int rop2) {
+  for (int x = x0; x < x1; ++x) {
+    bool skip = false;
+    QRgb p = src.PixelAt(x, y, skip);
+    if (skip) continue;
+    if (monochrome) p = ToMono(p);
+    line[x] = rop2 == 13 ? (p | 0xFF000000u) : Rop2(rop2, p, line[x] | 0xFF000000u);
+  }
+}
+
+}  // namespace
+
+void PaintSpans(QImage& image, bool monochrome, const std::vector<Span>& spans, const QRegion& clip,
+                const Source& src, int rop2) {
+  if (image.isNull() || spans.empty() || rop2 == 11 /* R2_NOP */) return;
+  const QRegion bounded = clip & image.rect();
+  if (bounded.rectCount() != 1) {
+    PaintRegion(image, monochrome, RegionFromSpans(spans) & bounded, src, rop2);
+    return;
+  }
+  const QRect r = bounded.boundingRect();
+  for (const Span& s : spans) {
+    if (s.y < r.top() || s.y > r.bottom()) continue;
+    const int x0 = std::max(s.x0, r.left()), x1 = std::min(s.x1, r.right() + 1);
+    if (x1 > x0) PaintRun(reinterpret_cast<QRgb*>(image.scanLine(s.y)), s.y, x0, x1, monochrome, src, rop2);
+  }
+}
+
 void BlitRegion(QImage& image, bool monochrome, const QRegion& set, QPoint dstOrigin, const QImage* source,
                 const Source* brush, DWORD rop) {
   if (image.isNull()) return;
@@ -363,6 +393,15 @@ void BlitRegion(QImage& image, bool monochrome, const QRegion& set, QPoint dstOr
       auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
       const QRgb* srcLine =
           source != nullptr ? reinterpret_cast<const QRgb*>(source->constScanLine(y - dstOrigin.y())) : nullptr;
+      if (table == 0xF0 && brush != nullptr && brush->kind == Source::Solid) {  // PATCOPY
+        const QRgb c = monochrome ? ToMono(brush->colour) : (brush->colour | 0xFF000000u);
+        std::fill(line + r.left(), line + r.right() + 1, c);
+        continue;
+      }
+      if (table == 0x55) {  // DSTINVERT
+        for (int x = r.left(); x <= r.right(); ++x) line[x] = ~line[x] | 0xFF000000u;
+        continue;
+      }
       if (table == 0xCC && srcLine != nullptr) {
         for (int x = r.left(); x <= r.right(); ++x) {
           const QRgb s = srcLine[x - dstOrigin.x()] | 0xFF000000u;

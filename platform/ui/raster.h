@@ -68,6 +68,10 @@ struct Source {
 // Applies R2_* `rop2` with `src` to every pixel of `set` (already clipped to the image).
 void PaintRegion(QImage& image, bool monochrome, const QRegion& set, const Source& src, int rop2);
 
+// The same for spans that do not overlap one another (a line's pixels), clipped to `clip`.
+void PaintSpans(QImage& image, bool monochrome, const std::vector<Span>& spans, const QRegion& clip,
+                const Source& src, int rop2);
+
 // dst = f(P, S, D) for the ternary raster operation `rop` (its truth table in bits 16..23).
 // `source` is an RGB32 image of exactly the destination rectangle's size (or null when the
 // operation does not use it); `brush` gives P. `set` limits the pixels (clip ∩ rect).
