@@ -38,6 +38,10 @@ struct DcState {
   QRegion clip;  // device coordinates
 };
 
+// How far outside the drawable area a line is still rasterised as given; beyond it the line is
+// cut first (so a line to a point millions of pixels away costs no more than a visible one).
+inline constexpr int kLineMargin = 1024;
+
 struct DcImpl {
   Surface* surface = nullptr;  // window DCs
   bool memory = false;
@@ -69,6 +73,15 @@ struct DcImpl {
     if (hasLimit) r &= limit;
     if (st.hasClip) r &= st.clip.translated(origin.x, origin.y);
     return r;
+  }
+
+  // The drawable area's bounding box in surface coordinates, grown by `margin` on every side:
+  // shapes are built only inside it (the margin keeps their cut edges out of sight).
+  QRect Bounds(int margin) const {
+    Surface* s = Target();
+    if (s == nullptr) return QRect();
+    std::lock_guard lock(*s);
+    return Drawable(*s).boundingRect().adjusted(-margin, -margin, margin, margin);
   }
 
   // The whole device area in device coordinates (for clip operations that need "everything").
@@ -137,8 +150,20 @@ struct DcImpl {
     off = QRegion();
     if (!PenVisible() || pts.empty()) return;
     const int width = st.pen->width;
+    const QRect far = Bounds(kLineMargin + width);
     if (width > 1) {
-      on = raster::WideLineRegion(pts, width, closed);
+      bool inside = true;
+      for (const QPoint& p : pts) inside = inside && far.contains(p);
+      if (inside) {
+        on = raster::WideLineRegion(pts, width, closed);
+        return;
+      }
+      // Parts of the line lie far outside: each visible piece on its own.
+      const std::size_t n = pts.size(), segments = closed ? n : n - 1;
+      for (std::size_t k = 0; k < segments; ++k) {
+        QPoint a = pts[k], b = pts[(k + 1) % n];
+        if (raster::ClipSegment(a, b, far)) on |= raster::WideLineRegion({a, b}, width, false);
+      }
       return;
     }
     const auto& pattern = Pattern(st.pen->Kind());
@@ -147,8 +172,11 @@ struct DcImpl {
     int phase = 0;
     const std::size_t n = pts.size();
     const std::size_t segments = closed ? n : n - 1;
-    for (std::size_t k = 0; k < segments; ++k)
-      raster::LinePixels(pts[k], pts[(k + 1) % n], false, pattern, phase, onSpans, wantOff ? &offSpans : nullptr);
+    for (std::size_t k = 0; k < segments; ++k) {
+      QPoint a = pts[k], b = pts[(k + 1) % n];
+      if (raster::ClipSegment(a, b, far))
+        raster::LinePixels(a, b, false, pattern, phase, onSpans, wantOff ? &offSpans : nullptr);
+    }
     on = raster::RegionFromSpans(std::move(onSpans));
     if (wantOff) off = raster::RegionFromSpans(std::move(offSpans));
   }
@@ -193,6 +221,7 @@ struct DcImpl {
     std::lock_guard lock(*s);
     if (s->Image().isNull()) return;
     const QRegion drawable = Drawable(*s);
+    const QRect far = drawable.boundingRect().adjusted(-kLineMargin, -kLineMargin, kLineMargin, kLineMargin);
     const auto& pattern = Pattern(st.pen->Kind());
     const bool wantOff = !pattern.empty() && st.bkMode == OPAQUE;
     raster::Source pen = PenSource(), back;
@@ -204,7 +233,9 @@ struct DcImpl {
     for (std::size_t k = 0; k < segments; ++k) {
       on.clear();
       off.clear();
-      raster::LinePixels(pts[k], pts[(k + 1) % n], false, pattern, phase, on, wantOff ? &off : nullptr);
+      QPoint a = pts[k], b = pts[(k + 1) % n];
+      if (!raster::ClipSegment(a, b, far)) continue;
+      raster::LinePixels(a, b, false, pattern, phase, on, wantOff ? &off : nullptr);
       raster::PaintSpans(s->Image(), s->Monochrome(), on, drawable, pen, st.rop2);
       if (wantOff) raster::PaintSpans(s->Image(), s->Monochrome(), off, drawable, back, st.rop2);
     }

@@ -389,3 +389,37 @@ TEST_F(GdiTest, FrameAndInvertRect) {
 }
 
 }  // namespace
+
+namespace {
+
+using orv::test::CountPixels;
+using orv::test::GdiTest;
+
+TEST_F(GdiTest, FiguresFarLargerThanTheSurfaceDrawTheirVisiblePart) {
+  orv::Surface s(40, 30);
+  CDC dc;
+  dc.Attach(&s);
+  // A horizontal line from far left to far right crosses the whole surface.
+  dc.MoveTo(-100000000, 10);
+  dc.LineTo(100000000, 10);
+  for (int x = 0; x < 40; ++x) EXPECT_EQ(s.Pixel(x, 10), RGB(0, 0, 0)) << x;
+  // A wide pen too.
+  CPen wide(PS_SOLID, 3, RGB(0, 0, 255));
+  dc.SelectObject(&wide);
+  dc.MoveTo(20, -50000000);
+  dc.LineTo(20, 50000000);
+  for (int y = 0; y < 30; ++y) EXPECT_EQ(s.Pixel(20, y), RGB(0, 0, 255)) << y;
+  // A huge ellipse and polygon cover the surface.
+  dc.SelectStockObject(NULL_PEN);
+  CBrush red(RGB(255, 0, 0));
+  dc.SelectObject(&red);
+  dc.Ellipse(-30000000, -30000000, 30000000, 30000000);
+  EXPECT_EQ(CountPixels(s, RGB(255, 0, 0)), 40 * 30);
+  CBrush green(RGB(0, 255, 0));
+  dc.SelectObject(&green);
+  const POINT tri[] = {{-90000000, -1000}, {90000000, -1000}, {0, 90000000}};
+  dc.Polygon(tri, 3);
+  EXPECT_EQ(CountPixels(s, RGB(0, 255, 0)), 40 * 30);
+}
+
+}  // namespace
