@@ -1,6 +1,8 @@
 #include "ui/gdi.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
 
@@ -220,6 +222,11 @@ COLORREF ResolveColour(COLORREF c, const PaletteData* palette) {
 }
 
 const QFont& FontData::Font() const {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+    // No Qt application yet: an unresolved font, worked out again once there is one.
+    static const QFont unresolved;
+    return unresolved;
+  }
   std::call_once(m_resolved, [this] { m_font = ResolveFont(logFont); });
   return m_font;
 }
