@@ -423,3 +423,70 @@ TEST_F(GdiTest, FiguresFarLargerThanTheSurfaceDrawTheirVisiblePart) {
 }
 
 }  // namespace
+
+namespace {
+
+using orv::test::FillNoise;
+using orv::test::GdiTest;
+
+TEST_F(GdiTest, InvertingOperationsTwiceRestoreTheImage) {
+  orv::Surface s(30, 20);
+  FillNoise(s);
+  const QImage before = s.Snapshot().copy();
+  CDC dc;
+  dc.Attach(&s);
+  CBrush hatch(HS_BDIAGONAL, RGB(0x35, 0x99, 0xC1));
+  dc.SelectObject(&hatch);
+  const RECT r{3, 2, 27, 18};
+  CRgn rgn;
+  rgn.CreateEllipticRgn(1, 1, 29, 19);
+  for (int pass = 0; pass < 2; ++pass) {
+    dc.DrawFocusRect(&r);
+    dc.PatBlt(4, 4, 20, 10, PATINVERT);
+    dc.InvertRgn(&rgn);
+    dc.PatBlt(0, 0, 30, 20, DSTINVERT);
+  }
+  EXPECT_EQ(s.Snapshot(), before);
+}
+
+TEST_F(GdiTest, MonochromeBitmapsHoldOnlyBlackAndWhite) {
+  CDC mem;
+  mem.CreateCompatibleDC(nullptr);
+  CBitmap mono;
+  mono.CreateCompatibleBitmap(&mem, 4, 1);
+  mem.SelectObject(&mono);
+  EXPECT_EQ(mem.SetPixel(0, 0, RGB(250, 240, 230)), RGB(255, 255, 255));
+  EXPECT_EQ(mem.SetPixel(1, 0, RGB(20, 40, 60)), RGB(0, 0, 0));
+  mem.FillSolidRect(2, 0, 2, 1, RGB(200, 200, 200));
+  EXPECT_EQ(mem.GetPixel(3, 0), RGB(255, 255, 255));
+}
+
+TEST_F(GdiTest, PolyPolygonFillsEachRing) {
+  const POINT pts[] = {{0, 0}, {3, 0}, {3, 3}, {0, 3}, {5, 0}, {8, 0}, {8, 3}, {5, 3}};
+  const int counts[] = {4, 4};
+  orv::Surface s(9, 4);
+  CDC dc;
+  dc.Attach(&s);
+  dc.SelectStockObject(NULL_PEN);
+  dc.SelectStockObject(BLACK_BRUSH);
+  dc.PolyPolygon(pts, counts, 2);
+  EXPECT_EQ(orv::test::Picture(s, 0, 0, 9, 4, 0),
+            "###..###.\n"
+            "###..###.\n"
+            "###..###.\n"
+            ".........\n");
+}
+
+TEST_F(GdiTest, ExtTextOutOpaqueFillsTheRectangle) {
+  orv::Surface s(20, 10);
+  CDC dc;
+  dc.Attach(&s);
+  dc.SetBkColor(RGB(0, 128, 0));
+  const RECT r{2, 2, 12, 8};
+  dc.ExtTextOut(0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+  EXPECT_EQ(orv::test::CountPixels(s, RGB(0, 128, 0)), 10 * 6);
+  EXPECT_EQ(s.Pixel(2, 2), RGB(0, 128, 0));
+  EXPECT_EQ(s.Pixel(12, 8), RGB(255, 255, 255));
+}
+
+}  // namespace
