@@ -403,6 +403,10 @@ public:
   // A bitmap with a copy of `image`.
   BOOL CreateFromImage(const QImage& image);
   int GetBitmap(BITMAP* bitmap) const;
+  // The pixels as rows of bmWidthBytes (1 bpp: bits, 1 = white; 32 bpp: B, G, R, 0), top row
+  // first. Copies at most `count` bytes; returns the bytes copied.
+  DWORD GetBitmapBits(DWORD count, void* bits) const;
+  DWORD SetBitmapBits(DWORD count, const void* bits);
   CSize GetBitmapDimension() const;
   CSize SetBitmapDimension(int width, int height);
   operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
