@@ -573,7 +573,9 @@ BOOL CDC::PolyPolygon(const POINT* points, const int* counts, int polygons) {
     if (counts[i] < 2) return FALSE;
     for (int k = 0; k < counts[i]; ++k) all.push_back(m_impl->Dev(points[all.size()]));
   }
-  const QRegion fill = raster::PolygonRegion(all.data(), counts, polygons, m_impl->st.fillMode == WINDING);
+  const QRect bounds = m_impl->Bounds(m_impl->PenWidth() + 2);
+  const QRegion fill =
+      raster::PolygonRegion(all.data(), counts, polygons, m_impl->st.fillMode == WINDING, &bounds);
   QRegion on, off;
   std::size_t start = 0;
   for (int i = 0; i < polygons; ++i) {
@@ -613,8 +615,9 @@ BOOL CDC::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, 
   if (!m_impl->live) return FALSE;
   QRect r = m_impl->DevRect(left, top, right, bottom);
   if (!m_impl->PenVisible()) r.adjust(0, 0, -1, -1);
-  m_impl->FillAndFrame(
-      raster::RoundRectRegion(r.left(), r.top(), r.right() + 1, r.bottom() + 1, ellipseWidth, ellipseHeight));
+  const QRect bounds = m_impl->Bounds(m_impl->PenWidth() + 2);
+  m_impl->FillAndFrame(raster::RoundRectRegion(r.left(), r.top(), r.right() + 1, r.bottom() + 1, ellipseWidth,
+                                               ellipseHeight, &bounds));
   return TRUE;
 }
 
@@ -622,7 +625,8 @@ BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
   if (!m_impl->live) return FALSE;
   QRect r = m_impl->DevRect(left, top, right, bottom);
   if (!m_impl->PenVisible()) r.adjust(0, 0, -1, -1);
-  m_impl->FillAndFrame(raster::EllipseRegion(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
+  const QRect bounds = m_impl->Bounds(m_impl->PenWidth() + 2);
+  m_impl->FillAndFrame(raster::EllipseRegion(r.left(), r.top(), r.right() + 1, r.bottom() + 1, &bounds));
   return TRUE;
 }
 
@@ -636,7 +640,8 @@ static BOOL DrawArcShape(DcImpl& d, ArcKind kind, int x1, int y1, int x2, int y2
   if (!d.live) return FALSE;
   const QRect box = d.DevRect(x1, y1, x2, y2);
   if (box.isEmpty()) return FALSE;
-  const QRegion shape = raster::EllipseRegion(box.left(), box.top(), box.right() + 1, box.bottom() + 1);
+  const QRect bounds = d.Bounds(d.PenWidth() + 2);
+  const QRegion shape = raster::EllipseRegion(box.left(), box.top(), box.right() + 1, box.bottom() + 1, &bounds);
   const double cx2 = box.left() + box.right() + 1.0, cy2 = box.top() + box.bottom() + 1.0;
   const QPoint p3 = d.Dev(x3, y3), p4 = d.Dev(x4, y4);
   double a0 = RadialAngle(cx2, cy2, p3.x(), p3.y()), a1 = RadialAngle(cx2, cy2, p4.x(), p4.y());
@@ -951,7 +956,6 @@ BOOL CDC::DrawState(CPoint pt, CSize size, CBitmap* bitmap, UINT flags, CBrush*)
     const QRgb hi = ToQRgb(GetSysColor(COLOR_BTNHIGHLIGHT)), sh = ToQRgb(GetSysColor(COLOR_BTNSHADOW));
     for (int yy = 0; yy < image.height(); ++yy) {
       const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(yy));
-      auto* h = reinterpret_cast<QRgb*>(highlight.scanLine(yy));
       auto* s = reinterpret_cast<QRgb*>(shadow.scanLine(yy));
       for (int xx = 0; xx < image.width(); ++xx) {
         if (qGray(in[xx]) < 128 && qAlpha(in[xx]) > 0) {
@@ -960,7 +964,6 @@ BOOL CDC::DrawState(CPoint pt, CSize size, CBitmap* bitmap, UINT flags, CBrush*)
             reinterpret_cast<QRgb*>(highlight.scanLine(yy + 1))[xx + 1] = hi;
         }
       }
-      (void)h;
     }
     DrawImage(pt.x, pt.y, highlight);
     return DrawImage(pt.x, pt.y, shadow);

@@ -38,6 +38,10 @@ struct DcState {
   QRegion clip;  // device coordinates
 };
 
+// How far outside the drawable area a line is still rasterised as given; beyond it the line is
+// cut first (so a line to a point millions of pixels away costs no more than a visible one).
+inline constexpr int kLineMargin = 1024;
+
 struct DcImpl {
   Surface* surface = nullptr;  // window DCs
   bool memory = false;
@@ -69,6 +73,15 @@ struct DcImpl {
     if (hasLimit) r &= limit;
     if (st.hasClip) r &= st.clip.translated(origin.x, origin.y);
     return r;
+  }
+
+  // The drawable area's bounding box in surface coordinates, grown by `margin` on every side:
+  // shapes are built only inside it (the margin keeps their cut edges out of sight).
+  QRect Bounds(int margin) const {
+    Surface* s = Target();
+    if (s == nullptr) return QRect();
+    std::lock_guard lock(*s);
+    return Drawable(*s).boundingRect().adjusted(-margin, -margin, margin, margin);
   }
 
   // The whole device area in device coordinates (for clip operations that need "everything").
@@ -137,8 +150,20 @@ struct DcImpl {
     off = QRegion();
     if (!PenVisible() || pts.empty()) return;
     const int width = st.pen->width;
+    const QRect far = Bounds(kLineMargin + width);
     if (width > 1) {
-      on = raster::WideLineRegion(pts, width, closed);
+      bool inside = true;
+      for (const QPoint& p : pts) inside = inside && far.contains(p);
+      if (inside) {
+        on = raster::WideLineRegion(pts, width, closed);
+        return;
+      }
+      // Parts of the line lie far outside: each visible piece on its own.
+      const std::size_t n = pts.size(), segments = closed ? n : n - 1;
+      for (std::size_t k = 0; k < segments; ++k) {
+        QPoint a = pts[k], b = pts[(k + 1) % n];
+        if (raster::ClipSegment(a, b, far)) on |= raster::WideLineRegion({a, b}, width, false);
+      }
       return;
     }
     const auto& pattern = Pattern(st.pen->Kind());
@@ -147,8 +172,11 @@ struct DcImpl {
     int phase = 0;
     const std::size_t n = pts.size();
     const std::size_t segments = closed ? n : n - 1;
-    for (std::size_t k = 0; k < segments; ++k)
-      raster::LinePixels(pts[k], pts[(k + 1) % n], false, pattern, phase, onSpans, wantOff ? &offSpans : nullptr);
+    for (std::size_t k = 0; k < segments; ++k) {
+      QPoint a = pts[k], b = pts[(k + 1) % n];
+      if (raster::ClipSegment(a, b, far))
+        raster::LinePixels(a, b, false, pattern, phase, onSpans, wantOff ? &offSpans : nullptr);
+    }
     on = raster::RegionFromSpans(std::move(onSpans));
     if (wantOff) off = raster::RegionFromSpans(std::move(offSpans));
   }
@@ -178,10 +206,39 @@ struct DcImpl {
     }
   }
 
+  // Lines: each segment is painted on its own (as the system does), the pen style's pattern
+  // running on from one segment to the next.
   void StrokePolyline(const std::vector<QPoint>& pts, bool closed) {
-    QRegion on, off;
-    PenPixels(pts, closed, on, off);
-    PaintShape(QRegion(), on, off, false);
+    if (!PenVisible() || pts.size() < 2) return;
+    if (st.pen->width > 1) {
+      QRegion on, off;
+      PenPixels(pts, closed, on, off);
+      PaintShape(QRegion(), on, off, false);
+      return;
+    }
+    Surface* s = Target();
+    if (s == nullptr) return;
+    std::lock_guard lock(*s);
+    if (s->Image().isNull()) return;
+    const QRegion drawable = Drawable(*s);
+    const QRect far = drawable.boundingRect().adjusted(-kLineMargin, -kLineMargin, kLineMargin, kLineMargin);
+    const auto& pattern = Pattern(st.pen->Kind());
+    const bool wantOff = !pattern.empty() && st.bkMode == OPAQUE;
+    raster::Source pen = PenSource(), back;
+    back.colour = Colour(st.bk);
+    std::vector<raster::Span> on, off;
+    int phase = 0;
+    const std::size_t n = pts.size();
+    const std::size_t segments = closed ? n : n - 1;
+    for (std::size_t k = 0; k < segments; ++k) {
+      on.clear();
+      off.clear();
+      QPoint a = pts[k], b = pts[(k + 1) % n];
+      if (!raster::ClipSegment(a, b, far)) continue;
+      raster::LinePixels(a, b, false, pattern, phase, on, wantOff ? &off : nullptr);
+      raster::PaintSpans(s->Image(), s->Monochrome(), on, drawable, pen, st.rop2);
+      if (wantOff) raster::PaintSpans(s->Image(), s->Monochrome(), off, drawable, back, st.rop2);
+    }
   }
 
   // A closed shape given as a pixel set: the pen draws its border (PenWidth() thick), the brush
@@ -205,7 +262,7 @@ struct DcImpl {
   }
 
   QFont Font(const Surface* s) const {
-    QFont f = st.font ? st.font->font : QFont(QStringLiteral("DejaVu Sans"));
+    QFont f = st.font ? st.font->Font() : QFont(QStringLiteral("DejaVu Sans"));
     if (s != nullptr && s->Monochrome()) f.setStyleStrategy(QFont::NoAntialias);
     if (st.charExtra != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, st.charExtra);
     return f;

@@ -1,5 +1,7 @@
 // Text output and measurement of CDC.
+#include <QCoreApplication>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -13,6 +15,10 @@
 using namespace orv;
 
 namespace {
+
+// Fonts need the Qt application (orv::EnsureQtApp); without it text calls fail instead of
+// aborting inside Qt.
+bool FontsAvailable() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
 QString ToQ(LPCTSTR text, int count) {
   if (text == nullptr) return QString();
@@ -152,7 +158,7 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) {
 BOOL CDC::ExtTextOut(int x, int y, UINT options, const RECT* rect, LPCTSTR text, UINT count, const int* dx) {
   DcImpl& d = *m_impl;
   Surface* s = d.Target();
-  if (!d.live || s == nullptr) return FALSE;
+  if (!d.live || s == nullptr || !FontsAvailable()) return FALSE;
   const QString str = ToQ(text, static_cast<int>(count));
   const QFont font = d.Font(s);
   const QFontMetrics fm(font);
@@ -229,6 +235,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const RECT* rect, LPCTSTR text,
 }
 
 CSize CDC::GetTextExtent(LPCTSTR text, int count) const {
+  if (!FontsAvailable()) return CSize();
   const QFontMetrics fm(m_impl->Font());
   const QString s = ToQ(text, count);
   return CSize(Advance(fm, s), fm.ascent() + fm.descent());
@@ -243,13 +250,14 @@ BOOL CDC::GetTextExtentPoint32(LPCTSTR text, int count, LPSIZE size) const {
 }
 
 CSize CDC::GetTabbedTextExtent(const CString& text, int tabCount, const int* tabStops) const {
+  if (!FontsAvailable()) return CSize();
   const QFontMetrics fm(m_impl->Font());
   const int tab = (tabCount > 0 && tabStops != nullptr) ? tabStops[0] : 8 * fm.averageCharWidth();
   return CSize(LineWidth(fm, QString::fromUtf8(text.GetString(), text.GetLength()), tab), fm.ascent() + fm.descent());
 }
 
 BOOL CDC::GetTextMetrics(LPTEXTMETRIC tm) const {
-  if (tm == nullptr) return FALSE;
+  if (tm == nullptr || !FontsAvailable()) return FALSE;
   const QFont font = m_impl->Font();
   const QFontMetrics fm(font);
   *tm = TEXTMETRIC{};
@@ -279,6 +287,7 @@ BOOL CDC::GetTextMetrics(LPTEXTMETRIC tm) const {
 }
 
 int CDC::GetTextFace(CString& faceName) const {
+  if (!FontsAvailable()) return 0;
   faceName = CString(QFontInfo(m_impl->Font()).family().toUtf8().constData());
   return faceName.GetLength();
 }
@@ -294,7 +303,7 @@ int CDC::GetTextFace(int count, LPTSTR faceName) const {
 }
 
 BOOL CDC::GetCharWidth(UINT first, UINT last, int* widths) const {
-  if (widths == nullptr || last < first) return FALSE;
+  if (widths == nullptr || last < first || last - first > 0xFFFF || !FontsAvailable()) return FALSE;
   const QFontMetrics fm(m_impl->Font());
   for (UINT c = first; c <= last; ++c) widths[c - first] = fm.horizontalAdvance(QChar(static_cast<char16_t>(c)));
   return TRUE;
@@ -306,7 +315,7 @@ int CDC::DrawText(const CString& text, LPRECT rect, UINT format) {
 
 int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
   DcImpl& d = *m_impl;
-  if (!d.live || rect == nullptr) return 0;
+  if (!d.live || rect == nullptr || !FontsAvailable()) return 0;
   const QFont font = d.Font();
   const QFontMetrics fm(font);
   QString str = ToQ(text, count);

@@ -1,6 +1,8 @@
 #include "ui/gdi.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
 
@@ -127,7 +129,6 @@ std::shared_ptr<GdiData> MakeStock(int index) {
     d->logFont.lfWeight = weight;
     d->logFont.lfPitchAndFamily = pitch;
     std::strncpy(d->logFont.lfFaceName, face, LF_FACESIZE - 1);
-    d->font = ResolveFont(d->logFont);
     return std::static_pointer_cast<GdiData>(d);
   };
   switch (index) {
@@ -218,6 +219,16 @@ COLORREF ResolveColour(COLORREF c, const PaletteData* palette) {
     return kClassic16[index & 15];
   }
   return c & 0xFFFFFF;
+}
+
+const QFont& FontData::Font() const {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+    // No Qt application yet: an unresolved font, worked out again once there is one.
+    static const QFont unresolved;
+    return unresolved;
+  }
+  std::call_once(m_resolved, [this] { m_font = ResolveFont(logFont); });
+  return m_font;
 }
 
 QFont ResolveFont(const LOGFONT& lf) {
@@ -325,12 +336,10 @@ BOOL DeleteObject(HGDIOBJ handle) {
     if (it->second.owner != nullptr) it->second.owner->m_hObject = nullptr;
     t.entries.erase(it);
   }
+  // A temporary wrapper of this thread forgets the handle but stays (it may be the caller).
   if (t_temps != nullptr) {
     auto it = t_temps->find(handle);
-    if (it != t_temps->end()) {
-      it->second->m_hObject = nullptr;
-      t_temps->erase(it);
-    }
+    if (it != t_temps->end()) it->second->m_hObject = nullptr;
   }
   return TRUE;
 }
@@ -398,7 +407,8 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ handle) {
   if (CGdiObject* owner = OwnerOf(handle, type)) return owner;
   if (type == 0) return nullptr;
   auto& slot = (*t_temps)[handle];
-  if (!slot) {
+  if (!slot || slot->m_hObject != handle || slot->GetObjectType() != type) {
+    if (slot) slot->m_hObject = nullptr;  // the old wrapper owns nothing
     slot.reset(MakeWrapper(type));
     slot->m_hObject = handle;
   }
@@ -423,14 +433,6 @@ HGDIOBJ CGdiObject::Detach() {
 BOOL CGdiObject::DeleteObject() {
   if (m_hObject == nullptr) return FALSE;
   HGDIOBJ h = m_hObject;
-  // A temporary wrapper never deletes the object it stands for.
-  if (t_temps != nullptr) {
-    auto it = t_temps->find(h);
-    if (it != t_temps->end() && it->second.get() == this) {
-      m_hObject = nullptr;
-      return FALSE;
-    }
-  }
   ClearOwner(h, this);
   m_hObject = nullptr;
   return ::DeleteObject(h);
@@ -563,7 +565,6 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* logFont) {
   auto d = std::make_shared<FontData>();
   d->logFont = *logFont;
   d->logFont.lfFaceName[LF_FACESIZE - 1] = 0;
-  d->font = ResolveFont(d->logFont);
   return Adopt(std::move(d));
 }
 
@@ -592,7 +593,7 @@ int CFont::GetLogFont(LOGFONT* logFont) const { return GetObject(sizeof(LOGFONT)
 
 QFont CFont::GetQFont() const {
   auto d = LookupGdi<FontData>(m_hObject);
-  return d ? d->font : QFont(QStringLiteral("DejaVu Sans"));
+  return d ? d->Font() : QFont(QStringLiteral("DejaVu Sans"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -669,6 +670,67 @@ BOOL CBitmap::LoadBitmap(UINT id) {
 }
 
 int CBitmap::GetBitmap(BITMAP* bitmap) const { return GetObject(sizeof(BITMAP), bitmap); }
+
+DWORD CBitmap::GetBitmapBits(DWORD count, void* bits) const {
+  Surface* s = GetSurface();
+  if (s == nullptr || bits == nullptr) return 0;
+  std::lock_guard lock(*s);
+  const QImage& img = s->Image();
+  const int bpp = s->BitsPerPixel();
+  const std::size_t stride = static_cast<std::size_t>(((img.width() * bpp + 15) / 16) * 2);
+  const std::size_t total = std::min<std::size_t>(count, stride * static_cast<std::size_t>(img.height()));
+  auto* out = static_cast<BYTE*>(bits);
+  std::memset(out, 0, total);
+  for (std::size_t i = 0; i < total;) {
+    const int y = static_cast<int>(i / stride);
+    const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    const std::size_t rowEnd = std::min(total, (static_cast<std::size_t>(y) + 1) * stride);
+    for (; i < rowEnd; ++i) {
+      const int off = static_cast<int>(i % stride);
+      if (bpp == 1) {
+        BYTE v = 0;
+        for (int b = 0; b < 8; ++b) {
+          const int x = off * 8 + b;
+          if (x < img.width() && (line[x] & 0xFFFFFF) != 0) v |= static_cast<BYTE>(0x80 >> b);
+        }
+        out[i] = v;
+      } else {
+        const int x = off / 4;
+        const QRgb p = line[x];
+        const int c = off % 4;
+        out[i] = c == 0 ? static_cast<BYTE>(qBlue(p)) : c == 1 ? static_cast<BYTE>(qGreen(p))
+                       : c == 2 ? static_cast<BYTE>(qRed(p)) : 0;
+      }
+    }
+  }
+  return static_cast<DWORD>(total);
+}
+
+DWORD CBitmap::SetBitmapBits(DWORD count, const void* bits) {
+  Surface* s = GetSurface();
+  if (s == nullptr || bits == nullptr) return 0;
+  std::lock_guard lock(*s);
+  QImage& img = s->Image();
+  const int bpp = s->BitsPerPixel();
+  const std::size_t stride = static_cast<std::size_t>(((img.width() * bpp + 15) / 16) * 2);
+  const std::size_t total = std::min<std::size_t>(count, stride * static_cast<std::size_t>(img.height()));
+  const auto* in = static_cast<const BYTE*>(bits);
+  for (int y = 0; y < img.height() && static_cast<std::size_t>(y) * stride < total; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    const BYTE* row = in + static_cast<std::size_t>(y) * stride;
+    const std::size_t avail = std::min(stride, total - static_cast<std::size_t>(y) * stride);
+    for (int x = 0; x < img.width(); ++x) {
+      if (bpp == 1) {
+        if (static_cast<std::size_t>(x >> 3) >= avail) break;
+        line[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 0xFFFFFFFFu : 0xFF000000u;
+      } else {
+        if (static_cast<std::size_t>(x) * 4 + 3 > avail) break;
+        line[x] = qRgb(row[x * 4 + 2], row[x * 4 + 1], row[x * 4]);
+      }
+    }
+  }
+  return static_cast<DWORD>(total);
+}
 
 CSize CBitmap::GetBitmapDimension() const {
   auto d = LookupGdi<BitmapData>(m_hObject);

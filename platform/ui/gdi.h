@@ -21,6 +21,7 @@
 #include <QRegion>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "base/cstring.h"
@@ -248,7 +249,13 @@ struct BrushData : GdiData {
 struct FontData : GdiData {
   FontData() : GdiData(OBJ_FONT) {}
   LOGFONT logFont{};
-  QFont font;  // resolved face, pixel size, weight, style
+  // The resolved Qt font (face, pixel size, weight, style), worked out on first use: resolving
+  // needs the Qt application, creating or selecting a font does not.
+  const QFont& Font() const;
+
+private:
+  mutable std::once_flag m_resolved;
+  mutable QFont m_font;
 };
 
 struct BitmapData : GdiData {
@@ -396,6 +403,10 @@ public:
   // A bitmap with a copy of `image`.
   BOOL CreateFromImage(const QImage& image);
   int GetBitmap(BITMAP* bitmap) const;
+  // The pixels as rows of bmWidthBytes (1 bpp: bits, 1 = white; 32 bpp: B, G, R, 0), top row
+  // first. Copies at most `count` bytes; returns the bytes copied.
+  DWORD GetBitmapBits(DWORD count, void* bits) const;
+  DWORD SetBitmapBits(DWORD count, const void* bits);
   CSize GetBitmapDimension() const;
   CSize SetBitmapDimension(int width, int height);
   operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }

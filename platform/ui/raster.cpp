@@ -62,7 +62,7 @@ QRegion RegionFromSpans(std::vector<Span> spans) {
   return region;
 }
 
-QRegion PolygonRegion(const QPoint* points, const int* counts, int rings, bool winding) {
+QRegion PolygonRegion(const QPoint* points, const int* counts, int rings, bool winding, const QRect* bounds) {
   struct Edge {
     double x0, y0, x1, y1;
     int dir;
@@ -89,6 +89,12 @@ QRegion PolygonRegion(const QPoint* points, const int* counts, int rings, bool w
     p += n;
   }
   if (edges.empty()) return QRegion();
+  if (bounds != nullptr) {
+    minY = std::max(minY, bounds->top());
+    maxY = std::min(maxY, bounds->bottom() + 1);
+  }
+  const double clipX0 = bounds != nullptr ? bounds->left() : -2147483648.0;
+  const double clipX1 = bounds != nullptr ? bounds->right() + 1.0 : 2147483647.0;
   std::vector<Span> spans;
   std::vector<std::pair<double, int>> xs;
   for (int y = minY; y < maxY; ++y) {
@@ -106,8 +112,8 @@ QRegion PolygonRegion(const QPoint* points, const int* counts, int rings, bool w
       const bool inside = winding ? wind != 0 : (wind & 1) != 0;
       if (!inside) continue;
       // Pixels whose centre lies in [xa, xb).
-      const int x0 = static_cast<int>(std::ceil(xs[k].first - 0.5));
-      const int x1 = static_cast<int>(std::ceil(xs[k + 1].first - 0.5));
+      const int x0 = static_cast<int>(std::ceil(std::clamp(xs[k].first, clipX0, clipX1) - 0.5));
+      const int x1 = static_cast<int>(std::ceil(std::clamp(xs[k + 1].first, clipX0, clipX1) - 0.5));
       if (x1 > x0) spans.push_back({y, x0, x1});
     }
   }
@@ -130,26 +136,41 @@ bool EllipseRow(double l, double t, double r, double b, int y, int& x0, int& x1)
 
 }  // namespace
 
-QRegion EllipseRegion(int left, int top, int right, int bottom) {
+static void ClampSpan(const QRect* bounds, int& x0, int& x1) {
+  if (bounds == nullptr) return;
+  x0 = std::max(x0, bounds->left());
+  x1 = std::min(x1, bounds->right() + 1);
+}
+
+QRegion EllipseRegion(int left, int top, int right, int bottom, const QRect* bounds) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   std::vector<Span> spans;
-  for (int y = top; y < bottom; ++y) {
+  const int y0 = bounds != nullptr ? std::max(top, bounds->top()) : top;
+  const int y1 = bounds != nullptr ? std::min(bottom, bounds->bottom() + 1) : bottom;
+  for (int y = y0; y < y1; ++y) {
     int x0, x1;
-    if (EllipseRow(left, top, right, bottom, y, x0, x1)) spans.push_back({y, x0, x1});
+    if (!EllipseRow(left, top, right, bottom, y, x0, x1)) continue;
+    ClampSpan(bounds, x0, x1);
+    if (x1 > x0) spans.push_back({y, x0, x1});
   }
   return RegionFromSpans(std::move(spans));
 }
 
-QRegion RoundRectRegion(int left, int top, int right, int bottom, int ew, int eh) {
+QRegion RoundRectRegion(int left, int top, int right, int bottom, int ew, int eh, const QRect* bounds) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   ew = std::min(std::abs(ew), right - left);
   eh = std::min(std::abs(eh), bottom - top);
-  if (ew < 2 || eh < 2) return QRegion(left, top, right - left, bottom - top);
+  if (ew < 2 || eh < 2) {
+    QRect r(left, top, right - left, bottom - top);
+    return QRegion(bounds != nullptr ? r & *bounds : r);
+  }
   std::vector<Span> spans;
   const int halfTop = top + eh / 2, halfBottom = bottom - (eh - eh / 2);
-  for (int y = top; y < bottom; ++y) {
+  const int y0 = bounds != nullptr ? std::max(top, bounds->top()) : top;
+  const int y1 = bounds != nullptr ? std::min(bottom, bounds->bottom() + 1) : bottom;
+  for (int y = y0; y < y1; ++y) {
     int x0 = left, x1 = right;
     int ey = -1;
     if (y < halfTop)
@@ -162,9 +183,36 @@ QRegion RoundRectRegion(int left, int top, int right, int bottom, int ew, int eh
       x0 = left + e0;
       x1 = right - e0;
     }
+    ClampSpan(bounds, x0, x1);
     if (x1 > x0) spans.push_back({y, x0, x1});
   }
   return RegionFromSpans(std::move(spans));
+}
+
+bool ClipSegment(QPoint& a, QPoint& b, const QRect& box) {
+  if (box.contains(a) && box.contains(b)) return true;
+  // Liang-Barsky on the closed box.
+  const double x0 = a.x(), y0 = a.y(), dx = double(b.x()) - x0, dy = double(b.y()) - y0;
+  double t0 = 0, t1 = 1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0 - box.left(), box.right() - x0, y0 - box.top(), box.bottom() - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  const QPoint na(static_cast<int>(std::lround(x0 + t0 * dx)), static_cast<int>(std::lround(y0 + t0 * dy)));
+  const QPoint nb(static_cast<int>(std::lround(x0 + t1 * dx)), static_cast<int>(std::lround(y0 + t1 * dy)));
+  a = na;
+  b = nb;
+  return true;
 }
 
 QRegion Outline(const QRegion& set, int width) {
@@ -353,6 +401,36 @@ void PaintRegion(QImage& image, bool monochrome, const QRegion& set, const Sourc
   }
 }
 
+namespace {
+
+void PaintRun(QRgb* line, int y, int x0, int x1, bool monochrome, const Source& src, int rop2) {
+  for (int x = x0; x < x1; ++x) {
+    bool skip = false;
+    QRgb p = src.PixelAt(x, y, skip);
+    if (skip) continue;
+    if (monochrome) p = ToMono(p);
+    line[x] = rop2 == 13 ? (p | 0xFF000000u) : Rop2(rop2, p, line[x] | 0xFF000000u);
+  }
+}
+
+}  // namespace
+
+void PaintSpans(QImage& image, bool monochrome, const std::vector<Span>& spans, const QRegion& clip,
+                const Source& src, int rop2) {
+  if (image.isNull() || spans.empty() || rop2 == 11 /* R2_NOP */) return;
+  const QRegion bounded = clip & image.rect();
+  if (bounded.rectCount() != 1) {
+    PaintRegion(image, monochrome, RegionFromSpans(spans) & bounded, src, rop2);
+    return;
+  }
+  const QRect r = bounded.boundingRect();
+  for (const Span& s : spans) {
+    if (s.y < r.top() || s.y > r.bottom()) continue;
+    const int x0 = std::max(s.x0, r.left()), x1 = std::min(s.x1, r.right() + 1);
+    if (x1 > x0) PaintRun(reinterpret_cast<QRgb*>(image.scanLine(s.y)), s.y, x0, x1, monochrome, src, rop2);
+  }
+}
+
 void BlitRegion(QImage& image, bool monochrome, const QRegion& set, QPoint dstOrigin, const QImage* source,
                 const Source* brush, DWORD rop) {
   if (image.isNull()) return;
@@ -363,6 +441,15 @@ void BlitRegion(QImage& image, bool monochrome, const QRegion& set, QPoint dstOr
       auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
       const QRgb* srcLine =
           source != nullptr ? reinterpret_cast<const QRgb*>(source->constScanLine(y - dstOrigin.y())) : nullptr;
+      if (table == 0xF0 && brush != nullptr && brush->kind == Source::Solid) {  // PATCOPY
+        const QRgb c = monochrome ? ToMono(brush->colour) : (brush->colour | 0xFF000000u);
+        std::fill(line + r.left(), line + r.right() + 1, c);
+        continue;
+      }
+      if (table == 0x55) {  // DSTINVERT
+        for (int x = r.left(); x <= r.right(); ++x) line[x] = ~line[x] | 0xFF000000u;
+        continue;
+      }
       if (table == 0xCC && srcLine != nullptr) {
         for (int x = r.left(); x <= r.right(); ++x) {
           const QRgb s = srcLine[x - dstOrigin.x()] | 0xFF000000u;

@@ -28,11 +28,18 @@ struct Span {
 QRegion RegionFromSpans(std::vector<Span> spans);
 
 // Pixels whose centres lie inside the polygon(s); `counts` gives the vertices of each ring.
-QRegion PolygonRegion(const QPoint* points, const int* counts, int rings, bool winding);
+// With `bounds`, only the part inside it is built (drawing passes the drawable area with a margin,
+// so shapes far larger than the window cost no more than the window).
+QRegion PolygonRegion(const QPoint* points, const int* counts, int rings, bool winding,
+                      const QRect* bounds = nullptr);
 // Pixels of the ellipse inscribed in [left, right) x [top, bottom).
-QRegion EllipseRegion(int left, int top, int right, int bottom);
+QRegion EllipseRegion(int left, int top, int right, int bottom, const QRect* bounds = nullptr);
 // A rectangle with corners rounded by an ellipse of ew x eh.
-QRegion RoundRectRegion(int left, int top, int right, int bottom, int ew, int eh);
+QRegion RoundRectRegion(int left, int top, int right, int bottom, int ew, int eh, const QRect* bounds = nullptr);
+
+// Cuts the segment a-b to `box` when an end lies outside it; false when nothing of it is inside.
+// (Used with a box well beyond the drawable area, so the pixels that show keep their places.)
+bool ClipSegment(QPoint& a, QPoint& b, const QRect& box);
 // The border of `set` `width` pixels thick (pixels of the set with a 4-neighbour outside it,
 // repeated inwards).
 QRegion Outline(const QRegion& set, int width);
@@ -67,6 +74,10 @@ struct Source {
 
 // Applies R2_* `rop2` with `src` to every pixel of `set` (already clipped to the image).
 void PaintRegion(QImage& image, bool monochrome, const QRegion& set, const Source& src, int rop2);
+
+// The same for spans that do not overlap one another (a line's pixels), clipped to `clip`.
+void PaintSpans(QImage& image, bool monochrome, const std::vector<Span>& spans, const QRegion& clip,
+                const Source& src, int rop2);
 
 // dst = f(P, S, D) for the ternary raster operation `rop` (its truth table in bits 16..23).
 // `source` is an RGB32 image of exactly the destination rectangle's size (or null when the

@@ -190,3 +190,22 @@ struct ResourceRegistration {
 CRect DialogUnitsToPixels(const RECT& rect, int avgCharWidth, int charHeight);
 
 }  // namespace orv
+
+namespace orv {
+
+// Simple pictures drawn with QPainter for the libraries' generated bitmaps (tool bars, buttons,
+// lists): each fills the cell it is given, in one ink colour, with a little shading.
+enum class Glyph {
+  New, Open, Save, Print, PrintPreview, Cut, Copy, Paste, Undo, Redo, Delete, Find, Help,
+  Plus, Minus, Cross, Check, ArrowLeft, ArrowRight, ArrowUp, ArrowDown,
+  ZoomIn, ZoomOut, LineChart, BarChart, Candles, Grid, Properties, Refresh, Stop, Play,
+};
+
+void DrawGlyph(QPainter& painter, const QRect& cell, Glyph glyph, const QColor& ink = QColor(0, 0, 0));
+
+// A drawing function for a strip of glyphs side by side, cellWidth apart, on `background` (by
+// default the button face colour that tool bars treat as transparent).
+DrawFunction GlyphStrip(std::vector<Glyph> glyphs, int cellWidth, const QColor& background = QColor(192, 192, 192),
+                        const QColor& ink = QColor(0, 0, 0));
+
+}  // namespace orv

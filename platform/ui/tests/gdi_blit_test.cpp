@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <cstring>
+
 #include "gdi_fixture.h"
 
 namespace {
@@ -199,6 +201,32 @@ TEST_F(GdiTest, PngWrittenAndReadBack) {
   CBitmap bmp;
   bmp.CreateBitmap(2, 2, 1, 32, nullptr);
   EXPECT_TRUE(orv::SaveImagePng(*bmp.GetSurface(), dir.filePath(QStringLiteral("b.png")).toStdString().c_str()));
+}
+
+}  // namespace
+
+namespace {
+
+using orv::test::GdiTest;
+
+TEST_F(GdiTest, BitmapBitsRoundTrip) {
+  const BYTE bits32[] = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0};
+  CBitmap colour;
+  ASSERT_TRUE(colour.CreateBitmap(2, 2, 1, 32, bits32));
+  BYTE out[16] = {};
+  EXPECT_EQ(colour.GetBitmapBits(sizeof out, out), 16u);
+  EXPECT_EQ(std::memcmp(out, bits32, 16), 0);
+  const BYTE other[] = {9, 9, 9, 0};
+  EXPECT_EQ(colour.SetBitmapBits(4, other), 4u);  // only the first pixel
+  EXPECT_EQ(colour.GetSurface()->Pixel(0, 0), RGB(9, 9, 9));
+  EXPECT_EQ(colour.GetSurface()->Pixel(1, 0), RGB(6, 5, 4));
+
+  const BYTE bits1[] = {0b10100000, 0, 0b01000000, 0};
+  CBitmap mono;
+  mono.CreateBitmap(3, 2, 1, 1, bits1);
+  BYTE m[4] = {};
+  EXPECT_EQ(mono.GetBitmapBits(sizeof m, m), 4u);
+  EXPECT_EQ(std::memcmp(m, bits1, 4), 0);
 }
 
 }  // namespace

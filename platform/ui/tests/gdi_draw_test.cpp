@@ -389,3 +389,104 @@ TEST_F(GdiTest, FrameAndInvertRect) {
 }
 
 }  // namespace
+
+namespace {
+
+using orv::test::CountPixels;
+using orv::test::GdiTest;
+
+TEST_F(GdiTest, FiguresFarLargerThanTheSurfaceDrawTheirVisiblePart) {
+  orv::Surface s(40, 30);
+  CDC dc;
+  dc.Attach(&s);
+  // A horizontal line from far left to far right crosses the whole surface.
+  dc.MoveTo(-100000000, 10);
+  dc.LineTo(100000000, 10);
+  for (int x = 0; x < 40; ++x) EXPECT_EQ(s.Pixel(x, 10), RGB(0, 0, 0)) << x;
+  // A wide pen too.
+  CPen wide(PS_SOLID, 3, RGB(0, 0, 255));
+  dc.SelectObject(&wide);
+  dc.MoveTo(20, -50000000);
+  dc.LineTo(20, 50000000);
+  for (int y = 0; y < 30; ++y) EXPECT_EQ(s.Pixel(20, y), RGB(0, 0, 255)) << y;
+  // A huge ellipse and polygon cover the surface.
+  dc.SelectStockObject(NULL_PEN);
+  CBrush red(RGB(255, 0, 0));
+  dc.SelectObject(&red);
+  dc.Ellipse(-30000000, -30000000, 30000000, 30000000);
+  EXPECT_EQ(CountPixels(s, RGB(255, 0, 0)), 40 * 30);
+  CBrush green(RGB(0, 255, 0));
+  dc.SelectObject(&green);
+  const POINT tri[] = {{-90000000, -1000}, {90000000, -1000}, {0, 90000000}};
+  dc.Polygon(tri, 3);
+  EXPECT_EQ(CountPixels(s, RGB(0, 255, 0)), 40 * 30);
+}
+
+}  // namespace
+
+namespace {
+
+using orv::test::FillNoise;
+using orv::test::GdiTest;
+
+TEST_F(GdiTest, InvertingOperationsTwiceRestoreTheImage) {
+  orv::Surface s(30, 20);
+  FillNoise(s);
+  const QImage before = s.Snapshot().copy();
+  CDC dc;
+  dc.Attach(&s);
+  CBrush hatch(HS_BDIAGONAL, RGB(0x35, 0x99, 0xC1));
+  dc.SelectObject(&hatch);
+  const RECT r{3, 2, 27, 18};
+  CRgn rgn;
+  rgn.CreateEllipticRgn(1, 1, 29, 19);
+  for (int pass = 0; pass < 2; ++pass) {
+    dc.DrawFocusRect(&r);
+    dc.PatBlt(4, 4, 20, 10, PATINVERT);
+    dc.InvertRgn(&rgn);
+    dc.PatBlt(0, 0, 30, 20, DSTINVERT);
+  }
+  EXPECT_EQ(s.Snapshot(), before);
+}
+
+TEST_F(GdiTest, MonochromeBitmapsHoldOnlyBlackAndWhite) {
+  CDC mem;
+  mem.CreateCompatibleDC(nullptr);
+  CBitmap mono;
+  mono.CreateCompatibleBitmap(&mem, 4, 1);
+  mem.SelectObject(&mono);
+  EXPECT_EQ(mem.SetPixel(0, 0, RGB(250, 240, 230)), RGB(255, 255, 255));
+  EXPECT_EQ(mem.SetPixel(1, 0, RGB(20, 40, 60)), RGB(0, 0, 0));
+  mem.FillSolidRect(2, 0, 2, 1, RGB(200, 200, 200));
+  EXPECT_EQ(mem.GetPixel(3, 0), RGB(255, 255, 255));
+}
+
+TEST_F(GdiTest, PolyPolygonFillsEachRing) {
+  const POINT pts[] = {{0, 0}, {3, 0}, {3, 3}, {0, 3}, {5, 0}, {8, 0}, {8, 3}, {5, 3}};
+  const int counts[] = {4, 4};
+  orv::Surface s(9, 4);
+  CDC dc;
+  dc.Attach(&s);
+  dc.SelectStockObject(NULL_PEN);
+  dc.SelectStockObject(BLACK_BRUSH);
+  dc.PolyPolygon(pts, counts, 2);
+  EXPECT_EQ(orv::test::Picture(s, 0, 0, 9, 4, 0),
+            "###..###.\n"
+            "###..###.\n"
+            "###..###.\n"
+            ".........\n");
+}
+
+TEST_F(GdiTest, ExtTextOutOpaqueFillsTheRectangle) {
+  orv::Surface s(20, 10);
+  CDC dc;
+  dc.Attach(&s);
+  dc.SetBkColor(RGB(0, 128, 0));
+  const RECT r{2, 2, 12, 8};
+  dc.ExtTextOut(0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+  EXPECT_EQ(orv::test::CountPixels(s, RGB(0, 128, 0)), 10 * 6);
+  EXPECT_EQ(s.Pixel(2, 2), RGB(0, 128, 0));
+  EXPECT_EQ(s.Pixel(12, 8), RGB(255, 255, 255));
+}
+
+}  // namespace

@@ -1,8 +1,7 @@
-// Shared set-up of the drawing tests: a Qt application (fonts need one; the tests run with
+// Shared set-up of the drawing tests: the Qt application (fonts need one; the tests run with
 // QT_QPA_PLATFORM=offscreen) and helpers to read pixels.
 #pragma once
 
-#include <QApplication>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -11,18 +10,11 @@
 
 #include "ui/dc.h"
 #include "ui/gdi.h"
+#include "ui/qtapp.h"
 #include "ui/surface.h"
 
 namespace orv::test {
 
-inline void EnsureGui() {
-  if (QCoreApplication::instance() == nullptr) {
-    static int argc = 1;
-    static char name[] = "ui_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-  }
-}
 
 // A text picture of a rectangle of the surface: '#' where the pixel is `ink`, '.' elsewhere,
 // one row per line.
@@ -53,7 +45,7 @@ inline void FillNoise(orv::Surface& s) {
 
 class GdiTest : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() { EnsureGui(); }
+  static void SetUpTestSuite() { ASSERT_TRUE(orv::EnsureQtApp()); }
 };
 
 }  // namespace orv::test

@@ -72,6 +72,17 @@ TEST_F(GdiTest, DeletedObjectsAreStaleNotDangling) {
   CBrush other;
   EXPECT_TRUE(other.Attach(hb));
   EXPECT_EQ(CGdiObject::FromHandle(hb), &other);
+  // A temporary wrapper deletes the object when asked to, and its handle goes stale.
+  CBitmap bmp;
+  bmp.CreateBitmap(1, 1, 1, 32, nullptr);
+  HGDIOBJ hbmp = bmp.Detach();
+  CGdiObject* temp = CGdiObject::FromHandle(hbmp);
+  ASSERT_NE(temp, nullptr);
+  EXPECT_NE(dynamic_cast<CBitmap*>(temp), nullptr);
+  EXPECT_TRUE(temp->DeleteObject());
+  EXPECT_EQ(GetObjectType(hbmp), 0u);
+  EXPECT_EQ(CGdiObject::FromHandle(hbmp), nullptr);
+  orv::DeleteTempGdiObjects();
 }
 
 TEST_F(GdiTest, SaveAndRestoreDcState) {

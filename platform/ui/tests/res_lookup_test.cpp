@@ -133,3 +133,23 @@ TEST_F(ResourceTest, DialogUnitsToPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ResourceTest, GlyphStripsDrawEachCellInsideItself) {
+  const std::vector<orv::Glyph> glyphs = {orv::Glyph::New,   orv::Glyph::Open,    orv::Glyph::Save,
+                                          orv::Glyph::Print, orv::Glyph::Candles, orv::Glyph::ZoomIn};
+  orv::Resources("res_test_lib").AddBitmap(30050, 16 * 6, 15, orv::GlyphStrip(glyphs, 16));
+  CBitmap strip;
+  ASSERT_TRUE(strip.LoadBitmap(30050));
+  orv::Surface* s = strip.GetSurface();
+  const COLORREF face = RGB(192, 192, 192);
+  for (int cell = 0; cell < 6; ++cell) {
+    int drawn = 0;
+    for (int y = 0; y < 15; ++y)
+      for (int x = cell * 16; x < cell * 16 + 16; ++x) drawn += s->Pixel(x, y) != face ? 1 : 0;
+    EXPECT_GT(drawn, 10) << "cell " << cell;
+  }
+}
+
+}  // namespace
