@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 #include <atomic>
@@ -19,12 +20,17 @@ namespace {
 std::atomic<bool> g_wakePending{false};
 QObject* g_drainContext = nullptr;  // lives on the GUI thread
 
-// Set while one of our loops waits inside Qt: the drain then leaves the queue to that loop.
-thread_local int t_loopOwnsQueue = 0;
+// Set while one of our loops waits inside Qt (processEvents): the Qt loop level it waits at. A
+// drain at that level leaves the queue to our loop; a drain inside a Qt loop started deeper (a
+// message box opened by a handler that Qt called meanwhile) delivers the messages itself.
+thread_local int t_ownedAtLevel = -1;
+
+int LoopLevel() { return QThread::currentThread()->loopLevel(); }
 
 struct OwnQueue {
-  OwnQueue() { ++t_loopOwnsQueue; }
-  ~OwnQueue() { --t_loopOwnsQueue; }
+  int saved = t_ownedAtLevel;
+  OwnQueue() { t_ownedAtLevel = LoopLevel(); }
+  ~OwnQueue() { t_ownedAtLevel = saved; }
 };
 
 void Drain();
@@ -36,7 +42,7 @@ void Wake() {
 
 void Drain() {
   g_wakePending = false;
-  if (t_loopOwnsQueue > 0) return;
+  if (t_ownedAtLevel >= 0 && t_ownedAtLevel == LoopLevel()) return;
   ServeSentMessages();
   MSG m;
   for (int n = 0; n < 256; ++n) {

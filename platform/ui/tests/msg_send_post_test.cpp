@@ -340,3 +340,37 @@ TEST_F(UiTest, AQtEventLoopDrainsPostsFromThisAndOtherThreads) {
   EXPECT_FALSE(stuck);
   EXPECT_EQ(w.got, (std::vector<WPARAM>{1, 2}));
 }
+
+TEST_F(UiTest, AModalLoopOpenedWhileOurLoopWaitsStillGetsPosts) {
+  // Our loop waits inside Qt; Qt calls something that opens a modal loop (a message box would);
+  // posts made meanwhile must reach their windows inside that modal loop.
+  struct Quitter : CWnd {
+    QEventLoop* loop = nullptr;
+    int got = 0;
+    LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+      if (m == WM_PRUEBA) {
+        ++got;
+        if (loop) loop->quit();
+      }
+      return CWnd::WindowProc(m, w, l);
+    }
+  } w;
+  ASSERT_TRUE(CreateTop(w));
+  orv::PumpPendingMessages();
+  bool stuck = false;
+  QTimer::singleShot(0, [&] {
+    QEventLoop modal;
+    w.loop = &modal;
+    w.PostMessage(WM_PRUEBA);
+    QTimer::singleShot(30000, &modal, [&] {  // a safety net only
+      stuck = true;
+      modal.quit();
+    });
+    modal.exec();
+    w.loop = nullptr;
+    w.PostMessage(WM_NULL);  // lets the outer loop return
+  });
+  ASSERT_TRUE(orv::PumpMessage());
+  EXPECT_FALSE(stuck);
+  EXPECT_EQ(w.got, 1);
+}
