@@ -132,6 +132,39 @@ struct NMHDR;
 // The message-map ids of commands and notifications (the values of WM_COMMAND and WM_NOTIFY).
 inline constexpr UINT WM_COMMAND_ID = 0x0111;
 inline constexpr UINT WM_NOTIFY_ID = 0x004E;
+// Notifications a parent reflects back to the control that sent them (the control handles them
+// first; see CWnd::OnChildNotify).
+inline constexpr UINT WM_REFLECT_BASE = 0xBC00;
+
+//   ON_NOTIFY_REFLECT(code, f)       void f(NMHDR*, LRESULT*)
+//   ON_NOTIFY_REFLECT_EX(code, f)    BOOL f(NMHDR*, LRESULT*)   (FALSE: the parent handles it too)
+//   ON_CONTROL_REFLECT(code, f)      void f()
+//   ON_CONTROL_REFLECT_EX(code, f)   BOOL f()
+#define ON_NOTIFY_REFLECT(wNotifyCode, memberFxn)                                                  \
+  {WM_REFLECT_BASE + WM_NOTIFY_ID, static_cast<int>(wNotifyCode), 0, 0xFFFFFFFFu, nullptr,         \
+   [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                                                     \
+     ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn, static_cast<NMHDR*>(c.extra), &c.result); \
+     return TRUE;                                                                                  \
+   }},
+
+#define ON_NOTIFY_REFLECT_EX(wNotifyCode, memberFxn)                                               \
+  {WM_REFLECT_BASE + WM_NOTIFY_ID, static_cast<int>(wNotifyCode), 0, 0xFFFFFFFFu, nullptr,         \
+   [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                                                     \
+     return ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn, static_cast<NMHDR*>(c.extra), &c.result) != 0; \
+   }},
+
+#define ON_CONTROL_REFLECT(wNotifyCode, memberFxn)                                                 \
+  {WM_REFLECT_BASE + WM_COMMAND_ID, static_cast<int>(wNotifyCode), 0, 0xFFFFFFFFu, nullptr,        \
+   [](CCmdTarget* t, AFX_MSGCALL&) -> BOOL {                                                       \
+     ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn);                                   \
+     return TRUE;                                                                                  \
+   }},
+
+#define ON_CONTROL_REFLECT_EX(wNotifyCode, memberFxn)                                              \
+  {WM_REFLECT_BASE + WM_COMMAND_ID, static_cast<int>(wNotifyCode), 0, 0xFFFFFFFFu, nullptr,        \
+   [](CCmdTarget* t, AFX_MSGCALL&) -> BOOL {                                                       \
+     return ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn) != 0;                       \
+   }},
 
 // Standard messages are cracked into virtual handlers; these entries only document the override.
 #define ON_WM_CREATE()

@@ -1053,15 +1053,51 @@ LRESULT CWnd::Default() {
 
 const MSG* CWnd::GetCurrentMessage() { return orv::t_currentMsg; }
 
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM /*lParam*/) {
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
   const int code = static_cast<int>(static_cast<SHORT>(HIWORD(wParam)));
+  if (lParam) {  // from a control: the control first
+    CWnd* control = FromHandlePermanent(reinterpret_cast<HWND>(lParam));
+    LRESULT ignored = 0;
+    if (control && control != this && control->OnChildNotify(WM_COMMAND, wParam, lParam, &ignored)) return TRUE;
+  }
   return OnCmdMsg(id, code, nullptr, nullptr);
 }
 
-BOOL CWnd::OnNotify(WPARAM /*wParam*/, LPARAM lParam, LRESULT* pResult) {
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  return ReflectChildNotify(message, wParam, lParam, pResult);
+}
+
+BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  AFX_MSGCALL c;
+  c.message = message;
+  c.wParam = wParam;
+  c.lParam = lParam;
+  const AFX_MSGMAP_ENTRY* e = nullptr;
+  if (message == WM_COMMAND) {
+    c.code = static_cast<int>(static_cast<SHORT>(HIWORD(wParam)));
+    c.id = LOWORD(wParam);
+    e = FindCommandEntry(WM_REFLECT_BASE + WM_COMMAND, c.code, c.id);
+  } else if (message == WM_NOTIFY) {
+    NMHDR* nm = reinterpret_cast<NMHDR*>(lParam);
+    if (!nm) return FALSE;
+    c.code = static_cast<int>(nm->code);
+    c.id = static_cast<UINT>(nm->idFrom);
+    c.extra = nm;
+    e = FindCommandEntry(WM_REFLECT_BASE + WM_NOTIFY, c.code, c.id);
+  }
+  if (!e) return FALSE;
+  const BOOL handled = e->pfn(this, c);
+  if (handled && pResult) *pResult = c.result;
+  return handled;
+}
+
+BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   NMHDR* nm = reinterpret_cast<NMHDR*>(lParam);
   if (!nm) return FALSE;
+  if (CWnd* control = FromHandlePermanent(nm->hwndFrom); control && control != this) {
+    if (control->OnChildNotify(WM_NOTIFY, wParam, lParam, pResult)) return TRUE;  // the control first
+  }
   const AFX_MSGMAP_ENTRY* e = FindCommandEntry(WM_NOTIFY, static_cast<int>(nm->code), static_cast<UINT>(nm->idFrom));
   if (!e) return FALSE;
   AFX_MSGCALL c;

@@ -181,6 +181,11 @@ public:
   virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
   virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+  // A control's own chance at the WM_COMMAND notification or WM_NOTIFY it sent to its parent,
+  // before the parent's map: the default looks for ON_NOTIFY_REFLECT / ON_CONTROL_REFLECT
+  // entries. TRUE when the control handled it (the parent then does not see it).
+  virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+  BOOL ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
   // The message being handled on this thread (the innermost one).
   static const MSG* GetCurrentMessage();
 

@@ -374,3 +374,64 @@ TEST_F(UiTest, AModalLoopOpenedWhileOurLoopWaitsStillGetsPosts) {
   EXPECT_FALSE(stuck);
   EXPECT_EQ(w.got, 1);
 }
+
+namespace {
+
+constexpr UINT NM_PRUEBA_CLICK = static_cast<UINT>(-2);
+constexpr WORD CN_CAMBIO = 5;
+
+class ReflectingControl : public CWnd {
+public:
+  int notifies = 0;
+  int changes = 0;
+  BOOL passOn = FALSE;
+
+protected:
+  BOOL OnClickReflect(NMHDR*, LRESULT* r) {
+    ++notifies;
+    *r = 9;
+    return !passOn;
+  }
+  void OnCambio() { ++changes; }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ReflectingControl, CWnd)
+  ON_NOTIFY_REFLECT_EX(NM_PRUEBA_CLICK, &ReflectingControl::OnClickReflect)
+  ON_CONTROL_REFLECT(CN_CAMBIO, &ReflectingControl::OnCambio)
+END_MESSAGE_MAP()
+
+class ParentOfControl : public CWnd {
+public:
+  int parentNotifies = 0;
+
+protected:
+  void OnClick(NMHDR*, LRESULT* r) {
+    ++parentNotifies;
+    *r = 4;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ParentOfControl, CWnd)
+  ON_NOTIFY(NM_PRUEBA_CLICK, 77, &ParentOfControl::OnClick)
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST_F(UiTest, NotificationsAreReflectedToTheControlFirst) {
+  ParentOfControl parent;
+  ReflectingControl control;
+  ASSERT_TRUE(CreateTop(parent));
+  ASSERT_TRUE(CreateChild(control, parent, 77));
+  NMHDR nm{control.m_hWnd, 77, NM_PRUEBA_CLICK};
+  EXPECT_EQ(parent.SendMessage(WM_NOTIFY, 77, reinterpret_cast<LPARAM>(&nm)), 9);
+  EXPECT_EQ(control.notifies, 1);
+  EXPECT_EQ(parent.parentNotifies, 0);
+  control.passOn = TRUE;  // the _EX handler lets the parent handle it as well
+  EXPECT_EQ(parent.SendMessage(WM_NOTIFY, 77, reinterpret_cast<LPARAM>(&nm)), 4);
+  EXPECT_EQ(control.notifies, 2);
+  EXPECT_EQ(parent.parentNotifies, 1);
+  EXPECT_EQ(parent.SendMessage(WM_COMMAND, MAKEWPARAM(77, CN_CAMBIO), reinterpret_cast<LPARAM>(control.m_hWnd)), 1);
+  EXPECT_EQ(control.changes, 1);
+}
