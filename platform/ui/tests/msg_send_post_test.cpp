@@ -435,3 +435,20 @@ TEST_F(UiTest, NotificationsAreReflectedToTheControlFirst) {
   EXPECT_EQ(parent.SendMessage(WM_COMMAND, MAKEWPARAM(77, CN_CAMBIO), reinterpret_cast<LPARAM>(control.m_hWnd)), 1);
   EXPECT_EQ(control.changes, 1);
 }
+
+TEST_F(UiTest, PumpingOneWindowLeavesTheOthersMessagesQueued) {
+  RecorderWnd a, b;
+  ASSERT_TRUE(CreateTop(a));
+  ASSERT_TRUE(CreateTop(b));
+  orv::PumpPendingMessages();
+  a.log.clear();
+  b.log.clear();
+  a.PostMessage(WM_USER + 1);
+  b.PostMessage(WM_USER + 2);
+  a.PostMessage(WM_USER + 3);
+  EXPECT_EQ(orv::PumpWindowMessages(a.m_hWnd), 2);
+  EXPECT_EQ(a.Only({WM_USER + 1, WM_USER + 3}), (std::vector<UINT>{WM_USER + 1, WM_USER + 3}));
+  EXPECT_TRUE(b.log.empty());
+  orv::PumpPendingMessages();
+  EXPECT_EQ(b.Only({WM_USER + 2}), (std::vector<UINT>{WM_USER + 2}));
+}
