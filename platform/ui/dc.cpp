@@ -198,6 +198,34 @@ BOOL DeleteDC(HDC hdc) {
 }
 
 Surface* CDC::GetSurface() const { return m_impl->Target(); }
+void CDC::SetRecorder(DrawRecorder* recorder) { m_impl->recorder = recorder; }
+DrawRecorder* CDC::GetRecorder() const { return m_impl->recorder; }
+
+void DrawRecorder::Add(DrawOp op) {
+  std::lock_guard lock(m_mutex);
+  m_ops.push_back(std::move(op));
+}
+
+std::vector<DrawOp> DrawRecorder::Ops() const {
+  std::lock_guard lock(m_mutex);
+  return m_ops;
+}
+
+std::string DrawRecorder::Names() const {
+  std::lock_guard lock(m_mutex);
+  std::string out;
+  for (const DrawOp& op : m_ops) {
+    if (!out.empty()) out += ' ';
+    out += op.name;
+  }
+  return out;
+}
+
+void DrawRecorder::Clear() {
+  std::lock_guard lock(m_mutex);
+  m_ops.clear();
+}
+
 CPoint CDC::GetSurfaceOrigin() const { return m_impl->origin; }
 BOOL CDC::IsMemoryDC() const { return m_impl->memory; }
 
@@ -522,6 +550,7 @@ int CDC::GetDeviceCaps(int index) const {
 // Lines and shapes
 
 CPoint CDC::MoveTo(int x, int y) {
+  m_impl->Record("MoveTo", {x, y});
   CPoint old = m_impl->st.cp;
   m_impl->st.cp = CPoint(x, y);
   return old;
@@ -531,6 +560,7 @@ CPoint CDC::GetCurrentPosition() const { return m_impl->st.cp; }
 
 BOOL CDC::LineTo(int x, int y) {
   if (!m_impl->live) return FALSE;
+  m_impl->Record("LineTo", {x, y});
   m_impl->StrokePolyline({m_impl->Dev(m_impl->st.cp), m_impl->Dev(x, y)}, false);
   m_impl->st.cp = CPoint(x, y);
   return TRUE;
@@ -538,6 +568,7 @@ BOOL CDC::LineTo(int x, int y) {
 
 BOOL CDC::Polyline(const POINT* points, int count) {
   if (!m_impl->live || points == nullptr || count < 2) return FALSE;
+  m_impl->RecordPoints("Polyline", points, count);
   std::vector<QPoint> pts;
   pts.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) pts.push_back(m_impl->Dev(points[i]));
@@ -547,6 +578,7 @@ BOOL CDC::Polyline(const POINT* points, int count) {
 
 BOOL CDC::PolylineTo(const POINT* points, int count) {
   if (!m_impl->live || points == nullptr || count < 1) return FALSE;
+  m_impl->RecordPoints("PolylineTo", points, count);
   std::vector<QPoint> pts;
   pts.push_back(m_impl->Dev(m_impl->st.cp));
   for (int i = 0; i < count; ++i) pts.push_back(m_impl->Dev(points[i]));
@@ -568,6 +600,11 @@ BOOL CDC::Polygon(const POINT* points, int count) { return PolyPolygon(points, &
 
 BOOL CDC::PolyPolygon(const POINT* points, const int* counts, int polygons) {
   if (!m_impl->live || points == nullptr || counts == nullptr || polygons <= 0) return FALSE;
+  if (m_impl->recorder != nullptr) {
+    int total = 0;
+    for (int i = 0; i < polygons; ++i) total += std::max(counts[i], 0);
+    m_impl->RecordPoints(polygons == 1 ? "Polygon" : "PolyPolygon", points, total);
+  }
   std::vector<QPoint> all;
   for (int i = 0; i < polygons; ++i) {
     if (counts[i] < 2) return FALSE;
@@ -593,6 +630,7 @@ BOOL CDC::PolyPolygon(const POINT* points, const int* counts, int polygons) {
 
 BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
   if (!m_impl->live) return FALSE;
+  m_impl->Record("Rectangle", {left, top, right, bottom});
   QRect r = m_impl->DevRect(left, top, right, bottom);
   if (!m_impl->PenVisible()) {
     r.adjust(0, 0, -1, -1);
@@ -613,6 +651,7 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
 
 BOOL CDC::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
   if (!m_impl->live) return FALSE;
+  m_impl->Record("RoundRect", {left, top, right, bottom, ellipseWidth, ellipseHeight});
   QRect r = m_impl->DevRect(left, top, right, bottom);
   if (!m_impl->PenVisible()) r.adjust(0, 0, -1, -1);
   const QRect bounds = m_impl->Bounds(m_impl->PenWidth() + 2);
@@ -623,6 +662,7 @@ BOOL CDC::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, 
 
 BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
   if (!m_impl->live) return FALSE;
+  m_impl->Record("Ellipse", {left, top, right, bottom});
   QRect r = m_impl->DevRect(left, top, right, bottom);
   if (!m_impl->PenVisible()) r.adjust(0, 0, -1, -1);
   const QRect bounds = m_impl->Bounds(m_impl->PenWidth() + 2);
@@ -638,6 +678,7 @@ enum class ArcKind { Arc, Pie, Chord };
 
 static BOOL DrawArcShape(DcImpl& d, ArcKind kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
   if (!d.live) return FALSE;
+  d.Record(kind == ArcKind::Arc ? "Arc" : kind == ArcKind::Pie ? "Pie" : "Chord", {x1, y1, x2, y2, x3, y3, x4, y4});
   const QRect box = d.DevRect(x1, y1, x2, y2);
   if (box.isEmpty()) return FALSE;
   const QRect bounds = d.Bounds(d.PenWidth() + 2);
@@ -718,11 +759,19 @@ void CDC::FillRect(const RECT* rect, CBrush* brush) {
   if (rect == nullptr || brush == nullptr || !m_impl->live) return;
   auto b = LookupGdi<BrushData>(brush->m_hObject);
   if (!b) return;
+  if (m_impl->recorder != nullptr) {
+    DcImpl probe;  // records the brush that fills, not the selected one
+    probe.recorder = m_impl->recorder;
+    probe.st = m_impl->st;
+    probe.st.brush = b;
+    probe.Record("FillRect", {rect->left, rect->top, rect->right, rect->bottom});
+  }
   m_impl->PatBltRegion(QRegion(m_impl->DevRect(rect->left, rect->top, rect->right, rect->bottom)), PATCOPY, b.get());
 }
 
 void CDC::FrameRect(const RECT* rect, CBrush* brush) {
   if (rect == nullptr || brush == nullptr || !m_impl->live) return;
+  m_impl->Record("FrameRect", {rect->left, rect->top, rect->right, rect->bottom});
   auto b = LookupGdi<BrushData>(brush->m_hObject);
   if (!b) return;
   const QRect r = m_impl->DevRect(rect->left, rect->top, rect->right, rect->bottom);
@@ -732,6 +781,7 @@ void CDC::FrameRect(const RECT* rect, CBrush* brush) {
 
 void CDC::InvertRect(const RECT* rect) {
   if (rect == nullptr || !m_impl->live) return;
+  m_impl->Record("InvertRect", {rect->left, rect->top, rect->right, rect->bottom});
   m_impl->PatBltRegion(QRegion(m_impl->DevRect(rect->left, rect->top, rect->right, rect->bottom)), DSTINVERT,
                        nullptr);
 }
@@ -740,6 +790,7 @@ void CDC::FillSolidRect(const RECT* rect, COLORREF colour) {
   if (rect == nullptr || !m_impl->live) return;
   // As in the system, the background colour stays set to the fill colour.
   m_impl->st.bk = colour;
+  m_impl->Record("FillSolidRect", {rect->left, rect->top, rect->right, rect->bottom});
   BrushData solid;
   solid.colour = colour;
   m_impl->PatBltRegion(QRegion(m_impl->DevRect(rect->left, rect->top, rect->right, rect->bottom)), PATCOPY, &solid);
@@ -764,6 +815,7 @@ void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bo
 
 void CDC::DrawFocusRect(const RECT* rect) {
   if (rect == nullptr || !m_impl->live) return;
+  m_impl->Record("DrawFocusRect", {rect->left, rect->top, rect->right, rect->bottom});
   const QRect r = m_impl->DevRect(rect->left, rect->top, rect->right, rect->bottom);
   if (r.isEmpty()) return;
   // A dotted frame drawn with XOR, so drawing it again removes it.
@@ -777,6 +829,7 @@ BOOL CDC::FillRgn(CRgn* rgn, CBrush* brush) {
   auto r = LookupGdi<RegionData>(rgn->m_hObject);
   auto b = LookupGdi<BrushData>(brush->m_hObject);
   if (!r || !b) return FALSE;
+  m_impl->Record("FillRgn", {});
   m_impl->PatBltRegion(r->region.translated(m_impl->origin.x, m_impl->origin.y), PATCOPY, b.get());
   return TRUE;
 }
@@ -789,6 +842,7 @@ BOOL CDC::FrameRgn(CRgn* rgn, CBrush* brush, int width, int height) {
   QRegion inner = r->region;
   for (int k = 0; k < width; ++k) inner &= inner.translated(1, 0) & inner.translated(-1, 0);
   for (int k = 0; k < height; ++k) inner &= inner.translated(0, 1) & inner.translated(0, -1);
+  m_impl->Record("FrameRgn", {width, height});
   m_impl->PatBltRegion((r->region - inner).translated(m_impl->origin.x, m_impl->origin.y), PATCOPY, b.get());
   return TRUE;
 }
@@ -797,6 +851,7 @@ BOOL CDC::PaintRgn(CRgn* rgn) {
   if (rgn == nullptr || !m_impl->live) return FALSE;
   auto r = LookupGdi<RegionData>(rgn->m_hObject);
   if (!r) return FALSE;
+  m_impl->Record("PaintRgn", {});
   m_impl->PatBltRegion(r->region.translated(m_impl->origin.x, m_impl->origin.y), PATCOPY, m_impl->st.brush.get());
   return TRUE;
 }
@@ -805,6 +860,7 @@ BOOL CDC::InvertRgn(CRgn* rgn) {
   if (rgn == nullptr || !m_impl->live) return FALSE;
   auto r = LookupGdi<RegionData>(rgn->m_hObject);
   if (!r) return FALSE;
+  m_impl->Record("InvertRgn", {});
   m_impl->PatBltRegion(r->region.translated(m_impl->origin.x, m_impl->origin.y), DSTINVERT, nullptr);
   return TRUE;
 }
@@ -822,6 +878,7 @@ COLORREF CDC::GetPixel(int x, int y) const {
 }
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF colour) {
+  m_impl->Record("SetPixel", {x, y, static_cast<int>(colour)});
   Surface* s = m_impl->Target();
   if (s == nullptr) return CLR_INVALID;
   std::lock_guard lock(*s);
@@ -835,6 +892,7 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF colour) {
 
 BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop) {
   if (!m_impl->live) return FALSE;
+  m_impl->Record("PatBlt", {x, y, width, height, static_cast<int>(rop)});
   m_impl->PatBltRegion(QRegion(m_impl->DevRect(x, y, x + width, y + height)), rop, m_impl->st.brush.get());
   return TRUE;
 }
@@ -885,6 +943,7 @@ QImage SourcePixels(const DcImpl& src, const QRect& srcRect, const DcImpl& dst, 
 
 BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, DWORD rop) {
   if (!m_impl->live) return FALSE;
+  if (RopUsesSource(rop)) m_impl->Record("BitBlt", {x, y, width, height, xSrc, ySrc, static_cast<int>(rop)});
   if (!RopUsesSource(rop)) return PatBlt(x, y, width, height, rop);
   if (src == nullptr || !src->m_impl->live || width <= 0 || height <= 0) return FALSE;
   Surface* dst = m_impl->Target();
@@ -905,6 +964,9 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int yS
 BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, int srcWidth, int srcHeight,
                      DWORD rop) {
   if (!m_impl->live) return FALSE;
+  if (RopUsesSource(rop))
+    m_impl->Record("StretchBlt",
+                   {x, y, width, height, xSrc, ySrc, srcWidth, srcHeight, static_cast<int>(rop)});
   if (!RopUsesSource(rop)) return PatBlt(x, y, width, height, rop);
   if (src == nullptr || !src->m_impl->live || width == 0 || height == 0 || srcWidth == 0 || srcHeight == 0)
     return FALSE;

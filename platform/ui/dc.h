@@ -22,6 +22,8 @@
 #include <QRegion>
 
 #include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "base/cstring.h"
@@ -185,6 +187,38 @@ inline constexpr BYTE TMPF_TRUETYPE = 0x04;
 namespace orv {
 struct DcState;
 struct DcImpl;
+
+// One drawing call as a DrawRecorder keeps it: its name ("LineTo", "Rectangle", "TextOut", ...),
+// its arguments in logical coordinates as passed, its text, and the DC state it drew with.
+struct DrawOp {
+  std::string name;
+  std::vector<int> args;
+  CString text;
+  LOGPEN pen{};
+  LOGBRUSH brush{};
+  LOGFONT font{};
+  COLORREF textColour = 0;
+  COLORREF bkColour = 0;
+  int bkMode = 0;
+  int rop2 = 0;
+  UINT textAlign = 0;
+};
+
+// Keeps the drawing calls made on the DCs it is set on (CDC::SetRecorder), for tests that check
+// what was drawn rather than the pixels. Drawing still happens. Thread-safe.
+class DrawRecorder {
+public:
+  void Add(DrawOp op);
+  std::vector<DrawOp> Ops() const;
+  // The names of the calls, separated by spaces ("MoveTo LineTo Rectangle").
+  std::string Names() const;
+  void Clear();
+
+private:
+  mutable std::mutex m_mutex;
+  std::vector<DrawOp> m_ops;
+};
+
 }  // namespace orv
 
 class CDC : public CObject {
@@ -390,6 +424,10 @@ public:
   int GetTextFace(int count, LPTSTR faceName) const;
   int GetTextFace(CString& faceName) const;
   BOOL GetCharWidth(UINT first, UINT last, int* widths) const;
+
+  // Records every drawing call into `recorder` (not owned; null stops). Kept across Attach.
+  void SetRecorder(orv::DrawRecorder* recorder);
+  orv::DrawRecorder* GetRecorder() const;
 
   // The region a drawing call may touch, in surface coordinates (origin, limit and clip applied).
   QRegion DrawableRegion() const;

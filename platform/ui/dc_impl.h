@@ -51,6 +51,34 @@ struct DcImpl {
   QRect limit;
   DcState st;
   std::vector<DcState> saved;
+  DrawRecorder* recorder = nullptr;
+
+  void Record(const char* name, std::vector<int> args, const QString* text = nullptr) const {
+    if (recorder == nullptr) return;
+    DrawOp op;
+    op.name = name;
+    op.args = std::move(args);
+    if (text != nullptr) op.text = CString(text->toUtf8().constData());
+    if (st.pen) op.pen = LOGPEN{static_cast<UINT>(st.pen->style), POINT{st.pen->width, 0}, st.pen->colour};
+    if (st.brush)
+      op.brush = LOGBRUSH{st.brush->style, st.brush->colour, static_cast<std::uintptr_t>(st.brush->hatch)};
+    if (st.font) op.font = st.font->logFont;
+    op.textColour = st.text;
+    op.bkColour = st.bk;
+    op.bkMode = st.bkMode;
+    op.rop2 = st.rop2;
+    op.textAlign = st.align;
+    recorder->Add(std::move(op));
+  }
+  void RecordPoints(const char* name, const POINT* pts, int count) const {
+    if (recorder == nullptr) return;
+    std::vector<int> flat;
+    for (int i = 0; i < count; ++i) {
+      flat.push_back(pts[i].x);
+      flat.push_back(pts[i].y);
+    }
+    Record(name, std::move(flat));
+  }
 
   Surface* Target() const { return memory ? (st.bitmap ? &st.bitmap->surface : nullptr) : surface; }
 

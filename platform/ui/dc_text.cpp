@@ -160,6 +160,11 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const RECT* rect, LPCTSTR text,
   Surface* s = d.Target();
   if (!d.live || s == nullptr || !FontsAvailable()) return FALSE;
   const QString str = ToQ(text, static_cast<int>(count));
+  if (rect != nullptr)
+    d.Record(text != nullptr && count > 0 ? "TextOut" : "ExtTextOut",
+             {x, y, static_cast<int>(options), rect->left, rect->top, rect->right, rect->bottom}, &str);
+  else
+    d.Record("TextOut", {x, y}, &str);
   const QFont font = d.Font(s);
   const QFontMetrics fm(font);
   int width = 0;
@@ -375,6 +380,8 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
 
   Surface* s = d.Target();
   if (s == nullptr) return 0;
+  const QString recorded = ToQ(text, count);
+  d.Record("DrawText", {rect->left, rect->top, rect->right, rect->bottom, static_cast<int>(format)}, &recorded);
   const QRect box = d.DevRect(rect->left, rect->top, rect->right, rect->bottom);
   int top = box.top();
   if (single && (format & DT_VCENTER))

@@ -283,3 +283,47 @@ TEST_F(GdiTest, WorkerThreadDrawsIntoASurfaceWhileAnotherSnapshotsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+using orv::test::GdiTest;
+
+TEST_F(GdiTest, RecorderKeepsTheCallsAndTheStateTheyUsed) {
+  orv::Surface s(50, 30);
+  CDC dc;
+  orv::DrawRecorder rec;
+  dc.SetRecorder(&rec);
+  dc.Attach(&s);
+  CPen dot(PS_DOT, 1, RGB(1, 2, 3));
+  dc.SelectObject(&dot);
+  dc.SetROP2(R2_NOTXORPEN);
+  dc.MoveTo(1, 2);
+  dc.LineTo(30, 2);
+  dc.SetROP2(R2_COPYPEN);
+  CBrush red(RGB(255, 0, 0));
+  const RECT r{0, 0, 5, 5};
+  dc.FillRect(&r, &red);
+  const POINT tri[] = {{20, 20}, {30, 20}, {20, 29}};
+  dc.Polygon(tri, 3);
+  dc.SetTextAlign(TA_CENTER | TA_UPDATECP);
+  dc.MoveTo(40, 25);
+  dc.TextOut(3, 4, "Hola");
+  EXPECT_EQ(rec.Names(), "MoveTo LineTo FillRect Polygon MoveTo TextOut");
+  const auto ops = rec.Ops();
+  EXPECT_EQ(ops[1].args, (std::vector<int>{30, 2}));
+  EXPECT_EQ(ops[1].rop2, R2_NOTXORPEN);
+  EXPECT_EQ(ops[1].pen.lopnStyle, static_cast<UINT>(PS_DOT));
+  EXPECT_EQ(ops[1].pen.lopnColor, RGB(1, 2, 3));
+  EXPECT_EQ(ops[2].brush.lbColor, RGB(255, 0, 0));  // the brush that filled, not the selected one
+  EXPECT_EQ(ops[3].args, (std::vector<int>{20, 20, 30, 20, 20, 29}));
+  EXPECT_EQ(ops[5].text, "Hola");
+  EXPECT_EQ(ops[5].textAlign, TA_CENTER | TA_UPDATECP);
+  // Drawing happened as well.
+  EXPECT_EQ(s.Pixel(1, 1), RGB(255, 0, 0));
+  rec.Clear();
+  dc.SetRecorder(nullptr);
+  dc.LineTo(0, 0);
+  EXPECT_EQ(rec.Names(), "");
+}
+
+}  // namespace
