@@ -1,0 +1,24 @@
+// The Qt application object of the process and the GUI thread.
+//
+// The window layer runs on one GUI thread: the thread that created the QApplication. Windows
+// created there get a Qt widget; windows created on another thread live without one (they still
+// receive messages, timers and can be drawn into). The GUI thread's message queue is tied into the
+// Qt event loop: every post wakes the loop, which drains the queue (see wnd.h, "Threads").
+#pragma once
+
+#include "base/types.h"
+
+namespace orv {
+
+// Creates the QApplication on the calling thread when none exists (with the program name
+// "orvantis" and no arguments), and makes the calling thread the GUI thread. Returns true when a
+// QApplication exists afterwards and the calling thread is its thread. Tests and tools call it;
+// the program's main creates the QApplication itself and then calls it as well.
+bool EnsureQtApp();
+
+// True when a QApplication exists and the calling thread is the GUI thread.
+bool IsGuiThread();
+// The thread id (GetCurrentThreadId numbering) of the GUI thread; 0 while there is none.
+DWORD GuiThreadId();
+
+}  // namespace orv

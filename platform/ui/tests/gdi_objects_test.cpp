@@ -1,0 +1,329 @@
+// GDI objects and DC state: selection, stock objects, handles, SaveDC/RestoreDC, palettes, fonts.
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "gdi_fixture.h"
+
+namespace {
+
+using orv::test::GdiTest;
+
+TEST_F(GdiTest, SelectObjectReturnsThePreviousObject) {
+  orv::Surface s(4, 4);
+  CDC dc;
+  dc.Attach(&s);
+  CPen red(PS_SOLID, 1, RGB(255, 0, 0)), blue(PS_SOLID, 2, RGB(0, 0, 255));
+  CPen* first = dc.SelectObject(&red);
+  ASSERT_NE(first, nullptr);  // the default BLACK_PEN, through a temporary wrapper
+  EXPECT_EQ(first->m_hObject, GetStockObject(BLACK_PEN));
+  EXPECT_EQ(dc.SelectObject(&blue), &red);
+  EXPECT_EQ(dc.SelectObject(&red), &blue);
+  EXPECT_EQ(dc.GetCurrentPen(), &red);
+  EXPECT_EQ(dc.SelectObject(first)->m_hObject, red.m_hObject);
+
+  CBrush brush(RGB(1, 2, 3));
+  CBrush* oldBrush = dc.SelectObject(&brush);
+  EXPECT_EQ(oldBrush->m_hObject, GetStockObject(WHITE_BRUSH));
+  EXPECT_EQ(dc.SelectStockObject(NULL_BRUSH), &brush);
+  EXPECT_EQ(dc.GetCurrentBrush()->m_hObject, GetStockObject(NULL_BRUSH));
+
+  CFont font;
+  font.CreatePointFont(100, "Arial");
+  CFont* oldFont = dc.SelectObject(&font);
+  EXPECT_EQ(oldFont->m_hObject, GetStockObject(SYSTEM_FONT));
+  EXPECT_EQ(dc.SelectObject(oldFont), &font);
+
+  // A bitmap selects into a memory DC only.
+  CBitmap bmp;
+  bmp.CreateBitmap(2, 2, 1, 32, nullptr);
+  EXPECT_EQ(dc.SelectObject(&bmp), nullptr);
+  orv::DeleteTempGdiObjects();
+}
+
+TEST_F(GdiTest, DeletedObjectsAreStaleNotDangling) {
+  CPen pen(PS_SOLID, 1, 0);
+  HGDIOBJ h = pen.m_hObject;
+  EXPECT_EQ(GetObjectType(h), OBJ_PEN);
+  EXPECT_EQ(CGdiObject::FromHandle(h), &pen);
+  EXPECT_TRUE(pen.DeleteObject());
+  EXPECT_EQ(pen.m_hObject, nullptr);
+  EXPECT_EQ(GetObjectType(h), 0u);
+  EXPECT_EQ(CGdiObject::FromHandle(h), nullptr);
+  EXPECT_FALSE(DeleteObject(h));
+  // Stock objects survive DeleteObject.
+  EXPECT_TRUE(DeleteObject(GetStockObject(WHITE_BRUSH)));
+  EXPECT_EQ(GetObjectType(GetStockObject(WHITE_BRUSH)), OBJ_BRUSH);
+  // A selected object deleted by its owner keeps drawing until deselected.
+  orv::Surface s(3, 1);
+  CDC dc;
+  dc.Attach(&s);
+  {
+    CPen red(PS_SOLID, 1, RGB(255, 0, 0));
+    dc.SelectObject(&red);
+  }
+  dc.MoveTo(0, 0);
+  dc.LineTo(3, 0);
+  EXPECT_EQ(s.Pixel(1, 0), RGB(255, 0, 0));
+  // Detach leaves the object alive for whoever holds the handle.
+  CBrush b(RGB(4, 5, 6));
+  HGDIOBJ hb = b.Detach();
+  EXPECT_EQ(GetObjectType(hb), OBJ_BRUSH);
+  CBrush other;
+  EXPECT_TRUE(other.Attach(hb));
+  EXPECT_EQ(CGdiObject::FromHandle(hb), &other);
+  // A temporary wrapper deletes the object when asked to, and its handle goes stale.
+  CBitmap bmp;
+  bmp.CreateBitmap(1, 1, 1, 32, nullptr);
+  HGDIOBJ hbmp = bmp.Detach();
+  CGdiObject* temp = CGdiObject::FromHandle(hbmp);
+  ASSERT_NE(temp, nullptr);
+  EXPECT_NE(dynamic_cast<CBitmap*>(temp), nullptr);
+  EXPECT_TRUE(temp->DeleteObject());
+  EXPECT_EQ(GetObjectType(hbmp), 0u);
+  EXPECT_EQ(CGdiObject::FromHandle(hbmp), nullptr);
+  orv::DeleteTempGdiObjects();
+}
+
+TEST_F(GdiTest, SaveAndRestoreDcState) {
+  orv::Surface s(4, 4);
+  CDC dc;
+  dc.Attach(&s);
+  CPen red(PS_SOLID, 1, RGB(255, 0, 0));
+  dc.SetTextColor(RGB(1, 1, 1));
+  const int level1 = dc.SaveDC();
+  EXPECT_EQ(level1, 1);
+  dc.SelectObject(&red);
+  dc.SetTextColor(RGB(2, 2, 2));
+  dc.SetROP2(R2_NOTXORPEN);
+  dc.SetViewportOrg(5, 5);
+  dc.IntersectClipRect(0, 0, 1, 1);
+  const int level2 = dc.SaveDC();
+  EXPECT_EQ(level2, 2);
+  dc.SetTextColor(RGB(3, 3, 3));
+  EXPECT_TRUE(dc.RestoreDC(-1));
+  EXPECT_EQ(dc.GetTextColor(), RGB(2, 2, 2));
+  EXPECT_EQ(dc.GetCurrentPen(), &red);
+  EXPECT_TRUE(dc.RestoreDC(level1));
+  EXPECT_EQ(dc.GetTextColor(), RGB(1, 1, 1));
+  EXPECT_EQ(dc.GetROP2(), R2_COPYPEN);
+  EXPECT_EQ(dc.GetViewportOrg(), CPoint(0, 0));
+  EXPECT_EQ(dc.GetCurrentPen()->m_hObject, GetStockObject(BLACK_PEN));
+  CRect box;
+  dc.GetClipBox(&box);
+  EXPECT_EQ(box, CRect(0, 0, 4, 4));
+  EXPECT_FALSE(dc.RestoreDC(1));  // nothing left to restore
+  EXPECT_FALSE(dc.RestoreDC(-1));
+}
+
+TEST_F(GdiTest, PaletteIndexColours) {
+  EXPECT_EQ(orv::ResolveColour(PALETTEINDEX(4)), RGB(0, 0, 0x80));  // navy
+  EXPECT_EQ(orv::ResolveColour(PALETTEINDEX(0)), RGB(0, 0, 0));
+  EXPECT_EQ(orv::ResolveColour(PALETTEINDEX(15)), RGB(255, 255, 255));
+  EXPECT_EQ(orv::ResolveColour(PALETTERGB(1, 2, 3)), RGB(1, 2, 3));
+  orv::Surface s(2, 1);
+  CDC dc;
+  dc.Attach(&s);
+  dc.FillSolidRect(0, 0, 1, 1, PALETTEINDEX(4));
+  EXPECT_EQ(s.Pixel(0, 0), RGB(0, 0, 0x80));
+
+  // A logical palette of 40 entries, version 0x300, flags 0.
+  std::vector<BYTE> storage(sizeof(LOGPALETTE) + 39 * sizeof(PALETTEENTRY));
+  auto* lp = reinterpret_cast<LOGPALETTE*>(storage.data());
+  lp->palVersion = 0x300;
+  lp->palNumEntries = 40;
+  for (int i = 0; i < 40; ++i) lp->palPalEntry[i] = PALETTEENTRY{BYTE(i * 6), BYTE(255 - i), 7, 0};
+  CPalette pal;
+  ASSERT_TRUE(pal.CreatePalette(lp));
+  EXPECT_EQ(pal.GetEntryCount(), 40u);
+  EXPECT_EQ(pal.GetNearestPaletteIndex(RGB(60, 245, 7)), 10u);
+  dc.SelectPalette(&pal, FALSE);
+  dc.RealizePalette();
+  dc.FillSolidRect(1, 0, 1, 1, PALETTEINDEX(4));
+  EXPECT_EQ(s.Pixel(1, 0), RGB(24, 251, 7));
+  lp->palVersion = 0x200;
+  CPalette bad;
+  EXPECT_FALSE(bad.CreatePalette(lp));
+}
+
+TEST_F(GdiTest, SystemColoursAndBrushes) {
+  EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
+  EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), RGB(0, 0, 0));
+  EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(GetSysColor(COLOR_BTNSHADOW), RGB(0x80, 0x80, 0x80));
+  EXPECT_EQ(GetSysColor(COLOR_BTNHIGHLIGHT), RGB(255, 255, 255));
+  EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT), RGB(0, 0, 0x80));
+  EXPECT_EQ(GetSysColor(COLOR_ACTIVECAPTION), RGB(0, 0, 0x80));
+  HBRUSH b = GetSysColorBrush(COLOR_BTNFACE);
+  EXPECT_EQ(b, GetSysColorBrush(COLOR_BTNFACE));
+  LOGBRUSH lb{};
+  ASSERT_EQ(GetObject(b, sizeof lb, &lb), static_cast<int>(sizeof lb));
+  EXPECT_EQ(lb.lbColor, RGB(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(GetSysColorBrush(999), nullptr);
+}
+
+TEST_F(GdiTest, FontsKeepTheirLogFontAndResolveToPinnedFaces) {
+  CFont font;
+  ASSERT_TRUE(font.CreateFont(-13, 0, 0, 0, FW_BOLD, TRUE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH | FF_SWISS, "Tahoma"));
+  LOGFONT lf{};
+  EXPECT_EQ(font.GetLogFont(&lf), static_cast<int>(sizeof(LOGFONT)));
+  EXPECT_EQ(lf.lfHeight, -13);
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  EXPECT_EQ(lf.lfItalic, 1);
+  EXPECT_EQ(lf.lfQuality, PROOF_QUALITY);
+  EXPECT_STREQ(lf.lfFaceName, "Tahoma");
+  const QFont q = font.GetQFont();
+  EXPECT_EQ(q.pixelSize(), 13);
+  EXPECT_TRUE(q.bold());
+  EXPECT_TRUE(q.italic());
+  EXPECT_EQ(q.family(), QStringLiteral("DejaVu Sans"));
+
+  // The face name is Windows-1252 bytes in the LOGFONT.
+  CFont accented;
+  accented.CreateFont(-10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "Gr\xC3\xA1\x66ico");
+  accented.GetLogFont(&lf);
+  EXPECT_STREQ(lf.lfFaceName, "Gr\xE1" "fico");
+
+  // Point fonts follow LOGPIXELSY: 10 pt at 96 dpi is 13 pixels.
+  orv::Surface s(1, 1);
+  CDC dc;
+  dc.Attach(&s);
+  CFont pt;
+  pt.CreatePointFont(100, "Courier New", &dc);
+  pt.GetLogFont(&lf);
+  EXPECT_EQ(lf.lfHeight, -13);
+  EXPECT_EQ(pt.GetQFont().family(), QStringLiteral("DejaVu Sans Mono"));
+  EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSY), 96);
+  EXPECT_EQ(-MulDiv(9, dc.GetDeviceCaps(LOGPIXELSY), 72), -12);
+
+  // A positive height asks for the cell height.
+  CFont cell;
+  cell.CreateFont(20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+  dc.SelectObject(&cell);
+  TEXTMETRIC tm{};
+  dc.GetTextMetrics(&tm);
+  EXPECT_LE(tm.tmHeight, 20);
+  EXPECT_GE(tm.tmHeight, 18);
+  EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+}
+
+TEST_F(GdiTest, DeviceCaps) {
+  orv::Surface s(10, 10);
+  CDC dc;
+  dc.Attach(&s);
+  orv::SetScreenSize(CSize(1280, 1024));
+  EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 1280);
+  EXPECT_EQ(dc.GetDeviceCaps(VERTRES), 1024);
+  EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 96);
+  EXPECT_EQ(dc.GetDeviceCaps(BITSPIXEL), 32);
+  EXPECT_EQ(dc.GetDeviceCaps(PLANES), 1);
+  EXPECT_FALSE(dc.IsPrinting());
+  orv::SetScreenSize(CSize(1920, 1080));
+}
+
+}  // namespace
+
+namespace {
+
+using orv::test::GdiTest;
+
+TEST_F(GdiTest, AttachingAHandleSharesTheDeviceContext) {
+  orv::Surface s(4, 4);
+  CDC owner;
+  owner.Attach(&s);
+  EXPECT_EQ(CDC::FromHandle(owner.m_hDC), &owner);
+  {
+    CDC borrowed;
+    ASSERT_TRUE(borrowed.Attach(owner.GetSafeHdc()));
+    EXPECT_EQ(borrowed.m_hDC, owner.m_hDC);
+    borrowed.SetTextColor(RGB(7, 7, 7));
+    borrowed.SetPixel(1, 1, RGB(9, 9, 9));
+    EXPECT_EQ(CDC::FromHandle(borrowed.m_hDC), &owner);
+    borrowed.Detach();
+  }  // the borrower leaving does not end the owner's DC
+  EXPECT_EQ(owner.GetTextColor(), RGB(7, 7, 7));
+  EXPECT_EQ(s.Pixel(1, 1), RGB(9, 9, 9));
+  EXPECT_TRUE(owner.SetPixelV(2, 2, RGB(1, 1, 1)));
+  HDC h = owner.m_hDC;
+  owner.DeleteDC();
+  EXPECT_EQ(CDC::FromHandle(h), nullptr);
+  CDC late;
+  EXPECT_FALSE(late.Attach(h));
+}
+
+TEST_F(GdiTest, WorkerThreadDrawsIntoASurfaceWhileAnotherSnapshotsIt) {
+  orv::Surface s(64, 64);
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    CDC dc;
+    dc.Attach(&s);
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    dc.SelectObject(&pen);
+    dc.SetROP2(R2_NOTXORPEN);
+    for (int i = 0; i < 200; ++i) {
+      for (int twice = 0; twice < 2; ++twice) {  // rubber bands: drawn and taken away
+        dc.MoveTo(i % 64, 0);
+        dc.LineTo(63 - i % 64, 63);
+        dc.Rectangle(i % 30, i % 20, 34 + i % 30, 44);
+      }
+    }
+    orv::DeleteTempGdiObjects();
+    done = true;
+  });
+  int snapshots = 0;
+  while (!done) {
+    const QImage img = s.Snapshot();
+    EXPECT_EQ(img.size(), QSize(64, 64));
+    ++snapshots;
+  }
+  worker.join();
+  EXPECT_GT(snapshots, 0);
+  EXPECT_EQ(orv::test::CountPixels(s, RGB(255, 255, 255)), 64 * 64);
+}
+
+}  // namespace
+
+namespace {
+
+using orv::test::GdiTest;
+
+TEST_F(GdiTest, RecorderKeepsTheCallsAndTheStateTheyUsed) {
+  orv::Surface s(50, 30);
+  CDC dc;
+  orv::DrawRecorder rec;
+  dc.SetRecorder(&rec);
+  dc.Attach(&s);
+  CPen dot(PS_DOT, 1, RGB(1, 2, 3));
+  dc.SelectObject(&dot);
+  dc.SetROP2(R2_NOTXORPEN);
+  dc.MoveTo(1, 2);
+  dc.LineTo(30, 2);
+  dc.SetROP2(R2_COPYPEN);
+  CBrush red(RGB(255, 0, 0));
+  const RECT r{0, 0, 5, 5};
+  dc.FillRect(&r, &red);
+  const POINT tri[] = {{20, 20}, {30, 20}, {20, 29}};
+  dc.Polygon(tri, 3);
+  dc.SetTextAlign(TA_CENTER | TA_UPDATECP);
+  dc.MoveTo(40, 25);
+  dc.TextOut(3, 4, "Hola");
+  EXPECT_EQ(rec.Names(), "MoveTo LineTo FillRect Polygon MoveTo TextOut");
+  const auto ops = rec.Ops();
+  EXPECT_EQ(ops[1].args, (std::vector<int>{30, 2}));
+  EXPECT_EQ(ops[1].rop2, R2_NOTXORPEN);
+  EXPECT_EQ(ops[1].pen.lopnStyle, static_cast<UINT>(PS_DOT));
+  EXPECT_EQ(ops[1].pen.lopnColor, RGB(1, 2, 3));
+  EXPECT_EQ(ops[2].brush.lbColor, RGB(255, 0, 0));  // the brush that filled, not the selected one
+  EXPECT_EQ(ops[3].args, (std::vector<int>{20, 20, 30, 20, 20, 29}));
+  EXPECT_EQ(ops[5].text, "Hola");
+  EXPECT_EQ(ops[5].textAlign, TA_CENTER | TA_UPDATECP);
+  // Drawing happened as well.
+  EXPECT_EQ(s.Pixel(1, 1), RGB(255, 0, 0));
+  rec.Clear();
+  dc.SetRecorder(nullptr);
+  dc.LineTo(0, 0);
+  EXPECT_EQ(rec.Names(), "");
+}
+
+}  // namespace

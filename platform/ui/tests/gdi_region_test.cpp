@@ -1,0 +1,169 @@
+// Regions: exact sets of pixels, hit tests on the boundary, combine operations, and agreement
+// between what a region answers and what painting it covers.
+#include "gdi_fixture.h"
+
+namespace {
+
+using orv::test::GdiTest;
+
+TEST_F(GdiTest, RectRegionIncludesLeftTopExcludesRightBottom) {
+  CRgn r;
+  ASSERT_TRUE(r.CreateRectRgn(10, 20, 30, 40));
+  struct {
+    int x, y;
+    bool in;
+  } cases[] = {{10, 20, true},  {29, 39, true},  {30, 20, false}, {10, 40, false},
+               {9, 25, false},  {15, 19, false}, {29, 20, true},  {30, 40, false}};
+  for (const auto& c : cases) EXPECT_EQ(r.PtInRegion(c.x, c.y) != 0, c.in) << c.x << "," << c.y;
+  CRect box;
+  EXPECT_EQ(r.GetRgnBox(&box), SIMPLEREGION);
+  EXPECT_EQ(box, CRect(10, 20, 30, 40));
+  // Swapped corners are normalised.
+  CRgn s;
+  s.CreateRectRgn(30, 40, 10, 20);
+  EXPECT_TRUE(s.EqualRgn(&r));
+}
+
+TEST_F(GdiTest, EmptyRegionAsRectXorItself) {
+  CRgn a, b, empty;
+  a.CreateRectRgn(0, 0, 50, 50);
+  b.CreateRectRgn(0, 0, 50, 50);
+  empty.CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(empty.CombineRgn(&a, &b, RGN_XOR), NULLREGION);
+  EXPECT_FALSE(empty.PtInRegion(0, 0));
+  CRect box(1, 2, 3, 4);
+  EXPECT_EQ(empty.GetRgnBox(&box), NULLREGION);
+  EXPECT_TRUE(box.IsRectNull());
+  // It then grows by OR, as the system's code builds a region piece by piece.
+  EXPECT_EQ(empty.CombineRgn(&empty, &a, RGN_OR), SIMPLEREGION);
+  EXPECT_TRUE(empty.EqualRgn(&a));
+}
+
+TEST_F(GdiTest, CombineOperationsAndKinds) {
+  CRgn a, b, r;
+  a.CreateRectRgn(0, 0, 10, 10);
+  b.CreateRectRgn(5, 5, 15, 15);
+  r.CreateRectRgn(0, 0, 0, 0);
+  struct {
+    int mode;
+    int kind;
+    POINT in[2];
+    POINT out[2];
+  } cases[] = {
+      {RGN_AND, SIMPLEREGION, {{5, 5}, {9, 9}}, {{4, 4}, {10, 10}}},
+      {RGN_OR, COMPLEXREGION, {{0, 0}, {14, 14}}, {{12, 2}, {2, 12}}},
+      {RGN_XOR, COMPLEXREGION, {{0, 0}, {14, 14}}, {{5, 5}, {9, 9}}},
+      {RGN_DIFF, COMPLEXREGION, {{0, 0}, {9, 4}}, {{5, 5}, {14, 14}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(r.CombineRgn(&a, &b, c.mode), c.kind) << c.mode;
+    for (const POINT& p : c.in) EXPECT_TRUE(r.PtInRegion(p)) << c.mode << " " << p.x << "," << p.y;
+    for (const POINT& p : c.out) EXPECT_FALSE(r.PtInRegion(p)) << c.mode << " " << p.x << "," << p.y;
+  }
+  EXPECT_EQ(r.CombineRgn(&b, nullptr, RGN_COPY), SIMPLEREGION);
+  EXPECT_TRUE(r.EqualRgn(&b));
+  EXPECT_EQ(r.OffsetRgn(-5, -5), SIMPLEREGION);
+  EXPECT_TRUE(r.EqualRgn(&a));
+  const RECT touching{10, 0, 20, 10}, overlapping{9, 9, 20, 20};
+  EXPECT_FALSE(a.RectInRegion(&touching));
+  EXPECT_TRUE(a.RectInRegion(&overlapping));
+}
+
+TEST_F(GdiTest, PolygonRegionWindingVersusAlternate) {
+  // Two overlapping squares drawn as one ring that goes round the overlap twice.
+  const POINT ring[] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}, {10, 10}, {30, 10}, {30, 30}, {10, 30}, {10, 10}};
+  CRgn alt, wind;
+  ASSERT_TRUE(alt.CreatePolygonRgn(ring, 10, ALTERNATE));
+  ASSERT_TRUE(wind.CreatePolygonRgn(ring, 10, WINDING));
+  EXPECT_FALSE(alt.PtInRegion(15, 15));
+  EXPECT_TRUE(wind.PtInRegion(15, 15));
+  for (CRgn* r : {&alt, &wind}) {
+    EXPECT_TRUE(r->PtInRegion(0, 0));
+    EXPECT_TRUE(r->PtInRegion(29, 29));
+    EXPECT_FALSE(r->PtInRegion(30, 29));
+    EXPECT_FALSE(r->PtInRegion(25, 5));
+  }
+  // A quadrilateral region with 4 points, as the chart tracker builds it.
+  const POINT quad[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  CRgn q, rect;
+  q.CreatePolygonRgn(quad, 4, WINDING);
+  rect.CreateRectRgn(0, 0, 10, 10);
+  EXPECT_TRUE(q.EqualRgn(&rect));
+}
+
+TEST_F(GdiTest, RegionHitTestsAgreeWithPaintedPixels) {
+  CRgn ellipse, round, poly;
+  ellipse.CreateEllipticRgn(3, 2, 47, 31);
+  round.CreateRoundRectRgn(2, 2, 40, 30, 16, 12);
+  const POINT tri[] = {{1, 1}, {45, 7}, {12, 33}};
+  poly.CreatePolygonRgn(tri, 3, ALTERNATE);
+  for (CRgn* rgn : {&ellipse, &round, &poly}) {
+    orv::Surface s(50, 36);
+    CDC dc;
+    dc.Attach(&s);
+    CBrush black(RGB(0, 0, 0));
+    ASSERT_TRUE(dc.FillRgn(rgn, &black));
+    for (int y = 0; y < 36; ++y)
+      for (int x = 0; x < 50; ++x)
+        ASSERT_EQ(rgn->PtInRegion(x, y) != 0, s.Pixel(x, y) == RGB(0, 0, 0)) << x << "," << y;
+  }
+}
+
+TEST_F(GdiTest, EllipseRegionMatchesTheFilledEllipse) {
+  CRgn rgn;
+  rgn.CreateEllipticRgn(0, 0, 21, 15);
+  orv::Surface s(21, 15);
+  CDC dc;
+  dc.Attach(&s);
+  dc.SelectStockObject(BLACK_PEN);
+  dc.SelectStockObject(BLACK_BRUSH);
+  dc.Ellipse(0, 0, 21, 15);
+  for (int y = 0; y < 15; ++y)
+    for (int x = 0; x < 21; ++x) EXPECT_EQ(rgn.PtInRegion(x, y) != 0, s.Pixel(x, y) == RGB(0, 0, 0)) << x << "," << y;
+  // Centre in, corners out.
+  EXPECT_TRUE(rgn.PtInRegion(10, 7));
+  EXPECT_FALSE(rgn.PtInRegion(0, 0));
+  EXPECT_FALSE(rgn.PtInRegion(20, 14));
+}
+
+TEST_F(GdiTest, FrameAndInvertRegion) {
+  CRgn rgn;
+  rgn.CreateRectRgn(1, 1, 6, 5);
+  orv::Surface s(7, 6);
+  CDC dc;
+  dc.Attach(&s);
+  CBrush black(RGB(0, 0, 0));
+  dc.FrameRgn(&rgn, &black, 1, 1);
+  EXPECT_EQ(orv::test::Picture(s, 0, 0, 7, 6, 0),
+            ".......\n"
+            ".#####.\n"
+            ".#...#.\n"
+            ".#...#.\n"
+            ".#####.\n"
+            ".......\n");
+  dc.InvertRgn(&rgn);
+  EXPECT_EQ(orv::test::Picture(s, 0, 0, 7, 6, 0),
+            ".......\n"
+            ".......\n"
+            "..###..\n"
+            "..###..\n"
+            ".......\n"
+            ".......\n");
+}
+
+TEST_F(GdiTest, SelectedClipRegionIsACopy) {
+  CRgn rgn;
+  rgn.CreateRectRgn(0, 0, 2, 2);
+  orv::Surface s(4, 4);
+  CDC dc;
+  dc.Attach(&s);
+  dc.SelectClipRgn(&rgn);
+  rgn.SetRectRgn(0, 0, 4, 4);  // changing the region afterwards does not change the clip
+  dc.FillSolidRect(0, 0, 4, 4, RGB(0, 0, 0));
+  EXPECT_EQ(orv::test::CountPixels(s, RGB(0, 0, 0)), 4);
+  rgn.DeleteObject();
+  dc.FillSolidRect(0, 0, 4, 4, RGB(1, 1, 1));
+  EXPECT_EQ(orv::test::CountPixels(s, RGB(1, 1, 1)), 4);
+}
+
+}  // namespace
