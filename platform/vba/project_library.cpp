@@ -124,18 +124,20 @@ std::optional<std::string> ReadDefault(const std::string& key) {
   return result;
 }
 
-void WriteDefault(const std::string& key, const std::string& value) {
+void WriteValue(const std::string& key, const char* name, const std::string& value) {
   HKEY h = nullptr;
   LONG rc = RegCreateKeyEx(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
                            nullptr, &h, nullptr);
   if (rc == ERROR_SUCCESS) {
-    rc = RegSetValueEx(h, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+    rc = RegSetValueEx(h, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                        static_cast<DWORD>(value.size() + 1));
     RegCloseKey(h);
   }
   if (rc != ERROR_SUCCESS)
     throw ProjectFileError("no se pudo registrar HKEY_CLASSES_ROOT\\" + key + " (error " + std::to_string(rc) + ")");
 }
+
+void WriteDefault(const std::string& key, const std::string& value) { WriteValue(key, nullptr, value); }
 
 bool HasSubKeys(const std::string& key) {
   HKEY h = nullptr;
@@ -285,8 +287,9 @@ void RegisterLibrary(const std::string& path, const CompiledLibrary& lib) {
     WriteDefault("CLSID\\" + clsid, c.progId);
     WriteDefault("CLSID\\" + clsid + "\\ProgID", c.progId);
     WriteDefault("CLSID\\" + clsid + "\\InprocServer32", path);
+    WriteValue("CLSID\\" + clsid + "\\InprocServer32", "ThreadingModel", "Apartment");
     WriteDefault("CLSID\\" + clsid + "\\TypeLib", tlb);
-    WriteDefault("CLSID\\" + clsid + "\\VERSION", ver);
+    WriteDefault("CLSID\\" + clsid + "\\Version", ver);
   }
   WriteDefault("TypeLib\\" + tlb + "\\" + ver, lib.projectName);
   WriteDefault("TypeLib\\" + tlb + "\\" + ver + "\\0\\win32", path);
@@ -329,9 +332,13 @@ std::optional<ClassRegistration> LookUpProgId(std::string_view progId) {
   return reg;
 }
 
+ProjectCompiler CompilerFor(CompileContext context) {
+  return [context = std::move(context)](const std::vector<ModuleSource>& modules) { return Compile(modules, context); };
+}
+
 std::shared_ptr<const detail::ProgramData> CompileLibrary(const CompiledLibrary& library,
-                                                          const CompileContext& context) {
-  CompileResult result = Compile(library.Sources(), context);
+                                                          const ProjectCompiler& compiler) {
+  CompileResult result = compiler(library.Sources());
   if (result.error)
     throw VbeError(kVbeCompileError,
                    "Error de compilación: " + result.error->message + " (" + result.error->module + ", línea " +
@@ -368,7 +375,7 @@ UserClass UserClassLoader::Load(const ClassRegistration& reg) {
     } catch (const ProjectFileError& e) {
       throw VbeError(kVbeFileError, e.what());
     }
-    program = CompileLibrary(library, context_);
+    program = CompileLibrary(library, compiler_);
     std::lock_guard lock(mutex_);
     cache_[path] = Entry{st.st_size, FileTimeOf(st), program, library};
   }

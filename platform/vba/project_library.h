@@ -27,9 +27,10 @@
 //   <ProgID>\CLSID                               default = {CLSID}
 //   CLSID\{CLSID}                                default = ProgID
 //   CLSID\{CLSID}\ProgID                         default = ProgID
-//   CLSID\{CLSID}\InprocServer32                 default = path of the library
+//   CLSID\{CLSID}\InprocServer32                 default = path of the library,
+//                                                ThreadingModel = "Apartment"
 //   CLSID\{CLSID}\TypeLib                        default = {type library GUID}
-//   CLSID\{CLSID}\VERSION                        default = "<major>.<minor>"
+//   CLSID\{CLSID}\Version                        default = "<major>.<minor>"
 //   TypeLib\{GUID}\<major>.<minor>               default = project name
 //   TypeLib\{GUID}\<major>.<minor>\0\win32       default = path of the library
 //
@@ -37,6 +38,7 @@
 // reads the modules from the project file itself.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -98,6 +100,11 @@ struct ClassRegistration {
 };
 std::optional<ClassRegistration> LookUpProgId(std::string_view progId);
 
+// How a project's modules are compiled: the language's Compile with the host's context, or a
+// compiler of the automation layer that also checks every Implements against its type libraries.
+using ProjectCompiler = std::function<CompileResult(const std::vector<ModuleSource>&)>;
+ProjectCompiler CompilerFor(CompileContext context);
+
 // A user class ready to be instantiated: the compiled program of its library (shared by every
 // runtime that runs it) and the class's module name.
 struct UserClass {
@@ -120,7 +127,8 @@ struct UserClass {
 // the file is missing or damaged, kVbeCompileError when the code does not compile.
 class UserClassLoader {
  public:
-  explicit UserClassLoader(CompileContext context = {}) : context_(std::move(context)) {}
+  explicit UserClassLoader(CompileContext context = {}) : compiler_(CompilerFor(std::move(context))) {}
+  explicit UserClassLoader(ProjectCompiler compiler) : compiler_(std::move(compiler)) {}
   UserClass Load(std::string_view progId);
   // The same from a known registration (the class registry of the automation layer calls this).
   UserClass Load(const ClassRegistration& registration);
@@ -134,13 +142,13 @@ class UserClassLoader {
     std::shared_ptr<const detail::ProgramData> program;
     CompiledLibrary library;
   };
-  CompileContext context_;
+  ProjectCompiler compiler_;
   std::mutex mutex_;
   std::map<std::string, Entry> cache_;
 };
 
 // Compiles a library's modules; a compile error raises kVbeCompileError with module and line.
 std::shared_ptr<const detail::ProgramData> CompileLibrary(const CompiledLibrary& library,
-                                                          const CompileContext& context);
+                                                          const ProjectCompiler& compiler);
 
 }  // namespace orv::vba

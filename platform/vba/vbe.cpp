@@ -481,7 +481,8 @@ void VBProject::Save() { SaveAs(FileName()); }
 
 void VBProject::MakeCompiledFile() {
   CompiledLibrary library = CompiledLibraryOf(Snapshot());
-  CompileLibrary(library, parent_->VBE().GetCompileContext());  // raises the compile error
+  const Vbe& vbe = parent_->VBE();
+  CompileLibrary(library, [&vbe](const std::vector<ModuleSource>& modules) { return vbe.CompileModules(modules); });
   const std::string& path = data_.buildFileName;
   if (path.empty()) throw VbeError(kVbeFileError, "BuildFileName is empty");
   try {

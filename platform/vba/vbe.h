@@ -15,6 +15,7 @@
 // information. Everything here runs on the thread that owns the editor.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -294,9 +295,17 @@ class Vbe {
   bool Visible() const { return visible_; }
   void SetVisible(bool visible) { visible_ = visible; }
 
-  // What the host offers user code, used by MakeCompiledFile to check the modules.
+  // What the host offers user code, used by MakeCompiledFile to check the modules (the
+  // language's Compile with this context), unless the host sets a compiler of its own (the
+  // automation layer's, which also checks Implements against the type libraries).
   void SetCompileContext(CompileContext context) { context_ = std::move(context); }
   const CompileContext& GetCompileContext() const { return context_; }
+  void SetCompiler(std::function<CompileResult(const std::vector<ModuleSource>&)> compiler) {
+    compiler_ = std::move(compiler);
+  }
+  CompileResult CompileModules(const std::vector<ModuleSource>& modules) const {
+    return compiler_ ? compiler_(modules) : Compile(modules, context_);
+  }
   void RegisterDesigner(int index, DesignerInfo info);
   const DesignerInfo* Designer(int index) const;
 
@@ -306,6 +315,7 @@ class Vbe {
   VBProject* active_ = nullptr;
   bool visible_ = false;
   CompileContext context_;
+  std::function<CompileResult(const std::vector<ModuleSource>&)> compiler_;
   std::vector<std::pair<int, DesignerInfo>> designers_;
 };
 
