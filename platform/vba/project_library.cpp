@@ -358,27 +358,22 @@ UserClass UserClassLoader::Load(const ClassRegistration& reg) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0)
     throw VbeError(kVbeFileError, path + ": no existe la biblioteca registrada");
-  std::shared_ptr<const detail::ProgramData> program;
-  CompiledLibrary library;
-  {
-    std::lock_guard lock(mutex_);
-    auto it = cache_.find(path);
-    if (it != cache_.end() && it->second.size == st.st_size && it->second.mtime == FileTimeOf(st)) {
-      program = it->second.program;
-      library = it->second.library;
-    }
-  }
-  if (!program) {
-    // Read and compile outside the lock: another thread loading another library goes on.
+  // One lock over lookup, reading and compiling: threads that start together on a fresh
+  // library compile it once and share the program (a library is compiled once per build).
+  std::lock_guard lock(mutex_);
+  auto it = cache_.find(path);
+  if (it == cache_.end() || it->second.size != st.st_size || it->second.mtime != FileTimeOf(st)) {
+    CompiledLibrary fresh;
     try {
-      library = EndsWithVba(path) ? CompiledLibraryOf(ReadProjectFile(path)) : ReadCompiledFile(path);
+      fresh = EndsWithVba(path) ? CompiledLibraryOf(ReadProjectFile(path)) : ReadCompiledFile(path);
     } catch (const ProjectFileError& e) {
       throw VbeError(kVbeFileError, e.what());
     }
-    program = CompileLibrary(library, compiler_);
-    std::lock_guard lock(mutex_);
-    cache_[path] = Entry{st.st_size, FileTimeOf(st), program, library};
+    auto program = CompileLibrary(fresh, compiler_);
+    it = cache_.insert_or_assign(path, Entry{st.st_size, FileTimeOf(st), std::move(program), std::move(fresh)}).first;
   }
+  const auto& program = it->second.program;
+  const CompiledLibrary& library = it->second.library;
   for (const CompiledClass& c : library.classes)
     if (c.clsid == reg.clsid) return UserClass{program, c.name, library.projectName, path};
   throw VbeError(429, "ActiveX component can't create object: " + path + " no contiene la clase " +

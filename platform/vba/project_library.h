@@ -116,7 +116,8 @@ struct UserClass {
 
 // Loads user classes by ProgID: registry, library file, compilation. Compiled programs are cached
 // by file (path, size and modification time), so every worker thread that loads the same class
-// shares one program and a rebuilt library is compiled again. Safe to use from any thread.
+// shares one program and a rebuilt library is compiled again. Safe to use from any thread
+// (loads are serialised: a library is compiled once per build).
 //
 //   UserClassLoader loader(context);               // the host's compile context
 //   UserClass c = loader.Load("MiMedia.thisIndicator");

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "profile/registry.h"
 #include "vba/project_library.h"
@@ -192,8 +193,51 @@ TEST_F(ProjectLibraryTest, SavedReopenedCompiledRegisteredLoadedByProgIdAndRun) 
   ASSERT_TRUE(out.ok()) << (out.error ? out.error->description : "");
   EXPECT_EQ(app->values, (std::vector<double>{5, 15, 25, 35}));
 
-  // A second load shares the compiled program.
+  // A second load shares the compiled program; a rebuilt library is compiled again.
   EXPECT_EQ(loader.Load("mimedia.thisindicator").program, cls.program);
+  VBComponent& d = p.VBComponents().Item("thisIndicator");
+  d.CodeModule().ReplaceLine(d.CodeModule().ProcBodyLine("Indicator_OnCalculateBar") + 2,
+                             "\t.SetIndicatorValue .Close(0) * 2");
+  p.MakeCompiledFile();
+  UserClass rebuilt = loader.Load("MiMedia.thisIndicator");
+  EXPECT_NE(rebuilt.program, cls.program);
+  Runtime rt2(rebuilt.program, host);
+  Ref<Object> obj2 = rt2.CreateInstance(rebuilt.className);
+  Ref<App> app2(new App);
+  Value connect2[] = {Value::Obj(Ref<Object>::Share(app2.get())), Value::Nothing(), custom};
+  ASSERT_TRUE(rt2.CallOn(*obj2, "OscUserAppInstance_OnConnection", connect2).ok());
+  Value one[] = {Value::Lng(3), Value::Lng(3)};
+  ASSERT_TRUE(rt2.CallOn(*obj2, "Indicator_OnCalculateRange", one).ok());
+  EXPECT_EQ(app2->values, std::vector<double>{60});
+}
+
+TEST_F(ProjectLibraryTest, WorkerThreadsLoadTheSameClassAndShareOneProgram) {
+  std::filesystem::create_directories(dir_ + "INDICADORES");
+  NewIndicator("MiMedia").MakeCompiledFile();
+  UserClassLoader loader(vbe_.GetCompileContext());
+  std::vector<std::shared_ptr<const detail::ProgramData>> programs(4);
+  std::vector<std::vector<double>> results(4);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      UserClass c = loader.Load("MiMedia.thisIndicator");
+      programs[t] = c.program;
+      NullHost host;
+      Runtime rt(c.program, host);
+      Ref<Object> obj = rt.CreateInstance(c.className);
+      Ref<App> app(new App);
+      Value connect[] = {Value::Obj(Ref<Object>::Share(app.get())), Value::Nothing(),
+                         Value::Arr(ArrayData::Make(VType::Variant, {{0, 0}}))};
+      rt.CallOn(*obj, "OscUserAppInstance_OnConnection", connect);
+      Value range[] = {Value::Lng(t + 1), Value::Lng(t + 1)};
+      rt.CallOn(*obj, "Indicator_OnCalculateRange", range);
+      results[t] = app->values;
+    });
+  for (std::thread& th : threads) th.join();
+  for (int t = 0; t < 4; ++t) {
+    EXPECT_EQ(results[t], std::vector<double>{10.0 * t + 5}) << t;
+    EXPECT_EQ(programs[t], programs[0]) << t;
+  }
 }
 
 TEST_F(ProjectLibraryTest, UnregistrationRemovesTheKeys) {
