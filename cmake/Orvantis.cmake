@@ -6,7 +6,8 @@
 #   a process, so no library may be copied into several shared objects. The folder's parent
 #   is on the include path, so headers are included as "<folder>/<header>.h".
 # orv_tests(NAME [DEPS lib...])
-#   Builds every .cpp of tests/ into one GoogleTest binary NAME_tests registered with CTest.
+#   Builds every .cpp of tests/ into one GoogleTest binary NAME_tests registered with CTest. Every
+#   test binary links testsupport (platform/testsupport: "testsupport/scratch_folder.h", ...).
 
 function(orv_library name)
   cmake_parse_arguments(ARG "SHARED;STATIC" "" "DEPS;PUBLIC_DEPS" ${ARGN})
@@ -36,7 +37,7 @@ function(orv_tests name)
     return()
   endif()
   add_executable(${name}_tests ${sources})
-  target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_DEPS} testsupport GTest::gmock GTest::gtest_main)
   target_include_directories(${name}_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
   gtest_discover_tests(${name}_tests
     WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/tests"

@@ -4,15 +4,10 @@
 #include "base/archive.h"
 #include "base/exceptions.h"
 #include "base/file.h"
-#include "base/fsys.h"
 #include "base/msgbox.h"
-#include "base/tempname.h"
 #include "catalogs/catalogstrings.h"
-#include "utilkit/appdir.h"
+#include "utilkit/safesave.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -25,43 +20,6 @@ constexpr char kFabricanteExplorer[] = "Explorer";
 bool IsExplorer(const st_fabricante& f) {
   return f.Tipo == 0 && ::strnlen(f.Nombre, sizeof f.Nombre) == sizeof kFabricanteExplorer - 1 &&
          std::memcmp(f.Nombre, kFabricanteExplorer, sizeof kFabricanteExplorer - 1) == 0;
-}
-
-// Deletes a temporary file when the save leaves its scope without having moved it into place.
-class TemporaryFile {
-public:
-  TemporaryFile() = default;
-  ~TemporaryFile() {
-    if (!path_.IsEmpty()) orv::DeleteFile(path_);
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  void Keep(const CString& path) { path_ = path; }
-  // The file is gone (renamed into place): nothing is left to delete, and the name may already be
-  // another program's new temporary file.
-  void Forget() { path_.Empty(); }
-
-private:
-  CString path_;
-};
-
-// Puts the finished temporary file in place of the target: a rename when both lie on one file
-// system, otherwise a copy to a temporary name beside the target that is then renamed over it.
-// The target keeps its permission bits. Returns whether the temporary file was renamed away
-// (`moved`) and whether the target now holds the new contents.
-bool ReplaceTarget(const CString& temp, const CString& target, bool& moved) {
-  moved = false;
-  const std::string resolved = orv::ResolvePath(target);
-  struct stat st;
-  if (::stat(resolved.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-    ::chmod(orv::ResolvePath(temp).c_str(), st.st_mode & 07777);
-  if (orv::ReplaceFileAtomically(temp, target)) {
-    moved = true;
-    return true;
-  }
-  if (errno != EXDEV) return false;
-  return orv::CopyFile(temp, target, false);
 }
 
 }  // namespace
@@ -127,37 +85,8 @@ BOOL CAdmCatalogo::Load(CString path) {
 }
 
 BOOL CAdmCatalogo::Save(CString path) {
-  TemporaryFile temporary;
-  CString temp;
-  try {
-    const CString folder = GetAppDirectory() + "Temp/";
-    orv::CreateDirectoryTree(folder);
-    if (GetTempFileName(folder, "Cat", 0, temp) == 0) CFileException::ThrowErrno(errno, folder);
-    temporary.Keep(temp);
-
-    CFile file(temp, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary);
-    {
-      CArchive ar(&file, CArchive::store, 4096);
-      Serialize(ar);
-      ar.Close();
-    }
-    file.Flush();  // to the disk before it takes the target's place
-    const ULONGLONG length = file.GetLength();
-    file.Close();
-    if (length == 0) AfxThrowFileException(CFileException::invalidFile, -1, temp);
-  } catch (CFileException* e) {
-    orv::ExceptionPtr hold(e);
-    AfxMessageBox(orv::catalogs::Text(IDS_CATALOGO_ERROR_GUARDAR));
-    e->ReportError();
-    return FALSE;
-  }
-
-  bool moved = false;
-  const bool replaced = ReplaceTarget(temp, path, moved);
-  if (moved) temporary.Forget();
-  if (!replaced) {
-    AfxMessageBox(orv::catalogs::Text(IDS_CATALOGO_ERROR_GUARDAR));
-    return FALSE;
-  }
-  return TRUE;
+  return orv::SaveArchiveSafely(path, "Cat", orv::catalogs::Text(IDS_CATALOGO_ERROR_GUARDAR),
+                                [this](CArchive& ar) { Serialize(ar); }, /*reportFileError=*/true)
+             ? TRUE
+             : FALSE;
 }

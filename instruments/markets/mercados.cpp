@@ -3,7 +3,7 @@
 #include "base/archive.h"
 #include "base/exceptions.h"
 #include "base/file.h"
-#include "markets/safesave.h"
+#include "utilkit/safesave.h"
 #include "markets/textkey.h"
 
 #include <utility>
@@ -48,20 +48,8 @@ int CAdmMercados::Load(CString path) {
 }
 
 void CAdmMercados::Serialize(CArchive& ar) {
-  constexpr UINT kSize = sizeof(st_mercado);
-  if (ar.IsStoring()) {
-    ar.WriteCount(m_Mercados.GetSize());
-    if (!m_Mercados.IsEmpty()) ar.Write(m_Mercados.GetData(), static_cast<UINT>(m_Mercados.GetSize()) * kSize);
-    return;
-  }
-  // The count comes from the file: checked against what is left before anything is allocated,
-  // and the records read aside so that a damaged file leaves the table as it was.
-  const DWORD_PTR count = ar.ReadCount();
-  ar.CheckCount(count, kSize);
-  Mercados leidos;
-  leidos.SetSize(static_cast<INT_PTR>(count));
-  if (count != 0) ar.EnsureRead(leidos.GetData(), static_cast<UINT>(count) * kSize);
-  m_Mercados = std::move(leidos);
+  // Count form and raw 600-byte records; a damaged file leaves the table as it was.
+  SerializeCollection(ar, m_Mercados);
 }
 
 BOOL CAdmMercados::Save(CString /*name*/) {

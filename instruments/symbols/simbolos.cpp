@@ -3,7 +3,7 @@
 #include "base/archive.h"
 #include "base/exceptions.h"
 #include "base/file.h"
-#include "markets/safesave.h"
+#include "utilkit/safesave.h"
 #include "markets/textkey.h"
 
 #include <cstring>
@@ -80,20 +80,9 @@ int CAdmSimbolos::Load(CString path) {
 }
 
 void CAdmSimbolos::Serialize(CArchive& ar) {
-  constexpr UINT kSize = sizeof(tagSIMBOLO);
-  if (ar.IsStoring()) {
-    ar.WriteCount(m_Simbolos.GetSize());
-    if (!m_Simbolos.IsEmpty()) ar.Write(m_Simbolos.GetData(), static_cast<UINT>(m_Simbolos.GetSize()) * kSize);
-    return;
-  }
-  // The count comes from the file: checked against what is left before anything is allocated,
-  // and the records read aside so that a damaged file leaves the database as it was.
-  const DWORD_PTR count = ar.ReadCount();
-  ar.CheckCount(count, kSize);
-  ListaSimbolos leidos;
-  leidos.SetSize(static_cast<INT_PTR>(count));
-  if (count != 0) ar.EnsureRead(leidos.GetData(), static_cast<UINT>(count) * kSize);
-  static_cast<ListaSimbolos&>(m_Simbolos) = std::move(leidos);
+  // Count form and raw 1744-byte records in array order (loading does not sort); a damaged file
+  // leaves the database as it was.
+  SerializeCollection(ar, static_cast<ListaSimbolos&>(m_Simbolos));
 }
 
 BOOL CAdmSimbolos::Save(CString /*name*/) {

@@ -262,7 +262,7 @@ private:
 // argument-dependent lookup).
 //
 // SerializeCollection gives the collections their archive form: the count in the count form, then
-// the elements. Loading a CArray replaces its contents; loading a CList or CMap adds to it (as the
+// the elements. Loading a CArray replaces its contents, all or nothing; loading a CList or CMap adds to it (as the
 // system's collections do). A count that the data left cannot hold is refused before anything is
 // allocated, and arrays grow in steps as their elements arrive.
 
@@ -332,13 +332,15 @@ void SerializeCollection(CArchive& ar, CArray<TYPE, ARG_TYPE>& array) {
   const DWORD_PTR count = ar.ReadCount();
   ar.CheckCount(count, orv::detail::MinElementBytes<TYPE>());
   constexpr INT_PTR kStep = std::max<INT_PTR>(1, static_cast<INT_PTR>((1u << 20) / sizeof(TYPE)));
-  array.RemoveAll();
+  // Read aside and taken whole, so a damaged archive leaves the array as it was.
+  CArray<TYPE, ARG_TYPE> loaded;
   for (INT_PTR done = 0; done < static_cast<INT_PTR>(count);) {
     const INT_PTR n = std::min<INT_PTR>(kStep, static_cast<INT_PTR>(count) - done);
-    array.SetSize(done + n);
-    SerializeElements(ar, array.GetData() + done, n);
+    loaded.SetSize(done + n);
+    SerializeElements(ar, loaded.GetData() + done, n);
     done += n;
   }
+  array = std::move(loaded);
 }
 
 template <class TYPE, class ARG_TYPE>

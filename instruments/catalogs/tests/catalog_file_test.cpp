@@ -1,5 +1,8 @@
 // "Catalogo.dat": golden bytes laid out by hand, round trips, damaged files and the safe save.
 #include "catalog_support.h"
+#include "testsupport/app_folders.h"
+#include "testsupport/bytes.h"
+#include "testsupport/scratch_folder.h"
 
 #include "base/exceptions.h"
 #include "catalogs/catalogstrings.h"
@@ -15,6 +18,10 @@
 namespace {
 
 using namespace orv::catalogs_test;
+using orv::test::AppFolders;
+using orv::test::Bytes;
+using orv::test::Record;
+using orv::test::ScratchFolder;
 
 constexpr char kNoGuardado[] = "No se han podido guardar los cambios en el catálogo.";
 constexpr char kVacio[] = "No hay datos en el catálogo. Imposible guardar.";
@@ -81,45 +88,45 @@ void BuildCatalog(CAdmCatalogo& cat) {
 
 std::string ItemMedia() {
   Record r(1296);
-  r.put<std::int32_t>(0, 40)
-      .at(4, "MEDIA")
-      .at(25, "Media m\xF3vil")
-      .at(76, "Media de los precios")
-      .put<std::int32_t>(328, 2)   // NumeroParametros
-      .put<std::int32_t>(332, 2)   // ParamEntrada
-      .put<std::int32_t>(336, 0)   // ParamSalida
-      .put<std::uint8_t>(340, 0)   // Tipo: indicator
-      .put<std::uint8_t>(341, 0)   // Owner: built in
-      .at(342, "Kov")
-      .put<std::int32_t>(756, 0)   // Window
-      .put<std::int32_t>(760, 1)   // RepresentacionEscala
-      .put<std::int32_t>(764, 1)   // Escala
-      .put<std::int32_t>(768, 14)  // MaxBarsBack
-      .put<float>(772, 100.0f)
-      .put<float>(776, 0.0f)
-      .at(780, "Suaviza");
+  r.i32(0, 40)
+      .text(4, "MEDIA")
+      .text(25, "Media m\xF3vil")
+      .text(76, "Media de los precios")
+      .i32(328, 2)   // NumeroParametros
+      .i32(332, 2)   // ParamEntrada
+      .i32(336, 0)   // ParamSalida
+      .u8(340, 0)    // Tipo: indicator
+      .u8(341, 0)    // Owner: built in
+      .text(342, "Kov")
+      .i32(756, 0)   // Window
+      .i32(760, 1)   // RepresentacionEscala
+      .i32(764, 1)   // Escala
+      .i32(768, 14)  // MaxBarsBack
+      .f32(772, 100.0f)
+      .f32(776, 0.0f)
+      .text(780, "Suaviza");
   return r.data();
 }
 
 std::string ItemSistema() {
   Record r(1296);
-  r.put<std::int32_t>(0, 10000)
-      .at(4, "MiSistema")
-      .at(25, "MiSistema.vba")
-      .put<std::int32_t>(328, 1)
-      .put<std::int32_t>(332, 1)
-      .put<std::uint8_t>(340, 2)  // trading system
-      .put<std::uint8_t>(341, 1)  // user item
-      .at(342, "Usuario")
-      .at(393, "MiSistema.Sistema")
-      .at(494, "/home/u/Orvantis/MiSistema.so")
-      .put<std::int32_t>(764, 1);
+  r.i32(0, 10000)
+      .text(4, "MiSistema")
+      .text(25, "MiSistema.vba")
+      .i32(328, 1)
+      .i32(332, 1)
+      .u8(340, 2)  // trading system
+      .u8(341, 1)  // user item
+      .text(342, "Usuario")
+      .text(393, "MiSistema.Sistema")
+      .text(494, "/home/u/Orvantis/MiSistema.so")
+      .i32(764, 1);
   return r.data();
 }
 
 std::string Maker(std::string_view name, std::uint8_t kind) {
   Record r(52);
-  r.at(0, name).put<std::uint8_t>(51, kind);
+  r.text(0, name).u8(51, kind);
   return r.data();
 }
 
@@ -314,11 +321,11 @@ TEST(CatalogDamagedFile, ImpossibleCountsClassesAndValuesAreRefused) {
 
 // ---- Files on disk ------------------------------------------------------------------------------
 
-class CatalogSave : public CatalogFolders {
+class CatalogSave : public AppFolders {
 protected:
-  std::string Target() const { return GeneralDir() + "Catalogo.dat"; }
+  std::string Target() const { return App("Datos/General/Catalogo.dat"); }
   // The name the application uses, with the system's separators.
-  CString TargetAsWritten() const { return CString(AppDir() + "Datos\\General\\Catalogo.dat"); }
+  CString TargetAsWritten() const { return CString(App("Datos\\General\\Catalogo.dat")); }
 };
 
 TEST_F(CatalogSave, SavesThroughATemporaryFileAndLoadsBack) {
@@ -328,8 +335,8 @@ TEST_F(CatalogSave, SavesThroughATemporaryFileAndLoadsBack) {
   BuildCatalog(cat);
   EXPECT_TRUE(cat.Save(TargetAsWritten()));
   EXPECT_TRUE(SameBytes(ScratchFolder::Read(Target()), MakeGolden().All()));
-  EXPECT_TRUE(ScratchFolder::Files(TempDir()).empty());
-  EXPECT_EQ(ScratchFolder::Files(GeneralDir()), std::vector<std::string>{"Catalogo.dat"});
+  EXPECT_TRUE(ScratchFolder::Files(App("Temp/")).empty());
+  EXPECT_EQ(ScratchFolder::Files(App("Datos/General/")), std::vector<std::string>{"Catalogo.dat"});
   EXPECT_EQ(boxes_.Count(), 0u);
   struct stat st;
   ASSERT_EQ(::stat(Target().c_str(), &st), 0);
@@ -346,7 +353,7 @@ TEST_F(CatalogSave, EmptyCatalogLeavesTheTargetAndNoTemporaryFile) {
   CAdmCatalogo cat;
   EXPECT_FALSE(cat.Save(target.c_str()));
   EXPECT_TRUE(SameBytes(ScratchFolder::Read(target), MakeGolden().All()));
-  EXPECT_TRUE(ScratchFolder::Files(TempDir()).empty());
+  EXPECT_TRUE(ScratchFolder::Files(App("Temp/")).empty());
   const std::vector<std::string> texts = boxes_.Texts();
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_EQ(texts[0], kVacio);
@@ -357,9 +364,9 @@ TEST_F(CatalogSave, EmptyCatalogLeavesTheTargetAndNoTemporaryFile) {
 TEST_F(CatalogSave, FailureToReplaceTheTargetIsReported) {
   CAdmCatalogo cat;
   BuildCatalog(cat);
-  EXPECT_FALSE(cat.Save(CString(AppDir() + "NoExiste/Catalogo.dat")));
+  EXPECT_FALSE(cat.Save(CString(App("NoExiste/Catalogo.dat"))));
   EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{kNoGuardado});
-  EXPECT_TRUE(ScratchFolder::Files(TempDir()).empty());
+  EXPECT_TRUE(ScratchFolder::Files(App("Temp/")).empty());
 }
 
 TEST_F(CatalogSave, NoTemporaryFolderIsAFileError) {
@@ -394,14 +401,14 @@ TEST_F(CatalogSave, TargetOnAnotherFileSystem) {
 }
 
 TEST_F(CatalogSave, LoadOfAMissingFileShowsTheFileErrorAndKeepsTheCatalog) {
-  ASSERT_TRUE(std::filesystem::create_directories(GeneralDir()));
+  ASSERT_TRUE(std::filesystem::create_directories(App("Datos/General/")));
   CAdmCatalogo cat;
   BuildCatalog(cat);
-  EXPECT_FALSE(cat.Load(CString(GeneralDir() + "NoEsta.dat")));
+  EXPECT_FALSE(cat.Load(CString(App("Datos/General/NoEsta.dat"))));
   const std::vector<std::string> texts = boxes_.Texts();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0], std::string(orv::FileExceptionText(CFileException::fileNotFound,
-                                                         (GeneralDir() + "NoEsta.dat").c_str()).View()));
+                                                         App("Datos/General/NoEsta.dat").c_str()).View()));
   EXPECT_TRUE(SameBytes(Store(cat), MakeGolden().All()));
 }
 
@@ -438,7 +445,7 @@ TEST_F(CatalogSave, UnstorableValueReachesTheCallerAndLeavesNoTemporaryFile) {
   }
   EXPECT_TRUE(threw);
   EXPECT_EQ(ScratchFolder::Read(target), "bueno");
-  EXPECT_TRUE(ScratchFolder::Files(TempDir()).empty());
+  EXPECT_TRUE(ScratchFolder::Files(App("Temp/")).empty());
 }
 
 TEST(CatalogStrings, LibraryTexts) {

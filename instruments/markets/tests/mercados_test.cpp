@@ -2,7 +2,8 @@
 
 #include "base/archive.h"
 #include "base/exceptions.h"
-#include "instrument_folders.h"
+#include "testsupport/app_folders.h"
+#include "testsupport/bytes.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,9 +13,11 @@
 
 namespace {
 
-using orv::instruments_test::Bytes;
-using orv::instruments_test::CountBytes;
-using orv::instruments_test::InstrumentFolders;
+using orv::test::AppFoldersWithData;
+using orv::test::CountBytes;
+using orv::test::ReadFile;
+using orv::test::Record;
+using orv::test::WriteFile;
 
 constexpr const char* kErrorGuardar = "No se han podido guardar los cambios en los mercados.";
 
@@ -48,39 +51,39 @@ st_mercado Madrid() {
 
 // The same two records laid out by hand from the documented offsets.
 std::string MadridBytes() {
-  Bytes b(600);
-  b.Text(0, "MC").Text(6, "Bolsa de Madrid").Int(108, 7);
+  Record b(600);
+  b.text(0, "MC").text(6, "Bolsa de Madrid").i32(108, 7);
   for (int d = 0; d < 5; ++d) {
     const std::size_t day = 112 + 68 * d;
-    b.Int(day, 1).Int(day + 4, d == 4 ? 2 : 1);
-    b.Int(day + 8, 32400).Int(day + 12, 63000).Int(day + 16, 1).Int(day + 20, 62700).Int(day + 24, 63300);
+    b.i32(day, 1).i32(day + 4, d == 4 ? 2 : 1);
+    b.i32(day + 8, 32400).i32(day + 12, 63000).i32(day + 16, 1).i32(day + 20, 62700).i32(day + 24, 63300);
   }
-  b.Int(112 + 68 * 4 + 28, 64800).Int(112 + 68 * 4 + 32, 72000);
-  b.Int(112 + 68 * 5 + 4, 1).Int(112 + 68 * 5 + 8, 36000).Int(112 + 68 * 5 + 12, 39600);
-  b.Int(588, 3).Text(592, "ESP").Int(596, 1);
-  return b.str();
+  b.i32(112 + 68 * 4 + 28, 64800).i32(112 + 68 * 4 + 32, 72000);
+  b.i32(112 + 68 * 5 + 4, 1).i32(112 + 68 * 5 + 8, 36000).i32(112 + 68 * 5 + 12, 39600);
+  b.i32(588, 3).text(592, "ESP").i32(596, 1);
+  return b.data();
 }
 
 std::string NuevaYorkBytes() {
   // "Bolsa de Nueva York (año)" in Windows-1252: the ñ is one byte 0xF1.
-  return Bytes(600).Text(0, "NYSE").Text(6, "Bolsa de Nueva York (a\xF1o)").Int(588, 2).Text(592, "USA").Int(596, -6).str();
+  return Record(600).text(0, "NYSE").text(6, "Bolsa de Nueva York (a\xF1o)").i32(588, 2).text(592, "USA").i32(596, -6).data();
 }
 
-class MercadosTest : public InstrumentFolders {
+class MercadosTest : public AppFoldersWithData {
  protected:
   std::string Target() const { return App("Datos/General/Mercados.dat"); }
   std::string Golden() const { return CountBytes(2) + MadridBytes() + NuevaYorkBytes(); }
 };
 
 TEST_F(MercadosTest, FileMatchesTheDocumentedLayoutAndRoundTrips) {
-  Write(Target(), CountBytes(0));
+  WriteFile(Target(), CountBytes(0));
   CAdmMercados mercados;
   ASSERT_EQ(mercados.Load(Target().c_str()), 1);
   EXPECT_EQ(mercados.Add(Madrid()), 1);
   EXPECT_EQ(mercados.Add(Mercado("NYSE", "Bolsa de Nueva York (año)", -6)), 1);
   orv::SetTextField(mercados.GetItem(1)->Pais, "USA");
   ASSERT_TRUE(mercados.Save("Mercados.dat"));
-  EXPECT_EQ(Read(Target()), Golden());
+  EXPECT_EQ(ReadFile(Target()), Golden());
   EXPECT_EQ(TempEntries(), 0u);
   EXPECT_EQ(boxes_.Count(), 0u);
 
@@ -94,12 +97,12 @@ TEST_F(MercadosTest, FileMatchesTheDocumentedLayoutAndRoundTrips) {
   EXPECT_EQ(leidos.GetItem(0)->Sesiones[4].Periodos[1].Cierre, 72000);
   std::remove(Target().c_str());
   ASSERT_TRUE(leidos.Save("otro.dat"));
-  EXPECT_EQ(Read(Target()), Golden());
+  EXPECT_EQ(ReadFile(Target()), Golden());
 }
 
 TEST_F(MercadosTest, LongCountFormLoads) {
   // 0xFFFF announces a 32-bit count.
-  Write(Target(), std::string("\xFF\xFF\x01\x00\x00\x00", 6) + MadridBytes());
+  WriteFile(Target(), std::string("\xFF\xFF\x01\x00\x00\x00", 6) + MadridBytes());
   CAdmMercados mercados;
   ASSERT_EQ(mercados.Load(Target().c_str()), 1);
   ASSERT_EQ(mercados.GetSize(), 1);
@@ -173,21 +176,21 @@ TEST_F(MercadosTest, HorarioAndCabeceraAppend) {
 }
 
 TEST_F(MercadosTest, SaveWritesTheLoadedFileWhateverTheName) {
-  Write(Target(), CountBytes(1) + MadridBytes());
+  WriteFile(Target(), CountBytes(1) + MadridBytes());
   const std::string otro = App("Datos/General/Otro.dat");
   CAdmMercados m;
   ASSERT_EQ(m.Load(Target().c_str()), 1);
   m.Add(Mercado("NYSE", "Bolsa de Nueva York (año)", -6));
   orv::SetTextField(m.GetItem(1)->Pais, "USA");
   ASSERT_TRUE(m.Save(otro.c_str()));
-  EXPECT_EQ(Read(Target()), Golden());
+  EXPECT_EQ(ReadFile(Target()), Golden());
   EXPECT_FALSE(std::filesystem::exists(otro));
 
   // An empty table is saved as the count 0.
   m.RemoveCodigo("MC");
   m.RemoveCodigo("NYSE");
   ASSERT_TRUE(m.Save(""));
-  EXPECT_EQ(Read(Target()), std::string("\x00\x00", 2));
+  EXPECT_EQ(ReadFile(Target()), std::string("\x00\x00", 2));
 }
 
 TEST_F(MercadosTest, SaveBeforeLoadShowsTheFailure) {
@@ -201,22 +204,22 @@ TEST_F(MercadosTest, SaveBeforeLoadShowsTheFailure) {
 
 TEST_F(MercadosTest, FailedSaveLeavesTheFileAsItWas) {
   const std::string good = CountBytes(1) + MadridBytes();
-  Write(Target(), good);
+  WriteFile(Target(), good);
   CAdmMercados m;
   ASSERT_EQ(m.Load(Target().c_str()), 1);
   m.Add(Mercado("NYSE", "Nueva York"));
   // No temporary file can be made: Temp is a file, not a folder.
   std::filesystem::remove_all(App("Temp"));
-  Write(App("Temp"), "x");
+  WriteFile(App("Temp"), "x");
   EXPECT_FALSE(m.Save(""));
   EXPECT_EQ(boxes_.LastText(), kErrorGuardar);
-  EXPECT_EQ(Read(Target()), good);
+  EXPECT_EQ(ReadFile(Target()), good);
   std::filesystem::remove(App("Temp"));
   std::filesystem::create_directories(App("Temp"));
 
   // The target's folder has gone: the temporary file is made but cannot be put in place.
   const std::string lost = App("Perdido/Mercados.dat");
-  Write(lost, good);
+  WriteFile(lost, good);
   CAdmMercados otra;
   ASSERT_EQ(otra.Load(lost.c_str()), 1);
   std::filesystem::remove_all(App("Perdido"));
@@ -230,19 +233,19 @@ TEST_F(MercadosTest, SaveReplacesAcrossFileSystemsAndKeepsPermissions) {
   // A target on another file system than Temp/ is replaced by a copy beside it and a rename.
   std::string pattern = "/dev/shm/orv-mercados-XXXXXX";
   struct stat shm, app;
-  if (::stat("/dev/shm", &shm) != 0 || ::stat(appDir_.c_str(), &app) != 0 || shm.st_dev == app.st_dev ||
+  if (::stat("/dev/shm", &shm) != 0 || ::stat(App().c_str(), &app) != 0 || shm.st_dev == app.st_dev ||
       ::mkdtemp(pattern.data()) == nullptr) {
     GTEST_SKIP() << "no second file system to save to";
   }
   const std::string target = pattern + "/Mercados.dat";
-  Write(target, CountBytes(1) + MadridBytes());
+  WriteFile(target, CountBytes(1) + MadridBytes());
   ::chmod(target.c_str(), 0640);
   CAdmMercados m;
   ASSERT_EQ(m.Load(target.c_str()), 1);
   m.Add(Mercado("NYSE", "Bolsa de Nueva York (año)", -6));
   orv::SetTextField(m.GetItem(1)->Pais, "USA");
   EXPECT_TRUE(m.Save(""));
-  EXPECT_EQ(Read(target), Golden());
+  EXPECT_EQ(ReadFile(target), Golden());
   struct stat st;
   ASSERT_EQ(::stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -255,7 +258,7 @@ TEST_F(MercadosTest, SaveReplacesAcrossFileSystemsAndKeepsPermissions) {
 
 TEST_F(MercadosTest, DamagedFilesFailClearlyAndChangeNothing) {
   const std::string good = CountBytes(1) + MadridBytes();
-  Write(Target(), good);
+  WriteFile(Target(), good);
   CAdmMercados m;
   ASSERT_EQ(m.Load(Target().c_str()), 1);
 
@@ -272,7 +275,7 @@ TEST_F(MercadosTest, DamagedFilesFailClearlyAndChangeNothing) {
   const std::string damaged = App("Datos/General/Danado.dat");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Write(damaged, c.bytes);
+    WriteFile(damaged, c.bytes);
     CAdmMercados otra;
     otra.Add(Mercado("ZZ", "Previo"));
     try {
@@ -290,7 +293,7 @@ TEST_F(MercadosTest, DamagedFilesFailClearlyAndChangeNothing) {
   CAdmMercados nada;
   EXPECT_EQ(nada.Load(App("Datos/General/NoExiste.dat").c_str()), 0);
   EXPECT_EQ(boxes_.Count(), 0u);
-  EXPECT_EQ(Read(Target()), good);
+  EXPECT_EQ(ReadFile(Target()), good);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "symbols/campos.h"
 
-#include "../../markets/tests/instrument_folders.h"
+#include "testsupport/app_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,9 @@
 
 namespace {
 
-using orv::instruments_test::InstrumentFolders;
+using orv::test::AppFoldersWithData;
+using orv::test::ReadFile;
+using orv::test::WriteFile;
 
 struct Campo {
   int id;
@@ -29,11 +31,11 @@ struct CasoCampos {
   std::vector<Campo> campos;
 };
 
-class QuoteFieldLines : public InstrumentFolders, public ::testing::WithParamInterface<CasoCampos> {};
+class QuoteFieldLines : public AppFoldersWithData, public ::testing::WithParamInterface<CasoCampos> {};
 
 TEST_P(QuoteFieldLines, ConstructorReadsTheFields) {
   const std::string path = App("Datos/General/campos.txt");
-  Write(path, GetParam().bytes);
+  WriteFile(path, GetParam().bytes);
   CAdmCampos adm(path.c_str());
   EXPECT_EQ(Campos(adm), GetParam().campos);
   EXPECT_EQ(adm.GetPath(), CString(path));
@@ -56,11 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCampos{"EmptyFile", "", {}}),
     [](const ::testing::TestParamInfo<CasoCampos>& info) { return std::string(info.param.nombre); });
 
-class QuoteFieldFile : public InstrumentFolders {};
+class QuoteFieldFile : public AppFoldersWithData {};
 
 TEST_F(QuoteFieldFile, LookUps) {
   const std::string path = App("Datos/General/campos.txt");
-  Write(path, "1;\xDAltimo\r\n5;Hora\r\n41;Nombre\r\n5;Otra hora\r\n");
+  WriteFile(path, "1;\xDAltimo\r\n5;Hora\r\n41;Nombre\r\n5;Otra hora\r\n");
   const CAdmCampos adm(path.c_str());
   EXPECT_EQ(adm.GetSize(), 4);
   EXPECT_EQ(adm.GetNombreCampo(5), "Hora");
@@ -83,14 +85,14 @@ TEST_F(QuoteFieldFile, MissingFileGivesAnEmptyListAndALogLine) {
   EXPECT_EQ(adm.GetIdHigh(), 0);
   EXPECT_EQ(adm.GetNombreCampo(1), "");
   EXPECT_EQ(adm.GetNumeroCampo("Último"), -1);
-  const std::string log = Read(App("Error.log"));
+  const std::string log = ReadFile(App("Error.log"));
   EXPECT_NE(log.find("No se ha cargado el archivo de Campos. Verifique la ruta\r\n"), std::string::npos) << log;
 }
 
 TEST_F(QuoteFieldFile, UnreadableFileGivesAnEmptyList) {
   const CAdmCampos adm(App("Datos/General").c_str());
   EXPECT_EQ(adm.GetSize(), 0);
-  EXPECT_NE(Read(App("Error.log")).find("No se ha cargado el archivo de Campos. Verifique la ruta"), std::string::npos);
+  EXPECT_NE(ReadFile(App("Error.log")).find("No se ha cargado el archivo de Campos. Verifique la ruta"), std::string::npos);
 }
 
 TEST(QuoteFieldRecord, BytesOfTheFixedFields) {

@@ -1,6 +1,6 @@
 #include "symbols/datavendor.h"
 
-#include "../../markets/tests/instrument_folders.h"
+#include "testsupport/app_folders.h"
 #include "base/codepage.h"
 #include "base/object.h"
 #include "utilkit/errorlog.h"
@@ -14,7 +14,9 @@
 
 namespace {
 
-using orv::instruments_test::InstrumentFolders;
+using orv::test::AppFoldersWithData;
+using orv::test::ReadFile;
+using orv::test::WriteFile;
 
 // ---- Field splitter ------------------------------------------------------------------------------
 
@@ -136,11 +138,11 @@ struct CasoVendors {
   std::vector<Vendor> vendors;
 };
 
-class VendorLines : public InstrumentFolders, public ::testing::WithParamInterface<CasoVendors> {};
+class VendorLines : public AppFoldersWithData, public ::testing::WithParamInterface<CasoVendors> {};
 
 TEST_P(VendorLines, LoadGivesTheVendors) {
   const std::string path = App("Datos/General/Vendors.txt");
-  Write(path, GetParam().bytes);
+  WriteFile(path, GetParam().bytes);
   CAdmDataVendor adm;
   ASSERT_EQ(adm.Load(path.c_str()), 1);
   EXPECT_EQ(Vendors(adm), GetParam().vendors);
@@ -165,11 +167,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasoVendors{"EmptyFile", "", {}}),
     [](const ::testing::TestParamInfo<CasoVendors>& info) { return std::string(info.param.nombre); });
 
-class DataVendorFile : public InstrumentFolders {};
+class DataVendorFile : public AppFoldersWithData {};
 
 TEST_F(DataVendorFile, ASecondLoadAppends) {
   const std::string path = App("Datos/General/Vendors.txt");
-  Write(path, "01;Kov\r\n");
+  WriteFile(path, "01;Kov\r\n");
   CAdmDataVendor adm;
   ASSERT_EQ(adm.Load(path.c_str()), 1);
   ASSERT_EQ(adm.Load(path.c_str()), 1);
@@ -187,7 +189,7 @@ TEST_F(DataVendorFile, MissingFileIsLoggedAndChangesNothing) {
   orv::SetEventLogSink(anterior);
 
   EXPECT_EQ(Vendors(adm), (std::vector<Vendor>{{"01", "Kov"}}));
-  const std::string log = Read(App("Error.log"));
+  const std::string log = ReadFile(App("Error.log"));
   EXPECT_NE(log.find("No se ha cargado el archivo de DataVendor. Verifique la ruta\r\n"), std::string::npos) << log;
   EXPECT_EQ(eventos, (std::vector<std::string>{"Error en '" + path + "'"}));
 }
@@ -202,7 +204,7 @@ TEST_F(DataVendorFile, UnreadableFileAppendsNothing) {
   orv::SetEventLogSink(anterior);
   EXPECT_EQ(adm.GetSize(), 0);
   EXPECT_EQ(eventos.size(), 1u);
-  EXPECT_NE(Read(App("Error.log")).find("No se ha cargado el archivo de DataVendor. Verifique la ruta"), std::string::npos);
+  EXPECT_NE(ReadFile(App("Error.log")).find("No se ha cargado el archivo de DataVendor. Verifique la ruta"), std::string::npos);
 }
 
 TEST_F(DataVendorFile, SaveWritesCodeSemicolonNameCrLf) {
@@ -212,7 +214,7 @@ TEST_F(DataVendorFile, SaveWritesCodeSemicolonNameCrLf) {
   adm.Add(CAdmDataVendor::Crear("", ""));
   const std::string path = App("Datos/General/Vendors.txt");
   ASSERT_EQ(adm.Save(path.c_str()), 1);
-  EXPECT_EQ(Read(path), "01;Kov Datos\r\n02;Informaci\xF3n\r\n;\r\n");
+  EXPECT_EQ(ReadFile(path), "01;Kov Datos\r\n02;Informaci\xF3n\r\n;\r\n");
 
   CAdmDataVendor otro;
   ASSERT_EQ(otro.Load(path.c_str()), 1);
@@ -221,10 +223,10 @@ TEST_F(DataVendorFile, SaveWritesCodeSemicolonNameCrLf) {
 
 TEST_F(DataVendorFile, EmptyListSavesAnEmptyFile) {
   const std::string path = App("Datos/General/Vendors.txt");
-  Write(path, "01;Viejo\r\n");
+  WriteFile(path, "01;Viejo\r\n");
   CAdmDataVendor adm;
   ASSERT_EQ(adm.Save(path.c_str()), 1);
-  EXPECT_EQ(Read(path), "");
+  EXPECT_EQ(ReadFile(path), "");
 }
 
 TEST_F(DataVendorFile, SaveIntoAMissingFolderFailsAndLeavesNoFile) {

@@ -5,7 +5,7 @@
 #include "symbols/datavendor.h"
 #include "symbols/simbolosorvantis.h"
 
-#include "../../markets/tests/instrument_folders.h"
+#include "testsupport/app_folders.h"
 #include "markets/textkey.h"
 #include "utilkit/appdir.h"
 
@@ -16,15 +16,15 @@
 
 namespace {
 
-using orv::instruments_test::InstrumentFolders;
+using orv::test::AppFoldersWithData;
 
-class DefaultInstrumentFiles : public InstrumentFolders {
+class DefaultInstrumentFiles : public AppFoldersWithData {
  protected:
   void SetUp() override {
-    InstrumentFolders::SetUp();
+    AppFoldersWithData::SetUp();
     const std::string source = orv::ApplicationDataSource();
     ASSERT_FALSE(source.empty()) << "no data/ folder";
-    ASSERT_TRUE(orv::PrepareApplicationDirectory(appDir_, source));
+    ASSERT_TRUE(orv::PrepareApplicationDirectory(App(), source));
     general_ = App("Datos/General/");
   }
   std::string general_;

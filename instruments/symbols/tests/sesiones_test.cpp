@@ -1,6 +1,7 @@
 #include "symbols/simbolosorvantis.h"
 
-#include "../../markets/tests/instrument_folders.h"
+#include "testsupport/app_folders.h"
+#include "testsupport/bytes.h"
 #include "base/timezone.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,10 @@
 
 namespace {
 
-using orv::instruments_test::CountBytes;
-using orv::instruments_test::InstrumentFolders;
+using orv::test::AppFoldersWithData;
+using orv::test::CountBytes;
+using orv::test::ReadFile;
+using orv::test::WriteFile;
 
 constexpr int H = 3600;
 constexpr int M = 60;
@@ -146,7 +149,7 @@ TEST(ConvertirSesionesALocal, SymbolsLeftAsLoaded) {
   EXPECT_EQ(Periodos(danado).size(), 3u);
 }
 
-class FourthPeriodTest : public InstrumentFolders {};
+class FourthPeriodTest : public AppFoldersWithData {};
 
 TEST_F(FourthPeriodTest, MergedWhenItTouchesOtherwiseDroppedAndLogged) {
   // +1 hour. Monday 23:30-23:59:59 carries 00:30-00:59:59 into Tuesday, whose own three periods
@@ -163,7 +166,7 @@ TEST_F(FourthPeriodTest, MergedWhenItTouchesOtherwiseDroppedAndLogged) {
   orv::SetTextField(pierde.Codigo, "KVPIERDE");
   EXPECT_TRUE(orv::ConvertirSesionesALocal(pierde, 0));
   EXPECT_EQ(Periodos(pierde), (std::vector<P>{{Mar, 30 * M, 1 * H - 1}, {Mar, 1 * H, 2 * H}, {Mar, 4 * H, 5 * H}}));
-  const std::string log = Read(App("Error.log"));
+  const std::string log = ReadFile(App("Error.log"));
   EXPECT_NE(log.find("Sesiones de KVPIERDE (MC): el Martes ya tiene tres sesiones; se descarta la sesi\xF3n 07:00-08:00."),
             std::string::npos)
       << log;
@@ -182,13 +185,13 @@ class InForceProvider final : public orv::TimeZoneProvider {
   orv::LocalTimeFacts facts_;
 };
 
-class SimbolosOrvantisTest : public InstrumentFolders {
+class SimbolosOrvantisTest : public AppFoldersWithData {
  protected:
   std::string Target() const { return App("Datos/General/Simbolos.dat"); }
   void WriteSymbols(const std::vector<tagSIMBOLO>& simbolos) {
     std::string bytes = CountBytes(static_cast<std::uint32_t>(simbolos.size()));
     for (const tagSIMBOLO& s : simbolos) bytes.append(reinterpret_cast<const char*>(&s), sizeof s);
-    Write(Target(), bytes);
+    WriteFile(Target(), bytes);
   }
 };
 

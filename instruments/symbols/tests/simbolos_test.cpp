@@ -1,6 +1,7 @@
 #include "symbols/simbolos.h"
 
-#include "../../markets/tests/instrument_folders.h"
+#include "testsupport/app_folders.h"
+#include "testsupport/bytes.h"
 #include "base/archive.h"
 #include "base/exceptions.h"
 
@@ -13,9 +14,11 @@
 
 namespace {
 
-using orv::instruments_test::Bytes;
-using orv::instruments_test::CountBytes;
-using orv::instruments_test::InstrumentFolders;
+using orv::test::AppFoldersWithData;
+using orv::test::CountBytes;
+using orv::test::ReadFile;
+using orv::test::Record;
+using orv::test::WriteFile;
 
 constexpr const char* kErrorGuardar = "No se han podido guardar los cambios en los símbolos.";
 
@@ -71,38 +74,38 @@ tagSIMBOLO Futuro() {
 }
 
 std::string FuturoBytes() {
-  Bytes b(1744);
-  b.Text(0, "Livaro/Datos/Kovdata/EUREX/").Text(261, "Kovdata").Text(312, "Euro Stoxx 50 marzo").Text(363, "F");
-  b.Text(364, "KVFESX0326").Text(387, "EUREX");
-  b.Int(396, 1).Int(400, 2).Int(404, 28800).Int(408, 79200).Int(412, 1).Int(416, 78900).Int(420, 63000);
-  b.Int(424, 79500).Int(428, 81000);
-  b.Int(872 + 6 * 68 + 4, 77);
-  b.Text(1348, "Futuro del \xEDndice").Int(1448, 1).Text(1452, "FESX0326").Text(1503, "FESX");
-  b.Text(1554, "Ra\xEDz").Text(1577, "12345").Int(1628, 2).Int(1632, 2026).Int(1636, -7).Int(1640, 1).Int(1644, 1);
-  b.Text(1648, "1/64 and 1/2 of 64th").Double(1704, 10.5).Int(1712, 250).Int(1716, 0x11223344);
-  b.Double(1720, 0.25).Int(1728, 1).Int(1732, 1).Int(1736, 0).Int(1740, 99);
-  return b.str();
+  Record b(1744);
+  b.text(0, "Livaro/Datos/Kovdata/EUREX/").text(261, "Kovdata").text(312, "Euro Stoxx 50 marzo").text(363, "F");
+  b.text(364, "KVFESX0326").text(387, "EUREX");
+  b.i32(396, 1).i32(400, 2).i32(404, 28800).i32(408, 79200).i32(412, 1).i32(416, 78900).i32(420, 63000);
+  b.i32(424, 79500).i32(428, 81000);
+  b.i32(872 + 6 * 68 + 4, 77);
+  b.text(1348, "Futuro del \xEDndice").i32(1448, 1).text(1452, "FESX0326").text(1503, "FESX");
+  b.text(1554, "Ra\xEDz").text(1577, "12345").i32(1628, 2).i32(1632, 2026).i32(1636, -7).i32(1640, 1).i32(1644, 1);
+  b.text(1648, "1/64 and 1/2 of 64th").f64(1704, 10.5).i32(1712, 250).i32(1716, 0x11223344);
+  b.f64(1720, 0.25).i32(1728, 1).i32(1732, 1).i32(1736, 0).i32(1740, 99);
+  return b.data();
 }
 
 std::string AccionBytes() {
-  return Bytes(1744).Text(261, "Kov").Text(312, "Telef\xF3nica").Text(363, "V").Text(364, "KVTEF").Text(387, "MC").Int(1448, 3).str();
+  return Record(1744).text(261, "Kov").text(312, "Telef\xF3nica").text(363, "V").text(364, "KVTEF").text(387, "MC").i32(1448, 3).data();
 }
 
-class SimbolosTest : public InstrumentFolders {
+class SimbolosTest : public AppFoldersWithData {
  protected:
   std::string Target() const { return App("Datos/General/Simbolos.dat"); }
   std::string Golden() const { return CountBytes(2) + FuturoBytes() + AccionBytes(); }
 };
 
 TEST_F(SimbolosTest, FileMatchesTheDocumentedLayoutAndRoundTrips) {
-  Write(Target(), CountBytes(0));
+  WriteFile(Target(), CountBytes(0));
   CAdmSimbolos simbolos;
   ASSERT_EQ(simbolos.Load(Target().c_str()), 1);
   ASSERT_EQ(simbolos.Add(Simbolo("KVTEF", "MC", "Kov", 'V', "Telefónica")), 1);
   simbolos.GetItem(0L)->Decimales = 3;
   ASSERT_EQ(simbolos.Add(Futuro()), 1);  // "KVF..." sorts before "KVT..."
   ASSERT_TRUE(simbolos.Save("Simbolos.dat"));
-  EXPECT_EQ(Read(Target()), Golden());
+  EXPECT_EQ(ReadFile(Target()), Golden());
   EXPECT_EQ(TempEntries(), 0u);
   EXPECT_EQ(boxes_.Count(), 0u);
 
@@ -115,11 +118,11 @@ TEST_F(SimbolosTest, FileMatchesTheDocumentedLayoutAndRoundTrips) {
   EXPECT_EQ(f->PointValue, 10.5);
   std::filesystem::remove(Target());
   ASSERT_TRUE(leidos.Save("otro.dat"));
-  EXPECT_EQ(Read(Target()), Golden());
+  EXPECT_EQ(ReadFile(Target()), Golden());
 }
 
 TEST_F(SimbolosTest, LoadingKeepsTheFileOrder) {
-  Write(Target(), CountBytes(2) + AccionBytes() + FuturoBytes());
+  WriteFile(Target(), CountBytes(2) + AccionBytes() + FuturoBytes());
   CAdmSimbolos s;
   ASSERT_EQ(s.Load(Target().c_str()), 1);
   EXPECT_EQ(Codigos(s.GetItems()), (std::vector<std::string>{"KVTEF/MC", "KVFESX0326/EUREX"}));
@@ -153,10 +156,10 @@ TEST_F(SimbolosTest, InsertionKeepsCodeOrder) {
   EXPECT_EQ(s.GetSize(), 1);
 }
 
-class SimbolosLookupTest : public InstrumentFolders {
+class SimbolosLookupTest : public AppFoldersWithData {
  protected:
   void SetUp() override {
-    InstrumentFolders::SetUp();
+    AppFoldersWithData::SetUp();
     db_.Add(Simbolo("KVTEF", "MC", "Kov", 'V', "Telefónica"));
     db_.Add(Simbolo("KVSAN", "MC", "Kov", 'V', "Banco Santander"));
     db_.Add(Simbolo("KVSAN", "NYSE", "Kov", 'V', "Santander ADR"));
@@ -302,7 +305,7 @@ TEST_F(SimbolosTest, TimeDifferencesComeFromTheMarkets) {
   a.DifHoraria = 5;
   tagSIMBOLO b = Simbolo("KVB", "ZZ");
   b.DifHoraria = 7;
-  Write(Target(), CountBytes(2) + std::string(reinterpret_cast<const char*>(&a), sizeof a) +
+  WriteFile(Target(), CountBytes(2) + std::string(reinterpret_cast<const char*>(&a), sizeof a) +
                       std::string(reinterpret_cast<const char*>(&b), sizeof b));
   CAdmMercados mercados;
   st_mercado mc{};
@@ -327,14 +330,14 @@ TEST_F(SimbolosTest, SaveWritesTheLoadedFileAndFailsWithoutOne) {
   EXPECT_FALSE(std::filesystem::exists(Target()));
   EXPECT_EQ(TempEntries(), 0u);
 
-  Write(Target(), CountBytes(1) + FuturoBytes());
+  WriteFile(Target(), CountBytes(1) + FuturoBytes());
   CAdmSimbolos s;
   ASSERT_EQ(s.Load(Target().c_str()), 1);
   s.Add(Simbolo("KVTEF", "MC", "Kov", 'V', "Telefónica"));
   s.GetItemFromName("KVTEF")->Decimales = 3;
   const std::string otro = App("Datos/General/Otro.dat");
   ASSERT_TRUE(s.Save(otro.c_str()));
-  EXPECT_EQ(Read(Target()), Golden());
+  EXPECT_EQ(ReadFile(Target()), Golden());
   EXPECT_FALSE(std::filesystem::exists(otro));
 
   // Saves from several threads take turns; the file is whole at the end.
@@ -343,14 +346,14 @@ TEST_F(SimbolosTest, SaveWritesTheLoadedFileAndFailsWithoutOne) {
     for (int i = 0; i < 5; ++i) s.Save("");
   });
   for (std::thread& t : threads) t.join();
-  EXPECT_EQ(Read(Target()), Golden());
+  EXPECT_EQ(ReadFile(Target()), Golden());
   EXPECT_EQ(boxes_.Count(), 1u);
   EXPECT_EQ(TempEntries(), 0u);
 }
 
 TEST_F(SimbolosTest, DamagedFilesFailClearlyAndChangeNothing) {
   const std::string good = CountBytes(1) + FuturoBytes();
-  Write(Target(), good);
+  WriteFile(Target(), good);
   struct Case {
     const char* what;
     std::string bytes;
@@ -363,7 +366,7 @@ TEST_F(SimbolosTest, DamagedFilesFailClearlyAndChangeNothing) {
   const std::string damaged = App("Datos/General/Danado.dat");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Write(damaged, c.bytes);
+    WriteFile(damaged, c.bytes);
     CAdmSimbolos s;
     ASSERT_EQ(s.Load(Target().c_str()), 1);
     try {
@@ -378,7 +381,7 @@ TEST_F(SimbolosTest, DamagedFilesFailClearlyAndChangeNothing) {
   }
   CAdmSimbolos nada;
   EXPECT_EQ(nada.Load(App("Datos/General/NoExiste.dat").c_str()), 0);
-  EXPECT_EQ(Read(Target()), good);
+  EXPECT_EQ(ReadFile(Target()), good);
   EXPECT_EQ(boxes_.Count(), 0u);
 }
 

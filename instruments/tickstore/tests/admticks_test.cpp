@@ -1,6 +1,6 @@
 #include "tickstore/admticks.h"
 
-#include "../../markets/tests/instrument_folders.h"
+#include "testsupport/app_folders.h"
 #include "base/exceptions.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,8 @@
 
 namespace {
 
-using orv::instruments_test::InstrumentFolders;
+using orv::test::AppFoldersWithData;
+using orv::test::WriteFile;
 
 struct Atomo {
   std::string nombre;  // UTF-8
@@ -58,17 +59,17 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoLinea{"EmptyName", "\t8", true, {"", 8}}),
     [](const ::testing::TestParamInfo<CasoLinea>& info) { return std::string(info.param.nombre); });
 
-class AtomFile : public InstrumentFolders {
+class AtomFile : public AppFoldersWithData {
  protected:
   void TearDown() override {
     CAdmTicks::SetCarpeta("");
-    InstrumentFolders::TearDown();
+    AppFoldersWithData::TearDown();
   }
 };
 
 TEST_F(AtomFile, FileReadInOrderAndAppended) {
   const std::string path = App("Datos/General/Atomos.txt");
-  Write(path, "// \xC1tomos de prueba\r\n\xDAltimo\t1\r\nCompra\t3\nVenta\t4\r\n\r\nHora\t5");
+  WriteFile(path, "// \xC1tomos de prueba\r\n\xDAltimo\t1\r\nCompra\t3\nVenta\t4\r\n\r\nHora\t5");
   CAdmTicks::Atomos atomos;
   atomos.Add(st_Atomo{"Previo", 99});
   CAdmTicks(path.c_str()).GetAtomos(&atomos);
@@ -80,7 +81,7 @@ TEST_F(AtomFile, ListWrittenAndReadBack) {
   std::string bytes = "// nombre<TAB>valor\r\n";
   for (const Atomo& a : lista) bytes += orv::Utf8ToCp1252(a.nombre) + "\t" + std::to_string(a.valor) + "\r\n";
   const std::string path = App("Datos/General/Atomos.txt");
-  Write(path, bytes);
+  WriteFile(path, bytes);
   CAdmTicks::Atomos atomos;
   CAdmTicks(path.c_str()).GetAtomos(&atomos);
   EXPECT_EQ(Lista(atomos), lista);
@@ -124,7 +125,7 @@ namespace {
 TEST_F(AtomFile, DefaultAtomsFileLoads) {
   const std::string source = orv::ApplicationDataSource();
   ASSERT_FALSE(source.empty()) << "no data/ folder";
-  ASSERT_TRUE(orv::PrepareApplicationDirectory(appDir_, source));
+  ASSERT_TRUE(orv::PrepareApplicationDirectory(App(), source));
   CAdmTicks::Atomos atomos;
   CAdmTicks().GetAtomos(&atomos);
   ASSERT_GE(atomos.GetSize(), 10);

@@ -9,11 +9,11 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "scratch_folder.h"
+#include "testsupport/scratch_folder.h"
 
 namespace {
 
-using orv::files_test::ScratchFolder;
+using orv::test::ScratchFolder;
 
 std::vector<std::string> Names(const std::vector<orv::FindData>& entries) {
   std::vector<std::string> names;

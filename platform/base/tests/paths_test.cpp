@@ -7,11 +7,11 @@
 
 #include <filesystem>
 
-#include "scratch_folder.h"
+#include "testsupport/scratch_folder.h"
 
 namespace {
 
-using orv::files_test::ScratchFolder;
+using orv::test::ScratchFolder;
 
 struct NameCase {
   const char* path;

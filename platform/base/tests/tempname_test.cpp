@@ -11,11 +11,11 @@
 #include <thread>
 
 #include "base/fsys.h"
-#include "scratch_folder.h"
+#include "testsupport/scratch_folder.h"
 
 namespace {
 
-using orv::files_test::ScratchFolder;
+using orv::test::ScratchFolder;
 
 std::string Hex(UINT n) {
   char text[16];

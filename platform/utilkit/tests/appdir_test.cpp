@@ -2,7 +2,7 @@
 
 #include "base/fsys.h"
 #include "profile/profile.h"
-#include "test_folders.h"
+#include "testsupport/app_folders.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -13,8 +13,8 @@
 
 namespace {
 
-using orv::utilkit_test::AppFolders;
-using orv::utilkit_test::ScratchFolder;
+using orv::test::AppFolders;
+using orv::test::ScratchFolder;
 
 using AppDirectoryTest = AppFolders;
 

@@ -1,7 +1,7 @@
 #include "utilkit/errorlog.h"
 
 #include "base/codepage.h"
-#include "test_folders.h"
+#include "testsupport/app_folders.h"
 #include "utilkit/appdir.h"
 #include "utilkit/questionexception.h"
 
@@ -12,8 +12,8 @@
 
 namespace {
 
-using orv::utilkit_test::AppFolders;
-using orv::utilkit_test::ScratchFolder;
+using orv::test::AppFolders;
+using orv::test::ScratchFolder;
 
 using ErrorLogTest = AppFolders;
 

@@ -1,7 +1,7 @@
 #include "utilkit/inifile.h"
 
 #include "base/codepage.h"
-#include "test_folders.h"
+#include "testsupport/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using orv::utilkit_test::ScratchFolder;
+using orv::test::ScratchFolder;
 
 // "Config.ini" as the installer writes it: Windows-1252 bytes, CR LF.
 const std::string kConfigIni =

@@ -1,6 +1,6 @@
 #include "utilkit/version.h"
 
-#include "test_folders.h"
+#include "testsupport/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using orv::utilkit_test::ScratchFolder;
+using orv::test::ScratchFolder;
 
 TEST(VersionTest, FactsOfTheProgram) {
   const CVersionApp version;

@@ -1,6 +1,7 @@
 #include "universo.h"
 
-#include "../../../instruments/markets/tests/instrument_folders.h"
+#include "testsupport/app_folders.h"
+#include "testsupport/bytes.h"
 #include "markets/textkey.h"
 #include "symbols/campos.h"
 #include "symbols/simbolosorvantis.h"
@@ -14,8 +15,9 @@
 
 namespace {
 
-using orv::instruments_test::CountBytes;
-using orv::instruments_test::InstrumentFolders;
+using orv::test::AppFoldersWithData;
+using orv::test::CountBytes;
+using orv::test::ReadFile;
 namespace instrdata = orv::instrdata;
 
 const st_mercado* BuscarMercado(const std::vector<st_mercado>& mercados, std::string_view codigo) {
@@ -136,7 +138,7 @@ TEST(DefaultUniverse, QuoteFieldsNumberedFromOne) {
   EXPECT_GE(linea, 45u);
 }
 
-class DefaultFiles : public InstrumentFolders {};
+class DefaultFiles : public AppFoldersWithData {};
 
 TEST_F(DefaultFiles, WrittenThroughTheLibrariesAndLoadedBack) {
   const std::string carpeta = App("Salida/");
@@ -146,7 +148,7 @@ TEST_F(DefaultFiles, WrittenThroughTheLibrariesAndLoadedBack) {
   // Markets: the archive's count and the records in listed order.
   std::string esperado = CountBytes(static_cast<std::uint32_t>(instrdata::Mercados().size()));
   for (const st_mercado& m : instrdata::Mercados()) esperado.append(reinterpret_cast<const char*>(&m), sizeof m);
-  EXPECT_EQ(Read(carpeta + "Mercados.dat"), esperado);
+  EXPECT_EQ(ReadFile(carpeta + "Mercados.dat"), esperado);
 
   // Symbols: the count and the records in code order.
   std::vector<tagSIMBOLO> ordenados = instrdata::Simbolos();
@@ -155,11 +157,11 @@ TEST_F(DefaultFiles, WrittenThroughTheLibrariesAndLoadedBack) {
   });
   esperado = CountBytes(static_cast<std::uint32_t>(ordenados.size()));
   for (const tagSIMBOLO& s : ordenados) esperado.append(reinterpret_cast<const char*>(&s), sizeof s);
-  EXPECT_EQ(Read(carpeta + "Simbolos.dat"), esperado);
+  EXPECT_EQ(ReadFile(carpeta + "Simbolos.dat"), esperado);
 
-  EXPECT_EQ(Read(carpeta + "Vendors.txt"), "01;Livaro\r\n02;Importaci\xF3n ASCII\r\n03;Entrada Manual\r\n");
-  EXPECT_EQ(Read(carpeta + "campos.txt"), instrdata::CamposTxt());
-  EXPECT_EQ(Read(carpeta + "Atomos.txt"), instrdata::AtomosTxt());
+  EXPECT_EQ(ReadFile(carpeta + "Vendors.txt"), "01;Livaro\r\n02;Importaci\xF3n ASCII\r\n03;Entrada Manual\r\n");
+  EXPECT_EQ(ReadFile(carpeta + "campos.txt"), instrdata::CamposTxt());
+  EXPECT_EQ(ReadFile(carpeta + "Atomos.txt"), instrdata::AtomosTxt());
   EXPECT_EQ(TempEntries(), 0u);
 
   CAdmCampos campos((carpeta + "campos.txt").c_str());
@@ -174,7 +176,7 @@ TEST_F(DefaultFiles, CommittedFilesAreWhatTheGeneratorWrites) {
   const std::string datos = std::string(ORV_SOURCE_DIR) + "/data/Datos/General/";
   for (const char* nombre : {"Mercados.dat", "Simbolos.dat", "Vendors.txt", "campos.txt", "Atomos.txt"}) {
     // Compared as a whole, so that a difference names the file rather than printing its bytes.
-    EXPECT_TRUE(Read(datos + nombre) == Read(carpeta + nombre)) << nombre << ": run instrdata to bring data/ up to date";
+    EXPECT_TRUE(ReadFile(datos + nombre) == ReadFile(carpeta + nombre)) << nombre << ": run instrdata to bring data/ up to date";
   }
 }
 
