@@ -1,12 +1,12 @@
 // The project file: PROJECT stream text, round trip, damaged files.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
 #include "storage/storage.h"
+#include "testsupport/scratch_folder.h"
 #include "vba/project_file.h"
 #include "vba/vbe.h"
 
@@ -14,21 +14,11 @@ namespace {
 
 using namespace orv::vba;
 
-std::string TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "orv-vbaproject-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  return pattern + "/";
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using orv::test::ReadFile;
 
 class ProjectFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { dir_ = TempFolder(); }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { ASSERT_TRUE(scratch_.ok()); }
 
   // A compound file with the given PROJECT stream (none when null) and module streams under VBA.
   void WriteRaw(const std::string& path, const char* project, const std::map<std::string, std::string>& modules) {
@@ -65,7 +55,8 @@ class ProjectFileTest : public ::testing::Test {
     return p;
   }
 
-  std::string dir_;
+  orv::test::ScratchFolder scratch_;
+  const std::string& dir_ = scratch_.path();
 };
 
 TEST_F(ProjectFileTest, ProjectStreamGoldenText) {

@@ -2,12 +2,12 @@
 // compile errors; unregistration; the file's bytes and damaged files.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "profile/registry.h"
+#include "testsupport/app_folders.h"
 #include "vba/project_library.h"
 #include "vba/vbe.h"
 
@@ -15,16 +15,7 @@ namespace {
 
 using namespace orv::vba;
 
-std::string TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "orv-vbalib-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  return pattern + "/";
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using orv::test::ReadFile;
 
 std::optional<std::string> Default(const std::string& key) {
   HKEY h = nullptr;
@@ -45,7 +36,7 @@ bool KeyExists(const std::string& key) {
 }
 
 // The application object of an indicator, as far as the template and the test's code use it.
-class App : public Object {
+class IndicatorApp : public Object {
  public:
   enum { kShouldTerminate, kCurrentBar, kStartBar, kClose, kSetIndicatorValue };
   std::string ClassName() const override { return "OscUserApp"; }
@@ -120,22 +111,17 @@ class NullHost : public Host {
   int MsgBox(const std::string&, int, const std::string&) override { return 1; }
 };
 
-class ProjectLibraryTest : public ::testing::Test {
+// The registry store lives in the fixture's scratch configuration folder.
+class ProjectLibraryTest : public orv::test::AppFolders {
  protected:
   void SetUp() override {
-    dir_ = TempFolder();
-    ::setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
-    orv::SetConfigRootForTest("");
+    AppFolders::SetUp();
+    ASSERT_TRUE(files_.ok());
     vbe_.RegisterDesigner(2, {"thisIndicator", "OscUserLib"});
     CompileContext ctx;
     ctx.interfaces["Indicator"] = {"OnCalculateRange", "OnInitCalculate", "OnCalculateBar", "OnSetParameters"};
     vbe_.SetCompileContext(ctx);
   }
-  void TearDown() override {
-    orv::SetConfigRootForTest("");
-    std::filesystem::remove_all(dir_);
-  }
-
   VBProject& NewIndicator(const std::string& name) {
     VBProject& p = vbe_.VBProjects().Add();
     p.SetName(name);
@@ -149,7 +135,8 @@ class ProjectLibraryTest : public ::testing::Test {
     return p;
   }
 
-  std::string dir_;
+  orv::test::ScratchFolder files_;
+  const std::string& dir_ = files_.path();
   Vbe vbe_;
 };
 
@@ -184,7 +171,7 @@ TEST_F(ProjectLibraryTest, SavedReopenedCompiledRegisteredLoadedByProgIdAndRun) 
   Ref<Object> obj = rt.CreateInstance(cls.className);
   ASSERT_TRUE(obj);
   EXPECT_EQ(rt.Implements("thisIndicator"), std::vector<std::string>{"Indicator"});
-  Ref<App> app(new App);
+  Ref<IndicatorApp> app(new IndicatorApp);
   Value custom = Value::Arr(ArrayData::Make(VType::Variant, {{0, 0}}));
   Value connect[] = {Value::Obj(Ref<Object>::Share(app.get())), Value::Nothing(), custom};
   ASSERT_TRUE(rt.CallOn(*obj, "OscUserAppInstance_OnConnection", connect).ok());
@@ -203,7 +190,7 @@ TEST_F(ProjectLibraryTest, SavedReopenedCompiledRegisteredLoadedByProgIdAndRun) 
   EXPECT_NE(rebuilt.program, cls.program);
   Runtime rt2(rebuilt.program, host);
   Ref<Object> obj2 = rt2.CreateInstance(rebuilt.className);
-  Ref<App> app2(new App);
+  Ref<IndicatorApp> app2(new IndicatorApp);
   Value connect2[] = {Value::Obj(Ref<Object>::Share(app2.get())), Value::Nothing(), custom};
   ASSERT_TRUE(rt2.CallOn(*obj2, "OscUserAppInstance_OnConnection", connect2).ok());
   Value one[] = {Value::Lng(3), Value::Lng(3)};
@@ -225,7 +212,7 @@ TEST_F(ProjectLibraryTest, WorkerThreadsLoadTheSameClassAndShareOneProgram) {
       NullHost host;
       Runtime rt(c.program, host);
       Ref<Object> obj = rt.CreateInstance(c.className);
-      Ref<App> app(new App);
+      Ref<IndicatorApp> app(new IndicatorApp);
       Value connect[] = {Value::Obj(Ref<Object>::Share(app.get())), Value::Nothing(),
                          Value::Arr(ArrayData::Make(VType::Variant, {{0, 0}}))};
       rt.CallOn(*obj, "OscUserAppInstance_OnConnection", connect);
