@@ -408,7 +408,7 @@ static double StringToDouble(const std::string& s) {
   Raise(13);
 }
 
-double Value::ToDouble() const {
+double Value::ToDoubleSlow() const {
   switch (t_) {
     case VType::Empty: return 0;
     case VType::Integer: case VType::Boolean: return u_.i16;
@@ -431,7 +431,7 @@ static std::int64_t RoundToInt64(double d) {
   return static_cast<std::int64_t>(RoundHalfEven(d));
 }
 
-std::int32_t Value::ToLong() const {
+std::int32_t Value::ToLongSlow() const {
   switch (t_) {
     case VType::Long: return u_.i32;
     case VType::Integer: case VType::Boolean: return u_.i16;

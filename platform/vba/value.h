@@ -184,9 +184,10 @@ class Value {
   // Checked conversions with VBA's rules; they throw RuntimeError 13 (Type mismatch),
   // 6 (Overflow) or 94 (Invalid use of Null).
   std::int16_t ToInteger() const;
-  std::int32_t ToLong() const;
+  // Long and Double, the commonest operands of host calls, convert inline.
+  ORV_VBA_INLINE std::int32_t ToLong() const { return t_ == VType::Long ? u_.i32 : ToLongSlow(); }
   float ToSingle() const;
-  double ToDouble() const;
+  ORV_VBA_INLINE double ToDouble() const { return t_ == VType::Double ? u_.f64 : ToDoubleSlow(); }
   std::int64_t ToCurrency() const;  // scaled by 10,000
   double ToDate() const;
   bool ToBool() const;
@@ -203,6 +204,8 @@ class Value {
     return (t == VType::String || t == VType::Object || t == VType::Array) && u.p != nullptr;
   }
   bool IsHeap() const noexcept { return IsHeapTag(t_, u_); }
+  std::int32_t ToLongSlow() const;
+  double ToDoubleSlow() const;
   void AddRefPayload() const noexcept { static_cast<RefCounted*>(u_.p)->AddRef(); }
   void ReleasePayload() const noexcept { static_cast<RefCounted*>(u_.p)->Release(); }
 
