@@ -1,0 +1,45 @@
+#include "tools1/herrmwc.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CHerrMWC, CHerramienta)
+
+CHerrMWC::CHerrMWC(CFuenteDatos* pFuente, int nLinea) : CHerramienta(NOMBRE, TIPO, pFuente, nLinea) {
+  SetTotalLineas(1);
+  SetPrimeraBarraValida(0);
+}
+
+void CHerrMWC::ModificarParametros(st_variable* pValores) {
+  if (pValores == nullptr) return;
+  m_nPeso = pValores[0].GetInt();
+  SetPrimeraBarraValida(0);
+}
+
+void CHerrMWC::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
+  const tagPROVEEDOR prov = GetProveedor(0);
+  const int total = prov.Fuente != nullptr ? prov.Fuente->GetTotalDatos(prov.Linea) : 0;
+  if (lPrimera >= total || total <= 0) {
+    SetTotalDatos(0, 0);
+    return;
+  }
+  if (lUltima >= total) lUltima = total - 1;
+  SetTotalDatos(total, 0);
+  ResetLineas(modo);
+  double* out = GetLinea(0);
+  if (out == nullptr) return;
+
+  const double peso = static_cast<double>(m_nPeso);
+  const double divisor = peso + 2.0;
+  CFuenteDatos* fuente = prov.Fuente;
+  for (long b = std::max(lPrimera, 0L); b <= lUltima; ++b) {
+    const int i = static_cast<int>(b);
+    const double c = fuente->GetDatos(i, CAMPO_CIERRE, prov.Linea).d;
+    const double h = fuente->GetDatos(i, CAMPO_MAXIMO, prov.Linea).d;
+    const double l = fuente->GetDatos(i, CAMPO_MINIMO, prov.Linea).d;
+    // A weight of -2 leaves no divisor: the bar has no value, as a gap in any of the prices.
+    if (EsSinValor(c) || EsSinValor(h) || EsSinValor(l) || divisor == 0.0)
+      out[b] = YRB_SIN_VALOR;
+    else
+      out[b] = (peso * c + h + l) / divisor;
+  }
+}
