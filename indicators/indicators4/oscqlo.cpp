@@ -1,0 +1,79 @@
+#include "indicators4/oscqlo.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(COscQLO, COscilador)
+
+COscQLO::COscQLO(CFuenteDatos* pFuente, int nLinea) : COscilador(NOMBRE, TIPO, pFuente, nLinea) {
+  SetTotalLineas(1);
+  m_pQLI = new CHerrQLI(pFuente, 0);
+  if (pFuente != nullptr) m_pQLI->SetEspacioVirtual(pFuente->GetEV());
+  PasarParametros();
+}
+
+COscQLO::~COscQLO() {
+  delete m_pQLI;
+  m_pQLI = nullptr;
+}
+
+// The block tool takes four elements: the length and its three levels, kept as they are.
+void COscQLO::PasarParametros() {
+  st_variable valores[4] = {st_variable(m_nBloque), st_variable(m_pQLI->GetNivel(0)),
+                            st_variable(m_pQLI->GetNivel(1)), st_variable(m_pQLI->GetNivel(2))};
+  m_pQLI->ModificarParametros(valores);
+}
+
+void COscQLO::ModificarParametros(st_variable* pValores) {
+  if (pValores == nullptr) return;
+  const int bloque = pValores[0].GetInt();
+  if (bloque <= 0) return;
+  m_nBloque = bloque;
+  PasarParametros();
+}
+
+void COscQLO::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
+  const tagPROVEEDOR prov = GetProveedor(0);
+  const int total = prov.Fuente != nullptr ? prov.Fuente->GetTotalDatos(prov.Linea) : 0;
+  if (lPrimera >= total || total <= 0) {
+    SetTotalDatos(0, 0);
+    return;
+  }
+  if (lUltima >= total) lUltima = total - 1;
+  if (lPrimera == -1) {
+    lPrimera = 0;
+    lUltima = total - 1;
+  }
+  if (lUltima == -2) lUltima = total - 1;
+  lPrimera = std::max(lPrimera, 0L);
+
+  // Fewer bars than one block: the requested bars have no value and the count stays as it was.
+  if (lUltima < m_nBloque) {
+    double* out = GetLinea(0);
+    const long hasta = std::min<long>(lUltima, GetCapacidadLinea(0) - 1);
+    if (out != nullptr)
+      for (long b = lPrimera; b <= hasta; ++b) out[b] = YRB_SIN_VALOR;
+    return;
+  }
+  SetTotalDatos(total, 0);
+  double* out = GetLinea(0);
+  if (out == nullptr) return;
+  std::fill(out + lPrimera, out + lUltima + 1, YRB_SIN_VALOR);
+  if (lPrimera < m_nBloque) lPrimera = 0;
+
+  m_pQLI->Calcular(lPrimera, lUltima, modo);
+  for (long b = lPrimera; b <= lUltima; ++b) {
+    const int i = static_cast<int>(b);
+    const double q1 = m_pQLI->GetDatos(i, 0, 1).d;
+    const double q2 = m_pQLI->GetDatos(i, 0, 2).d;
+    const double q3 = m_pQLI->GetDatos(i, 0, 3).d;
+    const double p = prov.Fuente->GetDatos(i, CAMPO_CIERRE, prov.Linea).d;
+    if (EsSinValor(p) || EsSinValor(q1) || EsSinValor(q2) || EsSinValor(q3))
+      out[b] = YRB_SIN_VALOR;
+    else if (p >= q1)
+      out[b] = 2.0;
+    else if (p <= q3)
+      out[b] = -2.0;
+    else
+      out[b] = p >= q2 ? 1.0 : -1.0;
+  }
+}
