@@ -90,6 +90,10 @@ public:
   virtual st_variable GetDatos(int nBarra, int nCampo, int nLinea);
   // The first valid bar as the chart sees it (0 here).
   virtual long GetOffset();
+  // The price source at the root of the chain of main providers (provider 0 of provider 0 ...):
+  // the first source met that has no main provider. A source without providers is its own
+  // primary source; a chain that loops answers the last source before the loop.
+  virtual CFuenteDatos* GetFuentePrimaria(int n);
   virtual void SetEspacioVirtual(CYrbEV* pEV) { m_pEV = pEV; }
   // Copies the list into the source's own list (extra values copied).
   virtual void SetParametros(const CParametros* pParametros);
