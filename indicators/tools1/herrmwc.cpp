@@ -16,17 +16,9 @@ void CHerrMWC::ModificarParametros(st_variable* pValores) {
 }
 
 void CHerrMWC::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
-  const tagPROVEEDOR prov = GetProveedor(0);
-  const int total = prov.Fuente != nullptr ? prov.Fuente->GetTotalDatos(prov.Linea) : 0;
-  if (lPrimera >= total || total <= 0) {
-    SetTotalDatos(0, 0);
-    return;
-  }
-  if (lUltima >= total) lUltima = total - 1;
-  SetTotalDatos(total, 0);
-  ResetLineas(modo);
+  if (PrepararCalculo(lPrimera, lUltima, modo) == 0) return;
   double* out = GetLinea(0);
-  if (out == nullptr) return;
+  const tagPROVEEDOR prov = GetProveedor(0);
 
   const double peso = static_cast<double>(m_nPeso);
   const double divisor = peso + 2.0;

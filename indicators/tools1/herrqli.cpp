@@ -43,15 +43,11 @@ double CHerrQLI::CalcularMinimo(CFuenteDatos* pFuente, int nLinea, int nDesde, i
   return minimo;
 }
 
-void CHerrQLI::Calcular(long lPrimera, long lUltima, YrbModoEx) {
+void CHerrQLI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
+  // Every call covers the whole series (last = -2 means the same); ResetLineas is not called.
+  const int total = PrepararCalculo(lPrimera, lUltima, modo, {}, FALSE);
+  if (total == 0) return;
   const tagPROVEEDOR prov = GetProveedor(0);
-  const int total = prov.Fuente != nullptr ? prov.Fuente->GetTotalDatos(prov.Linea) : 0;
-  if (lPrimera >= total || total <= 0) {
-    SetTotalDatos(0, 0);
-    return;
-  }
-  (void)lUltima;  // every call covers the whole series (last = -2 means the same)
-  SetTotalDatos(total, 0);
   double* lineas[LINEAS];
   for (int k = 0; k < LINEAS; ++k) {
     lineas[k] = GetLinea(k);

@@ -23,8 +23,8 @@ void CHerrRTR::ModificarParametros(st_variable* pValores) {
 }
 
 void CHerrRTR::Calcular(long lPrimera, long lUltima, YrbModoEx) {
-  const tagPROVEEDOR prov = GetProveedor(0);
-  const int total = prov.Fuente != nullptr ? prov.Fuente->GetTotalDatos(prov.Linea) : 0;
+  // A line class holds no bar arrays: the protocol's count, empty rule and clamp without growth.
+  const int total = GetTotalProveedor();
   if (lPrimera >= total || total <= 0) {
     SetTotalDatos(0, 0);
     return;

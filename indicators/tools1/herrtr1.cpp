@@ -16,18 +16,15 @@ void CHerrTR1::ModificarParametros(st_variable* pValores) {
 }
 
 void CHerrTR1::Calcular(long lPrimera, long lUltima, YrbModoEx) {
+  // A line class holds no bar arrays: the protocol's count, empty rule and clamp without growth.
   const tagPROVEEDOR prov = GetProveedor(0);
-  const int total = prov.Fuente != nullptr ? prov.Fuente->GetTotalDatos(prov.Linea) : 0;
+  const int total = GetTotalProveedor();
   if (lPrimera >= total || total <= 0) {
     SetTotalDatos(0, 0);
     return;
   }
   if (lUltima >= total) lUltima = total - 1;
-  if (lPrimera == -1) {
-    lPrimera = 0;
-    lUltima = total - 1;
-  }
-  if (lUltima == -2) lUltima = total - 1;
+  AbrirRango(lPrimera, lUltima, total);
   SetTotalDatos(total, 0);
   if (!ReservarRectas(LINEAS)) return;
   lPrimera = std::max(lPrimera, 0L);

@@ -54,22 +54,12 @@ void CHerrZIG::Confirmar(Estado& e, double* out, long barra, double x, int senti
 }
 
 void CHerrZIG::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
-  const tagPROVEEDOR prov = GetProveedor(0);
-  const int total = prov.Fuente != nullptr ? prov.Fuente->GetTotalDatos(prov.Linea) : 0;
-  if (lPrimera >= total || total <= 0) {
-    SetTotalDatos(0, 0);
-    return;
-  }
-  if (lUltima >= total) lUltima = total - 1;
+  const int total = PrepararCalculo(lPrimera, lUltima, modo, {}, FALSE);
+  if (total == 0) return;
   const bool entera = lPrimera == -1;
-  if (entera) {
-    lPrimera = 0;
-    lUltima = total - 1;
-  }
-  if (lUltima == -2) lUltima = total - 1;
-  SetTotalDatos(total, 0);
+  AbrirRango(lPrimera, lUltima, total);
   double* out = GetLinea(0);
-  if (out == nullptr) return;
+  const tagPROVEEDOR prov = GetProveedor(0);
   if (entera) std::fill(out, out + total, YRB_SIN_VALOR);
   lPrimera = std::max(lPrimera, 0L);
   m_lPrimeraCambiada = -1;

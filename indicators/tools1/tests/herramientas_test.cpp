@@ -4,7 +4,7 @@
 #include "tools1/herrrtr.h"
 #include "tools1/herrtr1.h"
 
-#include "fuenteprueba.h"
+#include "barras.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@ st_variable Entero(int v) { return st_variable(v); }
 }  // namespace
 
 TEST(CHerrMWC, WeightedCloseOfEveryBar) {
-  CFuentePrueba precios({{11, 12, 8}, {10, 10, 10}, {YRB_SIN_VALOR, 12, 8}});
-  CHerrMWC mwc(&precios, 0);
+  auto precios = Precios({{11, 12, 8}, {10, 10, 10}, {YRB_SIN_VALOR, 12, 8}});
+  CHerrMWC mwc(precios.get(), 0);
   EXPECT_EQ(mwc.GetNombreFuente(), "WeightClose");
   EXPECT_EQ(mwc.GetTipoFuente(), 103);
   EXPECT_EQ(mwc.GetTotalLineas(), 1);
@@ -42,14 +42,18 @@ TEST(CHerrMWC, WeightedCloseOfEveryBar) {
 }
 
 TEST(CHerrMWC, UpdateOfTheLastBarEqualsAFullRun) {
-  std::vector<BarraPrueba> b;
+  std::vector<std::vector<double>> b;
   for (int i = 0; i < 50; ++i) b.push_back({100.0 + i % 7, 104.0 + i % 5, 96.0 - i % 3});
-  CFuentePrueba precios(b);
-  CHerrMWC rt(&precios, 0);
+  auto precios = Precios(b);
+  CHerrMWC rt(precios.get(), 0);
   rt.Calcular(0, 49, YRB_MODO_NORMAL);
-  precios.Barras()[49] = {120, 125, 90};
+  tagBARRA nueva = precios->GetBarra(49);
+  nueva.Cierre = 120;
+  nueva.Maximo = 125;
+  nueva.Minimo = 90;
+  precios->SetBarra(49, nueva);
   rt.Calcular(49, 49, YRB_MODO_NORMAL);
-  CHerrMWC entera(&precios, 0);
+  CHerrMWC entera(precios.get(), 0);
   entera.Calcular(0, 49, YRB_MODO_NORMAL);
   for (int i = 0; i < 50; ++i) EXPECT_EQ(Valor(rt, i), Valor(entera, i)) << i;
 }
@@ -59,8 +63,8 @@ TEST(CHerrMWC, UpdateOfTheLastBarEqualsAFullRun) {
 namespace {
 
 // Bar i: high 100 + i, low 50 + i.
-std::vector<BarraPrueba> Rampa(int n) {
-  std::vector<BarraPrueba> b;
+std::vector<std::vector<double>> Rampa(int n) {
+  std::vector<std::vector<double>> b;
   for (int i = 0; i < n; ++i) b.push_back({75.0 + i, 100.0 + i, 50.0 + i});
   return b;
 }
@@ -68,8 +72,8 @@ std::vector<BarraPrueba> Rampa(int n) {
 }  // namespace
 
 TEST(CHerrQLI, FortyBarsShowTheLevelsOfTheirOwnBlock) {
-  CFuentePrueba precios(Rampa(40));
-  CHerrQLI qli(&precios, 0);
+  auto precios = Precios(Rampa(40));
+  CHerrQLI qli(precios.get(), 0);
   EXPECT_EQ(qli.GetNombreFuente(), "QLI");
   EXPECT_EQ(qli.GetTipoFuente(), 78);
   EXPECT_EQ(qli.GetTotalLineas(), 5);
@@ -88,8 +92,8 @@ TEST(CHerrQLI, FortyBarsShowTheLevelsOfTheirOwnBlock) {
 }
 
 TEST(CHerrQLI, FortyFiveBarsShiftTheSlotsAgainstTheBlocks) {
-  CFuentePrueba precios(Rampa(45));
-  CHerrQLI qli(&precios, 0);
+  auto precios = Precios(Rampa(45));
+  CHerrQLI qli(precios.get(), 0);
   qli.Calcular(0, 44, YRB_MODO_NORMAL);
   // Blocks from the newest: 25..44, 5..24, 0..4. The oldest (bars 0..4) fills slot 0..19.
   struct Caso { int bar; double h, l; } casos[] = {
@@ -101,28 +105,28 @@ TEST(CHerrQLI, FortyFiveBarsShiftTheSlotsAgainstTheBlocks) {
 }
 
 TEST(CHerrQLI, ExtremesPassOverGapsOnlyAndTakeLowsOfZeroAndBelow) {
-  CFuentePrueba precios({{1, 5, 2}, {1, YRB_SIN_VALOR, YRB_SIN_VALOR}, {1, 3, 0.0}, {1, 4, -1.5}, {1, 2, 0.004}});
-  CHerrQLI qli(&precios, 0);
-  EXPECT_DOUBLE_EQ(qli.CalcularMaximo(&precios, 0, 0, 4, CAMPO_MAXIMO), 5.0);
+  auto precios = Precios({{1, 5, 2}, {1, YRB_SIN_VALOR, YRB_SIN_VALOR}, {1, 3, 0.0}, {1, 4, -1.5}, {1, 2, 0.004}});
+  CHerrQLI qli(precios.get(), 0);
+  EXPECT_DOUBLE_EQ(qli.CalcularMaximo(precios.get(), 0, 0, 4, CAMPO_MAXIMO), 5.0);
   // A low below 0.01 is a price, not the end of the search.
-  EXPECT_DOUBLE_EQ(qli.CalcularMinimo(&precios, 0, 0, 4, CAMPO_MINIMO), -1.5);
-  EXPECT_DOUBLE_EQ(qli.CalcularMinimo(&precios, 0, 4, 4, CAMPO_MINIMO), 0.004);
-  EXPECT_EQ(qli.CalcularMinimo(&precios, 0, 1, 1, CAMPO_MINIMO), YRB_SIN_VALOR);
+  EXPECT_DOUBLE_EQ(qli.CalcularMinimo(precios.get(), 0, 0, 4, CAMPO_MINIMO), -1.5);
+  EXPECT_DOUBLE_EQ(qli.CalcularMinimo(precios.get(), 0, 4, 4, CAMPO_MINIMO), 0.004);
+  EXPECT_EQ(qli.CalcularMinimo(precios.get(), 0, 1, 1, CAMPO_MINIMO), YRB_SIN_VALOR);
   EXPECT_EQ(qli.CalcularMaximo(nullptr, 0, 0, 4, CAMPO_MAXIMO), YRB_SIN_VALOR);
 }
 
 TEST(CHerrQLI, ABlockWithoutPricesHasNoLevels) {
-  std::vector<BarraPrueba> b = Rampa(4);
-  for (auto& x : b) x.h = x.l = YRB_SIN_VALOR;
-  CFuentePrueba precios(b);
-  CHerrQLI qli(&precios, 0);
+  std::vector<std::vector<double>> b = Rampa(4);
+  for (auto& x : b) x[1] = x[2] = YRB_SIN_VALOR;
+  auto precios = Precios(b);
+  CHerrQLI qli(precios.get(), 0);
   qli.Calcular(0, 3, YRB_MODO_NORMAL);
   for (int k = 0; k < 5; ++k) EXPECT_EQ(Valor(qli, 2, k), YRB_SIN_VALOR) << k;
 }
 
 TEST(CHerrQLI, ParametersAreRefusedWhole) {
-  CFuentePrueba precios(Rampa(4));
-  CHerrQLI qli(&precios, 0);
+  auto precios = Precios(Rampa(4));
+  CHerrQLI qli(precios.get(), 0);
   st_variable v[] = {Entero(2), st_variable(0.8), st_variable(0.5), st_variable(0.2)};
   qli.ModificarParametros(v);
   EXPECT_EQ(qli.GetBloque(), 2);
@@ -144,8 +148,8 @@ TEST(CHerrQLI, ParametersAreRefusedWhole) {
 }
 
 TEST(CHerrQLI, AnEnormousBlockLengthIsOneShortBlock) {
-  CFuentePrueba precios(Rampa(3));
-  CHerrQLI qli(&precios, 0);
+  auto precios = Precios(Rampa(3));
+  CHerrQLI qli(precios.get(), 0);
   st_variable v[] = {Entero(2147483647), st_variable(0.75), st_variable(0.5), st_variable(0.25)};
   qli.ModificarParametros(v);
   qli.Calcular(0, -2, YRB_MODO_NORMAL);
@@ -156,8 +160,8 @@ TEST(CHerrQLI, AnEnormousBlockLengthIsOneShortBlock) {
 // ---- range percentages ---------------------------------------------------------------------------
 
 TEST(CHerrRTR, LevelsAreAShareOfTheWidthNotOffsetByTheLowerValue) {
-  CFuentePrueba precios(Rampa(5));
-  CHerrRTR rtr(&precios, 0);
+  auto precios = Precios(Rampa(5));
+  CHerrRTR rtr(precios.get(), 0);
   EXPECT_EQ(rtr.GetNombreFuente(), "RTR");
   EXPECT_EQ(rtr.GetTipoFuente(), 104);
   EXPECT_EQ(rtr.GetTotalLineas(), 3);
@@ -173,8 +177,8 @@ TEST(CHerrRTR, LevelsAreAShareOfTheWidthNotOffsetByTheLowerValue) {
 }
 
 TEST(CHerrRTR, SwappedValuesGiveTheSameLevelsAndZeroesAreRefused) {
-  CFuentePrueba precios(Rampa(5));
-  CHerrRTR rtr(&precios, 0);
+  auto precios = Precios(Rampa(5));
+  CHerrRTR rtr(precios.get(), 0);
   st_variable v[] = {Entero(2), Entero(10), st_variable(33.0), st_variable(50.0), st_variable(67.0)};
   rtr.ModificarParametros(v);
   rtr.Calcular(0, 4, YRB_MODO_NORMAL);
@@ -191,8 +195,8 @@ TEST(CHerrRTR, SwappedValuesGiveTheSameLevelsAndZeroesAreRefused) {
 // ---- Tirone levels ------------------------------------------------------------------------------
 
 TEST(CHerrTR1, LevelsOfTheRangeExtremes) {
-  CFuentePrueba precios(SoloCierres({10, 16, 13, 7, 12}));
-  CHerrTR1 tr1(&precios, 0, 0);
+  auto precios = Cierres({10, 16, 13, 7, 12});
+  CHerrTR1 tr1(precios.get(), 0, 0);
   EXPECT_EQ(tr1.GetNombreFuente(), "HERRAMIENTA_TIRONE_LEVELS_-1");
   EXPECT_EQ(tr1.GetTipoFuente(), 107);
   tr1.Calcular(-1, -2, YRB_MODO_NORMAL);
@@ -217,23 +221,23 @@ TEST(CHerrTR1, PricesOfAnySizeAndSignAndGaps) {
       {{YRB_SIN_VALOR, 5, YRB_SIN_VALOR, 2}, 5, 2},
   };
   for (const Caso& c : casos) {
-    CFuentePrueba precios(SoloCierres(c.precios));
-    CHerrTR1 tr1(&precios, 0);
+    auto precios = Cierres(c.precios);
+    CHerrTR1 tr1(precios.get(), 0);
     tr1.Calcular(-1, -2, YRB_MODO_NORMAL);
     const double d = c.M - c.m;
     EXPECT_DOUBLE_EQ(tr1.GetM_pA(0), c.M - d / 3) << c.M;
     EXPECT_DOUBLE_EQ(tr1.GetM_pA(1), c.m + d / 2) << c.M;
     EXPECT_DOUBLE_EQ(tr1.GetM_pA(2), c.m + d / 3) << c.M;
   }
-  CFuentePrueba vacia(SoloCierres({YRB_SIN_VALOR, YRB_SIN_VALOR}));
-  CHerrTR1 tr1(&vacia, 0);
+  auto vacia = Cierres({YRB_SIN_VALOR, YRB_SIN_VALOR});
+  CHerrTR1 tr1(vacia.get(), 0);
   tr1.Calcular(-1, -2, YRB_MODO_NORMAL);
   EXPECT_EQ(Valor(tr1, 1, 0), YRB_SIN_VALOR);
 }
 
 TEST(CHerrTR1, FieldFromTheConstructorAndTheParameters) {
-  CFuentePrueba precios({{10, 20, 5}, {11, 30, 6}});
-  CHerrTR1 tr1(&precios, 0, CAMPO_MAXIMO);
+  auto precios = Precios({{10, 20, 5}, {11, 30, 6}});
+  CHerrTR1 tr1(precios.get(), 0, CAMPO_MAXIMO);
   tr1.Calcular(-1, -2, YRB_MODO_NORMAL);
   EXPECT_DOUBLE_EQ(tr1.GetM_pA(1), 25.0);
   st_variable v[] = {Entero(CAMPO_MINIMO)};

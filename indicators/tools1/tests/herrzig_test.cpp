@@ -1,7 +1,7 @@
 // The zig-zag step line: hand-computed legs, passed-over bars, and updates equal to full runs.
 #include "tools1/herrzig.h"
 
-#include "fuenteprueba.h"
+#include "barras.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +37,8 @@ TEST(CHerrZIG, HandComputedLegs) {
       {"huecos", {M, 100, 0, 104, -3, 106, 100, M, 99, 105}, {M, 100, 100, 100, 100, 106, 106, 106, 99, 99}},
   };
   for (const Caso& c : casos) {
-    CFuentePrueba precios(SoloCierres(c.precios));
-    CHerrZIG zig(&precios, 0);
+    auto precios = Cierres(c.precios);
+    CHerrZIG zig(precios.get(), 0);
     zig.Calcular(-1, -2, YRB_MODO_NORMAL);
     ASSERT_EQ(zig.GetTotalDatos(0), static_cast<int>(c.precios.size())) << c.nombre;
     EXPECT_EQ(Linea(zig, static_cast<int>(c.precios.size())), c.esperado) << c.nombre;
@@ -46,8 +46,8 @@ TEST(CHerrZIG, HandComputedLegs) {
 }
 
 TEST(CHerrZIG, IdentityAndParameters) {
-  CFuentePrueba precios(SoloCierres({100, 103, 100}));
-  CHerrZIG zig(&precios, 0);
+  auto precios = Cierres({100, 103, 100});
+  CHerrZIG zig(precios.get(), 0);
   EXPECT_EQ(zig.GetNombreFuente(), "ZIG");
   EXPECT_EQ(zig.GetTipoFuente(), 77);
   EXPECT_EQ(zig.GetReversion(), 5.0);
@@ -71,12 +71,12 @@ TEST(CHerrZIG, IdentityAndParameters) {
 }
 
 TEST(CHerrZIG, EmptyAndShortSeries) {
-  CFuentePrueba vacia;
+  CFuenteMemoria vacia;
   CHerrZIG zig(&vacia, 0);
   zig.Calcular(-1, -2, YRB_MODO_NORMAL);
   EXPECT_EQ(zig.GetTotalDatos(0), 0);
-  CFuentePrueba una(SoloCierres({50}));
-  CHerrZIG zig1(&una, 0);
+  auto una = Cierres({50});
+  CHerrZIG zig1(una.get(), 0);
   zig1.Calcular(-1, -2, YRB_MODO_NORMAL);
   EXPECT_EQ(zig1.GetTotalDatos(0), 1);
   EXPECT_EQ(zig1.GetDatos(0, 0, 0).d, 50.0);
@@ -100,28 +100,26 @@ TEST(CHerrZIG, UpdatesEqualAFullRun) {
       x = std::max(1.0, x + paso(azar));
       p.push_back(dado(azar) == 0 ? M : x);
     }
-    CFuentePrueba viva(SoloCierres({p[0]}));
-    CHerrZIG rt(&viva, 0);
+    auto viva = Cierres({p[0]});
+    CHerrZIG rt(viva.get(), 0);
     rt.Calcular(0, 0, YRB_MODO_NORMAL);
     for (int i = 1; i < static_cast<int>(p.size()); ++i) {
       // The newest bar moves a few times before the next one opens.
       for (int tick = 0; tick < 3; ++tick) {
-        std::vector<BarraPrueba>& b = viva.Barras();
-        if (tick == 0) {
-          b.push_back({});
-          viva.Poner(b);
-        }
         const double v = tick == 2 ? p[static_cast<std::size_t>(i)] : p[static_cast<std::size_t>(i)] * (1.0 + 0.08 * (tick - 0.5));
-        viva.Barras().back() = {v, v, v, v};
+        if (tick == 0)
+          viva->Anadir(BarraDe(v));
+        else
+          viva->SetBarra(i, BarraDe(v));
         rt.Calcular(i, i, YRB_MODO_NORMAL);
       }
     }
-    CFuentePrueba fija(SoloCierres(p));
-    CHerrZIG entera(&fija, 0);
+    auto fija = Cierres(p);
+    CHerrZIG entera(fija.get(), 0);
     entera.Calcular(-1, -2, YRB_MODO_NORMAL);
     ASSERT_EQ(Linea(rt, 400), Linea(entera, 400)) << "serie " << serie;
     // A continuation from the middle gives the same line too.
-    CHerrZIG mitad(&fija, 0);
+    CHerrZIG mitad(fija.get(), 0);
     mitad.Calcular(0, 199, YRB_MODO_NORMAL);
     mitad.Calcular(200, 399, YRB_MODO_NORMAL);
     ASSERT_EQ(Linea(mitad, 400), Linea(entera, 400)) << "serie " << serie;
@@ -129,18 +127,18 @@ TEST(CHerrZIG, UpdatesEqualAFullRun) {
 }
 
 TEST(CHerrZIG, UpdateReportsTheFirstRepaintedBar) {
-  CFuentePrueba precios(SoloCierres({100, 104, 106, 100, 99, 101}));
-  CHerrZIG zig(&precios, 0);
+  auto precios = Cierres({100, 104, 106, 100, 99, 101});
+  CHerrZIG zig(precios.get(), 0);
   zig.Calcular(-1, -2, YRB_MODO_NORMAL);
   EXPECT_EQ(zig.GetPrimeraBarraCambiada(), 0);
   EXPECT_EQ(Linea(zig, 6), (std::vector<double>{100, 100, 106, 106, 106, 106}));
   // The newest bar now confirms the low of 99: the line changes from bar 4 on.
-  precios.Barras()[5] = {105, 105, 105, 105};
+  precios->SetBarra(5, BarraDe(105));
   zig.Calcular(5, 5, YRB_MODO_NORMAL);
   EXPECT_EQ(zig.GetPrimeraBarraCambiada(), 4);
   EXPECT_EQ(Linea(zig, 6), (std::vector<double>{100, 100, 106, 106, 99, 99}));
   // And back: the turn is taken back and the leg repainted from the pivot of 106.
-  precios.Barras()[5] = {101, 101, 101, 101};
+  precios->SetBarra(5, BarraDe(101));
   zig.Calcular(5, 5, YRB_MODO_NORMAL);
   EXPECT_EQ(zig.GetPrimeraBarraCambiada(), 4);
   EXPECT_EQ(Linea(zig, 6), (std::vector<double>{100, 100, 106, 106, 106, 106}));
