@@ -11,8 +11,7 @@ namespace orv {
 // The range handling of the line classes: count of the main provider, empty rule, clamp, open
 // range, count declared. Answers FALSE when there is nothing to compute.
 static BOOL RangoLineas(CLinea& obj, long& lPrimera, long& lUltima, int nRectas) {
-  const tagPROVEEDOR prov = obj.GetProveedor(0);
-  const int total = prov.Fuente != nullptr ? prov.Fuente->GetTotalDatos(prov.Linea) : 0;
+  const int total = obj.GetTotalProveedor();
   if (lPrimera >= total || total <= 0) {
     obj.SetTotalDatos(0, 0);
     return FALSE;

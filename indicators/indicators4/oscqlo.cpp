@@ -28,22 +28,19 @@ void COscQLO::ModificarParametros(st_variable* pValores) {
   const int bloque = pValores[0].GetInt();
   if (bloque <= 0) return;
   m_nBloque = bloque;
+  m_nTotalCalculado = 0;
   PasarParametros();
 }
 
 void COscQLO::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const tagPROVEEDOR prov = GetProveedor(0);
-  const int total = prov.Fuente != nullptr ? prov.Fuente->GetTotalDatos(prov.Linea) : 0;
+  const int total = GetTotalProveedor();
   if (lPrimera >= total || total <= 0) {
     SetTotalDatos(0, 0);
     return;
   }
   if (lUltima >= total) lUltima = total - 1;
-  if (lPrimera == -1) {
-    lPrimera = 0;
-    lUltima = total - 1;
-  }
-  if (lUltima == -2) lUltima = total - 1;
+  AbrirRango(lPrimera, lUltima, total);
   lPrimera = std::max(lPrimera, 0L);
 
   // Fewer bars than one block: the requested bars have no value and the count stays as it was.
@@ -57,8 +54,11 @@ void COscQLO::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   SetTotalDatos(total, 0);
   double* out = GetLinea(0);
   if (out == nullptr) return;
+  // The block tool lays its slots out from the count: when the count changed since the last
+  // calculation every slot moved, and the bars before first are recomputed with them.
+  if (lPrimera < m_nBloque || total != m_nTotalCalculado) lPrimera = 0;
+  m_nTotalCalculado = total;
   std::fill(out + lPrimera, out + lUltima + 1, YRB_SIN_VALOR);
-  if (lPrimera < m_nBloque) lPrimera = 0;
 
   m_pQLI->Calcular(lPrimera, lUltima, modo);
   for (long b = lPrimera; b <= lUltima; ++b) {

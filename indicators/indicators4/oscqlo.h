@@ -1,6 +1,8 @@
 // "QLO" (type 88): the close classified against the quarter levels of an embedded block tool
 // (CHerrQLI built on line 0 of the same source): 2 at or above the 75 % level, -2 at or below
 // the 25 % level, otherwise 1 at or above the 50 % level and -1 below it. Accepts open ranges.
+// A new bar moves every slot of the block tool, so a calculation after the count changed covers
+// the whole series; a rewrite of the newest bar covers only the bars asked for.
 #pragma once
 
 #include "tools1/herrqli.h"
@@ -27,5 +29,6 @@ private:
   void PasarParametros();
 
   int m_nBloque = 20;
+  int m_nTotalCalculado = 0;  // the count of the last calculation
   CHerrQLI* m_pQLI = nullptr;
 };

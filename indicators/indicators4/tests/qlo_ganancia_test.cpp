@@ -2,7 +2,7 @@
 #include "indicators4/oscgananciasys.h"
 #include "indicators4/oscqlo.h"
 
-#include "../../tools1/tests/fuenteprueba.h"
+#include "../../tools1/tests/barras.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@ namespace {
 constexpr double M = YRB_SIN_VALOR;
 
 // Blocks of 4 bars with high 120 and low 80 (levels 110, 100, 90); closes chosen per bar.
-std::vector<BarraPrueba> Bloques(const std::vector<double>& cierres) {
-  std::vector<BarraPrueba> b;
+std::vector<std::vector<double>> Bloques(const std::vector<double>& cierres) {
+  std::vector<std::vector<double>> b;
   for (double c : cierres) b.push_back({c, 120, 80});
   return b;
 }
@@ -22,8 +22,8 @@ std::vector<BarraPrueba> Bloques(const std::vector<double>& cierres) {
 }  // namespace
 
 TEST(COscQLO, CloseAgainstTheQuarterLevels) {
-  CFuentePrueba precios(Bloques({110, 90, 100, 95, 115, 85, 105, 99.5}));
-  COscQLO qlo(&precios, 0);
+  auto precios = Precios(Bloques({110, 90, 100, 95, 115, 85, 105, 99.5}));
+  COscQLO qlo(precios.get(), 0);
   EXPECT_EQ(qlo.GetNombreFuente(), "QLO");
   EXPECT_EQ(qlo.GetTipoFuente(), 88);
   st_variable v[] = {st_variable(4)};
@@ -39,8 +39,8 @@ TEST(COscQLO, CloseAgainstTheQuarterLevels) {
 }
 
 TEST(COscQLO, FewerBarsThanTheBlockAndRefusedLengths) {
-  CFuentePrueba precios(Bloques({100, 100, 100}));
-  COscQLO qlo(&precios, 0);
+  auto precios = Precios(Bloques({100, 100, 100}));
+  COscQLO qlo(precios.get(), 0);
   qlo.Calcular(-1, -2, YRB_MODO_NORMAL);
   EXPECT_EQ(qlo.GetTotalDatos(0), 0);  // the count is not declared
   for (int i = 0; i < 3; ++i) EXPECT_EQ(qlo.GetDatos(i, 0, 0).d, M);
@@ -53,8 +53,8 @@ TEST(COscQLO, FewerBarsThanTheBlockAndRefusedLengths) {
 }
 
 TEST(COscQLO, GapsHaveNoValue) {
-  CFuentePrueba precios(Bloques({110, M, 100, 95, 115}));
-  COscQLO qlo(&precios, 0);
+  auto precios = Precios(Bloques({110, M, 100, 95, 115}));
+  COscQLO qlo(precios.get(), 0);
   st_variable v[] = {st_variable(2)};
   qlo.ModificarParametros(v);
   qlo.Calcular(0, 4, YRB_MODO_NORMAL);

@@ -1,7 +1,7 @@
 // The regression lines: least-squares fit, its parallel band, and the five TR2 levels.
 #include "indicators4/osclin.h"
 
-#include "../../tools1/tests/fuenteprueba.h"
+#include "../../tools1/tests/barras.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +36,8 @@ void MinimosCuadrados(const std::vector<double>& y, int desde, int hasta, double
 }  // namespace
 
 TEST(COscLIN, FitOfOneToFive) {
-  CFuentePrueba precios(SoloCierres({1, 2, 3, 4, 5}));
-  COscLIN lin(&precios, 0, 0);
+  auto precios = Cierres({1, 2, 3, 4, 5});
+  COscLIN lin(precios.get(), 0, 0);
   EXPECT_EQ(lin.GetNombreFuente(), "OSCILADOR_REGRESION_LINEAL");
   EXPECT_EQ(lin.GetTipoFuente(), 105);
   EXPECT_EQ(lin.GetTotalLineas(), 1);
@@ -67,8 +67,8 @@ TEST(COscLIN, EdgeCases) {
       {"sin valores", {M, M}, 0, 1, M, 0.0},
   };
   for (const Caso& c : casos) {
-    CFuentePrueba precios(SoloCierres(c.y));
-    COscLIN lin(&precios, 0);
+    auto precios = Cierres(c.y);
+    COscLIN lin(precios.get(), 0);
     lin.Calcular(c.desde, c.hasta, YRB_MODO_NORMAL);
     EXPECT_EQ(lin.GetTotalDatos(0), static_cast<int>(c.y.size())) << c.nombre;
     EXPECT_DOUBLE_EQ(lin.GetM_pA(0), c.a) << c.nombre;
@@ -77,8 +77,8 @@ TEST(COscLIN, EdgeCases) {
 }
 
 TEST(COscLIN, FieldFromTheConstructorAndParametersAndTheEmptyRule) {
-  CFuentePrueba precios({{1, 10, 0, 5}, {2, 12, 0, 5}, {3, 14, 0, 5}});
-  COscLIN lin(&precios, 0, CAMPO_MAXIMO);
+  auto precios = Precios({{1, 10, 0, 5}, {2, 12, 0, 5}, {3, 14, 0, 5}});
+  COscLIN lin(precios.get(), 0, CAMPO_MAXIMO);
   lin.Calcular(-1, -2, YRB_MODO_NORMAL);
   EXPECT_DOUBLE_EQ(lin.GetM_pBX(0), 2.0);
   st_variable v[] = {st_variable(CAMPO_APERTURA)};
@@ -98,8 +98,8 @@ TEST(COscLIN, AgreesWithAnIndependentLeastSquaresFit) {
   for (double nivel : {0.0, 100.0, 1.0e6}) {
     std::vector<double> y;
     for (int i = 0; i < 500; ++i) y.push_back(i % 37 == 5 ? M : nivel + 0.3 * i + ruido(azar));
-    CFuentePrueba precios(SoloCierres(y));
-    COscLIN lin(&precios, 0);
+    auto precios = Cierres(y);
+    COscLIN lin(precios.get(), 0);
     for (auto [desde, hasta] : {std::pair{0, 499}, std::pair{17, 260}, std::pair{400, 402}}) {
       double a, b;
       MinimosCuadrados(y, desde, hasta, a, b);
@@ -111,8 +111,8 @@ TEST(COscLIN, AgreesWithAnIndependentLeastSquaresFit) {
 }
 
 TEST(COscBRL, BandAroundTheFit) {
-  CFuentePrueba precios({{1, 50, 0}, {2, 50, 0}, {3, 50, 0}, {4, 50, 0}, {5, 50, 0}});
-  COscBRL brl(&precios, 0);
+  auto precios = Precios({{1, 50, 0}, {2, 50, 0}, {3, 50, 0}, {4, 50, 0}, {5, 50, 0}});
+  COscBRL brl(precios.get(), 0);
   EXPECT_EQ(brl.GetNombreFuente(), "BRL");
   EXPECT_EQ(brl.GetTipoFuente(), 106);
   EXPECT_EQ(brl.GetTotalLineas(), 2);
@@ -134,14 +134,14 @@ TEST(COscBRL, BandAroundTheFit) {
 
 TEST(COscBRL, TheEmbeddedFitReadsTheOuterLine) {
   // A source whose line 1 differs from line 0: the band follows the line the object was built on.
-  class CDosLineas : public CFuentePrueba {
+  class CDosLineas : public CFuenteMemoria {
   public:
-    using CFuentePrueba::CFuentePrueba;
     st_variable GetDatos(int b, int campo, int linea) override {
-      const double v = CFuentePrueba::GetDatos(b, campo, 0).d;
+      const double v = CFuenteMemoria::GetDatos(b, campo, 0).d;
       return st_variable(linea == 1 && v != M ? 10.0 * v : v);
     }
-  } precios(SoloCierres({1, 2, 3}));
+  } precios;
+  precios.AnadirCierres({1, 2, 3});
   COscBRL brl(&precios, 1);
   brl.Calcular(-1, -2, YRB_MODO_NORMAL);
   EXPECT_EQ(brl.GetRegresion()->GetProveedor(0).Linea, 1);
@@ -152,7 +152,7 @@ TEST(COscBRL, TheEmbeddedFitReadsTheOuterLine) {
 TEST(COscTR2, FiveLevels) {
   struct Caso {
     const char* nombre;
-    std::vector<BarraPrueba> barras;
+    std::vector<std::vector<double>> barras;
     double p, h, l;
   } casos[] = {
       {"una barra", {{100, 105, 95}}, 100, 105, 95},
@@ -161,8 +161,8 @@ TEST(COscTR2, FiveLevels) {
       {"huecos", {{100, 105, 95}, {M, M, M}, {90, 100, 80}}, 100, 105, 80},
   };
   for (const Caso& c : casos) {
-    CFuentePrueba precios(c.barras);
-    COscTR2 tr2(&precios, 0);
+    auto precios = Precios(c.barras);
+    COscTR2 tr2(precios.get(), 0);
     tr2.Calcular(-1, -2, YRB_MODO_NORMAL);
     const double p = (c.h + c.l + c.p) / 3.0;
     const double esperado[] = {p, p + (c.h - c.l), 2 * p - c.l, 2 * p - c.h, p - (c.h - c.l)};
@@ -171,15 +171,15 @@ TEST(COscTR2, FiveLevels) {
       EXPECT_EQ(tr2.GetM_pBX(k), 0.0);
     }
   }
-  CFuentePrueba una({{100, 105, 95}});
-  COscTR2 tr2(&una, 0);
+  auto una = Precios({{100, 105, 95}});
+  COscTR2 tr2(una.get(), 0);
   EXPECT_EQ(tr2.GetNombreFuente(), "TR2");
   EXPECT_EQ(tr2.GetTipoFuente(), 110);
   tr2.Calcular(0, 0, YRB_MODO_NORMAL);
   const double niveles[] = {100, 110, 105, 95, 90};
   for (int k = 0; k < 5; ++k) EXPECT_DOUBLE_EQ(tr2.GetDatos(0, 0, k).d, niveles[k]);
-  CFuentePrueba sinCierre({{M, 105, 95}});
-  COscTR2 tr2b(&sinCierre, 0);
+  auto sinCierre = Precios({{M, 105, 95}});
+  COscTR2 tr2b(sinCierre.get(), 0);
   tr2b.Calcular(0, 0, YRB_MODO_NORMAL);
   EXPECT_EQ(tr2b.GetDatos(0, 0, 2).d, M);
 }
