@@ -61,12 +61,20 @@ void COscQLO::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   std::fill(out + lPrimera, out + lUltima + 1, YRB_SIN_VALOR);
 
   m_pQLI->Calcular(lPrimera, lUltima, modo);
+  // The tool's level lines are read in place (they hold its count of bars, the same source's).
+  const double* n1 = m_pQLI->GetLinea(1);
+  const double* n2 = m_pQLI->GetLinea(2);
+  const double* n3 = m_pQLI->GetLinea(3);
+  const long enTool = std::min<long>(m_pQLI->GetTotalDatos(0), std::min({m_pQLI->GetCapacidadLinea(1),
+                                                                         m_pQLI->GetCapacidadLinea(2),
+                                                                         m_pQLI->GetCapacidadLinea(3)}));
   for (long b = lPrimera; b <= lUltima; ++b) {
-    const int i = static_cast<int>(b);
-    const double q1 = m_pQLI->GetDatos(i, 0, 1).d;
-    const double q2 = m_pQLI->GetDatos(i, 0, 2).d;
-    const double q3 = m_pQLI->GetDatos(i, 0, 3).d;
-    const double p = prov.Fuente->GetDatos(i, CAMPO_CIERRE, prov.Linea).d;
+    if (n1 == nullptr || n2 == nullptr || n3 == nullptr || b >= enTool) {
+      out[b] = YRB_SIN_VALOR;
+      continue;
+    }
+    const double q1 = n1[b], q2 = n2[b], q3 = n3[b];
+    const double p = prov.Fuente->GetDatos(static_cast<int>(b), CAMPO_CIERRE, prov.Linea).d;
     if (EsSinValor(p) || EsSinValor(q1) || EsSinValor(q2) || EsSinValor(q3))
       out[b] = YRB_SIN_VALOR;
     else if (p >= q1)
