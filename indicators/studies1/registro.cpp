@@ -11,15 +11,15 @@ CFuenteDatos* CrearBanda(const tagCREAR_CALCULO& a) { return new CEstBanda(a.pFu
 
 void Registrar() {
   static const CRegistroCalculos registro{
-      {12, CrearBanda},
-      {19, CrearCalculoFuente<CEstMMA>},
-      {20, CrearCalculoFuente<CEstMMAplanada>},
-      {21, CrearCalculoFuente<CEstMMPonderada>},
-      {22, CrearCalculoFuente<CEstMMExponencial>},
-      {23, CrearCalculoFuente<CEstMMSimple>},
-      {24, CrearCalculoFuente<CEstMMWilder>},
-      {25, CrearCalculoFuente<CEstMMSUP>},
-      {26, CrearCalculoFuente<CEstMMTriangular>},
+      {12, CrearBanda, {{"kind", FALSE, 0}, {"field", FALSE, 0}, {"width", TRUE, 0.0}}},
+      {19, CrearCalculoFuente<CEstMMA>, {{"period", FALSE, 5}, {"weight", FALSE, 5}, {"field", FALSE, 0}}},
+      {20, CrearCalculoFuente<CEstMMAplanada>, {{"period", FALSE, 6}, {"field", FALSE, 0}}},
+      {21, CrearCalculoFuente<CEstMMPonderada>, {{"period", FALSE, 5}, {"field", FALSE, 0}}},
+      {22, CrearCalculoFuente<CEstMMExponencial>, {{"period", FALSE, 10}, {"field", FALSE, 0}}},
+      {23, CrearCalculoFuente<CEstMMSimple>, {{"period", FALSE, 10}, {"field", FALSE, 0}}},
+      {24, CrearCalculoFuente<CEstMMWilder>, {{"period", FALSE, 5}, {"field", FALSE, 0}}},
+      {25, CrearCalculoFuente<CEstMMSUP>, {{"period", FALSE, 10}, {"field", FALSE, 0}}},
+      {26, CrearCalculoFuente<CEstMMTriangular>, {{"period", FALSE, 9}, {"field", FALSE, 0}}},
   };
 }
 
