@@ -1,6 +1,7 @@
 #include "studies1/banda.h"
 
 #include "mathlib/matematicas.h"
+#include "studies1/lectura.h"
 
 #include <algorithm>
 
@@ -28,6 +29,7 @@ bool CampoConocido(int campo) {
 CEstBanda::CEstBanda(CFuenteDatos* pFuente, int nLinea, int nTipo, int nCampo, double ancho)
     : CEstudio("Banda", 12, pFuente, nLinea), m_nTipo(nTipo), m_nCampo(nCampo), m_dAncho(ancho) {
   SetTotalLineas(1);
+  SetSerieContigua(TRUE);
   SetPrimeraBarraValida(0);
 }
 
@@ -62,29 +64,39 @@ void CEstBanda::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const int total = PrepararCalculo(lPrimera, lUltima, modo, {}, FALSE);
   if (total == 0) return;
   double* out = GetLinea(0);
-  std::fill(out, out + total, YRB_SIN_VALOR);
+  const long desde = std::max(lPrimera, 0L);
+  // Every bar outside first..last carries the marker: bars grown now hold it already, so only the
+  // bars the previous call wrote need clearing.
+  const long capacidad = GetCapacidadLinea(0);
+  for (long b = std::max(m_lEscritaDesde, 0L); b <= std::min(m_lEscritaHasta, capacidad - 1); ++b)
+    if (b < desde || b > lUltima) out[b] = YRB_SIN_VALOR;
+  m_lEscritaDesde = desde;
+  m_lEscritaHasta = lUltima;
   CFuenteDatos* primaria = GetFuentePrimaria(0);
   const tagPROVEEDOR& p = GetProveedor(0);
-  for (long i = std::max(lPrimera, 0L); i <= lUltima; ++i) {
-    const double precio = p.Fuente->GetDatos(static_cast<int>(i), m_nCampo, p.Linea).d;
-    if (EsSinValor(precio)) continue;
-    double v = YRB_SIN_VALOR;
-    switch (m_nTipo) {
-      case BANDA_LINEAL:
-        v = precio + m_dAncho;
-        break;
-      case BANDA_PORCENTUAL:
-        v = precio + CMatematicas::PorCiento(precio, m_dAncho);
-        break;
-      case BANDA_VOLATILIDAD: {
-        const double alto = primaria->GetDatos(static_cast<int>(i), CAMPO_MAXIMO, 0).d;
-        const double bajo = primaria->GetDatos(static_cast<int>(i), CAMPO_MINIMO, 0).d;
-        if (!EsSinValor(alto) && !EsSinValor(bajo)) v = precio + (alto - bajo);
-        break;
+  orv::ConValores(p.Fuente, m_nCampo, p.Linea, [&](const auto& get) {
+    for (long i = desde; i <= lUltima; ++i) {
+      const double precio = get(i);
+      double v = YRB_SIN_VALOR;
+      if (!EsSinValor(precio)) {
+        switch (m_nTipo) {
+          case BANDA_LINEAL:
+            v = precio + m_dAncho;
+            break;
+          case BANDA_PORCENTUAL:
+            v = precio + CMatematicas::PorCiento(precio, m_dAncho);
+            break;
+          case BANDA_VOLATILIDAD: {
+            const double alto = primaria->GetDatos(static_cast<int>(i), CAMPO_MAXIMO, 0).d;
+            const double bajo = primaria->GetDatos(static_cast<int>(i), CAMPO_MINIMO, 0).d;
+            if (!EsSinValor(alto) && !EsSinValor(bajo)) v = precio + (alto - bajo);
+            break;
+          }
+          default:
+            break;
+        }
       }
-      default:
-        break;
+      out[i] = v == 0.0 ? YRB_SIN_VALOR : v;
     }
-    out[i] = v == 0.0 ? YRB_SIN_VALOR : v;
-  }
+  });
 }

@@ -37,4 +37,9 @@ protected:
   int m_nTipo;
   int m_nCampo;
   double m_dAncho;
+
+private:
+  // The bars the last calculation wrote (-1, -1: none): the only ones a new call has to clear.
+  long m_lEscritaDesde = -1;
+  long m_lEscritaHasta = -1;
 };

@@ -1,6 +1,6 @@
 #include "studies1/medias.h"
 
-#include "mathlib/matematicas.h"
+#include "studies1/lectura.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,12 +32,12 @@ bool TomarPeriodoPalabra(int nPeriodo, const CString& palabra, int minimo, int& 
   return true;
 }
 
-// A running sum over a window of a source's values, with the markers of the window counted apart
+// A running sum over a window of a provider's values, with the markers of the window counted apart
 // so that a window holding one has no value.
+template <class G>
 class CVentana {
 public:
-  CVentana(CFuenteDatos* f, int campo, int linea) : m_f(f), m_campo(campo), m_linea(linea) {}
-  double Leer(long b) const { return m_f->GetDatos(static_cast<int>(b), m_campo, m_linea).d; }
+  explicit CVentana(const G& get) : m_get(get) {}
   void Sumar(double v, int signo) {
     if (EsSinValor(v)) {
       m_marcas += signo;
@@ -46,11 +46,16 @@ public:
       m_absoluta += signo * std::fabs(v);
     }
   }
+  // Slides the window one bar: bar `entra` comes in, bar `sale` goes out.
+  void Avanzar(long entra, long sale) {
+    Sumar(m_get(entra), 1);
+    Sumar(m_get(sale), -1);
+  }
   // The window desde..hasta summed afresh.
   void Reiniciar(long desde, long hasta) {
     m_suma = m_absoluta = 0.0;
     m_marcas = 0;
-    for (long b = desde; b <= hasta; ++b) Sumar(b < 0 ? YRB_SIN_VALOR : Leer(b), 1);
+    for (long b = desde; b <= hasta; ++b) Sumar(m_get(b), 1);
   }
   // The mean of the window desde..hasta. A running sum whose result is tiny beside the values
   // summed is taken again exactly, so a stretch of zeros averages to exactly 0.
@@ -61,8 +66,7 @@ public:
   }
 
 private:
-  CFuenteDatos* m_f;
-  int m_campo, m_linea;
+  const G& m_get;
   double m_suma = 0.0, m_absoluta = 0.0;
   int m_marcas = 0;
 };
@@ -73,6 +77,7 @@ private:
 
 CEstMMSimple::CEstMMSimple(CFuenteDatos* pFuente, int nLinea) : CMediaMovil("AvSimple", 23, pFuente, nLinea) {
   SetTotalLineas(1);
+  SetSerieContigua(TRUE);
   SetPrimeraBarraValida(m_nPeriodo - 1);
 }
 
@@ -97,22 +102,22 @@ void CEstMMSimple::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const tagPROVEEDOR& p = GetProveedor(0);
   const long inicio = std::max(lPrimera, GetPrimeraBarraValida());
   const long offset = GetOffset();
-  CVentana ventana(p.Fuente, m_nCampo, p.Linea);
-  for (long i = inicio; i <= lUltima; ++i) {
-    if (i == inicio) {
-      ventana.Reiniciar(i - n + 1, i);
-    } else {
-      ventana.Sumar(ventana.Leer(i), 1);
-      ventana.Sumar(i - n >= 0 ? ventana.Leer(i - n) : YRB_SIN_VALOR, -1);
+  orv::ConValores(p.Fuente, m_nCampo, p.Linea, [&](const auto& get) {
+    CVentana ventana(get);
+    for (long i = inicio; i <= lUltima; ++i) {
+      if (i == inicio)
+        ventana.Reiniciar(i - n + 1, i);
+      else
+        ventana.Avanzar(i, i - n);
+      const double media = ventana.Media(i - n + 1, i);
+      // A mean of exactly 0 repeats the bar before (0 at the first bar of the average): a volume
+      // average keeps its level through days without trading.
+      if (media == 0.0)
+        out[i] = (i == offset || i == 0) ? 0.0 : out[i - 1];
+      else
+        out[i] = media;
     }
-    const double media = ventana.Media(i - n + 1, i);
-    // A mean of exactly 0 repeats the bar before (0 at the first bar of the average): a volume
-    // average keeps its level through days without trading.
-    if (media == 0.0)
-      out[i] = (i == offset || i == 0) ? 0.0 : out[i - 1];
-    else
-      out[i] = media;
-  }
+  });
 }
 
 // ---- AvExponential -------------------------------------------------------------------------------
@@ -120,6 +125,7 @@ void CEstMMSimple::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
 CEstMMExponencial::CEstMMExponencial(CFuenteDatos* pFuente, int nLinea)
     : CMediaMovil("AvExponential", 22, pFuente, nLinea) {
   SetTotalLineas(1);
+  SetSerieContigua(TRUE);
   SetPrimeraBarraValida(m_nPeriodo - 1);
 }
 
@@ -141,31 +147,33 @@ void CEstMMExponencial::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (lPrimera < 1 && lUltima < n - 1) return;
   double* out = GetLinea(0);
   const tagPROVEEDOR& p = GetProveedor(0);
-  CFuenteDatos* f = p.Fuente;
   const long inicio = std::max(lPrimera, GetPrimeraBarraValida());
   if (inicio > lUltima) return;
   const double k = 2.0 / (n + 1.0);
   // The seed bar (a full calculation) starts from the simple mean; any later bar continues from
   // the value an earlier calculation left at the bar before.
   const bool semilla = inicio == GetOffset() || inicio == n - 1;
-  double anterior = semilla ? YRB_SIN_VALOR : out[inicio - 1];
-  for (long i = inicio; i <= lUltima; ++i) {
-    double v;
-    if (EsSinValor(anterior)) {
-      v = CMatematicas::MediaNormal(f, m_nCampo, p.Linea, static_cast<int>(i - n + 1), static_cast<int>(i));
-    } else {
-      const double precio = f->GetDatos(static_cast<int>(i), m_nCampo, p.Linea).d;
-      v = EsSinValor(precio) ? YRB_SIN_VALOR : k * precio + (1.0 - k) * anterior;
+  orv::ConValores(p.Fuente, m_nCampo, p.Linea, [&](const auto& get) {
+    double anterior = semilla ? YRB_SIN_VALOR : out[inicio - 1];
+    for (long i = inicio; i <= lUltima; ++i) {
+      double v;
+      if (EsSinValor(anterior)) {
+        v = orv::MediaVentana(get, i - n + 1, i);  // the seed, and again after a gap
+      } else {
+        const double precio = get(i);
+        v = EsSinValor(precio) ? YRB_SIN_VALOR : k * precio + (1.0 - k) * anterior;
+      }
+      out[i] = v;
+      anterior = v;
     }
-    out[i] = v;
-    anterior = v;
-  }
+  });
 }
 
 // ---- AvWeighted ----------------------------------------------------------------------------------
 
 CEstMMPonderada::CEstMMPonderada(CFuenteDatos* pFuente, int nLinea) : CMediaMovil("AvWeighted", 21, pFuente, nLinea) {
   SetTotalLineas(1);
+  SetSerieContigua(TRUE);
   SetPrimeraBarraValida(m_nPeriodo - 1);
 }
 
@@ -187,24 +195,27 @@ void CEstMMPonderada::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (lPrimera < 1 && lUltima < n - 1) return;
   double* out = GetLinea(0);
   const tagPROVEEDOR& p = GetProveedor(0);
-  CFuenteDatos* f = p.Fuente;
   const double pesos = n * (n + 1.0) / 2.0;
-  for (long i = std::max(lPrimera, GetPrimeraBarraValida()); i <= lUltima; ++i) {
-    double suma = 0.0;
-    bool hueco = false;
-    for (int j = 1; j <= n && !hueco; ++j) {
-      const double v = f->GetDatos(static_cast<int>(i - n + j), m_nCampo, p.Linea).d;
-      hueco = EsSinValor(v);
-      suma += j * v;
+  const long inicio = std::max(lPrimera, GetPrimeraBarraValida());
+  orv::ConValores(p.Fuente, m_nCampo, p.Linea, [&](const auto& get) {
+    for (long i = inicio; i <= lUltima; ++i) {
+      double suma = 0.0;
+      bool hueco = false;
+      for (int j = 1; j <= n; ++j) {
+        const double v = get(i - n + j);
+        hueco |= EsSinValor(v);
+        suma += j * v;
+      }
+      out[i] = hueco ? YRB_SIN_VALOR : suma / pesos;
     }
-    out[i] = hueco ? YRB_SIN_VALOR : suma / pesos;
-  }
+  });
 }
 
 // ---- AvWilder ------------------------------------------------------------------------------------
 
 CEstMMWilder::CEstMMWilder(CFuenteDatos* pFuente, int nLinea) : CMediaMovil("AvWilder", 24, pFuente, nLinea) {
   SetTotalLineas(1);
+  SetSerieContigua(TRUE);
   SetPrimeraBarraValida(m_nPeriodo - 1);
 }
 
@@ -227,21 +238,26 @@ void CEstMMWilder::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (total == 0) return;
   double* out = GetLinea(0);
   const tagPROVEEDOR& p = GetProveedor(0);
-  CFuenteDatos* f = p.Fuente;
   const int n = m_nPeriodo;
   const long inicio = std::max(lPrimera, GetPrimeraBarraValida());
   if (inicio > lUltima) return;
   // The seed bar starts from the simple mean. A later first bar is recomputed from the bar
   // before it, so that a rewritten last bar is smoothed again rather than kept.
   const bool semilla = inicio == GetOffset() || inicio == n - 1;
-  double anterior = semilla ? YRB_SIN_VALOR : out[inicio - 1];
-  for (long i = inicio; i <= lUltima; ++i) {
-    const double v = EsSinValor(anterior)
-                         ? CMatematicas::MediaNormal(f, m_nCampo, p.Linea, static_cast<int>(i - n + 1), static_cast<int>(i))
-                         : CMatematicas::MediaAplanada(f, m_nCampo, p.Linea, static_cast<int>(i), anterior, n);
-    out[i] = v;
-    anterior = v;
-  }
+  orv::ConValores(p.Fuente, m_nCampo, p.Linea, [&](const auto& get) {
+    double anterior = semilla ? YRB_SIN_VALOR : out[inicio - 1];
+    for (long i = inicio; i <= lUltima; ++i) {
+      double v;
+      if (EsSinValor(anterior)) {
+        v = orv::MediaVentana(get, i - n + 1, i);
+      } else {
+        const double precio = get(i);  // MediaAplanada's step: (previous * (n - 1) + p) / n
+        v = EsSinValor(precio) ? YRB_SIN_VALOR : (anterior * (n - 1) + precio) / n;
+      }
+      out[i] = v;
+      anterior = v;
+    }
+  });
 }
 
 // ---- AvTriangular --------------------------------------------------------------------------------
@@ -249,6 +265,7 @@ void CEstMMWilder::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
 CEstMMTriangular::CEstMMTriangular(CFuenteDatos* pFuente, int nLinea)
     : CMediaMovil("AvTriangular", 26, pFuente, nLinea) {
   SetTotalLineas(1);
+  SetSerieContigua(TRUE);
   SetPrimeraBarraValida(m_nPeriodo - 1);
 }
 
@@ -277,17 +294,18 @@ void CEstMMTriangular::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const long inicio = std::max(lPrimera, GetPrimeraBarraValida());
   if (inicio > lUltima) return;
   // First stage: means of floor(n / 2) + 1 prices, from the oldest bar the second stage reads.
-  for (long i = std::max(inicio - segunda + 1, 0L); i <= lUltima; ++i)
-    w[i] = CMatematicas::MediaNormal(p.Fuente, m_nCampo, p.Linea, static_cast<int>(i - (n - a)), static_cast<int>(i));
-  for (long i = inicio; i <= lUltima; ++i)
-    out[i] = i - segunda + 1 < 0 ? YRB_SIN_VALOR
-                                 : CMatematicas::MediaNormal(w, static_cast<int>(i - segunda + 1), static_cast<int>(i));
+  orv::ConValores(p.Fuente, m_nCampo, p.Linea, [&](const auto& get) {
+    for (long i = std::max(inicio - segunda + 1, 0L); i <= lUltima; ++i) w[i] = orv::MediaVentana(get, i - (n - a), i);
+  });
+  const auto trabajo = [w](long i) { return w[i]; };
+  for (long i = inicio; i <= lUltima; ++i) out[i] = orv::MediaVentana(trabajo, i - segunda + 1, i);
 }
 
 // ---- AvQuick -------------------------------------------------------------------------------------
 
 CEstMMA::CEstMMA(CFuenteDatos* pFuente, int nLinea) : CMediaMovil("AvQuick", 19, pFuente, nLinea) {
   SetTotalLineas(1);
+  SetSerieContigua(TRUE);
   // Until its parameters are first set the average starts one bar later than its window allows.
   SetPrimeraBarraValida(m_nPeriodo);
 }
@@ -317,27 +335,32 @@ void CEstMMA::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (total == 0) return;
   double* out = GetLinea(0);
   const tagPROVEEDOR& p = GetProveedor(0);
-  CFuenteDatos* f = p.Fuente;
   const int n = m_nPeriodo;
   // Weight 1 for the oldest bar of the window, j * sqrt(weight) for the j-th (j = 2..n).
   const double r = std::sqrt(static_cast<double>(m_nPeso));
   const double pesos = 1.0 + r * (n * (n + 1.0) / 2.0 - 1.0);
-  for (long i = std::max(lPrimera, GetPrimeraBarraValida()); i <= lUltima; ++i) {
-    const long desde = i - n + 1;
-    double v = desde < 0 ? YRB_SIN_VALOR : f->GetDatos(static_cast<int>(desde), m_nCampo, p.Linea).d;
-    double suma = v;
-    for (int j = 2; j <= n && !EsSinValor(v); ++j) {
-      v = f->GetDatos(static_cast<int>(desde + j - 1), m_nCampo, p.Linea).d;
-      suma += j * r * v;
+  const long inicio = std::max(lPrimera, GetPrimeraBarraValida());
+  orv::ConValores(p.Fuente, m_nCampo, p.Linea, [&](const auto& get) {
+    for (long i = inicio; i <= lUltima; ++i) {
+      const long desde = i - n + 1;
+      const double primero = get(desde);
+      bool hueco = EsSinValor(primero);
+      double suma = 0.0;
+      for (int j = 2; j <= n; ++j) {
+        const double v = get(desde + j - 1);
+        hueco |= EsSinValor(v);
+        suma += j * v;
+      }
+      out[i] = (hueco || pesos == 0.0) ? YRB_SIN_VALOR : (primero + r * suma) / pesos;
     }
-    out[i] = (EsSinValor(v) || pesos == 0.0) ? YRB_SIN_VALOR : suma / pesos;
-  }
+  });
 }
 
 // ---- AvFlat --------------------------------------------------------------------------------------
 
 CEstMMAplanada::CEstMMAplanada(CFuenteDatos* pFuente, int nLinea) : CMediaMovil("AvFlat", 20, pFuente, nLinea) {
   SetTotalLineas(1);
+  SetSerieContigua(TRUE);
   SetPrimeraBarraValida(m_nPeriodo - 1);
 }
 
@@ -356,23 +379,24 @@ void CEstMMAplanada::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (total == 0) return;
   double* out = GetLinea(0);
   const tagPROVEEDOR& p = GetProveedor(0);
-  CFuenteDatos* f = p.Fuente;
   const int n = m_nPeriodo;
   const int h = n / 2, m = n - h;
-  for (long i = std::max(lPrimera, GetPrimeraBarraValida()); i <= lUltima; ++i) {
-    const double precio = f->GetDatos(static_cast<int>(i), m_nCampo, p.Linea).d;
-    // m bars ending h bars back, weighted m - 1, then the price of the bar.
-    const double media = m > 1 ? CMatematicas::MediaNormal(f, m_nCampo, p.Linea, static_cast<int>(i - n + 1),
-                                                           static_cast<int>(i - h))
-                               : 0.0;
-    out[i] = (EsSinValor(precio) || EsSinValor(media)) ? YRB_SIN_VALOR : ((m - 1) * media + precio) / m;
-  }
+  const long inicio = std::max(lPrimera, GetPrimeraBarraValida());
+  orv::ConValores(p.Fuente, m_nCampo, p.Linea, [&](const auto& get) {
+    for (long i = inicio; i <= lUltima; ++i) {
+      const double precio = get(i);
+      // m bars ending h bars back, weighted m - 1, then the price of the bar.
+      const double media = m > 1 ? orv::MediaVentana(get, i - n + 1, i - h) : 0.0;
+      out[i] = (EsSinValor(precio) || EsSinValor(media)) ? YRB_SIN_VALOR : ((m - 1) * media + precio) / m;
+    }
+  });
 }
 
 // ---- AvFlatter -----------------------------------------------------------------------------------
 
 CEstMMSUP::CEstMMSUP(CFuenteDatos* pFuente, int nLinea) : CMediaMovil("AvFlatter", 25, pFuente, nLinea) {
   SetTotalLineas(1);
+  SetSerieContigua(TRUE);
   SetPrimeraBarraValida(m_nPeriodo - 1);
 }
 
@@ -395,22 +419,23 @@ void CEstMMSUP::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   double* out = GetLinea(0);
   double* w = m_Trabajo.GetDatos();
   const tagPROVEEDOR& p = GetProveedor(0);
-  CFuenteDatos* f = p.Fuente;
   const int h = n / 2;
   const bool desdeElPrincipio = lPrimera >= 0 && lPrimera < n;
   m_Trabajo.Marcar(lPrimera, lUltima);
-  // First stage: means of h prices.
-  for (long j = std::max(desdeElPrincipio ? h - 1L : lPrimera - h, 0L); j <= lUltima; ++j)
-    w[j] = CMatematicas::MediaNormal(f, m_nCampo, p.Linea, static_cast<int>(j - h + 1), static_cast<int>(j));
-  for (long i = std::max(desdeElPrincipio ? n - 1L : lPrimera, GetPrimeraBarraValida()); i <= lUltima; ++i) {
-    const double precio = f->GetDatos(static_cast<int>(i), m_nCampo, p.Linea).d;
-    const double anterior = w[i - h];
-    if (EsSinValor(precio) || EsSinValor(anterior)) {
-      out[i] = YRB_SIN_VALOR;
-      continue;
+  orv::ConValores(p.Fuente, m_nCampo, p.Linea, [&](const auto& get) {
+    // First stage: means of h prices.
+    for (long j = std::max(desdeElPrincipio ? h - 1L : lPrimera - h, 0L); j <= lUltima; ++j)
+      w[j] = orv::MediaVentana(get, j - h + 1, j);
+    for (long i = std::max(desdeElPrincipio ? n - 1L : lPrimera, GetPrimeraBarraValida()); i <= lUltima; ++i) {
+      const double precio = get(i);
+      const double anterior = w[i - h];
+      if (EsSinValor(precio) || EsSinValor(anterior)) {
+        out[i] = YRB_SIN_VALOR;
+        continue;
+      }
+      const double v = ((h - 1) * anterior + precio) / h;
+      // A value of exactly 0 is shown as no value.
+      out[i] = v == 0.0 ? YRB_SIN_VALOR : v;
     }
-    const double v = ((h - 1) * anterior + precio) / h;
-    // A value of exactly 0 is shown as no value.
-    out[i] = v == 0.0 ? YRB_SIN_VALOR : v;
-  }
+  });
 }
