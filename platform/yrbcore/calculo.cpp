@@ -146,6 +146,13 @@ st_variable CFuenteLineal::GetDatos(int nBarra, int, int nLinea) {
   return st_variable(datos[nBarra]);
 }
 
+const double* CFuenteLineal::GetSerieContigua(int, int nLinea) {
+  if (!m_bSerieContigua) return nullptr;
+  const int linea = LineaReal(nLinea);
+  if (GetCapacidadLinea(linea) < m_nTotalDatos) return nullptr;
+  return GetLinea(linea);
+}
+
 void CFuenteLineal::ResetLineas(YrbModoEx modo) {
   if ((modo & YRB_MODO_TOTAL) == 0) return;
   for (Linea& linea : m_Lineas)

@@ -64,6 +64,9 @@ public:
   void SetTotalDatos(int nTotal, int nReservado) override;
   int GetTotalDatos(int nLinea) override;
   st_variable GetDatos(int nBarra, int nCampo, int nLinea) override;
+  // The storage of the line when the class answers GetDatos from its lines (SetSerieContigua(TRUE));
+  // null otherwise. A class whose GetDatos answers anything else leaves the flag FALSE.
+  const double* GetSerieContigua(int nCampo, int nLinea) override;
   // A whole recalculation (YRB_MODO_TOTAL) marks every bar as without value; other modes keep
   // the values (bars below the first of the new range are continued from).
   void ResetLineas(YrbModoEx modo) override;
@@ -78,6 +81,7 @@ public:
   BOOL SetValor(int nLinea, int nBarra, double valor);
 
   // The first valid bar: the number of leading bars that carry no value.
+  void SetSerieContigua(BOOL b) { m_bSerieContigua = b; }
   long GetPrimeraBarraValida() const { return m_lPrimeraBarraValida; }
   void SetPrimeraBarraValida(long l) { m_lPrimeraBarraValida = l < 0 ? 0 : l; }
   long GetOffset() override { return m_lPrimeraBarraValida; }
@@ -114,6 +118,7 @@ protected:
   };
   std::vector<Linea> m_Lineas;
   long m_lPrimeraBarraValida = 0;
+  BOOL m_bSerieContigua = FALSE;
 
 private:
   void LiberarLineas(std::size_t desde);

@@ -17,6 +17,8 @@ st_variable CFuenteDatos::GetDatos(int, int, int) { return st_variable(YRB_SIN_V
 
 long CFuenteDatos::GetOffset() { return 0; }
 
+const double* CFuenteDatos::GetSerieContigua(int, int) { return nullptr; }
+
 CFuenteDatos* CFuenteDatos::GetFuentePrimaria(int) {
   CFuenteDatos* actual = this;
   // A chain longer than this is a loop: no chart nests calculations that deep.

@@ -102,6 +102,11 @@ const double* CFuenteMemoria::GetCampo(int nCampo) const {
   }
 }
 
+const double* CFuenteMemoria::GetSerieContigua(int nCampo, int nLinea) {
+  if (nLinea != 0 && nLinea != 1000) return nullptr;
+  return GetCampo(nCampo);
+}
+
 int CFuenteMemoria::GetTotalDatos(int) { return GetNumBarras(); }
 
 void CFuenteMemoria::SetTotalDatos(int, int) {}

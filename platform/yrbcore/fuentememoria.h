@@ -61,6 +61,8 @@ public:
   // The count of a price series is the number of its bars: nothing to declare.
   void SetTotalDatos(int nTotal, int nReservado) override;
   st_variable GetDatos(int nBarra, int nCampo, int nLinea) override;
+  // Fields 0 to 4 and 7 of line 0 are stored arrays.
+  const double* GetSerieContigua(int nCampo, int nLinea) override;
   void SetEspacioVirtual(CYrbEV* pEV) override;
 
 private:

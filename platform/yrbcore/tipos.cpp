@@ -149,6 +149,7 @@ const std::vector<tagTIPO_CALCULO> kTabla = {
 struct Registro {
   std::mutex mutex;
   std::map<long, PFN_CREAR_CALCULO> creadores;
+  std::map<long, std::vector<tagPARAMETRO_CALCULO>> parametros;
 };
 
 // Built on first use: libraries register from their static initialisers, in any order.
@@ -174,12 +175,38 @@ const tagTIPO_CALCULO* BuscarTipoCalculo(const char* pszNombre) {
   return nullptr;
 }
 
-BOOL RegistrarCalculo(long lTipo, PFN_CREAR_CALCULO pfnCrear) {
+BOOL RegistrarCalculo(long lTipo, PFN_CREAR_CALCULO pfnCrear, std::vector<tagPARAMETRO_CALCULO> parametros) {
   if (pfnCrear == nullptr || BuscarTipoCalculo(lTipo) == nullptr) return FALSE;
   Registro& r = GetRegistro();
   std::lock_guard<std::mutex> lock(r.mutex);
   auto [it, nuevo] = r.creadores.emplace(lTipo, pfnCrear);
-  return (nuevo || it->second == pfnCrear) ? TRUE : FALSE;
+  if (!nuevo && it->second != pfnCrear) return FALSE;
+  if (nuevo || !parametros.empty()) r.parametros[lTipo] = std::move(parametros);
+  return TRUE;
+}
+
+std::vector<tagPARAMETRO_CALCULO> GetParametrosCalculo(long lTipo) {
+  Registro& r = GetRegistro();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  auto it = r.parametros.find(lTipo);
+  return it == r.parametros.end() ? std::vector<tagPARAMETRO_CALCULO>{} : it->second;
+}
+
+std::vector<st_variable> ArmarParametrosCalculo(long lTipo, const std::vector<double>& valores) {
+  const std::vector<tagPARAMETRO_CALCULO> parametros = GetParametrosCalculo(lTipo);
+  // Never shorter than the values given, and a few spare zero elements for classes that read past
+  // their last parameter.
+  std::vector<st_variable> array(std::max(parametros.size(), valores.size()) + 4);
+  for (std::size_t i = 0; i < array.size(); ++i) {
+    const bool dado = i < valores.size();
+    if (i >= parametros.size()) {
+      if (dado) array[i] = st_variable(valores[i]);
+      continue;
+    }
+    const double v = dado ? valores[i] : parametros[i].dDefecto;
+    array[i] = parametros[i].bReal ? st_variable(v) : st_variable(static_cast<int>(v));
+  }
+  return array;
 }
 
 BOOL CalculoRegistrado(long lTipo) {

@@ -66,9 +66,22 @@ struct tagCREAR_CALCULO {
 // Makes a new object of a class; null when it cannot (a form without its argument).
 using PFN_CREAR_CALCULO = CFuenteDatos* (*)(const tagCREAR_CALCULO& args);
 
+// One parameter of a class's parameter array, in array order: its name, whether it travels in the
+// double view (otherwise the int view) and its default. Developer tools build arrays from it.
+struct tagPARAMETRO_CALCULO {
+  const char* pszNombre;
+  BOOL bReal;
+  double dDefecto;
+};
+
 // Registers how the class of an id is made. FALSE (nothing registered) for an id outside the
 // table, a null function, or an id already registered with another function.
-BOOL RegistrarCalculo(long lTipo, PFN_CREAR_CALCULO pfnCrear);
+BOOL RegistrarCalculo(long lTipo, PFN_CREAR_CALCULO pfnCrear, std::vector<tagPARAMETRO_CALCULO> parametros = {});
+// The parameters registered with an id (empty when none or not registered).
+std::vector<tagPARAMETRO_CALCULO> GetParametrosCalculo(long lTipo);
+// A parameter array of an id: the given values in order, the defaults for the rest, each in its
+// view.
+std::vector<st_variable> ArmarParametrosCalculo(long lTipo, const std::vector<double>& valores);
 // Whether an id has a registered class.
 BOOL CalculoRegistrado(long lTipo);
 // The registered ids, ascending.
@@ -89,8 +102,9 @@ struct CRegistroCalculos {
   struct Entrada {
     long lTipo;
     PFN_CREAR_CALCULO pfnCrear;
+    std::vector<tagPARAMETRO_CALCULO> parametros = {};
   };
   explicit CRegistroCalculos(std::initializer_list<Entrada> entradas) {
-    for (const Entrada& e : entradas) RegistrarCalculo(e.lTipo, e.pfnCrear);
+    for (const Entrada& e : entradas) RegistrarCalculo(e.lTipo, e.pfnCrear, e.parametros);
   }
 };
