@@ -1,11 +1,14 @@
 #include "indicators2/osczgo.h"
 
+#include "tools1/lectorserie.h"
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(COscZGO, COscilador)
 
 COscZGO::COscZGO(CFuenteDatos* pFuente, int nLinea) : COscilador(NOMBRE, TIPO, pFuente, nLinea) {
   SetTotalLineas(1);
+  SetSerieContigua(TRUE);
   m_pZIG = new CHerrZIG(pFuente, nLinea);
   if (pFuente != nullptr) m_pZIG->SetEspacioVirtual(pFuente->GetEV());
   m_pZIG->SetReversion(m_dReversion);
@@ -50,8 +53,10 @@ void COscZGO::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     break;
   }
   const tagPROVEEDOR prov = GetProveedor(0);
+  const orv::CLectorSerie zig(m_pZIG, 0, 0);
+  const orv::CLectorSerie precio(prov.Fuente, m_nCampo, prov.Linea);
   for (long b = desde; b <= lUltima; ++b) {
-    const double cur = m_pZIG->GetDatos(static_cast<int>(b), 0, 0).d;
+    const double cur = zig(b);
     m_Z[b] = cur;
     if (EsSinValor(cur)) {
       m_Previo[b] = YRB_SIN_VALOR;
@@ -60,7 +65,7 @@ void COscZGO::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     if (!EsSinValor(ultimo) && cur != ultimo) previo = ultimo;
     ultimo = cur;
     m_Previo[b] = previo;
-    const double p = prov.Fuente->GetDatos(static_cast<int>(b), m_nCampo, prov.Linea).d;
+    const double p = precio(b);
     if (EsSinValor(p)) continue;
     const double ant = EsSinValor(previo) ? cur : previo;
     out[b] = cur - ant != 0.0 ? (p - ant) * 100.0 / (cur - ant) : 0.0;

@@ -1,15 +1,23 @@
-#include "indicators2/indicators2.h"
+// The classes of indicators2 in the calculation type table's registry, with their parameters in
+// array order: filled when the library is loaded, and again (harmlessly) by
+// RegistrarClases_indicators2().
+#include "indicators2/registro.h"
 
 #include "indicators2/osczgo.h"
 #include "yrbcore/tipos.h"
 
-void RegistrarClases_indicators2() { RegistrarCalculo(COscZGO::TIPO, CrearCalculoFuente<COscZGO>); }
-
 namespace {
 
-// Loading the library fills the registry.
-const struct Registro {
-  Registro() { RegistrarClases_indicators2(); }
-} kRegistro;
+void Registrar() {
+  static const CRegistroCalculos registro{
+      {COscZGO::TIPO, CrearCalculoFuente<COscZGO>, {{"reversal", TRUE, 5.0}, {"field", FALSE, 0}}},
+  };
+}
+
+const bool kRegistrado = (Registrar(), true);
 
 }  // namespace
+
+namespace orv {
+void RegistrarClases_indicators2() { Registrar(); }
+}  // namespace orv

@@ -1,5 +1,7 @@
 #include "indicators4/osclin.h"
 
+#include "tools1/lectorserie.h"
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(COscLIN, CLinea)
@@ -51,8 +53,9 @@ void COscLIN::Calcular(long lPrimera, long lUltima, YrbModoEx) {
   // The sums are taken on y - y0 (y0 the first value of the range): the slope is the same and the
   // sums stay small, so prices far from 0 lose no precision to cancellation.
   double n = 0.0, sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0, y0 = 0.0;
+  const orv::CLectorSerie serie(prov.Fuente, m_nCampo, prov.Linea);
   for (long b = lPrimera; b <= lUltima; ++b) {
-    const double y = prov.Fuente->GetDatos(static_cast<int>(b), m_nCampo, prov.Linea).d;
+    const double y = serie(b);
     if (EsSinValor(y)) continue;
     if (n == 0.0) y0 = y;
     const double x = static_cast<double>(b - lPrimera);
@@ -114,16 +117,16 @@ COscTR2::COscTR2(CFuenteDatos* pFuente, int nLinea) : CLinea(NOMBRE, TIPO, pFuen
 void COscTR2::Calcular(long lPrimera, long lUltima, YrbModoEx) {
   if (!orv::RangoLineas(*this, lPrimera, lUltima, LINEAS)) return;
   const tagPROVEEDOR prov = GetProveedor(0);
-  CFuenteDatos* f = prov.Fuente;
+  const orv::CLectorSerie maximo(prov.Fuente, CAMPO_MAXIMO, prov.Linea);
+  const orv::CLectorSerie minimo(prov.Fuente, CAMPO_MINIMO, prov.Linea);
   double h = YRB_SIN_VALOR, l = YRB_SIN_VALOR;
   for (long b = lPrimera; b <= lUltima; ++b) {
-    const double hb = f->GetDatos(static_cast<int>(b), CAMPO_MAXIMO, prov.Linea).d;
-    const double lb = f->GetDatos(static_cast<int>(b), CAMPO_MINIMO, prov.Linea).d;
+    const double hb = maximo(b), lb = minimo(b);
     if (!EsSinValor(hb) && (EsSinValor(h) || hb >= h)) h = hb;
     if (!EsSinValor(lb) && (EsSinValor(l) || lb <= l)) l = lb;
   }
   // The close of the first bar of the range, not of the last.
-  const double c = f->GetDatos(static_cast<int>(lPrimera), CAMPO_CIERRE, prov.Linea).d;
+  const double c = prov.Fuente->GetDatos(static_cast<int>(lPrimera), CAMPO_CIERRE, prov.Linea).d;
   for (int k = 0; k < LINEAS; ++k) m_pBX[k] = 0.0;
   if (EsSinValor(h) || EsSinValor(l) || EsSinValor(c)) {
     for (int k = 0; k < LINEAS; ++k) m_pA[k] = YRB_SIN_VALOR;

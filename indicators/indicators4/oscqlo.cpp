@@ -1,11 +1,14 @@
 #include "indicators4/oscqlo.h"
 
+#include "tools1/lectorserie.h"
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(COscQLO, COscilador)
 
 COscQLO::COscQLO(CFuenteDatos* pFuente, int nLinea) : COscilador(NOMBRE, TIPO, pFuente, nLinea) {
   SetTotalLineas(1);
+  SetSerieContigua(TRUE);
   m_pQLI = new CHerrQLI(pFuente, 0);
   if (pFuente != nullptr) m_pQLI->SetEspacioVirtual(pFuente->GetEV());
   PasarParametros();
@@ -68,13 +71,14 @@ void COscQLO::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const long enTool = std::min<long>(m_pQLI->GetTotalDatos(0), std::min({m_pQLI->GetCapacidadLinea(1),
                                                                          m_pQLI->GetCapacidadLinea(2),
                                                                          m_pQLI->GetCapacidadLinea(3)}));
+  const orv::CLectorSerie cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea);
   for (long b = lPrimera; b <= lUltima; ++b) {
     if (n1 == nullptr || n2 == nullptr || n3 == nullptr || b >= enTool) {
       out[b] = YRB_SIN_VALOR;
       continue;
     }
     const double q1 = n1[b], q2 = n2[b], q3 = n3[b];
-    const double p = prov.Fuente->GetDatos(static_cast<int>(b), CAMPO_CIERRE, prov.Linea).d;
+    const double p = cierre(b);
     if (EsSinValor(p) || EsSinValor(q1) || EsSinValor(q2) || EsSinValor(q3))
       out[b] = YRB_SIN_VALOR;
     else if (p >= q1)

@@ -1,11 +1,14 @@
 #include "tools1/herrqli.h"
 
+#include "tools1/lectorserie.h"
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CHerrQLI, CHerramienta)
 
 CHerrQLI::CHerrQLI(CFuenteDatos* pFuente, int nLinea) : CHerramienta(NOMBRE, TIPO, pFuente, nLinea) {
   SetTotalLineas(LINEAS);
+  SetSerieContigua(TRUE);
 }
 
 void CHerrQLI::ModificarParametros(st_variable* pValores) {
@@ -21,9 +24,9 @@ void CHerrQLI::ModificarParametros(st_variable* pValores) {
 
 double CHerrQLI::CalcularMaximo(CFuenteDatos* pFuente, int nLinea, int nDesde, int nHasta, int nCampo) {
   double maximo = YRB_SIN_VALOR;
-  if (pFuente == nullptr) return maximo;
+  const orv::CLectorSerie serie(pFuente, nCampo, nLinea);
   for (int b = std::max(nDesde, 0); b <= nHasta; ++b) {
-    const double v = pFuente->GetDatos(b, nCampo, nLinea).d;
+    const double v = serie(b);
     if (EsSinValor(v)) continue;
     if (EsSinValor(maximo) || v > maximo) maximo = v;
   }
@@ -34,9 +37,9 @@ double CHerrQLI::CalcularMaximo(CFuenteDatos* pFuente, int nLinea, int nDesde, i
 // (sub-cent and negative instruments).
 double CHerrQLI::CalcularMinimo(CFuenteDatos* pFuente, int nLinea, int nDesde, int nHasta, int nCampo) {
   double minimo = YRB_SIN_VALOR;
-  if (pFuente == nullptr) return minimo;
+  const orv::CLectorSerie serie(pFuente, nCampo, nLinea);
   for (int b = std::max(nDesde, 0); b <= nHasta; ++b) {
-    const double v = pFuente->GetDatos(b, nCampo, nLinea).d;
+    const double v = serie(b);
     if (EsSinValor(v)) continue;
     if (EsSinValor(minimo) || v < minimo) minimo = v;
   }

@@ -1,5 +1,7 @@
 #include "tools1/herrtr1.h"
 
+#include "tools1/lectorserie.h"
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CHerrTR1, CLinea)
@@ -33,8 +35,9 @@ void CHerrTR1::Calcular(long lPrimera, long lUltima, YrbModoEx) {
   // The search starts from the first value of the range (not from a fixed bound), so prices of
   // any size and sign are found; bars without a value are passed over.
   double maximo = YRB_SIN_VALOR, minimo = YRB_SIN_VALOR;
+  const orv::CLectorSerie serie(prov.Fuente, m_nCampo, prov.Linea);
   for (long b = lPrimera; b <= lUltima; ++b) {
-    const double v = prov.Fuente->GetDatos(static_cast<int>(b), m_nCampo, prov.Linea).d;
+    const double v = serie(b);
     if (EsSinValor(v)) continue;
     if (EsSinValor(maximo)) {
       maximo = minimo = v;

@@ -1,11 +1,14 @@
 #include "tools1/herrzig.h"
 
+#include "tools1/lectorserie.h"
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CHerrZIG, CHerramienta)
 
 CHerrZIG::CHerrZIG(CFuenteDatos* pFuente, int nLinea) : CHerramienta(NOMBRE, TIPO, pFuente, nLinea) {
   SetTotalLineas(1);
+  SetSerieContigua(TRUE);
 }
 
 void CHerrZIG::Olvidar() {
@@ -66,8 +69,7 @@ void CHerrZIG::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (lUltima < lPrimera) return;
   m_Candidatos.resize(static_cast<std::size_t>(total));
 
-  CFuenteDatos* fuente = prov.Fuente;
-  const auto precio = [&](long b) { return fuente->GetDatos(static_cast<int>(b), m_nCampo, prov.Linea).d; };
+  const orv::CLectorSerie precio(prov.Fuente, m_nCampo, prov.Linea);
 
   // Resume from the state just before the first bar to read, or start over.
   long inicio = std::min(lPrimera, m_lUltimaLeida + 1);

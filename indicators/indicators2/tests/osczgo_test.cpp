@@ -1,5 +1,5 @@
 // The zig-zag oscillator: hand values, parameters, per-object state and the shared protocol.
-#include "indicators2/indicators2.h"
+#include "indicators2/registro.h"
 #include "indicators2/osczgo.h"
 #include "yrbcore/tests/contrato_calculo.h"
 
@@ -93,7 +93,7 @@ TEST(COscZGO, ObjectsKeepTheirOwnSeries) {
 }
 
 TEST(Contrato, ZGO) {
-  RegistrarClases_indicators2();
+  orv::RegistrarClases_indicators2();
   orv::prueba::tagCASO_CONTRATO caso;
   caso.lTipo = 79;
   caso.nLineas = 1;

@@ -1,13 +1,13 @@
 // The shared protocol table on the classes of this library, made through the type table's
 // registry. The gain lines forward their base source's counts and lines and compute nothing, so
 // the protocol does not apply to them (their own tests cover them).
-#include "indicators4/indicators4.h"
+#include "indicators4/registro.h"
 #include "yrbcore/tests/contrato_calculo.h"
 
 #include <gtest/gtest.h>
 
 TEST(Contrato, Indicators4) {
-  RegistrarClases_indicators4();
+  orv::RegistrarClases_indicators4();
   struct Caso {
     long tipo;
     int lineas;
@@ -32,7 +32,7 @@ TEST(Contrato, Indicators4) {
 }
 
 TEST(Contrato, GainLinesAreRegistered) {
-  RegistrarClases_indicators4();
+  orv::RegistrarClases_indicators4();
   for (long tipo : {138L, 139L}) {
     const tagTIPO_CALCULO* t = BuscarTipoCalculo(tipo);
     ASSERT_NE(t, nullptr);

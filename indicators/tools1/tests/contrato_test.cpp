@@ -1,5 +1,5 @@
 // The shared protocol table on every tool, made through the type table's registry.
-#include "tools1/tools1.h"
+#include "tools1/registro.h"
 #include "yrbcore/tests/contrato_calculo.h"
 
 #include <gtest/gtest.h>
@@ -7,12 +7,12 @@
 using orv::prueba::tagCASO_CONTRATO;
 
 TEST(Contrato, EveryToolIsRegisteredUnderItsId) {
-  RegistrarClases_tools1();
+  orv::RegistrarClases_tools1();
   orv::prueba::VerificarTablaLibreria("tools1");
 }
 
 TEST(Contrato, Tools) {
-  RegistrarClases_tools1();
+  orv::RegistrarClases_tools1();
   struct Caso {
     long tipo;
     int lineas;
