@@ -3,6 +3,7 @@
 #include "tools1/lectorserie.h"
 
 #include <algorithm>
+#include <limits>
 
 IMPLEMENT_DYNAMIC(COscLIN, CLinea)
 IMPLEMENT_DYNAMIC(COscBRL, CLinea)
@@ -119,12 +120,15 @@ void COscTR2::Calcular(long lPrimera, long lUltima, YrbModoEx) {
   const tagPROVEEDOR prov = GetProveedor(0);
   const orv::CLectorSerie maximo(prov.Fuente, CAMPO_MAXIMO, prov.Linea);
   const orv::CLectorSerie minimo(prov.Fuente, CAMPO_MINIMO, prov.Linea);
-  double h = YRB_SIN_VALOR, l = YRB_SIN_VALOR;
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  double h = -kInf, l = kInf;
   for (long b = lPrimera; b <= lUltima; ++b) {
     const double hb = maximo(b), lb = minimo(b);
-    if (!EsSinValor(hb) && (EsSinValor(h) || hb >= h)) h = hb;
-    if (!EsSinValor(lb) && (EsSinValor(l) || lb <= l)) l = lb;
+    if (!EsSinValor(hb)) h = std::max(h, hb);
+    if (!EsSinValor(lb)) l = std::min(l, lb);
   }
+  if (h == -kInf) h = YRB_SIN_VALOR;
+  if (l == kInf) l = YRB_SIN_VALOR;
   // The close of the first bar of the range, not of the last.
   const double c = prov.Fuente->GetDatos(static_cast<int>(lPrimera), CAMPO_CIERRE, prov.Linea).d;
   for (int k = 0; k < LINEAS; ++k) m_pBX[k] = 0.0;

@@ -61,7 +61,6 @@ void COscQLO::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   // calculation every slot moved, and the bars before first are recomputed with them.
   if (lPrimera < m_nBloque || total != m_nTotalCalculado) lPrimera = 0;
   m_nTotalCalculado = total;
-  std::fill(out + lPrimera, out + lUltima + 1, YRB_SIN_VALOR);
 
   m_pQLI->Calcular(lPrimera, lUltima, modo);
   // The tool's level lines are read in place (they hold its count of bars, the same source's).
@@ -72,6 +71,7 @@ void COscQLO::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
                                                                          m_pQLI->GetCapacidadLinea(2),
                                                                          m_pQLI->GetCapacidadLinea(3)}));
   const orv::CLectorSerie cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea);
+  // Every bar of first..last is written: a value, or the marker where a level or the close is missing.
   for (long b = lPrimera; b <= lUltima; ++b) {
     if (n1 == nullptr || n2 == nullptr || n3 == nullptr || b >= enTool) {
       out[b] = YRB_SIN_VALOR;
