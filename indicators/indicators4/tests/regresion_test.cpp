@@ -86,6 +86,11 @@ TEST(COscLIN, FieldFromTheConstructorAndParametersAndTheEmptyRule) {
   lin.Calcular(-1, -2, YRB_MODO_NORMAL);
   EXPECT_DOUBLE_EQ(lin.GetM_pA(0), 5.0);
   EXPECT_DOUBLE_EQ(lin.GetM_pBX(0), 0.0);
+  // The chart objects build the fit on line 1000 of their source: line 0 as they draw it.
+  COscLIN grafico(precios.get(), 1000, 0);
+  grafico.Calcular(-1, -2, YRB_MODO_NORMAL);
+  EXPECT_DOUBLE_EQ(grafico.GetM_pA(0), 1.0);
+  EXPECT_DOUBLE_EQ(grafico.GetM_pBX(0), 1.0);
   // first >= count: 0 bars, A and B as they were.
   lin.Calcular(3, 5, YRB_MODO_NORMAL);
   EXPECT_EQ(lin.GetTotalDatos(0), 0);
