@@ -28,12 +28,18 @@ void CHerrMWC::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const orv::CLectorSerie cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea);
   const orv::CLectorSerie maximo(prov.Fuente, CAMPO_MAXIMO, prov.Linea);
   const orv::CLectorSerie minimo(prov.Fuente, CAMPO_MINIMO, prov.Linea);
-  for (long b = std::max(lPrimera, 0L); b <= lUltima; ++b) {
-    const double c = cierre(b), h = maximo(b), l = minimo(b);
-    // A weight of -2 leaves no divisor: the bar has no value, as a gap in any of the prices.
-    if (EsSinValor(c) || EsSinValor(h) || EsSinValor(l) || divisor == 0.0)
-      out[b] = YRB_SIN_VALOR;
-    else
-      out[b] = (peso * c + h + l) / divisor;
+  // A weight of -2 leaves no divisor: the bar has no value, as a gap in any of the prices.
+  const auto valor = [peso, divisor](double c, double h, double l) {
+    return (EsSinValor(c) || EsSinValor(h) || EsSinValor(l) || divisor == 0.0) ? YRB_SIN_VALOR
+                                                                                 : (peso * c + h + l) / divisor;
+  };
+  const long desde = std::max(lPrimera, 0L);
+  const double* c = cierre.Serie(lUltima);
+  const double* h = maximo.Serie(lUltima);
+  const double* l = minimo.Serie(lUltima);
+  if (c != nullptr && h != nullptr && l != nullptr) {  // the stored arrays, without a call per value
+    for (long b = desde; b <= lUltima; ++b) out[b] = valor(c[b], h[b], l[b]);
+    return;
   }
+  for (long b = desde; b <= lUltima; ++b) out[b] = valor(cierre(b), maximo(b), minimo(b));
 }

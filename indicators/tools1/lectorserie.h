@@ -26,6 +26,9 @@ public:
     return m_pFuente->GetDatos(static_cast<int>(lBarra), m_nCampo, m_nLinea).d;
   }
 
+  // The stored array when the provider keeps one that covers bars 0..lHasta; null otherwise.
+  const double* Serie(long lHasta) const { return lHasta < m_lTotal ? m_pSerie : nullptr; }
+
 private:
   CFuenteDatos* m_pFuente;
   int m_nCampo;

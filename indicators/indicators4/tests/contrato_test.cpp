@@ -43,3 +43,32 @@ TEST(Contrato, GainLinesAreRegistered) {
     EXPECT_STREQ(obj->GetRuntimeClass()->m_lpszClassName, t->pszClase);
   }
 }
+
+namespace {
+
+// The same prices from a source that keeps no stored arrays: every value through GetDatos.
+class CSinSerie : public CFuenteMemoria {
+public:
+  const double* GetSerieContigua(int, int) override { return nullptr; }
+};
+
+}  // namespace
+
+TEST(Contrato, SourcesWithoutStoredArraysGiveTheSameValues) {
+  orv::RegistrarClases_indicators4();
+  const auto barras = orv::prueba::SerieDePrueba(120, 5);
+  auto conSerie = orv::prueba::FuenteDe(barras);
+  CSinSerie sinSerie;
+  sinSerie.Anadir(barras);
+  for (long tipo : {88L, 105L, 106L, 110L}) {
+    SCOPED_TRACE(tipo);
+    tagCREAR_CALCULO a, b;
+    a.pFuente = conSerie.get();
+    b.pFuente = &sinSerie;
+    std::unique_ptr<CFuenteDatos> x(CrearCalculo(tipo, a)), y(CrearCalculo(tipo, b));
+    x->Calcular(-1, -2, YRB_MODO_NORMAL);
+    y->Calcular(-1, -2, YRB_MODO_NORMAL);
+    const int lineas = x->GetTotalLineas();
+    EXPECT_TRUE(orv::prueba::MismasLineas(orv::prueba::Lineas(*x, lineas), orv::prueba::Lineas(*y, lineas)));
+  }
+}

@@ -37,3 +37,34 @@ TEST(Contrato, Tools) {
     orv::prueba::VerificarContrato(caso);
   }
 }
+
+namespace {
+
+// The same prices from a source that keeps no stored arrays: every value through GetDatos.
+class CSinSerie : public CFuenteMemoria {
+public:
+  const double* GetSerieContigua(int, int) override { return nullptr; }
+};
+
+}  // namespace
+
+TEST(Contrato, ToolsReadSourcesWithoutStoredArraysAlike) {
+  orv::RegistrarClases_tools1();
+  const auto barras = orv::prueba::SerieDePrueba(120, 5);
+  auto conSerie = orv::prueba::FuenteDe(barras);
+  CSinSerie sinSerie;
+  sinSerie.Anadir(barras);
+  for (long tipo : {77L, 78L, 103L, 104L, 107L}) {
+    SCOPED_TRACE(tipo);
+    tagCREAR_CALCULO a, b;
+    a.pFuente = conSerie.get();
+    b.pFuente = &sinSerie;
+    std::unique_ptr<CFuenteDatos> x(CrearCalculo(tipo, a)), y(CrearCalculo(tipo, b));
+    st_variable reversion[] = {st_variable(2), st_variable(0)};
+    if (tipo == 77) x->ModificarParametros(reversion), y->ModificarParametros(reversion);
+    x->Calcular(-1, 119, YRB_MODO_NORMAL);
+    y->Calcular(-1, 119, YRB_MODO_NORMAL);
+    const int lineas = x->GetTotalLineas();
+    EXPECT_TRUE(orv::prueba::MismasLineas(orv::prueba::Lineas(*x, lineas), orv::prueba::Lineas(*y, lineas)));
+  }
+}
