@@ -71,21 +71,22 @@ void COscQLO::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
                                                                          m_pQLI->GetCapacidadLinea(2),
                                                                          m_pQLI->GetCapacidadLinea(3)}));
   const orv::CLectorSerie cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea);
-  // Every bar of first..last is written: a value, or the marker where a level or the close is missing.
-  for (long b = lPrimera; b <= lUltima; ++b) {
-    if (n1 == nullptr || n2 == nullptr || n3 == nullptr || b >= enTool) {
-      out[b] = YRB_SIN_VALOR;
-      continue;
-    }
-    const double q1 = n1[b], q2 = n2[b], q3 = n3[b];
-    const double p = cierre(b);
-    if (EsSinValor(p) || EsSinValor(q1) || EsSinValor(q2) || EsSinValor(q3))
-      out[b] = YRB_SIN_VALOR;
-    else if (p >= q1)
-      out[b] = 2.0;
-    else if (p <= q3)
-      out[b] = -2.0;
+  // 2 at or above q1, else -2 at or below q3, else 1 at or above q2, else -1; the marker where a
+  // level or the close is missing. Written as selections, without a branch per bar.
+  const auto clase = [](double p, double q1, double q2, double q3) {
+    double r = p >= q2 ? 1.0 : -1.0;
+    r = p <= q3 ? -2.0 : r;
+    r = p >= q1 ? 2.0 : r;
+    const bool hueco = EsSinValor(p) || EsSinValor(q1) || EsSinValor(q2) || EsSinValor(q3);
+    return hueco ? YRB_SIN_VALOR : r;
+  };
+  const long hasta = std::min(lUltima, enTool - 1);
+  long b = lPrimera;
+  if (n1 != nullptr && n2 != nullptr && n3 != nullptr) {
+    if (const double* c = cierre.Serie(hasta))
+      for (; b <= hasta; ++b) out[b] = clase(c[b], n1[b], n2[b], n3[b]);
     else
-      out[b] = p >= q2 ? 1.0 : -1.0;
+      for (; b <= hasta; ++b) out[b] = clase(cierre(b), n1[b], n2[b], n3[b]);
   }
+  for (; b <= lUltima; ++b) out[b] = YRB_SIN_VALOR;  // bars the tool does not hold
 }
