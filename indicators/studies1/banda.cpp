@@ -68,35 +68,44 @@ void CEstBanda::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   // Every bar outside first..last carries the marker: bars grown now hold it already, so only the
   // bars the previous call wrote need clearing.
   const long capacidad = GetCapacidadLinea(0);
-  for (long b = std::max(m_lEscritaDesde, 0L); b <= std::min(m_lEscritaHasta, capacidad - 1); ++b)
-    if (b < desde || b > lUltima) out[b] = YRB_SIN_VALOR;
+  const long viejaDesde = std::max(m_lEscritaDesde, 0L);
+  const long viejaHasta = std::min(m_lEscritaHasta, capacidad - 1);
+  for (long b = viejaDesde; b <= std::min(viejaHasta, desde - 1); ++b) out[b] = YRB_SIN_VALOR;
+  for (long b = std::max(viejaDesde, lUltima + 1); b <= viejaHasta; ++b) out[b] = YRB_SIN_VALOR;
   m_lEscritaDesde = desde;
   m_lEscritaHasta = lUltima;
   CFuenteDatos* primaria = GetFuentePrimaria(0);
   const tagPROVEEDOR& p = GetProveedor(0);
+  // A value of exactly 0, or a price without value, is shown as no value.
+  const auto guardar = [out](long i, double precio, double v) {
+    out[i] = (EsSinValor(precio) || v == 0.0) ? YRB_SIN_VALOR : v;
+  };
   orv::ConValores(p.Fuente, m_nCampo, p.Linea, [&](const auto& get) {
-    for (long i = desde; i <= lUltima; ++i) {
-      const double precio = get(i);
-      double v = YRB_SIN_VALOR;
-      if (!EsSinValor(precio)) {
-        switch (m_nTipo) {
-          case BANDA_LINEAL:
-            v = precio + m_dAncho;
-            break;
-          case BANDA_PORCENTUAL:
-            v = precio + CMatematicas::PorCiento(precio, m_dAncho);
-            break;
-          case BANDA_VOLATILIDAD: {
-            const double alto = primaria->GetDatos(static_cast<int>(i), CAMPO_MAXIMO, 0).d;
-            const double bajo = primaria->GetDatos(static_cast<int>(i), CAMPO_MINIMO, 0).d;
-            if (!EsSinValor(alto) && !EsSinValor(bajo)) v = precio + (alto - bajo);
-            break;
-          }
-          default:
-            break;
+    switch (m_nTipo) {
+      case BANDA_LINEAL:
+        for (long i = desde; i <= lUltima; ++i) {
+          const double precio = get(i);
+          guardar(i, precio, precio + m_dAncho);
         }
-      }
-      out[i] = v == 0.0 ? YRB_SIN_VALOR : v;
+        break;
+      case BANDA_PORCENTUAL:
+        for (long i = desde; i <= lUltima; ++i) {
+          const double precio = get(i);
+          guardar(i, precio, EsSinValor(precio) ? precio : precio + CMatematicas::PorCiento(precio, m_dAncho));
+        }
+        break;
+      case BANDA_VOLATILIDAD:
+        // The range is that of the price source at the root of the providers.
+        for (long i = desde; i <= lUltima; ++i) {
+          const double precio = get(i);
+          const double alto = primaria->GetDatos(static_cast<int>(i), CAMPO_MAXIMO, 0).d;
+          const double bajo = primaria->GetDatos(static_cast<int>(i), CAMPO_MINIMO, 0).d;
+          guardar(i, precio, (EsSinValor(alto) || EsSinValor(bajo)) ? 0.0 : precio + (alto - bajo));
+        }
+        break;
+      default:
+        for (long i = desde; i <= lUltima; ++i) out[i] = YRB_SIN_VALOR;
+        break;
     }
   });
 }
