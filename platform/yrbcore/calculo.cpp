@@ -17,6 +17,31 @@ int LineaReal(int nLinea) { return nLinea >= 1000 ? nLinea % 1000 : nLinea; }
 
 }  // namespace
 
+// ---- CBufferCalculo ----------------------------------------------------------------------------
+
+CBufferCalculo::~CBufferCalculo() { std::free(m_pDatos); }
+
+BOOL CBufferCalculo::Crecer(int nTotal) {
+  if (nTotal <= m_nCapacidad) return TRUE;
+  void* nuevo = std::realloc(m_pDatos, static_cast<std::size_t>(nTotal) * sizeof(double));
+  if (nuevo == nullptr) {
+    std::free(m_pDatos);
+    m_pDatos = nullptr;
+    m_nCapacidad = 0;
+    return FALSE;
+  }
+  m_pDatos = static_cast<double*>(nuevo);
+  std::fill(m_pDatos + m_nCapacidad, m_pDatos + nTotal, YRB_SIN_VALOR);
+  m_nCapacidad = nTotal;
+  return TRUE;
+}
+
+void CBufferCalculo::Marcar(long nPrimera, long nUltima) {
+  const long primera = std::max(nPrimera, 0L);
+  const long ultima = std::min(nUltima, static_cast<long>(m_nCapacidad) - 1);
+  for (long b = primera; b <= ultima; ++b) m_pDatos[b] = YRB_SIN_VALOR;
+}
+
 // ---- CFuenteLineal -----------------------------------------------------------------------------
 
 CFuenteLineal::CFuenteLineal(const CString& nombre, long lTipo, CFuenteDatos* pFuente, int nLinea)
@@ -65,6 +90,36 @@ void CFuenteLineal::SetTotalDatos(int nTotal, int nReservado) {
 
 int CFuenteLineal::GetTotalDatos(int) { return m_nTotalDatos; }
 
+int CFuenteLineal::GetTotalProveedor() {
+  const tagPROVEEDOR& p = GetProveedor(0);
+  if (p.Fuente == nullptr || p.Fuente == this) return 0;
+  const int total = p.Fuente->GetTotalDatos(p.Linea);
+  return total < 0 ? 0 : total;
+}
+
+int CFuenteLineal::PrepararCalculo(long& lPrimera, long& lUltima, YrbModoEx modo,
+                                   std::initializer_list<CBufferCalculo*> buffers, BOOL bReset) {
+  const int total = GetTotalProveedor();
+  if (total == 0 || lPrimera >= total) {
+    SetTotalDatos(0, 0);
+    return 0;
+  }
+  if (lUltima >= total) lUltima = total - 1;
+  for (CBufferCalculo* buffer : buffers)
+    if (buffer != nullptr) buffer->Crecer(total);
+  SetTotalDatos(total, 0);
+  if (bReset) ResetLineas(modo);
+  return GetLinea(0) == nullptr ? 0 : total;
+}
+
+void CFuenteLineal::AbrirRango(long& lPrimera, long& lUltima, int nTotal) {
+  if (lPrimera == -1) {
+    lPrimera = 0;
+    lUltima = nTotal - 1;
+  }
+  if (lUltima == -2) lUltima = nTotal - 1;
+}
+
 double* CFuenteLineal::GetLinea(int nLinea) const {
   nLinea = LineaReal(nLinea);
   if (nLinea < 0 || static_cast<std::size_t>(nLinea) >= m_Lineas.size()) return nullptr;
@@ -89,6 +144,13 @@ st_variable CFuenteLineal::GetDatos(int nBarra, int, int nLinea) {
   if (datos == nullptr || nBarra < 0 || nBarra >= m_nTotalDatos || nBarra >= GetCapacidadLinea(nLinea))
     return st_variable(YRB_SIN_VALOR);
   return st_variable(datos[nBarra]);
+}
+
+const double* CFuenteLineal::GetSerieContigua(int, int nLinea) {
+  if (!m_bSerieContigua) return nullptr;
+  const int linea = LineaReal(nLinea);
+  if (GetCapacidadLinea(linea) < m_nTotalDatos) return nullptr;
+  return GetLinea(linea);
 }
 
 void CFuenteLineal::ResetLineas(YrbModoEx modo) {

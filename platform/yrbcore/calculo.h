@@ -19,7 +19,35 @@
 #include "base/cstring.h"
 #include "yrbcore/fuentedatos.h"
 
+#include <initializer_list>
+
 #include <vector>
+
+// A work buffer of a calculation object: one double per bar, grown with realloc and kept between
+// calls; new elements hold the no-value marker, old ones keep their values. Freed by the owner's
+// destructor. When the heap refuses a growth the buffer is released and Crecer answers FALSE.
+class CBufferCalculo {
+public:
+  CBufferCalculo() = default;
+  ~CBufferCalculo();
+  CBufferCalculo(const CBufferCalculo&) = delete;
+  CBufferCalculo& operator=(const CBufferCalculo&) = delete;
+
+  BOOL Crecer(int nTotal);
+  double* GetDatos() const { return m_pDatos; }
+  int GetCapacidad() const { return m_nCapacidad; }
+  // The value at a bar, or the no-value marker outside the buffer.
+  double Get(long nBarra) const {
+    return (nBarra >= 0 && nBarra < m_nCapacidad) ? m_pDatos[nBarra] : YRB_SIN_VALOR;
+  }
+  double& operator[](long nBarra) { return m_pDatos[nBarra]; }
+  // Writes the marker into bars first..last (clipped to the buffer).
+  void Marcar(long nPrimera, long nUltima);
+
+private:
+  double* m_pDatos = nullptr;
+  int m_nCapacidad = 0;
+};
 
 class CFuenteLineal : public CFuenteDatos {
   DECLARE_DYNAMIC(CFuenteLineal)
@@ -36,6 +64,9 @@ public:
   void SetTotalDatos(int nTotal, int nReservado) override;
   int GetTotalDatos(int nLinea) override;
   st_variable GetDatos(int nBarra, int nCampo, int nLinea) override;
+  // The storage of the line when the class answers GetDatos from its lines (SetSerieContigua(TRUE));
+  // null otherwise. A class whose GetDatos answers anything else leaves the flag FALSE.
+  const double* GetSerieContigua(int nCampo, int nLinea) override;
   // A whole recalculation (YRB_MODO_TOTAL) marks every bar as without value; other modes keep
   // the values (bars below the first of the new range are continued from).
   void ResetLineas(YrbModoEx modo) override;
@@ -50,17 +81,44 @@ public:
   BOOL SetValor(int nLinea, int nBarra, double valor);
 
   // The first valid bar: the number of leading bars that carry no value.
+  void SetSerieContigua(BOOL b) { m_bSerieContigua = b; }
   long GetPrimeraBarraValida() const { return m_lPrimeraBarraValida; }
   void SetPrimeraBarraValida(long l) { m_lPrimeraBarraValida = l < 0 ? 0 : l; }
   long GetOffset() override { return m_lPrimeraBarraValida; }
 
+  // The number of bars of the main provider (provider 0's source, provider 0's line); 0 without
+  // a source.
+  int GetTotalProveedor();
+  // A value of the main provider at a bar (the no-value marker without a source).
+  double GetValorProveedor(long nBarra, int nCampo) {
+    const tagPROVEEDOR& p = GetProveedor(0);
+    return p.Fuente != nullptr ? p.Fuente->GetDatos(static_cast<int>(nBarra), nCampo, p.Linea).d : YRB_SIN_VALOR;
+  }
+
 protected:
+  // Steps 1 to 5 of the calculation protocol, common to every calculation class:
+  //   1. count = the bars of the main provider;
+  //   2. first >= count or count 0: SetTotalDatos(0, 0), answer 0 (the lines keep their storage);
+  //   3. last >= count: last = count - 1;
+  //   4. every work buffer given is grown to count, SetTotalDatos(count, 0), ResetLineas(mode)
+  //      unless bReset is FALSE (the caller then writes every bar of first..last itself);
+  //   5. line 0 still null (the heap refused): answer 0.
+  // Answers count when the calculation goes on. Band lines are placed by the caller afterwards
+  // (COscilador::SituarBanda), then the open range (AbrirRango) for the classes that take it.
+  int PrepararCalculo(long& lPrimera, long& lUltima, YrbModoEx modo,
+                      std::initializer_list<CBufferCalculo*> buffers = {}, BOOL bReset = TRUE);
+  // Step 6, the open range: first -1 means the whole series (0..count-1), last -2 up to the last
+  // bar.
+  static void AbrirRango(long& lPrimera, long& lUltima, int nTotal);
+
+
   struct Linea {
     double* datos = nullptr;
     int capacidad = 0;
   };
   std::vector<Linea> m_Lineas;
   long m_lPrimeraBarraValida = 0;
+  BOOL m_bSerieContigua = FALSE;
 
 private:
   void LiberarLineas(std::size_t desde);

@@ -17,6 +17,20 @@ st_variable CFuenteDatos::GetDatos(int, int, int) { return st_variable(YRB_SIN_V
 
 long CFuenteDatos::GetOffset() { return 0; }
 
+const double* CFuenteDatos::GetSerieContigua(int, int) { return nullptr; }
+
+CFuenteDatos* CFuenteDatos::GetFuentePrimaria(int) {
+  CFuenteDatos* actual = this;
+  // A chain longer than this is a loop: no chart nests calculations that deep.
+  for (int paso = 0; paso < 256; ++paso) {
+    if (actual->GetNumeroProveedores() == 0) return actual;
+    CFuenteDatos* siguiente = actual->GetProveedor(0).Fuente;
+    if (siguiente == nullptr || siguiente == actual) return actual;
+    actual = siguiente;
+  }
+  return actual;
+}
+
 void CFuenteDatos::SetParametros(const CParametros* pParametros) {
   if (pParametros == nullptr) {
     m_Parametros.RemoveAll();

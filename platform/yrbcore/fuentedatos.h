@@ -90,6 +90,15 @@ public:
   virtual st_variable GetDatos(int nBarra, int nCampo, int nLinea);
   // The first valid bar as the chart sees it (0 here).
   virtual long GetOffset();
+  // The stored values of a field of a line as one array indexed by bar, for readers that scan many
+  // bars: valid for bars 0 .. GetTotalDatos(line) - 1 until the source next changes, holding the
+  // same values GetDatos answers (the no-value marker included). Null when the source keeps no
+  // such array; the reader then asks GetDatos bar by bar. Null here.
+  virtual const double* GetSerieContigua(int nCampo, int nLinea);
+  // The price source at the root of the chain of main providers (provider 0 of provider 0 ...):
+  // the first source met that has no main provider. A source without providers is its own
+  // primary source; a chain that loops answers the last source before the loop.
+  virtual CFuenteDatos* GetFuentePrimaria(int n);
   virtual void SetEspacioVirtual(CYrbEV* pEV) { m_pEV = pEV; }
   // Copies the list into the source's own list (extra values copied).
   virtual void SetParametros(const CParametros* pParametros);

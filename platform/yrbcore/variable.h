@@ -28,12 +28,16 @@ union st_variable {
 };
 static_assert(sizeof(st_variable) == 8, "st_variable is 8 bytes");
 
-// Calculation modes of Calcular and ResetLineas (a set of flags).
+// Calculation modes of Calcular and ResetLineas (a set of flags). Owners forward the mode they
+// receive to their embedded objects; only the classes that say so test a value.
 enum YrbModoEx : int {
-  YRB_MODO_NORMAL = 2048,     // the ordinary calculation of the given range
-  YRB_MODO_TOTAL = 4096,      // whole recalculation (multi-source objects restart their date alignment)
-  YRB_MODO_RANGO = 8192,      // the given range, clipped to the data
-  YRB_MODO_TIEMPOREAL = 16384 // real time, from the last bar with data
+  YRB_MODO_NORMAL = 2048,       // the ordinary calculation of the given range
+  YRB_MODO_TOTAL = 4096,        // restart: lines cleared, multi-source objects realign their dates,
+                                // Bollinger methods 1 and 2 seed with a simple average
+  YRB_MODO_COMANDO = 4098,      // a chart object's request after its command string was set
+  YRB_MODO_PROPIEDADES = 4099,  // a chart object's request after its properties were accepted
+  YRB_MODO_RANGO = 8192,        // the trading-system statistics rebuild their representation 2
+  YRB_MODO_TIEMPOREAL = 16384   // real time, from the last bar with data
 };
 
 constexpr YrbModoEx operator|(YrbModoEx a, YrbModoEx b) {

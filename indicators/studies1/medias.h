@@ -1,0 +1,167 @@
+// The moving-average studies: eight CMediaMovil classes with one output line each.
+//
+//   class              name string      id  period  open range  parameter array
+//   CEstMMSimple       "AvSimple"       23  10      yes         [0] period, [1] field
+//   CEstMMExponencial  "AvExponential"  22  10      yes         [0] period, [1] field
+//   CEstMMPonderada    "AvWeighted"     21   5      yes         [0] period, [1] field
+//   CEstMMWilder       "AvWilder"       24   5      no          [0] period, [1] field
+//   CEstMMTriangular   "AvTriangular"   26   9      no          [0] period, [1] field
+//   CEstMMA            "AvQuick"        19   5      no          [0] period, [1] weight (5), [2] field
+//   CEstMMAplanada     "AvFlat"         20   6      no          [0] period, [1] field
+//   CEstMMSUP          "AvFlatter"      25  10      yes         [0] period, [1] field
+//
+// Array values are read as ints. A period of 0 or below (for AvQuick also a weight of 0 or below;
+// for AvFlatter a period below 2) changes nothing. The first valid bar is period - 1 (AvQuick:
+// period until its parameters are first set). A bar whose window holds the no-value marker gets
+// the marker; the recursive averages re-seed with the simple mean after such a gap.
+#pragma once
+
+#include "base/cstring.h"
+#include "yrbcore/calculo.h"
+
+// The common state of the averages: period and price field.
+class CEstMMSimple : public CMediaMovil {
+  DECLARE_DYNAMIC(CEstMMSimple)
+public:
+  CEstMMSimple(CFuenteDatos* pFuente, int nLinea);
+  ~CEstMMSimple() override;
+  using CMediaMovil::ModificarParametros;
+  void ModificarParametros(st_variable* pValores) override;
+  void ModificarParametros(int nPeriodo, CString campo) override;
+  void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  int GetPeriodo() const { return m_nPeriodo; }
+  int GetCampo() const { return m_nCampo; }
+
+protected:
+  int m_nPeriodo = 10;
+  int m_nCampo = 0;
+};
+
+class CEstMMExponencial : public CMediaMovil {
+  DECLARE_DYNAMIC(CEstMMExponencial)
+public:
+  CEstMMExponencial(CFuenteDatos* pFuente, int nLinea);
+  ~CEstMMExponencial() override;
+  using CMediaMovil::ModificarParametros;
+  void ModificarParametros(st_variable* pValores) override;
+  void ModificarParametros(int nPeriodo, CString campo) override;
+  void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  int GetPeriodo() const { return m_nPeriodo; }
+  int GetCampo() const { return m_nCampo; }
+
+protected:
+  int m_nPeriodo = 10;
+  int m_nCampo = 0;
+};
+
+class CEstMMPonderada : public CMediaMovil {
+  DECLARE_DYNAMIC(CEstMMPonderada)
+public:
+  CEstMMPonderada(CFuenteDatos* pFuente, int nLinea);
+  ~CEstMMPonderada() override;
+  using CMediaMovil::ModificarParametros;
+  void ModificarParametros(st_variable* pValores) override;
+  void ModificarParametros(int nPeriodo, CString campo) override;
+  void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  int GetPeriodo() const { return m_nPeriodo; }
+  int GetCampo() const { return m_nCampo; }
+
+protected:
+  int m_nPeriodo = 5;
+  int m_nCampo = 0;
+};
+
+class CEstMMWilder : public CMediaMovil {
+  DECLARE_DYNAMIC(CEstMMWilder)
+public:
+  CEstMMWilder(CFuenteDatos* pFuente, int nLinea);
+  ~CEstMMWilder() override;
+  using CMediaMovil::ModificarParametros;
+  void ModificarParametros(st_variable* pValores) override;
+  void ModificarParametros(int nPeriodo, CString campo) override;
+  void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  st_variable GetDatos(int nBarra, int nCampo, int nLinea) override;
+  int GetPeriodo() const { return m_nPeriodo; }
+  int GetCampo() const { return m_nCampo; }
+
+protected:
+  int m_nPeriodo = 5;
+  int m_nCampo = 0;
+};
+
+class CEstMMTriangular : public CMediaMovil {
+  DECLARE_DYNAMIC(CEstMMTriangular)
+public:
+  CEstMMTriangular(CFuenteDatos* pFuente, int nLinea);
+  ~CEstMMTriangular() override;
+  using CMediaMovil::ModificarParametros;
+  void ModificarParametros(st_variable* pValores) override;
+  void ModificarParametros(int nPeriodo, CString campo) override;
+  void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  int GetPeriodo() const { return m_nPeriodo; }
+  int GetCampo() const { return m_nCampo; }
+
+protected:
+  int m_nPeriodo = 9;
+  int m_nCampo = 0;
+  CBufferCalculo m_Trabajo;  // the first-stage averages
+};
+
+class CEstMMA : public CMediaMovil {
+  DECLARE_DYNAMIC(CEstMMA)
+public:
+  CEstMMA(CFuenteDatos* pFuente, int nLinea);
+  ~CEstMMA() override;
+  using CMediaMovil::ModificarParametros;
+  // [0] period, [1] weight, [2] field.
+  void ModificarParametros(st_variable* pValores) override;
+  void ModificarParametros(int nPeriodo, CString campo) override;
+  // As the form above, plus the weight; a negative weight (whose square root has no value) is
+  // not taken.
+  virtual void ModificarParametros(int nPeriodo, CString campo, int nPeso);
+  void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  int GetPeriodo() const { return m_nPeriodo; }
+  int GetCampo() const { return m_nCampo; }
+  int GetPeso() const { return m_nPeso; }
+
+protected:
+  int m_nPeriodo = 5;
+  int m_nCampo = 0;
+  int m_nPeso = 5;
+};
+
+class CEstMMAplanada : public CMediaMovil {
+  DECLARE_DYNAMIC(CEstMMAplanada)
+public:
+  CEstMMAplanada(CFuenteDatos* pFuente, int nLinea);
+  ~CEstMMAplanada() override;
+  using CMediaMovil::ModificarParametros;
+  void ModificarParametros(st_variable* pValores) override;
+  void ModificarParametros(int nPeriodo, CString campo) override;
+  void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  int GetPeriodo() const { return m_nPeriodo; }
+  int GetCampo() const { return m_nCampo; }
+
+protected:
+  int m_nPeriodo = 6;
+  int m_nCampo = 0;
+};
+
+class CEstMMSUP : public CMediaMovil {
+  DECLARE_DYNAMIC(CEstMMSUP)
+public:
+  CEstMMSUP(CFuenteDatos* pFuente, int nLinea);
+  ~CEstMMSUP() override;
+  using CMediaMovil::ModificarParametros;
+  // A period below 2 is refused: half of it would leave the first stage without bars.
+  void ModificarParametros(st_variable* pValores) override;
+  void ModificarParametros(int nPeriodo, CString campo) override;
+  void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  int GetPeriodo() const { return m_nPeriodo; }
+  int GetCampo() const { return m_nCampo; }
+
+protected:
+  int m_nPeriodo = 10;
+  int m_nCampo = 0;
+  CBufferCalculo m_Trabajo;  // the half-period averages
+};

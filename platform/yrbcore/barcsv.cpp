@@ -1,0 +1,188 @@
+#include "yrbcore/barcsv.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <string_view>
+
+namespace {
+
+constexpr std::size_t kLongitudMaxima = 1024;
+constexpr const char* kCabecera = "date,time,open,high,low,close,volume,openinterest";
+
+bool EsCabecera(std::string_view linea) {
+  std::string minusculas;
+  for (char c : linea)
+    if (c != ' ') minusculas.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  return minusculas == kCabecera;
+}
+
+bool Digitos(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+bool LeerFecha(std::string_view s, long& fecha) {
+  if (s.size() != 8 || !Digitos(s)) return false;
+  int valor = 0;
+  std::from_chars(s.data(), s.data() + s.size(), valor);
+  const int anio = valor / 10000, mes = valor / 100 % 100, dia = valor % 100;
+  if (anio < 1 || mes < 1 || mes > 12 || dia < 1) return false;
+  static const int kDias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool bisiesto = (anio % 4 == 0 && anio % 100 != 0) || anio % 400 == 0;
+  const int maximo = kDias[mes - 1] + ((mes == 2 && bisiesto) ? 1 : 0);
+  if (dia > maximo) return false;
+  fecha = valor;
+  return true;
+}
+
+bool LeerHora(std::string_view s, long& hora) {
+  if (s.size() != 4 || !Digitos(s)) return false;
+  int valor = 0;
+  std::from_chars(s.data(), s.data() + s.size(), valor);
+  if (valor / 100 > 23 || valor % 100 > 59) return false;
+  hora = valor;
+  return true;
+}
+
+bool LeerNumero(std::string_view s, double& valor, bool vacioEsCero) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  if (s.empty()) {
+    valor = 0.0;
+    return vacioEsCero;
+  }
+  if (s.front() == '+') s.remove_prefix(1);
+  auto [fin, ec] = std::from_chars(s.data(), s.data() + s.size(), valor);
+  return ec == std::errc() && fin == s.data() + s.size() && std::isfinite(valor);
+}
+
+CString Texto(std::string_view s) { return CString(std::string(s).c_str()); }
+
+bool Fallo(tagERROR_BARRAS& error, int linea, const CString& mensaje) {
+  error.nLinea = linea;
+  error.mensaje = mensaje;
+  return false;
+}
+
+}  // namespace
+
+BOOL LeerBarrasCSV(std::istream& entrada, std::vector<tagBARRA>& barras, BOOL& bIntradia, tagERROR_BARRAS& error) {
+  barras.clear();
+  bIntradia = FALSE;
+  error = tagERROR_BARRAS{};
+  static const char* const kNombres[] = {"fecha", "hora", "apertura", "máxima", "mínima", "cierre", "volumen", "interés abierto"};
+  int tipo = -1;  // -1 unknown, 0 end of day, 1 intraday
+  std::string linea;
+  int numero = 0;
+  auto fallo = [&](const CString& texto) {
+    CString m;
+    m.Format("línea %d: %s", numero, static_cast<const char*>(texto));
+    Fallo(error, numero, m);
+    barras.clear();
+    return FALSE;
+  };
+  while (true) {
+    linea.clear();
+    // Read one line with a cap on its length: a file without line ends cannot fill the memory.
+    bool finLinea = false;
+    char c;
+    while (entrada.get(c)) {
+      if (c == '\n') {
+        finLinea = true;
+        break;
+      }
+      if (linea.size() >= kLongitudMaxima) {
+        ++numero;
+        return fallo(CString("línea demasiado larga"));
+      }
+      linea.push_back(c);
+    }
+    if (!finLinea && linea.empty()) break;
+    ++numero;
+    if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+    if (linea.empty()) continue;
+    if (numero == 1 && EsCabecera(linea)) continue;
+
+    std::string_view campos[8];
+    std::size_t n = 0, inicio = 0;
+    for (std::size_t i = 0; i <= linea.size(); ++i) {
+      if (i == linea.size() || linea[i] == ',') {
+        if (n == 8) return fallo(CString("más de 8 campos"));
+        campos[n++] = std::string_view(linea).substr(inicio, i - inicio);
+        inicio = i + 1;
+      }
+    }
+    if (n != 8) {
+      CString m;
+      m.Format("%d campos, se esperan 8 (Date,Time,Open,High,Low,Close,Volume,OpenInterest)", static_cast<int>(n));
+      return fallo(m);
+    }
+    tagBARRA b;
+    if (!LeerFecha(campos[0], b.Fecha)) return fallo("fecha no válida «" + Texto(campos[0]) + "»");
+    const int esIntradia = campos[1].empty() ? 0 : 1;
+    if (esIntradia && !LeerHora(campos[1], b.Hora)) return fallo("hora no válida «" + Texto(campos[1]) + "»");
+    if (tipo == -1) tipo = esIntradia;
+    if (tipo != esIntradia)
+      return fallo(CString(tipo ? "barra sin hora en un fichero intradía" : "barra con hora en un fichero diario"));
+    double* valores[6] = {&b.Apertura, &b.Maximo, &b.Minimo, &b.Cierre, &b.Volumen, &b.InteresAbierto};
+    for (int k = 0; k < 6; ++k) {
+      if (!LeerNumero(campos[2 + k], *valores[k], k >= 4))
+        return fallo(CString(kNombres[2 + k]) + " no válida «" + Texto(campos[2 + k]) + "»");
+    }
+    if (!barras.empty()) {
+      const tagBARRA& p = barras.back();
+      if (b.Fecha < p.Fecha || (b.Fecha == p.Fecha && b.Hora <= p.Hora))
+        return fallo(CString("barra fuera de orden (fecha y hora no posteriores a la barra anterior)"));
+    }
+    barras.push_back(b);
+  }
+  if (entrada.bad()) {
+    barras.clear();
+    Fallo(error, 0, CString("error de lectura"));
+    return FALSE;
+  }
+  bIntradia = tipo == 1 ? TRUE : FALSE;
+  return TRUE;
+}
+
+BOOL LeerBarrasCSV(const CString& ruta, CFuenteMemoria& destino, tagERROR_BARRAS& error) {
+  destino.Vaciar();
+  std::ifstream f(static_cast<const char*>(ruta), std::ios::binary);
+  if (!f) {
+    error.nLinea = 0;
+    error.mensaje = "no se puede abrir «" + ruta + "»";
+    return FALSE;
+  }
+  std::vector<tagBARRA> barras;
+  BOOL intradia = FALSE;
+  if (!LeerBarrasCSV(f, barras, intradia, error)) return FALSE;
+  destino.SetTipoFuente(intradia ? FUENTE_INTRADIARIA : FUENTE_DIARIA);
+  destino.SetTipoCompresion(intradia ? COMPRESION_MINUTOS : COMPRESION_DIAS);
+  destino.Anadir(barras);
+  return TRUE;
+}
+
+BOOL EscribirBarrasCSV(std::ostream& salida, const std::vector<tagBARRA>& barras, BOOL bIntradia) {
+  salida << "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n";
+  char buf[64];
+  auto numero = [&](double v) {
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    salida.write(buf, r.ptr - buf);
+  };
+  for (const tagBARRA& b : barras) {
+    salida << b.Fecha << ',';
+    if (bIntradia) {
+      std::snprintf(buf, sizeof buf, "%04ld", b.Hora);
+      salida << buf;
+    }
+    for (double v : {b.Apertura, b.Maximo, b.Minimo, b.Cierre, b.Volumen, b.InteresAbierto}) {
+      salida << ',';
+      numero(v);
+    }
+    salida << '\n';
+  }
+  return salida.good() ? TRUE : FALSE;
+}

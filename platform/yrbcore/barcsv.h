@@ -1,0 +1,40 @@
+// Bar files: the one text format of price series in this system, read by the developer tools, the
+// price sources and the data server.
+//
+//   Date,Time,Open,High,Low,Close,Volume,OpenInterest
+//   20240102,0930,100.5,101.25,99.75,100.0,12000,0
+//
+// - The first line may be that header (compared without regard to case); it is then skipped.
+// - Date YYYYMMDD (a real calendar date); Time HHMM (00:00 to 23:59), empty for end-of-day bars. A
+//   file is wholly end of day or wholly intraday.
+// - Prices, volume and open interest are decimal numbers ('.' as the decimal point, an exponent
+//   allowed); volume and open interest may be empty (0).
+// - Bars stand in ascending date and time order; two bars at the same date and time are an error.
+// - Line ends LF or CRLF; empty lines are skipped. A line longer than 1024 characters is an error.
+// Any other line is an error that names its line number (counted from 1) and the fault; nothing
+// of a file with an error is kept.
+#pragma once
+
+#include "base/cstring.h"
+#include "base/types.h"
+#include "yrbcore/fuentememoria.h"
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+struct tagERROR_BARRAS {
+  int nLinea = 0;     // the line of the fault (0: the file itself)
+  CString mensaje;    // "línea 3: fecha no válida «2024013»"
+};
+
+// Reads bars from a stream. On success fills barras and bIntradia and answers TRUE; on failure
+// answers FALSE with the first fault in error and leaves barras empty.
+BOOL LeerBarrasCSV(std::istream& entrada, std::vector<tagBARRA>& barras, BOOL& bIntradia, tagERROR_BARRAS& error);
+// Reads a bar file into a memory source (emptied first; its kind, end of day or intraday, set
+// from the file). On failure the source is left empty.
+BOOL LeerBarrasCSV(const CString& ruta, CFuenteMemoria& destino, tagERROR_BARRAS& error);
+// Writes bars with the header line, LF line ends, time empty when bIntradia is FALSE, numbers in
+// their shortest exact form. Answers FALSE when the stream failed.
+BOOL EscribirBarrasCSV(std::ostream& salida, const std::vector<tagBARRA>& barras, BOOL bIntradia);

@@ -1,0 +1,138 @@
+#include "yrbcore/fuentememoria.h"
+
+IMPLEMENT_DYNAMIC(CFuenteMemoria, CFuenteDatos)
+
+CFuenteMemoria::CFuenteMemoria(BOOL bIntradia, const CString& nombre)
+    : CFuenteDatos(nombre, bIntradia ? FUENTE_INTRADIARIA : FUENTE_DIARIA) {
+  SetTotalLineas(1);
+  SetTipoCompresion(bIntradia ? COMPRESION_MINUTOS : COMPRESION_DIAS);
+  CFuenteDatos::SetEspacioVirtual(&m_EV);
+}
+
+CFuenteMemoria::~CFuenteMemoria() = default;
+
+void CFuenteMemoria::SetEspacioVirtual(CYrbEV* pEV) { CFuenteDatos::SetEspacioVirtual(pEV != nullptr ? pEV : &m_EV); }
+
+void CFuenteMemoria::Reservar(int nBarras) {
+  if (nBarras <= 0) return;
+  const auto n = static_cast<std::size_t>(nBarras);
+  m_Fecha.reserve(n);
+  m_Hora.reserve(n);
+  for (auto* v : {&m_Apertura, &m_Maximo, &m_Minimo, &m_Cierre, &m_Volumen, &m_Interes}) v->reserve(n);
+}
+
+void CFuenteMemoria::Vaciar() {
+  m_Fecha.clear();
+  m_Hora.clear();
+  for (auto* v : {&m_Apertura, &m_Maximo, &m_Minimo, &m_Cierre, &m_Volumen, &m_Interes}) v->clear();
+  Sincronizar();
+}
+
+void CFuenteMemoria::Sincronizar() {
+  m_nTotalDatos = GetNumBarras();
+  m_EV.SetTotalBarrasEV(m_nTotalDatos);
+}
+
+void CFuenteMemoria::Anadir(const tagBARRA& b) {
+  m_Fecha.push_back(b.Fecha);
+  m_Hora.push_back(EsIntradia() ? b.Hora : 0);
+  m_Apertura.push_back(b.Apertura);
+  m_Maximo.push_back(b.Maximo);
+  m_Minimo.push_back(b.Minimo);
+  m_Cierre.push_back(b.Cierre);
+  m_Volumen.push_back(b.Volumen);
+  m_Interes.push_back(b.InteresAbierto);
+  Sincronizar();
+}
+
+void CFuenteMemoria::Anadir(const std::vector<tagBARRA>& barras) {
+  Reservar(GetNumBarras() + static_cast<int>(barras.size()));
+  for (const tagBARRA& b : barras) Anadir(b);
+}
+
+void CFuenteMemoria::AnadirCierres(const std::vector<double>& cierres) {
+  Reservar(GetNumBarras() + static_cast<int>(cierres.size()));
+  for (double c : cierres) {
+    tagBARRA b;
+    // Consecutive day numbers keep the dates ordered; they need not be calendar dates.
+    b.Fecha = 20000101 + GetNumBarras();
+    b.Apertura = b.Maximo = b.Minimo = b.Cierre = c;
+    Anadir(b);
+  }
+}
+
+BOOL CFuenteMemoria::SetBarra(int i, const tagBARRA& b) {
+  if (i < 0 || i >= GetNumBarras()) return FALSE;
+  const auto k = static_cast<std::size_t>(i);
+  m_Fecha[k] = b.Fecha;
+  m_Hora[k] = EsIntradia() ? b.Hora : 0;
+  m_Apertura[k] = b.Apertura;
+  m_Maximo[k] = b.Maximo;
+  m_Minimo[k] = b.Minimo;
+  m_Cierre[k] = b.Cierre;
+  m_Volumen[k] = b.Volumen;
+  m_Interes[k] = b.InteresAbierto;
+  return TRUE;
+}
+
+tagBARRA CFuenteMemoria::GetBarra(int i) const {
+  tagBARRA b;
+  if (i < 0 || i >= GetNumBarras()) return b;
+  const auto k = static_cast<std::size_t>(i);
+  b.Fecha = m_Fecha[k];
+  b.Hora = m_Hora[k];
+  b.Apertura = m_Apertura[k];
+  b.Maximo = m_Maximo[k];
+  b.Minimo = m_Minimo[k];
+  b.Cierre = m_Cierre[k];
+  b.Volumen = m_Volumen[k];
+  b.InteresAbierto = m_Interes[k];
+  return b;
+}
+
+const double* CFuenteMemoria::GetCampo(int nCampo) const {
+  switch (nCampo) {
+    case CAMPO_CIERRE: return m_Cierre.data();
+    case CAMPO_MAXIMO: return m_Maximo.data();
+    case CAMPO_MINIMO: return m_Minimo.data();
+    case CAMPO_APERTURA: return m_Apertura.data();
+    case CAMPO_VOLUMEN: return m_Volumen.data();
+    case CAMPO_INTERES_ABIERTO: return m_Interes.data();
+    default: return nullptr;
+  }
+}
+
+const double* CFuenteMemoria::GetSerieContigua(int nCampo, int nLinea) {
+  if (nLinea != 0 && nLinea != 1000) return nullptr;
+  return GetCampo(nCampo);
+}
+
+int CFuenteMemoria::GetTotalDatos(int) { return GetNumBarras(); }
+
+void CFuenteMemoria::SetTotalDatos(int, int) {}
+
+st_variable CFuenteMemoria::GetDatos(int nBarra, int nCampo, int nLinea) {
+  if (nBarra < 0 || nBarra >= GetNumBarras() || (nLinea != 0 && nLinea != 1000)) return st_variable(YRB_SIN_VALOR);
+  const auto k = static_cast<std::size_t>(nBarra);
+  switch (nCampo) {
+    case CAMPO_CIERRE: return st_variable(m_Cierre[k]);
+    case CAMPO_MAXIMO: return st_variable(m_Maximo[k]);
+    case CAMPO_MINIMO: return st_variable(m_Minimo[k]);
+    case CAMPO_APERTURA: return st_variable(m_Apertura[k]);
+    case CAMPO_VOLUMEN: return st_variable(m_Volumen[k]);
+    case CAMPO_FECHA: return st_variable(m_Fecha[k]);
+    case CAMPO_HORA: return st_variable(m_Hora[k]);
+    case CAMPO_INTERES_ABIERTO: return st_variable(m_Interes[k]);
+    case CAMPO_CENTRO: {
+      const double h = m_Maximo[k], l = m_Minimo[k];
+      if (EsSinValor(h) || EsSinValor(l)) return st_variable(YRB_SIN_VALOR);
+      return st_variable((h + l) / 2.0);
+    }
+    case CAMPO_MEDIA: {
+      const double h = m_Maximo[k], l = m_Minimo[k], c = m_Cierre[k];
+      if (EsSinValor(h) || EsSinValor(l) || EsSinValor(c)) return st_variable(YRB_SIN_VALOR);
+      return st_variable((h + l + c) / 3.0);
+    }
+    default: return st_variable(YRB_SIN_VALOR);
+  }
+}

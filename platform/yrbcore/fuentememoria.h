@@ -1,0 +1,74 @@
+// CFuenteMemoria: a price series held in memory, the source of the tests, of the developer tools
+// and of every program that reads bar files (see barcsv.h).
+//
+// Fields of GetDatos: 0 close, 1 high, 2 low, 3 open, 4 volume, 5 date (YYYYMMDD) and 6 time (HHMM),
+// both in the int view, 7 open interest, and two derived prices: 8 "Centro" = (high + low) / 2 and
+// 9 "Media" = (high + low + close) / 3. A derived price of a bar where high, low or close is the
+// no-value marker is the marker. Any other field, a bar outside the series or a line other than 0
+// answers the marker.
+//
+// The series is end of day (source type 129, time 0 on every bar) or intraday (type 130). It holds
+// its own virtual space, one position per bar, handed out by GetEV() and kept in step with the
+// count. A real-time feed appends bars (Anadir) or rewrites the last one (SetBarra).
+#pragma once
+
+#include "base/cstring.h"
+#include "yrbcore/fuentedatos.h"
+
+#include <vector>
+
+// One bar of a price series.
+struct tagBARRA {
+  long Fecha = 0;  // YYYYMMDD
+  long Hora = 0;   // HHMM; 0 for end-of-day bars
+  double Apertura = 0.0;
+  double Maximo = 0.0;
+  double Minimo = 0.0;
+  double Cierre = 0.0;
+  double Volumen = 0.0;
+  double InteresAbierto = 0.0;
+};
+
+// Derived price codes of a price source.
+enum : int { CAMPO_CENTRO = 8, CAMPO_MEDIA = 9 };
+
+class CFuenteMemoria : public CFuenteDatos {
+  DECLARE_DYNAMIC(CFuenteMemoria)
+public:
+  explicit CFuenteMemoria(BOOL bIntradia = FALSE, const CString& nombre = CString("Memoria"));
+  ~CFuenteMemoria() override;
+
+  BOOL EsIntradia() const { return GetTipoFuente() == FUENTE_INTRADIARIA; }
+
+  void Reservar(int nBarras);
+  void Vaciar();
+  // Appends one bar at the end of the series.
+  void Anadir(const tagBARRA& barra);
+  // Appends a whole series.
+  void Anadir(const std::vector<tagBARRA>& barras);
+  // Appends bars whose open, high, low and close are all the given value (volume 0), dated one
+  // day apart from 20000101 by bar number (a convenience for tests of one price field).
+  void AnadirCierres(const std::vector<double>& cierres);
+  // Rewrites bar i (the real-time update of the last bar); FALSE outside the series.
+  BOOL SetBarra(int i, const tagBARRA& barra);
+  // Bar i (an empty bar outside the series).
+  tagBARRA GetBarra(int i) const;
+  int GetNumBarras() const { return static_cast<int>(m_Cierre.size()); }
+  // The stored array of a field 0 to 4 or 7 (a plain view for measurements), null otherwise.
+  const double* GetCampo(int nCampo) const;
+
+  int GetTotalDatos(int nLinea) override;
+  // The count of a price series is the number of its bars: nothing to declare.
+  void SetTotalDatos(int nTotal, int nReservado) override;
+  st_variable GetDatos(int nBarra, int nCampo, int nLinea) override;
+  // Fields 0 to 4 and 7 of line 0 are stored arrays.
+  const double* GetSerieContigua(int nCampo, int nLinea) override;
+  void SetEspacioVirtual(CYrbEV* pEV) override;
+
+private:
+  void Sincronizar();
+
+  std::vector<long> m_Fecha, m_Hora;
+  std::vector<double> m_Apertura, m_Maximo, m_Minimo, m_Cierre, m_Volumen, m_Interes;
+  CYrbEV m_EV;
+};

@@ -1,0 +1,180 @@
+// The in-memory price source and the bar CSV files.
+#include "yrbcore/barcsv.h"
+#include "yrbcore/fuentememoria.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+tagBARRA Barra(long fecha, long hora, double o, double h, double l, double c, double v = 0, double oi = 0) {
+  tagBARRA b;
+  b.Fecha = fecha;
+  b.Hora = hora;
+  b.Apertura = o;
+  b.Maximo = h;
+  b.Minimo = l;
+  b.Cierre = c;
+  b.Volumen = v;
+  b.InteresAbierto = oi;
+  return b;
+}
+
+}  // namespace
+
+TEST(CFuenteMemoria, FieldsDerivedPricesAndBounds) {
+  CFuenteMemoria f(TRUE);
+  EXPECT_EQ(f.GetTipoFuente(), FUENTE_INTRADIARIA);
+  f.Anadir(Barra(20240102, 930, 10, 14, 8, 12, 500, 7));
+  EXPECT_EQ(f.GetTotalDatos(0), 1);
+  struct Caso {
+    int campo;
+    double esperado;
+  };
+  for (const Caso& c : {Caso{0, 12}, Caso{1, 14}, Caso{2, 8}, Caso{3, 10}, Caso{4, 500}, Caso{7, 7},
+                        Caso{8, 11}, Caso{9, 34.0 / 3}, Caso{10, YRB_SIN_VALOR}, Caso{-1, YRB_SIN_VALOR}})
+    EXPECT_DOUBLE_EQ(f.GetDatos(0, c.campo, 0).d, c.esperado) << "field " << c.campo;
+  EXPECT_EQ(f.GetDatos(0, CAMPO_FECHA, 0).i, 20240102);
+  EXPECT_EQ(f.GetDatos(0, CAMPO_HORA, 0).i, 930);
+  EXPECT_TRUE(EsSinValor(f.GetDatos(1, 0, 0).d));
+  EXPECT_TRUE(EsSinValor(f.GetDatos(-1, 0, 0).d));
+  EXPECT_TRUE(EsSinValor(f.GetDatos(0, 0, 3).d));
+  // A bar without a high has no derived prices.
+  f.Anadir(Barra(20240102, 931, 10, YRB_SIN_VALOR, 8, 12));
+  EXPECT_TRUE(EsSinValor(f.GetDatos(1, CAMPO_CENTRO, 0).d));
+  EXPECT_TRUE(EsSinValor(f.GetDatos(1, CAMPO_MEDIA, 0).d));
+}
+
+TEST(CFuenteMemoria, EndOfDayVirtualSpaceAndRealTimeUpdates) {
+  CFuenteMemoria f;
+  EXPECT_EQ(f.GetTipoFuente(), FUENTE_DIARIA);
+  ASSERT_NE(f.GetEV(), nullptr);
+  f.Anadir(Barra(20240102, 1530, 1, 1, 1, 1));  // the time of an end-of-day bar is not kept
+  f.Anadir(Barra(20240103, 0, 2, 2, 2, 2));
+  EXPECT_EQ(f.GetDatos(0, CAMPO_HORA, 0).i, 0);
+  EXPECT_EQ(f.GetEV()->GetTotalBarrasEV(), 2);
+  f.SetTotalDatos(0, 0);  // a price series' count is its bars
+  EXPECT_EQ(f.GetTotalDatos(0), 2);
+  EXPECT_TRUE(f.SetBarra(1, Barra(20240103, 0, 2, 3, 2, 2.5)));
+  EXPECT_FALSE(f.SetBarra(2, Barra(20240104, 0, 2, 3, 2, 2.5)));
+  EXPECT_DOUBLE_EQ(f.GetDatos(1, CAMPO_CIERRE, 0).d, 2.5);
+  EXPECT_DOUBLE_EQ(f.GetCampo(CAMPO_MAXIMO)[1], 3.0);
+  EXPECT_EQ(f.GetCampo(CAMPO_FECHA), nullptr);
+  CYrbEV otro;
+  f.SetEspacioVirtual(&otro);
+  EXPECT_EQ(f.GetEV(), &otro);
+  f.Vaciar();
+  EXPECT_EQ(f.GetTotalDatos(0), 0);
+}
+
+TEST(BarrasCSV, ReadsDailyAndIntradayFiles) {
+  std::istringstream diario(
+      "Date,Time,Open,High,Low,Close,Volume,OpenInterest\r\n"
+      "20240102,,100.5,101.25,99.75,100,12000,3\r\n"
+      "\r\n"
+      "20240103,,100,102,99,1.5e2,,\r\n");
+  std::vector<tagBARRA> barras;
+  BOOL intradia = TRUE;
+  tagERROR_BARRAS error;
+  ASSERT_TRUE(LeerBarrasCSV(diario, barras, intradia, error)) << static_cast<const char*>(error.mensaje);
+  EXPECT_FALSE(intradia);
+  ASSERT_EQ(barras.size(), 2u);
+  EXPECT_EQ(barras[0].Fecha, 20240102);
+  EXPECT_DOUBLE_EQ(barras[0].Maximo, 101.25);
+  EXPECT_DOUBLE_EQ(barras[0].InteresAbierto, 3);
+  EXPECT_DOUBLE_EQ(barras[1].Cierre, 150);
+  EXPECT_DOUBLE_EQ(barras[1].Volumen, 0);
+
+  std::istringstream intradiario("20240229,0930,1,2,0.5,1.5,10,0\n20240229,0931,1,2,0.5,1.5,10,0");
+  ASSERT_TRUE(LeerBarrasCSV(intradiario, barras, intradia, error));
+  EXPECT_TRUE(intradia);
+  ASSERT_EQ(barras.size(), 2u);
+  EXPECT_EQ(barras[1].Hora, 931);
+}
+
+TEST(BarrasCSV, BadLinesAreNamedByNumber) {
+  struct Caso {
+    const char* texto;
+    int linea;
+    const char* mensaje;
+  };
+  const Caso casos[] = {
+      {"20240102,,1,1,1,1,0,0\n2024013,,1,1,1,1,0,0\n", 2, "línea 2: fecha no válida «2024013»"},
+      {"20230229,,1,1,1,1,0,0\n", 1, "línea 1: fecha no válida «20230229»"},
+      {"20240102,2400,1,1,1,1,0,0\n", 1, "línea 1: hora no válida «2400»"},
+      {"20240102,0960,1,1,1,1,0,0\n", 1, "línea 1: hora no válida «0960»"},
+      {"20240102,,1,1,1,1,0\n", 1, "línea 1: 7 campos, se esperan 8 (Date,Time,Open,High,Low,Close,Volume,OpenInterest)"},
+      {"20240102,,1,1,1,1,0,0,9\n", 1, "línea 1: más de 8 campos"},
+      {"20240102,,1,x,1,1,0,0\n", 1, "línea 1: máxima no válida «x»"},
+      {"20240102,,1,1,1,,0,0\n", 1, "línea 1: cierre no válida «»"},
+      {"20240102,,1,1,1,nan,0,0\n", 1, "línea 1: cierre no válida «nan»"},
+      {"Date,Time,Open,High,Low,Close,Volume,OpenInterest\n20240103,,1,1,1,1,0,0\n20240102,,1,1,1,1,0,0\n", 3,
+       "línea 3: barra fuera de orden (fecha y hora no posteriores a la barra anterior)"},
+      {"20240102,0930,1,1,1,1,0,0\n20240102,,1,1,1,1,0,0\n", 2, "línea 2: barra sin hora en un fichero intradía"},
+      {"20240102,,1,1,1,1,0,0\n20240103,0930,1,1,1,1,0,0\n", 2, "línea 2: barra con hora en un fichero diario"},
+      {"Date,Time\n", 1, "línea 1: 2 campos, se esperan 8 (Date,Time,Open,High,Low,Close,Volume,OpenInterest)"},
+  };
+  for (const Caso& c : casos) {
+    std::istringstream entrada(c.texto);
+    std::vector<tagBARRA> barras;
+    BOOL intradia = FALSE;
+    tagERROR_BARRAS error;
+    EXPECT_FALSE(LeerBarrasCSV(entrada, barras, intradia, error)) << c.texto;
+    EXPECT_EQ(error.nLinea, c.linea) << c.texto;
+    EXPECT_STREQ(static_cast<const char*>(error.mensaje), c.mensaje);
+    EXPECT_TRUE(barras.empty());
+  }
+  // A line without an end that never stops is cut at 1024 characters.
+  std::istringstream larga(std::string(5000, '1'));
+  std::vector<tagBARRA> barras;
+  BOOL intradia = FALSE;
+  tagERROR_BARRAS error;
+  EXPECT_FALSE(LeerBarrasCSV(larga, barras, intradia, error));
+  EXPECT_STREQ(static_cast<const char*>(error.mensaje), "línea 1: línea demasiado larga");
+}
+
+TEST(BarrasCSV, WritesTheFormatByteForByteAndReadsItBack) {
+  const std::vector<tagBARRA> barras = {Barra(20240102, 905, 100.5, 101.25, 99.75, 100, 12000, 0),
+                                        Barra(20240102, 1530, 0.1, 0.3, 0.05, 0.2, 0, 7)};
+  std::ostringstream intradia;
+  ASSERT_TRUE(EscribirBarrasCSV(intradia, barras, TRUE));
+  EXPECT_EQ(intradia.str(),
+            "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n"
+            "20240102,0905,100.5,101.25,99.75,100,12000,0\n"
+            "20240102,1530,0.1,0.3,0.05,0.2,0,7\n");
+  std::ostringstream diario;
+  ASSERT_TRUE(EscribirBarrasCSV(diario, {barras[0]}, FALSE));
+  EXPECT_EQ(diario.str(), "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n20240102,,100.5,101.25,99.75,100,12000,0\n");
+
+  std::istringstream vuelta(intradia.str());
+  std::vector<tagBARRA> leidas;
+  BOOL esIntradia = FALSE;
+  tagERROR_BARRAS error;
+  ASSERT_TRUE(LeerBarrasCSV(vuelta, leidas, esIntradia, error));
+  ASSERT_EQ(leidas.size(), 2u);
+  EXPECT_EQ(leidas[1].Hora, 1530);
+  EXPECT_EQ(leidas[1].Apertura, 0.1);
+  EXPECT_EQ(leidas[1].InteresAbierto, 7);
+}
+
+TEST(BarrasCSV, FileIntoAMemorySource) {
+  const std::string ruta = ::testing::TempDir() + "barras_prueba.csv";
+  {
+    std::ofstream f(ruta, std::ios::binary);
+    f << "20240102,1000,1,2,0.5,1.5,10,0\n20240102,1001,1.5,2.5,1,2,20,0\n";
+  }
+  CFuenteMemoria fuente;
+  fuente.AnadirCierres({9, 9, 9});
+  tagERROR_BARRAS error;
+  ASSERT_TRUE(LeerBarrasCSV(CString(ruta.c_str()), fuente, error));
+  EXPECT_EQ(fuente.GetTotalDatos(0), 2);
+  EXPECT_TRUE(fuente.EsIntradia());
+  EXPECT_EQ(fuente.GetDatos(1, CAMPO_HORA, 0).i, 1001);
+  EXPECT_FALSE(LeerBarrasCSV(CString((ruta + ".no").c_str()), fuente, error));
+  EXPECT_EQ(error.nLinea, 0);
+  EXPECT_EQ(fuente.GetTotalDatos(0), 0);
+}

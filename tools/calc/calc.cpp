@@ -1,0 +1,150 @@
+// calc --id TYPE_ID [--param VALUE ...] [--line N] FILE.csv
+//
+// Runs the built-in calculation of a type id over a bar file (Date,Time,Open,High,Low,Close,Volume,
+// OpenInterest) and prints its output lines as CSV, one row per bar: Date, Time (empty for end-of-
+// day bars) and each line, or only line N; an empty field where a bar has no value. --param values
+// stand in the order of the class's parameter array; the class's defaults fill the rest.
+#include "yrbcore/barcsv.h"
+#include "yrbcore/calculo.h"
+#include "yrbcore/tipos.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv {
+void RegistrarLibreriasCalc();
+}
+
+namespace {
+
+int Uso(const char* error) {
+  if (error != nullptr) std::fprintf(stderr, "calc: %s\n", error);
+  std::fprintf(stderr, "uso: calc --id TYPE_ID [--param VALUE ...] [--line N] FILE.csv\n");
+  return 2;
+}
+
+bool Numero(const char* texto, double& valor) {
+  const char* fin = texto + std::strlen(texto);
+  if (*texto == '+') ++texto;
+  auto r = std::from_chars(texto, fin, valor);
+  return r.ec == std::errc() && r.ptr == fin;
+}
+
+bool Entero(const char* texto, long& valor) {
+  double d = 0;
+  if (!Numero(texto, d) || d != static_cast<double>(static_cast<long>(d))) return false;
+  valor = static_cast<long>(d);
+  return true;
+}
+
+void Imprimir(double v) {
+  if (EsSinValor(v)) return;
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  std::fwrite(buf, 1, static_cast<std::size_t>(r.ptr - buf), stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  long id = -1, linea = -1;
+  std::vector<double> parametros;
+  const char* fichero = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool conValor = i + 1 < argc;
+    if (a == "--id") {
+      if (!conValor || !Entero(argv[++i], id)) return Uso("--id espera un número de tipo");
+    } else if (a == "--param") {
+      double v = 0;
+      if (!conValor || !Numero(argv[++i], v)) return Uso("--param espera un número");
+      parametros.push_back(v);
+    } else if (a == "--line") {
+      if (!conValor || !Entero(argv[++i], linea) || linea < 0) return Uso("--line espera un número de línea");
+    } else if (a == "--help" || a == "-h") {
+      return Uso(nullptr);
+    } else if (!a.empty() && a[0] == '-') {
+      return Uso(("opción desconocida " + a).c_str());
+    } else if (fichero == nullptr) {
+      fichero = argv[i];
+    } else {
+      return Uso("sobra un argumento");
+    }
+  }
+  if (id < 0) return Uso("falta --id");
+  if (fichero == nullptr) return Uso("falta el fichero de barras");
+
+  orv::RegistrarLibreriasCalc();
+  const tagTIPO_CALCULO* tipo = BuscarTipoCalculo(id);
+  if (tipo == nullptr) {
+    std::fprintf(stderr, "calc: el tipo %ld no corresponde a ningún cálculo\n", id);
+    return 2;
+  }
+  if (tipo->nConstruccion != CONSTRUCCION_FUENTE) {
+    std::fprintf(stderr, "calc: %s (%ld) no se calcula sobre un solo fichero de barras\n", tipo->pszNombre, id);
+    return 2;
+  }
+  if (!CalculoRegistrado(id)) {
+    std::fprintf(stderr, "calc: %s (%ld) es de la biblioteca %s, que no está en esta compilación\n", tipo->pszNombre,
+                 id, tipo->pszLibreria);
+    return 2;
+  }
+
+  CFuenteMemoria precios;
+  tagERROR_BARRAS error;
+  if (!LeerBarrasCSV(CString(fichero), precios, error)) {
+    std::fprintf(stderr, "calc: %s: %s\n", fichero, static_cast<const char*>(error.mensaje));
+    return 1;
+  }
+
+  tagCREAR_CALCULO args;
+  args.pFuente = &precios;
+  std::unique_ptr<CFuenteDatos> calculo(CrearCalculo(id, args));
+  if (!calculo) {
+    std::fprintf(stderr, "calc: no se pudo crear %s\n", tipo->pszNombre);
+    return 1;
+  }
+  const auto registrados = GetParametrosCalculo(id);
+  if (parametros.size() > registrados.size()) {
+    std::fprintf(stderr, "calc: %s tiene %zu parámetros, se dieron %zu\n", tipo->pszNombre, registrados.size(),
+                 parametros.size());
+    return 2;
+  }
+  if (!registrados.empty()) {
+    std::vector<st_variable> array = ArmarParametrosCalculo(id, parametros);
+    calculo->ModificarParametros(array.data());
+  }
+
+  const int total = precios.GetTotalDatos(0);
+  if (tipo->nRango == RANGO_SOLO_ULTIMA)
+    calculo->Calcular(calculo->GetOffset(), -2, YRB_MODO_NORMAL);
+  else
+    calculo->Calcular(calculo->GetOffset(), total - 1, YRB_MODO_NORMAL);
+
+  const int lineas = calculo->GetTotalLineas();
+  if (linea >= lineas) {
+    std::fprintf(stderr, "calc: %s tiene %d líneas\n", tipo->pszNombre, lineas);
+    return 2;
+  }
+  const int desde = linea >= 0 ? static_cast<int>(linea) : 0;
+  const int hasta = linea >= 0 ? static_cast<int>(linea) : lineas - 1;
+  std::printf("Date,Time");
+  for (int l = desde; l <= hasta; ++l) std::printf(",Line%d", l);
+  std::printf("\n");
+  const int calculadas = calculo->GetTotalDatos(0);
+  for (int b = 0; b < total; ++b) {
+    std::printf("%d,", precios.GetDatos(b, CAMPO_FECHA, 0).i);
+    if (precios.EsIntradia()) std::printf("%04d", precios.GetDatos(b, CAMPO_HORA, 0).i);
+    for (int l = desde; l <= hasta; ++l) {
+      std::fputc(',', stdout);
+      if (b < calculadas) Imprimir(calculo->GetDatos(b, 0, l).d);
+    }
+    std::fputc('\n', stdout);
+  }
+  return std::ferror(stdout) ? 1 : 0;
+}

@@ -1,0 +1,10 @@
+# Runs calc with ARGS over ENTRADA and compares its output byte for byte with ESPERADO.
+separate_arguments(args UNIX_COMMAND "${ARGS}")
+execute_process(COMMAND "${CALC}" ${args} "${ENTRADA}" OUTPUT_VARIABLE salida ERROR_VARIABLE error RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "calc failed (${rc}): ${error}")
+endif()
+file(READ "${ESPERADO}" esperado)
+if(NOT salida STREQUAL esperado)
+  message(FATAL_ERROR "calc ${ARGS} printed:\n${salida}\nexpected:\n${esperado}")
+endif()
