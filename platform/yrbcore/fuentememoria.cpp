@@ -54,11 +54,32 @@ void CFuenteMemoria::AnadirCierres(const std::vector<double>& cierres) {
   Reservar(GetNumBarras() + static_cast<int>(cierres.size()));
   for (double c : cierres) {
     tagBARRA b;
-    // Consecutive day numbers keep the dates ordered; they need not be calendar dates.
-    b.Fecha = 20000101 + GetNumBarras();
+    b.Fecha = m_Fecha.empty() ? 20000103 : SumarDias(m_Fecha.back(), 1);
     b.Apertura = b.Maximo = b.Minimo = b.Cierre = c;
     Anadir(b);
   }
+}
+
+long CFuenteMemoria::SumarDias(long lFecha, int nDias) {
+  // Days from the civil date and back (the proleptic Gregorian calendar, day 0 = 1970-01-01).
+  auto aDias = [](long y, long m, long d) {
+    y -= m <= 2;
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const long yoe = y - era * 400;
+    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+  };
+  long z = aDias(lFecha / 10000, lFecha / 100 % 100, lFecha % 100) + nDias + 719468;
+  const long era = (z >= 0 ? z : z - 146096) / 146097;
+  const long doe = z - era * 146097;
+  const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const long mp = (5 * doy + 2) / 153;
+  const long d = doy - (153 * mp + 2) / 5 + 1;
+  const long m = mp < 10 ? mp + 3 : mp - 9;
+  const long y = yoe + era * 400 + (m <= 2);
+  return y * 10000 + m * 100 + d;
 }
 
 BOOL CFuenteMemoria::SetBarra(int i, const tagBARRA& b) {

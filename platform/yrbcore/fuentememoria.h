@@ -46,8 +46,9 @@ public:
   void Anadir(const tagBARRA& barra);
   // Appends a whole series.
   void Anadir(const std::vector<tagBARRA>& barras);
-  // Appends bars whose open, high, low and close are all the given value (volume 0), dated one
-  // day apart from 20000101 by bar number (a convenience for tests of one price field).
+  // Appends bars whose open, high, low and close are all the given value (volume 0), on
+  // consecutive calendar days after the last bar (from 20000103 on an empty series): a convenience
+  // for tests of one price field.
   void AnadirCierres(const std::vector<double>& cierres);
   // Rewrites bar i (the real-time update of the last bar); FALSE outside the series.
   BOOL SetBarra(int i, const tagBARRA& barra);
@@ -56,6 +57,9 @@ public:
   int GetNumBarras() const { return static_cast<int>(m_Cierre.size()); }
   // The stored array of a field 0 to 4 or 7 (a plain view for measurements), null otherwise.
   const double* GetCampo(int nCampo) const;
+
+  // The date (YYYYMMDD) a number of calendar days after another (Gregorian calendar).
+  static long SumarDias(long lFecha, int nDias);
 
   int GetTotalDatos(int nLinea) override;
   // The count of a price series is the number of its bars: nothing to declare.

@@ -27,7 +27,7 @@ CFuenteMemoria& Precios() {
       x ^= x << 5;
       precio += ((x & 0xFFFF) / 65536.0 - 0.5);
       tagBARRA b;
-      b.Fecha = 20000101 + i;
+      b.Fecha = i == 0 ? 20000103 : CFuenteMemoria::SumarDias(p->GetBarra(i - 1).Fecha, 1);
       b.Apertura = precio;
       b.Cierre = precio + 0.1;
       b.Maximo = precio + 0.5;

@@ -348,6 +348,8 @@ TEST(Banda, Parameters) {
   b.ModificarParametros(CString("Volatilidad"), CString("Volúmen"), 1.0);
   EXPECT_EQ(b.GetTipo(), BANDA_VOLATILIDAD);
   EXPECT_EQ(b.GetCampo(), CAMPO_VOLUMEN);
+  b.ModificarParametros(CString("Volatilidad"), CString("Volumen"), 1.0);  // no accent: no word, the close
+  EXPECT_EQ(b.GetCampo(), CAMPO_CIERRE);
 }
 
 // ---- Both ways of reading a provider -----------------------------------------------------------

@@ -43,7 +43,7 @@
 namespace orv::prueba {
 
 // A deterministic series of n bars: a random walk around 100 with open, high, low, close and
-// volume all different (volume about 1000 times the price), dated one day apart.
+// volume all different (volume about 1000 times the price), on consecutive calendar days.
 inline std::vector<tagBARRA> SerieDePrueba(int n, std::uint32_t semilla = 12345) {
   std::vector<tagBARRA> barras;
   std::uint32_t x = semilla;
@@ -56,7 +56,7 @@ inline std::vector<tagBARRA> SerieDePrueba(int n, std::uint32_t semilla = 12345)
   double precio = 100.0;
   for (int i = 0; i < n; ++i) {
     tagBARRA b;
-    b.Fecha = 20000101 + i;
+    b.Fecha = i == 0 ? 20000103 : CFuenteMemoria::SumarDias(barras.back().Fecha, 1);
     b.Apertura = precio;
     precio += (azar() - 0.5) * 4.0;
     b.Cierre = precio;

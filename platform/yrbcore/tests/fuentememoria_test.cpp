@@ -71,6 +71,21 @@ TEST(CFuenteMemoria, EndOfDayVirtualSpaceAndRealTimeUpdates) {
   EXPECT_EQ(f.GetTotalDatos(0), 0);
 }
 
+TEST(CFuenteMemoria, CalendarDays) {
+  struct Caso {
+    long fecha;
+    int dias;
+    long esperado;
+  };
+  for (const Caso& c : {Caso{20240131, 1, 20240201}, Caso{20240228, 1, 20240229}, Caso{20230228, 1, 20230301},
+                        Caso{19991231, 1, 20000101}, Caso{20000301, -1, 20000229}, Caso{20240101, 366, 20250101}})
+    EXPECT_EQ(CFuenteMemoria::SumarDias(c.fecha, c.dias), c.esperado) << c.fecha << " + " << c.dias;
+  CFuenteMemoria f;
+  f.AnadirCierres(std::vector<double>(40, 1.0));
+  EXPECT_EQ(f.GetDatos(0, CAMPO_FECHA, 0).i, 20000103);
+  EXPECT_EQ(f.GetDatos(29, CAMPO_FECHA, 0).i, 20000201);
+}
+
 TEST(BarrasCSV, ReadsDailyAndIntradayFiles) {
   std::istringstream diario(
       "Date,Time,Open,High,Low,Close,Volume,OpenInterest\r\n"
