@@ -67,10 +67,14 @@ TEST(WorkerThread, PollingBodySeesStopFlag) {
 }
 
 TEST(WorkerThread, SleepUnlessStoppedWakesOnStop) {
-  orv::WorkerThread worker([](orv::WorkerThread&) -> DWORD {
-    if (!orv::SleepUnlessStopped(1)) return 1;         // a short sleep runs to its end
+  std::atomic<bool> shortSleepDone{false};
+  orv::WorkerThread worker([&](orv::WorkerThread&) -> DWORD {
+    if (!orv::SleepUnlessStopped(1)) return 1;  // a short sleep runs to its end
+    shortSleepDone = true;
     return orv::SleepUnlessStopped(INFINITE) ? 2 : 3;  // ends only through the stop
   });
+  // The stop comes only once the worker is past its short sleep, however slowly it starts.
+  while (!shortSleepDone) Sleep(1);
   EXPECT_FALSE(worker.Join(20));
   worker.RequestStop();
   ASSERT_TRUE(worker.Join(5000));
