@@ -1,0 +1,19 @@
+// The classes of indicators3 in the calculation type table's registry, with their parameters in array
+// order: filled when the library is loaded, and again (harmlessly) by RegistrarClases_indicators3().
+// Each group of classes registers in a function of its own, called from here.
+#include "indicators3/registro.h"
+
+#include "yrbcore/tipos.h"
+
+namespace {
+
+void Registrar() {
+}
+
+const bool kRegistrado = (Registrar(), true);
+
+}  // namespace
+
+namespace orv {
+void RegistrarClases_indicators3() { Registrar(); }
+}  // namespace orv
