@@ -51,11 +51,13 @@ ErrorDecodificacion Exacto(std::span<const BYTE> d, std::size_t tam) {
   return ErrorDecodificacion::kNinguno;
 }
 
-// At least one whole record of `tam` bytes (the rest is ignored).
+// At least one whole record of `tam` bytes (a part record at the end is ignored), and no more
+// than the bus ever carries in one message.
+constexpr std::size_t kMaxDatosRegistros = std::size_t(16) << 20;
 ErrorDecodificacion Registros(std::span<const BYTE> d, std::size_t tam) {
   if (d.empty()) return ErrorDecodificacion::kSinDatos;
   if (d.size() < tam) return ErrorDecodificacion::kCorto;
-  if (d.size() / tam > kMaxTexto / tam * 16) return ErrorDecodificacion::kLargo;
+  if (d.size() > kMaxDatosRegistros) return ErrorDecodificacion::kLargo;
   return ErrorDecodificacion::kNinguno;
 }
 

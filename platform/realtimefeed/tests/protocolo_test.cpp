@@ -208,6 +208,7 @@ TEST(Protocolo, DecodeTable) {
       {"found, one and a half", true, kEncontrados, Bytes(84 + 42, 0), E::kNinguno},
       {"found truncated", true, kEncontrados, Bytes(83, 0), E::kCorto},
       {"found empty", true, kEncontrados, {}, E::kSinDatos},
+      {"found beyond what the bus carries", true, kEncontrados, Bytes((std::size_t(16) << 20) + 84, 0), E::kLargo},
       {"totals", true, kTotales, Bytes(8, 0), E::kNinguno},
       {"totals truncated", true, kTotales, Bytes(7, 0), E::kCorto},
       {"error, no detail", true, kErrorBusqueda, Bytes(8, 0), E::kNinguno},
