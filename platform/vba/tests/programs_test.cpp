@@ -114,6 +114,12 @@ Debug.Print UBound(parts); Join(parts, "-"); TypeName(parts))", " 3 a-b--cString
     {"ParamArrayProc", "Sub Main()\nDebug.Print Total(); Total(1, 2, 3); Total(4)\nEnd Sub\nFunction Total(ParamArray xs() As Variant) As Long\nDim v\nFor Each v In xs\nTotal = Total + v\nNext\nEnd Function", " 0  6  4 "},
     {"Recursion", "Sub Main()\nDebug.Print Fib(20)\nEnd Sub\nFunction Fib(ByVal n As Long) As Long\nIf n < 2 Then\nFib = n\nElse\nFib = Fib(n - 1) + Fib(n - 2)\nEnd If\nEnd Function", " 6765 "},
     {"CallStatementForms", "Sub Main()\nP 1, 2\nCall P(3, 4)\nP (5), 6\nEnd Sub\nSub P(a, b)\nDebug.Print a + b\nEnd Sub", " 3 \n 7 \n 11 "},
+    // A call without parentheses whose first argument starts with a parenthesis, by name and as a
+    // member; a parenthesised index still makes an assignment target.
+    {"CallStatementFirstArgumentInParentheses",
+     "Public a(3) As Long\nSub Main()\nP (1 + 2) / 3, 4\nModule1.P (1 + 2) * 2, 1\nModule1.P (6), (1)\na (2) = 5\nModule1.a (3) = 6\nDebug.Print a(2); a(3)\n"
+     "End Sub\nFunction P(x, y)\nDebug.Print x + y\nEnd Function",
+     " 5 \n 7 \n 7 \n 5  6 "},
     {"ArrayParameter", "Sub Main()\nDim a(1 To 3) As Double\nFill a\nDebug.Print a(3); SumOf(a)\nEnd Sub\nSub Fill(x() As Double)\nDim i As Long\nFor i = LBound(x) To UBound(x): x(i) = i: Next\nEnd Sub\nFunction SumOf(x() As Double) As Double\nDim v\nFor Each v In x: SumOf = SumOf + v: Next\nEnd Function",
      " 3  6 "},
     {"FunctionReturningArray", "Sub Main()\nDim r\nr = Make(3)\nDebug.Print UBound(r); r(2)\nEnd Sub\nFunction Make(n As Long) As Variant\nDim a()\nReDim a(n)\na(2) = \"two\"\nMake = a\nEnd Function", " 3 two"},
