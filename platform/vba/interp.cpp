@@ -160,13 +160,26 @@ Value* Interp::IndexRef(const Expr& e, ArrayData** locked) {
   return &arr->At(ix, n);
 }
 
+// The operators on Integer, Long and Double operands (counters, literals, prices) without the
+// general promotion rules of ApplyBinary; they give the same results. Anything else, and any
+// result that overflows or divides by zero, goes to ApplyBinary.
 static Value ArithFast(BinOp op, const Value& l, const Value& r, bool promote) {
-  if (l.type() == VType::Long && r.type() == VType::Long) {
-    std::int64_t x = l.RawLong(), y = r.RawLong(), z;
+  const VType tl = l.type(), tr = r.type();
+  const bool intL = tl == VType::Long || tl == VType::Integer, intR = tr == VType::Long || tr == VType::Integer;
+  if (intL && intR) {
+    const bool isLong = tl == VType::Long || tr == VType::Long;  // else both Integer
+    std::int64_t x = tl == VType::Long ? l.RawLong() : l.RawInt();
+    std::int64_t y = tr == VType::Long ? r.RawLong() : r.RawInt();
+    std::int64_t z;
     switch (op) {
       case BinOp::Add: z = x + y; break;
       case BinOp::Sub: z = x - y; break;
       case BinOp::Mul: z = x * y; break;
+      case BinOp::Div:
+        if (y == 0) return ApplyBinary(op, l, r, promote);
+        return Value::Dbl(double(x) / double(y));
+      case BinOp::And: z = x & y; break;
+      case BinOp::Or: z = x | y; break;
       case BinOp::Lt: return Value::Bool(x < y);
       case BinOp::Le: return Value::Bool(x <= y);
       case BinOp::Gt: return Value::Bool(x > y);
@@ -175,11 +188,26 @@ static Value ArithFast(BinOp op, const Value& l, const Value& r, bool promote) {
       case BinOp::Ne: return Value::Bool(x != y);
       default: return ApplyBinary(op, l, r, promote);
     }
-    if (z >= INT32_MIN && z <= INT32_MAX) return Value::Lng(std::int32_t(z));
+    if (isLong) {
+      if (z >= INT32_MIN && z <= INT32_MAX) return Value::Lng(std::int32_t(z));
+    } else if (z >= INT16_MIN && z <= INT16_MAX) {
+      return Value::Int(std::int16_t(z));
+    }
     return ApplyBinary(op, l, r, promote);
   }
-  if (l.type() == VType::Double && r.type() == VType::Double) {
-    double x = l.RawDouble(), y = r.RawDouble();
+  // Not, And and Or of a loop condition: a Long or Integer with a Boolean (True is -1).
+  if ((op == BinOp::And || op == BinOp::Or) && (intL || intR) &&
+      (tl == VType::Boolean || tr == VType::Boolean)) {
+    std::int32_t x = tl == VType::Long ? l.RawLong() : l.RawInt();
+    std::int32_t y = tr == VType::Long ? r.RawLong() : r.RawInt();
+    std::int32_t z = op == BinOp::And ? x & y : x | y;
+    if (tl == VType::Long || tr == VType::Long) return Value::Lng(z);
+    return Value::Int(std::int16_t(z));
+  }
+  if ((tl == VType::Double || intL) && (tr == VType::Double || intR)) {
+    // At least one Double: the result is a Double.
+    double x = tl == VType::Double ? l.RawDouble() : tl == VType::Long ? l.RawLong() : l.RawInt();
+    double y = tr == VType::Double ? r.RawDouble() : tr == VType::Long ? r.RawLong() : r.RawInt();
     switch (op) {
       case BinOp::Add: { double z = x + y; if (std::isfinite(z)) return Value::Dbl(z); break; }
       case BinOp::Sub: { double z = x - y; if (std::isfinite(z)) return Value::Dbl(z); break; }
@@ -471,7 +499,7 @@ Value Interp::RunProc(const Proc& p, Value* vals, Value** ptrs, ClassInstance* m
           case Op::ForNext: {
             CheckCancel();
             const Stmt& s = *in.s;
-            Value* ctr = VarRef(*s.target);
+            Value* ctr = s.target->kind == EK::Local ? f.ptrs[s.target->slot] : VarRef(*s.target);
             const Value& end = f.vals[s.slot2];
             const Value& step = f.vals[s.slot3];
             if (ctr->type() == VType::Long && step.type() == VType::Long && end.type() == VType::Long) {

@@ -70,12 +70,13 @@ class Interp {
 
   // ---- used by the built-ins ----
   Value Eval(const Expr& e);
-  // Eval with the commonest leaves handled inline (literals and variables).
+  // Eval with the commonest leaves handled inline (literals, variables and host calls).
   ORV_VBA_INLINE Value EvalQuick(const Expr& e) {
     switch (e.kind) {
       case EK::Literal: return e.lit;
       case EK::Local: return *frame_->ptrs[e.slot];
       case EK::Global: return globals[e.slot];
+      case EK::HostCall: return InvokeHost(e, kMethod | kPropertyGet, nullptr);
       default: return Eval(e);
     }
   }
