@@ -231,10 +231,6 @@ Value Interp::Eval(const Expr& e) {
     case EK::Local: return *frame_->ptrs[e.slot];
     case EK::Global: return globals[e.slot];
     case EK::Field: return frame_->me->fields[e.slot];
-    case EK::Me:
-      if (frame_->me->terminating_) Raise(91);
-      return Value::Obj(Ref<Object>::Share(frame_->me));
-    case EK::New: return Value::Obj(NewInstance(e.slot));
     case EK::Index: return *IndexRef(e, nullptr);
     case EK::Binary: {
       Value l = EvalQuick(*e.a);
@@ -254,6 +250,17 @@ Value Interp::Eval(const Expr& e) {
     case EK::HostCall: return InvokeHost(e, kMethod | kPropertyGet, nullptr);
     case EK::Builtin: return CallBuiltinExpr(e);
     case EK::WithObject: return frame_->vals[e.slot];
+    default: return EvalRare(e);
+  }
+}
+
+// The rarer expressions, apart from Eval so that its frame stays small.
+Value Interp::EvalRare(const Expr& e) {
+  switch (e.kind) {
+    case EK::Me:
+      if (frame_->me->terminating_) Raise(91);
+      return Value::Obj(Ref<Object>::Share(frame_->me));
+    case EK::New: return Value::Obj(NewInstance(e.slot));
     case EK::ErrProp:
       if (e.errProp == 0) return Value::Lng(errNumber);
       return Value::Str(e.errProp == 1 ? errDescription : errSource);

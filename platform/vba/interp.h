@@ -111,6 +111,7 @@ class Interp {
   Value* FindVariable(const std::string& name, const GlobalInfo** info);
   Outcome Guarded(const std::function<Value()>& body, const std::string& source);
  private:
+  [[gnu::noinline]] Value EvalRare(const Expr& e);
   Value CallUser(const Expr& e);
   Value CallBuiltinExpr(const Expr& e);
   Value InvokeHost(const Expr& e, unsigned flags, const Value* putValue);
