@@ -284,10 +284,64 @@ Value Interp::EvalRare(const Expr& e) {
   }
 }
 
+// The object of a host call and the member id for its call site.
+ORV_VBA_INLINE Object* Interp::HostTarget(const Expr& e, const Value& ov, int& id) {
+  if (!ov.IsObject()) Raise(424);
+  Object* o = ov.RawObject();
+  if (!o) Raise(91);
+  MemberCache& c = caches_[e.slot];
+  const void* key = o->ClassKey();
+  if (key && c.key == key) {
+    id = c.id;
+  } else {
+    id = o->MemberId(e.name);
+    if (id < 0) Raise(438);
+    c.key = key;
+    c.id = id;
+  }
+  return o;
+}
+
 Value Interp::InvokeHost(const Expr& e, unsigned flags, const Value* putValue) {
   // An object held in a variable is borrowed, not copied: the variable keeps it alive, and a
   // reference count touched twice per host call would cost more than the call itself. Other
-  // object expressions are evaluated first and held here.
+  // object expressions go through the general path, which holds them.
+  const EK baseKind = e.a->kind;
+  const bool borrowed = baseKind == EK::Local || baseKind == EK::Global || baseKind == EK::WithObject;
+  const int nPos = e.nPositional;
+  const int put = putValue ? 1 : 0;
+  if (!borrowed || int(e.args.size()) != nPos || nPos + put > kSmallArgs) return InvokeHostGeneral(e, flags, putValue);
+  // Few positional arguments, the common host call (`.Close(k)`, a property put): the arguments
+  // are built in place in this frame, with no value-stack bookkeeping.
+  alignas(Value) unsigned char raw[kSmallArgs * sizeof(Value)];
+  Value* vals = reinterpret_cast<Value*>(raw);
+  struct Built {
+    Value* vals;
+    int n = 0;
+    ~Built() {
+      for (int i = 0; i < n; ++i) vals[i].~Value();
+    }
+  } built{vals};
+  for (int i = 0; i < nPos; ++i) {
+    const Expr* x = e.args[i].expr.get();
+    if (x) new (&vals[i]) Value(EvalQuick(*x));
+    else new (&vals[i]) Value(Value::Missing());
+    built.n = i + 1;
+  }
+  if (put) {
+    new (&vals[nPos]) Value(*putValue);
+    built.n = nPos + 1;
+  }
+  const Value& ov = baseKind == EK::Local ? *frame_->ptrs[e.a->slot]
+                    : baseKind == EK::Global ? globals[e.a->slot]
+                                             : frame_->vals[e.a->slot];
+  int id;
+  Object* o = HostTarget(e, ov, id);
+  CallArgs ca{std::span<Value>(vals, std::size_t(nPos + put)), {}, {}};
+  return o->Invoke(id, flags, ca);
+}
+
+Value Interp::InvokeHostGeneral(const Expr& e, unsigned flags, const Value* putValue) {
   Value holder;
   const EK baseKind = e.a->kind;
   const bool borrowed = baseKind == EK::Local || baseKind == EK::Global || baseKind == EK::WithObject;
@@ -308,20 +362,8 @@ Value Interp::InvokeHost(const Expr& e, unsigned flags, const Value* putValue) {
                     : baseKind == EK::Local ? *frame_->ptrs[e.a->slot]
                     : baseKind == EK::Global ? globals[e.a->slot]
                                              : frame_->vals[e.a->slot];
-  if (!ov.IsObject()) Raise(424);
-  Object* o = ov.RawObject();
-  if (!o) Raise(91);
-  MemberCache& c = caches_[e.slot];
-  const void* key = o->ClassKey();
   int id;
-  if (key && c.key == key) {
-    id = c.id;
-  } else {
-    id = o->MemberId(e.name);
-    if (id < 0) Raise(438);
-    c.key = key;
-    c.id = id;
-  }
+  Object* o = HostTarget(e, ov, id);
   CallArgs ca{std::span<Value>(vals, nPos + put), std::span<Value>(vals + nPos + put, nNamed),
               std::span<const std::string>(e.namedNames)};
   return o->Invoke(id, flags, ca);

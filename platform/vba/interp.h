@@ -115,6 +115,9 @@ class Interp {
   Value CallUser(const Expr& e);
   Value CallBuiltinExpr(const Expr& e);
   Value InvokeHost(const Expr& e, unsigned flags, const Value* putValue);
+  [[gnu::noinline]] Value InvokeHostGeneral(const Expr& e, unsigned flags, const Value* putValue);
+  Object* HostTarget(const Expr& e, const Value& ov, int& id);
+  static constexpr int kSmallArgs = 3;  // host calls with up to this many positional arguments
   Value* VarRef(const Expr& e);
   Value* IndexRef(const Expr& e, ArrayData** locked);
   void Store(Value& dst, Value v, VType declared, bool isArrayVar);
