@@ -303,11 +303,13 @@ ORV_VBA_INLINE Object* Interp::HostTarget(const Expr& e, const Value& ov, int& i
 }
 
 Value Interp::InvokeHost(const Expr& e, unsigned flags, const Value* putValue) {
-  // An object held in a variable is borrowed, not copied: the variable keeps it alive, and a
-  // reference count touched twice per host call would cost more than the call itself. Other
-  // object expressions go through the general path, which holds them.
+  // An object held in a variable (the With object, a local, a module or class variable such as
+  // the template's APP) is borrowed, not copied: the variable keeps it alive, and a reference
+  // count touched twice per host call would cost more than the call itself. Other object
+  // expressions go through the general path, which holds them.
   const EK baseKind = e.a->kind;
-  const bool borrowed = baseKind == EK::Local || baseKind == EK::Global || baseKind == EK::WithObject;
+  const bool borrowed = baseKind == EK::Local || baseKind == EK::Global || baseKind == EK::WithObject ||
+                        baseKind == EK::Field;
   const int nPos = e.nPositional;
   const int put = putValue ? 1 : 0;
   if (!borrowed || int(e.args.size()) != nPos || nPos + put > kSmallArgs) return InvokeHostGeneral(e, flags, putValue);
@@ -334,6 +336,7 @@ Value Interp::InvokeHost(const Expr& e, unsigned flags, const Value* putValue) {
   }
   const Value& ov = baseKind == EK::Local ? *frame_->ptrs[e.a->slot]
                     : baseKind == EK::Global ? globals[e.a->slot]
+                    : baseKind == EK::Field ? frame_->me->fields[e.a->slot]
                                              : frame_->vals[e.a->slot];
   int id;
   Object* o = HostTarget(e, ov, id);
