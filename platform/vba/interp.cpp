@@ -529,11 +529,22 @@ Value Interp::RunProc(const Proc& p, Value* vals, Value** ptrs, ClassInstance* m
           }
           case Op::ForInit: {
             const Stmt& s = *in.s;
-            Value start = Eval(*s.a);
-            Value end = Eval(*s.b);
-            Value step = s.c ? Eval(*s.c) : Value::Int(1);
+            Value start = EvalQuick(*s.a);
+            Value end = EvalQuick(*s.b);
+            Value step = s.c ? EvalQuick(*s.c) : Value::Int(1);
             Value* ctr = VarRef(*s.target);
             VType t = s.target->staticType;
+            auto whole = [](const Value& v) { return v.type() == VType::Long || v.type() == VType::Integer; };
+            if (t == VType::Long && whole(start) && whole(end) && whole(step)) {
+              // A Long counter with whole-number bounds, the common loop: no conversions.
+              auto raw = [](const Value& v) { return v.type() == VType::Long ? v.RawLong() : std::int32_t(v.RawInt()); };
+              const std::int32_t a = raw(start), b = raw(end), c = raw(step);
+              *ctr = Value::Lng(a);
+              f.vals[s.slot2] = Value::Lng(b);
+              f.vals[s.slot3] = Value::Lng(c);
+              pc = (c >= 0 ? a <= b : a >= b) ? pc + 1 : in.target;
+              continue;
+            }
             if (t == VType::Variant) {
               // A Variant counter takes the widest type of start, end and step.
               Value probe = ApplyBinary(BinOp::Add, ApplyBinary(BinOp::Sub, start, start, true),
