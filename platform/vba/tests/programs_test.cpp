@@ -74,6 +74,10 @@ const Program kPrograms[] = {
      "zero\nfive\ny\nz"},
     {"SelectCase", "Dim v\nFor Each v In Array(1, 5, 12, 20, \"b\", 7)\nSelect Case v\nCase 1, 7: Debug.Print \"a\";\nCase 2 To 10\nDebug.Print \"b\";\nCase \"b\": Debug.Print \"s\";\nCase Is >= 20: Debug.Print \"c\";\nCase Else: Debug.Print \"e\";\nEnd Select\nNext\nDebug.Print",
      "abecsa"},
+    {"WholeAndDoubleOperandsKeepTheirResultTypes",
+     "Dim i As Long, n As Integer, d As Double, v\nFor i = 1 To 0\nDebug.Print \"no\"\nNext\nn = 3: d = 1.5: v = 32767\nv = v + 1\n"
+     "Debug.Print i; TypeName(i + n); TypeName(n + n); TypeName(n / n); TypeName(d * n); TypeName(i And True); TypeName(n Or False); n * 2.5; 7 / 2; TypeName(v)",
+     " 1 LongIntegerDoubleDoubleLongInteger 7.5  3.5 Long"},
     {"ForStepNegative", "Dim i As Long\nFor i = 10 To 1 Step -3\nDebug.Print i;\nNext i\nDebug.Print \"/\"; i", " 10  7  4  1 /-2 "},
     {"ForNotEntered", "Dim i As Integer\nFor i = 5 To 1\nDebug.Print \"never\"\nNext\nDebug.Print i", " 5 "},
     {"ForDoubleStep", "Dim x As Double\nFor x = 0 To 1 Step 0.25\nDebug.Print x;\nNext", " 0  0.25  0.5  0.75  1 "},
