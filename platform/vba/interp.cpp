@@ -160,11 +160,31 @@ Value* Interp::IndexRef(const Expr& e, ArrayData** locked) {
   return &arr->At(ix, n);
 }
 
+// An operator on two numbers of which one is a Double, the operands given as doubles (x, y) and
+// as they are (l, r) for ApplyBinary when the result is not a finite Double.
+static inline Value DoubleOp(BinOp op, double x, double y, const Value& l, const Value& r, bool promote) {
+  switch (op) {
+    case BinOp::Add: { double z = x + y; if (std::isfinite(z)) return Value::Dbl(z); break; }
+    case BinOp::Sub: { double z = x - y; if (std::isfinite(z)) return Value::Dbl(z); break; }
+    case BinOp::Mul: { double z = x * y; if (std::isfinite(z)) return Value::Dbl(z); break; }
+    case BinOp::Div: if (y != 0) { double z = x / y; if (std::isfinite(z)) return Value::Dbl(z); } break;
+    case BinOp::Lt: return Value::Bool(x < y);
+    case BinOp::Le: return Value::Bool(x <= y);
+    case BinOp::Gt: return Value::Bool(x > y);
+    case BinOp::Ge: return Value::Bool(x >= y);
+    case BinOp::Eq: return Value::Bool(x == y);
+    case BinOp::Ne: return Value::Bool(x != y);
+    default: break;
+  }
+  return ApplyBinary(op, l, r, promote);
+}
+
 // The operators on Integer, Long and Double operands (counters, literals, prices) without the
 // general promotion rules of ApplyBinary; they give the same results. Anything else, and any
 // result that overflows or divides by zero, goes to ApplyBinary.
 static Value ArithFast(BinOp op, const Value& l, const Value& r, bool promote) {
   const VType tl = l.type(), tr = r.type();
+  if (tl == VType::Double && tr == VType::Double) return DoubleOp(op, l.RawDouble(), r.RawDouble(), l, r, promote);
   const bool intL = tl == VType::Long || tl == VType::Integer, intR = tr == VType::Long || tr == VType::Integer;
   if (intL && intR) {
     const bool isLong = tl == VType::Long || tr == VType::Long;  // else both Integer
@@ -205,22 +225,10 @@ static Value ArithFast(BinOp op, const Value& l, const Value& r, bool promote) {
     return Value::Int(std::int16_t(z));
   }
   if ((tl == VType::Double || intL) && (tr == VType::Double || intR)) {
-    // At least one Double: the result is a Double.
+    // One Double and one whole number: the result is a Double.
     double x = tl == VType::Double ? l.RawDouble() : tl == VType::Long ? l.RawLong() : l.RawInt();
     double y = tr == VType::Double ? r.RawDouble() : tr == VType::Long ? r.RawLong() : r.RawInt();
-    switch (op) {
-      case BinOp::Add: { double z = x + y; if (std::isfinite(z)) return Value::Dbl(z); break; }
-      case BinOp::Sub: { double z = x - y; if (std::isfinite(z)) return Value::Dbl(z); break; }
-      case BinOp::Mul: { double z = x * y; if (std::isfinite(z)) return Value::Dbl(z); break; }
-      case BinOp::Div: if (y != 0) { double z = x / y; if (std::isfinite(z)) return Value::Dbl(z); } break;
-      case BinOp::Lt: return Value::Bool(x < y);
-      case BinOp::Le: return Value::Bool(x <= y);
-      case BinOp::Gt: return Value::Bool(x > y);
-      case BinOp::Ge: return Value::Bool(x >= y);
-      case BinOp::Eq: return Value::Bool(x == y);
-      case BinOp::Ne: return Value::Bool(x != y);
-      default: break;
-    }
+    return DoubleOp(op, x, y, l, r, promote);
   }
   return ApplyBinary(op, l, r, promote);
 }
