@@ -517,6 +517,25 @@ Value Interp::RunProc(const Proc& p, Value* vals, Value** ptrs, ClassInstance* m
               ++pc;
               continue;
             }
+            // Calls and property puts, the other statements of a bar loop, also inline.
+            if (s.kind == SK::CallStmt) {
+              const Expr& t = *s.target;
+              if (t.kind == EK::HostCall) {
+                InvokeHost(t, t.notOp ? kMethod : (kMethod | kPropertyGet), nullptr);
+                ++pc;
+                continue;
+              }
+              if (t.kind == EK::CallProc) {
+                CallUser(t);
+                ++pc;
+                continue;
+              }
+            } else if (s.kind == SK::Assign && s.target->kind == EK::HostCall) {
+              Value v = EvalQuick(*s.value);
+              InvokeHost(*s.target, kPropertyPut, &v);
+              ++pc;
+              continue;
+            }
             ExecStmt(s, pc);
             continue;
           }
