@@ -160,13 +160,46 @@ Value* Interp::IndexRef(const Expr& e, ArrayData** locked) {
   return &arr->At(ix, n);
 }
 
+// An operator on two numbers of which one is a Double, the operands given as doubles (x, y) and
+// as they are (l, r) for ApplyBinary when the result is not a finite Double.
+static inline Value DoubleOp(BinOp op, double x, double y, const Value& l, const Value& r, bool promote) {
+  switch (op) {
+    case BinOp::Add: { double z = x + y; if (std::isfinite(z)) return Value::Dbl(z); break; }
+    case BinOp::Sub: { double z = x - y; if (std::isfinite(z)) return Value::Dbl(z); break; }
+    case BinOp::Mul: { double z = x * y; if (std::isfinite(z)) return Value::Dbl(z); break; }
+    case BinOp::Div: if (y != 0) { double z = x / y; if (std::isfinite(z)) return Value::Dbl(z); } break;
+    case BinOp::Lt: return Value::Bool(x < y);
+    case BinOp::Le: return Value::Bool(x <= y);
+    case BinOp::Gt: return Value::Bool(x > y);
+    case BinOp::Ge: return Value::Bool(x >= y);
+    case BinOp::Eq: return Value::Bool(x == y);
+    case BinOp::Ne: return Value::Bool(x != y);
+    default: break;
+  }
+  return ApplyBinary(op, l, r, promote);
+}
+
+// The operators on Integer, Long and Double operands (counters, literals, prices) without the
+// general promotion rules of ApplyBinary; they give the same results. Anything else, and any
+// result that overflows or divides by zero, goes to ApplyBinary.
 static Value ArithFast(BinOp op, const Value& l, const Value& r, bool promote) {
-  if (l.type() == VType::Long && r.type() == VType::Long) {
-    std::int64_t x = l.RawLong(), y = r.RawLong(), z;
+  const VType tl = l.type(), tr = r.type();
+  if (tl == VType::Double && tr == VType::Double) return DoubleOp(op, l.RawDouble(), r.RawDouble(), l, r, promote);
+  const bool intL = tl == VType::Long || tl == VType::Integer, intR = tr == VType::Long || tr == VType::Integer;
+  if (intL && intR) {
+    const bool isLong = tl == VType::Long || tr == VType::Long;  // else both Integer
+    std::int64_t x = tl == VType::Long ? l.RawLong() : l.RawInt();
+    std::int64_t y = tr == VType::Long ? r.RawLong() : r.RawInt();
+    std::int64_t z;
     switch (op) {
       case BinOp::Add: z = x + y; break;
       case BinOp::Sub: z = x - y; break;
       case BinOp::Mul: z = x * y; break;
+      case BinOp::Div:
+        if (y == 0) return ApplyBinary(op, l, r, promote);
+        return Value::Dbl(double(x) / double(y));
+      case BinOp::And: z = x & y; break;
+      case BinOp::Or: z = x | y; break;
       case BinOp::Lt: return Value::Bool(x < y);
       case BinOp::Le: return Value::Bool(x <= y);
       case BinOp::Gt: return Value::Bool(x > y);
@@ -175,24 +208,27 @@ static Value ArithFast(BinOp op, const Value& l, const Value& r, bool promote) {
       case BinOp::Ne: return Value::Bool(x != y);
       default: return ApplyBinary(op, l, r, promote);
     }
-    if (z >= INT32_MIN && z <= INT32_MAX) return Value::Lng(std::int32_t(z));
+    if (isLong) {
+      if (z >= INT32_MIN && z <= INT32_MAX) return Value::Lng(std::int32_t(z));
+    } else if (z >= INT16_MIN && z <= INT16_MAX) {
+      return Value::Int(std::int16_t(z));
+    }
     return ApplyBinary(op, l, r, promote);
   }
-  if (l.type() == VType::Double && r.type() == VType::Double) {
-    double x = l.RawDouble(), y = r.RawDouble();
-    switch (op) {
-      case BinOp::Add: { double z = x + y; if (std::isfinite(z)) return Value::Dbl(z); break; }
-      case BinOp::Sub: { double z = x - y; if (std::isfinite(z)) return Value::Dbl(z); break; }
-      case BinOp::Mul: { double z = x * y; if (std::isfinite(z)) return Value::Dbl(z); break; }
-      case BinOp::Div: if (y != 0) { double z = x / y; if (std::isfinite(z)) return Value::Dbl(z); } break;
-      case BinOp::Lt: return Value::Bool(x < y);
-      case BinOp::Le: return Value::Bool(x <= y);
-      case BinOp::Gt: return Value::Bool(x > y);
-      case BinOp::Ge: return Value::Bool(x >= y);
-      case BinOp::Eq: return Value::Bool(x == y);
-      case BinOp::Ne: return Value::Bool(x != y);
-      default: break;
-    }
+  // Not, And and Or of a loop condition: a Long or Integer with a Boolean (True is -1).
+  if ((op == BinOp::And || op == BinOp::Or) && (intL || intR) &&
+      (tl == VType::Boolean || tr == VType::Boolean)) {
+    std::int32_t x = tl == VType::Long ? l.RawLong() : l.RawInt();
+    std::int32_t y = tr == VType::Long ? r.RawLong() : r.RawInt();
+    std::int32_t z = op == BinOp::And ? x & y : x | y;
+    if (tl == VType::Long || tr == VType::Long) return Value::Lng(z);
+    return Value::Int(std::int16_t(z));
+  }
+  if ((tl == VType::Double || intL) && (tr == VType::Double || intR)) {
+    // One Double and one whole number: the result is a Double.
+    double x = tl == VType::Double ? l.RawDouble() : tl == VType::Long ? l.RawLong() : l.RawInt();
+    double y = tr == VType::Double ? r.RawDouble() : tr == VType::Long ? r.RawLong() : r.RawInt();
+    return DoubleOp(op, x, y, l, r, promote);
   }
   return ApplyBinary(op, l, r, promote);
 }
@@ -203,10 +239,6 @@ Value Interp::Eval(const Expr& e) {
     case EK::Local: return *frame_->ptrs[e.slot];
     case EK::Global: return globals[e.slot];
     case EK::Field: return frame_->me->fields[e.slot];
-    case EK::Me:
-      if (frame_->me->terminating_) Raise(91);
-      return Value::Obj(Ref<Object>::Share(frame_->me));
-    case EK::New: return Value::Obj(NewInstance(e.slot));
     case EK::Index: return *IndexRef(e, nullptr);
     case EK::Binary: {
       Value l = EvalQuick(*e.a);
@@ -226,6 +258,17 @@ Value Interp::Eval(const Expr& e) {
     case EK::HostCall: return InvokeHost(e, kMethod | kPropertyGet, nullptr);
     case EK::Builtin: return CallBuiltinExpr(e);
     case EK::WithObject: return frame_->vals[e.slot];
+    default: return EvalRare(e);
+  }
+}
+
+// The rarer expressions, apart from Eval so that its frame stays small.
+Value Interp::EvalRare(const Expr& e) {
+  switch (e.kind) {
+    case EK::Me:
+      if (frame_->me->terminating_) Raise(91);
+      return Value::Obj(Ref<Object>::Share(frame_->me));
+    case EK::New: return Value::Obj(NewInstance(e.slot));
     case EK::ErrProp:
       if (e.errProp == 0) return Value::Lng(errNumber);
       return Value::Str(e.errProp == 1 ? errDescription : errSource);
@@ -249,10 +292,67 @@ Value Interp::Eval(const Expr& e) {
   }
 }
 
+// The object of a host call and the member id for its call site.
+ORV_VBA_INLINE Object* Interp::HostTarget(const Expr& e, const Value& ov, int& id) {
+  if (!ov.IsObject()) Raise(424);
+  Object* o = ov.RawObject();
+  if (!o) Raise(91);
+  MemberCache& c = caches_[e.slot];
+  const void* key = o->ClassKey();
+  if (key && c.key == key) {
+    id = c.id;
+  } else {
+    id = o->MemberId(e.name);
+    if (id < 0) Raise(438);
+    c.key = key;
+    c.id = id;
+  }
+  return o;
+}
+
 Value Interp::InvokeHost(const Expr& e, unsigned flags, const Value* putValue) {
-  // An object held in a variable is borrowed, not copied: the variable keeps it alive, and a
-  // reference count touched twice per host call would cost more than the call itself. Other
-  // object expressions are evaluated first and held here.
+  // An object held in a variable (the With object, a local, a module or class variable such as
+  // the template's APP) is borrowed, not copied: the variable keeps it alive, and a reference
+  // count touched twice per host call would cost more than the call itself. Other object
+  // expressions go through the general path, which holds them.
+  const EK baseKind = e.a->kind;
+  const bool borrowed = baseKind == EK::Local || baseKind == EK::Global || baseKind == EK::WithObject ||
+                        baseKind == EK::Field;
+  const int nPos = e.nPositional;
+  const int put = putValue ? 1 : 0;
+  if (!borrowed || int(e.args.size()) != nPos || nPos + put > kSmallArgs) return InvokeHostGeneral(e, flags, putValue);
+  // Few positional arguments, the common host call (`.Close(k)`, a property put): the arguments
+  // are built in place in this frame, with no value-stack bookkeeping.
+  alignas(Value) unsigned char raw[kSmallArgs * sizeof(Value)];
+  Value* vals = reinterpret_cast<Value*>(raw);
+  struct Built {
+    Value* vals;
+    int n = 0;
+    ~Built() {
+      for (int i = 0; i < n; ++i) vals[i].~Value();
+    }
+  } built{vals};
+  for (int i = 0; i < nPos; ++i) {
+    const Expr* x = e.args[i].expr.get();
+    if (x) new (&vals[i]) Value(EvalQuick(*x));
+    else new (&vals[i]) Value(Value::Missing());
+    built.n = i + 1;
+  }
+  if (put) {
+    new (&vals[nPos]) Value(*putValue);
+    built.n = nPos + 1;
+  }
+  const Value& ov = baseKind == EK::Local ? *frame_->ptrs[e.a->slot]
+                    : baseKind == EK::Global ? globals[e.a->slot]
+                    : baseKind == EK::Field ? frame_->me->fields[e.a->slot]
+                                             : frame_->vals[e.a->slot];
+  int id;
+  Object* o = HostTarget(e, ov, id);
+  CallArgs ca{std::span<Value>(vals, std::size_t(nPos + put)), {}, {}};
+  return o->Invoke(id, flags, ca);
+}
+
+Value Interp::InvokeHostGeneral(const Expr& e, unsigned flags, const Value* putValue) {
   Value holder;
   const EK baseKind = e.a->kind;
   const bool borrowed = baseKind == EK::Local || baseKind == EK::Global || baseKind == EK::WithObject;
@@ -273,20 +373,8 @@ Value Interp::InvokeHost(const Expr& e, unsigned flags, const Value* putValue) {
                     : baseKind == EK::Local ? *frame_->ptrs[e.a->slot]
                     : baseKind == EK::Global ? globals[e.a->slot]
                                              : frame_->vals[e.a->slot];
-  if (!ov.IsObject()) Raise(424);
-  Object* o = ov.RawObject();
-  if (!o) Raise(91);
-  MemberCache& c = caches_[e.slot];
-  const void* key = o->ClassKey();
   int id;
-  if (key && c.key == key) {
-    id = c.id;
-  } else {
-    id = o->MemberId(e.name);
-    if (id < 0) Raise(438);
-    c.key = key;
-    c.id = id;
-  }
+  Object* o = HostTarget(e, ov, id);
   CallArgs ca{std::span<Value>(vals, nPos + put), std::span<Value>(vals + nPos + put, nNamed),
               std::span<const std::string>(e.namedNames)};
   return o->Invoke(id, flags, ca);
@@ -429,6 +517,25 @@ Value Interp::RunProc(const Proc& p, Value* vals, Value** ptrs, ClassInstance* m
               ++pc;
               continue;
             }
+            // Calls and property puts, the other statements of a bar loop, also inline.
+            if (s.kind == SK::CallStmt) {
+              const Expr& t = *s.target;
+              if (t.kind == EK::HostCall) {
+                InvokeHost(t, t.notOp ? kMethod : (kMethod | kPropertyGet), nullptr);
+                ++pc;
+                continue;
+              }
+              if (t.kind == EK::CallProc) {
+                CallUser(t);
+                ++pc;
+                continue;
+              }
+            } else if (s.kind == SK::Assign && s.target->kind == EK::HostCall) {
+              Value v = EvalQuick(*s.value);
+              InvokeHost(*s.target, kPropertyPut, &v);
+              ++pc;
+              continue;
+            }
             ExecStmt(s, pc);
             continue;
           }
@@ -449,11 +556,22 @@ Value Interp::RunProc(const Proc& p, Value* vals, Value** ptrs, ClassInstance* m
           }
           case Op::ForInit: {
             const Stmt& s = *in.s;
-            Value start = Eval(*s.a);
-            Value end = Eval(*s.b);
-            Value step = s.c ? Eval(*s.c) : Value::Int(1);
+            Value start = EvalQuick(*s.a);
+            Value end = EvalQuick(*s.b);
+            Value step = s.c ? EvalQuick(*s.c) : Value::Int(1);
             Value* ctr = VarRef(*s.target);
             VType t = s.target->staticType;
+            auto whole = [](const Value& v) { return v.type() == VType::Long || v.type() == VType::Integer; };
+            if (t == VType::Long && whole(start) && whole(end) && whole(step)) {
+              // A Long counter with whole-number bounds, the common loop: no conversions.
+              auto raw = [](const Value& v) { return v.type() == VType::Long ? v.RawLong() : std::int32_t(v.RawInt()); };
+              const std::int32_t a = raw(start), b = raw(end), c = raw(step);
+              *ctr = Value::Lng(a);
+              f.vals[s.slot2] = Value::Lng(b);
+              f.vals[s.slot3] = Value::Lng(c);
+              pc = (c >= 0 ? a <= b : a >= b) ? pc + 1 : in.target;
+              continue;
+            }
             if (t == VType::Variant) {
               // A Variant counter takes the widest type of start, end and step.
               Value probe = ApplyBinary(BinOp::Add, ApplyBinary(BinOp::Sub, start, start, true),
@@ -471,7 +589,7 @@ Value Interp::RunProc(const Proc& p, Value* vals, Value** ptrs, ClassInstance* m
           case Op::ForNext: {
             CheckCancel();
             const Stmt& s = *in.s;
-            Value* ctr = VarRef(*s.target);
+            Value* ctr = s.target->kind == EK::Local ? f.ptrs[s.target->slot] : VarRef(*s.target);
             const Value& end = f.vals[s.slot2];
             const Value& step = f.vals[s.slot3];
             if (ctr->type() == VType::Long && step.type() == VType::Long && end.type() == VType::Long) {

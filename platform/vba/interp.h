@@ -70,12 +70,13 @@ class Interp {
 
   // ---- used by the built-ins ----
   Value Eval(const Expr& e);
-  // Eval with the commonest leaves handled inline (literals and variables).
+  // Eval with the commonest leaves handled inline (literals, variables and host calls).
   ORV_VBA_INLINE Value EvalQuick(const Expr& e) {
     switch (e.kind) {
       case EK::Literal: return e.lit;
       case EK::Local: return *frame_->ptrs[e.slot];
       case EK::Global: return globals[e.slot];
+      case EK::HostCall: return InvokeHost(e, kMethod | kPropertyGet, nullptr);
       default: return Eval(e);
     }
   }
@@ -110,9 +111,13 @@ class Interp {
   Value* FindVariable(const std::string& name, const GlobalInfo** info);
   Outcome Guarded(const std::function<Value()>& body, const std::string& source);
  private:
+  [[gnu::noinline]] Value EvalRare(const Expr& e);
   Value CallUser(const Expr& e);
   Value CallBuiltinExpr(const Expr& e);
   Value InvokeHost(const Expr& e, unsigned flags, const Value* putValue);
+  [[gnu::noinline]] Value InvokeHostGeneral(const Expr& e, unsigned flags, const Value* putValue);
+  Object* HostTarget(const Expr& e, const Value& ov, int& id);
+  static constexpr int kSmallArgs = 3;  // host calls with up to this many positional arguments
   Value* VarRef(const Expr& e);
   Value* IndexRef(const Expr& e, ArrayData** locked);
   void Store(Value& dst, Value v, VType declared, bool isArrayVar);

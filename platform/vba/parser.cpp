@@ -811,31 +811,25 @@ class Parser {
     }
     // Assignment or call.
     if (t.t != T::Ident && !IsOp(".")) Fail(line, "Syntax error");
-    bool spaceParen = t.t == T::Ident && IsOp("(", 1) && Peek(1).spaceBefore;
-    ExprP target;
-    if (spaceParen) {
-      // "Foo (a), b": a call without parentheses whose first argument is parenthesised.
+    // A name followed by a space and "(" may be a call without parentheses whose first argument
+    // starts with a parenthesis ("Foo (a), b", ".SetIndicatorValue (x + y) / 2"), or the
+    // arguments of an assignment target ("a (1) = 5", "obj.Item (1).Value = 5"): the
+    // parenthesised part is parsed, and kept as arguments only when "=" or "." follows it.
+    ExprP target = ParsePostfix(true);
+    bool spaceParen = false;
+    while (IsSpacedParen(*target)) {
+      std::size_t save = pos_;
       Next();
-      target = std::make_unique<Expr>();
-      target->kind = EK::Name;
-      target->line = line;
-      target->name = t.text;
-      if (t.suffix) target->name += t.suffix;
-      if (IsOp("(") ) {
-        // Could still be "a (1) = 5": parse args, then decide.
-        std::size_t save = pos_;
-        Next();
-        std::vector<Arg> args;
-        ParseArgList(args, ")");
-        if (IsOp("=")) {
-          target->args = std::move(args);
-          target->hasParens = true;
-        } else {
-          pos_ = save;
-        }
+      std::vector<Arg> args;
+      ParseArgList(args, ")");
+      if (!IsOp("=") && !(IsOp(".") && !Peek().spaceBefore)) {
+        pos_ = save;
+        spaceParen = true;
+        break;
       }
-    } else {
-      target = ParsePostfix();
+      target->args = std::move(args);
+      target->hasParens = true;
+      target = ParsePostfix(true, std::move(target));
     }
     if (AcceptOp("=")) {
       auto s = NewStmt(SK::Assign, line);
@@ -1360,9 +1354,16 @@ class Parser {
     return t.text;
   }
 
-  ExprP ParsePostfix() {
-    ExprP e = ParsePrimary();
+  // At the head of a statement (`statementHead`) the chain stops before a name's "(" written after
+  // a space, which the statement parser then decides on (see IsSpacedParen).
+  bool IsSpacedParen(const Expr& e) const {
+    return IsOp("(") && Peek().spaceBefore && (e.kind == EK::Name || e.kind == EK::Member) && !e.hasParens;
+  }
+
+  ExprP ParsePostfix(bool statementHead = false, ExprP start = nullptr) {
+    ExprP e = start ? std::move(start) : ParsePrimary();
     while (true) {
+      if (statementHead && IsSpacedParen(*e)) return e;
       if (IsOp("(") && (e->kind == EK::Name || e->kind == EK::Member || e->kind == EK::Paren || e->hasParens) ) {
         if (e->hasParens || e->kind == EK::Paren) {
           // f(1)(2): index the result.

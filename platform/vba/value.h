@@ -200,8 +200,13 @@ class Value {
 
  private:
   union U;
+  // String, Object and Array carry a counted payload: one bit test instead of three compares,
+  // on every copy and destruction of a value.
+  static constexpr std::uint64_t kHeapTags =
+      (std::uint64_t(1) << unsigned(VType::String)) | (std::uint64_t(1) << unsigned(VType::Object)) |
+      (std::uint64_t(1) << unsigned(VType::Array));
   static bool IsHeapTag(VType t, const U& u) noexcept {
-    return (t == VType::String || t == VType::Object || t == VType::Array) && u.p != nullptr;
+    return ((kHeapTags >> unsigned(t)) & 1) != 0 && u.p != nullptr;
   }
   bool IsHeap() const noexcept { return IsHeapTag(t_, u_); }
   std::int32_t ToLongSlow() const;

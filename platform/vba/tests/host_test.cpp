@@ -150,6 +150,10 @@ TEST(HostObjects, PropertiesAndMethodsWithOmittedAndNamedArguments) {
       "App.CurrentBar = 5\n"
       "Debug.Print App.CurrentBar; App.Close; App.Close(2); App.Close(BarsAgo:=1)\n"
       "App.SetIndicatorValue App.Close * 2\n"
+      "App.SetIndicatorValue (App.Close(0) + App.Close(1)) / 2\n"
+      "With App\n"
+      ".SetIndicatorValue (.Close(0) + .Close(1)) / 2, 2\n"
+      "End With\n"
       "App.SetIndicatorValue 7, 2\n"
       "App.SetIndicatorValue Value:=3, BarsAgo:=4\n"
       "App.PaintSeries 1, , 2\n"
@@ -159,7 +163,7 @@ TEST(HostObjects, PropertiesAndMethodsWithOmittedAndNamedArguments) {
   ASSERT_EQ(f.error, "");
   EXPECT_EQ(f.Run(), " 5  105  103  104 ");
   EXPECT_EQ(Joined(f.app->log),
-            "CurrentBar=5 SetIndicatorValue(210,1,0) SetIndicatorValue(7,2,0) SetIndicatorValue(3,1,4) "
+            "CurrentBar=5 SetIndicatorValue(210,1,0) SetIndicatorValue(104.5,1,0) SetIndicatorValue(104.5,2,0) SetIndicatorValue(7,2,0) SetIndicatorValue(3,1,4) "
             "PaintSeries(1,-1,2,1) Buy(2,2,0,,0) Buy(1,1,10.5,x,0)");
 }
 

@@ -74,6 +74,10 @@ const Program kPrograms[] = {
      "zero\nfive\ny\nz"},
     {"SelectCase", "Dim v\nFor Each v In Array(1, 5, 12, 20, \"b\", 7)\nSelect Case v\nCase 1, 7: Debug.Print \"a\";\nCase 2 To 10\nDebug.Print \"b\";\nCase \"b\": Debug.Print \"s\";\nCase Is >= 20: Debug.Print \"c\";\nCase Else: Debug.Print \"e\";\nEnd Select\nNext\nDebug.Print",
      "abecsa"},
+    {"WholeAndDoubleOperandsKeepTheirResultTypes",
+     "Dim i As Long, n As Integer, d As Double, v\nFor i = 1 To 0\nDebug.Print \"no\"\nNext\nn = 3: d = 1.5: v = 32767\nv = v + 1\n"
+     "Debug.Print i; TypeName(i + n); TypeName(n + n); TypeName(n / n); TypeName(d * n); TypeName(i And True); TypeName(n Or False); n * 2.5; 7 / 2; TypeName(v)",
+     " 1 LongIntegerDoubleDoubleLongInteger 7.5  3.5 Long"},
     {"ForStepNegative", "Dim i As Long\nFor i = 10 To 1 Step -3\nDebug.Print i;\nNext i\nDebug.Print \"/\"; i", " 10  7  4  1 /-2 "},
     {"ForNotEntered", "Dim i As Integer\nFor i = 5 To 1\nDebug.Print \"never\"\nNext\nDebug.Print i", " 5 "},
     {"ForDoubleStep", "Dim x As Double\nFor x = 0 To 1 Step 0.25\nDebug.Print x;\nNext", " 0  0.25  0.5  0.75  1 "},
@@ -114,6 +118,12 @@ Debug.Print UBound(parts); Join(parts, "-"); TypeName(parts))", " 3 a-b--cString
     {"ParamArrayProc", "Sub Main()\nDebug.Print Total(); Total(1, 2, 3); Total(4)\nEnd Sub\nFunction Total(ParamArray xs() As Variant) As Long\nDim v\nFor Each v In xs\nTotal = Total + v\nNext\nEnd Function", " 0  6  4 "},
     {"Recursion", "Sub Main()\nDebug.Print Fib(20)\nEnd Sub\nFunction Fib(ByVal n As Long) As Long\nIf n < 2 Then\nFib = n\nElse\nFib = Fib(n - 1) + Fib(n - 2)\nEnd If\nEnd Function", " 6765 "},
     {"CallStatementForms", "Sub Main()\nP 1, 2\nCall P(3, 4)\nP (5), 6\nEnd Sub\nSub P(a, b)\nDebug.Print a + b\nEnd Sub", " 3 \n 7 \n 11 "},
+    // A call without parentheses whose first argument starts with a parenthesis, by name and as a
+    // member; a parenthesised index still makes an assignment target.
+    {"CallStatementFirstArgumentInParentheses",
+     "Public a(3) As Long\nSub Main()\nP (1 + 2) / 3, 4\nModule1.P (1 + 2) * 2, 1\nModule1.P (6), (1)\na (2) = 5\nModule1.a (3) = 6\nDebug.Print a(2); a(3)\n"
+     "End Sub\nFunction P(x, y)\nDebug.Print x + y\nEnd Function",
+     " 5 \n 7 \n 7 \n 5  6 "},
     {"ArrayParameter", "Sub Main()\nDim a(1 To 3) As Double\nFill a\nDebug.Print a(3); SumOf(a)\nEnd Sub\nSub Fill(x() As Double)\nDim i As Long\nFor i = LBound(x) To UBound(x): x(i) = i: Next\nEnd Sub\nFunction SumOf(x() As Double) As Double\nDim v\nFor Each v In x: SumOf = SumOf + v: Next\nEnd Function",
      " 3  6 "},
     {"FunctionReturningArray", "Sub Main()\nDim r\nr = Make(3)\nDebug.Print UBound(r); r(2)\nEnd Sub\nFunction Make(n As Long) As Variant\nDim a()\nReDim a(n)\na(2) = \"two\"\nMake = a\nEnd Function", " 3 two"},
