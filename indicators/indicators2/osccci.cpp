@@ -1,7 +1,7 @@
 #include "indicators2/osccci.h"
 
 #include "indicators4/sumamovil.h"
-#include "tools1/lectorserie.h"
+#include "indicators4/recorrido.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,13 +44,17 @@ void COscCCI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const orv::CLectorSerie cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea);
   const orv::CLectorSerie maximo(prov.Fuente, CAMPO_MAXIMO, prov.Linea);
   const orv::CLectorSerie minimo(prov.Fuente, CAMPO_MINIMO, prov.Linea);
-  for (long b = completo ? primera - (n + m - 1) : primera; b <= lUltima; ++b) {
-    const double c = cierre(b), h = maximo(b), l = minimo(b);
-    m_TP[b] = (EsSinValor(c) || EsSinValor(h) || EsSinValor(l)) ? YRB_SIN_VALOR : (c + h + l) / 3.0;
-  }
+  double* pTP = m_TP.GetDatos();
+  const auto tipicos = [pTP](long desde, long hasta, const auto& C, const auto& H, const auto& L) {
+    for (long b = desde; b <= hasta; ++b) {
+      const double c = C(b), h = H(b), l = L(b);
+      pTP[b] = (EsSinValor(c) | EsSinValor(h) | EsSinValor(l)) ? YRB_SIN_VALOR : (c + h + l) / 3.0;
+    }
+  };
+  orv::Recorrer(completo ? primera - (n + m - 1) : primera, lUltima, 0, tipicos, cierre, maximo, minimo);
 
   // 2. Distance from the average and absolute deviation against the bar before the window.
-  const auto tp = [this](long b) { return m_TP.Get(b); };
+  const auto tp = [pTP](long b) { return b >= 0 ? pTP[b] : YRB_SIN_VALOR; };
   orv::CSumaMovil ventana;
   const long desde = completo ? primera - m + 1 : primera;
   for (long b = desde; b <= lUltima; ++b) {
@@ -69,7 +73,7 @@ void COscCCI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   }
 
   // 3. The index: D over the factor times the sum of AD over m bars.
-  const auto ad = [this](long b) { return m_AD.Get(b); };
+  const auto ad = [p = m_AD.GetDatos()](long b) { return b >= 0 ? p[b] : YRB_SIN_VALOR; };
   for (long b = primera; b <= lUltima; ++b) {
     if (b == primera)
       ventana.Reiniciar(ad, b - m + 1, b);

@@ -1,7 +1,7 @@
 #include "indicators3/oscrei.h"
 
 #include "indicators4/sumamovil.h"
-#include "tools1/lectorserie.h"
+#include "indicators4/recorrido.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,30 +41,36 @@ void COscREI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
 
   // N and R of the bars of the range, and on a full calculation of the c bars before it.
   const tagPROVEEDOR prov = GetProveedor(0);
-  const orv::CLectorSerie C(prov.Fuente, CAMPO_CIERRE, prov.Linea);
-  const orv::CLectorSerie H(prov.Fuente, CAMPO_MAXIMO, prov.Linea);
-  const orv::CLectorSerie L(prov.Fuente, CAMPO_MINIMO, prov.Linea);
+  const orv::CLectorSerie cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea);
+  const orv::CLectorSerie maximo(prov.Fuente, CAMPO_MAXIMO, prov.Linea);
+  const orv::CLectorSerie minimo(prov.Fuente, CAMPO_MINIMO, prov.Linea);
   m_N.Marcar(primera, lUltima);
   m_R.Marcar(primera, lUltima);
-  for (long b = completo ? primera - c : primera; b <= lUltima; ++b) {
-    const double h = H(b), l = L(b), ha = H(b - a), la = L(b - a);
-    const double lb = L(b - k), lb1 = L(b - k - 1), hb = H(b - k), hb1 = H(b - k - 1);
-    const double cb2 = C(b - k - 2), cb3 = C(b - k - 3);
-    if (EsSinValor(h) || EsSinValor(l) || EsSinValor(ha) || EsSinValor(la) || EsSinValor(lb) || EsSinValor(lb1) ||
-        EsSinValor(hb) || EsSinValor(hb1) || EsSinValor(cb2) || EsSinValor(cb3)) {
-      m_N[b] = m_R[b] = YRB_SIN_VALOR;
-      continue;
+  double* pN = m_N.GetDatos();
+  double* pR = m_R.GetDatos();
+  const auto cambios = [&](long desde, long hasta, const auto& C, const auto& H, const auto& L) {
+    for (long b = desde; b <= hasta; ++b) {
+      const double h = H(b), l = L(b), ha = H(b - a), la = L(b - a);
+      const double lb = L(b - k), lb1 = L(b - k - 1), hb = H(b - k), hb1 = H(b - k - 1);
+      const double cb2 = C(b - k - 2), cb3 = C(b - k - 3);
+      if (EsSinValor(h) | EsSinValor(l) | EsSinValor(ha) | EsSinValor(la) | EsSinValor(lb) | EsSinValor(lb1) |
+          EsSinValor(hb) | EsSinValor(hb1) | EsSinValor(cb2) | EsSinValor(cb3)) {
+        pN[b] = pR[b] = YRB_SIN_VALOR;
+        continue;
+      }
+      const double d1 = h - ha, d2 = l - la;
+      // Evaluated whole (no short cut): the outcome follows no pattern a branch could learn.
+      const bool x = ((h >= lb) | (h >= lb1)) & ((l <= hb) | (l <= hb1));
+      const bool y = ((ha >= cb2) | (ha >= cb3)) & ((la <= cb2) | (la <= cb3));
+      pN[b] = (x | y) ? d1 + d2 : 0.0;
+      pR[b] = std::fabs(d1) + std::fabs(d2);
     }
-    const double d1 = h - ha, d2 = l - la;
-    const bool x = (h >= lb || h >= lb1) && (l <= hb || l <= hb1);
-    const bool y = (ha >= cb2 || ha >= cb3) && (la <= cb2 || la <= cb3);
-    m_N[b] = (x || y) ? d1 + d2 : 0.0;
-    m_R[b] = std::fabs(d1) + std::fabs(d2);
-  }
+  };
+  orv::Recorrer(completo ? primera - c : primera, lUltima, std::max(a, k + 3), cambios, cierre, maximo, minimo);
 
   // The index over the last c bars; a bar without change of its own repeats the bar before.
-  const auto n = [this](long b) { return m_N.Get(b); };
-  const auto r = [this](long b) { return m_R.Get(b); };
+  const auto n = [p = m_N.GetDatos()](long b) { return b >= 0 ? p[b] : YRB_SIN_VALOR; };
+  const auto r = [p = m_R.GetDatos()](long b) { return b >= 0 ? p[b] : YRB_SIN_VALOR; };
   orv::CSumaMovil sumaN, sumaR;
   for (long b = primera; b <= lUltima; ++b) {
     if (b == primera) {

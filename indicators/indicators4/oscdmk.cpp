@@ -1,7 +1,7 @@
 #include "indicators4/oscdmk.h"
 
 #include "indicators4/sumamovil.h"
-#include "tools1/lectorserie.h"
+#include "indicators4/recorrido.h"
 
 #include <algorithm>
 
@@ -38,24 +38,26 @@ void COscDMK::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
 
   // Rise of the high and fall of the low against the bar before.
   const tagPROVEEDOR prov = GetProveedor(0);
-  const orv::CLectorSerie H(prov.Fuente, CAMPO_MAXIMO, prov.Linea);
-  const orv::CLectorSerie L(prov.Fuente, CAMPO_MINIMO, prov.Linea);
-  double hAnt = H(completo ? primera - n : primera - 1), lAnt = L(completo ? primera - n : primera - 1);
-  for (long b = completo ? primera - n + 1 : primera; b <= lUltima; ++b) {
-    const double h = H(b), l = L(b);
-    if (EsSinValor(h) || EsSinValor(hAnt) || EsSinValor(l) || EsSinValor(lAnt)) {
-      m_UP[b] = m_DN[b] = YRB_SIN_VALOR;
-    } else {
-      m_UP[b] = h > hAnt ? h - hAnt : 0.0;
-      m_DN[b] = lAnt > l ? lAnt - l : 0.0;
+  const orv::CLectorSerie maximo(prov.Fuente, CAMPO_MAXIMO, prov.Linea);
+  const orv::CLectorSerie minimo(prov.Fuente, CAMPO_MINIMO, prov.Linea);
+  double* pUP = m_UP.GetDatos();
+  double* pDN = m_DN.GetDatos();
+  const auto movimientos = [&](long desde, long hasta, const auto& H, const auto& L) {
+    for (long b = desde; b <= hasta; ++b) {
+      const double h = H(b), l = L(b), hAnt = H(b - 1), lAnt = L(b - 1);
+      if (EsSinValor(h) | EsSinValor(hAnt) | EsSinValor(l) | EsSinValor(lAnt)) {
+        pUP[b] = pDN[b] = YRB_SIN_VALOR;
+        continue;
+      }
+      pUP[b] = h > hAnt ? h - hAnt : 0.0;
+      pDN[b] = lAnt > l ? lAnt - l : 0.0;
     }
-    hAnt = h;
-    lAnt = l;
-  }
+  };
+  orv::Recorrer(completo ? primera - n + 1 : primera, lUltima, 1, movimientos, maximo, minimo);
 
   // u / (u + d) over the last n bars.
-  const auto up = [this](long b) { return m_UP.Get(b); };
-  const auto dn = [this](long b) { return m_DN.Get(b); };
+  const auto up = [pUP](long b) { return b >= 0 ? pUP[b] : YRB_SIN_VALOR; };
+  const auto dn = [pDN](long b) { return b >= 0 ? pDN[b] : YRB_SIN_VALOR; };
   orv::CSumaMovil sumaU, sumaD;
   for (long b = primera; b <= lUltima; ++b) {
     if (b == primera) {

@@ -27,7 +27,7 @@ public:
     m_suma = 0.0;
     m_marcas = m_noCeros = 0;
     m_pasos = 0;
-    for (long b = desde; b <= hasta; ++b) Sumar(get(b), 1);
+    for (long b = desde; b <= hasta; ++b) Entra(get(b));
   }
 
   // The window moves one bar: bar `entra` comes in, bar `sale` (the oldest) goes out.
@@ -37,8 +37,10 @@ public:
       Reiniciar(get, sale + 1, entra);
       return;
     }
-    Sumar(get(entra), 1);
-    Sumar(get(sale), -1);
+    Entra(get(entra));
+    Sale(get(sale));
+    // Only zeros left: nothing of the earlier values may survive as rounding.
+    m_suma *= static_cast<double>(m_noCeros != 0);
   }
 
   // The sum of the window; the marker when it holds one.
@@ -50,14 +52,23 @@ public:
 private:
   static constexpr int kPasosExactos = 4096;
 
-  void Sumar(double v, int signo) {
+  // Counted without a branch on the value: whether a value is 0 follows no pattern. Markers are
+  // rare and counted apart.
+  void Entra(double v) {
     if (EsSinValor(v)) {
-      m_marcas += signo;
-    } else if (v != 0.0) {
-      m_noCeros += signo;
-      m_suma += signo * v;
-      if (m_noCeros == 0) m_suma = 0.0;
+      ++m_marcas;
+      return;
     }
+    m_noCeros += static_cast<long>(v != 0.0);
+    m_suma += v;
+  }
+  void Sale(double v) {
+    if (EsSinValor(v)) {
+      --m_marcas;
+      return;
+    }
+    m_noCeros -= static_cast<long>(v != 0.0);
+    m_suma -= v;
   }
 
   double m_suma = 0.0;
