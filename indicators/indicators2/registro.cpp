@@ -5,11 +5,13 @@
 
 #include "indicators2/osczgo.h"
 #include "indicators2/registro_canales.h"
+#include "indicators2/registro_volumen.h"
 #include "yrbcore/tipos.h"
 
 namespace {
 
 void Registrar() {
+  orv::RegistrarVolumen_indicators2();
   orv::RegistrarCanalesRango_indicators2();
   static const CRegistroCalculos registro{
       {COscZGO::TIPO, CrearCalculoFuente<COscZGO>, {{"reversal", TRUE, 5.0}, {"field", FALSE, 0}}},
