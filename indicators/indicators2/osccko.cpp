@@ -6,6 +6,21 @@
 
 IMPLEMENT_DYNAMIC(COscCKO, COscilador)
 
+namespace {
+
+// The exponential average of period n over bars desde..hasta, each step from the bar before:
+// e + k (v - e) with k = 2 / (n + 1), the step of CMatematicas::MediaExponencial written in the
+// loop so that k is worked out once. A step from or on a bar without value has no value.
+void Exponencial(const double* v, double* e, long n, long desde, long hasta) {
+  const double k = 2.0 / static_cast<double>(n + 1);
+  for (long b = desde; b <= hasta; ++b) {
+    const double antes = e[b - 1], x = v[b];
+    e[b] = (EsSinValor(antes) | EsSinValor(x)) ? YRB_SIN_VALOR : antes + k * (x - antes);
+  }
+}
+
+}  // namespace
+
 COscCKO::COscCKO(CFuenteDatos* pFuente, int nLinea) : COscilador(NOMBRE, TIPO, pFuente, nLinea) {
   SetTotalLineas(2);
   SetSerieContigua(TRUE);
@@ -57,7 +72,7 @@ void COscCKO::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     if (semilla <= lUltima) F[semilla] = CMatematicas::MediaNormal(acd, static_cast<int>(s), static_cast<int>(semilla));
     b = semilla + 1;
   }
-  for (; b <= lUltima; ++b) F[b] = CMatematicas::MediaExponencial(acd, static_cast<int>(f), static_cast<int>(b), F[b - 1]);
+  Exponencial(acd, F, f, b, lUltima);
 
   // Slow average: seeded at the first bar of a full calculation.
   b = primera;
@@ -65,7 +80,7 @@ void COscCKO::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     S[primera] = CMatematicas::MediaNormal(acd, static_cast<int>(primera - w + 1), static_cast<int>(primera));
     b = primera + 1;
   }
-  for (; b <= lUltima; ++b) S[b] = CMatematicas::MediaExponencial(acd, static_cast<int>(w), static_cast<int>(b), S[b - 1]);
+  Exponencial(acd, S, w, b, lUltima);
 
   double* out = GetLinea(0);
   for (b = primera; b <= lUltima; ++b) out[b] = (EsSinValor(F[b]) | EsSinValor(S[b])) ? YRB_SIN_VALOR : F[b] - S[b];

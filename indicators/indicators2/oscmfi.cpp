@@ -34,11 +34,11 @@ void COscMFI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (primera > lUltima) return;
   const long s = primera - n;
 
-  // Money flow from bar s, positive and negative flows from bar s + 1.
+  // Money flow from bar s, positive and negative flows from bar s + 1 (bar s has none: the bar
+  // before it is not read).
   double* MF = m_MF.GetDatos();
   double* POS = m_POS.GetDatos();
   double* NEG = m_NEG.GetDatos();
-  POS[s] = NEG[s] = YRB_SIN_VALOR;
   const tagPROVEEDOR p = GetProveedor(0);
   const orv::CLectorSerie cierre(p.Fuente, CAMPO_CIERRE, p.Linea), maximo(p.Fuente, CAMPO_MAXIMO, p.Linea),
       minimo(p.Fuente, CAMPO_MINIMO, p.Linea), volumen(p.Fuente, CAMPO_VOLUMEN, p.Linea);
@@ -46,17 +46,18 @@ void COscMFI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     return (EsSinValor(c) | EsSinValor(h) | EsSinValor(l)) ? YRB_SIN_VALOR : (h + l + c) / 3.0;
   };
   const auto flujos = [&](long desde, long hasta, const auto& C, const auto& H, const auto& L, const auto& V) {
+    double tAnt = desde > s ? tipico(C(desde - 1), H(desde - 1), L(desde - 1)) : YRB_SIN_VALOR;
     for (long b = desde; b <= hasta; ++b) {
       const double t = tipico(C(b), H(b), L(b)), v = V(b);
-      MF[b] = (EsSinValor(t) | EsSinValor(v)) ? YRB_SIN_VALOR : t * v;
-      if (b == s) continue;
-      const double tAnt = tipico(C(b - 1), H(b - 1), L(b - 1));
-      if (EsSinValor(MF[b]) | EsSinValor(tAnt)) {
+      const double mf = (EsSinValor(t) | EsSinValor(v)) ? YRB_SIN_VALOR : t * v;
+      MF[b] = mf;
+      if (EsSinValor(mf) | EsSinValor(tAnt)) {
         POS[b] = NEG[b] = YRB_SIN_VALOR;
-        continue;
+      } else {
+        POS[b] = t > tAnt ? mf : 0.0;
+        NEG[b] = t < tAnt ? mf : 0.0;
       }
-      POS[b] = t > tAnt ? MF[b] : 0.0;
-      NEG[b] = t < tAnt ? MF[b] : 0.0;
+      tAnt = t;
     }
   };
   orv::Recorrer(s, lUltima, s + 1, flujos, cierre, maximo, minimo, volumen);
@@ -79,7 +80,8 @@ void COscMFI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
       out[b] = YRB_SIN_VALOR;
       continue;
     }
-    const double pm = sp / static_cast<double>(n), qm = sq / static_cast<double>(n);
-    out[b] = qm != 0.0 ? 100.0 - 100.0 / (pm / qm + 1.0) : out[b - 1];
+    // The ratio of the means is the ratio of the sums (and the negative mean is 0 exactly when its
+    // sum is).
+    out[b] = sq != 0.0 ? 100.0 - 100.0 / (sp / sq + 1.0) : out[b - 1];
   }
 }
