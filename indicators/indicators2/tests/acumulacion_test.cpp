@@ -93,6 +93,26 @@ TEST(COscACD, EqualsTheTextbookLineAlsoContinued) {
   EXPECT_TRUE(IgualLinea(Linea(acd), LineaAD(orv::prueba::Campos(barras))));
 }
 
+TEST(COscACD, AGapHasNoValueAndTheSumCarriesOverIt) {
+  auto barras = orv::prueba::SerieDePrueba(30, 18);
+  const auto esperado = LineaAD(orv::prueba::Campos(barras));
+  const double hueco = barras[12].Volumen;
+  barras[12].Volumen = M;
+  auto precios = orv::prueba::FuenteDe(barras);
+  COscACD completo(precios.get(), 0), partes(precios.get(), 0);
+  completo.Calcular(0, 29, YRB_MODO_NORMAL);
+  partes.Calcular(0, 12, YRB_MODO_NORMAL);
+  partes.Calcular(13, 29, YRB_MODO_NORMAL);  // continued from the last bar with a value
+  const auto real = Linea(completo);
+  EXPECT_EQ(real[12], M);
+  const double salto = ((barras[12].Cierre - barras[12].Minimo) - (barras[12].Maximo - barras[12].Cierre)) /
+                       (barras[12].Maximo - barras[12].Minimo) * hueco;
+  for (int b = 0; b < 30; ++b) {
+    if (b != 12) EXPECT_NEAR(real[b], b < 12 ? esperado[b] : esperado[b] - salto, 1e-6) << b;
+  }
+  EXPECT_TRUE(IgualLinea(Linea(partes), real));
+}
+
 TEST(COscCKO, HandComputedTable) {
   // Fast 1, slow 2 on the accumulation line 0, 100, 100, 200: the fast average is the line itself;
   // the slow one 50 at bar 1, then k = 2 / 3.
@@ -184,6 +204,25 @@ TEST(COscMFI, EqualsTheTextbookIndex) {
     mfi.ModificarParametros(v);
     mfi.Calcular(n, 99, YRB_MODO_NORMAL);
     EXPECT_TRUE(IgualLinea(Linea(mfi), MoneyFlow(orv::prueba::Campos(barras), n)));
+  }
+}
+
+TEST(COscMFI, AGapHasNoValueWhileItIsInTheWindow) {
+  auto barras = orv::prueba::SerieDePrueba(40, 19);
+  const auto esperado = MoneyFlow(orv::prueba::Campos(barras), 5);
+  barras[20].Cierre = M;
+  auto precios = orv::prueba::FuenteDe(barras);
+  COscMFI mfi(precios.get(), 0);
+  st_variable v[] = {st_variable(5), st_variable(80.0), st_variable(20.0)};
+  mfi.ModificarParametros(v);
+  mfi.Calcular(5, 39, YRB_MODO_NORMAL);
+  const auto real = Linea(mfi);
+  // The flows of bars 20 and 21 (which compares with bar 20) stay in the means up to bar 25.
+  for (int b = 5; b < 40; ++b) {
+    if (b >= 20 && b <= 25)
+      EXPECT_EQ(real[b], M) << b;
+    else
+      EXPECT_NEAR(real[b], esperado[b], 1e-9) << b;
   }
 }
 
