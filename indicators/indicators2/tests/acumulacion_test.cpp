@@ -108,7 +108,8 @@ TEST(COscACD, AGapHasNoValueAndTheSumCarriesOverIt) {
   const double salto = ((barras[12].Cierre - barras[12].Minimo) - (barras[12].Maximo - barras[12].Cierre)) /
                        (barras[12].Maximo - barras[12].Minimo) * hueco;
   for (int b = 0; b < 30; ++b) {
-    if (b != 12) EXPECT_NEAR(real[b], b < 12 ? esperado[b] : esperado[b] - salto, 1e-6) << b;
+    if (b == 12) continue;
+    EXPECT_NEAR(real[b], b < 12 ? esperado[b] : esperado[b] - salto, 1e-6) << b;
   }
   EXPECT_TRUE(IgualLinea(Linea(partes), real));
 }
