@@ -45,15 +45,17 @@ void COscOBV::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   double total = lPrimera <= offset ? 0.0 : orv::TotalAnterior(out, primera - 1, offset, 0.0);
   const auto [cierre, volumen] = Lectores(*this);
   orv::Recorrer(primera, lUltima, 1, [&](long desde, long hasta, const auto& C, const auto& V) {
+    double acumulado = total;  // a local copy stays in a register; a store into the line could alias `total`
     for (long b = desde; b <= hasta; ++b) {
       const double c = C(b), cAnt = C(b - 1), v = V(b);
       if (EsSinValor(c) | EsSinValor(cAnt) | EsSinValor(v)) {
         out[b] = YRB_SIN_VALOR;
         continue;
       }
-      total += c > cAnt ? v : -v;
-      out[b] = total;
+      acumulado += c > cAnt ? v : -v;
+      out[b] = acumulado;
     }
+    total = acumulado;
   }, cierre, volumen);
 }
 
@@ -144,6 +146,7 @@ void COscIndiceVolumen::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const bool positivo = m_bPositivo;
   const auto [cierre, volumen] = Lectores(*this);
   orv::Recorrer(primera, lUltima, 1, [&](long desde, long hasta, const auto& C, const auto& V) {
+    double indice = x;  // a local copy stays in a register; a store into the line could alias `x`
     for (long b = desde; b <= hasta; ++b) {
       const double c = C(b), cAnt = C(b - 1), v = V(b), vAnt = V(b - 1);
       if (EsSinValor(c) | EsSinValor(cAnt) | EsSinValor(v) | EsSinValor(vAnt)) {
@@ -152,9 +155,10 @@ void COscIndiceVolumen::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
       }
       // A previous close of 0 gives no rate of change: the index stays.
       const bool mueve = (positivo ? v >= vAnt : v < vAnt) & (cAnt != 0.0);
-      x = mueve ? x + (c - cAnt) / cAnt * x : x;
-      out[b] = x;
+      indice = mueve ? indice + (c - cAnt) / cAnt * indice : indice;
+      out[b] = indice;
     }
+    x = indice;
   }, cierre, volumen);
 }
 

@@ -28,6 +28,7 @@ void COscACD::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
       minimo(p.Fuente, CAMPO_MINIMO, p.Linea), volumen(p.Fuente, CAMPO_VOLUMEN, p.Linea);
   orv::Recorrer(primera, lUltima, 0, [&](long desde, long hasta, const auto& C, const auto& H, const auto& L,
                                          const auto& V) {
+    double acumulado = total;  // a local copy stays in a register; a store into the line could alias `total`
     for (long b = desde; b <= hasta; ++b) {
       const double c = C(b), h = H(b), l = L(b), v = V(b);
       if (EsSinValor(c) | EsSinValor(h) | EsSinValor(l) | EsSinValor(v)) {
@@ -35,8 +36,9 @@ void COscACD::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
         continue;
       }
       const double r = h - l;
-      total = r != 0.0 ? total + ((c - l) - (h - c)) / r * v : total;
-      out[b] = total;
+      acumulado = r != 0.0 ? acumulado + ((c - l) - (h - c)) / r * v : acumulado;
+      out[b] = acumulado;
     }
+    total = acumulado;
   }, cierre, maximo, minimo, volumen);
 }

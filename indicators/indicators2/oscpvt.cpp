@@ -26,6 +26,7 @@ void COscPVT::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const tagPROVEEDOR p = GetProveedor(0);
   const orv::CLectorSerie cierre(p.Fuente, CAMPO_CIERRE, p.Linea), volumen(p.Fuente, CAMPO_VOLUMEN, p.Linea);
   orv::Recorrer(primera, lUltima, 1, [&](long desde, long hasta, const auto& C, const auto& V) {
+    double acumulado = total;  // a local copy stays in a register; a store into the line could alias `total`
     for (long b = desde; b <= hasta; ++b) {
       const double c = C(b), cAnt = C(b - 1), v = V(b);
       if (EsSinValor(c) | EsSinValor(cAnt) | EsSinValor(v)) {
@@ -33,8 +34,9 @@ void COscPVT::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
         continue;
       }
       const double q = cAnt != 0.0 ? (c - cAnt) / cAnt : 0.0;
-      total += q * v;
-      out[b] = total;
+      acumulado += q * v;
+      out[b] = acumulado;
     }
+    total = acumulado;
   }, cierre, volumen);
 }
