@@ -4,11 +4,17 @@
 #include "indicators2/registro.h"
 
 #include "indicators2/osczgo.h"
+#include "indicators2/registro_acumulacion.h"
+#include "indicators2/registro_canales.h"
+#include "indicators2/registro_volumen.h"
 #include "yrbcore/tipos.h"
 
 namespace {
 
 void Registrar() {
+  orv::RegistrarAcumulacion_indicators2();
+  orv::RegistrarVolumen_indicators2();
+  orv::RegistrarCanalesRango_indicators2();
   static const CRegistroCalculos registro{
       {COscZGO::TIPO, CrearCalculoFuente<COscZGO>, {{"reversal", TRUE, 5.0}, {"field", FALSE, 0}}},
   };

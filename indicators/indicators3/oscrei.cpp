@@ -1,0 +1,90 @@
+#include "indicators3/oscrei.h"
+
+#include "indicators4/sumamovil.h"
+#include "indicators4/recorrido.h"
+
+#include <algorithm>
+#include <cmath>
+
+IMPLEMENT_DYNAMIC(COscREI, COscilador)
+
+COscREI::COscREI(CFuenteDatos* pFuente, int nLinea) : COscilador(NOMBRE, TIPO, pFuente, nLinea) {
+  SetTotalLineas(4);
+  SetSerieContigua(TRUE);
+  SetPrimeraBarraValida(m_nComparacion + m_nPeriodoSuma + 3);
+}
+
+COscREI::~COscREI() = default;
+
+void COscREI::ModificarParametros(st_variable* pValores) {
+  if (pValores == nullptr) return;
+  const int a = pValores[0].GetInt(), b = pValores[1].GetInt(), c = pValores[2].GetInt();
+  if (a <= 0 || b <= 0 || c <= 0) return;
+  m_nRetardo = a;
+  m_nComparacion = b;
+  m_nPeriodoSuma = c;
+  for (int i = 0; i < 3; ++i) m_dBandas[i] = pValores[3 + i].GetDouble();
+  SetPrimeraBarraValida(m_nComparacion + m_nPeriodoSuma + 3);
+}
+
+void COscREI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
+  const int total = PrepararCalculo(lPrimera, lUltima, modo, {&m_N, &m_R});
+  if (total == 0) return;
+  for (int i = 0; i < 3; ++i) SituarBanda(1 + i, lPrimera, lUltima, m_dBandas[i]);
+  if (m_N.GetDatos() == nullptr || m_R.GetDatos() == nullptr) return;
+  const long a = m_nRetardo, k = m_nComparacion, c = m_nPeriodoSuma;
+  const long offset = GetPrimeraBarraValida();
+  const bool completo = lPrimera <= offset;
+  const long primera = std::max(lPrimera, offset);
+  if (primera > lUltima) return;
+  double* out = GetLinea(0);
+
+  // N and R of the bars of the range, and on a full calculation of the c bars before it.
+  const tagPROVEEDOR prov = GetProveedor(0);
+  const orv::CLectorSerie cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea);
+  const orv::CLectorSerie maximo(prov.Fuente, CAMPO_MAXIMO, prov.Linea);
+  const orv::CLectorSerie minimo(prov.Fuente, CAMPO_MINIMO, prov.Linea);
+  m_N.Marcar(primera, lUltima);
+  m_R.Marcar(primera, lUltima);
+  double* pN = m_N.GetDatos();
+  double* pR = m_R.GetDatos();
+  const auto cambios = [&](long desde, long hasta, const auto& C, const auto& H, const auto& L) {
+    for (long b = desde; b <= hasta; ++b) {
+      const double h = H(b), l = L(b), ha = H(b - a), la = L(b - a);
+      const double lb = L(b - k), lb1 = L(b - k - 1), hb = H(b - k), hb1 = H(b - k - 1);
+      const double cb2 = C(b - k - 2), cb3 = C(b - k - 3);
+      if (EsSinValor(h) | EsSinValor(l) | EsSinValor(ha) | EsSinValor(la) | EsSinValor(lb) | EsSinValor(lb1) |
+          EsSinValor(hb) | EsSinValor(hb1) | EsSinValor(cb2) | EsSinValor(cb3)) {
+        pN[b] = pR[b] = YRB_SIN_VALOR;
+        continue;
+      }
+      const double d1 = h - ha, d2 = l - la;
+      // Evaluated whole (no short cut): the outcome follows no pattern a branch could learn.
+      const bool x = ((h >= lb) | (h >= lb1)) & ((l <= hb) | (l <= hb1));
+      const bool y = ((ha >= cb2) | (ha >= cb3)) & ((la <= cb2) | (la <= cb3));
+      pN[b] = (x | y) ? d1 + d2 : 0.0;
+      pR[b] = std::fabs(d1) + std::fabs(d2);
+    }
+  };
+  orv::Recorrer(completo ? primera - c : primera, lUltima, std::max(a, k + 3), cambios, cierre, maximo, minimo);
+
+  // The index over the last c bars; a bar without change of its own repeats the bar before.
+  const auto n = [p = m_N.GetDatos()](long b) { return b >= 0 ? p[b] : YRB_SIN_VALOR; };
+  const auto r = [p = m_R.GetDatos()](long b) { return b >= 0 ? p[b] : YRB_SIN_VALOR; };
+  orv::CSumaMovil sumaN, sumaR;
+  for (long b = primera; b <= lUltima; ++b) {
+    if (b == primera) {
+      sumaN.Reiniciar(n, b - c + 1, b);
+      sumaR.Reiniciar(r, b - c + 1, b);
+    } else {
+      sumaN.Avanzar(n, b, b - c);
+      sumaR.Avanzar(r, b, b - c);
+    }
+    if (m_R[b] == 0.0) {
+      out[b] = b > 0 ? out[b - 1] : 0.0;
+      continue;
+    }
+    const double sn = sumaN.Suma(), sr = sumaR.Suma();
+    out[b] = (EsSinValor(sn) || EsSinValor(sr) || sr == 0.0) ? YRB_SIN_VALOR : sn / sr * 100.0;
+  }
+}

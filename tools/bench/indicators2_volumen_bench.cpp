@@ -1,0 +1,161 @@
+// The volume indicators over 1,000,000 bars: OBV, Vol, VolumeROC, AvVolumeROC, IVP, IVN
+// (indicators1) and PVTrend (indicators2), each with a full calculation, the real-time update of
+// the newest bar (rewritten, then calculated alone) and beside it a plain loop of the same formula
+// over the price arrays. Reported as bars per second.
+#include "indicators1/oscrvm.h"
+#include "indicators1/oscvolumen.h"
+#include "indicators2/oscpvt.h"
+#include "yrbcore/fuentememoria.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kBarras = 1000000;
+
+CFuenteMemoria& Precios() {
+  static std::unique_ptr<CFuenteMemoria> f = [] {
+    auto p = std::make_unique<CFuenteMemoria>();
+    p->Reservar(kBarras);
+    std::uint32_t x = 2463534242u;
+    auto azar = [&x] {
+      x ^= x << 13;
+      x ^= x >> 17;
+      x ^= x << 5;
+      return (x & 0xFFFFFF) / 16777216.0;
+    };
+    double precio = 100.0;
+    for (int i = 0; i < kBarras; ++i) {
+      tagBARRA b;
+      b.Fecha = 20000101;
+      b.Apertura = precio;
+      precio = std::max(1.0, precio + (azar() - 0.5) * 2.0);
+      b.Cierre = precio;
+      b.Maximo = std::max(b.Apertura, b.Cierre) + azar();
+      b.Minimo = std::min(b.Apertura, b.Cierre) - azar() * 0.5;
+      b.Volumen = std::round(1000.0 + azar() * 500.0);
+      p->Anadir(b);
+    }
+    return p;
+  }();
+  return *f;
+}
+
+template <class T>
+void Completo(benchmark::State& state) {
+  CFuenteMemoria& p = Precios();
+  T obj(&p, 0);
+  obj.Calcular(obj.GetOffset(), kBarras - 1, YRB_MODO_NORMAL);  // the lines grown once, as on a chart
+  for (auto _ : state) {
+    obj.Calcular(obj.GetOffset(), kBarras - 1, YRB_MODO_NORMAL);
+    benchmark::DoNotOptimize(obj.GetDatos(kBarras - 1, 0, 0));
+  }
+  state.SetItemsProcessed(state.iterations() * kBarras);
+}
+
+template <class T>
+void TiempoReal(benchmark::State& state) {
+  CFuenteMemoria& p = Precios();
+  T obj(&p, 0);
+  obj.Calcular(obj.GetOffset(), kBarras - 1, YRB_MODO_NORMAL);
+  const tagBARRA original = p.GetBarra(kBarras - 1);
+  tagBARRA b = original;
+  int k = 0;
+  for (auto _ : state) {
+    const double f = 1.0 + 0.01 * (k++ % 7 - 3);
+    b.Cierre = original.Cierre * f;
+    b.Volumen = original.Volumen * f;
+    b.Maximo = std::max(original.Maximo, b.Cierre);
+    b.Minimo = std::min(original.Minimo, b.Cierre);
+    p.SetBarra(kBarras - 1, b);
+    obj.Calcular(kBarras - 1, kBarras - 1, YRB_MODO_NORMAL);
+    benchmark::DoNotOptimize(obj.GetDatos(kBarras - 1, 0, 0));
+  }
+  p.SetBarra(kBarras - 1, original);
+  state.SetItemsProcessed(state.iterations());
+}
+
+template <class F>
+void Plano(benchmark::State& state, F formula) {
+  CFuenteMemoria& p = Precios();
+  const double* c = p.GetCampo(CAMPO_CIERRE);
+  const double* v = p.GetCampo(CAMPO_VOLUMEN);
+  std::vector<double> out(kBarras);
+  for (auto _ : state) {
+    formula(c, v, out.data());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kBarras);
+}
+
+void PlanoOBV(benchmark::State& s) {
+  Plano(s, [](const double* c, const double* v, double* out) {
+    double t = 0.0;
+    for (int i = 1; i < kBarras; ++i) out[i] = t += c[i] > c[i - 1] ? v[i] : -v[i];
+  });
+}
+
+void PlanoVVV(benchmark::State& s) {
+  Plano(s, [](const double*, const double* v, double* out) {
+    for (int i = 0; i < kBarras; ++i) out[i] = v[i];
+  });
+}
+
+void PlanoRCV(benchmark::State& s) {  // n = 20
+  Plano(s, [](const double*, const double* v, double* out) {
+    for (int i = 20; i < kBarras; ++i) out[i] = v[i - 20] != 0.0 ? (v[i] - v[i - 20]) * 100.0 / v[i - 20] : out[i - 1];
+  });
+}
+
+void PlanoRVM(benchmark::State& s) {  // r = 20, a = 10
+  std::vector<double> a(kBarras);
+  Plano(s, [&a](const double*, const double* v, double* out) {
+    double suma = 0.0;
+    for (int i = 0; i < kBarras; ++i) {
+      suma += v[i];
+      if (i >= 10) suma -= v[i - 10];
+      a[i] = suma / 10.0;
+    }
+    for (int i = 29; i < kBarras; ++i) out[i] = a[i - 20] != 0.0 ? (a[i] - a[i - 20]) * 100.0 / a[i - 20] : 0.0;
+  });
+}
+
+template <bool bPositivo>
+void PlanoIndice(benchmark::State& s) {
+  Plano(s, [](const double* c, const double* v, double* out) {
+    double x = out[0] = 100.0;
+    for (int i = 1; i < kBarras; ++i) {
+      if ((bPositivo ? v[i] >= v[i - 1] : v[i] < v[i - 1]) && c[i - 1] != 0.0) x += (c[i] - c[i - 1]) / c[i - 1] * x;
+      out[i] = x;
+    }
+  });
+}
+
+void PlanoPVT(benchmark::State& s) {
+  Plano(s, [](const double* c, const double* v, double* out) {
+    double t = 0.0;
+    for (int i = 1; i < kBarras; ++i) out[i] = t += c[i - 1] != 0.0 ? (c[i] - c[i - 1]) / c[i - 1] * v[i] : 0.0;
+  });
+}
+
+}  // namespace
+
+#define MEDIR(Clase, Nombre, Bucle)                                                          \
+  BENCHMARK(Completo<Clase>)->Name(Nombre "/completo")->Unit(benchmark::kMillisecond);       \
+  BENCHMARK(Bucle)->Name(Nombre "/bucle_plano")->Unit(benchmark::kMillisecond);             \
+  BENCHMARK(TiempoReal<Clase>)->Name(Nombre "/tiempo_real");
+
+MEDIR(COscOBV, "OBV", PlanoOBV)
+MEDIR(COscVVV, "Vol", PlanoVVV)
+MEDIR(COscRCV, "VolumeROC", PlanoRCV)
+MEDIR(COscRVM, "AvVolumeROC", PlanoRVM)
+MEDIR(COscIPV, "IVP", PlanoIndice<true>)
+MEDIR(COscIVN, "IVN", PlanoIndice<false>)
+MEDIR(COscPVT, "PVTrend", PlanoPVT)
