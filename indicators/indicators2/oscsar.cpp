@@ -182,13 +182,16 @@ void COscOPA::ModificarParametros(st_variable* pValores) {
   m_pSAR->ModificarParametros(pValores);
   SetPrimeraBarraValida(m_pSAR->GetOffset());
   m_lHasta = -1;
+  m_lBandaHasta = -1;
 }
 
 void COscOPA::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const int total = PrepararCalculo(lPrimera, lUltima, modo, {&m_DU, &m_DD}, FALSE);
   if (total == 0) return;
   AbrirRango(lPrimera, lUltima, total);
-  SituarBanda(1, 0, total - 1, m_dNivel);
+  // The band holds the level over the whole line; bars that already hold it are not rewritten.
+  SituarBanda(1, static_cast<int>(std::min<long>(m_lBandaHasta + 1, std::max(lPrimera, 0L))), total - 1, m_dNivel);
+  m_lBandaHasta = total - 1;
   if (m_DU.GetDatos() == nullptr || m_DD.GetDatos() == nullptr) return;
   lPrimera = std::max(lPrimera, 0L);
   if (lUltima < lPrimera) return;

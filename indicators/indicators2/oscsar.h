@@ -93,4 +93,5 @@ private:
   // DU and DD after every bar calculated, so that a calculation from any bar continues them.
   CBufferCalculo m_DU, m_DD;
   long m_lHasta = -1;
+  long m_lBandaHasta = -1;  // the band holds the level on bars 0..m_lBandaHasta
 };
