@@ -7,6 +7,7 @@
 #include "indicators2/registro_acumulacion.h"
 #include "indicators2/registro_canales.h"
 #include "indicators2/registro_volumen.h"
+#include "indicators2/registro_parabolico.h"
 #include "yrbcore/tipos.h"
 
 namespace {
@@ -18,6 +19,7 @@ void Registrar() {
   static const CRegistroCalculos registro{
       {COscZGO::TIPO, CrearCalculoFuente<COscZGO>, {{"reversal", TRUE, 5.0}, {"field", FALSE, 0}}},
   };
+  orv::RegistrarParabolico();
 }
 
 const bool kRegistrado = (Registrar(), true);

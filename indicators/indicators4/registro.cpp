@@ -7,6 +7,7 @@
 #include "indicators4/osclin.h"
 #include "indicators4/oscqlo.h"
 #include "indicators4/registro_canales.h"
+#include "indicators4/registro_swing.h"
 #include "yrbcore/tipos.h"
 
 namespace {
@@ -23,6 +24,7 @@ void Registrar() {
       {COscGananciaSysPorcentual::TIPO, CrearCalculoFuente<COscGananciaSysPorcentual>},
       {COscGananciaSysPuntos::TIPO, CrearCalculoFuente<COscGananciaSysPuntos>},
   };
+  orv::RegistrarSwingIndex();
 }
 
 const bool kRegistrado = (Registrar(), true);

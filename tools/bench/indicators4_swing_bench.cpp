@@ -1,0 +1,136 @@
+// The swing index and its running sum over 1,000,000 bars: a full calculation, the real-time
+// update of the newest bar (rewritten, then calculated alone), and beside them a plain loop of the
+// same formula over the price arrays. Reported as bars per second.
+#include "indicators4/oscidf.h"
+#include "yrbcore/fuentememoria.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kBarras = 1000000;
+
+CFuenteMemoria& Precios() {
+  static std::unique_ptr<CFuenteMemoria> f = [] {
+    auto p = std::make_unique<CFuenteMemoria>();
+    p->Reservar(kBarras);
+    std::uint32_t x = 2463534242u;
+    auto azar = [&x] {
+      x ^= x << 13;
+      x ^= x >> 17;
+      x ^= x << 5;
+      return (x & 0xFFFFFF) / 16777216.0;
+    };
+    double precio = 100.0;
+    for (int i = 0; i < kBarras; ++i) {
+      tagBARRA b;
+      b.Fecha = 20000101;
+      b.Apertura = precio;
+      precio = std::max(1.0, precio + (azar() - 0.5) * 2.0);
+      b.Cierre = precio;
+      b.Maximo = std::max(b.Apertura, b.Cierre) + azar();
+      b.Minimo = std::min(b.Apertura, b.Cierre) - azar() * 0.5;
+      b.Volumen = 1000.0;
+      p->Anadir(b);
+    }
+    return p;
+  }();
+  return *f;
+}
+
+void CompletoIDF(benchmark::State& state) {
+  CFuenteMemoria& p = Precios();
+  COscIDF obj(&p, 0);
+  obj.Calcular(1, kBarras - 1, YRB_MODO_NORMAL);  // the lines grown once, as on a chart
+  for (auto _ : state) {
+    obj.Calcular(1, kBarras - 1, YRB_MODO_NORMAL);
+    benchmark::DoNotOptimize(obj.GetDatos(kBarras - 1, 0, 0));
+  }
+  state.SetItemsProcessed(state.iterations() * kBarras);
+}
+
+void TiempoRealIDF(benchmark::State& state) {
+  CFuenteMemoria& p = Precios();
+  COscIDF obj(&p, 0);
+  obj.Calcular(1, kBarras - 1, YRB_MODO_NORMAL);
+  const tagBARRA original = p.GetBarra(kBarras - 1);
+  tagBARRA b = original;
+  int k = 0;
+  for (auto _ : state) {
+    b.Cierre = original.Cierre * (1.0 + 0.001 * (k++ % 7 - 3));
+    p.SetBarra(kBarras - 1, b);
+    obj.Calcular(kBarras - 1, kBarras - 1, YRB_MODO_NORMAL);
+    benchmark::DoNotOptimize(obj.GetDatos(kBarras - 1, 0, 0));
+  }
+  p.SetBarra(kBarras - 1, original);
+  state.SetItemsProcessed(state.iterations());
+}
+
+void CompletoASI(benchmark::State& state) {
+  CFuenteMemoria& p = Precios();
+  COscASI obj(&p, 0);
+  obj.Calcular(1, kBarras - 1, YRB_MODO_NORMAL);  // the lines grown once, as on a chart
+  for (auto _ : state) {
+    obj.Calcular(1, kBarras - 1, YRB_MODO_NORMAL);
+    benchmark::DoNotOptimize(obj.GetDatos(kBarras - 1, 0, 0));
+  }
+  state.SetItemsProcessed(state.iterations() * kBarras);
+}
+
+void TiempoRealASI(benchmark::State& state) {
+  CFuenteMemoria& p = Precios();
+  COscASI obj(&p, 0);
+  obj.Calcular(1, kBarras - 1, YRB_MODO_NORMAL);
+  const tagBARRA original = p.GetBarra(kBarras - 1);
+  tagBARRA b = original;
+  int k = 0;
+  for (auto _ : state) {
+    b.Cierre = original.Cierre * (1.0 + 0.001 * (k++ % 7 - 3));
+    p.SetBarra(kBarras - 1, b);
+    obj.Calcular(kBarras - 1, kBarras - 1, YRB_MODO_NORMAL);
+    benchmark::DoNotOptimize(obj.GetDatos(kBarras - 1, 0, 0));
+  }
+  p.SetBarra(kBarras - 1, original);
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The swing index formula over the price arrays, and its running sum.
+void PlanoIDF(benchmark::State& state) {
+  CFuenteMemoria& p = Precios();
+  const double* o = p.GetCampo(CAMPO_APERTURA);
+  const double* h = p.GetCampo(CAMPO_MAXIMO);
+  const double* l = p.GetCampo(CAMPO_MINIMO);
+  const double* c = p.GetCampo(CAMPO_CIERRE);
+  std::vector<double> out(kBarras), acum(kBarras);
+  for (auto _ : state) {
+    double suma = 0.0;
+    for (int i = 1; i < kBarras; ++i) {
+      const double n = (c[i] - c[i - 1]) + 0.5 * (c[i] - o[i]) + 0.25 * (c[i - 1] - o[i - 1]);
+      const double a = std::fabs(h[i] - c[i - 1]), b = std::fabs(l[i] - c[i - 1]), r = h[i] - l[i];
+      const double d = std::fabs(c[i - 1] - o[i - 1]);
+      const double R = (a >= b && a >= r)   ? a - 0.5 * b + 0.25 * d
+                       : (b >= a && b >= r) ? b - 0.5 * a + 0.25 * d
+                                            : r + 0.25 * d;
+      const double k = a > b ? a : b;
+      out[i] = R != 0.0 ? 50.0 * n / R * k / (c[i] * 0.15) : out[i - 1];
+      acum[i] = suma += out[i];
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::DoNotOptimize(acum.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kBarras);
+}
+
+}  // namespace
+
+BENCHMARK(CompletoIDF)->Name("SwingIndex/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(CompletoASI)->Name("SwingIndexAcum/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(PlanoIDF)->Name("SwingIndex+Acum/bucle_plano")->Unit(benchmark::kMillisecond);
+BENCHMARK(TiempoRealIDF)->Name("SwingIndex/tiempo_real");
+BENCHMARK(TiempoRealASI)->Name("SwingIndexAcum/tiempo_real");
