@@ -31,8 +31,10 @@ void COscRCH::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const tagPROVEEDOR prov = GetProveedor(0);
   const orv::CLectorSerie precio(prov.Fuente, m_nCampo, prov.Linea);
   // A first bar below 0 is read as bar 0 so that no bar before the series is read.
-  const bool completo = lPrimera <= GetOffset();
-  lPrimera = std::max(lPrimera, 0L);
+  // A whole recalculation (YRB_MODO_TOTAL) has cleared the lines a continuation would go on from:
+  // it starts again at bar 0.
+  const bool completo = lPrimera <= GetOffset() || modo == YRB_MODO_TOTAL;
+  lPrimera = completo ? 0 : lPrimera;
   long desde = lPrimera;
   if (completo) {
     const double p0 = precio(lPrimera);

@@ -102,7 +102,7 @@ void COscWAD::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   lPrimera = std::max(lPrimera, offset);
   long s = lPrimera - m_nN + 2;
   // A whole recalculation (YRB_MODO_TOTAL) has cleared the line the average continues from.
-  const bool completo = lPrimera == offset || s - 1 > m_lUltima || EsSinValor(GetLinea(0)[lPrimera]);
+  const bool completo = lPrimera == offset || s - 1 > m_lUltima || EsSinValor(GetLinea(0)[lPrimera - 1]);
   if (completo) {
     lPrimera = offset;
     s = 1;

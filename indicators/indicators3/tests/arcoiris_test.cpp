@@ -60,6 +60,15 @@ TEST(COscRCH, GapsGiveNoValueNotNumbers) {
   EXPECT_EQ(l[1], (std::vector<double>{10, M, M, M, 16}));
 }
 
+TEST(COscRCH, WholeRecalculationStartsAgain) {
+  auto precios = orv::prueba::FuenteDe(orv::prueba::SerieDePrueba(50, 9));
+  COscRCH rch(precios.get(), 0), entero(precios.get(), 0);
+  rch.Calcular(0, 49, YRB_MODO_NORMAL);
+  rch.Calcular(20, 49, YRB_MODO_TOTAL);  // the lines are cleared: the chain is rebuilt from bar 0
+  entero.Calcular(0, 49, YRB_MODO_NORMAL);
+  EXPECT_TRUE(orv::prueba::MismasLineas(orv::prueba::Lineas(rch, 10), orv::prueba::Lineas(entero, 10)));
+}
+
 TEST(Contrato, RainbowChart) {
   orv::RegistrarClases_indicators3();
   orv::prueba::tagCASO_CONTRATO caso;

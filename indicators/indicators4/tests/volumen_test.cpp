@@ -210,6 +210,7 @@ TEST(COscWAD, RealTimeRewritesTheLastBar) {
   provisional.Cierre += 3.0;
   vivo->Anadir(provisional);
   wad.Calcular(39, 39, YRB_MODO_NORMAL);
+  EXPECT_EQ(wad.GetDatos(38, 0, 1).d, 3.0);
   const double antes = wad.GetDatos(39, 0, 0).d;
   vivo->SetBarra(39, barras.back());
   wad.Calcular(39, 39, YRB_MODO_NORMAL);
