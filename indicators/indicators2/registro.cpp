@@ -8,6 +8,7 @@
 #include "indicators2/registro_canales.h"
 #include "indicators2/registro_volumen.h"
 #include "indicators2/registro_parabolico.h"
+#include "indicators2/registro_arcoiris.h"
 #include "yrbcore/tipos.h"
 
 namespace {
@@ -20,6 +21,7 @@ void Registrar() {
       {COscZGO::TIPO, CrearCalculoFuente<COscZGO>, {{"reversal", TRUE, 5.0}, {"field", FALSE, 0}}},
   };
   orv::RegistrarParabolico();
+  RegistrarOsciladorArcoiris();
 }
 
 const bool kRegistrado = (Registrar(), true);

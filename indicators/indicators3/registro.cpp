@@ -4,12 +4,14 @@
 #include "indicators3/registro.h"
 
 #include "indicators3/registro_canales.h"
+#include "indicators3/registro_arcoiris.h"
 #include "yrbcore/tipos.h"
 
 namespace {
 
 void Registrar() {
   orv::RegistrarCanalesRango_indicators3();
+  RegistrarArcoiris();
 }
 
 const bool kRegistrado = (Registrar(), true);

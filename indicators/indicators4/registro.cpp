@@ -8,6 +8,7 @@
 #include "indicators4/oscqlo.h"
 #include "indicators4/registro_canales.h"
 #include "indicators4/registro_swing.h"
+#include "indicators4/registro_volumen.h"
 #include "yrbcore/tipos.h"
 
 namespace {
@@ -25,6 +26,7 @@ void Registrar() {
       {COscGananciaSysPuntos::TIPO, CrearCalculoFuente<COscGananciaSysPuntos>},
   };
   orv::RegistrarSwingIndex();
+  RegistrarIndicadoresVolumen();
 }
 
 const bool kRegistrado = (Registrar(), true);

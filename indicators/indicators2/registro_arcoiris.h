@@ -1,0 +1,4 @@
+#pragma once
+
+// The rainbow oscillator of indicators2 in the type table's registry.
+void RegistrarOsciladorArcoiris();
