@@ -1,0 +1,435 @@
+#include "charts/clientert.h"
+
+#include "base/exceptions.h"
+#include "base/regmsg.h"
+#include "markets/mercados.h"
+#include "symbols/simbolos.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+IMPLEMENT_DYNAMIC(CClienteRT, CGestorRTCliente)
+
+namespace rt = orv::rt;
+using orv::ipc::EndpointId;
+using orv::ipc::kSendAbortIfHung;
+
+namespace {
+
+std::uint64_t RelojReal() {
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
+std::string Minusculas(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+}  // namespace
+
+CClienteRT::CClienteRT(Anfitrion& anfitrion, std::shared_ptr<orv::ipc::Bus> bus)
+    : m_anfitrion(anfitrion),
+      m_bus(bus ? std::move(bus) : orv::ipc::Bus::Default()),
+      m_programaServidor(rt::kProgramaServidor),
+      m_ahoraMs(RelojReal),
+      m_pausa([](DWORD ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }) {}
+
+CClienteRT::~CClienteRT() = default;
+
+void CClienteRT::SetReloj(std::function<std::uint64_t()> ahoraMs, std::function<void(DWORD)> pausa) {
+  m_ahoraMs = std::move(ahoraMs);
+  m_pausa = std::move(pausa);
+}
+
+// ---- finding the server and connecting -------------------------------------------------------
+
+bool CClienteRT::EsProcesoServidor(const orv::ipc::EndpointInfo& info) const {
+  if (info.pid == 0) return false;
+  char destino[4096];
+  const std::string enlace = "/proc/" + std::to_string(info.pid) + "/exe";
+  const ssize_t n = ::readlink(enlace.c_str(), destino, sizeof destino - 1);
+  if (n <= 0) return false;
+  std::string ruta(destino, static_cast<std::size_t>(n));
+  const std::string borrado = " (deleted)";  // the program was replaced on disk while running
+  if (ruta.size() > borrado.size() && ruta.compare(ruta.size() - borrado.size(), borrado.size(), borrado) == 0)
+    ruta.resize(ruta.size() - borrado.size());
+  const std::string nombre = ruta.substr(ruta.find_last_of('/') + 1);
+  return Minusculas(nombre) == Minusculas(m_programaServidor.Str());
+}
+
+EndpointId CClienteRT::BuscarServidor(UINT msgRegistro) {
+  if (!m_bus) return {};
+  const UINT verify = RegisterWindowMessage(rt::kNombreVerify);
+  const EndpointId principal = m_anfitrion.GetEndpointPrincipal();
+  for (const orv::ipc::EndpointInfo& info : m_bus->Enumerate()) {
+    if (info.id == principal) continue;
+    if (!m_bus->Send(principal, info.id, WM_NULL, 0, 0, kEsperaSondeoMs, kSendAbortIfHung).ok()) continue;
+    const auto r = m_bus->Send(principal, info.id, verify, 0, 0, kEsperaSondeoMs, kSendAbortIfHung);
+    if (!r.ok() || r.result != rt::kRespuestaVerify) continue;
+    if (!EsProcesoServidor(info)) continue;
+    const auto add = m_bus->Send(principal, info.id, msgRegistro, static_cast<WPARAM>(principal.value), 0,
+                                 kEsperaSondeoMs, kSendAbortIfHung);
+    if (add.ok() && add.result != 0) {
+      m_reto = static_cast<std::uint64_t>(add.result);
+      return info.id;
+    }
+  }
+  return {};
+}
+
+void CClienteRT::Conectar() {
+  m_conectado = false;
+  CString usuario, password;
+  if (!m_anfitrion.DialogoConexion(usuario, password)) return;
+
+  const UINT add = RegisterWindowMessage(rt::kNombreAdd);
+  EndpointId servidor = BuscarServidor(add);
+  if (!servidor) {
+    const CString carpeta = m_anfitrion.GetDirectorio() + "Bin/";
+    if (!m_anfitrion.EjecutarServidor(carpeta + rt::kProgramaServidor, carpeta)) {
+      m_anfitrion.MostrarError(kErrorEjecutar);
+      return;
+    }
+    const std::uint64_t inicio = m_ahoraMs();
+    while (!servidor) {
+      if (m_ahoraMs() - inicio > kEsperaArranqueMs) {
+        m_anfitrion.MostrarError(kErrorTiempo);
+        return;
+      }
+      m_pausa(1);
+      servidor = BuscarServidor(add);
+    }
+  }
+  m_servidor = servidor;
+  m_anfitrion.MinimizarServidor(servidor);
+
+  // The login: a proof over the server's challenge, never the password.
+  rt::Login login;
+  login.usuario = usuario;
+  login.metodo = rt::kMetodoLoginPrueba;
+  login.nonce = rt::NuevoNonce();
+  rt::Clave clave{};
+  if (rt::ClaveLogin(usuario, password, clave)) login.prueba = rt::PruebaLogin(clave, m_reto, login.nonce, usuario);
+  EnviarCopia(rt::kLogin, rt::CodificarLogin(login));
+  m_usuario = usuario;
+  m_conectado = true;
+  // Registrations made while not connected reach the server now.
+  ReenviarRegistros(1);
+}
+
+BOOL CClienteRT::Desconectar() {
+  const BOOL r = (m_bus && m_servidor)
+                     ? (m_bus->Post(m_anfitrion.GetEndpointPrincipal(), m_servidor, RegisterWindowMessage(rt::kNombreDel),
+                                    static_cast<WPARAM>(m_anfitrion.GetEndpointPrincipal().value), 0)
+                            ? TRUE
+                            : FALSE)
+                     : FALSE;
+  m_conectado = false;
+  return r;
+}
+
+// ---- sending -------------------------------------------------------------------------------
+
+LRESULT CClienteRT::EnviarCopia(UINT codigo, const rt::Bytes& datos) {
+  if (!m_bus || !m_servidor) return 0;
+  const auto r = m_bus->SendCopyData(m_anfitrion.GetEndpointPrincipal(), m_servidor, codigo, datos, kEsperaEnvioMs,
+                                     kSendAbortIfHung);
+  return r.ok() ? r.result : 0;
+}
+
+BOOL CClienteRT::PostMessageServidor(UINT message, LPARAM lParam) {
+  if (!m_bus || !m_servidor) return FALSE;
+  return m_bus->Post(m_anfitrion.GetEndpointPrincipal(), m_servidor, message, 0, lParam) ? TRUE : FALSE;
+}
+
+BOOL CClienteRT::EnviarAck() {
+  if (!m_bus || !m_servidor) return FALSE;
+  return m_bus->Post(m_anfitrion.GetEndpointPrincipal(), m_servidor, rt::kMsgAckServidor, rt::kAck1524, 0) ? TRUE : FALSE;
+}
+
+BOOL CClienteRT::EnviarAck2() {
+  if (!m_bus || !m_servidor) return FALSE;
+  return m_bus->Post(m_anfitrion.GetEndpointPrincipal(), m_servidor, rt::kMsgAckServidor, rt::kAck1525, 0) ? TRUE : FALSE;
+}
+
+int CClienteRT::EnviarEntero(int valor) { return static_cast<int>(EnviarCopia(rt::kEntero, rt::CodificarEntero(valor))); }
+
+int CClienteRT::CorregirDatos(const char* pszSimbolo, int nValor, COleDateTime fecha, COleDateTime hora) {
+  rt::Correccion c{pszSimbolo ? pszSimbolo : "", nValor, static_cast<DATE>(fecha), static_cast<DATE>(hora)};
+  return static_cast<int>(EnviarCopia(rt::kCorregirDatos, rt::CodificarCorreccion(c)));
+}
+
+int CClienteRT::GetConectado() { return static_cast<int>(EnviarCopia(rt::kConectado, {})); }
+
+int CClienteRT::GetPublicidad() { return static_cast<int>(EnviarCopia(rt::kPublicidad, {})); }
+
+long CClienteRT::BuscarSimbolos(long lTipo, long lContiene, const char* pszLetra, const char* pszVendor,
+                                const char* pszMercado, const char* pszTexto, long lReservado) {
+  auto txt = [](const char* p) { return CString(p ? p : ""); };
+  rt::Busqueda b{static_cast<std::int32_t>(lTipo), static_cast<std::int32_t>(lContiene), txt(pszLetra), txt(pszVendor),
+                 txt(pszMercado), txt(pszTexto), static_cast<std::int32_t>(lReservado)};
+  return static_cast<long>(EnviarCopia(rt::kBuscarSimbolos, rt::CodificarBusqueda(b)));
+}
+
+int CClienteRT::OnOpenDb(const char* pszCodigo, int nTipo) {
+  return static_cast<int>(EnviarCopia(rt::kAbrirDb, rt::CodificarNombre(pszCodigo ? pszCodigo : "", nTipo)));
+}
+
+int CClienteRT::OnCloseDb(const char* pszCodigo, int nTipo) {
+  return static_cast<int>(EnviarCopia(rt::kCerrarDb, rt::CodificarNombre(pszCodigo ? pszCodigo : "", nTipo)));
+}
+
+int CClienteRT::CancelarBusqueda(long lBusqueda) {
+  return static_cast<int>(EnviarCopia(rt::kCancelarBusqueda, rt::CodificarEntero(static_cast<std::int32_t>(lBusqueda))));
+}
+
+int CClienteRT::EnviarAltaSimbolos(CArrayExSin<st_registrar_simbolo>& lista, int, int nModo) {
+  std::vector<CString> codigos;
+  for (const auto& r : lista) codigos.push_back(r.GetCodigo());
+  return static_cast<int>(EnviarCopia(rt::kAltaSimbolos, rt::CodificarRegistros(codigos, nModo)));
+}
+
+int CClienteRT::EnviarBajaSimbolos(CArrayExSin<st_registrar_simbolo>& lista) {
+  std::vector<CString> codigos;
+  for (const auto& r : lista) codigos.push_back(r.GetCodigo());
+  return static_cast<int>(EnviarCopia(rt::kBajaSimbolos, rt::CodificarRegistros(codigos, 1)));
+}
+
+int CClienteRT::RegistrarSimbolo(st_registrar_simbolo registro, int nFlag) {
+  return CAdmSimbolosRT::RegistrarSimbolo(registro, nFlag);
+}
+int CClienteRT::RegistrarSimbolos(CArrayExSin<st_registrar_simbolo>& registros, int nFlag) {
+  return CAdmSimbolosRT::RegistrarSimbolos(registros, nFlag);
+}
+int CClienteRT::DesRegistrarSimbolo(st_registrar_simbolo registro) { return CAdmSimbolosRT::DesRegistrarSimbolo(registro); }
+int CClienteRT::DesRegistrarSimbolos(CArrayExSin<st_registrar_simbolo>& registros) {
+  return CAdmSimbolosRT::DesRegistrarSimbolos(registros);
+}
+void CClienteRT::OnTicks(CArrayTick& ticks) { CAdmSimbolosRT::OnTicks(ticks); }
+
+// ---- the alerts document ---------------------------------------------------------------------
+
+int CClienteRT::DispararAlerta(int nReservado, st_Alertas alerta) {
+  Alertas* a = m_anfitrion.GetAlertas();
+  return a ? a->DispararAlerta(nReservado, alerta) : 0;
+}
+int CClienteRT::SetAlerta(int nOperacion, int nReservado, st_Alertas alerta) {
+  Alertas* a = m_anfitrion.GetAlertas();
+  return a ? a->SetAlerta(nOperacion, nReservado, alerta) : 0;
+}
+int CClienteRT::SetPosicionesAbiertas(LPARAM lSistema, CArray<st_PosicionAbierta>& posiciones) {
+  Alertas* a = m_anfitrion.GetAlertas();
+  return a ? a->SetPosicionesAbiertas(lSistema, posiciones) : 0;
+}
+int CClienteRT::SetOrdenesActivas(LPARAM lSistema, CArray<st_OrdenActiva>& ordenes) {
+  Alertas* a = m_anfitrion.GetAlertas();
+  return a ? a->SetOrdenesActivas(lSistema, ordenes) : 0;
+}
+int CClienteRT::SetOrdenesCanceladas(LPARAM lSistema, CArray<st_OrdenCancelada>& ordenes) {
+  Alertas* a = m_anfitrion.GetAlertas();
+  return a ? a->SetOrdenesCanceladas(lSistema, ordenes) : 0;
+}
+int CClienteRT::SetOrdenesEjecutadas(LPARAM lSistema, CArray<st_OrdenEjecutada>& ordenes) {
+  Alertas* a = m_anfitrion.GetAlertas();
+  return a ? a->SetOrdenesEjecutadas(lSistema, ordenes) : 0;
+}
+int CClienteRT::BorrarPosiciones(LPARAM lSistema) {
+  Alertas* a = m_anfitrion.GetAlertas();
+  return a ? a->BorrarPosiciones(lSistema) : 0;
+}
+
+// ---- events --------------------------------------------------------------------------------
+
+int CClienteRT::SubirEvento(int nEvento, LPARAM a, void* p) {
+  switch (nEvento) {
+    case 0:  // a: the symbol code text; p: an int32
+      if (a != 0 && p != nullptr) m_anfitrion.CrearVisorTR(CString(reinterpret_cast<const char*>(a)), *static_cast<const std::int32_t*>(p));
+      break;
+    case 1:  // p: the symbol text
+      if (p != nullptr) m_anfitrion.CrearPosiciones(*static_cast<const CString*>(p));
+      break;
+    case 2:  // p: a long
+      if (p != nullptr) m_anfitrion.CrearTickerH(*static_cast<const long*>(p));
+      break;
+    case 3:  // p: a tick text formed here
+      if (p != nullptr) {
+        const CString msg = FormarTick(static_cast<const char*>(p));
+        if (!msg.IsEmpty()) AddMsg(msg.Str().c_str());
+        Notificar(rt::kNotifAck, 0);
+      }
+      break;
+    case 4:
+      if (Alertas* al = m_anfitrion.GetAlertas()) al->Refrescar(p);
+      break;
+    case 5:
+      if (Alertas* al = m_anfitrion.GetAlertas()) al->NuevaBarra(p);
+      break;
+    case 6:  // p: a NUL-terminated text
+      if (p != nullptr) EnviarCopia(rt::kTextoEvento, rt::CodificarTexto(CString(static_cast<const char*>(p))));
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+// ---- the server's messages -----------------------------------------------------------------
+
+void CClienteRT::Notificar(WPARAM codigo, LPARAM valor) { m_anfitrion.PostarAPrincipal(rt::kMsgNotificacionRT, codigo, valor); }
+
+LRESULT CClienteRT::OnCopyData(EndpointId remitente, const COPYDATASTRUCT& cds) {
+  if (!m_servidor || remitente != m_servidor) return 0;
+  if (cds.cbData != 0 && cds.lpData == nullptr) return 0;
+  const std::span<const BYTE> datos(static_cast<const BYTE*>(cds.lpData), cds.cbData);
+  const rt::MensajeServidor m = rt::DecodificarDelServidor(static_cast<UINT>(cds.dwData), datos);
+  if (!m.ok()) return 0;  // unknown code, no data, or a record out of shape: ignored
+  switch (m.codigo) {
+    case rt::kTick:
+      AddMsg(m.texto.Str().c_str());
+      break;
+    case rt::kNoticia: {
+      std::lock_guard<std::mutex> lock(m_seccionTextos);
+      m_textos.push_back(m.texto);
+    }
+      Notificar(rt::kNotifNoticias, 0);
+      break;
+    case rt::kDbDisponible:
+      m_dbDisponibles.emplace_back(m.texto, m.a);
+      Notificar(rt::kNotifDbDisponibles, 0);
+      break;
+    case rt::kNuevosTicks:
+      Notificar(rt::kNotifTicks, m.a);
+      break;
+    case rt::kFinEncontrados:
+      Notificar(rt::kNotifEncontrados, 0);
+      break;
+    case rt::kRecargarSimbolos:
+      Notificar(rt::kNotifRecargarSimbolos, 0);
+      break;
+    case rt::kRecargarMercados:
+      Notificar(rt::kNotifRecargarMercados, 0);
+      break;
+    case rt::kHuecoRelleno:
+      m_huecos.emplace_back(m.texto, m.a);
+      Notificar(rt::kNotifHuecos, 0);
+      break;
+    case rt::kEncontrados: {
+      std::lock_guard<std::mutex> lock(m_mutexEncontrados);
+      for (const auto& s : m.encontrados) m_encontrados.push_back(s);
+      break;
+    }
+    case rt::kTotales:
+      SetTotalSimbolosEncontrados(m.a, m.b);
+      break;
+    case rt::kErrorBusqueda:
+      OnError(m.a, m.b, m.texto.Str().c_str());
+      break;
+    case rt::kAviso:
+      if (m.a == 0) Notificar(rt::kNotifTicks, GetMsgBuffer());
+      else if (m.a == 1) Notificar(rt::kNotifEncontrados, 0);
+      break;
+    case rt::kEstado:
+      m_anfitrion.PostarAPrincipal(rt::kMsgEstadoConexion, static_cast<WPARAM>(m.a), 0);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void CClienteRT::OnNotificacion(WPARAM codigo, LPARAM valor) {
+  switch (codigo) {
+    case rt::kNotifTicks: EnviarNuevosTicksObjetosRegistrados(static_cast<int>(valor)); break;
+    case rt::kNotifHuecos: ProcesarHuecosRellenos(); break;
+    case rt::kNotifDbDisponibles: ProcesarDbDisponibles(); break;
+    case rt::kNotifEncontrados: ProcesarSimbolosEncontrados(); break;
+    case rt::kNotifAck: EnviarAck(); break;
+    case rt::kNotifNoticias: ProcesarNoticias(); break;
+    case rt::kNotifRecargarSimbolos: RecargarSimbolos(); break;
+    case rt::kNotifRecargarMercados: RecargarMercados(); break;
+    default: break;
+  }
+}
+
+void CClienteRT::ProcesarHuecosRellenos() {
+  while (!m_huecos.empty()) {
+    const auto par = m_huecos.front();
+    OnHuecoRelleno(par.first.Str().c_str(), par.second);
+    m_huecos.pop_front();
+  }
+}
+
+void CClienteRT::ProcesarDbDisponibles() {
+  while (!m_dbDisponibles.empty()) {
+    const auto par = m_dbDisponibles.front();
+    OnDbDisponible(par.first.Str().c_str(), par.second);
+    m_dbDisponibles.pop_front();
+  }
+}
+
+void CClienteRT::ProcesarSimbolosEncontrados() {
+  for (;;) {
+    rt::SimboloEncontrado s;
+    {
+      std::lock_guard<std::mutex> lock(m_mutexEncontrados);
+      if (m_encontrados.empty()) return;
+      s = m_encontrados.front();
+      m_encontrados.pop_front();
+    }
+    const char letra[2] = {s.letra1, 0};
+    OnSimboloEncontradoAck(s.busqueda, s.codigo.Str().c_str(), s.nombre.Str().c_str(),
+                           CString(orv::GetTextField(letra, 2)).Str().c_str(), static_cast<unsigned char>(s.letra2));
+  }
+}
+
+void CClienteRT::ProcesarNoticias() {
+  std::deque<CString> textos;
+  {
+    std::lock_guard<std::mutex> lock(m_seccionTextos);
+    textos.swap(m_textos);
+  }
+  for (const CString& t : textos) m_anfitrion.EntregarNoticia(t);
+}
+
+// ---- instrument tables -----------------------------------------------------------------------
+
+std::shared_ptr<CAdmMercados> CClienteRT::CargarMercados() {
+  auto mercados = std::make_shared<CAdmMercados>();
+  try {
+    if (mercados->Load(m_anfitrion.GetDirectorio() + "Datos/General/Mercados.dat") == 1) return mercados;
+  } catch (CException* e) {
+    e->Delete();
+  }
+  return nullptr;
+}
+
+std::shared_ptr<CAdmSimbolos> CClienteRT::CargarSimbolos(std::shared_ptr<CAdmMercados> mercados) {
+  // The symbol table keeps a plain pointer to its market table: the table's owner keeps that
+  // market table alive for as long as the symbol table lives.
+  std::shared_ptr<CAdmSimbolos> simbolos(new CAdmSimbolos(mercados.get()),
+                                         [mercados](CAdmSimbolos* p) { delete p; });
+  try {
+    if (simbolos->Load(m_anfitrion.GetDirectorio() + "Datos/General/Simbolos.dat") == 1) return simbolos;
+  } catch (CException* e) {
+    e->Delete();
+  }
+  return nullptr;
+}
+
+void CClienteRT::RecargarSimbolos() {
+  auto mercados = m_anfitrion.GetMercados();
+  if (auto simbolos = CargarSimbolos(mercados)) m_anfitrion.SustituirTablas(std::move(mercados), std::move(simbolos));
+}
+
+void CClienteRT::RecargarMercados() {
+  auto mercados = CargarMercados();
+  if (!mercados) return;
+  // The symbols take their time differences from the markets: they are read again against the new table.
+  auto simbolos = CargarSimbolos(mercados);
+  if (simbolos) m_anfitrion.SustituirTablas(std::move(mercados), std::move(simbolos));
+}
