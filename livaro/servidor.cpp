@@ -73,6 +73,12 @@ bool Dentro(const fs::path& ruta, const fs::path& carpeta) {
   return r.size() > c.size() && r.compare(0, c.size(), c) == 0;
 }
 
+std::string Numero(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
 constexpr std::size_t kMaxNoticia = 64 * 1024;
 constexpr auto kIntervaloNoticias = std::chrono::seconds(5);
 
@@ -239,7 +245,7 @@ bool CServidorLivaro::Iniciar(std::string* error) {
   if (!m_endpoint) return false;
   EscanearNoticias(false);
   Log("servidor listo: " + std::to_string(m_simbolos.size()) + " símbolos, " +
-      std::to_string(m_ajustes.ticksPorSegundo) + " ticks por segundo y símbolo, fuente " +
+      Numero(m_ajustes.ticksPorSegundo) + " ticks por segundo y símbolo, fuente " +
       (m_ajustes.fuenteTck ? "tck" : "aleatorio"));
   return true;
 }
