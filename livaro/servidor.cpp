@@ -611,7 +611,7 @@ LRESULT CServidorLivaro::CopyData(const ipc::Incoming& in) {
       Log("valor del cliente «" + c->usuario + "»: " + std::to_string(m.valor));
       return 0;
     case rt::kTextoEvento:
-      Log("evento del cliente «" + c->usuario + "»: " + std::string(m.texto.View()));
+      Log("evento del cliente «" + c->usuario + "»: " + std::string(m.texto.View().substr(0, 200)));
       return 0;
     default:
       return 0;
