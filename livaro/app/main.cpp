@@ -1,0 +1,111 @@
+// livaro: the data server of the workstation.
+//
+//   livaro [--dir CARPETA]                 serves until it is ended (SIGINT / SIGTERM)
+//   livaro [--dir CARPETA] --usuario NOMBRE  sets the password of an account (read from the
+//                                          standard input, one line) and exits
+//   livaro [--dir CARPETA] --borrar NOMBRE   removes an account and exits
+//   livaro [--dir CARPETA] --preparar        writes the settings and the sample price data, exits
+//
+// CARPETA is the application directory (default: the profile's, see utilkit/appdir.h). A first
+// start writes "<dir>/Livaro/Livaro.ini" with demo mode on (livaro/README.md).
+#include "base/thread.h"
+#include "livaro/servidor.h"
+#include "utilkit/appdir.h"
+
+#include <csignal>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+orv::livaro::CServidorLivaro* g_servidor = nullptr;
+
+void AlTerminar(int) {
+  // Only an async-signal-safe flag here; the loop sees it within its next wait.
+  if (g_servidor) g_servidor->DetenerDesdeSenal();
+}
+
+int Uso() {
+  std::cerr << "uso: livaro [--dir CARPETA] [--usuario NOMBRE | --borrar NOMBRE | --preparar]\n";
+  return 2;
+}
+
+std::string LeerClave() {
+  const bool terminal = ::isatty(STDIN_FILENO);
+  termios antes{};
+  if (terminal) {
+    std::cerr << "Contraseña: ";
+    ::tcgetattr(STDIN_FILENO, &antes);
+    termios sinEco = antes;
+    sinEco.c_lflag &= ~tcflag_t(ECHO);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &sinEco);
+  }
+  std::string clave;
+  std::getline(std::cin, clave);
+  if (terminal) {
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &antes);
+    std::cerr << '\n';
+  }
+  if (!clave.empty() && clave.back() == '\r') clave.pop_back();
+  return clave;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string dir, usuario, borrar;
+  bool preparar = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--dir" && i + 1 < argc) dir = argv[++i];
+    else if (a == "--usuario" && i + 1 < argc) usuario = argv[++i];
+    else if (a == "--borrar" && i + 1 < argc) borrar = argv[++i];
+    else if (a == "--preparar") preparar = true;
+    else return Uso();
+  }
+  dir = dir.empty() ? std::string(GetAppDirectory().View()) : orv::NormalizeDirectory(dir);
+  orv::livaro::Carpetas carpetas(dir);
+  std::string error;
+
+  if (!usuario.empty() || !borrar.empty()) {
+    orv::livaro::CCuentas cuentas(carpetas.cuentas);
+    if (!cuentas.Cargar(&error)) {
+      std::cerr << "livaro: " << error << '\n';
+      return 1;
+    }
+    const bool ok = usuario.empty() ? cuentas.Borrar(borrar, &error) : cuentas.Establecer(usuario, LeerClave(), &error);
+    if (!ok) {
+      std::cerr << "livaro: " << error << '\n';
+      return 1;
+    }
+    std::cerr << "livaro: cuenta " << (usuario.empty() ? "borrada" : "guardada") << " en " << carpetas.cuentas << '\n';
+    return 0;
+  }
+
+  // The instrument files come with the program: a directory that lacks them gets them here too.
+  const std::string fuente = orv::ApplicationDataSource();
+  if (!fuente.empty() && !orv::PrepareApplicationDirectory(dir, fuente))
+    std::cerr << "livaro: no se pudo preparar " << dir << '\n';
+  if (orv::livaro::EscribirAjustesIniciales(carpetas.ajustes))
+    std::cerr << "livaro: primer arranque: " << carpetas.ajustes << " escrito con el modo de demostración activo\n";
+
+  orv::livaro::CServidorLivaro::Opciones opciones;
+  opciones.dirAplicacion = dir;
+  orv::livaro::CServidorLivaro servidor(opciones);
+  if (!servidor.Iniciar(&error)) {
+    std::cerr << "livaro: " << error << '\n';
+    return 1;
+  }
+  if (preparar) return 0;
+  g_servidor = &servidor;
+  struct sigaction sa{};
+  sa.sa_handler = AlTerminar;
+  ::sigaction(SIGINT, &sa, nullptr);
+  ::sigaction(SIGTERM, &sa, nullptr);
+  const int r = servidor.Ejecutar();
+  g_servidor = nullptr;
+  return r;
+}

@@ -1,0 +1,199 @@
+#include "livaro/fuenteticks.h"
+
+#include "yrbcore/barcsv.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+namespace orv::livaro {
+
+namespace {
+void PerfilPrecio(char tipo, double& vol, double& minimo, double& maximo) {
+  // Volatility of one tick: a day's move spread over a few thousand ticks.
+  switch (tipo) {
+    case 'I': vol = 0.0004; minimo = 2000; maximo = 16000; break;
+    case 'U': vol = 0.0001; minimo = 8; maximo = 300; break;
+    case 'D': vol = 0.0002; minimo = 0.5; maximo = 2; break;
+    default: vol = 0.0007; minimo = 3; maximo = 400; break;
+  }
+}
+
+std::string Formato(double v, int decimales) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimales, 0, 8), v);
+  return buf;
+}
+}  // namespace
+
+CPaseoAleatorio::CPaseoAleatorio(const std::string& codigo, std::uint64_t semilla, double ultimoCierre, char tipo,
+                                 int decimales)
+    : m_azar(CAzar::Mezclar(semilla ^ 0x7469636bull, codigo)), m_decimales(std::clamp(decimales, 0, 8)) {
+  double minimo, maximo;
+  PerfilPrecio(tipo, m_vol, minimo, maximo);
+  if (!(ultimoCierre > 0) || !std::isfinite(ultimoCierre))
+    ultimoCierre = minimo * std::pow(maximo / minimo, m_azar.Uniforme());
+  const double f = std::pow(10.0, m_decimales);
+  m_cierreAnterior = std::max(std::round(ultimoCierre * f) / f, 1.0 / f);
+  m_ultimo = m_minimo = m_maximo = m_cierreAnterior;
+  m_segundos = 9 * 3600 + int(m_azar.Uniforme() * 60);
+}
+
+std::string CPaseoAleatorio::Texto(double v) const { return Formato(v, m_decimales); }
+
+void CPaseoAleatorio::Siguiente(std::vector<CampoTick>& campos) {
+  campos.clear();
+  const double f = std::pow(10.0, m_decimales);
+  const double paso = 1.0 / f;
+  // A slow pull back to the previous close keeps a long run from drifting away.
+  const double tiron = -0.002 * std::log(m_ultimo / m_cierreAnterior);
+  double nuevo = std::round(m_ultimo * std::exp(m_vol * m_azar.Normal() + tiron) * f) / f;
+  nuevo = std::max(nuevo, paso);
+  const double volumen = std::max(1.0, std::round(std::exp(5.0 + 1.2 * m_azar.Normal())));
+  const double horquilla = std::max(paso, std::round(nuevo * 0.0005 * f) / f);
+  m_segundos = (m_segundos + 1 + int(m_azar.Uniforme() * 3)) % 86400;
+  m_ultimo = nuevo;
+  m_volumen += volumen;
+  ++m_operaciones;
+  const bool nuevoMinimo = nuevo < m_minimo, nuevoMaximo = nuevo > m_maximo;
+  m_minimo = std::min(m_minimo, nuevo);
+  m_maximo = std::max(m_maximo, nuevo);
+  const double dif = nuevo - m_cierreAnterior;
+  const double difPct = dif / m_cierreAnterior * 100.0;
+  char hora[16];
+  std::snprintf(hora, sizeof hora, "%02d:%02d:%02d", m_segundos / 3600, m_segundos / 60 % 60, m_segundos % 60);
+  auto add = [&](int campo, std::string texto, double valor) { campos.push_back({campo, std::move(texto), valor}); };
+  if (m_primero) {
+    add(kCampoCierreAnterior, Texto(m_cierreAnterior), m_cierreAnterior);
+    add(kCampoApertura, Texto(nuevo), nuevo);
+  }
+  add(kCampoUltimo, Texto(nuevo), nuevo);
+  const double compra = std::max(paso, std::round((nuevo - horquilla / 2) * f) / f);
+  const double venta = std::round((nuevo + horquilla / 2) * f) / f;
+  add(kCampoCompra, Texto(compra), compra);
+  add(kCampoVenta, Texto(venta), venta);
+  add(kCampoHora, hora, m_segundos / 86400.0);
+  add(kCampoDiferencia, Texto(dif), dif);
+  add(kCampoDiferenciaPct, Formato(difPct, 2), difPct);
+  add(kCampoVolUltimo, Formato(volumen, 0), volumen);
+  add(kCampoVolumen, Formato(m_volumen, 0), m_volumen);
+  add(kCampoOperaciones, std::to_string(m_operaciones), double(m_operaciones));
+  if (nuevoMinimo || m_primero) add(kCampoMinimo, Texto(m_minimo), m_minimo);
+  if (nuevoMaximo || m_primero) add(kCampoMaximo, Texto(m_maximo), m_maximo);
+  m_primero = false;
+}
+
+namespace {
+constexpr std::uintmax_t kMaxTck = std::uintmax_t(256) << 20;
+
+bool Entero(std::string_view s, long& v) {
+  if (s.empty()) return false;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool FechaValida(long f) {
+  const long y = f / 10000, m = f / 100 % 100, d = f % 100;
+  if (y < 1900 || y > 2999 || m < 1 || m > 12 || d < 1) return false;
+  static const int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool bis = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return d <= dias[m - 1] + (m == 2 && bis ? 1 : 0);
+}
+}  // namespace
+
+bool LeerTck(const std::string& ruta, std::vector<RegistroTck>& registros, std::string* error) {
+  registros.clear();
+  std::error_code ec;
+  const auto tam = std::filesystem::file_size(ruta, ec);
+  if (ec || tam > kMaxTck) {
+    if (error) *error = ruta + (ec ? ": no se puede leer" : ": mayor de 256 MiB");
+    return false;
+  }
+  std::ifstream f(ruta, std::ios::binary);
+  if (!f) {
+    if (error) *error = ruta + ": no se puede abrir";
+    return false;
+  }
+  std::vector<RegistroTck> r;
+  std::string linea;
+  int n = 0;
+  auto falla = [&](const std::string& que) {
+    if (error) *error = "línea " + std::to_string(n) + ": " + que;
+    return false;
+  };
+  while (std::getline(f, linea)) {
+    ++n;
+    if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+    if (linea.size() > 1024) return falla("más de 1024 caracteres");
+    if (linea.empty()) continue;
+    if (n == 1) {
+      std::string c = linea;
+      std::transform(c.begin(), c.end(), c.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+      if (c == "date,time,field,value") continue;
+    }
+    std::string_view v(linea);
+    std::string_view col[4];
+    for (int i = 0; i < 3; ++i) {
+      auto p = v.find(',');
+      if (p == v.npos) return falla("faltan columnas (Date,Time,Field,Value)");
+      col[i] = v.substr(0, p);
+      v.remove_prefix(p + 1);
+    }
+    if (v.find(',') != v.npos) return falla("sobran columnas");
+    col[3] = v;
+    RegistroTck t;
+    long campo = 0;
+    if (!Entero(col[0], t.fecha) || !FechaValida(t.fecha)) return falla("fecha no válida «" + std::string(col[0]) + "»");
+    if (!Entero(col[1], t.hora) || t.hora < 0 || t.hora / 10000 > 23 || t.hora / 100 % 100 > 59 || t.hora % 100 > 59)
+      return falla("hora no válida «" + std::string(col[1]) + "»");
+    if (!Entero(col[2], campo) || campo < 1 || campo > kMaxCampo) return falla("campo no válido «" + std::string(col[2]) + "»");
+    if (!r.empty() && (t.fecha < r.back().fecha || (t.fecha == r.back().fecha && t.hora < r.back().hora)))
+      return falla("fecha y hora anteriores a la línea previa");
+    t.campo.campo = int(campo);
+    t.campo.texto = std::string(col[3]);
+    double d = 0;
+    auto res = std::from_chars(col[3].data(), col[3].data() + col[3].size(), d);
+    t.campo.valor = (res.ec == std::errc() && res.ptr == col[3].data() + col[3].size()) ? d : 0.0;
+    r.push_back(std::move(t));
+  }
+  if (f.bad()) {
+    if (error) *error = ruta + ": error de lectura";
+    return false;
+  }
+  registros = std::move(r);
+  return true;
+}
+
+bool EscribirTck(std::ostream& s, const std::vector<RegistroTck>& registros) {
+  s << "Date,Time,Field,Value\n";
+  char hora[8];
+  for (const auto& r : registros) {
+    std::snprintf(hora, sizeof hora, "%06ld", r.hora);
+    s << r.fecha << ',' << hora << ',' << r.campo.campo << ',' << r.campo.texto << '\n';
+  }
+  return bool(s);
+}
+
+void CReproduccionTck::Siguiente(std::vector<CampoTick>& campos) {
+  campos.clear();
+  if (m_registros.empty()) return;
+  if (m_pos >= m_registros.size()) m_pos = 0;
+  const long fecha = m_registros[m_pos].fecha, hora = m_registros[m_pos].hora;
+  while (m_pos < m_registros.size() && m_registros[m_pos].fecha == fecha && m_registros[m_pos].hora == hora)
+    campos.push_back(m_registros[m_pos++].campo);
+}
+
+double UltimoCierre(const std::string& rutaFd) {
+  std::error_code ec;
+  if (!std::filesystem::exists(rutaFd, ec)) return 0;
+  CFuenteMemoria fuente;
+  tagERROR_BARRAS error;
+  if (!LeerBarrasCSV(CString(rutaFd.c_str()), fuente, error) || fuente.GetNumBarras() == 0) return 0;
+  return fuente.GetBarra(fuente.GetNumBarras() - 1).Cierre;
+}
+
+}  // namespace orv::livaro

@@ -1,0 +1,110 @@
+// Live ticks of the server: for each registered symbol, a source that gives the next group of
+// field updates each time its turn comes.
+//
+// Two sources:
+//  - CPaseoAleatorio: a seeded random walk around the symbol's last close (the last bar of its
+//    ".fd" file, or a price chosen from the code when it has none). Each step moves the last price
+//    by a normal draw scaled to the kind's volatility, rounded to the symbol's decimals, and sends
+//    the fields that change: 1 Último, 3 Compra, 4 Venta, 5 Hora, 6 Diferencia, 7 Dif. %,
+//    9 Vol. Último, 14 Volumen, 16 Operaciones, and 17 Mínimo / 18 Máximo when they move. The first step also sends
+//    8 Cierre Anterior, 19 Apertura, 17 and 18.
+//  - CReproduccionTck: the records of the symbol's ".tck" file in file order, one time stamp (all
+//    the records of one date and time) a step; at the end it starts again from the top.
+//
+// The ".tck" file (UTF-8 text, LF or CRLF):
+//   Date,Time,Field,Value
+//   20260105,093000,1,10.52
+//   20260105,093000,9,1500
+//   20260105,093001,5,09:30:01
+// Date YYYYMMDD, Time HHMMSS, Field the quote-field number (1 to 200, campos.txt), Value the text
+// the workstation shows (no comma; a number uses '.'). The header line is optional; times stand
+// in ascending order; lines of more than 1024 bytes, bad dates, times, fields or an unordered time
+// are errors that name the line. Files above 256 MiB are refused.
+#pragma once
+
+#include "livaro/generador.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orv::livaro {
+
+// Quote-field numbers (campos.txt).
+enum CampoCotizacion : int {
+  kCampoUltimo = 1,
+  kCampoCompra = 3,
+  kCampoVenta = 4,
+  kCampoHora = 5,
+  kCampoDiferencia = 6,
+  kCampoDiferenciaPct = 7,
+  kCampoCierreAnterior = 8,
+  kCampoVolUltimo = 9,
+  kCampoVolumen = 14,
+  kCampoOperaciones = 16,
+  kCampoMinimo = 17,
+  kCampoMaximo = 18,
+  kCampoApertura = 19,
+};
+inline constexpr int kMaxCampo = 200;
+
+struct CampoTick {
+  int campo = 0;
+  std::string texto;  // as the workstation shows it
+  double valor = 0;
+};
+
+class CFuenteTicks {
+public:
+  virtual ~CFuenteTicks() = default;
+  // The next group of field updates; empty when the source has nothing (an empty file).
+  virtual void Siguiente(std::vector<CampoTick>& campos) = 0;
+};
+
+class CPaseoAleatorio : public CFuenteTicks {
+public:
+  // `ultimoCierre` <= 0 picks a price from the code and kind as the generator does.
+  CPaseoAleatorio(const std::string& codigo, std::uint64_t semilla, double ultimoCierre, char tipo, int decimales);
+  void Siguiente(std::vector<CampoTick>& campos) override;
+  double Ultimo() const { return m_ultimo; }
+
+private:
+  std::string Texto(double v) const;
+  CAzar m_azar;
+  int m_decimales;
+  double m_vol;
+  double m_cierreAnterior;
+  double m_ultimo;
+  double m_minimo;
+  double m_maximo;
+  double m_volumen = 0;
+  long m_operaciones = 0;
+  int m_segundos;  // time of day of the last tick, advancing by whole seconds
+  bool m_primero = true;
+};
+
+struct RegistroTck {
+  long fecha = 0;
+  long hora = 0;  // HHMMSS
+  CampoTick campo;
+};
+
+// Reads a ".tck" file. False with "línea N: ..." (or the file's fault) in error; nothing kept.
+bool LeerTck(const std::string& ruta, std::vector<RegistroTck>& registros, std::string* error);
+// Writes records in that form (header, LF). False when the stream fails.
+bool EscribirTck(std::ostream& salida, const std::vector<RegistroTck>& registros);
+
+class CReproduccionTck : public CFuenteTicks {
+public:
+  explicit CReproduccionTck(std::vector<RegistroTck> registros) : m_registros(std::move(registros)) {}
+  void Siguiente(std::vector<CampoTick>& campos) override;
+
+private:
+  std::vector<RegistroTck> m_registros;
+  std::size_t m_pos = 0;
+};
+
+// The close of the last bar of a daily bar file, or 0 when it cannot be read.
+double UltimoCierre(const std::string& rutaFd);
+
+}  // namespace orv::livaro

@@ -1,0 +1,200 @@
+#include "livaro/generador.h"
+
+#include "yrbcore/barcsv.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+
+namespace orv::livaro {
+
+std::uint64_t CAzar::Siguiente() {
+  std::uint64_t z = (m_estado += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+double CAzar::Uniforme() { return double(Siguiente() >> 11) * 0x1.0p-53; }
+
+double CAzar::Normal() {
+  if (m_hayNormal) {
+    m_hayNormal = false;
+    return m_normal;
+  }
+  double u1 = 0;
+  while (u1 <= 0) u1 = Uniforme();
+  const double u2 = Uniforme();
+  const double r = std::sqrt(-2.0 * std::log(u1));
+  m_normal = r * std::sin(2 * std::numbers::pi * u2);
+  m_hayNormal = true;
+  return r * std::cos(2 * std::numbers::pi * u2);
+}
+
+std::uint64_t CAzar::Mezclar(std::uint64_t semilla, const std::string& texto) {
+  std::uint64_t h = 0xcbf29ce484222325ull ^ semilla;  // FNV-1a over the text, then one splitmix step
+  for (unsigned char c : texto) h = (h ^ c) * 0x100000001b3ull;
+  CAzar a(h);
+  return a.Siguiente();
+}
+
+int DiaSemana(long f) {
+  std::tm t{};
+  t.tm_year = int(f / 10000) - 1900;
+  t.tm_mon = int(f / 100 % 100) - 1;
+  t.tm_mday = int(f % 100);
+  t.tm_hour = 12;
+  timegm(&t);
+  return (t.tm_wday + 6) % 7;
+}
+
+long FechaHoy() {
+  std::time_t ahora = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&ahora, &t);
+  return long(t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
+}
+
+namespace {
+
+double Redondear(double v, int decimales) {
+  const double f = std::pow(10.0, std::clamp(decimales, 0, 8));
+  return std::round(v * f) / f;
+}
+
+// Daily volatility and a typical price by kind: indices move less than shares, funds least.
+void PerfilTipo(char tipo, double& vol, double& minimo, double& maximo) {
+  switch (tipo) {
+    case 'I': vol = 0.011; minimo = 2000; maximo = 16000; break;
+    case 'U': vol = 0.003; minimo = 8; maximo = 300; break;
+    case 'D': vol = 0.005; minimo = 0.5; maximo = 2; break;
+    case 'F': vol = 0.013; minimo = 50; maximo = 5000; break;
+    default: vol = 0.018; minimo = 3; maximo = 400; break;
+  }
+}
+
+// Weekdays from the first to the last date, in order.
+std::vector<long> DiasLaborables(long desde, long hasta) {
+  std::vector<long> dias;
+  for (long f = desde; f <= hasta; f = CFuenteMemoria::SumarDias(f, 1))
+    if (DiaSemana(f) < 5) dias.push_back(f);
+  return dias;
+}
+
+constexpr int kMinutosSesion = 510;  // 09:00 to 17:29
+
+}  // namespace
+
+SerieGenerada GenerarSerie(const std::string& codigo, const ParametrosGenerador& p) {
+  SerieGenerada s;
+  CAzar azar(CAzar::Mezclar(p.semilla, codigo));
+  double vol, minimo, maximo;
+  PerfilTipo(p.tipo, vol, minimo, maximo);
+  long fin = p.fechaFin > 0 ? p.fechaFin : FechaHoy();
+  while (DiaSemana(fin) >= 5) fin = CFuenteMemoria::SumarDias(fin, -1);
+  const long inicio = CFuenteMemoria::SumarDias(fin, -365 * std::max(p.anos, 0) - 1);
+  std::vector<long> dias = DiasLaborables(p.fechaInicio > 0 ? p.fechaInicio : CFuenteMemoria::SumarDias(inicio, 1), fin);
+  const std::size_t nMinuto = std::min(dias.size(), std::size_t(std::max(p.semanas, 0)) * 5);
+  const std::size_t primeroMinuto = dias.size() - nMinuto;
+
+  double cierre = p.precioInicial > 0 ? p.precioInicial : minimo * std::pow(maximo / minimo, azar.Uniforme());
+  const double volumenBase = 1e5 * (0.5 + azar.Uniforme()) * (p.tipo == 'U' ? 0.01 : 1.0);
+  const double paso = std::pow(10.0, -std::clamp(p.decimales, 0, 8));
+  s.diarias.reserve(dias.size());
+  s.minutos.reserve(nMinuto * kMinutosSesion);
+  for (std::size_t d = 0; d < dias.size(); ++d) {
+    const double anterior = cierre;
+    const double nuevo = anterior * std::exp(vol * azar.Normal() - 0.5 * vol * vol);
+    tagBARRA b;
+    b.Fecha = dias[d];
+    if (d < primeroMinuto) {
+      const double apertura = anterior * std::exp(0.3 * vol * azar.Normal());
+      const double alto = std::max(apertura, nuevo) * std::exp(std::abs(0.5 * vol * azar.Normal()));
+      const double bajo = std::min(apertura, nuevo) * std::exp(-std::abs(0.5 * vol * azar.Normal()));
+      b.Apertura = Redondear(apertura, p.decimales);
+      b.Cierre = Redondear(nuevo, p.decimales);
+      b.Maximo = std::max({Redondear(alto, p.decimales), b.Apertura, b.Cierre});
+      b.Minimo = std::max(paso, std::min({Redondear(bajo, p.decimales), b.Apertura, b.Cierre}));
+      b.Volumen = std::round(volumenBase * std::exp(0.4 * azar.Normal()));
+    } else {
+      // A Brownian bridge over the session's minutes from the open to the day's close.
+      const double apertura = anterior * std::exp(0.3 * vol * azar.Normal());
+      const double sigma = vol / std::sqrt(double(kMinutosSesion));
+      std::vector<double> camino(kMinutosSesion + 1);
+      camino[0] = 0;
+      for (int m = 1; m <= kMinutosSesion; ++m) camino[m] = camino[m - 1] + sigma * azar.Normal();
+      const double objetivo = std::log(nuevo / apertura);
+      double previo = apertura;
+      b.Apertura = Redondear(apertura, p.decimales);
+      b.Maximo = 0;
+      b.Minimo = 1e300;
+      b.Volumen = 0;
+      for (int m = 1; m <= kMinutosSesion; ++m) {
+        const double t = double(m) / kMinutosSesion;
+        const double precio = apertura * std::exp(camino[m] - t * (camino[kMinutosSesion] - objetivo));
+        tagBARRA mb;
+        mb.Fecha = dias[d];
+        const int minuto = 9 * 60 + (m - 1);
+        mb.Hora = (minuto / 60) * 100 + minuto % 60;
+        mb.Apertura = Redondear(previo, p.decimales);
+        mb.Cierre = Redondear(precio, p.decimales);
+        const double ruido = std::abs(0.5 * sigma * azar.Normal());
+        mb.Maximo = std::max({Redondear(std::max(previo, precio) * std::exp(ruido), p.decimales), mb.Apertura, mb.Cierre});
+        mb.Minimo = std::max(paso, std::min({Redondear(std::min(previo, precio) * std::exp(-ruido), p.decimales),
+                                             mb.Apertura, mb.Cierre}));
+        mb.Volumen = std::round(volumenBase / kMinutosSesion * std::exp(0.6 * azar.Normal()));
+        b.Maximo = std::max(b.Maximo, mb.Maximo);
+        b.Minimo = std::min(b.Minimo, mb.Minimo);
+        b.Volumen += mb.Volumen;
+        s.minutos.push_back(mb);
+        previo = precio;
+      }
+      b.Cierre = s.minutos.back().Cierre;
+    }
+    cierre = b.Cierre;
+    s.diarias.push_back(b);
+  }
+  return s;
+}
+
+namespace {
+bool EscribirArchivo(const std::string& ruta, const std::vector<tagBARRA>& barras, BOOL intradia, std::string* error) {
+  const std::string tmp = ruta + ".tmp";
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    if (!f || !EscribirBarrasCSV(f, barras, intradia)) {
+      if (error) *error = tmp + ": no se puede escribir";
+      return false;
+    }
+    f.close();
+    if (!f) {
+      if (error) *error = tmp + ": no se puede escribir";
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, ruta, ec);
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    if (error) *error = ruta + ": no se puede sustituir";
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool EscribirSerie(const std::string& base, const SerieGenerada& serie, std::string* error) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(base).parent_path(), ec);
+  if (ec) {
+    if (error) *error = base + ": no se puede crear la carpeta";
+    return false;
+  }
+  return EscribirArchivo(base + ".fd", serie.diarias, FALSE, error) &&
+         (serie.minutos.empty() || EscribirArchivo(base + ".min", serie.minutos, TRUE, error));
+}
+
+}  // namespace orv::livaro

@@ -1,0 +1,666 @@
+#include "livaro/servidor.h"
+
+#include "base/regmsg.h"
+#include "base/thread.h"
+#include "markets/mercados.h"
+#include "realtimefeed/protocolo.h"
+#include "symbols/simbolos.h"
+#include "yrbcore/barcsv.h"
+
+#include <sodium.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace orv::livaro {
+
+namespace fs = std::filesystem;
+using Reloj = std::chrono::steady_clock;
+
+struct CServidorLivaro::Cliente {
+  ipc::EndpointId id;
+  std::uint64_t reto = 0;
+  bool conectado = false;
+  std::string usuario;
+  std::set<std::string> simbolos;
+  std::set<std::string> noticiasEnviadas;
+  std::uint64_t mensajesTick = 0;
+  int fallos = 0;
+};
+
+struct CServidorLivaro::Registrado {
+  std::unique_ptr<CFuenteTicks> fuente;
+  int clientes = 0;
+  std::vector<CampoTick> campos;  // this step's group
+};
+
+struct CServidorLivaro::Busqueda {
+  ipc::EndpointId cliente;
+  rt::Busqueda peticion;
+};
+
+namespace {
+
+std::string Minusculas(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return s;
+}
+
+std::string Hora() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+  return buf;
+}
+
+std::uint64_t RetoAleatorio() {
+  std::uint64_t r = 0;
+  while (r == 0 || LRESULT(r) == rt::kRespuestaVerify) randombytes_buf(&r, sizeof r);
+  return r;
+}
+
+// True when `ruta` lies inside `carpeta` (both absolute, normalised lexically).
+bool Dentro(const fs::path& ruta, const fs::path& carpeta) {
+  auto r = ruta.lexically_normal().string(), c = carpeta.lexically_normal().string();
+  return r.size() > c.size() && r.compare(0, c.size(), c) == 0;
+}
+
+std::string Numero(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+constexpr std::size_t kMaxNoticia = 64 * 1024;
+constexpr auto kIntervaloNoticias = std::chrono::seconds(5);
+
+}  // namespace
+
+CServidorLivaro::CServidorLivaro(Opciones o)
+    : m_opciones(std::move(o)), m_carpetas(m_opciones.dirAplicacion), m_cuentas(m_carpetas.cuentas) {}
+
+CServidorLivaro::~CServidorLivaro() {
+  if (m_endpoint) m_endpoint->Close();
+}
+
+void CServidorLivaro::Log(const std::string& linea) {
+  if (m_opciones.registro) {
+    m_opciones.registro(linea);
+  } else {
+    std::cerr << Hora() << " livaro: " << linea << '\n';
+  }
+}
+
+ipc::EndpointId CServidorLivaro::Id() const { return m_endpoint ? m_endpoint->Id() : ipc::EndpointId{}; }
+
+CServidorLivaro::Estadisticas CServidorLivaro::GetEstadisticas() const {
+  std::lock_guard<std::mutex> l(m_lockEstadisticas);
+  return m_estadisticas;
+}
+
+bool CServidorLivaro::CargarSimbolos(std::string* error) {
+  CAdmMercados mercados;
+  mercados.Load(CString(m_carpetas.mercados.c_str()));
+  CAdmSimbolos simbolos(&mercados);
+  int ok = 0;
+  try {
+    ok = simbolos.Load(CString(m_carpetas.simbolos.c_str()));
+  } catch (CException* e) {
+    e->Delete();
+    ok = 0;
+  }
+  if (!ok) {
+    if (error) *error = m_carpetas.simbolos + ": no se puede leer la base de símbolos";
+    return false;
+  }
+  std::vector<SimboloServidor> nuevos;
+  std::map<std::string, std::size_t> indice;
+  const fs::path datos = fs::path(m_carpetas.datos);
+  for (int i = 0; i < simbolos.GetSize(); ++i) {
+    const tagSIMBOLO* t = simbolos.GetItem(long(i));
+    SimboloServidor s;
+    s.codigo = std::string(orv::GetTextField(t->Codigo).View());
+    if (s.codigo.empty() || indice.count(s.codigo)) continue;
+    s.nombre = std::string(orv::GetTextField(t->Nombre).View());
+    s.mercado = std::string(orv::GetTextField(t->Mercado).View());
+    s.vendor = s.codigo.substr(0, std::min<std::size_t>(2, s.codigo.size()));
+    s.tipo = t->Tipo ? t->Tipo : 'V';
+    s.decimales = std::clamp(int(t->Decimales), 0, 8);
+    // The symbol's own path when it stays inside the price folder; otherwise the standard place.
+    const std::string propia = std::string(orv::GetTextField(t->Path).View());
+    fs::path base = fs::path(m_carpetas.aplicacion) / propia;
+    std::string codigoSeguro = s.codigo;
+    std::replace(codigoSeguro.begin(), codigoSeguro.end(), '/', '_');
+    if (propia.empty() || !Dentro(base, datos))
+      base = datos / (s.vendor.empty() ? "00" : s.vendor) / (s.mercado.empty() ? "0000" : s.mercado) / codigoSeguro;
+    s.base = base.lexically_normal().string();
+    indice[s.codigo] = nuevos.size();
+    nuevos.push_back(std::move(s));
+  }
+  m_simbolos = std::move(nuevos);
+  m_porCodigo = std::move(indice);
+  return true;
+}
+
+const SimboloServidor* CServidorLivaro::BuscarSimbolo(const std::string& codigo) const {
+  auto it = m_porCodigo.find(codigo);
+  return it == m_porCodigo.end() ? nullptr : &m_simbolos[it->second];
+}
+
+int CServidorLivaro::PrepararDatos(const SimboloServidor& s) {
+  std::error_code ec;
+  std::string error;
+  const std::string fd = s.base + ".fd";
+  ParametrosGenerador p;
+  p.semilla = m_ajustes.semilla;
+  p.fechaFin = m_opciones.fechaDatos;
+  p.tipo = s.tipo;
+  p.decimales = s.decimales;
+  if (!fs::exists(fd, ec)) {
+    if (!m_ajustes.generar) return 0;
+    p.anos = m_ajustes.anosDiarios;
+    p.semanas = m_ajustes.semanasMinuto;
+    SerieGenerada serie = GenerarSerie(s.codigo, p);
+    if (!EscribirSerie(s.base, serie, &error)) {
+      Log("datos de " + s.codigo + ": " + error);
+      return -1;
+    }
+    return int(serie.diarias.size());
+  }
+  // Gap filling: the weekdays after the last bar, up to the data date, continue from its close.
+  std::ifstream entrada(fd, std::ios::binary);
+  std::vector<tagBARRA> barras;
+  BOOL intradia = FALSE;
+  tagERROR_BARRAS e;
+  if (!LeerBarrasCSV(entrada, barras, intradia, e) || intradia || barras.empty()) {
+    if (!barras.empty() || intradia) Log(fd + ": " + std::string(e.mensaje.View()));
+    if (intradia) Log(fd + ": el archivo diario tiene barras intradía; no se rellena");
+    return barras.empty() && !intradia && e.mensaje.IsEmpty() ? 0 : -1;
+  }
+  entrada.close();
+  const long ultimo = barras.back().Fecha;
+  long fin = p.fechaFin > 0 ? p.fechaFin : FechaHoy();
+  while (DiaSemana(fin) >= 5) fin = CFuenteMemoria::SumarDias(fin, -1);
+  if (ultimo >= fin) return 0;
+  p.fechaInicio = CFuenteMemoria::SumarDias(ultimo, 1);
+  p.precioInicial = barras.back().Cierre;
+  p.semanas = 0;
+  // Another seed for every start date, so that the continuation is not a copy of the sample data.
+  p.semilla = m_ajustes.semilla ^ (std::uint64_t(ultimo) << 20);
+  SerieGenerada extra = GenerarSerie(s.codigo, p);
+  if (extra.diarias.empty()) return 0;
+  barras.insert(barras.end(), extra.diarias.begin(), extra.diarias.end());
+  SerieGenerada todo;
+  todo.diarias = std::move(barras);
+  if (!EscribirSerie(s.base, todo, &error)) {
+    Log("relleno de " + s.codigo + ": " + error);
+    return -1;
+  }
+  return int(extra.diarias.size());
+}
+
+bool CServidorLivaro::Iniciar(std::string* error) {
+  if (m_opciones.ajustes) {
+    m_ajustes = *m_opciones.ajustes;
+  } else if (!LeerAjustes(m_carpetas.ajustes, m_ajustes, error)) {
+    if (error) *error = m_carpetas.ajustes + ": " + *error;
+    return false;
+  }
+  std::error_code ec;
+  fs::create_directories(m_carpetas.datos, ec);
+  fs::create_directories(m_carpetas.noticias, ec);
+  if (!m_cuentas.Cargar(error)) return false;
+  if (!CargarSimbolos(error)) return false;
+  if (m_ajustes.modoDemo)
+    Log("MODO DEMOSTRACIÓN: se acepta cualquier usuario sin contraseña (ModoDemo = 1 en " + m_carpetas.ajustes + ")");
+  else
+    Log("se exigen usuario y contraseña (" + std::to_string(m_cuentas.Usuarios().size()) + " cuentas en " +
+        m_carpetas.cuentas + ")");
+  int generados = 0, rellenos = 0;
+  for (const auto& s : m_simbolos) {
+    const bool existia = fs::exists(s.base + ".fd", ec);
+    const int n = PrepararDatos(s);
+    if (n > 0) (existia ? rellenos : generados) += 1;
+  }
+  if (generados) Log("datos de muestra generados para " + std::to_string(generados) + " símbolos");
+  if (rellenos) Log("huecos rellenados en " + std::to_string(rellenos) + " símbolos");
+
+  m_bus = m_opciones.bus ? m_opciones.bus : ipc::Bus::Default(error);
+  if (!m_bus) return false;
+  m_msgVerify = ::RegisterWindowMessage(rt::kNombreVerify);
+  m_msgAdd = ::RegisterWindowMessage(rt::kNombreAdd);
+  m_msgDel = ::RegisterWindowMessage(rt::kNombreDel);
+  m_msgRegistrar = ::RegisterWindowMessage(rt::kNombreRegistrarSimbolos);
+  m_hilo = ::GetCurrentThreadId();
+  m_endpoint = m_bus->CreateEndpoint(kClaseServidor, kTituloServidor,
+                                     [this](const ipc::Incoming& in) { return Manejar(in); }, error);
+  if (!m_endpoint) return false;
+  EscanearNoticias(false);
+  Log("servidor listo: " + std::to_string(m_simbolos.size()) + " símbolos, " +
+      Numero(m_ajustes.ticksPorSegundo) + " ticks por segundo y símbolo, fuente " +
+      (m_ajustes.fuenteTck ? "tck" : "aleatorio"));
+  return true;
+}
+
+void CServidorLivaro::Detener() {
+  m_detener = true;
+  if (auto q = orv::FindThreadQueue(m_hilo)) q->PostQuit(0);
+}
+
+int CServidorLivaro::Ejecutar() {
+  auto cola = orv::CurrentThreadQueue();
+  const auto intervalo = std::chrono::duration_cast<Reloj::duration>(
+      std::chrono::duration<double>(1.0 / std::max(m_ajustes.ticksPorSegundo, 0.01)));
+  auto proximo = Reloj::now() + intervalo;
+  m_proximoEscaneo = Reloj::now() + kIntervaloNoticias;
+  while (!m_detener) {
+    EjecutarPendientes();
+    auto ahora = Reloj::now();
+    if (ahora >= proximo) {
+      Paso();
+      proximo += intervalo;
+      // After a long stall, start again from now instead of catching up with a burst.
+      if (proximo < Reloj::now() - 10 * intervalo) proximo = Reloj::now() + intervalo;
+      continue;
+    }
+    if (ahora >= m_proximoEscaneo) {
+      EscanearNoticias(true);
+      m_proximoEscaneo = ahora + kIntervaloNoticias;
+    }
+    const auto espera = std::min({proximo, m_proximoEscaneo, ahora + std::chrono::milliseconds(250)}) - ahora;
+    const DWORD ms = DWORD(std::chrono::ceil<std::chrono::milliseconds>(espera).count());
+    MSG m{};
+    if (cola->Get(m, nullptr, 0, 0, ms)) {
+      if (m.message == WM_QUIT) break;
+      ipc::HandleThreadMessage(m);
+    }
+  }
+  EjecutarPendientes();
+  return 0;
+}
+
+void CServidorLivaro::EjecutarPendientes() {
+  while (!m_pendientes.empty()) {
+    auto tareas = std::move(m_pendientes);
+    m_pendientes.clear();
+    for (auto& t : tareas) t();
+  }
+}
+
+CServidorLivaro::Cliente* CServidorLivaro::BuscarCliente(ipc::EndpointId id) {
+  auto it = m_clientes.find(id);
+  return it == m_clientes.end() ? nullptr : it->second.get();
+}
+
+void CServidorLivaro::QuitarCliente(ipc::EndpointId id, const char* motivo) {
+  auto it = m_clientes.find(id);
+  if (it == m_clientes.end()) return;
+  for (const auto& codigo : std::set<std::string>(it->second->simbolos)) DesRegistrar(*it->second, codigo);
+  Log("cliente " + std::to_string(id.value) + " (" + it->second->usuario + ") fuera: " + motivo);
+  m_clientes.erase(it);
+  std::erase_if(m_busquedas, [&](const auto& b) { return b.second->cliente == id; });
+  std::lock_guard<std::mutex> l(m_lockEstadisticas);
+  m_estadisticas.clientes = m_clientes.size();
+  if (std::string_view(motivo) != "desconectado") ++m_estadisticas.clientesPerdidos;
+}
+
+bool CServidorLivaro::Enviar(ipc::EndpointId id, UINT codigo, const std::vector<BYTE>& datos) {
+  auto r = m_bus->SendCopyData(m_endpoint->Id(), id, codigo, datos, m_opciones.timeoutEnvioMs, ipc::kSendAbortIfHung);
+  Cliente* c = BuscarCliente(id);
+  if (r.ok()) {
+    if (c) c->fallos = 0;
+    return true;
+  }
+  if (!c) return false;
+  if (r.status == ipc::SendStatus::kDead || r.status == ipc::SendStatus::kRefused) {
+    QuitarCliente(id, "ya no existe");
+  } else if (++c->fallos >= kMaxFallos) {
+    QuitarCliente(id, "no responde");
+  }
+  return false;
+}
+
+void CServidorLivaro::Registrar(Cliente& c, const std::string& codigo) {
+  const SimboloServidor* s = BuscarSimbolo(codigo);
+  if (!s) {
+    Log("registro de un símbolo desconocido: «" + codigo + "»");
+    return;
+  }
+  if (!c.simbolos.insert(codigo).second) return;
+  auto& r = m_registrados[codigo];
+  if (!r) {
+    r = std::make_unique<Registrado>();
+    if (m_ajustes.fuenteTck) {
+      std::vector<RegistroTck> registros;
+      std::string error;
+      std::error_code ec;
+      if (fs::exists(s->base + ".tck", ec)) {
+        if (LeerTck(s->base + ".tck", registros, &error) && !registros.empty())
+          r->fuente = std::make_unique<CReproduccionTck>(std::move(registros));
+        else if (!error.empty())
+          Log(s->base + ".tck: " + error);
+      }
+    }
+    if (!r->fuente)
+      r->fuente = std::make_unique<CPaseoAleatorio>(codigo, m_ajustes.semilla, UltimoCierre(s->base + ".fd"), s->tipo,
+                                                    s->decimales);
+  }
+  ++r->clientes;
+}
+
+void CServidorLivaro::DesRegistrar(Cliente& c, const std::string& codigo) {
+  if (!c.simbolos.erase(codigo)) return;
+  auto it = m_registrados.find(codigo);
+  if (it != m_registrados.end() && --it->second->clientes <= 0) m_registrados.erase(it);
+}
+
+void CServidorLivaro::Paso() {
+  if (m_registrados.empty()) return;
+  ++m_pasos;
+  if (m_opciones.alCrearTicks) m_opciones.alCrearTicks(m_pasos);
+  for (auto& [codigo, r] : m_registrados) r->fuente->Siguiente(r->campos);
+  std::uint64_t mensajes = 0, lineas = 0;
+  std::vector<ipc::EndpointId> ids;
+  for (const auto& [id, c] : m_clientes)
+    if (c->conectado && !c->simbolos.empty()) ids.push_back(id);
+  std::string texto;
+  for (ipc::EndpointId id : ids) {
+    Cliente* c = BuscarCliente(id);
+    if (!c) continue;
+    texto.clear();
+    std::vector<std::string> partes;
+    std::size_t n = 0;
+    for (const auto& codigo : c->simbolos) {
+      const CString cod(codigo.c_str());
+      for (const auto& campo : m_registrados[codigo]->campos) {
+        CString linea = rt::FormarLineaTick(cod, campo.campo, CString(campo.texto.c_str()));
+        if (texto.size() + linea.GetLength() + 2 >= rt::kMaxTexto) {
+          partes.push_back(std::move(texto));
+          texto.clear();
+        }
+        if (!texto.empty()) texto += '\n';
+        texto += linea.View();
+        ++n;
+      }
+    }
+    if (!texto.empty()) partes.push_back(std::move(texto));
+    bool vivo = true;
+    for (const auto& parte : partes) {
+      if (!(vivo = Enviar(id, rt::kTick, rt::CodificarTexto(CString(parte.c_str()))))) break;
+      c = BuscarCliente(id);
+      if (!c) break;
+      ++c->mensajesTick;
+      ++mensajes;
+    }
+    if (!vivo || !(c = BuscarCliente(id))) continue;
+    lineas += n;
+    Enviar(id, rt::kNuevosTicks, rt::CodificarEntero(std::int32_t(c->mensajesTick & 0x7fffffff)));
+  }
+  std::lock_guard<std::mutex> l(m_lockEstadisticas);
+  m_estadisticas.pasos = m_pasos;
+  m_estadisticas.mensajesTick += mensajes;
+  m_estadisticas.lineasTick += lineas;
+}
+
+void CServidorLivaro::EscanearNoticias(bool soloNuevas) {
+  std::error_code ec;
+  std::vector<fs::path> archivos;
+  for (fs::directory_iterator it(m_carpetas.noticias, ec), fin; !ec && it != fin; it.increment(ec))
+    if (it->is_regular_file(ec) && it->path().extension() == ".txt") archivos.push_back(it->path());
+  std::sort(archivos.begin(), archivos.end());
+  bool nuevas = false;
+  for (const auto& a : archivos) {
+    const std::string nombre = a.filename().string();
+    if (std::any_of(m_noticias.begin(), m_noticias.end(), [&](const auto& n) { return n.first == nombre; })) continue;
+    const auto tam = fs::file_size(a, ec);
+    if (ec || tam > kMaxNoticia) {
+      Log(a.string() + ": noticia ilegible o mayor de 64 KiB; no se envía");
+      m_noticias.emplace_back(nombre, std::string());
+      continue;
+    }
+    std::ifstream f(a, std::ios::binary);
+    std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    texto.erase(std::remove(texto.begin(), texto.end(), '\0'), texto.end());
+    m_noticias.emplace_back(nombre, std::move(texto));
+    nuevas = true;
+  }
+  if (!soloNuevas || !nuevas) return;
+  std::vector<ipc::EndpointId> ids;
+  for (const auto& [id, c] : m_clientes)
+    if (c->conectado) ids.push_back(id);
+  for (auto id : ids)
+    if (Cliente* c = BuscarCliente(id)) EnviarNoticias(*c);
+}
+
+void CServidorLivaro::EnviarNoticias(Cliente& cliente) {
+  const ipc::EndpointId id = cliente.id;
+  for (const auto& [nombre, texto] : m_noticias) {
+    Cliente* c = BuscarCliente(id);
+    if (!c) return;
+    if (texto.empty() || !c->noticiasEnviadas.insert(nombre).second) continue;
+    Enviar(id, rt::kNoticia, rt::CodificarTexto(CString(texto.c_str())));
+  }
+}
+
+LRESULT CServidorLivaro::Manejar(const ipc::Incoming& in) {
+  if (in.message == WM_NULL) return 0;
+  if (in.message == WM_COPYDATA) return CopyData(in);
+  if (in.message == m_msgVerify) return rt::kRespuestaVerify;
+  if (in.message == m_msgAdd) {
+    const ipc::EndpointId id{std::uint64_t(in.wParam)};
+    if (!id || !m_bus->IsAlive(id)) return 0;
+    auto& c = m_clientes[id];
+    if (!c) {
+      c = std::make_unique<Cliente>();
+      c->id = id;
+      Log("cliente " + std::to_string(id.value) + " añadido");
+    }
+    c->reto = RetoAleatorio();
+    c->conectado = false;
+    std::lock_guard<std::mutex> l(m_lockEstadisticas);
+    m_estadisticas.clientes = m_clientes.size();
+    return LRESULT(c->reto);
+  }
+  if (in.message == m_msgDel) {
+    QuitarCliente(ipc::EndpointId{std::uint64_t(in.wParam)}, "desconectado");
+    return 0;
+  }
+  if (in.message == m_msgRegistrar) {
+    std::string error;
+    if (!CargarSimbolos(&error)) {
+      Log(error);
+      return 0;
+    }
+    Log("base de símbolos leída de nuevo: " + std::to_string(m_simbolos.size()) + " símbolos");
+    m_pendientes.push_back([this] {
+      std::vector<ipc::EndpointId> ids;
+      for (const auto& [id, c] : m_clientes)
+        if (c->conectado) ids.push_back(id);
+      for (auto id : ids) {
+        if (Enviar(id, rt::kRecargarSimbolos, {})) Enviar(id, rt::kRecargarMercados, {});
+      }
+    });
+    return 0;
+  }
+  if (in.message == rt::kMsgAckServidor) {
+    std::lock_guard<std::mutex> l(m_lockEstadisticas);
+    ++m_estadisticas.acks;
+    return 0;
+  }
+  return 0;
+}
+
+LRESULT CServidorLivaro::CopyData(const ipc::Incoming& in) {
+  const ipc::EndpointId id = in.sender ? in.sender : ipc::EndpointId{std::uint64_t(in.wParam)};
+  const UINT codigo = UINT(in.code);
+  rt::MensajeCliente m = rt::DecodificarDelCliente(codigo, in.data);
+  if (!m.ok()) {
+    Log("mensaje " + std::to_string(codigo) + " del cliente " + std::to_string(id.value) + " rechazado: " +
+        rt::DescribirError(m.error));
+    return 0;
+  }
+  Cliente* c = BuscarCliente(id);
+  if (codigo == rt::kLogin) {
+    if (!c) {
+      Log("login de una ventana que no se ha añadido como cliente; ignorado");
+      return 0;
+    }
+    const std::string usuario(m.login.usuario.View());
+    BYTE estado = rt::kUsuarioNoRegistrado;
+    if (!CCuentas::NombreValido(usuario)) {
+      estado = rt::kUsuarioNoRegistrado;
+    } else if (m_ajustes.modoDemo) {
+      estado = rt::kConexionAceptada;
+      Log("modo demostración: «" + usuario + "» entra sin comprobar la contraseña");
+    } else if (m.login.metodo != rt::kMetodoLoginPrueba) {
+      Log("login de «" + usuario + "» con un método que no se acepta");
+    } else if (auto clave = m_cuentas.ClaveDe(usuario)) {
+      rt::Clave k{};
+      std::copy(clave->begin(), clave->end(), k.begin());
+      const rt::Prueba esperada = rt::PruebaLogin(k, c->reto, m.login.nonce, m.login.usuario);
+      sodium_memzero(k.data(), k.size());
+      if (!rt::PruebasIguales(esperada, m.login.prueba)) {
+        Log("login de «" + usuario + "»: contraseña incorrecta");
+      } else {
+        const bool yaConectado = std::any_of(m_clientes.begin(), m_clientes.end(), [&](const auto& o) {
+          return o.first != id && o.second->conectado && o.second->usuario == usuario && m_bus->IsAlive(o.first);
+        });
+        estado = yaConectado ? rt::kUsuarioYaConectado : rt::kConexionAceptada;
+      }
+    } else {
+      Log("login de «" + usuario + "»: usuario no registrado");
+    }
+    c->reto = RetoAleatorio();  // a challenge serves one login only
+    c->conectado = estado == rt::kConexionAceptada;
+    c->usuario = usuario;
+    if (c->conectado) Log("cliente " + std::to_string(id.value) + ": «" + usuario + "» conectado");
+    m_pendientes.push_back([this, id, estado] {
+      if (!Enviar(id, rt::kEstado, rt::CodificarEstado(estado))) return;
+      if (Cliente* cl = BuscarCliente(id); cl && cl->conectado) EnviarNoticias(*cl);
+    });
+    return 0;
+  }
+  if (codigo == rt::kConectado) return c && c->conectado ? 1 : 0;
+  if (codigo == rt::kPublicidad) return m_ajustes.publicidad ? 1 : 0;
+  if (!c || !c->conectado) {
+    Log("mensaje " + std::to_string(codigo) + " de un cliente sin login; ignorado");
+    return 0;
+  }
+  switch (codigo) {
+    case rt::kAltaSimbolos:
+      for (const auto& r : m.registros) Registrar(*c, std::string(r.codigo.View()));
+      return 0;
+    case rt::kBajaSimbolos:
+      for (const auto& r : m.registros) DesRegistrar(*c, std::string(r.codigo.View()));
+      return 0;
+    case rt::kAbrirDb:
+    case rt::kCerrarDb: {
+      const std::string nombre(m.texto.View());
+      if (codigo == rt::kCerrarDb) {
+        Log("base de datos cerrada por el cliente: «" + nombre + "»");
+        return 0;
+      }
+      std::error_code ec;
+      bool hay = false;
+      if (const SimboloServidor* s = BuscarSimbolo(nombre)) {
+        hay = fs::exists(s->base + ".fd", ec) || fs::exists(s->base + ".min", ec);
+      } else if (!nombre.empty() && nombre.find('/') == std::string::npos && nombre.find("..") == std::string::npos) {
+        hay = fs::is_directory(fs::path(m_carpetas.datos) / nombre, ec);
+      }
+      const CString texto = m.texto;
+      m_pendientes.push_back(
+          [this, id, texto, hay] { Enviar(id, rt::kDbDisponible, rt::CodificarTextoNumero(texto, hay ? 1 : 0)); });
+      return 0;
+    }
+    case rt::kCorregirDatos: {
+      const std::string cod(m.correccion.codigo.View());
+      const SimboloServidor* s = BuscarSimbolo(cod);
+      if (!s) {
+        Log("corrección de datos de un símbolo desconocido: «" + cod + "»");
+        return 0;
+      }
+      const int n = PrepararDatos(*s);
+      const CString texto = m.correccion.codigo;
+      m_pendientes.push_back([this, id, texto, n] {
+        Enviar(id, rt::kHuecoRelleno, rt::CodificarTextoNumero(texto, std::max(n, 0)));
+      });
+      return 0;
+    }
+    case rt::kBuscarSimbolos: {
+      std::int32_t numero = ++m_ultimaBusqueda;
+      if (m_ultimaBusqueda >= 0x7ffffff0) m_ultimaBusqueda = 0;
+      auto b = std::make_unique<Busqueda>();
+      b->cliente = id;
+      b->peticion = m.busqueda;
+      m_busquedas[numero] = std::move(b);
+      m_pendientes.push_back([this, id, numero] { ResponderBusqueda(id, numero); });
+      return numero;
+    }
+    case rt::kCancelarBusqueda:
+      m_busquedas.erase(m.valor);
+      return 0;
+    case rt::kEntero:
+      Log("valor del cliente «" + c->usuario + "»: " + std::to_string(m.valor));
+      return 0;
+    case rt::kTextoEvento:
+      Log("evento del cliente «" + c->usuario + "»: " + std::string(m.texto.View().substr(0, 200)));
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void CServidorLivaro::ResponderBusqueda(ipc::EndpointId id, std::int32_t numero) {
+  auto it = m_busquedas.find(numero);
+  if (it == m_busquedas.end()) return;  // cancelled
+  const rt::Busqueda b = it->second->peticion;
+  m_busquedas.erase(it);
+  const std::string letra(b.letra.View()), vendor(b.vendor.View()), mercado(b.mercado.View());
+  const std::string texto = Minusculas(std::string(b.texto.View()));
+  std::vector<rt::SimboloEncontrado> encontrados;
+  std::size_t total = 0;
+  for (const auto& s : m_simbolos) {
+    if (!letra.empty() && letra != "*" && letra[0] != s.tipo) continue;
+    if (!vendor.empty() && vendor != "*" && vendor != s.vendor) continue;
+    if (!mercado.empty() && mercado != "*" && mercado != s.mercado) continue;
+    if (!texto.empty()) {
+      const std::string cod = Minusculas(s.codigo), nom = Minusculas(s.nombre);
+      const bool ok = b.contiene ? (cod.find(texto) != std::string::npos || nom.find(texto) != std::string::npos)
+                                 : (cod.rfind(texto, 0) == 0 || nom.rfind(texto, 0) == 0 ||
+                                    (cod.size() > 6 && cod.compare(6, std::string::npos, texto) == 0));
+      if (!ok) continue;
+    }
+    ++total;
+    if (encontrados.size() >= kMaxEncontrados) continue;
+    rt::SimboloEncontrado e;
+    e.busqueda = numero;
+    e.codigo = CString(s.codigo.c_str());
+    e.nombre = CString(s.nombre.c_str());
+    e.letra1 = s.tipo;
+    e.letra2 = char(s.decimales);
+    encontrados.push_back(std::move(e));
+  }
+  for (std::size_t i = 0; i < encontrados.size(); i += kEncontradosPorMensaje) {
+    const std::size_t n = std::min(kEncontradosPorMensaje, encontrados.size() - i);
+    if (!Enviar(id, rt::kEncontrados, rt::CodificarEncontrados(std::span(encontrados).subspan(i, n)))) return;
+  }
+  if (!Enviar(id, rt::kTotales, rt::CodificarTotales(numero, std::int32_t(total)))) return;
+  if (total == 0) {
+    static const char detalle[] = "Sin resultados";
+    if (!Enviar(id, rt::kErrorBusqueda,
+                rt::CodificarErrorBusqueda(kErrorSinResultados, numero,
+                                           std::span(reinterpret_cast<const BYTE*>(detalle), sizeof detalle))))
+      return;
+  }
+  Enviar(id, rt::kFinEncontrados, {});
+}
+
+}  // namespace orv::livaro

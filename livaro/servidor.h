@@ -1,0 +1,164 @@
+// CServidorLivaro: the data server on the message bus.
+//
+// One endpoint (class kClaseServidor, title kTituloServidor) owned by the thread that calls
+// Iniciar and then Ejecutar. Everything runs on that thread: the bus handler, the tick timer, the
+// news scan and the answers that follow a request (found symbols, login status), which are queued
+// while the request's handler runs and sent once it has returned.
+//
+// Clients. "ZQMSG_CLIENT_ADD" (wParam = the client's endpoint) adds a client and answers a fresh
+// random nonzero challenge; "ZQMSG_CLIENT_DEL" removes it with its registrations. The login record
+// (1015) is checked against the account file (cuentas.h) with the challenge; in demo mode any valid
+// user name is accepted without a check, and the log says so at start and at each login. The
+// client then gets 2060 with the status and the news texts of the news folder.
+//
+// Ticks. Every 1/TicksPorSegundo seconds each registered symbol takes one step of its source
+// (fuenteticks.h) and every logged-in client that registered it gets the lines in one tick message
+// (2000, split at the protocol's text limit) followed by 2015 with the number of tick messages it
+// has been sent. A client whose process died is dropped at the first failed send; a hung one
+// misses the ticks of the steps it is hung, and is dropped after kMaxFallos sends in a row that
+// timed out.
+//
+// Other requests: 1010 (logged in), 1020 (advertising setting), 1025/1030 (register / unregister,
+// counted per client), 1035/1040 (a price database opened / closed: answered with 2010 saying
+// whether the server holds data for that name), 1045 (data correction: the symbol's daily file is
+// filled up to today and 2035 tells how many bars were added), 1050/1055 (symbol search over
+// Simbolos.dat: 2040 batches, 2045 totals, 2050 error 511 when nothing matched, then 2020),
+// 1005 and 1065 (logged), "RegMsg_Registrar_Simbolos" (Simbolos.dat and Mercados.dat are read
+// again and every client is told to reload them with 2025 and 2030), 0x5FF (acknowledgements,
+// counted).
+#pragma once
+
+#include "ipc/bus.h"
+#include "livaro/ajustes.h"
+#include "livaro/cuentas.h"
+#include "livaro/fuenteticks.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace orv::livaro {
+
+inline constexpr const char* kClaseServidor = "Livaro";
+inline constexpr const char* kTituloServidor = "Livaro - Servidor de datos";
+
+// Search error that means "nothing found".
+inline constexpr std::int32_t kErrorSinResultados = 511;
+// Found symbols sent for one search at most, and per 2040 message.
+inline constexpr std::size_t kMaxEncontrados = 1000;
+inline constexpr std::size_t kEncontradosPorMensaje = 100;
+
+struct SimboloServidor {
+  std::string codigo;
+  std::string nombre;
+  std::string vendor;   // code prefix, e.g. "01"
+  std::string mercado;  // market code
+  char tipo = 'V';
+  int decimales = 2;
+  std::string base;     // price files without extension: <dir>/Livaro/Datos/<vendor>/<market>/<code>
+};
+
+class CServidorLivaro {
+public:
+  struct Opciones {
+    std::string dirAplicacion;           // ending in '/'
+    std::shared_ptr<ipc::Bus> bus;       // null: Bus::Default()
+    std::optional<Ajustes> ajustes;      // null: read from Livaro.ini
+    long fechaDatos = 0;                 // last date of generated and filled data; 0 today
+    DWORD timeoutEnvioMs = 2000;         // per send to a client
+    std::function<void(const std::string&)> registro;  // log lines; null: stderr
+    // Called on the server thread as each tick step begins, with its number (from 1); for
+    // measurements.
+    std::function<void(std::uint64_t)> alCrearTicks;
+  };
+
+  struct Estadisticas {
+    std::uint64_t pasos = 0;
+    std::uint64_t mensajesTick = 0;
+    std::uint64_t lineasTick = 0;
+    std::uint64_t clientes = 0;
+    std::uint64_t acks = 0;
+    std::uint64_t clientesPerdidos = 0;
+  };
+
+  static constexpr int kMaxFallos = 3;
+
+  explicit CServidorLivaro(Opciones opciones);
+  ~CServidorLivaro();
+  CServidorLivaro(const CServidorLivaro&) = delete;
+  CServidorLivaro& operator=(const CServidorLivaro&) = delete;
+
+  // On the thread that will run Ejecutar: reads the settings, accounts and symbols, prepares the
+  // price data (sample data for symbols without files, gaps filled up to today) and opens the
+  // endpoint. False with the reason when the server cannot run.
+  bool Iniciar(std::string* error);
+  // Serves until Detener; returns 0.
+  int Ejecutar();
+  // From any thread: ends Ejecutar soon.
+  void Detener();
+  // From a signal handler: only raises the flag, which the loop sees within a quarter second.
+  void DetenerDesdeSenal() noexcept { m_detener = true; }
+
+  ipc::EndpointId Id() const;
+  Estadisticas GetEstadisticas() const;
+  const std::vector<SimboloServidor>& Simbolos() const { return m_simbolos; }
+  const Ajustes& GetAjustes() const { return m_ajustes; }
+
+  // Prepares the price files of one symbol: generates them when missing (and generation is on),
+  // otherwise appends the missing weekdays up to the data date. Returns the bars added to the
+  // daily file (-1 on error, logged).
+  int PrepararDatos(const SimboloServidor& s);
+
+private:
+  struct Cliente;
+  struct Registrado;
+
+  LRESULT Manejar(const ipc::Incoming& in);
+  LRESULT CopyData(const ipc::Incoming& in);
+  void Log(const std::string& linea);
+  bool CargarSimbolos(std::string* error);
+  const SimboloServidor* BuscarSimbolo(const std::string& codigo) const;
+  Cliente* BuscarCliente(ipc::EndpointId id);
+  void QuitarCliente(ipc::EndpointId id, const char* motivo);
+  void Registrar(Cliente& c, const std::string& codigo);
+  void DesRegistrar(Cliente& c, const std::string& codigo);
+  bool Enviar(ipc::EndpointId id, UINT codigo, const std::vector<BYTE>& datos);
+  void Paso();
+  void EscanearNoticias(bool soloNuevas);
+  void EnviarNoticias(Cliente& c);
+  void ResponderBusqueda(ipc::EndpointId id, std::int32_t numero);
+  void EjecutarPendientes();
+
+  Opciones m_opciones;
+  Carpetas m_carpetas;
+  Ajustes m_ajustes;
+  CCuentas m_cuentas;
+  std::vector<SimboloServidor> m_simbolos;
+  std::map<std::string, std::size_t> m_porCodigo;
+  std::shared_ptr<ipc::Bus> m_bus;
+  std::unique_ptr<ipc::Endpoint> m_endpoint;
+  UINT m_msgVerify = 0, m_msgAdd = 0, m_msgDel = 0, m_msgRegistrar = 0;
+  std::map<ipc::EndpointId, std::unique_ptr<Cliente>> m_clientes;
+  std::map<std::string, std::unique_ptr<Registrado>> m_registrados;
+  std::vector<std::function<void()>> m_pendientes;
+  struct Busqueda;
+  std::map<std::int32_t, std::unique_ptr<Busqueda>> m_busquedas;
+  std::int32_t m_ultimaBusqueda = 0;
+  std::vector<std::pair<std::string, std::string>> m_noticias;  // file name, text
+  std::chrono::steady_clock::time_point m_proximoEscaneo{};
+  DWORD m_hilo = 0;
+  std::atomic<bool> m_detener{false};
+  std::uint64_t m_pasos = 0;
+  mutable std::mutex m_lockEstadisticas;
+  Estadisticas m_estadisticas;
+};
+
+}  // namespace orv::livaro

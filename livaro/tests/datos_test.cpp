@@ -1,0 +1,241 @@
+// The sample-data generator, the tick files, the account file and the settings.
+#include "entorno.h"
+
+#include "livaro/ajustes.h"
+#include "livaro/cuentas.h"
+#include "livaro/fuenteticks.h"
+#include "livaro/generador.h"
+#include "yrbcore/barcsv.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace orv::livaro {
+namespace {
+
+std::string Csv(const std::vector<tagBARRA>& barras, BOOL intradia) {
+  std::ostringstream s;
+  EXPECT_TRUE(EscribirBarrasCSV(s, barras, intradia));
+  return s.str();
+}
+
+TEST(Generador, SameSeedSameBarsAndValidBarFiles) {
+  ParametrosGenerador p;
+  p.semilla = 42;
+  p.fechaFin = 20261213;  // a Sunday: the series ends on Friday the 11th
+  p.anos = 2;
+  p.semanas = 2;
+  p.tipo = 'V';
+  p.decimales = 3;
+  const SerieGenerada a = GenerarSerie("010001SAN", p), b = GenerarSerie("010001SAN", p);
+  EXPECT_EQ(Csv(a.diarias, FALSE), Csv(b.diarias, FALSE));
+  EXPECT_EQ(Csv(a.minutos, TRUE), Csv(b.minutos, TRUE));
+  p.semilla = 43;
+  EXPECT_NE(Csv(GenerarSerie("010001SAN", p).diarias, FALSE), Csv(a.diarias, FALSE));
+  p.semilla = 42;
+  EXPECT_NE(Csv(GenerarSerie("010001BBVA", p).diarias, FALSE), Csv(a.diarias, FALSE));
+
+  ASSERT_GT(a.diarias.size(), 500u);
+  EXPECT_EQ(a.diarias.back().Fecha, 20261211);
+  EXPECT_EQ(a.minutos.size(), 10u * 510);
+  for (const auto& d : a.diarias) {
+    ASSERT_LT(DiaSemana(d.Fecha), 5) << d.Fecha;
+    ASSERT_GE(d.Maximo, std::max(d.Apertura, d.Cierre));
+    ASSERT_LE(d.Minimo, std::min(d.Apertura, d.Cierre));
+    ASSERT_GT(d.Minimo, 0);
+  }
+  // The days with minute bars agree with them.
+  const tagBARRA& ultimo = a.diarias.back();
+  double alto = 0, bajo = 1e300, volumen = 0;
+  for (const auto& m : a.minutos)
+    if (m.Fecha == ultimo.Fecha) {
+      alto = std::max(alto, m.Maximo);
+      bajo = std::min(bajo, m.Minimo);
+      volumen += m.Volumen;
+    }
+  EXPECT_EQ(ultimo.Maximo, alto);
+  EXPECT_EQ(ultimo.Minimo, bajo);
+  EXPECT_EQ(ultimo.Volumen, volumen);
+  EXPECT_EQ(ultimo.Cierre, a.minutos.back().Cierre);
+  EXPECT_EQ(a.minutos.front().Hora, 900);
+  EXPECT_EQ(a.minutos[509].Hora, 1729);
+
+  // The written files read back as bar CSV with the same bars.
+  test::ScratchFolder dir;
+  std::string error;
+  ASSERT_TRUE(EscribirSerie(dir.path() + "01/0001/010001SAN", a, &error)) << error;
+  for (auto [ext, intradia, n] : {std::tuple{".fd", FALSE, a.diarias.size()}, {".min", TRUE, a.minutos.size()}}) {
+    std::ifstream f(dir.path() + "01/0001/010001SAN" + ext);
+    std::vector<tagBARRA> leidas;
+    BOOL esIntradia = !intradia;
+    tagERROR_BARRAS e;
+    ASSERT_TRUE(LeerBarrasCSV(f, leidas, esIntradia, e)) << ext << ": " << e.mensaje.View();
+    EXPECT_EQ(esIntradia, intradia);
+    EXPECT_EQ(leidas.size(), n);
+  }
+  EXPECT_EQ(test::ScratchFolder::Files(dir.path() + "01/0001"),
+            (std::vector<std::string>{"010001SAN.fd", "010001SAN.min"}));
+}
+
+TEST(Generador, GoldenStartOfASeries) {
+  // Pins the stream: a change here changes every newcomer's sample data.
+  ParametrosGenerador p;
+  p.semilla = 1;
+  p.fechaFin = 20260109;
+  p.fechaInicio = 20260105;
+  p.semanas = 0;
+  p.precioInicial = 10;
+  p.decimales = 2;
+  const std::string csv = Csv(GenerarSerie("X", p).diarias, FALSE);
+  EXPECT_EQ(csv,
+            "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n"
+            "20260105,,10.03,10.07,9.82,9.86,58087,0\n"
+            "20260106,,9.87,10.13,9.86,10.08,144164,0\n"
+            "20260107,,10.13,10.4,10.05,10.28,103931,0\n"
+            "20260108,,10.23,10.28,10.15,10.19,86624,0\n"
+            "20260109,,10.16,10.29,9.7,9.86,146327,0\n");
+}
+
+TEST(Cuentas, NeverStoreThePasswordAndVerifyOnlyTheRightOne) {
+  test::ScratchFolder dir;
+  const std::string ruta = dir.path() + "Livaro/Usuarios.dat";
+  {
+    CCuentas c(ruta);
+    ASSERT_TRUE(c.Cargar());
+    ASSERT_TRUE(c.Establecer("ana", "Contraseña1"));
+    ASSERT_TRUE(c.Establecer("luis", "otra-clave"));
+    std::string error;
+    EXPECT_FALSE(c.Establecer("", "x", &error));
+    EXPECT_FALSE(c.Establecer("nombre\tcon tab", "x", &error));
+    EXPECT_FALSE(c.Establecer("ana", "", &error));
+    EXPECT_FALSE(c.Establecer("ana", std::string(21, 'x'), &error));
+  }
+  const std::string texto = test::ScratchFolder::Read(ruta);
+  EXPECT_EQ(texto.find("Contraseña1"), std::string::npos);
+  EXPECT_EQ(texto.find("otra-clave"), std::string::npos);
+  EXPECT_EQ(texto.rfind("ana\tk1:", 0), 0u);
+  struct stat st {};
+  ASSERT_EQ(::stat(ruta.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  // A damaged line is kept and never matches; the others still work after reading back.
+  {
+    std::ofstream f(ruta, std::ios::app);
+    f << "roto\tk1:zz\n";
+  }
+  CCuentas c(ruta);
+  ASSERT_TRUE(c.Cargar());
+  EXPECT_EQ(c.Usuarios(), (std::vector<std::string>{"ana", "luis"}));
+  EXPECT_TRUE(c.Verificar("ana", "Contraseña1"));
+  EXPECT_FALSE(c.Verificar("ana", "contraseña1"));
+  EXPECT_FALSE(c.Verificar("luis", "Contraseña1"));
+  EXPECT_FALSE(c.Verificar("roto", ""));
+  rt::Clave k{};
+  ASSERT_TRUE(rt::ClaveLogin("ana", "Contraseña1", k));
+  ASSERT_TRUE(c.ClaveDe("ana"));
+  EXPECT_TRUE(std::equal(k.begin(), k.end(), c.ClaveDe("ana")->begin()));
+  ASSERT_TRUE(c.Borrar("luis"));
+  EXPECT_FALSE(c.Borrar("luis"));
+  EXPECT_NE(test::ScratchFolder::Read(ruta).find("roto\tk1:zz\n"), std::string::npos);
+}
+
+TEST(Tck, ReadsWritesAndRefusesBadLines) {
+  test::ScratchFolder dir;
+  const std::vector<RegistroTck> registros = {{20260105, 93000, {1, "10.52", 10.52}},
+                                              {20260105, 93000, {9, "1500", 1500}},
+                                              {20260105, 93001, {5, "09:30:01", 0}}};
+  std::ostringstream s;
+  ASSERT_TRUE(EscribirTck(s, registros));
+  EXPECT_EQ(s.str(), "Date,Time,Field,Value\n20260105,093000,1,10.52\n20260105,093000,9,1500\n20260105,093001,5,09:30:01\n");
+  std::vector<RegistroTck> leidos;
+  std::string error;
+  ASSERT_TRUE(LeerTck(dir.Write("a.tck", s.str()), leidos, &error)) << error;
+  ASSERT_EQ(leidos.size(), 3u);
+  EXPECT_EQ(leidos[0].campo.valor, 10.52);
+  EXPECT_EQ(leidos[2].campo.texto, "09:30:01");
+
+  CReproduccionTck r(leidos);
+  std::vector<CampoTick> g;
+  r.Siguiente(g);
+  EXPECT_EQ(g.size(), 2u);
+  r.Siguiente(g);
+  EXPECT_EQ(g.size(), 1u);
+  r.Siguiente(g);  // from the top again
+  EXPECT_EQ(g.size(), 2u);
+
+  struct Caso {
+    const char* linea;
+    const char* error;
+  };
+  const Caso malos[] = {
+      {"20260132,093000,1,1", "línea 2: fecha no válida"},  {"20260105,096000,1,1", "línea 2: hora no válida"},
+      {"20260105,093000,0,1", "línea 2: campo no válido"},  {"20260105,093000,201,1", "línea 2: campo no válido"},
+      {"20260105,093000,1", "línea 2: faltan columnas"},    {"20260105,093000,1,1,2", "línea 2: sobran columnas"},
+      {"20260104,093000,1,1", "línea 2: fecha y hora anteriores"},
+  };
+  for (const auto& m : malos) {
+    const std::string ruta = dir.Write("b.tck", std::string("20260105,000000,1,1\n") + m.linea + "\n");
+    EXPECT_FALSE(LeerTck(ruta, leidos, &error)) << m.linea;
+    EXPECT_EQ(error.rfind(m.error, 0), 0u) << error;
+    EXPECT_TRUE(leidos.empty());
+  }
+  EXPECT_FALSE(LeerTck(dir.Write("c.tck", "20260105,000000,1," + std::string(1100, '9') + "\n"), leidos, &error));
+  EXPECT_FALSE(LeerTck(dir.path() + "no-existe.tck", leidos, &error));
+}
+
+TEST(PaseoAleatorio, DeterministicRoundedAndStartsAtTheLastClose) {
+  CPaseoAleatorio a("010001SAN", 5, 4.123, 'V', 2), b("010001SAN", 5, 4.123, 'V', 2);
+  std::vector<CampoTick> ga, gb;
+  a.Siguiente(ga);
+  b.Siguiente(gb);
+  ASSERT_FALSE(ga.empty());
+  EXPECT_EQ(ga[0].campo, kCampoCierreAnterior);
+  EXPECT_EQ(ga[0].texto, "4.12");
+  for (int i = 0; i < 1000; ++i) {
+    a.Siguiente(ga);
+    b.Siguiente(gb);
+    ASSERT_EQ(ga.size(), gb.size());
+    for (std::size_t j = 0; j < ga.size(); ++j) ASSERT_EQ(ga[j].texto, gb[j].texto);
+  }
+  EXPECT_GT(a.Ultimo(), 2.0);
+  EXPECT_LT(a.Ultimo(), 8.0);
+}
+
+TEST(Ajustes, ReadValuesDefaultsAndErrors) {
+  test::ScratchFolder dir;
+  Ajustes a;
+  std::string error;
+  ASSERT_TRUE(LeerAjustes(dir.path() + "no-existe.ini", a, &error));
+  EXPECT_FALSE(a.modoDemo);  // off unless set
+
+  const std::string ruta = dir.path() + "Livaro/Livaro.ini";
+  ASSERT_TRUE(EscribirAjustesIniciales(ruta));
+  EXPECT_FALSE(EscribirAjustesIniciales(ruta));  // never replaced
+  ASSERT_TRUE(LeerAjustes(ruta, a, &error)) << error;
+  EXPECT_TRUE(a.modoDemo);
+  EXPECT_EQ(a.ticksPorSegundo, 4.0);
+
+  struct Caso {
+    const char* texto;
+    bool ok;
+  };
+  const Caso casos[] = {
+      {"[Servidor]\nFuente = tck\nTicksPorSegundo = 0.5\n", true},
+      {"[Servidor]\nFuente = otra\n", false},
+      {"[Servidor]\nTicksPorSegundo = 0\n", false},
+      {"[Servidor]\nTicksPorSegundo = muchos\n", false},
+      {"[Datos]\nAnosDiarios = 31\n", false},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(LeerAjustes(dir.Write("x.ini", c.texto), a, &error), c.ok) << c.texto;
+  }
+  ASSERT_TRUE(LeerAjustes(dir.Write("x.ini", casos[0].texto), a, &error));
+  EXPECT_TRUE(a.fuenteTck);
+  EXPECT_EQ(a.ticksPorSegundo, 0.5);
+}
+
+}  // namespace
+}  // namespace orv::livaro

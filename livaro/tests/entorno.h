@@ -1,0 +1,80 @@
+// A data server on a scratch bus and folder, running on its own thread, for the tests.
+#pragma once
+
+#include "base/thread.h"
+#include "ipc/scratchbus.h"
+#include "livaro/cliente.h"
+#include "livaro/servidor.h"
+#include "testsupport/scratch_folder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <string>
+
+namespace orv::livaro::prueba {
+
+inline std::string Fuente(const std::string& relativo) {
+  const char* raiz = std::getenv("ORV_SOURCE_DIR");
+  return std::string(raiz ? raiz : "../..") + "/" + relativo;
+}
+
+// An application directory with the default instrument files.
+inline void CopiarInstrumentos(const std::string& dir) {
+  std::filesystem::create_directories(dir + "Datos/General");
+  for (const char* f : {"Simbolos.dat", "Mercados.dat"})
+    std::filesystem::copy_file(Fuente(std::string("data/Datos/General/") + f), dir + "Datos/General/" + f,
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+inline Ajustes AjustesPrueba() {
+  Ajustes a;
+  a.ticksPorSegundo = 50;
+  a.generar = false;
+  a.semilla = 7;
+  return a;
+}
+
+class ServidorEnHilo {
+public:
+  explicit ServidorEnHilo(const std::string& dir, Ajustes ajustes, ipc::ScratchBus& scratch,
+                          std::function<void(std::uint64_t)> alCrear = {}) {
+    std::promise<std::string> listo;
+    auto futuro = listo.get_future();
+    m_hilo.Start([&, dir, ajustes, alCrear](WorkerThread&) -> DWORD {
+      CServidorLivaro::Opciones o;
+      o.dirAplicacion = dir;
+      o.bus = scratch.OpenPeer();
+      o.ajustes = ajustes;
+      o.fechaDatos = 20261211;
+      o.timeoutEnvioMs = 1000;
+      o.registro = [](const std::string&) {};
+      o.alCrearTicks = alCrear;
+      CServidorLivaro s(o);
+      std::string error;
+      if (!s.Iniciar(&error)) {
+        listo.set_value(error.empty() ? "?" : error);
+        return 1;
+      }
+      m_servidor = &s;
+      listo.set_value("");
+      s.Ejecutar();
+      m_servidor = nullptr;
+      return 0;
+    });
+    error = futuro.get();
+  }
+  ~ServidorEnHilo() { Detener(); }
+  void Detener() {
+    if (auto* s = m_servidor.load()) s->Detener();
+    m_hilo.Join(10000);
+  }
+  CServidorLivaro* operator->() { return m_servidor.load(); }
+  std::string error;
+
+private:
+  std::atomic<CServidorLivaro*> m_servidor{nullptr};
+  WorkerThread m_hilo;
+};
+
+}  // namespace orv::livaro::prueba

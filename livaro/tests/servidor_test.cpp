@@ -1,0 +1,329 @@
+// The server against clients on a scratch bus: login, registration, ticks, search, news, gap
+// filling, several clients, and clients that go away.
+#include "entorno.h"
+
+#include "base/regmsg.h"
+#include "livaro/cuentas.h"
+
+#include <gtest/gtest.h>
+
+#include "yrbcore/barcsv.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+
+namespace orv::livaro {
+namespace {
+
+using prueba::AjustesPrueba;
+using prueba::ServidorEnHilo;
+
+// A client that keeps what arrives.
+struct Recibido {
+  std::vector<rt::MensajeServidor> mensajes;
+  std::vector<rt::LineaTick> ticks;
+  int mensajesTick = 0;
+  int avisosTick = 0;
+  int Cuenta(UINT codigo) const {
+    int n = 0;
+    for (const auto& m : mensajes) n += m.codigo == codigo;
+    return n;
+  }
+};
+
+std::unique_ptr<CClienteLivaro> NuevoCliente(ipc::ScratchBus& scratch, Recibido& r) {
+  CClienteLivaro::Opciones o;
+  o.bus = scratch.OpenPeer();
+  o.verificarPrograma = false;  // the server lives in this test program
+  o.timeoutMs = 3000;
+  auto c = std::make_unique<CClienteLivaro>(o);
+  c->alMensaje = [&r](const rt::MensajeServidor& m) {
+    r.mensajes.push_back(m);
+    if (m.codigo == rt::kTick) {
+      ++r.mensajesTick;
+      auto l = rt::LeerTicks(m.texto.View());
+      r.ticks.insert(r.ticks.end(), l.begin(), l.end());
+    }
+    if (m.codigo == rt::kNuevosTicks) ++r.avisosTick;
+  };
+  return c;
+}
+
+class ServidorTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.ok());
+    prueba::CopiarInstrumentos(dir.path());
+  }
+  std::unique_ptr<ServidorEnHilo> Arrancar(Ajustes a = AjustesPrueba()) {
+    auto s = std::make_unique<ServidorEnHilo>(dir.path(), a, scratch);
+    EXPECT_EQ(s->error, "");
+    return s;
+  }
+  orv::test::ScratchFolder dir;
+  ipc::ScratchBus scratch;
+};
+
+TEST_F(ServidorTest, LoginAcceptsOnlyTheRightProofOrDemoMode) {
+  {
+    CCuentas cuentas(dir.path() + "Livaro/Usuarios.dat");
+    ASSERT_TRUE(cuentas.Cargar());
+    ASSERT_TRUE(cuentas.Establecer("ana", "secreto1"));
+  }
+  struct Caso {
+    bool demo;
+    const char* usuario;
+    const char* clave;
+    int estado;
+  };
+  const Caso casos[] = {
+      {false, "ana", "secreto1", rt::kConexionAceptada},
+      {false, "ana", "otra", rt::kUsuarioNoRegistrado},
+      {false, "nadie", "secreto1", rt::kUsuarioNoRegistrado},
+      {true, "nadie", "cualquiera", rt::kConexionAceptada},
+      {true, "ana", "otra", rt::kConexionAceptada},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.demo ? "demo " : "") + c.usuario + "/" + c.clave);
+    Ajustes a = AjustesPrueba();
+    a.modoDemo = c.demo;
+    auto servidor = Arrancar(a);
+    Recibido r;
+    auto cliente = NuevoCliente(scratch, r);
+    std::string error;
+    EXPECT_EQ(cliente->Conectar(c.usuario, c.clave, &error), c.estado == rt::kConexionAceptada) << error;
+    EXPECT_EQ(cliente->Estado(), c.estado);
+    EXPECT_EQ(cliente->Enviar(rt::kConectado, {}), c.estado == rt::kConexionAceptada ? 1 : 0);
+    // Without a login nothing is served.
+    if (c.estado != rt::kConexionAceptada) {
+      EXPECT_TRUE(cliente->Registrar({"010001SAN"}));
+      cliente->Esperar(200);
+      EXPECT_EQ(r.mensajesTick, 0);
+    }
+  }
+}
+
+TEST_F(ServidorTest, RecordWithTheClearPasswordMethodIsRefused) {
+  CCuentas cuentas(dir.path() + "Livaro/Usuarios.dat");
+  ASSERT_TRUE(cuentas.Cargar());
+  ASSERT_TRUE(cuentas.Establecer("ana", "secreto1"));
+  auto servidor = Arrancar();
+  Recibido r;
+  auto cliente = NuevoCliente(scratch, r);
+  std::string error;
+  ASSERT_FALSE(cliente->Conectar("ana", "mala", &error));  // finds the server and gets a challenge
+  rt::Login login;
+  login.usuario = "ana";
+  login.metodo = rt::kMetodoLoginClaro;
+  cliente->Enviar(rt::kLogin, rt::CodificarLogin(login));
+  r.mensajes.clear();
+  cliente->Esperar(2000, [&] { return r.Cuenta(rt::kEstado) > 0; });
+  ASSERT_EQ(r.Cuenta(rt::kEstado), 1);
+  EXPECT_EQ(r.mensajes.back().a, rt::kUsuarioNoRegistrado);
+}
+
+TEST_F(ServidorTest, TicksOfRegisteredSymbolsArriveAndStopAfterUnregistering) {
+  Ajustes a = AjustesPrueba();
+  a.modoDemo = true;
+  auto servidor = Arrancar(a);
+  Recibido r;
+  auto cliente = NuevoCliente(scratch, r);
+  std::string error;
+  ASSERT_TRUE(cliente->Conectar("demo", "", &error)) << error;
+  ASSERT_TRUE(cliente->Registrar({"010001SAN", "010001BBVA", "NOEXISTE"}));
+  ASSERT_TRUE(cliente->Esperar(5000, [&] { return r.mensajesTick >= 5; }));
+  std::set<std::string> codigos;
+  std::set<int> campos;
+  for (const auto& t : r.ticks) {
+    codigos.insert(std::string(t.codigo.View()));
+    campos.insert(t.campo);
+    if (t.campo == kCampoUltimo) {
+      EXPECT_GT(t.valor, 0);
+    }
+  }
+  EXPECT_EQ(codigos, (std::set<std::string>{"010001BBVA", "010001SAN"}));
+  for (int c : {kCampoUltimo, kCampoCompra, kCampoVenta, kCampoHora, kCampoVolumen, kCampoCierreAnterior})
+    EXPECT_TRUE(campos.count(c)) << c;
+  EXPECT_GE(r.avisosTick, r.mensajesTick - 1);  // 2015 follows each step's messages
+  // The first step of a symbol carries its previous close and the opening.
+  ASSERT_TRUE(cliente->DesRegistrar({"010001SAN", "010001BBVA"}));
+  cliente->Esperar(100);
+  const int antes = r.mensajesTick;
+  cliente->Esperar(400);
+  EXPECT_EQ(r.mensajesTick, antes);
+  // Registering again starts again.
+  ASSERT_TRUE(cliente->Registrar({"010001SAN"}));
+  EXPECT_TRUE(cliente->Esperar(3000, [&] { return r.mensajesTick > antes; }));
+}
+
+TEST_F(ServidorTest, SearchFindsSymbolsByNameCodeKindAndMarket) {
+  Ajustes a = AjustesPrueba();
+  a.modoDemo = true;
+  auto servidor = Arrancar(a);
+  Recibido r;
+  auto cliente = NuevoCliente(scratch, r);
+  std::string error;
+  ASSERT_TRUE(cliente->Conectar("demo", "", &error)) << error;
+  struct Caso {
+    const char* letra;
+    const char* mercado;
+    const char* texto;
+    int contiene;
+    bool conSan;
+  };
+  const Caso casos[] = {{"*", "", "santander", 1, true}, {"*", "", "SAN", 0, true}, {"V", "0001", "", 0, true},
+                        {"I", "", "", 0, false},         {"*", "0096", "", 0, false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.letra) + "/" + c.mercado + "/" + c.texto);
+    r.mensajes.clear();
+    rt::Busqueda b;
+    b.letra = c.letra;
+    b.vendor = "01";
+    b.mercado = c.mercado;
+    b.texto = c.texto;
+    b.contiene = c.contiene;
+    const auto numero = std::int32_t(cliente->Enviar(rt::kBuscarSimbolos, rt::CodificarBusqueda(b)));
+    ASSERT_GT(numero, 0);
+    ASSERT_TRUE(cliente->Esperar(3000, [&] { return r.Cuenta(rt::kFinEncontrados) == 1; }));
+    std::vector<rt::SimboloEncontrado> e;
+    int total = -1;
+    for (const auto& m : r.mensajes) {
+      if (m.codigo == rt::kEncontrados) e.insert(e.end(), m.encontrados.begin(), m.encontrados.end());
+      if (m.codigo == rt::kTotales) {
+        EXPECT_EQ(m.a, numero);
+        total = m.b;
+      }
+    }
+    EXPECT_EQ(total, int(e.size()));
+    bool san = false;
+    for (const auto& s : e) {
+      EXPECT_EQ(s.busqueda, numero);
+      if (c.letra[0] != '*') {
+        EXPECT_EQ(s.letra1, c.letra[0]);
+      }
+      san = san || s.codigo == "010001SAN";
+    }
+    EXPECT_EQ(san, c.conSan);
+    if (e.empty()) {
+      ASSERT_EQ(r.Cuenta(rt::kErrorBusqueda), 1);
+    } else {
+      EXPECT_EQ(r.Cuenta(rt::kErrorBusqueda), 0);
+    }
+  }
+}
+
+TEST_F(ServidorTest, TwoClientsGetOnlyTheirOwnSymbolsAndADeadOneIsDropped) {
+  Ajustes a = AjustesPrueba();
+  a.modoDemo = true;
+  auto servidor = Arrancar(a);
+  Recibido r1, r2;
+  auto c1 = NuevoCliente(scratch, r1);
+  auto c2 = NuevoCliente(scratch, r2);
+  std::string error;
+  ASSERT_TRUE(c1->Conectar("uno", "", &error)) << error;
+  ASSERT_TRUE(c2->Conectar("dos", "", &error)) << error;
+  ASSERT_TRUE(c1->Registrar({"010001SAN"}));
+  ASSERT_TRUE(c2->Registrar({"010001SAN", "010001ITX"}));
+  // Both owner threads are this one: pumping one client serves both.
+  ASSERT_TRUE(c1->Esperar(5000, [&] { return r1.mensajesTick >= 3 && r2.mensajesTick >= 3; }));
+  for (const auto& t : r1.ticks) EXPECT_EQ(t.codigo, "010001SAN");
+  std::set<std::string> codigos2;
+  for (const auto& t : r2.ticks) codigos2.insert(std::string(t.codigo.View()));
+  EXPECT_EQ(codigos2, (std::set<std::string>{"010001ITX", "010001SAN"}));
+
+  // The second client goes away without saying so (its endpoint is gone, as when its process dies).
+  c2.reset();
+  ASSERT_TRUE(c1->Esperar(5000, [&] { return (*servidor)->GetEstadisticas().clientesPerdidos == 1; }));
+  const int antes = r1.mensajesTick;
+  EXPECT_TRUE(c1->Esperar(3000, [&] { return r1.mensajesTick > antes + 3; }));
+  EXPECT_EQ((*servidor)->GetEstadisticas().clientes, 1u);
+
+  // DEL removes a client and its registrations.
+  c1->Desconectar();
+  c1->Esperar(200);
+  EXPECT_EQ((*servidor)->GetEstadisticas().clientes, 0u);
+  const int despues = r1.mensajesTick;
+  c1->Esperar(300);
+  EXPECT_EQ(r1.mensajesTick, despues);
+}
+
+TEST_F(ServidorTest, NewsDatabasesGapsAndReloads) {
+  dir.Write("Livaro/Noticias/001.txt", "Apertura: la bolsa sube");
+  // A daily file that ends a week before the data date.
+  dir.Write("Livaro/Datos/01/0001/010001SAN.fd",
+            "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n20261203,,4,4.1,3.9,4.05,1000,0\n");
+  Ajustes a = AjustesPrueba();
+  a.modoDemo = true;
+  auto servidor = Arrancar(a);
+  Recibido r;
+  auto cliente = NuevoCliente(scratch, r);
+  std::string error;
+  ASSERT_TRUE(cliente->Conectar("demo", "", &error)) << error;
+  ASSERT_TRUE(cliente->Esperar(3000, [&] { return r.Cuenta(rt::kNoticia) == 1; }));
+  EXPECT_EQ(r.mensajes.back().texto, "Apertura: la bolsa sube");
+  // A news text that appears later reaches the connected client once.
+  dir.Write("Livaro/Noticias/002.txt", "Cierre");
+  ASSERT_TRUE(cliente->Esperar(8000, [&] { return r.Cuenta(rt::kNoticia) == 2; }));
+  cliente->Esperar(100);
+  EXPECT_EQ(r.Cuenta(rt::kNoticia), 2);
+
+  // Database availability: a symbol with files, a vendor folder, an unknown name.
+  for (auto [nombre, hay] : {std::pair{"010001SAN", 1}, {"01", 1}, {"ZZZ", 0}}) {
+    r.mensajes.clear();
+    cliente->Enviar(rt::kAbrirDb, rt::CodificarNombre(nombre, 0));
+    ASSERT_TRUE(cliente->Esperar(2000, [&] { return r.Cuenta(rt::kDbDisponible) == 1; })) << nombre;
+    EXPECT_EQ(r.mensajes.back().texto, nombre);
+    EXPECT_EQ(r.mensajes.back().a, hay) << nombre;
+  }
+
+  // The start filled the gap up to the data date (Friday 2026-12-11): 6 weekdays more.
+  std::vector<tagBARRA> barras;
+  BOOL intradia = TRUE;
+  tagERROR_BARRAS e;
+  {
+    std::ifstream f(dir.path() + "Livaro/Datos/01/0001/010001SAN.fd");
+    ASSERT_TRUE(LeerBarrasCSV(f, barras, intradia, e)) << e.mensaje.View();
+  }
+  ASSERT_EQ(barras.size(), 7u);
+  EXPECT_EQ(barras.back().Fecha, 20261211);
+  EXPECT_FALSE(intradia);
+  // A correction: nothing is missing now, so 2035 tells 0 bars.
+  r.mensajes.clear();
+  rt::Correccion c;
+  c.codigo = "010001SAN";
+  cliente->Enviar(rt::kCorregirDatos, rt::CodificarCorreccion(c));
+  ASSERT_TRUE(cliente->Esperar(2000, [&] { return r.Cuenta(rt::kHuecoRelleno) == 1; }));
+  EXPECT_EQ(r.mensajes.back().texto, "010001SAN");
+  EXPECT_EQ(r.mensajes.back().a, 0);
+
+  // "Registrar un nuevo simbolo": the server reads the instrument files again and tells the client.
+  r.mensajes.clear();
+  cliente->Post(::RegisterWindowMessage(rt::kNombreRegistrarSimbolos), 0, 0);
+  ASSERT_TRUE(cliente->Esperar(2000, [&] { return r.Cuenta(rt::kRecargarMercados) == 1; }));
+  EXPECT_EQ(r.Cuenta(rt::kRecargarSimbolos), 1);
+}
+
+TEST_F(ServidorTest, TickFilesAreReplayedWhenTheSettingsSaySo) {
+  dir.Write("Livaro/Datos/01/0001/010001SAN.tck",
+            "Date,Time,Field,Value\n20261211,090000,1,4.50\n20261211,090000,5,09:00:00\n20261211,090001,1,4.51\n");
+  Ajustes a = AjustesPrueba();
+  a.modoDemo = true;
+  a.fuenteTck = true;
+  auto servidor = Arrancar(a);
+  Recibido r;
+  auto cliente = NuevoCliente(scratch, r);
+  std::string error;
+  ASSERT_TRUE(cliente->Conectar("demo", "", &error)) << error;
+  ASSERT_TRUE(cliente->Registrar({"010001SAN"}));
+  ASSERT_TRUE(cliente->Esperar(3000, [&] { return r.ticks.size() >= 6; }));
+  const std::vector<std::pair<int, std::string>> esperado = {{1, "4.50"}, {5, "09:00:00"}, {1, "4.51"},
+                                                             {1, "4.50"}, {5, "09:00:00"}, {1, "4.51"}};
+  for (std::size_t i = 0; i < esperado.size(); ++i) {
+    EXPECT_EQ(r.ticks[i].campo, esperado[i].first);
+    EXPECT_EQ(r.ticks[i].texto, esperado[i].second.c_str());
+  }
+}
+
+}  // namespace
+}  // namespace orv::livaro
