@@ -1,0 +1,107 @@
+// The averages and average oscillators of indicators3 over 1,000,000 bars: for each class a full
+// calculation and the real-time update of the newest bar (rewritten, then calculated alone), and
+// beside them a plain loop of the same formula over the price arrays. Reported as bars per second.
+#include "indicators3/oscml.h"
+#include "yrbcore/fuentememoria.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kBarras = 1000000;
+
+CFuenteMemoria& Precios() {
+  static std::unique_ptr<CFuenteMemoria> f = [] {
+    auto p = std::make_unique<CFuenteMemoria>();
+    p->Reservar(kBarras);
+    std::uint32_t x = 2463534242u;
+    auto azar = [&x] {
+      x ^= x << 13;
+      x ^= x >> 17;
+      x ^= x << 5;
+      return (x & 0xFFFFFF) / 16777216.0;
+    };
+    double precio = 100.0;
+    for (int i = 0; i < kBarras; ++i) {
+      tagBARRA b;
+      b.Fecha = 20000101;
+      b.Apertura = precio;
+      precio = std::max(1.0, precio + (azar() - 0.5) * 2.0);
+      b.Cierre = precio;
+      b.Maximo = std::max(b.Apertura, b.Cierre) + azar();
+      b.Minimo = std::min(b.Apertura, b.Cierre) - azar() * 0.5;
+      b.Volumen = 1000.0;
+      p->Anadir(b);
+    }
+    return p;
+  }();
+  return *f;
+}
+
+template <class T>
+void Completo(benchmark::State& state) {
+  CFuenteMemoria& p = Precios();
+  T obj(&p, 0);
+  obj.Calcular(obj.GetOffset(), kBarras - 1, YRB_MODO_NORMAL);  // the lines grown once, as on a chart
+  for (auto _ : state) {
+    obj.Calcular(obj.GetOffset(), kBarras - 1, YRB_MODO_NORMAL);
+    benchmark::DoNotOptimize(obj.GetDatos(kBarras - 1, 0, 0));
+  }
+  state.SetItemsProcessed(state.iterations() * kBarras);
+}
+
+template <class T>
+void TiempoReal(benchmark::State& state) {
+  CFuenteMemoria& p = Precios();
+  T obj(&p, 0);
+  obj.Calcular(obj.GetOffset(), kBarras - 1, YRB_MODO_NORMAL);
+  const tagBARRA original = p.GetBarra(kBarras - 1);
+  tagBARRA b = original;
+  int k = 0;
+  for (auto _ : state) {
+    b.Cierre = original.Cierre * (1.0 + 0.01 * (k++ % 7 - 3));
+    p.SetBarra(kBarras - 1, b);
+    obj.Calcular(kBarras - 1, kBarras - 1, YRB_MODO_NORMAL);
+    benchmark::DoNotOptimize(obj.GetDatos(kBarras - 1, 0, 0));
+  }
+  p.SetBarra(kBarras - 1, original);
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The first branded average over high, low and close arrays, period n.
+void PlanoML1(benchmark::State& state) {
+  const CFuenteMemoria& p = Precios();
+  const double* h = p.GetCampo(CAMPO_MAXIMO);
+  const double* l = p.GetCampo(CAMPO_MINIMO);
+  const double* c = p.GetCampo(CAMPO_CIERRE);
+  const int n = 10;
+  std::vector<double> out(kBarras, 0.0);
+  for (auto _ : state) {
+    double s = 0.0;
+    for (int b = 0; b < n; ++b) s += c[b];
+    out[n - 1] = s / n;
+    for (int i = n; i < kBarras; ++i) {
+      const double m = (h[i] + l[i]) / 2.0, pm = (h[i - 1] + l[i - 1]) / 2.0;
+      const bool mueve = c[i - 1] > m ? pm < m : pm > m;
+      out[i] = mueve ? ((n - 1) * out[i - 1] + m) / n : out[i - 1];
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kBarras);
+}
+
+}  // namespace
+
+BENCHMARK(Completo<COscML1>)->Name("ML1/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(PlanoML1)->Name("ML1/bucle_plano")->Unit(benchmark::kMillisecond);
+BENCHMARK(TiempoReal<COscML1>)->Name("ML1/tiempo_real");
+BENCHMARK(Completo<COscML2>)->Name("ML2/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(TiempoReal<COscML2>)->Name("ML2/tiempo_real");
+BENCHMARK(Completo<COscML3>)->Name("ML3/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(TiempoReal<COscML3>)->Name("ML3/tiempo_real");
