@@ -4,11 +4,13 @@
 #include "indicators2/registro.h"
 
 #include "indicators2/osczgo.h"
+#include "indicators2/registro_medias.h"
 #include "yrbcore/tipos.h"
 
 namespace {
 
 void Registrar() {
+  RegistrarOsciladoresMedias_indicators2();
   static const CRegistroCalculos registro{
       {COscZGO::TIPO, CrearCalculoFuente<COscZGO>, {{"reversal", TRUE, 5.0}, {"field", FALSE, 0}}},
   };

@@ -1,6 +1,7 @@
 #include "indicators3/registro_medias.h"
 
 #include "indicators3/oscml.h"
+#include "indicators3/oscmxa.h"
 #include "yrbcore/tipos.h"
 
 void RegistrarOsciladoresMedias_indicators3() {
@@ -8,5 +9,11 @@ void RegistrarOsciladoresMedias_indicators3() {
       {COscML1::TIPO, CrearCalculoFuente<COscML1>, {{"period", FALSE, 10}, {"field", FALSE, 0}}},
       {COscML2::TIPO, CrearCalculoFuente<COscML2>, {{"period", FALSE, 10}, {"field", FALSE, 0}}},
       {COscML3::TIPO, CrearCalculoFuente<COscML3>, {{"period", FALSE, 10}, {"field", FALSE, 0}}},
+      {COscM1A::TIPO, CrearCalculoFuente<COscM1A>, {{"period", FALSE, 5}, {"field", FALSE, 0}, {"band", TRUE, 0.0}}},
+      {COscM2A::TIPO, CrearCalculoFuente<COscM2A>, {{"period", FALSE, 10}, {"field", FALSE, 0}, {"band", TRUE, 0.0}}},
+      {COscM3A::TIPO, CrearCalculoFuente<COscM3A>, {{"period", FALSE, 5}, {"field", FALSE, 0}, {"band", TRUE, 0.0}}},
+      {COscM5A::TIPO, CrearCalculoFuente<COscM5A>, {{"period", FALSE, 10}, {"field", FALSE, 0}, {"band", TRUE, 0.0}}},
+      {COscM7A::TIPO, CrearCalculoFuente<COscM7A>, {{"period", FALSE, 5}, {"field", FALSE, 0}, {"band", TRUE, 0.0}}},
+      {COscOL1::TIPO, CrearCalculoFuente<COscOL1>, {{"period", FALSE, 10}, {"field", FALSE, 0}, {"band", TRUE, 0.0}}},
   };
 }
