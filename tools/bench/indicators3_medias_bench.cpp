@@ -2,6 +2,7 @@
 // calculation and the real-time update of the newest bar (rewritten, then calculated alone), and
 // beside them a plain loop of the same formula over the price arrays. Reported as bars per second.
 #include "indicators3/oscml.h"
+#include "indicators3/oscmxa.h"
 #include "yrbcore/fuentememoria.h"
 
 #include <benchmark/benchmark.h>
@@ -96,6 +97,25 @@ void PlanoML1(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBarras);
 }
 
+// The simple oscillator: a running window sum of the close, then the distance in per cent.
+void PlanoM1A(benchmark::State& state) {
+  const double* c = Precios().GetCampo(CAMPO_CIERRE);
+  const int n = 5;
+  std::vector<double> out(kBarras, 0.0);
+  for (auto _ : state) {
+    double s = 0.0;
+    for (int b = 0; b < n - 1; ++b) s += c[b];
+    for (int i = n - 1; i < kBarras; ++i) {
+      s += c[i];
+      const double a = s / n;
+      out[i] = (c[i] - a) * 100.0 / a;
+      s -= c[i - n + 1];
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kBarras);
+}
+
 }  // namespace
 
 BENCHMARK(Completo<COscML1>)->Name("ML1/completo")->Unit(benchmark::kMillisecond);
@@ -105,3 +125,16 @@ BENCHMARK(Completo<COscML2>)->Name("ML2/completo")->Unit(benchmark::kMillisecond
 BENCHMARK(TiempoReal<COscML2>)->Name("ML2/tiempo_real");
 BENCHMARK(Completo<COscML3>)->Name("ML3/completo")->Unit(benchmark::kMillisecond);
 BENCHMARK(TiempoReal<COscML3>)->Name("ML3/tiempo_real");
+BENCHMARK(Completo<COscM1A>)->Name("M1A/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(PlanoM1A)->Name("M1A/bucle_plano")->Unit(benchmark::kMillisecond);
+BENCHMARK(TiempoReal<COscM1A>)->Name("M1A/tiempo_real");
+BENCHMARK(Completo<COscM2A>)->Name("M2A/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(TiempoReal<COscM2A>)->Name("M2A/tiempo_real");
+BENCHMARK(Completo<COscM3A>)->Name("M3A/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(TiempoReal<COscM3A>)->Name("M3A/tiempo_real");
+BENCHMARK(Completo<COscM5A>)->Name("M5A/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(TiempoReal<COscM5A>)->Name("M5A/tiempo_real");
+BENCHMARK(Completo<COscM7A>)->Name("M7A/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(TiempoReal<COscM7A>)->Name("M7A/tiempo_real");
+BENCHMARK(Completo<COscOL1>)->Name("OL1/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(TiempoReal<COscOL1>)->Name("OL1/tiempo_real");

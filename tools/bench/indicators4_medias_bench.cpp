@@ -2,6 +2,7 @@
 // calculation and the real-time update of the newest bar (rewritten, then calculated alone), and
 // beside them a plain loop of the same formula over the price arrays. Reported as bars per second.
 #include "indicators4/oscmad.h"
+#include "indicators4/oscmediaosc.h"
 #include "indicators4/oscvhf.h"
 #include "yrbcore/fuentememoria.h"
 
@@ -115,6 +116,26 @@ void PlanoMAD(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBarras);
 }
 
+// The flat oscillator: Wilder's smoothing of the close seeded with the simple mean, then the
+// distance in per cent.
+void PlanoM4A(benchmark::State& state) {
+  const double* c = Precios().GetCampo(CAMPO_CIERRE);
+  const int n = 6;
+  std::vector<double> out(kBarras, 0.0);
+  for (auto _ : state) {
+    double a = 0.0;
+    for (int b = 0; b < n; ++b) a += c[b];
+    a /= n;
+    out[n - 1] = (c[n - 1] - a) * 100.0 / a;
+    for (int i = n; i < kBarras; ++i) {
+      a = (a * (n - 1) + c[i]) / n;
+      out[i] = (c[i] - a) * 100.0 / a;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kBarras);
+}
+
 }  // namespace
 
 BENCHMARK(Completo<COscVHF>)->Name("VHF/completo")->Unit(benchmark::kMillisecond);
@@ -123,3 +144,12 @@ BENCHMARK(TiempoReal<COscVHF>)->Name("VHF/tiempo_real");
 BENCHMARK(Completo<COscMAD>)->Name("MAD/completo")->Unit(benchmark::kMillisecond);
 BENCHMARK(PlanoMAD)->Name("MAD/bucle_plano")->Unit(benchmark::kMillisecond);
 BENCHMARK(TiempoReal<COscMAD>)->Name("MAD/tiempo_real");
+BENCHMARK(Completo<COscM4A>)->Name("M4A/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(PlanoM4A)->Name("M4A/bucle_plano")->Unit(benchmark::kMillisecond);
+BENCHMARK(TiempoReal<COscM4A>)->Name("M4A/tiempo_real");
+BENCHMARK(Completo<COscM6A>)->Name("M6A/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(TiempoReal<COscM6A>)->Name("M6A/tiempo_real");
+BENCHMARK(Completo<COscM8A>)->Name("M8A/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(TiempoReal<COscM8A>)->Name("M8A/tiempo_real");
+BENCHMARK(Completo<COscM9A>)->Name("M9A/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(TiempoReal<COscM9A>)->Name("M9A/tiempo_real");
