@@ -2,6 +2,7 @@
 
 #include "indicators3/oscml.h"
 #include "indicators3/oscmxa.h"
+#include "indicators3/oscextremos.h"
 #include "yrbcore/tipos.h"
 
 void RegistrarOsciladoresMedias_indicators3() {
@@ -15,5 +16,13 @@ void RegistrarOsciladoresMedias_indicators3() {
       {COscM5A::TIPO, CrearCalculoFuente<COscM5A>, {{"period", FALSE, 10}, {"field", FALSE, 0}, {"band", TRUE, 0.0}}},
       {COscM7A::TIPO, CrearCalculoFuente<COscM7A>, {{"period", FALSE, 5}, {"field", FALSE, 0}, {"band", TRUE, 0.0}}},
       {COscOL1::TIPO, CrearCalculoFuente<COscOL1>, {{"period", FALSE, 10}, {"field", FALSE, 0}, {"band", TRUE, 0.0}}},
+      {COscM1B::TIPO, CrearCalculoFuente<COscM1B>, {{"period", FALSE, 5}, {"field", FALSE, 0}, {"b1", TRUE, 80.0}, {"b2", TRUE, 0.0}, {"b3", TRUE, -80.0}}},
+      {COscM3B::TIPO, CrearCalculoFuente<COscM3B>, {{"period", FALSE, 5}, {"field", FALSE, 0}, {"b1", TRUE, 80.0}, {"b2", TRUE, 0.0}, {"b3", TRUE, -80.0}}},
+      {COscM4B::TIPO, CrearCalculoFuente<COscM4B>, {{"period", FALSE, 6}, {"field", FALSE, 0}, {"b1", TRUE, 80.0}, {"b2", TRUE, 0.0}, {"b3", TRUE, -80.0}}},
+      {COscM5B::TIPO, CrearCalculoFuente<COscM5B>, {{"period", FALSE, 9}, {"field", FALSE, 0}, {"b1", TRUE, 80.0}, {"b2", TRUE, 0.0}, {"b3", TRUE, -80.0}}},
+      {COscM7B::TIPO, CrearCalculoFuente<COscM7B>, {{"period", FALSE, 5}, {"field", FALSE, 0}, {"b1", TRUE, 80.0}, {"b2", TRUE, 0.0}, {"b3", TRUE, -80.0}}},
+      {COscM8B::TIPO, CrearCalculoFuente<COscM8B>, {{"period", FALSE, 10}, {"field", FALSE, 0}, {"b1", TRUE, 80.0}, {"b2", TRUE, 0.0}, {"b3", TRUE, -80.0}}},
+      {COscL1P::TIPO, CrearCalculoFuente<COscL1P>, {{"period", FALSE, 10}, {"field", FALSE, 0}, {"b1", TRUE, 80.0}, {"b2", TRUE, 0.0}, {"b3", TRUE, -80.0}}},
+      {COscM6B::TIPO, CrearCalculoFuente<COscM6B>, {{"period", FALSE, 5}, {"weight", FALSE, 3}, {"field", FALSE, 0}, {"b1", TRUE, 80.0}, {"b2", TRUE, 0.0}, {"b3", TRUE, -80.0}}},
   };
 }
