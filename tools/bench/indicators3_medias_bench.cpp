@@ -2,6 +2,7 @@
 // calculation and the real-time update of the newest bar (rewritten, then calculated alone), and
 // beside them a plain loop of the same formula over the price arrays. Reported as bars per second.
 #include "indicators3/oscml.h"
+#include "indicators3/oscextremos.h"
 #include "indicators3/oscmxa.h"
 #include "yrbcore/fuentememoria.h"
 
@@ -116,6 +117,29 @@ void PlanoM1A(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBarras);
 }
 
+// The simple percent-of-extreme oscillator: the simple oscillator, then its extremes and the
+// scaling.
+void PlanoM1B(benchmark::State& state) {
+  const double* c = Precios().GetCampo(CAMPO_CIERRE);
+  const int n = 5;
+  std::vector<double> x(kBarras, 0.0), out(kBarras, 0.0);
+  for (auto _ : state) {
+    double s = 0.0;
+    for (int b = 0; b < n - 1; ++b) s += c[b];
+    for (int i = n - 1; i < kBarras; ++i) {
+      s += c[i];
+      const double a = s / n;
+      x[i] = (c[i] - a) * 100.0 / a;
+      s -= c[i - n + 1];
+    }
+    double mx = 0.0, mn = 0.0;
+    for (int i = n - 1; i < kBarras; ++i) mx = std::max(mx, x[i]), mn = std::min(mn, x[i]);
+    for (int i = n - 1; i < kBarras; ++i) out[i] = x[i] < 0 ? x[i] * 100.0 / -mn : x[i] * 100.0 / mx;
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kBarras);
+}
+
 }  // namespace
 
 BENCHMARK(Completo<COscML1>)->Name("ML1/completo")->Unit(benchmark::kMillisecond);
@@ -138,3 +162,12 @@ BENCHMARK(Completo<COscM7A>)->Name("M7A/completo")->Unit(benchmark::kMillisecond
 BENCHMARK(TiempoReal<COscM7A>)->Name("M7A/tiempo_real");
 BENCHMARK(Completo<COscOL1>)->Name("OL1/completo")->Unit(benchmark::kMillisecond);
 BENCHMARK(TiempoReal<COscOL1>)->Name("OL1/tiempo_real");
+BENCHMARK(Completo<COscM1B>)->Name("M1B/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(PlanoM1B)->Name("M1B/bucle_plano")->Unit(benchmark::kMillisecond);
+BENCHMARK(TiempoReal<COscM1B>)->Name("M1B/tiempo_real");
+BENCHMARK(Completo<COscM4B>)->Name("M4B/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(TiempoReal<COscM4B>)->Name("M4B/tiempo_real");
+BENCHMARK(Completo<COscM6B>)->Name("M6B/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(TiempoReal<COscM6B>)->Name("M6B/tiempo_real");
+BENCHMARK(Completo<COscL1P>)->Name("L1P/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(TiempoReal<COscL1P>)->Name("L1P/tiempo_real");
