@@ -3,11 +3,13 @@
 // Each group of classes registers in a function of its own, called from here.
 #include "indicators1/registro.h"
 
+#include "indicators1/registro_medias.h"
 #include "yrbcore/tipos.h"
 
 namespace {
 
 void Registrar() {
+  RegistrarOsciladoresMedias_indicators1();
 }
 
 const bool kRegistrado = (Registrar(), true);

@@ -3,6 +3,7 @@
 #include "indicators3/oscml.h"
 #include "indicators3/oscmxa.h"
 #include "indicators3/oscextremos.h"
+#include "indicators3/oscdmd.h"
 #include "yrbcore/tipos.h"
 
 void RegistrarOsciladoresMedias_indicators3() {
@@ -24,5 +25,8 @@ void RegistrarOsciladoresMedias_indicators3() {
       {COscM8B::TIPO, CrearCalculoFuente<COscM8B>, {{"period", FALSE, 10}, {"field", FALSE, 0}, {"b1", TRUE, 80.0}, {"b2", TRUE, 0.0}, {"b3", TRUE, -80.0}}},
       {COscL1P::TIPO, CrearCalculoFuente<COscL1P>, {{"period", FALSE, 10}, {"field", FALSE, 0}, {"b1", TRUE, 80.0}, {"b2", TRUE, 0.0}, {"b3", TRUE, -80.0}}},
       {COscM6B::TIPO, CrearCalculoFuente<COscM6B>, {{"period", FALSE, 5}, {"weight", FALSE, 3}, {"field", FALSE, 0}, {"b1", TRUE, 80.0}, {"b2", TRUE, 0.0}, {"b3", TRUE, -80.0}}},
+      {COscDMD::TIPO, CrearCalculoFuente<COscDMD>,
+       {{"short field", FALSE, 0}, {"short period", FALSE, 5}, {"short method", FALSE, 0}, {"long field", FALSE, 0},
+        {"long period", FALSE, 30}, {"long method", FALSE, 0}, {"band", TRUE, 0.0}}},
   };
 }
