@@ -2,6 +2,7 @@
 // calculation and the real-time update of the newest bar (rewritten, then calculated alone), and
 // beside them a plain loop of the same formula over the price arrays. Reported as bars per second.
 #include "indicators3/oscml.h"
+#include "indicators3/oscdmd.h"
 #include "indicators3/oscextremos.h"
 #include "indicators3/oscmxa.h"
 #include "yrbcore/fuentememoria.h"
@@ -140,6 +141,24 @@ void PlanoM1B(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBarras);
 }
 
+// The disagreement of a 30-bar and a 5-bar simple average of the close, with running sums.
+void PlanoDMD(benchmark::State& state) {
+  const double* c = Precios().GetCampo(CAMPO_CIERRE);
+  std::vector<double> out(kBarras, 0.0);
+  for (auto _ : state) {
+    double corta = 0.0, larga = 0.0;
+    for (int i = 0; i < kBarras; ++i) {
+      corta += c[i];
+      larga += c[i];
+      if (i >= 5) corta -= c[i - 5];
+      if (i >= 30) larga -= c[i - 30];
+      if (i >= 29) out[i] = larga / 30.0 - corta / 5.0;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kBarras);
+}
+
 }  // namespace
 
 BENCHMARK(Completo<COscML1>)->Name("ML1/completo")->Unit(benchmark::kMillisecond);
@@ -171,3 +190,6 @@ BENCHMARK(Completo<COscM6B>)->Name("M6B/completo")->Unit(benchmark::kMillisecond
 BENCHMARK(TiempoReal<COscM6B>)->Name("M6B/tiempo_real");
 BENCHMARK(Completo<COscL1P>)->Name("L1P/completo")->Unit(benchmark::kMillisecond);
 BENCHMARK(TiempoReal<COscL1P>)->Name("L1P/tiempo_real");
+BENCHMARK(Completo<COscDMD>)->Name("DMD/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(PlanoDMD)->Name("DMD/bucle_plano")->Unit(benchmark::kMillisecond);
+BENCHMARK(TiempoReal<COscDMD>)->Name("DMD/tiempo_real");
