@@ -116,20 +116,20 @@ void PlanoMAD(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBarras);
 }
 
-// The flat oscillator: Wilder's smoothing of the close seeded with the simple mean, then the
-// distance in per cent.
+// The flat oscillator: the mean of the m = n - n/2 bars that end n/2 bars back, weighted m - 1,
+// with the price of the bar; then the distance in per cent.
 void PlanoM4A(benchmark::State& state) {
   const double* c = Precios().GetCampo(CAMPO_CIERRE);
-  const int n = 6;
+  const int n = 6, h = n / 2, m = n - h;
   std::vector<double> out(kBarras, 0.0);
   for (auto _ : state) {
-    double a = 0.0;
-    for (int b = 0; b < n; ++b) a += c[b];
-    a /= n;
-    out[n - 1] = (c[n - 1] - a) * 100.0 / a;
-    for (int i = n; i < kBarras; ++i) {
-      a = (a * (n - 1) + c[i]) / n;
+    double s = 0.0;
+    for (int b = 0; b < m - 1; ++b) s += c[b];
+    for (int i = n - 1; i < kBarras; ++i) {
+      s += c[i - h];
+      const double a = ((m - 1) * (s / m) + c[i]) / m;
       out[i] = (c[i] - a) * 100.0 / a;
+      s -= c[i - n + 1];
     }
     benchmark::DoNotOptimize(out.data());
   }
