@@ -4,12 +4,14 @@
 #include "indicators1/registro.h"
 
 #include "indicators1/registro_volumen.h"
+#include "indicators1/registro_medias.h"
 #include "yrbcore/tipos.h"
 
 namespace {
 
 void Registrar() {
   orv::RegistrarVolumen_indicators1();
+  RegistrarOsciladoresMedias_indicators1();
 }
 
 const bool kRegistrado = (Registrar(), true);

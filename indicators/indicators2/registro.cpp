@@ -9,6 +9,7 @@
 #include "indicators2/registro_volumen.h"
 #include "indicators2/registro_parabolico.h"
 #include "indicators2/registro_arcoiris.h"
+#include "indicators2/registro_medias.h"
 #include "yrbcore/tipos.h"
 
 namespace {
@@ -17,6 +18,7 @@ void Registrar() {
   orv::RegistrarAcumulacion_indicators2();
   orv::RegistrarVolumen_indicators2();
   orv::RegistrarCanalesRango_indicators2();
+  RegistrarOsciladoresMedias_indicators2();
   static const CRegistroCalculos registro{
       {COscZGO::TIPO, CrearCalculoFuente<COscZGO>, {{"reversal", TRUE, 5.0}, {"field", FALSE, 0}}},
   };

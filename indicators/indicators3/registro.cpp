@@ -5,6 +5,7 @@
 
 #include "indicators3/registro_canales.h"
 #include "indicators3/registro_arcoiris.h"
+#include "indicators3/registro_medias.h"
 #include "yrbcore/tipos.h"
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 void Registrar() {
   orv::RegistrarCanalesRango_indicators3();
   RegistrarArcoiris();
+  RegistrarOsciladoresMedias_indicators3();
 }
 
 const bool kRegistrado = (Registrar(), true);

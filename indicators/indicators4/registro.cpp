@@ -9,6 +9,7 @@
 #include "indicators4/registro_canales.h"
 #include "indicators4/registro_swing.h"
 #include "indicators4/registro_volumen.h"
+#include "indicators4/registro_medias.h"
 #include "yrbcore/tipos.h"
 
 namespace {
@@ -17,6 +18,7 @@ namespace {
 // the trading system as their source.
 void Registrar() {
   orv::RegistrarCanalesRango_indicators4();
+  RegistrarOsciladoresMedias_indicators4();
   static const CRegistroCalculos registro{
       {COscQLO::TIPO, CrearCalculoFuente<COscQLO>, {{"block", FALSE, 20}}},
       {COscLIN::TIPO, CrearCalculoFuente<COscLIN>, {{"field", FALSE, 0}}},
