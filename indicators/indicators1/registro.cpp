@@ -3,11 +3,14 @@
 // Each group of classes registers in a function of its own, called from here.
 #include "indicators1/registro.h"
 
+#include "indicators1/registro_clasicos.h"
+
 #include "yrbcore/tipos.h"
 
 namespace {
 
 void Registrar() {
+  orv::RegistrarOsciladoresClasicos();
 }
 
 const bool kRegistrado = (Registrar(), true);
