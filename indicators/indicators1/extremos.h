@@ -3,7 +3,7 @@
 // negative prices give their true extremes.
 #pragma once
 
-#include "tools1/lectorserie.h"
+#include "indicators4/vistaserie.h"
 
 #include <algorithm>
 
@@ -15,18 +15,29 @@ struct tagEXTREMOS {
   bool bValido = false;  // false when the window starts before bar 0 or holds a bar without value
 };
 
-inline tagEXTREMOS Extremos(const CLectorSerie& maximo, const CLectorSerie& minimo, long lDesde, long lHasta) {
+// Whether bars desde..hasta of both views all hold values: a calculation checks its whole range
+// once and then searches its windows without looking for the marker.
+inline bool SinMarcas(const CVistaSerie& maximo, const CVistaSerie& minimo, long lDesde, long lHasta) {
+  if (lDesde < 0) return false;
+  int marcas = 0;
+  for (long b = lDesde; b <= lHasta; ++b) marcas += (maximo[b] == YRB_SIN_VALOR) | (minimo[b] == YRB_SIN_VALOR);
+  return marcas == 0;
+}
+
+// Over bars desde..hasta of two views that cover them; bLimpio says the range is known to hold no
+// marker.
+inline tagEXTREMOS Extremos(const CVistaSerie& maximo, const CVistaSerie& minimo, long lDesde, long lHasta,
+                            bool bLimpio) {
   tagEXTREMOS e;
   if (lDesde < 0 || lHasta < lDesde) return e;
-  e.dMaximo = maximo(lDesde);
-  e.dMinimo = minimo(lDesde);
-  if (EsSinValor(e.dMaximo) || EsSinValor(e.dMinimo)) return e;
+  if (!bLimpio && !SinMarcas(maximo, minimo, lDesde, lHasta)) return e;
+  double hh = maximo[lDesde], ll = minimo[lDesde];
   for (long b = lDesde + 1; b <= lHasta; ++b) {
-    const double h = maximo(b), l = minimo(b);
-    if (EsSinValor(h) || EsSinValor(l)) return e;
-    e.dMaximo = std::max(e.dMaximo, h);
-    e.dMinimo = std::min(e.dMinimo, l);
+    hh = std::max(hh, maximo[b]);
+    ll = std::min(ll, minimo[b]);
   }
+  e.dMaximo = hh;
+  e.dMinimo = ll;
   e.bValido = true;
   return e;
 }

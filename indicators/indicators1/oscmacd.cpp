@@ -1,6 +1,6 @@
 #include "indicators1/oscmacd.h"
 
-#include "tools1/lectorserie.h"
+#include "indicators4/vistaserie.h"
 
 #include <algorithm>
 
@@ -58,7 +58,6 @@ void COscMACD::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const int nf = m_nRapida, ns = m_nLenta, ng = m_nSenal;
   const double kf = 2.0 / (nf + 1.0), ks = 2.0 / (ns + 1.0), kg = 2.0 / (ng + 1.0);
   const tagPROVEEDOR prov = GetProveedor(0);
-  const orv::CLectorSerie precio(prov.Fuente, m_nCampo, prov.Linea);
 
   // Each average runs from its first bar; a full calculation clears what lies below.
   const long primeraF = inicio - ns + nf;  // the fast seed bar of a full calculation, nf - 1
@@ -76,24 +75,18 @@ void COscMACD::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     std::fill(senal + inicio, senal + lUltima + 1, YRB_SIN_VALOR);
   }
 
+  const long desdeVista = std::min(desdeF - nf, desdeS - ns) + 1;
+  const orv::CVistaSerie vista(prov.Fuente, m_nCampo, prov.Linea, desdeVista, lUltima);
+  auto precio = [&vista, desdeVista](long b) { return b >= desdeVista ? vista[b] : YRB_SIN_VALOR; };
+
   // A recursive average over the price: seeded with the mean of its window where the bar before
   // has no value (always at the first bar of a full calculation).
-  auto media = [&](double* E, int periodo, double k, long desde, bool sembrar) {
-    for (long i = desde; i <= lUltima; ++i) {
-      const double previo = (sembrar && i == desde) || i == 0 ? YRB_SIN_VALOR : E[i - 1];
-      const double p = precio(i);
-      if (EsSinValor(previo))
-        E[i] = Media(precio, i - periodo + 1, i);
-      else
-        E[i] = EsSinValor(p) ? YRB_SIN_VALOR : MediaExponencial(p, k, previo);
-    }
+  auto paso = [&](const double* E, int periodo, double k, long i, bool sembrar) {
+    const double previo = sembrar || i == 0 ? YRB_SIN_VALOR : E[i - 1];
+    if (EsSinValor(previo)) return Media(precio, i - periodo + 1, i);
+    const double p = vista[i];
+    return EsSinValor(p) ? YRB_SIN_VALOR : MediaExponencial(p, k, previo);
   };
-  media(F, nf, kf, desdeF, completo);
-  media(S, ns, ks, desdeS, completo);
-
-  for (long i = inicio; i <= lUltima; ++i)
-    out[i] = (EsSinValor(F[i]) || EsSinValor(S[i])) ? YRB_SIN_VALOR : F[i] - S[i];
-
   // The signal's seed: the mean of the ng - 1 MACD values before the bar (the bar's own value
   // when ng is 1).
   auto semilla = [&](long x) {
@@ -101,14 +94,18 @@ void COscMACD::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     if (ng == 1) return out[x];
     return Media([out](long b) { return out[b]; }, x - ng + 1, x - 1);
   };
-  if (completo) {
-    const long x = inicio + ng - 1;
-    if (x > lUltima) return;
-    senal[x] = semilla(x);
-    desdeG = x + 1;
-  }
-  for (long i = desdeG; i <= lUltima; ++i) {
-    const double previo = senal[i - 1];
+  // In a full calculation the signal seeds at first + ng - 1; a continuation goes on from the bar
+  // before first, or seeds where that bar has no value.
+  const long x = inicio + ng - 1;
+  if (completo) desdeG = x;
+  // One pass: the averages' steps are independent chains, so they overlap.
+  for (long i = std::min(desdeF, desdeS); i <= lUltima; ++i) {
+    if (i >= desdeF) F[i] = paso(F, nf, kf, i, completo && i == desdeF);
+    if (i >= desdeS) S[i] = paso(S, ns, ks, i, completo && i == desdeS);
+    if (i < inicio) continue;
+    out[i] = (EsSinValor(F[i]) || EsSinValor(S[i])) ? YRB_SIN_VALOR : F[i] - S[i];
+    if (i < desdeG) continue;
+    const double previo = (completo && i == x) ? YRB_SIN_VALOR : senal[i - 1];
     if (EsSinValor(previo))
       senal[i] = semilla(i);
     else

@@ -1,6 +1,6 @@
 #include "indicators1/oscmom.h"
 
-#include "tools1/lectorserie.h"
+#include "indicators4/vistaserie.h"
 
 #include <algorithm>
 
@@ -30,11 +30,12 @@ void COscMOM::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (lPrimera < 1 && lUltima < n) return;
   double* out = GetLinea(0);
   const tagPROVEEDOR prov = GetProveedor(0);
-  const orv::CLectorSerie precio(prov.Fuente, m_nCampo, prov.Linea);
   const long inicio = std::max(lPrimera, GetOffset());
   for (long i = std::max(lPrimera, 0L); i < inicio && i <= lUltima; ++i) out[i] = YRB_SIN_VALOR;
+  if (inicio > lUltima) return;
+  const orv::CVistaSerie precio(prov.Fuente, m_nCampo, prov.Linea, inicio - n, lUltima);
   for (long i = inicio; i <= lUltima; ++i) {
-    const double p = precio(i), antes = precio(i - n);
+    const double p = precio[i], antes = precio[i - n];
     out[i] = (EsSinValor(p) || EsSinValor(antes) || antes == 0.0) ? YRB_SIN_VALOR : p / antes * 100.0;
   }
 }

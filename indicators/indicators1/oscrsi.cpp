@@ -1,7 +1,7 @@
 #include "indicators1/oscrsi.h"
 
 #include "mathlib/matematicas.h"
-#include "tools1/lectorserie.h"
+#include "indicators4/vistaserie.h"
 
 #include <algorithm>
 
@@ -43,16 +43,16 @@ void COscRSI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   std::fill(out + (completo ? 0 : inicio), out + lUltima + 1, YRB_SIN_VALOR);
 
   const tagPROVEEDOR prov = GetProveedor(0);
-  const orv::CLectorSerie cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea);
   double* U = m_U.GetDatos();
   double* D = m_D.GetDatos();
   double* AU = m_AU.GetDatos();
   double* AD = m_AD.GetDatos();
   U[0] = D[0] = 0.0;
   const long desde = completo ? std::max(1L, inicio - n + 1) : inicio;
-  double anterior = cierre(desde - 1);
+  const orv::CVistaSerie cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea, desde - 1, lUltima);
+  double anterior = cierre[desde - 1];
   for (long i = desde; i <= lUltima; ++i) {
-    const double c = cierre(i);
+    const double c = cierre[i];
     if (EsSinValor(c) || EsSinValor(anterior)) {
       U[i] = D[i] = YRB_SIN_VALOR;
     } else {
@@ -67,9 +67,11 @@ void COscRSI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     if ((completo && i == inicio) || EsSinValor(AU[i - 1]) || EsSinValor(AD[i - 1])) {
       AU[i] = CMatematicas::MediaNormal(U, static_cast<int>(i - n + 1), static_cast<int>(i));
       AD[i] = CMatematicas::MediaNormal(D, static_cast<int>(i - n + 1), static_cast<int>(i));
-    } else {
-      AU[i] = CMatematicas::MediaAplanada(U, static_cast<int>(i), AU[i - 1], n);
-      AD[i] = CMatematicas::MediaAplanada(D, static_cast<int>(i), AD[i - 1], n);
+    } else if (EsSinValor(U[i])) {
+      AU[i] = AD[i] = YRB_SIN_VALOR;
+    } else {  // Wilder's step
+      AU[i] = (AU[i - 1] * (n - 1) + U[i]) / n;
+      AD[i] = (AD[i - 1] * (n - 1) + D[i]) / n;
     }
     if (EsSinValor(AU[i]) || EsSinValor(AD[i])) continue;
     if (AD[i] == 0.0) {

@@ -2,7 +2,6 @@
 
 #include "indicators1/extremos.h"
 #include "mathlib/matematicas.h"
-#include "tools1/lectorserie.h"
 
 #include <algorithm>
 
@@ -46,12 +45,14 @@ void COscSTK::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (dl != nullptr) std::fill(dl + limpiar, dl + lUltima + 1, YRB_SIN_VALOR);
 
   const tagPROVEEDOR prov = GetProveedor(0);
-  const orv::CLectorSerie maximo(prov.Fuente, CAMPO_MAXIMO, prov.Linea);
-  const orv::CLectorSerie minimo(prov.Fuente, CAMPO_MINIMO, prov.Linea);
-  const orv::CLectorSerie cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea);
-  for (long b = inicio - (s - 1); b <= lUltima; ++b) {
-    const orv::tagEXTREMOS e = orv::Extremos(maximo, minimo, b - n + 1, b);
-    const double c = cierre(b);
+  const long desde = inicio - (s - 1);
+  const orv::CVistaSerie maximo(prov.Fuente, CAMPO_MAXIMO, prov.Linea, desde - n + 1, lUltima);
+  const orv::CVistaSerie minimo(prov.Fuente, CAMPO_MINIMO, prov.Linea, desde - n + 1, lUltima);
+  const bool limpio = orv::SinMarcas(maximo, minimo, desde - n + 1, lUltima);
+  const orv::CVistaSerie cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea, desde, lUltima);
+  for (long b = desde; b <= lUltima; ++b) {
+    const orv::tagEXTREMOS e = orv::Extremos(maximo, minimo, b - n + 1, b, limpio);
+    const double c = cierre[b];
     if (!e.bValido || EsSinValor(c))
       W[b] = YRB_SIN_VALOR;
     else
@@ -61,14 +62,14 @@ void COscSTK::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     k[i] = CMatematicas::MediaNormal(W, static_cast<int>(i - s + 1), static_cast<int>(i));
 
   if (dl == nullptr || m_nMetodo < 0 || m_nMetodo > 2) return;
-  long desde = inicio;
+  long desdeD = inicio;
   if (completo) {
     const long x = inicio + d - 1;
     if (x > lUltima) return;
     dl[x] = CMatematicas::MediaNormal(k, static_cast<int>(x - d + 1), static_cast<int>(x));
-    desde = x + 1;
+    desdeD = x + 1;
   }
-  for (long i = desde; i <= lUltima; ++i) {
+  for (long i = desdeD; i <= lUltima; ++i) {
     const double anterior = dl[i - 1];
     // The simple average, and the seed of the recursive ones where the bar before has no value
     // (a continuation across a gap): the mean of the d values of %K, when all are there.

@@ -1,7 +1,6 @@
 #include "indicators1/oscwil.h"
 
 #include "indicators1/extremos.h"
-#include "tools1/lectorserie.h"
 
 #include <algorithm>
 
@@ -33,13 +32,15 @@ void COscWIL::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const long inicio = std::max(lPrimera, GetOffset());
   double* out = GetLinea(0);
   const tagPROVEEDOR prov = GetProveedor(0);
-  const orv::CLectorSerie maximo(prov.Fuente, CAMPO_MAXIMO, prov.Linea);
-  const orv::CLectorSerie minimo(prov.Fuente, CAMPO_MINIMO, prov.Linea);
-  const orv::CLectorSerie cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea);
   for (long i = std::max(lPrimera, 0L); i < inicio && i <= lUltima; ++i) out[i] = YRB_SIN_VALOR;
+  if (inicio > lUltima) return;
+  const orv::CVistaSerie maximo(prov.Fuente, CAMPO_MAXIMO, prov.Linea, inicio - n + 1, lUltima);
+  const orv::CVistaSerie minimo(prov.Fuente, CAMPO_MINIMO, prov.Linea, inicio - n + 1, lUltima);
+  const bool limpio = orv::SinMarcas(maximo, minimo, inicio - n + 1, lUltima);
+  const orv::CVistaSerie cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea, inicio, lUltima);
   for (long i = inicio; i <= lUltima; ++i) {
-    const orv::tagEXTREMOS e = orv::Extremos(maximo, minimo, i - n + 1, i);
-    const double c = cierre(i);
+    const orv::tagEXTREMOS e = orv::Extremos(maximo, minimo, i - n + 1, i, limpio);
+    const double c = cierre[i];
     out[i] = (e.bValido && !EsSinValor(c) && e.dMaximo != e.dMinimo)
                  ? (e.dMaximo - c) / (e.dMaximo - e.dMinimo) * -100.0
                  : YRB_SIN_VALOR;
