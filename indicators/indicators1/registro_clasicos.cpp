@@ -2,6 +2,7 @@
 
 #include "indicators1/oscmacd.h"
 #include "indicators1/oscmom.h"
+#include "indicators1/oscquimel.h"
 #include "indicators1/oscrsi.h"
 #include "indicators1/oscstk.h"
 #include "indicators1/oscwil.h"
@@ -26,6 +27,8 @@ void RegistrarOsciladoresClasicos() {
        CrearCalculoFuente<COscMACD>,
        {{"fast", FALSE, 12}, {"slow", FALSE, 26}, {"signal", FALSE, 9}, {"field", FALSE, 0}, {"band", TRUE, 0.0}}},
       {COscMOM::TIPO, CrearCalculoFuente<COscMOM>, {{"n", FALSE, 12}, {"field", FALSE, 0}, {"band", TRUE, 100.0}}},
+      {COscQuimel1::TIPO, CrearCalculoFuente<COscQuimel1>, {{"n", FALSE, 4}, {"band", TRUE, 0.0}}},
+      {COscQuimel2::TIPO, CrearCalculoFuente<COscQuimel2>, {{"n", FALSE, 4}, {"band", TRUE, 0.0}}},
   };
 }
 
