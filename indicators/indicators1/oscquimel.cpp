@@ -30,8 +30,12 @@ void COscQuimel::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   AbrirRango(lPrimera, lUltima, total);
   lPrimera = std::max(lPrimera, 0L);
   double* out = GetLinea(0);
-  // The band is a level: it covers the whole series, whatever is computed below.
-  SituarBanda(1, 0, total - 1, m_dBanda);
+  // The band is a level: it covers the whole series, whatever is computed below. Bars that already
+  // hold the level are not written again, so an update of the last bar stays short.
+  const long bandaDesde = (m_dBandaPuesta == m_dBanda) ? std::min(lPrimera, m_lBandaHasta + 1) : 0;
+  SituarBanda(1, static_cast<int>(bandaDesde), total - 1, m_dBanda);
+  m_dBandaPuesta = m_dBanda;
+  m_lBandaHasta = total - 1;
   if (lUltima < lPrimera) return;
   std::fill(out + lPrimera, out + lUltima + 1, YRB_SIN_VALOR);
 

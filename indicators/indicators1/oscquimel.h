@@ -32,6 +32,10 @@ protected:
 
   int m_nPeriodo = 4;
   double m_dBanda = 0.0;
+
+private:
+  double m_dBandaPuesta = YRB_SIN_VALOR;  // the level the band line holds over bars 0..m_lBandaHasta
+  long m_lBandaHasta = -1;
 };
 
 class COscQuimel1 : public COscQuimel {

@@ -3,6 +3,7 @@
 // beside it a plain loop of the same formula over the price arrays. Reported as bars per second.
 #include "indicators1/oscmacd.h"
 #include "indicators1/oscmom.h"
+#include "indicators1/oscquimel.h"
 #include "indicators1/oscrsi.h"
 #include "indicators1/oscstk.h"
 #include "indicators1/oscwil.h"
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -174,6 +176,28 @@ void PlanoMOM(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBarras);
 }
 
+void PlanoQuimel1(benchmark::State& state) {
+  const double *h = Campo(CAMPO_MAXIMO), *l = Campo(CAMPO_MINIMO), *c = Campo(CAMPO_CIERRE);
+  std::vector<double> out(kBarras);
+  const int n = 4;
+  for (auto _ : state) {
+    double L = (c[0] + c[1] + c[2] + c[3]) / n;
+    for (int i = n; i < kBarras; ++i) {
+      const double a = std::fabs(h[i] - l[i]) / n, m = (h[i] + l[i]) / 2;
+      if (m > L) {
+        const double x = (h[i] + l[i - 1]) / 2;
+        L = x > m ? ((n - 1) * L + x + a) / n : L - std::fabs(c[i] - c[i - 1]);
+      } else {
+        const double x = (h[i - 1] + l[i]) / 2;
+        L = x < m ? ((n - 1) * L + x - a) / n : L + std::fabs(c[i] - c[i - 1]);
+      }
+      out[i] = c[i] - L;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kBarras);
+}
+
 }  // namespace
 
 #define ORV_BENCH_CLASE(T, nombre, plano)                                                    \
@@ -186,3 +210,4 @@ ORV_BENCH_CLASE(COscSTK, "Stochastic", PlanoSTK)
 ORV_BENCH_CLASE(COscWIL, "Willians", PlanoWIL)
 ORV_BENCH_CLASE(COscMACD, "MACD", PlanoMACD)
 ORV_BENCH_CLASE(COscMOM, "Momentum", PlanoMOM)
+ORV_BENCH_CLASE(COscQuimel1, "Quimel1", PlanoQuimel1)
