@@ -4,6 +4,7 @@
 #include "indicators2/registro.h"
 
 #include "indicators2/osczgo.h"
+#include "indicators2/registro_variacion.h"
 #include "yrbcore/tipos.h"
 
 namespace {
@@ -12,6 +13,7 @@ void Registrar() {
   static const CRegistroCalculos registro{
       {COscZGO::TIPO, CrearCalculoFuente<COscZGO>, {{"reversal", TRUE, 5.0}, {"field", FALSE, 0}}},
   };
+  orv::RegistrarOsciladoresVariacion();
 }
 
 const bool kRegistrado = (Registrar(), true);

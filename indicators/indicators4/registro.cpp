@@ -6,6 +6,7 @@
 #include "indicators4/oscgananciasys.h"
 #include "indicators4/osclin.h"
 #include "indicators4/oscqlo.h"
+#include "indicators4/registro_precio.h"
 #include "yrbcore/tipos.h"
 
 namespace {
@@ -21,6 +22,7 @@ void Registrar() {
       {COscGananciaSysPorcentual::TIPO, CrearCalculoFuente<COscGananciaSysPorcentual>},
       {COscGananciaSysPuntos::TIPO, CrearCalculoFuente<COscGananciaSysPuntos>},
   };
+  orv::RegistrarOsciladoresPrecio();
 }
 
 const bool kRegistrado = (Registrar(), true);
