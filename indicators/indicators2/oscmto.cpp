@@ -20,6 +20,13 @@ double Media(const double* v, long desde, long hasta) {
   return marcas > 0 ? YRB_SIN_VALOR : suma / static_cast<double>(hasta - desde + 1);
 }
 
+// The sum of v[desde..hasta], for windows known to hold values.
+inline double Suma(const double* v, long desde, long hasta) {
+  double suma = 0.0;
+  for (long b = desde; b <= hasta; ++b) suma += v[b];
+  return suma;
+}
+
 }  // namespace
 
 COscMTO::COscMTO(CFuenteDatos* pFuente, int nLinea, long lCampo)
@@ -66,8 +73,13 @@ void COscMTO::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     const double p = precio[b], antes = precio[b - n];
     M[b] = (EsSinValor(p) || EsSinValor(antes)) ? YRB_SIN_VALOR : p - antes;
   }
+  // With no marker among the prices and the stored momentum the windows read, the averages are
+  // plain sums; line 1 still checks its first m2 - 1 bars, whose windows reach below first.
+  bool limpio = true;
+  for (long b = desde - n; limpio && b <= lUltima; ++b) limpio = b >= 0 && !EsSinValor(precio[b]);
+  for (long b = inicio - m1 + 1; limpio && b < desde; ++b) limpio = b >= 0 && !EsSinValor(M[b]);
   for (long b = inicio; b <= lUltima; ++b) {
-    l0[b] = Media(M, b - m1 + 1, b);
-    l1[b] = Media(l0, b - m2 + 1, b);
+    l0[b] = limpio ? Suma(M, b - m1 + 1, b) / m1 : Media(M, b - m1 + 1, b);
+    l1[b] = limpio && b >= inicio + m2 - 1 ? Suma(l0, b - m2 + 1, b) / m2 : Media(l0, b - m2 + 1, b);
   }
 }

@@ -66,9 +66,9 @@ void COscTRX::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     }
     return suma / static_cast<double>(hasta - desde + 1);
   };
-  // A step of an average over x, or its seed at its first bar and where the bar before has none.
-  auto paso = [&](const double* E, const auto& x, int n, double k, long i, bool sembrar) {
-    const double previo = sembrar || i == 0 ? YRB_SIN_VALOR : E[i - 1];
+  // A step of an average over x from the previous value, or its seed (the mean of its window)
+  // where there is none: at its first bar in a full calculation, and after a gap.
+  auto paso = [&](double previo, const auto& x, int n, double k, long i) {
     if (EsSinValor(previo)) return media(x, i - n + 1, i);
     const double v = x(i);
     return EsSinValor(v) ? YRB_SIN_VALOR : previo + k * (v - previo);
@@ -76,10 +76,13 @@ void COscTRX::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   auto p = [&precio](long b) { return precio[b]; };
   auto e1 = [E1](long b) { return E1[b]; };
   auto e2 = [E2](long b) { return E2[b]; };
+  // The previous values ride in registers, not through the buffers.
+  auto previo = [completo](const double* E, long s) { return completo || s == 0 ? YRB_SIN_VALOR : E[s - 1]; };
+  double p1 = previo(E1, s1), p2 = previo(E2, s2), p3 = previo(E3, s3);
   for (long i = s1; i <= lUltima; ++i) {
-    E1[i] = paso(E1, p, na, ka, i, completo && i == s1);
-    if (i >= s2) E2[i] = paso(E2, e1, nb, kb, i, completo && i == s2);
-    if (i >= s3) E3[i] = paso(E3, e2, nc, kc, i, completo && i == s3);
+    E1[i] = p1 = paso(p1, p, na, ka, i);
+    if (i >= s2) E2[i] = p2 = paso(p2, e1, nb, kb, i);
+    if (i >= s3) E3[i] = p3 = paso(p3, e2, nc, kc, i);
     if (i < inicio) continue;
     const double d = E3[i - r], e = E3[i];
     if (EsSinValor(d) || EsSinValor(e))

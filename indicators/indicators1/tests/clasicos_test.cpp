@@ -413,3 +413,26 @@ TEST(COscMOM, RatioAndZeroDivisor) {
   EXPECT_EQ(Linea(mom, 1), std::vector<double>(16, 100.0));
   ExpectLinea(Linea(mom), esperado);
 }
+
+// A bar without price: the bars that read it have no value, the averages seed again after it, and
+// a run updated bar by bar across the gap equals a full run.
+TEST(Clasicos, GapAndBarByBarUpdates) {
+  orv::RegistrarClases_indicators1();
+  auto barras = SerieDePrueba(120, 31);
+  barras[60].Cierre = M;
+  barras[70].Maximo = M;
+  auto f = FuenteDe(barras);
+  for (long tipo : {1L, 2L, 4L, 6L, 52L}) {
+    SCOPED_TRACE(tipo);
+    tagCREAR_CALCULO args;
+    args.pFuente = f.get();
+    std::unique_ptr<CFuenteDatos> todo(CrearCalculo(tipo, args)), partes(CrearCalculo(tipo, args));
+    orv::prueba::CalcularTodo(*todo);
+    EXPECT_TRUE(EsSinValor(todo->GetDatos(60, 0, 0).d));
+    EXPECT_FALSE(EsSinValor(todo->GetDatos(119, 0, 0).d));
+    partes->Calcular(partes->GetOffset(), 50, YRB_MODO_NORMAL);
+    for (long b = 51; b < 120; ++b) partes->Calcular(b, b, YRB_MODO_NORMAL);
+    const int lineas = todo->GetTotalLineas();
+    EXPECT_TRUE(orv::prueba::MismasLineas(orv::prueba::Lineas(*partes, lineas), orv::prueba::Lineas(*todo, lineas)));
+  }
+}

@@ -166,3 +166,25 @@ TEST(COscTRX, PeriodsTakenTogether) {
   EXPECT_EQ(trx.GetRetardo(), 3);
   EXPECT_EQ(trx.GetOffset(), 30);
 }
+
+// A bar without price: the bars whose windows hold it have no value, the averages seed again
+// after it, and a run updated bar by bar across the gap equals a full run.
+TEST(Variacion, GapAndBarByBarUpdates) {
+  orv::RegistrarClases_indicators2();
+  auto barras = orv::prueba::SerieDePrueba(90, 31);
+  barras[45].Cierre = M;
+  auto f = orv::prueba::FuenteDe(barras);
+  for (long tipo : {43L, 54L, 58L}) {
+    SCOPED_TRACE(tipo);
+    tagCREAR_CALCULO args;
+    args.pFuente = f.get();
+    std::unique_ptr<CFuenteDatos> todo(CrearCalculo(tipo, args)), partes(CrearCalculo(tipo, args));
+    orv::prueba::CalcularTodo(*todo);
+    EXPECT_TRUE(EsSinValor(todo->GetDatos(45, 0, 0).d));
+    EXPECT_FALSE(EsSinValor(todo->GetDatos(89, 0, 0).d));
+    partes->Calcular(partes->GetOffset(), 40, YRB_MODO_NORMAL);
+    for (long b = 41; b < 90; ++b) partes->Calcular(b, b, YRB_MODO_NORMAL);
+    const int lineas = todo->GetTotalLineas();
+    EXPECT_TRUE(orv::prueba::MismasLineas(orv::prueba::Lineas(*partes, lineas), orv::prueba::Lineas(*todo, lineas)));
+  }
+}

@@ -130,3 +130,24 @@ TEST(COscDPO, ShiftedAverage) {
   dpo.Calcular(30, 30, YRB_MODO_NORMAL);
   EXPECT_EQ(dpo.GetDatos(30, 0, 1).d, 4.0);
 }
+
+// A bar without price: the bars that read it have no value, the averages seed again after it, and
+// a run updated bar by bar across the gap equals a full run.
+TEST(Precio, GapAndBarByBarUpdates) {
+  orv::RegistrarClases_indicators4();
+  auto barras = orv::prueba::SerieDePrueba(140, 31);
+  barras[60].Cierre = M;
+  auto f = orv::prueba::FuenteDe(barras);
+  for (long tipo : {53L, 7L}) {
+    SCOPED_TRACE(tipo);
+    tagCREAR_CALCULO args;
+    args.pFuente = f.get();
+    std::unique_ptr<CFuenteDatos> todo(CrearCalculo(tipo, args)), partes(CrearCalculo(tipo, args));
+    orv::prueba::CalcularTodo(*todo);
+    EXPECT_TRUE(EsSinValor(todo->GetDatos(60, 0, 0).d));
+    EXPECT_FALSE(EsSinValor(todo->GetDatos(139, 0, 0).d));
+    partes->Calcular(partes->GetOffset(), 50, YRB_MODO_NORMAL);
+    for (long b = 51; b < 140; ++b) partes->Calcular(b, b, YRB_MODO_NORMAL);
+    EXPECT_TRUE(orv::prueba::MismasLineas(orv::prueba::Lineas(*partes, 2), orv::prueba::Lineas(*todo, 2)));
+  }
+}
