@@ -5,6 +5,8 @@
 
 #include "indicators1/registro_volumen.h"
 #include "indicators1/registro_medias.h"
+#include "indicators1/registro_clasicos.h"
+
 #include "yrbcore/tipos.h"
 
 namespace {
@@ -12,6 +14,7 @@ namespace {
 void Registrar() {
   orv::RegistrarVolumen_indicators1();
   RegistrarOsciladoresMedias_indicators1();
+  orv::RegistrarOsciladoresClasicos();
 }
 
 const bool kRegistrado = (Registrar(), true);

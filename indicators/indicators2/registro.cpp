@@ -10,6 +10,7 @@
 #include "indicators2/registro_parabolico.h"
 #include "indicators2/registro_arcoiris.h"
 #include "indicators2/registro_medias.h"
+#include "indicators2/registro_variacion.h"
 #include "yrbcore/tipos.h"
 
 namespace {
@@ -24,6 +25,7 @@ void Registrar() {
   };
   orv::RegistrarParabolico();
   RegistrarOsciladorArcoiris();
+  orv::RegistrarOsciladoresVariacion();
 }
 
 const bool kRegistrado = (Registrar(), true);

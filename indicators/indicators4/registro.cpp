@@ -10,6 +10,7 @@
 #include "indicators4/registro_swing.h"
 #include "indicators4/registro_volumen.h"
 #include "indicators4/registro_medias.h"
+#include "indicators4/registro_precio.h"
 #include "yrbcore/tipos.h"
 
 namespace {
@@ -29,6 +30,7 @@ void Registrar() {
   };
   orv::RegistrarSwingIndex();
   RegistrarIndicadoresVolumen();
+  orv::RegistrarOsciladoresPrecio();
 }
 
 const bool kRegistrado = (Registrar(), true);

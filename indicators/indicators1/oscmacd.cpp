@@ -1,0 +1,114 @@
+#include "indicators1/oscmacd.h"
+
+#include "indicators4/vistaserie.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(COscMACD, COscilador)
+
+namespace {
+
+// The mean of get(desde..hasta); the marker when the window starts before bar 0 or holds a bar
+// without value.
+template <class G>
+double Media(const G& get, long desde, long hasta) {
+  if (desde < 0 || hasta < desde) return YRB_SIN_VALOR;
+  double suma = 0.0;
+  for (long b = desde; b <= hasta; ++b) {
+    const double v = get(b);
+    if (EsSinValor(v)) return YRB_SIN_VALOR;
+    suma += v;
+  }
+  return suma / static_cast<double>(hasta - desde + 1);
+}
+
+}  // namespace
+
+COscMACD::COscMACD(CFuenteDatos* pFuente, int nLinea) : COscilador(NOMBRE, TIPO, pFuente, nLinea) {
+  SetTotalLineas(3);
+  SetSerieContigua(TRUE);
+  SetPrimeraBarraValida(m_nLenta - 1);
+}
+
+COscMACD::~COscMACD() = default;
+
+void COscMACD::ModificarParametros(st_variable* pValores) {
+  if (pValores == nullptr || pValores[0].i <= 0 || pValores[1].i <= 0 || pValores[2].i <= 0) return;
+  m_nRapida = pValores[0].i;
+  m_nLenta = pValores[1].i;
+  m_nSenal = pValores[2].i;
+  m_nCampo = pValores[3].i;
+  m_dBanda = pValores[4].d;
+  SetPrimeraBarraValida(m_nLenta - 1);
+}
+
+void COscMACD::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
+  const int total = PrepararCalculo(lPrimera, lUltima, modo, {&m_F, &m_S});
+  if (total == 0) return;
+  SituarBanda(2, lPrimera, lUltima, m_dBanda);
+  double* out = GetLinea(0);
+  double* senal = GetLinea(1);
+  double* F = m_F.GetDatos();
+  double* S = m_S.GetDatos();
+  if (out == nullptr || senal == nullptr || F == nullptr || S == nullptr) return;
+  const long offset = GetOffset();
+  const long inicio = std::max(lPrimera, offset);
+  if (inicio > lUltima) return;
+  const bool completo = inicio == offset;
+  const int nf = m_nRapida, ns = m_nLenta, ng = m_nSenal;
+  const double kf = 2.0 / (nf + 1.0), ks = 2.0 / (ns + 1.0), kg = 2.0 / (ng + 1.0);
+  const tagPROVEEDOR prov = GetProveedor(0);
+
+  // Each average runs from its first bar; a full calculation clears what lies below.
+  const long primeraF = inicio - ns + nf;  // the fast seed bar of a full calculation, nf - 1
+  long desdeF = inicio, desdeS = inicio, desdeG = inicio;
+  if (completo) {
+    m_F.Marcar(0, std::min(primeraF, lUltima + 1) - 1);
+    m_S.Marcar(0, inicio - 1);
+    std::fill(out, out + lUltima + 1, YRB_SIN_VALOR);
+    std::fill(senal, senal + lUltima + 1, YRB_SIN_VALOR);
+    desdeF = primeraF;
+  } else {
+    // A continuation never computes the fast average below the bar a full calculation seeds it.
+    desdeF = std::max(inicio, static_cast<long>(nf - 1));
+    std::fill(out + inicio, out + lUltima + 1, YRB_SIN_VALOR);
+    std::fill(senal + inicio, senal + lUltima + 1, YRB_SIN_VALOR);
+  }
+
+  const long desdeVista = std::min(desdeF - nf, desdeS - ns) + 1;
+  const orv::CVistaSerie vista(prov.Fuente, m_nCampo, prov.Linea, desdeVista, lUltima);
+  auto precio = [&vista, desdeVista](long b) { return b >= desdeVista ? vista[b] : YRB_SIN_VALOR; };
+
+  // A recursive average over the price: seeded with the mean of its window where the bar before
+  // has no value (always at the first bar of a full calculation).
+  auto paso = [&](const double* E, int periodo, double k, long i, bool sembrar) {
+    const double previo = sembrar || i == 0 ? YRB_SIN_VALOR : E[i - 1];
+    if (EsSinValor(previo)) return Media(precio, i - periodo + 1, i);
+    const double p = vista[i];
+    return EsSinValor(p) ? YRB_SIN_VALOR : MediaExponencial(p, k, previo);
+  };
+  // The signal's seed: the mean of the ng - 1 MACD values before the bar (the bar's own value
+  // when ng is 1).
+  auto semilla = [&](long x) {
+    if (x < offset + ng - 1) return YRB_SIN_VALOR;
+    if (ng == 1) return out[x];
+    return Media([out](long b) { return out[b]; }, x - ng + 1, x - 1);
+  };
+  // In a full calculation the signal seeds at first + ng - 1; a continuation goes on from the bar
+  // before first, or seeds where that bar has no value.
+  const long x = inicio + ng - 1;
+  if (completo) desdeG = x;
+  // One pass: the averages' steps are independent chains, so they overlap.
+  for (long i = std::min(desdeF, desdeS); i <= lUltima; ++i) {
+    if (i >= desdeF) F[i] = paso(F, nf, kf, i, completo && i == desdeF);
+    if (i >= desdeS) S[i] = paso(S, ns, ks, i, completo && i == desdeS);
+    if (i < inicio) continue;
+    out[i] = (EsSinValor(F[i]) || EsSinValor(S[i])) ? YRB_SIN_VALOR : F[i] - S[i];
+    if (i < desdeG) continue;
+    const double previo = (completo && i == x) ? YRB_SIN_VALOR : senal[i - 1];
+    if (EsSinValor(previo))
+      senal[i] = semilla(i);
+    else
+      senal[i] = EsSinValor(out[i]) ? YRB_SIN_VALOR : MediaExponencial(out[i], kg, previo);
+  }
+}

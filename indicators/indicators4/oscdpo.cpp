@@ -1,0 +1,56 @@
+#include "indicators4/oscdpo.h"
+
+#include "indicators4/vistaserie.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(COscDPO, COscilador)
+
+COscDPO::COscDPO(CFuenteDatos* pFuente, int nLinea) : COscilador(NOMBRE, TIPO, pFuente, nLinea) {
+  SetTotalLineas(2);
+  SetSerieContigua(TRUE);
+  SetPrimeraBarraValida(m_nPeriodo + m_nPeriodo / 2);
+}
+
+COscDPO::~COscDPO() = default;
+
+void COscDPO::ModificarParametros(st_variable* pValores) {
+  if (pValores == nullptr) return;
+  if (pValores[0].i > 0) m_nPeriodo = pValores[0].i;
+  m_dBanda = pValores[1].d;
+  SetPrimeraBarraValida(m_nPeriodo + m_nPeriodo / 2);
+}
+
+void COscDPO::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
+  const int total = PrepararCalculo(lPrimera, lUltima, modo, {&m_S});
+  if (total == 0) return;
+  SituarBanda(1, lPrimera, lUltima, m_dBanda);
+  const int n = m_nPeriodo, h = n / 2;
+  if (lUltima < n + h) return;
+  double* out = GetLinea(0);
+  double* S = m_S.GetDatos();
+  if (S == nullptr) return;
+  const long offset = GetOffset();
+  const long inicio = std::max(lPrimera, offset);
+  const bool completo = inicio == offset;
+  const long desde = completo ? inicio - h - 1 : inicio;
+  if (completo) {
+    m_S.Marcar(0, desde - 1);
+    std::fill(out, out + inicio, YRB_SIN_VALOR);
+  }
+  const tagPROVEEDOR prov = GetProveedor(0);
+  const orv::CVistaSerie cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea, desde - n + 1, lUltima);
+  for (long b = desde; b <= lUltima; ++b) {
+    double suma = 0.0;
+    int marcas = 0;
+    for (long j = b - n + 1; j <= b; ++j) {
+      suma += cierre[j];
+      marcas += cierre[j] == YRB_SIN_VALOR;
+    }
+    S[b] = marcas > 0 ? YRB_SIN_VALOR : suma / n;
+  }
+  for (long b = inicio; b <= lUltima; ++b) {
+    const double c = cierre[b], s = S[b - h - 1];
+    out[b] = (EsSinValor(c) || EsSinValor(s)) ? YRB_SIN_VALOR : c - s;
+  }
+}
