@@ -4,11 +4,13 @@
 #include "indicators2/registro.h"
 
 #include "indicators2/osczgo.h"
+#include "indicators2/registro_tendencia.h"
 #include "yrbcore/tipos.h"
 
 namespace {
 
 void Registrar() {
+  orv::RegistrarTendenciaYVolatilidad();
   static const CRegistroCalculos registro{
       {COscZGO::TIPO, CrearCalculoFuente<COscZGO>, {{"reversal", TRUE, 5.0}, {"field", FALSE, 0}}},
   };

@@ -3,11 +3,13 @@
 // Each group of classes registers in a function of its own, called from here.
 #include "indicators3/registro.h"
 
+#include "indicators3/registro_bandas.h"
 #include "yrbcore/tipos.h"
 
 namespace {
 
 void Registrar() {
+  orv::RegistrarBandasYDesviaciones();
 }
 
 const bool kRegistrado = (Registrar(), true);

@@ -1,0 +1,17 @@
+// The smoothed band oscillator, directional movement, commodity selection and mass index of
+// indicators2, with their parameters in array order.
+#include "indicators2/registro_tendencia.h"
+
+#include "indicators2/oscbpe.h"
+#include "yrbcore/tipos.h"
+
+namespace orv {
+
+void RegistrarTendenciaYVolatilidad() {
+  static const CRegistroCalculos registro{
+      {COscBPE::TIPO, CrearCalculoFuente<COscBPE>,
+       {{"shift", FALSE, 5}, {"period", FALSE, 20}, {"width", TRUE, 2.0}, {"field", FALSE, 0}}},
+  };
+}
+
+}  // namespace orv
