@@ -3,6 +3,7 @@
 #include "indicators2/registro_tendencia.h"
 
 #include "indicators2/oscbpe.h"
+#include "indicators2/oscdxr.h"
 #include "yrbcore/tipos.h"
 
 namespace orv {
@@ -11,6 +12,8 @@ void RegistrarTendenciaYVolatilidad() {
   static const CRegistroCalculos registro{
       {COscBPE::TIPO, CrearCalculoFuente<COscBPE>,
        {{"shift", FALSE, 5}, {"period", FALSE, 20}, {"width", TRUE, 2.0}, {"field", FALSE, 0}}},
+      {COscDXR::TIPO, CrearCalculoFuente<COscDXR>, {{"period", FALSE, 14}, {"band", TRUE, 20.0}}},
+      {COscSMD::TIPO, CrearCalculoFuente<COscSMD>, {{"period", FALSE, 14}, {"band", TRUE, 20.0}}},
   };
 }
 

@@ -6,6 +6,7 @@
 #include "indicators4/oscgananciasys.h"
 #include "indicators4/osclin.h"
 #include "indicators4/oscqlo.h"
+#include "indicators4/registro_direccional.h"
 #include "yrbcore/tipos.h"
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 // COscLIN's further argument (the field) is 0 from the factory, its default; the gain lines take
 // the trading system as their source.
 void Registrar() {
+  orv::RegistrarDireccionalYVolatilidad();
   static const CRegistroCalculos registro{
       {COscQLO::TIPO, CrearCalculoFuente<COscQLO>, {{"block", FALSE, 20}}},
       {COscLIN::TIPO, CrearCalculoFuente<COscLIN>, {{"field", FALSE, 0}}},

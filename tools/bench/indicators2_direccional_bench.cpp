@@ -1,0 +1,66 @@
+// Directional movement over 1,000,000 bars: +DI, -DI, ADX, ADXR and the four lines together, each
+// as a full calculation and as the real-time update of the newest bar, beside a plain loop of the
+// same formulas over the price arrays. Reported as bars per second.
+#include "indicators2/oscdxr.h"
+#include "precios_bench.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using bench::kBarras;
+
+// kind: 0 +DI, 1 -DI, 2 ADX (both DI), 3 ADXR, 4 all four lines (three DI pairs and ADX).
+void Plano(benchmark::State& state) {
+  const int tipo = static_cast<int>(state.range(0));
+  CFuenteMemoria& p = bench::Precios();
+  const double *h = p.GetCampo(CAMPO_MAXIMO), *l = p.GetCampo(CAMPO_MINIMO), *c = p.GetCampo(CAMPO_CIERRE);
+  const int n = 14;
+  std::vector<double> mas(kBarras), menos(kBarras), adx(kBarras), adxr(kBarras);
+  auto tr = [&](int i) { return std::max({h[i] - l[i], std::fabs(c[i - 1] - h[i]), std::fabs(c[i - 1] - l[i])}); };
+  auto una = [&] {
+    double T = 0, P = 0, Q = 0;
+    for (int i = 1; i < n; ++i)
+      T += tr(i), P += h[i] > h[i - 1] ? h[i] - h[i - 1] : 0, Q += l[i] < l[i - 1] ? l[i - 1] - l[i] : 0;
+    for (int i = n; i < kBarras; ++i) {
+      T = T - T / n + tr(i);
+      if (tipo != 1) P = P - P / n + (h[i] > h[i - 1] ? h[i] - h[i - 1] : 0), mas[i] = P * 100 / T;
+      if (tipo != 0) Q = Q - Q / n + (l[i] < l[i - 1] ? l[i - 1] - l[i] : 0), menos[i] = Q * 100 / T;
+    }
+    if (tipo < 2) return;
+    auto dx = [&](int i) { return std::fabs(mas[i] - menos[i]) * 100 / (mas[i] + menos[i]); };
+    double s = 0;
+    for (int i = n; i < 2 * n; ++i) s += dx(i);
+    adx[2 * n - 1] = s / n;
+    for (int i = 2 * n; i < kBarras; ++i) adx[i] = ((n - 1) * adx[i - 1] + dx(i)) / n;
+    if (tipo < 3) return;
+    for (int i = 3 * n - 2; i < kBarras; ++i) adxr[i] = (adx[i] + adx[i - n + 1]) / 2;
+  };
+  for (auto _ : state) {
+    una();
+    if (tipo == 4) una(), una();  // the lines' own ADX and DI pair, and those of its ADXR
+    benchmark::DoNotOptimize(adxr.data());
+    benchmark::DoNotOptimize(mas.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kBarras);
+}
+
+}  // namespace
+
+BENCHMARK(bench::Completo<COscDI_mas>)->Name("DI+/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(Plano)->Arg(0)->Name("DI+/bucle_plano")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench::TiempoReal<COscDI_mas>)->Name("DI+/tiempo_real");
+BENCHMARK(bench::Completo<COscDI_menos>)->Name("DI-/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(Plano)->Arg(1)->Name("DI-/bucle_plano")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench::TiempoReal<COscDI_menos>)->Name("DI-/tiempo_real");
+BENCHMARK(bench::Completo<COscADX>)->Name("ADX/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(Plano)->Arg(2)->Name("ADX/bucle_plano")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench::TiempoReal<COscADX>)->Name("ADX/tiempo_real");
+BENCHMARK(bench::Completo<COscDXR>)->Name("ADXR/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(Plano)->Arg(3)->Name("ADXR/bucle_plano")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench::TiempoReal<COscDXR>)->Name("ADXR/tiempo_real");
+BENCHMARK(bench::Completo<COscSMD>)->Name("SMD/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(Plano)->Arg(4)->Name("SMD/bucle_plano")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench::TiempoReal<COscSMD>)->Name("SMD/tiempo_real");
