@@ -3,11 +3,13 @@
 // Each group of classes registers in a function of its own, called from here.
 #include "indicators1/registro.h"
 
+#include "indicators1/registro_volatilidad.h"
 #include "yrbcore/tipos.h"
 
 namespace {
 
 void Registrar() {
+  orv::RegistrarRangoYVolatilidad();
 }
 
 const bool kRegistrado = (Registrar(), true);
