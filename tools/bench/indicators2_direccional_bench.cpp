@@ -1,6 +1,7 @@
 // Directional movement over 1,000,000 bars: +DI, -DI, ADX, ADXR and the four lines together, each
 // as a full calculation and as the real-time update of the newest bar, beside a plain loop of the
 // same formulas over the price arrays. Reported as bars per second.
+#include "indicators2/osccsi.h"
 #include "indicators2/oscdxr.h"
 #include "precios_bench.h"
 
@@ -12,9 +13,11 @@ namespace {
 
 using bench::kBarras;
 
-// kind: 0 +DI, 1 -DI, 2 ADX (both DI), 3 ADXR, 4 all four lines (three DI pairs and ADX).
+// kind: 0 +DI, 1 -DI, 2 ADX (both DI), 3 ADXR, 4 all four lines (three DI pairs and ADX), 5 the
+// commodity selection index (ADXR times the average true range).
 void Plano(benchmark::State& state) {
   const int tipo = static_cast<int>(state.range(0));
+  const int pasos = tipo == 5 ? 3 : tipo;  // the index runs the ADXR first
   CFuenteMemoria& p = bench::Precios();
   const double *h = p.GetCampo(CAMPO_MAXIMO), *l = p.GetCampo(CAMPO_MINIMO), *c = p.GetCampo(CAMPO_CIERRE);
   const int n = 14;
@@ -26,21 +29,31 @@ void Plano(benchmark::State& state) {
       T += tr(i), P += h[i] > h[i - 1] ? h[i] - h[i - 1] : 0, Q += l[i] < l[i - 1] ? l[i - 1] - l[i] : 0;
     for (int i = n; i < kBarras; ++i) {
       T = T - T / n + tr(i);
-      if (tipo != 1) P = P - P / n + (h[i] > h[i - 1] ? h[i] - h[i - 1] : 0), mas[i] = P * 100 / T;
-      if (tipo != 0) Q = Q - Q / n + (l[i] < l[i - 1] ? l[i - 1] - l[i] : 0), menos[i] = Q * 100 / T;
+      if (pasos != 1) P = P - P / n + (h[i] > h[i - 1] ? h[i] - h[i - 1] : 0), mas[i] = P * 100 / T;
+      if (pasos != 0) Q = Q - Q / n + (l[i] < l[i - 1] ? l[i - 1] - l[i] : 0), menos[i] = Q * 100 / T;
     }
-    if (tipo < 2) return;
+    if (pasos < 2) return;
     auto dx = [&](int i) { return std::fabs(mas[i] - menos[i]) * 100 / (mas[i] + menos[i]); };
     double s = 0;
     for (int i = n; i < 2 * n; ++i) s += dx(i);
     adx[2 * n - 1] = s / n;
     for (int i = 2 * n; i < kBarras; ++i) adx[i] = ((n - 1) * adx[i - 1] + dx(i)) / n;
-    if (tipo < 3) return;
+    if (pasos < 3) return;
     for (int i = 3 * n - 2; i < kBarras; ++i) adxr[i] = (adx[i] + adx[i - n + 1]) / 2;
   };
   for (auto _ : state) {
     una();
     if (tipo == 4) una(), una();  // the lines' own ADX and DI pair, and those of its ADXR
+    if (tipo == 5) {
+      std::vector<double>& t = mas;  // the true ranges, then the index
+      for (int i = 1; i < kBarras; ++i) t[i] = tr(i);
+      const double k = 0.01 / std::sqrt(100.0) / 150.03 * 100 * 1000;
+      for (int i = 3 * n - 2; i < kBarras; ++i) {
+        double w = 0;
+        for (int j = i - n + 1; j <= i; ++j) w += t[j];
+        adxr[i] *= w / n * k;
+      }
+    }
     benchmark::DoNotOptimize(adxr.data());
     benchmark::DoNotOptimize(mas.data());
   }
@@ -64,3 +77,9 @@ BENCHMARK(bench::TiempoReal<COscDXR>)->Name("ADXR/tiempo_real");
 BENCHMARK(bench::Completo<COscSMD>)->Name("SMD/completo")->Unit(benchmark::kMillisecond);
 BENCHMARK(Plano)->Arg(4)->Name("SMD/bucle_plano")->Unit(benchmark::kMillisecond);
 BENCHMARK(bench::TiempoReal<COscSMD>)->Name("SMD/tiempo_real");
+BENCHMARK(bench::Completo<COscCSI>)->Name("CSI/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(Plano)->Arg(5)->Name("CSI/bucle_plano")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench::TiempoReal<COscCSI>)->Name("CSI/tiempo_real");
+BENCHMARK(bench::Completo<COscSSA>)->Name("SSI/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(Plano)->Arg(5)->Name("SSI/bucle_plano")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench::TiempoReal<COscSSA>)->Name("SSI/tiempo_real");
