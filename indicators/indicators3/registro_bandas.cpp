@@ -3,6 +3,7 @@
 #include "indicators3/registro_bandas.h"
 
 #include "indicators3/oscbbl.h"
+#include "indicators3/oscdti.h"
 #include "yrbcore/tipos.h"
 
 namespace orv {
@@ -25,6 +26,7 @@ void RegistrarBandasYDesviaciones() {
         {"band1", TRUE, 80.0},
         {"band2", TRUE, 0.0},
         {"band3", TRUE, -80.0}}},
+      {COscDTI::TIPO, CrearCalculoFuente<COscDTI>, {{"period", FALSE, 10}, {"field", FALSE, 0}}},
   };
 }
 
