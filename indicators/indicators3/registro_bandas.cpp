@@ -4,7 +4,17 @@
 
 #include "indicators3/oscbbl.h"
 #include "indicators3/oscdti.h"
+#include "indicators3/oscvap.h"
 #include "yrbcore/tipos.h"
+
+namespace {
+
+// The annualised volatility is made with the chart's symbol record.
+CFuenteDatos* CrearVAP(const tagCREAR_CALCULO& args) {
+  return args.pSimbolo != nullptr ? new COscVAP(*args.pSimbolo, args.pFuente, args.nLinea) : nullptr;
+}
+
+}  // namespace
 
 namespace orv {
 
@@ -26,6 +36,7 @@ void RegistrarBandasYDesviaciones() {
         {"band1", TRUE, 80.0},
         {"band2", TRUE, 0.0},
         {"band3", TRUE, -80.0}}},
+      {COscVAP::TIPO, CrearVAP, {{"period", FALSE, 10}, {"field", FALSE, 0}}},
       {COscDTI::TIPO, CrearCalculoFuente<COscDTI>, {{"period", FALSE, 10}, {"field", FALSE, 0}}},
   };
 }
