@@ -1,8 +1,10 @@
-// Directional movement over 1,000,000 bars: +DI, -DI, ADX, ADXR and the four lines together, each
-// as a full calculation and as the real-time update of the newest bar, beside a plain loop of the
-// same formulas over the price arrays. Reported as bars per second.
+// Directional movement over 1,000,000 bars: +DI, -DI, ADX, ADXR, the four lines together, the
+// commodity selection indices and the mass index, each as a full calculation and as the real-time
+// update of the newest bar, beside a plain loop of the same formulas over the price arrays.
+// Reported as bars per second.
 #include "indicators2/osccsi.h"
 #include "indicators2/oscdxr.h"
+#include "indicators2/oscmss.h"
 #include "precios_bench.h"
 
 #include <algorithm>
@@ -60,6 +62,31 @@ void Plano(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBarras);
 }
 
+void PlanoMSS(benchmark::State& state) {
+  CFuenteMemoria& p = bench::Precios();
+  const double *h = p.GetCampo(CAMPO_MAXIMO), *l = p.GetCampo(CAMPO_MINIMO);
+  const int a = 9, c = 9, s = 25;
+  std::vector<double> e1(kBarras), e2(kBarras), q(kBarras), out(kBarras);
+  for (auto _ : state) {
+    double x = 0;
+    for (int i = 0; i < a; ++i) x += h[i] - l[i];
+    e1[a - 1] = x / a;
+    for (int i = a; i < kBarras; ++i) e1[i] = e1[i - 1] + 0.2 * (h[i] - l[i] - e1[i - 1]);
+    x = 0;
+    for (int i = a - 1; i < a + c - 1; ++i) x += e1[i];
+    e2[a + c - 2] = x / c;
+    for (int i = a + c - 1; i < kBarras; ++i) e2[i] = e2[i - 1] + 0.2 * (e1[i] - e2[i - 1]);
+    for (int i = a + c - 2; i < kBarras; ++i) q[i] = e1[i] / e2[i];
+    for (int i = a + c + s - 3; i < kBarras; ++i) {
+      double w = 0;
+      for (int j = i - s + 1; j <= i; ++j) w += q[j];
+      out[i] = w;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kBarras);
+}
+
 }  // namespace
 
 BENCHMARK(bench::Completo<COscDI_mas>)->Name("DI+/completo")->Unit(benchmark::kMillisecond);
@@ -83,3 +110,6 @@ BENCHMARK(bench::TiempoReal<COscCSI>)->Name("CSI/tiempo_real");
 BENCHMARK(bench::Completo<COscSSA>)->Name("SSI/completo")->Unit(benchmark::kMillisecond);
 BENCHMARK(Plano)->Arg(5)->Name("SSI/bucle_plano")->Unit(benchmark::kMillisecond);
 BENCHMARK(bench::TiempoReal<COscSSA>)->Name("SSI/tiempo_real");
+BENCHMARK(bench::Completo<COscMSS>)->Name("MSS/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(PlanoMSS)->Name("MSS/bucle_plano")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench::TiempoReal<COscMSS>)->Name("MSS/tiempo_real");
