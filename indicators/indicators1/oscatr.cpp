@@ -38,8 +38,12 @@ void COscATR::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const tagPROVEEDOR prov = GetProveedor(0);
   const orv::CLectorSerie H(prov.Fuente, CAMPO_MAXIMO, prov.Linea), L(prov.Fuente, CAMPO_MINIMO, prov.Linea),
       C(prov.Fuente, CAMPO_CIERRE, prov.Linea);
-  for (long b = std::max(completo ? lPrimera - n + 2 : lPrimera, 1L); b <= lUltima; ++b)
-    tr[b] = orv::AmplitudVerdadera(H(b), L(b), C(b - 1));
+  const long desdeTR = std::max(completo ? lPrimera - n + 2 : lPrimera, 1L);
+  const double *h = H.Serie(lUltima), *l = L.Serie(lUltima), *c = C.Serie(lUltima);
+  if (h != nullptr && l != nullptr && c != nullptr)  // the stored arrays, read in place
+    for (long b = desdeTR; b <= lUltima; ++b) tr[b] = orv::AmplitudVerdadera(h[b], l[b], c[b - 1]);
+  else
+    for (long b = desdeTR; b <= lUltima; ++b) tr[b] = orv::AmplitudVerdadera(H(b), L(b), C(b - 1));
   if (lPrimera == 0) tr[0] = YRB_SIN_VALOR;  // no previous close
   // The sum of tr over from..to; the marker when a bar of it has none (tested without a branch
   // per element, so the window sums vectorise).
