@@ -7,6 +7,7 @@
 #include "indicators1/registro_medias.h"
 #include "indicators1/registro_clasicos.h"
 
+#include "indicators1/registro_volatilidad.h"
 #include "yrbcore/tipos.h"
 
 namespace {
@@ -15,6 +16,7 @@ void Registrar() {
   orv::RegistrarVolumen_indicators1();
   RegistrarOsciladoresMedias_indicators1();
   orv::RegistrarOsciladoresClasicos();
+  orv::RegistrarRangoYVolatilidad();
 }
 
 const bool kRegistrado = (Registrar(), true);

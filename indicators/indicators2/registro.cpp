@@ -11,6 +11,7 @@
 #include "indicators2/registro_arcoiris.h"
 #include "indicators2/registro_medias.h"
 #include "indicators2/registro_variacion.h"
+#include "indicators2/registro_tendencia.h"
 #include "yrbcore/tipos.h"
 
 namespace {
@@ -20,6 +21,7 @@ void Registrar() {
   orv::RegistrarVolumen_indicators2();
   orv::RegistrarCanalesRango_indicators2();
   RegistrarOsciladoresMedias_indicators2();
+  orv::RegistrarTendenciaYVolatilidad();
   static const CRegistroCalculos registro{
       {COscZGO::TIPO, CrearCalculoFuente<COscZGO>, {{"reversal", TRUE, 5.0}, {"field", FALSE, 0}}},
   };

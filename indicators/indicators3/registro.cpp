@@ -6,6 +6,7 @@
 #include "indicators3/registro_canales.h"
 #include "indicators3/registro_arcoiris.h"
 #include "indicators3/registro_medias.h"
+#include "indicators3/registro_bandas.h"
 #include "yrbcore/tipos.h"
 
 namespace {
@@ -14,6 +15,7 @@ void Registrar() {
   orv::RegistrarCanalesRango_indicators3();
   RegistrarArcoiris();
   RegistrarOsciladoresMedias_indicators3();
+  orv::RegistrarBandasYDesviaciones();
 }
 
 const bool kRegistrado = (Registrar(), true);

@@ -11,6 +11,7 @@
 #include "indicators4/registro_volumen.h"
 #include "indicators4/registro_medias.h"
 #include "indicators4/registro_precio.h"
+#include "indicators4/registro_direccional.h"
 #include "yrbcore/tipos.h"
 
 namespace {
@@ -20,6 +21,7 @@ namespace {
 void Registrar() {
   orv::RegistrarCanalesRango_indicators4();
   RegistrarOsciladoresMedias_indicators4();
+  orv::RegistrarDireccionalYVolatilidad();
   static const CRegistroCalculos registro{
       {COscQLO::TIPO, CrearCalculoFuente<COscQLO>, {{"block", FALSE, 20}}},
       {COscLIN::TIPO, CrearCalculoFuente<COscLIN>, {{"field", FALSE, 0}}},

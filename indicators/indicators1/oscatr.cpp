@@ -1,0 +1,106 @@
+#include "indicators1/oscatr.h"
+
+#include "indicators4/amplitud.h"
+#include "tools1/lectorserie.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(COscATR, COscilador)
+IMPLEMENT_DYNAMIC(COscTRP, COscilador)
+
+// ---- COscATR -----------------------------------------------------------------------------------
+
+COscATR::COscATR(CFuenteDatos* pFuente, int nLinea) : COscilador(NOMBRE, TIPO, pFuente, nLinea) {
+  SetTotalLineas(1);
+  SetSerieContigua(TRUE);
+  SetPrimeraBarraValida(m_nPeriodo - 1);
+}
+
+COscATR::~COscATR() = default;
+
+void COscATR::ModificarParametros(st_variable* pValores) {
+  if (pValores == nullptr || pValores[0].GetInt() <= 0) return;
+  m_nPeriodo = pValores[0].GetInt();
+  SetPrimeraBarraValida(m_nPeriodo - 1);
+}
+
+void COscATR::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
+  if (PrepararCalculo(lPrimera, lUltima, modo, {&m_TR}) == 0 || m_TR.GetDatos() == nullptr) return;
+  const long n = m_nPeriodo;
+  m_TR.Marcar(lPrimera, lUltima);
+  if (lPrimera < 1 && lUltima < n - 1) return;
+  double* out = GetLinea(0);
+  double* tr = m_TR.GetDatos();
+  lPrimera = std::max(lPrimera, n - 1);
+  // A continuation reaches n - 1 true ranges back; without them, start from the first valid bar.
+  if (lPrimera > n - 1 && EsSinValor(out[lPrimera - 1])) lPrimera = n - 1;
+  const bool completo = lPrimera == n - 1;
+  const tagPROVEEDOR prov = GetProveedor(0);
+  const orv::CLectorSerie H(prov.Fuente, CAMPO_MAXIMO, prov.Linea), L(prov.Fuente, CAMPO_MINIMO, prov.Linea),
+      C(prov.Fuente, CAMPO_CIERRE, prov.Linea);
+  const long desdeTR = std::max(completo ? lPrimera - n + 2 : lPrimera, 1L);
+  const double *h = H.Serie(lUltima), *l = L.Serie(lUltima), *c = C.Serie(lUltima);
+  if (h != nullptr && l != nullptr && c != nullptr)  // the stored arrays, read in place
+    for (long b = desdeTR; b <= lUltima; ++b) tr[b] = orv::AmplitudVerdadera(h[b], l[b], c[b - 1]);
+  else
+    for (long b = desdeTR; b <= lUltima; ++b) tr[b] = orv::AmplitudVerdadera(H(b), L(b), C(b - 1));
+  if (lPrimera == 0) tr[0] = YRB_SIN_VALOR;  // no previous close
+  // The sum of tr over from..to; the marker when a bar of it has none (tested without a branch
+  // per element, so the window sums vectorise).
+  const auto suma = [tr](long desde, long hasta) {
+    double s = 0.0;
+    bool hueco = false;
+    for (long j = desde; j <= hasta; ++j) {
+      hueco |= EsSinValor(tr[j]);
+      s += tr[j];
+    }
+    return hueco ? YRB_SIN_VALOR : s;
+  };
+  long b = lPrimera;
+  if (completo) {
+    const double s = n > 1 ? suma(1, n - 1) : YRB_SIN_VALOR;
+    out[b] = EsSinValor(s) ? YRB_SIN_VALOR : s / (n - 1);
+    ++b;
+  }
+  for (; b <= lUltima; ++b) {
+    const double s = suma(b - n + 1, b);
+    out[b] = EsSinValor(s) ? YRB_SIN_VALOR : s / n;
+  }
+}
+
+// ---- COscTRP -----------------------------------------------------------------------------------
+
+COscTRP::COscTRP(CFuenteDatos* pFuente, int nLinea) : COscilador(NOMBRE, TIPO, pFuente, nLinea) {
+  SetTotalLineas(3);
+  SetSerieContigua(TRUE);
+  SetPrimeraBarraValida(m_nPeriodo - 1);
+  m_pATR = new COscATR(pFuente, nLinea);
+  if (pFuente != nullptr) m_pATR->SetEspacioVirtual(pFuente->GetEV());
+  st_variable v[1] = {st_variable(m_nPeriodo)};
+  m_pATR->ModificarParametros(v);
+}
+
+COscTRP::~COscTRP() { delete m_pATR; }
+
+void COscTRP::ModificarParametros(st_variable* pValores) {
+  if (pValores == nullptr || pValores[0].GetInt() <= 0) return;
+  m_nPeriodo = pValores[0].GetInt();
+  m_dSuperior = pValores[1].d;
+  m_dInferior = pValores[2].d;
+  SetPrimeraBarraValida(m_nPeriodo - 1);
+  m_Extremos.Reiniciar();
+  m_pATR->ModificarParametros(pValores);
+}
+
+void COscTRP::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
+  if (PrepararCalculo(lPrimera, lUltima, modo) == 0) return;
+  SituarBanda(1, lPrimera, lUltima, m_dSuperior);
+  SituarBanda(2, lPrimera, lUltima, m_dInferior);
+  m_pATR->Calcular(lPrimera, lUltima, modo);
+  const long desde = std::max(lPrimera, GetOffset());
+  if (lPrimera <= GetOffset()) m_Extremos.Reiniciar();
+  const orv::CLectorSerie w(m_pATR, 0, 0);
+  m_Extremos.Ampliar(w, desde, lUltima);
+  double* out = GetLinea(0);
+  for (long b = desde; b <= lUltima; ++b) out[b] = m_Extremos.PorcentajeRango(w(b));
+}
