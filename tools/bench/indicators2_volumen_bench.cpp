@@ -5,81 +5,25 @@
 #include "indicators1/oscrvm.h"
 #include "indicators1/oscvolumen.h"
 #include "indicators2/oscpvt.h"
-#include "yrbcore/fuentememoria.h"
+#include "precios_bench.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace {
 
-constexpr int kBarras = 1000000;
+using bench::kBarras;
+constexpr bench::Volumen kVolumen = bench::Volumen::Entero500;
+constexpr bench::Toque kToque{0.01, true, true};
 
-CFuenteMemoria& Precios() {
-  static std::unique_ptr<CFuenteMemoria> f = [] {
-    auto p = std::make_unique<CFuenteMemoria>();
-    p->Reservar(kBarras);
-    std::uint32_t x = 2463534242u;
-    auto azar = [&x] {
-      x ^= x << 13;
-      x ^= x >> 17;
-      x ^= x << 5;
-      return (x & 0xFFFFFF) / 16777216.0;
-    };
-    double precio = 100.0;
-    for (int i = 0; i < kBarras; ++i) {
-      tagBARRA b;
-      b.Fecha = 20000101;
-      b.Apertura = precio;
-      precio = std::max(1.0, precio + (azar() - 0.5) * 2.0);
-      b.Cierre = precio;
-      b.Maximo = std::max(b.Apertura, b.Cierre) + azar();
-      b.Minimo = std::min(b.Apertura, b.Cierre) - azar() * 0.5;
-      b.Volumen = std::round(1000.0 + azar() * 500.0);
-      p->Anadir(b);
-    }
-    return p;
-  }();
-  return *f;
-}
-
+CFuenteMemoria& Precios() { return bench::Precios<kVolumen>(); }
 template <class T>
-void Completo(benchmark::State& state) {
-  CFuenteMemoria& p = Precios();
-  T obj(&p, 0);
-  obj.Calcular(obj.GetOffset(), kBarras - 1, YRB_MODO_NORMAL);  // the lines grown once, as on a chart
-  for (auto _ : state) {
-    obj.Calcular(obj.GetOffset(), kBarras - 1, YRB_MODO_NORMAL);
-    benchmark::DoNotOptimize(obj.GetDatos(kBarras - 1, 0, 0));
-  }
-  state.SetItemsProcessed(state.iterations() * kBarras);
-}
-
+void Completo(benchmark::State& s) { bench::Completo<T, kVolumen>(s); }
 template <class T>
-void TiempoReal(benchmark::State& state) {
-  CFuenteMemoria& p = Precios();
-  T obj(&p, 0);
-  obj.Calcular(obj.GetOffset(), kBarras - 1, YRB_MODO_NORMAL);
-  const tagBARRA original = p.GetBarra(kBarras - 1);
-  tagBARRA b = original;
-  int k = 0;
-  for (auto _ : state) {
-    const double f = 1.0 + 0.01 * (k++ % 7 - 3);
-    b.Cierre = original.Cierre * f;
-    b.Volumen = original.Volumen * f;
-    b.Maximo = std::max(original.Maximo, b.Cierre);
-    b.Minimo = std::min(original.Minimo, b.Cierre);
-    p.SetBarra(kBarras - 1, b);
-    obj.Calcular(kBarras - 1, kBarras - 1, YRB_MODO_NORMAL);
-    benchmark::DoNotOptimize(obj.GetDatos(kBarras - 1, 0, 0));
-  }
-  p.SetBarra(kBarras - 1, original);
-  state.SetItemsProcessed(state.iterations());
-}
+void TiempoReal(benchmark::State& s) { bench::TiempoReal<T, kVolumen, kToque>(s); }
 
 template <class F>
 void Plano(benchmark::State& state, F formula) {

@@ -3,46 +3,17 @@
 // the same formula over the price arrays (the physical limit). Reported as bars per second.
 #include "indicators4/osclin.h"
 #include "indicators4/oscqlo.h"
-#include "yrbcore/fuentememoria.h"
+#include "precios_bench.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace {
 
-constexpr int kBarras = 1000000;
-
-CFuenteMemoria& Precios() {
-  static std::unique_ptr<CFuenteMemoria> f = [] {
-    auto p = std::make_unique<CFuenteMemoria>();
-    p->Reservar(kBarras);
-    std::uint32_t x = 2463534242u;
-    auto azar = [&x] {
-      x ^= x << 13;
-      x ^= x >> 17;
-      x ^= x << 5;
-      return (x & 0xFFFFFF) / 16777216.0;
-    };
-    double precio = 100.0;
-    for (int i = 0; i < kBarras; ++i) {
-      tagBARRA b;
-      b.Fecha = 20000101;
-      b.Apertura = precio;
-      precio = std::max(1.0, precio + (azar() - 0.5) * 2.0);
-      b.Cierre = precio;
-      b.Maximo = std::max(b.Apertura, b.Cierre) + azar();
-      b.Minimo = std::min(b.Apertura, b.Cierre) - azar() * 0.5;
-      b.Volumen = 1000.0;
-      p->Anadir(b);
-    }
-    return p;
-  }();
-  return *f;
-}
+using bench::kBarras;
+using bench::Precios;
 
 template <class T>
 void Completo(benchmark::State& state) {

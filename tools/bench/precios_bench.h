@@ -1,5 +1,7 @@
 // The shared bench series of the indicator benchmarks: 1,000,000 bars of a random walk (open,
-// high, low, close), built once, and the full-calculation and real-time runs of a class on it.
+// high, low, close, volume), built once per kind of volume, and the full-calculation and
+// real-time runs of a class on it. A benchmark file keeps only its classes, their parameters and
+// the plain loops of their formulas.
 #pragma once
 
 #include "yrbcore/fuentememoria.h"
@@ -7,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -14,7 +17,16 @@ namespace bench {
 
 constexpr int kBarras = 1000000;
 
-inline CFuenteMemoria& Precios() {
+// The volume of each bar. The random kinds draw from the same generator as the prices, so each
+// kind is a series of its own (its prices differ from the fixed kind's after the first bar).
+enum class Volumen {
+  Fijo,       // 1000 on every bar
+  Azar100,    // 1000 + [0, 100)
+  Entero500,  // 1000 + [0, 500), rounded to a whole number
+};
+
+template <Volumen V = Volumen::Fijo>
+CFuenteMemoria& Precios() {
   static std::unique_ptr<CFuenteMemoria> f = [] {
     auto p = std::make_unique<CFuenteMemoria>();
     p->Reservar(kBarras);
@@ -34,7 +46,12 @@ inline CFuenteMemoria& Precios() {
       b.Cierre = precio;
       b.Maximo = std::max(b.Apertura, b.Cierre) + azar();
       b.Minimo = std::min(b.Apertura, b.Cierre) - azar() * 0.5;
-      b.Volumen = 1000.0;
+      if constexpr (V == Volumen::Fijo)
+        b.Volumen = 1000.0;
+      else if constexpr (V == Volumen::Azar100)
+        b.Volumen = 1000.0 + azar() * 100.0;
+      else
+        b.Volumen = std::round(1000.0 + azar() * 500.0);
       p->Anadir(b);
     }
     return p;
@@ -42,11 +59,20 @@ inline CFuenteMemoria& Precios() {
   return *f;
 }
 
+// How the real-time run rewrites the newest bar: the close moved by a step of -3..+3 times
+// `paso`, the high and low widened to it when `bExtremos`, the volume scaled alike when
+// `bVolumen`.
+struct Toque {
+  double paso = 0.01;
+  bool bExtremos = true;
+  bool bVolumen = false;
+};
+
 // A full calculation from the object's first valid bar (the lines grown once before, as on a
 // chart).
-template <class T>
+template <class T, Volumen V = Volumen::Fijo>
 void Completo(benchmark::State& state) {
-  CFuenteMemoria& p = Precios();
+  CFuenteMemoria& p = Precios<V>();
   T obj(&p, 0);
   obj.Calcular(obj.GetOffset(), kBarras - 1, YRB_MODO_NORMAL);
   for (auto _ : state) {
@@ -57,18 +83,22 @@ void Completo(benchmark::State& state) {
 }
 
 // The newest bar rewritten, then calculated alone.
-template <class T>
+template <class T, Volumen V = Volumen::Fijo, Toque K = Toque{}>
 void TiempoReal(benchmark::State& state) {
-  CFuenteMemoria& p = Precios();
+  CFuenteMemoria& p = Precios<V>();
   T obj(&p, 0);
   obj.Calcular(obj.GetOffset(), kBarras - 1, YRB_MODO_NORMAL);
   const tagBARRA original = p.GetBarra(kBarras - 1);
   tagBARRA b = original;
   int k = 0;
   for (auto _ : state) {
-    b.Cierre = original.Cierre * (1.0 + 0.01 * (k++ % 7 - 3));
-    b.Maximo = std::max(original.Maximo, b.Cierre);
-    b.Minimo = std::min(original.Minimo, b.Cierre);
+    const double f = 1.0 + K.paso * (k++ % 7 - 3);
+    b.Cierre = original.Cierre * f;
+    if constexpr (K.bVolumen) b.Volumen = original.Volumen * f;
+    if constexpr (K.bExtremos) {
+      b.Maximo = std::max(original.Maximo, b.Cierre);
+      b.Minimo = std::min(original.Minimo, b.Cierre);
+    }
     p.SetBarra(kBarras - 1, b);
     obj.Calcular(kBarras - 1, kBarras - 1, YRB_MODO_NORMAL);
     benchmark::DoNotOptimize(obj.GetDatos(kBarras - 1, 0, 0));
