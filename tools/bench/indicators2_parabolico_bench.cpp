@@ -14,60 +14,16 @@ namespace {
 using bench::kBarras;
 using bench::Precios;
 
-void CompletoSAR(benchmark::State& state) {
-  CFuenteMemoria& p = Precios();
-  COscSAR obj(&p, 0);
-  obj.Calcular(1, kBarras - 1, YRB_MODO_NORMAL);  // the lines grown once, as on a chart
-  for (auto _ : state) {
-    obj.Calcular(1, kBarras - 1, YRB_MODO_NORMAL);
-    benchmark::DoNotOptimize(obj.GetDatos(kBarras - 1, 0, 0));
-  }
-  state.SetItemsProcessed(state.iterations() * kBarras);
-}
+constexpr bench::Toque kToque{0.001, false};
+constexpr int kDesde = 1;  // the first bar the classes calculate
 
-void TiempoRealSAR(benchmark::State& state) {
-  CFuenteMemoria& p = Precios();
-  COscSAR obj(&p, 0);
-  obj.Calcular(1, kBarras - 1, YRB_MODO_NORMAL);
-  const tagBARRA original = p.GetBarra(kBarras - 1);
-  tagBARRA b = original;
-  int k = 0;
-  for (auto _ : state) {
-    b.Cierre = original.Cierre * (1.0 + 0.001 * (k++ % 7 - 3));
-    p.SetBarra(kBarras - 1, b);
-    obj.Calcular(kBarras - 1, kBarras - 1, YRB_MODO_NORMAL);
-    benchmark::DoNotOptimize(obj.GetDatos(kBarras - 1, 0, 0));
-  }
-  p.SetBarra(kBarras - 1, original);
-  state.SetItemsProcessed(state.iterations());
+void CompletoSAR(benchmark::State& s) { bench::Completo<COscSAR, bench::Volumen::Fijo, kDesde>(s); }
+void TiempoRealSAR(benchmark::State& s) {
+  bench::TiempoReal<COscSAR, bench::Volumen::Fijo, kToque, kDesde>(s);
 }
-
-void CompletoOPA(benchmark::State& state) {
-  CFuenteMemoria& p = Precios();
-  COscOPA obj(&p, 0);
-  obj.Calcular(1, kBarras - 1, YRB_MODO_NORMAL);  // the lines grown once, as on a chart
-  for (auto _ : state) {
-    obj.Calcular(1, kBarras - 1, YRB_MODO_NORMAL);
-    benchmark::DoNotOptimize(obj.GetDatos(kBarras - 1, 0, 0));
-  }
-  state.SetItemsProcessed(state.iterations() * kBarras);
-}
-
-void TiempoRealOPA(benchmark::State& state) {
-  CFuenteMemoria& p = Precios();
-  COscOPA obj(&p, 0);
-  obj.Calcular(1, kBarras - 1, YRB_MODO_NORMAL);
-  const tagBARRA original = p.GetBarra(kBarras - 1);
-  tagBARRA b = original;
-  int k = 0;
-  for (auto _ : state) {
-    b.Cierre = original.Cierre * (1.0 + 0.001 * (k++ % 7 - 3));
-    p.SetBarra(kBarras - 1, b);
-    obj.Calcular(kBarras - 1, kBarras - 1, YRB_MODO_NORMAL);
-    benchmark::DoNotOptimize(obj.GetDatos(kBarras - 1, 0, 0));
-  }
-  p.SetBarra(kBarras - 1, original);
-  state.SetItemsProcessed(state.iterations());
+void CompletoOPA(benchmark::State& s) { bench::Completo<COscOPA, bench::Volumen::Fijo, kDesde>(s); }
+void TiempoRealOPA(benchmark::State& s) {
+  bench::TiempoReal<COscOPA, bench::Volumen::Fijo, kToque, kDesde>(s);
 }
 
 // The textbook stop over the high and low arrays, from the same pivot rule.

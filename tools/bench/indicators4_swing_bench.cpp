@@ -15,60 +15,16 @@ namespace {
 using bench::kBarras;
 using bench::Precios;
 
-void CompletoIDF(benchmark::State& state) {
-  CFuenteMemoria& p = Precios();
-  COscIDF obj(&p, 0);
-  obj.Calcular(1, kBarras - 1, YRB_MODO_NORMAL);  // the lines grown once, as on a chart
-  for (auto _ : state) {
-    obj.Calcular(1, kBarras - 1, YRB_MODO_NORMAL);
-    benchmark::DoNotOptimize(obj.GetDatos(kBarras - 1, 0, 0));
-  }
-  state.SetItemsProcessed(state.iterations() * kBarras);
-}
+constexpr bench::Toque kToque{0.001, false};
+constexpr int kDesde = 1;  // the first bar the classes calculate
 
-void TiempoRealIDF(benchmark::State& state) {
-  CFuenteMemoria& p = Precios();
-  COscIDF obj(&p, 0);
-  obj.Calcular(1, kBarras - 1, YRB_MODO_NORMAL);
-  const tagBARRA original = p.GetBarra(kBarras - 1);
-  tagBARRA b = original;
-  int k = 0;
-  for (auto _ : state) {
-    b.Cierre = original.Cierre * (1.0 + 0.001 * (k++ % 7 - 3));
-    p.SetBarra(kBarras - 1, b);
-    obj.Calcular(kBarras - 1, kBarras - 1, YRB_MODO_NORMAL);
-    benchmark::DoNotOptimize(obj.GetDatos(kBarras - 1, 0, 0));
-  }
-  p.SetBarra(kBarras - 1, original);
-  state.SetItemsProcessed(state.iterations());
+void CompletoIDF(benchmark::State& s) { bench::Completo<COscIDF, bench::Volumen::Fijo, kDesde>(s); }
+void TiempoRealIDF(benchmark::State& s) {
+  bench::TiempoReal<COscIDF, bench::Volumen::Fijo, kToque, kDesde>(s);
 }
-
-void CompletoASI(benchmark::State& state) {
-  CFuenteMemoria& p = Precios();
-  COscASI obj(&p, 0);
-  obj.Calcular(1, kBarras - 1, YRB_MODO_NORMAL);  // the lines grown once, as on a chart
-  for (auto _ : state) {
-    obj.Calcular(1, kBarras - 1, YRB_MODO_NORMAL);
-    benchmark::DoNotOptimize(obj.GetDatos(kBarras - 1, 0, 0));
-  }
-  state.SetItemsProcessed(state.iterations() * kBarras);
-}
-
-void TiempoRealASI(benchmark::State& state) {
-  CFuenteMemoria& p = Precios();
-  COscASI obj(&p, 0);
-  obj.Calcular(1, kBarras - 1, YRB_MODO_NORMAL);
-  const tagBARRA original = p.GetBarra(kBarras - 1);
-  tagBARRA b = original;
-  int k = 0;
-  for (auto _ : state) {
-    b.Cierre = original.Cierre * (1.0 + 0.001 * (k++ % 7 - 3));
-    p.SetBarra(kBarras - 1, b);
-    obj.Calcular(kBarras - 1, kBarras - 1, YRB_MODO_NORMAL);
-    benchmark::DoNotOptimize(obj.GetDatos(kBarras - 1, 0, 0));
-  }
-  p.SetBarra(kBarras - 1, original);
-  state.SetItemsProcessed(state.iterations());
+void CompletoASI(benchmark::State& s) { bench::Completo<COscASI, bench::Volumen::Fijo, kDesde>(s); }
+void TiempoRealASI(benchmark::State& s) {
+  bench::TiempoReal<COscASI, bench::Volumen::Fijo, kToque, kDesde>(s);
 }
 
 // The swing index formula over the price arrays, and its running sum.

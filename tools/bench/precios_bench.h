@@ -68,26 +68,36 @@ struct Toque {
   bool bVolumen = false;
 };
 
-// A full calculation from the object's first valid bar (the lines grown once before, as on a
-// chart).
-template <class T, Volumen V = Volumen::Fijo>
+// The first bar of a full calculation: the object's first valid bar, or a bar given.
+constexpr int kDesdeOffset = -1000;
+
+template <int Desde, class T>
+int PrimeraBarra(T& obj) {
+  if constexpr (Desde == kDesdeOffset)
+    return obj.GetOffset();
+  else
+    return Desde;
+}
+
+// A full calculation from the first bar (the lines grown once before, as on a chart).
+template <class T, Volumen V = Volumen::Fijo, int Desde = kDesdeOffset>
 void Completo(benchmark::State& state) {
   CFuenteMemoria& p = Precios<V>();
   T obj(&p, 0);
-  obj.Calcular(obj.GetOffset(), kBarras - 1, YRB_MODO_NORMAL);
+  obj.Calcular(PrimeraBarra<Desde>(obj), kBarras - 1, YRB_MODO_NORMAL);
   for (auto _ : state) {
-    obj.Calcular(obj.GetOffset(), kBarras - 1, YRB_MODO_NORMAL);
+    obj.Calcular(PrimeraBarra<Desde>(obj), kBarras - 1, YRB_MODO_NORMAL);
     benchmark::DoNotOptimize(obj.GetDatos(kBarras - 1, 0, 0));
   }
   state.SetItemsProcessed(state.iterations() * kBarras);
 }
 
 // The newest bar rewritten, then calculated alone.
-template <class T, Volumen V = Volumen::Fijo, Toque K = Toque{}>
+template <class T, Volumen V = Volumen::Fijo, Toque K = Toque{}, int Desde = kDesdeOffset>
 void TiempoReal(benchmark::State& state) {
   CFuenteMemoria& p = Precios<V>();
   T obj(&p, 0);
-  obj.Calcular(obj.GetOffset(), kBarras - 1, YRB_MODO_NORMAL);
+  obj.Calcular(PrimeraBarra<Desde>(obj), kBarras - 1, YRB_MODO_NORMAL);
   const tagBARRA original = p.GetBarra(kBarras - 1);
   tagBARRA b = original;
   int k = 0;
