@@ -17,36 +17,15 @@ namespace {
 using bench::kBarras;
 using bench::Precios;
 
+constexpr bench::Toque kToque{0.01, false};
+constexpr int kDesde = 0;  // the tools calculate from the first bar
+
 template <class T>
-void Completo(benchmark::State& state) {
-  CFuenteMemoria& p = Precios();
-  T obj(&p, 0);
-  obj.Calcular(0, kBarras - 1, YRB_MODO_NORMAL);  // the lines grown once, as on a chart
-  for (auto _ : state) {
-    obj.Calcular(0, kBarras - 1, YRB_MODO_NORMAL);
-    benchmark::DoNotOptimize(obj.GetDatos(kBarras - 1, 0, 0));
-  }
-  state.SetItemsProcessed(state.iterations() * kBarras);
-}
+void Completo(benchmark::State& s) { bench::Completo<T, bench::Volumen::Fijo, kDesde>(s); }
 
 // The newest bar moves; the object is asked for that bar alone (items: 1 bar per update).
 template <class T>
-void TiempoReal(benchmark::State& state) {
-  CFuenteMemoria& p = Precios();
-  T obj(&p, 0);
-  obj.Calcular(0, kBarras - 1, YRB_MODO_NORMAL);
-  const tagBARRA original = p.GetBarra(kBarras - 1);
-  tagBARRA b = original;
-  int k = 0;
-  for (auto _ : state) {
-    b.Cierre = original.Cierre * (1.0 + 0.01 * (k++ % 7 - 3));
-    p.SetBarra(kBarras - 1, b);
-    obj.Calcular(kBarras - 1, kBarras - 1, YRB_MODO_NORMAL);
-    benchmark::DoNotOptimize(obj.GetDatos(kBarras - 1, 0, 0));
-  }
-  p.SetBarra(kBarras - 1, original);
-  state.SetItemsProcessed(state.iterations());
-}
+void TiempoReal(benchmark::State& s) { bench::TiempoReal<T, bench::Volumen::Fijo, kToque, kDesde>(s); }
 
 // ---- plain loops --------------------------------------------------------------------------------
 
