@@ -5,6 +5,7 @@
 #include "indicators2/osctrx.h"
 #include "indicators2/registro.h"
 #include "yrbcore/tests/contrato_calculo.h"
+#include "yrbcore/tests/referencias.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +15,8 @@ namespace {
 
 constexpr double M = YRB_SIN_VALOR;
 
-std::vector<double> Cierres(const std::vector<tagBARRA>& b) {
-  std::vector<double> c;
-  for (const auto& x : b) c.push_back(x.Cierre);
-  return c;
-}
-
-std::vector<double> Ema(const std::vector<double>& x, int n, int semilla) {
-  std::vector<double> e(x.size(), M);
-  double s = 0;
-  for (int i = semilla - n + 1; i <= semilla; ++i) s += x[i];
-  e[semilla] = s / n;
-  for (std::size_t i = semilla + 1; i < x.size(); ++i) e[i] = e[i - 1] + 2.0 / (n + 1) * (x[i] - e[i - 1]);
-  return e;
-}
+using orv::prueba::Cierres;
+using orv::prueba::EmaReferencia;
 
 }  // namespace
 
@@ -139,9 +128,9 @@ TEST(COscTRX, SeedsAndTextbook) {
   EXPECT_EQ(trx.GetTipoFuente(), 58);
   EXPECT_EQ(trx.GetOffset(), 28);
   orv::prueba::CalcularTodo(trx);
-  const auto e1 = Ema(Cierres(barras), 10, 9);
-  const auto e2 = Ema(e1, 10, 18);
-  const auto e3 = Ema(e2, 10, 27);
+  const auto e1 = EmaReferencia(Cierres(barras), 10, 9);
+  const auto e2 = EmaReferencia(e1, 10, 18);
+  const auto e3 = EmaReferencia(e2, 10, 27);
   for (int i = 0; i < 28; ++i) EXPECT_EQ(trx.GetDatos(i, 0, 0).d, M) << i;
   for (int i = 28; i < 120; ++i) EXPECT_NEAR(trx.GetDatos(i, 0, 0).d, (e3[i] - e3[i - 1]) * 100.0 / e3[i - 1], 1e-9) << i;
 }

@@ -4,6 +4,7 @@
 #include "indicators4/oscpri.h"
 #include "indicators4/registro.h"
 #include "yrbcore/tests/contrato_calculo.h"
+#include "yrbcore/tests/referencias.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +14,8 @@ namespace {
 
 constexpr double M = YRB_SIN_VALOR;
 
-std::vector<double> Cierres(const std::vector<tagBARRA>& b) {
-  std::vector<double> c;
-  for (const auto& x : b) c.push_back(x.Cierre);
-  return c;
-}
-
-std::vector<double> Ema(const std::vector<double>& x, int n, int semilla) {
-  std::vector<double> e(x.size(), M);
-  double s = 0;
-  for (int i = semilla - n + 1; i <= semilla; ++i) s += x[i];
-  e[semilla] = s / n;
-  for (std::size_t i = semilla + 1; i < x.size(); ++i) e[i] = e[i - 1] + 2.0 / (n + 1) * (x[i] - e[i - 1]);
-  return e;
-}
+using orv::prueba::Cierres;
+using orv::prueba::EmaReferencia;
 
 }  // namespace
 
@@ -66,7 +55,7 @@ TEST(COscPRI, DividesByTheFastAverage) {
   EXPECT_EQ(pri.GetOffset(), 25);
   orv::prueba::CalcularTodo(pri);
   const auto c = Cierres(barras);
-  const auto a = Ema(c, 12, 11), b = Ema(c, 26, 25);
+  const auto a = EmaReferencia(c, 12, 11), b = EmaReferencia(c, 26, 25);
   EXPECT_TRUE(EsSinValor(pri.GetDatos(24, 0, 0).d));
   for (int i = 25; i < 90; ++i) EXPECT_NEAR(pri.GetDatos(i, 0, 0).d, (a[i] - b[i]) / a[i] * 100.0, 1e-9) << i;
 }
@@ -81,7 +70,7 @@ TEST(COscPRI, SwappedPeriods) {
   EXPECT_EQ(pri.GetOffset(), 25);
   orv::prueba::CalcularTodo(pri);
   const auto c = Cierres(barras);
-  const auto a = Ema(c, 26, 25), b = Ema(c, 12, 11);
+  const auto a = EmaReferencia(c, 26, 25), b = EmaReferencia(c, 12, 11);
   for (int i = 25; i < 70; ++i) EXPECT_NEAR(pri.GetDatos(i, 0, 0).d, (a[i] - b[i]) / a[i] * 100.0, 1e-9) << i;
 }
 
