@@ -5,14 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
-IMPLEMENT_DYNAMIC(CEstMMSimple, CMediaMovil)
-IMPLEMENT_DYNAMIC(CEstMMExponencial, CMediaMovil)
-IMPLEMENT_DYNAMIC(CEstMMPonderada, CMediaMovil)
-IMPLEMENT_DYNAMIC(CEstMMWilder, CMediaMovil)
-IMPLEMENT_DYNAMIC(CEstMMTriangular, CMediaMovil)
-IMPLEMENT_DYNAMIC(CEstMMA, CMediaMovil)
-IMPLEMENT_DYNAMIC(CEstMMAplanada, CMediaMovil)
-IMPLEMENT_DYNAMIC(CEstMMSUP, CMediaMovil)
+IMPLEMENT_DYNAMIC(CEstMMBase, CMediaMovil)
+IMPLEMENT_DYNAMIC(CEstMMSimple, CEstMMBase)
+IMPLEMENT_DYNAMIC(CEstMMExponencial, CEstMMBase)
+IMPLEMENT_DYNAMIC(CEstMMPonderada, CEstMMBase)
+IMPLEMENT_DYNAMIC(CEstMMWilder, CEstMMBase)
+IMPLEMENT_DYNAMIC(CEstMMTriangular, CEstMMBase)
+IMPLEMENT_DYNAMIC(CEstMMA, CEstMMBase)
+IMPLEMENT_DYNAMIC(CEstMMAplanada, CEstMMBase)
+IMPLEMENT_DYNAMIC(CEstMMSUP, CEstMMBase)
 
 namespace {
 
@@ -73,23 +74,34 @@ private:
 
 }  // namespace
 
+// ---- The common state -----------------------------------------------------------------------------
+
+CEstMMBase::CEstMMBase(const char* nombre, int tipo, CFuenteDatos* pFuente, int nLinea, int nPeriodo,
+                       int nPeriodoMinimo)
+    : CMediaMovil(nombre, tipo, pFuente, nLinea), m_nPeriodo(nPeriodo), m_nPeriodoMinimo(nPeriodoMinimo) {
+  SetPrimeraBarraValida(m_nPeriodo - 1);
+}
+
+void CEstMMBase::ModificarParametros(st_variable* pValores) {
+  if (TomarPeriodoCampo(pValores, m_nPeriodoMinimo, m_nPeriodo, m_nCampo)) SetPrimeraBarraValida(m_nPeriodo - 1);
+}
+
+void CEstMMBase::ModificarParametros(int nPeriodo, CString campo) {
+  if (TomarPeriodoPalabra(nPeriodo, campo, m_nPeriodoMinimo, m_nPeriodo, m_nCampo)) SetPrimeraBarraValida(m_nPeriodo - 1);
+}
+
 // ---- AvSimple ------------------------------------------------------------------------------------
 
-CEstMMSimple::CEstMMSimple(CFuenteDatos* pFuente, int nLinea) : CMediaMovil("AvSimple", 23, pFuente, nLinea) {
+CEstMMSimple::CEstMMSimple(CFuenteDatos* pFuente, int nLinea) : CEstMMBase("AvSimple", 23, pFuente, nLinea, 10) {
   SetTotalLineas(1);
   SetSerieContigua(TRUE);
-  SetPrimeraBarraValida(m_nPeriodo - 1);
 }
 
 CEstMMSimple::~CEstMMSimple() = default;
 
 void CEstMMSimple::ModificarParametros(st_variable* pValores) {
   CFuenteDatos::ModificarParametros(pValores);
-  if (TomarPeriodoCampo(pValores, 1, m_nPeriodo, m_nCampo)) SetPrimeraBarraValida(m_nPeriodo - 1);
-}
-
-void CEstMMSimple::ModificarParametros(int nPeriodo, CString campo) {
-  if (TomarPeriodoPalabra(nPeriodo, campo, 1, m_nPeriodo, m_nCampo)) SetPrimeraBarraValida(m_nPeriodo - 1);
+  CEstMMBase::ModificarParametros(pValores);
 }
 
 void CEstMMSimple::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
@@ -123,21 +135,12 @@ void CEstMMSimple::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
 // ---- AvExponential -------------------------------------------------------------------------------
 
 CEstMMExponencial::CEstMMExponencial(CFuenteDatos* pFuente, int nLinea)
-    : CMediaMovil("AvExponential", 22, pFuente, nLinea) {
+    : CEstMMBase("AvExponential", 22, pFuente, nLinea, 10) {
   SetTotalLineas(1);
   SetSerieContigua(TRUE);
-  SetPrimeraBarraValida(m_nPeriodo - 1);
 }
 
 CEstMMExponencial::~CEstMMExponencial() = default;
-
-void CEstMMExponencial::ModificarParametros(st_variable* pValores) {
-  if (TomarPeriodoCampo(pValores, 1, m_nPeriodo, m_nCampo)) SetPrimeraBarraValida(m_nPeriodo - 1);
-}
-
-void CEstMMExponencial::ModificarParametros(int nPeriodo, CString campo) {
-  if (TomarPeriodoPalabra(nPeriodo, campo, 1, m_nPeriodo, m_nCampo)) SetPrimeraBarraValida(m_nPeriodo - 1);
-}
 
 void CEstMMExponencial::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const int total = PrepararCalculo(lPrimera, lUltima, modo);
@@ -171,21 +174,12 @@ void CEstMMExponencial::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
 
 // ---- AvWeighted ----------------------------------------------------------------------------------
 
-CEstMMPonderada::CEstMMPonderada(CFuenteDatos* pFuente, int nLinea) : CMediaMovil("AvWeighted", 21, pFuente, nLinea) {
+CEstMMPonderada::CEstMMPonderada(CFuenteDatos* pFuente, int nLinea) : CEstMMBase("AvWeighted", 21, pFuente, nLinea, 5) {
   SetTotalLineas(1);
   SetSerieContigua(TRUE);
-  SetPrimeraBarraValida(m_nPeriodo - 1);
 }
 
 CEstMMPonderada::~CEstMMPonderada() = default;
-
-void CEstMMPonderada::ModificarParametros(st_variable* pValores) {
-  if (TomarPeriodoCampo(pValores, 1, m_nPeriodo, m_nCampo)) SetPrimeraBarraValida(m_nPeriodo - 1);
-}
-
-void CEstMMPonderada::ModificarParametros(int nPeriodo, CString campo) {
-  if (TomarPeriodoPalabra(nPeriodo, campo, 1, m_nPeriodo, m_nCampo)) SetPrimeraBarraValida(m_nPeriodo - 1);
-}
 
 void CEstMMPonderada::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const int total = PrepararCalculo(lPrimera, lUltima, modo);
@@ -213,21 +207,12 @@ void CEstMMPonderada::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
 
 // ---- AvWilder ------------------------------------------------------------------------------------
 
-CEstMMWilder::CEstMMWilder(CFuenteDatos* pFuente, int nLinea) : CMediaMovil("AvWilder", 24, pFuente, nLinea) {
+CEstMMWilder::CEstMMWilder(CFuenteDatos* pFuente, int nLinea) : CEstMMBase("AvWilder", 24, pFuente, nLinea, 5) {
   SetTotalLineas(1);
   SetSerieContigua(TRUE);
-  SetPrimeraBarraValida(m_nPeriodo - 1);
 }
 
 CEstMMWilder::~CEstMMWilder() = default;
-
-void CEstMMWilder::ModificarParametros(st_variable* pValores) {
-  if (TomarPeriodoCampo(pValores, 1, m_nPeriodo, m_nCampo)) SetPrimeraBarraValida(m_nPeriodo - 1);
-}
-
-void CEstMMWilder::ModificarParametros(int nPeriodo, CString campo) {
-  if (TomarPeriodoPalabra(nPeriodo, campo, 1, m_nPeriodo, m_nCampo)) SetPrimeraBarraValida(m_nPeriodo - 1);
-}
 
 st_variable CEstMMWilder::GetDatos(int nBarra, int nCampo, int nLinea) {
   return CFuenteLineal::GetDatos(nBarra, nCampo, nLinea);
@@ -263,21 +248,12 @@ void CEstMMWilder::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
 // ---- AvTriangular --------------------------------------------------------------------------------
 
 CEstMMTriangular::CEstMMTriangular(CFuenteDatos* pFuente, int nLinea)
-    : CMediaMovil("AvTriangular", 26, pFuente, nLinea) {
+    : CEstMMBase("AvTriangular", 26, pFuente, nLinea, 9) {
   SetTotalLineas(1);
   SetSerieContigua(TRUE);
-  SetPrimeraBarraValida(m_nPeriodo - 1);
 }
 
 CEstMMTriangular::~CEstMMTriangular() = default;
-
-void CEstMMTriangular::ModificarParametros(st_variable* pValores) {
-  if (TomarPeriodoCampo(pValores, 1, m_nPeriodo, m_nCampo)) SetPrimeraBarraValida(m_nPeriodo - 1);
-}
-
-void CEstMMTriangular::ModificarParametros(int nPeriodo, CString campo) {
-  if (TomarPeriodoPalabra(nPeriodo, campo, 1, m_nPeriodo, m_nCampo)) SetPrimeraBarraValida(m_nPeriodo - 1);
-}
 
 void CEstMMTriangular::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const int total = PrepararCalculo(lPrimera, lUltima, modo, {&m_Trabajo});
@@ -303,7 +279,7 @@ void CEstMMTriangular::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
 
 // ---- AvQuick -------------------------------------------------------------------------------------
 
-CEstMMA::CEstMMA(CFuenteDatos* pFuente, int nLinea) : CMediaMovil("AvQuick", 19, pFuente, nLinea) {
+CEstMMA::CEstMMA(CFuenteDatos* pFuente, int nLinea) : CEstMMBase("AvQuick", 19, pFuente, nLinea, 5) {
   SetTotalLineas(1);
   SetSerieContigua(TRUE);
   // Until its parameters are first set the average starts one bar later than its window allows.
@@ -318,10 +294,6 @@ void CEstMMA::ModificarParametros(st_variable* pValores) {
   m_nPeso = pValores[1].i;
   m_nCampo = pValores[2].i;
   SetPrimeraBarraValida(m_nPeriodo - 1);
-}
-
-void CEstMMA::ModificarParametros(int nPeriodo, CString campo) {
-  if (TomarPeriodoPalabra(nPeriodo, campo, 1, m_nPeriodo, m_nCampo)) SetPrimeraBarraValida(m_nPeriodo - 1);
 }
 
 void CEstMMA::ModificarParametros(int nPeriodo, CString campo, int nPeso) {
@@ -358,21 +330,12 @@ void CEstMMA::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
 
 // ---- AvFlat --------------------------------------------------------------------------------------
 
-CEstMMAplanada::CEstMMAplanada(CFuenteDatos* pFuente, int nLinea) : CMediaMovil("AvFlat", 20, pFuente, nLinea) {
+CEstMMAplanada::CEstMMAplanada(CFuenteDatos* pFuente, int nLinea) : CEstMMBase("AvFlat", 20, pFuente, nLinea, 6) {
   SetTotalLineas(1);
   SetSerieContigua(TRUE);
-  SetPrimeraBarraValida(m_nPeriodo - 1);
 }
 
 CEstMMAplanada::~CEstMMAplanada() = default;
-
-void CEstMMAplanada::ModificarParametros(st_variable* pValores) {
-  if (TomarPeriodoCampo(pValores, 1, m_nPeriodo, m_nCampo)) SetPrimeraBarraValida(m_nPeriodo - 1);
-}
-
-void CEstMMAplanada::ModificarParametros(int nPeriodo, CString campo) {
-  if (TomarPeriodoPalabra(nPeriodo, campo, 1, m_nPeriodo, m_nCampo)) SetPrimeraBarraValida(m_nPeriodo - 1);
-}
 
 void CEstMMAplanada::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const int total = PrepararCalculo(lPrimera, lUltima, modo);
@@ -394,21 +357,12 @@ void CEstMMAplanada::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
 
 // ---- AvFlatter -----------------------------------------------------------------------------------
 
-CEstMMSUP::CEstMMSUP(CFuenteDatos* pFuente, int nLinea) : CMediaMovil("AvFlatter", 25, pFuente, nLinea) {
+CEstMMSUP::CEstMMSUP(CFuenteDatos* pFuente, int nLinea) : CEstMMBase("AvFlatter", 25, pFuente, nLinea, 10, 2) {
   SetTotalLineas(1);
   SetSerieContigua(TRUE);
-  SetPrimeraBarraValida(m_nPeriodo - 1);
 }
 
 CEstMMSUP::~CEstMMSUP() = default;
-
-void CEstMMSUP::ModificarParametros(st_variable* pValores) {
-  if (TomarPeriodoCampo(pValores, 2, m_nPeriodo, m_nCampo)) SetPrimeraBarraValida(m_nPeriodo - 1);
-}
-
-void CEstMMSUP::ModificarParametros(int nPeriodo, CString campo) {
-  if (TomarPeriodoPalabra(nPeriodo, campo, 2, m_nPeriodo, m_nCampo)) SetPrimeraBarraValida(m_nPeriodo - 1);
-}
 
 void CEstMMSUP::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const int total = PrepararCalculo(lPrimera, lUltima, modo, {&m_Trabajo});

@@ -19,149 +19,108 @@
 #include "base/cstring.h"
 #include "yrbcore/calculo.h"
 
-// The common state of the averages: period and price field.
-class CEstMMSimple : public CMediaMovil {
+// The common state of the averages: period and price field, set by the parameter array ([0]
+// period, [1] field, int view) or by a period and a price-field word. A period below the
+// average's minimum changes nothing. The average starts at bar period - 1.
+class CEstMMBase : public CMediaMovil {
+  DECLARE_DYNAMIC(CEstMMBase)
+public:
+  using CMediaMovil::ModificarParametros;
+  void ModificarParametros(st_variable* pValores) override;
+  void ModificarParametros(int nPeriodo, CString campo) override;
+  int GetPeriodo() const { return m_nPeriodo; }
+  int GetCampo() const { return m_nCampo; }
+
+protected:
+  CEstMMBase(const char* nombre, int tipo, CFuenteDatos* pFuente, int nLinea, int nPeriodo, int nPeriodoMinimo = 1);
+
+  int m_nPeriodo;
+  int m_nCampo = 0;
+
+private:
+  const int m_nPeriodoMinimo;
+};
+
+class CEstMMSimple : public CEstMMBase {
   DECLARE_DYNAMIC(CEstMMSimple)
 public:
   CEstMMSimple(CFuenteDatos* pFuente, int nLinea);
   ~CEstMMSimple() override;
-  using CMediaMovil::ModificarParametros;
+  using CEstMMBase::ModificarParametros;
   void ModificarParametros(st_variable* pValores) override;
-  void ModificarParametros(int nPeriodo, CString campo) override;
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
-  int GetPeriodo() const { return m_nPeriodo; }
-  int GetCampo() const { return m_nCampo; }
-
-protected:
-  int m_nPeriodo = 10;
-  int m_nCampo = 0;
 };
 
-class CEstMMExponencial : public CMediaMovil {
+class CEstMMExponencial : public CEstMMBase {
   DECLARE_DYNAMIC(CEstMMExponencial)
 public:
   CEstMMExponencial(CFuenteDatos* pFuente, int nLinea);
   ~CEstMMExponencial() override;
-  using CMediaMovil::ModificarParametros;
-  void ModificarParametros(st_variable* pValores) override;
-  void ModificarParametros(int nPeriodo, CString campo) override;
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
-  int GetPeriodo() const { return m_nPeriodo; }
-  int GetCampo() const { return m_nCampo; }
-
-protected:
-  int m_nPeriodo = 10;
-  int m_nCampo = 0;
 };
 
-class CEstMMPonderada : public CMediaMovil {
+class CEstMMPonderada : public CEstMMBase {
   DECLARE_DYNAMIC(CEstMMPonderada)
 public:
   CEstMMPonderada(CFuenteDatos* pFuente, int nLinea);
   ~CEstMMPonderada() override;
-  using CMediaMovil::ModificarParametros;
-  void ModificarParametros(st_variable* pValores) override;
-  void ModificarParametros(int nPeriodo, CString campo) override;
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
-  int GetPeriodo() const { return m_nPeriodo; }
-  int GetCampo() const { return m_nCampo; }
-
-protected:
-  int m_nPeriodo = 5;
-  int m_nCampo = 0;
 };
 
-class CEstMMWilder : public CMediaMovil {
+class CEstMMWilder : public CEstMMBase {
   DECLARE_DYNAMIC(CEstMMWilder)
 public:
   CEstMMWilder(CFuenteDatos* pFuente, int nLinea);
   ~CEstMMWilder() override;
-  using CMediaMovil::ModificarParametros;
-  void ModificarParametros(st_variable* pValores) override;
-  void ModificarParametros(int nPeriodo, CString campo) override;
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
   st_variable GetDatos(int nBarra, int nCampo, int nLinea) override;
-  int GetPeriodo() const { return m_nPeriodo; }
-  int GetCampo() const { return m_nCampo; }
-
-protected:
-  int m_nPeriodo = 5;
-  int m_nCampo = 0;
 };
 
-class CEstMMTriangular : public CMediaMovil {
+class CEstMMTriangular : public CEstMMBase {
   DECLARE_DYNAMIC(CEstMMTriangular)
 public:
   CEstMMTriangular(CFuenteDatos* pFuente, int nLinea);
   ~CEstMMTriangular() override;
-  using CMediaMovil::ModificarParametros;
-  void ModificarParametros(st_variable* pValores) override;
-  void ModificarParametros(int nPeriodo, CString campo) override;
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
-  int GetPeriodo() const { return m_nPeriodo; }
-  int GetCampo() const { return m_nCampo; }
 
 protected:
-  int m_nPeriodo = 9;
-  int m_nCampo = 0;
   CBufferCalculo m_Trabajo;  // the first-stage averages
 };
 
-class CEstMMA : public CMediaMovil {
+class CEstMMA : public CEstMMBase {
   DECLARE_DYNAMIC(CEstMMA)
 public:
   CEstMMA(CFuenteDatos* pFuente, int nLinea);
   ~CEstMMA() override;
-  using CMediaMovil::ModificarParametros;
+  using CEstMMBase::ModificarParametros;
   // [0] period, [1] weight, [2] field.
   void ModificarParametros(st_variable* pValores) override;
-  void ModificarParametros(int nPeriodo, CString campo) override;
   // As the form above, plus the weight; a negative weight (whose square root has no value) is
   // not taken.
   virtual void ModificarParametros(int nPeriodo, CString campo, int nPeso);
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
-  int GetPeriodo() const { return m_nPeriodo; }
-  int GetCampo() const { return m_nCampo; }
   int GetPeso() const { return m_nPeso; }
 
 protected:
-  int m_nPeriodo = 5;
-  int m_nCampo = 0;
   int m_nPeso = 5;
 };
 
-class CEstMMAplanada : public CMediaMovil {
+class CEstMMAplanada : public CEstMMBase {
   DECLARE_DYNAMIC(CEstMMAplanada)
 public:
   CEstMMAplanada(CFuenteDatos* pFuente, int nLinea);
   ~CEstMMAplanada() override;
-  using CMediaMovil::ModificarParametros;
-  void ModificarParametros(st_variable* pValores) override;
-  void ModificarParametros(int nPeriodo, CString campo) override;
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
-  int GetPeriodo() const { return m_nPeriodo; }
-  int GetCampo() const { return m_nCampo; }
-
-protected:
-  int m_nPeriodo = 6;
-  int m_nCampo = 0;
 };
 
-class CEstMMSUP : public CMediaMovil {
+// Its period must be at least 2: half of it would leave the first stage without bars.
+class CEstMMSUP : public CEstMMBase {
   DECLARE_DYNAMIC(CEstMMSUP)
 public:
   CEstMMSUP(CFuenteDatos* pFuente, int nLinea);
   ~CEstMMSUP() override;
-  using CMediaMovil::ModificarParametros;
-  // A period below 2 is refused: half of it would leave the first stage without bars.
-  void ModificarParametros(st_variable* pValores) override;
-  void ModificarParametros(int nPeriodo, CString campo) override;
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
-  int GetPeriodo() const { return m_nPeriodo; }
-  int GetCampo() const { return m_nCampo; }
 
 protected:
-  int m_nPeriodo = 10;
-  int m_nCampo = 0;
   CBufferCalculo m_Trabajo;  // the half-period averages
 };
