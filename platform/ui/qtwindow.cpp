@@ -1,5 +1,6 @@
 #include "ui/qtwindow.h"
 
+#include "ui/ctrlclass.h"
 #include "ui/cursors.h"
 #include "ui/qtapp.h"
 #include "ui/surface.h"
@@ -236,6 +237,7 @@ void AttachQtWindow(WindowData& d) {
     if (d.exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
   }
   d.qt = new QtWindow(d.hwnd, parentWidget, flags);
+  if (d.control) d.control->AttachTo(d.qt);
   SyncQtWindow(d);
 }
 
@@ -243,6 +245,7 @@ void DetachQtWindow(WindowData& d) {
   if (!d.qt) return;
   QtWindow* w = d.qt;
   d.qt = nullptr;
+  if (d.control) d.control->DetachFromHost();
   w->hide();
   // Child widgets of windows still alive would go with it: hand them back to nobody first.
   for (QObject* o : w->children()) {
@@ -271,6 +274,7 @@ void SyncQtWindow(WindowData& d) {
   } else if (GetActiveWindow() == d.hwnd && visible && QGuiApplication::platformName() != "offscreen") {
     w->raise();
   }
+  if (d.control) d.control->Layout();
   if (GetFocus() == d.hwnd && visible && !w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
   w->syncing = false;
   w->update();
@@ -286,7 +290,10 @@ QImage ComposeWindowImage(HWND hwnd) {
   std::lock_guard lk(TreeLock());
   WindowData* d = FindWindowData(hwnd);
   if (!d || !d->surface) return QImage();
-  QImage out = d->surface->Snapshot().convertToFormat(QImage::Format_RGB32);
+  // A surface with an alpha channel (a group box) lets the windows below it show through.
+  const QImage own = d->surface->Snapshot();
+  QImage out = own.convertToFormat(own.hasAlphaChannel() && d->parent ? QImage::Format_ARGB32_Premultiplied
+                                                                      : QImage::Format_RGB32);
   QPainter p(&out);
   const CPoint o = ClientOffset(*d);
   p.setClipRect(QRect(o.x, o.y, ClientSize(*d).cx, ClientSize(*d).cy));
