@@ -52,6 +52,11 @@ int FindListItem(const std::function<QString(int)>& textAt, int count, int start
 // Where a sorted list inserts `text` (after the items that compare equal).
 int SortedInsertIndex(const std::function<QString(int)>& textAt, int count, const QString& text);
 
+// A new object of the wrapper class of a window class (CEdit for "Edit", CListCtrl for
+// "SysListView32", ...; a plain CWnd for other classes): what a dialog creates its template's
+// items as, so that GetDlgItem's result really is of the control's class.
+std::unique_ptr<CWnd> MakeControlObject(const char* className);
+
 // Copies a UTF-8 text into a caller's buffer of `size` bytes (NUL-terminated, cut to fit).
 // Returns the bytes copied without the NUL.
 int CopyText(const CString& text, char* buffer, int size);

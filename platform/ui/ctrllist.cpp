@@ -232,8 +232,13 @@ private:
   }
   int Insert(int at, const QString& text) {
     Quiet quiet(*this);
+    const QString edit = combo_->isEditable() ? combo_->lineEdit()->text() : QString();
+    const bool none = combo_->currentIndex() < 0;
     combo_->insertItem(at, text);
-    if (!combo_->isEditable() && combo_->count() == 1) combo_->setCurrentIndex(-1);  // nothing chosen yet
+    if (none && combo_->currentIndex() >= 0) {  // adding an item chooses nothing, changes no text
+      combo_->setCurrentIndex(-1);
+      if (combo_->isEditable()) combo_->lineEdit()->setText(edit);
+    }
     Changed();
     return at;
   }

@@ -29,7 +29,11 @@ DWORD ExStyleOf(HWND h) {
   return d ? d->exStyle : 0;
 }
 
-bool Usable(HWND h) { return IsWindowVisible(h) && IsWindowEnabled(h); }
+// A control takes part when it is shown and enabled itself (the dialog may still be hidden).
+bool Usable(HWND h) {
+  const DWORD style = StyleOf(h);
+  return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
 
 // The controls of a dialog in tab order, child dialogs flattened.
 void Flatten(HWND parent, std::vector<HWND>& out) {

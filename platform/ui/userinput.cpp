@@ -89,6 +89,7 @@ void Fill(HWND hwnd, const char* text) {
   ::SetFocus(hwnd);
   ::SendMessage(hwnd, EM_SETSEL, 0, -1);
   ::SendMessage(hwnd, CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
+  Key(VK_DELETE);
   Type(text);
 }
 

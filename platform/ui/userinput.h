@@ -19,7 +19,7 @@ void RightClick(HWND hwnd, POINT at = POINT{-1, -1});
 void Key(UINT vk, bool shift = false, bool control = false);
 // Characters typed on the focus window (WM_CHAR each, UTF-8 text).
 void Type(const char* text);
-// Gives `hwnd` the focus, selects its whole text and types `text` over it.
+// Gives `hwnd` the focus, selects its whole text, deletes it and types `text`.
 void Fill(HWND hwnd, const char* text);
 // Routes every message that waits.
 void Settle();

@@ -15,5 +15,3 @@ std::unique_ptr<ControlClass> MakeReBarControl(HWND) { return nullptr; }
 std::unique_ptr<ControlClass> MakeComboBoxExControl(HWND) { return nullptr; }
 std::unique_ptr<ControlClass> MakeLinkButtonControl(HWND) { return nullptr; }
 }
-BOOL CWnd::UpdateData(BOOL) { return TRUE; }
-void CWnd::DoDataExchange(CDataExchange*) {}
