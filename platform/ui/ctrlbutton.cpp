@@ -123,6 +123,11 @@ public:
   UINT ColorMessage() const override { return IsPush() ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC; }
   bool TakesFocus() const override { return Type() != BS_GROUPBOX; }
   bool Transparent() const override { return Type() == BS_GROUPBOX; }
+  QRegion ShownRegion() const override {
+    QRegion shown = ControlClass::ShownRegion();
+    if (group_) shown += QRect(0, 0, group_->width(), group_->fontMetrics().height() + 2);  // the title
+    return shown;
+  }
 
   void SetText(const CString& text) override {
     if (button_) button_->setText(ToQ(text));

@@ -58,7 +58,6 @@ Registry& Reg() {
         {kMonthCalClass, &MakeMonthCalControl},   {kDateTimeClass, &MakeDateTimeControl},
         {kAnimateClass, &MakeAnimateControl},     {kToolTipClass, &MakeToolTipControl},
         {kReBarClass, &MakeReBarControl},         {kComboBoxExClass, &MakeComboBoxExControl},
-        {kLinkButtonClass, &MakeLinkButtonControl},
     };
     for (const auto& [name, factory] : builtins) reg->factories[Lower(name)] = factory;
     return reg;
@@ -376,11 +375,7 @@ void ControlClass::AttachTo(QWidget* host) {
     widget_->setParent(host);
     widget_->setAttribute(Qt::WA_DontShowOnScreen, false);
     host->setFocusProxy(widget_);
-    if (Transparent()) {
-      host->setAttribute(Qt::WA_OpaquePaintEvent, false);
-      host->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-      widget_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    }
+    if (Transparent()) host->setAttribute(Qt::WA_OpaquePaintEvent, false);
   } else {
     widget_->setParent(nullptr);
     widget_->setAttribute(Qt::WA_DontShowOnScreen, true);
@@ -405,6 +400,16 @@ void ControlClass::Layout() {
   const CSize cs = ClientSize(*d);
   const QRect g(o.x, o.y, std::max(0, static_cast<int>(cs.cx)), std::max(0, static_cast<int>(cs.cy)));
   if (widget_->geometry() != g) widget_->setGeometry(g);
+  if (Transparent() && d->qt) {
+    const QRegion shown = ShownRegion().translated(g.topLeft());
+    if (d->qt->mask() != shown) d->qt->setMask(shown);
+  }
+}
+
+QRegion ControlClass::ShownRegion() const {
+  if (!widget_) return QRegion();
+  const QRect r = widget_->rect();
+  return QRegion(r).subtracted(QRegion(r.adjusted(4, 4, -4, -4)));
 }
 
 void ControlClass::Render() {

@@ -39,6 +39,7 @@
 
 #include <QFont>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -83,9 +84,11 @@ public:
     (void)msg;
     return 0;
   }
-  // Whether the control paints only part of its rectangle (a group box, a frame): the windows
-  // below it show through, on screen and in pictures, and it takes no mouse input.
+  // Whether the control paints only part of its rectangle (a group box, a frame, a tab control's
+  // pane): the windows below it show through, on screen and in pictures, and on screen it takes
+  // the mouse only on ShownRegion (widget coordinates; by default a ring along its border).
   virtual bool Transparent() const { return false; }
+  virtual QRegion ShownRegion() const;
   // The colour request sent to the parent before painting (0: none).
   virtual UINT ColorMessage() const { return WM_CTLCOLORSTATIC; }
   // Whether a mouse button press gives the control the focus.
@@ -204,6 +207,5 @@ inline constexpr const char* kAnimateClass = "SysAnimate32";
 inline constexpr const char* kToolTipClass = "tooltips_class32";
 inline constexpr const char* kReBarClass = "ReBarWindow32";
 inline constexpr const char* kComboBoxExClass = "ComboBoxEx32";
-inline constexpr const char* kLinkButtonClass = "OrvLinkButton";
 
 }  // namespace orv

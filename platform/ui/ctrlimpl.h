@@ -30,7 +30,6 @@ std::unique_ptr<ControlClass> MakeAnimateControl(HWND hwnd);
 std::unique_ptr<ControlClass> MakeToolTipControl(HWND hwnd);
 std::unique_ptr<ControlClass> MakeReBarControl(HWND hwnd);
 std::unique_ptr<ControlClass> MakeComboBoxExControl(HWND hwnd);
-std::unique_ptr<ControlClass> MakeLinkButtonControl(HWND hwnd);
 
 // Gives a single-line edit an input mask: '#' stands for a digit, every other character is
 // shown as it is ("##:##" takes a time). An empty mask removes it. False for a window that is no

@@ -1,4 +1,5 @@
 // The wrapper object of each window class, for the controls a dialog creates from its template.
+#include "ui/commctrl.h"
 #include "ui/controls.h"
 #include "ui/ctrlclass.h"
 #include "ui/ctrlimpl.h"
@@ -15,6 +16,7 @@ std::unique_ptr<CWnd> MakeControlObject(const char* className) {
   if (is(kStaticClass)) return std::make_unique<CStatic>();
   if (is(kComboBoxClass)) return std::make_unique<CComboBox>();
   if (is(kListBoxClass)) return std::make_unique<CListBox>();
+  if (is(kTabControlClass)) return std::make_unique<CTabCtrl>();
   return std::make_unique<CWnd>();
 }
 

@@ -37,6 +37,22 @@ bool IsClass(const CString& name, const char* cls) { return name.CompareNoCase(c
 
 }  // namespace
 
+LOGFONT orv::DialogFontOf(const DialogTemplate& t) {
+  LOGFONT lf{};
+  const CString face = t.fontFace.IsEmpty() ? CString("MS Sans Serif") : t.fontFace;
+  lf.lfHeight = -MulDiv(t.pointSize > 0 ? t.pointSize : 8, 96, 72);
+  lf.lfWeight = FW_NORMAL;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  std::strncpy(lf.lfFaceName, face.GetString(), sizeof lf.lfFaceName - 1);
+  return lf;
+}
+
+CSize orv::DialogBaseUnits(const LOGFONT& font) {
+  const QFontMetrics fm(ResolveFont(font));
+  const int avg = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+  return CSize(std::max(1, avg), std::max(1, fm.height()));
+}
+
 CDialog::CDialog() = default;
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_pParentWnd(pParentWnd), m_nIDTemplate(nIDTemplate) {
@@ -87,19 +103,10 @@ BOOL CDialog::CreateFromTemplate(const orv::DialogTemplate& t, CWnd* pParentWnd)
   m_hWndFocus = nullptr;
 
   // The dialog font and its units.
-  LOGFONT lf{};
-  const CString face = t.fontFace.IsEmpty() ? CString("MS Sans Serif") : t.fontFace;
-  lf.lfHeight = -MulDiv(t.pointSize > 0 ? t.pointSize : 8, 96, 72);
-  lf.lfWeight = FW_NORMAL;
-  lf.lfCharSet = DEFAULT_CHARSET;
-  std::strncpy(lf.lfFaceName, face.GetString(), sizeof lf.lfFaceName - 1);
+  const LOGFONT lf = orv::DialogFontOf(t);
   m_font.DeleteObject();
   m_font.CreateFontIndirect(&lf);
-  {
-    const QFontMetrics fm(orv::ResolveFont(lf));
-    const int avg = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
-    m_baseUnits = CSize(std::max(1, avg), std::max(1, fm.height()));
-  }
+  m_baseUnits = orv::DialogBaseUnits(lf);
 
   DWORD style = t.style;
   DWORD exStyle = t.exStyle;
@@ -161,7 +168,8 @@ BOOL CDialog::CreateFromTemplate(const orv::DialogTemplate& t, CWnd* pParentWnd)
     }
     CRect after;
     GetWindowRect(&after);
-    if ((t.style & DS_CENTER) || (t.rect.left == 0 && t.rect.top == 0 && after == before)) CenterWindow();
+    if ((t.style & DS_CENTER) || (t.rect.left == 0 && t.rect.top == 0 && after.TopLeft() == before.TopLeft()))
+      CenterWindow();
   }
   return TRUE;
 }

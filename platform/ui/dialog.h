@@ -50,6 +50,13 @@ inline constexpr WPARAM MSGF_DIALOGBOX = 0;
 // The window class of dialogs.
 inline constexpr const char* kDialogClassName = "#32770";
 
+namespace orv {
+// The dialog font a template asks for ("MS Sans Serif" 8 when it names none) and its units (the
+// average character width and the character height, in pixels).
+LOGFONT DialogFontOf(const DialogTemplate& dialogTemplate);
+CSize DialogBaseUnits(const LOGFONT& font);
+}  // namespace orv
+
 class CDialog : public CWnd {
   DECLARE_DYNAMIC(CDialog)
 public:
@@ -103,6 +110,7 @@ protected:
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Builds the window and controls of a template under `parent`; FALSE when it failed.
   BOOL CreateFromTemplate(const orv::DialogTemplate& dialogTemplate, CWnd* pParentWnd);
+  void SetTemplateId(UINT nIDTemplate) { m_nIDTemplate = nIDTemplate; }
 
   DECLARE_MESSAGE_MAP()
 

@@ -3,7 +3,6 @@ namespace orv {
 std::unique_ptr<ControlClass> MakeRichEditControl(HWND) { return nullptr; }
 std::unique_ptr<ControlClass> MakeListViewControl(HWND) { return nullptr; }
 std::unique_ptr<ControlClass> MakeTreeViewControl(HWND) { return nullptr; }
-std::unique_ptr<ControlClass> MakeTabControl(HWND) { return nullptr; }
 std::unique_ptr<ControlClass> MakeUpDownControl(HWND) { return nullptr; }
 std::unique_ptr<ControlClass> MakeProgressControl(HWND) { return nullptr; }
 std::unique_ptr<ControlClass> MakeTrackBarControl(HWND) { return nullptr; }
@@ -13,5 +12,4 @@ std::unique_ptr<ControlClass> MakeAnimateControl(HWND) { return nullptr; }
 std::unique_ptr<ControlClass> MakeToolTipControl(HWND) { return nullptr; }
 std::unique_ptr<ControlClass> MakeReBarControl(HWND) { return nullptr; }
 std::unique_ptr<ControlClass> MakeComboBoxExControl(HWND) { return nullptr; }
-std::unique_ptr<ControlClass> MakeLinkButtonControl(HWND) { return nullptr; }
 }
