@@ -119,6 +119,8 @@ public:
   BOOL SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData);
   // The item under a client point, or -1.
   int HitTest(CPoint pt, UINT* pFlags = nullptr) const;
+  // The item's rectangle in client coordinates (the whole row).
+  BOOL GetItemRect(int nItem, LPRECT lpRect, UINT nCode = 0) const;
 };
 
 class CTreeCtrl : public CWnd {
@@ -380,6 +382,8 @@ public:
   void SizeToContent(BOOL bVCenter = FALSE, BOOL bHCenter = FALSE);
   CString GetURL() const;
 
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
 protected:
   void PreSubclassWindow() override;
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -388,5 +392,5 @@ protected:
 private:
   CString m_strURL;
   CString m_strPrefix;
-  CString m_strTooltip;
+  CToolTipCtrl m_tip;
 };

@@ -1,5 +1,6 @@
 // Buttons (push, default push, check box, radio button, group box) and statics (text, picture,
 // rectangles and frames).
+#include "ui/commctrl.h"
 #include "ui/ctrlimpl.h"
 
 #include "ui/gdi.h"
@@ -122,7 +123,6 @@ public:
   }
   UINT ColorMessage() const override { return IsPush() ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC; }
   bool TakesFocus() const override { return Type() != BS_GROUPBOX; }
-  bool Transparent() const override { return Type() == BS_GROUPBOX; }
   QRegion ShownRegion() const override {
     QRegion shown = ControlClass::ShownRegion();
     if (group_) shown += QRect(0, 0, group_->width(), group_->fontMetrics().height() + 2);  // the title
@@ -256,6 +256,32 @@ private:
     }
   }
 
+public:
+  // The look of a link: underlined text in the link colour, no frame, a pointing hand.
+  void SetLinkLook(bool link) {
+    auto* push = qobject_cast<QPushButton*>(button_.data());
+    if (!push) return;
+    push->setFlat(link);
+    push->setStyleSheet(link ? QStringLiteral("QPushButton { color: rgb(0, 0, 255); text-decoration: underline; "
+                                              "border: none; background: transparent; text-align: left; }")
+                             : QString());
+    push->setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    Changed();
+  }
+  CSize TextExtent() const {
+    if (!button_) return CSize();
+    QString shown;
+    const QString text = button_->text();
+    for (int i = 0; i < text.size(); ++i) {
+      if (text[i] == u'&' && i + 1 < text.size()) ++i;
+      shown += text[i];
+    }
+    const QFontMetrics fm(button_->font());
+    return CSize(fm.horizontalAdvance(shown), fm.height());
+  }
+  bool Transparent() const override { return Type() == BS_GROUPBOX; }
+
+private:
   QPointer<QAbstractButton> button_;
   QPointer<GroupBoxWidget> group_;
   int checked_ = BST_UNCHECKED;
@@ -431,6 +457,15 @@ private:
 }  // namespace
 
 std::unique_ptr<ControlClass> MakeButtonControl(HWND hwnd) { return std::make_unique<ButtonControl>(hwnd); }
+
+void SetButtonLinkLook(HWND button, bool link) {
+  if (auto* b = ControlAs<ButtonControl>(button)) b->SetLinkLook(link);
+}
+
+CSize ButtonTextExtent(HWND hwnd) {
+  auto* b = ControlAs<ButtonControl>(hwnd);
+  return b ? b->TextExtent() : CSize();
+}
 std::unique_ptr<ControlClass> MakeStaticControl(HWND hwnd) { return std::make_unique<StaticControl>(hwnd); }
 
 }  // namespace orv

@@ -455,6 +455,8 @@ inline constexpr UINT INDEXTOSTATEIMAGEMASK(UINT i) { return i << 12; }
 inline constexpr UINT LVNI_ALL = 0x0000;
 inline constexpr UINT LVNI_FOCUSED = 0x0001;
 inline constexpr UINT LVNI_SELECTED = 0x0002;
+inline constexpr UINT LVHT_ONITEM = 0x000E;
+inline constexpr UINT LVHT_NOWHERE = 0x0001;
 
 inline constexpr int LVCFMT_LEFT = 0x0000;
 inline constexpr int LVCFMT_RIGHT = 0x0001;
@@ -470,6 +472,7 @@ inline constexpr UINT LVN_FIRST = static_cast<UINT>(-100);
 inline constexpr UINT LVN_ITEMCHANGING = LVN_FIRST - 0;
 inline constexpr UINT LVN_ITEMCHANGED = LVN_FIRST - 1;
 inline constexpr UINT LVN_DELETEITEM = LVN_FIRST - 3;
+inline constexpr UINT LVN_DELETEALLITEMS = LVN_FIRST - 4;
 inline constexpr UINT LVN_COLUMNCLICK = LVN_FIRST - 8;
 inline constexpr UINT LVN_KEYDOWN = LVN_FIRST - 55;
 
@@ -537,6 +540,9 @@ inline constexpr UINT TVIF_PARAM = 0x0004;
 inline constexpr UINT TVIF_STATE = 0x0008;
 inline constexpr UINT TVIF_HANDLE = 0x0010;
 
+inline constexpr UINT TVC_UNKNOWN = 0;
+inline constexpr UINT TVC_BYMOUSE = 1;
+inline constexpr UINT TVC_BYKEYBOARD = 2;
 inline constexpr UINT TVN_FIRST = static_cast<UINT>(-400);
 inline constexpr UINT TVN_SELCHANGING = TVN_FIRST - 1;
 inline constexpr UINT TVN_SELCHANGED = TVN_FIRST - 2;
@@ -736,6 +742,15 @@ inline constexpr DWORD TTS_NOPREFIX = 0x02;
 inline constexpr UINT TTF_IDISHWND = 0x0001;
 inline constexpr UINT TTF_CENTERTIP = 0x0002;
 inline constexpr UINT TTF_SUBCLASS = 0x0010;
+inline constexpr UINT TTM_ACTIVATE = WM_USER + 1;
+inline constexpr UINT TTM_SETDELAYTIME = WM_USER + 3;
+inline constexpr UINT TTM_ADDTOOL = WM_USER + 4;
+inline constexpr UINT TTM_DELTOOL = WM_USER + 5;
+inline constexpr UINT TTM_RELAYEVENT = WM_USER + 7;
+inline constexpr UINT TTM_GETTEXT = WM_USER + 11;
+inline constexpr UINT TTM_UPDATETIPTEXT = WM_USER + 12;
+inline constexpr UINT TTM_GETTOOLCOUNT = WM_USER + 13;
+inline constexpr UINT TTM_POP = WM_USER + 28;
 inline constexpr UINT TTN_FIRST = static_cast<UINT>(-520);
 inline constexpr UINT TTN_SHOW = TTN_FIRST - 1;
 inline constexpr UINT TTN_POP = TTN_FIRST - 2;
@@ -756,6 +771,20 @@ inline constexpr DWORD RBS_TOOLTIPS = 0x0100;
 inline constexpr DWORD RBS_VARHEIGHT = 0x0200;
 inline constexpr DWORD RBS_BANDBORDERS = 0x0400;
 inline constexpr DWORD RBS_FIXEDORDER = 0x0800;
+inline constexpr UINT RB_INSERTBAND = WM_USER + 1;
+inline constexpr UINT RB_DELETEBAND = WM_USER + 2;
+inline constexpr UINT RB_SETBANDINFO = WM_USER + 6;
+inline constexpr UINT RB_GETRECT = WM_USER + 9;
+inline constexpr UINT RB_GETBANDCOUNT = WM_USER + 12;
+inline constexpr UINT RB_GETROWCOUNT = WM_USER + 13;
+inline constexpr UINT RB_GETROWHEIGHT = WM_USER + 14;
+inline constexpr UINT RB_GETBARHEIGHT = WM_USER + 27;
+inline constexpr UINT RB_GETBANDINFO = WM_USER + 29;
+inline constexpr UINT RB_MINIMIZEBAND = WM_USER + 30;
+inline constexpr UINT RB_MAXIMIZEBAND = WM_USER + 31;
+inline constexpr UINT RB_GETBANDBORDERS = WM_USER + 34;
+inline constexpr UINT RBN_FIRST = static_cast<UINT>(-831);
+inline constexpr UINT RBN_HEIGHTCHANGE = RBN_FIRST - 0;
 inline constexpr UINT RBBS_BREAK = 0x0001;
 inline constexpr UINT RBBS_FIXEDSIZE = 0x0002;
 inline constexpr UINT RBBS_CHILDEDGE = 0x0004;
@@ -771,6 +800,8 @@ inline constexpr UINT RBBIM_CHILDSIZE = 0x0020;
 inline constexpr UINT RBBIM_SIZE = 0x0040;
 inline constexpr UINT RBBIM_ID = 0x0100;
 inline constexpr UINT RBBIM_IDEALSIZE = 0x0200;
+inline constexpr UINT RBBIM_LPARAM = 0x0400;
+inline constexpr UINT RBBIM_HEADERSIZE = 0x0800;
 
 struct REBARBANDINFO {
   UINT cbSize;
@@ -796,6 +827,10 @@ struct REBARBANDINFO {
 };
 
 // Extended combo boxes.
+inline constexpr UINT CBEM_INSERTITEM = WM_USER + 1;
+inline constexpr UINT CBEM_GETITEM = WM_USER + 4;
+inline constexpr UINT CBEM_SETITEM = WM_USER + 5;
+inline constexpr UINT CBEM_DELETEITEM = CB_DELETESTRING;
 inline constexpr UINT CBEIF_TEXT = 0x0001;
 inline constexpr UINT CBEIF_IMAGE = 0x0002;
 inline constexpr UINT CBEIF_LPARAM = 0x0020;

@@ -56,6 +56,9 @@ int SortedInsertIndex(const std::function<QString(int)>& textAt, int count, cons
 // items as, so that GetDlgItem's result really is of the control's class.
 std::unique_ptr<CWnd> MakeControlObject(const char* className);
 
+// The size a button's text takes in its font (for a link button's SizeToContent).
+CSize ButtonTextExtent(HWND hwnd);
+
 // Copies a UTF-8 text into a caller's buffer of `size` bytes (NUL-terminated, cut to fit).
 // Returns the bytes copied without the NUL.
 int CopyText(const CString& text, char* buffer, int size);

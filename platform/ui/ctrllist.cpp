@@ -1,5 +1,6 @@
 // Combo boxes (drop-down list, drop-down with an edit field, sorted) and list boxes (single,
 // multiple and extended selection, sorted).
+#include "ui/commctrl.h"
 #include "ui/ctrlimpl.h"
 
 #include "ui/wnddata.h"
@@ -61,6 +62,7 @@ public:
 class ComboBoxControl : public ControlClass {
 public:
   using ControlClass::ControlClass;
+  ComboWidget* Combo() const { return combo_; }
 
   QWidget* CreateWidget(const CREATESTRUCT& cs) override {
     combo_ = new ComboWidget;
@@ -208,6 +210,21 @@ public:
         Changed();
         return TRUE;
       }
+      case EM_GETSEL:
+      case EM_SETSEL:
+      case EM_REPLACESEL:
+      case EM_LIMITTEXT:
+        // An editable combo box takes its edit field's messages (CComboBoxEx::GetEditCtrl).
+        if (!combo_->isEditable()) return 0;
+        if (message == EM_SETSEL) return WindowProc(CB_SETEDITSEL, 0, MAKELPARAM(static_cast<WORD>(wParam), static_cast<WORD>(lParam)));
+        if (message == EM_LIMITTEXT) return WindowProc(CB_LIMITTEXT, wParam, 0);
+        if (message == EM_REPLACESEL) {
+          combo_->lineEdit()->insert(ToQ(reinterpret_cast<const char*>(lParam)));
+          StoreText(Text());
+          Changed();
+          return 0;
+        }
+        return WindowProc(CB_GETEDITSEL, wParam, lParam);
       case CB_SHOWDROPDOWN:
         if (wParam) combo_->showPopup(); else combo_->hidePopup();
         return TRUE;
@@ -260,6 +277,68 @@ private:
 
   QPointer<ComboWidget> combo_;
   int droppedHeight_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Extended combo boxes: a combo box that takes items with data, and ends an edit with Enter.
+
+class ComboBoxExControl : public ComboBoxControl {
+public:
+  using ComboBoxControl::ComboBoxControl;
+
+  UINT DialogCode(const MSG* msg) const override {
+    UINT code = ComboBoxControl::DialogCode(msg);
+    if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) code |= DLGC_WANTMESSAGE;
+    return code;
+  }
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    auto* item = reinterpret_cast<COMBOBOXEXITEM*>(lParam);
+    switch (message) {
+      case CBEM_INSERTITEM: {
+        if (!item) return -1;
+        const QString text = (item->mask & CBEIF_TEXT) ? ToQ(item->pszText) : QString();
+        const int count = Combo() ? Combo()->count() : 0;
+        const int at = (item->iItem < 0 || item->iItem > count) ? count : static_cast<int>(item->iItem);
+        const auto i = ComboBoxControl::WindowProc(CB_INSERTSTRING, static_cast<WPARAM>(at),
+                                                   reinterpret_cast<LPARAM>(FromQ(text).GetString()));
+        if (i >= 0 && (item->mask & CBEIF_LPARAM)) ComboBoxControl::WindowProc(CB_SETITEMDATA, static_cast<WPARAM>(i), item->lParam);
+        return i;
+      }
+      case CBEM_SETITEM:
+      case CBEM_GETITEM: {
+        if (!item || !Combo() || item->iItem < 0 || item->iItem >= Combo()->count()) return FALSE;
+        const int i = static_cast<int>(item->iItem);
+        if (message == CBEM_SETITEM) {
+          if (item->mask & CBEIF_TEXT) Combo()->setItemText(i, ToQ(item->pszText));
+          if (item->mask & CBEIF_LPARAM) Combo()->setItemData(i, QVariant::fromValue(static_cast<qlonglong>(item->lParam)));
+          Changed();
+        } else {
+          if ((item->mask & CBEIF_TEXT) && item->pszText) CopyText(FromQ(Combo()->itemText(i)), item->pszText, item->cchTextMax);
+          if (item->mask & CBEIF_LPARAM) item->lParam = DataOf(Combo()->itemData(i));
+        }
+        return TRUE;
+      }
+      case WM_KEYDOWN:
+        if (wParam == VK_RETURN && Combo() && Combo()->isEditable()) {
+          // Enter ends the edit: CBEN_ENDEDIT, then the parent's command IDOK unless it took the
+          // notification.
+          NMCBEENDEDIT nm{};
+          nm.fChanged = TRUE;
+          nm.iNewSelection = Combo()->currentIndex();
+          CopyText(Text(), nm.szText, sizeof nm.szText);
+          nm.iWhy = CBENF_RETURN;
+          if (!Notify(nm.hdr, CBEN_ENDEDIT)) {
+            if (const HWND parent = Parent()) ::SendMessage(parent, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+          }
+          return 0;
+        }
+        break;
+      default:
+        break;
+    }
+    return ComboBoxControl::WindowProc(message, wParam, lParam);
+  }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -453,5 +532,33 @@ private:
 
 std::unique_ptr<ControlClass> MakeComboBoxControl(HWND hwnd) { return std::make_unique<ComboBoxControl>(hwnd); }
 std::unique_ptr<ControlClass> MakeListBoxControl(HWND hwnd) { return std::make_unique<ListBoxControl>(hwnd); }
+std::unique_ptr<ControlClass> MakeComboBoxExControl(HWND hwnd) { return std::make_unique<ComboBoxExControl>(hwnd); }
 
 }  // namespace orv
+
+// ---------------------------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CComboBoxEx, CComboBox)
+
+CComboBoxEx::CComboBoxEx() = default;
+
+CComboBoxEx::~CComboBoxEx() { m_editView.m_hWnd = nullptr; }  // a view of this window, not its owner
+
+BOOL CComboBoxEx::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+  return CWnd::Create(orv::kComboBoxExClass, nullptr, dwStyle, rect, pParentWnd, nID);
+}
+int CComboBoxEx::InsertItem(const COMBOBOXEXITEM* pCBItem) {
+  return static_cast<int>(SendMessage(CBEM_INSERTITEM, 0, reinterpret_cast<LPARAM>(pCBItem)));
+}
+int CComboBoxEx::DeleteItem(int iIndex) { return static_cast<int>(SendMessage(CBEM_DELETEITEM, static_cast<WPARAM>(iIndex))); }
+BOOL CComboBoxEx::GetItem(COMBOBOXEXITEM* pCBItem) {
+  return static_cast<BOOL>(SendMessage(CBEM_GETITEM, 0, reinterpret_cast<LPARAM>(pCBItem)));
+}
+int CComboBoxEx::SetItem(const COMBOBOXEXITEM* pCBItem) {
+  return static_cast<int>(SendMessage(CBEM_SETITEM, 0, reinterpret_cast<LPARAM>(pCBItem)));
+}
+CEdit* CComboBoxEx::GetEditCtrl() {
+  if (!m_hWnd || (GetStyle() & 3) == CBS_DROPDOWNLIST) return nullptr;
+  m_editView.m_hWnd = m_hWnd;
+  return &m_editView;
+}

@@ -17,6 +17,16 @@ std::unique_ptr<CWnd> MakeControlObject(const char* className) {
   if (is(kComboBoxClass)) return std::make_unique<CComboBox>();
   if (is(kListBoxClass)) return std::make_unique<CListBox>();
   if (is(kTabControlClass)) return std::make_unique<CTabCtrl>();
+  if (is(kListViewClass)) return std::make_unique<CListCtrl>();
+  if (is(kTreeViewClass)) return std::make_unique<CTreeCtrl>();
+  if (is(kUpDownClass)) return std::make_unique<CSpinButtonCtrl>();
+  if (is(kProgressClass)) return std::make_unique<CProgressCtrl>();
+  if (is(kTrackBarClass)) return std::make_unique<CSliderCtrl>();
+  if (is(kMonthCalClass)) return std::make_unique<CMonthCalCtrl>();
+  if (is(kDateTimeClass)) return std::make_unique<CDateTimeCtrl>();
+  if (is(kAnimateClass)) return std::make_unique<CAnimateCtrl>();
+  if (is(kReBarClass)) return std::make_unique<CReBarCtrl>();
+  if (is(kComboBoxExClass)) return std::make_unique<CComboBoxEx>();
   return std::make_unique<CWnd>();
 }
 
