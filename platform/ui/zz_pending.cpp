@@ -1,4 +1,0 @@
-#include "ui/ctrlimpl.h"
-namespace orv {
-std::unique_ptr<ControlClass> MakeRichEditControl(HWND) { return nullptr; }
-}
