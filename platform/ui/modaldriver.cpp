@@ -129,10 +129,11 @@ bool ScriptedUiDriver::RunCommonDialog(CommonDialogRequest& request) {
       commonScripts_.pop_front();
     }
   }
-  const bool ok = script ? script(request) : false;
-  std::lock_guard lk(dialogMutex_);
-  common_.push_back(request);
-  return ok;
+  {
+    std::lock_guard lk(dialogMutex_);
+    common_.push_back(request);  // as the program asked for it
+  }
+  return script ? script(request) : false;
 }
 
 }  // namespace orv

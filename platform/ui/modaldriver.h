@@ -111,7 +111,7 @@ public:
   void CancelCommonDialog();
 
   std::vector<ShownDialog> Dialogs() const;
-  // Every common dialog as it was answered.
+  // Every common dialog as the program asked for it (before the answer).
   std::vector<CommonDialogRequest> CommonDialogs() const;
   void ClearDialogs();
 
