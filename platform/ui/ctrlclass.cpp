@@ -500,10 +500,15 @@ void ControlClass::ApplyColours(COLORREF text, COLORREF background, bool hasBrus
   QPalette pal = widget_->palette();
   const QColor t(GetRValue(text), GetGValue(text), GetBValue(text));
   const QColor b(GetRValue(background), GetGValue(background), GetBValue(background));
-  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
-    pal.setColor(g, QPalette::WindowText, t);
-    pal.setColor(g, QPalette::Text, t);
-    pal.setColor(g, QPalette::ButtonText, t);
+  // The text colour while enabled (a disabled control's text is the system's grey); the
+  // background always.
+  const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
+  const QColor disabled(GetRValue(grey), GetGValue(grey), GetBValue(grey));
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    const QColor ink = g == QPalette::Disabled ? disabled : t;
+    pal.setColor(g, QPalette::WindowText, ink);
+    pal.setColor(g, QPalette::Text, ink);
+    pal.setColor(g, QPalette::ButtonText, ink);
     if (hasBrush) {
       pal.setColor(g, QPalette::Window, b);
       pal.setColor(g, QPalette::Base, b);
@@ -511,7 +516,7 @@ void ControlClass::ApplyColours(COLORREF text, COLORREF background, bool hasBrus
     }
   }
   if (pal != widget_->palette()) widget_->setPalette(pal);
-  widget_->setAutoFillBackground(hasBrush);
+  widget_->setAutoFillBackground(hasBrush && !Transparent());
 }
 
 QFont ControlClass::ControlFont() const {
@@ -674,9 +679,12 @@ LRESULT ControlClass::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
           dc.SetBkColor(GetSysColor(edit ? COLOR_WINDOW : COLOR_BTNFACE));
           const auto brush = reinterpret_cast<HBRUSH>(
               ::SendMessage(parent, request, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), reinterpret_cast<LPARAM>(hwnd_)));
+          // No answer: the system's brush for the kind (the face colour, or the window colour of
+          // edits and lists).
           auto data = LookupGdi<BrushData>(brush);
-          const bool hasBrush = data && data->style == BS_SOLID;
-          ApplyColours(dc.GetTextColor(), hasBrush ? data->colour : dc.GetBkColor(), hasBrush);
+          const bool solid = data && data->style == BS_SOLID;
+          ApplyColours(dc.GetTextColor(), solid ? data->colour : GetSysColor(edit ? COLOR_WINDOW : COLOR_BTNFACE),
+                       solid || !brush);
         }
       }
       Render();

@@ -108,6 +108,7 @@ public:
   QWidget* CreateWidget(const CREATESTRUCT& cs) override {
     const DWORD style = static_cast<DWORD>(cs.style);
     slider_ = new QSlider((style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal);
+    slider_->setInvertedAppearance((style & TBS_VERT) != 0);  // the minimum at the top, as the system's
     slider_->setRange(0, 100);
     slider_->setSingleStep(1);
     slider_->setPageStep(20);
@@ -129,6 +130,19 @@ public:
     if (!slider_) return ControlClass::WindowProc(message, wParam, lParam);
     const int l = static_cast<int>(lParam);
     switch (message) {
+      case WM_KEYDOWN:
+        // The system's keys: left and up towards the minimum, right and down towards the maximum.
+        switch (wParam) {
+          case VK_LEFT:
+          case VK_UP: return Move(-slider_->singleStep(), TB_LINEUP);
+          case VK_RIGHT:
+          case VK_DOWN: return Move(slider_->singleStep(), TB_LINEDOWN);
+          case VK_PRIOR: return Move(-slider_->pageStep(), TB_PAGEUP);
+          case VK_NEXT: return Move(slider_->pageStep(), TB_PAGEDOWN);
+          case VK_HOME: return Move(slider_->minimum() - slider_->value(), TB_TOP);
+          case VK_END: return Move(slider_->maximum() - slider_->value(), TB_BOTTOM);
+          default: return 0;
+        }
       case TBM_GETPOS: return slider_->value();
       case TBM_SETPOS:
         slider_->setValue(l);
@@ -173,6 +187,13 @@ public:
 
 private:
   bool Vertical() const { return slider_ && slider_->orientation() == Qt::Vertical; }
+  LRESULT Move(int delta, UINT code) {
+    slider_->setValue(slider_->value() + delta);
+    Changed();
+    NotifyScroll(Vertical(), code, slider_->value());
+    NotifyScroll(Vertical(), TB_ENDTRACK, 0);
+    return 0;
+  }
   void FitPage() {
     if (!pageSet_) slider_->setPageStep(std::max(1, (slider_->maximum() - slider_->minimum()) / 5));
     Changed();

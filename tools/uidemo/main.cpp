@@ -10,6 +10,8 @@
 // leaves no trace, then once at its last place), a bar that a timer moves one step per tick, and
 // the answer of a message box that the modal driver answered. Off screen, time is a manual clock
 // advanced by hand and the message box is answered by a scripted driver.
+#include "dialogscene.h"
+
 #include "ui/dc.h"
 #include "ui/gdi.h"
 #include "ui/msgloop.h"
@@ -21,11 +23,13 @@
 #include "ui/wnddc.h"
 
 #include <QApplication>
+#include <QPainter>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -168,6 +172,24 @@ public:
   DemoApp() : CWinApp("Demostración") {}
 };
 
+// Pictures one below the other on a grey ground, 8 pixels apart.
+QImage Stacked(const std::vector<QImage>& pictures) {
+  int width = 0, height = 8;
+  for (const QImage& p : pictures) {
+    width = std::max(width, p.width() + 16);
+    height += p.height() + 8;
+  }
+  QImage out(width, height, QImage::Format_RGB32);
+  out.fill(QColor(160, 160, 160));
+  QPainter painter(&out);
+  int y = 8;
+  for (const QImage& p : pictures) {
+    painter.drawImage(8, y, p);
+    y += p.height() + 8;
+  }
+  return out;
+}
+
 int Usage() {
   std::fprintf(stderr, "uso: uidemo [--screenshot FICHERO.png]\n");
   return 2;
@@ -224,12 +246,16 @@ int main(int argc, char** argv) {
       orv::PumpPendingMessages();
     }
     orv::PumpPendingMessages();
-    if (!orv::SaveWindowPng(frame.m_hWnd, screenshot)) {
+    // The frame first, then the pictures of the scenes' dialogs below it.
+    std::vector<QImage> pictures{orv::ComposeWindowImage(frame.m_hWnd)};
+    for (const QImage& dialog : uidemo::RunDialogScene(&frame, true)) pictures.push_back(dialog);
+    if (!orv::SaveImagePng(Stacked(pictures), screenshot)) {
       std::fprintf(stderr, "uidemo: no se pudo escribir %s\n", screenshot);
       return 1;
     }
     std::printf("%s\n", screenshot);
     return 0;
   }
+  uidemo::RunDialogScene(&frame, false);
   return app.Run();
 }
