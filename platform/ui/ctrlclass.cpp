@@ -26,13 +26,20 @@ namespace {
 
 constexpr const char* kHwndProperty = "orvControlHwnd";
 
-// Nesting depth of replays on the GUI thread: events we send ourselves pass the interceptor.
-int g_replayDepth = 0;
+// The controls whose messages are being handed to their widgets now (innermost last). Events to
+// such a control's widgets pass the interceptor (they are the replay, or its travel inside the
+// control), and the control's own QtWindow drops what reaches it; other windows' input is handled
+// as always, also while a replayed click runs a nested loop (a modal dialog opened by a button).
+std::vector<HWND> g_replaying;
 
 struct ReplayScope {
-  ReplayScope() { ++g_replayDepth; }
-  ~ReplayScope() { --g_replayDepth; }
+  explicit ReplayScope(HWND control) { g_replaying.push_back(control); }
+  ~ReplayScope() { g_replaying.pop_back(); }
 };
+
+bool IsReplaying(HWND control) {
+  return std::find(g_replaying.begin(), g_replaying.end(), control) != g_replaying.end();
+}
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -162,9 +169,11 @@ public:
         return false;
     }
     if (!object->isWidgetType()) return false;
-    if (g_replayDepth > 0) return event->type() != QEvent::FocusIn && dynamic_cast<QtWindow*>(object) != nullptr;
+    if (!g_replaying.empty()) {
+      if (auto* host = dynamic_cast<QtWindow*>(object)) return event->type() != QEvent::FocusIn && IsReplaying(host->Handle());
+    }
     const HWND hwnd = ControlOfWidget(static_cast<QWidget*>(object));
-    if (!hwnd || !IsWindow(hwnd)) return false;
+    if (!hwnd || !IsWindow(hwnd) || IsReplaying(hwnd)) return false;
     switch (event->type()) {
       case QEvent::FocusIn:
         if (::GetFocus() != hwnd && IsWindowEnabled(hwnd)) ::SetFocus(hwnd);
@@ -431,7 +440,6 @@ void ControlClass::Render() {
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   }
   {
-    ReplayScope scope;
     widget_->render(&painter, QPoint(o.x, o.y), QRegion(),
                     transparent ? QWidget::RenderFlags(QWidget::DrawChildren)
                                 : QWidget::DrawWindowBackground | QWidget::DrawChildren);
@@ -538,14 +546,12 @@ void ControlClass::Install(QWidget* widget) {
   widget->setContextMenuPolicy(Qt::NoContextMenu);
 }
 
-bool ControlClass::Replaying() const { return g_replayDepth > 0; }
-
 QWidget* ControlClass::MouseTarget(QPoint local) const { return Deepest(widget_, widget_, local); }
 
 void ControlClass::ReplayKey(UINT message, WPARAM wParam, LPARAM lParam) {
   QWidget* target = KeyTarget();
   if (!target) return;
-  ReplayScope scope;
+  ReplayScope scope(hwnd_);
   switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
@@ -611,7 +617,7 @@ void ControlClass::ReplayMouse(UINT message, WPARAM wParam, LPARAM lParam) {
   if (CWnd* w = Wnd()) w->ClientToScreen(&screen);
   QMouseEvent e(type, QPointF(at), QPointF(screen.x, screen.y), button, buttons, mods);
   {
-    ReplayScope scope;
+    ReplayScope scope(hwnd_);
     Deliver(target, &e);
   }
   if (type == QEvent::MouseButtonRelease && !buttons) pressed_ = nullptr;
@@ -632,7 +638,7 @@ void ControlClass::ReplayWheel(WPARAM wParam, LPARAM lParam) {
   QWheelEvent e(QPointF(at), QPointF(screen.x, screen.y), QPoint(), QPoint(0, GET_WHEEL_DELTA_WPARAM(wParam)),
                 Qt::NoButton, mods, Qt::NoScrollPhase, false);
   {
-    ReplayScope scope;
+    ReplayScope scope(hwnd_);
     Deliver(target, &e);
   }
   Changed();

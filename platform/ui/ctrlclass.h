@@ -146,7 +146,6 @@ public:
   void ReplayKey(UINT message, WPARAM wParam, LPARAM lParam);
   void ReplayMouse(UINT message, WPARAM wParam, LPARAM lParam);
   void ReplayWheel(WPARAM wParam, LPARAM lParam);
-  bool Replaying() const;
 
 protected:
   // The font of WM_SETFONT (or the default GUI font) as a Qt font.

@@ -257,7 +257,7 @@ void CDialog::EndModalLoop(int nResult) {
 }
 
 void CDialog::EndDialog(int nResult) {
-  if (m_bModal || m_bInLoop) {
+  if (m_bModal.load() || m_bInLoop.load()) {
     EndModalLoop(nResult);
     return;
   }

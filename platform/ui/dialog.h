@@ -72,7 +72,8 @@ public:
   virtual int DoModal();
   // Sets the template DoModal uses instead of the id's.
   void InitModalIndirect(const orv::DialogTemplate& dialogTemplate, CWnd* pParentWnd = nullptr);
-  // Ends the modal loop with nResult (a modeless dialog keeps the value and hides).
+  // Ends the modal loop with nResult (a modeless dialog keeps the value and hides). Another thread
+  // may end a running modal loop this way.
   void EndDialog(int nResult);
   // Runs the modal loop of a dialog that exists (DoModal calls it); returns the result.
   int RunModalLoop(DWORD dwFlags = 0);
@@ -126,8 +127,8 @@ private:
   std::vector<std::unique_ptr<CWnd>> m_items;  // the objects of the template's controls
   std::atomic<bool> m_bContinueModal{false};
   int m_nModalResult = -1;
-  bool m_bModal = false;
-  bool m_bInLoop = false;
+  std::atomic<bool> m_bModal{false};
+  std::atomic<bool> m_bInLoop{false};
   UINT m_defId = IDOK;
   HWND m_hWndFocus = nullptr;  // the control that had the focus when the dialog lost it
   friend class CPropertySheet;

@@ -3,11 +3,16 @@
 #include "ctrl_test_util.h"
 
 #include "ui/controls.h"
+#include "ui/ctrlclass.h"
 #include "ui/dc.h"
 #include "ui/gdi.h"
 #include "ui/qtwindow.h"
 #include "ui/surface.h"
 #include "ui/userinput.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 using uitest::CreateParent;
 using uitest::NotifyParent;
@@ -370,6 +375,84 @@ TEST_F(ControlTest, AControlPaintsItsWidgetIntoItsSurface) {
   for (int y = 8; y < 22; ++y)
     for (int x = 20; x < 80; ++x) same += orv::FromQRgb(picture.pixel(10 + x, 20 + y)) == s->Pixel(x, y) ? 1 : 0;
   EXPECT_EQ(same, 14 * 60);
+}
+
+// Qt input as the widgets get it on screen.
+void QtKey(QWidget* w, int key, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(w, &release);
+}
+
+void QtClick(QWidget* w) {
+  const QPointF at(w->width() / 2.0, w->height() / 2.0);
+  const QPointF global = w->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &release);
+}
+
+class KeyLog : public CEdit {
+public:
+  std::vector<UINT> seen;
+
+protected:
+  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+    if (m == WM_KEYDOWN || m == WM_CHAR || m == WM_KEYUP) seen.push_back(m);
+    return CEdit::WindowProc(m, w, l);
+  }
+};
+
+TEST_F(ControlTest, QtInputAtAControlsWidgetBecomesTheControlsMessages) {
+  KeyLog edit;
+  ASSERT_TRUE(edit.Create(WS_VISIBLE, CRect(10, 10, 200, 32), &parent, 101));
+  edit.SetFocus();
+  QtKey(orv::FindControl(edit)->Widget(), Qt::Key_A, "a");
+  EXPECT_EQ(edit.GetWindowTextLength(), 0);  // nothing happens before the messages are routed
+  orv::PumpPendingMessages();
+  CString text;
+  edit.GetWindowText(text);
+  EXPECT_EQ(text, "a");
+  EXPECT_EQ(edit.seen, (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
+
+  CButton button;
+  ASSERT_TRUE(button.Create("Ir", WS_VISIBLE, CRect(10, 40, 90, 64), &parent, 7));
+  QtClick(orv::FindControl(button)->Widget());
+  orv::PumpPendingMessages();
+  EXPECT_EQ(parent.Count(WM_COMMAND, 7, BN_CLICKED), 1);
+  EXPECT_EQ(CWnd::GetFocus(), &button);  // the click gave it the focus
+}
+
+// A parent whose button handler works another control meanwhile, as a modal dialog it opens would.
+class NestingParent : public NotifyParent {
+public:
+  CEdit* other = nullptr;
+
+protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) == 7 && HIWORD(wParam) == BN_CLICKED && other) {
+      other->SetFocus();
+      QtKey(orv::FindControl(*other)->Widget(), Qt::Key_X, "x");
+      orv::PumpPendingMessages();
+    }
+    return NotifyParent::OnCommand(wParam, lParam);
+  }
+};
+
+TEST_F(ControlTest, OtherControlsTakeInputWhileAClickIsHandled) {
+  NestingParent nesting;
+  ASSERT_TRUE(CreateParent(nesting));
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_VISIBLE, CRect(10, 10, 200, 32), &nesting, 101));
+  CButton button;
+  ASSERT_TRUE(button.Create("Abrir", WS_VISIBLE, CRect(10, 40, 90, 64), &nesting, 7));
+  nesting.other = &edit;
+  input::Click(button);
+  CString text;
+  edit.GetWindowText(text);
+  EXPECT_EQ(text, "x");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "ui/resources.h"
 #include "ui/userinput.h"
 
+#include <thread>
+
 using uitest::UiTest;
 namespace input = orv::input;
 
@@ -349,6 +351,73 @@ TEST_F(DialogTest, ModelessDialogsShowWithTheirTemplateAndExchangeOnRequest) {
   EXPECT_TRUE(dlg.UpdateData(TRUE));
   EXPECT_EQ(dlg.m_nDias, 9);
   EXPECT_TRUE(dlg.DestroyWindow());
+}
+
+// A dialog that waits hidden while another thread works, and ends when told.
+constexpr UINT kDlgEspera = 25002;
+constexpr UINT WM_FIN = WM_APP + 1;
+
+class CDlgEspera : public CDialog {
+public:
+  CDlgEspera() : CDialog(kDlgEspera) {}
+  int escapes = 0;
+
+  BOOL PreTranslateMessage(MSG* pMsg) override {
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+      ++escapes;
+      return TRUE;  // swallowed
+    }
+    return CDialog::PreTranslateMessage(pMsg);
+  }
+
+protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    ShowWindow(SW_HIDE);
+    return TRUE;
+  }
+  LRESULT OnFin(WPARAM wParam, LPARAM) {
+    EndDialog(static_cast<int>(wParam));
+    return 0;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CDlgEspera, CDialog)
+  ON_MESSAGE(WM_FIN, &CDlgEspera::OnFin)
+END_MESSAGE_MAP()
+
+TEST_F(DialogTest, AHiddenDialogRunsItsLoopUntilAnotherThreadEndsIt) {
+  orv::DialogTemplate t;
+  t.rect = CRect(0, 0, 13, 9);
+  t.style = WS_POPUP | DS_SETFONT;
+  orv::Resources("dialog_test").AddDialog(kDlgEspera, t);
+  CDlgEspera dlg;
+  ASSERT_TRUE(dlg.Create(kDlgEspera));
+  EXPECT_FALSE(dlg.IsWindowVisible());
+  bool visibleMeanwhile = false;
+  driver.OnDialog([&](CDialog& d) {
+    const HWND h = d.m_hWnd;
+    std::thread worker([h] { ::PostMessage(h, WM_FIN, 7, 0); });
+    ::PostMessage(h, WM_KEYDOWN, VK_ESCAPE, 1);
+    for (int i = 0; i < 200 && d.ContinueModal(); ++i) {
+      orv::WaitForInput(10);
+      orv::PumpPendingMessages();
+      visibleMeanwhile = visibleMeanwhile || d.IsWindowVisible();
+    }
+    worker.join();
+  });
+  EXPECT_EQ(dlg.RunModalLoop(0), 7);
+  EXPECT_FALSE(visibleMeanwhile);
+  EXPECT_EQ(dlg.escapes, 1);
+  // Another thread may also end the loop itself.
+  driver.OnDialog([&](CDialog& d) {
+    std::thread worker([&d] { d.EndDialog(3); });
+    worker.join();
+    orv::PumpPendingMessages();
+  });
+  EXPECT_EQ(dlg.RunModalLoop(0), 3);
+  dlg.DestroyWindow();
 }
 
 }  // namespace
