@@ -162,6 +162,15 @@ bool RunThroughDriver(orv::CommonDialogRequest& r, HWND owner) {
 
 DWORD CommDlgExtendedError() { return t_lastError; }
 
+orv::CommonDialogRequest CCommonDialog::Request(orv::CommonDialogRequest::Kind kind, const char* title, DWORD flags) {
+  t_lastError = 0;
+  orv::CommonDialogRequest r;
+  r.kind = kind;
+  r.title = title ? title : "";
+  r.flags = flags;
+  return r;
+}
+
 bool CCommonDialog::Run(orv::CommonDialogRequest& request) {
   CWnd* parent = m_pParentWnd ? m_pParentWnd->GetTopLevelParent() : AfxGetMainWnd();
   if (parent && !IsWindow(parent->m_hWnd)) parent = nullptr;
@@ -199,13 +208,11 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, const char* lpszDefExt, const cha
 }
 
 int CFileDialog::DoModal() {
-  t_lastError = 0;
   m_paths.clear();
   const bool save = !m_bOpenFileDialog;
-  orv::CommonDialogRequest r;
-  r.kind = save ? orv::CommonDialogRequest::Kind::Save : orv::CommonDialogRequest::Kind::Open;
-  r.title = m_ofn.lpstrTitle ? m_ofn.lpstrTitle : (save ? "Guardar como" : "Abrir");
-  r.flags = m_ofn.Flags;
+  orv::CommonDialogRequest r =
+      Request(save ? orv::CommonDialogRequest::Kind::Save : orv::CommonDialogRequest::Kind::Open,
+              m_ofn.lpstrTitle ? m_ofn.lpstrTitle : (save ? "Guardar como" : "Abrir"), m_ofn.Flags);
   for (const char* p = m_ofn.lpstrFilter; p && *p;) {
     const std::string desc = p;
     p += desc.size() + 1;
@@ -323,11 +330,7 @@ CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd) : 
 }
 
 int CColorDialog::DoModal() {
-  t_lastError = 0;
-  orv::CommonDialogRequest r;
-  r.kind = orv::CommonDialogRequest::Kind::Colour;
-  r.title = "Color";
-  r.flags = m_cc.Flags;
+  orv::CommonDialogRequest r = Request(orv::CommonDialogRequest::Kind::Colour, "Color", m_cc.Flags);
   r.colour = (m_cc.Flags & CC_RGBINIT) ? m_cc.rgbResult : 0;
   if (m_cc.lpCustColors) r.customColours.assign(m_cc.lpCustColors, m_cc.lpCustColors + 16);
   if (!Run(r)) return IDCANCEL;
@@ -353,11 +356,7 @@ CFontDialog::CFontDialog(const LOGFONT* lplfInitial, DWORD dwFlags, void* pdcPri
 }
 
 int CFontDialog::DoModal() {
-  t_lastError = 0;
-  orv::CommonDialogRequest r;
-  r.kind = orv::CommonDialogRequest::Kind::Font;
-  r.title = "Fuente";
-  r.flags = m_cf.Flags;
+  orv::CommonDialogRequest r = Request(orv::CommonDialogRequest::Kind::Font, "Fuente", m_cf.Flags);
   r.font = m_lf;
   r.pointSize = (m_cf.Flags & CF_INITTOLOGFONTSTRUCT) ? TenthsOfHeight(m_lf.lfHeight) : 0;
   r.fontColour = m_cf.rgbColors;
@@ -496,12 +495,8 @@ CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd
 }
 
 int CPrintDialog::DoModal() {
-  t_lastError = 0;
   m_devMode = orv::CurrentPrinter();
-  orv::CommonDialogRequest r;
-  r.kind = orv::CommonDialogRequest::Kind::PrintSetup;
-  r.title = "Configurar impresión";
-  r.flags = m_pd.Flags;
+  orv::CommonDialogRequest r = Request(orv::CommonDialogRequest::Kind::PrintSetup, "Configurar impresión", m_pd.Flags);
   r.printer = m_devMode.dmDeviceName;
   r.landscape = m_devMode.dmOrientation == DMORIENT_LANDSCAPE;
   r.copies = m_devMode.dmCopies;

@@ -91,6 +91,8 @@ public:
   explicit CCommonDialog(CWnd* pParentWnd = nullptr) { m_pParentWnd = pParentWnd; }
 
 protected:
+  // A request of `kind` (clearing the thread's CommDlgExtendedError).
+  static orv::CommonDialogRequest Request(orv::CommonDialogRequest::Kind kind, const char* title, DWORD flags);
   // Runs a request through the driver with the owner disabled; true for OK.
   bool Run(orv::CommonDialogRequest& request);
 };

@@ -90,28 +90,12 @@ HWND ControlOfWidget(QWidget* w) {
   return nullptr;
 }
 
-UINT MouseFlags(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
-  UINT f = 0;
-  if (buttons & Qt::LeftButton) f |= MK_LBUTTON;
-  if (buttons & Qt::RightButton) f |= MK_RBUTTON;
-  if (buttons & Qt::MiddleButton) f |= MK_MBUTTON;
-  if (mods & Qt::ShiftModifier) f |= MK_SHIFT;
-  if (mods & Qt::ControlModifier) f |= MK_CONTROL;
-  return f;
-}
-
 Qt::KeyboardModifiers CurrentModifiers() {
   Qt::KeyboardModifiers m;
   if (GetKeyState(VK_SHIFT) < 0) m |= Qt::ShiftModifier;
   if (GetKeyState(VK_CONTROL) < 0) m |= Qt::ControlModifier;
   if (GetKeyState(VK_MENU) < 0) m |= Qt::AltModifier;
   return m;
-}
-
-void NoteModifiers(Qt::KeyboardModifiers mods) {
-  SetKeyDown(VK_SHIFT, (mods & Qt::ShiftModifier) != 0);
-  SetKeyDown(VK_CONTROL, (mods & Qt::ControlModifier) != 0);
-  SetKeyDown(VK_MENU, (mods & Qt::AltModifier) != 0);
 }
 
 // The Qt key of a virtual-key code (0 when none).
@@ -182,10 +166,10 @@ public:
         return true;  // WM_CONTEXTMENU follows the right button's release
       case QEvent::KeyPress:
       case QEvent::KeyRelease:
-        PostKey(hwnd, static_cast<QKeyEvent*>(event));
+        PostQtKey(hwnd, static_cast<QKeyEvent*>(event));
         return true;
       case QEvent::Wheel:
-        PostWheel(hwnd, static_cast<QWheelEvent*>(event));
+        PostQtWheel(hwnd, static_cast<QWheelEvent*>(event));
         return true;
       default:
         PostMouse(hwnd, static_cast<QMouseEvent*>(event));
@@ -194,28 +178,6 @@ public:
   }
 
 private:
-  static void PostKey(HWND hwnd, QKeyEvent* e) {
-    NoteModifiers(e->modifiers());
-    const HWND target = ::GetFocus() ? ::GetFocus() : hwnd;
-    const UINT vk = VirtualKeyFromQt(e->key());
-    const bool alt = (e->modifiers() & Qt::AltModifier) != 0;
-    if (e->type() == QEvent::KeyRelease) {
-      if (e->isAutoRepeat() || !vk) return;
-      SetKeyDown(vk, false);
-      ::PostMessage(target, alt ? WM_SYSKEYUP : WM_KEYUP, vk, static_cast<LPARAM>(1 | (1L << 30) | (1L << 31)));
-      return;
-    }
-    const LPARAM flags = 1 | (e->isAutoRepeat() ? (1L << 30) : 0) | (alt ? (1L << 29) : 0);
-    if (vk) {
-      SetKeyDown(vk, true);
-      ::PostMessage(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, flags);
-    }
-    for (QChar c : e->text()) {
-      if (c.unicode() == 0 || vk == VK_DELETE) continue;
-      ::PostMessage(target, alt ? WM_SYSCHAR : WM_CHAR, c.unicode(), flags);
-    }
-  }
-
   static void PostMouse(HWND hwnd, QMouseEvent* e) {
     NoteModifiers(e->modifiers());
     UINT message = 0;
@@ -239,23 +201,11 @@ private:
     const QPointF g = e->globalPosition();
     CPoint pt(static_cast<int>(g.x()), static_cast<int>(g.y()));
     w->ScreenToClient(&pt);
-    ::PostMessage(target, message, MouseFlags(e->modifiers(), e->buttons()), PointToLParam(pt));
+    ::PostMessage(target, message, KeyFlags(e->modifiers(), e->buttons()), PointToLParam(pt));
     if (message == WM_RBUTTONUP) {
       ::PostMessage(target, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd),
                     PointToLParam(POINT{static_cast<LONG>(g.x()), static_cast<LONG>(g.y())}));
     }
-  }
-
-  static void PostWheel(HWND hwnd, QWheelEvent* e) {
-    NoteModifiers(e->modifiers());
-    const int delta = e->angleDelta().y();
-    if (delta == 0) return;
-    const QPointF g = e->globalPosition();
-    const HWND target = ::GetFocus() ? ::GetFocus() : hwnd;
-    ::PostMessage(target, WM_MOUSEWHEEL,
-                  MAKEWPARAM(static_cast<WORD>(MouseFlags(e->modifiers(), e->buttons())),
-                             static_cast<WORD>(static_cast<short>(delta))),
-                  PointToLParam(POINT{static_cast<LONG>(g.x()), static_cast<LONG>(g.y())}));
   }
 };
 

@@ -141,6 +141,16 @@ void ExchangeReal(CDataExchange* pDX, int nIDC, T& value, int digits) {
   value = static_cast<T>(v);
 }
 
+// The selected index of a combo or list box.
+void ExchangeIndex(CDataExchange* pDX, int nIDC, int& index, UINT getMessage, UINT setMessage) {
+  const HWND control = pDX->PrepareCtrl(nIDC);
+  if (pDX->m_bSaveAndValidate) {
+    index = static_cast<int>(::SendMessage(control, getMessage, 0, 0));
+  } else {
+    ::SendMessage(control, setMessage, static_cast<WPARAM>(static_cast<INT_PTR>(index)), 0);
+  }
+}
+
 template <class T>
 CString Number(T v) {
   CString s;
@@ -260,14 +270,7 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
 
 // ---- combo and list boxes
 
-void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index) {
-  const HWND control = pDX->PrepareCtrl(nIDC);
-  if (pDX->m_bSaveAndValidate) {
-    index = static_cast<int>(::SendMessage(control, CB_GETCURSEL, 0, 0));
-  } else {
-    ::SendMessage(control, CB_SETCURSEL, static_cast<WPARAM>(static_cast<INT_PTR>(index)), 0);
-  }
-}
+void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index) { ExchangeIndex(pDX, nIDC, index, CB_GETCURSEL, CB_SETCURSEL); }
 
 void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value) {
   const HWND control = pDX->PrepareCtrl(nIDC);
@@ -296,14 +299,7 @@ void DDX_CBStringExact(CDataExchange* pDX, int nIDC, CString& value) {
   }
 }
 
-void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index) {
-  const HWND control = pDX->PrepareCtrl(nIDC);
-  if (pDX->m_bSaveAndValidate) {
-    index = static_cast<int>(::SendMessage(control, LB_GETCURSEL, 0, 0));
-  } else {
-    ::SendMessage(control, LB_SETCURSEL, static_cast<WPARAM>(static_cast<INT_PTR>(index)), 0);
-  }
-}
+void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index) { ExchangeIndex(pDX, nIDC, index, LB_GETCURSEL, LB_SETCURSEL); }
 
 void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value) {
   const HWND control = pDX->PrepareCtrl(nIDC);

@@ -25,22 +25,6 @@ std::array<std::atomic<bool>, 256> g_keys{};
 std::atomic<int> g_cursorX{0};
 std::atomic<int> g_cursorY{0};
 
-UINT KeyFlags(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
-  UINT f = 0;
-  if (buttons & Qt::LeftButton) f |= MK_LBUTTON;
-  if (buttons & Qt::RightButton) f |= MK_RBUTTON;
-  if (buttons & Qt::MiddleButton) f |= MK_MBUTTON;
-  if (mods & Qt::ShiftModifier) f |= MK_SHIFT;
-  if (mods & Qt::ControlModifier) f |= MK_CONTROL;
-  return f;
-}
-
-void NoteModifiers(Qt::KeyboardModifiers mods) {
-  SetKeyDown(VK_SHIFT, (mods & Qt::ShiftModifier) != 0);
-  SetKeyDown(VK_CONTROL, (mods & Qt::ControlModifier) != 0);
-  SetKeyDown(VK_MENU, (mods & Qt::AltModifier) != 0);
-}
-
 // Position of the widget for a window (see the header: client area for top-level windows).
 QRect WidgetGeometry(const WindowData& d) {
   const CSize cs = ClientSize(d);
@@ -62,6 +46,55 @@ void Restack(const std::vector<HWND>& list) {
 }
 
 }  // namespace
+
+UINT KeyFlags(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
+  UINT f = 0;
+  if (buttons & Qt::LeftButton) f |= MK_LBUTTON;
+  if (buttons & Qt::RightButton) f |= MK_RBUTTON;
+  if (buttons & Qt::MiddleButton) f |= MK_MBUTTON;
+  if (mods & Qt::ShiftModifier) f |= MK_SHIFT;
+  if (mods & Qt::ControlModifier) f |= MK_CONTROL;
+  return f;
+}
+
+void NoteModifiers(Qt::KeyboardModifiers mods) {
+  SetKeyDown(VK_SHIFT, (mods & Qt::ShiftModifier) != 0);
+  SetKeyDown(VK_CONTROL, (mods & Qt::ControlModifier) != 0);
+  SetKeyDown(VK_MENU, (mods & Qt::AltModifier) != 0);
+}
+
+void PostQtKey(HWND fallback, QKeyEvent* e) {
+  NoteModifiers(e->modifiers());
+  const HWND target = ::GetFocus() ? ::GetFocus() : fallback;
+  const UINT vk = VirtualKeyFromQt(e->key());
+  const bool alt = (e->modifiers() & Qt::AltModifier) != 0;
+  if (e->type() == QEvent::KeyRelease) {
+    if (e->isAutoRepeat() || !vk) return;
+    SetKeyDown(vk, false);
+    ::PostMessage(target, alt ? WM_SYSKEYUP : WM_KEYUP, vk, static_cast<LPARAM>(1 | (1L << 30) | (1L << 31)));
+    return;
+  }
+  const LPARAM flags = 1 | (e->isAutoRepeat() ? (1L << 30) : 0) | (alt ? (1L << 29) : 0);
+  if (vk) {
+    SetKeyDown(vk, true);
+    ::PostMessage(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, flags);
+  }
+  for (QChar c : e->text()) {
+    if (c.unicode() == 0 || vk == VK_DELETE) continue;
+    ::PostMessage(target, alt ? WM_SYSCHAR : WM_CHAR, c.unicode(), flags);
+  }
+}
+
+void PostQtWheel(HWND fallback, QWheelEvent* e) {
+  NoteModifiers(e->modifiers());
+  const QPointF g = e->globalPosition();
+  const int delta = e->angleDelta().y();
+  if (delta == 0) return;
+  const HWND target = ::GetFocus() ? ::GetFocus() : fallback;
+  ::PostMessage(target, WM_MOUSEWHEEL,
+                MAKEWPARAM(static_cast<WORD>(KeyFlags(e->modifiers(), e->buttons())), static_cast<WORD>(static_cast<short>(delta))),
+                PointToLParam(POINT{static_cast<LONG>(g.x()), static_cast<LONG>(g.y())}));
+}
 
 QtWindow::QtWindow(HWND hwnd, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), hwnd_(hwnd) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -148,44 +181,11 @@ void QtWindow::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void QtWindow::mouseMoveEvent(QMouseEvent* e) { PostMouse(WM_MOUSEMOVE, e); }
 
-void QtWindow::wheelEvent(QWheelEvent* e) {
-  NoteModifiers(e->modifiers());
-  const QPointF g = e->globalPosition();
-  const int delta = e->angleDelta().y();
-  if (delta == 0) return;
-  HWND target = ::GetFocus() ? ::GetFocus() : hwnd_;
-  ::PostMessage(target, WM_MOUSEWHEEL,
-                MAKEWPARAM(static_cast<WORD>(KeyFlags(e->modifiers(), e->buttons())), static_cast<WORD>(static_cast<short>(delta))),
-                PointToLParam(POINT{static_cast<LONG>(g.x()), static_cast<LONG>(g.y())}));
-}
+void QtWindow::wheelEvent(QWheelEvent* e) { PostQtWheel(hwnd_, e); }
 
-void QtWindow::keyPressEvent(QKeyEvent* e) {
-  NoteModifiers(e->modifiers());
-  HWND target = ::GetFocus() ? ::GetFocus() : hwnd_;
-  const UINT vk = VirtualKeyFromQt(e->key());
-  const bool alt = (e->modifiers() & Qt::AltModifier) != 0;
-  const LPARAM flags = 1 | (e->isAutoRepeat() ? (1L << 30) : 0) | (alt ? (1L << 29) : 0);
-  if (vk) {
-    SetKeyDown(vk, true);
-    ::PostMessage(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, flags);
-  }
-  const QString text = e->text();
-  for (QChar c : text) {
-    if (c.unicode() == 0 || (vk == VK_DELETE)) continue;
-    ::PostMessage(target, alt ? WM_SYSCHAR : WM_CHAR, c.unicode(), flags);
-  }
-}
+void QtWindow::keyPressEvent(QKeyEvent* e) { PostQtKey(hwnd_, e); }
 
-void QtWindow::keyReleaseEvent(QKeyEvent* e) {
-  NoteModifiers(e->modifiers());
-  if (e->isAutoRepeat()) return;
-  HWND target = ::GetFocus() ? ::GetFocus() : hwnd_;
-  const UINT vk = VirtualKeyFromQt(e->key());
-  if (!vk) return;
-  SetKeyDown(vk, false);
-  ::PostMessage(target, (e->modifiers() & Qt::AltModifier) ? WM_SYSKEYUP : WM_KEYUP, vk,
-                static_cast<LPARAM>(1 | (1L << 30) | (1L << 31)));
-}
+void QtWindow::keyReleaseEvent(QKeyEvent* e) { PostQtKey(hwnd_, e); }
 
 void QtWindow::focusInEvent(QFocusEvent*) {
   if (syncing) return;

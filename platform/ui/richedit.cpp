@@ -21,13 +21,6 @@ namespace {
 constexpr long kDefaultLimit = 32767;
 constexpr int kStreamBlock = 4096;
 
-QString Breaks(const QString& text) {
-  QString out = text;
-  out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  out.replace(u'\r', u'\n');
-  return out;
-}
-
 // The document's plain text between two positions: blocks separated by "\r\n".
 QString PlainBetween(const QTextDocument* doc, int from, int to) {
   QTextCursor c(const_cast<QTextDocument*>(doc));
@@ -55,7 +48,7 @@ public:
     edit_->setTabChangesFocus(false);
     {
       Quiet quiet(*this);
-      edit_->setPlainText(Breaks(ToQ(cs.lpszName)));
+      edit_->setPlainText(WidgetLineBreaks(ToQ(cs.lpszName)));
     }
     QObject::connect(edit_->document(), &QTextDocument::contentsChange, Guard(),
                      [this](int pos, int, int added) { EnforceLimit(pos, added); });
@@ -88,7 +81,7 @@ public:
     {
       Quiet quiet(*this);
       edit_->setCurrentCharFormat(QTextCharFormat());
-      edit_->setPlainText(Breaks(ToQ(text)));
+      edit_->setPlainText(WidgetLineBreaks(ToQ(text)));
       QTextCursor all(edit_->document());
       all.select(QTextCursor::Document);
       all.setCharFormat(QTextCharFormat());
@@ -277,7 +270,7 @@ private:
     const bool undo = doc->isUndoRedoEnabled();
     if (!canUndo) doc->setUndoRedoEnabled(false);
     QTextCursor c = edit_->textCursor();
-    c.insertText(Breaks(text));
+    c.insertText(WidgetLineBreaks(text));
     edit_->setTextCursor(c);
     if (!canUndo) doc->setUndoRedoEnabled(undo);
     Changed();
@@ -546,7 +539,7 @@ private:
     if (format & SFF_SELECTION) {
       Replace(text, true);
     } else {
-      edit_->setPlainText(Breaks(text));
+      edit_->setPlainText(WidgetLineBreaks(text));
     }
     return static_cast<LRESULT>(bytes.size());
   }
