@@ -93,8 +93,8 @@ CPropertySheet::CPropertySheet(const char* pszCaption, CWnd* pParentWnd, UINT iS
 }
 
 CPropertySheet::~CPropertySheet() {
+  // The pages may be gone already (members of a derived sheet are): they are not touched.
   if (m_hWnd && IsWindow(m_hWnd)) CWnd::DestroyWindow();
-  for (CPropertyPage* p : m_pages) p->m_pSheet = nullptr;
 }
 
 void CPropertySheet::Construct(UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage) {
