@@ -213,4 +213,18 @@ TEST_F(PropSheetTest, ApplyFollowsTheModifiedPagesAndCtrlTabChangesPage) {
   EXPECT_EQ(sheet.simbolo.m_strValor, "Nuevo");  // applied before the cancel
 }
 
+TEST_F(PropSheetTest, AModelessSheetShowsAtOnceAndHidesOnOk) {
+  CHoja sheet;
+  ASSERT_TRUE(sheet.Create());
+  EXPECT_TRUE(sheet.IsWindowVisible());
+  EXPECT_EQ(sheet.GetActivePage(), &sheet.simbolo);
+  EXPECT_TRUE(driver.Dialogs().empty());  // no modal run
+  input::Fill(sheet.simbolo.GetDlgItem(kNombre)->m_hWnd, "Modeless");
+  input::Key(VK_RETURN);
+  EXPECT_FALSE(sheet.IsWindowVisible());
+  EXPECT_EQ(sheet.GetModalResult(), IDOK);
+  EXPECT_EQ(sheet.simbolo.m_strValor, "Modeless");
+  sheet.DestroyWindow();
+}
+
 }  // namespace
