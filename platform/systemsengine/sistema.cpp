@@ -22,6 +22,14 @@ void* CSistema::GetDatosEx(long lIndice, long) {
   return &m_Negocios[lIndice];
 }
 
+void CSistema::AgregarNegocioCerrado(const tagNEGOCIO& negocio) {
+  tagNEGOCIO n = negocio;
+  n.Cerrado = 1;
+  n.Abierto = 0;
+  m_Negocios.InsertAt(m_nCerrados, n);
+  ++m_nCerrados;
+}
+
 void CSistema::CalcularEstadistica() {
   if (m_pEstadistica != nullptr) m_pEstadistica->Calcular(-1, -2, YRB_MODO_TOTAL);
 }

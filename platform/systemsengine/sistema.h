@@ -58,6 +58,8 @@ public:
   const CArray<tagNEGOCIO>& GetArrayNegocios() const { return m_Negocios; }
   int GetTotalNegociosCerrados() const { return m_nCerrados; }
   int GetTotalNegociosAbiertos() const { return static_cast<int>(m_Negocios.GetSize()) - m_nCerrados; }
+  // Appends a trade closed elsewhere (a recorded back-test) after the closed trades, as closed.
+  void AgregarNegocioCerrado(const tagNEGOCIO& negocio);
 
   // ---- statistics -----------------------------------------------------------------------------
   CFuenteDatos* GetEstadistica() const { return m_pEstadistica; }
