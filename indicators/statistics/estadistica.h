@@ -45,6 +45,16 @@ public:
 
   using Terna = std::array<double, 3>;
 
+  // What GetDatos answers for a result id.
+  enum CLASE_RESULTADO : int {
+    RESULTADO_NINGUNO = 0,    // not a result id: 0
+    RESULTADO_ENTERO = 1,     // an int (long for the dates 263 to 265)
+    RESULTADO_REAL = 2,       // a double
+    RESULTADO_TERNA = 3,      // a triple: variants 200, 201, 202
+    RESULTADO_HISTOGRAMA = 4  // id 240: entry `index`, variant 200 int, 201 and 202 doubles
+  };
+  static CLASE_RESULTADO GetClaseResultado(int nId);
+
   explicit CEstadistica(CFuenteDatos* pFuente = nullptr, int nLinea = 0);
   ~CEstadistica() override;
 

@@ -156,6 +156,23 @@ void CEstadistica::CalcularFinales(const tagNEGOCIO* referencia, const tagNEGOCI
   r.ganadores /= 100.0;
 }
 
+CEstadistica::CLASE_RESULTADO CEstadistica::GetClaseResultado(int nId) {
+  switch (nId) {
+    case 200: case 201: case 202: case 203: case 204: case 205: case 237: case 250: case 252: case 253: case 254:
+    case 263: case 264: case 265:
+      return RESULTADO_ENTERO;
+    case 224: case 225: case 226: case 227: case 228: case 229: case 238: case 241: case 242: case 243: case 244:
+    case 245: case 246: case 255: case 256: case 257: case 258:
+      return RESULTADO_REAL;
+    case 240:
+      return RESULTADO_HISTOGRAMA;
+    case 259: case 260: case 261:
+      return RESULTADO_NINGUNO;
+    default:  // the rest of 206 to 262 are triples
+      return (nId >= 206 && nId <= 262) ? RESULTADO_TERNA : RESULTADO_NINGUNO;
+  }
+}
+
 st_variable CEstadistica::GetDatos(int nId, int nVariante, int nIndice) {
   const tagACUMULADO& a = m_Acum;
   const tagRESULTADOS& r = m_Res;

@@ -201,6 +201,21 @@ TEST_F(Estadistica, ResultKindsVariantsAndUnknownIds) {
   EXPECT_EQ(e.GetDatos(240, 200, 10).ll, 0);  // outside the histogram
   EXPECT_EQ(e.GetDatos(240, 200, -1).ll, 0);
   for (int id : {0, 199, 259, 260, 261, 266, 1000}) EXPECT_EQ(e.GetDatos(id, 200, 0).ll, 0) << id;
+
+  // The kind of every id agrees with what GetDatos answers.
+  int ternas = 0, enteros = 0, reales = 0;
+  for (int id = 190; id <= 270; ++id) {
+    switch (CEstadistica::GetClaseResultado(id)) {
+      case CEstadistica::RESULTADO_TERNA: ++ternas; break;
+      case CEstadistica::RESULTADO_ENTERO: ++enteros; break;
+      case CEstadistica::RESULTADO_REAL: ++reales; break;
+      case CEstadistica::RESULTADO_HISTOGRAMA: EXPECT_EQ(id, 240); break;
+      case CEstadistica::RESULTADO_NINGUNO: EXPECT_TRUE(id < 200 || id > 265 || (id >= 259 && id <= 261)) << id; break;
+    }
+  }
+  EXPECT_EQ(ternas, 31);
+  EXPECT_EQ(enteros, 14);
+  EXPECT_EQ(reales, 17);
 }
 
 TEST_F(Estadistica, NoTradesChangeNothingAndAResetZeroesEveryFigure) {
