@@ -69,9 +69,8 @@ double CEstadistica::DesviacionTipica(double suma, double sumaCuadrados, int n) 
   return (static_cast<double>(n) * sumaCuadrados - suma * suma) / nn;
 }
 
-const tagNEGOCIO* CEstadistica::Negocio(long i) {
-  CFuenteDatos* sistema = GetProveedor(0).Fuente;
-  if (sistema == nullptr || i < 0 || i >= sistema->GetTotalDatos(1)) return nullptr;
+const tagNEGOCIO* CEstadistica::Negocio(CFuenteDatos* sistema, long lTotal, long i) {
+  if (sistema == nullptr || i < 0 || i >= lTotal) return nullptr;
   return static_cast<const tagNEGOCIO*>(sistema->GetDatosEx(i, 0));
 }
 
@@ -92,10 +91,10 @@ void CEstadistica::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   // The reference trade of the buy-and-hold figures and of rho, and the last trade.
   const tagNEGOCIO* referencia = nullptr;
   if (modo == YRB_MODO_TOTAL)
-    referencia = Negocio(lPrimera);
+    referencia = Negocio(sistema, total, lPrimera);
   else if (modo == YRB_MODO_RANGO)
-    referencia = Negocio(0);
-  const tagNEGOCIO* ultimo = Negocio(lUltima);
+    referencia = Negocio(sistema, total, 0);
+  const tagNEGOCIO* ultimo = Negocio(sistema, total, lUltima);
 
   tagACUMULADO& a = m_Acum;
   a.rho = 1.0;
@@ -107,9 +106,9 @@ void CEstadistica::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   // Q[2] and the index sum of representation 2 belong to one call.
   a.sumaCuadrados[2] = 0.0;
   a.sumaIx[2] = 0.0;
-  if (modo == YRB_MODO_RANGO) Reconstruir2(lPrimera);
+  if (modo == YRB_MODO_RANGO) Reconstruir2(sistema, total, lPrimera);
 
-  const tagNEGOCIO* primero = Negocio(0);
+  const tagNEGOCIO* primero = Negocio(sistema, total, 0);
   if (primero != nullptr && ultimo != nullptr) {
     a.diasPeriodo = static_cast<int>(FRestar(ultimo->FechaSalida, primero->FechaEntrada) + 1);
     a.barrasPeriodo = ultimo->BarraSalida - primero->BarraEntrada + 1;
@@ -118,7 +117,7 @@ void CEstadistica::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   // Trades are counted as they are processed: a record handed out twice in a row (or a missing one)
   // ends the walk, and the figures still follow from what was counted.
   for (long j = lPrimera; j <= lUltima; ++j) {
-    const tagNEGOCIO* rec = Negocio(j);
+    const tagNEGOCIO* rec = Negocio(sistema, total, j);
     if (rec == nullptr) break;
     const tagHUELLA huella = tagHUELLA::De(*rec);
     if (a.hayUltimo && huella == a.ultimo) break;
@@ -131,11 +130,11 @@ void CEstadistica::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
 }
 
 // Representation 2 over the trades before the call's first, at the call's rho.
-void CEstadistica::Reconstruir2(long lPrimera) {
+void CEstadistica::Reconstruir2(CFuenteDatos* sistema, long lTotal, long lPrimera) {
   tagACUMULADO& a = m_Acum;
   a.neto[2] = a.netoLargos[2] = a.netoCortos[2] = a.gananciaBruta[2] = a.perdidaBruta[2] = 0.0;
   for (long j = 0; j < lPrimera; ++j) {
-    const tagNEGOCIO* rec = Negocio(j);
+    const tagNEGOCIO* rec = Negocio(sistema, lTotal, j);
     if (rec == nullptr) break;
     const double x = a.rho * rec->Resultado[2];
     const double i = static_cast<double>(j + 1);

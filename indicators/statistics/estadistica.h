@@ -144,9 +144,10 @@ private:
   void InicializarEstadistica();
   // The population variance (n x sumOfSquares - sum^2) / n^2; 0 when n is 0.
   static double DesviacionTipica(double suma, double sumaCuadrados, int n);
-  // Trade i of the system, or null (no system, an index outside the list, no record).
-  const tagNEGOCIO* Negocio(long i);
-  void Reconstruir2(long lPrimera);
+  // Trade i of the system holding lTotal closed trades, or null (no system, an index outside the
+  // list, no record).
+  static const tagNEGOCIO* Negocio(CFuenteDatos* sistema, long lTotal, long i);
+  void Reconstruir2(CFuenteDatos* sistema, long lTotal, long lPrimera);
   void Acumular(const tagNEGOCIO& rec, long i);
   void CalcularFinales(const tagNEGOCIO* referencia, const tagNEGOCIO* ultimo);
 

@@ -7,9 +7,10 @@ long long NumeroDeDia(long lFecha) {
   long long y = lFecha / 10000;
   long long m = lFecha / 100 % 100;
   const long long d = lFecha % 100;
-  // Months outside 1..12 roll into the neighbouring years.
-  y += (m - 1 >= 0 ? (m - 1) / 12 : -((12 - m) / 12));
-  m = ((m - 1) % 12 + 12) % 12 + 1;
+  if (m < 1 || m > 12) {  // months outside 1..12 roll into the neighbouring years
+    y += (m - 1 >= 0 ? (m - 1) / 12 : -((12 - m) / 12));
+    m = ((m - 1) % 12 + 12) % 12 + 1;
+  }
   y -= m <= 2 ? 1 : 0;
   const long long era = (y >= 0 ? y : y - 399) / 400;
   const long long yoe = y - era * 400;
@@ -25,6 +26,7 @@ long long Minutos(long lHora) { return static_cast<long long>(lHora / 100) * 60 
 long FRestar(long lFechaA, long lFechaB) { return static_cast<long>(NumeroDeDia(lFechaA) - NumeroDeDia(lFechaB)); }
 
 double HFRestar(long lFechaA, long lHoraA, long lFechaB, long lHoraB) {
+  if (lFechaA == lFechaB) return static_cast<double>(Minutos(lHoraB) - Minutos(lHoraA));
   const long long a = NumeroDeDia(lFechaA) * 1440 + Minutos(lHoraA);
   const long long b = NumeroDeDia(lFechaB) * 1440 + Minutos(lHoraB);
   return static_cast<double>(b - a);
