@@ -14,7 +14,11 @@
 // stops at the last trade. Later calls may hand over only the new trades (first = the number of
 // trades already counted). Mode 4096 takes trade(first) as the reference of the buy-and-hold
 // figures and of rho, mode 8192 trade(0) and rebuilds representation 2 over the earlier trades
-// (rho changes with the last trade); any other mode has no reference (rho 1).
+// (rho changes with the last trade); any other mode has no reference (rho 1). A continuation sums
+// as a whole calculation would: each trade enters the regression sums under its number in the list,
+// and a run of winners or losers that spans two calls counts as one run. A trade is counted when it
+// is walked; a record handed out twice in a row ends the walk, and the figures follow from what was
+// counted.
 //
 // GetDatos(id, variant, index) answers the figures by result id (200 to 265): an int or a double,
 // or, for a triple, representation k for variant 200 + k; id 240 is the losing-run histogram entry

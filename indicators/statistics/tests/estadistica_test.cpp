@@ -381,7 +381,7 @@ TEST_F(Estadistica, Mode4096TakesTheFirstTradeOfTheCallAsReference) {
   const double duraciones = 2 * 1440 - 720 + 1440 + 3 * 1440;
   EXPECT_DOUBLE_EQ(D(e, 255), duraciones * 100.0 / (9 * 1440 - 720));
 
-  // A continuation in 4096 takes its own first trade: here trade 2, entry 100, exit 120.
+  // A continuation in 4096 takes its own first trade as the reference: trade 3, 150 to 180.
   lista.negocios.push_back(Negocio(1, 1, 20240112, 9, 150.0, 20240115, 10, 180.0, 30, 20, 30));
   e.Calcular(3, 3, YRB_MODO_TOTAL);
   EXPECT_DOUBLE_EQ(e.GetRho(), 180.0 / 150.0);
