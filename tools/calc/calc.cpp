@@ -1,9 +1,16 @@
 // calc --id TYPE_ID [--param VALUE ...] [--line N] FILE.csv
+// calc --trades [--mode 2048|4096|8192] [--param VALUE ...] TRADES.csv
 //
 // Runs the built-in calculation of a type id over a bar file (Date,Time,Open,High,Low,Close,Volume,
 // OpenInterest) and prints its output lines as CSV, one row per bar: Date, Time (empty for end-of-
 // day bars) and each line, or only line N; an empty field where a bar has no value. --param values
 // stand in the order of the class's parameter array; the class's defaults fill the rest.
+//
+// --trades reads a trade file (EntryDate,EntryTime,ExitDate,ExitTime,Contracts,EntryPrice,ExitPrice,
+// Side,Result0,Result1,Result2,EntryBar,ExitBar; see systemsengine/negociocsv.h) and prints every
+// result item of the trading-system statistics over all of its trades, in the given mode (4096
+// when none: the first trade is the reference), one row per item: Id,Variant,Index,Value. --param
+// values are the settings Broc, CapitalInicial and GarantiaContrato.
 #include "yrbcore/barcsv.h"
 #include "yrbcore/calculo.h"
 #include "yrbcore/tipos.h"
@@ -18,6 +25,7 @@
 
 namespace orv {
 void RegistrarLibreriasCalc();
+int ImprimirEstadistica(const char* fichero, YrbModoEx modo, const std::vector<double>& parametros);
 }
 
 namespace {
@@ -25,6 +33,7 @@ namespace {
 int Uso(const char* error) {
   if (error != nullptr) std::fprintf(stderr, "calc: %s\n", error);
   std::fprintf(stderr, "uso: calc --id TYPE_ID [--param VALUE ...] [--line N] FILE.csv\n");
+  std::fprintf(stderr, "     calc --trades [--mode 2048|4096|8192] [--param VALUE ...] TRADES.csv\n");
   return 2;
 }
 
@@ -52,7 +61,8 @@ void Imprimir(double v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  long id = -1, linea = -1;
+  long id = -1, linea = -1, modo = YRB_MODO_TOTAL;
+  bool negocios = false;
   std::vector<double> parametros;
   const char* fichero = nullptr;
   for (int i = 1; i < argc; ++i) {
@@ -66,6 +76,12 @@ int main(int argc, char** argv) {
       parametros.push_back(v);
     } else if (a == "--line") {
       if (!conValor || !Entero(argv[++i], linea) || linea < 0) return Uso("--line espera un número de línea");
+    } else if (a == "--trades") {
+      negocios = true;
+    } else if (a == "--mode") {
+      if (!conValor || !Entero(argv[++i], modo) ||
+          (modo != YRB_MODO_NORMAL && modo != YRB_MODO_TOTAL && modo != YRB_MODO_RANGO))
+        return Uso("--mode espera 2048, 4096 o 8192");
     } else if (a == "--help" || a == "-h") {
       return Uso(nullptr);
     } else if (!a.empty() && a[0] == '-') {
@@ -75,6 +91,11 @@ int main(int argc, char** argv) {
     } else {
       return Uso("sobra un argumento");
     }
+  }
+  if (negocios) {
+    if (id >= 0 || linea >= 0) return Uso("--trades no lleva --id ni --line");
+    if (fichero == nullptr) return Uso("falta el fichero de negocios");
+    return orv::ImprimirEstadistica(fichero, static_cast<YrbModoEx>(modo), parametros);
   }
   if (id < 0) return Uso("falta --id");
   if (fichero == nullptr) return Uso("falta el fichero de barras");
