@@ -12,7 +12,8 @@
 //     orv::prueba::VerificarContrato(caso);
 //   }
 //
-// What it checks, on a 60-bar series with distinct open, high, low, close and volume:
+// What it checks, on a 60-bar series with distinct open, high, low, close and volume (or the
+// series the case gives):
 //   - the type table: the registered class has the table's name string and type id and nLineas;
 //   - 0 bars: any calculation leaves the object with 0 bars;
 //   - first == count: the object reports 0 bars, whatever last is;
@@ -120,6 +121,9 @@ struct tagCASO_CONTRATO {
   bool bContinua = true;
   // Parameters applied after construction, before every check (empty: the defaults).
   std::vector<st_variable> parametros;
+  // The series the checks run on (empty: SerieDePrueba(60)); for classes that read other fields
+  // than prices, such as the breadth indicators.
+  std::vector<tagBARRA> barras;
 };
 
 // The word form of the moving averages: a period of 5 and the word.
@@ -148,7 +152,7 @@ inline void VerificarContrato(const tagCASO_CONTRATO& caso) {
   const tagTIPO_CALCULO* tipo = BuscarTipoCalculo(caso.lTipo);
   ASSERT_NE(tipo, nullptr) << "id " << caso.lTipo << " is not in the type table";
   SCOPED_TRACE(tipo->pszNombre);
-  const auto barras = SerieDePrueba(60);
+  const auto barras = caso.barras.empty() ? SerieDePrueba(60) : caso.barras;
   const int n = static_cast<int>(barras.size());
 
   // The type table and the registry.

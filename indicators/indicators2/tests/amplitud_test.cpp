@@ -1,0 +1,109 @@
+// The market-breadth indicators of this library: the cumulative lines, breadth thrust and the
+// windowed ratio on six hand-computed bars, continuations, independent objects, sources with gaps
+// and the shared protocol.
+#include "indicators2/oscamplitud.h"
+#include "indicators2/registro.h"
+#include "indicators4/tests/amplitud_prueba.h"
+
+#include <gtest/gtest.h>
+
+using namespace orv::prueba;
+
+namespace {
+
+template <class T>
+std::vector<double> Calculada(const std::vector<tagAMPLITUD>& filas, std::vector<st_variable> parametros = {}) {
+  auto f = FuenteAmplitud(filas);
+  T obj(f.get(), 0);
+  if (!parametros.empty()) obj.ModificarParametros(parametros.data());
+  return LineaCompleta(obj);
+}
+
+}  // namespace
+
+TEST(BreadthIndicators2, CumulativeLines) {
+  const auto& t = TablaAmplitud();
+  EsperarLinea(Calculada<COscADL>(t), {5, 5, 13, 10, 20, 26});
+  EsperarLinea(Calculada<COscHLC>(t), {5, 5, 13, 10, 20, 26});
+  EsperarLinea(Calculada<COscCVI>(t), {50, -10, 150, 90, 290, 335});
+  // On any source the two advance-decline lines are the same.
+  auto f = FuenteDe(SerieAmplitud(200));
+  COscADL adl(f.get(), 0);
+  COscHLC hlc(f.get(), 0);
+  EXPECT_EQ(LineaCompleta(adl), LineaCompleta(hlc));
+}
+
+TEST(BreadthIndicators2, ACumulativeContinuationGoesOnFromTheLineBelowFirst) {
+  auto f = FuenteAmplitud(TablaAmplitud());
+  COscADL adl(f.get(), 0);
+  LineaCompleta(adl);
+  // Bars 0..3 change in the source, but a continuation from bar 4 takes the line's 10 at bar 3.
+  for (int b = 0; b <= 4; ++b) {
+    tagBARRA barra = f->GetBarra(b);
+    barra.Maximo = 100;
+    f->SetBarra(b, barra);
+  }
+  adl.Calcular(4, 5, YRB_MODO_NORMAL);
+  EsperarLinea(Lineas(adl, 1)[0], {5, 5, 13, 10, 10 + 95, 10 + 95 + 6});
+}
+
+TEST(COscBTH, HandTableAndTheNineBarSeries) {
+  EsperarLinea(Calculada<COscBTH>(TablaAmplitud(), {st_variable(3)}),
+               {M, M, (200 / 3.0 + 125) / 3, 55, 190 / 3.0, 190 / 3.0});
+  // Ten bars on nine: every bar without value, and nine bars declared.
+  auto f = FuenteDe(SerieAmplitud(9));
+  COscBTH bth(f.get(), 0);
+  EsperarLinea(LineaCompleta(bth), std::vector<double>(9, M));
+  EXPECT_EQ(bth.GetTotalDatos(0), 9);
+  // Neither advances nor declines: no share for that bar.
+  EsperarLinea(Calculada<COscBTH>({{1, 3, 1, 1}, {0, 0, 1, 1}, {3, 1, 1, 1}, {1, 1, 1, 1}}, {st_variable(2)}),
+               {M, M, M, 62.5});
+}
+
+TEST(COscBTH, ObjectsOnDifferentSourcesKeepTheirOwnSeries) {
+  const auto a = SerieAmplitud(60, 1), b = SerieAmplitud(60, 2);
+  auto fa = FuenteDe(std::vector<tagBARRA>(a.begin(), a.end() - 1));
+  auto fb = FuenteDe(b);
+  COscBTH x(fa.get(), 0), y(fb.get(), 0);
+  LineaCompleta(x);
+  LineaCompleta(y);  // the other object calculates in between
+  fa->Anadir(a.back());
+  x.Calcular(59, 59, YRB_MODO_NORMAL);
+  auto todo = FuenteDe(a);
+  COscBTH z(todo.get(), 0);
+  EsperarLinea(Lineas(x, 1)[0], LineaCompleta(z));
+}
+
+TEST(COscTRI, WindowedSumsAndZeroSums) {
+  EsperarLinea(Calculada<COscTRI>(TablaAmplitud(), {st_variable(3)}),
+               {M, M, (30 / 17.0) / (360 / 210.0), (26 / 21.0) / (290 / 250.0), (33 / 18.0) / (530 / 230.0),
+                (30 / 17.0) / (420 / 235.0)});
+  // Two bars without advancing volume: that window has no value, the next one has.
+  EsperarLinea(Calculada<COscTRI>({{1, 1, 0, 1}, {1, 1, 0, 1}, {1, 1, 2, 1}}, {st_variable(2)}), {M, M, 1});
+}
+
+TEST(BreadthIndicators2, ABarWithoutValueInTheSource) {
+  orv::RegistrarClases_indicators2();
+  VerificarHueco(62, HUECO::ACUMULADA);
+  VerificarHueco(74, HUECO::ACUMULADA);
+  VerificarHueco(66, HUECO::ACUMULADA);
+  VerificarHueco(64, HUECO::VENTANA, 10);
+  VerificarHueco(69, HUECO::VENTANA, 10);
+}
+
+TEST(BreadthIndicators2, NegativePeriodsAreIgnored) {
+  st_variable menosCuatro[] = {st_variable(-4)};
+  COscBTH bth;
+  COscTRI tri;
+  bth.ModificarParametros(menosCuatro);
+  tri.ModificarParametros(menosCuatro);
+  EXPECT_EQ(bth.GetPeriodo(), 10);
+  EXPECT_EQ(tri.GetPeriodo(), 10);
+}
+
+TEST(BreadthIndicators2, SharedProtocol) {
+  orv::RegistrarClases_indicators2();
+  for (const tagCLASE_AMPLITUD& c : {tagCLASE_AMPLITUD{62, 0, false}, {74, 0, false}, {66, 0, false},
+                                     {64, 10, false}, {69, 10, false}})
+    VerificarContratoAmplitud(c);
+}
