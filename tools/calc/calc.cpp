@@ -4,6 +4,10 @@
 // OpenInterest) and prints its output lines as CSV, one row per bar: Date, Time (empty for end-of-
 // day bars) and each line, or only line N; an empty field where a bar has no value. --param values
 // stand in the order of the class's parameter array; the class's defaults fill the rest.
+//
+// The market-breadth classes (ids 60 to 76) read a breadth file, recognised by its header line
+// Date,Time,Advances,Declines,UpVolume,DownVolume: advancing and declining issues (or new highs and
+// new lows) and the volume of each, an empty field being a bar without that value (barcsv.h).
 #include "yrbcore/barcsv.h"
 #include "yrbcore/calculo.h"
 #include "yrbcore/tipos.h"
@@ -25,6 +29,8 @@ namespace {
 int Uso(const char* error) {
   if (error != nullptr) std::fprintf(stderr, "calc: %s\n", error);
   std::fprintf(stderr, "uso: calc --id TYPE_ID [--param VALUE ...] [--line N] FILE.csv\n");
+  std::fprintf(stderr, "     FILE.csv: Date,Time,Open,High,Low,Close,Volume,OpenInterest, o para los indicadores de "
+                       "amplitud de mercado Date,Time,Advances,Declines,UpVolume,DownVolume\n");
   return 2;
 }
 
