@@ -20,51 +20,55 @@ COscABI::COscABI(CFuenteDatos* pFuente, int nLinea) : COscAmplitudPeriodo(NOMBRE
 COscABI::~COscABI() = default;
 
 void COscABI::Calcular(long lPrimera, long lUltima, YrbModoEx) {
-  if (Preparar(lPrimera, lUltima, {&m_Trabajo}) == 0) return;
-  const auto A = Lector(CAMPO_AVANCES), D = Lector(CAMPO_DESCENSOS);
-  Promediar(lPrimera, lUltima, m_nPeriodo, m_Trabajo, [&](long b) {
-    const double v = Restar(A(b), D(b));
-    return EsSinValor(v) ? v : std::fabs(v);
-  });
+  if (Preparar(lPrimera, lUltima, m_nPeriodo - 1, {&m_Trabajo}) == 0) return;
+  ConCampos(lUltima, [&](const auto& A, const auto& D) {
+    Promediar(lPrimera, lUltima, m_nPeriodo, m_Trabajo, [&](long b) {
+      const double v = Restar(A(b), D(b));
+      return EsSinValor(v) ? v : std::fabs(v);
+    });
+  }, CAMPO_AVANCES, CAMPO_DESCENSOS);
 }
 
 COscADI::COscADI(CFuenteDatos* pFuente, int nLinea) : COscAmplitudPeriodo(NOMBRE, TIPO, pFuente, nLinea, 3) {}
 COscADI::~COscADI() = default;
 
 void COscADI::Calcular(long lPrimera, long lUltima, YrbModoEx) {
-  if (Preparar(lPrimera, lUltima, {&m_Trabajo}) == 0) return;
-  const auto A = Lector(CAMPO_AVANCES), D = Lector(CAMPO_DESCENSOS);
-  Promediar(lPrimera, lUltima, m_nPeriodo, m_Trabajo, [&](long b) { return Restar(A(b), D(b)); });
+  if (Preparar(lPrimera, lUltima, m_nPeriodo - 1, {&m_Trabajo}) == 0) return;
+  ConCampos(lUltima, [&](const auto& A, const auto& D) {
+    Promediar(lPrimera, lUltima, m_nPeriodo, m_Trabajo, [&](long b) { return Restar(A(b), D(b)); });
+  }, CAMPO_AVANCES, CAMPO_DESCENSOS);
 }
 
 COscARM::COscARM(CFuenteDatos* pFuente, int nLinea) : COscAmplitudPeriodo(NOMBRE, TIPO, pFuente, nLinea, 3) {}
 COscARM::~COscARM() = default;
 
 void COscARM::Calcular(long lPrimera, long lUltima, YrbModoEx) {
-  if (Preparar(lPrimera, lUltima, {&m_Trabajo}) == 0) return;
-  const auto A = Lector(CAMPO_AVANCES), D = Lector(CAMPO_DESCENSOS);
-  const auto UV = Lector(CAMPO_VOLUMEN_AVANCES), DV = Lector(CAMPO_VOLUMEN_DESCENSOS);
+  if (Preparar(lPrimera, lUltima, m_nPeriodo - 1, {&m_Trabajo}) == 0) return;
   // No declines, or no volume on either side: the bar has no ratio.
-  Promediar(lPrimera, lUltima, m_nPeriodo, m_Trabajo,
-            [&](long b) { return Dividir(Dividir(A(b), D(b)), Dividir(UV(b), DV(b))); });
+  ConCampos(lUltima, [&](const auto& A, const auto& D, const auto& UV, const auto& DV) {
+    Promediar(lPrimera, lUltima, m_nPeriodo, m_Trabajo,
+              [&](long b) { return Arms(A(b), D(b), UV(b), DV(b)); });
+  }, CAMPO_AVANCES, CAMPO_DESCENSOS, CAMPO_VOLUMEN_AVANCES, CAMPO_VOLUMEN_DESCENSOS);
 }
 
 COscHLR::COscHLR(CFuenteDatos* pFuente, int nLinea) : COscAmplitudPeriodo(NOMBRE, TIPO, pFuente, nLinea, 5) {}
 COscHLR::~COscHLR() = default;
 
 void COscHLR::Calcular(long lPrimera, long lUltima, YrbModoEx) {
-  if (Preparar(lPrimera, lUltima, {&m_Trabajo}) == 0) return;
-  const auto A = Lector(CAMPO_AVANCES), D = Lector(CAMPO_DESCENSOS);
-  Promediar(lPrimera, lUltima, m_nPeriodo, m_Trabajo, [&](long b) { return Dividir(A(b), D(b)); });
+  if (Preparar(lPrimera, lUltima, m_nPeriodo - 1, {&m_Trabajo}) == 0) return;
+  ConCampos(lUltima, [&](const auto& A, const auto& D) {
+    Promediar(lPrimera, lUltima, m_nPeriodo, m_Trabajo, [&](long b) { return Dividir(A(b), D(b)); });
+  }, CAMPO_AVANCES, CAMPO_DESCENSOS);
 }
 
 COscUDV::COscUDV(CFuenteDatos* pFuente, int nLinea) : COscAmplitudPeriodo(NOMBRE, TIPO, pFuente, nLinea, 3) {}
 COscUDV::~COscUDV() = default;
 
 void COscUDV::Calcular(long lPrimera, long lUltima, YrbModoEx) {
-  if (Preparar(lPrimera, lUltima, {&m_Trabajo}) == 0) return;
-  const auto UV = Lector(CAMPO_VOLUMEN_AVANCES), DV = Lector(CAMPO_VOLUMEN_DESCENSOS);
-  Promediar(lPrimera, lUltima, m_nPeriodo, m_Trabajo, [&](long b) { return Restar(UV(b), DV(b)); });
+  if (Preparar(lPrimera, lUltima, m_nPeriodo - 1, {&m_Trabajo}) == 0) return;
+  ConCampos(lUltima, [&](const auto& UV, const auto& DV) {
+    Promediar(lPrimera, lUltima, m_nPeriodo, m_Trabajo, [&](long b) { return Restar(UV(b), DV(b)); });
+  }, CAMPO_VOLUMEN_AVANCES, CAMPO_VOLUMEN_DESCENSOS);
 }
 
 // ---- COscTIX ------------------------------------------------------------------------------------
@@ -75,9 +79,10 @@ COscTIX::COscTIX(CFuenteDatos* pFuente, int nLinea)
 COscTIX::~COscTIX() = default;
 
 void COscTIX::Calcular(long lPrimera, long lUltima, YrbModoEx) {
-  if (Preparar(lPrimera, lUltima) == 0) return;
-  const auto A = Lector(CAMPO_AVANCES), D = Lector(CAMPO_DESCENSOS);
-  EscribirOculta(1, lPrimera, lUltima, [&](long b) { return Porcentaje(A(b), D(b)); });
+  if (Preparar(lPrimera, lUltima, m_nPeriodo - 1) == 0) return;
+  ConCampos(lUltima, [&](const auto& A, const auto& D) {
+    EscribirOculta(1, lPrimera, lUltima, [&](long b) { return Porcentaje(A(b), D(b)); });
+  }, CAMPO_AVANCES, CAMPO_DESCENSOS);
   CopiarMedia(*m_pMedia, m_nPeriodo, lPrimera, lUltima);
 }
 
@@ -100,7 +105,7 @@ void COscMSI::ModificarParametros(st_variable* pValores) {
 }
 
 void COscMSI::Calcular(long lPrimera, long lUltima, YrbModoEx) {
-  const int total = Preparar(lPrimera, lUltima, {}, GUARDA_MARCA, m_nLenta);
+  const int total = Preparar(lPrimera, lUltima, m_nLenta - 1, {}, GUARDA_MARCA, m_nLenta);
   if (total == 0) return;
   // A continuation (the bars below first unchanged) needs the oscillator only from first on.
   const bool continua = lPrimera > 0 && lPrimera - 1 <= m_lCalculadoCLE;

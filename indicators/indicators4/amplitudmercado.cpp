@@ -29,8 +29,14 @@ bool COscAmplitudMercado::TomarPeriodos(const st_variable* pValores, int& p, int
   return true;
 }
 
-int COscAmplitudMercado::Preparar(long& lPrimera, long& lUltima, std::initializer_list<CBufferCalculo*> buffers,
-                                  GUARDA_CORTA guarda, long lGuarda) {
+void COscAmplitudMercado::Marcar(long lDesde, long lHasta) {
+  double* out = GetLinea(0);
+  const long hasta = std::min(lHasta, static_cast<long>(GetCapacidadLinea(0)) - 1);
+  for (long b = std::max(lDesde, 0L); b <= hasta; ++b) out[b] = YRB_SIN_VALOR;
+}
+
+int COscAmplitudMercado::Preparar(long& lPrimera, long& lUltima, long lPrimeraConValor,
+                                  std::initializer_list<CBufferCalculo*> buffers, GUARDA_CORTA guarda, long lGuarda) {
   const int total = GetTotalProveedor();
   if (total == 0 || lPrimera >= total) {
     SetTotalDatos(0, 0);
@@ -40,10 +46,7 @@ int COscAmplitudMercado::Preparar(long& lPrimera, long& lUltima, std::initialize
   AbrirRango(lPrimera, lUltima, total);
   if (lPrimera < 0) lPrimera = 0;
   if (guarda != GUARDA_NINGUNA && lUltima < lGuarda) {
-    if (guarda == GUARDA_MARCA) {
-      const long ultima = std::min(lUltima, static_cast<long>(GetCapacidadLinea(0)) - 1);
-      for (long b = lPrimera; b <= ultima; ++b) GetLinea(0)[b] = YRB_SIN_VALOR;
-    }
+    if (guarda == GUARDA_MARCA) Marcar(lPrimera, lUltima);
     return 0;
   }
   if (guarda == GUARDA_DESDE_CERO && lPrimera < lGuarda) lPrimera = 0;
@@ -53,8 +56,7 @@ int COscAmplitudMercado::Preparar(long& lPrimera, long& lUltima, std::initialize
     if (m_Lineas[l].datos == nullptr) return 0;
   for (CBufferCalculo* buffer : buffers)
     if (!buffer->Crecer(total)) return 0;
-  double* out = GetLinea(0);
-  for (long b = lPrimera; b <= lUltima; ++b) out[b] = YRB_SIN_VALOR;
+  Marcar(lPrimera, std::min(lUltima, lPrimeraConValor - 1));
   return total;
 }
 
@@ -67,9 +69,12 @@ const double* COscAmplitudMercado::CalcularMedia(CMediaMovil& media, int n, long
 
 void COscAmplitudMercado::CopiarMedia(CMediaMovil& media, int n, long lPrimera, long lUltima) {
   const double* m = CalcularMedia(media, n, lPrimera, lUltima);
-  if (m == nullptr) return;
-  double* out = GetLinea(0);
-  for (long b = std::max(lPrimera, n - 1L); b <= lUltima; ++b) out[b] = m[b];
+  if (m == nullptr) {
+    Marcar(lPrimera, lUltima);
+    return;
+  }
+  const long desde = std::max(lPrimera, n - 1L);
+  if (desde <= lUltima) std::copy(m + desde, m + lUltima + 1, GetLinea(0) + desde);
 }
 
 // ---- COscAmplitudPeriodo ---------------------------------------------------------------------------

@@ -15,10 +15,12 @@
 #pragma once
 
 #include "indicators4/acumulado.h"
-#include "indicators4/sumamovil.h"
-#include "tools1/lectorserie.h"
+#include "indicators4/recorrido.h"
 #include "yrbcore/calculo.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <initializer_list>
 
 class COscAmplitudMercado : public COscilador {
@@ -26,16 +28,27 @@ class COscAmplitudMercado : public COscilador {
 public:
   ~COscAmplitudMercado() override;
 
-  // a / b; the marker when either has no value or b is 0.
-  static double Dividir(double a, double b) {
-    return (EsSinValor(a) || EsSinValor(b) || b == 0.0) ? YRB_SIN_VALOR : a / b;
+  // Whether a value is the no-value marker, tested on its bits (the marker has one bit pattern, and
+  // an integer test keeps the per-bar loops short).
+  static bool Sin(double v) {
+    return std::bit_cast<std::uint64_t>(v) == std::bit_cast<std::uint64_t>(YRB_SIN_VALOR);
   }
+  // Whether a value is 0 (either sign), on its bits.
+  static bool Cero(double v) { return (std::bit_cast<std::uint64_t>(v) << 1) == 0; }
+  // a / b; the marker when either has no value or b is 0.
+  static double Dividir(double a, double b) { return (Sin(a) | Sin(b) | (b == 0.0)) ? YRB_SIN_VALOR : a / b; }
   // a - b; the marker when either has no value.
-  static double Restar(double a, double b) { return (EsSinValor(a) || EsSinValor(b)) ? YRB_SIN_VALOR : a - b; }
+  static double Restar(double a, double b) { return (Sin(a) | Sin(b)) ? YRB_SIN_VALOR : a - b; }
+  // (a / d) / (uv / dv), taken as (a * dv) / (d * uv): one division; the marker when any has no
+  // value or d, uv or dv is 0 (or their product so small that it reads 0).
+  static double Arms(double a, double d, double uv, double dv) {
+    const bool sin = Sin(a) | Sin(d) | Sin(uv) | Sin(dv) | (d * uv * dv == 0.0);
+    return sin ? YRB_SIN_VALOR : (a * dv) / (d * uv);
+  }
   // a * 100 / (a + d): the share of the first count in the two; the marker when either has no
   // value or both are 0.
   static double Porcentaje(double a, double d) {
-    return (EsSinValor(a) || EsSinValor(d)) ? YRB_SIN_VALOR : Dividir(a * 100.0, a + d);
+    return (Sin(a) | Sin(d) | (a + d == 0.0)) ? YRB_SIN_VALOR : a * 100.0 / (a + d);
   }
   // A period taken from the int view of a parameter: only a positive one is stored.
   static bool TomarPeriodo(const st_variable& v, int& periodo);
@@ -56,15 +69,23 @@ protected:
 
   // The frame: count; first at or beyond it (or count 0): the object is declared empty; last
   // clamped; open ranges (first < 0 after them becomes 0); the guard; the count declared with every
-  // line and work buffer grown to it; line 0 marked over first..last. Answers the count when the
-  // per-bar work goes on, 0 when the call ends.
-  int Preparar(long& lPrimera, long& lUltima, std::initializer_list<CBufferCalculo*> buffers = {},
+  // line and work buffer grown to it; line 0 marked over the bars of first..last below
+  // lPrimeraConValor, the first bar the class's formula gives a value (it writes every bar of
+  // first..last from there on, a value or the marker). Answers the count when the per-bar work
+  // goes on, 0 when the call ends.
+  int Preparar(long& lPrimera, long& lUltima, long lPrimeraConValor, std::initializer_list<CBufferCalculo*> buffers = {},
                GUARDA_CORTA guarda = GUARDA_NINGUNA, long lGuarda = 0);
+  // Writes the marker into line 0 over bars desde..hasta (clipped to the line).
+  void Marcar(long lDesde, long lHasta);
 
-  // A reader of a field of the main provider.
-  orv::CLectorSerie Lector(int nCampo) {
+  // Runs cuerpo(reader of each field...) over the main provider's fields, for reads of bars 0..last:
+  // its stored arrays read directly when it keeps them up to last, checked readers otherwise.
+  template <class F, class... C>
+  void ConCampos(long lUltima, const F& cuerpo, C... campos) {
     const tagPROVEEDOR& p = GetProveedor(0);
-    return orv::CLectorSerie(p.Fuente, nCampo, p.Linea);
+    orv::Recorrer(
+        0, lUltima, 0, [&](long, long, const auto&... lectores) { cuerpo(lectores...); },
+        orv::CLectorSerie(p.Fuente, campos, p.Linea)...);
   }
 
   // A cumulative line over first..last: line0(b) = the total before b + valor(b), the total
@@ -76,34 +97,74 @@ protected:
     double total = orv::TotalAnterior(out, lPrimera - 1, lDesde, 0.0);
     for (long b = lPrimera; b <= lUltima; ++b) {
       const double v = valor(b);
-      if (EsSinValor(v)) {
-        out[b] = YRB_SIN_VALOR;
-        continue;
-      }
-      total += v;
-      out[b] = total;
+      const bool sin = Sin(v);
+      total += sin ? 0.0 : v;
+      out[b] = sin ? YRB_SIN_VALOR : total;
+    }
+  }
+
+  // The window loops run in blocks of kBloque bars, first with running sums, taken afresh at the
+  // block's first bar so that rounding never accumulates. A block whose values turn out not to be
+  // clean (a marker, or a 0 where a sum must be exactly 0) is summed again window by window,
+  // exactly. rapido(s, e) sums block s..e and answers whether it was clean; exacto(b) sums the
+  // window of bar b.
+  static constexpr long kBloque = 4096;
+
+  template <class R, class X>
+  static void PorBloques(long lDesde, long lHasta, const R& rapido, const X& exacto) {
+    for (long s = lDesde; s <= lHasta; s += kBloque) {
+      const long e = std::min(lHasta, s + kBloque - 1);
+      if (!rapido(s, e))
+        for (long b = s; b <= e; ++b) exacto(b);
     }
   }
 
   // The mean over n bars of a work series: w(b) = valor(b) over first..last (below first w keeps
-  // what earlier calculations left), line0(b) = the mean of w(b - n + 1..b) for b >= n - 1.
+  // what earlier calculations left), line0(b) = the mean of w(b - n + 1..b) for b >= n - 1; the
+  // marker when the window holds one, exactly 0 when it holds only zeros.
   template <class F>
   void Promediar(long lPrimera, long lUltima, int n, CBufferCalculo& trabajo, const F& valor) {
     double* out = GetLinea(0);
     double* w = trabajo.GetDatos();
-    const long desde = lPrimera < n - 1 ? n - 1 : lPrimera;
-    for (long b = lPrimera; b < desde && b <= lUltima; ++b) w[b] = valor(b);
-    if (desde > lUltima) return;
-    const auto get = [w](long b) { return w[b]; };
-    for (long b = desde; b <= lUltima; ++b) w[b] = valor(b);
-    orv::CSumaMovil suma;
-    suma.Reiniciar(get, desde - n + 1, desde);
-    for (long b = desde;;) {
-      const double s = suma.Suma();
-      out[b] = EsSinValor(s) ? YRB_SIN_VALOR : s / n;
-      if (++b > lUltima) break;
-      suma.Avanzar(get, b, b - n);
-    }
+    for (long b = lPrimera; b <= lUltima; ++b) w[b] = valor(b);
+    PorBloques(
+        std::max(lPrimera, n - 1L), lUltima,
+        [&](long s, long e) {
+          double suma = 0.0;
+          long ceros = 0;  // zeros in the window
+          bool marca = false;
+          for (long b = s - n + 1; b <= s; ++b) {
+            marca |= Sin(w[b]);
+            ceros += Cero(w[b]);
+            suma += w[b];
+          }
+          for (long b = s;;) {
+            out[b] = ceros == n ? 0.0 : suma / n;
+            if (++b > e) break;
+            const double x = w[b], y = w[b - n];
+            marca |= Sin(x);
+            ceros += static_cast<long>(Cero(x)) - static_cast<long>(Cero(y));
+            suma += x;
+            suma -= y;
+          }
+          return !marca;
+        },
+        [&](long b) {
+          double suma = 0.0;
+          bool marca = false;
+          for (long k = b - n + 1; k <= b; ++k) {
+            marca |= Sin(w[k]);
+            suma += w[k];
+          }
+          out[b] = marca ? YRB_SIN_VALOR : suma / n;
+        });
+  }
+
+  // Writes A - D into hidden line 1 over first..last.
+  void EscribirDiferencia(long lPrimera, long lUltima) {
+    ConCampos(lUltima, [&](const auto& A, const auto& D) {
+      EscribirOculta(1, lPrimera, lUltima, [&](long b) { return Restar(A(b), D(b)); });
+    }, CAMPO_AVANCES, CAMPO_DESCENSOS);
   }
 
   // Writes a hidden line over first..last.

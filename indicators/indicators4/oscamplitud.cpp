@@ -17,13 +17,14 @@ COscADR::COscADR(CFuenteDatos* pFuente, int nLinea) : COscAmplitudPeriodo(NOMBRE
 COscADR::~COscADR() = default;
 
 void COscADR::Calcular(long lPrimera, long lUltima, YrbModoEx) {
-  if (Preparar(lPrimera, lUltima, {&m_Trabajo}, GUARDA_DESDE_CERO, m_nPeriodo) == 0) return;
-  const auto A = Lector(CAMPO_AVANCES), D = Lector(CAMPO_DESCENSOS);
-  Promediar(lPrimera, lUltima, m_nPeriodo, m_Trabajo, [&](long b) {
-    const double a = A(b), d = D(b);
-    if (EsSinValor(a) || EsSinValor(d)) return YRB_SIN_VALOR;
-    return (a == 0.0 || d == 0.0) ? 0.0 : a / d;
-  });
+  if (Preparar(lPrimera, lUltima, m_nPeriodo - 1, {&m_Trabajo}, GUARDA_DESDE_CERO, m_nPeriodo) == 0) return;
+  ConCampos(lUltima, [&](const auto& A, const auto& D) {
+    Promediar(lPrimera, lUltima, m_nPeriodo, m_Trabajo, [&](long b) {
+      const double a = A(b), d = D(b);
+      if (EsSinValor(a) || EsSinValor(d)) return YRB_SIN_VALOR;
+      return (a == 0.0 || d == 0.0) ? 0.0 : a / d;
+    });
+  }, CAMPO_AVANCES, CAMPO_DESCENSOS);
 }
 
 // ---- COscOVE ------------------------------------------------------------------------------------
@@ -34,9 +35,8 @@ COscOVE::COscOVE(CFuenteDatos* pFuente, int nLinea)
 COscOVE::~COscOVE() = default;
 
 void COscOVE::Calcular(long lPrimera, long lUltima, YrbModoEx) {
-  if (Preparar(lPrimera, lUltima, {}, GUARDA_DESDE_CERO, m_nPeriodo) == 0) return;
-  const auto A = Lector(CAMPO_AVANCES), D = Lector(CAMPO_DESCENSOS);
-  EscribirOculta(1, lPrimera, lUltima, [&](long b) { return Restar(A(b), D(b)); });
+  if (Preparar(lPrimera, lUltima, m_nPeriodo - 1, {}, GUARDA_DESDE_CERO, m_nPeriodo) == 0) return;
+  EscribirDiferencia(lPrimera, lUltima);
   CopiarMedia(*m_pMedia, m_nPeriodo, lPrimera, lUltima);
 }
 
@@ -48,9 +48,8 @@ COscNHL::COscNHL(CFuenteDatos* pFuente, int nLinea)
 COscNHL::~COscNHL() = default;
 
 void COscNHL::Calcular(long lPrimera, long lUltima, YrbModoEx) {
-  if (Preparar(lPrimera, lUltima, {}, GUARDA_DESDE_CERO, m_nPeriodo) == 0) return;
-  const auto A = Lector(CAMPO_AVANCES), D = Lector(CAMPO_DESCENSOS);
-  EscribirOculta(1, lPrimera, lUltima, [&](long b) { return Restar(A(b), D(b)); });
+  if (Preparar(lPrimera, lUltima, m_nPeriodo - 1, {}, GUARDA_DESDE_CERO, m_nPeriodo) == 0) return;
+  EscribirDiferencia(lPrimera, lUltima);
   CopiarMedia(*m_pMedia, m_nPeriodo, lPrimera, lUltima);
 }
 
@@ -62,9 +61,10 @@ COscUDR::COscUDR(CFuenteDatos* pFuente, int nLinea)
 COscUDR::~COscUDR() = default;
 
 void COscUDR::Calcular(long lPrimera, long lUltima, YrbModoEx) {
-  if (Preparar(lPrimera, lUltima, {}, GUARDA_DESDE_CERO, m_nPeriodo) == 0) return;
-  const auto UV = Lector(CAMPO_VOLUMEN_AVANCES), DV = Lector(CAMPO_VOLUMEN_DESCENSOS);
-  EscribirOculta(1, lPrimera, lUltima, [&](long b) { return Dividir(UV(b), DV(b)); });
+  if (Preparar(lPrimera, lUltima, m_nPeriodo - 1, {}, GUARDA_DESDE_CERO, m_nPeriodo) == 0) return;
+  ConCampos(lUltima, [&](const auto& UV, const auto& DV) {
+    EscribirOculta(1, lPrimera, lUltima, [&](long b) { return Dividir(UV(b), DV(b)); });
+  }, CAMPO_VOLUMEN_AVANCES, CAMPO_VOLUMEN_DESCENSOS);
   CopiarMedia(*m_pMedia, m_nPeriodo, lPrimera, lUltima);
 }
 
@@ -81,14 +81,15 @@ void COscCLE::ModificarParametros(st_variable* pValores) { TomarPeriodos(pValore
 
 void COscCLE::Calcular(long lPrimera, long lUltima, YrbModoEx) {
   const long m = std::max(m_nRapida, m_nLenta);
-  if (Preparar(lPrimera, lUltima, {}, GUARDA_DESDE_CERO, m) == 0) return;
-  const auto A = Lector(CAMPO_AVANCES), D = Lector(CAMPO_DESCENSOS);
-  double* l1 = GetLinea(1);
-  double* l2 = GetLinea(2);
-  for (long b = lPrimera; b <= lUltima; ++b) l1[b] = l2[b] = Restar(A(b), D(b));
+  if (Preparar(lPrimera, lUltima, m - 1, {}, GUARDA_DESDE_CERO, m) == 0) return;
+  EscribirDiferencia(lPrimera, lUltima);
+  std::copy(GetLinea(1) + lPrimera, GetLinea(1) + lUltima + 1, GetLinea(2) + lPrimera);
   const double* rapida = CalcularMedia(*m_pRapida, m_nRapida, lPrimera, lUltima);
   const double* lenta = CalcularMedia(*m_pLenta, m_nLenta, lPrimera, lUltima);
-  if (rapida == nullptr || lenta == nullptr) return;
+  if (rapida == nullptr || lenta == nullptr) {
+    Marcar(lPrimera, lUltima);
+    return;
+  }
   double* out = GetLinea(0);
   for (long b = std::max(lPrimera, m - 1); b <= lUltima; ++b) out[b] = Restar(rapida[b], lenta[b]);
 }

@@ -79,10 +79,11 @@ int PrimeraBarra(T& obj) {
     return Desde;
 }
 
-// A full calculation from the first bar (the lines grown once before, as on a chart).
-template <class T, Volumen V = Volumen::Fijo, int Desde = kDesdeOffset>
-void Completo(benchmark::State& state) {
-  CFuenteMemoria& p = Precios<V>();
+// A full calculation from the first bar (the lines grown once before, as on a chart), on the
+// series Serie() gives.
+template <class T, CFuenteMemoria& (*Serie)(), int Desde = kDesdeOffset>
+void CompletoSobre(benchmark::State& state) {
+  CFuenteMemoria& p = Serie();
   T obj(&p, 0);
   obj.Calcular(PrimeraBarra<Desde>(obj), kBarras - 1, YRB_MODO_NORMAL);
   for (auto _ : state) {
@@ -92,29 +93,46 @@ void Completo(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBarras);
 }
 
-// The newest bar rewritten, then calculated alone.
-template <class T, Volumen V = Volumen::Fijo, Toque K = Toque{}, int Desde = kDesdeOffset>
-void TiempoReal(benchmark::State& state) {
-  CFuenteMemoria& p = Precios<V>();
+template <class T, Volumen V = Volumen::Fijo, int Desde = kDesdeOffset>
+void Completo(benchmark::State& state) {
+  CompletoSobre<T, &Precios<V>, Desde>(state);
+}
+
+// The newest bar of the series Serie() gives rewritten as Tocar(original bar, k) on the k-th
+// update, then calculated alone.
+template <class T, CFuenteMemoria& (*Serie)(), tagBARRA (*Tocar)(const tagBARRA&, int), int Desde = kDesdeOffset>
+void TiempoRealSobre(benchmark::State& state) {
+  CFuenteMemoria& p = Serie();
   T obj(&p, 0);
   obj.Calcular(PrimeraBarra<Desde>(obj), kBarras - 1, YRB_MODO_NORMAL);
   const tagBARRA original = p.GetBarra(kBarras - 1);
-  tagBARRA b = original;
   int k = 0;
   for (auto _ : state) {
-    const double f = 1.0 + K.paso * (k++ % 7 - 3);
-    b.Cierre = original.Cierre * f;
-    if constexpr (K.bVolumen) b.Volumen = original.Volumen * f;
-    if constexpr (K.bExtremos) {
-      b.Maximo = std::max(original.Maximo, b.Cierre);
-      b.Minimo = std::min(original.Minimo, b.Cierre);
-    }
-    p.SetBarra(kBarras - 1, b);
+    p.SetBarra(kBarras - 1, Tocar(original, k++));
     obj.Calcular(kBarras - 1, kBarras - 1, YRB_MODO_NORMAL);
     benchmark::DoNotOptimize(obj.GetDatos(kBarras - 1, 0, 0));
   }
   p.SetBarra(kBarras - 1, original);
   state.SetItemsProcessed(state.iterations());
+}
+
+template <Toque K>
+tagBARRA TocarPrecio(const tagBARRA& original, int k) {
+  tagBARRA b = original;
+  const double f = 1.0 + K.paso * (k % 7 - 3);
+  b.Cierre = original.Cierre * f;
+  if constexpr (K.bVolumen) b.Volumen = original.Volumen * f;
+  if constexpr (K.bExtremos) {
+    b.Maximo = std::max(original.Maximo, b.Cierre);
+    b.Minimo = std::min(original.Minimo, b.Cierre);
+  }
+  return b;
+}
+
+// The newest price bar rewritten, then calculated alone.
+template <class T, Volumen V = Volumen::Fijo, Toque K = Toque{}, int Desde = kDesdeOffset>
+void TiempoReal(benchmark::State& state) {
+  TiempoRealSobre<T, &Precios<V>, &TocarPrecio<K>, Desde>(state);
 }
 
 }  // namespace bench

@@ -142,7 +142,7 @@ inline void VerificarHueco(long lTipo, HUECO tipo, int n = 0) {
   ASSERT_TRUE(normal && hueco);
   const auto esperado = LineaCompleta(*normal), real = LineaCompleta(*hueco);
   ASSERT_EQ(real.size(), esperado.size());
-  for (int b = 0; b < g; ++b) EXPECT_EQ(real[b], esperado[b]) << "bar " << b;
+  for (int b = 0; b < g; ++b) EXPECT_NEAR(real[b], esperado[b], 1e-12 * std::fabs(esperado[b])) << "bar " << b;
   EXPECT_TRUE(EsSinValor(real[g]));
   if (tipo == HUECO::VENTANA) {
     for (int b = g; b < g + n; ++b) EXPECT_TRUE(EsSinValor(real[b])) << "bar " << b;
