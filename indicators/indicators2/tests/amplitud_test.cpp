@@ -82,6 +82,34 @@ TEST(COscTRI, WindowedSumsAndZeroSums) {
   EsperarLinea(Calculada<COscTRI>({{1, 1, 0, 1}, {1, 1, 0, 1}, {1, 1, 2, 1}}, {st_variable(2)}), {M, M, 1});
 }
 
+TEST(BreadthIndicators2, LongSeriesAgreeWithWindowByWindowSums) {
+  // Several blocks of running sums, one of them with a gap and one with a stretch of bars without
+  // declines: every bar as summed window by window.
+  auto barras = SerieAmplitud(10000, 9);
+  barras[5000].InteresAbierto = YRB_SIN_VALOR;
+  for (int b = 7000; b < 7012; ++b) barras[b].Minimo = 0;
+  auto f = FuenteDe(barras);
+  COscTRI tri(f.get(), 0);
+  COscBTH bth(f.get(), 0);
+  const auto t = LineaCompleta(tri), h = LineaCompleta(bth);
+  for (int b = 9; b < 10000; ++b) {
+    double a = 0, d = 0, uv = 0, dv = 0, p = 0;
+    bool marca = false;
+    for (int k = b - 9; k <= b; ++k) {
+      const tagBARRA& x = barras[k];
+      marca = marca || EsSinValor(x.InteresAbierto);
+      a += x.Maximo, d += x.Minimo, uv += x.Volumen, dv += x.InteresAbierto;
+      p += x.Maximo * 100 / (x.Maximo + x.Minimo);
+    }
+    const double esperadoTri = marca || d == 0 ? M : (a / d) / (uv / dv);
+    if (EsSinValor(esperadoTri))
+      EXPECT_TRUE(EsSinValor(t[b])) << b;
+    else
+      EXPECT_NEAR(t[b], esperadoTri, 1e-12 * esperadoTri) << b;
+    EXPECT_NEAR(h[b], p / 10, 1e-9) << b;
+  }
+}
+
 TEST(BreadthIndicators2, ABarWithoutValueInTheSource) {
   orv::RegistrarClases_indicators2();
   VerificarHueco(62, HUECO::ACUMULADA);

@@ -33,6 +33,9 @@ TEST(COscADR, HandTableAndZeroCounts) {
                {M, M, (2 + 1 + 3) / 3.0, (1 + 3 + 2 / 3.0) / 3, (3 + 2 / 3.0 + 3) / 3, (2 / 3.0 + 3 + 3) / 3});
   // No declines, or no advances: the ratio is 0, not a division by zero.
   EsperarLinea(Calculada<COscADR>({{4, 0, 1, 1}, {0, 5, 1, 1}, {6, 3, 1, 1}, {8, 2, 1, 1}}), {M, M, 2 / 3.0, 2});
+  // Three bars without new lows after ratios with fractions: a mean of exactly 0.
+  const auto l = Calculada<COscADR>({{1, 10, 1, 1}, {2, 10, 1, 1}, {4, 0, 1, 1}, {9, 0, 1, 1}, {2, 0, 1, 1}});
+  EXPECT_EQ(l[4], 0.0);
 }
 
 TEST(COscOVE, ExponentialAverageOfTheDifferenceInAHiddenLine) {
