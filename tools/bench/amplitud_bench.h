@@ -18,13 +18,7 @@ inline CFuenteMemoria& Amplitud() {
   static std::unique_ptr<CFuenteMemoria> f = [] {
     auto p = std::make_unique<CFuenteMemoria>();
     p->Reservar(kBarras);
-    std::uint32_t x = 2463534242u;
-    auto azar = [&x] {
-      x ^= x << 13;
-      x ^= x >> 17;
-      x ^= x << 5;
-      return (x & 0xFFFFFF) / 16777216.0;
-    };
+    Azar azar;
     for (int i = 0; i < kBarras; ++i) {
       tagBARRA b;
       b.Fecha = 20000101;

@@ -17,6 +17,17 @@ namespace bench {
 
 constexpr int kBarras = 1000000;
 
+// The numbers of the bench series: xorshift32, in [0, 1).
+struct Azar {
+  std::uint32_t x = 2463534242u;
+  double operator()() {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return (x & 0xFFFFFF) / 16777216.0;
+  }
+};
+
 // The volume of each bar. The random kinds draw from the same generator as the prices, so each
 // kind is a series of its own (its prices differ from the fixed kind's after the first bar).
 enum class Volumen {
@@ -30,13 +41,7 @@ CFuenteMemoria& Precios() {
   static std::unique_ptr<CFuenteMemoria> f = [] {
     auto p = std::make_unique<CFuenteMemoria>();
     p->Reservar(kBarras);
-    std::uint32_t x = 2463534242u;
-    auto azar = [&x] {
-      x ^= x << 13;
-      x ^= x >> 17;
-      x ^= x << 5;
-      return (x & 0xFFFFFF) / 16777216.0;
-    };
+    Azar azar;
     double precio = 100.0;
     for (int i = 0; i < kBarras; ++i) {
       tagBARRA b;

@@ -9,18 +9,6 @@
 
 using namespace orv::prueba;
 
-namespace {
-
-template <class T>
-std::vector<double> Calculada(const std::vector<tagAMPLITUD>& filas, std::vector<st_variable> parametros = {}) {
-  auto f = FuenteAmplitud(filas);
-  T obj(f.get(), 0);
-  if (!parametros.empty()) obj.ModificarParametros(parametros.data());
-  return LineaCompleta(obj);
-}
-
-}  // namespace
-
 TEST(BreadthIndicators2, CumulativeLines) {
   const auto& t = TablaAmplitud();
   EsperarLinea(Calculada<COscADL>(t), {5, 5, 13, 10, 20, 26});

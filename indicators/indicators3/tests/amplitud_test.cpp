@@ -10,18 +10,6 @@
 
 using namespace orv::prueba;
 
-namespace {
-
-template <class T>
-std::vector<double> Calculada(const std::vector<tagAMPLITUD>& filas, std::vector<st_variable> parametros = {}) {
-  auto f = FuenteAmplitud(filas);
-  T obj(f.get(), 0);
-  if (!parametros.empty()) obj.ModificarParametros(parametros.data());
-  return LineaCompleta(obj);
-}
-
-}  // namespace
-
 TEST(BreadthIndicators3, HandTablesOfTheMeans) {
   const auto& t = TablaAmplitud();
   EsperarLinea(Calculada<COscABI>(t), {M, M, 13 / 3.0, 11 / 3.0, 7, 19 / 3.0});

@@ -41,13 +41,7 @@ inline std::unique_ptr<CFuenteMemoria> FuenteAmplitud(const std::vector<tagAMPLI
 // n bars of a market of 3000 issues: between 300 and 2700 advance, most of the rest decline, and
 // each side trades about 200,000 shares an issue.
 inline std::vector<tagBARRA> SerieAmplitud(int n, std::uint32_t semilla = 4242) {
-  std::uint32_t x = semilla;
-  auto azar = [&x] {  // xorshift32, in [0, 1)
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    return (x & 0xFFFFFF) / 16777216.0;
-  };
+  CAzar azar(semilla);
   std::vector<tagAMPLITUD> filas;
   for (int i = 0; i < n; ++i) {
     tagAMPLITUD f;
@@ -90,6 +84,15 @@ inline void EsperarLinea(const std::vector<double>& real, const std::vector<doub
 inline std::vector<double> LineaCompleta(CFuenteDatos& obj) {
   obj.Calcular(-1, -2, YRB_MODO_NORMAL);
   return Lineas(obj, 1)[0];
+}
+
+// Line 0 of a class on the given bars, with the parameters given (empty: its defaults).
+template <class T>
+std::vector<double> Calculada(const std::vector<tagAMPLITUD>& filas, std::vector<st_variable> parametros = {}) {
+  auto f = FuenteAmplitud(filas);
+  T obj(f.get(), 0);
+  if (!parametros.empty()) obj.ModificarParametros(parametros.data());
+  return LineaCompleta(obj);
 }
 
 // The breadth classes of a library as the shared checks see them.

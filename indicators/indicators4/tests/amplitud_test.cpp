@@ -11,14 +11,6 @@ using namespace orv::prueba;
 
 namespace {
 
-template <class T>
-std::vector<double> Calculada(const std::vector<tagAMPLITUD>& filas, std::vector<st_variable> parametros = {}) {
-  auto f = FuenteAmplitud(filas);
-  T obj(f.get(), 0);
-  if (!parametros.empty()) obj.ModificarParametros(parametros.data());
-  return LineaCompleta(obj);
-}
-
 // A - D of the hand table.
 std::vector<double> Diferencias() {
   std::vector<double> x;

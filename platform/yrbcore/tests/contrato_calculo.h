@@ -43,17 +43,26 @@
 
 namespace orv::prueba {
 
+// The deterministic numbers of the test series: xorshift32, in [0, 1).
+class CAzar {
+public:
+  explicit CAzar(std::uint32_t semilla) : m_x(semilla) {}
+  double operator()() {
+    m_x ^= m_x << 13;
+    m_x ^= m_x >> 17;
+    m_x ^= m_x << 5;
+    return (m_x & 0xFFFFFF) / 16777216.0;
+  }
+
+private:
+  std::uint32_t m_x;
+};
+
 // A deterministic series of n bars: a random walk around 100 with open, high, low, close and
 // volume all different (volume about 1000 times the price), on consecutive calendar days.
 inline std::vector<tagBARRA> SerieDePrueba(int n, std::uint32_t semilla = 12345) {
   std::vector<tagBARRA> barras;
-  std::uint32_t x = semilla;
-  auto azar = [&x] {  // xorshift32, in [0, 1)
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    return (x & 0xFFFFFF) / 16777216.0;
-  };
+  CAzar azar(semilla);
   double precio = 100.0;
   for (int i = 0; i < n; ++i) {
     tagBARRA b;
