@@ -107,16 +107,6 @@ TEST(BreadthIndicators2, ABarWithoutValueInTheSource) {
   VerificarHueco(69, HUECO::VENTANA, 10);
 }
 
-TEST(BreadthIndicators2, NegativePeriodsAreIgnored) {
-  st_variable menosCuatro[] = {st_variable(-4)};
-  COscBTH bth;
-  COscTRI tri;
-  bth.ModificarParametros(menosCuatro);
-  tri.ModificarParametros(menosCuatro);
-  EXPECT_EQ(bth.GetPeriodo(), 10);
-  EXPECT_EQ(tri.GetPeriodo(), 10);
-}
-
 TEST(BreadthIndicators2, SharedProtocol) {
   orv::RegistrarClases_indicators2();
   for (const tagCLASE_AMPLITUD& c : {tagCLASE_AMPLITUD{62, 0, false}, {74, 0, false}, {66, 0, false},

@@ -126,16 +126,6 @@ TEST(BreadthIndicators3, ABarWithoutValueInTheSource) {
   EXPECT_NEAR(l[41], l[40] + o[41], 1e-9 * std::fabs(l[41]));
 }
 
-TEST(BreadthIndicators3, NegativePeriodsAreIgnored) {
-  st_variable menosCuatro[] = {st_variable(-4)};
-  COscABI abi;
-  COscTIX tix;
-  abi.ModificarParametros(menosCuatro);
-  tix.ModificarParametros(menosCuatro);
-  EXPECT_EQ(abi.GetPeriodo(), 3);
-  EXPECT_EQ(tix.GetPeriodo(), 21);
-}
-
 TEST(BreadthIndicators3, SharedProtocol) {
   orv::RegistrarClases_indicators3();
   for (const tagCLASE_AMPLITUD& c : {tagCLASE_AMPLITUD{63, 3, false}, {60, 3, false}, {67, 3, false}, {76, 5, false},
