@@ -12,6 +12,7 @@
 #include "indicators2/registro_medias.h"
 #include "indicators2/registro_variacion.h"
 #include "indicators2/registro_tendencia.h"
+#include "indicators2/registro_amplitud.h"
 #include "yrbcore/tipos.h"
 
 namespace {
@@ -28,6 +29,7 @@ void Registrar() {
   orv::RegistrarParabolico();
   RegistrarOsciladorArcoiris();
   orv::RegistrarOsciladoresVariacion();
+  orv::RegistrarAmplitud_indicators2();
 }
 
 const bool kRegistrado = (Registrar(), true);

@@ -7,6 +7,7 @@
 #include "indicators3/registro_arcoiris.h"
 #include "indicators3/registro_medias.h"
 #include "indicators3/registro_bandas.h"
+#include "indicators3/registro_amplitud.h"
 #include "yrbcore/tipos.h"
 
 namespace {
@@ -16,6 +17,7 @@ void Registrar() {
   RegistrarArcoiris();
   RegistrarOsciladoresMedias_indicators3();
   orv::RegistrarBandasYDesviaciones();
+  orv::RegistrarAmplitud_indicators3();
 }
 
 const bool kRegistrado = (Registrar(), true);

@@ -12,6 +12,7 @@
 #include "indicators4/registro_medias.h"
 #include "indicators4/registro_precio.h"
 #include "indicators4/registro_direccional.h"
+#include "indicators4/registro_amplitud.h"
 #include "yrbcore/tipos.h"
 
 namespace {
@@ -33,6 +34,7 @@ void Registrar() {
   orv::RegistrarSwingIndex();
   RegistrarIndicadoresVolumen();
   orv::RegistrarOsciladoresPrecio();
+  orv::RegistrarAmplitud_indicators4();
 }
 
 const bool kRegistrado = (Registrar(), true);

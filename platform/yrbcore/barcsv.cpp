@@ -1,5 +1,6 @@
 #include "yrbcore/barcsv.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -8,13 +9,49 @@
 namespace {
 
 constexpr std::size_t kLongitudMaxima = 1024;
-constexpr const char* kCabecera = "date,time,open,high,low,close,volume,openinterest";
 
-bool EsCabecera(std::string_view linea) {
-  std::string minusculas;
+// One value column of a form: where it goes in the bar, the fault text, and what an empty field
+// and a negative number mean.
+struct tagCOLUMNA {
+  double tagBARRA::*destino;
+  const char* error;
+  bool vacioPermitido;  // an empty field is `vacio`
+  double vacio;
+  bool negativoPermitido;
+};
+
+struct tagFORMA {
+  const char* cabecera;  // the header line (compared in lower case, without spaces)
+  const tagCOLUMNA* columnas;
+  int nValores;          // columns after Date and Time
+};
+
+constexpr tagCOLUMNA kColumnasPrecios[] = {
+    {&tagBARRA::Apertura, "apertura no válida", false, 0.0, true},
+    {&tagBARRA::Maximo, "máxima no válida", false, 0.0, true},
+    {&tagBARRA::Minimo, "mínima no válida", false, 0.0, true},
+    {&tagBARRA::Cierre, "cierre no válida", false, 0.0, true},
+    {&tagBARRA::Volumen, "volumen no válida", true, 0.0, true},
+    {&tagBARRA::InteresAbierto, "interés abierto no válida", true, 0.0, true},
+};
+constexpr tagCOLUMNA kColumnasAmplitud[] = {
+    {&tagBARRA::Maximo, "avances no válidos", true, YRB_SIN_VALOR, false},
+    {&tagBARRA::Minimo, "descensos no válidos", true, YRB_SIN_VALOR, false},
+    {&tagBARRA::Volumen, "volumen de avances no válido", true, YRB_SIN_VALOR, false},
+    {&tagBARRA::InteresAbierto, "volumen de descensos no válido", true, YRB_SIN_VALOR, false},
+};
+constexpr tagFORMA kFormas[] = {
+    {"Date,Time,Open,High,Low,Close,Volume,OpenInterest", kColumnasPrecios, 6},
+    {"Date,Time,Advances,Declines,UpVolume,DownVolume", kColumnasAmplitud, 4},
+};
+constexpr int kMaxCampos = 8;
+
+bool EsCabecera(std::string_view linea, const char* cabecera) {
+  std::string minusculas, esperada;
   for (char c : linea)
     if (c != ' ') minusculas.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  return minusculas == kCabecera;
+  for (const char* c = cabecera; *c != '\0'; ++c) esperada.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*c))));
+  return minusculas == esperada;
 }
 
 bool Digitos(std::string_view s) {
@@ -47,16 +84,17 @@ bool LeerHora(std::string_view s, long& hora) {
   return true;
 }
 
-bool LeerNumero(std::string_view s, double& valor, bool vacioEsCero) {
+bool LeerNumero(std::string_view s, double& valor, const tagCOLUMNA& columna) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   if (s.empty()) {
-    valor = 0.0;
-    return vacioEsCero;
+    valor = columna.vacio;
+    return columna.vacioPermitido;
   }
   if (s.front() == '+') s.remove_prefix(1);
   auto [fin, ec] = std::from_chars(s.data(), s.data() + s.size(), valor);
-  return ec == std::errc() && fin == s.data() + s.size() && std::isfinite(valor);
+  return ec == std::errc() && fin == s.data() + s.size() && std::isfinite(valor) &&
+         (columna.negativoPermitido || valor >= 0.0);
 }
 
 CString Texto(std::string_view s) { return CString(std::string(s).c_str()); }
@@ -69,11 +107,13 @@ bool Fallo(tagERROR_BARRAS& error, int linea, const CString& mensaje) {
 
 }  // namespace
 
-BOOL LeerBarrasCSV(std::istream& entrada, std::vector<tagBARRA>& barras, BOOL& bIntradia, tagERROR_BARRAS& error) {
+BOOL LeerBarrasCSV(std::istream& entrada, std::vector<tagBARRA>& barras, BOOL& bIntradia, tagERROR_BARRAS& error,
+                   FORMA_BARRAS* pForma) {
   barras.clear();
   bIntradia = FALSE;
   error = tagERROR_BARRAS{};
-  static const char* const kNombres[] = {"fecha", "hora", "apertura", "máxima", "mínima", "cierre", "volumen", "interés abierto"};
+  if (pForma != nullptr) *pForma = BARRAS_PRECIOS;
+  const tagFORMA* forma = &kFormas[BARRAS_PRECIOS];
   int tipo = -1;  // -1 unknown, 0 end of day, 1 intraday
   std::string linea;
   int numero = 0;
@@ -104,20 +144,33 @@ BOOL LeerBarrasCSV(std::istream& entrada, std::vector<tagBARRA>& barras, BOOL& b
     ++numero;
     if (!linea.empty() && linea.back() == '\r') linea.pop_back();
     if (linea.empty()) continue;
-    if (numero == 1 && EsCabecera(linea)) continue;
+    if (numero == 1) {
+      const auto leida = std::find_if(std::begin(kFormas), std::end(kFormas),
+                                      [&](const tagFORMA& f) { return EsCabecera(linea, f.cabecera); });
+      if (leida != std::end(kFormas)) {
+        forma = leida;
+        if (pForma != nullptr) *pForma = static_cast<FORMA_BARRAS>(leida - std::begin(kFormas));
+        continue;
+      }
+    }
 
-    std::string_view campos[8];
+    const std::size_t esperados = static_cast<std::size_t>(2 + forma->nValores);
+    std::string_view campos[kMaxCampos];
     std::size_t n = 0, inicio = 0;
     for (std::size_t i = 0; i <= linea.size(); ++i) {
       if (i == linea.size() || linea[i] == ',') {
-        if (n == 8) return fallo(CString("más de 8 campos"));
+        if (n == esperados) {
+          CString m;
+          m.Format("más de %d campos", static_cast<int>(esperados));
+          return fallo(m);
+        }
         campos[n++] = std::string_view(linea).substr(inicio, i - inicio);
         inicio = i + 1;
       }
     }
-    if (n != 8) {
+    if (n != esperados) {
       CString m;
-      m.Format("%d campos, se esperan 8 (Date,Time,Open,High,Low,Close,Volume,OpenInterest)", static_cast<int>(n));
+      m.Format("%d campos, se esperan %d (%s)", static_cast<int>(n), static_cast<int>(esperados), forma->cabecera);
       return fallo(m);
     }
     tagBARRA b;
@@ -127,10 +180,10 @@ BOOL LeerBarrasCSV(std::istream& entrada, std::vector<tagBARRA>& barras, BOOL& b
     if (tipo == -1) tipo = esIntradia;
     if (tipo != esIntradia)
       return fallo(CString(tipo ? "barra sin hora en un fichero intradía" : "barra con hora en un fichero diario"));
-    double* valores[6] = {&b.Apertura, &b.Maximo, &b.Minimo, &b.Cierre, &b.Volumen, &b.InteresAbierto};
-    for (int k = 0; k < 6; ++k) {
-      if (!LeerNumero(campos[2 + k], *valores[k], k >= 4))
-        return fallo(CString(kNombres[2 + k]) + " no válida «" + Texto(campos[2 + k]) + "»");
+    for (int k = 0; k < forma->nValores; ++k) {
+      const tagCOLUMNA& columna = forma->columnas[k];
+      if (!LeerNumero(campos[2 + k], b.*columna.destino, columna))
+        return fallo(CString(columna.error) + " «" + Texto(campos[2 + k]) + "»");
     }
     if (!barras.empty()) {
       const tagBARRA& p = barras.back();

@@ -5,6 +5,16 @@
 //   20240102,0930,100.5,101.25,99.75,100.0,12000,0
 //
 // - The first line may be that header (compared without regard to case); it is then skipped.
+// - A market-breadth file has a form of its own, recognised by its header, which it must carry:
+//
+//     Date,Time,Advances,Declines,UpVolume,DownVolume
+//     20240102,,1850,1320,912000000,655000000
+//
+//   (advancing and declining issues, or new highs and new lows, and the volume of each). A breadth
+//   bar is held as a price bar whose high, low, volume and open interest carry these four values
+//   (the fields CAMPO_AVANCES, CAMPO_DESCENSOS, CAMPO_VOLUMEN_AVANCES, CAMPO_VOLUMEN_DESCENSOS);
+//   its open and close are 0. The values are not negative; an empty one is a bar without that
+//   value (the no-value marker).
 // - Date YYYYMMDD (a real calendar date); Time HHMM (00:00 to 23:59), empty for end-of-day bars. A
 //   file is wholly end of day or wholly intraday.
 // - Prices, volume and open interest are decimal numbers ('.' as the decimal point, an exponent
@@ -29,9 +39,16 @@ struct tagERROR_BARRAS {
   CString mensaje;    // "línea 3: fecha no válida «2024013»"
 };
 
-// Reads bars from a stream. On success fills barras and bIntradia and answers TRUE; on failure
-// answers FALSE with the first fault in error and leaves barras empty.
-BOOL LeerBarrasCSV(std::istream& entrada, std::vector<tagBARRA>& barras, BOOL& bIntradia, tagERROR_BARRAS& error);
+// The two forms of a bar file.
+enum FORMA_BARRAS : int {
+  BARRAS_PRECIOS = 0,  // Date,Time,Open,High,Low,Close,Volume,OpenInterest
+  BARRAS_AMPLITUD = 1  // Date,Time,Advances,Declines,UpVolume,DownVolume
+};
+
+// Reads bars from a stream. On success fills barras and bIntradia (and the form, when asked) and
+// answers TRUE; on failure answers FALSE with the first fault in error and leaves barras empty.
+BOOL LeerBarrasCSV(std::istream& entrada, std::vector<tagBARRA>& barras, BOOL& bIntradia, tagERROR_BARRAS& error,
+                   FORMA_BARRAS* pForma = nullptr);
 // Reads a bar file into a memory source (emptied first; its kind, end of day or intraday, set
 // from the file). On failure the source is left empty.
 BOOL LeerBarrasCSV(const CString& ruta, CFuenteMemoria& destino, tagERROR_BARRAS& error);

@@ -42,6 +42,16 @@ enum : int {
   CAMPO_INTERES_ABIERTO = 7
 };
 
+// Fields of a market-breadth source: the issues that rose and fell (or made new highs and new
+// lows) and the volume traded in each, carried where a price bar keeps its high, low, volume and
+// open interest.
+enum : int {
+  CAMPO_AVANCES = CAMPO_MAXIMO,
+  CAMPO_DESCENSOS = CAMPO_MINIMO,
+  CAMPO_VOLUMEN_AVANCES = CAMPO_VOLUMEN,
+  CAMPO_VOLUMEN_DESCENSOS = CAMPO_INTERES_ABIERTO
+};
+
 // Kind of compression of a price series.
 enum TIPO_COMPRESION : int {
   COMPRESION_TICKS = 0,

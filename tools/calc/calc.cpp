@@ -11,6 +11,9 @@
 // result item of the trading-system statistics over all of its trades, in the given mode (4096
 // when none: the first trade is the reference), one row per item: Id,Variant,Index,Value. --param
 // values are the settings Broc, CapitalInicial and GarantiaContrato.
+// The market-breadth classes (ids 60 to 76) read a breadth file, recognised by its header line
+// Date,Time,Advances,Declines,UpVolume,DownVolume: advancing and declining issues (or new highs and
+// new lows) and the volume of each, an empty field being a bar without that value (barcsv.h).
 #include "yrbcore/barcsv.h"
 #include "yrbcore/calculo.h"
 #include "yrbcore/tipos.h"
@@ -34,6 +37,8 @@ int Uso(const char* error) {
   if (error != nullptr) std::fprintf(stderr, "calc: %s\n", error);
   std::fprintf(stderr, "uso: calc --id TYPE_ID [--param VALUE ...] [--line N] FILE.csv\n");
   std::fprintf(stderr, "     calc --trades [--mode 2048|4096|8192] [--param VALUE ...] TRADES.csv\n");
+  std::fprintf(stderr, "     FILE.csv: Date,Time,Open,High,Low,Close,Volume,OpenInterest, o para los indicadores de "
+                       "amplitud de mercado Date,Time,Advances,Declines,UpVolume,DownVolume\n");
   return 2;
 }
 

@@ -152,6 +152,59 @@ TEST(BarrasCSV, BadLinesAreNamedByNumber) {
   EXPECT_STREQ(static_cast<const char*>(error.mensaje), "línea 1: línea demasiado larga");
 }
 
+TEST(BarrasCSV, ReadsTheBreadthFormByItsHeader) {
+  std::istringstream amplitud(
+      "date, time, advances, declines, upvolume, downvolume\r\n"
+      "20240102,,1850,1320,912000000,655000000\r\n"
+      "20240103,,0,2100,,1e9\n");
+  std::vector<tagBARRA> barras;
+  BOOL intradia = TRUE;
+  tagERROR_BARRAS error;
+  FORMA_BARRAS forma = BARRAS_PRECIOS;
+  ASSERT_TRUE(LeerBarrasCSV(amplitud, barras, intradia, error, &forma)) << static_cast<const char*>(error.mensaje);
+  EXPECT_EQ(forma, BARRAS_AMPLITUD);
+  EXPECT_FALSE(intradia);
+  ASSERT_EQ(barras.size(), 2u);
+  CFuenteMemoria f;
+  f.Anadir(barras);
+  struct Caso {
+    int barra, campo;
+    double esperado;
+  };
+  // An empty volume is a bar without that value; open and close are 0.
+  for (const Caso& c : {Caso{0, CAMPO_AVANCES, 1850}, Caso{0, CAMPO_DESCENSOS, 1320},
+                        Caso{0, CAMPO_VOLUMEN_AVANCES, 912000000}, Caso{0, CAMPO_VOLUMEN_DESCENSOS, 655000000},
+                        Caso{0, CAMPO_CIERRE, 0}, Caso{0, CAMPO_APERTURA, 0}, Caso{1, CAMPO_AVANCES, 0},
+                        Caso{1, CAMPO_VOLUMEN_AVANCES, YRB_SIN_VALOR}, Caso{1, CAMPO_VOLUMEN_DESCENSOS, 1e9}})
+    EXPECT_EQ(f.GetDatos(c.barra, c.campo, 0).d, c.esperado) << "bar " << c.barra << " field " << c.campo;
+
+  std::istringstream precios("20240102,,1,2,0.5,1.5,10,0\n");
+  ASSERT_TRUE(LeerBarrasCSV(precios, barras, intradia, error, &forma));
+  EXPECT_EQ(forma, BARRAS_PRECIOS);
+
+  struct Malo {
+    const char* texto;
+    const char* mensaje;
+  };
+  const Malo malos[] = {
+      {"Date,Time,Advances,Declines,UpVolume,DownVolume\n20240102,,1,2,3\n",
+       "línea 2: 5 campos, se esperan 6 (Date,Time,Advances,Declines,UpVolume,DownVolume)"},
+      {"Date,Time,Advances,Declines,UpVolume,DownVolume\n20240102,,1,2,3,4,5\n", "línea 2: más de 6 campos"},
+      {"Date,Time,Advances,Declines,UpVolume,DownVolume\n20240102,,-1,2,3,4\n", "línea 2: avances no válidos «-1»"},
+      {"Date,Time,Advances,Declines,UpVolume,DownVolume\n20240102,,1,x,3,4\n", "línea 2: descensos no válidos «x»"},
+      {"Date,Time,Advances,Declines,UpVolume,DownVolume\n20240102,,1,2,inf,4\n",
+       "línea 2: volumen de avances no válido «inf»"},
+      // Without its header a breadth file is read as prices and is short of columns.
+      {"20240102,,1,2,3,4\n", "línea 1: 6 campos, se esperan 8 (Date,Time,Open,High,Low,Close,Volume,OpenInterest)"},
+  };
+  for (const Malo& m : malos) {
+    std::istringstream entrada(m.texto);
+    EXPECT_FALSE(LeerBarrasCSV(entrada, barras, intradia, error)) << m.texto;
+    EXPECT_STREQ(static_cast<const char*>(error.mensaje), m.mensaje);
+    EXPECT_TRUE(barras.empty());
+  }
+}
+
 TEST(BarrasCSV, WritesTheFormatByteForByteAndReadsItBack) {
   const std::vector<tagBARRA> barras = {Barra(20240102, 905, 100.5, 101.25, 99.75, 100, 12000, 0),
                                         Barra(20240102, 1530, 0.1, 0.3, 0.05, 0.2, 0, 7)};
