@@ -11,6 +11,7 @@
 // result item of the trading-system statistics over all of its trades, in the given mode (4096
 // when none: the first trade is the reference), one row per item: Id,Variant,Index,Value. --param
 // values are the settings Broc, CapitalInicial and GarantiaContrato.
+//
 // The market-breadth classes (ids 60 to 76) read a breadth file, recognised by its header line
 // Date,Time,Advances,Declines,UpVolume,DownVolume: advancing and declining issues (or new highs and
 // new lows) and the volume of each, an empty field being a bar without that value (barcsv.h).
