@@ -122,7 +122,8 @@ void COscMediaOscP::ModificarParametros(st_variable* pValores) {
       k = 3;
       break;
   }
-  const bool periodosValidos = n > 0 && (m_pOsc->GetForma() == COscMediaOsc::FORMA_PERIODO || segundo > 0);
+  const bool periodosValidos = n > 0 && n >= m_pOsc->GetPeriodoMinimo() &&
+                               (m_pOsc->GetForma() == COscMediaOsc::FORMA_PERIODO || segundo > 0);
   if (!periodosValidos && !m_bPeriodosOpcionales) return;
   if (periodosValidos) {
     m_nPeriodo = n;
