@@ -1,9 +1,17 @@
-// calc --id TYPE_ID [--param VALUE ...] [--line N] FILE.csv
+// calc --id TYPE_ID [--param VALUE ...] [--line N] [--symbol CODE] FILE.csv
 //
 // Runs the built-in calculation of a type id over a bar file (Date,Time,Open,High,Low,Close,Volume,
 // OpenInterest) and prints its output lines as CSV, one row per bar: Date, Time (empty for end-of-
 // day bars) and each line, or only line N; an empty field where a bar has no value. --param values
 // stand in the order of the class's parameter array; the class's defaults fill the rest.
+//
+// A class built with the chart's symbol record (the annualised volatility) takes the record of
+// --symbol CODE from the shipped symbol file, Datos/General/Simbolos.dat of the data folder (the
+// project's data/, or the folder ORV_DATA_DIR names). The bars are the symbol's at the compression
+// of the file: minutes for intraday bars, days for end-of-day bars.
+#include "base/exceptions.h"
+#include "symbols/simbolos.h"
+#include "utilkit/appdir.h"
 #include "yrbcore/barcsv.h"
 #include "yrbcore/calculo.h"
 #include "yrbcore/tipos.h"
@@ -24,8 +32,36 @@ namespace {
 
 int Uso(const char* error) {
   if (error != nullptr) std::fprintf(stderr, "calc: %s\n", error);
-  std::fprintf(stderr, "uso: calc --id TYPE_ID [--param VALUE ...] [--line N] FILE.csv\n");
+  std::fprintf(stderr, "uso: calc --id TYPE_ID [--param VALUE ...] [--line N] [--symbol CODE] FILE.csv\n");
   return 2;
+}
+
+// The record of a symbol code in the shipped symbol file; FALSE (said on stderr) when there is none.
+bool BuscarSimbolo(const std::string& codigo, tagSIMBOLO& simbolo) {
+  const std::string datos = orv::ApplicationDataSource();
+  if (datos.empty()) {
+    std::fprintf(stderr, "calc: no se encuentra la carpeta de datos (ORV_DATA_DIR)\n");
+    return false;
+  }
+  const std::string ruta = datos + "Datos/General/Simbolos.dat";
+  CAdmSimbolos simbolos;
+  bool leido = false;
+  try {
+    leido = simbolos.Load(CString(ruta)) != 0;
+  } catch (CArchiveException* e) {
+    orv::ExceptionPtr liberar(e);
+  }
+  if (!leido) {
+    std::fprintf(stderr, "calc: no se pueden leer los símbolos de %s\n", ruta.c_str());
+    return false;
+  }
+  const tagSIMBOLO* encontrado = simbolos.GetItemFromName(CString(codigo));
+  if (encontrado == nullptr) {
+    std::fprintf(stderr, "calc: el símbolo «%s» no está en %s\n", codigo.c_str(), ruta.c_str());
+    return false;
+  }
+  simbolo = *encontrado;
+  return true;
 }
 
 bool Numero(const char* texto, double& valor) {
@@ -55,6 +91,7 @@ int main(int argc, char** argv) {
   long id = -1, linea = -1;
   std::vector<double> parametros;
   const char* fichero = nullptr;
+  const char* codigo = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool conValor = i + 1 < argc;
@@ -66,6 +103,9 @@ int main(int argc, char** argv) {
       parametros.push_back(v);
     } else if (a == "--line") {
       if (!conValor || !Entero(argv[++i], linea) || linea < 0) return Uso("--line espera un número de línea");
+    } else if (a == "--symbol") {
+      if (!conValor || *argv[i + 1] == '\0') return Uso("--symbol espera el código de un símbolo");
+      codigo = argv[++i];
     } else if (a == "--help" || a == "-h") {
       return Uso(nullptr);
     } else if (!a.empty() && a[0] == '-') {
@@ -85,8 +125,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "calc: el tipo %ld no corresponde a ningún cálculo\n", id);
     return 2;
   }
-  if (tipo->nConstruccion != CONSTRUCCION_FUENTE) {
+  if (tipo->nConstruccion != CONSTRUCCION_FUENTE && tipo->nConstruccion != CONSTRUCCION_SIMBOLO) {
     std::fprintf(stderr, "calc: %s (%ld) no se calcula sobre un solo fichero de barras\n", tipo->pszNombre, id);
+    return 2;
+  }
+  if (tipo->nConstruccion == CONSTRUCCION_SIMBOLO && codigo == nullptr) {
+    std::fprintf(stderr, "calc: %s (%ld) se construye con el registro del símbolo: falta --symbol CODE\n",
+                 tipo->pszNombre, id);
     return 2;
   }
   if (!CalculoRegistrado(id)) {
@@ -102,8 +147,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  tagSIMBOLO simbolo{};
+  if (codigo != nullptr && !BuscarSimbolo(codigo, simbolo)) return 1;
+
   tagCREAR_CALCULO args;
   args.pFuente = &precios;
+  args.pSimbolo = codigo != nullptr ? &simbolo : nullptr;
   std::unique_ptr<CFuenteDatos> calculo(CrearCalculo(id, args));
   if (!calculo) {
     std::fprintf(stderr, "calc: no se pudo crear %s\n", tipo->pszNombre);
