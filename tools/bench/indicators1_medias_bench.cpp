@@ -28,14 +28,7 @@ void PlanoDMP(benchmark::State& state) {
   const int primera = 29;
   std::vector<double> x(kBarras, 0.0), out(kBarras, 0.0);
   for (auto _ : state) {
-    double corta = 0.0, larga = 0.0;
-    for (int i = 0; i < kBarras; ++i) {
-      corta += c[i];
-      larga += c[i];
-      if (i >= 5) corta -= c[i - 5];
-      if (i >= 30) larga -= c[i - 30];
-      if (i >= primera) x[i] = larga / 30.0 - corta / 5.0;
-    }
+    bench::DesacuerdoPlano(c, x.data());
     double mx = 0.0, mn = 0.0;
     for (int i = primera; i < kBarras; ++i) mx = std::max(mx, x[i]), mn = std::min(mn, x[i]);
     for (int i = primera; i < kBarras; ++i) out[i] = x[i] < 0 ? x[i] * 100.0 / -mn : x[i] * 100.0 / mx;
