@@ -80,12 +80,15 @@ using Doble2 = double __attribute__((vector_size(16)));
 // The windows that end at bars b.. in blocks of eight while a whole block fits before to: lane j of
 // accumulator r adds the values of window b + 2r + j one by one in bar order, the very additions
 // of Sumatoria, while the lanes and the accumulators keep the processor's adders busy side by
-// side (more accumulators no longer fit in its registers). Answers the first bar left.
-int BloquesDeMedias(const double* pValores, int n, int b, int nHasta, double* pSalida) {
+// side (more accumulators no longer fit in its registers). Sets bMarca when a block's own bars
+// hold the marker. Answers the first bar left.
+int BloquesDeMedias(const double* pValores, int n, int b, int nHasta, double* pSalida, bool& bMarca) {
   constexpr int kCarriles = 2;
   constexpr int kAcumuladores = 4;
   constexpr int kBloque = kAcumuladores * kCarriles;
   const double divisor = static_cast<double>(n);
+  const Doble2 marca = {YRB_SIN_VALOR, YRB_SIN_VALOR};
+  decltype(marca == marca) marcas = {};
   for (; b + kBloque - 1 <= nHasta; b += kBloque) {
     Doble2 suma[kAcumuladores] = {};
     const double* p = pValores + b - n + 1;
@@ -99,7 +102,11 @@ int BloquesDeMedias(const double* pValores, int n, int b, int nHasta, double* pS
     }
     for (Doble2& s : suma) s /= divisor;
     std::memcpy(pSalida + b, suma, sizeof suma);
+    Doble2 propios[kAcumuladores];  // the block's own bars, just read
+    std::memcpy(propios, pValores + b, sizeof propios);
+    for (const Doble2& x : propios) marcas |= x == marca;
   }
+  bMarca = bMarca || (marcas[0] | marcas[1]) != 0;
   return b;
 }
 
@@ -127,16 +134,21 @@ void CMatematicas::MediasMoviles(const double* pValores, int n, int nDesde, int 
   }
   int b = nDesde;
   for (; b <= nHasta && b < n - 1; ++b) pSalida[b] = YRB_SIN_VALOR;  // the window starts before bar 0
+  if (b > nHasta) return;
   const int primera = b;
-  b = BloquesDeMedias(pValores, n, b, nHasta, pSalida);
+  const double* inicio = pValores + primera - n + 1;  // the first value a window reads
+  bool marca = BuscarMarca(inicio, pValores + primera) != pValores + primera;
+  b = BloquesDeMedias(pValores, n, b, nHasta, pSalida, marca);
+  const double* fin = pValores + nHasta + 1;
+  marca = marca || BuscarMarca(pValores + b, fin) != fin;
   for (; b <= nHasta; ++b) {
     double suma = 0.0;
     for (int j = b - n + 1; j <= b; ++j) suma += pValores[j];
     pSalida[b] = suma / static_cast<double>(n);
   }
+  if (!marca) return;
   // The marker over every window that holds one.
-  const double* fin = pValores + nHasta + 1;
-  for (const double* p = pValores + std::max(primera - n + 1, 0); (p = BuscarMarca(p, fin)) != fin; ++p) {
+  for (const double* p = inicio; (p = BuscarMarca(p, fin)) != fin; ++p) {
     const int hueco = static_cast<int>(p - pValores);
     std::fill(pSalida + std::max(hueco, primera), pSalida + std::min(hueco + n - 1, nHasta) + 1, YRB_SIN_VALOR);
   }
