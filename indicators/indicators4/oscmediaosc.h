@@ -9,11 +9,11 @@
 //
 // Ints except b (double). A call whose periods (and q) are not all above 0 changes nothing, nor
 // one whose n is below the embedded average's least period; a call that is taken hands the average
-// its part of the array. The average is built on the provider's
-// own source and line and reads the same field f as the price it is compared with; it is read on
-// its line 0 with field 0. A bar where the price or the average has no value, or the average is 0,
-// gets the marker. A first below the first valid bar is raised to it, so the embedded average makes
-// its own full calculation on the same call.
+// its part of the array. The average is built on the provider's own source and line and reads the
+// same field f as the price it is compared with; it is read on its line 0 with field 0. A bar where
+// the price or the average has no value, or the average is 0, gets the marker. A first below the
+// first valid bar is raised to it, so the embedded average makes its own full calculation on the
+// same call.
 //
 // This library's members: COscM4A "AvFlatOsc" 86 (CEstMMAplanada, n 6), COscM6A "AvQuickOsc" 91
 // (CEstMMA, n 5, q 3), COscM8A "AvFlatterOsc" 95 (CEstMMSUP, n 10; n at least 2, as its average

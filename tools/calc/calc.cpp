@@ -36,7 +36,7 @@ int Uso(const char* error) {
   return 2;
 }
 
-// The record of a symbol code in the shipped symbol file; FALSE (said on stderr) when there is none.
+// The record of a symbol code in the shipped symbol file; false, said on stderr, when there is none.
 bool BuscarSimbolo(const std::string& codigo, tagSIMBOLO& simbolo) {
   const std::string datos = orv::ApplicationDataSource();
   if (datos.empty()) {

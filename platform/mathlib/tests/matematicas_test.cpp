@@ -1,5 +1,5 @@
-// The numeric helpers: values, the no-value marker inside a window, and the argument order of the
-// point-to-line distance.
+// The numeric helpers: values, the no-value marker inside a window, moving means bit for bit over a
+// stored array and through GetDatos, and the argument order of the point-to-line distance.
 #include "mathlib/matematicas.h"
 #include "yrbcore/fuentememoria.h"
 #include "yrbcore/tests/contrato_calculo.h"
