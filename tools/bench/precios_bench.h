@@ -84,6 +84,19 @@ int PrimeraBarra(T& obj) {
     return Desde;
 }
 
+// The plain loop of the average-disagreement oscillator with its defaults: the 30-bar minus the
+// 5-bar simple average of c, with running sums, into out from bar 29.
+inline void DesacuerdoPlano(const double* c, double* out) {
+  double corta = 0.0, larga = 0.0;
+  for (int i = 0; i < kBarras; ++i) {
+    corta += c[i];
+    larga += c[i];
+    if (i >= 5) corta -= c[i - 5];
+    if (i >= 30) larga -= c[i - 30];
+    if (i >= 29) out[i] = larga / 30.0 - corta / 5.0;
+  }
+}
+
 // A full calculation from the first bar (the lines grown once before, as on a chart), on the
 // series Serie() gives.
 template <class T, CFuenteMemoria& (*Serie)(), int Desde = kDesdeOffset>

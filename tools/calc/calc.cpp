@@ -1,4 +1,4 @@
-// calc --id TYPE_ID [--param VALUE ...] [--line N] FILE.csv
+// calc --id TYPE_ID [--param VALUE ...] [--line N] [--symbol CODE] FILE.csv
 // calc --trades [--mode 2048|4096|8192] [--param VALUE ...] TRADES.csv
 //
 // Runs the built-in calculation of a type id over a bar file (Date,Time,Open,High,Low,Close,Volume,
@@ -15,6 +15,14 @@
 // The market-breadth classes (ids 60 to 76) read a breadth file, recognised by its header line
 // Date,Time,Advances,Declines,UpVolume,DownVolume: advancing and declining issues (or new highs and
 // new lows) and the volume of each, an empty field being a bar without that value (barcsv.h).
+//
+// A class built with the chart's symbol record (the annualised volatility) takes the record of
+// --symbol CODE from the shipped symbol file, Datos/General/Simbolos.dat of the data folder (the
+// project's data/, or the folder ORV_DATA_DIR names). The bars are the symbol's at the compression
+// of the file: minutes for intraday bars, days for end-of-day bars.
+#include "base/exceptions.h"
+#include "symbols/simbolos.h"
+#include "utilkit/appdir.h"
 #include "yrbcore/barcsv.h"
 #include "yrbcore/calculo.h"
 #include "yrbcore/tipos.h"
@@ -36,11 +44,39 @@ namespace {
 
 int Uso(const char* error) {
   if (error != nullptr) std::fprintf(stderr, "calc: %s\n", error);
-  std::fprintf(stderr, "uso: calc --id TYPE_ID [--param VALUE ...] [--line N] FILE.csv\n");
+  std::fprintf(stderr, "uso: calc --id TYPE_ID [--param VALUE ...] [--line N] [--symbol CODE] FILE.csv\n");
   std::fprintf(stderr, "     calc --trades [--mode 2048|4096|8192] [--param VALUE ...] TRADES.csv\n");
   std::fprintf(stderr, "     FILE.csv: Date,Time,Open,High,Low,Close,Volume,OpenInterest, o para los indicadores de "
                        "amplitud de mercado Date,Time,Advances,Declines,UpVolume,DownVolume\n");
   return 2;
+}
+
+// The record of a symbol code in the shipped symbol file; false, said on stderr, when there is none.
+bool BuscarSimbolo(const std::string& codigo, tagSIMBOLO& simbolo) {
+  const std::string datos = orv::ApplicationDataSource();
+  if (datos.empty()) {
+    std::fprintf(stderr, "calc: no se encuentra la carpeta de datos (ORV_DATA_DIR)\n");
+    return false;
+  }
+  const std::string ruta = datos + "Datos/General/Simbolos.dat";
+  CAdmSimbolos simbolos;
+  bool leido = false;
+  try {
+    leido = simbolos.Load(CString(ruta)) != 0;
+  } catch (CArchiveException* e) {
+    orv::ExceptionPtr liberar(e);
+  }
+  if (!leido) {
+    std::fprintf(stderr, "calc: no se pueden leer los símbolos de %s\n", ruta.c_str());
+    return false;
+  }
+  const tagSIMBOLO* encontrado = simbolos.GetItemFromName(CString(codigo));
+  if (encontrado == nullptr) {
+    std::fprintf(stderr, "calc: el símbolo «%s» no está en %s\n", codigo.c_str(), ruta.c_str());
+    return false;
+  }
+  simbolo = *encontrado;
+  return true;
 }
 
 bool Numero(const char* texto, double& valor) {
@@ -71,6 +107,7 @@ int main(int argc, char** argv) {
   bool negocios = false;
   std::vector<double> parametros;
   const char* fichero = nullptr;
+  const char* codigo = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool conValor = i + 1 < argc;
@@ -88,6 +125,9 @@ int main(int argc, char** argv) {
       if (!conValor || !Entero(argv[++i], modo) ||
           (modo != YRB_MODO_NORMAL && modo != YRB_MODO_TOTAL && modo != YRB_MODO_RANGO))
         return Uso("--mode espera 2048, 4096 o 8192");
+    } else if (a == "--symbol") {
+      if (!conValor || *argv[i + 1] == '\0') return Uso("--symbol espera el código de un símbolo");
+      codigo = argv[++i];
     } else if (a == "--help" || a == "-h") {
       return Uso(nullptr);
     } else if (!a.empty() && a[0] == '-') {
@@ -99,7 +139,7 @@ int main(int argc, char** argv) {
     }
   }
   if (negocios) {
-    if (id >= 0 || linea >= 0) return Uso("--trades no lleva --id ni --line");
+    if (id >= 0 || linea >= 0 || codigo != nullptr) return Uso("--trades no lleva --id, --line ni --symbol");
     if (fichero == nullptr) return Uso("falta el fichero de negocios");
     return orv::ImprimirEstadistica(fichero, static_cast<YrbModoEx>(modo), parametros);
   }
@@ -112,8 +152,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "calc: el tipo %ld no corresponde a ningún cálculo\n", id);
     return 2;
   }
-  if (tipo->nConstruccion != CONSTRUCCION_FUENTE) {
+  if (tipo->nConstruccion != CONSTRUCCION_FUENTE && tipo->nConstruccion != CONSTRUCCION_SIMBOLO) {
     std::fprintf(stderr, "calc: %s (%ld) no se calcula sobre un solo fichero de barras\n", tipo->pszNombre, id);
+    return 2;
+  }
+  if (tipo->nConstruccion == CONSTRUCCION_SIMBOLO && codigo == nullptr) {
+    std::fprintf(stderr, "calc: %s (%ld) se construye con el registro del símbolo: falta --symbol CODE\n",
+                 tipo->pszNombre, id);
     return 2;
   }
   if (!CalculoRegistrado(id)) {
@@ -129,8 +174,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  tagSIMBOLO simbolo{};
+  if (codigo != nullptr && !BuscarSimbolo(codigo, simbolo)) return 1;
+
   tagCREAR_CALCULO args;
   args.pFuente = &precios;
+  args.pSimbolo = codigo != nullptr ? &simbolo : nullptr;
   std::unique_ptr<CFuenteDatos> calculo(CrearCalculo(id, args));
   if (!calculo) {
     std::fprintf(stderr, "calc: no se pudo crear %s\n", tipo->pszNombre);

@@ -84,6 +84,18 @@ inline std::unique_ptr<CFuenteMemoria> FuenteDe(const std::vector<tagBARRA>& bar
   return f;
 }
 
+// A source that answers GetDatos only, with no stored arrays to hand out (as most sources do):
+// beside the source it wraps it shows that reading in place gives what reading bar by bar does.
+class CSoloGetDatos : public CFuenteDatos {
+public:
+  explicit CSoloGetDatos(CFuenteDatos* f) : CFuenteDatos("Solo", FUENTE_DIARIA), m_f(f) {}
+  int GetTotalDatos(int l) override { return m_f->GetTotalDatos(l); }
+  st_variable GetDatos(int b, int c, int l) override { return m_f->GetDatos(b, c, l); }
+
+private:
+  CFuenteDatos* m_f;
+};
+
 // The values of every line of an object, bar by bar.
 inline std::vector<std::vector<double>> Lineas(CFuenteDatos& obj, int nLineas) {
   std::vector<std::vector<double>> out(static_cast<std::size_t>(nLineas));
