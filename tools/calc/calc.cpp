@@ -1,13 +1,18 @@
-// calc --id TYPE_ID [--param VALUE ...] [--line N] FILE.csv
+// calc --id TYPE_ID [--param VALUE ...] [--line N] [--second FILE2.csv] FILE.csv
 //
 // Runs the built-in calculation of a type id over a bar file (Date,Time,Open,High,Low,Close,Volume,
 // OpenInterest) and prints its output lines as CSV, one row per bar: Date, Time (empty for end-of-
 // day bars) and each line, or only line N; an empty field where a bar has no value. --param values
 // stand in the order of the class's parameter array; the class's defaults fill the rest.
+//
+// A two-source class compares FILE.csv (provider 0) with FILE2.csv (provider 1), both on the
+// merged calendar of the two files, as a full recalculation; its rows are the bars of the file that
+// indexes its lines.
 #include "yrbcore/barcsv.h"
 #include "yrbcore/calculo.h"
 #include "yrbcore/tipos.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +29,7 @@ namespace {
 
 int Uso(const char* error) {
   if (error != nullptr) std::fprintf(stderr, "calc: %s\n", error);
-  std::fprintf(stderr, "uso: calc --id TYPE_ID [--param VALUE ...] [--line N] FILE.csv\n");
+  std::fprintf(stderr, "uso: calc --id TYPE_ID [--param VALUE ...] [--line N] [--second FILE2.csv] FILE.csv\n");
   return 2;
 }
 
@@ -55,6 +60,7 @@ int main(int argc, char** argv) {
   long id = -1, linea = -1;
   std::vector<double> parametros;
   const char* fichero = nullptr;
+  const char* segundo = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool conValor = i + 1 < argc;
@@ -66,6 +72,9 @@ int main(int argc, char** argv) {
       parametros.push_back(v);
     } else if (a == "--line") {
       if (!conValor || !Entero(argv[++i], linea) || linea < 0) return Uso("--line espera un número de línea");
+    } else if (a == "--second") {
+      if (!conValor) return Uso("--second espera un fichero de barras");
+      segundo = argv[++i];
     } else if (a == "--help" || a == "-h") {
       return Uso(nullptr);
     } else if (!a.empty() && a[0] == '-') {
@@ -85,7 +94,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "calc: el tipo %ld no corresponde a ningún cálculo\n", id);
     return 2;
   }
-  if (tipo->nConstruccion != CONSTRUCCION_FUENTE) {
+  const bool dosFuentes = tipo->nConstruccion == CONSTRUCCION_PROVEEDORES;
+  if (dosFuentes != (segundo != nullptr)) {
+    std::fprintf(stderr, dosFuentes ? "calc: %s (%ld) compara dos ficheros de barras: falta --second\n"
+                                    : "calc: %s (%ld) no se calcula sobre dos ficheros de barras (--second)\n",
+                 tipo->pszNombre, id);
+    return 2;
+  }
+  if (!dosFuentes && tipo->nConstruccion != CONSTRUCCION_FUENTE) {
     std::fprintf(stderr, "calc: %s (%ld) no se calcula sobre un solo fichero de barras\n", tipo->pszNombre, id);
     return 2;
   }
@@ -95,15 +111,27 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  CFuenteMemoria precios;
+  CFuenteMemoria precios, segunda;
   tagERROR_BARRAS error;
-  if (!LeerBarrasCSV(CString(fichero), precios, error)) {
-    std::fprintf(stderr, "calc: %s: %s\n", fichero, static_cast<const char*>(error.mensaje));
-    return 1;
+  for (const char* f : {fichero, segundo}) {
+    if (f != nullptr && !LeerBarrasCSV(CString(f), f == fichero ? precios : segunda, error)) {
+      std::fprintf(stderr, "calc: %s: %s\n", f, static_cast<const char*>(error.mensaje));
+      return 1;
+    }
   }
 
+  // Two sources: both on the chart, so both on the merged calendar.
+  CYrbEV calendario;
+  CArray<tagPROVEEDOR> proveedores{tagPROVEEDOR{&precios, 0}, tagPROVEEDOR{&segunda, 0}};
   tagCREAR_CALCULO args;
   args.pFuente = &precios;
+  if (dosFuentes) {
+    calendario.AnadirFuente(&precios);
+    calendario.AnadirFuente(&segunda);
+    precios.SetEspacioVirtual(&calendario);
+    segunda.SetEspacioVirtual(&calendario);
+    args.pProveedores = &proveedores;
+  }
   std::unique_ptr<CFuenteDatos> calculo(CrearCalculo(id, args));
   if (!calculo) {
     std::fprintf(stderr, "calc: no se pudo crear %s\n", tipo->pszNombre);
@@ -120,8 +148,10 @@ int main(int argc, char** argv) {
     calculo->ModificarParametros(array.data());
   }
 
-  const int total = precios.GetTotalDatos(0);
-  if (tipo->nRango == RANGO_SOLO_ULTIMA)
+  const int total = dosFuentes ? std::max(precios.GetTotalDatos(0), segunda.GetTotalDatos(0)) : precios.GetTotalDatos(0);
+  if (dosFuentes)
+    calculo->Calcular(0, total - 1, YRB_MODO_TOTAL);
+  else if (tipo->nRango == RANGO_SOLO_ULTIMA)
     calculo->Calcular(calculo->GetOffset(), -2, YRB_MODO_NORMAL);
   else
     calculo->Calcular(calculo->GetOffset(), total - 1, YRB_MODO_NORMAL);
@@ -137,9 +167,12 @@ int main(int argc, char** argv) {
   for (int l = desde; l <= hasta; ++l) std::printf(",Line%d", l);
   std::printf("\n");
   const int calculadas = calculo->GetTotalDatos(0);
+  // The rows: the bars of the prices, or those of the file that indexes a two-source line.
+  CFuenteDatos& filas = dosFuentes ? *calculo : static_cast<CFuenteDatos&>(precios);
+  const bool intradia = precios.EsIntradia() || (dosFuentes && segunda.EsIntradia());
   for (int b = 0; b < total; ++b) {
-    std::printf("%d,", precios.GetDatos(b, CAMPO_FECHA, 0).i);
-    if (precios.EsIntradia()) std::printf("%04d", precios.GetDatos(b, CAMPO_HORA, 0).i);
+    std::printf("%d,", filas.GetDatos(b, CAMPO_FECHA, 0).i);
+    if (intradia) std::printf("%04d", filas.GetDatos(b, CAMPO_HORA, 0).i);
     for (int l = desde; l <= hasta; ++l) {
       std::fputc(',', stdout);
       if (b < calculadas) Imprimir(calculo->GetDatos(b, 0, l).d);
