@@ -124,31 +124,37 @@ private:
 
 template <class F>
 void COscDosFuentes::Recorrer(F&& valor) {
-  if (!m_Al.bRecorrer) return;
-  const CYrbEV* ev = m_Al.pEV;
-  double* linea = GetLinea(0);
   const long total = m_Al.nTotal;
   long i = m_nIni;
-  for (long p = m_Al.lPosInicio; p <= m_Al.lPosFin; ++p) {
-    if (i < 0 || i >= total) break;  // the date source has no bar left
-    // Only a bar of this very date and time takes the value: on a date the date source lacks it
-    // stays on its bar before, which keeps its own value.
-    if (m_pFuenteFecha->GetDatos(static_cast<int>(i), CAMPO_FECHA, 0).i == ev->GetFechaFinEV(static_cast<int>(p)) &&
-        m_pFuenteFecha->GetDatos(static_cast<int>(i), CAMPO_HORA, 0).i == ev->GetHoraFinEV(static_cast<int>(p))) {
+  if (!m_Al.bRecorrer || m_Al.lPosInicio > m_Al.lPosFin || i < 0 || i >= total) return;
+  const CYrbEV* ev = m_Al.pEV;
+  double* linea = GetLinea(0);
+  // Only a bar of the position's very date and time takes a value: on a date the date source
+  // lacks, it stays on its bar before, which keeps its own value.
+  auto enFecha = [this](long b, long fecha, long hora) {
+    return m_pFuenteFecha->GetDatos(static_cast<int>(b), CAMPO_FECHA, 0).i == fecha &&
+           m_pFuenteFecha->GetDatos(static_cast<int>(b), CAMPO_HORA, 0).i == hora;
+  };
+  long fecha = ev->GetFechaFinEV(static_cast<int>(m_Al.lPosInicio));
+  long hora = ev->GetHoraFinEV(static_cast<int>(m_Al.lPosInicio));
+  bool escribir = enFecha(i, fecha, hora);
+  for (long p = m_Al.lPosInicio;; ++p) {
+    if (escribir) {
       const long b0 = m_Al.s0->GetCurrentBar(), b1 = m_Al.s1->GetCurrentBar();
       valor(i, b0, b1);
       if (b0 >= 0 && b1 >= 0) m_lUltimaCalculada = i;
     }
-    if (p == m_Al.lPosFin) break;  // no step past the end position
-    const long fecha = ev->GetFechaFinEV(static_cast<int>(p + 1));
-    const long hora = ev->GetHoraFinEV(static_cast<int>(p + 1));
+    if (p >= m_Al.lPosFin) break;  // no step past the end position
+    fecha = ev->GetFechaFinEV(static_cast<int>(p + 1));
+    hora = ev->GetHoraFinEV(static_cast<int>(p + 1));
     m_Al.s0->NextCurrentBar(fecha, hora, 1);
     m_Al.s1->NextCurrentBar(fecha, hora, 1);
     // The bars passed over have no value (bar j gets the next position's value); -1: the date
     // source has no bar left, every bar after i was passed over.
     const long j = m_pFuenteFecha->GetCurrentBar();
     for (long k = i + 1; k <= (j >= 0 ? j : total - 1) && k < total; ++k) linea[k] = YRB_SIN_VALOR;
-    if (j < 0) break;
+    if (j < 0 || j >= total) break;
+    escribir = j != i && enFecha(j, fecha, hora);  // a date source that stays lacks this date
     i = j;
   }
 }

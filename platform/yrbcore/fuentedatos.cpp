@@ -129,25 +129,16 @@ long CFuenteDatos::GetHoraFinal() { return 0; }
 
 namespace {
 
-// Bar b of a line of a source against a date and time (d, t): negative when the bar is earlier, 0
-// at it, positive when later.
-struct CFechasFuente {
-  CFuenteDatos* f;
-  int linea;
-  int Comparar(long b, long d, long t) const {
-    const long fb = f->GetDatos(static_cast<int>(b), CAMPO_FECHA, linea).i;
-    if (fb != d) return fb < d ? -1 : 1;
-    const long hb = f->GetDatos(static_cast<int>(b), CAMPO_HORA, linea).i;
-    return hb < t ? -1 : (hb > t ? 1 : 0);
-  }
-};
-
 // The first bar of desde..total - 1 for which `despues` holds (total when none), where it holds
-// for every bar after the first that it holds for. Gallops from desde, so a bar near it costs a
-// few reads.
+// for every bar after the first that it holds for. Looks at the next bars first, then gallops, so
+// a bar near desde (the next position of a walk) costs a few reads.
 template <class F>
 long PrimeraQue(long desde, long total, F despues) {
   if (desde >= total || despues(desde)) return desde;
+  for (long b = desde + 1; b < total && b <= desde + 2; ++b)
+    if (despues(b)) return b;
+  if (desde + 3 >= total) return total;
+  desde += 2;
   long bajo = desde, paso = 1;  // despues(bajo) is false
   long alto = desde + paso;
   while (alto < total && !despues(alto)) {
@@ -168,15 +159,19 @@ long PrimeraQue(long desde, long total, F despues) {
 
 }  // namespace
 
+int CFuenteDatos::CompararFecha(long lBarra, long lFecha, long lHora, int nLinea) {
+  return CompararMomentos(GetDatos(static_cast<int>(lBarra), CAMPO_FECHA, nLinea).i,
+                          GetDatos(static_cast<int>(lBarra), CAMPO_HORA, nLinea).i, lFecha, lHora);
+}
+
 long CFuenteDatos::BuscarFecha(long desde, long lFecha, long lHora, int nModo, int nLinea) {
   const long total = GetTotalDatos(nLinea);
   if (desde >= total) return -1;
-  const CFechasFuente fechas{this, nLinea};
   if (nModo == 1) {
-    const long b = PrimeraQue(desde, total, [&](long x) { return fechas.Comparar(x, lFecha, lHora) >= 0; });
+    const long b = PrimeraQue(desde, total, [&](long x) { return CompararFecha(x, lFecha, lHora, nLinea) >= 0; });
     return b < total ? b : -1;
   }
-  return PrimeraQue(desde, total, [&](long x) { return fechas.Comparar(x, lFecha, lHora) > 0; }) - 1;
+  return PrimeraQue(desde, total, [&](long x) { return CompararFecha(x, lFecha, lHora, nLinea) > 0; }) - 1;
 }
 
 long CFuenteDatos::SeekFecha(long lFecha, long lHora, int nModo, int nLinea) {
@@ -185,8 +180,9 @@ long CFuenteDatos::SeekFecha(long lFecha, long lHora, int nModo, int nLinea) {
 
 long CFuenteDatos::BarraVigente(long desde, long lFecha, long lHora) {
   const long b = BuscarFecha(desde, lFecha, lHora, 0, 0);
-  // After the last bar no bar is in force.
-  if (b >= 0 && b == GetTotalDatos(0) - 1 && CFechasFuente{this, 0}.Comparar(b, lFecha, lHora) < 0) return -1;
+  // Before bar desde (the current bar is already beyond) the caller decides; after the last bar
+  // no bar is in force.
+  if (b >= desde && b == GetTotalDatos(0) - 1 && CompararFecha(b, lFecha, lHora, 0) < 0) return -1;
   return b;
 }
 
@@ -194,10 +190,11 @@ long CFuenteDatos::SetCurrentBar(long lFecha, long lHora) { return m_lCurrentBar
 
 long CFuenteDatos::NextCurrentBar(long lFecha, long lHora, int nModo) {
   const long desde = m_lCurrentBar < 0 ? 0 : m_lCurrentBar;
+  if (nModo != 1) return m_lCurrentBar = BuscarFecha(desde, lFecha, lHora, 1, 0);  // desde when already beyond
+  const long b = BarraVigente(desde, lFecha, lHora);
   // Forward only: a current bar already beyond the date and time stays.
-  if (m_lCurrentBar >= 0 && desde < GetTotalDatos(0) && CFechasFuente{this, 0}.Comparar(desde, lFecha, lHora) > 0)
-    return m_lCurrentBar;
-  return m_lCurrentBar = nModo == 1 ? BarraVigente(desde, lFecha, lHora) : BuscarFecha(desde, lFecha, lHora, 1, 0);
+  if (b == desde - 1 && m_lCurrentBar >= 0) return m_lCurrentBar;
+  return m_lCurrentBar = b;
 }
 
 tagPROVEEDOR& CFuenteDatos::GetProveedor(int i) {

@@ -170,10 +170,17 @@ public:
   virtual long NextCurrentBar(long lFecha, long lHora, int nModo);
 
 protected:
+  // Bar b of a line against a date and time: negative when the bar is earlier, 0 at it, positive
+  // when later. Here from fields 5 and 6 of GetDatos.
+  virtual int CompararFecha(long lBarra, long lFecha, long lHora, int nLinea);
+  static int CompararMomentos(long lFecha1, long lHora1, long lFecha2, long lHora2) {
+    if (lFecha1 != lFecha2) return lFecha1 < lFecha2 ? -1 : 1;
+    return lHora1 < lHora2 ? -1 : (lHora1 > lHora2 ? 1 : 0);
+  }
   // The search of SeekFecha among the bars from desde on (0: desde - 1 when bar desde is later).
   long BuscarFecha(long desde, long lFecha, long lHora, int nModo, int nLinea);
-  // The bar in force at a date and time among the bars from desde on (bar desde not later than
-  // it, or desde 0): the last at or before it, -1 before bar 0 and after the last bar.
+  // The bar in force at a date and time among the bars from desde on: the last at or before it,
+  // desde - 1 when bar desde is later, -1 after the last bar.
   long BarraVigente(long desde, long lFecha, long lHora);
 
 public:

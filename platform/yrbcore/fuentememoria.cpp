@@ -133,6 +133,13 @@ const double* CFuenteMemoria::GetSerieContigua(int nCampo, int nLinea) {
   return GetCampo(nCampo);
 }
 
+int CFuenteMemoria::CompararFecha(long lBarra, long lFecha, long lHora, int nLinea) {
+  if ((nLinea != 0 && nLinea != 1000) || lBarra < 0 || lBarra >= GetNumBarras())
+    return CFuenteDatos::CompararFecha(lBarra, lFecha, lHora, nLinea);
+  const auto k = static_cast<std::size_t>(lBarra);
+  return CompararMomentos(m_Fecha[k], m_Hora[k], lFecha, lHora);
+}
+
 int CFuenteMemoria::GetTotalDatos(int) { return GetNumBarras(); }
 
 void CFuenteMemoria::SetTotalDatos(int, int) {}

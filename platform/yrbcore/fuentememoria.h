@@ -70,6 +70,10 @@ public:
   const double* GetSerieContigua(int nCampo, int nLinea) override;
   void SetEspacioVirtual(CYrbEV* pEV) override;
 
+protected:
+  // Dates and times of line 0 (and 1000) read from the stored arrays.
+  int CompararFecha(long lBarra, long lFecha, long lHora, int nLinea) override;
+
 private:
   void Sincronizar();
 
