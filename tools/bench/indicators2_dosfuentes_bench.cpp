@@ -155,27 +155,21 @@ void PlanoSPO(benchmark::State& s) {
     for (int i = 0; i < kBarras; ++i) out[i] = (a[i] - b[i]) * 100.0 / a[i] - v;
   });
 }
-void PlanoIBT(benchmark::State& s) {
-  Plano(s, [](const double* a, const double* b, double* out) {
-    double c0 = 0.0, c1 = 0.0;
-    out[0] = 0.0;
-    for (int i = 1; i < kBarras; ++i) {
-      c0 += (a[i] - a[i - 1]) * 100.0 / a[i];
-      c1 += (b[i] - b[i - 1]) * 100.0 / b[i];
-      out[i] = c0 - c1;
-    }
-  });
+// The spread of the cumulative percentage changes.
+void Acumulados(const double* a, const double* b, double* h) {
+  double c0 = 0.0, c1 = 0.0;
+  h[0] = 0.0;
+  for (int i = 1; i < kBarras; ++i) {
+    c0 += (a[i] - a[i - 1]) * 100.0 / a[i];
+    c1 += (b[i] - b[i - 1]) * 100.0 / b[i];
+    h[i] = c0 - c1;
+  }
 }
+void PlanoIBT(benchmark::State& s) { Plano(s, Acumulados); }
 void PlanoIMB(benchmark::State& s) {
   std::vector<double> h(kBarras);
   Plano(s, [&h](const double* a, const double* b, double* out) {
-    double c0 = 0.0, c1 = 0.0;
-    h[0] = 0.0;
-    for (int i = 1; i < kBarras; ++i) {
-      c0 += (a[i] - a[i - 1]) * 100.0 / a[i];
-      c1 += (b[i] - b[i - 1]) * 100.0 / b[i];
-      h[i] = c0 - c1;
-    }
+    Acumulados(a, b, h.data());
     for (int i = 9; i < kBarras; ++i) out[i] = h[i] - h[i - 9];
   });
 }

@@ -26,17 +26,14 @@ TEST(DosFuentes, SharedChecks) {
 const auto kResta = [](double a, double b) { return a - b; };
 
 TEST(COscSPD, SpreadOfTheAlignedBars) {
-  for (bool ambos : {true, false}) {
-    SCOPED_TRACE(ambos ? "merged" : "A's calendar");
-    CDosCalendarios f;
-    if (ambos) f.VerAmbos();
+  EnLosDosEspacios([](CDosCalendarios& f, bool ambos) {
     COscSPD spd(f.proveedores);
     spd.Calcular(0, 10, YRB_MODO_TOTAL);
     EXPECT_TRUE(MismaLinea(Linea(spd), Emparejar(ambos ? kParesUnido : kParesA, kResta)));
     EXPECT_EQ(spd.GetIniIndexBar(), 0);
     EXPECT_EQ(spd.GetFinIndexBar(), 10);
     EXPECT_EQ(spd.GetProveedorFecha(), &f.b);
-  }
+  });
   CDosCalendarios f;
   f.VerAmbos();
   COscSPD spd(f.proveedores);
@@ -136,10 +133,7 @@ TEST(COscICO, CorrelationOfTheLastNBarsOfEachSource) {
   const std::map<int, tagPAR> unido{{2, {4, 2}}, {3, {4, 3}}, {4, {5, 4}}, {5, {6, 5}},
                                     {6, {7, 6}}, {7, {7, 7}}, {8, {7, 8}}, {9, {8, 9}}};
   const std::map<int, tagPAR> soloA{{2, {4, 2}}, {4, {5, 4}}, {5, {6, 5}}, {6, {7, 6}}, {9, {8, 9}}};
-  for (bool ambos : {true, false}) {
-    SCOPED_TRACE(ambos ? "merged" : "A's calendar");
-    CDosCalendarios f;
-    if (ambos) f.VerAmbos();
+  EnLosDosEspacios([&](CDosCalendarios& f, bool ambos) {
     COscICO ico(f.proveedores);
     st_variable p[2] = {st_variable(3), st_variable(0.5)};
     ico.ModificarParametros(p);
@@ -152,7 +146,7 @@ TEST(COscICO, CorrelationOfTheLastNBarsOfEachSource) {
     for (int b = 2; b < 11; ++b) EXPECT_EQ(ico.GetDatos(b, 0, 1).d, 0.5) << b;
     // Bar 2 by hand: (13, 12, 15) against (20, 21, 25): 7 / sqrt(14/3 x 14) = sqrt(3) / 2.
     EXPECT_NEAR(ico.GetDatos(2, 0, 0).d, std::sqrt(3.0) / 2.0, 1e-12);
-  }
+  });
 }
 
 TEST(COscICO, AWindowBeforeBarZeroHasNoValue) {

@@ -22,14 +22,11 @@ TEST(DosFuentes, SharedChecks) {
 }
 
 TEST(COscRSC, RatioOfTheClosesOfTheAlignedBars) {
-  for (bool ambos : {true, false}) {
-    SCOPED_TRACE(ambos ? "merged" : "A's calendar");
-    CDosCalendarios f;
-    if (ambos) f.VerAmbos();
+  EnLosDosEspacios([](CDosCalendarios& f, bool ambos) {
     COscRSC rsc(f.proveedores);
     rsc.Calcular(0, 10, YRB_MODO_TOTAL);
     EXPECT_TRUE(MismaLinea(Linea(rsc), Emparejar(ambos ? kParesUnido : kParesA, [](double a, double b) { return a / b; })));
-  }
+  });
   CDosCalendarios f;
   f.VerAmbos();
   COscRSC rsc(f.proveedores);

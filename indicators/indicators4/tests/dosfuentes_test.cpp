@@ -24,10 +24,7 @@ TEST(DosFuentes, SharedChecks) {
 
 TEST(COscSPP, PercentSpreadOfTheAlignedBars) {
   auto porcentaje = [](double a, double b) { return (a - b) * 100.0 / a; };
-  for (bool ambos : {true, false}) {
-    SCOPED_TRACE(ambos ? "merged" : "A's calendar");
-    CDosCalendarios f;
-    if (ambos) f.VerAmbos();
+  EnLosDosEspacios([&](CDosCalendarios& f, bool ambos) {
     COscSPP spp(f.proveedores);
     st_variable p[2] = {st_variable(0), st_variable(5.0)};
     spp.ModificarParametros(p);
@@ -42,7 +39,7 @@ TEST(COscSPP, PercentSpreadOfTheAlignedBars) {
     spp.ModificarParametros(p);  // forgets the range
     EXPECT_EQ(spp.GetIniIndexBar(), -1);
     EXPECT_EQ(spp.GetFinIndexBar(), -1);
-  }
+  });
   EXPECT_NEAR(porcentaje(15, 24), -60.0, 1e-12);  // bar 3 merged: A's 08 against B's 09
 }
 

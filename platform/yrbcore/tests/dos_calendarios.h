@@ -94,6 +94,18 @@ struct CDosCalendarios {
   }
 };
 
+// Runs a check on the fixture twice: with both instruments on the chart (the merged virtual space)
+// and on A's own virtual space.
+template <class F>
+void EnLosDosEspacios(F prueba) {
+  for (bool ambos : {true, false}) {
+    SCOPED_TRACE(ambos ? "merged virtual space" : "A's virtual space");
+    CDosCalendarios f;
+    if (ambos) f.VerAmbos();
+    prueba(f, ambos);
+  }
+}
+
 // A calculation made by the factory from a provider list (with the given parameters, if any).
 inline std::unique_ptr<CFuenteDatos> CrearDosFuentes(long lTipo, const CArray<tagPROVEEDOR>& proveedores,
                                                      std::vector<double> parametros = {}) {
