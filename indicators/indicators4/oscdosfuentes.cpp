@@ -10,7 +10,7 @@ namespace {
 struct tagMOMENTO {
   long fecha;
   long hora;
-  bool operator<(const tagMOMENTO& o) const { return fecha != o.fecha ? fecha < o.fecha : hora < o.hora; }
+  bool operator<(const tagMOMENTO& o) const { return CompararFechaHora(fecha, hora, o.fecha, o.hora) < 0; }
 };
 
 // The date and time of a bar (fields 5 and 6 of line 0).

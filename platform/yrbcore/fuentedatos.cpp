@@ -160,7 +160,7 @@ long PrimeraQue(long desde, long total, F despues) {
 }  // namespace
 
 int CFuenteDatos::CompararFecha(long lBarra, long lFecha, long lHora, int nLinea) {
-  return CompararMomentos(GetDatos(static_cast<int>(lBarra), CAMPO_FECHA, nLinea).i,
+  return CompararFechaHora(GetDatos(static_cast<int>(lBarra), CAMPO_FECHA, nLinea).i,
                           GetDatos(static_cast<int>(lBarra), CAMPO_HORA, nLinea).i, lFecha, lHora);
 }
 

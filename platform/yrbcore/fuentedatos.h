@@ -57,6 +57,13 @@ struct tagPROVEEDOR {
   int Linea = 0;
 };
 
+// A date and time (YYYYMMDD, HHMM) against another, ordered by date and then by time: negative,
+// 0 or positive.
+inline int CompararFechaHora(long lFecha1, long lHora1, long lFecha2, long lHora2) {
+  if (lFecha1 != lFecha2) return lFecha1 < lFecha2 ? -1 : 1;
+  return lHora1 < lHora2 ? -1 : (lHora1 > lHora2 ? 1 : 0);
+}
+
 // The virtual space: the common bar axis of one chart, the merged dates of the chart's sources.
 // Each position stands for one date and time (the end of the position: GetFechaFinEV,
 // GetHoraFinEV); positions stand in ascending order of date and then time, no pair twice. A chart
@@ -96,7 +103,7 @@ private:
   struct Posicion {
     long fecha;
     long hora;
-    bool operator<(const Posicion& o) const { return fecha != o.fecha ? fecha < o.fecha : hora < o.hora; }
+    bool operator<(const Posicion& o) const { return CompararFechaHora(fecha, hora, o.fecha, o.hora) < 0; }
     bool operator==(const Posicion& o) const { return fecha == o.fecha && hora == o.hora; }
   };
   std::vector<Posicion> m_Posiciones;
@@ -173,10 +180,6 @@ protected:
   // Bar b of a line against a date and time: negative when the bar is earlier, 0 at it, positive
   // when later. Here from fields 5 and 6 of GetDatos.
   virtual int CompararFecha(long lBarra, long lFecha, long lHora, int nLinea);
-  static int CompararMomentos(long lFecha1, long lHora1, long lFecha2, long lHora2) {
-    if (lFecha1 != lFecha2) return lFecha1 < lFecha2 ? -1 : 1;
-    return lHora1 < lHora2 ? -1 : (lHora1 > lHora2 ? 1 : 0);
-  }
   // The search of SeekFecha among the bars from desde on (0: desde - 1 when bar desde is later).
   long BuscarFecha(long desde, long lFecha, long lHora, int nModo, int nLinea);
   // The bar in force at a date and time among the bars from desde on: the last at or before it,
@@ -184,7 +187,6 @@ protected:
   long BarraVigente(long desde, long lFecha, long lHora);
 
 public:
-
   // ---- providers ------------------------------------------------------------------------------
   int GetNumeroProveedores() const { return static_cast<int>(m_Proveedores.GetSize()); }
   // Provider i. An index the source does not have answers an empty provider (null source).

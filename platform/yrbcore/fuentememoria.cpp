@@ -137,7 +137,7 @@ int CFuenteMemoria::CompararFecha(long lBarra, long lFecha, long lHora, int nLin
   if ((nLinea != 0 && nLinea != 1000) || lBarra < 0 || lBarra >= GetNumBarras())
     return CFuenteDatos::CompararFecha(lBarra, lFecha, lHora, nLinea);
   const auto k = static_cast<std::size_t>(lBarra);
-  return CompararMomentos(m_Fecha[k], m_Hora[k], lFecha, lHora);
+  return CompararFechaHora(m_Fecha[k], m_Hora[k], lFecha, lHora);
 }
 
 int CFuenteMemoria::GetTotalDatos(int) { return GetNumBarras(); }
