@@ -90,18 +90,21 @@ st_variable CPainbarVba::GetDatos(int nIndice, int nCampo, int) {
   }
 }
 
-long CPainbarVba::SeekFecha(long lFecha, long lHora, int, int) {
+long CPainbarVba::SeekFecha(long lFecha, long lHora, int nModo, int) {
+  // Mode 1: the first record at or after the date and time; mode 0: the last at or before it.
   const long total = std::min(static_cast<long>(CFuenteDatos::GetTotalDatos(0)), static_cast<long>(m_Registros.GetSize()));
-  long lo = 0, hi = total;  // the first record not before (date, time) lies in [lo, hi]
+  long lo = 0, hi = total;  // the first record past the bound lies in [lo, hi]
   while (lo < hi) {
     const long mitad = lo + (hi - lo) / 2;
     const tagREGISTRO_PINTURA& r = m_Registros[mitad];
-    const bool antes = r.GetFecha() < lFecha || (r.GetFecha() == lFecha && r.GetHora() < lHora);
-    if (antes)
+    const bool pasado = nModo == 0 ? (r.GetFecha() < lFecha || (r.GetFecha() == lFecha && r.GetHora() <= lHora))
+                                   : (r.GetFecha() < lFecha || (r.GetFecha() == lFecha && r.GetHora() < lHora));
+    if (pasado)
       lo = mitad + 1;
     else
       hi = mitad;
   }
+  if (nModo == 0) return lo - 1;
   return lo < total ? lo : -1;
 }
 

@@ -87,7 +87,7 @@ public:
 
   // The first published record whose (date, time) is at or after the given pair; -1 when none.
   // The last two arguments are the callers' constants (1, 0); this source reads neither.
-  long SeekFecha(long lFecha, long lHora, int nModo, int nLinea);
+  long SeekFecha(long lFecha, long lHora, int nModo, int nLinea) override;
 
   // A paint call: among the records at the end of the array that belong to the same bar as the
   // new one, the one with its line number is replaced; otherwise the record is appended. Answers

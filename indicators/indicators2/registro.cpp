@@ -3,6 +3,7 @@
 // RegistrarClases_indicators2().
 #include "indicators2/registro.h"
 
+#include "indicators2/registro_dosfuentes.h"
 #include "indicators2/osczgo.h"
 #include "indicators2/registro_acumulacion.h"
 #include "indicators2/registro_canales.h"
@@ -18,6 +19,7 @@
 namespace {
 
 void Registrar() {
+  orv::RegistrarDosFuentes_indicators2();
   orv::RegistrarAcumulacion_indicators2();
   orv::RegistrarVolumen_indicators2();
   orv::RegistrarCanalesRango_indicators2();

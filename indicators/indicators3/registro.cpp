@@ -3,6 +3,7 @@
 // Each group of classes registers in a function of its own, called from here.
 #include "indicators3/registro.h"
 
+#include "indicators3/registro_dosfuentes.h"
 #include "indicators3/registro_canales.h"
 #include "indicators3/registro_arcoiris.h"
 #include "indicators3/registro_medias.h"
@@ -13,6 +14,7 @@
 namespace {
 
 void Registrar() {
+  orv::RegistrarDosFuentes_indicators3();
   orv::RegistrarCanalesRango_indicators3();
   RegistrarArcoiris();
   RegistrarOsciladoresMedias_indicators3();

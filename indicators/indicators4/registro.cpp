@@ -3,6 +3,7 @@
 // RegistrarClases_indicators4().
 #include "indicators4/registro.h"
 
+#include "indicators4/registro_dosfuentes.h"
 #include "indicators4/oscgananciasys.h"
 #include "indicators4/osclin.h"
 #include "indicators4/oscqlo.h"
@@ -20,6 +21,7 @@ namespace {
 // COscLIN's further argument (the field) is 0 from the factory, its default; the gain lines take
 // the trading system as their source.
 void Registrar() {
+  orv::RegistrarDosFuentes_indicators4();
   orv::RegistrarCanalesRango_indicators4();
   RegistrarOsciladoresMedias_indicators4();
   orv::RegistrarDireccionalYVolatilidad();

@@ -25,13 +25,11 @@ void CFuenteMemoria::Vaciar() {
   m_Fecha.clear();
   m_Hora.clear();
   for (auto* v : {&m_Apertura, &m_Maximo, &m_Minimo, &m_Cierre, &m_Volumen, &m_Interes}) v->clear();
+  m_EV.Vaciar();
   Sincronizar();
 }
 
-void CFuenteMemoria::Sincronizar() {
-  m_nTotalDatos = GetNumBarras();
-  m_EV.SetTotalBarrasEV(m_nTotalDatos);
-}
+void CFuenteMemoria::Sincronizar() { m_nTotalDatos = GetNumBarras(); }
 
 void CFuenteMemoria::Anadir(const tagBARRA& b) {
   m_Fecha.push_back(b.Fecha);
@@ -42,6 +40,7 @@ void CFuenteMemoria::Anadir(const tagBARRA& b) {
   m_Cierre.push_back(b.Cierre);
   m_Volumen.push_back(b.Volumen);
   m_Interes.push_back(b.InteresAbierto);
+  m_EV.AnadirFechaHora(m_Fecha.back(), m_Hora.back());
   Sincronizar();
 }
 
@@ -85,14 +84,20 @@ long CFuenteMemoria::SumarDias(long lFecha, int nDias) {
 BOOL CFuenteMemoria::SetBarra(int i, const tagBARRA& b) {
   if (i < 0 || i >= GetNumBarras()) return FALSE;
   const auto k = static_cast<std::size_t>(i);
+  const long hora = EsIntradia() ? b.Hora : 0;
+  const bool bMueve = m_Fecha[k] != b.Fecha || m_Hora[k] != hora;
   m_Fecha[k] = b.Fecha;
-  m_Hora[k] = EsIntradia() ? b.Hora : 0;
+  m_Hora[k] = hora;
   m_Apertura[k] = b.Apertura;
   m_Maximo[k] = b.Maximo;
   m_Minimo[k] = b.Minimo;
   m_Cierre[k] = b.Cierre;
   m_Volumen[k] = b.Volumen;
   m_Interes[k] = b.InteresAbierto;
+  if (bMueve) {  // the bar moved in time: its own axis is built again
+    m_EV.Vaciar();
+    m_EV.AnadirFuente(this);
+  }
   return TRUE;
 }
 
@@ -126,6 +131,13 @@ const double* CFuenteMemoria::GetCampo(int nCampo) const {
 const double* CFuenteMemoria::GetSerieContigua(int nCampo, int nLinea) {
   if (nLinea != 0 && nLinea != 1000) return nullptr;
   return GetCampo(nCampo);
+}
+
+int CFuenteMemoria::CompararFecha(long lBarra, long lFecha, long lHora, int nLinea) {
+  if ((nLinea != 0 && nLinea != 1000) || lBarra < 0 || lBarra >= GetNumBarras())
+    return CFuenteDatos::CompararFecha(lBarra, lFecha, lHora, nLinea);
+  const auto k = static_cast<std::size_t>(lBarra);
+  return CompararFechaHora(m_Fecha[k], m_Hora[k], lFecha, lHora);
 }
 
 int CFuenteMemoria::GetTotalDatos(int) { return GetNumBarras(); }

@@ -77,7 +77,7 @@ TEST(CPainbarVba, OneRecordPerLineForTheBarBeingPainted) {
   EXPECT_EQ(p.GetDatosEx(0, 0), nullptr);
 }
 
-TEST(CPainbarVba, SeekFechaFindsTheFirstRecordAtOrAfter) {
+TEST(CPainbarVba, SeekFechaFindsTheFirstRecordAtOrAfterOrTheLastAtOrBefore) {
   CPainbarVba p("PB01", "", nullptr, nullptr);
   p.Pintar(tagREGISTRO_PINTURA::NuevaSerie(0, 0, 1.0, 20240102, 900));
   p.Pintar(tagREGISTRO_PINTURA::NuevaSerie(1, 0, 1.0, 20240102, 900));  // two lines on bar 0
@@ -92,6 +92,11 @@ TEST(CPainbarVba, SeekFechaFindsTheFirstRecordAtOrAfter) {
       {20240102, 2359, 3}, {20240103, 900, 3}, {20240103, 901, -1}, {20250101, 0, -1},
   };
   for (const Caso& c : casos) EXPECT_EQ(p.SeekFecha(c.fecha, c.hora, 1, 0), c.registro) << c.fecha << " " << c.hora;
+  // Mode 0: the last record at or before the date and time.
+  const Caso anteriores[] = {
+      {20240101, 0, -1}, {20240102, 900, 1}, {20240102, 901, 1}, {20240102, 1000, 2}, {20240103, 900, 3}, {20250101, 0, 3},
+  };
+  for (const Caso& c : anteriores) EXPECT_EQ(p.SeekFecha(c.fecha, c.hora, 0, 0), c.registro) << c.fecha << " " << c.hora;
   // Only published records are searched.
   p.Pintar(tagREGISTRO_PINTURA::NuevaSerie(0, 9, 1.0, 20240110, 0));
   EXPECT_EQ(p.SeekFecha(20240104, 0, 1, 0), -1);
