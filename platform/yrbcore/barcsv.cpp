@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::size_t kLongitudMaxima = 1024;
+constexpr std::size_t kLongitudMaxima = BARRAS_CSV_LONGITUD_MAXIMA;
 constexpr const char* kCabecera = "date,time,open,high,low,close,volume,openinterest";
 
 bool EsCabecera(std::string_view linea) {
@@ -69,11 +69,55 @@ bool Fallo(tagERROR_BARRAS& error, int linea, const CString& mensaje) {
 
 }  // namespace
 
+BOOL EsCabeceraBarrasCSV(std::string_view linea) { return EsCabecera(linea) ? TRUE : FALSE; }
+
+BOOL LeerLineaBarraCSV(std::string_view linea, tagBARRA& b, int& nTipo, CString& error) {
+  static const char* const kNombres[] = {"fecha", "hora", "apertura", "máxima", "mínima", "cierre", "volumen", "interés abierto"};
+  std::string_view campos[8];
+  std::size_t n = 0, inicio = 0;
+  for (std::size_t i = 0; i <= linea.size(); ++i) {
+    if (i == linea.size() || linea[i] == ',') {
+      if (n == 8) {
+        error = "más de 8 campos";
+        return FALSE;
+      }
+      campos[n++] = linea.substr(inicio, i - inicio);
+      inicio = i + 1;
+    }
+  }
+  if (n != 8) {
+    error.Format("%d campos, se esperan 8 (Date,Time,Open,High,Low,Close,Volume,OpenInterest)", static_cast<int>(n));
+    return FALSE;
+  }
+  b = tagBARRA{};
+  if (!LeerFecha(campos[0], b.Fecha)) {
+    error = "fecha no válida «" + Texto(campos[0]) + "»";
+    return FALSE;
+  }
+  const int esIntradia = campos[1].empty() ? 0 : 1;
+  if (esIntradia && !LeerHora(campos[1], b.Hora)) {
+    error = "hora no válida «" + Texto(campos[1]) + "»";
+    return FALSE;
+  }
+  if (nTipo != -1 && nTipo != esIntradia) {
+    error = nTipo ? "barra sin hora en un fichero intradía" : "barra con hora en un fichero diario";
+    return FALSE;
+  }
+  double* valores[6] = {&b.Apertura, &b.Maximo, &b.Minimo, &b.Cierre, &b.Volumen, &b.InteresAbierto};
+  for (int k = 0; k < 6; ++k) {
+    if (!LeerNumero(campos[2 + k], *valores[k], k >= 4)) {
+      error = CString(kNombres[2 + k]) + " no válida «" + Texto(campos[2 + k]) + "»";
+      return FALSE;
+    }
+  }
+  nTipo = esIntradia;
+  return TRUE;
+}
+
 BOOL LeerBarrasCSV(std::istream& entrada, std::vector<tagBARRA>& barras, BOOL& bIntradia, tagERROR_BARRAS& error) {
   barras.clear();
   bIntradia = FALSE;
   error = tagERROR_BARRAS{};
-  static const char* const kNombres[] = {"fecha", "hora", "apertura", "máxima", "mínima", "cierre", "volumen", "interés abierto"};
   int tipo = -1;  // -1 unknown, 0 end of day, 1 intraday
   std::string linea;
   int numero = 0;
@@ -84,6 +128,7 @@ BOOL LeerBarrasCSV(std::istream& entrada, std::vector<tagBARRA>& barras, BOOL& b
     barras.clear();
     return FALSE;
   };
+  CString texto;
   while (true) {
     linea.clear();
     // Read one line with a cap on its length: a file without line ends cannot fill the memory.
@@ -106,32 +151,8 @@ BOOL LeerBarrasCSV(std::istream& entrada, std::vector<tagBARRA>& barras, BOOL& b
     if (linea.empty()) continue;
     if (numero == 1 && EsCabecera(linea)) continue;
 
-    std::string_view campos[8];
-    std::size_t n = 0, inicio = 0;
-    for (std::size_t i = 0; i <= linea.size(); ++i) {
-      if (i == linea.size() || linea[i] == ',') {
-        if (n == 8) return fallo(CString("más de 8 campos"));
-        campos[n++] = std::string_view(linea).substr(inicio, i - inicio);
-        inicio = i + 1;
-      }
-    }
-    if (n != 8) {
-      CString m;
-      m.Format("%d campos, se esperan 8 (Date,Time,Open,High,Low,Close,Volume,OpenInterest)", static_cast<int>(n));
-      return fallo(m);
-    }
     tagBARRA b;
-    if (!LeerFecha(campos[0], b.Fecha)) return fallo("fecha no válida «" + Texto(campos[0]) + "»");
-    const int esIntradia = campos[1].empty() ? 0 : 1;
-    if (esIntradia && !LeerHora(campos[1], b.Hora)) return fallo("hora no válida «" + Texto(campos[1]) + "»");
-    if (tipo == -1) tipo = esIntradia;
-    if (tipo != esIntradia)
-      return fallo(CString(tipo ? "barra sin hora en un fichero intradía" : "barra con hora en un fichero diario"));
-    double* valores[6] = {&b.Apertura, &b.Maximo, &b.Minimo, &b.Cierre, &b.Volumen, &b.InteresAbierto};
-    for (int k = 0; k < 6; ++k) {
-      if (!LeerNumero(campos[2 + k], *valores[k], k >= 4))
-        return fallo(CString(kNombres[2 + k]) + " no válida «" + Texto(campos[2 + k]) + "»");
-    }
+    if (!LeerLineaBarraCSV(linea, b, tipo, texto)) return fallo(texto);
     if (!barras.empty()) {
       const tagBARRA& p = barras.back();
       if (b.Fecha < p.Fecha || (b.Fecha == p.Fecha && b.Hora <= p.Hora))

@@ -100,8 +100,9 @@ public:
   // primary source; a chain that loops answers the last source before the loop.
   virtual CFuenteDatos* GetFuentePrimaria(int n);
   virtual void SetEspacioVirtual(CYrbEV* pEV) { m_pEV = pEV; }
-  // Copies the list into the source's own list (extra values copied).
-  virtual void SetParametros(const CParametros* pParametros);
+  // Copies the list into the source's own list (extra values copied) and answers 1: the list is
+  // accepted. A source that can refuse a list (a user-code object whose code rejects it) answers 0.
+  virtual int SetParametros(const CParametros* pParametros);
   virtual CParametros* GetParametros() { return &m_Parametros; }
   // Takes a parameter array in the order of the class's parameters; empty here.
   virtual void ModificarParametros(st_variable* pValores);
