@@ -1,0 +1,102 @@
+#include "externallink/compresion.h"
+
+#include <algorithm>
+
+namespace {
+
+// Days since 1970-01-01 of a YYYYMMDD date (proleptic Gregorian calendar).
+long DiasDesdeEpoca(long fecha) {
+  long y = fecha / 10000;
+  const long m = fecha / 100 % 100, d = fecha % 100;
+  y -= m <= 2;
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const long yoe = y - era * 400;
+  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+long DividirAbajo(long a, long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+void Sumar(tagBARRA& acumulada, const tagBARRA& b) {
+  acumulada.Maximo = std::max(acumulada.Maximo, b.Maximo);
+  acumulada.Minimo = std::min(acumulada.Minimo, b.Minimo);
+  acumulada.Cierre = b.Cierre;
+  acumulada.Volumen += b.Volumen;
+  acumulada.InteresAbierto = b.InteresAbierto;
+}
+
+// Gathers consecutive bars with the same key; `sello` stamps the finished bar from its last input.
+template <class Clave, class Sello>
+void Agrupar(const std::vector<tagBARRA>& entrada, std::vector<tagBARRA>& salida, Clave clave, Sello sello) {
+  salida.clear();
+  salida.reserve(entrada.size() / 2 + 1);
+  long actual = 0;
+  for (const tagBARRA& b : entrada) {
+    const long k = clave(b);
+    if (salida.empty() || k != actual) {
+      salida.push_back(b);
+      actual = k;
+    } else {
+      Sumar(salida.back(), b);
+    }
+    sello(salida.back(), b);
+  }
+}
+
+}  // namespace
+
+void CompactarBarras(const std::vector<tagBARRA>& entrada, BOOL bIntradia, TIPO_COMPRESION tipo, int n,
+                     std::vector<tagBARRA>& salida) {
+  const long periodo = n < 1 ? 1 : n;
+  const bool intradia = bIntradia != FALSE;
+  auto diario = [](tagBARRA& s, const tagBARRA& b) {
+    s.Fecha = b.Fecha;
+    s.Hora = 0;
+  };
+  switch (tipo) {
+    case COMPRESION_MINUTOS: {
+      if (!intradia || periodo == 1) break;
+      Agrupar(entrada, salida,
+              [periodo](const tagBARRA& b) {
+                const long minuto = (b.Hora / 100) * 60 + b.Hora % 100;
+                return b.Fecha * 10000 + minuto / periodo;
+              },
+              [periodo](tagBARRA& s, const tagBARRA& b) {
+                const long minuto = ((b.Hora / 100) * 60 + b.Hora % 100) / periodo * periodo;
+                s.Hora = minuto / 60 * 100 + minuto % 60;
+              });
+      return;
+    }
+    case COMPRESION_DIAS: {
+      if (!intradia && periodo == 1) break;
+      long fechas = -1, ultima = -1;
+      Agrupar(entrada, salida,
+              [&](const tagBARRA& b) {
+                if (b.Fecha != ultima) {
+                  ++fechas;
+                  ultima = b.Fecha;
+                }
+                return fechas / periodo;
+              },
+              diario);
+      return;
+    }
+    case COMPRESION_SEMANAS:
+      Agrupar(entrada, salida,
+              [periodo](const tagBARRA& b) {
+                // 1970-01-05 was a Monday: day 4.
+                return DividirAbajo(DividirAbajo(DiasDesdeEpoca(b.Fecha) - 4, 7), periodo);
+              },
+              diario);
+      return;
+    case COMPRESION_MESES:
+      Agrupar(entrada, salida,
+              [periodo](const tagBARRA& b) { return ((b.Fecha / 10000) * 12 + b.Fecha / 100 % 100 - 1) / periodo; },
+              diario);
+      return;
+    default:
+      break;
+  }
+  salida = entrada;
+}
