@@ -42,6 +42,8 @@ int CFuenteDatos::SetParametros(const CParametros* pParametros) {
 
 void CFuenteDatos::ModificarParametros(st_variable*) {}
 
+void CFuenteDatos::OnCloned(CFuenteDatos*) {}
+
 void CFuenteDatos::PreCalcular(long lPrimera, long lUltima, YrbModoEx modo) { Calcular(lPrimera, lUltima, modo); }
 
 void CFuenteDatos::Calcular(long, long, YrbModoEx) {}

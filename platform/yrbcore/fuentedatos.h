@@ -124,6 +124,8 @@ public:
   virtual void Inicializar();
   virtual long GetHoraInicial();
   virtual long GetHoraFinal();
+  // Told by the data-source manager that pNuevo was made as a copy of this source; empty here.
+  virtual void OnCloned(CFuenteDatos* pNuevo);
 
   // ---- providers ------------------------------------------------------------------------------
   int GetNumeroProveedores() const { return static_cast<int>(m_Proveedores.GetSize()); }
