@@ -42,5 +42,6 @@ function(orv_tests name)
   gtest_discover_tests(${name}_tests
     WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/tests"
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    # Two properties, not one list: the discovery script splits a list value into separate words.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "ORV_SOURCE_DIR=set:${CMAKE_SOURCE_DIR}")
 endfunction()
