@@ -99,6 +99,7 @@ public:
     return aceptar ? 1 : 0;
   }
   void PreCalcular(long primera, long ultima, YrbModoEx modo) override {
+    if (alCalcular) alCalcular();
     registro_.Anotar("calcular " + std::to_string(GetIDFuente()) + " " + std::to_string(primera) + " " +
                      std::to_string(ultima) + " " + std::to_string(static_cast<int>(modo)) + " rt" +
                      std::to_string(GetRT()));
@@ -110,7 +111,7 @@ public:
   int total = 0;
   int especial = 0;
   bool aceptar = true;
-  CFuenteDatos* estadistica = nullptr;
+  std::function<void()> alCalcular;  // run at the start of each calculation
 
 private:
   CRegistro& registro_;
@@ -160,7 +161,6 @@ public:
   int iniciarTabla = 1;
   bool aceptar = true;  // whether the wrappers made from now on accept their parameters
   std::function<void()> alIniciar;
-  CEnvoltorioFalso* ultimo = nullptr;
 
 private:
   CFuenteDatos* Crear(const char* clase, const CString& codigo, const CString& progId, CAdmGraficoAbstract* grafico,
@@ -168,9 +168,9 @@ private:
     registro_.Anotar("crear " + std::string(clase) + " " + std::string(codigo.View()) + " " +
                      std::string(progId.View()) + (grafico != nullptr ? " grafico" : "") +
                      (entrada != nullptr ? " entrada" : ""));
-    ultimo = new CEnvoltorioFalso(registro_, clase, entrada);
-    ultimo->aceptar = aceptar;
-    return ultimo;
+    auto* e = new CEnvoltorioFalso(registro_, clase, entrada);
+    e->aceptar = aceptar;
+    return e;
   }
   CRegistro& registro_;
 };
