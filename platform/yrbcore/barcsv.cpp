@@ -1,6 +1,7 @@
 #include "yrbcore/barcsv.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <fstream>
 #include <string_view>
@@ -24,10 +25,16 @@ bool Digitos(std::string_view s) {
   return true;
 }
 
+// The value of a run of digits (already checked).
+int Entero(std::string_view s) {
+  int valor = 0;
+  for (char c : s) valor = valor * 10 + (c - '0');
+  return valor;
+}
+
 bool LeerFecha(std::string_view s, long& fecha) {
   if (s.size() != 8 || !Digitos(s)) return false;
-  int valor = 0;
-  std::from_chars(s.data(), s.data() + s.size(), valor);
+  const int valor = Entero(s);
   const int anio = valor / 10000, mes = valor / 100 % 100, dia = valor % 100;
   if (anio < 1 || mes < 1 || mes > 12 || dia < 1) return false;
   static const int kDias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -40,8 +47,7 @@ bool LeerFecha(std::string_view s, long& fecha) {
 
 bool LeerHora(std::string_view s, long& hora) {
   if (s.size() != 4 || !Digitos(s)) return false;
-  int valor = 0;
-  std::from_chars(s.data(), s.data() + s.size(), valor);
+  const int valor = Entero(s);
   if (valor / 100 > 23 || valor % 100 > 59) return false;
   hora = valor;
   return true;
@@ -55,6 +61,35 @@ bool LeerNumero(std::string_view s, double& valor, bool vacioEsCero) {
     return vacioEsCero;
   }
   if (s.front() == '+') s.remove_prefix(1);
+  // The common form, [-]digits[.digits] with at most 15 digits, is exact as an integer divided by
+  // a power of ten (both exact doubles, and the division is correctly rounded); anything else goes
+  // to the general conversion.
+  {
+    static constexpr double kPotencias[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = s.front() == '-' ? 1 : 0;
+    const bool negativo = i == 1;
+    std::int64_t mantisa = 0;
+    int digitos = 0, decimales = 0;
+    bool punto = false, valido = i < s.size();
+    for (; valido && i < s.size(); ++i) {
+      const char c = s[i];
+      if (c >= '0' && c <= '9') {
+        mantisa = mantisa * 10 + (c - '0');
+        decimales += punto;
+        valido = ++digitos <= 15;
+      } else if (c == '.' && !punto) {
+        punto = true;
+      } else {
+        valido = false;
+      }
+    }
+    if (valido && digitos > 0) {
+      const double v = static_cast<double>(mantisa) / kPotencias[decimales];
+      valor = negativo ? -v : v;
+      return true;
+    }
+  }
   auto [fin, ec] = std::from_chars(s.data(), s.data() + s.size(), valor);
   return ec == std::errc() && fin == s.data() + s.size() && std::isfinite(valor);
 }
