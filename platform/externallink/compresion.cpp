@@ -26,28 +26,29 @@ void Sumar(tagBARRA& acumulada, const tagBARRA& b) {
   acumulada.InteresAbierto = b.InteresAbierto;
 }
 
-// Gathers consecutive bars with the same key; `sello` stamps the finished bar from its last input.
+// Gathers consecutive bars with the same key, in place (a gathered bar is never written past the
+// bar being read); `sello` stamps the bar from its latest input.
 template <class Clave, class Sello>
-void Agrupar(const std::vector<tagBARRA>& entrada, std::vector<tagBARRA>& salida, Clave clave, Sello sello) {
-  salida.clear();
-  salida.reserve(entrada.size() / 2 + 1);
+void Agrupar(std::vector<tagBARRA>& barras, Clave clave, Sello sello) {
+  std::size_t escritas = 0;
   long actual = 0;
-  for (const tagBARRA& b : entrada) {
+  for (std::size_t i = 0; i < barras.size(); ++i) {
+    const tagBARRA b = barras[i];
     const long k = clave(b);
-    if (salida.empty() || k != actual) {
-      salida.push_back(b);
+    if (escritas == 0 || k != actual) {
+      barras[escritas++] = b;
       actual = k;
     } else {
-      Sumar(salida.back(), b);
+      Sumar(barras[escritas - 1], b);
     }
-    sello(salida.back(), b);
+    sello(barras[escritas - 1], b);
   }
+  barras.resize(escritas);
 }
 
 }  // namespace
 
-void CompactarBarras(const std::vector<tagBARRA>& entrada, BOOL bIntradia, TIPO_COMPRESION tipo, int n,
-                     std::vector<tagBARRA>& salida) {
+void CompactarBarras(std::vector<tagBARRA>& barras, BOOL bIntradia, TIPO_COMPRESION tipo, int n) {
   const long periodo = n < 1 ? 1 : n;
   const bool intradia = bIntradia != FALSE;
   auto diario = [](tagBARRA& s, const tagBARRA& b) {
@@ -55,9 +56,9 @@ void CompactarBarras(const std::vector<tagBARRA>& entrada, BOOL bIntradia, TIPO_
     s.Hora = 0;
   };
   switch (tipo) {
-    case COMPRESION_MINUTOS: {
-      if (!intradia || periodo == 1) break;
-      Agrupar(entrada, salida,
+    case COMPRESION_MINUTOS:
+      if (!intradia || periodo == 1) return;
+      Agrupar(barras,
               [periodo](const tagBARRA& b) {
                 const long minuto = (b.Hora / 100) * 60 + b.Hora % 100;
                 return b.Fecha * 10000 + minuto / periodo;
@@ -67,11 +68,10 @@ void CompactarBarras(const std::vector<tagBARRA>& entrada, BOOL bIntradia, TIPO_
                 s.Hora = minuto / 60 * 100 + minuto % 60;
               });
       return;
-    }
     case COMPRESION_DIAS: {
-      if (!intradia && periodo == 1) break;
+      if (!intradia && periodo == 1) return;
       long fechas = -1, ultima = -1;
-      Agrupar(entrada, salida,
+      Agrupar(barras,
               [&](const tagBARRA& b) {
                 if (b.Fecha != ultima) {
                   ++fechas;
@@ -83,7 +83,7 @@ void CompactarBarras(const std::vector<tagBARRA>& entrada, BOOL bIntradia, TIPO_
       return;
     }
     case COMPRESION_SEMANAS:
-      Agrupar(entrada, salida,
+      Agrupar(barras,
               [periodo](const tagBARRA& b) {
                 // 1970-01-05 was a Monday: day 4.
                 return DividirAbajo(DividirAbajo(DiasDesdeEpoca(b.Fecha) - 4, 7), periodo);
@@ -91,12 +91,17 @@ void CompactarBarras(const std::vector<tagBARRA>& entrada, BOOL bIntradia, TIPO_
               diario);
       return;
     case COMPRESION_MESES:
-      Agrupar(entrada, salida,
+      Agrupar(barras,
               [periodo](const tagBARRA& b) { return ((b.Fecha / 10000) * 12 + b.Fecha / 100 % 100 - 1) / periodo; },
               diario);
       return;
     default:
-      break;
+      return;
   }
+}
+
+void CompactarBarras(const std::vector<tagBARRA>& entrada, BOOL bIntradia, TIPO_COMPRESION tipo, int n,
+                     std::vector<tagBARRA>& salida) {
   salida = entrada;
+  CompactarBarras(salida, bIntradia, tipo, n);
 }

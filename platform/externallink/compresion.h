@@ -21,7 +21,8 @@
 
 #include <vector>
 
-// Compresses `entrada` (bars in date and time order; intraday bars when bIntradia is set) into
-// `salida` (emptied first).
+// Compresses `barras` (in date and time order; intraday bars when bIntradia is set) in place.
+void CompactarBarras(std::vector<tagBARRA>& barras, BOOL bIntradia, TIPO_COMPRESION tipo, int n);
+// The same from `entrada` into `salida` (replaced).
 void CompactarBarras(const std::vector<tagBARRA>& entrada, BOOL bIntradia, TIPO_COMPRESION tipo, int n,
                      std::vector<tagBARRA>& salida);

@@ -49,10 +49,9 @@ void CSvrDatos::Cargar(CString carpeta) {
   if (desde != 0 || hasta != 0) {
     std::erase_if(barras, [&](const tagBARRA& b) { return (desde != 0 && b.Fecha < desde) || (hasta != 0 && b.Fecha > hasta); });
   }
-  std::vector<tagBARRA> compactadas;
-  CompactarBarras(barras, m_Lectura.bIntradia, GetTipoCompresion(), GetCompresion(), compactadas);
+  CompactarBarras(barras, m_Lectura.bIntradia, GetTipoCompresion(), GetCompresion());
   Vaciar();
-  Anadir(compactadas);
+  Anadir(barras);
 }
 
 CSvrDatosINT::CSvrDatosINT(tagSIMBOLO simbolo, int nCompresion) : CSvrDatos(simbolo, TRUE, ".min") {

@@ -99,15 +99,19 @@ void BM_LeerFicheroPrecios(benchmark::State& state) {
 }
 BENCHMARK(BM_LeerFicheroPrecios)->Unit(benchmark::kMillisecond);
 
+// In place, as the server compresses; the copy of the read bars it works on is not timed.
 void BM_Compactar(benchmark::State& state, TIPO_COMPRESION tipo, int n) {
   const std::vector<tagBARRA>& barras = Barras();
-  std::vector<tagBARRA> salida;
+  std::vector<tagBARRA> copia;
   for (auto _ : state) {
-    CompactarBarras(barras, TRUE, tipo, n, salida);
-    benchmark::DoNotOptimize(salida.data());
+    state.PauseTiming();
+    copia = barras;
+    state.ResumeTiming();
+    CompactarBarras(copia, TRUE, tipo, n);
+    benchmark::DoNotOptimize(copia.data());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(barras.size()));
-  state.counters["barras"] = static_cast<double>(salida.size());
+  state.counters["barras"] = static_cast<double>(copia.size());
 }
 BENCHMARK_CAPTURE(BM_Compactar, cinco_minutos, COMPRESION_MINUTOS, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Compactar, dias, COMPRESION_DIAS, 1)->Unit(benchmark::kMillisecond);
