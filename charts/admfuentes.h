@@ -24,7 +24,8 @@
 //   - one no-value marker: the accessors answer YRB_SIN_VALOR (2147483647.0), as output lines do;
 //   - EliminarFuente detaches the entries that depended on or were owned by the destroyed entry
 //     (Proveedor / Propietario -1) and they keep reading the destroyed source's object, which lives
-//     on for them; an index is never reused while an entry still names it;
+//     on for them; an index is never reused while an entry still names it (an owner given with a
+//     request that is no entry in use is recorded as -1, for the same reason);
 //   - releasing an entry destroys the entries it owns too, also when it has no dependents;
 //   - a parameter application that runs out of memory (-22) fails the request like a refusal;
 //   - value-array elements of unsupported types leave the parameter's value alone;

@@ -27,69 +27,29 @@ int CAdmFuentes::TipoBaseDatos(long lTipoFuente) {
 int CAdmFuentes::SolicitarFuente(VARIANT mercado, VARIANT codigo, int nCompresion, int nTipoCompresion,
                                  COleDateTime fechaInicial, COleDateTime fechaFinal, VARIANT vendor, int nPropietario,
                                  int nServidor, BOOL bCompresionGrafico) {
-  tagPEDIDO_PRECIOS p;
-  p.mercado = Clave(mercado);
-  p.codigo = Clave(codigo);
-  p.vendor = Clave(vendor);
-  p.nCompresion = nCompresion;
-  p.nTipoCompresion = nTipoCompresion;
-  p.fechaInicial = fechaInicial;
-  p.fechaFinal = fechaFinal;
-  p.nPropietario = nPropietario;
-  p.nServidor = nServidor;
-  p.bCompresionGrafico = bCompresionGrafico;
-  return SolicitarPrecios(p);
+  return SolicitarPrecios({Clave(mercado), Clave(codigo), Clave(vendor), nCompresion, nTipoCompresion, fechaInicial,
+                           fechaFinal, nPropietario, nServidor, bCompresionGrafico, FALSE});
 }
 
 int CAdmFuentes::SolicitarFuenteClave(VARIANT codigo, int nCompresion, int nTipoCompresion, COleDateTime fechaInicial,
                                       COleDateTime fechaFinal, int nPropietario, int nServidor,
                                       BOOL bCompresionGrafico) {
-  tagPEDIDO_PRECIOS p;
-  p.codigo = Clave(codigo);
-  p.nCompresion = nCompresion;
-  p.nTipoCompresion = nTipoCompresion;
-  p.fechaInicial = fechaInicial;
-  p.fechaFinal = fechaFinal;
-  p.nPropietario = nPropietario;
-  p.nServidor = nServidor;
-  p.bCompresionGrafico = bCompresionGrafico;
-  p.bPorCodigo = TRUE;
-  return SolicitarPrecios(p);
+  return SolicitarPrecios({CString(), Clave(codigo), CString(), nCompresion, nTipoCompresion, fechaInicial, fechaFinal,
+                           nPropietario, nServidor, bCompresionGrafico, TRUE});
 }
 
 int CAdmFuentes::SolicitarFuenteCodigo(VARIANT mercado, VARIANT codigo, int nCompresion, int nTipoCompresion,
                                        COleDateTime fechaInicial, COleDateTime fechaFinal, VARIANT vendor,
                                        int nPropietario, int, int nServidor) {
-  tagPEDIDO_PRECIOS p;
-  p.mercado = Clave(mercado);
-  p.codigo = Clave(codigo);
-  p.vendor = Clave(vendor);
-  p.nCompresion = nCompresion;
-  p.nTipoCompresion = nTipoCompresion;
-  p.fechaInicial = fechaInicial;
-  p.fechaFinal = fechaFinal;
-  p.nPropietario = nPropietario;
-  p.nServidor = nServidor;
-  p.bCompresionGrafico = TRUE;
-  p.bPorCodigo = TRUE;
-  return SolicitarPrecios(p);
+  return SolicitarPrecios({Clave(mercado), Clave(codigo), Clave(vendor), nCompresion, nTipoCompresion, fechaInicial,
+                           fechaFinal, nPropietario, nServidor, TRUE, TRUE});
 }
 
 int CAdmFuentes::CrearSimboloUsuario(VARIANT codigo, int nCompresion, int nUnidad, COleDateTime desde,
                                      COleDateTime hasta, long lPropietario, int nServidor, int bCompresionGrafico) {
-  tagPEDIDO_PRECIOS p;
-  p.codigo = Clave(codigo);
-  p.vendor = p.codigo.Left(2);
-  p.mercado = p.codigo.Mid(2, 4);
-  p.nCompresion = nCompresion;
-  p.nTipoCompresion = nUnidad;
-  p.fechaInicial = desde;
-  p.fechaFinal = hasta;
-  p.nPropietario = static_cast<int>(lPropietario);
-  p.nServidor = nServidor;
-  p.bCompresionGrafico = bCompresionGrafico;
-  p.bPorCodigo = TRUE;
-  return SolicitarPrecios(p);
+  const CString clave = Clave(codigo);
+  return SolicitarPrecios({clave.Mid(2, 4), clave, clave.Left(2), nCompresion, nUnidad, desde, hasta,
+                           static_cast<int>(lPropietario), nServidor, bCompresionGrafico, TRUE});
 }
 
 int CAdmFuentes::SolicitarPrecios(const tagPEDIDO_PRECIOS& p) {

@@ -4,18 +4,6 @@
 
 namespace {
 
-// Days since 1970-01-01 of a YYYYMMDD date (proleptic Gregorian calendar).
-long DiasDesdeEpoca(long fecha) {
-  long y = fecha / 10000;
-  const long m = fecha / 100 % 100, d = fecha % 100;
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const long yoe = y - era * 400;
-  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
 long DividirAbajo(long a, long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 void Sumar(tagBARRA& acumulada, const tagBARRA& b) {
@@ -86,7 +74,7 @@ void CompactarBarras(std::vector<tagBARRA>& barras, BOOL bIntradia, TIPO_COMPRES
       Agrupar(barras,
               [periodo](const tagBARRA& b) {
                 // 1970-01-05 was a Monday: day 4.
-                return DividirAbajo(DividirAbajo(DiasDesdeEpoca(b.Fecha) - 4, 7), periodo);
+                return DividirAbajo(DividirAbajo(CFuenteMemoria::DiasDesde1970(b.Fecha) - 4, 7), periodo);
               },
               diario);
       return;
