@@ -63,7 +63,8 @@ int CAdmFuentes::Asignar(tagENTRADA_FUENTE entrada, std::shared_ptr<CAncla> ancl
     propietario->entrada.Propios.Add(indice);
   else
     e.Propietario = -1;
-  if (tagFILA* proveedor = e.Proveedor != indice ? Buscar(e.Proveedor) : nullptr) proveedor->entrada.Dependientes.Add(indice);
+  if (tagFILA* proveedor = e.Proveedor != indice ? Buscar(e.Proveedor) : nullptr)
+    proveedor->entrada.Dependientes.Add(indice);
   return indice;
 }
 

@@ -65,7 +65,8 @@ public:
 
 private:
   void Descartar(const CString& texto) {
-    if (m_lectura.nLineasDescartadas++ == 0) m_lectura.error.Format("línea %d: %s", m_numero, static_cast<const char*>(texto));
+    if (m_lectura.nLineasDescartadas++ == 0)
+      m_lectura.error.Format("línea %d: %s", m_numero, static_cast<const char*>(texto));
   }
 
   std::vector<tagBARRA>& m_barras;

@@ -41,13 +41,15 @@ void CSvrDatos::Cargar(CString carpeta) {
   }
   if (m_Lectura.nLineasDescartadas > 0) {
     CString texto;
-    texto.Format("Precios de %s («%s»): %d líneas descartadas; la primera, %s", static_cast<const char*>(GetNombreFuente()),
-                 m_Ruta.c_str(), m_Lectura.nLineasDescartadas, static_cast<const char*>(m_Lectura.error));
+    texto.Format("Precios de %s («%s»): %d líneas descartadas; la primera, %s",
+                 static_cast<const char*>(GetNombreFuente()), m_Ruta.c_str(), m_Lectura.nLineasDescartadas,
+                 static_cast<const char*>(m_Lectura.error));
     TRACE_ERROR(texto);
   }
   const long desde = Limite(GetFechaInicial()), hasta = Limite(GetFechaFinal());
   if (desde != 0 || hasta != 0) {
-    std::erase_if(barras, [&](const tagBARRA& b) { return (desde != 0 && b.Fecha < desde) || (hasta != 0 && b.Fecha > hasta); });
+    std::erase_if(barras,
+                  [&](const tagBARRA& b) { return (desde != 0 && b.Fecha < desde) || (hasta != 0 && b.Fecha > hasta); });
   }
   CompactarBarras(barras, m_Lectura.bIntradia, GetTipoCompresion(), GetCompresion());
   Vaciar();
