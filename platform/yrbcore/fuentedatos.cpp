@@ -95,15 +95,18 @@ CFuenteDatos* CFuenteDatos::GetFuentePrimaria(int) {
   return actual;
 }
 
-void CFuenteDatos::SetParametros(const CParametros* pParametros) {
+int CFuenteDatos::SetParametros(const CParametros* pParametros) {
   if (pParametros == nullptr) {
     m_Parametros.RemoveAll();
-    return;
+    return 1;
   }
   m_Parametros.Copy(*pParametros);
+  return 1;
 }
 
 void CFuenteDatos::ModificarParametros(st_variable*) {}
+
+void CFuenteDatos::OnCloned(CFuenteDatos*) {}
 
 void CFuenteDatos::PreCalcular(long lPrimera, long lUltima, YrbModoEx modo) { Calcular(lPrimera, lUltima, modo); }
 

@@ -148,8 +148,9 @@ public:
   // primary source; a chain that loops answers the last source before the loop.
   virtual CFuenteDatos* GetFuentePrimaria(int n);
   virtual void SetEspacioVirtual(CYrbEV* pEV) { m_pEV = pEV; }
-  // Copies the list into the source's own list (extra values copied).
-  virtual void SetParametros(const CParametros* pParametros);
+  // Copies the list into the source's own list (extra values copied) and answers 1: the list is
+  // accepted. A source that can refuse a list (a user-code object whose code rejects it) answers 0.
+  virtual int SetParametros(const CParametros* pParametros);
   virtual CParametros* GetParametros() { return &m_Parametros; }
   // Takes a parameter array in the order of the class's parameters; empty here.
   virtual void ModificarParametros(st_variable* pValores);
@@ -171,6 +172,8 @@ public:
   virtual void Inicializar();
   virtual long GetHoraInicial();
   virtual long GetHoraFinal();
+  // Told by the data-source manager that pNuevo was made as a copy of this source; empty here.
+  virtual void OnCloned(CFuenteDatos* pNuevo);
 
   // ---- bars by date and time --------------------------------------------------------------------
   // The bars of a line stand in ascending order of date and then time (fields 5 and 6, ints).

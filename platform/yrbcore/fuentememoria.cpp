@@ -59,17 +59,21 @@ void CFuenteMemoria::AnadirCierres(const std::vector<double>& cierres) {
   }
 }
 
+long CFuenteMemoria::DiasDesde1970(long lFecha) {
+  // The proleptic Gregorian calendar in eras of 400 years.
+  long y = lFecha / 10000;
+  const long m = lFecha / 100 % 100, d = lFecha % 100;
+  y -= m <= 2;
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const long yoe = y - era * 400;
+  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
 long CFuenteMemoria::SumarDias(long lFecha, int nDias) {
-  // Days from the civil date and back (the proleptic Gregorian calendar, day 0 = 1970-01-01).
-  auto aDias = [](long y, long m, long d) {
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-  };
-  long z = aDias(lFecha / 10000, lFecha / 100 % 100, lFecha % 100) + nDias + 719468;
+  // Days from the civil date and back (day 0 = 1970-01-01).
+  long z = DiasDesde1970(lFecha) + nDias + 719468;
   const long era = (z >= 0 ? z : z - 146096) / 146097;
   const long doe = z - era * 146097;
   const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;

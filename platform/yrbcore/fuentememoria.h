@@ -61,6 +61,8 @@ public:
 
   // The date (YYYYMMDD) a number of calendar days after another (Gregorian calendar).
   static long SumarDias(long lFecha, int nDias);
+  // The days from 1970-01-01 to a date (YYYYMMDD), negative before it.
+  static long DiasDesde1970(long lFecha);
 
   int GetTotalDatos(int nLinea) override;
   // The count of a price series is the number of its bars: nothing to declare.
