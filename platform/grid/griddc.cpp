@@ -15,6 +15,8 @@ CPoint ClientOffsetIn(CWnd* target, CWnd* host) {
   return p;
 }
 
+bool Shown(const CWnd* w) { return w && w->GetSafeHwnd() && (w->GetStyle() & WS_VISIBLE) != 0; }
+
 WindowDrawDC::WindowDrawDC(CWnd* target, CWnd* host, const DcCallback& callback) {
   if (!target || !target->GetSafeHwnd()) return;
   if (callback.Active() && host && host->GetSafeHwnd()) {

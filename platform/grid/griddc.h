@@ -55,4 +55,7 @@ private:
 // The offset of `target`'s client area inside `host`'s client area.
 CPoint ClientOffsetIn(CWnd* target, CWnd* host);
 
+// The window exists and is shown by its own style (its parents may still be hidden).
+bool Shown(const CWnd* w);
+
 }  // namespace orv::grid

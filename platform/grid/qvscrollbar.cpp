@@ -176,7 +176,7 @@ void CQV_ScrollBar::OnPaint() {
 }
 
 void CQV_ScrollBar::Repintar() {
-  if (!GetSafeHwnd() || !IsWindowVisible()) return;
+  if (!orv::grid::Shown(this)) return;
   static const orv::grid::DcCallback none;
   orv::grid::WindowDrawDC dc(this, m_host, m_callback ? *m_callback : none);
   if (dc.Get()) Draw(dc.Get());
@@ -232,11 +232,8 @@ void CQV_ScrollBar::OnLButtonUp(UINT, CPoint) {
   const Part was = m_pressed;
   m_pressed = Part::None;
   if (GetCapture() == this) ReleaseCapture();
-  if (was == Part::Thumb && m_tracking) {
-    const int pos = m_trackPos;
-    m_tracking = FALSE;
-    Notify(SB_THUMBPOSITION, pos);
-  }
+  // The parent reads the final position with GetTrackPos while the drag still counts.
+  if (was == Part::Thumb && m_tracking) Notify(SB_THUMBPOSITION, m_trackPos);
   m_tracking = FALSE;
   if (was != Part::None) Notify(SB_ENDSCROLL, m_pos);
   Repintar();

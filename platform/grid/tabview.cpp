@@ -157,8 +157,8 @@ void COXTabViewContainer::ShowActive() {
     const bool active = static_cast<int>(i) == m_active;
     if (active) {
       w->MoveWindow(&m_rectPages, FALSE);
-      if (!w->IsWindowVisible()) w->ShowWindow(SW_SHOW);
-    } else if (w->IsWindowVisible()) {
+      if (!orv::grid::Shown(w)) w->ShowWindow(SW_SHOW);
+    } else if (orv::grid::Shown(w)) {
       w->ShowWindow(SW_HIDE);
     }
   }
@@ -235,7 +235,7 @@ void COXTabViewContainer::RecalcLayout() {
     m_rectSplitter = CRect(m_rectTabArea.right, y, m_rectTabArea.right + kSplitterWidth, client.bottom);
     const CRect h(m_rectSplitter.right, y, client.right, client.bottom);
     m_hScroll->MoveWindow(&h, FALSE);
-    if (!m_hScroll->IsWindowVisible()) m_hScroll->ShowWindow(SW_SHOWNA);
+    if (!orv::grid::Shown(m_hScroll.get())) m_hScroll->ShowWindow(SW_SHOWNA);
   } else {
     m_rectTabArea = CRect(start, y, client.right, client.bottom);
     m_rectSplitter = CRect(0, 0, 0, 0);
@@ -244,7 +244,7 @@ void COXTabViewContainer::RecalcLayout() {
   if (m_showV) {
     const CRect v(m_rectPages.right, 0, client.right, y);
     m_vScroll->MoveWindow(&v, FALSE);
-    if (!m_vScroll->IsWindowVisible()) m_vScroll->ShowWindow(SW_SHOWNA);
+    if (!orv::grid::Shown(m_vScroll.get())) m_vScroll->ShowWindow(SW_SHOWNA);
   } else {
     m_vScroll->ShowWindow(SW_HIDE);
   }
@@ -313,12 +313,12 @@ int COXTabViewContainer::HitTest(CPoint point) const {
   if (m_rectScrollRight.PtInRect(point)) return HT_SCROLLRIGHT;
   if (m_rectSplitter.PtInRect(point)) return HT_SPLITTER;
   CRect bar;
-  if (m_hScroll->GetSafeHwnd() && m_hScroll->IsWindowVisible()) {
+  if (orv::grid::Shown(m_hScroll.get())) {
     m_hScroll->GetWindowRect(&bar);
     ScreenToClient(&bar);
     if (bar.PtInRect(point)) return HT_HSCROLL;
   }
-  if (m_vScroll->GetSafeHwnd() && m_vScroll->IsWindowVisible()) {
+  if (orv::grid::Shown(m_vScroll.get())) {
     m_vScroll->GetWindowRect(&bar);
     ScreenToClient(&bar);
     if (bar.PtInRect(point)) return HT_VSCROLL;

@@ -40,6 +40,10 @@ void FillTriangle(CDC* dc, const POINT (&pts)[3], COLORREF colour) {
 // ---------------------------------------------------------------------------------------------
 // Helpers and the normal type
 
+CUGCellType::~CUGCellType() {
+  if (m_ctrl && m_ID >= UG_FIRST_USER_CELLTYPE) m_ctrl->RemoveCellType(m_ID);
+}
+
 void CUGCellType::DrawBackground(CDC* dc, const RECT& rect, COLORREF colour) { dc->FillSolidRect(&rect, colour); }
 
 void CUGCellType::DrawCellText(CDC* dc, const RECT& rect, const char* text, short align, COLORREF colour) {

@@ -25,7 +25,10 @@ class CUGCellType : public CObject {
   DECLARE_DYNAMIC(CUGCellType)
 public:
   CUGCellType() = default;
-  ~CUGCellType() override = default;
+  // A registered type leaves its grid, whose cells of this type then draw as normal text.
+  ~CUGCellType() override;
+  CUGCellType(const CUGCellType&) = delete;
+  CUGCellType& operator=(const CUGCellType&) = delete;
 
   // The number the grid gave the type (-1 before AddCellType).
   int GetID() const { return m_ID; }

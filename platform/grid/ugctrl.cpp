@@ -54,6 +54,9 @@ CUGCtrl::CUGCtrl()
 
 CUGCtrl::~CUGCtrl() {
   DestroyWindow();
+  for (CUGCellType* t : m_cellTypes) {
+    if (t) t->Attach(nullptr, -1);
+  }
   if (m_editCtrl && m_editCtrl->GetEditOwner() == this) m_editCtrl->SetEditOwner(nullptr);
   m_ownEdit->SetEditOwner(nullptr);
 }
@@ -454,8 +457,11 @@ int CUGCtrl::AddCellType(CUGCellType* type) {
 }
 
 int CUGCtrl::RemoveCellType(int id) {
-  if (id < UG_FIRST_USER_CELLTYPE || id >= static_cast<int>(m_cellTypes.size()) || !m_cellTypes[id]) return UG_ERROR;
-  m_cellTypes[static_cast<std::size_t>(id)] = nullptr;
+  if (id < UG_FIRST_USER_CELLTYPE || id >= static_cast<int>(m_cellTypes.size())) return UG_ERROR;
+  CUGCellType*& slot = m_cellTypes[static_cast<std::size_t>(id)];
+  if (!slot) return UG_ERROR;
+  slot->Attach(nullptr, -1);
+  slot = nullptr;
   return UG_SUCCESS;
 }
 

@@ -200,7 +200,7 @@ void CUGSection::OnPaint() {
 void CUGCtrl::RedrawSection(int section) {
   if (!m_updateEnabled) return;
   CUGSection* w = SectionWindow(section);
-  if (!w || !w->GetSafeHwnd() || !w->IsWindowVisible()) return;
+  if (!orv::grid::Shown(w)) return;
   orv::grid::WindowDrawDC dc(w, GetParent(), m_dcCallback);
   DrawSection(dc.Get(), section);
 }
@@ -208,7 +208,7 @@ void CUGCtrl::RedrawSection(int section) {
 void CUGCtrl::RedrawCellNow(int col, long row) {
   const int section = row < 0 ? (col < 0 ? UG_CORNERBUTTON : UG_TOPHEADING) : (col < 0 ? UG_SIDEHEADING : UG_GRID);
   CUGSection* w = SectionWindow(section);
-  if (!w || !w->GetSafeHwnd() || !w->IsWindowVisible()) return;
+  if (!orv::grid::Shown(w)) return;
   RECT r;
   if (GetCellRect(col, row, &r) != UG_SUCCESS) return;
   CRect area;
@@ -250,7 +250,7 @@ int CUGCtrl::RedrawRow(long row) {
   RECT r;
   if (GetCellRect(-1, row, &r) != UG_SUCCESS) return UG_SUCCESS;
   RedrawCellNow(-1, row);
-  if (m_CUGGrid && m_CUGGrid->IsWindowVisible()) {
+  if (orv::grid::Shown(m_CUGGrid)) {
     CRect area;
     m_CUGGrid->GetClientRect(&area);
     const CRect band(0, r.top, area.right, r.bottom);
@@ -312,7 +312,7 @@ void CUGCtrl::Pintar(CDC* pDC) {
     pDC->FrameRect(&frame, &black);
   }
   auto drawAt = [&](CWnd* w, auto&& draw) {
-    if (!w || !w->GetSafeHwnd() || !w->IsWindowVisible()) return;
+    if (!orv::grid::Shown(w)) return;
     const CPoint at = orv::grid::ClientOffsetIn(w, host);
     CRect client;
     w->GetClientRect(&client);

@@ -17,7 +17,7 @@ void Place(CWnd* w, const CRect& r) {
   w->GetWindowRect(&now);
   if (CWnd* parent = w->GetParent()) parent->ScreenToClient(&now);
   if (now != r) w->MoveWindow(&r, FALSE);
-  if (show != (w->IsWindowVisible() != FALSE)) w->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
+  if (show != orv::grid::Shown(w)) w->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
 }
 
 }  // namespace

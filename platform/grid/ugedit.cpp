@@ -222,7 +222,7 @@ void CUGEditBase::OnKeyDown(UINT nChar, UINT, UINT) {
 
 void CUGEditBase::OnKillFocus(CWnd* pNewWnd) {
   CWnd::OnKillFocus(pNewWnd);
-  if (IsWindowVisible()) EndEdit(FALSE, 0);
+  if (orv::grid::Shown(this)) EndEdit(FALSE, 0);
 }
 
 void CUGEditBase::OnLButtonDown(UINT, CPoint point) {
@@ -304,7 +304,7 @@ void CUGEditBase::OnPaint() {
 }
 
 void CUGEditBase::Repintar() {
-  if (!GetSafeHwnd() || !IsWindowVisible()) return;
+  if (!orv::grid::Shown(this)) return;
   orv::grid::WindowDrawDC dc(this, m_host, m_callback);
   if (dc.Get()) Draw(dc.Get());
 }

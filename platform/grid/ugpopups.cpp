@@ -155,7 +155,7 @@ void CUGHint::Show(const CString& text, CPoint at) {
 }
 
 void CUGHint::Hide() {
-  if (GetSafeHwnd() && IsWindowVisible()) ShowWindow(SW_HIDE);
+  if (orv::grid::Shown(this)) ShowWindow(SW_HIDE);
 }
 
 void CUGHint::OnPaint() {
