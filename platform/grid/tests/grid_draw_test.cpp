@@ -118,6 +118,20 @@ TEST_F(GridDraw, SelectionHighlightRowAndFocus) {
   EXPECT_EQ(Cell(150, 6 * kRowHeight + 8), kSelection);
 }
 
+// A grid that draws no focus rectangle (as the quote table while its switch is off).
+class NoFocusGrid : public DrawGrid {
+public:
+  int calls = 0;
+  void OnDrawFocusRect(CDC*, RECT*) override { ++calls; }
+};
+
+TEST_F(GridDraw, TheFocusRectangleIsTheProgramsToDraw) {
+  NoFocusGrid g;
+  ASSERT_TRUE(g.CreateGrid(WS_VISIBLE, CRect(0, 0, 300, 200), &host, 9));
+  EXPECT_GT(g.calls, 0);
+  EXPECT_EQ(g.m_CUGGrid->GetSurface()->Pixel(0, 8), RGB(255, 255, 255));
+}
+
 TEST_F(GridDraw, HeadingsAndTheSortArrow) {
   const orv::Surface* top = grid.m_CUGTopHdg->GetSurface();
   EXPECT_EQ(top->Pixel(30, 10), RGB(212, 208, 200));

@@ -135,7 +135,7 @@ public:
     return !hint.IsEmpty();
   }
 
-private:
+protected:
   template <class... A>
   void Add(const char* name, A... args) {
     std::ostringstream s;
@@ -490,6 +490,65 @@ TEST_F(GridEvents, DraggingAHeadingBorderSizesTheColumn) {
   Mouse(grid.m_CUGTopHdg, WM_MOUSEMOVE, 150, 40, MK_LBUTTON);
   Mouse(grid.m_CUGTopHdg, WM_LBUTTONUP, 150, 40);
   EXPECT_EQ(grid.GetTH_Height(), 20);
+}
+
+// A grid whose headings the user may size.
+class SizableGrid : public LogGrid {
+public:
+  int OnCanSizeTopHdg() override { return TRUE; }
+  int OnCanSizeSideHdg() override { return TRUE; }
+  void OnTopHdgSized(int* height) override { Add("TopHdgSized", *height); }
+  void OnSideHdgSized(int* width) override {
+    Add("SideHdgSized", *width);
+    *width = 50;  // the program has the last word
+  }
+};
+
+TEST_F(GridEvents, HeadingsSizeByMouseWhenTheProgramAllows) {
+  SizableGrid g;
+  ASSERT_TRUE(g.CreateGrid(WS_VISIBLE, CRect(0, 0, 300, 200), &host, 5));
+  g.Clear();
+  Mouse(g.m_CUGTopHdg, WM_LBUTTONDOWN, 150, 19, MK_LBUTTON);
+  Mouse(g.m_CUGTopHdg, WM_MOUSEMOVE, 150, 31, MK_LBUTTON);
+  Mouse(g.m_CUGTopHdg, WM_LBUTTONUP, 150, 31);
+  EXPECT_EQ(g.GetTH_Height(), 32);
+  Mouse(g.m_CUGSideHdg, WM_LBUTTONDOWN, 29, 50, MK_LBUTTON);
+  Mouse(g.m_CUGSideHdg, WM_MOUSEMOVE, 39, 50, MK_LBUTTON);
+  Mouse(g.m_CUGSideHdg, WM_LBUTTONUP, 39, 50);
+  EXPECT_EQ(g.Joined(), "TopHdgSized 32; SideHdgSized 40");
+  EXPECT_EQ(g.GetSH_Width(), 50);
+  CRect r;
+  g.m_CUGGrid->GetWindowRect(&r);
+  g.ScreenToClient(&r);
+  EXPECT_EQ(r.TopLeft(), CPoint(50, 32));
+}
+
+TEST_F(GridEvents, LockedColumnsStayWhileTheOthersScroll) {
+  grid.SetNumberCols(12);
+  grid.LockColumns(1);
+  ASSERT_TRUE(grid.m_CUGHScroll->IsWindowVisible());
+  grid.SetLeftCol(3);
+  EXPECT_EQ(grid.GetLeftCol(), 3);
+  RECT r;
+  ASSERT_EQ(grid.GetCellRect(0, 0, &r), UG_SUCCESS);
+  EXPECT_EQ(r.left, 0);
+  ASSERT_EQ(grid.GetCellRect(3, 0, &r), UG_SUCCESS);
+  EXPECT_EQ(r.left, kColWidth);
+  EXPECT_EQ(grid.GetCellRect(2, 0, &r), UG_ERROR);  // scrolled out
+  int col = -1;
+  long row = -1;
+  grid.GetCellFromPoint(kColWidth + 5, 5, &col, &row);
+  EXPECT_EQ(col, 3);
+  grid.GetCellFromPoint(5, 5, &col, &row);
+  EXPECT_EQ(col, 0);
+  // Moving to a column left of the scrolled ones brings it back; a locked one scrolls nothing.
+  grid.GotoCol(1);
+  EXPECT_EQ(grid.GetLeftCol(), 1);
+  grid.SetLeftCol(5);
+  grid.GotoCol(0);
+  EXPECT_EQ(grid.GetLeftCol(), 5);
+  grid.SetLeftCol(0);  // locked columns never scroll away
+  EXPECT_EQ(grid.GetLeftCol(), 1);
 }
 
 TEST_F(GridEvents, MultiSelectionWithShiftControlAndDrag) {

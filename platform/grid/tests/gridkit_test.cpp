@@ -240,6 +240,34 @@ TEST(GridKit, EmptyingSelectedRowsAndRowsWithoutRedraw) {
   EXPECT_EQ(g.GetNumberCols(), 4);
 }
 
+TEST(GridKit, HeadingAndCornerFontsGoToTheirCells) {
+  CGridTabla g;
+  g.SetNumberCols(2, FALSE);
+  g.SetNumberRows(2, FALSE);
+  LOGFONT defecto = CQV_Grid::GetLogFontDefectoCabecera();
+  EXPECT_EQ(defecto.lfWeight, FW_BOLD);
+  LOGFONT lf = defecto;
+  lf.lfHeight = -16;
+  g.SetLogFontCabecera(lf);
+  LOGFONT got{};
+  CUGCell cell;
+  g.GetCell(1, -1, &cell);
+  ASSERT_TRUE(cell.GetLogFont(&got));
+  EXPECT_EQ(got.lfHeight, -16);
+  g.GetCell(-1, 1, &cell);
+  ASSERT_TRUE(cell.GetLogFont(&got));
+  EXPECT_EQ(got.lfHeight, -16);
+  g.GetCell(1, 1, &cell);
+  EXPECT_FALSE(cell.IsPropertySet(CUGCell::PropFont));
+  lf.lfHeight = -9;
+  g.SetLogFontEsquina(lf);
+  g.GetCell(-1, -1, &cell);
+  ASSERT_TRUE(cell.GetLogFont(&got));
+  EXPECT_EQ(got.lfHeight, -9);
+  EXPECT_EQ(g.GetLogFontEsquina().lfHeight, -9);
+  EXPECT_EQ(g.GetLogFontCabecera().lfHeight, -16);
+}
+
 TEST(GridKit, ColourChoicesApplyOnlyWhenTheUserConfirms) {
   ScriptedPrompts prompts;
   CGridTabla g;
