@@ -1,6 +1,7 @@
 // The grid's scroll bars.
 #include "grid/qvscrollbar.h"
 
+#include "grid/gridpaint.h"
 #include "ui/dc.h"
 #include "ui/gdi.h"
 #include "ui/wnddc.h"
@@ -17,46 +18,8 @@ constexpr UINT kRepeatMs = 50;
 constexpr int kMinThumb = 8;
 
 const COLORREF kTrack = RGB(232, 232, 232);
-const COLORREF kFace = RGB(212, 208, 200);
-const COLORREF kLight = RGB(255, 255, 255);
-const COLORREF kShadow = RGB(128, 128, 128);
 const COLORREF kArrow = RGB(0, 0, 0);
 const COLORREF kArrowDisabled = RGB(160, 160, 160);
-
-void DrawFace(CDC* dc, const CRect& r, bool pressed) {
-  dc->FillSolidRect(&r, kFace);
-  if (pressed)
-    dc->Draw3dRect(&r, kShadow, kShadow);
-  else
-    dc->Draw3dRect(&r, kLight, kShadow);
-}
-
-// A small filled triangle pointing up, down, left or right, centred in r.
-void DrawArrow(CDC* dc, const CRect& r, bool vertical, bool first, COLORREF colour) {
-  const CPoint c = r.CenterPoint();
-  const int s = std::max(2, std::min(r.Width(), r.Height()) / 4);
-  POINT pts[3];
-  if (vertical) {
-    if (first) {
-      pts[0] = {c.x - s, c.y + s / 2}; pts[1] = {c.x + s, c.y + s / 2}; pts[2] = {c.x, c.y - s / 2 - 1};
-    } else {
-      pts[0] = {c.x - s, c.y - s / 2}; pts[1] = {c.x + s, c.y - s / 2}; pts[2] = {c.x, c.y + s / 2 + 1};
-    }
-  } else {
-    if (first) {
-      pts[0] = {c.x + s / 2, c.y - s}; pts[1] = {c.x + s / 2, c.y + s}; pts[2] = {c.x - s / 2 - 1, c.y};
-    } else {
-      pts[0] = {c.x - s / 2, c.y - s}; pts[1] = {c.x - s / 2, c.y + s}; pts[2] = {c.x + s / 2 + 1, c.y};
-    }
-  }
-  CPen pen(PS_SOLID, 1, colour);
-  CBrush brush(colour);
-  CPen* oldPen = dc->SelectObject(&pen);
-  CBrush* oldBrush = dc->SelectObject(&brush);
-  dc->Polygon(pts, 3);
-  dc->SelectObject(oldBrush);
-  dc->SelectObject(oldPen);
-}
 
 }  // namespace
 
@@ -163,11 +126,13 @@ void CQV_ScrollBar::Draw(CDC* dc) const {
   for (bool first : {true, false}) {
     const CRect a = GetArrowRect(first);
     const bool pressed = m_pressed == (first ? Part::FirstArrow : Part::LastArrow);
-    DrawFace(dc, a, pressed);
-    DrawArrow(dc, a, m_vertical != FALSE, first, enabled ? kArrow : kArrowDisabled);
+    orv::grid::DrawButtonFace(dc, a, pressed);
+    using orv::grid::Arrow;
+    const Arrow arrow = m_vertical ? (first ? Arrow::Up : Arrow::Down) : (first ? Arrow::Left : Arrow::Right);
+    orv::grid::DrawArrow(dc, a, arrow, std::max(2, std::min(a.Width(), a.Height()) / 4), enabled ? kArrow : kArrowDisabled);
   }
   const CRect thumb = GetThumbRect();
-  if (!thumb.IsRectEmpty()) DrawFace(dc, thumb, false);
+  if (!thumb.IsRectEmpty()) orv::grid::DrawButtonFace(dc, thumb, false);
 }
 
 void CQV_ScrollBar::OnPaint() {

@@ -2,6 +2,7 @@
 #include "grid/tabview.h"
 
 #include "base/object.h"
+#include "grid/gridpaint.h"
 #include "grid/qvscrollbar.h"
 #include "ui/dc.h"
 #include "ui/wnddc.h"
@@ -22,23 +23,12 @@ constexpr UINT kIdVScroll = 2;
 constexpr UINT kIdEditor = 3;
 constexpr UINT kFirstPageId = 0xE900;
 
-const COLORREF kFace = RGB(212, 208, 200);
-const COLORREF kLight = RGB(255, 255, 255);
-const COLORREF kShadow = RGB(128, 128, 128);
+const COLORREF kFace = orv::grid::kButtonFace;
+const COLORREF kShadow = orv::grid::kButtonShadow;
 
 void DrawScrollButton(CDC& dc, const CRect& r, bool left) {
-  dc.FillSolidRect(&r, kFace);
-  dc.Draw3dRect(&r, kLight, kShadow);
-  const CPoint c = r.CenterPoint();
-  const int d = left ? -1 : 1;  // the way the arrow points
-  const POINT pts[3] = {{c.x - 2 * d, c.y - 4}, {c.x - 2 * d, c.y + 4}, {c.x + 2 * d, c.y}};
-  CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
-  CBrush brush(RGB(0, 0, 0));
-  CPen* oldPen = dc.SelectObject(&pen);
-  CBrush* oldBrush = dc.SelectObject(&brush);
-  dc.Polygon(pts, 3);
-  dc.SelectObject(oldBrush);
-  dc.SelectObject(oldPen);
+  orv::grid::DrawButtonFace(&dc, r, false);
+  orv::grid::DrawArrow(&dc, r, left ? orv::grid::Arrow::Left : orv::grid::Arrow::Right, 4, RGB(0, 0, 0));
 }
 
 }  // namespace
@@ -495,8 +485,7 @@ void COXTabViewContainer::OnPaint() {
   DrawScrollButton(dc, m_rectScrollLeft, true);
   DrawScrollButton(dc, m_rectScrollRight, false);
   if (!m_rectSplitter.IsRectEmpty()) {
-    dc.FillSolidRect(&m_rectSplitter, kFace);
-    dc.Draw3dRect(&m_rectSplitter, kLight, kShadow);
+    orv::grid::DrawButtonFace(&dc, m_rectSplitter, false);
   }
   dc.FillSolidRect(m_rectTabArea.left, m_rectTabArea.top, m_rectTabArea.Width(), 1, kShadow);
 

@@ -1,6 +1,7 @@
 // The built-in cell types and the sort-arrow and ellipsis types.
 #include "grid/ugcelltype.h"
 
+#include "grid/gridpaint.h"
 #include "grid/ugctrl.h"
 #include "grid/ugpopups.h"
 #include "ui/dc.h"
@@ -21,19 +22,8 @@ constexpr int kTextMargin = 2;
 constexpr int kCheckSize = 13;
 constexpr int kArrowRoom = 12;
 constexpr UINT kKeyF4 = 0x73;  // opens a drop-down list, as Space does
-const COLORREF kFace = RGB(212, 208, 200);
-const COLORREF kLight = RGB(255, 255, 255);
-const COLORREF kShadow = RGB(128, 128, 128);
-
-void FillTriangle(CDC* dc, const POINT (&pts)[3], COLORREF colour) {
-  CPen pen(PS_SOLID, 1, colour);
-  CBrush brush(colour);
-  CPen* oldPen = dc->SelectObject(&pen);
-  CBrush* oldBrush = dc->SelectObject(&brush);
-  dc->Polygon(pts, 3);
-  dc->SelectObject(oldBrush);
-  dc->SelectObject(oldPen);
-}
+const COLORREF kLight = orv::grid::kButtonLight;
+const COLORREF kShadow = orv::grid::kButtonShadow;
 
 }  // namespace
 
@@ -72,12 +62,15 @@ CRect CUGCellType::ButtonRect(const RECT& cellRect) {
   return CRect(c.right - 1 - w, c.top, c.right - 1, c.bottom - 1);
 }
 
-void CUGCellType::DrawButtonFace(CDC* dc, const RECT& rect, bool pressed) {
-  dc->FillSolidRect(&rect, kFace);
-  if (pressed)
-    dc->Draw3dRect(&rect, kShadow, kShadow);
-  else
-    dc->Draw3dRect(&rect, kLight, kShadow);
+CRect CUGCellType::DrawTextAndButton(CDC* dc, const RECT& rect, const CUGCell& cell) {
+  DrawBackground(dc, rect, cell.GetBackColor());
+  const CRect button = ButtonRect(rect);
+  CRect text(rect);
+  text.right = button.left;
+  DrawCellText(dc, text, cell.GetText(), cell.GetAlignment(), cell.GetTextColor());
+  if (button.Width() <= 2) return CRect(0, 0, 0, 0);
+  orv::grid::DrawButtonFace(dc, button, false);
+  return button;
 }
 
 void CUGCellType::OnDraw(CDC* dc, RECT* rect, int, long, CUGCell* cell, int, int) {
@@ -111,16 +104,8 @@ std::vector<CString> CUGDropListType::Items(const char* label) {
 }
 
 void CUGDropListType::OnDraw(CDC* dc, RECT* rect, int, long, CUGCell* cell, int, int) {
-  DrawBackground(dc, *rect, cell->GetBackColor());
-  const CRect button = ButtonRect(*rect);
-  CRect text(*rect);
-  text.right = button.left;
-  DrawCellText(dc, text, cell->GetText(), cell->GetAlignment(), cell->GetTextColor());
-  if (button.Width() <= 2) return;
-  DrawButtonFace(dc, button, false);
-  const CPoint c = button.CenterPoint();
-  const POINT down[3] = {{c.x - 3, c.y - 1}, {c.x + 4, c.y - 1}, {c.x, c.y + 3}};
-  FillTriangle(dc, down, RGB(0, 0, 0));
+  const CRect button = DrawTextAndButton(dc, *rect, *cell);
+  if (!button.IsRectEmpty()) orv::grid::DrawArrow(dc, button, orv::grid::Arrow::Down, 3, RGB(0, 0, 0));
 }
 
 BOOL CUGDropListType::OnLClicked(int col, long row, int updn, RECT* rect, POINT* point) {
@@ -167,7 +152,7 @@ void CUGCheckBoxType::OnDraw(CDC* dc, RECT* rect, int, long, CUGCell* cell, int,
     dc->Draw3dRect(&box, kShadow, kLight);
     CRect inner(box);
     inner.DeflateRect(1, 1);
-    dc->Draw3dRect(&inner, RGB(64, 64, 64), kFace);
+    dc->Draw3dRect(&inner, RGB(64, 64, 64), orv::grid::kButtonFace);
   }
   if (IsChecked(*cell) && size >= 7) {
     CPen pen(PS_SOLID, 2, RGB(0, 0, 0));
@@ -223,30 +208,16 @@ void CUGSortArrowType::OnDraw(CDC* dc, RECT* rect, int, long, CUGCell* cell, int
   DrawCellText(dc, text, cell->GetText(), cell->GetAlignment(), cell->GetTextColor());
   const long style = cell->GetCellTypeEx();
   if (!(style & (UGCT_SORTARROWUP | UGCT_SORTARROWDOWN))) return;
-  const CRect r(*rect);
-  const int cx = r.right - kArrowRoom / 2 - 1;
-  const int cy = r.top + r.Height() / 2;
-  if (style & UGCT_SORTARROWUP) {
-    const POINT up[3] = {{cx - 4, cy + 2}, {cx + 4, cy + 2}, {cx, cy - 3}};
-    FillTriangle(dc, up, kShadow);
-  } else {
-    const POINT down[3] = {{cx - 4, cy - 2}, {cx + 4, cy - 2}, {cx, cy + 3}};
-    FillTriangle(dc, down, kShadow);
-  }
+  const CRect area(rect->right - kArrowRoom - 1, rect->top, rect->right - 1, rect->bottom);
+  orv::grid::DrawArrow(dc, area, (style & UGCT_SORTARROWUP) ? orv::grid::Arrow::Up : orv::grid::Arrow::Down, 4, kShadow);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Ellipsis button
 
 void CUGEllipsisType::OnDraw(CDC* dc, RECT* rect, int, long, CUGCell* cell, int, int) {
-  DrawBackground(dc, *rect, cell->GetBackColor());
-  const CRect button = ButtonRect(*rect);
-  CRect text(*rect);
-  text.right = button.left;
-  DrawCellText(dc, text, cell->GetText(), cell->GetAlignment(), cell->GetTextColor());
-  if (button.Width() <= 2) return;
-  DrawButtonFace(dc, button, false);
-  DrawCellText(dc, button, "...", UG_ALIGNCENTER | UG_ALIGNVCENTER, RGB(0, 0, 0));
+  const CRect button = DrawTextAndButton(dc, *rect, *cell);
+  if (!button.IsRectEmpty()) DrawCellText(dc, button, "...", UG_ALIGNCENTER | UG_ALIGNVCENTER, RGB(0, 0, 0));
 }
 
 BOOL CUGEllipsisType::OnLClicked(int col, long row, int updn, RECT* rect, POINT* point) {

@@ -55,7 +55,9 @@ public:
   static void DrawCellText(CDC* dc, const RECT& rect, const char* text, short align, COLORREF colour);
   // The square button at the right end of a cell (drop-down list, ellipsis).
   static CRect ButtonRect(const RECT& cellRect);
-  static void DrawButtonFace(CDC* dc, const RECT& rect, bool pressed);
+  // The background, the text left of the button and the button's face; returns the button's
+  // rectangle (empty when the cell is too small for one).
+  static CRect DrawTextAndButton(CDC* dc, const RECT& rect, const CUGCell& cell);
 
 protected:
   CUGCtrl* m_ctrl = nullptr;

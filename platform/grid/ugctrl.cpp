@@ -26,7 +26,6 @@ constexpr UINT kIdSideHdg = 3;
 constexpr UINT kIdCorner = 4;
 constexpr UINT kIdVScroll = 5;
 constexpr UINT kIdHScroll = 6;
-constexpr UINT kIdEdit = 7;
 
 LOGFONT DefaultLogFont(LONG weight) {
   LOGFONT lf{};

@@ -1,6 +1,7 @@
 // Drawing the grid: cells, headings, lines, focus, redraws and Pintar.
 #include "grid/ugctrl.h"
 
+#include "grid/gridpaint.h"
 #include "grid/qvscrollbar.h"
 #include "ui/dc.h"
 #include "ui/gdi.h"
@@ -10,8 +11,8 @@
 
 namespace {
 
-const COLORREF kHeadingLight = RGB(255, 255, 255);
-const COLORREF kHeadingShadow = RGB(128, 128, 128);
+const COLORREF kHeadingLight = orv::grid::kButtonLight;
+const COLORREF kHeadingShadow = orv::grid::kButtonShadow;
 
 }  // namespace
 

@@ -208,32 +208,28 @@ void CUGCtrl::EnsureVisible(int col, long row) {
   if (!GetSafeHwnd()) return;
   long top = m_topRow;
   int left = m_leftCol;
-  if (row >= 0) {
+  if (row >= 0 && row < GetNumberRows()) {
     if (row < top) {
       top = row;
     } else {
-      // Scroll down until the row's bottom fits (or the row is at the top).
+      // The highest top row that still shows the whole row (or puts it at the top).
       const int height = CellAreaRect().Height();
-      while (top < row) {
-        long y = 0;
-        for (long r = top; r <= row; ++r) y += m_model.RowHeight(r);
-        if (y <= height) break;
-        ++top;
-      }
+      long first = row;
+      long used = m_model.RowHeight(row);
+      while (first > 0 && used + m_model.RowHeight(first - 1) <= height) used += m_model.RowHeight(--first);
+      top = std::max(top, first);
     }
   }
-  if (col >= m_lockedCols) {
+  if (col >= m_lockedCols && col < GetNumberCols()) {
     if (col < left) {
       left = col;
     } else {
       int room = CellAreaRect().Width();
       for (int c = 0; c < m_lockedCols; ++c) room -= m_model.ColWidth(c);
-      while (left < col) {
-        int x = 0;
-        for (int c = left; c <= col; ++c) x += m_model.ColWidth(c);
-        if (x <= room) break;
-        ++left;
-      }
+      int first = col;
+      int used = m_model.ColWidth(col);
+      while (first > m_lockedCols && used + m_model.ColWidth(first - 1) <= room) used += m_model.ColWidth(--first);
+      left = std::max(left, first);
     }
   }
   ScrollTo(top, left);

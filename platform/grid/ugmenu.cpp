@@ -1,15 +1,24 @@
 // The grid's pop-up menu model.
 #include "grid/ugmenu.h"
 
-BOOL CUGMenu::AppendMenu(UINT flags, UINT_PTR id, const char* text) {
-  if (flags & MF_POPUP) return FALSE;
+namespace {
+
+// A command or a separator.
+CUGMenuItem MakeItem(UINT flags, UINT_PTR id, const char* text) {
   CUGMenuItem item;
   item.flags = flags & ~MF_BYPOSITION;
   if (!(flags & MF_SEPARATOR)) {
     item.id = static_cast<UINT>(id);
     item.text = text ? text : "";
   }
-  m_items.push_back(std::move(item));
+  return item;
+}
+
+}  // namespace
+
+BOOL CUGMenu::AppendMenu(UINT flags, UINT_PTR id, const char* text) {
+  if (flags & MF_POPUP) return FALSE;
+  m_items.push_back(MakeItem(flags, id, text));
   return TRUE;
 }
 
@@ -38,12 +47,7 @@ bool CUGMenu::Locate(UINT id, CUGMenu** owner, std::size_t* index) {
 
 BOOL CUGMenu::InsertMenu(UINT position, UINT flags, UINT_PTR id, const char* text) {
   if (flags & MF_POPUP) return FALSE;
-  CUGMenuItem item;
-  item.flags = flags & ~MF_BYPOSITION;
-  if (!(flags & MF_SEPARATOR)) {
-    item.id = static_cast<UINT>(id);
-    item.text = text ? text : "";
-  }
+  CUGMenuItem item = MakeItem(flags, id, text);
   if (flags & MF_BYPOSITION) {
     const std::size_t at = std::min<std::size_t>(position, m_items.size());
     m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));

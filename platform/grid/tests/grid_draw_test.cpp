@@ -10,21 +10,14 @@ using gridtest::GridTest;
 
 namespace {
 
-constexpr int kColWidth = 60;
-constexpr int kRowHeight = 16;
+using gridtest::kColWidth;
+using gridtest::kRowHeight;
 const COLORREF kLine = RGB(192, 192, 192);
 const COLORREF kSelection = RGB(49, 106, 197);
 
 class DrawGrid : public CUGCtrl {
 public:
-  void OnSetup() override {
-    SetDefRowHeight(kRowHeight);
-    SetDefColWidth(kColWidth);
-    SetNumberCols(4);
-    SetNumberRows(8);
-    SetTH_Height(20);
-    SetSH_Width(30);
-  }
+  void OnSetup() override { gridtest::LayOut(*this, 4, 8); }
 };
 
 class GridDraw : public GridTest {
@@ -170,32 +163,22 @@ TEST_F(GridDraw, HeadingsAndTheSortArrow) {
 TEST_F(GridDraw, PintarDrawsTheWholeGridWhereItLiesInItsParent) {
   CQV_Grid kit;
   ASSERT_TRUE(kit.CreateGrid(WS_VISIBLE | WS_BORDER, CRect(10, 10, 310, 210), &host, 2));
-  kit.SetNumberCols(3);
-  kit.SetNumberRows(5);
-  kit.SetDefRowHeight(kRowHeight);
-  for (int c = 0; c < 3; ++c) kit.SetColWidth(c, kColWidth);
-  kit.SetTH_Height(20);
-  kit.SetSH_Width(30);
+  gridtest::LayOut(kit, 3, 5);
   kit.QuickSetBackColor(1, 1, RGB(255, 0, 0));
-  CDC mem;
-  ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
-  CBitmap bmp;
-  ASSERT_TRUE(bmp.CreateBitmap(400, 300, 1, 32, nullptr));
-  CBitmap* old = mem.SelectObject(&bmp);
-  mem.FillSolidRect(0, 0, 400, 300, RGB(255, 255, 255));
+  gridtest::Canvas canvas(400, 300);
+  CDC& mem = canvas.dc;
   kit.Pintar(&mem);
   // Border 1, side heading 30, column 1 from 60; top heading 20, row 1 from 16.
   EXPECT_EQ(mem.GetPixel(11 + 30 + 90, 11 + 20 + 24), RGB(255, 0, 0));
   EXPECT_EQ(mem.GetPixel(10, 100), RGB(0, 0, 0));            // the border
   EXPECT_EQ(mem.GetPixel(11 + 15, 11 + 10), RGB(212, 208, 200));  // the corner button
   EXPECT_EQ(mem.GetPixel(5, 5), RGB(255, 255, 255));         // outside the grid
-  mem.SelectObject(old);
 }
 
-// The chart's DC lent to the grid: a bitmap DC standing for the chart window's picture.
+// The chart's DC lent to the grid.
 struct Lender {
-  CDC dc;
-  CBitmap bmp;
+  gridtest::Canvas canvas{400, 300};
+  CDC& dc = canvas.dc;
   int gets = 0;
   int releases = 0;
   LPARAM h1 = 0;
@@ -213,17 +196,8 @@ void TakeBackDC(CDC*, void* param, LPARAM, LPARAM) { ++static_cast<Lender*>(para
 TEST_F(GridDraw, WithALentDCRedrawsReachTheHostsPicture) {
   CQV_Grid kit;
   ASSERT_TRUE(kit.CreateGrid(WS_VISIBLE, CRect(20, 30, 320, 230), &host, 3));
-  kit.SetNumberCols(3);
-  kit.SetNumberRows(5);
-  kit.SetDefRowHeight(kRowHeight);
-  for (int c = 0; c < 3; ++c) kit.SetColWidth(c, kColWidth);
-  kit.SetTH_Height(20);
-  kit.SetSH_Width(30);
+  gridtest::LayOut(kit, 3, 5);
   Lender lender;
-  ASSERT_TRUE(lender.dc.CreateCompatibleDC(nullptr));
-  ASSERT_TRUE(lender.bmp.CreateBitmap(400, 300, 1, 32, nullptr));
-  lender.dc.SelectObject(&lender.bmp);
-  lender.dc.FillSolidRect(0, 0, 400, 300, RGB(255, 255, 255));
   kit.SetParamCallBack(&lender, 77, 77);
   kit.SetCallBackDC(1, LendDC, TakeBackDC);
   kit.QuickSetBackColor(2, 3, RGB(0, 0, 255));

@@ -20,8 +20,8 @@ using gridtest::Type;
 
 namespace {
 
-constexpr int kColWidth = 60;
-constexpr int kRowHeight = 16;
+using gridtest::kColWidth;
+using gridtest::kRowHeight;
 
 // Records every notification as a line of text.
 class LogGrid : public CUGCtrl {
@@ -46,12 +46,7 @@ public:
 
   void OnSetup() override {
     log.push_back("Setup");
-    SetDefRowHeight(kRowHeight);
-    SetDefColWidth(kColWidth);
-    SetNumberCols(4);
-    SetNumberRows(8);
-    SetTH_Height(20);
-    SetSH_Width(30);
+    gridtest::LayOut(*this, 4, 8);
     for (int c = 0; c < 4; ++c) QuickSetText(c, -1, ("C" + std::to_string(c)).c_str());
     EnableMenu(TRUE);
   }
@@ -298,14 +293,18 @@ TEST_F(GridEvents, AFinishTheProgramRefusesKeepsTheEditorOpen) {
 }
 
 TEST_F(GridEvents, AMaskedEditorFollowsTheColumnMask) {
+  // The program makes the editor itself, hidden, as a child of its own window.
   CUGMaskedEdit masked;
+  ASSERT_TRUE(masked.Create(0, CRect(0, 0, 0, 0), &host, 125));
   grid.SetEditCtrl(&masked);
   CUGCell def;
   grid.GetColDefault(1, &def);
   def.SetMask("##:##");
   def.SetText("00:00");
   grid.SetColDefault(1, &def);
-  grid.StartEdit(1, 0, 0);
+  ASSERT_EQ(grid.StartEdit(1, 0, 0), UG_SUCCESS);
+  EXPECT_EQ(masked.GetParent(), grid.m_CUGGrid);
+  EXPECT_EQ(masked.GetDlgCtrlID(), 125);
   EXPECT_STREQ(masked.GetText(), "00:00");
   Type(&masked, "9a3");  // the letter does not fit, the colon is skipped
   Key(&masked, VK_END);

@@ -3,7 +3,10 @@
 #pragma once
 
 #include "grid/gridprompts.h"
+#include "grid/ugctrl.h"
 #include "grid/ugmenu.h"
+#include "ui/dc.h"
+#include "ui/gdi.h"
 #include "ui/msgloop.h"
 #include "ui/qtapp.h"
 #include "ui/qtwindow.h"
@@ -16,6 +19,20 @@
 #include <vector>
 
 namespace gridtest {
+
+// The layout most tests use: columns of 60 and rows of 16 pixels, a top heading of 20 and a side
+// heading of 30.
+inline constexpr int kColWidth = 60;
+inline constexpr int kRowHeight = 16;
+inline void LayOut(CUGCtrl& grid, int cols, long rows) {
+  grid.SetDefRowHeight(kRowHeight);
+  grid.SetDefColWidth(kColWidth);
+  grid.SetNumberCols(cols);
+  grid.SetNumberRows(rows);
+  for (int c = 0; c < cols; ++c) grid.SetColWidth(c, kColWidth);
+  grid.SetTH_Height(20);
+  grid.SetSH_Width(30);
+}
 
 class GridTest : public ::testing::Test {
 protected:
@@ -81,6 +98,20 @@ public:
 
 private:
   orv::grid::Prompts* m_previous;
+};
+
+// A white bitmap with a DC, standing for a printer's page or the picture of a chart window.
+struct Canvas {
+  CDC dc;
+  CBitmap bitmap;
+  CBitmap* old = nullptr;
+  Canvas(int width, int height) {
+    EXPECT_TRUE(dc.CreateCompatibleDC(nullptr));
+    EXPECT_TRUE(bitmap.CreateBitmap(width, height, 1, 32, nullptr));
+    old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, width, height, RGB(255, 255, 255));
+  }
+  ~Canvas() { dc.SelectObject(old); }
 };
 
 inline LPARAM At(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }

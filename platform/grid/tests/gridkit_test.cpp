@@ -301,12 +301,7 @@ protected:
     GridTest::SetUp();
     ASSERT_TRUE(gridtest::CreateHost(host));
     ASSERT_TRUE(grid.CreateGrid(WS_VISIBLE, CRect(0, 0, 300, 250), &host, 1));
-    grid.SetDefRowHeight(16);
-    grid.SetNumberCols(4);
-    grid.SetNumberRows(30);
-    for (int c = 0; c < 4; ++c) grid.SetColWidth(c, 60);
-    grid.SetTH_Height(20);
-    grid.SetSH_Width(30);
+    gridtest::LayOut(grid, 4, 30);
     grid.EnableMenu(TRUE);
   }
   CWnd host;
@@ -391,14 +386,10 @@ TEST_F(KitWindow, PrintingLaysPagesOutAndDrawsThem) {
   orv::SetScreenSize(CSize(400, 300));  // the page of a DC without a printer
   for (long r = 0; r < 30; ++r) grid.QuickSetText(0, r, std::to_string(r).c_str());
   grid.QuickSetBackColor(1, 12, RGB(0, 200, 0));
-  CDC dc;
-  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
-  CBitmap bmp;
-  ASSERT_TRUE(bmp.CreateBitmap(400, 300, 1, 32, nullptr));
-  CBitmap* old = dc.SelectObject(&bmp);
+  gridtest::Canvas canvas(400, 300);
+  CDC& dc = canvas.dc;
   // 300 less two 10 mm margins less the heading leaves room for 12 rows of 16.
   EXPECT_EQ(grid.PrintInit(&dc, 0, 0, 3, 29), 3);
-  dc.FillSolidRect(0, 0, 400, 300, RGB(255, 255, 255));
   ASSERT_EQ(grid.PrintPage(&dc, 2), UG_SUCCESS);
   const int margin = 100 * 96 / 254;
   // Page 2 starts with row 12 under the heading; the side heading comes first.
@@ -414,7 +405,6 @@ TEST_F(KitWindow, PrintingLaysPagesOutAndDrawsThem) {
   grid.PrintSetOption(UG_PRINT_BOTTOMMARGIN, 0);
   EXPECT_EQ(grid.PrintInit(&dc, 0, 0, 3, 29), 2);
   EXPECT_EQ(grid.PrintSetOption(UG_PRINT_LEFTMARGIN, -5), UG_ERROR);
-  dc.SelectObject(old);
   orv::SetScreenSize(screen);
 }
 
