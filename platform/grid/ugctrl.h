@@ -17,9 +17,10 @@
 // until it is switched on again.
 //
 // Events. What happens reaches the program through the virtual On... operations below, in the
-// order the mouse and keys cause them. A click on a cell: the cell type sees the press first,
-// then the current cell moves (OnColChange, OnRowChange, OnCellChange), then OnLClicked with
-// updn 1; the release gives OnLClicked with updn 0. A right button release opens the pop-up menu
+// order the mouse and keys cause them. A press on a cell: the current cell moves (OnColChange,
+// OnRowChange, OnCellChange), the cell type sees the press (a check box toggles, a button
+// notifies), then OnLClicked with updn 1 (processed TRUE when the cell type took it); the
+// release gives OnLClicked with updn 0. A right button release opens the pop-up menu
 // when menus are on (OnMenuStart, then OnMenuCommand with the chosen item). Keys go to OnKeyDown
 // and OnCharDown first; setting the key to 0 there stops the grid's own handling.
 #pragma once

@@ -9,7 +9,6 @@
 #include "ui/gdi.h"
 #include "ui/wnddc.h"
 
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -24,7 +23,7 @@ public:
     SetDefColWidth(52);
     SetNumberCols(7);
     SetNumberRows(9);
-    SetSH_Width(34);
+    SetSH_Width(40);
     SetTH_Height(18);
     const char* headings[] = {"Código", "Último", "Dif.", "Volumen", "Alerta", "Plazo", "Sesión"};
     const int widths[] = {60, 64, 46, 64, 44, 76, 62};
@@ -123,7 +122,7 @@ std::unique_ptr<COXTabViewContainer> g_tabs;
 
 void BuildGridScene(CWnd& parent, const CRect& area) {
   g_grid = std::make_unique<DemoGrid>();
-  const CRect gridRect(area.left, area.top, area.left + 454, area.bottom);
+  const CRect gridRect(area.left, area.top, area.left + 460, area.bottom);
   g_grid->CreateGrid(WS_VISIBLE | WS_BORDER, gridRect, &parent, 1236);
   g_tabs = std::make_unique<COXTabViewContainer>();
   const CRect tabRect(gridRect.right + 8, area.top, area.right, area.bottom);
@@ -132,6 +131,11 @@ void BuildGridScene(CWnd& parent, const CRect& area) {
   g_tabs->AddPage(RUNTIME_CLASS(DemoPage), nullptr, "Hoja 1");
   g_tabs->AddPage(RUNTIME_CLASS(DemoPage), nullptr, "Hoja 2");
   g_tabs->AddPage(RUNTIME_CLASS(DemoPage), nullptr, "Noticias");
+  // Room for every tab: the splitter at three quarters of the strip.
+  int position = 0, width = 0;
+  g_tabs->GetSplitterPosition(position, width);
+  g_tabs->SetSplitterPosition(width * 3 / 4, width);
+  g_tabs->SetActivePageIndex(0);
   g_tabs->SetActivePageIndex(1);
 }
 
