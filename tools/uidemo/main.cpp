@@ -8,8 +8,10 @@
 // fill), text (TextOut with alignment and DrawText centred and word-wrapped), a region made by
 // combining an ellipse and a polygon, an XOR rubber band (drawn twice at its first place, which
 // leaves no trace, then once at its last place), a bar that a timer moves one step per tick, and
-// the answer of a message box that the modal driver answered. Off screen, time is a manual clock
-// advanced by hand and the message box is answered by a scripted driver.
+// the answer of a message box that the modal driver answered. Below the canvas, the scenes of
+// other libraries (scenes.h). Off screen, time is a manual clock advanced by hand and the message
+// box is answered by a scripted driver.
+#include "scenes.h"
 #include "ui/dc.h"
 #include "ui/gdi.h"
 #include "ui/msgloop.h"
@@ -202,7 +204,7 @@ int main(int argc, char** argv) {
   }
 
   Frame frame;
-  if (!frame.CreateEx(0, nullptr, "Demostración de la capa de ventanas", WS_OVERLAPPEDWINDOW, 80, 80, 508, 340,
+  if (!frame.CreateEx(0, nullptr, "Demostración de la capa de ventanas", WS_OVERLAPPEDWINDOW, 80, 80, 760, 520,
                       nullptr, 0)) {
     std::fprintf(stderr, "uidemo: no se pudo crear la ventana\n");
     return 1;
@@ -211,6 +213,7 @@ int main(int argc, char** argv) {
   CRect client;
   frame.GetClientRect(&client);
   canvas.CreateEx(WS_EX_CLIENTEDGE, nullptr, "Lienzo", WS_CHILD | WS_VISIBLE, CRect(8, 8, 8 + 484, 8 + 290), &frame, 1);
+  BuildGridScene(frame, CRect(8, 306, client.right - 8, client.bottom - 8));
   app.m_pMainWnd = &frame;
   frame.ShowWindow(SW_SHOW);
 
@@ -229,7 +232,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::printf("%s\n", screenshot);
+    DestroyGridScene();
     return 0;
   }
-  return app.Run();
+  const int code = app.Run();
+  DestroyGridScene();
+  return code;
 }
