@@ -56,7 +56,11 @@ CWnd* orv::FindDescendant(const CWnd* pWnd, UINT nID) {
   if (!pWnd) return nullptr;
   for (HWND h : orv::ChildWindows(pWnd->GetSafeHwnd())) {
     CWnd* c = CWnd::FromHandlePermanent(h);
-    if (c && static_cast<UINT>(c->GetDlgCtrlID()) == nID) return c;
+    if (!c || static_cast<UINT>(c->GetDlgCtrlID()) != nID) continue;
+    // A child with its parent's id comes first (the first pane of a splitter that is itself the
+    // frame's first pane).
+    if (CWnd* inner = FindDescendant(c, nID)) return inner;
+    return c;
   }
   for (HWND h : orv::ChildWindows(pWnd->GetSafeHwnd())) {
     if (CWnd* found = FindDescendant(CWnd::FromHandlePermanent(h), nID)) return found;
