@@ -222,7 +222,6 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT lpcs) {
   }
   if (!OnCreateClient(lpcs, pContext)) return -1;
   RecalcLayout();
-  PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE, 0);
   return 0;
 }
 

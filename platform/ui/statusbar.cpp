@@ -77,7 +77,10 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
     m_panes.push_back(pane);
   }
   if (dc) dc->SelectObject(oldFont);
-  if (!m_panes.empty() && m_panes[0].id == ID_SEPARATOR) m_panes[0].style = SBPS_NOBORDERS | SBPS_STRETCH;
+  if (!m_panes.empty() && m_panes[0].id == ID_SEPARATOR) {
+    m_panes[0].style = SBPS_NOBORDERS | SBPS_STRETCH;
+    m_panes[0].text = orv::FrameworkString(AFX_IDS_IDLEMESSAGE);  // the message pane starts idle
+  }
   m_nCount = static_cast<int>(m_panes.size());
   if (GetSafeHwnd()) Invalidate();
   return ok;

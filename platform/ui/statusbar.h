@@ -1,7 +1,8 @@
 // The status bar: a row of panes along the bottom of a frame.
 //
 // SetIndicators gives one pane per id: ID_SEPARATOR (0) makes a text pane that stretches over
-// the room the others leave (the first one is the message pane); any other id is an indicator
+// the room the others leave (the first one is the message pane, which starts with the idle text
+// AFX_IDS_IDLEMESSAGE); any other id is an indicator
 // whose text is the string of that id, and whose width fits that text. SetPaneText changes a
 // pane's text; the bar's window text is the message pane's. At idle time each indicator is asked
 // for its state through CCmdUI: a disabled indicator shows no text, SetText changes the text and
