@@ -84,7 +84,7 @@ void CControlBar::DoPaint(CDC* pDC) {
   DrawBorders(pDC, r);
 }
 
-BOOL CControlBar::IsVisible() const { return m_nDelayedShow > 0 || (m_nDelayedShow == 0 && IsWindowVisible()); }
+BOOL CControlBar::IsVisible() const { return m_nDelayedShow > 0 || (m_nDelayedShow == 0 && orv::IsShown(this)); }
 
 BOOL CControlBar::IsHorizontal() const { return (m_dwStyle & CBRS_ORIENT_HORZ) ? TRUE : FALSE; }
 
@@ -133,7 +133,7 @@ void CControlBar::OnShowWindow(BOOL bShow, UINT nStatus) {
 
 BOOL CControlBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   if (message == WM_IDLEUPDATECMDUI && !FindMessageEntry(message)) {
-    if (IsWindowVisible()) {
+    if (orv::IsShown(this)) {
       CFrameWnd* target = DYNAMIC_DOWNCAST(CFrameWnd, GetOwner());
       if (!target) target = GetParentFrame();
       if (target) OnUpdateCmdUI(target, static_cast<BOOL>(wParam));
@@ -211,9 +211,10 @@ CSize MenuBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
   return bHorz ? CSize(length, kBarHeight) : CSize(kBarHeight, length);
 }
 
-void MenuBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL /*bDisableIfNoHndler*/) {
+void MenuBar::OnUpdateCmdUI(CFrameWnd* /*pTarget*/, BOOL /*bDisableIfNoHndler*/) {
   // Follows changes made to the top-level items (text, count) since the last layout.
-  HMENU menu = pTarget ? static_cast<CFrameWnd*>(GetParent())->GetMenuHandle() : nullptr;
+  auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, GetParent());
+  HMENU menu = frame ? frame->GetMenuHandle() : nullptr;
   const int n = menu ? ::GetMenuItemCount(menu) : 0;
   bool same = n == static_cast<int>(m_items.size());
   for (int i = 0; same && i < n; ++i) {

@@ -108,8 +108,8 @@ void CDocument::UpdateFrameCounts() {
   std::vector<CFrameWnd*> frames;
   for (POSITION pos = GetFirstViewPosition(); pos;) {
     CView* view = GetNextView(pos);
-    if (!view->GetSafeHwnd() || !view->IsWindowVisible()) continue;
-    CFrameWnd* frame = view->GetParentFrame();
+    CFrameWnd* frame = orv::IsShown(view) ? view->GetParentFrame() : nullptr;
+    if (!orv::IsShown(frame)) continue;  // a hidden frame is not numbered
     if (frame && std::find(frames.begin(), frames.end(), frame) == frames.end()) frames.push_back(frame);
   }
   const bool several = frames.size() > 1;

@@ -173,6 +173,9 @@ CFrameWnd::CFrameWnd() = default;
 
 CFrameWnd::~CFrameWnd() {
   *m_alive = false;
+  // Bars whose windows outlive this object (a frame deleted with its window) forget it.
+  for (CControlBar* bar : m_listControlBars) bar->m_pDockSite = nullptr;
+  m_listControlBars.clear();
   if (m_hMenuDefault) ::DestroyMenu(m_hMenuDefault);
 }
 
@@ -283,7 +286,7 @@ CFrameWnd* CFrameWnd::GetActiveFrame() { return this; }
 
 void CFrameWnd::ActivateFrame(int nCmdShow) {
   if (nCmdShow == -1) {
-    if (!IsWindowVisible()) nCmdShow = SW_SHOWNORMAL;
+    if (!orv::IsShown(this)) nCmdShow = SW_SHOWNORMAL;
     else if (IsIconic()) nCmdShow = SW_RESTORE;
   }
   if (nCmdShow != -1) ShowWindow(nCmdShow);
@@ -348,7 +351,7 @@ BOOL CFrameWnd::SetMenu(HMENU hMenu) {
   if (m_pPlainMenuBar && m_pPlainMenuBar->GetSafeHwnd()) {
     m_pPlainMenuBar->Refresh();
     const BOOL show = hMenu != nullptr;
-    if (m_pPlainMenuBar->IsWindowVisible() != show) m_pPlainMenuBar->ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+    if (orv::IsShown(m_pPlainMenuBar.get()) != (show != 0)) m_pPlainMenuBar->ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
     RecalcLayout();
   }
   return TRUE;
@@ -548,7 +551,7 @@ void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) {
     return;
   }
   pBar->m_nDelayedShow = 0;
-  if ((pBar->IsWindowVisible() != 0) != (bShow != 0)) pBar->ShowWindow(bShow ? SW_SHOWNOACTIVATE : SW_HIDE);
+  if (orv::IsShown(pBar) != (bShow != 0)) pBar->ShowWindow(bShow ? SW_SHOWNOACTIVATE : SW_HIDE);
   RecalcLayout();
 }
 
@@ -571,7 +574,7 @@ void CFrameWnd::RecalcLayout(BOOL /*bNotify*/) {
   auto docked = [this](CControlBar* bar) { return GetDockSide(bar) != 0; };
   // Bars that keep their own edge, outermost, in creation order.
   for (CControlBar* bar : m_listControlBars) {
-    if (!bar->GetSafeHwnd() || docked(bar) || !bar->IsWindowVisible()) continue;
+    if (!orv::IsShown(bar) || docked(bar)) continue;
     const DWORD align = bar->m_dwStyle & CBRS_ALIGN_ANY;
     if (!align) continue;
     const BOOL horz = (align & CBRS_ORIENT_HORZ) ? TRUE : FALSE;
@@ -600,7 +603,7 @@ void CFrameWnd::RecalcLayout(BOOL /*bNotify*/) {
       int thickness = 0;
       std::vector<std::pair<CControlBar*, CSize>> sizes;
       for (CControlBar* bar : row) {
-        if (!bar->GetSafeHwnd() || !bar->IsWindowVisible()) continue;
+        if (!orv::IsShown(bar)) continue;
         const CSize s = BarSize(bar, FALSE, horz ? TRUE : FALSE, horz ? rest.Width() : rest.Height());
         sizes.emplace_back(bar, s);
         thickness = std::max(thickness, static_cast<int>(horz ? s.cy : s.cx));
@@ -704,13 +707,13 @@ BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 BOOL CFrameWnd::OnBarCheck(UINT nID) {
   CControlBar* bar = GetControlBar(nID);
   if (!bar) return FALSE;
-  ShowControlBar(bar, bar->IsWindowVisible() ? FALSE : TRUE, FALSE);
+  ShowControlBar(bar, orv::IsShown(bar) ? FALSE : TRUE, FALSE);
   return TRUE;
 }
 
 void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI) {
   if (CControlBar* bar = GetControlBar(pCmdUI->m_nID)) {
-    pCmdUI->SetCheck(bar->IsWindowVisible() ? 1 : 0);
+    pCmdUI->SetCheck(orv::IsShown(bar) ? 1 : 0);
     return;
   }
   pCmdUI->ContinueRouting();
@@ -755,7 +758,7 @@ void CFrameWnd::OnIdleUpdateCmdUI() {
     if (!bar->m_nDelayedShow || !bar->GetSafeHwnd()) continue;
     const bool show = bar->m_nDelayedShow > 0;
     bar->m_nDelayedShow = 0;
-    if ((bar->IsWindowVisible() != 0) != show) {
+    if (orv::IsShown(bar) != show) {
       bar->ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
       changed = true;
     }

@@ -67,6 +67,9 @@ namespace orv {
 BOOL CommandHandled(BOOL handled, int nCode, void* pExtra);
 // The descendant window with that id (depth first), or null.
 CWnd* FindDescendant(const CWnd* pWnd, UINT nID);
+// Whether the window's own style says it shows (whatever its parents do): layouts go by this, so
+// a frame lays its bars out before it is shown.
+inline bool IsShown(const CWnd* pWnd) { return pWnd && pWnd->GetSafeHwnd() && (pWnd->GetStyle() & WS_VISIBLE); }
 }  // namespace orv
 
 class CFrameWnd : public CWnd {
@@ -203,10 +206,3 @@ private:
   UINT m_nIDLastMessage = 0;
 };
 
-namespace orv {
-// The answer of one routing step: an update handler that called ContinueRouting counts as not
-// handled (the flag is cleared for the next step).
-BOOL CommandHandled(BOOL handled, int nCode, void* pExtra);
-// The descendant window with that id (depth first), or null.
-CWnd* FindDescendant(const CWnd* pWnd, UINT nID);
-}  // namespace orv

@@ -12,6 +12,7 @@
 
 #include "base/cstring.h"
 #include "base/types.h"
+#include "ui/winuser.h"
 
 // ---------------------------------------------------------------------------------------------
 // Standard commands.
@@ -83,7 +84,7 @@ inline constexpr DWORD FWS_PREFIXTITLE = 0x00004000;
 inline constexpr DWORD FWS_SNAPTOBARS = 0x00002000;
 
 // The style of views made by frames and splitters.
-inline constexpr DWORD AFX_WS_DEFAULT_VIEW = 0x40000000 | 0x10000000 | 0x00800000;  // child, visible, border
+inline constexpr DWORD AFX_WS_DEFAULT_VIEW = WS_CHILD | WS_VISIBLE | WS_BORDER;
 
 // ---------------------------------------------------------------------------------------------
 // Control-bar styles (CControlBar::m_dwStyle; not window styles).

@@ -90,17 +90,22 @@ public:
     FrameChanged();
   }
 
-  // Called while a child is being destroyed: another one takes its place.
+  // Called while a child is being destroyed: another one takes its place (unless the whole frame
+  // is going).
   void ChildGone(CMDIChildWnd* child) {
     const HWND h = child->GetSafeHwnd();
     m_order.erase(std::remove(m_order.begin(), m_order.end(), h), m_order.end());
     m_icons.erase(h);
     if (m_active != h) return;
+    if (m_destroying) {
+      m_active = nullptr;
+      return;
+    }
     const bool wasMaximized = child->IsZoomed();
     m_active = nullptr;
     CMDIChildWnd* next = nullptr;
     for (CMDIChildWnd* c : Children()) {
-      if (c != child && c->IsWindowVisible()) {
+      if (c != child && orv::IsShown(c)) {
         next = c;
         break;
       }
@@ -156,7 +161,7 @@ public:
   void Next(bool previous) {
     std::vector<CMDIChildWnd*> kids;
     for (CMDIChildWnd* c : Children()) {
-      if (c->IsWindowVisible() || c->IsIconic()) kids.push_back(c);
+      if (orv::IsShown(c) || c->IsIconic()) kids.push_back(c);
     }
     if (kids.size() < 2) return;
     CMDIChildWnd* current = Active() ? Active() : kids.front();
@@ -173,7 +178,7 @@ public:
   std::vector<CMDIChildWnd*> Arrangeable(int type) const {
     std::vector<CMDIChildWnd*> out;
     for (CMDIChildWnd* c : Children()) {
-      if (!c->IsWindowVisible() || c->IsIconic()) continue;
+      if (!orv::IsShown(c) || c->IsIconic()) continue;
       if ((type & MDITILE_SKIPDISABLED) && !c->IsWindowEnabled()) continue;
       out.push_back(c);
     }
@@ -273,6 +278,11 @@ public:
   }
 
 protected:
+  void OnDestroy() override {
+    m_destroying = true;  // its children follow: none of them is activated on the way out
+    CWnd::OnDestroy();
+  }
+
   void OnSize(UINT nType, int cx, int cy) override {
     CWnd::OnSize(nType, cx, cy);
     BOOL maximized = FALSE;
@@ -324,6 +334,7 @@ private:
   std::vector<HWND> m_order;
   std::map<HWND, CRect> m_icons;
   int m_nextSlot = 0;
+  bool m_destroying = false;
 };
 
 }  // namespace orv
@@ -485,8 +496,6 @@ void CMDIFrameWnd::RefreshCaption() {
 BOOL CMDIFrameWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   if (message == WM_SETTEXT && !m_bSettingCaption && !FindMessageEntry(message)) {
     m_strFrameText = lParam ? reinterpret_cast<const char*>(lParam) : "";
-    CString current;
-    GetWindowText(current);
     m_bSettingCaption = true;
     CWnd::DefWindowProc(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(m_strFrameText.GetString()));
     m_bSettingCaption = false;
@@ -514,7 +523,7 @@ void CMDIFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu
   bool first = true;
   int number = 0;
   for (CMDIChildWnd* c : kids) {
-    if (!c->IsWindowVisible() && !c->IsIconic()) continue;
+    if (!orv::IsShown(c) && !c->IsIconic()) continue;
     if (number == 9) break;
     if (first) pPopupMenu->AppendMenu(MF_SEPARATOR);
     first = false;
@@ -532,7 +541,7 @@ void CMDIFrameWnd::OnActivateWindowList(UINT nID) {
   const std::vector<CMDIChildWnd*> kids = m_pClient->InOrder();
   int number = 0;
   for (CMDIChildWnd* c : kids) {
-    if (!c->IsWindowVisible() && !c->IsIconic()) continue;
+    if (!orv::IsShown(c) && !c->IsIconic()) continue;
     if (static_cast<UINT>(number) == nID - AFX_IDM_FIRST_MDICHILD) {
       if (c->IsIconic()) m_pClient->Restore(c);
       m_pClient->Activate(c);
@@ -688,11 +697,11 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow) {
   BOOL maximized = FALSE;
   CMDIChildWnd* active = mdi->MDIGetActive(&maximized);
   if (nCmdShow == -1) {
-    if (!IsWindowVisible()) nCmdShow = (active && active != this && maximized) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    if (!orv::IsShown(this)) nCmdShow = (active && active != this && maximized) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
     else if (IsIconic()) nCmdShow = SW_RESTORE;
   }
   if (nCmdShow == SW_SHOWMAXIMIZED) {
-    if (!IsWindowVisible()) ShowWindow(SW_SHOWNOACTIVATE);
+    if (!orv::IsShown(this)) ShowWindow(SW_SHOWNOACTIVATE);
     mdi->m_pClient->Maximize(this);
     return;
   }

@@ -503,8 +503,10 @@ CString MenuDisplayText(const char* text) {
   CString out;
   for (const char* p = text ? text : ""; *p && *p != '\t'; ++p) {
     if (*p == '&') {
-      if (p[1] == '&') out += '&';
-      if (p[1] == '&') ++p;
+      if (p[1] == '&') {  // "&&" is one '&'
+        out += '&';
+        ++p;
+      }
       continue;
     }
     out += *p;

@@ -143,8 +143,8 @@ void CSplitterWnd::RecalcLayout() {
         const bool tooSmall = ri.nCurSize < ri.nMinSize || ci.nCurSize < ci.nMinSize;
         const CRect r(x, y, x + ci.nCurSize, y + ri.nCurSize);
         pane->MoveWindow(&r, TRUE);
-        if (tooSmall && pane->IsWindowVisible()) pane->ShowWindow(SW_HIDE);
-        else if (!tooSmall && !pane->IsWindowVisible()) pane->ShowWindow(SW_SHOWNOACTIVATE);
+        if (tooSmall && orv::IsShown(pane)) pane->ShowWindow(SW_HIDE);
+        else if (!tooSmall && !orv::IsShown(pane)) pane->ShowWindow(SW_SHOWNOACTIVATE);
       }
       x += ci.nCurSize + m_cxSplitterGap;
     }

@@ -274,8 +274,8 @@ void CScrollView::GetDeviceScrollSizes(int& nMapMode, SIZE& sizeTotal, SIZE& siz
 void CScrollView::GetViewRect(LPRECT lpRect) const {
   CRect r;
   GetClientRect(&r);
-  if (m_pBarV && m_pBarV->GetSafeHwnd() && m_pBarV->IsWindowVisible()) r.right -= orv::kBarThickness;
-  if (m_pBarH && m_pBarH->GetSafeHwnd() && m_pBarH->IsWindowVisible()) r.bottom -= orv::kBarThickness;
+  if (orv::IsShown(m_pBarV.get())) r.right -= orv::kBarThickness;
+  if (orv::IsShown(m_pBarH.get())) r.bottom -= orv::kBarThickness;
   if (r.right < r.left) r.right = r.left;
   if (r.bottom < r.top) r.bottom = r.top;
   *lpRect = r;
@@ -297,13 +297,13 @@ void CScrollView::UpdateBars() {
   const int viewH = std::max(0, static_cast<int>(client.Height()) - (needH ? orv::kBarThickness : 0));
   auto place = [this](std::unique_ptr<orv::ViewScrollBar>& bar, bool vertical, bool needed, const CRect& r) {
     if (!needed) {
-      if (bar && bar->GetSafeHwnd() && bar->IsWindowVisible()) bar->ShowWindow(SW_HIDE);
+      if (orv::IsShown(bar.get())) bar->ShowWindow(SW_HIDE);
       return;
     }
     if (!bar) bar = std::make_unique<orv::ViewScrollBar>(vertical);
     if (!bar->GetSafeHwnd()) bar->Create(nullptr, nullptr, WS_CHILD, r, this, 0);
     bar->MoveWindow(&r, TRUE);
-    if (!bar->IsWindowVisible()) bar->ShowWindow(SW_SHOWNOACTIVATE);
+    if (!orv::IsShown(bar.get())) bar->ShowWindow(SW_SHOWNOACTIVATE);
   };
   place(m_pBarV, true, needV, CRect(client.right - orv::kBarThickness, client.top, client.right, client.top + viewH));
   place(m_pBarH, false, needH, CRect(client.left, client.bottom - orv::kBarThickness, client.left + viewW, client.bottom));
