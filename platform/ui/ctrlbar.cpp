@@ -234,11 +234,7 @@ CRect MenuBar::ChildButtonRect(int which) const {
 }
 
 void MenuBar::DoPaint(CDC* pDC) {
-  CRect client;
-  GetClientRect(&client);
-  pDC->FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
-  CRect inside = client;
-  DrawBorders(pDC, inside);
+  CControlBar::DoPaint(pDC);
   auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, GetParent());
   HMENU menu = frame ? frame->GetMenuHandle() : nullptr;
   CGdiObject* old = pDC->SelectStockObject(DEFAULT_GUI_FONT);

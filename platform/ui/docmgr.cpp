@@ -190,19 +190,12 @@ bool DefaultPrompt(orv::FilePromptRequest& request) {
 }
 
 CString TemplateFilter(CDocTemplate* t) {
-  CString name, ext;
+  CString name;
   if (!t->GetDocString(name, CDocTemplate::filterName) || name.IsEmpty()) return CString();
-  if (!t->GetDocString(ext, CDocTemplate::filterExt) || ext.IsEmpty()) return CString();
   CString pattern;
-  int start = 0;
-  for (;;) {
-    CString one = ext.Tokenize(";", start);
-    if (start < 0) break;
-    one.Trim();
-    one.TrimLeft('*');
-    if (one.IsEmpty()) continue;
+  for (const CString& ext : t->FilterExtensions()) {
     if (!pattern.IsEmpty()) pattern += ";";
-    pattern += "*" + one;
+    pattern += "*" + ext;
   }
   return pattern.IsEmpty() ? CString() : name + "|" + pattern + "|";
 }

@@ -78,19 +78,26 @@ CDocTemplate::Confidence CDocTemplate::MatchDocType(const char* lpszPathName, CD
       return yesAlreadyOpen;
     }
   }
-  CString ext;
-  if (GetDocString(ext, filterExt) && !ext.IsEmpty()) {
-    // The field may list several extensions separated by ';' ("*.a;*.b" or ".a;.b").
-    int start = 0;
-    for (;;) {
-      CString one = ext.Tokenize(";", start);
-      if (start < 0) break;
-      one.Trim();
-      one.TrimLeft('*');
-      if (!one.IsEmpty() && orv::HasExtension(wanted, one.GetString())) return yesAttemptNative;
-    }
+  for (const CString& ext : FilterExtensions()) {
+    if (orv::HasExtension(wanted, ext.GetString())) return yesAttemptNative;
   }
   return yesAttemptForeign;
+}
+
+std::vector<CString> CDocTemplate::FilterExtensions() const {
+  std::vector<CString> out;
+  CString field;
+  if (!GetDocString(field, filterExt)) return out;
+  // The field may list several extensions separated by ';' ("*.a;*.b" or ".a;.b").
+  int start = 0;
+  for (;;) {
+    CString one = field.Tokenize(";", start);
+    if (start < 0) break;
+    one.Trim();
+    one.TrimLeft('*');
+    if (!one.IsEmpty()) out.push_back(one);
+  }
+  return out;
 }
 
 void CDocTemplate::AddDocument(CDocument* pDoc) {
@@ -102,15 +109,8 @@ void CDocTemplate::RemoveDocument(CDocument* pDoc) {
 }
 
 CDocument* CDocTemplate::CreateNewDocument() {
-  if (!m_pDocClass) return nullptr;
-  CObject* object = m_pDocClass->CreateObject();
-  if (!object) return nullptr;
-  if (!object->IsKindOf(RUNTIME_CLASS(CDocument))) {
-    delete object;
-    return nullptr;
-  }
-  auto* doc = static_cast<CDocument*>(object);
-  AddDocument(doc);
+  auto* doc = static_cast<CDocument*>(orv::CreateObjectOf(m_pDocClass, RUNTIME_CLASS(CDocument)));
+  if (doc) AddDocument(doc);
   return doc;
 }
 
@@ -120,14 +120,8 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther) {
   context.m_pCurrentDoc = pDoc;
   context.m_pNewViewClass = m_pViewClass;
   context.m_pNewDocTemplate = this;
-  if (!m_pFrameClass) return nullptr;
-  CObject* object = m_pFrameClass->CreateObject();
-  if (!object) return nullptr;
-  if (!object->IsKindOf(RUNTIME_CLASS(CFrameWnd))) {
-    delete object;
-    return nullptr;
-  }
-  auto* frame = static_cast<CFrameWnd*>(object);
+  auto* frame = static_cast<CFrameWnd*>(orv::CreateObjectOf(m_pFrameClass, RUNTIME_CLASS(CFrameWnd)));
+  if (!frame) return nullptr;
   auto alive = frame->m_alive;
   if (!frame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context)) {
     if (*alive) delete frame;  // it never got a window, so it did not delete itself

@@ -50,6 +50,8 @@ public:
     yesAlreadyOpen
   };
   virtual Confidence MatchDocType(const char* lpszPathName, CDocument*& rpDocMatch);
+  // The extensions of the filter field (".cgd"; several when it lists them with ';').
+  std::vector<CString> FilterExtensions() const;
 
   virtual POSITION GetFirstDocPosition() const = 0;
   virtual CDocument* GetNextDoc(POSITION& rPos) const = 0;

@@ -52,6 +52,12 @@ BOOL orv::CommandHandled(BOOL handled, int nCode, void* pExtra) {
   return handled;
 }
 
+void orv::SetWindowTextIfChanged(CWnd* pWnd, const CString& text) {
+  CString current;
+  pWnd->GetWindowText(current);
+  if (current != text) pWnd->SetWindowText(text);
+}
+
 CWnd* orv::FindDescendant(const CWnd* pWnd, UINT nID) {
   if (!pWnd) return nullptr;
   for (HWND h : orv::ChildWindows(pWnd->GetSafeHwnd())) {
@@ -119,12 +125,6 @@ public:
 
 constexpr UINT kVkNumLock = 0x90;
 constexpr UINT kVkScroll = 0x91;
-
-void SetTextIfChanged(CWnd* wnd, const CString& text) {
-  CString current;
-  wnd->GetWindowText(current);
-  if (current != text) wnd->SetWindowText(text);
-}
 
 constexpr DWORD kSideAlign[4] = {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT};
 constexpr UINT kSideId[4] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT};
@@ -233,22 +233,31 @@ BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT /*lpcs*/, CCreateContext* pContext
   return TRUE;
 }
 
-CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID) {
-  if (!pContext || !pContext->m_pNewViewClass) return nullptr;
-  CObject* object = pContext->m_pNewViewClass->CreateObject();
-  if (!object) return nullptr;
-  if (!object->IsKindOf(RUNTIME_CLASS(CWnd))) {
+CObject* orv::CreateObjectOf(CRuntimeClass* cls, CRuntimeClass* base) {
+  CObject* object = cls ? cls->CreateObject() : nullptr;
+  if (object && !object->IsKindOf(base)) {
     delete object;
-    return nullptr;
+    object = nullptr;
   }
-  auto* wnd = static_cast<CWnd*>(object);
+  return object;
+}
+
+CWnd* orv::CreatePaneWindow(CRuntimeClass* cls, DWORD style, const RECT& rect, CWnd* parent, UINT nID,
+                            CCreateContext* pContext) {
+  auto* wnd = static_cast<CWnd*>(CreateObjectOf(cls, RUNTIME_CLASS(CWnd)));
+  if (!wnd) return nullptr;
   CView* view = DYNAMIC_DOWNCAST(CView, wnd);
   std::shared_ptr<bool> alive = view ? view->m_alive : std::make_shared<bool>(true);
-  if (!wnd->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect(0, 0, 0, 0), this, nID, pContext)) {
+  if (!wnd->Create(nullptr, nullptr, style, rect, parent, nID, pContext)) {
     if (*alive) delete wnd;  // a view that never got a window does not delete itself
     return nullptr;
   }
   return wnd;
+}
+
+CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID) {
+  if (!pContext || !pContext->m_pNewViewClass) return nullptr;
+  return orv::CreatePaneWindow(pContext->m_pNewViewClass, AFX_WS_DEFAULT_VIEW, CRect(0, 0, 0, 0), this, nID, pContext);
 }
 
 void CFrameWnd::PostNcDestroy() {
@@ -338,7 +347,7 @@ void CFrameWnd::UpdateFrameTitleForDocument(const char* lpszDocName) {
   } else {
     text = m_strTitle + " - " + docPart;
   }
-  SetTextIfChanged(this, text);
+  orv::SetWindowTextIfChanged(this, text);
 }
 
 // ---- menu

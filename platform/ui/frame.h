@@ -70,6 +70,15 @@ CWnd* FindDescendant(const CWnd* pWnd, UINT nID);
 // Whether the window's own style says it shows (whatever its parents do): layouts go by this, so
 // a frame lays its bars out before it is shown.
 inline bool IsShown(const CWnd* pWnd) { return pWnd && pWnd->GetSafeHwnd() && (pWnd->GetStyle() & WS_VISIBLE); }
+// Sets the window's text only when it differs (no caption repaint otherwise).
+void SetWindowTextIfChanged(CWnd* pWnd, const CString& text);
+// A new object of `cls` when the class is `base` or derives from it; null otherwise (an object
+// of another kind is deleted).
+CObject* CreateObjectOf(CRuntimeClass* cls, CRuntimeClass* base);
+// A window of `cls` (a view, usually) made as the child `nID` of `parent` with the creation
+// context; null when it cannot be made (the object does not outlive the failure).
+CWnd* CreatePaneWindow(CRuntimeClass* cls, DWORD style, const RECT& rect, CWnd* parent, UINT nID,
+                       CCreateContext* pContext);
 }  // namespace orv
 
 class CFrameWnd : public CWnd {

@@ -197,12 +197,18 @@ public:
     return client;
   }
 
-  void Tile(int type) {
+  // The children to tile or cascade, none of them maximized any more.
+  std::vector<CMDIChildWnd*> PrepareArrange(int type) {
     std::vector<CMDIChildWnd*> kids = Arrangeable(type);
-    if (kids.empty()) return;
     for (CMDIChildWnd* c : kids) {
       if (c->IsZoomed()) c->ShowWindow(SW_RESTORE);
     }
+    return kids;
+  }
+
+  void Tile(int type) {
+    std::vector<CMDIChildWnd*> kids = PrepareArrange(type);
+    if (kids.empty()) return;
     const CRect area = ArrangeArea();
     const int n = static_cast<int>(kids.size());
     const bool sideBySide = (type & MDITILE_HORIZONTAL) == 0;
@@ -230,11 +236,8 @@ public:
   }
 
   void Cascade(int type) {
-    std::vector<CMDIChildWnd*> kids = Arrangeable(type);
+    std::vector<CMDIChildWnd*> kids = PrepareArrange(type);
     if (kids.empty()) return;
-    for (CMDIChildWnd* c : kids) {
-      if (c->IsZoomed()) c->ShowWindow(SW_RESTORE);
-    }
     const CRect area = ArrangeArea();
     const int n = static_cast<int>(kids.size());
     const int w = std::max(120, static_cast<int>(area.Width()) - kCascadeStep * (n - 1));
@@ -340,12 +343,6 @@ private:
 }  // namespace orv
 
 namespace {
-
-void SetTextIfChanged(CWnd* wnd, const CString& text) {
-  CString current;
-  wnd->GetWindowText(current);
-  if (current != text) wnd->SetWindowText(text);
-}
 
 bool HoldsWindowCommands(HMENU popup) {
   const int n = ::GetMenuItemCount(popup);
@@ -720,7 +717,7 @@ void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
         n.Format(":%d", m_nWindow);
         text += n;
       }
-      SetTextIfChanged(this, text);
+      orv::SetWindowTextIfChanged(this, text);
     }
   }
   if (CMDIFrameWnd* mdi = GetMDIFrame()) {

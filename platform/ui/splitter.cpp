@@ -37,15 +37,6 @@ BOOL CSplitterWnd::CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE 
   if (GetPane(row, col)) return FALSE;  // the pane is taken
   m_cols[static_cast<std::size_t>(col)].nIdealSize = sizeInit.cx;
   m_rows[static_cast<std::size_t>(row)].nIdealSize = sizeInit.cy;
-  CObject* object = pViewClass->CreateObject();
-  if (!object) return FALSE;
-  if (!object->IsKindOf(RUNTIME_CLASS(CWnd))) {
-    delete object;
-    return FALSE;
-  }
-  auto* wnd = static_cast<CWnd*>(object);
-  CView* view = DYNAMIC_DOWNCAST(CView, wnd);
-  std::shared_ptr<bool> alive = view ? view->m_alive : std::make_shared<bool>(true);
   // Without a context of its own the view shows the document of the splitter's frame.
   CCreateContext context;
   if (!pContext) {
@@ -57,11 +48,9 @@ BOOL CSplitterWnd::CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE 
     pContext = &context;
   }
   const CRect r(0, 0, sizeInit.cx, sizeInit.cy);
-  if (!wnd->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW & ~WS_BORDER, r, this, static_cast<UINT>(IdFromRowCol(row, col)),
-                   pContext)) {
-    if (*alive) delete wnd;
+  if (!orv::CreatePaneWindow(pViewClass, AFX_WS_DEFAULT_VIEW & ~WS_BORDER, r, this,
+                             static_cast<UINT>(IdFromRowCol(row, col)), pContext))
     return FALSE;
-  }
   RecalcLayout();
   return TRUE;
 }
@@ -73,31 +62,23 @@ void CSplitterWnd::DeleteView(int row, int col) {
   pane->DestroyWindow();
 }
 
-void CSplitterWnd::GetRowInfo(int row, int& cyCur, int& cyMin) const {
-  cyCur = cyMin = 0;
-  if (row < 0 || row >= GetRowCount()) return;
-  cyCur = m_rows[static_cast<std::size_t>(row)].nCurSize;
-  cyMin = m_rows[static_cast<std::size_t>(row)].nMinSize;
+void CSplitterWnd::GetInfo(const std::vector<RowColInfo>& line, int index, int& cur, int& min) {
+  cur = min = 0;
+  if (index < 0 || index >= static_cast<int>(line.size())) return;
+  cur = line[static_cast<std::size_t>(index)].nCurSize;
+  min = line[static_cast<std::size_t>(index)].nMinSize;
 }
 
-void CSplitterWnd::SetRowInfo(int row, int cyIdeal, int cyMin) {
-  if (row < 0 || row >= GetRowCount()) return;
-  m_rows[static_cast<std::size_t>(row)].nIdealSize = std::max(0, cyIdeal);
-  m_rows[static_cast<std::size_t>(row)].nMinSize = std::max(0, cyMin);
+void CSplitterWnd::SetInfo(std::vector<RowColInfo>& line, int index, int ideal, int min) {
+  if (index < 0 || index >= static_cast<int>(line.size())) return;
+  line[static_cast<std::size_t>(index)].nIdealSize = std::max(0, ideal);
+  line[static_cast<std::size_t>(index)].nMinSize = std::max(0, min);
 }
 
-void CSplitterWnd::GetColumnInfo(int col, int& cxCur, int& cxMin) const {
-  cxCur = cxMin = 0;
-  if (col < 0 || col >= GetColumnCount()) return;
-  cxCur = m_cols[static_cast<std::size_t>(col)].nCurSize;
-  cxMin = m_cols[static_cast<std::size_t>(col)].nMinSize;
-}
-
-void CSplitterWnd::SetColumnInfo(int col, int cxIdeal, int cxMin) {
-  if (col < 0 || col >= GetColumnCount()) return;
-  m_cols[static_cast<std::size_t>(col)].nIdealSize = std::max(0, cxIdeal);
-  m_cols[static_cast<std::size_t>(col)].nMinSize = std::max(0, cxMin);
-}
+void CSplitterWnd::GetRowInfo(int row, int& cyCur, int& cyMin) const { GetInfo(m_rows, row, cyCur, cyMin); }
+void CSplitterWnd::SetRowInfo(int row, int cyIdeal, int cyMin) { SetInfo(m_rows, row, cyIdeal, cyMin); }
+void CSplitterWnd::GetColumnInfo(int col, int& cxCur, int& cxMin) const { GetInfo(m_cols, col, cxCur, cxMin); }
+void CSplitterWnd::SetColumnInfo(int col, int cxIdeal, int cxMin) { SetInfo(m_cols, col, cxIdeal, cxMin); }
 
 CWnd* CSplitterWnd::GetPane(int row, int col) const {
   if (!GetSafeHwnd() || row < 0 || col < 0 || row >= GetRowCount() || col >= GetColumnCount()) return nullptr;

@@ -62,6 +62,8 @@ private:
   // A bar under the point: its index (the row or column before it) and whether it separates rows.
   bool HitBar(CPoint point, int& index, bool& rowBar) const;
   void LayoutLine(std::vector<RowColInfo>& line, int total, int gap);
+  static void GetInfo(const std::vector<RowColInfo>& line, int index, int& cur, int& min);
+  static void SetInfo(std::vector<RowColInfo>& line, int index, int ideal, int min);
   int m_nTrack = -1;
   bool m_bTrackRow = false;
   int m_nTrackOffset = 0;

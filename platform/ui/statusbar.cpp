@@ -214,11 +214,9 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL /*bDisableIfNoHndler*/) 
 }
 
 void CStatusBar::DoPaint(CDC* pDC) {
+  CControlBar::DoPaint(pDC);
   CRect client;
   GetClientRect(&client);
-  pDC->FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
-  CRect inside = client;
-  DrawBorders(pDC, inside);
   std::vector<CRect> rects;
   Layout(rects);
   const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);

@@ -118,15 +118,21 @@ private:
 };
 IMPLEMENT_DYNCREATE(QuotesView, CScrollView)
 
+// Fills the view and gives back the area to draw in, `margin` pixels inside.
+CRect PaintBackground(CWnd* view, CDC* pDC, COLORREF colour, int margin) {
+  CRect r;
+  view->GetClientRect(&r);
+  pDC->FillSolidRect(&r, colour);
+  r.DeflateRect(margin, margin);
+  return r;
+}
+
 // The prices as a line over a grid.
 class PriceView : public CView {
   DECLARE_DYNCREATE(PriceView)
 public:
   void OnDraw(CDC* pDC) override {
-    CRect r;
-    GetClientRect(&r);
-    pDC->FillSolidRect(&r, RGB(252, 252, 255));
-    r.DeflateRect(8, 8);
+    const CRect r = PaintBackground(this, pDC, RGB(252, 252, 255), 8);
     CPen grid(PS_DOT, 1, RGB(190, 190, 200));
     CPen* old = pDC->SelectObject(&grid);
     for (int k = 0; k <= 4; ++k) {
@@ -153,10 +159,7 @@ class VolumeView : public CView {
   DECLARE_DYNCREATE(VolumeView)
 public:
   void OnDraw(CDC* pDC) override {
-    CRect r;
-    GetClientRect(&r);
-    pDC->FillSolidRect(&r, RGB(255, 255, 255));
-    r.DeflateRect(8, 6);
+    const CRect r = PaintBackground(this, pDC, RGB(255, 255, 255), 7);
     const int n = static_cast<int>(std::size(kVolumes));
     for (int i = 0; i < n; ++i) {
       const int x0 = r.left + r.Width() * i / n + 1, x1 = r.left + r.Width() * (i + 1) / n - 1;
