@@ -137,15 +137,17 @@ BOOL CDocument::OnOpenDocument(const char* lpszPathName) {
   }
   DeleteContents();
   SetModifiedFlag(TRUE);  // dirty while loading
+  bool released = false;  // ReleaseFile owns the file once called, even when it throws
   try {
     CArchive ar(file, CArchive::load | CArchive::bNoFlushOnDelete);
     ar.m_pDocument = this;
     if (file->GetLength() != 0) Serialize(ar);
     ar.Close();
+    released = true;
     ReleaseFile(file, FALSE);
   } catch (CException* e) {
     orv::ExceptionPtr hold(e);
-    ReleaseFile(file, TRUE);
+    if (!released) ReleaseFile(file, TRUE);
     DeleteContents();
     ReportSaveLoadException(lpszPathName, e, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
     return FALSE;
@@ -161,15 +163,17 @@ BOOL CDocument::OnSaveDocument(const char* lpszPathName) {
     ReportSaveLoadException(lpszPathName, &fe, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
     return FALSE;
   }
+  bool released = false;  // ReleaseFile owns the file once called, even when it throws
   try {
     CArchive ar(file, CArchive::store | CArchive::bNoFlushOnDelete);
     ar.m_pDocument = this;
     Serialize(ar);
     ar.Close();
+    released = true;
     ReleaseFile(file, FALSE);
   } catch (CException* e) {
     orv::ExceptionPtr hold(e);
-    ReleaseFile(file, TRUE);
+    if (!released) ReleaseFile(file, TRUE);
     ReportSaveLoadException(lpszPathName, e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
     return FALSE;
   }
@@ -208,7 +212,12 @@ void CDocument::ReleaseFile(CFile* pFile, BOOL bAbort) {
     if (safe) orv::DeleteFile(safe->temp);
     return;
   }
-  pFile->Close();  // throws on a failed close: the caller reports it (the target is untouched)
+  try {
+    pFile->Close();  // a failed close throws: the caller reports it, the target is untouched
+  } catch (CException*) {
+    if (safe) orv::DeleteFile(safe->temp);
+    throw;
+  }
   if (safe && !orv::ReplaceFileAtomically(safe->temp, safe->target)) {
     const int err = errno;
     orv::DeleteFile(safe->temp);

@@ -67,7 +67,8 @@ public:
   virtual void ReportSaveLoadException(const char* lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault);
   // The file Serialize reads or writes; null (and *pError filled) when it cannot be opened.
   virtual CFile* GetFile(const char* lpszFileName, UINT nOpenFlags, CFileException* pError);
-  // Gives the file back; with bAbort the save failed and nothing may replace the target.
+  // Closes and deletes the file; with bAbort the load or save failed and nothing may replace the
+  // target. A failure to close or to replace the target throws (the file is released anyway).
   virtual void ReleaseFile(CFile* pFile, BOOL bAbort);
 
   // ---- closing and saving

@@ -132,8 +132,7 @@ inline constexpr DWORD LM_COMMIT = 0x40;
 // Messages of the layer (WM_IDLEUPDATECMDUI, WM_INITIALUPDATE and WM_SETMESSAGESTRING are in
 // winuser.h).
 
-// MDI client requests (sent to the MDI client window).
-inline constexpr UINT WM_MDICREATE = 0x0220;
+// MDI client requests (sent to the MDI client window; WM_MDIACTIVATE is in winuser.h).
 inline constexpr UINT WM_MDIDESTROY = 0x0221;
 inline constexpr UINT WM_MDIRESTORE = 0x0223;
 inline constexpr UINT WM_MDINEXT = 0x0224;
@@ -182,4 +181,3 @@ CString FrameworkString(UINT id);
 #define ON_WM_INITMENUPOPUP()
 #define ON_WM_MENUSELECT()
 #define ON_WM_MDIACTIVATE()
-#define ON_WM_CHILDACTIVATE()

@@ -281,6 +281,35 @@ public:
   }
 
 protected:
+  // The client's requests: wParam names the child where one is needed.
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+    auto* child = DYNAMIC_DOWNCAST(CMDIChildWnd, CWnd::FromHandlePermanent(reinterpret_cast<HWND>(wParam)));
+    *pResult = 0;
+    switch (message) {
+      case WM_MDIACTIVATE: Activate(child); return TRUE;
+      case WM_MDIDESTROY:
+        if (child) child->DestroyWindow();
+        return TRUE;
+      case WM_MDIMAXIMIZE:
+        if (child) Maximize(child);
+        return TRUE;
+      case WM_MDIRESTORE:
+        if (child) Restore(child);
+        return TRUE;
+      case WM_MDINEXT: Next(lParam != 0); return TRUE;
+      case WM_MDITILE: Tile(static_cast<int>(wParam)); return TRUE;
+      case WM_MDICASCADE: Cascade(static_cast<int>(wParam)); return TRUE;
+      case WM_MDIICONARRANGE: ArrangeIcons(); return TRUE;
+      case WM_MDIGETACTIVE: {
+        CMDIChildWnd* active = Active();
+        if (lParam) *reinterpret_cast<BOOL*>(lParam) = active && active->IsZoomed() ? TRUE : FALSE;
+        *pResult = reinterpret_cast<LRESULT>(active ? active->GetSafeHwnd() : nullptr);
+        return TRUE;
+      }
+      default: return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+    }
+  }
+
   void OnDestroy() override {
     m_destroying = true;  // its children follow: none of them is activated on the way out
     CWnd::OnDestroy();

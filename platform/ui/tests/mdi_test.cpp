@@ -89,6 +89,25 @@ TEST_F(MdiTest, NextAndPreviousCycleTheChildren) {
   EXPECT_EQ(m_main->MDIGetActive(), b);
 }
 
+TEST_F(MdiTest, TheClientAnswersItsRequests) {
+  CNotaFrame* a = NewChild();
+  CNotaFrame* b = NewChild();
+  CWnd* client = m_main->GetMDIClient();
+  BOOL maximized = TRUE;
+  EXPECT_EQ(reinterpret_cast<HWND>(client->SendMessage(WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized))),
+            b->GetSafeHwnd());
+  EXPECT_FALSE(maximized);
+  client->SendMessage(WM_MDIACTIVATE, reinterpret_cast<WPARAM>(a->GetSafeHwnd()));
+  EXPECT_EQ(m_main->MDIGetActive(), a);
+  client->SendMessage(WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(a->GetSafeHwnd()));
+  EXPECT_TRUE(a->IsZoomed());
+  client->SendMessage(WM_MDINEXT);
+  EXPECT_EQ(m_main->MDIGetActive(), b);
+  EXPECT_TRUE(b->IsZoomed());
+  client->SendMessage(WM_MDIDESTROY, reinterpret_cast<WPARAM>(b->GetSafeHwnd()));
+  EXPECT_EQ(m_main->GetMDIChildren(), std::vector<CMDIChildWnd*>{a});
+}
+
 TEST_F(MdiTest, TilingSplitsTheClient) {
   CNotaFrame* a = NewChild();
   CNotaFrame* b = NewChild();
