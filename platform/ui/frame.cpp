@@ -359,11 +359,16 @@ BOOL CFrameWnd::SetMenu(HMENU hMenu) {
   m_hMenuCurrent = hMenu;
   if (m_pPlainMenuBar && m_pPlainMenuBar->GetSafeHwnd()) {
     m_pPlainMenuBar->Refresh();
-    const BOOL show = hMenu != nullptr;
+    const BOOL show = hMenu != nullptr && m_bPlainMenuBar;
     if (orv::IsShown(m_pPlainMenuBar.get()) != (show != 0)) m_pPlainMenuBar->ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
     RecalcLayout();
   }
   return TRUE;
+}
+
+void CFrameWnd::ShowPlainMenuBar(BOOL bShow) {
+  m_bPlainMenuBar = bShow != FALSE;
+  SetMenu(m_hMenuCurrent);
 }
 
 void CFrameWnd::DrawMenuBar() {

@@ -127,6 +127,9 @@ public:
   virtual void OnUpdateFrameMenu(HMENU hMenuAlt);
   // The bar that shows the menu of a top-level frame (null for child frames).
   orv::MenuBar* GetPlainMenuBar() const { return m_pPlainMenuBar.get(); }
+  // Hides (or shows again) the plain menu bar while the menu stays the frame's: for a menu bar of
+  // another kind that shows the same menu.
+  void ShowPlainMenuBar(BOOL bShow);
 
   // ---- control bars
   void EnableDocking(DWORD dwDockStyle);
@@ -208,6 +211,7 @@ private:
 
   HMENU m_hMenuCurrent = nullptr;
   std::unique_ptr<orv::MenuBar> m_pPlainMenuBar;
+  bool m_bPlainMenuBar = true;
   std::vector<std::vector<CControlBar*>> m_dockRows[4];  // top, bottom, left, right
   CRect m_rectPane;
   bool m_bInRecalcLayout = false;

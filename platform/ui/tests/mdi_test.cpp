@@ -231,6 +231,16 @@ TEST_F(MdiTest, TheMenuBarShowsTheActiveMenuAndItsCommandsReachTheirHandlers) {
   EXPECT_EQ(m_menus.History()[1].chosen, 0u);
   orv::PumpPendingMessages();
   EXPECT_EQ(Log().size(), 1u);
+  // Another kind of menu bar may take its place: the plain one hides, the menu stays.
+  HMENU menu = m_main->GetMenuHandle();
+  m_main->ShowPlainMenuBar(FALSE);
+  EXPECT_FALSE(orv::IsShown(bar));
+  EXPECT_EQ(m_main->GetMenuHandle(), menu);
+  EXPECT_EQ(m_main->GetPaneRect().top, 0);
+  NewChild();  // switching menus does not bring it back
+  EXPECT_FALSE(orv::IsShown(bar));
+  m_main->ShowPlainMenuBar(TRUE);
+  EXPECT_TRUE(orv::IsShown(bar));
 }
 
 TEST_F(MdiTest, AMinimizedChildLiesAlongTheBottomAndAClickRestoresIt) {
