@@ -9,9 +9,11 @@
 // combining an ellipse and a polygon, an XOR rubber band (drawn twice at its first place, which
 // leaves no trace, then once at its last place), a bar that a timer moves one step per tick, and
 // the answer of a message box that the modal driver answered. Below the canvas, the scenes of
-// other libraries (scenes.h). Off screen, time is a manual clock advanced by hand and the message
-// box is answered by a scripted driver.
+// other libraries that live inside its window; the scenes with windows of their own show beside it
+// (scenes.h). Off screen, time is a manual clock advanced by hand and the message box is answered
+// by a scripted driver.
 #include "scenes.h"
+
 #include "ui/dc.h"
 #include "ui/gdi.h"
 #include "ui/msgloop.h"
@@ -217,6 +219,8 @@ int main(int argc, char** argv) {
   app.m_pMainWnd = &frame;
   frame.ShowWindow(SW_SHOW);
 
+  const HWND mdiScene = uidemo::MakeMdiScene();
+
   const int answer = AfxMessageBox("¿Mostrar la animación?", MB_YESNO | MB_ICONQUESTION);
   canvas.answer = answer == IDYES ? "Sí" : "No";
   if (answer == IDYES) canvas.SetTimer(kAnimationTimer, 250, nullptr);
@@ -227,7 +231,7 @@ int main(int argc, char** argv) {
       orv::PumpPendingMessages();
     }
     orv::PumpPendingMessages();
-    if (!orv::SaveWindowPng(frame.m_hWnd, screenshot)) {
+    if (!uidemo::SavePictures({frame.m_hWnd, mdiScene}, screenshot)) {
       std::fprintf(stderr, "uidemo: no se pudo escribir %s\n", screenshot);
       return 1;
     }
