@@ -2,7 +2,7 @@
 
 #include "base/fields.h"
 #include "base/paths.h"
-#include "symbols/simbolos.h"
+#include "yrbcore/simbolo.h"
 #include "yrbcore/barcsv.h"
 
 #include <algorithm>

@@ -18,7 +18,7 @@
 
 #include "base/cstring.h"
 #include "externallink/lectorprecios.h"
-#include "symbols/simbolos.h"
+#include "yrbcore/simbolo.h"
 #include "yrbcore/fuentememoria.h"
 
 class CSvrDatos : public CFuenteMemoria {

@@ -3,7 +3,7 @@
 #include "externallink/lectorprecios.h"
 
 #include "base/fields.h"
-#include "symbols/simbolos.h"
+#include "yrbcore/simbolo.h"
 #include "testsupport/scratch_folder.h"
 
 #include <gtest/gtest.h>
