@@ -9,6 +9,7 @@
 #include "chartbase/admgraficoabstract.h"
 #include "charts/admfuentes.h"
 #include "charts/fabricausuario.h"
+#include "statistics/estadistica.h"
 #include "symbols/simbolos.h"
 #include "testsupport/app_folders.h"
 #include "yrbcore/calculo.h"
@@ -112,6 +113,7 @@ public:
   int especial = 0;
   bool aceptar = true;
   std::function<void()> alCalcular;  // run at the start of each calculation
+  std::unique_ptr<CEstadistica> estadistica;  // a trading system's
 
 private:
   CRegistro& registro_;
@@ -130,10 +132,15 @@ public:
     return Crear("CPainbarVba", codigo, progId, grafico, entrada);
   }
   CFuenteDatos* CrearSistemaVba(const CString& codigo, CFuenteDatos* entrada, const CString& progId, int n,
-                                CFuenteDatos* estadistica, CAdmGraficoAbstract* grafico) override {
+                                CEstadistica* estadistica, CAdmGraficoAbstract* grafico) override {
     auto* e = static_cast<CEnvoltorioFalso*>(Crear("CSistemaVba", codigo, progId, grafico, entrada));
-    registro_.Anotar("sistema " + std::to_string(n) + (estadistica != nullptr ? " con estadistica" : ""));
-    delete estadistica;  // the real wrapper owns it
+    CFuenteDatos* base = estadistica;
+    registro_.Anotar("sistema " + std::to_string(n) + " " +
+                     (estadistica != nullptr ? std::string(base->GetRuntimeClass()->m_lpszClassName) + " " +
+                                                   std::to_string(base->GetTipoFuente()) +
+                                                   (base->GetProveedor(0).Fuente == nullptr ? " sin fuente" : "")
+                                             : "sin estadistica"));
+    e->estadistica.reset(estadistica);  // the wrapper's, as the real one keeps it
     return e;
   }
   int IniciarThread(CFuenteDatos* e) override {

@@ -45,7 +45,7 @@ TEST_F(Catalogo, HoldsEveryClassOfTheBuildWithItsTexts) {
   std::set<long> ids;
   for (INT_PTR i = 0; i < c.GetItemCount(); ++i) ids.insert(c.GetItemAt(i)->Id);
   for (const tagTIPO_CALCULO& t : GetTablaTiposCalculo())
-    EXPECT_EQ(ids.count(t.lTipo) == 1, HayClaseIncorporada(t.lTipo) != FALSE) << t.lTipo;
+    EXPECT_EQ(ids.count(t.lTipo) == 1, t.nConstruccion != CONSTRUCCION_NINGUNA) << t.lTipo;
   EXPECT_EQ(c.GetSize(ITEM_TIPO_INDICADOR), c.GetItemCount());
   EXPECT_EQ(c.GetItemCodigo(23), CString("AvSimple"));
   EXPECT_EQ(c.GetItemNombre(23), CString("Media Móvil Simple"));
