@@ -12,6 +12,7 @@
 #include "statistics/estadistica.h"
 #include "symbols/simbolos.h"
 #include "testsupport/app_folders.h"
+#include "testsupport/grafico_prueba.h"
 #include "yrbcore/calculo.h"
 
 #include <gtest/gtest.h>
@@ -53,13 +54,10 @@ private:
   std::vector<std::string> lineas_;
 };
 
-class CGraficoFalso : public CAdmGraficoAbstract {
+// The chart, recording what travels up to it.
+class CGraficoFalso : public CGraficoPrueba {
 public:
   explicit CGraficoFalso(CRegistro& r) : registro_(r) {}
-  CYrbEV* GetEspacioVirtual() override { return &ev; }
-  int GetNumDatasGraficos() override { return series; }
-  int GetCompresionEV() override { return compresion; }
-  int GetTipoCompresionEV() override { return tipoCompresion; }
   int RegistrarSimbolo(st_registrar_simbolo r, int flag) override {
     registro_.Anotar("registrar " + std::string(r.GetCodigo().View()) + " " + std::to_string(flag));
     return 1;
@@ -76,11 +74,6 @@ public:
     registro_.Anotar("cerrar " + std::string(codigo) + " " + std::to_string(tipo));
     return 1;
   }
-
-  CYrbEV ev;
-  int series = 0;
-  int compresion = 1;
-  int tipoCompresion = COMPRESION_DIAS;
 
 private:
   CRegistro& registro_;

@@ -10,6 +10,7 @@
 #include "statistics/estadistica.h"
 #include "symbols/simbolos.h"
 #include "testsupport/app_folders.h"
+#include "testsupport/grafico_prueba.h"
 #include "vbahost/painbarvba.h"
 #include "vbahost/sistemavba.h"
 
@@ -19,15 +20,6 @@
 #include <string>
 
 namespace {
-
-class CGrafico : public CAdmGraficoAbstract {
-public:
-  CYrbEV* GetEspacioVirtual() override { return &ev; }
-  int GetNumDatasGraficos() override { return 0; }
-  int GetCompresionEV() override { return 1; }
-  int GetTipoCompresionEV() override { return COMPRESION_DIAS; }
-  CYrbEV ev;
-};
 
 // The wrappers started as if their threads had made the user objects.
 class CFabricaArrancada : public CFabricaVba {
@@ -84,34 +76,47 @@ protected:
     AppFolders::TearDown();
   }
 
-  CGrafico grafico;
+  orv::test::CGraficoPrueba grafico;
   CAdmSimbolos simbolos;
   CAdmCatalogo catalogo;
   std::unique_ptr<CAdmFuentes> adm;
   int precios = -1;
 };
 
-// A user trading system is a CSistemaVba on the price series and the chart, with the catalog
-// item's code and ProgID; its statistics are the manager's CEstadistica, which reads the system.
+// A user item through the manager, the wrappers started as if by their threads: an entry of the
+// kind, whose object is a T named after the catalog code, with the item's ProgID, on the chart and
+// the price series.
+template <class T>
+T* Pedir(CAdmFuentes& adm, int idCalculo, int clase, const char* codigo, int precios, CAdmGraficoAbstract* grafico,
+         int& entrada) {
+  entrada = adm.SolicitarIndicador(idCalculo, precios, -1, nullptr);
+  EXPECT_GE(entrada, 0);
+  if (entrada < 0) return nullptr;
+  EXPECT_EQ(adm.GetEntrada(entrada)->Clase, clase);
+  T* objeto = dynamic_cast<T*>(adm.GetFuente(entrada));
+  EXPECT_NE(objeto, nullptr);
+  if (objeto == nullptr) return nullptr;
+  EXPECT_EQ(objeto->GetNombreFuente(), CString(codigo));
+  EXPECT_EQ(objeto->GetProgID(), CString("Proyecto.") + codigo);
+  EXPECT_EQ(objeto->GetAdmGrafico(), grafico);
+  EXPECT_EQ(objeto->GetProveedor(0).Fuente, adm.GetFuente(precios));
+  return objeto;
+}
+
+// A user trading system is a CSistemaVba whose statistics are the manager's CEstadistica, which
+// reads the system; it is calculated through the manager and released with its statistics.
 TEST_F(FabricaVba, AUserTradingSystemIsASystemWithTheManagersStatistics) {
   CFabricaArrancada fabrica;
   SetFabricaUsuario(&fabrica);
-  const int e = adm->SolicitarIndicador(10000000, precios, -1, nullptr);
-  ASSERT_GE(e, 0);
-  EXPECT_EQ(adm->GetEntrada(e)->Clase, CLASE_SISTEMA);
-  auto* sistema = dynamic_cast<CSistemaVba*>(adm->GetFuente(e));
+  int e = -1;
+  CSistemaVba* sistema = Pedir<CSistemaVba>(*adm, 10000000, CLASE_SISTEMA, "SISTEMA", precios, &grafico, e);
   ASSERT_NE(sistema, nullptr);
-  EXPECT_EQ(sistema->GetNombreFuente(), CString("SISTEMA"));
-  EXPECT_EQ(sistema->GetProgID(), CString("Proyecto.SISTEMA"));
-  EXPECT_EQ(sistema->GetAdmGrafico(), &grafico);
-  EXPECT_EQ(sistema->GetProveedor(0).Fuente, adm->GetFuente(precios));
   auto* estadistica = dynamic_cast<CEstadistica*>(sistema->GetEstadistica());
   ASSERT_NE(estadistica, nullptr);
   EXPECT_EQ(estadistica->GetProveedor(0).Fuente, sistema);
-  // Calculated through the manager (no user code: no trades) and released with its statistics.
   adm->CalcularFuente(e, 0, 9, YRB_MODO_TOTAL);
   sistema->CalcularEstadistica();
-  EXPECT_EQ(sistema->GetTotalNegociosCerrados(), 0);
+  EXPECT_EQ(sistema->GetTotalNegociosCerrados(), 0);  // no user code: no trades
   EXPECT_EQ(adm->LiberarFuente(e), 0);
   EXPECT_EQ(adm->GetFuente(e), nullptr);
 }
@@ -119,15 +124,8 @@ TEST_F(FabricaVba, AUserTradingSystemIsASystemWithTheManagersStatistics) {
 TEST_F(FabricaVba, AUserPaintBarIsAPaintBarSource) {
   CFabricaArrancada fabrica;
   SetFabricaUsuario(&fabrica);
-  const int e = adm->SolicitarIndicador(10001000, precios, -1, nullptr);
-  ASSERT_GE(e, 0);
-  EXPECT_EQ(adm->GetEntrada(e)->Clase, CLASE_PAINTBAR);
-  auto* pintura = dynamic_cast<CPainbarVba*>(adm->GetFuente(e));
-  ASSERT_NE(pintura, nullptr);
-  EXPECT_EQ(pintura->GetNombreFuente(), CString("PINTURA"));
-  EXPECT_EQ(pintura->GetProgID(), CString("Proyecto.PINTURA"));
-  EXPECT_EQ(pintura->GetAdmGrafico(), &grafico);
-  EXPECT_EQ(pintura->GetProveedor(0).Fuente, adm->GetFuente(precios));
+  int e = -1;
+  ASSERT_NE(Pedir<CPainbarVba>(*adm, 10001000, CLASE_PAINTBAR, "PINTURA", precios, &grafico, e), nullptr);
   EXPECT_EQ(adm->LiberarFuente(e), 0);
 }
 

@@ -7,6 +7,7 @@
 #include "charts/clasescalculo.h"
 #include "symbols/simbolos.h"
 #include "testsupport/app_folders.h"
+#include "testsupport/grafico_prueba.h"
 #include "yrbcore/fuentememoria.h"
 #include "yrbcore/tipos.h"
 
@@ -97,15 +98,6 @@ TEST(Descripciones, CoverEveryClassOfTheTypeTable) {
   }
 }
 
-class CGrafico : public CAdmGraficoAbstract {
-public:
-  CYrbEV* GetEspacioVirtual() override { return &ev; }
-  int GetNumDatasGraficos() override { return 0; }
-  int GetCompresionEV() override { return 1; }
-  int GetTipoCompresionEV() override { return COMPRESION_DIAS; }
-  CYrbEV ev;
-};
-
 // A daily price file of a random walk (seeded) over the weekdays from `desde` to `hasta`, leaving
 // out every `hueco`-th weekday (0: none); its dates in `fechas`.
 std::string Paseo(std::uint32_t x, long desde, long hasta, int hueco, std::vector<long>& fechas) {
@@ -181,7 +173,7 @@ TEST_F(Catalogo, EveryItemIsMadeCalculatedAndReleasedThroughTheManager) {
   for (const char* codigo : {"010001SAN", "010002BBV", "010000AMP"}) simbolos.Add(Simbolo(codigo));
   CAdmCatalogo catalogo;
   ASSERT_TRUE(catalogo.Load(kComprometido.c_str()));
-  CGrafico grafico;
+  orv::test::CGraficoPrueba grafico;
   CAdmFuentes adm(&simbolos, &catalogo, &grafico);
   adm.Abrir();
   const int p = Precios(adm, "010001SAN"), q = Precios(adm, "010002BBV"), a = Precios(adm, "010000AMP");
