@@ -63,12 +63,12 @@
 #include "statistics/estadistica.h"
 #include "studies1/banda.h"
 #include "studies1/medias.h"
-#include "symbols/simbolos.h"
 #include "tools1/herrmwc.h"
 #include "tools1/herrqli.h"
 #include "tools1/herrrtr.h"
 #include "tools1/herrtr1.h"
 #include "tools1/herrzig.h"
+#include "yrbcore/simbolo.h"
 
 namespace {
 

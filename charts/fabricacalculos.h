@@ -2,10 +2,10 @@
 // makes for a catalog id 1 to 139 and with which constructor arguments.
 //
 // The table is written once, over a set of classes K that names each class (K::COscRSI, ...): the
-// program instantiates it with the real classes of the indicator libraries (clasescalculo.h), the
-// tests with stand-ins that record how they were built. Ids 126 to 131, 140 to 9999 and below 1
-// make nothing: the trading-system statistics (126) are made only for a user trading system
-// (CrearEstadisticaConClases), 127 to 131 belong to no class.
+// program instantiates it with the real classes of the indicator and statistics libraries
+// (clasescalculo.h), the tests with stand-ins that record how they were built. Ids 126 to 131,
+// 140 to 9999 and below 1 make nothing: the trading-system statistics (126) are made only for a
+// user trading system (CrearEstadisticaConClases), 127 to 131 belong to no class.
 #pragma once
 
 #include "base/collections.h"

@@ -7,6 +7,7 @@
 #include "base/fields.h"
 #include "statistics/estadistica.h"
 #include "testsupport/app_folders.h"
+#include "yrbcore/fuentememoria.h"
 #include "yrbcore/simbolo.h"
 #include "yrbcore/tipos.h"
 
@@ -323,6 +324,29 @@ TEST_F(Fabrica, ThisBuildMakesTheClassOfEveryId) {
   EXPECT_STREQ(e->GetRuntimeClass()->m_lpszClassName, "CEstadistica");
   EXPECT_EQ(e->GetTipoFuente(), 126);
   EXPECT_EQ(e->GetProveedor(0).Fuente, nullptr);
+}
+
+// A catalog that declares one input for a class that compares two sources (an edited or damaged
+// file) gives the class an input list of one: it calculates nothing and reads nothing it lacks.
+TEST_F(Fabrica, AMultiSourceClassOnOneInputCalculatesNothing) {
+  CFuenteMemoria precios;
+  precios.AnadirCierres({10, 11, 12, 14, 13, 12, 15});
+  CYrbEV ev;
+  ev.AnadirFuente(&precios);
+  CArray<tagPROVEEDOR> una;
+  una.Add(tagPROVEEDOR{&precios, 0});
+  tagARGS_FABRICA solo;
+  solo.pFuente = &precios;
+  solo.pProveedores = &una;
+  for (const tagTIPO_CALCULO& t : GetTablaTiposCalculo()) {
+    if (t.nConstruccion != CONSTRUCCION_PROVEEDORES) continue;
+    SCOPED_TRACE(t.lTipo);
+    std::unique_ptr<CFuenteDatos> o(CrearCalculoIncorporado(t.lTipo, solo));
+    ASSERT_NE(o, nullptr);
+    o->SetEspacioVirtual(&ev);
+    for (YrbModoEx modo : {YRB_MODO_TOTAL, YRB_MODO_RANGO, YRB_MODO_TIEMPOREAL}) o->PreCalcular(0, 6, modo);
+    for (int b = 0; b < 7; ++b) EXPECT_EQ(o->GetDatos(b, CAMPO_CIERRE, 0).d, YRB_SIN_VALOR) << b;
+  }
 }
 
 }  // namespace
