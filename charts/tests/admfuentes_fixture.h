@@ -127,12 +127,13 @@ public:
   CFuenteDatos* CrearSistemaVba(const CString& codigo, CFuenteDatos* entrada, const CString& progId, int n,
                                 CEstadistica* estadistica, CAdmGraficoAbstract* grafico) override {
     auto* e = static_cast<CEnvoltorioFalso*>(Crear("CSistemaVba", codigo, progId, grafico, entrada));
-    CFuenteDatos* base = estadistica;
-    registro_.Anotar("sistema " + std::to_string(n) + " " +
-                     (estadistica != nullptr ? std::string(base->GetRuntimeClass()->m_lpszClassName) + " " +
-                                                   std::to_string(base->GetTipoFuente()) +
-                                                   (base->GetProveedor(0).Fuente == nullptr ? " sin fuente" : "")
-                                             : "sin estadistica"));
+    // "sistema 0 CEstadistica 126 sin fuente": the statistics' class, type and source.
+    std::string texto = "sin estadistica";
+    if (CFuenteDatos* base = estadistica) {
+      texto = std::string(base->GetRuntimeClass()->m_lpszClassName) + " " + std::to_string(base->GetTipoFuente()) +
+              (base->GetProveedor(0).Fuente == nullptr ? " sin fuente" : "");
+    }
+    registro_.Anotar("sistema " + std::to_string(n) + " " + texto);
     e->estadistica.reset(estadistica);  // the wrapper's, as the real one keeps it
     return e;
   }

@@ -2,8 +2,8 @@
 
 #include "base/fields.h"
 #include "base/paths.h"
-#include "yrbcore/simbolo.h"
 #include "yrbcore/barcsv.h"
+#include "yrbcore/simbolo.h"
 
 #include <algorithm>
 #include <cstdio>

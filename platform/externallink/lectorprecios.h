@@ -30,12 +30,12 @@
 struct tagSIMBOLO;
 
 struct tagLECTURA_PRECIOS {
-  BOOL bLeido = FALSE;         // the file was read (bars may still be none)
-  BOOL bIntradia = FALSE;      // the kept bars carry times
-  FORMA_BARRAS nForma = BARRAS_PRECIOS;  // the form the header announced
-  int nLineasDescartadas = 0;  // lines that were no bar of the file's kind, and repeated bars
-  int nFueraDeOrden = 0;       // bars that stood before an earlier bar (kept, put in order)
-  CString error;               // the failure, or the first skipped line ("línea 7: fecha no válida «2024»")
+  BOOL bLeido = FALSE;                   // the file was read (bars may still be none)
+  BOOL bIntradia = FALSE;                // the kept bars carry times
+  FORMA_BARRAS nForma = BARRAS_PRECIOS;  // the form its header announced (prices without one)
+  int nLineasDescartadas = 0;            // lines that were no bar of the file's kind, and repeated bars
+  int nFueraDeOrden = 0;                 // bars that stood before an earlier bar (kept, put in order)
+  CString error;  // the failure, or the first skipped line ("línea 7: fecha no válida «2024»")
 };
 
 // "<data folder>/<vendor>/<market>/<code>" of a symbol, without extension; the data folder ends

@@ -21,8 +21,8 @@
 
 #include "base/cstring.h"
 #include "externallink/lectorprecios.h"
-#include "yrbcore/simbolo.h"
 #include "yrbcore/fuentememoria.h"
+#include "yrbcore/simbolo.h"
 
 class CSvrDatos : public CFuenteMemoria {
   DECLARE_DYNAMIC(CSvrDatos)

@@ -3,8 +3,8 @@
 #include "externallink/lectorprecios.h"
 
 #include "base/fields.h"
-#include "yrbcore/simbolo.h"
 #include "testsupport/scratch_folder.h"
+#include "yrbcore/simbolo.h"
 
 #include <gtest/gtest.h>
 
