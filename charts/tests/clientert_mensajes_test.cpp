@@ -1,4 +1,5 @@
 #include "clientert_fixture.h"
+#include "testsupport/source_dir.h"
 
 using namespace orv::test;
 
@@ -143,10 +144,7 @@ TEST_F(ClienteConectado, MalformedMessagesAndMessagesFromOthersAreIgnored) {
 
 TEST_F(ClienteConectado, InstrumentFilesAreReloadedIntoNewTablesWhenTheMainFrameHandlesThePost) {
   ScratchFolder dir;
-  const char* fuente = std::getenv("ORV_SOURCE_DIR");
-  const std::filesystem::path datos =
-      std::filesystem::path(fuente ? fuente : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string()) /
-      "data/Datos/General";
+  const std::filesystem::path datos = std::filesystem::path(orv::test::SourceDir()) / "data/Datos/General";
   dir.Write("Datos/General/Mercados.dat", ReadFile((datos / "Mercados.dat").string()));
   dir.Write("Datos/General/Simbolos.dat", ReadFile((datos / "Simbolos.dat").string()));
   marco.directorio = dir.path();

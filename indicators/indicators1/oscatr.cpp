@@ -1,6 +1,7 @@
 #include "indicators1/oscatr.h"
 
 #include "indicators4/amplitud.h"
+#include "mathlib/matematicas.h"
 #include "tools1/lectorserie.h"
 
 #include <algorithm>
@@ -45,27 +46,13 @@ void COscATR::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   else
     for (long b = desdeTR; b <= lUltima; ++b) tr[b] = orv::AmplitudVerdadera(H(b), L(b), C(b - 1));
   if (lPrimera == 0) tr[0] = YRB_SIN_VALOR;  // no previous close
-  // The sum of tr over from..to; the marker when a bar of it has none (tested without a branch
-  // per element, so the window sums vectorise).
-  const auto suma = [tr](long desde, long hasta) {
-    double s = 0.0;
-    bool hueco = false;
-    for (long j = desde; j <= hasta; ++j) {
-      hueco |= EsSinValor(tr[j]);
-      s += tr[j];
-    }
-    return hueco ? YRB_SIN_VALOR : s;
-  };
   long b = lPrimera;
   if (completo) {
-    const double s = n > 1 ? suma(1, n - 1) : YRB_SIN_VALOR;
+    const double s = CMatematicas::Sumatoria(tr, 1, n - 1);  // the marker with n = 1: no bar
     out[b] = EsSinValor(s) ? YRB_SIN_VALOR : s / (n - 1);
     ++b;
   }
-  for (; b <= lUltima; ++b) {
-    const double s = suma(b - n + 1, b);
-    out[b] = EsSinValor(s) ? YRB_SIN_VALOR : s / n;
-  }
+  CMatematicas::MediasMoviles(tr, n, b, lUltima, out);
 }
 
 // ---- COscTRP -----------------------------------------------------------------------------------

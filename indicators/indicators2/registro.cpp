@@ -3,6 +3,7 @@
 // RegistrarClases_indicators2().
 #include "indicators2/registro.h"
 
+#include "indicators2/registro_dosfuentes.h"
 #include "indicators2/osczgo.h"
 #include "indicators2/registro_acumulacion.h"
 #include "indicators2/registro_canales.h"
@@ -12,11 +13,13 @@
 #include "indicators2/registro_medias.h"
 #include "indicators2/registro_variacion.h"
 #include "indicators2/registro_tendencia.h"
+#include "indicators2/registro_amplitud.h"
 #include "yrbcore/tipos.h"
 
 namespace {
 
 void Registrar() {
+  orv::RegistrarDosFuentes_indicators2();
   orv::RegistrarAcumulacion_indicators2();
   orv::RegistrarVolumen_indicators2();
   orv::RegistrarCanalesRango_indicators2();
@@ -28,6 +31,7 @@ void Registrar() {
   orv::RegistrarParabolico();
   RegistrarOsciladorArcoiris();
   orv::RegistrarOsciladoresVariacion();
+  orv::RegistrarAmplitud_indicators2();
 }
 
 const bool kRegistrado = (Registrar(), true);

@@ -48,15 +48,18 @@ void COscExtremos::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   double* out = GetLinea(0);
   const orv::CLectorSerie lector(m_pX, 0, 0);
   const auto escalar = [&](const auto& x) {
+    double mayor = m_dMax, menor = m_dMin;  // in registers, not read back from the object per bar
     for (long i = lPrimera; i <= lUltima; ++i) {
       const double v = x(i);
       if (EsSinValor(v)) continue;
-      m_dMax = std::max(m_dMax, v);
-      m_dMin = std::min(m_dMin, v);
+      mayor = std::max(mayor, v);
+      menor = std::min(menor, v);
     }
+    m_dMax = mayor;
+    m_dMin = menor;
     for (long i = lPrimera; i <= lUltima; ++i) {
       const double v = x(i);
-      const double divisor = v < 0.0 ? -m_dMin : m_dMax;
+      const double divisor = v < 0.0 ? -menor : mayor;
       out[i] = EsSinValor(v) ? YRB_SIN_VALOR : divisor == 0.0 ? 0.0 : v * 100.0 / divisor;
     }
   };
@@ -119,7 +122,8 @@ void COscMediaOscP::ModificarParametros(st_variable* pValores) {
       k = 3;
       break;
   }
-  const bool periodosValidos = n > 0 && (m_pOsc->GetForma() == COscMediaOsc::FORMA_PERIODO || segundo > 0);
+  const bool periodosValidos = n > 0 && n >= m_pOsc->GetPeriodoMinimo() &&
+                               (m_pOsc->GetForma() == COscMediaOsc::FORMA_PERIODO || segundo > 0);
   if (!periodosValidos && !m_bPeriodosOpcionales) return;
   if (periodosValidos) {
     m_nPeriodo = n;

@@ -20,7 +20,7 @@
 //   COscM5B  "AvTriangularOscP"   90   COscM5A (built with 10)     n 9
 //   COscM6B  "AvQuickOscP"        92   COscM6A                     n 5, q 3
 //   COscM7B  "AvWilderOscP"       94   COscM7A                     n 5
-//   COscM8B  "AvFlatterOscP"      96   COscM8A                     n 10
+//   COscM8B  "AvFlatterOscP"      96   COscM8A                     n 10 (at least 2)
 //   COscL1P  "AvQuimel1OscP"      121  COscOL1 (own virtual space) n 10
 #pragma once
 
@@ -66,8 +66,8 @@ class COscMediaOscP : public COscExtremos {
   DECLARE_DYNAMIC(COscMediaOscP)
 public:
   // The oscillator's layout with b1, b2, b3 (doubles) in place of its band. A call whose periods
-  // (and q) are not all above 0 is ignored, except for the classes built to take the field and the
-  // bands anyway (their periods then stay).
+  // (and q) are not all above 0, or whose n is below the least period X takes, is ignored, except
+  // for the classes built to take the field and the bands anyway (their periods then stay).
   void ModificarParametros(st_variable* pValores) override;
 
   COscMediaOsc* GetMediaOsc() const { return m_pOsc; }

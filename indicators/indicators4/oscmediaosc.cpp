@@ -87,6 +87,7 @@ void COscMediaOsc::ModificarParametros(st_variable* pValores) {
       if (nueva.nPeriodo < 1 || nueva.nSegundo < 1) return;
       break;
   }
+  if (nueva.nPeriodo < m_Forma.nMinimo) return;
   m_Forma = nueva;
   m_dBanda = banda;
   SetPrimeraBarraValida(PrimeraValida(m_Forma));
@@ -155,12 +156,13 @@ void COscMediaOsc::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
 
 namespace {
 
-COscMediaOsc::tagFORMA_OSC Forma(COscMediaOsc::FORMA_PARAMETROS forma, int n, int segundo, bool exige) {
+COscMediaOsc::tagFORMA_OSC Forma(COscMediaOsc::FORMA_PARAMETROS forma, int n, int segundo, bool exige, int minimo = 1) {
   COscMediaOsc::tagFORMA_OSC f;
   f.forma = forma;
   f.nPeriodo = n;
   f.nSegundo = segundo;
   f.bExigeSerie = exige;
+  f.nMinimo = minimo;
   return f;
 }
 
@@ -179,7 +181,7 @@ COscM6A::COscM6A(CFuenteDatos* pFuente, int nLinea)
 COscM6A::~COscM6A() = default;
 
 COscM8A::COscM8A(CFuenteDatos* pFuente, int nLinea)
-    : COscMediaOsc(NOMBRE, TIPO, pFuente, nLinea, Forma(FORMA_PERIODO, 10, 0, true)) {
+    : COscMediaOsc(NOMBRE, TIPO, pFuente, nLinea, Forma(FORMA_PERIODO, 10, 0, true, 2)) {
   Incrustar(new CEstMMSUP(pFuente, nLinea), true);
 }
 COscM8A::~COscM8A() = default;

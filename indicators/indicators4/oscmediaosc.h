@@ -7,16 +7,18 @@
 //   FORMA_PESO      [0] n, [1] q, [2] f, [3] b   n - 1             (n, q, f)
 //   FORMA_ADAPTADA  [0] m, [1] n, [2] f, [3] b   m - 1 + n         (m, n, f)
 //
-// Ints except b (double). A call whose periods (and q) are not all above 0 changes nothing; a call
-// that is taken hands the average its part of the array. The average is built on the provider's
-// own source and line and reads the same field f as the price it is compared with; it is read on
-// its line 0 with field 0. A bar where the price or the average has no value, or the average is 0,
-// gets the marker. A first below the first valid bar is raised to it, so the embedded average makes
-// its own full calculation on the same call.
+// Ints except b (double). A call whose periods (and q) are not all above 0 changes nothing, nor
+// one whose n is below the embedded average's least period; a call that is taken hands the average
+// its part of the array. The average is built on the provider's own source and line and reads the
+// same field f as the price it is compared with; it is read on its line 0 with field 0. A bar where
+// the price or the average has no value, or the average is 0, gets the marker. A first below the
+// first valid bar is raised to it, so the embedded average makes its own full calculation on the
+// same call.
 //
 // This library's members: COscM4A "AvFlatOsc" 86 (CEstMMAplanada, n 6), COscM6A "AvQuickOsc" 91
-// (CEstMMA, n 5, q 3), COscM8A "AvFlatterOsc" 95 (CEstMMSUP, n 10), COscM9A "AvAdaptedOsc" 98
-// (COscMAD, m 28, n 12). These four compute nothing while the series ends before bar n (m + n).
+// (CEstMMA, n 5, q 3), COscM8A "AvFlatterOsc" 95 (CEstMMSUP, n 10; n at least 2, as its average
+// has no period 1), COscM9A "AvAdaptedOsc" 98 (COscMAD, m 28, n 12). These four compute nothing
+// while the series ends before bar n (m + n).
 #pragma once
 
 #include "yrbcore/calculo.h"
@@ -30,6 +32,7 @@ public:
     int nPeriodo = 5;       // n
     int nSegundo = 0;       // q (FORMA_PESO) or m (FORMA_ADAPTADA)
     int nCampo = 0;         // f
+    int nMinimo = 1;        // the least n the average takes
     bool bExigeSerie = false;    // nothing computed while last < n (m + n)
     bool bCocienteAntes = false; // evaluated as ((V - A) / A) × 100
   };
@@ -42,6 +45,8 @@ public:
   int GetPeriodo() const { return m_Forma.nPeriodo; }
   int GetSegundo() const { return m_Forma.nSegundo; }
   int GetCampo() const { return m_Forma.nCampo; }
+  // The least period n a call may give.
+  int GetPeriodoMinimo() const { return m_Forma.nMinimo; }
   double GetBanda() const { return m_dBanda; }
   // The embedded average (null for the simple average, computed in place).
   CFuenteDatos* GetMedia() const { return m_pMedia; }

@@ -3,6 +3,7 @@
 // RegistrarClases_indicators4().
 #include "indicators4/registro.h"
 
+#include "indicators4/registro_dosfuentes.h"
 #include "indicators4/oscgananciasys.h"
 #include "indicators4/osclin.h"
 #include "indicators4/oscqlo.h"
@@ -12,6 +13,7 @@
 #include "indicators4/registro_medias.h"
 #include "indicators4/registro_precio.h"
 #include "indicators4/registro_direccional.h"
+#include "indicators4/registro_amplitud.h"
 #include "yrbcore/tipos.h"
 
 namespace {
@@ -19,6 +21,7 @@ namespace {
 // COscLIN's further argument (the field) is 0 from the factory, its default; the gain lines take
 // the trading system as their source.
 void Registrar() {
+  orv::RegistrarDosFuentes_indicators4();
   orv::RegistrarCanalesRango_indicators4();
   RegistrarOsciladoresMedias_indicators4();
   orv::RegistrarDireccionalYVolatilidad();
@@ -33,6 +36,7 @@ void Registrar() {
   orv::RegistrarSwingIndex();
   RegistrarIndicadoresVolumen();
   orv::RegistrarOsciladoresPrecio();
+  orv::RegistrarAmplitud_indicators4();
 }
 
 const bool kRegistrado = (Registrar(), true);

@@ -6,6 +6,7 @@
 #include "livaro/cliente.h"
 #include "livaro/servidor.h"
 #include "testsupport/scratch_folder.h"
+#include "testsupport/source_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,10 +15,7 @@
 
 namespace orv::livaro::prueba {
 
-inline std::string Fuente(const std::string& relativo) {
-  const char* raiz = std::getenv("ORV_SOURCE_DIR");
-  return std::string(raiz ? raiz : "../..") + "/" + relativo;
-}
+inline std::string Fuente(const std::string& relativo) { return orv::test::SourceDir() + "/" + relativo; }
 
 // An application directory with the default instrument files.
 inline void CopiarInstrumentos(const std::string& dir) {

@@ -28,6 +28,7 @@
 
 class CCmdTarget;
 class CCmdUI;
+class CMenu;
 class CWnd;
 
 // nCode values of OnCmdMsg besides control notification codes.
@@ -104,6 +105,8 @@ public:
   virtual void SetCheck(int nCheck = 1);  // 0 clear, 1 checked, 2 indeterminate
   virtual void SetRadio(BOOL bOn = TRUE);
   virtual void SetText(const char* text);
+  // Lets the command's update request go on to the next target of the routing.
+  void ContinueRouting() { m_bContinueRouting = TRUE; }
 
   // Asks target for the state; when no update handler answered and disableIfNoHandler, the
   // element is enabled exactly when a command handler exists. TRUE when a handler answered.
@@ -112,6 +115,8 @@ public:
   UINT m_nID = 0;
   UINT m_nIndex = 0;
   UINT m_nIndexMax = 0;
+  CMenu* m_pMenu = nullptr;     // the menu of a menu item (null otherwise)
+  CMenu* m_pSubMenu = nullptr;  // the pop-up whose first item is being updated
   CWnd* m_pOther = nullptr;
   BOOL m_bEnableChanged = FALSE;
   BOOL m_bContinueRouting = FALSE;

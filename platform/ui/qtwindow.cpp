@@ -138,6 +138,11 @@ void QtWindow::PostMouse(UINT message, QMouseEvent* event) {
     ::SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
   }
   if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) {
+    // The clicked window and its parents may activate something first (an MDI child, a view of a
+    // frame); an answer that eats the click ends it here.
+    const LRESULT activate = ::SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(GetAncestor(target, GA_ROOT)),
+                                           MAKELPARAM(HTCLIENT, static_cast<WORD>(message)));
+    if (!IsWindow(target) || activate == MA_ACTIVATEANDEAT || activate == MA_NOACTIVATEANDEAT) return;
     if (::GetFocus() != target && IsWindow(target)) ::SetFocus(target);
   }
   MSG m{target, message, KeyFlags(event->modifiers(), event->buttons()), PointToLParam(pt), 0,
@@ -299,7 +304,7 @@ QImage ComposeWindowImage(HWND hwnd) {
   p.setClipRect(QRect(o.x, o.y, ClientSize(*d).cx, ClientSize(*d).cy));
   for (auto it = d->children.rbegin(); it != d->children.rend(); ++it) {
     WindowData* c = FindWindowData(*it);
-    if (!c || !(c->style & WS_VISIBLE) || c->emptyRgn) continue;
+    if (!c || !(c->style & WS_VISIBLE) || (c->style & WS_MINIMIZE) || c->emptyRgn) continue;
     p.drawImage(QPoint(o.x + c->rect.left, o.y + c->rect.top), ComposeWindowImage(*it));
   }
   return out;

@@ -70,6 +70,7 @@ CWinApp::CWinApp(const char* lpszAppName) {
 }
 
 CWinApp::~CWinApp() {
+  ReleaseDocuments();
   CWinApp* self = this;
   g_app.compare_exchange_strong(self, nullptr);
 }
@@ -132,7 +133,10 @@ BOOL CWinApp::OnIdle(LONG lCount) {
   return lCount < 1;
 }
 
-int CWinApp::ExitInstance() { return m_nExitCode; }
+int CWinApp::ExitInstance() {
+  SaveStdProfileSettings();
+  return m_nExitCode;
+}
 
 BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
   if (!pMsg->hwnd) return FALSE;
@@ -183,9 +187,6 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
     default: return FALSE;
   }
 }
-
-CObject* CWinApp::OpenDocumentFile(const char* /*lpszFileName*/) { return nullptr; }
-void CWinApp::OnFileNew() {}
 
 void CWinApp::DoWaitCursor(int nCode) { orv::DoWaitCursor(nCode); }
 

@@ -13,13 +13,23 @@
 //
 // Thread messages (posted with a null window to the application's thread) reach
 // ON_THREAD_MESSAGE entries of the application's message map, then OnThreadMessage.
+//
+// Documents (appdoc.cpp): the application keeps the document manager (its templates, File/New,
+// File/Open) and the recent-file list; its message map answers the recent-file commands and
+// ID_APP_EXIT. ExitInstance writes the recent-file list back to the profile.
 #pragma once
 
+#include "base/collections.h"
 #include "base/cstring.h"
 #include "base/thread.h"
 #include "base/types.h"
 #include "ui/cmdtarget.h"
 #include "ui/wnd.h"
+
+class CDocManager;
+class CDocTemplate;
+class CDocument;
+class CRecentFileList;
 
 class CCommandLineInfo : public CObject {
 public:
@@ -66,9 +76,36 @@ public:
   void SetCommandLine(int argc, const char* const* argv);
   void ParseCommandLine(CCommandLineInfo& rCmdInfo);
   BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
-  // Opens a document (the document layer overrides it); null here.
-  virtual CObject* OpenDocumentFile(const char* lpszFileName);
+  // Opens a document through the document manager (null without one, or when it fails).
+  virtual CDocument* OpenDocumentFile(const char* lpszFileName);
   virtual void OnFileNew();
+  void OnFileOpen();
+
+  // ---- documents (appdoc.cpp)
+  // Adds a template to the document manager (made when missing); the manager owns it.
+  void AddDocTemplate(CDocTemplate* pTemplate);
+  POSITION GetFirstDocTemplatePosition() const;
+  CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
+  int GetOpenDocumentCount();
+  virtual BOOL SaveAllModified();
+  void CloseAllDocuments(BOOL bEndSession);
+  virtual BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                                CDocTemplate* pTemplate);
+  void RegisterShellFileTypes(BOOL bCompat = FALSE);
+  void UnregisterShellFileTypes();
+  void EnableShellOpen();
+  // Reads the recent-file list (nMaxMRU entries, 0 for none) from the profile.
+  void LoadStdProfileSettings(UINT nMaxMRU = 4);
+  void SaveStdProfileSettings();
+  virtual void AddToRecentFileList(const char* lpszPathName);
+  void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+  // Opens recent file nID - ID_FILE_MRU_FILE1; a file that cannot be opened leaves the list.
+  void OnOpenRecentFile(UINT nID);
+  // Closes the main window (WM_CLOSE), which ends the program.
+  void OnAppExit();
+
+  CDocManager* m_pDocManager = nullptr;        // owned
+  CRecentFileList* m_pRecentFileList = nullptr;  // owned
 
   // Wait cursor: 1 begins, -1 ends, 0 restores after something changed the cursor.
   virtual void DoWaitCursor(int nCode);
@@ -86,7 +123,11 @@ public:
   MSG m_msgCur{};
   std::vector<CString> m_args;
 
+  DECLARE_MESSAGE_MAP()
+
 protected:
+  // Deletes the document manager (and its templates) and the recent-file list.
+  void ReleaseDocuments();
   CPoint m_ptCursorLast{-1, -1};
   UINT m_nMsgLast = 0;
   int m_nExitCode = 0;

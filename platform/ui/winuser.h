@@ -260,6 +260,11 @@ inline constexpr UINT SB_THUMBTRACK = 5;
 inline constexpr UINT SB_TOP = 6;
 inline constexpr UINT SB_BOTTOM = 7;
 inline constexpr UINT SB_ENDSCROLL = 8;
+// Which scroll bar (ShowScrollBar and the like).
+inline constexpr UINT SB_HORZ = 0;
+inline constexpr UINT SB_VERT = 1;
+inline constexpr UINT SB_CTL = 2;
+inline constexpr UINT SB_BOTH = 3;
 
 // ---------------------------------------------------------------------------------------------
 // Mouse key flags (wParam of mouse messages) and virtual keys.

@@ -38,6 +38,7 @@
 
 class CDataExchange;
 class CDC;
+class CFrameWnd;
 class CScrollBar;
 class CWnd;
 namespace orv {
@@ -202,6 +203,9 @@ public:
   CWnd* SetParent(CWnd* pWndNewParent);
   CWnd* GetTopLevelParent() const;
   CWnd* GetTopLevelOwner() const;
+  // The nearest frame above the window (null when none); the outermost one (frame.cpp).
+  CFrameWnd* GetParentFrame() const;
+  CFrameWnd* GetTopLevelFrame() const;
   CWnd* GetWindow(UINT nCmd) const;
   CWnd* GetTopWindow() const;  // first child in Z order
   CWnd* GetNextWindow(UINT nFlag = GW_HWNDNEXT) const;

@@ -1,20 +1,58 @@
 #include "yrbcore/barcsv.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <string_view>
 
 namespace {
 
-constexpr std::size_t kLongitudMaxima = 1024;
-constexpr const char* kCabecera = "date,time,open,high,low,close,volume,openinterest";
+constexpr std::size_t kLongitudMaxima = BARRAS_CSV_LONGITUD_MAXIMA;
 
-bool EsCabecera(std::string_view linea) {
-  std::string minusculas;
+// One value column of a form: where it goes in the bar, the fault text, and what an empty field
+// and a negative number mean.
+struct tagCOLUMNA {
+  double tagBARRA::*destino;
+  const char* error;
+  bool vacioPermitido;  // an empty field is `vacio`
+  double vacio;
+  bool negativoPermitido;
+};
+
+struct tagFORMA {
+  const char* cabecera;  // the header line (compared in lower case, without spaces)
+  const tagCOLUMNA* columnas;
+  int nValores;          // columns after Date and Time
+};
+
+constexpr tagCOLUMNA kColumnasPrecios[] = {
+    {&tagBARRA::Apertura, "apertura no válida", false, 0.0, true},
+    {&tagBARRA::Maximo, "máxima no válida", false, 0.0, true},
+    {&tagBARRA::Minimo, "mínima no válida", false, 0.0, true},
+    {&tagBARRA::Cierre, "cierre no válida", false, 0.0, true},
+    {&tagBARRA::Volumen, "volumen no válida", true, 0.0, true},
+    {&tagBARRA::InteresAbierto, "interés abierto no válida", true, 0.0, true},
+};
+constexpr tagCOLUMNA kColumnasAmplitud[] = {
+    {&tagBARRA::Maximo, "avances no válidos", true, YRB_SIN_VALOR, false},
+    {&tagBARRA::Minimo, "descensos no válidos", true, YRB_SIN_VALOR, false},
+    {&tagBARRA::Volumen, "volumen de avances no válido", true, YRB_SIN_VALOR, false},
+    {&tagBARRA::InteresAbierto, "volumen de descensos no válido", true, YRB_SIN_VALOR, false},
+};
+constexpr tagFORMA kFormas[] = {
+    {"Date,Time,Open,High,Low,Close,Volume,OpenInterest", kColumnasPrecios, 6},
+    {"Date,Time,Advances,Declines,UpVolume,DownVolume", kColumnasAmplitud, 4},
+};
+constexpr int kMaxCampos = 8;
+
+bool EsCabecera(std::string_view linea, const char* cabecera) {
+  std::string minusculas, esperada;
   for (char c : linea)
     if (c != ' ') minusculas.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  return minusculas == kCabecera;
+  for (const char* c = cabecera; *c != '\0'; ++c) esperada.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*c))));
+  return minusculas == esperada;
 }
 
 bool Digitos(std::string_view s) {
@@ -24,10 +62,16 @@ bool Digitos(std::string_view s) {
   return true;
 }
 
+// The value of a run of digits (already checked).
+int Entero(std::string_view s) {
+  int valor = 0;
+  for (char c : s) valor = valor * 10 + (c - '0');
+  return valor;
+}
+
 bool LeerFecha(std::string_view s, long& fecha) {
   if (s.size() != 8 || !Digitos(s)) return false;
-  int valor = 0;
-  std::from_chars(s.data(), s.data() + s.size(), valor);
+  const int valor = Entero(s);
   const int anio = valor / 10000, mes = valor / 100 % 100, dia = valor % 100;
   if (anio < 1 || mes < 1 || mes > 12 || dia < 1) return false;
   static const int kDias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -40,23 +84,52 @@ bool LeerFecha(std::string_view s, long& fecha) {
 
 bool LeerHora(std::string_view s, long& hora) {
   if (s.size() != 4 || !Digitos(s)) return false;
-  int valor = 0;
-  std::from_chars(s.data(), s.data() + s.size(), valor);
+  const int valor = Entero(s);
   if (valor / 100 > 23 || valor % 100 > 59) return false;
   hora = valor;
   return true;
 }
 
-bool LeerNumero(std::string_view s, double& valor, bool vacioEsCero) {
+bool LeerNumero(std::string_view s, double& valor, const tagCOLUMNA& columna) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   if (s.empty()) {
-    valor = 0.0;
-    return vacioEsCero;
+    valor = columna.vacio;
+    return columna.vacioPermitido;
   }
   if (s.front() == '+') s.remove_prefix(1);
+  // The common form, [-]digits[.digits] with at most 15 digits, is exact as an integer divided by
+  // a power of ten (both exact doubles, and the division is correctly rounded); anything else goes
+  // to the general conversion.
+  {
+    static constexpr double kPotencias[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = s.front() == '-' ? 1 : 0;
+    const bool negativo = i == 1;
+    std::int64_t mantisa = 0;
+    int digitos = 0, decimales = 0;
+    bool punto = false, valido = i < s.size();
+    for (; valido && i < s.size(); ++i) {
+      const char c = s[i];
+      if (c >= '0' && c <= '9') {
+        mantisa = mantisa * 10 + (c - '0');
+        decimales += punto;
+        valido = ++digitos <= 15;
+      } else if (c == '.' && !punto) {
+        punto = true;
+      } else {
+        valido = false;
+      }
+    }
+    if (valido && digitos > 0) {
+      const double v = static_cast<double>(mantisa) / kPotencias[decimales];
+      valor = negativo ? -v : v;
+      return columna.negativoPermitido || valor >= 0.0;
+    }
+  }
   auto [fin, ec] = std::from_chars(s.data(), s.data() + s.size(), valor);
-  return ec == std::errc() && fin == s.data() + s.size() && std::isfinite(valor);
+  return ec == std::errc() && fin == s.data() + s.size() && std::isfinite(valor) &&
+         (columna.negativoPermitido || valor >= 0.0);
 }
 
 CString Texto(std::string_view s) { return CString(std::string(s).c_str()); }
@@ -67,13 +140,75 @@ bool Fallo(tagERROR_BARRAS& error, int linea, const CString& mensaje) {
   return false;
 }
 
+// Reads one line of a form into b (see LeerLineaBarraCSV).
+bool LeerLinea(std::string_view linea, const tagFORMA& forma, tagBARRA& b, int& nTipo, CString& error) {
+  const std::size_t esperados = static_cast<std::size_t>(2 + forma.nValores);
+  std::string_view campos[kMaxCampos];
+  std::size_t n = 0, inicio = 0;
+  for (std::size_t i = 0; i <= linea.size(); ++i) {
+    if (i == linea.size() || linea[i] == ',') {
+      if (n == esperados) {
+        error.Format("más de %d campos", static_cast<int>(esperados));
+        return false;
+      }
+      campos[n++] = linea.substr(inicio, i - inicio);
+      inicio = i + 1;
+    }
+  }
+  if (n != esperados) {
+    error.Format("%d campos, se esperan %d (%s)", static_cast<int>(n), static_cast<int>(esperados), forma.cabecera);
+    return false;
+  }
+  b = tagBARRA{};
+  if (!LeerFecha(campos[0], b.Fecha)) {
+    error = "fecha no válida «" + Texto(campos[0]) + "»";
+    return false;
+  }
+  const int esIntradia = campos[1].empty() ? 0 : 1;
+  if (esIntradia && !LeerHora(campos[1], b.Hora)) {
+    error = "hora no válida «" + Texto(campos[1]) + "»";
+    return false;
+  }
+  if (nTipo != -1 && nTipo != esIntradia) {
+    error = nTipo ? "barra sin hora en un fichero intradía" : "barra con hora en un fichero diario";
+    return false;
+  }
+  for (int k = 0; k < forma.nValores; ++k) {
+    const tagCOLUMNA& columna = forma.columnas[k];
+    if (!LeerNumero(campos[2 + k], b.*columna.destino, columna)) {
+      error = CString(columna.error) + " «" + Texto(campos[2 + k]) + "»";
+      return false;
+    }
+  }
+  nTipo = esIntradia;
+  return true;
+}
+
 }  // namespace
 
-BOOL LeerBarrasCSV(std::istream& entrada, std::vector<tagBARRA>& barras, BOOL& bIntradia, tagERROR_BARRAS& error) {
+BOOL EsCabeceraBarrasCSV(std::string_view linea, FORMA_BARRAS* pForma) {
+  for (const tagFORMA& f : kFormas) {
+    if (EsCabecera(linea, f.cabecera)) {
+      if (pForma != nullptr) *pForma = static_cast<FORMA_BARRAS>(&f - kFormas);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+BOOL LeerLineaBarraCSV(std::string_view linea, tagBARRA& barra, int& nTipo, CString& error, FORMA_BARRAS forma) {
+  return LeerLinea(linea, kFormas[forma == BARRAS_AMPLITUD ? BARRAS_AMPLITUD : BARRAS_PRECIOS], barra, nTipo, error)
+             ? TRUE
+             : FALSE;
+}
+
+BOOL LeerBarrasCSV(std::istream& entrada, std::vector<tagBARRA>& barras, BOOL& bIntradia, tagERROR_BARRAS& error,
+                   FORMA_BARRAS* pForma) {
   barras.clear();
   bIntradia = FALSE;
   error = tagERROR_BARRAS{};
-  static const char* const kNombres[] = {"fecha", "hora", "apertura", "máxima", "mínima", "cierre", "volumen", "interés abierto"};
+  if (pForma != nullptr) *pForma = BARRAS_PRECIOS;
+  const tagFORMA* forma = &kFormas[BARRAS_PRECIOS];
   int tipo = -1;  // -1 unknown, 0 end of day, 1 intraday
   std::string linea;
   int numero = 0;
@@ -104,34 +239,18 @@ BOOL LeerBarrasCSV(std::istream& entrada, std::vector<tagBARRA>& barras, BOOL& b
     ++numero;
     if (!linea.empty() && linea.back() == '\r') linea.pop_back();
     if (linea.empty()) continue;
-    if (numero == 1 && EsCabecera(linea)) continue;
-
-    std::string_view campos[8];
-    std::size_t n = 0, inicio = 0;
-    for (std::size_t i = 0; i <= linea.size(); ++i) {
-      if (i == linea.size() || linea[i] == ',') {
-        if (n == 8) return fallo(CString("más de 8 campos"));
-        campos[n++] = std::string_view(linea).substr(inicio, i - inicio);
-        inicio = i + 1;
+    if (numero == 1) {
+      FORMA_BARRAS leida = BARRAS_PRECIOS;
+      if (EsCabeceraBarrasCSV(linea, &leida)) {
+        forma = &kFormas[leida];
+        if (pForma != nullptr) *pForma = leida;
+        continue;
       }
     }
-    if (n != 8) {
-      CString m;
-      m.Format("%d campos, se esperan 8 (Date,Time,Open,High,Low,Close,Volume,OpenInterest)", static_cast<int>(n));
-      return fallo(m);
-    }
+
     tagBARRA b;
-    if (!LeerFecha(campos[0], b.Fecha)) return fallo("fecha no válida «" + Texto(campos[0]) + "»");
-    const int esIntradia = campos[1].empty() ? 0 : 1;
-    if (esIntradia && !LeerHora(campos[1], b.Hora)) return fallo("hora no válida «" + Texto(campos[1]) + "»");
-    if (tipo == -1) tipo = esIntradia;
-    if (tipo != esIntradia)
-      return fallo(CString(tipo ? "barra sin hora en un fichero intradía" : "barra con hora en un fichero diario"));
-    double* valores[6] = {&b.Apertura, &b.Maximo, &b.Minimo, &b.Cierre, &b.Volumen, &b.InteresAbierto};
-    for (int k = 0; k < 6; ++k) {
-      if (!LeerNumero(campos[2 + k], *valores[k], k >= 4))
-        return fallo(CString(kNombres[2 + k]) + " no válida «" + Texto(campos[2 + k]) + "»");
-    }
+    CString texto;
+    if (!LeerLinea(linea, *forma, b, tipo, texto)) return fallo(texto);
     if (!barras.empty()) {
       const tagBARRA& p = barras.back();
       if (b.Fecha < p.Fecha || (b.Fecha == p.Fecha && b.Hora <= p.Hora))

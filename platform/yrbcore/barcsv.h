@@ -5,6 +5,16 @@
 //   20240102,0930,100.5,101.25,99.75,100.0,12000,0
 //
 // - The first line may be that header (compared without regard to case); it is then skipped.
+// - A market-breadth file has a form of its own, recognised by its header, which it must carry:
+//
+//     Date,Time,Advances,Declines,UpVolume,DownVolume
+//     20240102,,1850,1320,912000000,655000000
+//
+//   (advancing and declining issues, or new highs and new lows, and the volume of each). A breadth
+//   bar is held as a price bar whose high, low, volume and open interest carry these four values
+//   (the fields CAMPO_AVANCES, CAMPO_DESCENSOS, CAMPO_VOLUMEN_AVANCES, CAMPO_VOLUMEN_DESCENSOS);
+//   its open and close are 0. The values are not negative; an empty one is a bar without that
+//   value (the no-value marker).
 // - Date YYYYMMDD (a real calendar date); Time HHMM (00:00 to 23:59), empty for end-of-day bars. A
 //   file is wholly end of day or wholly intraday.
 // - Prices, volume and open interest are decimal numbers ('.' as the decimal point, an exponent
@@ -22,6 +32,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct tagERROR_BARRAS {
@@ -29,9 +40,29 @@ struct tagERROR_BARRAS {
   CString mensaje;    // "línea 3: fecha no válida «2024013»"
 };
 
-// Reads bars from a stream. On success fills barras and bIntradia and answers TRUE; on failure
-// answers FALSE with the first fault in error and leaves barras empty.
-BOOL LeerBarrasCSV(std::istream& entrada, std::vector<tagBARRA>& barras, BOOL& bIntradia, tagERROR_BARRAS& error);
+// The two forms of a bar file.
+enum FORMA_BARRAS : int {
+  BARRAS_PRECIOS = 0,  // Date,Time,Open,High,Low,Close,Volume,OpenInterest
+  BARRAS_AMPLITUD = 1  // Date,Time,Advances,Declines,UpVolume,DownVolume
+};
+
+// The longest line a bar file may hold (characters, without the line end).
+inline constexpr std::size_t BARRAS_CSV_LONGITUD_MAXIMA = 1024;
+
+// TRUE when a line is the header of either form (compared without regard to case and blanks); the
+// form it announces in *pForma when asked.
+BOOL EsCabeceraBarrasCSV(std::string_view linea, FORMA_BARRAS* pForma = nullptr);
+// Reads one bar line of a form (neither empty nor the header, without its line end). nTipo is the
+// kind of the file so far (-1 not known yet, 0 end of day, 1 intraday) and becomes the line's kind;
+// a line of the other kind is a fault. On a fault answers FALSE with its text in error ("fecha no
+// válida «2024013»", without the line number) and leaves nTipo alone. The order of the bars is the
+// caller's to check.
+BOOL LeerLineaBarraCSV(std::string_view linea, tagBARRA& barra, int& nTipo, CString& error,
+                       FORMA_BARRAS forma = BARRAS_PRECIOS);
+// Reads bars from a stream. On success fills barras and bIntradia (and the form, when asked) and
+// answers TRUE; on failure answers FALSE with the first fault in error and leaves barras empty.
+BOOL LeerBarrasCSV(std::istream& entrada, std::vector<tagBARRA>& barras, BOOL& bIntradia, tagERROR_BARRAS& error,
+                   FORMA_BARRAS* pForma = nullptr);
 // Reads a bar file into a memory source (emptied first; its kind, end of day or intraday, set
 // from the file). On failure the source is left empty.
 BOOL LeerBarrasCSV(const CString& ruta, CFuenteMemoria& destino, tagERROR_BARRAS& error);

@@ -1,7 +1,71 @@
 #include "yrbcore/fuentedatos.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CYrbEV, CObject)
 IMPLEMENT_DYNAMIC(CFuenteDatos, CObjectYrb)
+
+// ---- CYrbEV --------------------------------------------------------------------------------------
+
+void CYrbEV::SetTotalBarrasEV(long lTotal) {
+  m_Posiciones.assign(static_cast<std::size_t>(lTotal < 0 ? 0 : lTotal), Posicion{0, 0});
+  m_bConFechas = false;
+}
+
+void CYrbEV::Vaciar() {
+  m_Posiciones.clear();
+  m_bConFechas = true;
+}
+
+void CYrbEV::AnadirFechaHora(long lFecha, long lHora) {
+  if (!m_bConFechas) Vaciar();
+  const Posicion p{lFecha, lHora};
+  if (m_Posiciones.empty() || m_Posiciones.back() < p) {  // the usual case: a newer bar
+    m_Posiciones.push_back(p);
+    return;
+  }
+  auto it = std::lower_bound(m_Posiciones.begin(), m_Posiciones.end(), p);
+  if (!(*it == p)) m_Posiciones.insert(it, p);
+}
+
+void CYrbEV::AnadirFuente(CFuenteDatos* pFuente) {
+  if (pFuente == nullptr) return;
+  if (!m_bConFechas) Vaciar();
+  const int total = pFuente->GetTotalDatos(0);
+  std::vector<Posicion> nuevas;
+  nuevas.reserve(static_cast<std::size_t>(total < 0 ? 0 : total));
+  for (int b = 0; b < total; ++b)
+    nuevas.push_back(Posicion{pFuente->GetDatos(b, CAMPO_FECHA, 0).i, pFuente->GetDatos(b, CAMPO_HORA, 0).i});
+  std::sort(nuevas.begin(), nuevas.end());  // already in order for a well-formed source
+  std::vector<Posicion> unidas;
+  unidas.reserve(m_Posiciones.size() + nuevas.size());
+  std::merge(m_Posiciones.begin(), m_Posiciones.end(), nuevas.begin(), nuevas.end(), std::back_inserter(unidas));
+  unidas.erase(std::unique(unidas.begin(), unidas.end()), unidas.end());
+  m_Posiciones.swap(unidas);
+}
+
+long CYrbEV::SeekFechaHora(long lFecha, long lHora, int nModo) const {
+  if (!m_bConFechas) return -1;
+  const Posicion p{lFecha, lHora};
+  if (nModo == 1) {
+    auto it = std::upper_bound(m_Posiciones.begin(), m_Posiciones.end(), p);
+    return it == m_Posiciones.begin() ? -1 : static_cast<long>(it - m_Posiciones.begin()) - 1;
+  }
+  auto it = std::lower_bound(m_Posiciones.begin(), m_Posiciones.end(), p);
+  return it == m_Posiciones.end() ? -1 : static_cast<long>(it - m_Posiciones.begin());
+}
+
+long CYrbEV::GetFechaFinEV(int nPosicion) const {
+  if (nPosicion < 0 || static_cast<std::size_t>(nPosicion) >= m_Posiciones.size()) return 0;
+  return m_Posiciones[static_cast<std::size_t>(nPosicion)].fecha;
+}
+
+long CYrbEV::GetHoraFinEV(int nPosicion) const {
+  if (nPosicion < 0 || static_cast<std::size_t>(nPosicion) >= m_Posiciones.size()) return 0;
+  return m_Posiciones[static_cast<std::size_t>(nPosicion)].hora;
+}
+
+// ---- CFuenteDatos ------------------------------------------------------------------------------
 
 CFuenteDatos::CFuenteDatos(const CString& nombre, long lTipo) : m_strNombre(nombre), m_lTipoFuente(lTipo) {}
 
@@ -31,15 +95,18 @@ CFuenteDatos* CFuenteDatos::GetFuentePrimaria(int) {
   return actual;
 }
 
-void CFuenteDatos::SetParametros(const CParametros* pParametros) {
+int CFuenteDatos::SetParametros(const CParametros* pParametros) {
   if (pParametros == nullptr) {
     m_Parametros.RemoveAll();
-    return;
+    return 1;
   }
   m_Parametros.Copy(*pParametros);
+  return 1;
 }
 
 void CFuenteDatos::ModificarParametros(st_variable*) {}
+
+void CFuenteDatos::OnCloned(CFuenteDatos*) {}
 
 void CFuenteDatos::PreCalcular(long lPrimera, long lUltima, YrbModoEx modo) { Calcular(lPrimera, lUltima, modo); }
 
@@ -62,6 +129,76 @@ void CFuenteDatos::Cargar(CString) {}
 void CFuenteDatos::Inicializar() {}
 long CFuenteDatos::GetHoraInicial() { return 0; }
 long CFuenteDatos::GetHoraFinal() { return 0; }
+
+namespace {
+
+// The first bar of desde..total - 1 for which `despues` holds (total when none), where it holds
+// for every bar after the first that it holds for. Looks at the next bars first, then gallops, so
+// a bar near desde (the next position of a walk) costs a few reads.
+template <class F>
+long PrimeraQue(long desde, long total, F despues) {
+  if (desde >= total || despues(desde)) return desde;
+  for (long b = desde + 1; b < total && b <= desde + 2; ++b)
+    if (despues(b)) return b;
+  if (desde + 3 >= total) return total;
+  desde += 2;
+  long bajo = desde, paso = 1;  // despues(bajo) is false
+  long alto = desde + paso;
+  while (alto < total && !despues(alto)) {
+    bajo = alto;
+    paso *= 2;
+    alto = bajo + paso;
+  }
+  if (alto > total) alto = total;
+  while (alto - bajo > 1) {  // despues(bajo) false; alto is total or despues(alto) true
+    const long medio = bajo + (alto - bajo) / 2;
+    if (despues(medio))
+      alto = medio;
+    else
+      bajo = medio;
+  }
+  return alto;
+}
+
+}  // namespace
+
+int CFuenteDatos::CompararFecha(long lBarra, long lFecha, long lHora, int nLinea) {
+  return CompararFechaHora(GetDatos(static_cast<int>(lBarra), CAMPO_FECHA, nLinea).i,
+                          GetDatos(static_cast<int>(lBarra), CAMPO_HORA, nLinea).i, lFecha, lHora);
+}
+
+long CFuenteDatos::BuscarFecha(long desde, long lFecha, long lHora, int nModo, int nLinea) {
+  const long total = GetTotalDatos(nLinea);
+  if (desde >= total) return -1;
+  if (nModo == 1) {
+    const long b = PrimeraQue(desde, total, [&](long x) { return CompararFecha(x, lFecha, lHora, nLinea) >= 0; });
+    return b < total ? b : -1;
+  }
+  return PrimeraQue(desde, total, [&](long x) { return CompararFecha(x, lFecha, lHora, nLinea) > 0; }) - 1;
+}
+
+long CFuenteDatos::SeekFecha(long lFecha, long lHora, int nModo, int nLinea) {
+  return BuscarFecha(0, lFecha, lHora, nModo, nLinea);
+}
+
+long CFuenteDatos::BarraVigente(long desde, long lFecha, long lHora) {
+  const long b = BuscarFecha(desde, lFecha, lHora, 0, 0);
+  // Before bar desde (the current bar is already beyond) the caller decides; after the last bar
+  // no bar is in force.
+  if (b >= desde && b == GetTotalDatos(0) - 1 && CompararFecha(b, lFecha, lHora, 0) < 0) return -1;
+  return b;
+}
+
+long CFuenteDatos::SetCurrentBar(long lFecha, long lHora) { return m_lCurrentBar = BarraVigente(0, lFecha, lHora); }
+
+long CFuenteDatos::NextCurrentBar(long lFecha, long lHora, int nModo) {
+  const long desde = m_lCurrentBar < 0 ? 0 : m_lCurrentBar;
+  if (nModo != 1) return m_lCurrentBar = BuscarFecha(desde, lFecha, lHora, 1, 0);  // desde when already beyond
+  const long b = BarraVigente(desde, lFecha, lHora);
+  // Forward only: a current bar already beyond the date and time stays.
+  if (b == desde - 1 && m_lCurrentBar >= 0) return m_lCurrentBar;
+  return m_lCurrentBar = b;
+}
 
 tagPROVEEDOR& CFuenteDatos::GetProveedor(int i) {
   if (i < 0 || i >= GetNumeroProveedores()) {

@@ -42,6 +42,16 @@ enum : int {
   CAMPO_INTERES_ABIERTO = 7
 };
 
+// Fields of a market-breadth source: the issues that rose and fell (or made new highs and new
+// lows) and the volume traded in each, carried where a price bar keeps its high, low, volume and
+// open interest.
+enum : int {
+  CAMPO_AVANCES = CAMPO_MAXIMO,
+  CAMPO_DESCENSOS = CAMPO_MINIMO,
+  CAMPO_VOLUMEN_AVANCES = CAMPO_VOLUMEN,
+  CAMPO_VOLUMEN_DESCENSOS = CAMPO_INTERES_ABIERTO
+};
+
 // Kind of compression of a price series.
 enum TIPO_COMPRESION : int {
   COMPRESION_TICKS = 0,
@@ -57,19 +67,57 @@ struct tagPROVEEDOR {
   int Linea = 0;
 };
 
-// The virtual space: the common bar axis of one chart.
+// A date and time (YYYYMMDD, HHMM) against another, ordered by date and then by time: negative,
+// 0 or positive.
+inline int CompararFechaHora(long lFecha1, long lHora1, long lFecha2, long lHora2) {
+  if (lFecha1 != lFecha2) return lFecha1 < lFecha2 ? -1 : 1;
+  return lHora1 < lHora2 ? -1 : (lHora1 > lHora2 ? 1 : 0);
+}
+
+// The virtual space: the common bar axis of one chart, the merged dates of the chart's sources.
+// Each position stands for one date and time (the end of the position: GetFechaFinEV,
+// GetHoraFinEV); positions stand in ascending order of date and then time, no pair twice. A chart
+// that only counts bars has an axis without dates (SetTotalBarrasEV): its positions answer date
+// and time 0 and no seek finds them.
+//
+//   CYrbEV ev;
+//   ev.AnadirFuente(&indice);               // the bars of each source of the chart
+//   ev.AnadirFuente(&accion);
+//   long p = ev.SeekFechaHora(20240105, 0, 0);
 class CYrbEV : public CObject {
   DECLARE_DYNAMIC(CYrbEV)
 public:
   CYrbEV() = default;
   ~CYrbEV() override = default;
 
-  // The number of bars of the axis.
-  virtual long GetTotalBarrasEV() const { return m_lTotalBarras; }
-  virtual void SetTotalBarrasEV(long lTotal) { m_lTotalBarras = lTotal < 0 ? 0 : lTotal; }
+  // The number of positions of the axis.
+  virtual long GetTotalBarrasEV() const { return static_cast<long>(m_Posiciones.size()); }
+  // An axis of n positions without dates (any dates it had are dropped).
+  virtual void SetTotalBarrasEV(long lTotal);
+
+  // Adds the position of a date and time in its place; a pair the axis has adds nothing. Dates
+  // added to an axis without dates replace its positions.
+  void AnadirFechaHora(long lFecha, long lHora);
+  // Merges into the axis the date and time (fields 5 and 6 of line 0) of every bar of a source.
+  void AnadirFuente(CFuenteDatos* pFuente);
+  void Vaciar();
+
+  // The position of a date and time: nModo 0 the first position at or after it, 1 the last
+  // position at or before it; -1 when there is none (and on an axis without dates).
+  virtual long SeekFechaHora(long lFecha, long lHora, int nModo) const;
+  // The date and the time of a position; 0 outside the axis.
+  virtual long GetFechaFinEV(int nPosicion) const;
+  virtual long GetHoraFinEV(int nPosicion) const;
 
 private:
-  long m_lTotalBarras = 0;
+  struct Posicion {
+    long fecha;
+    long hora;
+    bool operator<(const Posicion& o) const { return CompararFechaHora(fecha, hora, o.fecha, o.hora) < 0; }
+    bool operator==(const Posicion& o) const { return fecha == o.fecha && hora == o.hora; }
+  };
+  std::vector<Posicion> m_Posiciones;
+  bool m_bConFechas = true;
 };
 
 class CFuenteDatos : public CObjectYrb {
@@ -100,8 +148,9 @@ public:
   // primary source; a chain that loops answers the last source before the loop.
   virtual CFuenteDatos* GetFuentePrimaria(int n);
   virtual void SetEspacioVirtual(CYrbEV* pEV) { m_pEV = pEV; }
-  // Copies the list into the source's own list (extra values copied).
-  virtual void SetParametros(const CParametros* pParametros);
+  // Copies the list into the source's own list (extra values copied) and answers 1: the list is
+  // accepted. A source that can refuse a list (a user-code object whose code rejects it) answers 0.
+  virtual int SetParametros(const CParametros* pParametros);
   virtual CParametros* GetParametros() { return &m_Parametros; }
   // Takes a parameter array in the order of the class's parameters; empty here.
   virtual void ModificarParametros(st_variable* pValores);
@@ -123,7 +172,34 @@ public:
   virtual void Inicializar();
   virtual long GetHoraInicial();
   virtual long GetHoraFinal();
+  // Told by the data-source manager that pNuevo was made as a copy of this source; empty here.
+  virtual void OnCloned(CFuenteDatos* pNuevo);
 
+  // ---- bars by date and time --------------------------------------------------------------------
+  // The bars of a line stand in ascending order of date and then time (fields 5 and 6, ints).
+  //
+  // The bar of a date and time among the bars of a line (1000 + n: the representation data of line
+  // n): nModo 1 the first bar at or after it, 0 the last bar at or before it; -1 when none.
+  virtual long SeekFecha(long lFecha, long lHora, int nModo, int nLinea);
+  // Moves the current bar to the source's bar for a date and time: the bar in force then, its last
+  // bar at or before it; -1 before its first bar and after its last. Answers it.
+  long SetCurrentBar(long lFecha, long lHora);
+  // Moves the current bar forward from where it is (from bar 0 when it is -1): nModo 1 to the bar
+  // in force at the date and time (as SetCurrentBar), 0 to the first bar at or after it (-1 when
+  // none). A current bar already beyond the date and time stays. Answers the new current bar.
+  virtual long NextCurrentBar(long lFecha, long lHora, int nModo);
+
+protected:
+  // Bar b of a line against a date and time: negative when the bar is earlier, 0 at it, positive
+  // when later. Here from fields 5 and 6 of GetDatos.
+  virtual int CompararFecha(long lBarra, long lFecha, long lHora, int nLinea);
+  // The search of SeekFecha among the bars from desde on (0: desde - 1 when bar desde is later).
+  long BuscarFecha(long desde, long lFecha, long lHora, int nModo, int nLinea);
+  // The bar in force at a date and time among the bars from desde on: the last at or before it,
+  // desde - 1 when bar desde is later, -1 after the last bar.
+  long BarraVigente(long desde, long lFecha, long lHora);
+
+public:
   // ---- providers ------------------------------------------------------------------------------
   int GetNumeroProveedores() const { return static_cast<int>(m_Proveedores.GetSize()); }
   // Provider i. An index the source does not have answers an empty provider (null source).

@@ -25,13 +25,11 @@ void CFuenteMemoria::Vaciar() {
   m_Fecha.clear();
   m_Hora.clear();
   for (auto* v : {&m_Apertura, &m_Maximo, &m_Minimo, &m_Cierre, &m_Volumen, &m_Interes}) v->clear();
+  m_EV.Vaciar();
   Sincronizar();
 }
 
-void CFuenteMemoria::Sincronizar() {
-  m_nTotalDatos = GetNumBarras();
-  m_EV.SetTotalBarrasEV(m_nTotalDatos);
-}
+void CFuenteMemoria::Sincronizar() { m_nTotalDatos = GetNumBarras(); }
 
 void CFuenteMemoria::Anadir(const tagBARRA& b) {
   m_Fecha.push_back(b.Fecha);
@@ -42,6 +40,7 @@ void CFuenteMemoria::Anadir(const tagBARRA& b) {
   m_Cierre.push_back(b.Cierre);
   m_Volumen.push_back(b.Volumen);
   m_Interes.push_back(b.InteresAbierto);
+  m_EV.AnadirFechaHora(m_Fecha.back(), m_Hora.back());
   Sincronizar();
 }
 
@@ -60,17 +59,21 @@ void CFuenteMemoria::AnadirCierres(const std::vector<double>& cierres) {
   }
 }
 
+long CFuenteMemoria::DiasDesde1970(long lFecha) {
+  // The proleptic Gregorian calendar in eras of 400 years.
+  long y = lFecha / 10000;
+  const long m = lFecha / 100 % 100, d = lFecha % 100;
+  y -= m <= 2;
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const long yoe = y - era * 400;
+  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
 long CFuenteMemoria::SumarDias(long lFecha, int nDias) {
-  // Days from the civil date and back (the proleptic Gregorian calendar, day 0 = 1970-01-01).
-  auto aDias = [](long y, long m, long d) {
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-  };
-  long z = aDias(lFecha / 10000, lFecha / 100 % 100, lFecha % 100) + nDias + 719468;
+  // Days from the civil date and back (day 0 = 1970-01-01).
+  long z = DiasDesde1970(lFecha) + nDias + 719468;
   const long era = (z >= 0 ? z : z - 146096) / 146097;
   const long doe = z - era * 146097;
   const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
@@ -85,14 +88,20 @@ long CFuenteMemoria::SumarDias(long lFecha, int nDias) {
 BOOL CFuenteMemoria::SetBarra(int i, const tagBARRA& b) {
   if (i < 0 || i >= GetNumBarras()) return FALSE;
   const auto k = static_cast<std::size_t>(i);
+  const long hora = EsIntradia() ? b.Hora : 0;
+  const bool bMueve = m_Fecha[k] != b.Fecha || m_Hora[k] != hora;
   m_Fecha[k] = b.Fecha;
-  m_Hora[k] = EsIntradia() ? b.Hora : 0;
+  m_Hora[k] = hora;
   m_Apertura[k] = b.Apertura;
   m_Maximo[k] = b.Maximo;
   m_Minimo[k] = b.Minimo;
   m_Cierre[k] = b.Cierre;
   m_Volumen[k] = b.Volumen;
   m_Interes[k] = b.InteresAbierto;
+  if (bMueve) {  // the bar moved in time: its own axis is built again
+    m_EV.Vaciar();
+    m_EV.AnadirFuente(this);
+  }
   return TRUE;
 }
 
@@ -126,6 +135,13 @@ const double* CFuenteMemoria::GetCampo(int nCampo) const {
 const double* CFuenteMemoria::GetSerieContigua(int nCampo, int nLinea) {
   if (nLinea != 0 && nLinea != 1000) return nullptr;
   return GetCampo(nCampo);
+}
+
+int CFuenteMemoria::CompararFecha(long lBarra, long lFecha, long lHora, int nLinea) {
+  if ((nLinea != 0 && nLinea != 1000) || lBarra < 0 || lBarra >= GetNumBarras())
+    return CFuenteDatos::CompararFecha(lBarra, lFecha, lHora, nLinea);
+  const auto k = static_cast<std::size_t>(lBarra);
+  return CompararFechaHora(m_Fecha[k], m_Hora[k], lFecha, lHora);
 }
 
 int CFuenteMemoria::GetTotalDatos(int) { return GetNumBarras(); }

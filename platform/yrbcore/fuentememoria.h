@@ -8,8 +8,9 @@
 // answers the marker.
 //
 // The series is end of day (source type 129, time 0 on every bar) or intraday (type 130). It holds
-// its own virtual space, one position per bar, handed out by GetEV() and kept in step with the
-// count. A real-time feed appends bars (Anadir) or rewrites the last one (SetBarra).
+// its own virtual space, the dates and times of its bars, handed out by GetEV() (until another is
+// set) and kept in step with the bars. A real-time feed appends bars (Anadir) or rewrites the last
+// one (SetBarra).
 #pragma once
 
 #include "base/cstring.h"
@@ -60,6 +61,8 @@ public:
 
   // The date (YYYYMMDD) a number of calendar days after another (Gregorian calendar).
   static long SumarDias(long lFecha, int nDias);
+  // The days from 1970-01-01 to a date (YYYYMMDD), negative before it.
+  static long DiasDesde1970(long lFecha);
 
   int GetTotalDatos(int nLinea) override;
   // The count of a price series is the number of its bars: nothing to declare.
@@ -68,6 +71,10 @@ public:
   // Fields 0 to 4 and 7 of line 0 are stored arrays.
   const double* GetSerieContigua(int nCampo, int nLinea) override;
   void SetEspacioVirtual(CYrbEV* pEV) override;
+
+protected:
+  // Dates and times of line 0 (and 1000) read from the stored arrays.
+  int CompararFecha(long lBarra, long lFecha, long lHora, int nLinea) override;
 
 private:
   void Sincronizar();

@@ -94,14 +94,7 @@ void PlanoDMD(benchmark::State& state) {
   const double* c = Precios().GetCampo(CAMPO_CIERRE);
   std::vector<double> out(kBarras, 0.0);
   for (auto _ : state) {
-    double corta = 0.0, larga = 0.0;
-    for (int i = 0; i < kBarras; ++i) {
-      corta += c[i];
-      larga += c[i];
-      if (i >= 5) corta -= c[i - 5];
-      if (i >= 30) larga -= c[i - 30];
-      if (i >= 29) out[i] = larga / 30.0 - corta / 5.0;
-    }
+    bench::DesacuerdoPlano(c, out.data());
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(state.iterations() * kBarras);

@@ -17,6 +17,17 @@ namespace bench {
 
 constexpr int kBarras = 1000000;
 
+// The numbers of the bench series: xorshift32, in [0, 1).
+struct Azar {
+  std::uint32_t x = 2463534242u;
+  double operator()() {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return (x & 0xFFFFFF) / 16777216.0;
+  }
+};
+
 // The volume of each bar. The random kinds draw from the same generator as the prices, so each
 // kind is a series of its own (its prices differ from the fixed kind's after the first bar).
 enum class Volumen {
@@ -30,13 +41,7 @@ CFuenteMemoria& Precios() {
   static std::unique_ptr<CFuenteMemoria> f = [] {
     auto p = std::make_unique<CFuenteMemoria>();
     p->Reservar(kBarras);
-    std::uint32_t x = 2463534242u;
-    auto azar = [&x] {
-      x ^= x << 13;
-      x ^= x >> 17;
-      x ^= x << 5;
-      return (x & 0xFFFFFF) / 16777216.0;
-    };
+    Azar azar;
     double precio = 100.0;
     for (int i = 0; i < kBarras; ++i) {
       tagBARRA b;
@@ -79,10 +84,24 @@ int PrimeraBarra(T& obj) {
     return Desde;
 }
 
-// A full calculation from the first bar (the lines grown once before, as on a chart).
-template <class T, Volumen V = Volumen::Fijo, int Desde = kDesdeOffset>
-void Completo(benchmark::State& state) {
-  CFuenteMemoria& p = Precios<V>();
+// The plain loop of the average-disagreement oscillator with its defaults: the 30-bar minus the
+// 5-bar simple average of c, with running sums, into out from bar 29.
+inline void DesacuerdoPlano(const double* c, double* out) {
+  double corta = 0.0, larga = 0.0;
+  for (int i = 0; i < kBarras; ++i) {
+    corta += c[i];
+    larga += c[i];
+    if (i >= 5) corta -= c[i - 5];
+    if (i >= 30) larga -= c[i - 30];
+    if (i >= 29) out[i] = larga / 30.0 - corta / 5.0;
+  }
+}
+
+// A full calculation from the first bar (the lines grown once before, as on a chart), on the
+// series Serie() gives.
+template <class T, CFuenteMemoria& (*Serie)(), int Desde = kDesdeOffset>
+void CompletoSobre(benchmark::State& state) {
+  CFuenteMemoria& p = Serie();
   T obj(&p, 0);
   obj.Calcular(PrimeraBarra<Desde>(obj), kBarras - 1, YRB_MODO_NORMAL);
   for (auto _ : state) {
@@ -92,29 +111,46 @@ void Completo(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBarras);
 }
 
-// The newest bar rewritten, then calculated alone.
-template <class T, Volumen V = Volumen::Fijo, Toque K = Toque{}, int Desde = kDesdeOffset>
-void TiempoReal(benchmark::State& state) {
-  CFuenteMemoria& p = Precios<V>();
+template <class T, Volumen V = Volumen::Fijo, int Desde = kDesdeOffset>
+void Completo(benchmark::State& state) {
+  CompletoSobre<T, &Precios<V>, Desde>(state);
+}
+
+// The newest bar of the series Serie() gives rewritten as Tocar(original bar, k) on the k-th
+// update, then calculated alone.
+template <class T, CFuenteMemoria& (*Serie)(), tagBARRA (*Tocar)(const tagBARRA&, int), int Desde = kDesdeOffset>
+void TiempoRealSobre(benchmark::State& state) {
+  CFuenteMemoria& p = Serie();
   T obj(&p, 0);
   obj.Calcular(PrimeraBarra<Desde>(obj), kBarras - 1, YRB_MODO_NORMAL);
   const tagBARRA original = p.GetBarra(kBarras - 1);
-  tagBARRA b = original;
   int k = 0;
   for (auto _ : state) {
-    const double f = 1.0 + K.paso * (k++ % 7 - 3);
-    b.Cierre = original.Cierre * f;
-    if constexpr (K.bVolumen) b.Volumen = original.Volumen * f;
-    if constexpr (K.bExtremos) {
-      b.Maximo = std::max(original.Maximo, b.Cierre);
-      b.Minimo = std::min(original.Minimo, b.Cierre);
-    }
-    p.SetBarra(kBarras - 1, b);
+    p.SetBarra(kBarras - 1, Tocar(original, k++));
     obj.Calcular(kBarras - 1, kBarras - 1, YRB_MODO_NORMAL);
     benchmark::DoNotOptimize(obj.GetDatos(kBarras - 1, 0, 0));
   }
   p.SetBarra(kBarras - 1, original);
   state.SetItemsProcessed(state.iterations());
+}
+
+template <Toque K>
+tagBARRA TocarPrecio(const tagBARRA& original, int k) {
+  tagBARRA b = original;
+  const double f = 1.0 + K.paso * (k % 7 - 3);
+  b.Cierre = original.Cierre * f;
+  if constexpr (K.bVolumen) b.Volumen = original.Volumen * f;
+  if constexpr (K.bExtremos) {
+    b.Maximo = std::max(original.Maximo, b.Cierre);
+    b.Minimo = std::min(original.Minimo, b.Cierre);
+  }
+  return b;
+}
+
+// The newest price bar rewritten, then calculated alone.
+template <class T, Volumen V = Volumen::Fijo, Toque K = Toque{}, int Desde = kDesdeOffset>
+void TiempoReal(benchmark::State& state) {
+  TiempoRealSobre<T, &Precios<V>, &TocarPrecio<K>, Desde>(state);
 }
 
 }  // namespace bench

@@ -1,13 +1,37 @@
-// calc --id TYPE_ID [--param VALUE ...] [--line N] FILE.csv
+// calc --id TYPE_ID [--param VALUE ...] [--line N] [--symbol CODE] [--second FILE2.csv] FILE.csv
+// calc --trades [--mode 2048|4096|8192] [--param VALUE ...] TRADES.csv
 //
 // Runs the built-in calculation of a type id over a bar file (Date,Time,Open,High,Low,Close,Volume,
 // OpenInterest) and prints its output lines as CSV, one row per bar: Date, Time (empty for end-of-
 // day bars) and each line, or only line N; an empty field where a bar has no value. --param values
 // stand in the order of the class's parameter array; the class's defaults fill the rest.
+//
+// --trades reads a trade file (EntryDate,EntryTime,ExitDate,ExitTime,Contracts,EntryPrice,ExitPrice,
+// Side,Result0,Result1,Result2,EntryBar,ExitBar; see systemsengine/negociocsv.h) and prints every
+// result item of the trading-system statistics over all of its trades, in the given mode (4096
+// when none: the first trade is the reference), one row per item: Id,Variant,Index,Value. --param
+// values are the settings Broc, CapitalInicial and GarantiaContrato.
+//
+// The market-breadth classes (ids 60 to 76) read a breadth file, recognised by its header line
+// Date,Time,Advances,Declines,UpVolume,DownVolume: advancing and declining issues (or new highs and
+// new lows) and the volume of each, an empty field being a bar without that value (barcsv.h).
+//
+// A class built with the chart's symbol record (the annualised volatility) takes the record of
+// --symbol CODE from the shipped symbol file, Datos/General/Simbolos.dat of the data folder (the
+// project's data/, or the folder ORV_DATA_DIR names). The bars are the symbol's at the compression
+// of the file: minutes for intraday bars, days for end-of-day bars.
+//
+// A two-source class compares FILE.csv (provider 0) with FILE2.csv (provider 1), both on the
+// merged calendar of the two files, as a full recalculation; its rows are the bars of the file that
+// indexes its lines.
+#include "base/exceptions.h"
+#include "symbols/simbolos.h"
+#include "utilkit/appdir.h"
 #include "yrbcore/barcsv.h"
 #include "yrbcore/calculo.h"
 #include "yrbcore/tipos.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -18,14 +42,46 @@
 
 namespace orv {
 void RegistrarLibreriasCalc();
+int ImprimirEstadistica(const char* fichero, YrbModoEx modo, const std::vector<double>& parametros);
 }
 
 namespace {
 
 int Uso(const char* error) {
   if (error != nullptr) std::fprintf(stderr, "calc: %s\n", error);
-  std::fprintf(stderr, "uso: calc --id TYPE_ID [--param VALUE ...] [--line N] FILE.csv\n");
+  std::fprintf(stderr, "uso: calc --id TYPE_ID [--param VALUE ...] [--line N] [--symbol CODE] [--second FILE2.csv] FILE.csv\n");
+  std::fprintf(stderr, "     calc --trades [--mode 2048|4096|8192] [--param VALUE ...] TRADES.csv\n");
+  std::fprintf(stderr, "     FILE.csv: Date,Time,Open,High,Low,Close,Volume,OpenInterest, o para los indicadores de "
+                       "amplitud de mercado Date,Time,Advances,Declines,UpVolume,DownVolume\n");
   return 2;
+}
+
+// The record of a symbol code in the shipped symbol file; false, said on stderr, when there is none.
+bool BuscarSimbolo(const std::string& codigo, tagSIMBOLO& simbolo) {
+  const std::string datos = orv::ApplicationDataSource();
+  if (datos.empty()) {
+    std::fprintf(stderr, "calc: no se encuentra la carpeta de datos (ORV_DATA_DIR)\n");
+    return false;
+  }
+  const std::string ruta = datos + "Datos/General/Simbolos.dat";
+  CAdmSimbolos simbolos;
+  bool leido = false;
+  try {
+    leido = simbolos.Load(CString(ruta)) != 0;
+  } catch (CArchiveException* e) {
+    orv::ExceptionPtr liberar(e);
+  }
+  if (!leido) {
+    std::fprintf(stderr, "calc: no se pueden leer los símbolos de %s\n", ruta.c_str());
+    return false;
+  }
+  const tagSIMBOLO* encontrado = simbolos.GetItemFromName(CString(codigo));
+  if (encontrado == nullptr) {
+    std::fprintf(stderr, "calc: el símbolo «%s» no está en %s\n", codigo.c_str(), ruta.c_str());
+    return false;
+  }
+  simbolo = *encontrado;
+  return true;
 }
 
 bool Numero(const char* texto, double& valor) {
@@ -52,9 +108,12 @@ void Imprimir(double v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  long id = -1, linea = -1;
+  long id = -1, linea = -1, modo = YRB_MODO_TOTAL;
+  bool negocios = false;
   std::vector<double> parametros;
   const char* fichero = nullptr;
+  const char* codigo = nullptr;
+  const char* segundo = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool conValor = i + 1 < argc;
@@ -66,6 +125,18 @@ int main(int argc, char** argv) {
       parametros.push_back(v);
     } else if (a == "--line") {
       if (!conValor || !Entero(argv[++i], linea) || linea < 0) return Uso("--line espera un número de línea");
+    } else if (a == "--trades") {
+      negocios = true;
+    } else if (a == "--mode") {
+      if (!conValor || !Entero(argv[++i], modo) ||
+          (modo != YRB_MODO_NORMAL && modo != YRB_MODO_TOTAL && modo != YRB_MODO_RANGO))
+        return Uso("--mode espera 2048, 4096 o 8192");
+    } else if (a == "--symbol") {
+      if (!conValor || *argv[i + 1] == '\0') return Uso("--symbol espera el código de un símbolo");
+      codigo = argv[++i];
+    } else if (a == "--second") {
+      if (!conValor) return Uso("--second espera un fichero de barras");
+      segundo = argv[++i];
     } else if (a == "--help" || a == "-h") {
       return Uso(nullptr);
     } else if (!a.empty() && a[0] == '-') {
@@ -76,6 +147,12 @@ int main(int argc, char** argv) {
       return Uso("sobra un argumento");
     }
   }
+  if (negocios) {
+    if (id >= 0 || linea >= 0 || codigo != nullptr || segundo != nullptr)
+      return Uso("--trades no lleva --id, --line, --symbol ni --second");
+    if (fichero == nullptr) return Uso("falta el fichero de negocios");
+    return orv::ImprimirEstadistica(fichero, static_cast<YrbModoEx>(modo), parametros);
+  }
   if (id < 0) return Uso("falta --id");
   if (fichero == nullptr) return Uso("falta el fichero de barras");
 
@@ -85,8 +162,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "calc: el tipo %ld no corresponde a ningún cálculo\n", id);
     return 2;
   }
-  if (tipo->nConstruccion != CONSTRUCCION_FUENTE) {
+  const bool dosFuentes = tipo->nConstruccion == CONSTRUCCION_PROVEEDORES;
+  if (dosFuentes != (segundo != nullptr)) {
+    std::fprintf(stderr, dosFuentes ? "calc: %s (%ld) compara dos ficheros de barras: falta --second\n"
+                                    : "calc: %s (%ld) no se calcula sobre dos ficheros de barras (--second)\n",
+                 tipo->pszNombre, id);
+    return 2;
+  }
+  if (!dosFuentes && tipo->nConstruccion != CONSTRUCCION_FUENTE && tipo->nConstruccion != CONSTRUCCION_SIMBOLO) {
     std::fprintf(stderr, "calc: %s (%ld) no se calcula sobre un solo fichero de barras\n", tipo->pszNombre, id);
+    return 2;
+  }
+  if (tipo->nConstruccion == CONSTRUCCION_SIMBOLO && codigo == nullptr) {
+    std::fprintf(stderr, "calc: %s (%ld) se construye con el registro del símbolo: falta --symbol CODE\n",
+                 tipo->pszNombre, id);
     return 2;
   }
   if (!CalculoRegistrado(id)) {
@@ -95,15 +184,31 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  CFuenteMemoria precios;
+  CFuenteMemoria precios, segunda;
   tagERROR_BARRAS error;
-  if (!LeerBarrasCSV(CString(fichero), precios, error)) {
-    std::fprintf(stderr, "calc: %s: %s\n", fichero, static_cast<const char*>(error.mensaje));
-    return 1;
+  for (const char* f : {fichero, segundo}) {
+    if (f != nullptr && !LeerBarrasCSV(CString(f), f == fichero ? precios : segunda, error)) {
+      std::fprintf(stderr, "calc: %s: %s\n", f, static_cast<const char*>(error.mensaje));
+      return 1;
+    }
   }
 
+  tagSIMBOLO simbolo{};
+  if (codigo != nullptr && !BuscarSimbolo(codigo, simbolo)) return 1;
+
+  // Two sources: both on the chart, so both on the merged calendar.
+  CYrbEV calendario;
+  CArray<tagPROVEEDOR> proveedores{tagPROVEEDOR{&precios, 0}, tagPROVEEDOR{&segunda, 0}};
   tagCREAR_CALCULO args;
   args.pFuente = &precios;
+  args.pSimbolo = codigo != nullptr ? &simbolo : nullptr;
+  if (dosFuentes) {
+    calendario.AnadirFuente(&precios);
+    calendario.AnadirFuente(&segunda);
+    precios.SetEspacioVirtual(&calendario);
+    segunda.SetEspacioVirtual(&calendario);
+    args.pProveedores = &proveedores;
+  }
   std::unique_ptr<CFuenteDatos> calculo(CrearCalculo(id, args));
   if (!calculo) {
     std::fprintf(stderr, "calc: no se pudo crear %s\n", tipo->pszNombre);
@@ -120,8 +225,10 @@ int main(int argc, char** argv) {
     calculo->ModificarParametros(array.data());
   }
 
-  const int total = precios.GetTotalDatos(0);
-  if (tipo->nRango == RANGO_SOLO_ULTIMA)
+  const int total = dosFuentes ? std::max(precios.GetTotalDatos(0), segunda.GetTotalDatos(0)) : precios.GetTotalDatos(0);
+  if (dosFuentes)
+    calculo->Calcular(0, total - 1, YRB_MODO_TOTAL);
+  else if (tipo->nRango == RANGO_SOLO_ULTIMA)
     calculo->Calcular(calculo->GetOffset(), -2, YRB_MODO_NORMAL);
   else
     calculo->Calcular(calculo->GetOffset(), total - 1, YRB_MODO_NORMAL);
@@ -137,9 +244,12 @@ int main(int argc, char** argv) {
   for (int l = desde; l <= hasta; ++l) std::printf(",Line%d", l);
   std::printf("\n");
   const int calculadas = calculo->GetTotalDatos(0);
+  // The rows: the bars of the prices, or those of the file that indexes a two-source line.
+  CFuenteDatos& filas = dosFuentes ? *calculo : static_cast<CFuenteDatos&>(precios);
+  const bool intradia = precios.EsIntradia() || (dosFuentes && segunda.EsIntradia());
   for (int b = 0; b < total; ++b) {
-    std::printf("%d,", precios.GetDatos(b, CAMPO_FECHA, 0).i);
-    if (precios.EsIntradia()) std::printf("%04d", precios.GetDatos(b, CAMPO_HORA, 0).i);
+    std::printf("%d,", filas.GetDatos(b, CAMPO_FECHA, 0).i);
+    if (intradia) std::printf("%04d", filas.GetDatos(b, CAMPO_HORA, 0).i);
     for (int l = desde; l <= hasta; ++l) {
       std::fputc(',', stdout);
       if (b < calculadas) Imprimir(calculo->GetDatos(b, 0, l).d);

@@ -1,6 +1,6 @@
 // The dialog scene: a dialog that holds every control of the window layer (filled through the
 // modal driver the way a user would fill it) and a property sheet of two pages.
-#include "dialogscene.h"
+#include "scenes.h"
 
 #include "ui/commctrl.h"
 #include "ui/controls.h"
@@ -24,7 +24,7 @@ namespace {
 
 namespace input = orv::input;
 
-constexpr UINT kDlgControles = 9001, kPageConfig = 9002, kPageSesiones = 9003, kBitmapLogo = 9004, kClipTrabajo = 9005;
+constexpr UINT kDlgControles = 9201, kPageConfig = 9202, kPageSesiones = 9203, kBitmapLogo = 9204, kClipTrabajo = 9205;
 
 enum : int {
   kNombre = 1001, kClave, kSoloLectura, kHora, kFinDia, kTicks, kIzquierda, kDerecha, kDias, kSpin, kMeses, kDireccionWeb,
@@ -82,7 +82,7 @@ orv::DialogTemplate ControlsTemplate() {
       Item("SysMonthCal32", kCalendario, "", 313, 4, 144, 100, tab),
       Item("SysDateTimePick32", kFecha, "", 313, 110, 94, 14, tab | DTS_SHORTDATEFORMAT),
       Item("SysAnimate32", kAnimacion, "", 416, 104, 38, 28, ACS_CENTER),
-      Item("Static", kLogo, "#9004", 313, 134, 64, 22, SS_BITMAP),
+      Item("Static", kLogo, "#9204", 313, 134, 64, 22, SS_BITMAP),
       Item("ReBarWindow32", kBanda, "", 313, 162, 144, 18, RBS_BANDBORDERS | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER),
       Item("Button", kEnlace, "www.orvantis.example", 313, 186, 144, 10, tab),
       Item("Static", kMarco, "", 313, 200, 144, 26, SS_ETCHEDFRAME),

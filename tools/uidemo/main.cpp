@@ -8,9 +8,11 @@
 // fill), text (TextOut with alignment and DrawText centred and word-wrapped), a region made by
 // combining an ellipse and a polygon, an XOR rubber band (drawn twice at its first place, which
 // leaves no trace, then once at its last place), a bar that a timer moves one step per tick, and
-// the answer of a message box that the modal driver answered. Off screen, time is a manual clock
-// advanced by hand and the message box is answered by a scripted driver.
-#include "dialogscene.h"
+// the answer of a message box that the modal driver answered. Below the canvas, the scenes of
+// other libraries that live inside its window; the scenes with windows of their own show beside it
+// (scenes.h), and the pictures of the dialog scene's dialogs under them. Off screen, time is a
+// manual clock advanced by hand and the message box is answered by a scripted driver.
+#include "scenes.h"
 
 #include "ui/dc.h"
 #include "ui/gdi.h"
@@ -23,13 +25,11 @@
 #include "ui/wnddc.h"
 
 #include <QApplication>
-#include <QPainter>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -172,24 +172,6 @@ public:
   DemoApp() : CWinApp("Demostración") {}
 };
 
-// Pictures one below the other on a grey ground, 8 pixels apart.
-QImage Stacked(const std::vector<QImage>& pictures) {
-  int width = 0, height = 8;
-  for (const QImage& p : pictures) {
-    width = std::max(width, p.width() + 16);
-    height += p.height() + 8;
-  }
-  QImage out(width, height, QImage::Format_RGB32);
-  out.fill(QColor(160, 160, 160));
-  QPainter painter(&out);
-  int y = 8;
-  for (const QImage& p : pictures) {
-    painter.drawImage(8, y, p);
-    y += p.height() + 8;
-  }
-  return out;
-}
-
 int Usage() {
   std::fprintf(stderr, "uso: uidemo [--screenshot FICHERO.png]\n");
   return 2;
@@ -224,7 +206,7 @@ int main(int argc, char** argv) {
   }
 
   Frame frame;
-  if (!frame.CreateEx(0, nullptr, "Demostración de la capa de ventanas", WS_OVERLAPPEDWINDOW, 80, 80, 508, 340,
+  if (!frame.CreateEx(0, nullptr, "Demostración de la capa de ventanas", WS_OVERLAPPEDWINDOW, 80, 80, 760, 520,
                       nullptr, 0)) {
     std::fprintf(stderr, "uidemo: no se pudo crear la ventana\n");
     return 1;
@@ -233,8 +215,11 @@ int main(int argc, char** argv) {
   CRect client;
   frame.GetClientRect(&client);
   canvas.CreateEx(WS_EX_CLIENTEDGE, nullptr, "Lienzo", WS_CHILD | WS_VISIBLE, CRect(8, 8, 8 + 484, 8 + 290), &frame, 1);
+  BuildGridScene(frame, CRect(8, 306, client.right - 8, client.bottom - 8));
   app.m_pMainWnd = &frame;
   frame.ShowWindow(SW_SHOW);
+
+  const HWND mdiScene = uidemo::MakeMdiScene();
 
   const int answer = AfxMessageBox("¿Mostrar la animación?", MB_YESNO | MB_ICONQUESTION);
   canvas.answer = answer == IDYES ? "Sí" : "No";
@@ -246,16 +231,17 @@ int main(int argc, char** argv) {
       orv::PumpPendingMessages();
     }
     orv::PumpPendingMessages();
-    // The frame first, then the pictures of the scenes' dialogs below it.
-    std::vector<QImage> pictures{orv::ComposeWindowImage(frame.m_hWnd)};
-    for (const QImage& dialog : uidemo::RunDialogScene(&frame, true)) pictures.push_back(dialog);
-    if (!orv::SaveImagePng(Stacked(pictures), screenshot)) {
+    const std::vector<QImage> dialogs = uidemo::RunDialogScene(&frame, true);
+    if (!uidemo::SavePictures({frame.m_hWnd, mdiScene}, screenshot, dialogs)) {
       std::fprintf(stderr, "uidemo: no se pudo escribir %s\n", screenshot);
       return 1;
     }
     std::printf("%s\n", screenshot);
+    DestroyGridScene();
     return 0;
   }
   uidemo::RunDialogScene(&frame, false);
-  return app.Run();
+  const int code = app.Run();
+  DestroyGridScene();
+  return code;
 }

@@ -72,6 +72,34 @@ TEST(DMD, EqualAveragesGiveZeroAndThePercentFormToo) {
   }
 }
 
+// The averages read the price arrays in place; over a source that answers GetDatos only they are
+// read bar by bar. Both give the same doubles, for every pair of methods, with bars without a
+// close or a high, over a full run, a continuation and the last bar alone.
+TEST(DMD, StoredArraysAndGetDatosGiveTheSameDoubles) {
+  auto barras = orv::prueba::SerieDePrueba(120, 77);
+  barras[40].Cierre = barras[41].Cierre = YRB_SIN_VALOR;
+  barras[90].Maximo = YRB_SIN_VALOR;
+  auto f = orv::prueba::FuenteDe(barras);
+  orv::prueba::CSoloGetDatos lento(f.get());
+  const auto linea = [](COscDMD& d) { return orv::prueba::Lineas(d, 1)[0]; };
+  for (int ks = 0; ks < 3; ++ks) {
+    for (int kl = 0; kl < 3; ++kl) {
+      SCOPED_TRACE(::testing::Message() << "methods " << ks << ", " << kl);
+      COscDMD a(f.get(), 0), b(&lento, 0);
+      auto p = Dmd(CAMPO_CIERRE, 5, ks, CAMPO_MAXIMO, 12, kl, 0.0);
+      a.ModificarParametros(p.data());
+      b.ModificarParametros(p.data());
+      for (auto [desde, hasta] : {std::pair{11L, 70L}, std::pair{71L, 119L}, std::pair{119L, 119L}, std::pair{11L, 119L}}) {
+        a.Calcular(desde, hasta, YRB_MODO_NORMAL);
+        b.Calcular(desde, hasta, YRB_MODO_NORMAL);
+        EXPECT_EQ(linea(a), linea(b)) << desde << ".." << hasta;
+      }
+      EXPECT_TRUE(EsSinValor(a.GetDatos(45, 0, 0).d));
+      EXPECT_FALSE(EsSinValor(a.GetDatos(119, 0, 0).d));
+    }
+  }
+}
+
 TEST(DMD, RefusedParameters) {
   COscDMD d(nullptr, 0);
   EXPECT_EQ(d.GetOffset(), 29);

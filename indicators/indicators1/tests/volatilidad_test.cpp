@@ -36,19 +36,20 @@ std::vector<double> Linea(CFuenteDatos& o, int l = 0) {
 }  // namespace
 
 // Not Wilder's smoothing: bar 13 is the mean of the true ranges of bars 1..13, bar 14 that of 1..14
-// and bar 20 that of 7..20.
+// and bar 20 that of 7..20. Each window is summed in bar order, so the values are those of the
+// plain mean to the last bit, also far into a long series (no running total drifts).
 TEST(COscATR, RollingMeanWithItsFirstValueOverNMinusOneBars) {
-  const auto barras = orv::prueba::SerieDePrueba(40, 2);
+  const auto barras = orv::prueba::SerieDePrueba(400, 2);
   const auto tr = TrueRanges(barras);
   auto precios = orv::prueba::FuenteDe(barras);
   COscATR atr(precios.get(), 0);
   EXPECT_EQ(atr.GetOffset(), 13);
-  atr.Calcular(13, 39, YRB_MODO_NORMAL);
+  atr.Calcular(13, 399, YRB_MODO_NORMAL);
   EXPECT_EQ(atr.GetDatos(12, 0, 0).d, M);
-  EXPECT_NEAR(atr.GetDatos(13, 0, 0).d, Media(tr, 1, 13), 1e-12);
-  EXPECT_NEAR(atr.GetDatos(14, 0, 0).d, Media(tr, 1, 14), 1e-12);
-  EXPECT_NEAR(atr.GetDatos(20, 0, 0).d, Media(tr, 7, 20), 1e-12);
-  for (int b = 14; b < 40; ++b) EXPECT_NEAR(atr.GetDatos(b, 0, 0).d, Media(tr, b - 13, b), 1e-12) << b;
+  EXPECT_EQ(atr.GetDatos(13, 0, 0).d, Media(tr, 1, 13));
+  EXPECT_EQ(atr.GetDatos(14, 0, 0).d, Media(tr, 1, 14));
+  EXPECT_EQ(atr.GetDatos(20, 0, 0).d, Media(tr, 7, 20));
+  for (int b = 14; b < 400; ++b) EXPECT_EQ(atr.GetDatos(b, 0, 0).d, Media(tr, b - 13, b)) << b;
 }
 
 TEST(COscATR, PeriodOneHoldsEachBarsTrueRange) {

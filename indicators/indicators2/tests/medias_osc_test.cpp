@@ -4,6 +4,7 @@
 // pass-through; the band line; and the shared protocol table for all twelve.
 #include "indicators2/oscolx.h"
 #include "indicators2/registro.h"
+#include "indicators3/oscextremos.h"
 #include "indicators3/oscml.h"
 #include "indicators3/oscmxa.h"
 #include "indicators3/registro.h"
@@ -202,6 +203,45 @@ TEST(MediasOsc, ParameterGuardsAndPassThrough) {
   EXPECT_EQ(ol1.GetCampo(), 2);
   COscM1A m1(nullptr, 0, 3);
   EXPECT_EQ(m1.GetCampo(), 3);
+}
+
+// The flatter average has no period 1, so neither has its oscillator nor the percent form over it:
+// a period below 2 changes nothing in any of the three (the oscillator's band and the percent
+// form's bands included), 2 is taken by all three.
+TEST(MediasOsc, TheFlatterOscillatorsRefuseAPeriodBelowTwoAsTheirAverageDoes) {
+  for (int n : {1, 0, -3}) {
+    SCOPED_TRACE(n);
+    COscM8A osc(nullptr, 0);
+    auto* media = dynamic_cast<CEstMMSUP*>(osc.GetMedia());
+    ASSERT_NE(media, nullptr);
+    st_variable p[3] = {st_variable(n), st_variable(1), st_variable(4.0)};
+    osc.ModificarParametros(p);
+    EXPECT_EQ(osc.GetPeriodo(), 10);
+    EXPECT_EQ(osc.GetCampo(), 0);
+    EXPECT_EQ(osc.GetBanda(), 0.0);
+    EXPECT_EQ(osc.GetOffset(), 9);
+    EXPECT_EQ(media->GetPeriodo(), 10);
+    EXPECT_EQ(media->GetCampo(), 0);
+
+    COscM8B pct(nullptr, 0);
+    st_variable q[5] = {st_variable(n), st_variable(1), st_variable(70.0), st_variable(1.0), st_variable(-70.0)};
+    pct.ModificarParametros(q);
+    EXPECT_EQ(pct.GetMediaOsc()->GetPeriodo(), 10);
+    EXPECT_EQ(pct.GetMediaOsc()->GetCampo(), 0);
+    EXPECT_EQ(pct.GetBanda(0), 80.0);
+    EXPECT_EQ(pct.GetOffset(), 9);
+  }
+  COscM8A osc(nullptr, 0);
+  st_variable p[3] = {st_variable(2), st_variable(1), st_variable(4.0)};
+  osc.ModificarParametros(p);
+  EXPECT_EQ(osc.GetOffset(), 1);
+  EXPECT_EQ(dynamic_cast<CEstMMSUP*>(osc.GetMedia())->GetPeriodo(), 2);
+  COscM8B pct(nullptr, 0);
+  st_variable q[5] = {st_variable(2), st_variable(1), st_variable(70.0), st_variable(1.0), st_variable(-70.0)};
+  pct.ModificarParametros(q);
+  EXPECT_EQ(pct.GetMediaOsc()->GetPeriodo(), 2);
+  EXPECT_EQ(pct.GetBanda(0), 70.0);
+  EXPECT_EQ(pct.GetOffset(), 1);
 }
 
 TEST(MediasOsc, ShortSeriesClassesComputeNothingBeforeBarN) {

@@ -354,26 +354,11 @@ TEST(Banda, Parameters) {
 
 // ---- Both ways of reading a provider -----------------------------------------------------------
 
-namespace {
-
-// A source that answers GetDatos only (no stored arrays to hand out), as most sources do.
-class CSoloGetDatos : public CFuenteDatos {
-public:
-  explicit CSoloGetDatos(CFuenteDatos* f) : CFuenteDatos("Solo", FUENTE_DIARIA), m_f(f) {}
-  int GetTotalDatos(int l) override { return m_f->GetTotalDatos(l); }
-  st_variable GetDatos(int b, int c, int l) override { return m_f->GetDatos(b, c, l); }
-
-private:
-  CFuenteDatos* m_f;
-};
-
-}  // namespace
-
 TEST(Medias, StoredArraysAndGetDatosGiveTheSameValues) {
   auto barras = SerieDePrueba(200, 99);
   barras[50].Cierre = YRB_SIN_VALOR;
   auto f = FuenteDe(barras);
-  CSoloGetDatos lento(f.get());
+  orv::prueba::CSoloGetDatos lento(f.get());
   ASSERT_NE(f->GetSerieContigua(CAMPO_CIERRE, 0), nullptr);
   ASSERT_EQ(lento.GetSerieContigua(CAMPO_CIERRE, 0), nullptr);
   for (long id : {12L, 19L, 20L, 21L, 22L, 23L, 24L, 25L, 26L}) {
@@ -387,7 +372,7 @@ TEST(Medias, StoredArraysAndGetDatosGiveTheSameValues) {
     // An average of an average reads the inner line's storage.
     ASSERT_NE(a->GetSerieContigua(0, 0), nullptr);
     CEstMMSimple sobre(a.get(), 0);
-    CSoloGetDatos envuelta(a.get());
+    orv::prueba::CSoloGetDatos envuelta(a.get());
     CEstMMSimple sobreEnvuelta(&envuelta, 0);
     Completo(sobre);
     Completo(sobreEnvuelta);

@@ -1,11 +1,14 @@
-// The numeric helpers: values, the no-value marker inside a window, and the argument order of the
-// point-to-line distance.
+// The numeric helpers: values, the no-value marker inside a window, moving means bit for bit over a
+// stored array and through GetDatos, and the argument order of the point-to-line distance.
 #include "mathlib/matematicas.h"
 #include "yrbcore/fuentememoria.h"
+#include "yrbcore/tests/contrato_calculo.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -17,6 +20,25 @@ struct Serie {
   std::vector<double> valores;
   CFuenteMemoria fuente;
 };
+
+// Values whose sums depend on the order of the additions (magnitudes from 1e-3 to 1e9, both
+// signs), with the marker at some bars: at the start, alone, two together, near the end.
+std::vector<double> ValoresDispares(int n) {
+  std::vector<double> v;
+  std::uint32_t x = 987654321u;
+  for (int i = 0; i < n; ++i) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    const double u = (x & 0xFFFFFF) / 16777216.0;
+    v.push_back((u - 0.3) * std::pow(10.0, i * 7 % 13 - 3));
+  }
+  for (int i : {1, 40, 77, 78, n - 3}) v[static_cast<std::size_t>(i)] = M;
+  return v;
+}
+
+// Bit for bit: the same doubles, the sign of zero included.
+bool MismosBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
@@ -101,6 +123,61 @@ TEST(CMatematicas, CalcularMediaMethodsAndContinuation) {
   // Unknown codes average simply.
   CMatematicas::CalcularMedia(out.data(), &s.fuente, 0, 2, 77, 0, 0, 5);
   EXPECT_EQ(out, (std::vector<double>{M, 1.5, 2.5, 3.5, 4.5, 5.5}));
+}
+
+TEST(CMatematicas, MovingMeansAreEachWindowsMeanBitForBit) {
+  const std::vector<double> v = ValoresDispares(150);
+  // The values make the order count: some window summed backwards differs from forwards.
+  bool ordenCuenta = false;
+  for (int b = 20; b < 40 && !ordenCuenta; ++b) {
+    double atras = 0.0;
+    for (int j = b; j > b - 17; --j) atras += v[static_cast<std::size_t>(j)];
+    ordenCuenta = atras != CMatematicas::Sumatoria(v.data(), b - 16, b);
+  }
+  ASSERT_TRUE(ordenCuenta);
+  for (int n : {1, 2, 3, 5, 15, 16, 17, 30, 33}) {
+    // Ranges from bar 0 (windows before it), from the middle, of one bar, across the markers.
+    for (auto [desde, hasta] : {std::pair{0, 149}, std::pair{37, 149}, std::pair{60, 60}, std::pair{5, 120}}) {
+      std::vector<double> out(150, -7.0);
+      CMatematicas::MediasMoviles(v.data(), n, desde, hasta, out.data());
+      for (int b = 0; b < 150; ++b) {
+        const double esperado = b < desde || b > hasta ? -7.0 : CMatematicas::MediaNormal(v.data(), b - n + 1, b);
+        ASSERT_TRUE(MismosBits(out[static_cast<std::size_t>(b)], esperado))
+            << "n " << n << " range " << desde << ".." << hasta << " bar " << b << ": " << out[b] << " vs " << esperado;
+      }
+    }
+  }
+  std::vector<double> out(10, -7.0);
+  CMatematicas::MediasMoviles(v.data(), 0, 2, 4, out.data());
+  EXPECT_EQ(out, (std::vector<double>{-7, -7, M, M, M, -7, -7, -7, -7, -7}));
+}
+
+// The stored array of a source is read in place; what comes out is what reading GetDatos bar by
+// bar gives, bit for bit, for every method, over full runs, continuations and the last bar alone.
+TEST(CMatematicas, CalcularMediaOverAStoredArrayEqualsReadingBarByBar) {
+  const std::vector<double> v = ValoresDispares(150);
+  CFuenteMemoria guardada;
+  guardada.AnadirCierres(v);
+  orv::prueba::CSoloGetDatos suelta(&guardada);
+  ASSERT_NE(guardada.GetSerieContigua(0, 0), nullptr);
+  for (int metodo : {0, 1, 2, 5}) {  // simple, exponential, flat, a code of no method
+    for (int n : {1, 2, 5, 17, 30}) {
+      SCOPED_TRACE(::testing::Message() << "method " << metodo << " period " << n);
+      std::vector<double> rapida(150, -7.0), lenta(150, -7.0);
+      const auto Ambas = [&](int desde, int hasta) {
+        CMatematicas::CalcularMedia(rapida.data(), &guardada, 0, n, metodo, 0, desde, hasta);
+        CMatematicas::CalcularMedia(lenta.data(), &suelta, 0, n, metodo, 0, desde, hasta);
+        for (int b = 0; b < 150; ++b)
+          ASSERT_TRUE(MismosBits(rapida[static_cast<std::size_t>(b)], lenta[static_cast<std::size_t>(b)]))
+              << "range " << desde << ".." << hasta << " bar " << b;
+      };
+      Ambas(0, 149);
+      Ambas(90, 149);   // a continuation
+      Ambas(149, 149);  // the last bar alone
+      Ambas(0, 60);     // a range ending before the last bar
+      Ambas(3, 2);      // an empty range
+    }
+  }
 }
 
 TEST(CMatematicas, RoundingAndDistance) {

@@ -254,8 +254,9 @@ TEST_F(GdiTest, AttachingAHandleSharesTheDeviceContext) {
 
 TEST_F(GdiTest, WorkerThreadDrawsIntoASurfaceWhileAnotherSnapshotsIt) {
   orv::Surface s(64, 64);
-  std::atomic<bool> done{false};
+  std::atomic<bool> done{false}, started{false};
   std::thread worker([&] {
+    while (!started) std::this_thread::yield();  // draw only once the snapshots have begun
     CDC dc;
     dc.Attach(&s);
     CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
@@ -272,11 +273,12 @@ TEST_F(GdiTest, WorkerThreadDrawsIntoASurfaceWhileAnotherSnapshotsIt) {
     done = true;
   });
   int snapshots = 0;
-  while (!done) {
+  do {
     const QImage img = s.Snapshot();
     EXPECT_EQ(img.size(), QSize(64, 64));
     ++snapshots;
-  }
+    started = true;
+  } while (!done);
   worker.join();
   EXPECT_GT(snapshots, 0);
   EXPECT_EQ(orv::test::CountPixels(s, RGB(255, 255, 255)), 64 * 64);

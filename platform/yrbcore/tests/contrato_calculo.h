@@ -12,7 +12,8 @@
 //     orv::prueba::VerificarContrato(caso);
 //   }
 //
-// What it checks, on a 60-bar series with distinct open, high, low, close and volume:
+// What it checks, on a 60-bar series with distinct open, high, low, close and volume (or the
+// series the case gives):
 //   - the type table: the registered class has the table's name string and type id and nLineas;
 //   - 0 bars: any calculation leaves the object with 0 bars;
 //   - first == count: the object reports 0 bars, whatever last is;
@@ -42,17 +43,26 @@
 
 namespace orv::prueba {
 
+// The deterministic numbers of the test series: xorshift32, in [0, 1).
+class CAzar {
+public:
+  explicit CAzar(std::uint32_t semilla) : m_x(semilla) {}
+  double operator()() {
+    m_x ^= m_x << 13;
+    m_x ^= m_x >> 17;
+    m_x ^= m_x << 5;
+    return (m_x & 0xFFFFFF) / 16777216.0;
+  }
+
+private:
+  std::uint32_t m_x;
+};
+
 // A deterministic series of n bars: a random walk around 100 with open, high, low, close and
 // volume all different (volume about 1000 times the price), on consecutive calendar days.
 inline std::vector<tagBARRA> SerieDePrueba(int n, std::uint32_t semilla = 12345) {
   std::vector<tagBARRA> barras;
-  std::uint32_t x = semilla;
-  auto azar = [&x] {  // xorshift32, in [0, 1)
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    return (x & 0xFFFFFF) / 16777216.0;
-  };
+  CAzar azar(semilla);
   double precio = 100.0;
   for (int i = 0; i < n; ++i) {
     tagBARRA b;
@@ -73,6 +83,18 @@ inline std::unique_ptr<CFuenteMemoria> FuenteDe(const std::vector<tagBARRA>& bar
   f->Anadir(barras);
   return f;
 }
+
+// A source that answers GetDatos only, with no stored arrays to hand out (as most sources do):
+// beside the source it wraps it shows that reading in place gives what reading bar by bar does.
+class CSoloGetDatos : public CFuenteDatos {
+public:
+  explicit CSoloGetDatos(CFuenteDatos* f) : CFuenteDatos("Solo", FUENTE_DIARIA), m_f(f) {}
+  int GetTotalDatos(int l) override { return m_f->GetTotalDatos(l); }
+  st_variable GetDatos(int b, int c, int l) override { return m_f->GetDatos(b, c, l); }
+
+private:
+  CFuenteDatos* m_f;
+};
 
 // The values of every line of an object, bar by bar.
 inline std::vector<std::vector<double>> Lineas(CFuenteDatos& obj, int nLineas) {
@@ -120,6 +142,9 @@ struct tagCASO_CONTRATO {
   bool bContinua = true;
   // Parameters applied after construction, before every check (empty: the defaults).
   std::vector<st_variable> parametros;
+  // The series the checks run on (empty: SerieDePrueba(60)); for classes that read other fields
+  // than prices, such as the breadth indicators.
+  std::vector<tagBARRA> barras;
 };
 
 // The word form of the moving averages: a period of 5 and the word.
@@ -148,7 +173,7 @@ inline void VerificarContrato(const tagCASO_CONTRATO& caso) {
   const tagTIPO_CALCULO* tipo = BuscarTipoCalculo(caso.lTipo);
   ASSERT_NE(tipo, nullptr) << "id " << caso.lTipo << " is not in the type table";
   SCOPED_TRACE(tipo->pszNombre);
-  const auto barras = SerieDePrueba(60);
+  const auto barras = caso.barras.empty() ? SerieDePrueba(60) : caso.barras;
   const int n = static_cast<int>(barras.size());
 
   // The type table and the registry.

@@ -145,7 +145,7 @@ TEST(CFuenteDatos, ParametersAreTheSourcesOwnCopy) {
   lista.Add(p);
   delete p.InfoExtra;
   CFuenteDatos f;
-  f.SetParametros(&lista);
+  EXPECT_EQ(f.SetParametros(&lista), 1);
   ASSERT_EQ(f.GetParametros()->GetSize(), 1);
   EXPECT_NE(f.GetParametros()->ElementAt(0).InfoExtra, lista[0].InfoExtra);
   EXPECT_EQ(f.GetParametros()->GetOwnsExtra(), 1);

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -150,6 +153,80 @@ TEST(BarrasCSV, BadLinesAreNamedByNumber) {
   tagERROR_BARRAS error;
   EXPECT_FALSE(LeerBarrasCSV(larga, barras, intradia, error));
   EXPECT_STREQ(static_cast<const char*>(error.mensaje), "línea 1: línea demasiado larga");
+}
+
+TEST(BarrasCSV, ReadsTheBreadthFormByItsHeader) {
+  std::istringstream amplitud(
+      "date, time, advances, declines, upvolume, downvolume\r\n"
+      "20240102,,1850,1320,912000000,655000000\r\n"
+      "20240103,,0,2100,,1e9\n");
+  std::vector<tagBARRA> barras;
+  BOOL intradia = TRUE;
+  tagERROR_BARRAS error;
+  FORMA_BARRAS forma = BARRAS_PRECIOS;
+  ASSERT_TRUE(LeerBarrasCSV(amplitud, barras, intradia, error, &forma)) << static_cast<const char*>(error.mensaje);
+  EXPECT_EQ(forma, BARRAS_AMPLITUD);
+  EXPECT_FALSE(intradia);
+  ASSERT_EQ(barras.size(), 2u);
+  CFuenteMemoria f;
+  f.Anadir(barras);
+  struct Caso {
+    int barra, campo;
+    double esperado;
+  };
+  // An empty volume is a bar without that value; open and close are 0.
+  for (const Caso& c : {Caso{0, CAMPO_AVANCES, 1850}, Caso{0, CAMPO_DESCENSOS, 1320},
+                        Caso{0, CAMPO_VOLUMEN_AVANCES, 912000000}, Caso{0, CAMPO_VOLUMEN_DESCENSOS, 655000000},
+                        Caso{0, CAMPO_CIERRE, 0}, Caso{0, CAMPO_APERTURA, 0}, Caso{1, CAMPO_AVANCES, 0},
+                        Caso{1, CAMPO_VOLUMEN_AVANCES, YRB_SIN_VALOR}, Caso{1, CAMPO_VOLUMEN_DESCENSOS, 1e9}})
+    EXPECT_EQ(f.GetDatos(c.barra, c.campo, 0).d, c.esperado) << "bar " << c.barra << " field " << c.campo;
+
+  std::istringstream precios("20240102,,1,2,0.5,1.5,10,0\n");
+  ASSERT_TRUE(LeerBarrasCSV(precios, barras, intradia, error, &forma));
+  EXPECT_EQ(forma, BARRAS_PRECIOS);
+
+  struct Malo {
+    const char* texto;
+    const char* mensaje;
+  };
+  const Malo malos[] = {
+      {"Date,Time,Advances,Declines,UpVolume,DownVolume\n20240102,,1,2,3\n",
+       "línea 2: 5 campos, se esperan 6 (Date,Time,Advances,Declines,UpVolume,DownVolume)"},
+      {"Date,Time,Advances,Declines,UpVolume,DownVolume\n20240102,,1,2,3,4,5\n", "línea 2: más de 6 campos"},
+      {"Date,Time,Advances,Declines,UpVolume,DownVolume\n20240102,,-1,2,3,4\n", "línea 2: avances no válidos «-1»"},
+      {"Date,Time,Advances,Declines,UpVolume,DownVolume\n20240102,,1,x,3,4\n", "línea 2: descensos no válidos «x»"},
+      {"Date,Time,Advances,Declines,UpVolume,DownVolume\n20240102,,1,2,inf,4\n",
+       "línea 2: volumen de avances no válido «inf»"},
+      // Without its header a breadth file is read as prices and is short of columns.
+      {"20240102,,1,2,3,4\n", "línea 1: 6 campos, se esperan 8 (Date,Time,Open,High,Low,Close,Volume,OpenInterest)"},
+  };
+  for (const Malo& m : malos) {
+    std::istringstream entrada(m.texto);
+    EXPECT_FALSE(LeerBarrasCSV(entrada, barras, intradia, error)) << m.texto;
+    EXPECT_STREQ(static_cast<const char*>(error.mensaje), m.mensaje);
+    EXPECT_TRUE(barras.empty());
+  }
+}
+
+// Numbers read exactly as the general conversion reads them, whichever way the reader takes.
+TEST(BarrasCSV, NumbersReadAsTheGeneralConversion) {
+  const char* numeros[] = {"0.1",   "100.25", "-3.5",   "0.3",   "123456789012345", "1234567890123456",
+                           "1e3",   ".5",     "5.",     "-0",    "0.000000000000001", "99999.99999",
+                           "2.675", "1.005",  "7E-2",   "+4.25", " 8.5 ",          "0.30000000000000004"};
+  for (const char* n : numeros) {
+    SCOPED_TRACE(n);
+    tagBARRA b;
+    int tipo = -1;
+    CString error;
+    const std::string linea = std::string("20240102,,") + n + ",1,1,1,1,1";
+    ASSERT_TRUE(LeerLineaBarraCSV(linea, b, tipo, error)) << static_cast<const char*>(error);
+    std::string_view t(n);
+    while (t.front() == ' ' || t.front() == '+') t.remove_prefix(1);
+    while (t.back() == ' ') t.remove_suffix(1);
+    double esperado = 0;
+    std::from_chars(t.data(), t.data() + t.size(), esperado);
+    EXPECT_EQ(std::memcmp(&b.Apertura, &esperado, sizeof esperado), 0) << b.Apertura << " " << esperado;
+  }
 }
 
 TEST(BarrasCSV, WritesTheFormatByteForByteAndReadsItBack) {

@@ -1,0 +1,7 @@
+// Registers the two-source comparison indicators of indicators4 in the calculation type table's
+// registry: the factory builds them from the provider list.
+#pragma once
+
+namespace orv {
+void RegistrarDosFuentes_indicators4();
+}  // namespace orv

@@ -1,0 +1,3 @@
+#include "chartengine/creadorabstract.h"
+
+CCreadorAbstract::~CCreadorAbstract() = default;

@@ -1,0 +1,221 @@
+// Pixels of the grid: cell colours, lines and border modes, text alignment, selection and
+// highlight, headings, the sort arrow, Pintar and drawing through a lent DC.
+#include "grid/gridkit.h"
+#include "grid_test_util.h"
+#include "ui/dc.h"
+#include "ui/gdi.h"
+#include "ui/surface.h"
+
+using gridtest::GridTest;
+
+namespace {
+
+using gridtest::kColWidth;
+using gridtest::kRowHeight;
+const COLORREF kLine = RGB(192, 192, 192);
+const COLORREF kSelection = RGB(49, 106, 197);
+
+class DrawGrid : public CUGCtrl {
+public:
+  void OnSetup() override { gridtest::LayOut(*this, 4, 8); }
+};
+
+class GridDraw : public GridTest {
+protected:
+  void SetUp() override {
+    GridTest::SetUp();
+    ASSERT_TRUE(gridtest::CreateHost(host));
+    ASSERT_TRUE(grid.CreateGrid(WS_VISIBLE, CRect(0, 0, 300, 200), &host, 1));
+  }
+  COLORREF Cell(int x, int y) const { return grid.m_CUGGrid->GetSurface()->Pixel(x, y); }
+  // Pixels of `colour` inside a rectangle of the cell area.
+  int Count(const CRect& r, COLORREF colour) const {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += Cell(x, y) == colour ? 1 : 0;
+    return n;
+  }
+  // The leftmost x holding a dark (text) pixel in the rectangle, or -1.
+  int LeftmostInk(const CRect& r) const {
+    for (int x = r.left; x < r.right; ++x)
+      for (int y = r.top; y < r.bottom; ++y) {
+        const COLORREF c = Cell(x, y);
+        if (GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100) return x;
+      }
+    return -1;
+  }
+
+  CWnd host;
+  DrawGrid grid;
+};
+
+TEST_F(GridDraw, BackColoursAndSpreadsheetLines) {
+  grid.QuickSetBackColor(1, 1, RGB(255, 0, 0));
+  grid.RedrawCell(1, 1);
+  // Cell (1, 1) covers x 60..119 and y 16..31 of the cell area; its last column and row are lines.
+  EXPECT_EQ(Cell(90, 24), RGB(255, 0, 0));
+  EXPECT_EQ(Cell(119, 24), kLine);
+  EXPECT_EQ(Cell(90, 31), kLine);
+  EXPECT_EQ(Cell(90, 8), RGB(255, 255, 255));
+  // Below the last row the area shows its background.
+  EXPECT_EQ(Cell(90, 8 * kRowHeight + 5), RGB(255, 255, 255));
+
+  grid.EnableExcelBorders(FALSE);
+  grid.SetBorderMode(UG_BORDER_VERTICAL);
+  grid.RedrawAll();
+  EXPECT_EQ(Cell(119, 24), kLine);
+  EXPECT_EQ(Cell(90, 31), RGB(255, 0, 0));
+  grid.SetBorderMode(UG_BORDER_HORIZONTAL);
+  grid.RedrawAll();
+  EXPECT_EQ(Cell(119, 24), RGB(255, 0, 0));
+  EXPECT_EQ(Cell(90, 31), kLine);
+  grid.SetBorderMode(UG_BORDER_NONE);
+  grid.RedrawAll();
+  EXPECT_EQ(Cell(119, 24), RGB(255, 0, 0));
+  EXPECT_EQ(Cell(90, 31), RGB(255, 0, 0));
+}
+
+TEST_F(GridDraw, TextFollowsTheAlignmentFlags) {
+  const CRect cell(2 * kColWidth, 2 * kRowHeight, 3 * kColWidth - 1, 3 * kRowHeight - 1);
+  grid.QuickSetText(2, 2, "IIII");
+  grid.QuickSetAlignment(2, 2, UG_ALIGNLEFT | UG_ALIGNVCENTER);
+  grid.RedrawCell(2, 2);
+  const int left = LeftmostInk(cell);
+  ASSERT_GE(left, cell.left);
+  EXPECT_LT(left, cell.left + 8);
+  grid.QuickSetAlignment(2, 2, UG_ALIGNRIGHT | UG_ALIGNVCENTER);
+  grid.RedrawCell(2, 2);
+  EXPECT_GT(LeftmostInk(cell), cell.left + kColWidth / 2);
+  grid.QuickSetTextColor(2, 2, RGB(0, 0, 255));
+  grid.RedrawCell(2, 2);
+  EXPECT_EQ(LeftmostInk(cell), -1);  // blue text is no black ink
+}
+
+TEST_F(GridDraw, SelectionHighlightRowAndFocus) {
+  // The current cell (0, 0) has a black frame.
+  EXPECT_EQ(Cell(0, 8), RGB(0, 0, 0));
+  EXPECT_EQ(Cell(30, 0), RGB(0, 0, 0));
+  grid.SetMultiSelectMode(1);
+  grid.SelectRange(0, 3, 1, 3);
+  EXPECT_EQ(Cell(30, 3 * kRowHeight + 8), kSelection);
+  EXPECT_EQ(Cell(90, 3 * kRowHeight + 8), kSelection);
+  EXPECT_EQ(Cell(150, 3 * kRowHeight + 8), RGB(255, 255, 255));
+  grid.ClearSelections();
+  EXPECT_EQ(Cell(30, 3 * kRowHeight + 8), RGB(255, 255, 255));
+  grid.SetHighlightRow(TRUE);
+  grid.GotoRow(5);
+  EXPECT_EQ(Cell(150, 5 * kRowHeight + 8), kSelection);
+  EXPECT_EQ(Cell(150, 4 * kRowHeight + 8), RGB(255, 255, 255));
+  grid.GotoRow(6);
+  EXPECT_EQ(Cell(150, 5 * kRowHeight + 8), RGB(255, 255, 255));
+  EXPECT_EQ(Cell(150, 6 * kRowHeight + 8), kSelection);
+}
+
+// A grid that draws no focus rectangle (as the quote table while its switch is off).
+class NoFocusGrid : public DrawGrid {
+public:
+  int calls = 0;
+  void OnDrawFocusRect(CDC*, RECT*) override { ++calls; }
+};
+
+TEST_F(GridDraw, TheFocusRectangleIsTheProgramsToDraw) {
+  NoFocusGrid g;
+  ASSERT_TRUE(g.CreateGrid(WS_VISIBLE, CRect(0, 0, 300, 200), &host, 9));
+  EXPECT_GT(g.calls, 0);
+  EXPECT_EQ(g.m_CUGGrid->GetSurface()->Pixel(0, 8), RGB(255, 255, 255));
+}
+
+TEST_F(GridDraw, HeadingsAndTheSortArrow) {
+  const orv::Surface* top = grid.m_CUGTopHdg->GetSurface();
+  EXPECT_EQ(top->Pixel(30, 10), RGB(212, 208, 200));
+  grid.QuickSetBackColor(1, -1, RGB(0xCC, 0x99, 0x66));
+  CUGSortArrowType arrow;
+  const int id = grid.AddCellType(&arrow);
+  grid.QuickSetCellType(1, -1, id);
+  grid.QuickSetCellTypeEx(1, -1, UGCT_SORTARROWUP);
+  grid.RedrawCell(1, -1);
+  EXPECT_EQ(top->Pixel(90, 10), RGB(0xCC, 0x99, 0x66));
+  // Inside the heading's 3-D edge (its last row and column are shadow).
+  auto arrowPixels = [&] {
+    int n = 0;
+    for (int y = 1; y < 19; ++y)
+      for (int x = 2 * kColWidth - 13; x < 2 * kColWidth - 1; ++x) n += top->Pixel(x, y) == RGB(128, 128, 128) ? 1 : 0;
+    return n;
+  };
+  EXPECT_GT(arrowPixels(), 10);
+  // The arrow points up for ascending: its widest row lies below its tip.
+  int firstRow = -1, widestRow = -1, widest = 0;
+  for (int y = 1; y < 19; ++y) {
+    int n = 0;
+    for (int x = 2 * kColWidth - 13; x < 2 * kColWidth - 1; ++x) n += top->Pixel(x, y) == RGB(128, 128, 128) ? 1 : 0;
+    if (n > 0 && firstRow < 0) firstRow = y;
+    if (n > widest) {
+      widest = n;
+      widestRow = y;
+    }
+  }
+  EXPECT_GT(widestRow, firstRow);
+  grid.QuickSetCellTypeEx(1, -1, 0);
+  grid.RedrawCell(1, -1);
+  EXPECT_EQ(arrowPixels(), 0);
+}
+
+TEST_F(GridDraw, PintarDrawsTheWholeGridWhereItLiesInItsParent) {
+  CQV_Grid kit;
+  ASSERT_TRUE(kit.CreateGrid(WS_VISIBLE | WS_BORDER, CRect(10, 10, 310, 210), &host, 2));
+  gridtest::LayOut(kit, 3, 5);
+  kit.QuickSetBackColor(1, 1, RGB(255, 0, 0));
+  gridtest::Canvas canvas(400, 300);
+  CDC& mem = canvas.dc;
+  kit.Pintar(&mem);
+  // Border 1, side heading 30, column 1 from 60; top heading 20, row 1 from 16.
+  EXPECT_EQ(mem.GetPixel(11 + 30 + 90, 11 + 20 + 24), RGB(255, 0, 0));
+  EXPECT_EQ(mem.GetPixel(10, 100), RGB(0, 0, 0));            // the border
+  EXPECT_EQ(mem.GetPixel(11 + 15, 11 + 10), RGB(212, 208, 200));  // the corner button
+  EXPECT_EQ(mem.GetPixel(5, 5), RGB(255, 255, 255));         // outside the grid
+}
+
+// The chart's DC lent to the grid.
+struct Lender {
+  gridtest::Canvas canvas{400, 300};
+  CDC& dc = canvas.dc;
+  int gets = 0;
+  int releases = 0;
+  LPARAM h1 = 0;
+};
+
+CDC* LendDC(void* param, LPARAM handle1, LPARAM) {
+  auto* l = static_cast<Lender*>(param);
+  ++l->gets;
+  l->h1 = handle1;
+  return &l->dc;
+}
+
+void TakeBackDC(CDC*, void* param, LPARAM, LPARAM) { ++static_cast<Lender*>(param)->releases; }
+
+TEST_F(GridDraw, WithALentDCRedrawsReachTheHostsPicture) {
+  CQV_Grid kit;
+  ASSERT_TRUE(kit.CreateGrid(WS_VISIBLE, CRect(20, 30, 320, 230), &host, 3));
+  gridtest::LayOut(kit, 3, 5);
+  Lender lender;
+  kit.SetParamCallBack(&lender, 77, 77);
+  kit.SetCallBackDC(1, LendDC, TakeBackDC);
+  kit.QuickSetBackColor(2, 3, RGB(0, 0, 255));
+  kit.RedrawCell(2, 3);
+  EXPECT_EQ(lender.gets, 1);
+  EXPECT_EQ(lender.releases, 1);
+  EXPECT_EQ(lender.h1, 77);
+  // Column 2 from 120, row 3 from 48, inside the cell area at (50, 50) of the host.
+  EXPECT_EQ(lender.dc.GetPixel(20 + 30 + 150, 30 + 20 + 56), RGB(0, 0, 255));
+  EXPECT_EQ(lender.dc.GetPixel(20 + 30 + 90, 30 + 20 + 56), RGB(255, 255, 255));  // other cells untouched
+  // The in-cell editor draws through the same DC.
+  ASSERT_EQ(kit.StartEdit(0, 0, 0), UG_SUCCESS);
+  const int before = lender.gets;
+  kit.GetEditCtrl()->Repintar();
+  EXPECT_GT(lender.gets, before);
+  EXPECT_EQ(lender.gets, lender.releases);
+  EXPECT_EQ(lender.dc.GetPixel(20 + 30 + 30, 30 + 20 + 8), RGB(255, 255, 255));
+  EXPECT_EQ(lender.dc.GetPixel(20 + 30, 30 + 20 + 8), RGB(0, 0, 0));  // the editor's frame
+}
+
+}  // namespace

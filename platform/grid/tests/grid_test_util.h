@@ -1,0 +1,141 @@
+// Helpers shared by the grid tests: the Qt application, a host window, scripted prompts and
+// mouse and key messages sent to the grid's windows in their own client coordinates.
+#pragma once
+
+#include "grid/gridprompts.h"
+#include "grid/ugctrl.h"
+#include "grid/ugmenu.h"
+#include "ui/dc.h"
+#include "ui/gdi.h"
+#include "ui/msgloop.h"
+#include "ui/qtapp.h"
+#include "ui/qtwindow.h"
+#include "ui/wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gridtest {
+
+// The layout most tests use: columns of 60 and rows of 16 pixels, a top heading of 20 and a side
+// heading of 30.
+inline constexpr int kColWidth = 60;
+inline constexpr int kRowHeight = 16;
+inline void LayOut(CUGCtrl& grid, int cols, long rows) {
+  grid.SetDefRowHeight(kRowHeight);
+  grid.SetDefColWidth(kColWidth);
+  grid.SetNumberCols(cols);
+  grid.SetNumberRows(rows);
+  for (int c = 0; c < cols; ++c) grid.SetColWidth(c, kColWidth);
+  grid.SetTH_Height(20);
+  grid.SetSH_Width(30);
+}
+
+class GridTest : public ::testing::Test {
+protected:
+  void SetUp() override { ASSERT_TRUE(orv::EnsureQtApp()); }
+  void TearDown() override { orv::PumpPendingMessages(); }
+};
+
+// A top-level window to put grids in.
+inline bool CreateHost(CWnd& host, int width = 400, int height = 300) {
+  return host.CreateEx(0, nullptr, "Anfitrión", WS_POPUP | WS_VISIBLE, 50, 50, width, height, nullptr, 0);
+}
+
+// Answers the grid's questions as scripted and records what was asked.
+class ScriptedPrompts : public orv::grid::Prompts {
+public:
+  ScriptedPrompts() : m_previous(orv::grid::SetPrompts(this)) {}
+  ~ScriptedPrompts() override { orv::grid::SetPrompts(m_previous); }
+
+  UINT TrackMenu(const CUGMenu& menu, CPoint at, CWnd*) override {
+    ++menusShown;
+    lastPoint = at;
+    lastMenu = Describe(menu);
+    return menuAnswer;
+  }
+  bool ChooseColour(COLORREF& colour, CWnd*) override {
+    offeredColour = colour;
+    if (!colourAnswer) return false;
+    colour = *colourAnswer;
+    return true;
+  }
+  bool AskText(const char*, CString& text, CWnd*) override {
+    if (!textAnswer) return false;
+    text = textAnswer->c_str();
+    return true;
+  }
+
+  // "id text [G][C]" per item, "-" for separators, sub-menus in brackets.
+  static std::string Describe(const CUGMenu& menu) {
+    std::string out;
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+      const CUGMenuItem* it = menu.Item(i);
+      if (!out.empty()) out += "|";
+      if (it->IsSeparator()) {
+        out += "-";
+      } else if (it->IsPopup()) {
+        out += std::string(it->text.GetString()) + "[" + Describe(*it->popup) + "]";
+      } else {
+        out += std::to_string(it->id) + " " + it->text.GetString();
+        if (it->IsGrayed()) out += " G";
+        if (it->IsChecked()) out += " C";
+      }
+    }
+    return out;
+  }
+
+  UINT menuAnswer = 0;
+  int menusShown = 0;
+  CPoint lastPoint;
+  std::string lastMenu;
+  std::optional<COLORREF> colourAnswer;
+  COLORREF offeredColour = 0;
+  std::optional<std::string> textAnswer;
+
+private:
+  orv::grid::Prompts* m_previous;
+};
+
+// A white bitmap with a DC, standing for a printer's page or the picture of a chart window.
+struct Canvas {
+  CDC dc;
+  CBitmap bitmap;
+  CBitmap* old = nullptr;
+  Canvas(int width, int height) {
+    EXPECT_TRUE(dc.CreateCompatibleDC(nullptr));
+    EXPECT_TRUE(bitmap.CreateBitmap(width, height, 1, 32, nullptr));
+    old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, width, height, RGB(255, 255, 255));
+  }
+  ~Canvas() { dc.SelectObject(old); }
+};
+
+inline LPARAM At(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
+
+inline void Mouse(CWnd* w, UINT message, int x, int y, UINT flags = 0) {
+  ASSERT_NE(w, nullptr);
+  w->SendMessage(message, flags, At(x, y));
+}
+
+// A press and release of the left button.
+inline void Click(CWnd* w, int x, int y, UINT flags = 0) {
+  Mouse(w, WM_LBUTTONDOWN, x, y, flags | MK_LBUTTON);
+  Mouse(w, WM_LBUTTONUP, x, y, flags);
+}
+
+inline void RightClick(CWnd* w, int x, int y) {
+  Mouse(w, WM_RBUTTONDOWN, x, y, MK_RBUTTON);
+  Mouse(w, WM_RBUTTONUP, x, y, 0);
+}
+
+inline void Key(CWnd* w, UINT vk) { w->SendMessage(WM_KEYDOWN, vk, 1); }
+inline void Char(CWnd* w, UINT ch) { w->SendMessage(WM_CHAR, ch, 1); }
+inline void Type(CWnd* w, const char* text) {
+  for (const char* p = text; *p; ++p) Char(w, static_cast<unsigned char>(*p));
+}
+
+}  // namespace gridtest

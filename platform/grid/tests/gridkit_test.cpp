@@ -1,0 +1,429 @@
+// The grid kit: its layout block (golden bytes, round trip, damaged input), emptying, selected
+// rows, colour choices, the row highlight, the context menu's border commands, the clipboard,
+// printing and finding a row.
+#include "base/archive.h"
+#include "base/exceptions.h"
+#include "base/file.h"
+#include "grid/gridkit.h"
+#include "grid_test_util.h"
+#include "ui/dc.h"
+#include "ui/gdi.h"
+#include "ui/surface.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using gridtest::Click;
+using gridtest::GridTest;
+using gridtest::Key;
+using gridtest::RightClick;
+using gridtest::ScriptedPrompts;
+
+namespace {
+
+std::vector<BYTE> Hex(const char* hex) {
+  std::vector<BYTE> out;
+  for (const char* p = hex; *p;) {
+    if (*p == ' ' || *p == '\n') {
+      ++p;
+      continue;
+    }
+    out.push_back(static_cast<BYTE>(std::stoi(std::string(p, 2), nullptr, 16)));
+    p += 2;
+  }
+  return out;
+}
+
+std::string ToHex(const std::vector<BYTE>& bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (BYTE b : bytes) {
+    out += digits[b >> 4];
+    out += digits[b & 15];
+  }
+  return out;
+}
+
+// Loads and tells whether the archive refused the data.
+bool Refused(CGridTabla& grid, const std::vector<BYTE>& bytes);
+
+std::vector<BYTE> Store(CGridTabla& grid) {
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    grid.Serialize(ar);
+    ar.Close();
+  }
+  const auto* data = file.GetData();
+  return std::vector<BYTE>(data, data + file.GetLength());
+}
+
+void Load(CGridTabla& grid, std::vector<BYTE> bytes) {
+  CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+  CArchive ar(&file, CArchive::load);
+  grid.Serialize(ar);
+}
+
+// Two columns as a layout test knows them.
+void TwoColumns(CGridTabla& g) {
+  g.SetNumberCols(2, FALSE);
+  g.SetTH_Height(18);
+  g.SetSH_Width(0);
+  g.SetDefRowHeight(16);
+  g.SetDefColWidth(60);
+  g.SetColWidth(0, 50);
+  g.SetColWidth(1, 80);
+  g.QuickSetText(-1, -1, "Menú");
+  g.QuickSetText(0, -1, "Código");
+  g.QuickSetAlignment(0, -1, UG_ALIGNCENTER);
+  g.QuickSetBackColor(0, -1, 0xCC9966);
+  g.QuickSetText(1, -1, "Nombre");
+  CUGCell def;
+  g.GetColDefault(0, &def);
+  def.SetAlignment(33);
+  g.SetColDefault(0, &def);
+  g.GetColDefault(1, &def);
+  def.SetAlignment(34);
+  def.SetMask("##:##");
+  g.SetColDefault(1, &def);
+}
+
+// A 60-byte LOGFONT of Arial, height -12: five int32, eight bytes, the 32-byte face name.
+std::string ArialLogFont(const char* weight) {
+  return std::string("F4FFFFFF 00000000 00000000 00000000 ") + weight + " 0000000000000000 417269616C" +
+         std::string(27 * 2, '0');
+}
+
+bool Refused(CGridTabla& grid, const std::vector<BYTE>& bytes) {
+  try {
+    Load(grid, bytes);
+  } catch (CArchiveException* e) {
+    e->Delete();
+    return true;
+  }
+  return false;
+}
+
+TEST(GridKitLayout, TheBlockHasItsGoldenBytes) {
+  CGridTabla g;
+  TwoColumns(g);
+  std::string hex = "9BFFFFFF 02000000 12000000 00000000 10000000 3C000000 00000000";  // mark, C, sizes
+  hex += " 00000000 FFFFFF00 00000000 D4D0C800 FFFFFF00 C6DEF800";            // six colours
+  hex += " " + ArialLogFont("90010000");  // data font
+  hex += " " + ArialLogFont("BC020000");  // heading font
+  hex += " " + ArialLogFont("90010000");  // corner font
+  hex += " 01000000 0C000000";                                                  // borders on, both
+  hex += " 04 4D656EFA";                                                        // "Menú"
+  hex += " 32000000 06 43F36469676F 04000000 6699CC00 00000000";               // column 0 heading
+  hex += " 21000000 FFFFFF00 00000000 00";                                      // column 0 default
+  hex += " 50000000 06 4E6F6D627265 00000000 D4D0C800 00000000";               // column 1 heading
+  hex += " 22000000 FFFFFF00 00000000 05 23233A2323";                           // column 1 default
+  const std::vector<BYTE> got = Store(g), want = Hex(hex.c_str());
+  EXPECT_EQ(ToHex(got), ToHex(want));
+}
+
+TEST(GridKitLayout, ARoundTripKeepsTheLayoutButNotTheRows) {
+  CGridTabla a;
+  TwoColumns(a);
+  a.LockColumns(1);
+  a.EnableExcelBorders(FALSE);
+  a.PonerBordeHorizontal(1);
+  a.SetColorFila(RGB(1, 2, 3));
+  a.SetColorResaltado(RGB(4, 5, 6));
+  LOGFONT big{};
+  big.lfHeight = -20;
+  big.lfWeight = FW_BOLD;
+  big.lfItalic = 1;
+  std::strcpy(big.lfFaceName, "Verdana");
+  a.SetDefFont(big);
+  a.SetNumberRows(3, FALSE);
+  a.QuickSetText(0, 1, "fila");
+
+  CGridTabla b;
+  b.SetNumberCols(5, FALSE);
+  b.SetNumberRows(7, FALSE);
+  Load(b, Store(a));
+  EXPECT_EQ(b.GetNumberCols(), 2);
+  EXPECT_EQ(b.GetNumberRows(), 7);  // rows are no part of the layout
+  EXPECT_EQ(b.GetColWidth(0), 50);
+  EXPECT_EQ(b.GetColWidth(1), 80);
+  EXPECT_EQ(b.GetTH_Height(), 18);
+  EXPECT_EQ(b.GetSH_Width(), 0);
+  EXPECT_EQ(b.GetDefRowHeight(), 16);
+  EXPECT_EQ(b.GetLockedColumns(), 1);
+  EXPECT_FALSE(b.GetExcelBorders());
+  EXPECT_EQ(b.GetBorderMode(), UG_BORDER_HORIZONTAL);
+  EXPECT_EQ(b.GetColorFila(), RGB(1, 2, 3));
+  EXPECT_EQ(b.GetColorResaltado(), RGB(4, 5, 6));
+  EXPECT_STREQ(b.QuickGetText(0, -1), "Código");
+  EXPECT_STREQ(b.QuickGetText(-1, -1), "Menú");
+  LOGFONT lf{};
+  ASSERT_TRUE(b.GetDefLogFont(&lf));
+  EXPECT_EQ(lf.lfHeight, -20);
+  EXPECT_EQ(lf.lfItalic, 1);
+  EXPECT_STREQ(lf.lfFaceName, "Verdana");
+  CUGCell cell;
+  b.GetCell(0, -1, &cell);
+  EXPECT_EQ(cell.GetBackColor(), 0xCC9966u);
+  EXPECT_EQ(cell.GetAlignment(), UG_ALIGNCENTER);
+  b.GetColDefault(1, &cell);
+  EXPECT_EQ(cell.GetAlignment(), 34);
+  EXPECT_STREQ(cell.GetMask(), "##:##");
+  EXPECT_EQ(Store(b), Store(a));
+}
+
+TEST(GridKitLayout, ADamagedBlockIsRefusedAndChangesNothing) {
+  CGridTabla source;
+  TwoColumns(source);
+  const std::vector<BYTE> good = Store(source);
+  struct Case {
+    const char* what;
+    std::vector<BYTE> bytes;
+  };
+  std::vector<Case> cases;
+  for (std::size_t cut : {std::size_t{2}, std::size_t{30}, std::size_t{150}, good.size() - 1}) {
+    cases.push_back({"cut", std::vector<BYTE>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut))});
+  }
+  std::vector<BYTE> mark = good;
+  mark[0] = 0x9C;  // -100
+  cases.push_back({"mark", mark});
+  std::vector<BYTE> huge = good;
+  huge[4] = 0xFF;
+  huge[5] = 0xFF;
+  huge[6] = 0xFF;
+  huge[7] = 0x7F;
+  cases.push_back({"huge count", huge});
+  std::vector<BYTE> many = good;
+  many[4] = 200;  // 200 columns announced, two present
+  cases.push_back({"short columns", many});
+  std::vector<BYTE> width = good;
+  width[12] = 0xFF;  // a negative top heading height
+  width[13] = 0xFF;
+  width[14] = 0xFF;
+  width[15] = 0xFF;
+  cases.push_back({"negative size", width});
+  for (const Case& c : cases) {
+    CGridTabla target;
+    target.SetNumberCols(5, FALSE);
+    target.SetTH_Height(33);
+    target.QuickSetText(0, -1, "antes");
+    EXPECT_TRUE(Refused(target, c.bytes)) << c.what;
+    EXPECT_EQ(target.GetNumberCols(), 5) << c.what;
+    EXPECT_EQ(target.GetTH_Height(), 33) << c.what;
+    EXPECT_STREQ(target.QuickGetText(0, -1), "antes") << c.what;
+  }
+}
+
+TEST(GridKit, EmptyingSelectedRowsAndRowsWithoutRedraw) {
+  CGridTabla g;
+  g.SetNumberCols(4, FALSE);
+  g.SetNumberRows(8, FALSE);
+  g.SetMultiSelectMode(1);
+  g.SelectRange(0, 2, 1, 2);  // two cells of one row
+  g.SelectRange(3, 6, 3, 5);
+  std::vector<long> rows;
+  EXPECT_EQ(g.GetFilasSeleccionadas(rows), 3);
+  EXPECT_EQ(rows, (std::vector<long>{2, 5, 6}));
+  g.ClearSelections();
+  g.GotoRow(4);
+  EXPECT_EQ(g.GetFilasSeleccionadas(rows), 1);  // the current cell
+  EXPECT_EQ(rows, std::vector<long>{4});
+  EXPECT_EQ(g.InsertRowSin(0), UG_SUCCESS);
+  EXPECT_EQ(g.DeleteRowSin(8), UG_SUCCESS);
+  EXPECT_EQ(g.GetNumberRows(), 8);
+  EXPECT_TRUE(g.IsUpdateEnabled());
+  g.SetRowAntigua(3);
+  g.Limpiar();
+  EXPECT_EQ(g.GetNumberRows(), 0);
+  EXPECT_EQ(g.GetRowAntigua(), -1);
+  EXPECT_EQ(g.GetNumberCols(), 4);
+}
+
+TEST(GridKit, HeadingAndCornerFontsGoToTheirCells) {
+  CGridTabla g;
+  g.SetNumberCols(2, FALSE);
+  g.SetNumberRows(2, FALSE);
+  LOGFONT defecto = CQV_Grid::GetLogFontDefectoCabecera();
+  EXPECT_EQ(defecto.lfWeight, FW_BOLD);
+  LOGFONT lf = defecto;
+  lf.lfHeight = -16;
+  g.SetLogFontCabecera(lf);
+  LOGFONT got{};
+  CUGCell cell;
+  g.GetCell(1, -1, &cell);
+  ASSERT_TRUE(cell.GetLogFont(&got));
+  EXPECT_EQ(got.lfHeight, -16);
+  g.GetCell(-1, 1, &cell);
+  ASSERT_TRUE(cell.GetLogFont(&got));
+  EXPECT_EQ(got.lfHeight, -16);
+  g.GetCell(1, 1, &cell);
+  EXPECT_FALSE(cell.IsPropertySet(CUGCell::PropFont));
+  lf.lfHeight = -9;
+  g.SetLogFontEsquina(lf);
+  g.GetCell(-1, -1, &cell);
+  ASSERT_TRUE(cell.GetLogFont(&got));
+  EXPECT_EQ(got.lfHeight, -9);
+  EXPECT_EQ(g.GetLogFontEsquina().lfHeight, -9);
+  EXPECT_EQ(g.GetLogFontCabecera().lfHeight, -16);
+}
+
+TEST(GridKit, ColourChoicesApplyOnlyWhenTheUserConfirms) {
+  ScriptedPrompts prompts;
+  CGridTabla g;
+  g.SetNumberCols(2, FALSE);
+  g.SetNumberRows(2, FALSE);
+  EXPECT_EQ(g.SetColorTexto(RGB(9, 9, 9), -2), RGB(9, 9, 9));  // cancelled
+  EXPECT_EQ(prompts.offeredColour, RGB(9, 9, 9));
+  EXPECT_EQ(g.GetColorFuente(), RGB(0, 0, 0));
+  prompts.colourAnswer = RGB(1, 2, 3);
+  EXPECT_EQ(g.SetColorTexto(RGB(9, 9, 9), -2), RGB(1, 2, 3));
+  EXPECT_EQ(g.GetColorFuente(), RGB(1, 2, 3));
+  CUGCell cell;
+  g.GetCell(1, 1, &cell);
+  EXPECT_EQ(cell.GetTextColor(), RGB(1, 2, 3));
+  g.GetCell(1, -1, &cell);
+  EXPECT_FALSE(cell.IsPropertySet(CUGCell::PropTextColor));
+  prompts.colourAnswer = RGB(7, 7, 7);
+  EXPECT_EQ(g.SetColorFondo(RGB(0, 0, 0), -1), RGB(7, 7, 7));
+  EXPECT_EQ(g.GetColorFondoCabecera(), RGB(7, 7, 7));
+  g.GetCell(0, -1, &cell);
+  EXPECT_EQ(cell.GetBackColor(), RGB(7, 7, 7));
+  g.GetCell(-1, 1, &cell);
+  EXPECT_EQ(cell.GetBackColor(), RGB(7, 7, 7));
+  g.GetCell(0, 0, &cell);
+  EXPECT_FALSE(cell.IsPropertySet(CUGCell::PropBackColor));
+}
+
+class KitWindow : public GridTest {
+protected:
+  void SetUp() override {
+    GridTest::SetUp();
+    ASSERT_TRUE(gridtest::CreateHost(host));
+    ASSERT_TRUE(grid.CreateGrid(WS_VISIBLE, CRect(0, 0, 300, 250), &host, 1));
+    gridtest::LayOut(grid, 4, 30);
+    grid.EnableMenu(TRUE);
+  }
+  CWnd host;
+  CGridTabla grid;
+};
+
+TEST_F(KitWindow, TheHighlightFollowsClicksAndArrowKeys) {
+  const COLORREF row = grid.GetColorFila(), high = grid.GetColorResaltado();
+  auto back = [&](int c, long r) {
+    CUGCell cell;
+    grid.GetCell(c, r, &cell);
+    return cell.GetBackColor();
+  };
+  Click(grid.m_CUGGrid, 70, 2 * 16 + 5);
+  EXPECT_EQ(grid.GetRowAntigua(), 2);
+  EXPECT_EQ(back(0, 2), high);
+  EXPECT_EQ(back(3, 2), high);
+  Click(grid.m_CUGGrid, 10, 4 * 16 + 5);
+  EXPECT_EQ(grid.GetRowAntigua(), 4);
+  EXPECT_EQ(back(0, 2), row);
+  EXPECT_EQ(back(0, 4), high);
+  // The arrow keys move the highlight with the current row.
+  Key(grid.m_CUGGrid, VK_DOWN);
+  EXPECT_EQ(grid.GetCurrentRow(), 5);
+  EXPECT_EQ(grid.GetRowAntigua(), 5);
+  EXPECT_EQ(back(0, 4), row);
+  EXPECT_EQ(back(0, 5), high);
+  Key(grid.m_CUGGrid, VK_UP);
+  EXPECT_EQ(grid.GetRowAntigua(), 4);
+  // The highlight shows in the cell area.
+  EXPECT_EQ(grid.m_CUGGrid->GetSurface()->Pixel(100, 4 * 16 + 8), high);
+}
+
+TEST_F(KitWindow, TheContextMenuSwitchesBordersAndShowsTheSetting) {
+  ScriptedPrompts prompts;
+  prompts.menuAnswer = CGridTabla::ID_BORDE_VERTICAL;
+  RightClick(grid.m_CUGGrid, 10, 10);
+  EXPECT_EQ(prompts.lastMenu,
+            "1000 Buscar ...|1001 Borrar|-|1002 Copiar|1003 Pegar|-|Bordes[1120 Bordes On C|1121 Bordes Off|-|"
+            "1122 Borde Vertical sólo|1123 Borde Horizontal sólo|1124 Borde Horz/Vert]");
+  EXPECT_FALSE(grid.GetExcelBorders());
+  EXPECT_EQ(grid.GetBorderMode(), UG_BORDER_VERTICAL);
+  prompts.menuAnswer = 0;
+  RightClick(grid.m_CUGGrid, 10, 10);
+  EXPECT_EQ(prompts.lastMenu,
+            "1000 Buscar ...|1001 Borrar|-|1002 Copiar|1003 Pegar|-|Bordes[1120 Bordes On|1121 Bordes Off C|-|"
+            "1122 Borde Vertical sólo C|1123 Borde Horizontal sólo|1124 Borde Horz/Vert]");
+  prompts.menuAnswer = CGridTabla::ID_BORDES_ON;
+  RightClick(grid.m_CUGCnrBtn, 5, 5);
+  EXPECT_TRUE(grid.GetExcelBorders());
+  // The program's own menu can drop the kit's find command and add its own.
+  grid.OnMenuStart(0, 0, UG_GRID);
+  grid.RemoveMenuItem(CGridTabla::ID_BUSCAR);
+  EXPECT_EQ(grid.GetPopupMenu()->FindCommand(CGridTabla::ID_BUSCAR), nullptr);
+}
+
+TEST_F(KitWindow, CopyAndPasteTheSelectionAsTabbedLines) {
+  grid.SetMultiSelectMode(1);
+  grid.QuickSetText(1, 1, "a");
+  grid.QuickSetText(2, 1, "b");
+  grid.QuickSetText(1, 2, "c");
+  grid.QuickSetText(2, 2, "d");
+  grid.SelectRange(1, 1, 2, 2);
+  EXPECT_EQ(grid.SelectionText(), CString("a\tb\r\nc\td"));
+  ASSERT_EQ(grid.CopySelected(), UG_SUCCESS);
+  grid.ClearSelections();
+  grid.GotoCell(2, 10);
+  ASSERT_EQ(grid.Paste(), UG_SUCCESS);
+  EXPECT_STREQ(grid.QuickGetText(2, 10), "a");
+  EXPECT_STREQ(grid.QuickGetText(3, 10), "b");
+  EXPECT_STREQ(grid.QuickGetText(2, 11), "c");
+  EXPECT_STREQ(grid.QuickGetText(3, 11), "d");
+  // What does not fit is left out; a final line end adds no line.
+  grid.GotoCell(3, 29);
+  grid.PasteText("x\ty\tz\r\nw\r\n");
+  EXPECT_STREQ(grid.QuickGetText(3, 29), "x");
+  EXPECT_EQ(grid.GetNumberRows(), 30);
+}
+
+TEST_F(KitWindow, PrintingLaysPagesOutAndDrawsThem) {
+  const CSize screen = orv::ScreenSize();
+  orv::SetScreenSize(CSize(400, 300));  // the page of a DC without a printer
+  for (long r = 0; r < 30; ++r) grid.QuickSetText(0, r, std::to_string(r).c_str());
+  grid.QuickSetBackColor(1, 12, RGB(0, 200, 0));
+  gridtest::Canvas canvas(400, 300);
+  CDC& dc = canvas.dc;
+  // 300 less two 10 mm margins less the heading leaves room for 12 rows of 16.
+  EXPECT_EQ(grid.PrintInit(&dc, 0, 0, 3, 29), 3);
+  ASSERT_EQ(grid.PrintPage(&dc, 2), UG_SUCCESS);
+  const int margin = 100 * 96 / 254;
+  // Page 2 starts with row 12 under the heading; the side heading comes first.
+  EXPECT_EQ(dc.GetPixel(margin + 30 + 60 + 30, margin + 20 + 8), RGB(0, 200, 0));
+  EXPECT_EQ(dc.GetPixel(margin + 30 + 30, margin + 10), RGB(212, 208, 200));
+  EXPECT_EQ(dc.GetPixel(margin / 2, margin / 2), RGB(255, 255, 255));
+  EXPECT_EQ(grid.PrintPage(&dc, 4), UG_ERROR);
+  // Without headings more rows fit.
+  grid.PrintSetOption(UG_PRINT_TOPHEADING, 0);
+  grid.PrintSetOption(UG_PRINT_SIDEHEADING, 0);
+  EXPECT_EQ(grid.PrintInit(&dc, 0, 0, 3, 29), 3);
+  grid.PrintSetOption(UG_PRINT_TOPMARGIN, 0);
+  grid.PrintSetOption(UG_PRINT_BOTTOMMARGIN, 0);
+  EXPECT_EQ(grid.PrintInit(&dc, 0, 0, 3, 29), 2);
+  EXPECT_EQ(grid.PrintSetOption(UG_PRINT_LEFTMARGIN, -5), UG_ERROR);
+  orv::SetScreenSize(screen);
+}
+
+TEST_F(KitWindow, FindAsksForATextAndGoesToTheNextRowHoldingIt) {
+  ScriptedPrompts prompts;
+  const char* codes[] = {"SAN", "TEF", "BBVA", "TEFX"};
+  for (long r = 0; r < 4; ++r) grid.QuickSetText(0, r, codes[r]);
+  grid.GotoCell(0, 0);
+  EXPECT_FALSE(grid.FindDialog());  // cancelled
+  prompts.textAnswer = "tef";
+  EXPECT_TRUE(grid.FindDialog());
+  EXPECT_EQ(grid.GetCurrentRow(), 1);
+  EXPECT_TRUE(grid.FindDialog());
+  EXPECT_EQ(grid.GetCurrentRow(), 3);
+  EXPECT_TRUE(grid.FindDialog());  // wraps round
+  EXPECT_EQ(grid.GetCurrentRow(), 1);
+  prompts.textAnswer = "zzz";
+  EXPECT_FALSE(grid.FindDialog());
+  EXPECT_EQ(grid.FindText("bb", 0, 0), 2);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// Loading price series: a minute file of 1,000,000 bars read into bars, compressed to 5-minute
+// and to daily bars, and loaded whole by the intraday server; beside the plain cost of reading the
+// file's bytes and finding its lines (the physical limit).
+#include "base/fields.h"
+#include "externallink/compresion.h"
+#include "externallink/lectorprecios.h"
+#include "externallink/svrdatos.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kBarras = 1000000;
+
+// The data folder with "01/0001/010001SAN.min": sessions of 09:00 to 17:29 (510 bars) on
+// consecutive days, a random walk; written once per run.
+const std::string& Carpeta() {
+  static const std::string carpeta = [] {
+    const std::string c = (std::filesystem::temp_directory_path() / "orv-bench-precios/").string();
+    std::filesystem::create_directories(c + "01/0001");
+    std::ofstream f(c + "01/0001/010001SAN.min", std::ios::binary | std::ios::trunc);
+    f << "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n";
+    std::uint32_t x = 2463534242u;
+    double precio = 100.0;
+    long fecha = 20000103;
+    int minuto = 0;
+    char linea[128];
+    for (int i = 0; i < kBarras; ++i) {
+      x ^= x << 13;
+      x ^= x >> 17;
+      x ^= x << 5;
+      const double apertura = precio;
+      precio += ((x & 0xFFFF) / 65536.0 - 0.5) * 0.2;
+      const int hhmm = (9 + minuto / 60) * 100 + minuto % 60;
+      const int n = std::snprintf(linea, sizeof linea, "%ld,%04d,%.2f,%.2f,%.2f,%.2f,%u,0\n", fecha, hhmm, apertura,
+                                  std::max(apertura, precio) + 0.05, std::min(apertura, precio) - 0.05, precio,
+                                  100 + (x >> 20));
+      f.write(linea, n);
+      if (++minuto == 510) {
+        minuto = 0;
+        fecha = CFuenteMemoria::SumarDias(fecha, 1);
+      }
+    }
+    return c;
+  }();
+  return carpeta;
+}
+
+std::string Fichero() { return Carpeta() + "01/0001/010001SAN.min"; }
+
+const std::vector<tagBARRA>& Barras() {
+  static const std::vector<tagBARRA> barras = [] {
+    std::vector<tagBARRA> b;
+    tagLECTURA_PRECIOS l;
+    LeerFicheroPrecios(Fichero(), b, l);
+    return b;
+  }();
+  return barras;
+}
+
+// Reading the bytes in the reader's block size and finding every line end.
+void BM_LecturaPlana(benchmark::State& state) {
+  const std::string ruta = Fichero();
+  std::unique_ptr<char[]> bloque(new char[1 << 20]);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::FILE* f = std::fopen(ruta.c_str(), "rb");
+    std::size_t lineas = 0, n;
+    while ((n = std::fread(bloque.get(), 1, 1 << 20, f)) > 0) {
+      bytes += n;
+      for (const char* p = bloque.get(); (p = static_cast<const char*>(std::memchr(p, '\n', bloque.get() + n - p))); ++p)
+        ++lineas;
+    }
+    std::fclose(f);
+    benchmark::DoNotOptimize(lineas);
+  }
+  state.SetItemsProcessed(state.iterations() * kBarras);
+  state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_LecturaPlana)->Unit(benchmark::kMillisecond);
+
+void BM_LeerFicheroPrecios(benchmark::State& state) {
+  const std::string ruta = Fichero();
+  std::vector<tagBARRA> barras;
+  for (auto _ : state) {
+    tagLECTURA_PRECIOS l;
+    LeerFicheroPrecios(ruta, barras, l);
+    benchmark::DoNotOptimize(barras.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kBarras);
+}
+BENCHMARK(BM_LeerFicheroPrecios)->Unit(benchmark::kMillisecond);
+
+// In place, as the server compresses; the copy of the read bars it works on is not timed.
+void BM_Compactar(benchmark::State& state, TIPO_COMPRESION tipo, int n) {
+  const std::vector<tagBARRA>& barras = Barras();
+  std::vector<tagBARRA> copia;
+  for (auto _ : state) {
+    state.PauseTiming();
+    copia = barras;
+    state.ResumeTiming();
+    CompactarBarras(copia, TRUE, tipo, n);
+    benchmark::DoNotOptimize(copia.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(barras.size()));
+  state.counters["barras"] = static_cast<double>(copia.size());
+}
+BENCHMARK_CAPTURE(BM_Compactar, cinco_minutos, COMPRESION_MINUTOS, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Compactar, dias, COMPRESION_DIAS, 1)->Unit(benchmark::kMillisecond);
+
+// The whole load of the intraday server: read, compress and store the series.
+void BM_CargarServidor(benchmark::State& state, TIPO_COMPRESION tipo, int n) {
+  tagSIMBOLO s{};
+  orv::SetTextField(s.Codigo, "010001SAN");
+  orv::SetTextField(s.Mercado, "0001");
+  CSvrDatosINT servidor(s, n);
+  servidor.SetTipoCompresion(tipo);
+  const CString carpeta = Carpeta().c_str();
+  for (auto _ : state) {
+    servidor.Cargar(carpeta);
+    benchmark::DoNotOptimize(servidor.GetTotalDatos(0));
+  }
+  state.SetItemsProcessed(state.iterations() * kBarras);
+  state.counters["barras"] = servidor.GetTotalDatos(0);
+}
+BENCHMARK_CAPTURE(BM_CargarServidor, cinco_minutos, COMPRESION_MINUTOS, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CargarServidor, dias, COMPRESION_DIAS, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CargarServidor, minutos, COMPRESION_MINUTOS, 1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

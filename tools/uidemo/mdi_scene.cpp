@@ -1,0 +1,255 @@
+// The multiple-document scene of uidemo: templates, documents, views, a splitter, the menu bar
+// and the status bar of the document layer.
+#include "scenes.h"
+
+#include "ui/dc.h"
+#include "ui/doc.h"
+#include "ui/doctempl.h"
+#include "ui/gdi.h"
+#include "ui/mdi.h"
+#include "ui/qtwindow.h"
+#include "ui/resources.h"
+#include "ui/splitter.h"
+#include "ui/statusbar.h"
+#include "ui/view.h"
+#include "ui/winapp.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace uidemo {
+namespace {
+
+constexpr UINT IDR_DEMO_MAIN = 9001;
+constexpr UINT IDR_DEMO_QUOTES = 9002;
+constexpr UINT IDR_DEMO_CHART = 9003;
+constexpr UINT ID_DEMO_REFRESH = 9101;
+
+struct Quote {
+  const char* code;
+  double last;
+  double change;
+};
+const Quote kQuotes[] = {
+    {"ACX", 12.45, 1.20},  {"BBVA", 9.87, -0.35}, {"ELE", 18.02, 0.42}, {"FER", 33.10, -1.05},
+    {"IBE", 11.64, 0.18},  {"ITX", 40.27, 2.31},  {"MAP", 1.92, -0.52}, {"REP", 14.58, 0.77},
+    {"SAN", 3.84, -0.21},  {"TEF", 3.97, 0.05},   {"AENA", 172.4, 0.92}, {"GRF", 8.76, -2.14},
+};
+
+// Twenty sessions of a price and its volume.
+const int kCloses[] = {102, 104, 103, 107, 110, 108, 111, 115, 113, 118, 121, 119, 117, 122, 126, 124, 129, 131, 128, 133};
+const int kVolumes[] = {30, 42, 25, 55, 61, 38, 47, 70, 33, 58, 66, 41, 37, 52, 74, 45, 63, 69, 40, 77};
+
+void RegisterResources() {
+  using orv::MenuItemTemplate;
+  const std::vector<MenuItemTemplate> file = {
+      MenuItemTemplate::Item(ID_FILE_NEW, "&Nuevo\tCtrl+N"), MenuItemTemplate::Item(ID_FILE_OPEN, "&Abrir..."),
+      MenuItemTemplate::Item(ID_FILE_CLOSE, "&Cerrar"),      MenuItemTemplate::Item(ID_FILE_SAVE, "&Guardar"),
+      MenuItemTemplate::Separator(),                         MenuItemTemplate::Item(ID_FILE_MRU_FILE1, "Archivo reciente"),
+      MenuItemTemplate::Separator(),                         MenuItemTemplate::Item(ID_APP_EXIT, "&Salir"),
+  };
+  const std::vector<MenuItemTemplate> window = {
+      MenuItemTemplate::Item(ID_WINDOW_CASCADE, "&Cascada"),
+      MenuItemTemplate::Item(ID_WINDOW_TILE_HORZ, "Mosaico &horizontal"),
+      MenuItemTemplate::Item(ID_WINDOW_TILE_VERT, "Mosaico &vertical"),
+  };
+  const std::vector<MenuItemTemplate> view = {
+      MenuItemTemplate::Item(ID_VIEW_STATUS_BAR, "Barra de &estado"),
+      MenuItemTemplate::Item(ID_DEMO_REFRESH, "&Refrescar\tF5"),
+  };
+  orv::Resources("uidemo")
+      .AddStrings({
+          {IDR_DEMO_MAIN, "Demostración de documentos"},
+          {IDR_DEMO_QUOTES, "\nCotizaciones\nCotizaciones\nCotizaciones (*.ctz)\n.ctz\nDemo.Cotizaciones\nCotizaciones"},
+          {IDR_DEMO_CHART, "\nGráfico\nGráfico\nGráficos (*.grd)\n.grd\nDemo.Grafico\nGráfico"},
+      })
+      .AddMenu(IDR_DEMO_MAIN, {{MenuItemTemplate::Popup("&Archivo", file), MenuItemTemplate::Popup("&Ver", view),
+                                MenuItemTemplate::Popup("Ve&ntana", window)}})
+      .AddMenu(IDR_DEMO_QUOTES,
+               {{MenuItemTemplate::Popup("&Archivo", file), MenuItemTemplate::Popup("&Edición", {MenuItemTemplate::Item(ID_EDIT_COPY, "&Copiar")}),
+                 MenuItemTemplate::Popup("&Ver", view), MenuItemTemplate::Popup("Ve&ntana", window)}})
+      .AddMenu(IDR_DEMO_CHART,
+               {{MenuItemTemplate::Popup("&Archivo", file), MenuItemTemplate::Popup("&Gráfico", {MenuItemTemplate::Item(ID_DEMO_REFRESH, "&Refrescar")}),
+                 MenuItemTemplate::Popup("&Ver", view), MenuItemTemplate::Popup("Ve&ntana", window)}});
+}
+
+class DemoDoc : public CDocument {
+  DECLARE_DYNCREATE(DemoDoc)
+};
+IMPLEMENT_DYNCREATE(DemoDoc, CDocument)
+
+// The quotes, one line each, in a view that scrolls (the list is longer than the window).
+class QuotesView : public CScrollView {
+  DECLARE_DYNCREATE(QuotesView)
+public:
+  void OnInitialUpdate() override {
+    SetScrollSizes(MM_TEXT, CSize(420, kRowHeight * (static_cast<int>(std::size(kQuotes)) + 1)),
+                   CSize(200, 4 * kRowHeight), CSize(20, kRowHeight));
+    CScrollView::OnInitialUpdate();
+  }
+  void OnDraw(CDC* pDC) override {
+    CRect all(0, 0, 420, kRowHeight * (static_cast<int>(std::size(kQuotes)) + 1));
+    pDC->FillSolidRect(&all, RGB(255, 255, 255));
+    CGdiObject* old = pDC->SelectStockObject(DEFAULT_GUI_FONT);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->FillSolidRect(0, 0, 420, kRowHeight, RGB(220, 226, 236));
+    pDC->SetTextColor(RGB(0, 0, 0));
+    pDC->TextOut(6, 3, CString("Símbolo"));
+    pDC->TextOut(110, 3, CString("Último"));
+    pDC->TextOut(200, 3, CString("Variación %"));
+    for (std::size_t i = 0; i < std::size(kQuotes); ++i) {
+      const int y = kRowHeight * (static_cast<int>(i) + 1);
+      if (i % 2) pDC->FillSolidRect(0, y, 420, kRowHeight, RGB(246, 246, 246));
+      CString last, change;
+      last.Format("%.2f", kQuotes[i].last);
+      change.Format("%+.2f", kQuotes[i].change);
+      pDC->SetTextColor(RGB(0, 0, 0));
+      pDC->TextOut(6, y + 3, CString(kQuotes[i].code));
+      pDC->TextOut(110, y + 3, last);
+      pDC->SetTextColor(kQuotes[i].change < 0 ? RGB(190, 0, 0) : RGB(0, 128, 0));
+      pDC->TextOut(200, y + 3, change);
+    }
+    pDC->SelectObject(old);
+  }
+
+private:
+  static constexpr int kRowHeight = 20;
+};
+IMPLEMENT_DYNCREATE(QuotesView, CScrollView)
+
+// Fills the view and gives back the area to draw in, `margin` pixels inside.
+CRect PaintBackground(CWnd* view, CDC* pDC, COLORREF colour, int margin) {
+  CRect r;
+  view->GetClientRect(&r);
+  pDC->FillSolidRect(&r, colour);
+  r.DeflateRect(margin, margin);
+  return r;
+}
+
+// The prices as a line over a grid.
+class PriceView : public CView {
+  DECLARE_DYNCREATE(PriceView)
+public:
+  void OnDraw(CDC* pDC) override {
+    const CRect r = PaintBackground(this, pDC, RGB(252, 252, 255), 8);
+    CPen grid(PS_DOT, 1, RGB(190, 190, 200));
+    CPen* old = pDC->SelectObject(&grid);
+    for (int k = 0; k <= 4; ++k) {
+      const int y = r.top + r.Height() * k / 4;
+      pDC->MoveTo(r.left, y);
+      pDC->LineTo(r.right, y);
+    }
+    const int lo = 100, hi = 135, n = static_cast<int>(std::size(kCloses));
+    std::vector<POINT> line;
+    for (int i = 0; i < n; ++i) {
+      line.push_back({static_cast<LONG>(r.left + r.Width() * i / (n - 1)),
+                      static_cast<LONG>(r.bottom - r.Height() * (kCloses[i] - lo) / (hi - lo))});
+    }
+    CPen price(PS_SOLID, 2, RGB(0, 70, 160));
+    pDC->SelectObject(&price);
+    pDC->Polyline(line.data(), n);
+    pDC->SelectObject(old);
+  }
+};
+IMPLEMENT_DYNCREATE(PriceView, CView)
+
+// The volume as bars.
+class VolumeView : public CView {
+  DECLARE_DYNCREATE(VolumeView)
+public:
+  void OnDraw(CDC* pDC) override {
+    const CRect r = PaintBackground(this, pDC, RGB(255, 255, 255), 7);
+    const int n = static_cast<int>(std::size(kVolumes));
+    for (int i = 0; i < n; ++i) {
+      const int x0 = r.left + r.Width() * i / n + 1, x1 = r.left + r.Width() * (i + 1) / n - 1;
+      const int h = r.Height() * kVolumes[i] / 80;
+      pDC->FillSolidRect(x0, r.bottom - h, x1 - x0, h, i > 0 && kCloses[i] < kCloses[i - 1] ? RGB(200, 60, 60) : RGB(60, 150, 80));
+    }
+  }
+};
+IMPLEMENT_DYNCREATE(VolumeView, CView)
+
+class QuotesFrame : public CMDIChildWnd {
+  DECLARE_DYNCREATE(QuotesFrame)
+};
+IMPLEMENT_DYNCREATE(QuotesFrame, CMDIChildWnd)
+
+// The chart's frame: prices above, volume below.
+class ChartFrame : public CMDIChildWnd {
+  DECLARE_DYNCREATE(ChartFrame)
+public:
+  BOOL OnCreateClient(LPCREATESTRUCT /*lpcs*/, CCreateContext* pContext) override {
+    return m_split.CreateStatic(this, 2, 1) && m_split.CreateView(0, 0, RUNTIME_CLASS(PriceView), CSize(100, 170), pContext) &&
+           m_split.CreateView(1, 0, RUNTIME_CLASS(VolumeView), CSize(100, 60), pContext);
+  }
+
+private:
+  CSplitterWnd m_split;
+};
+IMPLEMENT_DYNCREATE(ChartFrame, CMDIChildWnd)
+
+class DemoMainFrame : public CMDIFrameWnd {
+  DECLARE_DYNCREATE(DemoMainFrame)
+public:
+  CStatusBar m_status;
+
+protected:
+  int OnCreate(LPCREATESTRUCT lpcs) override {
+    if (CMDIFrameWnd::OnCreate(lpcs) == -1) return -1;
+    static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+    if (!m_status.Create(this) || !m_status.SetIndicators(indicators, 4)) return -1;
+    return 0;
+  }
+};
+IMPLEMENT_DYNCREATE(DemoMainFrame, CMDIFrameWnd)
+
+}  // namespace
+
+HWND MakeMdiScene() {
+  RegisterResources();
+  CWinApp* app = AfxGetApp();
+  if (!app) return nullptr;
+  auto* quotes = new CMultiDocTemplate(IDR_DEMO_QUOTES, RUNTIME_CLASS(DemoDoc), RUNTIME_CLASS(QuotesFrame),
+                                       RUNTIME_CLASS(QuotesView));
+  auto* chart = new CMultiDocTemplate(IDR_DEMO_CHART, RUNTIME_CLASS(DemoDoc), RUNTIME_CLASS(ChartFrame),
+                                      RUNTIME_CLASS(PriceView));
+  app->AddDocTemplate(quotes);
+  app->AddDocTemplate(chart);
+  auto* frame = new DemoMainFrame;
+  if (!frame->LoadFrame(IDR_DEMO_MAIN)) return nullptr;
+  app->m_pMainWnd = frame;  // document windows open in the main window
+  frame->MoveWindow(120, 460, 760, 500);
+  frame->ShowWindow(SW_SHOW);
+  if (!quotes->OpenDocumentFile(nullptr) || !chart->OpenDocumentFile(nullptr)) return nullptr;
+  frame->MDITile(MDITILE_VERTICAL);
+  frame->SetMessageText("2 ventanas abiertas");
+  frame->RecalcLayout();
+  return frame->GetSafeHwnd();
+}
+
+bool SavePictures(const std::vector<HWND>& windows, const char* path, const std::vector<QImage>& more) {
+  std::vector<QImage> pictures;
+  for (HWND h : windows) pictures.push_back(orv::ComposeWindowImage(h));
+  pictures.insert(pictures.end(), more.begin(), more.end());
+  pictures.erase(std::remove_if(pictures.begin(), pictures.end(), [](const QImage& p) { return p.isNull(); }),
+                 pictures.end());
+  int width = 0, height = 0;
+  for (const QImage& p : pictures) {
+    width = std::max(width, p.width());
+    height += p.height() + (height == 0 ? 0 : 8);
+  }
+  if (pictures.empty()) return false;
+  QImage out(width, height, QImage::Format_RGB32);
+  out.fill(QColor(255, 255, 255));
+  QPainter painter(&out);
+  int y = 0;
+  for (const QImage& p : pictures) {
+    painter.drawImage(0, y, p);
+    y += p.height() + 8;
+  }
+  painter.end();
+  return orv::SaveImagePng(out, path);
+}
+
+}  // namespace uidemo

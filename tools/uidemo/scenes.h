@@ -1,0 +1,35 @@
+// The scenes of uidemo besides the drawing canvas of main.cpp, each in a source file of its own.
+// Some live inside the canvas window; others build a top-level window of their own and return it,
+// and the screenshot shows every such window under the canvas window.
+#pragma once
+
+#include "base/geometry.h"
+#include "base/message.h"
+
+#include <QImage>
+
+#include <vector>
+
+class CWnd;
+
+// A grid and a tab-view container inside `area` of `parent` (grid_scene.cpp).
+void BuildGridScene(CWnd& parent, const CRect& area);
+void DestroyGridScene();
+
+namespace uidemo {
+
+// A multiple-document frame with its menu bar and status bar and two document windows: a list of
+// quotes in a scrolling view, and a chart split in two panes (prices above, volume below). The
+// frame becomes the application's main window (document windows open there).
+HWND MakeMdiScene();
+
+// Runs a dialog with every control and a property sheet of two pages, modally over `owner`
+// (dialogscene.cpp). Off screen a scripted driver fills every control and presses the buttons, and
+// the pictures of the dialogs as they stood are returned; on screen the user works them and nothing
+// is returned.
+std::vector<QImage> RunDialogScene(CWnd* owner, bool offscreen);
+
+// Writes the pictures of the windows, then the `more` pictures, one under the other, as a PNG file.
+bool SavePictures(const std::vector<HWND>& windows, const char* path, const std::vector<QImage>& more = {});
+
+}  // namespace uidemo

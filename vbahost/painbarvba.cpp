@@ -1,0 +1,126 @@
+#include "vbahost/painbarvba.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CPainbarVba, CFuenteLineal)
+
+// ---- tagREGISTRO_PINTURA -------------------------------------------------------------------------
+
+tagREGISTRO_PINTURA tagREGISTRO_PINTURA::NuevaBarra(int tipo, int linea, int barra, double apertura, double maximo,
+                                                    double minimo, double cierre, int fecha, int hora, int color,
+                                                    int ancho) {
+  tagREGISTRO_PINTURA r;
+  r.Tipo = tipo;
+  r.Linea = linea;
+  r.Barra = barra;
+  r.Velas = {apertura, maximo, minimo, cierre, fecha, hora, color, ancho};
+  return r;
+}
+
+tagREGISTRO_PINTURA tagREGISTRO_PINTURA::NuevaSerie(int linea, int barra, double precio, int fecha, int hora, int color,
+                                                    int ancho) {
+  tagREGISTRO_PINTURA r;
+  r.Tipo = PINTURA_SERIE;
+  r.Linea = linea;
+  r.Barra = barra;
+  r.Punto = {precio, color, fecha, hora, ancho};
+  return r;
+}
+
+tagREGISTRO_PINTURA tagREGISTRO_PINTURA::NuevaColumna(int linea, int barra, double maximo, double minimo, int fecha,
+                                                      int hora, int color, int ancho) {
+  tagREGISTRO_PINTURA r;
+  r.Tipo = PINTURA_COLUMNA;
+  r.Linea = linea;
+  r.Barra = barra;
+  r.Columna = {maximo, minimo, color, fecha, hora, ancho};
+  return r;
+}
+
+std::int32_t tagREGISTRO_PINTURA::GetFecha() const {
+  return Tipo == PINTURA_SERIE ? Punto.Fecha : Tipo == PINTURA_COLUMNA ? Columna.Fecha : Velas.Fecha;
+}
+
+std::int32_t tagREGISTRO_PINTURA::GetHora() const {
+  return Tipo == PINTURA_SERIE ? Punto.Hora : Tipo == PINTURA_COLUMNA ? Columna.Hora : Velas.Hora;
+}
+
+std::int32_t tagREGISTRO_PINTURA::GetColor() const {
+  return Tipo == PINTURA_SERIE ? Punto.Color : Tipo == PINTURA_COLUMNA ? Columna.Color : Velas.Color;
+}
+
+std::int32_t tagREGISTRO_PINTURA::GetAncho() const {
+  return Tipo == PINTURA_SERIE ? Punto.Ancho : Tipo == PINTURA_COLUMNA ? Columna.Ancho : Velas.Ancho;
+}
+
+// ---- CPainbarVba ---------------------------------------------------------------------------------
+
+CPainbarVba::CPainbarVba(const CString& codigo, const CString& progId, CAdmGraficoAbstract* pAdmGrafico,
+                         CFuenteDatos* pFuente)
+    : CFuenteLineal("PainbarVba", -1, pFuente, 0), m_strProgID(progId), m_pAdmGrafico(pAdmGrafico) {
+  SetSincronizable(0);
+  SetNombreFuente(codigo);
+}
+
+CPainbarVba::~CPainbarVba() = default;
+
+int CPainbarVba::GetTotalDatos(int nLinea) { return CFuenteDatos::GetTotalDatos(nLinea); }
+
+void* CPainbarVba::GetDatosEx(long lIndice, long) {
+  if (lIndice < 0 || lIndice >= m_Registros.GetSize()) return nullptr;
+  return &m_Registros[lIndice];
+}
+
+st_variable CPainbarVba::GetDatos(int nIndice, int nCampo, int) {
+  if (nIndice < 0 || nIndice >= m_Registros.GetSize()) return st_variable(YRB_SIN_VALOR);
+  const tagREGISTRO_PINTURA& r = m_Registros[nIndice];
+  if (nCampo == CAMPO_FECHA) return st_variable(static_cast<int>(r.GetFecha()));
+  if (nCampo == CAMPO_HORA) return st_variable(static_cast<int>(r.GetHora()));
+  if (nCampo == CAMPO_VOLUMEN) return st_variable(0.0);
+  if (nCampo < CAMPO_CIERRE || nCampo > CAMPO_APERTURA) return st_variable();
+  switch (r.Tipo) {
+    case PINTURA_SERIE:
+      return st_variable(r.Punto.Precio);
+    case PINTURA_COLUMNA:
+      return st_variable(nCampo <= CAMPO_MAXIMO ? r.Columna.Maximo : r.Columna.Minimo);
+    default: {
+      const double valores[] = {r.Velas.Cierre, r.Velas.Maximo, r.Velas.Minimo, r.Velas.Apertura};
+      return st_variable(valores[nCampo]);
+    }
+  }
+}
+
+long CPainbarVba::SeekFecha(long lFecha, long lHora, int nModo, int) {
+  // Mode 1: the first record at or after the date and time; mode 0: the last at or before it.
+  const long total = std::min(static_cast<long>(CFuenteDatos::GetTotalDatos(0)), static_cast<long>(m_Registros.GetSize()));
+  long lo = 0, hi = total;  // the first record past the bound lies in [lo, hi]
+  while (lo < hi) {
+    const long mitad = lo + (hi - lo) / 2;
+    const tagREGISTRO_PINTURA& r = m_Registros[mitad];
+    const bool pasado = nModo == 0 ? (r.GetFecha() < lFecha || (r.GetFecha() == lFecha && r.GetHora() <= lHora))
+                                   : (r.GetFecha() < lFecha || (r.GetFecha() == lFecha && r.GetHora() < lHora));
+    if (pasado)
+      lo = mitad + 1;
+    else
+      hi = mitad;
+  }
+  if (nModo == 0) return lo - 1;
+  return lo < total ? lo : -1;
+}
+
+int CPainbarVba::Pintar(const tagREGISTRO_PINTURA& registro) {
+  for (INT_PTR i = m_Registros.GetSize() - 1; i >= 0 && m_Registros[i].Barra == registro.Barra; --i) {
+    if (m_Registros[i].Linea == registro.Linea) {
+      m_Registros[i] = registro;
+      return static_cast<int>(i);
+    }
+  }
+  return static_cast<int>(m_Registros.Add(registro));
+}
+
+void CPainbarVba::ActualizarTotal() { CFuenteDatos::SetTotalDatos(static_cast<int>(m_Registros.GetSize()), 0); }
+
+void CPainbarVba::Vaciar() {
+  m_Registros.RemoveAll();
+  ActualizarTotal();
+}
