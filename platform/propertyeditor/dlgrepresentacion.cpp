@@ -12,6 +12,10 @@ namespace {
 constexpr DWORD kVisible = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kTab = kVisible | WS_TABSTOP;
 
+orv::DialogItemTemplate Control(const char* clase, UINT id, DWORD estilo, const CString& texto = CString()) {
+  return {clase, id, texto, CRect(), kTab | estilo, 0};
+}
+
 // Lays out the dialog: groups of lines, each a label and a control.
 class Plantilla {
 public:
@@ -21,11 +25,13 @@ public:
     t.fontFace = "MS Sans Serif";
     t.pointSize = 8;
   }
+  // A group box of `lineas` lines; the previous group ends.
   void Grupo(const char* titulo, int lineas) {
+    FinGrupo();
     t.items.push_back({"Button", 0xFFFF, titulo, CRect(7, y, 193, y + 14 * lineas + 16), kVisible | BS_GROUPBOX, 0});
     y += 12;
+    abierto = true;
   }
-  void FinGrupo() { y += 10; }
   // A line: its label and its control (the control's rectangle gets the line's place).
   void Linea(const char* etiqueta, orv::DialogItemTemplate control, int ancho = 70) {
     if (etiqueta && *etiqueta) t.items.push_back({"Static", 0xFFFF, etiqueta, CRect(14, y + 2, 92, y + 10), kVisible | SS_LEFT, 0});
@@ -34,12 +40,19 @@ public:
     t.items.push_back(std::move(control));
     y += 14;
   }
-  void Flechas(UINT id) {
-    const CRect& edit = t.items.back().rect;
-    t.items.push_back({"msctls_updown32", id, "", CRect(edit.right - 10, edit.top, edit.right, edit.bottom),
-                       kVisible | UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0});
+  void Porcentual(UINT id, const st_IntTexto& porcentual) {
+    const CString caption = porcentual.strTexto.IsEmpty() ? CString("Porcentual") : porcentual.strTexto;
+    Linea(nullptr, Control("Button", id, BS_AUTOCHECKBOX, caption), 90);
   }
+  // A number box, with its arrows when idFlechas is not 0.
+  void Numero(const char* etiqueta, UINT id, UINT idFlechas = 0) {
+    Linea(etiqueta, Control("Edit", id, WS_BORDER | ES_AUTOHSCROLL));
+    if (idFlechas) t.items.push_back(FlechasDe(t.items.back().rect, idFlechas));
+  }
+  void Precio(UINT id) { Linea("Precio:", Control("ComboBox", id, WS_VSCROLL | CBS_DROPDOWNLIST), 90); }
+  bool Vacia() const { return t.items.empty(); }
   orv::DialogTemplate Terminar() {
+    FinGrupo();
     t.items.push_back({"Button", static_cast<UINT>(IDOK), "Aceptar", CRect(87, y, 137, y + 14), kTab | BS_DEFPUSHBUTTON, 0});
     t.items.push_back({"Button", static_cast<UINT>(IDCANCEL), "Cancelar", CRect(143, y, 193, y + 14), kTab | BS_PUSHBUTTON, 0});
     t.rect = CRect(0, 0, 200, y + 20);
@@ -48,19 +61,15 @@ public:
 
   orv::DialogTemplate t;
   int y = 7;
+
+private:
+  void FinGrupo() {
+    if (abierto) y += 10;
+    abierto = false;
+  }
+  bool abierto = false;
 };
 
-orv::DialogItemTemplate Control(const char* clase, UINT id, DWORD estilo, const CString& texto = CString()) {
-  return {clase, id, texto, CRect(), kTab | estilo, 0};
-}
-
-CString Caption(const st_IntTexto& porcentual) { return porcentual.strTexto.IsEmpty() ? CString("Porcentual") : porcentual.strTexto; }
-
-void LimitarFlechas(CWnd& dlg, UINT id, const st_DescEntero& limites) {
-  const int minimo = limites.nMinimo <= limites.nMaximo ? limites.nMinimo : INT_MIN;
-  const int maximo = limites.nMinimo <= limites.nMaximo ? limites.nMaximo : INT_MAX;
-  dlg.SendDlgItemMessage(static_cast<int>(id), UDM_SETRANGE32, static_cast<WPARAM>(minimo), static_cast<LPARAM>(maximo));
-}
 
 bool ConNivel(const st_Atributo& fila) { return fila.anEnteros[0] == 1; }
 
@@ -85,29 +94,25 @@ int CDlgRepresentacion::DoModal() {
     if (tipo == m_nTipo) caption = nombre;
   }
   Plantilla p(caption);
+  const st_BloqueRepresentacion& r = m_fila.representacion;
   switch (m_nTipo) {
     case 8:
       p.Grupo("Punto y figura", 4);
-      p.Linea(nullptr, Control("Button", IDC_PF_PORCENTUAL, BS_AUTOCHECKBOX, Caption(m_fila.representacion.puntoFigura.porcentual)), 90);
-      p.Linea("Tamaño de caja:", Control("Edit", IDC_PF_CAJA, WS_BORDER | ES_AUTOHSCROLL));
-      p.Linea("Inversión (cajas):", Control("Edit", IDC_PF_INVERSION, WS_BORDER | ES_AUTOHSCROLL));
-      p.Flechas(IDC_PF_INVERSION_SPIN);
-      p.Linea("Precio:", Control("ComboBox", IDC_PF_PRECIO, WS_VSCROLL | CBS_DROPDOWNLIST), 90);
-      p.FinGrupo();
+      p.Porcentual(IDC_PF_PORCENTUAL, r.puntoFigura.porcentual);
+      p.Numero("Tamaño de caja:", IDC_PF_CAJA);
+      p.Numero("Inversión (cajas):", IDC_PF_INVERSION, IDC_PF_INVERSION_SPIN);
+      p.Precio(IDC_PF_PRECIO);
       break;
     case 9:
       p.Grupo("Ruptura de líneas", 2);
-      p.Linea("Líneas:", Control("Edit", IDC_LB_LINEAS, WS_BORDER | ES_AUTOHSCROLL));
-      p.Flechas(IDC_LB_LINEAS_SPIN);
-      p.Linea("Precio:", Control("ComboBox", IDC_LB_PRECIO, WS_VSCROLL | CBS_DROPDOWNLIST), 90);
-      p.FinGrupo();
+      p.Numero("Líneas:", IDC_LB_LINEAS, IDC_LB_LINEAS_SPIN);
+      p.Precio(IDC_LB_PRECIO);
       break;
     case 11:
       p.Grupo("Ruptura por cajas", 3);
-      p.Linea(nullptr, Control("Button", IDC_CJ_PORCENTUAL, BS_AUTOCHECKBOX, Caption(m_fila.representacion.caja.porcentual)), 90);
-      p.Linea("Tamaño de caja:", Control("Edit", IDC_CJ_CAJA, WS_BORDER | ES_AUTOHSCROLL));
-      p.Linea("Precio:", Control("ComboBox", IDC_CJ_PRECIO, WS_VSCROLL | CBS_DROPDOWNLIST), 90);
-      p.FinGrupo();
+      p.Porcentual(IDC_CJ_PORCENTUAL, r.caja.porcentual);
+      p.Numero("Tamaño de caja:", IDC_CJ_CAJA);
+      p.Precio(IDC_CJ_PRECIO);
       break;
     default:
       break;
@@ -115,11 +120,10 @@ int CDlgRepresentacion::DoModal() {
   if (ConNivel(m_fila)) {
     CMuestraEP::Registrar();
     p.Grupo("Histograma", 2);
-    p.Linea("Nivel base:", Control("Edit", IDC_NIVEL, WS_BORDER | ES_AUTOHSCROLL));
+    p.Numero("Nivel base:", IDC_NIVEL);
     p.Linea("Color de relleno:", Control(kClaseMuestraEP, IDC_RELLENO, 0), 40);
-    p.FinGrupo();
   }
-  if (p.y == 7) {
+  if (p.Vacia()) {
     p.t.items.push_back({"Static", 0xFFFF, "Esta representación no tiene opciones.", CRect(7, 9, 193, 17), kVisible | SS_LEFT, 0});
     p.y = 24;
   }
@@ -141,8 +145,9 @@ BOOL CDlgRepresentacion::OnInitDialog() {
   llenar(IDC_PF_PRECIO, r.puntoFigura.precios, r.puntoFigura.nPrecio);
   llenar(IDC_LB_PRECIO, r.ruptura.precios, r.ruptura.nPrecio);
   llenar(IDC_CJ_PRECIO, r.caja.precios, r.caja.nPrecio);
-  if (GetDlgItem(IDC_PF_INVERSION_SPIN)) LimitarFlechas(*this, IDC_PF_INVERSION_SPIN, r.puntoFigura.inversion);
-  if (GetDlgItem(IDC_LB_LINEAS_SPIN)) LimitarFlechas(*this, IDC_LB_LINEAS_SPIN, r.ruptura.lineas);
+  for (const auto& [id, limites] : {std::pair(IDC_PF_INVERSION_SPIN, r.puntoFigura.inversion), std::pair(IDC_LB_LINEAS_SPIN, r.ruptura.lineas)}) {
+    if (GetDlgItem(static_cast<int>(id))) LimitarFlechas(*this, id, limites.nMinimo, limites.nMaximo);
+  }
   if (GetDlgItem(IDC_RELLENO)) {
     m_relleno.SubclassDlgItem(IDC_RELLENO, this);
     m_relleno.SetColor(m_fila.crColor);

@@ -181,29 +181,28 @@ bool CEditorPropiedades::Recoger() {
   return true;
 }
 
-void CEditorPropiedades::OnOK() {
-  if (!Recoger()) return;
+void CEditorPropiedades::Avisar(void (CObjectEP::*aviso)(UINT, LPARAM)) {
   const UINT pagina = static_cast<UINT>(std::max(GetPaginaActiva(), 0));
   Ocupar();
-  if (m_pObjeto) m_pObjeto->OnAceptarEP(pagina, 0);
+  if (m_pObjeto) (m_pObjeto->*aviso)(pagina, 0);
   Liberar();
+}
+
+void CEditorPropiedades::OnOK() {
+  if (!Recoger()) return;
+  Avisar(&CObjectEP::OnAceptarEP);
   EndDialog(IDOK);
 }
 
 void CEditorPropiedades::Aplicar() {
   if (!Recoger()) return;
-  const UINT pagina = static_cast<UINT>(std::max(GetPaginaActiva(), 0));
-  Ocupar();
-  if (m_pObjeto) m_pObjeto->OnAplicarEP(pagina, 0);
+  Avisar(&CObjectEP::OnAplicarEP);
+  // The rows as the object left them.
   Pendiente();
-  Liberar();
 }
 
 void CEditorPropiedades::OnCancel() {
-  const UINT pagina = static_cast<UINT>(std::max(GetPaginaActiva(), 0));
-  Ocupar();
-  if (m_pObjeto) m_pObjeto->OnCancelarEP(pagina, 0);
-  Liberar();
+  Avisar(&CObjectEP::OnCancelarEP);
   EndDialog(IDCANCEL);
 }
 

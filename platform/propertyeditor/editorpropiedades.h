@@ -103,6 +103,8 @@ private:
   // Checks the page shown and writes the working copy into the object's array.
   bool Recoger();
   void Aplicar();
+  // Calls the object back with the page shown (the rows are not taken again meanwhile).
+  void Avisar(void (CObjectEP::*aviso)(UINT, LPARAM));
   int PaginaActivaVista() const;
   void RetirarPaginas();
 

@@ -30,23 +30,29 @@ orv::DialogItemTemplate Item(const char* clase, UINT id, const CString& texto, c
   return orv::DialogItemTemplate{clase, id, texto, r, kVisible | estilo, 0};
 }
 
-// A whole number: an edit with its arrows, within the row's limits.
-class ParteEntero : public ParteEP {
+// An edit box.
+class ParteEdit : public ParteEP {
 public:
-  ParteEntero(Campo<int> valor, Limites limites, int nAncho = 0)
-      : ParteEP(nAncho), m_valor(std::move(valor)), m_limites(std::move(limites)) {}
-
+  using ParteEP::ParteEP;
   void Plantilla(std::vector<orv::DialogItemTemplate>& items, const CRect& r, UINT& nId) override {
     m_nId = nId++;
     items.push_back(Item("Edit", m_nId, "", r, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL));
-    items.push_back(Item("msctls_updown32", nId++, "", CRect(r.right - 10, r.top, r.right, r.bottom),
-                         UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS));
+  }
+};
+
+// A whole number: an edit with its arrows, within the row's limits.
+class ParteEntero : public ParteEdit {
+public:
+  ParteEntero(Campo<int> valor, Limites limites, int nAncho = 0)
+      : ParteEdit(nAncho), m_valor(std::move(valor)), m_limites(std::move(limites)) {}
+
+  void Plantilla(std::vector<orv::DialogItemTemplate>& items, const CRect& r, UINT& nId) override {
+    ParteEdit::Plantilla(items, r, nId);
+    items.push_back(FlechasDe(r, nId++));
   }
   void Iniciar(CPaginaEP& pagina, const st_Atributo& fila) override {
-    auto [minimo, maximo] = m_limites(fila);
-    if (minimo > maximo) std::tie(minimo, maximo) = std::pair(INT_MIN, INT_MAX);
-    if (CWnd* flechas = pagina.GetDlgItem(static_cast<int>(m_nId + 1)))
-      flechas->SendMessage(UDM_SETRANGE32, static_cast<WPARAM>(minimo), static_cast<LPARAM>(maximo));
+    const auto [minimo, maximo] = m_limites(fila);
+    LimitarFlechas(pagina, m_nId + 1, minimo, maximo);
   }
   void Intercambiar(CDataExchange* pDX, st_Atributo& fila) override {
     const auto [minimo, maximo] = m_limites(fila);
@@ -59,28 +65,18 @@ private:
 };
 
 // A decimal number with the descriptor's decimals and limits.
-class ParteDecimal : public ParteEP {
+class ParteDecimal : public ParteEdit {
 public:
-  explicit ParteDecimal(Campo<st_DescNumero> numero, int nAncho = 0) : ParteEP(nAncho), m_numero(std::move(numero)) {}
-
-  void Plantilla(std::vector<orv::DialogItemTemplate>& items, const CRect& r, UINT& nId) override {
-    m_nId = nId++;
-    items.push_back(Item("Edit", m_nId, "", r, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL));
-  }
+  explicit ParteDecimal(Campo<st_DescNumero> numero, int nAncho = 0) : ParteEdit(nAncho), m_numero(std::move(numero)) {}
   void Intercambiar(CDataExchange* pDX, st_Atributo& fila) override { DDX_Decimal(pDX, static_cast<int>(m_nId), m_numero(fila)); }
 
 private:
   Campo<st_DescNumero> m_numero;
 };
 
-class ParteTexto : public ParteEP {
+class ParteTexto : public ParteEdit {
 public:
-  explicit ParteTexto(Campo<CString> texto, int nAncho = 0) : ParteEP(nAncho), m_texto(std::move(texto)) {}
-
-  void Plantilla(std::vector<orv::DialogItemTemplate>& items, const CRect& r, UINT& nId) override {
-    m_nId = nId++;
-    items.push_back(Item("Edit", m_nId, "", r, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL));
-  }
+  explicit ParteTexto(Campo<CString> texto, int nAncho = 0) : ParteEdit(nAncho), m_texto(std::move(texto)) {}
   void Intercambiar(CDataExchange* pDX, st_Atributo& fila) override { DDX_Text(pDX, static_cast<int>(m_nId), m_texto(fila)); }
 
 private:

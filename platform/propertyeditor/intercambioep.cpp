@@ -6,6 +6,7 @@
 #include "ui/wnd.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -80,6 +81,19 @@ void DDX_Marca(CDataExchange* pDX, int nIDC, int& valor) {
   int marcado = valor != 0 ? BST_CHECKED : BST_UNCHECKED;
   DDX_Check(pDX, nIDC, marcado);
   if (pDX->m_bSaveAndValidate) valor = marcado == BST_CHECKED ? 1 : 0;
+}
+
+orv::DialogItemTemplate FlechasDe(const CRect& edit, UINT nIdFlechas) {
+  return {"msctls_updown32", nIdFlechas, "", CRect(edit.right - 10, edit.top, edit.right, edit.bottom),
+          WS_CHILD | WS_VISIBLE | UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0};
+}
+
+void LimitarFlechas(CWnd& padre, UINT nIdFlechas, int nMinimo, int nMaximo) {
+  if (nMinimo > nMaximo) {
+    nMinimo = INT_MIN;
+    nMaximo = INT_MAX;
+  }
+  padre.SendDlgItemMessage(static_cast<int>(nIdFlechas), UDM_SETRANGE32, static_cast<WPARAM>(nMinimo), static_cast<LPARAM>(nMaximo));
 }
 
 void LlenarOpciones(CWnd& combo, const OpcionesEP& opciones, int valorActual) {

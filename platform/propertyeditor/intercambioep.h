@@ -6,6 +6,7 @@
 #include "base/cstring.h"
 #include "propertyeditor/atributo.h"
 #include "ui/ddx.h"
+#include "ui/resources.h"
 
 #include <utility>
 #include <vector>
@@ -29,6 +30,11 @@ void DDX_Decimal(CDataExchange* pDX, int nIDC, st_DescNumero& numero, bool bFloa
 
 // A check box for an int that is 0 (clear) or not (checked); taken back as 0 or 1.
 void DDX_Marca(CDataExchange* pDX, int nIDC, int& valor);
+
+// The arrows of a number box at `edit` (dialog units), on its right edge, and their range: the
+// limits when nMinimo <= nMaximo, every int otherwise.
+orv::DialogItemTemplate FlechasDe(const CRect& edit, UINT nIdFlechas);
+void LimitarFlechas(CWnd& padre, UINT nIdFlechas, int nMinimo, int nMaximo);
 
 // Fills a drop-down list with the options (each item's data is its value). A value that no
 // option has is added as an item of its own, so it stays as it is unless the user changes it.

@@ -266,6 +266,59 @@ TEST_F(EditorTest, RepresentationSettingsRoundTrip) {
   EXPECT_EQ(r.crColor, RGB(0, 0, 200));
 }
 
+TEST_F(EditorTest, LineBreakAndBoxSettingsGoToTheirOwnGroups) {
+  st_Atributo rep = Fila(ATRIB_REPRESENTACION, 0, "Tipo de Representación");
+  rep.entero.nValor = 9;
+  st_BloqueRepresentacion& r = rep.representacion;
+  r.ruptura.lineas = {3, 0, 1, 10};
+  r.ruptura.precios.Add(0, "Cierre");
+  r.ruptura.precios.Add(3, "Apertura");
+  r.caja.porcentual = {0, "Porcentual"};
+  r.caja.caja = {2.0, 1};
+  r.caja.precios.Add(0, "Cierre");
+  r.caja.precios.Add(1, "Máxima");
+  const int iRep = Agregar(rep);
+  Mostrar({"Estilo"});
+
+  Ejecutar([&] {
+    driver.OnDialog([&](CDialog& d) {
+      EXPECT_EQ(d.GetDlgItem(CDlgRepresentacion::IDC_PF_CAJA), nullptr);
+      EXPECT_EQ(d.GetDlgItem(CDlgRepresentacion::IDC_NIVEL), nullptr) << "the row asks for no level";
+      input::Fill(d.GetDlgItem(CDlgRepresentacion::IDC_LB_LINEAS)->m_hWnd, "4");
+      Elegir(d.GetDlgItem(CDlgRepresentacion::IDC_LB_PRECIO)->m_hWnd, "Apertura");
+      input::Click(d.GetDlgItem(IDOK)->m_hWnd);
+    });
+    input::Click(Control(iRep, 1));
+    Elegir(Control(iRep, 0), "Ruptura por cajas");
+    driver.OnDialog([&](CDialog& d) {
+      EXPECT_EQ(d.GetDlgItem(CDlgRepresentacion::IDC_LB_LINEAS), nullptr);
+      input::Click(d.GetDlgItem(CDlgRepresentacion::IDC_CJ_PORCENTUAL)->m_hWnd);
+      input::Fill(d.GetDlgItem(CDlgRepresentacion::IDC_CJ_CAJA)->m_hWnd, "0.5");
+      Elegir(d.GetDlgItem(CDlgRepresentacion::IDC_CJ_PRECIO)->m_hWnd, "Máxima");
+      input::Click(d.GetDlgItem(IDOK)->m_hWnd);
+    });
+    input::Click(Control(iRep, 1));
+    Elegir(Control(iRep, 0), "Velas");
+    driver.OnDialog([&](CDialog& d) {
+      CString texto;
+      d.GetWindowText(texto);
+      EXPECT_EQ(texto, "Velas");
+      input::Click(d.GetDlgItem(IDOK)->m_hWnd);
+    });
+    input::Click(Control(iRep, 1));
+    Pulsar(IDOK);
+  });
+
+  const st_Atributo a = objeto.filas.GetAt(iRep);
+  EXPECT_EQ(a.entero.nValor, 2);
+  EXPECT_EQ(a.representacion.ruptura.lineas.nValor, 4);
+  EXPECT_EQ(a.representacion.ruptura.nPrecio, 3);
+  EXPECT_EQ(a.representacion.caja.porcentual.nValor, 1);
+  EXPECT_DOUBLE_EQ(a.representacion.caja.caja.dValor, 0.5);
+  EXPECT_EQ(a.representacion.caja.nPrecio, 1);
+  EXPECT_EQ(a.representacion.puntoFigura.nPrecio, 0);
+}
+
 TEST_F(EditorTest, LevelListRoundTripAndStoreAsDefault) {
   st_Atributo niveles = Fila(ATRIB_NIVELES, 0, "Retrocesos");
   const double gann[] = {100.0, 50.0, 25.0, 12.5};
