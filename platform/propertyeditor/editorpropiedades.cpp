@@ -11,10 +11,11 @@ namespace {
 // Posted to the editor's window: show the model again.
 constexpr UINT WM_EP_RECONSTRUIR = WM_APP + 0x0E50;
 
-// The editors that exist (GUI thread), so that an object that dies leaves none pointing at it.
+// The editors that exist (GUI thread), so that an object that dies leaves none pointing at it. It
+// outlives every object, static ones included.
 std::vector<CEditorPropiedades*>& Editores() {
-  static std::vector<CEditorPropiedades*> editores;
-  return editores;
+  static auto* editores = new std::vector<CEditorPropiedades*>;
+  return *editores;
 }
 
 }  // namespace
@@ -140,6 +141,8 @@ void CEditorPropiedades::Construir() {
 LRESULT CEditorPropiedades::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_EP_RECONSTRUIR) {
     if (m_nOcupado == 0 && m_bPendiente) {
+      // No page is at work now (pages work busy): the pages taken out before can go.
+      m_retiradas.clear();
       m_bPendiente = false;
       Construir();
     }

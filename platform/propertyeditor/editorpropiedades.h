@@ -77,7 +77,8 @@ public:
   // The user made the value of row nFila the default: tells the object; its answer.
   LRESULT EstablecerPredeterminado(int nFila, const st_ValorPredeterminado& valor);
   BOOL Reconstruyendo() const { return m_bReconstruyendo ? TRUE : FALSE; }
-  // While a page works on a row (its dialogs, the object's answers), the rows are not taken again.
+  // While a page works (its dialogs, its messages, the object's answers), the rows are not taken
+  // again.
   void Ocupar() { ++m_nOcupado; }
   void Liberar();
   // An object that dies is no longer called: every editor that shows it is emptied.

@@ -156,34 +156,23 @@ protected:
   CMuestraEP m_muestra;
 };
 
+// A colour, kept as a COLORREF or as an int (the bar colours).
+template <class T>
 class ParteColor : public ParteMuestra {
 public:
-  explicit ParteColor(Campo<COLORREF> color, int nAncho = 60) : ParteMuestra(nAncho), m_color(std::move(color)) {}
-
-protected:
-  bool Elegir(CPaginaEP& pagina, st_Atributo& fila) override { return ElegirColor(&pagina, m_color(fila)) != FALSE; }
-  void Mostrar(st_Atributo& fila) override { m_muestra.SetColor(m_color(fila)); }
-
-private:
-  Campo<COLORREF> m_color;
-};
-
-// A colour kept as an int (the bar colours).
-class ParteColorEntero : public ParteMuestra {
-public:
-  explicit ParteColorEntero(Campo<int> color, int nAncho = 60) : ParteMuestra(nAncho), m_color(std::move(color)) {}
+  explicit ParteColor(Campo<T> color, int nAncho = 60) : ParteMuestra(nAncho), m_color(std::move(color)) {}
 
 protected:
   bool Elegir(CPaginaEP& pagina, st_Atributo& fila) override {
     COLORREF c = static_cast<COLORREF>(m_color(fila));
     if (!ElegirColor(&pagina, c)) return false;
-    m_color(fila) = static_cast<int>(c);
+    m_color(fila) = static_cast<T>(c);
     return true;
   }
   void Mostrar(st_Atributo& fila) override { m_muestra.SetColor(static_cast<COLORREF>(m_color(fila))); }
 
 private:
-  Campo<int> m_color;
+  Campo<T> m_color;
 };
 
 class ParteFuente : public ParteMuestra {
@@ -361,6 +350,7 @@ CString TextoFuente(const st_Fuente& fuente) {
 
 std::vector<LineaEP> LineasDeFila(const st_Atributo& fila, int nFila, bool bParametros) {
   std::vector<LineaEP> lineas;
+  lineas.reserve(4);  // the most lines a row takes: `primera` stays valid
   lineas.push_back(Linea(fila.strEtiqueta));
   LineaEP& primera = lineas.front();
   const auto entero = [](st_Atributo& f) -> int& { return f.entero.nValor; };
@@ -382,7 +372,7 @@ std::vector<LineaEP> LineasDeFila(const st_Atributo& fila, int nFila, bool bPara
       predeterminado = bParametros;
       break;
     case ATRIB_COLOR:
-      Poner<ParteColor>(primera, [](st_Atributo& f) -> COLORREF& { return f.crColor; });
+      Poner<ParteColor<COLORREF>>(primera, [](st_Atributo& f) -> COLORREF& { return f.crColor; });
       break;
     case ATRIB_TEXTO:
       Poner<ParteTexto>(primera, [](st_Atributo& f) -> CString& { return f.strTexto; });
@@ -417,7 +407,7 @@ std::vector<LineaEP> LineasDeFila(const st_Atributo& fila, int nFila, bool bPara
     case ATRIB_COLORES_BARRA:
       for (int i = 0; i < 3; ++i) {
         lineas.push_back(Linea(fila.coloresBarra[i].strTexto, 8));
-        Poner<ParteColorEntero>(lineas.back(), [i](st_Atributo& f) -> int& { return f.coloresBarra[i].nValor; });
+        Poner<ParteColor<int>>(lineas.back(), [i](st_Atributo& f) -> int& { return f.coloresBarra[i].nValor; });
       }
       break;
     case ATRIB_NIVELES:

@@ -106,7 +106,11 @@ BOOL CPaginaEP::OnSetActive() {
 
 BOOL CPaginaEP::OnKillActive() {
   if (m_editor.Reconstruyendo()) return TRUE;
-  return CPropertyPage::OnKillActive();
+  // A faulty value shows a message: the rows are not taken again meanwhile.
+  m_editor.Ocupar();
+  const BOOL valida = CPropertyPage::OnKillActive();
+  m_editor.Liberar();
+  return valida;
 }
 
 void CPaginaEP::DoDataExchange(CDataExchange* pDX) {

@@ -2,6 +2,7 @@
 // parameters page, rows changed while the editor shows them, an object that dies.
 #include "ep_fixture.h"
 
+#include "propertyeditor/dialogosep.h"
 #include "ui/commctrl.h"
 
 #include <cfloat>
@@ -263,6 +264,32 @@ TEST_F(EditorTest, AModelessEditorShowsThePagesAnObjectRebuilds) {
   EXPECT_EQ(objeto.llamadas.back(), (CObjetoPrueba::Llamada{"aceptar", 2, 0}));
   EXPECT_EQ(Control(iNombre), nullptr) << "the first page was never shown again";
   editor.DestroyWindow();
+}
+
+TEST_F(EditorTest, RowsAreTakenAgainOnlyOnceAPageDialogIsDone) {
+  st_Atributo niveles = Fila(ATRIB_NIVELES, 0, "Retrocesos");
+  niveles.niveles.nNumNiveles = 1;
+  niveles.niveles.adNiveles[0] = 50.0;
+  const int iNiveles = Agregar(niveles);
+  Mostrar({"Retrocesos"});
+  Ejecutar([&] {
+    const HWND antes = Control(iNiveles);
+    driver.OnDialog([&](CDialog& d) {
+      // The object repaints the editor while the level dialog is open.
+      editor.Actualizar();
+      input::Settle();
+      EXPECT_EQ(Control(iNiveles), antes) << "the page the dialog works for stays";
+      input::Fill(d.GetDlgItem(CDlgNiveles::IDC_NIVEL)->m_hWnd, "25");
+      input::Click(d.GetDlgItem(CDlgNiveles::IDC_ANADIR)->m_hWnd);
+      input::Click(d.GetDlgItem(IDOK)->m_hWnd);
+    });
+    input::Click(antes);
+    input::Settle();
+    EXPECT_NE(Control(iNiveles), antes) << "then the rows are shown again, as the object has them";
+    EXPECT_EQ(Texto(Control(iNiveles)), "50");
+    Pulsar(IDOK);
+  });
+  EXPECT_EQ(objeto.filas.GetAt(iNiveles).niveles.nNumNiveles, 1);
 }
 
 TEST_F(EditorTest, AnObjectThatDiesLeavesTheEditorEmpty) {
