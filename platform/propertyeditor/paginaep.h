@@ -60,7 +60,7 @@ struct LineaEP {
 // numeric rows get the button that makes their value the default.
 std::vector<LineaEP> LineasDeFila(const st_Atributo& fila, int nFila, bool bParametros);
 
-// The texts of an editor's parts, for the tests and the pictures.
+// The texts the editor shows for a level, a level list and a font ("Arial, 9").
 CString TextoNivel(double nivel);
 CString TextoNiveles(const st_BloqueNiveles& niveles);
 CString TextoFuente(const st_Fuente& fuente);
