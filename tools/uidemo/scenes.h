@@ -29,6 +29,11 @@ HWND MakeMdiScene();
 // is returned.
 std::vector<QImage> RunDialogScene(CWnd* owner, bool offscreen);
 
+// Runs the property editor over the pages of a chart object with a row of every kind, modally over
+// `owner` (propeditor_scene.cpp). Off screen a scripted driver works it and one picture of three
+// of its pages is returned; on screen the user works it and nothing is returned.
+std::vector<QImage> RunPropertyEditorScene(CWnd* owner, bool offscreen);
+
 // Writes the pictures of the windows, then the `more` pictures, one under the other, as a PNG file.
 bool SavePictures(const std::vector<HWND>& windows, const char* path, const std::vector<QImage>& more = {});
 
