@@ -189,30 +189,50 @@ double CMatematicas::DesviacionTipica(const double* pValores, int nDesde, int nH
   return Desviacion(nDesde, nHasta, [&](int b) { return pValores[b]; });
 }
 
-double CMatematicas::IndiceCorrelacion(CFuenteDatos* pFuente1, int nCampo1, int nLinea1, int nDesde1, int nHasta1,
-                                       CFuenteDatos* pFuente2, int nCampo2, int nLinea2, int nDesde2, int nHasta2) {
-  if (pFuente1 == nullptr || pFuente2 == nullptr || !RangoValido(nDesde1, nHasta1) || !RangoValido(nDesde2, nHasta2))
-    return YRB_SIN_VALOR;
-  const int n = std::min(nHasta1 - nDesde1, nHasta2 - nDesde2) + 1;
+namespace {
+
+// The correlation of n pairs given by x(k) and y(k), k = 0 .. n - 1.
+template <class X, class Y>
+double Correlacion(int n, X x, Y y) {
   double sx = 0.0, sy = 0.0;
   for (int k = 0; k < n; ++k) {
-    const double x = pFuente1->GetDatos(nDesde1 + k, nCampo1, nLinea1).d;
-    const double y = pFuente2->GetDatos(nDesde2 + k, nCampo2, nLinea2).d;
-    if (EsSinValor(x) || EsSinValor(y)) return YRB_SIN_VALOR;
-    sx += x;
-    sy += y;
+    const double vx = x(k), vy = y(k);
+    if (EsSinValor(vx) || EsSinValor(vy)) return YRB_SIN_VALOR;
+    sx += vx;
+    sy += vy;
   }
   const double mx = sx / n, my = sy / n;
   double sxy = 0.0, sxx = 0.0, syy = 0.0;
   for (int k = 0; k < n; ++k) {
-    const double dx = pFuente1->GetDatos(nDesde1 + k, nCampo1, nLinea1).d - mx;
-    const double dy = pFuente2->GetDatos(nDesde2 + k, nCampo2, nLinea2).d - my;
+    const double dx = x(k) - mx;
+    const double dy = y(k) - my;
     sxy += dx * dy;
     sxx += dx * dx;
     syy += dy * dy;
   }
   if (sxx == 0.0 || syy == 0.0) return YRB_SIN_VALOR;
   return sxy / std::sqrt(sxx * syy);
+}
+
+}  // namespace
+
+double CMatematicas::IndiceCorrelacion(CFuenteDatos* pFuente1, int nCampo1, int nLinea1, int nDesde1, int nHasta1,
+                                       CFuenteDatos* pFuente2, int nCampo2, int nLinea2, int nDesde2, int nHasta2) {
+  if (pFuente1 == nullptr || pFuente2 == nullptr || !RangoValido(nDesde1, nHasta1) || !RangoValido(nDesde2, nHasta2))
+    return YRB_SIN_VALOR;
+  const int n = std::min(nHasta1 - nDesde1, nHasta2 - nDesde2) + 1;
+  // Stored arrays that cover both ranges are read in place: the same values, the same arithmetic.
+  const double* x = nDesde1 + n <= pFuente1->GetTotalDatos(nLinea1) ? pFuente1->GetSerieContigua(nCampo1, nLinea1) : nullptr;
+  const double* y = nDesde2 + n <= pFuente2->GetTotalDatos(nLinea2) ? pFuente2->GetSerieContigua(nCampo2, nLinea2) : nullptr;
+  if (x != nullptr && y != nullptr) return IndiceCorrelacion(x + nDesde1, y + nDesde2, n);
+  return Correlacion(
+      n, [&](int k) { return pFuente1->GetDatos(nDesde1 + k, nCampo1, nLinea1).d; },
+      [&](int k) { return pFuente2->GetDatos(nDesde2 + k, nCampo2, nLinea2).d; });
+}
+
+double CMatematicas::IndiceCorrelacion(const double* pValores1, const double* pValores2, int n) {
+  if (pValores1 == nullptr || pValores2 == nullptr || n <= 0) return YRB_SIN_VALOR;
+  return Correlacion(n, [&](int k) { return pValores1[k]; }, [&](int k) { return pValores2[k]; });
 }
 
 double CMatematicas::PorCiento(double x, double p) {
