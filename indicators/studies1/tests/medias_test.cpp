@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -46,7 +47,7 @@ void EsperarLinea(const std::vector<double>& real, const std::vector<double>& es
   }
 }
 
-}  // namespace
+
 
 // ---- The shared protocol table -----------------------------------------------------------------
 
@@ -379,3 +380,50 @@ TEST(Medias, StoredArraysAndGetDatosGiveTheSameValues) {
     EXPECT_TRUE(orv::prueba::MismasLineas(orv::prueba::Lineas(sobre, 1), orv::prueba::Lineas(sobreEnvuelta, 1))) << id;
   }
 }
+
+// The simple and the exponential averages read a stored series in place, in blocks of bars taken
+// without the no-value tests while no marker turns up, bar by bar with them otherwise: the values
+// are those of the reading through GetDatos to the last bit. The series crosses several blocks
+// and holds markers alone and in runs (at block edges too), stretches of zeros (the simple
+// average's repeated value) and values that cancel to a tiny sum (its exact re-summing), with
+// magnitudes from 1e-3 to 1e6; calculated whole, then continued from later bars.
+TEST(Medias, InPlaceBlocksAreTheSameBitForBit) {
+  constexpr int kTotal = 21000;
+  orv::prueba::CAzar azar(2024u);
+  std::vector<double> v(kTotal);
+  for (int i = 0; i < kTotal; ++i) v[static_cast<std::size_t>(i)] = (azar() - 0.4) * std::pow(10.0, i * 7 % 10 - 3);
+  for (int desde : {2000, 13000})  // zeros, in a block with markers and in one without
+    for (int i = desde; i < desde + 40; ++i) v[static_cast<std::size_t>(i)] = 0.0;
+  for (int desde : {5000, 15000})
+    for (int i = desde; i < desde + 30; ++i) v[static_cast<std::size_t>(i)] = i % 2 == 0 ? 1e6 : -1e6;
+  for (int i : {3, 4095, 4096, 4097, 7000, 7001, 7002, 8191, 20990})
+    v[static_cast<std::size_t>(i)] = M;
+  auto f = Cierres(v);
+  orv::prueba::CSoloGetDatos lento(f.get());
+  auto mismosBits = [](const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() != b.size()) return ::testing::AssertionFailure() << "sizes differ";
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (std::memcmp(&a[i], &b[i], sizeof(double)) != 0)
+        return ::testing::AssertionFailure() << "bar " << i << ": " << a[i] << " vs " << b[i];
+    return ::testing::AssertionSuccess();
+  };
+  for (int n : {1, 3, 10, 50}) {
+    auto simple = Media<CEstMMSimple>(f.get(), n), simpleLenta = Media<CEstMMSimple>(&lento, n);
+    auto exp = Media<CEstMMExponencial>(f.get(), n), expLenta = Media<CEstMMExponencial>(&lento, n);
+    for (CFuenteDatos* o : {static_cast<CFuenteDatos*>(simple.get()), static_cast<CFuenteDatos*>(simpleLenta.get()),
+                            static_cast<CFuenteDatos*>(exp.get()), static_cast<CFuenteDatos*>(expLenta.get())})
+      Completo(*o);
+    EXPECT_TRUE(mismosBits(Linea0(*simple), Linea0(*simpleLenta))) << "simple, period " << n;
+    EXPECT_TRUE(mismosBits(Linea0(*exp), Linea0(*expLenta))) << "exponential, period " << n;
+    for (long desde : {4000L, 6999L, 12000L, 20000L}) {
+      simple->Calcular(desde, kTotal - 1, YRB_MODO_NORMAL);
+      simpleLenta->Calcular(desde, kTotal - 1, YRB_MODO_NORMAL);
+      exp->Calcular(desde, kTotal - 1, YRB_MODO_NORMAL);
+      expLenta->Calcular(desde, kTotal - 1, YRB_MODO_NORMAL);
+      EXPECT_TRUE(mismosBits(Linea0(*simple), Linea0(*simpleLenta))) << "simple, period " << n << " from " << desde;
+      EXPECT_TRUE(mismosBits(Linea0(*exp), Linea0(*expLenta))) << "exponential, period " << n << " from " << desde;
+    }
+  }
+}
+
+}  // namespace
