@@ -21,7 +21,7 @@ void COscSPD::ModificarParametros(st_variable* pValores) {
 void COscSPD::Calcular(long lPrimera, long, YrbModoEx modo) {
   if (!Alinear(lPrimera, modo, {true, false})) return;
   RecorrerPares(m_nCampo, [](auto x, auto y) {
-    using namespace dos_fuentes;
+    using namespace orv;
     using T = decltype(x);
     return Elegir(Marca(x) | Marca(y), Cte<T>(YRB_SIN_VALOR), x - y);
   });

@@ -14,7 +14,7 @@ void COscRSC::ModificarParametros(st_variable*) {}
 void COscRSC::Calcular(long lPrimera, long, YrbModoEx modo) {
   if (!Alinear(lPrimera, modo, {false, true})) return;
   RecorrerPares(CAMPO_CIERRE, [](auto x, auto y) {
-    using namespace dos_fuentes;
+    using namespace orv;
     using T = decltype(x);
     return Elegir(Marca(x) | Marca(y), Cte<T>(YRB_SIN_VALOR), Elegir(y == Cte<T>(0.0), Cte<T>(0.0), x / y));
   });

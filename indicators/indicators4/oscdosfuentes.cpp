@@ -159,8 +159,8 @@ void COscDosFuentes::RestarReferencia(COscDosFuentes* pInterno) {
   const long desde = m_nIni < 0 ? 0 : m_nIni;
   const long hasta = std::min<long>(m_nFin, total - 1);  // bars beyond the inner line have no value
   if (desde <= hasta) {
-    dos_fuentes::Elementos(out + desde, hasta - desde + 1, [v](auto x) {
-      using namespace dos_fuentes;
+    orv::Elementos(out + desde, hasta - desde + 1, [v](auto x) {
+      using namespace orv;
       using T = decltype(x);
       return Elegir(Marca(x) | Marca(Cte<T>(v)), Cte<T>(YRB_SIN_VALOR), x - v);
     }, h + desde);

@@ -26,13 +26,12 @@
 // value.
 #pragma once
 
+#include "mathlib/dobles.h"
 #include "yrbcore/calculo.h"
 #include "yrbcore/tipos.h"
 
 #include <algorithm>
-#include <cstring>
 #include <initializer_list>
-#include <type_traits>
 
 class COscDosFuentes : public COscilador {
   DECLARE_DYNAMIC(COscDosFuentes)
@@ -88,9 +87,7 @@ protected:
   void Recorrer(F&& valor);
   // Line 0 from one field of each provider: line0(i) = formula(x, y), x and y the values of the
   // two bars (the marker for a source without a bar). Stretches read the stored arrays in place,
-  // two bars at a time: the formula is written once for a double and for two doubles side by
-  // side (dos_fuentes::Doble2), with the helpers Marca, Elegir and Cte below, and does the same
-  // arithmetic on each.
+  // two bars at a time: the formula is written for one double and for two (mathlib/dobles.h).
   template <class F>
   void RecorrerPares(int nCampo, F formula);
   const tagALINEACION& GetAlineacion() const { return m_Al; }
@@ -147,48 +144,6 @@ private:
   long m_lTotal;
   const double* m_pSerie;
 };
-
-namespace dos_fuentes {
-
-// Two doubles side by side, in one vector register.
-using Doble2 = double __attribute__((vector_size(16)));
-
-// A constant as a double or as two.
-template <class T>
-T Cte(double v) {
-  if constexpr (std::is_same_v<T, double>)
-    return v;
-  else
-    return T{} + v;
-}
-// The no-value test: a bool for a double, a mask of lanes for two.
-inline bool Marca(double x) { return EsSinValor(x); }
-inline auto Marca(Doble2 x) { return x == Cte<Doble2>(YRB_SIN_VALOR); }
-// a where the test holds, b elsewhere (both computed for two doubles).
-inline double Elegir(bool c, double a, double b) { return c ? a : b; }
-template <class M>
-Doble2 Elegir(M c, Doble2 a, Doble2 b) {
-  return c ? a : b;
-}
-
-// out[k] = f(x[k] ...) for k = 0 .. n - 1, two at a time: f is written for one double and for two
-// side by side, with the same arithmetic on each.
-template <class F, class... P>
-void Elementos(double* out, long n, F f, const P*... x) {
-  auto dos = [](const double* p) {
-    Doble2 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-  };
-  long k = 0;
-  for (; k + 2 <= n; k += 2) {
-    const Doble2 r = f(dos(x + k)...);
-    std::memcpy(out + k, &r, sizeof r);
-  }
-  for (; k < n; ++k) out[k] = f(x[k]...);
-}
-
-}  // namespace dos_fuentes
 
 // How a walk reads the positions of the virtual space and moves both sources: in place on the
 // stored arrays (the axis's positions, the sources' dates) when all three keep them, position by
@@ -331,7 +286,7 @@ void COscDosFuentes::RecorrerPares(int nCampo, F formula) {
     const double* x = a.Tramo(b0, n);
     const double* y = b.Tramo(b1, n);
     if (x != nullptr && y != nullptr) {
-      dos_fuentes::Elementos(out + i, n, formula, x, y);
+      orv::Elementos(out + i, n, formula, x, y);
       return;
     }
     for (long k = 0; k < n; ++k) out[i + k] = formula(a(b0 + k), b(b1 + k));

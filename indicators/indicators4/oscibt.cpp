@@ -10,7 +10,7 @@ namespace {
 // double or two side by side.
 template <class T>
 T CambioDe(T x, T antes) {
-  using namespace dos_fuentes;
+  using namespace orv;
   return Elegir(Marca(x) | Marca(antes) | (x == Cte<T>(0.0)), Cte<T>(0.0), (x - antes) * 100.0 / x);
 }
 
@@ -107,8 +107,8 @@ void COscIBT::Calcular(long lPrimera, long, YrbModoEx modo) {
     // source's bar, so each sum adds the change of one bar (Cambios of that bar alone) to the sum
     // of the bar before. The changes first, two at a time, then the sums.
     auto cambio = [](auto x, auto antes) { return CambioDe(x, antes); };
-    dos_fuentes::Elementos(c0 + i + 1, n - 1, cambio, p0 + 1, p0);
-    dos_fuentes::Elementos(c1 + i + 1, n - 1, cambio, p1 + 1, p1);
+    orv::Elementos(c0 + i + 1, n - 1, cambio, p0 + 1, p0);
+    orv::Elementos(c1 + i + 1, n - 1, cambio, p1 + 1, p1);
     double s0 = c0[i], s1 = c1[i];
     for (long k = 1; k < n; ++k) {
       const long j = i + k;

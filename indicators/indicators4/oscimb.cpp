@@ -40,11 +40,11 @@ void COscIMB::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   // Bars whose two values both lie on the inner line, taken in place; the rest one by one.
   const long desde = std::max({inicio, 0L, n - 1L}), hasta = std::min(fin, total - 1);
   auto momento = [](auto x, auto antes) {
-    using namespace dos_fuentes;
+    using namespace orv;
     using T = decltype(x);
     return Elegir(Marca(x) | Marca(antes), Cte<T>(YRB_SIN_VALOR), x - antes);
   };
-  if (desde <= hasta) dos_fuentes::Elementos(out + desde, hasta - desde + 1, momento, h + desde, h + desde - n + 1);
+  if (desde <= hasta) orv::Elementos(out + desde, hasta - desde + 1, momento, h + desde, h + desde - n + 1);
   auto valor = [&](long b) { return b >= 0 && b < total ? h[b] : YRB_SIN_VALOR; };
   for (long b = inicio < 0 ? 0 : inicio; b <= fin; ++b)
     if (b < desde || b > hasta) out[b] = momento(valor(b), valor(b - n + 1));

@@ -20,7 +20,7 @@ void COscSPP::ModificarParametros(st_variable* pValores) {
 void COscSPP::Calcular(long lPrimera, long, YrbModoEx modo) {
   if (!Alinear(lPrimera, modo, {false, true})) return;
   RecorrerPares(m_nCampo, [](auto x, auto y) {
-    using namespace dos_fuentes;
+    using namespace orv;
     using T = decltype(x);
     return Elegir(Marca(x) | Marca(y) | (x == Cte<T>(0.0)), Cte<T>(YRB_SIN_VALOR), (x - y) * 100.0 / x);
   });

@@ -1,5 +1,7 @@
 #include "mathlib/matematicas.h"
 
+#include "mathlib/dobles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -74,8 +76,7 @@ double CMatematicas::Sumatoria(const double* pValores, int nDesde, int nHasta) {
 
 namespace {
 
-// Two doubles side by side, in one vector register where the processor has them.
-using Doble2 = double __attribute__((vector_size(16)));
+using orv::Doble2;
 
 // The windows that end at bars b.. in blocks of eight while a whole block fits before to: lane j of
 // accumulator r adds the values of window b + 2r + j one by one in bar order, the very additions

@@ -426,4 +426,33 @@ TEST(Medias, InPlaceBlocksAreTheSameBitForBit) {
   }
 }
 
+// The band read in place, two bars at a time, against the band read through GetDatos, bit for
+// bit: every kind, over prices, highs and lows with the marker at some bars and prices that make
+// a value of exactly 0.
+TEST(Banda, InPlaceIsTheSameBitForBit) {
+  auto barras = SerieDePrueba(301, 5);
+  barras[7].Cierre = M;
+  barras[8].Maximo = M;
+  barras[120].Minimo = M;
+  barras[200].Cierre = -2.5;  // linear, width 2.5: exactly 0
+  barras[201].Cierre = 0.0;   // percentage: exactly 0
+  barras[202].Cierre = -(barras[202].Maximo - barras[202].Minimo);  // volatility: exactly 0
+  auto f = FuenteDe(barras);
+  orv::prueba::CSoloGetDatos lento(f.get());
+  for (int tipo : {BANDA_LINEAL, BANDA_PORCENTUAL, BANDA_VOLATILIDAD}) {
+    for (double ancho : {2.5, -7.25}) {
+      CEstBanda rapida(f.get(), 0, tipo, CAMPO_CIERRE, ancho), pausada(&lento, 0, tipo, CAMPO_CIERRE, ancho);
+      for (long desde : {0L, 150L, 300L}) {
+        rapida.Calcular(desde, 300, YRB_MODO_NORMAL);
+        pausada.Calcular(desde, 300, YRB_MODO_NORMAL);
+        const auto a = Linea0(rapida), b = Linea0(pausada);
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i)
+          ASSERT_EQ(std::memcmp(&a[i], &b[i], sizeof(double)), 0)
+              << "kind " << tipo << " width " << ancho << " from " << desde << " bar " << i << ": " << a[i] << " vs " << b[i];
+      }
+    }
+  }
+}
+
 }  // namespace
