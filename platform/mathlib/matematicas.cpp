@@ -111,11 +111,8 @@ int BloquesDeMedias(const double* pValores, int n, int b, int nHasta, double* pS
   return b;
 }
 
-}  // namespace
-
-// Eight values compared at a time.
-const double* CMatematicas::BuscarMarca(const double* p, const double* fin) {
-  if (p == nullptr || p >= fin) return fin;
+// The first of p..fin - 1 that holds the marker, or fin: eight values compared at a time.
+const double* BuscarMarca(const double* p, const double* fin) {
   const Doble2 marca = {YRB_SIN_VALOR, YRB_SIN_VALOR};
   for (; fin - p >= 8; p += 8) {
     Doble2 x[4];
@@ -126,6 +123,8 @@ const double* CMatematicas::BuscarMarca(const double* p, const double* fin) {
   while (p != fin && !EsSinValor(*p)) ++p;
   return p;
 }
+
+}  // namespace
 
 void CMatematicas::MediasMoviles(const double* pValores, int n, int nDesde, int nHasta, double* pSalida) {
   if (pSalida == nullptr || nHasta < 0 || nHasta < nDesde) return;

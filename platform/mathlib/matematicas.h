@@ -39,8 +39,6 @@ public:
   // by side, so a long range costs a fraction of averaging each window apart. out must not
   // overlap values.
   static void MediasMoviles(const double* pValores, int n, int nDesde, int nHasta, double* pSalida);
-  // The first value of p .. fin - 1 that is the no-value marker, or fin when none is.
-  static const double* BuscarMarca(const double* p, const double* fin);
   // Standard deviation.
   static double DesviacionTipica(CFuenteDatos* pFuente, int nCampo, int nLinea, int nDesde, int nHasta);
   static double DesviacionTipica(const double* pValores, int nDesde, int nHasta);
