@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -101,15 +100,9 @@ TEST(COscEOM, AveragesAreTheWindowMeansBitForBit) {
   for (int b = n + m - 1; b < 3000; ++b) esperada[static_cast<std::size_t>(b)] = CMatematicas::MediaNormal(q.data(), b - m + 1, b);
   COscEOM eom(f.get(), 0);
   orv::prueba::CalcularTodo(eom);
-  auto mismosBits = [&](const char* paso) {
-    const std::vector<double> linea = orv::prueba::Lineas(eom, 1)[0];
-    for (int b = 0; b < 3000; ++b)
-      ASSERT_EQ(std::memcmp(&linea[static_cast<std::size_t>(b)], &esperada[static_cast<std::size_t>(b)], sizeof(double)), 0)
-          << paso << ", bar " << b << ": " << linea[static_cast<std::size_t>(b)] << " vs " << esperada[static_cast<std::size_t>(b)];
-  };
-  mismosBits("whole");
+  EXPECT_TRUE(orv::prueba::MismosBits(orv::prueba::Lineas(eom, 1), {esperada})) << "whole";
   for (long b = 2990; b < 3000; ++b) eom.Calcular(b, b, YRB_MODO_NORMAL);
-  mismosBits("bar by bar");
+  EXPECT_TRUE(orv::prueba::MismosBits(orv::prueba::Lineas(eom, 1), {esperada})) << "bar by bar";
 }
 
 TEST(COscWAD, HandTable) {

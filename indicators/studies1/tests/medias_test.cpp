@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -400,12 +399,8 @@ TEST(Medias, InPlaceBlocksAreTheSameBitForBit) {
     v[static_cast<std::size_t>(i)] = M;
   auto f = Cierres(v);
   orv::prueba::CSoloGetDatos lento(f.get());
-  auto mismosBits = [](const std::vector<double>& a, const std::vector<double>& b) {
-    if (a.size() != b.size()) return ::testing::AssertionFailure() << "sizes differ";
-    for (std::size_t i = 0; i < a.size(); ++i)
-      if (std::memcmp(&a[i], &b[i], sizeof(double)) != 0)
-        return ::testing::AssertionFailure() << "bar " << i << ": " << a[i] << " vs " << b[i];
-    return ::testing::AssertionSuccess();
+  auto mismosBits = [](CFuenteDatos& a, CFuenteDatos& b) {
+    return orv::prueba::MismosBits(orv::prueba::Lineas(a, 1), orv::prueba::Lineas(b, 1));
   };
   for (int n : {1, 3, 10, 50}) {
     auto simple = Media<CEstMMSimple>(f.get(), n), simpleLenta = Media<CEstMMSimple>(&lento, n);
@@ -413,15 +408,15 @@ TEST(Medias, InPlaceBlocksAreTheSameBitForBit) {
     for (CFuenteDatos* o : {static_cast<CFuenteDatos*>(simple.get()), static_cast<CFuenteDatos*>(simpleLenta.get()),
                             static_cast<CFuenteDatos*>(exp.get()), static_cast<CFuenteDatos*>(expLenta.get())})
       Completo(*o);
-    EXPECT_TRUE(mismosBits(Linea0(*simple), Linea0(*simpleLenta))) << "simple, period " << n;
-    EXPECT_TRUE(mismosBits(Linea0(*exp), Linea0(*expLenta))) << "exponential, period " << n;
+    EXPECT_TRUE(mismosBits(*simple, *simpleLenta)) << "simple, period " << n;
+    EXPECT_TRUE(mismosBits(*exp, *expLenta)) << "exponential, period " << n;
     for (long desde : {4000L, 6999L, 12000L, 20000L}) {
       simple->Calcular(desde, kTotal - 1, YRB_MODO_NORMAL);
       simpleLenta->Calcular(desde, kTotal - 1, YRB_MODO_NORMAL);
       exp->Calcular(desde, kTotal - 1, YRB_MODO_NORMAL);
       expLenta->Calcular(desde, kTotal - 1, YRB_MODO_NORMAL);
-      EXPECT_TRUE(mismosBits(Linea0(*simple), Linea0(*simpleLenta))) << "simple, period " << n << " from " << desde;
-      EXPECT_TRUE(mismosBits(Linea0(*exp), Linea0(*expLenta))) << "exponential, period " << n << " from " << desde;
+      EXPECT_TRUE(mismosBits(*simple, *simpleLenta)) << "simple, period " << n << " from " << desde;
+      EXPECT_TRUE(mismosBits(*exp, *expLenta)) << "exponential, period " << n << " from " << desde;
     }
   }
 }
@@ -445,11 +440,8 @@ TEST(Banda, InPlaceIsTheSameBitForBit) {
       for (long desde : {0L, 150L, 300L}) {
         rapida.Calcular(desde, 300, YRB_MODO_NORMAL);
         pausada.Calcular(desde, 300, YRB_MODO_NORMAL);
-        const auto a = Linea0(rapida), b = Linea0(pausada);
-        ASSERT_EQ(a.size(), b.size());
-        for (std::size_t i = 0; i < a.size(); ++i)
-          ASSERT_EQ(std::memcmp(&a[i], &b[i], sizeof(double)), 0)
-              << "kind " << tipo << " width " << ancho << " from " << desde << " bar " << i << ": " << a[i] << " vs " << b[i];
+        EXPECT_TRUE(orv::prueba::MismosBits(orv::prueba::Lineas(rapida, 1), orv::prueba::Lineas(pausada, 1)))
+            << "kind " << tipo << " width " << ancho << " from " << desde;
       }
     }
   }

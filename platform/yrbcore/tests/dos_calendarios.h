@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -311,19 +310,6 @@ inline void CalendariosAzar(bool bIntradia, std::vector<tagBARRA>& a, std::vecto
       if (enB) b.push_back(x);
     }
   }
-}
-
-inline ::testing::AssertionResult MismosBits(const std::vector<std::vector<double>>& a,
-                                             const std::vector<std::vector<double>>& b) {
-  if (a.size() != b.size()) return ::testing::AssertionFailure() << "different line counts";
-  for (std::size_t l = 0; l < a.size(); ++l) {
-    if (a[l].size() != b[l].size())
-      return ::testing::AssertionFailure() << "line " << l << ": " << a[l].size() << " vs " << b[l].size() << " bars";
-    for (std::size_t i = 0; i < a[l].size(); ++i)
-      if (std::memcmp(&a[l][i], &b[l][i], sizeof(double)) != 0)
-        return ::testing::AssertionFailure() << "line " << l << " bar " << i << ": " << a[l][i] << " vs " << b[l][i];
-  }
-  return ::testing::AssertionSuccess();
 }
 
 // The walk reads the virtual space's positions and the sources' dates in place when they keep
