@@ -33,6 +33,11 @@ bool TomarPeriodoPalabra(int nPeriodo, const CString& palabra, int minimo, int& 
   return true;
 }
 
+// The provider's stored array of a field when it keeps one that reaches bar hasta, null otherwise.
+const double* SerieHasta(const tagPROVEEDOR& p, int campo, long hasta) {
+  return hasta < p.Fuente->GetTotalDatos(p.Linea) ? p.Fuente->GetSerieContigua(campo, p.Linea) : nullptr;
+}
+
 // A running sum over a window of a provider's values, with the markers of the window counted apart
 // so that a window holding one has no value.
 template <class G>
@@ -155,7 +160,7 @@ void CEstMMSimple::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     else
       out[i] = media;
   };
-  const double* serie = lUltima < p.Fuente->GetTotalDatos(p.Linea) ? p.Fuente->GetSerieContigua(m_nCampo, p.Linea) : nullptr;
+  const double* serie = SerieHasta(p, m_nCampo, lUltima);
   orv::ConValores(p.Fuente, m_nCampo, p.Linea, [&](const auto& get) {
     CVentana ventana(get);
     ventana.Reiniciar(inicio - n + 1, inicio);
@@ -211,7 +216,7 @@ void CEstMMExponencial::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   // The seed bar (a full calculation) starts from the simple mean; any later bar continues from
   // the value an earlier calculation left at the bar before.
   const bool semilla = inicio == GetOffset() || inicio == n - 1;
-  const double* serie = lUltima < p.Fuente->GetTotalDatos(p.Linea) ? p.Fuente->GetSerieContigua(m_nCampo, p.Linea) : nullptr;
+  const double* serie = SerieHasta(p, m_nCampo, lUltima);
   orv::ConValores(p.Fuente, m_nCampo, p.Linea, [&](const auto& get) {
     double anterior = semilla ? YRB_SIN_VALOR : out[inicio - 1];
     for (long i = inicio; i <= lUltima;) {

@@ -223,8 +223,11 @@ double CMatematicas::IndiceCorrelacion(CFuenteDatos* pFuente1, int nCampo1, int 
     return YRB_SIN_VALOR;
   const int n = std::min(nHasta1 - nDesde1, nHasta2 - nDesde2) + 1;
   // Stored arrays that cover both ranges are read in place: the same values, the same arithmetic.
-  const double* x = nDesde1 + n <= pFuente1->GetTotalDatos(nLinea1) ? pFuente1->GetSerieContigua(nCampo1, nLinea1) : nullptr;
-  const double* y = nDesde2 + n <= pFuente2->GetTotalDatos(nLinea2) ? pFuente2->GetSerieContigua(nCampo2, nLinea2) : nullptr;
+  auto serie = [n](CFuenteDatos* f, int campo, int linea, int desde) {
+    return desde + n <= f->GetTotalDatos(linea) ? f->GetSerieContigua(campo, linea) : nullptr;
+  };
+  const double* x = serie(pFuente1, nCampo1, nLinea1, nDesde1);
+  const double* y = serie(pFuente2, nCampo2, nLinea2, nDesde2);
   if (x != nullptr && y != nullptr) return IndiceCorrelacion(x + nDesde1, y + nDesde2, n);
   return Correlacion(
       n, [&](int k) { return pFuente1->GetDatos(nDesde1 + k, nCampo1, nLinea1).d; },

@@ -260,7 +260,8 @@ long Coincidentes(const long* fechas, H hora, const CYrbEV::Posicion* pPos, long
   for (; n + 8 <= limite; n += 8) {
     unsigned long distintos = 0;
     for (long k = n + 1; k <= n + 8; ++k)
-      distintos |= static_cast<unsigned long>(fechas[k] ^ pPos[k].fecha) | static_cast<unsigned long>(hora(k) ^ pPos[k].hora);
+      distintos |= static_cast<unsigned long>(fechas[k] ^ pPos[k].fecha) |
+                   static_cast<unsigned long>(hora(k) ^ pPos[k].hora);
     if (distintos != 0) break;
   }
   while (n < limite && fechas[n + 1] == pPos[n + 1].fecha && hora(n + 1) == pPos[n + 1].hora) ++n;

@@ -80,7 +80,10 @@ TEST(COscEOM, AveragesAreTheWindowMeansBitForBit) {
   std::vector<tagBARRA> barras = orv::prueba::SerieDePrueba(3000, 77);
   for (int i : {40, 41, 900, 2500}) barras[static_cast<std::size_t>(i)].Maximo = M;
   for (int i = 0; i < 3000; i += 37) barras[static_cast<std::size_t>(i)].Volumen = 0.0;
-  for (int i = 5; i < 3000; i += 53) barras[static_cast<std::size_t>(i)].Minimo = barras[static_cast<std::size_t>(i)].Maximo;
+  for (int i = 5; i < 3000; i += 53) {  // a range of 0
+    tagBARRA& b = barras[static_cast<std::size_t>(i)];
+    b.Minimo = b.Maximo;
+  }
   auto f = orv::prueba::FuenteDe(barras);
   const int n = 14, m = 9;
   std::vector<double> r(3000, M), q(3000, M), esperada(3000, M);
@@ -97,7 +100,8 @@ TEST(COscEOM, AveragesAreTheWindowMeansBitForBit) {
     const double media = CMatematicas::MediaNormal(r.data(), b - n + 1, b);
     q[static_cast<std::size_t>(b)] = EsSinValor(media) ? M : media * 10;
   }
-  for (int b = n + m - 1; b < 3000; ++b) esperada[static_cast<std::size_t>(b)] = CMatematicas::MediaNormal(q.data(), b - m + 1, b);
+  for (int b = n + m - 1; b < 3000; ++b)
+    esperada[static_cast<std::size_t>(b)] = CMatematicas::MediaNormal(q.data(), b - m + 1, b);
   COscEOM eom(f.get(), 0);
   orv::prueba::CalcularTodo(eom);
   EXPECT_TRUE(orv::prueba::MismosBits(orv::prueba::Lineas(eom, 1), {esperada})) << "whole";

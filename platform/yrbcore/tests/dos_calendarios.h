@@ -346,7 +346,9 @@ inline void VerificarRecorridoEnSitio(const tagCASO_DOS_FUENTES& caso) {
       // Both series up to the date of A's bar 150, every bar after it added in date order.
       std::size_t ia = 0, ib = 0;
       auto anadirHasta = [&](const tagBARRA& hasta) {
-        auto antes = [&](const tagBARRA& x) { return CompararFechaHora(x.Fecha, x.Hora, hasta.Fecha, hasta.Hora) <= 0; };
+        auto antes = [&](const tagBARRA& x) {
+          return CompararFechaHora(x.Fecha, x.Hora, hasta.Fecha, hasta.Hora) <= 0;
+        };
         for (; ia < barrasA.size() && antes(barrasA[ia]); ++ia) a.Anadir(barrasA[ia]);
         for (; ib < barrasB.size() && antes(barrasB[ib]); ++ib) b.Anadir(barrasB[ib]);
         if (ambos) unido.AnadirFechaHora(hasta.Fecha, hasta.Hora);

@@ -175,7 +175,8 @@ TEST(CCursorFecha, MovesAsTheSourcesCurrentBar) {
   orv::prueba::CAzar azar(31337u);
   for (int caso = 0; caso < 4; ++caso) {
     const bool bOrden = caso % 2 == 0, bIntradia = caso < 2;
-    SCOPED_TRACE(std::string(bOrden ? "bars in order" : "bars out of order") + (bIntradia ? ", intraday" : ", end of day"));
+    SCOPED_TRACE(std::string(bOrden ? "bars in order" : "bars out of order") +
+                 (bIntradia ? ", intraday" : ", end of day"));
     CFuenteMemoria f(bIntradia);
     long fecha = 20240102;
     for (int k = 0; k < 400; ++k) {
