@@ -20,12 +20,10 @@ void COscSPD::ModificarParametros(st_variable* pValores) {
 
 void COscSPD::Calcular(long lPrimera, long, YrbModoEx modo) {
   if (!Alinear(lPrimera, modo, {true, false})) return;
-  const tagALINEACION& al = GetAlineacion();
-  const CLectorFuente a(al.s0, m_nCampo, al.l0), b(al.s1, m_nCampo, al.l1);
-  double* out = GetLinea(0);
-  Recorrer([&](long i, long b0, long b1) {
-    const double x = a(b0), y = b(b1);
-    out[i] = (EsSinValor(x) || EsSinValor(y)) ? YRB_SIN_VALOR : x - y;
+  RecorrerPares(m_nCampo, [](auto x, auto y) {
+    using namespace orv;
+    using T = decltype(x);
+    return Elegir(Marca(x) | Marca(y), Cte<T>(YRB_SIN_VALOR), x - y);
   });
 }
 

@@ -13,15 +13,10 @@ void COscRSC::ModificarParametros(st_variable*) {}
 
 void COscRSC::Calcular(long lPrimera, long, YrbModoEx modo) {
   if (!Alinear(lPrimera, modo, {false, true})) return;
-  const tagALINEACION& al = GetAlineacion();
-  const CLectorFuente a(al.s0, CAMPO_CIERRE, al.l0), b(al.s1, CAMPO_CIERRE, al.l1);
-  double* out = GetLinea(0);
-  Recorrer([&](long i, long b0, long b1) {
-    const double x = a(b0), y = b(b1);
-    if (EsSinValor(x) || EsSinValor(y))
-      out[i] = YRB_SIN_VALOR;
-    else
-      out[i] = y == 0.0 ? 0.0 : x / y;
+  RecorrerPares(CAMPO_CIERRE, [](auto x, auto y) {
+    using namespace orv;
+    using T = decltype(x);
+    return Elegir(Marca(x) | Marca(y), Cte<T>(YRB_SIN_VALOR), Elegir(y == Cte<T>(0.0), Cte<T>(0.0), x / y));
   });
 }
 

@@ -144,12 +144,26 @@ BOOL COscDosFuentes::CalcularInterno(COscDosFuentes* pInterno, long lPrimera, lo
   return TRUE;
 }
 
+const double* COscDosFuentes::LineaInterna(COscDosFuentes* pInterno, long& lTotal) {
+  const double* linea = pInterno->GetLinea(0);
+  lTotal = linea != nullptr ? std::min(pInterno->GetTotalDatos(0), pInterno->GetCapacidadLinea(0)) : 0;
+  return linea;
+}
+
 void COscDosFuentes::RestarReferencia(COscDosFuentes* pInterno) {
+  long total = 0;
+  const double* h = LineaInterna(pInterno, total);
   double v = YRB_SIN_VALOR;
-  for (long b = GetPrimeraBarraValida(); b <= m_nFin && EsSinValor(v); ++b) v = pInterno->GetDatos(static_cast<int>(b), 0, 0).d;
+  for (long b = std::max(GetPrimeraBarraValida(), 0L); b <= m_nFin && b < total && EsSinValor(v); ++b) v = h[b];
   double* out = GetLinea(0);
-  for (long b = m_nIni < 0 ? 0 : m_nIni; b <= m_nFin; ++b) {
-    const double h = pInterno->GetDatos(static_cast<int>(b), 0, 0).d;
-    out[b] = (EsSinValor(h) || EsSinValor(v)) ? YRB_SIN_VALOR : h - v;
+  const long desde = m_nIni < 0 ? 0 : m_nIni;
+  const long hasta = std::min<long>(m_nFin, total - 1);  // bars beyond the inner line have no value
+  if (desde <= hasta) {
+    orv::Elementos(out + desde, hasta - desde + 1, [v](auto x) {
+      using namespace orv;
+      using T = decltype(x);
+      return Elegir(Marca(x) | Marca(Cte<T>(v)), Cte<T>(YRB_SIN_VALOR), x - v);
+    }, h + desde);
   }
+  for (long b = std::max(desde, hasta + 1); b <= m_nFin; ++b) out[b] = YRB_SIN_VALOR;
 }

@@ -1,5 +1,7 @@
 #include "indicators4/oscimb.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(COscIMB, COscDosFuentes)
 
 COscIMB::COscIMB(const CArray<tagPROVEEDOR>& proveedores)
@@ -33,10 +35,18 @@ void COscIMB::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const long fin = GetFinIndexBar();
   if ((modo & YRB_MODO_TOTAL) != 0) inicio += n - 2;
   double* out = GetLinea(0);
-  for (long b = inicio < 0 ? 0 : inicio; b <= fin; ++b) {
-    const double h = m_pIBT->GetDatos(static_cast<int>(b), 0, 0).d;
-    const double antes = b - n + 1 >= 0 ? m_pIBT->GetDatos(static_cast<int>(b - n + 1), 0, 0).d : YRB_SIN_VALOR;
-    out[b] = (EsSinValor(h) || EsSinValor(antes)) ? YRB_SIN_VALOR : h - antes;
-  }
+  long total = 0;
+  const double* h = LineaInterna(m_pIBT.get(), total);
+  // Bars whose two values both lie on the inner line, taken in place; the rest one by one.
+  const long desde = std::max({inicio, 0L, n - 1L}), hasta = std::min(fin, total - 1);
+  auto momento = [](auto x, auto antes) {
+    using namespace orv;
+    using T = decltype(x);
+    return Elegir(Marca(x) | Marca(antes), Cte<T>(YRB_SIN_VALOR), x - antes);
+  };
+  if (desde <= hasta) orv::Elementos(out + desde, hasta - desde + 1, momento, h + desde, h + desde - n + 1);
+  auto valor = [&](long b) { return b >= 0 && b < total ? h[b] : YRB_SIN_VALOR; };
+  for (long b = inicio < 0 ? 0 : inicio; b <= fin; ++b)
+    if (b < desde || b > hasta) out[b] = momento(valor(b), valor(b - n + 1));
   SituarBanda(1, static_cast<int>(inicio), static_cast<int>(fin), m_dBanda);
 }

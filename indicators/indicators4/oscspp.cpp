@@ -19,12 +19,10 @@ void COscSPP::ModificarParametros(st_variable* pValores) {
 
 void COscSPP::Calcular(long lPrimera, long, YrbModoEx modo) {
   if (!Alinear(lPrimera, modo, {false, true})) return;
-  const tagALINEACION& al = GetAlineacion();
-  const CLectorFuente a(al.s0, m_nCampo, al.l0), b(al.s1, m_nCampo, al.l1);
-  double* out = GetLinea(0);
-  Recorrer([&](long i, long b0, long b1) {
-    const double x = a(b0), y = b(b1);
-    out[i] = (EsSinValor(x) || EsSinValor(y) || x == 0.0) ? YRB_SIN_VALOR : (x - y) * 100.0 / x;
+  RecorrerPares(m_nCampo, [](auto x, auto y) {
+    using namespace orv;
+    using T = decltype(x);
+    return Elegir(Marca(x) | Marca(y) | (x == Cte<T>(0.0)), Cte<T>(YRB_SIN_VALOR), (x - y) * 100.0 / x);
   });
   SituarBanda(1, GetIniIndexBar(), GetFinIndexBar(), m_dBanda);
 }

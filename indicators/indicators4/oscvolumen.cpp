@@ -62,13 +62,12 @@ void COscEOM::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     hp = h;
     lp = l;
   }
+  // The window means of MediaNormal, each window summed in bar order, several side by side.
   const long s2 = completo ? lPrimera - m_nM + 1 : lPrimera;
-  for (long b = s2; b <= lUltima; ++b) {
-    const double media = CMatematicas::MediaNormal(m_R.GetDatos(), static_cast<int>(b - m_nN + 1), static_cast<int>(b));
-    m_Q[b] = EsSinValor(media) ? YRB_SIN_VALOR : media * m_nEscala;
-  }
-  for (long b = lPrimera; b <= lUltima; ++b)
-    out[b] = CMatematicas::MediaNormal(m_Q.GetDatos(), static_cast<int>(b - m_nM + 1), static_cast<int>(b));
+  CMatematicas::MediasMoviles(m_R.GetDatos(), m_nN, static_cast<int>(s2), static_cast<int>(lUltima), m_Q.GetDatos());
+  for (long b = s2; b <= lUltima; ++b)
+    if (!EsSinValor(m_Q[b])) m_Q[b] = m_Q[b] * m_nEscala;
+  CMatematicas::MediasMoviles(m_Q.GetDatos(), m_nM, static_cast<int>(lPrimera), static_cast<int>(lUltima), out);
 }
 
 // ---- COscWAD -----------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "studies1/banda.h"
 
+#include "mathlib/dobles.h"
 #include "mathlib/matematicas.h"
 #include "studies1/lectura.h"
 
@@ -59,6 +60,47 @@ void CEstBanda::ModificarParametros(CString tipo, CString campo, double ancho) {
   m_dAncho = ancho;
 }
 
+BOOL CEstBanda::EnSitio(const tagPROVEEDOR& p, CFuenteDatos* primaria, long desde, long hasta, double* out) {
+  if (desde > hasta) return FALSE;
+  auto serie = [hasta](CFuenteDatos* f, int campo, int linea) {
+    return hasta < f->GetTotalDatos(linea) ? f->GetSerieContigua(campo, linea) : nullptr;
+  };
+  const double* precios = serie(p.Fuente, m_nCampo, p.Linea);
+  if (precios == nullptr) return FALSE;
+  using orv::Cte;
+  using orv::Elegir;
+  using orv::Marca;
+  // A value of exactly 0, or a price without value, is shown as no value.
+  auto guardar = [](auto precio, auto v) {
+    using T = decltype(v);
+    return Elegir(Marca(precio) | (v == Cte<T>(0.0)), Cte<T>(YRB_SIN_VALOR), v);
+  };
+  const long n = hasta - desde + 1;
+  const double ancho = m_dAncho;
+  switch (m_nTipo) {
+    case BANDA_LINEAL:
+      orv::Elementos(out + desde, n, [&](auto x) { return guardar(x, x + ancho); }, precios + desde);
+      return TRUE;
+    case BANDA_PORCENTUAL:
+      if (EsSinValor(ancho)) return FALSE;  // PorCiento answers the marker: the general loop
+      // x + PorCiento(x, ancho), PorCiento being x * ancho / 100.
+      orv::Elementos(out + desde, n, [&](auto x) { return guardar(x, x + x * ancho / 100.0); }, precios + desde);
+      return TRUE;
+    case BANDA_VOLATILIDAD: {
+      const double* alto = serie(primaria, CAMPO_MAXIMO, 0);
+      const double* bajo = serie(primaria, CAMPO_MINIMO, 0);
+      if (alto == nullptr || bajo == nullptr) return FALSE;
+      orv::Elementos(out + desde, n, [&](auto x, auto h, auto l) {
+        using T = decltype(x);
+        return guardar(x, Elegir(Marca(h) | Marca(l), Cte<T>(0.0), x + (h - l)));
+      }, precios + desde, alto + desde, bajo + desde);
+      return TRUE;
+    }
+    default:
+      return FALSE;
+  }
+}
+
 void CEstBanda::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   // The line is rebuilt on every call: no reset, every bar written below.
   const int total = PrepararCalculo(lPrimera, lUltima, modo, {}, FALSE);
@@ -76,6 +118,7 @@ void CEstBanda::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   m_lEscritaHasta = lUltima;
   CFuenteDatos* primaria = GetFuentePrimaria(0);
   const tagPROVEEDOR& p = GetProveedor(0);
+  if (EnSitio(p, primaria, desde, lUltima, out)) return;
   // A value of exactly 0, or a price without value, is shown as no value.
   const auto guardar = [out](long i, double precio, double v) {
     out[i] = (EsSinValor(precio) || v == 0.0) ? YRB_SIN_VALOR : v;

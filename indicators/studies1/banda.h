@@ -39,6 +39,11 @@ protected:
   double m_dAncho;
 
 private:
+  // Bars desde..hasta from stored arrays (the provider's field, the primary source's high and low
+  // for the volatility kind), two at a time, with the arithmetic of the general loop; FALSE, nothing
+  // written, when an array is missing or the kind needs the general loop.
+  BOOL EnSitio(const tagPROVEEDOR& p, CFuenteDatos* primaria, long desde, long hasta, double* out);
+
   // The bars the last calculation wrote (-1, -1: none): the only ones a new call has to clear.
   long m_lEscritaDesde = -1;
   long m_lEscritaHasta = -1;

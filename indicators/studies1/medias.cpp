@@ -33,6 +33,11 @@ bool TomarPeriodoPalabra(int nPeriodo, const CString& palabra, int minimo, int& 
   return true;
 }
 
+// The provider's stored array of a field when it keeps one that reaches bar hasta, null otherwise.
+const double* SerieHasta(const tagPROVEEDOR& p, int campo, long hasta) {
+  return hasta < p.Fuente->GetTotalDatos(p.Linea) ? p.Fuente->GetSerieContigua(campo, p.Linea) : nullptr;
+}
+
 // A running sum over a window of a provider's values, with the markers of the window counted apart
 // so that a window holding one has no value.
 template <class G>
@@ -51,6 +56,38 @@ public:
   void Avanzar(long entra, long sale) {
     Sumar(m_get(entra), 1);
     Sumar(m_get(sale), -1);
+  }
+  // The same over a stored array, taking both values as numbers (the same additions without the
+  // tests); answers whether either was the marker, which makes the step void.
+  bool AvanzarEnSitio(const double* serie, long entra, long sale) {
+    const double v = serie[entra], w = serie[sale];
+    m_suma += v;
+    m_absoluta += std::fabs(v);
+    m_suma += -w;
+    m_absoluta += -std::fabs(w);
+    return EsSinValor(v) | EsSinValor(w);
+  }
+  // Media over a stored array whose window holds no marker, n bars long.
+  double MediaEnSitio(const double* serie, long desde, long hasta, double n) {
+    if (std::fabs(m_suma) <= 1e-9 * m_absoluta) {
+      m_suma = m_absoluta = 0.0;
+      for (long b = desde; b <= hasta; ++b) {
+        m_suma += serie[b];
+        m_absoluta += std::fabs(serie[b]);
+      }
+    }
+    return m_suma / n;
+  }
+  // The sums and the markers counted, to take a stretch again from where it began.
+  struct tagESTADO {
+    double suma, absoluta;
+    int marcas;
+  };
+  tagESTADO Estado() const { return {m_suma, m_absoluta, m_marcas}; }
+  void Restaurar(const tagESTADO& e) {
+    m_suma = e.suma;
+    m_absoluta = e.absoluta;
+    m_marcas = e.marcas;
   }
   // The window desde..hasta summed afresh.
   void Reiniciar(long desde, long hasta) {
@@ -113,21 +150,44 @@ void CEstMMSimple::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   double* out = GetLinea(0);
   const tagPROVEEDOR& p = GetProveedor(0);
   const long inicio = std::max(lPrimera, GetPrimeraBarraValida());
+  if (inicio > lUltima) return;
   const long offset = GetOffset();
+  // A mean of exactly 0 repeats the bar before (0 at the first bar of the average): a volume
+  // average keeps its level through days without trading.
+  auto escribir = [&](long i, double media) {
+    if (media == 0.0)
+      out[i] = (i == offset || i == 0) ? 0.0 : out[i - 1];
+    else
+      out[i] = media;
+  };
+  const double* serie = SerieHasta(p, m_nCampo, lUltima);
   orv::ConValores(p.Fuente, m_nCampo, p.Linea, [&](const auto& get) {
     CVentana ventana(get);
-    for (long i = inicio; i <= lUltima; ++i) {
-      if (i == inicio)
-        ventana.Reiniciar(i - n + 1, i);
-      else
+    ventana.Reiniciar(inicio - n + 1, inicio);
+    escribir(inicio, ventana.Media(inicio - n + 1, inicio));
+    for (long i = inicio + 1; i <= lUltima;) {
+      // A block of bars read in place without the tests while the window holds no marker (the
+      // running sums count none); a block in which a bar coming in or going out is the marker is
+      // taken again from its start, bar by bar with the tests.
+      const long fin = std::min(lUltima, i + 4095);
+      if (serie != nullptr && ventana.Estado().marcas == 0) {
+        const auto estado = ventana.Estado();
+        bool marca = false;
+        const double dn = static_cast<double>(n);
+        for (long b = i; b <= fin; ++b) {
+          marca |= ventana.AvanzarEnSitio(serie, b, b - n);
+          escribir(b, ventana.MediaEnSitio(serie, b - n + 1, b, dn));
+        }
+        if (!marca) {
+          i = fin + 1;
+          continue;
+        }
+        ventana.Restaurar(estado);
+      }
+      for (; i <= fin; ++i) {
         ventana.Avanzar(i, i - n);
-      const double media = ventana.Media(i - n + 1, i);
-      // A mean of exactly 0 repeats the bar before (0 at the first bar of the average): a volume
-      // average keeps its level through days without trading.
-      if (media == 0.0)
-        out[i] = (i == offset || i == 0) ? 0.0 : out[i - 1];
-      else
-        out[i] = media;
+        escribir(i, ventana.Media(i - n + 1, i));
+      }
     }
   });
 }
@@ -156,18 +216,38 @@ void CEstMMExponencial::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   // The seed bar (a full calculation) starts from the simple mean; any later bar continues from
   // the value an earlier calculation left at the bar before.
   const bool semilla = inicio == GetOffset() || inicio == n - 1;
+  const double* serie = SerieHasta(p, m_nCampo, lUltima);
   orv::ConValores(p.Fuente, m_nCampo, p.Linea, [&](const auto& get) {
     double anterior = semilla ? YRB_SIN_VALOR : out[inicio - 1];
-    for (long i = inicio; i <= lUltima; ++i) {
-      double v;
-      if (EsSinValor(anterior)) {
-        v = orv::MediaVentana(get, i - n + 1, i);  // the seed, and again after a gap
-      } else {
-        const double precio = get(i);
-        v = EsSinValor(precio) ? YRB_SIN_VALOR : k * precio + (1.0 - k) * anterior;
+    for (long i = inicio; i <= lUltima;) {
+      // A block of bars read in place without the tests while the average has a value; a block
+      // in which a price turns out to be the marker is taken again from its start with them.
+      const long fin = std::min(lUltima, i + 4095);
+      if (serie != nullptr && !EsSinValor(anterior)) {
+        double e = anterior;
+        bool marca = false;
+        for (long b = i; b <= fin; ++b) {
+          const double precio = serie[b];
+          marca |= EsSinValor(precio);
+          out[b] = e = k * precio + (1.0 - k) * e;
+        }
+        if (!marca) {
+          anterior = e;
+          i = fin + 1;
+          continue;
+        }
       }
-      out[i] = v;
-      anterior = v;
+      for (; i <= fin; ++i) {
+        double v;
+        if (EsSinValor(anterior)) {
+          v = orv::MediaVentana(get, i - n + 1, i);  // the seed, and again after a gap
+        } else {
+          const double precio = get(i);
+          v = EsSinValor(precio) ? YRB_SIN_VALOR : k * precio + (1.0 - k) * anterior;
+        }
+        out[i] = v;
+        anterior = v;
+      }
     }
   });
 }

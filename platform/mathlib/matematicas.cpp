@@ -1,5 +1,7 @@
 #include "mathlib/matematicas.h"
 
+#include "mathlib/dobles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -74,8 +76,7 @@ double CMatematicas::Sumatoria(const double* pValores, int nDesde, int nHasta) {
 
 namespace {
 
-// Two doubles side by side, in one vector register where the processor has them.
-using Doble2 = double __attribute__((vector_size(16)));
+using orv::Doble2;
 
 // The windows that end at bars b.. in blocks of eight while a whole block fits before to: lane j of
 // accumulator r adds the values of window b + 2r + j one by one in bar order, the very additions
@@ -189,30 +190,53 @@ double CMatematicas::DesviacionTipica(const double* pValores, int nDesde, int nH
   return Desviacion(nDesde, nHasta, [&](int b) { return pValores[b]; });
 }
 
-double CMatematicas::IndiceCorrelacion(CFuenteDatos* pFuente1, int nCampo1, int nLinea1, int nDesde1, int nHasta1,
-                                       CFuenteDatos* pFuente2, int nCampo2, int nLinea2, int nDesde2, int nHasta2) {
-  if (pFuente1 == nullptr || pFuente2 == nullptr || !RangoValido(nDesde1, nHasta1) || !RangoValido(nDesde2, nHasta2))
-    return YRB_SIN_VALOR;
-  const int n = std::min(nHasta1 - nDesde1, nHasta2 - nDesde2) + 1;
+namespace {
+
+// The correlation of n pairs given by x(k) and y(k), k = 0 .. n - 1.
+template <class X, class Y>
+double Correlacion(int n, X x, Y y) {
   double sx = 0.0, sy = 0.0;
   for (int k = 0; k < n; ++k) {
-    const double x = pFuente1->GetDatos(nDesde1 + k, nCampo1, nLinea1).d;
-    const double y = pFuente2->GetDatos(nDesde2 + k, nCampo2, nLinea2).d;
-    if (EsSinValor(x) || EsSinValor(y)) return YRB_SIN_VALOR;
-    sx += x;
-    sy += y;
+    const double vx = x(k), vy = y(k);
+    if (EsSinValor(vx) || EsSinValor(vy)) return YRB_SIN_VALOR;
+    sx += vx;
+    sy += vy;
   }
   const double mx = sx / n, my = sy / n;
   double sxy = 0.0, sxx = 0.0, syy = 0.0;
   for (int k = 0; k < n; ++k) {
-    const double dx = pFuente1->GetDatos(nDesde1 + k, nCampo1, nLinea1).d - mx;
-    const double dy = pFuente2->GetDatos(nDesde2 + k, nCampo2, nLinea2).d - my;
+    const double dx = x(k) - mx;
+    const double dy = y(k) - my;
     sxy += dx * dy;
     sxx += dx * dx;
     syy += dy * dy;
   }
   if (sxx == 0.0 || syy == 0.0) return YRB_SIN_VALOR;
   return sxy / std::sqrt(sxx * syy);
+}
+
+}  // namespace
+
+double CMatematicas::IndiceCorrelacion(CFuenteDatos* pFuente1, int nCampo1, int nLinea1, int nDesde1, int nHasta1,
+                                       CFuenteDatos* pFuente2, int nCampo2, int nLinea2, int nDesde2, int nHasta2) {
+  if (pFuente1 == nullptr || pFuente2 == nullptr || !RangoValido(nDesde1, nHasta1) || !RangoValido(nDesde2, nHasta2))
+    return YRB_SIN_VALOR;
+  const int n = std::min(nHasta1 - nDesde1, nHasta2 - nDesde2) + 1;
+  // Stored arrays that cover both ranges are read in place: the same values, the same arithmetic.
+  auto serie = [n](CFuenteDatos* f, int campo, int linea, int desde) {
+    return desde + n <= f->GetTotalDatos(linea) ? f->GetSerieContigua(campo, linea) : nullptr;
+  };
+  const double* x = serie(pFuente1, nCampo1, nLinea1, nDesde1);
+  const double* y = serie(pFuente2, nCampo2, nLinea2, nDesde2);
+  if (x != nullptr && y != nullptr) return IndiceCorrelacion(x + nDesde1, y + nDesde2, n);
+  return Correlacion(
+      n, [&](int k) { return pFuente1->GetDatos(nDesde1 + k, nCampo1, nLinea1).d; },
+      [&](int k) { return pFuente2->GetDatos(nDesde2 + k, nCampo2, nLinea2).d; });
+}
+
+double CMatematicas::IndiceCorrelacion(const double* pValores1, const double* pValores2, int n) {
+  if (pValores1 == nullptr || pValores2 == nullptr || n <= 0) return YRB_SIN_VALOR;
+  return Correlacion(n, [&](int k) { return pValores1[k]; }, [&](int k) { return pValores2[k]; });
 }
 
 double CMatematicas::PorCiento(double x, double p) {

@@ -44,8 +44,11 @@ public:
   static double DesviacionTipica(const double* pValores, int nDesde, int nHasta);
   // Pearson correlation coefficient of two series over ranges of equal length (the shorter length
   // is used when they differ); the marker when either series does not vary.
+  // A source that keeps the field as one array (GetSerieContigua) is read in place.
   static double IndiceCorrelacion(CFuenteDatos* pFuente1, int nCampo1, int nLinea1, int nDesde1, int nHasta1,
                                   CFuenteDatos* pFuente2, int nCampo2, int nLinea2, int nDesde2, int nHasta2);
+  // The same over values[0 .. n - 1] of each array.
+  static double IndiceCorrelacion(const double* pValores1, const double* pValores2, int n);
   // p per cent of x.
   static double PorCiento(double x, double p);
   // Fills out[from..to] with the moving average of the source over period bars by method (see

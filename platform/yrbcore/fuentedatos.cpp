@@ -65,6 +65,8 @@ long CYrbEV::GetHoraFinEV(int nPosicion) const {
   return m_Posiciones[static_cast<std::size_t>(nPosicion)].hora;
 }
 
+const CYrbEV::Posicion* CYrbEV::GetPosicionesEV() const { return m_bConFechas ? m_Posiciones.data() : nullptr; }
+
 // ---- CFuenteDatos ------------------------------------------------------------------------------
 
 CFuenteDatos::CFuenteDatos(const CString& nombre, long lTipo) : m_strNombre(nombre), m_lTipoFuente(lTipo) {}
@@ -160,6 +162,42 @@ long PrimeraQue(long desde, long total, F despues) {
   return alto;
 }
 
+// The searches by date on a comparison of bar x with the date and time sought (negative when the
+// bar is earlier, 0 at it, positive when later), shared by the source's own searches, which ask
+// CompararFecha, and by the cursor, which reads the date arrays: both probe the same bars.
+//
+// The bar of SeekFecha among the bars from desde on (0: desde - 1 when bar desde is later).
+template <class C>
+long Buscar(long desde, long total, int nModo, C comparar) {
+  if (desde >= total) return -1;
+  if (nModo == 1) {
+    const long b = PrimeraQue(desde, total, [&](long x) { return comparar(x) >= 0; });
+    return b < total ? b : -1;
+  }
+  return PrimeraQue(desde, total, [&](long x) { return comparar(x) > 0; }) - 1;
+}
+
+// The bar in force among the bars from desde on: the last at or before the date and time, desde - 1
+// when bar desde is later, -1 after the last bar.
+template <class C>
+long Vigente(long desde, long total, C comparar) {
+  const long b = Buscar(desde, total, 0, comparar);
+  // Before bar desde (the current bar is already beyond) the caller decides; after the last bar
+  // no bar is in force.
+  if (b >= desde && b == total - 1 && comparar(b) < 0) return -1;
+  return b;
+}
+
+// The current bar after NextCurrentBar(date, time, 1) from bar `actual`: forward only, a current
+// bar already beyond the date and time stays.
+template <class C>
+long SiguienteVigente(long actual, long total, C comparar) {
+  const long desde = actual < 0 ? 0 : actual;
+  const long b = Vigente(desde, total, comparar);
+  if (b == desde - 1 && actual >= 0) return actual;
+  return b;
+}
+
 }  // namespace
 
 int CFuenteDatos::CompararFecha(long lBarra, long lFecha, long lHora, int nLinea) {
@@ -168,13 +206,8 @@ int CFuenteDatos::CompararFecha(long lBarra, long lFecha, long lHora, int nLinea
 }
 
 long CFuenteDatos::BuscarFecha(long desde, long lFecha, long lHora, int nModo, int nLinea) {
-  const long total = GetTotalDatos(nLinea);
-  if (desde >= total) return -1;
-  if (nModo == 1) {
-    const long b = PrimeraQue(desde, total, [&](long x) { return CompararFecha(x, lFecha, lHora, nLinea) >= 0; });
-    return b < total ? b : -1;
-  }
-  return PrimeraQue(desde, total, [&](long x) { return CompararFecha(x, lFecha, lHora, nLinea) > 0; }) - 1;
+  return Buscar(desde, GetTotalDatos(nLinea), nModo,
+                [&](long x) { return CompararFecha(x, lFecha, lHora, nLinea); });
 }
 
 long CFuenteDatos::SeekFecha(long lFecha, long lHora, int nModo, int nLinea) {
@@ -182,22 +215,87 @@ long CFuenteDatos::SeekFecha(long lFecha, long lHora, int nModo, int nLinea) {
 }
 
 long CFuenteDatos::BarraVigente(long desde, long lFecha, long lHora) {
-  const long b = BuscarFecha(desde, lFecha, lHora, 0, 0);
-  // Before bar desde (the current bar is already beyond) the caller decides; after the last bar
-  // no bar is in force.
-  if (b >= desde && b == GetTotalDatos(0) - 1 && CompararFecha(b, lFecha, lHora, 0) < 0) return -1;
-  return b;
+  return Vigente(desde, GetTotalDatos(0), [&](long x) { return CompararFecha(x, lFecha, lHora, 0); });
 }
 
 long CFuenteDatos::SetCurrentBar(long lFecha, long lHora) { return m_lCurrentBar = BarraVigente(0, lFecha, lHora); }
 
 long CFuenteDatos::NextCurrentBar(long lFecha, long lHora, int nModo) {
-  const long desde = m_lCurrentBar < 0 ? 0 : m_lCurrentBar;
-  if (nModo != 1) return m_lCurrentBar = BuscarFecha(desde, lFecha, lHora, 1, 0);  // desde when already beyond
-  const long b = BarraVigente(desde, lFecha, lHora);
-  // Forward only: a current bar already beyond the date and time stays.
-  if (b == desde - 1 && m_lCurrentBar >= 0) return m_lCurrentBar;
-  return m_lCurrentBar = b;
+  if (nModo != 1) {  // stays when already beyond
+    const long desde = m_lCurrentBar < 0 ? 0 : m_lCurrentBar;
+    return m_lCurrentBar = BuscarFecha(desde, lFecha, lHora, 1, 0);
+  }
+  return m_lCurrentBar = SiguienteVigente(m_lCurrentBar, GetTotalDatos(0),
+                                          [&](long x) { return CompararFecha(x, lFecha, lHora, 0); });
+}
+
+BOOL CFuenteDatos::GetFechasContiguas(const long*& pFechas, const long*& pHoras) {
+  pFechas = pHoras = nullptr;
+  return FALSE;
+}
+
+// ---- CCursorFecha ------------------------------------------------------------------------------
+
+BOOL CCursorFecha::Iniciar(CFuenteDatos* pFuente) {
+  *this = CCursorFecha();
+  const long *fechas = nullptr, *horas = nullptr;
+  if (pFuente == nullptr || !pFuente->GetFechasContiguas(fechas, horas) || fechas == nullptr) return FALSE;
+  m_pFuente = pFuente;
+  m_pFechas = fechas;
+  m_pHoras = horas;
+  const int total = pFuente->GetTotalDatos(0);
+  m_lTotal = total < 0 ? 0 : total;
+  m_lBarra = pFuente->GetCurrentBar();
+  return TRUE;
+}
+
+namespace {
+
+// The number of positions pPos[1 .. limite] whose date and time the bars fechas[1 ..] and
+// hora(1 ..) have, one by one from the first.
+template <class H>
+long Coincidentes(const long* fechas, H hora, const CYrbEV::Posicion* pPos, long limite) {
+  long n = 0;
+  // Eight positions at a time without a branch while all eight match, then one by one.
+  for (; n + 8 <= limite; n += 8) {
+    unsigned long distintos = 0;
+    for (long k = n + 1; k <= n + 8; ++k)
+      distintos |= static_cast<unsigned long>(fechas[k] ^ pPos[k].fecha) |
+                   static_cast<unsigned long>(hora(k) ^ pPos[k].hora);
+    if (distintos != 0) break;
+  }
+  while (n < limite && fechas[n + 1] == pPos[n + 1].fecha && hora(n + 1) == pPos[n + 1].hora) ++n;
+  return n;
+}
+
+}  // namespace
+
+long CCursorFecha::Seguidas(const CYrbEV::Posicion* pPos, long nMax) const {
+  const long b = m_lBarra;
+  if (b < 0 || b >= m_lTotal || nMax <= 0) return 0;
+  // A step lands on the next bar when the bar it leaves is not later than the position, the next
+  // bar stands at it and the bar after that is later. Along a run the first holds from the second
+  // step on and the last up to the step before the end, the positions being in order.
+  if (CompararFechaHora(m_pFechas[b], Hora(b), pPos[1].fecha, pPos[1].hora) > 0) return 0;
+  const long limite = std::min(nMax, m_lTotal - 1 - b);
+  const long* fechas = m_pFechas + b;
+  long n = 0;
+  if (m_pHoras != nullptr) {
+    const long* horas = m_pHoras + b;
+    n = Coincidentes(fechas, [horas](long k) { return horas[k]; }, pPos, limite);
+  } else {
+    n = Coincidentes(fechas, [](long) { return 0L; }, pPos, limite);
+  }
+  if (n > 0 && b + n + 1 < m_lTotal &&
+      CompararFechaHora(m_pFechas[b + n + 1], Hora(b + n + 1), pPos[n].fecha, pPos[n].hora) <= 0)
+    --n;  // the bar after the run is not later: that step would go further
+  return n;
+}
+
+long CCursorFecha::Saltar(long lFecha, long lHora) const {
+  return SiguienteVigente(m_lBarra, m_lTotal, [&](long x) {
+    return CompararFechaHora(m_pFechas[x], Hora(x), lFecha, lHora);
+  });
 }
 
 tagPROVEEDOR& CFuenteDatos::GetProveedor(int i) {

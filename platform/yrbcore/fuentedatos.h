@@ -109,13 +109,19 @@ public:
   virtual long GetFechaFinEV(int nPosicion) const;
   virtual long GetHoraFinEV(int nPosicion) const;
 
-private:
   struct Posicion {
     long fecha;
     long hora;
     bool operator<(const Posicion& o) const { return CompararFechaHora(fecha, hora, o.fecha, o.hora) < 0; }
     bool operator==(const Posicion& o) const { return fecha == o.fecha && hora == o.hora; }
   };
+  // The positions as one array in order, GetTotalBarrasEV() of them, for walks over many
+  // positions: what GetFechaFinEV and GetHoraFinEV answer, valid until the axis next changes. Null
+  // on an axis without dates; an axis that answers its dates otherwise (a derived class) answers
+  // null too, and the walk asks position by position.
+  virtual const Posicion* GetPosicionesEV() const;
+
+private:
   std::vector<Posicion> m_Posiciones;
   bool m_bConFechas = true;
 };
@@ -188,6 +194,12 @@ public:
   // in force at the date and time (as SetCurrentBar), 0 to the first bar at or after it (-1 when
   // none). A current bar already beyond the date and time stays. Answers the new current bar.
   virtual long NextCurrentBar(long lFecha, long lHora, int nModo);
+  // The dates and times of line 0 as two arrays indexed by bar, for walks over many bars (see
+  // CCursorFecha): what fields 5 and 6 of GetDatos answer and what the date searches above read,
+  // valid for bars 0 .. GetTotalDatos(0) - 1 until the source next changes; the times null when
+  // every bar's time is 0 (an end-of-day series). FALSE, both null, when the source keeps no such
+  // arrays (here) or moves its current bar by rules of its own.
+  virtual BOOL GetFechasContiguas(const long*& pFechas, const long*& pHoras);
 
 protected:
   // Bar b of a line against a date and time: negative when the bar is earlier, 0 at it, positive
@@ -293,4 +305,59 @@ private:
   std::vector<DWORD> m_BarrasVirt;
   CMutex m_Bloqueo;
   tagPROVEEDOR m_ProveedorVacio;  // answered for a provider the source does not have
+};
+
+// The current bar of a source moved as NextCurrentBar(date, time, 1) moves it, but read from the
+// source's date arrays in place (GetFechasContiguas) and kept here: a walk along a virtual space
+// moves it once a position with a few comparisons, and gives it back to the source at the end.
+//
+//   CCursorFecha c;
+//   if (c.Iniciar(pFuente)) {               // takes the source's current bar
+//     for (...) c.Avanzar(fecha, hora);      // as pFuente->NextCurrentBar(fecha, hora, 1)
+//     c.Devolver();                          // the source's current bar is the cursor's
+//   }
+class CCursorFecha {
+public:
+  // Takes the source's date arrays, its count of bars and its current bar. FALSE (the cursor
+  // unusable) when the source keeps no date arrays.
+  BOOL Iniciar(CFuenteDatos* pFuente);
+  // Moves the bar as NextCurrentBar(lFecha, lHora, 1) moves the source's and answers it.
+  long Avanzar(long lFecha, long lHora) {
+    const long b = m_lBarra;
+    // The usual step: the bar in force is this one or the next.
+    if (b >= 0 && b + 2 < m_lTotal && !Despues(b, lFecha, lHora)) {
+      if (Despues(b + 1, lFecha, lHora)) return b;
+      if (Despues(b + 2, lFecha, lHora)) return m_lBarra = b + 1;
+    }
+    return m_lBarra = Saltar(lFecha, lHora);
+  }
+  long GetBarra() const { return m_lBarra; }
+  // How many of the positions pPos[1], pPos[2] ... pPos[nMax] of a virtual space (pPos[0] the
+  // position walked last, the positions in order) would each move the bar exactly one bar ahead,
+  // onto a bar of that very date and time: the run of days that a walk may take without a search.
+  // The bar itself stays; Adelantar takes the run.
+  long Seguidas(const CYrbEV::Posicion* pPos, long nMax) const;
+  void Adelantar(long n) { m_lBarra += n; }
+  // Whether bar b stands at that very date and time.
+  bool EnFecha(long b, long lFecha, long lHora) const {
+    return b >= 0 && b < m_lTotal && m_pFechas[b] == lFecha && Hora(b) == lHora;
+  }
+  // The source's current bar becomes the cursor's.
+  void Devolver() const {
+    if (m_pFuente != nullptr) m_pFuente->SetCurrentBar(m_lBarra);
+  }
+
+private:
+  long Hora(long b) const { return m_pHoras != nullptr ? m_pHoras[b] : 0; }
+  bool Despues(long b, long lFecha, long lHora) const {
+    return m_pFechas[b] > lFecha || (m_pFechas[b] == lFecha && Hora(b) > lHora);
+  }
+  // The general move: the search of NextCurrentBar on the arrays.
+  long Saltar(long lFecha, long lHora) const;
+
+  CFuenteDatos* m_pFuente = nullptr;
+  const long* m_pFechas = nullptr;
+  const long* m_pHoras = nullptr;  // null: every time is 0
+  long m_lTotal = 0;
+  long m_lBarra = -1;
 };

@@ -25,6 +25,7 @@ void CFuenteMemoria::Vaciar() {
   m_Fecha.clear();
   m_Hora.clear();
   for (auto* v : {&m_Apertura, &m_Maximo, &m_Minimo, &m_Cierre, &m_Volumen, &m_Interes}) v->clear();
+  m_bHorasCero = true;
   m_EV.Vaciar();
   Sincronizar();
 }
@@ -34,6 +35,7 @@ void CFuenteMemoria::Sincronizar() { m_nTotalDatos = GetNumBarras(); }
 void CFuenteMemoria::Anadir(const tagBARRA& b) {
   m_Fecha.push_back(b.Fecha);
   m_Hora.push_back(EsIntradia() ? b.Hora : 0);
+  m_bHorasCero = m_bHorasCero && m_Hora.back() == 0;
   m_Apertura.push_back(b.Apertura);
   m_Maximo.push_back(b.Maximo);
   m_Minimo.push_back(b.Minimo);
@@ -92,6 +94,7 @@ BOOL CFuenteMemoria::SetBarra(int i, const tagBARRA& b) {
   const bool bMueve = m_Fecha[k] != b.Fecha || m_Hora[k] != hora;
   m_Fecha[k] = b.Fecha;
   m_Hora[k] = hora;
+  m_bHorasCero = m_bHorasCero && hora == 0;
   m_Apertura[k] = b.Apertura;
   m_Maximo[k] = b.Maximo;
   m_Minimo[k] = b.Minimo;
@@ -135,6 +138,12 @@ const double* CFuenteMemoria::GetCampo(int nCampo) const {
 const double* CFuenteMemoria::GetSerieContigua(int nCampo, int nLinea) {
   if (nLinea != 0 && nLinea != 1000) return nullptr;
   return GetCampo(nCampo);
+}
+
+BOOL CFuenteMemoria::GetFechasContiguas(const long*& pFechas, const long*& pHoras) {
+  pFechas = m_Fecha.data();
+  pHoras = m_bHorasCero ? nullptr : m_Hora.data();
+  return TRUE;
 }
 
 int CFuenteMemoria::CompararFecha(long lBarra, long lFecha, long lHora, int nLinea) {

@@ -72,6 +72,9 @@ public:
   const double* GetSerieContigua(int nCampo, int nLinea) override;
   void SetEspacioVirtual(CYrbEV* pEV) override;
 
+  // The stored dates and times (no times while every bar's time has been 0).
+  BOOL GetFechasContiguas(const long*& pFechas, const long*& pHoras) override;
+
 protected:
   // Dates and times of line 0 (and 1000) read from the stored arrays.
   int CompararFecha(long lBarra, long lFecha, long lHora, int nLinea) override;
@@ -80,6 +83,7 @@ private:
   void Sincronizar();
 
   std::vector<long> m_Fecha, m_Hora;
+  bool m_bHorasCero = true;  // no bar has had a time other than 0 since the series was emptied
   std::vector<double> m_Apertura, m_Maximo, m_Minimo, m_Cierre, m_Volumen, m_Interes;
   CYrbEV m_EV;
 };

@@ -2,6 +2,7 @@
 // computation of the Klinger signal and the shared protocol.
 #include "indicators4/oscvolumen.h"
 #include "indicators4/registro.h"
+#include "mathlib/matematicas.h"
 #include "yrbcore/tests/contrato_calculo.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,42 @@ TEST(COscEOM, GuardsAndShortSeries) {
   const auto l = orv::prueba::Lineas(eom, 2);
   ExpectLinea(l[0], {M, M});
   ExpectLinea(l[1], {0.0, 0.0});
+}
+
+// The two averages of the ease of movement are the window means of MediaNormal to the last bit:
+// against R, Q and line 0 computed here with MediaNormal window by window, over a long series
+// with marker bars, zero volumes and zero ranges, whole and then continued bar by bar.
+TEST(COscEOM, AveragesAreTheWindowMeansBitForBit) {
+  std::vector<tagBARRA> barras = orv::prueba::SerieDePrueba(3000, 77);
+  for (int i : {40, 41, 900, 2500}) barras[static_cast<std::size_t>(i)].Maximo = M;
+  for (int i = 0; i < 3000; i += 37) barras[static_cast<std::size_t>(i)].Volumen = 0.0;
+  for (int i = 5; i < 3000; i += 53) {  // a range of 0
+    tagBARRA& b = barras[static_cast<std::size_t>(i)];
+    b.Minimo = b.Maximo;
+  }
+  auto f = orv::prueba::FuenteDe(barras);
+  const int n = 14, m = 9;
+  std::vector<double> r(3000, M), q(3000, M), esperada(3000, M);
+  for (int b = 1; b < 3000; ++b) {
+    const tagBARRA& x = barras[static_cast<std::size_t>(b)];
+    const tagBARRA& p = barras[static_cast<std::size_t>(b - 1)];
+    if (EsSinValor(x.Maximo) || EsSinValor(p.Maximo)) continue;
+    const double mov = (x.Maximo - x.Minimo) / 2.0 - (p.Maximo - p.Minimo) / 2.0;
+    const double v = x.Volumen == 0.0 ? 1.0 : x.Volumen;
+    const double rango = x.Maximo - x.Minimo == 0.0 ? 1.0 : x.Maximo - x.Minimo;
+    r[static_cast<std::size_t>(b)] = mov / ((v / 1000000.0) / rango);
+  }
+  for (int b = n; b < 3000; ++b) {
+    const double media = CMatematicas::MediaNormal(r.data(), b - n + 1, b);
+    q[static_cast<std::size_t>(b)] = EsSinValor(media) ? M : media * 10;
+  }
+  for (int b = n + m - 1; b < 3000; ++b)
+    esperada[static_cast<std::size_t>(b)] = CMatematicas::MediaNormal(q.data(), b - m + 1, b);
+  COscEOM eom(f.get(), 0);
+  orv::prueba::CalcularTodo(eom);
+  EXPECT_TRUE(orv::prueba::MismosBits(orv::prueba::Lineas(eom, 1), {esperada})) << "whole";
+  for (long b = 2990; b < 3000; ++b) eom.Calcular(b, b, YRB_MODO_NORMAL);
+  EXPECT_TRUE(orv::prueba::MismosBits(orv::prueba::Lineas(eom, 1), {esperada})) << "bar by bar";
 }
 
 TEST(COscWAD, HandTable) {

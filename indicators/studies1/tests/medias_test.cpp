@@ -46,7 +46,7 @@ void EsperarLinea(const std::vector<double>& real, const std::vector<double>& es
   }
 }
 
-}  // namespace
+
 
 // ---- The shared protocol table -----------------------------------------------------------------
 
@@ -379,3 +379,72 @@ TEST(Medias, StoredArraysAndGetDatosGiveTheSameValues) {
     EXPECT_TRUE(orv::prueba::MismasLineas(orv::prueba::Lineas(sobre, 1), orv::prueba::Lineas(sobreEnvuelta, 1))) << id;
   }
 }
+
+// The simple and the exponential averages read a stored series in place, in blocks of bars taken
+// without the no-value tests while no marker turns up, bar by bar with them otherwise: the values
+// are those of the reading through GetDatos to the last bit. The series crosses several blocks
+// and holds markers alone and in runs (at block edges too), stretches of zeros (the simple
+// average's repeated value) and values that cancel to a tiny sum (its exact re-summing), with
+// magnitudes from 1e-3 to 1e6; calculated whole, then continued from later bars.
+TEST(Medias, InPlaceBlocksAreTheSameBitForBit) {
+  constexpr int kTotal = 21000;
+  orv::prueba::CAzar azar(2024u);
+  std::vector<double> v(kTotal);
+  for (int i = 0; i < kTotal; ++i) v[static_cast<std::size_t>(i)] = (azar() - 0.4) * std::pow(10.0, i * 7 % 10 - 3);
+  for (int desde : {2000, 13000})  // zeros, in a block with markers and in one without
+    for (int i = desde; i < desde + 40; ++i) v[static_cast<std::size_t>(i)] = 0.0;
+  for (int desde : {5000, 15000})
+    for (int i = desde; i < desde + 30; ++i) v[static_cast<std::size_t>(i)] = i % 2 == 0 ? 1e6 : -1e6;
+  for (int i : {3, 4095, 4096, 4097, 7000, 7001, 7002, 8191, 20990})
+    v[static_cast<std::size_t>(i)] = M;
+  auto f = Cierres(v);
+  orv::prueba::CSoloGetDatos lento(f.get());
+  auto mismosBits = [](CFuenteDatos& a, CFuenteDatos& b) {
+    return orv::prueba::MismosBits(orv::prueba::Lineas(a, 1), orv::prueba::Lineas(b, 1));
+  };
+  for (int n : {1, 3, 10, 50}) {
+    auto simple = Media<CEstMMSimple>(f.get(), n), simpleLenta = Media<CEstMMSimple>(&lento, n);
+    auto exp = Media<CEstMMExponencial>(f.get(), n), expLenta = Media<CEstMMExponencial>(&lento, n);
+    for (CFuenteDatos* o : {static_cast<CFuenteDatos*>(simple.get()), static_cast<CFuenteDatos*>(simpleLenta.get()),
+                            static_cast<CFuenteDatos*>(exp.get()), static_cast<CFuenteDatos*>(expLenta.get())})
+      Completo(*o);
+    EXPECT_TRUE(mismosBits(*simple, *simpleLenta)) << "simple, period " << n;
+    EXPECT_TRUE(mismosBits(*exp, *expLenta)) << "exponential, period " << n;
+    for (long desde : {4000L, 6999L, 12000L, 20000L}) {
+      simple->Calcular(desde, kTotal - 1, YRB_MODO_NORMAL);
+      simpleLenta->Calcular(desde, kTotal - 1, YRB_MODO_NORMAL);
+      exp->Calcular(desde, kTotal - 1, YRB_MODO_NORMAL);
+      expLenta->Calcular(desde, kTotal - 1, YRB_MODO_NORMAL);
+      EXPECT_TRUE(mismosBits(*simple, *simpleLenta)) << "simple, period " << n << " from " << desde;
+      EXPECT_TRUE(mismosBits(*exp, *expLenta)) << "exponential, period " << n << " from " << desde;
+    }
+  }
+}
+
+// The band read in place, two bars at a time, against the band read through GetDatos, bit for
+// bit: every kind, over prices, highs and lows with the marker at some bars and prices that make
+// a value of exactly 0.
+TEST(Banda, InPlaceIsTheSameBitForBit) {
+  auto barras = SerieDePrueba(301, 5);
+  barras[7].Cierre = M;
+  barras[8].Maximo = M;
+  barras[120].Minimo = M;
+  barras[200].Cierre = -2.5;  // linear, width 2.5: exactly 0
+  barras[201].Cierre = 0.0;   // percentage: exactly 0
+  barras[202].Cierre = -(barras[202].Maximo - barras[202].Minimo);  // volatility: exactly 0
+  auto f = FuenteDe(barras);
+  orv::prueba::CSoloGetDatos lento(f.get());
+  for (int tipo : {BANDA_LINEAL, BANDA_PORCENTUAL, BANDA_VOLATILIDAD}) {
+    for (double ancho : {2.5, -7.25}) {
+      CEstBanda rapida(f.get(), 0, tipo, CAMPO_CIERRE, ancho), pausada(&lento, 0, tipo, CAMPO_CIERRE, ancho);
+      for (long desde : {0L, 150L, 300L}) {
+        rapida.Calcular(desde, 300, YRB_MODO_NORMAL);
+        pausada.Calcular(desde, 300, YRB_MODO_NORMAL);
+        EXPECT_TRUE(orv::prueba::MismosBits(orv::prueba::Lineas(rapida, 1), orv::prueba::Lineas(pausada, 1)))
+            << "kind " << tipo << " width " << ancho << " from " << desde;
+      }
+    }
+  }
+}
+
+}  // namespace

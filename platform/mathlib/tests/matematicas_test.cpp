@@ -180,6 +180,31 @@ TEST(CMatematicas, CalcularMediaOverAStoredArrayEqualsReadingBarByBar) {
   }
 }
 
+// The correlation over stored arrays and through GetDatos, and over plain arrays: the same bits,
+// windows with the marker and windows that run past a series' end included.
+TEST(CMatematicas, CorrelationInPlaceIsTheSameBitForBit) {
+  const std::vector<double> v = ValoresDispares(150);
+  std::vector<double> w(v.rbegin(), v.rend());
+  for (double& x : w) x = EsSinValor(x) ? x : x * 0.5 + 3.0;
+  CFuenteMemoria a, b;
+  a.AnadirCierres(v);
+  b.AnadirCierres(w);
+  orv::prueba::CSoloGetDatos la(&a), lb(&b);
+  for (int n : {1, 2, 5, 10, 31}) {
+    for (int d1 = 0; d1 + n <= 155; d1 += 3) {
+      const int d2 = (d1 * 7) % 140;
+      const double rapida = CMatematicas::IndiceCorrelacion(&a, 0, 0, d1, d1 + n - 1, &b, 0, 0, d2, d2 + n - 1);
+      const double lenta = CMatematicas::IndiceCorrelacion(&la, 0, 0, d1, d1 + n - 1, &lb, 0, 0, d2, d2 + n - 1);
+      ASSERT_TRUE(MismosBits(rapida, lenta)) << "period " << n << " from " << d1 << ": " << rapida << " vs " << lenta;
+      if (d1 + n <= 150 && d2 + n <= 150) {
+        ASSERT_TRUE(MismosBits(CMatematicas::IndiceCorrelacion(v.data() + d1, w.data() + d2, n), lenta));
+      }
+    }
+  }
+  EXPECT_EQ(CMatematicas::IndiceCorrelacion(v.data(), nullptr, 5), M);
+  EXPECT_EQ(CMatematicas::IndiceCorrelacion(v.data(), w.data(), 0), M);
+}
+
 TEST(CMatematicas, RoundingAndDistance) {
   const double casos[][2] = {{2.5, 3}, {-2.5, -3}, {2.4999, 2}, {-0.4, -0.0}, {7.0, 7}};
   for (const auto& c : casos) EXPECT_EQ(CMatematicas::Redondear(c[0]), c[1]) << c[0];

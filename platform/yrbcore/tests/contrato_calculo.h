@@ -36,6 +36,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -105,21 +106,34 @@ inline std::vector<std::vector<double>> Lineas(CFuenteDatos& obj, int nLineas) {
   return out;
 }
 
-// Two results are the same when their markers stand at the same bars and their values agree to
-// rounding.
-inline ::testing::AssertionResult MismasLineas(const std::vector<std::vector<double>>& a,
-                                               const std::vector<std::vector<double>>& b) {
+// Two results bar by bar, line by line: the first bar at which igual(x, y) fails is named.
+template <class Igual>
+::testing::AssertionResult CompararLineas(const std::vector<std::vector<double>>& a,
+                                          const std::vector<std::vector<double>>& b, Igual igual) {
   if (a.size() != b.size()) return ::testing::AssertionFailure() << "different line counts";
   for (std::size_t l = 0; l < a.size(); ++l) {
     if (a[l].size() != b[l].size())
       return ::testing::AssertionFailure() << "line " << l << ": " << a[l].size() << " vs " << b[l].size() << " bars";
-    for (std::size_t i = 0; i < a[l].size(); ++i) {
-      const double x = a[l][i], y = b[l][i];
-      if (EsSinValor(x) != EsSinValor(y) || std::fabs(x - y) > 1e-9 * std::max(1.0, std::fabs(x)))
-        return ::testing::AssertionFailure() << "line " << l << " bar " << i << ": " << x << " vs " << y;
-    }
+    for (std::size_t i = 0; i < a[l].size(); ++i)
+      if (!igual(a[l][i], b[l][i]))
+        return ::testing::AssertionFailure() << "line " << l << " bar " << i << ": " << a[l][i] << " vs " << b[l][i];
   }
   return ::testing::AssertionSuccess();
+}
+
+// Two results are the same when their markers stand at the same bars and their values agree to
+// rounding.
+inline ::testing::AssertionResult MismasLineas(const std::vector<std::vector<double>>& a,
+                                               const std::vector<std::vector<double>>& b) {
+  return CompararLineas(a, b, [](double x, double y) {
+    return EsSinValor(x) == EsSinValor(y) && std::fabs(x - y) <= 1e-9 * std::max(1.0, std::fabs(x));
+  });
+}
+
+// The same doubles to the last bit (the sign of zero included).
+inline ::testing::AssertionResult MismosBits(const std::vector<std::vector<double>>& a,
+                                             const std::vector<std::vector<double>>& b) {
+  return CompararLineas(a, b, [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; });
 }
 
 struct tagBANDA_CONTRATO {

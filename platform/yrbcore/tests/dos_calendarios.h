@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -171,7 +172,10 @@ struct tagCASO_DOS_FUENTES {
 //     give the line of a restart over the whole series, and its band where it has a value, on
 //     either virtual space;
 //   - the band line holds its level at every bar that carries a value;
-//   - a null parameter array changes nothing.
+//   - a null parameter array changes nothing;
+//   - the walk in place and the walk through the virtual operations agree (below).
+inline void VerificarRecorridoEnSitio(const tagCASO_DOS_FUENTES& caso);
+
 inline void VerificarContratoDosFuentes(const tagCASO_DOS_FUENTES& caso) {
   const tagTIPO_CALCULO* tipo = BuscarTipoCalculo(caso.lTipo);
   ASSERT_NE(tipo, nullptr);
@@ -284,6 +288,96 @@ inline void VerificarContratoDosFuentes(const tagCASO_DOS_FUENTES& caso) {
         EXPECT_EQ(o->GetDatos(k, 0, caso.nBanda).d, caso.dNivel) << "band at bar " << k;
       }
   }
+  VerificarRecorridoEnSitio(caso);
+}
+
+// The bars of two instruments on random calendars over the same days, each lacking about one day
+// in six that the other has, B going on some days after A ends; intraday, four bars a day, each
+// also lacking about one bar in six.
+inline void CalendariosAzar(bool bIntradia, std::vector<tagBARRA>& a, std::vector<tagBARRA>& b) {
+  CAzar azar(bIntradia ? 4242u : 777u);
+  double pa = 50.0, pb = 80.0;
+  for (int dia = 0; dia < 260; ++dia) {
+    const long fecha = CFuenteMemoria::SumarDias(20230102, dia);
+    for (long hora : bIntradia ? std::vector<long>{930, 1100, 1300, 1530} : std::vector<long>{0}) {
+      const bool enA = dia < 240 && azar() > 1.0 / 6.0, enB = azar() > 1.0 / 6.0;
+      pa += azar() - 0.5;
+      pb += azar() - 0.5;
+      tagBARRA x = BarraDia(fecha, pa);
+      x.Hora = hora;
+      if (enA) a.push_back(x);
+      x.Apertura = x.Maximo = x.Minimo = x.Cierre = pb;
+      if (enB) b.push_back(x);
+    }
+  }
+}
+
+// The walk reads the virtual space's positions and the sources' dates in place when they keep
+// them (price series in memory), and asks position by position otherwise (CSoloGetDatos answers
+// GetDatos only). On random calendars, end of day and intraday, on the merged and on provider 0's
+// own virtual space, both give the same lines bit for bit and leave the sources at the same
+// current bars: a restart over most of the bars, then the rest added one by one, each calculated
+// as a continuation, then a restart again.
+inline void VerificarRecorridoEnSitio(const tagCASO_DOS_FUENTES& caso) {
+  const int nLineas = caso.nLineas;
+  for (bool bIntradia : {false, true})
+    for (bool ambos : {true, false}) {
+      SCOPED_TRACE(std::string(bIntradia ? "intraday" : "end of day") + (ambos ? ", merged" : ", provider 0's"));
+      std::vector<tagBARRA> barrasA, barrasB;
+      CalendariosAzar(bIntradia, barrasA, barrasB);
+      CFuenteMemoria a(bIntradia), b(bIntradia);
+      CYrbEV unido;
+      if (ambos) {
+        a.SetEspacioVirtual(&unido);
+        b.SetEspacioVirtual(&unido);
+      }
+      CSoloGetDatos la(&a), lb(&b);
+      la.SetEspacioVirtual(a.GetEV());
+      lb.SetEspacioVirtual(b.GetEV());
+      CArray<tagPROVEEDOR> enSitio{tagPROVEEDOR{&a, 0}, tagPROVEEDOR{&b, 0}};
+      CArray<tagPROVEEDOR> porBarra{tagPROVEEDOR{&la, 0}, tagPROVEEDOR{&lb, 0}};
+      auto rapido = CrearDosFuentes(caso.lTipo, enSitio, caso.parametros);
+      auto lento = CrearDosFuentes(caso.lTipo, porBarra, caso.parametros);
+      auto comparar = [&](const char* paso) {
+        EXPECT_TRUE(MismosBits(Lineas(*rapido, nLineas), Lineas(*lento, nLineas))) << paso;
+        EXPECT_EQ(a.GetCurrentBar(), la.GetCurrentBar()) << paso;
+        EXPECT_EQ(b.GetCurrentBar(), lb.GetCurrentBar()) << paso;
+      };
+      // Both series up to the date of A's bar 150, every bar after it added in date order.
+      std::size_t ia = 0, ib = 0;
+      auto anadirHasta = [&](const tagBARRA& hasta) {
+        auto antes = [&](const tagBARRA& x) {
+          return CompararFechaHora(x.Fecha, x.Hora, hasta.Fecha, hasta.Hora) <= 0;
+        };
+        for (; ia < barrasA.size() && antes(barrasA[ia]); ++ia) a.Anadir(barrasA[ia]);
+        for (; ib < barrasB.size() && antes(barrasB[ib]); ++ib) b.Anadir(barrasB[ib]);
+        if (ambos) unido.AnadirFechaHora(hasta.Fecha, hasta.Hora);
+      };
+      anadirHasta(barrasA[150]);
+      if (ambos) {
+        unido.Vaciar();
+        unido.AnadirFuente(&a);
+        unido.AnadirFuente(&b);
+      }
+      Reiniciar(*rapido);
+      Reiniciar(*lento);
+      comparar("restart");
+      std::vector<tagBARRA> resto(barrasA.begin() + static_cast<long>(ia), barrasA.end());
+      resto.insert(resto.end(), barrasB.begin() + static_cast<long>(ib), barrasB.end());
+      std::sort(resto.begin(), resto.end(), [](const tagBARRA& x, const tagBARRA& y) {
+        return CompararFechaHora(x.Fecha, x.Hora, y.Fecha, y.Hora) < 0;
+      });
+      for (const tagBARRA& x : resto) {
+        anadirHasta(x);
+        Continuar(*rapido);
+        Continuar(*lento);
+        comparar("continuation");
+        if (::testing::Test::HasFailure()) return;
+      }
+      Reiniciar(*rapido);
+      Reiniciar(*lento);
+      comparar("restart at the end");
+    }
 }
 
 }  // namespace orv::prueba

@@ -1,11 +1,13 @@
 // The virtual space (the merged date axis of a chart) and the bars of a source by date and time:
-// SeekFecha, SetCurrentBar, NextCurrentBar, GetCurrentBar.
+// SeekFecha, SetCurrentBar, NextCurrentBar, GetCurrentBar, and the cursor that walks the stored
+// dates in place.
 #include "yrbcore/fuentedatos.h"
 #include "yrbcore/fuentememoria.h"
 #include "yrbcore/tests/dos_calendarios.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -151,6 +153,67 @@ TEST(CFuenteDatos, TheCurrentBarMovesToTheBarInForceAndOnlyForward) {
   CFuenteMemoria vacia;
   EXPECT_EQ(vacia.SetCurrentBar(Enero(2), 0), -1);
   EXPECT_EQ(vacia.NextCurrentBar(Enero(2), 0, 1), -1);
+}
+
+TEST(CYrbEV, HandsOutItsPositionsInOrder) {
+  CDosCalendarios f;
+  const CYrbEV::Posicion* p = f.unido.GetPosicionesEV();
+  ASSERT_NE(p, nullptr);
+  for (long k = 0; k < f.unido.GetTotalBarrasEV(); ++k) {
+    EXPECT_EQ(p[k].fecha, f.unido.GetFechaFinEV(static_cast<int>(k)));
+    EXPECT_EQ(p[k].hora, f.unido.GetHoraFinEV(static_cast<int>(k)));
+  }
+  CYrbEV contado;
+  contado.SetTotalBarrasEV(5);
+  EXPECT_EQ(contado.GetPosicionesEV(), nullptr) << "an axis without dates has none";
+}
+
+// The cursor moves as NextCurrentBar(date, time, 1) moves the source's own current bar, from any
+// start and for any date asked (forward, backward, before the first bar, after the last), also on
+// bars out of order (the two probe the same bars), intraday and end of day (no times kept).
+TEST(CCursorFecha, MovesAsTheSourcesCurrentBar) {
+  orv::prueba::CAzar azar(31337u);
+  for (int caso = 0; caso < 4; ++caso) {
+    const bool bOrden = caso % 2 == 0, bIntradia = caso < 2;
+    SCOPED_TRACE(std::string(bOrden ? "bars in order" : "bars out of order") +
+                 (bIntradia ? ", intraday" : ", end of day"));
+    CFuenteMemoria f(bIntradia);
+    long fecha = 20240102;
+    for (int k = 0; k < 400; ++k) {
+      if (azar() < 0.3) fecha = CFuenteMemoria::SumarDias(fecha, 1 + static_cast<int>(azar() * 3));
+      tagBARRA b;
+      b.Fecha = bOrden || azar() > 0.1 ? fecha : CFuenteMemoria::SumarDias(fecha, -5);
+      b.Hora = 900 + 100 * static_cast<long>(azar() * 8);
+      f.Anadir(b);
+    }
+    const long *fechas = nullptr, *horas = nullptr;
+    ASSERT_TRUE(f.GetFechasContiguas(fechas, horas));
+    EXPECT_EQ(horas == nullptr, !bIntradia) << "an end-of-day series keeps no times";
+    const long primera = f.GetBarra(0).Fecha;
+    for (int serie = 0; serie < 40; ++serie) {
+      f.SetCurrentBar(static_cast<long>(azar() * 420) - 10);
+      CCursorFecha c;
+      ASSERT_TRUE(c.Iniciar(&f));
+      for (int paso = 0; paso < 60; ++paso) {
+        const long d = CFuenteMemoria::SumarDias(primera, static_cast<int>(azar() * 200) - 5);
+        const long h = azar() < 0.2 ? 0 : 800 + 100 * static_cast<long>(azar() * 10);
+        const long esperada = f.NextCurrentBar(d, h, 1);
+        ASSERT_EQ(c.Avanzar(d, h), esperada) << d << " " << h;
+      }
+      f.SetCurrentBar(-7L);
+      c.Devolver();
+      EXPECT_EQ(f.GetCurrentBar(), c.GetBarra());
+    }
+  }
+  CFuenteMemoria uno;
+  uno.AnadirCierres({1.0});
+  CCursorFecha c;
+  ASSERT_TRUE(c.Iniciar(&uno));
+  EXPECT_EQ(c.EnFecha(0, 20000103, 0), true);
+  EXPECT_EQ(c.EnFecha(1, 20000103, 0), false) << "a bar outside the series";
+  EXPECT_EQ(c.EnFecha(0, 20000103, 1), false);
+  CFuenteDatos sinFechas;
+  EXPECT_FALSE(c.Iniciar(&sinFechas)) << "a source without date arrays";
 }
 
 }  // namespace

@@ -74,6 +74,32 @@ TEST(CFuenteMemoria, EndOfDayVirtualSpaceAndRealTimeUpdates) {
   EXPECT_EQ(f.GetTotalDatos(0), 0);
 }
 
+// The stored dates and times handed to the walks: the times only once a bar has had one other
+// than 0, until the series is emptied.
+TEST(CFuenteMemoria, HandsOutItsDatesAndTimesWhileAnyTimeIsKept) {
+  CFuenteMemoria f(TRUE);
+  const long *fechas = nullptr, *horas = nullptr;
+  f.Anadir(Barra(20240102, 0, 1, 1, 1, 1));
+  ASSERT_TRUE(f.GetFechasContiguas(fechas, horas));
+  EXPECT_EQ(fechas[0], 20240102);
+  EXPECT_EQ(horas, nullptr);
+  f.SetBarra(0, Barra(20240102, 930, 1, 1, 1, 1));
+  ASSERT_TRUE(f.GetFechasContiguas(fechas, horas));
+  ASSERT_NE(horas, nullptr);
+  EXPECT_EQ(horas[0], 930);
+  f.Vaciar();
+  f.Anadir(Barra(20240102, 0, 1, 1, 1, 1));
+  ASSERT_TRUE(f.GetFechasContiguas(fechas, horas));
+  EXPECT_EQ(horas, nullptr);
+  f.Anadir(Barra(20240102, 1000, 1, 1, 1, 1));
+  ASSERT_TRUE(f.GetFechasContiguas(fechas, horas));
+  ASSERT_NE(horas, nullptr);
+  EXPECT_EQ(horas[1], 1000);
+  CFuenteDatos base;
+  EXPECT_FALSE(base.GetFechasContiguas(fechas, horas));
+  EXPECT_EQ(fechas, nullptr);
+}
+
 TEST(CFuenteMemoria, CalendarDays) {
   struct Caso {
     long fecha;

@@ -1,0 +1,58 @@
+// Element-wise loops over arrays of doubles, two values at a time in one vector register, for the
+// per-bar formulas of the calculation classes. A formula is written once as a generic lambda, for
+// one double and for two side by side (orv::Doble2), with the helpers below, and does the same
+// IEEE arithmetic on each lane as on one double, so the values are the same bit for bit:
+//
+//   orv::Elementos(out, n, [](auto x, auto y) {
+//     using T = decltype(x);
+//     return orv::Elegir(orv::Marca(x) | orv::Marca(y), orv::Cte<T>(YRB_SIN_VALOR), x - y);
+//   }, a, b);
+#pragma once
+
+#include "yrbcore/variable.h"
+
+#include <cstring>
+#include <type_traits>
+
+namespace orv {
+
+// Two doubles side by side.
+using Doble2 = double __attribute__((vector_size(16)));
+
+// A constant as a double or as two.
+template <class T>
+T Cte(double v) {
+  if constexpr (std::is_same_v<T, double>)
+    return v;
+  else
+    return T{} + v;
+}
+
+// The no-value test: a bool for a double, a mask of lanes for two.
+inline bool Marca(double x) { return EsSinValor(x); }
+inline auto Marca(Doble2 x) { return x == Cte<Doble2>(YRB_SIN_VALOR); }
+
+// a where the test holds, b elsewhere (for two doubles both are computed).
+inline double Elegir(bool c, double a, double b) { return c ? a : b; }
+template <class M>
+Doble2 Elegir(M c, Doble2 a, Doble2 b) {
+  return c ? a : b;
+}
+
+// out[k] = f(x[k] ...) for k = 0 .. n - 1, two at a time.
+template <class F, class... P>
+void Elementos(double* out, long n, F f, const P*... x) {
+  auto dos = [](const double* p) {
+    Doble2 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  };
+  long k = 0;
+  for (; k + 2 <= n; k += 2) {
+    const Doble2 r = f(dos(x + k)...);
+    std::memcpy(out + k, &r, sizeof r);
+  }
+  for (; k < n; ++k) out[k] = f(x[k]...);
+}
+
+}  // namespace orv
