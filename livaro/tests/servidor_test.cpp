@@ -36,7 +36,7 @@ std::unique_ptr<CClienteLivaro> NuevoCliente(ipc::ScratchBus& scratch, Recibido&
   CClienteLivaro::Opciones o;
   o.bus = scratch.OpenPeer();
   o.verificarPrograma = false;  // the server lives in this test program
-  o.timeoutMs = 3000;
+  o.timeoutMs = 15000;  // a bound, not a wait: a loaded machine derives the login keys slowly
   auto c = std::make_unique<CClienteLivaro>(o);
   c->alMensaje = [&r](const rt::MensajeServidor& m) {
     r.mensajes.push_back(m);
@@ -116,9 +116,9 @@ TEST_F(ServidorTest, RecordWithTheClearPasswordMethodIsRefused) {
   rt::Login login;
   login.usuario = "ana";
   login.metodo = rt::kMetodoLoginClaro;
+  r.mensajes.clear();  // before the record goes: its answer may come back at once
   cliente->Enviar(rt::kLogin, rt::CodificarLogin(login));
-  r.mensajes.clear();
-  cliente->Esperar(2000, [&] { return r.Cuenta(rt::kEstado) > 0; });
+  cliente->Esperar(10000, [&] { return r.Cuenta(rt::kEstado) > 0; });
   ASSERT_EQ(r.Cuenta(rt::kEstado), 1);
   EXPECT_EQ(r.mensajes.back().a, rt::kUsuarioNoRegistrado);
 }
