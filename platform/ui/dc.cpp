@@ -997,6 +997,7 @@ BOOL CDC::DrawImage(int x, int y, const QImage& image, int width, int height) {
   const QPoint p = m_impl->Dev(x, y);
   const QSize size(width < 0 ? image.width() : width, height < 0 ? image.height() : height);
   std::lock_guard lock(*s);
+  if (s->Image().isNull()) return FALSE;
   QPainter painter(&s->Image());
   painter.setClipRegion(m_impl->Drawable(*s));
   painter.drawImage(QRect(p, size), image);

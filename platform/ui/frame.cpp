@@ -557,6 +557,27 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, const RECT* l
   RecalcLayout();
 }
 
+void CFrameWnd::DockControlBarNextTo(CControlBar* pBar, CControlBar* pOther, BOOL bBefore) {
+  if (!pBar || !pBar->GetSafeHwnd()) return;
+  const int side = SideIndex(GetDockSide(pOther));
+  const DWORD allowed = pBar->m_dwDockStyle & m_dwDockStyle & CBRS_ALIGN_ANY;
+  if (side < 0 || pOther == pBar || !(allowed & kSideAlign[side])) {
+    DockControlBar(pBar, 0);
+    return;
+  }
+  AddControlBar(pBar);
+  UndockControlBar(pBar);
+  pBar->m_pDockSite = this;
+  pBar->m_dwStyle = (pBar->m_dwStyle & ~CBRS_ALIGN_ANY) | kSideAlign[side];
+  for (auto& row : m_dockRows[side]) {
+    auto at = std::find(row.begin(), row.end(), pOther);
+    if (at == row.end()) continue;
+    row.insert(bBefore ? at : at + 1, pBar);
+    break;
+  }
+  RecalcLayout();
+}
+
 void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) {
   if (!pBar || !pBar->GetSafeHwnd()) return;
   if (bDelay) {
