@@ -4,6 +4,7 @@
 #include "base/exceptions.h"
 #include "base/file.h"
 #include "profile/profile.h"
+#include "ui/doc.h"
 #include "ui/doctempl.h"
 #include "ui/menu.h"
 #include "ui/tbframe.h"
@@ -136,43 +137,42 @@ CBCGKeyboardManager::~CBCGKeyboardManager() { ResetAll(); }
 
 namespace {
 
-// Every pointer that translates with `from` takes `to`: templates, the main frame, MDI children.
-void RepointTables(UINT uiResId, const std::vector<ACCEL>* from, const std::vector<ACCEL>* to) {
+// Every table pointer of resource uiResId that is `from` becomes `to`: the templates', the main
+// frame's (and pFrame's, a frame being loaded), the MDI children's of such templates.
+void RepointTables(UINT uiResId, const std::vector<ACCEL>* from, const std::vector<ACCEL>* to, CFrameWnd* pFrame) {
   CWinApp* app = AfxGetApp();
-  if (!app) return;
-  for (POSITION pos = app->GetFirstDocTemplatePosition(); pos;) {
-    auto* t = DYNAMIC_DOWNCAST(CMultiDocTemplate, app->GetNextDocTemplate(pos));
-    if (t && t->GetResourceID() == uiResId && t->m_hAccelTable == from) t->m_hAccelTable = to;
+  if (app) {
+    for (POSITION pos = app->GetFirstDocTemplatePosition(); pos;) {
+      auto* t = DYNAMIC_DOWNCAST(CMultiDocTemplate, app->GetNextDocTemplate(pos));
+      if (t && t->GetResourceID() == uiResId && t->m_hAccelTable == from) t->m_hAccelTable = to;
+    }
   }
-  auto* main = DYNAMIC_DOWNCAST(CFrameWnd, app->m_pMainWnd);
-  if (!main) return;
-  if (main->m_hAccelTable == from) main->m_hAccelTable = to;
-  if (auto* mdi = DYNAMIC_DOWNCAST(CMDIFrameWnd, main)) {
+  for (auto* frame : {DYNAMIC_DOWNCAST(CFrameWnd, app ? app->m_pMainWnd : nullptr), pFrame}) {
+    if (!frame) continue;
+    if (frame->m_nIDHelp == uiResId && frame->m_hAccelTable == from) frame->m_hAccelTable = to;
+    auto* mdi = DYNAMIC_DOWNCAST(CMDIFrameWnd, frame);
+    if (!mdi) continue;
     for (CMDIChildWnd* child : mdi->GetMDIChildren()) {
-      if (child->m_hAccelShared == from) child->m_hAccelShared = to;
-      if (child->m_hAccelTable == from) child->m_hAccelTable = to;
+      CDocument* doc = child->GetActiveDocument();
+      CDocTemplate* t = doc ? doc->GetDocTemplate() : nullptr;
+      if (t && t->GetResourceID() == uiResId && child->m_hAccelShared == from) child->m_hAccelShared = to;
     }
   }
 }
 
 }  // namespace
 
-void CBCGKeyboardManager::Apply(UINT uiResId, const std::vector<ACCEL>* previous) {
+void CBCGKeyboardManager::Apply(UINT uiResId, const std::vector<ACCEL>* previous, CFrameWnd* pFrame) {
   const std::vector<ACCEL>* now = &m_tables[uiResId];
   orv::SetAcceleratorOverride(uiResId, now);
-  if (previous && previous != now) RepointTables(uiResId, previous, now);
-  if (!previous) {
-    // Frames that had no table for this resource: the main frame loaded with it.
-    if (auto* main = DYNAMIC_DOWNCAST(CFrameWnd, AfxGetMainWnd()); main && main->m_nIDHelp == uiResId && !main->m_hAccelTable)
-      main->m_hAccelTable = now;
-  }
+  if (previous != now) RepointTables(uiResId, previous, now, pFrame);
 }
 
-BOOL CBCGKeyboardManager::UpdateAcellTable(UINT uiResId, const ACCEL* lpAccel, int nSize) {
+BOOL CBCGKeyboardManager::UpdateAcellTable(UINT uiResId, const ACCEL* lpAccel, int nSize, CFrameWnd* pFrame) {
   if (uiResId == 0 || nSize < 0 || nSize > kMaxAccels || (nSize > 0 && !lpAccel)) return FALSE;
   const std::vector<ACCEL>* previous = orv::FindAccelerators(uiResId);
   m_tables[uiResId].assign(lpAccel, lpAccel + nSize);
-  Apply(uiResId, previous);
+  Apply(uiResId, previous, pFrame);
   return TRUE;
 }
 
@@ -181,7 +181,7 @@ BOOL CBCGKeyboardManager::UpdateAcellTable(CMultiDocTemplate* pTemplate, const A
   UINT id = 0;
   if (pTemplate) id = pTemplate->GetResourceID();
   else if (pDefaultFrame) id = pDefaultFrame->m_nIDHelp;
-  return UpdateAcellTable(id, lpAccel, nSize);
+  return UpdateAcellTable(id, lpAccel, nSize, pDefaultFrame);
 }
 
 const std::vector<ACCEL>* CBCGKeyboardManager::GetTable(UINT uiResId) const { return orv::FindAccelerators(uiResId); }
@@ -189,7 +189,7 @@ const std::vector<ACCEL>* CBCGKeyboardManager::GetTable(UINT uiResId) const { re
 void CBCGKeyboardManager::ResetAll() {
   for (auto& [id, table] : m_tables) {
     orv::SetAcceleratorOverride(id, nullptr);
-    RepointTables(id, &table, orv::FindResourceAccelerators(id));
+    RepointTables(id, &table, orv::FindResourceAccelerators(id), nullptr);
   }
   m_tables.clear();
 }
@@ -269,7 +269,7 @@ BOOL CBCGKeyboardManager::SaveState(const char* lpszProfileName) {
   return orv::AppProfile().WriteProfileBinary(lpszProfileName, kKeysEntry, block.data(), static_cast<UINT>(block.size()));
 }
 
-BOOL CBCGKeyboardManager::LoadState(const char* lpszProfileName) {
+BOOL CBCGKeyboardManager::LoadState(const char* lpszProfileName, CFrameWnd* pDefaultFrame) {
   std::vector<BYTE> block;
   if (!orv::AppProfile().GetProfileBinary(lpszProfileName, kKeysEntry, block)) return FALSE;
   std::map<UINT, std::vector<ACCEL>> read;
@@ -291,7 +291,7 @@ BOOL CBCGKeyboardManager::LoadState(const char* lpszProfileName) {
     }
   });
   if (!ok) return FALSE;
-  for (const auto& [id, table] : read) UpdateAcellTable(id, table.data(), static_cast<int>(table.size()));
+  for (const auto& [id, table] : read) UpdateAcellTable(id, table.data(), static_cast<int>(table.size()), pDefaultFrame);
   return TRUE;
 }
 
@@ -467,7 +467,7 @@ BOOL CBCGWorkspace::LoadState(CBCGMDIFrameWnd* pFrame, const char* lpszSectionNa
   }
   const CString base = lpszSectionName && *lpszSectionName ? CString(lpszSectionName) : m_strRegSection;
   if (m_pMouseManager) m_pMouseManager->LoadState(Section(base, kMouseSection));
-  if (m_pKeyboardManager) m_pKeyboardManager->LoadState(Section(base, kKeysSection));
+  if (m_pKeyboardManager) m_pKeyboardManager->LoadState(Section(base, kKeysSection), pFrame);
   if (m_pUserToolsManager) m_pUserToolsManager->LoadState(Section(base, kToolsSection));
   BOOL ok = TRUE;
   std::vector<BYTE> block;

@@ -79,7 +79,9 @@ public:
   // the frames that translate with it and the ones made later use the new keys.
   BOOL UpdateAcellTable(CMultiDocTemplate* pTemplate, const ACCEL* lpAccel, int nSize,
                         CFrameWnd* pDefaultFrame = nullptr);
-  BOOL UpdateAcellTable(UINT uiResId, const ACCEL* lpAccel, int nSize);
+  // The table of resource uiResId; pFrame is a frame being loaded with it (not yet the main
+  // window).
+  BOOL UpdateAcellTable(UINT uiResId, const ACCEL* lpAccel, int nSize, CFrameWnd* pFrame = nullptr);
   // The table frames translate resource uiResId's keys with (null when it has none).
   const std::vector<ACCEL>* GetTable(UINT uiResId) const;
   // The text of the first key of uiCmd in the frame's table ("Ctrl+N", "Alt+P", "Mayús+F5"):
@@ -90,13 +92,13 @@ public:
 
   // The changed tables in the profile section (one binary value).
   BOOL SaveState(const char* lpszProfileName);
-  BOOL LoadState(const char* lpszProfileName);
+  BOOL LoadState(const char* lpszProfileName, CFrameWnd* pDefaultFrame = nullptr);
 
   // The text of one key ("Ctrl+Mayús+F12").
   static CString KeyText(const ACCEL& accel);
 
 private:
-  void Apply(UINT uiResId, const std::vector<ACCEL>* previous);
+  void Apply(UINT uiResId, const std::vector<ACCEL>* previous, CFrameWnd* pFrame);
   std::map<UINT, std::vector<ACCEL>> m_tables;
 };
 
