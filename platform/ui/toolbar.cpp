@@ -340,7 +340,7 @@ BOOL CBCGToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, C
 
 int CBCGToolBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CControlBar::OnCreate(lpCreateStruct) == -1) return -1;
-  Kit().bars.push_back(this);
+  if (!(GetStyle() & WS_POPUP)) Kit().bars.push_back(this);  // pop-ups hold copies only
   for (auto& b : m_buttons) b->OnChangeParentWnd(this);
   return 0;
 }
@@ -779,6 +779,7 @@ void CBCGToolBar::OnLButtonUp(UINT nFlags, CPoint point) {
     InvalidateRect(&b->m_rect);
   }
   if (GetCapture() == this) ReleaseCapture();
+  m_ptLastClick = point;
   if (b && HitTest(point) == pressed && b->IsEnabled() && !IsCustomizeMode()) OnButtonClicked(pressed);
 }
 

@@ -234,6 +234,8 @@ public:
   // The window that gets the commands: the owner, else the frame.
   CWnd* GetCommandTarget() const;
   int GetHotButton() const { return m_iHot; }
+  // Where the last click on a button was released (client coordinates).
+  CPoint GetLastClickPoint() const { return m_ptLastClick; }
 
   // ---- process-wide
   static CBCGToolBarImages* GetImages();
@@ -292,6 +294,7 @@ protected:
   DWORD m_dwCtrlStyle = TBSTYLE_FLAT;
   int m_iHot = -1;
   int m_iPressed = -1;
+  CPoint m_ptLastClick;
   CSize m_sizeLast;
 
   static BOOL s_bCustomizeMode;

@@ -7,6 +7,7 @@
 #include "ui/doc.h"
 #include "ui/doctempl.h"
 #include "ui/menu.h"
+#include "ui/tbcolor.h"
 #include "ui/tbframe.h"
 #include "ui/usertools.h"
 #include "ui/winapp.h"
@@ -517,6 +518,7 @@ void BCGCBCleanUp() {
   g_visual = nullptr;
   g_visualClass = nullptr;
   CBCGToolBar::CleanUpImages();
+  CBCGColorMenuButton::CleanUpColors();
   if (g_workspace) g_workspace->CleanUp();
   g_resourceHandle = nullptr;
 }

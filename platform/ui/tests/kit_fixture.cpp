@@ -72,6 +72,7 @@ BEGIN_MESSAGE_MAP(CKitFrame, CBCGMDIFrameWnd)
   ON_UPDATE_COMMAND_UI_RANGE(ID_KIT_USUARIO_1, ID_KIT_USUARIO_3, &CKitFrame::OnUpdateUserBar)
   ON_REGISTERED_MESSAGE(BCGM_RESETTOOLBAR, &CKitFrame::OnReset)
   ON_REGISTERED_MESSAGE(BCGM_TOOLBARMENU, &CKitFrame::OnBarMenu)
+  ON_REGISTERED_MESSAGE(BCGM_GETDOCUMENTCOLORS, &CKitFrame::OnDocumentColors)
 END_MESSAGE_MAP()
 
 int CKitFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
@@ -98,7 +99,20 @@ int CKitFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   DockControlBar(&m_principal);
   DockControlBarLeftOf(&m_dibujo, &m_principal);
   InitUserToobars(nullptr, ID_BAR_USER_FIRST, ID_BAR_USER_LAST);
+  Restablecer(IDR_KIT_DIBUJO);
   return 0;
+}
+
+void CKitFrame::Restablecer(UINT uiResId) {
+  if (uiResId != IDR_KIT_DIBUJO || !m_dibujo.GetSafeHwnd()) return;
+  if (m_lineas.GetSafeHwnd()) m_dibujo.ReplaceButton(ID_KIT_LINEAS, CBCGDropDownToolbarButton("Líneas", &m_lineas));
+  CBCGColorMenuButton color(ID_KIT_COLOR, "Color...");
+  color.EnableOtherButton("Más Colores...", TRUE, TRUE);
+  color.EnableDocumentColors("Colores usados", TRUE);
+  color.SetColumnsNumber(8);
+  color.EnableTearOff(ID_BAR_COLORES, 5, 2);
+  CBCGColorMenuButton::SetColorName(RGB(255, 0, 0), "Rojo");
+  m_dibujo.ReplaceButton(ID_KIT_COLOR, color);
 }
 
 BOOL CKitFrame::OnShowPopupMenu(CBCGPopupMenu* pMenuPopup) {
@@ -141,6 +155,13 @@ void CKitFrame::OnUpdateUserBar(CCmdUI* pCmdUI) {
 
 LRESULT CKitFrame::OnReset(WPARAM wParam, LPARAM) {
   m_resets.push_back(static_cast<UINT>(wParam));
+  Restablecer(static_cast<UINT>(wParam));
+  return 0;
+}
+
+LRESULT CKitFrame::OnDocumentColors(WPARAM, LPARAM lParam) {
+  auto* list = reinterpret_cast<CList<COLORREF, COLORREF>*>(lParam);
+  for (COLORREF c : m_usedColors) list->AddTail(c);
   return 0;
 }
 
@@ -172,6 +193,7 @@ void KitTest::SetUp() {
 void KitTest::TearDown() {
   DocTest::TearDown();
   m_kit = nullptr;
+  BCGCBCleanUp();
   m_workspace.reset();
 }
 

@@ -5,6 +5,8 @@
 
 #include "doc_fixture.h"
 
+#include "ui/tbcolor.h"
+#include "ui/tbdropdown.h"
 #include "ui/tbframe.h"
 #include "ui/toolbar.h"
 #include "ui/usertools.h"
@@ -35,6 +37,7 @@ inline constexpr UINT ID_KIT_USUARIO_3 = 7433;
 inline constexpr UINT ID_BAR_PRINCIPAL = 0xE820;
 inline constexpr UINT ID_BAR_DIBUJO = 0xE821;
 inline constexpr UINT ID_BAR_LINEAS = 0xE822;
+inline constexpr UINT ID_BAR_COLORES = 0xF011;  // the torn-off colour menu
 inline constexpr UINT ID_BAR_USER_FIRST = 0xE864;
 inline constexpr UINT ID_BAR_USER_LAST = 0xE866;
 
@@ -46,7 +49,7 @@ public:
   CBCGMenuBar m_menuBar;
   CBCGToolBar m_principal;
   CBCGToolBar m_dibujo;
-  CBCGToolBar m_lineas;  // shown from a drop-down button only
+  CBCGDropDownToolBar m_lineas;  // shown from a drop-down button only
   CStatusBar m_status;
   int m_marcado = 0;
   std::vector<UINT> m_resets;  // BCGM_RESETTOOLBAR, in order
@@ -55,6 +58,9 @@ public:
   bool m_refusePopups = false;
   int m_tearOffs = 0;
 
+  std::vector<COLORREF> m_usedColors;  // answered to BCGM_GETDOCUMENTCOLORS
+  // Installs the special buttons of a bar (the drop-down and colour buttons of the drawing bar).
+  void Restablecer(UINT uiResId);
   BOOL OnShowPopupMenu(CBCGPopupMenu* pMenuPopup) override;
   BOOL OnTearOffMenu(CBCGPopupMenu* pMenuPopup, CControlBar* pBar) override;
 
@@ -68,6 +74,7 @@ protected:
   void OnUpdateUserBar(CCmdUI* pCmdUI);
   LRESULT OnReset(WPARAM wParam, LPARAM lParam);
   LRESULT OnBarMenu(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDocumentColors(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 };
 

@@ -148,9 +148,9 @@ TEST_F(ToolBarTest, ARightClickOverABarAsksTheFrameForItsMenu) {
   m_menus.Choose(ID_BAR_DIBUJO);
   RightClick(&m_kit->m_principal, CPoint(5, 6));
   orv::PumpPendingMessages();
-  EXPECT_EQ(MenuTexts(0), (std::vector<std::string>{"Menu Principal", "Principal", "Dibujo", "Líneas"}));
+  // The drop-down bar is never listed.
+  EXPECT_EQ(MenuTexts(0), (std::vector<std::string>{"Menu Principal", "Principal", "Dibujo"}));
   EXPECT_EQ(m_menus.History()[0].items[1].state & MF_CHECKED, MF_CHECKED);
-  EXPECT_EQ(m_menus.History()[0].items[3].state & MF_CHECKED, 0u);
   EXPECT_FALSE(m_kit->m_dibujo.IsVisible());
 }
 
