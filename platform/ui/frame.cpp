@@ -29,6 +29,9 @@ CString orv::FrameworkString(UINT id) {
     case AFX_IDP_FAILED_TO_SAVE_DOC: return "No se pudo guardar el documento \"%1\".";
     case AFX_IDP_ASK_TO_SAVE: return "¿Desea guardar los cambios en %1?";
     case AFX_IDP_FAILED_TO_CREATE_DOC: return "No se pudo crear un documento vacío.";
+    case AFX_IDP_FAILED_TO_START_PRINT: return "No se pudo iniciar la impresión.";
+    case AFX_IDP_FAILED_TO_PRINT: return "Se produjo un error al imprimir el documento.";
+    case AFX_IDP_NO_PRINTER: return "No hay ninguna impresora instalada.";
     case ID_INDICATOR_EXT: return "EXT";
     case ID_INDICATOR_CAPS: return "CAP";
     case ID_INDICATOR_NUM: return "NUM";
