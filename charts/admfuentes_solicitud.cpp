@@ -6,6 +6,7 @@
 #include "charts/clasescalculo.h"
 #include "charts/fabricausuario.h"
 #include "charts/parametrosfuente.h"
+#include "statistics/estadistica.h"
 #include "symbols/simbolos.h"
 
 BOOL CAdmFuentes::ResolverEntradas(int nIdCalculo, const std::vector<int>& entradas, tagENTRADAS& r) {
@@ -70,10 +71,9 @@ CFuenteDatos* CAdmFuentes::Fabricar(int nIdCalculo, tagENTRADAS& r, int& nClase)
       break;
     case ITEM_TIPO_SISTEMA: {
       if (entrada->IsSpecialCompresion(0) != 0) return nullptr;
-      CFuenteDatos* estadistica = CrearEstadisticaSistema();
-      if (estadistica == nullptr) return nullptr;
-      envoltorio = fabrica->CrearSistemaVba(codigo, entrada, progId, 0, estadistica, m_pGrafico);
-      if (envoltorio == nullptr) delete estadistica;
+      std::unique_ptr<CEstadistica> estadistica(CrearEstadisticaSistema());
+      envoltorio = fabrica->CrearSistemaVba(codigo, entrada, progId, 0, estadistica.get(), m_pGrafico);
+      if (envoltorio != nullptr) estadistica.release();  // the wrapper's from now on
       nClase = CLASE_SISTEMA;
       break;
     }

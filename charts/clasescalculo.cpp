@@ -12,11 +12,13 @@
 #include "indicators1/oscvolumen.h"
 #include "indicators1/oscwil.h"
 #include "indicators2/oscacd.h"
+#include "indicators2/oscamplitud.h"
 #include "indicators2/oscbpe.h"
 #include "indicators2/osccci.h"
 #include "indicators2/osccko.h"
 #include "indicators2/osccsi.h"
 #include "indicators2/oscdxr.h"
+#include "indicators2/oscico.h"
 #include "indicators2/oscmfi.h"
 #include "indicators2/oscmss.h"
 #include "indicators2/oscmto.h"
@@ -26,8 +28,10 @@
 #include "indicators2/oscpvt.h"
 #include "indicators2/oscrcp.h"
 #include "indicators2/oscsar.h"
+#include "indicators2/oscspd.h"
 #include "indicators2/osctrx.h"
 #include "indicators2/osczgo.h"
+#include "indicators3/oscamplitud.h"
 #include "indicators3/oscbbl.h"
 #include "indicators3/oscdmd.h"
 #include "indicators3/oscdti.h"
@@ -36,28 +40,35 @@
 #include "indicators3/oscmxa.h"
 #include "indicators3/oscrch.h"
 #include "indicators3/oscrei.h"
+#include "indicators3/oscrsc.h"
+#include "indicators3/oscspo.h"
 #include "indicators3/oscvap.h"
+#include "indicators4/oscamplitud.h"
 #include "indicators4/oscdi.h"
 #include "indicators4/oscdmk.h"
 #include "indicators4/oscdpo.h"
 #include "indicators4/oscgananciasys.h"
+#include "indicators4/oscibt.h"
 #include "indicators4/oscidf.h"
+#include "indicators4/oscimb.h"
 #include "indicators4/oscivp.h"
 #include "indicators4/osclin.h"
 #include "indicators4/oscmad.h"
 #include "indicators4/oscmediaosc.h"
 #include "indicators4/oscpri.h"
 #include "indicators4/oscqlo.h"
+#include "indicators4/oscspp.h"
 #include "indicators4/oscvhf.h"
 #include "indicators4/oscvolumen.h"
+#include "statistics/estadistica.h"
 #include "studies1/banda.h"
 #include "studies1/medias.h"
-#include "symbols/simbolos.h"
 #include "tools1/herrmwc.h"
 #include "tools1/herrqli.h"
 #include "tools1/herrrtr.h"
 #include "tools1/herrtr1.h"
 #include "tools1/herrzig.h"
+#include "yrbcore/simbolo.h"
 
 namespace {
 
@@ -98,6 +109,11 @@ struct ClasesIncorporadas {
   using COscDMD = ::COscDMD;
   using COscDMP = ::COscDMP;
   using COscDTI = ::COscDTI;
+  using COscSPP = ::COscSPP;
+  using COscSPD = ::COscSPD;
+  using COscIBT = ::COscIBT;
+  using COscIMB = ::COscIMB;
+  using COscSPO = ::COscSPO;
   using COscRCV = ::COscRCV;
   using COscRCP = ::COscRCP;
   using COscRVM = ::COscRVM;
@@ -106,14 +122,33 @@ struct ClasesIncorporadas {
   using COscIPV = ::COscIPV;
   using COscMSS = ::COscMSS;
   using COscMFI = ::COscMFI;
+  using COscSDO = ::COscSDO;
   using COscPVT = ::COscPVT;
   using COscMOM = ::COscMOM;
   using COscPRI = ::COscPRI;
   using COscMTO = ::COscMTO;
   using COscCHA = ::COscCHA;
   using COscBBL = ::COscBBL;
+  using COscRSC = ::COscRSC;
   using COscTRX = ::COscTRX;
   using COscMAD = ::COscMAD;
+  using COscADI = ::COscADI;
+  using COscADR = ::COscADR;
+  using COscADL = ::COscADL;
+  using COscABI = ::COscABI;
+  using COscBTH = ::COscBTH;
+  using COscCLE = ::COscCLE;
+  using COscCVI = ::COscCVI;
+  using COscARM = ::COscARM;
+  using COscMSI = ::COscMSI;
+  using COscTRI = ::COscTRI;
+  using COscOVE = ::COscOVE;
+  using COscTIX = ::COscTIX;
+  using COscUDR = ::COscUDR;
+  using COscUDV = ::COscUDV;
+  using COscHLC = ::COscHLC;
+  using COscNHL = ::COscNHL;
+  using COscHLR = ::COscHLR;
   using CHerrZIG = ::CHerrZIG;
   using CHerrQLI = ::CHerrQLI;
   using COscZGO = ::COscZGO;
@@ -162,6 +197,8 @@ struct ClasesIncorporadas {
   using COscOL1 = ::COscOL1;
   using COscML2 = ::COscML2;
   using COscOL2 = ::COscOL2;
+  using COscICO = ::COscICO;
+  using CEstadistica = ::CEstadistica;
   using COscSSA = ::COscSSA;
   using COscML3 = ::COscML3;
   using COscOL3 = ::COscOL3;
@@ -178,6 +215,4 @@ CFuenteDatos* CrearCalculoIncorporado(long lId, tagARGS_FABRICA& a) {
   return CrearCalculoConClases<ClasesIncorporadas>(lId, a);
 }
 
-BOOL HayClaseIncorporada(long lId) { return TieneClaseIncorporada<ClasesIncorporadas>(lId) ? TRUE : FALSE; }
-
-CFuenteDatos* CrearEstadisticaSistema() { return CrearEstadisticaConClases<ClasesIncorporadas>(); }
+CEstadistica* CrearEstadisticaSistema() { return CrearEstadisticaConClases<ClasesIncorporadas>(); }

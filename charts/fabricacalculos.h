@@ -2,16 +2,10 @@
 // makes for a catalog id 1 to 139 and with which constructor arguments.
 //
 // The table is written once, over a set of classes K that names each class (K::COscRSI, ...): the
-// program instantiates it with the real classes of the indicator libraries (clasescalculo.h), the
-// tests with stand-ins that record how they were built.
-//
-// Two blocks:
-//   - the classes of the libraries present, in the first switch;
-//   - the two-source classes (37-41, 50, 57, 125) and the market-breadth classes (60-76): their
-//     rows are written here, and each one is made once the class set names its class (a class set
-//     without it makes nothing for that id). The trading-system statistics (126) are never made by
-//     id; CrearEstadistica makes them for a user trading system once the class set names them.
-// Ids 126 to 131, 140 to 9999 and below 1 make nothing.
+// program instantiates it with the real classes of the indicator and statistics libraries
+// (clasescalculo.h), the tests with stand-ins that record how they were built. Ids 126 to 131,
+// 140 to 9999 and below 1 make nothing: the trading-system statistics (126) are made only for a
+// user trading system (CrearEstadisticaConClases), 127 to 131 belong to no class.
 #pragma once
 
 #include "base/collections.h"
@@ -28,118 +22,6 @@ struct tagARGS_FABRICA {
   CArray<tagPROVEEDOR>* pProveedores = nullptr;
   const tagSIMBOLO* pSimbolo = nullptr;
 };
-
-template <class K>
-CFuenteDatos* CrearCalculoPendiente(long lId, tagARGS_FABRICA& a) {
-  CFuenteDatos* const s = a.pFuente;
-  const int l = a.nLinea;
-  (void)s;
-  (void)l;
-  switch (lId) {
-    case 37:
-      if constexpr (requires { typename K::COscSPP; })
-        return a.pProveedores != nullptr ? new typename K::COscSPP(*a.pProveedores) : nullptr;
-      return nullptr;
-    case 38:
-      if constexpr (requires { typename K::COscSPD; })
-        return a.pProveedores != nullptr ? new typename K::COscSPD(*a.pProveedores) : nullptr;
-      return nullptr;
-    case 39:
-      if constexpr (requires { typename K::COscIBT; })
-        return a.pProveedores != nullptr ? new typename K::COscIBT(*a.pProveedores) : nullptr;
-      return nullptr;
-    case 40:
-      if constexpr (requires { typename K::COscIMB; })
-        return a.pProveedores != nullptr ? new typename K::COscIMB(*a.pProveedores) : nullptr;
-      return nullptr;
-    case 41:
-      if constexpr (requires { typename K::COscSPO; })
-        return a.pProveedores != nullptr ? new typename K::COscSPO(*a.pProveedores) : nullptr;
-      return nullptr;
-    case 50:
-      if constexpr (requires { typename K::COscSDO; })
-        return a.pProveedores != nullptr ? new typename K::COscSDO(*a.pProveedores) : nullptr;
-      return nullptr;
-    case 57:
-      if constexpr (requires { typename K::COscRSC; })
-        return a.pProveedores != nullptr ? new typename K::COscRSC(*a.pProveedores) : nullptr;
-      return nullptr;
-    case 60:
-      if constexpr (requires { typename K::COscADI; })
-        return new typename K::COscADI(s, l);
-      return nullptr;
-    case 61:
-      if constexpr (requires { typename K::COscADR; })
-        return new typename K::COscADR(s, l);
-      return nullptr;
-    case 62:
-      if constexpr (requires { typename K::COscADL; })
-        return new typename K::COscADL(s, l);
-      return nullptr;
-    case 63:
-      if constexpr (requires { typename K::COscABI; })
-        return new typename K::COscABI(s, l);
-      return nullptr;
-    case 64:
-      if constexpr (requires { typename K::COscBTH; })
-        return new typename K::COscBTH(s, l);
-      return nullptr;
-    case 65:
-      if constexpr (requires { typename K::COscCLE; })
-        return new typename K::COscCLE(s, l);
-      return nullptr;
-    case 66:
-      if constexpr (requires { typename K::COscCVI; })
-        return new typename K::COscCVI(s, l);
-      return nullptr;
-    case 67:
-      if constexpr (requires { typename K::COscARM; })
-        return new typename K::COscARM(s, l);
-      return nullptr;
-    case 68:
-      if constexpr (requires { typename K::COscMSI; })
-        return new typename K::COscMSI(s, l);
-      return nullptr;
-    case 69:
-      if constexpr (requires { typename K::COscTRI; })
-        return new typename K::COscTRI(s, l);
-      return nullptr;
-    case 70:
-      if constexpr (requires { typename K::COscOVE; })
-        return new typename K::COscOVE(s, l);
-      return nullptr;
-    case 71:
-      if constexpr (requires { typename K::COscTIX; })
-        return new typename K::COscTIX(s, l);
-      return nullptr;
-    case 72:
-      if constexpr (requires { typename K::COscUDR; })
-        return new typename K::COscUDR(s, l);
-      return nullptr;
-    case 73:
-      if constexpr (requires { typename K::COscUDV; })
-        return new typename K::COscUDV(s, l);
-      return nullptr;
-    case 74:
-      if constexpr (requires { typename K::COscHLC; })
-        return new typename K::COscHLC(s, l);
-      return nullptr;
-    case 75:
-      if constexpr (requires { typename K::COscNHL; })
-        return new typename K::COscNHL(s, l);
-      return nullptr;
-    case 76:
-      if constexpr (requires { typename K::COscHLR; })
-        return new typename K::COscHLR(s, l);
-      return nullptr;
-    case 125:
-      if constexpr (requires { typename K::COscICO; })
-        return a.pProveedores != nullptr ? new typename K::COscICO(*a.pProveedores) : nullptr;
-      return nullptr;
-    default:
-      return nullptr;
-  }
-}
 
 // A new object of the built-in class of a catalog id, or null (no class for the id, or a
 // construction that lacks its argument: an input list for a multi-source class, the symbol record
@@ -221,6 +103,16 @@ CFuenteDatos* CrearCalculoConClases(long lId, tagARGS_FABRICA& a) {
       return new typename K::COscDMP(s, l);
     case 36:
       return new typename K::COscDTI(s, l);
+    case 37:
+      return a.pProveedores != nullptr ? new typename K::COscSPP(*a.pProveedores) : nullptr;
+    case 38:
+      return a.pProveedores != nullptr ? new typename K::COscSPD(*a.pProveedores) : nullptr;
+    case 39:
+      return a.pProveedores != nullptr ? new typename K::COscIBT(*a.pProveedores) : nullptr;
+    case 40:
+      return a.pProveedores != nullptr ? new typename K::COscIMB(*a.pProveedores) : nullptr;
+    case 41:
+      return a.pProveedores != nullptr ? new typename K::COscSPO(*a.pProveedores) : nullptr;
     case 42:
       return new typename K::COscRCV(s, l);
     case 43:
@@ -237,6 +129,8 @@ CFuenteDatos* CrearCalculoConClases(long lId, tagARGS_FABRICA& a) {
       return new typename K::COscMSS(s, l);
     case 49:
       return new typename K::COscMFI(s, l);
+    case 50:
+      return a.pProveedores != nullptr ? new typename K::COscSDO(*a.pProveedores) : nullptr;
     case 51:
       return new typename K::COscPVT(s, l);
     case 52:
@@ -249,10 +143,46 @@ CFuenteDatos* CrearCalculoConClases(long lId, tagARGS_FABRICA& a) {
       return new typename K::COscCHA(s, l);
     case 56:
       return new typename K::COscBBL(s, l);
+    case 57:
+      return a.pProveedores != nullptr ? new typename K::COscRSC(*a.pProveedores) : nullptr;
     case 58:
       return new typename K::COscTRX(s, l);
     case 59:
       return new typename K::COscMAD(s, l);
+    case 60:
+      return new typename K::COscADI(s, l);
+    case 61:
+      return new typename K::COscADR(s, l);
+    case 62:
+      return new typename K::COscADL(s, l);
+    case 63:
+      return new typename K::COscABI(s, l);
+    case 64:
+      return new typename K::COscBTH(s, l);
+    case 65:
+      return new typename K::COscCLE(s, l);
+    case 66:
+      return new typename K::COscCVI(s, l);
+    case 67:
+      return new typename K::COscARM(s, l);
+    case 68:
+      return new typename K::COscMSI(s, l);
+    case 69:
+      return new typename K::COscTRI(s, l);
+    case 70:
+      return new typename K::COscOVE(s, l);
+    case 71:
+      return new typename K::COscTIX(s, l);
+    case 72:
+      return new typename K::COscUDR(s, l);
+    case 73:
+      return new typename K::COscUDV(s, l);
+    case 74:
+      return new typename K::COscHLC(s, l);
+    case 75:
+      return new typename K::COscNHL(s, l);
+    case 76:
+      return new typename K::COscHLR(s, l);
     case 77:
       return new typename K::CHerrZIG(s, l);
     case 78:
@@ -349,6 +279,8 @@ CFuenteDatos* CrearCalculoConClases(long lId, tagARGS_FABRICA& a) {
       return new typename K::COscML2(s, l);
     case 124:
       return new typename K::COscOL2(s, l, 10, 0);
+    case 125:
+      return a.pProveedores != nullptr ? new typename K::COscICO(*a.pProveedores) : nullptr;
     case 132:
       return new typename K::COscSSA(s, l, 14L, 0.01, 0L, 0.03);
     case 133:
@@ -366,74 +298,12 @@ CFuenteDatos* CrearCalculoConClases(long lId, tagARGS_FABRICA& a) {
     case 139:
       return new typename K::COscGananciaSysPuntos(s, l);
     default:
-      break;
-  }
-  return CrearCalculoPendiente<K>(lId, a);
-}
-
-// Whether the class set makes an object for a catalog id (given its arguments).
-template <class K>
-bool TieneClaseIncorporada(long lId) {
-  switch (lId) {
-    case 37:
-      return requires { typename K::COscSPP; };
-    case 38:
-      return requires { typename K::COscSPD; };
-    case 39:
-      return requires { typename K::COscIBT; };
-    case 40:
-      return requires { typename K::COscIMB; };
-    case 41:
-      return requires { typename K::COscSPO; };
-    case 50:
-      return requires { typename K::COscSDO; };
-    case 57:
-      return requires { typename K::COscRSC; };
-    case 60:
-      return requires { typename K::COscADI; };
-    case 61:
-      return requires { typename K::COscADR; };
-    case 62:
-      return requires { typename K::COscADL; };
-    case 63:
-      return requires { typename K::COscABI; };
-    case 64:
-      return requires { typename K::COscBTH; };
-    case 65:
-      return requires { typename K::COscCLE; };
-    case 66:
-      return requires { typename K::COscCVI; };
-    case 67:
-      return requires { typename K::COscARM; };
-    case 68:
-      return requires { typename K::COscMSI; };
-    case 69:
-      return requires { typename K::COscTRI; };
-    case 70:
-      return requires { typename K::COscOVE; };
-    case 71:
-      return requires { typename K::COscTIX; };
-    case 72:
-      return requires { typename K::COscUDR; };
-    case 73:
-      return requires { typename K::COscUDV; };
-    case 74:
-      return requires { typename K::COscHLC; };
-    case 75:
-      return requires { typename K::COscNHL; };
-    case 76:
-      return requires { typename K::COscHLR; };
-    case 125:
-      return requires { typename K::COscICO; };
-    default:
-      return lId >= 1 && lId <= 139 && (lId < 126 || lId > 131);
+      return nullptr;
   }
 }
 
-// The statistics object of a user trading system (no source, line 0), or null while the class set
-// has none.
+// The statistics object of a user trading system: on no source, line 0.
 template <class K>
-CFuenteDatos* CrearEstadisticaConClases() {
-  if constexpr (requires { typename K::CEstadistica; }) return new typename K::CEstadistica(nullptr, 0);
-  return nullptr;
+typename K::CEstadistica* CrearEstadisticaConClases() {
+  return new typename K::CEstadistica(nullptr, 0);
 }

@@ -11,6 +11,7 @@
 #include "yrbcore/fuentedatos.h"
 #include "yrbcore/parametros.h"
 
+class CEstadistica;
 class CMacroTabla;
 class CListaTick;
 
@@ -19,14 +20,15 @@ public:
   virtual ~CFabricaUsuario();
 
   // The wrappers of the three kinds of user item, their worker threads not started yet; null when
-  // one cannot be made. The trading-system wrapper takes the statistics object and deletes it with
-  // itself.
+  // one cannot be made. The trading-system wrapper is given the statistics object the manager made
+  // for it (a CEstadistica on no source) and deletes it with itself; when no wrapper is made, the
+  // statistics stay the caller's.
   virtual CFuenteDatos* CrearOsciladorVba(const CString& codigo, const CString& progId, CAdmGraficoAbstract* pGrafico,
                                           CFuenteDatos* pEntrada) = 0;
   virtual CFuenteDatos* CrearPainbarVba(const CString& codigo, const CString& progId, CAdmGraficoAbstract* pGrafico,
                                         CFuenteDatos* pEntrada) = 0;
   virtual CFuenteDatos* CrearSistemaVba(const CString& codigo, CFuenteDatos* pEntrada, const CString& progId,
-                                        int nReservado, CFuenteDatos* pEstadistica, CAdmGraficoAbstract* pGrafico) = 0;
+                                        int nReservado, CEstadistica* pEstadistica, CAdmGraficoAbstract* pGrafico) = 0;
   // Starts a wrapper's worker thread, which creates the user project's object: nonzero when that
   // succeeded, 0 when the thread did not start or the object was not made.
   virtual int IniciarThread(CFuenteDatos* pEnvoltorio) = 0;

@@ -175,17 +175,20 @@ int CServidorLivaro::PrepararDatos(const SimboloServidor& s) {
     }
     return int(serie.diarias.size());
   }
-  // Gap filling: the weekdays after the last bar, up to the data date, continue from its close.
+  // Gap filling: the weekdays after the last bar, up to the data date, continue from its close. A
+  // market-breadth file is left as it is: the server makes up no breadth.
   std::ifstream entrada(fd, std::ios::binary);
   std::vector<tagBARRA> barras;
   BOOL intradia = FALSE;
   tagERROR_BARRAS e;
-  if (!LeerBarrasCSV(entrada, barras, intradia, e) || intradia || barras.empty()) {
+  FORMA_BARRAS forma = BARRAS_PRECIOS;
+  if (!LeerBarrasCSV(entrada, barras, intradia, e, &forma) || intradia || barras.empty()) {
     if (!barras.empty() || intradia) Log(fd + ": " + std::string(e.mensaje.View()));
     if (intradia) Log(fd + ": el archivo diario tiene barras intradía; no se rellena");
     return barras.empty() && !intradia && e.mensaje.IsEmpty() ? 0 : -1;
   }
   entrada.close();
+  if (forma == BARRAS_AMPLITUD) return 0;
   const long ultimo = barras.back().Fecha;
   long fin = p.fechaFin > 0 ? p.fechaFin : FechaHoy();
   while (DiaSemana(fin) >= 5) fin = CFuenteMemoria::SumarDias(fin, -1);

@@ -55,7 +55,7 @@ std::int32_t tagREGISTRO_PINTURA::GetAncho() const {
 
 // ---- CPainbarVba ---------------------------------------------------------------------------------
 
-CPainbarVba::CPainbarVba(const CString& codigo, const CString& progId, CAdministradorGrafico* pAdmGrafico,
+CPainbarVba::CPainbarVba(const CString& codigo, const CString& progId, CAdmGraficoAbstract* pAdmGrafico,
                          CFuenteDatos* pFuente)
     : CFuenteLineal("PainbarVba", -1, pFuente, 0), m_strProgID(progId), m_pAdmGrafico(pAdmGrafico) {
   SetSincronizable(0);

@@ -9,11 +9,10 @@
 
 #include "base/collections.h"
 #include "base/cstring.h"
+#include "chartbase/admgraficoabstract.h"
 #include "yrbcore/calculo.h"
 
 #include <cstdint>
-
-class CAdministradorGrafico;  // the chart engine of the view that shows the paint bar
 
 // Kinds of paint record.
 enum TIPO_PINTURA : int {
@@ -65,7 +64,7 @@ class CPainbarVba : public CFuenteLineal {
 public:
   // A linear source named "PainbarVba" (type -1) on the price series, not synchronisable, whose
   // source name is the catalog code.
-  CPainbarVba(const CString& codigo, const CString& progId, CAdministradorGrafico* pAdmGrafico,
+  CPainbarVba(const CString& codigo, const CString& progId, CAdmGraficoAbstract* pAdmGrafico,
               CFuenteDatos* pFuente);
   ~CPainbarVba() override;
 
@@ -100,10 +99,10 @@ public:
   int GetNumRegistros() const { return static_cast<int>(m_Registros.GetSize()); }
 
   CString GetProgID() const { return m_strProgID; }
-  CAdministradorGrafico* GetAdmGrafico() const { return m_pAdmGrafico; }
+  CAdmGraficoAbstract* GetAdmGrafico() const { return m_pAdmGrafico; }
 
 private:
   CArray<tagREGISTRO_PINTURA> m_Registros;
   CString m_strProgID;
-  CAdministradorGrafico* m_pAdmGrafico;
+  CAdmGraficoAbstract* m_pAdmGrafico;
 };

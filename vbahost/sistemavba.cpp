@@ -3,7 +3,7 @@
 IMPLEMENT_DYNAMIC(CSistemaVba, CSistema)
 
 CSistemaVba::CSistemaVba(const CString& codigo, CFuenteDatos* pFuente, const CString& progId, int n,
-                         CFuenteDatos* pEstadistica, CAdministradorGrafico* pAdmGrafico)
+                         CFuenteDatos* pEstadistica, CAdmGraficoAbstract* pAdmGrafico)
     : CSistema(pFuente, n, pEstadistica), m_strProgID(progId), m_pAdmGrafico(pAdmGrafico) {
   SetNombreFuente(codigo);
 }

@@ -1,16 +1,16 @@
 // CSistemaVba: the data source of a user trading system, a trading-system engine (CSistema) whose
 // decisions come from the user's compiled project.
 //
-// The chart's data-source manager makes it with the catalog item's code and ProgID, the price
-// series, 0 and a new statistics calculator (a CEstadistica made with no source), which the engine
-// keeps as its statistics and deletes with the system; the statistics read the system's closed
-// trades through the engine's data operations.
+// The chart's data-source manager makes it (through the user-code factory, fabricavba.h) with the
+// catalog item's code and ProgID, the price series, 0, a new statistics calculator (a CEstadistica
+// made with no source), which the engine keeps as its statistics and deletes with the system, and
+// the chart administrator (the chart engine of the view, as the data sources see it); the
+// statistics read the system's closed trades through the engine's data operations.
 #pragma once
 
 #include "base/cstring.h"
+#include "chartbase/admgraficoabstract.h"
 #include "systemsengine/sistema.h"
-
-class CAdministradorGrafico;  // the chart engine of the view that shows the system
 
 class CSistemaVba : public CSistema {
   DECLARE_DYNAMIC(CSistemaVba)
@@ -18,13 +18,13 @@ public:
   // The engine on the price series (provider 0 = (pFuente, n)) with the statistics calculator;
   // the source is named after the catalog code.
   CSistemaVba(const CString& codigo, CFuenteDatos* pFuente, const CString& progId, int n,
-              CFuenteDatos* pEstadistica, CAdministradorGrafico* pAdmGrafico);
+              CFuenteDatos* pEstadistica, CAdmGraficoAbstract* pAdmGrafico);
   ~CSistemaVba() override;
 
   CString GetProgID() const { return m_strProgID; }
-  CAdministradorGrafico* GetAdmGrafico() const { return m_pAdmGrafico; }
+  CAdmGraficoAbstract* GetAdmGrafico() const { return m_pAdmGrafico; }
 
 private:
   CString m_strProgID;
-  CAdministradorGrafico* m_pAdmGrafico;
+  CAdmGraficoAbstract* m_pAdmGrafico;
 };

@@ -9,8 +9,10 @@
 #include "chartbase/admgraficoabstract.h"
 #include "charts/admfuentes.h"
 #include "charts/fabricausuario.h"
+#include "statistics/estadistica.h"
 #include "symbols/simbolos.h"
 #include "testsupport/app_folders.h"
+#include "testsupport/grafico_prueba.h"
 #include "yrbcore/calculo.h"
 
 #include <gtest/gtest.h>
@@ -52,13 +54,10 @@ private:
   std::vector<std::string> lineas_;
 };
 
-class CGraficoFalso : public CAdmGraficoAbstract {
+// The chart, recording what travels up to it.
+class CGraficoFalso : public CGraficoPrueba {
 public:
   explicit CGraficoFalso(CRegistro& r) : registro_(r) {}
-  CYrbEV* GetEspacioVirtual() override { return &ev; }
-  int GetNumDatasGraficos() override { return series; }
-  int GetCompresionEV() override { return compresion; }
-  int GetTipoCompresionEV() override { return tipoCompresion; }
   int RegistrarSimbolo(st_registrar_simbolo r, int flag) override {
     registro_.Anotar("registrar " + std::string(r.GetCodigo().View()) + " " + std::to_string(flag));
     return 1;
@@ -75,11 +74,6 @@ public:
     registro_.Anotar("cerrar " + std::string(codigo) + " " + std::to_string(tipo));
     return 1;
   }
-
-  CYrbEV ev;
-  int series = 0;
-  int compresion = 1;
-  int tipoCompresion = COMPRESION_DIAS;
 
 private:
   CRegistro& registro_;
@@ -112,6 +106,7 @@ public:
   int especial = 0;
   bool aceptar = true;
   std::function<void()> alCalcular;  // run at the start of each calculation
+  std::unique_ptr<CEstadistica> estadistica;  // a trading system's
 
 private:
   CRegistro& registro_;
@@ -130,10 +125,16 @@ public:
     return Crear("CPainbarVba", codigo, progId, grafico, entrada);
   }
   CFuenteDatos* CrearSistemaVba(const CString& codigo, CFuenteDatos* entrada, const CString& progId, int n,
-                                CFuenteDatos* estadistica, CAdmGraficoAbstract* grafico) override {
+                                CEstadistica* estadistica, CAdmGraficoAbstract* grafico) override {
     auto* e = static_cast<CEnvoltorioFalso*>(Crear("CSistemaVba", codigo, progId, grafico, entrada));
-    registro_.Anotar("sistema " + std::to_string(n) + (estadistica != nullptr ? " con estadistica" : ""));
-    delete estadistica;  // the real wrapper owns it
+    // "sistema 0 CEstadistica 126 sin fuente": the statistics' class, type and source.
+    std::string texto = "sin estadistica";
+    if (CFuenteDatos* base = estadistica) {
+      texto = std::string(base->GetRuntimeClass()->m_lpszClassName) + " " + std::to_string(base->GetTipoFuente()) +
+              (base->GetProveedor(0).Fuente == nullptr ? " sin fuente" : "");
+    }
+    registro_.Anotar("sistema " + std::to_string(n) + " " + texto);
+    e->estadistica.reset(estadistica);  // the wrapper's, as the real one keeps it
     return e;
   }
   int IniciarThread(CFuenteDatos* e) override {

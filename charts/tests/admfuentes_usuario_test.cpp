@@ -2,8 +2,6 @@
 // calls, and the table macros of quote tables.
 #include "admfuentes_fixture.h"
 
-#include "charts/clasescalculo.h"
-
 #include <algorithm>
 
 namespace orv::test {
@@ -65,20 +63,20 @@ TEST_F(AdmFuentesTest, UserIndicatorWithTwoInputs) {
   EXPECT_EQ(w->GetProveedor(1).Fuente->GetNombreFuente(), CString("010002BBV"));
 }
 
+// A user trading system is given a new statistics object on no source, which it keeps.
 TEST_F(AdmFuentesTest, UserTradingSystem) {
   const int p = Precios();
   registro.Vaciar();
   const int s = adm->SolicitarIndicador(10002000, p, -1, nullptr);
-  std::unique_ptr<CFuenteDatos> estadistica(CrearEstadisticaSistema());
-  if (estadistica == nullptr) {
-    // This build has no statistics class yet: a user system cannot be made.
-    EXPECT_EQ(s, -1);
-    EXPECT_FALSE(Contiene(registro.Lineas(), "crear CSistemaVba USYS Proy.Sistema grafico entrada"));
-    return;
-  }
   ASSERT_GE(s, 0);
+  EXPECT_EQ(registro.Lineas(), (vector<string>{"crear CSistemaVba USYS Proy.Sistema grafico entrada",
+                                               "sistema 0 CEstadistica 126 sin fuente", "iniciar CSistemaVba",
+                                               "parametros CSistemaVba 1"}));
   EXPECT_EQ(adm->GetEntrada(s)->Clase, CLASE_SISTEMA);
-  EXPECT_TRUE(Contiene(registro.Lineas(), "sistema 0 con estadistica"));
+  ASSERT_NE(Envoltorio(s)->estadistica, nullptr);
+  // A system that does not start takes its statistics with it.
+  fabrica.iniciar = 0;
+  EXPECT_EQ(adm->SolicitarIndicador(10002000, p, -1, nullptr), -1);
 }
 
 TEST_F(AdmFuentesTest, UserTradingSystemRefusedInASpecialCompression) {

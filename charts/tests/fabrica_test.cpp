@@ -5,7 +5,10 @@
 #include "charts/fabricacalculos.h"
 
 #include "base/fields.h"
-#include "symbols/simbolos.h"
+#include "statistics/estadistica.h"
+#include "testsupport/app_folders.h"
+#include "yrbcore/fuentememoria.h"
+#include "yrbcore/simbolo.h"
 #include "yrbcore/tipos.h"
 
 #include <gtest/gtest.h>
@@ -213,9 +216,11 @@ std::vector<double> Valores(const char* texto) {
   return v;
 }
 
-class Fabrica : public ::testing::Test {
+// The statistics read their settings from the profile: a scratch one.
+class Fabrica : public orv::test::AppFolders {
 protected:
   void SetUp() override {
+    AppFolders::SetUp();
     a.SetNombreFuente("A");
     b.SetNombreFuente("B");
     proveedores.Add(tagPROVEEDOR{&a, 1});
@@ -240,7 +245,6 @@ TEST_F(Fabrica, EveryIdMakesItsClassWithItsArguments) {
     g_ultima = {};
     std::unique_ptr<CFuenteDatos> o(CrearCalculoConClases<ClasesFalsas>(id, args));
     const tagTIPO_CALCULO* t = BuscarTipoCalculo(id);
-    EXPECT_EQ(TieneClaseIncorporada<ClasesFalsas>(id), o != nullptr);
     if (t == nullptr || t->nConstruccion == CONSTRUCCION_NINGUNA) {
       EXPECT_EQ(o, nullptr);
       continue;
@@ -276,7 +280,6 @@ TEST_F(Fabrica, EveryIdMakesItsClassWithItsArguments) {
 TEST_F(Fabrica, IdsOutsideTheTableAndMissingArgumentsMakeNothing) {
   for (long id : {0L, -1L, 126L, 127L, 131L, 140L, 9999L, 10000L}) {
     EXPECT_EQ(CrearCalculoConClases<ClasesFalsas>(id, args), nullptr) << id;
-    EXPECT_FALSE(TieneClaseIncorporada<ClasesFalsas>(id)) << id;
   }
   tagARGS_FABRICA sinNada;
   sinNada.pFuente = &a;
@@ -293,31 +296,57 @@ TEST_F(Fabrica, StatisticsOfAUserSystemAreMadeOnNoSource) {
   EXPECT_EQ(g_ultima.argumentos, (std::vector<std::string>{"fuente:null", "int:0"}));
 }
 
-// The classes that come with the two-source, market-breadth and statistics libraries are not part
-// of this build yet: exactly these ids make nothing. When a library joins (its classes named in
-// ClasesIncorporadas), its ids leave this list.
-TEST_F(Fabrica, ThisBuildMakesEveryClassButThoseStillToCome) {
-  std::vector<long> pendientes;
+// The classes of this build: every id of the type table with a class gives an object of that class,
+// named with its name string and typed with its id; 126 to 131 give nothing. The statistics of a
+// user trading system are a real statistics object on no source.
+TEST_F(Fabrica, ThisBuildMakesTheClassOfEveryId) {
   for (long id = 1; id <= 139; ++id) {
+    SCOPED_TRACE(id);
     const tagTIPO_CALCULO* t = BuscarTipoCalculo(id);
-    if (t == nullptr || t->nConstruccion == CONSTRUCCION_NINGUNA) {
-      EXPECT_FALSE(HayClaseIncorporada(id)) << id;
-      continue;
-    }
     std::unique_ptr<CFuenteDatos> o(CrearCalculoIncorporado(id, args));
-    EXPECT_EQ(o != nullptr, HayClaseIncorporada(id) != FALSE) << id;
-    if (o == nullptr) {
-      pendientes.push_back(id);
+    if (t == nullptr || t->nConstruccion == CONSTRUCCION_NINGUNA) {
+      EXPECT_EQ(o, nullptr);
       continue;
     }
-    EXPECT_STREQ(o->GetRuntimeClass()->m_lpszClassName, t->pszClase) << id;
-    EXPECT_EQ(o->GetNombreFuente(), CString(t->pszNombre)) << id;
-    EXPECT_EQ(o->GetTipoFuente(), id) << id;
+    ASSERT_NE(o, nullptr);
+    EXPECT_STREQ(o->GetRuntimeClass()->m_lpszClassName, t->pszClase);
+    EXPECT_EQ(o->GetNombreFuente(), CString(t->pszNombre));
+    EXPECT_EQ(o->GetTipoFuente(), id);
+    // The multi-source classes read the whole input list, the others input 1.
+    ASSERT_EQ(o->GetNumeroProveedores(), t->nConstruccion == CONSTRUCCION_PROVEEDORES ? 2 : 1);
+    EXPECT_EQ(o->GetProveedor(0).Fuente, &a);
+    if (t->nConstruccion == CONSTRUCCION_PROVEEDORES) {
+      EXPECT_EQ(o->GetProveedor(1).Fuente, &b);
+    }
   }
-  EXPECT_EQ(pendientes, (std::vector<long>{37, 38, 39, 40, 41, 50, 57, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71,
-                                           72, 73, 74, 75, 76, 125}));
-  std::unique_ptr<CFuenteDatos> e(CrearEstadisticaSistema());
-  EXPECT_EQ(e, nullptr);
+  std::unique_ptr<CEstadistica> e(CrearEstadisticaSistema());
+  ASSERT_NE(e, nullptr);
+  EXPECT_STREQ(e->GetRuntimeClass()->m_lpszClassName, "CEstadistica");
+  EXPECT_EQ(e->GetTipoFuente(), 126);
+  EXPECT_EQ(e->GetProveedor(0).Fuente, nullptr);
+}
+
+// A catalog that declares one input for a class that compares two sources (an edited or damaged
+// file) gives the class an input list of one: it calculates nothing and reads nothing it lacks.
+TEST_F(Fabrica, AMultiSourceClassOnOneInputCalculatesNothing) {
+  CFuenteMemoria precios;
+  precios.AnadirCierres({10, 11, 12, 14, 13, 12, 15});
+  CYrbEV ev;
+  ev.AnadirFuente(&precios);
+  CArray<tagPROVEEDOR> una;
+  una.Add(tagPROVEEDOR{&precios, 0});
+  tagARGS_FABRICA solo;
+  solo.pFuente = &precios;
+  solo.pProveedores = &una;
+  for (const tagTIPO_CALCULO& t : GetTablaTiposCalculo()) {
+    if (t.nConstruccion != CONSTRUCCION_PROVEEDORES) continue;
+    SCOPED_TRACE(t.lTipo);
+    std::unique_ptr<CFuenteDatos> o(CrearCalculoIncorporado(t.lTipo, solo));
+    ASSERT_NE(o, nullptr);
+    o->SetEspacioVirtual(&ev);
+    for (YrbModoEx modo : {YRB_MODO_TOTAL, YRB_MODO_RANGO, YRB_MODO_TIEMPOREAL}) o->PreCalcular(0, 6, modo);
+    for (int b = 0; b < 7; ++b) EXPECT_EQ(o->GetDatos(b, CAMPO_CIERRE, 0).d, YRB_SIN_VALOR) << b;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "base/fields.h"
 #include "base/object.h"
 #include "base/types.h"
+#include "yrbcore/simbolo.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,27 +21,8 @@ class CArchive;
 inline constexpr std::int32_t kSegundosDia = 86400;
 // Closing minus opening of a period from 00:00 to 23:59: a market that trades all day.
 inline constexpr std::int32_t kPeriodoDiaCompleto = 86340;
-// Weekday records per week (Monday first) and periods per weekday.
-inline constexpr int kDiasSemana = 7;
-inline constexpr int kPeriodosDia = 3;
 
 #pragma pack(push, 1)
-
-// One trading period of a weekday.
-struct st_intervalo {
-  std::int32_t Apertura;    // opening time
-  std::int32_t Cierre;      // closing time
-  std::int32_t Reset;       // reset flag (0 or 1)
-  std::int32_t Dribble;     // dribble time
-  std::int32_t Settlement;  // settlement time
-};
-
-// The sessions of one weekday.
-struct st_periodo {
-  std::int32_t Activo;       // nonzero when the weekday has sessions
-  std::int32_t NumPeriodos;  // periods in use, 0 to 3
-  st_intervalo Periodos[kPeriodosDia];
-};
 
 // One market.
 struct st_mercado {
@@ -54,20 +36,6 @@ struct st_mercado {
 };
 
 #pragma pack(pop)
-
-ORV_RECORD_SIZE(st_intervalo, 20);
-ORV_RECORD_OFFSET(st_intervalo, Apertura, 0);
-ORV_RECORD_OFFSET(st_intervalo, Cierre, 4);
-ORV_RECORD_OFFSET(st_intervalo, Reset, 8);
-ORV_RECORD_OFFSET(st_intervalo, Dribble, 12);
-ORV_RECORD_OFFSET(st_intervalo, Settlement, 16);
-
-ORV_RECORD_SIZE(st_periodo, 68);
-ORV_RECORD_OFFSET(st_periodo, Activo, 0);
-ORV_RECORD_OFFSET(st_periodo, NumPeriodos, 4);
-ORV_RECORD_OFFSET(st_periodo, Periodos, 8);
-static_assert(offsetof(st_periodo, Periodos) + sizeof(st_intervalo) == 28, "period 2 at offset 28");
-static_assert(offsetof(st_periodo, Periodos) + 2 * sizeof(st_intervalo) == 48, "period 3 at offset 48");
 
 ORV_RECORD_SIZE(st_mercado, 600);
 ORV_RECORD_OFFSET(st_mercado, Codigo, 0);

@@ -1,9 +1,9 @@
 // The symbol database ("Simbolos.dat"): every instrument the workstation can chart or quote.
 //
 // "Simbolos.dat" is an archive holding only the symbol array: the archive's count form, then the
-// 1744-byte records of `tagSIMBOLO` in array order. The array is kept in ascending `Codigo` order
-// by insertion (`Add`); loading keeps the file's order. A symbol is identified by its code and
-// market together.
+// 1744-byte records of `tagSIMBOLO` (yrbcore/simbolo.h) in array order. The array is kept in
+// ascending `Codigo` order by insertion (`Add`); loading keeps the file's order. A symbol is
+// identified by its code and market together.
 #pragma once
 
 #include "base/collections.h"
@@ -14,77 +14,13 @@
 #include "base/types.h"
 #include "markets/mercados.h"
 #include "yrbcore/arrayex.h"
+#include "yrbcore/simbolo.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
 
 class CArchive;
-
-#pragma pack(push, 1)
-
-struct tagSIMBOLO {
-  char Path[261];                             // path of the symbol's data (data-server side)
-  char DataVendor[51];                        // name of its data vendor
-  char Nombre[51];                            // name
-  char Tipo;                                  // kind letter (kTiposSimbolo)
-  char Codigo[23];                            // code; the sort key
-  char Mercado[9];                            // market code
-  st_periodo Sesiones[kDiasSemana];           // the week's sessions, Monday first
-  st_periodo SesionesLocales[kDiasSemana];    // work area of the conversion to local time
-  char Descripcion[100];                      // description
-  std::int32_t Decimales;                     // decimals of its prices
-  char ArchiveName[51];                       // data file name ("Nombre Archivo")
-  char TradingName[51];                       // trading name
-  char SimbolRoot[23];                        // root ("Raíz")
-  char SimbolNumber[51];                      // symbol number
-  std::int32_t MesContrato;                   // contract month of a future, 0 January ... 11 December
-  std::int32_t AnoContrato;                   // contract year of a future
-  std::int32_t Reservado1;                    // kept as stored
-  std::int32_t TipoHorario;                   // basis of Sesiones (kHorario...)
-  std::int32_t DifHoraria;                    // whole hours in the file; a shift in seconds once converted
-  char PriceScale[56];                        // price scale text
-  double PointValue;                          // value of one point
-  std::int32_t DailyLimit;                    // days to load ("Días a cargar")
-  std::int32_t Relleno;                       // padding
-  double MinMovement;                         // minimum price movement
-  std::int32_t BDFD;                          // 1: the end-of-day database is kept
-  std::int32_t BDMinuto;                      // 1: the minute database is kept
-  std::int32_t BDTicks;                       // 1: the tick database is kept
-  std::int32_t Reservado2;                    // kept as stored
-};
-
-#pragma pack(pop)
-
-ORV_RECORD_SIZE(tagSIMBOLO, 1744);
-ORV_RECORD_OFFSET(tagSIMBOLO, Path, 0);
-ORV_RECORD_OFFSET(tagSIMBOLO, DataVendor, 261);
-ORV_RECORD_OFFSET(tagSIMBOLO, Nombre, 312);
-ORV_RECORD_OFFSET(tagSIMBOLO, Tipo, 363);
-ORV_RECORD_OFFSET(tagSIMBOLO, Codigo, 364);
-ORV_RECORD_OFFSET(tagSIMBOLO, Mercado, 387);
-ORV_RECORD_OFFSET(tagSIMBOLO, Sesiones, 396);
-ORV_RECORD_OFFSET(tagSIMBOLO, SesionesLocales, 872);
-ORV_RECORD_OFFSET(tagSIMBOLO, Descripcion, 1348);
-ORV_RECORD_OFFSET(tagSIMBOLO, Decimales, 1448);
-ORV_RECORD_OFFSET(tagSIMBOLO, ArchiveName, 1452);
-ORV_RECORD_OFFSET(tagSIMBOLO, TradingName, 1503);
-ORV_RECORD_OFFSET(tagSIMBOLO, SimbolRoot, 1554);
-ORV_RECORD_OFFSET(tagSIMBOLO, SimbolNumber, 1577);
-ORV_RECORD_OFFSET(tagSIMBOLO, MesContrato, 1628);
-ORV_RECORD_OFFSET(tagSIMBOLO, AnoContrato, 1632);
-ORV_RECORD_OFFSET(tagSIMBOLO, Reservado1, 1636);
-ORV_RECORD_OFFSET(tagSIMBOLO, TipoHorario, 1640);
-ORV_RECORD_OFFSET(tagSIMBOLO, DifHoraria, 1644);
-ORV_RECORD_OFFSET(tagSIMBOLO, PriceScale, 1648);
-ORV_RECORD_OFFSET(tagSIMBOLO, PointValue, 1704);
-ORV_RECORD_OFFSET(tagSIMBOLO, DailyLimit, 1712);
-ORV_RECORD_OFFSET(tagSIMBOLO, Relleno, 1716);
-ORV_RECORD_OFFSET(tagSIMBOLO, MinMovement, 1720);
-ORV_RECORD_OFFSET(tagSIMBOLO, BDFD, 1728);
-ORV_RECORD_OFFSET(tagSIMBOLO, BDMinuto, 1732);
-ORV_RECORD_OFFSET(tagSIMBOLO, BDTicks, 1736);
-ORV_RECORD_OFFSET(tagSIMBOLO, Reservado2, 1740);
 
 // Time bases of `TipoHorario`.
 inline constexpr std::int32_t kHorarioSinDefinir = 0;

@@ -250,9 +250,11 @@ TEST_F(ServidorTest, TwoClientsGetOnlyTheirOwnSymbolsAndADeadOneIsDropped) {
 
 TEST_F(ServidorTest, NewsDatabasesGapsAndReloads) {
   dir.Write("Livaro/Noticias/001.txt", "Apertura: la bolsa sube");
-  // A daily file that ends a week before the data date.
+  // A daily file that ends a week before the data date, and a breadth file that does too.
   dir.Write("Livaro/Datos/01/0001/010001SAN.fd",
             "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n20261203,,4,4.1,3.9,4.05,1000,0\n");
+  const std::string amplitud = "Date,Time,Advances,Declines,UpVolume,DownVolume\n20261203,,1850,1320,912,655\n";
+  const std::string rutaAmplitud = dir.Write("Livaro/Datos/01/0001/010001BBVA.fd", amplitud);
   Ajustes a = AjustesPrueba();
   a.modoDemo = true;
   auto servidor = Arrancar(a);
@@ -288,6 +290,8 @@ TEST_F(ServidorTest, NewsDatabasesGapsAndReloads) {
   ASSERT_EQ(barras.size(), 7u);
   EXPECT_EQ(barras.back().Fecha, 20261211);
   EXPECT_FALSE(intradia);
+  // The breadth file is not filled with made-up prices.
+  EXPECT_EQ(orv::test::ReadFile(rutaAmplitud), amplitud);
   // A correction: nothing is missing now, so 2035 tells 0 bars.
   r.mensajes.clear();
   rt::Correccion c;

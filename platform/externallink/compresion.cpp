@@ -14,10 +14,23 @@ void Sumar(tagBARRA& acumulada, const tagBARRA& b) {
   acumulada.InteresAbierto = b.InteresAbierto;
 }
 
+// A count of a breadth bar added to the period's; the no-value marker stays.
+void SumarCuenta(double& acumulada, double valor) {
+  acumulada = (acumulada == YRB_SIN_VALOR || valor == YRB_SIN_VALOR) ? YRB_SIN_VALOR : acumulada + valor;
+}
+
+void SumarAmplitud(tagBARRA& acumulada, const tagBARRA& b) {
+  SumarCuenta(acumulada.Maximo, b.Maximo);
+  SumarCuenta(acumulada.Minimo, b.Minimo);
+  SumarCuenta(acumulada.Volumen, b.Volumen);
+  SumarCuenta(acumulada.InteresAbierto, b.InteresAbierto);
+}
+
 // Gathers consecutive bars with the same key, in place (a gathered bar is never written past the
-// bar being read); `sello` stamps the bar from its latest input.
-template <class Clave, class Sello>
-void Agrupar(std::vector<tagBARRA>& barras, Clave clave, Sello sello) {
+// bar being read); `suma` adds a bar to the gathered one, `sello` stamps the bar from its latest
+// input.
+template <class Clave, class Suma, class Sello>
+void Agrupar(std::vector<tagBARRA>& barras, Clave clave, Suma suma, Sello sello) {
   std::size_t escritas = 0;
   long actual = 0;
   for (std::size_t i = 0; i < barras.size(); ++i) {
@@ -27,16 +40,24 @@ void Agrupar(std::vector<tagBARRA>& barras, Clave clave, Sello sello) {
       barras[escritas++] = b;
       actual = k;
     } else {
-      Sumar(barras[escritas - 1], b);
+      suma(barras[escritas - 1], b);
     }
     sello(barras[escritas - 1], b);
   }
   barras.resize(escritas);
 }
 
+template <class Clave, class Sello>
+void Agrupar(std::vector<tagBARRA>& barras, Clave clave, Sello sello, FORMA_BARRAS forma) {
+  if (forma == BARRAS_AMPLITUD)
+    Agrupar(barras, clave, [](tagBARRA& a, const tagBARRA& b) { SumarAmplitud(a, b); }, sello);
+  else
+    Agrupar(barras, clave, [](tagBARRA& a, const tagBARRA& b) { Sumar(a, b); }, sello);
+}
+
 }  // namespace
 
-void CompactarBarras(std::vector<tagBARRA>& barras, BOOL bIntradia, TIPO_COMPRESION tipo, int n) {
+void CompactarBarras(std::vector<tagBARRA>& barras, BOOL bIntradia, TIPO_COMPRESION tipo, int n, FORMA_BARRAS forma) {
   const long periodo = n < 1 ? 1 : n;
   const bool intradia = bIntradia != FALSE;
   auto diario = [](tagBARRA& s, const tagBARRA& b) {
@@ -54,7 +75,8 @@ void CompactarBarras(std::vector<tagBARRA>& barras, BOOL bIntradia, TIPO_COMPRES
               [periodo](tagBARRA& s, const tagBARRA& b) {
                 const long minuto = ((b.Hora / 100) * 60 + b.Hora % 100) / periodo * periodo;
                 s.Hora = minuto / 60 * 100 + minuto % 60;
-              });
+              },
+              forma);
       return;
     case COMPRESION_DIAS: {
       if (!intradia && periodo == 1) return;
@@ -67,7 +89,7 @@ void CompactarBarras(std::vector<tagBARRA>& barras, BOOL bIntradia, TIPO_COMPRES
                 }
                 return fechas / periodo;
               },
-              diario);
+              diario, forma);
       return;
     }
     case COMPRESION_SEMANAS:
@@ -76,12 +98,12 @@ void CompactarBarras(std::vector<tagBARRA>& barras, BOOL bIntradia, TIPO_COMPRES
                 // 1970-01-05 was a Monday: day 4.
                 return DividirAbajo(DividirAbajo(CFuenteMemoria::DiasDesde1970(b.Fecha) - 4, 7), periodo);
               },
-              diario);
+              diario, forma);
       return;
     case COMPRESION_MESES:
       Agrupar(barras,
               [periodo](const tagBARRA& b) { return ((b.Fecha / 10000) * 12 + b.Fecha / 100 % 100 - 1) / periodo; },
-              diario);
+              diario, forma);
       return;
     default:
       return;
@@ -89,7 +111,7 @@ void CompactarBarras(std::vector<tagBARRA>& barras, BOOL bIntradia, TIPO_COMPRES
 }
 
 void CompactarBarras(const std::vector<tagBARRA>& entrada, BOOL bIntradia, TIPO_COMPRESION tipo, int n,
-                     std::vector<tagBARRA>& salida) {
+                     std::vector<tagBARRA>& salida, FORMA_BARRAS forma) {
   salida = entrada;
-  CompactarBarras(salida, bIntradia, tipo, n);
+  CompactarBarras(salida, bIntradia, tipo, n, forma);
 }

@@ -1,7 +1,10 @@
 // Compression of a price series: bars of a finer period gathered into bars of a coarser one.
 //
 // A compressed bar takes the first bar's open, the highest high, the lowest low, the last bar's
-// close and open interest, and the sum of the volumes. Periods:
+// close and open interest, and the sum of the volumes. A bar of a market-breadth series
+// (BARRAS_AMPLITUD) takes the sums of its four counts instead (advances, declines and the volume of
+// each, in the high, low, volume and open-interest fields): the issues that rose, fell and traded
+// over the whole period; a count without value in any bar gives the compressed bar none. Periods:
 //   COMPRESION_MINUTOS, n:  intraday bars gathered into slots of n minutes of the day, counted from
 //                           midnight (n = 5: 09:00-09:04, 09:05-09:09, ...); a slot never spans
 //                           two dates; the bar carries the slot's first minute. Daily bars are
@@ -16,13 +19,16 @@
 // below 1 is taken as 1. Any other kind (ticks) leaves the bars as they are.
 #pragma once
 
+#include "yrbcore/barcsv.h"
 #include "yrbcore/fuentedatos.h"
 #include "yrbcore/fuentememoria.h"
 
 #include <vector>
 
-// Compresses `barras` (in date and time order; intraday bars when bIntradia is set) in place.
-void CompactarBarras(std::vector<tagBARRA>& barras, BOOL bIntradia, TIPO_COMPRESION tipo, int n);
+// Compresses `barras` (in date and time order; intraday bars when bIntradia is set; of the form
+// given) in place.
+void CompactarBarras(std::vector<tagBARRA>& barras, BOOL bIntradia, TIPO_COMPRESION tipo, int n,
+                     FORMA_BARRAS forma = BARRAS_PRECIOS);
 // The same from `entrada` into `salida` (replaced).
 void CompactarBarras(const std::vector<tagBARRA>& entrada, BOOL bIntradia, TIPO_COMPRESION tipo, int n,
-                     std::vector<tagBARRA>& salida);
+                     std::vector<tagBARRA>& salida, FORMA_BARRAS forma = BARRAS_PRECIOS);

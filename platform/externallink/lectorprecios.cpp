@@ -2,8 +2,8 @@
 
 #include "base/fields.h"
 #include "base/paths.h"
-#include "symbols/simbolos.h"
 #include "yrbcore/barcsv.h"
+#include "yrbcore/simbolo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -29,9 +29,9 @@ public:
     }
     if (!linea.empty() && linea.back() == '\r') linea.remove_suffix(1);
     if (linea.empty()) return;
-    if (m_numero == 1 && EsCabeceraBarrasCSV(linea)) return;
+    if (m_numero == 1 && EsCabeceraBarrasCSV(linea, &m_lectura.nForma)) return;
     tagBARRA b;
-    if (!LeerLineaBarraCSV(linea, b, m_tipo, m_texto)) {
+    if (!LeerLineaBarraCSV(linea, b, m_tipo, m_texto, m_lectura.nForma)) {
       Descartar(m_texto);
       return;
     }

@@ -7,7 +7,9 @@
 // inside "Livaro/Datos/" (relative to the application directory, either separator) uses that
 // place instead. Folder and file names are found on disk without regard to case.
 //
-// The files hold the bar CSV form (yrbcore/barcsv.h). The reader is tolerant, because a chart is
+// The files hold the bar CSV form (yrbcore/barcsv.h): price bars, or the bars of a market-breadth
+// instrument when the first line is the breadth header (advances, declines and their volumes held
+// in the high, low, volume and open-interest fields). The reader is tolerant, because a chart is
 // better served by the good bars of a damaged file than by none: a line that is not a bar (too
 // few or too many fields, a bad date, time or number, longer than 1024 characters, a bar of the
 // other kind than the file's first bar) is skipped and counted; bars out of date order are put in
@@ -18,6 +20,7 @@
 
 #include "base/cstring.h"
 #include "base/types.h"
+#include "yrbcore/barcsv.h"
 #include "yrbcore/fuentememoria.h"
 
 #include <string>
@@ -27,11 +30,12 @@
 struct tagSIMBOLO;
 
 struct tagLECTURA_PRECIOS {
-  BOOL bLeido = FALSE;         // the file was read (bars may still be none)
-  BOOL bIntradia = FALSE;      // the kept bars carry times
-  int nLineasDescartadas = 0;  // lines that were no bar of the file's kind, and repeated bars
-  int nFueraDeOrden = 0;       // bars that stood before an earlier bar (kept, put in order)
-  CString error;               // the failure, or the first skipped line ("línea 7: fecha no válida «2024»")
+  BOOL bLeido = FALSE;                   // the file was read (bars may still be none)
+  BOOL bIntradia = FALSE;                // the kept bars carry times
+  FORMA_BARRAS nForma = BARRAS_PRECIOS;  // the form its header announced (prices without one)
+  int nLineasDescartadas = 0;            // lines that were no bar of the file's kind, and repeated bars
+  int nFueraDeOrden = 0;                 // bars that stood before an earlier bar (kept, put in order)
+  CString error;  // the failure, or the first skipped line ("línea 7: fecha no válida «2024»")
 };
 
 // "<data folder>/<vendor>/<market>/<code>" of a symbol, without extension; the data folder ends

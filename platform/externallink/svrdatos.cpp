@@ -51,7 +51,7 @@ void CSvrDatos::Cargar(CString carpeta) {
     std::erase_if(barras,
                   [&](const tagBARRA& b) { return (desde != 0 && b.Fecha < desde) || (hasta != 0 && b.Fecha > hasta); });
   }
-  CompactarBarras(barras, m_Lectura.bIntradia, GetTipoCompresion(), GetCompresion());
+  CompactarBarras(barras, m_Lectura.bIntradia, GetTipoCompresion(), GetCompresion(), m_Lectura.nForma);
   Vaciar();
   Anadir(barras);
 }

@@ -11,15 +11,18 @@
 // reading's outcome stays available (GetLectura). Loading again reads the file again.
 //
 // The series answers GetDatos like CFuenteMemoria (fields 0 to 9) on every line: a price series
-// has one line, and its consumers read it under the line the data-source manager gives them.
+// has one line, and its consumers read it under the line the data-source manager gives them. A
+// file of the breadth form gives a market-breadth series: advances, declines and their volumes in
+// the fields CAMPO_AVANCES, CAMPO_DESCENSOS, CAMPO_VOLUMEN_AVANCES and CAMPO_VOLUMEN_DESCENSOS,
+// which the market-breadth indicators read (GetLectura().nForma tells which form was read).
 // Calcular does nothing and every line is valid. The server for ticks does not exist: a request
 // for ticks makes no series.
 #pragma once
 
 #include "base/cstring.h"
 #include "externallink/lectorprecios.h"
-#include "symbols/simbolos.h"
 #include "yrbcore/fuentememoria.h"
+#include "yrbcore/simbolo.h"
 
 class CSvrDatos : public CFuenteMemoria {
   DECLARE_DYNAMIC(CSvrDatos)

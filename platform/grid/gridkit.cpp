@@ -3,8 +3,9 @@
 
 #include "base/archive.h"
 #include "base/exceptions.h"
-#include "grid/gridprompts.h"
+#include "grid/gridkitdlg.h"
 #include "grid/qvscrollbar.h"
+#include "ui/commdlg.h"
 
 #include <algorithm>
 #include <cstring>
@@ -111,6 +112,8 @@ void CQV_Grid::SetColorFondoCabecera(COLORREF c) {
 
 namespace {
 
+constexpr int kTodasLasCeldas = 10;  // a chooser's target: every data cell
+
 // Calls `apply` for every data cell (target -2) or every heading cell (target -1).
 template <class F>
 void ForTarget(CUGCtrl& grid, int target, F&& apply) {
@@ -123,11 +126,43 @@ void ForTarget(CUGCtrl& grid, int target, F&& apply) {
   }
 }
 
+// Calls `apply` for every data cell (target 10) or for the selected cells.
+template <class F>
+void ForChosenCells(CUGCtrl& grid, int target, F&& apply) {
+  if (target == kTodasLasCeldas) {
+    ForTarget(grid, -2, apply);
+    return;
+  }
+  int col = 0;
+  long row = 0;
+  for (int ok = grid.EnumFirstSelected(&col, &row); ok == UG_SUCCESS; ok = grid.EnumNextSelected(&col, &row))
+    apply(col, row);
+}
+
+// The colour dialog, fully open, from `colour`; true with the answer in `colour` after OK.
+bool ChooseColour(CWnd* owner, COLORREF& colour) {
+  CColorDialog dialog(colour, CC_FULLOPEN, owner);
+  if (dialog.DoModal() != IDOK) return false;
+  colour = dialog.GetColor();
+  return true;
+}
+
+// The font dialog (screen fonts with effects) from `lf` and `colour`; true with the answer in
+// both after OK.
+bool ChooseFont(CWnd* owner, LOGFONT& lf, COLORREF& colour) {
+  CFontDialog dialog(&lf, CF_EFFECTS | CF_SCREENFONTS, nullptr, owner);
+  dialog.m_cf.rgbColors = colour;
+  if (dialog.DoModal() != IDOK) return false;
+  dialog.GetCurrentFont(&lf);
+  colour = dialog.GetColor();
+  return true;
+}
+
 }  // namespace
 
 COLORREF CQV_Grid::SetColorTexto(COLORREF colour, int target) {
   COLORREF chosen = colour;
-  if (!orv::grid::CurrentPrompts().ChooseColour(chosen, this)) return colour;
+  if (!ChooseColour(DialogOwner(), chosen)) return colour;
   if (target == -2) SetColorFuente(chosen);
   if (target == -1) SetColorFuenteCabecera(chosen);
   ForTarget(*this, target, [&](int c, long r) { QuickSetTextColor(c, r, chosen); });
@@ -137,12 +172,83 @@ COLORREF CQV_Grid::SetColorTexto(COLORREF colour, int target) {
 
 COLORREF CQV_Grid::SetColorFondo(COLORREF colour, int target) {
   COLORREF chosen = colour;
-  if (!orv::grid::CurrentPrompts().ChooseColour(chosen, this)) return colour;
+  if (!ChooseColour(DialogOwner(), chosen)) return colour;
   if (target == -2) AsignarColorFondo(chosen);
   if (target == -1) SetColorFondoCabecera(chosen);
   ForTarget(*this, target, [&](int c, long r) { QuickSetBackColor(c, r, chosen); });
   RedrawAll();
   return chosen;
+}
+
+bool CQV_Grid::CurrentCell(CUGCell* cell) const {
+  return GetCurrentCol() >= 0 && GetCurrentRow() >= 0 && GetCell(GetCurrentCol(), GetCurrentRow(), cell) == UG_SUCCESS;
+}
+
+BOOL CQV_Grid::SeleccionarColor(int target) {
+  COLORREF colour = m_crFondo;
+  CUGCell cell;
+  if (target != kTodasLasCeldas && CurrentCell(&cell) && cell.IsPropertySet(CUGCell::PropBackColor))
+    colour = cell.GetBackColor();
+  if (!ChooseColour(DialogOwner(), colour)) return FALSE;
+  if (target == kTodasLasCeldas) AsignarColorFondo(colour);
+  ForChosenCells(*this, target, [&](int c, long r) { QuickSetBackColor(c, r, colour); });
+  RedrawAll();
+  return TRUE;
+}
+
+BOOL CQV_Grid::SeleccionarColorCabecera() {
+  COLORREF colour = m_crFondoCabecera;
+  if (!ChooseColour(DialogOwner(), colour)) return FALSE;
+  SetColorFondoCabecera(colour);
+  ForTarget(*this, -1, [&](int c, long r) { QuickSetBackColor(c, r, colour); });
+  RedrawAll();
+  return TRUE;
+}
+
+BOOL CQV_Grid::SeleccionarFuente(int target) {
+  LOGFONT lf{};
+  GetDefLogFont(&lf);
+  COLORREF colour = m_crFuente;
+  CUGCell cell;
+  if (target != kTodasLasCeldas && CurrentCell(&cell)) {
+    cell.GetLogFont(&lf);
+    if (cell.IsPropertySet(CUGCell::PropTextColor)) colour = cell.GetTextColor();
+  }
+  const COLORREF shown = colour;
+  if (!ChooseFont(DialogOwner(), lf, colour)) return FALSE;
+  const bool newColour = colour != shown;
+  if (target == kTodasLasCeldas) {
+    SetDefFont(lf);
+    if (newColour) SetColorFuente(colour);
+  }
+  ForChosenCells(*this, target, [&](int c, long r) {
+    CUGCell current;
+    GetCell(c, r, &current);
+    if (target != kTodasLasCeldas || current.IsPropertySet(CUGCell::PropFont)) QuickSetFont(c, r, lf);
+    if (newColour) QuickSetTextColor(c, r, colour);
+  });
+  RedrawAll();
+  return TRUE;
+}
+
+BOOL CQV_Grid::SeleccionarFuenteCabecera() {
+  LOGFONT lf = m_lfCabecera;
+  COLORREF colour = m_crFuenteCabecera;
+  if (!ChooseFont(DialogOwner(), lf, colour)) return FALSE;
+  if (colour != m_crFuenteCabecera) {
+    SetColorFuenteCabecera(colour);
+    ForTarget(*this, -1, [&](int c, long r) { QuickSetTextColor(c, r, colour); });
+  }
+  SetLogFontCabecera(lf);  // redraws
+  return TRUE;
+}
+
+BOOL CQV_Grid::PonerCabecera(const CStringArray& campos, CStringArray& cabeceras) {
+  CDlgCabeceraGrid dialog(campos, cabeceras, DialogOwner());
+  if (dialog.DoModal() != IDOK) return FALSE;
+  cabeceras.RemoveAll();
+  for (const CString& s : dialog.GetColumnas()) cabeceras.Add(s);
+  return TRUE;
 }
 
 void CQV_Grid::DibujarFilaColorFondo(long row, COLORREF colour) {
@@ -195,10 +301,12 @@ long CQV_Grid::FindText(const char* text, int col, long startRow) const {
 }
 
 BOOL CQV_Grid::FindDialog() {
-  CString text;
-  if (!orv::grid::CurrentPrompts().AskText("Buscar:", text, this) || text.IsEmpty()) return FALSE;
+  CDlgBuscarGrid dialog(DialogOwner());
+  dialog.m_strTexto = m_strBuscar;
+  if (dialog.DoModal() != IDOK || dialog.m_strTexto.IsEmpty()) return FALSE;
+  m_strBuscar = dialog.m_strTexto;
   const int col = std::max(0, GetCurrentCol());
-  const long row = FindText(text, col, GetCurrentRow() + 1);
+  const long row = FindText(m_strBuscar, col, GetCurrentRow() + 1);
   if (row < 0) return FALSE;
   GotoRow(row);
   return TRUE;

@@ -1,7 +1,12 @@
 // The grid kit over the grid control: CQV_Grid (colours, fonts, emptying, selected rows, the
-// remembered row, drawing through a lent DC, borders, the row-colour painting) and CGridTabla (its
-// layout block for archives, its context menu with the border commands, and the row highlight
-// that follows clicks and the arrow keys). The program's grids derive from CGridTabla.
+// remembered row, drawing through a lent DC, borders, the row-colour painting, the user's colour,
+// font, heading and find dialogs) and CGridTabla (its layout block for archives, its context menu
+// with the border commands, the row highlight that follows clicks and the arrow keys, and
+// printing). The program's grids derive from CGridTabla.
+//
+// The user's choices go through the window layer's dialogs (ui/commdlg.h: colour, font and
+// print set-up; gridkitdlg.h: find and headings), so the modal driver answers them in scripted
+// runs. A cancelled dialog changes nothing.
 //
 // Colours of the kit: cell text (GetColorFuente) and back (GetColorFondo), heading text and back,
 // the row colour and the highlight colour. CGridTabla paints the row the user clicked or moved to
@@ -24,11 +29,15 @@
 // whole block was read.
 #pragma once
 
+#include "base/collections.h"
 #include "grid/ugctrl.h"
 
 #include <vector>
 
 class CArchive;
+namespace orv::grid {
+class PrintJob;
+}
 
 // The kit's in-cell editor: the chart panels repaint it (Repintar) and let it draw through their
 // DC (SetParamCallBack, SetCallBackDC).
@@ -75,12 +84,20 @@ public:
   void SetColorFondoCabecera(COLORREF c);
   void SetColorFila(COLORREF c) { m_crFila = c; }
   void SetColorResaltado(COLORREF c) { m_crResaltado = c; }
-  // Asks the user for a colour starting from `colour` and applies it as text colour (target -2:
-  // every data cell; -1: every heading cell). Returns the chosen colour, or `colour` after a
-  // cancel (nothing changes then).
+  // The colour dialog, starting from `colour`; the chosen colour becomes the text colour of
+  // every data cell and the kit's cell text colour (target -2), or of every heading cell and the
+  // kit's heading text colour (target -1). Returns the chosen colour, or `colour` after a cancel.
   COLORREF SetColorTexto(COLORREF colour, int target);
   // The same for the back colour.
   COLORREF SetColorFondo(COLORREF colour, int target);
+  // The colour dialog for the back colour of data cells: with target 10 it starts from the kit's
+  // cell back colour and the chosen one becomes that colour and every data cell's; with any
+  // other target it starts from the current cell's and goes to the selected cells. FALSE when
+  // cancelled.
+  BOOL SeleccionarColor(int target);
+  // The colour dialog for the headings' back colour, starting from the kit's: the chosen one
+  // becomes it and every heading cell's. FALSE when cancelled.
+  BOOL SeleccionarColorCabecera();
   // Gives every cell of the row the back colour and redraws the row.
   void DibujarFilaColorFondo(long row, COLORREF colour);
 
@@ -90,22 +107,45 @@ public:
   // Sets the heading font and gives it to every heading cell (the corner keeps its own).
   void SetLogFontCabecera(const LOGFONT& lf);
   void SetLogFontEsquina(const LOGFONT& lf);
+  // The font dialog (screen fonts with effects) for data cells: with target 10 it starts from the
+  // data font and the chosen font becomes the data font and the font of every data cell that has
+  // one of its own; with any other target it starts from the current cell's font and goes to the
+  // selected cells. A colour changed in the dialog becomes the text colour of the same cells
+  // (and with 10 the kit's cell text colour). FALSE when cancelled.
+  BOOL SeleccionarFuente(int target);
+  // The font dialog for the headings, starting from the heading font: the chosen one becomes the
+  // heading font of every heading cell (SetLogFontCabecera); a colour changed in the dialog
+  // becomes the headings' text colour. FALSE when cancelled.
+  BOOL SeleccionarFuenteCabecera();
+
+  // ---- headings
+  // The heading dialog ("Configurar Cabecera", gridkitdlg.h): `campos` are every field that may
+  // be a column, `cabeceras` the columns as they are; after OK `cabeceras` holds the columns
+  // the user chose, in order. The grid itself does not change: the program lays its columns out
+  // from the list. FALSE (the list untouched) when cancelled.
+  BOOL PonerCabecera(const CStringArray& campos, CStringArray& cabeceras);
 
   // ---- borders (in force while spreadsheet-style borders are off); 0 switches them off
   void PonerBordeVertical(int on);
   void PonerBordeHorizontal(int on);
   void PonerBordeVerticalHorizontal(int on);
 
-  // Asks for a text and moves to the next row (from the current one on, wrapping) whose text in
-  // the current column contains it, ignoring case. FALSE when cancelled or not found.
+  // The find dialog ("Buscar", starting with the text looked for last), then a move to the next
+  // row (after the current one, wrapping) whose text in the current column contains the text,
+  // ignoring case. FALSE when cancelled, empty or not found.
   BOOL FindDialog();
   // The next row from `startRow` (wrapping) whose text in `col` contains `text`; -1 for none.
   long FindText(const char* text, int col, long startRow) const;
 
 protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+  // The owner of the kit's dialogs: the grid when it has a window.
+  CWnd* DialogOwner() { return GetSafeHwnd() ? this : nullptr; }
+  // The current cell as it shows; false when there is none.
+  bool CurrentCell(CUGCell* cell) const;
 
   CQV_Edit m_edit;
+  CString m_strBuscar;  // the text looked for last
   long m_rowAntigua = -1;
   COLORREF m_crFuente = RGB(0, 0, 0);
   COLORREF m_crFondo = RGB(255, 255, 255);
@@ -152,4 +192,12 @@ public:
 
   // Moves the highlight: the remembered row gets the row colour, `row` the highlight colour.
   void ResaltarFila(long row);
+
+  // Prints every row and column: the print dialog, then a job on the chosen printer
+  // (gridprint.h) named after the application, one page after another as PrintInit lays them out
+  // with the grid's print options. FALSE when cancelled, when no job could be opened or when the
+  // printer refused a page (the job is aborted then).
+  virtual BOOL Imprimir();
+  // Prints every row and column into a job that is open.
+  BOOL ImprimirEn(orv::grid::PrintJob& job);
 };

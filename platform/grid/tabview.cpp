@@ -5,6 +5,9 @@
 #include "grid/gridpaint.h"
 #include "grid/qvscrollbar.h"
 #include "ui/dc.h"
+#include "ui/doc.h"
+#include "ui/frame.h"
+#include "ui/view.h"
 #include "ui/wnddc.h"
 
 #include <algorithm>
@@ -71,13 +74,23 @@ void COXTabViewContainer::SetTabFont(const LOGFONT& lf) {
 // ---------------------------------------------------------------------------------------------
 // Pages
 
-void* COXTabViewContainer::DefaultCreateContext() { return nullptr; }
+BOOL COXTabViewContainer::DefaultCreateContext(CRuntimeClass* pClass, CCreateContext& context) {
+  CView* active = dynamic_cast<CView*>(GetActivePage());
+  if (!active || !active->GetDocument()) return FALSE;
+  context.m_pNewViewClass = pClass;
+  context.m_pCurrentDoc = active->GetDocument();
+  context.m_pNewDocTemplate = context.m_pCurrentDoc->GetDocTemplate();
+  context.m_pLastView = active;
+  context.m_pCurrentFrame = GetParentFrame();
+  return TRUE;
+}
 
-BOOL COXTabViewContainer::AddPage(CRuntimeClass* pClass, void* pContext, const char* lpszTitle) {
+BOOL COXTabViewContainer::AddPage(CRuntimeClass* pClass, CCreateContext* pContext, const char* lpszTitle) {
   return InsertPage(GetPageCount(), pClass, pContext, lpszTitle);
 }
 
-BOOL COXTabViewContainer::InsertPage(int index, CRuntimeClass* pClass, void* pContext, const char* lpszTitle) {
+BOOL COXTabViewContainer::InsertPage(int index, CRuntimeClass* pClass, CCreateContext* pContext,
+                                     const char* lpszTitle) {
   if (!GetSafeHwnd() || !pClass || index < 0 || index > GetPageCount()) return FALSE;
   if (!pClass->IsDerivedFrom(RUNTIME_CLASS(CWnd))) return FALSE;
   CObject* object = pClass->CreateObject();
@@ -86,7 +99,8 @@ BOOL COXTabViewContainer::InsertPage(int index, CRuntimeClass* pClass, void* pCo
     delete object;
     return FALSE;
   }
-  if (!pContext) pContext = DefaultCreateContext();
+  CCreateContext made;
+  if (!pContext && DefaultCreateContext(pClass, made)) pContext = &made;
   const CString title = lpszTitle ? lpszTitle : "";
   // A page that fails is destroyed by its creation and deletes itself as its destruction says.
   if (!page->Create(nullptr, title, WS_CHILD, m_rectPages, this, kFirstPageId + 1 + m_nextPageId++, pContext))

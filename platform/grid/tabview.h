@@ -8,7 +8,9 @@
 //
 // Pages are windows made from a runtime class (AddPage); they delete themselves when their window
 // is destroyed, as views do (DeletePage with destroy, or the container's own destruction). A new
-// page becomes the active one; only the active page is visible.
+// page becomes the active one; only the active page is visible. A page added without a creation
+// context joins the document of the page that was active (when that page is a view with a
+// document): a view page is then one more view of it.
 //
 // Tabs: each tab is as wide as its title plus a margin; its rectangle (GetTabButtonRect) is
 // relative to the tab-button area and shifted by the scroll offset (GetTabOffset) when drawn.
@@ -33,6 +35,7 @@
 #include <vector>
 
 class CQV_ScrollBar;
+struct CCreateContext;
 struct CRuntimeClass;
 
 class COXTabViewContainer : public CWnd, private orv::grid::EditOwner {
@@ -58,9 +61,9 @@ public:
 
   // ---- pages
   // Makes a page of the class (a CWnd kind, dynamically creatable), passes pContext to its
-  // creation (a null context lets DefaultCreateContext choose), titles it, activates it.
-  BOOL AddPage(CRuntimeClass* pClass, void* pContext, const char* lpszTitle);
-  BOOL InsertPage(int index, CRuntimeClass* pClass, void* pContext, const char* lpszTitle);
+  // creation (without one, the context DefaultCreateContext makes), titles it, activates it.
+  BOOL AddPage(CRuntimeClass* pClass, CCreateContext* pContext, const char* lpszTitle);
+  BOOL InsertPage(int index, CRuntimeClass* pClass, CCreateContext* pContext, const char* lpszTitle);
   // Removes page `index`; with bDestroy its window is destroyed (and the page deletes itself),
   // without it the page is hidden and handed back to the caller.
   BOOL DeletePage(int index, BOOL bDestroy = TRUE);
@@ -121,9 +124,11 @@ protected:
   void OnMouseMove(UINT nFlags, CPoint point) override;
   void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
   void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
-  // The creation context of a page added without one (none here; the document layer gives the
-  // active page's document).
-  virtual void* DefaultCreateContext();
+  // The creation context of a page of `pClass` added without one: the active page's document
+  // when the active page is a view that has one, with the active page as the last view and the
+  // frame the container lies in. FALSE when there is no such document (the page is made without
+  // a context then).
+  virtual BOOL DefaultCreateContext(CRuntimeClass* pClass, CCreateContext& context);
   // Sends WM_NOTIFY with `code` to the parent.
   void NotifyParent(UINT code);
 

@@ -2,7 +2,6 @@
 // current cell, the pop-up menu and hints.
 #include "grid/ugctrl.h"
 
-#include "grid/gridprompts.h"
 #include "grid/qvscrollbar.h"
 #include "grid/ugpopups.h"
 
@@ -536,7 +535,7 @@ int CUGCtrl::StartMenu(int col, long row, POINT* screenPoint, int section) {
   if (!OnMenuStart(col, row, section)) return UG_ERROR;
   if (m_menu.GetMenuItemCount() == 0) return UG_ERROR;
   const CPoint at = screenPoint ? CPoint(*screenPoint) : CPoint(0, 0);
-  const UINT item = orv::grid::CurrentPrompts().TrackMenu(m_menu, at, this);
+  const UINT item = m_menu.Track(at, this);
   if (item == 0) return UG_SUCCESS;
   const CUGMenuItem* chosen = m_menu.FindCommand(item);
   if (!chosen || chosen->IsGrayed()) return UG_SUCCESS;

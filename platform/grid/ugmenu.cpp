@@ -1,6 +1,9 @@
 // The grid's pop-up menu model.
 #include "grid/ugmenu.h"
 
+#include "ui/menu.h"
+#include "ui/wnd.h"
+
 namespace {
 
 // A command or a separator.
@@ -130,3 +133,29 @@ const CUGMenuItem* CUGMenu::Item(int position) const {
 }
 
 const CUGMenuItem* CUGMenu::FindCommand(UINT id) const { return Find(id, MF_BYCOMMAND); }
+
+void CUGMenu::FillPopup(CMenu& menu) const {
+  for (const CUGMenuItem& it : m_items) {
+    const UINT state = it.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
+    if (it.IsSeparator()) {
+      menu.AppendMenu(MF_SEPARATOR);
+    } else if (it.IsPopup()) {
+      CMenu sub;
+      sub.CreatePopupMenu();
+      it.popup->FillPopup(sub);
+      // The menu takes the sub-menu over.
+      menu.AppendMenu(MF_POPUP | state, reinterpret_cast<UINT_PTR>(sub.Detach()), it.text);
+    } else {
+      menu.AppendMenu(MF_STRING | state, it.id, it.text);
+    }
+  }
+}
+
+UINT CUGMenu::Track(POINT screenPoint, CWnd* owner) const {
+  if (!owner || !owner->GetSafeHwnd() || m_items.empty()) return 0;
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return 0;
+  FillPopup(menu);
+  return static_cast<UINT>(
+      menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, screenPoint.x, screenPoint.y, owner));
+}

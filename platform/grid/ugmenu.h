@@ -2,8 +2,9 @@
 // and sub-menus, each item greyed and checked as the flags say (MF_GRAYED, MF_CHECKED,
 // MF_SEPARATOR, MF_POPUP from ui/resources.h).
 //
-// The grid builds the menu afresh each time it opens (OnMenuStart), shows it through
-// orv::grid::Prompts::TrackMenu and hands the chosen id to OnMenuCommand.
+// The grid builds the menu afresh each time it opens (OnMenuStart), shows it as a pop-up menu of
+// the window layer (Track: CMenu::TrackPopupMenu, through the process's menu driver) and hands
+// the chosen id to OnMenuCommand.
 #pragma once
 
 #include "base/cstring.h"
@@ -13,7 +14,9 @@
 #include <memory>
 #include <vector>
 
+class CMenu;
 class CUGMenu;
+class CWnd;
 
 struct CUGMenuItem {
   UINT id = 0;
@@ -60,6 +63,13 @@ public:
   const CUGMenuItem* Item(int position) const;
   // The item with this command id, searched in sub-menus too; null when none.
   const CUGMenuItem* FindCommand(UINT id) const;
+
+  // Appends the items to `menu` (a pop-up menu of the window layer), sub-menus included, with
+  // their grey and check states.
+  void FillPopup(CMenu& menu) const;
+  // Shows the menu at a screen point for `owner` (a window) and returns the command chosen, or 0
+  // when the menu closed without one (or could not show).
+  UINT Track(POINT screenPoint, CWnd* owner) const;
 
 private:
   CUGMenuItem* Find(UINT idOrPosition, UINT flags);

@@ -194,8 +194,11 @@ BOOL CFrameWnd::Create(const char* lpszClassName, const char* lpszWindowName, DW
     m_hMenuDefault = menu;
     m_hMenuCurrent = menu;
   }
-  int x = rect.left, y = rect.top, cx = rect.right - rect.left, cy = rect.bottom - rect.top;
-  if (CRect(rect) == rectDefault) x = y = cx = cy = CW_USEDEFAULT;
+  // The default rectangle holds CW_USEDEFAULT (the lowest int): its width is not computed.
+  int x = CW_USEDEFAULT, y = CW_USEDEFAULT, cx = CW_USEDEFAULT, cy = CW_USEDEFAULT;
+  if (CRect(rect) != rectDefault) {
+    x = rect.left, y = rect.top, cx = rect.right - rect.left, cy = rect.bottom - rect.top;
+  }
   auto alive = m_alive;
   const BOOL ok = CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, cx, cy,
                            pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, 0, pContext);

@@ -70,8 +70,6 @@ private:
   PrintPreviewFrame* m_frame;
 };
 
-bool RunPrintDialog(CWnd* /*pParent*/, CPrintInfo& /*info*/) { return true; }
-
 IMPLEMENT_DYNAMIC(PrintPreviewFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(PrintPreviewFrame, CFrameWnd)

@@ -29,8 +29,8 @@ inline constexpr UINT AFX_ID_PREVIEW_ZOOMOUT = 0xE306;
 
 namespace orv {
 
-// The print dialog of DoPreparePrinting: page range, printer and copies into info (its
-// m_printer holds the current printer on entry). False when cancelled.
+// The print dialog of DoPreparePrinting (printer, orientation, paper and copies); on OK the
+// settings chosen go into info.m_printer. False when cancelled.
 bool RunPrintDialog(CWnd* pParent, CPrintInfo& info);
 
 class PreviewPane;

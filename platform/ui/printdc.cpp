@@ -1,5 +1,6 @@
 #include "ui/printdc.h"
 
+#include "ui/commdlg.h"
 #include "ui/dc.h"
 #include "ui/dc_impl.h"
 #include "ui/surface.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -29,9 +31,15 @@ std::mutex& PrinterMutex() {
   return m;
 }
 
-PrinterSettings& Current() {
-  static PrinterSettings settings;
-  return settings;
+// Where jobs print when not on the printer, and at what resolution.
+struct PrintOutput {
+  CString file;
+  int resolution = 300;
+};
+
+PrintOutput& Output() {
+  static PrintOutput output;
+  return output;
 }
 
 std::atomic<int> g_nextJob{1};
@@ -119,14 +127,28 @@ int PrinterDeviceCaps(const PrintJob& job, int index) {
   }
 }
 
-PrinterSettings CurrentPrinter() {
-  std::lock_guard lock(PrinterMutex());
-  return Current();
+PrinterSettings PrintSettingsOf(const DEVMODE& printer) {
+  PrinterSettings s;
+  s.printer = CString(printer.dmDeviceName, static_cast<int>(strnlen(printer.dmDeviceName, sizeof printer.dmDeviceName)));
+  if (QPrinterInfo::printerInfo(QString::fromUtf8(s.printer.GetString())).isNull()) s.printer.Empty();
+  s.landscape = printer.dmOrientation == DMORIENT_LANDSCAPE;
+  s.paper = printer.dmPaperSize == DMPAPER_LETTER ? "Letter" : "A4";
+  s.copies = std::max<int>(1, printer.dmCopies);
+  return s;
 }
 
-void SetCurrentPrinter(const PrinterSettings& settings) {
+PrinterSettings CurrentPrintSettings() {
+  PrinterSettings s = PrintSettingsOf(CurrentPrinter());
   std::lock_guard lock(PrinterMutex());
-  Current() = settings;
+  s.outputFile = Output().file;
+  s.resolution = Output().resolution;
+  return s;
+}
+
+void SetPrintOutput(const char* pdfPath, int resolution) {
+  std::lock_guard lock(PrinterMutex());
+  Output().file = pdfPath ? pdfPath : "";
+  Output().resolution = std::clamp(resolution, 72, kMaxResolution);
 }
 
 bool PrinterAvailable(const PrinterSettings& settings) {
@@ -179,7 +201,7 @@ std::vector<QImage> TakePreviewPages(CDC& dc) {
 using orv::PrintJob;
 
 BOOL CDC::CreateDC(LPCTSTR /*lpszDriverName*/, LPCTSTR lpszDeviceName, LPCTSTR lpszOutput, const void* /*lpInitData*/) {
-  orv::PrinterSettings settings = orv::CurrentPrinter();
+  orv::PrinterSettings settings = orv::CurrentPrintSettings();
   if (lpszDeviceName && *lpszDeviceName) settings.printer = lpszDeviceName;
   if (lpszOutput && *lpszOutput) settings.outputFile = lpszOutput;
   return orv::CreatePrinterDC(*this, settings);

@@ -19,6 +19,7 @@
 #include <vector>
 
 class CDC;
+struct DEVMODE;
 
 namespace orv {
 
@@ -31,10 +32,14 @@ struct PrinterSettings {
   int resolution = 300;  // dots per inch of the pages (at most 600)
 };
 
-// The printer the program prints with (print set-up changes it); the system's default printer
-// until set.
-PrinterSettings CurrentPrinter();
-void SetCurrentPrinter(const PrinterSettings& settings);
+// The settings print jobs use now: the current printer (orv::CurrentPrinter of print set-up:
+// its name, orientation, paper and copies; a name no printer has stands for the system's
+// default printer) and the print output of the process (SetPrintOutput).
+PrinterSettings CurrentPrintSettings();
+PrinterSettings PrintSettingsOf(const DEVMODE& printer);
+// From now on, jobs print into the PDF file `pdfPath` at `resolution` dots per inch instead of on
+// the printer (null or empty: on the printer again).
+void SetPrintOutput(const char* pdfPath, int resolution = 300);
 // Whether the settings can print: into a file, or on an existing printer (the default printer:
 // any printer at all).
 bool PrinterAvailable(const PrinterSettings& settings);

@@ -1,5 +1,6 @@
 #include "ui/qtwindow.h"
 
+#include "ui/ctrlclass.h"
 #include "ui/cursors.h"
 #include "ui/qtapp.h"
 #include "ui/surface.h"
@@ -24,22 +25,6 @@ std::array<std::atomic<bool>, 256> g_keys{};
 std::atomic<int> g_cursorX{0};
 std::atomic<int> g_cursorY{0};
 
-UINT KeyFlags(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
-  UINT f = 0;
-  if (buttons & Qt::LeftButton) f |= MK_LBUTTON;
-  if (buttons & Qt::RightButton) f |= MK_RBUTTON;
-  if (buttons & Qt::MiddleButton) f |= MK_MBUTTON;
-  if (mods & Qt::ShiftModifier) f |= MK_SHIFT;
-  if (mods & Qt::ControlModifier) f |= MK_CONTROL;
-  return f;
-}
-
-void NoteModifiers(Qt::KeyboardModifiers mods) {
-  SetKeyDown(VK_SHIFT, (mods & Qt::ShiftModifier) != 0);
-  SetKeyDown(VK_CONTROL, (mods & Qt::ControlModifier) != 0);
-  SetKeyDown(VK_MENU, (mods & Qt::AltModifier) != 0);
-}
-
 // Position of the widget for a window (see the header: client area for top-level windows).
 QRect WidgetGeometry(const WindowData& d) {
   const CSize cs = ClientSize(d);
@@ -61,6 +46,55 @@ void Restack(const std::vector<HWND>& list) {
 }
 
 }  // namespace
+
+UINT KeyFlags(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
+  UINT f = 0;
+  if (buttons & Qt::LeftButton) f |= MK_LBUTTON;
+  if (buttons & Qt::RightButton) f |= MK_RBUTTON;
+  if (buttons & Qt::MiddleButton) f |= MK_MBUTTON;
+  if (mods & Qt::ShiftModifier) f |= MK_SHIFT;
+  if (mods & Qt::ControlModifier) f |= MK_CONTROL;
+  return f;
+}
+
+void NoteModifiers(Qt::KeyboardModifiers mods) {
+  SetKeyDown(VK_SHIFT, (mods & Qt::ShiftModifier) != 0);
+  SetKeyDown(VK_CONTROL, (mods & Qt::ControlModifier) != 0);
+  SetKeyDown(VK_MENU, (mods & Qt::AltModifier) != 0);
+}
+
+void PostQtKey(HWND fallback, QKeyEvent* e) {
+  NoteModifiers(e->modifiers());
+  const HWND target = ::GetFocus() ? ::GetFocus() : fallback;
+  const UINT vk = VirtualKeyFromQt(e->key());
+  const bool alt = (e->modifiers() & Qt::AltModifier) != 0;
+  if (e->type() == QEvent::KeyRelease) {
+    if (e->isAutoRepeat() || !vk) return;
+    SetKeyDown(vk, false);
+    ::PostMessage(target, alt ? WM_SYSKEYUP : WM_KEYUP, vk, static_cast<LPARAM>(1 | (1L << 30) | (1L << 31)));
+    return;
+  }
+  const LPARAM flags = 1 | (e->isAutoRepeat() ? (1L << 30) : 0) | (alt ? (1L << 29) : 0);
+  if (vk) {
+    SetKeyDown(vk, true);
+    ::PostMessage(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, flags);
+  }
+  for (QChar c : e->text()) {
+    if (c.unicode() == 0 || vk == VK_DELETE) continue;
+    ::PostMessage(target, alt ? WM_SYSCHAR : WM_CHAR, c.unicode(), flags);
+  }
+}
+
+void PostQtWheel(HWND fallback, QWheelEvent* e) {
+  NoteModifiers(e->modifiers());
+  const QPointF g = e->globalPosition();
+  const int delta = e->angleDelta().y();
+  if (delta == 0) return;
+  const HWND target = ::GetFocus() ? ::GetFocus() : fallback;
+  ::PostMessage(target, WM_MOUSEWHEEL,
+                MAKEWPARAM(static_cast<WORD>(KeyFlags(e->modifiers(), e->buttons())), static_cast<WORD>(static_cast<short>(delta))),
+                PointToLParam(POINT{static_cast<LONG>(g.x()), static_cast<LONG>(g.y())}));
+}
 
 QtWindow::QtWindow(HWND hwnd, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), hwnd_(hwnd) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -152,44 +186,11 @@ void QtWindow::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void QtWindow::mouseMoveEvent(QMouseEvent* e) { PostMouse(WM_MOUSEMOVE, e); }
 
-void QtWindow::wheelEvent(QWheelEvent* e) {
-  NoteModifiers(e->modifiers());
-  const QPointF g = e->globalPosition();
-  const int delta = e->angleDelta().y();
-  if (delta == 0) return;
-  HWND target = ::GetFocus() ? ::GetFocus() : hwnd_;
-  ::PostMessage(target, WM_MOUSEWHEEL,
-                MAKEWPARAM(static_cast<WORD>(KeyFlags(e->modifiers(), e->buttons())), static_cast<WORD>(static_cast<short>(delta))),
-                PointToLParam(POINT{static_cast<LONG>(g.x()), static_cast<LONG>(g.y())}));
-}
+void QtWindow::wheelEvent(QWheelEvent* e) { PostQtWheel(hwnd_, e); }
 
-void QtWindow::keyPressEvent(QKeyEvent* e) {
-  NoteModifiers(e->modifiers());
-  HWND target = ::GetFocus() ? ::GetFocus() : hwnd_;
-  const UINT vk = VirtualKeyFromQt(e->key());
-  const bool alt = (e->modifiers() & Qt::AltModifier) != 0;
-  const LPARAM flags = 1 | (e->isAutoRepeat() ? (1L << 30) : 0) | (alt ? (1L << 29) : 0);
-  if (vk) {
-    SetKeyDown(vk, true);
-    ::PostMessage(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, flags);
-  }
-  const QString text = e->text();
-  for (QChar c : text) {
-    if (c.unicode() == 0 || (vk == VK_DELETE)) continue;
-    ::PostMessage(target, alt ? WM_SYSCHAR : WM_CHAR, c.unicode(), flags);
-  }
-}
+void QtWindow::keyPressEvent(QKeyEvent* e) { PostQtKey(hwnd_, e); }
 
-void QtWindow::keyReleaseEvent(QKeyEvent* e) {
-  NoteModifiers(e->modifiers());
-  if (e->isAutoRepeat()) return;
-  HWND target = ::GetFocus() ? ::GetFocus() : hwnd_;
-  const UINT vk = VirtualKeyFromQt(e->key());
-  if (!vk) return;
-  SetKeyDown(vk, false);
-  ::PostMessage(target, (e->modifiers() & Qt::AltModifier) ? WM_SYSKEYUP : WM_KEYUP, vk,
-                static_cast<LPARAM>(1 | (1L << 30) | (1L << 31)));
-}
+void QtWindow::keyReleaseEvent(QKeyEvent* e) { PostQtKey(hwnd_, e); }
 
 void QtWindow::focusInEvent(QFocusEvent*) {
   if (syncing) return;
@@ -241,6 +242,7 @@ void AttachQtWindow(WindowData& d) {
     if (d.exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
   }
   d.qt = new QtWindow(d.hwnd, parentWidget, flags);
+  if (d.control) d.control->AttachTo(d.qt);
   SyncQtWindow(d);
 }
 
@@ -248,6 +250,7 @@ void DetachQtWindow(WindowData& d) {
   if (!d.qt) return;
   QtWindow* w = d.qt;
   d.qt = nullptr;
+  if (d.control) d.control->DetachFromHost();
   w->hide();
   // Child widgets of windows still alive would go with it: hand them back to nobody first.
   for (QObject* o : w->children()) {
@@ -276,6 +279,7 @@ void SyncQtWindow(WindowData& d) {
   } else if (GetActiveWindow() == d.hwnd && visible && QGuiApplication::platformName() != "offscreen") {
     w->raise();
   }
+  if (d.control) d.control->Layout();
   if (GetFocus() == d.hwnd && visible && !w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
   w->syncing = false;
   w->update();
@@ -291,7 +295,10 @@ QImage ComposeWindowImage(HWND hwnd) {
   std::lock_guard lk(TreeLock());
   WindowData* d = FindWindowData(hwnd);
   if (!d || !d->surface) return QImage();
-  QImage out = d->surface->Snapshot().convertToFormat(QImage::Format_RGB32);
+  // A surface with an alpha channel (a group box) lets the windows below it show through.
+  const QImage own = d->surface->Snapshot();
+  QImage out = own.convertToFormat(own.hasAlphaChannel() && d->parent ? QImage::Format_ARGB32_Premultiplied
+                                                                      : QImage::Format_RGB32);
   QPainter p(&out);
   const CPoint o = ClientOffset(*d);
   p.setClipRect(QRect(o.x, o.y, ClientSize(*d).cx, ClientSize(*d).cy));

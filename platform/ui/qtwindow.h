@@ -14,6 +14,8 @@
 #include "ui/wnd.h"
 
 #include <QImage>
+#include <QKeyEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace orv {
@@ -55,6 +57,14 @@ bool SaveWindowPng(HWND hwnd, const char* path, bool surfaceOnly = false);
 
 // Virtual-key code of a Qt key (0 when none).
 UINT VirtualKeyFromQt(int qtKey);
+// Qt input as the window layer's messages (shared by QtWindow and the control widgets): MK_* flags
+// of modifiers and buttons; the modifiers' key state for GetKeyState; a key's WM_KEYDOWN then the
+// WM_CHAR it types (or its WM_KEYUP), and a wheel's WM_MOUSEWHEEL, posted to the focus window, or
+// to `fallback` when none has the focus.
+UINT KeyFlags(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
+void NoteModifiers(Qt::KeyboardModifiers mods);
+void PostQtKey(HWND fallback, QKeyEvent* event);
+void PostQtWheel(HWND fallback, QWheelEvent* event);
 // Sets the state GetKeyState reports for a key (the Qt input path does it; tests may too).
 void SetKeyDown(UINT vk, bool down);
 

@@ -69,7 +69,8 @@ namespace orv {
 enum class ResourceKind { Dialog, Menu, ToolBar, Bitmap, Icon, Cursor, Accelerators };
 
 // A control of a dialog template. `rect` is in dialog units; `className` is the window class
-// ("Button", "Edit", "Static", "ComboBox", "ListBox", "SysListView32", ... or a custom class).
+// ("Button", "Edit", "Static", "ComboBox", "ListBox", "SysListView32", ... or a custom class);
+// `strings` are the items a combo or list box starts with.
 struct DialogItemTemplate {
   CString className;
   UINT id = 0;
@@ -77,6 +78,7 @@ struct DialogItemTemplate {
   CRect rect;
   DWORD style = 0;
   DWORD exStyle = 0;
+  std::vector<CString> strings = {};
 };
 
 struct DialogTemplate {

@@ -8,7 +8,8 @@
 // (OnActivateView tells both views). Commands reach the view first, then its document.
 //
 // Printing (viewprint.cpp): OnFilePrint asks OnPreparePrinting (by default DoPreparePrinting:
-// the print dialog, or the current printer for ID_FILE_PRINT_DIRECT), makes a printer DC, calls
+// the print dialog, or the current printer for ID_FILE_PRINT_DIRECT; printdc.h), makes a
+// printer DC, calls
 // OnBeginPrinting, then for each page from the dialog's first to its last OnPrepareDC (which by
 // default stops after page 1 while the last page is unknown) and OnPrint (by default OnDraw)
 // between StartPage and EndPage, and OnEndPrinting. OnFilePrintPreview shows the same pages in

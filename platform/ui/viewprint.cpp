@@ -1,4 +1,5 @@
 // The printing of views: the print loop and the start of the print preview.
+#include "ui/commdlg.h"
 #include "ui/doc.h"
 #include "ui/frameids.h"
 #include "ui/preview.h"
@@ -24,9 +25,16 @@ CString JobName(CView* view) {
 
 }  // namespace
 
+bool orv::RunPrintDialog(CWnd* pParent, CPrintInfo& info) {
+  CPrintDialog dialog(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION, pParent);
+  if (dialog.DoModal() != IDOK) return false;
+  info.m_printer = CurrentPrintSettings();
+  return true;
+}
+
 BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
   if (!pInfo) return FALSE;
-  pInfo->m_printer = orv::CurrentPrinter();
+  pInfo->m_printer = orv::CurrentPrintSettings();
   if (!pInfo->m_bPreview && !pInfo->m_bDirect && !orv::RunPrintDialog(this, *pInfo)) return FALSE;
   if (!pInfo->m_bPreview && !orv::PrinterAvailable(pInfo->m_printer)) {
     Report(this, AFX_IDP_NO_PRINTER);

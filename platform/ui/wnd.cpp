@@ -1,5 +1,6 @@
 #include "ui/wnd.h"
 
+#include "ui/ctrlclass.h"
 #include "ui/cursors.h"
 #include "ui/gdi.h"
 #include "ui/qtapp.h"
@@ -395,6 +396,16 @@ BOOL TranslateMessage(const MSG* msg) {
 }
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  WindowData* d = FindWindowData(hwnd);
+  if (!d) return 0;
+  if (d->control) {
+    const std::shared_ptr<orv::ControlClass> control = d->control;  // alive for the whole call
+    return control->WindowProc(message, wParam, lParam);
+  }
+  return orv::BaseDefWindowProc(hwnd, message, wParam, lParam);
+}
+
+LRESULT orv::BaseDefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowData* d = FindWindowData(hwnd);
   if (!d) return 0;
   switch (message) {
@@ -910,6 +921,10 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpsz
   orv::AttachQtWindow(d);
 
   const HWND h = d.hwnd;
+  if (!orv::AttachControlClass(d, cs)) {
+    DestroyWindow();
+    return FALSE;
+  }
   if (!SendTo(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
     if (IsWindow(h)) DestroyWindow();
     return FALSE;
@@ -1189,6 +1204,16 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     case WM_CAPTURECHANGED: OnCaptureChanged(wnd(static_cast<std::uintptr_t>(lParam))); break;
     case WM_WINDOWPOSCHANGING: OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lParam)); break;
     case WM_WINDOWPOSCHANGED: OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(lParam)); break;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+      r = reinterpret_cast<LRESULT>(OnCtlColor(orv::DcFromWParam(wParam), wnd(static_cast<std::uintptr_t>(lParam)),
+                                               message - WM_CTLCOLORMSGBOX));
+      break;
     default: return FALSE;
   }
   *pResult = r;
@@ -1247,6 +1272,7 @@ void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
 void CWnd::OnCaptureChanged(CWnd*) { Default(); }
 void CWnd::OnWindowPosChanging(WINDOWPOS*) { Default(); }
 void CWnd::OnWindowPosChanged(WINDOWPOS*) { Default(); }
+HBRUSH__* CWnd::OnCtlColor(CDC*, CWnd*, UINT) { return reinterpret_cast<HBRUSH__*>(Default()); }
 
 // ---- timers
 UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer) {

@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+class CDataExchange;
 class CDC;
 class CFrameWnd;
 class CScrollBar;
@@ -50,6 +51,7 @@ struct HICON__;
 using HICON = HICON__*;
 struct HCURSOR__;
 using HCURSOR = HCURSOR__*;
+struct HBRUSH__;
 struct HFONT__;
 struct HRGN__;
 
@@ -291,6 +293,44 @@ public:
   // ---- message boxes
   int MessageBox(const char* lpszText, const char* lpszCaption = nullptr, UINT nType = MB_OK);
 
+  // ---- dialog items, data exchange and the dialog manager (wnd_dlgitems.cpp, ddx.cpp)
+  void SetDlgItemText(int nID, const char* lpszString);
+  int GetDlgItemText(int nID, char* lpStr, int nMaxCount) const;
+  int GetDlgItemText(int nID, CString& rString) const;
+  void SetDlgItemInt(int nID, UINT nValue, BOOL bSigned = TRUE);
+  // The item's text as a number; *lpTrans FALSE (and 0 returned) when it is not one.
+  UINT GetDlgItemInt(int nID, BOOL* lpTrans = nullptr, BOOL bSigned = TRUE) const;
+  void CheckDlgButton(int nIDButton, UINT nCheck);
+  UINT IsDlgButtonChecked(int nIDButton) const;
+  // Checks nIDCheckButton and clears the other buttons of the range.
+  void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
+  // The checked button of the range, or 0.
+  int GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton);
+  LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+  // The next (previous) control with WS_TABSTOP after pWndCtl in tab order, looking into child
+  // dialogs (WS_EX_CONTROLPARENT); the first one for a null pWndCtl.
+  CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+  // The next (previous) control of pWndCtl's group (WS_GROUP starts a group), wrapping round.
+  CWnd* GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+  // Keyboard handling of a dialog for a message meant for this window or its controls: Tab and
+  // Shift+Tab, arrows in a group, Enter (the default button), Escape (IDCANCEL), Alt+letter.
+  // TRUE when the message was handled (it must then not be dispatched).
+  BOOL IsDialogMessage(MSG* lpMsg);
+  // Centres the window on its owner (or parent, or pAlternateOwner), or on the screen.
+  void CenterWindow(CWnd* pAlternateOwner = nullptr);
+  // This object takes over a window another CWnd object owns (that object keeps no handle); the
+  // window's behaviour (its control class) stays. FALSE for a stale handle or one this object
+  // already has.
+  BOOL SubclassWindow(HWND hWnd);
+  BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+  // Hands the window to an internal owner object and returns its handle.
+  HWND UnsubclassWindow();
+  // Runs DoDataExchange: to the controls (FALSE) or from them with validation (TRUE). FALSE when
+  // a validation failed (the user was told and the control has the focus).
+  BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+  virtual void DoDataExchange(CDataExchange* pDX);
+  virtual void PreSubclassWindow();
+
   // ---- Qt
   // The widget that backs the window (null without one).
   orv::QtWindow* GetQtWindow() const;
@@ -348,6 +388,9 @@ protected:
   virtual void OnCaptureChanged(CWnd* pWnd);
   virtual void OnWindowPosChanging(WINDOWPOS* lpwndpos);
   virtual void OnWindowPosChanged(WINDOWPOS* lpwndpos);
+  // WM_CTLCOLORxxx: the brush the control pWnd paints its background with (null: its own), and
+  // the text colours set on pDC. nCtlColor is CTLCOLOR_EDIT, CTLCOLOR_STATIC, ...
+  virtual HBRUSH__* OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
 
   DECLARE_MESSAGE_MAP()
 

@@ -12,6 +12,8 @@ class QCursor;
 
 namespace orv {
 
+class ControlClass;
+
 struct WindowData {
   CWnd* self = nullptr;
   HWND hwnd = nullptr;
@@ -42,6 +44,7 @@ struct WindowData {
   bool acceptFiles = false;
   std::unique_ptr<Surface> surface;
   QtWindow* qt = nullptr;
+  std::shared_ptr<ControlClass> control;  // the behaviour of a control window (ctrlclass.h)
 };
 
 // The lock of the handle table and of every tree link (parent, owner, children, Z order).

@@ -186,10 +186,20 @@ bool LeerLinea(std::string_view linea, const tagFORMA& forma, tagBARRA& b, int& 
 
 }  // namespace
 
-BOOL EsCabeceraBarrasCSV(std::string_view linea) { return EsCabecera(linea, kFormas[BARRAS_PRECIOS].cabecera) ? TRUE : FALSE; }
+BOOL EsCabeceraBarrasCSV(std::string_view linea, FORMA_BARRAS* pForma) {
+  for (const tagFORMA& f : kFormas) {
+    if (EsCabecera(linea, f.cabecera)) {
+      if (pForma != nullptr) *pForma = static_cast<FORMA_BARRAS>(&f - kFormas);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
 
-BOOL LeerLineaBarraCSV(std::string_view linea, tagBARRA& barra, int& nTipo, CString& error) {
-  return LeerLinea(linea, kFormas[BARRAS_PRECIOS], barra, nTipo, error) ? TRUE : FALSE;
+BOOL LeerLineaBarraCSV(std::string_view linea, tagBARRA& barra, int& nTipo, CString& error, FORMA_BARRAS forma) {
+  return LeerLinea(linea, kFormas[forma == BARRAS_AMPLITUD ? BARRAS_AMPLITUD : BARRAS_PRECIOS], barra, nTipo, error)
+             ? TRUE
+             : FALSE;
 }
 
 BOOL LeerBarrasCSV(std::istream& entrada, std::vector<tagBARRA>& barras, BOOL& bIntradia, tagERROR_BARRAS& error,
@@ -230,11 +240,10 @@ BOOL LeerBarrasCSV(std::istream& entrada, std::vector<tagBARRA>& barras, BOOL& b
     if (!linea.empty() && linea.back() == '\r') linea.pop_back();
     if (linea.empty()) continue;
     if (numero == 1) {
-      const auto leida = std::find_if(std::begin(kFormas), std::end(kFormas),
-                                      [&](const tagFORMA& f) { return EsCabecera(linea, f.cabecera); });
-      if (leida != std::end(kFormas)) {
-        forma = leida;
-        if (pForma != nullptr) *pForma = static_cast<FORMA_BARRAS>(leida - std::begin(kFormas));
+      FORMA_BARRAS leida = BARRAS_PRECIOS;
+      if (EsCabeceraBarrasCSV(linea, &leida)) {
+        forma = &kFormas[leida];
+        if (pForma != nullptr) *pForma = leida;
         continue;
       }
     }

@@ -49,14 +49,16 @@ enum FORMA_BARRAS : int {
 // The longest line a bar file may hold (characters, without the line end).
 inline constexpr std::size_t BARRAS_CSV_LONGITUD_MAXIMA = 1024;
 
-// TRUE when a line is the header (compared without regard to case and blanks).
-BOOL EsCabeceraBarrasCSV(std::string_view linea);
-// Reads one bar line (neither empty nor the header, without its line end). nTipo is the kind of the
-// file so far (-1 not known yet, 0 end of day, 1 intraday) and becomes the line's kind; a line of
-// the other kind is a fault. On a fault answers FALSE with its text in error ("fecha no válida
-// «2024013»", without the line number) and leaves nTipo alone. The order of the bars is the
+// TRUE when a line is the header of either form (compared without regard to case and blanks); the
+// form it announces in *pForma when asked.
+BOOL EsCabeceraBarrasCSV(std::string_view linea, FORMA_BARRAS* pForma = nullptr);
+// Reads one bar line of a form (neither empty nor the header, without its line end). nTipo is the
+// kind of the file so far (-1 not known yet, 0 end of day, 1 intraday) and becomes the line's kind;
+// a line of the other kind is a fault. On a fault answers FALSE with its text in error ("fecha no
+// válida «2024013»", without the line number) and leaves nTipo alone. The order of the bars is the
 // caller's to check.
-BOOL LeerLineaBarraCSV(std::string_view linea, tagBARRA& barra, int& nTipo, CString& error);
+BOOL LeerLineaBarraCSV(std::string_view linea, tagBARRA& barra, int& nTipo, CString& error,
+                       FORMA_BARRAS forma = BARRAS_PRECIOS);
 // Reads bars from a stream. On success fills barras and bIntradia (and the form, when asked) and
 // answers TRUE; on failure answers FALSE with the first fault in error and leaves barras empty.
 BOOL LeerBarrasCSV(std::istream& entrada, std::vector<tagBARRA>& barras, BOOL& bIntradia, tagERROR_BARRAS& error,

@@ -149,7 +149,7 @@ void RegistrarLibrerias() {
 BOOL ConstruirCatalogo(CAdmCatalogo& catalogo, std::string& error) {
   RegistrarLibrerias();
   for (const tagTIPO_CALCULO& t : GetTablaTiposCalculo()) {
-    if (!HayClaseIncorporada(t.lTipo)) continue;
+    if (t.nConstruccion == CONSTRUCCION_NINGUNA) continue;
     if (!Item(catalogo, t, error)) return FALSE;
   }
   return TRUE;

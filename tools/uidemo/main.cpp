@@ -10,8 +10,8 @@
 // leaves no trace, then once at its last place), a bar that a timer moves one step per tick, and
 // the answer of a message box that the modal driver answered. Below the canvas, the scenes of
 // other libraries that live inside its window; the scenes with windows of their own show beside it
-// (scenes.h). Off screen, time is a manual clock advanced by hand and the message box is answered
-// by a scripted driver.
+// (scenes.h), and the pictures of the dialog scene's dialogs under them. Off screen, time is a
+// manual clock advanced by hand and the message box is answered by a scripted driver.
 #include "scenes.h"
 
 #include "ui/dc.h"
@@ -231,7 +231,8 @@ int main(int argc, char** argv) {
       orv::PumpPendingMessages();
     }
     orv::PumpPendingMessages();
-    if (!uidemo::SavePictures({frame.m_hWnd, mdiScene}, screenshot)) {
+    const std::vector<QImage> dialogs = uidemo::RunDialogScene(&frame, true);
+    if (!uidemo::SavePictures({frame.m_hWnd, mdiScene}, screenshot, dialogs)) {
       std::fprintf(stderr, "uidemo: no se pudo escribir %s\n", screenshot);
       return 1;
     }
@@ -239,6 +240,7 @@ int main(int argc, char** argv) {
     DestroyGridScene();
     return 0;
   }
+  uidemo::RunDialogScene(&frame, false);
   const int code = app.Run();
   DestroyGridScene();
   return code;

@@ -228,15 +228,16 @@ HWND MakeMdiScene() {
   return frame->GetSafeHwnd();
 }
 
-bool SavePictures(const std::vector<HWND>& windows, const char* path) {
+bool SavePictures(const std::vector<HWND>& windows, const char* path, const std::vector<QImage>& more) {
   std::vector<QImage> pictures;
+  for (HWND h : windows) pictures.push_back(orv::ComposeWindowImage(h));
+  pictures.insert(pictures.end(), more.begin(), more.end());
+  pictures.erase(std::remove_if(pictures.begin(), pictures.end(), [](const QImage& p) { return p.isNull(); }),
+                 pictures.end());
   int width = 0, height = 0;
-  for (HWND h : windows) {
-    QImage p = orv::ComposeWindowImage(h);
-    if (p.isNull()) continue;
+  for (const QImage& p : pictures) {
     width = std::max(width, p.width());
-    height += p.height() + (pictures.empty() ? 0 : 8);
-    pictures.push_back(p);
+    height += p.height() + (height == 0 ? 0 : 8);
   }
   if (pictures.empty()) return false;
   QImage out(width, height, QImage::Format_RGB32);

@@ -6,6 +6,8 @@
 #include "base/geometry.h"
 #include "base/message.h"
 
+#include <QImage>
+
 #include <vector>
 
 class CWnd;
@@ -21,7 +23,13 @@ namespace uidemo {
 // frame becomes the application's main window (document windows open there).
 HWND MakeMdiScene();
 
-// Writes the pictures of the windows, one under the other, as a PNG file.
-bool SavePictures(const std::vector<HWND>& windows, const char* path);
+// Runs a dialog with every control and a property sheet of two pages, modally over `owner`
+// (dialogscene.cpp). Off screen a scripted driver fills every control and presses the buttons, and
+// the pictures of the dialogs as they stood are returned; on screen the user works them and nothing
+// is returned.
+std::vector<QImage> RunDialogScene(CWnd* owner, bool offscreen);
+
+// Writes the pictures of the windows, then the `more` pictures, one under the other, as a PNG file.
+bool SavePictures(const std::vector<HWND>& windows, const char* path, const std::vector<QImage>& more = {});
 
 }  // namespace uidemo

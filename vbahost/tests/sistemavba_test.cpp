@@ -2,15 +2,21 @@
 #include "vbahost/sistemavba.h"
 
 #include "statistics/estadistica.h"
+#include "testsupport/app_folders.h"
 #include "yrbcore/fuentememoria.h"
 
 #include <gtest/gtest.h>
 
-TEST(CSistemaVba, KeepsItsStatisticsWhichReadItsClosedTrades) {
+namespace {
+
+// The statistics read their settings from the profile: a scratch one.
+using SistemaVba = orv::test::AppFolders;
+
+TEST_F(SistemaVba, KeepsItsStatisticsWhichReadItsClosedTrades) {
   CFuenteMemoria precios;
   precios.AnadirCierres({10, 11, 12, 14, 13});
   auto* estadistica = new CEstadistica(nullptr, 0);  // as the data-source manager makes it
-  auto* admGrafico = reinterpret_cast<CAdministradorGrafico*>(0x1000);
+  auto* admGrafico = reinterpret_cast<CAdmGraficoAbstract*>(0x1000);
   CSistemaVba sistema("SIS001", &precios, "Proyecto.Sistema", 0, estadistica, admGrafico);
   EXPECT_EQ(sistema.GetNombreFuente(), "SIS001");
   EXPECT_EQ(sistema.GetProgID(), "Proyecto.Sistema");
@@ -31,3 +37,5 @@ TEST(CSistemaVba, KeepsItsStatisticsWhichReadItsClosedTrades) {
   EXPECT_EQ(estadistica->GetDatos(201, 200, 0).i, 1);
   EXPECT_DOUBLE_EQ(estadistica->GetDatos(207, 200, 0).d, 14.0 - 11.0);
 }
+
+}  // namespace

@@ -80,6 +80,23 @@ TEST(CompactarBarras, CalendarWeeksAndMonths) {
   Igual(s, {B(20240103, 0, 10, 21, 8, 20, 660, 5)});
 }
 
+// Breadth bars gather by summing their four counts; a count without value in any bar of the period
+// leaves the period without it.
+TEST(CompactarBarras, BreadthCountsAreSummed) {
+  const double X = YRB_SIN_VALOR;
+  const std::vector<tagBARRA> amplitud = {
+      B(20240229, 0, 0, 100, 50, 0, 1000, 500), B(20240301, 0, 0, 80, 70, 0, 900, 800),
+      B(20240304, 0, 0, 60, X, 0, 700, 600),    B(20240305, 0, 0, 40, 20, 0, 300, 200),
+  };
+  std::vector<tagBARRA> s;
+  CompactarBarras(amplitud, FALSE, COMPRESION_SEMANAS, 1, s, BARRAS_AMPLITUD);
+  Igual(s, {B(20240301, 0, 0, 180, 120, 0, 1900, 1300), B(20240305, 0, 0, 100, X, 0, 1000, 800)});
+  // The same bars as prices: highest high, lowest low, last open interest.
+  CompactarBarras(amplitud, FALSE, COMPRESION_SEMANAS, 1, s);
+  EXPECT_EQ(s[0].Maximo, 100.0);
+  EXPECT_EQ(s[0].InteresAbierto, 800.0);
+}
+
 TEST(CompactarBarras, TicksAndEmptySeriesAreLeftAlone) {
   std::vector<tagBARRA> s;
   CompactarBarras(kMinutos, TRUE, COMPRESION_TICKS, 5, s);

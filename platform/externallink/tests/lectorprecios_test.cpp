@@ -3,8 +3,8 @@
 #include "externallink/lectorprecios.h"
 
 #include "base/fields.h"
-#include "symbols/simbolos.h"
 #include "testsupport/scratch_folder.h"
+#include "yrbcore/simbolo.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +99,38 @@ TEST(LeerTextoPrecios, AFileOfNothingButDamageGivesNoBars) {
   EXPECT_TRUE(l.bLeido);
   EXPECT_TRUE(barras.empty());
   EXPECT_EQ(l.nLineasDescartadas, 2);
+}
+
+// A market-breadth file, announced by its header: advances, declines and their volumes land in
+// the high, low, volume and open-interest fields; an empty count is a bar without that value, a
+// negative one or a price line is damage.
+TEST(LeerTextoPrecios, ReadsTheBreadthForm) {
+  std::vector<tagBARRA> barras;
+  tagLECTURA_PRECIOS l;
+  LeerTextoPrecios("Date,Time,Advances,Declines,UpVolume,DownVolume\n"
+                   "20240102,,1850,1320,912000000,655000000\n"
+                   "20240103,,1200,,500,400\n"
+                   "20240104,,-5,10,1,1\n"
+                   "20240105,,10,11,9,10.5,100,0\n"
+                   "20240108,,7,3,2,1\n",
+                   barras, l);
+  EXPECT_EQ(l.nForma, BARRAS_AMPLITUD);
+  EXPECT_FALSE(l.bIntradia);
+  EXPECT_EQ(Fechas(barras), (std::vector<long>{202401020000, 202401030000, 202401080000}));
+  EXPECT_EQ(l.nLineasDescartadas, 2);
+  EXPECT_EQ(std::string(l.error.View()), "línea 4: avances no válidos «-5»");
+  EXPECT_EQ(barras[0].Maximo, 1850.0);
+  EXPECT_EQ(barras[0].Minimo, 1320.0);
+  EXPECT_EQ(barras[0].Volumen, 912000000.0);
+  EXPECT_EQ(barras[0].InteresAbierto, 655000000.0);
+  EXPECT_EQ(barras[0].Apertura, 0.0);
+  EXPECT_EQ(barras[0].Cierre, 0.0);
+  EXPECT_EQ(barras[1].Minimo, YRB_SIN_VALOR);
+  // Without its header a breadth file is read as prices, and none of its lines is a price bar.
+  LeerTextoPrecios("20240102,,1850,1320,912000000,655000000\n", barras, l);
+  EXPECT_EQ(l.nForma, BARRAS_PRECIOS);
+  EXPECT_TRUE(barras.empty());
+  EXPECT_EQ(l.nLineasDescartadas, 1);
 }
 
 TEST(LeerFicheroPrecios, MissingFileIsAFailure) {

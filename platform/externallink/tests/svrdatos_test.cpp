@@ -108,4 +108,29 @@ TEST_F(SvrDatos, DamagedFileGivesItsGoodBarsAndIsLogged) {
   EXPECT_NE(Log().find("2 líneas descartadas; la primera, línea 3: 4 campos"), std::string::npos) << Log();
 }
 
+// A breadth instrument's daily file gives a breadth series: its counts in the breadth fields, the
+// weeks summed.
+TEST_F(SvrDatos, BreadthFileGivesABreadthSeries) {
+  orv::test::WriteFile(App("Livaro/Datos/01/0001/010001SAN.fd"),
+                       "Date,Time,Advances,Declines,UpVolume,DownVolume\n"
+                       "20240301,,1850,1320,912,655\n"
+                       "20240304,,1200,1900,400,800\n"
+                       "20240305,,1000,2000,300,900\n");
+  CSvrDatosFD s(simbolo);
+  s.Cargar(Datos().c_str());
+  EXPECT_EQ(s.GetLectura().nForma, BARRAS_AMPLITUD);
+  ASSERT_EQ(s.GetTotalDatos(0), 3);
+  EXPECT_EQ(s.GetDatos(1, CAMPO_AVANCES, 0).d, 1200.0);
+  EXPECT_EQ(s.GetDatos(1, CAMPO_DESCENSOS, 0).d, 1900.0);
+  EXPECT_EQ(s.GetDatos(1, CAMPO_VOLUMEN_AVANCES, 0).d, 400.0);
+  EXPECT_EQ(s.GetDatos(1, CAMPO_VOLUMEN_DESCENSOS, 0).d, 800.0);
+  s.SetTipoCompresion(COMPRESION_SEMANAS);
+  s.Cargar(Datos().c_str());
+  ASSERT_EQ(s.GetTotalDatos(0), 2);
+  EXPECT_EQ(s.GetDatos(1, CAMPO_FECHA, 0).i, 20240305);
+  EXPECT_EQ(s.GetDatos(1, CAMPO_AVANCES, 0).d, 2200.0);
+  EXPECT_EQ(s.GetDatos(1, CAMPO_VOLUMEN_DESCENSOS, 0).d, 1700.0);
+  EXPECT_EQ(Log(), "");
+}
+
 }  // namespace

@@ -15,7 +15,7 @@ using gridtest::GridTest;
 using gridtest::Key;
 using gridtest::Mouse;
 using gridtest::RightClick;
-using gridtest::ScriptedPrompts;
+using gridtest::ScriptedUi;
 using gridtest::Type;
 
 namespace {
@@ -334,42 +334,49 @@ TEST_F(GridEvents, HeadingDoubleClickSortsWithTheProgramsEvaluate) {
 }
 
 TEST_F(GridEvents, TheRightButtonOpensTheMenuAndTheChosenCommandComesBack) {
-  ScriptedPrompts prompts;
-  prompts.menuAnswer = 2020;
+  ScriptedUi scripted;
+  scripted.menus.Choose(2020);
   const CPoint p = CellPoint(2, 5);
   RightClick(Cells(), p.x, p.y);
   EXPECT_EQ(grid.Joined(), "RClicked 2 5 1; RClicked 2 5 0; MenuStart 2 5 1; MenuCommand 2 5 1 2020");
-  EXPECT_EQ(prompts.lastMenu, "2000 Insertar Fila|-|2001 Eliminar Fila|Macros[2020 Aplicar Macro]");
+  EXPECT_EQ(scripted.LastMenu(), "2000 Insertar Fila|-|2001 Eliminar Fila|Macros[2020 Aplicar Macro]");
   CPoint screen = p;
   grid.m_CUGGrid->ClientToScreen(&screen);
-  EXPECT_EQ(prompts.lastPoint, screen);
+  EXPECT_EQ(scripted.LastPoint(), screen);
+  EXPECT_EQ(scripted.menus.History().back().owner, grid.GetSafeHwnd());
   grid.Clear();
   // On the top heading the row is -1 and a greyed item chosen does nothing.
-  prompts.menuAnswer = 2001;
+  scripted.menus.Choose(2001);
   RightClick(grid.m_CUGTopHdg, 10, 5);
   EXPECT_EQ(grid.Joined(), "MenuStart 0 -1 2");
-  EXPECT_EQ(prompts.lastMenu, "2000 Insertar Fila|-|2001 Eliminar Fila G|Macros[2020 Aplicar Macro]");
+  EXPECT_EQ(scripted.LastMenu(), "2000 Insertar Fila|-|2001 Eliminar Fila G|Macros[2020 Aplicar Macro]");
   grid.Clear();
-  prompts.menuAnswer = 2000;
+  scripted.menus.Choose(2000);
   RightClick(grid.m_CUGCnrBtn, 5, 5);
   EXPECT_EQ(grid.Joined(), "MenuStart -1 -1 4; MenuCommand -1 -1 4 2000");
   grid.Clear();
+  // A menu closed without a choice sends no command.
+  scripted.menus.Choose(0);
+  RightClick(grid.m_CUGCnrBtn, 5, 5);
+  EXPECT_EQ(grid.Joined(), "MenuStart -1 -1 4");
+  grid.Clear();
   // No menu when OnMenuStart answers 0, nor with menus off.
   grid.menuStartAnswer = 0;
-  const int shown = prompts.menusShown;
+  const std::size_t shown = scripted.menus.Count();
   RightClick(grid.m_CUGSideHdg, 5, 5);
   EXPECT_EQ(grid.Joined(), "MenuStart -1 0 3");
   grid.EnableMenu(FALSE);
   RightClick(grid.m_CUGCnrBtn, 5, 5);
-  EXPECT_EQ(prompts.menusShown, shown);
+  EXPECT_EQ(scripted.menus.Count(), shown);
   // The program opens the corner menu itself at a point of its choice.
   grid.EnableMenu(TRUE);
   grid.menuStartAnswer = 1;
   POINT at{123, 45};
   grid.Clear();
+  scripted.menus.Choose(2000);
   grid.StartMenu(-1, -1, &at, UG_CORNERBUTTON);
   EXPECT_EQ(grid.Joined(), "MenuStart -1 -1 4; MenuCommand -1 -1 4 2000");
-  EXPECT_EQ(prompts.lastPoint, CPoint(123, 45));
+  EXPECT_EQ(scripted.LastPoint(), CPoint(123, 45));
 }
 
 TEST_F(GridEvents, CheckBoxEllipsisAndDropListNotifyTheProgram) {

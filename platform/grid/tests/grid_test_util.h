@@ -1,12 +1,14 @@
-// Helpers shared by the grid tests: the Qt application, a host window, scripted prompts and
-// mouse and key messages sent to the grid's windows in their own client coordinates.
+// Helpers shared by the grid tests: the Qt application, a host window, scripted menus and dialogs,
+// and mouse and key messages sent to the grid's windows in their own client coordinates.
 #pragma once
 
-#include "grid/gridprompts.h"
+#include "base/msgbox.h"
 #include "grid/ugctrl.h"
 #include "grid/ugmenu.h"
 #include "ui/dc.h"
 #include "ui/gdi.h"
+#include "ui/menu.h"
+#include "ui/modaldriver.h"
 #include "ui/msgloop.h"
 #include "ui/qtapp.h"
 #include "ui/qtwindow.h"
@@ -14,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,59 +46,46 @@ inline bool CreateHost(CWnd& host, int width = 400, int height = 300) {
   return host.CreateEx(0, nullptr, "Anfitrión", WS_POPUP | WS_VISIBLE, 50, 50, width, height, nullptr, 0);
 }
 
-// Answers the grid's questions as scripted and records what was asked.
-class ScriptedPrompts : public orv::grid::Prompts {
-public:
-  ScriptedPrompts() : m_previous(orv::grid::SetPrompts(this)) {}
-  ~ScriptedPrompts() override { orv::grid::SetPrompts(m_previous); }
+// The scripted menu and modal drivers, installed for the object's life: menus choose from
+// menus.Choose, dialogs and common dialogs are worked by the scripts given to ui.
+struct ScriptedUi {
+  orv::ScriptedMenuDriver menus;
+  orv::ScopedMenuDriver useMenus{menus};
+  orv::ScriptedUiDriver ui;
+  orv::ScopedModalDriver useUi{ui};
 
-  UINT TrackMenu(const CUGMenu& menu, CPoint at, CWnd*) override {
-    ++menusShown;
-    lastPoint = at;
-    lastMenu = Describe(menu);
-    return menuAnswer;
+  // The last menu shown: "id text [G][C]" per item, "-" for separators, sub-menus in brackets.
+  std::string LastMenu() const {
+    const auto shown = menus.History();
+    return shown.empty() ? std::string() : Describe(shown.back().items);
   }
-  bool ChooseColour(COLORREF& colour, CWnd*) override {
-    offeredColour = colour;
-    if (!colourAnswer) return false;
-    colour = *colourAnswer;
-    return true;
-  }
-  bool AskText(const char*, CString& text, CWnd*) override {
-    if (!textAnswer) return false;
-    text = textAnswer->c_str();
-    return true;
+  CPoint LastPoint() const {
+    const auto shown = menus.History();
+    return shown.empty() ? CPoint(-1, -1) : shown.back().point;
   }
 
-  // "id text [G][C]" per item, "-" for separators, sub-menus in brackets.
-  static std::string Describe(const CUGMenu& menu) {
+  static std::string Describe(const std::vector<orv::MenuItemView>& items) {
     std::string out;
-    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
-      const CUGMenuItem* it = menu.Item(i);
-      if (!out.empty()) out += "|";
-      if (it->IsSeparator()) {
+    int depth = 0;
+    bool first = true;
+    for (const orv::MenuItemView& it : items) {
+      for (; depth > it.depth; --depth) out += "]";
+      if (!first && out.back() != '[') out += "|";
+      first = false;
+      if (it.id == 0) {
         out += "-";
-      } else if (it->IsPopup()) {
-        out += std::string(it->text.GetString()) + "[" + Describe(*it->popup) + "]";
+      } else if (it.id == 0xFFFFFFFFu) {
+        out += std::string(it.text.GetString()) + "[";
+        ++depth;
       } else {
-        out += std::to_string(it->id) + " " + it->text.GetString();
-        if (it->IsGrayed()) out += " G";
-        if (it->IsChecked()) out += " C";
+        out += std::to_string(it.id) + " " + it.text.GetString();
+        if (it.state & (MF_GRAYED | MF_DISABLED)) out += " G";
+        if (it.state & MF_CHECKED) out += " C";
       }
     }
+    for (; depth > 0; --depth) out += "]";
     return out;
   }
-
-  UINT menuAnswer = 0;
-  int menusShown = 0;
-  CPoint lastPoint;
-  std::string lastMenu;
-  std::optional<COLORREF> colourAnswer;
-  COLORREF offeredColour = 0;
-  std::optional<std::string> textAnswer;
-
-private:
-  orv::grid::Prompts* m_previous;
 };
 
 // A white bitmap with a DC, standing for a printer's page or the picture of a chart window.

@@ -1,11 +1,17 @@
 // The grid kit: its layout block (golden bytes, round trip, damaged input), emptying, selected
-// rows, colour choices, the row highlight, the context menu's border commands, the clipboard,
-// printing and finding a row.
+// rows, the colour, font and heading dialogs, the row highlight, the context menu's border
+// commands, the clipboard, printing and finding a row.
 #include "base/archive.h"
 #include "base/exceptions.h"
 #include "base/file.h"
 #include "grid/gridkit.h"
+#include "grid/gridkitdlg.h"
+#include "grid/gridprint.h"
 #include "grid_test_util.h"
+#include "ui/commdlg.h"
+#include "ui/controls.h"
+#include "ui/userinput.h"
+#include "ui/winapp.h"
 #include "ui/dc.h"
 #include "ui/gdi.h"
 #include "ui/surface.h"
@@ -18,7 +24,9 @@ using gridtest::Click;
 using gridtest::GridTest;
 using gridtest::Key;
 using gridtest::RightClick;
-using gridtest::ScriptedPrompts;
+using gridtest::ScriptedUi;
+using Kind = orv::CommonDialogRequest::Kind;
+namespace input = orv::input;
 
 namespace {
 
@@ -268,31 +276,160 @@ TEST(GridKit, HeadingAndCornerFontsGoToTheirCells) {
   EXPECT_EQ(g.GetLogFontCabecera().lfHeight, -16);
 }
 
+// The back and text colours a cell shows (the kit's colours where it has none).
+COLORREF Back(CUGCtrl& g, int c, long r) {
+  CUGCell cell;
+  g.GetCell(c, r, &cell);
+  return cell.IsPropertySet(CUGCell::PropBackColor) ? cell.GetBackColor() : 0xFF000000;
+}
+COLORREF Text(CUGCtrl& g, int c, long r) {
+  CUGCell cell;
+  g.GetCell(c, r, &cell);
+  return cell.IsPropertySet(CUGCell::PropTextColor) ? cell.GetTextColor() : 0xFF000000;
+}
+constexpr COLORREF kUnset = 0xFF000000;
+
 TEST(GridKit, ColourChoicesApplyOnlyWhenTheUserConfirms) {
-  ScriptedPrompts prompts;
+  ScriptedUi scripted;
   CGridTabla g;
   g.SetNumberCols(2, FALSE);
   g.SetNumberRows(2, FALSE);
-  EXPECT_EQ(g.SetColorTexto(RGB(9, 9, 9), -2), RGB(9, 9, 9));  // cancelled
-  EXPECT_EQ(prompts.offeredColour, RGB(9, 9, 9));
+  scripted.ui.CancelCommonDialog();
+  EXPECT_EQ(g.SetColorTexto(RGB(9, 9, 9), -2), RGB(9, 9, 9));
+  ASSERT_EQ(scripted.ui.CommonDialogs().size(), 1u);
+  EXPECT_EQ(scripted.ui.CommonDialogs()[0].kind, Kind::Colour);
+  EXPECT_EQ(scripted.ui.CommonDialogs()[0].colour, RGB(9, 9, 9));
   EXPECT_EQ(g.GetColorFuente(), RGB(0, 0, 0));
-  prompts.colourAnswer = RGB(1, 2, 3);
+  EXPECT_EQ(Text(g, 1, 1), kUnset);
+  scripted.ui.AnswerColour(RGB(1, 2, 3));
   EXPECT_EQ(g.SetColorTexto(RGB(9, 9, 9), -2), RGB(1, 2, 3));
   EXPECT_EQ(g.GetColorFuente(), RGB(1, 2, 3));
-  CUGCell cell;
-  g.GetCell(1, 1, &cell);
-  EXPECT_EQ(cell.GetTextColor(), RGB(1, 2, 3));
-  g.GetCell(1, -1, &cell);
-  EXPECT_FALSE(cell.IsPropertySet(CUGCell::PropTextColor));
-  prompts.colourAnswer = RGB(7, 7, 7);
+  EXPECT_EQ(Text(g, 1, 1), RGB(1, 2, 3));
+  EXPECT_EQ(Text(g, 1, -1), kUnset);
+  scripted.ui.AnswerColour(RGB(7, 7, 7));
   EXPECT_EQ(g.SetColorFondo(RGB(0, 0, 0), -1), RGB(7, 7, 7));
   EXPECT_EQ(g.GetColorFondoCabecera(), RGB(7, 7, 7));
-  g.GetCell(0, -1, &cell);
-  EXPECT_EQ(cell.GetBackColor(), RGB(7, 7, 7));
-  g.GetCell(-1, 1, &cell);
-  EXPECT_EQ(cell.GetBackColor(), RGB(7, 7, 7));
-  g.GetCell(0, 0, &cell);
-  EXPECT_FALSE(cell.IsPropertySet(CUGCell::PropBackColor));
+  EXPECT_EQ(Back(g, 0, -1), RGB(7, 7, 7));
+  EXPECT_EQ(Back(g, -1, 1), RGB(7, 7, 7));
+  EXPECT_EQ(Back(g, 0, 0), kUnset);
+  // With no answer at all (nobody there) the dialog counts as cancelled.
+  EXPECT_EQ(g.SetColorFondo(RGB(5, 5, 5), -2), RGB(5, 5, 5));
+  EXPECT_EQ(Back(g, 0, 0), kUnset);
+}
+
+TEST(GridKit, TheBackColourChoosersGoToTheSelectionAllCellsOrTheHeadings) {
+  ScriptedUi scripted;
+  CGridTabla g;
+  g.SetNumberCols(3, FALSE);
+  g.SetNumberRows(4, FALSE);
+  g.SetMultiSelectMode(1);
+  g.QuickSetBackColor(1, 1, RGB(50, 60, 70));
+  g.GotoCell(1, 1);
+  g.SelectRange(1, 1, 2, 2);
+  scripted.ui.AnswerColour(RGB(10, 20, 30));
+  EXPECT_TRUE(g.SeleccionarColor(-1));
+  EXPECT_EQ(scripted.ui.CommonDialogs().back().colour, RGB(50, 60, 70));  // the current cell's
+  for (int c = 1; c <= 2; ++c)
+    for (long r = 1; r <= 2; ++r) EXPECT_EQ(Back(g, c, r), RGB(10, 20, 30)) << c << "," << r;
+  EXPECT_EQ(Back(g, 0, 1), kUnset);
+  EXPECT_EQ(Back(g, 1, 3), kUnset);
+  EXPECT_EQ(g.GetColorFondo(), RGB(255, 255, 255));
+  // 10: every data cell and the kit's back colour, starting from that colour.
+  scripted.ui.AnswerColour(RGB(200, 210, 220));
+  EXPECT_TRUE(g.SeleccionarColor(10));
+  EXPECT_EQ(scripted.ui.CommonDialogs().back().colour, RGB(255, 255, 255));
+  EXPECT_EQ(g.GetColorFondo(), RGB(200, 210, 220));
+  EXPECT_EQ(Back(g, 0, 0), RGB(200, 210, 220));
+  EXPECT_EQ(Back(g, 2, 3), RGB(200, 210, 220));
+  EXPECT_EQ(Back(g, 0, -1), kUnset);
+  // The headings' back colour, starting from the kit's.
+  scripted.ui.AnswerColour(RGB(1, 1, 1));
+  EXPECT_TRUE(g.SeleccionarColorCabecera());
+  EXPECT_EQ(scripted.ui.CommonDialogs().back().colour, RGB(212, 208, 200));
+  EXPECT_EQ(g.GetColorFondoCabecera(), RGB(1, 1, 1));
+  EXPECT_EQ(Back(g, 2, -1), RGB(1, 1, 1));
+  EXPECT_EQ(Back(g, -1, 3), RGB(1, 1, 1));
+  // Cancelled: nothing moves.
+  scripted.ui.CancelCommonDialog();
+  EXPECT_FALSE(g.SeleccionarColor(10));
+  scripted.ui.CancelCommonDialog();
+  EXPECT_FALSE(g.SeleccionarColorCabecera());
+  EXPECT_EQ(Back(g, 0, 0), RGB(200, 210, 220));
+  EXPECT_EQ(g.GetColorFondoCabecera(), RGB(1, 1, 1));
+}
+
+LOGFONT Font(const char* face, LONG height, LONG weight = FW_NORMAL) {
+  LOGFONT lf{};
+  lf.lfHeight = height;
+  lf.lfWeight = weight;
+  std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  return lf;
+}
+
+// The font a cell shows: its own, or the face "(defecto)" when it has none.
+LOGFONT CellFont(CUGCtrl& g, int c, long r) {
+  CUGCell cell;
+  g.GetCell(c, r, &cell);
+  LOGFONT lf{};
+  if (!cell.GetLogFont(&lf)) std::strcpy(lf.lfFaceName, "(defecto)");
+  return lf;
+}
+
+TEST(GridKit, TheFontChoosersGiveTheChosenFontToTheirCells) {
+  ScriptedUi scripted;
+  CGridTabla g;
+  g.SetNumberCols(3, FALSE);
+  g.SetNumberRows(3, FALSE);
+  g.SetDefFont(Font("Arial", -12));
+  g.QuickSetFont(2, 2, Font("Courier New", -11, FW_BOLD));  // a cell with a font of its own
+  // 10: the data font, and the font of every cell that has its own; the colour stays as shown.
+  scripted.ui.AnswerFont(Font("Tahoma", -15), 110, RGB(0, 0, 0));
+  EXPECT_TRUE(g.SeleccionarFuente(10));
+  const orv::CommonDialogRequest asked = scripted.ui.CommonDialogs().back();
+  EXPECT_EQ(asked.kind, Kind::Font);
+  EXPECT_STREQ(asked.font.lfFaceName, "Arial");
+  EXPECT_TRUE(asked.flags & CF_EFFECTS);
+  LOGFONT lf{};
+  ASSERT_TRUE(g.GetDefLogFont(&lf));
+  EXPECT_STREQ(lf.lfFaceName, "Tahoma");
+  EXPECT_STREQ(CellFont(g, 2, 2).lfFaceName, "Tahoma");
+  EXPECT_STREQ(CellFont(g, 0, 0).lfFaceName, "(defecto)");  // shows the data font
+  EXPECT_EQ(Text(g, 0, 0), kUnset);
+  EXPECT_EQ(g.GetColorFuente(), RGB(0, 0, 0));
+  // Any other target: the selected cells, starting from the current cell's font; a colour
+  // changed in the dialog goes with the font.
+  g.SetMultiSelectMode(1);
+  g.GotoCell(2, 2);
+  g.SelectRange(1, 1, 2, 2);
+  scripted.ui.AnswerFont(Font("Verdana", -13, FW_BOLD), 100, RGB(0, 0, 200));
+  EXPECT_TRUE(g.SeleccionarFuente(-1));
+  EXPECT_STREQ(scripted.ui.CommonDialogs().back().font.lfFaceName, "Tahoma");
+  for (int c = 1; c <= 2; ++c) {
+    for (long r = 1; r <= 2; ++r) {
+      EXPECT_STREQ(CellFont(g, c, r).lfFaceName, "Verdana") << c << "," << r;
+      EXPECT_EQ(CellFont(g, c, r).lfWeight, FW_BOLD);
+      EXPECT_EQ(Text(g, c, r), RGB(0, 0, 200));
+    }
+  }
+  EXPECT_STREQ(CellFont(g, 0, 1).lfFaceName, "(defecto)");
+  EXPECT_EQ(Text(g, 0, 1), kUnset);
+  // The headings' font, starting from the kit's heading font.
+  scripted.ui.AnswerFont(Font("Georgia", -16), 120, RGB(0, 0, 0));
+  EXPECT_TRUE(g.SeleccionarFuenteCabecera());
+  EXPECT_STREQ(scripted.ui.CommonDialogs().back().font.lfFaceName, "Arial");
+  EXPECT_EQ(scripted.ui.CommonDialogs().back().font.lfWeight, FW_BOLD);
+  EXPECT_STREQ(g.GetLogFontCabecera().lfFaceName, "Georgia");
+  EXPECT_STREQ(CellFont(g, 1, -1).lfFaceName, "Georgia");
+  EXPECT_STREQ(CellFont(g, -1, 2).lfFaceName, "Georgia");
+  EXPECT_EQ(Text(g, 1, -1), kUnset);
+  // Cancelled: nothing changes.
+  scripted.ui.CancelCommonDialog();
+  EXPECT_FALSE(g.SeleccionarFuente(10));
+  scripted.ui.CancelCommonDialog();
+  EXPECT_FALSE(g.SeleccionarFuenteCabecera());
+  ASSERT_TRUE(g.GetDefLogFont(&lf));
+  EXPECT_STREQ(lf.lfFaceName, "Tahoma");
+  EXPECT_STREQ(g.GetLogFontCabecera().lfFaceName, "Georgia");
 }
 
 class KitWindow : public GridTest {
@@ -336,20 +473,20 @@ TEST_F(KitWindow, TheHighlightFollowsClicksAndArrowKeys) {
 }
 
 TEST_F(KitWindow, TheContextMenuSwitchesBordersAndShowsTheSetting) {
-  ScriptedPrompts prompts;
-  prompts.menuAnswer = CGridTabla::ID_BORDE_VERTICAL;
+  ScriptedUi scripted;
+  scripted.menus.Choose(CGridTabla::ID_BORDE_VERTICAL);
   RightClick(grid.m_CUGGrid, 10, 10);
-  EXPECT_EQ(prompts.lastMenu,
+  EXPECT_EQ(scripted.LastMenu(),
             "1000 Buscar ...|1001 Borrar|-|1002 Copiar|1003 Pegar|-|Bordes[1120 Bordes On C|1121 Bordes Off|-|"
             "1122 Borde Vertical sólo|1123 Borde Horizontal sólo|1124 Borde Horz/Vert]");
   EXPECT_FALSE(grid.GetExcelBorders());
   EXPECT_EQ(grid.GetBorderMode(), UG_BORDER_VERTICAL);
-  prompts.menuAnswer = 0;
+  scripted.menus.Choose(0);
   RightClick(grid.m_CUGGrid, 10, 10);
-  EXPECT_EQ(prompts.lastMenu,
+  EXPECT_EQ(scripted.LastMenu(),
             "1000 Buscar ...|1001 Borrar|-|1002 Copiar|1003 Pegar|-|Bordes[1120 Bordes On|1121 Bordes Off C|-|"
             "1122 Borde Vertical sólo C|1123 Borde Horizontal sólo|1124 Borde Horz/Vert]");
-  prompts.menuAnswer = CGridTabla::ID_BORDES_ON;
+  scripted.menus.Choose(CGridTabla::ID_BORDES_ON);
   RightClick(grid.m_CUGCnrBtn, 5, 5);
   EXPECT_TRUE(grid.GetExcelBorders());
   // The program's own menu can drop the kit's find command and add its own.
@@ -408,22 +545,212 @@ TEST_F(KitWindow, PrintingLaysPagesOutAndDrawsThem) {
   orv::SetScreenSize(screen);
 }
 
+// A script that types `text` into the find dialog and presses OK (or Cancel).
+orv::ScriptedUiDriver::DialogScript TypeToFind(const char* text, int button = IDOK, std::vector<std::string>* seen = nullptr) {
+  return [=](CDialog& d) {
+    if (seen) {
+      CString shown;
+      d.GetDlgItemText(CDlgBuscarGrid::IDC_TEXTO, shown);
+      seen->emplace_back(shown.GetString());
+    }
+    if (text) input::Fill(d.GetDlgItem(CDlgBuscarGrid::IDC_TEXTO)->m_hWnd, text);
+    input::Click(d.GetDlgItem(button)->m_hWnd);
+  };
+}
+
 TEST_F(KitWindow, FindAsksForATextAndGoesToTheNextRowHoldingIt) {
-  ScriptedPrompts prompts;
+  ScriptedUi scripted;
   const char* codes[] = {"SAN", "TEF", "BBVA", "TEFX"};
   for (long r = 0; r < 4; ++r) grid.QuickSetText(0, r, codes[r]);
   grid.GotoCell(0, 0);
-  EXPECT_FALSE(grid.FindDialog());  // cancelled
-  prompts.textAnswer = "tef";
+  scripted.ui.OnDialog(TypeToFind("tef", IDCANCEL));
+  EXPECT_FALSE(grid.FindDialog());
+  EXPECT_EQ(grid.GetCurrentRow(), 0);
+  ASSERT_EQ(scripted.ui.Dialogs().size(), 1u);
+  EXPECT_EQ(scripted.ui.Dialogs()[0].caption, "Buscar");
+  EXPECT_EQ(scripted.ui.Dialogs()[0].result, IDCANCEL);
+  scripted.ui.OnDialog(TypeToFind("tef"));
   EXPECT_TRUE(grid.FindDialog());
   EXPECT_EQ(grid.GetCurrentRow(), 1);
+  // The dialog offers the text looked for last: Enter alone looks again.
+  std::vector<std::string> seen;
+  scripted.ui.OnDialog(TypeToFind(nullptr, IDOK, &seen));
   EXPECT_TRUE(grid.FindDialog());
   EXPECT_EQ(grid.GetCurrentRow(), 3);
-  EXPECT_TRUE(grid.FindDialog());  // wraps round
+  EXPECT_EQ(seen, std::vector<std::string>{"tef"});
+  EXPECT_TRUE(grid.FindDialog());  // nobody works it: Enter, and it wraps round
   EXPECT_EQ(grid.GetCurrentRow(), 1);
-  prompts.textAnswer = "zzz";
+  scripted.ui.OnDialog(TypeToFind("zzz"));
+  EXPECT_FALSE(grid.FindDialog());
+  EXPECT_EQ(grid.GetCurrentRow(), 1);
+  scripted.ui.OnDialog(TypeToFind(""));
   EXPECT_FALSE(grid.FindDialog());
   EXPECT_EQ(grid.FindText("bb", 0, 0), 2);
+  // The context menu's find command opens the same dialog.
+  scripted.menus.Choose(CGridTabla::ID_BUSCAR);
+  scripted.ui.OnDialog(TypeToFind("bbv"));
+  RightClick(grid.m_CUGGrid, 10, 10);
+  EXPECT_EQ(grid.GetCurrentRow(), 2);
+}
+
+// Columns in a list, as the heading dialog shows them.
+std::vector<std::string> Items(CDialog& d, int id) {
+  std::vector<std::string> out;
+  auto* list = dynamic_cast<CListBox*>(d.GetDlgItem(id));
+  if (!list) return out;
+  for (int i = 0; i < list->GetCount(); ++i) {
+    CString s;
+    list->GetText(i, s);
+    out.emplace_back(s.GetString());
+  }
+  return out;
+}
+
+void Select(CDialog& d, int id, int index) { dynamic_cast<CListBox*>(d.GetDlgItem(id))->SetCurSel(index); }
+void Press(CDialog& d, int id) { input::Click(d.GetDlgItem(id)->m_hWnd); }
+
+using Strings = std::vector<std::string>;
+
+TEST_F(KitWindow, TheHeadingDialogChoosesAndOrdersTheColumns) {
+  ScriptedUi scripted;
+  CStringArray campos;
+  for (const char* f : {"Último", "Compra", "", "Venta", "Volumen", "Hora", "Compra"}) campos.Add(f);
+  CStringArray cabeceras;
+  for (const char* h : {"Hora", "Último", "Propia"}) cabeceras.Add(h);
+  using D = CDlgCabeceraGrid;
+  scripted.ui.OnDialog([](CDialog& d) {
+    // Fields that are columns already, empty names and repeats are not offered.
+    EXPECT_EQ(Items(d, D::IDC_CAMPOS), (Strings{"Compra", "Venta", "Volumen"}));
+    EXPECT_EQ(Items(d, D::IDC_COLUMNAS), (Strings{"Hora", "Último", "Propia"}));
+    Select(d, D::IDC_CAMPOS, 2);
+    Select(d, D::IDC_COLUMNAS, 0);
+    Press(d, D::IDC_ANADIR);  // after the selected column
+    EXPECT_EQ(Items(d, D::IDC_COLUMNAS), (Strings{"Hora", "Volumen", "Último", "Propia"}));
+    EXPECT_EQ(Items(d, D::IDC_CAMPOS), (Strings{"Compra", "Venta"}));
+    Select(d, D::IDC_COLUMNAS, 2);
+    Press(d, D::IDC_SUBIR);
+    Press(d, D::IDC_SUBIR);
+    Press(d, D::IDC_SUBIR);  // already first: stays
+    EXPECT_EQ(Items(d, D::IDC_COLUMNAS), (Strings{"Último", "Hora", "Volumen", "Propia"}));
+    Press(d, D::IDC_BAJAR);
+    EXPECT_EQ(Items(d, D::IDC_COLUMNAS), (Strings{"Hora", "Último", "Volumen", "Propia"}));
+    Select(d, D::IDC_COLUMNAS, 3);
+    Press(d, D::IDC_QUITAR);  // no field: it just goes
+    Select(d, D::IDC_COLUMNAS, 0);
+    Press(d, D::IDC_QUITAR);  // a field: back among the fields in its place
+    EXPECT_EQ(Items(d, D::IDC_CAMPOS), (Strings{"Compra", "Venta", "Hora"}));
+    // A double click on a field appends it when no column is selected.
+    Select(d, D::IDC_COLUMNAS, -1);
+    input::DoubleClick(d.GetDlgItem(D::IDC_CAMPOS)->m_hWnd, POINT{5, 3});
+    EXPECT_EQ(Items(d, D::IDC_COLUMNAS), (Strings{"Último", "Volumen", "Compra"}));
+    Press(d, IDOK);
+  });
+  EXPECT_TRUE(grid.PonerCabecera(campos, cabeceras));
+  ASSERT_EQ(scripted.ui.Dialogs().size(), 1u);
+  EXPECT_EQ(scripted.ui.Dialogs()[0].caption, "Configurar Cabecera");
+  ASSERT_EQ(cabeceras.GetSize(), 3);
+  EXPECT_EQ(cabeceras[0], CString("Último"));
+  EXPECT_EQ(cabeceras[1], CString("Volumen"));
+  EXPECT_EQ(cabeceras[2], CString("Compra"));
+  EXPECT_EQ(grid.GetNumberCols(), 4);  // the program lays the columns out, not the dialog
+  // Cancel leaves the list as it was, whatever was done in the dialog.
+  scripted.ui.OnDialog([](CDialog& d) {
+    Select(d, D::IDC_COLUMNAS, 0);
+    Press(d, D::IDC_QUITAR);
+    Press(d, IDCANCEL);
+  });
+  EXPECT_FALSE(grid.PonerCabecera(campos, cabeceras));
+  ASSERT_EQ(cabeceras.GetSize(), 3);
+  EXPECT_EQ(cabeceras[0], CString("Último"));
+}
+
+// A print job over a white page: it keeps the pixels of the places a test looks at, page by page.
+class PaperJob : public orv::grid::PrintJob {
+public:
+  struct Log {
+    std::vector<std::vector<COLORREF>> pages;
+    int started = 0;
+    bool ended = false;
+    bool aborted = false;
+    int refuseAt = 0;  // EndPage of this page fails (0: never)
+  };
+  PaperJob(Log& log, std::vector<CPoint> probes) : m_log(log), m_probes(std::move(probes)), m_canvas(400, 300) {}
+  CDC* Dc() override { return &m_canvas.dc; }
+  bool StartPage() override {
+    ++m_log.started;
+    m_canvas.dc.FillSolidRect(0, 0, 400, 300, RGB(255, 255, 255));
+    return true;
+  }
+  bool EndPage() override {
+    std::vector<COLORREF> seen;
+    for (const CPoint& p : m_probes) seen.push_back(m_canvas.dc.GetPixel(p.x, p.y));
+    m_log.pages.push_back(seen);
+    return m_log.refuseAt != static_cast<int>(m_log.pages.size());
+  }
+  bool EndDoc() override {
+    m_log.ended = true;
+    return true;
+  }
+  void AbortDoc() override { m_log.aborted = true; }
+
+private:
+  Log& m_log;
+  std::vector<CPoint> m_probes;
+  gridtest::Canvas m_canvas;
+};
+
+TEST_F(KitWindow, PrintingAsksForThePrinterAndPrintsEveryPage) {
+  ScriptedUi scripted;
+  const CSize screen = orv::ScreenSize();
+  orv::SetScreenSize(CSize(400, 300));  // the page of a DC without a printer
+  const DEVMODE printer = orv::CurrentPrinter();
+  grid.QuickSetBackColor(1, 12, RGB(0, 200, 0));
+  const int margin = 100 * 96 / 254;
+  // The top heading's back and the first row's cell of column 1, on every page.
+  const std::vector<CPoint> probes{{margin + 30 + 30, margin + 10}, {margin + 30 + 60 + 30, margin + 20 + 8}};
+  PaperJob::Log log;
+  std::string asked;
+  CString device;
+  orv::grid::PrintJobOpener previous = orv::grid::SetPrintJobOpener(
+      [&](CPrintDialog& dialog, const char* name) -> std::unique_ptr<orv::grid::PrintJob> {
+        asked = name;
+        device = dialog.GetDeviceName();
+        return std::make_unique<PaperJob>(log, probes);
+      });
+  // Cancelling the print dialog prints nothing.
+  scripted.ui.CancelCommonDialog();
+  EXPECT_FALSE(grid.Imprimir());
+  EXPECT_EQ(scripted.ui.CommonDialogs().back().kind, Kind::PrintSetup);
+  EXPECT_EQ(log.started, 0);
+  // OK: a job on the chosen printer, three pages (12 rows a page), the heading on each.
+  scripted.ui.OnCommonDialog([](orv::CommonDialogRequest& r) {
+    r.printer = "Oficina";
+    return true;
+  });
+  EXPECT_TRUE(grid.Imprimir());
+  EXPECT_EQ(device, CString("Oficina"));
+  EXPECT_EQ(asked, std::string(AfxGetAppName() ? AfxGetAppName() : ""));
+  ASSERT_EQ(log.pages.size(), 3u);
+  for (const auto& page : log.pages) EXPECT_EQ(page[0], RGB(212, 208, 200));
+  EXPECT_EQ(log.pages[0][1], RGB(255, 255, 255));
+  EXPECT_EQ(log.pages[1][1], RGB(0, 200, 0));  // page 2 starts with row 12
+  EXPECT_TRUE(log.ended);
+  EXPECT_FALSE(log.aborted);
+  // A page the printer refuses stops the job and aborts it.
+  log = PaperJob::Log{};
+  log.refuseAt = 2;
+  scripted.ui.OnCommonDialog([](orv::CommonDialogRequest&) { return true; });
+  EXPECT_FALSE(grid.Imprimir());
+  EXPECT_EQ(log.pages.size(), 2u);
+  EXPECT_TRUE(log.aborted);
+  EXPECT_FALSE(log.ended);
+  // Without a printer layer no job opens.
+  orv::grid::SetPrintJobOpener(nullptr);
+  scripted.ui.OnCommonDialog([](orv::CommonDialogRequest&) { return true; });
+  EXPECT_FALSE(grid.Imprimir());
+  orv::grid::SetPrintJobOpener(previous);
+  orv::SetCurrentPrinter(printer);
+  orv::SetScreenSize(screen);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include "grid/qvscrollbar.h"
 #include "grid/tabview.h"
 #include "grid_test_util.h"
+#include "ui/doc.h"
+#include "ui/frame.h"
+#include "ui/view.h"
 #include "ui/wnddc.h"
 
 #include <string>
@@ -43,6 +46,14 @@ class NoWindow : public CObject {
 };
 IMPLEMENT_DYNCREATE(NoWindow, CObject)
 
+// A page that is a view.
+class Hoja : public CView {
+  DECLARE_DYNCREATE(Hoja)
+public:
+  void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(Hoja, CView)
+
 // The parent records the WM_NOTIFY codes it gets.
 class Parent : public CWnd {
 public:
@@ -73,10 +84,11 @@ protected:
     GridTest::SetUp();
     ASSERT_TRUE(gridtest::CreateHost(parent, 500, 400));
     ASSERT_TRUE(tabs.Create(&parent, CRect(0, 0, 400, 300)));
-    int token = 0;
-    ASSERT_TRUE(tabs.AddPage(RUNTIME_CLASS(Pagina), &token, "Hoja 1"));
-    EXPECT_EQ(g_lastContext, &token);
+    CCreateContext context;
+    ASSERT_TRUE(tabs.AddPage(RUNTIME_CLASS(Pagina), &context, "Hoja 1"));
+    EXPECT_EQ(g_lastContext, &context);
     ASSERT_TRUE(tabs.AddPage(RUNTIME_CLASS(Pagina), nullptr, "Hoja 2"));
+    EXPECT_EQ(g_lastContext, nullptr);  // the active page is no view: no document to join
     ASSERT_TRUE(tabs.AddPage(RUNTIME_CLASS(Pagina), nullptr, "Noticias"));
   }
   CPoint TabCentre(int i) const {
@@ -258,6 +270,59 @@ TEST_F(TabView, ManyTabsScrollAndTheActiveOneComesIntoView) {
   EXPECT_EQ(tabs.GetTabOffset(), -tabs.GetTabButtonRect(1).left);
   Click(&tabs, 8, area.CenterPoint().y);
   EXPECT_EQ(tabs.GetTabOffset(), 0);
+}
+
+class TabDocuments : public GridTest {
+protected:
+  void SetUp() override {
+    GridTest::SetUp();
+    uno.m_bAutoDelete = FALSE;
+    otro.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(gridtest::CreateHost(parent, 500, 400));
+    ASSERT_TRUE(tabs.Create(&parent, CRect(0, 0, 400, 300)));
+  }
+  CView* View(int i) const { return dynamic_cast<CView*>(tabs.GetPage(i)); }
+  static int Views(const CDocument& doc) {
+    int n = 0;
+    for (POSITION pos = doc.GetFirstViewPosition(); pos; doc.GetNextView(pos)) ++n;
+    return n;
+  }
+
+  CDocument uno;
+  CDocument otro;
+  CWnd parent;
+  COXTabViewContainer tabs;
+};
+
+TEST_F(TabDocuments, APageAddedWithoutAContextJoinsTheActivePagesDocument) {
+  // The first page finds no active page, so no document: the program attaches it.
+  ASSERT_TRUE(tabs.AddPage(RUNTIME_CLASS(Hoja), nullptr, "Primera"));
+  ASSERT_NE(View(0), nullptr);
+  EXPECT_EQ(View(0)->GetDocument(), nullptr);
+  uno.AddView(View(0));
+  ASSERT_TRUE(tabs.AddPage(RUNTIME_CLASS(Hoja), nullptr, "Segunda"));
+  EXPECT_EQ(View(1)->GetDocument(), &uno);
+  EXPECT_EQ(Views(uno), 2);
+  // A context of the program's own holds over the active page's document.
+  CCreateContext context;
+  context.m_pCurrentDoc = &otro;
+  ASSERT_TRUE(tabs.AddPage(RUNTIME_CLASS(Hoja), &context, "Tercera"));
+  EXPECT_EQ(View(2)->GetDocument(), &otro);
+  // The document followed is the active page's, whichever page that is.
+  ASSERT_TRUE(tabs.AddPage(RUNTIME_CLASS(Hoja), nullptr, "Cuarta"));
+  EXPECT_EQ(View(3)->GetDocument(), &otro);
+  ASSERT_TRUE(tabs.SetActivePageIndex(0));
+  ASSERT_TRUE(tabs.InsertPage(1, RUNTIME_CLASS(Hoja), nullptr, "Quinta"));
+  EXPECT_EQ(View(1)->GetDocument(), &uno);
+  EXPECT_EQ(Views(uno), 3);
+  EXPECT_EQ(Views(otro), 2);
+  // A page that is no view leaves the next page without a document.
+  ASSERT_TRUE(tabs.AddPage(RUNTIME_CLASS(Pagina), nullptr, "Sexta"));
+  ASSERT_TRUE(tabs.AddPage(RUNTIME_CLASS(Hoja), nullptr, "Séptima"));
+  EXPECT_EQ(View(6)->GetDocument(), nullptr);
+  // A page destroyed leaves its document.
+  ASSERT_TRUE(tabs.DeletePage(1, TRUE));
+  EXPECT_EQ(Views(uno), 2);
 }
 
 }  // namespace

@@ -326,14 +326,10 @@ TEST_F(HtmlViewTest, TheZoomTakesLevelsZeroToFour) {
 }
 
 TEST_F(HtmlViewTest, PrintingLaysThePageOutOnPaper) {
-  const orv::PrinterSettings saved = orv::CurrentPrinter();
-  orv::PrinterSettings pdf;
-  pdf.outputFile = (scratch_ / "pagina.pdf").c_str();
-  pdf.resolution = 100;
-  orv::SetCurrentPrinter(pdf);
+  orv::SetPrintOutput((scratch_ / "pagina.pdf").c_str(), 100);
   ASSERT_TRUE(Load(m_server.Url("/largo")));
   m_view->ExecWB(OLECMDID_PRINT, OLECMDEXECOPT_DONTPROMPTUSER, nullptr, nullptr);
-  orv::SetCurrentPrinter(saved);
+  orv::SetPrintOutput(nullptr);
   QFile file(QString::fromStdString(scratch_ / "pagina.pdf"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const int pages = static_cast<int>(QString::fromLatin1(file.readAll()).count(QRegularExpression("/Type\\s*/Page(?![s\\w])")));

@@ -1,7 +1,9 @@
 // Printing: printer DCs into PDF files, the print loop of views and the print preview.
 #include "doc_fixture.h"
 
+#include "ui/commdlg.h"
 #include "ui/dc.h"
+#include "ui/modaldriver.h"
 #include "ui/preview.h"
 #include "ui/printdc.h"
 #include "ui/qtwindow.h"
@@ -86,17 +88,13 @@ class PrintTest : public doctest::DocTest {
 protected:
   void SetUp() override {
     DocTest::SetUp();
-    m_saved = orv::CurrentPrinter();
-    orv::PrinterSettings pdf;
-    pdf.outputFile = (scratch_ / "salida.pdf").c_str();
-    pdf.resolution = 150;
-    orv::SetCurrentPrinter(pdf);
+    orv::SetPrintOutput((scratch_ / "salida.pdf").c_str(), 150);
     CPaginasView::s_pages = 3;
     CPaginasView::s_from = 0;
   }
   void TearDown() override {
     if (m_frame && *m_alive) m_frame->DestroyWindow();
-    orv::SetCurrentPrinter(m_saved);
+    orv::SetPrintOutput(nullptr);
     DocTest::TearDown();
   }
   CPaginasView* MakeView() {
@@ -109,7 +107,6 @@ protected:
   }
   std::string Output() const { return scratch_ / "salida.pdf"; }
 
-  orv::PrinterSettings m_saved;
   CFrameWnd* m_frame = nullptr;
   std::shared_ptr<bool> m_alive;
 };
@@ -207,7 +204,7 @@ TEST_F(PrintTest, AViewPrintsItsPagesThroughItsHooks) {
   EXPECT_EQ(PdfPages(Output()), 3);
   EXPECT_TRUE(PdfHasTitle(Output(), "Páginas"));
   CDC dc;
-  ASSERT_TRUE(orv::CreatePrinterDC(dc, orv::CurrentPrinter()));
+  ASSERT_TRUE(orv::CreatePrinterDC(dc, orv::CurrentPrintSettings()));
   EXPECT_EQ(CPaginasView::s_rectDraw, CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES)));
   // A view that does not know its pages prints one; a range starts where it says.
   Log().clear();
@@ -220,10 +217,34 @@ TEST_F(PrintTest, AViewPrintsItsPagesThroughItsHooks) {
   EXPECT_EQ(PdfPages(Output()), 2);
 }
 
+TEST_F(PrintTest, ThePrintDialogChoosesThePrinterSetUp) {
+  orv::ScriptedUiDriver driver;
+  orv::ScopedModalDriver use(driver);
+  CPaginasView* view = MakeView();
+  ASSERT_NE(view, nullptr);
+  // Cancelled: nothing prints and no other hook runs.
+  driver.CancelCommonDialog();
+  view->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+  EXPECT_EQ(Log(), std::vector<std::string>{"preparar"});
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(Output())));
+  // Landscape chosen: the pages are wider than high.
+  Log().clear();
+  driver.OnCommonDialog([](orv::CommonDialogRequest& r) {
+    EXPECT_EQ(r.kind, orv::CommonDialogRequest::Kind::PrintSetup);
+    r.landscape = true;
+    return true;
+  });
+  view->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+  EXPECT_EQ(PdfPages(Output()), 3);
+  EXPECT_GT(CPaginasView::s_rectDraw.Width(), CPaginasView::s_rectDraw.Height());
+  EXPECT_EQ(orv::CurrentPrinter().dmOrientation, DMORIENT_LANDSCAPE);
+  DEVMODE portrait = orv::CurrentPrinter();
+  portrait.dmOrientation = DMORIENT_PORTRAIT;
+  orv::SetCurrentPrinter(portrait);
+}
+
 TEST_F(PrintTest, APrintThatCannotStartIsReportedAndEnded) {
-  orv::PrinterSettings bad = orv::CurrentPrinter();
-  bad.outputFile = (scratch_ / "no/existe/salida.pdf").c_str();
-  orv::SetCurrentPrinter(bad);
+  orv::SetPrintOutput((scratch_ / "no/existe/salida.pdf").c_str(), 150);
   CPaginasView* view = MakeView();
   ASSERT_NE(view, nullptr);
   view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT, 0);
@@ -279,6 +300,9 @@ TEST_F(PrintTest, ThePreviewShowsTheViewsPages) {
 }
 
 TEST_F(PrintTest, PrintingFromThePreviewPrintsTheView) {
+  orv::ScriptedUiDriver driver;
+  orv::ScopedModalDriver use(driver);
+  driver.OnCommonDialog([](orv::CommonDialogRequest&) { return true; });  // the print dialog's OK
   CPaginasView* view = MakeView();
   ASSERT_NE(view, nullptr);
   view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
