@@ -2,6 +2,7 @@
 
 #include "base/archive.h"
 #include "base/exceptions.h"
+#include "ui/commdlg.h"
 #include "ui/dc.h"
 #include "ui/gdi.h"
 #include "ui/tbdropdown.h"
@@ -638,7 +639,10 @@ CBCGColorBar* CBCGColorMenuButton::TearOff(CFrameWnd* pFrame) {
   return bar;
 }
 
-COLORREF CBCGColorMenuButton::ChooseOtherColor(CWnd* /*pParent*/, COLORREF /*initial*/) { return CLR_INVALID; }
+COLORREF CBCGColorMenuButton::ChooseOtherColor(CWnd* pParent, COLORREF initial) {
+  CColorDialog dialog(initial, CC_FULLOPEN | CC_RGBINIT, pParent);
+  return dialog.DoModal() == IDOK ? dialog.GetColor() : CLR_INVALID;
+}
 
 CSize CBCGColorMenuButton::OnCalculateSize(CDC* pDC, const CSize& sizeDefault, BOOL bHorz) {
   if (GetImage() >= 0) return CSize(sizeDefault.cx + kArrowWidth, sizeDefault.cy);

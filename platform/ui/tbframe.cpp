@@ -1,5 +1,6 @@
 #include "ui/tbframe.h"
 
+#include "ui/tbcustomize.h"
 #include "ui/usertools.h"
 #include "ui/workspace.h"
 
@@ -107,7 +108,10 @@ void CBCGMDIFrameWnd::EnableWindowsDialog(UINT uiMenuId, const char* lpszMenuTex
   m_bShowWindowsDlgHelp = bShowHelpButton;
 }
 
-void CBCGMDIFrameWnd::ShowWindowsDialog() {}
+void CBCGMDIFrameWnd::ShowWindowsDialog() {
+  orv::WindowsDialog dialog(this);
+  dialog.DoModal();
+}
 
 void CBCGMDIFrameWnd::SetupToolbarMenu(CMenu& menu, UINT uiViewUserToolbarCmdFirst, UINT uiViewUserToolbarCmdLast) {
   for (UINT id = uiViewUserToolbarCmdFirst; id <= uiViewUserToolbarCmdLast; ++id) {

@@ -9,6 +9,7 @@
 #include "ui/gdi.h"
 #include "ui/resources.h"
 #include "ui/uimsgbox.h"
+#include "ui/view.h"
 #include "ui/wnddc.h"
 
 #include <QToolTip>
@@ -710,6 +711,41 @@ void CBCGToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
     state.DoUpdate(pTarget, bDisableIfNoHndler);
     state.m_nIndexMax = static_cast<UINT>(GetCount());  // a handler may have changed the buttons
   }
+}
+
+// ---- windows of buttons
+
+BOOL CBCGToolBar::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (const HWND from = reinterpret_cast<HWND>(lParam)) {
+    for (auto& b : m_buttons) {
+      if (b->GetHwnd() != from) continue;
+      if (b->NotifyCommand(static_cast<SHORT>(HIWORD(wParam)))) {
+        if (CWnd* target = GetCommandTarget())
+          target->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(b->m_nID), HIWORD(wParam)), lParam);
+      }
+      return TRUE;
+    }
+  }
+  return CControlBar::OnCommand(wParam, lParam);
+}
+
+BOOL CBCGToolBar::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
+    for (auto& b : m_buttons) {
+      const HWND h = b->GetHwnd();
+      if (!h || (pMsg->hwnd != h && !::IsChild(h, pMsg->hwnd))) continue;
+      if (pMsg->wParam == VK_RETURN) {
+        if (b->NotifyCommand(0)) SendCommand(b->m_nID);
+      } else if (CFrameWnd* frame = GetTopLevelFrame()) {
+        CFrameWnd* active = frame->GetActiveFrame();
+        CView* view = active ? active->GetActiveView() : nullptr;
+        if (view) view->SetFocus();
+        else frame->SetFocus();
+      }
+      return TRUE;
+    }
+  }
+  return CControlBar::PreTranslateMessage(pMsg);
 }
 
 // ---- mouse

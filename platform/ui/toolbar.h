@@ -141,6 +141,12 @@ public:
   // The state asked for by CCmdUI changed (an embedded window is enabled with the button).
   virtual void OnEnable(BOOL bEnable) { (void)bEnable; }
   virtual HWND GetHwnd() { return nullptr; }
+  // A notification from the button's window (0: Enter in it); TRUE when the frame is to hear of
+  // it (with the button's command as id).
+  virtual BOOL NotifyCommand(int iNotifyCode) {
+    (void)iNotifyCode;
+    return TRUE;
+  }
   virtual BOOL IsDroppedDown() const { return FALSE; }
   virtual BOOL CanBeStored() const { return TRUE; }
   // Whether the bar's CCmdUI update asks about this button.
@@ -226,6 +232,11 @@ public:
   CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
   void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
   void DoPaint(CDC* pDC) override;
+  // Enter in a button's window sends the button's command; Escape gives the focus back to the
+  // active view.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  // Notifications of the buttons' windows go to the frame with the button's command as id.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // Lays the buttons out again (after they changed) and asks the frame for a new layout when the
   // bar's size changed.
   void AdjustLayout();

@@ -1,5 +1,6 @@
 #include "kit_fixture.h"
 
+#include "ui/dialog.h"
 #include "ui/resources.h"
 
 namespace kittest {
@@ -52,9 +53,10 @@ void RegisterKitResources() {
       .AddAccelerators(IDR_KIT, {{FVIRTKEY | FCONTROL, 'U', static_cast<WORD>(ID_KIT_UNO)}})
       .AddToolBar(IDR_KIT, {IDR_KIT, 16, 15, {ID_FILE_NEW, ID_FILE_OPEN, 0, ID_KIT_UNO, ID_KIT_MARCADO, ID_KIT_SIN}})
       .AddBitmap(IDR_KIT, 16 * 5, 15, orv::GlyphStrip({Glyph::New, Glyph::Open, Glyph::Play, Glyph::Check, Glyph::Stop}, 16))
-      .AddToolBar(IDR_KIT_DIBUJO, {IDR_KIT_DIBUJO, 16, 15, {ID_KIT_LINEAS, ID_KIT_COLOR, 0, ID_KIT_UNO}})
-      .AddBitmap(IDR_KIT_DIBUJO, 16 * 3, 15,
-                 orv::GlyphStrip({Glyph::LineChart, Glyph::Properties, Glyph::ArrowRight}, 16))
+      .AddToolBar(IDR_KIT_DIBUJO,
+                  {IDR_KIT_DIBUJO, 16, 15, {ID_KIT_LINEAS, ID_KIT_COLOR, 0, ID_KIT_UNO, ID_KIT_TIPO, ID_KIT_UNIDADES}})
+      .AddBitmap(IDR_KIT_DIBUJO, 16 * 5, 15,
+                 orv::GlyphStrip({Glyph::LineChart, Glyph::Properties, Glyph::ArrowRight, Glyph::Candles, Glyph::Grid}, 16))
       .AddToolBar(IDR_KIT_LINEAS, {IDR_KIT_LINEAS, 16, 15, {ID_KIT_LINEA, ID_KIT_FLECHA}})
       .AddBitmap(IDR_KIT_LINEAS, 16 * 2, 15, orv::GlyphStrip({Glyph::Minus, Glyph::ArrowRight}, 16));
 }
@@ -73,6 +75,11 @@ BEGIN_MESSAGE_MAP(CKitFrame, CBCGMDIFrameWnd)
   ON_REGISTERED_MESSAGE(BCGM_RESETTOOLBAR, &CKitFrame::OnReset)
   ON_REGISTERED_MESSAGE(BCGM_TOOLBARMENU, &CKitFrame::OnBarMenu)
   ON_REGISTERED_MESSAGE(BCGM_GETDOCUMENTCOLORS, &CKitFrame::OnDocumentColors)
+  ON_REGISTERED_MESSAGE(BCGM_CUSTOMIZEHELP, &CKitFrame::OnCustomizeHelp)
+  ON_CBN_SELENDOK(ID_KIT_TIPO, &CKitFrame::OnTipo)
+  ON_UPDATE_COMMAND_UI(ID_KIT_TIPO, &CKitFrame::OnUpdateTipo)
+  ON_CBN_EDITCHANGE(ID_KIT_UNIDADES, &CKitFrame::OnEscribe)
+  ON_COMMAND(ID_KIT_UNIDADES, &CKitFrame::OnUnidades)
 END_MESSAGE_MAP()
 
 int CKitFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
@@ -99,6 +106,7 @@ int CKitFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   DockControlBar(&m_principal);
   DockControlBarLeftOf(&m_dibujo, &m_principal);
   InitUserToobars(nullptr, ID_BAR_USER_FIRST, ID_BAR_USER_LAST);
+  EnableWindowsDialog(ID_KIT_VENTANAS, "Ventanas...", TRUE, FALSE);
   Restablecer(IDR_KIT_DIBUJO);
   return 0;
 }
@@ -113,6 +121,31 @@ void CKitFrame::Restablecer(UINT uiResId) {
   color.EnableTearOff(ID_BAR_COLORES, 5, 2);
   CBCGColorMenuButton::SetColorName(RGB(255, 0, 0), "Rojo");
   m_dibujo.ReplaceButton(ID_KIT_COLOR, color);
+  CBCGToolbarComboBoxButton tipo(ID_KIT_TIPO, CBCGToolBar::GetCmdImage(ID_KIT_TIPO), CBS_DROPDOWNLIST, 80);
+  for (const char* item : {"Minutos", "Días", "Semanas", "Meses"}) tipo.AddItem(item);
+  m_dibujo.ReplaceButton(ID_KIT_TIPO, tipo);
+  CBCGToolbarComboBoxButton unidades(ID_KIT_UNIDADES, CBCGToolBar::GetCmdImage(ID_KIT_UNIDADES), CBS_DROPDOWN, 60);
+  for (const char* item : {"1", "2", "5"}) unidades.AddItem(item);
+  m_dibujo.ReplaceButton(ID_KIT_UNIDADES, unidades);
+}
+
+LRESULT CKitFrame::OnCustomizeHelp(WPARAM wParam, LPARAM) {
+  Log().push_back("ayuda:" + std::to_string(wParam));
+  return 0;
+}
+
+void CKitFrame::OnTipo() {
+  CBCGToolbarComboBoxButton* combo = CBCGToolbarComboBoxButton::GetByCmd(ID_KIT_TIPO);
+  Log().push_back(std::string("tipo:") + (combo ? combo->GetText() : "?"));
+}
+
+void CKitFrame::OnUpdateTipo(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_tipoOff); }
+
+void CKitFrame::OnEscribe() { Log().push_back("escribe"); }
+
+void CKitFrame::OnUnidades() {
+  CBCGToolbarComboBoxButton* combo = CBCGToolbarComboBoxButton::GetByCmd(ID_KIT_UNIDADES);
+  Log().push_back(std::string("unidades:") + (combo ? combo->GetText() : "?"));
 }
 
 BOOL CKitFrame::OnShowPopupMenu(CBCGPopupMenu* pMenuPopup) {

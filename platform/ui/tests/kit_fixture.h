@@ -6,6 +6,7 @@
 #include "doc_fixture.h"
 
 #include "ui/tbcolor.h"
+#include "ui/tbcombo.h"
 #include "ui/tbdropdown.h"
 #include "ui/tbframe.h"
 #include "ui/toolbar.h"
@@ -28,6 +29,9 @@ inline constexpr UINT ID_KIT_LINEA = 7414;      // drawing commands of the drop-
 inline constexpr UINT ID_KIT_FLECHA = 7415;
 inline constexpr UINT ID_KIT_LINEAS = 7416;     // the button that opens the drop-down bar
 inline constexpr UINT ID_KIT_COLOR = 7417;      // the colour button
+inline constexpr UINT ID_KIT_TIPO = 7418;       // a drop-down list combo box
+inline constexpr UINT ID_KIT_UNIDADES = 7419;   // an editable combo box
+inline constexpr UINT ID_KIT_VENTANAS = 7440;   // the windows dialog
 inline constexpr UINT ID_KIT_HERRAMIENTAS = 7420;  // placeholder of the user tools
 inline constexpr UINT ID_KIT_TOOL_FIRST = 7421;
 inline constexpr UINT ID_KIT_TOOL_LAST = 7423;
@@ -57,6 +61,7 @@ public:
   bool m_recordBarMenus = false;
   bool m_refusePopups = false;
   int m_tearOffs = 0;
+  bool m_tipoOff = false;  // the type combo box is disabled by its update
 
   std::vector<COLORREF> m_usedColors;  // answered to BCGM_GETDOCUMENTCOLORS
   // Installs the special buttons of a bar (the drop-down and colour buttons of the drawing bar).
@@ -75,6 +80,11 @@ protected:
   LRESULT OnReset(WPARAM wParam, LPARAM lParam);
   LRESULT OnBarMenu(WPARAM wParam, LPARAM lParam);
   LRESULT OnDocumentColors(WPARAM wParam, LPARAM lParam);
+  LRESULT OnCustomizeHelp(WPARAM wParam, LPARAM lParam);
+  void OnTipo();
+  void OnUpdateTipo(CCmdUI* pCmdUI);
+  void OnEscribe();
+  void OnUnidades();
   DECLARE_MESSAGE_MAP()
 };
 
