@@ -231,7 +231,9 @@ int main(int argc, char** argv) {
       orv::PumpPendingMessages();
     }
     orv::PumpPendingMessages();
-    const std::vector<QImage> dialogs = uidemo::RunDialogScene(&frame, true);
+    std::vector<QImage> dialogs = uidemo::MdiScenePictures();
+    const std::vector<QImage> sceneDialogs = uidemo::RunDialogScene(&frame, true);
+    dialogs.insert(dialogs.end(), sceneDialogs.begin(), sceneDialogs.end());
     if (!uidemo::SavePictures({frame.m_hWnd, mdiScene}, screenshot, dialogs)) {
       std::fprintf(stderr, "uidemo: no se pudo escribir %s\n", screenshot);
       return 1;
