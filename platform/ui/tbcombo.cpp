@@ -265,3 +265,114 @@ void CBCGToolbarComboBoxButton::OnShow(BOOL bShow) {
 void CBCGToolbarComboBoxButton::OnEnable(BOOL bEnable) {
   if (m_pWndCombo && m_pWndCombo->GetSafeHwnd()) m_pWndCombo->EnableWindow(bEnable);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Spin buttons
+
+namespace {
+constexpr int kSpinWidth = 16;
+}  // namespace
+
+IMPLEMENT_SERIAL(CBCGToolbarSpinButton, CBCGToolbarComboBoxButton, VERSIONABLE_SCHEMA | 1)
+
+CBCGToolbarSpinButton::CBCGToolbarSpinButton() = default;
+
+CBCGToolbarSpinButton::CBCGToolbarSpinButton(UINT uiID, int iImage, int iWidth)
+    : CBCGToolbarComboBoxButton(uiID, iImage, CBS_DROPDOWNLIST, iWidth) {}
+
+CBCGToolbarSpinButton::~CBCGToolbarSpinButton() {
+  if (m_pWndSpin && m_pWndSpin->GetSafeHwnd()) m_pWndSpin->DestroyWindow();
+}
+
+void CBCGToolbarSpinButton::CopyFrom(const CBCGToolbarButton& src) {
+  CBCGToolbarComboBoxButton::CopyFrom(src);
+  if (const auto* s = dynamic_cast<const CBCGToolbarSpinButton*>(&src)) {
+    m_nLower = s->m_nLower;
+    m_nUpper = s->m_nUpper;
+    m_nPos = s->m_nPos;
+  }
+}
+
+void CBCGToolbarSpinButton::Serialize(CArchive& ar) {
+  CBCGToolbarComboBoxButton::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << m_nLower << m_nUpper << m_nPos;
+    return;
+  }
+  int lower = 0, upper = 0, pos = 0;
+  ar >> lower >> upper >> pos;
+  SetRange(lower, upper);
+  SetPos(pos);
+}
+
+void CBCGToolbarSpinButton::SetRange(int nLower, int nUpper) {
+  m_nLower = nLower;
+  m_nUpper = nUpper;
+  if (m_pWndSpin && m_pWndSpin->GetSafeHwnd()) m_pWndSpin->SetRange32(nLower, nUpper);
+  SetPos(m_nPos);
+}
+
+void CBCGToolbarSpinButton::GetRange(int& nLower, int& nUpper) const {
+  nLower = m_nLower;
+  nUpper = m_nUpper;
+}
+
+void CBCGToolbarSpinButton::SetPos(int nPos) {
+  m_nPos = std::clamp(nPos, std::min(m_nLower, m_nUpper), std::max(m_nLower, m_nUpper));
+  if (m_pWndSpin && m_pWndSpin->GetSafeHwnd()) m_pWndSpin->SetPos32(m_nPos);
+}
+
+BOOL CBCGToolbarSpinButton::OnWindowScroll(HWND hwnd, UINT nSBCode, int /*nPos*/) {
+  if (!m_pWndSpin || hwnd != m_pWndSpin->GetSafeHwnd()) return FALSE;
+  if (nSBCode == SB_ENDSCROLL) return TRUE;
+  const int pos = m_pWndSpin->GetPos32();
+  if (pos == m_nPos) return TRUE;
+  m_nPos = pos;
+  if (CBCGToolBar* bar = GetParentBar()) {
+    if (CWnd* target = bar->GetCommandTarget()) target->PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(m_nID), 0), 0);
+  }
+  return TRUE;
+}
+
+void CBCGToolbarSpinButton::OnChangeParentWnd(CWnd* pWndParent) {
+  if (m_pWndSpin && m_pWndSpin->GetSafeHwnd()) m_pWndSpin->DestroyWindow();
+  m_pWndSpin.reset();
+  CBCGToolbarComboBoxButton::OnChangeParentWnd(pWndParent);
+  if (!pWndParent || !pWndParent->GetSafeHwnd()) return;
+  m_pWndSpin = std::make_unique<CSpinButtonCtrl>();
+  if (!m_pWndSpin->Create(WS_CHILD | UDS_ARROWKEYS, CRect(0, 0, kSpinWidth, 22), pWndParent, 0)) {
+    m_pWndSpin.reset();
+    return;
+  }
+  m_pWndSpin->SetRange32(m_nLower, m_nUpper);
+  m_pWndSpin->SetPos32(m_nPos);
+  OnMove();
+}
+
+void CBCGToolbarSpinButton::OnMove() {
+  CBCGToolbarComboBoxButton::OnMove();
+  CComboBox* combo = GetComboBox();
+  if (!m_pWndSpin || !m_pWndSpin->GetSafeHwnd() || !combo) return;
+  if (!(combo->GetStyle() & WS_VISIBLE)) {
+    m_pWndSpin->ShowWindow(SW_HIDE);
+    return;
+  }
+  CRect r;
+  combo->GetWindowRect(&r);
+  const int height = r.Height();
+  const int top = m_rect.top + (m_rect.Height() - height) / 2;
+  combo->MoveWindow(m_rect.left, top, std::max(0, m_rect.Width() - kSpinWidth), height);
+  m_pWndSpin->MoveWindow(m_rect.right - kSpinWidth, top, kSpinWidth, height);
+  m_pWndSpin->ShowWindow(SW_SHOWNOACTIVATE);
+}
+
+void CBCGToolbarSpinButton::OnShow(BOOL bShow) {
+  CBCGToolbarComboBoxButton::OnShow(bShow);
+  if (m_pWndSpin && m_pWndSpin->GetSafeHwnd() && !bShow) m_pWndSpin->ShowWindow(SW_HIDE);
+  else if (bShow) OnMove();
+}
+
+void CBCGToolbarSpinButton::OnEnable(BOOL bEnable) {
+  CBCGToolbarComboBoxButton::OnEnable(bEnable);
+  if (m_pWndSpin && m_pWndSpin->GetSafeHwnd()) m_pWndSpin->EnableWindow(bEnable);
+}

@@ -1,5 +1,5 @@
 // The combo-box button of the tool-bar kit: a combo box in a tool bar, with the button's command
-// as its control id.
+// as its control id; and the spin button, a drop-down list with an up-down control beside it.
 //
 // The button keeps its items, their data, the selection and the edit text itself (so copies and
 // the bars' saved state carry them) and mirrors them into its combo-box window while it lies in a
@@ -10,6 +10,7 @@
 // the one GetByCmd gives for its command.
 #pragma once
 
+#include "ui/commctrl.h"
 #include "ui/controls.h"
 #include "ui/toolbar.h"
 
@@ -84,4 +85,38 @@ protected:
   DWORD m_dwStyle = CBS_DROPDOWNLIST;
   int m_iWidth = 150;
   std::unique_ptr<CComboBox> m_pWndCombo;
+};
+
+// A drop-down list with an up-down control: the list chooses (its notifications go to the frame as
+// the combo box's do), the arrows step a position within a range and send the button's command
+// each time it changes. The range and position are the button's (copies and saved state keep
+// them).
+class CBCGToolbarSpinButton : public CBCGToolbarComboBoxButton {
+  DECLARE_SERIAL(CBCGToolbarSpinButton)
+public:
+  CBCGToolbarSpinButton();
+  CBCGToolbarSpinButton(UINT uiID, int iImage, int iWidth = 0);
+  ~CBCGToolbarSpinButton() override;
+
+  void CopyFrom(const CBCGToolbarButton& src) override;
+  void Serialize(CArchive& ar) override;
+
+  // The up arrow moves towards nUpper; the position is kept inside the range.
+  void SetRange(int nLower, int nUpper);
+  void GetRange(int& nLower, int& nUpper) const;
+  int GetPos() const { return m_nPos; }
+  void SetPos(int nPos);
+  CSpinButtonCtrl* GetSpin() const { return m_pWndSpin.get(); }
+
+  BOOL OnWindowScroll(HWND hwnd, UINT nSBCode, int nPos) override;
+  void OnChangeParentWnd(CWnd* pWndParent) override;
+  void OnMove() override;
+  void OnShow(BOOL bShow) override;
+  void OnEnable(BOOL bEnable) override;
+
+private:
+  int m_nLower = 0;
+  int m_nUpper = 0;
+  int m_nPos = 0;
+  std::unique_ptr<CSpinButtonCtrl> m_pWndSpin;
 };

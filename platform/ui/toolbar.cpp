@@ -729,6 +729,19 @@ BOOL CBCGToolBar::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CControlBar::OnCommand(wParam, lParam);
 }
 
+BOOL CBCGToolBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  if ((message == WM_VSCROLL || message == WM_HSCROLL) && lParam) {
+    const HWND from = reinterpret_cast<HWND>(lParam);
+    for (auto& b : m_buttons) {
+      if (b->OnWindowScroll(from, LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam)))) {
+        *pResult = 0;
+        return TRUE;
+      }
+    }
+  }
+  return CControlBar::OnWndMsg(message, wParam, lParam, pResult);
+}
+
 BOOL CBCGToolBar::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
     for (auto& b : m_buttons) {

@@ -147,6 +147,14 @@ public:
     (void)iNotifyCode;
     return TRUE;
   }
+  // A scroll message from one of the button's windows (an up-down control); FALSE when the window
+  // is not the button's.
+  virtual BOOL OnWindowScroll(HWND hwnd, UINT nSBCode, int nPos) {
+    (void)hwnd;
+    (void)nSBCode;
+    (void)nPos;
+    return FALSE;
+  }
   virtual BOOL IsDroppedDown() const { return FALSE; }
   virtual BOOL CanBeStored() const { return TRUE; }
   // Whether the bar's CCmdUI update asks about this button.
@@ -284,6 +292,7 @@ protected:
   void OnRButtonUp(UINT nFlags, CPoint point) override;
   void OnCaptureChanged(CWnd* pWnd) override;
   void OnTimer(UINT_PTR nIDEvent) override;
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
   // A button was clicked (released over it, enabled, not in customisation mode): the button's own
   // handling, else the command. Drop-down pop-ups choose instead.

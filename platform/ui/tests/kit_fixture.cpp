@@ -54,9 +54,11 @@ void RegisterKitResources() {
       .AddToolBar(IDR_KIT, {IDR_KIT, 16, 15, {ID_FILE_NEW, ID_FILE_OPEN, 0, ID_KIT_UNO, ID_KIT_MARCADO, ID_KIT_SIN}})
       .AddBitmap(IDR_KIT, 16 * 5, 15, orv::GlyphStrip({Glyph::New, Glyph::Open, Glyph::Play, Glyph::Check, Glyph::Stop}, 16))
       .AddToolBar(IDR_KIT_DIBUJO,
-                  {IDR_KIT_DIBUJO, 16, 15, {ID_KIT_LINEAS, ID_KIT_COLOR, 0, ID_KIT_UNO, ID_KIT_TIPO, ID_KIT_UNIDADES}})
-      .AddBitmap(IDR_KIT_DIBUJO, 16 * 5, 15,
-                 orv::GlyphStrip({Glyph::LineChart, Glyph::Properties, Glyph::ArrowRight, Glyph::Candles, Glyph::Grid}, 16))
+                  {IDR_KIT_DIBUJO, 16, 15, {ID_KIT_LINEAS, ID_KIT_COLOR, 0, ID_KIT_UNO, ID_KIT_TIPO, ID_KIT_UNIDADES, ID_KIT_TABLAS}})
+      .AddBitmap(IDR_KIT_DIBUJO, 16 * 6, 15,
+                 orv::GlyphStrip({Glyph::LineChart, Glyph::Properties, Glyph::ArrowRight, Glyph::Candles, Glyph::Grid,
+                                  Glyph::BarChart},
+                                 16))
       .AddToolBar(IDR_KIT_LINEAS, {IDR_KIT_LINEAS, 16, 15, {ID_KIT_LINEA, ID_KIT_FLECHA}})
       .AddBitmap(IDR_KIT_LINEAS, 16 * 2, 15, orv::GlyphStrip({Glyph::Minus, Glyph::ArrowRight}, 16));
 }
@@ -80,6 +82,7 @@ BEGIN_MESSAGE_MAP(CKitFrame, CBCGMDIFrameWnd)
   ON_UPDATE_COMMAND_UI(ID_KIT_TIPO, &CKitFrame::OnUpdateTipo)
   ON_CBN_EDITCHANGE(ID_KIT_UNIDADES, &CKitFrame::OnEscribe)
   ON_COMMAND(ID_KIT_UNIDADES, &CKitFrame::OnUnidades)
+  ON_COMMAND(ID_KIT_TABLAS, &CKitFrame::OnTablas)
 END_MESSAGE_MAP()
 
 int CKitFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
@@ -127,6 +130,15 @@ void CKitFrame::Restablecer(UINT uiResId) {
   CBCGToolbarComboBoxButton unidades(ID_KIT_UNIDADES, CBCGToolBar::GetCmdImage(ID_KIT_UNIDADES), CBS_DROPDOWN, 60);
   for (const char* item : {"1", "2", "5"}) unidades.AddItem(item);
   m_dibujo.ReplaceButton(ID_KIT_UNIDADES, unidades);
+  CBCGToolbarSpinButton tablas(ID_KIT_TABLAS, CBCGToolBar::GetCmdImage(ID_KIT_TABLAS), 120);
+  for (const char* item : {"Ibex", "Continuo"}) tablas.AddItem(item);
+  tablas.SetRange(0, 4);
+  m_dibujo.ReplaceButton(ID_KIT_TABLAS, tablas);
+}
+
+void CKitFrame::OnTablas() {
+  auto* spin = dynamic_cast<CBCGToolbarSpinButton*>(CBCGToolbarComboBoxButton::GetByCmd(ID_KIT_TABLAS));
+  Log().push_back("tablas:" + std::to_string(spin ? spin->GetPos() : -1));
 }
 
 LRESULT CKitFrame::OnCustomizeHelp(WPARAM wParam, LPARAM) {

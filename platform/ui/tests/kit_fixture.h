@@ -32,6 +32,7 @@ inline constexpr UINT ID_KIT_COLOR = 7417;      // the colour button
 inline constexpr UINT ID_KIT_TIPO = 7418;       // a drop-down list combo box
 inline constexpr UINT ID_KIT_UNIDADES = 7419;   // an editable combo box
 inline constexpr UINT ID_KIT_VENTANAS = 7440;   // the windows dialog
+inline constexpr UINT ID_KIT_TABLAS = 7450;     // a spin button
 inline constexpr UINT ID_KIT_HERRAMIENTAS = 7420;  // placeholder of the user tools
 inline constexpr UINT ID_KIT_TOOL_FIRST = 7421;
 inline constexpr UINT ID_KIT_TOOL_LAST = 7423;
@@ -85,6 +86,7 @@ protected:
   void OnUpdateTipo(CCmdUI* pCmdUI);
   void OnEscribe();
   void OnUnidades();
+  void OnTablas();
   DECLARE_MESSAGE_MAP()
 };
 

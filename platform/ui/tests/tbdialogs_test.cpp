@@ -104,6 +104,36 @@ TEST_F(KitDialogTest, TypingInAnEditableComboAndEnter) {
   EXPECT_TRUE(unidades->GetComboBox()->IsWindowVisible());
 }
 
+TEST_F(KitDialogTest, ASpinButtonStepsItsPositionAndSendsItsCommand) {
+  auto* spin = dynamic_cast<CBCGToolbarSpinButton*>(Combo(ID_KIT_TABLAS));
+  ASSERT_NE(spin, nullptr);
+  ASSERT_NE(spin->GetSpin(), nullptr);
+  EXPECT_EQ(spin->GetCount(), 2);
+  EXPECT_TRUE(spin->GetSpin()->IsWindowVisible());
+  CRect combo, arrows;
+  spin->GetComboBox()->GetWindowRect(&combo);
+  spin->GetSpin()->GetWindowRect(&arrows);
+  EXPECT_EQ(arrows.left, combo.right);
+  // The up arrow: one step up, the command goes.
+  orv::input::Click(spin->GetSpin()->GetSafeHwnd(), POINT{arrows.Width() / 2, 2});
+  orv::PumpPendingMessages();
+  EXPECT_EQ(spin->GetPos(), 1);
+  EXPECT_EQ(Log(), std::vector<std::string>{"tablas:1"});
+  // The position stays inside the range.
+  spin->SetPos(9);
+  EXPECT_EQ(spin->GetPos(), 4);
+  Log().clear();
+  orv::input::Click(spin->GetSpin()->GetSafeHwnd(), POINT{arrows.Width() / 2, 2});
+  orv::PumpPendingMessages();
+  EXPECT_EQ(spin->GetPos(), 4);
+  EXPECT_TRUE(Log().empty());
+  spin->SetRange(0, 2);
+  EXPECT_EQ(spin->GetPos(), 2);
+  int lower = -1, upper = -1;
+  spin->GetSpin()->GetRange32(lower, upper);
+  EXPECT_EQ(upper, 2);
+}
+
 TEST_F(KitDialogTest, ComboItemsAreKeptWithTheBarsState) {
   CBCGToolbarComboBoxButton* tipo = Combo(ID_KIT_TIPO);
   ASSERT_NE(tipo, nullptr);
