@@ -810,6 +810,13 @@ void CBCGToolBar::OnLButtonDown(UINT nFlags, CPoint point) {
   CControlBar::OnLButtonDown(nFlags, point);
   const int hit = HitTest(point);
   CBCGToolbarButton* b = GetButton(hit);
+  // While customising, or with Alt and quick customisation, a button is dragged elsewhere in its
+  // bar or off it.
+  if (b && IsCustomizable() && (IsCustomizeMode() || (s_bAltCustomization && ::GetKeyState(VK_MENU) < 0))) {
+    m_iDragged = hit;
+    SetCapture();
+    return;
+  }
   if (!b || b->IsSeparator() || !b->IsEnabled() || b->GetHwnd() || IsCustomizeMode()) return;
   m_iPressed = hit;
   b->m_nStyle |= TBBS_PRESSED;
@@ -819,6 +826,23 @@ void CBCGToolBar::OnLButtonDown(UINT nFlags, CPoint point) {
 
 void CBCGToolBar::OnLButtonUp(UINT nFlags, CPoint point) {
   CControlBar::OnLButtonUp(nFlags, point);
+  if (m_iDragged >= 0) {
+    const int dragged = m_iDragged;
+    m_iDragged = -1;
+    if (GetCapture() == this) ReleaseCapture();
+    CRect client;
+    GetClientRect(&client);
+    if (!client.PtInRect(point)) {
+      RemoveButton(dragged);
+    } else if (const int target = HitTest(point); target >= 0 && target != dragged) {
+      std::unique_ptr<CBCGToolbarButton> moved = std::move(m_buttons[static_cast<std::size_t>(dragged)]);
+      m_buttons.erase(m_buttons.begin() + dragged);
+      m_buttons.insert(m_buttons.begin() + target, std::move(moved));
+      m_iHot = -1;
+      AdjustLayout();
+    }
+    return;
+  }
   const int pressed = m_iPressed;
   if (pressed < 0) return;
   m_iPressed = -1;
@@ -833,6 +857,7 @@ void CBCGToolBar::OnLButtonUp(UINT nFlags, CPoint point) {
 }
 
 void CBCGToolBar::OnCaptureChanged(CWnd* pWnd) {
+  if (pWnd != this) m_iDragged = -1;
   if (pWnd != this && m_iPressed >= 0) {
     if (CBCGToolbarButton* b = GetButton(m_iPressed)) {
       b->m_nStyle &= ~TBBS_PRESSED;

@@ -26,7 +26,8 @@
 // window with it.
 //
 // Customisation. While the customisation dialog is open (IsCustomizeMode) buttons send no
-// commands. RestoreOriginalstate gives a bar the buttons of its resource again and sends
+// commands: they are dragged to another place of their bar, or off it to remove them (with
+// EnableQuickCustomization, Alt and a drag do the same at any time). RestoreOriginalstate gives a bar the buttons of its resource again and sends
 // BCGM_RESETTOOLBAR (wParam: the resource id) to the frame, which puts its special buttons back;
 // LoadToolBar sends it too, so a frame installs its special buttons whenever a bar takes its
 // resource's buttons.
@@ -314,6 +315,7 @@ protected:
   DWORD m_dwCtrlStyle = TBSTYLE_FLAT;
   int m_iHot = -1;
   int m_iPressed = -1;
+  int m_iDragged = -1;
   CPoint m_ptLastClick;
   CSize m_sizeLast;
 

@@ -137,6 +137,46 @@ TEST_F(ToolBarTest, ReplaceInsertAndRemoveButtons) {
   EXPECT_EQ(m_kit->m_resets, std::vector<UINT>{IDR_KIT});
 }
 
+TEST_F(ToolBarTest, ButtonsAreDraggedWhileCustomising) {
+  CBCGToolBar& bar = m_kit->m_principal;
+  const auto drag = [&](int from, CPoint to) {
+    CRect r;
+    bar.GetItemRect(from, &r);
+    const CPoint c = r.CenterPoint();
+    bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(c.x), static_cast<WORD>(c.y)));
+    bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(to.x), static_cast<WORD>(to.y)));
+  };
+  CRect first;
+  bar.GetItemRect(0, &first);
+  // Without customisation a drag is a click.
+  drag(3, first.CenterPoint());
+  EXPECT_EQ(bar.GetItemID(3), ID_KIT_UNO);
+  CBCGToolBar::SetCustomizeMode(TRUE);
+  drag(3, first.CenterPoint());  // onto the first button: it goes there
+  EXPECT_EQ(bar.GetItemID(0), ID_KIT_UNO);
+  EXPECT_EQ(bar.GetItemID(1), ID_FILE_NEW);
+  drag(0, CPoint(-20, 200));  // off the bar: removed
+  EXPECT_EQ(bar.CommandToIndex(ID_KIT_UNO), -1);
+  EXPECT_EQ(bar.GetCount(), 5);
+  // The menu bar is not customised so.
+  const int items = m_kit->m_menuBar.GetCount();
+  CRect item;
+  m_kit->m_menuBar.GetItemRect(0, &item);
+  m_kit->m_menuBar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(item.CenterPoint().x), 5));
+  m_kit->m_menuBar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(-20), 200));
+  EXPECT_EQ(m_kit->m_menuBar.GetCount(), items);
+  CBCGToolBar::SetCustomizeMode(FALSE);
+  // With quick customisation, Alt does the same at any time.
+  CBCGToolBar::EnableQuickCustomization(TRUE);
+  orv::SetKeyDown(VK_MENU, true);
+  drag(0, CPoint(-20, 200));
+  orv::SetKeyDown(VK_MENU, false);
+  CBCGToolBar::EnableQuickCustomization(FALSE);
+  EXPECT_EQ(bar.CommandToIndex(ID_FILE_NEW), -1);
+  orv::PumpPendingMessages();
+  EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(ToolBarTest, ARightClickOverABarAsksTheFrameForItsMenu) {
   m_kit->m_recordBarMenus = true;
   RightClick(&m_kit->m_principal, CPoint(5, 6));
