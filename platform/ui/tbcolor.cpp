@@ -24,7 +24,7 @@ constexpr int kPad = 3;
 constexpr int kTextRow = 22;
 constexpr int kCaptionRow = 18;
 constexpr int kStrip = 6;
-constexpr int kArrowWidth = 10;
+constexpr int kArrowWidth = orv::kDropArrowWidth;
 constexpr int kMaxColors = 1024;
 
 std::map<COLORREF, CString>& ColorNames() {
@@ -661,10 +661,7 @@ void CBCGColorMenuButton::OnDraw(CDC* pDC, const CRect& rect, CBCGToolBarImages*
   CRect strip(content.left + 4, content.bottom - 7, content.right - 3, content.bottom - 3);
   if (GetImage() >= 0) {
     content.bottom -= 4;
-    const BOOL text = m_bText;
-    m_bText = FALSE;
-    DrawContent(pDC, content, pImages, bGrayDisabledButtons);
-    m_bText = text;
+    DrawContent(pDC, content, pImages, bGrayDisabledButtons, false);
   } else {
     CGdiObject* old = pDC->SelectStockObject(DEFAULT_GUI_FONT);
     pDC->SetBkMode(TRANSPARENT);

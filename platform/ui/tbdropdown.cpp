@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kArrowWidth = 10;
+constexpr int kArrowWidth = orv::kDropArrowWidth;
 
 // The pop-up of a drop-down button: copies of the drop-down bar's buttons in a window of its own.
 class DropDownPopup : public CBCGToolBar {
@@ -193,10 +193,7 @@ void CBCGDropDownToolbarButton::OnDraw(CDC* pDC, const CRect& rect, CBCGToolBarI
   DrawFace(pDC, rect, bHighlight || IsDroppedDown(), bDrawBorder);
   CRect content = rect;
   content.right -= kArrowWidth;
-  const BOOL text = m_bText;
-  m_bText = FALSE;  // the picture of the current command; the name is the tool tip
-  DrawContent(pDC, content, pImages, bGrayDisabledButtons);
-  m_bText = text;
+  DrawContent(pDC, content, pImages, bGrayDisabledButtons, false);  // the name is the tool tip
   if (bHighlight) {
     const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
     pDC->FillSolidRect(content.right, rect.top + 3, 1, rect.Height() - 6, shadow);

@@ -55,6 +55,7 @@ private:
 };
 
 namespace orv {
-// The arrow a drop-down or menu button draws at the right of its rectangle.
+// The arrow a drop-down or menu button draws at the right of its rectangle, and its width.
+inline constexpr int kDropArrowWidth = 10;
 void DrawDropArrow(CDC* pDC, const CRect& rect, COLORREF colour);
 }  // namespace orv

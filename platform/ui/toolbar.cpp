@@ -234,7 +234,8 @@ void CBCGToolbarButton::DrawFace(CDC* pDC, const CRect& rect, BOOL bHighlight, B
   }
 }
 
-void CBCGToolbarButton::DrawContent(CDC* pDC, const CRect& rect, CBCGToolBarImages* pImages, BOOL bGray) const {
+void CBCGToolbarButton::DrawContent(CDC* pDC, const CRect& rect, CBCGToolBarImages* pImages, BOOL bGray,
+                                    bool withText) const {
   const bool down = (m_nStyle & TBBS_PRESSED) || IsChecked();
   CRect r = rect;
   if (down) r.OffsetRect(1, 1);
@@ -244,13 +245,13 @@ void CBCGToolbarButton::DrawContent(CDC* pDC, const CRect& rect, CBCGToolBarImag
   if (IsDrawImage() && images) {
     const QImage image = images->GetImage(GetImage());
     if (!image.isNull()) {
-      const int x = IsDrawText() ? r.left + 4 : r.left + (r.Width() - image.width()) / 2;
+      const int x = IsDrawText() && withText ? r.left + 4 : r.left + (r.Width() - image.width()) / 2;
       const int y = r.top + (r.Height() - image.height()) / 2;
       images->Draw(pDC, x, y, GetImage(), disabled);
       textLeft = x + image.width();
     }
   }
-  if (IsDrawText()) {
+  if (IsDrawText() && withText) {
     CRect t = r;
     t.left = textLeft;
     CGdiObject* old = pDC->SelectStockObject(DEFAULT_GUI_FONT);

@@ -176,8 +176,8 @@ public:
 protected:
   // Draws the face (hot, pressed, checked) behind the content.
   void DrawFace(CDC* pDC, const CRect& rect, BOOL bHighlight, BOOL bDrawBorder) const;
-  // Draws the picture and the text inside rect.
-  void DrawContent(CDC* pDC, const CRect& rect, CBCGToolBarImages* pImages, BOOL bGray) const;
+  // Draws the picture and (withText) the text inside rect.
+  void DrawContent(CDC* pDC, const CRect& rect, CBCGToolBarImages* pImages, BOOL bGray, bool withText = true) const;
 
   int m_iImage = -1;
 };
