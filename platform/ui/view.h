@@ -8,12 +8,11 @@
 // (OnActivateView tells both views). Commands reach the view first, then its document.
 //
 // Printing (viewprint.cpp): OnFilePrint asks OnPreparePrinting (by default DoPreparePrinting:
-// the print dialog, or the current printer for ID_FILE_PRINT_DIRECT; printdc.h), makes a
-// printer DC, calls
-// OnBeginPrinting, then for each page from the dialog's first to its last OnPrepareDC (which by
-// default stops after page 1 while the last page is unknown) and OnPrint (by default OnDraw)
-// between StartPage and EndPage, and OnEndPrinting. OnFilePrintPreview shows the same pages in
-// the print preview window (preview.h).
+// the print dialog, or the current printer for ID_FILE_PRINT_DIRECT; printdc.h), makes a printer
+// DC, calls OnBeginPrinting, then for each page from the first to the last of the information
+// OnPrepareDC (which by default stops after page 1 while the last page is unknown) and OnPrint
+// (by default OnDraw) between StartPage and EndPage, and OnEndPrinting. OnFilePrintPreview shows
+// the same pages in the print preview window (preview.h).
 //
 // CScrollView scrolls a drawing of a fixed logical size (SetScrollSizes, MM_TEXT): it shows its
 // own scroll bars along the right and bottom edges when the drawing is larger than the view,
@@ -22,8 +21,8 @@
 
 #include "base/geometry.h"
 #include "ui/cmdtarget.h"
-#include "ui/printdc.h"
 #include "ui/msgmap.h"
+#include "ui/printdc.h"
 #include "ui/wnd.h"
 
 #include <memory>
