@@ -85,6 +85,26 @@ TEST_F(ToolBarTest, ClicksSendCommandsThatTheUpdatesEnableAndCheck) {
   EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(ToolBarTest, AButtonReachesTheActiveViewThroughTheRouting) {
+  CBCGToolBar& bar = m_kit->m_principal;
+  bar.InsertButton(CBCGToolbarButton(doctest::ID_NOTA_MARCAR, -1, "Marcar"));
+  const int index = bar.CommandToIndex(doctest::ID_NOTA_MARCAR);
+  Idle();
+  EXPECT_FALSE(bar.GetButton(index)->IsEnabled());  // no window handles it yet
+  // Once a view handles it, it is enabled again, although the view's update only checks it.
+  ASSERT_NE(NotaTemplate()->OpenDocumentFile(nullptr), nullptr);
+  Log().clear();
+  Idle();
+  EXPECT_TRUE(bar.GetButton(index)->IsEnabled());
+  EXPECT_FALSE(bar.GetButton(index)->IsChecked());
+  Click(&bar, ButtonRect(bar, doctest::ID_NOTA_MARCAR));
+  orv::PumpPendingMessages();
+  EXPECT_EQ(Log(), std::vector<std::string>{"vista:marcar"});
+  Idle();
+  EXPECT_TRUE(bar.GetButton(index)->IsChecked());  // the view's update: the note is modified
+  m_kit->MDIGetActive()->GetActiveDocument()->SetModifiedFlag(FALSE);
+}
+
 TEST_F(ToolBarTest, FlyByShowsTheCommandPromptInTheStatusBar) {
   CBCGToolBar& bar = m_kit->m_principal;
   const CPoint c = ButtonRect(bar, ID_KIT_UNO).CenterPoint();
