@@ -70,7 +70,9 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler) {
   if (m_nID == 0 || !target) return TRUE;  // separators are never updated
   m_bEnableChanged = FALSE;
   const BOOL handled = target->OnCmdMsg(m_nID, CN_UPDATE_COMMAND_UI, this, nullptr);
-  if (!handled && disableIfNoHandler && !m_bEnableChanged) {
+  // An update handler that only checks or names the element leaves its enabling to the command
+  // handler's presence too (a tool-bar button keeps its state between updates).
+  if (disableIfNoHandler && !m_bEnableChanged) {
     AFX_CMDHANDLERINFO info;
     Enable(target->OnCmdMsg(m_nID, CN_COMMAND, this, &info));
   }

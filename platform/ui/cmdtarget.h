@@ -108,8 +108,9 @@ public:
   // Lets the command's update request go on to the next target of the routing.
   void ContinueRouting() { m_bContinueRouting = TRUE; }
 
-  // Asks target for the state; when no update handler answered and disableIfNoHandler, the
-  // element is enabled exactly when a command handler exists. TRUE when a handler answered.
+  // Asks target for the state; when no update handler enabled or disabled the element and
+  // disableIfNoHandler, it is enabled exactly when a command handler exists. TRUE when an update
+  // handler answered.
   BOOL DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler);
 
   UINT m_nID = 0;

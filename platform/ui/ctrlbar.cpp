@@ -168,11 +168,7 @@ BOOL MenuBar::Create(CFrameWnd* pFrame) {
   return TRUE;
 }
 
-bool MenuBar::ChildMaximized() const {
-  auto* mdi = DYNAMIC_DOWNCAST(CMDIFrameWnd, GetParent());
-  BOOL maximized = FALSE;
-  return mdi && mdi->MDIGetActive(&maximized) && maximized;
-}
+bool MenuBar::ChildMaximized() const { return MaximizedChild(GetParent()) != nullptr; }
 
 void MenuBar::Refresh() {
   m_items.clear();
@@ -225,12 +221,43 @@ void MenuBar::OnUpdateCmdUI(CFrameWnd* /*pTarget*/, BOOL /*bDisableIfNoHndler*/)
   if (!same) Refresh();
 }
 
-CRect MenuBar::ChildButtonRect(int which) const {
-  CRect client;
-  GetClientRect(&client);
+CRect ChildSysButtonRect(const CRect& client, int which) {
   const int top = client.top + (client.Height() - kButtonSize) / 2;
   const int right = client.right - 3 - (which == 0 ? kButtonSize + 2 : 0);
   return CRect(right - kButtonSize, top, right, top + kButtonSize);
+}
+
+void DrawChildSysButton(CDC* pDC, const CRect& rect, int which) {
+  pDC->FillSolidRect(&rect, GetSysColor(COLOR_BTNFACE));
+  pDC->Draw3dRect(&rect, RGB(255, 255, 255), RGB(64, 64, 64));
+  CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+  CPen* oldPen = pDC->SelectObject(&pen);
+  const CPoint c = rect.CenterPoint();
+  if (which == 1) {  // close: a cross
+    pDC->MoveTo(c.x - 4, c.y - 4);
+    pDC->LineTo(c.x + 4, c.y + 4);
+    pDC->MoveTo(c.x + 4, c.y - 4);
+    pDC->LineTo(c.x - 4, c.y + 4);
+  } else {  // restore: two overlapping windows
+    pDC->Rectangle(c.x - 5, c.y - 1, c.x + 3, c.y + 5);
+    pDC->MoveTo(c.x - 2, c.y - 4);
+    pDC->LineTo(c.x + 5, c.y - 4);
+    pDC->LineTo(c.x + 5, c.y + 2);
+  }
+  pDC->SelectObject(oldPen);
+}
+
+CMDIChildWnd* MaximizedChild(CWnd* frame) {
+  auto* mdi = DYNAMIC_DOWNCAST(CMDIFrameWnd, frame);
+  BOOL maximized = FALSE;
+  CMDIChildWnd* child = mdi ? mdi->MDIGetActive(&maximized) : nullptr;
+  return maximized ? child : nullptr;
+}
+
+CRect MenuBar::ChildButtonRect(int which) const {
+  CRect client;
+  GetClientRect(&client);
+  return ChildSysButtonRect(client, which);
 }
 
 void MenuBar::DoPaint(CDC* pDC) {
@@ -255,26 +282,7 @@ void MenuBar::DoPaint(CDC* pDC) {
   }
   pDC->SelectObject(old);
   if (ChildMaximized()) {
-    for (int which = 0; which < 2; ++which) {
-      CRect b = ChildButtonRect(which);
-      pDC->FillSolidRect(&b, GetSysColor(COLOR_BTNFACE));
-      pDC->Draw3dRect(&b, RGB(255, 255, 255), RGB(64, 64, 64));
-      CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
-      CPen* oldPen = pDC->SelectObject(&pen);
-      const CPoint c = b.CenterPoint();
-      if (which == 1) {  // close: a cross
-        pDC->MoveTo(c.x - 4, c.y - 4);
-        pDC->LineTo(c.x + 4, c.y + 4);
-        pDC->MoveTo(c.x + 4, c.y - 4);
-        pDC->LineTo(c.x - 4, c.y + 4);
-      } else {  // restore: two overlapping windows
-        pDC->Rectangle(c.x - 5, c.y - 1, c.x + 3, c.y + 5);
-        pDC->MoveTo(c.x - 2, c.y - 4);
-        pDC->LineTo(c.x + 5, c.y - 4);
-        pDC->LineTo(c.x + 5, c.y + 2);
-      }
-      pDC->SelectObject(oldPen);
-    }
+    for (int which = 0; which < 2; ++which) DrawChildSysButton(pDC, ChildButtonRect(which), which);
   }
 }
 

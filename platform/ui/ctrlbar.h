@@ -80,9 +80,18 @@ private:
   int m_nDelayedShow = 0;  // 1 show, -1 hide, 0 nothing pending
 };
 
+class CMDIChildWnd;
+
 namespace orv {
 
 inline constexpr UINT kPlainMenuBarId = 0xE80B;
+
+// The restore (0) and close (1) buttons a menu bar shows for a maximized MDI child: their place in
+// the bar's client rectangle and their picture.
+CRect ChildSysButtonRect(const CRect& client, int which);
+void DrawChildSysButton(CDC* pDC, const CRect& rect, int which);
+// The frame's active MDI child when it is maximized; null otherwise (or for another frame).
+CMDIChildWnd* MaximizedChild(CWnd* frame);
 
 // The menu bar of a top-level frame: the top-level items of the frame's current menu side by
 // side; clicking one opens its pop-up below it (TrackPopupMenu with the frame as owner), a

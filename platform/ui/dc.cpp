@@ -162,6 +162,7 @@ Surface* CDC::Detach() {
   Surface* s = d.memory ? nullptr : d.surface;
   d.surface = nullptr;
   d.live = false;
+  d.printer.reset();
   d.st = DcState();
   d.saved.clear();
   Unregister(this);
@@ -228,6 +229,21 @@ void DrawRecorder::Clear() {
 
 CPoint CDC::GetSurfaceOrigin() const { return m_impl->origin; }
 BOOL CDC::IsMemoryDC() const { return m_impl->memory; }
+
+BOOL CDC::IsPrinting() const { return m_impl->printer != nullptr; }
+
+void CDC::BecomePrinterDC(std::shared_ptr<PrintJob> job) {
+  if (m_hDC != nullptr) DeleteDC();
+  DcImpl& d = *m_impl;
+  d.memory = false;
+  d.surface = nullptr;
+  d.origin = CPoint();
+  d.hasLimit = false;
+  d.live = true;
+  d.printer = std::move(job);
+  ResetState(d);
+  Register(this, m_impl.get());
+}
 
 QRegion CDC::DrawableRegion() const {
   Surface* s = m_impl->Target();
@@ -527,6 +543,7 @@ BOOL CDC::RectVisible(const RECT* rect) const {
 // Device
 
 int CDC::GetDeviceCaps(int index) const {
+  if (m_impl->printer) return PrinterDeviceCaps(*m_impl->printer, index);
   const CSize screen = ScreenSize();
   switch (index) {
     case DRIVERVERSION: return 0x4000;
@@ -997,6 +1014,7 @@ BOOL CDC::DrawImage(int x, int y, const QImage& image, int width, int height) {
   const QPoint p = m_impl->Dev(x, y);
   const QSize size(width < 0 ? image.width() : width, height < 0 ? image.height() : height);
   std::lock_guard lock(*s);
+  if (s->Image().isNull()) return FALSE;
   QPainter painter(&s->Image());
   painter.setClipRegion(m_impl->Drawable(*s));
   painter.drawImage(QRect(p, size), image);

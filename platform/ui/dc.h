@@ -187,6 +187,7 @@ inline constexpr BYTE TMPF_TRUETYPE = 0x04;
 namespace orv {
 struct DcState;
 struct DcImpl;
+struct PrintJob;
 
 // One drawing call as a DrawRecorder keeps it: its name ("LineTo", "Rectangle", "TextOut", ...),
 // its arguments in logical coordinates as passed, its text, and the DC state it drew with.
@@ -255,7 +256,8 @@ public:
   // The device origin inside the surface.
   CPoint GetSurfaceOrigin() const;
   BOOL IsMemoryDC() const;
-  virtual BOOL IsPrinting() const { return FALSE; }
+  // TRUE for a printer DC (and for the DCs of print preview).
+  virtual BOOL IsPrinting() const;
 
   // ---- Objects
   CPen* SelectObject(CPen* pen);
@@ -336,6 +338,23 @@ public:
 
   // ---- Device
   int GetDeviceCaps(int index) const;
+
+  // ---- Printing (printdc.cpp). A printer DC draws each page into an image of the page's
+  // printable area at the printer's resolution (device (0,0) is its top-left corner) and hands it
+  // to the printer at EndPage. Other DCs answer SP_ERROR.
+  // A printer DC for printer lpszDeviceName (null or empty: the current printer) or, with
+  // lpszOutput, for a PDF file of that path. FALSE when there is no such printer.
+  BOOL CreateDC(LPCTSTR lpszDriverName, LPCTSTR lpszDeviceName, LPCTSTR lpszOutput, const void* lpInitData);
+  // A positive job id, or SP_ERROR when the printer or the file cannot be opened or a document
+  // is already open.
+  int StartDoc(LPCTSTR lpszDocName);
+  int StartDoc(const struct DOCINFO* lpDocInfo);
+  int StartPage();
+  // SP_ERROR when no page was started or the printer refused the page.
+  int EndPage();
+  int EndDoc();
+  // Drops the document; a PDF file being written is removed.
+  int AbortDoc();
 
   // ---- Lines and shapes
   CPoint MoveTo(int x, int y);
@@ -438,7 +457,25 @@ protected:
 private:
   bool m_borrowed = false;  // attached to another CDC's handle
   friend struct orv::DcImpl;
+  friend struct orv::PrintJob;
+  // Makes this a printer DC drawing for the job (printdc.cpp makes the job).
+  void BecomePrinterDC(std::shared_ptr<orv::PrintJob> job);
 };
+
+// The document of StartDoc.
+struct DOCINFO {
+  int cbSize = sizeof(DOCINFO);
+  LPCTSTR lpszDocName = nullptr;
+  LPCTSTR lpszOutput = nullptr;  // a file to print into (PDF), or null
+  LPCTSTR lpszDatatype = nullptr;
+  DWORD fwType = 0;
+};
+using LPDOCINFO = DOCINFO*;
+
+// Results of the printing calls and the technology of printer DCs.
+inline constexpr int SP_ERROR = -1;
+inline constexpr int SP_OUTOFDISK = -4;
+inline constexpr int DT_RASPRINTER = 2;
 
 // ExtTextOut options.
 inline constexpr UINT ETO_OPAQUE = 0x0002;

@@ -13,6 +13,10 @@
 
 namespace orv {
 
+struct PrintJob;
+// The device capabilities of a printer or preview DC (printdc.cpp).
+int PrinterDeviceCaps(const PrintJob& job, int index);
+
 struct DcState {
   std::shared_ptr<PenData> pen;
   HGDIOBJ hPen = nullptr;
@@ -52,6 +56,7 @@ struct DcImpl {
   DcState st;
   std::vector<DcState> saved;
   DrawRecorder* recorder = nullptr;
+  std::shared_ptr<PrintJob> printer;  // printer DCs (printdc.cpp)
 
   void Record(const char* name, std::vector<int> args, const QString* text = nullptr) const {
     if (recorder == nullptr) return;

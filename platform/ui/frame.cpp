@@ -29,6 +29,9 @@ CString orv::FrameworkString(UINT id) {
     case AFX_IDP_FAILED_TO_SAVE_DOC: return "No se pudo guardar el documento \"%1\".";
     case AFX_IDP_ASK_TO_SAVE: return "¿Desea guardar los cambios en %1?";
     case AFX_IDP_FAILED_TO_CREATE_DOC: return "No se pudo crear un documento vacío.";
+    case AFX_IDP_FAILED_TO_START_PRINT: return "No se pudo iniciar la impresión.";
+    case AFX_IDP_FAILED_TO_PRINT: return "Se produjo un error al imprimir el documento.";
+    case AFX_IDP_NO_PRINTER: return "No hay ninguna impresora instalada.";
     case ID_INDICATOR_EXT: return "EXT";
     case ID_INDICATOR_CAPS: return "CAP";
     case ID_INDICATOR_NUM: return "NUM";
@@ -557,6 +560,27 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, const RECT* l
     if (start > pos) break;
   }
   rows.insert(at, std::vector<CControlBar*>{pBar});
+  RecalcLayout();
+}
+
+void CFrameWnd::DockControlBarNextTo(CControlBar* pBar, CControlBar* pOther, BOOL bBefore) {
+  if (!pBar || !pBar->GetSafeHwnd()) return;
+  const int side = SideIndex(GetDockSide(pOther));
+  const DWORD allowed = pBar->m_dwDockStyle & m_dwDockStyle & CBRS_ALIGN_ANY;
+  if (side < 0 || pOther == pBar || !(allowed & kSideAlign[side])) {
+    DockControlBar(pBar, 0);
+    return;
+  }
+  AddControlBar(pBar);
+  UndockControlBar(pBar);
+  pBar->m_pDockSite = this;
+  pBar->m_dwStyle = (pBar->m_dwStyle & ~CBRS_ALIGN_ANY) | kSideAlign[side];
+  for (auto& row : m_dockRows[side]) {
+    auto at = std::find(row.begin(), row.end(), pOther);
+    if (at == row.end()) continue;
+    row.insert(bBefore ? at : at + 1, pBar);
+    break;
+  }
   RecalcLayout();
 }
 

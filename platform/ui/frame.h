@@ -136,6 +136,9 @@ public:
   // nDockBarID: AFX_IDW_DOCKBAR_TOP/LEFT/RIGHT/BOTTOM, or 0 for the first edge both the bar and
   // the frame accept (top, bottom, left, right).
   void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, const RECT* lpRect = nullptr);
+  // Docks pBar in pOther's row just before (bBefore) or after it; like DockControlBar(pBar) when
+  // pOther is not docked or the bar may not lie on pOther's side.
+  void DockControlBarNextTo(CControlBar* pBar, CControlBar* pOther, BOOL bBefore);
   // Takes the bar out of its row (it then keeps its own edge, outside the rows).
   void UndockControlBar(CControlBar* pBar);
   void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);

@@ -167,6 +167,9 @@ inline constexpr UINT AFX_IDP_FAILED_TO_OPEN_DOC = 0xF101;
 inline constexpr UINT AFX_IDP_FAILED_TO_SAVE_DOC = 0xF102;
 inline constexpr UINT AFX_IDP_ASK_TO_SAVE = 0xF103;
 inline constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 0xF104;
+inline constexpr UINT AFX_IDP_FAILED_TO_START_PRINT = 0xF105;
+inline constexpr UINT AFX_IDP_FAILED_TO_PRINT = 0xF106;
+inline constexpr UINT AFX_IDP_NO_PRINTER = 0xF107;
 
 namespace orv {
 

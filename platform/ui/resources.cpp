@@ -173,10 +173,32 @@ const ToolBarTemplate* FindToolBar(UINT id) {
                       [&](ResourceTable::Impl& t) -> const ToolBarTemplate* { return &t.toolBars.at(id); });
 }
 
-const std::vector<ACCEL>* FindAccelerators(UINT id) {
+namespace {
+std::map<UINT, const std::vector<ACCEL>*>& AcceleratorOverrides() {
+  static std::map<UINT, const std::vector<ACCEL>*> overrides;
+  return overrides;
+}
+}  // namespace
+
+const std::vector<ACCEL>* FindResourceAccelerators(UINT id) {
   std::lock_guard lock(ChainMutex());
   return FirstHolding(ResourceKind::Accelerators, id,
                       [&](ResourceTable::Impl& t) -> const std::vector<ACCEL>* { return &t.accelerators.at(id); });
+}
+
+const std::vector<ACCEL>* FindAccelerators(UINT id) {
+  {
+    std::lock_guard lock(ChainMutex());
+    const auto it = AcceleratorOverrides().find(id);
+    if (it != AcceleratorOverrides().end()) return it->second;
+  }
+  return FindResourceAccelerators(id);
+}
+
+void SetAcceleratorOverride(UINT id, const std::vector<ACCEL>* table) {
+  std::lock_guard lock(ChainMutex());
+  if (table) AcceleratorOverrides()[id] = table;
+  else AcceleratorOverrides().erase(id);
 }
 
 const CursorTemplate* FindCursor(UINT id) {

@@ -175,6 +175,12 @@ const DialogTemplate* FindDialog(UINT id);
 const MenuTemplate* FindMenu(UINT id);
 const ToolBarTemplate* FindToolBar(UINT id);
 const std::vector<ACCEL>* FindAccelerators(UINT id);
+// The libraries' accelerator table, ignoring the program's own version of it.
+const std::vector<ACCEL>* FindResourceAccelerators(UINT id);
+// Sets the program's own version of accelerator table `id` (the user's keys): FindAccelerators
+// gives it instead of the libraries' table until it is removed (null). The table must stay alive
+// while it is set.
+void SetAcceleratorOverride(UINT id, const std::vector<ACCEL>* table);
 const CursorTemplate* FindCursor(UINT id);
 QImage FindBitmapImage(UINT id);
 QImage FindIconImage(UINT id, int size = 32);

@@ -4,6 +4,7 @@
 #include "ui/doc.h"
 #include "ui/frame.h"
 #include "ui/gdi.h"
+#include "ui/preview.h"
 #include "ui/wnddc.h"
 
 #include <algorithm>
@@ -34,6 +35,8 @@ int CView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 void CView::OnDestroy() {
   if (CFrameWnd* frame = GetParentFrame(); frame && frame->GetActiveView() == this) frame->SetActiveView(nullptr, FALSE);
+  // A preview of the view's pages goes with the view.
+  if (orv::PrintPreviewFrame* preview = orv::PrintPreviewFrame::FindFor(this)) preview->DestroyWindow();
   CWnd::OnDestroy();
 }
 
@@ -73,18 +76,18 @@ void CView::OnActivateView(BOOL bActivate, CView* /*pActivateView*/, CView* /*pD
 
 void CView::OnActivateFrame(UINT /*nState*/, CFrameWnd* /*pFrameWnd*/) {}
 
-void CView::OnPrepareDC(CDC* /*pDC*/, CPrintInfo* /*pInfo*/) {}
+void CView::OnPrepareDC(CDC* /*pDC*/, CPrintInfo* pInfo) {
+  // Without a known last page, one page is printed.
+  if (pInfo) pInfo->m_bContinuePrinting = pInfo->GetMaxPage() != 0xFFFF || pInfo->m_nCurPage == 1;
+}
 
 BOOL CView::IsSelected(const CObject* /*pDocItem*/) const { return FALSE; }
 
-BOOL CView::OnPreparePrinting(CPrintInfo* /*pInfo*/) { return TRUE; }
+BOOL CView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
 
 void CView::OnBeginPrinting(CDC* /*pDC*/, CPrintInfo* /*pInfo*/) {}
 
-void CView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
-  OnPrepareDC(pDC, pInfo);
-  OnDraw(pDC);
-}
+void CView::OnPrint(CDC* pDC, CPrintInfo* /*pInfo*/) { OnDraw(pDC); }
 
 void CView::OnEndPrinting(CDC* /*pDC*/, CPrintInfo* /*pInfo*/) {}
 

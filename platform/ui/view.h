@@ -7,8 +7,12 @@
 // OnUpdate, which invalidates the view. A click in a view makes it the active view of its frame
 // (OnActivateView tells both views). Commands reach the view first, then its document.
 //
-// Printing: OnPreparePrinting, OnBeginPrinting, OnPrint (by default OnPrepareDC and OnDraw),
-// OnEndPrinting are the hooks the printing and print-preview code calls; they do nothing here.
+// Printing (viewprint.cpp): OnFilePrint asks OnPreparePrinting (by default DoPreparePrinting:
+// the print dialog, or the current printer for ID_FILE_PRINT_DIRECT; printdc.h), makes a printer
+// DC, calls OnBeginPrinting, then for each page from the first to the last of the information
+// OnPrepareDC (which by default stops after page 1 while the last page is unknown) and OnPrint
+// (by default OnDraw) between StartPage and EndPage, and OnEndPrinting. OnFilePrintPreview shows
+// the same pages in the print preview window (preview.h).
 //
 // CScrollView scrolls a drawing of a fixed logical size (SetScrollSizes, MM_TEXT): it shows its
 // own scroll bars along the right and bottom edges when the drawing is larger than the view,
@@ -18,6 +22,7 @@
 #include "base/geometry.h"
 #include "ui/cmdtarget.h"
 #include "ui/msgmap.h"
+#include "ui/printdc.h"
 #include "ui/wnd.h"
 
 #include <memory>
@@ -47,6 +52,8 @@ struct CPrintInfo {
   UINT m_nMaxPage = 0xFFFF;
   UINT m_nFromPage = 1;
   UINT m_nToPage = 0xFFFF;
+  // The printer the pages go to (DoPreparePrinting fills it).
+  orv::PrinterSettings m_printer;
 };
 
 class CView : public CWnd {
@@ -70,6 +77,12 @@ public:
   virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
   virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
   virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+  // The print dialog (page range, printer, copies) unless pInfo asks for the current printer
+  // (m_bDirect) or a preview; FALSE when cancelled or there is no printer.
+  BOOL DoPreparePrinting(CPrintInfo* pInfo);
+  // ID_FILE_PRINT / ID_FILE_PRINT_DIRECT and ID_FILE_PRINT_PREVIEW (for views that map them).
+  void OnFilePrint();
+  void OnFilePrintPreview();
 
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;

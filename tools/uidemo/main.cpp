@@ -232,7 +232,8 @@ int main(int argc, char** argv) {
       orv::PumpPendingMessages();
     }
     orv::PumpPendingMessages();
-    std::vector<QImage> dialogs = uidemo::RunDialogScene(&frame, true);
+    std::vector<QImage> dialogs = uidemo::MdiScenePictures();
+    for (const QImage& dialogo : uidemo::RunDialogScene(&frame, true)) dialogs.push_back(dialogo);
     for (const QImage& editor : uidemo::RunPropertyEditorScene(&frame, true)) dialogs.push_back(editor);
     if (!uidemo::SavePictures({frame.m_hWnd, mdiScene}, screenshot, dialogs)) {
       std::fprintf(stderr, "uidemo: no se pudo escribir %s\n", screenshot);

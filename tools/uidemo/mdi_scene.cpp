@@ -1,16 +1,22 @@
-// The multiple-document scene of uidemo: templates, documents, views, a splitter, the menu bar
-// and the status bar of the document layer.
+// The multiple-document scene of uidemo: templates, documents, views, a splitter, the status bar
+// of the document layer, and the tool-bar kit's menu bar and a tool bar with a combo box and a
+// colour button; a third window shows an HTML page.
 #include "scenes.h"
 
 #include "ui/dc.h"
 #include "ui/doc.h"
 #include "ui/doctempl.h"
 #include "ui/gdi.h"
+#include "ui/htmlview.h"
 #include "ui/mdi.h"
+#include "ui/msgloop.h"
 #include "ui/qtwindow.h"
 #include "ui/resources.h"
 #include "ui/splitter.h"
 #include "ui/statusbar.h"
+#include "ui/tbcolor.h"
+#include "ui/tbcombo.h"
+#include "ui/tbframe.h"
 #include "ui/view.h"
 #include "ui/winapp.h"
 
@@ -24,7 +30,22 @@ namespace {
 constexpr UINT IDR_DEMO_MAIN = 9001;
 constexpr UINT IDR_DEMO_QUOTES = 9002;
 constexpr UINT IDR_DEMO_CHART = 9003;
+constexpr UINT IDR_DEMO_HTML = 9004;
 constexpr UINT ID_DEMO_REFRESH = 9101;
+constexpr UINT ID_DEMO_COMPRESSION = 9102;
+constexpr UINT ID_DEMO_COLOUR = 9103;
+constexpr UINT ID_DEMO_TOOLBAR = 0xE820;
+
+// The page of the HTML window.
+const char kNewsPage[] =
+    "<html><head><title>Noticias del mercado</title></head><body>"
+    "<h2>Noticias del mercado</h2>"
+    "<p><b>09:05</b> El índice abre con subidas moderadas en la banca.</p>"
+    "<p><b>10:30</b> Los futuros del bono corrigen tras el dato de inflación.</p>"
+    "<table border='1' cellpadding='3'><tr><th>Valor</th><th>Último</th><th>Var.</th></tr>"
+    "<tr><td>ITX</td><td>40,27</td><td><font color='green'>+2,31</font></td></tr>"
+    "<tr><td>GRF</td><td>8,76</td><td><font color='red'>-2,14</font></td></tr></table>"
+    "<p><a href='#'>Más noticias...</a></p></body></html>";
 
 struct Quote {
   const char* code;
@@ -58,9 +79,17 @@ void RegisterResources() {
       MenuItemTemplate::Item(ID_VIEW_STATUS_BAR, "Barra de &estado"),
       MenuItemTemplate::Item(ID_DEMO_REFRESH, "&Refrescar\tF5"),
   };
+  using orv::Glyph;
   orv::Resources("uidemo")
+      .AddToolBar(IDR_DEMO_MAIN, {IDR_DEMO_MAIN, 16, 15,
+                                  {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_DEMO_REFRESH, 0, ID_DEMO_COMPRESSION,
+                                   ID_DEMO_COLOUR}})
+      .AddBitmap(IDR_DEMO_MAIN, 16 * 6, 15,
+                 orv::GlyphStrip({Glyph::New, Glyph::Open, Glyph::Save, Glyph::Refresh, Glyph::Candles, Glyph::Properties}, 16))
       .AddStrings({
           {IDR_DEMO_MAIN, "Demostración de documentos"},
+          {IDR_DEMO_HTML, "\nNoticias\nNoticias\nPáginas (*.htm)\n.htm\nDemo.Noticias\nNoticias"},
+          {ID_DEMO_COLOUR, "Elige el color del objeto\nColor del objeto"},
           {IDR_DEMO_QUOTES, "\nCotizaciones\nCotizaciones\nCotizaciones (*.ctz)\n.ctz\nDemo.Cotizaciones\nCotizaciones"},
           {IDR_DEMO_CHART, "\nGráfico\nGráfico\nGráficos (*.grd)\n.grd\nDemo.Grafico\nGráfico"},
       })
@@ -189,20 +218,83 @@ private:
 };
 IMPLEMENT_DYNCREATE(ChartFrame, CMDIChildWnd)
 
-class DemoMainFrame : public CMDIFrameWnd {
+// The HTML window: its document holds nothing, its view shows the news page.
+class NewsView : public CHtmlView {
+  DECLARE_DYNCREATE(NewsView)
+public:
+  void OnInitialUpdate() override {
+    CHtmlView::OnInitialUpdate();
+    LoadFromString(kNewsPage);
+  }
+  void OnTitleChange(const char* lpszText) override {
+    if (CDocument* doc = GetDocument()) doc->SetTitle(lpszText);
+  }
+};
+IMPLEMENT_DYNCREATE(NewsView, CHtmlView)
+
+class DemoMainFrame : public CBCGMDIFrameWnd {
   DECLARE_DYNCREATE(DemoMainFrame)
 public:
+  CBCGMenuBar m_menuBar;
+  CBCGToolBar m_toolBar;
   CStatusBar m_status;
 
 protected:
   int OnCreate(LPCREATESTRUCT lpcs) override {
-    if (CMDIFrameWnd::OnCreate(lpcs) == -1) return -1;
+    if (CBCGMDIFrameWnd::OnCreate(lpcs) == -1) return -1;
+    EnableDocking(CBRS_ALIGN_ANY);
+    if (!m_menuBar.Create(this)) return -1;
+    m_menuBar.SetWindowText("Menú");
+    if (!m_toolBar.Create(this, dwDefaultToolbarStyle | CBRS_TOOLTIPS | CBRS_FLYBY, ID_DEMO_TOOLBAR) ||
+        !m_toolBar.LoadToolBar(IDR_DEMO_MAIN))
+      return -1;
+    m_toolBar.SetWindowText("Principal");
     static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
     if (!m_status.Create(this) || !m_status.SetIndicators(indicators, 4)) return -1;
+    m_menuBar.EnableDocking(CBRS_ALIGN_ANY);
+    m_toolBar.EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_menuBar);
+    DockControlBar(&m_toolBar);
     return 0;
   }
+  // The special buttons, whenever the bar takes its resource's buttons.
+  LRESULT OnResetToolBar(WPARAM wParam, LPARAM) {
+    if (wParam != IDR_DEMO_MAIN) return 0;
+    CBCGToolbarComboBoxButton compression(ID_DEMO_COMPRESSION, CBCGToolBar::GetCmdImage(ID_DEMO_COMPRESSION),
+                                          CBS_DROPDOWNLIST, 80);
+    for (const char* item : {"Minutos", "Días", "Semanas", "Meses"}) compression.AddItem(item);
+    compression.SelectItem(1, FALSE);
+    m_toolBar.ReplaceButton(ID_DEMO_COMPRESSION, compression);
+    CBCGColorMenuButton colour(ID_DEMO_COLOUR, "Color...");
+    colour.EnableOtherButton("Más Colores...", TRUE, TRUE);
+    colour.EnableDocumentColors("Colores usados", TRUE);
+    colour.SetColumnsNumber(8);
+    colour.EnableTearOff(0xF011, 5, 2);
+    colour.SetColor(RGB(0, 70, 160), FALSE);
+    m_toolBar.ReplaceButton(ID_DEMO_COLOUR, colour);
+    return 0;
+  }
+  LRESULT OnDocumentColors(WPARAM, LPARAM lParam) {
+    auto* colours = reinterpret_cast<CList<COLORREF, COLORREF>*>(lParam);
+    colours->AddTail(RGB(0, 70, 160));
+    colours->AddTail(RGB(60, 150, 80));
+    colours->AddTail(RGB(200, 60, 60));
+    return 0;
+  }
+  void OnColour() {}
+  void OnCompression() {}
+  DECLARE_MESSAGE_MAP()
 };
-IMPLEMENT_DYNCREATE(DemoMainFrame, CMDIFrameWnd)
+IMPLEMENT_DYNCREATE(DemoMainFrame, CBCGMDIFrameWnd)
+
+BEGIN_MESSAGE_MAP(DemoMainFrame, CBCGMDIFrameWnd)
+  ON_REGISTERED_MESSAGE(BCGM_RESETTOOLBAR, &DemoMainFrame::OnResetToolBar)
+  ON_REGISTERED_MESSAGE(BCGM_GETDOCUMENTCOLORS, &DemoMainFrame::OnDocumentColors)
+  ON_COMMAND(ID_DEMO_COLOUR, &DemoMainFrame::OnColour)
+  ON_COMMAND(ID_DEMO_COMPRESSION, &DemoMainFrame::OnCompression)
+END_MESSAGE_MAP()
+
+DemoMainFrame* g_frame = nullptr;
 
 }  // namespace
 
@@ -214,18 +306,40 @@ HWND MakeMdiScene() {
                                        RUNTIME_CLASS(QuotesView));
   auto* chart = new CMultiDocTemplate(IDR_DEMO_CHART, RUNTIME_CLASS(DemoDoc), RUNTIME_CLASS(ChartFrame),
                                       RUNTIME_CLASS(PriceView));
+  auto* news = new CMultiDocTemplate(IDR_DEMO_HTML, RUNTIME_CLASS(DemoDoc), RUNTIME_CLASS(QuotesFrame),
+                                     RUNTIME_CLASS(NewsView));
   app->AddDocTemplate(quotes);
   app->AddDocTemplate(chart);
+  app->AddDocTemplate(news);
   auto* frame = new DemoMainFrame;
   if (!frame->LoadFrame(IDR_DEMO_MAIN)) return nullptr;
+  g_frame = frame;
   app->m_pMainWnd = frame;  // document windows open in the main window
-  frame->MoveWindow(120, 460, 760, 500);
+  frame->MoveWindow(120, 460, 900, 540);
   frame->ShowWindow(SW_SHOW);
-  if (!quotes->OpenDocumentFile(nullptr) || !chart->OpenDocumentFile(nullptr)) return nullptr;
+  if (!quotes->OpenDocumentFile(nullptr) || !chart->OpenDocumentFile(nullptr) || !news->OpenDocumentFile(nullptr))
+    return nullptr;
   frame->MDITile(MDITILE_VERTICAL);
-  frame->SetMessageText("2 ventanas abiertas");
+  frame->SetMessageText("3 ventanas abiertas");
   frame->RecalcLayout();
+  frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
   return frame->GetSafeHwnd();
+}
+
+std::vector<QImage> MdiScenePictures() {
+  std::vector<QImage> pictures;
+  if (!g_frame || !g_frame->GetSafeHwnd()) return pictures;
+  CBCGToolBar& bar = g_frame->m_toolBar;
+  auto* colour = dynamic_cast<CBCGColorMenuButton*>(bar.GetButton(bar.CommandToIndex(ID_DEMO_COLOUR)));
+  if (colour && colour->OpenColorPopup(&bar)) {
+    orv::PumpPendingMessages();
+    if (CWnd* popup = colour->GetPopup()) {
+      popup->UpdateWindow();
+      pictures.push_back(orv::ComposeWindowImage(popup->GetSafeHwnd()));
+      popup->DestroyWindow();
+    }
+  }
+  return pictures;
 }
 
 bool SavePictures(const std::vector<HWND>& windows, const char* path, const std::vector<QImage>& more) {

@@ -18,10 +18,13 @@ void DestroyGridScene();
 
 namespace uidemo {
 
-// A multiple-document frame with its menu bar and status bar and two document windows: a list of
-// quotes in a scrolling view, and a chart split in two panes (prices above, volume below). The
-// frame becomes the application's main window (document windows open there).
+// A multiple-document frame of the tool-bar kit with its menu bar, a tool bar (a combo box and a
+// colour button among its buttons) and status bar, and three document windows: a list of quotes
+// in a scrolling view, a chart split in two panes (prices above, volume below) and a news page in
+// an HTML view. The frame becomes the application's main window (document windows open there).
 HWND MakeMdiScene();
+// The pictures of the MDI scene's pop-ups (its tool bar's colour menu, opened and closed again).
+std::vector<QImage> MdiScenePictures();
 
 // Runs a dialog with every control and a property sheet of two pages, modally over `owner`
 // (dialogscene.cpp). Off screen a scripted driver fills every control and presses the buttons, and
