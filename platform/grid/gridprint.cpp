@@ -3,6 +3,9 @@
 
 #include "grid/gridkit.h"
 #include "ui/commdlg.h"
+#include "ui/dc.h"
+#include "ui/frameids.h"
+#include "ui/printdc.h"
 #include "ui/winapp.h"
 
 #include <utility>
@@ -10,8 +13,30 @@
 namespace orv::grid {
 namespace {
 
+// A job on the printer the print dialog left current (or into the process's print output).
+class PrinterJob : public PrintJob {
+public:
+  bool Open(const char* documentName) {
+    const PrinterSettings settings = CurrentPrintSettings();
+    return PrinterAvailable(settings) && CreatePrinterDC(m_dc, settings) && m_dc.StartDoc(documentName) > 0;
+  }
+  CDC* Dc() override { return &m_dc; }
+  bool StartPage() override { return m_dc.StartPage() > 0; }
+  bool EndPage() override { return m_dc.EndPage() > 0; }
+  bool EndDoc() override { return m_dc.EndDoc() > 0; }
+  void AbortDoc() override { m_dc.AbortDoc(); }
+
+private:
+  CDC m_dc;
+};
+
+std::unique_ptr<PrintJob> OpenPrinterJob(CPrintDialog&, const char* documentName) {
+  auto job = std::make_unique<PrinterJob>();
+  return job->Open(documentName) ? std::move(job) : nullptr;
+}
+
 PrintJobOpener& Opener() {
-  static PrintJobOpener opener;
+  static PrintJobOpener opener = OpenPrinterJob;
   return opener;
 }
 
@@ -34,7 +59,12 @@ BOOL CGridTabla::Imprimir() {
   if (dialog.DoModal() != IDOK) return FALSE;
   const char* name = AfxGetAppName();
   std::unique_ptr<orv::grid::PrintJob> job = orv::grid::OpenPrintJob(dialog, name ? name : "");
-  return job ? ImprimirEn(*job) : FALSE;
+  if (!job) {
+    ::MessageBox(DialogOwner() ? DialogOwner()->GetSafeHwnd() : nullptr, orv::FrameworkString(AFX_IDP_FAILED_TO_START_PRINT),
+                 name ? name : "", MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  return ImprimirEn(*job);
 }
 
 BOOL CGridTabla::ImprimirEn(orv::grid::PrintJob& job) {

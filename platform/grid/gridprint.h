@@ -2,9 +2,9 @@
 //
 // A print job runs on the printer a print dialog chose: one DC whose printable area
 // (HORZRES x VERTRES) and resolution (LOGPIXELSY) are the printer's, and the page brackets
-// around the drawing of each page. The printer layer of the process installs the opener that
-// makes jobs (SetPrintJobOpener); while none is installed no job opens and Imprimir ends after
-// the dialog without printing.
+// around the drawing of each page. By default jobs open on the printer the print dialog left
+// current, or into the process's print output (orv::SetPrintOutput); SetPrintJobOpener puts
+// another opener in its place. When no job opens, Imprimir says so and prints nothing.
 #pragma once
 
 #include "base/types.h"

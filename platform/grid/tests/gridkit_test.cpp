@@ -8,12 +8,15 @@
 #include "grid/gridkitdlg.h"
 #include "grid/gridprint.h"
 #include "grid_test_util.h"
+#include "testsupport/scratch_folder.h"
 #include "ui/commdlg.h"
 #include "ui/controls.h"
 #include "ui/userinput.h"
 #include "ui/winapp.h"
 #include "ui/dc.h"
+#include "ui/frameids.h"
 #include "ui/gdi.h"
+#include "ui/printdc.h"
 #include "ui/surface.h"
 
 #include <cstring>
@@ -744,13 +747,42 @@ TEST_F(KitWindow, PrintingAsksForThePrinterAndPrintsEveryPage) {
   EXPECT_EQ(log.pages.size(), 2u);
   EXPECT_TRUE(log.aborted);
   EXPECT_FALSE(log.ended);
-  // Without a printer layer no job opens.
+  // A job that cannot open prints nothing and says so.
   orv::grid::SetPrintJobOpener(nullptr);
   scripted.ui.OnCommonDialog([](orv::CommonDialogRequest&) { return true; });
   EXPECT_FALSE(grid.Imprimir());
+  EXPECT_EQ(scripted.ui.LastText(), std::string(orv::FrameworkString(AFX_IDP_FAILED_TO_START_PRINT)));
   orv::grid::SetPrintJobOpener(previous);
   orv::SetCurrentPrinter(printer);
   orv::SetScreenSize(screen);
+}
+
+// By default the grid prints on the printer the dialog left current: here the process's print
+// output, a PDF file, with as many pages as the layout of the rows on that printer's page.
+TEST_F(KitWindow, PrintingByDefaultGoesToThePrinterOfTheDialog) {
+  ScriptedUi scripted;
+  gridtest::LayOut(grid, 4, 300);
+  orv::test::ScratchFolder folder;
+  const std::string pdf = folder.path() + "tabla.pdf";
+  orv::SetPrintOutput(pdf.c_str(), 100);
+  CDC probe;
+  ASSERT_TRUE(orv::CreatePrinterDC(probe, orv::CurrentPrintSettings()));
+  const int pages = grid.PrintInit(&probe, 0, 0, grid.GetNumberCols() - 1, grid.GetNumberRows() - 1);
+  ASSERT_GT(pages, 1);
+  scripted.ui.OnCommonDialog([](orv::CommonDialogRequest&) { return true; });
+  EXPECT_TRUE(grid.Imprimir());
+  orv::SetPrintOutput(nullptr);
+  std::string text;
+  {
+    CFile file;
+    ASSERT_TRUE(file.Open(pdf.c_str(), CFile::modeRead));
+    text.resize(static_cast<std::size_t>(file.GetLength()));
+    file.Read(text.data(), static_cast<UINT>(text.size()));
+  }
+  int found = 0;
+  for (std::size_t at = text.find("/Type /Page"); at != std::string::npos; at = text.find("/Type /Page", at + 1))
+    found += text.compare(at, 12, "/Type /Pages") != 0;
+  EXPECT_EQ(found, pages);
 }
 
 }  // namespace
