@@ -8,16 +8,7 @@
 namespace {
 
 tagBARRA B(long fecha, long hora, double o, double h, double l, double c, double v, double oi = 0) {
-  tagBARRA b;
-  b.Fecha = fecha;
-  b.Hora = hora;
-  b.Apertura = o;
-  b.Maximo = h;
-  b.Minimo = l;
-  b.Cierre = c;
-  b.Volumen = v;
-  b.InteresAbierto = oi;
-  return b;
+  return tagBARRA{fecha, hora, o, h, l, c, v, oi};
 }
 
 void Igual(const std::vector<tagBARRA>& real, const std::vector<tagBARRA>& esperado) {

@@ -15,16 +15,7 @@
 namespace {
 
 tagBARRA Barra(long fecha, long hora, double o, double h, double l, double c, double v = 0, double oi = 0) {
-  tagBARRA b;
-  b.Fecha = fecha;
-  b.Hora = hora;
-  b.Apertura = o;
-  b.Maximo = h;
-  b.Minimo = l;
-  b.Cierre = c;
-  b.Volumen = v;
-  b.InteresAbierto = oi;
-  return b;
+  return tagBARRA{fecha, hora, o, h, l, c, v, oi};
 }
 
 }  // namespace
