@@ -7,6 +7,7 @@
 #include "ui/dc.h"
 #include "ui/frame.h"
 #include "ui/gdi.h"
+#include "ui/imagelist.h"
 #include "ui/resources.h"
 #include "ui/uimsgbox.h"
 #include "ui/view.h"
@@ -50,20 +51,6 @@ QImage WithTransparency(const QImage& in) {
     for (int x = 0; x < out.width(); ++x) {
       const QRgb c = line[x] & 0xFFFFFF;
       if (c == 0xC0C0C0 || c == 0xFF00FF) line[x] = 0;
-    }
-  }
-  return out;
-}
-
-// A disabled picture: grey, light, without the transparent parts.
-QImage Greyed(const QImage& in) {
-  QImage out = in.convertToFormat(QImage::Format_ARGB32);
-  for (int y = 0; y < out.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < out.width(); ++x) {
-      if (qAlpha(line[x]) == 0) continue;
-      const int g = 128 + qGray(line[x]) / 2;
-      line[x] = qRgba(g, g, g, qAlpha(line[x]));
     }
   }
   return out;
@@ -153,7 +140,7 @@ void CBCGToolBarImages::Clear() { m_images.clear(); }
 BOOL CBCGToolBarImages::Draw(CDC* pDC, int x, int y, int iImage, BOOL bDisabled) const {
   const QImage image = GetImage(iImage);
   if (!pDC || image.isNull()) return FALSE;
-  return pDC->DrawImage(x, y, bDisabled ? Greyed(image) : image);
+  return pDC->DrawImage(x, y, bDisabled ? orv::GreyedPicture(image) : image);
 }
 
 // ---------------------------------------------------------------------------------------------
