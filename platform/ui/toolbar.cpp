@@ -26,7 +26,6 @@ const UINT BCGM_CUSTOMIZEHELP = ::RegisterWindowMessage("Orv_ToolBarKit_Customiz
 namespace {
 
 constexpr int kSeparatorSize = 8;
-constexpr int kGripperSize = 8;
 constexpr UINT_PTR kHotTimer = 0xB0B0;
 constexpr int kMaxStoredButtons = 4096;
 
@@ -576,7 +575,6 @@ void CBCGToolBar::SetSizes(SIZE sizeButton, SIZE sizeImage) {
   AdjustLayout();
 }
 
-int CBCGToolBar::GripperSize() const { return (m_dwStyle & CBRS_GRIPPER) ? kGripperSize : 0; }
 
 CSize CBCGToolBar::LayoutButtons(BOOL bHorz, BOOL bCommit) {
   MeasureDC dc;
@@ -625,17 +623,7 @@ CSize CBCGToolBar::LayoutButtons(BOOL bHorz, BOOL bCommit) {
 CSize CBCGToolBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
   CSize size = LayoutButtons(bHorz, FALSE);
   if (m_buttons.empty()) size = m_sizeButton;
-  CRect border(0, 0, 0, 0);
-  CalcInsideRect(border, bHorz);
-  size.cx += -border.Width();
-  size.cy += -border.Height();
-  if (bHorz) size.cx += GripperSize();
-  else size.cy += GripperSize();
-  if (bStretch) {
-    if (bHorz) size.cx = 32767;
-    else size.cy = 32767;
-  }
-  return size;
+  return OuterSize(size, bStretch, bHorz);
 }
 
 CSize CBCGToolBar::CalcDynamicLayout(int /*nLength*/, DWORD nMode) {
@@ -767,12 +755,8 @@ void CBCGToolBar::SetHot(int iHot) {
   m_iHot = iHot;
   if (CBCGToolbarButton* now = GetButton(m_iHot); now && GetSafeHwnd()) InvalidateRect(&now->m_rect);
   if (!GetSafeHwnd()) return;
-  CFrameWnd* frame = GetTopLevelFrame();
   const CBCGToolbarButton* hot = GetButton(m_iHot);
-  if ((m_dwStyle & CBRS_FLYBY) && frame) {
-    if (hot && hot->m_nID && !hot->IsSeparator()) frame->SetMessageText(hot->m_nID);
-    else frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
-  }
+  ShowFlyByPrompt(hot && !hot->IsSeparator() ? hot->m_nID : 0);
   if ((m_dwStyle & CBRS_TOOLTIPS) && !orv::IsOffscreenPlatform()) {
     if (hot && !hot->IsSeparator() && !hot->GetToolTip().IsEmpty()) {
       CPoint at(hot->m_rect.left, hot->m_rect.bottom + 2);
@@ -880,9 +864,5 @@ void CBCGToolBar::OnTimer(UINT_PTR nIDEvent) {
     return;
   }
   // The hot button goes cold once the mouse left the bar.
-  CPoint cursor;
-  ::GetCursorPos(&cursor);
-  CRect r;
-  GetWindowRect(&r);
-  if (!r.PtInRect(cursor) && m_iPressed < 0) SetHot(-1);
+  if (CursorOutside() && m_iPressed < 0) SetHot(-1);
 }

@@ -291,7 +291,6 @@ protected:
   // The layout of the buttons for one orientation; sets their rectangles when bCommit. Returns the
   // size the buttons need (without the borders).
   CSize LayoutButtons(BOOL bHorz, BOOL bCommit);
-  int GripperSize() const;
   void SetHot(int iHot);
   // Makes the button's copy joins this bar (window, parent).
   void Adopt(CBCGToolbarButton* pButton);

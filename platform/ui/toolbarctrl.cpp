@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kSeparator = 8;
 constexpr int kArrow = 12;
-constexpr int kGripper = 8;
 constexpr int kTextPadding = 6;
 constexpr UINT_PTR kLeaveTimer = 0xB0B1;
 constexpr COLORREF kButtonFaceGrey = RGB(192, 192, 192);
@@ -279,8 +278,6 @@ CToolTipCtrl* CToolBarCtrl::GetToolTips() const { return m_tips.GetSafeHwnd() ? 
 
 // ---- layout
 
-int CToolBarCtrl::GripperSize() const { return (m_dwStyle & CBRS_GRIPPER) ? kGripper : 0; }
-
 CRect CToolBarCtrl::InsideRect(const CRect& client, BOOL bHorz) const {
   CRect r = client;
   CalcInsideRect(r, bHorz);
@@ -422,17 +419,7 @@ CSize CToolBarCtrl::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
   CSize size = a.extent;
   if (bHorz) size.cy = std::max(static_cast<int>(size.cy), ButtonHeight());
   else size.cx = std::max(static_cast<int>(size.cx), static_cast<int>(m_sizeButton.cx));
-  CRect border(0, 0, 0, 0);
-  CalcInsideRect(border, bHorz);
-  size.cx -= border.Width();
-  size.cy -= border.Height();
-  if (bHorz) size.cx += GripperSize();
-  else size.cy += GripperSize();
-  if (bStretch) {
-    if (bHorz) size.cx = 32767;
-    else size.cy = 32767;
-  }
-  return size;
+  return OuterSize(size, bStretch, bHorz);
 }
 
 void CToolBarCtrl::ButtonsChanged() {
@@ -581,13 +568,8 @@ void CToolBarCtrl::SetHot(int iHot) {
   RedrawButton(old);
   RedrawButton(m_iHot);
   if (!GetSafeHwnd()) return;
-  if (m_dwStyle & CBRS_FLYBY) {
-    if (CFrameWnd* frame = GetTopLevelFrame()) {
-      const Button* b = ButtonAt(m_iHot);
-      if (b && b->id) frame->SetMessageText(b->id);
-      else frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
-    }
-  }
+  const Button* hot = ButtonAt(m_iHot);
+  ShowFlyByPrompt(hot ? hot->id : 0);
   if (m_iHot >= 0) SetTimer(kLeaveTimer, 100);
   else KillTimer(kLeaveTimer);
 }
@@ -657,11 +639,7 @@ void CToolBarCtrl::OnTimer(UINT_PTR nIDEvent) {
     return;
   }
   // The hot button goes cold once the mouse left the bar.
-  CPoint cursor;
-  ::GetCursorPos(&cursor);
-  CRect r;
-  GetWindowRect(&r);
-  if (!r.PtInRect(cursor) && m_iPressed < 0) SetHot(-1);
+  if (CursorOutside() && m_iPressed < 0) SetHot(-1);
 }
 
 void CToolBarCtrl::Click(int nIndex) {

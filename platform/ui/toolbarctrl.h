@@ -175,7 +175,6 @@ private:
   };
   Arrangement Arrange(Flow flow, const CRect& inside) const;
   CRect InsideRect(const CRect& client, BOOL bHorz) const;
-  int GripperSize() const;
   int ButtonWidth(const Button& b) const;
   int ButtonHeight() const;
   int TextHeight() const;
