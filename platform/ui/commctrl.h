@@ -349,7 +349,7 @@ public:
               DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_TOP,
               UINT nID = 0xE804);
   // Adds a band with `pBar` (a child of the bar afterwards), an optional label and style; the
-  // band's child is as large as the window (a control bar: its fixed horizontal size).
+  // band's least child size is the window's size (a control bar's: its size along a top edge).
   BOOL AddBar(CWnd* pBar, const char* pszText = nullptr, void* pbmp = nullptr,
               DWORD dwStyle = RBBS_GRIPPERALWAYS | RBBS_FIXEDBMP);
   CReBarCtrl& GetReBarCtrl() { return *this; }

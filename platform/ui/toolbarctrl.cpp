@@ -5,9 +5,9 @@
 #include "ui/gdi.h"
 #include "ui/menu.h"
 #include "ui/toolbar.h"
-#include "ui/wnddc.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 

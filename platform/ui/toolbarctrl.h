@@ -53,7 +53,6 @@
 
 #include <vector>
 
-
 class CToolBarCtrl : public CControlBar {
   DECLARE_DYNAMIC(CToolBarCtrl)
 public:
@@ -107,8 +106,9 @@ public:
   // none, or when no object holds it). A normal list also sets the bitmap size.
   CImageList* SetImageList(CImageList* pImageList);
   CImageList* SetHotImageList(CImageList* pImageList);
-  // Adds the cells of a bitmap to the bar's own pictures (button-face grey transparent): nNumButtons
-  // cells of the bitmap size. Returns the index of the first, -1 when none was added.
+  // Adds the pictures of a bitmap to the bar's own, every cell of the bitmap size it holds
+  // (button-face grey transparent; nNumButtons is not needed). Returns the index of the first, -1
+  // when none was added.
   int AddBitmap(int nNumButtons, CBitmap* pBitmap);
   DWORD SetExtendedStyle(DWORD dwExStyle);
   DWORD GetExtendedStyle() const { return m_dwExStyle; }
