@@ -19,12 +19,15 @@
 //   animation    ACN_START and ACN_STOP (WM_COMMAND).
 //   ext. combo   CBEN_ENDEDIT when Enter ends an edit (then command IDOK to the parent), and the
 //                combo box's own notifications with this control's id.
-// A band bar passes the WM_COMMAND and WM_NOTIFY of its bands' windows on to its parent.
+// A band bar passes the WM_COMMAND and WM_NOTIFY of its bands' windows on to its parent. It is a
+// control bar too: a frame lays a band bar out along the edge of its bar style (CReBar: the top),
+// as high as its rows, and lays itself out again when the rows change its height.
 #pragma once
 
 #include "base/cstring.h"
 #include "base/datetime.h"
 #include "ui/controls.h"
+#include "ui/ctrlbar.h"
 #include "ui/ctrlconst.h"
 #include "ui/wnd.h"
 
@@ -306,7 +309,7 @@ inline constexpr int TTDT_INITIAL = 3;
 
 // ---- band bar
 
-class CReBarCtrl : public CWnd {
+class CReBarCtrl : public CControlBar {
   DECLARE_DYNAMIC(CReBarCtrl)
 public:
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
@@ -324,16 +327,29 @@ public:
   void GetRect(UINT nBand, LPRECT prc) const;
   void MaximizeBand(UINT nBand);
   void MinimizeBand(UINT nBand);
+
+  // As wide as the frame gives, as high as the rows.
+  CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+  // The bands' windows are brought up to date by themselves.
+  void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+
+protected:
+  // The control paints itself.
+  void OnPaint() override;
+  BOOL OnEraseBkgnd(CDC* pDC) override;
+  void OnSize(UINT nType, int cx, int cy) override;
 };
 
-// The band bar of a frame: a CReBarCtrl along the top of its parent's client area.
+// The band bar of a frame: a CReBarCtrl along the top of its parent's client area. dwStyle: the
+// window styles and the CBRS_* bar styles; dwCtrlStyle: the RBS_* styles.
 class CReBar : public CReBarCtrl {
   DECLARE_DYNAMIC(CReBar)
 public:
   BOOL Create(CWnd* pParentWnd, DWORD dwCtrlStyle = RBS_BANDBORDERS,
-              DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CCS_TOP,
+              DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_TOP,
               UINT nID = 0xE804);
-  // Adds a band with `pBar` (a child of the bar afterwards), an optional label and style.
+  // Adds a band with `pBar` (a child of the bar afterwards), an optional label and style; the
+  // band's least child size is the window's size (a control bar's: its size along a top edge).
   BOOL AddBar(CWnd* pBar, const char* pszText = nullptr, void* pbmp = nullptr,
               DWORD dwStyle = RBBS_GRIPPERALWAYS | RBBS_FIXEDBMP);
   CReBarCtrl& GetReBarCtrl() { return *this; }

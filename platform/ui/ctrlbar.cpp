@@ -41,6 +41,31 @@ CSize CControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
   return size;
 }
 
+int CControlBar::GripperSize() const { return (m_dwStyle & CBRS_GRIPPER) ? 8 : 0; }
+
+CSize CControlBar::OuterSize(CSize size, BOOL bStretch, BOOL bHorz) const {
+  CRect border(0, 0, 0, 0);
+  CalcInsideRect(border, bHorz);
+  size.cx -= border.Width();
+  size.cy -= border.Height();
+  if (bHorz) size.cx = bStretch ? 32767 : size.cx + GripperSize();
+  else size.cy = bStretch ? 32767 : size.cy + GripperSize();
+  return size;
+}
+
+void CControlBar::ShowFlyByPrompt(UINT nID) const {
+  if (!(m_dwStyle & CBRS_FLYBY) || !GetSafeHwnd()) return;
+  if (CFrameWnd* frame = GetTopLevelFrame()) frame->SetMessageText(nID ? nID : AFX_IDS_IDLEMESSAGE);
+}
+
+BOOL CControlBar::CursorOutside() const {
+  CPoint cursor;
+  ::GetCursorPos(&cursor);
+  CRect r;
+  GetWindowRect(&r);
+  return r.PtInRect(cursor) ? FALSE : TRUE;
+}
+
 CSize CControlBar::CalcDynamicLayout(int /*nLength*/, DWORD nMode) {
   return CalcFixedLayout((nMode & LM_STRETCH) ? TRUE : FALSE, (nMode & LM_HORZ) ? TRUE : FALSE);
 }

@@ -65,6 +65,16 @@ protected:
   // Creates the bar's window: the CBRS_* bits of dwStyle become the bar style, the rest the
   // window style.
   BOOL CreateBar(DWORD dwStyle, CWnd* pParentWnd, UINT nID, const char* lpszWindowName = nullptr);
+  // The room of the gripper (CBRS_GRIPPER) before the bar's content.
+  int GripperSize() const;
+  // The bar's size around content of `size`: the borders and the gripper added, and along its
+  // edge the whole length with bStretch.
+  CSize OuterSize(CSize size, BOOL bStretch, BOOL bHorz) const;
+  // With fly-by help (CBRS_FLYBY) the frame's status bar shows the prompt of command nID (its
+  // idle message for 0).
+  void ShowFlyByPrompt(UINT nID) const;
+  // Whether the cursor lies outside the bar's window.
+  BOOL CursorOutside() const;
 
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
   void OnDestroy() override;

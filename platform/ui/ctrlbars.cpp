@@ -1,6 +1,7 @@
 // Band bars (rows of bands, each a gripper, a label and a child window) and the URL link button.
 #include "ui/commctrl.h"
 #include "ui/ctrlimpl.h"
+#include "ui/frame.h"
 
 #include "ui/wnddata.h"
 
@@ -335,7 +336,7 @@ void SetUrlOpener(std::function<bool(const std::string& url)> opener) {
 
 // ---------------------------------------------------------------------------------------------
 
-IMPLEMENT_DYNAMIC(CReBarCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CReBarCtrl, CControlBar)
 IMPLEMENT_DYNAMIC(CReBar, CReBarCtrl)
 IMPLEMENT_DYNAMIC(CBCGURLLinkButton, CButton)
 
@@ -363,18 +364,44 @@ void CReBarCtrl::GetRect(UINT nBand, LPRECT prc) const { SendMessage(RB_GETRECT,
 void CReBarCtrl::MaximizeBand(UINT nBand) { SendMessage(RB_MAXIMIZEBAND, nBand); }
 void CReBarCtrl::MinimizeBand(UINT nBand) { SendMessage(RB_MINIMIZEBAND, nBand); }
 
+CSize CReBarCtrl::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
+  CRect r;
+  GetWindowRect(&r);
+  const CRect ins = orv::NonClientInsets(GetStyle(), GetExStyle());
+  const int height = static_cast<int>(GetBarHeight()) + ins.top + ins.bottom;
+  if (!bHorz) return CSize(height, bStretch ? 32767 : r.Height());
+  return CSize(bStretch ? 32767 : r.Width(), height);
+}
+
+void CReBarCtrl::OnUpdateCmdUI(CFrameWnd* /*pTarget*/, BOOL /*bDisableIfNoHndler*/) {}
+
+void CReBarCtrl::OnPaint() { CWnd::OnPaint(); }
+
+BOOL CReBarCtrl::OnEraseBkgnd(CDC* pDC) { return CWnd::OnEraseBkgnd(pDC); }
+
+void CReBarCtrl::OnSize(UINT nType, int cx, int cy) {
+  CControlBar::OnSize(nType, cx, cy);
+  // The rows changed the bar's height: the frame gives the rest of its area out again.
+  if (m_pDockSite && GetParent() == m_pDockSite && orv::IsShown(this)) m_pDockSite->RecalcLayout();
+}
+
 BOOL CReBar::Create(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, UINT nID) {
   if (!pParentWnd) return FALSE;
   CRect client;
   pParentWnd->GetClientRect(&client);
   const CRect r(0, 0, client.Width(), 0);
-  return CReBarCtrl::Create(dwStyle | dwCtrlStyle, r, pParentWnd, nID);
+  m_dwStyle = dwStyle & CBRS_ALL;
+  return CReBarCtrl::Create((dwStyle & ~CBRS_ALL) | (dwCtrlStyle & 0xFFFF), r, pParentWnd, nID);
 }
 
 BOOL CReBar::AddBar(CWnd* pBar, const char* pszText, void*, DWORD dwStyle) {
   if (!pBar || !pBar->m_hWnd) return FALSE;
   CRect r;
   pBar->GetWindowRect(&r);
+  if (auto* bar = DYNAMIC_DOWNCAST(CControlBar, pBar)) {
+    const CSize size = bar->CalcFixedLayout(FALSE, TRUE);
+    r = CRect(0, 0, size.cx, size.cy);
+  }
   REBARBANDINFO info{};
   info.cbSize = sizeof info;
   info.fMask = RBBIM_STYLE | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_IDEALSIZE | (pszText ? RBBIM_TEXT : 0);

@@ -826,6 +826,78 @@ struct REBARBANDINFO {
   UINT cxHeader;
 };
 
+// Tool bars. A button's kind (fsStyle) and state (fsState) are bytes; a CToolBar reports both in
+// one word, the kind in the low word and the state in the high word with TBSTATE_ENABLED inverted,
+// so TBBS_DISABLED is set for a disabled button.
+inline constexpr DWORD TBSTYLE_TOOLTIPS = 0x0100;
+inline constexpr DWORD TBSTYLE_WRAPABLE = 0x0200;
+inline constexpr DWORD TBSTYLE_FLAT = 0x0800;
+inline constexpr DWORD TBSTYLE_LIST = 0x1000;
+inline constexpr DWORD TBSTYLE_TRANSPARENT = 0x8000;
+inline constexpr DWORD TBSTYLE_EX_DRAWDDARROWS = 0x0001;
+inline constexpr BYTE TBSTYLE_BUTTON = 0x00;
+inline constexpr BYTE TBSTYLE_SEP = 0x01;
+inline constexpr BYTE TBSTYLE_CHECK = 0x02;
+inline constexpr BYTE TBSTYLE_GROUP = 0x04;
+inline constexpr BYTE TBSTYLE_CHECKGROUP = TBSTYLE_GROUP | TBSTYLE_CHECK;
+inline constexpr BYTE TBSTYLE_DROPDOWN = 0x08;
+inline constexpr BYTE TBSTYLE_AUTOSIZE = 0x10;
+inline constexpr BYTE BTNS_BUTTON = TBSTYLE_BUTTON;
+inline constexpr BYTE BTNS_SEP = TBSTYLE_SEP;
+inline constexpr BYTE BTNS_CHECK = TBSTYLE_CHECK;
+inline constexpr BYTE BTNS_GROUP = TBSTYLE_GROUP;
+inline constexpr BYTE BTNS_CHECKGROUP = TBSTYLE_CHECKGROUP;
+inline constexpr BYTE BTNS_DROPDOWN = TBSTYLE_DROPDOWN;
+inline constexpr BYTE BTNS_AUTOSIZE = TBSTYLE_AUTOSIZE;
+inline constexpr BYTE BTNS_WHOLEDROPDOWN = 0x80;
+inline constexpr BYTE TBSTATE_CHECKED = 0x01;
+inline constexpr BYTE TBSTATE_PRESSED = 0x02;
+inline constexpr BYTE TBSTATE_ENABLED = 0x04;
+inline constexpr BYTE TBSTATE_HIDDEN = 0x08;
+inline constexpr BYTE TBSTATE_INDETERMINATE = 0x10;
+inline constexpr BYTE TBSTATE_WRAP = 0x20;
+inline constexpr UINT TBBS_BUTTON = 0x0000;
+inline constexpr UINT TBBS_SEPARATOR = 0x0001;
+inline constexpr UINT TBBS_CHECKBOX = 0x0002;
+inline constexpr UINT TBBS_GROUP = 0x0004;
+inline constexpr UINT TBBS_CHECKGROUP = TBBS_GROUP | TBBS_CHECKBOX;
+inline constexpr UINT TBBS_DROPDOWN = 0x0008;
+inline constexpr UINT TBBS_CHECKED = 0x00010000;
+inline constexpr UINT TBBS_PRESSED = 0x00020000;
+inline constexpr UINT TBBS_DISABLED = 0x00040000;
+inline constexpr UINT TBBS_HIDDEN = 0x00080000;
+inline constexpr UINT TBBS_INDETERMINATE = 0x00100000;
+inline constexpr UINT TBBS_WRAPPED = 0x00200000;
+inline constexpr int I_IMAGENONE = -2;
+inline constexpr UINT TBN_FIRST = static_cast<UINT>(-700);
+inline constexpr UINT TBN_DROPDOWN = TBN_FIRST - 10;
+inline constexpr LRESULT TBDDRET_DEFAULT = 0;
+
+// A button as it is added: its picture (or a separator's width), command, state, kind, the
+// program's data and its text (a pointer to the text, or 0).
+struct TBBUTTON {
+  int iBitmap;
+  int idCommand;
+  BYTE fsState;
+  BYTE fsStyle;
+  BYTE bReserved[6];
+  DWORD_PTR dwData;
+  INT_PTR iString;
+};
+using LPTBBUTTON = TBBUTTON*;
+using LPCTBBUTTON = const TBBUTTON*;
+
+// TBN_DROPDOWN: the button's command and its rectangle in the tool bar's client coordinates.
+struct NMTOOLBAR {
+  NMHDR hdr;
+  int iItem;
+  TBBUTTON tbButton;
+  int cchText;
+  char* pszText;
+  RECT rcButton;
+};
+using LPNMTOOLBAR = NMTOOLBAR*;
+
 // Extended combo boxes.
 inline constexpr UINT CBEM_INSERTITEM = WM_USER + 1;
 inline constexpr UINT CBEM_GETITEM = WM_USER + 4;

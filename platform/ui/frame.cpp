@@ -613,9 +613,11 @@ void CFrameWnd::RecalcLayout(BOOL /*bNotify*/) {
   GetClientRect(&rest);
 
   auto docked = [this](CControlBar* bar) { return GetDockSide(bar) != 0; };
+  // A bar that now lies in another window (a band of a band bar) is laid out there.
+  auto laidOutHere = [this](CControlBar* bar) { return orv::IsShown(bar) && bar->GetParent() == this; };
   // Bars that keep their own edge, outermost, in creation order.
   for (CControlBar* bar : m_listControlBars) {
-    if (!orv::IsShown(bar) || docked(bar)) continue;
+    if (!laidOutHere(bar) || docked(bar)) continue;
     const DWORD align = bar->m_dwStyle & CBRS_ALIGN_ANY;
     if (!align) continue;
     const BOOL horz = (align & CBRS_ORIENT_HORZ) ? TRUE : FALSE;
@@ -644,7 +646,7 @@ void CFrameWnd::RecalcLayout(BOOL /*bNotify*/) {
       int thickness = 0;
       std::vector<std::pair<CControlBar*, CSize>> sizes;
       for (CControlBar* bar : row) {
-        if (!orv::IsShown(bar)) continue;
+        if (!laidOutHere(bar)) continue;
         const CSize s = BarSize(bar, FALSE, horz ? TRUE : FALSE, horz ? rest.Width() : rest.Height());
         sizes.emplace_back(bar, s);
         thickness = std::max(thickness, static_cast<int>(horz ? s.cy : s.cx));

@@ -7,6 +7,7 @@
 #include "ui/dc.h"
 #include "ui/frame.h"
 #include "ui/gdi.h"
+#include "ui/imagelist.h"
 #include "ui/resources.h"
 #include "ui/uimsgbox.h"
 #include "ui/view.h"
@@ -25,7 +26,6 @@ const UINT BCGM_CUSTOMIZEHELP = ::RegisterWindowMessage("Orv_ToolBarKit_Customiz
 namespace {
 
 constexpr int kSeparatorSize = 8;
-constexpr int kGripperSize = 8;
 constexpr UINT_PTR kHotTimer = 0xB0B0;
 constexpr int kMaxStoredButtons = 4096;
 
@@ -50,20 +50,6 @@ QImage WithTransparency(const QImage& in) {
     for (int x = 0; x < out.width(); ++x) {
       const QRgb c = line[x] & 0xFFFFFF;
       if (c == 0xC0C0C0 || c == 0xFF00FF) line[x] = 0;
-    }
-  }
-  return out;
-}
-
-// A disabled picture: grey, light, without the transparent parts.
-QImage Greyed(const QImage& in) {
-  QImage out = in.convertToFormat(QImage::Format_ARGB32);
-  for (int y = 0; y < out.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < out.width(); ++x) {
-      if (qAlpha(line[x]) == 0) continue;
-      const int g = 128 + qGray(line[x]) / 2;
-      line[x] = qRgba(g, g, g, qAlpha(line[x]));
     }
   }
   return out;
@@ -153,7 +139,7 @@ void CBCGToolBarImages::Clear() { m_images.clear(); }
 BOOL CBCGToolBarImages::Draw(CDC* pDC, int x, int y, int iImage, BOOL bDisabled) const {
   const QImage image = GetImage(iImage);
   if (!pDC || image.isNull()) return FALSE;
-  return pDC->DrawImage(x, y, bDisabled ? Greyed(image) : image);
+  return pDC->DrawImage(x, y, bDisabled ? orv::GreyedPicture(image) : image);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -589,7 +575,6 @@ void CBCGToolBar::SetSizes(SIZE sizeButton, SIZE sizeImage) {
   AdjustLayout();
 }
 
-int CBCGToolBar::GripperSize() const { return (m_dwStyle & CBRS_GRIPPER) ? kGripperSize : 0; }
 
 CSize CBCGToolBar::LayoutButtons(BOOL bHorz, BOOL bCommit) {
   MeasureDC dc;
@@ -638,17 +623,7 @@ CSize CBCGToolBar::LayoutButtons(BOOL bHorz, BOOL bCommit) {
 CSize CBCGToolBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
   CSize size = LayoutButtons(bHorz, FALSE);
   if (m_buttons.empty()) size = m_sizeButton;
-  CRect border(0, 0, 0, 0);
-  CalcInsideRect(border, bHorz);
-  size.cx += -border.Width();
-  size.cy += -border.Height();
-  if (bHorz) size.cx += GripperSize();
-  else size.cy += GripperSize();
-  if (bStretch) {
-    if (bHorz) size.cx = 32767;
-    else size.cy = 32767;
-  }
-  return size;
+  return OuterSize(size, bStretch, bHorz);
 }
 
 CSize CBCGToolBar::CalcDynamicLayout(int /*nLength*/, DWORD nMode) {
@@ -780,12 +755,8 @@ void CBCGToolBar::SetHot(int iHot) {
   m_iHot = iHot;
   if (CBCGToolbarButton* now = GetButton(m_iHot); now && GetSafeHwnd()) InvalidateRect(&now->m_rect);
   if (!GetSafeHwnd()) return;
-  CFrameWnd* frame = GetTopLevelFrame();
   const CBCGToolbarButton* hot = GetButton(m_iHot);
-  if ((m_dwStyle & CBRS_FLYBY) && frame) {
-    if (hot && hot->m_nID && !hot->IsSeparator()) frame->SetMessageText(hot->m_nID);
-    else frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
-  }
+  ShowFlyByPrompt(hot && !hot->IsSeparator() ? hot->m_nID : 0);
   if ((m_dwStyle & CBRS_TOOLTIPS) && !orv::IsOffscreenPlatform()) {
     if (hot && !hot->IsSeparator() && !hot->GetToolTip().IsEmpty()) {
       CPoint at(hot->m_rect.left, hot->m_rect.bottom + 2);
@@ -893,9 +864,5 @@ void CBCGToolBar::OnTimer(UINT_PTR nIDEvent) {
     return;
   }
   // The hot button goes cold once the mouse left the bar.
-  CPoint cursor;
-  ::GetCursorPos(&cursor);
-  CRect r;
-  GetWindowRect(&r);
-  if (!r.PtInRect(cursor) && m_iPressed < 0) SetHot(-1);
+  if (CursorOutside() && m_iPressed < 0) SetHot(-1);
 }

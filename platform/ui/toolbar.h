@@ -35,6 +35,7 @@
 
 #include "base/collections.h"
 #include "ui/ctrlbar.h"
+#include "ui/ctrlconst.h"
 
 #include <QImage>
 
@@ -54,21 +55,8 @@ extern const UINT BCGM_RESETTOOLBAR;
 extern const UINT BCGM_GETDOCUMENTCOLORS;
 extern const UINT BCGM_CUSTOMIZEHELP;
 
-// Button styles (CBCGToolbarButton::m_nStyle): the kind in the low word, the state in the high.
-inline constexpr UINT TBBS_BUTTON = 0x0000;
-inline constexpr UINT TBBS_SEPARATOR = 0x0001;
-inline constexpr UINT TBBS_CHECKBOX = 0x0002;
-inline constexpr UINT TBBS_GROUP = 0x0004;
-inline constexpr UINT TBBS_CHECKGROUP = TBBS_GROUP | TBBS_CHECKBOX;
-inline constexpr UINT TBBS_CHECKED = 0x00010000;
-inline constexpr UINT TBBS_PRESSED = 0x00020000;
-inline constexpr UINT TBBS_DISABLED = 0x00040000;
-inline constexpr UINT TBBS_HIDDEN = 0x00080000;
-inline constexpr UINT TBBS_INDETERMINATE = 0x00100000;
-
-// Control styles of CBCGToolBar::CreateEx.
-inline constexpr DWORD TBSTYLE_FLAT = 0x0800;
-inline constexpr DWORD TBSTYLE_TRANSPARENT = 0x8000;
+// Button styles (CBCGToolbarButton::m_nStyle) are the TBBS_* words of ctrlconst.h: the kind in the
+// low word, the state in the high; CBCGToolBar::CreateEx takes the TBSTYLE_* control styles.
 
 // The standard tool-bar style: child, visible, docked on top, gripper, hidden in place.
 inline constexpr DWORD dwDefaultToolbarStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_HIDE_INPLACE;
@@ -303,7 +291,6 @@ protected:
   // The layout of the buttons for one orientation; sets their rectangles when bCommit. Returns the
   // size the buttons need (without the borders).
   CSize LayoutButtons(BOOL bHorz, BOOL bCommit);
-  int GripperSize() const;
   void SetHot(int iHot);
   // Makes the button's copy joins this bar (window, parent).
   void Adopt(CBCGToolbarButton* pButton);

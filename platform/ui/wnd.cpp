@@ -1,6 +1,7 @@
 #include "ui/wnd.h"
 
 #include "ui/ctrlclass.h"
+#include "ui/dc.h"
 #include "ui/cursors.h"
 #include "ui/gdi.h"
 #include "ui/qtapp.h"
@@ -425,6 +426,11 @@ LRESULT orv::BaseDefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     case WM_ERASEBKGND: {
       if (d->classBackground == 0xFFFFFFFF || !d->surface) return 0;
+      if (CDC* dc = orv::DcFromWParam(wParam)) {  // within the DC's clip (the paint's area)
+        const CSize s = orv::ClientSize(*d);
+        dc->FillSolidRect(0, 0, s.cx, s.cy, d->classBackground);
+        return 1;
+      }
       std::lock_guard lk(*d->surface);
       const CPoint o = orv::ClientOffset(*d);
       const CSize s = orv::ClientSize(*d);

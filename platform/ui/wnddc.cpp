@@ -37,7 +37,9 @@ void CWnd::BeginPaintInternal(PAINTSTRUCT* ps) {
   }
   ps->fErase = FALSE;
   if (erase) {
+    // The background is erased where the paint goes, as the paint DC is clipped.
     CClientDC dc(this);
+    if (!CRect(ps->rcPaint).IsRectEmpty()) dc.IntersectClipRect(&ps->rcPaint);
     ps->fErase = SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC), 0) ? FALSE : TRUE;
   }
 }

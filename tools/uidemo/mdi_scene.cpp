@@ -1,6 +1,7 @@
 // The multiple-document scene of uidemo: templates, documents, views, a splitter, the status bar
 // of the document layer, and the tool-bar kit's menu bar and a tool bar with a combo box and a
-// colour button; a third window shows an HTML page.
+// colour button; a third window shows an HTML page under a band bar holding a plain tool bar and
+// an animation.
 #include "scenes.h"
 
 #include "ui/dc.h"
@@ -8,6 +9,7 @@
 #include "ui/doctempl.h"
 #include "ui/gdi.h"
 #include "ui/htmlview.h"
+#include "ui/imagelist.h"
 #include "ui/mdi.h"
 #include "ui/msgloop.h"
 #include "ui/qtwindow.h"
@@ -17,6 +19,7 @@
 #include "ui/tbcolor.h"
 #include "ui/tbcombo.h"
 #include "ui/tbframe.h"
+#include "ui/toolbarctrl.h"
 #include "ui/view.h"
 #include "ui/winapp.h"
 
@@ -35,6 +38,14 @@ constexpr UINT ID_DEMO_REFRESH = 9101;
 constexpr UINT ID_DEMO_COMPRESSION = 9102;
 constexpr UINT ID_DEMO_COLOUR = 9103;
 constexpr UINT ID_DEMO_TOOLBAR = 0xE820;
+constexpr UINT IDB_DEMO_NEWS = 9005;      // the news bar's pictures, 22 x 20
+constexpr UINT IDB_DEMO_NEWS_HOT = 9006;  // the same, pointed at
+constexpr UINT ID_DEMO_BACK = 9104;
+constexpr UINT ID_DEMO_FORWARD = 9105;
+constexpr UINT ID_DEMO_FONTS = 9106;
+constexpr UINT ID_DEMO_NEWSBAR = 0xE830;
+constexpr UINT ID_DEMO_NEWSBANDS = 0xE831;
+constexpr UINT ID_DEMO_WORKING = 9110;  // the news window's animation
 
 // The page of the HTML window.
 const char kNewsPage[] =
@@ -86,7 +97,16 @@ void RegisterResources() {
                                    ID_DEMO_COLOUR}})
       .AddBitmap(IDR_DEMO_MAIN, 16 * 6, 15,
                  orv::GlyphStrip({Glyph::New, Glyph::Open, Glyph::Save, Glyph::Refresh, Glyph::Candles, Glyph::Properties}, 16))
+      .AddBitmap(IDB_DEMO_NEWS, 22 * 4, 20,
+                 orv::GlyphStrip({Glyph::ArrowLeft, Glyph::ArrowRight, Glyph::Refresh, Glyph::ZoomIn}, 22,
+                                 QColor(255, 0, 255)))
+      .AddBitmap(IDB_DEMO_NEWS_HOT, 22 * 4, 20,
+                 orv::GlyphStrip({Glyph::ArrowLeft, Glyph::ArrowRight, Glyph::Refresh, Glyph::ZoomIn}, 22,
+                                 QColor(255, 0, 255), QColor(0, 70, 160)))
       .AddStrings({
+          {ID_DEMO_BACK, "Vuelve a la página anterior.\nAtrás"},
+          {ID_DEMO_FORWARD, "Va a la página siguiente.\nAdelante"},
+          {ID_DEMO_FONTS, "Cambia el tamaño de las fuentes.\nFuentes"},
           {IDR_DEMO_MAIN, "Demostración de documentos"},
           {IDR_DEMO_HTML, "\nNoticias\nNoticias\nPáginas (*.htm)\n.htm\nDemo.Noticias\nNoticias"},
           {ID_DEMO_COLOUR, "Elige el color del objeto\nColor del objeto"},
@@ -232,6 +252,72 @@ public:
 };
 IMPLEMENT_DYNCREATE(NewsView, CHtmlView)
 
+// The news window's frame: a band bar with a plain tool bar (hot pictures, a drop-down button)
+// and a working animation above the page.
+class NewsFrame : public CMDIChildWnd {
+  DECLARE_DYNCREATE(NewsFrame)
+
+protected:
+  int OnCreate(LPCREATESTRUCT lpcs) override {
+    if (CMDIChildWnd::OnCreate(lpcs) == -1) return -1;
+    if (!m_bands.Create(this, RBS_BANDBORDERS, WS_CHILD | WS_VISIBLE | CBRS_TOP, ID_DEMO_NEWSBANDS)) return -1;
+    if (!m_bar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect(0, 0, 0, 0), ID_DEMO_NEWSBAR))
+      return -1;
+    CBitmap normal, hot;
+    normal.LoadBitmap(IDB_DEMO_NEWS);
+    hot.LoadBitmap(IDB_DEMO_NEWS_HOT);
+    m_images.Create(22, 20, ILC_COLOR8 | ILC_MASK, 0, 4);
+    m_images.Add(&normal, RGB(255, 0, 255));
+    m_hotImages.Create(22, 20, ILC_COLOR8 | ILC_MASK, 0, 4);
+    m_hotImages.Add(&hot, RGB(255, 0, 255));
+    m_bar.GetToolBarCtrl().SetImageList(&m_images);
+    m_bar.GetToolBarCtrl().SetHotImageList(&m_hotImages);
+    m_bar.GetToolBarCtrl().SetExtendedStyle(TBSTYLE_EX_DRAWDDARROWS);
+    static const UINT buttons[] = {ID_DEMO_BACK, ID_DEMO_FORWARD, ID_DEMO_REFRESH, 0, ID_DEMO_FONTS};
+    m_bar.SetButtons(buttons, 5);
+    m_bar.SetButtonStyle(4, TBBS_DROPDOWN);
+    m_bar.SetSizes(CSize(30, 28), CSize(22, 20));
+    m_bar.SetBarStyle(m_bar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY);
+    orv::RegisterAnimation(ID_DEMO_WORKING, orv::WorkingAnimation(QSize(24, 24)));
+    m_working.Create(WS_CHILD | WS_VISIBLE | ACS_CENTER, CRect(0, 0, 40, 30), this, 0);
+    m_working.Open(ID_DEMO_WORKING);
+    m_bands.AddBar(&m_bar, nullptr, nullptr, RBBS_GRIPPERALWAYS | RBBS_FIXEDBMP);
+    m_bands.AddBar(&m_working, nullptr, nullptr, RBBS_FIXEDSIZE | RBBS_FIXEDBMP);
+    return 0;
+  }
+  CHtmlView* Page() const { return DYNAMIC_DOWNCAST(CHtmlView, GetActiveView()); }
+  void OnBack() {
+    if (CHtmlView* page = Page()) page->GoBack();
+  }
+  void OnForward() {
+    if (CHtmlView* page = Page()) page->GoForward();
+  }
+  void OnUpdateBack(CCmdUI* pCmdUI) { pCmdUI->Enable(Page() && Page()->CanGoBack()); }
+  void OnUpdateForward(CCmdUI* pCmdUI) { pCmdUI->Enable(Page() && Page()->CanGoForward()); }
+  void OnRefresh() {
+    if (CHtmlView* page = Page()) page->Refresh();
+  }
+  void OnFonts() {}
+  DECLARE_MESSAGE_MAP()
+
+private:
+  CReBar m_bands;
+  CToolBar m_bar;
+  CAnimateCtrl m_working;
+  CImageList m_images;
+  CImageList m_hotImages;
+};
+IMPLEMENT_DYNCREATE(NewsFrame, CMDIChildWnd)
+
+BEGIN_MESSAGE_MAP(NewsFrame, CMDIChildWnd)
+  ON_COMMAND(ID_DEMO_BACK, &NewsFrame::OnBack)
+  ON_UPDATE_COMMAND_UI(ID_DEMO_BACK, &NewsFrame::OnUpdateBack)
+  ON_COMMAND(ID_DEMO_FORWARD, &NewsFrame::OnForward)
+  ON_UPDATE_COMMAND_UI(ID_DEMO_FORWARD, &NewsFrame::OnUpdateForward)
+  ON_COMMAND(ID_DEMO_REFRESH, &NewsFrame::OnRefresh)
+  ON_COMMAND(ID_DEMO_FONTS, &NewsFrame::OnFonts)
+END_MESSAGE_MAP()
+
 class DemoMainFrame : public CBCGMDIFrameWnd {
   DECLARE_DYNCREATE(DemoMainFrame)
 public:
@@ -306,7 +392,7 @@ HWND MakeMdiScene() {
                                        RUNTIME_CLASS(QuotesView));
   auto* chart = new CMultiDocTemplate(IDR_DEMO_CHART, RUNTIME_CLASS(DemoDoc), RUNTIME_CLASS(ChartFrame),
                                       RUNTIME_CLASS(PriceView));
-  auto* news = new CMultiDocTemplate(IDR_DEMO_HTML, RUNTIME_CLASS(DemoDoc), RUNTIME_CLASS(QuotesFrame),
+  auto* news = new CMultiDocTemplate(IDR_DEMO_HTML, RUNTIME_CLASS(DemoDoc), RUNTIME_CLASS(NewsFrame),
                                      RUNTIME_CLASS(NewsView));
   app->AddDocTemplate(quotes);
   app->AddDocTemplate(chart);

@@ -228,6 +228,16 @@ TEST_F(UiTest, PaintingGoesThroughWmPaintEraseAndTheWindowSurface) {
   EXPECT_EQ(w.lastPaint, part);
   orv::PumpPendingMessages();  // the queued WM_PAINT finds nothing left to paint
   EXPECT_EQ(w.paints, 2);
+  // The background is erased only where the paint goes.
+  CRect erased(20, 0, 30, 10);
+  {
+    CClientDC dc(&w);
+    dc.FillSolidRect(20, 0, 10, 10, RGB(255, 0, 0));
+  }
+  w.InvalidateRect(&erased, TRUE);
+  w.UpdateWindow();
+  EXPECT_EQ(s->Pixel(1 + 25, 1 + 5), RGB(200, 200, 200));
+  EXPECT_EQ(s->Pixel(11, 11), RGB(255, 0, 0));
 }
 
 TEST_F(UiTest, AWindowPictureIsWrittenAsPng) {
