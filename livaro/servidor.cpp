@@ -2,6 +2,7 @@
 
 #include "base/regmsg.h"
 #include "base/thread.h"
+#include "externallink/lectorprecios.h"
 #include "markets/mercados.h"
 #include "realtimefeed/protocolo.h"
 #include "symbols/simbolos.h"
@@ -67,12 +68,6 @@ std::uint64_t RetoAleatorio() {
   return r;
 }
 
-// True when `ruta` lies inside `carpeta` (both absolute, normalised lexically).
-bool Dentro(const fs::path& ruta, const fs::path& carpeta) {
-  auto r = ruta.lexically_normal().string(), c = carpeta.lexically_normal().string();
-  return r.size() > c.size() && r.compare(0, c.size(), c) == 0;
-}
-
 std::string Numero(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%g", v);
@@ -123,7 +118,6 @@ bool CServidorLivaro::CargarSimbolos(std::string* error) {
   }
   std::vector<SimboloServidor> nuevos;
   std::map<std::string, std::size_t> indice;
-  const fs::path datos = fs::path(m_carpetas.datos);
   for (int i = 0; i < simbolos.GetSize(); ++i) {
     const tagSIMBOLO* t = simbolos.GetItem(long(i));
     SimboloServidor s;
@@ -134,14 +128,8 @@ bool CServidorLivaro::CargarSimbolos(std::string* error) {
     s.vendor = s.codigo.substr(0, std::min<std::size_t>(2, s.codigo.size()));
     s.tipo = t->Tipo ? t->Tipo : 'V';
     s.decimales = std::clamp(int(t->Decimales), 0, 8);
-    // The symbol's own path when it stays inside the price folder; otherwise the standard place.
-    const std::string propia = std::string(orv::GetTextField(t->Path).View());
-    fs::path base = fs::path(m_carpetas.aplicacion) / propia;
-    std::string codigoSeguro = s.codigo;
-    std::replace(codigoSeguro.begin(), codigoSeguro.end(), '/', '_');
-    if (propia.empty() || !Dentro(base, datos))
-      base = datos / (s.vendor.empty() ? "00" : s.vendor) / (s.mercado.empty() ? "0000" : s.mercado) / codigoSeguro;
-    s.base = base.lexically_normal().string();
+    // The same place the workstation reads the symbol's price files from.
+    s.base = RutaBasePrecios(m_carpetas.datos, *t);
     indice[s.codigo] = nuevos.size();
     nuevos.push_back(std::move(s));
   }
