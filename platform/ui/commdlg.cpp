@@ -469,9 +469,11 @@ std::mutex& PrinterLock() {
   return m;
 }
 DEVMODE& Printer() {
+  // At first the system's default printer (an empty name when the system has none).
   static DEVMODE printer = [] {
     DEVMODE d;
-    std::strncpy(d.dmDeviceName, "PDF", sizeof d.dmDeviceName - 1);
+    const QByteArray name = QPrinterInfo::defaultPrinterName().toUtf8();
+    std::strncpy(d.dmDeviceName, name.constData(), sizeof d.dmDeviceName - 1);
     return d;
   }();
   return printer;
