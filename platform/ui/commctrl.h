@@ -38,18 +38,6 @@
 #include <functional>
 #include <string>
 
-struct NMITEMACTIVATE {
-  NMHDR hdr;
-  int iItem;
-  int iSubItem;
-  UINT uNewState;
-  UINT uOldState;
-  UINT uChanged;
-  POINT ptAction;
-  LPARAM lParam;
-  UINT uKeyFlags;
-};
-
 using PFNLVCOMPARE = int (*)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
 using PFNTVCOMPARE = PFNLVCOMPARE;
 

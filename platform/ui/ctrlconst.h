@@ -509,6 +509,11 @@ struct NMLISTVIEW {
 };
 using NM_LISTVIEW = NMLISTVIEW;
 
+// A click on an item: the list-view notification and the keys held.
+struct NMITEMACTIVATE : NMLISTVIEW {
+  UINT uKeyFlags;
+};
+
 // Tree views.
 inline constexpr DWORD TVS_HASBUTTONS = 0x0001;
 inline constexpr DWORD TVS_HASLINES = 0x0002;
