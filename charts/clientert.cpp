@@ -4,6 +4,8 @@
 #include "base/regmsg.h"
 #include "markets/mercados.h"
 #include "symbols/simbolos.h"
+#include "symbols/simbolosorvantis.h"
+#include "utilkit/errorlog.h"
 
 #include <unistd.h>
 
@@ -28,6 +30,17 @@ std::string Minusculas(std::string s) {
   for (char& c : s)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return s;
+}
+
+CString TextoExcepcion(const CException* e) {
+  CString texto;
+  if (!e->GetErrorText(texto) || texto.IsEmpty()) texto = "archivo dañado";
+  return texto;
+}
+
+// A reload that failed leaves the tables in use as they are; the log says which file and why.
+void AnotarErrorRecarga(const CString& ruta, const CString& motivo) {
+  TRACE_ERROR("No se pudo recargar " + ruta + ": " + motivo);
 }
 
 }  // namespace
@@ -399,10 +412,13 @@ void CClienteRT::ProcesarNoticias() {
 // ---- instrument tables -----------------------------------------------------------------------
 
 std::shared_ptr<CAdmMercados> CClienteRT::CargarMercados() {
+  const CString ruta = m_anfitrion.GetDirectorio() + "Datos/General/Mercados.dat";
   auto mercados = std::make_shared<CAdmMercados>();
   try {
-    if (mercados->Load(m_anfitrion.GetDirectorio() + "Datos/General/Mercados.dat") == 1) return mercados;
+    if (mercados->Load(ruta) == 1) return mercados;
+    AnotarErrorRecarga(ruta, "no se pudo abrir o leer");
   } catch (CException* e) {
+    AnotarErrorRecarga(ruta, TextoExcepcion(e));
     e->Delete();
   }
   return nullptr;
@@ -411,11 +427,15 @@ std::shared_ptr<CAdmMercados> CClienteRT::CargarMercados() {
 std::shared_ptr<CAdmSimbolos> CClienteRT::CargarSimbolos(std::shared_ptr<CAdmMercados> mercados) {
   // The symbol table keeps a plain pointer to its market table: the table's owner keeps that
   // market table alive for as long as the symbol table lives.
-  std::shared_ptr<CAdmSimbolos> simbolos(new CAdmSimbolos(mercados.get()),
+  // It is the workstation's table: sessions converted to local time.
+  std::shared_ptr<CAdmSimbolos> simbolos(new CAdmSimbolosOrvantis(mercados.get()),
                                          [mercados](CAdmSimbolos* p) { delete p; });
+  const CString ruta = m_anfitrion.GetDirectorio() + "Datos/General/Simbolos.dat";
   try {
-    if (simbolos->Load(m_anfitrion.GetDirectorio() + "Datos/General/Simbolos.dat") == 1) return simbolos;
+    if (simbolos->Load(ruta) == 1) return simbolos;
+    AnotarErrorRecarga(ruta, "no se pudo abrir o leer");
   } catch (CException* e) {
+    AnotarErrorRecarga(ruta, TextoExcepcion(e));
     e->Delete();
   }
   return nullptr;

@@ -200,7 +200,10 @@ const st_fabricante* CAdmCatalogo::GetFabricanteAt(INT_PTR index) const {
   }
 #define ORV_ITEM_VALUE_SETTER(Type, Name, Field)                      \
   void CAdmCatalogo::Name(long id, Type value) {                      \
-    if (tagITEMCATALOGO* item = GetItemFromId(id)) item->Field = value; \
+    if (tagITEMCATALOGO* item = GetItemFromId(id)) {                  \
+      item->Field = value;                                            \
+      m_bModificado = TRUE;                                           \
+    }                                                                 \
   }
 
 ORV_ITEM_TEXT_GETTER(GetItemCodigo, Codigo)
@@ -274,6 +277,7 @@ int CAdmCatalogo::Add(tagITEMCATALOGO item, tagPARAMETRO* params) {
   fabricante.Tipo = item.Tipo;
   AddFabricante(fabricante);
   for (std::int32_t i = 0; i < count; ++i) m_parametros->InsertAt(paramPos + i, copies.ElementAt(i));
+  m_bModificado = TRUE;
   return 1;
 }
 
@@ -313,6 +317,7 @@ int CAdmCatalogo::RemoveItem(long id, int onlyUser) {
 // record in place before asking for the change. Only when another item shares the id (a file
 // may hold such items) is the group limited to the stored count.
 void CAdmCatalogo::RemoveAtIndex(INT_PTR index) {
+  m_bModificado = TRUE;
   const tagITEMCATALOGO item = m_items.ElementAt(index);
   bool shared = false;
   for (INT_PTR i = 0; i < m_items.GetSize() && !shared; ++i)
@@ -346,5 +351,6 @@ int CAdmCatalogo::AddFabricante(st_fabricante fabricante) {
   st_fabricante clean{};
   std::memcpy(clean.Nombre, fabricante.Nombre, ::strnlen(fabricante.Nombre, sizeof clean.Nombre));
   clean.Tipo = fabricante.Tipo;
+  m_bModificado = TRUE;
   return static_cast<int>(m_fabricantes.Add(clean));
 }

@@ -197,6 +197,14 @@ public:
   int RemoveItem(long id, int onlyUser);
   // Recounts the four counters from the items.
   void SetContadores();
+
+  // ---- Changes since the catalog was read -------------------------------------------------------
+
+  // TRUE once the catalog changed (Add, Modify, Delete, RemoveItem, a new maker and every setter
+  // of an item or parameter field) since it was made, read whole by Load or saved. A caller that
+  // writes through a record pointer (GetItemFrom...) marks the change itself.
+  BOOL IsModificado() const { return m_bModificado; }
+  void SetModificado(BOOL bModificado = TRUE) { m_bModificado = bModificado; }
   // 1 when a maker with that name and kind exists; otherwise appends it and returns its index.
   int AddFabricante(st_fabricante fabricante);
 
@@ -218,4 +226,5 @@ private:
   CArray<st_fabricante, const st_fabricante&> m_fabricantes;
   CStringArray m_listaFabricantes;                  // what GetFabricantes hands out
   std::int32_t m_contadores[4] = {0, 0, 0, 0};       // items of kind 1, 0, 2, 3 (file order)
+  BOOL m_bModificado = FALSE;
 };

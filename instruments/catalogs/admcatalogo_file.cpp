@@ -81,12 +81,13 @@ BOOL CAdmCatalogo::Load(CString path) {
     e->ReportError();
     return FALSE;
   }
+  m_bModificado = FALSE;
   return TRUE;
 }
 
 BOOL CAdmCatalogo::Save(CString path) {
-  return orv::SaveArchiveSafely(path, "Cat", orv::catalogs::Text(IDS_CATALOGO_ERROR_GUARDAR),
-                                [this](CArchive& ar) { Serialize(ar); }, /*reportFileError=*/true)
-             ? TRUE
-             : FALSE;
+  const bool guardado = orv::SaveArchiveSafely(path, "Cat", orv::catalogs::Text(IDS_CATALOGO_ERROR_GUARDAR),
+                                               [this](CArchive& ar) { Serialize(ar); }, /*reportFileError=*/true);
+  if (guardado) m_bModificado = FALSE;
+  return guardado ? TRUE : FALSE;
 }

@@ -57,11 +57,17 @@ CCatVariant CAdmCatalogo::GetParamActual(long id, int pos) {
 }
 
 void CAdmCatalogo::SetParamActual(long id, int pos, CCatVariant valor) {
-  if (tagPARAMETRO* p = Param(id, pos)) p->Actual = valor;
+  if (tagPARAMETRO* p = Param(id, pos)) {
+    p->Actual = valor;
+    m_bModificado = TRUE;
+  }
 }
 
 void CAdmCatalogo::SetParamActual(long id, CString nombre, CCatVariant valor) {
-  if (tagPARAMETRO* p = ParamByName(id, nombre)) p->Actual = valor;
+  if (tagPARAMETRO* p = ParamByName(id, nombre)) {
+    p->Actual = valor;
+    m_bModificado = TRUE;
+  }
 }
 
 CCatVariant CAdmCatalogo::GetParamPredeterminado(long id, int pos) {
@@ -70,11 +76,17 @@ CCatVariant CAdmCatalogo::GetParamPredeterminado(long id, int pos) {
 }
 
 void CAdmCatalogo::SetParamPredeterminado(long id, int pos, CCatVariant valor) {
-  if (tagPARAMETRO* p = Param(id, pos)) p->Predeterminado = valor;
+  if (tagPARAMETRO* p = Param(id, pos)) {
+    p->Predeterminado = valor;
+    m_bModificado = TRUE;
+  }
 }
 
 void CAdmCatalogo::SetParamPredeterminado(long id, CString nombre, CCatVariant valor) {
-  if (tagPARAMETRO* p = ParamByName(id, nombre)) p->Predeterminado = valor;
+  if (tagPARAMETRO* p = ParamByName(id, nombre)) {
+    p->Predeterminado = valor;
+    m_bModificado = TRUE;
+  }
 }
 
 long CAdmCatalogo::GetParamRepresentacion(long id, int pos) {
@@ -83,11 +95,17 @@ long CAdmCatalogo::GetParamRepresentacion(long id, int pos) {
 }
 
 void CAdmCatalogo::SetParamRepresentacion(long id, int pos, long representacion) {
-  if (tagPARAMETRO* p = Param(id, pos)) p->Representacion = static_cast<std::int32_t>(representacion);
+  if (tagPARAMETRO* p = Param(id, pos)) {
+    p->Representacion = static_cast<std::int32_t>(representacion);
+    m_bModificado = TRUE;
+  }
 }
 
 void CAdmCatalogo::SetParamRepresentacion(long id, CString nombre, long representacion) {
-  if (tagPARAMETRO* p = ParamByName(id, nombre)) p->Representacion = static_cast<std::int32_t>(representacion);
+  if (tagPARAMETRO* p = ParamByName(id, nombre)) {
+    p->Representacion = static_cast<std::int32_t>(representacion);
+    m_bModificado = TRUE;
+  }
 }
 
 DWORD CAdmCatalogo::GetParamColor(long id, int pos) {
@@ -96,11 +114,17 @@ DWORD CAdmCatalogo::GetParamColor(long id, int pos) {
 }
 
 void CAdmCatalogo::SetParamColor(long id, int pos, DWORD color) {
-  if (tagPARAMETRO* p = Param(id, pos)) p->Color = color;
+  if (tagPARAMETRO* p = Param(id, pos)) {
+    p->Color = color;
+    m_bModificado = TRUE;
+  }
 }
 
 void CAdmCatalogo::SetParamColor(long id, CString nombre, DWORD color) {
-  if (tagPARAMETRO* p = ParamByName(id, nombre)) p->Color = color;
+  if (tagPARAMETRO* p = ParamByName(id, nombre)) {
+    p->Color = color;
+    m_bModificado = TRUE;
+  }
 }
 
 void CAdmCatalogo::GetInfoExtra(long id, int pos, CArrayCatVariant& valores) {
@@ -123,6 +147,7 @@ BOOL CAdmCatalogo::SetInfoExtra(long id, int pos, const CArrayCatVariant& valore
   } else if (p->InfoExtra != &valores) {
     p->InfoExtra->Copy(valores);
   }
+  m_bModificado = TRUE;
   return TRUE;
 }
 

@@ -172,7 +172,9 @@ void CWinApp::SetCommandLine(int argc, const char* const* argv) {
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
   for (std::size_t i = 0; i < m_args.size(); ++i) {
     const char* p = m_args[i].GetString();
-    const BOOL flag = (p[0] == '-' || p[0] == '/') ? TRUE : FALSE;
+    // A switch starts with '-' or '/'; an absolute path starts with '/' too, but a switch name
+    // holds no further '/'.
+    const BOOL flag = (p[0] == '-' || (p[0] == '/' && std::strchr(p + 1, '/') == nullptr)) ? TRUE : FALSE;
     rCmdInfo.ParseParam(flag ? p + 1 : p, flag, i + 1 == m_args.size());
   }
 }

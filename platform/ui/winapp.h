@@ -72,7 +72,9 @@ public:
   BOOL PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   // Command line (argv without the program name). ParseCommandLine feeds each argument to
-  // rCmdInfo.ParseParam; ProcessShellCommand acts on the shell command it found.
+  // rCmdInfo.ParseParam, as a switch when it starts with '-', or with '/' and holds no other '/'
+  // ("/Unregister"; "/home/ana/x.cgd" is a path); ProcessShellCommand acts on the shell command it
+  // found.
   void SetCommandLine(int argc, const char* const* argv);
   void ParseCommandLine(CCommandLineInfo& rCmdInfo);
   BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);

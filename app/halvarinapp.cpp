@@ -1,0 +1,353 @@
+#include "app/halvarinapp.h"
+
+#include "app/dlgtipdia.h"
+#include "app/globales.h"
+#include "app/mainfrm.h"
+#include "app/perfil.h"
+#include "app/plantillas.h"
+#include "app/resource.h"
+#include "app/servidor.h"
+#include "base/msgbox.h"
+#include "base/strtable.h"
+#include "catalogs/admcatalogo.h"
+#include "charts/clientert.h"
+#include "com/classes.h"
+#include "com/userlibs.h"
+#include "ipc/bus.h"
+#include "markets/mercados.h"
+#include "profile/profile.h"
+#include "symbols/datavendor.h"
+#include "symbols/simbolosorvantis.h"
+#include "ui/frameids.h"
+#include "ui/usertools.h"
+#include "utilkit/appdir.h"
+#include "utilkit/version.h"
+
+#include <utility>
+
+namespace {
+
+// The tool-bar kit's user tools: the menu placeholder and the commands of the tools.
+constexpr UINT kHerramientasMarcador = 30122;
+constexpr UINT kPrimeraHerramienta = 30111;
+constexpr UINT kUltimaHerramienta = 30120;
+
+}  // namespace
+
+CHalvarinApp* GetApp() { return dynamic_cast<CHalvarinApp*>(AfxGetApp()); }
+
+IMPLEMENT_DYNAMIC(CHalvarinApp, CWinAppVba)
+
+BEGIN_MESSAGE_MAP(CHalvarinApp, CWinAppVba)
+  ON_COMMAND(ID_FILE_OPEN, &CHalvarinApp::OnFileOpen)
+  ON_COMMAND(ID_TIP_DEL_DIA, &CHalvarinApp::OnTipDelDia)
+END_MESSAGE_MAP()
+
+CHalvarinApp::CHalvarinApp() : CWinAppVba("Orvantis") { m_pLineaComandos = std::make_unique<CLineaComandosApp>(); }
+
+CHalvarinApp::~CHalvarinApp() {
+  LiberarBasesDatos();
+  // The document manager goes with its templates (the base class releases it); the pointers
+  // below only named them.
+}
+
+// ---- start-up -----------------------------------------------------------------------------------
+
+BOOL CHalvarinApp::Fallo(UINT mensaje) {
+  if (mensaje) AfxMessageBox(mensaje, MB_OK);
+  return FALSE;
+}
+
+CString CHalvarinApp::BaseRegistroKit() {
+  CString version = CVersionApp().GetAppVersion();
+  version.Remove(',');
+  version.Remove(' ');
+  return version + "_Settings";
+}
+
+BOOL CHalvarinApp::InitInstance() {
+  // Sockets, the diagram kit, the control container and three-dimensional controls have nothing
+  // to set up on this platform and cannot fail.
+  if (!IniciarOle()) return Fallo(IDS_ERROR_OLE);
+
+  // The profile: Software\Kov\Orvantis 2.0, and the recent-file list.
+  CString titulo;
+  AfxLoadString(IDS_TITULO_APLICACION, titulo);
+  orv::AppProfile().SetAppName(titulo);
+  orv::AppProfile().SetRegistryKey(IDS_CLAVE_REGISTRO);
+  LoadStdProfileSettings(4);
+  SetRegistryBase(BaseRegistroKit());
+
+  SetAppDirectory("Config", "Directory");
+  PrepararDirectorio();
+
+  InitMouseManager();
+  InitContextMenuManager();
+  InitKeyboardManager();
+  EnableUserTools(kHerramientasMarcador, kPrimeraHerramienta, kUltimaHerramienta, RUNTIME_CLASS(CBCGUserTool));
+
+  if (!CrearMarcoPrincipal()) return Fallo(IDS_ERROR_MARCO);
+
+  if (!ExisteOtraCopia() && GetUltimaSalidaErronea()) RestaurarBackups();
+
+  if (!CrearPlantillasDocumento()) return Fallo(IDS_ERROR_DOCUMENTOS);
+  if (!CrearGlobales()) return Fallo(0);
+
+  m_pMainWnd->DragAcceptFiles();
+
+  ParseCommandLine(*m_pLineaComandos);
+  if (!RegistrarServidor()) return Fallo(0);
+  if (!CargarBasesDatos()) return Fallo(0);
+
+  m_pMainWnd->CenterWindow();
+  m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
+  m_pMainWnd->UpdateWindow();
+
+  CrearClienteRT();
+
+  // A document named on the command line waits for the end of the continuation.
+  CCommandLineInfo nada;
+  nada.m_nShellCommand = CCommandLineInfo::FileNothing;
+  if (!ProcessShellCommand(nada)) return Fallo(0);
+  return m_pMainWnd->PostMessage(WM_ORV_CONTINUAR_INICIO, 0, 0);
+}
+
+void CHalvarinApp::PrepararDirectorio() {
+  const std::string dir(GetAppDirectory().View());
+  orv::PrepareApplicationDirectory(dir, orv::ApplicationDataSource());
+  orv::app::ColocarLivaro(dir);
+}
+
+BOOL CHalvarinApp::CrearMarcoPrincipal() {
+  auto* marco = new CMainFrame();
+  const auto vivo = marco->m_alive;
+  if (!marco->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+    if (*vivo) {
+      if (marco->GetSafeHwnd()) marco->DestroyWindow();
+      else delete marco;
+    }
+    return FALSE;
+  }
+  m_pMainWnd = marco;
+  return TRUE;
+}
+
+BOOL CHalvarinApp::CrearPlantillasDocumento() {
+  delete m_pDocManager;
+  m_pDocManager = new CDocManagerApp();
+
+  std::map<UINT, CDocTemplate*> creadas;
+  for (UINT id : orv::app::OrdenCreacionPlantillas()) {
+    CDocTemplate* t = orv::app::CrearPlantilla(id);
+    if (!t) {
+      for (auto& [_, hecha] : creadas) delete hecha;
+      return FALSE;
+    }
+    creadas[id] = t;
+  }
+  for (UINT id : orv::app::OrdenAltaPlantillas()) AddDocTemplate(creadas[id]);
+
+  m_pPlantillaGrafico = creadas[IDR_PLANTILLA_GRAFICO];
+  m_pPlantillaFlujo = creadas[IDR_PLANTILLA_FLUJO];
+  m_pPlantillaEstadistica = creadas[IDR_PLANTILLA_ESTADISTICA];
+  m_pPlantillaAlertas = creadas[IDR_PLANTILLA_ALERTAS];
+  m_pPlantillaCartera = creadas[IDR_PLANTILLA_CARTERA];
+  m_pPlantillaNoticias = creadas[IDR_PLANTILLA_NOTICIAS];
+  m_pPlantillaVba = creadas[IDR_PLANTILLA_VBA];
+  m_pPlantillaChat = creadas[IDR_PLANTILLA_CHAT];
+  m_pPlantillaTabla = creadas[IDR_PLANTILLA_TABLA];
+  m_pPlantillaWorkspace = creadas[IDR_PLANTILLA_WORKSPACE];
+  m_pPlantillaInformacion = creadas[IDR_PLANTILLA_INFORMACION];
+  m_pPlantillaPlantilla = creadas[IDR_PLANTILLA_PLANTILLA];
+  m_pPlantillaExplorer = creadas[IDR_PLANTILLA_EXPLORER];
+  m_pPlantillaNavegador = creadas[IDR_PLANTILLA_NAVEGADOR];
+
+  // The file types are registered anew at every start.
+  UnregisterShellFileTypes();
+  EnableShellOpen();
+  RegisterShellFileTypes(TRUE);
+  return TRUE;
+}
+
+BOOL CHalvarinApp::CrearGlobales() {
+  m_pGlobales = new CGlobales();
+  return m_pGlobales->m_bValid;
+}
+
+BOOL CHalvarinApp::RegistrarServidor() {
+  if (!RegistrarTypeLibs()) return FALSE;
+  if (!RegistrarClases()) return FALSE;
+  if (m_pLineaComandos->m_nShellCommand == CCommandLineInfo::AppUnregister) {
+    ProcessShellCommand(*m_pLineaComandos);
+    UnregisterShellFileTypes();
+    DesregistrarClases();
+    return FALSE;
+  }
+  IniciarVba();
+  return TRUE;
+}
+
+BOOL CHalvarinApp::RegistrarTypeLibs() {
+  if (m_nEstadoVba != kVbaDisponible || !EsAdministrador()) return TRUE;
+  const HRESULT hr =
+      orv::com::userlib::RegisterProgramLibraries(CVersionApp().GetAppFilepath().View(), GetAppDirectory().View());
+  if (FAILED(hr)) {
+    MostrarErrorSistema(static_cast<DWORD>(hr));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CHalvarinApp::RegistrarClases() {
+  const CString programa = CVersionApp().GetAppFilepath();
+  for (orv::com::ClassRegistration reg : orv::com::userlib::ObjectMap()) {
+    reg.server = std::string(programa.View());
+    if (FAILED(orv::com::RegisterClassEntries(reg))) return FALSE;
+  }
+  return TRUE;
+}
+
+void CHalvarinApp::DesregistrarClases() {
+  for (const orv::com::ClassRegistration& reg : orv::com::userlib::ObjectMap())
+    orv::com::UnregisterClassEntries(reg.clsid);
+}
+
+HRESULT CHalvarinApp::IniciarVba() {
+  CString nombre;
+  AfxLoadString(IDS_NOMBRE_HOST_VBA, nombre);
+  return CWinAppVba::IniciarVba(m_pMainWnd, nombre);
+}
+
+void CHalvarinApp::CrearClienteRT() {
+  CMainFrame* marco = GetMainFrame();
+  if (!marco) return;
+  m_pClienteRT = std::make_unique<CClienteRT>(*marco, marco->GetBus());
+}
+
+// ---- the continuation ---------------------------------------------------------------------------
+
+void CHalvarinApp::Continuar() {
+  CBCGVisualManager::SetDefaultManager(RUNTIME_CLASS(CBCGVisualManagerXP));
+  CBCGVisualManagerXP::SetLook2000(TRUE);
+  CBCGVisualManager::RedrawAll();
+
+  if (GetVerificarIntegridadVba()) {
+    VerificarProyectosVba();
+    SetVerificarIntegridadVba(0);
+  }
+  if (m_pClienteRT && GetCargarServidor()) ConectarServidor();
+  AbrirCentroAlertas();
+  if (!GetUltimaSalidaErronea() && GetAbrirUltimoWorkspace()) AbrirUltimoWorkspace();
+  VerificarVersionAyuda();
+  MostrarTipInicio();
+  AbrirDocumentoLineaComandos();
+}
+
+void CHalvarinApp::VerificarProyectosVba() {
+  // The project list registers the compiled projects and resets their debugging option; it
+  // exists only while user code is available.
+  if (m_nEstadoVba != kVbaDisponible || !m_pAdmProyectosVba) return;
+}
+
+void CHalvarinApp::ConectarServidor() {
+  if (!m_pClienteRT) return;
+  m_pClienteRT->Conectar();
+  if (CMainFrame* marco = GetMainFrame()) marco->FinEsperaServidor();
+}
+
+void CHalvarinApp::AbrirCentroAlertas() {
+  // The alerts centre opens here once its document exists (template 104 has no classes yet).
+}
+
+void CHalvarinApp::AbrirUltimoWorkspace() {
+  if (CMainFrame* marco = GetMainFrame()) marco->AbrirUltimoWorkspace();
+}
+
+void CHalvarinApp::VerificarVersionAyuda() {
+  // The help viewer of this platform is the desktop's: there is no help control to update.
+}
+
+void CHalvarinApp::MostrarTipInicio() {
+  CCommandLineInfo info;
+  ParseCommandLine(info);
+  if (!info.m_bShowSplash) return;
+  CDlgTipDia dlg(m_pMainWnd);
+  if (dlg.m_bMostrarAlIniciar) dlg.DoModal();
+}
+
+void CHalvarinApp::OnTipDelDia() {
+  CDlgTipDia dlg(m_pMainWnd);
+  dlg.DoModal();
+}
+
+void CHalvarinApp::AbrirDocumentoLineaComandos() {
+  if (m_pLineaComandos->m_nShellCommand != CCommandLineInfo::FileOpen || m_pLineaComandos->m_strFileName.IsEmpty())
+    return;
+  const CString ruta = m_pLineaComandos->m_strFileName;
+  m_pLineaComandos->m_nShellCommand = CCommandLineInfo::FileNothing;
+  OpenDocumentFile(ruta);
+}
+
+// ---- messages -----------------------------------------------------------------------------------
+
+BOOL CHalvarinApp::PreTranslateMessage(MSG* pMsg) { return CWinAppVba::PreTranslateMessage(pMsg); }
+
+BOOL CHalvarinApp::OnThreadMessage(MSG& msg) {
+  if (orv::ipc::HandleThreadMessage(msg)) return TRUE;
+  return CWinAppVba::OnThreadMessage(msg);
+}
+
+void CHalvarinApp::PreLoadState() {
+  if (CBCGMouseManager* raton = GetMouseManager()) raton->AddView(IDV_GRAFICADOR, "Graficador", IDR_MAINFRAME);
+  if (CBCGContextMenuManager* menus = GetContextMenuManager()) {
+    // A menu whose resource is not loaded yet is passed over.
+    menus->AddMenu("Graficador", IDR_GRAFICADOR_CONTEXTO);
+    menus->AddMenu("Menú Flotante", IDR_MENU_FLOTANTE);
+    menus->AddMenu("Pestañas", IDR_PESTANAS);
+  }
+}
+
+// ---- exit ---------------------------------------------------------------------------------------
+
+int CHalvarinApp::ExitInstance() {
+  if (m_nEstadoVba == kVbaDisponible) LiberarBotonesVbe();
+  // The project list, the thread registry and the server-message listener come with user code
+  // and the server messages; none of them exists in this build.
+  m_pClienteRT.reset();
+  // A start-up that failed leaves the main frame, not yet shown; it goes with the program.
+  if (m_pMainWnd && m_pMainWnd->GetSafeHwnd()) m_pMainWnd->DestroyWindow();
+  const int resultado = CWinAppVba::ExitInstance();
+  CBCGVisualManager::SetDefaultManager(nullptr);
+  BCGCBCleanUp();
+  return resultado;
+}
+
+void CHalvarinApp::LiberarBotonesVbe() {
+  // The editor's command-bar references are held by the host, which releases them when it
+  // closes (CWinAppVba::ExitInstance).
+}
+
+// ---- services -----------------------------------------------------------------------------------
+
+CMainFrame* CHalvarinApp::GetMainFrame() const { return dynamic_cast<CMainFrame*>(m_pMainWnd); }
+
+CDocTemplate* CHalvarinApp::GetPlantilla(UINT nIDResource) const {
+  for (POSITION pos = GetFirstDocTemplatePosition(); pos;) {
+    CDocTemplate* t = GetNextDocTemplate(pos);
+    if (t->GetResourceID() == nIDResource) return t;
+  }
+  return nullptr;
+}
+
+CDocument* CHalvarinApp::GetDocAlertas() const {
+  if (!m_pPlantillaAlertas) return nullptr;
+  POSITION pos = m_pPlantillaAlertas->GetFirstDocPosition();
+  return pos ? m_pPlantillaAlertas->GetNextDoc(pos) : nullptr;
+}
+
+CFrameWnd* CHalvarinApp::GetFrameDocumento(CDocument* pDoc) { return GetFrame(pDoc); }
+
+void CHalvarinApp::SustituirTablas(std::shared_ptr<CAdmMercados> mercados, std::shared_ptr<CAdmSimbolos> simbolos) {
+  if (mercados) m_pMercados = std::move(mercados);
+  if (simbolos) m_pSimbolos = std::move(simbolos);
+}

@@ -1,0 +1,44 @@
+// orvantis: the workstation. It makes the Qt application and the application object and runs it.
+#include "app/halvarinapp.h"
+#include "ui/qtapp.h"
+#include "ui/uimsgbox.h"
+
+#include <QApplication>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool HayPantalla() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* valor = std::getenv(variable);
+    if (valor && *valor) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!HayPantalla()) {
+    std::fprintf(stderr,
+                 "orvantis: no hay pantalla (ni DISPLAY ni WAYLAND_DISPLAY); la estación de trabajo necesita un "
+                 "escritorio gráfico.\n");
+    return 1;
+  }
+  QApplication qapp(argc, argv);
+  orv::EnsureQtApp();
+  // Numbers are read and written the same under every locale (Qt took the user's at start).
+  std::setlocale(LC_NUMERIC, "C");
+
+  CHalvarinApp app;
+  app.SetCommandLine(argc - 1, argv + 1);
+  orv::InstallModalDriver();
+  if (!app.InitInstance()) {
+    const int codigo = app.ExitInstance();
+    return codigo ? codigo : 1;
+  }
+  return app.Run();
+}
