@@ -66,5 +66,9 @@ protected:
   DECLARE_MESSAGE_MAP()
 
 private:
+  // Reads the next tip into m_strTip (string 24760 in a box when the file cannot be read again
+  // from its top).
+  void LeerSiguiente();
+
   CLectorTips m_lector;
 };
