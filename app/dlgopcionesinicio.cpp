@@ -31,7 +31,7 @@ constexpr UINT kSinId = 0xFFFF;
 orv::DialogTemplate PlantillaOpciones() {
   orv::DialogTemplate t;
   t.caption = "Opciones de inicio...";
-  t.rect = CRect(0, 0, 300, 266);
+  t.rect = CRect(0, 0, 300, 280);
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
   t.fontFace = "MS Sans Serif";
   t.pointSize = 8;
@@ -58,13 +58,13 @@ orv::DialogTemplate PlantillaOpciones() {
       {"Button", IDC_OPC_BEEP_NOTICIAS, "Señal sonora con cada nueva noticia", CRect(15, 170, 285, 180), kCasilla, 0},
       {"Button", IDC_OPC_VELAS, "Velas Alcistas/Bajistas por defecto", CRect(15, 183, 285, 193), kCasilla, 0},
 
-      {"Button", kSinId, "Actualizaciones", CRect(7, 204, 293, 242), kGrupo, 0},
+      {"Button", kSinId, "Actualizaciones", CRect(7, 204, 293, 256), kGrupo, 0},
       {"Button", IDC_OPC_AUTO_UPDATE, "Buscar actualizaciones automáticamente", CRect(15, 216, 285, 226), kCasilla, 0},
-      {"Static", kSinId, "Dirección del servidor de actualizaciones", CRect(15, 229, 150, 237), kEtiqueta, 0},
-      {"Edit", IDC_OPC_UPDATE_URL, "", CRect(152, 227, 285, 239), kCampo, 0},
+      {"Static", kSinId, "Dirección del servidor de actualizaciones", CRect(15, 229, 285, 237), kEtiqueta, 0},
+      {"Edit", IDC_OPC_UPDATE_URL, "", CRect(15, 239, 285, 251), kCampo, 0},
 
-      {"Button", IDOK, "&Aceptar", CRect(184, 248, 236, 262), kBoton | BS_DEFPUSHBUTTON, 0},
-      {"Button", IDCANCEL, "&Cancelar", CRect(241, 248, 293, 262), kBoton | BS_PUSHBUTTON, 0},
+      {"Button", IDOK, "&Aceptar", CRect(184, 262, 236, 276), kBoton | BS_DEFPUSHBUTTON, 0},
+      {"Button", IDCANCEL, "&Cancelar", CRect(241, 262, 293, 276), kBoton | BS_PUSHBUTTON, 0},
   };
   return t;
 }
