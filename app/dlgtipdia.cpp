@@ -177,7 +177,13 @@ BOOL CLectorTips::Abrir(const CString& ruta) {
 
 BOOL CLectorTips::IrAPosicionGuardada() {
   if (!m_archivo || m_nPosicion < 0) return FALSE;
-  return std::fseek(m_archivo, m_nPosicion, SEEK_SET) == 0 ? TRUE : FALSE;
+  if (m_nPosicion == 0) return std::fseek(m_archivo, 0, SEEK_SET) == 0 ? TRUE : FALSE;
+  // A kept position falls on the start of a line. One that does not (the file was rewritten
+  // within the second its time records) goes on to the next line rather than show part of one.
+  if (std::fseek(m_archivo, m_nPosicion - 1, SEEK_SET) != 0) return FALSE;
+  for (int c = std::getc(m_archivo); c != '\n' && c != EOF;) c = std::getc(m_archivo);
+  std::clearerr(m_archivo);
+  return TRUE;
 }
 
 BOOL CLectorTips::LeerSiguienteTip() {
