@@ -14,6 +14,7 @@
 
 #include "base/cstring.h"
 #include "ui/dialog.h"
+#include "ui/gdi.h"
 
 class CDlgConexion : public CDialog {
   DECLARE_DYNAMIC(CDlgConexion)
@@ -42,4 +43,5 @@ protected:
 private:
   CString m_strPassword;
   CString m_strUsuario;
+  CBitmap m_banner;  // 25205, drawn across the top
 };

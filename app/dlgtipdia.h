@@ -27,7 +27,8 @@ public:
   // is not the stored one, which is then stored). FALSE when the file cannot be opened.
   BOOL Abrir(const CString& ruta);
   BOOL EstaAbierto() const { return m_archivo != nullptr; }
-  // Goes to the stored position; FALSE when that fails.
+  // Goes to the stored position, or to the start of the next line when it falls inside a line;
+  // FALSE when that fails.
   BOOL IrAPosicionGuardada();
   // Reads the next tip into the text (see the top of this header); FALSE when going back to the
   // top of the file failed (the text is then empty).
@@ -66,5 +67,9 @@ protected:
   DECLARE_MESSAGE_MAP()
 
 private:
+  // Reads the next tip into m_strTip (string 24760 in a box when the file cannot be read again
+  // from its top).
+  void LeerSiguiente();
+
   CLectorTips m_lector;
 };
