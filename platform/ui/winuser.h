@@ -7,6 +7,10 @@
 #include "base/message.h"
 #include "base/types.h"
 
+// The handle of a module instance (ShellExecute's result, ui/shell.h).
+struct HINSTANCE__;
+using HINSTANCE = HINSTANCE__*;
+
 // ---------------------------------------------------------------------------------------------
 // Messages (WM_NULL, WM_QUIT, WM_COPYDATA, WM_TIMER, WM_USER, WM_APP are in base/message.h).
 
