@@ -1,5 +1,5 @@
 // Shell services: starting programs and opening documents and addresses with the desktop's
-// handlers (ShellExecute).
+// handlers (ShellExecute), and files dropped on windows (the HDROP functions).
 //
 // ShellExecute. lpFile is a web address (http:, https:, ftp:), a mail link (mailto:), a file: URL
 // or a path (either separator, any case: it is resolved on disk as the file functions resolve
@@ -27,12 +27,24 @@
 // GUI thread; from another thread the request is queued to the GUI thread and counts as made;
 // without a Qt application there is no handler. orv::SetUrlOpener replaces the handler for the
 // whole process (tests record what would be opened; null gives the desktop back).
+//
+// Dropped files. A window accepts files while DragAcceptFiles is on for it (WS_EX_ACCEPTFILES);
+// its widget then takes drags of local files (every item a local file URL) and refuses anything
+// else. A drop goes to the window under it when that window accepts files, else to its nearest
+// parent that does (none while a window on the way is disabled), as WM_DROPFILES sent with an
+// HDROP: a handle from a process-wide table (numbers are never handed out twice, so a finished or
+// made-up handle is recognised and nothing is reached through it). The
+// receiver reads the handle with DragQueryFile and DragQueryPoint and frees it with DragFinish
+// (CWnd::OnDropFiles does by default). orv::DropFiles makes the same drop without Qt's drag
+// machinery (tests, the scripted driver). Paths are UTF-8, as every path of the program.
 #pragma once
 
 #include "base/cstring.h"
+#include "base/geometry.h"
 #include "base/types.h"
 #include "ui/winuser.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,5 +74,34 @@ std::vector<CString> SplitCommandLine(const char* line);
 // Opens an address with the desktop's handler; false when there is none or it refused.
 bool OpenUrl(const char* url);
 void SetUrlOpener(std::function<bool(const std::string& url)> opener);
+
+}  // namespace orv
+
+// ---------------------------------------------------------------------------------------------
+// Dropped files
+
+// Turns accepting dropped files on or off for a live window (nothing for a stale handle).
+void DragAcceptFiles(HWND hWnd, BOOL fAccept);
+// iFile 0xFFFFFFFF: the number of files. A null buffer: the length of file iFile's path in bytes,
+// without the NUL. Otherwise copies at most cch - 1 bytes of the path (never part of a character)
+// and a NUL, and returns the bytes copied. 0 for a dead handle or an index past the last file.
+UINT DragQueryFile(HDROP hDrop, UINT iFile, char* lpszFile, UINT cch);
+// The drop point in the client coordinates of the window that received it; TRUE when it lies in
+// the client area. FALSE (and nothing stored) for a dead handle.
+BOOL DragQueryPoint(HDROP hDrop, LPPOINT lppt);
+// Frees the handle; nothing for a dead one.
+void DragFinish(HDROP hDrop);
+
+namespace orv {
+
+// Drops files on a window as a real drop does: the window, or its nearest parent that accepts
+// files (and is enabled), gets WM_DROPFILES with a new handle; `point` is in hwnd's client
+// coordinates. FALSE (and no message) for a stale window, an empty list or when no window there
+// accepts files. A handle the receiver kept after its window died is freed.
+BOOL DropFiles(HWND hwnd, const std::vector<CString>& files, CPoint point);
+// Every path of a drop, in order (empty for a dead handle).
+std::vector<CString> DroppedFiles(HDROP hDrop);
+// Handles not finished yet (for leak checks in tests).
+std::size_t LiveDropCount();
 
 }  // namespace orv
