@@ -117,7 +117,7 @@ std::vector<MenuItemTemplate> MenuArchivo() {
       Item::Separator(),
       Item::Item(ID_FILE_MRU_FILE1, "Archivo reciente"),
       Item::Separator(),
-      Item::Item(ID_APP_EXIT, "&Salir"),
+      Item::Item(ID_APP_EXIT, "Sa&lir"),
   };
 }
 
