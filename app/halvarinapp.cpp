@@ -324,8 +324,11 @@ int CHalvarinApp::ExitInstance() {
   // The project list, the thread registry and the server-message listener come with user code
   // and the server messages; none of them exists in this build.
   m_pClienteRT.reset();
-  // A start-up that failed leaves the main frame, not yet shown; it goes with the program.
+  // A start-up that failed leaves the main frame, not yet shown, and the configuration storage,
+  // which the frame's close would have released; both go with the program.
   if (m_pMainWnd && m_pMainWnd->GetSafeHwnd()) m_pMainWnd->DestroyWindow();
+  delete m_pGlobales;
+  m_pGlobales = nullptr;
   const int resultado = CWinAppVba::ExitInstance();
   CBCGVisualManager::SetDefaultManager(nullptr);
   BCGCBCleanUp();

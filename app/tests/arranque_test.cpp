@@ -5,6 +5,8 @@
 #include "app/plantillas.h"
 #include "app/resource.h"
 #include "base/fsys.h"
+#include "com/classes.h"
+#include "com/userlibs.h"
 #include "ui/frameids.h"
 
 #include <gmock/gmock.h>
@@ -54,6 +56,12 @@ TEST_F(Arranque, AStartRunsEveryStepInOrderShowsTheFrameMaximisedAndGoesOnWithou
   EXPECT_TRUE(orv::FileExists(Dir("Datos/General/Catalogo.dat")));
   EXPECT_TRUE(orv::FileExists(Dir("Config/General/Config.stg")));
   EXPECT_TRUE(orv::FileExists(Dir("Bin/livaro")));
+  // The program's type libraries and classes are registered (user code is possible until the
+  // runtime turns out to be missing).
+  for (const orv::com::TypeLibDesc* lib : orv::com::userlib::ProgramLibraries())
+    EXPECT_NE(orv::com::FindTypeLib(lib->guid), nullptr) << lib->name;
+  CLSID clsid{};
+  EXPECT_EQ(orv::com::CLSIDFromProgID(orv::com::userlib::ObjectMap()[0].progId, &clsid), S_OK);
   // The profile root and the kit's base below it.
   EXPECT_EQ(orv::AppProfile().RootPath(), "Software\\Kov\\Orvantis 2.0");
   EXPECT_EQ(app.GetRegistryBase(), "2000_Settings");
@@ -97,6 +105,7 @@ TEST_P(ArranqueFallido, TheFailingStepEndsTheStartWithItsMessageAfterEveryStepBe
     EXPECT_TRUE(Cajas().empty()) << Cajas().front();
   app.ExitInstance();
   EXPECT_EQ(app.m_pMainWnd, nullptr);  // a frame made before the failure goes with the program
+  EXPECT_EQ(app.m_pGlobales, nullptr);
   QuitarSalida();
 }
 

@@ -1,5 +1,9 @@
 #include "clientert_fixture.h"
+#include "profile/registry.h"
+#include "symbols/simbolosorvantis.h"
 #include "testsupport/source_dir.h"
+
+#include <gmock/gmock.h>
 
 using namespace orv::test;
 
@@ -168,11 +172,36 @@ TEST_F(ClienteConectado, InstrumentFilesAreReloadedIntoNewTablesWhenTheMainFrame
   EXPECT_NE(marco.simbolos, enUso);
   EXPECT_EQ(enUso->GetSize(), marco.simbolos->GetSize());  // the old one is intact
 
-  // A file that cannot be read swaps nothing.
-  marco.directorio = "/nonexistent/";
+  // The symbols are the workstation's table, with its sessions in local time.
+  EXPECT_NE(dynamic_cast<CAdmSimbolosOrvantis*>(marco.simbolos.get()), nullptr);
+}
+
+TEST_F(ClienteConectado, AReloadThatFailsKeepsTheTablesInUseAndSaysWhyInTheErrorLog) {
+  // The error log lies in the application directory: a scratch one.
+  ScratchFolder datosHome;
+  const char* antes = std::getenv("XDG_DATA_HOME");
+  const std::string guardado = antes ? antes : "";
+  ::setenv("XDG_DATA_HOME", datosHome.path().c_str(), 1);
+  orv::SetConfigRootForTest(datosHome.path() + "config");
+  const std::string log = datosHome.path() + "orvantis/Error.log";
+
+  ScratchFolder dir;
+  dir.Write("Datos/General/Simbolos.dat", std::string("\x20\x00", 2) + "corto");
+  marco.directorio = dir.path();
   servidor->EnviarAlCliente(rt::kRecargarSimbolos, {});
   marco.AtenderNotificaciones();
-  EXPECT_EQ(marco.sustituciones, 2);
+  EXPECT_EQ(marco.sustituciones, 0);
+  EXPECT_THAT(ReadFile(log), ::testing::HasSubstr(dir.path() + "Datos/General/Simbolos.dat"));
+
+  marco.directorio = "/nonexistent/";
+  servidor->EnviarAlCliente(rt::kRecargarMercados, {});
+  marco.AtenderNotificaciones();
+  EXPECT_EQ(marco.sustituciones, 0);
+  EXPECT_THAT(ReadFile(log), ::testing::HasSubstr("/nonexistent/Datos/General/Mercados.dat"));
+
+  orv::SetConfigRootForTest("");
+  if (antes) ::setenv("XDG_DATA_HOME", guardado.c_str(), 1);
+  else ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(ClienteConectado, RequestsCarryTheirRecordsAndAnswers) {
