@@ -18,6 +18,7 @@
 #include "profile/profile.h"
 #include "symbols/datavendor.h"
 #include "symbols/simbolosorvantis.h"
+#include "ui/doc.h"
 #include "ui/frameids.h"
 #include "ui/usertools.h"
 #include "utilkit/appdir.h"

@@ -28,7 +28,7 @@
 #include "base/collections.h"
 #include "base/cstring.h"
 #include "base/types.h"
-#include "ui/shell.h"
+#include "ui/wndarray.h"
 #include "ui/winapp.h"
 #include "ui/workspace.h"
 #include "vbahost/winappvba.h"

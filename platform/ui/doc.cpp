@@ -335,3 +335,10 @@ void CDocument::OnFileClose() {
 void CDocument::OnFileSave() { DoFileSave(); }
 
 void CDocument::OnFileSaveAs() { DoSave(nullptr); }
+
+CFrameWnd* GetFrame(CDocument* pDoc) {
+  if (!pDoc) return nullptr;
+  POSITION pos = pDoc->GetFirstViewPosition();
+  CView* view = pos ? pDoc->GetNextView(pos) : nullptr;
+  return view ? view->GetParentFrame() : nullptr;
+}

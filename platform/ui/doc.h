@@ -99,3 +99,7 @@ protected:
   friend class CDocTemplate;
   DECLARE_MESSAGE_MAP()
 };
+
+// The frame around the document's first view (its parent frame); null for a null document or one
+// without views.
+CFrameWnd* GetFrame(CDocument* pDoc);

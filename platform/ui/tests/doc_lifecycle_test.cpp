@@ -17,10 +17,6 @@ protected:
     ASSERT_NE(MakeMainFrame(), nullptr);
   }
   CNotaDoc* New() { return static_cast<CNotaDoc*>(NotaTemplate()->OpenDocumentFile(nullptr)); }
-  static CFrameWnd* FrameOf(CDocument* doc) {
-    POSITION pos = doc->GetFirstViewPosition();
-    return pos ? doc->GetNextView(pos)->GetParentFrame() : nullptr;
-  }
   static CString Text(CWnd* wnd) {
     CString s;
     wnd->GetWindowText(s);
@@ -40,12 +36,34 @@ TEST_F(DocLifecycleTest, NewDocumentsAreNumberedAndTitleTheirFrames) {
   EXPECT_EQ(second->GetTitle(), "Nota2");
   EXPECT_TRUE(first->GetPathName().IsEmpty());
   EXPECT_FALSE(first->IsModified());
-  EXPECT_EQ(Text(FrameOf(second)), "Nota2");
+  EXPECT_EQ(Text(GetFrame(second)), "Nota2");
   EXPECT_EQ(Text(m_main), "Pruebas MDI - Nota2");
-  auto* view = static_cast<CNotaView*>(FrameOf(first)->GetActiveView());
+  auto* view = static_cast<CNotaView*>(GetFrame(first)->GetActiveView());
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->m_initialUpdates, 1);
   EXPECT_EQ(view->GetDocument(), first);
+}
+
+TEST_F(DocLifecycleTest, GetFrameIsTheFrameOfTheFirstView) {
+  auto* doc = static_cast<CNotaDoc*>(NotaTemplate()->OpenDocumentFile(nullptr));
+  ASSERT_NE(doc, nullptr);
+  POSITION pos = doc->GetFirstViewPosition();
+  CView* view = doc->GetNextView(pos);
+  ASSERT_NE(view, nullptr);
+  CFrameWnd* frame = GetFrame(doc);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame, view->GetParentFrame());
+  EXPECT_TRUE(frame->IsKindOf(RUNTIME_CLASS(CNotaFrame)));
+  EXPECT_NE(frame, m_main);
+  // In a frame with two views (a splitter), the first view's frame.
+  auto* chart = static_cast<CNotaDoc*>(GraficoTemplate()->OpenDocumentFile(nullptr));
+  ASSERT_NE(chart, nullptr);
+  ASSERT_NE(GetFrame(chart), nullptr);
+  EXPECT_TRUE(GetFrame(chart)->IsKindOf(RUNTIME_CLASS(CGraficoFrame)));
+
+  EXPECT_EQ(GetFrame(nullptr), nullptr);
+  CNotaDoc alone;
+  EXPECT_EQ(GetFrame(&alone), nullptr);
 }
 
 TEST_F(DocLifecycleTest, OpenReadsTheFileAndTheDocumentTakesItsPath) {
@@ -94,7 +112,7 @@ TEST_F(DocLifecycleTest, SaveOfANewDocumentAsksForAName) {
   EXPECT_EQ(orv::test::ReadFile(path), kNotaBytes);
   EXPECT_EQ(doc->GetPathName(), CString(path));
   EXPECT_EQ(doc->GetTitle(), "nueva.nta");
-  EXPECT_EQ(Text(FrameOf(doc)), "nueva.nta");
+  EXPECT_EQ(Text(GetFrame(doc)), "nueva.nta");
 }
 
 TEST_F(DocLifecycleTest, ACancelledSaveAsChangesNothing) {
@@ -122,7 +140,7 @@ TEST_F(DocLifecycleTest, ClosingAModifiedDocumentAsksAndFollowsTheAnswer) {
     doc->SetModifiedFlag();
     m_boxes.Clear();
     m_boxes.Answer(c.answer);
-    CFrameWnd* frame = FrameOf(doc);
+    CFrameWnd* frame = GetFrame(doc);
     frame->SendMessage(WM_CLOSE);
     ASSERT_EQ(m_boxes.Count(), 1u) << c.answer;
     EXPECT_EQ(m_boxes.LastText(), "¿Desea guardar los cambios en cierre.nta?");
@@ -228,7 +246,7 @@ TEST_F(DocLifecycleTest, AFailingNewDocumentLeavesNothing) {
 TEST_F(DocLifecycleTest, ASecondWindowOnADocumentNumbersTheCaptionsAndClosesWithoutAsking) {
   CNotaDoc* doc = New();
   doc->SetModifiedFlag();
-  CFrameWnd* first = FrameOf(doc);
+  CFrameWnd* first = GetFrame(doc);
   m_main->SendMessage(WM_COMMAND, ID_WINDOW_NEW, 0);
   CMDIChildWnd* second = m_main->MDIGetActive();
   ASSERT_NE(second, first);

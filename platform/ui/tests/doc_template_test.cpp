@@ -15,10 +15,6 @@ protected:
     DocTest::SetUp();
     ASSERT_NE(MakeMainFrame(), nullptr);
   }
-  static CFrameWnd* FrameOf(CDocument* doc) {
-    POSITION pos = doc->GetFirstViewPosition();
-    return pos ? doc->GetNextView(pos)->GetParentFrame() : nullptr;
-  }
 };
 
 TEST_F(DocTemplateTest, TheSevenFieldsOfTheDocumentString) {
@@ -75,7 +71,7 @@ TEST_F(DocTemplateTest, FilesOpenByTheirExtensionWithoutRegardToCase) {
   CDocument* n = m_app->OpenDocumentFile(nota.c_str());
   ASSERT_TRUE(g && n);
   EXPECT_EQ(g->GetDocTemplate(), GraficoTemplate());
-  EXPECT_EQ(FrameOf(g)->GetRuntimeClass(), RUNTIME_CLASS(CGraficoFrame));
+  EXPECT_EQ(GetFrame(g)->GetRuntimeClass(), RUNTIME_CLASS(CGraficoFrame));
   EXPECT_EQ(n->GetDocTemplate(), NotaTemplate());
 }
 
@@ -85,12 +81,12 @@ TEST_F(DocTemplateTest, AnOpenDocumentIsShownInsteadOfOpenedTwice) {
   ASSERT_NE(doc, nullptr);
   doc->m_texto = "en memoria";
   NotaTemplate()->OpenDocumentFile(nullptr);  // another window becomes active
-  ASSERT_NE(m_main->MDIGetActive(), FrameOf(doc));
+  ASSERT_NE(m_main->MDIGetActive(), GetFrame(doc));
   std::string other = path;
   other.replace(other.size() - 7, 7, "DOS.NTA");  // the same file spelt otherwise
   EXPECT_EQ(m_app->OpenDocumentFile(other.c_str()), doc);
   EXPECT_EQ(doc->m_texto, "en memoria");
-  EXPECT_EQ(m_main->MDIGetActive(), FrameOf(doc));
+  EXPECT_EQ(m_main->MDIGetActive(), GetFrame(doc));
   EXPECT_EQ(m_app->GetOpenDocumentCount(), 2);
 }
 
@@ -151,7 +147,7 @@ TEST_F(DocTemplateTest, ASingleDocumentTemplateReusesItsDocumentAndFrame) {
   app->AddDocTemplate(single);
   auto* doc = static_cast<CNotaDoc*>(single->OpenDocumentFile(nullptr));
   ASSERT_NE(doc, nullptr);
-  CFrameWnd* frame = FrameOf(doc);
+  CFrameWnd* frame = GetFrame(doc);
   EXPECT_EQ(app->m_pMainWnd, frame);
   EXPECT_EQ(doc->GetTitle(), "Simple");
   CString caption;
@@ -164,7 +160,7 @@ TEST_F(DocTemplateTest, ASingleDocumentTemplateReusesItsDocumentAndFrame) {
   EXPECT_TRUE(doc->IsModified());
   m_boxes.Answer(IDNO);
   EXPECT_EQ(single->OpenDocumentFile(path.c_str()), doc);
-  EXPECT_EQ(FrameOf(doc), frame);
+  EXPECT_EQ(GetFrame(doc), frame);
   EXPECT_EQ(doc->m_texto, "simple");
   frame->GetWindowText(caption);
   EXPECT_EQ(caption, "Simple - s.smp");

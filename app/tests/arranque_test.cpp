@@ -1,0 +1,192 @@
+// The start-up of the workstation: its steps in order, the step that fails ending it with its
+// message, the continuation's branches on the profile, and the normal close.
+#include "entorno_app.h"
+
+#include "app/resource.h"
+#include "base/fsys.h"
+#include "ui/frameids.h"
+
+#include <gmock/gmock.h>
+
+namespace orv::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using namespace orv::app::perfil;
+
+class Arranque : public EntornoApp {
+protected:
+  void SetUp() override {
+    EntornoApp::SetUp();
+    if (HasFatalFailure()) return;
+    // No data server and no tip in these runs: their own tests cover them.
+    EscribirEntero(kInicio, kCargarServidor, 0);
+    EscribirEntero(kTip, kStartUp, 1);
+  }
+};
+
+const std::vector<std::string> kPasosInicio = {"marco",  "sondeo", "plantillas", "configuracion", "typelibs",
+                                               "clases", "vba",    "basesdatos", "cliente"};
+
+TEST_F(Arranque, AStartRunsEveryStepInOrderShowsTheFrameMaximisedAndGoesOnWithoutUserCode) {
+  AppPrueba app;
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_EQ(app.pasos, kPasosInicio);
+  // No user-code runtime in this build: the program runs without it.
+  EXPECT_EQ(app.m_nEstadoVba, CWinAppVba::kSinVba);
+  EXPECT_EQ(app.GetAdmProyectosVba(), nullptr);
+
+  CMainFrame* marco = app.GetMainFrame();
+  ASSERT_NE(marco, nullptr);
+  EXPECT_TRUE(marco->IsWindowVisible());
+  EXPECT_TRUE(marco->GetStyle() & WS_MAXIMIZE);
+  CString titulo;
+  marco->GetWindowText(titulo);
+  EXPECT_EQ(titulo, "Orvantis 2.0");
+  ASSERT_NE(marco->GetMenu(), nullptr);
+  EXPECT_NE(app.GetClienteRT(), nullptr);
+  ASSERT_NE(app.m_pGlobales, nullptr);
+  EXPECT_TRUE(app.m_pGlobales->m_bValid);
+
+  // The application directory was prepared and the data server placed in it.
+  EXPECT_TRUE(orv::FileExists(Dir("Datos/General/Catalogo.dat")));
+  EXPECT_TRUE(orv::FileExists(Dir("Config/General/Config.stg")));
+  EXPECT_TRUE(orv::FileExists(Dir("Bin/livaro")));
+  // The profile root and the kit's base below it.
+  EXPECT_EQ(orv::AppProfile().RootPath(), "Software\\Kov\\Orvantis 2.0");
+  EXPECT_EQ(app.GetRegistryBase(), "2000_Settings");
+
+  // The rest of the start-up runs from the posted 0x605.
+  orv::PumpPendingMessages();
+  EXPECT_THAT(std::vector<std::string>(app.pasos.begin() + kPasosInicio.size(), app.pasos.end()),
+              ElementsAre("verificar-vba", "alertas", "workspace", "ayuda", "tip"));
+  EXPECT_TRUE(Cajas().empty()) << Cajas().front();
+
+  Cerrar(app);
+  EXPECT_EQ(LeerEntero(kInicio, kUltimaSalidaErronea, -1), 0);
+  for (const char* backup : {"Datos/General/Catalogo_Backup.dat", "Datos/General/Simbolos_Backup.dat",
+                             "Datos/General/Mercados_Backup.dat", "Config/General/Config_Backup.stg"})
+    EXPECT_TRUE(orv::FileExists(Dir(backup))) << backup;
+  EXPECT_EQ(app.m_pGlobales, nullptr);
+}
+
+struct CasoFallo {
+  const char* paso;
+  const char* mensaje;  // null: the step shows nothing of its own
+};
+
+class ArranqueFallido : public Arranque, public ::testing::WithParamInterface<CasoFallo> {};
+
+TEST_P(ArranqueFallido, TheFailingStepEndsTheStartWithItsMessageAfterEveryStepBeforeIt) {
+  const CasoFallo& caso = GetParam();
+  AppPrueba app;
+  app.fallan.insert(caso.paso);
+  EXPECT_FALSE(app.InitInstance());
+  // Every step up to the failing one ran, and none after it.
+  std::vector<std::string> esperados;
+  for (const std::string& p : kPasosInicio) {
+    esperados.push_back(p);
+    if (p == caso.paso) break;
+  }
+  EXPECT_EQ(app.pasos, esperados);
+  if (caso.mensaje)
+    EXPECT_THAT(Cajas(), ElementsAre(caso.mensaje));
+  else
+    EXPECT_TRUE(Cajas().empty()) << Cajas().front();
+  app.ExitInstance();
+  EXPECT_EQ(app.m_pMainWnd, nullptr);  // a frame made before the failure goes with the program
+  QuitarSalida();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pasos, ArranqueFallido,
+    ::testing::Values(CasoFallo{"marco", "No se pudo iniciar el marco principal del programa."},
+                      CasoFallo{"plantillas", "No se han podido iniciar los documentos asociados a la aplicación."},
+                      CasoFallo{"configuracion", nullptr}, CasoFallo{"typelibs", nullptr},
+                      CasoFallo{"clases", nullptr}, CasoFallo{"basesdatos", nullptr}),
+    [](const auto& info) { return std::string(info.param.paso); });
+
+TEST_F(Arranque, TheUnregisterSwitchRemovesTheRegistrationsAndEndsTheStart) {
+  AppPrueba app;
+  const char* argumentos[] = {"/Unregister"};
+  app.SetCommandLine(1, argumentos);
+  EXPECT_FALSE(app.InitInstance());
+  EXPECT_THAT(app.pasos, ElementsAre("marco", "sondeo", "plantillas", "configuracion", "typelibs", "clases",
+                                     "desregistrar"));
+  EXPECT_TRUE(Cajas().empty());
+  app.ExitInstance();
+  QuitarSalida();
+}
+
+TEST_F(Arranque, RegserverInAnyCaseIsTakenAndTheProgramStartsNormally) {
+  AppPrueba app;
+  const char* argumentos[] = {"/REGSERVER"};
+  app.SetCommandLine(1, argumentos);
+  ASSERT_TRUE(app.InitInstance());
+  ASSERT_NE(app.GetLineaComandos(), nullptr);
+  EXPECT_TRUE(app.GetLineaComandos()->m_bRegServer);
+  EXPECT_EQ(app.pasos, kPasosInicio);
+  Cerrar(app);
+}
+
+// ---- the continuation ---------------------------------------------------------------------------
+
+struct CasoContinuacion {
+  const char* nombre;
+  int cargarServidor, verificarVba, salidaErronea, abrirWorkspace;
+  std::vector<std::string> pasos;
+};
+
+class Continuacion : public Arranque, public ::testing::WithParamInterface<CasoContinuacion> {};
+
+TEST_P(Continuacion, RunsItsStepsByTheProfileAndSwitchesTheProjectCheckOff) {
+  const CasoContinuacion& caso = GetParam();
+  AppPrueba app;
+  ASSERT_TRUE(app.InitInstance());
+  EscribirEntero(kInicio, kCargarServidor, caso.cargarServidor);
+  EscribirEntero(kInicio, kVerificarIntegridadVba, caso.verificarVba);
+  EscribirEntero(kInicio, kUltimaSalidaErronea, caso.salidaErronea);
+  EscribirEntero(kInicio, kAbrirUltimoWorkspace, caso.abrirWorkspace);
+  app.pasos.clear();
+  orv::PumpPendingMessages();  // the posted 0x605
+  EXPECT_EQ(app.pasos, caso.pasos);
+  EXPECT_EQ(LeerEntero(kInicio, kVerificarIntegridadVba, -1), 0);
+  Cerrar(app);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Perfil, Continuacion,
+    ::testing::Values(
+        CasoContinuacion{"TodoPorDefecto", 1, 1, 0, 1,
+                         {"verificar-vba", "conectar", "alertas", "workspace", "ayuda", "tip"}},
+        CasoContinuacion{"SinServidor", 0, 1, 0, 1, {"verificar-vba", "alertas", "workspace", "ayuda", "tip"}},
+        CasoContinuacion{"SinVerificarVba", 1, 0, 0, 1, {"conectar", "alertas", "workspace", "ayuda", "tip"}},
+        CasoContinuacion{"TrasSalidaErronea", 1, 1, 1, 1, {"verificar-vba", "conectar", "alertas", "ayuda", "tip"}},
+        CasoContinuacion{"SinUltimoWorkspace", 1, 1, 0, 0, {"verificar-vba", "conectar", "alertas", "ayuda", "tip"}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Arranque, TheLastWorkspaceMarksTheRunAsNotYetEndedNormallyOnlyWhenOneIsNamed) {
+  AppPrueba app;
+  app.soloAnotar.erase("workspace");
+  ASSERT_TRUE(app.InitInstance());
+  orv::PumpPendingMessages();
+  EXPECT_EQ(LeerEntero(kInicio, kUltimaSalidaErronea, -1), -1) << "nothing written without a workspace";
+  Cerrar(app);
+
+  EscribirTexto(kConfig, kUltimoWorkspace, Dir("Documentos/Workspace/Mercado.fgw").c_str());
+  driver_.Clear();
+  AppPrueba otra;
+  otra.soloAnotar.erase("workspace");
+  ASSERT_TRUE(otra.InitInstance());
+  orv::PumpPendingMessages();
+  EXPECT_EQ(LeerEntero(kInicio, kUltimaSalidaErronea, -1), 1);
+  // Workspaces are not part of this build yet: opening one says so.
+  EXPECT_THAT(Cajas(), ElementsAre("Espacio de trabajo: Función no implementada en ésta versión."));
+  Cerrar(otra);
+  EXPECT_EQ(LeerEntero(kInicio, kUltimaSalidaErronea, -1), 0);
+  EXPECT_EQ(LeerTexto(kConfig, kUltimoWorkspace, "x"), "");
+}
+
+}  // namespace
+}  // namespace orv::test

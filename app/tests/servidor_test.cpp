@@ -1,0 +1,165 @@
+// The data server beside the workstation: its place in <dir>/Bin/, its start by the client, the
+// login, and the bus traffic that reaches the frame while a dialog is open.
+#include "entorno_app.h"
+
+#include "app/servidor.h"
+#include "base/fsys.h"
+#include "charts/clientert.h"
+#include "profile/secret.h"
+#include "ui/dialog.h"
+
+#include <gmock/gmock.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+namespace orv::test {
+namespace {
+
+using ::testing::HasSubstr;
+using namespace orv::app::perfil;
+using Reloj = std::chrono::steady_clock;
+
+std::string Enlace(const std::string& ruta) {
+  char destino[4096];
+  const ssize_t n = ::readlink(ruta.c_str(), destino, sizeof destino - 1);
+  return n > 0 ? std::string(destino, static_cast<std::size_t>(n)) : std::string();
+}
+
+class Livaro : public EntornoApp {};
+
+TEST_F(Livaro, AMissingOrBrokenProgramBecomesALinkToTheBuiltServerAndAUsersFileStays) {
+  const std::string bin = Dir("Bin/livaro");
+  ASSERT_TRUE(orv::app::ColocarLivaro(Dir()));
+  EXPECT_EQ(Enlace(bin), LIVARO_PROGRAMA);
+
+  ASSERT_EQ(::unlink(bin.c_str()), 0);
+  ASSERT_EQ(::symlink((scratch_ / "no-existe").c_str(), bin.c_str()), 0);
+  ASSERT_TRUE(orv::app::ColocarLivaro(Dir()));
+  EXPECT_EQ(Enlace(bin), LIVARO_PROGRAMA);
+
+  ASSERT_EQ(::unlink(bin.c_str()), 0);
+  WriteFile(bin, "#!/bin/sh\nexec mi-servidor \"$@\"\n");
+  ASSERT_TRUE(orv::app::ColocarLivaro(Dir()));
+  EXPECT_EQ(ReadFile(bin), "#!/bin/sh\nexec mi-servidor \"$@\"\n");
+}
+
+TEST_F(Livaro, WithoutAnyServerProgramNothingIsPlacedAndTheLogSaysWhy) {
+  ::setenv("ORV_LIVARO", (scratch_ / "no-existe").c_str(), 1);
+  EXPECT_FALSE(orv::app::ColocarLivaro(Dir()));
+  EXPECT_FALSE(orv::PathExists(Dir("Bin/livaro")));
+  EXPECT_THAT(ReadFile(Dir("Error.log")), HasSubstr("livaro"));
+}
+
+TEST_F(Livaro, AProgramThatCannotStartIsReported) {
+  EXPECT_FALSE(orv::app::EjecutarLivaro((scratch_ / "no-existe").c_str(), scratch_.path(), Dir()));
+  WriteFile(scratch_ / "sin-permiso", "#!/bin/sh\n");
+  EXPECT_FALSE(orv::app::EjecutarLivaro((scratch_ / "sin-permiso").c_str(), scratch_.path(), Dir()));
+}
+
+// The real server on a bus of its own: the workstation starts it from Bin/ and logs in.
+class ServidorReal : public EntornoApp {
+protected:
+  void SetUp() override {
+    EntornoApp::SetUp();
+    if (HasFatalFailure()) return;
+    runtime_ = scratch_ / "runtime";
+    std::filesystem::create_directories(runtime_);
+    std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    const char* antes = std::getenv("XDG_RUNTIME_DIR");
+    runtimeAntes_ = antes ? antes : "";
+    habiaRuntime_ = antes != nullptr;
+    ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);  // the server's bus folder
+    std::string error;
+    bus_ = orv::ipc::Bus::Open({runtime_ + "/orvantis-bus"}, &error);
+    ASSERT_TRUE(bus_) << error;
+    orv::ipc::Bus::SetDefault(bus_);
+    // A user who logged in once, with the login not asked.
+    EscribirTexto(kAcceso, kUsuario, "demo");
+    EscribirTexto(kAcceso, kPassword, orv::ProtectSecret("").c_str());
+    EscribirEntero(kInicio, kSolicitarUsuarioPassword, 0);
+    EscribirEntero(kTip, kStartUp, 1);
+    // Little sample data, so the first start of the server is quick.
+    WriteFile(Dir("Livaro/Livaro.ini"), "[Servidor]\nModoDemo = 1\n\n[Datos]\nAnosDiarios = 0\nSemanasMinuto = 0\n");
+  }
+  void TearDown() override {
+    if (bus_) {
+      if (auto servidor = bus_->Find("Livaro")) ::kill(static_cast<pid_t>(servidor->pid), SIGTERM);
+    }
+    if (habiaRuntime_) ::setenv("XDG_RUNTIME_DIR", runtimeAntes_.c_str(), 1);
+    else ::unsetenv("XDG_RUNTIME_DIR");
+    EntornoApp::TearDown();
+  }
+
+  std::string runtime_;
+  std::shared_ptr<orv::ipc::Bus> bus_;
+
+private:
+  std::string runtimeAntes_;
+  bool habiaRuntime_ = false;
+};
+
+TEST_F(ServidorReal, NoServerRunningTheClientStartsBinLivaroFindsItAndLogsIn) {
+  AppPrueba app;
+  app.soloAnotar.erase("conectar");
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_EQ(Enlace(Dir("Bin/livaro")), LIVARO_PROGRAMA);
+  EXPECT_FALSE(bus_->Find("Livaro").has_value());
+  orv::PumpPendingMessages();  // the continuation connects
+
+  ASSERT_NE(app.GetClienteRT(), nullptr);
+  EXPECT_TRUE(app.GetClienteRT()->IsConectado());
+  EXPECT_EQ(app.GetClienteRT()->GetUsuario(), "demo");
+  const auto servidor = bus_->Find("Livaro");
+  ASSERT_TRUE(servidor.has_value());
+  EXPECT_EQ(Enlace("/proc/" + std::to_string(servidor->pid) + "/cwd") + "/", Dir("Bin/"));
+  // The server writes its log where the workstation put it; the demo login shows there.
+  const auto limite = Reloj::now() + std::chrono::seconds(10);
+  while (ReadFile(Dir("Livaro/Livaro.log")).find("demo") == std::string::npos && Reloj::now() < limite) {
+    orv::PumpPendingMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_THAT(ReadFile(Dir("Livaro/Livaro.log")), HasSubstr("demo"));
+  EXPECT_TRUE(Cajas().empty()) << Cajas().front();
+  Cerrar(app);
+  // The server outlives the workstation.
+  EXPECT_TRUE(bus_->Find("Livaro").has_value());
+}
+
+TEST_F(ServidorReal, BusTrafficReachesTheFrameWhileADialogIsOpen) {
+  AppPrueba app;
+  ASSERT_TRUE(app.InitInstance());
+  orv::PumpPendingMessages();
+  const orv::ipc::EndpointId marco = app.GetMainFrame()->GetEndpoint()->Id();
+  auto otro = orv::ipc::Bus::Open({runtime_ + "/orvantis-bus"});
+  ASSERT_TRUE(otro);
+
+  std::future<std::pair<orv::ipc::SendResult, orv::ipc::SendResult>> envios;
+  bool dentro = false;
+  driver_.OnDialog([&](CDialog& dlg) {
+    dentro = true;
+    envios = std::async(std::launch::async, [&] {
+      const BYTE datos[] = {1, 2, 3};
+      auto copia = otro->SendCopyData({}, marco, 2060, datos, 5000);
+      auto pregunta = otro->Send({}, marco, RegMsgIsRunningOrvantis(), 0, 0, 5000);
+      return std::make_pair(copia, pregunta);
+    });
+    while (envios.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) orv::PumpPendingMessages();
+    dlg.EndDialog(IDCANCEL);
+  });
+  app.GetMainFrame()->SendMessage(WM_COMMAND, ID_OPCIONES_INICIO, 0);
+  ASSERT_TRUE(dentro);
+  const auto [copia, pregunta] = envios.get();
+  EXPECT_TRUE(copia.ok());
+  ASSERT_TRUE(pregunta.ok());
+  EXPECT_EQ(pregunta.result, kRespuestaCopiaEnMarcha);
+  Cerrar(app);
+}
+
+}  // namespace
+}  // namespace orv::test

@@ -1,0 +1,337 @@
+// The actions of appshot's scripts (guion.h) and the script reader.
+#include "guion.h"
+
+#include "app/halvarinapp.h"
+#include "app/mainfrm.h"
+#include "app/resource.h"
+#include "base/msgbox.h"
+#include "profile/profile.h"
+#include "ui/ctrlconst.h"
+#include "ui/dialog.h"
+#include "ui/mdi.h"
+#include "ui/modaldriver.h"
+#include "ui/msgloop.h"
+#include "ui/qtwindow.h"
+#include "ui/resources.h"
+#include "ui/userinput.h"
+#include "ui/winapp.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <strings.h>
+#include <thread>
+
+namespace orv::appshot {
+namespace {
+
+std::map<std::string, Accion>& Tabla();
+
+// ---- words --------------------------------------------------------------------------------------
+
+bool Entero(const std::string& texto, long long& valor) {
+  if (texto.empty()) return false;
+  const char* fin = texto.data() + texto.size();
+  const auto r = std::from_chars(texto.data(), fin, valor);
+  return r.ec == std::errc() && r.ptr == fin;
+}
+
+// A menu text as a script names it: without '&' and without what follows a tab.
+std::string TextoMenu(const CString& texto) {
+  std::string s(texto.View());
+  if (const auto tab = s.find('\t'); tab != std::string::npos) s.resize(tab);
+  s.erase(std::remove(s.begin(), s.end(), '&'), s.end());
+  return s;
+}
+
+UINT BuscarEnMenu(const std::vector<MenuItemTemplate>& items, const std::string& texto) {
+  for (const MenuItemTemplate& item : items) {
+    if (item.flags & MF_POPUP) {
+      if (const UINT id = BuscarEnMenu(item.items, texto)) return id;
+    } else if (!(item.flags & MF_SEPARATOR) && strcasecmp(TextoMenu(item.text).c_str(), texto.c_str()) == 0) {
+      return item.id;
+    }
+  }
+  return 0;
+}
+
+// A command by number or by its text in the main menu; 0 when neither.
+UINT Comando(const std::string& palabra) {
+  long long n = 0;
+  if (Entero(palabra, n) && n > 0 && n <= 0xFFFF) return static_cast<UINT>(n);
+  const MenuTemplate* menu = FindMenu(IDR_MAINFRAME);
+  return menu ? BuscarEnMenu(menu->items, palabra) : 0;
+}
+
+// Lets the program do what waits, as a user waits between two actions.
+void Asentar() {
+  for (int i = 0; i < 4; ++i) orv::PumpPendingMessages();
+}
+
+// Runs messages (and the program's timers) for a while.
+void Esperar(long long ms) {
+  const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < fin) {
+    orv::PumpPendingMessages();
+    orv::WaitForInput(10);
+  }
+}
+
+bool GuardarImagen(HWND ventana, const std::string& ruta) {
+  if (!ventana) return false;
+  CWnd* w = CWnd::FromHandle(ventana);
+  if (w) {
+    w->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    w->UpdateWindow();
+  }
+  Asentar();
+  return orv::SaveImagePng(orv::ComposeWindowImage(ventana), ruta.c_str());
+}
+
+// ---- answering dialogs --------------------------------------------------------------------------
+
+bool EsCasilla(CWnd* control) {
+  char clase[64] = {};
+  ::GetClassName(control->GetSafeHwnd(), clase, sizeof clase);
+  if (strcasecmp(clase, "Button") != 0) return false;
+  const DWORD tipo = control->GetStyle() & 0x0F;
+  return tipo == BS_CHECKBOX || tipo == BS_AUTOCHECKBOX || tipo == BS_3STATE || tipo == BS_AUTO3STATE;
+}
+
+CWnd* BotonPorTexto(CDialog& dlg, const std::string& texto) {
+  long long id = 0;
+  if (Entero(texto, id)) return dlg.GetDlgItem(static_cast<int>(id));
+  for (CWnd* hijo = dlg.GetWindow(GW_CHILD); hijo; hijo = hijo->GetWindow(GW_HWNDNEXT)) {
+    CString t;
+    hijo->GetWindowText(t);
+    if (strcasecmp(TextoMenu(t).c_str(), texto.c_str()) == 0) return hijo;
+  }
+  return nullptr;
+}
+
+struct RespuestaDialogo {
+  int linea = 0;
+  std::vector<std::pair<int, std::string>> controles;
+  std::string foto;
+  long long espera = 0;
+  std::string boton;
+};
+
+void Responder(Contexto& ctx, CDialog& dlg, const RespuestaDialogo& r) {
+  auto fallo = [&](const std::string& motivo) { ctx.fallosDiferidos.emplace_back(r.linea, motivo); };
+  for (const auto& [id, texto] : r.controles) {
+    CWnd* control = dlg.GetDlgItem(id);
+    if (!control) {
+      fallo("el diálogo no tiene el control " + std::to_string(id));
+      continue;
+    }
+    if (EsCasilla(control)) {
+      const bool marcar = texto != "0";
+      const bool marcada = control->SendMessage(BM_GETCHECK, 0, 0) == BST_CHECKED;
+      if (marcar != marcada) orv::input::Click(control->GetSafeHwnd());
+    } else {
+      orv::input::Fill(control->GetSafeHwnd(), texto.c_str());
+    }
+    orv::input::Settle();
+  }
+  if (r.espera > 0) Esperar(r.espera);
+  if (!r.foto.empty() && !GuardarImagen(dlg.GetSafeHwnd(), RutaSalida(ctx, r.foto)))
+    fallo("no se pudo escribir " + RutaSalida(ctx, r.foto));
+  CWnd* boton = BotonPorTexto(dlg, r.boton);
+  if (!boton) {
+    fallo("el diálogo no tiene el botón " + r.boton);
+    return;
+  }
+  orv::input::Click(boton->GetSafeHwnd());
+  orv::input::Settle();
+}
+
+std::string AccionAnswer(Contexto& ctx, const std::vector<std::string>& a) {
+  if (a.empty()) return "falta el diálogo";
+  ScriptedUiDriver* driver = dynamic_cast<ScriptedUiDriver*>(GetModalDriver());
+  if (!driver) return "no hay conductor de diálogos";
+  if (a[0] == "caja") {
+    static const std::map<std::string, int> kBotones = {
+        {"IDOK", IDOK}, {"IDYES", IDYES}, {"IDNO", IDNO}, {"IDCANCEL", IDCANCEL}};
+    if (a.size() != 2 || !kBotones.count(a[1])) return "uso: answer caja IDOK|IDYES|IDNO|IDCANCEL";
+    driver->Answer(kBotones.at(a[1]));
+    return {};
+  }
+  if (a[0] == "archivo") {
+    if (a.size() != 2) return "uso: answer archivo RUTA|cancelar";
+    if (a[1] == "cancelar") driver->CancelCommonDialog();
+    else driver->AnswerFile(a[1]);
+    return {};
+  }
+  long long plantilla = 0;
+  if (!Entero(a[0], plantilla) || plantilla <= 0) return "el diálogo se nombra por su número: " + a[0];
+  if (a.size() < 2) return "falta el botón que pulsar";
+  RespuestaDialogo r;
+  r.linea = ctx.lineaActual;
+  r.boton = a.back();
+  for (std::size_t i = 1; i + 1 < a.size(); ++i) {
+    const std::string& w = a[i];
+    const auto igual = w.find('=');
+    if (igual == std::string::npos) return "se esperaba CONTROL=TEXTO, shot= o wait=: " + w;
+    const std::string clave = w.substr(0, igual);
+    const std::string valor = w.substr(igual + 1);
+    long long n = 0;
+    if (clave == "shot") {
+      r.foto = valor;
+    } else if (clave == "wait") {
+      if (!Entero(valor, n) || n < 0) return "wait= pide milisegundos: " + valor;
+      r.espera = n;
+    } else if (Entero(clave, n) && n > 0) {
+      r.controles.emplace_back(static_cast<int>(n), valor);
+    } else {
+      return "control desconocido: " + clave;
+    }
+  }
+  ctx.respuestasDialogo[static_cast<UINT>(plantilla)].push_back(
+      [&ctx, r](CDialog& dlg) { Responder(ctx, dlg, r); });
+  return {};
+}
+
+// ---- the other actions --------------------------------------------------------------------------
+
+std::string AccionProfile(Contexto&, const std::vector<std::string>& a) {
+  if (a.size() != 3) return "uso: profile SECCION CLAVE VALOR";
+  long long n = 0;
+  const BOOL ok = Entero(a[2], n) && n >= INT32_MIN && n <= INT32_MAX
+                      ? orv::AppProfile().WriteProfileInt(a[0].c_str(), a[1].c_str(), static_cast<int>(n))
+                      : orv::AppProfile().WriteProfileString(a[0].c_str(), a[1].c_str(), a[2].c_str());
+  return ok ? std::string() : "no se pudo escribir el perfil";
+}
+
+std::string AccionCommand(Contexto& ctx, const std::vector<std::string>& a) {
+  if (a.size() != 1) return "uso: command ID|TEXTO";
+  const UINT id = Comando(a[0]);
+  if (!id) return "no hay tal orden en el menú principal: " + a[0];
+  CWnd* marco = ctx.app ? ctx.app->m_pMainWnd : nullptr;
+  if (!marco || !marco->GetSafeHwnd()) return "no hay ventana principal";
+  marco->PostMessage(WM_COMMAND, id, 0);
+  Asentar();
+  return {};
+}
+
+std::string AccionOpen(Contexto& ctx, const std::vector<std::string>& a) {
+  if (a.size() != 1) return "uso: open RUTA";
+  if (!ctx.app) return "el programa no está en marcha";
+  ctx.app->OpenDocumentFile(a[0].c_str());
+  Asentar();
+  return {};
+}
+
+std::string AccionWait(Contexto&, const std::vector<std::string>& a) {
+  long long ms = 0;
+  if (a.size() != 1 || !Entero(a[0], ms) || ms < 0) return "uso: wait MILISEGUNDOS";
+  Esperar(ms);
+  return {};
+}
+
+std::string AccionIdle(Contexto& ctx, const std::vector<std::string>& a) {
+  if (!a.empty()) return "uso: idle";
+  for (int vuelta = 0; vuelta < 100; ++vuelta) {
+    MSG m;
+    const int hechos = orv::PumpPendingMessages();
+    LONG n = 0;
+    while (ctx.app && ctx.app->OnIdle(n)) ++n;
+    if (hechos == 0 && !orv::PeekNextMessage(m, false)) return {};
+  }
+  return {};
+}
+
+std::string AccionShot(Contexto& ctx, const std::vector<std::string>& a) {
+  if (a.empty() || a.size() > 2 || (a.size() == 2 && a[1] != "activa")) return "uso: shot ARCHIVO.png [activa]";
+  CWnd* marco = ctx.app ? ctx.app->m_pMainWnd : nullptr;
+  if (!marco || !marco->GetSafeHwnd()) return "no hay ventana principal";
+  HWND ventana = marco->GetSafeHwnd();
+  if (a.size() == 2) {
+    auto* mdi = dynamic_cast<CMDIFrameWnd*>(marco);
+    CWnd* activa = mdi ? mdi->MDIGetActive() : nullptr;
+    if (!activa) return "no hay ventana de documento activa";
+    ventana = activa->GetSafeHwnd();
+  }
+  const std::string ruta = RutaSalida(ctx, a[0]);
+  if (!GuardarImagen(ventana, ruta)) return "no se pudo escribir " + ruta;
+  std::printf("%s\n", ruta.c_str());
+  return {};
+}
+
+std::map<std::string, Accion>& Tabla() {
+  static std::map<std::string, Accion> tabla = {
+      {"profile", {"profile", true, AccionProfile}}, {"answer", {"answer", true, AccionAnswer}},
+      {"command", {"command", false, AccionCommand}}, {"open", {"open", false, AccionOpen}},
+      {"wait", {"wait", false, AccionWait}},          {"idle", {"idle", false, AccionIdle}},
+      {"shot", {"shot", false, AccionShot}},
+  };
+  return tabla;
+}
+
+std::mutex g_tablaMutex;
+
+}  // namespace
+
+void RegistrarAccion(Accion accion) {
+  std::lock_guard<std::mutex> lock(g_tablaMutex);
+  Tabla()[accion.nombre] = std::move(accion);
+}
+
+const Accion* BuscarAccion(const std::string& nombre) {
+  std::lock_guard<std::mutex> lock(g_tablaMutex);
+  const auto it = Tabla().find(nombre);
+  return it == Tabla().end() ? nullptr : &it->second;
+}
+
+std::string RutaSalida(const Contexto& contexto, const std::string& nombre) {
+  if (!nombre.empty() && nombre.front() == '/') return nombre;
+  return contexto.salida + nombre;
+}
+
+bool LeerGuion(const std::string& texto, std::vector<Linea>& lineas, std::string* error, int* lineaError) {
+  int numero = 0;
+  std::size_t inicio = 0;
+  while (inicio <= texto.size()) {
+    std::size_t fin = texto.find('\n', inicio);
+    if (fin == std::string::npos) fin = texto.size();
+    std::string linea = texto.substr(inicio, fin - inicio);
+    inicio = fin + 1;
+    ++numero;
+    if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+    const auto primero = linea.find_first_not_of(" \t");
+    if (primero == std::string::npos || linea[primero] == '#') {
+      if (fin == texto.size()) break;
+      continue;
+    }
+    Linea l;
+    l.numero = numero;
+    std::string palabra;
+    bool enPalabra = false, entreComillas = false;
+    for (char c : linea) {
+      if (c == '"') {
+        entreComillas = !entreComillas;
+        enPalabra = true;
+      } else if ((c == ' ' || c == '\t') && !entreComillas) {
+        if (enPalabra) l.palabras.push_back(palabra);
+        palabra.clear();
+        enPalabra = false;
+      } else {
+        palabra += c;
+        enPalabra = true;
+      }
+    }
+    if (entreComillas) {
+      if (error) *error = "comillas sin cerrar";
+      if (lineaError) *lineaError = numero;
+      return false;
+    }
+    if (enPalabra) l.palabras.push_back(palabra);
+    lineas.push_back(std::move(l));
+    if (fin == texto.size()) break;
+  }
+  return true;
+}
+
+}  // namespace orv::appshot

@@ -1,0 +1,72 @@
+// The scripts of appshot: one action a line, run against the real workstation in process.
+//
+//   # a comment                       (blank lines and lines starting with '#' are skipped)
+//   profile Inicio SolicitarUsuarioPassword 1
+//   answer 130 1003=demo 1004=secreto shot=conexion.png Conectar
+//   command "Opciones de inicio"
+//   shot arranque.png
+//
+// Words are separated by blanks; double quotes group a text (also inside a word: 1003="Ana M").
+// `profile` and `answer` lines that come before the first other action take effect before the
+// program starts, so they shape the start-up and answer its dialogs.
+//
+// Actions live in one table: a later tool version adds its own with RegistrarAccion.
+#pragma once
+
+#include "base/types.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class CHalvarinApp;
+
+namespace orv::appshot {
+
+struct Linea {
+  int numero = 0;
+  std::vector<std::string> palabras;  // the action first
+};
+
+// Splits a script into its lines of words. False with the reason (and line) when a quote is not
+// closed.
+bool LeerGuion(const std::string& texto, std::vector<Linea>& lineas, std::string* error, int* lineaError);
+
+class Contexto;
+
+// What an action does with its words (without the action's own name): empty when it went well,
+// else the reason.
+using Ejecutor = std::function<std::string(Contexto& contexto, const std::vector<std::string>& argumentos)>;
+
+struct Accion {
+  std::string nombre;
+  // Whether a line of this action that comes before any other action runs before the program
+  // starts.
+  bool antesDeArrancar = false;
+  Ejecutor ejecutar;
+};
+
+// Adds (or replaces) an action of the table.
+void RegistrarAccion(Accion accion);
+// The action of that name, or null.
+const Accion* BuscarAccion(const std::string& nombre);
+
+// What the actions work on.
+class Contexto {
+public:
+  // The application, once it runs (null before).
+  CHalvarinApp* app = nullptr;
+  // Where pictures go (ends in '/').
+  std::string salida;
+  // Answers waiting for the next dialog of each template.
+  std::map<UINT, std::vector<std::function<void(class ::CDialog&)>>> respuestasDialogo;
+  // Failures of scripts that run inside dialogs (the line number and the reason).
+  std::vector<std::pair<int, std::string>> fallosDiferidos;
+  int lineaActual = 0;
+};
+
+// The full path of a picture name in the output folder.
+std::string RutaSalida(const Contexto& contexto, const std::string& nombre);
+
+}  // namespace orv::appshot

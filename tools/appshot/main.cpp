@@ -1,0 +1,286 @@
+// appshot: pictures of the running workstation, made by a script (a developer tool).
+//
+//   appshot [--salida CARPETA] [--conservar] GUION.txt
+//
+// It points XDG_DATA_HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR into a scratch folder, so it never
+// meets the user's own workstation, profile or message bus; prepares the application directory
+// there from data/; writes the data server's settings (demo mode, a fixed seed, one year of daily
+// and one week of minute sample bars, so pictures repeat) and starts `livaro` on it; writes the
+// profile (user "demo" stored, the login not asked, no tip at start, then the script's `profile`
+// lines); runs the real application object in this process, off screen at 1280 x 800, with a
+// scripted driver for every dialog and box; runs the script (guion.h); closes the workstation
+// normally, ends its data server and removes the scratch folder (kept with --conservar, whose path
+// it prints). Pictures go to CARPETA (the current folder by default).
+//
+// A dialog or a box that the script does not answer is finished as nobody pressed anything but
+// Enter, and its caption and text are printed on the standard error.
+//
+// Exit status: 0; 1 with "appshot: línea N: <motivo>" for a line that failed (or a reason without a
+// line when the set-up failed); 2 for a wrong command line.
+#include "guion.h"
+
+#include "app/halvarinapp.h"
+#include "app/mainfrm.h"
+#include "app/perfil.h"
+#include "app/servidor.h"
+#include "base/fsys.h"
+#include "base/msgbox.h"
+#include "ipc/bus.h"
+#include "profile/profile.h"
+#include "profile/registry.h"
+#include "profile/secret.h"
+#include "ui/dialog.h"
+#include "ui/modaldriver.h"
+#include "ui/msgloop.h"
+#include "ui/qtapp.h"
+#include "ui/surface.h"
+#include "utilkit/appdir.h"
+
+#include <QApplication>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orv::appshot;
+
+constexpr int kAncho = 1280;
+constexpr int kAlto = 800;
+constexpr auto kEsperaServidor = std::chrono::seconds(10);
+
+int Uso() {
+  std::fprintf(stderr, "uso: appshot [--salida CARPETA] [--conservar] GUION.txt\n");
+  return 2;
+}
+
+int Falla(const std::string& motivo) {
+  std::fprintf(stderr, "appshot: %s\n", motivo.c_str());
+  return 1;
+}
+
+int FallaLinea(int linea, const std::string& motivo) {
+  std::fprintf(stderr, "appshot: línea %d: %s\n", linea, motivo.c_str());
+  return 1;
+}
+
+// The scratch folder and the data server that runs on it; both go when the object does.
+class Escena {
+public:
+  ~Escena() {
+    if (m_pidServidor > 0) {
+      ::kill(m_pidServidor, SIGTERM);
+      for (int i = 0; i < 200 && ::kill(m_pidServidor, 0) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!m_carpeta.empty()) {
+      if (m_conservar) {
+        std::printf("%s\n", m_carpeta.c_str());
+      } else {
+        std::error_code ec;
+        fs::remove_all(m_carpeta, ec);
+      }
+    }
+  }
+
+  bool Crear(bool conservar, std::string* error) {
+    m_conservar = conservar;
+    std::string plantilla = (fs::temp_directory_path() / "appshot-XXXXXX").string();
+    if (!::mkdtemp(plantilla.data())) {
+      *error = std::string("no se pudo crear la carpeta de trabajo: ") + std::strerror(errno);
+      return false;
+    }
+    m_carpeta = plantilla;
+    for (const char* sub : {"datos", "config", "runtime"}) {
+      fs::create_directories(m_carpeta + "/" + sub);
+      fs::permissions(m_carpeta + "/" + sub, fs::perms::owner_all, fs::perm_options::replace);
+    }
+    ::setenv("XDG_DATA_HOME", (m_carpeta + "/datos").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (m_carpeta + "/config").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (m_carpeta + "/runtime").c_str(), 1);
+    return true;
+  }
+
+  // Prepares the application directory and starts its data server, waiting for it on the bus.
+  bool ArrancarServidor(std::string* error) {
+    const std::string dir = orv::DefaultAppDirectory();
+    if (!orv::PrepareApplicationDirectory(dir, orv::ApplicationDataSource())) {
+      *error = "no se pudo preparar la carpeta de la aplicación " + dir;
+      return false;
+    }
+    fs::create_directories(dir + "Livaro");
+    std::ofstream ini(dir + "Livaro/Livaro.ini");
+    ini << "[Servidor]\nModoDemo = 1\nSemilla = 20260101\n\n[Datos]\nAnosDiarios = 1\nSemanasMinuto = 1\n";
+    ini.close();
+    if (!ini) {
+      *error = "no se pudo escribir " + dir + "Livaro/Livaro.ini";
+      return false;
+    }
+    const std::string programa = orv::app::ProgramaLivaro();
+    if (programa.empty()) {
+      *error = "no se encontró el servidor de datos livaro (ORV_LIVARO)";
+      return false;
+    }
+    if (!orv::app::EjecutarLivaro(programa, dir, dir)) {
+      *error = "no se pudo iniciar " + programa;
+      return false;
+    }
+    auto bus = orv::ipc::Bus::Default(error);
+    if (!bus) return false;
+    const auto fin = std::chrono::steady_clock::now() + kEsperaServidor;
+    while (std::chrono::steady_clock::now() < fin) {
+      if (auto servidor = bus->Find("Livaro")) {
+        m_pidServidor = static_cast<pid_t>(servidor->pid);
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    *error = "el servidor de datos no apareció en el bus en 10 s (ver " + dir + "Livaro/Livaro.log)";
+    return false;
+  }
+
+private:
+  std::string m_carpeta;
+  bool m_conservar = false;
+  pid_t m_pidServidor = 0;
+};
+
+// The profile of a user who already logged in once, with the login not asked and no tip at start.
+void EscribirPerfilInicial() {
+  using namespace orv::app::perfil;
+  orv::AppProfile().SetRegistryKey("Kov");
+  orv::AppProfile().SetAppName("Orvantis 2.0");
+  EscribirTexto(kAcceso, kUsuario, "demo");
+  EscribirTexto(kAcceso, kPassword, orv::ProtectSecret("").c_str());
+  EscribirEntero(kInicio, kSolicitarUsuarioPassword, 0);
+  EscribirEntero(kTip, kStartUp, 1);
+}
+
+// Every dialog goes through here: the next answer queued for its template, or none.
+void ResponderDialogos(orv::ScriptedUiDriver& driver, Contexto& ctx) {
+  driver.SetDialogResponder([&ctx](CDialog& dlg) {
+    auto& cola = ctx.respuestasDialogo[dlg.GetTemplateId()];
+    if (!cola.empty()) {
+      auto respuesta = std::move(cola.front());
+      cola.erase(cola.begin());
+      respuesta(dlg);
+      return;
+    }
+    CString titulo;
+    dlg.GetWindowText(titulo);
+    std::fprintf(stderr, "appshot: diálogo %u sin respuesta: \"%s\"\n", dlg.GetTemplateId(), titulo.GetString());
+    orv::FinishUnattended(dlg);
+  });
+  driver.SetResponder([](const orv::MessageBoxRequest& caja) {
+    std::fprintf(stderr, "appshot: caja sin respuesta: \"%s\": %s\n", caja.caption.c_str(), caja.text.c_str());
+    return orv::DefaultButton(caja.type);
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string salida = ".";
+  std::string guion;
+  bool conservar = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--salida" && i + 1 < argc) salida = argv[++i];
+    else if (a == "--conservar") conservar = true;
+    else if (!a.empty() && a[0] != '-' && guion.empty()) guion = a;
+    else return Uso();
+  }
+  if (guion.empty()) return Uso();
+
+  std::ifstream archivo(guion, std::ios::binary);
+  if (!archivo) return Falla("no se pudo leer " + guion);
+  std::stringstream texto;
+  texto << archivo.rdbuf();
+  std::vector<Linea> lineas;
+  std::string error;
+  int lineaError = 0;
+  if (!LeerGuion(texto.str(), lineas, &error, &lineaError)) return FallaLinea(lineaError, error);
+  for (const Linea& l : lineas) {
+    if (!BuscarAccion(l.palabras.front())) return FallaLinea(l.numero, "acción desconocida: " + l.palabras.front());
+  }
+
+  Contexto ctx;
+  std::error_code ec;
+  fs::create_directories(salida, ec);
+  ctx.salida = fs::absolute(salida).string();
+  if (ctx.salida.back() != '/') ctx.salida += '/';
+
+  Escena escena;
+  if (!escena.Crear(conservar, &error)) return Falla(error);
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication qapp(argc, argv);
+  orv::EnsureQtApp();
+  std::setlocale(LC_NUMERIC, "C");
+  orv::SetScreenSize(CSize(kAncho, kAlto));
+
+  if (!escena.ArrancarServidor(&error)) return Falla(error);
+  EscribirPerfilInicial();
+
+  orv::ScriptedUiDriver driver;
+  orv::ScopedModalDriver conductor(driver);
+  ResponderDialogos(driver, ctx);
+
+  // The lines that shape the start-up run first.
+  std::size_t siguiente = 0;
+  for (; siguiente < lineas.size(); ++siguiente) {
+    const Accion* accion = BuscarAccion(lineas[siguiente].palabras.front());
+    if (!accion->antesDeArrancar) break;
+    ctx.lineaActual = lineas[siguiente].numero;
+    const std::vector<std::string> args(lineas[siguiente].palabras.begin() + 1, lineas[siguiente].palabras.end());
+    if (std::string motivo = accion->ejecutar(ctx, args); !motivo.empty())
+      return FallaLinea(lineas[siguiente].numero, motivo);
+  }
+
+  int resultado = 0;
+  {
+    CHalvarinApp app;
+    app.SetCommandLine(0, nullptr);
+    if (!app.InitInstance()) {
+      app.ExitInstance();
+      return Falla("el programa no arrancó");
+    }
+    ctx.app = &app;
+    // The start-up's continuation and what it opens.
+    BuscarAccion("idle")->ejecutar(ctx, {});
+
+    for (; siguiente < lineas.size() && resultado == 0; ++siguiente) {
+      const Linea& l = lineas[siguiente];
+      ctx.lineaActual = l.numero;
+      const std::vector<std::string> args(l.palabras.begin() + 1, l.palabras.end());
+      if (std::string motivo = BuscarAccion(l.palabras.front())->ejecutar(ctx, args); !motivo.empty())
+        resultado = FallaLinea(l.numero, motivo);
+      if (resultado == 0 && !ctx.fallosDiferidos.empty())
+        resultado = FallaLinea(ctx.fallosDiferidos.front().first, ctx.fallosDiferidos.front().second);
+    }
+
+    // A normal close: the frame's close writes the backups, then the loop ends.
+    if (CWnd* marco = app.m_pMainWnd; marco && marco->GetSafeHwnd()) marco->PostMessage(WM_CLOSE, 0, 0);
+    app.Run();
+    ctx.app = nullptr;
+    if (resultado == 0 && !ctx.fallosDiferidos.empty())
+      resultado = FallaLinea(ctx.fallosDiferidos.front().first, ctx.fallosDiferidos.front().second);
+    for (const auto& [plantilla, cola] : ctx.respuestasDialogo) {
+      if (resultado == 0 && !cola.empty())
+        resultado = Falla("nadie abrió el diálogo " + std::to_string(plantilla) + " que el guion contestaba");
+    }
+  }
+  return resultado;
+}

@@ -1,0 +1,146 @@
+// The start of the workstation, off screen, on the shipped data and without the data server:
+//   - from the application object's construction to the main window shown (InitInstance);
+//   - the continuation of the start-up (message 0x605);
+//   - loading the four instrument files with 10,000 symbols.
+// Each figure is compared in the README with what a user waits for.
+#include "app/halvarinapp.h"
+#include "app/mainfrm.h"
+#include "app/perfil.h"
+#include "base/msgbox.h"
+#include "ipc/scratchbus.h"
+#include "markets/mercados.h"
+#include "profile/profile.h"
+#include "profile/registry.h"
+#include "symbols/simbolos.h"
+#include "ui/modaldriver.h"
+#include "ui/msgloop.h"
+#include "ui/qtapp.h"
+#include "utilkit/appdir.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orv::app::perfil;
+
+// The scratch folders, the profile and the drivers every benchmark of this file shares.
+struct Escena {
+  Escena() {
+    std::string plantilla = (fs::temp_directory_path() / "orv-bench-XXXXXX").string();
+    if (!::mkdtemp(plantilla.data())) std::abort();
+    carpeta = plantilla;
+    ::setenv("XDG_DATA_HOME", (carpeta + "/datos").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (carpeta + "/config").c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    orv::EnsureQtApp();
+    orv::ipc::Bus::SetDefault(bus.bus);
+    orv::SetModalDriver(&driver);
+    orv::AppProfile().SetRegistryKey("Kov");
+    orv::AppProfile().SetAppName("Orvantis 2.0");
+    EscribirEntero(kInicio, kCargarServidor, 0);
+    EscribirEntero(kTip, kStartUp, 1);
+    EscribirEntero(kInicio, kVerificarIntegridadVba, 0);
+    orv::PrepareApplicationDirectory(orv::DefaultAppDirectory(), orv::ApplicationDataSource());
+  }
+  ~Escena() {
+    orv::SetModalDriver(nullptr);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+  }
+  std::string carpeta;
+  orv::ipc::ScratchBus bus;
+  orv::ScriptedUiDriver driver;
+};
+
+Escena& GetEscena() {
+  static Escena escena;
+  return escena;
+}
+
+void QuitarSalida() {
+  MSG m;
+  while (::PeekMessage(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+}
+
+void Cerrar(CHalvarinApp& app) {
+  if (app.m_pMainWnd && app.m_pMainWnd->GetSafeHwnd()) app.m_pMainWnd->SendMessage(WM_CLOSE, 0, 0);
+  orv::PumpPendingMessages();
+  QuitarSalida();
+  app.ExitInstance();
+}
+
+void BM_ArranqueHastaVentanaPrincipal(benchmark::State& state) {
+  GetEscena();
+  for (auto _ : state) {
+    auto app = std::make_unique<CHalvarinApp>();
+    if (!app->InitInstance()) state.SkipWithError("el programa no arrancó");
+    state.PauseTiming();
+    orv::PumpPendingMessages();
+    Cerrar(*app);
+    app.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ArranqueHastaVentanaPrincipal)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_Continuacion(benchmark::State& state) {
+  GetEscena();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto app = std::make_unique<CHalvarinApp>();
+    if (!app->InitInstance()) state.SkipWithError("el programa no arrancó");
+    state.ResumeTiming();
+    orv::PumpPendingMessages();  // the posted 0x605
+    state.PauseTiming();
+    Cerrar(*app);
+    app.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Continuacion)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// "Simbolos.dat" with 10,000 symbols made from the shipped ones.
+void PrepararDiezMilSimbolos() {
+  const std::string general = orv::DefaultAppDirectory() + "Datos/General/";
+  static bool hecho = false;
+  if (hecho) return;
+  hecho = true;
+  CAdmMercados mercados;
+  mercados.Load((general + "Mercados.dat").c_str());
+  CAdmSimbolos simbolos(&mercados);
+  simbolos.Load((general + "Simbolos.dat").c_str());
+  const int base = simbolos.GetSize();
+  for (int i = 0; simbolos.GetSize() < 10000; ++i) {
+    tagSIMBOLO s = *simbolos.GetItem(static_cast<long>(i % base));
+    std::snprintf(s.Codigo, sizeof s.Codigo, "01%04dX%06d", i % 7, i);
+    std::snprintf(s.Nombre, sizeof s.Nombre, "Valor de prueba %d", i);
+    simbolos.Add(s);
+  }
+  simbolos.Save("Simbolos.dat");
+}
+
+void BM_CargaBasesDatos10000Simbolos(benchmark::State& state) {
+  GetEscena();
+  PrepararDiezMilSimbolos();
+  for (auto _ : state) {
+    CHalvarinApp app;
+    if (!app.CargarBasesDatos()) state.SkipWithError("no se cargaron las bases de datos");
+    benchmark::DoNotOptimize(app.GetSimbolos()->GetSize());
+    state.PauseTiming();
+    if (app.GetSimbolos()->GetSize() != 10000) state.SkipWithError("no hay 10.000 símbolos");
+    app.LiberarBasesDatos();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CargaBasesDatos10000Simbolos)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
