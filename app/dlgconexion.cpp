@@ -149,9 +149,7 @@ int CDlgConexion::Ejecutar() {
   m_strUsuario = LeerTexto(kAcceso, kUsuario);
   // Only a value this user protected opens; anything else (a plain text, another user's value, a
   // damaged one) is no password at all.
-  CString guardada = LeerTexto(kAcceso, kPassword);
-  std::optional<std::string> password = orv::UnprotectSecret(guardada.View());
-  Borrar(guardada);
+  std::optional<std::string> password = orv::UnprotectSecret(LeerTexto(kAcceso, kPassword).View());
   OlvidarPassword();
   if (password) {
     m_strPassword = *password;
@@ -159,7 +157,7 @@ int CDlgConexion::Ejecutar() {
   }
 
   if (GetSolicitarUsuarioPassword() || m_strUsuario.IsEmpty() || !password) {
-    const int resultado = static_cast<int>(DoModal());
+    const int resultado = DoModal();
     if (resultado != IDOK) OlvidarPassword();
     return resultado;
   }
@@ -168,7 +166,7 @@ int CDlgConexion::Ejecutar() {
 
 BOOL CDlgConexion::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_banner.LoadBitmap(IDB_BANNER_CONEXION);
+  if (!m_banner.GetSafeHandle()) m_banner.LoadBitmap(IDB_BANNER_CONEXION);
   // A known user goes straight to the password.
   if (!m_strUsuario.IsEmpty()) {
     if (CWnd* password = GetDlgItem(IDC_CONEXION_PASSWORD)) {
