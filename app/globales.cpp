@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <mutex>
 #include <utility>
 
@@ -217,6 +218,11 @@ BOOL EsAdministrador() {
   if (carpeta.empty()) return FALSE;
   const std::string almacen = carpeta + "registry.txt";
   if (orv::FileExists(almacen)) return ::access(almacen.c_str(), W_OK) == 0 ? TRUE : FALSE;
-  // No store yet: it is made in that folder.
-  return ::access(carpeta.c_str(), W_OK) == 0 ? TRUE : FALSE;
+  // No store yet: it is made in that folder, which is made in the nearest folder above that exists.
+  std::filesystem::path existente = carpeta;
+  while (!existente.empty() && !orv::DirectoryExists(existente.string())) {
+    if (existente == existente.parent_path()) return FALSE;
+    existente = existente.parent_path();
+  }
+  return ::access(existente.c_str(), W_OK) == 0 ? TRUE : FALSE;
 }

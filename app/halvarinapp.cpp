@@ -16,6 +16,7 @@
 #include "ipc/bus.h"
 #include "markets/mercados.h"
 #include "profile/profile.h"
+#include "profile/registry.h"
 #include "symbols/datavendor.h"
 #include "symbols/simbolosorvantis.h"
 #include "ui/doc.h"
@@ -163,7 +164,8 @@ BOOL CHalvarinApp::CrearPlantillasDocumento() {
   m_pPlantillaExplorer = creadas[IDR_PLANTILLA_EXPLORER];
   m_pPlantillaNavegador = creadas[IDR_PLANTILLA_NAVEGADOR];
 
-  // The file types are registered anew at every start.
+  // The file types are registered anew at every start, in one write of the registry store.
+  orv::RegistryBatch lote;
   UnregisterShellFileTypes();
   EnableShellOpen();
   RegisterShellFileTypes(TRUE);
@@ -176,8 +178,12 @@ BOOL CHalvarinApp::CrearGlobales() {
 }
 
 BOOL CHalvarinApp::RegistrarServidor() {
-  if (!RegistrarTypeLibs()) return FALSE;
-  if (!RegistrarClases()) return FALSE;
+  {
+    // Every registration reaches the registry store in one write.
+    orv::RegistryBatch lote;
+    if (!RegistrarTypeLibs()) return FALSE;
+    if (!RegistrarClases()) return FALSE;
+  }
   if (m_pLineaComandos->m_nShellCommand == CCommandLineInfo::AppUnregister) {
     ProcessShellCommand(*m_pLineaComandos);
     UnregisterShellFileTypes();
@@ -272,6 +278,9 @@ void CHalvarinApp::MostrarTipInicio() {
   CCommandLineInfo info;
   ParseCommandLine(info);
   if (!info.m_bShowSplash) return;
+  // Made only when it is due: making the dialog reads the next tip, which would be taken from the
+  // tips the user sees from the menu without ever showing.
+  if (orv::app::perfil::LeerEntero(orv::app::perfil::kTip, orv::app::perfil::kStartUp, 0) != 0) return;
   CDlgTipDia dlg(m_pMainWnd);
   if (dlg.m_bMostrarAlIniciar) dlg.DoModal();
 }

@@ -24,6 +24,7 @@
 
 #include "base/cstring.h"
 #include "base/types.h"
+#include "ui/doc.h"
 #include "ui/docmgr.h"
 #include "ui/doctempl.h"
 #include "ui/mdi.h"

@@ -1,10 +1,10 @@
 #include "livaro/ajustes.h"
 
+#include "base/cstring.h"
 #include "utilkit/inifile.h"
 
 #include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -29,7 +29,7 @@ bool Numero(const CIniFile& ini, const char* seccion, const char* clave, double&
   std::string texto(ini.GetValue(seccion, clave).View());
   errno = 0;
   char* fin = nullptr;
-  double v = std::strtod(texto.c_str(), &fin);
+  double v = orv::StrToD(texto.c_str(), &fin);
   if (texto.empty() || *fin != '\0' || errno != 0 || !std::isfinite(v)) {
     if (error) *error = std::string("[") + seccion + "] " + clave + ": no es un número: «" + texto + "»";
     return false;
@@ -40,7 +40,7 @@ bool Numero(const CIniFile& ini, const char* seccion, const char* clave, double&
 
 bool EnRango(double v, double min, double max, const char* clave, std::string* error) {
   if (v >= min && v <= max) return true;
-  if (error) *error = std::string(clave) + ": fuera de rango (" + std::to_string(min) + " a " + std::to_string(max) + ")";
+  if (error) *error = std::string(clave) + ": fuera de rango (" + FormatText("%g a %g", min, max) + ")";
   return false;
 }
 

@@ -1,5 +1,6 @@
 #include "livaro/fuenteticks.h"
 
+#include "base/cstring.h"
 #include "yrbcore/barcsv.h"
 
 #include <algorithm>
@@ -23,11 +24,7 @@ void PerfilPrecio(char tipo, double& vol, double& minimo, double& maximo) {
   }
 }
 
-std::string Formato(double v, int decimales) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimales, 0, 8), v);
-  return buf;
-}
+std::string Formato(double v, int decimales) { return FormatText("%.*f", std::clamp(decimales, 0, 8), v); }
 }  // namespace
 
 CPaseoAleatorio::CPaseoAleatorio(const std::string& codigo, std::uint64_t semilla, double ultimoCierre, char tipo,

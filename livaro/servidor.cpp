@@ -1,5 +1,6 @@
 #include "livaro/servidor.h"
 
+#include "base/cstring.h"
 #include "base/regmsg.h"
 #include "base/thread.h"
 #include "externallink/lectorprecios.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -68,11 +68,7 @@ std::uint64_t RetoAleatorio() {
   return r;
 }
 
-std::string Numero(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
-}
+std::string Numero(double v) { return FormatText("%g", v); }
 
 constexpr std::size_t kMaxNoticia = 64 * 1024;
 constexpr auto kIntervaloNoticias = std::chrono::seconds(5);

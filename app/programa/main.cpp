@@ -5,7 +5,6 @@
 
 #include <QApplication>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
@@ -29,9 +28,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication qapp(argc, argv);
-  orv::EnsureQtApp();
-  // Numbers are read and written the same under every locale (Qt took the user's at start).
-  std::setlocale(LC_NUMERIC, "C");
+  orv::EnsureQtApp();  // also puts LC_NUMERIC back to "C": numbers read the same under every locale
 
   CHalvarinApp app;
   app.SetCommandLine(argc - 1, argv + 1);

@@ -2,6 +2,7 @@
 // message, the continuation's branches on the profile, and the normal close.
 #include "entorno_app.h"
 
+#include "app/plantillas.h"
 #include "app/resource.h"
 #include "base/fsys.h"
 #include "ui/frameids.h"

@@ -2,6 +2,7 @@
 // login, and the bus traffic that reaches the frame while a dialog is open.
 #include "entorno_app.h"
 
+#include "app/resource.h"
 #include "app/servidor.h"
 #include "base/fsys.h"
 #include "charts/clientert.h"

@@ -4,6 +4,7 @@
 #include "charts/clasescalculo.h"
 #include "charts/fabricacalculos.h"
 
+#include "base/cstring.h"
 #include "base/fields.h"
 #include "statistics/estadistica.h"
 #include "testsupport/app_folders.h"
@@ -212,7 +213,7 @@ std::vector<double> Valores(const char* texto) {
   std::vector<double> v;
   std::istringstream in(texto);
   std::string parte;
-  while (std::getline(in, parte, ',')) v.push_back(std::stod(parte));
+  while (std::getline(in, parte, ',')) v.push_back(orv::AtoF(parte.c_str()));
   return v;
 }
 

@@ -5,20 +5,18 @@
 #include "utilkit/restafechas.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 
 IMPLEMENT_DYNAMIC(CEstadistica, CFuenteLineal)
 
 namespace {
 
 // A setting of the section "Estadistica": the default written as "%lf" is what a missing entry
-// gives; the text found is read with atof.
+// gives; the text found is read as atof reads it. Both with '.' whatever the user's locale.
 double LeerAjuste(const char* clave, double defecto) {
-  char texto[64];
-  std::snprintf(texto, sizeof texto, "%lf", defecto);
-  const CString valor = orv::AppProfile().GetProfileString(CEstadistica::SECCION, clave, texto);
-  return std::atof(static_cast<const char*>(valor));
+  const std::string texto = orv::FormatText("%lf", defecto);
+  const CString valor = orv::AppProfile().GetProfileString(CEstadistica::SECCION, clave, texto.c_str());
+  return orv::AtoF(valor.GetString());
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 
 #include "ui/gdi.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -171,16 +169,14 @@ int CUGCell::GetText(CString* text) const {
 
 int CUGCell::SetNumber(double number) {
   m_number = number;
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", m_decimals, number);
-  m_text = buffer;
+  m_text.Format("%.*f", m_decimals, number);
   m_props |= PropText | PropNumber;
   return UG_SUCCESS;
 }
 
 double CUGCell::GetNumber() const {
   if (m_props & PropNumber) return m_number;
-  return std::atof(m_text.GetString());
+  return orv::AtoF(m_text.GetString());
 }
 
 int CUGCell::SetNumberDecimals(int decimals) {

@@ -8,7 +8,6 @@
 #include "ui/gdi.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 IMPLEMENT_DYNAMIC(CUGCellType, CObject)
 IMPLEMENT_DYNAMIC(CUGDropListType, CUGCellType)
@@ -130,7 +129,7 @@ BOOL CUGDropListType::OnKeyDown(int col, long row, UINT* vcKey) {
 // ---------------------------------------------------------------------------------------------
 // Check box
 
-bool CUGCheckBoxType::IsChecked(const CUGCell& cell) { return std::atof(cell.GetText()) != 0.0; }
+bool CUGCheckBoxType::IsChecked(const CUGCell& cell) { return orv::AtoF(cell.GetText()) != 0.0; }
 
 void CUGCheckBoxType::OnDraw(CDC* dc, RECT* rect, int, long, CUGCell* cell, int, int) {
   DrawBackground(dc, *rect, cell->GetBackColor());

@@ -404,3 +404,12 @@ LONG RegQueryInfoKey(HKEY key, LPSTR cls, LPDWORD clsLength, LPDWORD, LPDWORD su
     return ERROR_SUCCESS;
   });
 }
+
+namespace orv {
+
+RegistryBatch::RegistryBatch() { registry::Store::Instance().BeginBatch(); }
+
+// A batch that could not be written was reported by the store.
+RegistryBatch::~RegistryBatch() { registry::Store::Instance().EndBatch(); }
+
+}  // namespace orv

@@ -42,6 +42,7 @@
 #pragma once
 
 #include "base/types.h"
+#include "base/winerror.h"
 
 #include <cstdint>
 #include <string>
@@ -58,15 +59,7 @@ using PLONG = LONG*;
 #define HKEY_CURRENT_USER (reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000001u)))
 #define HKEY_LOCAL_MACHINE (reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000002u)))
 
-// Results of the registry calls.
-inline constexpr LONG ERROR_SUCCESS = 0;
-inline constexpr LONG ERROR_FILE_NOT_FOUND = 2;
-inline constexpr LONG ERROR_ACCESS_DENIED = 5;
-inline constexpr LONG ERROR_INVALID_HANDLE = 6;
-inline constexpr LONG ERROR_OUTOFMEMORY = 14;
-inline constexpr LONG ERROR_INVALID_DATA = 13;
-inline constexpr LONG ERROR_INVALID_PARAMETER = 87;
-inline constexpr LONG ERROR_MORE_DATA = 234;
+// Results of the registry calls (and the shared codes of base/winerror.h).
 inline constexpr LONG ERROR_NO_MORE_ITEMS = 259;
 inline constexpr LONG ERROR_CANTWRITE = 1013;
 inline constexpr LONG ERROR_KEY_DELETED = 1018;
@@ -174,5 +167,17 @@ std::string ConfigDirectory();
 // now refer to the new store. An empty `folder` goes back to the environment, read again at the
 // next use.
 void SetConfigRootForTest(std::string folder);
+
+// A run of changes written together: the changes this thread makes to the registry while the
+// object lives reach the store file in one write when it goes (or when the outermost of nested
+// batches goes), instead of one write each. Other threads and programs wait meanwhile, so keep it
+// to a run of writes, never around a dialog or a wait. Reads inside it see the changes.
+class RegistryBatch {
+ public:
+  RegistryBatch();
+  ~RegistryBatch();
+  RegistryBatch(const RegistryBatch&) = delete;
+  RegistryBatch& operator=(const RegistryBatch&) = delete;
+};
 
 }  // namespace orv

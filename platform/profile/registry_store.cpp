@@ -16,8 +16,6 @@
 
 namespace orv::registry {
 
-namespace {
-
 // The exclusive lock of the store file, held for the life of the object.
 class FileLock {
  public:
@@ -48,6 +46,8 @@ class FileLock {
  private:
   int fd_ = -1;
 };
+
+namespace {
 
 // Reads the whole file behind `fd`; false on a read error.
 bool ReadAll(int fd, std::string& out) {
@@ -92,7 +92,7 @@ void Store::ResetFolder() {
 }
 
 void Store::Forget() {
-  std::lock_guard guard(mutex_);
+  std::lock_guard<std::recursive_mutex> guard(mutex_);
   folder_.clear();
   path_.clear();
   tree_ = Tree();
@@ -195,14 +195,22 @@ bool Store::Save() {
 }
 
 LONG Store::Read(const std::function<LONG(const Tree&)>& read) {
-  std::lock_guard guard(mutex_);
+  std::lock_guard<std::recursive_mutex> guard(mutex_);
   ResetFolder();
   Refresh(false);
   return read(tree_);
 }
 
 LONG Store::Write(const std::function<LONG(Tree&, bool& changed)>& change) {
-  std::lock_guard guard(mutex_);
+  std::lock_guard<std::recursive_mutex> guard(mutex_);
+  if (batchDepth_ > 0) {
+    // The batch holds the file lock and the tree is current: the change waits for its end.
+    if (!batchLocked_) return ERROR_CANTWRITE;
+    bool changed = false;
+    const LONG result = change(tree_, changed);
+    if (result == ERROR_SUCCESS && changed) batchDirty_ = true;
+    return result;
+  }
   ResetFolder();
   if (detail::MakeConfigDirectory().empty()) return ERROR_CANTWRITE;
   FileLock lock(folder_ + "registry.txt.lock");
@@ -216,6 +224,32 @@ LONG Store::Write(const std::function<LONG(Tree&, bool& changed)>& change) {
     return ERROR_CANTWRITE;
   }
   return ERROR_SUCCESS;
+}
+
+void Store::BeginBatch() {
+  mutex_.lock();  // held until the matching EndBatch
+  if (batchDepth_++ > 0) return;
+  batchDirty_ = false;
+  batchLocked_ = false;
+  ResetFolder();
+  if (detail::MakeConfigDirectory().empty()) return;
+  batchLock_ = std::make_unique<FileLock>(folder_ + "registry.txt.lock");
+  batchLocked_ = batchLock_->Held() && Refresh(true);
+}
+
+LONG Store::EndBatch() {
+  LONG result = ERROR_SUCCESS;
+  if (--batchDepth_ == 0) {
+    if (batchDirty_ && !Save()) {
+      loaded_ = false;
+      result = ERROR_CANTWRITE;
+    }
+    batchDirty_ = false;
+    batchLocked_ = false;
+    batchLock_.reset();
+  }
+  mutex_.unlock();
+  return result;
 }
 
 }  // namespace orv::registry

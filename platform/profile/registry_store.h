@@ -9,12 +9,18 @@
 //   change -> write the whole file (temporary file renamed over it) -> release the lock.
 // A change that changes nothing (the same value set again, a key that exists already) writes
 // nothing.
+//
+// A batch (BeginBatch / EndBatch, nested on one thread) holds the store and the file lock from its
+// start to its end: the changes made meanwhile by its thread are applied at once to the tree and
+// reach the file together, in one write, when the outermost batch ends. Other threads and
+// processes wait for the end of the batch.
 #pragma once
 
 #include "base/types.h"
 #include "profile/registry_tree.h"
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -38,6 +44,11 @@ class Store {
   // Drops what was read, so the next use reads the configuration folder again.
   void Forget();
 
+  // See the top of this header. EndBatch gives ERROR_CANTWRITE when the batch's changes could not
+  // be written (the tree is then read from the file again at the next use).
+  void BeginBatch();
+  LONG EndBatch();
+
  private:
   struct FileId {
     bool exists = false;
@@ -59,7 +70,11 @@ class Store {
 
   static FileId Identify(const struct ::stat& st);
 
-  std::mutex mutex_;
+  std::recursive_mutex mutex_;
+  int batchDepth_ = 0;       // batches open on the thread that holds mutex_
+  bool batchDirty_ = false;  // the open batch changed the tree
+  bool batchLocked_ = false;  // the open batch holds the file lock
+  std::unique_ptr<class FileLock> batchLock_;
   std::string folder_;  // configuration folder the tree belongs to
   std::string path_;    // folder_ + "registry.txt"
   Tree tree_;

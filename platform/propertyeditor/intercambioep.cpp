@@ -27,7 +27,7 @@ bool LeerNumero(CString texto, double& valor) {
   texto.Replace(',', '.');
   if (texto.IsEmpty()) return false;
   char* fin = nullptr;
-  const double v = std::strtod(texto.GetString(), &fin);
+  const double v = orv::StrToD(texto.GetString(), &fin);
   if (!fin || *fin != '\0' || !std::isfinite(v)) return false;
   valor = v;
   return true;

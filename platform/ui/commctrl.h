@@ -367,15 +367,13 @@ private:
 // ---- URL link button
 
 namespace orv {
-// Opens a URL with the desktop's browser; tests replace the opener (null restores the default).
-bool OpenUrl(const char* url);
-void SetUrlOpener(std::function<bool(const std::string& url)> opener);
 // Shows a button window as a link (underlined, in the link colour, a hand cursor).
 void SetButtonLinkLook(HWND button, bool link);
 }  // namespace orv
 
-// A button shown as a link that opens its URL when clicked (and tells its parent BN_CLICKED as
-// every button does). Without a URL set it opens its own text, after the prefix.
+// A button shown as a link that opens its URL (orv::OpenUrl, ui/shell.h) when clicked (and tells
+// its parent BN_CLICKED as every button does). Without a URL set it opens its own text, after the
+// prefix.
 class CBCGURLLinkButton : public CButton {
   DECLARE_DYNAMIC(CBCGURLLinkButton)
 public:

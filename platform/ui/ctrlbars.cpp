@@ -2,15 +2,13 @@
 #include "ui/commctrl.h"
 #include "ui/ctrlimpl.h"
 #include "ui/frame.h"
+#include "ui/shell.h"
 
 #include "ui/wnddata.h"
 
-#include <QDesktopServices>
 #include <QPainter>
-#include <QUrl>
 
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
 namespace orv {
@@ -303,34 +301,9 @@ private:
   int height_ = 0;
 };
 
-std::mutex& OpenerLock() {
-  static std::mutex m;
-  return m;
-}
-std::function<bool(const std::string&)>& Opener() {
-  static std::function<bool(const std::string&)> opener;
-  return opener;
-}
-
 }  // namespace
 
 std::unique_ptr<ControlClass> MakeReBarControl(HWND hwnd) { return std::make_unique<ReBarControl>(hwnd); }
-
-bool OpenUrl(const char* url) {
-  if (!url || !*url) return false;
-  std::function<bool(const std::string&)> opener;
-  {
-    std::lock_guard lk(OpenerLock());
-    opener = Opener();
-  }
-  if (opener) return opener(url);
-  return QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromUtf8(url)));
-}
-
-void SetUrlOpener(std::function<bool(const std::string& url)> opener) {
-  std::lock_guard lk(OpenerLock());
-  Opener() = std::move(opener);
-}
 
 }  // namespace orv
 

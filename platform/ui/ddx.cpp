@@ -87,7 +87,7 @@ bool ParseReal(const CString& text, double& out) {
   if (s.empty()) return false;
   errno = 0;
   char* end = nullptr;
-  const double v = std::strtod(s.c_str(), &end);
+  const double v = orv::StrToD(s.c_str(), &end);
   if (!end || *end || !std::isfinite(v)) return false;
   out = v;
   return true;

@@ -3,6 +3,7 @@
 #include "ui/ctrlbar.h"
 #include "ui/doc.h"
 #include "ui/doctempl.h"
+#include "ui/shell.h"
 #include "ui/view.h"
 #include "ui/winapp.h"
 
@@ -823,6 +824,14 @@ void CFrameWnd::OnSetFocus(CWnd* pOldWnd) {
 }
 
 BOOL CFrameWnd::OnEraseBkgnd(CDC* pDC) { return CWnd::OnEraseBkgnd(pDC); }
+
+void CFrameWnd::OnDropFiles(HDROP hDropInfo) {
+  SetActiveWindow();
+  if (CWinApp* app = AfxGetApp()) {
+    for (const CString& file : orv::DroppedFiles(hDropInfo)) app->OpenDocumentFile(file);
+  }
+  ::DragFinish(hDropInfo);
+}
 
 void CFrameWnd::OnClose() {
   auto alive = m_alive;

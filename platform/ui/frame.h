@@ -195,6 +195,9 @@ protected:
   void OnClose() override;
   void OnSetFocus(CWnd* pOldWnd) override;
   BOOL OnEraseBkgnd(CDC* pDC) override;
+  // Files dropped on the frame (after DragAcceptFiles): the frame becomes active and each file
+  // opens through the application's OpenDocumentFile, in the order of the drop.
+  void OnDropFiles(HDROP hDropInfo) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   virtual void OnIdleUpdateCmdUI();

@@ -206,6 +206,7 @@ inline constexpr UINT WM_REFLECT_BASE = 0xBC00;
 #define ON_WM_NCRBUTTONUP()
 #define ON_WM_GETMINMAXINFO()
 #define ON_WM_COPYDATA()
+#define ON_WM_DROPFILES()
 #define ON_WM_SHOWWINDOW()
 #define ON_WM_ENABLE()
 #define ON_WM_GETDLGCODE()

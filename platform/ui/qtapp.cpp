@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <clocale>
 #include <thread>
 
 namespace orv {
@@ -31,6 +32,8 @@ bool EnsureQtApp() {
   QCoreApplication* app = QCoreApplication::instance();
   if (app->thread() != QThread::currentThread()) return false;
   if (g_app.load() != app) {
+    // The QApplication has just called setlocale(LC_ALL, "") with the user's settings.
+    std::setlocale(LC_NUMERIC, "C");
     g_app = app;
     g_guiThread = GetCurrentThreadId();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

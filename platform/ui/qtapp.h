@@ -14,6 +14,10 @@ namespace orv {
 // "orvantis" and no arguments), and makes the calling thread the GUI thread. Returns true when a
 // QApplication exists afterwards and the calling thread is its thread. Tests and tools call it;
 // the program's main creates the QApplication itself and then calls it as well.
+// Making the QApplication applies the user's locale to the whole C library (a Spanish desktop
+// reads and writes numbers with a decimal comma); the first call that finds the application, made
+// here or by main, sets LC_NUMERIC back to "C", so that no number stored, exchanged or parsed
+// depends on it. Texts for the user keep their own formatting (QLocale, the date controls).
 bool EnsureQtApp();
 
 // True when a QApplication exists and the calling thread is the GUI thread.

@@ -3,6 +3,7 @@
 #include "ui/ctrlclass.h"
 #include "ui/cursors.h"
 #include "ui/qtapp.h"
+#include "ui/shell.h"
 #include "ui/surface.h"
 #include "ui/wnddata.h"
 
@@ -10,6 +11,8 @@
 #include <QGuiApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -220,6 +223,44 @@ void QtWindow::moveEvent(QMoveEvent*) {
   d->self->SetWindowPos(nullptr, p.x() - o.x, p.y() - o.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+namespace {
+
+// The local files a drag carries; empty when it carries anything else (then it is refused).
+std::vector<CString> DraggedFiles(const QMimeData* data) {
+  std::vector<CString> files;
+  if (!data || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile() || url.toLocalFile().isEmpty()) return {};
+    files.emplace_back(url.toLocalFile().toUtf8().constData());
+  }
+  return files;
+}
+
+// Takes a drag of local files over a window that (or whose parent) accepts them.
+void AnswerDrag(HWND hwnd, QDropEvent* e) {
+  if (DropTargetOf(hwnd) && !DraggedFiles(e->mimeData()).empty()) e->acceptProposedAction();
+  else e->ignore();
+}
+
+}  // namespace
+
+void QtWindow::dragEnterEvent(QDragEnterEvent* e) { AnswerDrag(hwnd_, e); }
+
+void QtWindow::dragMoveEvent(QDragMoveEvent* e) { AnswerDrag(hwnd_, e); }
+
+void QtWindow::dropEvent(QDropEvent* e) {
+  const std::vector<CString> files = DraggedFiles(e->mimeData());
+  CPoint pt(static_cast<int>(e->position().x()), static_cast<int>(e->position().y()));
+  {
+    std::lock_guard lk(TreeLock());
+    WindowData* d = FindWindowData(hwnd_);
+    if (!d) return;
+    if (d->parent) pt -= ClientOffset(*d);  // a child's widget covers its whole window
+  }
+  if (!files.empty() && DropFiles(hwnd_, files, pt)) e->acceptProposedAction();
+  else e->ignore();
+}
+
 void QtWindow::closeEvent(QCloseEvent* e) {
   e->ignore();  // the window decides (WM_CLOSE); destroying it removes the widget
   if (IsWindow(hwnd_)) ::SendMessage(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -272,6 +313,7 @@ void SyncQtWindow(WindowData& d) {
     if (w->windowTitle() != title) w->setWindowTitle(title);
   }
   w->setEnabled(!(d.style & WS_DISABLED));
+  w->setAcceptDrops((d.exStyle & WS_EX_ACCEPTFILES) != 0);
   const bool visible = (d.style & WS_VISIBLE) && !(d.style & WS_MINIMIZE) && !d.emptyRgn;
   if (w->isVisible() != visible && (d.parent ? true : true)) w->setVisible(visible);
   if (d.parent) {
@@ -283,6 +325,15 @@ void SyncQtWindow(WindowData& d) {
   if (GetFocus() == d.hwnd && visible && !w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
   w->syncing = false;
   w->update();
+}
+
+void SyncQtDropAcceptance(HWND hwnd) {
+  auto apply = [hwnd] {
+    std::lock_guard lk(TreeLock());
+    if (WindowData* d = FindWindowData(hwnd); d && d->qt) d->qt->setAcceptDrops((d->exStyle & WS_EX_ACCEPTFILES) != 0);
+  };
+  if (IsGuiThread()) apply();
+  else if (QCoreApplication* app = QCoreApplication::instance()) QMetaObject::invokeMethod(app, apply, Qt::QueuedConnection);
 }
 
 void SetQtWindowCursor(WindowData& d, const QCursor& cursor) {

@@ -7,7 +7,9 @@
 // sees it): mouse messages with MK_* key flags and client coordinates (to the capture window when
 // there is one), WM_KEYDOWN/WM_KEYUP with virtual-key codes followed by WM_CHAR for typed text,
 // WM_MOUSEWHEEL to the focus window. Closing a top-level widget sends WM_SYSCOMMAND SC_CLOSE;
-// a resize or move by the window manager goes through SetWindowPos.
+// a resize or move by the window manager goes through SetWindowPos. While its window (or a parent)
+// accepts dropped files, a drag of local files is taken and its drop becomes WM_DROPFILES
+// (orv::DropFiles, ui/shell.h); a drag of anything else is refused.
 #pragma once
 
 #include "base/types.h"
@@ -42,6 +44,9 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool focusNextPrevChild(bool) override { return false; }
 
 private:

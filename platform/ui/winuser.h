@@ -7,6 +7,13 @@
 #include "base/message.h"
 #include "base/types.h"
 
+// Handles of the shell functions (ui/shell.h): a module instance (ShellExecute's result) and a set
+// of dropped files.
+struct HINSTANCE__;
+using HINSTANCE = HINSTANCE__*;
+struct HDROP__;
+using HDROP = HDROP__*;
+
 // ---------------------------------------------------------------------------------------------
 // Messages (WM_NULL, WM_QUIT, WM_COPYDATA, WM_TIMER, WM_USER, WM_APP are in base/message.h).
 
@@ -84,6 +91,8 @@ inline constexpr UINT WM_PARENTNOTIFY = 0x0210;
 inline constexpr UINT WM_MDIACTIVATE = 0x0222;
 inline constexpr UINT WM_ENTERSIZEMOVE = 0x0231;
 inline constexpr UINT WM_EXITSIZEMOVE = 0x0232;
+// wParam: the HDROP of the dropped files (ui/shell.h); the receiver frees it with DragFinish.
+inline constexpr UINT WM_DROPFILES = 0x0233;
 inline constexpr UINT WM_MOVING = 0x0216;
 inline constexpr UINT WM_SIZING = 0x0214;
 inline constexpr UINT WM_CAPTURECHANGED = 0x0215;

@@ -5,6 +5,7 @@
 #include "ui/cursors.h"
 #include "ui/gdi.h"
 #include "ui/qtapp.h"
+#include "ui/shell.h"
 #include "ui/surface.h"
 #include "ui/syserror.h"
 #include "ui/timers.h"
@@ -82,19 +83,6 @@ std::vector<HWND>* SiblingList(WindowData& d) {
 }
 
 
-// The screen position of a window's client origin.
-CPoint ClientOriginOnScreen(const WindowData& d) {
-  CPoint p = d.rect.TopLeft() + ClientOffset(d);
-  HWND parent = d.parent;
-  while (parent) {
-    WindowData* pd = FindWindowData(parent);
-    if (!pd) break;
-    p += pd->rect.TopLeft() + ClientOffset(*pd);
-    parent = pd->parent;
-  }
-  return p;
-}
-
 bool InSubtree(HWND root, HWND h) {
   while (h) {
     if (h == root) return true;
@@ -161,6 +149,18 @@ std::map<std::string, ClassInfo>& Classes() {
 }
 
 }  // namespace
+
+CPoint ClientOriginOnScreen(const WindowData& d) {
+  CPoint p = d.rect.TopLeft() + ClientOffset(d);
+  HWND parent = d.parent;
+  while (parent) {
+    WindowData* pd = FindWindowData(parent);
+    if (!pd) break;
+    p += pd->rect.TopLeft() + ClientOffset(*pd);
+    parent = pd->parent;
+  }
+  return p;
+}
 
 std::recursive_mutex& TreeLock() { return T().lock; }
 
@@ -1199,6 +1199,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     case WM_NCRBUTTONUP: OnNcRButtonUp(flags, pt); break;
     case WM_GETMINMAXINFO: OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam)); break;
     case WM_COPYDATA: r = OnCopyData(wnd(wParam), reinterpret_cast<COPYDATASTRUCT*>(lParam)); break;
+    case WM_DROPFILES: OnDropFiles(reinterpret_cast<HDROP>(wParam)); break;
     case WM_SHOWWINDOW: OnShowWindow(static_cast<BOOL>(wParam), static_cast<UINT>(lParam)); break;
     case WM_ENABLE: OnEnable(static_cast<BOOL>(wParam)); break;
     case WM_GETDLGCODE: r = OnGetDlgCode(); break;
@@ -1267,6 +1268,8 @@ void CWnd::OnNcRButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnNcRButtonUp(UINT, CPoint) { Default(); }
 void CWnd::OnGetMinMaxInfo(MINMAXINFO*) { Default(); }
 BOOL CWnd::OnCopyData(CWnd*, COPYDATASTRUCT*) { return static_cast<BOOL>(Default()); }
+// Nobody took the files: the drop's handle is freed.
+void CWnd::OnDropFiles(HDROP hDropInfo) { ::DragFinish(hDropInfo); }
 void CWnd::OnShowWindow(BOOL, UINT) { Default(); }
 void CWnd::OnEnable(BOOL) { Default(); }
 UINT CWnd::OnGetDlgCode() { return static_cast<UINT>(Default()); }
@@ -1779,10 +1782,8 @@ void CWnd::SetFont(HFONT__* font, BOOL bRedraw) {
 HFONT__* CWnd::GetFont() const { return reinterpret_cast<HFONT__*>(SendMessage(WM_GETFONT)); }
 
 BOOL CWnd::DragAcceptFiles(BOOL bAccept) {
-  WindowData* d = FindWindowData(m_hWnd);
-  if (!d) return FALSE;
-  d->acceptFiles = bAccept != FALSE;
-  if (bAccept) d->exStyle |= WS_EX_ACCEPTFILES; else d->exStyle &= ~WS_EX_ACCEPTFILES;
+  if (!::IsWindow(m_hWnd)) return FALSE;
+  ::DragAcceptFiles(m_hWnd, bAccept);
   return TRUE;
 }
 

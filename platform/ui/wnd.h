@@ -268,6 +268,8 @@ public:
   HICON GetIcon(BOOL bBigIcon) const;
   void SetFont(HFONT__* font, BOOL bRedraw = TRUE);
   HFONT__* GetFont() const;
+  // Turns accepting dropped files on or off (WS_EX_ACCEPTFILES; see ui/shell.h). FALSE without a
+  // window.
   BOOL DragAcceptFiles(BOOL bAccept = TRUE);
 
   // ---- painting
@@ -377,6 +379,9 @@ protected:
   virtual void OnNcRButtonUp(UINT nHitTest, CPoint point);
   virtual void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
   virtual BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
+  // Files dropped on a window that accepts them (DragAcceptFiles, ui/shell.h). The default frees
+  // the handle (DragFinish); an override reads it and frees it when done.
+  virtual void OnDropFiles(HDROP hDropInfo);
   virtual void OnShowWindow(BOOL bShow, UINT nStatus);
   virtual void OnEnable(BOOL bEnable);
   virtual UINT OnGetDlgCode();

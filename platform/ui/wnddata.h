@@ -41,7 +41,6 @@ struct WindowData {
   int id = 0;
   HICON icons[2] = {nullptr, nullptr};
   HFONT__* font = nullptr;
-  bool acceptFiles = false;
   std::unique_ptr<Surface> surface;
   QtWindow* qt = nullptr;
   std::shared_ptr<ControlClass> control;  // the behaviour of a control window (ctrlclass.h)
@@ -56,6 +55,8 @@ WindowData* FindWindowData(HWND hwnd);
 // Client rectangle origin within the window rectangle.
 CPoint ClientOffset(const WindowData& d);
 CSize ClientSize(const WindowData& d);
+// The screen position of a window's client origin (hold TreeLock).
+CPoint ClientOriginOnScreen(const WindowData& d);
 
 // Whether LockWindowUpdate holds the window or an ancestor (nothing is shown until unlocked).
 bool IsUpdateLocked(HWND hwnd);
@@ -68,8 +69,14 @@ void AttachQtWindow(WindowData& d);
 void DetachQtWindow(WindowData& d);
 // Sets the widget's cursor (GUI thread).
 void SetQtWindowCursor(WindowData& d, const QCursor& cursor);
-// Mirrors geometry, visibility, enable state, title and Z order into the widget.
+// Mirrors geometry, visibility, enable state, title, Z order and drop acceptance into the widget.
 void SyncQtWindow(WindowData& d);
+// Mirrors WS_EX_ACCEPTFILES into the widget (any thread: the GUI thread does it).
+void SyncQtDropAcceptance(HWND hwnd);
+
+// The window that takes files dropped on hwnd: hwnd or its nearest parent accepting files; null
+// when none does or one on the way is disabled (dropfiles.cpp).
+HWND DropTargetOf(HWND hwnd);
 
 // Timers of a window that is being destroyed (timers.cpp).
 void KillWindowTimers(HWND hwnd);

@@ -26,6 +26,7 @@
 #include "base/object.h"
 #include "ui/menu.h"
 #include "ui/resources.h"
+#include "ui/winuser.h"
 
 #include <functional>
 #include <map>
@@ -40,8 +41,6 @@ class CDocTemplate;
 class CFrameWnd;
 class CMultiDocTemplate;
 class CWnd;
-struct HINSTANCE__;
-using HINSTANCE = HINSTANCE__*;
 
 class CBCGContextMenuManager {
 public:

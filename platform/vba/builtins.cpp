@@ -1,5 +1,7 @@
 #include "vba/builtins.h"
 
+#include "base/cstring.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -319,9 +321,7 @@ std::string FormatNumberPattern(double x, std::string pat) {
   // Round half away from zero as Format does.
   double scale = std::pow(10.0, maxFrac);
   double r = std::floor(ax * scale + 0.5 + 1e-9 * ax * scale) / scale;
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%.*f", maxFrac, r);
-  std::string s = buf;
+  std::string s = orv::FormatText("%.*f", maxFrac, r);
   std::string ip = s, fp;
   std::size_t d = s.find('.');
   if (d != std::string::npos) { ip = s.substr(0, d); fp = s.substr(d + 1); }
@@ -413,11 +413,7 @@ std::string FormatValue(const Value& v, const std::string& pattern) {
   if (p == "standard") return FormatNumberPattern(x, "#,##0.00");
   if (p == "percent") return FormatNumberPattern(x, "0.00%");
   if (p == "currency") return FormatNumberPattern(x, "#,##0.00");
-  if (p == "scientific") {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2E", x);
-    return buf;
-  }
+  if (p == "scientific") return orv::FormatText("%.2E", x);
   return FormatNumberPattern(x, pattern);
 }
 

@@ -1,8 +1,9 @@
 #include "vba/parser.h"
 
+#include "base/cstring.h"
+
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <unordered_set>
 
@@ -222,7 +223,7 @@ class Lexer {
     std::string text = s_.substr(b, i_ - b);
     for (char& ch : text)
       if (ch == 'd' || ch == 'D') ch = 'e';
-    double d = std::strtod(text.c_str(), nullptr);
+    double d = orv::AtoF(text.c_str());
     char suffix = 0;
     if (i_ < s_.size() && std::strchr("%&!#@", s_[i_]) && (i_ + 1 >= s_.size() || !IsIdentChar(static_cast<unsigned char>(s_[i_ + 1])))) {
       // `x = 5 & "a"` has a blank before '&', so only a glued character is a suffix.

@@ -1,8 +1,9 @@
 #include "vba/value.h"
 
+#include "base/cstring.h"
+
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -230,11 +231,8 @@ double RoundHalfEven(double d) {
 
 std::string FormatDouble(double d, int significant) {
   if (d == 0) return "0";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*G", significant, d);
-  std::string s = buf;
   // "1.5E+20" stays; C writes at least two exponent digits as VBA does.
-  return s;
+  return orv::FormatText("%.*G", significant, d);
 }
 
 std::string FormatCurrency(std::int64_t scaled) {
@@ -282,7 +280,7 @@ bool ParseNumber(std::string_view s, double& out) {
   const char* b = buf.c_str();
   char* e = nullptr;
   errno = 0;
-  double v = std::strtod(b, &e);
+  double v = orv::StrToD(b, &e);
   if (e == b) return false;
   while (*e && IsBlank(*e)) ++e;
   if (*e) return false;
@@ -322,8 +320,7 @@ double ValOf(std::string_view s) {
       if (i + 1 < s.size() && (s[i + 1] == '-' || s[i + 1] == '+')) digits += s[++i];
     } else break;
   }
-  char* e = nullptr;
-  double v = std::strtod(digits.c_str(), &e);
+  double v = orv::AtoF(digits.c_str());
   return std::isfinite(v) ? v : 0;
 }
 

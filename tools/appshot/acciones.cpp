@@ -6,6 +6,7 @@
 #include "app/resource.h"
 #include "base/msgbox.h"
 #include "profile/profile.h"
+#include "ui/controls.h"
 #include "ui/ctrlconst.h"
 #include "ui/dialog.h"
 #include "ui/mdi.h"
@@ -93,9 +94,7 @@ bool GuardarImagen(HWND ventana, const std::string& ruta) {
 // ---- answering dialogs --------------------------------------------------------------------------
 
 bool EsCasilla(CWnd* control) {
-  char clase[64] = {};
-  ::GetClassName(control->GetSafeHwnd(), clase, sizeof clase);
-  if (strcasecmp(clase, "Button") != 0) return false;
+  if (!dynamic_cast<CButton*>(control)) return false;
   const DWORD tipo = control->GetStyle() & 0x0F;
   return tipo == BS_CHECKBOX || tipo == BS_AUTOCHECKBOX || tipo == BS_3STATE || tipo == BS_AUTO3STATE;
 }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+class CDialog;
 class CHalvarinApp;
 
 namespace orv::appshot {
@@ -60,7 +61,7 @@ public:
   // Where pictures go (ends in '/').
   std::string salida;
   // Answers waiting for the next dialog of each template.
-  std::map<UINT, std::vector<std::function<void(class ::CDialog&)>>> respuestasDialogo;
+  std::map<UINT, std::vector<std::function<void(CDialog&)>>> respuestasDialogo;
   // Failures of scripts that run inside dialogs (the line number and the reason).
   std::vector<std::pair<int, std::string>> fallosDiferidos;
   int lineaActual = 0;

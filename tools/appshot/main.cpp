@@ -43,7 +43,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -228,7 +227,6 @@ int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication qapp(argc, argv);
   orv::EnsureQtApp();
-  std::setlocale(LC_NUMERIC, "C");
   orv::SetScreenSize(CSize(kAncho, kAlto));
 
   if (!escena.ArrancarServidor(&error)) return Falla(error);

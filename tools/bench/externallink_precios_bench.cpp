@@ -1,6 +1,7 @@
 // Loading price series: a minute file of 1,000,000 bars read into bars, compressed to 5-minute
 // and to daily bars, and loaded whole by the intraday server; beside the plain cost of reading the
 // file's bytes and finding its lines (the physical limit).
+#include "base/cstring.h"
 #include "base/fields.h"
 #include "externallink/compresion.h"
 #include "externallink/lectorprecios.h"
@@ -32,7 +33,6 @@ const std::string& Carpeta() {
     double precio = 100.0;
     long fecha = 20000103;
     int minuto = 0;
-    char linea[128];
     for (int i = 0; i < kBarras; ++i) {
       x ^= x << 13;
       x ^= x >> 17;
@@ -40,10 +40,9 @@ const std::string& Carpeta() {
       const double apertura = precio;
       precio += ((x & 0xFFFF) / 65536.0 - 0.5) * 0.2;
       const int hhmm = (9 + minuto / 60) * 100 + minuto % 60;
-      const int n = std::snprintf(linea, sizeof linea, "%ld,%04d,%.2f,%.2f,%.2f,%.2f,%u,0\n", fecha, hhmm, apertura,
-                                  std::max(apertura, precio) + 0.05, std::min(apertura, precio) - 0.05, precio,
-                                  100 + (x >> 20));
-      f.write(linea, n);
+      f << orv::FormatText("%ld,%04d,%.2f,%.2f,%.2f,%.2f,%u,0\n", fecha, hhmm, apertura,
+                           std::max(apertura, precio) + 0.05, std::min(apertura, precio) - 0.05, precio,
+                           100 + (x >> 20));
       if (++minuto == 510) {
         minuto = 0;
         fecha = CFuenteMemoria::SumarDias(fecha, 1);

@@ -8,13 +8,13 @@
 // between two negative numbers), colours the cell green, red or grey, makes it bold and marks
 // its row; once a second every marked row's counting cells go down by one, and at 1 they get
 // their colours and font back and the row is redrawn.
+#include "base/cstring.h"
 #include "grid/gridkit.h"
 #include "ui/qtapp.h"
 #include "ui/wnd.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -123,11 +123,7 @@ struct Scene {
     orv::EnsureQtApp();
     host.CreateEx(0, nullptr, "Banco", WS_POPUP, 0, 0, 800, 700, nullptr, 0);
     grid.CreateGrid(WS_VISIBLE, CRect(0, 0, 780, 680), &host, 1);
-    for (int i = 0; i < 1000; ++i) {
-      char buffer[32];
-      std::snprintf(buffer, sizeof buffer, "%.2f", 5.0 + (i % 997) * 0.01);
-      values.emplace_back(buffer);
-    }
+    for (int i = 0; i < 1000; ++i) values.emplace_back(orv::FormatText("%.2f", 5.0 + (i % 997) * 0.01));
   }
   // A tick on a random cell of any row, or of the rows that show.
   void RandomTick(bool visibleOnly) {

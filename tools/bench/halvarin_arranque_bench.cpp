@@ -31,6 +31,19 @@ namespace {
 namespace fs = std::filesystem;
 using namespace orv::app::perfil;
 
+void QuitarSalida() {
+  MSG m;
+  while (::PeekMessage(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+}
+
+void Cerrar(CHalvarinApp& app) {
+  if (app.m_pMainWnd && app.m_pMainWnd->GetSafeHwnd()) app.m_pMainWnd->SendMessage(WM_CLOSE, 0, 0);
+  orv::PumpPendingMessages();
+  QuitarSalida();
+  app.ExitInstance();
+}
+
 // The scratch folders, the profile and the drivers every benchmark of this file shares.
 struct Escena {
   Escena() {
@@ -39,6 +52,7 @@ struct Escena {
     carpeta = plantilla;
     ::setenv("XDG_DATA_HOME", (carpeta + "/datos").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (carpeta + "/config").c_str(), 1);
+    orv::SetConfigRootForTest(carpeta + "/config");
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     orv::EnsureQtApp();
     orv::ipc::Bus::SetDefault(bus.bus);
@@ -48,7 +62,13 @@ struct Escena {
     EscribirEntero(kInicio, kCargarServidor, 0);
     EscribirEntero(kTip, kStartUp, 1);
     EscribirEntero(kInicio, kVerificarIntegridadVba, 0);
-    orv::PrepareApplicationDirectory(orv::DefaultAppDirectory(), orv::ApplicationDataSource());
+    // The first start prepares the folders and registers the program; the benchmarks measure
+    // the starts after it, as a user's are.
+    CHalvarinApp app;
+    if (app.InitInstance()) {
+      orv::PumpPendingMessages();
+      Cerrar(app);
+    }
   }
   ~Escena() {
     orv::SetModalDriver(nullptr);
@@ -65,19 +85,6 @@ Escena& GetEscena() {
   return escena;
 }
 
-void QuitarSalida() {
-  MSG m;
-  while (::PeekMessage(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-  }
-}
-
-void Cerrar(CHalvarinApp& app) {
-  if (app.m_pMainWnd && app.m_pMainWnd->GetSafeHwnd()) app.m_pMainWnd->SendMessage(WM_CLOSE, 0, 0);
-  orv::PumpPendingMessages();
-  QuitarSalida();
-  app.ExitInstance();
-}
-
 void BM_ArranqueHastaVentanaPrincipal(benchmark::State& state) {
   GetEscena();
   for (auto _ : state) {
@@ -91,6 +98,32 @@ void BM_ArranqueHastaVentanaPrincipal(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ArranqueHastaVentanaPrincipal)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A new user's first start: the application directory made and filled from data/, the program's
+// libraries, classes and file types registered for the first time.
+void BM_PrimerArranque(benchmark::State& state) {
+  Escena& escena = GetEscena();
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string carpeta = escena.carpeta + "/nuevo" + std::to_string(n++);
+    ::setenv("XDG_DATA_HOME", (carpeta + "/datos").c_str(), 1);
+    orv::SetConfigRootForTest(carpeta + "/config");
+    EscribirEntero(kInicio, kCargarServidor, 0);
+    EscribirEntero(kTip, kStartUp, 1);
+    state.ResumeTiming();
+    auto app = std::make_unique<CHalvarinApp>();
+    if (!app->InitInstance()) state.SkipWithError("el programa no arrancó");
+    state.PauseTiming();
+    orv::PumpPendingMessages();
+    Cerrar(*app);
+    app.reset();
+    state.ResumeTiming();
+  }
+  ::setenv("XDG_DATA_HOME", (escena.carpeta + "/datos").c_str(), 1);
+  orv::SetConfigRootForTest(escena.carpeta + "/config");
+}
+BENCHMARK(BM_PrimerArranque)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_Continuacion(benchmark::State& state) {
   GetEscena();

@@ -9,6 +9,8 @@
 // usage error, 3 when the server could not be reached or refused the login.
 #include "livaro/cliente.h"
 
+#include "base/cstring.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -40,7 +42,7 @@ int main(int argc, char** argv) {
       if (*fin || maximo < 1) return Uso();
     } else if (a == "-t" && hayValor) {
       char* fin = nullptr;
-      segundos = std::strtod(argv[++i], &fin);
+      segundos = orv::StrToD(argv[++i], &fin);
       if (*fin || !(segundos > 0) || segundos > 86400) return Uso();
     } else if (!a.empty() && a[0] == '-') {
       return Uso();

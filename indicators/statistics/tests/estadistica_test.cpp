@@ -5,6 +5,7 @@
 #include "profile/profile.h"
 #include "statistics/registro.h"
 #include "systemsengine/sistema.h"
+#include "testsupport/comma_locale.h"
 #include "yrbcore/fuentememoria.h"
 #include "yrbcore/tipos.h"
 
@@ -86,6 +87,14 @@ TEST_F(Estadistica, SettingsComeFromTheProfileSection) {
   EXPECT_EQ(e.GetBroc(), 20.5);
   EXPECT_EQ(e.GetCapitalInicial(), 1000000.0);
   EXPECT_EQ(e.GetGarantiaContrato(), 0.0);
+
+  // The user's locale (a decimal comma) changes nothing.
+  orv::test::CommaLocale coma;
+  if (!coma.Active()) GTEST_SKIP() << "no locale with a decimal comma on this machine";
+  ASSERT_TRUE(perfil.WriteProfileString("Estadistica", "GarantiaContrato", "1200000.75"));
+  CEstadistica otra;
+  EXPECT_EQ(otra.GetBroc(), 20.5);
+  EXPECT_EQ(otra.GetGarantiaContrato(), 1200000.75);
 }
 
 TEST_F(Estadistica, ModificarParametrosTakesAllThreeOrNothing) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/cstring.h"
 #include "com/userlibs.h"
 #include "com/vbabridge.h"
 #include "fake_host.h"
@@ -22,11 +23,7 @@ class LinesHost : public orv::vba::Host {
   std::vector<std::string> lines;
 };
 
-std::string Fmt(double d) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", d);
-  return buf;
-}
+std::string Fmt(double d) { return orv::FormatText("%g", d); }
 
 // The trading-system application object, recording the orders user code places.
 class SysHost : public DispatchObject {

@@ -2,6 +2,8 @@
 // sorts and moves, rows and columns, sizes, sorting, selection and the menu model.
 #include "grid/ugctrl.h"
 
+#include "testsupport/comma_locale.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -88,6 +90,17 @@ TEST(GridModel, NumbersShowTheirDecimalsAndFontsAreKeptByDescription) {
   EXPECT_EQ(other.GetFontId(), cell.GetFontId());
   cell.UnSetFont();
   EXPECT_EQ(cell.GetFont(), nullptr);
+}
+
+TEST(GridModel, CellNumbersKeepTheirPointUnderACommaLocale) {
+  orv::test::CommaLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma on this machine";
+  CUGCell cell;
+  cell.SetNumberDecimals(2);
+  cell.SetNumber(12.5);
+  EXPECT_STREQ(cell.GetText(), "12.50");
+  cell.SetText("12.5");
+  EXPECT_DOUBLE_EQ(cell.GetNumber(), 12.5);
 }
 
 TEST(GridModel, ExtraMemoryAndFadeFieldsTravelWithTheirCell) {

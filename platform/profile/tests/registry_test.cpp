@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <sys/stat.h>
 #include <string>
 #include <vector>
@@ -340,6 +343,54 @@ TEST_F(RegistryTest, NothingIsWrittenWhenNothingChanges) {
   RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\Igual"));
   ASSERT_EQ(::stat(StorePath().c_str(), &after), 0);
   EXPECT_EQ(before.st_ino, after.st_ino);
+  RegCloseKey(key);
+}
+
+}  // namespace
+
+namespace {
+
+// A batch writes its changes together at its end; another thread waits for it.
+TEST_F(RegistryTest, ABatchWritesItsChangesOnceAtItsEndAndOtherThreadsWaitForIt) {
+  HKEY key = Create(HKEY_CURRENT_USER, "Software\\Kov\\Orvantis 2.0\\Lote");
+  SetDword(key, "Antes", 1);
+  struct stat before {};
+  ASSERT_EQ(::stat(StorePath().c_str(), &before), 0);
+  std::atomic<bool> otherDone{false};
+  std::thread other;
+  {
+    orv::RegistryBatch batch;
+    for (DWORD i = 0; i < 50; ++i) SetDword(key, ("Valor" + std::to_string(i)).c_str(), i);
+    DWORD value = 0, size = sizeof value;
+    EXPECT_EQ(RegQueryValueEx(key, "Valor49", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(value, 49u) << "reads inside the batch see its changes";
+    {
+      orv::RegistryBatch nested;
+      SetDword(key, "Anidado", 7);
+    }
+    struct stat during {};
+    ASSERT_EQ(::stat(StorePath().c_str(), &during), 0);
+    EXPECT_EQ(during.st_ino, before.st_ino) << "nothing is written before the batch ends";
+    other = std::thread([&] {
+      HKEY k = nullptr;
+      RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Kov\\Orvantis 2.0\\Lote", 0, KEY_ALL_ACCESS, &k);
+      SetDword(k, "Otro", 3);
+      RegCloseKey(k);
+      otherDone = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(otherDone) << "another thread's change waits for the end of the batch";
+  }
+  other.join();
+  ForgetStore();
+  HKEY again = Create(HKEY_CURRENT_USER, "Software\\Kov\\Orvantis 2.0\\Lote");
+  for (const char* name : {"Antes", "Valor0", "Valor49", "Anidado", "Otro"}) {
+    DWORD value = 0, size = sizeof value;
+    EXPECT_EQ(RegQueryValueEx(again, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size), ERROR_SUCCESS)
+        << name;
+  }
+  RegCloseKey(again);
   RegCloseKey(key);
 }
 

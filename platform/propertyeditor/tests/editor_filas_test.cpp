@@ -3,7 +3,9 @@
 #include "ep_fixture.h"
 
 #include "propertyeditor/dialogosep.h"
+#include "propertyeditor/intercambioep.h"
 
+#include "testsupport/comma_locale.h"
 #include "testsupport/scratch_folder.h"
 #include "ui/commctrl.h"
 
@@ -62,6 +64,25 @@ TEST_F(EditorTest, NumbersTextColourAndFontRoundTrip) {
   EXPECT_EQ(comunes[1].fontColour, RGB(0, 0, 255));
   ASSERT_EQ(objeto.llamadas.size(), 1u);
   EXPECT_EQ(objeto.llamadas[0], (CObjetoPrueba::Llamada{"aceptar", 1, 0})) << "the page shown when the user accepted";
+}
+
+TEST(IntercambioEP, DecimalsAreReadAndWrittenTheSameUnderACommaLocale) {
+  orv::test::CommaLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma on this machine";
+  const struct {
+    const char* texto;
+    bool valido;
+    double valor;
+  } casos[] = {{"12.5", true, 12.5}, {"161,8", true, 161.8}, {" -0.25 ", true, -0.25}, {"12.5x", false, 0.0}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    double valor = 0.0;
+    EXPECT_EQ(LeerNumero(c.texto, valor), c.valido);
+    if (c.valido) {
+      EXPECT_DOUBLE_EQ(valor, c.valor);
+    }
+  }
+  EXPECT_EQ(TextoDecimal(2500.456, 2), "2500.46");
 }
 
 TEST_F(EditorTest, ListsAndChecksRoundTrip) {

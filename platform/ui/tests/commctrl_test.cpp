@@ -4,6 +4,7 @@
 #include "ui/commctrl.h"
 #include "ui/ctrlclass.h"
 #include "ui/gdi.h"
+#include "ui/shell.h"
 #include "ui/surface.h"
 #include "ui/timers.h"
 #include "ui/userinput.h"

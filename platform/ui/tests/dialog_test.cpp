@@ -9,6 +9,8 @@
 #include "ui/resources.h"
 #include "ui/userinput.h"
 
+#include "testsupport/comma_locale.h"
+
 #include <thread>
 
 using uitest::UiTest;
@@ -136,6 +138,20 @@ TEST_F(DialogTest, MembersGoIntoTheControlsAndComeBackOnOk) {
   EXPECT_EQ(driver.Dialogs()[0].templateId, kDlgDatos);
   EXPECT_EQ(driver.Dialogs()[0].caption, "Datos");
   EXPECT_EQ(driver.Dialogs()[0].result, IDOK);
+}
+
+TEST_F(DialogTest, DecimalsKeepTheirPointUnderACommaLocale) {
+  orv::test::CommaLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma on this machine";
+  CDlgDatos dlg;
+  driver.OnDialog([&](CDialog& d) {
+    EXPECT_EQ(Text(d, kFactor), "1.25");
+    input::Fill(Item(d, kFactor), "12.5");
+    input::Click(Item(d, IDOK));
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_DOUBLE_EQ(dlg.m_dFactor, 12.5);
+  EXPECT_EQ(driver.Count(), 0u);  // no message box
 }
 
 TEST_F(DialogTest, ValuesThatFailValidationKeepTheDialogOpenWithThePlatformsMessage) {

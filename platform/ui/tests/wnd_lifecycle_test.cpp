@@ -6,6 +6,8 @@
 #include "ui/surface.h"
 
 #include <algorithm>
+#include <clocale>
+#include <string>
 
 using uitest::CreateChild;
 using uitest::CreateTop;
@@ -53,6 +55,13 @@ private:
 };
 
 }  // namespace
+
+// Making the QApplication applied the user's locale (perhaps with a decimal comma) to the C
+// library; numbers are back in the "C" locale afterwards.
+TEST_F(UiTest, TheApplicationLeavesNumbersInTheCLocale) {
+  EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+  EXPECT_EQ(std::string(std::localeconv()->decimal_point), ".");
+}
 
 TEST_F(UiTest, CreationSendsItsMessagesInOrder) {
   RecorderWnd w;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
+#include "testsupport/comma_locale.h"
 
 namespace {
 
@@ -198,5 +199,13 @@ TEST_P(ProgramTable, PrintsExpectedOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Language, ProgramTable, ::testing::ValuesIn(kPrograms),
                          [](const ::testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
+
+// Literals, texts read as numbers and numbers written as text keep '.' whatever the process locale.
+TEST(Language, NumbersKeepTheirPointUnderACommaLocale) {
+  orv::test::CommaLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma on this machine";
+  EXPECT_EQ(vbatest::RunMain(Module(R"(Debug.Print 12.5; CDbl("12.5"); Val("0.25x"); CStr(1 / 4); Format(2.5, "0.00"); Format(1500, "Scientific"))")),
+            " 12.5  12.5  0.25 0.252.501.50E+03");
+}
 
 }  // namespace

@@ -3,6 +3,8 @@
 // series read from a price file.
 #include "catalogo_incorporado.h"
 
+#include "base/cstring.h"
+
 #include "charts/admfuentes.h"
 #include "charts/clasescalculo.h"
 #include "symbols/simbolos.h"
@@ -111,11 +113,9 @@ std::string Paseo(std::uint32_t x, long desde, long hasta, int hueco, std::vecto
     const double paso = ((x >> 8) % 2001) / 1000.0 - 1.0;
     const double apertura = precio;
     precio = std::max(1.0, precio + paso);
-    char linea[160];
-    std::snprintf(linea, sizeof linea, "%ld,,%.2f,%.2f,%.2f,%.2f,%d,%d\n", fecha, apertura,
-                  std::max(apertura, precio) + 0.5, std::min(apertura, precio) - 0.5, precio,
-                  1000 + static_cast<int>(fechas.size()) * 7, 10 + static_cast<int>(fechas.size()));
-    fd += linea;
+    fd += orv::FormatText("%ld,,%.2f,%.2f,%.2f,%.2f,%d,%d\n", fecha, apertura, std::max(apertura, precio) + 0.5,
+                          std::min(apertura, precio) - 0.5, precio, 1000 + static_cast<int>(fechas.size()) * 7,
+                          10 + static_cast<int>(fechas.size()));
     fechas.push_back(fecha);
   }
   return fd;
