@@ -1,6 +1,7 @@
 #include "app/dlgconexion.h"
 
 #include "app/perfil.h"
+#include "app/plantilladialogo.h"
 #include "app/resource.h"
 #include "profile/secret.h"
 #include "ui/ctrlconst.h"
@@ -94,28 +95,23 @@ void Banner(QPainter& p, QSize s) {
   p.fillRect(QRectF(0, h - 2, w, 2), QColor(236, 168, 44));
 }
 
-constexpr DWORD kHijo = WS_CHILD | WS_VISIBLE;
-constexpr DWORD kCampo = kHijo | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
-constexpr DWORD kBoton = kHijo | WS_TABSTOP;
+using orv::app::kEstiloBoton;
+using orv::app::kEstiloCampo;
+using orv::app::kEstiloHijo;
 
+// The banner takes the top 28 units (400 x 51 pixels across the dialog's width).
 orv::DialogTemplate PlantillaConexion() {
-  orv::DialogTemplate t;
-  t.caption = "Conexión";
-  t.rect = CRect(0, 0, 220, 119);
-  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-  t.fontFace = "MS Sans Serif";
-  t.pointSize = 8;
-  // The banner takes the top 28 units (400 x 51 pixels across the dialog's width).
-  t.items = {
-      {"Edit", IDC_CONEXION_USUARIO, "", CRect(68, 44, 204, 56), kCampo, 0},
-      {"Edit", IDC_CONEXION_PASSWORD, "", CRect(68, 63, 204, 75), kCampo | ES_PASSWORD, 0},
-      {"Static", IDC_CONEXION_ETIQUETA_USUARIO, "Usuario:", CRect(16, 46, 64, 54), kHijo | SS_LEFT, 0},
-      {"Static", IDC_CONEXION_ETIQUETA_PASSWORD, "Contraseña:", CRect(16, 65, 64, 73), kHijo | SS_LEFT, 0},
-      {"Button", IDOK, "Conectar", CRect(92, 97, 148, 111), kBoton | BS_DEFPUSHBUTTON, 0},
-      {"Button", IDCANCEL, "Sin conexión", CRect(152, 97, 212, 111), kBoton | BS_PUSHBUTTON, 0},
-      {"Static", 0xFFFF, "", CRect(8, 35, 212, 86), kHijo | SS_ETCHEDFRAME, 0},
-  };
-  return t;
+  return orv::app::DialogoModal(
+      "Conexión", CRect(0, 0, 220, 119),
+      {
+          {"Edit", IDC_CONEXION_USUARIO, "", CRect(68, 44, 204, 56), kEstiloCampo, 0},
+          {"Edit", IDC_CONEXION_PASSWORD, "", CRect(68, 63, 204, 75), kEstiloCampo | ES_PASSWORD, 0},
+          {"Static", IDC_CONEXION_ETIQUETA_USUARIO, "Usuario:", CRect(16, 46, 64, 54), kEstiloHijo | SS_LEFT, 0},
+          {"Static", IDC_CONEXION_ETIQUETA_PASSWORD, "Contraseña:", CRect(16, 65, 64, 73), kEstiloHijo | SS_LEFT, 0},
+          {"Button", IDOK, "Conectar", CRect(92, 97, 148, 111), kEstiloBoton | BS_DEFPUSHBUTTON, 0},
+          {"Button", IDCANCEL, "Sin conexión", CRect(152, 97, 212, 111), kEstiloBoton | BS_PUSHBUTTON, 0},
+          {"Static", 0xFFFF, "", CRect(8, 35, 212, 86), kEstiloHijo | SS_ETCHEDFRAME, 0},
+      });
 }
 
 const orv::ResourceRegistration kRecursos(orv::app::kBibliotecaRecursos, [](orv::ResourceTable& t) {
@@ -153,9 +149,7 @@ int CDlgConexion::Ejecutar() {
   m_strUsuario = LeerTexto(kAcceso, kUsuario);
   // Only a value this user protected opens; anything else (a plain text, another user's value, a
   // damaged one) is no password at all.
-  CString guardada = LeerTexto(kAcceso, kPassword);
-  std::optional<std::string> password = orv::UnprotectSecret(guardada.View());
-  Borrar(guardada);
+  std::optional<std::string> password = orv::UnprotectSecret(LeerTexto(kAcceso, kPassword).View());
   OlvidarPassword();
   if (password) {
     m_strPassword = *password;
@@ -163,7 +157,7 @@ int CDlgConexion::Ejecutar() {
   }
 
   if (GetSolicitarUsuarioPassword() || m_strUsuario.IsEmpty() || !password) {
-    const int resultado = static_cast<int>(DoModal());
+    const int resultado = DoModal();
     if (resultado != IDOK) OlvidarPassword();
     return resultado;
   }
@@ -172,7 +166,7 @@ int CDlgConexion::Ejecutar() {
 
 BOOL CDlgConexion::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_banner.LoadBitmap(IDB_BANNER_CONEXION);
+  if (!m_banner.GetSafeHandle()) m_banner.LoadBitmap(IDB_BANNER_CONEXION);
   // A known user goes straight to the password.
   if (!m_strUsuario.IsEmpty()) {
     if (CWnd* password = GetDlgItem(IDC_CONEXION_PASSWORD)) {

@@ -3,6 +3,7 @@
 #include "app/ajustes.h"
 #include "app/mainfrm.h"
 #include "app/perfil.h"
+#include "app/plantilladialogo.h"
 #include "app/resource.h"
 #include "base/paths.h"
 #include "ui/commdlg.h"
@@ -18,55 +19,55 @@
 
 namespace {
 
-constexpr DWORD kHijo = WS_CHILD | WS_VISIBLE;
-constexpr DWORD kCasilla = kHijo | WS_TABSTOP | BS_AUTOCHECKBOX;
-constexpr DWORD kCampo = kHijo | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
-constexpr DWORD kEtiqueta = kHijo | SS_LEFT;
-constexpr DWORD kGrupo = kHijo | BS_GROUPBOX;
-constexpr DWORD kBoton = kHijo | WS_TABSTOP;
+using orv::app::kEstiloBoton;
+using orv::app::kEstiloCampo;
+using orv::app::kEstiloCasilla;
+using orv::app::kEstiloHijo;
+constexpr DWORD kEtiqueta = kEstiloHijo | SS_LEFT;
+constexpr DWORD kGrupo = kEstiloHijo | BS_GROUPBOX;
 constexpr UINT kSinId = 0xFFFF;
 
 // The controls in exchange order (the tab order), in three groups: the start of the program, the
 // charts and the updates.
 orv::DialogTemplate PlantillaOpciones() {
-  orv::DialogTemplate t;
-  t.caption = "Opciones de inicio...";
-  t.rect = CRect(0, 0, 300, 280);
-  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-  t.fontFace = "MS Sans Serif";
-  t.pointSize = 8;
-  t.items = {
-      {"Button", kSinId, "Al iniciar el programa", CRect(7, 5, 293, 94), kGrupo, 0},
-      {"Button", IDC_OPC_ABRIR_ULTIMO_WORKSPACE, "&Abrir último espacio de trabajo", CRect(15, 17, 285, 27), kCasilla, 0},
-      {"Button", IDC_OPC_SOLICITAR_PASSWORD, "&Preguntar clave de usuario", CRect(15, 30, 285, 40), kCasilla, 0},
-      {"Button", IDC_OPC_CARGAR_SERVIDOR, "&Cargar servidor de datos", CRect(15, 43, 285, 53), kCasilla, 0},
-      {"Button", IDC_OPC_VERIFICAR_VBA, "Verificar integridad de los proyectos VBA", CRect(15, 56, 285, 66), kCasilla,
-       0},
-      {"Button", IDC_OPC_MENU_FLOTANTE, "Cargar menú flotante", CRect(15, 69, 285, 79), kCasilla, 0},
-      {"Static", kSinId, "Operaciones en el cuadro de posiciones", CRect(15, 81, 200, 89), kEtiqueta, 0},
-      {"Edit", IDC_OPC_OPERACIONES, "", CRect(236, 79, 285, 91), kCampo, 0},
+  return orv::app::DialogoModal(
+      "Opciones de inicio...", CRect(0, 0, 300, 280),
+      {
+          {"Button", kSinId, "Al iniciar el programa", CRect(7, 5, 293, 94), kGrupo, 0},
+          {"Button", IDC_OPC_ABRIR_ULTIMO_WORKSPACE, "&Abrir último espacio de trabajo", CRect(15, 17, 285, 27),
+           kEstiloCasilla, 0},
+          {"Button", IDC_OPC_SOLICITAR_PASSWORD, "&Preguntar clave de usuario", CRect(15, 30, 285, 40), kEstiloCasilla,
+           0},
+          {"Button", IDC_OPC_CARGAR_SERVIDOR, "&Cargar servidor de datos", CRect(15, 43, 285, 53), kEstiloCasilla, 0},
+          {"Button", IDC_OPC_VERIFICAR_VBA, "Verificar integridad de los proyectos VBA", CRect(15, 56, 285, 66),
+           kEstiloCasilla, 0},
+          {"Button", IDC_OPC_MENU_FLOTANTE, "Cargar menú flotante", CRect(15, 69, 285, 79), kEstiloCasilla, 0},
+          {"Static", kSinId, "Operaciones en el cuadro de posiciones", CRect(15, 81, 200, 89), kEtiqueta, 0},
+          {"Edit", IDC_OPC_OPERACIONES, "", CRect(236, 79, 285, 91), kEstiloCampo, 0},
 
-      {"Button", kSinId, "Gráficos", CRect(7, 99, 293, 199), kGrupo, 0},
-      {"Button", IDC_OPC_LIMITAR_DIAS, "Número de días a cargar en los gráficos intradiarios", CRect(15, 111, 232, 121),
-       kCasilla, 0},
-      {"Edit", IDC_OPC_DIAS, "", CRect(236, 110, 285, 122), kCampo, 0},
-      {"Button", IDC_OPC_PREGUNTAR_CERRAR, "Preguntar al cerrar documentos de gráficos", CRect(15, 125, 285, 135),
-       kCasilla, 0},
-      {"Button", IDC_OPC_USAR_PLANTILLA, "Usar esta plantilla al abrir gráficos", CRect(15, 139, 285, 149), kCasilla, 0},
-      {"Edit", IDC_OPC_PLANTILLA, "", CRect(26, 152, 264, 164), kCampo, 0},
-      {"Button", IDC_OPC_ELEGIR_PLANTILLA, "...", CRect(268, 152, 285, 164), kBoton | BS_PUSHBUTTON, 0},
-      {"Button", IDC_OPC_BEEP_NOTICIAS, "Señal sonora con cada nueva noticia", CRect(15, 170, 285, 180), kCasilla, 0},
-      {"Button", IDC_OPC_VELAS, "Velas Alcistas/Bajistas por defecto", CRect(15, 183, 285, 193), kCasilla, 0},
+          {"Button", kSinId, "Gráficos", CRect(7, 99, 293, 199), kGrupo, 0},
+          {"Button", IDC_OPC_LIMITAR_DIAS, "Número de días a cargar en los gráficos intradiarios",
+           CRect(15, 111, 232, 121), kEstiloCasilla, 0},
+          {"Edit", IDC_OPC_DIAS, "", CRect(236, 110, 285, 122), kEstiloCampo, 0},
+          {"Button", IDC_OPC_PREGUNTAR_CERRAR, "Preguntar al cerrar documentos de gráficos", CRect(15, 125, 285, 135),
+           kEstiloCasilla, 0},
+          {"Button", IDC_OPC_USAR_PLANTILLA, "Usar esta plantilla al abrir gráficos", CRect(15, 139, 285, 149),
+           kEstiloCasilla, 0},
+          {"Edit", IDC_OPC_PLANTILLA, "", CRect(26, 152, 264, 164), kEstiloCampo, 0},
+          {"Button", IDC_OPC_ELEGIR_PLANTILLA, "...", CRect(268, 152, 285, 164), kEstiloBoton | BS_PUSHBUTTON, 0},
+          {"Button", IDC_OPC_BEEP_NOTICIAS, "Señal sonora con cada nueva noticia", CRect(15, 170, 285, 180),
+           kEstiloCasilla, 0},
+          {"Button", IDC_OPC_VELAS, "Velas Alcistas/Bajistas por defecto", CRect(15, 183, 285, 193), kEstiloCasilla, 0},
 
-      {"Button", kSinId, "Actualizaciones", CRect(7, 204, 293, 256), kGrupo, 0},
-      {"Button", IDC_OPC_AUTO_UPDATE, "Buscar actualizaciones automáticamente", CRect(15, 216, 285, 226), kCasilla, 0},
-      {"Static", kSinId, "Dirección del servidor de actualizaciones", CRect(15, 229, 285, 237), kEtiqueta, 0},
-      {"Edit", IDC_OPC_UPDATE_URL, "", CRect(15, 239, 285, 251), kCampo, 0},
+          {"Button", kSinId, "Actualizaciones", CRect(7, 204, 293, 256), kGrupo, 0},
+          {"Button", IDC_OPC_AUTO_UPDATE, "Buscar actualizaciones automáticamente", CRect(15, 216, 285, 226),
+           kEstiloCasilla, 0},
+          {"Static", kSinId, "Dirección del servidor de actualizaciones", CRect(15, 229, 285, 237), kEtiqueta, 0},
+          {"Edit", IDC_OPC_UPDATE_URL, "", CRect(15, 239, 285, 251), kEstiloCampo, 0},
 
-      {"Button", IDOK, "&Aceptar", CRect(184, 262, 236, 276), kBoton | BS_DEFPUSHBUTTON, 0},
-      {"Button", IDCANCEL, "&Cancelar", CRect(241, 262, 293, 276), kBoton | BS_PUSHBUTTON, 0},
-  };
-  return t;
+          {"Button", IDOK, "&Aceptar", CRect(184, 262, 236, 276), kEstiloBoton | BS_DEFPUSHBUTTON, 0},
+          {"Button", IDCANCEL, "&Cancelar", CRect(241, 262, 293, 276), kEstiloBoton | BS_PUSHBUTTON, 0},
+      });
 }
 
 const orv::ResourceRegistration kRecursos(orv::app::kBibliotecaRecursos, [](orv::ResourceTable& t) {
@@ -191,7 +192,8 @@ void CDlgOpcionesInicio::OnOK() {
   EscribirTexto(kConfig, kUpdateURL, m_strUpdateURL);
 
   // Every window below the main frame, at every level, reads again the options it keeps a copy of.
-  if (CWnd* principal = AfxGetMainWnd()) principal->SendMessageToDescendants(RegMsgChangeProgramOption(), 0, 0, TRUE, FALSE);
+  if (CWnd* principal = AfxGetMainWnd())
+    principal->SendMessageToDescendants(RegMsgChangeProgramOption(), 0, 0, TRUE, FALSE);
 
   EndDialog(IDOK);
 }

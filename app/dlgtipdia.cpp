@@ -1,6 +1,7 @@
 #include "app/dlgtipdia.h"
 
 #include "app/perfil.h"
+#include "app/plantilladialogo.h"
 #include "app/resource.h"
 #include "base/fsys.h"
 #include "base/msgbox.h"
@@ -81,27 +82,23 @@ void Bombilla(QPainter& p, QSize s) {
   p.drawChord(QRectF(cx - ancho * 0.32, y - 2.5, ancho * 0.64, 6), 180 * 16, 180 * 16);
 }
 
-constexpr DWORD kHijo = WS_CHILD | WS_VISIBLE;
+using orv::app::kEstiloBoton;
+using orv::app::kEstiloHijo;
 
 // The white area 1000 holds the bulb, "Sabía que..." and, below them, the tip (1004); the dialog
 // paints the area itself, so the static that marks it out stays hidden.
 orv::DialogTemplate PlantillaTip() {
-  orv::DialogTemplate t;
-  t.caption = "Tip del día";
-  t.rect = CRect(0, 0, 231, 164);
-  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-  t.fontFace = "MS Sans Serif";
-  t.pointSize = 8;
-  t.items = {
-      {"Static", 0xFFFF, "", CRect(11, 8, 220, 131), kHijo | SS_ETCHEDFRAME, 0},
-      {"Static", IDC_TIP_IMAGEN, "", CRect(12, 9, 219, 130), WS_CHILD | SS_LEFT, 0},
-      {"Static", IDC_TIP_TEXTO, "", CRect(20, 50, 212, 126), kHijo | SS_LEFT | SS_NOPREFIX, 0},
-      {"Button", IDC_TIP_MOSTRAR, "&Mostrar tips al iniciar", CRect(11, 143, 110, 155),
-       kHijo | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
-      {"Button", IDC_TIP_SIGUIENTE, "&Siguiente", CRect(114, 142, 164, 156), kHijo | WS_TABSTOP | BS_PUSHBUTTON, 0},
-      {"Button", IDOK, "&Cerrar", CRect(170, 142, 220, 156), kHijo | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
-  };
-  return t;
+  return orv::app::DialogoModal(
+      "Tip del día", CRect(0, 0, 231, 164),
+      {
+          {"Static", 0xFFFF, "", CRect(11, 8, 220, 131), kEstiloHijo | SS_ETCHEDFRAME, 0},
+          {"Static", IDC_TIP_IMAGEN, "", CRect(12, 9, 219, 130), WS_CHILD | SS_LEFT, 0},
+          {"Static", IDC_TIP_TEXTO, "", CRect(20, 50, 212, 126), kEstiloHijo | SS_LEFT | SS_NOPREFIX, 0},
+          {"Button", IDC_TIP_MOSTRAR, "&Mostrar tips al iniciar", CRect(11, 143, 110, 155), orv::app::kEstiloCasilla,
+           0},
+          {"Button", IDC_TIP_SIGUIENTE, "&Siguiente", CRect(114, 142, 164, 156), kEstiloBoton | BS_PUSHBUTTON, 0},
+          {"Button", IDOK, "&Cerrar", CRect(170, 142, 220, 156), kEstiloBoton | BS_DEFPUSHBUTTON, 0},
+      });
 }
 
 const orv::ResourceRegistration kRecursos(orv::app::kBibliotecaRecursos, [](orv::ResourceTable& t) {
@@ -166,8 +163,7 @@ BOOL CLectorTips::Abrir(const CString& ruta) {
   // The modification time as ctime writes it, without its line break: a file changed since the
   // stored time starts again at its first tip.
   std::string sello = orv::LastWriteTimeText(archivo);
-  while (!sello.empty() && (sello.back() == '\n' || sello.back() == '\r' || sello.back() == ' '))
-    sello.pop_back();
+  while (!sello.empty() && (sello.back() == '\n' || sello.back() == '\r' || sello.back() == ' ')) sello.pop_back();
   if (CString(sello) != LeerTexto(kTip, kTimeStamp)) {
     m_nPosicion = 0;
     EscribirTexto(kTip, kTimeStamp, sello.c_str());

@@ -19,6 +19,7 @@
 class CLectorTips {
 public:
   CLectorTips() = default;
+  // Closes the file without keeping its position (Cerrar keeps it).
   ~CLectorTips();
   CLectorTips(const CLectorTips&) = delete;
   CLectorTips& operator=(const CLectorTips&) = delete;

@@ -18,11 +18,11 @@ enum class Guardada { Nada, Protegida, EnClaro, DeOtroUsuario };
 
 struct Caso {
   const char* nombre;
-  const char* usuario;            // null: none stored
-  Guardada password;              // the stored password "clave-7"
-  std::optional<int> solicitar;   // Inicio\SolicitarUsuarioPassword, nullopt: not stored
+  const char* usuario;           // null: none stored
+  Guardada password;             // the stored password "clave-7"
+  std::optional<int> solicitar;  // Inicio\SolicitarUsuarioPassword, nullopt: not stored
   bool muestra;
-  const char* passwordMostrada;   // the password field when it shows
+  const char* passwordMostrada;  // the password field when it shows
 };
 
 TEST_F(DialogosTest, TheLoginShowsUnlessAUserAndAPasswordThatOpensAreStoredAndAskingIsOff) {

@@ -118,8 +118,8 @@ TEST_F(DialogosTest, OperationsAreSavedAsTheTextsLeadingInteger) {
     const char* texto;
     int guardado;
   };
-  const Caso casos[] = {{"750", 750}, {" 80 operaciones", 80}, {"1.500", 1}, {"12,5", 12},
-                        {"muchas", 0}, {"", 0},              {"-40", -40}};
+  const Caso casos[] = {{"750", 750}, {" 80 operaciones", 80}, {"1.500", 1}, {"12,5", 12}, {"muchas", 0}, {"", 0},
+                        {"-40", -40}};
   for (const Caso& c : casos) {
     CDlgOpcionesInicio dlg;
     ui_.OnDialog([&](CDialog& d) {
