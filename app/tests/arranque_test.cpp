@@ -18,16 +18,7 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using namespace orv::app::perfil;
 
-class Arranque : public EntornoApp {
-protected:
-  void SetUp() override {
-    EntornoApp::SetUp();
-    if (HasFatalFailure()) return;
-    // No data server and no tip in these runs: their own tests cover them.
-    EscribirEntero(kInicio, kCargarServidor, 0);
-    EscribirEntero(kTip, kStartUp, 1);
-  }
-};
+using Arranque = EntornoSinServidor;
 
 const std::vector<std::string> kPasosInicio = {"marco",  "sondeo", "plantillas", "configuracion", "typelibs",
                                                "clases", "vba",    "basesdatos", "cliente"};

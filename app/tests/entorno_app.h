@@ -155,4 +155,16 @@ private:
   std::unique_ptr<orv::ScopedModalDriver> instalado_;
 };
 
+// The scene for runs without the data server and without the tip at start (their own tests cover
+// them).
+class EntornoSinServidor : public EntornoApp {
+protected:
+  void SetUp() override {
+    EntornoApp::SetUp();
+    if (HasFatalFailure()) return;
+    orv::app::perfil::EscribirEntero(orv::app::perfil::kInicio, orv::app::perfil::kCargarServidor, 0);
+    orv::app::perfil::EscribirEntero(orv::app::perfil::kTip, orv::app::perfil::kStartUp, 1);
+  }
+};
+
 }  // namespace orv::test

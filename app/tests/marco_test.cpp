@@ -19,13 +19,11 @@ namespace {
 using ::testing::ElementsAre;
 using namespace orv::app::perfil;
 
-class Marco : public EntornoApp {
+class Marco : public EntornoSinServidor {
 protected:
   void SetUp() override {
-    EntornoApp::SetUp();
+    EntornoSinServidor::SetUp();
     if (HasFatalFailure()) return;
-    EscribirEntero(kInicio, kCargarServidor, 0);
-    EscribirEntero(kTip, kStartUp, 1);
     ASSERT_TRUE(app_.InitInstance());
     orv::PumpPendingMessages();
     marco_ = app_.GetMainFrame();

@@ -31,13 +31,11 @@ namespace {
 using ::testing::ElementsAre;
 using namespace orv::app::perfil;
 
-class Plantillas : public EntornoApp {
+class Plantillas : public EntornoSinServidor {
 protected:
   void SetUp() override {
-    EntornoApp::SetUp();
+    EntornoSinServidor::SetUp();
     if (HasFatalFailure()) return;
-    EscribirEntero(kInicio, kCargarServidor, 0);
-    EscribirEntero(kTip, kStartUp, 1);
     orv::app::SetClasesPlantilla(IDR_PLANTILLA_ALERTAS, RUNTIME_CLASS(CDocAlertasPrueba), RUNTIME_CLASS(CMDIChildWnd),
                                  RUNTIME_CLASS(CVistaPrueba));
   }

@@ -44,15 +44,7 @@ private:
   std::thread hilo_;
 };
 
-class Sondeo : public EntornoApp {
-protected:
-  void SetUp() override {
-    EntornoApp::SetUp();
-    if (HasFatalFailure()) return;
-    EscribirEntero(kInicio, kCargarServidor, 0);
-    EscribirEntero(kTip, kStartUp, 1);
-  }
-};
+using Sondeo = EntornoSinServidor;
 
 TEST_F(Sondeo, AHungEndpointOfAnotherProgramIsSkippedWithinTheTimeOuts) {
   EndpointColgado colgado(bus_.OpenPeer(), "OtroPrograma");

@@ -85,16 +85,21 @@ Escena& GetEscena() {
   return escena;
 }
 
+// A start measured up to the main window shown; the rest of the start and the close are not.
+void ArrancarYCerrarSinMedirElCierre(benchmark::State& state) {
+  auto app = std::make_unique<CHalvarinApp>();
+  if (!app->InitInstance()) state.SkipWithError("el programa no arrancó");
+  state.PauseTiming();
+  orv::PumpPendingMessages();
+  Cerrar(*app);
+  app.reset();
+  state.ResumeTiming();
+}
+
 void BM_ArranqueHastaVentanaPrincipal(benchmark::State& state) {
   GetEscena();
   for (auto _ : state) {
-    auto app = std::make_unique<CHalvarinApp>();
-    if (!app->InitInstance()) state.SkipWithError("el programa no arrancó");
-    state.PauseTiming();
-    orv::PumpPendingMessages();
-    Cerrar(*app);
-    app.reset();
-    state.ResumeTiming();
+    ArrancarYCerrarSinMedirElCierre(state);
   }
 }
 BENCHMARK(BM_ArranqueHastaVentanaPrincipal)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -112,13 +117,7 @@ void BM_PrimerArranque(benchmark::State& state) {
     EscribirEntero(kInicio, kCargarServidor, 0);
     EscribirEntero(kTip, kStartUp, 1);
     state.ResumeTiming();
-    auto app = std::make_unique<CHalvarinApp>();
-    if (!app->InitInstance()) state.SkipWithError("el programa no arrancó");
-    state.PauseTiming();
-    orv::PumpPendingMessages();
-    Cerrar(*app);
-    app.reset();
-    state.ResumeTiming();
+    ArrancarYCerrarSinMedirElCierre(state);
   }
   ::setenv("XDG_DATA_HOME", (escena.carpeta + "/datos").c_str(), 1);
   orv::SetConfigRootForTest(escena.carpeta + "/config");
