@@ -3,6 +3,7 @@
 #include "entorno_app.h"
 
 #include "app/resource.h"
+#include "app/mensajesservidor.h"
 #include "app/servidor.h"
 #include "base/fsys.h"
 #include "charts/clientert.h"
@@ -127,6 +128,23 @@ TEST_F(ServidorReal, NoServerRunningTheClientStartsBinLivaroFindsItAndLogsIn) {
   }
   EXPECT_THAT(ReadFile(Dir("Livaro/Livaro.log")), HasSubstr("demo"));
   EXPECT_TRUE(Cajas().empty()) << Cajas().front();
+
+  // A pushed message for one user reaches the user the client logged in with; no password counts.
+  {
+    CMensajesServidor mensajes(app.GetClienteRT());
+    for (const char* destinatario : {"demo", "otro"}) {
+      CArrayTick ticks;
+      for (const auto& [campo, valor] : {std::pair<int, const char*>{1, "Hola"}, {18, destinatario}, {17, "x"}}) {
+        tagTICK t;
+        t.Simbolo = CMensajesServidor::kCodigoMensajes;
+        t.Campo = campo;
+        t.Texto = valor;
+        ticks.Add(t);
+      }
+      mensajes.OnTicks(ticks);
+    }
+    EXPECT_THAT(Cajas(), ::testing::ElementsAre("Hola"));
+  }
   Cerrar(app);
   // The server outlives the workstation.
   EXPECT_TRUE(bus_->Find("Livaro").has_value());
