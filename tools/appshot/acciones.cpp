@@ -16,8 +16,10 @@
 #include "ui/resources.h"
 #include "ui/userinput.h"
 #include "ui/winapp.h"
+#include "ui/winuser.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -259,12 +261,58 @@ std::string AccionShot(Contexto& ctx, const std::vector<std::string>& a) {
   return {};
 }
 
+// The keys of a `key` line: characters are typed as they are; {Esc}, {Enter}, {Tab}, {Del} and
+// {F1}..{F12} are those keys; '^' holds Ctrl down for the key after it (^{F12}, ^o).
+std::string AccionKey(Contexto& ctx, const std::vector<std::string>& a) {
+  if (a.empty()) return "uso: key TECLAS";
+  static const std::map<std::string, UINT> kTeclas = {
+      {"Esc", VK_ESCAPE}, {"Enter", VK_RETURN}, {"Tab", VK_TAB}, {"Del", VK_DELETE}};
+  // Keys go to the window that has the focus, as a user's do; with none, the program's window.
+  if (!::GetFocus() && ctx.app && ctx.app->m_pMainWnd) ::SetFocus(ctx.app->m_pMainWnd->GetSafeHwnd());
+  std::string texto;
+  for (std::size_t i = 0; i < a.size(); ++i) texto += (i ? " " : "") + a[i];
+  bool control = false;
+  for (std::size_t i = 0; i < texto.size();) {
+    if (texto[i] == '^') {
+      control = true;
+      ++i;
+      continue;
+    }
+    UINT vk = 0;
+    if (texto[i] == '{') {
+      const std::size_t fin = texto.find('}', i);
+      if (fin == std::string::npos) return "falta '}' en " + texto;
+      const std::string nombre = texto.substr(i + 1, fin - i - 1);
+      long long f = 0;
+      if (auto it = kTeclas.find(nombre); it != kTeclas.end()) vk = it->second;
+      else if (nombre.size() > 1 && nombre[0] == 'F' && Entero(nombre.substr(1), f) && f >= 1 && f <= 12)
+        vk = VK_F1 + static_cast<UINT>(f - 1);
+      else return "tecla desconocida: {" + nombre + "}";
+      i = fin + 1;
+    } else if (control) {
+      const unsigned char c = static_cast<unsigned char>(texto[i++]);
+      vk = static_cast<UINT>(std::toupper(c));
+    } else {
+      // One character (with its UTF-8 continuation bytes).
+      std::size_t n = 1;
+      while (i + n < texto.size() && (static_cast<unsigned char>(texto[i + n]) & 0xC0) == 0x80) ++n;
+      orv::input::Type(texto.substr(i, n).c_str());
+      i += n;
+      continue;
+    }
+    orv::input::Key(vk, false, control);
+    control = false;
+  }
+  Asentar();
+  return {};
+}
+
 std::map<std::string, Accion>& Tabla() {
   static std::map<std::string, Accion> tabla = {
       {"profile", {"profile", true, AccionProfile}}, {"answer", {"answer", true, AccionAnswer}},
       {"command", {"command", false, AccionCommand}}, {"open", {"open", false, AccionOpen}},
       {"wait", {"wait", false, AccionWait}},          {"idle", {"idle", false, AccionIdle}},
-      {"shot", {"shot", false, AccionShot}},
+      {"shot", {"shot", false, AccionShot}},          {"key", {"key", false, AccionKey}},
   };
   return tabla;
 }
