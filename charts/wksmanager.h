@@ -1,0 +1,177 @@
+// CWksManager: the workspace manager, the main frame's register of the windows that make up the
+// workspace, with the workspace's name, folder and state.
+//
+// A workspace is the set of windows the user has open: chart and other document frames, floating
+// real-time viewers, positions dialogs and horizontal tickers. Each window registers itself when it
+// is created or opened (Registrar) and unregisters when it closes (DesRegistrar); the main frame
+// does it for the windows it makes and for the windows of other libraries that ask it by message.
+// CerrarVentanas closes them all. The chart engines reach the manager as their CWksManagerAbstract:
+// the version record of the documents they write and the progress bar of a long load or save.
+//
+// Registry. The windows are kept in registration order in a CArrayWnd, with the handle each had
+// when it registered. A window is registered once: registering it again answers
+// WKS_YA_REGISTRADA and changes nothing. A window that ends without unregistering stays listed
+// as it was, and nothing is ever reached through it again: its handle is dead, so CerrarVentanas
+// passes it over and DesRegistrar answers WKS_NO_ES_VENTANA for it. When the same window object
+// registers again with a new window of its own (or a new object was made where a dead one was),
+// the old entry is dropped and the window is appended as a new one.
+//
+// Threads. Registrar, DesRegistrar and the registry queries may be called from any thread: every
+// access to the registry takes its lock (no time limit), and the open and modified flags are
+// atomic. Everything else (names, progress bar, closing, the operations) belongs to the GUI thread.
+// CerrarVentanas holds no lock while it waits on a window, so a window of another thread may
+// register or unregister while it closes the others.
+//
+// Host. The progress bar belongs to the status bar of the main frame, which charts cannot see: the
+// frame implements CWksManager::Anfitrion and hands itself over with SetAnfitrion. Without a host
+// no progress bar is shown. The host must outlive the manager, or be withdrawn first
+// (SetAnfitrion(nullptr)); withdrawing or replacing a host removes a bar that is still shown.
+//
+// What this build does of the workspace operations. The workspace file comes later; until then
+// Cerrar saves nothing (see there) and Abrir opens nothing.
+#pragma once
+
+#include "base/cstring.h"
+#include "base/types.h"
+#include "chartbase/wksmanagerabstract.h"
+#include "ui/wndarray.h"
+
+#include <atomic>
+#include <vector>
+
+class CProgressCtrl;
+class CWnd;
+
+class CWksManager : public CWksManagerAbstract {
+public:
+  // Result codes of the registry and of the workspace operations.
+  enum : int {
+    WKS_HECHO = 1,
+    WKS_SIN_APLICACION = -2,      // no application object
+    WKS_NOMBRE_NO_VALIDO = -3,    // the name is empty or a single blank
+    WKS_ERROR_ARCHIVO = -4,       // the file failed to open or to read, or did not close cleanly
+    WKS_ERROR_DOCUMENTO = -6,     // a document of the command list failed to open
+    WKS_CANCELADO = -10,          // the user cancelled
+    WKS_NO_ES_VENTANA = -11,      // null, never created, or no longer a window
+    WKS_YA_REGISTRADA = -12,
+    WKS_NO_REGISTRADA = -13,
+    WKS_NO_GUARDADO = -14,        // the user declined to save, or writing failed
+    WKS_SIN_WORKSPACE = -15,      // no workspace open
+    WKS_SIN_NOMBRE = -16,         // the user declined to give the workspace a name
+  };
+  // What the manager is doing (GetOperacion).
+  enum : int { OPERACION_NINGUNA = 0, OPERACION_ABRIENDO = 1, OPERACION_GUARDANDO = 2 };
+
+  // What the manager needs of the main frame.
+  class Anfitrion {
+  public:
+    virtual ~Anfitrion() = default;
+    // A progress bar in the status bar with the range nMin..nMax and the step nPaso; null when
+    // the frame has no status bar. The frame keeps the control; the manager only holds it until
+    // it hands it back to DestruirBarraProgreso.
+    virtual CProgressCtrl* CrearBarraProgreso(int nMin, int nMax, int nPaso) = 0;
+    // Removes a bar made by CrearBarraProgreso (its window and the object).
+    virtual void DestruirBarraProgreso(CProgressCtrl* pBarra) = 0;
+  };
+
+  // The untitled workspace "Default" in the default folder, already open (current from the start).
+  CWksManager();
+  // Removes a progress bar still shown and empties the registry.
+  ~CWksManager() override;
+
+  void SetAnfitrion(Anfitrion* pAnfitrion);
+  Anfitrion* GetAnfitrion() const { return m_pAnfitrion; }
+
+  // ---- CWksManagerAbstract
+  int GetVersion(tagVERSION_DOCUMENTO& version) override;
+  int GetVersionDefecto(tagVERSION_DOCUMENTO& version) override;
+  // Moves the bar on by n (its range keeps it inside); nothing without a bar.
+  void AvanzarProgreso(int n) override;
+  // Hands the bar back to the host; nothing without a bar.
+  void FinProgreso() override;
+  // With total > 0, a host and no bar yet: a bar 0..total, step 1, at 0. Otherwise nothing.
+  void IniciarProgreso(int nTotal) override;
+  // The bar shown now, or null.
+  CProgressCtrl* GetBarraProgreso() const { return m_pProgreso; }
+
+  // ---- registry
+  // Marks the workspace open, then: WKS_NO_ES_VENTANA for a null window, one never created or one
+  // that ended; WKS_YA_REGISTRADA when it is registered; otherwise appends it, marks the
+  // workspace modified and answers WKS_HECHO.
+  int Registrar(CWnd* pWnd);
+  // WKS_NO_ES_VENTANA for a null window, one never created or one that ended; WKS_NO_REGISTRADA
+  // when it is not registered; otherwise marks the workspace modified, removes it and answers
+  // WKS_HECHO.
+  int DesRegistrar(CWnd* pWnd);
+  // Sends WM_CLOSE to each registered window, from the last registered to the first, waiting at
+  // most 5000 ms for each (at once for a window whose thread hangs); a window that ended or was
+  // unregistered meanwhile is passed over. Then closes every remaining document of the
+  // application, without asking to save. The windows unregister themselves as they close.
+  void CerrarVentanas();
+  // The registered windows, in registration order, as they are now. An entry of a window that
+  // ended may point to an object that is gone: compare it, but reach it only through a live handle.
+  std::vector<CWnd*> GetVentanas() const;
+  int GetNumVentanas() const;
+  BOOL EstaRegistrada(const CWnd* pWnd) const;
+
+  // ---- state
+  // Back to the untitled workspace: name "Default", the default folder, ".fgw", not open, not
+  // modified, not new, untitled, registry empty.
+  void Inicializa();
+  // The name without folder and extension ("Default" while untitled).
+  CString GetNombre() const { return m_strNombre; }
+  // Folder (ending in '/'), name and extension run together.
+  CString GetRuta() const;
+  // Takes a path: its extension (from the last '.' of the file name on) when it has one, its
+  // folder ('/' or '\' separators, kept with a final '/') when it has one, and its file name
+  // without the extension as the name; the workspace is no longer untitled. A bare name changes
+  // only the name.
+  void SetRuta(const CString& ruta);
+  // The folder part of a path (up to its last separator), ending in '/'. A path without one
+  // leaves the folder as it is.
+  void SetDirectorio(const CString& ruta);
+  CString GetDirectorio() const { return m_strDirectorio; }
+  // The extension, with or without its leading dot ("fgw" and ".fgw" both give ".fgw").
+  void SetExtension(const CString& extension);
+  CString GetExtension() const { return m_strExtension; }
+  void SetModificado(BOOL bModificado) { m_bModificado = bModificado != FALSE; }
+  BOOL IsModificado() const { return m_bModificado ? TRUE : FALSE; }
+  // A workspace is current (registering a window opens it, closing it ends it).
+  BOOL IsAbierto() const { return m_bAbierto ? TRUE : FALSE; }
+  // The workspace has no name of its own yet.
+  BOOL IsSinNombre() const { return m_bSinNombre; }
+  // Made by new or save-as and not saved yet.
+  BOOL IsNuevo() const { return m_bNuevo; }
+  // OPERACION_NINGUNA, OPERACION_ABRIENDO or OPERACION_GUARDANDO.
+  int GetOperacion() const { return m_nOperacion; }
+
+  // ---- operations
+  // Closes the workspace. In this build nothing is saved: the workspace is no longer open, its
+  // windows are closed unless bMantenerVentanas (CerrarVentanas), and the answer is
+  // WKS_SIN_WORKSPACE, so that no workspace is remembered as the last one.
+  int Cerrar(BOOL bMantenerVentanas);
+  // Opens the workspace at GetRuta(). In this build no workspace file can be read: the answer is
+  // WKS_ERROR_ARCHIVO and nothing changes.
+  int Abrir();
+
+private:
+  // The registry's entries, in registration order; m_hVentanas[i] is the handle m_aVentanas[i]
+  // had when it registered. Both change only under m_aVentanas's lock.
+  CArrayWnd m_aVentanas;
+  std::vector<HWND> m_hVentanas;
+  // Scratch list of the windows in the order they are written to the workspace file.
+  CArrayWnd m_aTrabajo;
+
+  tagVERSION_DOCUMENTO m_version;
+  CString m_strNombre;
+  CString m_strDirectorio;
+  CString m_strExtension;
+  std::atomic<bool> m_bAbierto{false};
+  std::atomic<bool> m_bModificado{false};
+  BOOL m_bSinNombre = TRUE;
+  BOOL m_bNuevo = FALSE;
+  int m_nOperacion = OPERACION_NINGUNA;
+
+  Anfitrion* m_pAnfitrion = nullptr;
+  CProgressCtrl* m_pProgreso = nullptr;
+};
