@@ -16,7 +16,7 @@ struct Campo {
   const char* texto;
 };
 
-CArrayTick Lote(std::initializer_list<Campo> campos) {
+CArrayTick Lote(const std::vector<Campo>& campos) {
   CArrayTick lote;
   for (const Campo& c : campos) {
     tagTICK t;
@@ -34,18 +34,11 @@ std::vector<Campo> Paso(const char* s, const char* hora, const char* precio, con
           {s, 7, "0.50"}, {s, 9, vol},    {s, 14, "99999"}, {s, 16, "12"}};
 }
 
+// Several steps in one batch.
 CArrayTick Pasos(std::initializer_list<std::vector<Campo>> pasos) {
-  CArrayTick lote;
-  for (const auto& paso : pasos) {
-    for (const Campo& c : paso) {
-      tagTICK t;
-      t.Simbolo = c.simbolo;
-      t.Campo = c.campo;
-      t.Texto = c.texto;
-      lote.Add(t);
-    }
-  }
-  return lote;
+  std::vector<Campo> campos;
+  for (const auto& paso : pasos) campos.insert(campos.end(), paso.begin(), paso.end());
+  return Lote(campos);
 }
 
 constexpr const char* kSan = "010001SAN";
