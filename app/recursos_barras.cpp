@@ -385,39 +385,39 @@ struct Comando {
 
 const Comando kComandos[] = {
     // ---- "Principal"
-    {ID_NUEVO_WORKSPACE, "Crea un espacio de trabajo nuevo\nNuevo espacio de trabajo",
+    {ID_NUEVO_WORKSPACE, "Crea un espacio de trabajo nuevo\nNuevo Espacio de Trabajo",
      [](Lienzo& l) {
        EspacioTrabajo(l);
        InsigniaMas(l);
      }},
-    {ID_ABRIR_WORKSPACE, "Abre un espacio de trabajo guardado\nAbrir espacio de trabajo",
+    {ID_ABRIR_WORKSPACE, "Abre un espacio de trabajo guardado\nAbrir Espacio de Trabajo",
      [](Lienzo& l) {
        EspacioTrabajo(l);
        InsigniaCarpeta(l);
      }},
-    {ID_GUARDAR_WORKSPACE, "Guarda el espacio de trabajo con todas sus ventanas\nGuardar espacio de trabajo",
+    {ID_GUARDAR_WORKSPACE, "Guarda el espacio de trabajo con todas sus ventanas\nGuardar Espacio de Trabajo",
      [](Lienzo& l) {
        EspacioTrabajo(l);
        InsigniaDisco(l);
      }},
-    {ID_NUEVO_GRAFICO, "Abre un gráfico en una ventana nueva\nAbrir gráfico en ventana nueva",
+    {ID_NUEVO_GRAFICO, "Abre un gráfico en una ventana nueva\nAbrir Gráfico en Ventana Nueva",
      [](Lienzo& l) {
        Ventana(l, 0, 0, 15, 14);
        Vela(l, 4, 5, 12, 7, 10, kVerdeVivo);
        Vela(l, 8, 4, 10, 5, 8, kRojo);
        Vela(l, 12, 3, 9, 4, 6, kVerdeVivo);
      }},
-    {ID_ABRIR_TABLA, "Abre una tabla de cotizaciones guardada en una ventana nueva\nAbrir tabla en ventana nueva",
+    {ID_ABRIR_TABLA, "Abre una tabla de cotizaciones guardada en una ventana nueva\nAbrir Tabla en ventana nueva",
      [](Lienzo& l) {
        Tabla(l, 0, 0, 12, 11);
        InsigniaCarpeta(l);
      }},
-    {ID_CREAR_TABLA, "Crea una tabla de cotizaciones nueva\nCrear tabla",
+    {ID_CREAR_TABLA, "Crea una tabla de cotizaciones nueva\nCrear Tabla",
      [](Lienzo& l) {
        Tabla(l, 0, 0, 12, 11);
        InsigniaMas(l);
      }},
-    {ID_ABRIR_TICKER, "Abre un ticker de operaciones en una ventana nueva\nAbrir ticker en ventana nueva",
+    {ID_ABRIR_TICKER, "Abre un ticker de operaciones en una ventana nueva\nAbrir Ticker en ventana nueva",
      [](Lienzo& l) { Ticker(l, 1, 0, 14, 14); }},
     {ID_POSICIONES, "Muestra las mejores posiciones de oferta y demanda de un símbolo\nPosiciones de oferta y demanda",
      [](Lienzo& l) {
@@ -435,7 +435,7 @@ const Comando kComandos[] = {
        Maletin(l);
        InsigniaMas(l);
      }},
-    {ID_ABRIR_CARTERA, "Abre una cartera de valores guardada\nAbrir cartera",
+    {ID_ABRIR_CARTERA, "Abre una cartera de valores guardada\nAbrir Cartera",
      [](Lienzo& l) {
        Maletin(l);
        InsigniaCarpeta(l);
@@ -729,12 +729,12 @@ const Comando kComandos[] = {
        Precio(l, kRojo);
        Tabla(l, 4, 5, 15, 14);
      }},
-    {ID_INSERTAR_TICKER_HOJA, "Inserta un ticker en la hoja\nInsertar ticker en hoja",
+    {ID_INSERTAR_TICKER_HOJA, "Inserta un ticker en la hoja\nInsertar Ticker en Hoja",
      [](Lienzo& l) {
        Precio(l, kRojo);
        Ticker(l, 5, 4, 15, 14);
      }},
-    {ID_INSERTAR_EXPLORER_HOJA, "Inserta un explorer en la hoja\nInsertar explorer en hoja",
+    {ID_INSERTAR_EXPLORER_HOJA, "Inserta un explorer en la hoja\nInsertar Explorer en Hoja",
      [](Lienzo& l) {
        Tabla(l, 0, 0, 11, 11);
        Lupa(l, 6, 5);
@@ -750,12 +750,12 @@ const Comando kComandos[] = {
      }},
 
     // ---- "Dibujar Herramientas"
-    {ID_HERR_METRO_HORIZONTAL, "Mide la distancia en barras entre dos puntos\nMetro horizontal",
+    {ID_HERR_METRO_HORIZONTAL, "Mide la distancia en barras entre dos puntos\nMetro Horz.",
      [](Lienzo& l) {
        l.Caja(0, 4, 15, 10, kNegro, kAmarillo);
        for (int x = 2; x < 15; x += 2) l.Linea(x, 5, x, x % 4 ? 6 : 7, kNegro);
      }},
-    {ID_HERR_METRO_VERTICAL, "Mide la distancia en precio entre dos puntos\nMetro vertical",
+    {ID_HERR_METRO_VERTICAL, "Mide la distancia en precio entre dos puntos\nMetro Vert.",
      [](Lienzo& l) {
        l.Caja(5, 0, 11, 14, kNegro, kAmarillo);
        for (int y = 2; y < 14; y += 2) l.Linea(6, y, y % 4 ? 7 : 8, y, kNegro);
@@ -786,7 +786,7 @@ const Comando kComandos[] = {
      }},
 
     // ---- "Comandos Dibujar"
-    {ID_INSERTAR_INDICADOR, "Inserta un indicador en el gráfico\nInsertar indicador",
+    {ID_INSERTAR_INDICADOR, "Inserta un indicador en el gráfico\nInsertar Indicador",
      [](Lienzo& l) {
        Indicador(l);
        InsigniaMas(l);
@@ -796,19 +796,19 @@ const Comando kComandos[] = {
        Estudio(l);
        InsigniaMas(l);
      }},
-    {ID_INSERTAR_SISTEMA, "Inserta un sistema de trading en el gráfico\nInsertar sistema",
+    {ID_INSERTAR_SISTEMA, "Inserta un sistema de trading en el gráfico\nInsertar Sistema",
      [](Lienzo& l) {
        Sistema(l);
        InsigniaMas(l);
      }},
-    {ID_INSERTAR_GRAFICO_HOJA, "Inserta un gráfico en una hoja nueva\nInsertar gráfico en hoja",
+    {ID_INSERTAR_GRAFICO_HOJA, "Inserta un gráfico en una hoja nueva\nInsertar Gráfico en Hoja",
      [](Lienzo& l) {
        Vela(l, 2, 3, 11, 5, 8, kVerdeVivo);
        Vela(l, 6, 1, 8, 2, 5, kRojo);
        Vela(l, 10, 0, 6, 1, 3, kVerdeVivo);
        InsigniaMas(l);
      }},
-    {ID_SUPERPONER_GRAFICO, "Superpone otra serie de precios al gráfico activo\nSuperponer gráfico",
+    {ID_SUPERPONER_GRAFICO, "Superpone otra serie de precios al gráfico activo\nSuperponer Gráfico",
      [](Lienzo& l) {
        l.Gruesa(0, 11, 5, 4, kAzulVivo);
        l.Gruesa(5, 4, 9, 9, kAzulVivo);
@@ -857,7 +857,7 @@ const Comando kComandos[] = {
        l.Punteada(9, 5, 13, 2, kAzul);
        l.Mapa(11, 0, {"KKKK", "..KK", ".K.K", "K..K"});
      }},
-    {ID_PROLONGAR_ATRAS, "Prolonga el objeto seleccionado hacia atrás\nProlongar atrás",
+    {ID_PROLONGAR_ATRAS, "Prolonga el objeto seleccionado hacia atrás\nProlongar atras",
      [](Lienzo& l) {
        l.Linea(14, 2, 8, 7, kAzul);
        l.Caja(13, 1, 15, 3, kNegro, kBlanco);
@@ -898,7 +898,7 @@ const Comando kComandos[] = {
        l.Sector(1, 1, 14, 14, -60, 90, kNegro, kRojo);
        l.Sector(1, 1, 14, 14, 30, 60, kNegro, kAmarillo);
      }},
-    {ID_GUARDAR_PLANTILLA, "Guarda la hoja como plantilla\nGuardar plantilla como",
+    {ID_GUARDAR_PLANTILLA, "Guarda la hoja como plantilla\nGuardar Plantilla como",
      [](Lienzo& l) {
        Plantilla(l);
        InsigniaDisco(l);
@@ -913,7 +913,7 @@ const Comando kComandos[] = {
        Plantilla(l);
        InsigniaAspa(l);
      }},
-    {ID_EXPORTAR_IMAGEN, "Guarda el gráfico como imagen\nGráfico como imagen",
+    {ID_EXPORTAR_IMAGEN, "Guarda el gráfico como imagen\nGráfico como Imagen",
      [](Lienzo& l) {
        l.Caja(0, 1, 15, 13, kNegro, kCielo);
        l.Elipse(10, 3, 13, 6, kNaranja, kAmarillo);
@@ -934,7 +934,7 @@ const Comando kComandos[] = {
        Ventana(l, 0, 0, 15, 14, kVioleta);
        for (int y = 5; y < 13; y += 2) l.Linea(y == 7 || y == 9 ? 4 : 2, y, y == 9 ? 9 : 12, y, y == 5 ? kAzul : kNegro);
      }},
-    {ID_CREAR_INDICADOR_VB, "Crea un indicador programado con Visual Basic\nCrear indicador con Visual Basic",
+    {ID_CREAR_INDICADOR_VB, "Crea un indicador programado con Visual Basic\nCrear Indicador con Visual Basic",
      [](Lienzo& l) {
        Indicador(l);
        InsigniaCodigo(l);
@@ -949,7 +949,7 @@ const Comando kComandos[] = {
        Estudio(l);
        InsigniaCodigo(l);
      }},
-    {ID_CREAR_INDICADOR_PV, "Crea un indicador con la plataforma de diseño visual\nCrear indicador con Plataforma Visual",
+    {ID_CREAR_INDICADOR_PV, "Crea un indicador con la plataforma de diseño visual\nCrear Indicador con Plataforma Visual",
      [](Lienzo& l) {
        Indicador(l);
        InsigniaDiseno(l);
@@ -964,7 +964,7 @@ const Comando kComandos[] = {
        Estudio(l);
        InsigniaDiseno(l);
      }},
-    {ID_MODIFICAR_INDICADOR, "Abre un indicador para modificarlo\nModificar indicador",
+    {ID_MODIFICAR_INDICADOR, "Abre un indicador para modificarlo\nModificar Indicador",
      [](Lienzo& l) {
        Indicador(l);
        InsigniaLapiz(l);

@@ -24,6 +24,7 @@
 #include <QFont>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -185,6 +186,43 @@ TEST_F(Barras, EveryCommandHasItsPromptAndToolTip) {
   CString titulo;
   ASSERT_TRUE(AfxLoadString(IDR_MAINFRAME, titulo));
   EXPECT_EQ(titulo, "Orvantis 2.0");
+}
+
+// A command that a menu also shows has the menu's words as its tool tip (without the mnemonic,
+// the keys and a closing "...").
+void TextosDeMenu(const std::vector<orv::MenuItemTemplate>& items, std::map<UINT, std::string>& textos) {
+  for (const orv::MenuItemTemplate& i : items) {
+    if (i.flags & MF_POPUP) {
+      TextosDeMenu(i.items, textos);
+      continue;
+    }
+    if (i.flags & MF_SEPARATOR) continue;
+    std::string t(i.text.View());
+    t = t.substr(0, t.find('\t'));
+    t.erase(std::remove(t.begin(), t.end(), '&'), t.end());
+    if (t.size() > 3 && t.compare(t.size() - 3, 3, "...") == 0) t.resize(t.size() - 3);
+    textos[i.id] = t;
+  }
+}
+
+TEST_F(Barras, ToolTipsOfCommandsInTheMenusRepeatTheMenuTexts) {
+  std::map<UINT, std::string> textos;
+  for (UINT menu : {IDR_MAINFRAME, IDR_MENU_BARRAS}) {
+    const orv::MenuTemplate* m = orv::FindMenu(menu);
+    ASSERT_NE(m, nullptr) << menu;
+    TextosDeMenu(m->items, textos);
+  }
+  std::vector<UINT> ids = Comandos(IDR_IMAGENES);
+  for (const orv::MenuItemTemplate& i : orv::FindMenu(IDR_MENU_BARRAS)->items.at(0).items)
+    if (i.id) ids.push_back(i.id);
+  int comparados = 0;
+  for (UINT id : ids) {
+    const auto it = textos.find(id);
+    if (it == textos.end()) continue;
+    EXPECT_EQ(orv::CommandToolTip(id), it->second.c_str()) << id;
+    ++comparados;
+  }
+  EXPECT_GT(comparados, 30);  // the bars share most of the main menu's document commands
 }
 
 TEST_F(Barras, TheImageCollectionHoldsEveryCommandOfTheBarsWithTheBarsPictures) {
