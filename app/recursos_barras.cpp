@@ -2,8 +2,8 @@
 // prompt strings of their commands and the bars menu (barras.h tells what each one is).
 //
 // Every picture is drawn here, pixel by pixel, on a 16 x 15 cell whose background is the tool-bar
-// face grey (192, 192, 192) that the kit shows as transparent; no picture uses that grey or magenta
-// itself. One style for all: black outlines, flat colours, no smoothing. Pictures of related
+// face grey (192, 192, 192) that the kit shows as transparent; pictures use that grey only where the
+// background is to show through, and never magenta, the kit's other transparent colour. One style for all: black outlines, flat colours, no smoothing. Pictures of related
 // commands share a motif and tell the action by a badge in the lower right corner: a green cross
 // creates or inserts, a folder opens, a disk saves, a pencil modifies, a page of code makes a
 // program with Visual Basic, two linked boxes with the visual design platform.
@@ -19,7 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
-#include <map>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -119,22 +119,17 @@ public:
     else Linea(x0 + 1, y0, x1 + 1, y1, c);
   }
 
-  void Marco(int x0, int y0, int x1, int y1, const QColor& c) {
-    Linea(x0, y0, x1, y0, c);
-    Linea(x0, y1, x1, y1, c);
-    Linea(x0, y0, x0, y1, c);
-    Linea(x1, y0, x1, y1, c);
+  void Marco(int x0, int y0, int x1, int y1, const QColor& c, int paso = 1) {
+    Linea(x0, y0, x1, y0, c, paso);
+    Linea(x0, y1, x1, y1, c, paso);
+    Linea(x0, y0, x0, y1, c, paso);
+    Linea(x1, y0, x1, y1, c, paso);
   }
   void Caja(int x0, int y0, int x1, int y1, const QColor& borde, const QColor& relleno) {
     Relleno(x0, y0, x1, y1, relleno);
     Marco(x0, y0, x1, y1, borde);
   }
-  void MarcoPunteado(int x0, int y0, int x1, int y1, const QColor& c) {
-    Punteada(x0, y0, x1, y0, c);
-    Punteada(x0, y1, x1, y1, c);
-    Punteada(x0, y0, x0, y1, c);
-    Punteada(x1, y0, x1, y1, c);
-  }
+  void MarcoPunteado(int x0, int y0, int x1, int y1, const QColor& c) { Marco(x0, y0, x1, y1, c, 2); }
 
   // A polygon through pixel centres, filled (unless relleno is invalid) and outlined.
   void Poligono(std::initializer_list<QPoint> puntos, const QColor& borde, const QColor& relleno = QColor()) {
@@ -185,8 +180,9 @@ public:
   void ArcoCircular(int cx, int cy, int r, int desde, int grados, const QColor& c) {
     const int pasos = std::max(8, r * std::abs(grados) / 10);
     for (int i = 0; i <= pasos; ++i) {
-      const double a = (desde + grados * static_cast<double>(i) / pasos) * 3.14159265358979 / 180.0;
-      Punto(cx + static_cast<int>(std::lround(r * std::cos(a))), cy - static_cast<int>(std::lround(r * std::sin(a))), c);
+      const double a = (desde + grados * static_cast<double>(i) / pasos) * std::numbers::pi / 180.0;
+      Punto(cx + static_cast<int>(std::lround(r * std::cos(a))), cy - static_cast<int>(std::lround(r * std::sin(a))),
+            c);
     }
   }
 
@@ -327,6 +323,15 @@ void Precio(Lienzo& l, const QColor& c = kNegro) {
   l.Linea(10, 3, 15, 7, c);
 }
 
+// The motifs of the pictures that carry a badge.
+void TablaSola(Lienzo& l) { Tabla(l, 0, 0, 12, 11); }
+void PaginaCodigo(Lienzo& l) { Codigo(l, 0, 0, 11, 13); }
+void Velas(Lienzo& l) {
+  Vela(l, 2, 3, 11, 5, 8, kVerdeVivo);
+  Vela(l, 6, 1, 8, 2, 5, kRojo);
+  Vela(l, 10, 0, 6, 1, 3, kVerdeVivo);
+}
+
 // ---- the badges (lower right corner, x 9..15, y 8..14) ------------------------------------------
 
 void Insignia(Lienzo& l) { l.Borrar(8, 7, 15, 14); }
@@ -381,25 +386,17 @@ struct Comando {
   UINT id;
   const char* indicacion;  // "status-bar text\ntool tip"
   void (*dibujo)(Lienzo&);
+  void (*insignia)(Lienzo&) = nullptr;  // drawn over the picture, in its lower right corner
 };
 
 const Comando kComandos[] = {
     // ---- "Principal"
     {ID_NUEVO_WORKSPACE, "Crea un espacio de trabajo nuevo\nNuevo Espacio de Trabajo",
-     [](Lienzo& l) {
-       EspacioTrabajo(l);
-       InsigniaMas(l);
-     }},
+     EspacioTrabajo, InsigniaMas},
     {ID_ABRIR_WORKSPACE, "Abre un espacio de trabajo guardado\nAbrir Espacio de Trabajo",
-     [](Lienzo& l) {
-       EspacioTrabajo(l);
-       InsigniaCarpeta(l);
-     }},
+     EspacioTrabajo, InsigniaCarpeta},
     {ID_GUARDAR_WORKSPACE, "Guarda el espacio de trabajo con todas sus ventanas\nGuardar Espacio de Trabajo",
-     [](Lienzo& l) {
-       EspacioTrabajo(l);
-       InsigniaDisco(l);
-     }},
+     EspacioTrabajo, InsigniaDisco},
     {ID_NUEVO_GRAFICO, "Abre un gráfico en una ventana nueva\nAbrir Gráfico en Ventana Nueva",
      [](Lienzo& l) {
        Ventana(l, 0, 0, 15, 14);
@@ -408,15 +405,9 @@ const Comando kComandos[] = {
        Vela(l, 12, 3, 9, 4, 6, kVerdeVivo);
      }},
     {ID_ABRIR_TABLA, "Abre una tabla de cotizaciones guardada en una ventana nueva\nAbrir Tabla en ventana nueva",
-     [](Lienzo& l) {
-       Tabla(l, 0, 0, 12, 11);
-       InsigniaCarpeta(l);
-     }},
+     TablaSola, InsigniaCarpeta},
     {ID_CREAR_TABLA, "Crea una tabla de cotizaciones nueva\nCrear Tabla",
-     [](Lienzo& l) {
-       Tabla(l, 0, 0, 12, 11);
-       InsigniaMas(l);
-     }},
+     TablaSola, InsigniaMas},
     {ID_ABRIR_TICKER, "Abre un ticker de operaciones en una ventana nueva\nAbrir Ticker en ventana nueva",
      [](Lienzo& l) { Ticker(l, 1, 0, 14, 14); }},
     {ID_POSICIONES, "Muestra las mejores posiciones de oferta y demanda de un símbolo\nPosiciones de oferta y demanda",
@@ -431,25 +422,13 @@ const Comando kComandos[] = {
        }
      }},
     {ID_CREAR_CARTERA, "Crea una cartera de valores nueva\nCrear cartera nueva",
-     [](Lienzo& l) {
-       Maletin(l);
-       InsigniaMas(l);
-     }},
+     Maletin, InsigniaMas},
     {ID_ABRIR_CARTERA, "Abre una cartera de valores guardada\nAbrir Cartera",
-     [](Lienzo& l) {
-       Maletin(l);
-       InsigniaCarpeta(l);
-     }},
+     Maletin, InsigniaCarpeta},
     {ID_CREAR_NOTICIAS, "Crea una página nueva de noticias\nCrear página nueva de noticias",
-     [](Lienzo& l) {
-       Periodico(l);
-       InsigniaMas(l);
-     }},
+     Periodico, InsigniaMas},
     {ID_ABRIR_NOTICIAS, "Abre una página de noticias guardada\nAbrir página de noticias",
-     [](Lienzo& l) {
-       Periodico(l);
-       InsigniaCarpeta(l);
-     }},
+     Periodico, InsigniaCarpeta},
     {ID_CENTRAL_ALERTAS, "Muestra u oculta la central de alertas\nCentral de alertas",
      [](Lienzo& l) {
        l.Mapa(2, 0, {".....KK.....", "....KYYK....", "...KYYYYK...", "..KYYYYYWK..", "..KYYYYYWK..",
@@ -516,7 +495,8 @@ const Comando kComandos[] = {
        l.Linea(6, 7, 10, 7, kNegro);
        l.Linea(8, 5, 8, 9, kNegro);
      }},
-    {ID_TIPO_COMPRESION, "Elige el tipo de compresión del gráfico: minutos, días, semanas o meses\nTipo de compresión",
+    {ID_TIPO_COMPRESION,
+     "Elige el tipo de compresión del gráfico: minutos, días, semanas o meses\nTipo de compresión",
      [](Lienzo& l) {
        l.Caja(1, 1, 14, 13, kNegro, kBlanco);
        l.Relleno(2, 2, 13, 4, kRojo);
@@ -581,7 +561,8 @@ const Comando kComandos[] = {
        l.Linea(0, 13, 15, 3, kAzul);
        l.Linea(0, 13, 9, 1, kAzul);
      }},
-    {ID_DIBUJAR_OBJETOS_III, "Tablas, tickers, explorers y optimizadores dentro del gráfico\nDibujar Objetos gráficos III",
+    {ID_DIBUJAR_OBJETOS_III,
+     "Tablas, tickers, explorers y optimizadores dentro del gráfico\nDibujar Objetos gráficos III",
      [](Lienzo& l) {
        Precio(l, kRojo);
        Tabla(l, 0, 7, 7, 14);
@@ -787,27 +768,13 @@ const Comando kComandos[] = {
 
     // ---- "Comandos Dibujar"
     {ID_INSERTAR_INDICADOR, "Inserta un indicador en el gráfico\nInsertar Indicador",
-     [](Lienzo& l) {
-       Indicador(l);
-       InsigniaMas(l);
-     }},
+     Indicador, InsigniaMas},
     {ID_INSERTAR_ESTUDIO, "Inserta un estudio en el gráfico\nInsertar estudio en gráfico",
-     [](Lienzo& l) {
-       Estudio(l);
-       InsigniaMas(l);
-     }},
+     Estudio, InsigniaMas},
     {ID_INSERTAR_SISTEMA, "Inserta un sistema de trading en el gráfico\nInsertar Sistema",
-     [](Lienzo& l) {
-       Sistema(l);
-       InsigniaMas(l);
-     }},
+     Sistema, InsigniaMas},
     {ID_INSERTAR_GRAFICO_HOJA, "Inserta un gráfico en una hoja nueva\nInsertar Gráfico en Hoja",
-     [](Lienzo& l) {
-       Vela(l, 2, 3, 11, 5, 8, kVerdeVivo);
-       Vela(l, 6, 1, 8, 2, 5, kRojo);
-       Vela(l, 10, 0, 6, 1, 3, kVerdeVivo);
-       InsigniaMas(l);
-     }},
+     Velas, InsigniaMas},
     {ID_SUPERPONER_GRAFICO, "Superpone otra serie de precios al gráfico activo\nSuperponer Gráfico",
      [](Lienzo& l) {
        l.Gruesa(0, 11, 5, 4, kAzulVivo);
@@ -899,20 +866,11 @@ const Comando kComandos[] = {
        l.Sector(1, 1, 14, 14, 30, 60, kNegro, kAmarillo);
      }},
     {ID_GUARDAR_PLANTILLA, "Guarda la hoja como plantilla\nGuardar Plantilla como",
-     [](Lienzo& l) {
-       Plantilla(l);
-       InsigniaDisco(l);
-     }},
+     Plantilla, InsigniaDisco},
     {ID_APLICAR_PLANTILLA, "Aplica una plantilla a la hoja\nAplicar plantilla",
-     [](Lienzo& l) {
-       Plantilla(l);
-       InsigniaFlecha(l);
-     }},
+     Plantilla, InsigniaFlecha},
     {ID_QUITAR_PLANTILLA, "Deshace la última plantilla aplicada\nQuitar plantilla",
-     [](Lienzo& l) {
-       Plantilla(l);
-       InsigniaAspa(l);
-     }},
+     Plantilla, InsigniaAspa},
     {ID_EXPORTAR_IMAGEN, "Guarda el gráfico como imagen\nGráfico como Imagen",
      [](Lienzo& l) {
        l.Caja(0, 1, 15, 13, kNegro, kCielo);
@@ -932,59 +890,36 @@ const Comando kComandos[] = {
     {ID_ENTORNO_PROGRAMACION, "Abre el entorno de programación Vba\nEntorno de programación",
      [](Lienzo& l) {
        Ventana(l, 0, 0, 15, 14, kVioleta);
-       for (int y = 5; y < 13; y += 2) l.Linea(y == 7 || y == 9 ? 4 : 2, y, y == 9 ? 9 : 12, y, y == 5 ? kAzul : kNegro);
+       // A procedure: its header in blue, its indented body, its end.
+       l.Linea(2, 5, 12, 5, kAzul);
+       l.Linea(4, 7, 12, 7, kNegro);
+       l.Linea(4, 9, 9, 9, kNegro);
+       l.Linea(2, 11, 12, 11, kAzul);
      }},
     {ID_CREAR_INDICADOR_VB, "Crea un indicador programado con Visual Basic\nCrear Indicador con Visual Basic",
-     [](Lienzo& l) {
-       Indicador(l);
-       InsigniaCodigo(l);
-     }},
+     Indicador, InsigniaCodigo},
     {ID_CREAR_SISTEMA_VB, "Crea un sistema de trading programado con Visual Basic\nCrear sistema con Visual Basic",
-     [](Lienzo& l) {
-       Sistema(l);
-       InsigniaCodigo(l);
-     }},
+     Sistema, InsigniaCodigo},
     {ID_CREAR_ESTUDIO_VB, "Crea un estudio programado con Visual Basic\nCrear estudio con Visual Basic",
-     [](Lienzo& l) {
-       Estudio(l);
-       InsigniaCodigo(l);
-     }},
-    {ID_CREAR_INDICADOR_PV, "Crea un indicador con la plataforma de diseño visual\nCrear Indicador con Plataforma Visual",
-     [](Lienzo& l) {
-       Indicador(l);
-       InsigniaDiseno(l);
-     }},
-    {ID_CREAR_SISTEMA_PV, "Crea un sistema de trading con la plataforma de diseño visual\nCrear sistema con Plataforma Visual",
-     [](Lienzo& l) {
-       Sistema(l);
-       InsigniaDiseno(l);
-     }},
+     Estudio, InsigniaCodigo},
+    {ID_CREAR_INDICADOR_PV,
+     "Crea un indicador con la plataforma de diseño visual\nCrear Indicador con Plataforma Visual",
+     Indicador, InsigniaDiseno},
+    {ID_CREAR_SISTEMA_PV,
+     "Crea un sistema de trading con la plataforma de diseño visual\nCrear sistema con Plataforma Visual",
+     Sistema, InsigniaDiseno},
     {ID_CREAR_ESTUDIO_PV, "Crea un estudio con la plataforma de diseño visual\nCrear estudio con Plataforma Visual",
-     [](Lienzo& l) {
-       Estudio(l);
-       InsigniaDiseno(l);
-     }},
+     Estudio, InsigniaDiseno},
     {ID_MODIFICAR_INDICADOR, "Abre un indicador para modificarlo\nModificar Indicador",
-     [](Lienzo& l) {
-       Indicador(l);
-       InsigniaLapiz(l);
-     }},
+     Indicador, InsigniaLapiz},
     {ID_MODIFICAR_SISTEMA, "Abre un sistema de trading para modificarlo\nModificar sistema",
-     [](Lienzo& l) {
-       Sistema(l);
-       InsigniaLapiz(l);
-     }},
+     Sistema, InsigniaLapiz},
     {ID_MODIFICAR_ESTUDIO, "Abre un estudio sobre barras para modificarlo\nModificar estudio sobre barras",
-     [](Lienzo& l) {
-       Estudio(l);
-       InsigniaLapiz(l);
-     }},
+     Estudio, InsigniaLapiz},
     {ID_VERIFICAR_VBA, "Comprueba que los proyectos Vba están completos y registrados\nVerificar integridad VBA",
-     [](Lienzo& l) {
-       Codigo(l, 0, 0, 11, 13);
-       InsigniaVisto(l);
-     }},
-    {ID_INCORPORAR_NUEVOS_VBA, "Incorpora los proyectos Vba nuevos de la carpeta de proyectos\nIncorporar nuevos proyectos VBA",
+     PaginaCodigo, InsigniaVisto},
+    {ID_INCORPORAR_NUEVOS_VBA,
+     "Incorpora los proyectos Vba nuevos de la carpeta de proyectos\nIncorporar nuevos proyectos VBA",
      [](Lienzo& l) {
        l.Poligono({{0, 8}, {3, 6}, {12, 6}, {15, 8}, {15, 14}, {0, 14}}, kNegro, kCuero);
        l.Linea(1, 8, 14, 8, kMarron);
@@ -1027,7 +962,8 @@ const std::vector<Barra>& Barras() {
         ID_HERR_FLECHA_ABAJO, ID_HERR_CRUCE, ID_HERR_TEXTO}},
       {IDR_BARRA_OBJETOS_I, {ID_HERR_CICLOS, ID_HERR_CICLOS_FIBONACCI, ID_HERR_GRAFICO}},
       {IDR_BARRA_OBJETOS_II, {ID_HERR_RETROCESOS, ID_HERR_ANGULOS_RESISTENCIA, ID_HERR_ARCOS_RESISTENCIA}},
-      {IDR_BARRA_OBJETOS_III, {ID_HERR_TABLA, ID_INSERTAR_TICKER_HOJA, ID_INSERTAR_EXPLORER_HOJA, ID_OPTIMIZAR_SISTEMA}},
+      {IDR_BARRA_OBJETOS_III,
+       {ID_HERR_TABLA, ID_INSERTAR_TICKER_HOJA, ID_INSERTAR_EXPLORER_HOJA, ID_OPTIMIZAR_SISTEMA}},
       {IDR_BARRA_HERRAMIENTAS,
        {ID_HERR_METRO_HORIZONTAL, ID_HERR_METRO_VERTICAL, ID_HERR_ANGULOS, ID_ZOOM_MENOS, ID_PINTAR_TRAZAS,
         ID_INSPECTOR}},
@@ -1073,7 +1009,10 @@ orv::DrawFunction Tira(std::vector<UINT> botones) {
       p.translate(celda * kAncho, 0);
       p.setClipRect(0, 0, kAncho, kAlto);
       Lienzo l(p);
-      if (const Comando* c = BuscarComando(id)) c->dibujo(l);
+      if (const Comando* c = BuscarComando(id)) {
+        c->dibujo(l);
+        if (c->insignia) c->insignia(l);
+      }
       p.restore();
       ++celda;
     }
