@@ -119,6 +119,18 @@ public:
     else Linea(x0 + 1, y0, x1 + 1, y1, c);
   }
 
+  // Straight lines from point to point (two pixels thick with `gruesa`).
+  void Quebrada(std::initializer_list<QPoint> puntos, const QColor& c, bool gruesa = false) {
+    const QPoint* a = nullptr;
+    for (const QPoint& b : puntos) {
+      if (a) {
+        if (gruesa) Gruesa(a->x(), a->y(), b.x(), b.y(), c);
+        else Linea(a->x(), a->y(), b.x(), b.y(), c);
+      }
+      a = &b;
+    }
+  }
+
   void Marco(int x0, int y0, int x1, int y1, const QColor& c, int paso = 1) {
     Linea(x0, y0, x1, y0, c, paso);
     Linea(x0, y1, x1, y1, c, paso);
@@ -283,9 +295,7 @@ void Estudio(Lienzo& l) {
   l.Linea(0, 12, 12, 12, kNegro);
 }
 void Sistema(Lienzo& l) {
-  l.Linea(0, 8, 3, 5, kNegro);
-  l.Linea(3, 5, 6, 8, kNegro);
-  l.Linea(6, 8, 11, 2, kNegro);
+  l.Quebrada({{0, 8}, {3, 5}, {6, 8}, {11, 2}}, kNegro);
   l.Mapa(2, 7, {"..V..", ".VVV.", "VVVVV"});
   l.Mapa(7, 0, {"RRRRR", ".RRR.", "..R.."});
 }
@@ -294,9 +304,7 @@ void Sistema(Lienzo& l) {
 void Plantilla(Lienzo& l) {
   l.Relleno(1, 0, 11, 12, kBlanco);
   l.MarcoPunteado(0, 0, 12, 12, kNegro);
-  l.Linea(2, 9, 5, 5, kRojo);
-  l.Linea(5, 5, 7, 7, kRojo);
-  l.Linea(7, 7, 10, 3, kRojo);
+  l.Quebrada({{2, 9}, {5, 5}, {7, 7}, {10, 3}}, kRojo);
 }
 
 // A page of program code.
@@ -317,10 +325,7 @@ void Lupa(Lienzo& l, int x0, int y0) {
 
 // A price curve across the cell.
 void Precio(Lienzo& l, const QColor& c = kNegro) {
-  l.Linea(0, 10, 3, 6, c);
-  l.Linea(3, 6, 6, 9, c);
-  l.Linea(6, 9, 10, 3, c);
-  l.Linea(10, 3, 15, 7, c);
+  l.Quebrada({{0, 10}, {3, 6}, {6, 9}, {10, 3}, {15, 7}}, c);
 }
 
 // The motifs of the pictures that carry a badge.
@@ -362,13 +367,11 @@ void InsigniaDiseno(Lienzo& l) {
   Insignia(l);
   l.Caja(9, 8, 12, 10, kNegro, kCielo);
   l.Caja(12, 12, 15, 14, kNegro, kVerdeClaro);
-  l.Linea(10, 11, 10, 13, kNegro);
-  l.Linea(10, 13, 11, 13, kNegro);
+  l.Quebrada({{10, 11}, {10, 13}, {11, 13}}, kNegro);
 }
 void InsigniaVisto(Lienzo& l) {
   Insignia(l);
-  l.Gruesa(9, 10, 11, 12, kVerde);
-  l.Gruesa(11, 12, 14, 8, kVerde);
+  l.Quebrada({{9, 10}, {11, 12}, {14, 8}}, kVerde, true);
 }
 void InsigniaAspa(Lienzo& l) {
   Insignia(l);
@@ -515,8 +518,7 @@ const Comando kComandos[] = {
      [](Lienzo& l) {
        BarraOHLC(l, 2, 2, 12, 9, 4, kAzul);
        Vela(l, 7, 1, 13, 4, 10, kRojo);
-       l.Linea(10, 11, 12, 6, kVerde);
-       l.Linea(12, 6, 15, 8, kVerde);
+       l.Quebrada({{10, 11}, {12, 6}, {15, 8}}, kVerde);
      }},
     {ID_COLOR_OBJETO, "Cambia el color del objeto seleccionado\nColor del objeto",
      [](Lienzo& l) {
@@ -546,10 +548,8 @@ const Comando kComandos[] = {
      [](Lienzo& l) {
        for (int x : {1, 6, 11}) l.Linea(x, 0, x, 14, kAzulVivo);
        l.Caja(8, 7, 15, 14, kNegro, kBlanco);
-       l.Linea(9, 12, 11, 10, kRojo);
-       l.Linea(11, 10, 14, 11, kRojo);
-       l.Linea(0, 9, 4, 4, kNegro);
-       l.Linea(4, 4, 7, 6, kNegro);
+       l.Quebrada({{9, 12}, {11, 10}, {14, 11}}, kRojo);
+       l.Quebrada({{0, 9}, {4, 4}, {7, 6}}, kNegro);
      }},
     {ID_DIBUJAR_OBJETOS_II,
      "Retrocesos, abanicos y arcos de Fibonacci, Gann y líneas de velocidad\nDibujar Objetos gráficos II",
@@ -591,10 +591,7 @@ const Comando kComandos[] = {
      }},
     {ID_HERR_SOPORTE, "Dibuja una línea horizontal de soporte o resistencia\nSoporte",
      [](Lienzo& l) {
-       l.Linea(0, 2, 3, 9, kNegro);
-       l.Linea(3, 9, 7, 4, kNegro);
-       l.Linea(7, 4, 10, 9, kNegro);
-       l.Linea(10, 9, 15, 1, kNegro);
+       l.Quebrada({{0, 2}, {3, 9}, {7, 4}, {10, 9}, {15, 1}}, kNegro);
        l.Gruesa(0, 11, 15, 11, kRojo);
      }},
     {ID_HERR_VERTICAL, "Dibuja una línea vertical en una fecha\nVertical",
@@ -667,9 +664,7 @@ const Comando kComandos[] = {
      }},
     {ID_HERR_GRAFICO, "Inserta un gráfico dentro del gráfico\nGráfico",
      [](Lienzo& l) {
-       l.Linea(0, 6, 3, 2, kGris);
-       l.Linea(3, 2, 7, 4, kGris);
-       l.Linea(7, 4, 15, 0, kGris);
+       l.Quebrada({{0, 6}, {3, 2}, {7, 4}, {15, 0}}, kGris);
        l.Caja(2, 4, 13, 13, kNegro, kBlanco);
        Vela(l, 6, 6, 11, 7, 9, kVerdeVivo);
        Vela(l, 10, 7, 12, 8, 10, kRojo);
@@ -777,12 +772,8 @@ const Comando kComandos[] = {
      Velas, InsigniaMas},
     {ID_SUPERPONER_GRAFICO, "Superpone otra serie de precios al gráfico activo\nSuperponer Gráfico",
      [](Lienzo& l) {
-       l.Gruesa(0, 11, 5, 4, kAzulVivo);
-       l.Gruesa(5, 4, 9, 9, kAzulVivo);
-       l.Gruesa(9, 9, 14, 2, kAzulVivo);
-       l.Gruesa(0, 4, 5, 10, kRojo);
-       l.Gruesa(5, 10, 9, 6, kRojo);
-       l.Gruesa(9, 6, 14, 11, kRojo);
+       l.Quebrada({{0, 11}, {5, 4}, {9, 9}, {14, 2}}, kAzulVivo, true);
+       l.Quebrada({{0, 4}, {5, 10}, {9, 6}, {14, 11}}, kRojo, true);
      }},
     {ID_CONFIGURAR_OBJETO, "Muestra las propiedades del objeto seleccionado\nConfigurar objeto",
      [](Lienzo& l) {
