@@ -8,4 +8,11 @@ namespace orv::app::ajustes {
 // Default of the profile value Config\UpdateURL (the update server).
 inline constexpr const char* kUrlActualizaciones = "https://orvantis.example/actualizaciones/";
 
+// The information service: its caption (the default user tool that opens it) and its page.
+inline constexpr const char* kTituloServicioInformacion = "Servicio de información";
+inline constexpr const char* kUrlServicioInformacion = "https://orvantis.example/informacion/";
+
+// The page the advertising bar shows (its redirect id is added as the parameter "id").
+inline constexpr const char* kUrlPublicidad = "https://orvantis.example/publicidad/";
+
 }  // namespace orv::app::ajustes

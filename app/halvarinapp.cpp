@@ -1,7 +1,10 @@
 #include "app/halvarinapp.h"
 
 #include "app/dlgtipdia.h"
+#include "app/ajustes.h"
 #include "app/globales.h"
+#include "app/mensajesservidor.h"
+#include "app/publicidad.h"
 #include "app/mainfrm.h"
 #include "app/perfil.h"
 #include "app/plantillas.h"
@@ -19,6 +22,7 @@
 #include "profile/registry.h"
 #include "symbols/datavendor.h"
 #include "symbols/simbolosorvantis.h"
+#include "toolbarext/wndpublicidad.h"
 #include "ui/doc.h"
 #include "ui/frameids.h"
 #include "ui/usertools.h"
@@ -49,6 +53,7 @@ CHalvarinApp::CHalvarinApp() : CWinAppVba("Orvantis") { m_pLineaComandos = std::
 
 CHalvarinApp::~CHalvarinApp() {
   LiberarBasesDatos();
+  m_pConfigPublicidad.reset();
   // The document manager goes with its templates (the base class releases it); the pointers
   // below only named them.
 }
@@ -82,6 +87,7 @@ BOOL CHalvarinApp::InitInstance() {
 
   SetAppDirectory("Config", "Directory");
   PrepararDirectorio();
+  CWndPublicidad::SetPaginaPublicidad(orv::app::ajustes::kUrlPublicidad);
 
   InitMouseManager();
   InitContextMenuManager();
@@ -100,12 +106,18 @@ BOOL CHalvarinApp::InitInstance() {
   ParseCommandLine(*m_pLineaComandos);
   if (!RegistrarServidor()) return Fallo(0);
   if (!CargarBasesDatos()) return Fallo(0);
+  CrearConfigPublicidad();
 
   m_pMainWnd->CenterWindow();
   m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
   m_pMainWnd->UpdateWindow();
 
   CrearClienteRT();
+  CMainFrame* marco = GetMainFrame();
+  if (marco && m_pClienteRT) marco->GetBarraPublicidad().SetCliente(m_pClienteRT.get());
+  if (marco && m_pConfigPublicidad && m_pConfigPublicidad->EsValida())
+    marco->GetBarraPublicidad().SetIdRedirect(m_pConfigPublicidad->GetDatos()[CConfigPublicidad::kPublicidad]);
+  CrearMensajesServidor();
 
   // A document named on the command line waits for the end of the continuation.
   CCommandLineInfo nada;
@@ -225,6 +237,12 @@ HRESULT CHalvarinApp::IniciarVba() {
   return CWinAppVba::IniciarVba(m_pMainWnd, nombre);
 }
 
+void CHalvarinApp::CrearConfigPublicidad() { m_pConfigPublicidad = std::make_unique<CConfigPublicidad>(); }
+
+void CHalvarinApp::CrearMensajesServidor() {
+  m_pMensajesServidor = std::make_unique<CMensajesServidor>(m_pClienteRT.get());
+}
+
 void CHalvarinApp::CrearClienteRT() {
   CMainFrame* marco = GetMainFrame();
   if (!marco) return;
@@ -321,8 +339,8 @@ void CHalvarinApp::PreLoadState() {
 
 int CHalvarinApp::ExitInstance() {
   if (m_nEstadoVba == kVbaDisponible) LiberarBotonesVbe();
-  // The project list, the thread registry and the server-message listener come with user code
-  // and the server messages; none of them exists in this build.
+  // The project list and the thread registry come with user code.
+  m_pMensajesServidor.reset();
   m_pClienteRT.reset();
   // A start-up that failed leaves the main frame, not yet shown, and the configuration storage,
   // which the frame's close would have released; both go with the program.

@@ -82,6 +82,8 @@ public:
   virtual HRESULT IniciarVba();
   virtual BOOL CargarBasesDatos();
   virtual void CrearClienteRT();
+  virtual void CrearConfigPublicidad();
+  virtual void CrearMensajesServidor();
   virtual void PrepararDirectorio();
 
   // ---- steps of the continuation
@@ -118,6 +120,7 @@ public:
   void SustituirTablas(std::shared_ptr<CAdmMercados> mercados, std::shared_ptr<CAdmSimbolos> simbolos);
 
   CClienteRT* GetClienteRT() const { return m_pClienteRT.get(); }
+  CConfigPublicidad* GetConfigPublicidad() const { return m_pConfigPublicidad.get(); }
   CMainFrame* GetMainFrame() const;
 
   // ---- members (in the order the program keeps them)
@@ -147,8 +150,8 @@ public:
   CDocTemplate* m_pPlantillaPlantilla = nullptr;    // 113
   CDocTemplate* m_pPlantillaExplorer = nullptr;     // 114
   CDocTemplate* m_pPlantillaNavegador = nullptr;    // 115
-  CMensajesServidor* m_pMensajesServidor = nullptr;  // the server-message listener, once it exists
-  CConfigPublicidad* m_pConfigPublicidad = nullptr;  // the advertising settings, once they exist
+  std::unique_ptr<CMensajesServidor> m_pMensajesServidor;  // the information service's messages
+  std::unique_ptr<CConfigPublicidad> m_pConfigPublicidad;  // the advertising settings
 
 protected:
   std::unique_ptr<CLineaComandosApp> m_pLineaComandos;

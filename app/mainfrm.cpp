@@ -1,159 +1,398 @@
+// The main frame: construction, bars, title, timers, full screen and close.
 #include "app/mainfrm.h"
 
-#include "app/dlgconexion.h"
-#include "app/dlgopcionesinicio.h"
+#include "app/ajustes.h"
+#include "app/barras.h"
 #include "app/globales.h"
 #include "app/halvarinapp.h"
 #include "app/perfil.h"
-#include "app/plantillas.h"
 #include "app/resource.h"
-#include "app/servidor.h"
-#include "base/msgbox.h"
+#include "app/titulo.h"
 #include "base/regmsg.h"
-#include "markets/mercados.h"
-#include "realtimefeed/protocolo.h"
-#include "symbols/simbolos.h"
-#include "ui/doctempl.h"
+#include "toolbarext/wndpublicidad.h"
+#include "ui/doc.h"
+#include "ui/frameids.h"
+#include "ui/mdi.h"
+#include "ui/surface.h"
+#include "ui/tbmenu.h"
+#include "ui/usertools.h"
+#include "ui/winuser.h"
 #include "utilkit/appdir.h"
+#include "utilkit/version.h"
+#include "vbahost/winappvba.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <string>
+
+namespace barras = orv::app::barras;
 
 namespace {
 
-const UINT g_msgIsRunning = RegisterWindowMessage("RegMsg_ISRunning_Orvantis");
-const UINT g_msgChangeProgramOption = RegisterWindowMessage("RegMsg_ChangeProgramOption");
+// Flow designs create their missing companion project without asking while this is set
+// (Inicio\SilentMode, read by the frame's constructor).
+BOOL g_bModoSilencioso = TRUE;
 
-// Registered when the program starts, for the windows that handle them.
-[[maybe_unused]] const UINT g_msgRegistrados[] = {
-    RegisterWindowMessage("RegMsg_LoadGfxTabla"),
-    RegisterWindowMessage("RegMsg_MultiGraphView_Serialize"),
-    RegisterWindowMessage("RegMsg_MultiGraphView_LoadGfx"),
-};
+std::mutex g_ocupadoMutex;
+CMainFrame::Ocupado g_ocupado;
 
-// The text a kind that is not there yet answers with (the document name of its template).
-CString NoImplementado(UINT plantilla) {
-  CHalvarinApp* app = GetApp();
-  if (auto* t = dynamic_cast<CPlantillaApp*>(app ? app->GetPlantilla(plantilla) : nullptr))
-    return t->TextoNoImplementado();
+bool EstaOcupado() {
+  CMainFrame::Ocupado f;
+  {
+    std::lock_guard<std::mutex> lock(g_ocupadoMutex);
+    f = g_ocupado;
+  }
+  return f ? f() : bEsperaVba != FALSE;
+}
+
+// The status bar's panes: the message pane, then the three indicators.
+const UINT kIndicadores[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+constexpr UINT kIdBarraEstado = 59393;
+constexpr UINT kIdBarraObjetos = 59436;
+
+constexpr DWORD kEstiloBarra = dwDefaultToolbarStyle;
+constexpr DWORD kEstiloDesplegable =
+    WS_CHILD | CBRS_TOP | CBRS_GRIPPER | CBRS_HIDE_INPLACE | CBRS_SIZE_DYNAMIC | CBRS_TOOLTIPS | CBRS_FLYBY;
+constexpr DWORD kEstiloExtra = CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
+
+// The first program of a kind found on the PATH (empty when none is).
+CString PrimerPrograma(std::initializer_list<const char*> programas) {
+  const char* path = std::getenv("PATH");
+  const std::string rutas = path ? path : "/usr/bin:/bin";
+  for (const char* programa : programas) {
+    std::size_t inicio = 0;
+    while (inicio <= rutas.size()) {
+      std::size_t fin = rutas.find(':', inicio);
+      if (fin == std::string::npos) fin = rutas.size();
+      const std::string ruta = rutas.substr(inicio, fin - inicio) + "/" + programa;
+      if (!ruta.empty() && ::access(ruta.c_str(), X_OK) == 0) return programa;
+      inicio = fin + 1;
+    }
+  }
   return CString();
 }
 
 }  // namespace
 
-UINT RegMsgIsRunningOrvantis() { return g_msgIsRunning; }
-UINT RegMsgChangeProgramOption() { return g_msgChangeProgramOption; }
-
 IMPLEMENT_DYNAMIC(CMainFrame, CBCGMDIFrameWnd)
 
-BEGIN_MESSAGE_MAP(CMainFrame, CBCGMDIFrameWnd)
-  ON_WM_CREATE()
-  ON_WM_CLOSE()
-  ON_MESSAGE(WM_ORV_CONTINUAR_INICIO, &CMainFrame::OnContinuarInicio)
-  ON_MESSAGE(WM_ORV_ESTADO_CONEXION, &CMainFrame::OnEstadoConexion)
-  ON_MESSAGE(WM_ORV_NOTIFICACION_RT, &CMainFrame::OnNotificacionRT)
-  ON_MESSAGE(WM_ORV_ACK_SERVIDOR, &CMainFrame::OnAckServidor)
-  ON_MESSAGE(WM_ORV_ACK2_SERVIDOR, &CMainFrame::OnAck2Servidor)
-  ON_REGISTERED_MESSAGE(g_msgIsRunning, &CMainFrame::OnIsRunning)
-  ON_COMMAND(ID_OPCIONES_INICIO, &CMainFrame::OnOpcionesInicio)
-END_MESSAGE_MAP()
+void CMainFrame::SetOcupado(Ocupado ocupado) {
+  std::lock_guard<std::mutex> lock(g_ocupadoMutex);
+  g_ocupado = std::move(ocupado);
+}
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame()
+    : m_colaRT(
+          [](UINT codigo, LPARAM valor) {
+            CHalvarinApp* app = GetApp();
+            if (CClienteRT* cliente = app ? app->GetClienteRT() : nullptr) cliente->OnNotificacion(codigo, valor);
+          },
+          [] { return EstaOcupado(); },
+          [this](bool arrancar) {
+            if (!GetSafeHwnd()) return;
+            if (arrancar) SetTimer(kTimerColaRT, CColaRT::kPeriodoMs, &CMainFrame::VaciarColaRT);
+            else KillTimer(kTimerColaRT);
+          }) {
+  m_wksManager.SetDirectorio(GetAppDirectory() + "Documentos/Workspace/");
+  m_wksManager.SetExtension("fgw");
+  m_wksManager.SetAnfitrion(this);
+  g_bModoSilencioso = orv::app::perfil::LeerEntero(orv::app::perfil::kInicio, orv::app::perfil::kSilentMode, 1);
+}
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() { m_wksManager.SetAnfitrion(nullptr); }
 
 BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
-  return CBCGMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext);
+  if (!CBCGMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext)) return FALSE;
+  CrearHerramientasPorDefecto();
+  return TRUE;
+}
+
+// ---- the bars -----------------------------------------------------------------------------------
+
+CBCGToolBar* CMainFrame::BarraDe(UINT idControl) {
+  switch (idControl) {
+    case barras::IDW_BARRA_PRINCIPAL: return &m_wndPrincipal;
+    case barras::IDW_BARRA_PUNTEROS: return &m_wndPunteros;
+    case barras::IDW_BARRA_ALINEAR: return &m_wndAlinear;
+    case barras::IDW_BARRA_DISENO_VISUAL: return &m_wndDisenoVisual;
+    case barras::IDW_BARRA_DIBUJAR: return &m_wndDibujar;
+    case barras::IDW_BARRA_COMANDOS_DIBUJAR: return &m_wndComandosDibujar;
+    case barras::IDW_BARRA_VBA: return &m_wndVba;
+    default: break;
+  }
+  for (std::size_t i = 0; i < barras::kDesplegablesDibujar.size(); ++i) {
+    if (barras::kDesplegablesDibujar[i].idBarra == idControl) return &m_wndDesplegables[i];
+  }
+  return nullptr;
+}
+
+CBCGToolBar* CMainFrame::GetToolbarByID(UINT nID) const {
+  return const_cast<CMainFrame*>(this)->BarraDe(nID);
+}
+
+int CMainFrame::CrearBarras() {
+  CBCGToolBar::SetHotTextColor(GetSysColor(COLOR_HIGHLIGHT));
+  CBCGToolBar::EnableQuickCustomization(TRUE);
+  CBCGMenuBar::HighlightDisabledItems(TRUE);
+  CBCGPopupMenu::EnableMenuShadows(FALSE);
+  CBCGMenuBar::SetShowAllCommands(TRUE);
+
+  CBCGToolBar::AddToolBarForImageCollection(barras::IDR_IMAGENES);
+  // The pictures of the user's own buttons, when the user has some.
+  if (m_imagenesUsuario.Load(GetAppDirectory() + "Config/General/User Buttons.bmp"))
+    CBCGToolBar::SetUserImages(&m_imagenesUsuario);
+
+  if (!m_wndMenuBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, barras::IDW_MENU_PRINCIPAL)) return -1;
+  m_wndMenuBar.SetWindowText("Menu Principal");
+
+  for (const barras::DefinicionBarra& b : barras::kBarras) {
+    CBCGToolBar* barra = BarraDe(b.idControl);
+    if (!barra) return -1;
+    const DWORD estilo = b.tipo == barras::TipoBarra::Desplegable ? kEstiloDesplegable : kEstiloBarra;
+    if (!barra->Create(this, estilo, b.idControl) || !barra->LoadToolBar(b.idRecurso)) return -1;
+    barra->SetWindowText(b.titulo);
+  }
+
+  if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, kIdBarraEstado) ||
+      !m_wndStatusBar.SetIndicators(kIndicadores, static_cast<int>(std::size(kIndicadores))))
+    return -1;
+  if (!m_wndObjetos.Create("Object Manager", this, CSize(200, 200), TRUE, kIdBarraObjetos, WS_CHILD | CBRS_LEFT))
+    return -1;
+  // The advertising bar does not decide whether the frame can be made.
+  m_barraPublicidad.Crear(this, 0, 70, WS_CHILD | CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP);
+  m_barraPublicidad.SetAutoShow(FALSE);
+  return 0;
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CBCGMDIFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  EnableDocking(CBRS_ALIGN_ANY);
+  if (CrearBarras() == -1) return -1;
+  RestablecerBarra(barras::IDR_BARRA_DIBUJAR);
+
+  CControlBar* conEstilo[] = {&m_wndMenuBar,         &m_wndPrincipal, &m_wndPunteros, &m_wndAlinear,
+                              &m_wndDisenoVisual,    &m_wndDibujar,   &m_wndComandosDibujar,
+                              BarraDe(barras::IDW_BARRA_HERRAMIENTAS), &m_wndVba};
+  for (CControlBar* barra : conEstilo) {
+    barra->SetBarStyle(barra->GetBarStyle() | kEstiloExtra);
+    barra->EnableDocking(CBRS_ALIGN_ANY);
+  }
+  m_wndObjetos.EnableDocking(CBRS_ALIGN_ANY);
+
+  DockControlBar(&m_wndMenuBar, AFX_IDW_DOCKBAR_TOP);
+  DockControlBar(&m_wndPrincipal, AFX_IDW_DOCKBAR_TOP);
+  DockControlBarLeftOf(&m_wndPunteros, &m_wndPrincipal);
+  DockControlBarLeftOf(&m_wndVba, &m_wndDibujar);
+  DockControlBar(&m_wndAlinear, AFX_IDW_DOCKBAR_BOTTOM);
+  DockControlBarLeftOf(&m_wndDisenoVisual, &m_wndAlinear);
+  DockControlBar(&m_wndComandosDibujar, AFX_IDW_DOCKBAR_TOP);
+  DockControlBar(BarraDe(barras::IDW_BARRA_HERRAMIENTAS), AFX_IDW_DOCKBAR_TOP);
+  DockControlBar(&m_wndObjetos, AFX_IDW_DOCKBAR_BOTTOM);
+  DockControlBar(&m_wndDibujar, AFX_IDW_DOCKBAR_TOP);
+
+  for (CControlBar* oculta : {static_cast<CControlBar*>(&m_wndDisenoVisual), static_cast<CControlBar*>(&m_wndAlinear),
+                              static_cast<CControlBar*>(&m_wndDibujar), static_cast<CControlBar*>(&m_wndComandosDibujar),
+                              static_cast<CControlBar*>(BarraDe(barras::IDW_BARRA_HERRAMIENTAS)),
+                              static_cast<CControlBar*>(&m_wndVba), static_cast<CControlBar*>(&m_wndObjetos)})
+    ShowControlBar(oculta, FALSE, FALSE);
+
+  InitUserToobars(nullptr, barras::IDW_BARRA_USUARIO_PRIMERA, barras::IDW_BARRA_USUARIO_ULTIMA);
+  EnableWindowsDialog(ID_VENTANAS, "Ventanas...", TRUE, FALSE);
+  if (GetCargarMenuFlotante()) CrearMenuFlotante();
+  SetTimer(kTimerTitulo, kPeriodoTituloMs, nullptr);
   CrearEndpoint();
   return 0;
 }
 
-void CMainFrame::CrearEndpoint() {
-  std::string error;
-  m_bus = orv::ipc::Bus::Default(&error);
-  if (!m_bus) {
-    std::fprintf(stderr, "orvantis: sin bus de mensajes (%s); no habrá servidor de datos\n", error.c_str());
-    return;
+LRESULT CMainFrame::RestablecerBarra(WPARAM wParam, LPARAM) {
+  if (wParam != barras::IDR_BARRA_DIBUJAR) return 0;
+  for (std::size_t i = 0; i < barras::kDesplegablesDibujar.size(); ++i) {
+    const barras::BotonDesplegable& d = barras::kDesplegablesDibujar[i];
+    // A drop-down button stands in only for a drop-down bar whose window exists.
+    if (!m_wndDesplegables[i].GetSafeHwnd()) continue;
+    CBCGDropDownToolbarButton boton(d.titulo, &m_wndDesplegables[i]);
+    boton.m_nID = d.comando;
+    boton.SetImage(CBCGToolBar::GetCmdImage(d.comando));
+    m_wndDibujar.ReplaceButton(d.comando, boton);
   }
-  CString titulo;
-  GetWindowText(titulo);
-  m_endpoint = m_bus->CreateEndpoint(kClaseMarcoPrincipal, std::string(titulo.View()),
-                                     [this](const orv::ipc::Incoming& in) { return OnMensajeBus(in); }, &error);
-  if (!m_endpoint) std::fprintf(stderr, "orvantis: sin punto de enlace en el bus (%s)\n", error.c_str());
+  return 0;
 }
 
-LRESULT CMainFrame::OnMensajeBus(const orv::ipc::Incoming& in) {
-  CHalvarinApp* app = GetApp();
-  CClienteRT* cliente = app ? app->GetClienteRT() : nullptr;
-  if (in.message == WM_NULL) return 0;
-  if (in.message == g_msgIsRunning) {
-    const bool propio = m_endpoint && static_cast<std::uint64_t>(in.wParam) == m_endpoint->Id().value;
-    return propio ? kRespuestaMismaCopia : kRespuestaCopiaEnMarcha;
+void CMainFrame::CrearHerramientasPorDefecto() {
+  CBCGWorkspace* kit = CBCGWorkspace::GetInstance();
+  CBCGUserToolsManager* herramientas = kit ? kit->GetUserToolsManager() : nullptr;
+  if (!herramientas || !herramientas->GetUserTools().empty()) return;
+  struct Herramienta {
+    const char* titulo;
+    CString programa;
+    CString argumentos;
+  };
+  const Herramienta lista[] = {
+      {"Editor de textos", PrimerPrograma({"gedit", "mousepad", "kate", "kwrite", "pluma", "xed", "leafpad"}), ""},
+      {"Editor de imágenes", PrimerPrograma({"gimp", "kolourpaint", "pinta", "mtpaint"}), ""},
+      {"Explorador de archivos", PrimerPrograma({"xdg-open"}), "\"" + GetAppDirectory() + "\""},
+      {orv::app::ajustes::kTituloServicioInformacion, PrimerPrograma({"xdg-open"}),
+       orv::app::ajustes::kUrlServicioInformacion},
+      {"Calculadora", PrimerPrograma({"gnome-calculator", "kcalc", "galculator", "mate-calc", "xcalc"}), ""},
+  };
+  for (const Herramienta& h : lista) {
+    if (h.programa.IsEmpty()) continue;  // no such program here
+    if (CBCGUserTool* t = herramientas->CreateNewTool()) {
+      t->m_strLabel = h.titulo;
+      t->m_strCommand = h.programa;
+      t->m_strArguments = h.argumentos;
+    }
   }
-  if (in.message == WM_COPYDATA) return cliente ? cliente->OnCopyData(in.sender, in.CopyData()) : FALSE;
-  if (in.message == WM_ORV_ACK_SERVIDOR) {
-    if (cliente) cliente->EnviarAck();
-    return 0;
+}
+
+// ---- title --------------------------------------------------------------------------------------
+
+void CMainFrame::OnUpdateFrameTitle(BOOL /*bAddToTitle*/) {}
+
+BOOL CMainFrame::RefrescarTitulo() {
+  ActualizarTitulo();
+  return TRUE;
+}
+
+void CMainFrame::ActualizarTitulo() {
+  if (!GetSafeHwnd() || !(GetStyle() & FWS_ADDTOTITLE)) return;
+  static const CString producto = orv::app::TextoProducto(CVersionApp().GetAppVersion());
+  orv::app::EstadoTitulo e;
+  BOOL maximizada = FALSE;
+  if (CMDIChildWnd* activa = MDIGetActive(&maximizada)) {
+    e.hayDocumento = true;
+    activa->GetWindowText(e.textoDocumento);
+    e.documentoMaximizado = maximizada || (activa->GetStyle() & WS_MAXIMIZE);
   }
-  if (in.message == WM_ORV_ACK2_SERVIDOR) {
-    if (cliente) cliente->EnviarAck2();
-    return 0;
+  e.nombreWks = m_wksManager.GetNombre();
+  e.wksAbierto = m_wksManager.IsAbierto();
+  GetWindowText(e.tituloActual);
+  if (const auto titulo = orv::app::NuevoTitulo(e, producto)) SetWindowText(*titulo);
+}
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
+  switch (nIDEvent) {
+    case kTimerTitulo:
+      ActualizarTitulo();
+      // A menu bar hidden through customisation comes back, outside full-screen mode.
+      if (m_wndMenuBar.GetSafeHwnd() && !m_wndMenuBar.IsWindowVisible() && !m_pVentanaCompleta)
+        ShowControlBar(&m_wndMenuBar, TRUE, FALSE);
+      return;
+    case kTimerPublicidad: {
+      KillTimer(kTimerPublicidad);
+      CObjectYrb* cliente = m_barraPublicidad.GetCliente();
+      if (cliente && !cliente->GetConectado()) {
+        m_barraPublicidad.SetAutoShow(TRUE);
+        m_barraPublicidad.Mostrar(TRUE);
+      }
+      return;
+    }
+    default: CBCGMDIFrameWnd::OnTimer(nIDEvent);
   }
-  return 0;  // nothing else is taken from other programs
 }
 
-// ---- messages -----------------------------------------------------------------------------------
+// ---- keys and activation ------------------------------------------------------------------------
 
-LRESULT CMainFrame::OnContinuarInicio(WPARAM, LPARAM) {
-  if (CHalvarinApp* app = GetApp()) app->Continuar();
-  return 0;
+BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_pVentanaCompleta) SalirPantallaCompleta();
+  return CBCGMDIFrameWnd::PreTranslateMessage(pMsg);
 }
 
-LRESULT CMainFrame::OnEstadoConexion(WPARAM wParam, LPARAM) {
-  const int estado = static_cast<int>(wParam);
-  // 12, the login accepted, decides on the advertising bar once it exists.
-  if (estado == 10 || estado == 11 || estado == 13) AfxMessageBox(orv::rt::TextoEstadoConexion(estado), MB_OK);
-  return 0;
+void CMainFrame::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (nChar == 27) SalirPantallaCompleta();
+  CBCGMDIFrameWnd::OnChar(nChar, nRepCnt, nFlags);
 }
 
-LRESULT CMainFrame::OnNotificacionRT(WPARAM wParam, LPARAM lParam) {
+void CMainFrame::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
+  CBCGMDIFrameWnd::OnActivate(nState, pWndOther, bMinimized);
   CHalvarinApp* app = GetApp();
-  if (CClienteRT* cliente = app ? app->GetClienteRT() : nullptr) cliente->OnNotificacion(wParam, lParam);
-  return 0;
+  if (nState != WA_INACTIVE && app) {
+    if (CHostVba* host = app->GetHostVba()) host->Activar();
+  }
 }
 
-LRESULT CMainFrame::OnAckServidor(WPARAM, LPARAM) {
-  CHalvarinApp* app = GetApp();
-  if (CClienteRT* cliente = app ? app->GetClienteRT() : nullptr) cliente->EnviarAck();
-  return 0;
+// ---- full screen --------------------------------------------------------------------------------
+
+namespace {
+// The eight bars whose visibility full-screen mode keeps, in the order of the frame's member.
+template <class Marco>
+std::array<CControlBar*, 8> BarrasPantalla(Marco& m, CControlBar* estado, CControlBar* menu) {
+  return {estado,
+          menu,
+          m.GetToolbarByID(barras::IDW_BARRA_PRINCIPAL),
+          m.GetToolbarByID(barras::IDW_BARRA_ALINEAR),
+          m.GetToolbarByID(barras::IDW_BARRA_DISENO_VISUAL),
+          m.GetToolbarByID(barras::IDW_BARRA_VBA),
+          m.GetToolbarByID(barras::IDW_BARRA_PUNTEROS),
+          m.GetToolbarByID(barras::IDW_BARRA_DIBUJAR)};
+}
+}  // namespace
+
+BOOL CMainFrame::PantallaCompleta() {
+  const auto ocho = BarrasPantalla(*this, &m_wndStatusBar, &m_wndMenuBar);
+  if (!m_pVentanaCompleta) {
+    CMDIChildWnd* activa = MDIGetActive();
+    if (!activa) return FALSE;
+    m_bMenuFlotanteCreadoCompleta = CrearMenuFlotante();
+    for (std::size_t i = 0; i < ocho.size(); ++i) {
+      m_visiblesAntes[i] = ocho[i] && ocho[i]->GetSafeHwnd() && ocho[i]->IsWindowVisible();
+      if (ocho[i] && ocho[i]->GetSafeHwnd()) ShowControlBar(ocho[i], FALSE, FALSE);
+    }
+    GetWindowRect(&m_rectAntesCompleta);
+    m_bMaximizadaAntes = (activa->GetStyle() & WS_MAXIMIZE) ? TRUE : FALSE;
+    if (m_bMaximizadaAntes) MDIRestore(activa);
+    ModifyStyle(WS_CAPTION, 0);
+    const CSize pantalla = orv::ScreenSize();
+    SetWindowPos(nullptr, -4, -4, pantalla.cx + 8, pantalla.cy + 8, SWP_NOZORDER);
+    MDIMaximize(activa);
+    m_pVentanaCompleta = activa;
+    return TRUE;
+  }
+  for (std::size_t i = 0; i < ocho.size(); ++i) {
+    if (ocho[i] && ocho[i]->GetSafeHwnd()) ShowControlBar(ocho[i], m_visiblesAntes[i], FALSE);
+  }
+  ModifyStyle(0, WS_CAPTION);
+  SetWindowPos(nullptr, m_rectAntesCompleta.left, m_rectAntesCompleta.top, m_rectAntesCompleta.Width(),
+               m_rectAntesCompleta.Height(), SWP_NOZORDER);
+  CMDIChildWnd* activa = MDIGetActive();
+  if (activa && activa == m_pVentanaCompleta) {
+    if (m_bMaximizadaAntes) MDIMaximize(activa);
+    else MDIRestore(activa);
+  }
+  m_pVentanaCompleta = nullptr;
+  if (m_bMenuFlotanteCreadoCompleta) DestruirMenuFlotante();
+  m_bMenuFlotanteCreadoCompleta = FALSE;
+  RecalcLayout();
+  return TRUE;
 }
 
-LRESULT CMainFrame::OnAck2Servidor(WPARAM, LPARAM) {
-  CHalvarinApp* app = GetApp();
-  if (CClienteRT* cliente = app ? app->GetClienteRT() : nullptr) cliente->EnviarAck2();
-  return 0;
+void CMainFrame::SalirPantallaCompleta() {
+  if (m_pVentanaCompleta) PantallaCompleta();
 }
 
-LRESULT CMainFrame::OnIsRunning(WPARAM wParam, LPARAM) {
-  return wParam == reinterpret_cast<WPARAM>(m_hWnd) ? kRespuestaMismaCopia : kRespuestaCopiaEnMarcha;
-}
+// The floating start menu comes with the launcher library; until then there is none to show.
+BOOL CMainFrame::CrearMenuFlotante() { return FALSE; }
 
-void CMainFrame::OnOpcionesInicio() {
-  CDlgOpcionesInicio dlg(this);
-  dlg.Ejecutar();
+void CMainFrame::DestruirMenuFlotante() {}
+
+void CMainFrame::OnPantallaCompleta() { PantallaCompleta(); }
+
+void CMainFrame::OnUpdatePantallaCompleta(CCmdUI* pCmdUI) { pCmdUI->Enable(MDIGetActive() != nullptr); }
+
+void CMainFrame::OnPublicidad() { m_barraPublicidad.Mostrar(!m_barraPublicidad.EsVisible()); }
+
+void CMainFrame::OnUpdatePublicidad(CCmdUI* pCmdUI) {
+  CObjectYrb* cliente = m_barraPublicidad.GetCliente();
+  pCmdUI->Enable(!(cliente && cliente->GetPublicidad()));
+  pCmdUI->SetCheck(m_barraPublicidad.EsVisible());
 }
 
 // ---- closing ------------------------------------------------------------------------------------
 
 void CMainFrame::OnClose() {
   CHalvarinApp* app = GetApp();
-  if (app) app->CloseAllDocuments(FALSE);
-
-  // The user-code host may keep the program open (the documents are closed by then).
+  // The user-code host decides first: a refusal leaves everything open.
   if (app && app->m_nEstadoVba == CWinAppVba::kVbaDisponible) {
     if (CHostVba* host = app->GetHostVba()) {
       BOOL puede = TRUE;
@@ -161,16 +400,27 @@ void CMainFrame::OnClose() {
       if (!puede) return;
     }
   }
+  // The alerts document marks itself to go once it exists (its class comes later).
+  const int cierre = m_wksManager.Cerrar(TRUE);
+  if (cierre == CWksManager::WKS_CANCELADO && !m_bCerrarSinPreguntar) return;
+  if (CDocument* alertas = app ? app->GetDocAlertas() : nullptr) {
+    if (CFrameWnd* marco = GetFrame(alertas)) marco->SendMessage(WM_CLOSE, 0, 0);
+  }
+  if (app) app->CloseAllDocuments(FALSE);
+  SalirPantallaCompleta();
 
   // Every window below tells its own parts that the program is shutting down.
   SendMessageToDescendants(WM_ORV_ESTADO_CONEXION, 0, 0, TRUE, FALSE);
 
   using namespace orv::app::perfil;
-  EscribirTexto(kConfig, kUltimoWorkspace, "");
+  EscribirTexto(kConfig, kUltimoWorkspace, cierre == CWksManager::WKS_HECHO ? m_wksManager.GetRuta().GetString() : "");
   SetUltimaSalidaErronea(0);
 
   if (app) {
     if (CClienteRT* cliente = app->GetClienteRT()) cliente->Desconectar();
+  }
+  DestruirMenuFlotante();
+  if (app) {
     delete app->m_pGlobales;
     app->m_pGlobales = nullptr;
     app->CrearBackups();
@@ -178,83 +428,3 @@ void CMainFrame::OnClose() {
   FinEsperaServidor();
   CBCGMDIFrameWnd::OnClose();
 }
-
-// ---- tables and workspaces ----------------------------------------------------------------------
-
-void CMainFrame::AbrirTabla(const CString& /*ruta*/) { AfxMessageBox(NoImplementado(IDR_PLANTILLA_TABLA), MB_OK); }
-
-void CMainFrame::AbrirWorkspace(const CString& /*ruta*/, BOOL /*bCerrarActual*/) {
-  AfxMessageBox(NoImplementado(IDR_PLANTILLA_WORKSPACE), MB_OK);
-}
-
-void CMainFrame::AbrirUltimoWorkspace() {
-  using namespace orv::app::perfil;
-  const CString ruta = LeerTexto(kConfig, kUltimoWorkspace);
-  if (ruta.IsEmpty()) return;
-  SetUltimaSalidaErronea(1);
-  AbrirWorkspace(ruta, FALSE);
-}
-
-// ---- the data-server client's host --------------------------------------------------------------
-
-orv::ipc::EndpointId CMainFrame::GetEndpointPrincipal() { return m_endpoint ? m_endpoint->Id() : orv::ipc::EndpointId{}; }
-
-void CMainFrame::PostarAPrincipal(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (GetSafeHwnd()) PostMessage(message, wParam, lParam);
-}
-
-bool CMainFrame::DialogoConexion(CString& usuario, CString& password) {
-  CDlgConexion dlg(this);
-  if (dlg.Ejecutar() != IDOK) return false;
-  usuario = dlg.GetUsuario();
-  password = dlg.GetPassword();
-  dlg.OlvidarPassword();
-  return true;
-}
-
-bool CMainFrame::EjecutarServidor(const CString& programa, const CString& carpeta) {
-  if (!orv::app::EjecutarLivaro(std::string(programa.View()), std::string(carpeta.View()),
-                                std::string(GetDirectorio().View())))
-    return false;
-  // The client now waits for the fresh server to appear on the bus.
-  if (!m_bEsperandoServidor) {
-    m_bEsperandoServidor = true;
-    if (CWinApp* app = AfxGetApp()) app->DoWaitCursor(1);
-  }
-  return true;
-}
-
-void CMainFrame::FinEsperaServidor() {
-  if (!m_bEsperandoServidor) return;
-  m_bEsperandoServidor = false;
-  if (CWinApp* app = AfxGetApp()) app->DoWaitCursor(-1);
-}
-
-void CMainFrame::MinimizarServidor(orv::ipc::EndpointId /*servidor*/) {
-  // The data server of this platform has no window.
-}
-
-void CMainFrame::MostrarError(const CString& texto) {
-  FinEsperaServidor();
-  AfxMessageBox(texto, MB_OK);
-}
-
-// Events 0 to 2 open windows of the frame's window factories once they exist.
-void CMainFrame::CrearVisorTR(const CString& /*codigo*/, int /*valor*/) {}
-void CMainFrame::CrearPosiciones(const CString& /*codigo*/) {}
-void CMainFrame::CrearTickerH(long /*valor*/) {}
-
-CClienteRT::Alertas* CMainFrame::GetAlertas() { return nullptr; }
-
-void CMainFrame::EntregarNoticia(const CString& /*texto*/) {}
-
-std::shared_ptr<CAdmMercados> CMainFrame::GetMercados() {
-  CHalvarinApp* app = GetApp();
-  return app ? app->GetMercados() : nullptr;
-}
-
-void CMainFrame::SustituirTablas(std::shared_ptr<CAdmMercados> mercados, std::shared_ptr<CAdmSimbolos> simbolos) {
-  if (CHalvarinApp* app = GetApp()) app->SustituirTablas(std::move(mercados), std::move(simbolos));
-}
-
-CString CMainFrame::GetDirectorio() { return GetAppDirectory(); }

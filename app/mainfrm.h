@@ -1,69 +1,174 @@
-// CMainFrame: the workstation's main window, an MDI frame of the tool-bar kit loaded from
-// resource 100 (its menu, accelerators and icon).
+// CMainFrame: the workstation's main window, where every window of the program meets. An MDI frame
+// of the tool-bar kit loaded from resource 100 (menu, accelerators, icon), with the kit's menu bar,
+// thirteen tool bars (barras.h), the status bar, the chart objects' manager bar and the
+// advertising bar; the workspace manager; the queue that holds live-data notifications back while
+// user code waits (colart.h); and the services the other windows call (progress bar, window
+// factories, new chart, tables and workspaces).
 //
-// What it does now:
-//   - the rest of the start-up, on the private message 0x605 (CHalvarinApp::Continuar);
-//   - its answer to "RegMsg_ISRunning_Orvantis", on the window and on the bus: 666 to any
-//     prober, -1 to its own id, so a starting copy finds this one and never itself;
-//   - files dropped on it are opened through the document manager;
-//   - the start-options command (25741);
-//   - the close: every document, Config\UltimoWorkspace, Inicio\UltimaSalidaErronea = 0, the
-//     data-server client disconnected, CGlobales deleted, the backups written, then the window.
+// Files by concern:
+//   mainfrm.cpp            construction, bars, title, timers, full screen, close
+//   mainfrm_mensajes.cpp   the message table (registered, kit and private messages, the bus)
+//   mainfrm_servicios.cpp  the services for other windows and the data-server client's host
 //
 // The link to the data server. The frame owns an endpoint on the message bus (class "Orvantis",
-// its caption as title) and is the data-server client's host (CClienteRT::Anfitrion). From other
-// programs the endpoint takes only WM_NULL, the running-copy question, copy-data and the server's
-// 0x421 / 0x422; everything else that arrives from the bus is dropped. Copy-data goes to the
-// client, which ignores what does not come from the server. The client's notifications (0x658)
-// and login statuses (0x601) come back as private messages posted to the frame.
+// its caption as title). From other programs the endpoint takes only WM_NULL, the running-copy
+// question, and, from the data server's endpoint only, copy-data and the server's 0x421 / 0x422;
+// everything else that arrives from the bus is dropped. Messages that carry a window, a project or
+// a memory block are window messages of this process, and what they carry is checked: a window
+// through the handle table, a block through the memory-handle table.
+//
+// Closing. The user-code host is asked first: a refusal leaves everything open. Then the alerts
+// document is marked to go, the workspace closes (the user may cancel, which keeps everything open
+// unless a closing order came from the information service), the documents close, the windows
+// below are told that the program is shutting down, the profile records the last workspace and the
+// normal end, the data-server client disconnects, the configuration storage is released and the
+// data files are backed up.
 #pragma once
 
+#include "app/colart.h"
+#include "app/publicidad.h"
+#include "base/collections.h"
 #include "base/cstring.h"
 #include "base/types.h"
 #include "charts/clientert.h"
+#include "charts/wksmanager.h"
+#include "chartengine/ogmanagerbar.h"
+#include "flowdesigner/hobtoolbar.h"
 #include "ipc/bus.h"
+#include "ui/gdi.h"
+#include "ui/statusbar.h"
+#include "ui/tbdropdown.h"
 #include "ui/tbframe.h"
+#include "ui/tbmenu.h"
+#include "ui/toolbar.h"
 
+#include <array>
+#include <functional>
 #include <memory>
+
+class CAdminFlor;
+class CArrayWnd;
+class CDlgNuevoProyecto;
+class CDlgPosiciones;
+class CFlor;
+class CObjectYrb;
+class CProgressCtrl;
 
 // Private messages of the main frame.
 inline constexpr UINT WM_ORV_ESTADO_CONEXION = 0x601;  // the login status (client → frame), and
                                                        // the shut-down notice to descendants
+inline constexpr UINT WM_ORV_QUITAR_PROYECTO = 0x604;
 inline constexpr UINT WM_ORV_CONTINUAR_INICIO = 0x605;
 inline constexpr UINT WM_ORV_NOTIFICACION_RT = 0x658;
+inline constexpr UINT WM_ORV_ABRIR_RUTA = 0x667;
+inline constexpr UINT WM_ORV_ERROR_HILO = 0x7F2;
 inline constexpr UINT WM_ORV_ACK_SERVIDOR = 0x421;
 inline constexpr UINT WM_ORV_ACK2_SERVIDOR = 0x422;
 
 // The bus class of the main frame's endpoint.
 inline constexpr const char* kClaseMarcoPrincipal = "Orvantis";
 
-// The registered messages of the frame.
+// The registered messages of the frame, registered when the program is loaded.
 UINT RegMsgIsRunningOrvantis();     // "RegMsg_ISRunning_Orvantis"
 UINT RegMsgChangeProgramOption();   // "RegMsg_ChangeProgramOption"
+UINT RegMsgRegisterWithWorkspace();  // "RegMsg_Register_With_Workspace"
+UINT RegMsgCloseDlgPosiciones();     // "RegMsg_Close_DlgPosiciones"
+UINT RegMsgTickerOnClose();          // "RegMsg_TickerOnClose"
+UINT RegMsgShowFlorMenu();           // "RegMsg_ShowFlor_Menu"
+UINT RegMsgFlorDblClk();             // "RegMsg_Flor_OnLButtonDblClk"
+UINT RegMsgAck();                    // "RegMsg_Ack"
+UINT RegMsgCloseAppUnconditional();  // "RegMsg_CloseAppUnconditional"
 
 // The answers to "RegMsg_ISRunning_Orvantis".
 inline constexpr LRESULT kRespuestaCopiaEnMarcha = 666;
 inline constexpr LRESULT kRespuestaMismaCopia = -1;
 
-class CMainFrame : public CBCGMDIFrameWnd, public CClienteRT::Anfitrion {
+// The record "RegMsg_LoadGfxTabla" carries (the table spin button).
+struct tagSimboloTabla {
+  CString Codigo;
+  CString Ruta;
+};
+
+class CMainFrame : public CBCGMDIFrameWnd, public CClienteRT::Anfitrion, public CWksManager::Anfitrion {
   DECLARE_DYNAMIC(CMainFrame)
 public:
+  // The busy flag of the live-data queue: true while a user-code thread's waiting dialog runs.
+  using Ocupado = std::function<bool()>;
+  // The window factories that the libraries of those windows register when they are linked.
+  using CreadorVisorTR = std::function<CWnd*(CObjectYrb* enlace, const CString& simbolo, int campo, CArrayWnd* lista,
+                                              CWnd* padre)>;
+  using CreadorTickerH = std::function<CWnd*(CObjectYrb* enlace, long* lista, CWnd* padre)>;
+  static void SetCreadorVisorTR(CreadorVisorTR creador);
+  static void SetCreadorTickerH(CreadorTickerH creador);
+
+  // Timer ids.
+  static constexpr UINT_PTR kTimerTitulo = 1;        // 1500 ms
+  static constexpr UINT_PTR kTimerPublicidad = 3;
+  static constexpr UINT_PTR kTimerColaRT = 100;      // 500 ms, a timer procedure
+  static constexpr UINT kPeriodoTituloMs = 1500;
+
   CMainFrame();
   ~CMainFrame() override;
 
   BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                  CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  // The frame keeps its title itself (ActualizarTitulo): the platform's hook does nothing.
+  void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+  // Rebuilds the title; TRUE.
+  virtual BOOL RefrescarTitulo();
 
-  // The bus endpoint (null when the bus could not be opened) and the bus it lives on.
-  orv::ipc::Endpoint* GetEndpoint() const { return m_endpoint.get(); }
-  std::shared_ptr<orv::ipc::Bus> GetBus() const { return m_bus; }
+  // ---- the bars
+  CBCGMenuBar& GetMenuBarPrincipal() { return m_wndMenuBar; }
+  CStatusBar& GetStatusBar() { return m_wndStatusBar; }
+  COGManagerBar& GetBarraObjetos() { return m_wndObjetos; }
+  CBarraPublicidad& GetBarraPublicidad() { return m_barraPublicidad; }
+  // The tool bar with that control id among the frame's (null for none).
+  CBCGToolBar* GetToolbarByID(UINT nID) const;
+  // Puts the special buttons of a tool bar back (BCGM_RESETTOOLBAR): the drop-down buttons of
+  // "Dibujar". 0.
+  LRESULT RestablecerBarra(WPARAM wParam, LPARAM lParam = 0);
 
-  // Tables and workspaces: what the templates 110 and 111 hand over. Until the quote tables and
-  // the workspaces exist they answer like a kind that is not there yet.
+  // ---- title and full screen
+  void ActualizarTitulo();
+  // Toggles full-screen mode of the active document window; TRUE when it changed.
+  BOOL PantallaCompleta();
+  void SalirPantallaCompleta();
+  CWnd* GetVentanaPantallaCompleta() const { return m_pVentanaCompleta; }
+  // The floating start menu: made with the launcher library; until then nothing is shown.
+  BOOL CrearMenuFlotante();
+  void DestruirMenuFlotante();
+  BOOL ExisteMenuFlotante() const { return m_pFlor != nullptr; }
+
+  // ---- the live-data queue
+  LRESULT OnNotificacionRT(WPARAM wParam, LPARAM lParam);
+  static void VaciarColaRT(HWND hwnd, UINT message, UINT_PTR idEvent, DWORD dwTime);
+  const CColaRT& GetColaRT() const { return m_colaRT; }
+  // Tests replace the busy flag; by default it is bEsperaVba of the user-code host.
+  static void SetOcupado(Ocupado ocupado);
+
+  // ---- services for the other windows
+  CProgressCtrl* CrearBarraProgreso(int nMin, int nMax, int nPaso) override;
+  void DestruirBarraProgreso(CProgressCtrl* pBarra) override;
+  CWnd* CrearTickerH(long* lista);
+  CWnd* CrearVisorTR(CString simbolo, int campo);
+  CDlgPosiciones* CrearPosiciones(CString simbolo);
+  // A new chart document (template 101), visible or not: its first view, or null.
+  CView* NuevoGrafico(BOOL bVisible);
   void AbrirTabla(const CString& ruta);
   void AbrirWorkspace(const CString& ruta, BOOL bCerrarActual);
-  // The workspace named in Config\UltimoWorkspace (the continuation's step).
   void AbrirUltimoWorkspace();
+  void SetColoresUsados(const CList<COLORREF, COLORREF>& colores);
+  void MostrarBarraDisenoVisual(BOOL bMostrar);
+  int GetDatosNuevoProyecto(CString& archivo, CString& codigo, int& tipo);
+  CWksManager& GetWksManager() { return m_wksManager; }
+  BOOL GetCerrarSinPreguntar() const { return m_bCerrarSinPreguntar; }
+
+  // ---- the bus endpoint
+  orv::ipc::Endpoint* GetEndpoint() const { return m_endpoint.get(); }
+  std::shared_ptr<orv::ipc::Bus> GetBus() const { return m_bus; }
+  // What the endpoint does with a message from the bus (public for the tests).
+  LRESULT OnMensajeBus(const orv::ipc::Incoming& in);
   // Ends the wait cursor shown while the data-server client waits for a server it started.
   void FinEsperaServidor();
 
@@ -74,35 +179,97 @@ public:
   bool EjecutarServidor(const CString& programa, const CString& carpeta) override;
   void MinimizarServidor(orv::ipc::EndpointId servidor) override;
   void MostrarError(const CString& texto) override;
-  void CrearVisorTR(const CString& codigo, int valor) override;
-  void CrearPosiciones(const CString& codigo) override;
-  void CrearTickerH(long valor) override;
+  void EventoVisorTR(const CString& codigo, int valor) override;
+  void EventoPosiciones(const CString& codigo) override;
+  void EventoTickerH(long valor) override;
   CClienteRT::Alertas* GetAlertas() override;
   void EntregarNoticia(const CString& texto) override;
   std::shared_ptr<CAdmMercados> GetMercados() override;
   void SustituirTablas(std::shared_ptr<CAdmMercados> mercados, std::shared_ptr<CAdmSimbolos> simbolos) override;
   CString GetDirectorio() override;
 
-  // What the endpoint does with a message from the bus (public for the tests).
-  LRESULT OnMensajeBus(const orv::ipc::Incoming& in);
-
 protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
   void OnClose() override;
+  void OnTimer(UINT_PTR nIDEvent) override;
+  void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) override;
+  void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  BOOL OnShowPopupMenu(CBCGPopupMenu* pMenuPopup) override;
 
+  // Messages (mainfrm_mensajes.cpp).
   LRESULT OnContinuarInicio(WPARAM wParam, LPARAM lParam);
   LRESULT OnEstadoConexion(WPARAM wParam, LPARAM lParam);
-  LRESULT OnNotificacionRT(WPARAM wParam, LPARAM lParam);
+  LRESULT OnNotificacionRTMensaje(WPARAM wParam, LPARAM lParam);
+  LRESULT OnQuitarProyecto(WPARAM wParam, LPARAM lParam);
+  LRESULT OnAbrirRuta(WPARAM wParam, LPARAM lParam);
+  LRESULT OnErrorHilo(WPARAM wParam, LPARAM lParam);
   LRESULT OnAckServidor(WPARAM wParam, LPARAM lParam);
   LRESULT OnAck2Servidor(WPARAM wParam, LPARAM lParam);
   LRESULT OnIsRunning(WPARAM wParam, LPARAM lParam);
+  LRESULT OnRegistrarWorkspace(WPARAM wParam, LPARAM lParam);
+  LRESULT OnCerrarPosiciones(WPARAM wParam, LPARAM lParam);
+  LRESULT OnCerrarTicker(WPARAM wParam, LPARAM lParam);
+  LRESULT OnMenuFlor(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFlorDobleClic(WPARAM wParam, LPARAM lParam);
+  LRESULT OnAck(WPARAM wParam, LPARAM lParam);
+  LRESULT OnCerrarIncondicional(WPARAM wParam, LPARAM lParam);
+  LRESULT OnMenuBarras(WPARAM wParam, LPARAM lParam);
+  LRESULT OnRestablecerBarra(WPARAM wParam, LPARAM lParam);
+  LRESULT OnColoresDocumento(WPARAM wParam, LPARAM lParam);
+  LRESULT OnAyudaPersonalizar(WPARAM wParam, LPARAM lParam);
+  LRESULT OnCustomSpin(WPARAM wParam, LPARAM lParam);
+
+  // Commands of the window itself.
   void OnOpcionesInicio();
+  void OnPantallaCompleta();
+  void OnUpdatePantallaCompleta(CCmdUI* pCmdUI);
+  void OnPublicidad();
+  void OnUpdatePublicidad(CCmdUI* pCmdUI);
 
   DECLARE_MESSAGE_MAP()
 
 private:
+  // The bars of OnCreate (in the order of the table of barras.h); -1 when one cannot be made.
+  int CrearBarras();
+  // The default user tools, when the list is empty.
+  void CrearHerramientasPorDefecto();
   // Opens the bus endpoint once the window exists.
   void CrearEndpoint();
+  // The kit's bar of a table entry (any kind), or null.
+  CBCGToolBar* BarraDe(UINT idControl);
+
+  // ---- members, in the order the frame keeps them
+  COGManagerBar m_wndObjetos;
+  CBarraPublicidad m_barraPublicidad;
+  CWksManager m_wksManager;
+  CStringArray m_rutasTablas;
+  CStringArray m_simbolosTabla;
+  CColaRT m_colaRT;
+  CString m_strPlantilla;
+  CWnd* m_pVentanaCompleta = nullptr;
+  CAdminFlor* m_pAdminFlor = nullptr;
+  CFlor* m_pFlor = nullptr;
+  CRect m_rectAntesCompleta;
+  BOOL m_bMaximizadaAntes = FALSE;
+  BOOL m_bEscribiendoUnidades = FALSE;
+  CStatusBar m_wndStatusBar;
+  CBCGMenuBar m_wndMenuBar;
+  CBCGToolBar m_wndPrincipal;
+  CBCGToolBar m_wndDibujar;
+  CBCGToolBar m_wndComandosDibujar;
+  CBCGToolBar m_wndVba;
+  CBCGToolBar m_wndPunteros;
+  CHobToolBar m_wndAlinear;
+  CHobToolBar m_wndDisenoVisual;
+  CBCGToolBarImages m_imagenesUsuario;
+  std::array<CBCGDropDownToolBar, 6> m_wndDesplegables;
+  CDlgNuevoProyecto* m_pDlgNuevoProyecto = nullptr;  // the user-project dialog, once it exists
+  CPalette m_paleta;
+  BOOL m_bCerrarSinPreguntar = FALSE;
+  // The eight bars' visibility before full-screen mode: status bar, menu bar, "Principal",
+  // "Alinear", "Diseño visual", "Extensión Vba", "Punteros", "Dibujar".
+  std::array<BOOL, 8> m_visiblesAntes{};
+  BOOL m_bMenuFlotanteCreadoCompleta = FALSE;
 
   std::shared_ptr<orv::ipc::Bus> m_bus;
   std::unique_ptr<orv::ipc::Endpoint> m_endpoint;

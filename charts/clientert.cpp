@@ -261,13 +261,13 @@ int CClienteRT::BorrarPosiciones(LPARAM lSistema) {
 int CClienteRT::SubirEvento(int nEvento, LPARAM a, void* p) {
   switch (nEvento) {
     case 0:  // a: the symbol code text; p: an int32
-      if (a != 0 && p != nullptr) m_anfitrion.CrearVisorTR(CString(reinterpret_cast<const char*>(a)), *static_cast<const std::int32_t*>(p));
+      if (a != 0 && p != nullptr) m_anfitrion.EventoVisorTR(CString(reinterpret_cast<const char*>(a)), *static_cast<const std::int32_t*>(p));
       break;
     case 1:  // p: the symbol text
-      if (p != nullptr) m_anfitrion.CrearPosiciones(*static_cast<const CString*>(p));
+      if (p != nullptr) m_anfitrion.EventoPosiciones(*static_cast<const CString*>(p));
       break;
     case 2:  // p: a long
-      if (p != nullptr) m_anfitrion.CrearTickerH(*static_cast<const long*>(p));
+      if (p != nullptr) m_anfitrion.EventoTickerH(*static_cast<const long*>(p));
       break;
     case 3:  // p: a tick text formed here
       if (p != nullptr) {

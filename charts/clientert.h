@@ -88,9 +88,9 @@ public:
     // An OK box with an error text.
     virtual void MostrarError(const CString& texto) = 0;
     // Events 0, 1 and 2 of SubirEvento.
-    virtual void CrearVisorTR(const CString& codigo, int valor) = 0;
-    virtual void CrearPosiciones(const CString& codigo) = 0;
-    virtual void CrearTickerH(long valor) = 0;
+    virtual void EventoVisorTR(const CString& codigo, int valor) = 0;
+    virtual void EventoPosiciones(const CString& codigo) = 0;
+    virtual void EventoTickerH(long valor) = 0;
     // The open alerts document, or null.
     virtual Alertas* GetAlertas() = 0;
     // Delivers a news text to every open news document.

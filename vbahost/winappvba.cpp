@@ -20,6 +20,8 @@ constexpr DWORD kIdiomaHost = 1033;
 
 }  // namespace
 
+BOOL bEsperaVba = FALSE;
+
 CHostVba::~CHostVba() = default;
 
 FabricaHostVba SetFabricaHostVba(FabricaHostVba fabrica) {

@@ -47,6 +47,11 @@ public:
 };
 
 using FabricaHostVba = std::function<std::unique_ptr<CHostVba>()>;
+
+// Nonzero while a user-code calculation thread is stopped and the GUI thread runs that thread's
+// waiting dialog: the main window then holds the data server's notifications back. Set just before
+// that dialog's modal loop starts and cleared when it ends; GUI thread only.
+extern BOOL bEsperaVba;
 // Installs the factory of the host (an empty function: none) and returns the previous one.
 FabricaHostVba SetFabricaHostVba(FabricaHostVba fabrica);
 

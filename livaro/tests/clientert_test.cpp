@@ -42,9 +42,9 @@ public:
   bool EjecutarServidor(const CString&, const CString&) override { return false; }
   void MinimizarServidor(ipc::EndpointId) override {}
   void MostrarError(const CString& texto) override { errores.push_back(std::string(texto.View())); }
-  void CrearVisorTR(const CString&, int) override {}
-  void CrearPosiciones(const CString&) override {}
-  void CrearTickerH(long) override {}
+  void EventoVisorTR(const CString&, int) override {}
+  void EventoPosiciones(const CString&) override {}
+  void EventoTickerH(long) override {}
   CClienteRT::Alertas* GetAlertas() override { return nullptr; }
   void EntregarNoticia(const CString& texto) override { noticias.push_back(std::string(texto.View())); }
   std::shared_ptr<CAdmMercados> GetMercados() override { return std::make_shared<CAdmMercados>(); }

@@ -300,6 +300,15 @@ std::size_t LiveWindowCount() {
   return T().windows.size();
 }
 
+CWnd* LiveWindowObject(const void* pointer) {
+  if (!pointer) return nullptr;
+  std::lock_guard lk(T().lock);
+  for (const auto& [clave, datos] : T().windows) {
+    if (datos && datos->self == pointer) return datos->self;
+  }
+  return nullptr;
+}
+
 DWORD WindowThreadId(HWND hwnd) {
   std::lock_guard lk(T().lock);
   WindowData* d = FindWindowData(hwnd);

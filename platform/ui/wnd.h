@@ -429,6 +429,10 @@ std::vector<HWND> TopLevelWindows();
 std::vector<HWND> ChildWindows(HWND parent);
 // Number of live windows (for leak checks in tests).
 std::size_t LiveWindowCount();
+// The window object behind a pointer that arrived from elsewhere (a message's lParam), when it is
+// the object of a live window of this process; null otherwise. The pointer is only compared,
+// never followed, so a dead or made-up one is harmless.
+CWnd* LiveWindowObject(const void* pointer);
 
 // The owner thread of a live window; 0 for a stale handle.
 DWORD WindowThreadId(HWND hwnd);
