@@ -157,4 +157,35 @@ TEST_F(UiTest, ADialogsWidgetsShowWhatItsPictureShows) {
   dlg.DestroyWindow();
 }
 
+TEST_F(UiTest, RectanglesAndFramesKeepTheirColoursWhateverTheParentAnswers) {
+  CDlgMarcos dlg;
+  ASSERT_TRUE(dlg.CreateIndirect(MarcosTemplate()));
+  dlg.ShowWindow(SW_SHOW);
+  orv::PumpPendingMessages();
+  const QImage picture = ClientPicture(dlg);
+  const COLORREF yellow = RGB(255, 255, 200);
+  struct Case {
+    DWORD type;
+    COLORREF border, middle;
+  } const cases[] = {
+      {SS_BLACKFRAME, RGB(0, 0, 0), yellow},           {SS_GRAYFRAME, RGB(128, 128, 128), yellow},
+      {SS_WHITEFRAME, RGB(255, 255, 255), yellow},     {SS_BLACKRECT, RGB(0, 0, 0), RGB(0, 0, 0)},
+      {SS_GRAYRECT, RGB(128, 128, 128), RGB(128, 128, 128)}, {SS_WHITERECT, RGB(255, 255, 255), RGB(255, 255, 255)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type);
+    CWnd* found = nullptr;
+    for (CWnd* child = dlg.GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+      if ((child->GetStyle() & SS_TYPEMASK) == c.type && child->GetDlgCtrlID() == 0xFFFF) found = child;
+    }
+    ASSERT_NE(found, nullptr);
+    CRect r;
+    found->GetWindowRect(&r);
+    dlg.ScreenToClient(&r);
+    EXPECT_EQ(orv::FromQRgb(picture.pixel(r.left, r.top + r.Height() / 2)), c.border);
+    EXPECT_EQ(orv::FromQRgb(picture.pixel(r.CenterPoint().x, r.CenterPoint().y)), c.middle);
+  }
+  dlg.DestroyWindow();
+}
+
 }  // namespace
