@@ -376,6 +376,8 @@ public:
   UINT DialogCode(const MSG*) const override { return DLGC_STATIC; }
   bool TakesFocus() const override { return false; }
   bool Transparent() const override { return frame_ && frame_->frameShape() != QFrame::NoFrame; }
+  // Rectangles and frames draw in their own fixed colours: they ask the parent for none.
+  UINT ColorMessage() const override { return frame_ ? 0 : ControlClass::ColorMessage(); }
 
   void SetText(const CString& text) override {
     text_ = text;

@@ -231,20 +231,75 @@ const QFont& FontData::Font() const {
   return m_font;
 }
 
+namespace {
+
+// A family name without the foundry Qt appends when several foundries make it ("Nimbus Sans [urw]").
+QString WithoutFoundry(const QString& family) {
+  const qsizetype bracket = family.indexOf(QLatin1String(" ["));
+  return bracket > 0 && family.endsWith(u']') ? family.left(bracket) : family;
+}
+
+struct InstalledFaces {
+  std::mutex mutex;
+  std::unordered_map<QString, QString> byLowerName;  // "" for a face that is not installed
+  bool watching = false;
+};
+
+InstalledFaces& Faces() {
+  static auto* faces = new InstalledFaces;
+  return *faces;
+}
+
+// The installed family a face name names (case aside), in its installed spelling; empty when no
+// installed font has exactly that family. Names the font configuration only stands in for do not
+// count: an alias of a metric-compatible face, or the generic "Sans Serif", "Serif" and
+// "Monospace", which a font matcher answers with whatever face it prefers.
+QString InstalledFamily(const QString& wanted) {
+  InstalledFaces& faces = Faces();
+  const QString key = wanted.toLower();
+  {
+    std::lock_guard lk(faces.mutex);
+    if (!faces.watching && qGuiApp) {
+      // Fonts added to or removed from the application clear what was learnt.
+      QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] {
+        std::lock_guard relk(Faces().mutex);
+        Faces().byLowerName.clear();
+      });
+      faces.watching = true;
+    }
+    if (auto it = faces.byLowerName.find(key); it != faces.byLowerName.end()) return it->second;
+  }
+  QString found;
+  for (const QString& listed : QFontDatabase::families()) {
+    const QString family = WithoutFoundry(listed);
+    if (family.compare(wanted, Qt::CaseInsensitive) != 0) continue;
+    // The face a font of that family really loads must be of that family.
+    if (WithoutFoundry(QFontInfo(QFont(listed)).family()).compare(family, Qt::CaseInsensitive) == 0) found = family;
+    break;
+  }
+  std::lock_guard lk(faces.mutex);
+  faces.byLowerName[key] = found;
+  return found;
+}
+
+}  // namespace
+
 QFont ResolveFont(const LOGFONT& lf) {
   char face[LF_FACESIZE + 1] = {};
   std::memcpy(face, lf.lfFaceName, LF_FACESIZE);
   const QString wanted = QString::fromStdString(Cp1252ToUtf8(face));
-  QString family;
-  if (!wanted.isEmpty() && QFontDatabase::hasFamily(wanted)) family = wanted;
+  QString family = wanted.isEmpty() ? QString() : InstalledFamily(wanted);
   if (family.isEmpty()) {
+    // The stand-in follows the name where it tells the kind of face ("MS Sans Serif" is a sans
+    // face, "Times New Roman" a roman one), else the pitch and family bits.
     const BYTE pitch = lf.lfPitchAndFamily & 0x03, fam = lf.lfPitchAndFamily & 0xF0;
     const QString lower = wanted.toLower();
+    const bool namedSans = lower.contains(QLatin1String("sans"));
     if (pitch == FIXED_PITCH || fam == FF_MODERN || lower.contains(QLatin1String("courier")) ||
         lower.contains(QLatin1String("mono")) || lower.contains(QLatin1String("console")))
       family = QStringLiteral("DejaVu Sans Mono");
-    else if (fam == FF_ROMAN || lower.contains(QLatin1String("times")) || lower.contains(QLatin1String("serif")) ||
-             lower.contains(QLatin1String("georgia")))
+    else if (!namedSans && (fam == FF_ROMAN || lower.contains(QLatin1String("times")) ||
+                            lower.contains(QLatin1String("serif")) || lower.contains(QLatin1String("georgia"))))
       family = QStringLiteral("DejaVu Serif");
     else
       family = QStringLiteral("DejaVu Sans");

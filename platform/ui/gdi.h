@@ -286,7 +286,11 @@ void DeleteTempGdiObjects();
 
 // The font a LOGFONT resolves to: the face when installed, else DejaVu Sans (Serif for roman
 // faces, Sans Mono for fixed pitch), at the pixel size lfHeight asks for (negative: character
-// height; positive: cell height; 0: 16-pixel cell).
+// height; positive: cell height; 0: 16-pixel cell). Installed means an installed font of exactly
+// that family (case aside); a face the font configuration merely substitutes ("Arial" answered
+// with a metric-compatible face) or a generic name ("Sans Serif") is not installed. The name picks
+// the stand-in where it tells the kind: "MS Sans Serif" is a sans face, "Times New Roman" a roman
+// one, "Courier New" a fixed-pitch one.
 QFont ResolveFont(const LOGFONT& lf);
 
 // The colour a COLORREF means: PALETTEINDEX(i) through `palette` (when given and i is inside it)

@@ -315,7 +315,10 @@ void SyncQtWindow(WindowData& d) {
   w->setEnabled(!(d.style & WS_DISABLED));
   w->setAcceptDrops((d.exStyle & WS_EX_ACCEPTFILES) != 0);
   const bool visible = (d.style & WS_VISIBLE) && !(d.style & WS_MINIMIZE) && !d.emptyRgn;
-  if (w->isVisible() != visible && (d.parent ? true : true)) w->setVisible(visible);
+  // The widget's own state, not what shows (a child of a hidden parent never shows): a child
+  // widget never shown nor hidden by hand appears as soon as its parent does, so a hidden window
+  // hides its widget explicitly.
+  if (w->isHidden() == visible || !w->testAttribute(Qt::WA_WState_ExplicitShowHide)) w->setVisible(visible);
   if (d.parent) {
     if (WindowData* p = FindWindowData(d.parent)) Restack(p->children);
   } else if (GetActiveWindow() == d.hwnd && visible && QGuiApplication::platformName() != "offscreen") {

@@ -1,4 +1,6 @@
 // GDI objects and DC state: selection, stock objects, handles, SaveDC/RestoreDC, palettes, fonts.
+#include <QFontInfo>
+
 #include <atomic>
 #include <cstring>
 #include <thread>
@@ -206,6 +208,41 @@ TEST_F(GdiTest, FontsKeepTheirLogFontAndResolveToPinnedFaces) {
   EXPECT_LE(tm.tmHeight, 20);
   EXPECT_GE(tm.tmHeight, 18);
   EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+}
+
+// A face counts only when a font of exactly that family is installed; otherwise its name, then
+// its pitch and family bits, choose the stand-in. What the font really loads is that family.
+TEST_F(GdiTest, FacesResolveToInstalledFamiliesOnlyElseToTheStandInOfTheirKind) {
+  struct Case {
+    const char* face;
+    BYTE pitchAndFamily;
+    const char* family;
+  } const cases[] = {
+      {"MS Sans Serif", DEFAULT_PITCH | FF_DONTCARE, "DejaVu Sans"},  // a sans face, though its name ends in "Serif"
+      {"MS Sans Serif", VARIABLE_PITCH | FF_SWISS, "DejaVu Sans"},
+      {"Sans Serif", DEFAULT_PITCH | FF_DONTCARE, "DejaVu Sans"},  // generic names are no installed face
+      {"Serif", DEFAULT_PITCH | FF_DONTCARE, "DejaVu Serif"},
+      {"Monospace", DEFAULT_PITCH | FF_DONTCARE, "DejaVu Sans Mono"},
+      {"Arial", DEFAULT_PITCH | FF_SWISS, "DejaVu Sans"},  // the font configuration's stand-ins do not count
+      {"Times New Roman", DEFAULT_PITCH | FF_ROMAN, "DejaVu Serif"},
+      {"MS Serif", DEFAULT_PITCH | FF_DONTCARE, "DejaVu Serif"},
+      {"Courier New", DEFAULT_PITCH | FF_DONTCARE, "DejaVu Sans Mono"},
+      {"Desconocida", DEFAULT_PITCH | FF_ROMAN, "DejaVu Serif"},
+      {"Desconocida", FIXED_PITCH | FF_DONTCARE, "DejaVu Sans Mono"},
+      {"", DEFAULT_PITCH | FF_DONTCARE, "DejaVu Sans"},
+      {"dejavu serif", DEFAULT_PITCH | FF_DONTCARE, "DejaVu Serif"},  // installed: its own spelling
+      {"DejaVu Sans Mono", DEFAULT_PITCH | FF_ROMAN, "DejaVu Sans Mono"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "'" << c.face << "' " << int(c.pitchAndFamily));
+    LOGFONT lf{};
+    lf.lfHeight = -11;
+    lf.lfPitchAndFamily = c.pitchAndFamily;
+    std::strncpy(lf.lfFaceName, c.face, sizeof lf.lfFaceName - 1);
+    const QFont font = orv::ResolveFont(lf);
+    EXPECT_EQ(font.family(), QString::fromLatin1(c.family));
+    EXPECT_EQ(QFontInfo(font).family(), QString::fromLatin1(c.family));
+  }
 }
 
 TEST_F(GdiTest, DeviceCaps) {
