@@ -3,7 +3,7 @@
 // table the frame creates the bars from.
 //
 // With ORV_BARRAS_PNG=<file.png> in the environment, the test "ThePictureOfEveryBar" writes a
-// picture of every bar for review: each bar as the kit draws it, its pictures three times larger
+// picture of every bar for review: each bar as the kit draws it, its pictures four times larger
 // with their command ids, and the same pictures as a disabled button shows them.
 #include "app/barras.h"
 #include "app/resource.h"
@@ -15,7 +15,7 @@
 #include "ui/resources.h"
 #include "ui/surface.h"
 #include "ui/tbdropdown.h"
-#include "ui/tbframe.h"
+#include "ui/frame.h"
 #include "ui/toolbar.h"
 
 #include <gmock/gmock.h>
