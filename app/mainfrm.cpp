@@ -105,6 +105,7 @@ CMainFrame::~CMainFrame() { m_wksManager.SetAnfitrion(nullptr); }
 BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
   if (!CBCGMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext)) return FALSE;
   CrearHerramientasPorDefecto();
+  ActualizarTitulo();
   return TRUE;
 }
 
@@ -369,6 +370,25 @@ BOOL CMainFrame::PantallaCompleta() {
 
 void CMainFrame::SalirPantallaCompleta() {
   if (m_pVentanaCompleta) PantallaCompleta();
+}
+
+// ---- pop-up menus of the menu bar ---------------------------------------------------------------
+
+BOOL CMainFrame::OnShowPopupMenu(CBCGPopupMenu* pMenuPopup) {
+  if (!pMenuPopup) return TRUE;
+  CBCGPopupMenuBar* items = pMenuPopup->GetMenuBar();
+  // The placeholder of "&Barras de tareas" becomes the bars menu with the user's tool bars.
+  if (items->CommandToIndex(ID_BARRAS_TAREAS) >= 0) {
+    if (CBCGToolBar::IsCustomizeMode()) return FALSE;
+    CMenu menu;
+    if (!menu.LoadMenu(barras::IDR_MENU_BARRAS)) return TRUE;
+    CMenu* primero = menu.GetSubMenu(0);
+    if (!primero) return TRUE;
+    SetupToolbarMenu(*primero, barras::ID_VER_BARRA_USUARIO_PRIMERA, barras::ID_VER_BARRA_USUARIO_ULTIMA);
+    pMenuPopup->RemoveAllItems();
+    items->ImportFromMenu(primero->GetSafeHmenu(), TRUE);
+  }
+  return TRUE;
 }
 
 // The floating start menu comes with the launcher library; until then there is none to show.

@@ -227,6 +227,7 @@ const orv::ResourceRegistration kRecursos(orv::app::kBibliotecaRecursos, [](orv:
       {IDS_TIP_SIN_ARCHIVO, "El archivo de tips no se encontró en el directorio predefinido."},
       {IDS_TIP_ERROR_LEER, "Error al leer el archivo de tips."},
       {IDR_MAINFRAME, "Orvantis 2.0"},
+      {AFX_IDS_IDLEMESSAGE, "Preparado."},
       // The fourteen templates: window title, document name, new-file name, filter name,
       // extension, file-type id and file-type name.
       {IDR_PLANTILLA_GRAFICO, "\nGraficador\nPlataforma gráfica\nArchivos gráficos (*.cgd)\n.cgd\n"

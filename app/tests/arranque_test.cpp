@@ -37,7 +37,8 @@ TEST_F(Arranque, AStartRunsEveryStepInOrderShowsTheFrameMaximisedAndGoesOnWithou
   EXPECT_TRUE(marco->GetStyle() & WS_MAXIMIZE);
   CString titulo;
   marco->GetWindowText(titulo);
-  EXPECT_EQ(titulo, "Orvantis 2.0");
+  // The untitled workspace is current from the start.
+  EXPECT_EQ(titulo, "Default : Orvantis  2.0");
   ASSERT_NE(marco->GetMenu(), nullptr);
   EXPECT_NE(app.GetClienteRT(), nullptr);
   ASSERT_NE(app.m_pGlobales, nullptr);

@@ -1,6 +1,8 @@
 #include "ui/frame.h"
 
 #include "ui/ctrlbar.h"
+#include "ui/dc.h"
+#include "ui/gdi.h"
 #include "ui/doc.h"
 #include "ui/doctempl.h"
 #include "ui/shell.h"
@@ -823,7 +825,14 @@ void CFrameWnd::OnSetFocus(CWnd* pOldWnd) {
   CWnd::OnSetFocus(pOldWnd);
 }
 
-BOOL CFrameWnd::OnEraseBkgnd(CDC* pDC) { return CWnd::OnEraseBkgnd(pDC); }
+// What the bars and the client do not cover (the rest of a row of bars) is the bars' face colour.
+BOOL CFrameWnd::OnEraseBkgnd(CDC* pDC) {
+  if (!pDC) return CWnd::OnEraseBkgnd(pDC);
+  CRect cliente;
+  GetClientRect(&cliente);
+  pDC->FillSolidRect(&cliente, GetSysColor(COLOR_BTNFACE));
+  return TRUE;
+}
 
 void CFrameWnd::OnDropFiles(HDROP hDropInfo) {
   SetActiveWindow();

@@ -3,6 +3,7 @@
 #include "ui/dc.h"
 #include "ui/doc.h"
 #include "ui/frame.h"
+#include "ui/cursors.h"
 #include "ui/gdi.h"
 #include "ui/preview.h"
 #include "ui/wnddc.h"
@@ -23,6 +24,11 @@ BOOL CView::PreCreateWindow(CREATESTRUCT& cs) {
     cs.dwExStyle |= WS_EX_CLIENTEDGE;
     cs.style &= ~static_cast<LONG>(WS_BORDER);
   }
+  // A view without a class of its own gets the window colour as background, so whatever it
+  // does not paint (or what was left under a border that moved) is cleared on resize.
+  if (!cs.lpszClass)
+    cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
+                                       static_cast<UINT_PTR>(GetSysColor(COLOR_WINDOW)) + 1);
   return CWnd::PreCreateWindow(cs);
 }
 

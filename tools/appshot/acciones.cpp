@@ -4,6 +4,7 @@
 #include "app/halvarinapp.h"
 #include "app/mainfrm.h"
 #include "app/resource.h"
+#include "base/fsys.h"
 #include "base/msgbox.h"
 #include "profile/profile.h"
 #include "ui/controls.h"
@@ -17,6 +18,7 @@
 #include "ui/userinput.h"
 #include "ui/winapp.h"
 #include "ui/winuser.h"
+#include "utilkit/appdir.h"
 
 #include <algorithm>
 #include <cctype>
@@ -217,10 +219,20 @@ std::string AccionCommand(Contexto& ctx, const std::vector<std::string>& a) {
   return {};
 }
 
+// A path relative to the scratch application directory names a file there, made empty when it is
+// missing (an empty chart template, say); an absolute path is opened as it is.
 std::string AccionOpen(Contexto& ctx, const std::vector<std::string>& a) {
   if (a.size() != 1) return "uso: open RUTA";
   if (!ctx.app) return "el programa no está en marcha";
-  ctx.app->OpenDocumentFile(a[0].c_str());
+  std::string ruta = a[0];
+  if (!ruta.empty() && ruta.front() != '/') {
+    ruta = std::string(GetAppDirectory().View()) + ruta;
+    if (!orv::PathExists(ruta)) {
+      orv::CreateDirectoryTree(ruta.substr(0, ruta.rfind('/') + 1));
+      if (!orv::AtomicWriteFile(ruta, "")) return "no se pudo crear " + ruta;
+    }
+  }
+  ctx.app->OpenDocumentFile(ruta.c_str());
   Asentar();
   return {};
 }

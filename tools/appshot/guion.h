@@ -8,7 +8,10 @@
 //
 // Words are separated by blanks; double quotes group a text (also inside a word: 1003="Ana M").
 // `profile` and `answer` lines that come before the first other action take effect before the
-// program starts, so they shape the start-up and answer its dialogs.
+// program starts, so they shape the start-up and answer its dialogs. `open` takes a path relative
+// to the scratch application directory (a missing file there is made empty first) or an absolute
+// one. `key` types into the focused window: characters, {Esc}, {Enter}, {Tab}, {Del}, {F1}..{F12},
+// and '^' holding Ctrl for the next key (^{F12}).
 //
 // Actions live in one table: a later tool version adds its own with RegistrarAccion.
 #pragma once
