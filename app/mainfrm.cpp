@@ -34,13 +34,14 @@ namespace {
 // (Inicio\SilentMode, read by the frame's constructor).
 BOOL g_bModoSilencioso = TRUE;
 
-std::mutex g_ocupadoMutex;
+std::mutex g_ganchosMutex;
 CMainFrame::Ocupado g_ocupado;
+CMainFrame::CierreWorkspace g_cierreWorkspace;
 
 bool EstaOcupado() {
   CMainFrame::Ocupado f;
   {
-    std::lock_guard<std::mutex> lock(g_ocupadoMutex);
+    std::lock_guard<std::mutex> lock(g_ganchosMutex);
     f = g_ocupado;
   }
   return f ? f() : bEsperaVba != FALSE;
@@ -78,8 +79,22 @@ CString PrimerPrograma(std::initializer_list<const char*> programas) {
 IMPLEMENT_DYNAMIC(CMainFrame, CBCGMDIFrameWnd)
 
 void CMainFrame::SetOcupado(Ocupado ocupado) {
-  std::lock_guard<std::mutex> lock(g_ocupadoMutex);
+  std::lock_guard<std::mutex> lock(g_ganchosMutex);
   g_ocupado = std::move(ocupado);
+}
+
+void CMainFrame::SetCierreWorkspace(CierreWorkspace cierre) {
+  std::lock_guard<std::mutex> lock(g_ganchosMutex);
+  g_cierreWorkspace = std::move(cierre);
+}
+
+int CMainFrame::CerrarWorkspace(BOOL bMantenerVentanas) {
+  CierreWorkspace cierre;
+  {
+    std::lock_guard<std::mutex> lock(g_ganchosMutex);
+    cierre = g_cierreWorkspace;
+  }
+  return cierre ? cierre(m_wksManager, bMantenerVentanas) : m_wksManager.Cerrar(bMantenerVentanas);
 }
 
 CMainFrame::CMainFrame()
@@ -421,7 +436,7 @@ void CMainFrame::OnClose() {
     }
   }
   // The alerts document marks itself to go once it exists (its class comes later).
-  const int cierre = m_wksManager.Cerrar(TRUE);
+  const int cierre = CerrarWorkspace(TRUE);
   if (cierre == CWksManager::WKS_CANCELADO && !m_bCerrarSinPreguntar) return;
   if (CDocument* alertas = app ? app->GetDocAlertas() : nullptr) {
     if (CFrameWnd* marco = GetFrame(alertas)) marco->SendMessage(WM_CLOSE, 0, 0);

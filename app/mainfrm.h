@@ -89,12 +89,19 @@ struct tagSimboloTabla {
   CString Ruta;
 };
 
+// A tool bar the kit never offers in its lists of bars the user may show ("Comandos Dibujar").
+class CBarraFueraDeLista : public CBCGToolBar {
+public:
+  BOOL AllowShowOnList() const override { return FALSE; }
+};
+
 class CMainFrame : public CBCGMDIFrameWnd, public CClienteRT::Anfitrion, public CWksManager::Anfitrion {
   DECLARE_DYNAMIC(CMainFrame)
 public:
   // The busy flag of the live-data queue: true while a user-code thread's waiting dialog runs.
   using Ocupado = std::function<bool()>;
-  // The window factories that the libraries of those windows register when they are linked.
+  // The window factories that the libraries of those windows register when they are linked. The
+  // ticker's list lives only for the call: the ticker copies what it keeps.
   using CreadorVisorTR = std::function<CWnd*(CObjectYrb* enlace, const CString& simbolo, int campo, CArrayWnd* lista,
                                               CWnd* padre)>;
   using CreadorTickerH = std::function<CWnd*(CObjectYrb* enlace, long* lista, CWnd* padre)>;
@@ -146,6 +153,10 @@ public:
   const CColaRT& GetColaRT() const { return m_colaRT; }
   // Tests replace the busy flag; by default it is bEsperaVba of the user-code host.
   static void SetOcupado(Ocupado ocupado);
+  // How the frame's close and AbrirWorkspace close the workspace: CWksManager::Cerrar unless a
+  // test answers as the user would (WKS_CANCELADO for a cancelled save).
+  using CierreWorkspace = std::function<int(CWksManager& wks, BOOL bMantenerVentanas)>;
+  static void SetCierreWorkspace(CierreWorkspace cierre);
 
   // ---- services for the other windows
   CProgressCtrl* CrearBarraProgreso(int nMin, int nMax, int nPaso) override;
@@ -237,6 +248,8 @@ private:
   void CrearEndpoint();
   // The kit's bar of a table entry (any kind), or null.
   CBCGToolBar* BarraDe(UINT idControl);
+  // Closes the workspace (see SetCierreWorkspace).
+  int CerrarWorkspace(BOOL bMantenerVentanas);
 
   // ---- members, in the order the frame keeps them
   COGManagerBar m_wndObjetos;
@@ -256,7 +269,7 @@ private:
   CBCGMenuBar m_wndMenuBar;
   CBCGToolBar m_wndPrincipal;
   CBCGToolBar m_wndDibujar;
-  CBCGToolBar m_wndComandosDibujar;
+  CBarraFueraDeLista m_wndComandosDibujar;
   CBCGToolBar m_wndVba;
   CBCGToolBar m_wndPunteros;
   CHobToolBar m_wndAlinear;

@@ -145,7 +145,7 @@ void CMainFrame::AbrirTabla(const CString& /*ruta*/) { AfxMessageBox(NoImplement
 
 void CMainFrame::AbrirWorkspace(const CString& ruta, BOOL bCerrarActual) {
   if (!m_wksManager.IsSinNombre() && m_wksManager.GetRuta() == ruta) return;
-  if (bCerrarActual && m_wksManager.Cerrar(FALSE) == CWksManager::WKS_CANCELADO) return;
+  if (bCerrarActual && CerrarWorkspace(FALSE) == CWksManager::WKS_CANCELADO) return;
   m_wksManager.SetRuta(ruta);
   // The workspace files come with the workspaces; until then the manager cannot open one.
   if (m_wksManager.Abrir() == CWksManager::WKS_ERROR_ARCHIVO)

@@ -13,6 +13,7 @@
 #include "profile/profile.h"
 #include "profile/registry.h"
 #include "testsupport/scratch_folder.h"
+#include "ui/cmdtarget.h"
 #include "ui/modaldriver.h"
 #include "ui/msgloop.h"
 #include "ui/qtapp.h"
@@ -64,8 +65,7 @@ public:
   }
   BOOL CargarBasesDatos() override { return Paso("basesdatos") && CHalvarinApp::CargarBasesDatos(); }
   void CrearClienteRT() override {
-    Paso("cliente");
-    CHalvarinApp::CrearClienteRT();
+    if (Paso("cliente") && !soloAnotar.count("cliente")) CHalvarinApp::CrearClienteRT();
   }
 
   void VerificarProyectosVba() override {
@@ -165,6 +165,34 @@ protected:
     orv::app::perfil::EscribirEntero(orv::app::perfil::kInicio, orv::app::perfil::kCargarServidor, 0);
     orv::app::perfil::EscribirEntero(orv::app::perfil::kTip, orv::app::perfil::kStartUp, 1);
   }
+};
+
+// The workstation started without the data server, its main window at hand.
+class Marco : public EntornoSinServidor {
+protected:
+  void SetUp() override {
+    EntornoSinServidor::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(app_.InitInstance());
+    orv::PumpPendingMessages();
+    marco_ = app_.GetMainFrame();
+    ASSERT_NE(marco_, nullptr);
+    driver_.Clear();
+  }
+  void TearDown() override {
+    Cerrar(app_);
+    EntornoApp::TearDown();
+  }
+  // Whether the frame's routing enables a command (the idle-time rule of menus and bars).
+  bool Habilitada(UINT id) {
+    CCmdUI estado;
+    estado.m_nID = id;
+    estado.DoUpdate(marco_, TRUE);
+    return estado.m_bEnabled != FALSE;
+  }
+
+  AppPrueba app_;
+  CMainFrame* marco_ = nullptr;
 };
 
 }  // namespace orv::test

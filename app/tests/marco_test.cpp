@@ -19,33 +19,6 @@ namespace {
 using ::testing::ElementsAre;
 using namespace orv::app::perfil;
 
-class Marco : public EntornoSinServidor {
-protected:
-  void SetUp() override {
-    EntornoSinServidor::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(app_.InitInstance());
-    orv::PumpPendingMessages();
-    marco_ = app_.GetMainFrame();
-    ASSERT_NE(marco_, nullptr);
-    driver_.Clear();
-  }
-  void TearDown() override {
-    Cerrar(app_);
-    EntornoApp::TearDown();
-  }
-  // Whether the frame's routing enables a command (the idle-time rule of menus and bars).
-  bool Habilitada(UINT id) {
-    CCmdUI estado;
-    estado.m_nID = id;
-    estado.DoUpdate(marco_, TRUE);
-    return estado.m_bEnabled != FALSE;
-  }
-
-  AppPrueba app_;
-  CMainFrame* marco_ = nullptr;
-};
-
 TEST_F(Marco, TheMenuHoldsTheCommandsAndThoseWithoutAHandlerYetShowDisabled) {
   const orv::MenuTemplate* menu = orv::FindMenu(IDR_MAINFRAME);
   ASSERT_NE(menu, nullptr);
@@ -57,9 +30,10 @@ TEST_F(Marco, TheMenuHoldsTheCommandsAndThoseWithoutAHandlerYetShowDisabled) {
   EXPECT_TRUE(Habilitada(ID_FILE_OPEN));
   EXPECT_TRUE(Habilitada(ID_TIP_DEL_DIA));
   EXPECT_TRUE(Habilitada(ID_APP_EXIT));
-  for (UINT mas_tarde : {ID_NUEVO_GRAFICO, ID_ABRIR_TABLA, ID_NUEVO_WORKSPACE, ID_SERVIDOR_DATOS, ID_PANTALLA_COMPLETA,
-                         ID_CREAR_SISTEMA_VB, ID_CHAT})
+  for (UINT mas_tarde : {ID_NUEVO_GRAFICO, ID_ABRIR_TABLA, ID_NUEVO_WORKSPACE, ID_SERVIDOR_DATOS, ID_CREAR_SISTEMA_VB,
+                         ID_CHAT})
     EXPECT_FALSE(Habilitada(mas_tarde)) << mas_tarde;
+  EXPECT_FALSE(Habilitada(ID_PANTALLA_COMPLETA)) << "nothing to show full screen without a document window";
   // The keys the menu's texts show.
   const std::vector<ACCEL>* teclas = orv::FindAccelerators(IDR_MAINFRAME);
   ASSERT_NE(teclas, nullptr);

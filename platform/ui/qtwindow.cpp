@@ -311,6 +311,13 @@ void SyncQtWindow(WindowData& d) {
   if (!d.parent) {
     const QString title = QString::fromUtf8(d.text.GetString());
     if (w->windowTitle() != title) w->setWindowTitle(title);
+    // A top-level window that lost its caption (or got it back) loses (or gets back) the desktop's
+    // decoration too; changing the flags hides the widget, which the visibility below undoes.
+    const bool frameless = (d.style & WS_CAPTION) != WS_CAPTION;
+    if (w->windowFlags().testFlag(Qt::FramelessWindowHint) != frameless) {
+      w->setWindowFlag(Qt::FramelessWindowHint, frameless);
+      if (w->geometry() != g) w->setGeometry(g);
+    }
   }
   w->setEnabled(!(d.style & WS_DISABLED));
   w->setAcceptDrops((d.exStyle & WS_EX_ACCEPTFILES) != 0);

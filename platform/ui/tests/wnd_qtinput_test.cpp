@@ -105,3 +105,26 @@ TEST_F(UiTest, AWorkerThreadDrawsIntoAWindowThroughItsDc) {
   EXPECT_EQ(w.GetSurface()->Pixel(12, 12), RGB(1, 2, 3));
   EXPECT_EQ(GetDC(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x7FFF0000))), nullptr);
 }
+
+TEST_F(UiTest, ATopLevelWindowWithoutItsCaptionLosesTheDesktopDecorationAndGetsItBack) {
+  CWnd top;
+  ASSERT_TRUE(CreateTop(top, "t", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 500, 400}));
+  QWidget* w = top.GetQtWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->windowFlags().testFlag(Qt::FramelessWindowHint));
+
+  top.ModifyStyle(WS_CAPTION, 0);
+  top.SetWindowPos(nullptr, -4, -4, 808, 608, SWP_NOZORDER);
+  orv::PumpPendingMessages();
+  EXPECT_TRUE(w->windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_TRUE(w->isVisible());
+  CRect r;
+  top.GetWindowRect(&r);
+  EXPECT_EQ(r, CRect(-4, -4, 804, 604));  // the client area starts at the screen's corner
+  EXPECT_EQ(w->geometry(), QRect(0, 0, 800, 600));
+
+  top.ModifyStyle(0, WS_CAPTION);
+  orv::PumpPendingMessages();
+  EXPECT_FALSE(w->windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_TRUE(w->isVisible());
+}
