@@ -15,7 +15,9 @@ LRESULT CColaRT::Notificar(UINT codigo, LPARAM valor) {
   }
   if (!m_bVaciando && (ocupado || !m_cola.empty())) {
     m_cola.push_back({codigo, valor});
-    if (m_temporizador) m_temporizador(true);
+    // Started once: starting a running timer again would put its tick off, and a feed faster
+    // than the period would then never be drained.
+    ArrancarTemporizador(true);
     return 0;
   }
   if (m_llamada) m_llamada(codigo, valor);
@@ -30,15 +32,21 @@ LRESULT CColaRT::Atender(const Registro& registro) {
 
 void CColaRT::Vaciar() {
   if (m_bVaciando) return;
-  if (m_temporizador) m_temporizador(false);
+  ArrancarTemporizador(false);
   m_bVaciando = true;
   while (!m_cola.empty()) {
     const Registro primero = m_cola.front();
     if (Atender(primero) == 1) {
-      if (m_temporizador) m_temporizador(true);
+      ArrancarTemporizador(true);
       break;
     }
     m_cola.pop_front();
   }
   m_bVaciando = false;
+}
+
+void CColaRT::ArrancarTemporizador(bool arrancar) {
+  if (arrancar == m_bTemporizador) return;
+  m_bTemporizador = arrancar;
+  if (m_temporizador) m_temporizador(arrancar);
 }

@@ -5,7 +5,8 @@
 // into the client (new ticks for every registered object, or one of the client's own queues
 // drained). While a user-code calculation thread is stopped and the GUI thread sits in that thread's
 // waiting dialog (the busy flag, bEsperaVba), no such call may run: the notifications wait here, in
-// arrival order, and a timer tries again every 500 ms. A notification that arrives while others
+// arrival order, and a timer tries again every 500 ms (started when the first one waits, not again
+// at each one that follows, or a steady feed would keep putting the tick off). A notification that arrives while others
 // wait queues behind them even when the program is no longer busy, so the queue always empties
 // front first. The queue knows no codes: the call knows them.
 //
@@ -47,10 +48,13 @@ public:
 private:
   // The drain's handling of the first record: 1 when the program is busy (the record stays first).
   LRESULT Atender(const Registro& registro);
+  // Starts or stops the timer when it is not already so.
+  void ArrancarTemporizador(bool arrancar);
 
   Llamada m_llamada;
   Ocupado m_ocupado;
   Temporizador m_temporizador;
   std::deque<Registro> m_cola;
   bool m_bVaciando = false;
+  bool m_bTemporizador = false;
 };

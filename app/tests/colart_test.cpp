@@ -39,7 +39,7 @@ TEST_F(ColaRT, WhileBusyNotificationsWaitAndOneTickHandlesThemAllInOrderOnceBusy
   cola.Notificar(60, 0);   // the client's own reload codes wait in the same queue
   cola.Notificar(999, 0);  // an unknown code keeps its place too
   EXPECT_TRUE(llamadas.empty());
-  EXPECT_EQ(temporizador, (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(temporizador, (std::vector<bool>{true}));  // started once: the others would put its tick off
 
   // Still busy at the tick: the first record stays first and the timer starts again.
   cola.Vaciar();

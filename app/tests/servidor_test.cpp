@@ -7,6 +7,8 @@
 #include "app/servidor.h"
 #include "base/fsys.h"
 #include "charts/clientert.h"
+#include "symbols/simbolos.h"
+#include "yrbcore/simbolo.h"
 #include "profile/secret.h"
 #include "ui/dialog.h"
 
@@ -177,6 +179,73 @@ TEST_F(ServidorReal, BusTrafficReachesTheFrameWhileADialogIsOpen) {
   EXPECT_TRUE(copia.ok());
   ASSERT_TRUE(pregunta.ok());
   EXPECT_EQ(pregunta.result, kRespuestaCopiaEnMarcha);
+  Cerrar(app);
+}
+
+// An object of a window, linked below the client, that keeps the ticks it is given.
+class Observador : public CObjectYrb {
+public:
+  struct Recibido {
+    Reloj::time_point cuando;
+    double operaciones;
+  };
+  std::vector<Recibido> recibidos;
+  void OnTicks(CArrayTick& ticks) override {
+    for (INT_PTR i = 0; i < ticks.GetSize(); ++i)
+      if (ticks[i].Campo == 16) recibidos.push_back({Reloj::now(), ticks[i].Valor});  // the operations count
+  }
+};
+
+TEST_F(ServidorReal, TicksOfARegisteredSymbolReachALinkedObjectThroughTheFrameAndWaitWhileItIsBusy) {
+  WriteFile(Dir("Livaro/Livaro.ini"),
+            "[Servidor]\nModoDemo = 1\nTicksPorSegundo = 25\n\n[Datos]\nAnosDiarios = 0\nSemanasMinuto = 0\n");
+  AppPrueba app;
+  app.soloAnotar.erase("conectar");
+  ASSERT_TRUE(app.InitInstance());
+  orv::PumpPendingMessages();
+  CClienteRT* cliente = app.GetClienteRT();
+  ASSERT_NE(cliente, nullptr);
+  ASSERT_TRUE(cliente->IsConectado());
+  ASSERT_TRUE(app.GetSimbolos() && app.GetSimbolos()->GetSize() > 0);
+  const CString codigo = orv::GetTextField(app.GetSimbolos()->GetItem(0)->Codigo);
+
+  Observador observador;
+  cliente->AddLink(&observador);
+  observador.RegistrarSimbolo(st_registrar_simbolo(codigo), 0);
+  const auto Esperar = [&](std::size_t cuantos, std::chrono::milliseconds plazo) {
+    const auto limite = Reloj::now() + plazo;
+    while (observador.recibidos.size() < cuantos && Reloj::now() < limite) {
+      orv::PumpPendingMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  Esperar(3, std::chrono::seconds(10));
+  ASSERT_GE(observador.recibidos.size(), 3u) << "no ticks of " << codigo.View();
+
+  // Busy for a second: the ticks that come meanwhile wait in the frame's queue.
+  bool ocupado = true;
+  CMainFrame::SetOcupado([&] { return ocupado; });
+  const std::size_t antes = observador.recibidos.size();
+  const auto inicio = Reloj::now();
+  while (Reloj::now() - inicio < std::chrono::seconds(1)) {
+    orv::PumpPendingMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(observador.recibidos.size(), antes);
+  EXPECT_FALSE(app.GetMainFrame()->GetColaRT().Pendientes().empty());
+  const auto libre = Reloj::now();
+  ocupado = false;
+  Esperar(antes + 10, std::chrono::seconds(10));
+  CMainFrame::SetOcupado(nullptr);
+  ASSERT_GE(observador.recibidos.size(), antes + 10) << "the ticks of the busy second did not come "
+                                                     << app.GetMainFrame()->GetColaRT().Pendientes().size() << " "
+                                                     << cliente->GetTicksPendientes() << ReadFile(Dir("Livaro/Livaro.log"));
+  for (std::size_t i = antes; i < observador.recibidos.size(); ++i) EXPECT_GE(observador.recibidos[i].cuando, libre);
+  for (std::size_t i = 1; i < observador.recibidos.size(); ++i)
+    EXPECT_GT(observador.recibidos[i].operaciones, observador.recibidos[i - 1].operaciones) << i;
+
+  observador.DesRegistrarSimbolo(st_registrar_simbolo(codigo));
+  cliente->DelLink(&observador);
   Cerrar(app);
 }
 
