@@ -1,25 +1,46 @@
 #include "chartengine/ejetiempo.h"
 
-#include "yrbcore/fuentememoria.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "yrbcore/fuentememoria.h"
 
 namespace {
 
 // The calendar units of the label ladder, with the trading minutes each spans on average (a
 // session of 510 minutes, 5 sessions a week, 21 a month).
 enum Unidad : int {
-  U_5MIN, U_15MIN, U_30MIN, U_HORA, U_2HORAS, U_DIA, U_SEMANA, U_MES, U_TRIMESTRE, U_ANO, U_2ANOS, U_5ANOS,
-  U_10ANOS, U_TOTAL
+  U_5MIN,
+  U_15MIN,
+  U_30MIN,
+  U_HORA,
+  U_2HORAS,
+  U_DIA,
+  U_SEMANA,
+  U_MES,
+  U_TRIMESTRE,
+  U_ANO,
+  U_2ANOS,
+  U_5ANOS,
+  U_10ANOS,
+  U_TOTAL
 };
 constexpr double kSesion = 510.0;
-constexpr double kMinutosUnidad[U_TOTAL] = {5,           15,          30,           60,          120,
-                                            kSesion,     5 * kSesion, 21 * kSesion, 63 * kSesion, 252 * kSesion,
-                                            504 * kSesion, 1260 * kSesion, 2520 * kSesion};
+constexpr double kMinutosUnidad[U_TOTAL] = {5,
+                                            15,
+                                            30,
+                                            60,
+                                            120,
+                                            kSesion,
+                                            5 * kSesion,
+                                            21 * kSesion,
+                                            63 * kSesion,
+                                            252 * kSesion,
+                                            504 * kSesion,
+                                            1260 * kSesion,
+                                            2520 * kSesion};
 constexpr int kMinutosSubDia[U_DIA] = {5, 15, 30, 60, 120};
-constexpr const char* kMeses[12] = {"Ene", "Feb", "Mar", "Abr", "May", "Jun",
-                                    "Jul", "Ago", "Sep", "Oct", "Nov", "Dic"};
+constexpr const char* kMeses[12] = {"Ene", "Feb", "Mar", "Abr", "May", "Jun", "Jul", "Ago", "Sep", "Oct", "Nov", "Dic"};
 
 // The trading minutes of one bar of a compression.
 double MinutosBarra(int nTipo, int nCompresion) {

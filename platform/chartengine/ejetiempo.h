@@ -17,11 +17,11 @@
 // overlap, and the choice of one label never depends on where the view begins.
 #pragma once
 
+#include <vector>
+
 #include "base/cstring.h"
 #include "base/types.h"
 #include "yrbcore/fuentedatos.h"
-
-#include <vector>
 
 class CEjeTiempo {
 public:

@@ -1,9 +1,9 @@
 #include "chartengine/rangovalores.h"
 
-#include "yrbcore/variable.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "yrbcore/variable.h"
 
 void tagRANGO::Anadir(double v) {
   if (!std::isfinite(v) || v == YRB_SIN_VALOR) return;
@@ -28,8 +28,7 @@ void CRangoValores::SetArea(int superior, int inferior) {
 }
 
 void CRangoValores::SetRango(double minimo, double maximo) {
-  if (!std::isfinite(minimo) || !std::isfinite(maximo) || minimo == YRB_SIN_VALOR || maximo == YRB_SIN_VALOR)
-    return;
+  if (!std::isfinite(minimo) || !std::isfinite(maximo) || minimo == YRB_SIN_VALOR || maximo == YRB_SIN_VALOR) return;
   if (maximo < minimo) std::swap(minimo, maximo);
   if (maximo - minimo <= std::fabs(maximo) * 1e-12) {
     const double ancho = minimo == 0.0 ? 1.0 : std::fabs(minimo) * 0.01;

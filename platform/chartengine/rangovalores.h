@@ -6,10 +6,10 @@
 // is drawn in the middle of its pane. The no-value marker (YRB_SIN_VALOR) never enters a range.
 #pragma once
 
+#include <vector>
+
 #include "base/cstring.h"
 #include "base/types.h"
-
-#include <vector>
 
 // Gathers the lowest and highest values of a scale's objects over the visible bars.
 struct tagRANGO {

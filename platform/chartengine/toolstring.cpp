@@ -1,9 +1,9 @@
 #include "chartengine/toolstring.h"
 
+#include <algorithm>
+
 #include "ui/dc.h"
 #include "ui/wnddc.h"
-
-#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CToolString, CWnd)
 

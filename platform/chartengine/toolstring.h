@@ -7,12 +7,12 @@
 // its lines.
 #pragma once
 
+#include <vector>
+
 #include "base/cstring.h"
 #include "base/geometry.h"
 #include "ui/gdi.h"
 #include "ui/wnd.h"
-
-#include <vector>
 
 class CToolString : public CWnd {
   DECLARE_DYNAMIC(CToolString)

@@ -1,13 +1,13 @@
 // The time axis (bars <-> pixel columns, bounds, labels) and the value axis (values <-> rows,
 // automatic ranges, round steps).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
 #include "chartengine/ejetiempo.h"
 #include "chartengine/rangovalores.h"
 #include "yrbcore/fuentememoria.h"
 #include "yrbcore/variable.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
 
 namespace {
 
@@ -27,9 +27,8 @@ TEST(EjeTiempo, BarraYColumnaSeCorresponden) {
     long barra;
     int x;
   } casos[] = {
-      {6.0, 0, 0, 10},     {6.0, 0, 3, 28},      {6.0, 5, 5, 10},     {6.0, 5, 7, 22},
-      {2.5, 0, 1, 12},     {2.5, 0, 2, 15},      {2.5, 1, 2, 13},     {0.5, 0, 7, 13},
-      {0.25, 400, 404, 11}, {0.1, 0, 10, 11},    {1.0, 100, 99, 9},
+      {6.0, 0, 0, 10}, {6.0, 0, 3, 28}, {6.0, 5, 5, 10},      {6.0, 5, 7, 22},  {2.5, 0, 1, 12},   {2.5, 0, 2, 15},
+      {2.5, 1, 2, 13}, {0.5, 0, 7, 13}, {0.25, 400, 404, 11}, {0.1, 0, 10, 11}, {1.0, 100, 99, 9},
   };
   for (const auto& c : casos) {
     const CEjeTiempo eje = Eje(1000, 100000, c.ancho, c.primera);
@@ -140,7 +139,8 @@ TEST(EjeTiempo, LaEleccionDeEtiquetasNoDependeDelPrincipioDeLaVista) {
   eje.SetPrimeraBarra(537);
   const auto b = eje.Etiquetas(diario, COMPRESION_DIAS, 1, 40, 537, 1100);
   std::vector<long> ba, bb;
-  for (const auto& e : a) if (e.barra >= 537) ba.push_back(e.barra);
+  for (const auto& e : a)
+    if (e.barra >= 537) ba.push_back(e.barra);
   for (const auto& e : b) bb.push_back(e.barra);
   EXPECT_EQ(ba, bb);
 }

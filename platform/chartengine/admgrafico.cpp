@@ -1,0 +1,285 @@
+#include "chartengine/admgrafico.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "chartengine/toolstring.h"
+#include "ui/controls.h"
+#include "ui/view.h"
+#include "ui/winuser.h"
+
+IMPLEMENT_DYNAMIC(CAdministradorGrafico, CAdmGraficoAbstract)
+
+CAdministradorGrafico::CAdministradorGrafico(CAdmFuentesAbstract* pAdmFuentes, CAdmCatalogo* pCatalogo,
+                                             CAdmSimbolos* pSimbolos, CAdmMercados* pMercados, CAdmDataVendor* pVendors,
+                                             CView* pView, IStorage* pConfig, int)
+    : m_pAdmFuentes(pAdmFuentes),
+      m_pCatalogo(pCatalogo),
+      m_pSimbolos(pSimbolos),
+      m_pMercados(pMercados),
+      m_pVendors(pVendors),
+      m_pView(pView),
+      m_pConfig(pConfig) {
+  m_Fuente.CreatePointFont(80, "DejaVu Sans");
+  m_Eje.SetBarrasExtras(3);
+  CrearVentana();
+}
+
+CAdministradorGrafico::~CAdministradorGrafico() {
+  if (m_pBmpEjeAnterior != nullptr) m_dcEje.SelectObject(m_pBmpEjeAnterior);
+}
+
+int CAdministradorGrafico::InitInstance() {
+  if (m_pView != nullptr && m_pView->GetSafeHwnd() != nullptr) {
+    CRect rc;
+    m_pView->GetClientRect(&rc);
+    OnSize(0, rc.Width(), rc.Height());
+  }
+  return 1;
+}
+
+int CAdministradorGrafico::ExitInstance() {
+  m_bCerrando = true;
+  return 1;
+}
+
+int CAdministradorGrafico::GetNumDatasGraficos() { return 0; }
+
+// ---- panes -----------------------------------------------------------------------------------------
+
+int CAdministradorGrafico::CrearVentana(int nPosicion, double dPeso) {
+  auto v = std::make_unique<CVentanaGrafico>(this, m_nSiguienteIdVentana++);
+  v->SetPeso(dPeso);
+  const int n = GetNumeroVentanas();
+  if (nPosicion < 0 || nPosicion > n) nPosicion = n;
+  m_Ventanas.insert(m_Ventanas.begin() + nPosicion, std::move(v));
+  Recolocar();
+  return nPosicion;
+}
+
+CVentanaGrafico* CAdministradorGrafico::GetVentana(int nIndice) const {
+  return nIndice >= 0 && nIndice < GetNumeroVentanas() ? m_Ventanas[static_cast<std::size_t>(nIndice)].get() : nullptr;
+}
+
+int CAdministradorGrafico::GetIndiceVentana(const CVentanaGrafico* p) const {
+  for (int i = 0; i < GetNumeroVentanas(); ++i)
+    if (m_Ventanas[static_cast<std::size_t>(i)].get() == p) return i;
+  return -1;
+}
+
+int CAdministradorGrafico::VentanaEnPunto(CPoint pt) const {
+  for (int i = 0; i < GetNumeroVentanas(); ++i)
+    if (m_Ventanas[static_cast<std::size_t>(i)]->GetRect().PtInRect(pt)) return i;
+  return -1;
+}
+
+CRect CAdministradorGrafico::GetRectEje() const {
+  return CRect(m_rcCliente.left, std::max(m_rcCliente.top, m_rcCliente.bottom - kAltoEje), m_rcCliente.right,
+               m_rcCliente.bottom);
+}
+
+void CAdministradorGrafico::Recolocar() {
+  const CRect eje = GetRectEje();
+  const int n = GetNumeroVentanas();
+  if (n == 0) return;
+  // A maximised pane takes the room of the others, which keep their caption line; minimised
+  // panes keep only their caption line.
+  const bool hayMaximizada = std::any_of(m_Ventanas.begin(), m_Ventanas.end(),
+                                         [](const auto& v) { return v->GetEstado() == VENTANA_MAXIMIZADA; });
+  auto soloCaption = [&](const CVentanaGrafico& v) {
+    return v.GetEstado() == VENTANA_MINIMIZADA || (hayMaximizada && v.GetEstado() != VENTANA_MAXIMIZADA);
+  };
+  int alto = eje.top - m_rcCliente.top - (n - 1) * kAltoDivisor;
+  double pesos = 0.0;
+  for (const auto& v : m_Ventanas) {
+    if (soloCaption(*v))
+      alto -= CVentanaGrafico::kAltoCaption;
+    else
+      pesos += v->GetPeso();
+  }
+  alto = std::max(0, alto);
+  int y = m_rcCliente.top;
+  double acumulado = 0.0;
+  int repartido = 0;
+  for (int i = 0; i < n; ++i) {
+    CVentanaGrafico& v = *m_Ventanas[static_cast<std::size_t>(i)];
+    int h;
+    if (soloCaption(v)) {
+      h = CVentanaGrafico::kAltoCaption;
+    } else {
+      acumulado += v.GetPeso();
+      const int hasta = pesos > 0 ? static_cast<int>(std::lround(alto * acumulado / pesos)) : alto;
+      h = hasta - repartido;
+      repartido = hasta;
+    }
+    const CRect anterior = v.GetRect();
+    v.SetRect(CRect(m_rcCliente.left, y, m_rcCliente.right, y + h));
+    if (anterior != v.GetRect()) v.SetSucia();
+    y += h + kAltoDivisor;
+  }
+  m_Eje.SetArea(m_rcCliente.left, std::max(m_rcCliente.left, m_rcCliente.right - CVentanaGrafico::kAnchoEscala));
+  m_bEjeSucio = TRUE;
+}
+
+void CAdministradorGrafico::SincronizarEje() {
+  const bool alFinal = m_Eje.GetPrimeraBarra() >= m_Eje.GetPrimeraMaxima();
+  m_Eje.SetTotalBarras(m_EV.GetTotalBarrasEV());
+  if (m_lPrimeraGuardada >= 0 && m_EV.GetTotalBarrasEV() > 0) {
+    m_Eje.SetPrimeraBarra(m_lPrimeraGuardada);
+    m_lPrimeraGuardada = -1;
+  } else if (alFinal) {
+    m_Eje.MostrarUltimas();
+  }
+  ActualizarGrafico();
+}
+
+// ---- the view ----------------------------------------------------------------------------------------
+
+void CAdministradorGrafico::SetNumBarrasVisibles(long n) {
+  m_Zooms.push_back({m_Eje.GetPrimeraBarra(), m_Eje.GetAnchoBarra()});
+  m_Eje.SetNumBarrasVisibles(n);
+  ActualizarGrafico();
+}
+
+BOOL CAdministradorGrafico::Zoom(const CRect* pRect, long lPrimera, long lUltima) {
+  if (pRect != nullptr) {
+    lPrimera = m_Eje.BarraDeX(std::min(pRect->left, pRect->right));
+    lUltima = m_Eje.BarraDeX(std::max(pRect->left, pRect->right));
+  }
+  const tagZOOM antes{m_Eje.GetPrimeraBarra(), m_Eje.GetAnchoBarra()};
+  if (!m_Eje.Zoom(lPrimera, lUltima)) return FALSE;
+  m_Zooms.push_back(antes);
+  ActualizarGrafico();
+  return TRUE;
+}
+
+BOOL CAdministradorGrafico::OnZoomMenosEV() {
+  if (m_Zooms.empty()) return FALSE;
+  const tagZOOM z = m_Zooms.back();
+  m_Zooms.pop_back();
+  m_Eje.SetAnchoBarra(z.ancho);
+  m_Eje.SetPrimeraBarra(z.primera);
+  ActualizarGrafico();
+  return TRUE;
+}
+
+void CAdministradorGrafico::MostrarUltimas() {
+  m_Eje.MostrarUltimas();
+  ActualizarGrafico();
+}
+
+void CAdministradorGrafico::SetMostrarCruz(BOOL b) {
+  m_bCruz = b;
+  Invalidar();
+}
+
+void CAdministradorGrafico::SetPuntoCruz(CPoint pt) {
+  m_ptCruz = pt;
+  Invalidar();
+}
+
+void CAdministradorGrafico::Invalidar() {
+  if (m_pView != nullptr && m_pView->GetSafeHwnd() != nullptr) m_pView->Invalidate(FALSE);
+}
+
+void CAdministradorGrafico::ActualizarGrafico() {
+  for (auto& v : m_Ventanas) v->SetSucia();
+  m_bEjeSucio = TRUE;
+  Invalidar();
+}
+
+// ---- events -----------------------------------------------------------------------------------------
+
+void CAdministradorGrafico::OnSize(UINT, int cx, int cy) {
+  m_rcCliente = CRect(0, 0, std::max(0, cx), std::max(0, cy));
+  const bool alFinal = m_Eje.GetPrimeraBarra() >= m_Eje.GetPrimeraMaxima();
+  Recolocar();
+  if (alFinal) m_Eje.MostrarUltimas();
+  ActualizarGrafico();
+}
+
+void CAdministradorGrafico::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
+  const long pagina = std::max(1L, m_Eje.GetNumBarrasVisibles() - 1);
+  switch (nSBCode) {
+    case SB_LINEUP:  // SB_LINELEFT
+      Desplazar(-1);
+      break;
+    case SB_LINEDOWN:  // SB_LINERIGHT
+      Desplazar(1);
+      break;
+    case SB_PAGEUP:  // SB_PAGELEFT
+      Desplazar(-pagina);
+      break;
+    case SB_PAGEDOWN:  // SB_PAGERIGHT
+      Desplazar(pagina);
+      break;
+    case SB_TOP:  // SB_LEFT
+      Desplazar(-m_Eje.GetPrimeraBarra());
+      break;
+    case SB_BOTTOM:  // SB_RIGHT
+      Desplazar(m_Eje.GetPrimeraMaxima() - m_Eje.GetPrimeraBarra());
+      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: Desplazar(static_cast<long>(nPos) - m_Eje.GetPrimeraBarra()); break;
+    default: break;
+  }
+}
+
+void CAdministradorGrafico::OnKeyDown(UINT nChar, UINT, UINT) {
+  const long pagina = std::max(1L, m_Eje.GetNumBarrasVisibles() - 1);
+  switch (nChar) {
+    case VK_LEFT: Desplazar(-1); break;
+    case VK_RIGHT: Desplazar(1); break;
+    case VK_PRIOR: Desplazar(-pagina); break;
+    case VK_NEXT: Desplazar(pagina); break;
+    case VK_HOME: Desplazar(-m_Eje.GetPrimeraBarra()); break;
+    case VK_END: Desplazar(m_Eje.GetPrimeraMaxima() - m_Eje.GetPrimeraBarra()); break;
+    case VK_UP: SetNumBarrasVisibles(std::max(1L, m_Eje.GetNumBarrasVisibles() * 4 / 5)); break;
+    case VK_DOWN: SetNumBarrasVisibles(m_Eje.GetNumBarrasVisibles() * 5 / 4 + 1); break;
+    default: break;
+  }
+}
+
+BOOL CAdministradorGrafico::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
+  const int pasos = zDelta / 120 != 0 ? zDelta / 120 : (zDelta > 0 ? 1 : -1);
+  if (nFlags & MK_CONTROL) {
+    // Zoom at the pointer: the bar under it stays under it.
+    const long barra = m_Eje.BarraDeX(pt.x);
+    const double ancho = m_Eje.GetAnchoBarra() * std::pow(1.25, pasos);
+    m_Eje.SetAnchoBarra(ancho);
+    const long nueva = m_Eje.BarraDeX(pt.x);
+    m_Eje.SetPrimeraBarra(m_Eje.GetPrimeraBarra() + (barra - nueva));
+    ActualizarGrafico();
+    return TRUE;
+  }
+  Desplazar(-pasos * std::max(1L, m_Eje.GetNumBarrasVisibles() / 10));
+  return TRUE;
+}
+
+int CAdministradorGrafico::DivisorEnPunto(CPoint pt) const {
+  for (int i = 1; i < GetNumeroVentanas(); ++i) {
+    const CRect& r = m_Ventanas[static_cast<std::size_t>(i)]->GetRect();
+    if (pt.y >= r.top - kAltoDivisor && pt.y < r.top && pt.x >= r.left && pt.x < r.right) return i;
+  }
+  return -1;
+}
+
+void CAdministradorGrafico::PulsarBoton(int nVentana, int nBoton) {
+  CVentanaGrafico* v = GetVentana(nVentana);
+  if (v == nullptr) return;
+  const long pagina = std::max(1L, m_Eje.GetNumBarrasVisibles() - 1);
+  switch (nBoton) {
+    case BOTON_CERRAR: CerrarVentana(nVentana); break;
+    case BOTON_MINIMIZAR: v->SetEstado(VENTANA_MINIMIZADA); break;
+    case BOTON_MAXIMIZAR:
+      for (auto& o : m_Ventanas) o->SetEstado(VENTANA_NORMAL);
+      v->SetEstado(VENTANA_MAXIMIZADA);
+      break;
+    case BOTON_RESTAURAR: v->SetEstado(VENTANA_NORMAL); break;
+    case BOTON_PAGINA_ADELANTE: Desplazar(pagina); return;
+    case BOTON_PAGINA_ATRAS: Desplazar(-pagina); return;
+    default: return;
+  }
+  Recolocar();
+  ActualizarGrafico();
+}

@@ -1,0 +1,226 @@
+// CAdministradorGrafico: the chart engine of one chart view. It owns the chart's panes (each with
+// its objects and price scales), the one time axis they share over the chart's virtual space, and
+// the backing images the chart is drawn from; it takes the view's input (mouse, keys, wheel,
+// scroll bars) and turns it into selection, tracking, drawing tools, zoom and scroll.
+//
+// Structure:
+//   - the virtual space (CYrbEV) merges the bars of every price series; the time axis (CEjeTiempo)
+//     maps its positions to pixel columns, fractions of a pixel per bar included;
+//   - panes (CVentanaGrafico) stack from the top; each has its caption line, its drawing area and
+//     a price-scale strip; the axis strip lies under the last pane;
+//   - every pane keeps a backing image: a change redraws only what it touches (a scroll moves the
+//     picture and draws the new columns, a tick redraws its bar) and RePintar blits the images and
+//     draws the crosshair, the tracker and the rubber band over them.
+//
+// The view forwards its window events under their handler names; the engine never paints into the
+// view outside RePintar except the crosshair, which it moves by putting back the pixels of the
+// images under the old lines.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "base/cstring.h"
+#include "base/geometry.h"
+#include "base/types.h"
+#include "chartbase/admgraficoabstract.h"
+#include "chartengine/ejetiempo.h"
+#include "chartengine/ventanagrafico.h"
+#include "ui/dc.h"
+#include "ui/gdi.h"
+
+class CAdmFuentesAbstract;
+class CAdmCatalogo;
+class CAdmSimbolos;
+class CAdmMercados;
+class CAdmDataVendor;
+class CView;
+class CWnd;
+class CScrollBar;
+class CToolString;
+class CObjetoGrafico;
+struct IStorage;
+
+// The look of a chart: the environment pages edit it and the engine record stores it.
+struct tagENTORNO_GRAFICO {
+  COLORREF Fondo = RGB(255, 255, 255);
+  COLORREF Rejilla = RGB(225, 228, 235);
+  COLORREF TextoEscala = RGB(40, 40, 40);
+  COLORREF Cruz = RGB(90, 90, 90);
+  COLORREF Caption = RGB(236, 238, 243);
+  BOOL MostrarRejilla = TRUE;
+};
+
+class CAdministradorGrafico : public CAdmGraficoAbstract {
+  DECLARE_DYNAMIC(CAdministradorGrafico)
+public:
+  static constexpr int kAltoEje = 18;        // the time-axis strip under the panes
+  static constexpr int kAltoDivisor = 3;     // the strip between two panes that the user drags
+  static constexpr int kAnchoEtiqueta = 44;  // the room of one axis label
+
+  CAdministradorGrafico(CAdmFuentesAbstract* pAdmFuentes, CAdmCatalogo* pCatalogo, CAdmSimbolos* pSimbolos,
+                        CAdmMercados* pMercados, CAdmDataVendor* pVendors, CView* pView, IStorage* pConfig,
+                        int nReservado);
+  ~CAdministradorGrafico() override;
+
+  // ---- set-up and end -----------------------------------------------------------------------
+  void SetAdmFuentes(CAdmFuentesAbstract* p) { m_pAdmFuentes = p; }
+  CAdmFuentesAbstract* GetAdmFuentes() const { return m_pAdmFuentes; }
+  CAdmCatalogo* GetCatalogo() const { return m_pCatalogo; }
+  CView* GetView() const { return m_pView; }
+  int InitInstance();
+  int ExitInstance();
+  void SetShuttingDown(int n) { m_bCerrando = n != 0; }
+  void SetToolInspector(CToolString* p) { m_pInspector = p; }
+  CToolString* GetToolInspector() const { return m_pInspector; }
+  // The eighteen caption bitmaps (three states each of close, minimise, maximise, restore, page
+  // forward, page back); null entries are drawn as plain glyphs.
+  CBitmap* m_pBitmaps[18] = {};
+
+  // ---- CAdmGraficoAbstract --------------------------------------------------------------------
+  CYrbEV* GetEspacioVirtual() override { return &m_EV; }
+  int GetNumDatasGraficos() override;
+  int GetCompresionEV() override { return m_nCompresion; }
+  int GetTipoCompresionEV() override { return m_nTipoCompresion; }
+
+  // ---- the axis and the panes -----------------------------------------------------------------
+  CEjeTiempo& GetEje() { return m_Eje; }
+  const CEjeTiempo& GetEje() const { return m_Eje; }
+  tagENTORNO_GRAFICO& GetEntorno() { return m_Entorno; }
+  // Adds a pane at the bottom (or at a position) and answers its index.
+  int CrearVentana(int nPosicion = -1, double dPeso = 1.0);
+  // Removes a pane with its objects; the first pane stays while it is the only one.
+  BOOL CerrarVentana(int nIndice);
+  int GetNumeroVentanas() const { return static_cast<int>(m_Ventanas.size()); }
+  CVentanaGrafico* GetVentana(int nIndice) const;
+  int GetIndiceVentana(const CVentanaGrafico* p) const;
+  // The pane under a point of the view, -1 outside every pane.
+  int VentanaEnPunto(CPoint pt) const;
+  int GetIdxVentanaActiva() const { return m_nVentanaActiva; }
+  CRect GetRectEje() const;
+  CRect GetRectCliente() const { return m_rcCliente; }
+  // Places the panes in the client area again (after a size, a pane added, closed or resized).
+  void Recolocar();
+
+  // Takes the number of positions of the virtual space into the axis (after a series was added,
+  // loaded or took new bars); a view at the newest bars stays there.
+  void SincronizarEje();
+
+  // ---- the view ---------------------------------------------------------------------------------
+  long GetNumBarrasVisibles() const { return m_Eje.GetNumBarrasVisibles(); }
+  void SetNumBarrasVisibles(long n);
+  // Shows the bars primera .. ultima (a rectangle drawn by the user gives them through its x);
+  // the view before is kept for OnZoomMenosEV.
+  BOOL Zoom(const CRect* pRect, long lPrimera, long lUltima);
+  // Goes back to the view before the last zoom.
+  BOOL OnZoomMenosEV();
+  BOOL IsEmptyZoomRecover() const { return m_Zooms.empty() ? TRUE : FALSE; }
+  // Moves the view by n bars; only the new columns are drawn when the scales stay.
+  BOOL Desplazar(long n);
+  // The newest bars in view (after a load or a new bar).
+  void MostrarUltimas();
+  void SetMostrarCruz(BOOL b);
+  BOOL GetMostrarCruz() const { return m_bCruz; }
+  // Puts the crosshair at a point of the view (what a mouse move over the chart does).
+  void SetPuntoCruz(CPoint pt);
+  void SetInspectorVisible(BOOL b) { m_bInspector = b; }
+  BOOL IsInspectorVisible() const { return m_bInspector; }
+
+  // ---- persistence ------------------------------------------------------------------------------
+  // The engine record: settings, panes and their heights, zoom, scroll and compression.
+  CString GetCommand();
+  // Applies an engine record; FALSE (and nothing changed) when it does not hold a valid one.
+  BOOL SetCommand(const CString& texto);
+
+  // ---- drawing -----------------------------------------------------------------------------------
+  // Marks every pane to be drawn again.
+  void ActualizarGrafico();
+  // Draws what changed into the backing images, blits them into the DC and draws the overlays.
+  void RePintar(CDC* pDC);
+  // Draws the crosshair at its point into a DC holding the picture of RePintar: the pixels under
+  // the last crosshair drawn into it are put back from the images first.
+  void DibujarCruz(CDC* pDC);
+  // Records every drawing call into the backing images (tests of what a change redraws).
+  void SetRegistroDibujo(orv::DrawRecorder* pRegistro);
+
+  // ---- events of the view -------------------------------------------------------------------
+  void OnSize(UINT nType, int cx, int cy);
+  void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  void OnMouseMove(UINT nFlags, CPoint point);
+  void OnLButtonDown(UINT nFlags, CPoint point);
+  void OnLButtonUp(UINT nFlags, CPoint point);
+
+protected:
+  // Draws a pane into its image: everything, or only the columns of [xDesde, xHasta).
+  void DibujarVentana(CVentanaGrafico* pVentana, int xDesde = INT_MIN, int xHasta = INT_MAX);
+  void DibujarCaption(CDC* pDC, CVentanaGrafico* pVentana);
+  void DibujarBoton(CDC* pDC, const CRect& rc, int nBoton);
+  void DibujarEje(CDC* pDC);
+  // Gathers the values of the visible bars of the objects that use a scale.
+  tagRANGO RangoVisible(CVentanaGrafico* pVentana, CControlEscala* pEscala);
+  // Applies the visible ranges to every scale; TRUE when the pane's shown scale moved.
+  BOOL ActualizarEscalas(CVentanaGrafico* pVentana);
+  void Invalidar();
+  // The pane whose divider (the strip above it) lies under a point, -1 when none.
+  int DivisorEnPunto(CPoint pt) const;
+  void PulsarBoton(int nVentana, int nBoton);
+  // One item of a pane's caption line.
+  struct tagITEM_CAPTION {
+    CString texto;
+    COLORREF color = RGB(0, 0, 0);
+  };
+  std::vector<tagITEM_CAPTION> CaptionVentana(CVentanaGrafico* pVentana);
+  // Draws the objects of a pane over the bars primera .. ultima.
+  void PintarObjetos(CDC* pDC, CVentanaGrafico* pVentana, long lPrimera, long lUltima);
+  // Draws what lies over the picture and never into the images (the tracker, the rubber band).
+  void DibujarSuperpuesto(CDC* pDC);
+  // Copies the pixels of a rectangle of the view from the backing images into the DC.
+  void RestaurarDesdeImagenes(CDC* pDC, const CRect& rc);
+
+  CAdmFuentesAbstract* m_pAdmFuentes;
+  CAdmCatalogo* m_pCatalogo;
+  CAdmSimbolos* m_pSimbolos;
+  CAdmMercados* m_pMercados;
+  CAdmDataVendor* m_pVendors;
+  CView* m_pView;
+  IStorage* m_pConfig;
+  CToolString* m_pInspector = nullptr;
+  bool m_bCerrando = false;
+
+  CYrbEV m_EV;
+  CEjeTiempo m_Eje;
+  int m_nCompresion = 1;
+  int m_nTipoCompresion = COMPRESION_DIAS;
+  tagENTORNO_GRAFICO m_Entorno;
+  std::vector<std::unique_ptr<CVentanaGrafico>> m_Ventanas;
+  int m_nVentanaActiva = 0;
+  int m_nSiguienteIdVentana = 1;
+  CRect m_rcCliente;
+
+  // The axis image.
+  CDC m_dcEje;
+  CBitmap m_bmpEje;
+  CBitmap* m_pBmpEjeAnterior = nullptr;
+  CSize m_tamEje{0, 0};
+  BOOL m_bEjeSucio = TRUE;
+  CFont m_Fuente;
+  orv::DrawRecorder* m_pRegistro = nullptr;
+
+  struct tagZOOM {
+    long primera;
+    double ancho;
+  };
+  std::vector<tagZOOM> m_Zooms;
+
+  BOOL m_bCruz = FALSE;
+  BOOL m_bInspector = FALSE;
+  CPoint m_ptCruz{-1, -1};
+  CPoint m_ptCruzDibujada{-1, -1};  // where the crosshair was last drawn, (-1, -1) none
+  CRect m_rcEtiquetaPrecio;         // its labels as last drawn
+  CRect m_rcEtiquetaFecha;
+  long m_lPrimeraGuardada = -1;  // the first bar of a record read before its bars were there
+  int m_nDivisorArrastrado = -1;
+  int m_nYDivisor = 0;
+};

@@ -1,0 +1,67 @@
+// CControlEscala: one price scale of a pane. It maps values to the pane's rows (automatic over the
+// visible bars of the objects that use it, or manual between a maximum and a minimum) and bars to
+// the columns of the chart's time axis, and draws its labels in the strip at the pane's right
+// edge. Every object draws through the scale it uses: its own, or its parent object's.
+#pragma once
+
+#include "base/cstring.h"
+#include "base/geometry.h"
+#include "base/types.h"
+#include "chartengine/ejetiempo.h"
+#include "chartengine/rangovalores.h"
+
+class CDC;
+
+class CControlEscala {
+public:
+  explicit CControlEscala(const CEjeTiempo* pEje);
+  virtual ~CControlEscala();
+
+  // ---- bars and columns (the chart's time axis) -------------------------------------------
+  // The first column of the bar at `offset` bars after the first visible one, and back.
+  int GetXDeBarraOffset(long lOffset) const;
+  long GetBarraOffsetDeX(int x) const;
+  // The first column of an absolute bar and the bar of a column.
+  int GetXDeBarra(long lBarra) const { return m_pEje->XDeBarra(lBarra); }
+  long GetBarraDeX(int x) const { return m_pEje->BarraDeX(x); }
+  double GetAnchoBarra() const { return m_pEje->GetAnchoBarra(); }
+  const CEjeTiempo* GetEje() const { return m_pEje; }
+
+  // ---- values and rows -----------------------------------------------------------------------
+  int GetYDePrecio(double v) const { return m_Rango.YDeValor(v); }
+  double GetPrecioDeY(int y) const { return m_Rango.ValorDeY(y); }
+  CRangoValores& GetRango() { return m_Rango; }
+  const CRangoValores& GetRango() const { return m_Rango; }
+  void SetArea(const CRect& rcDibujo) { m_Rango.SetArea(rcDibujo.top, rcDibujo.bottom); }
+
+  // Automatic (the range of the visible values) or manual (maximum and minimum fixed).
+  BOOL GetAutomatica() const { return m_bAutomatica; }
+  void SetAutomatica(BOOL b) { m_bAutomatica = b; }
+  double GetMaximoManual() const { return m_dMaximoManual; }
+  double GetMinimoManual() const { return m_dMinimoManual; }
+  void SetManual(double dMinimo, double dMaximo);
+  // Applies the gathered range (automatic) or the manual one; TRUE when the range moved.
+  BOOL Actualizar(const tagRANGO& visibles);
+
+  COLORREF GetColorTexto() const { return m_clrTexto; }
+  void SetColorTexto(COLORREF c) { m_clrTexto = c; }
+  // The decimals of the labels: the symbol's, 2 without a symbol.
+  int GetDecimales() const { return m_nDecimales; }
+  void SetDecimales(int n) { m_nDecimales = n < 0 ? 0 : (n > 10 ? 10 : n); }
+  // The text of a value as the scale writes it.
+  CString Texto(double v) const;
+
+  // The pixels between two grid lines at least.
+  static constexpr int kSeparacionLineas = 36;
+  // Draws the labels of the grid values into the strip rcEscala.
+  void DibujarEtiquetas(CDC* pDC, const CRect& rcEscala) const;
+
+private:
+  const CEjeTiempo* m_pEje;
+  CRangoValores m_Rango;
+  BOOL m_bAutomatica = TRUE;
+  double m_dMaximoManual = 100.0;
+  double m_dMinimoManual = 0.0;
+  COLORREF m_clrTexto = RGB(0, 0, 0);
+  int m_nDecimales = 2;
+};

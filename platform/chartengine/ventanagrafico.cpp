@@ -1,0 +1,109 @@
+#include "chartengine/ventanagrafico.h"
+
+#include <algorithm>
+
+#include "chartengine/admgrafico.h"
+
+CVentanaGrafico::CVentanaGrafico(CAdministradorGrafico* pAdm, int nId) : m_pAdm(pAdm), m_nId(nId) {
+  m_Escalas.push_back(std::make_unique<CControlEscala>(&pAdm->GetEje()));
+  m_pEscalaActual = m_Escalas.front().get();
+}
+
+CVentanaGrafico::~CVentanaGrafico() {
+  if (m_pBmpAnterior != nullptr) m_dcImagen.SelectObject(m_pBmpAnterior);
+}
+
+void CVentanaGrafico::SetRect(const CRect& rc) {
+  m_rc = rc;
+  for (auto& e : m_Escalas) e->SetArea(GetRectDibujo());
+}
+
+CRect CVentanaGrafico::GetRectCaption() const {
+  return CRect(m_rc.left, m_rc.top, m_rc.right, std::min(m_rc.bottom, m_rc.top + kAltoCaption));
+}
+
+CRect CVentanaGrafico::GetRectDibujo() const {
+  const int derecha = std::max(m_rc.left, m_rc.right - kAnchoEscala);
+  const int arriba = std::min(m_rc.bottom, m_rc.top + kAltoCaption);
+  return CRect(m_rc.left, arriba, derecha, m_rc.bottom);
+}
+
+CRect CVentanaGrafico::GetRectEscala() const {
+  const CRect d = GetRectDibujo();
+  return CRect(d.right, d.top, m_rc.right, d.bottom);
+}
+
+CRect CVentanaGrafico::GetRectBoton(int nBoton) const {
+  // From the right: close, maximise or restore, minimise; then the page arrows.
+  const CRect c = GetRectCaption();
+  const int arriba = c.top + (c.Height() - 10) / 2;
+  auto boton = [&](int posicion) {
+    const int derecha = c.right - 2 - posicion * 17;
+    return CRect(derecha - 15, arriba, derecha, arriba + 10);
+  };
+  const int arribaFlecha = c.top + (c.Height() - 14) / 2;
+  auto flecha = [&](int posicion) {
+    const int derecha = c.right - 2 - 3 * 17 - 6 - posicion * 12;
+    return CRect(derecha - 10, arribaFlecha, derecha, arribaFlecha + 14);
+  };
+  const bool restaura = m_nEstado != VENTANA_NORMAL;
+  switch (nBoton) {
+    case BOTON_CERRAR: return boton(0);
+    case BOTON_MAXIMIZAR: return restaura ? CRect() : boton(1);
+    case BOTON_RESTAURAR: return restaura ? boton(1) : CRect();
+    case BOTON_MINIMIZAR: return m_nEstado == VENTANA_MINIMIZADA ? CRect() : boton(2);
+    case BOTON_PAGINA_ADELANTE: return flecha(0);
+    case BOTON_PAGINA_ATRAS: return flecha(1);
+    default: return CRect();
+  }
+}
+
+int CVentanaGrafico::BotonEnPunto(CPoint pt) const {
+  for (int b = BOTON_CERRAR; b <= BOTON_PAGINA_ATRAS; ++b) {
+    const CRect r = GetRectBoton(b);
+    if (!r.IsRectEmpty() && r.PtInRect(pt)) return b;
+  }
+  return BOTON_NINGUNO;
+}
+
+CControlEscala* CVentanaGrafico::NuevaEscala() {
+  m_Escalas.push_back(std::make_unique<CControlEscala>(&m_pAdm->GetEje()));
+  m_Escalas.back()->SetArea(GetRectDibujo());
+  return m_Escalas.back().get();
+}
+
+BOOL CVentanaGrafico::PrepararImagen(CDC* pModelo) {
+  const CSize tam(std::max(1, m_rc.Width()), std::max(1, m_rc.Height()));
+  if (m_dcImagen.GetSafeHdc() == nullptr) {
+    m_dcImagen.CreateCompatibleDC(pModelo);
+  } else if (tam == m_tamImagen) {
+    m_dcImagen.SetViewportOrg(-m_rc.left, -m_rc.top);
+    return FALSE;
+  }
+  if (m_pBmpAnterior != nullptr) m_dcImagen.SelectObject(m_pBmpAnterior);
+  m_bmpImagen.DeleteObject();
+  m_bmpImagen.CreateBitmap(tam.cx, tam.cy, 1, 32, nullptr);  // colour, whatever the model
+  m_pBmpAnterior = m_dcImagen.SelectObject(&m_bmpImagen);
+  m_tamImagen = tam;
+  m_dcImagen.SetViewportOrg(-m_rc.left, -m_rc.top);
+  m_bSucia = TRUE;
+  return TRUE;
+}
+
+void CVentanaGrafico::DesplazarImagen(int dx) {
+  if (dx == 0) return;
+  const CRect d = GetRectDibujo();
+  if (std::abs(dx) >= d.Width()) {
+    m_bSucia = TRUE;
+    return;
+  }
+  // The drawing area only: the caption and the scale stay where they are.
+  if (dx < 0)
+    m_dcImagen.BitBlt(d.left, d.top, d.Width() + dx, d.Height(), &m_dcImagen, d.left - dx, d.top, SRCCOPY);
+  else
+    m_dcImagen.BitBlt(d.left + dx, d.top, d.Width() - dx, d.Height(), &m_dcImagen, d.left, d.top, SRCCOPY);
+}
+
+void CVentanaGrafico::Volcar(CDC* pDC) {
+  pDC->BitBlt(m_rc.left, m_rc.top, m_rc.Width(), m_rc.Height(), &m_dcImagen, m_rc.left, m_rc.top, SRCCOPY);
+}
