@@ -15,9 +15,10 @@ CAdministradorGrafico::CAdministradorGrafico(CAdmFuentesAbstract* pAdmFuentes, C
                                              CView* pView, IStorage* pConfig, int)
     : m_pAdmFuentes(pAdmFuentes),
       m_pCatalogo(pCatalogo),
-      m_pSimbolos(pSimbolos),
-      m_pMercados(pMercados),
-      m_pVendors(pVendors),
+      // Held without owning them until the program hands shared owners (SetBasesDatos).
+      m_pSimbolos(pSimbolos, [](CAdmSimbolos*) {}),
+      m_pMercados(pMercados, [](CAdmMercados*) {}),
+      m_pVendors(pVendors, [](CAdmDataVendor*) {}),
       m_pView(pView),
       m_pConfig(pConfig) {
   m_Fuente.CreatePointFont(80, "DejaVu Sans");
@@ -26,6 +27,14 @@ CAdministradorGrafico::CAdministradorGrafico(CAdmFuentesAbstract* pAdmFuentes, C
 }
 
 CAdministradorGrafico::~CAdministradorGrafico() {
+  // The objects go before the panes they point to.
+  m_pSeleccionado = m_pCapturado = m_pDibujando = nullptr;
+  for (auto& v : m_Ventanas) {
+    v->SetCerrando(TRUE);
+    v->GetObjetos().clear();
+  }
+  m_Propios.clear();
+  if (m_pBmpRatonAnterior != nullptr) m_dcRaton.SelectObject(m_pBmpRatonAnterior);
   if (m_pBmpEjeAnterior != nullptr) m_dcEje.SelectObject(m_pBmpEjeAnterior);
 }
 
@@ -43,7 +52,21 @@ int CAdministradorGrafico::ExitInstance() {
   return 1;
 }
 
-int CAdministradorGrafico::GetNumDatasGraficos() { return 0; }
+int CAdministradorGrafico::GetNumDatasGraficos() { return static_cast<int>(m_Series.size()); }
+
+void CAdministradorGrafico::SetBasesDatos(std::shared_ptr<CAdmSimbolos> simbolos,
+                                          std::shared_ptr<CAdmMercados> mercados,
+                                          std::shared_ptr<CAdmDataVendor> vendors) {
+  m_pSimbolos = std::move(simbolos);
+  m_pMercados = std::move(mercados);
+  m_pVendors = std::move(vendors);
+}
+
+std::shared_ptr<CAdmSimbolos> CAdministradorGrafico::GetAdmSimbolos() { return m_pSimbolos; }
+
+std::shared_ptr<CAdmMercados> CAdministradorGrafico::GetAdmMercados() { return m_pMercados; }
+
+std::shared_ptr<CAdmDataVendor> CAdministradorGrafico::GetAdmDataVendor() { return m_pVendors; }
 
 // ---- panes -----------------------------------------------------------------------------------------
 
@@ -58,18 +81,20 @@ int CAdministradorGrafico::CrearVentana(int nPosicion, double dPeso) {
 }
 
 CVentanaGrafico* CAdministradorGrafico::GetVentana(int nIndice) const {
-  return nIndice >= 0 && nIndice < GetNumeroVentanas() ? m_Ventanas[static_cast<std::size_t>(nIndice)].get() : nullptr;
+  return nIndice >= 0 && nIndice < static_cast<int>(m_Ventanas.size())
+             ? m_Ventanas[static_cast<std::size_t>(nIndice)].get()
+             : nullptr;
 }
 
 int CAdministradorGrafico::GetIndiceVentana(const CVentanaGrafico* p) const {
-  for (int i = 0; i < GetNumeroVentanas(); ++i)
+  for (int i = 0; i < static_cast<int>(m_Ventanas.size()); ++i)
     if (m_Ventanas[static_cast<std::size_t>(i)].get() == p) return i;
   return -1;
 }
 
 int CAdministradorGrafico::VentanaEnPunto(CPoint pt) const {
-  for (int i = 0; i < GetNumeroVentanas(); ++i)
-    if (m_Ventanas[static_cast<std::size_t>(i)]->GetRect().PtInRect(pt)) return i;
+  for (int i = 0; i < static_cast<int>(m_Ventanas.size()); ++i)
+    if (m_Ventanas[static_cast<std::size_t>(i)]->GetArea().PtInRect(pt)) return i;
   return -1;
 }
 
@@ -80,7 +105,7 @@ CRect CAdministradorGrafico::GetRectEje() const {
 
 void CAdministradorGrafico::Recolocar() {
   const CRect eje = GetRectEje();
-  const int n = GetNumeroVentanas();
+  const int n = static_cast<int>(m_Ventanas.size());
   if (n == 0) return;
   // A maximised pane takes the room of the others, which keep their caption line; minimised
   // panes keep only their caption line.
@@ -112,9 +137,9 @@ void CAdministradorGrafico::Recolocar() {
       h = hasta - repartido;
       repartido = hasta;
     }
-    const CRect anterior = v.GetRect();
-    v.SetRect(CRect(m_rcCliente.left, y, m_rcCliente.right, y + h));
-    if (anterior != v.GetRect()) v.SetSucia();
+    const CRect anterior = v.GetArea();
+    v.SetArea(CRect(m_rcCliente.left, y, m_rcCliente.right, y + h));
+    if (anterior != v.GetArea()) v.SetSucia();
     y += h + kAltoDivisor;
   }
   m_Eje.SetArea(m_rcCliente.left, std::max(m_rcCliente.left, m_rcCliente.right - CVentanaGrafico::kAnchoEscala));
@@ -141,7 +166,9 @@ void CAdministradorGrafico::SetNumBarrasVisibles(long n) {
   ActualizarGrafico();
 }
 
-BOOL CAdministradorGrafico::Zoom(const CRect* pRect, long lPrimera, long lUltima) {
+void CAdministradorGrafico::Zoom(CRect* pRect, long lBarra1, long lBarra2) { ZoomBarras(pRect, lBarra1, lBarra2); }
+
+BOOL CAdministradorGrafico::ZoomBarras(const CRect* pRect, long lPrimera, long lUltima) {
   if (pRect != nullptr) {
     lPrimera = m_Eje.BarraDeX(std::min(pRect->left, pRect->right));
     lUltima = m_Eje.BarraDeX(std::max(pRect->left, pRect->right));
@@ -236,6 +263,9 @@ void CAdministradorGrafico::OnKeyDown(UINT nChar, UINT, UINT) {
     case VK_END: Desplazar(m_Eje.GetPrimeraMaxima() - m_Eje.GetPrimeraBarra()); break;
     case VK_UP: SetNumBarrasVisibles(std::max(1L, m_Eje.GetNumBarrasVisibles() * 4 / 5)); break;
     case VK_DOWN: SetNumBarrasVisibles(m_Eje.GetNumBarrasVisibles() * 5 / 4 + 1); break;
+    case VK_DELETE: BorrarObjetoSeleccionado(); break;
+    // Escape ends a drawing: the object being placed goes and the pointer comes back.
+    case VK_ESCAPE: SetHerrDibActiva(0, m_nCursorHerramienta); break;
     default: break;
   }
 }
@@ -257,8 +287,8 @@ BOOL CAdministradorGrafico::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
 }
 
 int CAdministradorGrafico::DivisorEnPunto(CPoint pt) const {
-  for (int i = 1; i < GetNumeroVentanas(); ++i) {
-    const CRect& r = m_Ventanas[static_cast<std::size_t>(i)]->GetRect();
+  for (int i = 1; i < static_cast<int>(m_Ventanas.size()); ++i) {
+    const CRect& r = m_Ventanas[static_cast<std::size_t>(i)]->GetArea();
     if (pt.y >= r.top - kAltoDivisor && pt.y < r.top && pt.x >= r.left && pt.x < r.right) return i;
   }
   return -1;

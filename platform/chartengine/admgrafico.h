@@ -24,7 +24,9 @@
 #include "base/geometry.h"
 #include "base/types.h"
 #include "chartbase/admgraficoabstract.h"
+#include "chartbase/objetografico.h"
 #include "chartengine/ejetiempo.h"
+#include "chartengine/rangovalores.h"
 #include "chartengine/ventanagrafico.h"
 #include "ui/dc.h"
 #include "ui/gdi.h"
@@ -65,9 +67,11 @@ public:
 
   // ---- set-up and end -----------------------------------------------------------------------
   void SetAdmFuentes(CAdmFuentesAbstract* p) { m_pAdmFuentes = p; }
-  CAdmFuentesAbstract* GetAdmFuentes() const { return m_pAdmFuentes; }
-  CAdmCatalogo* GetCatalogo() const { return m_pCatalogo; }
   CView* GetView() const { return m_pView; }
+  // The instrument databases as shared owners (the data-server client swaps the symbol and market
+  // tables while charts are open); the constructor's pointers are held without owning them.
+  void SetBasesDatos(std::shared_ptr<CAdmSimbolos> simbolos, std::shared_ptr<CAdmMercados> mercados,
+                     std::shared_ptr<CAdmDataVendor> vendors);
   int InitInstance();
   int ExitInstance();
   void SetShuttingDown(int n) { m_bCerrando = n != 0; }
@@ -82,6 +86,36 @@ public:
   int GetNumDatasGraficos() override;
   int GetCompresionEV() override { return m_nCompresion; }
   int GetTipoCompresionEV() override { return m_nTipoCompresion; }
+  long GetPrimeraBarraVisible() override { return m_Eje.GetPrimeraBarra(); }
+  long GetUltimaBarraVisible() override { return m_Eje.GetUltimaBarra(); }
+  int GetNumBarrasAddFinalEV() override { return m_Eje.GetBarrasExtras(); }
+  CAdmFuentesAbstract* GetAdmFuentes() override { return m_pAdmFuentes; }
+  CAdmCatalogo* GetAdmCatalogo() override { return m_pCatalogo; }
+  std::shared_ptr<CAdmSimbolos> GetAdmSimbolos() override;
+  std::shared_ptr<CAdmMercados> GetAdmMercados() override;
+  std::shared_ptr<CAdmDataVendor> GetAdmDataVendor() override;
+  int BuscarObjetoFuente(int nIdFuente, st_ObjetoFuente* pResultado) override;
+  CFuenteDatos* GetSerie(int n) override;
+  BOOL IsLocked() override { return m_nBloqueo > 0 ? TRUE : FALSE; }
+  UINT GetIdVentana(CVentanaGraficoAbstract* pVentana) override;
+  int GetEnteroVentana(CVentanaGraficoAbstract* pVentana) override;
+  int GetNumeroVentanas() override { return static_cast<int>(m_Ventanas.size()); }
+  int GetIdxVentanaActiva() override { return m_nVentanaActiva; }
+  CObjetoGrafico* GetObjetoSeleccionado() override { return m_pSeleccionado; }
+  int GetNumBarrasVisibles() override { return static_cast<int>(m_Eje.GetNumBarrasVisibles()); }
+  void ActualizarGrafico() override;
+  void Refrescar(CDC* pDC) override;
+  void SetModificado(int nModificado) override { m_bModificado = nModificado != 0; }
+  BOOL GetModificado() const { return m_bModificado ? TRUE : FALSE; }
+  void OnObjetoCambiado(CObjetoGrafico* pObjeto) override;
+  void OnFinArrastre(CDC* pDC) override;
+  int RegistrarObjeto(CObjetoGrafico* pObjeto, int nFlag) override;
+  int DesRegistrarObjeto(CObjetoGrafico* pObjeto, int nFlag = -1) override;
+  CDC* GetDCCallBack() override;
+  void ReleaseDCCallBack(CDC* pDC) override;
+  void RePintar(CDC* pDC) override;
+  void Zoom(CRect* pRect, long lBarra1, long lBarra2) override;
+  CView* GetVista() override { return m_pView; }
 
   // ---- the axis and the panes -----------------------------------------------------------------
   CEjeTiempo& GetEje() { return m_Eje; }
@@ -91,12 +125,10 @@ public:
   int CrearVentana(int nPosicion = -1, double dPeso = 1.0);
   // Removes a pane with its objects; the first pane stays while it is the only one.
   BOOL CerrarVentana(int nIndice);
-  int GetNumeroVentanas() const { return static_cast<int>(m_Ventanas.size()); }
   CVentanaGrafico* GetVentana(int nIndice) const;
   int GetIndiceVentana(const CVentanaGrafico* p) const;
   // The pane under a point of the view, -1 outside every pane.
   int VentanaEnPunto(CPoint pt) const;
-  int GetIdxVentanaActiva() const { return m_nVentanaActiva; }
   CRect GetRectEje() const;
   CRect GetRectCliente() const { return m_rcCliente; }
   // Places the panes in the client area again (after a size, a pane added, closed or resized).
@@ -107,11 +139,10 @@ public:
   void SincronizarEje();
 
   // ---- the view ---------------------------------------------------------------------------------
-  long GetNumBarrasVisibles() const { return m_Eje.GetNumBarrasVisibles(); }
   void SetNumBarrasVisibles(long n);
   // Shows the bars primera .. ultima (a rectangle drawn by the user gives them through its x);
-  // the view before is kept for OnZoomMenosEV.
-  BOOL Zoom(const CRect* pRect, long lPrimera, long lUltima);
+  // the view before is kept for OnZoomMenosEV. FALSE when there was nothing to show.
+  BOOL ZoomBarras(const CRect* pRect, long lPrimera, long lUltima);
   // Goes back to the view before the last zoom.
   BOOL OnZoomMenosEV();
   BOOL IsEmptyZoomRecover() const { return m_Zooms.empty() ? TRUE : FALSE; }
@@ -132,11 +163,43 @@ public:
   // Applies an engine record; FALSE (and nothing changed) when it does not hold a valid one.
   BOOL SetCommand(const CString& texto);
 
+  // ---- objects ----------------------------------------------------------------------------------
+  // Shows a price series (representation 2 candles, 0 a line, 10 nothing) in a pane (-1: the first
+  // pane for the first series, a new pane otherwise): its bars join the virtual space and the
+  // registered price-series class draws it. Null when no class is registered for the role.
+  CObjetoGrafico* InsertarSerie(CFuenteDatos* pFuente, int nVentana = -1, int nRepresentacion = 2);
+  // Shows the lines of a calculation in a pane (-1: a new pane under the others) with the
+  // registered indicator class, on its own scale.
+  CObjetoGrafico* InsertarIndicador(CFuenteDatos* pFuente, int nVentana = -1, CObjetoGrafico* pPadre = nullptr);
+  // Asks the data-source manager for a calculation of the catalog (id, on line 0 of the first price
+  // series), calculates it and shows it in a new pane; -1 when the manager refused it.
+  int CreateIndicatorFDS(int nIdCatalogo);
+  // Puts an object made elsewhere into a pane (the engine owns it from now on).
+  void InsertarObjeto(CObjetoGrafico* pObjeto, int nVentana);
+  // Makes an object of a type code in a pane, on its first series and its current scale.
+  CObjetoGrafico* CrearObjetoEnVentana(CVentanaGrafico* pVentana, int nTipo, int nFlag);
+  // Takes an object out of its pane and deletes it; nonzero when it was in the chart.
+  int BorrarObjeto(CObjetoGrafico* pObjeto, int nFlag);
+  // Removes the selected object; FALSE when none is selected.
+  BOOL BorrarObjetoSeleccionado();
+  // Removes every drawing object, keeping series and indicators.
+  void LimpiarPantalla();
+  // Selects an object (null: none); the tracker shows over the picture.
+  void SeleccionarObjeto(CObjetoGrafico* pObjeto);
+  // The pane that holds an object, null when none.
+  CVentanaGrafico* VentanaDeObjeto(CObjetoGrafico* pObjeto) const;
+  // The object under a point, top-most first (drawing objects, then indicators, then series).
+  CObjetoGrafico* ObjetoEnPunto(CPoint pt);
+  // The drawing tool (0 the pointer) and its cursor.
+  void SetHerrDibActiva(int nHerramienta, UINT nCursor = 0);
+  int GetHerrDibActiva() const { return m_nHerramienta; }
+  // Paints the objects of a pane that use a scale (and, for the pane's scale, its labels).
+  void PintarObjetosEscala(CDC* pDC, CVentanaGrafico* pVentana, CControlEscalaAbstract* pEscala, int nPrimera,
+                           int nUltima);
+  // The bar of a source at a position of the virtual space (-1 when it has none there).
+  long BarraDeFuente(CFuenteDatos* pFuente, long lPosicion);
+
   // ---- drawing -----------------------------------------------------------------------------------
-  // Marks every pane to be drawn again.
-  void ActualizarGrafico();
-  // Draws what changed into the backing images, blits them into the DC and draws the overlays.
-  void RePintar(CDC* pDC);
   // Draws the crosshair at its point into a DC holding the picture of RePintar: the pixels under
   // the last crosshair drawn into it are put back from the images first.
   void DibujarCruz(CDC* pDC);
@@ -151,6 +214,7 @@ public:
   void OnMouseMove(UINT nFlags, CPoint point);
   void OnLButtonDown(UINT nFlags, CPoint point);
   void OnLButtonUp(UINT nFlags, CPoint point);
+  void OnLButtonDblClk(UINT nFlags, CPoint point);
 
 protected:
   // Draws a pane into its image: everything, or only the columns of [xDesde, xHasta).
@@ -179,11 +243,20 @@ protected:
   // Copies the pixels of a rectangle of the view from the backing images into the DC.
   void RestaurarDesdeImagenes(CDC* pDC, const CRect& rc);
 
+  // The class of an object for the hit-test order and the drawing order.
+  enum { CLASE_OBJ_SERIE = 0, CLASE_OBJ_INDICADOR = 1, CLASE_OBJ_DIBUJO = 2 };
+  static int ClaseObjeto(CObjetoGrafico* pObjeto);
+  // The DC handed to the objects' mouse handlers for their rubber bands: the view's, or the
+  // engine's own picture off screen.
+  CDC* DCRaton();
+  void FinDibujoHerramienta();
+  void ActualizarInspector(CPoint pt);
+
   CAdmFuentesAbstract* m_pAdmFuentes;
   CAdmCatalogo* m_pCatalogo;
-  CAdmSimbolos* m_pSimbolos;
-  CAdmMercados* m_pMercados;
-  CAdmDataVendor* m_pVendors;
+  std::shared_ptr<CAdmSimbolos> m_pSimbolos;
+  std::shared_ptr<CAdmMercados> m_pMercados;
+  std::shared_ptr<CAdmDataVendor> m_pVendors;
   CView* m_pView;
   IStorage* m_pConfig;
   CToolString* m_pInspector = nullptr;
@@ -220,7 +293,20 @@ protected:
   CPoint m_ptCruzDibujada{-1, -1};  // where the crosshair was last drawn, (-1, -1) none
   CRect m_rcEtiquetaPrecio;         // its labels as last drawn
   CRect m_rcEtiquetaFecha;
-  long m_lPrimeraGuardada = -1;  // the first bar of a record read before its bars were there
+  long m_lPrimeraGuardada = -1;
+  std::vector<std::unique_ptr<CObjetoGrafico>> m_Propios;  // every object of the chart
+  std::vector<CFuenteDatos*> m_Series;                     // the price series in order
+  CObjetoGrafico* m_pSeleccionado = nullptr;
+  CObjetoGrafico* m_pCapturado = nullptr;  // the object taking the mouse while a button is down
+  CObjetoGrafico* m_pDibujando = nullptr;  // the object a drawing tool is placing
+  int m_nHerramienta = 0;
+  UINT m_nCursorHerramienta = 0;
+  int m_nBloqueo = 0;
+  bool m_bModificado = false;
+  CDC m_dcRaton;  // the picture off screen (no view window)
+  CBitmap m_bmpRaton;
+  CBitmap* m_pBmpRatonAnterior = nullptr;
+  CSize m_tamRaton{0, 0};  // the first bar of a record read before its bars were there
   int m_nDivisorArrastrado = -1;
   int m_nYDivisor = 0;
 };

@@ -66,7 +66,7 @@ BOOL CAdministradorGrafico::ActualizarEscalas(CVentanaGrafico* pVentana) {
   BOOL movida = FALSE;
   for (const auto& e : pVentana->GetEscalas()) {
     const BOOL cambio = e->Actualizar(RangoVisible(pVentana, e.get()));
-    if (cambio && e.get() == pVentana->GetEscalaActual()) movida = TRUE;
+    if (cambio && e.get() == pVentana->GetEscala()) movida = TRUE;
   }
   return movida;
 }
@@ -77,7 +77,7 @@ void CAdministradorGrafico::DibujarVentana(CVentanaGrafico* v, int xDesde, int x
   const CRect d = v->GetRectDibujo();
   CRect zona(std::max(static_cast<int>(d.left), xDesde), d.top, std::min(static_cast<int>(d.right), xHasta), d.bottom);
   if (entera) {
-    dc->FillSolidRect(&v->GetRect(), m_Entorno.Fondo);
+    dc->FillSolidRect(&v->GetArea(), m_Entorno.Fondo);
     zona = d;
   }
   CFont* fuenteAnterior = dc->SelectObject(&m_Fuente);
@@ -90,9 +90,9 @@ void CAdministradorGrafico::DibujarVentana(CVentanaGrafico* v, int xDesde, int x
     if (m_Entorno.MostrarRejilla) {
       CPen pen(PS_SOLID, 1, m_Entorno.Rejilla);
       CPen* anterior = dc->SelectObject(&pen);
-      const CControlEscala* escala = v->GetEscalaActual();
+      const CControlEscala* escala = v->GetEscala();
       for (double valor : escala->GetRango().Lineas(CControlEscala::kSeparacionLineas)) {
-        const int y = escala->GetYDePrecio(valor);
+        const int y = escala->YDeValor(valor);
         dc->MoveTo(zona.left, y);
         dc->LineTo(zona.right, y);
       }
@@ -112,8 +112,8 @@ void CAdministradorGrafico::DibujarVentana(CVentanaGrafico* v, int xDesde, int x
     dc->MoveTo(e.left, e.top);
     dc->LineTo(e.left, e.bottom);
     dc->SelectObject(anterior);
-    v->GetEscalaActual()->SetColorTexto(m_Entorno.TextoEscala);
-    v->GetEscalaActual()->DibujarEtiquetas(dc, e);
+    v->GetEscala()->SetColorTexto(m_Entorno.TextoEscala);
+    v->GetEscala()->DibujarEtiquetas(dc, e);
     DibujarCaption(dc, v);
   }
   dc->SelectObject(fuenteAnterior);
@@ -248,7 +248,7 @@ void CAdministradorGrafico::RePintar(CDC* pDC) {
   pDC->BitBlt(eje.left, eje.top, eje.Width(), eje.Height(), &m_dcEje, eje.left, eje.top, SRCCOPY);
   // The dividers between the panes.
   for (int i = 1; i < GetNumeroVentanas(); ++i) {
-    const CRect& r = GetVentana(i)->GetRect();
+    const CRect& r = GetVentana(i)->GetArea();
     pDC->FillSolidRect(r.left, r.top - kAltoDivisor, r.Width(), kAltoDivisor, RGB(170, 174, 184));
   }
   DibujarSuperpuesto(pDC);
@@ -259,7 +259,7 @@ void CAdministradorGrafico::RePintar(CDC* pDC) {
 void CAdministradorGrafico::RestaurarDesdeImagenes(CDC* pDC, const CRect& rc) {
   for (auto& up : m_Ventanas) {
     CRect r;
-    if (r.IntersectRect(&rc, &up->GetRect()))
+    if (r.IntersectRect(&rc, &up->GetArea()))
       pDC->BitBlt(r.left, r.top, r.Width(), r.Height(), up->GetDCImagen(), r.left, r.top, SRCCOPY);
   }
   CRect r;
@@ -303,7 +303,7 @@ void CAdministradorGrafico::DibujarCruz(CDC* pDC) {
   pDC->SetBkMode(TRANSPARENT);
   pDC->SetTextColor(RGB(255, 255, 255));
   pDC->SetTextAlign(TA_LEFT | TA_TOP);
-  const CString precio = v->GetEscalaActual()->Texto(v->GetEscalaActual()->GetPrecioDeY(p.y));
+  const CString precio = v->GetEscala()->Texto(v->GetEscala()->ValorDeY(p.y));
   const CSize tp = pDC->GetTextExtent(precio);
   const CRect e = v->GetRectEscala();
   m_rcEtiquetaPrecio = CRect(e.left + 1, p.y - tp.cy / 2 - 1, e.right, p.y - tp.cy / 2 + tp.cy + 1);

@@ -1,19 +1,48 @@
-// The mouse over the chart: caption buttons, pane dividers, the crosshair.
+// The mouse and the keys over the chart: caption buttons, pane dividers, the crosshair and the
+// inspector, selection by hit test, the selected object's tracker, and the drawing tools.
 #include <algorithm>
+#include <memory>
 
+#include "chartbase/objetografico.h"
+#include "chartbase/registroclases.h"
 #include "chartengine/admgrafico.h"
 #include "ui/view.h"
+#include "ui/winuser.h"
 #include "ui/wnd.h"
+#include "ui/wnddc.h"
 
-void CAdministradorGrafico::OnMouseMove(UINT, CPoint point) {
+namespace {
+
+// The DC the objects' mouse handlers draw their rubber bands with: the view's window DC, or the
+// engine's own picture off screen.
+class CDCRaton {
+public:
+  CDCRaton(CView* pView, CDC* pFueraDePantalla) {
+    if (pView != nullptr && pView->GetSafeHwnd() != nullptr) {
+      m_cliente = std::make_unique<CClientDC>(pView);
+      m_pDC = m_cliente.get();
+    } else {
+      m_pDC = pFueraDePantalla;
+    }
+  }
+  CDC* Get() const { return m_pDC; }
+
+private:
+  std::unique_ptr<CClientDC> m_cliente;
+  CDC* m_pDC = nullptr;
+};
+
+}  // namespace
+
+void CAdministradorGrafico::OnMouseMove(UINT nFlags, CPoint point) {
   if (m_nDivisorArrastrado > 0) {
     // The divider above pane i moves: panes i - 1 and i share their heights anew.
     CVentanaGrafico* arriba = GetVentana(m_nDivisorArrastrado - 1);
     CVentanaGrafico* abajo = GetVentana(m_nDivisorArrastrado);
-    const int total = arriba->GetRect().Height() + abajo->GetRect().Height();
+    const int total = arriba->GetArea().Height() + abajo->GetArea().Height();
     const int minimo = CVentanaGrafico::kAltoCaption + 8;
     if (total > 2 * minimo) {
-      const int alto = std::clamp(static_cast<int>(point.y - arriba->GetRect().top), minimo, total - minimo);
+      const int alto = std::clamp(static_cast<int>(point.y - arriba->GetArea().top), minimo, total - minimo);
       const double pesos = arriba->GetPeso() + abajo->GetPeso();
       arriba->SetPeso(pesos * alto / total);
       abajo->SetPeso(pesos - arriba->GetPeso());
@@ -22,10 +51,18 @@ void CAdministradorGrafico::OnMouseMove(UINT, CPoint point) {
     }
     return;
   }
+  CObjetoGrafico* activo = m_pDibujando != nullptr ? m_pDibujando : m_pCapturado;
+  if (activo != nullptr) {
+    // The object draws its rubber band itself; the picture stays as it is meanwhile.
+    CDCRaton dc(m_pView, DCRaton());
+    activo->OnMouseMove(nFlags, point, dc.Get(), 0);
+    return;
+  }
   if (m_bCruz) SetPuntoCruz(point);
+  ActualizarInspector(point);
 }
 
-void CAdministradorGrafico::OnLButtonDown(UINT, CPoint point) {
+void CAdministradorGrafico::OnLButtonDown(UINT nFlags, CPoint point) {
   const int divisor = DivisorEnPunto(point);
   if (divisor > 0) {
     m_nDivisorArrastrado = divisor;
@@ -35,22 +72,109 @@ void CAdministradorGrafico::OnLButtonDown(UINT, CPoint point) {
   const int iv = VentanaEnPunto(point);
   if (iv < 0) return;
   m_nVentanaActiva = iv;
-  const int boton = GetVentana(iv)->BotonEnPunto(point);
+  CVentanaGrafico* v = GetVentana(iv);
+  const int boton = v->BotonEnPunto(point);
   if (boton != BOTON_NINGUNO) {
     PulsarBoton(iv, boton);
     return;
   }
+  if (!v->GetRectDibujo().PtInRect(point)) return;
+  CDCRaton dc(m_pView, DCRaton());
+  if (m_nHerramienta != 0) {
+    // A drawing tool: its registered class is made in the pane under the pointer and fed the
+    // presses until its last point is placed.
+    if (m_pDibujando == nullptr) {
+      const int tipo = CRegistroObjetos::Instancia().GetTipoHerramienta(m_nHerramienta);
+      if (tipo < 0) return;
+      SeleccionarObjeto(nullptr);
+      m_pDibujando = CrearObjetoEnVentana(v, tipo, 0);
+      if (m_pDibujando == nullptr) return;
+      m_pDibujando->SetDibujando(TRUE);
+      // The new object is not in the picture until it is placed.
+      v->SetSucia(FALSE);
+    }
+    if (m_pView != nullptr && m_pView->GetSafeHwnd() != nullptr) m_pView->SetCapture();
+    m_pDibujando->OnLButtonDown(nFlags, point, dc.Get(), 0);
+    if (m_pDibujando != nullptr && !m_pDibujando->GetDibujando()) FinDibujoHerramienta();
+    return;
+  }
+  CObjetoGrafico* o = ObjetoEnPunto(point);
+  SeleccionarObjeto(o);
+  if (o == nullptr) {
+    Invalidar();
+    return;
+  }
+  if (o->OnLButtonDown(nFlags, point, dc.Get(), 0)) {
+    m_pCapturado = o;
+    if (m_pView != nullptr && m_pView->GetSafeHwnd() != nullptr) m_pView->SetCapture();
+  }
 }
 
-void CAdministradorGrafico::OnLButtonUp(UINT, CPoint) {
+void CAdministradorGrafico::OnLButtonUp(UINT nFlags, CPoint point) {
   if (m_nDivisorArrastrado > 0) {
     m_nDivisorArrastrado = -1;
     if (CWnd::GetCapture() == static_cast<CWnd*>(m_pView)) ReleaseCapture();
+    return;
+  }
+  if (m_pView != nullptr && CWnd::GetCapture() == static_cast<CWnd*>(m_pView)) ReleaseCapture();
+  CDCRaton dc(m_pView, DCRaton());
+  if (m_pDibujando != nullptr) {
+    CObjetoGrafico* o = m_pDibujando;
+    o->OnLButtonUp(nFlags, point, dc.Get(), 0);
+    // The tool may have removed itself (BorrarObjeto clears m_pDibujando).
+    if (m_pDibujando != nullptr && !m_pDibujando->GetDibujando()) FinDibujoHerramienta();
+    return;
+  }
+  if (m_pCapturado != nullptr) {
+    CObjetoGrafico* o = m_pCapturado;
+    m_pCapturado = nullptr;
+    if (o->OnLButtonUp(nFlags, point, dc.Get(), 0)) {
+      o->AjustarALineas();
+      SetModificado(1);
+    }
+    if (CVentanaGrafico* v = VentanaDeObjeto(o)) v->SetSucia();
+    Invalidar();
+  }
+}
+
+void CAdministradorGrafico::FinDibujoHerramienta() {
+  CObjetoGrafico* o = m_pDibujando;
+  m_pDibujando = nullptr;
+  m_nHerramienta = 0;
+  o->AjustarALineas();
+  SeleccionarObjeto(o);
+  if (CVentanaGrafico* v = VentanaDeObjeto(o)) v->SetSucia();
+  SetModificado(1);
+  Invalidar();
+}
+
+void CAdministradorGrafico::SetHerrDibActiva(int nHerramienta, UINT nCursor) {
+  // A tool changed while an object is being placed leaves nothing behind.
+  if (m_pDibujando != nullptr) BorrarObjeto(m_pDibujando, 1);
+  m_nHerramienta = nHerramienta < 0 || nHerramienta > 36 ? 0 : nHerramienta;
+  m_nCursorHerramienta = nCursor;
+}
+
+void CAdministradorGrafico::OnLButtonDblClk(UINT, CPoint point) {
+  const int iv = VentanaEnPunto(point);
+  CVentanaGrafico* v = GetVentana(iv);
+  if (v == nullptr) return;
+  if (v->GetRectCaption().PtInRect(point) && v->BotonEnPunto(point) == BOTON_NINGUNO) {
+    PulsarBoton(iv, v->GetEstado() == VENTANA_NORMAL ? BOTON_MAXIMIZAR : BOTON_RESTAURAR);
+    return;
+  }
+  if (CObjetoGrafico* o = ObjetoEnPunto(point)) {
+    SeleccionarObjeto(o);
+    o->OnMostrarPropiedades(1, 1);
   }
 }
 
 BOOL CAdministradorGrafico::CerrarVentana(int nIndice) {
-  if (GetNumeroVentanas() <= 1 || GetVentana(nIndice) == nullptr) return FALSE;
+  CVentanaGrafico* v = GetVentana(nIndice);
+  if (GetNumeroVentanas() <= 1 || v == nullptr) return FALSE;
+  v->SetCerrando(TRUE);
+  const std::vector<CObjetoGrafico*> objetos = v->GetObjetos();
+  for (auto it = objetos.rbegin(); it != objetos.rend(); ++it) BorrarObjeto(*it, 1);
   m_Ventanas.erase(m_Ventanas.begin() + nIndice);
   m_nVentanaActiva = std::min(m_nVentanaActiva, GetNumeroVentanas() - 1);
   Recolocar();

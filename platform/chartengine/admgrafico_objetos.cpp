@@ -1,12 +1,382 @@
-// The objects of the chart as the drawing and the input see them.
-#include "chartengine/admgrafico.h"
+// The objects of the chart: inserting series and calculations through the registry of object
+// classes, drawing them, the ranges their scales show, captions and the inspector, selection and
+// removal.
+#include <algorithm>
 
-std::vector<CAdministradorGrafico::tagITEM_CAPTION> CAdministradorGrafico::CaptionVentana(CVentanaGrafico*) {
-  return {};
+#include "chartbase/objetografico.h"
+#include "chartbase/registroclases.h"
+#include "chartbase/tiposobjeto.h"
+#include "chartengine/admfuentesabstract.h"
+#include "chartengine/admgrafico.h"
+#include "chartengine/toolstring.h"
+#include "ui/view.h"
+#include "ui/wnddc.h"
+#include "yrbcore/simbolo.h"
+
+namespace {
+
+bool EsFuentePrecios(CFuenteDatos* f) {
+  const long tipo = f->GetTipoFuente();
+  return tipo == FUENTE_DIARIA || tipo == FUENTE_INTRADIARIA || tipo == FUENTE_TICKS;
 }
 
-void CAdministradorGrafico::PintarObjetos(CDC*, CVentanaGrafico*, long, long) {}
+}  // namespace
 
-void CAdministradorGrafico::DibujarSuperpuesto(CDC*) {}
+int CAdministradorGrafico::ClaseObjeto(CObjetoGrafico* pObjeto) {
+  switch (pObjeto->GetTipoObject()) {
+    case OG_SERIE_PRECIOS: return CLASE_OBJ_SERIE;
+    case OG_INDICADOR:
+    case OG_SISTEMA:
+    case OG_PAINT_BAR: return CLASE_OBJ_INDICADOR;
+    default: return CLASE_OBJ_DIBUJO;
+  }
+}
 
-tagRANGO CAdministradorGrafico::RangoVisible(CVentanaGrafico*, CControlEscala*) { return {}; }
+// ---- inserting -----------------------------------------------------------------------------------
+
+void CAdministradorGrafico::InsertarObjeto(CObjetoGrafico* pObjeto, int nVentana) {
+  CVentanaGrafico* v = GetVentana(nVentana);
+  if (pObjeto == nullptr || v == nullptr) return;
+  m_Propios.emplace_back(pObjeto);
+  pObjeto->SetVentanaPadre(v);
+  pObjeto->SetAdmGrafico(this);
+  pObjeto->SetEspacioVirtual(&m_EV);
+  if (pObjeto->GetControlEscala() == nullptr) pObjeto->SetControlEscala(v->GetEscala());
+  // Drawing order: series, then indicators, then drawing objects, each in the order they came.
+  auto& lista = v->GetObjetos();
+  const int clase = ClaseObjeto(pObjeto);
+  auto pos = std::find_if(lista.begin(), lista.end(), [&](CObjetoGrafico* o) { return ClaseObjeto(o) > clase; });
+  lista.insert(pos, pObjeto);
+  v->SetSucia();
+  Invalidar();
+}
+
+CObjetoGrafico* CAdministradorGrafico::CrearObjetoEnVentana(CVentanaGrafico* pVentana, int nTipo, int nFlag) {
+  const int iv = GetIndiceVentana(pVentana);
+  if (iv < 0) return nullptr;
+  CFuenteDatos* fuente = nullptr;
+  for (CObjetoGrafico* o : pVentana->GetObjetos())
+    if (ClaseObjeto(o) == CLASE_OBJ_SERIE && o->GetFuente() != nullptr) {
+      fuente = o->GetFuente();
+      break;
+    }
+  if (fuente == nullptr && !m_Series.empty()) fuente = m_Series.front();
+  CRect rc = pVentana->GetRectDibujo();
+  CObjetoGrafico* o =
+      CRegistroObjetos::Instancia().Crear(nTipo, &rc, pVentana, this, fuente, nullptr, pVentana->GetEscala(), 0);
+  if (o == nullptr) return nullptr;
+  if (nFlag == 1) o->SetDibujando(FALSE);
+  InsertarObjeto(o, iv);
+  o->InitInstance();
+  return o;
+}
+
+CObjetoGrafico* CAdministradorGrafico::InsertarSerie(CFuenteDatos* pFuente, int nVentana, int nRepresentacion) {
+  if (pFuente == nullptr) return nullptr;
+  const int tipo = CRegistroObjetos::Instancia().GetTipoRol(ROL_SERIE_PRECIOS);
+  if (nVentana < 0) nVentana = m_Series.empty() ? 0 : CrearVentana();
+  CVentanaGrafico* v = GetVentana(nVentana);
+  if (v == nullptr || tipo < 0) return nullptr;
+  CRect rc = v->GetRectDibujo();
+  CObjetoGrafico* o = CRegistroObjetos::Instancia().Crear(tipo, &rc, v, this, pFuente, nullptr, v->GetEscala(), 0);
+  if (o == nullptr) return nullptr;
+  o->SetDibujando(FALSE);
+  o->SetTipoRepresentacion(nRepresentacion);
+  m_Series.push_back(pFuente);
+  if (pFuente->GetEV() != &m_EV) pFuente->SetEspacioVirtual(&m_EV);
+  m_EV.AnadirFuente(pFuente);
+  // The labels of the scale take the symbol's decimals.
+  if (const tagSIMBOLO* s = pFuente->GetSimbolo(0); s != nullptr && s->Decimales >= 0 && s->Decimales <= 10)
+    v->GetEscala()->SetDecimales(s->Decimales);
+  m_nTipoCompresion = pFuente->GetTipoCompresion();
+  m_nCompresion = std::max(1, pFuente->GetCompresion());
+  InsertarObjeto(o, nVentana);
+  o->InitInstance();
+  SincronizarEje();
+  return o;
+}
+
+CObjetoGrafico* CAdministradorGrafico::InsertarIndicador(CFuenteDatos* pFuente, int nVentana, CObjetoGrafico* pPadre) {
+  if (pFuente == nullptr) return nullptr;
+  const int tipo = CRegistroObjetos::Instancia().GetTipoRol(ROL_INDICADOR);
+  if (tipo < 0) return nullptr;
+  if (nVentana < 0) nVentana = CrearVentana(-1, 0.5);
+  CVentanaGrafico* v = GetVentana(nVentana);
+  if (v == nullptr) return nullptr;
+  // An indicator alone in its pane uses the pane's scale; over prices it keeps a scale of its own
+  // unless it follows its parent's.
+  CControlEscala* escala = v->GetObjetos().empty() ? v->GetEscala() : v->NuevaEscala();
+  CRect rc = v->GetRectDibujo();
+  CObjetoGrafico* o = CRegistroObjetos::Instancia().Crear(tipo, &rc, v, this, pFuente, pPadre, escala, 0);
+  if (o == nullptr) return nullptr;
+  o->SetDibujando(FALSE);
+  InsertarObjeto(o, nVentana);
+  o->InitInstance();
+  return o;
+}
+
+int CAdministradorGrafico::CreateIndicatorFDS(int nIdCatalogo) {
+  if (m_pAdmFuentes == nullptr || m_Series.empty() || nIdCatalogo <= 0) return -1;
+  const int entrada = m_Series.front()->GetIDFuente();
+  const int indice = m_pAdmFuentes->SolicitarIndicador(nIdCatalogo * 1000, entrada, entrada, nullptr);
+  if (indice < 0) return -1;
+  CFuenteDatos* fuente = m_pAdmFuentes->GetFuente(indice);
+  if (fuente == nullptr) return -1;
+  ++m_nBloqueo;
+  m_pAdmFuentes->CalcularFuente(indice, 0, std::max(0L, static_cast<long>(m_Series.front()->GetTotalDatos(0)) - 1),
+                                YRB_MODO_TOTAL);
+  --m_nBloqueo;
+  return InsertarIndicador(fuente, -1, nullptr) != nullptr ? indice : -1;
+}
+
+// ---- removing and selecting ----------------------------------------------------------------------
+
+CVentanaGrafico* CAdministradorGrafico::VentanaDeObjeto(CObjetoGrafico* pObjeto) const {
+  for (const auto& v : m_Ventanas) {
+    const auto& l = v->GetObjetos();
+    if (std::find(l.begin(), l.end(), pObjeto) != l.end()) return v.get();
+  }
+  return nullptr;
+}
+
+int CAdministradorGrafico::BorrarObjeto(CObjetoGrafico* pObjeto, int) {
+  CVentanaGrafico* v = VentanaDeObjeto(pObjeto);
+  if (v == nullptr) return 0;
+  auto& l = v->GetObjetos();
+  l.erase(std::remove(l.begin(), l.end(), pObjeto), l.end());
+  if (m_pSeleccionado == pObjeto) m_pSeleccionado = nullptr;
+  if (m_pCapturado == pObjeto) m_pCapturado = nullptr;
+  if (m_pDibujando == pObjeto) m_pDibujando = nullptr;
+  if (ClaseObjeto(pObjeto) == CLASE_OBJ_SERIE)
+    m_Series.erase(std::remove(m_Series.begin(), m_Series.end(), pObjeto->GetFuente()), m_Series.end());
+  pObjeto->ExitInstance();
+  // Deleted after the pane forgot it: the object may look at its pane while it goes.
+  auto it = std::find_if(m_Propios.begin(), m_Propios.end(), [&](const auto& p) { return p.get() == pObjeto; });
+  if (it != m_Propios.end()) {
+    std::unique_ptr<CObjetoGrafico> muere = std::move(*it);
+    m_Propios.erase(it);
+    muere.reset();
+  }
+  v->SetSucia();
+  SetModificado(1);
+  Invalidar();
+  return 1;
+}
+
+BOOL CAdministradorGrafico::BorrarObjetoSeleccionado() {
+  if (m_pSeleccionado == nullptr) return FALSE;
+  return BorrarObjeto(m_pSeleccionado, 1) != 0 ? TRUE : FALSE;
+}
+
+void CAdministradorGrafico::LimpiarPantalla() {
+  std::vector<CObjetoGrafico*> dibujos;
+  for (auto& v : m_Ventanas)
+    for (CObjetoGrafico* o : v->GetObjetos())
+      if (ClaseObjeto(o) == CLASE_OBJ_DIBUJO) dibujos.push_back(o);
+  for (CObjetoGrafico* o : dibujos) BorrarObjeto(o, 1);
+}
+
+void CAdministradorGrafico::SeleccionarObjeto(CObjetoGrafico* pObjeto) {
+  if (m_pSeleccionado == pObjeto) return;
+  if (m_pSeleccionado != nullptr) m_pSeleccionado->SetSeleccionado(FALSE);
+  m_pSeleccionado = pObjeto;
+  if (pObjeto != nullptr) {
+    pObjeto->SetSeleccionado(TRUE);
+    pObjeto->CalcularTracker(0);
+  }
+  Invalidar();
+}
+
+CObjetoGrafico* CAdministradorGrafico::ObjetoEnPunto(CPoint pt) {
+  CVentanaGrafico* v = GetVentana(VentanaEnPunto(pt));
+  if (v == nullptr || !v->GetRectDibujo().PtInRect(pt)) return nullptr;
+  // The selected object's handles first, then from the top of the drawing order.
+  if (m_pSeleccionado != nullptr && VentanaDeObjeto(m_pSeleccionado) == v && m_pSeleccionado->PtInObject(pt))
+    return m_pSeleccionado;
+  const auto& l = v->GetObjetos();
+  for (auto it = l.rbegin(); it != l.rend(); ++it)
+    if ((*it)->IsVisible() && (*it)->PtInObject(pt)) return *it;
+  return nullptr;
+}
+
+int CAdministradorGrafico::BuscarObjetoFuente(int nIdFuente, st_ObjetoFuente* pResultado) {
+  if (pResultado == nullptr) return 0;
+  pResultado->nIdFuente = nIdFuente;
+  pResultado->pObjeto = nullptr;
+  for (auto& o : m_Propios) {
+    if (o->GetFuente() != nullptr && o->GetFuente()->GetIDFuente() == nIdFuente) {
+      pResultado->pObjeto = o.get();
+      return 1;
+    }
+  }
+  return 0;
+}
+
+CFuenteDatos* CAdministradorGrafico::GetSerie(int n) {
+  return n >= 0 && n < static_cast<int>(m_Series.size()) ? m_Series[static_cast<std::size_t>(n)] : nullptr;
+}
+
+UINT CAdministradorGrafico::GetIdVentana(CVentanaGraficoAbstract* pVentana) {
+  for (int i = 0; i < GetNumeroVentanas(); ++i)
+    if (m_Ventanas[static_cast<std::size_t>(i)].get() == pVentana) return static_cast<UINT>(i);
+  return static_cast<UINT>(-1);
+}
+
+int CAdministradorGrafico::GetEnteroVentana(CVentanaGraficoAbstract* pVentana) {
+  for (auto& v : m_Ventanas)
+    if (v.get() == pVentana) return static_cast<int>(v->GetObjetos().size());
+  return 0;
+}
+
+int CAdministradorGrafico::RegistrarObjeto(CObjetoGrafico*, int) { return 1; }
+
+int CAdministradorGrafico::DesRegistrarObjeto(CObjetoGrafico*, int) { return 1; }
+
+void CAdministradorGrafico::OnObjetoCambiado(CObjetoGrafico* pObjeto) {
+  if (CVentanaGrafico* v = VentanaDeObjeto(pObjeto)) v->SetSucia();
+  SetModificado(1);
+  Invalidar();
+}
+
+void CAdministradorGrafico::Refrescar(CDC*) {}
+
+void CAdministradorGrafico::OnFinArrastre(CDC*) { ActualizarGrafico(); }
+
+// ---- drawing ---------------------------------------------------------------------------------------
+
+long CAdministradorGrafico::BarraDeFuente(CFuenteDatos* pFuente, long lPosicion) {
+  if (pFuente == nullptr || lPosicion < 0 || lPosicion >= m_EV.GetTotalBarrasEV()) return -1;
+  // A source that holds every position of the chart answers by position.
+  if (pFuente->GetTotalDatos(0) == m_EV.GetTotalBarrasEV()) return lPosicion;
+  const long fecha = m_EV.GetFechaFinEV(static_cast<int>(lPosicion));
+  const long hora = m_EV.GetHoraFinEV(static_cast<int>(lPosicion));
+  const long b = pFuente->SeekFecha(fecha, hora, 0, 0);
+  if (b < 0) return -1;
+  const int bi = static_cast<int>(b);
+  const bool igual = pFuente->GetDatos(bi, CAMPO_FECHA, 0).i == fecha && pFuente->GetDatos(bi, CAMPO_HORA, 0).i == hora;
+  return igual ? b : -1;
+}
+
+void CAdministradorGrafico::PintarObjetos(CDC* pDC, CVentanaGrafico* v, long lPrimera, long lUltima) {
+  const int primera = static_cast<int>(std::max(0L, lPrimera));
+  const int ultima = static_cast<int>(std::min(lUltima, static_cast<long>(INT_MAX)));
+  for (CObjetoGrafico* o : v->GetObjetos()) {
+    if (!o->IsVisible()) continue;
+    o->SetPrinting(pDC->IsPrinting());
+    o->Pintar(pDC, primera, ultima);
+  }
+}
+
+void CAdministradorGrafico::PintarObjetosEscala(CDC* pDC, CVentanaGrafico* v, CControlEscalaAbstract* pEscala,
+                                                int nPrimera, int nUltima) {
+  for (CObjetoGrafico* o : v->GetObjetos())
+    if (o->IsVisible() && o->GetControlEscala() == pEscala) o->Pintar(pDC, nPrimera, nUltima);
+}
+
+void CAdministradorGrafico::DibujarSuperpuesto(CDC* pDC) {
+  if (m_pSeleccionado == nullptr || VentanaDeObjeto(m_pSeleccionado) == nullptr) return;
+  CVentanaGrafico* v = VentanaDeObjeto(m_pSeleccionado);
+  const int nivel = pDC->SaveDC();
+  const CRect dibujo = v->GetRectDibujo();
+  pDC->IntersectClipRect(&dibujo);
+  m_pSeleccionado->OnHighLight(pDC, FALSE, static_cast<int>(m_Eje.GetPrimeraBarra()),
+                               static_cast<int>(m_Eje.GetUltimaBarra()));
+  pDC->RestoreDC(nivel);
+}
+
+tagRANGO CAdministradorGrafico::RangoVisible(CVentanaGrafico* v, CControlEscala* pEscala) {
+  tagRANGO rango;
+  const long primera = m_Eje.GetPrimeraBarra();
+  const long ultima = m_Eje.GetUltimaBarraDatos();
+  if (ultima < primera) return rango;
+  for (CObjetoGrafico* o : v->GetObjetos()) {
+    CFuenteDatos* f = o->GetFuente();
+    if (f == nullptr || !o->IsVisible() || o->GetControlEscala() != pEscala) continue;
+    // Nothing drawn, nothing gathered: breadth series (representation 10) and drawing objects.
+    if (o->GetTipoRepresentacion() == 10 || ClaseObjeto(o) == CLASE_OBJ_DIBUJO) continue;
+    const bool precios = EsFuentePrecios(f);
+    const int lineas = precios ? 1 : std::max(1, f->GetTotalLineas());
+    const long b0 = BarraDeFuente(f, primera), b1 = BarraDeFuente(f, ultima);
+    const bool seguidas = b0 >= 0 && b1 >= 0 && b1 - b0 == ultima - primera;
+    for (int linea = 0; linea < lineas; ++linea) {
+      for (int campo : precios ? std::vector<int>{CAMPO_MAXIMO, CAMPO_MINIMO} : std::vector<int>{0}) {
+        const double* serie = f->GetSerieContigua(precios ? campo : 0, linea);
+        if (seguidas && serie != nullptr) {
+          for (long b = b0; b <= b1; ++b) rango.Anadir(serie[b]);
+          continue;
+        }
+        for (long p = primera; p <= ultima; ++p) {
+          const long b = seguidas ? b0 + (p - primera) : BarraDeFuente(f, p);
+          if (b >= 0) rango.Anadir(f->GetDatos(static_cast<int>(b), precios ? campo : 0, linea).GetDouble());
+        }
+      }
+    }
+  }
+  return rango;
+}
+
+std::vector<CAdministradorGrafico::tagITEM_CAPTION> CAdministradorGrafico::CaptionVentana(CVentanaGrafico* v) {
+  std::vector<tagITEM_CAPTION> items;
+  const int ultima = static_cast<int>(m_Eje.GetUltimaBarraDatos());
+  for (CObjetoGrafico* o : v->GetObjetos()) {
+    CArrayCotzItem lista;
+    if (!o->GetInfoCaption(CPoint(-1, -1), &lista, ultima, 0)) continue;
+    for (INT_PTR i = 0; i < lista.GetSize(); ++i) {
+      const st_CotzItem& it = lista[i];
+      if (it.nTipo == 1) continue;
+      tagITEM_CAPTION c;
+      c.texto = it.strEtiqueta + it.strSeparador + it.strValor;
+      c.color = it.crValor;
+      items.push_back(std::move(c));
+    }
+  }
+  return items;
+}
+
+void CAdministradorGrafico::ActualizarInspector(CPoint pt) {
+  if (!m_bInspector || m_pInspector == nullptr) return;
+  CVentanaGrafico* v = GetVentana(VentanaEnPunto(pt));
+  std::vector<CToolString::Linea> lineas;
+  CString titulo;
+  const long barra = m_Eje.BarraDeX(pt.x);
+  if (v != nullptr && barra >= 0 && barra < m_EV.GetTotalBarrasEV()) {
+    const long f = m_EV.GetFechaFinEV(static_cast<int>(barra));
+    titulo.Format("%02ld/%02ld/%04ld", f % 100, (f / 100) % 100, f / 10000);
+    for (auto& up : m_Ventanas) {
+      for (CObjetoGrafico* o : up->GetObjetos()) {
+        if (!o->TestInspectorCotz(pt)) continue;
+        CArrayCotzItem lista;
+        UINT contador = 0;
+        o->GetInfoInspector(pt, &lista, contador, 0);
+        for (INT_PTR i = 0; i < lista.GetSize(); ++i) {
+          if (lista[i].nTipo == 1) continue;
+          lineas.push_back({lista[i].strEtiqueta, lista[i].strValor, lista[i].crValor});
+        }
+      }
+    }
+  }
+  m_pInspector->SetLineas(titulo, lineas);
+}
+
+CDC* CAdministradorGrafico::DCRaton() {
+  if (m_pView != nullptr && m_pView->GetSafeHwnd() != nullptr) return nullptr;
+  const CSize tam(std::max(1, m_rcCliente.Width()), std::max(1, m_rcCliente.Height()));
+  if (m_dcRaton.GetSafeHdc() == nullptr) m_dcRaton.CreateCompatibleDC(nullptr);
+  if (tam != m_tamRaton) {
+    if (m_pBmpRatonAnterior != nullptr) m_dcRaton.SelectObject(m_pBmpRatonAnterior);
+    m_bmpRaton.DeleteObject();
+    m_bmpRaton.CreateBitmap(tam.cx, tam.cy, 1, 32, nullptr);
+    m_pBmpRatonAnterior = m_dcRaton.SelectObject(&m_bmpRaton);
+    m_tamRaton = tam;
+  }
+  return &m_dcRaton;
+}
+
+CDC* CAdministradorGrafico::GetDCCallBack() {
+  if (m_pView != nullptr && m_pView->GetSafeHwnd() != nullptr) return new CClientDC(m_pView);
+  return DCRaton();
+}
+
+void CAdministradorGrafico::ReleaseDCCallBack(CDC* pDC) {
+  if (pDC != nullptr && pDC != &m_dcRaton) delete pDC;
+}

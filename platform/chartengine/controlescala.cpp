@@ -1,5 +1,8 @@
 #include "chartengine/controlescala.h"
 
+#include <cmath>
+
+#include "propertyeditor/atributo.h"
 #include "ui/dc.h"
 #include "utilkit/timetext.h"
 
@@ -7,11 +10,21 @@ CControlEscala::CControlEscala(const CEjeTiempo* pEje) : m_pEje(pEje) {}
 
 CControlEscala::~CControlEscala() = default;
 
-int CControlEscala::GetXDeBarraOffset(long lOffset) const {
-  return m_pEje->XDeBarra(m_pEje->GetPrimeraBarra() + lOffset);
+int CControlEscala::GetXDeBarra(double dBarra) {
+  const double entera = std::floor(dBarra);
+  const long barra = m_pEje->GetPrimeraBarra() + static_cast<long>(entera);
+  const double fraccion = dBarra - entera;
+  return m_pEje->XCentro(barra) + static_cast<int>(std::lround(fraccion * m_pEje->GetAnchoBarra()));
 }
 
-long CControlEscala::GetBarraOffsetDeX(int x) const { return m_pEje->BarraDeX(x) - m_pEje->GetPrimeraBarra(); }
+long CControlEscala::GetBarraDeX(int x) { return m_pEje->BarraDeX(x) - m_pEje->GetPrimeraBarra(); }
+
+void CControlEscala::SetRangoFechaHora(long lFecha1, long lHora1, long lFecha2, long lHora2) {
+  m_alRangoFechas[0] = lFecha1;
+  m_alRangoFechas[1] = lHora1;
+  m_alRangoFechas[2] = lFecha2;
+  m_alRangoFechas[3] = lHora2;
+}
 
 void CControlEscala::SetManual(double dMinimo, double dMaximo) {
   m_dMinimoManual = dMinimo;
@@ -24,6 +37,7 @@ BOOL CControlEscala::Actualizar(const tagRANGO& visibles) {
     m_Rango.SetRangoAutomatico(visibles);
   else
     m_Rango.SetRango(m_dMinimoManual, m_dMaximoManual);
+  m_bPendiente = FALSE;
   return minimo != m_Rango.GetMinimo() || maximo != m_Rango.GetMaximo() ? TRUE : FALSE;
 }
 
@@ -37,7 +51,7 @@ void CControlEscala::DibujarEtiquetas(CDC* pDC, const CRect& rcEscala) const {
   CPen pen(PS_SOLID, 1, m_clrTexto);
   CPen* anterior = pDC->SelectObject(&pen);
   for (double v : m_Rango.Lineas(kSeparacionLineas)) {
-    const int y = GetYDePrecio(v);
+    const int y = YDeValor(v);
     if (y < rcEscala.top || y >= rcEscala.bottom) continue;
     pDC->MoveTo(rcEscala.left, y);
     pDC->LineTo(rcEscala.left + 4, y);
@@ -47,4 +61,52 @@ void CControlEscala::DibujarEtiquetas(CDC* pDC, const CRect& rcEscala) const {
     pDC->TextOut(rcEscala.left + 6, yTexto, Texto(v));
   }
   pDC->SelectObject(anterior);
+}
+
+void CControlEscala::InsertaPropiedades(CArrayAtributos* pAtributos, int* pPagina) {
+  if (pAtributos == nullptr) return;
+  const int pagina = pPagina != nullptr ? *pPagina : 0;
+  st_Atributo automatica;
+  automatica.strEtiqueta = "Automática";
+  automatica.nPagina = pagina;
+  automatica.nTipo = ATRIB_BOOLEANO;
+  automatica.entero.nValor = m_bAutomatica ? 1 : 0;
+  m_anFilas[0] = pAtributos->Add(automatica);
+  const double valores[2] = {m_bAutomatica ? m_Rango.GetMaximo() : m_dMaximoManual,
+                             m_bAutomatica ? m_Rango.GetMinimo() : m_dMinimoManual};
+  const char* etiquetas[2] = {"Máximo", "Mínimo"};
+  for (int i = 0; i < 2; ++i) {
+    st_Atributo a;
+    a.strEtiqueta = etiquetas[i];
+    a.nPagina = pagina;
+    a.nTipo = ATRIB_DECIMAL;
+    a.anNumeros[0].dValor = valores[i];
+    a.anNumeros[0].nDecimales = m_nDecimales;
+    m_anFilas[1 + i] = pAtributos->Add(a);
+  }
+  st_Atributo color;
+  color.strEtiqueta = "Color del texto";
+  color.nPagina = pagina;
+  color.nTipo = ATRIB_COLOR;
+  color.crColor = m_clrTexto;
+  m_anFilas[3] = pAtributos->Add(color);
+  if (pPagina != nullptr) ++*pPagina;
+}
+
+void CControlEscala::RecogePropiedades(CArrayAtributos* pAtributos, int bEnUso) {
+  if (pAtributos == nullptr || !bEnUso) return;
+  auto fila = [&](int n) { return n >= 0 && n < pAtributos->GetSize(); };
+  if (!fila(m_anFilas[0]) || !fila(m_anFilas[1]) || !fila(m_anFilas[2]) || !fila(m_anFilas[3])) return;
+  const double maximo = pAtributos->GetAt(m_anFilas[1]).anNumeros[0].dValor;
+  const double minimo = pAtributos->GetAt(m_anFilas[2]).anNumeros[0].dValor;
+  // A manual scale needs a range: a maximum not above the minimum leaves the scale automatic.
+  const bool automatica = pAtributos->GetAt(m_anFilas[0]).entero.nValor != 0;
+  if (!automatica && std::isfinite(maximo) && std::isfinite(minimo) && maximo > minimo) {
+    m_bAutomatica = FALSE;
+    SetManual(minimo, maximo);
+  } else {
+    m_bAutomatica = TRUE;
+  }
+  m_clrTexto = pAtributos->GetAt(m_anFilas[3]).crColor & 0xFFFFFF;
+  m_bPendiente = TRUE;
 }

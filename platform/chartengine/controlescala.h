@@ -7,29 +7,40 @@
 #include "base/cstring.h"
 #include "base/geometry.h"
 #include "base/types.h"
+#include "chartbase/controlescalaabstract.h"
 #include "chartengine/ejetiempo.h"
 #include "chartengine/rangovalores.h"
 
 class CDC;
 
-class CControlEscala {
+class CControlEscala : public CControlEscalaAbstract {
 public:
   explicit CControlEscala(const CEjeTiempo* pEje);
-  virtual ~CControlEscala();
+  ~CControlEscala() override;
 
-  // ---- bars and columns (the chart's time axis) -------------------------------------------
-  // The first column of the bar at `offset` bars after the first visible one, and back.
-  int GetXDeBarraOffset(long lOffset) const;
-  long GetBarraOffsetDeX(int x) const;
-  // The first column of an absolute bar and the bar of a column.
-  int GetXDeBarra(long lBarra) const { return m_pEje->XDeBarra(lBarra); }
-  long GetBarraDeX(int x) const { return m_pEje->BarraDeX(x); }
-  double GetAnchoBarra() const { return m_pEje->GetAnchoBarra(); }
+  // ---- CControlEscalaAbstract ------------------------------------------------------------------
+  // x of the middle of the column of the bar at an offset from the first visible bar (a fraction
+  // of a bar moves it within the bar's width), and the offset of the bar whose column holds x.
+  int GetXDeBarra(double dBarra) override;
+  long GetBarraDeX(int x) override;
+  int GetYDePrecio(double dPrecio) override { return m_Rango.YDeValor(dPrecio); }
+  double GetPrecioDeY(int y) override { return m_Rango.ValorDeY(y); }
+  double GetAnchoBarra() override { return m_pEje->GetAnchoBarra(); }
+  COLORREF GetColorTexto() override { return m_clrTexto; }
+  void SetRangoFechaHora(long lFecha1, long lHora1, long lFecha2, long lHora2) override;
+  // Asks the engine to gather the range again at the next drawing.
+  void Actualizar() override { m_bPendiente = TRUE; }
+  void InsertaPropiedades(CArrayAtributos* pAtributos, int* pPagina) override;
+  void RecogePropiedades(CArrayAtributos* pAtributos, int bEnUso) override;
+  // Back to an automatic scale.
+  void OnReset() override { m_bAutomatica = TRUE; }
+  BOOL GetPendiente() const { return m_bPendiente; }
+
   const CEjeTiempo* GetEje() const { return m_pEje; }
 
   // ---- values and rows -----------------------------------------------------------------------
-  int GetYDePrecio(double v) const { return m_Rango.YDeValor(v); }
-  double GetPrecioDeY(int y) const { return m_Rango.ValorDeY(y); }
+  int YDeValor(double v) const { return m_Rango.YDeValor(v); }
+  double ValorDeY(int y) const { return m_Rango.ValorDeY(y); }
   CRangoValores& GetRango() { return m_Rango; }
   const CRangoValores& GetRango() const { return m_Rango; }
   void SetArea(const CRect& rcDibujo) { m_Rango.SetArea(rcDibujo.top, rcDibujo.bottom); }
@@ -64,4 +75,8 @@ private:
   double m_dMinimoManual = 0.0;
   COLORREF m_clrTexto = RGB(0, 0, 0);
   int m_nDecimales = 2;
+  BOOL m_bPendiente = FALSE;
+  long m_alRangoFechas[4] = {0, 0, 0, 0};
+  // The rows of the scale's page while the property editor shows it (-1: none).
+  int m_anFilas[4] = {-1, -1, -1, -1};
 };

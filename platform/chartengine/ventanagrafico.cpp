@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "chartbase/objetografico.h"
 #include "chartengine/admgrafico.h"
+#include "ui/view.h"
 
-CVentanaGrafico::CVentanaGrafico(CAdministradorGrafico* pAdm, int nId) : m_pAdm(pAdm), m_nId(nId) {
+IMPLEMENT_DYNAMIC(CVentanaGrafico, CVentanaGraficoAbstract)
+
+CVentanaGrafico::CVentanaGrafico(CAdministradorGrafico* pAdm, int nId)
+    : CVentanaGraficoAbstract(pAdm), m_pAdm(pAdm), m_nId(nId) {
   m_Escalas.push_back(std::make_unique<CControlEscala>(&pAdm->GetEje()));
   m_pEscalaActual = m_Escalas.front().get();
 }
@@ -13,7 +18,7 @@ CVentanaGrafico::~CVentanaGrafico() {
   if (m_pBmpAnterior != nullptr) m_dcImagen.SelectObject(m_pBmpAnterior);
 }
 
-void CVentanaGrafico::SetRect(const CRect& rc) {
+void CVentanaGrafico::SetArea(const CRect& rc) {
   m_rc = rc;
   for (auto& e : m_Escalas) e->SetArea(GetRectDibujo());
 }
@@ -106,4 +111,59 @@ void CVentanaGrafico::DesplazarImagen(int dx) {
 
 void CVentanaGrafico::Volcar(CDC* pDC) {
   pDC->BitBlt(m_rc.left, m_rc.top, m_rc.Width(), m_rc.Height(), &m_dcImagen, m_rc.left, m_rc.top, SRCCOPY);
+}
+
+void CVentanaGrafico::GetRectSegundo(CRect* pRect) {
+  const CRect d = GetRectDibujo();
+  *pRect = CRect(m_rc.left, d.top, m_rc.right, m_rc.bottom);
+}
+
+int CVentanaGrafico::RefrescarDisposicion(int nCodigo, LPARAM, CObjetoGrafico*) {
+  if (nCodigo != DISPOSICION_PANEL && nCodigo != DISPOSICION_OBJETO) return 0;
+  m_bSucia = TRUE;
+  m_pAdm->ActualizarGrafico();
+  return 1;
+}
+
+void CVentanaGrafico::PintarEscala(CDC* pDC, CControlEscalaAbstract* pEscala, int nPrimera, int nUltima) {
+  m_pAdm->PintarObjetosEscala(pDC, this, pEscala, nPrimera, nUltima);
+}
+
+void CVentanaGrafico::SetEscalaActual(CControlEscalaAbstract* pEscala) {
+  for (auto& e : m_Escalas) {
+    if (e.get() == pEscala) {
+      m_pEscalaActual = e.get();
+      m_bSucia = TRUE;
+      return;
+    }
+  }
+}
+
+void CVentanaGrafico::ConvertirPunto(CPoint* pPunto) {
+  if (CView* vista = m_pAdm->GetVista(); vista != nullptr && vista->GetSafeHwnd() != nullptr)
+    vista->ScreenToClient(pPunto);
+}
+
+void CVentanaGrafico::AjustarPunto(CPoint* pPunto) {
+  const CRect d = GetRectDibujo();
+  if (d.IsRectEmpty()) return;
+  pPunto->x = std::clamp(static_cast<int>(pPunto->x), static_cast<int>(d.left), static_cast<int>(d.right) - 1);
+  pPunto->y = std::clamp(static_cast<int>(pPunto->y), static_cast<int>(d.top), static_cast<int>(d.bottom) - 1);
+}
+
+CObjetoGrafico* CVentanaGrafico::CrearObjeto(int nTipo, int nFlag) {
+  return m_pAdm->CrearObjetoEnVentana(this, nTipo, nFlag);
+}
+
+int CVentanaGrafico::BorrarObjeto(CObjetoGrafico* pObjeto, int nFlag) { return m_pAdm->BorrarObjeto(pObjeto, nFlag); }
+
+int CVentanaGrafico::BuscarObjetos(CObjetoGrafico* pObjeto, int nTipo) {
+  int ofrecidos = 0;
+  const std::vector<CObjetoGrafico*> copia = m_Objetos;
+  for (CObjetoGrafico* o : copia) {
+    if (o == pObjeto || o->GetTipoObject() != nTipo) continue;
+    ++ofrecidos;
+    if (pObjeto->OnFindObject(o) == 1) break;
+  }
+  return ofrecidos;
 }

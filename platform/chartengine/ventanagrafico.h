@@ -14,6 +14,7 @@
 #include "base/cstring.h"
 #include "base/geometry.h"
 #include "base/types.h"
+#include "chartbase/ventanagraficoabstract.h"
 #include "chartengine/controlescala.h"
 #include "ui/dc.h"
 #include "ui/gdi.h"
@@ -35,23 +36,44 @@ enum BOTON_VENTANA : int {
 // The state of a pane (GetEstadoVentana).
 enum ESTADO_VENTANA : int { VENTANA_NORMAL = 0, VENTANA_MINIMIZADA = 1, VENTANA_MAXIMIZADA = 2 };
 
-class CVentanaGrafico {
+class CVentanaGrafico : public CVentanaGraficoAbstract {
+  DECLARE_DYNAMIC(CVentanaGrafico)
 public:
   static constexpr int kAltoCaption = 16;
   static constexpr int kAnchoEscala = 70;
 
   CVentanaGrafico(CAdministradorGrafico* pAdm, int nId);
-  virtual ~CVentanaGrafico();
+  ~CVentanaGrafico() override;
   CVentanaGrafico(const CVentanaGrafico&) = delete;
   CVentanaGrafico& operator=(const CVentanaGrafico&) = delete;
 
   int GetId() const { return m_nId; }
   CAdministradorGrafico* GetAdm() const { return m_pAdm; }
 
+  // ---- CVentanaGraficoAbstract ----------------------------------------------------------------
+  void GetRectDibujo(CRect* pRect) override { *pRect = GetRectDibujo(); }
+  // The area under the caption line (the drawing area and the scale strip).
+  void GetRectSegundo(CRect* pRect) override;
+  void GetRectVentana(CRect* pRect) override { *pRect = m_rc; }
+  DWORD GetEstiloVentana() override { return m_dwEstilo; }
+  void SetEstiloVentana(DWORD dwEstilo) override { m_dwEstilo = dwEstilo; }
+  int RefrescarDisposicion(int nCodigo, LPARAM lValor, CObjetoGrafico* pObjeto) override;
+  void PintarEscala(CDC* pDC, CControlEscalaAbstract* pEscala, int nPrimera, int nUltima) override;
+  int OcultarEleccionEscala() override { return m_Escalas.size() <= 1 ? 1 : 0; }
+  CControlEscalaAbstract* GetEscalaActual() override { return m_pEscalaActual; }
+  void SetEscalaActual(CControlEscalaAbstract* pEscala) override;
+  void ConvertirPunto(CPoint* pPunto) override;
+  void AjustarPunto(CPoint* pPunto) override;
+  CObjetoGrafico* CrearObjeto(int nTipo, int nFlag) override;
+  int BorrarObjeto(CObjetoGrafico* pObjeto, int nFlag) override;
+  int BuscarObjetos(CObjetoGrafico* pObjeto, int nTipo) override;
+  int GetEstadoVentana() override { return m_bCerrando ? 1 : 0; }
+  void SetCerrando(BOOL b) { m_bCerrando = b; }
+
   // ---- layout -------------------------------------------------------------------------------
   // The whole pane in the view's client coordinates; the parts follow from it.
-  void SetRect(const CRect& rc);
-  const CRect& GetRect() const { return m_rc; }
+  void SetArea(const CRect& rc);
+  const CRect& GetArea() const { return m_rc; }
   CRect GetRectCaption() const;
   // The drawing area (between the caption and the bottom, left of the scale strip).
   CRect GetRectDibujo() const;
@@ -69,8 +91,7 @@ public:
   // ---- scales ---------------------------------------------------------------------------------
   // The pane's own scale (made with the pane) and the scale it shows.
   CControlEscala* GetEscalaPrincipal() { return m_Escalas.front().get(); }
-  CControlEscala* GetEscalaActual() { return m_pEscalaActual; }
-  void SetEscalaActual(CControlEscala* p) { m_pEscalaActual = p != nullptr ? p : GetEscalaPrincipal(); }
+  CControlEscala* GetEscala() { return m_pEscalaActual; }
   // A further scale for an object that keeps its own, owned by the pane.
   CControlEscala* NuevaEscala();
   const std::vector<std::unique_ptr<CControlEscala>>& GetEscalas() const { return m_Escalas; }
@@ -100,6 +121,8 @@ private:
   std::vector<std::unique_ptr<CControlEscala>> m_Escalas;
   CControlEscala* m_pEscalaActual = nullptr;
   std::vector<CObjetoGrafico*> m_Objetos;
+  DWORD m_dwEstilo = 0;
+  BOOL m_bCerrando = FALSE;
   CDC m_dcImagen;
   CBitmap m_bmpImagen;
   CBitmap* m_pBmpAnterior = nullptr;

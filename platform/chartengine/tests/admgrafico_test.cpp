@@ -35,7 +35,7 @@ protected:
 TEST_F(MotorTest, LasVentanasSeReparteLaAlturaYElEjeQuedaDebajo) {
   ASSERT_EQ(motor.GetNumeroVentanas(), 1);
   EXPECT_EQ(motor.CrearVentana(-1, 0.5), 1);
-  const CRect a = motor.GetVentana(0)->GetRect(), b = motor.GetVentana(1)->GetRect();
+  const CRect a = motor.GetVentana(0)->GetArea(), b = motor.GetVentana(1)->GetArea();
   const CRect eje = motor.GetRectEje();
   EXPECT_EQ(a.top, 0);
   EXPECT_EQ(b.top, a.bottom + CAdministradorGrafico::kAltoDivisor);
@@ -54,16 +54,16 @@ TEST_F(MotorTest, BotonesDeLaCaptionYDivisor) {
   // Maximise the lower pane: the upper keeps its caption line only.
   motor.OnLButtonDown(0, abajo->GetRectBoton(BOTON_MAXIMIZAR).CenterPoint());
   EXPECT_EQ(abajo->GetEstado(), VENTANA_MAXIMIZADA);
-  EXPECT_EQ(motor.GetVentana(0)->GetRect().Height(), CVentanaGrafico::kAltoCaption);
+  EXPECT_EQ(motor.GetVentana(0)->GetArea().Height(), CVentanaGrafico::kAltoCaption);
   motor.OnLButtonDown(0, abajo->GetRectBoton(BOTON_RESTAURAR).CenterPoint());
   EXPECT_EQ(abajo->GetEstado(), VENTANA_NORMAL);
   // Drag the divider 100 pixels up.
-  const int y = abajo->GetRect().top - 1;
-  const int altoAntes = abajo->GetRect().Height();
+  const int y = abajo->GetArea().top - 1;
+  const int altoAntes = abajo->GetArea().Height();
   motor.OnLButtonDown(0, CPoint(300, y));
   motor.OnMouseMove(MK_LBUTTON, CPoint(300, y - 100));
   motor.OnLButtonUp(0, CPoint(300, y - 100));
-  EXPECT_NEAR(abajo->GetRect().Height(), altoAntes + 100, 2);
+  EXPECT_NEAR(abajo->GetArea().Height(), altoAntes + 100, 2);
   // The page arrows scroll; close removes the pane.
   const long primera = motor.GetEje().GetPrimeraBarra();
   motor.OnLButtonDown(0, abajo->GetRectBoton(BOTON_PAGINA_ATRAS).CenterPoint());
@@ -79,10 +79,10 @@ TEST_F(MotorTest, ZoomConSuHistorialYTeclas) {
   EXPECT_TRUE(motor.IsEmptyZoomRecover());
   const long primera = motor.GetEje().GetPrimeraBarra();
   const long visibles = motor.GetNumBarrasVisibles();
-  ASSERT_TRUE(motor.Zoom(nullptr, 100, 149));
+  ASSERT_TRUE(motor.ZoomBarras(nullptr, 100, 149));
   EXPECT_EQ(motor.GetEje().GetPrimeraBarra(), 100);
   EXPECT_EQ(motor.GetNumBarrasVisibles(), 50);
-  ASSERT_TRUE(motor.Zoom(nullptr, 110, 119));
+  ASSERT_TRUE(motor.ZoomBarras(nullptr, 110, 119));
   EXPECT_EQ(motor.GetNumBarrasVisibles(), 10);
   EXPECT_TRUE(motor.OnZoomMenosEV());
   EXPECT_EQ(motor.GetNumBarrasVisibles(), 50);
@@ -94,7 +94,7 @@ TEST_F(MotorTest, ZoomConSuHistorialYTeclas) {
   const CEjeTiempo& eje = motor.GetEje();
   CRect r(eje.XDeBarra(eje.GetPrimeraBarra() + 5), 50, eje.XDeBarra(eje.GetPrimeraBarra() + 24), 80);
   const long p0 = eje.GetPrimeraBarra() + 5;
-  ASSERT_TRUE(motor.Zoom(&r, 0, 0));
+  ASSERT_TRUE(motor.ZoomBarras(&r, 0, 0));
   EXPECT_EQ(eje.GetPrimeraBarra(), p0);
   EXPECT_EQ(motor.GetNumBarrasVisibles(), 20);
   // Keys: Home, End, arrows, pages; every bar to a few bars.
@@ -120,7 +120,7 @@ TEST_F(MotorTest, ZoomConSuHistorialYTeclas) {
 TEST_F(MotorTest, RegistroDelMotorIdaYVuelta) {
   motor.CrearVentana(-1, 0.4);
   motor.GetVentana(1)->SetEstado(VENTANA_MINIMIZADA);
-  motor.Zoom(nullptr, 40, 139);
+  motor.ZoomBarras(nullptr, 40, 139);
   motor.SetMostrarCruz(TRUE);
   motor.GetEntorno().Fondo = RGB(10, 20, 30);
   const CString texto = motor.GetCommand();

@@ -1,0 +1,58 @@
+#include "chartstandins/vistagrafico.h"
+
+#include "chartengine/admgrafico.h"
+#include "ui/ctrlconst.h"
+#include "ui/winuser.h"
+
+IMPLEMENT_DYNAMIC(CVistaGraficoSimple, CView)
+
+CVistaGraficoSimple::CVistaGraficoSimple() = default;
+
+CVistaGraficoSimple::~CVistaGraficoSimple() = default;
+
+void CVistaGraficoSimple::OnDraw(CDC* pDC) {
+  if (m_pMotor != nullptr) m_pMotor->RePintar(pDC);
+}
+
+BOOL CVistaGraficoSimple::OnEraseBkgnd(CDC*) { return FALSE; }
+
+void CVistaGraficoSimple::OnSize(UINT nType, int cx, int cy) {
+  CView::OnSize(nType, cx, cy);
+  if (m_pMotor != nullptr) m_pMotor->OnSize(nType, cx, cy);
+}
+
+void CVistaGraficoSimple::OnMouseMove(UINT nFlags, CPoint point) {
+  if (m_pMotor != nullptr) m_pMotor->OnMouseMove(nFlags, point);
+  CView::OnMouseMove(nFlags, point);
+}
+
+void CVistaGraficoSimple::OnLButtonDown(UINT nFlags, CPoint point) {
+  if (m_pMotor != nullptr) m_pMotor->OnLButtonDown(nFlags, point);
+  CView::OnLButtonDown(nFlags, point);
+}
+
+void CVistaGraficoSimple::OnLButtonUp(UINT nFlags, CPoint point) {
+  if (m_pMotor != nullptr) m_pMotor->OnLButtonUp(nFlags, point);
+  CView::OnLButtonUp(nFlags, point);
+}
+
+void CVistaGraficoSimple::OnLButtonDblClk(UINT nFlags, CPoint point) {
+  if (m_pMotor != nullptr) m_pMotor->OnLButtonDblClk(nFlags, point);
+  CView::OnLButtonDblClk(nFlags, point);
+}
+
+void CVistaGraficoSimple::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (m_pMotor != nullptr) m_pMotor->OnKeyDown(nChar, nRepCnt, nFlags);
+  CView::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+BOOL CVistaGraficoSimple::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
+  if (m_pMotor != nullptr) m_pMotor->OnMouseWheel(nFlags, zDelta, pt);
+  return CView::OnMouseWheel(nFlags, zDelta, pt);
+}
+
+void CVistaGraficoSimple::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+  if (m_pMotor != nullptr) m_pMotor->OnHScroll(nSBCode, nPos, pScrollBar);
+}
+
+UINT CVistaGraficoSimple::OnGetDlgCode() { return CView::OnGetDlgCode() | DLGC_WANTARROWS | DLGC_WANTALLKEYS; }

@@ -1,0 +1,37 @@
+// CVistaGraficoSimple: a chart view that only hosts a chart engine and forwards its window events to
+// it, as the chart view of the program does (the view draws nothing itself: OnDraw is the engine's
+// RePintar). The tests, the benchmark and the developer tools put a chart on screen or off screen
+// with it.
+#pragma once
+
+#include "ui/view.h"
+
+class CAdministradorGrafico;
+
+class CVistaGraficoSimple : public CView {
+  DECLARE_DYNAMIC(CVistaGraficoSimple)
+public:
+  CVistaGraficoSimple();
+  ~CVistaGraficoSimple() override;
+
+  // The engine the view forwards to (not owned; null: every handler does nothing).
+  void SetMotor(CAdministradorGrafico* pMotor) { m_pMotor = pMotor; }
+  CAdministradorGrafico* GetMotor() const { return m_pMotor; }
+
+  void OnDraw(CDC* pDC) override;
+
+protected:
+  BOOL OnEraseBkgnd(CDC* pDC) override;
+  void OnSize(UINT nType, int cx, int cy) override;
+  void OnMouseMove(UINT nFlags, CPoint point) override;
+  void OnLButtonDown(UINT nFlags, CPoint point) override;
+  void OnLButtonUp(UINT nFlags, CPoint point) override;
+  void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+  void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
+  void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+  UINT OnGetDlgCode() override;
+
+private:
+  CAdministradorGrafico* m_pMotor = nullptr;
+};
