@@ -53,6 +53,11 @@ struct tagENTORNO_GRAFICO {
   BOOL MostrarRejilla = TRUE;
 };
 
+// The reasons of OnChangeEV the engine gives its objects.
+enum : int {
+  CAMBIO_EV_ULTIMA_BARRA = 2  // the last bar of the object's series changed (a tick)
+};
+
 class CAdministradorGrafico : public CAdmGraficoAbstract {
   DECLARE_DYNAMIC(CAdministradorGrafico)
 public:
@@ -199,6 +204,14 @@ public:
   // The bar of a source at a position of the virtual space (-1 when it has none there).
   long BarraDeFuente(CFuenteDatos* pFuente, long lPosicion);
 
+  // ---- real time ----------------------------------------------------------------------------------
+  // A price series of the chart changed its last bar or took a new one: its dependents are
+  // recalculated from the last bar (16384) and only the changed bar is drawn again (the panes
+  // whose scale moved, whole); a new bar follows the view when the newest bar was in view.
+  int OnNeedCalculate(CObjectYrb* pFuente, tagFECHA_HORA& fecha, long lModo) override;
+  // Draws again the last bar of the panes that show a series or its calculations.
+  void ActualizarUltimaBarra(CFuenteDatos* pSerie);
+
   // ---- drawing -----------------------------------------------------------------------------------
   // Draws the crosshair at its point into a DC holding the picture of RePintar: the pixels under
   // the last crosshair drawn into it are put back from the images first.
@@ -220,6 +233,8 @@ protected:
   // Draws a pane into its image: everything, or only the columns of [xDesde, xHasta).
   void DibujarVentana(CVentanaGrafico* pVentana, int xDesde = INT_MIN, int xHasta = INT_MAX);
   void DibujarCaption(CDC* pDC, CVentanaGrafico* pVentana);
+  // Draws the caption line again into the pane's image (its values follow the last bar in view).
+  void DibujarCaptionEnImagen(CVentanaGrafico* pVentana);
   void DibujarBoton(CDC* pDC, const CRect& rc, int nBoton);
   void DibujarEje(CDC* pDC);
   // Gathers the values of the visible bars of the objects that use a scale.

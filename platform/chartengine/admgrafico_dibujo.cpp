@@ -49,6 +49,8 @@ BOOL CAdministradorGrafico::Desplazar(long n) {
     if (v->GetSucia()) continue;
     // The uncovered columns, from the bar before the first new one (a line into the new bar
     // crosses the old bar's column).
+    // The caption shows the values of the last bar in view.
+    DibujarCaptionEnImagen(v);
     if (dx < 0) {
       const long b = m_Eje.BarraDeX(d.right + dx) - 1;
       DibujarVentana(v, std::min(m_Eje.XDeBarra(b), d.right + dx), d.right);
@@ -97,6 +99,7 @@ void CAdministradorGrafico::DibujarVentana(CVentanaGrafico* v, int xDesde, int x
         dc->LineTo(zona.right, y);
       }
       for (const auto& e : m_Eje.Etiquetas(m_EV, m_nTipoCompresion, m_nCompresion, kAnchoEtiqueta, primera, ultima)) {
+        if (e.x < zona.left || e.x >= zona.right) continue;
         dc->MoveTo(e.x, d.top);
         dc->LineTo(e.x, d.bottom);
       }
@@ -117,6 +120,13 @@ void CAdministradorGrafico::DibujarVentana(CVentanaGrafico* v, int xDesde, int x
     DibujarCaption(dc, v);
   }
   dc->SelectObject(fuenteAnterior);
+}
+
+void CAdministradorGrafico::DibujarCaptionEnImagen(CVentanaGrafico* v) {
+  CDC* dc = v->GetDCImagen();
+  CFont* anterior = dc->SelectObject(&m_Fuente);
+  DibujarCaption(dc, v);
+  dc->SelectObject(anterior);
 }
 
 void CAdministradorGrafico::DibujarCaption(CDC* pDC, CVentanaGrafico* v) {

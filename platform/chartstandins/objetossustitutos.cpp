@@ -10,6 +10,7 @@
 #include "chartbase/registroclases.h"
 #include "chartbase/tiposobjeto.h"
 #include "chartbase/ventanagraficoabstract.h"
+#include "chartengine/admgrafico.h"
 #include "ui/dc.h"
 #include "utilkit/timetext.h"
 #include "yrbcore/variable.h"
@@ -36,6 +37,13 @@ COGDatosSimple::COGDatosSimple(CVentanaGraficoAbstract* pVentana, CAdmGraficoAbs
     : CObjetoGrafico(pVentana, pAdm, pFuente, pPadre, pEscala, 0) {}
 
 COGDatosSimple::~COGDatosSimple() = default;
+
+void COGDatosSimple::OnChangeEV(int nMotivo) {
+  if (nMotivo == CAMBIO_EV_ULTIMA_BARRA)
+    m_Reductor.ActualizarUltima(m_pFuente);
+  else
+    m_Reductor.Vaciar();
+}
 
 long COGDatosSimple::BarraDePosicion(long lPosicion) {
   if (m_pFuente == nullptr || m_pAdmGrafico == nullptr) return -1;

@@ -23,7 +23,7 @@ public:
 
   int TestInspectorCotz(CPoint) override { return 1; }
   // A tick changed the last bar: the reduction's last column is read again.
-  void OnUltimaBarraCambiada() { m_Reductor.ActualizarUltima(m_pFuente); }
+  void OnChangeEV(int nMotivo) override;
 
   // The source's bar at a position of the chart (-1 when it has none there).
   long BarraDePosicion(long lPosicion);

@@ -1,0 +1,54 @@
+// Real time: a price series that changed its last bar (or took a new one) asks the chart to
+// recalculate (OnNeedCalculate). The chart recalculates the series' dependents from the last bar
+// and redraws only the changed bar, or the panes whose scale moved; a new bar moves the view by one
+// when the newest bar was in view.
+#include "chartengine/admfuentesabstract.h"
+#include "chartengine/admgrafico.h"
+
+#include <algorithm>
+
+int CAdministradorGrafico::OnNeedCalculate(CObjectYrb* pFuente, tagFECHA_HORA&, long) {
+  auto* serie = dynamic_cast<CFuenteDatos*>(pFuente);
+  if (serie == nullptr || std::find(m_Series.begin(), m_Series.end(), serie) == m_Series.end()) return 0;
+  const long barras = serie->GetTotalDatos(0);
+  if (barras <= 0) return 1;
+  ++m_nBloqueo;
+  if (m_pAdmFuentes != nullptr)
+    m_pAdmFuentes->CalcularConDependientes(serie->GetIDFuente(), std::max(0L, barras - 2), barras - 1,
+                                           YRB_MODO_TIEMPOREAL, FALSE);
+  --m_nBloqueo;
+  const long antes = m_EV.GetTotalBarrasEV();
+  m_EV.AnadirFechaHora(serie->GetDatos(static_cast<int>(barras - 1), CAMPO_FECHA, 0).GetInt(),
+                       serie->GetDatos(static_cast<int>(barras - 1), CAMPO_HORA, 0).GetInt());
+  if (m_EV.GetTotalBarrasEV() != antes) {
+    SincronizarEje();
+    return 1;
+  }
+  ActualizarUltimaBarra(serie);
+  return 1;
+}
+
+void CAdministradorGrafico::ActualizarUltimaBarra(CFuenteDatos* pSerie) {
+  const long pos = m_EV.GetTotalBarrasEV() - 1;
+  const int x0 = std::min(m_Eje.XDeBarra(pos - 1), m_Eje.XDeBarra(pos) - 1);
+  const int x1 = std::max(m_Eje.XDeBarra(pos + 1), m_Eje.XDeBarra(pos) + 1);
+  const bool visible = pos >= m_Eje.GetPrimeraBarra() && pos <= m_Eje.GetUltimaBarra();
+  for (auto& up : m_Ventanas) {
+    CVentanaGrafico* v = up.get();
+    bool afectada = false;
+    for (CObjetoGrafico* o : v->GetObjetos()) {
+      CFuenteDatos* f = o->GetFuente();
+      if (f == nullptr || (f != pSerie && f->GetFuentePrimaria(0) != pSerie)) continue;
+      afectada = true;
+      o->OnChangeEV(CAMBIO_EV_ULTIMA_BARRA);
+    }
+    if (!afectada || v->GetSucia() || !visible) continue;
+    if (ActualizarEscalas(v)) {
+      v->SetSucia();
+      continue;
+    }
+    DibujarVentana(v, x0, x1);
+    DibujarCaptionEnImagen(v);
+  }
+  Invalidar();
+}
