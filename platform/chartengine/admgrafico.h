@@ -265,6 +265,8 @@ protected:
   // engine's own picture off screen.
   CDC* DCRaton();
   void FinDibujoHerramienta();
+  // Brings the ranges of the panes not drawn since they changed up to date.
+  void PrepararEscalas();
   void ActualizarInspector(CPoint pt);
 
   CAdmFuentesAbstract* m_pAdmFuentes;

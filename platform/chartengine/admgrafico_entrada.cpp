@@ -34,7 +34,15 @@ private:
 
 }  // namespace
 
+void CAdministradorGrafico::PrepararEscalas() {
+  // The mouse converts pixels through the scales: a pane not drawn since it changed gets its
+  // ranges first.
+  for (auto& v : m_Ventanas)
+    if (v->GetSucia()) ActualizarEscalas(v.get());
+}
+
 void CAdministradorGrafico::OnMouseMove(UINT nFlags, CPoint point) {
+  PrepararEscalas();
   if (m_nDivisorArrastrado > 0) {
     // The divider above pane i moves: panes i - 1 and i share their heights anew.
     CVentanaGrafico* arriba = GetVentana(m_nDivisorArrastrado - 1);
@@ -63,6 +71,7 @@ void CAdministradorGrafico::OnMouseMove(UINT nFlags, CPoint point) {
 }
 
 void CAdministradorGrafico::OnLButtonDown(UINT nFlags, CPoint point) {
+  PrepararEscalas();
   const int divisor = DivisorEnPunto(point);
   if (divisor > 0) {
     m_nDivisorArrastrado = divisor;
@@ -111,6 +120,7 @@ void CAdministradorGrafico::OnLButtonDown(UINT nFlags, CPoint point) {
 }
 
 void CAdministradorGrafico::OnLButtonUp(UINT nFlags, CPoint point) {
+  PrepararEscalas();
   if (m_nDivisorArrastrado > 0) {
     m_nDivisorArrastrado = -1;
     if (CWnd::GetCapture() == static_cast<CWnd*>(m_pView)) ReleaseCapture();

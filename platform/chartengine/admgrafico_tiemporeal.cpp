@@ -2,10 +2,10 @@
 // recalculate (OnNeedCalculate). The chart recalculates the series' dependents from the last bar
 // and redraws only the changed bar, or the panes whose scale moved; a new bar moves the view by one
 // when the newest bar was in view.
+#include <algorithm>
+
 #include "chartengine/admfuentesabstract.h"
 #include "chartengine/admgrafico.h"
-
-#include <algorithm>
 
 int CAdministradorGrafico::OnNeedCalculate(CObjectYrb* pFuente, tagFECHA_HORA&, long) {
   auto* serie = dynamic_cast<CFuenteDatos*>(pFuente);

@@ -2,6 +2,9 @@
 //
 //   uidemo                        shows the scene in a window (close it to end)
 //   uidemo --screenshot FILE.png  renders the scene off screen and writes the picture
+//   uidemo --scene NAME [--screenshot FILE.png]
+//                                 draws one scene alone: the chart scenes "grafico" and
+//                                 "grafico-denso" (grafico_scene.cpp)
 //
 // The scene: a top-level window with a child canvas that draws lines (solid, dashed, dotted),
 // shapes (rectangle, rounded rectangle, ellipse, filled polygon, arc, pie, 3-D frame, hatched
@@ -174,7 +177,7 @@ public:
 };
 
 int Usage() {
-  std::fprintf(stderr, "uso: uidemo [--screenshot FICHERO.png]\n");
+  std::fprintf(stderr, "uso: uidemo [--scene NOMBRE] [--screenshot FICHERO.png]\n");
   return 2;
 }
 
@@ -182,9 +185,12 @@ int Usage() {
 
 int main(int argc, char** argv) {
   const char* screenshot = nullptr;
+  const char* scene = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
       screenshot = argv[++i];
+    } else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc && uidemo::IsChartScene(argv[i + 1])) {
+      scene = argv[++i];
     } else {
       return Usage();
     }
@@ -204,6 +210,10 @@ int main(int argc, char** argv) {
     useDriver = std::make_unique<orv::ScopedModalDriver>(scripted);
   } else {
     orv::InstallModalDriver();
+  }
+
+  if (scene != nullptr) {
+    return uidemo::RunChartScene(scene, screenshot, app);
   }
 
   Frame frame;

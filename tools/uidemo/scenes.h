@@ -11,6 +11,7 @@
 #include <vector>
 
 class CWnd;
+class CWinApp;
 
 // A grid and a tab-view container inside `area` of `parent` (grid_scene.cpp).
 void BuildGridScene(CWnd& parent, const CRect& area);
@@ -36,6 +37,13 @@ std::vector<QImage> RunDialogScene(CWnd* owner, bool offscreen);
 // `owner` (propeditor_scene.cpp). Off screen a scripted driver works it and one picture of three
 // of its pages is returned; on screen the user works it and nothing is returned.
 std::vector<QImage> RunPropertyEditorScene(CWnd* owner, bool offscreen);
+
+// Runs a chart scene alone (grafico_scene.cpp): "grafico" or "grafico-denso". With a screenshot path
+// the picture of its window is written and the scene ends; otherwise it runs until its window
+// closes. Answers the exit code (1 for an unknown scene or a scene that could not be made).
+int RunChartScene(const char* nombre, const char* screenshot, CWinApp& app);
+// The names of the chart scenes.
+bool IsChartScene(const char* nombre);
 
 // Writes the pictures of the windows, then the `more` pictures, one under the other, as a PNG file.
 bool SavePictures(const std::vector<HWND>& windows, const char* path, const std::vector<QImage>& more = {});

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 #include <vector>
 
 #include "chartengine/admgrafico.h"
+#include "chartstandins/barrassemilla.h"
 #include "chartstandins/objetossustitutos.h"
 #include "ui/dc.h"
 #include "ui/gdi.h"
@@ -43,30 +43,6 @@ public:
 private:
   std::vector<double> m_Valores;
 };
-
-// Seeded daily bars from 2 January 2023 on week days.
-inline std::vector<tagBARRA> BarrasSemilla(int n, unsigned semilla = 7, long desde = 20230102) {
-  std::mt19937 gen(semilla);
-  std::normal_distribution<double> paso(0.0, 1.2);
-  std::vector<tagBARRA> barras;
-  double cierre = 100.0;
-  long f = desde;
-  for (int i = 0; i < n; ++i) {
-    const long dia = (CFuenteMemoria::DiasDesde1970(f) + 3) % 7;
-    if (dia >= 5) f = CFuenteMemoria::SumarDias(f, static_cast<int>(7 - dia));
-    tagBARRA b;
-    b.Fecha = f;
-    b.Apertura = cierre;
-    cierre = std::max(5.0, cierre + paso(gen));
-    b.Cierre = cierre;
-    b.Maximo = std::max(b.Apertura, b.Cierre) + std::abs(paso(gen)) * 0.6;
-    b.Minimo = std::min(b.Apertura, b.Cierre) - std::abs(paso(gen)) * 0.6;
-    b.Volumen = 1000 + (gen() % 5000);
-    barras.push_back(b);
-    f = CFuenteMemoria::SumarDias(f, 1);
-  }
-  return barras;
-}
 
 class GraficoTest : public ::testing::Test {
 protected:

@@ -1,14 +1,14 @@
 // The engine with the stand-in objects: the column reducer, what a change redraws, the mouse and
 // the keys over objects, and real-time bars.
+#include <algorithm>
+#include <set>
+
 #include "chartbase/ogbasico.h"
 #include "chartbase/registroclases.h"
 #include "chartbase/tiposobjeto.h"
 #include "fixture_grafico.h"
 #include "ui/surface.h"
 #include "ui/winuser.h"
-
-#include <algorithm>
-#include <set>
 
 namespace orv::test {
 namespace {
@@ -47,8 +47,8 @@ TEST(ReductorColumnas, IgualQueLaReduccionUnaAUna) {
     eje.SetAnchoBarra(ancho);
     eje.SetPrimeraBarra(700);
     CReductorColumnas r;
-    r.Reducir(&serie, TRUE, 0, 10, 410, [&](int x) { return eje.BarraDeX(x); },
-              [](long p) { return p < 5000 ? p : -1L; }, 1);
+    r.Reducir(
+        &serie, TRUE, 0, 10, 410, [&](int x) { return eje.BarraDeX(x); }, [](long p) { return p < 5000 ? p : -1L; }, 1);
     // Brute force: every bar in view, put in the column of its first pixel.
     std::map<int, tagCOLUMNA> esperado;
     for (long b = eje.GetPrimeraBarra(); b <= std::min(4999L, eje.GetUltimaBarra()); ++b) {
@@ -85,8 +85,8 @@ TEST(ReductorColumnas, IgualQueLaReduccionUnaAUna) {
   eje.SetTotalBarras(5000);
   eje.SetAnchoBarra(0.02);
   CReductorColumnas r;
-  r.Reducir(&serie, TRUE, 0, 0, 100, [&](int x) { return eje.BarraDeX(x); }, [](long p) { return p < 5000 ? p : -1L; },
-            1);
+  r.Reducir(
+      &serie, TRUE, 0, 0, 100, [&](int x) { return eje.BarraDeX(x); }, [](long p) { return p < 5000 ? p : -1L; }, 1);
   tagBARRA ultima = serie.GetBarra(4999);
   ultima.Maximo = 1e6;
   ultima.Cierre = 999.0;
