@@ -7,6 +7,7 @@
 #include "ui/controls.h"
 #include "ui/view.h"
 #include "ui/winuser.h"
+#include "ui/wnddc.h"
 
 IMPLEMENT_DYNAMIC(CAdministradorGrafico, CAdmGraficoAbstract)
 
@@ -202,11 +203,20 @@ void CAdministradorGrafico::SetMostrarCruz(BOOL b) {
 
 void CAdministradorGrafico::SetPuntoCruz(CPoint pt) {
   m_ptCruz = pt;
-  Invalidar();
+  // Drawn straight over the window's picture: nothing of the chart is painted again.
+  if (m_pView != nullptr && m_pView->GetSafeHwnd() != nullptr) {
+    CClientDC dc(m_pView);
+    DibujarCruz(&dc);
+  }
 }
 
-void CAdministradorGrafico::Invalidar() {
-  if (m_pView != nullptr && m_pView->GetSafeHwnd() != nullptr) m_pView->Invalidate(FALSE);
+void CAdministradorGrafico::Invalidar(const CRect* pRect) {
+  const CRect r = pRect != nullptr ? *pRect : m_rcCliente;
+  if (m_rcInvalido.IsRectEmpty())
+    m_rcInvalido = r;
+  else
+    m_rcInvalido.UnionRect(&m_rcInvalido, &r);
+  if (m_pView != nullptr && m_pView->GetSafeHwnd() != nullptr) m_pView->InvalidateRect(&r, FALSE);
 }
 
 void CAdministradorGrafico::ActualizarGrafico() {

@@ -216,6 +216,8 @@ public:
   // Draws the crosshair at its point into a DC holding the picture of RePintar: the pixels under
   // the last crosshair drawn into it are put back from the images first.
   void DibujarCruz(CDC* pDC);
+  // The part of the view changed since the last RePintar (what the view's paint will cover).
+  CRect GetRectInvalido() const { return m_rcInvalido; }
   // Records every drawing call into the backing images (tests of what a change redraws).
   void SetRegistroDibujo(orv::DrawRecorder* pRegistro);
 
@@ -241,7 +243,8 @@ protected:
   tagRANGO RangoVisible(CVentanaGrafico* pVentana, CControlEscala* pEscala);
   // Applies the visible ranges to every scale; TRUE when the pane's shown scale moved.
   BOOL ActualizarEscalas(CVentanaGrafico* pVentana);
-  void Invalidar();
+  // Asks the view to paint a rectangle again (null: the whole chart) and notes it.
+  void Invalidar(const CRect* pRect = nullptr);
   // The pane whose divider (the strip above it) lies under a point, -1 when none.
   int DivisorEnPunto(CPoint pt) const;
   void PulsarBoton(int nVentana, int nBoton);
@@ -288,6 +291,7 @@ protected:
   int m_nVentanaActiva = 0;
   int m_nSiguienteIdVentana = 1;
   CRect m_rcCliente;
+  CRect m_rcInvalido;
 
   // The axis image.
   CDC m_dcEje;

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "chartengine/admgrafico.h"
+#include "chartengine/copiaimagen.h"
 #include "ui/dc.h"
 
 namespace {
@@ -236,6 +237,9 @@ void CAdministradorGrafico::DibujarEje(CDC* pDC) {
 
 void CAdministradorGrafico::RePintar(CDC* pDC) {
   if (pDC == nullptr) return;
+  // Only what the DC may draw into is copied (a paint of a changed part is clipped to it).
+  CRect clip;
+  pDC->GetClipBox(&clip);
   for (auto& up : m_Ventanas) {
     CVentanaGrafico* v = up.get();
     v->PrepararImagen(pDC);
@@ -245,8 +249,10 @@ void CAdministradorGrafico::RePintar(CDC* pDC) {
       DibujarVentana(v);
       v->SetSucia(FALSE);
     }
-    v->Volcar(pDC);
+    CRect r;
+    if (r.IntersectRect(&clip, &v->GetArea())) CopiarImagen(pDC, v->GetDCImagen(), r);
   }
+  m_rcInvalido.SetRectEmpty();
   const CRect eje = GetRectEje();
   if (PrepararMemoria(m_dcEje, m_bmpEje, m_pBmpEjeAnterior, m_tamEje, eje.Size(), pDC)) m_bEjeSucio = TRUE;
   m_dcEje.SetRecorder(m_pRegistro);
@@ -255,7 +261,8 @@ void CAdministradorGrafico::RePintar(CDC* pDC) {
     DibujarEje(&m_dcEje);
     m_bEjeSucio = FALSE;
   }
-  pDC->BitBlt(eje.left, eje.top, eje.Width(), eje.Height(), &m_dcEje, eje.left, eje.top, SRCCOPY);
+  CRect r;
+  if (r.IntersectRect(&clip, &eje)) CopiarImagen(pDC, &m_dcEje, r);
   // The dividers between the panes.
   for (int i = 1; i < GetNumeroVentanas(); ++i) {
     const CRect& r = GetVentana(i)->GetArea();
@@ -269,12 +276,11 @@ void CAdministradorGrafico::RePintar(CDC* pDC) {
 void CAdministradorGrafico::RestaurarDesdeImagenes(CDC* pDC, const CRect& rc) {
   for (auto& up : m_Ventanas) {
     CRect r;
-    if (r.IntersectRect(&rc, &up->GetArea()))
-      pDC->BitBlt(r.left, r.top, r.Width(), r.Height(), up->GetDCImagen(), r.left, r.top, SRCCOPY);
+    if (r.IntersectRect(&rc, &up->GetArea())) CopiarImagen(pDC, up->GetDCImagen(), r);
   }
   CRect r;
   const CRect eje = GetRectEje();
-  if (r.IntersectRect(&rc, &eje)) pDC->BitBlt(r.left, r.top, r.Width(), r.Height(), &m_dcEje, r.left, r.top, SRCCOPY);
+  if (r.IntersectRect(&rc, &eje)) CopiarImagen(pDC, &m_dcEje, r);
 }
 
 void CAdministradorGrafico::DibujarCruz(CDC* pDC) {

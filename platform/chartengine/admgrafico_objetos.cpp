@@ -103,9 +103,11 @@ CObjetoGrafico* CAdministradorGrafico::InsertarIndicador(CFuenteDatos* pFuente, 
   if (nVentana < 0) nVentana = CrearVentana(-1, 0.5);
   CVentanaGrafico* v = GetVentana(nVentana);
   if (v == nullptr) return nullptr;
-  // An indicator alone in its pane uses the pane's scale; over prices it keeps a scale of its own
-  // unless it follows its parent's.
-  CControlEscala* escala = v->GetObjetos().empty() ? v->GetEscala() : v->NuevaEscala();
+  // An indicator alone in its pane uses the pane's scale; over prices it draws on its parent's
+  // scale (an average over its series), or on a scale of its own.
+  CControlEscalaAbstract* escala = v->GetObjetos().empty() ? v->GetEscala()
+                                   : pPadre != nullptr     ? pPadre->GetControlEscala()
+                                                           : v->NuevaEscala();
   CRect rc = v->GetRectDibujo();
   CObjetoGrafico* o = CRegistroObjetos::Instancia().Crear(tipo, &rc, v, this, pFuente, pPadre, escala, 0);
   if (o == nullptr) return nullptr;
@@ -302,7 +304,7 @@ tagRANGO CAdministradorGrafico::RangoVisible(CVentanaGrafico* v, CControlEscala*
       for (int campo : precios ? std::vector<int>{CAMPO_MAXIMO, CAMPO_MINIMO} : std::vector<int>{0}) {
         const double* serie = f->GetSerieContigua(precios ? campo : 0, linea);
         if (seguidas && serie != nullptr) {
-          for (long b = b0; b <= b1; ++b) rango.Anadir(serie[b]);
+          rango.Anadir(serie + b0, b1 - b0 + 1);
           continue;
         }
         for (long p = primera; p <= ultima; ++p) {

@@ -49,6 +49,10 @@ void CAdministradorGrafico::ActualizarUltimaBarra(CFuenteDatos* pSerie) {
     }
     DibujarVentana(v, x0, x1);
     DibujarCaptionEnImagen(v);
+    const CRect d = v->GetRectDibujo();
+    const CRect columnas(x0, d.top, x1, d.bottom);
+    Invalidar(&columnas);
+    const CRect caption = v->GetRectCaption();
+    Invalidar(&caption);
   }
-  Invalidar();
 }

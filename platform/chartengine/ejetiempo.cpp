@@ -241,22 +241,58 @@ std::vector<CEjeTiempo::Etiqueta> CEjeTiempo::Etiquetas(const CYrbEV& ev, int nT
   auto hora = [&](long b) { return pos != nullptr ? pos[b].hora : ev.GetHoraFinEV(static_cast<int>(b)); };
   if (fecha(lDesde) == 0) return etiquetas;  // an axis without dates has no labels
 
+  // The unit number never decreases along the axis, so the bars where it changes are found by
+  // galloping searches: the work grows with the labels, not with the bars in view.
+  auto clave = [&](long b) { return ClaveUnidad(u, fecha(b), hora(b)); };
+  // The first bar after b in another unit (total when none).
+  auto siguienteCambio = [&](long b) {
+    const long long k = clave(b);
+    long bajo = b, paso = 1;
+    long alto = b + 1;
+    while (alto < total && clave(alto) == k) {
+      bajo = alto;
+      paso *= 2;
+      alto = b + paso;
+    }
+    if (alto >= total) {
+      alto = total;
+      if (clave(total - 1) == k) return total;
+    }
+    while (alto - bajo > 1) {  // clave(bajo) == k, clave(alto) != k
+      const long medio = bajo + (alto - bajo) / 2;
+      (clave(medio) == k ? bajo : alto) = medio;
+    }
+    return alto;
+  };
+  // The first bar of b's unit.
+  auto inicioUnidad = [&](long b) {
+    const long long k = clave(b);
+    long alto = b, paso = 1;
+    long bajo = b - 1;
+    while (bajo >= 0 && clave(bajo) == k) {
+      alto = bajo;
+      paso *= 2;
+      bajo = b - paso;
+    }
+    if (bajo < 0) {
+      if (clave(0) == k) return 0L;
+      bajo = 0;
+    }
+    while (alto - bajo > 1) {  // clave(bajo) != k, clave(alto) == k
+      const long medio = bajo + (alto - bajo) / 2;
+      (clave(medio) == k ? alto : bajo) = medio;
+    }
+    return alto;
+  };
   // The last change of unit before the range: where the unit of the bar before it began.
-  long ultimoCambio = -1;
-  if (lDesde > 0) {
-    const long long clave = ClaveUnidad(u, fecha(lDesde - 1), hora(lDesde - 1));
-    ultimoCambio = lDesde - 1;
-    while (ultimoCambio > 0 && ClaveUnidad(u, fecha(ultimoCambio - 1), hora(ultimoCambio - 1)) == clave) --ultimoCambio;
-  }
-  long long claveAnterior = lDesde > 0 ? ClaveUnidad(u, fecha(lDesde - 1), hora(lDesde - 1)) : -1;
-  for (long b = lDesde; b <= lHasta; ++b) {
-    const long f = fecha(b), h = hora(b);
-    const long long clave = ClaveUnidad(u, f, h);
-    if (clave == claveAnterior) continue;
-    claveAnterior = clave;
+  long ultimoCambio = lDesde > 0 ? inicioUnidad(lDesde - 1) : -1;
+  long b = lDesde;
+  if (lDesde > 0 && clave(lDesde) == clave(lDesde - 1)) b = siguienteCambio(lDesde);
+  for (; b <= lHasta; b = b + 1 < total ? siguienteCambio(b) : total) {
     const bool cabe = ultimoCambio < 0 || XDeBarra(b) - XDeBarra(ultimoCambio) >= nAnchoEtiqueta;
     ultimoCambio = b;
     if (!cabe) continue;
+    const long f = fecha(b), h = hora(b);
     Etiqueta e;
     e.barra = b;
     e.x = XDeBarra(b);

@@ -5,15 +5,22 @@
 
 #include "yrbcore/variable.h"
 
-void tagRANGO::Anadir(double v) {
-  if (!std::isfinite(v) || v == YRB_SIN_VALOR) return;
-  if (!valido) {
-    minimo = maximo = v;
-    valido = true;
-    return;
+static_assert(YRB_SIN_VALOR == 2147483647.0, "the range leaves out the one no-value marker");
+
+void tagRANGO::Anadir(const double* v, long n) {
+  // A tight loop over the array; the marker and values that are no numbers are passed over.
+  double lo = valido ? minimo : HUGE_VAL, hi = valido ? maximo : -HUGE_VAL;
+  for (long i = 0; i < n; ++i) {
+    const double x = v[i];
+    if (x == kSinValor || !(x - x == 0.0)) continue;
+    lo = x < lo ? x : lo;
+    hi = x > hi ? x : hi;
   }
-  minimo = std::min(minimo, v);
-  maximo = std::max(maximo, v);
+  if (lo <= hi) {
+    minimo = lo;
+    maximo = hi;
+    valido = true;
+  }
 }
 
 void tagRANGO::Anadir(const tagRANGO& otro) {

@@ -17,8 +17,22 @@ struct tagRANGO {
   double maximo = 0.0;
   bool valido = false;
   // Adds a value; the no-value marker and values that are no numbers are left out.
-  void Anadir(double v);
+  void Anadir(double v) {
+    if (!(v == v) || v == kSinValor || v - v != 0.0) return;  // NaN, the marker, infinities
+    if (!valido) {
+      minimo = maximo = v;
+      valido = true;
+      return;
+    }
+    if (v < minimo) minimo = v;
+    if (v > maximo) maximo = v;
+  }
+  // Adds n values of an array.
+  void Anadir(const double* v, long n);
   void Anadir(const tagRANGO& otro);
+
+private:
+  static constexpr double kSinValor = 2147483647.0;  // YRB_SIN_VALOR
 };
 
 class CRangoValores {

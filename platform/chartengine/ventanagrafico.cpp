@@ -4,6 +4,7 @@
 
 #include "chartbase/objetografico.h"
 #include "chartengine/admgrafico.h"
+#include "chartengine/copiaimagen.h"
 #include "ui/view.h"
 
 IMPLEMENT_DYNAMIC(CVentanaGrafico, CVentanaGraficoAbstract)
@@ -103,14 +104,7 @@ void CVentanaGrafico::DesplazarImagen(int dx) {
     return;
   }
   // The drawing area only: the caption and the scale stay where they are.
-  if (dx < 0)
-    m_dcImagen.BitBlt(d.left, d.top, d.Width() + dx, d.Height(), &m_dcImagen, d.left - dx, d.top, SRCCOPY);
-  else
-    m_dcImagen.BitBlt(d.left + dx, d.top, d.Width() - dx, d.Height(), &m_dcImagen, d.left, d.top, SRCCOPY);
-}
-
-void CVentanaGrafico::Volcar(CDC* pDC) {
-  pDC->BitBlt(m_rc.left, m_rc.top, m_rc.Width(), m_rc.Height(), &m_dcImagen, m_rc.left, m_rc.top, SRCCOPY);
+  DesplazarPixeles(&m_dcImagen, d, dx);
 }
 
 void CVentanaGrafico::GetRectSegundo(CRect* pRect) {

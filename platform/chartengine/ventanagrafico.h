@@ -109,8 +109,6 @@ public:
   void SetSucia(BOOL b = TRUE) { m_bSucia = b; }
   // Moves the picture of the drawing area by dx pixels (negative: to the left).
   void DesplazarImagen(int dx);
-  // Blits the image into the view's DC.
-  void Volcar(CDC* pDC);
 
 private:
   CAdministradorGrafico* m_pAdm;

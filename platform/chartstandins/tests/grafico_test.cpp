@@ -117,10 +117,19 @@ TEST_F(GraficoTest, DesplazarUnaBarraSoloDibujaLaColumnaNueva) {
   const auto llamadas = Llamadas(registro);
   EXPECT_LT(registro.Ops().size() * 3, completo.Ops().size());
   EXPECT_EQ(llamadas.count("Polyline") ? llamadas.at("Polyline") : 0, 1);  // the average, once
-  // And it is the picture a full drawing gives.
+  // And it is the picture a full drawing gives, also when the rows move in memory (nothing
+  // records the images then).
   motor.ActualizarGrafico();
   motor.RePintar(&dc);
   EXPECT_EQ(Diferencias(Foto(dc), despues), 0);
+  for (long paso : {1L, -3L}) {
+    ASSERT_TRUE(motor.Desplazar(paso));
+    motor.RePintar(&dc);
+    const QImage movida = Foto(dc);
+    motor.ActualizarGrafico();
+    motor.RePintar(&dc);
+    EXPECT_EQ(Diferencias(Foto(dc), movida), 0) << paso;
+  }
 }
 
 TEST_F(GraficoTest, UnPrecioNuevoSoloDibujaSuBarra) {
