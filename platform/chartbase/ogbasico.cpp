@@ -4,6 +4,7 @@
 #include "chartbase/camposcomando.h"
 #include "chartbase/trackerbasico.h"
 #include "chartbase/ventanagraficoabstract.h"
+#include "mathlib/matematicas.h"
 #include "ui/dc.h"
 #include "utilkit/cmdgenerator.h"
 #include "yrbcore/fuentedatos.h"
@@ -194,6 +195,15 @@ void COGBasico::OnHighLight(CDC* pDC, int bSuprimir, int, int) {
 int COGBasico::PtInObject(CPoint point) {
   if (m_bSeleccionado && m_pTracker != nullptr && m_pTracker->BuscarHandlePorPunto(point) >= 0) return 1;
   return m_Region.GetSafeHandle() != nullptr && m_Region.PtInRegion(point) ? 1 : 0;
+}
+
+int COGBasico::HitTest(CPoint point) {
+  CPoint a, b;
+  GetSegmentoDibujado(m_PuntoCart[0], m_PuntoCart[1], &a, &b);
+  const CRect caja(std::min(a.x, b.x) - kBanda, std::min(a.y, b.y) - kBanda, std::max(a.x, b.x) + kBanda + 1,
+                   std::max(a.y, b.y) + kBanda + 1);
+  if (!caja.PtInRect(point)) return 0;
+  return CMatematicas::DistanciaPuntoRecta(a, b, point) <= kBanda ? 1 : 0;
 }
 
 int COGBasico::OnLButtonDown(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) {

@@ -5,6 +5,7 @@
 #include "chartbase/tiposobjeto.h"
 #include "chartbase/trackerbasico.h"
 #include "chartbase/tests/dobles.h"
+#include "propertyeditor/editorpropiedades.h"
 #include "utilkit/cmdgenerator.h"
 
 #include "base/archive.h"
@@ -247,6 +248,57 @@ TEST_F(OGBasicoTest, ObjectRecordIsOneArchiveString) {
   cmd.SetCommand(leido);
   EXPECT_EQ(cmd.GetIDCommand(), 11);
   EXPECT_EQ(cmd.GetTexto(2), "6");
+}
+
+TEST_F(OGBasicoTest, HitTestMeasuresTheDistanceToTheSegment) {
+  auto o = Linea({45, 300}, {95, 200});
+  CDCGrabado dc(800, 500);
+  o->Pintar(dc.get(), 0, 99);
+  EXPECT_NE(o->HitTest(CPoint(70, 250)), 0);
+  EXPECT_NE(o->HitTest(CPoint(72, 250)), 0);   // 1.8 pixels off
+  EXPECT_EQ(o->HitTest(CPoint(75, 250)), 0);   // 4.5 pixels off
+  EXPECT_EQ(o->HitTest(CPoint(120, 150)), 0);  // on the straight line, beyond the segment
+  o->SetProlongarDerecha(TRUE);
+  EXPECT_NE(o->HitTest(CPoint(120, 150)), 0);
+}
+
+TEST_F(OGBasicoTest, PropertyPagesOfTheBase) {
+  auto o = Linea({45, 300}, {95, 200});
+  EXPECT_EQ(o->OnMostrarPropiedades(1, 1), 0);  // no editor
+  CEditorPropiedades editor;
+  o->SetNombre("Linea 1");
+  o->SetEditorPropiedades(&editor);
+  ASSERT_EQ(o->OnMostrarPropiedades(0, 1), 1);
+  EXPECT_EQ(editor.GetCaption(), "Propiedades del Objeto Linea 1");
+  EXPECT_EQ(editor.GetObjectParent(), static_cast<CObjectEP*>(o.get()));
+  EXPECT_EQ(editor.GetNumeroPaginas(), 3);  // no alert page: the base object takes no alerts
+  const CArrayAtributos& filas = *o->GetAtributos();
+  ASSERT_EQ(filas.GetSize(), 4);
+  const struct {
+    const char* etiqueta;
+    int tipo, pagina;
+  } esperadas[] = {{"Nombre", ATRIB_TEXTO, 0}, {"Borde", ATRIB_COLOR, 1}, {"Estilo", ATRIB_ESTILO, 2},
+                   {"Grosor", ATRIB_GROSOR, 2}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(filas.GetAt(i).strEtiqueta, esperadas[i].etiqueta);
+    EXPECT_EQ(filas.GetAt(i).nTipo, esperadas[i].tipo);
+    EXPECT_EQ(filas.GetAt(i).nPagina, esperadas[i].pagina);
+  }
+  orv::test::AceptarPropiedades(*o, [](CArrayAtributos& f) {
+    f[0].strTexto = "Soporte";
+    f[1].crColor = 0x00FF00;
+    f[2].entero.nValor = PS_DASH;
+    f[3].entero.nValor = 4;
+  });
+  EXPECT_EQ(o->GetNombre(), "Soporte");
+  EXPECT_EQ(o->GetColor(), 0x00FF00u);
+  EXPECT_EQ(o->GetEstilo(), PS_DASH);
+  EXPECT_EQ(o->GetGrosor(), 4);
+  EXPECT_EQ(adm.modificado, 1);
+  EXPECT_EQ(adm.cambiados, std::vector<CObjetoGrafico*>{o.get()});
+  // A width out of range is not taken.
+  orv::test::AceptarPropiedades(*o, [](CArrayAtributos& f) { f[3].entero.nValor = 5000; });
+  EXPECT_EQ(o->GetGrosor(), 4);
 }
 
 TEST(OGBasicoNpt, ThreeClicksPlaceThreePoints) {
