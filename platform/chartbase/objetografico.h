@@ -33,6 +33,7 @@
 #include "ui/gdi.h"
 #include "yrbcore/registros.h"
 
+#include <functional>
 #include <map>
 
 class CAdmGraficoAbstract;
@@ -262,6 +263,19 @@ public:
   BOOL m_bAvisarBaja = TRUE;
 
 protected:
+  // Selects a pen of the object's style and width in crColor (the width scaled while printing) and
+  // the object's fill brush, or with bXOR no brush and R2_NOTXORPEN; runs dibujar; restores the DC.
+  void DibujarConPluma(CDC* pDC, COLORREF crColor, bool bXOR, const std::function<void()>& dibujar);
+  // The tracker's share of the drawing objects: a hit on a handle (while selected) or in the region;
+  // the handles drawn while selected; a press that starts a move or resize through the tracker (the
+  // press state kept, the chart manager asked to refresh; nonzero when taken); the end of a drag;
+  // the tracker's cursor.
+  int PtEnRegionOTracker(CPoint point);
+  void ResaltarTracker(CDC* pDC, int bSuprimir);
+  int PulsarTracker(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam);
+  void SoltarTracker(CDC* pDC);
+  int CursorTracker(CPoint point);
+
   // Registers one alert (operation 0) and answers its id (-1 when nobody gave one).
   int RegistrarAlerta(int nDireccion);
   // Removes the registered alerts (never id -1) and unregisters the symbol.
