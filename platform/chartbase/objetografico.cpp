@@ -20,6 +20,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -268,12 +269,13 @@ BOOL CObjetoGrafico::HacerRecta(CPoint p1, CPoint p2, double* pPendiente, double
 }
 
 double CObjetoGrafico::PosicionDePunto(const st_punto& punto) {
-  if (m_pAdmGrafico == nullptr) return -1;
+  constexpr double kNinguna = std::numeric_limits<double>::quiet_NaN();
+  if (m_pAdmGrafico == nullptr) return kNinguna;
   CYrbEV* ev = m_pAdmGrafico->GetEspacioVirtual();
-  if (ev == nullptr || ev->GetTotalBarrasEV() <= 0) return -1;
+  if (ev == nullptr || ev->GetTotalBarrasEV() <= 0) return kNinguna;
   long pos = m_pAdmGrafico->GetPosicionEV(punto.Fecha, punto.Hora, 0);
   if (pos < 0) pos = m_pAdmGrafico->GetPosicionEV(punto.Fecha, punto.Hora, 1);
-  if (pos < 0) return -1;
+  if (pos < 0) return kNinguna;
   return static_cast<double>(pos) + static_cast<double>(punto.nBarrasExtra);
 }
 
@@ -286,7 +288,7 @@ CPoint CObjetoGrafico::PosicionAPixel(double dPosicion, double dPrecio) {
 
 CPoint CObjetoGrafico::TransformPoint(st_punto punto) {
   const double pos = PosicionDePunto(punto);
-  if (pos < 0 && punto.nBarrasExtra >= 0) return CPoint(0, 0);
+  if (std::isnan(pos)) return CPoint(0, 0);
   return PosicionAPixel(pos, punto.Precio);
 }
 

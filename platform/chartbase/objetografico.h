@@ -65,7 +65,9 @@ public:
   ~CObjetoGrafico() override;
 
   // ---- CObjectYrb --------------------------------------------------------------------------------
-  // Writes the object record when storing (see Serialize below).
+  // The object record: when storing, and while the object is serialisable, one archive string, the
+  // header NewCommand(1, 11, pane number, type code, handle) ("%u", "%d", "%u") followed by
+  // GetCommand(). Loading reads nothing here: the engine reads the record and calls SetCommand.
   void Serialize(CArchive& ar) override;
   // The alert service deleted an alert: an id of this object's goes back to -1.
   void OnBorrarAlerta(st_Alertas& alerta) override;
@@ -191,12 +193,13 @@ public:
   virtual void AjustarALineas() {}
 
   // ---- virtual operations of the base's services --------------------------------------------------
-  // Adds the base's rows (name, colour, style, width) on page *pPagina; the page counter is not
-  // advanced (the caller made the page).
+  // Adds the base's rows: the name on page *pPagina ("Generales"), the colour on the next one
+  // ("Color"), style and width on the one after ("Estilo"); the counter is not advanced.
   virtual void InsertaPropiedadesBasicas(int* pPagina);
   // Adds the alert rows (active, up, down) on page *pPagina.
   virtual void InsertaPropiedadesAlertas(int* pPagina);
-  // Makes the object's pages in the editor, advancing *pPagina: here the base's page.
+  // Makes the object's pages in the editor with their rows, advancing *pPagina: here the base's
+  // three pages.
   virtual void InsertaPaginas(int* pPagina);
   // Makes the alert page ("Alertas") and its rows, advancing *pPagina.
   virtual void InsertaPaginaAlertas(int* pPagina);
@@ -232,7 +235,8 @@ public:
   // The pixel of a virtual-space position and a price (the same as TransformPoint with a point
   // of that position).
   CPoint PosicionAPixel(double dPosicion, double dPrecio);
-  // The position of a chart point (its date's position plus its extra bars); -1 without a chart.
+  // The position of a chart point (its date's position plus its extra bars, so negative before the
+  // first bar); NaN when the chart has no position for it (no chart manager, an empty axis).
   double PosicionDePunto(const st_punto& punto);
   // Answers +1 (up-cross), -1 (down-cross) or 0 for a price against a line value, and remembers
   // the side (see the top of this file). The first check of a line only records the side.

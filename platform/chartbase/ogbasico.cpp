@@ -367,9 +367,7 @@ void COGBasico::SetPuntos(CArray<st_punto>& puntos, int) {
 double COGBasico::ObtenerValorPrecio(int) {
   const double p1 = PosicionDePunto(m_Punto[0]);
   const double p2 = PosicionDePunto(m_Punto[1]);
-  if (p1 < 0 && m_Punto[0].nBarrasExtra >= 0) return YRB_SIN_VALOR;
-  if (p2 < 0 && m_Punto[1].nBarrasExtra >= 0) return YRB_SIN_VALOR;
-  if (p1 == p2 || m_pAdmGrafico == nullptr) return YRB_SIN_VALOR;
+  if (std::isnan(p1) || std::isnan(p2) || p1 == p2) return YRB_SIN_VALOR;
   // The current bar: the price source's last bar, at its position in the chart.
   double actual = -1;
   if (m_pFuente != nullptr && m_pFuente->GetTotalDatos(0) > 0) {

@@ -71,6 +71,11 @@ TEST_F(OGBasicoTest, PointsBeyondTheLastBarKeepTheirDistance) {
   EXPECT_EQ(p.Fecha, adm.GetFechaFinEV(99));
   EXPECT_EQ(p.nBarrasExtra, 4);
   EXPECT_EQ(o.TransformPoint(p).x, 1035);
+  // Before the first bar likewise.
+  const st_punto antes = o.TransformPoint(CPoint(-25, 300));
+  EXPECT_EQ(antes.Fecha, adm.GetFechaFinEV(0));
+  EXPECT_EQ(antes.nBarrasExtra, -3);
+  EXPECT_EQ(o.TransformPoint(antes).x, -25);
   // New bars arrive: the point stays on the same slot of time.
   adm.ev.AnadirFechaHora(CFuenteMemoria::SumarDias(adm.GetFechaFinEV(99), 3), 0);
   EXPECT_EQ(o.TransformPoint(p).x, 1035);
