@@ -100,6 +100,28 @@ TEST_F(AlertasTest, FiresOncePerChangeOfSide) {
   EXPECT_EQ(servicio.disparadas.back().Id, linea->GetIdAlerta(ALERTA_SUBE));
 }
 
+TEST(AlertasPreciosGrandes, RoundInSixtyFourBits) {
+  // Prices whose value at the symbol's four decimals passes 2^31.
+  orv::test::CAdmGraficoFalso adm;
+  CFuenteConSimbolo fuente("IBEX", 4);
+  fuente.AnadirCierres(std::vector<double>(10, 300000.0));
+  adm.ev.AnadirFuente(&fuente);
+  CEscalaLineal escala;
+  CLineaConAlertas linea(nullptr, nullptr, &adm, &fuente, nullptr, &escala, 0);
+  CArray<st_punto> puntos;
+  puntos.Add(st_punto{adm.GetFechaFinEV(1), 0, 300000.0, 0});
+  puntos.Add(st_punto{adm.GetFechaFinEV(5), 0, 300000.0, 0});
+  linea.SetPuntos(puntos, 0);
+  linea.m_bAlertasActivas = TRUE;
+  CServicioAlertasFalso servicio;
+  servicio.AddLink(&linea);
+  linea.OnSetAlertas();
+  EXPECT_EQ(linea.VerificarAlerta(299999.9999, 0), -1);  // records: below
+  EXPECT_EQ(linea.VerificarAlerta(300000.00001, 0), -1);  // on the line at four decimals
+  EXPECT_EQ(linea.VerificarAlerta(300000.0001, 0), ALERTA_SUBE);
+  servicio.DelLink(&linea);
+}
+
 TEST_F(AlertasTest, ReadsTheWholeBatchWhateverComesFirst) {
   linea->OnSetAlertas();
   CArrayTick ticks;

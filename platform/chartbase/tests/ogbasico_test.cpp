@@ -110,6 +110,21 @@ TEST_F(OGBasicoTest, PaintSelectsThePenAndDrawsTheSegment) {
   EXPECT_FALSE(o->PtInObject(CPoint(70, 280)));
 }
 
+TEST_F(OGBasicoTest, PrintingScalesThePenWidth) {
+  auto o = Linea({45, 300}, {95, 200});
+  o->SetGrosor(2);
+  CPrintGDI impresion(3.0, 3.0);
+  adm.pPrint = &impresion;
+  o->SetPrinting(TRUE);
+  CDCGrabado dc(800, 500);
+  o->Pintar(dc.get(), 0, 99);
+  EXPECT_EQ(dc.grabador.Ops().back().pen.lopnWidth.x, 6);
+  o->SetPrinting(FALSE);
+  dc.grabador.Clear();
+  o->Pintar(dc.get(), 0, 99);
+  EXPECT_EQ(dc.grabador.Ops().back().pen.lopnWidth.x, 2);
+}
+
 TEST_F(OGBasicoTest, PaintProlongsToThePaneEdges) {
   auto o = Linea({105, 300}, {205, 200});  // bar centres: the points fall on the pixels given
   o->SetProlongarDerecha(TRUE);
