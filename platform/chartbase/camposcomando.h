@@ -76,6 +76,28 @@ enum : int {
 inline constexpr int CAMPO_BASE_PRIMERO = 9000;
 inline constexpr int CAMPO_BASE_ULTIMO = 9099;
 
+// ---- The fields of the object classes, class by class ---------------------------------------------------
+//
+// Each class lists the ids it writes or reads itself (a field written once per line or per level is
+// listed once), and names the class it derives from; a class reads its base's fields through the
+// base. The base's own range (9000-9099, the font fields included) belongs to no object class.
+
+#include <span>
+
+struct st_CampoObjeto {
+  int nId;
+  const char* pszSignificado;
+};
+
+struct st_CamposClase {
+  const char* pszClase;
+  const char* pszBase;  // null for CObjetoGrafico
+  std::span<const st_CampoObjeto> campos;
+};
+
+// Every class, the base classes first.
+std::span<const st_CamposClase> GetCamposClases();
+
 #include "base/cstring.h"
 
 namespace orv::campos {

@@ -56,11 +56,15 @@ IMPLEMENT_DYNAMIC(CObjectGDI, CObjectYrb)
 
 CObjectGDI::CObjectGDI(CAdmGraficoAbstract* pAdmGrafico)
     : m_pAdmGrafico(pAdmGrafico),
-      m_pEV(pAdmGrafico != nullptr ? pAdmGrafico->GetEspacioVirtual() : nullptr),
       m_nInternalID(GetUniqueID()),
       m_nHandle(g_nUltimoHandle.fetch_add(1, std::memory_order_relaxed) + 1) {}
 
 CObjectGDI::~CObjectGDI() = default;
+
+CYrbEV* CObjectGDI::GetEspacioVirtual() {
+  if (m_pEV != nullptr) return m_pEV;
+  return m_pAdmGrafico != nullptr ? m_pAdmGrafico->GetEspacioVirtual() : nullptr;
+}
 
 int CObjectGDI::GetUniqueID() { return g_nUltimoId.fetch_add(1, std::memory_order_relaxed) + 1; }
 

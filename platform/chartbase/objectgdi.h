@@ -92,7 +92,8 @@ public:
   virtual void SetAdmGrafico(CAdmGraficoAbstract* pAdmGrafico) { m_pAdmGrafico = pAdmGrafico; }
   virtual CAdmGraficoAbstract* GetAdmGrafico() { return m_pAdmGrafico; }
   virtual void SetEspacioVirtual(CYrbEV* pEV) { m_pEV = pEV; }
-  virtual CYrbEV* GetEspacioVirtual() { return m_pEV; }
+  // The virtual space set on the object, else the chart manager's.
+  virtual CYrbEV* GetEspacioVirtual();
   virtual int OnCommand(WPARAM /*wParam*/, LPARAM /*lParam*/) { return 0; }
   // A message the engine offers its objects (0x721: a user-code table call) until one answers
   // nonzero.

@@ -9,6 +9,7 @@
 #include "chartbase/trackerbasico.h"
 #include "chartbase/ventanagraficoabstract.h"
 #include "propertyeditor/editorpropiedades.h"
+#include "ui/dc.h"
 #include "ui/wnd.h"
 #include "utilkit/cmdgenerator.h"
 #include "utilkit/timetext.h"
@@ -19,6 +20,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -99,8 +101,8 @@ CString CObjetoGrafico::GetCommand() {
     cmd.Add(CAMPO_OG_ID_INTERNO_PADRE, m_nInternalIDPadre);
   }
   cmd.Add(CAMPO_OG_VISIBLE, m_bVisible ? 1 : 0);
-  cmd.Add(CAMPO_OG_COLOR, static_cast<unsigned>(m_crColor));
-  cmd.Add(CAMPO_OG_COLOR_RELLENO, static_cast<unsigned>(m_crColorRelleno));
+  cmd.Add(CAMPO_OG_COLOR, static_cast<unsigned>(m_crColor & 0xFFFFFF));
+  cmd.Add(CAMPO_OG_COLOR_RELLENO, static_cast<unsigned>(m_crColorRelleno & 0xFFFFFF));
   cmd.Add(CAMPO_OG_ESTILO, m_nEstilo);
   cmd.Add(CAMPO_OG_GROSOR, m_nGrosor);
   cmd.Add(CAMPO_OG_PROLONGAR_DERECHA, m_bProlongarDerecha ? 1 : 0);
@@ -267,12 +269,13 @@ BOOL CObjetoGrafico::HacerRecta(CPoint p1, CPoint p2, double* pPendiente, double
 }
 
 double CObjetoGrafico::PosicionDePunto(const st_punto& punto) {
-  if (m_pAdmGrafico == nullptr) return -1;
+  constexpr double kNinguna = std::numeric_limits<double>::quiet_NaN();
+  if (m_pAdmGrafico == nullptr) return kNinguna;
   CYrbEV* ev = m_pAdmGrafico->GetEspacioVirtual();
-  if (ev == nullptr || ev->GetTotalBarrasEV() <= 0) return -1;
+  if (ev == nullptr || ev->GetTotalBarrasEV() <= 0) return kNinguna;
   long pos = m_pAdmGrafico->GetPosicionEV(punto.Fecha, punto.Hora, 0);
   if (pos < 0) pos = m_pAdmGrafico->GetPosicionEV(punto.Fecha, punto.Hora, 1);
-  if (pos < 0) return -1;
+  if (pos < 0) return kNinguna;
   return static_cast<double>(pos) + static_cast<double>(punto.nBarrasExtra);
 }
 
@@ -285,7 +288,7 @@ CPoint CObjetoGrafico::PosicionAPixel(double dPosicion, double dPrecio) {
 
 CPoint CObjetoGrafico::TransformPoint(st_punto punto) {
   const double pos = PosicionDePunto(punto);
-  if (pos < 0 && punto.nBarrasExtra >= 0) return CPoint(0, 0);
+  if (std::isnan(pos)) return CPoint(0, 0);
   return PosicionAPixel(pos, punto.Precio);
 }
 
@@ -349,6 +352,58 @@ void CObjetoGrafico::SetSonidoOnTicks(int bActivo, UINT nValor, CString strFiche
 void CObjetoGrafico::ReproducirSonido() {
   // The workstation has no player of sound files: the new tick sounds the system's signal.
   if (m_bSonidoTicks) MessageBeep(0);
+}
+
+// ---- drawing objects' shared work ------------------------------------------------------------------------
+
+void CObjetoGrafico::DibujarConPluma(CDC* pDC, COLORREF crColor, bool bXOR, const std::function<void()>& dibujar) {
+  if (pDC == nullptr) return;
+  int grosor = m_nGrosor;
+  if ((IsPrinting() || pDC->IsPrinting()) && m_pAdmGrafico != nullptr && m_pAdmGrafico->GetPrintGDI() != nullptr)
+    grosor = m_pAdmGrafico->GetPrintGDI()->RealToVirtual(grosor);
+  CPen pluma(m_nEstilo, grosor, crColor);
+  CBrush brocha(m_crColorRelleno);
+  CPen* plumaAntes = pDC->SelectObject(&pluma);
+  CGdiObject* brochaAntes = bXOR ? pDC->SelectStockObject(NULL_BRUSH) : pDC->SelectObject(&brocha);
+  const int rop = bXOR ? pDC->SetROP2(R2_NOTXORPEN) : 0;
+  dibujar();
+  if (bXOR) pDC->SetROP2(rop);
+  pDC->SelectObject(brochaAntes);
+  pDC->SelectObject(plumaAntes);
+}
+
+int CObjetoGrafico::PtEnRegionOTracker(CPoint point) {
+  if (m_bSeleccionado && m_pTracker != nullptr && m_pTracker->BuscarHandlePorPunto(point) >= 0) return 1;
+  return m_Region.GetSafeHandle() != nullptr && m_Region.PtInRegion(point) ? 1 : 0;
+}
+
+void CObjetoGrafico::ResaltarTracker(CDC* pDC, int bSuprimir) {
+  if (pDC == nullptr || bSuprimir || !m_bSeleccionado) return;
+  CalcularTracker(0);
+  if (m_pTracker != nullptr) m_pTracker->DrawRectTracker(pDC);
+}
+
+int CObjetoGrafico::PulsarTracker(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) {
+  if (!m_bSeleccionado) return 0;
+  CalcularTracker(0);
+  if (m_pTracker == nullptr || !m_pTracker->OnLButtonDown(nFlags, point, nullptr, lParam)) return 0;
+  m_bArrastrando = TRUE;
+  m_bRatonPulsado = TRUE;
+  m_adwPulsacion[0] = nFlags;
+  m_adwPulsacion[1] = MAKELONG(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
+  if (m_pAdmGrafico != nullptr) m_pAdmGrafico->Refrescar(pDC);
+  return 1;
+}
+
+void CObjetoGrafico::SoltarTracker(CDC* pDC) {
+  m_bArrastrando = FALSE;
+  m_bRatonPulsado = FALSE;
+  if (m_pAdmGrafico != nullptr) m_pAdmGrafico->OnFinArrastre(pDC);
+}
+
+int CObjetoGrafico::CursorTracker(CPoint point) {
+  if (m_bDibujando || !m_bSeleccionado || m_pTracker == nullptr) return 0;
+  return m_pTracker->SetCursor(point, 0);
 }
 
 // ---- alerts --------------------------------------------------------------------------------------------
@@ -478,33 +533,19 @@ int CObjetoGrafico::VerificarAlerta(double dPrecio, int nLinea) {
 
 void CObjetoGrafico::InsertaPropiedadesBasicas(int* pPagina) {
   const int pagina = pPagina != nullptr ? *pPagina : 0;
-  st_Atributo a;
-  a.strEtiqueta = "Nombre";
-  a.nPagina = pagina;
-  a.nTipo = ATRIB_TEXTO;
-  a.strTexto = m_strNombre;
-  m_nFilaNombre = m_aAtributos.Add(a);
-
-  st_Atributo c;
-  c.strEtiqueta = "Borde";
-  c.nPagina = pagina + 1;
-  c.nTipo = ATRIB_COLOR;
-  c.crColor = m_crColor;
-  m_nFilaColor = m_aAtributos.Add(c);
-
-  st_Atributo e;
-  e.strEtiqueta = "Estilo";
-  e.nPagina = pagina + 2;
-  e.nTipo = ATRIB_ESTILO;
-  e.entero.nValor = m_nEstilo;
-  m_nFilaEstilo = m_aAtributos.Add(e);
-
-  st_Atributo g;
-  g.strEtiqueta = "Grosor";
-  g.nPagina = pagina + 2;
-  g.nTipo = ATRIB_GROSOR;
-  g.entero.nValor = m_nGrosor;
-  m_nFilaGrosor = m_aAtributos.Add(g);
+  // The rows on the pages "Generales", "Color" and "Estilo" that follow *pPagina.
+  auto fila = [this, pagina](const char* etiqueta, int desplazamiento, int tipo, auto&& rellenar) {
+    st_Atributo a;
+    a.strEtiqueta = etiqueta;
+    a.nPagina = pagina + desplazamiento;
+    a.nTipo = tipo;
+    rellenar(a);
+    return m_aAtributos.Add(a);
+  };
+  m_nFilaNombre = fila("Nombre", 0, ATRIB_TEXTO, [this](st_Atributo& a) { a.strTexto = m_strNombre; });
+  m_nFilaColor = fila("Borde", 1, ATRIB_COLOR, [this](st_Atributo& a) { a.crColor = m_crColor; });
+  m_nFilaEstilo = fila("Estilo", 2, ATRIB_ESTILO, [this](st_Atributo& a) { a.entero.nValor = m_nEstilo; });
+  m_nFilaGrosor = fila("Grosor", 2, ATRIB_GROSOR, [this](st_Atributo& a) { a.entero.nValor = m_nGrosor; });
 }
 
 void CObjetoGrafico::InsertaPaginas(int* pPagina) {

@@ -33,6 +33,7 @@
 #include "ui/gdi.h"
 #include "yrbcore/registros.h"
 
+#include <functional>
 #include <map>
 
 class CAdmGraficoAbstract;
@@ -64,7 +65,9 @@ public:
   ~CObjetoGrafico() override;
 
   // ---- CObjectYrb --------------------------------------------------------------------------------
-  // Writes the object record when storing (see Serialize below).
+  // The object record: when storing, and while the object is serialisable, one archive string, the
+  // header NewCommand(1, 11, pane number, type code, handle) ("%u", "%d", "%u") followed by
+  // GetCommand(). Loading reads nothing here: the engine reads the record and calls SetCommand.
   void Serialize(CArchive& ar) override;
   // The alert service deleted an alert: an id of this object's goes back to -1.
   void OnBorrarAlerta(st_Alertas& alerta) override;
@@ -190,12 +193,13 @@ public:
   virtual void AjustarALineas() {}
 
   // ---- virtual operations of the base's services --------------------------------------------------
-  // Adds the base's rows (name, colour, style, width) on page *pPagina; the page counter is not
-  // advanced (the caller made the page).
+  // Adds the base's rows: the name on page *pPagina ("Generales"), the colour on the next one
+  // ("Color"), style and width on the one after ("Estilo"); the counter is not advanced.
   virtual void InsertaPropiedadesBasicas(int* pPagina);
   // Adds the alert rows (active, up, down) on page *pPagina.
   virtual void InsertaPropiedadesAlertas(int* pPagina);
-  // Makes the object's pages in the editor, advancing *pPagina: here the base's page.
+  // Makes the object's pages in the editor with their rows, advancing *pPagina: here the base's
+  // three pages.
   virtual void InsertaPaginas(int* pPagina);
   // Makes the alert page ("Alertas") and its rows, advancing *pPagina.
   virtual void InsertaPaginaAlertas(int* pPagina);
@@ -231,7 +235,8 @@ public:
   // The pixel of a virtual-space position and a price (the same as TransformPoint with a point
   // of that position).
   CPoint PosicionAPixel(double dPosicion, double dPrecio);
-  // The position of a chart point (its date's position plus its extra bars); -1 without a chart.
+  // The position of a chart point (its date's position plus its extra bars, so negative before the
+  // first bar); NaN when the chart has no position for it (no chart manager, an empty axis).
   double PosicionDePunto(const st_punto& punto);
   // Answers +1 (up-cross), -1 (down-cross) or 0 for a price against a line value, and remembers
   // the side (see the top of this file). The first check of a line only records the side.
@@ -262,6 +267,19 @@ public:
   BOOL m_bAvisarBaja = TRUE;
 
 protected:
+  // Selects a pen of the object's style and width in crColor (the width scaled while printing) and
+  // the object's fill brush, or with bXOR no brush and R2_NOTXORPEN; runs dibujar; restores the DC.
+  void DibujarConPluma(CDC* pDC, COLORREF crColor, bool bXOR, const std::function<void()>& dibujar);
+  // The tracker's share of the drawing objects: a hit on a handle (while selected) or in the region;
+  // the handles drawn while selected; a press that starts a move or resize through the tracker (the
+  // press state kept, the chart manager asked to refresh; nonzero when taken); the end of a drag;
+  // the tracker's cursor.
+  int PtEnRegionOTracker(CPoint point);
+  void ResaltarTracker(CDC* pDC, int bSuprimir);
+  int PulsarTracker(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam);
+  void SoltarTracker(CDC* pDC);
+  int CursorTracker(CPoint point);
+
   // Registers one alert (operation 0) and answers its id (-1 when nobody gave one).
   int RegistrarAlerta(int nDireccion);
   // Removes the registered alerts (never id -1) and unregisters the symbol.

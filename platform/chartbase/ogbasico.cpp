@@ -4,6 +4,7 @@
 #include "chartbase/camposcomando.h"
 #include "chartbase/trackerbasico.h"
 #include "chartbase/ventanagraficoabstract.h"
+#include "mathlib/matematicas.h"
 #include "ui/dc.h"
 #include "utilkit/cmdgenerator.h"
 #include "yrbcore/fuentedatos.h"
@@ -32,15 +33,6 @@ CTrackerBasico* TrackerDosPuntos() {
   return new CTrackerBasico(&h, 2, 2);
 }
 
-// The pen of an object: its colour, style and width, the width scaled while printing.
-void PlumaObjeto(CObjetoGrafico& og, CDC* pDC, CPen& pluma, COLORREF color) {
-  int grosor = og.GetGrosor();
-  CAdmGraficoAbstract* adm = og.GetAdmGrafico();
-  if ((og.IsPrinting() || (pDC != nullptr && pDC->IsPrinting())) && adm != nullptr && adm->GetPrintGDI() != nullptr)
-    grosor = adm->GetPrintGDI()->RealToVirtual(grosor);
-  pluma.CreatePen(og.GetEstilo(), grosor, color);
-}
-
 }  // namespace
 
 // ---- COGBasico ------------------------------------------------------------------------------------------
@@ -60,7 +52,12 @@ COGBasico::COGBasico(CRect* pRect, CVentanaGraficoAbstract* pVentana, CAdmGrafic
 
 COGBasico::~COGBasico() = default;
 
-void COGBasico::CrearPluma(CPen& pluma, COLORREF crColor) { PlumaObjeto(*this, nullptr, pluma, crColor); }
+void COGBasico::CrearPluma(CPen& pluma, COLORREF crColor) {
+  int grosor = m_nGrosor;
+  if (IsPrinting() && m_pAdmGrafico != nullptr && m_pAdmGrafico->GetPrintGDI() != nullptr)
+    grosor = m_pAdmGrafico->GetPrintGDI()->RealToVirtual(grosor);
+  pluma.CreatePen(m_nEstilo, grosor, crColor);
+}
 
 BOOL COGBasico::ProlongarSegmento(CPoint p1, CPoint p2, const CRect& rect, BOOL bIzquierda, BOOL bDerecha, CPoint* pA,
                                   CPoint* pB) {
@@ -122,16 +119,7 @@ void COGBasico::Dibujar(CDC* pDC, CPoint p1, CPoint p2) {
 }
 
 void COGBasico::DibujarXOR(CDC* pDC, CPoint p1, CPoint p2) {
-  if (pDC == nullptr) return;
-  CPen pluma;
-  PlumaObjeto(*this, pDC, pluma, m_crArrastre);
-  CPen* antes = pDC->SelectObject(&pluma);
-  CGdiObject* brochaAntes = pDC->SelectStockObject(NULL_BRUSH);
-  const int rop = pDC->SetROP2(R2_NOTXORPEN);
-  Dibujar(pDC, p1, p2);
-  pDC->SetROP2(rop);
-  pDC->SelectObject(brochaAntes);
-  pDC->SelectObject(antes);
+  DibujarConPluma(pDC, m_crArrastre, true, [&] { Dibujar(pDC, p1, p2); });
 }
 
 void COGBasico::CrearRegion(CPoint p1, CPoint p2) {
@@ -173,27 +161,22 @@ void COGBasico::Pintar(CDC* pDC, int, int) {
   if (m_bDibujando && m_nPuntosColocados < 2) return;  // the rubber band shows it meanwhile
   m_PuntoCart[0] = TransformPoint(m_Punto[0]);
   m_PuntoCart[1] = TransformPoint(m_Punto[1]);
-  CPen pluma;
-  PlumaObjeto(*this, pDC, pluma, m_crColor);
-  CBrush brocha(m_crColorRelleno);
-  CPen* plumaAntes = pDC->SelectObject(&pluma);
-  CBrush* brochaAntes = pDC->SelectObject(&brocha);
-  Dibujar(pDC, m_PuntoCart[0], m_PuntoCart[1]);
-  pDC->SelectObject(brochaAntes);
-  pDC->SelectObject(plumaAntes);
+  DibujarConPluma(pDC, m_crColor, false, [&] { Dibujar(pDC, m_PuntoCart[0], m_PuntoCart[1]); });
   RecalcRegion();
   CalcularTracker(0);
 }
 
-void COGBasico::OnHighLight(CDC* pDC, int bSuprimir, int, int) {
-  if (pDC == nullptr || bSuprimir || !m_bSeleccionado) return;
-  CalcularTracker(0);
-  m_pTracker->DrawRectTracker(pDC);
-}
+void COGBasico::OnHighLight(CDC* pDC, int bSuprimir, int, int) { ResaltarTracker(pDC, bSuprimir); }
 
-int COGBasico::PtInObject(CPoint point) {
-  if (m_bSeleccionado && m_pTracker != nullptr && m_pTracker->BuscarHandlePorPunto(point) >= 0) return 1;
-  return m_Region.GetSafeHandle() != nullptr && m_Region.PtInRegion(point) ? 1 : 0;
+int COGBasico::PtInObject(CPoint point) { return PtEnRegionOTracker(point); }
+
+int COGBasico::HitTest(CPoint point) {
+  CPoint a, b;
+  GetSegmentoDibujado(m_PuntoCart[0], m_PuntoCart[1], &a, &b);
+  const CRect caja(std::min(a.x, b.x) - kBanda, std::min(a.y, b.y) - kBanda, std::max(a.x, b.x) + kBanda + 1,
+                   std::max(a.y, b.y) + kBanda + 1);
+  if (!caja.PtInRect(point)) return 0;
+  return CMatematicas::DistanciaPuntoRecta(a, b, point) <= kBanda ? 1 : 0;
 }
 
 int COGBasico::OnLButtonDown(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) {
@@ -208,19 +191,12 @@ int COGBasico::OnLButtonDown(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam)
     }
     return 1;
   }
-  if (!m_bSeleccionado) return 0;
-  CalcularTracker(0);
-  if (!m_pTracker->OnLButtonDown(nFlags, point, nullptr, lParam)) return 0;
-  m_bArrastrando = TRUE;
+  if (!PulsarTracker(nFlags, point, pDC, lParam)) return 0;
   m_bTrackerEnUso = TRUE;
-  m_bRatonPulsado = TRUE;
-  m_adwPulsacion[0] = nFlags;
-  m_adwPulsacion[1] = MAKELONG(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
   m_ptBanda[0] = m_PuntoCart[0];
   m_ptBanda[1] = m_PuntoCart[1];
   m_bBanda = TRUE;
   DibujarXOR(pDC, m_ptBanda[0], m_ptBanda[1]);
-  if (m_pAdmGrafico != nullptr) m_pAdmGrafico->Refrescar(pDC);
   return 1;
 }
 
@@ -262,22 +238,17 @@ int COGBasico::OnLButtonUp(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) {
   m_pTracker->OnLButtonUp(nFlags, point, nullptr, lParam);
   if (m_bBanda) DibujarXOR(pDC, m_ptBanda[0], m_ptBanda[1]);
   m_bBanda = FALSE;
-  m_bArrastrando = FALSE;
   m_bTrackerEnUso = FALSE;
-  m_bRatonPulsado = FALSE;
   CRect r;
   m_pTracker->GetRectTracker(&r);
   const bool cambio = r.TopLeft() != m_PuntoCart[0] || r.BottomRight() != m_PuntoCart[1];
   if (cambio) SetPuntosPixel(r.TopLeft(), r.BottomRight());
   RecalcRegion();
-  if (m_pAdmGrafico != nullptr) m_pAdmGrafico->OnFinArrastre(pDC);
+  SoltarTracker(pDC);
   return cambio ? 1 : 0;
 }
 
-int COGBasico::OnSetCursor(CWnd*, UINT, UINT, CPoint point, LPARAM) {
-  if (m_bDibujando || !m_bSeleccionado || m_pTracker == nullptr) return 0;
-  return m_pTracker->SetCursor(point, 0);
-}
+int COGBasico::OnSetCursor(CWnd*, UINT, UINT, CPoint point, LPARAM) { return CursorTracker(point); }
 
 CString COGBasico::GetCommand() {
   CCmdGenerator cmd;
@@ -396,9 +367,7 @@ void COGBasico::SetPuntos(CArray<st_punto>& puntos, int) {
 double COGBasico::ObtenerValorPrecio(int) {
   const double p1 = PosicionDePunto(m_Punto[0]);
   const double p2 = PosicionDePunto(m_Punto[1]);
-  if (p1 < 0 && m_Punto[0].nBarrasExtra >= 0) return YRB_SIN_VALOR;
-  if (p2 < 0 && m_Punto[1].nBarrasExtra >= 0) return YRB_SIN_VALOR;
-  if (p1 == p2 || m_pAdmGrafico == nullptr) return YRB_SIN_VALOR;
+  if (std::isnan(p1) || std::isnan(p2) || p1 == p2) return YRB_SIN_VALOR;
   // The current bar: the price source's last bar, at its position in the chart.
   double actual = -1;
   if (m_pFuente != nullptr && m_pFuente->GetTotalDatos(0) > 0) {
@@ -469,16 +438,7 @@ void COGBasicoNpt::Dibujar(CDC* pDC, CPoint* pPuntos) {
 }
 
 void COGBasicoNpt::DibujarXOR(CDC* pDC, CPoint* pPuntos) {
-  if (pDC == nullptr) return;
-  CPen pluma;
-  PlumaObjeto(*this, pDC, pluma, m_crArrastre);
-  CPen* antes = pDC->SelectObject(&pluma);
-  CGdiObject* brochaAntes = pDC->SelectStockObject(NULL_BRUSH);
-  const int rop = pDC->SetROP2(R2_NOTXORPEN);
-  Dibujar(pDC, pPuntos);
-  pDC->SetROP2(rop);
-  pDC->SelectObject(brochaAntes);
-  pDC->SelectObject(antes);
+  DibujarConPluma(pDC, m_crArrastre, true, [&] { Dibujar(pDC, pPuntos); });
 }
 
 void COGBasicoNpt::CrearRegion(CPoint* pPuntos) {
@@ -517,28 +477,14 @@ void COGBasicoNpt::Pintar(CDC* pDC, int, int) {
   if (pDC == nullptr || !m_bVisible) return;
   if (m_bDibujando && m_nPuntosColocados < m_nPuntos) return;
   for (int i = 0; i < m_nPuntos; ++i) m_aPuntosCart[i] = TransformPoint(m_aPuntos[i]);
-  CPen pluma;
-  PlumaObjeto(*this, pDC, pluma, m_crColor);
-  CBrush brocha(m_crColorRelleno);
-  CPen* plumaAntes = pDC->SelectObject(&pluma);
-  CBrush* brochaAntes = pDC->SelectObject(&brocha);
-  Dibujar(pDC, m_aPuntosCart.GetData());
-  pDC->SelectObject(brochaAntes);
-  pDC->SelectObject(plumaAntes);
+  DibujarConPluma(pDC, m_crColor, false, [&] { Dibujar(pDC, m_aPuntosCart.GetData()); });
   RecalcRegion();
   CalcularTracker(0);
 }
 
-void COGBasicoNpt::OnHighLight(CDC* pDC, int bSuprimir, int, int) {
-  if (pDC == nullptr || bSuprimir || !m_bSeleccionado) return;
-  CalcularTracker(0);
-  m_pTracker->DrawRectTracker(pDC);
-}
+void COGBasicoNpt::OnHighLight(CDC* pDC, int bSuprimir, int, int) { ResaltarTracker(pDC, bSuprimir); }
 
-int COGBasicoNpt::PtInObject(CPoint point) {
-  if (m_bSeleccionado && m_pTracker != nullptr && m_pTracker->BuscarHandlePorPunto(point) >= 0) return 1;
-  return m_Region.GetSafeHandle() != nullptr && m_Region.PtInRegion(point) ? 1 : 0;
-}
+int COGBasicoNpt::PtInObject(CPoint point) { return PtEnRegionOTracker(point); }
 
 int COGBasicoNpt::OnLButtonDown(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) {
   if (m_bDibujando) {
@@ -559,18 +505,11 @@ int COGBasicoNpt::OnLButtonDown(UINT nFlags, CPoint point, CDC* pDC, LPARAM lPar
     }
     return 1;
   }
-  if (!m_bSeleccionado) return 0;
-  CalcularTracker(0);
-  if (!m_pTracker->OnLButtonDown(nFlags, point, nullptr, lParam)) return 0;
-  m_bArrastrando = TRUE;
+  if (!PulsarTracker(nFlags, point, pDC, lParam)) return 0;
   m_bTrackerEnUso = TRUE;
-  m_bRatonPulsado = TRUE;
-  m_adwPulsacion[0] = nFlags;
-  m_adwPulsacion[1] = MAKELONG(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
   m_aBanda.Copy(m_aPuntosCart);
   m_bBanda = TRUE;
   DibujarXOR(pDC, m_aBanda.GetData());
-  if (m_pAdmGrafico != nullptr) m_pAdmGrafico->Refrescar(pDC);
   return 1;
 }
 
@@ -642,9 +581,7 @@ int COGBasicoNpt::OnLButtonUp(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam
   m_pTracker->OnLButtonUp(nFlags, point, nullptr, lParam);
   if (m_bBanda) DibujarXOR(pDC, m_aBanda.GetData());
   m_bBanda = FALSE;
-  m_bArrastrando = FALSE;
   m_bTrackerEnUso = FALSE;
-  m_bRatonPulsado = FALSE;
   CRect ahora;
   m_pTracker->GetRectTracker(&ahora);
   const bool cambio = ahora != antes;
@@ -654,14 +591,11 @@ int COGBasicoNpt::OnLButtonUp(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam
     SetPuntosPixel(nuevos.GetData(), static_cast<int>(nuevos.GetSize()));
   }
   RecalcRegion();
-  if (m_pAdmGrafico != nullptr) m_pAdmGrafico->OnFinArrastre(pDC);
+  SoltarTracker(pDC);
   return cambio ? 1 : 0;
 }
 
-int COGBasicoNpt::OnSetCursor(CWnd*, UINT, UINT, CPoint point, LPARAM) {
-  if (m_bDibujando || !m_bSeleccionado || m_pTracker == nullptr) return 0;
-  return m_pTracker->SetCursor(point, 0);
-}
+int COGBasicoNpt::OnSetCursor(CWnd*, UINT, UINT, CPoint point, LPARAM) { return CursorTracker(point); }
 
 CString COGBasicoNpt::GetCommand() {
   CCmdGenerator cmd;

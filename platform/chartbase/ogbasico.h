@@ -45,6 +45,9 @@ public:
   int OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message, CPoint point, LPARAM lParam) override;
   // The region, or a handle of the tracker while selected.
   int PtInObject(CPoint point) override;
+  // Nonzero when the point lies within 3 pixels of the drawn segment (its straight line, inside the
+  // segment's extent).
+  int HitTest(CPoint point) override;
   // The base's fields, then the two points and the drawing state.
   CString GetCommand() override;
   void SetCommand(CString strCommand) override;
