@@ -17,6 +17,8 @@
 // images under the old lines.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -167,6 +169,11 @@ public:
   CString GetCommand();
   // Applies an engine record; FALSE (and nothing changed) when it does not hold a valid one.
   BOOL SetCommand(const CString& texto);
+  // The engine's data: one block (version, byte length) of object records. Loading is all or
+  // nothing: a cut or damaged block throws CArchiveException and the chart stays as it was; a block
+  // of an unknown version is passed over; an object of an unregistered type is left out and logged.
+  void Serialize(CArchive& ar) override;
+  int GetEstado() override { return m_nEstadoDocumento; }
 
   // ---- objects ----------------------------------------------------------------------------------
   // Shows a price series (representation 2 candles, 0 a line, 10 nothing) in a pane (-1: the first
@@ -271,6 +278,10 @@ protected:
   // Brings the ranges of the panes not drawn since they changed up to date.
   void PrepararEscalas();
   void ActualizarInspector(CPoint pt);
+  // Makes the objects of n checked records (pane, type code, command string).
+  void CargarRegistros(std::size_t n, const std::function<void(std::size_t, int&, int&, CString&)>& leer);
+  // Requests again the source a record describes (its source fields); null when it cannot be had.
+  CFuenteDatos* FuenteDeRegistro(const CString& texto, std::map<long, int>& entradas);
 
   CAdmFuentesAbstract* m_pAdmFuentes;
   CAdmCatalogo* m_pCatalogo;
@@ -323,6 +334,7 @@ protected:
   int m_nHerramienta = 0;
   UINT m_nCursorHerramienta = 0;
   int m_nBloqueo = 0;
+  int m_nEstadoDocumento = ESTADO_GRAFICO_NORMAL;
   bool m_bModificado = false;
   CDC m_dcRaton;  // the picture off screen (no view window)
   CBitmap m_bmpRaton;

@@ -59,7 +59,7 @@ CString CAdministradorGrafico::GetCommand() {
   cmd.Add(CAMPO_VERSION, kVersionRegistro);
   cmd.Add(CAMPO_TIPO_COMPRESION, m_nTipoCompresion);
   cmd.Add(CAMPO_COMPRESION, m_nCompresion);
-  cmd.Add(CAMPO_ANCHO_BARRA, m_Eje.GetAnchoBarra(), 9);
+  cmd.Add(CAMPO_ANCHO_BARRA, m_Eje.GetAnchoBarra(), 17);  // every digit: the columns depend on it
   cmd.Add(CAMPO_PRIMERA_BARRA, m_Eje.GetPrimeraBarra());
   cmd.Add(CAMPO_BARRAS_EXTRAS, m_Eje.GetBarrasExtras());
   cmd.Add(CAMPO_CRUZ, m_bCruz ? 1 : 0);

@@ -5,14 +5,18 @@
 #include <cstring>
 #include <vector>
 
+#include "base/fields.h"
 #include "chartbase/admgraficoabstract.h"
 #include "chartbase/controlescalaabstract.h"
 #include "chartbase/registroclases.h"
 #include "chartbase/tiposobjeto.h"
 #include "chartbase/ventanagraficoabstract.h"
+#include "chartengine/admfuentesabstract.h"
 #include "chartengine/admgrafico.h"
 #include "ui/dc.h"
+#include "utilkit/cmdgenerator.h"
 #include "utilkit/timetext.h"
+#include "yrbcore/simbolo.h"
 #include "yrbcore/variable.h"
 
 IMPLEMENT_DYNAMIC(COGDatosSimple, CObjetoGrafico)
@@ -43,6 +47,47 @@ void COGDatosSimple::OnChangeEV(int nMotivo) {
     m_Reductor.ActualizarUltima(m_pFuente);
   else
     m_Reductor.Vaciar();
+}
+
+CString COGDatosSimple::GetCommand() {
+  CCmdGenerator cmd;
+  GetCommandFuenteDatos(cmd);
+  return CObjetoGrafico::GetCommand() + cmd.GetCommand();
+}
+
+void COGDatosSimple::GetCommandFuenteDatos(CCmdGenerator& cmd) {
+  if (m_pFuente == nullptr) return;
+  CAdmFuentesAbstract* adm = m_pAdmGrafico != nullptr ? m_pAdmGrafico->GetAdmFuentes() : nullptr;
+  tagENTRADA_FUENTE e;
+  const bool hayEntrada = adm != nullptr && adm->CopiarEntrada(m_pFuente->GetIDFuente(), e);
+  const long tipo = m_pFuente->GetTipoFuente();
+  const bool precios = tipo == FUENTE_DIARIA || tipo == FUENTE_INTRADIARIA || tipo == FUENTE_TICKS;
+  const int clase = precios ? 1 : (hayEntrada ? e.Clase : -1);
+  cmd.Add(150, clase);
+  cmd.Add(154, hayEntrada ? e.IdCatalogo : static_cast<int>(tipo));
+  cmd.Add(159, m_pFuente->GetIDFuente());
+  cmd.Add(162, tipo == FUENTE_DIARIA ? 1 : tipo == FUENTE_INTRADIARIA ? 0 : tipo == FUENTE_TICKS ? 2 : -1);
+  if (clase == 1) {
+    if (const tagSIMBOLO* s = m_pFuente->GetSimbolo(0)) {
+      cmd.Add(151, orv::GetTextField(s->Codigo));
+      cmd.Add(152, orv::GetTextField(s->Mercado));
+      cmd.Add(153, orv::GetTextField(s->DataVendor));
+      cmd.Add(157, m_pFuente->GetCompresion());
+      cmd.Add(158, static_cast<int>(m_pFuente->GetTipoCompresion()));
+    }
+    return;
+  }
+  for (int i = 0; i < m_pFuente->GetNumeroProveedores(); ++i) {
+    CFuenteDatos* p = m_pFuente->GetProveedor(i).Fuente;
+    if (p == nullptr) continue;
+    const long tp = p->GetTipoFuente();
+    cmd.Add(170, tp == FUENTE_DIARIA || tp == FUENTE_INTRADIARIA || tp == FUENTE_TICKS ? 1 : -1);
+    cmd.Add(174, static_cast<int>(tp));
+    cmd.Add(179, p->GetIDFuente());
+    st_ObjetoFuente objeto;
+    if (m_pAdmGrafico != nullptr && m_pAdmGrafico->BuscarObjetoFuente(p->GetIDFuente(), &objeto) && objeto.pObjeto)
+      cmd.Add(2301, objeto.pObjeto->GetInternalID());
+  }
 }
 
 long COGDatosSimple::BarraDePosicion(long lPosicion) {

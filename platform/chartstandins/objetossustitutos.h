@@ -9,6 +9,8 @@
 #include "chartbase/ogbasico.h"
 #include "chartstandins/reductorcolumnas.h"
 
+class CCmdGenerator;
+
 // Representation types of a series.
 enum : int { REPRESENTACION_LINEA = 0, REPRESENTACION_VELAS = 2, REPRESENTACION_NINGUNA = 10 };
 
@@ -24,6 +26,10 @@ public:
   int TestInspectorCotz(CPoint) override { return 1; }
   // A tick changed the last bar: the reduction's last column is read again.
   void OnChangeEV(int nMotivo) override;
+  // The base's fields, then the fields that describe the source so that the chart can request it
+  // again (GetCommandFuenteDatos).
+  CString GetCommand() override;
+  void GetCommandFuenteDatos(CCmdGenerator& cmd);
 
   // The source's bar at a position of the chart (-1 when it has none there).
   long BarraDePosicion(long lPosicion);

@@ -10,6 +10,7 @@
 #include "chartengine/admgrafico.h"
 #include "chartstandins/barrassemilla.h"
 #include "chartstandins/objetossustitutos.h"
+#include "testsupport/app_folders.h"
 #include "ui/dc.h"
 #include "ui/gdi.h"
 #include "ui/qtapp.h"
@@ -44,9 +45,11 @@ private:
   std::vector<double> m_Valores;
 };
 
-class GraficoTest : public ::testing::Test {
+// The application directory is a scratch folder: what the engine logs goes there.
+class GraficoTest : public AppFolders {
 protected:
   void SetUp() override {
+    AppFolders::SetUp();
     orv::EnsureQtApp();
     RegistrarObjetosSustitutos();
     serie.Anadir(BarrasSemilla(250));

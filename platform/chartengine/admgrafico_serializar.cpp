@@ -1,0 +1,205 @@
+// The engine's data in a chart document: after the engine record (GetCommand), one block with its
+// version and byte length, holding one object record per object: the header (format 1, id 11,
+// pane, type code, handle) and the object's command string. A reader that does not know the
+// version passes over the block by its length.
+//
+// Loading trusts nothing and is all or nothing: the whole block is read and every record checked
+// before the chart changes; a cut or damaged block throws the archive exception and the engine
+// stays as it was. An object of an unregistered type is left out and logged.
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "base/archive.h"
+#include "base/exceptions.h"
+#include "base/file.h"
+#include "base/variant.h"
+#include "chartbase/objetografico.h"
+#include "chartbase/registroclases.h"
+#include "chartbase/tiposobjeto.h"
+#include "chartengine/admfuentesabstract.h"
+#include "chartengine/admgrafico.h"
+#include "utilkit/cmdgenerator.h"
+#include "utilkit/errorlog.h"
+
+namespace {
+
+constexpr int kVersionDatos = 1;
+constexpr int kMaxBytesDatos = 64 * 1024 * 1024;
+constexpr int kMaxObjetos = 100000;
+constexpr int kMaxVentanas = 64;
+
+// One object record as read, checked.
+struct tagREGISTRO {
+  int ventana = 0;
+  int tipo = 0;
+  CString texto;
+};
+
+// The number of a header text; -1 when it is none.
+long Numero(const CString& t) {
+  if (t.IsEmpty() || t.GetLength() > 10) return -1;
+  for (int i = 0; i < t.GetLength(); ++i)
+    if (t[i] < '0' || t[i] > '9') return -1;
+  return orv::AtoL(t.GetString());
+}
+
+// The value of a field of a command string (empty when absent).
+CString Campo(const CString& texto, int nCampo) {
+  CCmdGenerator cmd;
+  cmd.SetCommand(texto);
+  int pos = 0;
+  CString id, valor;
+  while (cmd.GetNextCampo(pos, id, valor))
+    if (orv::AtoI(id.GetString()) == nCampo) return valor;
+  return CString();
+}
+
+}  // namespace
+
+void CAdministradorGrafico::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    // The records go through an archive of their own, so that the block's length is known.
+    CMemFile memoria;
+    {
+      CArchive interno(&memoria, CArchive::store);
+      std::vector<CString> registros;
+      m_nEstadoDocumento = ESTADO_GRAFICO_ALMACENANDO;
+      for (int v = 0; v < GetNumeroVentanas(); ++v) {
+        for (CObjetoGrafico* o : GetVentana(v)->GetObjetos()) {
+          if (!o->IsSerializable()) continue;
+          CCmdGenerator cmd;
+          CString ventana, tipo, handle;
+          ventana.Format("%d", v);
+          tipo.Format("%d", o->GetTipoObject());
+          handle.Format("%u", o->GetHandle());
+          cmd.NewCommand(1, 11, ventana, tipo, handle);
+          registros.push_back(cmd.GetCommand() + o->GetCommand());
+        }
+      }
+      m_nEstadoDocumento = ESTADO_GRAFICO_NORMAL;
+      interno << static_cast<int>(registros.size());
+      for (const CString& r : registros) interno << r;
+      interno.Close();
+    }
+    const auto bytes = static_cast<UINT>(memoria.GetLength());
+    BYTE* datos = memoria.Detach();
+    ar << kVersionDatos << static_cast<int>(bytes);
+    ar.Write(datos, bytes);
+    free(datos);
+    return;
+  }
+
+  int version = 0, bytes = 0;
+  ar >> version >> bytes;
+  if (bytes < 0 || bytes > kMaxBytesDatos) AfxThrowArchiveException(CArchiveException::badIndex);
+  std::vector<BYTE> datos(static_cast<std::size_t>(bytes));
+  if (bytes > 0 && ar.Read(datos.data(), static_cast<UINT>(bytes)) != static_cast<UINT>(bytes))
+    AfxThrowArchiveException(CArchiveException::endOfFile);
+  if (version != kVersionDatos) {
+    // Data of another version: passed over by their length.
+    TRACE_ERROR("Gráfico: datos de una versión desconocida; se omiten.");
+    return;
+  }
+  // Every record is read and checked before anything changes.
+  std::vector<tagREGISTRO> registros;
+  {
+    CMemFile memoria(datos.data(), static_cast<UINT>(datos.size()));
+    CArchive interno(&memoria, CArchive::load);
+    int n = 0;
+    interno >> n;
+    if (n < 0 || n > kMaxObjetos || n > bytes / 4) AfxThrowArchiveException(CArchiveException::badIndex);
+    for (int i = 0; i < n; ++i) {
+      CString texto;
+      interno >> texto;
+      CCmdGenerator cmd;
+      cmd.SetCommand(texto);
+      const long ventana = Numero(cmd.GetTexto(1)), tipo = Numero(cmd.GetTexto(2));
+      if (cmd.GetIDCommand() != 11 || ventana < 0 || ventana >= kMaxVentanas || tipo < 0)
+        AfxThrowArchiveException(CArchiveException::badSchema);
+      registros.push_back({static_cast<int>(ventana), static_cast<int>(tipo), texto});
+    }
+  }
+  CargarRegistros(registros.size(), [&](std::size_t i, int& ventana, int& tipo, CString& texto) {
+    ventana = registros[i].ventana;
+    tipo = registros[i].tipo;
+    texto = registros[i].texto;
+  });
+}
+
+void CAdministradorGrafico::CargarRegistros(std::size_t n,
+                                            const std::function<void(std::size_t, int&, int&, CString&)>& leer) {
+  ++m_nBloqueo;
+  m_nEstadoDocumento = ESTADO_GRAFICO_CARGANDO;
+  // Source ids of the document -> entries of this chart, for the calculations on them.
+  std::map<long, int> entradas;
+  for (std::size_t i = 0; i < n; ++i) {
+    int ventana = 0, tipo = 0;
+    CString texto;
+    leer(i, ventana, tipo, texto);
+    if (!CRegistroObjetos::Instancia().EsRegistrado(tipo)) {
+      CString aviso;
+      aviso.Format("Gráfico: el objeto de tipo %d no tiene clase registrada; se omite.", tipo);
+      TRACE_ERROR(aviso);
+      continue;
+    }
+    while (GetNumeroVentanas() <= ventana) CrearVentana();
+    CObjetoGrafico* o = nullptr;
+    if (tipo == OG_SERIE_PRECIOS || tipo == OG_INDICADOR || tipo == OG_SISTEMA || tipo == OG_PAINT_BAR) {
+      // The source is requested again from its fields before the object reads its command.
+      CFuenteDatos* fuente = FuenteDeRegistro(texto, entradas);
+      if (fuente == nullptr) {
+        TRACE_ERROR("Gráfico: no se pudo recuperar la fuente de un objeto; se omite.");
+        continue;
+      }
+      o = tipo == OG_SERIE_PRECIOS ? InsertarSerie(fuente, ventana) : InsertarIndicador(fuente, ventana, nullptr);
+    } else {
+      o = CrearObjetoEnVentana(GetVentana(ventana), tipo, 1);
+    }
+    if (o == nullptr) continue;
+    o->SetCommand(texto);
+    o->SetDibujando(FALSE);
+    o->OnChangeEV(0);
+  }
+  m_nEstadoDocumento = ESTADO_GRAFICO_NORMAL;
+  --m_nBloqueo;
+  Recolocar();
+  ActualizarGrafico();
+}
+
+CFuenteDatos* CAdministradorGrafico::FuenteDeRegistro(const CString& texto, std::map<long, int>& entradas) {
+  if (m_pAdmFuentes == nullptr) return nullptr;
+  const long id = orv::AtoL(Campo(texto, 159).GetString());
+  int indice = -1;
+  if (orv::AtoI(Campo(texto, 150).GetString()) == 1) {
+    // A price series of a symbol.
+    VARIANT mercado, codigo, vendor;
+    VariantInit(&mercado);
+    VariantInit(&codigo);
+    VariantInit(&vendor);
+    mercado.vt = codigo.vt = vendor.vt = VT_BSTR;
+    mercado.bstrVal = orv::BstrFromUtf8(Campo(texto, 152).GetString());
+    codigo.bstrVal = orv::BstrFromUtf8(Campo(texto, 151).GetString());
+    vendor.bstrVal = orv::BstrFromUtf8(Campo(texto, 153).GetString());
+    const int compresion = std::clamp(orv::AtoI(Campo(texto, 157).GetString()), 1, 100000);
+    const int tipo = std::clamp(orv::AtoI(Campo(texto, 158).GetString()), 0, 4);
+    indice = m_pAdmFuentes->SolicitarFuente(mercado, codigo, compresion, tipo, COleDateTime(), COleDateTime(), vendor,
+                                            -1, SERVIDOR_AUTOMATICO, FALSE);
+    VariantClear(&mercado);
+    VariantClear(&codigo);
+    VariantClear(&vendor);
+  } else {
+    // A calculation on the source of an earlier record.
+    const long catalogo = orv::AtoL(Campo(texto, 154).GetString());
+    const auto proveedor = entradas.find(orv::AtoL(Campo(texto, 179).GetString()));
+    if (catalogo <= 0 || catalogo > 2000000 || proveedor == entradas.end()) return nullptr;
+    indice = m_pAdmFuentes->SolicitarIndicador(static_cast<int>(catalogo * 1000), proveedor->second, proveedor->second,
+                                               nullptr);
+    CFuenteDatos* base = m_pAdmFuentes->GetFuente(proveedor->second);
+    if (indice >= 0 && base != nullptr)
+      m_pAdmFuentes->CalcularFuente(indice, 0, std::max(0, base->GetTotalDatos(0) - 1), YRB_MODO_TOTAL);
+  }
+  if (indice < 0) return nullptr;
+  entradas[id] = indice;
+  return m_pAdmFuentes->GetFuente(indice);
+}

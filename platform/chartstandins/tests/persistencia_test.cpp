@@ -1,0 +1,175 @@
+// The engine's data in a document: object records in one block with its version and length, read
+// all or nothing.
+#include <vector>
+
+#include "base/archive.h"
+#include "base/exceptions.h"
+#include "base/file.h"
+#include "chartbase/ogbasico.h"
+#include "chartbase/tiposobjeto.h"
+#include "fixture_grafico.h"
+#include "ui/surface.h"
+#include "ui/winuser.h"
+#include "utilkit/cmdgenerator.h"
+
+namespace orv::test {
+namespace {
+
+std::vector<BYTE> Guardar(CAdministradorGrafico& motor) {
+  CMemFile f;
+  {
+    CArchive ar(&f, CArchive::store);
+    motor.Serialize(ar);
+    ar << 12345;  // what follows the engine's data in a document
+    ar.Close();
+  }
+  const auto n = static_cast<std::size_t>(f.GetLength());
+  BYTE* datos = f.Detach();
+  std::vector<BYTE> v(datos, datos + n);
+  free(datos);
+  return v;
+}
+
+// Loads the data into an engine; answers what follows them.
+int Cargar(CAdministradorGrafico& motor, std::vector<BYTE> datos) {
+  CMemFile f(datos.data(), static_cast<UINT>(datos.size()));
+  CArchive ar(&f, CArchive::load);
+  motor.Serialize(ar);
+  int siguiente = 0;
+  ar >> siguiente;
+  return siguiente;
+}
+
+// TRUE when loading the data throws the archive exception (deleted here, as its catchers do).
+bool LanzaExcepcionArchivo(CAdministradorGrafico& motor, const std::vector<BYTE>& datos) {
+  try {
+    Cargar(motor, datos);
+  } catch (CArchiveException* e) {
+    e->Delete();
+    return true;
+  }
+  return false;
+}
+
+class PersistenciaTest : public GraficoTest {
+protected:
+  void SetUp() override {
+    GraficoTest::SetUp();
+    const CRect d = motor.GetVentana(0)->GetRectDibujo();
+    motor.SetHerrDibActiva(11, 0);
+    motor.OnLButtonDown(MK_LBUTTON, CPoint(d.left + 80, d.top + 200));
+    motor.OnMouseMove(MK_LBUTTON, CPoint(d.left + 500, d.top + 60));
+    motor.OnLButtonUp(0, CPoint(d.left + 500, d.top + 60));
+    motor.SeleccionarObjeto(nullptr);
+    motor.RePintar(&dc);
+  }
+  // A second chart on the same series, made as a document makes it: its series first, then the
+  // engine record and the data.
+  void Abrir(CAdministradorGrafico& otro) {
+    otro.OnSize(0, 800, 600);
+    otro.InsertarSerie(&serie);
+    otro.InsertarIndicador(media.get());
+    ASSERT_TRUE(otro.SetCommand(motor.GetCommand()));
+  }
+};
+
+TEST_F(PersistenciaTest, GuardarYCargarDibujaLosMismosPixeles) {
+  const QImage antes = dc.GetSurface()->Snapshot().copy();
+  CAdministradorGrafico otro{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+  Abrir(otro);
+  EXPECT_EQ(Cargar(otro, Guardar(motor)), 12345);
+  ASSERT_EQ(otro.GetVentana(0)->GetObjetos().size(), 2u);  // the series and the line
+  EXPECT_EQ(otro.GetVentana(0)->GetObjetos().back()->GetTipoObject(), OG_LINEA);
+  otro.RePintar(&dc);
+  const QImage despues = dc.GetSurface()->Snapshot().copy();
+  int diferentes = 0;
+  for (int y = 0; y < antes.height(); ++y)
+    for (int x = 0; x < antes.width(); ++x) diferentes += antes.pixel(x, y) != despues.pixel(x, y);
+  EXPECT_EQ(diferentes, 0);
+}
+
+TEST_F(PersistenciaTest, UnBloqueCortadoODanadoNoCambiaNada) {
+  std::vector<BYTE> datos = Guardar(motor);
+  datos.resize(datos.size() - 4);  // without what follows
+  // Cut anywhere inside the block: the archive exception, and the chart as it was.
+  for (std::size_t corte : {std::size_t{3}, std::size_t{9}, datos.size() / 2, datos.size() - 1}) {
+    CAdministradorGrafico otro{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+    Abrir(otro);
+    const std::size_t objetos = otro.GetVentana(0)->GetObjetos().size();
+    std::vector<BYTE> cortado(datos.begin(), datos.begin() + static_cast<long>(corte));
+    EXPECT_TRUE(LanzaExcepcionArchivo(otro, cortado)) << corte;
+    EXPECT_EQ(otro.GetVentana(0)->GetObjetos().size(), objetos) << corte;
+  }
+  // A length that lies, and a record whose header is not an object record.
+  std::vector<BYTE> mentira = datos;
+  mentira[4] = 0xFF;
+  mentira[7] = 0x7F;
+  CAdministradorGrafico otro{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+  Abrir(otro);
+  EXPECT_TRUE(LanzaExcepcionArchivo(otro, mentira));
+  CMemFile f;
+  {
+    CArchive ar(&f, CArchive::store);
+    CMemFile bloque;
+    {
+      CArchive interno(&bloque, CArchive::store);
+      interno << 1 << CString("*1,12,0,6,1;1=2;");
+      interno.Close();
+    }
+    const auto n = static_cast<UINT>(bloque.GetLength());
+    BYTE* b = bloque.Detach();
+    ar << 1 << static_cast<int>(n);
+    ar.Write(b, n);
+    free(b);
+    ar.Close();
+  }
+  const auto n = static_cast<std::size_t>(f.GetLength());
+  BYTE* b = f.Detach();
+  std::vector<BYTE> malo(b, b + n);
+  free(b);
+  const std::size_t objetos = otro.GetVentana(0)->GetObjetos().size();
+  EXPECT_TRUE(LanzaExcepcionArchivo(otro, malo));
+  EXPECT_EQ(otro.GetVentana(0)->GetObjetos().size(), objetos);
+}
+
+TEST_F(PersistenciaTest, OtraVersionSeSaltaPorSuLongitudYUnTipoSinClaseSeOmite) {
+  std::vector<BYTE> datos = Guardar(motor);
+  datos[0] = 99;  // a later version of the data
+  CAdministradorGrafico otro{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+  Abrir(otro);
+  const std::size_t objetos = otro.GetVentana(0)->GetObjetos().size();
+  EXPECT_EQ(Cargar(otro, datos), 12345);
+  EXPECT_EQ(otro.GetVentana(0)->GetObjetos().size(), objetos);
+  // A record of a type without a registered class (a text object): left out, the rest loads.
+  CMemFile f;
+  {
+    CArchive ar(&f, CArchive::store);
+    CMemFile bloque;
+    {
+      CArchive interno(&bloque, CArchive::store);
+      CCmdGenerator texto, linea;
+      texto.NewCommand(1, 11, "0", "16", "1");
+      linea.NewCommand(1, 11, "0", "6", "2");
+      CObjetoGrafico* original = motor.GetVentana(0)->GetObjetos().back();
+      interno << 2 << texto.GetCommand() << (linea.GetCommand() + original->GetCommand());
+      interno.Close();
+    }
+    const auto n = static_cast<UINT>(bloque.GetLength());
+    BYTE* b = bloque.Detach();
+    ar << 1 << static_cast<int>(n);
+    ar.Write(b, n);
+    free(b);
+    ar << 12345;
+    ar.Close();
+  }
+  const auto n = static_cast<std::size_t>(f.GetLength());
+  BYTE* b = f.Detach();
+  std::vector<BYTE> mezcla(b, b + n);
+  free(b);
+  EXPECT_EQ(Cargar(otro, mezcla), 12345);
+  EXPECT_EQ(otro.GetVentana(0)->GetObjetos().size(), objetos + 1);
+  EXPECT_EQ(otro.GetVentana(0)->GetObjetos().back()->GetTipoObject(), OG_LINEA);
+}
+
+}  // namespace
+}  // namespace orv::test
