@@ -17,6 +17,7 @@
 // images under the old lines.
 #pragma once
 
+#include <QImage>
 #include <functional>
 #include <map>
 #include <memory>
@@ -211,6 +212,32 @@ public:
   // The bar of a source at a position of the virtual space (-1 when it has none there).
   long BarraDeFuente(CFuenteDatos* pFuente, long lPosicion);
 
+  // ---- exports, printing and messages ---------------------------------------------------------
+  // The chart's picture as shown (without the crosshair); bParaImprimir: objects told they print.
+  QImage Imagen(BOOL bParaImprimir);
+  // Writes the picture as PNG (or BMP for a ".bmp" path); an empty path asks with a save dialog. A
+  // failed write is reported in a message box. FALSE when nothing was written.
+  BOOL ExportarFormatoImagen(CString ruta);
+  // Writes a line per bar of a series (-1: the first): date, time, open, high, low, close, volume,
+  // then the lines of its calculations; empty where there is no value; tab-separated
+  // Windows-1252 with CRLF line ends, written whole or not at all.
+  BOOL ExportarFormatoTexto(CString ruta, int nSerie);
+  // Prints the sheet fitted to a rectangle of a printer (or preview) DC.
+  void ImprimirEn(CDC* pDC, const CRect& rcPagina);
+  // The block of code 0x50000: where the host prints the embedded chart.
+  struct tagBLOQUE_IMPRESION {
+    CDC* pDC = nullptr;
+    CRect rc;
+  };
+  // Codes 0x10000 (1: chart-object mode), 0x20000 (a quote table loaded: repaint), 0x50000 (print
+  // into the host's context, lParam a tagBLOQUE_IMPRESION*), 0x60000 (options read again); 0 for
+  // other codes.
+  LRESULT OnMessageAdmGraficoControl(WPARAM wParam, LPARAM lParam);
+  BOOL IsModeOGGrafico() const { return m_bModoOG ? TRUE : FALSE; }
+  // A message of a chart's table or ticker (0x721): offered to the objects until one answers
+  // nonzero; its answer.
+  int OnMessageGDI(UINT nCodigo, LPARAM lParam);
+
   // ---- real time ----------------------------------------------------------------------------------
   // A price series of the chart changed its last bar or took a new one: its dependents are
   // recalculated from the last bar (16384) and only the changed bar is drawn again (the panes
@@ -335,6 +362,7 @@ protected:
   UINT m_nCursorHerramienta = 0;
   int m_nBloqueo = 0;
   int m_nEstadoDocumento = ESTADO_GRAFICO_NORMAL;
+  bool m_bModoOG = false;
   bool m_bModificado = false;
   CDC m_dcRaton;  // the picture off screen (no view window)
   CBitmap m_bmpRaton;

@@ -24,6 +24,7 @@ class CMediaPrueba : public CFuenteDatos {
 public:
   CMediaPrueba(CFuenteMemoria& serie, int n) : CFuenteDatos("Media", 23) {
     SetTotalLineas(1);
+    AddProveedor(&serie, 0);
     double suma = 0.0;
     for (int i = 0; i < serie.GetNumBarras(); ++i) {
       suma += serie.GetBarra(i).Cierre;
