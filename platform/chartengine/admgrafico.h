@@ -363,6 +363,7 @@ protected:
   int m_nBloqueo = 0;
   int m_nEstadoDocumento = ESTADO_GRAFICO_NORMAL;
   bool m_bModoOG = false;
+  bool m_bSinSuperpuesto = false;  // a picture for an export or a page: no tracker over it
   bool m_bModificado = false;
   CDC m_dcRaton;  // the picture off screen (no view window)
   CBitmap m_bmpRaton;

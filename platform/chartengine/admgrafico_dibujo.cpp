@@ -268,7 +268,7 @@ void CAdministradorGrafico::RePintar(CDC* pDC) {
     const CRect& r = GetVentana(i)->GetArea();
     pDC->FillSolidRect(r.left, r.top - kAltoDivisor, r.Width(), kAltoDivisor, RGB(170, 174, 184));
   }
-  DibujarSuperpuesto(pDC);
+  if (!m_bSinSuperpuesto) DibujarSuperpuesto(pDC);
   m_ptCruzDibujada = CPoint(-1, -1);
   DibujarCruz(pDC);
 }

@@ -22,9 +22,11 @@ QImage CAdministradorGrafico::Imagen(BOOL bParaImprimir) {
   CBitmap bmp;
   bmp.CreateBitmap(std::max(1, m_rcCliente.Width()), std::max(1, m_rcCliente.Height()), 1, 32, nullptr);
   CBitmap* anterior = dc.SelectObject(&bmp);
-  // The picture as shown, without the crosshair; printing objects know they print.
+  // Printing objects know they print.
+  // The picture as shown, without the crosshair and the tracker.
   const BOOL cruz = m_bCruz;
   m_bCruz = FALSE;
+  m_bSinSuperpuesto = true;
   if (bParaImprimir) {
     for (auto& o : m_Propios) o->SetPrinting(TRUE);
     ActualizarGrafico();
@@ -35,6 +37,7 @@ QImage CAdministradorGrafico::Imagen(BOOL bParaImprimir) {
     ActualizarGrafico();
   }
   m_bCruz = cruz;
+  m_bSinSuperpuesto = false;
   QImage imagen = dc.GetSurface()->Snapshot().copy();
   dc.SelectObject(anterior);
   return imagen;

@@ -16,6 +16,15 @@ void CVistaGraficoSimple::OnDraw(CDC* pDC) {
 
 BOOL CVistaGraficoSimple::OnEraseBkgnd(CDC*) { return FALSE; }
 
+BOOL CVistaGraficoSimple::OnPreparePrinting(CPrintInfo* pInfo) {
+  pInfo->SetMaxPage(1);
+  return DoPreparePrinting(pInfo);
+}
+
+void CVistaGraficoSimple::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
+  if (m_pMotor != nullptr) m_pMotor->ImprimirEn(pDC, pInfo->m_rectDraw);
+}
+
 void CVistaGraficoSimple::OnSize(UINT nType, int cx, int cy) {
   CView::OnSize(nType, cx, cy);
   if (m_pMotor != nullptr) m_pMotor->OnSize(nType, cx, cy);

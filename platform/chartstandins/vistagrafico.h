@@ -19,6 +19,9 @@ public:
   CAdministradorGrafico* GetMotor() const { return m_pMotor; }
 
   void OnDraw(CDC* pDC) override;
+  // Printing and its preview: one page, the sheet fitted to the page's printable area.
+  BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+  void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
 
 protected:
   BOOL OnEraseBkgnd(CDC* pDC) override;

@@ -5,6 +5,7 @@
 //                  the crosshair at a set point, the inspector with that bar's values beside the
 //                  chart, and a two-point line drawn with tool 11 and left selected
 //   grafico-denso  1,000,000 one-minute bars, all in view, one column per pixel
+//   grafico-impreso  the print preview page of the first chart
 //
 // The price file of the daily series is written into a scratch application directory, so the
 // series comes through the data-source manager exactly as a chart of the program loads it.
@@ -26,6 +27,8 @@
 #include "scenes.h"
 #include "symbols/simbolos.h"
 #include "ui/msgloop.h"
+#include "ui/preview.h"
+#include "ui/view.h"
 #include "ui/winapp.h"
 #include "ui/wnd.h"
 #include "ui/wnddc.h"
@@ -167,14 +170,16 @@ namespace uidemo {
 
 bool IsChartScene(const char* nombre) {
   const std::string n = nombre != nullptr ? nombre : "";
-  return n == "grafico" || n == "grafico-denso";
+  return n == "grafico" || n == "grafico-denso" || n == "grafico-impreso";
 }
 
 int RunChartScene(const char* nombre, const char* screenshot, CWinApp& app) {
   RegistrarObjetosSustitutos();
   Escena e;
   const std::string n = nombre;
-  const bool bien = n == "grafico" ? EscenaGrafico(e) : n == "grafico-denso" ? EscenaDensa(e) : false;
+  const bool bien = n == "grafico" || n == "grafico-impreso" ? EscenaGrafico(e)
+                    : n == "grafico-denso"                   ? EscenaDensa(e)
+                                                             : false;
   if (!bien) {
     std::fprintf(stderr, "uidemo: no se pudo preparar la escena %s\n", nombre);
     return 1;
@@ -182,8 +187,24 @@ int RunChartScene(const char* nombre, const char* screenshot, CWinApp& app) {
   e.marco.ShowWindow(SW_SHOW);
   e.vista.Invalidate(FALSE);
   orv::PumpPendingMessages();
+  HWND ventana = e.marco.m_hWnd;
+  if (n == "grafico-impreso") {
+    // The chart as the print preview shows its page.
+    app.m_pMainWnd = &e.marco;
+    e.motor->SetMostrarCruz(FALSE);
+    auto info = std::make_unique<CPrintInfo>();
+    info->m_bPreview = TRUE;
+    info->SetMaxPage(1);
+    orv::PrintPreviewFrame* vista = orv::PrintPreviewFrame::Open(&e.vista, std::move(info));
+    if (vista == nullptr) {
+      std::fprintf(stderr, "uidemo: no se pudo abrir la vista preliminar\n");
+      return 1;
+    }
+    orv::PumpPendingMessages();
+    ventana = vista->m_hWnd;
+  }
   if (screenshot != nullptr) {
-    if (!SavePictures({e.marco.m_hWnd}, screenshot)) {
+    if (!SavePictures({ventana}, screenshot)) {
       std::fprintf(stderr, "uidemo: no se pudo escribir %s\n", screenshot);
       return 1;
     }

@@ -4,7 +4,7 @@
 //   uidemo --screenshot FILE.png  renders the scene off screen and writes the picture
 //   uidemo --scene NAME [--screenshot FILE.png]
 //                                 draws one scene alone: the chart scenes "grafico" and
-//                                 "grafico-denso" (grafico_scene.cpp)
+//                                 "grafico-denso" and "grafico-impreso" (grafico_scene.cpp)
 //
 // The scene: a top-level window with a child canvas that draws lines (solid, dashed, dotted),
 // shapes (rectangle, rounded rectangle, ellipse, filled polygon, arc, pie, 3-D frame, hatched
