@@ -264,6 +264,12 @@ public:
   void OnLButtonDown(UINT nFlags, CPoint point);
   void OnLButtonUp(UINT nFlags, CPoint point);
   void OnLButtonDblClk(UINT nFlags, CPoint point);
+  // The cursor over the chart: the selected object's (its handles), the divider's, the drawing
+  // tool's; nonzero when the engine set one (0: the view's default).
+  BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message, CPoint point);
+  // The object under the point may take the context menu; 0 when none does (the view then shows
+  // its own menu).
+  int OnContextMenu(CWnd* pWnd, CPoint ptPantalla, CPoint ptCliente);
 
 protected:
   // Draws a pane into its image: everything, or only the columns of [xDesde, xHasta).

@@ -6,6 +6,7 @@
 #include "chartbase/objetografico.h"
 #include "chartbase/registroclases.h"
 #include "chartengine/admgrafico.h"
+#include "ui/cursors.h"
 #include "ui/view.h"
 #include "ui/winuser.h"
 #include "ui/wnd.h"
@@ -190,4 +191,26 @@ BOOL CAdministradorGrafico::CerrarVentana(int nIndice) {
   Recolocar();
   ActualizarGrafico();
   return TRUE;
+}
+
+BOOL CAdministradorGrafico::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message, CPoint point) {
+  if (m_pSeleccionado != nullptr && m_pSeleccionado->OnSetCursor(pWnd, nHitTest, message, point, 0)) return TRUE;
+  if (m_nDivisorArrastrado > 0 || DivisorEnPunto(point) > 0) {
+    ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS));
+    return TRUE;
+  }
+  if (m_nHerramienta != 0) {
+    HCURSOR cursor = m_nCursorHerramienta != 0 ? ::LoadCursor(nullptr, ORV_CURSOR_NAME(m_nCursorHerramienta)) : nullptr;
+    ::SetCursor(cursor != nullptr ? cursor : ::LoadCursor(nullptr, IDC_CROSS));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+int CAdministradorGrafico::OnContextMenu(CWnd* pWnd, CPoint ptPantalla, CPoint ptCliente) {
+  PrepararEscalas();
+  CObjetoGrafico* o = ObjetoEnPunto(ptCliente);
+  if (o == nullptr) return 0;
+  SeleccionarObjeto(o);
+  return o->OnContextMenu(pWnd, ptPantalla, ptCliente) ? 1 : 0;
 }

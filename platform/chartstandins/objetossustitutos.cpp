@@ -183,7 +183,7 @@ void COGSerieSimple::PintarVelas(CDC* pDC, int nPrimera, int nUltima) {
   if (Denso()) {
     // One column per pixel: the range of the column in the colour of its move.
     Reducir(pDC, TRUE, 0);
-    for (const tagCOLUMNA& c : m_Reductor.Columnas()) {
+    for (const tagCOLUMNA_PIXEL& c : m_Reductor.Columnas()) {
       if (!Valor(c.maximo) || !Valor(c.minimo)) continue;
       const int yH = e->GetYDePrecio(c.maximo), yL = e->GetYDePrecio(c.minimo);
       pDC->FillSolidRect(c.x, yH, 1, yL - yH + 1, c.cierre >= c.apertura ? m_crAlcista : m_crBajista);
@@ -228,7 +228,7 @@ void COGSerieSimple::PintarLinea(CDC* pDC, int nPrimera, int nUltima) {
   if (Denso()) {
     Reducir(pDC, TRUE, 0);
     int yAnterior = INT_MIN;
-    for (const tagCOLUMNA& c : m_Reductor.Columnas()) {
+    for (const tagCOLUMNA_PIXEL& c : m_Reductor.Columnas()) {
       if (!Valor(c.maximo) || !Valor(c.cierre)) continue;
       int y0 = e->GetYDePrecio(c.maximo), y1 = e->GetYDePrecio(c.minimo);
       if (yAnterior != INT_MIN) {
@@ -364,7 +364,7 @@ void COGIndicadorSimple::Pintar(CDC* pDC, int nPrimera, int nUltima) {
     if (Denso()) {
       Reducir(pDC, FALSE, linea);
       int yAnterior = INT_MIN;
-      for (const tagCOLUMNA& c : m_Reductor.Columnas()) {
+      for (const tagCOLUMNA_PIXEL& c : m_Reductor.Columnas()) {
         if (!Valor(c.maximo)) {
           yAnterior = INT_MIN;
           continue;

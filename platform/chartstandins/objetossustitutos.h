@@ -7,7 +7,7 @@
 
 #include "chartbase/objetografico.h"
 #include "chartbase/ogbasico.h"
-#include "chartstandins/reductorcolumnas.h"
+#include "chartstandins/reductorpixeles.h"
 
 class CCmdGenerator;
 
@@ -46,7 +46,7 @@ protected:
   static CString Fecha(long lFecha, long lHora);
   static void AnadirItem(CArrayCotzItem* pItems, const CString& etiqueta, const CString& valor, COLORREF color);
 
-  CReductorColumnas m_Reductor;
+  CReductorPixeles m_Reductor;
 };
 
 class COGSerieSimple : public COGDatosSimple {

@@ -65,3 +65,18 @@ void CVistaGraficoSimple::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScroll
 }
 
 UINT CVistaGraficoSimple::OnGetDlgCode() { return CView::OnGetDlgCode() | DLGC_WANTARROWS | DLGC_WANTALLKEYS; }
+
+BOOL CVistaGraficoSimple::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+  CPoint punto;
+  ::GetCursorPos(&punto);
+  ScreenToClient(&punto);
+  if (m_pMotor != nullptr && m_pMotor->OnSetCursor(pWnd, nHitTest, message, punto)) return TRUE;
+  return CView::OnSetCursor(pWnd, nHitTest, message);
+}
+
+void CVistaGraficoSimple::OnContextMenu(CWnd* pWnd, CPoint pos) {
+  CPoint cliente = pos;
+  ScreenToClient(&cliente);
+  // The program's view shows its own menu when no object takes it; this one shows none.
+  if (m_pMotor != nullptr) m_pMotor->OnContextMenu(pWnd, pos, cliente);
+}

@@ -34,6 +34,8 @@ protected:
   BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
   void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
   UINT OnGetDlgCode() override;
+  BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
+  void OnContextMenu(CWnd* pWnd, CPoint pos) override;
 
 private:
   CAdministradorGrafico* m_pMotor = nullptr;

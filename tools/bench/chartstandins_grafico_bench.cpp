@@ -18,6 +18,7 @@
 
 #include "chartengine/admgrafico.h"
 #include "chartstandins/barrassemilla.h"
+#include "chartstandins/lineamemoria.h"
 #include "chartstandins/objetossustitutos.h"
 #include "ui/dc.h"
 #include "ui/gdi.h"
@@ -32,41 +33,10 @@ constexpr int kAncho = 1600;
 constexpr int kAlto = 1000;
 constexpr int kBarras = 1000000;
 
-// A line calculated beforehand over a series: a moving average of the closes, or their distance
-// from it (the indicator of the second pane).
-class CLineaCalculada : public CFuenteDatos {
-public:
-  CLineaCalculada(CFuenteMemoria& serie, int n, bool bDistancia)
-      : CFuenteDatos(bDistancia ? "Oscilador" : "Media", 23) {
-    SetTotalLineas(1);
-    const double* c = serie.GetCampo(CAMPO_CIERRE);
-    const int total = serie.GetNumBarras();
-    m_Valores.resize(static_cast<std::size_t>(total), YRB_SIN_VALOR);
-    double suma = 0.0;
-    for (int i = 0; i < total; ++i) {
-      suma += c[i];
-      if (i >= n) suma -= c[i - n];
-      if (i + 1 >= n) m_Valores[static_cast<std::size_t>(i)] = bDistancia ? c[i] - suma / n : suma / n;
-    }
-    m_nTotalDatos = total;
-  }
-  int GetTotalDatos(int) override { return static_cast<int>(m_Valores.size()); }
-  st_variable GetDatos(int b, int campo, int linea) override {
-    if (campo != 0 || linea != 0 || b < 0 || b >= static_cast<int>(m_Valores.size())) return YRB_SIN_VALOR;
-    return m_Valores[static_cast<std::size_t>(b)];
-  }
-  const double* GetSerieContigua(int campo, int linea) override {
-    return campo == 0 && linea == 0 ? m_Valores.data() : nullptr;
-  }
-
-private:
-  std::vector<double> m_Valores;
-};
-
 // The chart of the measurements, made once.
 struct Grafico {
   CFuenteMemoria serie{TRUE, "Minutos"};
-  std::unique_ptr<CLineaCalculada> media, oscilador;
+  std::unique_ptr<CLineaMemoria> media, oscilador;
   std::unique_ptr<CAdministradorGrafico> motor;
   CDC dc;
   CBitmap bmp;
@@ -77,8 +47,8 @@ struct Grafico {
     serie.Anadir(BarrasSemilla(kBarras, 5, 20150105, true));
     serie.SetTipoCompresion(COMPRESION_MINUTOS);
     serie.SetCompresion(1);
-    media = std::make_unique<CLineaCalculada>(serie, 50, false);
-    oscilador = std::make_unique<CLineaCalculada>(serie, 50, true);
+    media = CLineaMemoria::MediaMovil(serie, 50);
+    oscilador = CLineaMemoria::MediaMovil(serie, 50, true);
     motor = std::make_unique<CAdministradorGrafico>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
     motor->OnSize(0, kAncho, kAlto);
     CObjetoGrafico* precios = motor->InsertarSerie(&serie);

@@ -37,7 +37,7 @@ std::map<std::string, int> Llamadas(const orv::DrawRecorder& r) {
   return n;
 }
 
-TEST(ReductorColumnas, IgualQueLaReduccionUnaAUna) {
+TEST(ReductorPixeles, IgualQueLaReduccionUnaAUna) {
   CFuenteMemoria serie;
   serie.Anadir(BarrasSemilla(5000, 3));
   for (double ancho : {0.9, 0.37, 0.05}) {
@@ -46,16 +46,16 @@ TEST(ReductorColumnas, IgualQueLaReduccionUnaAUna) {
     eje.SetTotalBarras(5000);
     eje.SetAnchoBarra(ancho);
     eje.SetPrimeraBarra(700);
-    CReductorColumnas r;
+    CReductorPixeles r;
     r.Reducir(
         &serie, TRUE, 0, 10, 410, [&](int x) { return eje.BarraDeX(x); }, [](long p) { return p < 5000 ? p : -1L; }, 1);
     // Brute force: every bar in view, put in the column of its first pixel.
-    std::map<int, tagCOLUMNA> esperado;
+    std::map<int, tagCOLUMNA_PIXEL> esperado;
     for (long b = eje.GetPrimeraBarra(); b <= std::min(4999L, eje.GetUltimaBarra()); ++b) {
       const tagBARRA barra = serie.GetBarra(static_cast<int>(b));
       const int x = eje.XDeBarra(b);
       auto [it, nueva] = esperado.try_emplace(x);
-      tagCOLUMNA& c = it->second;
+      tagCOLUMNA_PIXEL& c = it->second;
       if (nueva) {
         c.x = x;
         c.apertura = barra.Apertura;
@@ -69,8 +69,8 @@ TEST(ReductorColumnas, IgualQueLaReduccionUnaAUna) {
       c.ultimaBarra = b;
     }
     ASSERT_EQ(r.Columnas().size(), esperado.size()) << ancho;
-    for (const tagCOLUMNA& c : r.Columnas()) {
-      const tagCOLUMNA& e = esperado.at(c.x);
+    for (const tagCOLUMNA_PIXEL& c : r.Columnas()) {
+      const tagCOLUMNA_PIXEL& e = esperado.at(c.x);
       EXPECT_EQ(c.apertura, e.apertura);
       EXPECT_EQ(c.maximo, e.maximo);
       EXPECT_EQ(c.minimo, e.minimo);
@@ -84,7 +84,7 @@ TEST(ReductorColumnas, IgualQueLaReduccionUnaAUna) {
   eje.SetArea(0, 100);
   eje.SetTotalBarras(5000);
   eje.SetAnchoBarra(0.02);
-  CReductorColumnas r;
+  CReductorPixeles r;
   r.Reducir(
       &serie, TRUE, 0, 0, 100, [&](int x) { return eje.BarraDeX(x); }, [](long p) { return p < 5000 ? p : -1L; }, 1);
   tagBARRA ultima = serie.GetBarra(4999);
@@ -301,6 +301,25 @@ TEST_F(GraficoTest, ElAutoescaladoSigueLasBarrasVisibles) {
   ASSERT_NE(motor.InsertarSerie(&amplitud, 0, REPRESENTACION_NINGUNA), nullptr);
   motor.RePintar(&dc);
   EXPECT_NEAR(e->GetRango().GetMaximo(), maximo + margen, 1e-9);
+}
+
+}  // namespace
+}  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+TEST_F(GraficoTest, CursorYMenuContextual) {
+  const CRect d = motor.GetVentana(0)->GetRectDibujo();
+  const CPoint vacio(d.left + 5, d.bottom - 3);
+  EXPECT_FALSE(motor.OnSetCursor(nullptr, 1, 0x200, vacio));
+  // The divider between the panes takes the sizing cursor, a drawing tool its own.
+  EXPECT_TRUE(motor.OnSetCursor(nullptr, 1, 0x200, CPoint(300, motor.GetVentana(1)->GetArea().top - 1)));
+  motor.SetHerrDibActiva(11, 0);
+  EXPECT_TRUE(motor.OnSetCursor(nullptr, 1, 0x200, vacio));
+  motor.SetHerrDibActiva(0, 0);
+  // No object takes the context menu: 0, the view shows its own.
+  EXPECT_EQ(motor.OnContextMenu(nullptr, vacio, vacio), 0);
 }
 
 }  // namespace

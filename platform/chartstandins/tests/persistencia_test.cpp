@@ -1,5 +1,6 @@
 // The engine's data in a document: object records in one block with its version and length, read
 // all or nothing.
+#include <functional>
 #include <vector>
 
 #include "base/archive.h"
@@ -15,12 +16,12 @@
 namespace orv::test {
 namespace {
 
-std::vector<BYTE> Guardar(CAdministradorGrafico& motor) {
+// The bytes an archive stores.
+std::vector<BYTE> Bytes(const std::function<void(CArchive&)>& escribir) {
   CMemFile f;
   {
     CArchive ar(&f, CArchive::store);
-    motor.Serialize(ar);
-    ar << 12345;  // what follows the engine's data in a document
+    escribir(ar);
     ar.Close();
   }
   const auto n = static_cast<std::size_t>(f.GetLength());
@@ -28,6 +29,24 @@ std::vector<BYTE> Guardar(CAdministradorGrafico& motor) {
   std::vector<BYTE> v(datos, datos + n);
   free(datos);
   return v;
+}
+
+// Engine data written by hand: version 1, the length, then the block the function writes (a count
+// and the records); followed by 12345.
+std::vector<BYTE> Bloque(const std::function<void(CArchive&)>& registros) {
+  const std::vector<BYTE> bloque = Bytes(registros);
+  return Bytes([&](CArchive& ar) {
+    ar << 1 << static_cast<int>(bloque.size());
+    ar.Write(bloque.data(), static_cast<UINT>(bloque.size()));
+    ar << 12345;
+  });
+}
+
+std::vector<BYTE> Guardar(CAdministradorGrafico& motor) {
+  return Bytes([&](CArchive& ar) {
+    motor.Serialize(ar);
+    ar << 12345;  // what follows the engine's data in a document
+  });
 }
 
 // Loads the data into an engine; answers what follows them.
@@ -107,26 +126,8 @@ TEST_F(PersistenciaTest, UnBloqueCortadoODanadoNoCambiaNada) {
   CAdministradorGrafico otro{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
   Abrir(otro);
   EXPECT_TRUE(LanzaExcepcionArchivo(otro, mentira));
-  CMemFile f;
-  {
-    CArchive ar(&f, CArchive::store);
-    CMemFile bloque;
-    {
-      CArchive interno(&bloque, CArchive::store);
-      interno << 1 << CString("*1,12,0,6,1;1=2;");
-      interno.Close();
-    }
-    const auto n = static_cast<UINT>(bloque.GetLength());
-    BYTE* b = bloque.Detach();
-    ar << 1 << static_cast<int>(n);
-    ar.Write(b, n);
-    free(b);
-    ar.Close();
-  }
-  const auto n = static_cast<std::size_t>(f.GetLength());
-  BYTE* b = f.Detach();
-  std::vector<BYTE> malo(b, b + n);
-  free(b);
+  // A record whose header is not an object record's.
+  const std::vector<BYTE> malo = Bloque([](CArchive& interno) { interno << 1 << CString("*1,12,0,6,1;1=2;"); });
   const std::size_t objetos = otro.GetVentana(0)->GetObjetos().size();
   EXPECT_TRUE(LanzaExcepcionArchivo(otro, malo));
   EXPECT_EQ(otro.GetVentana(0)->GetObjetos().size(), objetos);
@@ -141,31 +142,13 @@ TEST_F(PersistenciaTest, OtraVersionSeSaltaPorSuLongitudYUnTipoSinClaseSeOmite) 
   EXPECT_EQ(Cargar(otro, datos), 12345);
   EXPECT_EQ(otro.GetVentana(0)->GetObjetos().size(), objetos);
   // A record of a type without a registered class (a text object): left out, the rest loads.
-  CMemFile f;
-  {
-    CArchive ar(&f, CArchive::store);
-    CMemFile bloque;
-    {
-      CArchive interno(&bloque, CArchive::store);
-      CCmdGenerator texto, linea;
-      texto.NewCommand(1, 11, "0", "16", "1");
-      linea.NewCommand(1, 11, "0", "6", "2");
-      CObjetoGrafico* original = motor.GetVentana(0)->GetObjetos().back();
-      interno << 2 << texto.GetCommand() << (linea.GetCommand() + original->GetCommand());
-      interno.Close();
-    }
-    const auto n = static_cast<UINT>(bloque.GetLength());
-    BYTE* b = bloque.Detach();
-    ar << 1 << static_cast<int>(n);
-    ar.Write(b, n);
-    free(b);
-    ar << 12345;
-    ar.Close();
-  }
-  const auto n = static_cast<std::size_t>(f.GetLength());
-  BYTE* b = f.Detach();
-  std::vector<BYTE> mezcla(b, b + n);
-  free(b);
+  const std::vector<BYTE> mezcla = Bloque([&](CArchive& interno) {
+    CCmdGenerator texto, linea;
+    texto.NewCommand(1, 11, "0", "16", "1");
+    linea.NewCommand(1, 11, "0", "6", "2");
+    CObjetoGrafico* original = motor.GetVentana(0)->GetObjetos().back();
+    interno << 2 << texto.GetCommand() << (linea.GetCommand() + original->GetCommand());
+  });
   EXPECT_EQ(Cargar(otro, mezcla), 12345);
   EXPECT_EQ(otro.GetVentana(0)->GetObjetos().size(), objetos + 1);
   EXPECT_EQ(otro.GetVentana(0)->GetObjetos().back()->GetTipoObject(), OG_LINEA);

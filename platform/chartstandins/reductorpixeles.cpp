@@ -1,17 +1,17 @@
-#include "chartstandins/reductorcolumnas.h"
+#include "chartstandins/reductorpixeles.h"
 
 #include <algorithm>
 
 #include "yrbcore/variable.h"
 
-void CReductorColumnas::Vaciar() {
+void CReductorPixeles::Vaciar() {
   m_Columnas.clear();
   m_PrimeraBarra.clear();
   m_pFuente = nullptr;
   m_lTotal = -1;
 }
 
-void CReductorColumnas::Leer(CFuenteDatos* pFuente, long b0, long b1, tagCOLUMNA& c) const {
+void CReductorPixeles::Leer(CFuenteDatos* pFuente, long b0, long b1, tagCOLUMNA_PIXEL& c) const {
   c.apertura = c.maximo = c.minimo = c.cierre = YRB_SIN_VALOR;
   c.volumen = 0.0;
   c.ultimaBarra = -1;
@@ -49,9 +49,9 @@ void CReductorColumnas::Leer(CFuenteDatos* pFuente, long b0, long b1, tagCOLUMNA
   }
 }
 
-void CReductorColumnas::Reducir(CFuenteDatos* pFuente, BOOL bPrecios, int nLinea, int xDesde, int xHasta,
-                                const std::function<long(int)>& barraDeX, const std::function<long(long)>& barraFuente,
-                                unsigned long long lVersion) {
+void CReductorPixeles::Reducir(CFuenteDatos* pFuente, BOOL bPrecios, int nLinea, int xDesde, int xHasta,
+                               const std::function<long(int)>& barraDeX, const std::function<long(long)>& barraFuente,
+                               unsigned long long lVersion) {
   const long total = pFuente != nullptr ? pFuente->GetTotalDatos(bPrecios ? 0 : nLinea) : 0;
   if (pFuente == m_pFuente && bPrecios == m_bPrecios && nLinea == m_nLinea && xDesde == m_xDesde &&
       xHasta == m_xHasta && lVersion == m_lVersion && total == m_lTotal)
@@ -79,7 +79,7 @@ void CReductorColumnas::Reducir(CFuenteDatos* pFuente, BOOL bPrecios, int nLinea
     b0 = std::max(0L, b0);
     b1 = std::min(total - 1, b1);
     if (b1 < b0) continue;
-    tagCOLUMNA c;
+    tagCOLUMNA_PIXEL c;
     c.x = x;
     Leer(pFuente, b0, b1, c);
     if (c.ultimaBarra < 0) continue;
@@ -88,10 +88,10 @@ void CReductorColumnas::Reducir(CFuenteDatos* pFuente, BOOL bPrecios, int nLinea
   }
 }
 
-BOOL CReductorColumnas::ActualizarUltima(CFuenteDatos* pFuente) {
+BOOL CReductorPixeles::ActualizarUltima(CFuenteDatos* pFuente) {
   if (pFuente != m_pFuente || m_Columnas.empty()) return FALSE;
   const long ultima = pFuente->GetTotalDatos(m_bPrecios ? 0 : m_nLinea) - 1;
-  tagCOLUMNA& c = m_Columnas.back();
+  tagCOLUMNA_PIXEL& c = m_Columnas.back();
   if (ultima != c.ultimaBarra) return FALSE;
   const int x = c.x;
   Leer(pFuente, m_PrimeraBarra.back(), ultima, c);
