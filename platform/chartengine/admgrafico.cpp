@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chartengine/toolstring.h"
+#include "grid/qvscrollbar.h"
 #include "ui/controls.h"
 #include "ui/view.h"
 #include "ui/winuser.h"
@@ -222,7 +223,23 @@ void CAdministradorGrafico::Invalidar(const CRect* pRect) {
 void CAdministradorGrafico::ActualizarGrafico() {
   for (auto& v : m_Ventanas) v->SetSucia();
   m_bEjeSucio = TRUE;
+  VerificarInfoBarrasScroll(3);
   Invalidar();
+}
+
+void CAdministradorGrafico::SetBarrasScroll(CQV_ScrollBar* pVertical, CQV_ScrollBar* pHorizontal) {
+  m_pScrollV = pVertical;
+  m_pScrollH = pHorizontal;
+  VerificarInfoBarrasScroll(3);
+}
+
+void CAdministradorGrafico::VerificarInfoBarrasScroll(int) {
+  if (m_pScrollH == nullptr || m_pScrollH->GetSafeHwnd() == nullptr) return;
+  const long posiciones = m_Eje.GetTotalBarras() + m_Eje.GetBarrasExtras();
+  m_pScrollH->SetScrollRange(0, static_cast<int>(std::max(0L, posiciones - 1)), FALSE);
+  // The page is the bars that fit at the end: the thumb's last position is the view's last one.
+  m_pScrollH->SetPageSize(static_cast<int>(std::max(1L, posiciones - m_Eje.GetPrimeraMaxima())), FALSE);
+  if (!m_pScrollH->IsTracking()) m_pScrollH->SetScrollPos(static_cast<int>(m_Eje.GetPrimeraBarra()), TRUE);
 }
 
 // ---- events -----------------------------------------------------------------------------------------

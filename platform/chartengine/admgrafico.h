@@ -42,6 +42,7 @@ class CAdmDataVendor;
 class CView;
 class CWnd;
 class CScrollBar;
+class CQV_ScrollBar;
 class CToolString;
 class CObjetoGrafico;
 struct IStorage;
@@ -84,6 +85,12 @@ public:
   int ExitInstance();
   void SetShuttingDown(int n) { m_bCerrando = n != 0; }
   void SetToolInspector(CToolString* p) { m_pInspector = p; }
+  // The container's scroll bars (vertical, horizontal; either may be null): the horizontal one
+  // shows and moves the view over the bars.
+  void SetBarrasScroll(CQV_ScrollBar* pVertical, CQV_ScrollBar* pHorizontal);
+  // Puts the horizontal bar's range (every position, the empty bars included), page (the bars in
+  // view) and position (the first bar in view) in step with the view.
+  void VerificarInfoBarrasScroll(int nBarras);
   CToolString* GetToolInspector() const { return m_pInspector; }
   // The eighteen caption bitmaps (three states each of close, minimise, maximise, restore, page
   // forward, page back); null entries are drawn as plain glyphs.
@@ -324,6 +331,8 @@ protected:
   CView* m_pView;
   IStorage* m_pConfig;
   CToolString* m_pInspector = nullptr;
+  CQV_ScrollBar* m_pScrollV = nullptr;
+  CQV_ScrollBar* m_pScrollH = nullptr;
   bool m_bCerrando = false;
 
   CYrbEV m_EV;

@@ -61,6 +61,7 @@ BOOL CAdministradorGrafico::Desplazar(long n) {
     }
   }
   m_bEjeSucio = TRUE;
+  VerificarInfoBarrasScroll(3);
   Invalidar();
   return TRUE;
 }

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "grid/qvscrollbar.h"
 #include "ui/dc.h"
 #include "ui/gdi.h"
 #include "ui/qtapp.h"
 #include "ui/winuser.h"
+#include "ui/wnd.h"
 #include "yrbcore/fuentememoria.h"
 
 namespace {
@@ -176,6 +178,32 @@ TEST_F(MotorTest, LaCruzSeDibujaEncimaYSeBorraSinRepintar) {
   EXPECT_EQ(dc.GetPixel(p.x + 50, p.y - 40), motor.GetEntorno().Cruz);
   EXPECT_TRUE(registro.Ops().empty()) << registro.Names();
   motor.SetRegistroDibujo(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MotorTest, LaBarraDeDesplazamientoSigueLaVistaYLaMueve) {
+  CWnd marco;
+  ASSERT_TRUE(marco.CreateEx(0, nullptr, "Marco", WS_OVERLAPPEDWINDOW, 0, 0, 800, 640, nullptr, 0));
+  CQV_ScrollBar barra(FALSE);
+  ASSERT_TRUE(barra.Create(WS_CHILD | WS_VISIBLE, CRect(0, 620, 800, 636), &marco, 1));
+  motor.SetBarrasScroll(nullptr, &barra);
+  int minimo = -1, maximo = -1;
+  barra.GetScrollRange(&minimo, &maximo);
+  EXPECT_EQ(minimo, 0);
+  EXPECT_EQ(maximo, 500 + motor.GetEje().GetBarrasExtras() - 1);
+  EXPECT_EQ(barra.GetMaxPos(), motor.GetEje().GetPrimeraMaxima());
+  EXPECT_EQ(barra.GetScrollPos(), motor.GetEje().GetPrimeraBarra());
+  motor.Desplazar(-40);
+  EXPECT_EQ(barra.GetScrollPos(), motor.GetEje().GetPrimeraBarra());
+  // The thumb moved by the user moves the view.
+  motor.OnHScroll(SB_THUMBPOSITION, 100, nullptr);
+  EXPECT_EQ(motor.GetEje().GetPrimeraBarra(), 100);
+  EXPECT_EQ(barra.GetScrollPos(), 100);
+  motor.SetBarrasScroll(nullptr, nullptr);
+  marco.DestroyWindow();
 }
 
 }  // namespace
