@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chartengine/ogmanagerbar.h"
 #include "chartengine/toolstring.h"
 #include "grid/qvscrollbar.h"
 #include "ui/controls.h"
@@ -51,6 +52,9 @@ int CAdministradorGrafico::InitInstance() {
 
 int CAdministradorGrafico::ExitInstance() {
   m_bCerrando = true;
+  // The bar outlives no chart: it is left empty.
+  if (m_pOGManager != nullptr && m_pOGManager->GetSafeHwnd() != nullptr) m_pOGManager->SetObjetos({});
+  m_pOGManager = nullptr;
   return 1;
 }
 
@@ -79,6 +83,7 @@ int CAdministradorGrafico::CrearVentana(int nPosicion, double dPeso) {
   if (nPosicion < 0 || nPosicion > n) nPosicion = n;
   m_Ventanas.insert(m_Ventanas.begin() + nPosicion, std::move(v));
   Recolocar();
+  ActualizarOGManager();
   return nPosicion;
 }
 

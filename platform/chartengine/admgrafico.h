@@ -43,6 +43,7 @@ class CView;
 class CWnd;
 class CScrollBar;
 class CQV_ScrollBar;
+class COGManagerBar;
 class CToolString;
 class CObjetoGrafico;
 struct IStorage;
@@ -85,6 +86,11 @@ public:
   int ExitInstance();
   void SetShuttingDown(int n) { m_bCerrando = n != 0; }
   void SetToolInspector(CToolString* p) { m_pInspector = p; }
+  // The main frame's object manager bar: it lists the chart's panes and their objects, the
+  // selected object selected with them (null: none).
+  void SetOGManager(COGManagerBar* pBarra);
+  // The line of the object manager's list that shows an object (-1 when none).
+  int LineaOGManager(CObjetoGrafico* pObjeto);
   // The container's scroll bars (vertical, horizontal; either may be null): the horizontal one
   // shows and moves the view over the bars.
   void SetBarrasScroll(CQV_ScrollBar* pVertical, CQV_ScrollBar* pHorizontal);
@@ -318,6 +324,8 @@ protected:
   // Brings the ranges of the panes not drawn since they changed up to date.
   void PrepararEscalas();
   void ActualizarInspector(CPoint pt);
+  // Hands the object manager bar the list of panes and objects, and the selection.
+  void ActualizarOGManager();
   // Makes the objects of n checked records (pane, type code, command string).
   void CargarRegistros(std::size_t n, const std::function<void(std::size_t, int&, int&, CString&)>& leer);
   // Requests again the source a record describes (its source fields); null when it cannot be had.
@@ -331,6 +339,7 @@ protected:
   CView* m_pView;
   IStorage* m_pConfig;
   CToolString* m_pInspector = nullptr;
+  COGManagerBar* m_pOGManager = nullptr;
   CQV_ScrollBar* m_pScrollV = nullptr;
   CQV_ScrollBar* m_pScrollH = nullptr;
   bool m_bCerrando = false;

@@ -188,6 +188,7 @@ BOOL CAdministradorGrafico::CerrarVentana(int nIndice) {
   for (auto it = objetos.rbegin(); it != objetos.rend(); ++it) BorrarObjeto(*it, 1);
   m_Ventanas.erase(m_Ventanas.begin() + nIndice);
   m_nVentanaActiva = std::min(m_nVentanaActiva, GetNumeroVentanas() - 1);
+  ActualizarOGManager();
   Recolocar();
   ActualizarGrafico();
   return TRUE;

@@ -8,6 +8,7 @@
 #include "chartbase/tiposobjeto.h"
 #include "chartengine/admfuentesabstract.h"
 #include "chartengine/admgrafico.h"
+#include "chartengine/ogmanagerbar.h"
 #include "chartengine/toolstring.h"
 #include "ui/view.h"
 #include "ui/wnddc.h"
@@ -48,6 +49,7 @@ void CAdministradorGrafico::InsertarObjeto(CObjetoGrafico* pObjeto, int nVentana
   auto pos = std::find_if(lista.begin(), lista.end(), [&](CObjetoGrafico* o) { return ClaseObjeto(o) > clase; });
   lista.insert(pos, pObjeto);
   v->SetSucia();
+  ActualizarOGManager();
   Invalidar();
 }
 
@@ -161,6 +163,7 @@ int CAdministradorGrafico::BorrarObjeto(CObjetoGrafico* pObjeto, int) {
   }
   v->SetSucia();
   SetModificado(1);
+  ActualizarOGManager();
   Invalidar();
   return 1;
 }
@@ -186,6 +189,7 @@ void CAdministradorGrafico::SeleccionarObjeto(CObjetoGrafico* pObjeto) {
     pObjeto->SetSeleccionado(TRUE);
     pObjeto->CalcularTracker(0);
   }
+  ActualizarOGManager();
   Invalidar();
 }
 
@@ -381,4 +385,43 @@ CDC* CAdministradorGrafico::GetDCCallBack() {
 
 void CAdministradorGrafico::ReleaseDCCallBack(CDC* pDC) {
   if (pDC != nullptr && pDC != &m_dcRaton) delete pDC;
+}
+
+// ---- the object manager bar --------------------------------------------------------------------------
+
+void CAdministradorGrafico::SetOGManager(COGManagerBar* pBarra) {
+  m_pOGManager = pBarra;
+  ActualizarOGManager();
+}
+
+int CAdministradorGrafico::LineaOGManager(CObjetoGrafico* pObjeto) {
+  int linea = 0;
+  for (auto& v : m_Ventanas) {
+    ++linea;  // the pane's own line
+    for (CObjetoGrafico* o : v->GetObjetos()) {
+      if (o == pObjeto) return linea;
+      ++linea;
+    }
+  }
+  return -1;
+}
+
+void CAdministradorGrafico::ActualizarOGManager() {
+  if (m_pOGManager == nullptr || m_pOGManager->GetSafeHwnd() == nullptr) return;
+  std::vector<CString> lineas;
+  for (int i = 0; i < GetNumeroVentanas(); ++i) {
+    CString ventana;
+    ventana.Format("Ventana %d", i + 1);
+    lineas.push_back(ventana);
+    for (CObjetoGrafico* o : GetVentana(i)->GetObjetos()) {
+      CString nombre = o->GetNombre();
+      if (nombre.IsEmpty()) {
+        const st_TipoObjeto* t = BuscarTipoObjeto(o->GetTipoObject());
+        nombre = t != nullptr ? CString(t->pszClase) : CString("Objeto");
+      }
+      lineas.push_back("    " + nombre);
+    }
+  }
+  if (lineas != m_pOGManager->GetObjetos()) m_pOGManager->SetObjetos(lineas);
+  m_pOGManager->GetLista().SetCurSel(m_pSeleccionado != nullptr ? LineaOGManager(m_pSeleccionado) : -1);
 }

@@ -6,7 +6,10 @@
 #include "chartbase/ogbasico.h"
 #include "chartbase/registroclases.h"
 #include "chartbase/tiposobjeto.h"
+#include "chartengine/ogmanagerbar.h"
 #include "fixture_grafico.h"
+#include "ui/frame.h"
+#include "ui/msgloop.h"
 #include "ui/surface.h"
 #include "ui/winuser.h"
 
@@ -320,6 +323,33 @@ TEST_F(GraficoTest, CursorYMenuContextual) {
   motor.SetHerrDibActiva(0, 0);
   // No object takes the context menu: 0, the view shows its own.
   EXPECT_EQ(motor.OnContextMenu(nullptr, vacio, vacio), 0);
+}
+
+}  // namespace
+}  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+TEST_F(GraficoTest, LaBarraDeObjetosListaVentanasYObjetosConLaSeleccion) {
+  auto* marco = new CFrameWnd;
+  const std::shared_ptr<bool> vivo = marco->m_alive;
+  ASSERT_TRUE(marco->Create(nullptr, "Marco", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
+  COGManagerBar barra;
+  ASSERT_TRUE(barra.Create("Object Manager", marco, CSize(200, 200), TRUE, 59436, WS_CHILD | CBRS_LEFT));
+  motor.SetOGManager(&barra);
+  const std::vector<CString> esperado = {"Ventana 1", "    Prueba", "Ventana 2", "    Media"};
+  EXPECT_EQ(barra.GetObjetos(), esperado);
+  EXPECT_EQ(barra.GetLista().GetCurSel(), -1);
+  motor.SeleccionarObjeto(pMedia);
+  EXPECT_EQ(barra.GetLista().GetCurSel(), 3);
+  motor.BorrarObjetoSeleccionado();
+  EXPECT_EQ(barra.GetObjetos().size(), 3u);
+  EXPECT_EQ(barra.GetLista().GetCurSel(), -1);
+  motor.ExitInstance();
+  EXPECT_TRUE(barra.GetObjetos().empty());
+  if (*vivo) marco->DestroyWindow();
+  orv::PumpPendingMessages();
 }
 
 }  // namespace
