@@ -1,16 +1,19 @@
 // Formats registered by name on the clipboard: their ids, their bytes through the handle functions
-// and the system clipboard, and formats nobody registered.
+// and the system clipboard, formats nobody registered, and data sources and objects on it.
 #include "ui_test_util.h"
 
 #include "ui/clipboard.h"
+#include "ui/oledrag.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 using uitest::CreateTop;
 using uitest::UiTest;
@@ -134,6 +137,33 @@ TEST_F(UiTest, AFormatNobodyRegisteredIsRefusedAndTheBlockStaysTheCallers) {
   EXPECT_FALSE(IsClipboardFormatAvailable(registered));
   EXPECT_FALSE(orv::SetClipboardFormats({{CF_TEXT, "texto"}, {unknown, "x"}}));
   EXPECT_FALSE(orv::SetClipboardFormats({}));
+}
+
+TEST_F(UiTest, ADataSourceOnTheClipboardIsReadBackThroughADataObject) {
+  const UINT format = RegisterClipboardFormat("Orvantis.Prueba.Fuente");
+  COleDataSource source;
+  source.CacheData(static_cast<CLIPFORMAT>(format), kRecord);
+  source.CacheGlobalData(CF_TEXT, BlockOf(std::string("Soporte 1,25\0basura", 20)));
+  ASSERT_TRUE(source.SetClipboard());
+
+  COleDataObject data;
+  EXPECT_FALSE(data.IsDataAvailable(static_cast<CLIPFORMAT>(format)));  // attached to nothing
+  ASSERT_TRUE(data.AttachClipboard());
+  EXPECT_TRUE(data.IsDataAvailable(static_cast<CLIPFORMAT>(format)));
+  EXPECT_EQ(data.GetData(static_cast<CLIPFORMAT>(format)), std::optional<std::string>(kRecord));
+  EXPECT_EQ(data.GetData(CF_TEXT), std::optional<std::string>("Soporte 1,25"));  // text ends at its NUL
+  HGLOBAL text = data.GetGlobalData(CF_TEXT);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(BytesOf(text), std::string("Soporte 1,25", 13));  // with its NUL
+  GlobalFree(text);
+  const std::vector<CLIPFORMAT> formats = data.GetFormats();
+  EXPECT_NE(std::find(formats.begin(), formats.end(), static_cast<CLIPFORMAT>(format)), formats.end());
+  EXPECT_NE(std::find(formats.begin(), formats.end(), CLIPFORMAT{CF_TEXT}), formats.end());
+  data.Release();
+  EXPECT_EQ(data.GetGlobalData(CF_TEXT), nullptr);
+
+  COleDataSource nothing;
+  EXPECT_FALSE(nothing.SetClipboard());
 }
 
 }  // namespace
