@@ -3,7 +3,7 @@
 // negative prices give their true extremes.
 #pragma once
 
-#include "indicators4/vistaserie.h"
+#include "mathlib/vistaserie.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "indicators1/oscrsi.h"
 
 #include "mathlib/matematicas.h"
-#include "indicators4/vistaserie.h"
+#include "mathlib/vistaserie.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "indicators4/oscdpo.h"
 
-#include "indicators4/vistaserie.h"
+#include "mathlib/vistaserie.h"
 
 #include <algorithm>
 

@@ -33,6 +33,9 @@ public:
 
   // The value at a bar of desde..hasta.
   double operator[](long lBarra) const { return m_pDatos[lBarra - m_lDesde]; }
+  // The values as an array from bar desde: Datos()[k] is the value at bar desde + k.
+  const double* Datos() const { return m_pDatos; }
+  long Desde() const { return m_lDesde; }
 
 private:
   const double* m_pDatos = nullptr;

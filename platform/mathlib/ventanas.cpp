@@ -1,0 +1,195 @@
+#include "mathlib/ventanas.h"
+
+#include <emmintrin.h>
+
+namespace orv {
+
+namespace {
+
+// Two running sums side by side, each with the rounding errors of its additions collected apart.
+struct CPar {
+  __m128d s, e;
+
+  void Sumar(__m128d x) {
+    const __m128d t = _mm_add_pd(s, x);
+    const __m128d b = _mm_sub_pd(t, s);
+    e = _mm_add_pd(e, _mm_add_pd(_mm_sub_pd(s, _mm_sub_pd(t, b)), _mm_sub_pd(x, b)));
+    s = t;
+  }
+  __m128d Valor() const { return _mm_add_pd(s, e); }
+  // The sum of one lane as a scalar sum that goes on from there.
+  CSumaCompensada Carril0() const { return {_mm_cvtsd_f64(s), _mm_cvtsd_f64(e)}; }
+};
+
+// The two values of bars p and q (p in the low lane).
+inline __m128d Par(const double* v, long p, long q) { return _mm_loadh_pd(_mm_load_sd(v + p), v + q); }
+
+inline void Guardar(double* out, long p, long q, __m128d x) {
+  _mm_storel_pd(out + p, x);
+  _mm_storeh_pd(out + q, x);
+}
+
+// The running sums (and, when Ponderada, the weighted sums) of the windows ending at bars
+// desde..hasta into out, scaled, with the bars near what `vigilar` names in dudosas. A short
+// stretch runs as one sum; a longer one as two halves, the first of them in the low lane.
+template <bool Ponderada, unsigned vigilar>
+double Sumas(const double* v, long n, long desde, long hasta, double escala, double* out, std::vector<long>& dudosas) {
+  const long pasos = PasosAnclaje(n);
+  const double dn = static_cast<double>(n);
+  constexpr bool cero = (vigilar & VIGILAR_CERO) != 0, precio = (vigilar & VIGILAR_PRECIO) != 0;
+  // How far the values of bars a..b may lie from the window formula's.
+  double cota = 0.0;  // the largest bound of a step
+  auto umbral = [&](long a, long b) {
+    const double m = MaximoAbsoluto(v, a - n + 1, b);
+    const double u = std::fabs(escala) * (Ponderada ? CotaSumaPonderada(n, m) : CotaSuma(n, m));
+    cota = std::max(cota, u);
+    return u;
+  };
+  auto dudosa = [&](long k, double u) {
+    return (cero && std::fabs(out[k]) <= u) || (precio && std::fabs(out[k] - v[k]) <= u + kHolguraMedia * std::fabs(v[k]));
+  };
+  auto revisar = [&](long a, long b, double u, std::vector<long>& lista) {
+    for (long k = a; k <= b; ++k)
+      if (dudosa(k, u)) lista.push_back(k);
+  };
+  // One sum over bars a..b, from its fresh sums (s, w) at bar a (already written).
+  auto solo = [&](CSumaCompensada s, CSumaCompensada w, long a, long b) {
+    for (long k = a + 1; k <= b; ++k) {
+      if constexpr (Ponderada) w.Sumar(dn * v[k] - s.Valor());
+      s.Sumar(v[k] - v[k - n]);
+      out[k] = (Ponderada ? w.Valor() : s.Valor()) * escala;
+    }
+  };
+  // The fresh sums of the window ending at bar k, written there.
+  auto anclar = [&](long k, CSumaCompensada& s, CSumaCompensada& w) {
+    s.Fijar(SumaEnOrden(v, k - n + 1, k));
+    if constexpr (Ponderada) w.Fijar(SumaPonderadaEnOrden(v, k - n + 1, n));
+    out[k] = (Ponderada ? w.s : s.s) * escala;
+  };
+  const long total = hasta - desde + 1;
+  if (total < 4 * n + 64) {
+    for (long a = desde; a <= hasta; a += pasos) {
+      const long b = std::min(hasta, a + pasos - 1);
+      CSumaCompensada s, w;
+      anclar(a, s, w);
+      solo(s, w, a, b);
+      const double u = umbral(a, b);
+      if constexpr (vigilar != 0) revisar(a, b, u, dudosas);
+    }
+    return cota;
+  }
+  const long mitad = (total + 1) / 2;  // bars of the first half; the second has mitad or mitad - 1
+  const long segunda = total - mitad;
+  std::vector<long> dudosas1;  // those of the second half, which follow all of the first
+  const __m128d factor = _mm_set1_pd(escala), ene = _mm_set1_pd(dn), signo = _mm_set1_pd(-0.0);
+  const __m128d holgura = _mm_set1_pd(kHolguraMedia);
+  for (long j0 = 0; j0 < mitad; j0 += pasos) {
+    const long j1 = std::min(mitad, j0 + pasos);  // this step's bars j0..j1 - 1 of each half
+    const long p = desde + j0, q = desde + mitad + j0;
+    const long fin0 = desde + j1 - 1;
+    CSumaCompensada s0, w0, s1, w1;
+    anclar(p, s0, w0);
+    if (j0 >= segunda) {  // the second half has ended
+      solo(s0, w0, p, fin0);
+      const double u = umbral(p, fin0);
+      if constexpr (vigilar != 0) revisar(p, fin0, u, dudosas);
+      continue;
+    }
+    anclar(q, s1, w1);
+    const long juntos = std::min(j1, segunda);
+    const long fin1 = desde + mitad + juntos - 1;
+    const double u0 = umbral(p, fin0), u1 = umbral(q, fin1);
+    const __m128d u = _mm_set_pd(u1, u0);
+    __m128d alerta = _mm_setzero_pd(), menor = _mm_set1_pd(HUGE_VAL);
+    CPar s{_mm_set_pd(s1.s, s0.s), _mm_setzero_pd()}, w{_mm_set_pd(w1.s, w0.s), _mm_setzero_pd()};
+    long j = j0 + 1;
+    for (; j < juntos; ++j) {
+      const long a = desde + j, b = desde + mitad + j;
+      const __m128d entra = Par(v, a, b);
+      if constexpr (Ponderada) w.Sumar(_mm_sub_pd(_mm_mul_pd(ene, entra), s.Valor()));
+      s.Sumar(_mm_sub_pd(entra, Par(v, a - n, b - n)));
+      const __m128d x = _mm_mul_pd(Ponderada ? w.Valor() : s.Valor(), factor);
+      Guardar(out, a, b, x);
+      if constexpr (cero) menor = _mm_min_pd(menor, _mm_andnot_pd(signo, x));
+      if constexpr (precio) {
+        const __m128d d = _mm_andnot_pd(signo, _mm_sub_pd(x, entra));
+        alerta = _mm_or_pd(alerta, _mm_cmple_pd(d, _mm_add_pd(u, _mm_mul_pd(holgura, _mm_andnot_pd(signo, entra)))));
+      }
+    }
+    if (j < j1) solo(s.Carril0(), w.Carril0(), desde + j - 1, fin0);
+    // The few steps that hold a doubtful bar are looked through bar by bar (the first bar of each
+    // half and the first half's last bars were written outside the vector loop).
+    if constexpr (vigilar == 0) continue;
+    alerta = _mm_or_pd(alerta, _mm_cmple_pd(menor, u));
+    if (_mm_movemask_pd(alerta) != 0 || dudosa(p, u0) || dudosa(q, u1)) {
+      revisar(p, fin0, u0, dudosas);
+      revisar(q, fin1, u1, dudosas1);
+    } else {
+      revisar(desde + j, fin0, u0, dudosas);
+    }
+  }
+  dudosas.insert(dudosas.end(), dudosas1.begin(), dudosas1.end());
+  return cota;
+}
+
+}  // namespace
+
+namespace {
+
+template <bool Ponderada>
+double SumasVigiladas(const double* v, long n, long desde, long hasta, double escala, double* out, unsigned vigilar,
+                      std::vector<long>& dudosas) {
+  dudosas.clear();
+  if (hasta < desde) return 0.0;
+  switch (vigilar & (VIGILAR_CERO | VIGILAR_PRECIO)) {
+    case 0:
+      return Sumas<Ponderada, 0>(v, n, desde, hasta, escala, out, dudosas);
+    case VIGILAR_CERO:
+      return Sumas<Ponderada, VIGILAR_CERO>(v, n, desde, hasta, escala, out, dudosas);
+    case VIGILAR_PRECIO:
+      return Sumas<Ponderada, VIGILAR_PRECIO>(v, n, desde, hasta, escala, out, dudosas);
+    default:
+      return Sumas<Ponderada, VIGILAR_CERO | VIGILAR_PRECIO>(v, n, desde, hasta, escala, out, dudosas);
+  }
+}
+
+}  // namespace
+
+double SumasMovilesEn(const double* v, long n, long desde, long hasta, double escala, double* out, unsigned vigilar,
+                      std::vector<long>& dudosas) {
+  return SumasVigiladas<false>(v, n, desde, hasta, escala, out, vigilar, dudosas);
+}
+
+double SumasPonderadasEn(const double* v, long n, long desde, long hasta, double escala, double* out, unsigned vigilar,
+                         std::vector<long>& dudosas) {
+  return SumasVigiladas<true>(v, n, desde, hasta, escala, out, vigilar, dudosas);
+}
+
+long BuscarCercaDeCero(const double* x, long desde, long hasta, double umbral) {
+  const __m128d signo = _mm_set1_pd(-0.0), u = _mm_set1_pd(umbral);
+  long k = desde;
+  for (; k + 7 <= hasta; k += 8) {
+    __m128d c = _mm_cmple_pd(_mm_andnot_pd(signo, _mm_loadu_pd(x + k)), u);
+    c = _mm_or_pd(c, _mm_cmple_pd(_mm_andnot_pd(signo, _mm_loadu_pd(x + k + 2)), u));
+    c = _mm_or_pd(c, _mm_cmple_pd(_mm_andnot_pd(signo, _mm_loadu_pd(x + k + 4)), u));
+    c = _mm_or_pd(c, _mm_cmple_pd(_mm_andnot_pd(signo, _mm_loadu_pd(x + k + 6)), u));
+    if (_mm_movemask_pd(c) != 0) break;
+  }
+  for (; k <= hasta; ++k)
+    if (std::fabs(x[k]) <= umbral) return k;
+  return hasta + 1;
+}
+
+double MediasMovilesEn(const double* v, long n, long desde, long hasta, double* out) {
+  double cota = 0.0;
+  std::vector<long> ninguna;
+  TramosVentana(
+      v, n, desde, hasta,
+      [&](long a, long b) {
+        cota = std::max(cota, SumasMovilesEn(v, n, a, b, 1.0 / static_cast<double>(n), out, 0, ninguna));
+      },
+      [&](long a, long b) { std::fill(out + a, out + b + 1, YRB_SIN_VALOR); });
+  return cota;
+}
+
+}  // namespace orv
