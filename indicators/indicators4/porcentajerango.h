@@ -32,6 +32,11 @@ struct CExtremos {
     }
   }
 
+  // The same over v[first..last].
+  void Ampliar(const double* v, long lPrimera, long lUltima) {
+    Ampliar([v](long b) { return v[b]; }, lPrimera, lUltima);
+  }
+
   double PorcentajeRango(double w) const {
     if (EsSinValor(w)) return YRB_SIN_VALOR;
     const double rango = hi - lo;

@@ -60,6 +60,10 @@ struct CSumaCompensada {
   double Valor() const { return s + e; }
 };
 
+// The square root of a value known not to be negative, without the library's check for a domain
+// error (which would wait for the comparison on every call).
+inline double RaizPositiva(double x) { return _mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(x))); }
+
 // The sum of v[desde..hasta] added from 0.0 in bar order: the window formula's own additions.
 inline double SumaEnOrden(const double* v, long desde, long hasta) {
   double suma = 0.0;
