@@ -224,6 +224,68 @@ double MediasMovilesEn(const double* v, long n, long desde, long hasta, double* 
 // window formula to decide.
 long BuscarCercaDeCero(const double* x, long desde, long hasta, double umbral);
 
+// The population deviations of the windows of n values ending at bars desde..hasta (v and out
+// indexed alike): out[k] = the square root of the sum of (x - mean)^2 over the window, divided by n;
+// the marker where a window holds the marker or starts before v[0]. The windows' sums run shifted by
+// a value near their mean, s = sum of (x - c) and q = sum of (x - c)^2, each collecting its
+// rounding apart, and the squared deviations are q - s^2 / n. Where that difference loses more than
+// a small factor of q to cancellation (a window nearly flat, or a mean that drifted far from c),
+// the bar takes formula(k), the window formula's value, and the sums start again around its mean;
+// a window of one repeated value takes it once for its whole run.
+template <class Formula>
+void DesviacionesMoviles(const double* v, long n, long desde, long hasta, double* out, Formula&& formula) {
+  constexpr double kCancelacion = 1.0 / 256.0;
+  const double dn = static_cast<double>(n), inversa = 1.0 / dn;
+  struct tagSUMAS {
+    double c;
+    CSumaCompensada s, q;
+  };
+  const auto anclar = [v, n, dn](long j) {
+    tagSUMAS r{SumaEnOrden(v, j - n + 1, j) / dn, {}, {}};
+    double ss = 0.0, qq = 0.0;
+    for (long t = j - n + 1; t <= j; ++t) {
+      const double y = v[t] - r.c;
+      ss += y;
+      qq += y * y;
+    }
+    r.s.Fijar(ss);
+    r.q.Fijar(qq);
+    return r;
+  };
+  double planoValor = YRB_SIN_VALOR, planoDesviacion = 0.0;
+  const auto tramo = [&](long a, long b) {
+    const long pasos = PasosAnclaje(n);
+    for (long j0 = a; j0 <= b; j0 += pasos) {
+      const long j1 = std::min(b, j0 + pasos - 1);
+      tagSUMAS sumas = anclar(j0);
+      long cambio = j0 - n + 1;  // the last bar whose value differs from the bar before's
+      for (long t = j0 - n + 2; t <= j0; ++t) cambio = v[t] != v[t - 1] ? t : cambio;
+      for (long j = j0; j <= j1; ++j) {
+        if (j > j0) {
+          const double entra = v[j] - sumas.c, sale = v[j - n] - sumas.c;
+          sumas.s.Sumar(entra - sale);
+          sumas.q.Sumar(entra * entra - sale * sale);
+          cambio = v[j] != v[j - 1] ? j : cambio;
+        }
+        const double sv = sumas.s.Valor(), qv = sumas.q.Valor();
+        const double cuadrados = qv - sv * sv * inversa;
+        const bool plano = cambio <= j - n + 1;
+        if (!plano && cuadrados > qv * kCancelacion) {
+          out[j] = RaizPositiva(cuadrados * inversa);
+          continue;
+        }
+        if (!plano || v[j] != planoValor) {
+          planoDesviacion = formula(j);
+          planoValor = plano ? v[j] : YRB_SIN_VALOR;
+        }
+        out[j] = planoDesviacion;
+        if (j < j1 && !plano) sumas = anclar(j);
+      }
+    }
+  };
+  TramosVentana(v, n, desde, hasta, tramo, [out](long a, long b) { std::fill(out + a, out + b + 1, YRB_SIN_VALOR); });
+}
+
 // Whether a window holds only zeros, answered in constant time along a run of zeros and while a
 // window holds the value other than 0 last found: the run of zeros last found is remembered, and a
 // window that moves one bar along it looks only at the bar that came in.
