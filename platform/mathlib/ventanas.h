@@ -161,14 +161,24 @@ void TramosVentana(const double* v, long n, long desde, long hasta, Limpio&& lim
   TramosVentanaCon(marca, n, desde, hasta, limpio, sucio);
 }
 
+// The first position of p..fin - 1 where v or w holds the marker, or fin: both arrays compared in
+// one pass, eight values of each at a time.
+inline long BuscarMarca2(const double* v, const double* w, long p, long fin) {
+  const __m128d marca = _mm_set1_pd(YRB_SIN_VALOR);
+  for (; fin - p >= 8; p += 8) {
+    __m128d c = _mm_setzero_pd();
+    for (int k = 0; k < 8; k += 2)
+      c = _mm_or_pd(c, _mm_or_pd(_mm_cmpeq_pd(_mm_loadu_pd(v + p + k), marca), _mm_cmpeq_pd(_mm_loadu_pd(w + p + k), marca)));
+    if (_mm_movemask_pd(c) != 0) break;
+  }
+  while (p != fin && !EsSinValor(v[p]) && !EsSinValor(w[p])) ++p;
+  return p;
+}
+
 // TramosVentanaCon over two arrays read with the same windows (highs and lows).
 template <class Limpio, class Sucio>
 void TramosVentana(const double* v, const double* w, long n, long desde, long hasta, Limpio&& limpio, Sucio&& sucio) {
-  const auto marca = [v, w, hasta](long p) {
-    const long fin = std::max(p, hasta + 1);
-    const long a = static_cast<long>(BuscarMarca(v + p, v + fin) - v);
-    return std::min(a, static_cast<long>(BuscarMarca(w + p, w + std::min(a, fin)) - w));
-  };
+  const auto marca = [v, w, hasta](long p) { return BuscarMarca2(v, w, p, std::max(p, hasta + 1)); };
   TramosVentanaCon(marca, n, desde, hasta, limpio, sucio);
 }
 
