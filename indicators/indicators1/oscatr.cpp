@@ -28,8 +28,10 @@ void COscATR::ModificarParametros(st_variable* pValores) {
 void COscATR::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (PrepararCalculo(lPrimera, lUltima, modo, {&m_TR}) == 0 || m_TR.GetDatos() == nullptr) return;
   const long n = m_nPeriodo;
-  m_TR.Marcar(lPrimera, lUltima);
-  if (lPrimera < 1 && lUltima < n - 1) return;
+  if (lPrimera < 1 && lUltima < n - 1) {
+    m_TR.Marcar(lPrimera, lUltima);
+    return;
+  }
   double* out = GetLinea(0);
   double* tr = m_TR.GetDatos();
   lPrimera = std::max(lPrimera, n - 1);

@@ -1,8 +1,9 @@
 // The volatilities over 1,000,000 bars: the average true range, the volatility index and their
 // forms in per cent of their range, the standard deviation, the deviation in per cent of the close,
 // the annualised volatility and the Chaikin volatility, each as a full calculation and as the real-time update of
-// the newest bar, beside a plain loop of the same formula over the price arrays. Reported as bars
-// per second.
+// the newest bar, beside a plain loop of the same formula over the price arrays; the window classes
+// at periods 14, 50 and 200, beside the best O(n) loop (running sums) too. Reported as bars per
+// second.
 #include "indicators1/oscatr.h"
 #include "indicators1/oscdtp.h"
 #include "indicators3/oscdti.h"
@@ -34,10 +35,11 @@ void Rango(std::vector<double>& out, int desde) {
   for (int i = desde; i < kBarras; ++i) out[i] = hi != lo ? (out[i] - lo) * 100 / (hi - lo) : 0;
 }
 
-// kind: 0 average true range, 1 its percent form.
+// kind: 0 average true range, 1 its percent form; period n = state.range(1). The formula as
+// written: each window's mean summed afresh.
 void PlanoATR(benchmark::State& state) {
   const Campos p;
-  const int n = 14;
+  const int n = static_cast<int>(state.range(1));
   std::vector<double> tr(kBarras), out(kBarras);
   for (auto _ : state) {
     for (int i = 1; i < kBarras; ++i) tr[i] = p.tr(i);
@@ -53,6 +55,33 @@ void PlanoATR(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(state.iterations() * kBarras);
+}
+
+// The best O(n) loop: the true ranges' running sum.
+void OnATR(benchmark::State& state) {
+  const Campos p;
+  const int n = static_cast<int>(state.range(1));
+  std::vector<double> tr(kBarras), out(kBarras);
+  for (auto _ : state) {
+    for (int i = 1; i < kBarras; ++i) tr[i] = p.tr(i);
+    double s = 0;
+    for (int i = 1; i < n; ++i) s += tr[i];
+    out[n - 1] = s / (n - 1);
+    for (int i = n; i < kBarras; ++i) {
+      s += tr[i];
+      if (i > n) s -= tr[i - n];
+      out[i] = s / n;
+    }
+    if (state.range(0) == 1) Rango(out, n - 1);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kBarras);
+}
+
+template <class T>
+void PeriodoATR(T& obj, int n) {
+  st_variable v[] = {st_variable(n), st_variable(80.0), st_variable(20.0)};
+  obj.ModificarParametros(v);
 }
 
 // kind: 0 volatility index, 1 its percent form.
@@ -81,10 +110,11 @@ double Desv(const double* x, int desde, int hasta) {
   return std::sqrt(q / (hasta - desde + 1));
 }
 
-// kind: 0 deviation, 1 in per cent of the close, 2 annualised (log returns, daily factor).
+// kind: 0 deviation, 1 in per cent of the close, 2 annualised (log returns, daily factor); period
+// n = state.range(1). The formula as written: two passes over each window.
 void PlanoDesviacion(benchmark::State& state) {
   const Campos p;
-  const int n = 10;
+  const int n = static_cast<int>(state.range(1));
   std::vector<double> r(kBarras), out(kBarras);
   for (auto _ : state) {
     if (state.range(0) == 2) {
@@ -98,6 +128,45 @@ void PlanoDesviacion(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(state.iterations() * kBarras);
+}
+
+// The running sums of the values and their squares over x[from..], into out from from + n - 1.
+void DesviacionesCorridas(const double* x, int desde, int n, double* out) {
+  double s = 0, q = 0;
+  for (int i = desde; i < kBarras; ++i) {
+    s += x[i], q += x[i] * x[i];
+    if (i >= desde + n) s -= x[i - n], q -= x[i - n] * x[i - n];
+    if (i >= desde + n - 1) {
+      const double m = s / n, v = q / n - m * m;
+      out[i] = std::sqrt(v > 0 ? v : 0);
+    }
+  }
+}
+
+// The best O(n) loop: running sums of the values and their squares.
+void OnDesviacion(benchmark::State& state) {
+  const Campos p;
+  const int n = static_cast<int>(state.range(1));
+  std::vector<double> r(kBarras), out(kBarras);
+  for (auto _ : state) {
+    if (state.range(0) == 2) {
+      for (int i = 1; i < kBarras; ++i) r[i] = std::log(p.c[i] / p.c[i - 1]);
+      DesviacionesCorridas(r.data(), 1, n, out.data());
+      for (int i = n; i < kBarras; ++i) out[i] *= 1597.0;
+    } else {
+      DesviacionesCorridas(p.c, 0, n, out.data());
+      if (state.range(0) == 1)
+        for (int i = n - 1; i < kBarras; ++i) out[i] = p.c[i] != 0 ? out[i] * 100 / p.c[i] : 0;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kBarras);
+}
+
+template <class T>
+void PeriodoCampo(T& obj, int n) {
+  st_variable v[] = {st_variable(n), st_variable(0)};
+  obj.ModificarParametros(v);
 }
 
 void PlanoCHA(benchmark::State& state) {
@@ -128,27 +197,24 @@ public:
 
 }  // namespace
 
-BENCHMARK(bench::Completo<COscATR>)->Name("ATR/completo")->Unit(benchmark::kMillisecond);
-BENCHMARK(PlanoATR)->Arg(0)->Name("ATR/bucle_plano")->Unit(benchmark::kMillisecond);
-BENCHMARK(bench::TiempoReal<COscATR>)->Name("ATR/tiempo_real");
-BENCHMARK(bench::Completo<COscTRP>)->Name("TRP/completo")->Unit(benchmark::kMillisecond);
-BENCHMARK(PlanoATR)->Arg(1)->Name("TRP/bucle_plano")->Unit(benchmark::kMillisecond);
-BENCHMARK(bench::TiempoReal<COscTRP>)->Name("TRP/tiempo_real");
+// A window class at periods 14, 50 and 200; kind is the loops' first argument.
+#define ORV_VOLATILIDAD(nombre, Clase, Periodo, tipo, on, formula)                                                \
+  BENCHMARK(bench::CompletoPeriodo<Clase, Periodo<Clase>>)->Name(nombre "/completo")->Arg(14)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond); \
+  BENCHMARK(on)->Name(nombre "/bucle_On")->Args({tipo, 14})->Args({tipo, 50})->Args({tipo, 200})->Unit(benchmark::kMillisecond); \
+  BENCHMARK(formula)->Name(nombre "/bucle_formula")->Args({tipo, 14})->Args({tipo, 50})->Args({tipo, 200})->Unit(benchmark::kMillisecond); \
+  BENCHMARK(bench::TiempoReal<Clase>)->Name(nombre "/tiempo_real");
+
+ORV_VOLATILIDAD("ATR", COscATR, PeriodoATR, 0, OnATR, PlanoATR)
+ORV_VOLATILIDAD("TRP", COscTRP, PeriodoATR, 1, OnATR, PlanoATR)
 BENCHMARK(bench::Completo<COscIVP>)->Name("IVP/completo")->Unit(benchmark::kMillisecond);
 BENCHMARK(PlanoIVP)->Arg(0)->Name("IVP/bucle_plano")->Unit(benchmark::kMillisecond);
 BENCHMARK(bench::TiempoReal<COscIVP>)->Name("IVP/tiempo_real");
 BENCHMARK(bench::Completo<COscVPP>)->Name("VPP/completo")->Unit(benchmark::kMillisecond);
 BENCHMARK(PlanoIVP)->Arg(1)->Name("VPP/bucle_plano")->Unit(benchmark::kMillisecond);
 BENCHMARK(bench::TiempoReal<COscVPP>)->Name("VPP/tiempo_real");
-BENCHMARK(bench::Completo<COscDTI>)->Name("DTI/completo")->Unit(benchmark::kMillisecond);
-BENCHMARK(PlanoDesviacion)->Arg(0)->Name("DTI/bucle_plano")->Unit(benchmark::kMillisecond);
-BENCHMARK(bench::TiempoReal<COscDTI>)->Name("DTI/tiempo_real");
-BENCHMARK(bench::Completo<COscDTP>)->Name("DTP/completo")->Unit(benchmark::kMillisecond);
-BENCHMARK(PlanoDesviacion)->Arg(1)->Name("DTP/bucle_plano")->Unit(benchmark::kMillisecond);
-BENCHMARK(bench::TiempoReal<COscDTP>)->Name("DTP/tiempo_real");
-BENCHMARK(bench::Completo<CVAPBench>)->Name("VAP/completo")->Unit(benchmark::kMillisecond);
-BENCHMARK(PlanoDesviacion)->Arg(2)->Name("VAP/bucle_plano")->Unit(benchmark::kMillisecond);
-BENCHMARK(bench::TiempoReal<CVAPBench>)->Name("VAP/tiempo_real");
+ORV_VOLATILIDAD("DTI", COscDTI, PeriodoCampo, 0, OnDesviacion, PlanoDesviacion)
+ORV_VOLATILIDAD("DTP", COscDTP, PeriodoCampo, 1, OnDesviacion, PlanoDesviacion)
+ORV_VOLATILIDAD("VAP", CVAPBench, PeriodoCampo, 2, OnDesviacion, PlanoDesviacion)
 BENCHMARK(bench::Completo<COscCHA>)->Name("CHA/completo")->Unit(benchmark::kMillisecond);
 BENCHMARK(PlanoCHA)->Name("CHA/bucle_plano")->Unit(benchmark::kMillisecond);
 BENCHMARK(bench::TiempoReal<COscCHA>)->Name("CHA/tiempo_real");
