@@ -1,5 +1,6 @@
 #include "indicators4/oscdpo.h"
 
+#include "mathlib/dobles.h"
 #include "mathlib/ventanas.h"
 #include "mathlib/vistaserie.h"
 
@@ -44,8 +45,8 @@ void COscDPO::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const long o = desde - n + 1;  // the first close a window reads
   const orv::CVistaSerie cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea, o, lUltima);
   orv::MediasMovilesEn(cierre.Datos(), n, desde - o, lUltima - o, S + o);
-  for (long b = inicio; b <= lUltima; ++b) {
-    const double c = cierre[b], s = S[b - h - 1];
-    out[b] = (EsSinValor(c) || EsSinValor(s)) ? YRB_SIN_VALOR : c - s;
-  }
+  orv::Elementos(out + inicio, lUltima - inicio + 1, [](auto c, auto s) {
+    using T = decltype(c);
+    return orv::Elegir(orv::Marca(c) | orv::Marca(s), orv::Cte<T>(YRB_SIN_VALOR), c - s);
+  }, cierre.Datos() + (inicio - o), S + inicio - h - 1);
 }
