@@ -139,9 +139,13 @@ void COscBBL::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
       for (long t = j0 - nn + 2; t <= j0; ++t) cambio = pr[t] != pr[t - 1] ? t : cambio;
       for (long j = j0; j <= j1; ++j) {
         if (j > j0) {
+          // Each value and square is added, and later taken away, as the very same double: their
+          // roundings cancel, where those of a difference would pile up against a small deviation.
           const double entra = pr[j] - c, sale = pr[j - nn] - c;
-          s.Sumar(entra - sale);
-          q.Sumar(entra * entra - sale * sale);
+          s.Sumar(entra);
+          s.Sumar(-sale);
+          q.Sumar(entra * entra);
+          q.Sumar(-(sale * sale));
           cambio = pr[j] != pr[j - 1] ? j : cambio;
         }
         const double sv = s.Valor(), qv = q.Valor();

@@ -34,6 +34,14 @@ inline void Guardar(double* out, long p, long q, __m128d x) {
 // stretch runs as one sum; a longer one as two halves, the first of them in the low lane.
 template <bool Ponderada, unsigned vigilar>
 double Sumas(const double* v, long n, long desde, long hasta, double escala, double* out, std::vector<long>& dudosas) {
+  if (n == 1) {  // a window of one value: the value itself, exactly
+    for (long k = desde; k <= hasta; ++k) out[k] = v[k] * escala;
+    if constexpr (vigilar != 0)
+      for (long k = desde; k <= hasta; ++k)
+        if (((vigilar & VIGILAR_CERO) != 0 && out[k] == 0.0) || ((vigilar & VIGILAR_PRECIO) != 0 && out[k] == v[k]))
+          dudosas.push_back(k);
+    return 0.0;
+  }
   const long pasos = PasosAnclaje(n);
   const double dn = static_cast<double>(n);
   constexpr bool cero = (vigilar & VIGILAR_CERO) != 0, precio = (vigilar & VIGILAR_PRECIO) != 0;
@@ -60,10 +68,17 @@ double Sumas(const double* v, long n, long desde, long hasta, double escala, dou
       out[k] = (Ponderada ? w.Valor() : s.Valor()) * escala;
     }
   };
-  // The fresh sums of the window ending at bar k, written there.
+  // The fresh sums of the window ending at bar k, written there. The plain sum of the weighted
+  // sums is itself collected without rounding: the weighted sum takes it in at every step, so an
+  // error left in it would grow with the steps.
   auto anclar = [&](long k, CSumaCompensada& s, CSumaCompensada& w) {
-    s.Fijar(SumaEnOrden(v, k - n + 1, k));
-    if constexpr (Ponderada) w.Fijar(SumaPonderadaEnOrden(v, k - n + 1, n));
+    if constexpr (Ponderada) {
+      s.Fijar(0.0);
+      for (long j = k - n + 1; j <= k; ++j) s.Sumar(v[j]);
+      w.Fijar(SumaPonderadaEnOrden(v, k - n + 1, n));
+    } else {
+      s.Fijar(SumaEnOrden(v, k - n + 1, k));
+    }
     out[k] = (Ponderada ? w.s : s.s) * escala;
   };
   const long total = hasta - desde + 1;
@@ -101,7 +116,7 @@ double Sumas(const double* v, long n, long desde, long hasta, double escala, dou
     const double u0 = umbral(p, fin0), u1 = umbral(q, fin1);
     const __m128d u = _mm_set_pd(u1, u0);
     __m128d alerta = _mm_setzero_pd(), menor = _mm_set1_pd(HUGE_VAL);
-    CPar s{_mm_set_pd(s1.s, s0.s), _mm_setzero_pd()}, w{_mm_set_pd(w1.s, w0.s), _mm_setzero_pd()};
+    CPar s{_mm_set_pd(s1.s, s0.s), _mm_set_pd(s1.e, s0.e)}, w{_mm_set_pd(w1.s, w0.s), _mm_setzero_pd()};
     long j = j0 + 1;
     for (; j < juntos; ++j) {
       const long a = desde + j, b = desde + mitad + j;
@@ -182,11 +197,15 @@ long BuscarCercaDeCero(const double* x, long desde, long hasta, double umbral) {
 
 double MediasMovilesEn(const double* v, long n, long desde, long hasta, double* out) {
   double cota = 0.0;
-  std::vector<long> ninguna;
+  std::vector<long> dudosas;
+  CCerosVentana ceros;
+  const double dn = static_cast<double>(n);
   TramosVentana(
       v, n, desde, hasta,
       [&](long a, long b) {
-        cota = std::max(cota, SumasMovilesEn(v, n, a, b, 1.0 / static_cast<double>(n), out, 0, ninguna));
+        cota = std::max(cota, SumasMovilesEn(v, n, a, b, 1.0 / dn, out, VIGILAR_CERO, dudosas));
+        // A mean the window formula makes exactly 0 is exactly 0 here too.
+        for (const long k : dudosas) out[k] = ceros.SoloCeros(v, k - n + 1, k) ? 0.0 : SumaEnOrden(v, k - n + 1, k) / dn;
       },
       [&](long a, long b) { std::fill(out + a, out + b + 1, YRB_SIN_VALOR); });
   return cota;

@@ -225,8 +225,9 @@ double SumasMovilesEn(const double* v, long n, long desde, long hasta, double es
 double SumasPonderadasEn(const double* v, long n, long desde, long hasta, double escala, double* out,
                          unsigned vigilar, std::vector<long>& dudosas);
 // The means of the windows of n values ending at bars desde..hasta into out[desde..hasta] (out and v
-// indexed alike), the marker where a window holds the marker or starts before v[0]. Answers how far
-// a mean may lie from the window formula's (besides kHolguraMedia times the mean).
+// indexed alike), the marker where a window holds the marker or starts before v[0]; a mean that the
+// window formula makes exactly 0 (a window of zeros, or of values that cancel) is exactly 0. Answers
+// how far a mean may lie from the window formula's (besides kHolguraMedia times the mean).
 double MediasMovilesEn(const double* v, long n, long desde, long hasta, double* out);
 
 // The first bar k of desde..hasta where |x[k]| <= umbral, hasta + 1 when there is none; eight values
@@ -272,9 +273,13 @@ void DesviacionesMoviles(const double* v, long n, long desde, long hasta, double
       for (long t = j0 - n + 2; t <= j0; ++t) cambio = v[t] != v[t - 1] ? t : cambio;
       for (long j = j0; j <= j1; ++j) {
         if (j > j0) {
+          // Each value and square is added, and later taken away, as the very same double: their
+          // roundings cancel, where those of a difference would pile up against a small deviation.
           const double entra = v[j] - sumas.c, sale = v[j - n] - sumas.c;
-          sumas.s.Sumar(entra - sale);
-          sumas.q.Sumar(entra * entra - sale * sale);
+          sumas.s.Sumar(entra);
+          sumas.s.Sumar(-sale);
+          sumas.q.Sumar(entra * entra);
+          sumas.q.Sumar(-(sale * sale));
           cambio = v[j] != v[j - 1] ? j : cambio;
         }
         const double sv = sumas.s.Valor(), qv = sumas.q.Valor();
