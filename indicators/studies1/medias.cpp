@@ -104,7 +104,7 @@ void CEstMMSimple::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   orv::TramosVentana(
       v, n, inicio - o, lUltima - o,
       [&](long a, long b) {
-        m_dCota = std::max(m_dCota, orv::SumasMovilesEn(v, n, a, b, 1.0 / dn, salida, orv::VIGILAR_CERO, dudosas));
+        m_dCota = std::max(m_dCota, orv::SumasMovilesEn(v, n, a, b, dn, salida, orv::VIGILAR_CERO, dudosas));
         for (const long k : dudosas) {
           const double media = ceros.SoloCeros(v, k - n + 1, k) ? 0.0 : orv::SumaEnOrden(v, k - n + 1, k) / dn;
           if (media == 0.0)
@@ -212,7 +212,7 @@ void CEstMMPonderada::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   orv::TramosVentana(
       v, n, inicio - o, lUltima - o,
       [&](long a, long b) {
-        m_dCota = std::max(m_dCota, orv::SumasPonderadasEn(v, n, a, b, 1.0 / pesos, salida, 0, ninguna));
+        m_dCota = std::max(m_dCota, orv::SumasPonderadasEn(v, n, a, b, pesos, salida, 0, ninguna));
       },
       [&](long a, long b) { std::fill(salida + a, salida + b + 1, YRB_SIN_VALOR); });
 }
@@ -368,9 +368,8 @@ void CEstMMA::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
       [&](long a, long b) {
         const double cota = orv::SumasPonderadasEn(v, n, a, b, 1.0, salida, 0, ninguna);
         m_dCota = std::max(m_dCota, r * cota / pesos);
-        const double inversa = 1.0 / pesos;
-        orv::Elementos(salida + a, b - a + 1, [r, inversa](auto ponderada, auto primero) {
-          return (primero + r * (ponderada - primero)) * inversa;
+        orv::Elementos(salida + a, b - a + 1, [r, pesos](auto ponderada, auto primero) {
+          return (primero + r * (ponderada - primero)) / pesos;
         }, salida + a, v + a - n + 1);
       },
       [&](long a, long b) { std::fill(salida + a, salida + b + 1, YRB_SIN_VALOR); });
@@ -421,10 +420,10 @@ void CEstMMAplanada::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   // against the bar's price.
   const double cota = orv::MediasMovilesEn(v, m, desde - h, hasta - h, salida + h);
   m_dCota = cota * (m - 1) / m;
-  const double peso = m - 1.0, inversa = 1.0 / m;
-  orv::Elementos(salida + desde, hasta - desde + 1, [peso, inversa](auto media, auto precio) {
+  const double peso = m - 1.0, divisor = static_cast<double>(m);
+  orv::Elementos(salida + desde, hasta - desde + 1, [peso, divisor](auto media, auto precio) {
     using T = decltype(media);
-    return orv::Elegir(orv::Marca(media) | orv::Marca(precio), orv::Cte<T>(YRB_SIN_VALOR), (peso * media + precio) * inversa);
+    return orv::Elegir(orv::Marca(media) | orv::Marca(precio), orv::Cte<T>(YRB_SIN_VALOR), (peso * media + precio) / divisor);
   }, salida + desde, v + desde);
 }
 
@@ -467,13 +466,13 @@ void CEstMMSUP::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const orv::CVistaSerie vista(p.Fuente, m_nCampo, p.Linea, o, lUltima);
   const double* v = vista.Datos();
   const double cota = orv::MediasMovilesEn(v, h, desde - o, lUltima - o, w + o);
-  const double dh = static_cast<double>(h), peso = dh - 1.0, inversa = 1.0 / dh;
+  const double dh = static_cast<double>(h), peso = dh - 1.0;
   m_dCota = cota * peso / dh;
   const long t = std::max(desdeElPrincipio ? n - 1 : lPrimera, GetPrimeraBarraValida());
   if (t > lUltima) return;
-  orv::Elementos(out + t, lUltima - t + 1, [peso, inversa](auto anterior, auto precio) {
+  orv::Elementos(out + t, lUltima - t + 1, [peso, dh](auto anterior, auto precio) {
     using T = decltype(anterior);
-    return orv::Elegir(orv::Marca(anterior) | orv::Marca(precio), orv::Cte<T>(YRB_SIN_VALOR), (peso * anterior + precio) * inversa);
+    return orv::Elegir(orv::Marca(anterior) | orv::Marca(precio), orv::Cte<T>(YRB_SIN_VALOR), (peso * anterior + precio) / dh);
   }, w + t - h, v + t - o);
   // A value of exactly 0 is shown as no value: where the running value may be 0 the first-stage
   // mean is taken as the window formula gives it (the bound, and the roundings of values no larger

@@ -30,12 +30,12 @@ inline void Guardar(double* out, long p, long q, __m128d x) {
 }
 
 // The running sums (and, when Ponderada, the weighted sums) of the windows ending at bars
-// desde..hasta into out, scaled, with the bars near what `vigilar` names in dudosas. A short
+// desde..hasta into out, divided by the divisor, with the bars near what `vigilar` names in dudosas. A short
 // stretch runs as one sum; a longer one as two halves, the first of them in the low lane.
 template <bool Ponderada, unsigned vigilar>
-double Sumas(const double* v, long n, long desde, long hasta, double escala, double* out, std::vector<long>& dudosas) {
+double Sumas(const double* v, long n, long desde, long hasta, double divisor, double* out, std::vector<long>& dudosas) {
   if (n == 1) {  // a window of one value: the value itself, exactly
-    for (long k = desde; k <= hasta; ++k) out[k] = v[k] * escala;
+    for (long k = desde; k <= hasta; ++k) out[k] = v[k] / divisor;
     if constexpr (vigilar != 0)
       for (long k = desde; k <= hasta; ++k)
         if (((vigilar & VIGILAR_CERO) != 0 && out[k] == 0.0) || ((vigilar & VIGILAR_PRECIO) != 0 && out[k] == v[k]))
@@ -49,7 +49,7 @@ double Sumas(const double* v, long n, long desde, long hasta, double escala, dou
   double cota = 0.0;  // the largest bound of a step
   auto umbral = [&](long a, long b) {
     const double m = MaximoAbsoluto(v, a - n + 1, b);
-    const double u = std::fabs(escala) * (Ponderada ? CotaSumaPonderada(n, m) : CotaSuma(n, m));
+    const double u = (Ponderada ? CotaSumaPonderada(n, m) : CotaSuma(n, m)) / std::fabs(divisor);
     cota = std::max(cota, u);
     return u;
   };
@@ -65,7 +65,7 @@ double Sumas(const double* v, long n, long desde, long hasta, double escala, dou
     for (long k = a + 1; k <= b; ++k) {
       if constexpr (Ponderada) w.Sumar(dn * v[k] - s.Valor());
       s.Sumar(v[k] - v[k - n]);
-      out[k] = (Ponderada ? w.Valor() : s.Valor()) * escala;
+      out[k] = (Ponderada ? w.Valor() : s.Valor()) / divisor;
     }
   };
   // The fresh sums of the window ending at bar k, written there. The plain sum of the weighted
@@ -79,7 +79,7 @@ double Sumas(const double* v, long n, long desde, long hasta, double escala, dou
     } else {
       s.Fijar(SumaEnOrden(v, k - n + 1, k));
     }
-    out[k] = (Ponderada ? w.s : s.s) * escala;
+    out[k] = (Ponderada ? w.s : s.s) / divisor;
   };
   const long total = hasta - desde + 1;
   if (total < 4 * n + 64) {
@@ -96,7 +96,7 @@ double Sumas(const double* v, long n, long desde, long hasta, double escala, dou
   const long mitad = (total + 1) / 2;  // bars of the first half; the second has mitad or mitad - 1
   const long segunda = total - mitad;
   std::vector<long> dudosas1;  // those of the second half, which follow all of the first
-  const __m128d factor = _mm_set1_pd(escala), ene = _mm_set1_pd(dn), signo = _mm_set1_pd(-0.0);
+  const __m128d factor = _mm_set1_pd(divisor), ene = _mm_set1_pd(dn), signo = _mm_set1_pd(-0.0);
   const __m128d holgura = _mm_set1_pd(kHolguraMedia);
   for (long j0 = 0; j0 < mitad; j0 += pasos) {
     const long j1 = std::min(mitad, j0 + pasos);  // this step's bars j0..j1 - 1 of each half
@@ -123,7 +123,7 @@ double Sumas(const double* v, long n, long desde, long hasta, double escala, dou
       const __m128d entra = Par(v, a, b);
       if constexpr (Ponderada) w.Sumar(_mm_sub_pd(_mm_mul_pd(ene, entra), s.Valor()));
       s.Sumar(_mm_sub_pd(entra, Par(v, a - n, b - n)));
-      const __m128d x = _mm_mul_pd(Ponderada ? w.Valor() : s.Valor(), factor);
+      const __m128d x = _mm_div_pd(Ponderada ? w.Valor() : s.Valor(), factor);
       Guardar(out, a, b, x);
       if constexpr (cero) menor = _mm_min_pd(menor, _mm_andnot_pd(signo, x));
       if constexpr (precio) {
@@ -152,32 +152,32 @@ double Sumas(const double* v, long n, long desde, long hasta, double escala, dou
 namespace {
 
 template <bool Ponderada>
-double SumasVigiladas(const double* v, long n, long desde, long hasta, double escala, double* out, unsigned vigilar,
+double SumasVigiladas(const double* v, long n, long desde, long hasta, double divisor, double* out, unsigned vigilar,
                       std::vector<long>& dudosas) {
   dudosas.clear();
   if (hasta < desde) return 0.0;
   switch (vigilar & (VIGILAR_CERO | VIGILAR_PRECIO)) {
     case 0:
-      return Sumas<Ponderada, 0>(v, n, desde, hasta, escala, out, dudosas);
+      return Sumas<Ponderada, 0>(v, n, desde, hasta, divisor, out, dudosas);
     case VIGILAR_CERO:
-      return Sumas<Ponderada, VIGILAR_CERO>(v, n, desde, hasta, escala, out, dudosas);
+      return Sumas<Ponderada, VIGILAR_CERO>(v, n, desde, hasta, divisor, out, dudosas);
     case VIGILAR_PRECIO:
-      return Sumas<Ponderada, VIGILAR_PRECIO>(v, n, desde, hasta, escala, out, dudosas);
+      return Sumas<Ponderada, VIGILAR_PRECIO>(v, n, desde, hasta, divisor, out, dudosas);
     default:
-      return Sumas<Ponderada, VIGILAR_CERO | VIGILAR_PRECIO>(v, n, desde, hasta, escala, out, dudosas);
+      return Sumas<Ponderada, VIGILAR_CERO | VIGILAR_PRECIO>(v, n, desde, hasta, divisor, out, dudosas);
   }
 }
 
 }  // namespace
 
-double SumasMovilesEn(const double* v, long n, long desde, long hasta, double escala, double* out, unsigned vigilar,
+double SumasMovilesEn(const double* v, long n, long desde, long hasta, double divisor, double* out, unsigned vigilar,
                       std::vector<long>& dudosas) {
-  return SumasVigiladas<false>(v, n, desde, hasta, escala, out, vigilar, dudosas);
+  return SumasVigiladas<false>(v, n, desde, hasta, divisor, out, vigilar, dudosas);
 }
 
-double SumasPonderadasEn(const double* v, long n, long desde, long hasta, double escala, double* out, unsigned vigilar,
+double SumasPonderadasEn(const double* v, long n, long desde, long hasta, double divisor, double* out, unsigned vigilar,
                          std::vector<long>& dudosas) {
-  return SumasVigiladas<true>(v, n, desde, hasta, escala, out, vigilar, dudosas);
+  return SumasVigiladas<true>(v, n, desde, hasta, divisor, out, vigilar, dudosas);
 }
 
 long BuscarCercaDeCero(const double* x, long desde, long hasta, double umbral) {
@@ -203,7 +203,7 @@ double MediasMovilesEn(const double* v, long n, long desde, long hasta, double* 
   TramosVentana(
       v, n, desde, hasta,
       [&](long a, long b) {
-        cota = std::max(cota, SumasMovilesEn(v, n, a, b, 1.0 / dn, out, VIGILAR_CERO, dudosas));
+        cota = std::max(cota, SumasMovilesEn(v, n, a, b, dn, out, VIGILAR_CERO, dudosas));
         // A mean the window formula makes exactly 0 is exactly 0 here too.
         for (const long k : dudosas) out[k] = ceros.SoloCeros(v, k - n + 1, k) ? 0.0 : SumaEnOrden(v, k - n + 1, k) / dn;
       },

@@ -116,9 +116,9 @@ inline double CotaSuma(long n, double m) {
   return 1.25 * kRedondeo * m * (nn * nn + 2.0 * pasos + 4.0) + std::numeric_limits<double>::denorm_min();
 }
 
-// A running mean (a running sum times the inverse of the divisor) and the window formula's mean (the
-// window's sum divided by it) differ, beyond what their sums differ, by the roundings of the product
-// and of the division: kHolguraMedia times the mean covers them.
+// A running mean and the window formula's mean (each a sum divided by the same divisor) differ,
+// beyond what their sums differ, by the roundings of the divisions: kHolguraMedia times the mean
+// covers them.
 inline constexpr double kHolguraMedia = 4.0 * kRedondeo;
 
 // Splits bars desde..hasta by the windows of n values that end at them, given where the markers
@@ -207,22 +207,25 @@ enum : unsigned {
   VIGILAR_PRECIO = 2,  // a value that may equal v at the same bar (a price equal to its average)
 };
 
-// Writes escala times the running sum of v[k - n + 1 .. k] into out[k] for every bar k of
+// Writes the running sum of v[k - n + 1 .. k] divided by `divisor` into out[k] for every bar k of
 // desde..hasta, a stretch whose windows all start at bar 0 or later and hold no marker (a stretch of
 // TramosVentana), and lists in dudosas, in bar order, the bars whose value lies within its bound of
 // what `vigilar` names: there the window formula's value may be on the other side of the branch,
 // and the class takes the bar again with it. Answers the bound: every value lies within it (and a
-// rounding of the product, kHolguraMedia) of escala times the window formula's sum; it is |escala|
-// CotaSuma(n, m), m the largest magnitude a step of the stretch reads.
+// rounding of the division, kHolguraMedia) of the window formula's sum so divided; it is
+// CotaSuma(n, m) / |divisor|, m the largest magnitude a step of the stretch reads. Dividing (not
+// multiplying by the inverse) as the formula does, a sum that comes out exact (whole numbers) gives
+// the formula's very mean.
 // The stretch runs as two halves side by side, two bars a step in one vector register, each half
 // summed afresh in bar order at its start and every PasosAnclaje(n) bars.
-double SumasMovilesEn(const double* v, long n, long desde, long hasta, double escala, double* out, unsigned vigilar,
+double SumasMovilesEn(const double* v, long n, long desde, long hasta, double divisor, double* out, unsigned vigilar,
                       std::vector<long>& dudosas);
 // The same with the weighted sums of the windows (weight 1 for the oldest value up to n for the
-// newest, as SumaPonderadaEnOrden), within |escala| CotaSumaPonderada(n, m) of the window formula's.
+// newest, as SumaPonderadaEnOrden), within CotaSumaPonderada(n, m) / |divisor| of the window
+// formula's.
 // Between fresh sums the weighted sum moves by n times the value that comes in less the plain sum
 // of the window before, both sums collecting their rounding errors apart.
-double SumasPonderadasEn(const double* v, long n, long desde, long hasta, double escala, double* out,
+double SumasPonderadasEn(const double* v, long n, long desde, long hasta, double divisor, double* out,
                          unsigned vigilar, std::vector<long>& dudosas);
 // The means of the windows of n values ending at bars desde..hasta into out[desde..hasta] (out and v
 // indexed alike), the marker where a window holds the marker or starts before v[0]; a mean that the

@@ -97,7 +97,7 @@ TEST(Ventanas, BarsNearABranchAreListed) {
   const long n = 6;
   std::vector<double> medias(v.size());
   std::vector<long> dudosas;
-  orv::SumasMovilesEn(v.data(), n, n - 1, 19999, 1.0 / n, medias.data(), orv::VIGILAR_CERO, dudosas);
+  orv::SumasMovilesEn(v.data(), n, n - 1, 19999, static_cast<double>(n), medias.data(), orv::VIGILAR_CERO, dudosas);
   std::vector<long> ceros;
   for (long k = n - 1; k < 20000; ++k)
     if (orv::SumaEnOrden(v.data(), k - n + 1, k) == 0.0) ceros.push_back(k);
@@ -107,7 +107,7 @@ TEST(Ventanas, BarsNearABranchAreListed) {
   EXPECT_TRUE(std::is_sorted(dudosas.begin(), dudosas.end()));
   // A flat stretch: its mean may equal the value at the bar.
   for (int i = 3000; i < 3030; ++i) v[static_cast<std::size_t>(i)] = 0.3;
-  orv::SumasMovilesEn(v.data(), n, n - 1, 19999, 1.0 / n, medias.data(), orv::VIGILAR_PRECIO, dudosas);
+  orv::SumasMovilesEn(v.data(), n, n - 1, 19999, static_cast<double>(n), medias.data(), orv::VIGILAR_PRECIO, dudosas);
   for (long k = 3000 + n - 1; k < 3030; ++k) EXPECT_TRUE(std::binary_search(dudosas.begin(), dudosas.end(), k)) << k;
 }
 
