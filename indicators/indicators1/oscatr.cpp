@@ -1,6 +1,7 @@
 #include "indicators1/oscatr.h"
 
 #include "indicators4/amplitud.h"
+#include "mathlib/dobles.h"
 #include "mathlib/matematicas.h"
 #include "tools1/lectorserie.h"
 
@@ -43,10 +44,16 @@ void COscATR::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
       C(prov.Fuente, CAMPO_CIERRE, prov.Linea);
   const long desdeTR = std::max(completo ? lPrimera - n + 2 : lPrimera, 1L);
   const double *h = H.Serie(lUltima), *l = L.Serie(lUltima), *c = C.Serie(lUltima);
-  if (h != nullptr && l != nullptr && c != nullptr)  // the stored arrays, read in place
-    for (long b = desdeTR; b <= lUltima; ++b) tr[b] = orv::AmplitudVerdadera(h[b], l[b], c[b - 1]);
-  else
+  if (h != nullptr && l != nullptr && c != nullptr && desdeTR <= lUltima) {
+    // The stored arrays read in place, two bars at a time (orv::AmplitudVerdadera's arithmetic).
+    orv::Elementos(tr + desdeTR, lUltima - desdeTR + 1, [](auto hh, auto ll, auto ca) {
+      using T = decltype(hh);
+      const T r = orv::Mayor(orv::Mayor(orv::Absoluto(hh - ll), orv::Absoluto(ca - hh)), orv::Absoluto(ca - ll));
+      return orv::Elegir(orv::Marca(hh) | orv::Marca(ll) | orv::Marca(ca), orv::Cte<T>(YRB_SIN_VALOR), r);
+    }, h + desdeTR, l + desdeTR, c + desdeTR - 1);
+  } else {
     for (long b = desdeTR; b <= lUltima; ++b) tr[b] = orv::AmplitudVerdadera(H(b), L(b), C(b - 1));
+  }
   if (lPrimera == 0) tr[0] = YRB_SIN_VALOR;  // no previous close
   long b = lPrimera;
   if (completo) {

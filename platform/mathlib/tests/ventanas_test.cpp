@@ -81,7 +81,9 @@ TEST(Ventanas, RunningSumsStayWithinTheirBound) {
           ASSERT_LE(std::fabs(sumas[static_cast<std::size_t>(k)] - s), cs) << k;
           ASSERT_LE(std::fabs(ponderadas[static_cast<std::size_t>(k)] - p), cp) << k;
           // The bound is no loose guess either: the sums are far closer than a relative 1e-12.
-          if (nivel != 0.0) ASSERT_LE(std::fabs(sumas[static_cast<std::size_t>(k)] - s), 1e-13 * std::fabs(s)) << k;
+          if (nivel != 0.0) {
+            ASSERT_LE(std::fabs(sumas[static_cast<std::size_t>(k)] - s), 1e-13 * std::fabs(s)) << k;
+          }
         }
       }
     }
