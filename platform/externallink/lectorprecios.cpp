@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 #include <sys/stat.h>
@@ -189,8 +190,8 @@ struct tagPARTE {
   bool bError = false;             // the file could not be read
 };
 
-// The lines of a share: the LFs at bytes desde - 1 .. hasta - 2 each start one (and bar 0 starts the
-// first share), counted in blocks.
+// The lines of a share: the LFs at bytes desde - 1 .. hasta - 2 each start one (and byte 0 starts
+// the first share's first), counted in blocks.
 bool ContarLineas(int fd, long long tamano, tagPARTE& p) {
   std::unique_ptr<char[]> bloque(new char[kBloque]);
   p.nLineas = p.desde == 0 ? 1 : 0;
@@ -218,8 +219,9 @@ long long InicioDeLinea(int fd, long long desde) {
   }
 }
 
-// Reads a large file with several threads; false (nothing kept) when this way cannot serve (the
-// first bar is not in the first block) and the reader must go through the file alone.
+// Reads a large file with several threads; false when this way cannot serve (the first bar is not
+// in the first 64 KiB, or the file changed between the passes) and the reader must go through the
+// file alone, with bError set when the file could not be read.
 bool LeerEnParalelo(int fd, long long tamano, std::vector<tagBARRA>& barras, tagLECTURA_PRECIOS& lectura, bool& bError) {
   // The form and kind of the file, from its header and first bar.
   int tipo = -1;
@@ -242,9 +244,16 @@ bool LeerEnParalelo(int fd, long long tamano, std::vector<tagBARRA>& barras, tag
     partes[k].desde = tamano * k / hilos;
     partes[k].hasta = tamano * (k + 1) / hilos;
   }
+  // Each share on a thread of its own, the first on this one; a share whose thread cannot be
+  // started is read here too.
   const auto enHilos = [&](auto&& trabajo) {
     std::vector<std::thread> t;
-    for (unsigned k = 1; k < hilos; ++k) t.emplace_back(trabajo, k);
+    unsigned k = 1;
+    try {
+      for (; k < hilos; ++k) t.emplace_back(trabajo, k);
+    } catch (const std::system_error&) {
+      for (; k < hilos; ++k) trabajo(k);
+    }
     trabajo(0u);
     for (std::thread& h : t) h.join();
   };
@@ -252,7 +261,10 @@ bool LeerEnParalelo(int fd, long long tamano, std::vector<tagBARRA>& barras, tag
   std::size_t lugares = 0;
   long long linea = 1;
   for (tagPARTE& p : partes) {
-    if (p.bError) return bError = true, false;
+    if (p.bError) {
+      bError = true;
+      return false;
+    }
     p.nLinea = linea;
     p.nLugar = lugares;
     linea += p.nLineas;
@@ -310,7 +322,10 @@ bool LeerEnParalelo(int fd, long long tamano, std::vector<tagBARRA>& barras, tag
   lectura.nForma = forma;
   std::size_t escritas = 0;
   for (const tagPARTE& p : partes) {
-    if (p.bError) return bError = true, false;
+    if (p.bError) {
+      bError = true;
+      return false;
+    }
     if (p.nLugar != escritas) std::memmove(barras.data() + escritas, barras.data() + p.nLugar, p.nBarras * sizeof(tagBARRA));
     escritas += p.nBarras;
     if (p.nDescartadas > 0 && lectura.nLineasDescartadas == 0)
