@@ -336,9 +336,10 @@ private:
   long m_noCero = -1;             // the last bar found to hold a value other than 0
 };
 
-// Calls f(i, mayor, menor) for every bar i of desde..hasta: the largest of alto and the smallest of
-// bajo over bars i - n + 1 .. i (the two may be the same array). Every window of the range starts
-// at bar 0 or later and holds no marker. n >= 1.
+// Calls f(i, mayor, menor) for every bar i of desde..hasta, in bar order: the largest of alto and the
+// smallest of bajo over bars i - n + 1 .. i (the two may be the same array). Every window of the
+// range starts at bar 0 or later and holds no marker. n >= 1. The callback is compiled into the
+// loop (flatten), so a bar costs what the loop written out by hand would.
 template <class F>
 [[gnu::flatten]] void ExtremosMoviles(const double* alto, const double* bajo, long n, long desde, long hasta, F&& f) {
   if (desde > hasta) return;
