@@ -309,8 +309,7 @@ void COscBBP::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (desde > lUltima) return;
   const orv::CVistaSerie ancho(m_pBBD, 0, 0, desde, lUltima);
   m_Extremos.Ampliar(ancho.Datos(), 0, lUltima - desde);
-  double* out = GetLinea(0);
-  for (long i = desde; i <= lUltima; ++i) out[i] = m_Extremos.PorcentajeRango(ancho[i]);
+  m_Extremos.PorcentajesRango(ancho.Datos(), lUltima - desde + 1, GetLinea(0) + desde);
 }
 
 // ---- COsc6H16 ----------------------------------------------------------------------------------
@@ -359,6 +358,5 @@ void COsc6H16::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (desde > lUltima) return;
   const orv::CVistaSerie osc(m_pBBN, 0, 0, desde, lUltima);
   m_Extremos.Ampliar(osc.Datos(), 0, lUltima - desde);
-  double* out = GetLinea(0);
-  for (long i = desde; i <= lUltima; ++i) out[i] = m_Extremos.PorcentajeExtremo(osc[i]);
+  m_Extremos.PorcentajesExtremo(osc.Datos(), lUltima - desde + 1, GetLinea(0) + desde);
 }
