@@ -14,6 +14,7 @@
 #include "indicators3/oscbbl.h"
 #include "indicators3/oscdti.h"
 #include "indicators3/oscmxa.h"
+#include "indicators4/oscdmk.h"
 #include "indicators4/oscdpo.h"
 #include "indicators4/oscvhf.h"
 #include "studies1/medias.h"
@@ -275,6 +276,25 @@ Linea Oscilador(const tagSERIE& s, long n, const std::function<double(long)>& me
   });
 }
 
+// The DeMarker oscillator: the rises of the high and the falls of the low over n bars,
+// u x 100 / (u + d); no value where both sums are 0.
+Linea DeMarker(const tagSERIE& s, long n) {
+  const long total = static_cast<long>(s.c.size());
+  const auto movimiento = [&](const Linea& x, long i, bool sube) {
+    const double a = x[static_cast<std::size_t>(i)], b = x[static_cast<std::size_t>(i - 1)];
+    if (EsSinValor(a) || EsSinValor(b)) return M;
+    return sube ? (a > b ? a - b : 0.0) : (b > a ? b - a : 0.0);
+  };
+  const Linea up = PorBarra(total, 1, [&](long i) { return EsSinValor(s.l[std::size_t(i)]) || EsSinValor(s.l[std::size_t(i - 1)]) ? M : movimiento(s.h, i, true); });
+  const Linea dn = PorBarra(total, 1, [&](long i) { return EsSinValor(s.h[std::size_t(i)]) || EsSinValor(s.h[std::size_t(i - 1)]) ? M : movimiento(s.l, i, false); });
+  return PorBarra(total, n, [&](long i) {
+    if (Hueco(up, i - n + 1, i) || Hueco(dn, i - n + 1, i)) return M;
+    double u = 0.0, d = 0.0;
+    for (long j = i - n + 1; j <= i; ++j) u += up[static_cast<std::size_t>(j)], d += dn[static_cast<std::size_t>(j)];
+    return u + d == 0.0 ? M : u / (u + d) * 100.0;
+  });
+}
+
 // The largest magnitude of a series' prices: near 0, price-like values are compared at that scale.
 double Mayor(const tagSERIE& s) {
   double m = 0.0;
@@ -357,6 +377,8 @@ std::vector<tagCLASE> Clases() {
        [](const tagSERIE& s, long n) { return una(Oscilador(s, n, [&](long i) { return Media(s.c, i - n + 1, i); })); }},
       {"AvWeightedOsc", 1, ESCALA::PROPIA, [](CFuenteDatos* f, long n) { return Con<COscM3A>(f, {V(int(n)), V(0), V(0.0)}); },
        [](const tagSERIE& s, long n) { return una(Oscilador(s, n, [&](long i) { return Ponderada(s.c, i, n); })); }},
+      {"DMKOsc", 1, ESCALA::PROPIA, [](CFuenteDatos* f, long n) { return Con<COscDMK>(f, {V(int(n)), V(70.0), V(30.0)}); },
+       [](const tagSERIE& s, long n) { return una(DeMarker(s, n)); }, true},
   };
 }
 
