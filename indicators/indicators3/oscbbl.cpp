@@ -105,23 +105,6 @@ void COscBBL::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   // q + x^2 - (s + x)^2 / (n + 1), x the average less c. Where that difference loses more than a
   // small factor of q to cancellation (a window nearly flat, or a mean that drifted far from c) the
   // bar is taken by the formula and the sums start again around its mean.
-  constexpr double kCancelacion = 1.0 / 256.0;
-  struct tagSUMAS {
-    double c;
-    orv::CSumaCompensada s, q;
-  };
-  const auto anclar = [p, n, dn](long j) {
-    tagSUMAS r{orv::SumaEnOrden(p, j - n + 1, j) / dn, {}, {}};
-    double ss = 0.0, qq = 0.0;
-    for (long t = j - n + 1; t <= j; ++t) {
-      const double y = p[t] - r.c;
-      ss += y;
-      qq += y * y;
-    }
-    r.s.Fijar(ss);
-    r.q.Fijar(qq);
-    return r;
-  };
   const auto tramo = [&](long a, long b) {
     double* const ma = media + o;
     double* const su = sup + o;
@@ -129,45 +112,20 @@ void COscBBL::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     const double* const pr = p;
     const double inversa = 1.0 / dn, inversa1 = 1.0 / n1, kk = k;
     const bool simple = metodo == METODO_SIMPLE;
-    const long pasos = orv::PasosAnclaje(n), nn = n;
-    for (long j0 = a; j0 <= b; j0 += pasos) {
-      const long j1 = std::min(b, j0 + pasos - 1);
-      tagSUMAS sumas = anclar(j0);
-      double c = sumas.c;
-      orv::CSumaCompensada s = sumas.s, q = sumas.q;
-      long cambio = j0 - nn + 1;  // the last bar whose price differs from the bar before's
-      for (long t = j0 - nn + 2; t <= j0; ++t) cambio = pr[t] != pr[t - 1] ? t : cambio;
-      for (long j = j0; j <= j1; ++j) {
-        if (j > j0) {
-          // Each value and square is added, and later taken away, as the very same double: their
-          // roundings cancel, where those of a difference would pile up against a small deviation.
-          const double entra = pr[j] - c, sale = pr[j - nn] - c;
-          s.Sumar(entra);
-          s.Sumar(-sale);
-          q.Sumar(entra * entra);
-          q.Sumar(-(sale * sale));
-          cambio = pr[j] != pr[j - 1] ? j : cambio;
-        }
-        const double sv = s.Valor(), qv = q.Valor();
-        const double x = simple ? sv * inversa : promedio(j, c + sv * inversa) - c;
-        const double cuadrados = qv + x * x - (sv + x) * (sv + x) * inversa1;
-        const bool plano = cambio <= j - nn + 1;
-        if (!plano && cuadrados > qv * kCancelacion) {
-          const double sd = orv::RaizPositiva(cuadrados * inversa1);
-          ma[j] = c + x;
-          su[j] = c + x + kk * sd;
-          in[j] = c + x - kk * sd;
-          continue;
-        }
-        formula(j, plano);
-        if (j < j1 && !plano) {
-          sumas = anclar(j);
-          c = sumas.c;
-          s = sumas.s;
-          q = sumas.q;
-        }
+    orv::RecorrerDesplazadas(pr, n, a, b, [&](long j, const orv::CSumasDesplazadas& sumas, bool plano) {
+      const double c = sumas.c, sv = sumas.s.Valor(), qv = sumas.q.Valor();
+      const double x = simple ? sv * inversa : promedio(j, c + sv * inversa) - c;
+      const double cuadrados = qv + x * x - (sv + x) * (sv + x) * inversa1;
+      if (!plano && cuadrados > qv * orv::kCancelacion) {
+        const double sd = orv::RaizPositiva(cuadrados * inversa1);
+        ma[j] = c + x;
+        su[j] = c + x + kk * sd;
+        in[j] = c + x - kk * sd;
+        return false;
       }
-    }
+      formula(j, plano);
+      return !plano;
+    });
   };
   orv::TramosVentana(p, n, inicio - o, lUltima - o, tramo, [&](long a, long b) {
     for (double* linea : {media, sup, inf}) std::fill(linea + o + a, linea + o + b + 1, YRB_SIN_VALOR);

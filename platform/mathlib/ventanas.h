@@ -238,6 +238,63 @@ double MediasMovilesEn(const double* v, long n, long desde, long hasta, double* 
 // window formula to decide.
 long BuscarCercaDeCero(const double* x, long desde, long hasta, double umbral);
 
+// Running sums of a window of n values shifted by c, a value near the window's mean: s = the sum of
+// (x - c) and q = the sum of (x - c)^2, each collecting its rounding apart. Each value and square is
+// added, and later taken away, as the very same double: their roundings cancel, where those of a
+// difference would pile up against a small deviation.
+struct CSumasDesplazadas {
+  double c = 0.0;
+  CSumaCompensada s, q;
+
+  // The window v[j - n + 1 .. j] summed afresh around its mean.
+  void Anclar(const double* v, long n, long j) {
+    c = SumaEnOrden(v, j - n + 1, j) / static_cast<double>(n);
+    double ss = 0.0, qq = 0.0;
+    for (long t = j - n + 1; t <= j; ++t) {
+      const double y = v[t] - c;
+      ss += y;
+      qq += y * y;
+    }
+    s.Fijar(ss);
+    q.Fijar(qq);
+  }
+  // The window moves by one value: x comes in, y (the oldest) goes out.
+  void Mover(double x, double y) {
+    const double entra = x - c, sale = y - c;
+    s.Sumar(entra);
+    s.Sumar(-sale);
+    q.Sumar(entra * entra);
+    q.Sumar(-(sale * sale));
+  }
+};
+
+// Walks bars a..b of v (every window of n values from bar a - n + 1 on, none holding the marker)
+// with the shifted sums of each bar's window, summed afresh every PasosAnclaje(n) bars:
+// f(j, sumas, plano), plano when the window's n values are all equal. f answers whether the sums
+// must start again around the window of bar j (it took the window formula there).
+template <class F>
+void RecorrerDesplazadas(const double* v, long n, long a, long b, F&& f) {
+  const long pasos = PasosAnclaje(n);
+  for (long j0 = a; j0 <= b; j0 += pasos) {
+    const long j1 = std::min(b, j0 + pasos - 1);
+    CSumasDesplazadas sumas;
+    sumas.Anclar(v, n, j0);
+    long cambio = j0 - n + 1;  // the last bar whose value differs from the bar before's
+    for (long t = j0 - n + 2; t <= j0; ++t) cambio = v[t] != v[t - 1] ? t : cambio;
+    for (long j = j0; j <= j1; ++j) {
+      if (j > j0) {
+        sumas.Mover(v[j], v[j - n]);
+        cambio = v[j] != v[j - 1] ? j : cambio;
+      }
+      if (f(j, sumas, cambio <= j - n + 1) && j < j1) sumas.Anclar(v, n, j);
+    }
+  }
+}
+
+// Where a squared deviation from shifted sums keeps less than this share of q, cancellation leaves
+// it in doubt and the window formula decides.
+inline constexpr double kCancelacion = 1.0 / 256.0;
+
 // The population deviations of the windows of n values ending at bars desde..hasta (v and out
 // indexed alike): out[k] = the square root of the sum of (x - mean)^2 over the window, divided by n;
 // the marker where a window holds the marker or starts before v[0]. The windows' sums run shifted by
@@ -248,58 +305,23 @@ long BuscarCercaDeCero(const double* x, long desde, long hasta, double umbral);
 // a window of one repeated value takes it once for its whole run.
 template <class Formula>
 void DesviacionesMoviles(const double* v, long n, long desde, long hasta, double* out, Formula&& formula) {
-  constexpr double kCancelacion = 1.0 / 256.0;
-  const double dn = static_cast<double>(n), inversa = 1.0 / dn;
-  struct tagSUMAS {
-    double c;
-    CSumaCompensada s, q;
-  };
-  const auto anclar = [v, n, dn](long j) {
-    tagSUMAS r{SumaEnOrden(v, j - n + 1, j) / dn, {}, {}};
-    double ss = 0.0, qq = 0.0;
-    for (long t = j - n + 1; t <= j; ++t) {
-      const double y = v[t] - r.c;
-      ss += y;
-      qq += y * y;
-    }
-    r.s.Fijar(ss);
-    r.q.Fijar(qq);
-    return r;
-  };
+  const double inversa = 1.0 / static_cast<double>(n);
   double planoValor = YRB_SIN_VALOR, planoDesviacion = 0.0;
   const auto tramo = [&](long a, long b) {
-    const long pasos = PasosAnclaje(n);
-    for (long j0 = a; j0 <= b; j0 += pasos) {
-      const long j1 = std::min(b, j0 + pasos - 1);
-      tagSUMAS sumas = anclar(j0);
-      long cambio = j0 - n + 1;  // the last bar whose value differs from the bar before's
-      for (long t = j0 - n + 2; t <= j0; ++t) cambio = v[t] != v[t - 1] ? t : cambio;
-      for (long j = j0; j <= j1; ++j) {
-        if (j > j0) {
-          // Each value and square is added, and later taken away, as the very same double: their
-          // roundings cancel, where those of a difference would pile up against a small deviation.
-          const double entra = v[j] - sumas.c, sale = v[j - n] - sumas.c;
-          sumas.s.Sumar(entra);
-          sumas.s.Sumar(-sale);
-          sumas.q.Sumar(entra * entra);
-          sumas.q.Sumar(-(sale * sale));
-          cambio = v[j] != v[j - 1] ? j : cambio;
-        }
-        const double sv = sumas.s.Valor(), qv = sumas.q.Valor();
-        const double cuadrados = qv - sv * sv * inversa;
-        const bool plano = cambio <= j - n + 1;
-        if (!plano && cuadrados > qv * kCancelacion) {
-          out[j] = RaizPositiva(cuadrados * inversa);
-          continue;
-        }
-        if (!plano || v[j] != planoValor) {
-          planoDesviacion = formula(j);
-          planoValor = plano ? v[j] : YRB_SIN_VALOR;
-        }
-        out[j] = planoDesviacion;
-        if (j < j1 && !plano) sumas = anclar(j);
+    RecorrerDesplazadas(v, n, a, b, [&](long j, const CSumasDesplazadas& sumas, bool plano) {
+      const double sv = sumas.s.Valor(), qv = sumas.q.Valor();
+      const double cuadrados = qv - sv * sv * inversa;
+      if (!plano && cuadrados > qv * kCancelacion) {
+        out[j] = RaizPositiva(cuadrados * inversa);
+        return false;
       }
-    }
+      if (!plano || v[j] != planoValor) {
+        planoDesviacion = formula(j);
+        planoValor = plano ? v[j] : YRB_SIN_VALOR;
+      }
+      out[j] = planoDesviacion;
+      return !plano;
+    });
   };
   TramosVentana(v, n, desde, hasta, tramo, [out](long a, long b) { std::fill(out + a, out + b + 1, YRB_SIN_VALOR); });
 }
