@@ -50,19 +50,12 @@ void COscSTK::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   // orv::ExtremosMoviles); a window holding a bar without prices has no value.
   const long desde = inicio - (s - 1);
   const long o = desde - n + 1;  // h[k], l[k], c[k] are bar o + k
-  const orv::CVistaSerie maximo(prov.Fuente, CAMPO_MAXIMO, prov.Linea, o, lUltima);
-  const orv::CVistaSerie minimo(prov.Fuente, CAMPO_MINIMO, prov.Linea, o, lUltima);
-  const orv::CVistaSerie cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea, o, lUltima);
-  const double *h = maximo.Datos(), *l = minimo.Datos(), *c = cierre.Datos();
+  const orv::CVistaPrecios precios(prov.Fuente, prov.Linea, o, lUltima);
+  const double *h = precios.maximo.Datos(), *l = precios.minimo.Datos(), *c = precios.cierre.Datos();
   double* w = W + o;
-  orv::TramosVentana(
-      h, l, n, desde - o, lUltima - o,
-      [&](long a, long b) {
-        orv::ExtremosMoviles(h, l, n, a, b, [=](long j, double hh, double ll) {
-          w[j] = EsSinValor(c[j]) ? YRB_SIN_VALOR : hh == ll ? 0.0 : (c[j] - ll) * 100.0 / (hh - ll);
-        });
-      },
-      [&](long a, long b) { std::fill(w + a, w + b + 1, YRB_SIN_VALOR); });
+  orv::ExtremosMovilesEn(h, l, n, desde - o, lUltima - o, w, [=](long j, double hh, double ll) {
+    w[j] = EsSinValor(c[j]) ? YRB_SIN_VALOR : hh == ll ? 0.0 : (c[j] - ll) * 100.0 / (hh - ll);
+  });
   // %K: the running means of s raw values.
   CMatematicas::MediasMoviles(W + desde, s, static_cast<int>(inicio - desde), static_cast<int>(lUltima - desde), k + desde);
 

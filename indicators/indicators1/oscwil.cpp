@@ -38,17 +38,10 @@ void COscWIL::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   // The highest high and lowest low of each window from blocks of n bars (orv::ExtremosMoviles); a
   // window holding a bar without prices has no value.
   const long o = inicio - n + 1;  // h[k], l[k] are bar o + k
-  const orv::CVistaSerie maximo(prov.Fuente, CAMPO_MAXIMO, prov.Linea, o, lUltima);
-  const orv::CVistaSerie minimo(prov.Fuente, CAMPO_MINIMO, prov.Linea, o, lUltima);
-  const orv::CVistaSerie cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea, o, lUltima);
-  const double *h = maximo.Datos(), *l = minimo.Datos(), *c = cierre.Datos();
+  const orv::CVistaPrecios precios(prov.Fuente, prov.Linea, o, lUltima);
+  const double *h = precios.maximo.Datos(), *l = precios.minimo.Datos(), *c = precios.cierre.Datos();
   double* salida = out + o;
-  orv::TramosVentana(
-      h, l, n, inicio - o, lUltima - o,
-      [&](long a, long b) {
-        orv::ExtremosMoviles(h, l, n, a, b, [=](long k, double hh, double ll) {
-          salida[k] = (!EsSinValor(c[k]) && hh != ll) ? (hh - c[k]) / (hh - ll) * -100.0 : YRB_SIN_VALOR;
-        });
-      },
-      [&](long a, long b) { std::fill(salida + a, salida + b + 1, YRB_SIN_VALOR); });
+  orv::ExtremosMovilesEn(h, l, n, inicio - o, lUltima - o, salida, [=](long k, double hh, double ll) {
+    salida[k] = (!EsSinValor(c[k]) && hh != ll) ? (hh - c[k]) / (hh - ll) * -100.0 : YRB_SIN_VALOR;
+  });
 }

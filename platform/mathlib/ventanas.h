@@ -405,4 +405,14 @@ template <class F>
   }
 }
 
+// The same over any range: f(i, mayor, menor) for every bar i of desde..hasta whose window starts at
+// bar 0 or later and holds no marker in alto or bajo, and the marker written into out[i] for the
+// others.
+template <class F>
+void ExtremosMovilesEn(const double* alto, const double* bajo, long n, long desde, long hasta, double* out, F&& f) {
+  TramosVentana(
+      alto, bajo, n, desde, hasta, [&](long a, long b) { ExtremosMoviles(alto, bajo, n, a, b, f); },
+      [&](long a, long b) { std::fill(out + a, out + b + 1, YRB_SIN_VALOR); });
+}
+
 }  // namespace orv

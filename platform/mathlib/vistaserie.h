@@ -43,4 +43,12 @@ private:
   std::vector<double> m_Copia;
 };
 
+// The high, low and close of a provider over bars desde..hasta, three views read alike.
+struct CVistaPrecios {
+  CVistaPrecios(CFuenteDatos* pFuente, int nLinea, long lDesde, long lHasta)
+      : maximo(pFuente, CAMPO_MAXIMO, nLinea, lDesde, lHasta), minimo(pFuente, CAMPO_MINIMO, nLinea, lDesde, lHasta),
+        cierre(pFuente, CAMPO_CIERRE, nLinea, lDesde, lHasta) {}
+  CVistaSerie maximo, minimo, cierre;
+};
+
 }  // namespace orv
