@@ -42,6 +42,40 @@ const double* SerieHasta(const tagPROVEEDOR& p, int campo, long hasta) {
   return hasta < p.Fuente->GetTotalDatos(p.Linea) ? p.Fuente->GetSerieContigua(campo, p.Linea) : nullptr;
 }
 
+// f(v) over the n values of a field ending at bar lBarra (v[0] the oldest); the marker where that
+// window starts before the first bar or holds the marker.
+template <class F>
+double EnVentanaCompleta(const tagPROVEEDOR& p, int campo, long n, long lBarra, F&& f) {
+  if (p.Fuente == nullptr || lBarra - n + 1 < 0) return YRB_SIN_VALOR;
+  const orv::CVistaSerie vista(p.Fuente, campo, p.Linea, lBarra - n + 1, lBarra);
+  const double* v = vista.Datos();
+  return orv::BuscarMarca(v, v + n) != v + n ? YRB_SIN_VALOR : f(v);
+}
+
+// The weighted sums (weight 1 for the oldest of the n values up to n for the newest) of the windows
+// of a field ending at bars inicio..lUltima, divided by `divisor`, into out (indexed by bar), the
+// marker where a window holds one; then retoque(v, salida, a, b) over each stretch without markers,
+// v and salida being the field and out from bar inicio - n + 1. Answers the largest bound of
+// orv::SumasPonderadasEn.
+template <class F>
+double PonderadasEnLinea(const tagPROVEEDOR& p, int campo, long n, long inicio, long lUltima, double divisor,
+                         double* out, F&& retoque) {
+  const long o = inicio - n + 1;  // v[k] is bar o + k
+  const orv::CVistaSerie vista(p.Fuente, campo, p.Linea, o, lUltima);
+  const double* v = vista.Datos();
+  double* salida = out + o;
+  std::vector<long> ninguna;
+  double cota = 0.0;
+  orv::TramosVentana(
+      v, n, inicio - o, lUltima - o,
+      [&](long a, long b) {
+        cota = std::max(cota, orv::SumasPonderadasEn(v, n, a, b, divisor, salida, 0, ninguna));
+        retoque(v, salida, a, b);
+      },
+      [&](long a, long b) { std::fill(salida + a, salida + b + 1, YRB_SIN_VALOR); });
+  return cota;
+}
+
 }  // namespace
 
 // ---- The common state -----------------------------------------------------------------------------
@@ -204,27 +238,14 @@ void CEstMMPonderada::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const long inicio = std::max(lPrimera, GetPrimeraBarraValida());
   m_dCota = 0.0;
   if (inicio > lUltima) return;
-  const long o = inicio - n + 1;  // v[k] is bar o + k
-  const orv::CVistaSerie vista(p.Fuente, m_nCampo, p.Linea, o, lUltima);
-  const double* v = vista.Datos();
-  double* salida = out + o;
-  std::vector<long> ninguna;
-  orv::TramosVentana(
-      v, n, inicio - o, lUltima - o,
-      [&](long a, long b) {
-        m_dCota = std::max(m_dCota, orv::SumasPonderadasEn(v, n, a, b, pesos, salida, 0, ninguna));
-      },
-      [&](long a, long b) { std::fill(salida + a, salida + b + 1, YRB_SIN_VALOR); });
+  m_dCota = PonderadasEnLinea(p, m_nCampo, n, inicio, lUltima, pesos, out,
+                              [](const double*, double*, long, long) {});
 }
 
 double CEstMMPonderada::MediaFormula(long lBarra) {
-  const tagPROVEEDOR& p = GetProveedor(0);
   const long n = m_nPeriodo;
-  if (p.Fuente == nullptr || lBarra - n + 1 < 0) return YRB_SIN_VALOR;
-  const orv::CVistaSerie vista(p.Fuente, m_nCampo, p.Linea, lBarra - n + 1, lBarra);
-  const double* v = vista.Datos();
-  if (orv::BuscarMarca(v, v + n) != v + n) return YRB_SIN_VALOR;
-  return orv::SumaPonderadaEnOrden(v, 0, n) / (n * (n + 1.0) / 2.0);
+  return EnVentanaCompleta(GetProveedor(0), m_nCampo, n, lBarra,
+                           [n](const double* v) { return orv::SumaPonderadaEnOrden(v, 0, n) / (n * (n + 1.0) / 2.0); });
 }
 
 // ---- AvWilder ------------------------------------------------------------------------------------
@@ -358,34 +379,22 @@ void CEstMMA::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const long inicio = std::max(lPrimera, GetPrimeraBarraValida());
   m_dCota = 0.0;
   if (inicio > lUltima) return;
-  const long o = inicio - n + 1;  // v[k] is bar o + k
-  const orv::CVistaSerie vista(p.Fuente, m_nCampo, p.Linea, o, lUltima);
-  const double* v = vista.Datos();
-  double* salida = out + o;
-  std::vector<long> ninguna;
-  orv::TramosVentana(
-      v, n, inicio - o, lUltima - o,
-      [&](long a, long b) {
-        const double cota = orv::SumasPonderadasEn(v, n, a, b, 1.0, salida, 0, ninguna);
-        m_dCota = std::max(m_dCota, r * cota / pesos);
-        orv::Elementos(salida + a, b - a + 1, [r, pesos](auto ponderada, auto primero) {
-          return (primero + r * (ponderada - primero)) / pesos;
-        }, salida + a, v + a - n + 1);
-      },
-      [&](long a, long b) { std::fill(salida + a, salida + b + 1, YRB_SIN_VALOR); });
+  const auto pesar = [r, pesos](auto ponderada, auto primero) { return (primero + r * (ponderada - primero)) / pesos; };
+  const double cota = PonderadasEnLinea(p, m_nCampo, n, inicio, lUltima, 1.0, out,
+                                        [&](const double* v, double* salida, long a, long b) {
+                                          orv::Elementos(salida + a, b - a + 1, pesar, salida + a, v + a - n + 1);
+                                        });
+  m_dCota = r * cota / pesos;
 }
 
 double CEstMMA::MediaFormula(long lBarra) {
-  const tagPROVEEDOR& p = GetProveedor(0);
   const long n = m_nPeriodo;
-  if (p.Fuente == nullptr || lBarra - n + 1 < 0) return YRB_SIN_VALOR;
-  const orv::CVistaSerie vista(p.Fuente, m_nCampo, p.Linea, lBarra - n + 1, lBarra);
-  const double* v = vista.Datos();
-  if (orv::BuscarMarca(v, v + n) != v + n) return YRB_SIN_VALOR;
   const double r = std::sqrt(static_cast<double>(m_nPeso));
-  double suma = 0.0;
-  for (long j = 2; j <= n; ++j) suma += j * v[j - 1];
-  return (v[0] + r * suma) / (1.0 + r * (n * (n + 1.0) / 2.0 - 1.0));
+  return EnVentanaCompleta(GetProveedor(0), m_nCampo, n, lBarra, [n, r](const double* v) {
+    double suma = 0.0;
+    for (long j = 2; j <= n; ++j) suma += j * v[j - 1];
+    return (v[0] + r * suma) / (1.0 + r * (n * (n + 1.0) / 2.0 - 1.0));
+  });
 }
 
 // ---- AvFlat --------------------------------------------------------------------------------------
