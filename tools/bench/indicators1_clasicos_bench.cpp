@@ -126,43 +126,40 @@ void OnSTK(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBarras);
 }
 
-void PlanoWIL(benchmark::State& state) {
+// Williams %R from the window extremes extremos(h, l, n, f) hands to f(i, highest, lowest).
+template <class Extremos>
+void BucleWIL(benchmark::State& state, Extremos extremos) {
   const double *h = Campo(CAMPO_MAXIMO), *l = Campo(CAMPO_MINIMO), *c = Campo(CAMPO_CIERRE);
   std::vector<double> out(kBarras);
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    for (int i = n - 1; i < kBarras; ++i) {
-      double hh = h[i - n + 1], ll = l[i - n + 1];
-      for (int j = i - n + 2; j <= i; ++j) hh = std::max(hh, h[j]), ll = std::min(ll, l[j]);
-      out[i] = (hh - c[i]) / (hh - ll) * -100.0;
-    }
+    extremos(h, l, n, [&](int i, double hh, double ll) { out[i] = (hh - c[i]) / (hh - ll) * -100.0; });
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(state.iterations() * kBarras);
 }
 
+// The formula as written: each window searched.
+void PlanoWIL(benchmark::State& state) {
+  BucleWIL(state, [](const double* h, const double* l, int n, auto f) {
+    for (int i = n - 1; i < kBarras; ++i) {
+      double hh = h[i - n + 1], ll = l[i - n + 1];
+      for (int j = i - n + 2; j <= i; ++j) hh = std::max(hh, h[j]), ll = std::min(ll, l[j]);
+      f(i, hh, ll);
+    }
+  });
+}
+
+// The best O(n) loop: the window extremes from blocks of n bars.
 void OnWIL(benchmark::State& state) {
-  const double *h = Campo(CAMPO_MAXIMO), *l = Campo(CAMPO_MINIMO), *c = Campo(CAMPO_CIERRE);
-  std::vector<double> out(kBarras), ca, cb;
-  const int n = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    bench::ExtremosPorBloques(h, l, n, ca, cb, [&](int i, double hh, double ll) { out[i] = (hh - c[i]) / (hh - ll) * -100.0; });
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetItemsProcessed(state.iterations() * kBarras);
+  std::vector<double> ca, cb;
+  BucleWIL(state, [&](const double* h, const double* l, int n, auto f) { bench::ExtremosPorBloques(h, l, n, ca, cb, f); });
 }
 
 // The same with a monotonic deque, for comparison.
 void ColaWIL(benchmark::State& state) {
-  const double *h = Campo(CAMPO_MAXIMO), *l = Campo(CAMPO_MINIMO), *c = Campo(CAMPO_CIERRE);
-  std::vector<double> out(kBarras);
   std::vector<int> ca, cb;
-  const int n = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    bench::ExtremosPorCola(h, l, n, ca, cb, [&](int i, double hh, double ll) { out[i] = (hh - c[i]) / (hh - ll) * -100.0; });
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetItemsProcessed(state.iterations() * kBarras);
+  BucleWIL(state, [&](const double* h, const double* l, int n, auto f) { bench::ExtremosPorCola(h, l, n, ca, cb, f); });
 }
 
 void PlanoMACD(benchmark::State& state) {

@@ -35,9 +35,11 @@ void Rango(std::vector<double>& out, int desde) {
   for (int i = desde; i < kBarras; ++i) out[i] = hi != lo ? (out[i] - lo) * 100 / (hi - lo) : 0;
 }
 
-// kind: 0 average true range, 1 its percent form; period n = state.range(1). The formula as
-// written: each window's mean summed afresh.
-void PlanoATR(benchmark::State& state) {
+// kind: 0 average true range, 1 its percent form; period n = state.range(1). The true ranges, the
+// seed (their sum s over bars 1 .. n - 1, its mean at bar n - 1), then medias(tr, n, s, out) from
+// bar n on.
+template <class Medias>
+void BucleATR(benchmark::State& state, Medias medias) {
   const Campos p;
   const int n = static_cast<int>(state.range(1));
   std::vector<double> tr(kBarras), out(kBarras);
@@ -46,36 +48,33 @@ void PlanoATR(benchmark::State& state) {
     double s = 0;
     for (int i = 1; i < n; ++i) s += tr[i];
     out[n - 1] = s / (n - 1);
-    for (int i = n; i < kBarras; ++i) {
-      double w = 0;
-      for (int j = i - n + 1; j <= i; ++j) w += tr[j];
-      out[i] = w / n;
-    }
+    medias(tr, n, s, out);
     if (state.range(0) == 1) Rango(out, n - 1);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(state.iterations() * kBarras);
 }
 
+// The formula as written: each window's mean summed afresh.
+void PlanoATR(benchmark::State& state) {
+  BucleATR(state, [](const std::vector<double>& tr, int n, double, std::vector<double>& out) {
+    for (int i = n; i < kBarras; ++i) {
+      double w = 0;
+      for (int j = i - n + 1; j <= i; ++j) w += tr[j];
+      out[i] = w / n;
+    }
+  });
+}
+
 // The best O(n) loop: the true ranges' running sum.
 void OnATR(benchmark::State& state) {
-  const Campos p;
-  const int n = static_cast<int>(state.range(1));
-  std::vector<double> tr(kBarras), out(kBarras);
-  for (auto _ : state) {
-    for (int i = 1; i < kBarras; ++i) tr[i] = p.tr(i);
-    double s = 0;
-    for (int i = 1; i < n; ++i) s += tr[i];
-    out[n - 1] = s / (n - 1);
+  BucleATR(state, [](const std::vector<double>& tr, int n, double s, std::vector<double>& out) {
     for (int i = n; i < kBarras; ++i) {
       s += tr[i];
       if (i > n) s -= tr[i - n];
       out[i] = s / n;
     }
-    if (state.range(0) == 1) Rango(out, n - 1);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetItemsProcessed(state.iterations() * kBarras);
+  });
 }
 
 template <class T>
@@ -110,26 +109,6 @@ double Desv(const double* x, int desde, int hasta) {
   return std::sqrt(q / (hasta - desde + 1));
 }
 
-// kind: 0 deviation, 1 in per cent of the close, 2 annualised (log returns, daily factor); period
-// n = state.range(1). The formula as written: two passes over each window.
-void PlanoDesviacion(benchmark::State& state) {
-  const Campos p;
-  const int n = static_cast<int>(state.range(1));
-  std::vector<double> r(kBarras), out(kBarras);
-  for (auto _ : state) {
-    if (state.range(0) == 2) {
-      for (int i = 1; i < kBarras; ++i) r[i] = std::log(p.c[i] / p.c[i - 1]);
-      for (int i = n; i < kBarras; ++i) out[i] = 1597.0 * Desv(r.data(), i - n + 1, i);
-    } else {
-      for (int i = n - 1; i < kBarras; ++i) out[i] = Desv(p.c, i - n + 1, i);
-      if (state.range(0) == 1)
-        for (int i = n - 1; i < kBarras; ++i) out[i] = p.c[i] != 0 ? out[i] * 100 / p.c[i] : 0;
-    }
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetItemsProcessed(state.iterations() * kBarras);
-}
-
 // The running sums of the values and their squares over x[from..], into out from from + n - 1.
 void DesviacionesCorridas(const double* x, int desde, int n, double* out) {
   double s = 0, q = 0;
@@ -143,18 +122,21 @@ void DesviacionesCorridas(const double* x, int desde, int n, double* out) {
   }
 }
 
-// The best O(n) loop: running sums of the values and their squares.
-void OnDesviacion(benchmark::State& state) {
+// kind: 0 deviation, 1 in per cent of the close, 2 annualised (log returns, daily factor); period
+// n = state.range(1). desviaciones(x, from, n, out) writes the deviations of the windows of n values
+// of x[from..] into out from from + n - 1.
+template <class Desviaciones>
+void BucleDesviacion(benchmark::State& state, Desviaciones desviaciones) {
   const Campos p;
   const int n = static_cast<int>(state.range(1));
   std::vector<double> r(kBarras), out(kBarras);
   for (auto _ : state) {
     if (state.range(0) == 2) {
       for (int i = 1; i < kBarras; ++i) r[i] = std::log(p.c[i] / p.c[i - 1]);
-      DesviacionesCorridas(r.data(), 1, n, out.data());
+      desviaciones(r.data(), 1, n, out.data());
       for (int i = n; i < kBarras; ++i) out[i] *= 1597.0;
     } else {
-      DesviacionesCorridas(p.c, 0, n, out.data());
+      desviaciones(p.c, 0, n, out.data());
       if (state.range(0) == 1)
         for (int i = n - 1; i < kBarras; ++i) out[i] = p.c[i] != 0 ? out[i] * 100 / p.c[i] : 0;
     }
@@ -163,11 +145,15 @@ void OnDesviacion(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBarras);
 }
 
-template <class T>
-void PeriodoCampo(T& obj, int n) {
-  st_variable v[] = {st_variable(n), st_variable(0)};
-  obj.ModificarParametros(v);
+// The formula as written: two passes over each window.
+void PlanoDesviacion(benchmark::State& state) {
+  BucleDesviacion(state, [](const double* x, int desde, int n, double* out) {
+    for (int i = desde + n - 1; i < kBarras; ++i) out[i] = Desv(x, i - n + 1, i);
+  });
 }
+
+// The best O(n) loop: running sums of the values and their squares.
+void OnDesviacion(benchmark::State& state) { BucleDesviacion(state, DesviacionesCorridas); }
 
 void PlanoCHA(benchmark::State& state) {
   const Campos p;
@@ -212,9 +198,9 @@ BENCHMARK(bench::TiempoReal<COscIVP>)->Name("IVP/tiempo_real");
 BENCHMARK(bench::Completo<COscVPP>)->Name("VPP/completo")->Unit(benchmark::kMillisecond);
 BENCHMARK(PlanoIVP)->Arg(1)->Name("VPP/bucle_plano")->Unit(benchmark::kMillisecond);
 BENCHMARK(bench::TiempoReal<COscVPP>)->Name("VPP/tiempo_real");
-ORV_VOLATILIDAD("DTI", COscDTI, PeriodoCampo, 0, OnDesviacion, PlanoDesviacion)
-ORV_VOLATILIDAD("DTP", COscDTP, PeriodoCampo, 1, OnDesviacion, PlanoDesviacion)
-ORV_VOLATILIDAD("VAP", CVAPBench, PeriodoCampo, 2, OnDesviacion, PlanoDesviacion)
+ORV_VOLATILIDAD("DTI", COscDTI, bench::PeriodoPrimero, 0, OnDesviacion, PlanoDesviacion)
+ORV_VOLATILIDAD("DTP", COscDTP, bench::PeriodoPrimero, 1, OnDesviacion, PlanoDesviacion)
+ORV_VOLATILIDAD("VAP", CVAPBench, bench::PeriodoPrimero, 2, OnDesviacion, PlanoDesviacion)
 BENCHMARK(bench::Completo<COscCHA>)->Name("CHA/completo")->Unit(benchmark::kMillisecond);
 BENCHMARK(PlanoCHA)->Name("CHA/bucle_plano")->Unit(benchmark::kMillisecond);
 BENCHMARK(bench::TiempoReal<COscCHA>)->Name("CHA/tiempo_real");

@@ -67,12 +67,7 @@ void OnVHF(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBarras);
 }
 
-template <class T>
-void PeriodoVHF(T& obj, int n) {
-  st_variable v[] = {st_variable(n), st_variable(0)};
-  obj.ModificarParametros(v);
-}
-void CompletoVHF(benchmark::State& s) { bench::CompletoPeriodo<COscVHF, PeriodoVHF<COscVHF>>(s); }
+void CompletoVHF(benchmark::State& s) { bench::CompletoPeriodo<COscVHF, bench::PeriodoPrimero<COscVHF>>(s); }
 
 void PlanoMAD(benchmark::State& state) {
   const double* c = Precios().GetCampo(CAMPO_CIERRE);
