@@ -225,6 +225,134 @@ std::vector<CString> CCmdGenerator::SplitList(const CString& value) {
 
 namespace {
 
+bool VariantATexto(const VARIANT& v, std::string& out) {
+  out = std::to_string(v.vt) + ":";
+  switch (v.vt) {
+    case VT_EMPTY:
+    case VT_NULL: return true;
+    case VT_I2: out += std::to_string(v.iVal); return true;
+    case VT_I4:
+    case VT_ERROR: out += std::to_string(v.lVal); return true;
+    case VT_INT: out += std::to_string(v.intVal); return true;
+    case VT_UINT: out += std::to_string(v.uintVal); return true;
+    case VT_I1: out += std::to_string(static_cast<signed char>(v.bVal)); return true;
+    case VT_UI1: out += std::to_string(v.bVal); return true;
+    case VT_UI2: out += std::to_string(v.uiVal); return true;
+    case VT_UI4: out += std::to_string(v.ulVal); return true;
+    case VT_I8: out += std::to_string(v.llVal); return true;
+    case VT_UI8: out += std::to_string(v.ullVal); return true;
+    case VT_CY: out += std::to_string(v.cyVal.int64); return true;
+    case VT_BOOL: out += v.boolVal != 0 ? "1" : "0"; return true;
+    case VT_R4: out += orv::FormatText("%.9g", static_cast<double>(v.fltVal)); return true;
+    case VT_R8: out += orv::FormatText("%.17g", v.dblVal); return true;
+    case VT_DATE: out += orv::FormatText("%.17g", v.date); return true;
+    case VT_BSTR: out += orv::Utf8FromBstr(v.bstrVal); return true;
+    default: return false;
+  }
+}
+
+bool LeerEnteroTexto(std::string_view t, long long min, long long max, long long& out) {
+  if (t.empty()) return false;
+  long long n = 0;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), n);
+  if (r.ec != std::errc() || r.ptr != t.data() + t.size() || n < min || n > max) return false;
+  out = n;
+  return true;
+}
+
+bool TextoAVariant(std::string_view item, CCatVariant& out) {
+  const std::size_t dos = item.find(':');
+  long long tipo = 0;
+  if (dos == std::string_view::npos || !LeerEnteroTexto(item.substr(0, dos), 0, 0xFFFF, tipo)) return false;
+  const std::string_view t = item.substr(dos + 1);
+  const std::string texto(t);
+  long long n = 0;
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = static_cast<VARTYPE>(tipo);
+  auto doble = [&](double& d) {
+    char* fin = nullptr;
+    d = orv::StrToD(texto.c_str(), &fin);
+    return !texto.empty() && fin == texto.c_str() + texto.size();
+  };
+  switch (v.vt) {
+    case VT_EMPTY:
+    case VT_NULL:
+      if (!t.empty()) return false;
+      break;
+    case VT_I2: if (!LeerEnteroTexto(t, SHRT_MIN, SHRT_MAX, n)) return false; v.iVal = static_cast<SHORT>(n); break;
+    case VT_I4:
+    case VT_ERROR: if (!LeerEnteroTexto(t, INT_MIN, INT_MAX, n)) return false; v.lVal = static_cast<LONG>(n); break;
+    case VT_INT: if (!LeerEnteroTexto(t, INT_MIN, INT_MAX, n)) return false; v.intVal = static_cast<INT>(n); break;
+    case VT_UINT: if (!LeerEnteroTexto(t, 0, UINT_MAX, n)) return false; v.uintVal = static_cast<UINT>(n); break;
+    case VT_I1: if (!LeerEnteroTexto(t, -128, 127, n)) return false; v.bVal = static_cast<BYTE>(n); break;
+    case VT_UI1: if (!LeerEnteroTexto(t, 0, 255, n)) return false; v.bVal = static_cast<BYTE>(n); break;
+    case VT_UI2: if (!LeerEnteroTexto(t, 0, 65535, n)) return false; v.uiVal = static_cast<USHORT>(n); break;
+    case VT_UI4: if (!LeerEnteroTexto(t, 0, UINT_MAX, n)) return false; v.ulVal = static_cast<ULONG>(n); break;
+    case VT_I8: if (!LeerEnteroTexto(t, LLONG_MIN, LLONG_MAX, n)) return false; v.llVal = n; break;
+    case VT_CY: if (!LeerEnteroTexto(t, LLONG_MIN, LLONG_MAX, n)) return false; v.cyVal.int64 = n; break;
+    case VT_UI8: {
+      unsigned long long u = 0;
+      const auto r = std::from_chars(t.data(), t.data() + t.size(), u);
+      if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
+      v.ullVal = u;
+      break;
+    }
+    case VT_BOOL:
+      if (t != "0" && t != "1") return false;
+      v.boolVal = t == "1" ? VARIANT_TRUE : VARIANT_FALSE;
+      break;
+    case VT_R4: {
+      double d = 0;
+      if (!doble(d)) return false;
+      v.fltVal = static_cast<FLOAT>(d);
+      break;
+    }
+    case VT_R8: if (!doble(v.dblVal)) return false; break;
+    case VT_DATE: if (!doble(v.date)) return false; break;
+    case VT_BSTR: out = CString(texto.c_str()); return true;
+    default: return false;
+  }
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+BOOL CCmdGenerator::AddVariant(int field, const CArray<CCatVariant>& values) {
+  std::vector<CString> items;
+  items.reserve(static_cast<std::size_t>(values.GetSize()));
+  std::string item;
+  for (INT_PTR i = 0; i < values.GetSize(); ++i) {
+    if (!VariantATexto(values[i], item)) return FALSE;
+    items.emplace_back(item.c_str());
+  }
+  AddList(field, items);
+  return TRUE;
+}
+
+int CCmdGenerator::Get(int field, CArray<CCatVariant>& values, int position) const {
+  int pos = position;
+  CString id, value;
+  while (GetNextCampo(pos, id, value)) {
+    long long n = 0;
+    if (!LeerEnteroTexto(id.View(), INT_MIN, INT_MAX, n) || n != field) continue;
+    // A list that lost its end is not read.
+    if (!value.IsEmpty() && value.View().back() != '|') return 0;
+    CArray<CCatVariant> leidos;
+    for (const CString& s : SplitList(value)) {
+      CCatVariant v;
+      if (!TextoAVariant(s.View(), v)) return 0;
+      leidos.Add(v);
+    }
+    values.Copy(leidos);
+    return 1;
+  }
+  return 0;
+}
+
+namespace {
+
 struct Header {
   int format = 0;
   int id = -1;

@@ -53,10 +53,18 @@
 // field value is then escaped as any other. So ["a", "", "b|c"] is the value "a||b\pc|" and the
 // record "<id>=a||b\\pc|;". An empty list is an empty value. AddList/SplitList build and read it;
 // the catalog-variant forms build on them.
+//
+// A variant list (AddVariant, Get) is a list whose items are "<type>:<value>": the VARTYPE in
+// decimal, then the value: integers and booleans in decimal (a boolean 0 or 1), doubles, floats and
+// dates with "%.17g" ('.' as decimal point), currency as its 64-bit integer, texts as they are,
+// empty and null with no value. ["3:42|", "5:1.5|", "8:Cierre|"] are a VT_I4 42, a VT_R8 1.5 and
+// a VT_BSTR "Cierre". Other types (arrays, objects, references) cannot be written.
 #pragma once
 
+#include "base/collections.h"
 #include "base/cstring.h"
 #include "base/types.h"
+#include "yrbcore/catvariant.h"
 
 #include <string>
 #include <string_view>
@@ -90,6 +98,14 @@ class CCmdGenerator {
   // The items of a list value (the value text GetNextCampo hands back). A value that does not end
   // with '|' has lost its end: its last, unfinished item is dropped.
   static std::vector<CString> SplitList(const CString& value);
+
+  // Appends a variant list field (see Lists above). FALSE, and nothing appended, when a value is of
+  // a type the list cannot carry.
+  BOOL AddVariant(int field, const CArray<CCatVariant>& values);
+  // Reads the variant list of the first field `field` at or after `position` (a byte offset, as
+  // GetNextCampo takes it) into `values` (replaced). 1 when the field was found and every item read;
+  // 0 otherwise, `values` then unchanged.
+  int Get(int field, CArray<CCatVariant>& values, int position = 0) const;
 
   // The whole command text.
   CString GetCommand() const { return m_text; }

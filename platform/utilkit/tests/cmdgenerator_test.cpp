@@ -1,6 +1,7 @@
 #include "utilkit/cmdgenerator.h"
 
 #include "base/codepage.h"
+#include "base/variant.h"
 
 #include <gtest/gtest.h>
 
@@ -293,6 +294,79 @@ TEST(CmdGeneratorTest, Lists) {
   }
   // A list value that lost its end keeps its finished items.
   EXPECT_EQ(CCmdGenerator::SplitList("a|b"), std::vector<CString>{"a"});
+}
+
+}  // namespace
+
+// ---- Variant lists ----------------------------------------------------------------------------------
+
+namespace {
+
+TEST(CmdGeneratorVariantes, GoldenTextAndRoundTrip) {
+  CArray<CCatVariant> valores;
+  valores.Add(CCatVariant(COleVariant(42)));
+  valores.Add(CCatVariant(1.5));
+  valores.Add(CCatVariant(CString("Cierre|Máx;")));
+  valores.Add(CCatVariant(COleVariant(true)));
+  valores.Add(CCatVariant());
+  CCmdGenerator cmd;
+  cmd.Add(1421, 2);
+  ASSERT_TRUE(cmd.AddVariant(1411, valores));
+  EXPECT_EQ(cmd.GetCommand(), "1421=2;1411=3:42|5:1.5|8:Cierre\\\\pMáx\\s|11:1|0:|;");
+
+  CArray<CCatVariant> leidos;
+  ASSERT_EQ(cmd.Get(1411, leidos, 0), 1);
+  ASSERT_EQ(leidos.GetSize(), 5);
+  EXPECT_EQ(leidos[0].vt, VT_I4);
+  EXPECT_EQ(leidos[0].lVal, 42);
+  EXPECT_EQ(leidos[1].vt, VT_R8);
+  EXPECT_EQ(leidos[1].dblVal, 1.5);
+  EXPECT_EQ(leidos[2].vt, VT_BSTR);
+  EXPECT_EQ(orv::Utf8FromBstr(leidos[2].bstrVal), "Cierre|Máx;");
+  EXPECT_EQ(leidos[3].vt, VT_BOOL);
+  EXPECT_EQ(leidos[3].boolVal, VARIANT_TRUE);
+  EXPECT_EQ(leidos[4].vt, VT_EMPTY);
+}
+
+TEST(CmdGeneratorVariantes, DoublesKeepEveryBitUnderAnyLocale) {
+  CArray<CCatVariant> valores;
+  valores.Add(CCatVariant(0.1 + 0.2));
+  valores.Add(CCatVariant(-1e-300));
+  CCmdGenerator cmd;
+  cmd.AddVariant(7, valores);
+  CArray<CCatVariant> leidos;
+  ASSERT_EQ(cmd.Get(7, leidos), 1);
+  EXPECT_EQ(leidos[0].dblVal, 0.1 + 0.2);
+  EXPECT_EQ(leidos[1].dblVal, -1e-300);
+}
+
+TEST(CmdGeneratorVariantes, PositionAndDamagedLists) {
+  CCmdGenerator cmd;
+  cmd.SetCommand("1=3:1|;2=x;1=3:2|3:3|;5=3:7;6=99:1|;8=3:12x|;");
+  CArray<CCatVariant> v;
+  ASSERT_EQ(cmd.Get(1, v, 0), 1);
+  ASSERT_EQ(v.GetSize(), 1);
+  // From a later position the second field 1 is read.
+  ASSERT_EQ(cmd.Get(1, v, 10), 1);
+  ASSERT_EQ(v.GetSize(), 2);
+  EXPECT_EQ(v[1].lVal, 3);
+  // A list that lost its end, an unknown type, a number with garbage, a missing field: nothing
+  // read, the array as it was.
+  for (int campo : {5, 6, 8, 9}) {
+    EXPECT_EQ(cmd.Get(campo, v, 0), 0) << campo;
+    EXPECT_EQ(v.GetSize(), 2);
+  }
+  // A value the list cannot carry (a reference) is refused and nothing is written.
+  LONG n = 5;
+  CCatVariant ref;
+  ref.vt = VT_BYREF | VT_I4;
+  ref.plVal = &n;
+  CArray<CCatVariant> malos;
+  malos.Add(CCatVariant(1.0));
+  malos.Add(ref);
+  CCmdGenerator otro;
+  EXPECT_FALSE(otro.AddVariant(3, malos));
+  EXPECT_EQ(otro.GetCommand(), "");
 }
 
 }  // namespace

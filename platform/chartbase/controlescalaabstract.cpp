@@ -1,0 +1,3 @@
+#include "chartbase/controlescalaabstract.h"
+
+CControlEscalaAbstract::~CControlEscalaAbstract() = default;

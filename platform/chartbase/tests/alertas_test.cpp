@@ -1,0 +1,202 @@
+// The crossing alerts of one line: registration up the links, a crossing fires once per change of
+// side, the first check only records the side, ids -1 are never removed, a deleted alert's id goes
+// back to -1.
+#include "chartbase/ogbasico.h"
+#include "chartbase/tests/dobles.h"
+#include "propertyeditor/editorpropiedades.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using orv::test::CAdmGraficoFalso;
+using orv::test::CEscalaLineal;
+using orv::test::CFuenteConSimbolo;
+using orv::test::CServicioAlertasFalso;
+using orv::test::CVentanaFalsa;
+
+// A line with alerts (the line objects answer TieneAlertas).
+class CLineaConAlertas : public COGBasico {
+public:
+  using COGBasico::COGBasico;
+  int TieneAlertas() override { return 1; }
+};
+
+class AlertasTest : public ::testing::Test {
+protected:
+  AlertasTest() : fuente("TEF", 2), ventana(&adm) {
+    fuente.AnadirCierres(std::vector<double>(20, 10.0));
+    adm.ev.AnadirFuente(&fuente);
+    linea = std::make_unique<CLineaConAlertas>(nullptr, &ventana, &adm, &fuente, nullptr, &escala, 0);
+    // A flat line at 10.00 through bars 2 and 8.
+    CArray<st_punto> puntos;
+    puntos.Add(st_punto{adm.GetFechaFinEV(2), 0, 10.0, 0});
+    puntos.Add(st_punto{adm.GetFechaFinEV(8), 0, 10.0, 0});
+    linea->SetPuntos(puntos, 0);
+    linea->SetDibujando(FALSE);
+    linea->m_bAlertasActivas = TRUE;
+    servicio.AddLink(linea.get());
+  }
+  ~AlertasTest() override { servicio.DelLink(linea.get()); }
+
+  void Tick(const CString& simbolo, double precio, int campo = 1) {
+    CArrayTick ticks;
+    tagTICK t;
+    t.Simbolo = simbolo;
+    t.Campo = campo;
+    t.Valor = precio;
+    ticks.Add(t);
+    linea->OnTicks(ticks);
+  }
+
+  CAdmGraficoFalso adm;
+  CFuenteConSimbolo fuente;
+  CEscalaLineal escala;
+  CVentanaFalsa ventana;
+  CServicioAlertasFalso servicio;
+  std::unique_ptr<CLineaConAlertas> linea;
+};
+
+TEST_F(AlertasTest, RegistersBothAlertsAndTheSymbol) {
+  linea->OnSetAlertas();
+  EXPECT_EQ(linea->GetSimbolo(), "TEF");
+  ASSERT_EQ(servicio.registradas.size(), 2u);
+  EXPECT_EQ(servicio.registradas[0].Direccion, ALERTA_SUBE);
+  EXPECT_EQ(servicio.registradas[1].Direccion, ALERTA_BAJA);
+  EXPECT_EQ(servicio.registradas[0].Precio, -1.0);
+  EXPECT_EQ(linea->GetIdAlerta(ALERTA_SUBE), 1);
+  EXPECT_EQ(linea->GetIdAlerta(ALERTA_BAJA), 2);
+  EXPECT_EQ(servicio.simbolos, std::vector<CString>{"TEF"});
+  // A second call registers nothing more.
+  linea->OnSetAlertas();
+  EXPECT_EQ(servicio.registradas.size(), 2u);
+}
+
+TEST_F(AlertasTest, FiresOncePerChangeOfSide) {
+  linea->OnSetAlertas();
+  const struct {
+    double precio;
+    size_t disparadas;  // fired so far
+    int ultima;         // direction of the last one fired
+  } pasos[] = {
+      {10.50, 0, -1},  // the first check only records the side (above)
+      {10.60, 0, -1},  // still above: nothing
+      {9.90, 1, ALERTA_BAJA},
+      {9.80, 1, ALERTA_BAJA},  // no repeat beyond the line
+      {10.00, 1, ALERTA_BAJA},  // on the line: the side stays
+      {9.95, 1, ALERTA_BAJA},   // below again, no change of side
+      {10.001, 1, ALERTA_BAJA},  // on the line at the symbol's two decimals
+      {10.01, 2, ALERTA_SUBE},
+      {10.02, 2, ALERTA_SUBE},
+  };
+  for (const auto& p : pasos) {
+    Tick("TEF", p.precio);
+    ASSERT_EQ(servicio.disparadas.size(), p.disparadas) << p.precio;
+    if (p.ultima >= 0) {
+      EXPECT_EQ(servicio.disparadas.back().Direccion, p.ultima);
+    }
+  }
+  EXPECT_DOUBLE_EQ(servicio.disparadas.back().Precio, 10.01);
+  EXPECT_EQ(servicio.disparadas.back().Id, linea->GetIdAlerta(ALERTA_SUBE));
+}
+
+TEST(AlertasPreciosGrandes, RoundInSixtyFourBits) {
+  // Prices whose value at the symbol's four decimals passes 2^31.
+  orv::test::CAdmGraficoFalso adm;
+  CFuenteConSimbolo fuente("IBEX", 4);
+  fuente.AnadirCierres(std::vector<double>(10, 300000.0));
+  adm.ev.AnadirFuente(&fuente);
+  CEscalaLineal escala;
+  CLineaConAlertas linea(nullptr, nullptr, &adm, &fuente, nullptr, &escala, 0);
+  CArray<st_punto> puntos;
+  puntos.Add(st_punto{adm.GetFechaFinEV(1), 0, 300000.0, 0});
+  puntos.Add(st_punto{adm.GetFechaFinEV(5), 0, 300000.0, 0});
+  linea.SetPuntos(puntos, 0);
+  linea.m_bAlertasActivas = TRUE;
+  CServicioAlertasFalso servicio;
+  servicio.AddLink(&linea);
+  linea.OnSetAlertas();
+  EXPECT_EQ(linea.VerificarAlerta(299999.9999, 0), -1);  // records: below
+  EXPECT_EQ(linea.VerificarAlerta(300000.00001, 0), -1);  // on the line at four decimals
+  EXPECT_EQ(linea.VerificarAlerta(300000.0001, 0), ALERTA_SUBE);
+  servicio.DelLink(&linea);
+}
+
+TEST_F(AlertasTest, ReadsTheWholeBatchWhateverComesFirst) {
+  linea->OnSetAlertas();
+  CArrayTick ticks;
+  auto anadir = [&ticks](const char* s, int campo, double v) {
+    tagTICK t;
+    t.Simbolo = s;
+    t.Campo = campo;
+    t.Valor = v;
+    ticks.Add(t);
+  };
+  anadir("SAN", 1, 3.0);    // another symbol first
+  anadir("TEF", 1, 10.5);   // records the side
+  anadir("TEF", 9, 100.0);  // a volume: not a price
+  anadir("TEF", 1, 9.5);    // crosses down
+  linea->OnTicks(ticks);
+  ASSERT_EQ(servicio.disparadas.size(), 1u);
+  EXPECT_EQ(servicio.disparadas[0].Direccion, ALERTA_BAJA);
+}
+
+TEST_F(AlertasTest, ARegistrationAgainOnlyRecordsTheSide) {
+  linea->OnSetAlertas();
+  Tick("TEF", 10.5);
+  // The user moves the line above the price: moving it fires nothing.
+  CArray<st_punto> puntos;
+  puntos.Add(st_punto{adm.GetFechaFinEV(2), 0, 11.0, 0});
+  puntos.Add(st_punto{adm.GetFechaFinEV(8), 0, 11.0, 0});
+  linea->SetPuntos(puntos, 0);
+  linea->ModificarAlertas();
+  EXPECT_EQ(servicio.quitadas, (std::vector<int>{1, 2}));
+  Tick("TEF", 10.5);
+  EXPECT_TRUE(servicio.disparadas.empty());
+  Tick("TEF", 11.5);
+  EXPECT_EQ(servicio.disparadas.size(), 1u);
+}
+
+TEST_F(AlertasTest, NeverRemovesIdMinusOneAndForgetsDeletedAlerts) {
+  linea->m_bAvisarBaja = FALSE;  // only the up alert
+  linea->OnSetAlertas();
+  EXPECT_EQ(linea->GetIdAlerta(ALERTA_BAJA), -1);
+  // The user deletes the up alert in the alert window.
+  st_Alertas borrada = servicio.registradas[0];
+  linea->OnBorrarAlerta(borrada);
+  EXPECT_EQ(linea->GetIdAlerta(ALERTA_SUBE), -1);
+  // Nothing fires on a deleted alert, and nothing with id -1 is ever removed.
+  Tick("TEF", 9.0);
+  Tick("TEF", 11.0);
+  EXPECT_TRUE(servicio.disparadas.empty());
+  linea.reset(new CLineaConAlertas(nullptr, &ventana, &adm, &fuente, nullptr, &escala, 0));
+  EXPECT_TRUE(servicio.quitadas.empty());
+}
+
+TEST_F(AlertasTest, AcceptedPagesRegisterAgain) {
+  CEditorPropiedades editor;
+  linea->m_bAlertasActivas = FALSE;
+  linea->SetEditorPropiedades(&editor);
+  ASSERT_EQ(linea->OnMostrarPropiedades(0, 1), 1);
+  EXPECT_EQ(editor.GetNumeroPaginas(), 4);  // Generales, Color, Estilo, Alertas
+  orv::test::AceptarPropiedades(*linea, [](CArrayAtributos& filas) {
+    for (int i = 0; i < filas.GetSize(); ++i)
+      if (filas[i].nTipo == ATRIB_INTERRUPTORES) filas[i].interruptores[0].nValor = 1;
+  });
+  EXPECT_TRUE(linea->m_bAlertasActivas);
+  EXPECT_EQ(servicio.registradas.size(), 2u);
+  EXPECT_EQ(adm.modificado, 1);
+  ASSERT_EQ(adm.cambiados.size(), 1u);
+  Tick("TEF", 9.0);  // records the side
+  EXPECT_TRUE(servicio.disparadas.empty());
+}
+
+TEST_F(AlertasTest, DestructionRemovesTheRegisteredAlerts) {
+  linea->OnSetAlertas();
+  linea.reset();
+  EXPECT_EQ(servicio.quitadas, (std::vector<int>{1, 2}));
+  EXPECT_EQ(servicio.bajas, std::vector<CString>{"TEF"});
+  linea = std::make_unique<CLineaConAlertas>(nullptr, &ventana, &adm, &fuente, nullptr, &escala, 0);
+}
+
+}  // namespace
