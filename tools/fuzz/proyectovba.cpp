@@ -48,7 +48,8 @@ void BuildProject(const std::string& path, std::string_view input) {
   if (FAILED(root->CreateStorage("VBA", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &vba)))
     orv::fuzz::Fail("no VBA storage can be made");
   Released holdVba{vba};
-  for (std::size_t i = 1; i + 1 < parts.size(); i += 2) PutStream(vba, std::string(parts[i]), parts[i + 1]);
+  // A project has a handful of modules: more streams only slow the run down.
+  for (std::size_t i = 1; i + 1 < parts.size() && i < 64; i += 2) PutStream(vba, std::string(parts[i]), parts[i + 1]);
 }
 
 bool Read(const std::string& path, orv::vba::ProjectData& project) {
