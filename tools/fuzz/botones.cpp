@@ -2,13 +2,11 @@
 // objects of every button class, with their menus, items and colours), read from any bytes into a
 // bar that already has buttons: a refused block leaves the bar's buttons as they were, a read one
 // is written back into bytes that read again the same.
-#include "fuzz.h"
+#include "qt.h"
 
-#include "ui/qtapp.h"
 #include "ui/toolbar.h"
 #include "ui/workspace.h"
 
-#include <stdlib.h>
 
 #include <vector>
 
@@ -25,9 +23,7 @@ bool Read(CBCGToolBar& bar, const std::vector<BYTE>& block) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  if (!orv::EnsureQtApp()) orv::fuzz::Fail("no Qt application");
-  orv::fuzz::SilenceMessageBoxes();
+  orv::fuzz::StartQt();
   return 0;
 }
 

@@ -2,13 +2,11 @@
 // any bytes by the tools manager at start: the value is written into the profile of a scratch
 // configuration folder and loaded; a refused value leaves the tools as they were, a loaded one is
 // saved and loads again the same.
-#include "fuzz.h"
+#include "qt.h"
 
 #include "profile/profile.h"
-#include "ui/qtapp.h"
 #include "ui/usertools.h"
 
-#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -29,10 +27,8 @@ std::vector<std::string> Tools(const CBCGUserToolsManager& manager) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   ::setenv("XDG_CONFIG_HOME", (orv::fuzz::Scratch() + "config").c_str(), 1);
-  if (!orv::EnsureQtApp()) orv::fuzz::Fail("no Qt application");
-  orv::fuzz::SilenceMessageBoxes();
+  orv::fuzz::StartQt();
   orv::AppProfile().SetRegistryKey("Kov");
   orv::AppProfile().SetAppName("Orvantis 2.0");
   return 0;

@@ -1,12 +1,10 @@
 // The grid kit's layout block read from any bytes into a grid that already has a layout: a
 // refused block leaves the grid as it was, a read one is written back into bytes that read again
 // the same, and the grid then answers for every column it says it has.
-#include "fuzz.h"
+#include "qt.h"
 
 #include "grid/gridkit.h"
-#include "ui/qtapp.h"
 
-#include <stdlib.h>
 
 namespace {
 
@@ -31,9 +29,7 @@ const std::string& Baseline() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  if (!orv::EnsureQtApp()) orv::fuzz::Fail("no Qt application");
-  orv::fuzz::SilenceMessageBoxes();
+  orv::fuzz::StartQt();
   Baseline();
   return 0;
 }
