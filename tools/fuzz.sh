@@ -10,7 +10,8 @@
 # build-fuzz/ beside build/ (clang, libFuzzer, address and undefined-behaviour sanitizers) and runs
 # the targets side by side, one per core (ORV_FUZZ_JOBS, default the number of cores). A run starts
 # from the committed corpus and grows its own in build-fuzz/corpus/<target>/, outside the source
-# tree; crashes, hangs (over 1 s on one input) and inputs that take over 2 GB land in
+# tree. Crashes and sanitizer reports (which end that target's run), hangs (over 1 s on one input,
+# each timed again alone at the end) and inputs that take over 2 GB land in
 # build-fuzz/findings/<target>/. At the end it prints per target the executions per second, the
 # coverage reached (edges, features), the size of its corpus and what this run found.
 set -euo pipefail
@@ -66,9 +67,11 @@ run_one() {
   mkdir -p "$build/corpus/$t" "$build/findings/$t"
   [[ -f "$sources/$t.dict" ]] && dict=(-dict="$sources/$t.dict")
   # The committed corpus is read, never written: new inputs go to the grown corpus (listed first).
+  # The inputs run in a child process (-fork=1), so that a hang or an input over the memory limit
+  # is kept and the run goes on; a crash ends it.
   nice "$build/tools/fuzz/fuzz_$t" "$build/corpus/$t" "$sources/corpus/$t" "${dict[@]}" \
-    -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -malloc_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$build/findings/$t/" >"$build/logs/$t.log" 2>&1 || true
+    -fork=1 -ignore_timeouts=1 -ignore_ooms=1 -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
+    -malloc_limit_mb=2048 -artifact_prefix="$build/findings/$t/" >"$build/logs/$t.log" 2>&1 || true
 }
 export -f run_one
 export build sources seconds
@@ -79,12 +82,22 @@ printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
 printf '%-12s %10s %8s %8s %8s  %s\n' target execs/s edges features corpus findings
 for t in "${targets[@]}"; do
   log="$build/logs/$t.log"
-  execs=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
-  last=$(grep -E '^#[0-9]+.*cov: ' "$log" | tail -1)
+  last=$(grep -E '^#[0-9]+: cov: ' "$log" | tail -1)
+  execs=$(sed -n 's/.*exec\/s \([0-9]*\).*/\1/p' <<<"$last")
   cov=$(sed -n 's/.*cov: \([0-9]*\).*/\1/p' <<<"$last")
   ft=$(sed -n 's/.*ft: \([0-9]*\).*/\1/p' <<<"$last")
-  corp=$(sed -n 's/.*corp: \([0-9]*\/[0-9a-zA-Z]*\).*/\1/p' <<<"$last")
-  found=$(find "$build/findings/$t" -type f -newer "$build/logs/.start" -printf '%f ' 2>/dev/null)
+  corp=$(sed -n 's/.*corp: \([0-9]*\).*/\1/p' <<<"$last")
+  found=""
+  for f in $(find "$build/findings/$t" -type f -newer "$build/logs/.start" 2>/dev/null); do
+    note=""
+    # A hang is one input over 1 s; on a loaded machine an input can miss the second for lack of
+    # a processor, so each one is run again on its own, and its time said.
+    if [[ $(basename "$f") == timeout-* ]]; then
+      ms=$("$build/tools/fuzz/fuzz_$t" -timeout=60 -runs=3 "$f" 2>&1 | sed -n 's/^Executed .* in \([0-9]*\) ms$/\1/p' | sort -n | tail -1)
+      note="(${ms:-?} ms alone)"
+    fi
+    found+="$(basename "$f")$note "
+  done
   printf '%-12s %10s %8s %8s %8s  %s\n' "$t" "${execs:-?}" "${cov:-?}" "${ft:-?}" "${corp:-?}" "${found:-none}"
 done
 echo "logs: $build/logs/<target>.log; findings: $build/findings/<target>/"
