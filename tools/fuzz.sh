@@ -6,6 +6,8 @@
 #                                         grown corpus that reach new code (libFuzzer's -merge=1)
 #   tools/fuzz.sh --list                  the targets
 #
+# A target's dictionary (tools/fuzz/<target>.dict) and extra libFuzzer flags
+# (tools/fuzz/<target>.options, one a line) are passed when they exist.
 # Installs what tools/packages-fuzz.txt lists (and tools/packages.txt), builds the fuzz tree in
 # build-fuzz/ beside build/ (clang, libFuzzer, address and undefined-behaviour sanitizers) and runs
 # the targets side by side, one per core (ORV_FUZZ_JOBS, default the number of cores). A run starts
@@ -63,13 +65,14 @@ if [[ $mode == merge ]]; then
 fi
 
 run_one() {
-  local t="$1" dict=()
+  local t="$1" dict=() options=()
   mkdir -p "$build/corpus/$t" "$build/findings/$t"
   [[ -f "$sources/$t.dict" ]] && dict=(-dict="$sources/$t.dict")
+  [[ -f "$sources/$t.options" ]] && options=($(grep -v '^#' "$sources/$t.options"))
   # The committed corpus is read, never written: new inputs go to the grown corpus (listed first).
   # The inputs run in a child process (-fork=1), so that a hang or an input over the memory limit
   # is kept and the run goes on; a crash ends it.
-  nice "$build/tools/fuzz/fuzz_$t" "$build/corpus/$t" "$sources/corpus/$t" "${dict[@]}" \
+  nice "$build/tools/fuzz/fuzz_$t" "$build/corpus/$t" "$sources/corpus/$t" "${dict[@]}" "${options[@]}" \
     -fork=1 -ignore_timeouts=1 -ignore_ooms=1 -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
     -malloc_limit_mb=2048 -artifact_prefix="$build/findings/$t/" >"$build/logs/$t.log" 2>&1 || true
 }

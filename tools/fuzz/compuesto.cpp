@@ -3,6 +3,7 @@
 // pointer; a file that opens is copied into a new compound file, which must open again with the
 // same elements and bytes.
 #include "fuzz.h"
+#include "wholestacks.h"
 
 #include "storage/storage.h"
 

@@ -25,6 +25,10 @@ void Pulsar(CWnd& dialogo, int id) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   orv::fuzz::StartQt();
+  // One dialog before the inputs: the first one pays for loading the fonts, which takes seconds
+  // under the sanitizers and would pass for a hang of the first input.
+  static const std::uint8_t vacio[sizeof(st_BloqueNiveles) + 1] = {};
+  LLVMFuzzerTestOneInput(vacio, sizeof vacio);
   return 0;
 }
 

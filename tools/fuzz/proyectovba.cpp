@@ -5,6 +5,7 @@
 // the module reader are reached past the container. A project that reads is written again and reads
 // back the same: what opens can be saved.
 #include "fuzz.h"
+#include "wholestacks.h"
 
 #include "storage/storage.h"
 #include "vba/project_file.h"

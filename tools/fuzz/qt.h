@@ -1,10 +1,6 @@
 // What the targets of readers behind windows share: the Qt application, off screen, made before
-// the first input.
-//
-// The font library that Qt asks for fonts reloads its configuration now and then (and at its first
-// use), and keeps what it allocated then for good; its allocations are recorded with whole stacks
-// so that the suppressions in tools/sanitizers/lsan.supp recognise them (the library is built
-// without frame pointers, so the fast unwinder would stop short of its frames).
+// the first input. The font library that Qt asks for fonts keeps for good what it allocates when
+// it (re)loads its configuration; tools/sanitizers/lsan.supp knows it by its library.
 #pragma once
 
 #include "fuzz.h"
@@ -12,8 +8,6 @@
 #include "ui/qtapp.h"
 
 #include <stdlib.h>
-
-extern "C" const char* __lsan_default_options() { return "fast_unwind_on_malloc=0"; }
 
 namespace orv::fuzz {
 
