@@ -13,15 +13,6 @@
 
 namespace {
 
-std::uint64_t Fnv1a64(std::string_view bytes) {
-  std::uint64_t hash = 0xcbf29ce484222325ull;
-  for (unsigned char c : bytes) {
-    hash ^= c;
-    hash *= 0x100000001b3ull;
-  }
-  return hash;
-}
-
 void PutLittleEndian(std::string& out, std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
@@ -30,7 +21,7 @@ std::string WithHeader(std::string_view body) {
   std::string file = "ORVVBLIB";
   PutLittleEndian(file, orv::vba::kCompiledFormat, 4);
   PutLittleEndian(file, body.size(), 4);
-  PutLittleEndian(file, Fnv1a64(body), 8);
+  PutLittleEndian(file, orv::vba::CompiledBodyChecksum(body), 8);
   file.append(body);
   return file;
 }
