@@ -441,7 +441,9 @@ BOOL EscribirBarrasCSV(std::ostream& salida, const std::vector<tagBARRA>& barras
     salida.write(buf, r.ptr - buf);
   };
   for (const tagBARRA& b : barras) {
-    salida << b.Fecha << ',';
+    // Eight digits, so that a year before 1000 keeps the form the reader takes.
+    std::snprintf(buf, sizeof buf, "%08ld,", b.Fecha);
+    salida << buf;
     if (bIntradia) {
       std::snprintf(buf, sizeof buf, "%04ld", b.Hora);
       salida << buf;
