@@ -21,6 +21,7 @@
 #include "utilkit/version.h"
 #include "vbahost/winappvba.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -37,8 +38,12 @@ BOOL g_bModoSilencioso = TRUE;
 std::mutex g_ganchosMutex;
 CMainFrame::Ocupado g_ocupado;
 CMainFrame::CierreWorkspace g_cierreWorkspace;
+// Whether a replacement flag is set: without one, the check (asked once per live-data
+// notification, and per record of a drain) reads bEsperaVba without the lock or a copy.
+std::atomic<bool> g_hayOcupado{false};
 
 bool EstaOcupado() {
+  if (!g_hayOcupado.load(std::memory_order_acquire)) return bEsperaVba != FALSE;
   CMainFrame::Ocupado f;
   {
     std::lock_guard<std::mutex> lock(g_ganchosMutex);
@@ -81,6 +86,7 @@ IMPLEMENT_DYNAMIC(CMainFrame, CBCGMDIFrameWnd)
 void CMainFrame::SetOcupado(Ocupado ocupado) {
   std::lock_guard<std::mutex> lock(g_ganchosMutex);
   g_ocupado = std::move(ocupado);
+  g_hayOcupado.store(static_cast<bool>(g_ocupado), std::memory_order_release);
 }
 
 void CMainFrame::SetCierreWorkspace(CierreWorkspace cierre) {

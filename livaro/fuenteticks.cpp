@@ -141,6 +141,8 @@ bool LeerTck(const std::string& ruta, std::vector<RegistroTck>& registros, std::
       v.remove_prefix(p + 1);
     }
     if (v.find(',') != v.npos) return falla("sobran columnas");
+    // A carriage return is a line end: inside a value it would not come back from the file.
+    if (v.find('\r') != v.npos) return falla("retorno de carro dentro del valor");
     col[3] = v;
     RegistroTck t;
     long campo = 0;

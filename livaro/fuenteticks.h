@@ -17,9 +17,9 @@
 //   20260105,093000,9,1500
 //   20260105,093001,5,09:30:01
 // Date YYYYMMDD, Time HHMMSS, Field the quote-field number (1 to 200, campos.txt), Value the text
-// the workstation shows (no comma; a number uses '.'). The header line is optional; times stand
-// in ascending order; lines of more than 1024 bytes, bad dates, times, fields or an unordered time
-// are errors that name the line. Files above 256 MiB are refused.
+// the workstation shows (no comma, no carriage return; a number uses '.'). The header line is
+// optional; times stand in ascending order; lines of more than 1024 bytes, bad dates, times,
+// fields or an unordered time are errors that name the line. Files above 256 MiB are refused.
 #pragma once
 
 #include "livaro/generador.h"

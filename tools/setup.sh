@@ -1,26 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages listed in tools/packages.txt that are missing, generates the locale
 # es_ES.UTF-8 when it is not there yet (tools/test.sh runs the tests under it too), then configures
-# and builds the tree in build/ (RelWithDebInfo, Ninja). Sourced by tools/run.sh and tools/test.sh.
+# and builds the tree in build/ (RelWithDebInfo, Ninja). Called by tools/run.sh and tools/test.sh.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ORV_BUILD_DIR:-$root/build}"
 sudo=""
 [[ $(id -u) -ne 0 ]] && sudo="sudo"
 
-missing=()
-while read -r pkg; do
-  [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$pkg")
-  fi
-done < "$root/tools/packages.txt"
-
-if ((${#missing[@]})); then
-  echo "Instalando paquetes: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+"$root/tools/install-packages.sh" "$root/tools/packages.txt"
 
 # A Spanish desktop's locale (decimal comma): enabled in /etc/locale.gen and generated, once.
 if ! grep -qixE 'es_ES\.utf-?8' <<<"$(locale -a 2>/dev/null)"; then

@@ -1,17 +1,93 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test twice: under the environment's
-# locale and under a Spanish desktop's (es_ES.UTF-8, decimal comma), which must change no number
-# the program stores, exchanges or reads.
+# Installs what is missing, builds everything and runs every test.
+#
+#   tools/test.sh              the ordinary tree (build/) and the whole suite, twice: under the
+#                              environment's locale and under a Spanish desktop's (es_ES.UTF-8,
+#                              decimal comma), which must change no number the program stores,
+#                              exchanges or reads; then, in a second tree
+#                              (build-asan/) built with gcc's address and undefined-behaviour
+#                              sanitizers, the tests of the libraries that start threads or read
+#                              files, from base up to the data-server feed (what CI runs)
+#   tools/test.sh --sanitize   the whole suite in build-asan/
+#   tools/test.sh --tsan       a third tree (build-tsan/) with ThreadSanitizer, and the tests of the
+#                              libraries that start threads
+#
+# Under a sanitizer a fault stops the program that meets it (a leak at its exit too), so the test
+# fails with the sanitizer's report in its output. `ctest --test-dir build` runs the ordinary suite
+# alone once the tree is built.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${ORV_BUILD_DIR:-$root/build}"
-"$root/tools/setup.sh"
-if ! grep -qixE 'es_ES\.utf-?8' <<<"$(locale -a 2>/dev/null)"; then
-  echo "falta la configuración regional es_ES.UTF-8 (tools/setup.sh la genera)" >&2
-  exit 1
-fi
-status=0
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300 || status=$?
-echo "Otra vez con LC_ALL=es_ES.UTF-8"
-LC_ALL=es_ES.UTF-8 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300 || status=$?
-exit "$status"
+mode="${1:-all}"
+case "$mode" in
+  all | --sanitize | --tsan) ;;
+  *)
+    echo "use: tools/test.sh [--sanitize | --tsan]" >&2
+    exit 2
+    ;;
+esac
+
+# What CI runs under the sanitizers: the tests of the libraries whose tests start threads or read
+# files, without the window layer and what stands on it, the indicators and the charts (the whole
+# tree takes too long on CI's two cores), and the replay of every fuzz target whose reader lives in
+# them or in the data server's library (whose own tests need the charts).
+sanitized=(base profile utilkit storage vba com ipc yrbcore catalogs markets symbols tickstore externallink
+  systemsengine realtimefeed)
+readers=("${sanitized[@]}" livarocore)
+# The libraries whose code starts threads (their own, the message bus's, the data server's).
+threaded=(base ipc profile storage ui com vba symbols realtimefeed charts livarocore)
+
+export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:check_initialization_order=1"
+export LSAN_OPTIONS="suppressions=$root/tools/sanitizers/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tools/sanitizers/tsan.supp"
+
+# The fuzz targets (fuzz_<target>) whose reader's libraries are all among the arguments.
+fuzz_programs_in() {
+  local target libs lib all
+  while IFS=: read -r target libs; do
+    all=1
+    for lib in ${libs//,/ }; do [[ " $* " == *" $lib "* ]] || all=0; done
+    ((all)) && echo "fuzz_$target"
+  done < <(sed -n 's/^ *"\([a-z0-9]*\):\([a-z0-9,]*\)".*/\1:\2/p' "$root/tools/fuzz/CMakeLists.txt")
+}
+
+# Configures tree $1 with the sanitizers $2, builds the programs named after it (every one when
+# none is) and runs their tests (each test carries its program as its label).
+sanitized_run() {
+  local build="$1" sanitize="$2" labels=()
+  shift 2
+  cmake -S "$root" -B "$build" -G Ninja -DORV_SANITIZE="$sanitize" -DORV_BUILD_BENCH=OFF >/dev/null
+  if (($#)); then
+    cmake --build "$build" --parallel "$(nproc)" --target "$@"
+    labels=(-L "^($(IFS='|'; echo "$*"))\$")
+  else
+    cmake --build "$build" --parallel "$(nproc)"
+  fi
+  ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300 "${labels[@]}"
+}
+
+case "$mode" in
+  all)
+    build="${ORV_BUILD_DIR:-$root/build}"
+    "$root/tools/setup.sh"
+    if ! grep -qixE 'es_ES\.utf-?8' <<<"$(locale -a 2>/dev/null)"; then
+      echo "falta la configuración regional es_ES.UTF-8 (tools/setup.sh la genera)" >&2
+      exit 1
+    fi
+    status=0
+    ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300 || status=$?
+    echo "Otra vez con LC_ALL=es_ES.UTF-8"
+    LC_ALL=es_ES.UTF-8 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300 || status=$?
+    ((status == 0)) || exit "$status"
+    mapfile -t replays < <(fuzz_programs_in "${readers[@]}")
+    sanitized_run "$root/build-asan" address,undefined "${sanitized[@]/%/_tests}" "${replays[@]}"
+    ;;
+  --sanitize)
+    "$root/tools/install-packages.sh" "$root/tools/packages.txt"
+    sanitized_run "$root/build-asan" address,undefined
+    ;;
+  --tsan)
+    "$root/tools/install-packages.sh" "$root/tools/packages.txt"
+    sanitized_run "$root/build-tsan" thread "${threaded[@]/%/_tests}"
+    ;;
+esac

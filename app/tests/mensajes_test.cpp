@@ -22,13 +22,11 @@ struct Campo {
   const char* valor;
 };
 
-class MensajesServidor : public EntornoSinServidor {
+class MensajesServidor : public Marco {
 protected:
   void SetUp() override {
-    EntornoSinServidor::SetUp();
+    Marco::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(app_.InitInstance());
-    orv::PumpPendingMessages();
     CMensajesServidor::OlvidarCierre();
     orv::SetUrlOpener([this](const std::string& url) {
       abiertas_.push_back(url);
@@ -38,8 +36,7 @@ protected:
   }
   void TearDown() override {
     orv::SetUrlOpener(nullptr);
-    Cerrar(app_);
-    EntornoSinServidor::TearDown();
+    Marco::TearDown();
   }
   void Enviar(CMensajesServidor& m, std::initializer_list<Campo> campos, const char* codigo = CMensajesServidor::kCodigoMensajes) {
     CArrayTick ticks;
@@ -64,7 +61,6 @@ protected:
     return ::PeekMessage(&m, app_.m_pMainWnd->GetSafeHwnd(), cierre, cierre, PM_REMOVE) != FALSE;
   }
 
-  AppPrueba app_;
   std::vector<std::string> abiertas_;
 };
 

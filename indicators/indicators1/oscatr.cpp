@@ -1,7 +1,9 @@
 #include "indicators1/oscatr.h"
 
 #include "indicators4/amplitud.h"
+#include "mathlib/dobles.h"
 #include "mathlib/matematicas.h"
+#include "mathlib/vistaserie.h"
 #include "tools1/lectorserie.h"
 
 #include <algorithm>
@@ -28,8 +30,10 @@ void COscATR::ModificarParametros(st_variable* pValores) {
 void COscATR::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (PrepararCalculo(lPrimera, lUltima, modo, {&m_TR}) == 0 || m_TR.GetDatos() == nullptr) return;
   const long n = m_nPeriodo;
-  m_TR.Marcar(lPrimera, lUltima);
-  if (lPrimera < 1 && lUltima < n - 1) return;
+  if (lPrimera < 1 && lUltima < n - 1) {
+    m_TR.Marcar(lPrimera, lUltima);
+    return;
+  }
   double* out = GetLinea(0);
   double* tr = m_TR.GetDatos();
   lPrimera = std::max(lPrimera, n - 1);
@@ -41,10 +45,16 @@ void COscATR::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
       C(prov.Fuente, CAMPO_CIERRE, prov.Linea);
   const long desdeTR = std::max(completo ? lPrimera - n + 2 : lPrimera, 1L);
   const double *h = H.Serie(lUltima), *l = L.Serie(lUltima), *c = C.Serie(lUltima);
-  if (h != nullptr && l != nullptr && c != nullptr)  // the stored arrays, read in place
-    for (long b = desdeTR; b <= lUltima; ++b) tr[b] = orv::AmplitudVerdadera(h[b], l[b], c[b - 1]);
-  else
+  if (h != nullptr && l != nullptr && c != nullptr && desdeTR <= lUltima) {
+    // The stored arrays read in place, two bars at a time (orv::AmplitudVerdadera's arithmetic).
+    orv::Elementos(tr + desdeTR, lUltima - desdeTR + 1, [](auto hh, auto ll, auto ca) {
+      using T = decltype(hh);
+      const T r = orv::Mayor(orv::Mayor(orv::Absoluto(hh - ll), orv::Absoluto(ca - hh)), orv::Absoluto(ca - ll));
+      return orv::Elegir(orv::Marca(hh) | orv::Marca(ll) | orv::Marca(ca), orv::Cte<T>(YRB_SIN_VALOR), r);
+    }, h + desdeTR, l + desdeTR, c + desdeTR - 1);
+  } else {
     for (long b = desdeTR; b <= lUltima; ++b) tr[b] = orv::AmplitudVerdadera(H(b), L(b), C(b - 1));
+  }
   if (lPrimera == 0) tr[0] = YRB_SIN_VALOR;  // no previous close
   long b = lPrimera;
   if (completo) {
@@ -86,8 +96,8 @@ void COscTRP::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   m_pATR->Calcular(lPrimera, lUltima, modo);
   const long desde = std::max(lPrimera, GetOffset());
   if (lPrimera <= GetOffset()) m_Extremos.Reiniciar();
-  const orv::CLectorSerie w(m_pATR, 0, 0);
-  m_Extremos.Ampliar(w, desde, lUltima);
-  double* out = GetLinea(0);
-  for (long b = desde; b <= lUltima; ++b) out[b] = m_Extremos.PorcentajeRango(w(b));
+  if (desde > lUltima) return;
+  const orv::CVistaSerie w(m_pATR, 0, 0, desde, lUltima);
+  m_Extremos.Ampliar(w.Datos(), 0, lUltima - desde);
+  m_Extremos.PorcentajesRango(w.Datos(), lUltima - desde + 1, GetLinea(0) + desde);
 }

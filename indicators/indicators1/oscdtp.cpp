@@ -1,7 +1,8 @@
 #include "indicators1/oscdtp.h"
 
 #include "indicators3/oscdti.h"
-#include "studies1/lectura.h"
+#include "mathlib/ventanas.h"
+#include "mathlib/vistaserie.h"
 #include "tools1/lectorserie.h"
 
 #include <algorithm>
@@ -31,16 +32,23 @@ void COscDTP::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   double* out = GetLinea(0);
   const long n = m_nPeriodo;
   const tagPROVEEDOR prov = GetProveedor(0);
-  const orv::CLectorSerie cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea);
-  orv::ConValores(prov.Fuente, m_nCampo, prov.Linea, [&](const auto& precio) {
-    for (long b = std::max(lPrimera, n - 1); b <= lUltima; ++b) {
-      const double sd = COscDTI::Desviacion(precio, b - n + 1, b), c = cierre(b);
-      if (EsSinValor(sd) || EsSinValor(c))
-        out[b] = YRB_SIN_VALOR;
-      else
-        out[b] = c != 0.0 ? sd * 100.0 / c : 0.0;
-    }
+  const long inicio = std::max(lPrimera, n - 1);
+  if (inicio > lUltima) return;
+  // The deviations into the line, then each in per cent of the bar's close.
+  const long o = inicio - n + 1;  // v[k] is bar o + k
+  const orv::CVistaSerie vista(prov.Fuente, m_nCampo, prov.Linea, o, lUltima);
+  const orv::CVistaSerie cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea, inicio, lUltima);
+  const double* v = vista.Datos();
+  orv::DesviacionesMoviles(v, n, inicio - o, lUltima - o, out + o, [v, n](long k) {
+    return COscDTI::Desviacion([v](long j) { return v[j]; }, k - n + 1, k);
   });
+  for (long b = inicio; b <= lUltima; ++b) {
+    const double sd = out[b], c = cierre[b];
+    if (EsSinValor(sd) || EsSinValor(c))
+      out[b] = YRB_SIN_VALOR;
+    else
+      out[b] = c != 0.0 ? sd * 100.0 / c : 0.0;
+  }
 }
 
 // ---- COscCHA -----------------------------------------------------------------------------------

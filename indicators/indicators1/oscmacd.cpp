@@ -1,6 +1,6 @@
 #include "indicators1/oscmacd.h"
 
-#include "indicators4/vistaserie.h"
+#include "mathlib/vistaserie.h"
 
 #include <algorithm>
 

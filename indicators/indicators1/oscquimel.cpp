@@ -1,6 +1,6 @@
 #include "indicators1/oscquimel.h"
 
-#include "indicators4/vistaserie.h"
+#include "mathlib/vistaserie.h"
 
 #include <algorithm>
 #include <cmath>

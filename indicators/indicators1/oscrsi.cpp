@@ -1,7 +1,7 @@
 #include "indicators1/oscrsi.h"
 
 #include "mathlib/matematicas.h"
-#include "indicators4/vistaserie.h"
+#include "mathlib/vistaserie.h"
 
 #include <algorithm>
 
@@ -47,38 +47,58 @@ void COscRSI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   double* D = m_D.GetDatos();
   double* AU = m_AU.GetDatos();
   double* AD = m_AD.GetDatos();
-  U[0] = D[0] = 0.0;
-  const long desde = completo ? std::max(1L, inicio - n + 1) : inicio;
-  const orv::CVistaSerie cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea, desde - 1, lUltima);
-  double anterior = cierre[desde - 1];
-  for (long i = desde; i <= lUltima; ++i) {
-    const double c = cierre[i];
+  // The closes from the one before the first seed window's first change.
+  const orv::CVistaSerie cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea, std::max(0L, inicio - n), lUltima);
+  // The gain and loss of a bar (the marker when either close has none).
+  const auto cambios = [&](long i, double& u, double& d) {
+    const double c = cierre[i], anterior = cierre[i - 1];
     if (EsSinValor(c) || EsSinValor(anterior)) {
-      U[i] = D[i] = YRB_SIN_VALOR;
+      u = d = YRB_SIN_VALOR;
     } else {
-      U[i] = c > anterior ? c - anterior : 0.0;
-      D[i] = anterior > c ? anterior - c : 0.0;
+      u = c > anterior ? c - anterior : 0.0;
+      d = anterior > c ? anterior - c : 0.0;
     }
-    anterior = c;
-  }
-
+  };
+  // The seed: the means of the gains and losses of the n bars ending at i (the change of bar 0
+  // being 0), written into U and D so that MediaNormal adds them as the formula does.
+  const auto semilla = [&](long i) {
+    for (long j = std::max(i - n + 1, 0L); j <= i; ++j) {
+      if (j == 0)
+        U[0] = D[0] = 0.0;
+      else
+        cambios(j, U[j], D[j]);
+    }
+    AU[i] = CMatematicas::MediaNormal(U, static_cast<int>(i - n + 1), static_cast<int>(i));
+    AD[i] = CMatematicas::MediaNormal(D, static_cast<int>(i - n + 1), static_cast<int>(i));
+  };
+  const double dn = n, dn1 = n - 1.0;
+  const double* c = cierre.Datos();
+  const long base = cierre.Desde();  // c[i - base] is the close of bar i
+  double au = completo ? YRB_SIN_VALOR : AU[inicio - 1], ad = completo ? YRB_SIN_VALOR : AD[inicio - 1];
   for (long i = inicio; i <= lUltima; ++i) {
     // The seed at the offset bar, and again after a bar without value once the window is whole.
-    if ((completo && i == inicio) || EsSinValor(AU[i - 1]) || EsSinValor(AD[i - 1])) {
-      AU[i] = CMatematicas::MediaNormal(U, static_cast<int>(i - n + 1), static_cast<int>(i));
-      AD[i] = CMatematicas::MediaNormal(D, static_cast<int>(i - n + 1), static_cast<int>(i));
-    } else if (EsSinValor(U[i])) {
-      AU[i] = AD[i] = YRB_SIN_VALOR;
-    } else {  // Wilder's step
-      AU[i] = (AU[i - 1] * (n - 1) + U[i]) / n;
-      AD[i] = (AD[i - 1] * (n - 1) + D[i]) / n;
+    if (EsSinValor(au) || EsSinValor(ad)) {
+      semilla(i);
+      au = AU[i];
+      ad = AD[i];
+    } else {
+      const double x = c[i - base], anterior = c[i - 1 - base];
+      if (EsSinValor(x) || EsSinValor(anterior)) {
+        AU[i] = AD[i] = au = ad = YRB_SIN_VALOR;
+        continue;
+      }
+      // Wilder's step
+      au = (au * dn1 + (x > anterior ? x - anterior : 0.0)) / dn;
+      ad = (ad * dn1 + (anterior > x ? anterior - x : 0.0)) / dn;
+      AU[i] = au;
+      AD[i] = ad;
     }
-    if (EsSinValor(AU[i]) || EsSinValor(AD[i])) continue;
-    if (AD[i] == 0.0) {
-      if (AU[i] > 0.0) out[i] = 100.0;  // only gains; both 0 (a flat window) has no value
+    if (EsSinValor(au) || EsSinValor(ad)) continue;
+    if (ad == 0.0) {
+      if (au > 0.0) out[i] = 100.0;  // only gains; both 0 (a flat window) has no value
       continue;
     }
-    const double rsi = 100.0 - 100.0 / (1.0 + AU[i] / AD[i]);
+    const double rsi = 100.0 - 100.0 / (1.0 + au / ad);
     if (rsi >= 0.0) out[i] = rsi;
   }
 }

@@ -1,6 +1,7 @@
 #include "indicators1/oscstk.h"
 
-#include "indicators1/extremos.h"
+#include "mathlib/ventanas.h"
+#include "mathlib/vistaserie.h"
 #include "mathlib/matematicas.h"
 
 #include <algorithm>
@@ -40,46 +41,54 @@ void COscSTK::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   double* k = GetLinea(0);
   double* dl = GetLinea(1);
   double* W = m_W.GetDatos();
+  // A full calculation clears the lines below the bars it writes.
   const long limpiar = completo ? 0 : inicio;
-  std::fill(k + limpiar, k + lUltima + 1, YRB_SIN_VALOR);
-  if (dl != nullptr) std::fill(dl + limpiar, dl + lUltima + 1, YRB_SIN_VALOR);
+  std::fill(k + limpiar, k + inicio, YRB_SIN_VALOR);
 
   const tagPROVEEDOR prov = GetProveedor(0);
+  // Raw %K from the highest high and lowest low of each window (blocks of n bars,
+  // orv::ExtremosMoviles); a window holding a bar without prices has no value.
   const long desde = inicio - (s - 1);
-  const orv::CVistaSerie maximo(prov.Fuente, CAMPO_MAXIMO, prov.Linea, desde - n + 1, lUltima);
-  const orv::CVistaSerie minimo(prov.Fuente, CAMPO_MINIMO, prov.Linea, desde - n + 1, lUltima);
-  const bool limpio = orv::SinMarcas(maximo, minimo, desde - n + 1, lUltima);
-  const orv::CVistaSerie cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea, desde, lUltima);
-  for (long b = desde; b <= lUltima; ++b) {
-    const orv::tagEXTREMOS e = orv::Extremos(maximo, minimo, b - n + 1, b, limpio);
-    const double c = cierre[b];
-    if (!e.bValido || EsSinValor(c))
-      W[b] = YRB_SIN_VALOR;
-    else
-      W[b] = e.dMaximo == e.dMinimo ? 0.0 : (c - e.dMinimo) * 100.0 / (e.dMaximo - e.dMinimo);
-  }
-  for (long i = inicio; i <= lUltima; ++i)
-    k[i] = CMatematicas::MediaNormal(W, static_cast<int>(i - s + 1), static_cast<int>(i));
+  const long o = desde - n + 1;  // h[k], l[k], c[k] are bar o + k
+  const orv::CVistaPrecios precios(prov.Fuente, prov.Linea, o, lUltima);
+  const double *h = precios.maximo.Datos(), *l = precios.minimo.Datos(), *c = precios.cierre.Datos();
+  double* w = W + o;
+  orv::ExtremosMovilesEn(h, l, n, desde - o, lUltima - o, w, [=](long j, double hh, double ll) {
+    w[j] = EsSinValor(c[j]) ? YRB_SIN_VALOR : hh == ll ? 0.0 : (c[j] - ll) * 100.0 / (hh - ll);
+  });
+  // %K: the running means of s raw values.
+  CMatematicas::MediasMoviles(W + desde, s, static_cast<int>(inicio - desde), static_cast<int>(lUltima - desde), k + desde);
 
-  if (dl == nullptr || m_nMetodo < 0 || m_nMetodo > 2) return;
+  if (dl == nullptr) return;
+  const bool conD = m_nMetodo >= 0 && m_nMetodo <= 2;
   long desdeD = inicio;
-  if (completo) {
-    const long x = inicio + d - 1;
+  if (completo || !conD) {
+    const long x = conD ? inicio + d - 1 : lUltima + 1;
+    std::fill(dl + limpiar, dl + std::min(x, lUltima + 1), YRB_SIN_VALOR);
     if (x > lUltima) return;
     dl[x] = CMatematicas::MediaNormal(k, static_cast<int>(x - d + 1), static_cast<int>(x));
     desdeD = x + 1;
   }
+  if (m_nMetodo == 0) {  // the running means of d values of %K
+    const long base = std::max(desdeD - d + 1, 0L);
+    if (desdeD <= lUltima)
+      CMatematicas::MediasMoviles(k + base, d, static_cast<int>(desdeD - base), static_cast<int>(lUltima - base), dl + base);
+    return;
+  }
+  // The exponential (MediaExponencial) and smoothed (MediaAplanada) steps, each from the bar before;
+  // where that has no value (a continuation across a gap) the recursion seeds again with the mean
+  // of the d values of %K, when all are there.
+  const double f = 2.0 / (d + 1.0), dd = d;
+  double anterior = dl[desdeD - 1];
   for (long i = desdeD; i <= lUltima; ++i) {
-    const double anterior = dl[i - 1];
-    // The simple average, and the seed of the recursive ones where the bar before has no value
-    // (a continuation across a gap): the mean of the d values of %K, when all are there.
-    if (m_nMetodo == 0 || EsSinValor(anterior)) {
-      dl[i] = i - d + 1 >= 0 ? CMatematicas::MediaNormal(k, static_cast<int>(i - d + 1), static_cast<int>(i))
-                             : YRB_SIN_VALOR;
-    } else if (m_nMetodo == 1) {
-      dl[i] = CMatematicas::MediaExponencial(k, d, static_cast<int>(i), anterior);
-    } else {
-      dl[i] = CMatematicas::MediaAplanada(k, static_cast<int>(i), anterior, d);
-    }
+    const double x = k[i];
+    if (EsSinValor(anterior))
+      anterior = i - d + 1 >= 0 ? CMatematicas::MediaNormal(k, static_cast<int>(i - d + 1), static_cast<int>(i))
+                                : YRB_SIN_VALOR;
+    else if (EsSinValor(x))
+      anterior = YRB_SIN_VALOR;
+    else
+      anterior = m_nMetodo == 1 ? anterior + f * (x - anterior) : (anterior * (dd - 1.0) + x) / dd;
+    dl[i] = anterior;
   }
 }

@@ -52,7 +52,8 @@ void COscOBV::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
         out[b] = YRB_SIN_VALOR;
         continue;
       }
-      acumulado += c > cAnt ? v : -v;
+      // The direction as a factor, not a branch: whether a close rises follows no pattern.
+      acumulado += (c > cAnt ? 1.0 : -1.0) * v;
       out[b] = acumulado;
     }
     total = acumulado;

@@ -1,6 +1,7 @@
 #include "indicators1/oscwil.h"
 
-#include "indicators1/extremos.h"
+#include "mathlib/ventanas.h"
+#include "mathlib/vistaserie.h"
 
 #include <algorithm>
 
@@ -34,15 +35,13 @@ void COscWIL::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const tagPROVEEDOR prov = GetProveedor(0);
   for (long i = std::max(lPrimera, 0L); i < inicio && i <= lUltima; ++i) out[i] = YRB_SIN_VALOR;
   if (inicio > lUltima) return;
-  const orv::CVistaSerie maximo(prov.Fuente, CAMPO_MAXIMO, prov.Linea, inicio - n + 1, lUltima);
-  const orv::CVistaSerie minimo(prov.Fuente, CAMPO_MINIMO, prov.Linea, inicio - n + 1, lUltima);
-  const bool limpio = orv::SinMarcas(maximo, minimo, inicio - n + 1, lUltima);
-  const orv::CVistaSerie cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea, inicio, lUltima);
-  for (long i = inicio; i <= lUltima; ++i) {
-    const orv::tagEXTREMOS e = orv::Extremos(maximo, minimo, i - n + 1, i, limpio);
-    const double c = cierre[i];
-    out[i] = (e.bValido && !EsSinValor(c) && e.dMaximo != e.dMinimo)
-                 ? (e.dMaximo - c) / (e.dMaximo - e.dMinimo) * -100.0
-                 : YRB_SIN_VALOR;
-  }
+  // The highest high and lowest low of each window from blocks of n bars (orv::ExtremosMoviles); a
+  // window holding a bar without prices has no value.
+  const long o = inicio - n + 1;  // h[k], l[k] are bar o + k
+  const orv::CVistaPrecios precios(prov.Fuente, prov.Linea, o, lUltima);
+  const double *h = precios.maximo.Datos(), *l = precios.minimo.Datos(), *c = precios.cierre.Datos();
+  double* salida = out + o;
+  orv::ExtremosMovilesEn(h, l, n, inicio - o, lUltima - o, salida, [=](long k, double hh, double ll) {
+    salida[k] = (!EsSinValor(c[k]) && hh != ll) ? (hh - c[k]) / (hh - ll) * -100.0 : YRB_SIN_VALOR;
+  });
 }

@@ -1,6 +1,6 @@
 #include "indicators2/oscbpe.h"
 
-#include "tools1/lectorserie.h"
+#include "mathlib/vistaserie.h"
 
 #include <algorithm>
 #include <vector>
@@ -57,7 +57,9 @@ void COscBPE::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   // The seed window starts at the oscillator's first value when it reaches before it.
   const long desdeSemilla = std::max(c - m_nPeriodo + 1, static_cast<long>(m_nPeriodo - 1));
   m_pBBN->Calcular(lPrimera <= c ? std::min(lPrimera, desdeSemilla) : lPrimera, lUltima, modo);
-  const orv::CLectorSerie osc(m_pBBN, 0, 0);
+  const long leer = std::min(lPrimera <= c ? desdeSemilla : lPrimera, lPrimera);
+  const orv::CVistaSerie vista(m_pBBN, 0, 0, leer, lUltima);
+  const auto osc = [&vista](long b) { return vista[b]; };
 
   long j = lPrimera;
   double previo = YRB_SIN_VALOR;

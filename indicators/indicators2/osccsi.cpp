@@ -1,6 +1,6 @@
 #include "indicators2/osccsi.h"
 
-#include "tools1/lectorserie.h"
+#include "mathlib/vistaserie.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,9 +66,13 @@ void COscCSI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   m_pDXR->Calcular(lPrimera, lUltima, modo);
   double* out = GetLinea(0);
   const tagPROVEEDOR prov = GetProveedor(0);
-  const orv::CLectorSerie adxr(m_pDXR, 0, 0), atr(m_pATR, 0, 0), cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea);
+  const orv::CVistaSerie adxr(m_pDXR, 0, 0, lPrimera, lUltima), atr(m_pATR, 0, 0, lPrimera, lUltima),
+      cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea, lPrimera, lUltima);
+  // The factor of a bar, worked out once when it does not depend on the bar.
+  const bool porBarra = FactorPorBarra();
+  const double fijo = porBarra ? 0.0 : Factor(0.0);
   for (long b = lPrimera; b <= lUltima; ++b) {
-    const double a = adxr(b), t = atr(b), k = Factor(cierre(b));
+    const double a = adxr[b], t = atr[b], k = porBarra ? Factor(cierre[b]) : fijo;
     out[b] = (EsSinValor(a) || EsSinValor(t) || EsSinValor(k)) ? YRB_SIN_VALOR : a * t * k * 1000.0;
   }
 }

@@ -45,6 +45,8 @@ protected:
   COscCSI(const char* nombre, long lTipo, CFuenteDatos* pFuente, int nLinea, long n, double v, long m, double c);
   // K at a bar, given the close there (the marker when the bar has no value).
   virtual double Factor(double cierre) const;
+  // Whether Factor depends on the bar's close (it does not for the commodity selection index).
+  virtual bool FactorPorBarra() const { return false; }
   // v / sqrt(x) x 1 / (150 + c) x 100, 0 when x is 0 or below.
   double FactorDe(double x) const;
   void PasarParametros();
@@ -72,4 +74,5 @@ public:
 
 protected:
   double Factor(double cierre) const override;
+  bool FactorPorBarra() const override { return true; }
 };

@@ -1,8 +1,10 @@
 #include "indicators2/oscmss.h"
 
+#include "mathlib/ventanas.h"
 #include "tools1/lectorserie.h"
 
 #include <algorithm>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(COscMSS, COscilador)
 
@@ -69,14 +71,12 @@ void COscMSS::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     e2[b] = paso(e2[b - 1], e1[b], k2);
     q[b] = razon(e1[b], e2[b]);
   }
+  // The sums of s ratios: running sums (a window with a ratio without value has none).
   double* out = GetLinea(0);
-  for (b = lPrimera; b <= lUltima; ++b) {
-    double suma = 0.0;
-    bool hueco = false;
-    for (long j = b - s + 1; j <= b; ++j) {
-      hueco |= EsSinValor(q[j]);
-      suma += q[j];
-    }
-    out[b] = hueco ? YRB_SIN_VALOR : suma;
-  }
+  const long base = std::max(lPrimera - s + 1, 0L);
+  std::vector<long> ninguna;
+  orv::TramosVentana(
+      q + base, s, lPrimera - base, lUltima - base,
+      [&](long a, long e) { orv::SumasMovilesEn(q + base, s, a, e, 1.0, out + base, 0, ninguna); },
+      [&](long a, long e) { std::fill(out + base + a, out + base + e + 1, YRB_SIN_VALOR); });
 }

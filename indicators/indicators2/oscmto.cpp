@@ -1,6 +1,6 @@
 #include "indicators2/oscmto.h"
 
-#include "indicators4/vistaserie.h"
+#include "mathlib/vistaserie.h"
 
 #include <algorithm>
 

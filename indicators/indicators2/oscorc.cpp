@@ -1,6 +1,7 @@
 #include "indicators2/oscorc.h"
 
-#include "tools1/lectorserie.h"
+#include "mathlib/ventanas.h"
+#include "mathlib/vistaserie.h"
 
 #include <algorithm>
 
@@ -56,40 +57,33 @@ void COscORC::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     if (arco[i] == nullptr) return;
   }
   const tagPROVEEDOR prov = GetProveedor(0);
-  const orv::CLectorSerie precio(prov.Fuente, m_nCampo, prov.Linea);
   // The window needs p bars: no bar before 0 is read.
-  lPrimera = std::max(lPrimera, static_cast<long>(m_nPeriodo - 1));
-  for (long b = lPrimera; b <= lUltima; ++b) {
-    ancho[b] = negativo[b] = osc[b] = YRB_SIN_VALOR;
-    const double p = precio(b);
-    if (EsSinValor(p)) continue;
-    double hi = p, lo = p, suma = 0.0;
-    bool hueco = false;
-    for (int i = 0; i < k; ++i) {
-      const double v = arco[i][b];
-      if (EsSinValor(v)) {
-        hueco = true;
-        break;
+  const long n = m_nPeriodo;
+  lPrimera = std::max(lPrimera, n - 1);
+  if (lPrimera > lUltima) return;
+  for (double* linea : {ancho, negativo, osc}) std::fill(linea + lPrimera, linea + lUltima + 1, YRB_SIN_VALOR);
+  // The price's highest and lowest over the window from blocks of n bars (a window holding a price
+  // without value gives nothing); the averages' spread at the bar itself.
+  const long o = lPrimera - n + 1;  // v[k] is bar o + k
+  const orv::CVistaSerie vista(prov.Fuente, m_nCampo, prov.Linea, o, lUltima);
+  const double* v = vista.Datos();
+  orv::TramosVentana(v, n, lPrimera - o, lUltima - o, [&](long a, long e) {
+    orv::ExtremosMoviles(v, v, n, a, e, [&](long j, double hh, double ll) {
+      const long b = o + j;
+      const double p = v[j];
+      double hi = p, lo = p, suma = 0.0;
+      for (int i = 0; i < k; ++i) {
+        const double x = arco[i][b];
+        if (EsSinValor(x)) return;
+        hi = std::max(hi, x);
+        lo = std::min(lo, x);
+        suma += x;
       }
-      hi = std::max(hi, v);
-      lo = std::min(lo, v);
-      suma += v;
-    }
-    if (hueco) continue;
-    double hh = p, ll = p;
-    for (long j = b - m_nPeriodo + 1; j < b; ++j) {
-      const double v = precio(j);
-      if (EsSinValor(v)) {
-        hueco = true;
-        break;
-      }
-      hh = std::max(hh, v);
-      ll = std::min(ll, v);
-    }
-    const double rango = hh - ll;
-    if (hueco || rango == 0.0) continue;
-    ancho[b] = (hi - lo) / rango * 100.0;
-    negativo[b] = -ancho[b];
-    osc[b] = (p - suma / k) / rango * 100.0;
-  }
+      const double rango = hh - ll;
+      if (rango == 0.0) return;
+      ancho[b] = (hi - lo) / rango * 100.0;
+      negativo[b] = -ancho[b];
+      osc[b] = (p - suma / k) / rango * 100.0;
+    });
+  }, [](long, long) {});
 }

@@ -1,6 +1,6 @@
 #include "indicators2/osctrx.h"
 
-#include "indicators4/vistaserie.h"
+#include "mathlib/vistaserie.h"
 
 #include <algorithm>
 

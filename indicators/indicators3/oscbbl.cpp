@@ -1,8 +1,9 @@
 #include "indicators3/oscbbl.h"
 
+#include "mathlib/dobles.h"
 #include "mathlib/matematicas.h"
-#include "studies1/lectura.h"
-#include "tools1/lectorserie.h"
+#include "mathlib/ventanas.h"
+#include "mathlib/vistaserie.h"
 
 #include <algorithm>
 
@@ -56,46 +57,78 @@ void COscBBL::ModificarParametros(st_variable* pValores) {
 void COscBBL::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const int total = PrepararCalculo(lPrimera, lUltima, modo, {&m_W});
   if (total == 0) return;
-  const int n = m_nPeriodo;
+  const long n = m_nPeriodo;
   double* media = GetLinea(0);
   double* sup = GetLinea(1);
   double* inf = GetLinea(2);
-  if (sup == nullptr || inf == nullptr || !m_W.Crecer(std::max(total, n + 1))) return;
+  if (sup == nullptr || inf == nullptr || !m_W.Crecer(std::max(total, m_nPeriodo + 1))) return;
   double* w = m_W.GetDatos();
-  const double k = m_dAncho;
+  const long inicio = std::max(lPrimera, n - 1);
+  if (inicio > lUltima) return;
+  const double k = m_dAncho, dn = static_cast<double>(n), n1 = dn + 1.0;
   const double factor = 2.0 / (n + 1.0);
+  const int metodo = m_nMetodo;
   const tagPROVEEDOR prov = GetProveedor(0);
-  orv::ConValores(prov.Fuente, m_nCampo, prov.Linea, [&](const auto& precio) {
-    for (long i = std::max(lPrimera, static_cast<long>(n - 1)); i <= lUltima; ++i) {
-      // The window of n prices; its mean is the simple average.
-      double suma = 0.0;
-      bool hueco = false;
-      for (int j = 0; j < n; ++j) {
-        const double p = precio(i - n + 1 + j);
-        hueco = hueco || EsSinValor(p);
-        w[j] = p;
-        suma += p;
+  const long o = inicio - n + 1;  // p[j] is bar o + j
+  const orv::CVistaSerie vista(prov.Fuente, m_nCampo, prov.Linea, o, lUltima);
+  const double* p = vista.Datos();
+  // The average at bar o + j from the mean of its window (the recursive averages continue from the
+  // bar before, and seed at the first valid bar and after a bar without value).
+  const auto promedio = [&](long j, double mediaVentana) {
+    const long i = o + j;
+    if (metodo == METODO_SIMPLE) return mediaVentana;
+    const double previo = i > n - 1 ? media[i - 1] : YRB_SIN_VALOR;
+    if (EsSinValor(previo)) return mediaVentana;
+    return metodo == METODO_EXPONENCIAL ? previo + factor * (p[j] - previo) : (previo * (dn - 1.0) + p[j]) / dn;
+  };
+  const auto escribir = [&](long i, double a, double sd) {
+    media[i] = a;
+    sup[i] = a + k * sd;
+    inf[i] = a - k * sd;
+  };
+  // A bar as the formula has it: the window's mean and the deviation of its n prices and the average
+  // (n + 1 numbers). A window of one repeated price has the same result at every bar of its run.
+  double planoPrecio = YRB_SIN_VALOR, planoMedia = 0.0, planoSd = 0.0;
+  const auto formula = [&](long j, bool plano) {
+    if (plano && metodo == METODO_SIMPLE && p[j] == planoPrecio) return escribir(o + j, planoMedia, planoSd);
+    std::copy(p + j - n + 1, p + j + 1, w);
+    const double a = promedio(j, CMatematicas::MediaNormal(w, 0, static_cast<int>(n - 1)));
+    w[n] = a;
+    const double sd = CMatematicas::DesviacionTipica(w, 0, static_cast<int>(n));
+    escribir(o + j, a, sd);
+    planoPrecio = plano ? p[j] : YRB_SIN_VALOR;
+    planoMedia = a;
+    planoSd = sd;
+  };
+  // The windows' sums run shifted by a value near their mean, s = sum of (p - c) and q = sum of
+  // (p - c)^2, each collecting its rounding apart; the n + 1 numbers' squared deviations are then
+  // q + x^2 - (s + x)^2 / (n + 1), x the average less c. Where that difference loses more than a
+  // small factor of q to cancellation (a window nearly flat, or a mean that drifted far from c) the
+  // bar is taken by the formula and the sums start again around its mean.
+  const auto tramo = [&](long a, long b) {
+    double* const ma = media + o;
+    double* const su = sup + o;
+    double* const in = inf + o;
+    const double* const pr = p;
+    const double inversa = 1.0 / dn, inversa1 = 1.0 / n1, kk = k;
+    const bool simple = metodo == METODO_SIMPLE;
+    orv::RecorrerDesplazadas(pr, n, a, b, [&](long j, const orv::CSumasDesplazadas& sumas, bool plano) {
+      const double c = sumas.c, sv = sumas.s.Valor(), qv = sumas.q.Valor();
+      const double x = simple ? sv * inversa : promedio(j, c + sv * inversa) - c;
+      const double cuadrados = qv + x * x - (sv + x) * (sv + x) * inversa1;
+      if (!plano && cuadrados > qv * orv::kCancelacion) {
+        const double sd = orv::RaizPositiva(cuadrados * inversa1);
+        ma[j] = c + x;
+        su[j] = c + x + kk * sd;
+        in[j] = c + x - kk * sd;
+        return false;
       }
-      double a = hueco ? YRB_SIN_VALOR : suma / n;
-      if (m_nMetodo != METODO_SIMPLE && !hueco) {
-        // The recursive averages seed at the first valid bar and after a bar without value.
-        const double previo = i > n - 1 ? media[i - 1] : YRB_SIN_VALOR;
-        if (!EsSinValor(previo)) {
-          const double p = w[n - 1];
-          a = m_nMetodo == METODO_EXPONENCIAL ? previo + factor * (p - previo) : (previo * (n - 1) + p) / n;
-        }
-      }
-      media[i] = a;
-      if (EsSinValor(a)) {
-        sup[i] = inf[i] = YRB_SIN_VALOR;
-        continue;
-      }
-      // The deviation of the n prices and the average itself.
-      w[n] = a;
-      const double sd = CMatematicas::DesviacionTipica(w, 0, n);
-      sup[i] = a + k * sd;
-      inf[i] = a - k * sd;
-    }
+      formula(j, plano);
+      return !plano;
+    });
+  };
+  orv::TramosVentana(p, n, inicio - o, lUltima - o, tramo, [&](long a, long b) {
+    for (double* linea : {media, sup, inf}) std::fill(linea + o + a, linea + o + b + 1, YRB_SIN_VALOR);
   });
 }
 
@@ -132,17 +165,20 @@ void COscBBN::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (m_pBBL == nullptr) return;
   m_pBBL->Calcular(lPrimera, lUltima, modo);
   double* out = GetLinea(0);
+  const long desde = std::max(lPrimera, static_cast<long>(m_nPeriodo - 1));
+  if (desde > lUltima) return;
   const tagPROVEEDOR prov = GetProveedor(0);
-  const orv::CLectorSerie precio(prov.Fuente, m_nCampo, prov.Linea);
-  const orv::CLectorSerie sup(m_pBBL, 0, 1), inf(m_pBBL, 0, 2);
-  for (long i = std::max(lPrimera, static_cast<long>(m_nPeriodo - 1)); i <= lUltima; ++i) {
-    const double u = sup(i), d = inf(i), p = precio(i);
-    if (EsSinValor(u) || EsSinValor(d) || EsSinValor(p))
-      out[i] = YRB_SIN_VALOR;
-    else if (u != d)
-      out[i] = (p - (u + d) / 2.0) * 100.0 / (u - d);
+  const orv::CVistaSerie precio(prov.Fuente, m_nCampo, prov.Linea, desde, lUltima);
+  const orv::CVistaSerie sup(m_pBBL, 0, 1, desde, lUltima), inf(m_pBBL, 0, 2, desde, lUltima);
+  const double *p = precio.Datos(), *u = sup.Datos(), *d = inf.Datos();
+  double* salida = out + desde;
+  for (long k = 0; k <= lUltima - desde; ++k) {
+    if (EsSinValor(u[k]) || EsSinValor(d[k]) || EsSinValor(p[k]))
+      salida[k] = YRB_SIN_VALOR;
+    else if (u[k] != d[k])
+      salida[k] = (p[k] - (u[k] + d[k]) / 2.0) * 100.0 / (u[k] - d[k]);
     else
-      out[i] = i > 0 ? out[i - 1] : YRB_SIN_VALOR;
+      salida[k] = desde + k > 0 ? salida[k - 1] : YRB_SIN_VALOR;
   }
 }
 
@@ -175,12 +211,13 @@ void COscBBD::ModificarParametros(st_variable* pValores) {
 void COscBBD::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (PrepararCalculo(lPrimera, lUltima, modo) == 0 || m_pBBL == nullptr) return;
   m_pBBL->Calcular(lPrimera, lUltima, modo);
-  double* out = GetLinea(0);
-  const orv::CLectorSerie sup(m_pBBL, 0, 1), inf(m_pBBL, 0, 2);
-  for (long i = std::max(lPrimera, static_cast<long>(m_nPeriodo - 1)); i <= lUltima; ++i) {
-    const double u = sup(i), d = inf(i);
-    out[i] = (EsSinValor(u) || EsSinValor(d)) ? YRB_SIN_VALOR : u - d;
-  }
+  const long desde = std::max(lPrimera, static_cast<long>(m_nPeriodo - 1));
+  if (desde > lUltima) return;
+  const orv::CVistaSerie sup(m_pBBL, 0, 1, desde, lUltima), inf(m_pBBL, 0, 2, desde, lUltima);
+  orv::Elementos(GetLinea(0) + desde, lUltima - desde + 1, [](auto u, auto d) {
+    using T = decltype(u);
+    return orv::Elegir(orv::Marca(u) | orv::Marca(d), orv::Cte<T>(YRB_SIN_VALOR), u - d);
+  }, sup.Datos(), inf.Datos());
 }
 
 // ---- COscBBP -----------------------------------------------------------------------------------
@@ -227,10 +264,10 @@ void COscBBP::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   m_pBBD->Calcular(lPrimera, lUltima, modo);
   const long desde = std::max(lPrimera, GetOffset());
   if (lPrimera <= GetOffset()) m_Extremos.Reiniciar();  // a full calculation starts the range anew
-  const orv::CLectorSerie ancho(m_pBBD, 0, 0);
-  m_Extremos.Ampliar(ancho, desde, lUltima);
-  double* out = GetLinea(0);
-  for (long i = desde; i <= lUltima; ++i) out[i] = m_Extremos.PorcentajeRango(ancho(i));
+  if (desde > lUltima) return;
+  const orv::CVistaSerie ancho(m_pBBD, 0, 0, desde, lUltima);
+  m_Extremos.Ampliar(ancho.Datos(), 0, lUltima - desde);
+  m_Extremos.PorcentajesRango(ancho.Datos(), lUltima - desde + 1, GetLinea(0) + desde);
 }
 
 // ---- COsc6H16 ----------------------------------------------------------------------------------
@@ -276,8 +313,8 @@ void COsc6H16::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   m_pBBN->Calcular(lPrimera, lUltima, modo);
   const long desde = std::max(lPrimera, GetOffset());
   if (lPrimera <= GetOffset()) m_Extremos.Reiniciar();
-  const orv::CLectorSerie osc(m_pBBN, 0, 0);
-  m_Extremos.Ampliar(osc, desde, lUltima);
-  double* out = GetLinea(0);
-  for (long i = desde; i <= lUltima; ++i) out[i] = m_Extremos.PorcentajeExtremo(osc(i));
+  if (desde > lUltima) return;
+  const orv::CVistaSerie osc(m_pBBN, 0, 0, desde, lUltima);
+  m_Extremos.Ampliar(osc.Datos(), 0, lUltima - desde);
+  m_Extremos.PorcentajesExtremo(osc.Datos(), lUltima - desde + 1, GetLinea(0) + desde);
 }

@@ -1,6 +1,7 @@
 #include "indicators3/oscdti.h"
 
-#include "studies1/lectura.h"
+#include "mathlib/ventanas.h"
+#include "mathlib/vistaserie.h"
 
 #include <algorithm>
 
@@ -26,7 +27,12 @@ void COscDTI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   double* out = GetLinea(0);
   const long n = m_nPeriodo;
   const tagPROVEEDOR prov = GetProveedor(0);
-  orv::ConValores(prov.Fuente, m_nCampo, prov.Linea, [&](const auto& precio) {
-    for (long b = std::max(lPrimera, n - 1); b <= lUltima; ++b) out[b] = Desviacion(precio, b - n + 1, b);
+  const long inicio = std::max(lPrimera, n - 1);
+  if (inicio > lUltima) return;
+  const long o = inicio - n + 1;  // v[k] is bar o + k
+  const orv::CVistaSerie vista(prov.Fuente, m_nCampo, prov.Linea, o, lUltima);
+  const double* v = vista.Datos();
+  orv::DesviacionesMoviles(v, n, inicio - o, lUltima - o, out + o, [v, n](long k) {
+    return Desviacion([v](long j) { return v[j]; }, k - n + 1, k);
   });
 }

@@ -39,13 +39,12 @@ void COscREI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (primera > lUltima) return;
   double* out = GetLinea(0);
 
-  // N and R of the bars of the range, and on a full calculation of the c bars before it.
+  // N and R of the bars of the range, and on a full calculation of the c bars before it (every bar
+  // of them written, the marker where a price it reads has none).
   const tagPROVEEDOR prov = GetProveedor(0);
   const orv::CLectorSerie cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea);
   const orv::CLectorSerie maximo(prov.Fuente, CAMPO_MAXIMO, prov.Linea);
   const orv::CLectorSerie minimo(prov.Fuente, CAMPO_MINIMO, prov.Linea);
-  m_N.Marcar(primera, lUltima);
-  m_R.Marcar(primera, lUltima);
   double* pN = m_N.GetDatos();
   double* pR = m_R.GetDatos();
   const auto cambios = [&](long desde, long hasta, const auto& C, const auto& H, const auto& L) {

@@ -1,6 +1,7 @@
 #include "indicators3/oscvap.h"
 
 #include "indicators3/oscdti.h"
+#include "mathlib/ventanas.h"
 #include "tools1/lectorserie.h"
 
 #include <algorithm>
@@ -61,9 +62,12 @@ void COscVAP::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   }
   const double factor = GetFactor() * 100.0;
   double* out = GetLinea(0);
-  const auto rendimiento = [r](long b) { return r[b]; };
-  for (long b = lPrimera; b <= lUltima; ++b) {
-    s[b] = COscDTI::Desviacion(rendimiento, b - n + 1, b);
-    out[b] = EsSinValor(s[b]) ? YRB_SIN_VALOR : factor * s[b];
-  }
+  if (lPrimera > lUltima) return;
+  // The deviations of the returns over the windows (the first return is at bar 1).
+  const long o = lPrimera - n + 1;  // r[o + k]
+  const double* rr = r + o;
+  orv::DesviacionesMoviles(rr, n, lPrimera - o, lUltima - o, s + o, [rr, n](long k) {
+    return COscDTI::Desviacion([rr](long j) { return rr[j]; }, k - n + 1, k);
+  });
+  for (long b = lPrimera; b <= lUltima; ++b) out[b] = EsSinValor(s[b]) ? YRB_SIN_VALOR : factor * s[b];
 }

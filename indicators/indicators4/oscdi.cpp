@@ -1,6 +1,6 @@
 #include "indicators4/oscdi.h"
 
-#include "indicators4/amplitud.h"
+#include "mathlib/vistaserie.h"
 #include "tools1/lectorserie.h"
 
 #include <algorithm>
@@ -13,55 +13,78 @@ IMPLEMENT_DYNAMIC(COscADX, COscilador)
 
 namespace {
 
-// The upward and downward movements of a bar (the marker when a price has no value).
-struct Subida {
-  double operator()(double h, double hAnt, double, double) const {
-    if (EsSinValor(h) || EsSinValor(hAnt)) return YRB_SIN_VALOR;
-    return h > hAnt ? h - hAnt : 0.0;
-  }
-};
-struct Bajada {
-  double operator()(double, double, double l, double lAnt) const {
-    if (EsSinValor(l) || EsSinValor(lAnt)) return YRB_SIN_VALOR;
-    return l < lAnt ? lAnt - l : 0.0;
-  }
+// The smoothed sums of one direction: true range TR and movement DM, and the DI line.
+struct tagDI {
+  double* tr;
+  double* dm;
+  double* out;
 };
 
-// The smoothed sums of true range and movement and the DI line over first..last (first already
-// at or past n). Seeds at n - 1 with the sums of bars 1 .. n - 1 on a full calculation, and when
-// the bar before first was never calculated.
-template <class Mov>
-void CalcularDI(const tagPROVEEDOR& prov, int n, double* tr, double* dm, double* out, long lPrimera, long lUltima,
-                Mov mov) {
-  if (lPrimera > n && EsSinValor(tr[lPrimera - 1])) lPrimera = n;
-  const orv::CLectorSerie H(prov.Fuente, CAMPO_MAXIMO, prov.Linea), L(prov.Fuente, CAMPO_MINIMO, prov.Linea),
-      C(prov.Fuente, CAMPO_CIERRE, prov.Linea);
+// The smoothed sums of true range and movement and the DI lines over first..last (first already
+// at or past n), of the upward movement into `mas` and the downward into `menos` when each is
+// given: up(b) = H(b) - H(b-1) when the high rises, dn(b) = L(b-1) - L(b) when the low falls. Seeds
+// at n - 1 with the sums of bars 1 .. n - 1 on a full calculation, and when the bar before first
+// was never calculated. A bar whose true range or movement has a price without value leaves that
+// direction's sums as they were. The true range of a bar is worked out once for both directions,
+// and smoothed once while both directions hold the same sum (they part only at such a bar).
+template <bool Mas, bool Menos>
+void CalcularDI(const tagPROVEEDOR& prov, long n, const tagDI& mas, const tagDI& menos, long lPrimera, long lUltima) {
+  const tagDI& guia = Mas ? mas : menos;
+  if (lPrimera > n && EsSinValor(guia.tr[lPrimera - 1])) lPrimera = n;
+  const long o = lPrimera == n ? 0 : lPrimera - 1;  // h[k] is bar o + k
+  const orv::CVistaSerie H(prov.Fuente, CAMPO_MAXIMO, prov.Linea, o, lUltima),
+      L(prov.Fuente, CAMPO_MINIMO, prov.Linea, o, lUltima), C(prov.Fuente, CAMPO_CIERRE, prov.Linea, o, lUltima);
+  const double *h = H.Datos(), *l = L.Datos(), *c = C.Datos();
+  // The true range and both movements of bar o + k, each with whether its prices have values.
+  struct tagBARRA_DI {
+    double x, arriba, abajo;
+    bool bArriba, bAbajo;
+  };
+  const auto barra = [h, l, c](long k) {
+    const double hh = h[k], ha = h[k - 1], ll = l[k], la = l[k - 1], ca = c[k - 1];
+    const bool rango = !EsSinValor(hh) && !EsSinValor(ll) && !EsSinValor(ca);
+    tagBARRA_DI r;
+    r.bArriba = rango && !EsSinValor(ha);
+    r.bAbajo = rango && !EsSinValor(la);
+    r.x = std::max({std::fabs(hh - ll), std::fabs(ca - hh), std::fabs(ca - ll)});
+    r.arriba = hh > ha ? hh - ha : 0.0;
+    r.abajo = ll < la ? la - ll : 0.0;
+    return r;
+  };
   if (lPrimera == n) {
-    double t = 0.0, m = 0.0;
-    for (long b = 1; b <= n - 1; ++b) {
-      const double x = orv::AmplitudVerdadera(H(b), L(b), C(b - 1));
-      const double y = mov(H(b), H(b - 1), L(b), L(b - 1));
-      if (EsSinValor(x) || EsSinValor(y)) continue;
-      t += x;
-      m += y;
+    double tu = 0.0, td = 0.0, mu = 0.0, md = 0.0;
+    for (long k = 1; k <= n - 1; ++k) {
+      const tagBARRA_DI r = barra(k);
+      if (r.bArriba) tu += r.x, mu += r.arriba;
+      if (r.bAbajo) td += r.x, md += r.abajo;
     }
-    tr[n - 1] = t;
-    dm[n - 1] = m;
+    if constexpr (Mas) mas.tr[n - 1] = tu, mas.dm[n - 1] = mu;
+    if constexpr (Menos) menos.tr[n - 1] = td, menos.dm[n - 1] = md;
   }
-  const double nn = n;
+  const double nn = static_cast<double>(n);
+  double tu = Mas ? mas.tr[lPrimera - 1] : 0.0, mu = Mas ? mas.dm[lPrimera - 1] : 0.0;
+  double td = Menos ? menos.tr[lPrimera - 1] : 0.0, md = Menos ? menos.dm[lPrimera - 1] : 0.0;
+  const auto di = [](double t, double m) { return (t != 0.0 && m != 0.0) ? m * 100.0 / t : 0.0; };
   for (long b = lPrimera; b <= lUltima; ++b) {
-    const double h = H(b), hAnt = H(b - 1), l = L(b), lAnt = L(b - 1);
-    const double x = orv::AmplitudVerdadera(h, l, C(b - 1));
-    const double y = mov(h, hAnt, l, lAnt);
-    if (EsSinValor(x) || EsSinValor(y)) {  // the sums step over a bar without prices
-      tr[b] = tr[b - 1];
-      dm[b] = dm[b - 1];
-      out[b] = YRB_SIN_VALOR;
-      continue;
+    const tagBARRA_DI r = barra(b - o);
+    if (Mas && Menos && r.bArriba && r.bAbajo && tu == td) {
+      tu = td = tu - tu / nn + r.x;
+    } else {
+      if (Mas && r.bArriba) tu = tu - tu / nn + r.x;
+      if (Menos && r.bAbajo) td = td - td / nn + r.x;
     }
-    tr[b] = tr[b - 1] - tr[b - 1] / nn + x;
-    dm[b] = dm[b - 1] - dm[b - 1] / nn + y;
-    out[b] = (tr[b] != 0.0 && dm[b] != 0.0) ? dm[b] * 100.0 / tr[b] : 0.0;
+    if constexpr (Mas) {
+      if (r.bArriba) mu = mu - mu / nn + r.arriba;
+      mas.tr[b] = tu;
+      mas.dm[b] = mu;
+      mas.out[b] = r.bArriba ? di(tu, mu) : YRB_SIN_VALOR;
+    }
+    if constexpr (Menos) {
+      if (r.bAbajo) md = md - md / nn + r.abajo;
+      menos.tr[b] = td;
+      menos.dm[b] = md;
+      menos.out[b] = r.bAbajo ? di(td, md) : YRB_SIN_VALOR;
+    }
   }
 }
 
@@ -92,8 +115,34 @@ void COscDI_mas::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (PrepararCalculo(lPrimera, lUltima, modo, {&m_TR, &m_DM}) == 0) return;
   SituarBanda(1, lPrimera, lUltima, m_dBanda);
   if (m_TR.GetDatos() == nullptr || m_DM.GetDatos() == nullptr || lUltima < m_nPeriodo) return;
-  CalcularDI(GetProveedor(0), m_nPeriodo, m_TR.GetDatos(), m_DM.GetDatos(), GetLinea(0),
-             std::max(lPrimera, static_cast<long>(m_nPeriodo)), lUltima, Subida{});
+  CalcularDI<true, false>(GetProveedor(0), m_nPeriodo, {m_TR.GetDatos(), m_DM.GetDatos(), GetLinea(0)}, {},
+                          std::max(lPrimera, static_cast<long>(m_nPeriodo)), lUltima);
+}
+
+void COscDI_mas::CalcularCon(COscDI_menos& menos, long lPrimera, long lUltima, YrbModoEx modo) {
+  const tagPROVEEDOR& p = GetProveedor(0);
+  const tagPROVEEDOR& q = menos.GetProveedor(0);
+  if (m_nPeriodo != menos.m_nPeriodo || p.Fuente != q.Fuente || p.Linea != q.Linea) {
+    Calcular(lPrimera, lUltima, modo);
+    menos.Calcular(lPrimera, lUltima, modo);
+    return;
+  }
+  // The protocol of each, then one pass for both.
+  long p1 = lPrimera, u1 = lUltima, p2 = lPrimera, u2 = lUltima;
+  const bool estos = PrepararCalculo(p1, u1, modo, {&m_TR, &m_DM}) != 0;
+  if (estos) SituarBanda(1, p1, u1, m_dBanda);
+  const bool aquellos = menos.PrepararCalculo(p2, u2, modo, {&menos.m_TR, &menos.m_DM}) != 0;
+  if (aquellos) menos.SituarBanda(1, p2, u2, menos.m_dBanda);
+  const long n = m_nPeriodo;
+  const bool mas = estos && m_TR.GetDatos() != nullptr && m_DM.GetDatos() != nullptr && u1 >= n;
+  const bool mnos = aquellos && menos.m_TR.GetDatos() != nullptr && menos.m_DM.GetDatos() != nullptr && u2 >= n;
+  const tagDI dMas{m_TR.GetDatos(), m_DM.GetDatos(), GetLinea(0)};
+  const tagDI dMenos{menos.m_TR.GetDatos(), menos.m_DM.GetDatos(), menos.GetLinea(0)};
+  if (mas && mnos && p1 == p2 && u1 == u2)
+    CalcularDI<true, true>(p, n, dMas, dMenos, std::max(p1, n), u1);
+  else if (mas)
+    CalcularDI<true, false>(p, n, dMas, {}, std::max(p1, n), u1);
+  if (mnos && !(mas && p1 == p2 && u1 == u2)) CalcularDI<false, true>(q, n, {}, dMenos, std::max(p2, n), u2);
 }
 
 // ---- COscDI_menos ------------------------------------------------------------------------------
@@ -114,8 +163,8 @@ void COscDI_menos::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (PrepararCalculo(lPrimera, lUltima, modo, {&m_TR, &m_DM}) == 0) return;
   SituarBanda(1, lPrimera, lUltima, m_dBanda);
   if (m_TR.GetDatos() == nullptr || m_DM.GetDatos() == nullptr || lUltima < m_nPeriodo) return;
-  CalcularDI(GetProveedor(0), m_nPeriodo, m_TR.GetDatos(), m_DM.GetDatos(), GetLinea(0),
-             std::max(lPrimera, static_cast<long>(m_nPeriodo)), lUltima, Bajada{});
+  CalcularDI<false, true>(GetProveedor(0), m_nPeriodo, {}, {m_TR.GetDatos(), m_DM.GetDatos(), GetLinea(0)},
+                          std::max(lPrimera, static_cast<long>(m_nPeriodo)), lUltima);
 }
 
 // ---- COscADX -----------------------------------------------------------------------------------
@@ -159,11 +208,11 @@ void COscADX::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   lPrimera = std::max(lPrimera, semilla);
   if (lPrimera > semilla && EsSinValor(out[lPrimera - 1])) lPrimera = semilla;
   const bool completo = lPrimera == semilla;
-  m_pMas->Calcular(completo ? lPrimera - n + 1 : lPrimera, lUltima, modo);
-  m_pMenos->Calcular(completo ? lPrimera - n + 1 : lPrimera, lUltima, modo);
-  const orv::CLectorSerie mas(m_pMas, 0, 0), menos(m_pMenos, 0, 0);
+  m_pMas->CalcularCon(*m_pMenos, completo ? lPrimera - n + 1 : lPrimera, lUltima, modo);
+  const long leer = completo ? lPrimera - n + 1 : lPrimera;
+  const orv::CVistaSerie vMas(m_pMas, 0, 0, leer, lUltima), vMenos(m_pMenos, 0, 0, leer, lUltima);
   const auto dx = [&](long b) {
-    const double p = mas(b), q = menos(b);
+    const double p = vMas[b], q = vMenos[b];
     if (EsSinValor(p) || EsSinValor(q)) return YRB_SIN_VALOR;
     return (p - q != 0.0 && p + q != 0.0) ? std::fabs(p - q) * 100.0 / (p + q) : 0.0;
   };
@@ -177,13 +226,14 @@ void COscADX::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     out[b] = s != 0.0 ? s / n : 0.0;
     ++b;
   }
+  double previo = b > 0 ? out[b - 1] : 0.0;
+  const double nn = static_cast<double>(n), n1 = static_cast<double>(n - 1);
   for (; b <= lUltima; ++b) {
     const double d = dx(b);
-    if (EsSinValor(d)) {  // a bar without DI keeps the index
-      out[b] = out[b - 1];
-      continue;
+    if (!EsSinValor(d)) {  // a bar without DI keeps the index
+      const double t = n1 * previo + d;
+      previo = t != 0.0 ? t / nn : 0.0;
     }
-    const double t = (n - 1) * out[b - 1] + d;
-    out[b] = t != 0.0 ? t / n : 0.0;
+    out[b] = previo;
   }
 }

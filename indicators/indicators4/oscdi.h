@@ -40,6 +40,10 @@ public:
   // The smoothed sums at a bar (the marker where none was calculated).
   double GetTR(long b) const { return m_TR.Get(b); }
   double GetDM(long b) const { return m_DM.Get(b); }
+  // Calcular of this object and of a -DI with the same period on the same provider, in one pass
+  // over the prices that works out each bar's true range once: the lines and sums of each are
+  // those its own Calcular leaves.
+  void CalcularCon(class COscDI_menos& menos, long lPrimera, long lUltima, YrbModoEx modo);
 
 private:
   int m_nPeriodo = 14;
@@ -64,6 +68,7 @@ public:
   double GetDM(long b) const { return m_DM.Get(b); }
 
 private:
+  friend class COscDI_mas;
   int m_nPeriodo = 14;
   double m_dBanda = 20.0;
   CBufferCalculo m_TR, m_DM;

@@ -1,6 +1,8 @@
 #include "indicators4/oscdpo.h"
 
-#include "indicators4/vistaserie.h"
+#include "mathlib/dobles.h"
+#include "mathlib/ventanas.h"
+#include "mathlib/vistaserie.h"
 
 #include <algorithm>
 
@@ -39,18 +41,12 @@ void COscDPO::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     std::fill(out, out + inicio, YRB_SIN_VALOR);
   }
   const tagPROVEEDOR prov = GetProveedor(0);
-  const orv::CVistaSerie cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea, desde - n + 1, lUltima);
-  for (long b = desde; b <= lUltima; ++b) {
-    double suma = 0.0;
-    int marcas = 0;
-    for (long j = b - n + 1; j <= b; ++j) {
-      suma += cierre[j];
-      marcas += cierre[j] == YRB_SIN_VALOR;
-    }
-    S[b] = marcas > 0 ? YRB_SIN_VALOR : suma / n;
-  }
-  for (long b = inicio; b <= lUltima; ++b) {
-    const double c = cierre[b], s = S[b - h - 1];
-    out[b] = (EsSinValor(c) || EsSinValor(s)) ? YRB_SIN_VALOR : c - s;
-  }
+  // The simple averages of the close: running means.
+  const long o = desde - n + 1;  // the first close a window reads
+  const orv::CVistaSerie cierre(prov.Fuente, CAMPO_CIERRE, prov.Linea, o, lUltima);
+  orv::MediasMovilesEn(cierre.Datos(), n, desde - o, lUltima - o, S + o);
+  orv::Elementos(out + inicio, lUltima - inicio + 1, [](auto c, auto s) {
+    using T = decltype(c);
+    return orv::Elegir(orv::Marca(c) | orv::Marca(s), orv::Cte<T>(YRB_SIN_VALOR), c - s);
+  }, cierre.Datos() + (inicio - o), S + inicio - h - 1);
 }

@@ -1,6 +1,7 @@
 #include "indicators4/oscivp.h"
 
 #include "indicators4/amplitud.h"
+#include "mathlib/vistaserie.h"
 #include "tools1/lectorserie.h"
 
 #include <algorithm>
@@ -87,8 +88,8 @@ void COscVPP::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   m_pIVP->Calcular(lPrimera, lUltima, modo);
   const long desde = std::max(lPrimera, GetOffset());
   if (lPrimera <= GetOffset()) m_Extremos.Reiniciar();
-  const orv::CLectorSerie w(m_pIVP, 0, 0);
-  m_Extremos.Ampliar(w, desde, lUltima);
-  double* out = GetLinea(0);
-  for (long b = desde; b <= lUltima; ++b) out[b] = m_Extremos.PorcentajeRango(w(b));
+  if (desde > lUltima) return;
+  const orv::CVistaSerie w(m_pIVP, 0, 0, desde, lUltima);
+  m_Extremos.Ampliar(w.Datos(), 0, lUltima - desde);
+  m_Extremos.PorcentajesRango(w.Datos(), lUltima - desde + 1, GetLinea(0) + desde);
 }

@@ -2,9 +2,13 @@
 
 #include "indicators4/oscmad.h"
 #include "studies1/medias.h"
-#include "tools1/lectorserie.h"
+#include "mathlib/matematicas.h"
+#include "mathlib/ventanas.h"
+#include "mathlib/vistaserie.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 IMPLEMENT_DYNAMIC(COscMediaOsc, COscilador)
 IMPLEMENT_DYNAMIC(COscM4A, COscMediaOsc)
@@ -95,7 +99,8 @@ void COscMediaOsc::ModificarParametros(st_variable* pValores) {
 }
 
 void COscMediaOsc::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
-  if (PrepararCalculo(lPrimera, lUltima, modo) == 0) return;
+  const bool simple = m_pMedia == nullptr;
+  if (PrepararCalculo(lPrimera, lUltima, modo, {simple ? &m_Medias : nullptr}) == 0) return;
   // A full calculation (first at or below the first valid bar) lays the band from bar 0, so that
   // the bars before the first value hold it whichever first the caller chose.
   const bool completo = lPrimera <= GetOffset();
@@ -106,52 +111,48 @@ void COscMediaOsc::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     if (lUltima < minimo) return;
   }
   lPrimera = std::max(lPrimera, GetOffset());
-  if (lPrimera > lUltima) return;
+  if (lPrimera > lUltima || (simple && m_Medias.GetDatos() == nullptr)) return;
   double* out = GetLinea(0);
   const tagPROVEEDOR prov = GetProveedor(0);
-  const orv::CLectorSerie precio(prov.Fuente, m_Forma.nCampo, prov.Linea);
   const bool cocienteAntes = m_Forma.bCocienteAntes;
   const auto valor = [cocienteAntes](double v, double a) {
     if (EsSinValor(v) || EsSinValor(a) || a == 0.0) return YRB_SIN_VALOR;
     return cocienteAntes ? ((v - a) / a) * 100.0 : (v - a) * 100.0 / a;
   };
-
-  if (m_pMedia == nullptr) {  // the simple average, over the window that ends at each bar
-    const auto calcular = [&](const auto& p) {
-      double suma = 0.0;
-      long huecos = 0;  // values of the window without value
-      // The window sum is rebuilt every n bars so that rounding does not drift along the series.
-      for (long i = lPrimera; i <= lUltima; ++i) {
-        if ((i - lPrimera) % n == 0) {
-          suma = 0.0;
-          huecos = 0;
-          for (long b = i - n + 1; b < i; ++b) {
-            const double v = p(b);
-            if (EsSinValor(v)) ++huecos; else suma += v;
-          }
-        }
-        const double v = p(i);
-        if (EsSinValor(v)) ++huecos; else suma += v;
-        out[i] = valor(v, huecos == 0 ? suma / static_cast<double>(n) : YRB_SIN_VALOR);
-        const double sale = p(i - n + 1);
-        if (EsSinValor(sale)) --huecos; else suma -= sale;
-      }
-    };
-    if (const double* serie = precio.Serie(lUltima); serie != nullptr && lPrimera - n + 1 >= 0)
-      calcular([serie](long b) { return serie[b]; });
-    else
-      calcular(precio);
-    return;
+  // The averages over windows keep running sums: where the price may equal its average (within
+  // the average's bound), the average is taken as the window formula gives it, so that a price
+  // equal to its average reads exactly 0.
+  const long o = std::max(lPrimera - n + 1, 0L);  // p[k] is bar o + k
+  const orv::CVistaSerie vista(prov.Fuente, m_Forma.nCampo, prov.Linea, o, lUltima);
+  const double* p = vista.Datos();
+  double* salida = out + o;
+  const double* a = nullptr;  // the averages, indexed as p
+  double cota = 0.0;
+  std::function<double(long)> formula;
+  if (simple) {  // the simple average, over the window that ends at each bar
+    double* medias = m_Medias.GetDatos() + o;
+    cota = orv::MediasMovilesEn(p, n, lPrimera - o, lUltima - o, medias);
+    a = medias;
+    formula = [p, n](long k) { return CMatematicas::MediaNormal(p, static_cast<int>(k - n + 1), static_cast<int>(k)); };
+  } else {
+    m_pMedia->Calcular(lPrimera, lUltima, modo);
+    const double* linea = m_pMedia->GetSerieContigua(0, 0);
+    if (linea == nullptr || m_pMedia->GetTotalDatos(0) <= lUltima) {
+      for (long i = lPrimera; i <= lUltima; ++i) out[i] = valor(vista[i], m_pMedia->GetDatos(static_cast<int>(i), 0, 0).d);
+      return;
+    }
+    a = linea + o;
+    if (auto* ventanas = dynamic_cast<CEstMMBase*>(m_pMedia)) {
+      cota = ventanas->GetCotaRedondeo();
+      formula = [ventanas, o](long k) { return ventanas->MediaFormula(o + k); };
+    }
   }
-
-  m_pMedia->Calcular(lPrimera, lUltima, modo);
-  const orv::CLectorSerie media(m_pMedia, 0, 0);
-  const double* a = media.Serie(lUltima);
-  const double* p = precio.Serie(lUltima);
-  if (a != nullptr && p != nullptr)
-    for (long i = lPrimera; i <= lUltima; ++i) out[i] = valor(p[i], a[i]);
-  else
-    for (long i = lPrimera; i <= lUltima; ++i) out[i] = valor(precio(i), media(i));
+  for (long k = lPrimera - o; k <= lUltima - o; ++k) {
+    double media = a[k];
+    if (cota > 0.0 && !EsSinValor(media) && std::fabs(p[k] - media) <= cota + orv::kHolguraMedia * std::fabs(p[k]))
+      media = formula(k);
+    salida[k] = valor(p[k], media);
+  }
 }
 
 namespace {

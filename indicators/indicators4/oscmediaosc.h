@@ -65,6 +65,7 @@ private:
   tagFORMA_OSC m_Forma;
   double m_dBanda = 0.0;
   CFuenteDatos* m_pMedia = nullptr;
+  CBufferCalculo m_Medias;  // the simple averages, when there is no embedded average
 };
 
 class COscM4A : public COscMediaOsc {

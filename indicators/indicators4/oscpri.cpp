@@ -1,6 +1,6 @@
 #include "indicators4/oscpri.h"
 
-#include "indicators4/vistaserie.h"
+#include "mathlib/vistaserie.h"
 
 #include <algorithm>
 

@@ -10,11 +10,13 @@
 //
 // `get(bar)` answers the value of a bar (the no-value marker before bar 0 or where there is none).
 // The window must not change between Reiniciar and the Avanzar calls that follow, except at the
-// bar that comes in. A window holding only zeros sums to exactly 0 (its zeros are counted, so no
-// rounding left over from earlier bars survives), and the sum is taken afresh at regular
-// intervals, so the rounding never accumulates over a long series.
+// bar that comes in. The sum is compensated (the rounding of every addition and removal is
+// collected apart), so it stays within a rounding or two of the window's own sum; a window holding
+// only zeros sums to exactly 0 (its zeros are counted, so no rounding left over from earlier bars
+// survives), and the sum is taken afresh at regular intervals.
 #pragma once
 
+#include "mathlib/ventanas.h"
 #include "yrbcore/variable.h"
 
 namespace orv {
@@ -24,7 +26,7 @@ public:
   // The window desde..hasta summed afresh.
   template <class G>
   void Reiniciar(const G& get, long desde, long hasta) {
-    m_suma = 0.0;
+    m_suma.Fijar(0.0);
     m_marcas = m_noCeros = 0;
     m_pasos = 0;
     for (long b = desde; b <= hasta; ++b) Entra(get(b));
@@ -40,13 +42,15 @@ public:
     Entra(get(entra));
     Sale(get(sale));
     // Only zeros left: nothing of the earlier values may survive as rounding.
-    m_suma *= static_cast<double>(m_noCeros != 0);
+    const double queda = static_cast<double>(m_noCeros != 0);
+    m_suma.s *= queda;
+    m_suma.e *= queda;
   }
 
   // The sum of the window; the marker when it holds one.
   double Suma() const {
     if (m_marcas > 0) return YRB_SIN_VALOR;
-    return m_noCeros > 0 ? m_suma : 0.0;
+    return m_noCeros > 0 ? m_suma.Valor() : 0.0;
   }
 
 private:
@@ -60,7 +64,7 @@ private:
       return;
     }
     m_noCeros += static_cast<long>(v != 0.0);
-    m_suma += v;
+    m_suma.Sumar(v);
   }
   void Sale(double v) {
     if (EsSinValor(v)) {
@@ -68,10 +72,10 @@ private:
       return;
     }
     m_noCeros -= static_cast<long>(v != 0.0);
-    m_suma -= v;
+    m_suma.Sumar(-v);
   }
 
-  double m_suma = 0.0;
+  CSumaCompensada m_suma;
   long m_marcas = 0;   // markers in the window
   long m_noCeros = 0;  // values other than 0 in the window
   int m_pasos = 0;     // moves since the window was last summed afresh

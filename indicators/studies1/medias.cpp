@@ -1,9 +1,13 @@
 #include "studies1/medias.h"
 
+#include "mathlib/dobles.h"
+#include "mathlib/ventanas.h"
+#include "mathlib/vistaserie.h"
 #include "studies1/lectura.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CEstMMBase, CMediaMovil)
 IMPLEMENT_DYNAMIC(CEstMMSimple, CEstMMBase)
@@ -38,76 +42,39 @@ const double* SerieHasta(const tagPROVEEDOR& p, int campo, long hasta) {
   return hasta < p.Fuente->GetTotalDatos(p.Linea) ? p.Fuente->GetSerieContigua(campo, p.Linea) : nullptr;
 }
 
-// A running sum over a window of a provider's values, with the markers of the window counted apart
-// so that a window holding one has no value.
-template <class G>
-class CVentana {
-public:
-  explicit CVentana(const G& get) : m_get(get) {}
-  void Sumar(double v, int signo) {
-    if (EsSinValor(v)) {
-      m_marcas += signo;
-    } else {
-      m_suma += signo * v;
-      m_absoluta += signo * std::fabs(v);
-    }
-  }
-  // Slides the window one bar: bar `entra` comes in, bar `sale` goes out.
-  void Avanzar(long entra, long sale) {
-    Sumar(m_get(entra), 1);
-    Sumar(m_get(sale), -1);
-  }
-  // The same over a stored array, taking both values as numbers (the same additions without the
-  // tests); answers whether either was the marker, which makes the step void.
-  bool AvanzarEnSitio(const double* serie, long entra, long sale) {
-    const double v = serie[entra], w = serie[sale];
-    m_suma += v;
-    m_absoluta += std::fabs(v);
-    m_suma += -w;
-    m_absoluta += -std::fabs(w);
-    return EsSinValor(v) | EsSinValor(w);
-  }
-  // Media over a stored array whose window holds no marker, n bars long.
-  double MediaEnSitio(const double* serie, long desde, long hasta, double n) {
-    if (std::fabs(m_suma) <= 1e-9 * m_absoluta) {
-      m_suma = m_absoluta = 0.0;
-      for (long b = desde; b <= hasta; ++b) {
-        m_suma += serie[b];
-        m_absoluta += std::fabs(serie[b]);
-      }
-    }
-    return m_suma / n;
-  }
-  // The sums and the markers counted, to take a stretch again from where it began.
-  struct tagESTADO {
-    double suma, absoluta;
-    int marcas;
-  };
-  tagESTADO Estado() const { return {m_suma, m_absoluta, m_marcas}; }
-  void Restaurar(const tagESTADO& e) {
-    m_suma = e.suma;
-    m_absoluta = e.absoluta;
-    m_marcas = e.marcas;
-  }
-  // The window desde..hasta summed afresh.
-  void Reiniciar(long desde, long hasta) {
-    m_suma = m_absoluta = 0.0;
-    m_marcas = 0;
-    for (long b = desde; b <= hasta; ++b) Sumar(m_get(b), 1);
-  }
-  // The mean of the window desde..hasta. A running sum whose result is tiny beside the values
-  // summed is taken again exactly, so a stretch of zeros averages to exactly 0.
-  double Media(long desde, long hasta) {
-    if (m_marcas > 0) return YRB_SIN_VALOR;
-    if (std::fabs(m_suma) <= 1e-9 * m_absoluta) Reiniciar(desde, hasta);
-    return m_suma / static_cast<double>(hasta - desde + 1);
-  }
+// f(v) over the n values of a field ending at bar lBarra (v[0] the oldest); the marker where that
+// window starts before the first bar or holds the marker.
+template <class F>
+double EnVentanaCompleta(const tagPROVEEDOR& p, int campo, long n, long lBarra, F&& f) {
+  if (p.Fuente == nullptr || lBarra - n + 1 < 0) return YRB_SIN_VALOR;
+  const orv::CVistaSerie vista(p.Fuente, campo, p.Linea, lBarra - n + 1, lBarra);
+  const double* v = vista.Datos();
+  return orv::BuscarMarca(v, v + n) != v + n ? YRB_SIN_VALOR : f(v);
+}
 
-private:
-  const G& m_get;
-  double m_suma = 0.0, m_absoluta = 0.0;
-  int m_marcas = 0;
-};
+// The weighted sums (weight 1 for the oldest of the n values up to n for the newest) of the windows
+// of a field ending at bars inicio..lUltima, divided by `divisor`, into out (indexed by bar), the
+// marker where a window holds one; then retoque(v, salida, a, b) over each stretch without markers,
+// v and salida being the field and out from bar inicio - n + 1. Answers the largest bound of
+// orv::SumasPonderadasEn.
+template <class F>
+double PonderadasEnLinea(const tagPROVEEDOR& p, int campo, long n, long inicio, long lUltima, double divisor,
+                         double* out, F&& retoque) {
+  const long o = inicio - n + 1;  // v[k] is bar o + k
+  const orv::CVistaSerie vista(p.Fuente, campo, p.Linea, o, lUltima);
+  const double* v = vista.Datos();
+  double* salida = out + o;
+  std::vector<long> ninguna;
+  double cota = 0.0;
+  orv::TramosVentana(
+      v, n, inicio - o, lUltima - o,
+      [&](long a, long b) {
+        cota = std::max(cota, orv::SumasPonderadasEn(v, n, a, b, divisor, salida, 0, ninguna));
+        retoque(v, salida, a, b);
+      },
+      [&](long a, long b) { std::fill(salida + a, salida + b + 1, YRB_SIN_VALOR); });
+  return cota;
+}
 
 }  // namespace
 
@@ -126,6 +93,8 @@ void CEstMMBase::ModificarParametros(st_variable* pValores) {
 void CEstMMBase::ModificarParametros(int nPeriodo, CString campo) {
   if (TomarPeriodoPalabra(nPeriodo, campo, m_nPeriodoMinimo, m_nPeriodo, m_nCampo)) SetPrimeraBarraValida(m_nPeriodo - 1);
 }
+
+double CEstMMBase::MediaFormula(long lBarra) { return GetDatos(static_cast<int>(lBarra), 0, 0).d; }
 
 // ---- AvSimple ------------------------------------------------------------------------------------
 
@@ -152,44 +121,40 @@ void CEstMMSimple::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const long inicio = std::max(lPrimera, GetPrimeraBarraValida());
   if (inicio > lUltima) return;
   const long offset = GetOffset();
+  m_dCota = 0.0;
+  // The prices from the first bar the first window reads: v[k] is bar o + k.
+  const long o = inicio - n + 1;
+  const orv::CVistaSerie vista(p.Fuente, m_nCampo, p.Linea, o, lUltima);
+  const double* v = vista.Datos();
+  double* salida = out + o;
   // A mean of exactly 0 repeats the bar before (0 at the first bar of the average): a volume
-  // average keeps its level through days without trading.
-  auto escribir = [&](long i, double media) {
-    if (media == 0.0)
-      out[i] = (i == offset || i == 0) ? 0.0 : out[i - 1];
-    else
-      out[i] = media;
-  };
-  const double* serie = SerieHasta(p, m_nCampo, lUltima);
-  orv::ConValores(p.Fuente, m_nCampo, p.Linea, [&](const auto& get) {
-    CVentana ventana(get);
-    ventana.Reiniciar(inicio - n + 1, inicio);
-    escribir(inicio, ventana.Media(inicio - n + 1, inicio));
-    for (long i = inicio + 1; i <= lUltima;) {
-      // A block of bars read in place without the tests while the window holds no marker (the
-      // running sums count none); a block in which a bar coming in or going out is the marker is
-      // taken again from its start, bar by bar with the tests.
-      const long fin = std::min(lUltima, i + 4095);
-      if (serie != nullptr && ventana.Estado().marcas == 0) {
-        const auto estado = ventana.Estado();
-        bool marca = false;
-        const double dn = static_cast<double>(n);
-        for (long b = i; b <= fin; ++b) {
-          marca |= ventana.AvanzarEnSitio(serie, b, b - n);
-          escribir(b, ventana.MediaEnSitio(serie, b - n + 1, b, dn));
+  // average keeps its level through days without trading. The running means are written first;
+  // then every bar whose running sum lies within its bound of 0 is summed as the window formula
+  // sums it, in bar order, so that only a true 0 counts (a window of zeros is known to be 0
+  // without summing it).
+  orv::CCerosVentana ceros;
+  std::vector<long> dudosas;
+  const double dn = n;
+  orv::TramosVentana(
+      v, n, inicio - o, lUltima - o,
+      [&](long a, long b) {
+        m_dCota = std::max(m_dCota, orv::SumasMovilesEn(v, n, a, b, dn, salida, orv::VIGILAR_CERO, dudosas));
+        for (const long k : dudosas) {
+          const double media = ceros.SoloCeros(v, k - n + 1, k) ? 0.0 : orv::SumaEnOrden(v, k - n + 1, k) / dn;
+          if (media == 0.0)
+            salida[k] = (o + k == offset || o + k == 0) ? 0.0 : salida[k - 1];
+          else
+            salida[k] = media;
         }
-        if (!marca) {
-          i = fin + 1;
-          continue;
-        }
-        ventana.Restaurar(estado);
-      }
-      for (; i <= fin; ++i) {
-        ventana.Avanzar(i, i - n);
-        escribir(i, ventana.Media(i - n + 1, i));
-      }
-    }
-  });
+      },
+      [&](long a, long b) { std::fill(salida + a, salida + b + 1, YRB_SIN_VALOR); });
+}
+
+double CEstMMSimple::MediaFormula(long lBarra) {
+  const tagPROVEEDOR& p = GetProveedor(0);
+  if (p.Fuente == nullptr) return YRB_SIN_VALOR;
+  return orv::ConValores(p.Fuente, m_nCampo, p.Linea,
+                         [&](const auto& get) { return orv::MediaVentana(get, lBarra - m_nPeriodo + 1, lBarra); });
 }
 
 // ---- AvExponential -------------------------------------------------------------------------------
@@ -271,18 +236,16 @@ void CEstMMPonderada::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const tagPROVEEDOR& p = GetProveedor(0);
   const double pesos = n * (n + 1.0) / 2.0;
   const long inicio = std::max(lPrimera, GetPrimeraBarraValida());
-  orv::ConValores(p.Fuente, m_nCampo, p.Linea, [&](const auto& get) {
-    for (long i = inicio; i <= lUltima; ++i) {
-      double suma = 0.0;
-      bool hueco = false;
-      for (int j = 1; j <= n; ++j) {
-        const double v = get(i - n + j);
-        hueco |= EsSinValor(v);
-        suma += j * v;
-      }
-      out[i] = hueco ? YRB_SIN_VALOR : suma / pesos;
-    }
-  });
+  m_dCota = 0.0;
+  if (inicio > lUltima) return;
+  m_dCota = PonderadasEnLinea(p, m_nCampo, n, inicio, lUltima, pesos, out,
+                              [](const double*, double*, long, long) {});
+}
+
+double CEstMMPonderada::MediaFormula(long lBarra) {
+  const long n = m_nPeriodo;
+  return EnVentanaCompleta(GetProveedor(0), m_nCampo, n, lBarra,
+                           [n](const double* v) { return orv::SumaPonderadaEnOrden(v, 0, n) / (n * (n + 1.0) / 2.0); });
 }
 
 // ---- AvWilder ------------------------------------------------------------------------------------
@@ -335,26 +298,47 @@ CEstMMTriangular::CEstMMTriangular(CFuenteDatos* pFuente, int nLinea)
 
 CEstMMTriangular::~CEstMMTriangular() = default;
 
+namespace {
+
+// The two stages of the triangular average of period n: the first averages n - ceiling(n / 2) + 1
+// prices, the second that many first-stage values (at least one, so that a period of 1 is the
+// price itself).
+struct tagTRIANGULAR {
+  long primera, segunda;
+  explicit tagTRIANGULAR(long n) : primera(n - (n + 1) / 2 + 1), segunda(std::max(n / 2, 1L)) {}
+};
+
+}  // namespace
+
 void CEstMMTriangular::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const int total = PrepararCalculo(lPrimera, lUltima, modo, {&m_Trabajo});
   if (total == 0 || m_Trabajo.GetDatos() == nullptr) return;
   double* out = GetLinea(0);
   double* w = m_Trabajo.GetDatos();
   const tagPROVEEDOR& p = GetProveedor(0);
-  const int n = m_nPeriodo;
-  const int a = (n + 1) / 2;  // ceiling(n / 2)
-  const int b = n / 2 + 1;
-  // The second stage averages floor(n / 2) first-stage values; at least one, so that a period of
-  // 1 is the price itself.
-  const int segunda = std::max(b - 1, 1);
+  const tagTRIANGULAR t(m_nPeriodo);
   const long inicio = std::max(lPrimera, GetPrimeraBarraValida());
+  m_dCota = 0.0;
   if (inicio > lUltima) return;
-  // First stage: means of floor(n / 2) + 1 prices, from the oldest bar the second stage reads.
-  orv::ConValores(p.Fuente, m_nCampo, p.Linea, [&](const auto& get) {
-    for (long i = std::max(inicio - segunda + 1, 0L); i <= lUltima; ++i) w[i] = orv::MediaVentana(get, i - (n - a), i);
+  // First stage from the oldest bar the second stage reads, then the second stage; each a running
+  // mean, the marker where a window holds it or starts before bar 0.
+  const long desde = std::max(inicio - t.segunda + 1, 0L);
+  const long o = std::max(desde - t.primera + 1, 0L);  // v[k] is bar o + k
+  const orv::CVistaSerie vista(p.Fuente, m_nCampo, p.Linea, o, lUltima);
+  const double primera = orv::MediasMovilesEn(vista.Datos(), t.primera, desde - o, lUltima - o, w + o);
+  const double segunda = orv::MediasMovilesEn(w + desde, t.segunda, inicio - desde, lUltima - desde, out + desde);
+  // Each first-stage value lies within its bound (and a rounding) of the formula's; their mean too.
+  m_dCota = 2.0 * primera + segunda;
+}
+
+double CEstMMTriangular::MediaFormula(long lBarra) {
+  const tagPROVEEDOR& p = GetProveedor(0);
+  if (p.Fuente == nullptr) return YRB_SIN_VALOR;
+  const tagTRIANGULAR t(m_nPeriodo);
+  return orv::ConValores(p.Fuente, m_nCampo, p.Linea, [&](const auto& get) {
+    const auto etapa = [&](long j) { return orv::MediaVentana(get, j - t.primera + 1, j); };
+    return orv::MediaVentana(etapa, lBarra - t.segunda + 1, lBarra);
   });
-  const auto trabajo = [w](long i) { return w[i]; };
-  for (long i = inicio; i <= lUltima; ++i) out[i] = orv::MediaVentana(trabajo, i - segunda + 1, i);
 }
 
 // ---- AvQuick -------------------------------------------------------------------------------------
@@ -388,23 +372,28 @@ void CEstMMA::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   double* out = GetLinea(0);
   const tagPROVEEDOR& p = GetProveedor(0);
   const int n = m_nPeriodo;
-  // Weight 1 for the oldest bar of the window, j * sqrt(weight) for the j-th (j = 2..n).
+  // Weight 1 for the oldest bar of the window, j * sqrt(weight) for the j-th (j = 2..n): the
+  // weighted sum of weights 1..n less the oldest value, times the root, plus the oldest value.
   const double r = std::sqrt(static_cast<double>(m_nPeso));
   const double pesos = 1.0 + r * (n * (n + 1.0) / 2.0 - 1.0);
   const long inicio = std::max(lPrimera, GetPrimeraBarraValida());
-  orv::ConValores(p.Fuente, m_nCampo, p.Linea, [&](const auto& get) {
-    for (long i = inicio; i <= lUltima; ++i) {
-      const long desde = i - n + 1;
-      const double primero = get(desde);
-      bool hueco = EsSinValor(primero);
-      double suma = 0.0;
-      for (int j = 2; j <= n; ++j) {
-        const double v = get(desde + j - 1);
-        hueco |= EsSinValor(v);
-        suma += j * v;
-      }
-      out[i] = (hueco || pesos == 0.0) ? YRB_SIN_VALOR : (primero + r * suma) / pesos;
-    }
+  m_dCota = 0.0;
+  if (inicio > lUltima) return;
+  const auto pesar = [r, pesos](auto ponderada, auto primero) { return (primero + r * (ponderada - primero)) / pesos; };
+  const double cota = PonderadasEnLinea(p, m_nCampo, n, inicio, lUltima, 1.0, out,
+                                        [&](const double* v, double* salida, long a, long b) {
+                                          orv::Elementos(salida + a, b - a + 1, pesar, salida + a, v + a - n + 1);
+                                        });
+  m_dCota = r * cota / pesos;
+}
+
+double CEstMMA::MediaFormula(long lBarra) {
+  const long n = m_nPeriodo;
+  const double r = std::sqrt(static_cast<double>(m_nPeso));
+  return EnVentanaCompleta(GetProveedor(0), m_nCampo, n, lBarra, [n, r](const double* v) {
+    double suma = 0.0;
+    for (long j = 2; j <= n; ++j) suma += j * v[j - 1];
+    return (v[0] + r * suma) / (1.0 + r * (n * (n + 1.0) / 2.0 - 1.0));
   });
 }
 
@@ -422,16 +411,39 @@ void CEstMMAplanada::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (total == 0) return;
   double* out = GetLinea(0);
   const tagPROVEEDOR& p = GetProveedor(0);
-  const int n = m_nPeriodo;
-  const int h = n / 2, m = n - h;
+  const long n = m_nPeriodo;
+  const long h = n / 2, m = n - h;
   const long inicio = std::max(lPrimera, GetPrimeraBarraValida());
-  orv::ConValores(p.Fuente, m_nCampo, p.Linea, [&](const auto& get) {
-    for (long i = inicio; i <= lUltima; ++i) {
-      const double precio = get(i);
-      // m bars ending h bars back, weighted m - 1, then the price of the bar.
-      const double media = m > 1 ? orv::MediaVentana(get, i - n + 1, i - h) : 0.0;
-      out[i] = (EsSinValor(precio) || EsSinValor(media)) ? YRB_SIN_VALOR : ((m - 1) * media + precio) / m;
-    }
+  m_dCota = 0.0;
+  if (inicio > lUltima) return;
+  const long o = inicio - n + 1;  // v[k] is bar o + k
+  const orv::CVistaSerie vista(p.Fuente, m_nCampo, p.Linea, o, lUltima);
+  const double* v = vista.Datos();
+  double* salida = out + o;
+  const long desde = inicio - o, hasta = lUltima - o;
+  if (m == 1) {  // no earlier bars: the price itself
+    std::copy(v + desde, v + hasta + 1, salida + desde);
+    return;
+  }
+  // The means of the m bars ending h bars back, written at the bar they serve, then weighted m - 1
+  // against the bar's price.
+  const double cota = orv::MediasMovilesEn(v, m, desde - h, hasta - h, salida + h);
+  m_dCota = cota * (m - 1) / m;
+  const double peso = m - 1.0, divisor = static_cast<double>(m);
+  orv::Elementos(salida + desde, hasta - desde + 1, [peso, divisor](auto media, auto precio) {
+    using T = decltype(media);
+    return orv::Elegir(orv::Marca(media) | orv::Marca(precio), orv::Cte<T>(YRB_SIN_VALOR), (peso * media + precio) / divisor);
+  }, salida + desde, v + desde);
+}
+
+double CEstMMAplanada::MediaFormula(long lBarra) {
+  const tagPROVEEDOR& p = GetProveedor(0);
+  if (p.Fuente == nullptr) return YRB_SIN_VALOR;
+  const int n = m_nPeriodo, h = n / 2, m = n - h;
+  return orv::ConValores(p.Fuente, m_nCampo, p.Linea, [&](const auto& get) {
+    const double precio = get(lBarra);
+    const double media = m > 1 ? orv::MediaVentana(get, lBarra - n + 1, lBarra - h) : 0.0;
+    return (EsSinValor(precio) || EsSinValor(media)) ? YRB_SIN_VALOR : ((m - 1) * media + precio) / m;
   });
 }
 
@@ -448,28 +460,50 @@ void CEstMMSUP::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const int total = PrepararCalculo(lPrimera, lUltima, modo, {&m_Trabajo});
   if (total == 0 || m_Trabajo.GetDatos() == nullptr) return;
   AbrirRango(lPrimera, lUltima, total);
-  const int n = m_nPeriodo;
+  const long n = m_nPeriodo;
   if (lPrimera < 1 && lUltima < n - 1) return;
   double* out = GetLinea(0);
   double* w = m_Trabajo.GetDatos();
   const tagPROVEEDOR& p = GetProveedor(0);
-  const int h = n / 2;
+  const long h = n / 2;
   const bool desdeElPrincipio = lPrimera >= 0 && lPrimera < n;
   m_Trabajo.Marcar(lPrimera, lUltima);
-  orv::ConValores(p.Fuente, m_nCampo, p.Linea, [&](const auto& get) {
-    // First stage: means of h prices.
-    for (long j = std::max(desdeElPrincipio ? h - 1L : lPrimera - h, 0L); j <= lUltima; ++j)
-      w[j] = orv::MediaVentana(get, j - h + 1, j);
-    for (long i = std::max(desdeElPrincipio ? n - 1L : lPrimera, GetPrimeraBarraValida()); i <= lUltima; ++i) {
-      const double precio = get(i);
-      const double anterior = w[i - h];
-      if (EsSinValor(precio) || EsSinValor(anterior)) {
-        out[i] = YRB_SIN_VALOR;
-        continue;
-      }
-      const double v = ((h - 1) * anterior + precio) / h;
-      // A value of exactly 0 is shown as no value.
-      out[i] = v == 0.0 ? YRB_SIN_VALOR : v;
-    }
+  m_dCota = 0.0;
+  // First stage: running means of h prices.
+  const long desde = std::max(desdeElPrincipio ? h - 1 : lPrimera - h, 0L);
+  const long o = std::max(desde - h + 1, 0L);  // v[k] is bar o + k
+  const orv::CVistaSerie vista(p.Fuente, m_nCampo, p.Linea, o, lUltima);
+  const double* v = vista.Datos();
+  const double cota = orv::MediasMovilesEn(v, h, desde - o, lUltima - o, w + o);
+  const double dh = static_cast<double>(h), peso = dh - 1.0;
+  m_dCota = cota * peso / dh;
+  const long t = std::max(desdeElPrincipio ? n - 1 : lPrimera, GetPrimeraBarraValida());
+  if (t > lUltima) return;
+  orv::Elementos(out + t, lUltima - t + 1, [peso, dh](auto anterior, auto precio) {
+    using T = decltype(anterior);
+    return orv::Elegir(orv::Marca(anterior) | orv::Marca(precio), orv::Cte<T>(YRB_SIN_VALOR), (peso * anterior + precio) / dh);
+  }, w + t - h, v + t - o);
+  // A value of exactly 0 is shown as no value: where the running value may be 0 the first-stage
+  // mean is taken as the window formula gives it (the bound, and the roundings of values no larger
+  // than the largest price).
+  const double umbral = cota + 2.0 * orv::kHolguraMedia * orv::MaximoAbsoluto(v, t - o - h - h + 1, lUltima - o);
+  for (long i = orv::BuscarCercaDeCero(out, t, lUltima, umbral); i <= lUltima;
+       i = orv::BuscarCercaDeCero(out, i + 1, lUltima, umbral)) {
+    const double precio = v[i - o];
+    const double anterior = orv::MediaVentana([&](long b) { return v[b - o]; }, i - h - h + 1, i - h);
+    const double x = ((h - 1) * anterior + precio) / h;
+    out[i] = (EsSinValor(anterior) || EsSinValor(precio) || x == 0.0) ? YRB_SIN_VALOR : x;
+  }
+}
+
+double CEstMMSUP::MediaFormula(long lBarra) {
+  const tagPROVEEDOR& p = GetProveedor(0);
+  if (p.Fuente == nullptr) return YRB_SIN_VALOR;
+  const int h = m_nPeriodo / 2;
+  return orv::ConValores(p.Fuente, m_nCampo, p.Linea, [&](const auto& get) {
+    const double precio = get(lBarra), anterior = orv::MediaVentana(get, lBarra - h - h + 1, lBarra - h);
+    if (EsSinValor(precio) || EsSinValor(anterior)) return YRB_SIN_VALOR;
+    const double x = ((h - 1) * anterior + precio) / h;
+    return x == 0.0 ? YRB_SIN_VALOR : x;
   });
 }

@@ -31,11 +31,21 @@ public:
   int GetPeriodo() const { return m_nPeriodo; }
   int GetCampo() const { return m_nCampo; }
 
+  // The averages over windows keep running sums, so a value of the last calculation may lie from
+  // what the window formula gives by up to this much (besides orv::kHolguraMedia times the value);
+  // 0 for the averages that compute their formula as written (the recursive ones).
+  double GetCotaRedondeo() const { return m_dCota; }
+  // What the window formula gives at a bar, from the provider's values: an owner whose own formula
+  // branches on the exact average (a price equal to it) takes it where the two come that close.
+  // The recursive averages answer their line.
+  virtual double MediaFormula(long lBarra);
+
 protected:
   CEstMMBase(const char* nombre, int tipo, CFuenteDatos* pFuente, int nLinea, int nPeriodo, int nPeriodoMinimo = 1);
 
   int m_nPeriodo;
   int m_nCampo = 0;
+  double m_dCota = 0.0;  // of the last calculation
 
 private:
   const int m_nPeriodoMinimo;
@@ -49,6 +59,7 @@ public:
   using CEstMMBase::ModificarParametros;
   void ModificarParametros(st_variable* pValores) override;
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  double MediaFormula(long lBarra) override;
 };
 
 class CEstMMExponencial : public CEstMMBase {
@@ -65,6 +76,7 @@ public:
   CEstMMPonderada(CFuenteDatos* pFuente, int nLinea);
   ~CEstMMPonderada() override;
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  double MediaFormula(long lBarra) override;
 };
 
 class CEstMMWilder : public CEstMMBase {
@@ -82,6 +94,7 @@ public:
   CEstMMTriangular(CFuenteDatos* pFuente, int nLinea);
   ~CEstMMTriangular() override;
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  double MediaFormula(long lBarra) override;
 
 protected:
   CBufferCalculo m_Trabajo;  // the first-stage averages
@@ -99,6 +112,7 @@ public:
   // not taken.
   virtual void ModificarParametros(int nPeriodo, CString campo, int nPeso);
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  double MediaFormula(long lBarra) override;
   int GetPeso() const { return m_nPeso; }
 
 protected:
@@ -111,6 +125,7 @@ public:
   CEstMMAplanada(CFuenteDatos* pFuente, int nLinea);
   ~CEstMMAplanada() override;
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  double MediaFormula(long lBarra) override;
 };
 
 // Its period must be at least 2: half of it would leave the first stage without bars.
@@ -120,6 +135,7 @@ public:
   CEstMMSUP(CFuenteDatos* pFuente, int nLinea);
   ~CEstMMSUP() override;
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  double MediaFormula(long lBarra) override;
 
 protected:
   CBufferCalculo m_Trabajo;  // the half-period averages

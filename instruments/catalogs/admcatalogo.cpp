@@ -8,6 +8,7 @@
 #include "catalogs/catalogstrings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 IMPLEMENT_SERIAL(CAdmCatalogo, CObject, 0)
@@ -106,7 +107,10 @@ tagPARAMETRO* CAdmCatalogo::ParamByName(long id, const CString& nombre) {
 
 void CAdmCatalogo::CountItem(BYTE tipo, int delta) {
   const int slot = CounterSlot(tipo);
-  if (slot >= 0) m_contadores[slot] += delta;
+  if (slot < 0) return;
+  // A counter read from a damaged file may stand at a limit of its range: it stays there.
+  const std::int64_t n = std::int64_t{m_contadores[slot]} + delta;
+  m_contadores[slot] = static_cast<std::int32_t>(std::clamp<std::int64_t>(n, INT32_MIN, INT32_MAX));
 }
 
 // ---- Look-ups ---------------------------------------------------------------------------------

@@ -102,9 +102,10 @@ bool WriteBesideAndRename(const std::string& target, bool replace, const struct 
   std::string temp;
   const int fd = CreateTemporaryBeside(target, temp);
   if (fd < 0) return false;
-  bool ok = true;
-  if (keepMode) ::fchmod(fd, keepMode->st_mode & 07777);
-  ok = fill(fd) && ::fsync(fd) == 0;
+  // The new file takes the mode of the one it replaces; when it cannot (a private file would
+  // become readable by others), the write fails.
+  bool ok = keepMode == nullptr || ::fchmod(fd, keepMode->st_mode & 07777) == 0;
+  ok = ok && fill(fd) && ::fsync(fd) == 0;
   if (::close(fd) != 0) ok = false;
   if (ok) ok = replace ? ::rename(temp.c_str(), target.c_str()) == 0 : RenameNoReplace(temp, target);
   if (!ok) {

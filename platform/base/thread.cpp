@@ -556,8 +556,9 @@ bool WorkerThread::Start(Body body, int priority) {
   auto t = std::make_unique<Thread>(*this, std::move(body));
   if (!t->CreateThread(CREATE_SUSPENDED)) return false;
   t->SetThreadPriority(priority);
-  t->ResumeThread();
+  // The body may ask for its thread (StopRequested, ThreadId) as soon as it runs.
   m_thread = std::move(t);
+  m_thread->ResumeThread();
   return true;
 }
 

@@ -729,28 +729,9 @@ struct Bus::Impl : std::enable_shared_from_this<Bus::Impl> {
   }
 
   bool ParseFrames(const std::shared_ptr<Conn>& conn) {
-    Conn& c = *conn;
-    std::size_t pos = 0;
-    bool ok = true;
-    while (c.in.size() - pos >= wire::kHeaderSize) {
-      wire::Header h;
-      if (wire::DecodeHeader(c.in.data() + pos, h) != wire::HeaderError::kNone) {
-        ok = false;
-        break;
-      }
-      const std::size_t total = wire::kHeaderSize + h.dataLen;
-      if (c.in.size() - pos < total) break;
-      const BYTE* d = c.in.data() + pos + wire::kHeaderSize;
-      std::vector<BYTE> data(d, d + h.dataLen);
-      pos += total;
-      if (!HandleFrame(conn, h, std::move(data))) {
-        ok = false;
-        break;
-      }
-    }
-    if (!ok) return false;
-    c.in.erase(c.in.begin(), c.in.begin() + std::ptrdiff_t(pos));
-    return true;
+    return wire::ReadFrames(conn->in, [&](const wire::Header& h, std::vector<BYTE> data) {
+      return HandleFrame(conn, h, std::move(data));
+    });
   }
 
   bool HandleFrame(const std::shared_ptr<Conn>& self, const wire::Header& h, std::vector<BYTE> data) {

@@ -80,6 +80,22 @@ std::vector<BYTE> EncodeFrame(Header h, std::span<const BYTE> data) {
   return out;
 }
 
+bool ReadFrames(std::vector<BYTE>& in, const std::function<bool(const Header&, std::vector<BYTE>)>& take) {
+  std::size_t pos = 0;
+  while (in.size() - pos >= kHeaderSize) {
+    Header h;
+    if (DecodeHeader(in.data() + pos, h) != HeaderError::kNone) return false;
+    const std::size_t total = kHeaderSize + h.dataLen;
+    if (in.size() - pos < total) break;
+    const BYTE* d = in.data() + pos + kHeaderSize;
+    std::vector<BYTE> data(d, d + h.dataLen);
+    pos += total;
+    if (!take(h, std::move(data))) return false;
+  }
+  in.erase(in.begin(), in.begin() + std::ptrdiff_t(pos));
+  return true;
+}
+
 std::string CutUtf8(const std::string& text, std::size_t maxBytes) {
   if (text.size() <= maxBytes) return text;
   std::size_t n = maxBytes;

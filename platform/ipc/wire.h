@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -82,6 +83,12 @@ void EncodeHeader(const Header& h, BYTE* out);
 HeaderError DecodeHeader(const BYTE* in, Header& h);
 // Header and data in one buffer; h.dataLen is taken from data.
 std::vector<BYTE> EncodeFrame(Header h, std::span<const BYTE> data = {});
+
+// The frame reader of a connection: hands every whole frame at the front of `in` to `take`, in
+// order, and removes them from `in`; a frame not yet whole stays for more bytes. False when the
+// bytes are no frame of this bus or `take` refused a frame: the connection is then dropped (and
+// `in` no longer matters).
+bool ReadFrames(std::vector<BYTE>& in, const std::function<bool(const Header&, std::vector<BYTE>)>& take);
 
 struct InfoRecord {
   std::uint64_t id = 0;

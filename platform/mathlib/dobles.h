@@ -39,6 +39,19 @@ Doble2 Elegir(M c, Doble2 a, Doble2 b) {
   return c ? a : b;
 }
 
+// |x| as std::fabs gives it (the sign bit cleared, so -0.0 becomes 0.0).
+inline double Absoluto(double x) { return __builtin_fabs(x); }
+inline Doble2 Absoluto(Doble2 x) {
+  using Entero2 = long long __attribute__((vector_size(16)));
+  return reinterpret_cast<Doble2>(reinterpret_cast<Entero2>(x) & (Entero2{} + 0x7fffffffffffffffLL));
+}
+
+// The larger of x and y as std::max(x, y) gives it: x unless x < y.
+template <class T>
+T Mayor(T x, T y) {
+  return Elegir(x < y, y, x);
+}
+
 // out[k] = f(x[k] ...) for k = 0 .. n - 1, two at a time.
 template <class F, class... P>
 void Elementos(double* out, long n, F f, const P*... x) {

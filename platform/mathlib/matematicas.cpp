@@ -1,6 +1,7 @@
 #include "mathlib/matematicas.h"
 
-#include "mathlib/dobles.h"
+#include "mathlib/ventanas.h"
+#include "mathlib/vistaserie.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,85 +75,14 @@ double CMatematicas::Sumatoria(const double* pValores, int nDesde, int nHasta) {
   return suma;
 }
 
-namespace {
-
-using orv::Doble2;
-
-// The windows that end at bars b.. in blocks of eight while a whole block fits before to: lane j of
-// accumulator r adds the values of window b + 2r + j one by one in bar order, the very additions
-// of Sumatoria, while the lanes and the accumulators keep the processor's adders busy side by
-// side (more accumulators no longer fit in its registers). Sets bMarca when a block's own bars
-// hold the marker. Answers the first bar left.
-int BloquesDeMedias(const double* pValores, int n, int b, int nHasta, double* pSalida, bool& bMarca) {
-  constexpr int kCarriles = 2;
-  constexpr int kAcumuladores = 4;
-  constexpr int kBloque = kAcumuladores * kCarriles;
-  const double divisor = static_cast<double>(n);
-  const Doble2 marca = {YRB_SIN_VALOR, YRB_SIN_VALOR};
-  decltype(marca == marca) marcas = {};
-  for (; b + kBloque - 1 <= nHasta; b += kBloque) {
-    Doble2 suma[kAcumuladores] = {};
-    const double* p = pValores + b - n + 1;
-    for (int k = 0; k < n; ++k, ++p) {
-#pragma GCC unroll 4
-      for (int r = 0; r < kAcumuladores; ++r) {
-        Doble2 x;
-        std::memcpy(&x, p + r * kCarriles, sizeof x);
-        suma[r] += x;
-      }
-    }
-    for (Doble2& s : suma) s /= divisor;
-    std::memcpy(pSalida + b, suma, sizeof suma);
-    Doble2 propios[kAcumuladores];  // the block's own bars, just read
-    std::memcpy(propios, pValores + b, sizeof propios);
-    for (const Doble2& x : propios) marcas |= x == marca;
-  }
-  bMarca = bMarca || (marcas[0] | marcas[1]) != 0;
-  return b;
-}
-
-// The first of p..fin - 1 that holds the marker, or fin: eight values compared at a time.
-const double* BuscarMarca(const double* p, const double* fin) {
-  const Doble2 marca = {YRB_SIN_VALOR, YRB_SIN_VALOR};
-  for (; fin - p >= 8; p += 8) {
-    Doble2 x[4];
-    std::memcpy(x, p, sizeof x);
-    const auto igual = (x[0] == marca) | (x[1] == marca) | (x[2] == marca) | (x[3] == marca);
-    if ((igual[0] | igual[1]) != 0) break;
-  }
-  while (p != fin && !EsSinValor(*p)) ++p;
-  return p;
-}
-
-}  // namespace
-
-void CMatematicas::MediasMoviles(const double* pValores, int n, int nDesde, int nHasta, double* pSalida) {
-  if (pSalida == nullptr || nHasta < 0 || nHasta < nDesde) return;
+double CMatematicas::MediasMoviles(const double* pValores, int n, int nDesde, int nHasta, double* pSalida) {
+  if (pSalida == nullptr || nHasta < 0 || nHasta < nDesde) return 0.0;
   nDesde = std::max(nDesde, 0);
   if (pValores == nullptr || n <= 0) {
     std::fill(pSalida + nDesde, pSalida + nHasta + 1, YRB_SIN_VALOR);
-    return;
+    return 0.0;
   }
-  int b = nDesde;
-  for (; b <= nHasta && b < n - 1; ++b) pSalida[b] = YRB_SIN_VALOR;  // the window starts before bar 0
-  if (b > nHasta) return;
-  const int primera = b;
-  const double* inicio = pValores + primera - n + 1;  // the first value a window reads
-  bool marca = BuscarMarca(inicio, pValores + primera) != pValores + primera;
-  b = BloquesDeMedias(pValores, n, b, nHasta, pSalida, marca);
-  const double* fin = pValores + nHasta + 1;
-  marca = marca || BuscarMarca(pValores + b, fin) != fin;
-  for (; b <= nHasta; ++b) {
-    double suma = 0.0;
-    for (int j = b - n + 1; j <= b; ++j) suma += pValores[j];
-    pSalida[b] = suma / static_cast<double>(n);
-  }
-  if (!marca) return;
-  // The marker over every window that holds one.
-  for (const double* p = inicio; (p = BuscarMarca(p, fin)) != fin; ++p) {
-    const int hueco = static_cast<int>(p - pValores);
-    std::fill(pSalida + std::max(hueco, primera), pSalida + std::min(hueco + n - 1, nHasta) + 1, YRB_SIN_VALOR);
-  }
+  return orv::MediasMovilesEn(pValores, n, nDesde, nHasta, pSalida);
 }
 
 namespace {
@@ -256,8 +186,14 @@ void CMatematicas::CalcularMedia(double* pSalida, CFuenteDatos* pFuente, int nLi
   // The stored array answers what GetDatos would for bars 0..count - 1.
   const double* serie =
       nHasta < pFuente->GetTotalDatos(nLinea) ? pFuente->GetSerieContigua(nCampo, nLinea) : nullptr;
-  if (serie != nullptr && !recursiva) {
-    MediasMoviles(serie, nPeriodo, nDesde, nHasta, pSalida);
+  if (!recursiva) {
+    if (serie != nullptr) {
+      MediasMoviles(serie, nPeriodo, nDesde, nHasta, pSalida);
+    } else {  // the values read once, then the same running means
+      const int desde = std::max(nDesde - nPeriodo + 1, 0);
+      const orv::CVistaSerie vista(pFuente, nCampo, nLinea, desde, nHasta);
+      MediasMoviles(vista.Datos(), nPeriodo, nDesde - desde, nHasta - desde, pSalida + desde);
+    }
     return;
   }
   double anterior = (recursiva && nDesde > nPeriodo - 1) ? pSalida[nDesde - 1] : YRB_SIN_VALOR;

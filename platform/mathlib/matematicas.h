@@ -34,11 +34,11 @@ public:
   static double MediaAplanada(const double* pValores, int nBarra, double anterior, int n);
   static double Sumatoria(const double* pValores, int nDesde, int nHasta);
   // The means of the windows of n values that end at bars from..to: out[b] = MediaNormal(values,
-  // b - n + 1, b), bit for bit (each window is added from 0.0 in bar order, then divided by n), the
-  // marker where the window holds it or starts before bar 0. Neighbouring windows are added side
-  // by side, so a long range costs a fraction of averaging each window apart. out must not
-  // overlap values.
-  static void MediasMoviles(const double* pValores, int n, int nDesde, int nHasta, double* pSalida);
+  // b - n + 1, b) to within its rounding, the marker where the window holds it or starts before
+  // bar 0. The windows are running sums (orv::MediasMovilesEn), so a bar costs the same whatever n
+  // is; answers how far a mean may lie from MediaNormal's (besides orv::kHolguraMedia times the
+  // mean). out must not overlap values.
+  static double MediasMoviles(const double* pValores, int n, int nDesde, int nHasta, double* pSalida);
   // Standard deviation.
   static double DesviacionTipica(CFuenteDatos* pFuente, int nCampo, int nLinea, int nDesde, int nHasta);
   static double DesviacionTipica(const double* pValores, int nDesde, int nHasta);
@@ -54,9 +54,10 @@ public:
   // Fills out[from..to] with the moving average of the source over period bars by method (see
   // METODO_MEDIA). Bars below period - 1, and bars whose window holds the marker, get the marker.
   // The recursive methods continue from out[from - 1] when it holds a value (the caller's work
-  // buffer keeps an earlier result below from), otherwise they seed with the simple mean. A source
-  // that keeps the field as one array (GetSerieContigua) is read in place, with the same
-  // arithmetic in the same order: the averages are the same bit for bit, only faster.
+  // buffer keeps an earlier result below from), otherwise they seed with the simple mean. The simple
+  // method takes the running means of MediasMoviles. A source that keeps the field as one array
+  // (GetSerieContigua) is read in place, any other read once: the averages are the same bit for
+  // bit either way.
   static void CalcularMedia(double* pSalida, CFuenteDatos* pFuente, int nLinea, int nPeriodo, int nMetodo, int nCampo,
                             int nDesde, int nHasta);
   // x rounded to a whole number, halves away from zero (2.5 -> 3, -2.5 -> -3).

@@ -160,8 +160,9 @@ bool Store::Refresh(bool locked) {
   tree_ = std::move(result.tree);
   loaded_ = true;
   loadedId_ = id;
-  Save();
-  return true;
+  // The repaired store replaces the damaged file; a write that fails has said why on stderr and
+  // fails the change that asked for the lock.
+  return Save();
 }
 
 std::string Store::SetAside(const std::string& bytes) {

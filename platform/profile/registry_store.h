@@ -60,7 +60,9 @@ class Store {
     bool operator==(const FileId&) const = default;
   };
 
-  // Brings the tree up to date with the file. False when the file exists but cannot be read.
+  // Brings the tree up to date with the file. False when the file exists but cannot be read, or
+  // when a damaged file (set aside, what could be read kept) cannot be replaced by the repaired
+  // tree.
   bool Refresh(bool locked);
   // Writes the tree to the file (the lock is held).
   bool Save();

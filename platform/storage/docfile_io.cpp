@@ -168,8 +168,11 @@ HRESULT LoadChildren(GsfInfile* dir, Node& into, int depth, std::uint64_t& budge
         if (!name || !child.p) return STG_E_DOCFILECORRUPT;
         auto node = std::make_shared<Node>();
         node->name = name;
-        node->key = KeyOf(node->name);
-        if (node->key.empty()) return STG_E_DOCFILECORRUPT;
+        if (node->name.empty()) return STG_E_DOCFILECORRUPT;
+        // An element whose name no call can take (a '/', '\\', ':' or '!', too long, not UTF-8)
+        // can never be opened, nor written into another file: it is left out, as a second element of
+        // the same name is.
+        if (FAILED(MakeElementKey(name, node->key))) continue;
         if (FindChild(into, node->key)) continue;  // a second element of the same name cannot be reached
         const int grandchildren = gsf_infile_num_children(GSF_INFILE(child.p));
         if (grandchildren >= 0) {

@@ -35,7 +35,8 @@ struct Node {
 // Checks an element name given by a caller and builds its key: STG_E_INVALIDPOINTER for null,
 // STG_E_INVALIDNAME for an empty, too long or ill-formed name or one with / \ : !.
 HRESULT MakeElementKey(const char* name, std::u16string& key);
-// The key of a name read from a file (lenient: ill-formed UTF-8 folds to U+FFFD).
+// The key of a name the code itself chose (lenient: ill-formed UTF-8 folds to U+FFFD); names read
+// from a file go through MakeElementKey.
 std::u16string KeyOf(std::string_view name);
 // Directory order: shorter first, then by upper-case UTF-16 units.
 bool KeyLess(const std::u16string& a, const std::u16string& b);

@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -210,12 +211,12 @@ private:
 };
 
 void InstallInterceptor() {
-  static bool installed = false;
-  if (installed || !QCoreApplication::instance()) return;
+  // Controls are made on the GUI thread only, but the flag is the process's: it is taken at once.
+  static std::atomic<bool> installed{false};
+  if (!QCoreApplication::instance() || installed.exchange(true)) return;
   auto* interceptor = new InputInterceptor;
   interceptor->setParent(QCoreApplication::instance());
   QCoreApplication::instance()->installEventFilter(interceptor);
-  installed = true;
 }
 
 // Hands a replayed event to the widget (through QApplication::notify, so event filters such as

@@ -121,7 +121,13 @@ void EnsureServiceLocked(Service& s) {
 
 void ManualClock::Advance(ULONGLONG ms) {
   now_ += ms;
-  if (S().clock == this) CheckTimers();
+  Service& s = S();
+  bool current;
+  {
+    std::lock_guard lk(s.lock);  // the clock in use changes under the lock (SetUiClock)
+    current = s.clock == this;
+  }
+  if (current) CheckTimers();
 }
 
 UiClock* SetUiClock(UiClock* clock) {

@@ -558,6 +558,9 @@ void CBCGToolBar::SerializeButtons(CArchive& ar) {
   for (int i = 0; i < count; ++i) {
     CObject* object = ar.ReadObject(RUNTIME_CLASS(CBCGToolbarButton));
     if (!object) AfxThrowArchiveException(CArchiveException::badClass);
+    // A reference back to a button read before would put it on the bar twice, with two owners.
+    if (std::any_of(read.begin(), read.end(), [object](const auto& b) { return b.get() == object; }))
+      AfxThrowArchiveException(CArchiveException::badIndex);
     read.emplace_back(static_cast<CBCGToolbarButton*>(object));
   }
   for (auto& b : m_buttons) b->OnChangeParentWnd(nullptr);

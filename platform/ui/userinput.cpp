@@ -18,6 +18,9 @@ POINT Centre(HWND hwnd, POINT at) {
   return POINT{(r.right - r.left) / 2, (r.bottom - r.top) / 2};
 }
 
+// A press of Press waits for its Release.
+thread_local bool t_pressed = false;
+
 // The character a key types, 0 for none.
 char16_t CharOfKey(UINT vk) {
   switch (vk) {
@@ -91,6 +94,20 @@ void Fill(HWND hwnd, const char* text) {
   ::SendMessage(hwnd, CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
   Key(VK_DELETE);
   Type(text);
+}
+
+void Press(HWND hwnd, POINT at, UINT flags) {
+  t_pressed = true;
+  ::PostMessage(hwnd, WM_LBUTTONDOWN, MK_LBUTTON | flags, PointToLParam(at));
+}
+
+void MoveTo(HWND hwnd, POINT at, UINT flags) {
+  ::PostMessage(hwnd, WM_MOUSEMOVE, (t_pressed ? MK_LBUTTON : 0) | flags, PointToLParam(at));
+}
+
+void Release(HWND hwnd, POINT at, UINT flags) {
+  t_pressed = false;
+  ::PostMessage(hwnd, WM_LBUTTONUP, flags, PointToLParam(at));
 }
 
 }  // namespace orv::input

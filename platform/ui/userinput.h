@@ -24,4 +24,13 @@ void Fill(HWND hwnd, const char* text);
 // Routes every message that waits.
 void Settle();
 
+// A mouse gesture message by message, at `at` in the window's client coordinates with `flags`
+// (MK_SHIFT / MK_CONTROL) added: the left button pressed, the pointer moved (with MK_LBUTTON while
+// a press is queued without its release), the button released. They only queue, so that a whole
+// gesture waits before a handler starts a loop of its own (a drag, oledrag.h); Settle, Key or a
+// click then routes it. Each message goes to the window given, the one under the pointer.
+void Press(HWND hwnd, POINT at, UINT flags = 0);
+void MoveTo(HWND hwnd, POINT at, UINT flags = 0);
+void Release(HWND hwnd, POINT at, UINT flags = 0);
+
 }  // namespace orv::input

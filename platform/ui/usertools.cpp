@@ -132,6 +132,9 @@ BOOL CBCGUserToolsManager::LoadState(const char* lpszProfileName) {
     for (int i = 0; i < count; ++i) {
       CObject* object = ar.ReadObject(RUNTIME_CLASS(CBCGUserTool));
       if (!object) AfxThrowArchiveException(CArchiveException::badClass);
+      // A reference back to a tool read before would list it twice, with two owners.
+      if (std::any_of(read.begin(), read.end(), [object](const auto& t) { return t.get() == object; }))
+        AfxThrowArchiveException(CArchiveException::badIndex);
       read.emplace_back(static_cast<CBCGUserTool*>(object));
     }
   });

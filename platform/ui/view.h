@@ -22,6 +22,7 @@
 #include "base/geometry.h"
 #include "ui/cmdtarget.h"
 #include "ui/msgmap.h"
+#include "ui/oledrag.h"
 #include "ui/printdc.h"
 #include "ui/wnd.h"
 
@@ -83,6 +84,13 @@ public:
   // ID_FILE_PRINT / ID_FILE_PRINT_DIRECT and ID_FILE_PRINT_PREVIEW (for views that map them).
   void OnFilePrint();
   void OnFilePrintPreview();
+
+  // ---- drops: a COleDropTarget registered on the view calls these (oledrag.h); the point is in
+  // client coordinates. By default a view takes nothing.
+  virtual DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+  virtual DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+  virtual void OnDragLeave();
+  virtual BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
 
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "utilkit/errorlog.h"
 #include "vba/builtins.h"
 
 namespace orv::vba {
@@ -1237,6 +1238,24 @@ void Interp::Terminate(ClassInstance& inst) {
   try {
     CallArgs none{};
     CallWithArgs(*term, &inst, none, nullptr);
+  } catch (const RuntimeError&) {
+    // The user's own error (memory exhausted by user data included): the language drops what
+    // Class_Terminate raises, as it does for an object going away.
+  } catch (const std::bad_alloc&) {
+  } catch (const Cancelled&) {
+  } catch (const EndRequest&) {
+  } catch (const std::exception& e) {
+    LogTerminateFault(inst, e.what());
+  } catch (...) {
+    LogTerminateFault(inst, "excepción desconocida");
+  }
+}
+
+// A fault of the runtime itself while Class_Terminate ran: nothing may leave the destructor, so
+// it goes to the error log.
+void Interp::LogTerminateFault(const ClassInstance& inst, const char* what) noexcept {
+  try {
+    TRACE_ERROR(CString(("Error interno al terminar un objeto de la clase " + inst.className_ + ": " + what).c_str()));
   } catch (...) {
   }
 }

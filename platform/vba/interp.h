@@ -108,6 +108,7 @@ class Interp {
   Ref<Object> NewInstance(int module);
   ClassInstance* DefaultInstance(int module);
   void Terminate(ClassInstance& inst);
+  void LogTerminateFault(const ClassInstance& inst, const char* what) noexcept;
   Value* FindVariable(const std::string& name, const GlobalInfo** info);
   Outcome Guarded(const std::function<Value()>& body, const std::string& source);
  private:

@@ -234,7 +234,10 @@ class Lexer {
       case '&': if (d > 2147483647.0 || isFloat) Fail(line_, "Overflow"); t.lit = Value::Lng(std::int32_t(d)); return;
       case '!': t.lit = Value::Sng(float(d)); return;
       case '#': t.lit = Value::Dbl(d); return;
-      case '@': t.lit = Value::CurScaled(std::int64_t(RoundHalfEven(d * 10000))); return;
+      case '@':  // a Currency holds up to 922,337,203,685,477.5807
+        if (d * 10000 >= 9223372036854775808.0) Fail(line_, "Overflow");
+        t.lit = Value::CurScaled(std::int64_t(RoundHalfEven(d * 10000)));
+        return;
       default: break;
     }
     if (isFloat || d > 2147483647.0) t.lit = Value::Dbl(d);

@@ -17,15 +17,6 @@ namespace {
 constexpr char kMagic[8] = {'O', 'R', 'V', 'V', 'B', 'L', 'I', 'B'};
 constexpr std::size_t kHeaderBytes = 24;
 
-std::uint64_t Fnv1a64(std::string_view bytes) {
-  std::uint64_t h = 0xcbf29ce484222325ull;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 0x100000001b3ull;
-  }
-  return h;
-}
-
 class Writer {
  public:
   void U8(std::uint8_t v) { out.push_back(static_cast<char>(v)); }
@@ -179,6 +170,15 @@ CompiledLibrary CompiledLibraryOf(const ProjectData& project) {
   return lib;
 }
 
+std::uint64_t CompiledBodyChecksum(std::string_view body) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : body) {
+    h ^= c;
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+
 std::string FormatCompiledFile(const CompiledLibrary& lib) {
   Writer body;
   body.Str(lib.projectName);
@@ -204,7 +204,7 @@ std::string FormatCompiledFile(const CompiledLibrary& lib) {
   file.out.append(kMagic, sizeof kMagic);
   file.U32(kCompiledFormat);
   file.U32(static_cast<std::uint32_t>(body.out.size()));
-  file.U64(Fnv1a64(body.out));
+  file.U64(CompiledBodyChecksum(body.out));
   file.out += body.out;
   return file.out;
 }
@@ -222,7 +222,7 @@ CompiledLibrary ParseCompiledFile(std::string_view bytes) {
   if (length > kMaxCompiledBody || length != bytes.size() - kHeaderBytes)
     throw ProjectFileError("biblioteca compilada dañada: longitud no válida");
   std::string_view body = bytes.substr(kHeaderBytes);
-  if (Fnv1a64(body) != sum) throw ProjectFileError("biblioteca compilada dañada: suma de control");
+  if (CompiledBodyChecksum(body) != sum) throw ProjectFileError("biblioteca compilada dañada: suma de control");
   Reader r(body);
   CompiledLibrary lib;
   lib.projectName = r.Str();

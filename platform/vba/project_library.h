@@ -78,6 +78,9 @@ inline constexpr std::size_t kMaxCompiledBody = std::size_t(256) << 20;
 // The library of a project (its classes get their ProgIDs and CLSIDs here).
 CompiledLibrary CompiledLibraryOf(const ProjectData& project);
 
+// The checksum of a body (FNV-1a 64), as the header carries it.
+std::uint64_t CompiledBodyChecksum(std::string_view body);
+
 // Bytes and back; parsing throws ProjectFileError saying what is wrong.
 std::string FormatCompiledFile(const CompiledLibrary& library);
 CompiledLibrary ParseCompiledFile(std::string_view bytes);

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <emmintrin.h>
 #include <fstream>
 #include <string_view>
 
@@ -69,15 +71,20 @@ int Entero(std::string_view s) {
   return valor;
 }
 
-bool LeerFecha(std::string_view s, long& fecha) {
-  if (s.size() != 8 || !Digitos(s)) return false;
-  const int valor = Entero(s);
+// Whether YYYYMMDD is a real calendar date.
+bool FechaValida(int valor) {
   const int anio = valor / 10000, mes = valor / 100 % 100, dia = valor % 100;
   if (anio < 1 || mes < 1 || mes > 12 || dia < 1) return false;
   static const int kDias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const bool bisiesto = (anio % 4 == 0 && anio % 100 != 0) || anio % 400 == 0;
   const int maximo = kDias[mes - 1] + ((mes == 2 && bisiesto) ? 1 : 0);
-  if (dia > maximo) return false;
+  return dia <= maximo;
+}
+
+bool LeerFecha(std::string_view s, long& fecha) {
+  if (s.size() != 8 || !Digitos(s)) return false;
+  const int valor = Entero(s);
+  if (!FechaValida(valor)) return false;
   fecha = valor;
   return true;
 }
@@ -130,6 +137,138 @@ bool LeerNumero(std::string_view s, double& valor, const tagCOLUMNA& columna) {
   auto [fin, ec] = std::from_chars(s.data(), s.data() + s.size(), valor);
   return ec == std::errc() && fin == s.data() + s.size() && std::isfinite(valor) &&
          (columna.negativoPermitido || valor >= 0.0);
+}
+
+// The common price line, read without a branch on each character: eight fields, the date as 8
+// digits, the time as 4 digits or empty, and six numbers each [-]digits[.digits] of at most 15
+// digits (the volume and the open interest may be empty). The line is copied into a padded buffer,
+// its commas found sixteen characters at a time, and each run of up to eight digits turned into a
+// number in a few operations on one 64-bit word. Any other line, a faulty one included, answers
+// false with nothing changed and the general reader takes it: both give the same values (the same
+// integer mantissa divided by the same power of ten).
+constexpr std::size_t kLineaRapida = 64;  // longer lines go to the general reader
+
+// The value of len digits (0 to 8) at s, false when one is no digit. s may be read 8 bytes ahead.
+[[gnu::always_inline]] inline bool OchoDigitos(const char* s, int len, std::uint64_t& valor) {
+  if (len == 0) {
+    valor = 0;
+    return true;
+  }
+  std::uint64_t x;
+  std::memcpy(&x, s, sizeof x);
+  // The digits to the top bytes, zeros ('0') before them: the first digit stays the most significant.
+  x <<= 8 * (8 - len);
+  if (len < 8) x |= 0x3030303030303030ULL >> (8 * len);
+  if ((((x + 0x4646464646464646ULL) | (x - 0x3030303030303030ULL)) & 0x8080808080808080ULL) != 0) return false;
+  x = ((x & 0x0F0F0F0F0F0F0F0FULL) * 2561) >> 8;
+  x = ((x & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
+  valor = ((x & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32;
+  return true;
+}
+
+// Up to 15 digits.
+[[gnu::always_inline]] inline bool Digitos15(const char* s, int len, std::uint64_t& valor) {
+  if (len <= 8) return OchoDigitos(s, len, valor);
+  std::uint64_t alto, bajo;
+  if (!OchoDigitos(s, len - 8, alto) || !OchoDigitos(s + len - 8, 8, bajo)) return false;
+  valor = alto * 100000000ULL + bajo;
+  return true;
+}
+
+// [-]digits[.digits] of s[0..len), at most 15 digits; empty is 0 when `vacio`. s may be read 16
+// bytes ahead.
+bool NumeroRapido(const char* s, int len, bool vacio, double& valor) {
+  static constexpr double kPotencias[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  static constexpr std::uint64_t kEnteras[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL,
+                                               10000000ULL, 100000000ULL, 1000000000ULL, 10000000000ULL,
+                                               100000000000ULL, 1000000000000ULL, 10000000000000ULL,
+                                               100000000000000ULL, 1000000000000000ULL};
+  if (len == 0) {
+    valor = 0.0;
+    return vacio;
+  }
+  const bool negativo = s[0] == '-';
+  s += negativo;
+  len -= negativo;
+  if (len <= 0 || len > 16) return false;
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const unsigned puntos = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('.')))) & ((1u << len) - 1);
+  if ((puntos & (puntos - 1)) != 0) return false;  // two points
+  const int punto = puntos != 0 ? __builtin_ctz(puntos) : len;
+  const int decimales = puntos != 0 ? len - punto - 1 : 0;
+  const int digitos = punto + decimales;
+  if (digitos == 0 || digitos > 15) return false;
+  std::uint64_t mantisa;
+  if (len <= 8) {
+    // The point taken out of the word: the digits after it move down one byte onto it, and the
+    // digits form one run.
+    std::uint64_t w;
+    std::memcpy(&w, s, sizeof w);
+    const std::uint64_t antes = punto >= 8 ? ~0ULL : (1ULL << (8 * punto)) - 1;
+    w = (w & antes) | ((w >> 8) & ~antes);
+    if (!OchoDigitos(reinterpret_cast<const char*>(&w), digitos, mantisa)) return false;
+  } else {
+    std::uint64_t entera, fraccion;
+    if (!Digitos15(s, punto, entera) || !Digitos15(s + punto + 1, decimales, fraccion)) return false;
+    mantisa = entera * kEnteras[decimales] + fraccion;
+  }
+  const double v = decimales != 0 ? static_cast<double>(mantisa) / kPotencias[decimales] : static_cast<double>(mantisa);
+  valor = negativo ? -v : v;
+  return true;
+}
+
+bool LeerLineaPrecios(std::string_view linea, tagBARRA& barra, int& nTipo, long& ultimaFecha) {
+  const std::size_t largo = linea.size();
+  if (largo < 8 || largo > kLineaRapida) return false;
+  // Copied in two fixed-size pieces that overlap (a copy of a variable length costs a call).
+  alignas(16) char t[kLineaRapida + 32] = {};
+  const char* origen = linea.data();
+  if (largo >= 32) {
+    std::memcpy(t, origen, 32);
+    std::memcpy(t + largo - 32, origen + largo - 32, 32);
+  } else if (largo >= 16) {
+    std::memcpy(t, origen, 16);
+    std::memcpy(t + largo - 16, origen + largo - 16, 16);
+  } else {
+    std::memcpy(t, origen, 8);
+    std::memcpy(t + largo - 8, origen + largo - 8, 8);
+  }
+  std::uint64_t comas = 0;
+  for (std::size_t k = 0; k < kLineaRapida; k += 16) {
+    const __m128i x = _mm_load_si128(reinterpret_cast<const __m128i*>(t + k));
+    comas |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(','))))) << k;
+  }
+  int inicio[8], fin[8];
+  inicio[0] = 0;
+  for (int f = 0; f < 7; ++f) {
+    if (comas == 0) return false;
+    fin[f] = __builtin_ctzll(comas);
+    inicio[f + 1] = fin[f] + 1;
+    comas &= comas - 1;
+  }
+  if (comas != 0) return false;  // more than eight fields
+  fin[7] = static_cast<int>(largo);
+  std::uint64_t fecha, hora = 0;
+  if (fin[0] != 8 || !OchoDigitos(t, 8, fecha)) return false;
+  const int largoHora = fin[1] - inicio[1];
+  if ((largoHora != 0 && largoHora != 4) || !OchoDigitos(t + inicio[1], largoHora, hora)) return false;
+  const bool intradia = largoHora != 0;
+  if (nTipo != -1 && nTipo != static_cast<int>(intradia)) return false;
+  // The bars of a file come by the hundred on each date: a date seen valid on the line before is
+  // not checked again.
+  if (static_cast<long>(fecha) != ultimaFecha && !FechaValida(static_cast<int>(fecha))) return false;
+  if (hora / 100 > 23 || hora % 100 > 59) return false;
+  ultimaFecha = static_cast<long>(fecha);
+  tagBARRA b;
+  b.Fecha = static_cast<long>(fecha);
+  b.Hora = static_cast<long>(hora);
+  double* const valores[] = {&b.Apertura, &b.Maximo, &b.Minimo, &b.Cierre, &b.Volumen, &b.InteresAbierto};
+  for (int k = 0; k < 6; ++k)
+    if (!NumeroRapido(t + inicio[2 + k], fin[2 + k] - inicio[2 + k], k >= 4, *valores[k])) return false;
+  barra = b;
+  nTipo = intradia ? 1 : 0;
+  return true;
 }
 
 CString Texto(std::string_view s) { return CString(std::string(s).c_str()); }
@@ -197,6 +336,13 @@ BOOL EsCabeceraBarrasCSV(std::string_view linea, FORMA_BARRAS* pForma) {
 }
 
 BOOL LeerLineaBarraCSV(std::string_view linea, tagBARRA& barra, int& nTipo, CString& error, FORMA_BARRAS forma) {
+  tagCONTEXTO_BARRAS contexto;
+  return LeerLineaBarraCSV(linea, barra, nTipo, error, forma, contexto);
+}
+
+BOOL LeerLineaBarraCSV(std::string_view linea, tagBARRA& barra, int& nTipo, CString& error, FORMA_BARRAS forma,
+                       tagCONTEXTO_BARRAS& contexto) {
+  if (forma != BARRAS_AMPLITUD && LeerLineaPrecios(linea, barra, nTipo, contexto.lUltimaFecha)) return TRUE;
   return LeerLinea(linea, kFormas[forma == BARRAS_AMPLITUD ? BARRAS_AMPLITUD : BARRAS_PRECIOS], barra, nTipo, error)
              ? TRUE
              : FALSE;
@@ -212,6 +358,7 @@ BOOL LeerBarrasCSV(std::istream& entrada, std::vector<tagBARRA>& barras, BOOL& b
   int tipo = -1;  // -1 unknown, 0 end of day, 1 intraday
   std::string linea;
   int numero = 0;
+  long ultimaFecha = 0;  // the last date found valid
   auto fallo = [&](const CString& texto) {
     CString m;
     m.Format("línea %d: %s", numero, static_cast<const char*>(texto));
@@ -250,7 +397,9 @@ BOOL LeerBarrasCSV(std::istream& entrada, std::vector<tagBARRA>& barras, BOOL& b
 
     tagBARRA b;
     CString texto;
-    if (!LeerLinea(linea, *forma, b, tipo, texto)) return fallo(texto);
+    if (!(forma == &kFormas[BARRAS_PRECIOS] && LeerLineaPrecios(linea, b, tipo, ultimaFecha)) &&
+        !LeerLinea(linea, *forma, b, tipo, texto))
+      return fallo(texto);
     if (!barras.empty()) {
       const tagBARRA& p = barras.back();
       if (b.Fecha < p.Fecha || (b.Fecha == p.Fecha && b.Hora <= p.Hora))
@@ -292,7 +441,9 @@ BOOL EscribirBarrasCSV(std::ostream& salida, const std::vector<tagBARRA>& barras
     salida.write(buf, r.ptr - buf);
   };
   for (const tagBARRA& b : barras) {
-    salida << b.Fecha << ',';
+    // Eight digits, so that a year before 1000 keeps the form the reader takes.
+    std::snprintf(buf, sizeof buf, "%08ld,", b.Fecha);
+    salida << buf;
     if (bIntradia) {
       std::snprintf(buf, sizeof buf, "%04ld", b.Hora);
       salida << buf;

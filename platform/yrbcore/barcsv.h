@@ -59,6 +59,14 @@ BOOL EsCabeceraBarrasCSV(std::string_view linea, FORMA_BARRAS* pForma = nullptr)
 // caller's to check.
 BOOL LeerLineaBarraCSV(std::string_view linea, tagBARRA& barra, int& nTipo, CString& error,
                        FORMA_BARRAS forma = BARRAS_PRECIOS);
+// What a reader going through a file carries from one line to the next, so that each line costs
+// less: the last date found valid (a file's bars come by the hundred on each date).
+struct tagCONTEXTO_BARRAS {
+  long lUltimaFecha = 0;
+};
+// The same, for a reader that keeps a context between the lines of one file.
+BOOL LeerLineaBarraCSV(std::string_view linea, tagBARRA& barra, int& nTipo, CString& error, FORMA_BARRAS forma,
+                       tagCONTEXTO_BARRAS& contexto);
 // Reads bars from a stream. On success fills barras and bIntradia (and the form, when asked) and
 // answers TRUE; on failure answers FALSE with the first fault in error and leaves barras empty.
 BOOL LeerBarrasCSV(std::istream& entrada, std::vector<tagBARRA>& barras, BOOL& bIntradia, tagERROR_BARRAS& error,

@@ -1,7 +1,10 @@
 #include "yrbcore/calculo.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+
+#include <emmintrin.h>
 
 IMPLEMENT_DYNAMIC(CFuenteLineal, CFuenteDatos)
 IMPLEMENT_DYNAMIC(COscilador, CFuenteLineal)
@@ -14,6 +17,19 @@ namespace {
 
 // Lines given as 1000 + n address line n (the chart objects' way of naming a source's line).
 int LineaReal(int nLinea) { return nLinea >= 1000 ? nLinea % 1000 : nLinea; }
+
+// Fills p[0..n) with v, two values a store.
+void Rellenar(double* p, long n, double v) {
+  const __m128d x = _mm_set1_pd(v);
+  long k = 0;
+  for (; k + 8 <= n; k += 8) {
+    _mm_storeu_pd(p + k, x);
+    _mm_storeu_pd(p + k + 2, x);
+    _mm_storeu_pd(p + k + 4, x);
+    _mm_storeu_pd(p + k + 6, x);
+  }
+  for (; k < n; ++k) p[k] = v;
+}
 
 }  // namespace
 
@@ -39,7 +55,7 @@ BOOL CBufferCalculo::Crecer(int nTotal) {
 void CBufferCalculo::Marcar(long nPrimera, long nUltima) {
   const long primera = std::max(nPrimera, 0L);
   const long ultima = std::min(nUltima, static_cast<long>(m_nCapacidad) - 1);
-  for (long b = primera; b <= ultima; ++b) m_pDatos[b] = YRB_SIN_VALOR;
+  if (primera <= ultima) Rellenar(m_pDatos + primera, ultima - primera + 1, YRB_SIN_VALOR);
 }
 
 // ---- CFuenteLineal -----------------------------------------------------------------------------
@@ -156,7 +172,7 @@ const double* CFuenteLineal::GetSerieContigua(int, int nLinea) {
 void CFuenteLineal::ResetLineas(YrbModoEx modo) {
   if ((modo & YRB_MODO_TOTAL) == 0) return;
   for (Linea& linea : m_Lineas)
-    if (linea.datos != nullptr) std::fill(linea.datos, linea.datos + linea.capacidad, YRB_SIN_VALOR);
+    if (linea.datos != nullptr) Rellenar(linea.datos, linea.capacidad, YRB_SIN_VALOR);
 }
 
 tagSIMBOLO* CFuenteLineal::GetSimbolo(int n) {
@@ -171,7 +187,7 @@ void COscilador::SituarBanda(int nLinea, int nPrimera, int nUltima, double nivel
   if (datos == nullptr) return;
   const int primera = std::max(nPrimera, 0);
   const int ultima = std::min(nUltima, GetCapacidadLinea(nLinea) - 1);
-  for (int b = primera; b <= ultima; ++b) datos[b] = nivel;
+  if (primera <= ultima) Rellenar(datos + primera, ultima - primera + 1, nivel);
 }
 
 // ---- CEstudio ----------------------------------------------------------------------------------

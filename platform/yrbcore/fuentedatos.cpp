@@ -28,6 +28,10 @@ void CYrbEV::AnadirFechaHora(long lFecha, long lHora) {
   if (!(*it == p)) m_Posiciones.insert(it, p);
 }
 
+void CYrbEV::Reservar(long lPosiciones) {
+  if (lPosiciones > 0) m_Posiciones.reserve(static_cast<std::size_t>(lPosiciones));
+}
+
 void CYrbEV::AnadirFuente(CFuenteDatos* pFuente) {
   if (pFuente == nullptr) return;
   if (!m_bConFechas) Vaciar();

@@ -101,6 +101,9 @@ public:
   // Merges into the axis the date and time (fields 5 and 6 of line 0) of every bar of a source.
   void AnadirFuente(CFuenteDatos* pFuente);
   void Vaciar();
+  // Room for that many positions in all, so that adding a long series in order does not regrow the
+  // axis again and again.
+  void Reservar(long lPosiciones);
 
   // The position of a date and time: nModo 0 the first position at or after it, 1 the last
   // position at or before it; -1 when there is none (and on an axis without dates).

@@ -32,23 +32,31 @@ void CFuenteMemoria::Vaciar() {
 
 void CFuenteMemoria::Sincronizar() { m_nTotalDatos = GetNumBarras(); }
 
-void CFuenteMemoria::Anadir(const tagBARRA& b) {
+void CFuenteMemoria::Poner(const tagBARRA& b, bool intradia) {
+  const long hora = intradia ? b.Hora : 0;
   m_Fecha.push_back(b.Fecha);
-  m_Hora.push_back(EsIntradia() ? b.Hora : 0);
-  m_bHorasCero = m_bHorasCero && m_Hora.back() == 0;
+  m_Hora.push_back(hora);
+  m_bHorasCero = m_bHorasCero && hora == 0;
   m_Apertura.push_back(b.Apertura);
   m_Maximo.push_back(b.Maximo);
   m_Minimo.push_back(b.Minimo);
   m_Cierre.push_back(b.Cierre);
   m_Volumen.push_back(b.Volumen);
   m_Interes.push_back(b.InteresAbierto);
-  m_EV.AnadirFechaHora(m_Fecha.back(), m_Hora.back());
+  m_EV.AnadirFechaHora(b.Fecha, hora);
+}
+
+void CFuenteMemoria::Anadir(const tagBARRA& b) {
+  Poner(b, EsIntradia());
   Sincronizar();
 }
 
 void CFuenteMemoria::Anadir(const std::vector<tagBARRA>& barras) {
   Reservar(GetNumBarras() + static_cast<int>(barras.size()));
-  for (const tagBARRA& b : barras) Anadir(b);
+  m_EV.Reservar(m_EV.GetTotalBarrasEV() + static_cast<long>(barras.size()));
+  const bool intradia = EsIntradia();
+  for (const tagBARRA& b : barras) Poner(b, intradia);
+  Sincronizar();
 }
 
 void CFuenteMemoria::AnadirCierres(const std::vector<double>& cierres) {

@@ -81,6 +81,8 @@ protected:
 
 private:
   void Sincronizar();
+  // Appends one bar to the fields and the virtual space (the hour kept only on an intraday series).
+  void Poner(const tagBARRA& b, bool intradia);
 
   std::vector<long> m_Fecha, m_Hora;
   bool m_bHorasCero = true;  // no bar has had a time other than 0 since the series was emptied

@@ -86,17 +86,45 @@ void BM_LecturaPlana(benchmark::State& state) {
 }
 BENCHMARK(BM_LecturaPlana)->Unit(benchmark::kMillisecond);
 
+// Reading the file into bars, the vector of bars kept between reads (as a chart reloading its
+// series keeps it): the cost of reading and parsing.
 void BM_LeerFicheroPrecios(benchmark::State& state) {
   const std::string ruta = Fichero();
   std::vector<tagBARRA> barras;
+  tagLECTURA_PRECIOS l;
+  LeerFicheroPrecios(ruta, barras, l);
   for (auto _ : state) {
-    tagLECTURA_PRECIOS l;
     LeerFicheroPrecios(ruta, barras, l);
     benchmark::DoNotOptimize(barras.data());
   }
   state.SetItemsProcessed(state.iterations() * kBarras);
 }
 BENCHMARK(BM_LeerFicheroPrecios)->Unit(benchmark::kMillisecond);
+
+// The same into a new vector each time: besides reading, the first touch of the 64 MB the bars
+// take, which the operating system hands out page by page.
+void BM_LeerFicheroPreciosMemoriaNueva(benchmark::State& state) {
+  const std::string ruta = Fichero();
+  for (auto _ : state) {
+    std::vector<tagBARRA> barras;
+    tagLECTURA_PRECIOS l;
+    LeerFicheroPrecios(ruta, barras, l);
+    benchmark::DoNotOptimize(barras.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kBarras);
+}
+BENCHMARK(BM_LeerFicheroPreciosMemoriaNueva)->Unit(benchmark::kMillisecond);
+
+// The first touch of 64 MB of new memory alone, a page at a time: what the new vector adds.
+void BM_MemoriaNueva(benchmark::State& state) {
+  constexpr std::size_t kBytes = kBarras * sizeof(tagBARRA);
+  for (auto _ : state) {
+    std::unique_ptr<char[]> p(new char[kBytes]);
+    for (std::size_t i = 0; i < kBytes; i += 4096) p[i] = 1;
+    benchmark::DoNotOptimize(p.get());
+  }
+}
+BENCHMARK(BM_MemoriaNueva)->Unit(benchmark::kMillisecond);
 
 // In place, as the server compresses; the copy of the read bars it works on is not timed.
 void BM_Compactar(benchmark::State& state, TIPO_COMPRESION tipo, int n) {

@@ -3,87 +3,29 @@
 //   - the continuation of the start-up (message 0x605);
 //   - loading the four instrument files with 10,000 symbols.
 // Each figure is compared in the README with what a user waits for.
+#include "escena_halvarin.h"
+
 #include "app/halvarinapp.h"
-#include "app/mainfrm.h"
 #include "app/perfil.h"
-#include "base/msgbox.h"
-#include "ipc/scratchbus.h"
 #include "markets/mercados.h"
-#include "profile/profile.h"
 #include "profile/registry.h"
 #include "symbols/simbolos.h"
-#include "ui/modaldriver.h"
 #include "ui/msgloop.h"
-#include "ui/qtapp.h"
 #include "utilkit/appdir.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace orv::app::perfil;
-
-void QuitarSalida() {
-  MSG m;
-  while (::PeekMessage(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-  }
-}
-
-void Cerrar(CHalvarinApp& app) {
-  if (app.m_pMainWnd && app.m_pMainWnd->GetSafeHwnd()) app.m_pMainWnd->SendMessage(WM_CLOSE, 0, 0);
-  orv::PumpPendingMessages();
-  QuitarSalida();
-  app.ExitInstance();
-}
-
-// The scratch folders, the profile and the drivers every benchmark of this file shares.
-struct Escena {
-  Escena() {
-    std::string plantilla = (fs::temp_directory_path() / "orv-bench-XXXXXX").string();
-    if (!::mkdtemp(plantilla.data())) std::abort();
-    carpeta = plantilla;
-    ::setenv("XDG_DATA_HOME", (carpeta + "/datos").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (carpeta + "/config").c_str(), 1);
-    orv::SetConfigRootForTest(carpeta + "/config");
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    orv::EnsureQtApp();
-    orv::ipc::Bus::SetDefault(bus.bus);
-    orv::SetModalDriver(&driver);
-    orv::AppProfile().SetRegistryKey("Kov");
-    orv::AppProfile().SetAppName("Orvantis 2.0");
-    EscribirEntero(kInicio, kCargarServidor, 0);
-    EscribirEntero(kTip, kStartUp, 1);
-    EscribirEntero(kInicio, kVerificarIntegridadVba, 0);
-    // The first start prepares the folders and registers the program; the benchmarks measure
-    // the starts after it, as a user's are.
-    CHalvarinApp app;
-    if (app.InitInstance()) {
-      orv::PumpPendingMessages();
-      Cerrar(app);
-    }
-  }
-  ~Escena() {
-    orv::SetModalDriver(nullptr);
-    std::error_code ec;
-    fs::remove_all(carpeta, ec);
-  }
-  std::string carpeta;
-  orv::ipc::ScratchBus bus;
-  orv::ScriptedUiDriver driver;
-};
-
-Escena& GetEscena() {
-  static Escena escena;
-  return escena;
-}
+using bench::Cerrar;
+using bench::Escena;
+using bench::GetEscena;
 
 // A start measured up to the main window shown; the rest of the start and the close are not.
 void ArrancarYCerrarSinMedirElCierre(benchmark::State& state) {

@@ -1,8 +1,9 @@
 // The volatilities over 1,000,000 bars: the average true range, the volatility index and their
 // forms in per cent of their range, the standard deviation, the deviation in per cent of the close,
 // the annualised volatility and the Chaikin volatility, each as a full calculation and as the real-time update of
-// the newest bar, beside a plain loop of the same formula over the price arrays. Reported as bars
-// per second.
+// the newest bar, beside a plain loop of the same formula over the price arrays; the window classes
+// at periods 14, 50 and 200, beside the best O(n) loop (running sums) too. Reported as bars per
+// second.
 #include "indicators1/oscatr.h"
 #include "indicators1/oscdtp.h"
 #include "indicators3/oscdti.h"
@@ -34,25 +35,52 @@ void Rango(std::vector<double>& out, int desde) {
   for (int i = desde; i < kBarras; ++i) out[i] = hi != lo ? (out[i] - lo) * 100 / (hi - lo) : 0;
 }
 
-// kind: 0 average true range, 1 its percent form.
-void PlanoATR(benchmark::State& state) {
+// kind: 0 average true range, 1 its percent form; period n = state.range(1). The true ranges, the
+// seed (their sum s over bars 1 .. n - 1, its mean at bar n - 1), then medias(tr, n, s, out) from
+// bar n on.
+template <class Medias>
+void BucleATR(benchmark::State& state, Medias medias) {
   const Campos p;
-  const int n = 14;
+  const int n = static_cast<int>(state.range(1));
   std::vector<double> tr(kBarras), out(kBarras);
   for (auto _ : state) {
     for (int i = 1; i < kBarras; ++i) tr[i] = p.tr(i);
     double s = 0;
     for (int i = 1; i < n; ++i) s += tr[i];
     out[n - 1] = s / (n - 1);
+    medias(tr, n, s, out);
+    if (state.range(0) == 1) Rango(out, n - 1);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kBarras);
+}
+
+// The formula as written: each window's mean summed afresh.
+void PlanoATR(benchmark::State& state) {
+  BucleATR(state, [](const std::vector<double>& tr, int n, double, std::vector<double>& out) {
     for (int i = n; i < kBarras; ++i) {
       double w = 0;
       for (int j = i - n + 1; j <= i; ++j) w += tr[j];
       out[i] = w / n;
     }
-    if (state.range(0) == 1) Rango(out, n - 1);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetItemsProcessed(state.iterations() * kBarras);
+  });
+}
+
+// The best O(n) loop: the true ranges' running sum.
+void OnATR(benchmark::State& state) {
+  BucleATR(state, [](const std::vector<double>& tr, int n, double s, std::vector<double>& out) {
+    for (int i = n; i < kBarras; ++i) {
+      s += tr[i];
+      if (i > n) s -= tr[i - n];
+      out[i] = s / n;
+    }
+  });
+}
+
+template <class T>
+void PeriodoATR(T& obj, int n) {
+  st_variable v[] = {st_variable(n), st_variable(80.0), st_variable(20.0)};
+  obj.ModificarParametros(v);
 }
 
 // kind: 0 volatility index, 1 its percent form.
@@ -81,17 +109,34 @@ double Desv(const double* x, int desde, int hasta) {
   return std::sqrt(q / (hasta - desde + 1));
 }
 
-// kind: 0 deviation, 1 in per cent of the close, 2 annualised (log returns, daily factor).
-void PlanoDesviacion(benchmark::State& state) {
+// The running sums of the values and their squares over x[from..], into out from from + n - 1.
+void DesviacionesCorridas(const double* x, int desde, int n, double* out) {
+  double s = 0, q = 0;
+  for (int i = desde; i < kBarras; ++i) {
+    s += x[i], q += x[i] * x[i];
+    if (i >= desde + n) s -= x[i - n], q -= x[i - n] * x[i - n];
+    if (i >= desde + n - 1) {
+      const double m = s / n, v = q / n - m * m;
+      out[i] = std::sqrt(v > 0 ? v : 0);
+    }
+  }
+}
+
+// kind: 0 deviation, 1 in per cent of the close, 2 annualised (log returns, daily factor); period
+// n = state.range(1). desviaciones(x, from, n, out) writes the deviations of the windows of n values
+// of x[from..] into out from from + n - 1.
+template <class Desviaciones>
+void BucleDesviacion(benchmark::State& state, Desviaciones desviaciones) {
   const Campos p;
-  const int n = 10;
+  const int n = static_cast<int>(state.range(1));
   std::vector<double> r(kBarras), out(kBarras);
   for (auto _ : state) {
     if (state.range(0) == 2) {
       for (int i = 1; i < kBarras; ++i) r[i] = std::log(p.c[i] / p.c[i - 1]);
-      for (int i = n; i < kBarras; ++i) out[i] = 1597.0 * Desv(r.data(), i - n + 1, i);
+      desviaciones(r.data(), 1, n, out.data());
+      for (int i = n; i < kBarras; ++i) out[i] *= 1597.0;
     } else {
-      for (int i = n - 1; i < kBarras; ++i) out[i] = Desv(p.c, i - n + 1, i);
+      desviaciones(p.c, 0, n, out.data());
       if (state.range(0) == 1)
         for (int i = n - 1; i < kBarras; ++i) out[i] = p.c[i] != 0 ? out[i] * 100 / p.c[i] : 0;
     }
@@ -99,6 +144,16 @@ void PlanoDesviacion(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kBarras);
 }
+
+// The formula as written: two passes over each window.
+void PlanoDesviacion(benchmark::State& state) {
+  BucleDesviacion(state, [](const double* x, int desde, int n, double* out) {
+    for (int i = desde + n - 1; i < kBarras; ++i) out[i] = Desv(x, i - n + 1, i);
+  });
+}
+
+// The best O(n) loop: running sums of the values and their squares.
+void OnDesviacion(benchmark::State& state) { BucleDesviacion(state, DesviacionesCorridas); }
 
 void PlanoCHA(benchmark::State& state) {
   const Campos p;
@@ -128,27 +183,24 @@ public:
 
 }  // namespace
 
-BENCHMARK(bench::Completo<COscATR>)->Name("ATR/completo")->Unit(benchmark::kMillisecond);
-BENCHMARK(PlanoATR)->Arg(0)->Name("ATR/bucle_plano")->Unit(benchmark::kMillisecond);
-BENCHMARK(bench::TiempoReal<COscATR>)->Name("ATR/tiempo_real");
-BENCHMARK(bench::Completo<COscTRP>)->Name("TRP/completo")->Unit(benchmark::kMillisecond);
-BENCHMARK(PlanoATR)->Arg(1)->Name("TRP/bucle_plano")->Unit(benchmark::kMillisecond);
-BENCHMARK(bench::TiempoReal<COscTRP>)->Name("TRP/tiempo_real");
+// A window class at periods 14, 50 and 200; kind is the loops' first argument.
+#define ORV_VOLATILIDAD(nombre, Clase, Periodo, tipo, on, formula)                                                \
+  BENCHMARK(bench::CompletoPeriodo<Clase, Periodo<Clase>>)->Name(nombre "/completo")->Arg(14)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond); \
+  BENCHMARK(on)->Name(nombre "/bucle_On")->Args({tipo, 14})->Args({tipo, 50})->Args({tipo, 200})->Unit(benchmark::kMillisecond); \
+  BENCHMARK(formula)->Name(nombre "/bucle_formula")->Args({tipo, 14})->Args({tipo, 50})->Args({tipo, 200})->Unit(benchmark::kMillisecond); \
+  BENCHMARK(bench::TiempoReal<Clase>)->Name(nombre "/tiempo_real");
+
+ORV_VOLATILIDAD("ATR", COscATR, PeriodoATR, 0, OnATR, PlanoATR)
+ORV_VOLATILIDAD("TRP", COscTRP, PeriodoATR, 1, OnATR, PlanoATR)
 BENCHMARK(bench::Completo<COscIVP>)->Name("IVP/completo")->Unit(benchmark::kMillisecond);
 BENCHMARK(PlanoIVP)->Arg(0)->Name("IVP/bucle_plano")->Unit(benchmark::kMillisecond);
 BENCHMARK(bench::TiempoReal<COscIVP>)->Name("IVP/tiempo_real");
 BENCHMARK(bench::Completo<COscVPP>)->Name("VPP/completo")->Unit(benchmark::kMillisecond);
 BENCHMARK(PlanoIVP)->Arg(1)->Name("VPP/bucle_plano")->Unit(benchmark::kMillisecond);
 BENCHMARK(bench::TiempoReal<COscVPP>)->Name("VPP/tiempo_real");
-BENCHMARK(bench::Completo<COscDTI>)->Name("DTI/completo")->Unit(benchmark::kMillisecond);
-BENCHMARK(PlanoDesviacion)->Arg(0)->Name("DTI/bucle_plano")->Unit(benchmark::kMillisecond);
-BENCHMARK(bench::TiempoReal<COscDTI>)->Name("DTI/tiempo_real");
-BENCHMARK(bench::Completo<COscDTP>)->Name("DTP/completo")->Unit(benchmark::kMillisecond);
-BENCHMARK(PlanoDesviacion)->Arg(1)->Name("DTP/bucle_plano")->Unit(benchmark::kMillisecond);
-BENCHMARK(bench::TiempoReal<COscDTP>)->Name("DTP/tiempo_real");
-BENCHMARK(bench::Completo<CVAPBench>)->Name("VAP/completo")->Unit(benchmark::kMillisecond);
-BENCHMARK(PlanoDesviacion)->Arg(2)->Name("VAP/bucle_plano")->Unit(benchmark::kMillisecond);
-BENCHMARK(bench::TiempoReal<CVAPBench>)->Name("VAP/tiempo_real");
+ORV_VOLATILIDAD("DTI", COscDTI, bench::PeriodoPrimero, 0, OnDesviacion, PlanoDesviacion)
+ORV_VOLATILIDAD("DTP", COscDTP, bench::PeriodoPrimero, 1, OnDesviacion, PlanoDesviacion)
+ORV_VOLATILIDAD("VAP", CVAPBench, bench::PeriodoPrimero, 2, OnDesviacion, PlanoDesviacion)
 BENCHMARK(bench::Completo<COscCHA>)->Name("CHA/completo")->Unit(benchmark::kMillisecond);
 BENCHMARK(PlanoCHA)->Name("CHA/bucle_plano")->Unit(benchmark::kMillisecond);
 BENCHMARK(bench::TiempoReal<COscCHA>)->Name("CHA/tiempo_real");

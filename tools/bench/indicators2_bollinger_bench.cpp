@@ -63,9 +63,56 @@ void Plano(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBarras);
 }
 
+// The bands at period n = state.range(0), width 2, simple average.
+template <class T>
+void PeriodoBandas(T& obj, int n) {
+  st_variable v[] = {st_variable(n), st_variable(2.0), st_variable(0), st_variable(0), st_variable(0.0), st_variable(0)};
+  obj.ModificarParametros(v);
+}
+void CompletoBBL(benchmark::State& s) {
+  bench::CompletoPeriodo<COscBBL, PeriodoBandas<COscBBL>>(s);
+  bench::Referencia(s, {{20, 6.5}});
+}
+
+// The formula as written at period n: each window's mean and deviation summed afresh.
+void FormulaBBL(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const double* c = Precios().GetCampo(CAMPO_CIERRE);
+  std::vector<double> a(kBarras), u(kBarras), d(kBarras);
+  for (auto _ : state) {
+    Bandas(c, n, 2.0, a, u, d);
+    benchmark::DoNotOptimize(u.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kBarras);
+}
+
+// The best O(n) loop: running sums of the closes and their squares (the deviation of the n closes
+// and their mean, whose own deviation from the mean is 0, over n + 1 numbers).
+void OnBBL(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const double* c = Precios().GetCampo(CAMPO_CIERRE);
+  std::vector<double> a(kBarras), u(kBarras), d(kBarras);
+  for (auto _ : state) {
+    double s = 0, q = 0;
+    for (int i = 0; i < kBarras; ++i) {
+      s += c[i], q += c[i] * c[i];
+      if (i >= n) s -= c[i - n], q -= c[i - n] * c[i - n];
+      if (i >= n - 1) {
+        const double m = s / n, v = (q - s * m) / (n + 1);
+        const double sd = std::sqrt(v > 0 ? v : 0);
+        a[i] = m, u[i] = m + 2.0 * sd, d[i] = m - 2.0 * sd;
+      }
+    }
+    benchmark::DoNotOptimize(u.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kBarras);
+}
+
 }  // namespace
 
-BENCHMARK(Completo<COscBBL>)->Name("BBL/completo")->Unit(benchmark::kMillisecond);
+ORV_BENCH_PERIODOS("BBL", CompletoBBL, OnBBL, FormulaBBL)
+BENCHMARK(CompletoBBL)->Name("BBL/completo")->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(OnBBL)->Name("BBL/bucle_On")->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(Plano)->Arg(0)->Name("BBL/bucle_plano")->Unit(benchmark::kMillisecond);
 BENCHMARK(TiempoReal<COscBBL>)->Name("BBL/tiempo_real");
 BENCHMARK(Completo<COscBBN>)->Name("BBN/completo")->Unit(benchmark::kMillisecond);

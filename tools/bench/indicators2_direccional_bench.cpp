@@ -87,6 +87,12 @@ void PlanoMSS(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBarras);
 }
 
+// ADX at its default period 14, beside the peer figure: its formula is already the O(n) loop.
+void CompletoADX(benchmark::State& s) {
+  bench::Completo<COscADX>(s);
+  s.counters["referencia_ms"] = 13.5;
+}
+
 }  // namespace
 
 BENCHMARK(bench::Completo<COscDI_mas>)->Name("DI+/completo")->Unit(benchmark::kMillisecond);
@@ -95,7 +101,7 @@ BENCHMARK(bench::TiempoReal<COscDI_mas>)->Name("DI+/tiempo_real");
 BENCHMARK(bench::Completo<COscDI_menos>)->Name("DI-/completo")->Unit(benchmark::kMillisecond);
 BENCHMARK(Plano)->Arg(1)->Name("DI-/bucle_plano")->Unit(benchmark::kMillisecond);
 BENCHMARK(bench::TiempoReal<COscDI_menos>)->Name("DI-/tiempo_real");
-BENCHMARK(bench::Completo<COscADX>)->Name("ADX/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(CompletoADX)->Name("ADX/completo")->Unit(benchmark::kMillisecond);
 BENCHMARK(Plano)->Arg(2)->Name("ADX/bucle_plano")->Unit(benchmark::kMillisecond);
 BENCHMARK(bench::TiempoReal<COscADX>)->Name("ADX/tiempo_real");
 BENCHMARK(bench::Completo<COscDXR>)->Name("ADXR/completo")->Unit(benchmark::kMillisecond);

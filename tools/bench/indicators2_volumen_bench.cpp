@@ -89,6 +89,12 @@ void PlanoPVT(benchmark::State& s) {
   });
 }
 
+// OBV beside the peer figure: its formula is already the O(n) loop.
+void CompletoOBV(benchmark::State& s) {
+  Completo<COscOBV>(s);
+  s.counters["referencia_ms"] = 6.4;
+}
+
 }  // namespace
 
 #define MEDIR(Clase, Nombre, Bucle)                                                          \
@@ -96,7 +102,9 @@ void PlanoPVT(benchmark::State& s) {
   BENCHMARK(Bucle)->Name(Nombre "/bucle_plano")->Unit(benchmark::kMillisecond);             \
   BENCHMARK(TiempoReal<Clase>)->Name(Nombre "/tiempo_real");
 
-MEDIR(COscOBV, "OBV", PlanoOBV)
+BENCHMARK(CompletoOBV)->Name("OBV/completo")->Unit(benchmark::kMillisecond);
+BENCHMARK(PlanoOBV)->Name("OBV/bucle_plano")->Unit(benchmark::kMillisecond);
+BENCHMARK(TiempoReal<COscOBV>)->Name("OBV/tiempo_real");
 MEDIR(COscVVV, "Vol", PlanoVVV)
 MEDIR(COscRCV, "VolumeROC", PlanoRCV)
 MEDIR(COscRVM, "AvVolumeROC", PlanoRVM)

@@ -40,12 +40,34 @@ void VhfPlano(const double* c, int n, double* out) {
 void PlanoVHF(benchmark::State& state) {
   const double* c = Precios().GetCampo(CAMPO_CIERRE);
   std::vector<double> out(kBarras, 0.0);
+  const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    VhfPlano(c, 28, out.data());
+    VhfPlano(c, n, out.data());
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(state.iterations() * kBarras);
 }
+
+// The best O(n) loop: the extremes from blocks of n bars and the changes' running sum.
+void OnVHF(benchmark::State& state) {
+  const double* c = Precios().GetCampo(CAMPO_CIERRE);
+  std::vector<double> out(kBarras, 0.0), ca, cb;
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    double s = 0.0;
+    for (int j = 1; j < n; ++j) s += std::fabs(c[j] - c[j - 1]);
+    bench::ExtremosPorBloques(c, c, n, ca, cb, [&](int i, double hi, double lo) {
+      if (i < n) return;
+      s += std::fabs(c[i] - c[i - 1]);
+      if (i > n) s -= std::fabs(c[i - n] - c[i - n - 1]);
+      out[i] = (hi - lo == 0.0 || s == 0.0) ? out[i - 1] : (hi - lo) / s;
+    });
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kBarras);
+}
+
+void CompletoVHF(benchmark::State& s) { bench::CompletoPeriodo<COscVHF, bench::PeriodoPrimero<COscVHF>>(s); }
 
 void PlanoMAD(benchmark::State& state) {
   const double* c = Precios().GetCampo(CAMPO_CIERRE);
@@ -86,8 +108,7 @@ void PlanoM4A(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(Completo<COscVHF>)->Name("VHF/completo")->Unit(benchmark::kMillisecond);
-BENCHMARK(PlanoVHF)->Name("VHF/bucle_plano")->Unit(benchmark::kMillisecond);
+ORV_BENCH_PERIODOS("VHF", CompletoVHF, OnVHF, PlanoVHF)
 BENCHMARK(TiempoReal<COscVHF>)->Name("VHF/tiempo_real");
 BENCHMARK(Completo<COscMAD>)->Name("MAD/completo")->Unit(benchmark::kMillisecond);
 BENCHMARK(PlanoMAD)->Name("MAD/bucle_plano")->Unit(benchmark::kMillisecond);

@@ -47,10 +47,12 @@ void PlanoPRI(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBarras);
 }
 
+// The detrended price at period n = state.range(0): the close less its simple average of n
+// bars, n / 2 + 1 bars back. The formula as written sums each window afresh.
 void PlanoDPO(benchmark::State& state) {
   const double* c = Campo(CAMPO_CIERRE);
   std::vector<double> s(kBarras), out(kBarras);
-  const int n = 20, h = n / 2;
+  const int n = static_cast<int>(state.range(0)), h = n / 2;
   for (auto _ : state) {
     for (int i = n - 1; i < kBarras; ++i) {
       double suma = 0;
@@ -63,6 +65,31 @@ void PlanoDPO(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBarras);
 }
 
+// The best O(n) loop: the average from a running sum.
+void OnDPO(benchmark::State& state) {
+  const double* c = Campo(CAMPO_CIERRE);
+  std::vector<double> s(kBarras), out(kBarras);
+  const int n = static_cast<int>(state.range(0)), h = n / 2;
+  for (auto _ : state) {
+    double suma = 0;
+    for (int i = 0; i < kBarras; ++i) {
+      suma += c[i];
+      if (i >= n) suma -= c[i - n];
+      if (i >= n - 1) s[i] = suma / n;
+    }
+    for (int i = n + h; i < kBarras; ++i) out[i] = c[i] - s[i - h - 1];
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kBarras);
+}
+
+template <class T>
+void PeriodoDPO(T& obj, int n) {
+  st_variable v[] = {st_variable(n), st_variable(0.0)};
+  obj.ModificarParametros(v);
+}
+void CompletoDPO(benchmark::State& s) { bench::CompletoPeriodo<COscDPO, PeriodoDPO<COscDPO>, kVolumen>(s); }
+
 }  // namespace
 
 #define ORV_BENCH_CLASE(T, nombre, plano)                                                    \
@@ -71,4 +98,5 @@ void PlanoDPO(benchmark::State& state) {
   BENCHMARK(TiempoReal<T>)->Name(nombre "/tiempo_real");
 
 ORV_BENCH_CLASE(COscPRI, "PriceOsc", PlanoPRI)
-ORV_BENCH_CLASE(COscDPO, "DPO", PlanoDPO)
+ORV_BENCH_PERIODOS("DPO", CompletoDPO, OnDPO, PlanoDPO)
+BENCHMARK(TiempoReal<COscDPO>)->Name("DPO/tiempo_real");

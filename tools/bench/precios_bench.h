@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace bench {
 
@@ -152,5 +154,105 @@ template <class T, Volumen V = Volumen::Fijo, Toque K = Toque{}, int Desde = kDe
 void TiempoReal(benchmark::State& state) {
   TiempoRealSobre<T, &Precios<V>, &TocarPrecio<K>, Desde>(state);
 }
+
+// Runs that take the period from the benchmark's argument, state.range(0): the period and the
+// peer figure of a class. The peer figure (milliseconds, full calculation over 1,000,000 bars on an
+// 8-core machine) is that of the established C library of technical-analysis functions for the
+// same calculation, where there is one; it is shown as the counter "referencia_ms" beside ours.
+struct tagREFERENCIA {
+  int nPeriodo;
+  double dMilisegundos;
+};
+
+inline void Referencia(benchmark::State& state, std::initializer_list<tagREFERENCIA> referencias) {
+  for (const tagREFERENCIA& r : referencias)
+    if (r.nPeriodo == state.range(0)) state.counters["referencia_ms"] = r.dMilisegundos;
+}
+
+// A full calculation of T with its period set by Periodo(obj, n), n = state.range(0).
+template <class T, void (*Periodo)(T&, int), Volumen V = Volumen::Fijo>
+void CompletoPeriodo(benchmark::State& state) {
+  CFuenteMemoria& p = Precios<V>();
+  T obj(&p, 0);
+  Periodo(obj, static_cast<int>(state.range(0)));
+  obj.Calcular(obj.GetOffset(), kBarras - 1, YRB_MODO_NORMAL);
+  for (auto _ : state) {
+    obj.Calcular(obj.GetOffset(), kBarras - 1, YRB_MODO_NORMAL);
+    benchmark::DoNotOptimize(obj.GetDatos(kBarras - 1, 0, 0));
+  }
+  state.SetItemsProcessed(state.iterations() * kBarras);
+}
+
+// The parameter array [n, rest...] handed to an object: the usual layout, period first.
+template <class T, int... Resto>
+void PeriodoPrimero(T& obj, int n) {
+  st_variable v[] = {st_variable(n), st_variable(Resto)..., st_variable(0), st_variable(0)};
+  obj.ModificarParametros(v);
+}
+
+// A plain loop over a price field of the bench series: f(prices, n, out) with n = state.range(0).
+template <class F, Volumen V = Volumen::Fijo>
+void BuclePeriodo(benchmark::State& state, int campo, F f) {
+  const double* p = Precios<V>().GetCampo(campo);
+  std::vector<double> out(kBarras, 0.0);
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    f(p, n, out.data());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kBarras);
+}
+
+// The best plain loop for window extremes: for every window of n values ending at bars n - 1 ..
+// count - 1, the highest of hi and the lowest of lo from blocks of n values (each block's running
+// extremes from its end, kept in cola, and from its start, run along): three comparisons a bar.
+// f(i, highest, lowest).
+template <class F>
+void ExtremosPorBloques(const double* hi, const double* lo, int n, std::vector<double>& colaAlta,
+                        std::vector<double>& colaBaja, F f) {
+  colaAlta.resize(static_cast<std::size_t>(n));
+  colaBaja.resize(static_cast<std::size_t>(n));
+  for (int inicio = 0; inicio + n - 1 < kBarras; inicio += n) {
+    const int fin = inicio + n - 1;
+    double ma = hi[fin], mb = lo[fin];
+    colaAlta[n - 1] = ma, colaBaja[n - 1] = mb;
+    for (int j = n - 2; j >= 0; --j) {
+      ma = std::max(ma, hi[inicio + j]), mb = std::min(mb, lo[inicio + j]);
+      colaAlta[j] = ma, colaBaja[j] = mb;
+    }
+    f(fin, ma, mb);
+    double ca = -1e308, cb = 1e308;
+    for (int r = 1; r < n && fin + r < kBarras; ++r) {
+      ca = std::max(ca, hi[fin + r]), cb = std::min(cb, lo[fin + r]);
+      f(fin + r, std::max(colaAlta[r], ca), std::min(colaBaja[r], cb));
+    }
+  }
+}
+
+// The same with a monotonic deque of positions for each extreme: at most two comparisons a bar on
+// average, but the pops follow the data, so the processor mispredicts them.
+template <class F>
+void ExtremosPorCola(const double* hi, const double* lo, int n, std::vector<int>& ca, std::vector<int>& cb, F f) {
+  ca.resize(static_cast<std::size_t>(kBarras));
+  cb.resize(static_cast<std::size_t>(kBarras));
+  int a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+  for (int i = 0; i < kBarras; ++i) {
+    while (a1 > a0 && hi[ca[a1 - 1]] <= hi[i]) --a1;
+    ca[a1++] = i;
+    if (ca[a0] <= i - n) ++a0;
+    while (b1 > b0 && lo[cb[b1 - 1]] >= lo[i]) --b1;
+    cb[b1++] = i;
+    if (cb[b0] <= i - n) ++b0;
+    if (i >= n - 1) f(i, hi[ca[a0]], lo[cb[b0]]);
+  }
+}
+
+// Period runs: a full calculation, the best O(n) loop and the formula as written at periods 14, 50
+// and 200.
+#define ORV_BENCH_PERIODOS(nombre, completo, on, formula)                                                     \
+  BENCHMARK(completo)->Name(nombre "/completo")->Arg(14)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);      \
+  BENCHMARK(on)->Name(nombre "/bucle_On")->Arg(14)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);           \
+  BENCHMARK(formula)->Name(nombre "/bucle_formula")->Arg(14)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace bench

@@ -47,9 +47,10 @@ TEST(COscATR, RollingMeanWithItsFirstValueOverNMinusOneBars) {
   atr.Calcular(13, 399, YRB_MODO_NORMAL);
   EXPECT_EQ(atr.GetDatos(12, 0, 0).d, M);
   EXPECT_EQ(atr.GetDatos(13, 0, 0).d, Media(tr, 1, 13));
-  EXPECT_EQ(atr.GetDatos(14, 0, 0).d, Media(tr, 1, 14));
-  EXPECT_EQ(atr.GetDatos(20, 0, 0).d, Media(tr, 7, 20));
-  for (int b = 14; b < 400; ++b) EXPECT_EQ(atr.GetDatos(b, 0, 0).d, Media(tr, b - 13, b)) << b;
+  // The later means are running sums: the window's mean to within the rounding they keep.
+  EXPECT_TRUE(orv::prueba::Cerca(atr.GetDatos(14, 0, 0).d, Media(tr, 1, 14)));
+  EXPECT_TRUE(orv::prueba::Cerca(atr.GetDatos(20, 0, 0).d, Media(tr, 7, 20)));
+  for (int b = 14; b < 400; ++b) EXPECT_TRUE(orv::prueba::Cerca(atr.GetDatos(b, 0, 0).d, Media(tr, b - 13, b))) << b;
 }
 
 TEST(COscATR, PeriodOneHoldsEachBarsTrueRange) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,49 @@ TEST(LeerFicheroPrecios, ReadsInBlocksAsTheTextReads) {
   EXPECT_EQ(l1.error, l2.error);
   EXPECT_GT(l1.nLineasDescartadas, 10);
   EXPECT_EQ(std::string(l1.error.View()).rfind("línea 19: línea demasiado larga", 0), 0u) << l1.error.View();
+}
+
+// A file large enough is read by several threads, each taking the lines that start in its share
+// of the bytes: whatever the damage and wherever the shares cut it, the bars, the count of skipped
+// lines, the first fault with its line number and the kind read as the same text in memory does.
+TEST(LeerFicheroPrecios, ALargeFileReadBySeveralThreadsReadsAsTheText) {
+  orv::test::ScratchFolder d;
+  for (const bool amplitud : {false, true}) {
+    std::string texto = amplitud ? "Date,Time,Advances,Declines,UpVolume,DownVolume\n"
+                                 : "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n";
+    long fecha = 19000101;
+    texto.reserve(10u << 20);
+    for (int i = 0; texto.size() < (9u << 20); ++i) {
+      if (i % 90001 == 5) texto += std::string(3000, 'x') + "\n";   // too long
+      if (i % 70003 == 9) texto += "20240230,0930,1,2,0,1,1,0\n";    // no such date
+      if (i % 50021 == 11) texto += "\r\n\n";                        // empty lines
+      if (i % 65537 == 13) texto += std::to_string(fecha) + "\n";     // too few fields
+      const std::string f = std::to_string(fecha);
+      if (amplitud)
+        texto += f + ",," + std::to_string(1000 + i % 37) + "," + std::to_string(900 + i % 41) + ",5e6," + (i % 3 ? "3000000" : "") + "\n";
+      else
+        texto += f + ",," + std::to_string(100 + i % 7) + ".25,101.5,99.125," + std::to_string(100 + i % 5) + "." +
+                 std::to_string(i % 100) + "," + std::to_string(i % 9000) + ",-" + std::to_string(i % 3) + "\r\n";
+      if (i % 40009 == 17) texto += f + ",,1,2,0,1,1,0\n";  // the same date again
+      fecha = CFuenteMemoria::SumarDias(fecha, 1);
+      if (i % 123457 == 100) fecha = CFuenteMemoria::SumarDias(fecha, -30);  // out of order
+    }
+    texto += "20991231,,1,2,0,1,1";  // a last line without line end (and a field short)
+    const std::string ruta = d.Write(amplitud ? "b.fd" : "a.fd", texto);
+    std::vector<tagBARRA> leidas(5), esperadas;
+    tagLECTURA_PRECIOS l1, l2;
+    ASSERT_TRUE(LeerFicheroPrecios(ruta, leidas, l1));
+    LeerTextoPrecios(texto, esperadas, l2);
+    ASSERT_EQ(leidas.size(), esperadas.size());
+    EXPECT_EQ(std::memcmp(leidas.data(), esperadas.data(), leidas.size() * sizeof(tagBARRA)), 0);
+    EXPECT_EQ(l1.nLineasDescartadas, l2.nLineasDescartadas);
+    EXPECT_EQ(l1.nFueraDeOrden, l2.nFueraDeOrden);
+    EXPECT_EQ(l1.error, l2.error);
+    EXPECT_EQ(l1.bIntradia, l2.bIntradia);
+    EXPECT_EQ(l1.nForma, l2.nForma);
+    EXPECT_GT(l1.nLineasDescartadas, 50);
+    EXPECT_GT(l1.nFueraDeOrden, 0);
+  }
 }
 
 tagSIMBOLO Simbolo(const char* codigo, const char* mercado, const char* path = "") {

@@ -1,6 +1,7 @@
 // The numeric helpers: values, the no-value marker inside a window, moving means bit for bit over a
 // stored array and through GetDatos, and the argument order of the point-to-line distance.
 #include "mathlib/matematicas.h"
+#include "mathlib/ventanas.h"
 #include "yrbcore/fuentememoria.h"
 #include "yrbcore/tests/contrato_calculo.h"
 
@@ -125,25 +126,31 @@ TEST(CMatematicas, CalcularMediaMethodsAndContinuation) {
   EXPECT_EQ(out, (std::vector<double>{M, 1.5, 2.5, 3.5, 4.5, 5.5}));
 }
 
-TEST(CMatematicas, MovingMeansAreEachWindowsMeanBitForBit) {
-  const std::vector<double> v = ValoresDispares(150);
-  // The values make the order count: some window summed backwards differs from forwards.
-  bool ordenCuenta = false;
-  for (int b = 20; b < 40 && !ordenCuenta; ++b) {
-    double atras = 0.0;
-    for (int j = b; j > b - 17; --j) atras += v[static_cast<std::size_t>(j)];
-    ordenCuenta = atras != CMatematicas::Sumatoria(v.data(), b - 16, b);
-  }
-  ASSERT_TRUE(ordenCuenta);
-  for (int n : {1, 2, 3, 5, 15, 16, 17, 30, 33}) {
-    // Ranges from bar 0 (windows before it), from the middle, of one bar, across the markers.
-    for (auto [desde, hasta] : {std::pair{0, 149}, std::pair{37, 149}, std::pair{60, 60}, std::pair{5, 120}}) {
-      std::vector<double> out(150, -7.0);
-      CMatematicas::MediasMoviles(v.data(), n, desde, hasta, out.data());
-      for (int b = 0; b < 150; ++b) {
-        const double esperado = b < desde || b > hasta ? -7.0 : CMatematicas::MediaNormal(v.data(), b - n + 1, b);
-        ASSERT_TRUE(MismosBits(out[static_cast<std::size_t>(b)], esperado))
-            << "n " << n << " range " << desde << ".." << hasta << " bar " << b << ": " << out[b] << " vs " << esperado;
+// Running means lie within the bound they answer of each window's own mean (MediaNormal), whatever
+// the magnitudes and signs, and the marker stands wherever the window holds one or starts before
+// bar 0. The long series runs as two halves side by side and is summed afresh along the way.
+TEST(CMatematicas, MovingMeansLieWithinTheirBoundOfEachWindowsMean) {
+  std::vector<double> v = ValoresDispares(20000);
+  for (int i : {5000, 5001, 12345, 19990}) v[static_cast<std::size_t>(i)] = M;
+  const int total = static_cast<int>(v.size());
+  for (int n : {1, 2, 3, 5, 15, 16, 17, 30, 33, 300}) {
+    for (auto [desde, hasta] : {std::pair{0, total - 1}, std::pair{37, total - 1}, std::pair{60, 60},
+                                std::pair{5, 120}, std::pair{4990, 13000}}) {
+      std::vector<double> out(static_cast<std::size_t>(total), -7.0);
+      const double cota = CMatematicas::MediasMoviles(v.data(), n, desde, hasta, out.data());
+      for (int b = 0; b < total; ++b) {
+        const double x = out[static_cast<std::size_t>(b)];
+        if (b < desde || b > hasta) {
+          ASSERT_EQ(x, -7.0);
+          continue;
+        }
+        const double esperado = CMatematicas::MediaNormal(v.data(), b - n + 1, b);
+        if (EsSinValor(esperado)) {
+          ASSERT_EQ(x, M) << "n " << n << " bar " << b;
+          continue;
+        }
+        ASSERT_LE(std::fabs(x - esperado), cota + orv::kHolguraMedia * std::fabs(esperado))
+            << "n " << n << " range " << desde << ".." << hasta << " bar " << b << ": " << x << " vs " << esperado;
       }
     }
   }

@@ -130,6 +130,18 @@ inline ::testing::AssertionResult MismasLineas(const std::vector<std::vector<dou
   });
 }
 
+// How close a value kept by running sums must stay to the window formula's: within a relative 1e-12,
+// or within `cero` (absolute) where the values are near 0; markers at the same bars.
+inline bool Cerca(double x, double y, double cero = 1e-12) {
+  if (EsSinValor(x) || EsSinValor(y)) return EsSinValor(x) == EsSinValor(y);
+  return x == y || std::fabs(x - y) <= std::max(1e-12 * std::fabs(y), cero);
+}
+
+inline ::testing::AssertionResult LineasCerca(const std::vector<std::vector<double>>& a,
+                                              const std::vector<std::vector<double>>& b, double cero = 1e-12) {
+  return CompararLineas(a, b, [cero](double x, double y) { return Cerca(x, y, cero); });
+}
+
 // The same doubles to the last bit (the sign of zero included).
 inline ::testing::AssertionResult MismosBits(const std::vector<std::vector<double>>& a,
                                              const std::vector<std::vector<double>>& b) {

@@ -33,11 +33,22 @@ public:
 
   // The value at a bar of desde..hasta.
   double operator[](long lBarra) const { return m_pDatos[lBarra - m_lDesde]; }
+  // The values as an array from bar desde: Datos()[k] is the value at bar desde + k.
+  const double* Datos() const { return m_pDatos; }
+  long Desde() const { return m_lDesde; }
 
 private:
   const double* m_pDatos = nullptr;
   long m_lDesde;
   std::vector<double> m_Copia;
+};
+
+// The high, low and close of a provider over bars desde..hasta, three views read alike.
+struct CVistaPrecios {
+  CVistaPrecios(CFuenteDatos* pFuente, int nLinea, long lDesde, long lHasta)
+      : maximo(pFuente, CAMPO_MAXIMO, nLinea, lDesde, lHasta), minimo(pFuente, CAMPO_MINIMO, nLinea, lDesde, lHasta),
+        cierre(pFuente, CAMPO_CIERRE, nLinea, lDesde, lHasta) {}
+  CVistaSerie maximo, minimo, cierre;
 };
 
 }  // namespace orv

@@ -1,0 +1,282 @@
+#include "mathlib/ventanas.h"
+
+#include <emmintrin.h>
+#include <type_traits>
+
+namespace orv {
+
+namespace {
+
+// Two running sums side by side, each with the rounding errors of its additions collected apart.
+struct CPar {
+  __m128d s, e;
+
+  void Sumar(__m128d x) {
+    const __m128d t = _mm_add_pd(s, x);
+    const __m128d b = _mm_sub_pd(t, s);
+    e = _mm_add_pd(e, _mm_add_pd(_mm_sub_pd(s, _mm_sub_pd(t, b)), _mm_sub_pd(x, b)));
+    s = t;
+  }
+  // The same when |s| >= |x| is known (the sums of values of one sign within a factor of each
+  // other): the rounding error in three operations instead of six.
+  void SumarMenor(__m128d x) {
+    const __m128d t = _mm_add_pd(s, x);
+    e = _mm_add_pd(e, _mm_sub_pd(x, _mm_sub_pd(t, s)));
+    s = t;
+  }
+  __m128d Valor() const { return _mm_add_pd(s, e); }
+  // The sum of one lane as a scalar sum that goes on from there.
+  CSumaCompensada Carril0() const { return {_mm_cvtsd_f64(s), _mm_cvtsd_f64(e)}; }
+};
+
+// The smallest and the largest of v[desde..hasta], eight values at a time.
+void MinimoMaximo(const double* v, long desde, long hasta, double& menor, double& mayor) {
+  __m128d a0 = _mm_set1_pd(v[desde]), a1 = a0, b0 = a0, b1 = a0;
+  long k = desde;
+  for (; k + 3 <= hasta; k += 4) {
+    const __m128d x = _mm_loadu_pd(v + k), y = _mm_loadu_pd(v + k + 2);
+    a0 = _mm_min_pd(a0, x), a1 = _mm_min_pd(a1, y);
+    b0 = _mm_max_pd(b0, x), b1 = _mm_max_pd(b1, y);
+  }
+  const __m128d a = _mm_min_pd(a0, a1), b = _mm_max_pd(b0, b1);
+  menor = std::min(_mm_cvtsd_f64(a), _mm_cvtsd_f64(_mm_unpackhi_pd(a, a)));
+  mayor = std::max(_mm_cvtsd_f64(b), _mm_cvtsd_f64(_mm_unpackhi_pd(b, b)));
+  for (; k <= hasta; ++k) menor = std::min(menor, v[k]), mayor = std::max(mayor, v[k]);
+}
+
+// Whether values between menor and mayor are all above 0 and the largest at most min(n, (n + 1)
+// / 2) times the smallest: then a running sum of n of them, and a weighted sum (weights 1 to n), are
+// never smaller than what a step adds (see CPar::SumarMenor).
+bool Cercanos(double menor, double mayor, long n) {
+  return n >= 2 && menor > 0.0 && mayor <= menor * std::min(static_cast<double>(n), (n + 1.0) / 2.0);
+}
+
+// The two values of bars p and q (p in the low lane).
+inline __m128d Par(const double* v, long p, long q) { return _mm_loadh_pd(_mm_load_sd(v + p), v + q); }
+
+inline void Guardar(double* out, long p, long q, __m128d x) {
+  _mm_storel_pd(out + p, x);
+  _mm_storeh_pd(out + q, x);
+}
+
+// The state of the two halves' sums in the vector loop, and what it watched for.
+struct tagVECTOR {
+  CPar s, w;
+  __m128d menor, alerta;
+};
+
+// The vector loop over bars j..juntos - 1 of both halves: the first half's bar desde + j in the low
+// lane, the second's desde + mitad + j in the high. With Menor, every sum is known to be at least
+// as large as what it takes in. Answers the bar it stopped at.
+template <bool Menor, bool Ponderada, unsigned vigilar>
+long Vector(const double* v, long n, long desde, long mitad, long j, long juntos, double divisor, __m128d u, double* out,
+            tagVECTOR& estado) {
+  constexpr bool cero = (vigilar & VIGILAR_CERO) != 0, precio = (vigilar & VIGILAR_PRECIO) != 0;
+  const __m128d factor = _mm_set1_pd(divisor), ene = _mm_set1_pd(static_cast<double>(n)), signo = _mm_set1_pd(-0.0);
+  const __m128d holgura = _mm_set1_pd(kHolguraMedia);
+  CPar s = estado.s, w = estado.w;
+  __m128d menor = estado.menor, alerta = estado.alerta;
+  for (; j < juntos; ++j) {
+    const long a = desde + j, b = desde + mitad + j;
+    const __m128d entra = Par(v, a, b);
+    if constexpr (Menor) {
+      if constexpr (Ponderada) w.SumarMenor(_mm_sub_pd(_mm_mul_pd(ene, entra), s.Valor()));
+      s.SumarMenor(_mm_sub_pd(entra, Par(v, a - n, b - n)));
+    } else {
+      if constexpr (Ponderada) w.Sumar(_mm_sub_pd(_mm_mul_pd(ene, entra), s.Valor()));
+      s.Sumar(_mm_sub_pd(entra, Par(v, a - n, b - n)));
+    }
+    const __m128d x = _mm_div_pd(Ponderada ? w.Valor() : s.Valor(), factor);
+    Guardar(out, a, b, x);
+    if constexpr (cero) menor = _mm_min_pd(menor, _mm_andnot_pd(signo, x));
+    if constexpr (precio) {
+      const __m128d d = _mm_andnot_pd(signo, _mm_sub_pd(x, entra));
+      alerta = _mm_or_pd(alerta, _mm_cmple_pd(d, _mm_add_pd(u, _mm_mul_pd(holgura, _mm_andnot_pd(signo, entra)))));
+    }
+  }
+  estado = {s, w, menor, alerta};
+  return j;
+}
+
+// The running sums (and, when Ponderada, the weighted sums) of the windows ending at bars
+// desde..hasta into out, divided by the divisor, with the bars near what `vigilar` names in dudosas. A short
+// stretch runs as one sum; a longer one as two halves, the first of them in the low lane.
+template <bool Ponderada, unsigned vigilar>
+double Sumas(const double* v, long n, long desde, long hasta, double divisor, double* out, std::vector<long>& dudosas) {
+  if (n == 1) {  // a window of one value: the value itself, exactly
+    for (long k = desde; k <= hasta; ++k) out[k] = v[k] / divisor;
+    if constexpr (vigilar != 0)
+      for (long k = desde; k <= hasta; ++k)
+        if (((vigilar & VIGILAR_CERO) != 0 && out[k] == 0.0) || ((vigilar & VIGILAR_PRECIO) != 0 && out[k] == v[k]))
+          dudosas.push_back(k);
+    return 0.0;
+  }
+  const long pasos = PasosAnclaje(n);
+  const double dn = static_cast<double>(n);
+  constexpr bool cero = (vigilar & VIGILAR_CERO) != 0, precio = (vigilar & VIGILAR_PRECIO) != 0;
+  // How far the values of bars a..b may lie from the window formula's.
+  double cota = 0.0;  // the largest bound of a step
+  bool cercanos = true;  // the values of the steps so far (see Cercanos)
+  auto umbral = [&](long a, long b) {
+    double menor, mayor;
+    MinimoMaximo(v, a - n + 1, b, menor, mayor);
+    cercanos = Cercanos(menor, mayor, n);
+    const double m = std::max(std::fabs(menor), std::fabs(mayor));
+    const double u = (Ponderada ? CotaSumaPonderada(n, m) : CotaSuma(n, m)) / std::fabs(divisor);
+    cota = std::max(cota, u);
+    return u;
+  };
+  auto dudosa = [&](long k, double u) {
+    return (cero && std::fabs(out[k]) <= u) || (precio && std::fabs(out[k] - v[k]) <= u + kHolguraMedia * std::fabs(v[k]));
+  };
+  auto revisar = [&](long a, long b, double u, std::vector<long>& lista) {
+    for (long k = a; k <= b; ++k)
+      if (dudosa(k, u)) lista.push_back(k);
+  };
+  // One sum over bars a..b, from its fresh sums (s, w) at bar a (already written).
+  auto solo = [&](CSumaCompensada s, CSumaCompensada w, long a, long b) {
+    for (long k = a + 1; k <= b; ++k) {
+      if constexpr (Ponderada) w.Sumar(dn * v[k] - s.Valor());
+      s.Sumar(v[k] - v[k - n]);
+      out[k] = (Ponderada ? w.Valor() : s.Valor()) / divisor;
+    }
+  };
+  // The fresh sums of the window ending at bar k, written there. The plain sum of the weighted
+  // sums is itself collected without rounding: the weighted sum takes it in at every step, so an
+  // error left in it would grow with the steps.
+  auto anclar = [&](long k, CSumaCompensada& s, CSumaCompensada& w) {
+    if constexpr (Ponderada) {
+      s.Fijar(0.0);
+      for (long j = k - n + 1; j <= k; ++j) s.Sumar(v[j]);
+      w.Fijar(SumaPonderadaEnOrden(v, k - n + 1, n));
+    } else {
+      s.Fijar(SumaEnOrden(v, k - n + 1, k));
+    }
+    out[k] = (Ponderada ? w.s : s.s) / divisor;
+  };
+  const long total = hasta - desde + 1;
+  if (total < 4 * n + 64) {
+    for (long a = desde; a <= hasta; a += pasos) {
+      const long b = std::min(hasta, a + pasos - 1);
+      CSumaCompensada s, w;
+      anclar(a, s, w);
+      solo(s, w, a, b);
+      const double u = umbral(a, b);
+      if constexpr (vigilar != 0) revisar(a, b, u, dudosas);
+    }
+    return cota;
+  }
+  const long mitad = (total + 1) / 2;  // bars of the first half; the second has mitad or mitad - 1
+  const long segunda = total - mitad;
+  std::vector<long> dudosas1;  // those of the second half, which follow all of the first
+  for (long j0 = 0; j0 < mitad; j0 += pasos) {
+    const long j1 = std::min(mitad, j0 + pasos);  // this step's bars j0..j1 - 1 of each half
+    const long p = desde + j0, q = desde + mitad + j0;
+    const long fin0 = desde + j1 - 1;
+    CSumaCompensada s0, w0, s1, w1;
+    anclar(p, s0, w0);
+    if (j0 >= segunda) {  // the second half has ended
+      solo(s0, w0, p, fin0);
+      const double u = umbral(p, fin0);
+      if constexpr (vigilar != 0) revisar(p, fin0, u, dudosas);
+      continue;
+    }
+    anclar(q, s1, w1);
+    const long juntos = std::min(j1, segunda);
+    const long fin1 = desde + mitad + juntos - 1;
+    const double u0 = umbral(p, fin0);
+    const bool cercanos0 = cercanos;
+    const double u1 = umbral(q, fin1);
+    const __m128d u = _mm_set_pd(u1, u0);
+    CPar s{_mm_set_pd(s1.s, s0.s), _mm_set_pd(s1.e, s0.e)}, w{_mm_set_pd(w1.s, w0.s), _mm_setzero_pd()};
+    tagVECTOR st{s, w, _mm_set1_pd(HUGE_VAL), _mm_setzero_pd()};
+    // Positive values within a factor of each other keep every sum at least as large as what it
+    // takes in: the plain sum holds n values no smaller than the one that comes in, and the
+    // weighted sum n (n + 1) / 2 of them, against n times the largest step.
+    const bool menores = Ponderada && cercanos0 && cercanos;
+    const long j = menores ? Vector<true, Ponderada, vigilar>(v, n, desde, mitad, j0 + 1, juntos, divisor, u, out, st)
+                           : Vector<false, Ponderada, vigilar>(v, n, desde, mitad, j0 + 1, juntos, divisor, u, out, st);
+    s = st.s;
+    w = st.w;
+    __m128d menor = st.menor, alerta = st.alerta;
+    if (j < j1) solo(s.Carril0(), w.Carril0(), desde + j - 1, fin0);
+    // The few steps that hold a doubtful bar are looked through bar by bar (the first bar of each
+    // half and the first half's last bars were written outside the vector loop).
+    if constexpr (vigilar == 0) continue;
+    alerta = _mm_or_pd(alerta, _mm_cmple_pd(menor, u));
+    if (_mm_movemask_pd(alerta) != 0 || dudosa(p, u0) || dudosa(q, u1)) {
+      revisar(p, fin0, u0, dudosas);
+      revisar(q, fin1, u1, dudosas1);
+    } else {
+      revisar(desde + j, fin0, u0, dudosas);
+    }
+  }
+  dudosas.insert(dudosas.end(), dudosas1.begin(), dudosas1.end());
+  return cota;
+}
+
+}  // namespace
+
+namespace {
+
+template <bool Ponderada>
+double SumasVigiladas(const double* v, long n, long desde, long hasta, double divisor, double* out, unsigned vigilar,
+                      std::vector<long>& dudosas) {
+  dudosas.clear();
+  if (hasta < desde) return 0.0;
+  switch (vigilar & (VIGILAR_CERO | VIGILAR_PRECIO)) {
+    case 0:
+      return Sumas<Ponderada, 0>(v, n, desde, hasta, divisor, out, dudosas);
+    case VIGILAR_CERO:
+      return Sumas<Ponderada, VIGILAR_CERO>(v, n, desde, hasta, divisor, out, dudosas);
+    case VIGILAR_PRECIO:
+      return Sumas<Ponderada, VIGILAR_PRECIO>(v, n, desde, hasta, divisor, out, dudosas);
+    default:
+      return Sumas<Ponderada, VIGILAR_CERO | VIGILAR_PRECIO>(v, n, desde, hasta, divisor, out, dudosas);
+  }
+}
+
+}  // namespace
+
+double SumasMovilesEn(const double* v, long n, long desde, long hasta, double divisor, double* out, unsigned vigilar,
+                      std::vector<long>& dudosas) {
+  return SumasVigiladas<false>(v, n, desde, hasta, divisor, out, vigilar, dudosas);
+}
+
+double SumasPonderadasEn(const double* v, long n, long desde, long hasta, double divisor, double* out, unsigned vigilar,
+                         std::vector<long>& dudosas) {
+  return SumasVigiladas<true>(v, n, desde, hasta, divisor, out, vigilar, dudosas);
+}
+
+long BuscarCercaDeCero(const double* x, long desde, long hasta, double umbral) {
+  const __m128d signo = _mm_set1_pd(-0.0), u = _mm_set1_pd(umbral);
+  long k = desde;
+  for (; k + 7 <= hasta; k += 8) {
+    __m128d c = _mm_cmple_pd(_mm_andnot_pd(signo, _mm_loadu_pd(x + k)), u);
+    c = _mm_or_pd(c, _mm_cmple_pd(_mm_andnot_pd(signo, _mm_loadu_pd(x + k + 2)), u));
+    c = _mm_or_pd(c, _mm_cmple_pd(_mm_andnot_pd(signo, _mm_loadu_pd(x + k + 4)), u));
+    c = _mm_or_pd(c, _mm_cmple_pd(_mm_andnot_pd(signo, _mm_loadu_pd(x + k + 6)), u));
+    if (_mm_movemask_pd(c) != 0) break;
+  }
+  for (; k <= hasta; ++k)
+    if (std::fabs(x[k]) <= umbral) return k;
+  return hasta + 1;
+}
+
+double MediasMovilesEn(const double* v, long n, long desde, long hasta, double* out) {
+  double cota = 0.0;
+  std::vector<long> dudosas;
+  CCerosVentana ceros;
+  const double dn = static_cast<double>(n);
+  TramosVentana(
+      v, n, desde, hasta,
+      [&](long a, long b) {
+        cota = std::max(cota, SumasMovilesEn(v, n, a, b, dn, out, VIGILAR_CERO, dudosas));
+        // A mean the window formula makes exactly 0 is exactly 0 here too.
+        for (const long k : dudosas) out[k] = ceros.SoloCeros(v, k - n + 1, k) ? 0.0 : SumaEnOrden(v, k - n + 1, k) / dn;
+      },
+      [&](long a, long b) { std::fill(out + a, out + b + 1, YRB_SIN_VALOR); });
+  return cota;
+}
+
+}  // namespace orv
