@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
+#include "chartengine/creadorabstract.h"
 #include "chartengine/ogmanagerbar.h"
 #include "chartengine/toolstring.h"
 #include "grid/qvscrollbar.h"
@@ -30,6 +32,8 @@ CAdministradorGrafico::CAdministradorGrafico(CAdmFuentesAbstract* pAdmFuentes, C
 }
 
 CAdministradorGrafico::~CAdministradorGrafico() {
+  // The creator may still look at the chart while it goes.
+  m_pCreador.reset();
   // The objects go before the panes they point to.
   m_pSeleccionado = m_pCapturado = m_pDibujando = nullptr;
   for (auto& v : m_Ventanas) {
@@ -39,6 +43,33 @@ CAdministradorGrafico::~CAdministradorGrafico() {
   m_Propios.clear();
   if (m_pBmpRatonAnterior != nullptr) m_dcRaton.SelectObject(m_pBmpRatonAnterior);
   if (m_pBmpEjeAnterior != nullptr) m_dcEje.SelectObject(m_pBmpEjeAnterior);
+}
+
+namespace {
+
+std::mutex g_mutexCreador;
+CAdministradorGrafico::FabricaCreador& FabricaRegistrada() {
+  static CAdministradorGrafico::FabricaCreador fabrica;
+  return fabrica;
+}
+
+}  // namespace
+
+void CAdministradorGrafico::SetFabricaCreador(FabricaCreador fabrica) {
+  std::lock_guard<std::mutex> bloqueo(g_mutexCreador);
+  FabricaRegistrada() = std::move(fabrica);
+}
+
+CCreadorAbstract* CAdministradorGrafico::GetCreadorFuentes() {
+  if (!m_pCreador) {
+    FabricaCreador fabrica;
+    {
+      std::lock_guard<std::mutex> bloqueo(g_mutexCreador);
+      fabrica = FabricaRegistrada();
+    }
+    if (fabrica) m_pCreador = fabrica(this);
+  }
+  return m_pCreador.get();
 }
 
 int CAdministradorGrafico::InitInstance() {

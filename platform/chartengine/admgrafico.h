@@ -46,6 +46,7 @@ class CQV_ScrollBar;
 class COGManagerBar;
 class CToolString;
 class CObjetoGrafico;
+class CCreadorAbstract;
 struct IStorage;
 
 // The look of a chart: the environment pages edit it and the engine record stores it.
@@ -98,6 +99,15 @@ public:
   // view) and position (the first bar in view) in step with the view.
   void VerificarInfoBarrasScroll(int nBarras);
   CToolString* GetToolInspector() const { return m_pInspector; }
+
+  // ---- the source creator -----------------------------------------------------------------------
+  // What makes an engine's source creator (the dialogs that insert series, indicators, studies and
+  // systems). The library that has them registers it when it loads; an empty one takes it away.
+  using FabricaCreador = std::function<std::unique_ptr<CCreadorAbstract>(CAdministradorGrafico* pMotor)>;
+  static void SetFabricaCreador(FabricaCreador fabrica);
+  // The engine's source creator, made on first use and owned by the engine; null while no library
+  // registered one.
+  CCreadorAbstract* GetCreadorFuentes();
   // The eighteen caption bitmaps (three states each of close, minimise, maximise, restore, page
   // forward, page back); null entries are drawn as plain glyphs.
   CBitmap* m_pBitmaps[18] = {};
@@ -339,6 +349,7 @@ protected:
   CView* m_pView;
   IStorage* m_pConfig;
   CToolString* m_pInspector = nullptr;
+  std::unique_ptr<CCreadorAbstract> m_pCreador;
   COGManagerBar* m_pOGManager = nullptr;
   CQV_ScrollBar* m_pScrollV = nullptr;
   CQV_ScrollBar* m_pScrollH = nullptr;
