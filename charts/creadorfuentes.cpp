@@ -1,0 +1,239 @@
+#include "charts/creadorfuentes.h"
+
+#include "base/fields.h"
+#include "base/msgbox.h"
+#include "catalogs/admcatalogo.h"
+#include "chartbase/registroclases.h"
+#include "chartengine/admfuentesabstract.h"
+#include "chartengine/admgrafico.h"
+#include "chartengine/controlescala.h"
+#include "charts/dlgcreador.h"
+#include "charts/recursoscharts.h"
+#include "profile/profile.h"
+#include "symbols/simbolos.h"
+#include "ui/view.h"
+#include "yrbcore/fuentedatos.h"
+#include "yrbcore/variable.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// The profile keys an intraday request reads.
+constexpr const char* kSeccionGraficos = "Graficos";
+constexpr const char* kLimitarDiasCargar = "LimitarDiasCargar";        // int, 1
+constexpr const char* kNumeroDiasDiasCargar = "NumeroDiasDiasCargar";  // int, 30, at least 1
+constexpr int kDiasCargarDefecto = 30;
+
+// The days an intraday series loads, 0 for all of them.
+int DiasIntradia() {
+  const orv::Profile& perfil = orv::AppProfile();
+  if (static_cast<int>(perfil.GetProfileInt(kSeccionGraficos, kLimitarDiasCargar, 1)) == 0) return 0;
+  return std::max(1, static_cast<int>(perfil.GetProfileInt(kSeccionGraficos, kNumeroDiasDiasCargar, kDiasCargarDefecto)));
+}
+
+void Aviso(const char* formato, const CString& nombre) {
+  CString texto;
+  texto.Format(formato, static_cast<const char*>(nombre));
+  AfxMessageBox(texto, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The role an entry's object is drawn in, by its kind of calculation.
+int RolDeClase(int nClase) {
+  switch (nClase) {
+    case 3: return ROL_SISTEMA;
+    case 4: return ROL_PAINT_BAR;
+    default: return ROL_INDICADOR;
+  }
+}
+
+}  // namespace
+
+BOOL ItemEnLista(const tagITEMCATALOGO& item, LISTA_CATALOGO lista) {
+  switch (lista) {
+    case LISTA_INDICADORES: return item.Tipo == ITEM_TIPO_INDICADOR ? TRUE : FALSE;
+    case LISTA_ESTUDIOS:
+      return item.Window == 0 && (item.Tipo == ITEM_TIPO_INDICADOR || item.Tipo == ITEM_TIPO_PAINTBAR) ? TRUE : FALSE;
+    case LISTA_SISTEMAS: return item.Tipo == ITEM_TIPO_SISTEMA ? TRUE : FALSE;
+  }
+  return FALSE;
+}
+
+CCreadorFuentes::CCreadorFuentes(CAdministradorGrafico* pMotor) : m_pMotor(pMotor) {}
+
+CCreadorFuentes::~CCreadorFuentes() = default;
+
+COleDateTime CCreadorFuentes::PrimeraFechaIntradia(const COleDateTime& hoy) {
+  const int dias = DiasIntradia();
+  if (dias <= 0) return COleDateTime();
+  COleDateTime dia;
+  dia.SetDate(hoy.GetYear(), hoy.GetMonth(), hoy.GetDay());
+  return dia - COleDateTimeSpan(dias - 1, 0, 0, 0);
+}
+
+std::vector<tagDESTINO_CALCULO> CCreadorFuentes::Destinos(BOOL bSoloSeries) {
+  std::vector<tagDESTINO_CALCULO> destinos;
+  CAdmFuentesAbstract* adm = m_pMotor != nullptr ? m_pMotor->GetAdmFuentes() : nullptr;
+  if (adm == nullptr) return destinos;
+  for (int n = 0; CFuenteDatos* serie = m_pMotor->GetSerie(n); ++n)
+    destinos.push_back({serie->GetIDFuente(), 0, serie->GetNombreFuente()});
+  if (bSoloSeries) return destinos;
+  // The calculations the chart shows, line by line.
+  for (int i = 0; i < adm->GetNumFuentes(); ++i) {
+    tagENTRADA_FUENTE* e = adm->GetEntradaEnPosicion(i);
+    if (e == nullptr || !e->EnUso || e->Fuente == nullptr || e->IdCalculo <= 0) continue;
+    st_ObjetoFuente objeto;
+    if (!m_pMotor->BuscarObjetoFuente(e->Indice, &objeto)) continue;
+    const CString nombre = e->Fuente->GetNombreFuente();
+    const int lineas = std::max(1, e->Fuente->GetTotalLineas());
+    for (int l = 0; l < lineas; ++l) {
+      CString texto = nombre;
+      if (lineas > 1) texto.Format("%s (línea %d)", static_cast<const char*>(nombre), l + 1);
+      destinos.push_back({e->Indice, l, texto});
+    }
+  }
+  return destinos;
+}
+
+int CCreadorFuentes::InsertarDeLista(UINT nIdDialogo, LISTA_CATALOGO lista) {
+  if (m_pMotor == nullptr) return 0;
+  CDlgInsertarCalculo dlg(nIdDialogo, m_pMotor->GetAdmCatalogo(), lista, Destinos(lista != LISTA_INDICADORES),
+                          m_pMotor->GetView());
+  if (dlg.DoModal() != IDOK) return -1;
+  return InsertarCalculo(dlg.GetEleccion());
+}
+
+int CCreadorFuentes::InsertarIndicador() { return InsertarDeLista(IDD_CRE_INDICADOR, LISTA_INDICADORES); }
+
+int CCreadorFuentes::InsertarEstudio() { return InsertarDeLista(IDD_CRE_ESTUDIO, LISTA_ESTUDIOS); }
+
+int CCreadorFuentes::InsertarSistema() { return InsertarDeLista(IDD_CRE_SISTEMA, LISTA_SISTEMAS); }
+
+int CCreadorFuentes::InsertarSerie(int nTipo, int nVentana) {
+  if (m_pMotor == nullptr) return 0;
+  const int tipo = nTipo == 1 ? 1 : 2;
+  // One time axis: a chart that shows series already fixes the compression.
+  const BOOL fija = m_pMotor->GetNumDatasGraficos() > 0 ? TRUE : FALSE;
+  const int compresion = fija ? m_pMotor->GetCompresionEV() : 1;
+  const int tipoCompresion = fija ? m_pMotor->GetTipoCompresionEV() : (tipo == 1 ? COMPRESION_MINUTOS : COMPRESION_DIAS);
+  CDlgInsertarSerie dlg(m_pMotor->GetAdmSimbolos().get(), tipo, tipo == 1 ? DiasIntradia() : 0, fija, compresion,
+                        tipoCompresion, m_pMotor->GetView());
+  if (dlg.DoModal() != IDOK) return -1;
+  return CargarSerie(dlg.GetEleccion(), tipo, nVentana);
+}
+
+int CCreadorFuentes::CargarSerie(const tagELECCION_SERIE& eleccion, int nTipo, int nVentana) {
+  CAdmFuentesAbstract* adm = m_pMotor != nullptr ? m_pMotor->GetAdmFuentes() : nullptr;
+  if (adm == nullptr) {
+    Aviso("No se pudo cargar la serie de «%s».", eleccion.codigo);
+    return 0;
+  }
+  VARIANT codigo;
+  VariantInit(&codigo);
+  codigo.vt = VT_BSTR;
+  codigo.bstrVal = orv::BstrFromUtf8(eleccion.codigo.View());
+  const COleDateTime desde = nTipo == 1 ? PrimeraFechaIntradia(COleDateTime::GetCurrentTime()) : COleDateTime();
+  const int indice = adm->SolicitarFuenteClave(codigo, eleccion.nCompresion, eleccion.nTipoCompresion, desde,
+                                               COleDateTime(), -1, nTipo == 1 ? SERVIDOR_INTRADIA : SERVIDOR_DIARIO,
+                                               m_pMotor->GetNumDatasGraficos() > 0 ? TRUE : FALSE);
+  VariantClear(&codigo);
+  CFuenteDatos* fuente = indice >= 0 ? adm->GetFuente(indice) : nullptr;
+  // A series without bars (no price file, nothing in the days asked for) shows nothing.
+  CObjetoGrafico* objeto = nullptr;
+  if (fuente != nullptr && fuente->GetTotalDatos(0) > 0) {
+    if (nVentana >= m_pMotor->GetNumeroVentanas()) nVentana = -1;
+    objeto = m_pMotor->InsertarSerie(fuente, nVentana, 2);
+  }
+  if (objeto == nullptr) {
+    if (indice >= 0) adm->LiberarFuente(indice);
+    Aviso("No se pudo cargar la serie de «%s».", eleccion.codigo);
+    return 0;
+  }
+  m_pMotor->MostrarUltimas();
+  m_pMotor->SetModificado(1);
+  m_pMotor->ActualizarGrafico();
+  return 1;
+}
+
+int CCreadorFuentes::InsertarCalculo(const tagELECCION_CALCULO& eleccion) {
+  CAdmFuentesAbstract* adm = m_pMotor != nullptr ? m_pMotor->GetAdmFuentes() : nullptr;
+  CAdmCatalogo* catalogo = m_pMotor != nullptr ? m_pMotor->GetAdmCatalogo() : nullptr;
+  const tagITEMCATALOGO* item = catalogo != nullptr ? catalogo->GetItemFromId(eleccion.lIdCatalogo) : nullptr;
+  const CString nombre = item != nullptr ? orv::GetTextField(item->Nombre) : CString();
+  if (adm == nullptr || item == nullptr || eleccion.lIdCatalogo <= 0 || eleccion.lIdCatalogo > INT_MAX / 1000 - 1 ||
+      eleccion.destino.nLinea < 0 || eleccion.destino.nLinea > 999) {
+    Aviso("No se pudo calcular «%s».", nombre);
+    return 0;
+  }
+  const int ventanaItem = item->Window, escalaItem = item->Escala;
+  const double cotaSuperior = item->CotaEscalaSuperior, cotaInferior = item->CotaEscalaInferior;
+
+  // The values travel as the manager's value array (lower bound 1).
+  SAFEARRAY* valores = nullptr;
+  if (!eleccion.valores.empty()) {
+    valores = SafeArrayCreateVector(VT_VARIANT, 1, static_cast<ULONG>(eleccion.valores.size()));
+    for (LONG k = 0; valores != nullptr && k < static_cast<LONG>(eleccion.valores.size()); ++k) {
+      LONG posicion = k + 1;
+      VARIANT v = eleccion.valores[static_cast<std::size_t>(k)];
+      SafeArrayPutElement(valores, &posicion, &v);
+    }
+  }
+  const int entrada = eleccion.destino.nEntrada;
+  const int indice = adm->SolicitarIndicador(static_cast<int>(eleccion.lIdCatalogo) * 1000 + eleccion.destino.nLinea,
+                                             entrada, entrada, valores != nullptr ? &valores : nullptr);
+  if (valores != nullptr) SafeArrayDestroy(valores);
+  CFuenteDatos* fuente = indice >= 0 ? adm->GetFuente(indice) : nullptr;
+  tagENTRADA_FUENTE* e = indice >= 0 ? adm->GetEntrada(indice) : nullptr;
+  st_ObjetoFuente padre;
+  m_pMotor->BuscarObjetoFuente(entrada, &padre);
+
+  CObjetoGrafico* objeto = nullptr;
+  if (fuente != nullptr && e != nullptr && padre.pObjeto != nullptr) {
+    CFuenteDatos* base = adm->GetFuente(entrada);
+    adm->CalcularFuente(indice, 0, std::max(0L, static_cast<long>(base != nullptr ? base->GetTotalDatos(0) : 0) - 1),
+                        YRB_MODO_TOTAL);
+    // Its pane: a new one under the others, or the pane of its source over the prices.
+    CVentanaGrafico* ventana = nullptr;
+    if (ventanaItem == 0) ventana = m_pMotor->VentanaDeObjeto(padre.pObjeto);
+    const BOOL nueva = ventana == nullptr;
+    if (nueva) ventana = m_pMotor->GetVentana(m_pMotor->CrearVentana(-1, 0.5));
+    int tipo = CRegistroObjetos::Instancia().GetTipoRol(RolDeClase(e->Clase));
+    if (tipo < 0) tipo = CRegistroObjetos::Instancia().GetTipoRol(ROL_INDICADOR);
+    if (ventana != nullptr && tipo >= 0) {
+      CControlEscala* propia = nullptr;
+      CControlEscalaAbstract* escala = nullptr;
+      const BOOL dePadre = !nueva && escalaItem != 0;
+      if (nueva)
+        escala = propia = ventana->GetEscala();
+      else if (dePadre)
+        escala = padre.pObjeto->GetControlEscala();
+      else
+        escala = propia = ventana->NuevaEscala();
+      CRect rc = ventana->GetRectDibujo();
+      objeto = CRegistroObjetos::Instancia().Crear(tipo, &rc, ventana, m_pMotor, fuente, padre.pObjeto, escala, 0);
+      if (objeto != nullptr) {
+        objeto->SetDibujando(FALSE);
+        objeto->SetUsarEscalaObjetoPadre(dePadre);
+        if (propia != nullptr && cotaSuperior > cotaInferior) {
+          propia->SetManual(cotaInferior, cotaSuperior);
+          propia->SetAutomatica(FALSE);
+        }
+        m_pMotor->InsertarObjeto(objeto, m_pMotor->GetIndiceVentana(ventana));
+        objeto->InitInstance();
+      } else if (nueva) {
+        m_pMotor->CerrarVentana(m_pMotor->GetIndiceVentana(ventana));
+      }
+    } else if (nueva && ventana != nullptr) {
+      m_pMotor->CerrarVentana(m_pMotor->GetIndiceVentana(ventana));
+    }
+  }
+  if (objeto == nullptr) {
+    if (indice >= 0) adm->LiberarFuente(indice);
+    Aviso("No se pudo calcular «%s».", nombre);
+    return 0;
+  }
+  m_pMotor->SetModificado(1);
+  m_pMotor->ActualizarGrafico();
+  return 1;
+}

@@ -1,0 +1,569 @@
+#include "charts/dlgcreador.h"
+
+#include "base/fields.h"
+#include "base/msgbox.h"
+#include "catalogs/admcatalogo.h"
+#include "charts/recursoscharts.h"
+#include "symbols/simbolos.h"
+#include "ui/controls.h"
+#include "ui/ctrlconst.h"
+#include "ui/resources.h"
+#include "ui/winuser.h"
+#include "yrbcore/fuentedatos.h"
+#include "yrbcore/fuentememoria.h"
+#include "yrbcore/parametros.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr DWORD kHijo = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kEtiqueta = kHijo | SS_LEFT;
+constexpr DWORD kCampo = kHijo | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+constexpr DWORD kLista = kHijo | WS_BORDER | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+constexpr DWORD kDesplegable = kHijo | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+constexpr DWORD kBoton = kHijo | WS_TABSTOP;
+constexpr UINT kSinId = 0xFFFF;
+
+orv::DialogTemplate Dialogo(const char* titulo, const CRect& rect, std::vector<orv::DialogItemTemplate> items) {
+  orv::DialogTemplate t;
+  t.caption = titulo;
+  t.rect = rect;
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+  t.fontFace = "MS Sans Serif";
+  t.pointSize = 8;
+  t.items = std::move(items);
+  return t;
+}
+
+// The three calculation dialogs share their controls, in tab order.
+orv::DialogTemplate PlantillaCalculo(const char* titulo, const char* elementos) {
+  return Dialogo(titulo, CRect(0, 0, 320, 236),
+                 {
+                     {"Static", kSinId, elementos, CRect(7, 7, 150, 15), kEtiqueta, 0},
+                     {"ListBox", IDC_CRE_ELEMENTOS, "", CRect(7, 17, 150, 190), kLista, 0},
+                     {"Static", IDC_CRE_DESCRIPCION, "", CRect(158, 7, 313, 39), kEtiqueta, 0},
+                     {"Static", kSinId, "&Parámetros:", CRect(158, 43, 313, 51), kEtiqueta, 0},
+                     {"ListBox", IDC_CRE_PARAMETROS, "", CRect(158, 53, 313, 125), kLista, 0},
+                     {"Static", kSinId, "&Valor:", CRect(158, 131, 190, 139), kEtiqueta, 0},
+                     {"Edit", IDC_CRE_VALOR, "", CRect(192, 129, 313, 141), kCampo, 0},
+                     {"ComboBox", IDC_CRE_OPCIONES, "", CRect(192, 145, 313, 220), kDesplegable, 0},
+                     {"Static", IDC_CRE_LIMITES, "", CRect(158, 161, 313, 169), kEtiqueta, 0},
+                     {"Static", kSinId, "&Calcular sobre:", CRect(158, 175, 313, 183), kEtiqueta, 0},
+                     {"ComboBox", IDC_CRE_SERIE, "", CRect(158, 185, 313, 260), kDesplegable, 0},
+                     {"Button", IDOK, "&Aceptar", CRect(206, 216, 258, 230), kBoton | BS_DEFPUSHBUTTON, 0},
+                     {"Button", IDCANCEL, "&Cancelar", CRect(261, 216, 313, 230), kBoton | BS_PUSHBUTTON, 0},
+                 });
+}
+
+orv::DialogTemplate PlantillaSerie() {
+  return Dialogo("Insertar serie de precios", CRect(0, 0, 260, 200),
+                 {
+                     {"Static", kSinId, "&Símbolo (código o nombre):", CRect(7, 7, 253, 15), kEtiqueta, 0},
+                     {"Edit", IDC_SER_TEXTO, "", CRect(7, 17, 253, 29), kCampo, 0},
+                     {"ListBox", IDC_SER_SIMBOLOS, "", CRect(7, 33, 253, 130), kLista, 0},
+                     {"Static", kSinId, "C&ompresión:", CRect(7, 138, 60, 146), kEtiqueta, 0},
+                     {"ComboBox", IDC_SER_COMPRESION, "", CRect(62, 136, 150, 200), kDesplegable, 0},
+                     {"Static", kSinId, "&Unidades:", CRect(158, 138, 200, 146), kEtiqueta, 0},
+                     {"Edit", IDC_SER_UNIDADES, "", CRect(202, 136, 253, 148), kCampo, 0},
+                     {"Static", IDC_SER_DIAS, "", CRect(7, 156, 253, 164), kEtiqueta, 0},
+                     {"Button", IDOK, "&Aceptar", CRect(146, 180, 198, 194), kBoton | BS_DEFPUSHBUTTON, 0},
+                     {"Button", IDCANCEL, "&Cancelar", CRect(201, 180, 253, 194), kBoton | BS_PUSHBUTTON, 0},
+                 });
+}
+
+const orv::ResourceRegistration kRecursos(orv::charts::kBibliotecaRecursos, [](orv::ResourceTable& t) {
+  t.AddDialog(IDD_CRE_INDICADOR, PlantillaCalculo("Insertar indicador", "&Indicadores:"));
+  t.AddDialog(IDD_CRE_ESTUDIO, PlantillaCalculo("Insertar estudio", "&Estudios:"));
+  t.AddDialog(IDD_CRE_SISTEMA, PlantillaCalculo("Insertar sistema", "&Sistemas:"));
+  t.AddDialog(IDD_CRE_SERIE, PlantillaSerie());
+});
+
+// The price fields a price parameter chooses from (the date and the time are no prices).
+struct tagCAMPO_PRECIO {
+  int codigo;
+  const char* nombre;
+};
+constexpr tagCAMPO_PRECIO kCamposPrecio[] = {
+    {CAMPO_CIERRE, "Cierre"},     {CAMPO_MAXIMO, "Máximo"},   {CAMPO_MINIMO, "Mínimo"},
+    {CAMPO_APERTURA, "Apertura"}, {CAMPO_VOLUMEN, "Volumen"}, {CAMPO_INTERES_ABIERTO, "Interés abierto"},
+    {CAMPO_CENTRO, "Centro"},     {CAMPO_MEDIA, "Media"},
+};
+
+// The compression kinds of each kind of series.
+struct tagCOMPRESION {
+  int tipo;
+  const char* nombre;
+};
+constexpr tagCOMPRESION kCompresionesIntradia[] = {{COMPRESION_MINUTOS, "Minutos"}};
+constexpr tagCOMPRESION kCompresionesDiarias[] = {
+    {COMPRESION_DIAS, "Diaria"}, {COMPRESION_SEMANAS, "Semanal"}, {COMPRESION_MESES, "Mensual"}};
+constexpr int kMaxMinutos = 1440;
+
+CString NombreCompresion(int tipo) {
+  for (const tagCOMPRESION& c : kCompresionesIntradia)
+    if (c.tipo == tipo) return c.nombre;
+  for (const tagCOMPRESION& c : kCompresionesDiarias)
+    if (c.tipo == tipo) return c.nombre;
+  return tipo == COMPRESION_TICKS ? "Ticks" : "";
+}
+
+// A number as the user reads it: a decimal comma, no exponent for the usual sizes.
+CString TextoNumero(double v) {
+  CString t;
+  t.Format("%.10g", v);
+  t.Replace('.', ',');
+  return t;
+}
+
+// Reads a number typed with a decimal comma or point, with spaces around it; FALSE when the text
+// is not a number (or not a finite one).
+BOOL LeerNumero(CString texto, double& v) {
+  texto.Trim();
+  if (texto.IsEmpty()) return FALSE;
+  texto.Replace(',', '.');
+  char* fin = nullptr;
+  const char* inicio = texto;
+  v = orv::StrToD(inicio, &fin);
+  return fin != inicio && *fin == '\0' && std::isfinite(v) ? TRUE : FALSE;
+}
+
+double NumeroDe(const VARIANT& v) {
+  VARIANT d;
+  VariantInit(&d);
+  if (FAILED(VariantChangeType(&d, &v, 0, VT_R8))) return 0.0;
+  return std::isfinite(d.dblVal) ? d.dblVal : 0.0;
+}
+
+BOOL EsEntero(BYTE tipo) { return tipo == PARAM_TIPO_LONG || tipo == PARAM_TIPO_INTEGER ? TRUE : FALSE; }
+
+template <class T>
+T* Control(const CWnd* dlg, UINT id) {
+  return dynamic_cast<T*>(dlg->GetDlgItem(static_cast<int>(id)));
+}
+
+}  // namespace
+
+// ---- CDlgInsertarCalculo ---------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CDlgInsertarCalculo, CDialog)
+
+BEGIN_MESSAGE_MAP(CDlgInsertarCalculo, CDialog)
+  ON_LBN_SELCHANGE(IDC_CRE_ELEMENTOS, &CDlgInsertarCalculo::OnElemento)
+  ON_LBN_SELCHANGE(IDC_CRE_PARAMETROS, &CDlgInsertarCalculo::OnParametro)
+  ON_EN_CHANGE(IDC_CRE_VALOR, &CDlgInsertarCalculo::OnValor)
+  ON_CBN_SELCHANGE(IDC_CRE_OPCIONES, &CDlgInsertarCalculo::OnOpcion)
+  ON_CBN_SELCHANGE(IDC_CRE_SERIE, &CDlgInsertarCalculo::OnSerie)
+END_MESSAGE_MAP()
+
+CDlgInsertarCalculo::CDlgInsertarCalculo(UINT nIdDialogo, CAdmCatalogo* pCatalogo, LISTA_CATALOGO lista,
+                                         std::vector<tagDESTINO_CALCULO> destinos, CWnd* pParent)
+    : CDialog(nIdDialogo, pParent), m_pCatalogo(pCatalogo), m_nLista(lista), m_Destinos(std::move(destinos)) {}
+
+CDlgInsertarCalculo::~CDlgInsertarCalculo() = default;
+
+BOOL CDlgInsertarCalculo::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_bMostrando = true;
+  CListBox* elementos = Control<CListBox>(this, IDC_CRE_ELEMENTOS);
+  if (elementos != nullptr && m_pCatalogo != nullptr) {
+    // By name, as the user looks for them.
+    std::vector<std::pair<CString, long>> items;
+    for (INT_PTR i = 0; i < m_pCatalogo->GetItemCount(); ++i) {
+      const tagITEMCATALOGO* item = m_pCatalogo->GetItemAt(i);
+      if (item != nullptr && ItemEnLista(*item, m_nLista)) items.emplace_back(orv::GetTextField(item->Nombre), item->Id);
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const auto& a, const auto& b) { return a.first.CompareNoCase(b.first) < 0; });
+    for (const auto& [nombre, id] : items) {
+      const int n = elementos->AddString(nombre);
+      elementos->SetItemData(n, static_cast<DWORD_PTR>(id));
+    }
+    if (!items.empty()) elementos->SetCurSel(0);
+  }
+  if (CComboBox* series = Control<CComboBox>(this, IDC_CRE_SERIE)) {
+    for (const tagDESTINO_CALCULO& d : m_Destinos) series->AddString(d.nombre);
+    if (!m_Destinos.empty()) series->SetCurSel(0);
+  }
+  m_bMostrando = false;
+  CargarParametros(ItemElegido());
+  return TRUE;
+}
+
+long CDlgInsertarCalculo::ItemElegido() {
+  CListBox* elementos = Control<CListBox>(this, IDC_CRE_ELEMENTOS);
+  if (elementos == nullptr) return -1;
+  const int n = elementos->GetCurSel();
+  return n < 0 ? -1 : static_cast<long>(elementos->GetItemData(n));
+}
+
+BOOL CDlgInsertarCalculo::EsOpcion(const tagFILA& fila) const {
+  return fila.tipo == PARAM_TIPO_PRICE || fila.tipo == PARAM_TIPO_DATAIDENTIFIER ? TRUE : FALSE;
+}
+
+void CDlgInsertarCalculo::CargarParametros(long lId) {
+  m_Filas.clear();
+  m_nTotalParametros = 0;
+  CString descripcion;
+  if (lId >= 0 && m_pCatalogo != nullptr) {
+    descripcion = m_pCatalogo->GetItemDescripcion(lId);
+    CParametros lista(1);
+    m_pCatalogo->GetParam(lId, &lista, PARAM_DES_CUALQUIERA, PARAM_TIPO_CUALQUIERA);
+    m_nTotalParametros = static_cast<int>(lista.GetSize());
+    // The first parameter is the source chosen below; output lines are not the user's.
+    for (int i = 1; i < m_nTotalParametros; ++i) {
+      const tagPARAMETRO& p = lista[i];
+      if (p.DesFormal == PARAM_DES_SALIDA) continue;
+      tagFILA f;
+      f.nPosicion = i;
+      f.nombre = p.GetNombre();
+      f.tipo = p.Tipo;
+      f.inferior = p.LimInferior;
+      f.superior = p.LimSuperior;
+      if (p.Tipo == PARAM_TIPO_DATAIDENTIFIER) {
+        f.opcion = m_Destinos.empty() ? -1 : 0;
+      } else if (p.Tipo == PARAM_TIPO_PRICE) {
+        const int codigo = static_cast<int>(NumeroDe(p.Predeterminado));
+        for (int k = 0; k < static_cast<int>(std::size(kCamposPrecio)); ++k)
+          if (kCamposPrecio[k].codigo == codigo) f.opcion = k;
+      } else if (p.Tipo == PARAM_TIPO_STRING) {
+        VARIANT t;
+        VariantInit(&t);
+        if (SUCCEEDED(VariantChangeType(&t, &p.Predeterminado, 0, VT_BSTR)))
+          f.texto = orv::Utf8FromBstr(t.bstrVal).c_str();
+        VariantClear(&t);
+      } else {
+        f.texto = TextoNumero(NumeroDe(p.Predeterminado));
+      }
+      m_Filas.push_back(f);
+    }
+  }
+  m_bMostrando = true;
+  SetDlgItemText(IDC_CRE_DESCRIPCION, descripcion);
+  if (CListBox* parametros = Control<CListBox>(this, IDC_CRE_PARAMETROS)) {
+    parametros->ResetContent();
+    for (const tagFILA& f : m_Filas) parametros->AddString(LineaParametro(f));
+    if (!m_Filas.empty()) parametros->SetCurSel(0);
+  }
+  m_bMostrando = false;
+  MostrarParametro();
+}
+
+CString CDlgInsertarCalculo::LineaParametro(const tagFILA& fila) const {
+  CString valor;
+  if (fila.tipo == PARAM_TIPO_PRICE)
+    valor = fila.opcion >= 0 ? kCamposPrecio[fila.opcion].nombre : "";
+  else if (fila.tipo == PARAM_TIPO_DATAIDENTIFIER)
+    valor = fila.opcion >= 0 ? m_Destinos[static_cast<std::size_t>(fila.opcion)].nombre : CString();
+  else
+    valor = fila.texto;
+  return fila.nombre + ": " + valor;
+}
+
+void CDlgInsertarCalculo::MostrarParametro() {
+  CListBox* parametros = Control<CListBox>(this, IDC_CRE_PARAMETROS);
+  CComboBox* opciones = Control<CComboBox>(this, IDC_CRE_OPCIONES);
+  CWnd* valor = GetDlgItem(static_cast<int>(IDC_CRE_VALOR));
+  const int n = parametros != nullptr ? parametros->GetCurSel() : -1;
+  const tagFILA* fila = n >= 0 && n < static_cast<int>(m_Filas.size()) ? &m_Filas[static_cast<std::size_t>(n)] : nullptr;
+  m_bMostrando = true;
+  CString limites;
+  if (opciones != nullptr) {
+    opciones->ResetContent();
+    if (fila != nullptr && fila->tipo == PARAM_TIPO_PRICE) {
+      for (const tagCAMPO_PRECIO& c : kCamposPrecio) opciones->AddString(c.nombre);
+    } else if (fila != nullptr && fila->tipo == PARAM_TIPO_DATAIDENTIFIER) {
+      for (const tagDESTINO_CALCULO& d : m_Destinos) opciones->AddString(d.nombre);
+    }
+    opciones->SetCurSel(fila != nullptr && EsOpcion(*fila) ? fila->opcion : -1);
+    opciones->EnableWindow(fila != nullptr && EsOpcion(*fila));
+  }
+  if (valor != nullptr) {
+    valor->SetWindowText(fila != nullptr && !EsOpcion(*fila) ? fila->texto : CString());
+    valor->EnableWindow(fila != nullptr && !EsOpcion(*fila));
+  }
+  if (fila != nullptr && !EsOpcion(*fila) && fila->tipo != PARAM_TIPO_STRING && fila->superior > fila->inferior)
+    limites = "Entre " + TextoNumero(fila->inferior) + " y " + TextoNumero(fila->superior);
+  SetDlgItemText(IDC_CRE_LIMITES, limites);
+  m_bMostrando = false;
+  Habilitar();
+}
+
+void CDlgInsertarCalculo::Habilitar() {
+  CComboBox* series = Control<CComboBox>(this, IDC_CRE_SERIE);
+  const BOOL listo = ItemElegido() >= 0 && series != nullptr && series->GetCurSel() >= 0;
+  if (CWnd* ok = GetDlgItem(IDOK)) ok->EnableWindow(listo);
+}
+
+void CDlgInsertarCalculo::OnElemento() {
+  if (!m_bMostrando) CargarParametros(ItemElegido());
+}
+
+void CDlgInsertarCalculo::OnParametro() {
+  if (!m_bMostrando) MostrarParametro();
+}
+
+void CDlgInsertarCalculo::OnValor() {
+  if (m_bMostrando) return;
+  CListBox* parametros = Control<CListBox>(this, IDC_CRE_PARAMETROS);
+  const int n = parametros != nullptr ? parametros->GetCurSel() : -1;
+  if (n < 0 || n >= static_cast<int>(m_Filas.size())) return;
+  tagFILA& fila = m_Filas[static_cast<std::size_t>(n)];
+  GetDlgItemText(IDC_CRE_VALOR, fila.texto);
+  // The list shows the value as it is typed; the line keeps its place and the selection.
+  m_bMostrando = true;
+  parametros->DeleteString(static_cast<UINT>(n));
+  parametros->InsertString(n, LineaParametro(fila));
+  parametros->SetCurSel(n);
+  m_bMostrando = false;
+}
+
+void CDlgInsertarCalculo::OnOpcion() {
+  if (m_bMostrando) return;
+  CListBox* parametros = Control<CListBox>(this, IDC_CRE_PARAMETROS);
+  CComboBox* opciones = Control<CComboBox>(this, IDC_CRE_OPCIONES);
+  const int n = parametros != nullptr ? parametros->GetCurSel() : -1;
+  if (opciones == nullptr || n < 0 || n >= static_cast<int>(m_Filas.size())) return;
+  tagFILA& fila = m_Filas[static_cast<std::size_t>(n)];
+  fila.opcion = opciones->GetCurSel();
+  m_bMostrando = true;
+  parametros->DeleteString(static_cast<UINT>(n));
+  parametros->InsertString(n, LineaParametro(fila));
+  parametros->SetCurSel(n);
+  m_bMostrando = false;
+}
+
+void CDlgInsertarCalculo::OnSerie() { Habilitar(); }
+
+BOOL CDlgInsertarCalculo::LeerFila(const tagFILA& fila, CCatVariant& valor, CString& error) const {
+  if (fila.tipo == PARAM_TIPO_DATAIDENTIFIER) {
+    if (fila.opcion < 0 || fila.opcion >= static_cast<int>(m_Destinos.size())) {
+      error.Format("Elija la fuente de «%s».", static_cast<const char*>(fila.nombre));
+      return FALSE;
+    }
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = m_Destinos[static_cast<std::size_t>(fila.opcion)].nEntrada;
+    valor = v;
+    return TRUE;
+  }
+  if (fila.tipo == PARAM_TIPO_PRICE) {
+    if (fila.opcion < 0) {
+      error.Format("Elija el precio de «%s».", static_cast<const char*>(fila.nombre));
+      return FALSE;
+    }
+    valor = static_cast<double>(kCamposPrecio[fila.opcion].codigo);
+    return TRUE;
+  }
+  if (fila.tipo == PARAM_TIPO_STRING) {
+    valor = fila.texto;
+    return TRUE;
+  }
+  double v = 0;
+  if (!LeerNumero(fila.texto, v)) {
+    error.Format("El valor de «%s» no es un número.", static_cast<const char*>(fila.nombre));
+    return FALSE;
+  }
+  if (EsEntero(fila.tipo) && v != std::trunc(v)) {
+    error.Format("El valor de «%s» debe ser un número entero.", static_cast<const char*>(fila.nombre));
+    return FALSE;
+  }
+  if (fila.superior > fila.inferior && (v < fila.inferior || v > fila.superior)) {
+    error.Format("El valor de «%s» debe estar entre %s y %s.", static_cast<const char*>(fila.nombre),
+                 static_cast<const char*>(TextoNumero(fila.inferior)),
+                 static_cast<const char*>(TextoNumero(fila.superior)));
+    return FALSE;
+  }
+  valor = v;
+  return TRUE;
+}
+
+void CDlgInsertarCalculo::OnOK() {
+  const long id = ItemElegido();
+  CComboBox* series = Control<CComboBox>(this, IDC_CRE_SERIE);
+  const int serie = series != nullptr ? series->GetCurSel() : -1;
+  if (id < 0 || serie < 0 || serie >= static_cast<int>(m_Destinos.size())) return;
+
+  // One value per parameter after the first, in the catalog's order; output lines left out.
+  std::vector<CCatVariant> valores(static_cast<std::size_t>(std::max(0, m_nTotalParametros - 1)));
+  for (CCatVariant& v : valores) {
+    VARIANT omitido;
+    VariantInit(&omitido);
+    omitido.vt = VT_ERROR;
+    omitido.scode = DISP_E_PARAMNOTFOUND;
+    v = omitido;
+  }
+  for (std::size_t i = 0; i < m_Filas.size(); ++i) {
+    const tagFILA& fila = m_Filas[i];
+    CString error;
+    if (!LeerFila(fila, valores[static_cast<std::size_t>(fila.nPosicion - 1)], error)) {
+      AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+      if (CListBox* parametros = Control<CListBox>(this, IDC_CRE_PARAMETROS)) parametros->SetCurSel(static_cast<int>(i));
+      MostrarParametro();
+      if (CWnd* campo = GetDlgItem(static_cast<int>(EsOpcion(fila) ? IDC_CRE_OPCIONES : IDC_CRE_VALOR)))
+        GotoDlgCtrl(campo);
+      return;
+    }
+  }
+  m_Eleccion.lIdCatalogo = id;
+  m_Eleccion.destino = m_Destinos[static_cast<std::size_t>(serie)];
+  m_Eleccion.valores = std::move(valores);
+  EndDialog(IDOK);
+}
+
+// ---- CDlgInsertarSerie -------------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CDlgInsertarSerie, CDialog)
+
+BEGIN_MESSAGE_MAP(CDlgInsertarSerie, CDialog)
+  ON_EN_CHANGE(IDC_SER_TEXTO, &CDlgInsertarSerie::OnTexto)
+  ON_CBN_SELCHANGE(IDC_SER_COMPRESION, &CDlgInsertarSerie::OnCompresion)
+END_MESSAGE_MAP()
+
+CDlgInsertarSerie::CDlgInsertarSerie(CAdmSimbolos* pSimbolos, int nTipo, int nDias, BOOL bCompresionFija,
+                                     int nCompresion, int nTipoCompresion, CWnd* pParent)
+    : CDialog(IDD_CRE_SERIE, pParent),
+      m_pSimbolos(pSimbolos),
+      m_nTipo(nTipo),
+      m_nDias(nDias),
+      m_bCompresionFija(bCompresionFija) {
+  m_Eleccion.nCompresion = nCompresion;
+  m_Eleccion.nTipoCompresion = nTipoCompresion;
+}
+
+CDlgInsertarSerie::~CDlgInsertarSerie() = default;
+
+BOOL CDlgInsertarSerie::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (CComboBox* compresion = Control<CComboBox>(this, IDC_SER_COMPRESION)) {
+    if (m_bCompresionFija) {
+      const int n = compresion->AddString(NombreCompresion(m_Eleccion.nTipoCompresion));
+      compresion->SetItemData(n, static_cast<DWORD_PTR>(m_Eleccion.nTipoCompresion));
+      compresion->SetCurSel(n);
+    } else {
+      const bool intradia = m_nTipo == 1;
+      const tagCOMPRESION* lista = intradia ? kCompresionesIntradia : kCompresionesDiarias;
+      const int cuantas = intradia ? static_cast<int>(std::size(kCompresionesIntradia))
+                                   : static_cast<int>(std::size(kCompresionesDiarias));
+      int elegida = 0;
+      for (int i = 0; i < cuantas; ++i) {
+        const int n = compresion->AddString(lista[i].nombre);
+        compresion->SetItemData(n, static_cast<DWORD_PTR>(lista[i].tipo));
+        if (lista[i].tipo == m_Eleccion.nTipoCompresion) elegida = n;
+      }
+      compresion->SetCurSel(elegida);
+      m_Eleccion.nTipoCompresion = static_cast<int>(compresion->GetItemData(elegida));
+    }
+  }
+  if (m_Eleccion.nTipoCompresion != COMPRESION_MINUTOS) m_Eleccion.nCompresion = 1;
+  CString unidades;
+  unidades.Format("%d", std::max(1, m_Eleccion.nCompresion));
+  SetDlgItemText(IDC_SER_UNIDADES, unidades);
+  CString dias;
+  if (m_nTipo == 1) {
+    if (m_nDias == 1)
+      dias = "Se cargará el último día.";
+    else if (m_nDias > 0)
+      dias.Format("Se cargarán los últimos %d días.", m_nDias);
+    else
+      dias = "Se cargarán todos los datos.";
+  }
+  SetDlgItemText(IDC_SER_DIAS, dias);
+  Filtrar();
+  Habilitar();
+  return TRUE;
+}
+
+void CDlgInsertarSerie::Filtrar() {
+  CListBox* lista = Control<CListBox>(this, IDC_SER_SIMBOLOS);
+  if (lista == nullptr) return;
+  CString texto;
+  GetDlgItemText(IDC_SER_TEXTO, texto);
+  texto.Trim();
+  CString buscado = texto;
+  buscado.MakeUpper();
+  lista->ResetContent();
+  m_Lista.clear();
+  if (m_pSimbolos == nullptr) return;
+  for (int i = 0; i < m_pSimbolos->GetSize(); ++i) {
+    const tagSIMBOLO* s = m_pSimbolos->GetItem(static_cast<long>(i));
+    if (s == nullptr) continue;
+    CString codigo = orv::GetTextField(s->Codigo), nombre = orv::GetTextField(s->Nombre);
+    CString codigoM = codigo, nombreM = nombre;
+    codigoM.MakeUpper();
+    nombreM.MakeUpper();
+    if (!buscado.IsEmpty() && codigoM.Find(buscado) < 0 && nombreM.Find(buscado) != 0) continue;
+    lista->AddString(codigo + " - " + nombre);
+    m_Lista.push_back(i);
+  }
+}
+
+void CDlgInsertarSerie::Habilitar() {
+  CComboBox* compresion = Control<CComboBox>(this, IDC_SER_COMPRESION);
+  const int n = compresion != nullptr ? compresion->GetCurSel() : -1;
+  const BOOL minutos =
+      n >= 0 && static_cast<int>(compresion->GetItemData(n)) == COMPRESION_MINUTOS ? TRUE : FALSE;
+  if (CWnd* w = GetDlgItem(static_cast<int>(IDC_SER_UNIDADES))) w->EnableWindow(minutos && !m_bCompresionFija);
+  if (compresion != nullptr) compresion->EnableWindow(!m_bCompresionFija);
+}
+
+void CDlgInsertarSerie::OnTexto() { Filtrar(); }
+
+void CDlgInsertarSerie::OnCompresion() { Habilitar(); }
+
+void CDlgInsertarSerie::OnOK() {
+  CString texto;
+  GetDlgItemText(IDC_SER_TEXTO, texto);
+  texto.Trim();
+  const tagSIMBOLO* simbolo = nullptr;
+  CListBox* lista = Control<CListBox>(this, IDC_SER_SIMBOLOS);
+  const int n = lista != nullptr ? lista->GetCurSel() : -1;
+  if (m_pSimbolos != nullptr) {
+    if (n >= 0 && n < static_cast<int>(m_Lista.size())) {
+      simbolo = m_pSimbolos->GetItem(static_cast<long>(m_Lista[static_cast<std::size_t>(n)]));
+    } else if (!texto.IsEmpty() && m_Lista.size() == 1) {
+      simbolo = m_pSimbolos->GetItem(static_cast<long>(m_Lista.front()));
+    } else if (!texto.IsEmpty()) {
+      // The code first, then the name, each whole.
+      for (int pasada = 0; pasada < 2 && simbolo == nullptr; ++pasada)
+        for (int i = 0; i < m_pSimbolos->GetSize() && simbolo == nullptr; ++i) {
+          const tagSIMBOLO* s = m_pSimbolos->GetItem(static_cast<long>(i));
+          if (s != nullptr &&
+              texto.CompareNoCase(pasada == 0 ? orv::GetTextField(s->Codigo) : orv::GetTextField(s->Nombre)) == 0)
+            simbolo = s;
+        }
+    }
+  }
+  if (simbolo == nullptr) {
+    CString error;
+    error.Format("No se encuentra el símbolo «%s».", static_cast<const char*>(texto));
+    AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+    if (CWnd* campo = GetDlgItem(static_cast<int>(IDC_SER_TEXTO))) GotoDlgCtrl(campo);
+    return;
+  }
+  CComboBox* compresion = Control<CComboBox>(this, IDC_SER_COMPRESION);
+  const int c = compresion != nullptr ? compresion->GetCurSel() : -1;
+  if (!m_bCompresionFija) {
+    if (c < 0) return;
+    m_Eleccion.nTipoCompresion = static_cast<int>(compresion->GetItemData(c));
+    m_Eleccion.nCompresion = 1;
+    if (m_Eleccion.nTipoCompresion == COMPRESION_MINUTOS) {
+      CString unidades;
+      GetDlgItemText(IDC_SER_UNIDADES, unidades);
+      double v = 0;
+      if (!LeerNumero(unidades, v) || v != std::trunc(v) || v < 1 || v > kMaxMinutos) {
+        CString error;
+        error.Format("Los minutos deben ser un número entero entre 1 y %d.", kMaxMinutos);
+        AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+        if (CWnd* campo = GetDlgItem(static_cast<int>(IDC_SER_UNIDADES))) GotoDlgCtrl(campo);
+        return;
+      }
+      m_Eleccion.nCompresion = static_cast<int>(v);
+    }
+  }
+  m_Eleccion.codigo = orv::GetTextField(simbolo->Codigo);
+  EndDialog(IDOK);
+}

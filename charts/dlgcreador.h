@@ -1,0 +1,115 @@
+// The dialogs of the source creator (creadorfuentes.h).
+//
+// CDlgInsertarCalculo ("Insertar indicador", "Insertar estudio", "Insertar sistema"): the items of
+// one catalog list by name with the chosen item's description; its parameters (the source inputs
+// after the first, and every value the user may choose; not the output lines), each with its value;
+// the chosen parameter's value is edited below the list: numbers and texts in a field, price fields
+// and further sources in a drop-down list; the parameter's limits are shown beside it. The series
+// list chooses the source the calculation is made on. "Aceptar" is enabled while an item and a
+// source are chosen; it checks every value first: a number that does not read as one, a whole
+// number with decimals, or a value outside the parameter's limits (when its upper limit lies above
+// the lower one) shows why, selects that parameter and keeps the dialog open. Numbers are shown and
+// read with a decimal comma (a point is read too).
+//
+// CDlgInsertarSerie ("Insertar serie de precios"): a field where the user types a code or a name
+// and the list of the symbols whose code contains it or whose name begins with it (without regard
+// to case); the compression kinds of the series' kind and, for minutes, the units; for an intraday
+// series the number of days it loads. On "Aceptar" the symbol is the one chosen in the list or,
+// when none is, the only one the list shows, or else the one whose code or name is exactly the
+// text typed; when there is none,
+// "No se encuentra el símbolo «%s»." shows and the dialog stays open. Minutes must lie between 1
+// and 1440. A chart that already shows series fixes the compression: it is shown, not chosen.
+#pragma once
+
+#include "base/cstring.h"
+#include "base/types.h"
+#include "charts/creadorfuentes.h"
+#include "ui/dialog.h"
+
+#include <vector>
+
+class CAdmCatalogo;
+class CAdmSimbolos;
+
+class CDlgInsertarCalculo : public CDialog {
+  DECLARE_DYNAMIC(CDlgInsertarCalculo)
+public:
+  CDlgInsertarCalculo(UINT nIdDialogo, CAdmCatalogo* pCatalogo, LISTA_CATALOGO lista,
+                      std::vector<tagDESTINO_CALCULO> destinos, CWnd* pParent = nullptr);
+  ~CDlgInsertarCalculo() override;
+
+  // What the user chose (after IDOK).
+  const tagELECCION_CALCULO& GetEleccion() const { return m_Eleccion; }
+
+  // A parameter the dialog shows.
+  struct tagFILA {
+    int nPosicion = 0;  // in the item's list of parameters
+    CString nombre;
+    BYTE tipo = 0;      // PARAM_TIPO_...
+    double inferior = 0, superior = 0;
+    CString texto;      // numbers and texts
+    int opcion = -1;    // price fields and sources: the chosen option
+  };
+
+protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnElemento();
+  void OnParametro();
+  void OnValor();
+  void OnOpcion();
+  void OnSerie();
+
+  DECLARE_MESSAGE_MAP()
+
+private:
+  // The catalog id of the item chosen in the list, -1 when none.
+  long ItemElegido();
+  void CargarParametros(long lId);
+  CString LineaParametro(const tagFILA& fila) const;
+  // Shows the chosen parameter's value and limits in the controls below the list.
+  void MostrarParametro();
+  void Habilitar();
+  // Reads a row's value; FALSE (with the reason) when it is no valid value.
+  BOOL LeerFila(const tagFILA& fila, CCatVariant& valor, CString& error) const;
+  BOOL EsOpcion(const tagFILA& fila) const;
+
+  CAdmCatalogo* m_pCatalogo;
+  LISTA_CATALOGO m_nLista;
+  std::vector<tagDESTINO_CALCULO> m_Destinos;
+  std::vector<tagFILA> m_Filas;
+  int m_nTotalParametros = 0;  // of the chosen item
+  bool m_bMostrando = false;   // the controls are being filled by the dialog, not the user
+  tagELECCION_CALCULO m_Eleccion;
+};
+
+class CDlgInsertarSerie : public CDialog {
+  DECLARE_DYNAMIC(CDlgInsertarSerie)
+public:
+  // nTipo 1 intraday, 2 end of day. nDias: the days an intraday series loads (0: all). When
+  // bCompresionFija, the chart's compression (nCompresion, nTipoCompresion) is shown and kept.
+  CDlgInsertarSerie(CAdmSimbolos* pSimbolos, int nTipo, int nDias, BOOL bCompresionFija, int nCompresion,
+                    int nTipoCompresion, CWnd* pParent = nullptr);
+  ~CDlgInsertarSerie() override;
+
+  const tagELECCION_SERIE& GetEleccion() const { return m_Eleccion; }
+
+protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnTexto();
+  void OnCompresion();
+
+  DECLARE_MESSAGE_MAP()
+
+private:
+  void Filtrar();
+  void Habilitar();
+
+  CAdmSimbolos* m_pSimbolos;
+  int m_nTipo;
+  int m_nDias;
+  BOOL m_bCompresionFija;
+  tagELECCION_SERIE m_Eleccion;
+  std::vector<int> m_Lista;  // positions in the symbol database of the symbols the list shows
+};
