@@ -14,6 +14,7 @@
 #include "base/strtable.h"
 #include "catalogs/admcatalogo.h"
 #include "charts/clientert.h"
+#include "charts/registrocharts.h"
 #include "com/classes.h"
 #include "com/userlibs.h"
 #include "ipc/bus.h"
@@ -98,6 +99,8 @@ BOOL CHalvarinApp::InitInstance() {
 
   if (!ExisteOtraCopia() && GetUltimaSalidaErronea()) RestaurarBackups();
 
+  // The chart engines' source creator and the chart objects the charts library serves.
+  orv::RegistrarObjetos_charts();
   if (!CrearPlantillasDocumento()) return Fallo(IDS_ERROR_DOCUMENTOS);
   if (!CrearGlobales()) return Fallo(0);
 
