@@ -312,11 +312,16 @@ void CDlgInsertarCalculo::OnValor() {
   if (n < 0 || n >= static_cast<int>(m_Filas.size())) return;
   tagFILA& fila = m_Filas[static_cast<std::size_t>(n)];
   GetDlgItemText(IDC_CRE_VALOR, fila.texto);
-  // The list shows the value as it is typed; the line keeps its place and the selection.
+  // The list shows the value as it is typed.
+  RenovarLinea(*parametros, n);
+}
+
+void CDlgInsertarCalculo::RenovarLinea(CListBox& parametros, int n) {
+  // The line keeps its place and the selection.
   m_bMostrando = true;
-  parametros->DeleteString(static_cast<UINT>(n));
-  parametros->InsertString(n, LineaParametro(fila));
-  parametros->SetCurSel(n);
+  parametros.DeleteString(static_cast<UINT>(n));
+  parametros.InsertString(n, LineaParametro(m_Filas[static_cast<std::size_t>(n)]));
+  parametros.SetCurSel(n);
   m_bMostrando = false;
 }
 
@@ -328,11 +333,7 @@ void CDlgInsertarCalculo::OnOpcion() {
   if (opciones == nullptr || n < 0 || n >= static_cast<int>(m_Filas.size())) return;
   tagFILA& fila = m_Filas[static_cast<std::size_t>(n)];
   fila.opcion = opciones->GetCurSel();
-  m_bMostrando = true;
-  parametros->DeleteString(static_cast<UINT>(n));
-  parametros->InsertString(n, LineaParametro(fila));
-  parametros->SetCurSel(n);
-  m_bMostrando = false;
+  RenovarLinea(*parametros, n);
 }
 
 void CDlgInsertarCalculo::OnSerie() { Habilitar(); }

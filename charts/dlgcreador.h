@@ -30,6 +30,7 @@
 
 class CAdmCatalogo;
 class CAdmSimbolos;
+class CListBox;
 
 class CDlgInsertarCalculo : public CDialog {
   DECLARE_DYNAMIC(CDlgInsertarCalculo)
@@ -67,6 +68,8 @@ private:
   long ItemElegido();
   void CargarParametros(long lId);
   CString LineaParametro(const tagFILA& fila) const;
+  // Writes line n of the parameter list again from its row.
+  void RenovarLinea(CListBox& parametros, int n);
   // Shows the chosen parameter's value and limits in the controls below the list.
   void MostrarParametro();
   void Habilitar();
