@@ -142,12 +142,11 @@ long CPeriodos::Clave(long lFecha, long lHora) const {
 }
 
 POSICION_PERIODO CPeriodos::Posicion(const tagBARRA& ultima, int nFechasUltima, long lFecha, long lHora) const {
-  if (m_Tipo == COMPRESION_DIAS) {
-    if (lFecha != ultima.Fecha) {
-      if (lFecha < ultima.Fecha) return PERIODO_ANTERIOR;
-      return nFechasUltima < m_N ? PERIODO_MISMO : PERIODO_SIGUIENTE;
-    }
-    return PERIODO_MISMO;
+  if (m_Tipo != COMPRESION_MINUTOS) {
+    // Bars of dates carry their last trading day: an earlier date is behind the series.
+    if (lFecha < ultima.Fecha) return PERIODO_ANTERIOR;
+    if (m_Tipo == COMPRESION_DIAS)
+      return lFecha == ultima.Fecha || nFechasUltima < m_N ? PERIODO_MISMO : PERIODO_SIGUIENTE;
   }
   const long k = Clave(lFecha, lHora), kUltima = Clave(ultima.Fecha, ultima.Hora);
   return k < kUltima ? PERIODO_ANTERIOR : (k == kUltima ? PERIODO_MISMO : PERIODO_SIGUIENTE);

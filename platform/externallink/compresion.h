@@ -48,7 +48,8 @@ class CPeriodos {
 public:
   CPeriodos(BOOL bIntradia, TIPO_COMPRESION tipo, int n);
 
-  // nFechasUltima: the trading dates the last bar holds (read only for periods of n dates).
+  // nFechasUltima: the trading dates the last bar holds (read only for periods of n dates). A
+  // date before the last bar's is behind it in every period of dates.
   POSICION_PERIODO Posicion(const tagBARRA& ultima, int nFechasUltima, long lFecha, long lHora) const;
   // A bar opening the period of (lFecha, lHora) gets its date, and the slot's first minute as
   // time in periods of minutes (0 in the others).
