@@ -123,7 +123,10 @@ void CSvrDatos::Cargar(CString carpeta) {
     std::erase_if(barras,
                   [&](const tagBARRA& b) { return (desde != 0 && b.Fecha < desde) || (hasta != 0 && b.Fecha > hasta); });
   }
-  PrepararVivo(m_Lectura.nForma == BARRAS_PRECIOS ? barras : std::vector<tagBARRA>());
+  if (m_Lectura.nForma == BARRAS_PRECIOS)
+    PrepararVivo(barras);
+  else
+    PrepararVivo({});  // a breadth series takes no ticks
   CompactarBarras(barras, m_Lectura.bIntradia, GetTipoCompresion(), GetCompresion(), m_Lectura.nForma);
   Vaciar();
   Anadir(barras);
