@@ -32,3 +32,40 @@ void CompactarBarras(std::vector<tagBARRA>& barras, BOOL bIntradia, TIPO_COMPRES
 // The same from `entrada` into `salida` (replaced).
 void CompactarBarras(const std::vector<tagBARRA>& entrada, BOOL bIntradia, TIPO_COMPRESION tipo, int n,
                      std::vector<tagBARRA>& salida, FORMA_BARRAS forma = BARRAS_PRECIOS);
+
+// Adds a later bar of the same period to a gathered price bar: the highest high, the lowest low,
+// the later close and open interest, the sum of the volumes (date and time are left alone).
+void AcumularBarra(tagBARRA& acumulada, const tagBARRA& b);
+
+// Where a moment stands against the last bar of a compressed series.
+enum POSICION_PERIODO : int { PERIODO_ANTERIOR = -1, PERIODO_MISMO = 0, PERIODO_SIGUIENTE = 1 };
+
+// The periods of one compression, as a live series follows them: whether a moment (date YYYYMMDD,
+// time HHMM) falls in the period of the series' last bar, before it or after it, and the date and
+// time of a bar that opens a period. The kinds that leave bars as they are count as periods of
+// one minute (intraday bars) or one day (daily bars).
+class CPeriodos {
+public:
+  CPeriodos(BOOL bIntradia, TIPO_COMPRESION tipo, int n);
+
+  // nFechasUltima: the trading dates the last bar holds (read only for periods of n dates). A
+  // date before the last bar's is behind it in every period of dates.
+  POSICION_PERIODO Posicion(const tagBARRA& ultima, int nFechasUltima, long lFecha, long lHora) const;
+  // A bar opening the period of (lFecha, lHora) gets its date, and the slot's first minute as
+  // time in periods of minutes (0 in the others).
+  void Sellar(tagBARRA& b, long lFecha, long lHora) const;
+  // Of bars in order, before compression: the trading dates and the number of bars the last
+  // compressed bar is made of.
+  int FechasUltima(const std::vector<tagBARRA>& barras) const;
+  std::size_t BarrasUltima(const std::vector<tagBARRA>& barras) const;
+
+  // The key that tells periods apart, growing with time (not for periods of several dates, which
+  // are counted from the series' first bar).
+  long Clave(long lFecha, long lHora) const;
+  TIPO_COMPRESION GetTipo() const { return m_Tipo; }
+  long GetN() const { return m_N; }
+
+private:
+  TIPO_COMPRESION m_Tipo;
+  long m_N;
+};

@@ -5,6 +5,9 @@
 #include "utilkit/errorlog.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
 
 IMPLEMENT_DYNAMIC(CSvrDatos, CFuenteMemoria)
 IMPLEMENT_DYNAMIC(CSvrDatosINT, CSvrDatos)
@@ -18,10 +21,76 @@ long Limite(const COleDateTime& fecha) {
   return fecha.GetYear() * 10000L + fecha.GetMonth() * 100L + fecha.GetDay();
 }
 
+// Quote-field numbers of the ticks the series read.
+enum : int {
+  kCampoUltimo = 1,
+  kCampoHora = 5,
+  kCampoVolUltimo = 9,
+  kCampoVolumen = 14,
+  kCampoMinimo = 17,
+  kCampoMaximo = 18,
+  kCampoApertura = 19,
+};
+
+std::string_view SinBlancos(std::string_view t) {
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+  return t;
+}
+
+// The number a tick carries: its whole text read with '.' (or a lone ',') as decimal point, or
+// its value when it has no text. FALSE for text that is no number, infinities and the no-value
+// marker.
+BOOL NumeroTick(const tagTICK& t, double& valor) {
+  const std::string_view texto = SinBlancos(t.Texto.View());
+  if (texto.empty()) {
+    valor = t.Valor;
+  } else {
+    std::string s(texto);
+    if (s.find('.') == std::string::npos) std::replace(s.begin(), s.end(), ',', '.');
+    char* fin = nullptr;
+    valor = orv::StrToD(s.c_str(), &fin);
+    if (fin != s.c_str() + s.size()) return FALSE;
+  }
+  return std::isfinite(valor) && !EsSinValor(valor);
+}
+
+// The time of day of a tick of field 5 as HHMM: "H:MM", "H:MM:SS", "HHMM" or "HHMMSS".
+BOOL HoraTick(const tagTICK& t, long& lHora) {
+  const std::string_view texto = SinBlancos(t.Texto.View());
+  int partes[3] = {0, 0, 0};
+  int n = 0, digitos = 0;
+  const bool conPuntos = texto.find(':') != std::string_view::npos;
+  for (const char c : texto) {
+    if (c == ':') {
+      if (digitos == 0 || digitos > 2 || ++n > 2) return FALSE;
+      digitos = 0;
+    } else if (c >= '0' && c <= '9') {
+      if (conPuntos) {
+        partes[n] = partes[n] * 10 + (c - '0');
+      } else {  // HHMM[SS]: two digits a part
+        if (digitos >= 6) return FALSE;
+        partes[digitos / 2] = partes[digitos / 2] * 10 + (c - '0');
+      }
+      ++digitos;
+    } else {
+      return FALSE;
+    }
+  }
+  if (conPuntos ? (n == 0 || digitos != 2) : (digitos != 4 && digitos != 6)) return FALSE;
+  if (partes[0] > 23 || partes[1] > 59 || partes[2] > 59) return FALSE;
+  lHora = partes[0] * 100L + partes[1];
+  return TRUE;
+}
+
 }  // namespace
 
 CSvrDatos::CSvrDatos(const tagSIMBOLO& simbolo, BOOL bIntradia, const char* pszExtension)
-    : CFuenteMemoria(bIntradia, orv::GetTextField(simbolo.Codigo)), m_Simbolo(simbolo), m_pszExtension(pszExtension) {}
+    : CFuenteMemoria(bIntradia, orv::GetTextField(simbolo.Codigo)),
+      m_Periodos(bIntradia, GetTipoCompresion(), GetCompresion()),
+      m_Simbolo(simbolo),
+      m_strCodigo(orv::GetTextField(simbolo.Codigo)),
+      m_pszExtension(pszExtension) {}
 
 CSvrDatos::~CSvrDatos() = default;
 
@@ -33,8 +102,11 @@ const double* CSvrDatos::GetSerieContigua(int nCampo, int) { return CFuenteMemor
 
 void CSvrDatos::Cargar(CString carpeta) {
   m_Ruta = RutaBasePrecios(carpeta.View(), m_Simbolo) + m_pszExtension;
+  m_Periodos = CPeriodos(EsIntradia(), GetTipoCompresion(), GetCompresion());
+  m_lHasta = Limite(GetFechaFinal());
   std::vector<tagBARRA> barras;
   if (!LeerFicheroPrecios(m_Ruta, barras, m_Lectura)) {
+    PrepararVivo(barras);
     Vaciar();
     TRACE_ERROR("No se han podido cargar los precios de " + GetNombreFuente() + ": " + m_Lectura.error);
     return;
@@ -46,18 +118,221 @@ void CSvrDatos::Cargar(CString carpeta) {
                  static_cast<const char*>(m_Lectura.error));
     TRACE_ERROR(texto);
   }
-  const long desde = Limite(GetFechaInicial()), hasta = Limite(GetFechaFinal());
+  const long desde = Limite(GetFechaInicial()), hasta = m_lHasta;
   if (desde != 0 || hasta != 0) {
     std::erase_if(barras,
                   [&](const tagBARRA& b) { return (desde != 0 && b.Fecha < desde) || (hasta != 0 && b.Fecha > hasta); });
   }
+  if (m_Lectura.nForma == BARRAS_PRECIOS)
+    PrepararVivo(barras);
+  else
+    PrepararVivo({});  // a breadth series takes no ticks
   CompactarBarras(barras, m_Lectura.bIntradia, GetTipoCompresion(), GetCompresion(), m_Lectura.nForma);
   Vaciar();
   Anadir(barras);
 }
 
+void CSvrDatos::PrepararVivo(const std::vector<tagBARRA>& barras) { m_nFechasUltima = m_Periodos.FechasUltima(barras); }
+
+void CSvrDatos::OnTicks(CArrayTick& ticks) {
+  if (m_Lectura.nForma == BARRAS_PRECIOS &&
+      std::any_of(ticks.begin(), ticks.end(), [this](const tagTICK& t) { return EsDelSimbolo(t); })) {
+    const COleDateTime ahora = m_Reloj ? m_Reloj() : COleDateTime::GetCurrentTime();
+    const long hoy = Limite(ahora);
+    if (hoy != 0 && (m_lHasta == 0 || hoy <= m_lHasta)) {
+      tagFECHA_HORA primera;
+      if (AplicarTicks(ticks, hoy, ahora.GetHour() * 100L + ahora.GetMinute(), primera))
+        OnNeedCalculate(this, primera, YRB_MODO_TIEMPOREAL);
+    }
+  }
+  CFuenteMemoria::OnTicks(ticks);
+}
+
+// ---- intraday ----------------------------------------------------------------------------------
+
 CSvrDatosINT::CSvrDatosINT(tagSIMBOLO simbolo, int nCompresion) : CSvrDatos(simbolo, TRUE, ".min") {
   SetCompresion(nCompresion);
 }
 
+BOOL CSvrDatosINT::AplicarTicks(const CArrayTick& ticks, long lHoy, long lAhora, tagFECHA_HORA& primera) {
+  BOOL bCambio = FALSE;
+  // The trade being put together: which of its fields came already.
+  BOOL bPrecio = FALSE, bVolumen = FALSE, bHora = FALSE;
+  double dPrecio = 0, dVolumen = 0;
+  long lHora = 0;
+  auto cerrar = [&] {
+    if (bPrecio || bVolumen) {
+      const long hora = bHora ? lHora : (m_lHoraFeed >= 0 ? m_lHoraFeed : lAhora);
+      tagFECHA_HORA fecha;
+      if (Operar(bPrecio, dPrecio, bVolumen ? dVolumen : 0.0, lHoy, hora, fecha) && !bCambio) {
+        primera = fecha;
+        bCambio = TRUE;
+      }
+    }
+    bPrecio = bVolumen = bHora = FALSE;
+  };
+  for (const tagTICK& t : ticks) {
+    if (!EsDelSimbolo(t)) continue;
+    double valor = 0;
+    long hora = 0;
+    switch (t.Campo) {
+      case kCampoUltimo:
+        if (!NumeroTick(t, valor)) break;
+        if (bPrecio) cerrar();
+        dPrecio = valor;
+        bPrecio = TRUE;
+        break;
+      case kCampoVolUltimo:
+        if (!NumeroTick(t, valor) || valor < 0) break;
+        if (bVolumen) cerrar();
+        dVolumen = valor;
+        bVolumen = TRUE;
+        break;
+      case kCampoHora:
+        if (!HoraTick(t, hora)) break;
+        if (bHora) cerrar();
+        lHora = m_lHoraFeed = hora;
+        bHora = TRUE;
+        break;
+      default: break;
+    }
+  }
+  cerrar();
+  return bCambio;
+}
+
+BOOL CSvrDatosINT::Operar(BOOL bPrecio, double dPrecio, double dVolumen, long lFecha, long lHora,
+                          tagFECHA_HORA& fecha) {
+  const int n = GetNumBarras();
+  if (!bPrecio && n == 0) return FALSE;
+  tagBARRA b;
+  if (n > 0) {
+    b = GetBarra(n - 1);
+    if (!bPrecio) dPrecio = b.Cierre;
+    switch (m_Periodos.Posicion(b, m_nFechasUltima, lFecha, lHora)) {
+      case PERIODO_ANTERIOR: return FALSE;
+      case PERIODO_MISMO:
+        b.Maximo = std::max(b.Maximo, dPrecio);
+        b.Minimo = std::min(b.Minimo, dPrecio);
+        b.Cierre = dPrecio;
+        b.Volumen += dVolumen;
+        if (lFecha > b.Fecha) {  // a period of days takes a new date
+          b.Fecha = lFecha;
+          ++m_nFechasUltima;
+        }
+        SetBarra(n - 1, b);
+        fecha = tagFECHA_HORA{static_cast<std::int32_t>(b.Fecha), static_cast<std::int32_t>(b.Hora)};
+        return TRUE;
+      case PERIODO_SIGUIENTE: break;
+    }
+  }
+  b.Apertura = b.Maximo = b.Minimo = b.Cierre = dPrecio;
+  b.Volumen = dVolumen;
+  m_Periodos.Sellar(b, lFecha, lHora);
+  Anadir(b);
+  m_nFechasUltima = 1;
+  fecha = tagFECHA_HORA{static_cast<std::int32_t>(b.Fecha), static_cast<std::int32_t>(b.Hora)};
+  return TRUE;
+}
+
+// ---- end of day --------------------------------------------------------------------------------
+
 CSvrDatosFD::CSvrDatosFD(tagSIMBOLO simbolo) : CSvrDatos(simbolo, FALSE, ".fd") { SetCompresion(1); }
+
+void CSvrDatosFD::PrepararVivo(const std::vector<tagBARRA>& barras) {
+  CSvrDatos::PrepararVivo(barras);
+  m_bDia = !barras.empty();
+  m_bBase = FALSE;
+  if (!m_bDia) return;
+  m_Dia = barras.back();
+  const std::size_t k = m_Periodos.BarrasUltima(barras);
+  if (k < 2) return;
+  const std::size_t desde = barras.size() - k, hasta = barras.size() - 1;
+  m_Base = barras[desde];
+  for (std::size_t i = desde + 1; i < hasta; ++i) AcumularBarra(m_Base, barras[i]);
+  m_bBase = TRUE;
+}
+
+BOOL CSvrDatosFD::AplicarTicks(const CArrayTick& ticks, long lHoy, long, tagFECHA_HORA& primera) {
+  // The day's values the batch gave, the latest of each field.
+  enum { kApertura, kMaximo, kMinimo, kCierre, kVolumen, kValores };
+  double valores[kValores] = {};
+  BOOL dados[kValores] = {};
+  for (const tagTICK& t : ticks) {
+    if (!EsDelSimbolo(t)) continue;
+    int k = -1;
+    switch (t.Campo) {
+      case kCampoApertura: k = kApertura; break;
+      case kCampoMaximo: k = kMaximo; break;
+      case kCampoMinimo: k = kMinimo; break;
+      case kCampoUltimo: k = kCierre; break;
+      case kCampoVolumen: k = kVolumen; break;
+      default: continue;
+    }
+    double valor = 0;
+    if (!NumeroTick(t, valor) || (k == kVolumen && valor < 0)) continue;
+    valores[k] = valor;
+    dados[k] = TRUE;
+  }
+  if (std::none_of(std::begin(dados), std::end(dados), [](BOOL b) { return b != FALSE; })) return FALSE;
+  if (m_bDia && lHoy < m_Dia.Fecha) return FALSE;
+  const BOOL bHoy = m_bDia && m_Dia.Fecha == lHoy;
+  tagBARRA dia;
+  if (bHoy) {
+    dia = m_Dia;
+  } else {
+    int k = kCierre;  // a new day opens at its first price
+    for (int i : {kCierre, kApertura, kMaximo, kMinimo}) {
+      if (dados[i]) {
+        k = i;
+        break;
+      }
+    }
+    if (!dados[k]) return FALSE;
+    dia.Fecha = lHoy;
+    dia.Apertura = dia.Maximo = dia.Minimo = dia.Cierre = valores[k];
+    dia.InteresAbierto = m_bDia ? m_Dia.InteresAbierto : 0.0;
+  }
+  if (dados[kApertura]) dia.Apertura = valores[kApertura];
+  if (dados[kMaximo]) dia.Maximo = valores[kMaximo];
+  if (dados[kMinimo]) dia.Minimo = valores[kMinimo];
+  if (dados[kCierre]) dia.Cierre = valores[kCierre];
+  if (dados[kVolumen]) dia.Volumen = valores[kVolumen];
+  dia.Maximo = std::max({dia.Maximo, dia.Apertura, dia.Cierre});  // the day's range holds its prices
+  dia.Minimo = std::min({dia.Minimo, dia.Apertura, dia.Cierre});
+
+  const int n = GetNumBarras();
+  tagBARRA b = dia;
+  if (n == 0) {
+    Anadir(b);
+    m_nFechasUltima = 1;
+  } else {
+    if (!bHoy) {
+      switch (m_Periodos.Posicion(GetBarra(n - 1), m_nFechasUltima, lHoy, 0)) {
+        case PERIODO_ANTERIOR: return FALSE;
+        case PERIODO_MISMO:  // the days of the last bar so far become the base of today's
+          m_Base = GetBarra(n - 1);
+          m_bBase = TRUE;
+          ++m_nFechasUltima;
+          break;
+        case PERIODO_SIGUIENTE: m_bBase = FALSE; break;
+      }
+    }
+    if (bHoy || m_bBase) {
+      if (m_bBase) {
+        b = m_Base;
+        AcumularBarra(b, dia);
+        b.Fecha = dia.Fecha;
+        b.Hora = 0;
+      }
+      SetBarra(n - 1, b);
+    } else {
+      Anadir(b);
+      m_nFechasUltima = 1;
+    }
+  }
+  m_Dia = dia;
+  m_bDia = TRUE;
+  primera = tagFECHA_HORA{static_cast<std::int32_t>(b.Fecha), 0};
+  return TRUE;
+}

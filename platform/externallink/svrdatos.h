@@ -17,12 +17,42 @@
 // which the market-breadth indicators read (GetLectura().nForma tells which form was read).
 // Calcular does nothing and every line is valid. The server for ticks does not exist: a request
 // for ticks makes no series.
+//
+// Live prices. A price series takes the ticks of its symbol (OnTicks; ticks of other codes are
+// passed over) and keeps its last bar up to date, by the periods of the compression it was
+// loaded with (compresion.h, CPeriodos):
+//   - intraday (CSvrDatosINT): a trade is the group of fields 1 (last price), 9 (volume of the
+//     last trade) and 5 (time) that arrive together; a field that comes again starts the next
+//     trade. The trade falls on today's date at its time (HH:MM[:SS], or HHMM[SS]); a trade that
+//     brings no time takes the last time the feed gave, or the clock's before any came. The bar
+//     whose period holds it takes the price as its close, widens its high and low and adds the
+//     volume; a later period opens a new bar at the price (the open interest carried over). A
+//     volume without a price trades at the last close.
+//   - end of day (CSvrDatosFD): the batch's fields 19, 18, 17, 1 and 14 (open, high, low, last and
+//     the day's volume) make today's daily bar, the last one the file gave when it is of today's
+//     date; a new day is opened only by a price (unsent prices start at the first one given). The
+//     day's high and low widen to hold its open and last prices. Today's bar is the series' last bar, or, in
+//     periods of several days, weeks or months, joins the days before it in the last bar.
+// A tick whose value is no number (the text decides; a tick without text carries its number),
+// is the no-value marker, a negative volume or a time that is no time of day changes nothing, and
+// so do fields the series does not use. A moment before the series' last bar changes nothing, and
+// neither does a day after the end of the date range loaded. A breadth series takes no ticks.
+// Once per batch that changed the series, it asks its parent for a real-time calculation
+// (OnNeedCalculate with the date and time of the first bar changed, mode YRB_MODO_TIEMPOREAL);
+// the batch then goes on to the objects linked below it. A new bar may move the arrays that
+// GetSerieContigua and GetFechasContiguas handed out: ask again after the notification.
+// Everything runs on the thread that delivers the ticks, as loading does.
 #pragma once
 
 #include "base/cstring.h"
+#include "base/datetime.h"
+#include "externallink/compresion.h"
 #include "externallink/lectorprecios.h"
 #include "yrbcore/fuentememoria.h"
 #include "yrbcore/simbolo.h"
+
+#include <functional>
+#include <vector>
 
 class CSvrDatos : public CFuenteMemoria {
   DECLARE_DYNAMIC(CSvrDatos)
@@ -35,18 +65,39 @@ public:
   st_variable GetDatos(int nBarra, int nCampo, int nLinea) override;
   const double* GetSerieContigua(int nCampo, int nLinea) override;
 
+  void OnTicks(CArrayTick& ticks) override;
+
   // The outcome of the last Cargar and the file it read.
   const tagLECTURA_PRECIOS& GetLectura() const { return m_Lectura; }
   const std::string& GetRuta() const { return m_Ruta; }
 
+  // The clock that tells today's date (and the time of a trade before the feed gave one): the
+  // local time unless set.
+  void SetReloj(std::function<COleDateTime()> reloj) { m_Reloj = std::move(reloj); }
+
 protected:
   CSvrDatos(const tagSIMBOLO& simbolo, BOOL bIntradia, const char* pszExtension);
 
+  // Takes what live updates need of the bars just read (in order, in the date range, before
+  // compression); m_Periodos is already set.
+  virtual void PrepararVivo(const std::vector<tagBARRA>& barras);
+  // Applies the ticks of the series' code to the series at today's date lHoy (YYYYMMDD) and the
+  // clock's time lAhora (HHMM); TRUE when a bar changed, with the first one's date and time.
+  virtual BOOL AplicarTicks(const CArrayTick& ticks, long lHoy, long lAhora, tagFECHA_HORA& primera) = 0;
+
+  BOOL EsDelSimbolo(const tagTICK& t) const { return t.Simbolo == m_strCodigo; }
+
+  CPeriodos m_Periodos;
+  int m_nFechasUltima = 0;  // trading dates the last bar holds
+
 private:
   tagSIMBOLO m_Simbolo;
+  CString m_strCodigo;
   const char* m_pszExtension;
   tagLECTURA_PRECIOS m_Lectura;
   std::string m_Ruta;
+  long m_lHasta = 0;  // the end of the date range loaded (YYYYMMDD), 0 when open
+  std::function<COleDateTime()> m_Reloj;
 };
 
 class CSvrDatosINT : public CSvrDatos {
@@ -54,10 +105,29 @@ class CSvrDatosINT : public CSvrDatos {
 public:
   // Minute bars compressed to nCompresion minutes (the compression can be changed before Cargar).
   CSvrDatosINT(tagSIMBOLO simbolo, int nCompresion);
+
+protected:
+  BOOL AplicarTicks(const CArrayTick& ticks, long lHoy, long lAhora, tagFECHA_HORA& primera) override;
+
+private:
+  // One trade at (lFecha, lHora); bPrecio clear: at the last close.
+  BOOL Operar(BOOL bPrecio, double dPrecio, double dVolumen, long lFecha, long lHora, tagFECHA_HORA& fecha);
+
+  long m_lHoraFeed = -1;  // the last time of day the feed gave (HHMM), -1 before any
 };
 
 class CSvrDatosFD : public CSvrDatos {
   DECLARE_DYNAMIC(CSvrDatosFD)
 public:
   explicit CSvrDatosFD(tagSIMBOLO simbolo);
+
+protected:
+  void PrepararVivo(const std::vector<tagBARRA>& barras) override;
+  BOOL AplicarTicks(const CArrayTick& ticks, long lHoy, long lAhora, tagFECHA_HORA& primera) override;
+
+private:
+  BOOL m_bDia = FALSE;   // m_Dia holds the last trading day's own bar
+  tagBARRA m_Dia;
+  BOOL m_bBase = FALSE;  // m_Base holds the days before it in the series' last bar
+  tagBARRA m_Base;
 };

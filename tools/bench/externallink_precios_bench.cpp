@@ -1,6 +1,7 @@
 // Loading price series: a minute file of 1,000,000 bars read into bars, compressed to 5-minute
 // and to daily bars, and loaded whole by the intraday server; beside the plain cost of reading the
-// file's bytes and finding its lines (the physical limit).
+// file's bytes and finding its lines (the physical limit). Then a batch of live ticks taken by the
+// loaded intraday server.
 #include "base/cstring.h"
 #include "base/fields.h"
 #include "externallink/compresion.h"
@@ -161,5 +162,39 @@ void BM_CargarServidor(benchmark::State& state, TIPO_COMPRESION tipo, int n) {
 BENCHMARK_CAPTURE(BM_CargarServidor, cinco_minutos, COMPRESION_MINUTOS, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CargarServidor, dias, COMPRESION_DIAS, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CargarServidor, minutos, COMPRESION_MINUTOS, 1)->Unit(benchmark::kMillisecond);
+
+// A batch of 500 ticks, 10 fields of 50 symbols, on the loaded 5-minute series of one of them:
+// its trade updates the last bar; the other 490 ticks are passed over.
+void BM_TicksServidor(benchmark::State& state) {
+  tagSIMBOLO s{};
+  orv::SetTextField(s.Codigo, "010001SAN");
+  orv::SetTextField(s.Mercado, "0001");
+  CSvrDatosINT servidor(s, 5);
+  servidor.SetTipoCompresion(COMPRESION_MINUTOS);
+  servidor.Cargar(Carpeta().c_str());
+  const long ultima = servidor.GetBarra(servidor.GetNumBarras() - 1).Fecha;
+  const long hoy = CFuenteMemoria::SumarDias(ultima, 1);
+  servidor.SetReloj([hoy] {
+    return COleDateTime(static_cast<int>(hoy / 10000), static_cast<int>(hoy / 100 % 100), static_cast<int>(hoy % 100),
+                        10, 0, 0);
+  });
+  CArrayTick lote;
+  for (int i = 0; i < 50; ++i) {
+    const CString codigo = i == 25 ? CString("010001SAN") : CString(orv::FormatText("0100%02dXYZ", i).c_str());
+    for (int campo : {1, 3, 4, 5, 6, 7, 9, 14, 16, 18}) {
+      tagTICK t;
+      t.Simbolo = codigo;
+      t.Campo = campo;
+      t.Texto = campo == 5 ? "10:00:01" : "101.25";
+      lote.Add(t);
+    }
+  }
+  for (auto _ : state) {
+    servidor.OnTicks(lote);
+    benchmark::DoNotOptimize(servidor.GetTotalDatos(0));
+  }
+  state.SetItemsProcessed(state.iterations() * lote.GetSize());
+}
+BENCHMARK(BM_TicksServidor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

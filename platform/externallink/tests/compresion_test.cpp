@@ -96,4 +96,76 @@ TEST(CompactarBarras, TicksAndEmptySeriesAreLeftAlone) {
   EXPECT_TRUE(s.empty());
 }
 
+// A live series follows the periods bar by bar: for every prefix of the bars, the next bar falls
+// in the last compressed bar's period exactly when compressing one bar more keeps the count, a bar
+// that opens a period is stamped as compression stamps it, and the bars and dates of the last
+// period are those compression gathered.
+TEST(CPeriodos, FollowsCompressionBarByBar) {
+  struct Caso {
+    const std::vector<tagBARRA>* barras;
+    BOOL bIntradia;
+    TIPO_COMPRESION tipo;
+    int n;
+  };
+  const Caso casos[] = {
+      {&kMinutos, TRUE, COMPRESION_MINUTOS, 1},  {&kMinutos, TRUE, COMPRESION_MINUTOS, 5},
+      {&kMinutos, TRUE, COMPRESION_MINUTOS, 60}, {&kMinutos, TRUE, COMPRESION_DIAS, 1},
+      {&kMinutos, TRUE, COMPRESION_DIAS, 2},     {&kMinutos, TRUE, COMPRESION_SEMANAS, 1},
+      {&kMinutos, TRUE, COMPRESION_TICKS, 1},    {&kDias, FALSE, COMPRESION_DIAS, 1},
+      {&kDias, FALSE, COMPRESION_DIAS, 2},       {&kDias, FALSE, COMPRESION_DIAS, 3},
+      {&kDias, FALSE, COMPRESION_SEMANAS, 1},    {&kDias, FALSE, COMPRESION_SEMANAS, 2},
+      {&kDias, FALSE, COMPRESION_MESES, 1},      {&kDias, FALSE, COMPRESION_MESES, 3},
+      {&kDias, FALSE, COMPRESION_MINUTOS, 5},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << "tipo " << c.tipo << ", n " << c.n << (c.bIntradia ? ", intradía" : ""));
+    const CPeriodos periodos(c.bIntradia, c.tipo, c.n);
+    std::vector<tagBARRA> previas, antes, despues;
+    for (const tagBARRA& b : *c.barras) {
+      SCOPED_TRACE(testing::Message() << b.Fecha << " " << b.Hora);
+      CompactarBarras(previas, c.bIntradia, c.tipo, c.n, antes);
+      previas.push_back(b);
+      CompactarBarras(previas, c.bIntradia, c.tipo, c.n, despues);
+      if (!antes.empty()) {
+        const POSICION_PERIODO p =
+            periodos.Posicion(antes.back(), periodos.FechasUltima({previas.begin(), previas.end() - 1}), b.Fecha, b.Hora);
+        EXPECT_EQ(p, despues.size() == antes.size() ? PERIODO_MISMO : PERIODO_SIGUIENTE);
+        // Nothing before the last bar's period belongs to it.
+        EXPECT_EQ(periodos.Posicion(antes.back(), 1, antes.front().Fecha - 1, 0), PERIODO_ANTERIOR);
+      }
+      if (despues.size() > antes.size()) {
+        tagBARRA sello;
+        periodos.Sellar(sello, b.Fecha, b.Hora);
+        EXPECT_EQ(sello.Fecha, despues.back().Fecha);
+        EXPECT_EQ(sello.Hora, despues.back().Hora);
+      }
+      // The last period's bars gather into the last compressed bar.
+      const std::size_t k = periodos.BarrasUltima(previas);
+      ASSERT_GE(k, 1u);
+      std::vector<tagBARRA> ultimas(previas.end() - static_cast<std::ptrdiff_t>(k), previas.end()), una;
+      CompactarBarras(ultimas, c.bIntradia, c.tipo, c.n, una);
+      ASSERT_EQ(una.size(), 1u);
+      EXPECT_EQ(una[0].Fecha, despues.back().Fecha);
+      EXPECT_EQ(una[0].Hora, despues.back().Hora);
+      tagBARRA suma = ultimas.front();
+      for (std::size_t i = 1; i < ultimas.size(); ++i) AcumularBarra(suma, ultimas[i]);
+      EXPECT_EQ(suma.Apertura, despues.back().Apertura);
+      EXPECT_EQ(suma.Maximo, despues.back().Maximo);
+      EXPECT_EQ(suma.Minimo, despues.back().Minimo);
+      EXPECT_EQ(suma.Volumen, despues.back().Volumen);
+    }
+  }
+}
+
+// Groups of n dates count from the first bar: the last holds what is left over.
+TEST(CPeriodos, DatesOfTheLastGroupOfDays) {
+  EXPECT_EQ(CPeriodos(FALSE, COMPRESION_DIAS, 3).FechasUltima(kDias), 2);
+  EXPECT_EQ(CPeriodos(FALSE, COMPRESION_DIAS, 5).FechasUltima(kDias), 5);
+  EXPECT_EQ(CPeriodos(TRUE, COMPRESION_DIAS, 2).FechasUltima(kMinutos), 2);
+  EXPECT_EQ(CPeriodos(TRUE, COMPRESION_DIAS, 2).BarrasUltima(kMinutos), 5u);
+  EXPECT_EQ(CPeriodos(FALSE, COMPRESION_SEMANAS, 1).FechasUltima(kDias), 1);
+  EXPECT_EQ(CPeriodos(FALSE, COMPRESION_DIAS, 2).FechasUltima({}), 0);
+  EXPECT_EQ(CPeriodos(FALSE, COMPRESION_DIAS, 2).BarrasUltima({}), 0u);
+}
+
 }  // namespace
