@@ -376,12 +376,24 @@ void ControlClass::Render() {
   WindowData* d = FindWindowData(hwnd_);
   if (!d || !d->surface || !widget_) return;
   Layout();
+  // The widget is painted into an image of its own and only that image is copied under the
+  // surface's lock. TreeLock comes before a surface's lock, never after (wnddata.h): painting the
+  // widget sends it Qt events whose handlers look windows up, as Transparent() does through the
+  // style, so neither runs while the surface is held.
+  const bool transparent = Transparent();
+  QImage picture(widget_->size(), QImage::Format_ARGB32_Premultiplied);
+  if (!picture.isNull()) {
+    picture.fill(Qt::transparent);
+    QPainter widgetPainter(&picture);
+    widget_->render(&widgetPainter, QPoint(0, 0), QRegion(),
+                    transparent ? QWidget::RenderFlags(QWidget::DrawChildren)
+                                : QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  }
+  const CPoint o = ClientOffset(*d);
+  const CSize cs = ClientSize(*d);
   std::lock_guard lk(*d->surface);
   QImage& image = d->surface->Image();
   if (image.isNull()) return;
-  const CPoint o = ClientOffset(*d);
-  const CSize cs = ClientSize(*d);
-  const bool transparent = Transparent();
   if (transparent && !image.hasAlphaChannel()) image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&image);
   painter.setClipRect(QRect(o.x, o.y, cs.cx, cs.cy));
@@ -390,11 +402,7 @@ void ControlClass::Render() {
     painter.fillRect(QRect(o.x, o.y, cs.cx, cs.cy), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   }
-  {
-    widget_->render(&painter, QPoint(o.x, o.y), QRegion(),
-                    transparent ? QWidget::RenderFlags(QWidget::DrawChildren)
-                                : QWidget::DrawWindowBackground | QWidget::DrawChildren);
-  }
+  if (!picture.isNull()) painter.drawImage(QPoint(o.x, o.y), picture);
 }
 
 void ControlClass::Changed() {

@@ -47,6 +47,9 @@ struct WindowData {
 };
 
 // The lock of the handle table and of every tree link (parent, owner, children, Z order).
+// Lock order: TreeLock first, then a surface's lock (the paint of a widget copies its window's
+// surface while it holds TreeLock). Code holding a surface's lock never takes TreeLock, so it
+// neither looks windows up (FindWindowData) nor calls anything that may (a message, a Qt event).
 std::recursive_mutex& TreeLock();
 // The window data of a live handle, or null. Hold TreeLock while using the result off the owner
 // thread.
