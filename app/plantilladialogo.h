@@ -21,14 +21,7 @@ inline constexpr DWORD kEstiloCasilla = kEstiloBoton | BS_AUTOCHECKBOX;
 // A modal dialog of `rect` dialog units (its client area) holding `items` in tab order.
 inline orv::DialogTemplate DialogoModal(const char* caption, const CRect& rect,
                                         std::vector<orv::DialogItemTemplate> items) {
-  orv::DialogTemplate t;
-  t.caption = caption;
-  t.rect = rect;
-  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-  t.fontFace = "MS Sans Serif";
-  t.pointSize = 8;
-  t.items = std::move(items);
-  return t;
+  return orv::ModalDialogTemplate(caption, rect, std::move(items));
 }
 
 }  // namespace orv::app

@@ -27,20 +27,9 @@ constexpr DWORD kDesplegable = kHijo | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIS
 constexpr DWORD kBoton = kHijo | WS_TABSTOP;
 constexpr UINT kSinId = 0xFFFF;
 
-orv::DialogTemplate Dialogo(const char* titulo, const CRect& rect, std::vector<orv::DialogItemTemplate> items) {
-  orv::DialogTemplate t;
-  t.caption = titulo;
-  t.rect = rect;
-  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-  t.fontFace = "MS Sans Serif";
-  t.pointSize = 8;
-  t.items = std::move(items);
-  return t;
-}
-
 // The three calculation dialogs share their controls, in tab order.
 orv::DialogTemplate PlantillaCalculo(const char* titulo, const char* elementos) {
-  return Dialogo(titulo, CRect(0, 0, 320, 236),
+  return orv::ModalDialogTemplate(titulo, CRect(0, 0, 320, 236),
                  {
                      {"Static", kSinId, elementos, CRect(7, 7, 150, 15), kEtiqueta, 0},
                      {"ListBox", IDC_CRE_ELEMENTOS, "", CRect(7, 17, 150, 190), kLista, 0},
@@ -59,7 +48,7 @@ orv::DialogTemplate PlantillaCalculo(const char* titulo, const char* elementos) 
 }
 
 orv::DialogTemplate PlantillaSerie() {
-  return Dialogo("Insertar serie de precios", CRect(0, 0, 260, 200),
+  return orv::ModalDialogTemplate("Insertar serie de precios", CRect(0, 0, 260, 200),
                  {
                      {"Static", kSinId, "&Símbolo (código o nombre):", CRect(7, 7, 253, 15), kEtiqueta, 0},
                      {"Edit", IDC_SER_TEXTO, "", CRect(7, 17, 253, 29), kCampo, 0},

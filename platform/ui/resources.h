@@ -27,12 +27,15 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/cstring.h"
 #include "base/geometry.h"
 #include "base/strtable.h"
 #include "base/types.h"
+#include "ui/ctrlconst.h"
+#include "ui/winuser.h"
 
 // Menu item flags as menu templates use them.
 inline constexpr UINT MF_STRING = 0x0000;
@@ -91,6 +94,20 @@ struct DialogTemplate {
   UINT menuId = 0;
   std::vector<DialogItemTemplate> items;
 };
+
+// The program's own modal dialogs: a caption and a close box, "MS Sans Serif" 8, `rect` in dialog
+// units (the client area), `items` in tab order.
+inline DialogTemplate ModalDialogTemplate(const char* caption, const CRect& rect,
+                                          std::vector<DialogItemTemplate> items) {
+  DialogTemplate t;
+  t.caption = caption;
+  t.rect = rect;
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+  t.fontFace = "MS Sans Serif";
+  t.pointSize = 8;
+  t.items = std::move(items);
+  return t;
+}
 
 // A menu item: a command (id, text), a separator (MF_SEPARATOR) or a pop-up (MF_POPUP, with
 // `items`). `text` may hold '&' prefixes and a '\t' before the accelerator text.
