@@ -27,7 +27,10 @@ CAdministradorGrafico::CAdministradorGrafico(CAdmFuentesAbstract* pAdmFuentes, C
       m_pView(pView),
       m_pConfig(pConfig) {
   m_Fuente.CreatePointFont(80, "DejaVu Sans");
-  m_Eje.SetBarrasExtras(3);
+  // A new chart starts with the class-wide settings.
+  m_Eje.SetBarrasExtras(m_nBarrasExtras);
+  m_nCompresion = m_nCompresionEV;
+  m_nTipoCompresion = m_nTipoCompresionEV;
   CrearVentana();
 }
 

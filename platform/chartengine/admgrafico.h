@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "base/cstring.h"
@@ -47,7 +48,10 @@ class COGManagerBar;
 class CToolString;
 class CObjetoGrafico;
 class CCreadorAbstract;
+class CComboBox;
+class CCmdUI;
 struct IStorage;
+struct tagSimboloTabla;
 
 // The look of a chart: the environment pages edit it and the engine record stores it.
 struct tagENTORNO_GRAFICO {
@@ -57,6 +61,24 @@ struct tagENTORNO_GRAFICO {
   COLORREF Cruz = RGB(90, 90, 90);
   COLORREF Caption = RGB(236, 238, 243);
   BOOL MostrarRejilla = TRUE;
+};
+
+// The errors of user calculations (their code runs on worker threads) waiting to be shown: any
+// thread adds one; ReportError, on the GUI thread, shows them all in one message box and empties
+// the list.
+class CArrayVBAError {
+public:
+  void Add(const CString& strError);
+  int GetCount() const;
+  // Nothing when the list is empty; otherwise one box (through the message-box driver, which
+  // shows it on the GUI thread) with each error on its own line, the list emptied before it shows.
+  void ReportError();
+  // The errors not yet shown, in order.
+  std::vector<CString> GetErrores() const;
+
+private:
+  mutable std::mutex m_mutex;
+  std::vector<CString> m_Errores;
 };
 
 // The reasons of OnChangeEV the engine gives its objects.
@@ -294,6 +316,134 @@ public:
   // its own menu).
   int OnContextMenu(CWnd* pWnd, CPoint ptPantalla, CPoint ptCliente);
 
+  // =============================================================================================
+  // Compression and gaps, the represented series and its volume, the chart's symbol, the panels of
+  // the registry's roles, the errors of user calculations and the window messages of the chart
+  // (admgrafico_compresion.cpp, admgrafico_acciones.cpp, admgrafico_mensajes.cpp).
+  // =============================================================================================
+
+  // ---- class-wide settings ----------------------------------------------------------------------
+  // The next chart made with the insert-chart command applies the default template.
+  static inline BOOL m_bAbrirGraficoConPlantilla = FALSE;
+  // A template has just been applied to a chart (the view clears it).
+  static inline BOOL m_bPlantillaEnGrafico = FALSE;
+  // The empty bars after the last one that a new chart shows.
+  static inline int m_nBarrasExtras = 3;
+  // The compression of the last chart whose compression changed, the one new charts start with.
+  static inline int m_nTipoCompresionEV = COMPRESION_DIAS;
+  static inline int m_nCompresionEV = 1;
+  // The errors of user calculations waiting to be shown (any thread adds, the GUI thread shows).
+  static CArrayVBAError m_aVBAError;
+
+  // ---- compression ------------------------------------------------------------------------------
+  // Changes the chart's compression: every price series is loaded again with it (a series of
+  // another kind, intraday against end of day, is requested again with its symbol and takes the
+  // place of the old one), every calculation is calculated again from the start (YRB_MODO_TOTAL)
+  // and the newest bars come into view. Types COMPRESION_TICKS .. COMPRESION_MESES, units 1 ..
+  // kMaxUnidadesCompresion. FALSE, and nothing changes, for values out of range or when the first
+  // series cannot be had with the new compression; a further series that cannot keeps its own.
+  BOOL SetTipoCompresionEV(int nTipo);
+  BOOL SetCompresionEV(int nUnidades, int nRepintar = 1);
+  // Only the selected price series takes units and a type (-2 keeps its type); its dependents are
+  // calculated again. FALSE when no price series is selected or the values are out of range.
+  BOOL SetCompresionFDS(int nUnidades, int nTipo);
+  static constexpr int kMaxUnidadesCompresion = 100000;
+
+  // ---- gaps ---------------------------------------------------------------------------------------
+  // Shown gaps: the chart's positions are the dates and times of every price series. Hidden: only
+  // those where the first price series has a bar; the other series show the bars they have there.
+  void SetMostrarHuecosEV(BOOL bMostrar, int nRepintar = 1);
+  BOOL GetMostrarHuecosEV() const { return m_bMostrarHuecos ? TRUE : FALSE; }
+  // Builds the chart's positions again from its price series (after a series was added, loaded
+  // again, replaced or removed); the objects are told (OnChangeEV 0).
+  void ReconstruirEspacioVirtual();
+
+  // ---- the represented series and its calculations ----------------------------------------------
+  // TRUE when the selected object draws a price series.
+  BOOL IsFDSelectedObject();
+  // The object of the represented series: the selected price series, else the first one (null
+  // without series).
+  CObjetoGrafico* GetObjectRepFDS();
+  // TRUE when an object draws a price series.
+  BOOL IsDataObject(CObjetoGrafico* pObjeto);
+  // The entry of the calculation of a catalog id computed on a series (nSerie -1: the represented
+  // one); -1 when the series has none.
+  int GetHijoIndicatorFDS(int nIdCatalogo, int nSerie);
+  // Requests the calculation of a catalog id on a series (-1: the represented one), calculates it
+  // and shows it in a new pane right under the series' pane; its entry, -1 when refused.
+  int CreateIndicatorFDS(int nIdCatalogo, int nSerie);
+  // Removes the calculation of a catalog id on a series with the objects that draw it (an emptied
+  // pane closes); FALSE when the series has none.
+  BOOL DeleteIndicatorFDS(int nIdCatalogo, int nSerie);
+
+  // ---- the chart's symbol -----------------------------------------------------------------------
+  // The bar of the represented series under a point: 1 with its symbol code, its database kind (0
+  // intraday, 1 end of day, 2 other) and its date (YYYYMMDD) and time (HHMM); 0, with the code
+  // empty and the numbers 0, when no bar of the series lies under the point.
+  int GetDBInfoFromCursor(CPoint point, CString& strSimbolo, int& nTipoBase, long& lFecha, long& lHora);
+  // Puts another symbol in a price series (a negative number: the first), with the series'
+  // compression; the calculations on it are requested again on the new series and calculated.
+  // 1 when done; 0 when the symbol cannot be had (the chart stays as it was and a message says so).
+  int CargarSimbolo(const CString& strCodigo, int nSerie);
+  // The same for the symbol the table spin button of the main frame chose.
+  int CargarSimboloBySpin(tagSimboloTabla* pSimbolo, int nSerie);
+  // One symbol of the drop-down list of the chart.
+  struct tagSIMBOLO_LISTA {
+    CString Codigo;
+    CString Nombre;
+  };
+  // What lists the symbols of a data vendor (the library that has the symbol database registers it
+  // when it loads; an empty one takes it away).
+  using FuenteSimbolos = std::function<std::vector<tagSIMBOLO_LISTA>(const CString& strVendor)>;
+  static void SetFuenteSimbolos(FuenteSimbolos fuente);
+  // Shows over the chart, at a point of the view ((-1, -1): the top left of the first pane's drawing
+  // area), a drop-down list of the symbols of the first series' vendor; the symbol chosen goes into
+  // the first series (CargarSimbolo). FALSE when there is no series or nothing to list.
+  BOOL DesplegarComboSimbolosWnd(int x, int y);
+  // The list while it is shown (null otherwise).
+  CComboBox* GetComboSimbolos() const { return m_pComboSimbolos.get(); }
+  // The list's choice (or its end without one, bAceptar FALSE).
+  void CerrarComboSimbolos(BOOL bAceptar);
+
+  // ---- panels of the registry's roles -----------------------------------------------------------
+  // The code of OnMessageGDI that hands a quote-table panel the table file to open (lParam a
+  // const CString*).
+  static constexpr UINT kMensajeAbrirTabla = 0x7F01;
+  // Put the registered class of a role (quote table, ticker, explorer, optimizer) in the active
+  // pane, over the middle of its drawing area, and select it; NuevaLista with a path hands the
+  // panel the table file. Null, and nothing changes, when no class is registered for the role.
+  CObjetoGrafico* NuevaLista(int nModo, CString strRuta);
+  CObjetoGrafico* NuevoTicker();
+  CObjetoGrafico* NuevoExplorer();
+  CObjetoGrafico* NuevoOptimizer();
+  // Shows the gain of the chart's first trading system as indicator lines in their own pane: 0 in
+  // points (catalog 139), 1 in per cent (138), 2 both; the lines of the other choice go. FALSE when
+  // the chart holds no system or the manager refused the lines.
+  BOOL VerGananciaSys(int nModo);
+  // The menu item of a choice of VerGananciaSys: enabled while the chart holds a system, checked
+  // for the choice shown.
+  void UpdateVerGananciaSys(CCmdUI* pCmdUI, int nModo);
+
+  // ---- window messages ------------------------------------------------------------------------------
+  // A command of an object inside the chart (0x720): offered to the selected object first, then
+  // to every object until one answers nonzero; its answer, 0 when none took it.
+  LRESULT OnGDICommand(WPARAM wParam, LPARAM lParam);
+  // A notification of a control inside the chart (0x722), routed the same way.
+  LRESULT OnCtrlMessageGDI(WPARAM wParam, LPARAM lParam);
+  // The chart's frame changed its size (0x602): the objects that host a child window are told
+  // (OnSize with their rectangle) after the chart has laid itself out again.
+  void OnSizeChild(UINT nType, int cx, int cy);
+  // The chart's frame was activated or left (0x603): the chart repaints its picture, the object
+  // manager bar shows this chart and the crosshair is taken away when leaving.
+  void OnMDIActivate(BOOL bActivar, CWnd* pActivada, CWnd* pDesactivada);
+  BOOL IsActivo() const { return m_bActivo ? TRUE : FALSE; }
+  // The vertical scroll bar: moves the price scale of the active pane (its range, by a tenth a line
+  // and by its height a page); the pane's scale becomes manual. The bar's range follows the pane's
+  // values.
+  void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  // Brings the vertical bar in step with the active pane's scale.
+  void VerificarBarraVertical();
+
 protected:
   // Draws a pane into its image: everything, or only the columns of [xDesde, xHasta).
   void DibujarVentana(CVentanaGrafico* pVentana, int xDesde = INT_MIN, int xHasta = INT_MAX);
@@ -406,4 +556,27 @@ protected:
   CSize m_tamRaton{0, 0};  // the first bar of a record read before its bars were there
   int m_nDivisorArrastrado = -1;
   int m_nYDivisor = 0;
+
+  // Compression and gaps, the symbol list, the activation, the system's gain lines.
+  bool m_bMostrarHuecos = true;
+  std::unique_ptr<CComboBox> m_pComboSimbolos;
+  bool m_bActivo = true;
+  int m_nVerGanancia = -1;  // the choice of VerGananciaSys shown, -1 none
+  // Loads a price series again with a compression; when its kind must change it is requested
+  // again and takes the old one's place. The series that then draws, null when it cannot be had.
+  CFuenteDatos* RecargarSerie(CFuenteDatos* pSerie, int nUnidades, int nTipo);
+  // Puts a new source in the place of an old one: the objects that drew the old draw the new, the
+  // calculations on the old are requested again on the new (their objects follow; those that
+  // cannot be had go); the caller releases the old one (its calculations go with it).
+  void ReemplazarFuente(CFuenteDatos* pVieja, CFuenteDatos* pNueva);
+  // Loads every series with a compression (the first must succeed) and applies it.
+  BOOL CambiarCompresion(int nUnidades, int nTipo);
+  // The chart's compression changed: calculations from the start, newest bars in view.
+  void AplicarCompresion(int nUnidades, int nTipo);
+  // The series of a number (negative: the first); null when none.
+  CFuenteDatos* SerieDeNumero(int nSerie);
+  // A registered role's object in the active pane (null when none is registered).
+  CObjetoGrafico* InsertarRol(int nRol);
+  // Offers a message to the selected object, then to the others, until one answers nonzero.
+  LRESULT OfrecerMensaje(const std::function<LRESULT(CObjetoGrafico*)>& ofrecer);
 };

@@ -86,7 +86,8 @@ CObjetoGrafico* CAdministradorGrafico::InsertarSerie(CFuenteDatos* pFuente, int 
   o->SetTipoRepresentacion(nRepresentacion);
   m_Series.push_back(pFuente);
   if (pFuente->GetEV() != &m_EV) pFuente->SetEspacioVirtual(&m_EV);
-  m_EV.AnadirFuente(pFuente);
+  // With hidden gaps only the first series gives the chart its positions.
+  if (m_Series.size() == 1 || m_bMostrarHuecos) m_EV.AnadirFuente(pFuente);
   // The labels of the scale take the symbol's decimals.
   if (const tagSIMBOLO* s = pFuente->GetSimbolo(0); s != nullptr && s->Decimales >= 0 && s->Decimales <= 10)
     v->GetEscala()->SetDecimales(s->Decimales);

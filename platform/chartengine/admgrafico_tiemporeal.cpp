@@ -18,7 +18,9 @@ int CAdministradorGrafico::OnNeedCalculate(CObjectYrb* pFuente, tagFECHA_HORA&, 
                                            YRB_MODO_TIEMPOREAL, FALSE);
   --m_nBloqueo;
   const long antes = m_EV.GetTotalBarrasEV();
-  m_EV.AnadirFechaHora(serie->GetDatos(static_cast<int>(barras - 1), CAMPO_FECHA, 0).GetInt(),
+  // With hidden gaps a new bar of another series than the first adds no position.
+  if (m_bMostrarHuecos || serie == m_Series.front())
+    m_EV.AnadirFechaHora(serie->GetDatos(static_cast<int>(barras - 1), CAMPO_FECHA, 0).GetInt(),
                        serie->GetDatos(static_cast<int>(barras - 1), CAMPO_HORA, 0).GetInt());
   if (m_EV.GetTotalBarrasEV() != antes) {
     SincronizarEje();

@@ -1,0 +1,285 @@
+// The chart's compression and gaps, and the calculations of the represented series (the volume
+// among them): loading the price series again with another compression, putting a new source in
+// the place of an old one with every calculation on it, building the chart's positions again.
+#include <algorithm>
+
+#include "base/msgbox.h"
+#include "base/variant.h"
+#include "chartbase/objetografico.h"
+#include "chartengine/admfuentesabstract.h"
+#include "chartengine/admgrafico.h"
+#include "yrbcore/simbolo.h"
+
+namespace {
+
+bool CompresionValida(int nUnidades, int nTipo) {
+  return nTipo >= COMPRESION_TICKS && nTipo <= COMPRESION_MESES && nUnidades >= 1 &&
+         nUnidades <= CAdministradorGrafico::kMaxUnidadesCompresion;
+}
+
+// TRUE when a series of that source type takes that compression type by loading again.
+bool MismaClase(long lTipoFuente, int nTipo) {
+  switch (nTipo) {
+    case COMPRESION_TICKS: return lTipoFuente == FUENTE_TICKS;
+    case COMPRESION_MINUTOS: return lTipoFuente == FUENTE_INTRADIARIA;
+    default: return lTipoFuente == FUENTE_DIARIA;
+  }
+}
+
+CString CodigoDe(CFuenteDatos* pFuente) {
+  const tagSIMBOLO* s = pFuente != nullptr ? pFuente->GetSimbolo(0) : nullptr;
+  return s != nullptr ? orv::GetTextField(s->Codigo) : CString();
+}
+
+}  // namespace
+
+// ---- gaps ---------------------------------------------------------------------------------------------
+
+void CAdministradorGrafico::SetMostrarHuecosEV(BOOL bMostrar, int nRepintar) {
+  if ((bMostrar != FALSE) == m_bMostrarHuecos) return;
+  m_bMostrarHuecos = bMostrar != FALSE;
+  ReconstruirEspacioVirtual();
+  SetModificado(1);
+  if (nRepintar) ActualizarGrafico();
+}
+
+void CAdministradorGrafico::ReconstruirEspacioVirtual() {
+  const bool alFinal = m_Eje.GetPrimeraBarra() >= m_Eje.GetPrimeraMaxima();
+  // The date of the first bar in view keeps the view where it was.
+  const long primera = m_Eje.GetPrimeraBarra();
+  const long fecha = m_EV.GetFechaFinEV(static_cast<int>(primera)), hora = m_EV.GetHoraFinEV(static_cast<int>(primera));
+  m_EV.Vaciar();
+  for (std::size_t i = 0; i < m_Series.size(); ++i) {
+    CFuenteDatos* s = m_Series[i];
+    if (s->GetEV() != &m_EV) s->SetEspacioVirtual(&m_EV);
+    if (i == 0 || m_bMostrarHuecos) m_EV.AnadirFuente(s);
+  }
+  m_Eje.SetTotalBarras(m_EV.GetTotalBarrasEV());
+  if (alFinal) {
+    m_Eje.MostrarUltimas();
+  } else {
+    const long p = m_EV.SeekFechaHora(fecha, hora, 0);
+    m_Eje.SetPrimeraBarra(p >= 0 ? p : 0);
+  }
+  // Bar numbers changed: the zoom history no longer holds.
+  m_Zooms.clear();
+  for (auto& o : m_Propios) o->OnChangeEV(0);
+  ActualizarGrafico();
+}
+
+// ---- compression ------------------------------------------------------------------------------------
+
+BOOL CAdministradorGrafico::SetTipoCompresionEV(int nTipo) { return CambiarCompresion(m_nCompresion, nTipo); }
+
+BOOL CAdministradorGrafico::SetCompresionEV(int nUnidades, int nRepintar) {
+  const BOOL hecho = CambiarCompresion(nUnidades, m_nTipoCompresion);
+  if (hecho && !nRepintar) m_rcInvalido.SetRectEmpty();
+  return hecho;
+}
+
+BOOL CAdministradorGrafico::CambiarCompresion(int nUnidades, int nTipo) {
+  if (!CompresionValida(nUnidades, nTipo)) return FALSE;
+  if (nUnidades == m_nCompresion && nTipo == m_nTipoCompresion) return TRUE;
+  // The first series decides: when it cannot be had with the new compression nothing changes.
+  if (!m_Series.empty()) {
+    if (RecargarSerie(m_Series.front(), nUnidades, nTipo) == nullptr) return FALSE;
+    for (std::size_t i = 1; i < m_Series.size(); ++i) RecargarSerie(m_Series[i], nUnidades, nTipo);
+  }
+  AplicarCompresion(nUnidades, nTipo);
+  return TRUE;
+}
+
+void CAdministradorGrafico::AplicarCompresion(int nUnidades, int nTipo) {
+  m_nCompresion = nUnidades;
+  m_nTipoCompresion = nTipo;
+  m_nCompresionEV = nUnidades;
+  m_nTipoCompresionEV = nTipo;
+  ++m_nBloqueo;
+  ReconstruirEspacioVirtual();
+  if (m_pAdmFuentes != nullptr) {
+    long ultima = 0;
+    for (CFuenteDatos* s : m_Series) ultima = std::max(ultima, static_cast<long>(s->GetTotalDatos(0)) - 1);
+    m_pAdmFuentes->CalcularFuentes(0, ultima, YRB_MODO_TOTAL);
+  }
+  --m_nBloqueo;
+  for (auto& o : m_Propios) o->OnChangeEV(0);
+  m_Eje.MostrarUltimas();
+  SetModificado(1);
+  ActualizarGrafico();
+}
+
+BOOL CAdministradorGrafico::SetCompresionFDS(int nUnidades, int nTipo) {
+  CObjetoGrafico* sel = m_pSeleccionado;
+  if (!IsFDSelectedObject()) return FALSE;
+  CFuenteDatos* serie = sel->GetFuente();
+  if (nTipo == -2) nTipo = serie->GetTipoCompresion();
+  if (!CompresionValida(nUnidades, nTipo)) return FALSE;
+  CFuenteDatos* nueva = RecargarSerie(serie, nUnidades, nTipo);
+  if (nueva == nullptr) return FALSE;
+  ++m_nBloqueo;
+  ReconstruirEspacioVirtual();
+  if (m_pAdmFuentes != nullptr)
+    m_pAdmFuentes->CalcularConDependientes(nueva->GetIDFuente(), 0, std::max(0, nueva->GetTotalDatos(0) - 1),
+                                           YRB_MODO_TOTAL, FALSE);
+  --m_nBloqueo;
+  for (auto& o : m_Propios) o->OnChangeEV(0);
+  SetModificado(1);
+  ActualizarGrafico();
+  return TRUE;
+}
+
+CFuenteDatos* CAdministradorGrafico::RecargarSerie(CFuenteDatos* pSerie, int nUnidades, int nTipo) {
+  if (pSerie == nullptr) return nullptr;
+  if (m_pAdmFuentes == nullptr) {
+    // A chart without a manager holds its series as they are.
+    return pSerie;
+  }
+  if (MismaClase(pSerie->GetTipoFuente(), nTipo)) {
+    pSerie->SetCompresion(nUnidades);
+    pSerie->SetTipoCompresion(static_cast<TIPO_COMPRESION>(nTipo));
+    m_pAdmFuentes->RecargarFuente(pSerie->GetIDFuente());
+    return pSerie;
+  }
+  // Another kind of series: the same symbol is requested with the new compression.
+  const CString codigo = CodigoDe(pSerie);
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_BSTR;
+  v.bstrVal = orv::BstrFromUtf8(codigo.GetString());
+  const int indice = codigo.IsEmpty() ? -1
+                                      : m_pAdmFuentes->SolicitarFuenteClave(v, nUnidades, nTipo, COleDateTime(),
+                                                                            COleDateTime(), -1, SERVIDOR_AUTOMATICO,
+                                                                            FALSE);
+  VariantClear(&v);
+  CFuenteDatos* nueva = indice >= 0 ? m_pAdmFuentes->GetFuente(indice) : nullptr;
+  if (nueva == nullptr) {
+    CString aviso;
+    aviso.Format("No se pudo cargar la serie de «%s».", codigo.IsEmpty() ? pSerie->GetNombreFuente().GetString()
+                                                                        : codigo.GetString());
+    AfxMessageBox(aviso, MB_OK | MB_ICONWARNING);
+    return nullptr;
+  }
+  const int vieja = pSerie->GetIDFuente();
+  ReemplazarFuente(pSerie, nueva);
+  // The old series goes with every calculation on it.
+  m_pAdmFuentes->LiberarFuente(vieja);
+  return nueva;
+}
+
+void CAdministradorGrafico::ReemplazarFuente(CFuenteDatos* pVieja, CFuenteDatos* pNueva) {
+  if (pVieja == pNueva || pVieja == nullptr || pNueva == nullptr) return;
+  if (pNueva->GetEV() != &m_EV) pNueva->SetEspacioVirtual(&m_EV);
+  const int vieja = pVieja->GetIDFuente();
+  if (m_pAdmFuentes != nullptr) {
+    // Each calculation on the old source is requested again, with its parameters, on the new one.
+    CUIntArray dependientes;
+    m_pAdmFuentes->GetDependientes(vieja, &dependientes);
+    for (INT_PTR i = 0; i < dependientes.GetSize(); ++i) {
+      tagENTRADA_FUENTE e;
+      if (!m_pAdmFuentes->CopiarEntrada(static_cast<int>(dependientes[i]), e) || e.Fuente == nullptr) continue;
+      const int n = m_pAdmFuentes->SolicitarIndicador(e.IdCalculo, pNueva->GetIDFuente(), pNueva->GetIDFuente(), nullptr);
+      CFuenteDatos* calculo = n >= 0 ? m_pAdmFuentes->GetFuente(n) : nullptr;
+      if (calculo == nullptr) {
+        // What drew it cannot stay: its source goes with the old one.
+        std::vector<CObjetoGrafico*> huerfanos;
+        for (auto& o : m_Propios)
+          if (o->GetFuente() == e.Fuente) huerfanos.push_back(o.get());
+        for (CObjetoGrafico* o : huerfanos) BorrarObjeto(o, 1);
+        continue;
+      }
+      m_pAdmFuentes->SetParametrosFuente(n, e.Fuente->GetParametros());
+      ReemplazarFuente(e.Fuente, calculo);
+    }
+  }
+  for (auto& o : m_Propios)
+    if (o->GetFuente() == pVieja) o->SetFuente(pNueva);
+  std::replace(m_Series.begin(), m_Series.end(), pVieja, pNueva);
+}
+
+// ---- the represented series and its calculations ----------------------------------------------------
+
+BOOL CAdministradorGrafico::IsDataObject(CObjetoGrafico* pObjeto) {
+  return pObjeto != nullptr && ClaseObjeto(pObjeto) == CLASE_OBJ_SERIE && pObjeto->GetFuente() != nullptr &&
+                 VentanaDeObjeto(pObjeto) != nullptr
+             ? TRUE
+             : FALSE;
+}
+
+BOOL CAdministradorGrafico::IsFDSelectedObject() { return IsDataObject(m_pSeleccionado); }
+
+CObjetoGrafico* CAdministradorGrafico::GetObjectRepFDS() {
+  if (IsFDSelectedObject()) return m_pSeleccionado;
+  if (m_Series.empty()) return nullptr;
+  for (auto& o : m_Propios)
+    if (o->GetFuente() == m_Series.front() && IsDataObject(o.get())) return o.get();
+  return nullptr;
+}
+
+CFuenteDatos* CAdministradorGrafico::SerieDeNumero(int nSerie) {
+  if (nSerie < 0) {
+    CObjetoGrafico* rep = GetObjectRepFDS();
+    return rep != nullptr ? rep->GetFuente() : nullptr;
+  }
+  return GetSerie(nSerie);
+}
+
+int CAdministradorGrafico::GetHijoIndicatorFDS(int nIdCatalogo, int nSerie) {
+  CFuenteDatos* serie = SerieDeNumero(nSerie);
+  if (serie == nullptr || m_pAdmFuentes == nullptr) return -1;
+  CUIntArray dependientes;
+  m_pAdmFuentes->GetDependientes(serie->GetIDFuente(), &dependientes);
+  for (INT_PTR i = 0; i < dependientes.GetSize(); ++i) {
+    tagENTRADA_FUENTE e;
+    if (m_pAdmFuentes->CopiarEntrada(static_cast<int>(dependientes[i]), e) && e.IdCatalogo == nIdCatalogo)
+      return e.Indice;
+  }
+  return -1;
+}
+
+int CAdministradorGrafico::CreateIndicatorFDS(int nIdCatalogo, int nSerie) {
+  CFuenteDatos* serie = SerieDeNumero(nSerie);
+  if (serie == nullptr || m_pAdmFuentes == nullptr || nIdCatalogo <= 0) return -1;
+  CObjetoGrafico* objetoSerie = nullptr;
+  for (auto& o : m_Propios)
+    if (o->GetFuente() == serie && IsDataObject(o.get())) objetoSerie = o.get();
+  const int entrada = serie->GetIDFuente();
+  const int indice = m_pAdmFuentes->SolicitarIndicador(nIdCatalogo * 1000, entrada, entrada, nullptr);
+  CFuenteDatos* fuente = indice >= 0 ? m_pAdmFuentes->GetFuente(indice) : nullptr;
+  if (fuente == nullptr) return -1;
+  ++m_nBloqueo;
+  m_pAdmFuentes->CalcularFuente(indice, 0, std::max(0, serie->GetTotalDatos(0) - 1), YRB_MODO_TOTAL);
+  --m_nBloqueo;
+  // The new pane goes right under the series' pane.
+  const int debajo = GetIndiceVentana(VentanaDeObjeto(objetoSerie));
+  const int ventana = CrearVentana(debajo >= 0 ? debajo + 1 : -1, 0.5);
+  if (InsertarIndicador(fuente, ventana, nullptr) == nullptr) {
+    CerrarVentana(ventana);
+    m_pAdmFuentes->LiberarFuente(indice);
+    return -1;
+  }
+  SetModificado(1);
+  return indice;
+}
+
+BOOL CAdministradorGrafico::DeleteIndicatorFDS(int nIdCatalogo, int nSerie) {
+  const int indice = GetHijoIndicatorFDS(nIdCatalogo, nSerie);
+  CFuenteDatos* fuente = indice >= 0 ? m_pAdmFuentes->GetFuente(indice) : nullptr;
+  if (fuente == nullptr) return FALSE;
+  std::vector<CObjetoGrafico*> objetos;
+  for (auto& o : m_Propios)
+    if (o->GetFuente() == fuente) objetos.push_back(o.get());
+  std::vector<CVentanaGrafico*> ventanas;
+  for (CObjetoGrafico* o : objetos) {
+    ventanas.push_back(VentanaDeObjeto(o));
+    BorrarObjeto(o, 1);
+  }
+  m_pAdmFuentes->LiberarFuente(indice);
+  // A pane left empty closes (the last pane stays).
+  for (CVentanaGrafico* v : ventanas) {
+    const int i = GetIndiceVentana(v);
+    if (i >= 0 && v->GetObjetos().empty()) CerrarVentana(i);
+  }
+  SetModificado(1);
+  ActualizarGrafico();
+  return TRUE;
+}

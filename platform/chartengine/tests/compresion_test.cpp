@@ -1,0 +1,244 @@
+// The chart's compression (of the chart and of one series), its gaps, the volume pane, clearing the
+// drawings, and the class-wide settings of new charts.
+#include <gtest/gtest.h>
+
+#include "admfuentes_falso.h"
+#include "base/msgbox.h"
+#include "chartbase/objetografico.h"
+#include "chartbase/tiposobjeto.h"
+#include "chartengine/admgrafico.h"
+#include "chartstandins/objetossustitutos.h"
+#include "testsupport/app_folders.h"
+#include "ui/qtapp.h"
+
+namespace orv::test {
+namespace {
+
+class CompresionTest : public AppFolders {
+protected:
+  void SetUp() override {
+    AppFolders::SetUp();
+    orv::EnsureQtApp();
+    RegistrarObjetosSustitutos();
+    motor.OnSize(0, 800, 600);
+    const int e = adm.NuevaSerie("AAA", 1, COMPRESION_DIAS);
+    pSerie = motor.InsertarSerie(adm.GetFuente(e));
+    ASSERT_NE(pSerie, nullptr);
+    media = motor.CreateIndicatorFDS(5, -1);
+    ASSERT_GE(media, 0);
+    adm.m_Calculos.clear();
+  }
+  void TearDown() override {
+    CAdministradorGrafico::m_nCompresionEV = 1;
+    CAdministradorGrafico::m_nTipoCompresionEV = COMPRESION_DIAS;
+    AppFolders::TearDown();
+  }
+  // The object that draws the calculation of an entry, null when none.
+  CObjetoGrafico* ObjetoDe(CFuenteDatos* f) {
+    for (int v = 0; v < motor.GetNumeroVentanas(); ++v)
+      for (CObjetoGrafico* o : motor.GetVentana(v)->GetObjetos())
+        if (o->GetFuente() == f) return o;
+    return nullptr;
+  }
+  bool CalculadoTotal(CFuenteDatos* f) {
+    for (const auto& c : adm.m_Calculos)
+      if (adm.GetFuente(c.indice) == f && c.modo == YRB_MODO_TOTAL) return true;
+    return false;
+  }
+
+  CAdmFuentesFalso adm;
+  CAdministradorGrafico motor{&adm, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+  CObjetoGrafico* pSerie = nullptr;
+  int media = -1;
+};
+
+TEST_F(CompresionTest, LasUnidadesRecarganLaSerieRecalculanYMuestranLoUltimo) {
+  auto* serie = adm.Serie(pSerie->GetFuente()->GetIDFuente());
+  ASSERT_EQ(serie->GetTotalDatos(0), 600);
+  motor.GetEje().SetPrimeraBarra(0);  // the view at the start: the change still shows the newest bars
+  ASSERT_TRUE(motor.SetCompresionEV(5, 1));
+  EXPECT_EQ(pSerie->GetFuente(), serie) << "the same kind loads the same series again";
+  EXPECT_EQ(serie->GetCompresion(), 5);
+  EXPECT_EQ(serie->GetTotalDatos(0), 120);
+  EXPECT_EQ(motor.GetEspacioVirtual()->GetTotalBarrasEV(), 120);
+  EXPECT_EQ(motor.GetEje().GetUltimaBarraDatos(), 119);
+  EXPECT_EQ(motor.GetCompresionEV(), 5);
+  EXPECT_EQ(CAdministradorGrafico::m_nCompresionEV, 5);
+  CFuenteDatos* calculo = adm.GetFuente(media);
+  EXPECT_TRUE(CalculadoTotal(calculo));
+  EXPECT_EQ(calculo->GetTotalDatos(0), 120);
+  EXPECT_TRUE(motor.IsEmptyZoomRecover());
+}
+
+TEST_F(CompresionTest, ValoresFueraDeRangoNoCambianNada) {
+  for (auto [unidades, tipo] : std::vector<std::pair<int, int>>{{0, COMPRESION_DIAS},
+                                                              {-3, COMPRESION_DIAS},
+                                                              {CAdministradorGrafico::kMaxUnidadesCompresion + 1,
+                                                               COMPRESION_DIAS},
+                                                              {1, 9},
+                                                              {1, -1}}) {
+    if (tipo == COMPRESION_DIAS)
+      EXPECT_FALSE(motor.SetCompresionEV(unidades, 1)) << unidades;
+    else
+      EXPECT_FALSE(motor.SetTipoCompresionEV(tipo)) << tipo;
+  }
+  EXPECT_EQ(motor.GetCompresionEV(), 1);
+  EXPECT_EQ(motor.GetTipoCompresionEV(), COMPRESION_DIAS);
+  EXPECT_EQ(pSerie->GetFuente()->GetTotalDatos(0), 600);
+  EXPECT_TRUE(adm.m_Calculos.empty());
+}
+
+TEST_F(CompresionTest, OtraClaseDeSeriePideLaSerieDeNuevoConSusCalculos) {
+  CFuenteDatos* vieja = pSerie->GetFuente();
+  CFuenteDatos* mediaVieja = adm.GetFuente(media);
+  const int vivas = adm.Vivas();
+  ASSERT_TRUE(motor.SetTipoCompresionEV(COMPRESION_MINUTOS));
+  CFuenteDatos* nueva = pSerie->GetFuente();
+  ASSERT_NE(nueva, vieja);
+  EXPECT_EQ(nueva->GetTipoFuente(), FUENTE_INTRADIARIA);
+  EXPECT_EQ(motor.GetSerie(0), nueva);
+  EXPECT_EQ(adm.GetFuente(vieja->GetIDFuente()), nullptr) << "the old series was released";
+  EXPECT_EQ(adm.Vivas(), vivas) << "a series and its average, no more";
+  // The average was requested again on the new series and drawn by the same object.
+  const int nuevaMedia = motor.GetHijoIndicatorFDS(5, 0);
+  ASSERT_GE(nuevaMedia, 0);
+  CFuenteDatos* calculo = adm.GetFuente(nuevaMedia);
+  EXPECT_NE(calculo, mediaVieja);
+  EXPECT_EQ(calculo->GetProveedor(0).Fuente, nueva);
+  ASSERT_NE(ObjetoDe(calculo), nullptr);
+  EXPECT_TRUE(CalculadoTotal(calculo));
+  EXPECT_EQ(motor.GetTipoCompresionEV(), COMPRESION_MINUTOS);
+  EXPECT_EQ(motor.GetEspacioVirtual()->GetTotalBarrasEV(), 600);
+}
+
+TEST_F(CompresionTest, UnaSerieQueNoSePuedeTenerDejaElGraficoComoEstaba) {
+  ScriptedModalDriver cajas;
+  ScopedModalDriver instalado(cajas);
+  CFuenteDatos* antes = pSerie->GetFuente();
+  EXPECT_FALSE(motor.SetTipoCompresionEV(COMPRESION_TICKS));
+  EXPECT_EQ(pSerie->GetFuente(), antes);
+  EXPECT_EQ(motor.GetTipoCompresionEV(), COMPRESION_DIAS);
+  EXPECT_EQ(antes->GetTotalDatos(0), 600);
+  ASSERT_EQ(cajas.Count(), 1u);
+  EXPECT_EQ(cajas.LastText(), "No se pudo cargar la serie de «AAA».");
+}
+
+TEST_F(CompresionTest, LaCompresionDeLaSerieSeleccionadaSoloCambiaEsaSerie) {
+  EXPECT_FALSE(motor.SetCompresionFDS(2, -2)) << "nothing selected";
+  const int otra = adm.NuevaSerie("BBB", 1, COMPRESION_DIAS);
+  CObjetoGrafico* pOtra = motor.InsertarSerie(adm.GetFuente(otra), 0);
+  ASSERT_NE(pOtra, nullptr);
+  motor.SeleccionarObjeto(pOtra);
+  ASSERT_TRUE(motor.IsFDSelectedObject());
+  EXPECT_EQ(motor.GetObjectRepFDS(), pOtra);
+  ASSERT_TRUE(motor.SetCompresionFDS(3, -2));
+  EXPECT_EQ(pOtra->GetFuente()->GetTotalDatos(0), 200);
+  EXPECT_EQ(pOtra->GetFuente()->GetTipoCompresion(), COMPRESION_DIAS);
+  EXPECT_EQ(pSerie->GetFuente()->GetTotalDatos(0), 600);
+  EXPECT_EQ(motor.GetCompresionEV(), 1);
+  // The selected series' type may change too: a weekly series.
+  ASSERT_TRUE(motor.SetCompresionFDS(1, COMPRESION_SEMANAS));
+  EXPECT_LT(pOtra->GetFuente()->GetTotalDatos(0), 200);
+  EXPECT_GT(pOtra->GetFuente()->GetTotalDatos(0), 100);
+  EXPECT_FALSE(motor.SetCompresionFDS(0, -2));
+}
+
+TEST_F(CompresionTest, ElVolumenVaEnUnPanelBajoSuSerieYSeQuita) {
+  const int ventanas = motor.GetNumeroVentanas();
+  ASSERT_EQ(ventanas, 2);  // the series, then its average
+  ASSERT_TRUE(motor.IsDataObject(motor.GetObjectRepFDS()));
+  EXPECT_EQ(motor.GetHijoIndicatorFDS(11, -1), -1);
+  const int volumen = motor.CreateIndicatorFDS(11, -1);
+  ASSERT_GE(volumen, 0);
+  EXPECT_EQ(motor.GetHijoIndicatorFDS(11, -1), volumen);
+  ASSERT_EQ(motor.GetNumeroVentanas(), 3);
+  CObjetoGrafico* o = ObjetoDe(adm.GetFuente(volumen));
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(motor.VentanaDeObjeto(o), motor.GetVentana(1)) << "right under the series' pane";
+  EXPECT_TRUE(CalculadoTotal(adm.GetFuente(volumen)));
+  EXPECT_DOUBLE_EQ(adm.GetFuente(volumen)->GetDatos(10, 0, 0).GetDouble(),
+                   pSerie->GetFuente()->GetDatos(10, CAMPO_VOLUMEN, 0).GetDouble());
+
+  ASSERT_TRUE(motor.DeleteIndicatorFDS(11, -1));
+  EXPECT_EQ(motor.GetHijoIndicatorFDS(11, -1), -1);
+  EXPECT_EQ(adm.GetFuente(volumen), nullptr);
+  EXPECT_EQ(motor.GetNumeroVentanas(), 2) << "the emptied pane closed";
+  EXPECT_FALSE(motor.DeleteIndicatorFDS(11, -1));
+  // A calculation the manager refuses adds no pane.
+  adm.m_Rechazados.insert(11);
+  EXPECT_EQ(motor.CreateIndicatorFDS(11, -1), -1);
+  EXPECT_EQ(motor.GetNumeroVentanas(), 2);
+}
+
+TEST_F(CompresionTest, LimpiarPantallaQuitaLosDibujosYGuardaSeriesEIndicadores) {
+  CObjetoGrafico* linea = motor.CrearObjetoEnVentana(motor.GetVentana(0), OG_LINEA, 1);
+  CObjetoGrafico* linea2 = motor.CrearObjetoEnVentana(motor.GetVentana(1), OG_LINEA, 1);
+  ASSERT_NE(linea, nullptr);
+  ASSERT_NE(linea2, nullptr);
+  motor.LimpiarPantalla();
+  EXPECT_EQ(motor.VentanaDeObjeto(linea), nullptr);
+  EXPECT_EQ(motor.VentanaDeObjeto(linea2), nullptr);
+  EXPECT_EQ(motor.VentanaDeObjeto(pSerie), motor.GetVentana(0));
+  EXPECT_NE(ObjetoDe(adm.GetFuente(media)), nullptr);
+}
+
+TEST(AjustesDeClase, UnGraficoNuevoTomaLasBarrasVaciasYLaCompresion) {
+  CAdministradorGrafico::m_nBarrasExtras = 7;
+  CAdministradorGrafico::m_nCompresionEV = 15;
+  CAdministradorGrafico::m_nTipoCompresionEV = COMPRESION_MINUTOS;
+  CAdministradorGrafico motor{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+  EXPECT_EQ(motor.GetNumBarrasAddFinalEV(), 7);
+  EXPECT_EQ(motor.GetCompresionEV(), 15);
+  EXPECT_EQ(motor.GetTipoCompresionEV(), COMPRESION_MINUTOS);
+  CAdministradorGrafico::m_nBarrasExtras = 3;
+  CAdministradorGrafico::m_nCompresionEV = 1;
+  CAdministradorGrafico::m_nTipoCompresionEV = COMPRESION_DIAS;
+}
+
+// Two series whose dates differ: the second trades on Saturdays too.
+class HuecosTest : public AppFolders {
+protected:
+  void SetUp() override {
+    AppFolders::SetUp();
+    orv::EnsureQtApp();
+    RegistrarObjetosSustitutos();
+    std::vector<tagBARRA> barras = BarrasSemilla(100);
+    primera.Anadir(barras);
+    std::vector<tagBARRA> conSabados;
+    for (const tagBARRA& b : barras) {
+      conSabados.push_back(b);
+      if ((CFuenteMemoria::DiasDesde1970(b.Fecha) + 4) % 7 == 5) {  // a Friday: the next day too
+        tagBARRA s = b;
+        s.Fecha = CFuenteMemoria::SumarDias(b.Fecha, 1);
+        conSabados.push_back(s);
+        ++sabados;
+      }
+    }
+    segunda.Anadir(conSabados);
+    motor.OnSize(0, 800, 600);
+    motor.InsertarSerie(&primera);
+    motor.InsertarSerie(&segunda, 0);
+  }
+  CFuenteMemoria primera, segunda;
+  int sabados = 0;
+  CAdministradorGrafico motor{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+};
+
+TEST_F(HuecosTest, OcultosSoloQuedanLasBarrasDeLaPrimeraSerie) {
+  ASSERT_GT(sabados, 0);
+  EXPECT_TRUE(motor.GetMostrarHuecosEV());
+  EXPECT_EQ(motor.GetEspacioVirtual()->GetTotalBarrasEV(), 100 + sabados);
+  motor.SetMostrarHuecosEV(FALSE, 1);
+  EXPECT_FALSE(motor.GetMostrarHuecosEV());
+  CYrbEV* ev = motor.GetEspacioVirtual();
+  ASSERT_EQ(ev->GetTotalBarrasEV(), 100);
+  for (long p = 0; p < 100; ++p) ASSERT_EQ(ev->GetFechaFinEV(static_cast<int>(p)), primera.GetBarra(static_cast<int>(p)).Fecha);
+  // The second series shows its bars at the first one's dates, not its Saturdays.
+  EXPECT_EQ(motor.BarraDeFuente(&segunda, 0), 0);
+  EXPECT_EQ(motor.GetEje().GetTotalBarras(), 100);
+  motor.SetMostrarHuecosEV(TRUE, 1);
+  EXPECT_EQ(ev->GetTotalBarrasEV(), 100 + sabados);
+}
+
+}  // namespace
+}  // namespace orv::test
