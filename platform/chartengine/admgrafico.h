@@ -401,7 +401,7 @@ public:
   // the first series (CargarSimbolo). FALSE when there is no series or nothing to list.
   BOOL DesplegarComboSimbolosWnd(int x, int y);
   // The list while it is shown (null otherwise).
-  CComboBox* GetComboSimbolos() const { return m_pComboSimbolos.get(); }
+  CComboBox* GetComboSimbolos() const;
   // The list's choice (or its end without one, bAceptar FALSE).
   void CerrarComboSimbolos(BOOL bAceptar);
 
@@ -561,7 +561,7 @@ protected:
   bool m_bMostrarHuecos = true;
   std::unique_ptr<CComboBox> m_pComboSimbolos;
   bool m_bActivo = true;
-  int m_nVerGanancia = -1;  // the choice of VerGananciaSys shown, -1 none
+  std::vector<CString> m_CodigosCombo;  // the codes of the list's lines
   // Loads a price series again with a compression; when its kind must change it is requested
   // again and takes the old one's place. The series that then draws, null when it cannot be had.
   CFuenteDatos* RecargarSerie(CFuenteDatos* pSerie, int nUnidades, int nTipo);
@@ -575,8 +575,22 @@ protected:
   void AplicarCompresion(int nUnidades, int nTipo);
   // The series of a number (negative: the first); null when none.
   CFuenteDatos* SerieDeNumero(int nSerie);
-  // A registered role's object in the active pane (null when none is registered).
-  CObjetoGrafico* InsertarRol(int nRol);
+  // A registered role's object in the active pane on a source (null: the first series); null when
+  // none is registered.
+  CObjetoGrafico* InsertarRol(int nRol, CFuenteDatos* pFuente);
+  // Requests a price series of a symbol; null, with a message, when it cannot be had.
+  CFuenteDatos* PedirSerie(const CString& strCodigo, int nUnidades, int nTipo);
+  // The entry of the calculation of a catalog id among those on an entry; -1 when none.
+  int HijoDeCatalogo(int nEntrada, int nIdCatalogo);
+  // Removes the objects that draw an entry's calculation, releases it and closes the panes it
+  // left empty.
+  void QuitarCalculo(int nIndice);
+  // The pane of the first object that draws a source, null when none.
+  CVentanaGrafico* VentanaDeFuente(CFuenteDatos* pFuente);
+  // The entry of the chart's first trading system, -1 when none; the choice of VerGananciaSys
+  // its gain lines show (-1 none).
+  int PrimerSistema();
+  int ModoGananciaSys();
   // Offers a message to the selected object, then to the others, until one answers nonzero.
   LRESULT OfrecerMensaje(const std::function<LRESULT(CObjetoGrafico*)>& ofrecer);
 };

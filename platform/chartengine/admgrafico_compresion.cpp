@@ -3,8 +3,6 @@
 // the place of an old one with every calculation on it, building the chart's positions again.
 #include <algorithm>
 
-#include "base/msgbox.h"
-#include "base/variant.h"
 #include "chartbase/objetografico.h"
 #include "chartengine/admfuentesabstract.h"
 #include "chartengine/admgrafico.h"
@@ -141,24 +139,8 @@ CFuenteDatos* CAdministradorGrafico::RecargarSerie(CFuenteDatos* pSerie, int nUn
     return pSerie;
   }
   // Another kind of series: the same symbol is requested with the new compression.
-  const CString codigo = CodigoDe(pSerie);
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BSTR;
-  v.bstrVal = orv::BstrFromUtf8(codigo.GetString());
-  const int indice = codigo.IsEmpty() ? -1
-                                      : m_pAdmFuentes->SolicitarFuenteClave(v, nUnidades, nTipo, COleDateTime(),
-                                                                            COleDateTime(), -1, SERVIDOR_AUTOMATICO,
-                                                                            FALSE);
-  VariantClear(&v);
-  CFuenteDatos* nueva = indice >= 0 ? m_pAdmFuentes->GetFuente(indice) : nullptr;
-  if (nueva == nullptr) {
-    CString aviso;
-    aviso.Format("No se pudo cargar la serie de «%s».", codigo.IsEmpty() ? pSerie->GetNombreFuente().GetString()
-                                                                        : codigo.GetString());
-    AfxMessageBox(aviso, MB_OK | MB_ICONWARNING);
-    return nullptr;
-  }
+  CFuenteDatos* nueva = PedirSerie(CodigoDe(pSerie), nUnidades, nTipo);
+  if (nueva == nullptr) return nullptr;
   const int vieja = pSerie->GetIDFuente();
   ReemplazarFuente(pSerie, nueva);
   // The old series goes with every calculation on it.
@@ -223,11 +205,10 @@ CFuenteDatos* CAdministradorGrafico::SerieDeNumero(int nSerie) {
   return GetSerie(nSerie);
 }
 
-int CAdministradorGrafico::GetHijoIndicatorFDS(int nIdCatalogo, int nSerie) {
-  CFuenteDatos* serie = SerieDeNumero(nSerie);
-  if (serie == nullptr || m_pAdmFuentes == nullptr) return -1;
+int CAdministradorGrafico::HijoDeCatalogo(int nEntrada, int nIdCatalogo) {
+  if (m_pAdmFuentes == nullptr) return -1;
   CUIntArray dependientes;
-  m_pAdmFuentes->GetDependientes(serie->GetIDFuente(), &dependientes);
+  m_pAdmFuentes->GetDependientes(nEntrada, &dependientes);
   for (INT_PTR i = 0; i < dependientes.GetSize(); ++i) {
     tagENTRADA_FUENTE e;
     if (m_pAdmFuentes->CopiarEntrada(static_cast<int>(dependientes[i]), e) && e.IdCatalogo == nIdCatalogo)
@@ -236,12 +217,21 @@ int CAdministradorGrafico::GetHijoIndicatorFDS(int nIdCatalogo, int nSerie) {
   return -1;
 }
 
+int CAdministradorGrafico::GetHijoIndicatorFDS(int nIdCatalogo, int nSerie) {
+  CFuenteDatos* serie = SerieDeNumero(nSerie);
+  return serie != nullptr ? HijoDeCatalogo(serie->GetIDFuente(), nIdCatalogo) : -1;
+}
+
+CVentanaGrafico* CAdministradorGrafico::VentanaDeFuente(CFuenteDatos* pFuente) {
+  for (auto& o : m_Propios)
+    if (o->GetFuente() == pFuente)
+      if (CVentanaGrafico* v = VentanaDeObjeto(o.get())) return v;
+  return nullptr;
+}
+
 int CAdministradorGrafico::CreateIndicatorFDS(int nIdCatalogo, int nSerie) {
   CFuenteDatos* serie = SerieDeNumero(nSerie);
   if (serie == nullptr || m_pAdmFuentes == nullptr || nIdCatalogo <= 0) return -1;
-  CObjetoGrafico* objetoSerie = nullptr;
-  for (auto& o : m_Propios)
-    if (o->GetFuente() == serie && IsDataObject(o.get())) objetoSerie = o.get();
   const int entrada = serie->GetIDFuente();
   const int indice = m_pAdmFuentes->SolicitarIndicador(nIdCatalogo * 1000, entrada, entrada, nullptr);
   CFuenteDatos* fuente = indice >= 0 ? m_pAdmFuentes->GetFuente(indice) : nullptr;
@@ -250,7 +240,7 @@ int CAdministradorGrafico::CreateIndicatorFDS(int nIdCatalogo, int nSerie) {
   m_pAdmFuentes->CalcularFuente(indice, 0, std::max(0, serie->GetTotalDatos(0) - 1), YRB_MODO_TOTAL);
   --m_nBloqueo;
   // The new pane goes right under the series' pane.
-  const int debajo = GetIndiceVentana(VentanaDeObjeto(objetoSerie));
+  const int debajo = GetIndiceVentana(VentanaDeFuente(serie));
   const int ventana = CrearVentana(debajo >= 0 ? debajo + 1 : -1, 0.5);
   if (InsertarIndicador(fuente, ventana, nullptr) == nullptr) {
     CerrarVentana(ventana);
@@ -263,8 +253,15 @@ int CAdministradorGrafico::CreateIndicatorFDS(int nIdCatalogo, int nSerie) {
 
 BOOL CAdministradorGrafico::DeleteIndicatorFDS(int nIdCatalogo, int nSerie) {
   const int indice = GetHijoIndicatorFDS(nIdCatalogo, nSerie);
-  CFuenteDatos* fuente = indice >= 0 ? m_pAdmFuentes->GetFuente(indice) : nullptr;
-  if (fuente == nullptr) return FALSE;
+  if (indice < 0) return FALSE;
+  QuitarCalculo(indice);
+  ActualizarGrafico();
+  return TRUE;
+}
+
+void CAdministradorGrafico::QuitarCalculo(int nIndice) {
+  CFuenteDatos* fuente = m_pAdmFuentes != nullptr ? m_pAdmFuentes->GetFuente(nIndice) : nullptr;
+  if (fuente == nullptr) return;
   std::vector<CObjetoGrafico*> objetos;
   for (auto& o : m_Propios)
     if (o->GetFuente() == fuente) objetos.push_back(o.get());
@@ -273,13 +270,11 @@ BOOL CAdministradorGrafico::DeleteIndicatorFDS(int nIdCatalogo, int nSerie) {
     ventanas.push_back(VentanaDeObjeto(o));
     BorrarObjeto(o, 1);
   }
-  m_pAdmFuentes->LiberarFuente(indice);
+  m_pAdmFuentes->LiberarFuente(nIndice);
   // A pane left empty closes (the last pane stays).
   for (CVentanaGrafico* v : ventanas) {
     const int i = GetIndiceVentana(v);
     if (i >= 0 && v->GetObjetos().empty()) CerrarVentana(i);
   }
   SetModificado(1);
-  ActualizarGrafico();
-  return TRUE;
 }
