@@ -270,6 +270,7 @@ void CAdministradorGrafico::SetBarrasScroll(CQV_ScrollBar* pVertical, CQV_Scroll
   m_pScrollV = pVertical;
   m_pScrollH = pHorizontal;
   VerificarInfoBarrasScroll(3);
+  VerificarBarraVertical();
 }
 
 void CAdministradorGrafico::VerificarInfoBarrasScroll(int) {

@@ -81,7 +81,11 @@ void CAdministradorGrafico::OnLButtonDown(UINT nFlags, CPoint point) {
   }
   const int iv = VentanaEnPunto(point);
   if (iv < 0) return;
-  m_nVentanaActiva = iv;
+  if (iv != m_nVentanaActiva) {
+    m_nVentanaActiva = iv;
+    // The vertical bar shows the scale of the pane that became active.
+    VerificarBarraVertical();
+  }
   CVentanaGrafico* v = GetVentana(iv);
   const int boton = v->BotonEnPunto(point);
   if (boton != BOTON_NINGUNO) {
@@ -195,14 +199,24 @@ BOOL CAdministradorGrafico::CerrarVentana(int nIndice) {
 }
 
 BOOL CAdministradorGrafico::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message, CPoint point) {
-  if (m_pSeleccionado != nullptr && m_pSeleccionado->OnSetCursor(pWnd, nHitTest, message, point, 0)) return TRUE;
   if (m_nDivisorArrastrado > 0 || DivisorEnPunto(point) > 0) {
     ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS));
     return TRUE;
   }
-  if (m_nHerramienta != 0) {
-    HCURSOR cursor = m_nCursorHerramienta != 0 ? ::LoadCursor(nullptr, ORV_CURSOR_NAME(m_nCursorHerramienta)) : nullptr;
-    ::SetCursor(cursor != nullptr ? cursor : ::LoadCursor(nullptr, IDC_CROSS));
+  CVentanaGrafico* v = GetVentana(VentanaEnPunto(point));
+  const bool enDibujo = v != nullptr && v->GetRectDibujo().PtInRect(point);
+  // The tool's own cursor (the program's cursor resource it was chosen with) over the drawing
+  // area and all the while it places an object; a crosshair when it has none.
+  HCURSOR herramienta =
+      m_nCursorHerramienta != 0 ? ::LoadCursor(nullptr, ORV_CURSOR_NAME(m_nCursorHerramienta)) : nullptr;
+  if (m_nHerramienta != 0 && (enDibujo || m_pDibujando != nullptr)) {
+    ::SetCursor(herramienta != nullptr ? herramienta : ::LoadCursor(nullptr, IDC_CROSS));
+    return TRUE;
+  }
+  // The selected object's handles, then the pointer tool's cursor over the drawing area.
+  if (m_pSeleccionado != nullptr && m_pSeleccionado->OnSetCursor(pWnd, nHitTest, message, point, 0)) return TRUE;
+  if (enDibujo && herramienta != nullptr) {
+    ::SetCursor(herramienta);
     return TRUE;
   }
   return FALSE;

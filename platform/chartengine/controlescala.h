@@ -33,7 +33,7 @@ public:
   void InsertaPropiedades(CArrayAtributos* pAtributos, int* pPagina) override;
   void RecogePropiedades(CArrayAtributos* pAtributos, int bEnUso) override;
   // Back to an automatic scale.
-  void OnReset() override { m_bAutomatica = TRUE; }
+  void OnReset() override { SetAutomatica(TRUE); }
   BOOL GetPendiente() const { return m_bPendiente; }
 
   const CEjeTiempo* GetEje() const { return m_pEje; }
@@ -47,10 +47,17 @@ public:
 
   // Automatic (the range of the visible values) or manual (maximum and minimum fixed).
   BOOL GetAutomatica() const { return m_bAutomatica; }
-  void SetAutomatica(BOOL b) { m_bAutomatica = b; }
+  void SetAutomatica(BOOL b) {
+    m_bAutomatica = b;
+    if (b) m_nPasosVertical = 0;
+  }
   double GetMaximoManual() const { return m_dMaximoManual; }
   double GetMinimoManual() const { return m_dMinimoManual; }
   void SetManual(double dMinimo, double dMaximo);
+  // How far the vertical scroll bar has moved the scale from where it stood when the bar first
+  // moved it, in tenths of its height (up positive); 0 on an automatic scale.
+  int GetPasosVertical() const { return m_nPasosVertical; }
+  void SetPasosVertical(int n) { m_nPasosVertical = n; }
   // Applies the gathered range (automatic) or the manual one; TRUE when the range moved.
   BOOL Actualizar(const tagRANGO& visibles);
 
@@ -73,6 +80,7 @@ private:
   BOOL m_bAutomatica = TRUE;
   double m_dMaximoManual = 100.0;
   double m_dMinimoManual = 0.0;
+  int m_nPasosVertical = 0;
   COLORREF m_clrTexto = RGB(0, 0, 0);
   int m_nDecimales = 2;
   BOOL m_bPendiente = FALSE;
