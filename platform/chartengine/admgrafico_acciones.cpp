@@ -223,6 +223,54 @@ CComboBox* CAdministradorGrafico::GetComboSimbolos() const {
              : nullptr;
 }
 
+// ---- objects made outside the engine ------------------------------------------------------------------
+
+int CAdministradorGrafico::RegistrarObjeto(CObjetoGrafico* pObjeto, int nFlag) {
+  if (pObjeto == nullptr) return 0;
+  if (VentanaDeObjeto(pObjeto) != nullptr) return 1;  // already in the chart
+  // Its own pane when it is one of this chart's; else the pane nFlag, else the active one.
+  int iv = GetIndiceVentana(dynamic_cast<CVentanaGrafico*>(pObjeto->GetVentanaPadre()));
+  if (iv < 0) iv = GetVentana(nFlag) != nullptr ? nFlag : m_nVentanaActiva;
+  if (GetVentana(iv) == nullptr) return 0;
+  InsertarObjeto(pObjeto, iv);
+  SetModificado(1);
+  return 1;
+}
+
+int CAdministradorGrafico::DesRegistrarObjeto(CObjetoGrafico* pObjeto, int) {
+  CVentanaGrafico* v = VentanaDeObjeto(pObjeto);
+  if (v == nullptr) return 0;
+  auto& l = v->GetObjetos();
+  l.erase(std::remove(l.begin(), l.end(), pObjeto), l.end());
+  if (m_pSeleccionado == pObjeto) m_pSeleccionado = nullptr;
+  if (m_pCapturado == pObjeto) m_pCapturado = nullptr;
+  if (m_pDibujando == pObjeto) m_pDibujando = nullptr;
+  // The caller owns it again: it leaves the engine's list without being deleted.
+  auto it = std::find_if(m_Propios.begin(), m_Propios.end(), [&](const auto& p) { return p.get() == pObjeto; });
+  if (it != m_Propios.end()) {
+    it->release();
+    m_Propios.erase(it);
+  }
+  v->SetSucia();
+  SetModificado(1);
+  ActualizarOGManager();
+  Invalidar();
+  return 1;
+}
+
+void CAdministradorGrafico::Refrescar(CDC* pDC) {
+  // An object moved by its tracker: its pane (every pane when none is taking the mouse) is drawn
+  // again into the images and the picture goes into the DC at once.
+  CObjetoGrafico* activo = m_pCapturado != nullptr ? m_pCapturado : m_pSeleccionado;
+  CVentanaGrafico* v = VentanaDeObjeto(activo);
+  for (auto& up : m_Ventanas)
+    if (v == nullptr || up.get() == v) up->SetSucia();
+  if (pDC != nullptr && pDC->GetSafeHdc() != nullptr)
+    RePintar(pDC);
+  else
+    Invalidar(v != nullptr ? &v->GetArea() : nullptr);
+}
+
 // ---- panels of the registry's roles ----------------------------------------------------------------------
 
 CObjetoGrafico* CAdministradorGrafico::InsertarRol(int nRol, CFuenteDatos* pFuente) {

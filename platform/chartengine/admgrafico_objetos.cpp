@@ -235,17 +235,11 @@ int CAdministradorGrafico::GetEnteroVentana(CVentanaGraficoAbstract* pVentana) {
   return 0;
 }
 
-int CAdministradorGrafico::RegistrarObjeto(CObjetoGrafico*, int) { return 1; }
-
-int CAdministradorGrafico::DesRegistrarObjeto(CObjetoGrafico*, int) { return 1; }
-
 void CAdministradorGrafico::OnObjetoCambiado(CObjetoGrafico* pObjeto) {
   if (CVentanaGrafico* v = VentanaDeObjeto(pObjeto)) v->SetSucia();
   SetModificado(1);
   Invalidar();
 }
-
-void CAdministradorGrafico::Refrescar(CDC*) {}
 
 void CAdministradorGrafico::OnFinArrastre(CDC*) { ActualizarGrafico(); }
 

@@ -23,6 +23,12 @@ int CAdministradorGrafico::OnNeedCalculate(CObjectYrb* pFuente, tagFECHA_HORA&, 
     m_EV.AnadirFechaHora(serie->GetDatos(static_cast<int>(barras - 1), CAMPO_FECHA, 0).GetInt(),
                        serie->GetDatos(static_cast<int>(barras - 1), CAMPO_HORA, 0).GetInt());
   if (m_EV.GetTotalBarrasEV() != antes) {
+    // A new bar may have moved the arrays the objects read (GetSerieContigua): the objects of the
+    // series and of its calculations read them again before anything is drawn.
+    for (auto& o : m_Propios) {
+      CFuenteDatos* f = o->GetFuente();
+      if (f != nullptr && (f == serie || f->GetFuentePrimaria(0) == serie)) o->OnChangeEV(0);
+    }
     SincronizarEje();
     return 1;
   }

@@ -1,0 +1,143 @@
+// What changes under the chart between two paints: a new bar that moves the arrays the objects read
+// from, a tick on the last bar, objects made outside the engine that register themselves, and the
+// refresh an object asks for after its tracker moved it.
+#include <gtest/gtest.h>
+
+#include "chartbase/objetografico.h"
+#include "chartbase/registroclases.h"
+#include "chartbase/tiposobjeto.h"
+#include "chartengine/admgrafico.h"
+#include "chartstandins/barrassemilla.h"
+#include "chartstandins/objetossustitutos.h"
+#include "testsupport/app_folders.h"
+#include "ui/dc.h"
+#include "ui/gdi.h"
+#include "ui/qtapp.h"
+#include "yrbcore/fuentememoria.h"
+
+namespace orv::test {
+namespace {
+
+// An object that paints its rectangle in one colour.
+class CCaja : public CObjetoGrafico {
+public:
+  using CObjetoGrafico::CObjetoGrafico;
+  void Pintar(CDC* pDC, int, int) override { pDC->FillSolidRect(&m_rect, RGB(200, 0, 0)); }
+};
+
+class TiempoRealTest : public AppFolders {
+protected:
+  void SetUp() override {
+    AppFolders::SetUp();
+    orv::EnsureQtApp();
+    RegistrarObjetosSustitutos();
+    serie.Anadir(BarrasSemilla(250));  // the arrays hold exactly the bars: the next bar moves them
+    motor.OnSize(0, 800, 600);
+    pSerie = motor.InsertarSerie(&serie);
+    motor.CrearVentana(-1, 0.5);
+    dc.CreateCompatibleDC(nullptr);
+    bmp.CreateBitmap(800, 600, 1, 32, nullptr);
+    dc.SelectObject(&bmp);
+  }
+  // A bar after the last one, far above every price.
+  tagBARRA BarraAlta(double maximo) {
+    tagBARRA b = serie.GetBarra(serie.GetNumBarras() - 1);
+    b.Fecha = CFuenteMemoria::SumarDias(b.Fecha, 1);
+    b.Maximo = maximo;
+    return b;
+  }
+  double MaximoEscala() { return motor.GetVentana(0)->GetEscala()->GetRango().GetMaximo(); }
+
+  CFuenteMemoria serie;
+  CAdministradorGrafico motor{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+  CObjetoGrafico* pSerie = nullptr;
+  CDC dc;
+  CBitmap bmp;
+};
+
+TEST_F(TiempoRealTest, UnaBarraNuevaQueMueveLosDatosSeLeeDeNuevoAntesDeDibujar) {
+  for (long visibles : {100L, 100000L}) {  // bars of several pixels, then every bar in a column
+    SCOPED_TRACE(visibles);
+    motor.SetNumBarrasVisibles(visibles);
+    motor.RePintar(&dc);
+    const double* antes = serie.GetSerieContigua(CAMPO_MAXIMO, 0);
+    const double alto = MaximoEscala() * 3;
+    serie.Anadir(BarraAlta(alto));
+    const double* ahora = serie.GetSerieContigua(CAMPO_MAXIMO, 0);
+    if (visibles == 100) {
+      ASSERT_NE(antes, ahora) << "the arrays moved";
+    }
+    tagFECHA_HORA fecha;
+    EXPECT_EQ(motor.OnNeedCalculate(&serie, fecha, YRB_MODO_TIEMPOREAL), 1);
+    EXPECT_EQ(motor.GetEje().GetUltimaBarraDatos(), serie.GetNumBarras() - 1) << "the view follows";
+    motor.RePintar(&dc);
+    EXPECT_GE(MaximoEscala(), alto);
+    // The new bar's high is drawn up near the top of the drawing area.
+    const CRect d = motor.GetVentana(0)->GetRectDibujo();
+    const int x0 = motor.GetEje().XDeBarra(serie.GetNumBarras() - 1);
+    const int x1 = std::max(x0 + 1, motor.GetEje().XDeBarra(serie.GetNumBarras()));
+    const int y = motor.GetVentana(0)->GetEscala()->YDeValor(alto);
+    EXPECT_LT(y, d.top + d.Height() / 10);
+    bool pintado = false;
+    const COLORREF fondo = motor.GetEntorno().Fondo;
+    for (int dy = 0; dy < 4 && !pintado; ++dy)
+      for (int x = x0 - 1; x <= x1 && !pintado; ++x) pintado = dc.GetPixel(x, y + dy) != fondo;
+    EXPECT_TRUE(pintado);
+  }
+}
+
+TEST_F(TiempoRealTest, UnTickEnLaUltimaBarraMueveLaEscala) {
+  motor.SetNumBarrasVisibles(100);
+  motor.RePintar(&dc);
+  tagBARRA ultima = serie.GetBarra(serie.GetNumBarras() - 1);
+  ultima.Maximo = MaximoEscala() * 2;
+  ASSERT_TRUE(serie.SetBarra(serie.GetNumBarras() - 1, ultima));
+  tagFECHA_HORA fecha;
+  motor.OnNeedCalculate(&serie, fecha, YRB_MODO_TIEMPOREAL);
+  motor.RePintar(&dc);
+  EXPECT_GE(MaximoEscala(), ultima.Maximo);
+  EXPECT_EQ(motor.GetEspacioVirtual()->GetTotalBarrasEV(), 250);
+}
+
+TEST_F(TiempoRealTest, UnObjetoHechoFueraSeRegistraEnSuPanelYSeDevuelve) {
+  CVentanaGrafico* abajo = motor.GetVentana(1);
+  auto* caja = new CCaja(abajo, &motor, &serie, nullptr, abajo->GetEscala(), 0);
+  caja->SetRect(CRect(100, abajo->GetRectDibujo().top + 10, 160, abajo->GetRectDibujo().top + 40));
+  EXPECT_EQ(motor.RegistrarObjeto(caja, -1), 1);
+  EXPECT_EQ(motor.VentanaDeObjeto(caja), abajo);
+  EXPECT_EQ(motor.RegistrarObjeto(caja, -1), 1);
+  EXPECT_EQ(abajo->GetObjetos().size(), 1u) << "registered once";
+  EXPECT_GE(motor.LineaOGManager(caja), 0);
+  motor.RePintar(&dc);
+  EXPECT_EQ(dc.GetPixel(130, abajo->GetRectDibujo().top + 20), RGB(200, 0, 0));
+  // Taken out again: the caller owns it, the chart no longer draws it.
+  EXPECT_EQ(motor.DesRegistrarObjeto(caja, -1), 1);
+  EXPECT_EQ(motor.VentanaDeObjeto(caja), nullptr);
+  EXPECT_EQ(motor.DesRegistrarObjeto(caja, -1), 0);
+  motor.RePintar(&dc);
+  EXPECT_NE(dc.GetPixel(130, abajo->GetRectDibujo().top + 20), RGB(200, 0, 0));
+  // Without a pane of this chart it goes into the active pane.
+  caja->SetVentanaPadre(nullptr);
+  EXPECT_EQ(motor.RegistrarObjeto(caja, -1), 1);
+  EXPECT_EQ(motor.VentanaDeObjeto(caja), motor.GetVentana(motor.GetIdxVentanaActiva()));
+  EXPECT_EQ(motor.RegistrarObjeto(nullptr, -1), 0);
+}
+
+TEST_F(TiempoRealTest, RefrescarDibujaElObjetoDondeQuedo) {
+  CVentanaGrafico* arriba = motor.GetVentana(0);
+  const int y = arriba->GetRectDibujo().top + 20;
+  auto* caja = new CCaja(arriba, &motor, &serie, nullptr, arriba->GetEscala(), 0);
+  caja->SetRect(CRect(100, y - 10, 140, y + 10));
+  ASSERT_EQ(motor.RegistrarObjeto(caja, 0), 1);
+  motor.RePintar(&dc);
+  ASSERT_EQ(dc.GetPixel(120, y), RGB(200, 0, 0));
+  motor.SeleccionarObjeto(caja);
+  // The tracker moved it; the object asks for the refresh with a DC.
+  caja->SetRect(CRect(300, y - 10, 340, y + 10));
+  motor.Refrescar(&dc);
+  EXPECT_EQ(dc.GetPixel(320, y), RGB(200, 0, 0));
+  EXPECT_NE(dc.GetPixel(120, y), RGB(200, 0, 0));
+}
+
+}  // namespace
+}  // namespace orv::test
