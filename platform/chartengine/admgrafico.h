@@ -343,6 +343,7 @@ public:
   // kMaxUnidadesCompresion. FALSE, and nothing changes, for values out of range or when the first
   // series cannot be had with the new compression; a further series that cannot keeps its own.
   BOOL SetTipoCompresionEV(int nTipo);
+  // The second argument of SetCompresionEV is the view's (always 1): the chart repaints either way.
   BOOL SetCompresionEV(int nUnidades, int nRepintar = 1);
   // Only the selected price series takes units and a type (-2 keeps its type); its dependents are
   // calculated again. FALSE when no price series is selected or the values are out of range.

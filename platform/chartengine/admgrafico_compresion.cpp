@@ -69,10 +69,8 @@ void CAdministradorGrafico::ReconstruirEspacioVirtual() {
 
 BOOL CAdministradorGrafico::SetTipoCompresionEV(int nTipo) { return CambiarCompresion(m_nCompresion, nTipo); }
 
-BOOL CAdministradorGrafico::SetCompresionEV(int nUnidades, int nRepintar) {
-  const BOOL hecho = CambiarCompresion(nUnidades, m_nTipoCompresion);
-  if (hecho && !nRepintar) m_rcInvalido.SetRectEmpty();
-  return hecho;
+BOOL CAdministradorGrafico::SetCompresionEV(int nUnidades, int) {
+  return CambiarCompresion(nUnidades, m_nTipoCompresion);
 }
 
 BOOL CAdministradorGrafico::CambiarCompresion(int nUnidades, int nTipo) {
@@ -100,7 +98,6 @@ void CAdministradorGrafico::AplicarCompresion(int nUnidades, int nTipo) {
     m_pAdmFuentes->CalcularFuentes(0, ultima, YRB_MODO_TOTAL);
   }
   --m_nBloqueo;
-  for (auto& o : m_Propios) o->OnChangeEV(0);
   m_Eje.MostrarUltimas();
   SetModificado(1);
   ActualizarGrafico();
@@ -120,7 +117,6 @@ BOOL CAdministradorGrafico::SetCompresionFDS(int nUnidades, int nTipo) {
     m_pAdmFuentes->CalcularConDependientes(nueva->GetIDFuente(), 0, std::max(0, nueva->GetTotalDatos(0) - 1),
                                            YRB_MODO_TOTAL, FALSE);
   --m_nBloqueo;
-  for (auto& o : m_Propios) o->OnChangeEV(0);
   SetModificado(1);
   ActualizarGrafico();
   return TRUE;

@@ -145,27 +145,10 @@ CVentanaGrafico* CAdministradorGrafico::VentanaDeObjeto(CObjetoGrafico* pObjeto)
 }
 
 int CAdministradorGrafico::BorrarObjeto(CObjetoGrafico* pObjeto, int) {
-  CVentanaGrafico* v = VentanaDeObjeto(pObjeto);
-  if (v == nullptr) return 0;
-  auto& l = v->GetObjetos();
-  l.erase(std::remove(l.begin(), l.end(), pObjeto), l.end());
-  if (m_pSeleccionado == pObjeto) m_pSeleccionado = nullptr;
-  if (m_pCapturado == pObjeto) m_pCapturado = nullptr;
-  if (m_pDibujando == pObjeto) m_pDibujando = nullptr;
-  if (ClaseObjeto(pObjeto) == CLASE_OBJ_SERIE)
-    m_Series.erase(std::remove(m_Series.begin(), m_Series.end(), pObjeto->GetFuente()), m_Series.end());
+  // Out of its pane and the engine's lists first: the object may look at its pane while it goes.
+  if (!DesRegistrarObjeto(pObjeto, -1)) return 0;
   pObjeto->ExitInstance();
-  // Deleted after the pane forgot it: the object may look at its pane while it goes.
-  auto it = std::find_if(m_Propios.begin(), m_Propios.end(), [&](const auto& p) { return p.get() == pObjeto; });
-  if (it != m_Propios.end()) {
-    std::unique_ptr<CObjetoGrafico> muere = std::move(*it);
-    m_Propios.erase(it);
-    muere.reset();
-  }
-  v->SetSucia();
-  SetModificado(1);
-  ActualizarOGManager();
-  Invalidar();
+  delete pObjeto;
   return 1;
 }
 

@@ -20,6 +20,7 @@ enum : int {
   CAMPO_BARRAS_EXTRAS = 14,
   CAMPO_CRUZ = 15,
   CAMPO_INSPECTOR = 16,
+  CAMPO_MOSTRAR_HUECOS = 17,
   CAMPO_COLOR_FONDO = 20,
   CAMPO_COLOR_REJILLA = 21,
   CAMPO_COLOR_TEXTO_ESCALA = 22,
@@ -64,6 +65,7 @@ CString CAdministradorGrafico::GetCommand() {
   cmd.Add(CAMPO_BARRAS_EXTRAS, m_Eje.GetBarrasExtras());
   cmd.Add(CAMPO_CRUZ, m_bCruz ? 1 : 0);
   cmd.Add(CAMPO_INSPECTOR, m_bInspector ? 1 : 0);
+  cmd.Add(CAMPO_MOSTRAR_HUECOS, m_bMostrarHuecos ? 1 : 0);
   cmd.Add(CAMPO_COLOR_FONDO, static_cast<unsigned long>(m_Entorno.Fondo));
   cmd.Add(CAMPO_COLOR_REJILLA, static_cast<unsigned long>(m_Entorno.Rejilla));
   cmd.Add(CAMPO_COLOR_TEXTO_ESCALA, static_cast<unsigned long>(m_Entorno.TextoEscala));
@@ -91,6 +93,7 @@ BOOL CAdministradorGrafico::SetCommand(const CString& texto) {
   // Everything is read into a copy first: a bad value leaves the chart as it was.
   tagENTORNO_GRAFICO entorno = m_Entorno;
   long long tipo = m_nTipoCompresion, compresion = m_nCompresion, primera = m_Eje.GetPrimeraBarra();
+  long long huecos = m_bMostrarHuecos ? 1 : 0;
   long long extras = m_Eje.GetBarrasExtras(), cruz = m_bCruz, inspector = m_bInspector, activa = 0;
   long long numVentanas = -1, version = 0;
   double ancho = m_Eje.GetAnchoBarra();
@@ -115,6 +118,7 @@ BOOL CAdministradorGrafico::SetCommand(const CString& texto) {
       case CAMPO_BARRAS_EXTRAS: bien = Entero(valor, 0, 10000, extras); break;
       case CAMPO_CRUZ: bien = Entero(valor, 0, 1, cruz); break;
       case CAMPO_INSPECTOR: bien = Entero(valor, 0, 1, inspector); break;
+      case CAMPO_MOSTRAR_HUECOS: bien = Entero(valor, 0, 1, huecos); break;
       case CAMPO_COLOR_FONDO: color(entorno.Fondo); break;
       case CAMPO_COLOR_REJILLA: color(entorno.Rejilla); break;
       case CAMPO_COLOR_TEXTO_ESCALA: color(entorno.TextoEscala); break;
@@ -152,6 +156,8 @@ BOOL CAdministradorGrafico::SetCommand(const CString& texto) {
   m_nCompresion = static_cast<int>(compresion);
   m_bCruz = cruz != 0;
   m_bInspector = inspector != 0;
+  // Read before the series come back: they make the positions by it.
+  m_bMostrarHuecos = huecos != 0;
   // Panes: as many as the record has, keeping those that exist (and their objects).
   while (GetNumeroVentanas() < numVentanas) CrearVentana();
   while (GetNumeroVentanas() > numVentanas) m_Ventanas.pop_back();

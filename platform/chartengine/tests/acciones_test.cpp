@@ -43,29 +43,13 @@ void RegistrarPanel(int nTipo, int nRol) {
   CRegistroObjetos::Instancia().RegistrarRol(nRol, nTipo);
 }
 
-class AccionesTest : public AppFolders {
+class AccionesTest : public GraficoConAdmTest {
 protected:
-  void SetUp() override {
-    AppFolders::SetUp();
-    orv::EnsureQtApp();
-    RegistrarObjetosSustitutos();
-    motor.OnSize(0, 800, 600);
-    const int e = adm.NuevaSerie("AAA", 1, COMPRESION_DIAS);
-    pSerie = motor.InsertarSerie(adm.GetFuente(e));
-    ASSERT_NE(pSerie, nullptr);
-    media = motor.CreateIndicatorFDS(5, -1);
-    ASSERT_GE(media, 0);
-  }
   int Objetos() {
     int n = 0;
     for (int v = 0; v < motor.GetNumeroVentanas(); ++v) n += static_cast<int>(motor.GetVentana(v)->GetObjetos().size());
     return n;
   }
-
-  CAdmFuentesFalso adm;
-  CAdministradorGrafico motor{&adm, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
-  CObjetoGrafico* pSerie = nullptr;
-  int media = -1;
 };
 
 TEST_F(AccionesTest, LaBarraBajoElPuntoSoloCuandoHayUna) {

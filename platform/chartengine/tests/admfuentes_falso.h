@@ -1,4 +1,4 @@
-// A data-source manager for the engine's tests, in memory: price series of seeded bars that load
+// A data-source manager for the engine's tests (and a chart on it), in memory: price series of seeded bars that load
 // with their compression (minutes or days grouped by the units, weeks, months), calculations (an
 // average of the closes, the volume) on an entry, a table of entries with dependents that cascade
 // on release, and a record of every calculation request.
@@ -10,8 +10,14 @@
 #include <set>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "chartengine/admfuentesabstract.h"
+#include "chartengine/admgrafico.h"
 #include "chartstandins/barrassemilla.h"
+#include "chartstandins/objetossustitutos.h"
+#include "testsupport/app_folders.h"
+#include "ui/qtapp.h"
 #include "yrbcore/fuentememoria.h"
 #include "yrbcore/simbolo.h"
 #include "yrbcore/variable.h"
@@ -315,6 +321,29 @@ private:
   std::vector<tagFILA> m_Filas;
   std::vector<std::unique_ptr<CFuenteDatos>> m_Muertas;
   CMutex m_Mutex;
+};
+
+// A chart at 800 x 600 on the manager: the daily series "AAA" in the first pane and the average of
+// its closes (catalog id 5) in a second one.
+class GraficoConAdmTest : public AppFolders {
+protected:
+  void SetUp() override {
+    AppFolders::SetUp();
+    orv::EnsureQtApp();
+    RegistrarObjetosSustitutos();
+    motor.OnSize(0, 800, 600);
+    const int e = adm.NuevaSerie("AAA", 1, COMPRESION_DIAS);
+    pSerie = motor.InsertarSerie(adm.GetFuente(e));
+    ASSERT_NE(pSerie, nullptr);
+    media = motor.CreateIndicatorFDS(5, -1);
+    ASSERT_GE(media, 0);
+    adm.m_Calculos.clear();
+  }
+
+  CAdmFuentesFalso adm;
+  CAdministradorGrafico motor{&adm, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+  CObjetoGrafico* pSerie = nullptr;
+  int media = -1;
 };
 
 }  // namespace orv::test

@@ -14,24 +14,12 @@
 namespace orv::test {
 namespace {
 
-class CompresionTest : public AppFolders {
+class CompresionTest : public GraficoConAdmTest {
 protected:
-  void SetUp() override {
-    AppFolders::SetUp();
-    orv::EnsureQtApp();
-    RegistrarObjetosSustitutos();
-    motor.OnSize(0, 800, 600);
-    const int e = adm.NuevaSerie("AAA", 1, COMPRESION_DIAS);
-    pSerie = motor.InsertarSerie(adm.GetFuente(e));
-    ASSERT_NE(pSerie, nullptr);
-    media = motor.CreateIndicatorFDS(5, -1);
-    ASSERT_GE(media, 0);
-    adm.m_Calculos.clear();
-  }
   void TearDown() override {
     CAdministradorGrafico::m_nCompresionEV = 1;
     CAdministradorGrafico::m_nTipoCompresionEV = COMPRESION_DIAS;
-    AppFolders::TearDown();
+    GraficoConAdmTest::TearDown();
   }
   // The object that draws the calculation of an entry, null when none.
   CObjetoGrafico* ObjetoDe(CFuenteDatos* f) {
@@ -45,11 +33,6 @@ protected:
       if (adm.GetFuente(c.indice) == f && c.modo == YRB_MODO_TOTAL) return true;
     return false;
   }
-
-  CAdmFuentesFalso adm;
-  CAdministradorGrafico motor{&adm, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
-  CObjetoGrafico* pSerie = nullptr;
-  int media = -1;
 };
 
 TEST_F(CompresionTest, LasUnidadesRecarganLaSerieRecalculanYMuestranLoUltimo) {
@@ -238,6 +221,21 @@ TEST_F(HuecosTest, OcultosSoloQuedanLasBarrasDeLaPrimeraSerie) {
   EXPECT_EQ(motor.GetEje().GetTotalBarras(), 100);
   motor.SetMostrarHuecosEV(TRUE, 1);
   EXPECT_EQ(ev->GetTotalBarrasEV(), 100 + sabados);
+}
+
+TEST_F(HuecosTest, ElRegistroDelGraficoGuardaLosHuecosYLaCargaLosRespeta) {
+  motor.SetMostrarHuecosEV(FALSE, 1);
+  CAdministradorGrafico otro{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+  otro.OnSize(0, 800, 600);
+  ASSERT_TRUE(otro.SetCommand(motor.GetCommand()));
+  EXPECT_FALSE(otro.GetMostrarHuecosEV());
+  // The series come back after the record: the second adds no position.
+  otro.InsertarSerie(&primera);
+  otro.InsertarSerie(&segunda, 0);
+  EXPECT_EQ(otro.GetEspacioVirtual()->GetTotalBarrasEV(), 100);
+  motor.SetMostrarHuecosEV(TRUE, 1);
+  ASSERT_TRUE(otro.SetCommand(motor.GetCommand()));
+  EXPECT_TRUE(otro.GetMostrarHuecosEV());
 }
 
 }  // namespace
