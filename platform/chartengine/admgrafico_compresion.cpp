@@ -42,6 +42,8 @@ void CAdministradorGrafico::SetMostrarHuecosEV(BOOL bMostrar, int nRepintar) {
 }
 
 void CAdministradorGrafico::ReconstruirEspacioVirtual() {
+  // A chart without series keeps the positions it was given.
+  if (m_Series.empty()) return;
   const bool alFinal = m_Eje.GetPrimeraBarra() >= m_Eje.GetPrimeraMaxima();
   // The date of the first bar in view keeps the view where it was.
   const long primera = m_Eje.GetPrimeraBarra();
