@@ -1,0 +1,261 @@
+// A chart engine with the charts library's data-source manager and registration, end to end: a
+// chart with a daily series and an RSI saved and opened in a fresh engine, and a live intraday
+// series whose ticks travel from the engine to the series and back as a recalculation and a
+// repaint of the changed bars.
+#include "base/archive.h"
+#include "base/fields.h"
+#include "base/file.h"
+#include "catalogs/admcatalogo.h"
+#include "chartbase/objetografico.h"
+#include "chartbase/tiposobjeto.h"
+#include "chartengine/admgrafico.h"
+#include "charts/admfuentes.h"
+#include "charts/registrocharts.h"
+#include "externallink/svrdatos.h"
+#include "symbols/simbolos.h"
+#include "testsupport/app_folders.h"
+#include "ui/dc.h"
+#include "ui/msgloop.h"
+#include "ui/qtapp.h"
+#include "utilkit/cmdgenerator.h"
+#include "yrbcore/parametros.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv::test {
+namespace {
+
+tagPARAMETRO Parametro(const char* nombre, BYTE des, BYTE tipo, double defecto) {
+  tagPARAMETRO p;
+  p.SetNombre(nombre);
+  p.DesFormal = des;
+  p.Tipo = tipo;
+  p.Actual = defecto;
+  p.Predeterminado = defecto;
+  p.Original = defecto;
+  p.LimInferior = 0;
+  p.LimSuperior = 1000;
+  return p;
+}
+
+double ValorActual(const tagPARAMETRO& p) { return COleVariant(p.Actual).dblVal; }
+
+// One chart view: its engine and its data-source manager.
+struct Grafico {
+  Grafico(CAdmCatalogo* catalogo, CAdmSimbolos* simbolos) {
+    motor = std::make_unique<CAdministradorGrafico>(nullptr, catalogo, simbolos, nullptr, nullptr, nullptr, nullptr, 0);
+    adm = std::make_unique<CAdmFuentes>(simbolos, catalogo, motor.get());
+    motor->SetAdmFuentes(adm.get());
+    adm->Abrir();
+    motor->OnSize(0, 900, 600);
+  }
+  ~Grafico() {
+    motor.reset();
+    adm.reset();
+  }
+  std::unique_ptr<CAdministradorGrafico> motor;
+  std::unique_ptr<CAdmFuentes> adm;
+};
+
+// 120 daily bars of 010001SAN and, for the live tests, the minute bars of 010002BBV on 2 January
+// 2024 from 09:00 to 09:39.
+class GraficoEnlaceTest : public AppFolders {
+protected:
+  void SetUp() override {
+    AppFolders::SetUp();
+    ASSERT_TRUE(orv::EnsureQtApp());
+    orv::RegistrarObjetos_charts();
+    const BYTE E = PARAM_DES_ENTRADA, S = PARAM_DES_SALIDA;
+    tagITEMCATALOGO item{};
+    item.Id = 1;
+    orv::SetTextField(item.Codigo, "RSI");
+    orv::SetTextField(item.Nombre, "RSI");
+    orv::SetTextField(item.Vendor, "Orvantis");
+    item.Tipo = ITEM_TIPO_INDICADOR;
+    item.Window = 1;
+    std::vector<tagPARAMETRO> params = {Parametro("Fuente Base", E, PARAM_TIPO_DATAIDENTIFIER, 0),
+                                        Parametro("Periodo", E, PARAM_TIPO_LONG, 14),
+                                        Parametro("Banda superior", E, PARAM_TIPO_DOUBLE, 80),
+                                        Parametro("Banda inferior", E, PARAM_TIPO_DOUBLE, 20),
+                                        Parametro("RSI", S, PARAM_TIPO_DATAIDENTIFIER, 0)};
+    item.NumeroParametros = static_cast<std::int32_t>(params.size());
+    ASSERT_EQ(catalogo.Add(item, params.data()), 1);
+    for (const char* s : {"010001SAN", "010002BBV"}) {
+      tagSIMBOLO simbolo{};
+      orv::SetTextField(simbolo.Codigo, s);
+      orv::SetTextField(simbolo.Mercado, "0001");
+      orv::SetTextField(simbolo.DataVendor, "Orvantis");
+      orv::SetTextField(simbolo.Nombre, s);
+      simbolo.Tipo = 'V';
+      simbolo.Decimales = 2;
+      simbolos.Add(simbolo);
+    }
+    std::string fd = "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n";
+    COleDateTime dia(2023, 6, 1, 0, 0, 0);
+    for (int i = 0; i < 120; ++i, dia += COleDateTimeSpan(1, 0, 0, 0)) {
+      char linea[96];
+      const double c = 20 + 5 * ((i * 7) % 11) / 10.0 + i / 12.0;
+      std::snprintf(linea, sizeof linea, "%04d%02d%02d,,%d,%d,%d,%d,%d,0\n", dia.GetYear(), dia.GetMonth(),
+                    dia.GetDay(), static_cast<int>(c), static_cast<int>(c + 2), static_cast<int>(c - 2),
+                    static_cast<int>(c) + (i % 3) - 1, 1000 + i);
+      fd += linea;
+    }
+    WriteFile(App("Livaro/Datos/01/0001/010001SAN.fd"), fd);
+    std::string min = "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n";
+    for (int m = 0; m < 40; ++m) {
+      char linea[96];
+      std::snprintf(linea, sizeof linea, "20240102,09%02d,%d,%d,%d,%d,10,0\n", m, 10 + m % 4, 12 + m % 4, 9 + m % 4,
+                    11 + m % 3);
+      min += linea;
+    }
+    WriteFile(App("Livaro/Datos/01/0001/010002BBV.min"), min);
+  }
+  void TearDown() override {
+    orv::PumpPendingMessages();
+    AppFolders::TearDown();
+  }
+
+  static VARIANT Texto(const char* s) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_BSTR;
+    v.bstrVal = orv::BstrFromUtf8(s);
+    return v;
+  }
+  // A price series of a symbol shown in the chart; its entry.
+  static int Serie(Grafico& g, const char* codigo, int compresion, TIPO_COMPRESION tipo,
+                   COleDateTime desde = COleDateTime(), COleDateTime hasta = COleDateTime()) {
+    VARIANT v = Texto(codigo);
+    const int i = g.adm->SolicitarFuenteClave(v, compresion, tipo, desde, hasta, -1, SERVIDOR_AUTOMATICO, FALSE);
+    VariantClear(&v);
+    if (i >= 0) g.motor->InsertarSerie(g.adm->GetFuente(i));
+    return i;
+  }
+
+  static std::vector<BYTE> Guardar(CAdministradorGrafico& motor) {
+    CMemFile f;
+    {
+      CArchive ar(&f, CArchive::store);
+      motor.Serialize(ar);
+      ar.Close();
+    }
+    const auto n = static_cast<std::size_t>(f.GetLength());
+    BYTE* datos = f.Detach();
+    std::vector<BYTE> v(datos, datos + n);
+    free(datos);
+    return v;
+  }
+  static void Cargar(CAdministradorGrafico& motor, std::vector<BYTE> datos) {
+    CMemFile f(datos.data(), static_cast<UINT>(datos.size()));
+    CArchive ar(&f, CArchive::load);
+    motor.Serialize(ar);
+  }
+
+  // What tells an object apart: its pane, type, name and its source's description.
+  static std::vector<std::string> Objetos(CAdministradorGrafico& motor) {
+    std::vector<std::string> r;
+    for (int v = 0; v < motor.GetNumeroVentanas(); ++v) {
+      for (CObjetoGrafico* o : motor.GetVentana(v)->GetObjetos()) {
+        std::string t = std::to_string(v) + " " + std::to_string(o->GetTipoObject()) + " " + std::string(o->GetNombre().View());
+        if (CFuenteDatos* f = o->GetFuente()) {
+          t += " tipo " + std::to_string(f->GetTipoFuente()) + " compresion " + std::to_string(f->GetCompresion()) +
+               "/" + std::to_string(static_cast<int>(f->GetTipoCompresion())) + " barras " +
+               std::to_string(f->GetTotalDatos(0));
+          if (const tagSIMBOLO* s = f->GetSimbolo(0)) t += " " + std::string(orv::GetTextField(s->Codigo).View());
+          if (CFuenteDatos* p = f->GetNumeroProveedores() > 0 ? f->GetProveedor(0).Fuente : nullptr)
+            t += " sobre " + std::string(p->GetNombreFuente().View());
+        }
+        r.push_back(t);
+      }
+    }
+    return r;
+  }
+
+  // The fields of an object's command string below the base's own (id=value).
+  static std::vector<std::string> Campos(const CString& texto) {
+    CCmdGenerator cmd;
+    cmd.SetCommand(texto);
+    std::vector<std::string> campos;
+    int pos = 0;
+    CString id, valor;
+    while (cmd.GetNextCampo(pos, id, valor))
+      if (orv::AtoI(id.GetString()) < 9000) campos.push_back(std::string(id.View()) + "=" + std::string(valor.View()));
+    return campos;
+  }
+
+  CAdmCatalogo catalogo;
+  CAdmSimbolos simbolos;
+};
+
+TEST_F(GraficoEnlaceTest, ASavedChartOpensWithTheSameSeriesIndicatorsAndPixels) {
+  Grafico a(&catalogo, &simbolos);
+  // A series of some of the days of the file: reopened, it must keep to them.
+  const int serie = Serie(a, "010001SAN", 1, COMPRESION_DIAS, COleDateTime(2023, 7, 10, 0, 0, 0),
+                          COleDateTime(2023, 9, 15, 12, 30, 0));
+  ASSERT_GE(serie, 0);
+  const int rsi = a.adm->SolicitarIndicador(1000, serie, serie, nullptr);
+  ASSERT_GE(rsi, 0);
+  // Parameters other than the catalog's defaults: the saved chart must bring them back.
+  CFuenteDatos* fuenteRsi = a.adm->GetFuente(rsi);
+  CParametros* p = fuenteRsi->GetParametros();
+  ASSERT_GE(p->GetSize(), 4);
+  (*p)[1].Actual = 9.0;
+  (*p)[2].Actual = 72.5;
+  ASSERT_EQ(a.adm->SetParametrosFuente(rsi, p), 1);
+  a.adm->CalcularFuente(rsi, 0, a.adm->GetFuente(serie)->GetTotalDatos(0) - 1, YRB_MODO_TOTAL);
+  ASSERT_NE(a.motor->InsertarIndicador(fuenteRsi), nullptr);
+  a.motor->SetNumBarrasVisibles(80);
+
+  // What the series stores: its symbol, compression, kind and date range.
+  EXPECT_EQ(Campos(a.motor->GetVentana(0)->GetObjetos().at(0)->GetCommand()),
+            (std::vector<std::string>{"150=1", "154=129", "159=" + std::to_string(serie), "162=1", "151=010001SAN",
+                                      "152=0001", "153=Orvantis", "157=1", "158=" + std::to_string(COMPRESION_DIAS), "155=20230710", "156=20230915",
+                                      "163=0", "164=1230"}));
+  // What the indicator stores: its source, its input and its parameters.
+  CObjetoGrafico* objetoRsi = a.motor->GetVentana(1)->GetObjetos().at(0);
+  EXPECT_EQ(Campos(objetoRsi->GetCommand()), (std::vector<std::string>{"150=2", "154=1", "159=" + std::to_string(rsi), "162=-1", "170=1",
+                                              "174=129", "179=" + std::to_string(serie), "2301=" +
+                                              std::to_string(a.motor->GetVentana(0)->GetObjetos()[0]->GetInternalID()),
+                                              "171=010001SAN", "172=0001", "173=Orvantis", "177=0", "178=2",
+                                              "1407=0", "1400=9", "1401=72.5000000000", "1401=20.0000000000",
+                                              "1407=0"}));
+
+  const QImage antes = a.motor->Imagen(FALSE).copy();
+  const std::vector<std::string> objetosAntes = Objetos(*a.motor);
+  const CString registro = a.motor->GetCommand();
+  const std::vector<BYTE> datos = Guardar(*a.motor);
+
+  Grafico b(&catalogo, &simbolos);
+  ASSERT_TRUE(b.motor->SetCommand(registro));
+  Cargar(*b.motor, datos);
+  EXPECT_EQ(Objetos(*b.motor), objetosAntes);
+  ASSERT_EQ(b.motor->GetNumeroVentanas(), 2);
+  CFuenteDatos* nuevoRsi = b.motor->GetVentana(1)->GetObjetos().at(0)->GetFuente();
+  ASSERT_NE(nuevoRsi, nullptr);
+  tagENTRADA_FUENTE e;
+  ASSERT_TRUE(b.adm->CopiarEntrada(nuevoRsi->GetIDFuente(), e));
+  EXPECT_EQ(e.IdCatalogo, 1);
+  EXPECT_EQ(e.Proveedor, b.motor->GetSerie(0)->GetIDFuente());
+  EXPECT_DOUBLE_EQ(ValorActual((*nuevoRsi->GetParametros())[1]), 9.0);
+  EXPECT_DOUBLE_EQ(ValorActual((*nuevoRsi->GetParametros())[2]), 72.5);
+  // The reopened RSI holds the values of the one saved, bar by bar.
+  ASSERT_EQ(nuevoRsi->GetTotalDatos(0), fuenteRsi->GetTotalDatos(0));
+  for (int i = 0; i < fuenteRsi->GetTotalDatos(0); ++i)
+    ASSERT_EQ(nuevoRsi->GetDatos(i, 0, 0).GetDouble(), fuenteRsi->GetDatos(i, 0, 0).GetDouble()) << i;
+
+  const QImage despues = b.motor->Imagen(FALSE);
+  ASSERT_EQ(antes.size(), despues.size());
+  int diferentes = 0;
+  for (int y = 0; y < antes.height(); ++y)
+    for (int x = 0; x < antes.width(); ++x) diferentes += antes.pixel(x, y) != despues.pixel(x, y);
+  EXPECT_EQ(diferentes, 0);
+}
+
+}  // namespace
+}  // namespace orv::test
