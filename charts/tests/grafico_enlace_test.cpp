@@ -23,7 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -255,6 +257,133 @@ TEST_F(GraficoEnlaceTest, ASavedChartOpensWithTheSameSeriesIndicatorsAndPixels) 
   for (int y = 0; y < antes.height(); ++y)
     for (int x = 0; x < antes.width(); ++x) diferentes += antes.pixel(x, y) != despues.pixel(x, y);
   EXPECT_EQ(diferentes, 0);
+}
+
+// The columns of a rectangle where two pictures differ: [first, last], or (-1, -1) when none.
+std::pair<int, int> ColumnasCambiadas(const QImage& a, const QImage& b, const CRect& rc) {
+  int primera = -1, ultima = -1;
+  for (int y = rc.top; y < rc.bottom; ++y)
+    for (int x = rc.left; x < rc.right; ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) {
+        primera = primera < 0 ? x : std::min(primera, x);
+        ultima = std::max(ultima, x);
+      }
+  return {primera, ultima};
+}
+
+// A tick batch of one symbol: (field, value) pairs.
+CArrayTick Lote(const char* codigo, std::vector<std::pair<int, const char*>> campos) {
+  CArrayTick lote;
+  for (const auto& [campo, texto] : campos) {
+    tagTICK t;
+    t.Simbolo = codigo;
+    t.Campo = campo;
+    t.Texto = texto;
+    lote.Add(t);
+  }
+  return lote;
+}
+
+// A live intraday chart: the minute series of 010002BBV (its clock at 2 January 2024) and an RSI
+// on it, the newest bars in view.
+class GraficoVivoTest : public GraficoEnlaceTest {
+protected:
+  void SetUp() override {
+    GraficoEnlaceTest::SetUp();
+    g = std::make_unique<Grafico>(&catalogo, &simbolos);
+    serie = Serie(*g, "010002BBV", 1, COMPRESION_MINUTOS);
+    ASSERT_GE(serie, 0);
+    precios = dynamic_cast<CSvrDatosINT*>(g->adm->GetFuente(serie));
+    ASSERT_NE(precios, nullptr);
+    ASSERT_EQ(precios->GetTotalDatos(0), 40);
+    precios->SetReloj([this] { return reloj; });
+    rsi = g->motor->CreateIndicatorFDS(1);
+    ASSERT_GE(rsi, 0);
+    g->motor->SetNumBarrasVisibles(30);
+    g->motor->MostrarUltimas();
+  }
+  void TearDown() override {
+    g.reset();
+    GraficoEnlaceTest::TearDown();
+  }
+
+  // The RSI's last value as a full calculation of the series gives it now.
+  double RsiCompleto() {
+    const int otro = g->adm->SolicitarIndicador(1000, serie, -1, nullptr);
+    EXPECT_GE(otro, 0);
+    g->adm->CalcularFuente(otro, 0, precios->GetTotalDatos(0) - 1, YRB_MODO_TOTAL);
+    CFuenteDatos* f = g->adm->GetFuente(otro);
+    const double v = f->GetDatos(f->GetTotalDatos(0) - 1, 0, 0).GetDouble();
+    g->adm->LiberarFuente(otro);
+    return v;
+  }
+  double RsiGrafico() {
+    CFuenteDatos* f = g->adm->GetFuente(rsi);
+    return f->GetDatos(f->GetTotalDatos(0) - 1, 0, 0).GetDouble();
+  }
+
+  std::unique_ptr<Grafico> g;
+  int serie = -1;
+  int rsi = -1;
+  CSvrDatosINT* precios = nullptr;
+  COleDateTime reloj{2024, 1, 2, 9, 39, 20};
+};
+
+TEST_F(GraficoVivoTest, ATickReachesTheSeriesRecalculatesItsIndicatorAndRepaintsOnlyItsBar) {
+  CAdministradorGrafico& motor = *g->motor;
+  const QImage antes = motor.Imagen(FALSE);
+  const double rsiAntes = RsiGrafico();
+  const long ultima = motor.GetEspacioVirtual()->GetTotalBarrasEV() - 1;
+  ASSERT_EQ(motor.GetEje().GetUltimaBarraDatos(), ultima);
+  // A trade inside the last minute, within the range in view, and a tick of another symbol.
+  CArrayTick lote = Lote("010002BBV", {{1, "10.5"}, {9, "7"}, {5, "09:39:30"}});
+  CArrayTick otro = Lote("010001SAN", {{1, "99"}});
+  lote.Append(otro);
+  motor.OnTicks(lote);
+
+  EXPECT_EQ(precios->GetTotalDatos(0), 40);
+  EXPECT_DOUBLE_EQ(precios->GetDatos(39, CAMPO_CIERRE, 0).GetDouble(), 10.5);
+  EXPECT_DOUBLE_EQ(precios->GetDatos(39, CAMPO_VOLUMEN, 0).GetDouble(), 17);
+  // The series' indicator follows the tick: its last value is that of a full calculation.
+  EXPECT_NE(RsiGrafico(), rsiAntes);
+  EXPECT_DOUBLE_EQ(RsiGrafico(), RsiCompleto());
+  // The price pane changed at the last bar's columns only; the picture is the one a whole redraw
+  // gives.
+  const QImage despues = motor.Imagen(FALSE);
+  const auto [desde, hasta] = ColumnasCambiadas(antes, despues, motor.GetVentana(0)->GetRectDibujo());
+  EXPECT_GE(desde, motor.GetEje().XDeBarra(ultima - 1));
+  EXPECT_LE(hasta, motor.GetEje().XDeBarra(ultima + 1));
+  EXPECT_GE(hasta, desde);
+  motor.ActualizarGrafico();
+  const QImage completa = motor.Imagen(FALSE);
+  EXPECT_EQ(ColumnasCambiadas(despues, completa, CRect(0, 0, completa.width(), completa.height())),
+            std::make_pair(-1, -1));
+}
+
+TEST_F(GraficoVivoTest, ANewBarMovesTheViewByOneOnlyWhenTheNewestBarWasInView) {
+  CAdministradorGrafico& motor = *g->motor;
+  const long primera = motor.GetEje().GetPrimeraBarra();
+  const long ultima = motor.GetEje().GetUltimaBarra();
+  reloj = COleDateTime(2024, 1, 2, 9, 40, 5);
+  CArrayTick lote = Lote("010002BBV", {{1, "11"}, {9, "3"}, {5, "0940"}});
+  motor.OnTicks(lote);
+  ASSERT_EQ(precios->GetTotalDatos(0), 41);
+  EXPECT_EQ(precios->GetDatos(40, CAMPO_HORA, 0).GetInt(), 940);
+  EXPECT_EQ(motor.GetEspacioVirtual()->GetTotalBarrasEV(), 41);
+  EXPECT_EQ(motor.GetEje().GetPrimeraBarra(), primera + 1);
+  EXPECT_EQ(motor.GetEje().GetUltimaBarra(), ultima + 1);
+  EXPECT_EQ(g->adm->GetFuente(rsi)->GetTotalDatos(0), 41);
+  EXPECT_DOUBLE_EQ(RsiGrafico(), RsiCompleto());
+
+  // Scrolled back, a new bar leaves the view where it is.
+  motor.Desplazar(-10);
+  const long primeraAtras = motor.GetEje().GetPrimeraBarra();
+  reloj = COleDateTime(2024, 1, 2, 9, 41, 5);
+  lote = Lote("010002BBV", {{1, "11.5"}, {5, "0941"}});
+  motor.OnTicks(lote);
+  ASSERT_EQ(precios->GetTotalDatos(0), 42);
+  EXPECT_EQ(motor.GetEje().GetPrimeraBarra(), primeraAtras);
+  EXPECT_DOUBLE_EQ(RsiGrafico(), RsiCompleto());
 }
 
 }  // namespace
