@@ -24,6 +24,8 @@
 
 #include <QImage>
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cstdio>
 #include <utility>
 #include <memory>
@@ -65,7 +67,7 @@ struct Grafico {
   std::unique_ptr<CAdmFuentes> adm;
 };
 
-// 120 daily bars of 010001SAN and, for the live tests, the minute bars of 010002BBV on 2 January
+// 120 daily bars of 010001SAN and of 010003TEF (its prices plus 100) and, for the live tests, the minute bars of 010002BBV on 2 January
 // 2024 from 09:00 to 09:39.
 class GraficoEnlaceTest : public AppFolders {
 protected:
@@ -88,7 +90,7 @@ protected:
                                         Parametro("RSI", S, PARAM_TIPO_DATAIDENTIFIER, 0)};
     item.NumeroParametros = static_cast<std::int32_t>(params.size());
     ASSERT_EQ(catalogo.Add(item, params.data()), 1);
-    for (const char* s : {"010001SAN", "010002BBV"}) {
+    for (const char* s : {"010001SAN", "010002BBV", "010003TEF"}) {
       tagSIMBOLO simbolo{};
       orv::SetTextField(simbolo.Codigo, s);
       orv::SetTextField(simbolo.Mercado, "0001");
@@ -98,17 +100,20 @@ protected:
       simbolo.Decimales = 2;
       simbolos.Add(simbolo);
     }
-    std::string fd = "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n";
-    COleDateTime dia(2023, 6, 1, 0, 0, 0);
-    for (int i = 0; i < 120; ++i, dia += COleDateTimeSpan(1, 0, 0, 0)) {
-      char linea[96];
-      const double c = 20 + 5 * ((i * 7) % 11) / 10.0 + i / 12.0;
-      std::snprintf(linea, sizeof linea, "%04d%02d%02d,,%d,%d,%d,%d,%d,0\n", dia.GetYear(), dia.GetMonth(),
-                    dia.GetDay(), static_cast<int>(c), static_cast<int>(c + 2), static_cast<int>(c - 2),
-                    static_cast<int>(c) + (i % 3) - 1, 1000 + i);
-      fd += linea;
+    // 010003TEF: the prices of 010001SAN plus 100.
+    for (const auto& [codigo, mas] : {std::pair{"010001SAN", 0}, std::pair{"010003TEF", 100}}) {
+      std::string fd = "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n";
+      COleDateTime dia(2023, 6, 1, 0, 0, 0);
+      for (int i = 0; i < 120; ++i, dia += COleDateTimeSpan(1, 0, 0, 0)) {
+        char linea[96];
+        const double c = 20 + 5 * ((i * 7) % 11) / 10.0 + i / 12.0 + mas;
+        std::snprintf(linea, sizeof linea, "%04d%02d%02d,,%d,%d,%d,%d,%d,0\n", dia.GetYear(), dia.GetMonth(),
+                      dia.GetDay(), static_cast<int>(c), static_cast<int>(c + 2), static_cast<int>(c - 2),
+                      static_cast<int>(c) + (i % 3) - 1, 1000 + i);
+        fd += linea;
+      }
+      WriteFile(App(std::string("Livaro/Datos/01/0001/") + codigo + ".fd"), fd);
     }
-    WriteFile(App("Livaro/Datos/01/0001/010001SAN.fd"), fd);
     std::string min = "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n";
     for (int m = 0; m < 40; ++m) {
       char linea[96];
@@ -384,6 +389,107 @@ TEST_F(GraficoVivoTest, ANewBarMovesTheViewByOneOnlyWhenTheNewestBarWasInView) {
   ASSERT_EQ(precios->GetTotalDatos(0), 42);
   EXPECT_EQ(motor.GetEje().GetPrimeraBarra(), primeraAtras);
   EXPECT_DOUBLE_EQ(RsiGrafico(), RsiCompleto());
+}
+
+// User code on worker threads reads the chart's series by number and the manager, requests and
+// releases its own calculations and keeps the list of them in the chart, while the GUI thread
+// inserts and removes series and indicators. Run once under ThreadSanitizer as well.
+TEST_F(GraficoEnlaceTest, WorkerThreadsReadSeriesAndManagerWhileTheGuiThreadInserts) {
+  Grafico g(&catalogo, &simbolos);
+  CAdministradorGrafico* motor = g.motor.get();
+  const int data1 = Serie(g, "010001SAN", 1, COMPRESION_DIAS);
+  ASSERT_GE(data1, 0);
+  EXPECT_EQ(motor->GetEntradaSerie(1), data1);
+  EXPECT_EQ(motor->GetEntradaSerie(0), -1);  // "Data" is the wrapper's own input, not the chart's
+  EXPECT_EQ(motor->GetEntradaSerie(2), -1);
+  const double primerCierre = g.adm->GetCierre(0, data1);
+
+  std::atomic<bool> fin{false};
+  std::atomic<int> fallos{0}, lecturas{0}, pedidas{0};
+  // Each worker belongs to a user object of its own: its entry owns what it requests.
+  std::vector<int> propios;
+  for (int h = 0; h < 3; ++h) propios.push_back(g.adm->SolicitarIndicador(1000, data1, -1, nullptr));
+  ASSERT_TRUE(std::all_of(propios.begin(), propios.end(), [](int e) { return e >= 0; }));
+  auto usuario = [&](int propio) {
+    while (!fin.load()) {
+      CAdmFuentesAbstract* adm = motor->GetAdmFuentes();
+      const int n = motor->GetNumDatasGraficos();
+      for (long d = 1; d <= n; ++d) {
+        const int e = motor->GetEntradaSerie(d);
+        if (e < 0) continue;  // removed meanwhile
+        const double c = adm->GetCierre(0, e);
+        if (c != YRB_SIN_VALOR && c != primerCierre && c != primerCierre + 100) ++fallos;
+        ++lecturas;
+      }
+      if (motor->GetEntradaSerie(1) != data1) ++fallos;
+      // A calculation of its own on Data1, as GetIndicatorIdentifier asks for one, noted in the
+      // chart and released again.
+      const int propia = adm->SolicitarIndicador(1000, data1, propio, nullptr);
+      if (propia < 0) {
+        ++fallos;
+        continue;
+      }
+      if (motor->AnotarEntradaUsuario(propio, propia) != 1) ++fallos;
+      if (motor->GetEntradasUsuario(propio) != std::vector<int>{propia}) ++fallos;
+      ++pedidas;
+      // Forgotten before it is released: the index may go to another request at once.
+      if (motor->OlvidarEntradaUsuario(propio, propia) != 1) ++fallos;
+      adm->LiberarFuente(propia);
+    }
+  };
+  std::vector<std::thread> hilos;
+  for (int propio : propios) hilos.emplace_back(usuario, propio);
+
+  // The GUI thread meanwhile: series added and removed, indicators inserted, the chart drawn.
+  for (int vuelta = 0; vuelta < 6; ++vuelta) {
+    const int otra = Serie(g, "010003TEF", 1, COMPRESION_DIAS);
+    if (otra < 0) {
+      ADD_FAILURE() << "la serie " << vuelta;
+      break;
+    }
+    EXPECT_GE(motor->CreateIndicatorFDS(1), 0);
+    motor->Imagen(FALSE);
+    for (int v = motor->GetNumeroVentanas() - 1; v >= 0; --v)
+      for (CObjetoGrafico* o : motor->GetVentana(v)->GetObjetos())
+        if (o->GetFuente() == g.adm->GetFuente(otra)) {
+          motor->BorrarObjeto(o, 1);
+          break;
+        }
+  }
+  // Long enough for every worker to have gone round a few times.
+  while (pedidas.load() < 30) std::this_thread::yield();
+  fin = true;
+  for (std::thread& h : hilos) h.join();
+  EXPECT_EQ(fallos.load(), 0);
+  EXPECT_GT(lecturas.load(), 0);
+  EXPECT_EQ(motor->GetNumDatasGraficos(), 1);
+  for (int propio : propios) EXPECT_TRUE(motor->GetEntradasUsuario(propio).empty());
+}
+
+// The requested entries of an owner: in request order, each once, only while the manager holds
+// them for it, and forgotten one by one or all at once.
+TEST_F(GraficoEnlaceTest, TheEntriesUserCodeRequestedAreKeptPerOwner) {
+  Grafico g(&catalogo, &simbolos);
+  CAdministradorGrafico& motor = *g.motor;
+  const int data1 = Serie(g, "010001SAN", 1, COMPRESION_DIAS);
+  const int propio = g.adm->SolicitarIndicador(1000, data1, -1, nullptr);  // the wrapper's own entry
+  ASSERT_GE(propio, 0);
+  const int a = g.adm->SolicitarIndicador(1000, data1, propio, nullptr);
+  const int b = g.adm->SolicitarIndicador(1000, a, propio, nullptr);
+  const int ajena = g.adm->SolicitarIndicador(1000, data1, data1, nullptr);
+  EXPECT_EQ(motor.AnotarEntradaUsuario(propio, b), 1);
+  EXPECT_EQ(motor.AnotarEntradaUsuario(propio, a), 1);
+  EXPECT_EQ(motor.AnotarEntradaUsuario(propio, a), 0);
+  EXPECT_EQ(motor.AnotarEntradaUsuario(propio, -1), 0);
+  EXPECT_EQ(motor.AnotarEntradaUsuario(propio, ajena), 1);  // noted, but the manager holds it for another
+  EXPECT_EQ(motor.GetEntradasUsuario(propio), (std::vector<int>{b, a}));
+  EXPECT_TRUE(motor.GetEntradasUsuario(data1).empty());
+  // Releasing a takes b (calculated on it) away as well.
+  g.adm->LiberarFuente(a);
+  EXPECT_TRUE(motor.GetEntradasUsuario(propio).empty());
+  EXPECT_EQ(motor.OlvidarEntradaUsuario(propio, a), 1);
+  EXPECT_EQ(motor.OlvidarEntradaUsuario(propio, -1), 2);
+  EXPECT_EQ(motor.OlvidarEntradaUsuario(propio, -1), 0);
 }
 
 }  // namespace

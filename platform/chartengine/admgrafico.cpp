@@ -89,7 +89,6 @@ int CAdministradorGrafico::ExitInstance() {
   return 1;
 }
 
-int CAdministradorGrafico::GetNumDatasGraficos() { return static_cast<int>(m_Series.size()); }
 
 void CAdministradorGrafico::SetBasesDatos(std::shared_ptr<CAdmSimbolos> simbolos,
                                           std::shared_ptr<CAdmMercados> mercados,

@@ -85,6 +85,7 @@ CObjetoGrafico* CAdministradorGrafico::InsertarSerie(CFuenteDatos* pFuente, int 
   o->SetDibujando(FALSE);
   o->SetTipoRepresentacion(nRepresentacion);
   m_Series.push_back(pFuente);
+  PublicarSeries();
   if (pFuente->GetEV() != &m_EV) pFuente->SetEspacioVirtual(&m_EV);
   m_EV.AnadirFuente(pFuente);
   // The labels of the scale take the symbol's decimals.
@@ -151,8 +152,10 @@ int CAdministradorGrafico::BorrarObjeto(CObjetoGrafico* pObjeto, int) {
   if (m_pSeleccionado == pObjeto) m_pSeleccionado = nullptr;
   if (m_pCapturado == pObjeto) m_pCapturado = nullptr;
   if (m_pDibujando == pObjeto) m_pDibujando = nullptr;
-  if (ClaseObjeto(pObjeto) == CLASE_OBJ_SERIE)
+  if (ClaseObjeto(pObjeto) == CLASE_OBJ_SERIE) {
     m_Series.erase(std::remove(m_Series.begin(), m_Series.end(), pObjeto->GetFuente()), m_Series.end());
+    PublicarSeries();
+  }
   pObjeto->ExitInstance();
   // Deleted after the pane forgot it: the object may look at its pane while it goes.
   auto it = std::find_if(m_Propios.begin(), m_Propios.end(), [&](const auto& p) { return p.get() == pObjeto; });
@@ -218,9 +221,6 @@ int CAdministradorGrafico::BuscarObjetoFuente(int nIdFuente, st_ObjetoFuente* pR
   return 0;
 }
 
-CFuenteDatos* CAdministradorGrafico::GetSerie(int n) {
-  return n >= 0 && n < static_cast<int>(m_Series.size()) ? m_Series[static_cast<std::size_t>(n)] : nullptr;
-}
 
 UINT CAdministradorGrafico::GetIdVentana(CVentanaGraficoAbstract* pVentana) {
   for (int i = 0; i < GetNumeroVentanas(); ++i)
