@@ -17,6 +17,7 @@
 #include "ui/dc.h"
 #include "ui/msgloop.h"
 #include "ui/qtapp.h"
+#include "utiles_prueba.h"
 #include "utilkit/cmdgenerator.h"
 #include "yrbcore/parametros.h"
 
@@ -36,16 +37,7 @@ namespace orv::test {
 namespace {
 
 tagPARAMETRO Parametro(const char* nombre, BYTE des, BYTE tipo, double defecto) {
-  tagPARAMETRO p;
-  p.SetNombre(nombre);
-  p.DesFormal = des;
-  p.Tipo = tipo;
-  p.Actual = defecto;
-  p.Predeterminado = defecto;
-  p.Original = defecto;
-  p.LimInferior = 0;
-  p.LimSuperior = 1000;
-  return p;
+  return ParametroCatalogo(nombre, des, tipo, defecto, 0, 1000);
 }
 
 double ValorActual(const tagPARAMETRO& p) { return COleVariant(p.Actual).dblVal; }
@@ -128,17 +120,10 @@ protected:
     AppFolders::TearDown();
   }
 
-  static VARIANT Texto(const char* s) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_BSTR;
-    v.bstrVal = orv::BstrFromUtf8(s);
-    return v;
-  }
   // A price series of a symbol shown in the chart; its entry.
   static int Serie(Grafico& g, const char* codigo, int compresion, TIPO_COMPRESION tipo,
                    COleDateTime desde = COleDateTime(), COleDateTime hasta = COleDateTime()) {
-    VARIANT v = Texto(codigo);
+    VARIANT v = VarianteTexto(codigo);
     const int i = g.adm->SolicitarFuenteClave(v, compresion, tipo, desde, hasta, -1, SERVIDOR_AUTOMATICO, FALSE);
     VariantClear(&v);
     if (i >= 0) g.motor->InsertarSerie(g.adm->GetFuente(i));
