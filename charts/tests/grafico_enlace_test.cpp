@@ -17,6 +17,7 @@
 #include "ui/dc.h"
 #include "ui/msgloop.h"
 #include "ui/qtapp.h"
+#include "admfuentes_fixture.h"
 #include "utiles_prueba.h"
 #include "utilkit/cmdgenerator.h"
 #include "yrbcore/parametros.h"
@@ -374,6 +375,27 @@ TEST_F(GraficoVivoTest, ANewBarMovesTheViewByOneOnlyWhenTheNewestBarWasInView) {
   ASSERT_EQ(precios->GetTotalDatos(0), 42);
   EXPECT_EQ(motor.GetEje().GetPrimeraBarra(), primeraAtras);
   EXPECT_DOUBLE_EQ(RsiGrafico(), RsiCompleto());
+}
+
+// A user calculation's record names its project (the catalog item's ProgId) besides its catalog id.
+TEST_F(GraficoEnlaceTest, AUserCalculationStoresItsProject) {
+  CRegistro registro;
+  CFabricaFalsa fabrica(registro);
+  SetFabricaUsuario(&fabrica);
+  LlenarCatalogo(catalogo);  // user items from 10000, "Proy.Indicador" the first
+  {
+    Grafico g(&catalogo, &simbolos);
+    const int serie = Serie(g, "010001SAN", 1, COMPRESION_DIAS);
+    const int usuario = g.adm->SolicitarIndicador(10000000, serie, serie, nullptr);
+    ASSERT_GE(usuario, 0);
+    CObjetoGrafico* o = g.motor->InsertarIndicador(g.adm->GetFuente(usuario));
+    ASSERT_NE(o, nullptr);
+    const std::vector<std::string> campos = Campos(o->GetCommand());
+    ASSERT_GE(campos.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(campos.begin(), campos.begin() + 3),
+              (std::vector<std::string>{"150=2", "154=10000", "165=Proy.Indicador"}));
+  }
+  SetFabricaUsuario(nullptr);
 }
 
 // User code on worker threads reads the chart's series by number and the manager, requests and

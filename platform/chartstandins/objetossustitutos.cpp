@@ -108,7 +108,7 @@ void COGDatosSimple::GetCommandFuenteDatos(CCmdGenerator& cmd) {
   const long catalogo = hayEntrada && clase != 1 ? e.IdCatalogo : tipo;
   cmd.Add(150, clase);
   cmd.Add(154, catalogo);
-  if (catalogo >= 10000 && clase != 1 && m_pAdmGrafico != nullptr) {
+  if (hayEntrada && clase != 1 && catalogo >= 10000) {
     if (FnProgIdCatalogo leer = g_LectorProgId.load()) {
       const CString progId = leer(m_pAdmGrafico->GetAdmCatalogo(), catalogo);
       if (!progId.IsEmpty()) cmd.Add(165, progId);
@@ -131,7 +131,8 @@ void COGDatosSimple::GetCommandFuenteDatos(CCmdGenerator& cmd) {
       CFuenteDatos* p = m_pFuente->GetProveedor(i).Fuente;
       if (p == nullptr) continue;
       const long tp = p->GetTipoFuente();
-      cmd.Add(170, EsPrecios(tp) ? 1 : -1);
+      tagENTRADA_FUENTE ep;
+      cmd.Add(170, EsPrecios(tp) ? 1 : (adm != nullptr && adm->CopiarEntrada(p->GetIDFuente(), ep) ? ep.Clase : -1));
       cmd.Add(174, static_cast<int>(tp));
       cmd.Add(179, p->GetIDFuente());
       st_ObjetoFuente objeto;
