@@ -89,7 +89,6 @@ int CAdministradorGrafico::ExitInstance() {
   return 1;
 }
 
-
 void CAdministradorGrafico::SetBasesDatos(std::shared_ptr<CAdmSimbolos> simbolos,
                                           std::shared_ptr<CAdmMercados> mercados,
                                           std::shared_ptr<CAdmDataVendor> vendors) {

@@ -221,7 +221,6 @@ int CAdministradorGrafico::BuscarObjetoFuente(int nIdFuente, st_ObjetoFuente* pR
   return 0;
 }
 
-
 UINT CAdministradorGrafico::GetIdVentana(CVentanaGraficoAbstract* pVentana) {
   for (int i = 0; i < GetNumeroVentanas(); ++i)
     if (m_Ventanas[static_cast<std::size_t>(i)].get() == pVentana) return static_cast<UINT>(i);
