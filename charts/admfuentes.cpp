@@ -209,9 +209,11 @@ int CAdmFuentes::Cerrar() {
     m_bCerrado = TRUE;
   }
   // The sources are withdrawn while the manager still hangs below the chart, so that their symbol
-  // registrations and closed databases reach the real-time feed; then the manager lets go.
+  // registrations and closed databases reach the real-time feed; then the manager lets go. A chart
+  // that ended first unlinked the manager as it went and is not touched (nor after an earlier
+  // Cerrar).
   Retirar(destruidas);
-  if (m_pGrafico != nullptr) m_pGrafico->DelLink(this, 0);
+  if (m_pGrafico != nullptr && GetObjetoEnlazado() == m_pGrafico) m_pGrafico->DelLink(this, 0);
   return 1;
 }
 

@@ -32,6 +32,8 @@
 //   - for items with several inputs each parameter takes its own default (parametrosfuente.h);
 //   - Cerrar withdraws the price sources' registrations before it unlinks from the chart, so that
 //     they reach the real-time feed.
+//   - Cerrar (and so the destructor) leaves alone a chart that ended before the manager: it
+//     unlinks from the chart only while it still hangs below it.
 #pragma once
 
 #include "base/collections.h"

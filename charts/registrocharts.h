@@ -2,7 +2,8 @@
 // creator of every chart engine (CCreadorFuentes) and, until the object libraries register the
 // real classes, the stand-in chart objects (a price series, an indicator line and a two-point
 // line, under their type codes, the roles price series and indicator line and drawing tool 11; a
-// real class registered before or after wins).
+// real class registered before or after wins), with the catalog look-up that lets the series and
+// indicator stand-ins name a user calculation's project in what they store.
 #pragma once
 
 namespace orv {

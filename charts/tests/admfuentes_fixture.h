@@ -13,6 +13,7 @@
 #include "symbols/simbolos.h"
 #include "testsupport/app_folders.h"
 #include "testsupport/grafico_prueba.h"
+#include "utiles_prueba.h"
 #include "yrbcore/calculo.h"
 
 #include <gtest/gtest.h>
@@ -177,13 +178,8 @@ private:
 };
 
 inline tagPARAMETRO Parametro(const char* nombre, BYTE des, BYTE tipo, double actual, double defecto) {
-  tagPARAMETRO p;
-  p.SetNombre(nombre);
-  p.DesFormal = des;
-  p.Tipo = tipo;
+  tagPARAMETRO p = ParametroCatalogo(nombre, des, tipo, defecto);
   p.Actual = actual;
-  p.Predeterminado = defecto;
-  p.Original = defecto;
   return p;
 }
 
@@ -264,13 +260,7 @@ protected:
     AppFolders::TearDown();
   }
 
-  static VARIANT Texto(const char* s) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_BSTR;
-    v.bstrVal = orv::BstrFromUtf8(s);
-    return v;
-  }
+  static VARIANT Texto(const char* s) { return VarianteTexto(s); }
   // The daily series of 010001SAN, by code.
   int Precios(int propietario = -1, const char* codigo = "010001SAN") {
     VARIANT v = Texto(codigo);

@@ -12,6 +12,7 @@
 #include "charts/recursoscharts.h"
 #include "charts/registrocharts.h"
 #include "symbols/simbolos.h"
+#include "utiles_prueba.h"
 #include "testsupport/app_folders.h"
 #include "testsupport/scratch_folder.h"
 #include "ui/controls.h"
@@ -36,16 +37,7 @@ namespace input = orv::input;
 
 tagPARAMETRO Parametro(const char* nombre, BYTE des, BYTE tipo, double defecto, double inferior = 0,
                        double superior = 0) {
-  tagPARAMETRO p;
-  p.SetNombre(nombre);
-  p.DesFormal = des;
-  p.Tipo = tipo;
-  p.Actual = defecto;
-  p.Predeterminado = defecto;
-  p.Original = defecto;
-  p.LimInferior = inferior;
-  p.LimSuperior = superior;
-  return p;
+  return ParametroCatalogo(nombre, des, tipo, defecto, inferior, superior);
 }
 
 void Item(CAdmCatalogo& c, int id, const char* nombre, BYTE tipo, int window, int escala, float inferior,

@@ -1,5 +1,7 @@
 #include "chartbase/admgraficoabstract.h"
 
+#include <climits>
+
 IMPLEMENT_DYNAMIC(CAdmGraficoAbstract, CObjectYrb)
 
 CAdmGraficoAbstract::CAdmGraficoAbstract() = default;
@@ -64,6 +66,21 @@ int CAdmGraficoAbstract::BuscarObjetoFuente(int nIdFuente, st_ObjetoFuente* pRes
 }
 
 CFuenteDatos* CAdmGraficoAbstract::GetSerie(int) { return nullptr; }
+
+// ==== user code: an administrator without user code of its own notes no entries ====================
+
+int CAdmGraficoAbstract::GetEntradaSerie(long lData) {
+  CFuenteDatos* serie = lData >= 1 && lData <= INT_MAX ? GetSerie(static_cast<int>(lData - 1)) : nullptr;
+  return serie != nullptr ? serie->GetIDFuente() : -1;
+}
+
+int CAdmGraficoAbstract::AnotarEntradaUsuario(int, int) { return 0; }
+
+std::vector<int> CAdmGraficoAbstract::GetEntradasUsuario(int) { return {}; }
+
+int CAdmGraficoAbstract::OlvidarEntradaUsuario(int, int) { return 0; }
+
+// ==== end of user code =============================================================================
 
 void CAdmGraficoAbstract::GetValoresCompresion(int& nTipo, int& nUnidades) {
   nTipo = GetTipoCompresionEV();

@@ -45,6 +45,7 @@
 #include "yrbcore/objectyrb.h"
 
 #include <memory>
+#include <vector>
 
 class CAdmFuentesAbstract;
 class CAdmCatalogo;
@@ -125,6 +126,27 @@ public:
   virtual CFuenteDatos* GetSerie(int n);
   // The two values shown with the compression attribute of an object (its kind and units).
   virtual void GetValoresCompresion(int& nTipo, int& nUnidades);
+
+  // ==== user code ==================================================================================
+  // What the user-code wrappers (indicators, paint bars, trading systems) call from their worker
+  // threads while the GUI thread changes the chart: every operation of this block, GetAdmFuentes
+  // and GetSerie are safe on any thread. A worker reads the values of a series or of an entry
+  // through the data-source manager by entry index (its accessors keep the source alive while they
+  // read), never through a source pointer kept across calls.
+  //
+  // The entry index in the data-source manager of the chart's price series that user code names
+  // by its data identifier lData (1 "Data1" the first series, 2 the second...); -1 when the chart
+  // has no such series (0 and negative identifiers name none here: "Data" is the wrapper's own
+  // input).
+  virtual int GetEntradaSerie(long lData);
+  // The entries the user code of an owner (its own entry index) requested from the data-source
+  // manager: noted after each request (1 noted; 0 for a negative index or one noted already),
+  // listed in request order (only those still in use in the manager) and forgotten when released
+  // (nEntrada -1: every one of the owner's; answers how many were forgotten).
+  virtual int AnotarEntradaUsuario(int nPropietario, int nEntrada);
+  virtual std::vector<int> GetEntradasUsuario(int nPropietario);
+  virtual int OlvidarEntradaUsuario(int nPropietario, int nEntrada);
+  // ==== end of user code ===========================================================================
 
   // ---- state -------------------------------------------------------------------------------------
   // The document mode (ESTADO_GRAFICO_*).

@@ -92,8 +92,6 @@ int CAdministradorGrafico::ExitInstance() {
   return 1;
 }
 
-int CAdministradorGrafico::GetNumDatasGraficos() { return static_cast<int>(m_Series.size()); }
-
 void CAdministradorGrafico::SetBasesDatos(std::shared_ptr<CAdmSimbolos> simbolos,
                                           std::shared_ptr<CAdmMercados> mercados,
                                           std::shared_ptr<CAdmDataVendor> vendors) {

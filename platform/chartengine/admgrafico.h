@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "base/cstring.h"
@@ -170,6 +171,31 @@ public:
   void Zoom(CRect* pRect, long lBarra1, long lBarra2) override;
   CView* GetVista() override { return m_pView; }
 
+  // ==== user code (admgrafico_usuario.cpp) =========================================================
+  // Safe on any thread, with GetAdmFuentes (set before the chart opens), GetSerie and
+  // GetNumDatasGraficos: the price series are published for the workers (source and entry index)
+  // each time the GUI thread adds or removes one, and the entries user code requested are kept per
+  // owner, both under m_mxUsuario.
+  int GetEntradaSerie(long lData) override;
+  int AnotarEntradaUsuario(int nPropietario, int nEntrada) override;
+  std::vector<int> GetEntradasUsuario(int nPropietario) override;
+  int OlvidarEntradaUsuario(int nPropietario, int nEntrada) override;
+
+protected:
+  // GUI thread: publishes m_Series after it changed.
+  void PublicarSeries();
+
+private:
+  struct tagSERIE_USUARIO {
+    CFuenteDatos* pFuente = nullptr;
+    int nEntrada = -1;
+  };
+  mutable std::mutex m_mxUsuario;
+  std::vector<tagSERIE_USUARIO> m_SeriesUsuario;                  // guarded by m_mxUsuario
+  std::vector<std::pair<int, int>> m_EntradasUsuario;             // (owner, entry), guarded
+  // ==== end of user code ===========================================================================
+
+public:
   // ---- the axis and the panes -----------------------------------------------------------------
   CEjeTiempo& GetEje() { return m_Eje; }
   const CEjeTiempo& GetEje() const { return m_Eje; }

@@ -245,8 +245,10 @@ int CAdministradorGrafico::DesRegistrarObjeto(CObjetoGrafico* pObjeto, int) {
   if (m_pSeleccionado == pObjeto) m_pSeleccionado = nullptr;
   if (m_pCapturado == pObjeto) m_pCapturado = nullptr;
   if (m_pDibujando == pObjeto) m_pDibujando = nullptr;
-  if (ClaseObjeto(pObjeto) == CLASE_OBJ_SERIE)
+  if (ClaseObjeto(pObjeto) == CLASE_OBJ_SERIE) {
     m_Series.erase(std::remove(m_Series.begin(), m_Series.end(), pObjeto->GetFuente()), m_Series.end());
+    PublicarSeries();
+  }
   // The caller owns it again: it leaves the engine's list without being deleted.
   auto it = std::find_if(m_Propios.begin(), m_Propios.end(), [&](const auto& p) { return p.get() == pObjeto; });
   if (it != m_Propios.end()) {

@@ -174,6 +174,7 @@ void CAdministradorGrafico::ReemplazarFuente(CFuenteDatos* pVieja, CFuenteDatos*
   for (auto& o : m_Propios)
     if (o->GetFuente() == pVieja) o->SetFuente(pNueva);
   std::replace(m_Series.begin(), m_Series.end(), pVieja, pNueva);
+  PublicarSeries();
 }
 
 // ---- the represented series and its calculations ----------------------------------------------------

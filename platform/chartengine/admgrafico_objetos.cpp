@@ -85,6 +85,7 @@ CObjetoGrafico* CAdministradorGrafico::InsertarSerie(CFuenteDatos* pFuente, int 
   o->SetDibujando(FALSE);
   o->SetTipoRepresentacion(nRepresentacion);
   m_Series.push_back(pFuente);
+  PublicarSeries();
   if (pFuente->GetEV() != &m_EV) pFuente->SetEspacioVirtual(&m_EV);
   // With hidden gaps only the first series gives the chart its positions.
   if (m_Series.size() == 1 || m_bMostrarHuecos) m_EV.AnadirFuente(pFuente);
@@ -200,10 +201,6 @@ int CAdministradorGrafico::BuscarObjetoFuente(int nIdFuente, st_ObjetoFuente* pR
     }
   }
   return 0;
-}
-
-CFuenteDatos* CAdministradorGrafico::GetSerie(int n) {
-  return n >= 0 && n < static_cast<int>(m_Series.size()) ? m_Series[static_cast<std::size_t>(n)] : nullptr;
 }
 
 UINT CAdministradorGrafico::GetIdVentana(CVentanaGraficoAbstract* pVentana) {

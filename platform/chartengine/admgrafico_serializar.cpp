@@ -21,6 +21,7 @@
 #include "chartengine/admgrafico.h"
 #include "utilkit/cmdgenerator.h"
 #include "utilkit/errorlog.h"
+#include "utilkit/timelong.h"
 
 namespace {
 
@@ -53,6 +54,25 @@ CString Campo(const CString& texto, int nCampo) {
   while (cmd.GetNextCampo(pos, id, valor))
     if (orv::AtoI(id.GetString()) == nCampo) return valor;
   return CString();
+}
+
+// The moment of a date field and a time field of a record; an invalid moment (no bound) when the
+// date is absent or no date.
+COleDateTime Momento(const CString& texto, int nCampoFecha, int nCampoHora) {
+  const long fecha = orv::AtoL(Campo(texto, nCampoFecha).GetString());
+  const long hora = orv::AtoL(Campo(texto, nCampoHora).GetString());
+  if (fecha <= 0) return COleDateTime();
+  return CTimeLong::GetOleDateTime(fecha, hora >= 0 && hora < 2400 ? hora : 0);
+}
+
+// The server of a price series' kind code (1 end of day, 0 intraday, 2 ticks); chosen by the
+// compression for any other.
+int ServidorDeTipo(const CString& texto) {
+  const CString tipo = Campo(texto, 162);
+  if (tipo == "1") return SERVIDOR_DIARIO;
+  if (tipo == "0") return SERVIDOR_INTRADIA;
+  if (tipo == "2") return SERVIDOR_TICKS;
+  return SERVIDOR_AUTOMATICO;
 }
 
 }  // namespace
@@ -183,8 +203,9 @@ CFuenteDatos* CAdministradorGrafico::FuenteDeRegistro(const CString& texto, std:
     vendor.bstrVal = orv::BstrFromUtf8(Campo(texto, 153).GetString());
     const int compresion = std::clamp(orv::AtoI(Campo(texto, 157).GetString()), 1, 100000);
     const int tipo = std::clamp(orv::AtoI(Campo(texto, 158).GetString()), 0, 4);
-    indice = m_pAdmFuentes->SolicitarFuente(mercado, codigo, compresion, tipo, COleDateTime(), COleDateTime(), vendor,
-                                            -1, SERVIDOR_AUTOMATICO, FALSE);
+    // The same date range and the same kind of series as the one saved.
+    indice = m_pAdmFuentes->SolicitarFuente(mercado, codigo, compresion, tipo, Momento(texto, 155, 163),
+                                            Momento(texto, 156, 164), vendor, -1, ServidorDeTipo(texto), FALSE);
     VariantClear(&mercado);
     VariantClear(&codigo);
     VariantClear(&vendor);

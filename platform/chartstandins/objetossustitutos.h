@@ -9,6 +9,7 @@
 #include "chartbase/ogbasico.h"
 #include "chartstandins/reductorpixeles.h"
 
+class CAdmCatalogo;
 class CCmdGenerator;
 
 // Representation types of a series.
@@ -27,9 +28,25 @@ public:
   // A tick changed the last bar: the reduction's last column is read again.
   void OnChangeEV(int nMotivo) override;
   // The base's fields, then the fields that describe the source so that the chart can request it
-  // again (GetCommandFuenteDatos).
+  // again (GetCommandFuenteDatos), ending with the source's parameters (GetCommandParametrosFD).
   CString GetCommand() override;
   void GetCommandFuenteDatos(CCmdGenerator& cmd);
+  // The current value of each parameter of the source, in order, one field chosen by its type:
+  // 1400 + type for the whole-number types (0, 2, 4, 5, 7, 8; 11 as 1410), 1401 and 1403 for the
+  // real ones (10 and 5 decimals), 1406 for a text parameter's number, 1409 with the symbol's
+  // decimals, and 1421 then 1411 (its list of values) for a list parameter; types 10, 12 and 13
+  // write nothing.
+  void GetCommandParametrosFD(CCmdGenerator& cmd);
+  // The base's fields, then the parameter fields, given to the source's parameters in order: when
+  // any was read the data-source manager applies the list and recalculates the source with its
+  // dependents. A value that is no number leaves its parameter as it was (and the next field goes
+  // to the next parameter); fields beyond the list are ignored.
+  void SetCommand(CString strCommand) override;
+
+  // How the ProgId of a user calculation's catalog item is read (this library does not link the
+  // catalog; the charts library gives it when it registers the stand-ins). Null: no ProgId field.
+  using FnProgIdCatalogo = CString (*)(CAdmCatalogo* pCatalogo, long lIdCatalogo);
+  static void SetLectorProgId(FnProgIdCatalogo fn);
 
   // The source's bar at a position of the chart (-1 when it has none there).
   long BarraDePosicion(long lPosicion);

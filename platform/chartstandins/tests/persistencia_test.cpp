@@ -12,6 +12,7 @@
 #include "ui/surface.h"
 #include "ui/winuser.h"
 #include "utilkit/cmdgenerator.h"
+#include "yrbcore/parametros.h"
 
 namespace orv::test {
 namespace {
@@ -152,6 +153,55 @@ TEST_F(PersistenciaTest, OtraVersionSeSaltaPorSuLongitudYUnTipoSinClaseSeOmite) 
   EXPECT_EQ(Cargar(otro, mezcla), 12345);
   EXPECT_EQ(otro.GetVentana(0)->GetObjetos().size(), objetos + 1);
   EXPECT_EQ(otro.GetVentana(0)->GetObjetos().back()->GetTipoObject(), OG_LINEA);
+}
+
+// The parameters of a calculation travel in its object's command string, one field per parameter by
+// its type, and come back in order.
+TEST_F(PersistenciaTest, LosParametrosDeLaFuenteVuelvenEnOrden) {
+  auto parametro = [](BYTE tipo, double valor) {
+    tagPARAMETRO p;
+    p.Tipo = tipo;
+    p.DesFormal = PARAM_DES_ENTRADA;
+    p.Actual = valor;
+    return p;
+  };
+  CParametros* lista = media->GetParametros();
+  lista->RemoveAll();
+  for (const auto& [tipo, valor] : std::vector<std::pair<BYTE, double>>{
+           {0, 10}, {1, 0.125}, {3, 2.5}, {6, 3}, {9, 4.25}, {12, 1}, {14, 1}, {11, -7}, {7, 0}})
+    lista->Add(parametro(tipo, valor));
+  (*lista)[6].InfoExtra = new CArrayCatVariant;  // the source's list owns it
+  (*lista)[6].InfoExtra->Add(CCatVariant(1.5));
+  (*lista)[6].InfoExtra->Add(CCatVariant(CString("Cierre")));
+
+  const CString texto = pMedia->GetCommand();
+  const int inicio = texto.Find("1400=");
+  ASSERT_GE(inicio, 0);
+  EXPECT_EQ(std::string(texto.Mid(inicio).View()),
+            "1400=10;1401=0.1250000000;1403=2.50000;1406=3.000000;1409=4.25;1421=1;1411=5:1.5|8:Cierre|;1410=-7;"
+            "1407=0;");
+
+  // Other values in the list; the command brings the saved ones back, the list included.
+  auto valor = [&](int i) { return COleVariant((*lista)[i].Actual).dblVal; };
+  for (INT_PTR i = 0; i < lista->GetSize(); ++i) (*lista)[i].Actual = 99.0;
+  (*lista)[6].InfoExtra->RemoveAll();
+  pMedia->SetCommand(texto);
+  const double esperados[] = {10, 0.125, 2.5, 3, 4.25, 99, 1, -7, 0};
+  for (int i = 0; i < 9; ++i) EXPECT_DOUBLE_EQ(valor(i), esperados[i]) << i;
+  ASSERT_EQ((*lista)[6].InfoExtra->GetSize(), 2);
+  EXPECT_DOUBLE_EQ(COleVariant((*lista)[6].InfoExtra->GetAt(0)).dblVal, 1.5);
+  EXPECT_EQ(orv::Utf8FromBstr(COleVariant((*lista)[6].InfoExtra->GetAt(1)).bstrVal), "Cierre");
+
+  // A value that is no number leaves its parameter alone and the next field goes to the next one;
+  // fields beyond the list change nothing.
+  CString danado = texto;
+  danado.Replace("1400=10;", "1400=diez;");
+  danado += "1400=55;1401=8.5;";
+  for (INT_PTR i = 0; i < lista->GetSize(); ++i) (*lista)[i].Actual = 99.0;
+  pMedia->SetCommand(danado);
+  EXPECT_DOUBLE_EQ(valor(0), 99);
+  for (int i = 1; i < 9; ++i)
+    if (i != 5) EXPECT_DOUBLE_EQ(valor(i), esperados[i]) << i;
 }
 
 }  // namespace
