@@ -40,7 +40,8 @@ void COscRSI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   // has no value. A later first continues from the averages stored at the bar before.
   const bool completo = inicio == offset;
   double* out = GetLinea(0);
-  std::fill(out + (completo ? 0 : inicio), out + lUltima + 1, YRB_SIN_VALOR);
+  // Bars from inicio on are each written below.
+  if (completo) std::fill(out, out + inicio, YRB_SIN_VALOR);
 
   const tagPROVEEDOR prov = GetProveedor(0);
   double* U = m_U.GetDatos();
@@ -84,7 +85,7 @@ void COscRSI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     } else {
       const double x = c[i - base], anterior = c[i - 1 - base];
       if (EsSinValor(x) || EsSinValor(anterior)) {
-        AU[i] = AD[i] = au = ad = YRB_SIN_VALOR;
+        AU[i] = AD[i] = au = ad = out[i] = YRB_SIN_VALOR;
         continue;
       }
       // Wilder's step
@@ -93,12 +94,13 @@ void COscRSI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
       AU[i] = au;
       AD[i] = ad;
     }
-    if (EsSinValor(au) || EsSinValor(ad)) continue;
-    if (ad == 0.0) {
-      if (au > 0.0) out[i] = 100.0;  // only gains; both 0 (a flat window) has no value
-      continue;
-    }
-    const double rsi = 100.0 - 100.0 / (1.0 + au / ad);
-    if (rsi >= 0.0) out[i] = rsi;
+    double valor = YRB_SIN_VALOR;
+    if (EsSinValor(au) || EsSinValor(ad))
+      valor = YRB_SIN_VALOR;
+    else if (ad == 0.0)
+      valor = au > 0.0 ? 100.0 : YRB_SIN_VALOR;  // only gains; both 0 (a flat window) has no value
+    else if (const double rsi = 100.0 - 100.0 / (1.0 + au / ad); rsi >= 0.0)
+      valor = rsi;
+    out[i] = valor;
   }
 }
