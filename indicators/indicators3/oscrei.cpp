@@ -47,13 +47,16 @@ void COscREI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const orv::CLectorSerie minimo(prov.Fuente, CAMPO_MINIMO, prov.Linea);
   double* pN = m_N.GetDatos();
   double* pR = m_R.GetDatos();
+  // Bars whose prices all hold values skip the ten checks (a stretch of stored arrays without a
+  // marker, found by one scan of each array).
   const auto cambios = [&](long desde, long hasta, const auto& C, const auto& H, const auto& L) {
+    const bool sinMarcas = orv::SinMarcas(desde - std::max(a, k + 3), hasta, C, H, L);
     for (long b = desde; b <= hasta; ++b) {
       const double h = H(b), l = L(b), ha = H(b - a), la = L(b - a);
       const double lb = L(b - k), lb1 = L(b - k - 1), hb = H(b - k), hb1 = H(b - k - 1);
       const double cb2 = C(b - k - 2), cb3 = C(b - k - 3);
-      if (EsSinValor(h) | EsSinValor(l) | EsSinValor(ha) | EsSinValor(la) | EsSinValor(lb) | EsSinValor(lb1) |
-          EsSinValor(hb) | EsSinValor(hb1) | EsSinValor(cb2) | EsSinValor(cb3)) {
+      if (!sinMarcas && (EsSinValor(h) | EsSinValor(l) | EsSinValor(ha) | EsSinValor(la) | EsSinValor(lb) |
+                         EsSinValor(lb1) | EsSinValor(hb) | EsSinValor(hb1) | EsSinValor(cb2) | EsSinValor(cb3))) {
         pN[b] = pR[b] = YRB_SIN_VALOR;
         continue;
       }
