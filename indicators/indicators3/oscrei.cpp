@@ -27,6 +27,32 @@ void COscREI::ModificarParametros(st_variable* pValores) {
   SetPrimeraBarraValida(m_nComparacion + m_nPeriodoSuma + 3);
 }
 
+namespace {
+
+// N and R of bars desde..hasta (see the header); with bMarcas, a bar reading a price without value
+// gets the marker in both.
+template <bool bMarcas, class LC, class LH, class LL>
+void CambiosREI(long desde, long hasta, long a, long k, const LC& C, const LH& H, const LL& L, double* pN, double* pR) {
+  for (long b = desde; b <= hasta; ++b) {
+    const double h = H(b), l = L(b), ha = H(b - a), la = L(b - a);
+    const double lb = L(b - k), lb1 = L(b - k - 1), hb = H(b - k), hb1 = H(b - k - 1);
+    const double cb2 = C(b - k - 2), cb3 = C(b - k - 3);
+    if (bMarcas && (EsSinValor(h) | EsSinValor(l) | EsSinValor(ha) | EsSinValor(la) | EsSinValor(lb) |
+                    EsSinValor(lb1) | EsSinValor(hb) | EsSinValor(hb1) | EsSinValor(cb2) | EsSinValor(cb3))) {
+      pN[b] = pR[b] = YRB_SIN_VALOR;
+      continue;
+    }
+    const double d1 = h - ha, d2 = l - la;
+    // Evaluated whole (no short cut): the outcome follows no pattern a branch could learn.
+    const bool x = ((h >= lb) | (h >= lb1)) & ((l <= hb) | (l <= hb1));
+    const bool y = ((ha >= cb2) | (ha >= cb3)) & ((la <= cb2) | (la <= cb3));
+    pN[b] = (x | y) ? d1 + d2 : 0.0;
+    pR[b] = std::fabs(d1) + std::fabs(d2);
+  }
+}
+
+}  // namespace
+
 void COscREI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const int total = PrepararCalculo(lPrimera, lUltima, modo, {&m_N, &m_R});
   if (total == 0) return;
@@ -47,25 +73,15 @@ void COscREI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const orv::CLectorSerie minimo(prov.Fuente, CAMPO_MINIMO, prov.Linea);
   double* pN = m_N.GetDatos();
   double* pR = m_R.GetDatos();
-  // Bars whose prices all hold values skip the ten checks (a stretch of stored arrays without a
-  // marker, found by one scan of each array).
+  // Bars whose prices all hold values skip the ten checks: the stored arrays are scanned for the
+  // marker a block of bars at a time, so a bar without prices costs the checks of its block only.
   const auto cambios = [&](long desde, long hasta, const auto& C, const auto& H, const auto& L) {
-    const bool sinMarcas = orv::SinMarcas(desde - std::max(a, k + 3), hasta, C, H, L);
-    for (long b = desde; b <= hasta; ++b) {
-      const double h = H(b), l = L(b), ha = H(b - a), la = L(b - a);
-      const double lb = L(b - k), lb1 = L(b - k - 1), hb = H(b - k), hb1 = H(b - k - 1);
-      const double cb2 = C(b - k - 2), cb3 = C(b - k - 3);
-      if (!sinMarcas && (EsSinValor(h) | EsSinValor(l) | EsSinValor(ha) | EsSinValor(la) | EsSinValor(lb) |
-                         EsSinValor(lb1) | EsSinValor(hb) | EsSinValor(hb1) | EsSinValor(cb2) | EsSinValor(cb3))) {
-        pN[b] = pR[b] = YRB_SIN_VALOR;
-        continue;
-      }
-      const double d1 = h - ha, d2 = l - la;
-      // Evaluated whole (no short cut): the outcome follows no pattern a branch could learn.
-      const bool x = ((h >= lb) | (h >= lb1)) & ((l <= hb) | (l <= hb1));
-      const bool y = ((ha >= cb2) | (ha >= cb3)) & ((la <= cb2) | (la <= cb3));
-      pN[b] = (x | y) ? d1 + d2 : 0.0;
-      pR[b] = std::fabs(d1) + std::fabs(d2);
+    for (long d = desde; d <= hasta; d += orv::kBloqueSinMarcas) {
+      const long h = std::min(hasta, d + orv::kBloqueSinMarcas - 1);
+      if (orv::SinMarcas(d - std::max(a, k + 3), h, C, H, L))
+        CambiosREI<false>(d, h, a, k, C, H, L, pN, pR);
+      else
+        CambiosREI<true>(d, h, a, k, C, H, L, pN, pR);
     }
   };
   orv::Recorrer(completo ? primera - c : primera, lUltima, std::max(a, k + 3), cambios, cierre, maximo, minimo);

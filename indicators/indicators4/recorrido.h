@@ -29,6 +29,9 @@ struct CLectorDirecto {
 
 // Whether every reader is a stored array (CLectorDirecto) without the no-value marker at bars
 // desde..hasta: one scan of each array, after which a loop may leave out its per-bar checks.
+// The length of the blocks a loop scans with SinMarcas: a marker costs the checks of one block.
+inline constexpr long kBloqueSinMarcas = 4096;
+
 template <class... L>
 bool SinMarcas(long desde, long hasta, const L&... lectores) {
   if constexpr ((... && std::is_same_v<L, CLectorDirecto>)) {
