@@ -1,6 +1,7 @@
 #include "indicators1/oscrsi.h"
 
 #include "mathlib/matematicas.h"
+#include "mathlib/ventanas.h"
 #include "mathlib/vistaserie.h"
 
 #include <algorithm>
@@ -56,8 +57,8 @@ void COscRSI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     if (EsSinValor(c) || EsSinValor(anterior)) {
       u = d = YRB_SIN_VALOR;
     } else {
-      u = c > anterior ? c - anterior : 0.0;
-      d = anterior > c ? anterior - c : 0.0;
+      u = orv::PartePositiva(c - anterior);  // c > anterior ? c - anterior : 0
+      d = orv::PartePositiva(anterior - c);
     }
   };
   // The seed: the means of the gains and losses of the n bars ending at i (the change of bar 0
@@ -89,8 +90,8 @@ void COscRSI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
         continue;
       }
       // Wilder's step
-      au = (au * dn1 + (x > anterior ? x - anterior : 0.0)) / dn;
-      ad = (ad * dn1 + (anterior > x ? anterior - x : 0.0)) / dn;
+      au = (au * dn1 + orv::PartePositiva(x - anterior)) / dn;
+      ad = (ad * dn1 + orv::PartePositiva(anterior - x)) / dn;
       AU[i] = au;
       AD[i] = ad;
     }

@@ -2,6 +2,7 @@
 
 #include "indicators4/sumamovil.h"
 #include "indicators4/recorrido.h"
+#include "mathlib/ventanas.h"
 
 #include <algorithm>
 
@@ -49,8 +50,8 @@ void COscDMK::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
         pUP[b] = pDN[b] = YRB_SIN_VALOR;
         continue;
       }
-      pUP[b] = h > hAnt ? h - hAnt : 0.0;
-      pDN[b] = lAnt > l ? lAnt - l : 0.0;
+      pUP[b] = orv::PartePositiva(h - hAnt);  // h > hAnt ? h - hAnt : 0
+      pDN[b] = orv::PartePositiva(lAnt - l);
     }
   };
   orv::Recorrer(completo ? primera - n + 1 : primera, lUltima, 1, movimientos, maximo, minimo);
