@@ -73,6 +73,28 @@ void COscREI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const orv::CLectorSerie minimo(prov.Fuente, CAMPO_MINIMO, prov.Linea);
   double* pN = m_N.GetDatos();
   double* pR = m_R.GetDatos();
+  // The index over the last c bars; a bar without change of its own repeats the bar before. Its
+  // sums go on block by block, right after the block's N and R, while these are still in the cache.
+  const auto n = [pN](long b) { return b >= 0 ? pN[b] : YRB_SIN_VALOR; };
+  const auto r = [pR](long b) { return b >= 0 ? pR[b] : YRB_SIN_VALOR; };
+  orv::CSumaMovil sumaN, sumaR;
+  const auto indice = [&](long desde, long hasta) {
+    for (long b = std::max(desde, primera); b <= hasta; ++b) {
+      if (b == primera) {
+        sumaN.Reiniciar(n, b - c + 1, b);
+        sumaR.Reiniciar(r, b - c + 1, b);
+      } else {
+        sumaN.Avanzar(n, b, b - c);
+        sumaR.Avanzar(r, b, b - c);
+      }
+      if (pR[b] == 0.0) {
+        out[b] = b > 0 ? out[b - 1] : 0.0;
+        continue;
+      }
+      const double sn = sumaN.Suma(), sr = sumaR.Suma();
+      out[b] = (EsSinValor(sn) || EsSinValor(sr) || sr == 0.0) ? YRB_SIN_VALOR : sn / sr * 100.0;
+    }
+  };
   // Bars whose prices all hold values skip the ten checks: the stored arrays are scanned for the
   // marker a block of bars at a time, so a bar without prices costs the checks of its block only.
   const auto cambios = [&](long desde, long hasta, const auto& C, const auto& H, const auto& L) {
@@ -82,27 +104,8 @@ void COscREI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
         CambiosREI<false>(d, h, a, k, C, H, L, pN, pR);
       else
         CambiosREI<true>(d, h, a, k, C, H, L, pN, pR);
+      indice(d, h);
     }
   };
   orv::Recorrer(completo ? primera - c : primera, lUltima, std::max(a, k + 3), cambios, cierre, maximo, minimo);
-
-  // The index over the last c bars; a bar without change of its own repeats the bar before.
-  const auto n = [p = m_N.GetDatos()](long b) { return b >= 0 ? p[b] : YRB_SIN_VALOR; };
-  const auto r = [p = m_R.GetDatos()](long b) { return b >= 0 ? p[b] : YRB_SIN_VALOR; };
-  orv::CSumaMovil sumaN, sumaR;
-  for (long b = primera; b <= lUltima; ++b) {
-    if (b == primera) {
-      sumaN.Reiniciar(n, b - c + 1, b);
-      sumaR.Reiniciar(r, b - c + 1, b);
-    } else {
-      sumaN.Avanzar(n, b, b - c);
-      sumaR.Avanzar(r, b, b - c);
-    }
-    if (m_R[b] == 0.0) {
-      out[b] = b > 0 ? out[b - 1] : 0.0;
-      continue;
-    }
-    const double sn = sumaN.Suma(), sr = sumaR.Suma();
-    out[b] = (EsSinValor(sn) || EsSinValor(sr) || sr == 0.0) ? YRB_SIN_VALOR : sn / sr * 100.0;
-  }
 }
