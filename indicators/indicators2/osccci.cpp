@@ -63,10 +63,7 @@ void COscCCI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   orv::CSumaMovil ventana, sumaAD;
   const long desde = completo ? primera - m + 1 : primera;
   for (long b = desde; b <= lUltima; ++b) {
-    if (b == desde)
-      ventana.Reiniciar(tp, b - n + 1, b);
-    else
-      ventana.Avanzar(tp, b, b - n);
+    ventana.Hasta(tp, b, desde, n);
     const double suma = ventana.Suma(), antes = tp(b - n);
     if (EsSinValor(suma) || EsSinValor(antes)) {
       pD[b] = pAD[b] = YRB_SIN_VALOR;
@@ -76,10 +73,7 @@ void COscCCI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
       pAD[b] = std::fabs(media - antes);
     }
     if (b < primera) continue;
-    if (b == primera)
-      sumaAD.Reiniciar(ad, b - m + 1, b);
-    else
-      sumaAD.Avanzar(ad, b, b - m);
+    sumaAD.Hasta(ad, b, primera, m);
     const double sumaDesviaciones = sumaAD.Suma();
     if (EsSinValor(sumaDesviaciones) || EsSinValor(pD[b])) {
       out[b] = YRB_SIN_VALOR;

@@ -80,13 +80,8 @@ void COscREI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   orv::CSumaMovil sumaN, sumaR;
   const auto indice = [&](long desde, long hasta) {
     for (long b = std::max(desde, primera); b <= hasta; ++b) {
-      if (b == primera) {
-        sumaN.Reiniciar(n, b - c + 1, b);
-        sumaR.Reiniciar(r, b - c + 1, b);
-      } else {
-        sumaN.Avanzar(n, b, b - c);
-        sumaR.Avanzar(r, b, b - c);
-      }
+      sumaN.Hasta(n, b, primera, c);
+      sumaR.Hasta(r, b, primera, c);
       if (pR[b] == 0.0) {
         out[b] = b > 0 ? out[b - 1] : 0.0;
         continue;
