@@ -65,25 +65,21 @@ void COscMACD::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (completo) {
     m_F.Marcar(0, std::min(primeraF, lUltima + 1) - 1);
     m_S.Marcar(0, inicio - 1);
-    std::fill(out, out + lUltima + 1, YRB_SIN_VALOR);
-    std::fill(senal, senal + lUltima + 1, YRB_SIN_VALOR);
     desdeF = primeraF;
   } else {
     // A continuation never computes the fast average below the bar a full calculation seeds it.
     desdeF = std::max(inicio, static_cast<long>(nf - 1));
-    std::fill(out + inicio, out + lUltima + 1, YRB_SIN_VALOR);
-    std::fill(senal + inicio, senal + lUltima + 1, YRB_SIN_VALOR);
   }
 
   const long desdeVista = std::min(desdeF - nf, desdeS - ns) + 1;
   const orv::CVistaSerie vista(prov.Fuente, m_nCampo, prov.Linea, desdeVista, lUltima);
   auto precio = [&vista, desdeVista](long b) { return b >= desdeVista ? vista[b] : YRB_SIN_VALOR; };
 
-  // A recursive average over the price: seeded with the mean of its window where the bar before
-  // has no value (always at the first bar of a full calculation).
-  auto paso = [&](const double* E, int periodo, double k, long i, bool sembrar) {
-    const double previo = sembrar || i == 0 ? YRB_SIN_VALOR : E[i - 1];
-    if (EsSinValor(previo)) return Media(precio, i - periodo + 1, i);
+  // A recursive average over the price from its value at the bar before: seeded with the mean of
+  // its window where that value is missing (always at the first bar of a full calculation).
+  auto paso = [&](int periodo, double k, long i, double previo) {
+    if (EsSinValor(previo)) [[unlikely]]
+      return Media(precio, i - periodo + 1, i);
     const double p = vista[i];
     return EsSinValor(p) ? YRB_SIN_VALOR : MediaExponencial(p, k, previo);
   };
@@ -98,17 +94,28 @@ void COscMACD::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   // before first, or seeds where that bar has no value.
   const long x = inicio + ng - 1;
   if (completo) desdeG = x;
+  // Every bar from first on is written below; a full calculation marks what lies before it, and
+  // the signal's bars before its seed.
+  if (completo) std::fill(out, out + inicio, YRB_SIN_VALOR);
+  std::fill(senal + (completo ? 0 : inicio), senal + std::min(desdeG, lUltima + 1), YRB_SIN_VALOR);
+  // Each chain's value at the bar before is carried in a register from step to step (a store and
+  // a load in the chain would double its latency); a continuation reads it from the buffer once.
+  const auto anterior = [completo](const double* E, long desde) {
+    return completo || desde <= 0 ? YRB_SIN_VALOR : E[desde - 1];
+  };
+  double f = anterior(F, desdeF), s = anterior(S, desdeS), g = anterior(senal, desdeG);
   // One pass: the averages' steps are independent chains, so they overlap.
   for (long i = std::min(desdeF, desdeS); i <= lUltima; ++i) {
-    if (i >= desdeF) F[i] = paso(F, nf, kf, i, completo && i == desdeF);
-    if (i >= desdeS) S[i] = paso(S, ns, ks, i, completo && i == desdeS);
+    if (i >= desdeF) F[i] = f = paso(nf, kf, i, f);
+    if (i >= desdeS) S[i] = s = paso(ns, ks, i, s);
     if (i < inicio) continue;
-    out[i] = (EsSinValor(F[i]) || EsSinValor(S[i])) ? YRB_SIN_VALOR : F[i] - S[i];
+    const double macd = (EsSinValor(f) || EsSinValor(s)) ? YRB_SIN_VALOR : f - s;
+    out[i] = macd;
     if (i < desdeG) continue;
-    const double previo = (completo && i == x) ? YRB_SIN_VALOR : senal[i - 1];
-    if (EsSinValor(previo))
-      senal[i] = semilla(i);
+    if (EsSinValor(g)) [[unlikely]]
+      g = semilla(i);
     else
-      senal[i] = EsSinValor(out[i]) ? YRB_SIN_VALOR : MediaExponencial(out[i], kg, previo);
+      g = EsSinValor(macd) ? YRB_SIN_VALOR : MediaExponencial(macd, kg, g);
+    senal[i] = g;
   }
 }

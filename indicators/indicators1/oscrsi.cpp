@@ -1,6 +1,7 @@
 #include "indicators1/oscrsi.h"
 
 #include "mathlib/matematicas.h"
+#include "mathlib/ventanas.h"
 #include "mathlib/vistaserie.h"
 
 #include <algorithm>
@@ -40,7 +41,8 @@ void COscRSI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   // has no value. A later first continues from the averages stored at the bar before.
   const bool completo = inicio == offset;
   double* out = GetLinea(0);
-  std::fill(out + (completo ? 0 : inicio), out + lUltima + 1, YRB_SIN_VALOR);
+  // Bars from inicio on are each written below.
+  if (completo) std::fill(out, out + inicio, YRB_SIN_VALOR);
 
   const tagPROVEEDOR prov = GetProveedor(0);
   double* U = m_U.GetDatos();
@@ -55,8 +57,8 @@ void COscRSI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     if (EsSinValor(c) || EsSinValor(anterior)) {
       u = d = YRB_SIN_VALOR;
     } else {
-      u = c > anterior ? c - anterior : 0.0;
-      d = anterior > c ? anterior - c : 0.0;
+      u = orv::PartePositiva(c - anterior);  // c > anterior ? c - anterior : 0
+      d = orv::PartePositiva(anterior - c);
     }
   };
   // The seed: the means of the gains and losses of the n bars ending at i (the change of bar 0
@@ -84,21 +86,22 @@ void COscRSI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     } else {
       const double x = c[i - base], anterior = c[i - 1 - base];
       if (EsSinValor(x) || EsSinValor(anterior)) {
-        AU[i] = AD[i] = au = ad = YRB_SIN_VALOR;
+        AU[i] = AD[i] = au = ad = out[i] = YRB_SIN_VALOR;
         continue;
       }
       // Wilder's step
-      au = (au * dn1 + (x > anterior ? x - anterior : 0.0)) / dn;
-      ad = (ad * dn1 + (anterior > x ? anterior - x : 0.0)) / dn;
+      au = (au * dn1 + orv::PartePositiva(x - anterior)) / dn;
+      ad = (ad * dn1 + orv::PartePositiva(anterior - x)) / dn;
       AU[i] = au;
       AD[i] = ad;
     }
-    if (EsSinValor(au) || EsSinValor(ad)) continue;
-    if (ad == 0.0) {
-      if (au > 0.0) out[i] = 100.0;  // only gains; both 0 (a flat window) has no value
-      continue;
-    }
-    const double rsi = 100.0 - 100.0 / (1.0 + au / ad);
-    if (rsi >= 0.0) out[i] = rsi;
+    double valor = YRB_SIN_VALOR;
+    if (EsSinValor(au) || EsSinValor(ad))
+      valor = YRB_SIN_VALOR;
+    else if (ad == 0.0)
+      valor = au > 0.0 ? 100.0 : YRB_SIN_VALOR;  // only gains; both 0 (a flat window) has no value
+    else if (const double rsi = 100.0 - 100.0 / (1.0 + au / ad); rsi >= 0.0)
+      valor = rsi;
+    out[i] = valor;
   }
 }

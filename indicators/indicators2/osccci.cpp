@@ -53,38 +53,33 @@ void COscCCI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   };
   orv::Recorrer(completo ? primera - (n + m - 1) : primera, lUltima, 0, tipicos, cierre, maximo, minimo);
 
-  // 2. Distance from the average and absolute deviation against the bar before the window.
+  // 2. Distance from the average and absolute deviation against the bar before the window, and 3.
+  // the index, D over the factor times the sum of AD over m bars, in one pass: each bar's AD is
+  // summed as soon as it is known.
   const auto tp = [pTP](long b) { return b >= 0 ? pTP[b] : YRB_SIN_VALOR; };
-  orv::CSumaMovil ventana;
+  const auto ad = [p = m_AD.GetDatos()](long b) { return b >= 0 ? p[b] : YRB_SIN_VALOR; };
+  double* pD = m_D.GetDatos();
+  double* pAD = m_AD.GetDatos();
+  orv::CSumaMovil ventana, sumaAD;
   const long desde = completo ? primera - m + 1 : primera;
   for (long b = desde; b <= lUltima; ++b) {
-    if (b == desde)
-      ventana.Reiniciar(tp, b - n + 1, b);
-    else
-      ventana.Avanzar(tp, b, b - n);
+    ventana.Hasta(tp, b, desde, n);
     const double suma = ventana.Suma(), antes = tp(b - n);
     if (EsSinValor(suma) || EsSinValor(antes)) {
-      m_D[b] = m_AD[b] = YRB_SIN_VALOR;
-      continue;
+      pD[b] = pAD[b] = YRB_SIN_VALOR;
+    } else {
+      const double media = suma / static_cast<double>(n);
+      pD[b] = pTP[b] - media;
+      pAD[b] = std::fabs(media - antes);
     }
-    const double media = suma / static_cast<double>(n);
-    m_D[b] = m_TP[b] - media;
-    m_AD[b] = std::fabs(media - antes);
-  }
-
-  // 3. The index: D over the factor times the sum of AD over m bars.
-  const auto ad = [p = m_AD.GetDatos()](long b) { return b >= 0 ? p[b] : YRB_SIN_VALOR; };
-  for (long b = primera; b <= lUltima; ++b) {
-    if (b == primera)
-      ventana.Reiniciar(ad, b - m + 1, b);
-    else
-      ventana.Avanzar(ad, b, b - m);
-    const double suma = ventana.Suma();
-    if (EsSinValor(suma) || EsSinValor(m_D[b])) {
+    if (b < primera) continue;
+    sumaAD.Hasta(ad, b, primera, m);
+    const double sumaDesviaciones = sumaAD.Suma();
+    if (EsSinValor(sumaDesviaciones) || EsSinValor(pD[b])) {
       out[b] = YRB_SIN_VALOR;
       continue;
     }
-    const double x = suma * m_dFactor;
-    out[b] = x != 0.0 ? m_D[b] / x : 0.0;
+    const double x = sumaDesviaciones * m_dFactor;
+    out[b] = x != 0.0 ? pD[b] / x : 0.0;
   }
 }

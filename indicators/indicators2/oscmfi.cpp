@@ -68,13 +68,8 @@ void COscMFI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const auto neg = [NEG](long b) { return NEG[b]; };
   orv::CSumaMovil sumaP, sumaQ;
   for (long b = primera; b <= lUltima; ++b) {
-    if (b == primera) {
-      sumaP.Reiniciar(pos, b - n + 1, b);
-      sumaQ.Reiniciar(neg, b - n + 1, b);
-    } else {
-      sumaP.Avanzar(pos, b, b - n);
-      sumaQ.Avanzar(neg, b, b - n);
-    }
+    sumaP.Hasta(pos, b, primera, n);
+    sumaQ.Hasta(neg, b, primera, n);
     const double sp = sumaP.Suma(), sq = sumaQ.Suma();
     if (EsSinValor(sp) | EsSinValor(sq)) {
       out[b] = YRB_SIN_VALOR;

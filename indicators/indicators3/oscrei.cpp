@@ -27,6 +27,32 @@ void COscREI::ModificarParametros(st_variable* pValores) {
   SetPrimeraBarraValida(m_nComparacion + m_nPeriodoSuma + 3);
 }
 
+namespace {
+
+// N and R of bars desde..hasta (see the header); with bMarcas, a bar reading a price without value
+// gets the marker in both.
+template <bool bMarcas, class LC, class LH, class LL>
+void CambiosREI(long desde, long hasta, long a, long k, const LC& C, const LH& H, const LL& L, double* pN, double* pR) {
+  for (long b = desde; b <= hasta; ++b) {
+    const double h = H(b), l = L(b), ha = H(b - a), la = L(b - a);
+    const double lb = L(b - k), lb1 = L(b - k - 1), hb = H(b - k), hb1 = H(b - k - 1);
+    const double cb2 = C(b - k - 2), cb3 = C(b - k - 3);
+    if (bMarcas && (EsSinValor(h) | EsSinValor(l) | EsSinValor(ha) | EsSinValor(la) | EsSinValor(lb) |
+                    EsSinValor(lb1) | EsSinValor(hb) | EsSinValor(hb1) | EsSinValor(cb2) | EsSinValor(cb3))) {
+      pN[b] = pR[b] = YRB_SIN_VALOR;
+      continue;
+    }
+    const double d1 = h - ha, d2 = l - la;
+    // Evaluated whole (no short cut): the outcome follows no pattern a branch could learn.
+    const bool x = ((h >= lb) | (h >= lb1)) & ((l <= hb) | (l <= hb1));
+    const bool y = ((ha >= cb2) | (ha >= cb3)) & ((la <= cb2) | (la <= cb3));
+    pN[b] = (x | y) ? d1 + d2 : 0.0;
+    pR[b] = std::fabs(d1) + std::fabs(d2);
+  }
+}
+
+}  // namespace
+
 void COscREI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const int total = PrepararCalculo(lPrimera, lUltima, modo, {&m_N, &m_R});
   if (total == 0) return;
@@ -47,43 +73,34 @@ void COscREI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const orv::CLectorSerie minimo(prov.Fuente, CAMPO_MINIMO, prov.Linea);
   double* pN = m_N.GetDatos();
   double* pR = m_R.GetDatos();
-  const auto cambios = [&](long desde, long hasta, const auto& C, const auto& H, const auto& L) {
-    for (long b = desde; b <= hasta; ++b) {
-      const double h = H(b), l = L(b), ha = H(b - a), la = L(b - a);
-      const double lb = L(b - k), lb1 = L(b - k - 1), hb = H(b - k), hb1 = H(b - k - 1);
-      const double cb2 = C(b - k - 2), cb3 = C(b - k - 3);
-      if (EsSinValor(h) | EsSinValor(l) | EsSinValor(ha) | EsSinValor(la) | EsSinValor(lb) | EsSinValor(lb1) |
-          EsSinValor(hb) | EsSinValor(hb1) | EsSinValor(cb2) | EsSinValor(cb3)) {
-        pN[b] = pR[b] = YRB_SIN_VALOR;
+  // The index over the last c bars; a bar without change of its own repeats the bar before. Its
+  // sums go on block by block, right after the block's N and R, while these are still in the cache.
+  const auto n = [pN](long b) { return b >= 0 ? pN[b] : YRB_SIN_VALOR; };
+  const auto r = [pR](long b) { return b >= 0 ? pR[b] : YRB_SIN_VALOR; };
+  orv::CSumaMovil sumaN, sumaR;
+  const auto indice = [&](long desde, long hasta) {
+    for (long b = std::max(desde, primera); b <= hasta; ++b) {
+      sumaN.Hasta(n, b, primera, c);
+      sumaR.Hasta(r, b, primera, c);
+      if (pR[b] == 0.0) {
+        out[b] = b > 0 ? out[b - 1] : 0.0;
         continue;
       }
-      const double d1 = h - ha, d2 = l - la;
-      // Evaluated whole (no short cut): the outcome follows no pattern a branch could learn.
-      const bool x = ((h >= lb) | (h >= lb1)) & ((l <= hb) | (l <= hb1));
-      const bool y = ((ha >= cb2) | (ha >= cb3)) & ((la <= cb2) | (la <= cb3));
-      pN[b] = (x | y) ? d1 + d2 : 0.0;
-      pR[b] = std::fabs(d1) + std::fabs(d2);
+      const double sn = sumaN.Suma(), sr = sumaR.Suma();
+      out[b] = (EsSinValor(sn) || EsSinValor(sr) || sr == 0.0) ? YRB_SIN_VALOR : sn / sr * 100.0;
+    }
+  };
+  // Bars whose prices all hold values skip the ten checks: the stored arrays are scanned for the
+  // marker a block of bars at a time, so a bar without prices costs the checks of its block only.
+  const auto cambios = [&](long desde, long hasta, const auto& C, const auto& H, const auto& L) {
+    for (long d = desde; d <= hasta; d += orv::kBloqueSinMarcas) {
+      const long h = std::min(hasta, d + orv::kBloqueSinMarcas - 1);
+      if (orv::SinMarcas(d - std::max(a, k + 3), h, C, H, L))
+        CambiosREI<false>(d, h, a, k, C, H, L, pN, pR);
+      else
+        CambiosREI<true>(d, h, a, k, C, H, L, pN, pR);
+      indice(d, h);
     }
   };
   orv::Recorrer(completo ? primera - c : primera, lUltima, std::max(a, k + 3), cambios, cierre, maximo, minimo);
-
-  // The index over the last c bars; a bar without change of its own repeats the bar before.
-  const auto n = [p = m_N.GetDatos()](long b) { return b >= 0 ? p[b] : YRB_SIN_VALOR; };
-  const auto r = [p = m_R.GetDatos()](long b) { return b >= 0 ? p[b] : YRB_SIN_VALOR; };
-  orv::CSumaMovil sumaN, sumaR;
-  for (long b = primera; b <= lUltima; ++b) {
-    if (b == primera) {
-      sumaN.Reiniciar(n, b - c + 1, b);
-      sumaR.Reiniciar(r, b - c + 1, b);
-    } else {
-      sumaN.Avanzar(n, b, b - c);
-      sumaR.Avanzar(r, b, b - c);
-    }
-    if (m_R[b] == 0.0) {
-      out[b] = b > 0 ? out[b - 1] : 0.0;
-      continue;
-    }
-    const double sn = sumaN.Suma(), sr = sumaR.Suma();
-    out[b] = (EsSinValor(sn) || EsSinValor(sr) || sr == 0.0) ? YRB_SIN_VALOR : sn / sr * 100.0;
-  }
 }

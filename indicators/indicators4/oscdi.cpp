@@ -1,5 +1,6 @@
 #include "indicators4/oscdi.h"
 
+#include "mathlib/ventanas.h"
 #include "mathlib/vistaserie.h"
 #include "tools1/lectorserie.h"
 
@@ -47,8 +48,8 @@ void CalcularDI(const tagPROVEEDOR& prov, long n, const tagDI& mas, const tagDI&
     r.bArriba = rango && !EsSinValor(ha);
     r.bAbajo = rango && !EsSinValor(la);
     r.x = std::max({std::fabs(hh - ll), std::fabs(ca - hh), std::fabs(ca - ll)});
-    r.arriba = hh > ha ? hh - ha : 0.0;
-    r.abajo = ll < la ? la - ll : 0.0;
+    r.arriba = orv::PartePositiva(hh - ha);  // hh > ha ? hh - ha : 0
+    r.abajo = orv::PartePositiva(la - ll);  // ll < la ? la - ll : 0
     return r;
   };
   if (lPrimera == n) {

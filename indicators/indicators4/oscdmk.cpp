@@ -2,6 +2,7 @@
 
 #include "indicators4/sumamovil.h"
 #include "indicators4/recorrido.h"
+#include "mathlib/ventanas.h"
 
 #include <algorithm>
 
@@ -49,8 +50,8 @@ void COscDMK::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
         pUP[b] = pDN[b] = YRB_SIN_VALOR;
         continue;
       }
-      pUP[b] = h > hAnt ? h - hAnt : 0.0;
-      pDN[b] = lAnt > l ? lAnt - l : 0.0;
+      pUP[b] = orv::PartePositiva(h - hAnt);  // h > hAnt ? h - hAnt : 0
+      pDN[b] = orv::PartePositiva(lAnt - l);
     }
   };
   orv::Recorrer(completo ? primera - n + 1 : primera, lUltima, 1, movimientos, maximo, minimo);
@@ -60,13 +61,8 @@ void COscDMK::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const auto dn = [pDN](long b) { return b >= 0 ? pDN[b] : YRB_SIN_VALOR; };
   orv::CSumaMovil sumaU, sumaD;
   for (long b = primera; b <= lUltima; ++b) {
-    if (b == primera) {
-      sumaU.Reiniciar(up, b - n + 1, b);
-      sumaD.Reiniciar(dn, b - n + 1, b);
-    } else {
-      sumaU.Avanzar(up, b, b - n);
-      sumaD.Avanzar(dn, b, b - n);
-    }
+    sumaU.Hasta(up, b, primera, n);
+    sumaD.Hasta(dn, b, primera, n);
     const double u = sumaU.Suma(), d = sumaD.Suma();
     out[b] = (EsSinValor(u) || EsSinValor(d) || u + d == 0.0) ? YRB_SIN_VALOR : u / (u + d) * 100.0;
   }

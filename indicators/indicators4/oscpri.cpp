@@ -50,11 +50,10 @@ void COscPRI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const tagPROVEEDOR prov = GetProveedor(0);
   const long desdeVista = std::min(sA - nf, sB - ns) + 1;
   const orv::CVistaSerie precio(prov.Fuente, m_nCampo, prov.Linea, desdeVista, lUltima);
-  // A step, or the seed (the mean of the window) at the first bar of a full calculation and where
-  // the bar before has no value.
-  auto paso = [&](const double* E, int n, double k, long i, bool sembrar) {
-    const double previo = sembrar || i == 0 ? YRB_SIN_VALOR : E[i - 1];
-    if (EsSinValor(previo)) {
+  // A step from the average of the bar before, or the seed (the mean of the window) where that
+  // average has no value: at the first bar of a full calculation, and after a bar without value.
+  const auto paso = [&](int n, double k, long i, double previo) {
+    if (EsSinValor(previo)) [[unlikely]] {
       if (i - n + 1 < 0) return YRB_SIN_VALOR;
       double suma = 0.0;
       for (long b = i - n + 1; b <= i; ++b) {
@@ -66,10 +65,15 @@ void COscPRI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     const double p = precio[i];
     return EsSinValor(p) ? YRB_SIN_VALOR : MediaExponencial(p, k, previo);
   };
+  // Each average's value at the bar before is carried from step to step (not read back from its
+  // buffer, which would put a store and a load into the chain of dependent steps); a continuation
+  // takes it from the buffer once.
+  const auto anterior = [&](const double* E, long s) { return completo || s <= 0 ? YRB_SIN_VALOR : E[s - 1]; };
+  double a = anterior(A, sA), b = anterior(B, sB);
   for (long i = desde; i <= lUltima; ++i) {
-    if (i >= sA) A[i] = paso(A, nf, kf, i, completo && i == sA);
-    if (i >= sB) B[i] = paso(B, ns, ks, i, completo && i == sB);
+    if (i >= sA) A[i] = a = paso(nf, kf, i, a);
+    if (i >= sB) B[i] = b = paso(ns, ks, i, b);
     if (i < inicio) continue;
-    out[i] = (EsSinValor(A[i]) || EsSinValor(B[i]) || A[i] == 0.0) ? YRB_SIN_VALOR : (A[i] - B[i]) / A[i] * 100.0;
+    out[i] = (EsSinValor(a) || EsSinValor(b) || a == 0.0) ? YRB_SIN_VALOR : (a - b) / a * 100.0;
   }
 }

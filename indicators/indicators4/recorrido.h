@@ -13,9 +13,11 @@
 // answer the no-value marker before bar 0.
 #pragma once
 
+#include "mathlib/ventanas.h"
 #include "tools1/lectorserie.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace orv {
 
@@ -24,6 +26,20 @@ struct CLectorDirecto {
   const double* p;
   double operator()(long b) const { return p[b]; }
 };
+
+// Whether every reader is a stored array (CLectorDirecto) without the no-value marker at bars
+// desde..hasta: one scan of each array, after which a loop may leave out its per-bar checks.
+// The length of the blocks a loop scans with SinMarcas: a marker costs the checks of one block.
+inline constexpr long kBloqueSinMarcas = 4096;
+
+template <class... L>
+bool SinMarcas(long desde, long hasta, const L&... lectores) {
+  if constexpr ((... && std::is_same_v<L, CLectorDirecto>)) {
+    return desde >= 0 && (... && (BuscarMarca(lectores.p + desde, lectores.p + hasta + 1) == lectores.p + hasta + 1));
+  } else {
+    return false;
+  }
+}
 
 template <class F, class... L>
 void Recorrer(long desde, long hasta, long seguro, F&& tramo, const L&... lectores) {

@@ -4,7 +4,7 @@
 //
 //   orv::CSumaMovil suma;
 //   for (long b = desde; b <= hasta; ++b) {
-//     if (b == desde) suma.Reiniciar(get, b - n + 1, b); else suma.Avanzar(get, b, b - n);
+//     suma.Hasta(get, b, desde, n);  // Reiniciar at desde, Avanzar after
 //     const double s = suma.Suma();   // the marker when the window holds one
 //   }
 //
@@ -45,6 +45,16 @@ public:
     const double queda = static_cast<double>(m_noCeros != 0);
     m_suma.s *= queda;
     m_suma.e *= queda;
+  }
+
+  // The window of n bars ending at bar b, in a loop over bars from `inicio` on: summed afresh at
+  // inicio, moved one bar along after it.
+  template <class G>
+  void Hasta(const G& get, long b, long inicio, long n) {
+    if (b == inicio)
+      Reiniciar(get, b - n + 1, b);
+    else
+      Avanzar(get, b, b - n);
   }
 
   // The sum of the window; the marker when it holds one.

@@ -64,6 +64,11 @@ struct CSumaCompensada {
 // error (which would wait for the comparison on every call).
 inline double RaizPositiva(double x) { return _mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(x))); }
 
+// x where x > 0, 0.0 otherwise (a NaN too): what "a > b ? a - b : 0.0" gives for x = a - b, for any
+// doubles (a difference is above 0 exactly when a > b), as one maximum instruction; the comparison
+// written out compiles to a branch on data that follows no pattern, mispredicted one bar in two.
+inline double PartePositiva(double x) { return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(x), _mm_setzero_pd())); }
+
 // The sum of v[desde..hasta] added from 0.0 in bar order: the window formula's own additions.
 inline double SumaEnOrden(const double* v, long desde, long hasta) {
   double suma = 0.0;

@@ -391,6 +391,36 @@ TEST(COscMACD, FastLongerThanSlow) {
   EXPECT_NEAR(macd.GetDatos(9, 0, 1).d, (fast[7] - slow[7] + fast[8] - slow[8]) / 2, 1e-9);
 }
 
+// A bar without price: the averages that read it have no value until each has a whole window
+// after it (the fast at bar 52, the slow at 66), then seed again with the window's mean; the signal
+// seeds again at 74 with the mean of the eight MACD values before it; a run updated bar by bar
+// across the gap equals the full run.
+TEST(COscMACD, GapReseedsEveryChain) {
+  auto barras = SerieDePrueba(120, 5);
+  barras[40].Cierre = M;
+  auto f = FuenteDe(barras);
+  COscMACD macd(f.get(), 0), partes(f.get(), 0);
+  Completo(macd);
+  const auto c = CierresDe(barras);
+  const auto media = [&c](int desde, int hasta) {
+    double s = 0;
+    for (int i = desde; i <= hasta; ++i) s += c[i];
+    return s / (hasta - desde + 1);
+  };
+  for (int i = 40; i <= 65; ++i) EXPECT_TRUE(EsSinValor(macd.GetDatos(i, 0, 0).d)) << i;
+  double fast = media(41, 52);
+  for (int i = 53; i <= 66; ++i) fast = c[i] * (2.0 / 13) + (1 - 2.0 / 13) * fast;
+  EXPECT_NEAR(macd.GetDatos(66, 0, 0).d, fast - media(41, 66), 1e-9);
+  for (int i = 40; i <= 73; ++i) EXPECT_TRUE(EsSinValor(macd.GetDatos(i, 0, 1).d)) << i;
+  double seed = 0;
+  for (int i = 66; i <= 73; ++i) seed += macd.GetDatos(i, 0, 0).d;
+  EXPECT_NEAR(macd.GetDatos(74, 0, 1).d, seed / 8, 1e-9);
+  EXPECT_FALSE(EsSinValor(macd.GetDatos(119, 0, 1).d));
+  partes.Calcular(partes.GetOffset(), 30, YRB_MODO_NORMAL);
+  for (long b = 31; b < 120; ++b) partes.Calcular(b, b, YRB_MODO_NORMAL);
+  EXPECT_TRUE(orv::prueba::MismasLineas(orv::prueba::Lineas(partes, 3), orv::prueba::Lineas(macd, 3)));
+}
+
 // ---- Momentum -----------------------------------------------------------------------------------
 
 TEST(COscMOM, RatioAndZeroDivisor) {

@@ -69,6 +69,36 @@ TEST(COscRCH, WholeRecalculationStartsAgain) {
   EXPECT_TRUE(orv::prueba::MismasLineas(orv::prueba::Lineas(rch, 10), orv::prueba::Lineas(entero, 10)));
 }
 
+// A long series with bars without price, some far apart and two close together: the lines are
+// the chain of two-bar averages written out bar by bar, to the last bit, whether a stretch of bars
+// holds a gap or not, for a few and for every line; a run updated bar by bar across a gap equals
+// the full run.
+TEST(COscRCH, LongSeriesWithGapsEqualsTheChainToTheBit) {
+  auto barras = orv::prueba::SerieDePrueba(20000, 4);
+  for (int b : {5000, 5001, 12289}) barras[static_cast<std::size_t>(b)].Cierre = M;
+  auto precios = orv::prueba::FuenteDe(barras);
+  for (int k : {1, 3, 10}) {
+    SCOPED_TRACE(k);
+    COscRCH rch(precios.get(), 0), partes(precios.get(), 0);
+    st_variable v[] = {st_variable(k), st_variable(CAMPO_CIERRE)};
+    rch.ModificarParametros(v);
+    partes.ModificarParametros(v);
+    rch.Calcular(0, 19999, YRB_MODO_NORMAL);
+    std::vector<std::vector<double>> esperado(static_cast<std::size_t>(k), std::vector<double>(20000));
+    const auto media2 = [](double a, double b) { return EsSinValor(a) || EsSinValor(b) ? M : (a + b) * 0.5; };
+    for (auto& linea : esperado) linea[0] = barras[0].Cierre;
+    for (std::size_t b = 1; b < 20000; ++b) {
+      esperado[0][b] = media2(barras[b].Cierre, barras[b - 1].Cierre);
+      for (std::size_t i = 1; i < esperado.size(); ++i) esperado[i][b] = media2(esperado[i - 1][b], esperado[i - 1][b - 1]);
+    }
+    EXPECT_TRUE(orv::prueba::MismosBits(orv::prueba::Lineas(rch, k), esperado));
+    partes.Calcular(0, 4990, YRB_MODO_NORMAL);
+    for (long b = 4991; b < 5020; ++b) partes.Calcular(b, b, YRB_MODO_NORMAL);
+    partes.Calcular(5020, 19999, YRB_MODO_NORMAL);
+    EXPECT_TRUE(orv::prueba::MismosBits(orv::prueba::Lineas(partes, k), esperado));
+  }
+}
+
 TEST(Contrato, RainbowChart) {
   orv::RegistrarClases_indicators3();
   orv::prueba::tagCASO_CONTRATO caso;

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -143,6 +145,22 @@ TEST(Ventanas, WindowExtremesAreThoseOfAPlainSearch) {
         ++vistos;
       });
       EXPECT_EQ(vistos, hasta - desde + 1);
+    }
+  }
+}
+
+// The positive part of a difference is, bit for bit, what the comparison written out gives, for
+// every kind of double: equal values, the sign of zero, the smallest differences, infinities and
+// NaN, the marker and a difference that overflows.
+TEST(Ventanas, PositivePartIsTheComparisonWrittenOut) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  const double tiny = std::numeric_limits<double>::denorm_min(), big = std::numeric_limits<double>::max();
+  const std::vector<double> valores = {0.0,  -0.0, 1.0, -1.0, 1e300, std::nextafter(1.0, 2.0), tiny, -tiny,
+                                       1e-310, big, -big, inf, -inf, nan, M, 100.25, 99.75};
+  for (double a : valores) {
+    for (double b : valores) {
+      const double esperado = a > b ? a - b : 0.0, real = orv::PartePositiva(a - b);
+      EXPECT_EQ(std::memcmp(&esperado, &real, sizeof real), 0) << a << " - " << b << ": " << real << " vs " << esperado;
     }
   }
 }
