@@ -33,6 +33,7 @@
 #include "charts/clientert.h"
 #include "charts/wksmanager.h"
 #include "chartengine/ogmanagerbar.h"
+#include "chartengine/simbolotabla.h"
 #include "flowdesigner/hobtoolbar.h"
 #include "ipc/bus.h"
 #include "ui/gdi.h"
@@ -83,12 +84,7 @@ UINT RegMsgCloseAppUnconditional();  // "RegMsg_CloseAppUnconditional"
 inline constexpr LRESULT kRespuestaCopiaEnMarcha = 666;
 inline constexpr LRESULT kRespuestaMismaCopia = -1;
 
-// The record "RegMsg_LoadGfxTabla" carries (the table spin button).
-struct tagSimboloTabla {
-  CString Codigo;
-  CString Ruta;
-};
-
+// The record "RegMsg_LoadGfxTabla" carries (the table spin button) is tagSimboloTabla, the engine's.
 // A tool bar the kit never offers in its lists of bars the user may show ("Comandos Dibujar").
 class CBarraFueraDeLista : public CBCGToolBar {
 public:
