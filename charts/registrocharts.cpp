@@ -4,8 +4,10 @@
 #include "chartengine/admgrafico.h"
 #include "chartstandins/objetossustitutos.h"
 #include "charts/creadorfuentes.h"
+#include "symbols/simbolos.h"
 
 #include <memory>
+#include <vector>
 
 namespace orv {
 
@@ -19,6 +21,19 @@ void RegistrarObjetos_charts() {
       [](CAdministradorGrafico* pMotor) -> std::unique_ptr<CCreadorAbstract> {
         return std::make_unique<CCreadorFuentes>(pMotor);
       });
+  // The chart's drop-down list of symbols shows those of the first series' vendor, from the chart's
+  // own symbol table (a reload swaps the table; the chart keeps the one it holds).
+  CAdministradorGrafico::SetFuenteSimbolos([](CAdministradorGrafico* pMotor, const CString& strVendor) {
+    std::vector<CAdministradorGrafico::tagSIMBOLO_LISTA> lista;
+    const std::shared_ptr<CAdmSimbolos> tabla = pMotor != nullptr ? pMotor->GetAdmSimbolos() : nullptr;
+    if (tabla == nullptr) return lista;
+    for (int i = 0; i < tabla->GetSize(); ++i) {
+      const tagSIMBOLO* s = tabla->GetItem(static_cast<long>(i));
+      if (s == nullptr || orv::GetTextField(s->DataVendor).CompareNoCase(strVendor) != 0) continue;
+      lista.push_back({orv::GetTextField(s->Codigo), orv::GetTextField(s->Nombre)});
+    }
+    return lista;
+  });
 }
 
 }  // namespace orv

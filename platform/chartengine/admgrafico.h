@@ -419,9 +419,10 @@ public:
     CString Codigo;
     CString Nombre;
   };
-  // What lists the symbols of a data vendor (the library that has the symbol database registers it
-  // when it loads; an empty one takes it away).
-  using FuenteSimbolos = std::function<std::vector<tagSIMBOLO_LISTA>(const CString& strVendor)>;
+  // What lists the symbols of a data vendor from a chart's own symbol table (the library that knows
+  // the symbol database registers it when it loads; an empty one takes it away).
+  using FuenteSimbolos =
+      std::function<std::vector<tagSIMBOLO_LISTA>(CAdministradorGrafico* pMotor, const CString& strVendor)>;
   static void SetFuenteSimbolos(FuenteSimbolos fuente);
   // Shows over the chart, at a point of the view ((-1, -1): the top left of the first pane's drawing
   // area), a drop-down list of the symbols of the first series' vendor; the symbol chosen goes into

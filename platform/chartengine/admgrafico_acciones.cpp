@@ -181,7 +181,7 @@ BOOL CAdministradorGrafico::DesplegarComboSimbolosWnd(int x, int y) {
     fuente = FuenteSimbolosRegistrada();
   }
   if (!fuente || actual == nullptr) return FALSE;
-  const std::vector<tagSIMBOLO_LISTA> simbolos = fuente(orv::GetTextField(actual->DataVendor));
+  const std::vector<tagSIMBOLO_LISTA> simbolos = fuente(this, orv::GetTextField(actual->DataVendor));
   if (simbolos.empty()) return FALSE;
   const CString codigoActual = orv::GetTextField(actual->Codigo);
   if (x < 0 || y < 0) {

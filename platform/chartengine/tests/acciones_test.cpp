@@ -137,7 +137,7 @@ TEST_F(AccionesTest, LaListaDeSimbolosSobreElGraficoCambiaElSimbolo) {
   CAdministradorGrafico::SetFuenteSimbolos(nullptr);
   EXPECT_FALSE(conVista.DesplegarComboSimbolosWnd(-1, -1)) << "nothing lists the symbols";
   CString vendorPedido;
-  CAdministradorGrafico::SetFuenteSimbolos([&](const CString& vendor) {
+  CAdministradorGrafico::SetFuenteSimbolos([&](CAdministradorGrafico*, const CString& vendor) {
     vendorPedido = vendor;
     return std::vector<CAdministradorGrafico::tagSIMBOLO_LISTA>{{"AAA", "Alfa"}, {"BBB", "Bravo"}, {"CCC", ""}};
   });
