@@ -96,7 +96,8 @@ public:
 
   // The untitled workspace "Default" in the default folder, already open (current from the start).
   CWksManager();
-  // Removes a progress bar still shown and empties the registry.
+  // Closes a workspace file still open (a new one waiting for its first write is dropped), removes a
+  // progress bar still shown and empties the registry.
   ~CWksManager() override;
 
   void SetAnfitrion(Anfitrion* pAnfitrion);
