@@ -324,7 +324,8 @@ BOOL CWksManager::AbrirArchivo(int bCrear) {
         bCrear ? m_streamComandos.CreateStream(m_pTemporal, kStreamComandosTmp)
                : m_streamComandos.OpenStream(m_pRaiz, kStreamComandos, CFile::modeRead | CFile::shareExclusive);
     if (!bAbierto) return FALSE;  // the storages stay open for a chart document's request
-    m_pArchivoComandos = new CArchive(&m_streamComandos, bCrear ? CArchive::store : CArchive::load, kBufferArchivo);
+    m_pArchivoComandos =
+        std::make_unique<CArchive>(&m_streamComandos, bCrear ? CArchive::store : CArchive::load, kBufferArchivo);
     return TRUE;
   } catch (CException* e) {
     e->ReportError();
@@ -338,10 +339,7 @@ BOOL CWksManager::CerrarArchivo(BOOL bConfirmar) {
   BOOL bLimpio = TRUE;
   // The archive and the stream first: a failure to write what they still hold is a failed close.
   try {
-    if (m_pArchivoComandos) {
-      CArchive* archivo = m_pArchivoComandos;
-      m_pArchivoComandos = nullptr;
-      std::unique_ptr<CArchive> borrar(archivo);
+    if (const std::unique_ptr<CArchive> archivo = std::move(m_pArchivoComandos)) {
       if (bConfirmar) archivo->Close();
       else archivo->Abort();
     }

@@ -50,6 +50,7 @@
 #include "ui/wndarray.h"
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 class CArchive;
@@ -205,7 +206,7 @@ public:
   // still waiting to replace the one at its path is dropped unwritten. TRUE when all closed cleanly.
   BOOL CerrarArchivo(BOOL bConfirmar = TRUE);
   // The command archive while the file is open (storing when opened to write); null otherwise.
-  CArchive* GetArchivoComandos() const { return m_pArchivoComandos; }
+  CArchive* GetArchivoComandos() const { return m_pArchivoComandos.get(); }
 
   // ---- operations
   // Closes the workspace. In this build nothing is saved: the workspace is no longer open, its
@@ -231,7 +232,7 @@ private:
   IStorage* m_pGraficos = nullptr;
   IStorage* m_pTemporal = nullptr;
   COleStreamFile m_streamComandos;
-  CArchive* m_pArchivoComandos = nullptr;
+  std::unique_ptr<CArchive> m_pArchivoComandos;
   // The open root replaces the file at the path when it is first written, not before.
   BOOL m_bRaizPorReemplazar = FALSE;
   // The file at the path belongs to another workspace: the first successful write replaces it.
