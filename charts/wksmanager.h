@@ -202,8 +202,9 @@ public:
   // open (a chart document's request uses them all the same) and CerrarArchivo closes them. A storage
   // error is shown with its text (orv::TextoErrorStorage).
   BOOL AbrirArchivo(int bCrear);
-  // Closes the command archive and its stream and releases the storages. bConfirmar FALSE: a file
-  // still waiting to replace the one at its path is dropped unwritten. TRUE when all closed cleanly.
+  // Closes the command archive and its stream, writes the file (a failure is shown with its storage
+  // text) and releases the storages. bConfirmar FALSE: a file still waiting to replace the one at its
+  // path is dropped unwritten. TRUE when all closed and was written cleanly.
   BOOL CerrarArchivo(BOOL bConfirmar = TRUE);
   // The command archive while the file is open (storing when opened to write); null otherwise.
   CArchive* GetArchivoComandos() const { return m_pArchivoComandos.get(); }

@@ -404,6 +404,32 @@ TEST_F(WksStorageTest, AnotherWorkspacesFileAtTheChosenPathStaysWholeUntilTheFir
   EXPECT_TRUE(wks.CerrarStorage());
 }
 
+// The first write fails on the disk (stopped before the new file takes the old one's place): the
+// user is told, the old file is whole, and the next write that works replaces it.
+TEST_F(WksStorageTest, AFirstWriteThatFailsOnTheDiskLeavesTheOtherWorkspacesFile) {
+  fs::create_directories(Carpeta());
+  const std::string archivo = Carpeta() + "Prueba.fgw";
+  ArchivoAjeno(archivo);
+  CWksManager wks;
+  ui_.Answer(IDYES);
+  ui_.AnswerFile(archivo);
+  ui_.Answer(IDYES);
+  ASSERT_EQ(wks.AbrirStorage(1, 1), CWksManager::STORAGE_ABIERTO);
+  EscribirGrafico(wks, "DefaultMG0.cgd", "completo");
+  orv::SetStorageCommitHook([](const char*, const char*) { return false; });
+  EXPECT_FALSE(wks.CerrarStorage());
+  orv::SetStorageCommitHook(nullptr);
+  EXPECT_EQ(ui_.LastText(), "Error inesperado.");  // a write fault: no text of its own
+  EXPECT_EQ(wks.GetStorage(CWksManager::STORAGE_RAIZ), nullptr);
+  EXPECT_EQ(Contenido(archivo), kContenidoAjeno);
+  EXPECT_TRUE(wks.IsArchivoPorReemplazar());
+
+  ASSERT_EQ(wks.AbrirStorage(1, 1), CWksManager::STORAGE_ABIERTO);
+  EscribirGrafico(wks, "DefaultMG0.cgd", "completo");
+  EXPECT_TRUE(wks.CerrarStorage());
+  EXPECT_EQ(Contenido(archivo).back(), "Graphics/DefaultMG0.cgd/MGDFile:2:8");
+}
+
 TEST_F(WksStorageTest, ACancelledNamingLeavesTheChosenFileAndTheWorkspaceAsTheyWere) {
   fs::create_directories(Carpeta());
   const std::string archivo = Carpeta() + "Prueba.fgw";
