@@ -39,8 +39,17 @@
 #include <memory>
 #include <vector>
 
+class CAdmCatalogo;
+class CAdmDataVendor;
+class CAdmMercados;
+class CAdmSimbolos;
 class CArchive;
+class CBitmap;
 class CDC;
+class CEditorPropiedades;
+class CObjectYrb;
+class COGManagerBar;
+class CToolString;
 class CMultiGraphDoc;
 class COXTabViewContainer;
 class CQV_ScrollBar;
@@ -79,6 +88,10 @@ public:
   virtual void SetWksManager(CWksManagerAbstract* pWks) = 0;
   virtual void SetNameWorkspace(const CString& nombre) = 0;
   virtual void SetShuttingDown(int n) = 0;
+  virtual void SetEditorPropiedades(CEditorPropiedades* pEditor) = 0;
+  virtual void SetToolInspector(CToolString* pInspector) = 0;
+  // The eighteen shared caption bitmaps, in order.
+  virtual void SetBitmaps(CBitmap* const* ppBitmaps) = 0;
   // Links the engine to the data-server client (and unlinks it), when there is one.
   virtual void EnlazarCliente(BOOL bEnlazar) = 0;
 
@@ -153,6 +166,33 @@ public:
   virtual int GetTipoRepObjeto() = 0;
 };
 
+// What the chart sheets need of the application and its main frame; the application implements it
+// and hands it over with CMultiGraphView::SetAnfitrion.
+class CAnfitrionGraficos {
+public:
+  virtual ~CAnfitrionGraficos() = default;
+  // The instrument databases; the tables the data-server client may swap are shared owners.
+  virtual CAdmCatalogo* GetCatalogo() = 0;
+  virtual std::shared_ptr<CAdmSimbolos> GetSimbolos() = 0;
+  virtual std::shared_ptr<CAdmMercados> GetMercados() = 0;
+  virtual std::shared_ptr<CAdmDataVendor> GetDataVendors() = 0;
+  // The configuration storage ("Config.stg"), its shared property editor, inspector window and
+  // eighteen caption bitmaps (null entries are drawn as plain glyphs).
+  virtual IStorage* GetConfiguracion() = 0;
+  virtual CEditorPropiedades* GetEditorPropiedades() = 0;
+  virtual CToolString* GetInspector() = 0;
+  virtual CBitmap* GetBitmapCompartido(int nIndice) = 0;
+  // The main frame's object manager bar, and its colour button's list of used colours.
+  virtual COGManagerBar* GetOGManager() = 0;
+  virtual void SetColoresUsados(const CList<COLORREF, COLORREF>* pColores) = 0;
+  // The data-server client (null while there is none) and the workspace manager.
+  virtual CObjectYrb* GetClienteRT() = 0;
+  virtual CWksManagerAbstract* GetWksManager() = 0;
+  virtual CString GetNombreWorkspace() = 0;
+  // The main frame shows full screen.
+  virtual BOOL IsPantallaCompleta() = 0;
+};
+
 namespace orv {
 
 // Writes one sheet's engine record and engine data.
@@ -177,6 +217,10 @@ public:
   // empty factory goes back to the program's.
   using FabricaMotor = std::function<std::unique_ptr<CMotorHoja>(CMultiGraphView* pVista)>;
   static void SetFabricaMotor(FabricaMotor fabrica);
+  static void SetAnfitrion(CAnfitrionGraficos* pAnfitrion);
+  static CAnfitrionGraficos* GetAnfitrion();
+  // The program's engine for a view (the factory's default).
+  static std::unique_ptr<CMotorHoja> CrearMotorPrograma(CMultiGraphView* pVista);
 
   CMultiGraphDoc* GetDocumentoGrafico() const;
   CMotorHoja* GetMotor() const { return m_pMotor.get(); }
@@ -271,4 +315,6 @@ protected:
   BOOL m_bSerializar = TRUE;
   BOOL m_bLecturaCorrecta = TRUE;
   BOOL m_bDropRegistrado = FALSE;
+
+  DECLARE_MESSAGE_MAP()
 };

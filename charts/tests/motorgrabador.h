@@ -42,6 +42,14 @@ public:
   void SetWksManager(CWksManagerAbstract* p) override { Nota(std::string("SetWksManager ") + (p ? "w" : "-")); }
   void SetNameWorkspace(const CString& n) override { Nota("SetNameWorkspace " + std::string(n.View())); }
   void SetShuttingDown(int n) override { Nota("SetShuttingDown " + N(n)); }
+  void SetEditorPropiedades(CEditorPropiedades* p) override { Nota(std::string("SetEditorPropiedades ") + (p ? "e" : "-")); }
+  void SetToolInspector(CToolString* p) override { Nota(std::string("SetToolInspector ") + (p ? "i" : "-")); }
+  void SetBitmaps(CBitmap* const* pp) override {
+    int n = 0;
+    for (int i = 0; i < 18; ++i) n += pp && pp[i] ? 1 : 0;
+    Nota("SetBitmaps " + N(n));
+  }
+  ~CMotorGrabador() override { if (registroComun) registroComun->push_back("~motor"); }
   void EnlazarCliente(BOOL b) override { Nota("EnlazarCliente " + N(b)); }
 
   CString GetCommand() override { Nota("GetCommand"); return comando; }
