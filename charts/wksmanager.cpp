@@ -1,10 +1,16 @@
 #include "charts/wksmanager.h"
 
+#include "base/archive.h"
+#include "base/msgbox.h"
+#include "charts/erroresstorage.h"
 #include "ui/commctrl.h"
+#include "ui/commdlg.h"
 #include "ui/winapp.h"
 #include "ui/wnd.h"
 #include "utilkit/appdir.h"
+#include "utilkit/questionexception.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +22,23 @@ constexpr const char* kCarpetaWorkspaces = "Documentos/Workspace/";
 constexpr const char* kExtensionWorkspace = ".fgw";
 // How long CerrarVentanas waits for each window to handle its WM_CLOSE.
 constexpr UINT kEsperaCierreMs = 5000;
+
+// The elements of the workspace file.
+constexpr const char* kStreamVersion = "Version";
+constexpr const char* kStreamComandos = "WksFile";
+constexpr const char* kStorageGraficos = "Graphics";
+constexpr const char* kStorageTemporal = "Temp";
+constexpr const char* kStreamComandosTmp = "WksFileTmp";
+// The buffer of the command archive.
+constexpr int kBufferArchivo = 4096;
+// The workspace file is held alone while it is open; an element inside it too.
+constexpr DWORD kModoExclusivo = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+
+constexpr const char* kFiltroWorkspaces = "Espacios de trabajo (*.fgw)|*.fgw|";
+constexpr const char* kPreguntaNombre =
+    "El espacio de trabajo actual, no tiene un nombre asociado\n"
+    "Para poder guardar el libro debe asignarle un nombre al espacio de trabajo\n"
+    "¿Desea establecerle un nombre al espacio de trabajo?";
 
 // The position of the last folder separator of a path ('/' or '\'), or npos.
 std::size_t UltimoSeparador(std::string_view ruta) { return ruta.find_last_of("/\\"); }
@@ -38,6 +61,7 @@ CWksManager::CWksManager() {
 }
 
 CWksManager::~CWksManager() {
+  CerrarArchivo(FALSE);
   FinProgreso();
   CSingleLock lock(m_aVentanas.GetSyncObject(), TRUE);
   m_aVentanas.RemoveAll();
@@ -160,6 +184,7 @@ void CWksManager::Inicializa() {
   m_bModificado = false;
   m_bSinNombre = TRUE;
   m_bNuevo = FALSE;
+  m_bReemplazarArchivo = FALSE;
   {
     CSingleLock lock(m_aVentanas.GetSyncObject(), TRUE);
     m_aVentanas.RemoveAll();
@@ -182,6 +207,7 @@ void CWksManager::SetRuta(const CString& ruta) {
   if (separador != std::string_view::npos) m_strDirectorio = Carpeta(texto, separador);
   m_strNombre = archivo;
   m_bSinNombre = FALSE;
+  m_bReemplazarArchivo = FALSE;
 }
 
 void CWksManager::SetDirectorio(const CString& ruta) {
@@ -205,3 +231,177 @@ int CWksManager::Cerrar(BOOL bMantenerVentanas) {
 }
 
 int CWksManager::Abrir() { return WKS_ERROR_ARCHIVO; }
+
+// ---------------------------------------------------------------------------------------------
+// The workspace file
+
+namespace {
+
+// Shows the text of a failed storage call on the file `ruta`.
+void AvisoStorage(HRESULT hr, const CString& ruta) {
+  AfxMessageBox(orv::TextoErrorStorage(hr, ruta), MB_OK | MB_ICONEXCLAMATION);
+}
+
+// Opens the sub-storage `nombre` of `padre`, creating it when it is not there.
+HRESULT AbrirOCrearStorage(IStorage* padre, const char* nombre, IStorage** ppStorage) {
+  HRESULT hr = padre->OpenStorage(nombre, nullptr, kModoExclusivo, nullptr, 0, ppStorage);
+  if (hr == STG_E_FILENOTFOUND) hr = padre->CreateStorage(nombre, STGM_CREATE | kModoExclusivo, 0, 0, ppStorage);
+  return hr;
+}
+
+// The text fields of a record read from a file end within their 260 bytes, whatever the file held.
+void TerminarTextos(tagVERSION_DOCUMENTO& v) {
+  for (char* texto : {v.Nombre, v.Fabricante, v.Descripcion, v.Idioma}) texto[sizeof v.Nombre - 1] = '\0';
+}
+
+}  // namespace
+
+IStorage* CWksManager::GetStorage(int nTipo) const {
+  switch (nTipo) {
+    case STORAGE_RAIZ: return m_pRaiz;
+    case STORAGE_GRAFICOS: return m_pGraficos;
+    case STORAGE_TEMPORAL: return m_pTemporal;
+    default: return nullptr;
+  }
+}
+
+BOOL CWksManager::AbrirArchivo(int bCrear) {
+  if (m_pRaiz) return m_pArchivoComandos != nullptr;  // open already: the holder closes it
+  const CString ruta = GetRuta();
+  try {
+    if (!VerifyPath(GetAppDirectory() + kCarpetaWorkspaces)) return FALSE;
+    BOOL bNuevo = FALSE;
+    HRESULT hr = S_OK;
+    if (m_bReemplazarArchivo) {
+      // The file at the path belongs to another workspace: this one has nothing to read there yet.
+      if (!bCrear) return FALSE;
+      bNuevo = TRUE;
+    } else {
+      hr = StgOpenStorage(ruta, nullptr, kModoExclusivo, nullptr, 0, &m_pRaiz);
+      if (hr == STG_E_FILENOTFOUND) {
+        if (!bCrear) return FALSE;
+        bNuevo = TRUE;
+      } else if (FAILED(hr)) {
+        AvisoStorage(hr, ruta);
+        return FALSE;
+      }
+    }
+    if (bNuevo) {
+      // A new file reaches the disk (replacing what is at the path) only when it is first written
+      // whole: a failed or refused first write leaves the disk as it was.
+      hr = orv::StgCreateDocfileOnCommit(ruta, STGM_TRANSACTED | kModoExclusivo, &m_pRaiz);
+      if (FAILED(hr)) {
+        AvisoStorage(hr, ruta);
+        return FALSE;
+      }
+      m_bRaizPorReemplazar = TRUE;
+      COleStreamFile version;
+      CFileException error;
+      if (!version.CreateStream(m_pRaiz, kStreamVersion, CFile::modeReadWrite | CFile::shareExclusive | CFile::modeCreate,
+                                &error))
+        AfxThrowFileException(error.m_cause, error.m_lOsError, kStreamVersion);
+      version.Write(&m_version, sizeof m_version);
+    } else {
+      COleStreamFile version;
+      if (version.OpenStream(m_pRaiz, kStreamVersion, CFile::modeRead | CFile::shareExclusive)) {
+        tagVERSION_DOCUMENTO leida;
+        if (version.Read(&leida, sizeof leida) == sizeof leida) {
+          TerminarTextos(leida);
+          m_version = leida;
+        }
+      }
+    }
+    for (auto [nombre, destino] : {std::pair{kStorageGraficos, &m_pGraficos}, std::pair{kStorageTemporal, &m_pTemporal}}) {
+      hr = AbrirOCrearStorage(m_pRaiz, nombre, destino);
+      if (FAILED(hr)) {
+        AvisoStorage(hr, ruta);
+        CerrarArchivo(FALSE);
+        return FALSE;
+      }
+    }
+    // The command list: written into "Temp" and copied to the root when complete, read from the root.
+    const BOOL bAbierto =
+        bCrear ? m_streamComandos.CreateStream(m_pTemporal, kStreamComandosTmp)
+               : m_streamComandos.OpenStream(m_pRaiz, kStreamComandos, CFile::modeRead | CFile::shareExclusive);
+    if (!bAbierto) return FALSE;  // the storages stay open for a chart document's request
+    m_pArchivoComandos = new CArchive(&m_streamComandos, bCrear ? CArchive::store : CArchive::load, kBufferArchivo);
+    return TRUE;
+  } catch (CException* e) {
+    e->ReportError();
+    e->Delete();
+    CerrarArchivo(FALSE);
+    return FALSE;
+  }
+}
+
+BOOL CWksManager::CerrarArchivo(BOOL bConfirmar) {
+  BOOL bLimpio = TRUE;
+  // The archive and the stream first: a failure to write what they still hold is a failed close.
+  try {
+    if (m_pArchivoComandos) {
+      CArchive* archivo = m_pArchivoComandos;
+      m_pArchivoComandos = nullptr;
+      std::unique_ptr<CArchive> borrar(archivo);
+      if (bConfirmar) archivo->Close();
+      else archivo->Abort();
+    }
+  } catch (CException* e) {
+    e->Delete();
+    bLimpio = FALSE;
+  }
+  try {
+    if (m_streamComandos.IsStreamOpen()) m_streamComandos.Close();
+  } catch (CException* e) {
+    e->Delete();
+    bLimpio = FALSE;
+  }
+  for (IStorage** storage : {&m_pGraficos, &m_pTemporal}) {
+    if (*storage) std::exchange(*storage, nullptr)->Release();
+  }
+  if (m_pRaiz) {
+    IStorage* raiz = std::exchange(m_pRaiz, nullptr);
+    const CString ruta = GetRuta();
+    if (bConfirmar && bLimpio) {
+      // Committing here (rather than leaving it to the release) lets a failed write be told.
+      const HRESULT hr = raiz->Commit(STGC_DEFAULT);
+      if (FAILED(hr)) {
+        AvisoStorage(hr, ruta);
+        bLimpio = FALSE;
+      } else if (m_bRaizPorReemplazar) {
+        m_bReemplazarArchivo = FALSE;  // the workspace's own file is on the disk now
+      }
+    }
+    raiz->Release();
+    m_bRaizPorReemplazar = FALSE;
+  }
+  return bLimpio;
+}
+
+int CWksManager::AbrirStorage(int bCrear, int bPedirNombre) {
+  if (m_pRaiz) return STORAGE_YA_ABIERTO;
+  if (bPedirNombre) {
+    if (AsignarNombre() != WKS_HECHO) ThrowQuestionException(PREGUNTA_SIN_NOMBRE);
+    bCrear = 1;
+  }
+  AbrirArchivo(bCrear);
+  // Without a command list the storages may still be open: a chart document uses them all the same.
+  return m_pRaiz ? STORAGE_ABIERTO : STORAGE_ERROR;
+}
+
+BOOL CWksManager::CerrarStorage(BOOL bEscrituraCorrecta) {
+  if (!m_pRaiz && !m_pArchivoComandos && !m_streamComandos.IsStreamOpen()) return TRUE;
+  return CerrarArchivo(bEscrituraCorrecta);
+}
+
+int CWksManager::AsignarNombre() {
+  if (!m_bSinNombre) return WKS_HECHO;
+  if (AfxMessageBox(kPreguntaNombre, MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES) return WKS_SIN_NOMBRE;
+  // The dialog offers the current path: its folder must be there for the dialog to start in it.
+  VerifyPath(m_strDirectorio);
+  CFileDialog dlg(FALSE, "fgw", GetRuta(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFiltroWorkspaces);
+  if (dlg.DoModal() != IDOK) return WKS_CANCELADO;
+  SetRuta(dlg.GetPathName());
+  // A file already there is not emptied now: the workspace's first successful write replaces it.
+  m_bReemplazarArchivo = TRUE;
+  return WKS_HECHO;
+}

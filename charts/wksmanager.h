@@ -27,18 +27,32 @@
 // no progress bar is shown. The host must outlive the manager, or be withdrawn first
 // (SetAnfitrion(nullptr)); withdrawing or replacing a host removes a bar that is still shown.
 //
-// What this build does of the workspace operations. The workspace file comes later; until then
-// Cerrar saves nothing (see there) and Abrir opens nothing.
+// The workspace file. A compound file at GetRuta(): the stream "Version" (the version record), the
+// stream "WksFile" (the command list, one archive string per window), the storage "Graphics" (one
+// sub-storage per chart saved inside the workspace, written by the chart document) and the storage
+// "Temp" (the stream "WksFileTmp", the command list as last written). The file is open only inside
+// one operation: an open, a save, or a chart document's storage request (AbrirStorage ..
+// CerrarStorage); GetStorage hands out its storages meanwhile.
+//
+// A new or newly named workspace (AsignarNombre) does not touch a file already at its path: that
+// file stays whole until the first write of the workspace succeeds, and only then is it replaced,
+// at once and whole, by the new workspace. Refusing or cancelling the naming leaves it untouched.
+//
+// What this build does of the workspace operations. The command list's writing and reading come
+// later; until then Cerrar saves nothing (see there) and Abrir opens nothing.
 #pragma once
 
 #include "base/cstring.h"
 #include "base/types.h"
 #include "chartbase/wksmanagerabstract.h"
+#include "storage/olestreamfile.h"
+#include "storage/storage.h"
 #include "ui/wndarray.h"
 
 #include <atomic>
 #include <vector>
 
+class CArchive;
 class CProgressCtrl;
 class CWnd;
 
@@ -61,6 +75,12 @@ public:
   };
   // What the manager is doing (GetOperacion).
   enum : int { OPERACION_NINGUNA = 0, OPERACION_ABRIENDO = 1, OPERACION_GUARDANDO = 2 };
+  // The storages of the open workspace file (GetStorage).
+  enum : int { STORAGE_RAIZ = 0, STORAGE_GRAFICOS = 1, STORAGE_TEMPORAL = 2 };
+  // What AbrirStorage did.
+  enum : int { STORAGE_ERROR = -1, STORAGE_YA_ABIERTO = 0, STORAGE_ABIERTO = 1 };
+  // The code of the CQuestionException AbrirStorage throws when the workspace was not named.
+  enum : int { PREGUNTA_SIN_NOMBRE = 1 };
 
   // What the manager needs of the main frame.
   class Anfitrion {
@@ -76,7 +96,8 @@ public:
 
   // The untitled workspace "Default" in the default folder, already open (current from the start).
   CWksManager();
-  // Removes a progress bar still shown and empties the registry.
+  // Closes a workspace file still open (a new one waiting for its first write is dropped), removes a
+  // progress bar still shown and empties the registry.
   ~CWksManager() override;
 
   void SetAnfitrion(Anfitrion* pAnfitrion);
@@ -145,6 +166,47 @@ public:
   // OPERACION_NINGUNA, OPERACION_ABRIENDO or OPERACION_GUARDANDO.
   int GetOperacion() const { return m_nOperacion; }
 
+  // ---- the workspace file, for the chart documents
+  // The open file's root (STORAGE_RAIZ), "Graphics" (STORAGE_GRAFICOS) or "Temp" (STORAGE_TEMPORAL)
+  // storage; null for another kind or while the file is not open. The manager keeps its reference
+  // and releases it when the file closes: AddRef to hold the storage longer.
+  IStorage* GetStorage(int nTipo) const;
+  // A chart document's request for the file. STORAGE_YA_ABIERTO at once when the file is open (an
+  // open, a save or another request holds it: use it, do not close it). Otherwise, with
+  // bPedirNombre, the workspace must have a name (AsignarNombre): when it gets none, throws a
+  // CQuestionException with PREGUNTA_SIN_NOMBRE (the user was asked; end the save quietly as a
+  // failure); when it was just named, the file is opened for writing whatever bCrear says. Then
+  // opens the file (AbrirArchivo with bCrear): STORAGE_ABIERTO when it opened (this caller closes it
+  // with CerrarStorage), STORAGE_ERROR when it did not (the reason was shown; nothing to close).
+  int AbrirStorage(int bCrear, int bPedirNombre);
+  // Closes the file opened by AbrirStorage (CerrarArchivo). bEscrituraCorrecta FALSE tells that the
+  // caller's write failed: a file not yet written since it was named or made new is then not
+  // written (the file at its path stays as it was). TRUE when everything closed cleanly; TRUE at
+  // once when the file is not open.
+  BOOL CerrarStorage(BOOL bEscrituraCorrecta = TRUE);
+  // Makes sure the workspace has a name of its own. 1 when it has one already or the user gave it
+  // one: asked whether to name it (Yes/No/Cancel), then the save dialog offering the current path.
+  // WKS_SIN_NOMBRE when the question is not answered Yes, WKS_CANCELADO when the dialog is
+  // cancelled. A file already at the chosen path is left whole until the first successful write of
+  // the workspace replaces it.
+  int AsignarNombre();
+  // A file already at the path is replaced by the workspace's first successful write (new or newly
+  // named, not written yet).
+  BOOL IsArchivoPorReemplazar() const { return m_bReemplazarArchivo; }
+
+  // Opens the workspace file: bCrear 0 to read (a missing file fails without a word), 1 to write
+  // (a missing file is created). Reads or writes "Version", opens (or creates) "Graphics" and
+  // "Temp", then the command archive: to write, over "WksFileTmp" in "Temp" (replaced); to read,
+  // over "WksFile". TRUE when the command archive is open; on FALSE the storages that opened stay
+  // open (a chart document's request uses them all the same) and CerrarArchivo closes them. A storage
+  // error is shown with its text (orv::TextoErrorStorage).
+  BOOL AbrirArchivo(int bCrear);
+  // Closes the command archive and its stream and releases the storages. bConfirmar FALSE: a file
+  // still waiting to replace the one at its path is dropped unwritten. TRUE when all closed cleanly.
+  BOOL CerrarArchivo(BOOL bConfirmar = TRUE);
+  // The command archive while the file is open (storing when opened to write); null otherwise.
+  CArchive* GetArchivoComandos() const { return m_pArchivoComandos; }
+
   // ---- operations
   // Closes the workspace. In this build nothing is saved: the workspace is no longer open, its
   // windows are closed unless bMantenerVentanas (CerrarVentanas), and the answer is
@@ -163,6 +225,17 @@ private:
   CArrayWnd m_aTrabajo;
 
   tagVERSION_DOCUMENTO m_version;
+  // The open workspace file: its root, "Graphics" and "Temp", the command stream ("WksFileTmp" to
+  // write, "WksFile" to read) and the archive over it. All null while the file is closed.
+  IStorage* m_pRaiz = nullptr;
+  IStorage* m_pGraficos = nullptr;
+  IStorage* m_pTemporal = nullptr;
+  COleStreamFile m_streamComandos;
+  CArchive* m_pArchivoComandos = nullptr;
+  // The open root replaces the file at the path when it is first written, not before.
+  BOOL m_bRaizPorReemplazar = FALSE;
+  // The file at the path belongs to another workspace: the first successful write replaces it.
+  BOOL m_bReemplazarArchivo = FALSE;
   CString m_strNombre;
   CString m_strDirectorio;
   CString m_strExtension;

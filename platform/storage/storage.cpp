@@ -782,7 +782,11 @@ IStorage* MakeRoot(std::shared_ptr<Docfile> doc) {
 
 using namespace orv::stg;
 
-HRESULT StgCreateDocfile(const char* pwcsName, DWORD grfMode, DWORD reserved, IStorage** ppstgOpen) {
+namespace {
+
+// Creates the root of a new compound file. `writeNow`: the new (empty) file is on the disk when the
+// call returns; otherwise the disk is left alone until the root's first commit.
+HRESULT CreateDocfile(const char* pwcsName, DWORD grfMode, DWORD reserved, bool writeNow, IStorage** ppstgOpen) {
     if (!ppstgOpen) return STG_E_INVALIDPOINTER;
     *ppstgOpen = nullptr;
     if (reserved) return STG_E_INVALIDPARAMETER;
@@ -831,11 +835,30 @@ HRESULT StgCreateDocfile(const char* pwcsName, DWORD grfMode, DWORD reserved, IS
         }
     }
     if (ModeWrites(grfMode) && (grfMode & kShareMask) == STGM_SHARE_EXCLUSIVE) RemoveLeftoverTempFiles(doc->path);
-    if (HRESULT hr = WriteDocfile(doc->path, *tree); FAILED(hr)) return hr;
+    if (writeNow) {
+        if (HRESULT hr = WriteDocfile(doc->path, *tree); FAILED(hr)) return hr;
+    } else {
+        doc->dirty = true;  // the first commit writes the file even when nothing was put in it
+    }
     doc->tree = tree;
     if (doc->transacted) doc->committed = DeepCopy(*tree);
     *ppstgOpen = MakeRoot(doc);
     return *ppstgOpen ? result : STG_E_INSUFFICIENTMEMORY;
+}
+
+}  // namespace
+
+HRESULT StgCreateDocfile(const char* pwcsName, DWORD grfMode, DWORD reserved, IStorage** ppstgOpen) {
+    return CreateDocfile(pwcsName, grfMode, reserved, true, ppstgOpen);
+}
+
+HRESULT orv::StgCreateDocfileOnCommit(const char* pwcsName, DWORD grfMode, IStorage** ppstgOpen) {
+    if (!pwcsName) return ppstgOpen ? (*ppstgOpen = nullptr, STG_E_INVALIDPOINTER) : STG_E_INVALIDPOINTER;
+    if (grfMode & (STGM_CONVERT | STGM_DELETEONRELEASE)) {
+        if (ppstgOpen) *ppstgOpen = nullptr;
+        return STG_E_INVALIDFLAG;
+    }
+    return CreateDocfile(pwcsName, grfMode | STGM_CREATE, 0, false, ppstgOpen);
 }
 
 HRESULT StgOpenStorage(const char* pwcsName, IStorage* pstgPriority, DWORD grfMode, SNB snbExclude,

@@ -252,6 +252,14 @@ HRESULT StgIsStorageFile(const char* pwcsName);
 
 namespace orv {
 
+// Creates a compound file that replaces the file at pwcsName only when it is first committed: the
+// file there (if any) stays whole, on the disk, until the root's first successful Commit (or, in direct
+// mode, its last release), which writes the new file whole in its place; even an empty storage is
+// written then. A transacted root released without Commit, or a crash, leaves the old file as it was.
+// The share lock is taken at once, as by StgCreateDocfile; STGM_CREATE is implied. STGM_CONVERT and
+// STGM_DELETEONRELEASE are refused (STG_E_INVALIDFLAG); pwcsName must not be null.
+HRESULT StgCreateDocfileOnCommit(const char* pwcsName, DWORD grfMode, IStorage** ppstgOpen);
+
 // A new, empty read-write stream held in memory (what COleStreamFile::CreateMemoryStream opens).
 HRESULT CreateMemoryStream(IStream** ppstm);
 

@@ -156,4 +156,76 @@ TEST_F(SaveCrash, AProcessDyingBetweenWriteAndRenameLeavesTheOldFileWhole) {
     ExpectVersion1(file);
 }
 
+// The form that replaces an existing file only at its first commit: until then the old file is
+// whole on the disk, whatever happens to the new one.
+TEST_F(SaveCrash, ReplaceAtFirstCommitLeavesTheOldFileUntilTheNewOneIsCommitted) {
+    const std::string file = Path("Trabajo.fgw");
+    MakeVersion1(file);
+
+    // Transacted: released without Commit (a refused or failed first write), nothing changes.
+    {
+        Ref<IStorage> root;
+        ASSERT_EQ(orv::StgCreateDocfileOnCommit(file.c_str(), STGM_TRANSACTED | kRW, &root), S_OK);
+        EXPECT_TRUE(List(root.get()).empty());  // the new file starts empty
+        WriteStream(root.get(), "Version", Pattern(1312, 2));
+        // Held exclusively from the start, like any new file.
+        EXPECT_EQ(ChildOpens(file, STGM_READ | STGM_SHARE_DENY_NONE, STG_E_LOCKVIOLATION), 0);
+        const std::string copy = Path("copia1.fgw");
+        std::filesystem::copy_file(file, copy);
+        ExpectVersion1(copy);
+    }
+    ExpectVersion1(file);
+
+    // A first commit stopped before the rename (a crash) leaves the old file; the next one replaces it.
+    {
+        Ref<IStorage> root;
+        ASSERT_EQ(orv::StgCreateDocfileOnCommit(file.c_str(), STGM_TRANSACTED | kRW, &root), S_OK);
+        Ref<IStorage> graphics;
+        ASSERT_EQ(root->CreateStorage("Graphics", kRW, 0, 0, &graphics), S_OK);
+        graphics.Reset();
+        orv::SetStorageCommitHook([](const char*, const char*) { return false; });
+        EXPECT_EQ(root->Commit(STGC_DEFAULT), STG_E_WRITEFAULT);
+        orv::SetStorageCommitHook(nullptr);
+        const std::string copy = Path("copia2.fgw");
+        std::filesystem::copy_file(file, copy);
+        ExpectVersion1(copy);
+        ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    }
+    {
+        Ref<IStorage> root;
+        ASSERT_EQ(StgOpenStorage(file.c_str(), nullptr, kRead, nullptr, 0, &root), S_OK);
+        EXPECT_EQ(List(root.get()), std::vector<std::string>{"Graphics:1:0"});
+    }
+
+    // Direct mode: the last release is the first commit, and even an empty storage replaces the file.
+    MakeVersion1(file);
+    {
+        IStorage* root = nullptr;
+        ASSERT_EQ(orv::StgCreateDocfileOnCommit(file.c_str(), kRW, &root), S_OK);
+        const std::string copy = Path("copia3.fgw");
+        std::filesystem::copy_file(file, copy);
+        ExpectVersion1(copy);
+        EXPECT_EQ(root->Release(), 0u);
+    }
+    Ref<IStorage> root;
+    ASSERT_EQ(StgOpenStorage(file.c_str(), nullptr, kRead, nullptr, 0, &root), S_OK);
+    EXPECT_TRUE(List(root.get()).empty());
+}
+
+TEST_F(SaveCrash, ReplaceAtFirstCommitMakesAMissingFileOnlyWhenCommitted) {
+    const std::string file = Path("Nuevo.fgw");
+    {
+        Ref<IStorage> root;
+        ASSERT_EQ(orv::StgCreateDocfileOnCommit(file.c_str(), STGM_TRANSACTED | kRW, &root), S_OK);
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+    EXPECT_EQ(FilesIn(dir_), std::vector<std::string>{});  // nothing left behind, not even the lock file
+
+    IStorage* root = nullptr;
+    EXPECT_EQ(orv::StgCreateDocfileOnCommit(file.c_str(), STGM_CONVERT | kRW, &root), STG_E_INVALIDFLAG);
+    EXPECT_EQ(orv::StgCreateDocfileOnCommit(nullptr, kRW, &root), STG_E_INVALIDPOINTER);
+    EXPECT_EQ(orv::StgCreateDocfileOnCommit(Path("no/hay/carpeta.fgw").c_str(), kRW, &root), STG_E_PATHNOTFOUND);
+    EXPECT_EQ(root, nullptr);
+}
+
 }  // namespace
