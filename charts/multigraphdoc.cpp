@@ -9,6 +9,7 @@
 #include "charts/multigraphchildfrm.h"
 #include "charts/multigraphview.h"
 #include "charts/versiondocumento.h"
+#include "charts/wksmanager.h"
 #include "grid/tabview.h"
 #include "storage/olestreamfile.h"
 #include "ui/cursors.h"
@@ -276,7 +277,7 @@ void CMultiGraphDoc::Registrar(BOOL bRegistrar) {
 BOOL CMultiGraphDoc::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return FALSE;
   BOOL abiertoAqui = FALSE;
-  if (g_pWorkspace != nullptr && !g_pWorkspace->IsStorageAbierto()) abiertoAqui = g_pWorkspace->AbrirStorage(FALSE);
+  if (g_pWorkspace != nullptr && !g_pWorkspace->IsStorageAbierto()) abiertoAqui = g_pWorkspace->AbrirStorage(FALSE, FALSE);
   IStorage* graficos = g_pWorkspace != nullptr ? g_pWorkspace->GetStorageGraficos() : nullptr;
   const CString workspace = g_pWorkspace != nullptr ? g_pWorkspace->GetNombre() : CString("Default");
   m_bStandalone = FALSE;
@@ -322,7 +323,7 @@ BOOL CMultiGraphDoc::OnSaveDocument(const char* lpszPathName) {
     if (g_pWorkspace == nullptr) return FALSE;
     if (!g_pWorkspace->IsStorageAbierto()) {
       // Refused (the naming question answered No or Cancel) or failed: the save ends quietly.
-      if (!g_pWorkspace->AbrirStorage(TRUE)) return FALSE;
+      if (!g_pWorkspace->AbrirStorage(TRUE, TRUE)) return FALSE;
       abiertoAqui = TRUE;
     }
   }
@@ -340,7 +341,7 @@ BOOL CMultiGraphDoc::OnSaveDocument(const char* lpszPathName) {
   } else {
     SetModifiedFlag(modificado);
   }
-  if (abiertoAqui) g_pWorkspace->CerrarStorage();
+  if (abiertoAqui) g_pWorkspace->CerrarStorage(ok);
   return ok;
 }
 
@@ -540,7 +541,7 @@ BOOL CMultiGraphDoc::SerializarObjeto(tagBLOQUE_OBJETO* pBloque, BOOL bGuardar) 
   if (pBloque == nullptr || pBloque->pObjeto == nullptr) return FALSE;
   BOOL abiertoAqui = FALSE;
   if (!m_bStandalone && g_pWorkspace != nullptr && !g_pWorkspace->IsStorageAbierto())
-    abiertoAqui = g_pWorkspace->AbrirStorage(FALSE);
+    abiertoAqui = g_pWorkspace->AbrirStorage(bGuardar, FALSE);
   BOOL ok = AbrirStorage(TRUE);
   if (ok) {
     CString nombre(orv::FileName(pBloque->strNombre.GetString()).c_str());
@@ -578,6 +579,34 @@ BOOL CMultiGraphDoc::SerializarObjeto(tagBLOQUE_OBJETO* pBloque, BOOL bGuardar) 
     }
     LiberarStorage(bGuardar && ok);
   }
-  if (abiertoAqui) g_pWorkspace->CerrarStorage();
+  if (abiertoAqui) g_pWorkspace->CerrarStorage(ok);
   return ok;
 }
+
+// ---- the program's workspace manager
+
+int CWorkspaceGraficosWks::GetOperacion() { return m_Wks.GetOperacion(); }
+
+BOOL CWorkspaceGraficosWks::IsStorageAbierto() { return m_Wks.GetStorage(CWksManager::STORAGE_RAIZ) != nullptr; }
+
+BOOL CWorkspaceGraficosWks::AbrirStorage(BOOL bCrear, BOOL bNombrar) {
+  try {
+    return m_Wks.AbrirStorage(bCrear ? 1 : 0, bNombrar ? 1 : 0) != CWksManager::STORAGE_ERROR;
+  } catch (CException* e) {
+    // The workspace was not given a name: the user was asked, nothing more to say.
+    e->Delete();
+    return FALSE;
+  }
+}
+
+void CWorkspaceGraficosWks::CerrarStorage(BOOL bEscrituraCorrecta) { m_Wks.CerrarStorage(bEscrituraCorrecta); }
+
+IStorage* CWorkspaceGraficosWks::GetStorageGraficos() { return m_Wks.GetStorage(CWksManager::STORAGE_GRAFICOS); }
+
+CString CWorkspaceGraficosWks::GetNombre() { return m_Wks.GetNombre(); }
+
+int CWorkspaceGraficosWks::Registrar(CWnd* pWnd) { return m_Wks.Registrar(pWnd); }
+
+int CWorkspaceGraficosWks::DesRegistrar(CWnd* pWnd) { return m_Wks.DesRegistrar(pWnd); }
+
+CWksManagerAbstract* CWorkspaceGraficosWks::GetManager() { return &m_Wks; }

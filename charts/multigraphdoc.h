@@ -59,10 +59,13 @@ public:
   virtual int GetOperacion() = 0;
   // The workspace file's storages are open.
   virtual BOOL IsStorageAbierto() = 0;
-  // Opens the workspace file's storages; with bNombrar an untitled workspace must first be given a
-  // name (the question and the save dialog). FALSE when refused or failed (already reported).
-  virtual BOOL AbrirStorage(BOOL bNombrar) = 0;
-  virtual void CerrarStorage() = 0;
+  // Opens the workspace file's storages (bCrear: to write, making the file when missing); with
+  // bNombrar an untitled workspace must first be given a name (the question and the save dialog).
+  // FALSE when refused or failed (already reported).
+  virtual BOOL AbrirStorage(BOOL bCrear, BOOL bNombrar) = 0;
+  // Closes them again; bEscrituraCorrecta FALSE: what was written failed, nothing may replace a
+  // file the workspace has not written yet.
+  virtual void CerrarStorage(BOOL bEscrituraCorrecta = TRUE) = 0;
   // The "Graphics" storage while the storages are open, else null.
   virtual IStorage* GetStorageGraficos() = 0;
   // The workspace's name ("Default" while untitled).
@@ -71,6 +74,26 @@ public:
   virtual int DesRegistrar(CWnd* pWnd) = 0;
   // The version record and the progress bar.
   virtual CWksManagerAbstract* GetManager() = 0;
+};
+
+class CWksManager;
+
+// The program's workspace manager as a chart document uses it.
+class CWorkspaceGraficosWks : public CWorkspaceGraficos {
+public:
+  explicit CWorkspaceGraficosWks(CWksManager& wks) : m_Wks(wks) {}
+  int GetOperacion() override;
+  BOOL IsStorageAbierto() override;
+  BOOL AbrirStorage(BOOL bCrear, BOOL bNombrar) override;
+  void CerrarStorage(BOOL bEscrituraCorrecta = TRUE) override;
+  IStorage* GetStorageGraficos() override;
+  CString GetNombre() override;
+  int Registrar(CWnd* pWnd) override;
+  int DesRegistrar(CWnd* pWnd) override;
+  CWksManagerAbstract* GetManager() override;
+
+private:
+  CWksManager& m_Wks;
 };
 
 namespace orv {

@@ -60,8 +60,8 @@ public:
   ~WorkspacePrueba() override { Cerrar(); }
   int GetOperacion() override { return operacion; }
   BOOL IsStorageAbierto() override { return raiz != nullptr; }
-  BOOL AbrirStorage(BOOL bNombrar) override {
-    notas.push_back(bNombrar ? "AbrirStorage nombrar" : "AbrirStorage");
+  BOOL AbrirStorage(BOOL bCrear, BOOL bNombrar) override {
+    notas.push_back(std::string("AbrirStorage") + (bCrear ? " crear" : "") + (bNombrar ? " nombrar" : ""));
     if (bNombrar && sinNombre) {
       if (!aceptaNombrar) return FALSE;
       sinNombre = FALSE;
@@ -74,8 +74,8 @@ public:
     if (hr == STG_E_FILENOTFOUND) hr = raiz->CreateStorage("Graphics", STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &graficos);
     return SUCCEEDED(hr);
   }
-  void CerrarStorage() override {
-    notas.push_back("CerrarStorage");
+  void CerrarStorage(BOOL bEscrituraCorrecta = TRUE) override {
+    notas.push_back(bEscrituraCorrecta ? "CerrarStorage" : "CerrarStorage fallo");
     Cerrar();
   }
   void Cerrar() {

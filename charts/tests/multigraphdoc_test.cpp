@@ -2,6 +2,7 @@
 // own, the round trip of sheets and document settings, names, nested storage opens, the closing
 // decisions, failed saves and damaged files.
 #include "base/archive.h"
+#include "charts/wksmanager.h"
 #include "base/file.h"
 #include "charts/versiondocumento.h"
 #include "grafico_fixture.h"
@@ -183,7 +184,7 @@ TEST_F(GraficoDoc, AChartFileHoldsVersionArchiveAndObjectStorage) {
 // ---- names
 
 TEST_F(GraficoDoc, NewChartNamesSkipTakenOnesAndTheCounterKeepsGrowing) {
-  ASSERT_TRUE(wks_.AbrirStorage(FALSE));
+  ASSERT_TRUE(wks_.AbrirStorage(TRUE, FALSE));
   IStorage* s = nullptr;
   ASSERT_EQ(wks_.graficos->CreateStorage("DefaultMG0.cgd", STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &s), S_OK);
   s->Release();
@@ -291,7 +292,7 @@ TEST_F(GraficoDoc, ANewWorkspaceChartIsSavedIntoTheWorkspaceFile) {
   wks_.notas.clear();
   EXPECT_TRUE(doc->DoFileSave());
   EXPECT_FALSE(doc->IsModified());
-  EXPECT_EQ(wks_.notas, (std::vector<std::string>{"AbrirStorage nombrar", "CerrarStorage"}));
+  EXPECT_EQ(wks_.notas, (std::vector<std::string>{"AbrirStorage crear nombrar", "CerrarStorage"}));
   EXPECT_TRUE(prompts_->pedidos.empty());
   // The chart storage lives in "Graphics" under its bare name.
   IStorage* raiz = nullptr;
@@ -303,7 +304,7 @@ TEST_F(GraficoDoc, ANewWorkspaceChartIsSavedIntoTheWorkspaceFile) {
   raiz->Release();
   doc->OnCloseDocument();
   // It opens again from there.
-  ASSERT_TRUE(wks_.AbrirStorage(FALSE));
+  ASSERT_TRUE(wks_.AbrirStorage(TRUE, FALSE));
   CMultiGraphDoc* otro = Abrir("DefaultMG0.cgd");
   ASSERT_NE(otro, nullptr);
   EXPECT_FALSE(otro->IsStandalone());
@@ -318,7 +319,7 @@ TEST_F(GraficoDoc, TheNamingQuestionAnsweredNoEndsTheSaveQuietly) {
   EXPECT_TRUE(doc->IsModified());
   EXPECT_TRUE(ui_.Texts().empty());
   // Nothing of the chart reached the workspace file.
-  ASSERT_TRUE(wks_.AbrirStorage(FALSE));
+  ASSERT_TRUE(wks_.AbrirStorage(TRUE, FALSE));
   EXPECT_EQ(CMultiGraphDoc::LongitudDatosGrafico(wks_.graficos, "DefaultMG0.cgd"), 0);
 }
 
@@ -452,7 +453,7 @@ TEST_F(GraficoDoc, ADamagedWorkspaceChartLeavesItsStorageAsItWas) {
   ASSERT_TRUE(doc->DoFileSave());
   doc->OnCloseDocument();
   // Cut the chart's archive inside the workspace file.
-  ASSERT_TRUE(wks_.AbrirStorage(FALSE));
+  ASSERT_TRUE(wks_.AbrirStorage(TRUE, FALSE));
   IStorage* grafico = nullptr;
   ASSERT_EQ(wks_.graficos->OpenStorage("DefaultMG0.cgd", nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0,
                                        &grafico), S_OK);
@@ -469,6 +470,61 @@ TEST_F(GraficoDoc, ADamagedWorkspaceChartLeavesItsStorageAsItWas) {
   d->SetModifiedFlag(TRUE);
   EXPECT_TRUE(d->DoFileSave());
   EXPECT_EQ(CMultiGraphDoc::LongitudDatosGrafico(wks_.graficos, "DefaultMG0.cgd"), 30);
+}
+
+
+// The program's workspace manager: Ctrl+S of a new chart in the untitled workspace names the
+// workspace first, then writes the chart inside it.
+TEST_F(GraficoDoc, CtrlSOfANewChartNamesTheUntitledWorkspaceAndSavesTheChartInsideIt) {
+  CWksManager wks;
+  CWorkspaceGraficosWks servicios(wks);
+  CMultiGraphDoc::SetWorkspace(&servicios);
+  CMultiGraphDoc* doc = Nuevo();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->GetPathName(), "DefaultMG0.cgd");
+  EXPECT_TRUE(wks.EstaRegistrada(Marco(doc)));
+  std::filesystem::create_directories(App("Documentos/Workspace"));
+  const std::string ruta = App("Documentos/Workspace/Prueba.fgw");
+  // A refusal ends the save quietly.
+  ui_.Answer(IDNO);
+  doc->SetModifiedFlag(TRUE);
+  EXPECT_FALSE(doc->DoFileSave());
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(ui_.Count(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(ruta));
+  // Named: the workspace file holds the chart.
+  ui_.Answer(IDYES);
+  ui_.AnswerFile(ruta);
+  EXPECT_TRUE(doc->DoFileSave());
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(wks.GetNombre(), "Prueba");
+  IStorage* raiz = nullptr;
+  ASSERT_EQ(StgOpenStorage(ruta.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &raiz), S_OK);
+  std::vector<std::string> elementos;
+  IEnumSTATSTG* e = nullptr;
+  ASSERT_EQ(raiz->EnumElements(0, nullptr, 0, &e), S_OK);
+  STATSTG st;
+  while (e->Next(1, &st, nullptr) == S_OK) elementos.push_back(st.pwcsName);
+  e->Release();
+  EXPECT_NE(std::find(elementos.begin(), elementos.end(), "Graphics"), elementos.end());
+  IStorage* graficos = nullptr;
+  ASSERT_EQ(raiz->OpenStorage("Graphics", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &graficos), S_OK);
+  IStorage* grafico = nullptr;
+  ASSERT_EQ(graficos->OpenStorage("DefaultMG0.cgd", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &grafico), S_OK);
+  IStream* s = nullptr;
+  EXPECT_EQ(grafico->OpenStream("Version", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &s), S_OK);
+  if (s) s->Release();
+  EXPECT_EQ(grafico->OpenStream("MGDFile", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &s), S_OK);
+  if (s) s->Release();
+  IStorage* archivos = nullptr;
+  EXPECT_EQ(grafico->OpenStorage("Files", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &archivos), S_OK);
+  if (archivos) archivos->Release();
+  grafico->Release();
+  graficos->Release();
+  raiz->Release();
+  doc->OnCloseDocument();
+  EXPECT_FALSE(wks.EstaRegistrada(nullptr));
+  CMultiGraphDoc::SetWorkspace(&wks_);
 }
 
 }  // namespace
