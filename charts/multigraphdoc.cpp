@@ -293,6 +293,8 @@ BOOL CMultiGraphDoc::OnOpenDocument(const char* lpszPathName) {
   CWksManagerAbstract* manager = g_pWorkspace != nullptr ? g_pWorkspace->GetManager() : nullptr;
   const BOOL progreso = m_bStandalone && manager != nullptr && g_pWorkspace->GetOperacion() == 0;
   if (progreso) manager->IniciarProgreso(static_cast<int>(LongitudDatosGrafico(nullptr, ruta)));
+  // An opened chart is titled after its file (or its name in the workspace).
+  m_strTitle.Empty();
   SetPathName(ruta, FALSE);
   m_bDanado = FALSE;
   BOOL ok = AbrirStorage(FALSE);
