@@ -115,7 +115,7 @@ CWnd* CMainFrame::CrearVisorTR(CString simbolo, int campo) {
 CDlgPosiciones* CMainFrame::CrearPosiciones(CString simbolo) {
   CHalvarinApp* app = GetApp();
   if (!app) return nullptr;
-  auto* dlg = new CDlgPosiciones(app->GetMercados().get(), app->GetSimbolos().get(), app->GetDataVendor(), Enlace(),
+  auto* dlg = new CDlgPosiciones(app->GetMercados(), app->GetSimbolos(), app->GetDataVendor(), Enlace(),
                                  app->m_pGlobales ? app->m_pGlobales->GetStorage() : nullptr,
                                  GetOperacionesPosiciones());
   if (!dlg->Crear(this)) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CAdmFuentes, CAdmFuentesAbstract)
 
@@ -20,8 +21,9 @@ constexpr int kProfundidadMaxima = 100000;
 
 }  // namespace
 
-CAdmFuentes::CAdmFuentes(CAdmSimbolos* pSimbolos, CAdmCatalogo* pCatalogo, CAdmGraficoAbstract* pGrafico)
-    : m_pCatalogo(pCatalogo), m_pSimbolos(pSimbolos), m_pGrafico(pGrafico) {}
+CAdmFuentes::CAdmFuentes(std::shared_ptr<CAdmSimbolos> pSimbolos, CAdmCatalogo* pCatalogo,
+                         CAdmGraficoAbstract* pGrafico)
+    : m_pCatalogo(pCatalogo), m_pSimbolos(std::move(pSimbolos)), m_pGrafico(pGrafico) {}
 
 CAdmFuentes::~CAdmFuentes() {
   if (!m_bCerrado) Cerrar();

@@ -51,7 +51,9 @@ struct tagSIMBOLO;
 class CAdmFuentes : public CAdmFuentesAbstract {
   DECLARE_DYNAMIC(CAdmFuentes)
 public:
-  CAdmFuentes(CAdmSimbolos* pSimbolos, CAdmCatalogo* pCatalogo, CAdmGraficoAbstract* pGrafico);
+  // The symbol table is a shared owner: the data-server client swaps in new tables while charts
+  // are open, and the manager keeps the one its chart was made with for as long as it lives.
+  CAdmFuentes(std::shared_ptr<CAdmSimbolos> pSimbolos, CAdmCatalogo* pCatalogo, CAdmGraficoAbstract* pGrafico);
   ~CAdmFuentes() override;
   CAdmFuentes(const CAdmFuentes&) = delete;
   CAdmFuentes& operator=(const CAdmFuentes&) = delete;
@@ -200,7 +202,7 @@ private:
   std::deque<int> m_Libres;      // destroyed indices, oldest first
   int m_nSiguiente = 0;          // positions ever handed out
   CAdmCatalogo* m_pCatalogo;
-  CAdmSimbolos* m_pSimbolos;
+  std::shared_ptr<CAdmSimbolos> m_pSimbolos;
   CAdmGraficoAbstract* m_pGrafico;
   BOOL m_bCompresionFija = FALSE;
   int m_nValorCompresionFija = -1;

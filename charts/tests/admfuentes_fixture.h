@@ -241,8 +241,8 @@ protected:
     AppFolders::SetUp();
     SetFabricaUsuario(&fabrica);
     LlenarCatalogo(catalogo);
-    simbolos.Add(SimboloPrueba("010001SAN", "0001", "Orvantis"));
-    simbolos.Add(SimboloPrueba("010002BBV", "0001", "Orvantis"));
+    simbolos->Add(SimboloPrueba("010001SAN", "0001", "Orvantis"));
+    simbolos->Add(SimboloPrueba("010002BBV", "0001", "Orvantis"));
     std::string fd = "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n";
     for (int i = 1; i <= 10; ++i)
       fd += std::to_string(20240100 + i) + ",," + std::to_string(i) + "," + std::to_string(i + 1) + "," +
@@ -255,7 +255,7 @@ protected:
       min += "20240102," + std::string(hora) + ",1,2,0.5,1.5,10,0\n";
     }
     WriteFile(App("Livaro/Datos/01/0001/010002BBV.min"), min);
-    adm = std::make_unique<CAdmFuentes>(&simbolos, &catalogo, &grafico);
+    adm = std::make_unique<CAdmFuentes>(simbolos, &catalogo, &grafico);
     adm->Abrir();
   }
   void TearDown() override {
@@ -293,7 +293,7 @@ protected:
   CGraficoFalso grafico{registro};
   CFabricaFalsa fabrica{registro};
   CAdmCatalogo catalogo;
-  CAdmSimbolos simbolos;
+  std::shared_ptr<CAdmSimbolos> simbolos = std::make_shared<CAdmSimbolos>();
   std::unique_ptr<CAdmFuentes> adm;
 };
 

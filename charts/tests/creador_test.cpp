@@ -101,7 +101,7 @@ protected:
       orv::SetTextField(simbolo.Nombre, s[8] == 'N' ? "Santander" : (s[8] == 'V' ? "Bilbao Vizcaya" : "Telefonica"));
       simbolo.Tipo = 'V';
       simbolo.Decimales = 2;
-      simbolos.Add(simbolo);
+      simbolos->Add(simbolo);
     }
     std::string fd = "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n";
     for (int i = 0; i < 60; ++i) {
@@ -125,8 +125,8 @@ protected:
     }
     WriteFile(App("Livaro/Datos/01/0001/010002BBV.min"), min);
 
-    motor = std::make_unique<CAdministradorGrafico>(nullptr, &catalogo, &simbolos, nullptr, nullptr, nullptr, nullptr, 0);
-    adm = std::make_unique<CAdmFuentes>(&simbolos, &catalogo, motor.get());
+    motor = std::make_unique<CAdministradorGrafico>(nullptr, &catalogo, simbolos, nullptr, nullptr, nullptr, nullptr, 0);
+    adm = std::make_unique<CAdmFuentes>(simbolos, &catalogo, motor.get());
     motor->SetAdmFuentes(adm.get());
     adm->Abrir();
     motor->OnSize(0, 800, 600);
@@ -209,7 +209,7 @@ protected:
   }
 
   CAdmCatalogo catalogo;
-  CAdmSimbolos simbolos;
+  std::shared_ptr<CAdmSimbolos> simbolos = std::make_shared<CAdmSimbolos>();
   std::unique_ptr<CAdministradorGrafico> motor;
   std::unique_ptr<CAdmFuentes> adm;
   orv::ScriptedUiDriver ui;
@@ -445,8 +445,8 @@ TEST_F(CreadorTest, ASeriesIsFoundByCodeOrName) {
       EXPECT_FALSE(d.ContinueModal());
     });
     // Each in a new chart (a new engine) so that its kind is free.
-    motor = std::make_unique<CAdministradorGrafico>(nullptr, &catalogo, &simbolos, nullptr, nullptr, nullptr, nullptr, 0);
-    adm = std::make_unique<CAdmFuentes>(&simbolos, &catalogo, motor.get());
+    motor = std::make_unique<CAdministradorGrafico>(nullptr, &catalogo, simbolos, nullptr, nullptr, nullptr, nullptr, 0);
+    adm = std::make_unique<CAdmFuentes>(simbolos, &catalogo, motor.get());
     motor->SetAdmFuentes(adm.get());
     adm->Abrir();
     motor->OnSize(0, 800, 600);
@@ -498,8 +498,8 @@ TEST_F(CreadorTest, IntradaySeriesLoadTheDaysOfTheProfile) {
     SCOPED_TRACE(c.aviso);
     if (c.limitar >= 0) orv::AppProfile().WriteProfileInt("Graficos", "LimitarDiasCargar", c.limitar);
     if (c.dias >= 0) orv::AppProfile().WriteProfileInt("Graficos", "NumeroDiasDiasCargar", c.dias);
-    motor = std::make_unique<CAdministradorGrafico>(nullptr, &catalogo, &simbolos, nullptr, nullptr, nullptr, nullptr, 0);
-    adm = std::make_unique<CAdmFuentes>(&simbolos, &catalogo, motor.get());
+    motor = std::make_unique<CAdministradorGrafico>(nullptr, &catalogo, simbolos, nullptr, nullptr, nullptr, nullptr, 0);
+    adm = std::make_unique<CAdmFuentes>(simbolos, &catalogo, motor.get());
     motor->SetAdmFuentes(adm.get());
     adm->Abrir();
     motor->OnSize(0, 800, 600);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <utility>
 
 #include "chartengine/creadorabstract.h"
 #include "chartengine/ogmanagerbar.h"
@@ -16,13 +17,14 @@
 IMPLEMENT_DYNAMIC(CAdministradorGrafico, CAdmGraficoAbstract)
 
 CAdministradorGrafico::CAdministradorGrafico(CAdmFuentesAbstract* pAdmFuentes, CAdmCatalogo* pCatalogo,
-                                             CAdmSimbolos* pSimbolos, CAdmMercados* pMercados, CAdmDataVendor* pVendors,
+                                             std::shared_ptr<CAdmSimbolos> pSimbolos,
+                                             std::shared_ptr<CAdmMercados> pMercados, CAdmDataVendor* pVendors,
                                              CView* pView, IStorage* pConfig, int)
     : m_pAdmFuentes(pAdmFuentes),
       m_pCatalogo(pCatalogo),
-      // Held without owning them until the program hands shared owners (SetBasesDatos).
-      m_pSimbolos(pSimbolos, [](CAdmSimbolos*) {}),
-      m_pMercados(pMercados, [](CAdmMercados*) {}),
+      m_pSimbolos(std::move(pSimbolos)),
+      m_pMercados(std::move(pMercados)),
+      // Nobody swaps the vendor table: looked at, not owned.
       m_pVendors(pVendors, [](CAdmDataVendor*) {}),
       m_pView(pView),
       m_pConfig(pConfig) {

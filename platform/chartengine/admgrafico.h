@@ -71,16 +71,19 @@ public:
   static constexpr int kAltoDivisor = 3;     // the strip between two panes that the user drags
   static constexpr int kAnchoEtiqueta = 44;  // the room of one axis label
 
-  CAdministradorGrafico(CAdmFuentesAbstract* pAdmFuentes, CAdmCatalogo* pCatalogo, CAdmSimbolos* pSimbolos,
-                        CAdmMercados* pMercados, CAdmDataVendor* pVendors, CView* pView, IStorage* pConfig,
-                        int nReservado);
+  // The symbol and market tables are shared owners: the data-server client swaps in new tables
+  // while charts are open, and a chart keeps the ones it was made with alive and unchanged for as
+  // long as it uses them. The vendor table, which nobody swaps, is only looked at (it must outlive
+  // the engine, or be handed over with SetBasesDatos).
+  CAdministradorGrafico(CAdmFuentesAbstract* pAdmFuentes, CAdmCatalogo* pCatalogo,
+                        std::shared_ptr<CAdmSimbolos> pSimbolos, std::shared_ptr<CAdmMercados> pMercados,
+                        CAdmDataVendor* pVendors, CView* pView, IStorage* pConfig, int nReservado);
   ~CAdministradorGrafico() override;
 
   // ---- set-up and end -----------------------------------------------------------------------
   void SetAdmFuentes(CAdmFuentesAbstract* p) { m_pAdmFuentes = p; }
   CView* GetView() const { return m_pView; }
-  // The instrument databases as shared owners (the data-server client swaps the symbol and market
-  // tables while charts are open); the constructor's pointers are held without owning them.
+  // Replaces the instrument databases (shared owners, see the constructor).
   void SetBasesDatos(std::shared_ptr<CAdmSimbolos> simbolos, std::shared_ptr<CAdmMercados> mercados,
                      std::shared_ptr<CAdmDataVendor> vendors);
   int InitInstance();

@@ -10,6 +10,7 @@
 #include "ui/winapp.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -78,10 +79,10 @@ int CDlgPosiciones::CGridPosiciones::OnEditStart(int /*col*/, long /*row*/, CWnd
 
 IMPLEMENT_DYNAMIC(CDlgPosiciones, CDialog)
 
-CDlgPosiciones::CDlgPosiciones(CAdmMercados* pMercados, CAdmSimbolos* pSimbolos, CAdmDataVendor* pVendors,
-                               CObjectYrb* pEnlace, IStorage* pStorage, int nOperaciones)
-    : m_pMercados(pMercados),
-      m_pSimbolos(pSimbolos),
+CDlgPosiciones::CDlgPosiciones(std::shared_ptr<CAdmMercados> pMercados, std::shared_ptr<CAdmSimbolos> pSimbolos,
+                               CAdmDataVendor* pVendors, CObjectYrb* pEnlace, IStorage* pStorage, int nOperaciones)
+    : m_pMercados(std::move(pMercados)),
+      m_pSimbolos(std::move(pSimbolos)),
       m_pVendors(pVendors),
       m_pEnlaceCliente(pEnlace),
       m_pStorage(pStorage),

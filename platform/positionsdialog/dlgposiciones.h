@@ -40,6 +40,7 @@
 #include "yrbcore/objectyrb.h"
 
 #include <array>
+#include <memory>
 
 class CAdmDataVendor;
 class CAdmMercados;
@@ -65,7 +66,9 @@ public:
   static constexpr std::array<int, kNumColumnas> kAnchosDefecto = {70, 80, 80};
 
   // nOperaciones below 1 or above CCintaOperaciones::kMaxOperaciones is brought into that range.
-  CDlgPosiciones(CAdmMercados* pMercados, CAdmSimbolos* pSimbolos, CAdmDataVendor* pVendors, CObjectYrb* pEnlace,
+  // The market and symbol tables are shared owners: the program swaps in new tables when the data
+  // server reloads them, and the dialog keeps the ones it was made with for as long as it lives.
+  CDlgPosiciones(std::shared_ptr<CAdmMercados> pMercados, std::shared_ptr<CAdmSimbolos> pSimbolos, CAdmDataVendor* pVendors, CObjectYrb* pEnlace,
                  IStorage* pStorage, int nOperaciones);
   ~CDlgPosiciones() override;
 
@@ -125,8 +128,8 @@ private:
   void LeerAnchos();
   void GuardarAnchos();
 
-  CAdmMercados* m_pMercados;
-  CAdmSimbolos* m_pSimbolos;
+  std::shared_ptr<CAdmMercados> m_pMercados;
+  std::shared_ptr<CAdmSimbolos> m_pSimbolos;
   CAdmDataVendor* m_pVendors;
   CObjectYrb* m_pEnlaceCliente;
   IStorage* m_pStorage;

@@ -71,7 +71,7 @@ struct Escena {
   std::unique_ptr<CAdministradorGrafico> motor;
   std::unique_ptr<CAdmFuentes> fuentes;
   CAdmCatalogo catalogo;
-  CAdmSimbolos simbolos;
+  std::shared_ptr<CAdmSimbolos> simbolos = std::make_shared<CAdmSimbolos>();
   std::unique_ptr<CFuenteMemoria> denso;
 
   ~Escena() {
@@ -88,7 +88,7 @@ bool CrearVentanas(Escena& e, const char* titulo, int ancho, int alto, int ancho
     return false;
   CRect client;
   e.marco.GetClientRect(&client);
-  e.motor = std::make_unique<CAdministradorGrafico>(nullptr, &e.catalogo, &e.simbolos, nullptr, nullptr, &e.vista,
+  e.motor = std::make_unique<CAdministradorGrafico>(nullptr, &e.catalogo, e.simbolos, nullptr, nullptr, &e.vista,
                                                     nullptr, 0);
   e.vista.SetMotor(e.motor.get());
   if (!e.vista.CreateEx(0, nullptr, "Gráfico", WS_CHILD | WS_VISIBLE, CRect(0, 0, ancho, client.bottom), &e.marco, 1))
@@ -113,10 +113,10 @@ bool EscenaGrafico(Escena& e) {
   orv::SetTextField(s.Nombre, "SANTIAGO");
   s.Tipo = 'V';
   s.Decimales = 2;
-  e.simbolos.Add(s);
+  e.simbolos->Add(s);
 
   if (!CrearVentanas(e, "Gráfico diario", 900, 600, 170)) return false;
-  e.fuentes = std::make_unique<CAdmFuentes>(&e.simbolos, &e.catalogo, e.motor.get());
+  e.fuentes = std::make_unique<CAdmFuentes>(e.simbolos, &e.catalogo, e.motor.get());
   e.motor->SetAdmFuentes(e.fuentes.get());
   e.fuentes->Abrir();
   VARIANT codigo;

@@ -56,11 +56,11 @@ protected:
     tagSIMBOLO s{};
     orv::SetTextField(s.Codigo, "010001SAN");
     orv::SetTextField(s.Mercado, "0001");
-    simbolos.Add(s);
+    simbolos->Add(s);
     AnadirItem(catalogo, 10000, "SISTEMA", ITEM_TIPO_SISTEMA);
     AnadirItem(catalogo, 10001, "PINTURA", ITEM_TIPO_PAINTBAR);
     AnadirItem(catalogo, 10002, "INDICADOR", ITEM_TIPO_INDICADOR);
-    adm = std::make_unique<CAdmFuentes>(&simbolos, &catalogo, &grafico);
+    adm = std::make_unique<CAdmFuentes>(simbolos, &catalogo, &grafico);
     adm->Abrir();
     VARIANT codigo;
     VariantInit(&codigo);
@@ -77,7 +77,7 @@ protected:
   }
 
   orv::test::CGraficoPrueba grafico;
-  CAdmSimbolos simbolos;
+  std::shared_ptr<CAdmSimbolos> simbolos = std::make_shared<CAdmSimbolos>();
   CAdmCatalogo catalogo;
   std::unique_ptr<CAdmFuentes> adm;
   int precios = -1;

@@ -104,14 +104,14 @@ protected:
     st_mercado mercado{};
     orv::SetTextField(mercado.Codigo, "0001");
     orv::SetTextField(mercado.Nombre, "Mercado Continuo");
-    m_mercados.Add(mercado);
+    m_mercados->Add(mercado);
     for (const char* codigo : {kSan, kBbva}) {
       tagSIMBOLO s{};
       orv::SetTextField(s.Codigo, codigo);
       orv::SetTextField(s.Nombre, codigo == kSan ? "Santander" : "BBVA");
       orv::SetTextField(s.Mercado, "0001");
       orv::SetTextField(s.DataVendor, "Livaro");
-      m_simbolos.Add(s);
+      m_simbolos->Add(s);
     }
     m_vendors.Add(CAdmDataVendor::Crear("01", "Livaro Datos"));
   }
@@ -124,7 +124,7 @@ protected:
 
   // A dialog made as the main frame makes it; it deletes itself when it closes.
   DlgPrueba* Nuevo(int operaciones, IStorage* storage = nullptr, CObjectYrb* enlace = nullptr, bool sinEnlace = false) {
-    auto* dlg = new DlgPrueba(&m_mercados, &m_simbolos, &m_vendors, sinEnlace ? nullptr : (enlace ? enlace : &m_cliente),
+    auto* dlg = new DlgPrueba(m_mercados, m_simbolos, &m_vendors, sinEnlace ? nullptr : (enlace ? enlace : &m_cliente),
                               storage, operaciones);
     if (!dlg->Crear(&m_principal)) {
       delete dlg;
@@ -145,8 +145,8 @@ protected:
   CWinApp m_app{"Prueba"};
   Principal m_principal;
   ClienteFalso m_cliente;
-  CAdmMercados m_mercados;
-  CAdmSimbolos m_simbolos{&m_mercados};
+  std::shared_ptr<CAdmMercados> m_mercados = std::make_shared<CAdmMercados>();
+  std::shared_ptr<CAdmSimbolos> m_simbolos = std::make_shared<CAdmSimbolos>(m_mercados.get());
   CAdmDataVendor m_vendors;
 };
 
@@ -192,6 +192,22 @@ TEST_F(DlgPosicionesTest, TicksFillTheGridNewestFirstAndOnlyTheLastOperationsSta
   EXPECT_EQ(grid.GetNumberRows(), 0);
   EXPECT_EQ(Texto(dlg, CDlgPosiciones::IDC_POS_COMPRA), "");
   dlg->DestroyWindow();
+}
+
+// The program swaps in new instrument tables when the data server reloads them: a dialog open
+// at that moment keeps the tables it was made with.
+TEST_F(DlgPosicionesTest, ADialogKeepsItsTablesWhenTheProgramLetsThemGo) {
+  DlgPrueba* dlg = Nuevo(3);
+  ASSERT_NE(dlg, nullptr);
+  const std::weak_ptr<CAdmSimbolos> simbolos = m_simbolos;
+  m_simbolos = std::make_shared<CAdmSimbolos>();  // the program's new tables
+  m_mercados = std::make_shared<CAdmMercados>();
+  ASSERT_FALSE(simbolos.expired());
+  ASSERT_TRUE(dlg->SetCodigoNombre(kSan));
+  EXPECT_EQ(dlg->GetDescripcion(), "Santander · Mercado Continuo · Livaro Datos");
+  dlg->DestroyWindow();
+  orv::PumpPendingMessages();
+  EXPECT_TRUE(simbolos.expired());  // gone with the dialog
 }
 
 TEST_F(DlgPosicionesTest, TheCommandStringCarriesTheSymbolAndTheNumberAndReadsBackFromAWorkspaceCommand) {

@@ -169,12 +169,12 @@ TEST_F(Catalogo, EveryItemIsMadeCalculatedAndReleasedThroughTheManager) {
   orv::test::WriteFile(App("Livaro/Datos/01/0001/010001SAN.fd"), Paseo(12345, 20230102, 20240226, 0, fechasSan));
   orv::test::WriteFile(App("Livaro/Datos/01/0001/010002BBV.fd"), Paseo(54321, 20230201, 20240226, 7, fechasBbv));
   orv::test::WriteFile(App("Livaro/Datos/01/0001/010000AMP.fd"), Amplitud(fechasSan));
-  CAdmSimbolos simbolos;
-  for (const char* codigo : {"010001SAN", "010002BBV", "010000AMP"}) simbolos.Add(Simbolo(codigo));
+  auto simbolos = std::make_shared<CAdmSimbolos>();
+  for (const char* codigo : {"010001SAN", "010002BBV", "010000AMP"}) simbolos->Add(Simbolo(codigo));
   CAdmCatalogo catalogo;
   ASSERT_TRUE(catalogo.Load(kComprometido.c_str()));
   orv::test::CGraficoPrueba grafico;
-  CAdmFuentes adm(&simbolos, &catalogo, &grafico);
+  CAdmFuentes adm(simbolos, &catalogo, &grafico);
   adm.Abrir();
   const int p = Precios(adm, "010001SAN"), q = Precios(adm, "010002BBV"), a = Precios(adm, "010000AMP");
   ASSERT_EQ(std::vector<int>({p, q, a}), std::vector<int>({0, 1, 2}));
