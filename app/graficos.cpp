@@ -18,10 +18,9 @@ std::shared_ptr<CAdmMercados> CAnfitrionGraficosApp::GetMercados() {
   return app ? app->GetMercados() : nullptr;
 }
 
-std::shared_ptr<CAdmDataVendor> CAnfitrionGraficosApp::GetDataVendors() {
-  // The vendors' table is never replaced while the program runs: the application owns it.
+CAdmDataVendor* CAnfitrionGraficosApp::GetDataVendors() {
   CHalvarinApp* app = GetApp();
-  return app ? std::shared_ptr<CAdmDataVendor>(std::shared_ptr<void>(), app->GetDataVendor()) : nullptr;
+  return app ? app->GetDataVendor() : nullptr;
 }
 
 COGManagerBar* CAnfitrionGraficosApp::GetOGManager() { return &m_Marco.GetBarraObjetos(); }

@@ -15,7 +15,7 @@ public:
   CAdmCatalogo* GetCatalogo() override;
   std::shared_ptr<CAdmSimbolos> GetSimbolos() override;
   std::shared_ptr<CAdmMercados> GetMercados() override;
-  std::shared_ptr<CAdmDataVendor> GetDataVendors() override;
+  CAdmDataVendor* GetDataVendors() override;
   // The configuration object (its storage, property editor, inspector and shared bitmaps) comes
   // with the program options; until then the charts have none of them.
   IStorage* GetConfiguracion() override { return nullptr; }

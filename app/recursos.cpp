@@ -139,19 +139,6 @@ std::vector<MenuItemTemplate> MenuArchivoGrafico() {
   return items;
 }
 
-// The sheets of a chart window.
-std::vector<MenuItemTemplate> MenuHojas() {
-  return {
-      Item::Item(ID_HOJA_NUEVA, "&Nueva Hoja"),
-      Item::Item(ID_HOJA_INSERTAR, "&Insertar Hoja"),
-      Item::Item(ID_HOJA_BORRAR, "&Borrar Hoja"),
-      Item::Item(ID_HOJA_NOMBRE, "&Cambiar Nombre"),
-      Item::Separator(),
-      Item::Item(ID_HOJA_AUTOMATICA, "Cambiar hoja &automáticamente"),
-      Item::Item(ID_HOJA_CONFIGURAR_AUTOMATICA, "Con&figurar cambiar hoja auto..."),
-  };
-}
-
 std::vector<MenuItemTemplate> MenuGraficos() {
   return {
       Item::Item(ID_NUEVO_GRAFICO, "&Abrir Gráfico en Ventana Nueva\tAlt+G"),
@@ -306,7 +293,7 @@ const orv::ResourceRegistration kRecursos(orv::app::kBibliotecaRecursos, [](orv:
   // The chart window's menu (template 101): the main menu with the chart's own entries.
   t.AddMenu(IDR_PLANTILLA_GRAFICO,
             {{Item::Popup("&Archivo", MenuArchivoGrafico()), Item::Popup("&Gráficos", MenuGraficos()),
-              Item::Popup("&Hojas", MenuHojas()), Item::Popup("&Información", MenuInformacion()),
+              Item::Popup("&Hojas", orv::ItemsMenuHojas()), Item::Popup("&Información", MenuInformacion()),
               Item::Popup("&Programación", MenuProgramacion()), Item::Popup("&Ver", MenuVer()),
               Item::Popup("Ve&ntana", MenuVentana()), Item::Popup("Ay&uda", MenuAyuda())}});
   t.AddAccelerators(IDR_PLANTILLA_GRAFICO, {

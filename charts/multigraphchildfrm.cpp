@@ -57,16 +57,7 @@ const orv::StringTableRegistration kTextos(orv::charts::kBibliotecaRecursos, {
 // The tabs' context menu and the sheet's (until the chart commands join it, the print commands).
 const orv::ResourceRegistration kMenus(orv::charts::kBibliotecaRecursos, [](orv::ResourceTable& t) {
   using Item = orv::MenuItemTemplate;
-  t.AddMenu(IDR_MENU_HOJAS, {{Item::Popup("Pestañas", {
-                                                          Item::Item(ID_HOJA_NUEVA, "&Nueva Hoja"),
-                                                          Item::Item(ID_HOJA_INSERTAR, "&Insertar Hoja"),
-                                                          Item::Item(ID_HOJA_BORRAR, "&Borrar Hoja"),
-                                                          Item::Item(ID_HOJA_NOMBRE, "&Cambiar Nombre"),
-                                                          Item::Separator(),
-                                                          Item::Item(ID_HOJA_AUTOMATICA, "Cambiar hoja &automáticamente"),
-                                                          Item::Item(ID_HOJA_CONFIGURAR_AUTOMATICA,
-                                                                     "Con&figurar cambiar hoja auto..."),
-                                                      })}});
+  t.AddMenu(IDR_MENU_HOJAS, {{Item::Popup("Pestañas", orv::ItemsMenuHojas())}});
   t.AddMenu(IDR_MENU_VISTA_GRAFICO, {{Item::Popup("Graficador", {
                                                                     Item::Item(ID_FILE_PRINT, "&Imprimir...\tCtrl+P"),
                                                                     Item::Item(ID_FILE_PRINT_DIRECT, "Imprimir &directamente"),
@@ -96,6 +87,19 @@ int SiguienteHojaRotacion(int actual, int n, BOOL bIzqADch) {
   if (bIzqADch) return (actual + 1) % n;
   if (actual == 0) actual = n;
   return (actual - 1) % n;
+}
+
+std::vector<MenuItemTemplate> ItemsMenuHojas() {
+  using Item = MenuItemTemplate;
+  return {
+      Item::Item(ID_HOJA_NUEVA, "&Nueva Hoja"),
+      Item::Item(ID_HOJA_INSERTAR, "&Insertar Hoja"),
+      Item::Item(ID_HOJA_BORRAR, "&Borrar Hoja"),
+      Item::Item(ID_HOJA_NOMBRE, "&Cambiar Nombre"),
+      Item::Separator(),
+      Item::Item(ID_HOJA_AUTOMATICA, "Cambiar hoja &automáticamente"),
+      Item::Item(ID_HOJA_CONFIGURAR_AUTOMATICA, "Con&figurar cambiar hoja auto..."),
+  };
 }
 
 int LimitarIntervaloHojas(int segundos) { return std::clamp(segundos, 1, 86400); }

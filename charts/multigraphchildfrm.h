@@ -19,6 +19,7 @@
 #include "base/cstring.h"
 #include "base/geometry.h"
 #include "base/types.h"
+#include "ui/resources.h"
 #include "ui/tbframe.h"
 
 #include <functional>
@@ -51,6 +52,9 @@ int SiguienteHojaRotacion(int actual, int n, BOOL bIzqADch);
 int LimitarIntervaloHojas(int segundos);
 // Which sheet commands are enabled for a hit-test result among n sheets.
 BOOL HabilitaComandoHoja(UINT nId, int nHit, int nHojas);
+
+// The sheet commands as menus show them (the tabs' menu 30029 and the chart window's menu).
+std::vector<MenuItemTemplate> ItemsMenuHojas();
 
 // The answers of the close confirmation (dialog 24310); tests replace it.
 struct tagRESPUESTA_CERRAR {

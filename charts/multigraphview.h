@@ -171,11 +171,12 @@ public:
 class CAnfitrionGraficos {
 public:
   virtual ~CAnfitrionGraficos() = default;
-  // The instrument databases; the tables the data-server client may swap are shared owners.
+  // The instrument databases; the tables the data-server client may swap are shared owners (the
+  // catalog and the vendors' table live as long as the program).
   virtual CAdmCatalogo* GetCatalogo() = 0;
   virtual std::shared_ptr<CAdmSimbolos> GetSimbolos() = 0;
   virtual std::shared_ptr<CAdmMercados> GetMercados() = 0;
-  virtual std::shared_ptr<CAdmDataVendor> GetDataVendors() = 0;
+  virtual CAdmDataVendor* GetDataVendors() = 0;
   // The configuration storage ("Config.stg"), its shared property editor, inspector window and
   // eighteen caption bitmaps (null entries are drawn as plain glyphs).
   virtual IStorage* GetConfiguracion() = 0;

@@ -21,12 +21,10 @@ public:
     CAdmCatalogo* catalogo = anfitrion != nullptr ? anfitrion->GetCatalogo() : nullptr;
     std::shared_ptr<CAdmSimbolos> simbolos = anfitrion != nullptr ? anfitrion->GetSimbolos() : nullptr;
     std::shared_ptr<CAdmMercados> mercados = anfitrion != nullptr ? anfitrion->GetMercados() : nullptr;
-    std::shared_ptr<CAdmDataVendor> vendors = anfitrion != nullptr ? anfitrion->GetDataVendors() : nullptr;
-    m_pMotor = std::make_unique<CAdministradorGrafico>(nullptr, catalogo, simbolos.get(), mercados.get(), vendors.get(),
-                                                       pVista,
+    CAdmDataVendor* vendors = anfitrion != nullptr ? anfitrion->GetDataVendors() : nullptr;
+    m_pMotor = std::make_unique<CAdministradorGrafico>(nullptr, catalogo, simbolos, mercados, vendors, pVista,
                                                        anfitrion != nullptr ? anfitrion->GetConfiguracion() : nullptr, 0);
-    m_pMotor->SetBasesDatos(simbolos, mercados, vendors);
-    m_pFuentes = std::make_unique<CAdmFuentes>(simbolos.get(), catalogo, m_pMotor.get());
+    m_pFuentes = std::make_unique<CAdmFuentes>(simbolos, catalogo, m_pMotor.get());
     m_pMotor->SetAdmFuentes(m_pFuentes.get());
     m_pMotor->SetOGManager(anfitrion != nullptr ? anfitrion->GetOGManager() : nullptr);
     m_pFuentes->Abrir();

@@ -7,6 +7,7 @@ chart-workspace.txt write, reading them with olefile (an independent reader of c
 Runs each script with --conservar, finds the files in the kept application folder and checks their
 layout; exit status 0 when everything holds, 1 with the reasons otherwise.
 """
+import contextlib
 import os
 import shutil
 import struct
@@ -110,6 +111,17 @@ def comprobar_grafico(ole, prefijo, hojas, documento):
     comprobar(len(bloques) == len(hojas), "MGDFile: un bloque de datos del motor por hoja")
 
 
+@contextlib.contextmanager
+def abrir(ruta):
+    """The compound file and the names of its root's elements; (None, []) when it is not one."""
+    if not olefile.isOleFile(ruta):
+        fallos.append(f"{ruta} no es un archivo compuesto")
+        yield None, []
+        return
+    with olefile.OleFileIO(ruta) as ole:
+        yield ole, sorted(e[0] for e in ole.listdir(streams=True, storages=True) if len(e) == 1)
+
+
 def main():
     appshot, guiones = sys.argv[1], sys.argv[2]
     salida = tempfile.mkdtemp(prefix="orv-graficos-")
@@ -118,11 +130,8 @@ def main():
         app = ejecutar(appshot, os.path.join(guiones, "chart-file.txt"), salida)
         if app:
             guardadas.append(os.path.dirname(os.path.dirname(app)))
-            ruta = os.path.join(app, "Documentos", "Graficos", "prueba.cgd")
-            comprobar(olefile.isOleFile(ruta), f"{ruta} no es un archivo compuesto")
-            if olefile.isOleFile(ruta):
-                with olefile.OleFileIO(ruta) as ole:
-                    raiz = sorted(e[0] for e in ole.listdir(streams=True, storages=True) if len(e) == 1)
+            with abrir(os.path.join(app, "Documentos", "Graficos", "prueba.cgd")) as (ole, raiz):
+                if ole:
                     comprobar(raiz == ["Files", "MGDFile", "Version"], f"raíz del gráfico: {raiz}")
                     comprobar_grafico(ole, [], ["Hoja 1", "Hoja 2", "Hoja 3"],
                                       [(1871, "0"), (2050, "0"), (2051, "30"), (2052, "0"), (2053, "1"), (0, None),
@@ -130,11 +139,8 @@ def main():
         app = ejecutar(appshot, os.path.join(guiones, "chart-workspace.txt"), salida)
         if app:
             guardadas.append(os.path.dirname(os.path.dirname(app)))
-            ruta = os.path.join(app, "Documentos", "Workspace", "Prueba.fgw")
-            comprobar(olefile.isOleFile(ruta), f"{ruta} no es un archivo compuesto")
-            if olefile.isOleFile(ruta):
-                with olefile.OleFileIO(ruta) as ole:
-                    raiz = sorted(e[0] for e in ole.listdir(streams=True, storages=True) if len(e) == 1)
+            with abrir(os.path.join(app, "Documentos", "Workspace", "Prueba.fgw")) as (ole, raiz):
+                if ole:
                     for e in ("Version", "Graphics", "Temp"):
                         comprobar(e in raiz, f"el workspace no tiene {e}: {raiz}")
                     comprobar(ole.exists(["Graphics", "DefaultMG0.cgd"]), "Graphics no tiene DefaultMG0.cgd")
