@@ -172,6 +172,11 @@ HRESULT CMultiGraphDoc::AbrirRaiz(BOOL bCrear, BOOL& bCreado) {
     }
     return hr;
   }
+  if (bCrear && m_bArchivoNuevo) {
+    hr = orv::StgCreateDocfileOnCommit(nombre.GetString(), kModoRaiz, &m_pRaiz);
+    bCreado = SUCCEEDED(hr);
+    return hr;
+  }
   hr = StgOpenStorage(nombre.GetString(), nullptr, kModoRaiz, nullptr, 0, &m_pRaiz);
   if (hr == STG_E_FILENOTFOUND && bCrear) {
     hr = StgCreateDocfile(nombre.GetString(), kModoRaiz | STGM_FAILIFTHERE, 0, &m_pRaiz);
@@ -307,6 +312,7 @@ BOOL CMultiGraphDoc::OnOpenDocument(const char* lpszPathName) {
     m_bFallido = TRUE;
     return FALSE;
   }
+  m_strArchivoStorage = m_bStandalone ? m_strPathName : CString();
   Registrar(TRUE);
   if (m_bDanado) {
     CString texto(kTextoDanado);
@@ -332,7 +338,11 @@ BOOL CMultiGraphDoc::OnSaveDocument(const char* lpszPathName) {
   const BOOL modificado = IsModified();
   SetModifiedFlag(FALSE);
   SetPathName(lpszPathName, FALSE);
+  // Saved as another file: that file is made anew (what it held goes only once this chart is
+  // written whole).
+  m_bArchivoNuevo = m_bStandalone && m_strPathName != m_strArchivoStorage && orv::PathExists(m_strPathName.GetString());
   BOOL ok = AbrirStorage(TRUE);
+  m_bArchivoNuevo = FALSE;
   if (ok) {
     ok = CDocument::OnSaveDocument(m_strPathName);
     LiberarStorage(ok);
@@ -340,6 +350,7 @@ BOOL CMultiGraphDoc::OnSaveDocument(const char* lpszPathName) {
   }
   if (ok) {
     m_bDanado = FALSE;
+    m_strArchivoStorage = m_bStandalone ? m_strPathName : CString();
   } else {
     SetModifiedFlag(modificado);
   }

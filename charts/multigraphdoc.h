@@ -228,6 +228,10 @@ protected:
   BOOL m_bConfirmar = FALSE;       // something was written during this open of the storage
   BOOL m_bRegistrado = FALSE;
   CWnd* m_pMarcoRegistrado = nullptr;
+  // The chart file the storage was last read from or written to; a save to another path makes
+  // the file there anew, replacing what it held only when the whole chart was written.
+  CString m_strArchivoStorage;
+  BOOL m_bArchivoNuevo = FALSE;
 
   DECLARE_MESSAGE_MAP()
 };

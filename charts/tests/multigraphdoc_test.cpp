@@ -527,5 +527,40 @@ TEST_F(GraficoDoc, CtrlSOfANewChartNamesTheUntitledWorkspaceAndSavesTheChartInsi
   CMultiGraphDoc::SetWorkspace(&wks_);
 }
 
+
+TEST_F(GraficoDoc, SaveAsOverAnotherChartFileReplacesItWhole) {
+  CMultiGraphDoc* otro = Nuevo();
+  const std::string destino = scratch_ / "destino.cgd";
+  ASSERT_TRUE(GuardarComo(otro, destino));
+  ObjetoTexto objeto;
+  tagBLOQUE_OBJETO bloque;
+  bloque.pObjeto = &objeto;
+  bloque.bNuevoNombre = 1;
+  ASSERT_TRUE(otro->GuardarObjeto(&bloque));
+  otro->OnCloseDocument();
+  CMultiGraphDoc* doc = Nuevo();
+  Motor(doc, 0)->comando = "11=nuevo;";
+  ASSERT_TRUE(GuardarComo(doc, destino));
+  IStorage* stg = nullptr;
+  ASSERT_EQ(StgOpenStorage(destino.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &stg), S_OK);
+  IStorage* archivos = nullptr;
+  ASSERT_EQ(stg->OpenStorage("Files", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &archivos), S_OK);
+  IStream* s = nullptr;
+  EXPECT_EQ(archivos->OpenStream("OGF1.cgd", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &s), STG_E_FILENOTFOUND);
+  archivos->Release();
+  stg->Release();
+  EXPECT_NE(LeerStream(destino, "MGDFile").find("11=nuevo;"), std::string::npos);
+  // Saved again under its own name, its object streams stay.
+  ASSERT_TRUE(doc->GuardarObjeto(&bloque));
+  doc->SetModifiedFlag(TRUE);
+  ASSERT_TRUE(doc->DoFileSave());
+  ASSERT_EQ(StgOpenStorage(destino.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &stg), S_OK);
+  ASSERT_EQ(stg->OpenStorage("Files", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &archivos), S_OK);
+  EXPECT_EQ(archivos->OpenStream(bloque.strNombre.GetString(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &s), S_OK);
+  if (s) s->Release();
+  archivos->Release();
+  stg->Release();
+}
+
 }  // namespace
 }  // namespace graficotest
