@@ -118,10 +118,16 @@ CMainFrame::CMainFrame()
   m_wksManager.SetDirectorio(GetAppDirectory() + "Documentos/Workspace/");
   m_wksManager.SetExtension("fgw");
   m_wksManager.SetAnfitrion(this);
+  CMultiGraphDoc::SetWorkspace(&m_wksGraficos);
+  CMultiGraphView::SetAnfitrion(&m_anfitrionGraficos);
   g_bModoSilencioso = orv::app::perfil::LeerEntero(orv::app::perfil::kInicio, orv::app::perfil::kSilentMode, 1);
 }
 
-CMainFrame::~CMainFrame() { m_wksManager.SetAnfitrion(nullptr); }
+CMainFrame::~CMainFrame() {
+  if (CMultiGraphDoc::GetWorkspace() == &m_wksGraficos) CMultiGraphDoc::SetWorkspace(nullptr);
+  if (CMultiGraphView::GetAnfitrion() == &m_anfitrionGraficos) CMultiGraphView::SetAnfitrion(nullptr);
+  m_wksManager.SetAnfitrion(nullptr);
+}
 
 BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
   if (!CBCGMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext)) return FALSE;

@@ -26,6 +26,7 @@
 #pragma once
 
 #include "app/colart.h"
+#include "app/graficos.h"
 #include "app/publicidad.h"
 #include "base/collections.h"
 #include "base/cstring.h"
@@ -251,6 +252,9 @@ private:
   COGManagerBar m_wndObjetos;
   CBarraPublicidad m_barraPublicidad;
   CWksManager m_wksManager;
+  // What the chart documents and sheets reach of the workspace manager and of this frame.
+  CWorkspaceGraficosWks m_wksGraficos{m_wksManager};
+  CAnfitrionGraficosApp m_anfitrionGraficos{*this};
   CStringArray m_rutasTablas;
   CStringArray m_simbolosTabla;
   CColaRT m_colaRT;

@@ -3,6 +3,9 @@
 #include "app/halvarinapp.h"
 #include "app/mainfrm.h"
 #include "app/resource.h"
+#include "charts/multigraphchildfrm.h"
+#include "charts/multigraphdoc.h"
+#include "charts/multigraphview.h"
 #include "base/fsys.h"
 #include "base/msgbox.h"
 #include "base/paths.h"
@@ -31,7 +34,8 @@ std::map<UINT, Clases> ClasesIniciales() {
   const Clases ninguna{};
   const Clases plataforma{RUNTIME_CLASS(CDocument), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CView)};
   return {
-      {IDR_PLANTILLA_GRAFICO, ninguna},
+      {IDR_PLANTILLA_GRAFICO,
+       {RUNTIME_CLASS(CMultiGraphDoc), RUNTIME_CLASS(CMultiGraphChildFrm), RUNTIME_CLASS(CMultiGraphView)}},
       {IDR_PLANTILLA_FLUJO, ninguna},
       {IDR_PLANTILLA_ESTADISTICA, ninguna},
       {IDR_PLANTILLA_ALERTAS, ninguna},

@@ -2,6 +2,7 @@
 // menu's context menu, the application icon and the caption-button and arrow bitmaps that the
 // chart engines share. The dialogs register their own templates beside their code.
 #include "app/resource.h"
+#include "charts/multigraphchildfrm.h"
 #include "ui/frameids.h"
 #include "ui/resources.h"
 #include "ui/winuser.h"
@@ -119,6 +120,23 @@ std::vector<MenuItemTemplate> MenuArchivo() {
       Item::Separator(),
       Item::Item(ID_APP_EXIT, "Sa&lir"),
   };
+}
+
+// The chart window's "Archivo": the main one with the chart's own close, save and print entries.
+std::vector<MenuItemTemplate> MenuArchivoGrafico() {
+  std::vector<MenuItemTemplate> items = MenuArchivo();
+  const std::vector<MenuItemTemplate> propios = {
+      Item::Item(ID_FILE_CLOSE, "&Cerrar"),
+      Item::Item(ID_FILE_SAVE, "&Guardar\tCtrl+S"),
+      Item::Item(ID_FILE_SAVE_AS, "G&uardar como..."),
+      Item::Separator(),
+      Item::Item(ID_FILE_PRINT, "&Imprimir...\tCtrl+P"),
+      Item::Item(ID_FILE_PRINT_PREVIEW, "Vis&ta preliminar"),
+  };
+  // After the workspaces and their separator.
+  items.insert(items.begin() + 3, propios.begin(), propios.end());
+  items.insert(items.begin() + 3 + static_cast<std::ptrdiff_t>(propios.size()), Item::Separator());
+  return items;
 }
 
 std::vector<MenuItemTemplate> MenuGraficos() {
@@ -272,6 +290,18 @@ const orv::ResourceRegistration kRecursos(orv::app::kBibliotecaRecursos, [](orv:
                                        {FVIRTKEY | FCONTROL | FALT, 'R', static_cast<WORD>(ID_RESTAURAR_WORKSPACE)},
                                        {FVIRTKEY | FCONTROL, 'O', static_cast<WORD>(ID_FILE_OPEN)},
                                    });
+  // The chart window's menu (template 101): the main menu with the chart's own entries.
+  t.AddMenu(IDR_PLANTILLA_GRAFICO,
+            {{Item::Popup("&Archivo", MenuArchivoGrafico()), Item::Popup("&Gráficos", MenuGraficos()),
+              Item::Popup("&Hojas", orv::ItemsMenuHojas()), Item::Popup("&Información", MenuInformacion()),
+              Item::Popup("&Programación", MenuProgramacion()), Item::Popup("&Ver", MenuVer()),
+              Item::Popup("Ve&ntana", MenuVentana()), Item::Popup("Ay&uda", MenuAyuda())}});
+  t.AddAccelerators(IDR_PLANTILLA_GRAFICO, {
+                                               {FVIRTKEY | FCONTROL, 'S', static_cast<WORD>(ID_FILE_SAVE)},
+                                               {FVIRTKEY | FCONTROL, 'P', static_cast<WORD>(ID_FILE_PRINT)},
+                                               {FVIRTKEY | FALT, 'G', static_cast<WORD>(ID_NUEVO_GRAFICO)},
+                                               {FVIRTKEY | FCONTROL, 'O', static_cast<WORD>(ID_FILE_OPEN)},
+                                           });
   t.AddMenu(IDR_MENU_FLOTANTE, {{Item::Popup("Menú flotante", {Item::Item(ID_PANTALLA_COMPLETA, "Ver pantalla completa"),
                                                                Item::Item(ID_MENU_FLOTANTE, "Ocultar menú flotante")})}});
   t.AddIcon(IDR_MAINFRAME, Icono);

@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoMensaje{"Diseno.FLW", "Diseño visual: Función no implementada en ésta versión."},
                       CasoMensaje{"Informe.stk", "Estadistica: Función no implementada en ésta versión."},
                       CasoMensaje{"Mercado.plo", "Explorer: Función no implementada en ésta versión."},
-                      CasoMensaje{"Graficos/Ibex.cgd", "Graficador: Función no implementada en ésta versión."},
+                      CasoMensaje{"Graficos/Ibex.cgd", "El archivo \"%s\" ya existe y no parece un archivo válido."},
                       CasoMensaje{"Tablas/Valores.fgt", "Tabla: Función no implementada en ésta versión."},
                       CasoMensaje{"Workspace/Dia.fgw", "Espacio de trabajo: Función no implementada en ésta versión."},
                       CasoMensaje{"pagina.htm", "Navegador: Función no implementada en ésta versión."}),

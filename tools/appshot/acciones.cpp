@@ -100,7 +100,8 @@ bool GuardarImagen(HWND ventana, const std::string& ruta) {
 bool EsCasilla(CWnd* control) {
   if (!dynamic_cast<CButton*>(control)) return false;
   const DWORD tipo = control->GetStyle() & 0x0F;
-  return tipo == BS_CHECKBOX || tipo == BS_AUTOCHECKBOX || tipo == BS_3STATE || tipo == BS_AUTO3STATE;
+  return tipo == BS_CHECKBOX || tipo == BS_AUTOCHECKBOX || tipo == BS_3STATE || tipo == BS_AUTO3STATE ||
+         tipo == BS_RADIOBUTTON || tipo == BS_AUTORADIOBUTTON;
 }
 
 CWnd* BotonPorTexto(CDialog& dlg, const std::string& texto) {
@@ -164,8 +165,9 @@ std::string AccionAnswer(Contexto& ctx, const std::vector<std::string>& a) {
   }
   if (a[0] == "archivo") {
     if (a.size() != 2) return "uso: answer archivo RUTA|cancelar";
+    // A relative path names a file in the scratch application directory, as `open` does.
     if (a[1] == "cancelar") driver->CancelCommonDialog();
-    else driver->AnswerFile(a[1]);
+    else driver->AnswerFile(a[1].front() == '/' ? a[1] : std::string(GetAppDirectory().View()) + a[1]);
     return {};
   }
   long long plantilla = 0;

@@ -10,7 +10,8 @@
 // `profile` and `answer` lines that come before the first other action take effect before the
 // program starts, so they shape the start-up and answer its dialogs. `open` takes a path relative
 // to the scratch application directory (a missing file there is made empty first) or an absolute
-// one. `key` types into the focused window: characters, {Esc}, {Enter}, {Tab}, {Del}, {F1}..{F12},
+// one. In an `answer` line a check box or a radio button takes 1 (checked: a click when it is not)
+// or 0; other controls take the text. `key` types into the focused window: characters, {Esc}, {Enter}, {Tab}, {Del}, {F1}..{F12},
 // and '^' holding Ctrl for the next key (^{F12}).
 //
 // Actions live in one table: a later tool version adds its own with RegistrarAccion.

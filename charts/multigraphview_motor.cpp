@@ -1,0 +1,136 @@
+// The program's engine of a chart sheet: CAdministradorGrafico with its data-source manager
+// CAdmFuentes, built over the application's databases and attached to each other.
+//
+// The engine takes what it has handlers for (mouse buttons, moves, wheel, keys down, size, the
+// horizontal scroll bar, the cursor, the context menu, drawing and printing, its own command and
+// data, the messages of its control protocol and of its tables). Events it has no reaction to yet
+// (right-button presses, keys up and characters, the vertical scroll bar, focus, timers, drops,
+// the chart objects' private messages) reach it here and end, so the view's table stays whole.
+#include "chartengine/admgrafico.h"
+#include "chartengine/creadorabstract.h"
+#include "charts/admfuentes.h"
+#include "charts/multigraphview.h"
+#include "yrbcore/objectyrb.h"
+
+namespace {
+
+class CMotorHojaGrafico : public CMotorHoja {
+public:
+  explicit CMotorHojaGrafico(CMultiGraphView* pVista) {
+    CAnfitrionGraficos* anfitrion = CMultiGraphView::GetAnfitrion();
+    CAdmCatalogo* catalogo = anfitrion != nullptr ? anfitrion->GetCatalogo() : nullptr;
+    std::shared_ptr<CAdmSimbolos> simbolos = anfitrion != nullptr ? anfitrion->GetSimbolos() : nullptr;
+    std::shared_ptr<CAdmMercados> mercados = anfitrion != nullptr ? anfitrion->GetMercados() : nullptr;
+    CAdmDataVendor* vendors = anfitrion != nullptr ? anfitrion->GetDataVendors() : nullptr;
+    m_pMotor = std::make_unique<CAdministradorGrafico>(nullptr, catalogo, simbolos, mercados, vendors, pVista,
+                                                       anfitrion != nullptr ? anfitrion->GetConfiguracion() : nullptr, 0);
+    m_pFuentes = std::make_unique<CAdmFuentes>(simbolos, catalogo, m_pMotor.get());
+    m_pMotor->SetAdmFuentes(m_pFuentes.get());
+    m_pMotor->SetOGManager(anfitrion != nullptr ? anfitrion->GetOGManager() : nullptr);
+    m_pFuentes->Abrir();
+  }
+  ~CMotorHojaGrafico() override {
+    m_pFuentes->Cerrar();
+    m_pMotor.reset();
+    m_pFuentes.reset();
+  }
+
+  int InitInstance() override { return m_pMotor->InitInstance(); }
+  int ExitInstance() override { return m_pMotor->ExitInstance(); }
+  void SetBarrasScroll(CQV_ScrollBar* v, CQV_ScrollBar* h) override { m_pMotor->SetBarrasScroll(v, h); }
+  void SetTabView(COXTabViewContainer*) override {}
+  void SetHerrDibActiva(int n, UINT c) override { m_pMotor->SetHerrDibActiva(n, c); }
+  void SetWksManager(CWksManagerAbstract*) override {}
+  void SetNameWorkspace(const CString&) override {}
+  void SetShuttingDown(int n) override { m_pMotor->SetShuttingDown(n); }
+  void SetEditorPropiedades(CEditorPropiedades*) override {}
+  void SetToolInspector(CToolString* p) override { m_pMotor->SetToolInspector(p); }
+  void SetBitmaps(CBitmap* const* pp) override {
+    for (int i = 0; i < 18; ++i) m_pMotor->m_pBitmaps[i] = pp != nullptr ? pp[i] : nullptr;
+  }
+  void EnlazarCliente(BOOL bEnlazar) override {
+    CAnfitrionGraficos* anfitrion = CMultiGraphView::GetAnfitrion();
+    CObjectYrb* cliente = anfitrion != nullptr ? anfitrion->GetClienteRT() : nullptr;
+    if (bEnlazar && cliente != nullptr) {
+      m_pCliente = cliente;
+      m_pCliente->AddLink(m_pMotor.get(), 0);
+    } else if (!bEnlazar && m_pCliente != nullptr) {
+      m_pCliente->DelLink(m_pMotor.get(), 0);
+      m_pCliente = nullptr;
+    }
+  }
+
+  CString GetCommand() override { return m_pMotor->GetCommand(); }
+  BOOL SetCommand(const CString& t) override { return m_pMotor->SetCommand(t); }
+  void Serialize(CArchive& ar) override { m_pMotor->Serialize(ar); }
+
+  void OnLButtonDblClk(UINT f, CPoint p) override { m_pMotor->OnLButtonDblClk(f, p); }
+  void OnLButtonDown(UINT f, CPoint p) override { m_pMotor->OnLButtonDown(f, p); }
+  void OnLButtonUp(UINT f, CPoint p) override { m_pMotor->OnLButtonUp(f, p); }
+  void OnMouseMove(UINT f, CPoint p) override { m_pMotor->OnMouseMove(f, p); }
+  void OnRButtonDblClk(UINT, CPoint) override {}
+  void OnRButtonDown(UINT, CPoint) override {}
+  void OnRButtonUp(UINT, CPoint) override {}
+  void OnKeyDown(UINT c, UINT r, UINT f) override { m_pMotor->OnKeyDown(c, r, f); }
+  void OnKeyUp(UINT, UINT, UINT) override {}
+  void OnChar(UINT, UINT, UINT) override {}
+  BOOL OnMouseWheel(UINT f, short d, CPoint p) override { return m_pMotor->OnMouseWheel(f, d, p); }
+  BOOL OnSetCursor(CWnd* w, UINT h, UINT m, CPoint p) override { return m_pMotor->OnSetCursor(w, h, m, p); }
+  void OnSize(UINT t, int cx, int cy) override { m_pMotor->OnSize(t, cx, cy); }
+  void OnHScroll(UINT c, UINT p, CScrollBar* s) override { m_pMotor->OnHScroll(c, p, s); }
+  void OnVScroll(UINT, UINT, CScrollBar*) override {}
+  void OnSetFocus(CWnd*) override {}
+  void OnKillFocus(CWnd*) override {}
+  int OnMouseActivate(CWnd*, UINT, UINT) override { return 0; }
+  void OnTimer(UINT_PTR) override {}
+  void OnShowWindow(BOOL, UINT) override {}
+  void VerificarInfoBarrasScroll(int n) override { m_pMotor->VerificarInfoBarrasScroll(n); }
+  int OnContextMenu(CWnd* w, CPoint s, CPoint c) override { return m_pMotor->OnContextMenu(w, s, c); }
+  BOOL PreTranslateMessage(MSG*, CPoint) override { return FALSE; }
+  BOOL OnCommand(WPARAM, LPARAM) override { return FALSE; }
+
+  void RePintar(CDC* pDC) override { m_pMotor->RePintar(pDC); }
+  BOOL OnPreparePrinting(CPrintInfo*) override { return FALSE; }
+  BOOL OnBeginPrinting(CDC*, CPrintInfo*) override { return FALSE; }
+  BOOL OnEndPrinting(CDC*, CPrintInfo*) override { return FALSE; }
+  void Imprimir(CDC* pDC, CPrintInfo* pInfo) override { m_pMotor->ImprimirEn(pDC, pInfo->m_rectDraw); }
+
+  DROPEFFECT OnDragEnter(COleDataObject*, DWORD, CPoint) override { return DROPEFFECT_NONE; }
+  DROPEFFECT OnDragOver(COleDataObject*, DWORD, CPoint) override { return DROPEFFECT_NONE; }
+  void OnDragLeave() override {}
+  BOOL OnDrop(COleDataObject*, DROPEFFECT, CPoint) override { return FALSE; }
+
+  LRESULT OnGDICommand(WPARAM, LPARAM) override { return 0; }
+  LRESULT OnMessageGDI(WPARAM w, LPARAM l) override { return m_pMotor->OnMessageGDI(static_cast<UINT>(w), l); }
+  LRESULT OnCtrlMessageGDI(WPARAM, LPARAM) override { return 0; }
+  LRESULT OnMessageAdmGraficoControl(WPARAM w, LPARAM l) override { return m_pMotor->OnMessageAdmGraficoControl(w, l); }
+  void OnSizeChild(UINT, int, int) override {}
+  void OnMDIActivate(HWND) override {}
+  void CargarSimboloBySpin(tagSimboloTabla*, int) override {}
+  int InsertarSerieNueva(int nTipo) override {
+    CCreadorAbstract* creador = m_pMotor->GetCreadorFuentes();
+    return creador != nullptr ? creador->InsertarSerie(nTipo, -1) : 0;
+  }
+  BOOL IsModeOGGrafico() override { return m_pMotor->IsModeOGGrafico(); }
+
+  BOOL IsFDSelectedObject() override { return FALSE; }
+  int GetCompresionFDS() override { return m_pMotor->GetCompresionEV(); }
+  void SetCompresionFDS(int, int) override {}
+  void SetTipoCompresionEV(int) override {}
+  void SetCompresionEV(int, int) override {}
+  void SetTipoRepresentacionFDS(int) override {}
+  int GetObjectRepFDS() override { return 0; }
+  int IsIndicatorRepFDS() override { return 0; }
+  int GetTipoRepObjeto() override { return -1; }
+
+private:
+  std::unique_ptr<CAdministradorGrafico> m_pMotor;
+  std::unique_ptr<CAdmFuentes> m_pFuentes;
+  CObjectYrb* m_pCliente = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<CMotorHoja> CMultiGraphView::CrearMotorPrograma(CMultiGraphView* pVista) {
+  return std::make_unique<CMotorHojaGrafico>(pVista);
+}
