@@ -9,6 +9,7 @@ namespace orv {
 
 void SetTextField(char* dst, std::size_t width, std::string_view text) {
   if (width == 0) return;
+  text = text.substr(0, text.find('\0'));  // the field's text ends at a NUL: nothing after it is kept
   std::size_t n = 0;
   const std::string_view head = text.substr(0, width - 1);
   if (IsAscii(head)) {  // each byte is one character: the head is the field

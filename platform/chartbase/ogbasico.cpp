@@ -25,6 +25,31 @@ LONG AEntero(double v) {
   return static_cast<LONG>(CObjetoGrafico::Redondear(v));
 }
 
+// The part of segment a-b inside `rect` grown by the hit band (false, a and b unchanged, when it
+// has none). A point far outside the pane (a price far from the scale's range) then costs no more
+// hit region than the pane holds; a segment within it is left as it is.
+bool RecortarAlPanel(CPoint& a, CPoint& b, CRect rect) {
+  rect.InflateRect(kBanda + 1, kBanda + 1);
+  const double x0 = a.x, y0 = a.y, dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+  double t0 = 0.0, t1 = 1.0;
+  // Liang-Barsky: each edge as p * t <= q.
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0 - rect.left, rect.right - x0, y0 - rect.top, rect.bottom - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  if (t1 < 1.0) b = CPoint(AEntero(x0 + t1 * dx), AEntero(y0 + t1 * dy));
+  if (t0 > 0.0) a = CPoint(AEntero(x0 + t0 * dx), AEntero(y0 + t0 * dy));
+  return true;
+}
+
 // The default handles of a two-point object: the first point and the second point.
 CTrackerBasico* TrackerDosPuntos() {
   CArray<AFX_SELECCIONINFO> h;
@@ -125,10 +150,16 @@ void COGBasico::DibujarXOR(CDC* pDC, CPoint p1, CPoint p2) {
 void COGBasico::CrearRegion(CPoint p1, CPoint p2) {
   CPoint a, b;
   GetSegmentoDibujado(p1, p2, &a, &b);
-  CPoint poligono[4];
-  PoligonoBanda(a, b, kBanda, poligono);
+  CRect panel;
+  GetCoordenadasVentana(&panel);
   m_Region.DeleteObject();
-  m_Region.CreatePolygonRgn(poligono, 4, WINDING);
+  if (panel.IsRectEmpty() || RecortarAlPanel(a, b, panel)) {
+    CPoint poligono[4];
+    PoligonoBanda(a, b, kBanda, poligono);
+    m_Region.CreatePolygonRgn(poligono, 4, WINDING);
+  } else {
+    m_Region.CreateEmptyRgn();
+  }
   if (m_pTracker != nullptr) m_pTracker->SetRegion(&m_Region);
 }
 
@@ -445,9 +476,13 @@ void COGBasicoNpt::CrearRegion(CPoint* pPuntos) {
   m_Region.DeleteObject();
   m_Region.CreateEmptyRgn();
   const int n = GetNumPuntos();
+  CRect panel;
+  GetCoordenadasVentana(&panel);
   for (int i = 0; i < std::max(1, n - 1); ++i) {
+    CPoint a = pPuntos[i], b = pPuntos[std::min(i + 1, n - 1)];
+    if (!panel.IsRectEmpty() && !RecortarAlPanel(a, b, panel)) continue;
     CPoint poligono[4];
-    COGBasico::PoligonoBanda(pPuntos[i], pPuntos[std::min(i + 1, n - 1)], kBanda, poligono);
+    COGBasico::PoligonoBanda(a, b, kBanda, poligono);
     CRgn tramo;
     tramo.CreatePolygonRgn(poligono, 4, WINDING);
     m_Region.CombineRgn(&m_Region, &tramo, RGN_OR);

@@ -27,6 +27,7 @@ namespace {
 
 constexpr int kVersionDatos = 1;
 constexpr int kMaxBytesDatos = 64 * 1024 * 1024;
+constexpr std::size_t kPasoLectura = 64 * 1024;
 constexpr int kMaxObjetos = 100000;
 constexpr int kMaxVentanas = 64;
 
@@ -113,9 +114,14 @@ void CAdministradorGrafico::Serialize(CArchive& ar) {
   int version = 0, bytes = 0;
   ar >> version >> bytes;
   if (bytes < 0 || bytes > kMaxBytesDatos) AfxThrowArchiveException(CArchiveException::badIndex);
-  std::vector<BYTE> datos(static_cast<std::size_t>(bytes));
-  if (bytes > 0 && ar.Read(datos.data(), static_cast<UINT>(bytes)) != static_cast<UINT>(bytes))
-    AfxThrowArchiveException(CArchiveException::endOfFile);
+  // Read in steps: a length that lies costs no more memory than the bytes that are there.
+  std::vector<BYTE> datos;
+  while (datos.size() < static_cast<std::size_t>(bytes)) {
+    const std::size_t leidos = datos.size();
+    const auto paso = static_cast<UINT>(std::min<std::size_t>(kPasoLectura, static_cast<std::size_t>(bytes) - leidos));
+    datos.resize(leidos + paso);
+    if (ar.Read(datos.data() + leidos, paso) != paso) AfxThrowArchiveException(CArchiveException::endOfFile);
+  }
   if (version != kVersionDatos) {
     // Data of another version: passed over by their length.
     TRACE_ERROR("Gráfico: datos de una versión desconocida; se omiten.");

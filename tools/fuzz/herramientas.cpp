@@ -2,11 +2,9 @@
 // any bytes by the tools manager at start: the value is written into the profile of a scratch
 // configuration folder and loaded; a refused value leaves the tools as they were, a loaded one is
 // saved and loads again the same.
-#include "qt.h"
+#include "perfil.h"
 
-#include "profile/profile.h"
 #include "ui/usertools.h"
-
 
 #include <string>
 #include <vector>
@@ -27,10 +25,7 @@ std::vector<std::string> Tools(const CBCGUserToolsManager& manager) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ::setenv("XDG_CONFIG_HOME", (orv::fuzz::Scratch() + "config").c_str(), 1);
-  orv::fuzz::StartQt();
-  orv::AppProfile().SetRegistryKey("Kov");
-  orv::AppProfile().SetAppName("Orvantis 2.0");
+  orv::fuzz::StartProfile();
   return 0;
 }
 
@@ -41,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tool->m_strCommand = "gedit";
   const std::vector<std::string> before = Tools(manager);
 
-  orv::fuzz::Check(orv::AppProfile().WriteProfileBinary(kSeccion, "Herramientas", data, static_cast<UINT>(size)),
-                   "the profile refused a binary value");
+  orv::fuzz::WriteBinary(kSeccion, "Herramientas", orv::fuzz::Text(data, size));
   if (!manager.LoadState(kSeccion)) {
     orv::fuzz::Check(Tools(manager) == before, "a refused value changed the user tools");
     return 0;
