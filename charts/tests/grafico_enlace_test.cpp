@@ -45,7 +45,7 @@ double ValorActual(const tagPARAMETRO& p) { return COleVariant(p.Actual).dblVal;
 
 // One chart view: its engine and its data-source manager.
 struct Grafico {
-  Grafico(CAdmCatalogo* catalogo, CAdmSimbolos* simbolos) {
+  Grafico(CAdmCatalogo* catalogo, const std::shared_ptr<CAdmSimbolos>& simbolos) {
     motor = std::make_unique<CAdministradorGrafico>(nullptr, catalogo, simbolos, nullptr, nullptr, nullptr, nullptr, 0);
     adm = std::make_unique<CAdmFuentes>(simbolos, catalogo, motor.get());
     motor->SetAdmFuentes(adm.get());
@@ -91,7 +91,7 @@ protected:
       orv::SetTextField(simbolo.Nombre, s);
       simbolo.Tipo = 'V';
       simbolo.Decimales = 2;
-      simbolos.Add(simbolo);
+      simbolos->Add(simbolo);
     }
     // 010003TEF: the prices of 010001SAN plus 100.
     for (const auto& [codigo, mas] : {std::pair{"010001SAN", 0}, std::pair{"010003TEF", 100}}) {
@@ -183,11 +183,11 @@ protected:
   }
 
   CAdmCatalogo catalogo;
-  CAdmSimbolos simbolos;
+  std::shared_ptr<CAdmSimbolos> simbolos = std::make_shared<CAdmSimbolos>();
 };
 
 TEST_F(GraficoEnlaceTest, ASavedChartOpensWithTheSameSeriesIndicatorsAndPixels) {
-  Grafico a(&catalogo, &simbolos);
+  Grafico a(&catalogo, simbolos);
   // A series of some of the days of the file: reopened, it must keep to them.
   const int serie = Serie(a, "010001SAN", 1, COMPRESION_DIAS, COleDateTime(2023, 7, 10, 0, 0, 0),
                           COleDateTime(2023, 9, 15, 12, 30, 0));
@@ -224,7 +224,7 @@ TEST_F(GraficoEnlaceTest, ASavedChartOpensWithTheSameSeriesIndicatorsAndPixels) 
   const CString registro = a.motor->GetCommand();
   const std::vector<BYTE> datos = Guardar(*a.motor);
 
-  Grafico b(&catalogo, &simbolos);
+  Grafico b(&catalogo, simbolos);
   ASSERT_TRUE(b.motor->SetCommand(registro));
   Cargar(*b.motor, datos);
   EXPECT_EQ(Objetos(*b.motor), objetosAntes);
@@ -281,7 +281,7 @@ class GraficoVivoTest : public GraficoEnlaceTest {
 protected:
   void SetUp() override {
     GraficoEnlaceTest::SetUp();
-    g = std::make_unique<Grafico>(&catalogo, &simbolos);
+    g = std::make_unique<Grafico>(&catalogo, simbolos);
     serie = Serie(*g, "010002BBV", 1, COMPRESION_MINUTOS);
     ASSERT_GE(serie, 0);
     precios = dynamic_cast<CSvrDatosINT*>(g->adm->GetFuente(serie));
@@ -384,7 +384,7 @@ TEST_F(GraficoEnlaceTest, AUserCalculationStoresItsProject) {
   SetFabricaUsuario(&fabrica);
   LlenarCatalogo(catalogo);  // user items from 10000, "Proy.Indicador" the first
   {
-    Grafico g(&catalogo, &simbolos);
+    Grafico g(&catalogo, simbolos);
     const int serie = Serie(g, "010001SAN", 1, COMPRESION_DIAS);
     const int usuario = g.adm->SolicitarIndicador(10000000, serie, serie, nullptr);
     ASSERT_GE(usuario, 0);
@@ -402,7 +402,7 @@ TEST_F(GraficoEnlaceTest, AUserCalculationStoresItsProject) {
 // releases its own calculations and keeps the list of them in the chart, while the GUI thread
 // inserts and removes series and indicators. Run once under ThreadSanitizer as well.
 TEST_F(GraficoEnlaceTest, WorkerThreadsReadSeriesAndManagerWhileTheGuiThreadInserts) {
-  Grafico g(&catalogo, &simbolos);
+  Grafico g(&catalogo, simbolos);
   CAdministradorGrafico* motor = g.motor.get();
   const int data1 = Serie(g, "010001SAN", 1, COMPRESION_DIAS);
   ASSERT_GE(data1, 0);
@@ -476,7 +476,7 @@ TEST_F(GraficoEnlaceTest, WorkerThreadsReadSeriesAndManagerWhileTheGuiThreadInse
 // The requested entries of an owner: in request order, each once, only while the manager holds
 // them for it, and forgotten one by one or all at once.
 TEST_F(GraficoEnlaceTest, TheEntriesUserCodeRequestedAreKeptPerOwner) {
-  Grafico g(&catalogo, &simbolos);
+  Grafico g(&catalogo, simbolos);
   CAdministradorGrafico& motor = *g.motor;
   const int data1 = Serie(g, "010001SAN", 1, COMPRESION_DIAS);
   const int propio = g.adm->SolicitarIndicador(1000, data1, -1, nullptr);  // the wrapper's own entry
