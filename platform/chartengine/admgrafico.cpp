@@ -4,6 +4,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "chartengine/admfuentesabstract.h"
 #include "chartengine/creadorabstract.h"
 #include "chartengine/ogmanagerbar.h"
 #include "chartengine/toolstring.h"
@@ -41,6 +42,9 @@ CAdministradorGrafico::~CAdministradorGrafico() {
     v->GetObjetos().clear();
   }
   m_Propios.clear();
+  // The sources of the chart's manager live on the chart's virtual space: a manager still hanging
+  // below the chart closes before the chart goes (its own end then finds it closed).
+  if (m_pAdmFuentes != nullptr && m_pAdmFuentes->GetObjetoEnlazado() == this) m_pAdmFuentes->Cerrar();
   if (m_pBmpRatonAnterior != nullptr) m_dcRaton.SelectObject(m_pBmpRatonAnterior);
   if (m_pBmpEjeAnterior != nullptr) m_dcEje.SelectObject(m_pBmpEjeAnterior);
 }
