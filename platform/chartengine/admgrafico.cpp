@@ -27,8 +27,8 @@ CAdministradorGrafico::CAdministradorGrafico(CAdmFuentesAbstract* pAdmFuentes, C
       m_pVendors(pVendors, [](CAdmDataVendor*) {}),
       m_pView(pView),
       m_pConfig(pConfig) {
-  m_Fuente.CreatePointFont(80, "DejaVu Sans");
-  m_Eje.SetBarrasExtras(3);
+  m_pUndoPlantillas = std::make_unique<CGestorUndoPlantillas>(this);
+  SetEntorno(tagENTORNO_GRAFICO());
   CrearVentana();
 }
 
@@ -257,7 +257,9 @@ void CAdministradorGrafico::Invalidar(const CRect* pRect) {
     m_rcInvalido = r;
   else
     m_rcInvalido.UnionRect(&m_rcInvalido, &r);
-  if (m_pView != nullptr && m_pView->GetSafeHwnd() != nullptr) m_pView->InvalidateRect(&r, FALSE);
+  // While a change made of many goes on, the view is asked once at its end (OnNeedRepintar).
+  if (m_nRepintar1Vez == 0 && m_pView != nullptr && m_pView->GetSafeHwnd() != nullptr)
+    m_pView->InvalidateRect(&r, FALSE);
 }
 
 void CAdministradorGrafico::ActualizarGrafico() {

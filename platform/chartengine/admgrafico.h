@@ -47,6 +47,8 @@ class COGManagerBar;
 class CToolString;
 class CObjetoGrafico;
 class CCreadorAbstract;
+class CArchive;
+class CGestorUndoPlantillas;
 struct IStorage;
 
 // The look of a chart: the environment pages edit it and the engine record stores it.
@@ -57,6 +59,15 @@ struct tagENTORNO_GRAFICO {
   COLORREF Cruz = RGB(90, 90, 90);
   COLORREF Caption = RGB(236, 238, 243);
   BOOL MostrarRejilla = TRUE;
+  // The font of the scale and axis labels: face, size in tenths of a point, weight, italic.
+  CString Fuente = "DejaVu Sans";
+  int DecimasPunto = 80;
+  int Peso = 400;
+  BOOL Cursiva = FALSE;
+  // Empty bars shown after the last bar.
+  int BarrasExtras = 3;
+
+  bool operator==(const tagENTORNO_GRAFICO&) const = default;
 };
 
 // The reasons of OnChangeEV the engine gives its objects.
@@ -294,6 +305,68 @@ public:
   // its own menu).
   int OnContextMenu(CWnd* pWnd, CPoint ptPantalla, CPoint ptCliente);
 
+  // ==== Templates and the chart's look (admgrafico_plantillas.cpp, admgrafico_entorno.cpp) =====
+public:
+  // One object record as the engine's data hold it: the pane, the type code and the whole text
+  // (header and the object's command string).
+  struct tagREGISTRO_OBJETO {
+    int ventana = 0;
+    int tipo = 0;
+    CString texto;
+  };
+
+  // -- templates
+  // Set by the program when a new chart opens with the default template; set by CargarPlantilla
+  // when a template went into a chart (the view clears it).
+  static BOOL m_bAbrirGraficoConPlantilla;
+  static BOOL m_bPlantillaEnGrafico;
+  // Applies a template (what a sheet holds in a chart document after its sheet record: the engine
+  // record as a string, then the engine's data) to this chart's series: the chart's calculations
+  // and drawing objects give way to the template's; the template's calculations are requested on
+  // the chart's series in the places of the series they were on (the first on the first...); the
+  // template's series records give the chart's series their look; the template's look and pane
+  // heights apply. pMotor is the engine that asks (the active view's); nVista nonzero: the
+  // template's bar width and empty bars too; nUsuario nonzero: the user applied it (the chart is
+  // then modified). The state before is kept for GetGestorUndoPlantillas()->Undo. A damaged
+  // template throws the archive exception and changes nothing; a template of an unknown version
+  // answers 0 and changes nothing; 1 when applied.
+  int CargarPlantilla(CArchive& ar, CAdministradorGrafico* pMotor, int nVista, int nUsuario);
+  CGestorUndoPlantillas* GetGestorUndoPlantillas() { return m_pUndoPlantillas.get(); }
+  // While set (nonzero), changes are not painted: the view is asked to paint once, by
+  // OnNeedRepintar, after a change made of many (undoing a template).
+  void SetRepintar1Vez(int n);
+  void OnNeedRepintar();
+  // The records of every serialisable object, pane by pane; the record of one object.
+  std::vector<tagREGISTRO_OBJETO> RegistrosObjetos();
+  tagREGISTRO_OBJETO RegistroObjeto(int nVentana, CObjetoGrafico* pObjeto);
+
+  // -- the look
+  // Applies a look to the chart (its font, its empty bars) and draws it again.
+  void SetEntorno(const tagENTORNO_GRAFICO& entorno);
+  // The look's fields of a command string, and reading them back: FALSE (entorno untouched) when a
+  // field of the look holds a bad value; fields of other kinds are passed over.
+  static CString ComandoEntorno(const tagENTORNO_GRAFICO& entorno);
+  static BOOL LeerComandoEntorno(const CString& texto, tagENTORNO_GRAFICO& entorno);
+
+protected:
+  friend class CGestorUndoPlantillas;
+  // Reads the engine's data block: the records, checked; FALSE when the block is of an unknown
+  // version (passed over). Throws the archive exception for a cut or damaged block.
+  static BOOL LeerBloqueObjetos(CArchive& ar, std::vector<tagREGISTRO_OBJETO>& registros);
+  // Makes the object of a record in a pane; calculations are requested again through entradas
+  // (source ids of the records -> entries of this chart). Null when it could not be made.
+  CObjetoGrafico* CrearDesdeRegistro(const tagREGISTRO_OBJETO& registro, std::map<long, int>& entradas);
+  // Removes the calculations and drawing objects (their sources released), keeping the series.
+  void QuitarObjetosNoSerie();
+  // Closes the empty panes at the bottom beyond the first n.
+  void QuitarVentanasVacias(int n);
+  // The chart's series -> their entries, keyed by the source ids of the series records given (the
+  // k-th series record to the k-th series); the series objects take those records' looks.
+  std::map<long, int> AplicarRegistrosSerie(const std::vector<tagREGISTRO_OBJETO>& registros);
+  std::unique_ptr<CGestorUndoPlantillas> m_pUndoPlantillas;
+  int m_nRepintar1Vez = 0;
+  // ==== end of the block =====================================================================
+
 protected:
   // Draws a pane into its image: everything, or only the columns of [xDesde, xHasta).
   void DibujarVentana(CVentanaGrafico* pVentana, int xDesde = INT_MIN, int xHasta = INT_MAX);
@@ -337,7 +410,9 @@ protected:
   // Hands the object manager bar the list of panes and objects, and the selection.
   void ActualizarOGManager();
   // Makes the objects of n checked records (pane, type code, command string).
-  void CargarRegistros(std::size_t n, const std::function<void(std::size_t, int&, int&, CString&)>& leer);
+  // Makes the objects of checked records; entradas maps the source ids of the records to entries
+  // of this chart (filled as calculations are requested).
+  void CargarRegistros(const std::vector<tagREGISTRO_OBJETO>& registros, std::map<long, int> entradas = {});
   // Requests again the source a record describes (its source fields); null when it cannot be had.
   CFuenteDatos* FuenteDeRegistro(const CString& texto, std::map<long, int>& entradas);
 
@@ -406,4 +481,26 @@ protected:
   CSize m_tamRaton{0, 0};  // the first bar of a record read before its bars were there
   int m_nDivisorArrastrado = -1;
   int m_nYDivisor = 0;
+};
+
+// ==== The template undo (admgrafico_plantillas.cpp) =============================================
+
+// Keeps the chart as it was before the last template: its engine record and the records of its
+// objects, in memory. Undo puts it back (the calculations and drawing objects the template brought
+// go, those the chart had come back on its series, the look and the panes as they were).
+class CGestorUndoPlantillas {
+public:
+  explicit CGestorUndoPlantillas(CAdministradorGrafico* pMotor) : m_pMotor(pMotor) {}
+  BOOL CanUndo() const { return m_bHay ? TRUE : FALSE; }
+  // FALSE, and nothing changes, when there is nothing to undo.
+  BOOL Undo();
+  // Takes the chart's state now (before a template).
+  void Guardar();
+  void Olvidar();
+
+private:
+  CAdministradorGrafico* m_pMotor;
+  bool m_bHay = false;
+  CString m_strRegistro;
+  std::vector<CAdministradorGrafico::tagREGISTRO_OBJETO> m_Registros;
 };
