@@ -31,8 +31,10 @@
 #include "chartengine/ejetiempo.h"
 #include "chartengine/rangovalores.h"
 #include "chartengine/ventanagrafico.h"
+#include "ui/clipboard.h"
 #include "ui/dc.h"
 #include "ui/gdi.h"
+#include "ui/oledrag.h"
 
 class CAdmFuentesAbstract;
 class CAdmCatalogo;
@@ -48,6 +50,7 @@ class CToolString;
 class CObjetoGrafico;
 class CCreadorAbstract;
 class CArchive;
+class COleDataObject;
 class CGestorUndoPlantillas;
 struct IStorage;
 
@@ -305,7 +308,8 @@ public:
   // its own menu).
   int OnContextMenu(CWnd* pWnd, CPoint ptPantalla, CPoint ptCliente);
 
-  // ==== Templates and the chart's look (admgrafico_plantillas.cpp, admgrafico_entorno.cpp) =====
+  // ==== Templates, clipboard and drag of objects, and the chart's look (admgrafico_plantillas.cpp,
+  // admgrafico_portapapeles.cpp, admgrafico_entorno.cpp) ========================================
 public:
   // One object record as the engine's data hold it: the pane, the type code and the whole text
   // (header and the object's command string).
@@ -339,6 +343,38 @@ public:
   // The records of every serialisable object, pane by pane; the record of one object.
   std::vector<tagREGISTRO_OBJETO> RegistrosObjetos();
   tagREGISTRO_OBJETO RegistroObjeto(int nVentana, CObjetoGrafico* pObjeto);
+  // Reads the header of an object record (format 1, id 11, pane, type code): FALSE for a text that
+  // is not one, or one of a type no class is registered for.
+  static BOOL LeerRegistroObjeto(const CString& texto, tagREGISTRO_OBJETO& registro);
+
+  // -- clipboard and drag
+  // The registered clipboard format of an object record (its text).
+  static CLIPFORMAT FormatoObjeto();
+  // The selected object's record to the clipboard (Cut then removes the object); Paste makes an
+  // object from a record on the clipboard in the active pane. FALSE when nothing happened.
+  BOOL Copy();
+  BOOL Cut();
+  BOOL Paste();
+  // Whether the commands can run now (an object selected; an object record on the clipboard).
+  BOOL UpdateCut();
+  BOOL UpdateCopy();
+  BOOL UpdatePaste();
+  // An object made from a text that reads as an object record of a registered type (a price series
+  // excepted: series come from the source creator), in pane nVentana (-1: its record's pane when
+  // there is one, else the active pane); the id-keeping flag is set meanwhile. Null (nothing
+  // changed) for any other text.
+  CObjetoGrafico* PegarRegistro(const CString& texto, int nVentana);
+  // The drop target of the view: an object record dragged from a chart (this one or another) is
+  // taken by the pane under the pointer (DROPEFFECT_COPY with Control, else DROPEFFECT_MOVE);
+  // anything else DROPEFFECT_NONE.
+  DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+  DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+  void OnDragLeave();
+  BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+  // Starts dragging the object being moved out of the view (what a move of the mouse outside the
+  // chart does while an object is moved): its record is offered to the drop targets; a move
+  // removes it here. Answers the effect that took place.
+  DROPEFFECT ArrastrarObjeto(CObjetoGrafico* pObjeto);
 
   // -- the look
   // Applies a look to the chart (its font, its empty bars) and draws it again.
@@ -363,6 +399,8 @@ protected:
   // The chart's series -> their entries, keyed by the source ids of the series records given (the
   // k-th series record to the k-th series); the series objects take those records' looks.
   std::map<long, int> AplicarRegistrosSerie(const std::vector<tagREGISTRO_OBJETO>& registros);
+  // The press that started moving an object (where it goes back to when it is dragged away).
+  CPoint m_ptPulsacionObjeto{0, 0};
   std::unique_ptr<CGestorUndoPlantillas> m_pUndoPlantillas;
   int m_nRepintar1Vez = 0;
   // ==== end of the block =====================================================================

@@ -71,6 +71,16 @@ CAdministradorGrafico::tagREGISTRO_OBJETO CAdministradorGrafico::RegistroObjeto(
   return {nVentana, o->GetTipoObject(), cmd.GetCommand() + o->GetCommand()};
 }
 
+BOOL CAdministradorGrafico::LeerRegistroObjeto(const CString& texto, tagREGISTRO_OBJETO& registro) {
+  CCmdGenerator cmd;
+  cmd.SetCommand(texto);
+  const long ventana = Numero(cmd.GetTexto(1)), tipo = Numero(cmd.GetTexto(2));
+  if (cmd.GetFormat() != 1 || cmd.GetIDCommand() != 11 || ventana < 0 || ventana >= kMaxVentanas || tipo < 0 ||
+      !CRegistroObjetos::Instancia().EsRegistrado(static_cast<int>(tipo)))
+    return FALSE;
+  registro = {static_cast<int>(ventana), static_cast<int>(tipo), texto};
+  return TRUE;
+}
 
 void CAdministradorGrafico::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
