@@ -49,6 +49,7 @@ class COGManagerBar;
 class CToolString;
 class CObjetoGrafico;
 class CCreadorAbstract;
+class CEditorPropiedades;
 class CArchive;
 class COleDataObject;
 class CGestorUndoPlantillas;
@@ -308,8 +309,8 @@ public:
   // its own menu).
   int OnContextMenu(CWnd* pWnd, CPoint ptPantalla, CPoint ptCliente);
 
-  // ==== Templates, clipboard and drag of objects, and the chart's look (admgrafico_plantillas.cpp,
-  // admgrafico_portapapeles.cpp, admgrafico_entorno.cpp) ========================================
+  // ==== Templates, clipboard and drag of objects, the HTML sheet, the alert commands and the
+  // chart's look (admgrafico_plantillas.cpp, admgrafico_portapapeles.cpp, admgrafico_entorno.cpp) ==
 public:
   // One object record as the engine's data hold it: the pane, the type code and the whole text
   // (header and the object's command string).
@@ -376,7 +377,23 @@ public:
   // removes it here. Answers the effect that took place.
   DROPEFFECT ArrastrarObjeto(CObjetoGrafico* pObjeto);
 
-  // -- the look
+  // -- commands
+  // Sees every command of the view first; nonzero when the engine took it: 24712 writes the sheet
+  // as an HTML page, 24399 and 24401 open the selected object's alert page, 24403 does nothing.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+  // Writes the sheet as an HTML page: its picture (a PNG of the same name beside it) and the table
+  // of the text export, UTF-8; an empty path asks with a save dialog. FALSE (and a message box when
+  // a write failed) when nothing was written.
+  BOOL ExportarFormatoHtml(CString ruta);
+  // The table of the text export (a header line, then a line per bar); empty without a series.
+  std::vector<std::vector<CString>> TablaExportacion(int nSerie);
+  // Opens the selected object's alert page in the property editor; FALSE when nothing is selected,
+  // the object has no alerts or there is no editor.
+  BOOL MostrarAlertasSeleccionado();
+
+  // -- the property editor and the environment
+  void SetEditorPropiedades(CEditorPropiedades* pEditor);
+  CEditorPropiedades* GetEditorPropiedades() const { return m_pEditor; }
   // Applies a look to the chart (its font, its empty bars) and draws it again.
   void SetEntorno(const tagENTORNO_GRAFICO& entorno);
   // The look's fields of a command string, and reading them back: FALSE (entorno untouched) when a
@@ -402,6 +419,7 @@ protected:
   // The press that started moving an object (where it goes back to when it is dragged away).
   CPoint m_ptPulsacionObjeto{0, 0};
   std::unique_ptr<CGestorUndoPlantillas> m_pUndoPlantillas;
+  CEditorPropiedades* m_pEditor = nullptr;
   int m_nRepintar1Vez = 0;
   // ==== end of the block =====================================================================
 

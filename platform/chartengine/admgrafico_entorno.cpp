@@ -1,9 +1,11 @@
-// The chart's look (its environment): the fields it takes in the engine record.
+// The chart's look (its environment): the fields it takes in the engine record; and the shared
+// property editor the objects use.
 #include <algorithm>
 #include <cmath>
 
 #include "chartengine/admgrafico.h"
 #include "chartengine/camposmotor.h"
+#include "propertyeditor/editorpropiedades.h"
 #include "utilkit/cmdgenerator.h"
 
 namespace {
@@ -86,4 +88,29 @@ void CAdministradorGrafico::SetEntorno(const tagENTORNO_GRAFICO& entorno) {
   m_Fuente.CreatePointFontIndirect(&lf);
   m_Eje.SetBarrasExtras(entorno.BarrasExtras);
   ActualizarGrafico();
+}
+
+// ---- the property editor ----------------------------------------------
+
+void CAdministradorGrafico::SetEditorPropiedades(CEditorPropiedades* pEditor) {
+  m_pEditor = pEditor;
+  for (auto& o : m_Propios) o->SetEditorPropiedades(pEditor);
+}
+
+BOOL CAdministradorGrafico::MostrarAlertasSeleccionado() {
+  CObjetoGrafico* o = m_pSeleccionado;
+  if (o == nullptr || m_pEditor == nullptr || !o->TieneAlertas()) return FALSE;
+  o->SetEditorPropiedades(m_pEditor);
+  o->OnMostrarPropiedades(0, 1);
+  // The alert page is the one of the alert switches' row.
+  CArrayAtributos* filas = o->GetAtributos();
+  for (int i = 0; i < filas->GetSize(); ++i) {
+    const st_Atributo& a = (*filas)[i];
+    if (a.nTipo == ATRIB_INTERRUPTORES && a.strEtiqueta == "Alertas") {
+      m_pEditor->SetPaginaActiva(a.nPagina);
+      if (m_pEditor->GetSafeHwnd() != nullptr) m_pEditor->ShowWindow(SW_SHOW);
+      return TRUE;
+    }
+  }
+  return FALSE;
 }

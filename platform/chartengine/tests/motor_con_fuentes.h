@@ -152,7 +152,9 @@ public:
     bloqueado = m_pAdmGrafico->IsLocked() != FALSE;
     mantenerIds = m_pAdmGrafico->GetMantenerIds() != FALSE;
   }
+  int TieneAlertas() override { return alertas; }
   bool leido = false, bloqueado = false, mantenerIds = false;
+  int alertas = 0;
 };
 
 inline void RegistrarSonda() {
