@@ -28,7 +28,9 @@ CAdministradorGrafico::CAdministradorGrafico(CAdmFuentesAbstract* pAdmFuentes, C
       m_pView(pView),
       m_pConfig(pConfig) {
   m_pUndoPlantillas = std::make_unique<CGestorUndoPlantillas>(this);
-  SetEntorno(tagENTORNO_GRAFICO());
+  m_pEntornoEP = std::make_unique<CEntornoEP>(this);
+  // New charts take the look the configuration keeps.
+  SetEntorno(LeerEntornoPredeterminado(pConfig));
   CrearVentana();
 }
 

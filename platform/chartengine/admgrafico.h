@@ -31,6 +31,7 @@
 #include "chartengine/ejetiempo.h"
 #include "chartengine/rangovalores.h"
 #include "chartengine/ventanagrafico.h"
+#include "propertyeditor/objectep.h"
 #include "ui/clipboard.h"
 #include "ui/dc.h"
 #include "ui/gdi.h"
@@ -53,6 +54,7 @@ class CEditorPropiedades;
 class CArchive;
 class COleDataObject;
 class CGestorUndoPlantillas;
+class CEntornoEP;
 struct IStorage;
 
 // The look of a chart: the environment pages edit it and the engine record stores it.
@@ -309,8 +311,9 @@ public:
   // its own menu).
   int OnContextMenu(CWnd* pWnd, CPoint ptPantalla, CPoint ptCliente);
 
-  // ==== Templates, clipboard and drag of objects, the HTML sheet, the alert commands and the
-  // chart's look (admgrafico_plantillas.cpp, admgrafico_portapapeles.cpp, admgrafico_entorno.cpp) ==
+  // ==== Templates, clipboard and drag of objects, the HTML sheet, the alert commands, the
+  // environment pages and the property editor (admgrafico_plantillas.cpp,
+  // admgrafico_portapapeles.cpp, admgrafico_entorno.cpp) ====================================
 public:
   // One object record as the engine's data hold it: the pane, the type code and the whole text
   // (header and the object's command string).
@@ -394,8 +397,15 @@ public:
   // -- the property editor and the environment
   void SetEditorPropiedades(CEditorPropiedades* pEditor);
   CEditorPropiedades* GetEditorPropiedades() const { return m_pEditor; }
+  // The environment pages of the chart in the shared editor: background, grid, scale font and
+  // colour, crosshair colour, empty bars at the right, and "use as default for new charts".
+  int OnMostrarPropiedadesEntorno(int bMostrar, int bReconstruir);
   // Applies a look to the chart (its font, its empty bars) and draws it again.
   void SetEntorno(const tagENTORNO_GRAFICO& entorno);
+  // The look of new charts as the configuration storage keeps it (the built-in one when there is
+  // none or it is damaged; a damaged one is logged), and storing it. FALSE when it was not stored.
+  static tagENTORNO_GRAFICO LeerEntornoPredeterminado(IStorage* pConfig);
+  static BOOL GuardarEntornoPredeterminado(IStorage* pConfig, const tagENTORNO_GRAFICO& entorno);
   // The look's fields of a command string, and reading them back: FALSE (entorno untouched) when a
   // field of the look holds a bad value; fields of other kinds are passed over.
   static CString ComandoEntorno(const tagENTORNO_GRAFICO& entorno);
@@ -403,6 +413,7 @@ public:
 
 protected:
   friend class CGestorUndoPlantillas;
+  friend class CEntornoEP;
   // Reads the engine's data block: the records, checked; FALSE when the block is of an unknown
   // version (passed over). Throws the archive exception for a cut or damaged block.
   static BOOL LeerBloqueObjetos(CArchive& ar, std::vector<tagREGISTRO_OBJETO>& registros);
@@ -419,6 +430,7 @@ protected:
   // The press that started moving an object (where it goes back to when it is dragged away).
   CPoint m_ptPulsacionObjeto{0, 0};
   std::unique_ptr<CGestorUndoPlantillas> m_pUndoPlantillas;
+  std::unique_ptr<CEntornoEP> m_pEntornoEP;
   CEditorPropiedades* m_pEditor = nullptr;
   int m_nRepintar1Vez = 0;
   // ==== end of the block =====================================================================
@@ -539,7 +551,8 @@ protected:
   int m_nYDivisor = 0;
 };
 
-// ==== The template undo (admgrafico_plantillas.cpp) =============================================
+// ==== The template undo and the environment pages' callbacks (admgrafico_plantillas.cpp,
+// admgrafico_entorno.cpp) ======================================================================
 
 // Keeps the chart as it was before the last template: its engine record and the records of its
 // objects, in memory. Undo puts it back (the calculations and drawing objects the template brought
@@ -559,4 +572,21 @@ private:
   bool m_bHay = false;
   CString m_strRegistro;
   std::vector<CAdministradorGrafico::tagREGISTRO_OBJETO> m_Registros;
+};
+
+// The engine's side of the environment pages: the editor calls it back when the user accepts.
+class CEntornoEP : public CObjectEP {
+public:
+  explicit CEntornoEP(CAdministradorGrafico* pMotor) : m_pMotor(pMotor) {}
+  ~CEntornoEP() override;
+  // Fills the editor with the pages of the engine's look.
+  void Mostrar(CEditorPropiedades* pEditor, BOOL bMostrar);
+  void OnAceptarEP(UINT nPagina, LPARAM lParam) override;
+  CArrayAtributos& GetAtributos() { return m_aAtributos; }
+
+private:
+  CAdministradorGrafico* m_pMotor;
+  CArrayAtributos m_aAtributos;
+  int m_nFilaFondo = -1, m_nFilaRejilla = -1, m_nFilaColorRejilla = -1, m_nFilaFuente = -1, m_nFilaCruz = -1,
+      m_nFilaBarras = -1, m_nFilaPredeterminado = -1;
 };
