@@ -39,6 +39,7 @@ CAdministradorGrafico::~CAdministradorGrafico() {
   m_pCreador.reset();
   // The objects go before the panes they point to.
   m_pSeleccionado = m_pCapturado = m_pDibujando = nullptr;
+  if (m_pOGManager != nullptr && m_pOGManager->GetMotor() == this) m_pOGManager->SetMotor(nullptr);
   for (auto& v : m_Ventanas) {
     v->SetCerrando(TRUE);
     v->GetObjetos().clear();
@@ -91,6 +92,7 @@ int CAdministradorGrafico::ExitInstance() {
   m_bCerrando = true;
   // The bar outlives no chart: it is left empty.
   if (m_pOGManager != nullptr && m_pOGManager->GetSafeHwnd() != nullptr) m_pOGManager->SetObjetos({});
+  if (m_pOGManager != nullptr && m_pOGManager->GetMotor() == this) m_pOGManager->SetMotor(nullptr);
   m_pOGManager = nullptr;
   return 1;
 }

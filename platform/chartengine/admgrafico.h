@@ -397,6 +397,9 @@ public:
   // -- the property editor and the environment
   void SetEditorPropiedades(CEditorPropiedades* pEditor);
   CEditorPropiedades* GetEditorPropiedades() const { return m_pEditor; }
+  // The selected object's properties in the shared editor (shown when bMostrar).
+  int OnMostrarPropiedades(int bMostrar, int bReconstruir);
+  BOOL IsEditorPropiedadesVisible();
   // The environment pages of the chart in the shared editor: background, grid, scale font and
   // colour, crosshair colour, empty bars at the right, and "use as default for new charts".
   int OnMostrarPropiedadesEntorno(int bMostrar, int bReconstruir);
@@ -410,6 +413,13 @@ public:
   // field of the look holds a bad value; fields of other kinds are passed over.
   static CString ComandoEntorno(const tagENTORNO_GRAFICO& entorno);
   static BOOL LeerComandoEntorno(const CString& texto, tagENTORNO_GRAFICO& entorno);
+  // The object manager bar: a double click on a line shows that object's properties; Delete
+  // removes it; a line chosen selects its object.
+  void OnOGManagerSeleccion(int nLinea);
+  void OnOGManagerDobleClic(int nLinea);
+  void OnOGManagerSuprimir(int nLinea);
+  // The object shown on a line of the bar (null for a pane's line or none).
+  CObjetoGrafico* ObjetoDeLineaOGManager(int nLinea);
 
 protected:
   friend class CGestorUndoPlantillas;

@@ -1,6 +1,6 @@
 // The chart's look (its environment): the fields it takes in the engine record, the look new
 // charts start with (a stream of the configuration storage), the environment pages of the shared
-// property editor, and the editor the objects use.
+// property editor, and the wiring of that editor and of the object manager bar to the objects.
 //
 // The stream "EntornoGrafico" of the configuration storage holds a command string: the version
 // field, then the look's fields. It is read when an engine is made and written when the user
@@ -14,6 +14,7 @@
 #include "base/codepage.h"
 #include "chartengine/admgrafico.h"
 #include "chartengine/camposmotor.h"
+#include "chartengine/ogmanagerbar.h"
 #include "propertyeditor/editorpropiedades.h"
 #include "storage/storage.h"
 #include "utilkit/cmdgenerator.h"
@@ -234,11 +235,21 @@ int CAdministradorGrafico::OnMostrarPropiedadesEntorno(int bMostrar, int bRecons
   return 1;
 }
 
-// ---- the property editor ----------------------------------------------
+// ---- the property editor and the object manager bar ----------------------------------------------
 
 void CAdministradorGrafico::SetEditorPropiedades(CEditorPropiedades* pEditor) {
   m_pEditor = pEditor;
   for (auto& o : m_Propios) o->SetEditorPropiedades(pEditor);
+}
+
+int CAdministradorGrafico::OnMostrarPropiedades(int bMostrar, int bReconstruir) {
+  if (m_pSeleccionado == nullptr || m_pEditor == nullptr) return 0;
+  m_pSeleccionado->SetEditorPropiedades(m_pEditor);
+  return m_pSeleccionado->OnMostrarPropiedades(bMostrar, bReconstruir);
+}
+
+BOOL CAdministradorGrafico::IsEditorPropiedadesVisible() {
+  return m_pEditor != nullptr && m_pEditor->GetSafeHwnd() != nullptr && m_pEditor->IsWindowVisible() ? TRUE : FALSE;
 }
 
 BOOL CAdministradorGrafico::MostrarAlertasSeleccionado() {
@@ -257,4 +268,30 @@ BOOL CAdministradorGrafico::MostrarAlertasSeleccionado() {
     }
   }
   return FALSE;
+}
+
+CObjetoGrafico* CAdministradorGrafico::ObjetoDeLineaOGManager(int nLinea) {
+  if (nLinea < 0) return nullptr;
+  int linea = 0;
+  for (auto& v : m_Ventanas) {
+    if (linea++ == nLinea) return nullptr;  // the pane's own line
+    for (CObjetoGrafico* o : v->GetObjetos())
+      if (linea++ == nLinea) return o;
+  }
+  return nullptr;
+}
+
+void CAdministradorGrafico::OnOGManagerSeleccion(int nLinea) {
+  if (CObjetoGrafico* o = ObjetoDeLineaOGManager(nLinea)) SeleccionarObjeto(o);
+}
+
+void CAdministradorGrafico::OnOGManagerDobleClic(int nLinea) {
+  CObjetoGrafico* o = ObjetoDeLineaOGManager(nLinea);
+  if (o == nullptr) return;
+  SeleccionarObjeto(o);
+  OnMostrarPropiedades(1, 1);
+}
+
+void CAdministradorGrafico::OnOGManagerSuprimir(int nLinea) {
+  if (CObjetoGrafico* o = ObjetoDeLineaOGManager(nLinea)) BorrarObjeto(o, 1);
 }

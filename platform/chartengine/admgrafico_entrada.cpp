@@ -183,7 +183,7 @@ void CAdministradorGrafico::OnLButtonDblClk(UINT, CPoint point) {
   }
   if (CObjetoGrafico* o = ObjetoEnPunto(point)) {
     SeleccionarObjeto(o);
-    o->OnMostrarPropiedades(1, 1);
+    OnMostrarPropiedades(1, 1);
   }
 }
 

@@ -409,6 +409,7 @@ int CAdministradorGrafico::LineaOGManager(CObjetoGrafico* pObjeto) {
 
 void CAdministradorGrafico::ActualizarOGManager() {
   if (m_pOGManager == nullptr || m_pOGManager->GetSafeHwnd() == nullptr) return;
+  m_pOGManager->SetMotor(this);
   std::vector<CString> lineas;
   for (int i = 0; i < GetNumeroVentanas(); ++i) {
     CString ventana;
