@@ -5,6 +5,7 @@
 #include <mutex>
 #include <utility>
 
+#include "chartengine/admfuentesabstract.h"
 #include "chartengine/creadorabstract.h"
 #include "chartengine/ogmanagerbar.h"
 #include "chartengine/toolstring.h"
@@ -28,9 +29,11 @@ CAdministradorGrafico::CAdministradorGrafico(CAdmFuentesAbstract* pAdmFuentes, C
       m_pVendors(pVendors, [](CAdmDataVendor*) {}),
       m_pView(pView),
       m_pConfig(pConfig) {
-  m_Fuente.CreatePointFont(80, "DejaVu Sans");
-  // A new chart starts with the class-wide settings.
-  m_Eje.SetBarrasExtras(m_nBarrasExtras);
+  m_pUndoPlantillas = std::make_unique<CGestorUndoPlantillas>(this);
+  m_pEntornoEP = std::make_unique<CEntornoEP>(this);
+  // New charts take the look the configuration keeps.
+  SetEntorno(LeerEntornoPredeterminado(pConfig));
+  // A new chart starts with the class-wide compression (the empty bars come with the look).
   m_nCompresion = m_nCompresionEV;
   m_nTipoCompresion = m_nTipoCompresionEV;
   CrearVentana();
@@ -41,11 +44,15 @@ CAdministradorGrafico::~CAdministradorGrafico() {
   m_pCreador.reset();
   // The objects go before the panes they point to.
   m_pSeleccionado = m_pCapturado = m_pDibujando = nullptr;
+  if (m_pOGManager != nullptr && m_pOGManager->GetMotor() == this) m_pOGManager->SetMotor(nullptr);
   for (auto& v : m_Ventanas) {
     v->SetCerrando(TRUE);
     v->GetObjetos().clear();
   }
   m_Propios.clear();
+  // The sources of the chart's manager live on the chart's virtual space: a manager still hanging
+  // below the chart closes before the chart goes (its own end then finds it closed).
+  if (m_pAdmFuentes != nullptr && m_pAdmFuentes->GetObjetoEnlazado() == this) m_pAdmFuentes->Cerrar();
   if (m_pBmpRatonAnterior != nullptr) m_dcRaton.SelectObject(m_pBmpRatonAnterior);
   if (m_pBmpEjeAnterior != nullptr) m_dcEje.SelectObject(m_pBmpEjeAnterior);
 }
@@ -90,6 +97,7 @@ int CAdministradorGrafico::ExitInstance() {
   m_bCerrando = true;
   // The bar outlives no chart: it is left empty.
   if (m_pOGManager != nullptr && m_pOGManager->GetSafeHwnd() != nullptr) m_pOGManager->SetObjetos({});
+  if (m_pOGManager != nullptr && m_pOGManager->GetMotor() == this) m_pOGManager->SetMotor(nullptr);
   m_pOGManager = nullptr;
   return 1;
 }
@@ -256,7 +264,9 @@ void CAdministradorGrafico::Invalidar(const CRect* pRect) {
     m_rcInvalido = r;
   else
     m_rcInvalido.UnionRect(&m_rcInvalido, &r);
-  if (m_pView != nullptr && m_pView->GetSafeHwnd() != nullptr) m_pView->InvalidateRect(&r, FALSE);
+  // While a change made of many goes on, the view is asked once at its end (OnNeedRepintar).
+  if (m_nRepintar1Vez == 0 && m_pView != nullptr && m_pView->GetSafeHwnd() != nullptr)
+    m_pView->InvalidateRect(&r, FALSE);
 }
 
 void CAdministradorGrafico::ActualizarGrafico() {

@@ -33,8 +33,11 @@
 #include "chartengine/ejetiempo.h"
 #include "chartengine/rangovalores.h"
 #include "chartengine/ventanagrafico.h"
+#include "propertyeditor/objectep.h"
+#include "ui/clipboard.h"
 #include "ui/dc.h"
 #include "ui/gdi.h"
+#include "ui/oledrag.h"
 
 class CAdmFuentesAbstract;
 class CAdmCatalogo;
@@ -51,6 +54,11 @@ class CObjetoGrafico;
 class CCreadorAbstract;
 class CComboBox;
 class CCmdUI;
+class CEditorPropiedades;
+class CArchive;
+class COleDataObject;
+class CGestorUndoPlantillas;
+class CEntornoEP;
 struct IStorage;
 struct tagSimboloTabla;
 
@@ -62,6 +70,15 @@ struct tagENTORNO_GRAFICO {
   COLORREF Cruz = RGB(90, 90, 90);
   COLORREF Caption = RGB(236, 238, 243);
   BOOL MostrarRejilla = TRUE;
+  // The font of the scale and axis labels: face, size in tenths of a point, weight, italic.
+  CString Fuente = "DejaVu Sans";
+  int DecimasPunto = 80;
+  int Peso = 400;
+  BOOL Cursiva = FALSE;
+  // Empty bars shown after the last bar.
+  int BarrasExtras = 3;
+
+  bool operator==(const tagENTORNO_GRAFICO&) const = default;
 };
 
 // The errors of user calculations (their code runs on worker threads) waiting to be shown: any
@@ -475,6 +492,137 @@ public:
   // Brings the vertical bar in step with the active pane's scale.
   void VerificarBarraVertical();
 
+  // ==== Templates, clipboard and drag of objects, the HTML sheet, the alert commands, the
+  // environment pages and the property editor (admgrafico_plantillas.cpp,
+  // admgrafico_portapapeles.cpp, admgrafico_entorno.cpp) ====================================
+public:
+  // One object record as the engine's data hold it: the pane, the type code and the whole text
+  // (header and the object's command string).
+  struct tagREGISTRO_OBJETO {
+    int ventana = 0;
+    int tipo = 0;
+    CString texto;
+  };
+
+  // -- templates (the class-wide m_bAbrirGraficoConPlantilla and m_bPlantillaEnGrafico are above;
+  // CargarPlantilla sets the second)
+  // Applies a template (what a sheet holds in a chart document after its sheet record: the engine
+  // record as a string, then the engine's data) to this chart's series: the chart's calculations
+  // and drawing objects give way to the template's; the template's calculations are requested on
+  // the chart's series in the places of the series they were on (the first on the first...); the
+  // template's series records give the chart's series their look; the template's look and pane
+  // heights apply. pMotor is the engine that asks (the active view's); nVista nonzero: the
+  // template's bar width and empty bars too; nUsuario nonzero: the user applied it (the chart is
+  // then modified). The state before is kept for GetGestorUndoPlantillas()->Undo. A damaged
+  // template throws the archive exception and changes nothing; a template of an unknown version
+  // answers 0 and changes nothing; 1 when applied.
+  int CargarPlantilla(CArchive& ar, CAdministradorGrafico* pMotor, int nVista, int nUsuario);
+  CGestorUndoPlantillas* GetGestorUndoPlantillas() { return m_pUndoPlantillas.get(); }
+  // While set (nonzero), changes are not painted: the view is asked to paint once, by
+  // OnNeedRepintar, after a change made of many (undoing a template).
+  void SetRepintar1Vez(int n);
+  void OnNeedRepintar();
+  // The records of every serialisable object, pane by pane; the record of one object.
+  std::vector<tagREGISTRO_OBJETO> RegistrosObjetos();
+  tagREGISTRO_OBJETO RegistroObjeto(int nVentana, CObjetoGrafico* pObjeto);
+  // Reads the header of an object record (format 1, id 11, pane, type code): FALSE for a text that
+  // is not one, or one of a type no class is registered for.
+  static BOOL LeerRegistroObjeto(const CString& texto, tagREGISTRO_OBJETO& registro);
+
+  // -- clipboard and drag
+  // The registered clipboard format of an object record (its text).
+  static CLIPFORMAT FormatoObjeto();
+  // The selected object's record to the clipboard (Cut then removes the object); Paste makes an
+  // object from a record on the clipboard in the active pane. FALSE when nothing happened.
+  BOOL Copy();
+  BOOL Cut();
+  BOOL Paste();
+  // Whether the commands can run now (an object selected; an object record on the clipboard).
+  BOOL UpdateCut();
+  BOOL UpdateCopy();
+  BOOL UpdatePaste();
+  // An object made from a text that reads as an object record of a registered type (a price series
+  // excepted: series come from the source creator), in pane nVentana (-1: its record's pane when
+  // there is one, else the active pane); the id-keeping flag is set meanwhile. Null (nothing
+  // changed) for any other text.
+  CObjetoGrafico* PegarRegistro(const CString& texto, int nVentana);
+  // The drop target of the view: an object record dragged from a chart (this one or another) is
+  // taken by the pane under the pointer (DROPEFFECT_COPY with Control, else DROPEFFECT_MOVE);
+  // anything else DROPEFFECT_NONE.
+  DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+  DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+  void OnDragLeave();
+  BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+  // Starts dragging the object being moved out of the view (what a move of the mouse outside the
+  // chart does while an object is moved): its record is offered to the drop targets; a move
+  // removes it here. Answers the effect that took place.
+  DROPEFFECT ArrastrarObjeto(CObjetoGrafico* pObjeto);
+
+  // -- commands
+  // Sees every command of the view first; nonzero when the engine took it: 24712 writes the sheet
+  // as an HTML page, 24399 and 24401 open the selected object's alert page, 24403 does nothing.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+  // Writes the sheet as an HTML page: its picture (a PNG of the same name beside it) and the table
+  // of the text export, UTF-8; an empty path asks with a save dialog. FALSE (and a message box when
+  // a write failed) when nothing was written.
+  BOOL ExportarFormatoHtml(CString ruta);
+  // The table of the text export (a header line, then a line per bar); empty without a series.
+  std::vector<std::vector<CString>> TablaExportacion(int nSerie);
+  // Opens the selected object's alert page in the property editor; FALSE when nothing is selected,
+  // the object has no alerts or there is no editor.
+  BOOL MostrarAlertasSeleccionado();
+
+  // -- the property editor and the environment
+  void SetEditorPropiedades(CEditorPropiedades* pEditor);
+  CEditorPropiedades* GetEditorPropiedades() const { return m_pEditor; }
+  // The selected object's properties in the shared editor (shown when bMostrar).
+  int OnMostrarPropiedades(int bMostrar, int bReconstruir);
+  BOOL IsEditorPropiedadesVisible();
+  // The environment pages of the chart in the shared editor: background, grid, scale font and
+  // colour, crosshair colour, empty bars at the right, and "use as default for new charts".
+  int OnMostrarPropiedadesEntorno(int bMostrar, int bReconstruir);
+  // Applies a look to the chart (its font, its empty bars) and draws it again.
+  void SetEntorno(const tagENTORNO_GRAFICO& entorno);
+  // The look of new charts as the configuration storage keeps it (the built-in one when there is
+  // none or it is damaged; a damaged one is logged), and storing it. FALSE when it was not stored.
+  static tagENTORNO_GRAFICO LeerEntornoPredeterminado(IStorage* pConfig);
+  static BOOL GuardarEntornoPredeterminado(IStorage* pConfig, const tagENTORNO_GRAFICO& entorno);
+  // The look's fields of a command string, and reading them back: FALSE (entorno untouched) when a
+  // field of the look holds a bad value; fields of other kinds are passed over.
+  static CString ComandoEntorno(const tagENTORNO_GRAFICO& entorno);
+  static BOOL LeerComandoEntorno(const CString& texto, tagENTORNO_GRAFICO& entorno);
+  // The object manager bar: a double click on a line shows that object's properties; Delete
+  // removes it; a line chosen selects its object.
+  void OnOGManagerSeleccion(int nLinea);
+  void OnOGManagerDobleClic(int nLinea);
+  void OnOGManagerSuprimir(int nLinea);
+  // The object shown on a line of the bar (null for a pane's line or none).
+  CObjetoGrafico* ObjetoDeLineaOGManager(int nLinea);
+
+protected:
+  friend class CGestorUndoPlantillas;
+  friend class CEntornoEP;
+  // Reads the engine's data block: the records, checked; FALSE when the block is of an unknown
+  // version (passed over). Throws the archive exception for a cut or damaged block.
+  static BOOL LeerBloqueObjetos(CArchive& ar, std::vector<tagREGISTRO_OBJETO>& registros);
+  // Makes the object of a record in a pane; calculations are requested again through entradas
+  // (source ids of the records -> entries of this chart). Null when it could not be made.
+  CObjetoGrafico* CrearDesdeRegistro(const tagREGISTRO_OBJETO& registro, std::map<long, int>& entradas);
+  // Removes the calculations and drawing objects (their sources released), keeping the series.
+  void QuitarObjetosNoSerie();
+  // Closes the empty panes at the bottom beyond the first n.
+  void QuitarVentanasVacias(int n);
+  // The chart's series -> their entries, keyed by the source ids of the series records given (the
+  // k-th series record to the k-th series); the series objects take those records' looks.
+  std::map<long, int> AplicarRegistrosSerie(const std::vector<tagREGISTRO_OBJETO>& registros);
+  // The press that started moving an object (where it goes back to when it is dragged away).
+  CPoint m_ptPulsacionObjeto{0, 0};
+  std::unique_ptr<CGestorUndoPlantillas> m_pUndoPlantillas;
+  std::unique_ptr<CEntornoEP> m_pEntornoEP;
+  CEditorPropiedades* m_pEditor = nullptr;
+  int m_nRepintar1Vez = 0;
+  // ==== end of the block =====================================================================
+
 protected:
   // Draws a pane into its image: everything, or only the columns of [xDesde, xHasta).
   void DibujarVentana(CVentanaGrafico* pVentana, int xDesde = INT_MIN, int xHasta = INT_MAX);
@@ -518,7 +666,9 @@ protected:
   // Hands the object manager bar the list of panes and objects, and the selection.
   void ActualizarOGManager();
   // Makes the objects of n checked records (pane, type code, command string).
-  void CargarRegistros(std::size_t n, const std::function<void(std::size_t, int&, int&, CString&)>& leer);
+  // Makes the objects of checked records; entradas maps the source ids of the records to entries
+  // of this chart (filled as calculations are requested).
+  void CargarRegistros(const std::vector<tagREGISTRO_OBJETO>& registros, std::map<long, int> entradas = {});
   // Requests again the source a record describes (its source fields); null when it cannot be had.
   CFuenteDatos* FuenteDeRegistro(const CString& texto, std::map<long, int>& entradas);
 
@@ -624,4 +774,44 @@ protected:
   int ModoGananciaSys();
   // Offers a message to the selected object, then to the others, until one answers nonzero.
   LRESULT OfrecerMensaje(const std::function<LRESULT(CObjetoGrafico*)>& ofrecer);
+};
+
+// ==== The template undo and the environment pages' callbacks (admgrafico_plantillas.cpp,
+// admgrafico_entorno.cpp) ======================================================================
+
+// Keeps the chart as it was before the last template: its engine record and the records of its
+// objects, in memory. Undo puts it back (the calculations and drawing objects the template brought
+// go, those the chart had come back on its series, the look and the panes as they were).
+class CGestorUndoPlantillas {
+public:
+  explicit CGestorUndoPlantillas(CAdministradorGrafico* pMotor) : m_pMotor(pMotor) {}
+  BOOL CanUndo() const { return m_bHay ? TRUE : FALSE; }
+  // FALSE, and nothing changes, when there is nothing to undo.
+  BOOL Undo();
+  // Takes the chart's state now (before a template).
+  void Guardar();
+  void Olvidar();
+
+private:
+  CAdministradorGrafico* m_pMotor;
+  bool m_bHay = false;
+  CString m_strRegistro;
+  std::vector<CAdministradorGrafico::tagREGISTRO_OBJETO> m_Registros;
+};
+
+// The engine's side of the environment pages: the editor calls it back when the user accepts.
+class CEntornoEP : public CObjectEP {
+public:
+  explicit CEntornoEP(CAdministradorGrafico* pMotor) : m_pMotor(pMotor) {}
+  ~CEntornoEP() override;
+  // Fills the editor with the pages of the engine's look.
+  void Mostrar(CEditorPropiedades* pEditor, BOOL bMostrar);
+  void OnAceptarEP(UINT nPagina, LPARAM lParam) override;
+  CArrayAtributos& GetAtributos() { return m_aAtributos; }
+
+private:
+  CAdministradorGrafico* m_pMotor;
+  CArrayAtributos m_aAtributos;
+  int m_nFilaFondo = -1, m_nFilaRejilla = -1, m_nFilaColorRejilla = -1, m_nFilaFuente = -1, m_nFilaCruz = -1,
+      m_nFilaBarras = -1, m_nFilaPredeterminado = -1;
 };

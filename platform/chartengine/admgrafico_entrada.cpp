@@ -62,6 +62,12 @@ void CAdministradorGrafico::OnMouseMove(UINT nFlags, CPoint point) {
   }
   CObjetoGrafico* activo = m_pDibujando != nullptr ? m_pDibujando : m_pCapturado;
   if (activo != nullptr) {
+    // An object moved out of the view travels to another chart (a drag with its record).
+    if (activo == m_pCapturado && m_pDibujando == nullptr && (nFlags & MK_LBUTTON) != 0 &&
+        !m_rcCliente.PtInRect(point) && m_pView != nullptr && m_pView->GetSafeHwnd() != nullptr) {
+      ArrastrarObjeto(activo);
+      return;
+    }
     // The object draws its rubber band itself; the picture stays as it is meanwhile.
     CDCRaton dc(m_pView, DCRaton());
     activo->OnMouseMove(nFlags, point, dc.Get(), 0);
@@ -120,6 +126,7 @@ void CAdministradorGrafico::OnLButtonDown(UINT nFlags, CPoint point) {
   }
   if (o->OnLButtonDown(nFlags, point, dc.Get(), 0)) {
     m_pCapturado = o;
+    m_ptPulsacionObjeto = point;
     if (m_pView != nullptr && m_pView->GetSafeHwnd() != nullptr) m_pView->SetCapture();
   }
 }
@@ -180,7 +187,7 @@ void CAdministradorGrafico::OnLButtonDblClk(UINT, CPoint point) {
   }
   if (CObjetoGrafico* o = ObjetoEnPunto(point)) {
     SeleccionarObjeto(o);
-    o->OnMostrarPropiedades(1, 1);
+    OnMostrarPropiedades(1, 1);
   }
 }
 

@@ -1,5 +1,6 @@
-// Exports of the chart (its picture as PNG or BMP, the bars of its series as text), its picture
-// for printing, and the messages the view hands the engine.
+// Exports of the chart (its picture as PNG or BMP, the bars of its series as text, the sheet as an
+// HTML page with both), its picture for printing, and the messages and commands the view hands the
+// engine.
 #include <QImage>
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +16,57 @@
 #include "ui/gdi.h"
 #include "ui/surface.h"
 #include "yrbcore/simbolo.h"
+
+namespace {
+
+// Writes a file whole or not at all; a failure is reported in a message box.
+BOOL EscribirFichero(const CString& ruta, const std::string& contenido) {
+  if (orv::AtomicWriteFile(ruta.GetString(), contenido)) return TRUE;
+  CString aviso;
+  aviso.Format("No se pudo escribir el fichero «%s».", ruta.GetString());
+  AfxMessageBox(aviso, MB_OK | MB_ICONERROR);
+  return FALSE;
+}
+
+// Text for an HTML page: the characters that mean markup written as references.
+std::string Html(const CString& texto) {
+  std::string r;
+  for (const char c : std::string(texto.GetString())) {
+    switch (c) {
+      case '&': r += "&amp;"; break;
+      case '<': r += "&lt;"; break;
+      case '>': r += "&gt;"; break;
+      case '"': r += "&quot;"; break;
+      default: r += c;
+    }
+  }
+  return r;
+}
+
+// The path an export writes: the one given, or the one the user chooses in a save dialog (FALSE
+// when cancelled).
+BOOL PedirRuta(CString& ruta, const char* extension, const char* filtro) {
+  if (!ruta.IsEmpty()) return TRUE;
+  CFileDialog dlg(FALSE, extension, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filtro, nullptr);
+  if (dlg.DoModal() != IDOK) return FALSE;
+  ruta = dlg.GetPathName();
+  return TRUE;
+}
+
+// Writes a picture as PNG (BMP for a ".bmp" path); a failure is reported in a message box.
+BOOL GuardarImagen(const QImage& imagen, const CString& ruta) {
+  CString ext = ruta.Right(4);
+  ext.MakeLower();
+  const bool bien = ext == ".bmp" ? imagen.save(QString::fromUtf8(ruta.GetString()), "BMP")
+                                  : orv::SaveImagePng(imagen, ruta.GetString());
+  if (bien) return TRUE;
+  CString texto;
+  texto.Format("No se pudo guardar la imagen en «%s».", ruta.GetString());
+  AfxMessageBox(texto, MB_OK | MB_ICONERROR);
+  return FALSE;
+}
+
+}  // namespace
 
 QImage CAdministradorGrafico::Imagen(BOOL bParaImprimir) {
   CDC dc;
@@ -44,29 +96,14 @@ QImage CAdministradorGrafico::Imagen(BOOL bParaImprimir) {
 }
 
 BOOL CAdministradorGrafico::ExportarFormatoImagen(CString ruta) {
-  if (ruta.IsEmpty()) {
-    CFileDialog dlg(FALSE, "png", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                    "Imagen PNG (*.png)|*.png|Mapa de bits (*.bmp)|*.bmp||", nullptr);
-    if (dlg.DoModal() != IDOK) return FALSE;
-    ruta = dlg.GetPathName();
-  }
-  const QImage imagen = Imagen(FALSE);
-  CString ext = ruta.Right(4);
-  ext.MakeLower();
-  const bool bien = ext == ".bmp" ? imagen.save(QString::fromUtf8(ruta.GetString()), "BMP")
-                                  : orv::SaveImagePng(imagen, ruta.GetString());
-  if (!bien) {
-    CString texto;
-    texto.Format("No se pudo guardar la imagen en «%s».", ruta.GetString());
-    AfxMessageBox(texto, MB_OK | MB_ICONERROR);
-    return FALSE;
-  }
-  return TRUE;
+  if (!PedirRuta(ruta, "png", "Imagen PNG (*.png)|*.png|Mapa de bits (*.bmp)|*.bmp||")) return FALSE;
+  return GuardarImagen(Imagen(FALSE), ruta);
 }
 
-BOOL CAdministradorGrafico::ExportarFormatoTexto(CString ruta, int nSerie) {
+std::vector<std::vector<CString>> CAdministradorGrafico::TablaExportacion(int nSerie) {
+  std::vector<std::vector<CString>> tabla;
   CFuenteDatos* serie = GetSerie(nSerie < 0 ? 0 : nSerie);
-  if (serie == nullptr || ruta.IsEmpty()) return FALSE;
+  if (serie == nullptr) return tabla;
   // The calculations drawn on the series, in the order of the panes.
   std::vector<CFuenteDatos*> lineas;
   for (auto& v : m_Ventanas)
@@ -83,32 +120,84 @@ BOOL CAdministradorGrafico::ExportarFormatoTexto(CString ruta, int nSerie) {
     if (v != YRB_SIN_VALOR && v == v) t.Format("%.*f", d, v);
     return t;
   };
-  std::string texto;
-  CString cabecera = "Fecha\tHora\tApertura\tMáximo\tMínimo\tCierre\tVolumen";
+  std::vector<CString> cabecera{"Fecha", "Hora", "Apertura", "Máximo", "Mínimo", "Cierre", "Volumen"};
   for (CFuenteDatos* f : lineas)
-    for (int l = 0; l < std::max(1, f->GetTotalLineas()); ++l) cabecera += "\t" + f->GetNombreFuente();
-  texto += orv::Utf8ToCp1252(cabecera.GetString()) + "\r\n";
+    for (int l = 0; l < std::max(1, f->GetTotalLineas()); ++l) cabecera.push_back(f->GetNombreFuente());
+  tabla.push_back(std::move(cabecera));
   for (int b = 0; b < serie->GetTotalDatos(0); ++b) {
-    CString linea;
+    std::vector<CString> fila;
     const long f = serie->GetDatos(b, CAMPO_FECHA, 0).GetInt(), h = serie->GetDatos(b, CAMPO_HORA, 0).GetInt();
-    linea.Format("%02ld/%02ld/%04ld\t", f % 100, (f / 100) % 100, f / 10000);
-    if (h != 0 || serie->GetTipoFuente() != FUENTE_DIARIA) linea.AppendFormat("%02ld:%02ld", h / 100, h % 100);
+    CString fecha, hora;
+    fecha.Format("%02ld/%02ld/%04ld", f % 100, (f / 100) % 100, f / 10000);
+    if (h != 0 || serie->GetTipoFuente() != FUENTE_DIARIA) hora.Format("%02ld:%02ld", h / 100, h % 100);
+    fila.push_back(fecha);
+    fila.push_back(hora);
     for (int campo : {CAMPO_APERTURA, CAMPO_MAXIMO, CAMPO_MINIMO, CAMPO_CIERRE})
-      linea += "\t" + numero(serie->GetDatos(b, campo, 0).GetDouble(), decimales);
-    linea += "\t" + numero(serie->GetDatos(b, CAMPO_VOLUMEN, 0).GetDouble(), 0);
+      fila.push_back(numero(serie->GetDatos(b, campo, 0).GetDouble(), decimales));
+    fila.push_back(numero(serie->GetDatos(b, CAMPO_VOLUMEN, 0).GetDouble(), 0));
     for (CFuenteDatos* fuente : lineas)
       for (int l = 0; l < std::max(1, fuente->GetTotalLineas()); ++l)
-        linea += "\t" + numero(b < fuente->GetTotalDatos(0) ? fuente->GetDatos(b, 0, l).GetDouble() : YRB_SIN_VALOR,
-                               decimales);
+        fila.push_back(numero(b < fuente->GetTotalDatos(0) ? fuente->GetDatos(b, 0, l).GetDouble() : YRB_SIN_VALOR,
+                              decimales));
+    tabla.push_back(std::move(fila));
+  }
+  return tabla;
+}
+
+
+BOOL CAdministradorGrafico::ExportarFormatoTexto(CString ruta, int nSerie) {
+  const std::vector<std::vector<CString>> tabla = TablaExportacion(nSerie);
+  if (tabla.empty() || ruta.IsEmpty()) return FALSE;
+  std::string texto;
+  for (const auto& fila : tabla) {
+    CString linea;
+    for (std::size_t i = 0; i < fila.size(); ++i) linea += (i > 0 ? "\t" : "") + fila[i];
     texto += orv::Utf8ToCp1252(linea.GetString()) + "\r\n";
   }
-  if (!orv::AtomicWriteFile(ruta.GetString(), texto)) {
-    CString aviso;
-    aviso.Format("No se pudo escribir el fichero «%s».", ruta.GetString());
-    AfxMessageBox(aviso, MB_OK | MB_ICONERROR);
-    return FALSE;
+  return EscribirFichero(ruta, texto);
+}
+
+BOOL CAdministradorGrafico::ExportarFormatoHtml(CString ruta) {
+  if (!PedirRuta(ruta, "htm", "Página HTML (*.htm;*.html)|*.htm;*.html||")) return FALSE;
+  // The picture beside the page: the page's name with ".png".
+  CString imagen = ruta;
+  const int punto = imagen.ReverseFind('.'), barra = std::max(imagen.ReverseFind('/'), imagen.ReverseFind('\\'));
+  if (punto > barra) imagen = imagen.Left(punto);
+  imagen += ".png";
+  const CString nombreImagen = imagen.Mid(barra + 1);
+  CString titulo = m_Series.empty() ? CString("Gráfico") : GetNombreFuente(m_Series.front());
+  if (titulo.IsEmpty()) titulo = "Gráfico";
+  std::string pagina = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" + Html(titulo) +
+                       "</title>\n</head>\n<body>\n<h1>" + Html(titulo) + "</h1>\n<p><img src=\"" +
+                       Html(nombreImagen) + "\" alt=\"" + Html(titulo) + "\"></p>\n";
+  const std::vector<std::vector<CString>> tabla = TablaExportacion(-1);
+  if (!tabla.empty()) {
+    pagina += "<table border=\"1\">\n";
+    for (std::size_t f = 0; f < tabla.size(); ++f) {
+      const char* celda = f == 0 ? "th" : "td";
+      pagina += "<tr>";
+      for (const CString& c : tabla[f]) pagina += std::string("<") + celda + ">" + Html(c) + "</" + celda + ">";
+      pagina += "</tr>\n";
+    }
+    pagina += "</table>\n";
   }
-  return TRUE;
+  pagina += "</body>\n</html>\n";
+  return GuardarImagen(Imagen(FALSE), imagen) && EscribirFichero(ruta, pagina);
+}
+
+BOOL CAdministradorGrafico::OnCommand(WPARAM wParam, LPARAM) {
+  switch (LOWORD(wParam)) {
+    case 24712:  // the sheet as an HTML page
+      ExportarFormatoHtml(CString());
+      return TRUE;
+    case 24399:  // price alerts of the selected object
+    case 24401:  // its alert settings
+      MostrarAlertasSeleccionado();
+      return TRUE;
+    case 24403:  // alerts to a brokerage module: there is none to connect to
+      return TRUE;
+    default: return FALSE;
+  }
 }
 
 void CAdministradorGrafico::ImprimirEn(CDC* pDC, const CRect& rcPagina) {

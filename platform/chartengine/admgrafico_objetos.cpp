@@ -42,6 +42,7 @@ void CAdministradorGrafico::InsertarObjeto(CObjetoGrafico* pObjeto, int nVentana
   pObjeto->SetVentanaPadre(v);
   pObjeto->SetAdmGrafico(this);
   pObjeto->SetEspacioVirtual(&m_EV);
+  if (m_pEditor != nullptr) pObjeto->SetEditorPropiedades(m_pEditor);
   if (pObjeto->GetControlEscala() == nullptr) pObjeto->SetControlEscala(v->GetEscala());
   // Drawing order: series, then indicators, then drawing objects, each in the order they came.
   auto& lista = v->GetObjetos();
@@ -383,6 +384,7 @@ int CAdministradorGrafico::LineaOGManager(CObjetoGrafico* pObjeto) {
 
 void CAdministradorGrafico::ActualizarOGManager() {
   if (m_pOGManager == nullptr || m_pOGManager->GetSafeHwnd() == nullptr) return;
+  m_pOGManager->SetMotor(this);
   std::vector<CString> lineas;
   for (int i = 0; i < GetNumeroVentanas(); ++i) {
     CString ventana;

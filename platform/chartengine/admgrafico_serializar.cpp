@@ -31,13 +31,6 @@ constexpr std::size_t kPasoLectura = 64 * 1024;
 constexpr int kMaxObjetos = 100000;
 constexpr int kMaxVentanas = 64;
 
-// One object record as read, checked.
-struct tagREGISTRO {
-  int ventana = 0;
-  int tipo = 0;
-  CString texto;
-};
-
 // The number of a header text; -1 when it is none.
 long Numero(const CString& t) {
   if (t.IsEmpty() || t.GetLength() > 10) return -1;
@@ -78,29 +71,47 @@ int ServidorDeTipo(const CString& texto) {
 
 }  // namespace
 
+std::vector<CAdministradorGrafico::tagREGISTRO_OBJETO> CAdministradorGrafico::RegistrosObjetos() {
+  std::vector<tagREGISTRO_OBJETO> registros;
+  const int estado = m_nEstadoDocumento;
+  m_nEstadoDocumento = ESTADO_GRAFICO_ALMACENANDO;
+  for (int v = 0; v < GetNumeroVentanas(); ++v)
+    for (CObjetoGrafico* o : GetVentana(v)->GetObjetos())
+      if (o->IsSerializable()) registros.push_back(RegistroObjeto(v, o));
+  m_nEstadoDocumento = estado;
+  return registros;
+}
+
+CAdministradorGrafico::tagREGISTRO_OBJETO CAdministradorGrafico::RegistroObjeto(int nVentana, CObjetoGrafico* o) {
+  CCmdGenerator cmd;
+  CString ventana, tipo, handle;
+  ventana.Format("%d", nVentana);
+  tipo.Format("%d", o->GetTipoObject());
+  handle.Format("%u", o->GetHandle());
+  cmd.NewCommand(1, 11, ventana, tipo, handle);
+  return {nVentana, o->GetTipoObject(), cmd.GetCommand() + o->GetCommand()};
+}
+
+BOOL CAdministradorGrafico::LeerRegistroObjeto(const CString& texto, tagREGISTRO_OBJETO& registro) {
+  CCmdGenerator cmd;
+  cmd.SetCommand(texto);
+  const long ventana = Numero(cmd.GetTexto(1)), tipo = Numero(cmd.GetTexto(2));
+  if (cmd.GetFormat() != 1 || cmd.GetIDCommand() != 11 || ventana < 0 || ventana >= kMaxVentanas || tipo < 0 ||
+      !CRegistroObjetos::Instancia().EsRegistrado(static_cast<int>(tipo)))
+    return FALSE;
+  registro = {static_cast<int>(ventana), static_cast<int>(tipo), texto};
+  return TRUE;
+}
+
 void CAdministradorGrafico::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     // The records go through an archive of their own, so that the block's length is known.
     CMemFile memoria;
     {
       CArchive interno(&memoria, CArchive::store);
-      std::vector<CString> registros;
-      m_nEstadoDocumento = ESTADO_GRAFICO_ALMACENANDO;
-      for (int v = 0; v < GetNumeroVentanas(); ++v) {
-        for (CObjetoGrafico* o : GetVentana(v)->GetObjetos()) {
-          if (!o->IsSerializable()) continue;
-          CCmdGenerator cmd;
-          CString ventana, tipo, handle;
-          ventana.Format("%d", v);
-          tipo.Format("%d", o->GetTipoObject());
-          handle.Format("%u", o->GetHandle());
-          cmd.NewCommand(1, 11, ventana, tipo, handle);
-          registros.push_back(cmd.GetCommand() + o->GetCommand());
-        }
-      }
-      m_nEstadoDocumento = ESTADO_GRAFICO_NORMAL;
+      const std::vector<tagREGISTRO_OBJETO> registros = RegistrosObjetos();
       interno << static_cast<int>(registros.size());
-      for (const CString& r : registros) interno << r;
+      for (const tagREGISTRO_OBJETO& r : registros) interno << r.texto;
       interno.Close();
     }
     const auto bytes = static_cast<UINT>(memoria.GetLength());
@@ -110,7 +121,11 @@ void CAdministradorGrafico::Serialize(CArchive& ar) {
     free(datos);
     return;
   }
+  std::vector<tagREGISTRO_OBJETO> registros;
+  if (LeerBloqueObjetos(ar, registros)) CargarRegistros(registros);
+}
 
+BOOL CAdministradorGrafico::LeerBloqueObjetos(CArchive& ar, std::vector<tagREGISTRO_OBJETO>& registros) {
   int version = 0, bytes = 0;
   ar >> version >> bytes;
   if (bytes < 0 || bytes > kMaxBytesDatos) AfxThrowArchiveException(CArchiveException::badIndex);
@@ -125,72 +140,66 @@ void CAdministradorGrafico::Serialize(CArchive& ar) {
   if (version != kVersionDatos) {
     // Data of another version: passed over by their length.
     TRACE_ERROR("Gráfico: datos de una versión desconocida; se omiten.");
-    return;
+    return FALSE;
   }
   // Every record is read and checked before anything changes.
-  std::vector<tagREGISTRO> registros;
-  {
-    CMemFile memoria(datos.data(), static_cast<UINT>(datos.size()));
-    CArchive interno(&memoria, CArchive::load);
-    int n = 0;
-    interno >> n;
-    if (n < 0 || n > kMaxObjetos || n > bytes / 4) AfxThrowArchiveException(CArchiveException::badIndex);
-    for (int i = 0; i < n; ++i) {
-      CString texto;
-      interno >> texto;
-      CCmdGenerator cmd;
-      cmd.SetCommand(texto);
-      const long ventana = Numero(cmd.GetTexto(1)), tipo = Numero(cmd.GetTexto(2));
-      if (cmd.GetIDCommand() != 11 || ventana < 0 || ventana >= kMaxVentanas || tipo < 0)
-        AfxThrowArchiveException(CArchiveException::badSchema);
-      registros.push_back({static_cast<int>(ventana), static_cast<int>(tipo), texto});
-    }
+  CMemFile memoria(datos.data(), static_cast<UINT>(datos.size()));
+  CArchive interno(&memoria, CArchive::load);
+  int n = 0;
+  interno >> n;
+  if (n < 0 || n > kMaxObjetos || n > bytes / 4) AfxThrowArchiveException(CArchiveException::badIndex);
+  std::vector<tagREGISTRO_OBJETO> leidos;
+  for (int i = 0; i < n; ++i) {
+    CString texto;
+    interno >> texto;
+    CCmdGenerator cmd;
+    cmd.SetCommand(texto);
+    const long ventana = Numero(cmd.GetTexto(1)), tipo = Numero(cmd.GetTexto(2));
+    if (cmd.GetIDCommand() != 11 || ventana < 0 || ventana >= kMaxVentanas || tipo < 0)
+      AfxThrowArchiveException(CArchiveException::badSchema);
+    leidos.push_back({static_cast<int>(ventana), static_cast<int>(tipo), texto});
   }
-  CargarRegistros(registros.size(), [&](std::size_t i, int& ventana, int& tipo, CString& texto) {
-    ventana = registros[i].ventana;
-    tipo = registros[i].tipo;
-    texto = registros[i].texto;
-  });
+  registros = std::move(leidos);
+  return TRUE;
 }
 
-void CAdministradorGrafico::CargarRegistros(std::size_t n,
-                                            const std::function<void(std::size_t, int&, int&, CString&)>& leer) {
+void CAdministradorGrafico::CargarRegistros(const std::vector<tagREGISTRO_OBJETO>& registros,
+                                            std::map<long, int> entradas) {
   ++m_nBloqueo;
   m_nEstadoDocumento = ESTADO_GRAFICO_CARGANDO;
-  // Source ids of the document -> entries of this chart, for the calculations on them.
-  std::map<long, int> entradas;
-  for (std::size_t i = 0; i < n; ++i) {
-    int ventana = 0, tipo = 0;
-    CString texto;
-    leer(i, ventana, tipo, texto);
-    if (!CRegistroObjetos::Instancia().EsRegistrado(tipo)) {
-      CString aviso;
-      aviso.Format("Gráfico: el objeto de tipo %d no tiene clase registrada; se omite.", tipo);
-      TRACE_ERROR(aviso);
-      continue;
-    }
-    while (GetNumeroVentanas() <= ventana) CrearVentana();
-    CObjetoGrafico* o = nullptr;
-    if (tipo == OG_SERIE_PRECIOS || tipo == OG_INDICADOR || tipo == OG_SISTEMA || tipo == OG_PAINT_BAR) {
-      // The source is requested again from its fields before the object reads its command.
-      CFuenteDatos* fuente = FuenteDeRegistro(texto, entradas);
-      if (fuente == nullptr) {
-        TRACE_ERROR("Gráfico: no se pudo recuperar la fuente de un objeto; se omite.");
-        continue;
-      }
-      o = tipo == OG_SERIE_PRECIOS ? InsertarSerie(fuente, ventana) : InsertarIndicador(fuente, ventana, nullptr);
-    } else {
-      o = CrearObjetoEnVentana(GetVentana(ventana), tipo, 1);
-    }
-    if (o == nullptr) continue;
-    o->SetCommand(texto);
-    o->SetDibujando(FALSE);
-    o->OnChangeEV(0);
-  }
+  for (const tagREGISTRO_OBJETO& r : registros) CrearDesdeRegistro(r, entradas);
   m_nEstadoDocumento = ESTADO_GRAFICO_NORMAL;
   --m_nBloqueo;
   Recolocar();
   ActualizarGrafico();
+}
+
+CObjetoGrafico* CAdministradorGrafico::CrearDesdeRegistro(const tagREGISTRO_OBJETO& r, std::map<long, int>& entradas) {
+  if (!CRegistroObjetos::Instancia().EsRegistrado(r.tipo)) {
+    CString aviso;
+    aviso.Format("Gráfico: el objeto de tipo %d no tiene clase registrada; se omite.", r.tipo);
+    TRACE_ERROR(aviso);
+    return nullptr;
+  }
+  if (r.ventana < 0 || r.ventana >= kMaxVentanas) return nullptr;
+  while (GetNumeroVentanas() <= r.ventana) CrearVentana();
+  CObjetoGrafico* o = nullptr;
+  if (r.tipo == OG_SERIE_PRECIOS || r.tipo == OG_INDICADOR || r.tipo == OG_SISTEMA || r.tipo == OG_PAINT_BAR) {
+    // The source is requested again from its fields before the object reads its command.
+    CFuenteDatos* fuente = FuenteDeRegistro(r.texto, entradas);
+    if (fuente == nullptr) {
+      TRACE_ERROR("Gráfico: no se pudo recuperar la fuente de un objeto; se omite.");
+      return nullptr;
+    }
+    o = r.tipo == OG_SERIE_PRECIOS ? InsertarSerie(fuente, r.ventana) : InsertarIndicador(fuente, r.ventana, nullptr);
+  } else {
+    o = CrearObjetoEnVentana(GetVentana(r.ventana), r.tipo, 1);
+  }
+  if (o == nullptr) return nullptr;
+  o->SetCommand(r.texto);
+  o->SetDibujando(FALSE);
+  o->OnChangeEV(0);
+  return o;
 }
 
 CFuenteDatos* CAdministradorGrafico::FuenteDeRegistro(const CString& texto, std::map<long, int>& entradas) {

@@ -1,5 +1,8 @@
 #include "chartengine/ogmanagerbar.h"
 
+#include "chartengine/admgrafico.h"
+#include "ui/winuser.h"
+
 #include "ui/ctrlconst.h"
 #include "ui/dc.h"
 #include "ui/toolbar.h"
@@ -83,4 +86,34 @@ void COGManagerBar::DoPaint(CDC* pDC) {
 void COGManagerBar::OnSize(UINT nType, int cx, int cy) {
   CControlBar::OnSize(nType, cx, cy);
   if (m_lista.GetSafeHwnd()) m_lista.MoveWindow(AreaLista());
+}
+
+BOOL COGManagerBar::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) != kIdLista) return CControlBar::OnCommand(wParam, lParam);
+  switch (HIWORD(wParam)) {
+    case LBN_SELCHANGE: OnSeleccion(); break;
+    case LBN_DBLCLK: OnDobleClic(); break;
+    default: break;
+  }
+  return TRUE;
+}
+
+void COGManagerBar::OnSeleccion() {
+  if (m_pMotor != nullptr) m_pMotor->OnOGManagerSeleccion(m_lista.GetCurSel());
+}
+
+void COGManagerBar::OnDobleClic() {
+  if (m_pMotor != nullptr) m_pMotor->OnOGManagerDobleClic(m_lista.GetCurSel());
+}
+
+void COGManagerBar::OnSuprimir() {
+  if (m_pMotor != nullptr) m_pMotor->OnOGManagerSuprimir(m_lista.GetCurSel());
+}
+
+LRESULT CListaOGManager::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_KEYDOWN && wParam == VK_DELETE) {
+    m_pBarra->OnSuprimir();
+    return 0;
+  }
+  return CListBox::WindowProc(message, wParam, lParam);
 }

@@ -8,7 +8,9 @@
 // the bar inside its borders and gripper.
 //
 // The chart engine hands it the names of the active chart's objects (SetObjetos, in the engine's
-// order) whenever they change; until a chart gives it objects the list is empty.
+// order) whenever they change, and itself (SetMotor); until a chart gives it objects the list is
+// empty. The user works the active chart through the list: choosing a line selects its object in
+// the chart, a double click shows the object's properties, Delete removes it.
 #pragma once
 
 #include "base/cstring.h"
@@ -16,6 +18,21 @@
 #include "ui/ctrlbar.h"
 
 #include <vector>
+
+class CAdministradorGrafico;
+class COGManagerBar;
+
+// The bar's list: Delete on it removes the object of the chosen line.
+class CListaOGManager : public CListBox {
+public:
+  explicit CListaOGManager(COGManagerBar* pBarra) : m_pBarra(pBarra) {}
+
+protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+  COGManagerBar* m_pBarra;
+};
 
 class COGManagerBar : public CControlBar {
   DECLARE_DYNAMIC(COGManagerBar)
@@ -33,6 +50,13 @@ public:
   // The listed objects, in order.
   std::vector<CString> GetObjetos() const;
   CListBox& GetLista() { return m_lista; }
+  // The chart whose objects the list shows (null: none); the engine sets it.
+  void SetMotor(CAdministradorGrafico* pMotor) { m_pMotor = pMotor; }
+  CAdministradorGrafico* GetMotor() const { return m_pMotor; }
+  // What the list's line, double click and Delete do on the chart.
+  void OnSeleccion();
+  void OnDobleClic();
+  void OnSuprimir();
   CSize GetTamano() const { return m_size; }
 
   CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
@@ -41,11 +65,13 @@ public:
 
 protected:
   void OnSize(UINT nType, int cx, int cy) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
   // The room of the list: the client area less the borders and the gripper.
   CRect AreaLista() const;
 
-  CListBox m_lista;
+  CListaOGManager m_lista{this};
   CSize m_size;
+  CAdministradorGrafico* m_pMotor = nullptr;
 };
