@@ -1,15 +1,16 @@
 // The program's engine of a chart sheet: CAdministradorGrafico with its data-source manager
 // CAdmFuentes, built over the application's databases and attached to each other.
 //
-// The engine takes what it has handlers for (mouse buttons, moves, wheel, keys down, size, the
-// horizontal scroll bar, the cursor, the context menu, drawing and printing, its own command and
-// data, the messages of its control protocol and of its tables). Events it has no reaction to yet
-// (right-button presses, keys up and characters, the vertical scroll bar, focus, timers, drops,
-// the chart objects' private messages) reach it here and end, so the view's table stays whole.
+// The engine takes what it has handlers for (mouse buttons, moves, wheel, keys down, size, both
+// scroll bars, the cursor, the context menu, drawing and printing, commands, drops, its own command
+// and data, the messages of its objects, of its control protocol and of its tables). Events it has
+// no reaction to (right-button presses, keys up and characters, focus, timers) reach it here and
+// end, so the view's table stays whole.
 #include "chartengine/admgrafico.h"
 #include "chartengine/creadorabstract.h"
 #include "charts/admfuentes.h"
 #include "charts/multigraphview.h"
+#include "chartengine/simbolotabla.h"
 #include "yrbcore/objectyrb.h"
 
 namespace {
@@ -43,7 +44,7 @@ public:
   void SetWksManager(CWksManagerAbstract*) override {}
   void SetNameWorkspace(const CString&) override {}
   void SetShuttingDown(int n) override { m_pMotor->SetShuttingDown(n); }
-  void SetEditorPropiedades(CEditorPropiedades*) override {}
+  void SetEditorPropiedades(CEditorPropiedades* p) override { m_pMotor->SetEditorPropiedades(p); }
   void SetToolInspector(CToolString* p) override { m_pMotor->SetToolInspector(p); }
   void SetBitmaps(CBitmap* const* pp) override {
     for (int i = 0; i < 18; ++i) m_pMotor->m_pBitmaps[i] = pp != nullptr ? pp[i] : nullptr;
@@ -78,7 +79,7 @@ public:
   BOOL OnSetCursor(CWnd* w, UINT h, UINT m, CPoint p) override { return m_pMotor->OnSetCursor(w, h, m, p); }
   void OnSize(UINT t, int cx, int cy) override { m_pMotor->OnSize(t, cx, cy); }
   void OnHScroll(UINT c, UINT p, CScrollBar* s) override { m_pMotor->OnHScroll(c, p, s); }
-  void OnVScroll(UINT, UINT, CScrollBar*) override {}
+  void OnVScroll(UINT c, UINT p, CScrollBar* s) override { m_pMotor->OnVScroll(c, p, s); }
   void OnSetFocus(CWnd*) override {}
   void OnKillFocus(CWnd*) override {}
   int OnMouseActivate(CWnd*, UINT, UINT) override { return 0; }
@@ -87,7 +88,7 @@ public:
   void VerificarInfoBarrasScroll(int n) override { m_pMotor->VerificarInfoBarrasScroll(n); }
   int OnContextMenu(CWnd* w, CPoint s, CPoint c) override { return m_pMotor->OnContextMenu(w, s, c); }
   BOOL PreTranslateMessage(MSG*, CPoint) override { return FALSE; }
-  BOOL OnCommand(WPARAM, LPARAM) override { return FALSE; }
+  BOOL OnCommand(WPARAM w, LPARAM l) override { return m_pMotor->OnCommand(w, l); }
 
   void RePintar(CDC* pDC) override { m_pMotor->RePintar(pDC); }
   BOOL OnPreparePrinting(CPrintInfo*) override { return FALSE; }
@@ -95,31 +96,32 @@ public:
   BOOL OnEndPrinting(CDC*, CPrintInfo*) override { return FALSE; }
   void Imprimir(CDC* pDC, CPrintInfo* pInfo) override { m_pMotor->ImprimirEn(pDC, pInfo->m_rectDraw); }
 
-  DROPEFFECT OnDragEnter(COleDataObject*, DWORD, CPoint) override { return DROPEFFECT_NONE; }
-  DROPEFFECT OnDragOver(COleDataObject*, DWORD, CPoint) override { return DROPEFFECT_NONE; }
-  void OnDragLeave() override {}
-  BOOL OnDrop(COleDataObject*, DROPEFFECT, CPoint) override { return FALSE; }
+  DROPEFFECT OnDragEnter(COleDataObject* d, DWORD k, CPoint p) override { return m_pMotor->OnDragEnter(d, k, p); }
+  DROPEFFECT OnDragOver(COleDataObject* d, DWORD k, CPoint p) override { return m_pMotor->OnDragOver(d, k, p); }
+  void OnDragLeave() override { m_pMotor->OnDragLeave(); }
+  BOOL OnDrop(COleDataObject* d, DROPEFFECT e, CPoint p) override { return m_pMotor->OnDrop(d, e, p); }
 
-  LRESULT OnGDICommand(WPARAM, LPARAM) override { return 0; }
+  LRESULT OnGDICommand(WPARAM w, LPARAM l) override { return m_pMotor->OnGDICommand(w, l); }
   LRESULT OnMessageGDI(WPARAM w, LPARAM l) override { return m_pMotor->OnMessageGDI(static_cast<UINT>(w), l); }
-  LRESULT OnCtrlMessageGDI(WPARAM, LPARAM) override { return 0; }
+  LRESULT OnCtrlMessageGDI(WPARAM w, LPARAM l) override { return m_pMotor->OnCtrlMessageGDI(w, l); }
   LRESULT OnMessageAdmGraficoControl(WPARAM w, LPARAM l) override { return m_pMotor->OnMessageAdmGraficoControl(w, l); }
-  void OnSizeChild(UINT, int, int) override {}
-  void OnMDIActivate(HWND) override {}
-  void CargarSimboloBySpin(tagSimboloTabla*, int) override {}
+  void OnSizeChild(UINT t, int cx, int cy) override { m_pMotor->OnSizeChild(t, cx, cy); }
+  // The frame tells only of its activation.
+  void OnMDIActivate(HWND h) override { m_pMotor->OnMDIActivate(TRUE, CWnd::FromHandle(h), nullptr); }
+  void CargarSimboloBySpin(tagSimboloTabla* s, int n) override { m_pMotor->CargarSimboloBySpin(s, n); }
   int InsertarSerieNueva(int nTipo) override {
     CCreadorAbstract* creador = m_pMotor->GetCreadorFuentes();
     return creador != nullptr ? creador->InsertarSerie(nTipo, -1) : 0;
   }
   BOOL IsModeOGGrafico() override { return m_pMotor->IsModeOGGrafico(); }
 
-  BOOL IsFDSelectedObject() override { return FALSE; }
+  BOOL IsFDSelectedObject() override { return m_pMotor->IsFDSelectedObject(); }
   int GetCompresionFDS() override { return m_pMotor->GetCompresionEV(); }
-  void SetCompresionFDS(int, int) override {}
-  void SetTipoCompresionEV(int) override {}
-  void SetCompresionEV(int, int) override {}
+  void SetCompresionFDS(int u, int t) override { m_pMotor->SetCompresionFDS(u, t); }
+  void SetTipoCompresionEV(int t) override { m_pMotor->SetTipoCompresionEV(t); }
+  void SetCompresionEV(int u, int r) override { m_pMotor->SetCompresionEV(u, r); }
   void SetTipoRepresentacionFDS(int) override {}
-  int GetObjectRepFDS() override { return 0; }
+  int GetObjectRepFDS() override { return m_pMotor->GetObjectRepFDS() != nullptr ? 1 : 0; }
   int IsIndicatorRepFDS() override { return 0; }
   int GetTipoRepObjeto() override { return -1; }
 
