@@ -124,8 +124,9 @@ protected:
     motor->OnSize(0, 800, 600);
   }
   void TearDown() override {
-    motor.reset();
+    // The manager unlinks itself from its chart as it closes: it goes first, as in a chart view.
     adm.reset();
+    motor.reset();
     orv::PumpPendingMessages();
     AppFolders::TearDown();
   }
@@ -436,7 +437,8 @@ TEST_F(CreadorTest, ASeriesIsFoundByCodeOrName) {
       input::Click(Control(d, IDOK));
       EXPECT_FALSE(d.ContinueModal());
     });
-    // Each in a new chart (a new engine) so that its kind is free.
+    // Each in a new chart (a new engine) so that its kind is free; the old manager leaves its chart first.
+    adm.reset();
     motor = std::make_unique<CAdministradorGrafico>(nullptr, &catalogo, simbolos, nullptr, nullptr, nullptr, nullptr, 0);
     adm = std::make_unique<CAdmFuentes>(simbolos, &catalogo, motor.get());
     motor->SetAdmFuentes(adm.get());
@@ -490,6 +492,7 @@ TEST_F(CreadorTest, IntradaySeriesLoadTheDaysOfTheProfile) {
     SCOPED_TRACE(c.aviso);
     if (c.limitar >= 0) orv::AppProfile().WriteProfileInt("Graficos", "LimitarDiasCargar", c.limitar);
     if (c.dias >= 0) orv::AppProfile().WriteProfileInt("Graficos", "NumeroDiasDiasCargar", c.dias);
+    adm.reset();  // the old manager leaves its chart before the chart goes
     motor = std::make_unique<CAdministradorGrafico>(nullptr, &catalogo, simbolos, nullptr, nullptr, nullptr, nullptr, 0);
     adm = std::make_unique<CAdmFuentes>(simbolos, &catalogo, motor.get());
     motor->SetAdmFuentes(adm.get());
