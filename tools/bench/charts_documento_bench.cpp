@@ -186,6 +186,8 @@ struct Banco {
     version = LeerStream(stg, "Version");
     mgdfile = LeerStream(stg, orv::kStreamArchivoGrafico);
     stg->Release();
+    // Each sheet's series went into the file with its symbol (what a reopen reads its prices by).
+    for (int s = 0; s < kHojas; ++s) Comprobar(mgdfile.find(Codigo(s)) != std::string::npos, "a sheet's series");
     Workspace();
   }
 
