@@ -250,32 +250,36 @@ struct Banco {
   // The engine state of a sheet showing symbol s: made in an engine of its own and read into the
   // sheet's engine as a chart file would give it.
   void Hoja(CMotorHoja& motor, int s) {
-    CAdministradorGrafico origen(nullptr, &anfitrion.catalogo, anfitrion.simbolos, nullptr, nullptr, nullptr, nullptr, 0);
-    CAdmFuentes fuentes(anfitrion.simbolos, &anfitrion.catalogo, &origen);
-    origen.SetAdmFuentes(&fuentes);
-    fuentes.Abrir();
-    origen.OnSize(0, 900, 600);
+    // Closed as a sheet closes its engine: the manager, then the engine, then the manager's memory.
+    auto origen = std::make_unique<CAdministradorGrafico>(nullptr, &anfitrion.catalogo, anfitrion.simbolos, nullptr,
+                                                          nullptr, nullptr, nullptr, 0);
+    auto fuentes = std::make_unique<CAdmFuentes>(anfitrion.simbolos, &anfitrion.catalogo, origen.get());
+    origen->SetAdmFuentes(fuentes.get());
+    fuentes->Abrir();
+    origen->OnSize(0, 900, 600);
     VARIANT v;
     VariantInit(&v);
     v.vt = VT_BSTR;
     v.bstrVal = orv::BstrFromUtf8(Codigo(s).c_str());
-    const int i = fuentes.SolicitarFuenteClave(v, 1, COMPRESION_DIAS, COleDateTime(), COleDateTime(), -1,
-                                               SERVIDOR_AUTOMATICO, FALSE);
+    const int i = fuentes->SolicitarFuenteClave(v, 1, COMPRESION_DIAS, COleDateTime(), COleDateTime(), -1,
+                                                SERVIDOR_AUTOMATICO, FALSE);
     VariantClear(&v);
-    Comprobar(i >= 0 && fuentes.GetFuente(i)->GetTotalDatos(0) == kBarras, "the daily series");
-    origen.InsertarSerie(fuentes.GetFuente(i));
+    Comprobar(i >= 0 && fuentes->GetFuente(i)->GetTotalDatos(0) == kBarras, "the daily series");
+    origen->InsertarSerie(fuentes->GetFuente(i));
     CMemFile f;
     {
       CArchive ar(&f, CArchive::store);
-      origen.Serialize(ar);
+      origen->Serialize(ar);
       ar.Close();
     }
-    const CString comando = origen.GetCommand();
+    const CString comando = origen->GetCommand();
+    fuentes->Cerrar();
+    origen.reset();
+    fuentes.reset();
     f.SeekToBegin();
     Comprobar(motor.SetCommand(comando), "the engine's command");
     CArchive ar(&f, CArchive::load);
     motor.Serialize(ar);
-    fuentes.Cerrar();
   }
 
   // A new chart of kHojas sheets, each with its own symbol.
