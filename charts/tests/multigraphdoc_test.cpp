@@ -562,5 +562,66 @@ TEST_F(GraficoDoc, SaveAsOverAnotherChartFileReplacesItWhole) {
   stg->Release();
 }
 
+// Save As into another file takes the chart's object streams along, from a chart file of its own
+// and from the workspace file; the old home keeps its own.
+TEST_F(GraficoDoc, SaveAsTakesTheObjectStreamsAlongFromEitherHome) {
+  for (const bool enWorkspace : {false, true}) {
+    SCOPED_TRACE(enWorkspace ? "workspace chart" : "chart file");
+    CMultiGraphDoc* doc = Nuevo();
+    const std::string origen = scratch_ / "origen.cgd";
+    if (enWorkspace) {
+      doc->SetModifiedFlag(TRUE);
+      ASSERT_TRUE(doc->DoFileSave());
+    } else {
+      ASSERT_TRUE(GuardarComo(doc, origen));
+    }
+    ObjetoTexto objeto;
+    objeto.texto = "datos del objeto";
+    tagBLOQUE_OBJETO bloque;
+    bloque.pObjeto = &objeto;
+    bloque.bNuevoNombre = 1;
+    ASSERT_TRUE(doc->GuardarObjeto(&bloque));
+    ASSERT_EQ(bloque.strNombre, "OGF1.cgd");
+    const CString nombreEnWorkspace = doc->GetPathName();
+    const std::string destino = scratch_ / (enWorkspace ? "desde_workspace.cgd" : "copia.cgd");
+    ASSERT_TRUE(GuardarComo(doc, destino));
+    EXPECT_TRUE(ui_.Texts().empty());
+    EXPECT_EQ(doc->GetPathName(), CString(destino.c_str()));
+    // The new file holds the stream, and the chart reads its object from there.
+    IStorage* stg = nullptr;
+    ASSERT_EQ(StgOpenStorage(destino.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &stg), S_OK);
+    IStorage* archivos = nullptr;
+    ASSERT_EQ(stg->OpenStorage("Files", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &archivos), S_OK);
+    IStream* s = nullptr;
+    EXPECT_EQ(archivos->OpenStream("OGF1.cgd", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &s), S_OK);
+    if (s) s->Release();
+    archivos->Release();
+    stg->Release();
+    ObjetoTexto leido;
+    tagBLOQUE_OBJETO lectura;
+    lectura.pObjeto = &leido;
+    lectura.strNombre = "OGF1.cgd";
+    ASSERT_TRUE(doc->CargarObjeto(&lectura));
+    EXPECT_EQ(leido.texto, "datos del objeto");
+    // The old home still has its own.
+    if (enWorkspace) {
+      ASSERT_TRUE(wks_.AbrirStorage(FALSE, FALSE));
+      IStorage* grafico = nullptr;
+      ASSERT_EQ(wks_.graficos->OpenStorage(nombreEnWorkspace.GetString(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &grafico), S_OK);
+      ASSERT_EQ(grafico->OpenStorage("Files", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &archivos), S_OK);
+      grafico->Release();
+    } else {
+      ASSERT_EQ(StgOpenStorage(origen.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &stg), S_OK);
+      ASSERT_EQ(stg->OpenStorage("Files", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &archivos), S_OK);
+      stg->Release();
+    }
+    EXPECT_EQ(archivos->OpenStream("OGF1.cgd", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &s), S_OK);
+    if (s) s->Release();
+    archivos->Release();
+    if (enWorkspace) wks_.Cerrar();
+    doc->OnCloseDocument();
+  }
+}
+
 }  // namespace
 }  // namespace graficotest
