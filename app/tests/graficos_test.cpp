@@ -5,8 +5,11 @@
 
 #include "charts/multigraphview.h"
 #include "charts/tests/motorgrabador.h"
+#include "app/resource.h"
 #include "chartengine/toolstring.h"
 #include "ui/doc.h"
+#include "ui/doctempl.h"
+#include "ui/menu.h"
 
 #include <array>
 #include <memory>
@@ -35,6 +38,12 @@ protected:
   void TearDown() override {
     CMultiGraphView::SetFabricaMotor({});
     Marco::TearDown();
+  }
+  // The messages waiting, then the idle time that updates the bars.
+  void Reposar() {
+    orv::PumpPendingMessages();
+    for (LONG n = 0; app_.OnIdle(n); ++n) {
+    }
   }
 };
 
@@ -73,6 +82,52 @@ TEST_F(GraficosApp, ANewChartSheetsEngineGetsTheConfigurationObjectsSharedResour
   vista->GetDocument()->OnCloseDocument();
   marco_->GetWksManager().SetModificado(FALSE);
   orv::PumpPendingMessages();
+}
+
+// While a chart window is active the main frame shows the chart window's menu (template 101's);
+// when the last chart goes it shows its own again.
+TEST_F(GraficosApp, AnActiveChartWindowShowsItsOwnMenu) {
+  auto* plantilla = dynamic_cast<CMultiDocTemplate*>(app_.GetPlantilla(IDR_PLANTILLA_GRAFICO));
+  ASSERT_NE(plantilla, nullptr);
+  ASSERT_NE(plantilla->m_hMenuShared, nullptr);
+  const HMENU principal = marco_->GetMenuBarPrincipal().GetMenu();
+  ASSERT_NE(principal, nullptr);
+  EXPECT_NE(principal, plantilla->m_hMenuShared);
+  CMultiGraphView::SetFabricaMotor([](CMultiGraphView*) { return std::make_unique<CMotorGrabador>(); });
+  CView* vista = marco_->NuevoGrafico(TRUE);
+  ASSERT_NE(vista, nullptr);
+  Reposar();
+  EXPECT_EQ(marco_->GetMenuHandle(), plantilla->m_hMenuShared);
+  EXPECT_EQ(marco_->GetMenuBarPrincipal().GetMenu(), plantilla->m_hMenuShared);
+  CMenu* menu = CMenu::FromHandle(marco_->GetMenuBarPrincipal().GetMenu());
+  ASSERT_NE(menu, nullptr);
+  char hojas[64] = {};
+  menu->GetMenuString(2, hojas, sizeof hojas, MF_BYPOSITION);
+  EXPECT_STREQ(hojas, "&Hojas");
+  vista->GetDocument()->OnCloseDocument();
+  marco_->GetWksManager().SetModificado(FALSE);
+  Reposar();
+  EXPECT_EQ(marco_->GetMenuBarPrincipal().GetMenu(), principal);
+}
+
+// Closing the workstation tells every chart sheet's engine that the program is shutting down
+// before the sheet goes.
+TEST_F(GraficosApp, ClosingTheWorkstationTellsTheSheetsEnginesBeforeTheyGo) {
+  std::vector<std::string> registro;
+  CMultiGraphView::SetFabricaMotor([&registro](CMultiGraphView*) {
+    auto motor = std::make_unique<CMotorGrabador>();
+    motor->registroComun = &registro;
+    return std::unique_ptr<CMotorHoja>(std::move(motor));
+  });
+  ASSERT_NE(marco_->NuevoGrafico(TRUE), nullptr);
+  orv::PumpPendingMessages();
+  marco_->GetWksManager().SetModificado(FALSE);
+  registro.clear();
+  Cerrar(app_);
+  std::vector<std::string> cierre;
+  for (const std::string& n : registro)
+    if (n == "SetShuttingDown 1" || n == "ExitInstance") cierre.push_back(n);
+  EXPECT_EQ(cierre, (std::vector<std::string>{"SetShuttingDown 1", "SetShuttingDown 1", "ExitInstance", "ExitInstance"}));
 }
 
 }  // namespace
