@@ -43,6 +43,27 @@ void EscribirStream(const std::string& archivo, const char* nombre, const std::s
   stg->Release();
 }
 
+// Whether the "Files" storage of a chart storage holds the object stream `nombre`.
+bool TieneObjeto(IStorage* grafico, const char* nombre) {
+  IStorage* archivos = nullptr;
+  if (grafico == nullptr ||
+      FAILED(grafico->OpenStorage("Files", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &archivos)))
+    return false;
+  IStream* s = nullptr;
+  const bool hay = SUCCEEDED(archivos->OpenStream(nombre, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &s));
+  if (s) s->Release();
+  archivos->Release();
+  return hay;
+}
+
+bool TieneObjeto(const std::string& archivo, const char* nombre) {
+  IStorage* stg = nullptr;
+  if (FAILED(StgOpenStorage(archivo.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &stg))) return false;
+  const bool hay = TieneObjeto(stg, nombre);
+  stg->Release();
+  return hay;
+}
+
 using GraficoDoc = GraficoTest;
 
 TEST_F(GraficoDoc, ANewChartIsAWorkspaceChartWithTwoSheets) {
@@ -588,15 +609,7 @@ TEST_F(GraficoDoc, SaveAsTakesTheObjectStreamsAlongFromEitherHome) {
     EXPECT_TRUE(ui_.Texts().empty());
     EXPECT_EQ(doc->GetPathName(), CString(destino.c_str()));
     // The new file holds the stream, and the chart reads its object from there.
-    IStorage* stg = nullptr;
-    ASSERT_EQ(StgOpenStorage(destino.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &stg), S_OK);
-    IStorage* archivos = nullptr;
-    ASSERT_EQ(stg->OpenStorage("Files", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &archivos), S_OK);
-    IStream* s = nullptr;
-    EXPECT_EQ(archivos->OpenStream("OGF1.cgd", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &s), S_OK);
-    if (s) s->Release();
-    archivos->Release();
-    stg->Release();
+    EXPECT_TRUE(TieneObjeto(destino, "OGF1.cgd"));
     ObjetoTexto leido;
     tagBLOQUE_OBJETO lectura;
     lectura.pObjeto = &leido;
@@ -607,18 +620,14 @@ TEST_F(GraficoDoc, SaveAsTakesTheObjectStreamsAlongFromEitherHome) {
     if (enWorkspace) {
       ASSERT_TRUE(wks_.AbrirStorage(FALSE, FALSE));
       IStorage* grafico = nullptr;
-      ASSERT_EQ(wks_.graficos->OpenStorage(nombreEnWorkspace.GetString(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &grafico), S_OK);
-      ASSERT_EQ(grafico->OpenStorage("Files", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &archivos), S_OK);
+      ASSERT_EQ(wks_.graficos->OpenStorage(nombreEnWorkspace.GetString(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE,
+                                           nullptr, 0, &grafico), S_OK);
+      EXPECT_TRUE(TieneObjeto(grafico, "OGF1.cgd"));
       grafico->Release();
+      wks_.Cerrar();
     } else {
-      ASSERT_EQ(StgOpenStorage(origen.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &stg), S_OK);
-      ASSERT_EQ(stg->OpenStorage("Files", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &archivos), S_OK);
-      stg->Release();
+      EXPECT_TRUE(TieneObjeto(origen, "OGF1.cgd"));
     }
-    EXPECT_EQ(archivos->OpenStream("OGF1.cgd", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &s), S_OK);
-    if (s) s->Release();
-    archivos->Release();
-    if (enWorkspace) wks_.Cerrar();
     doc->OnCloseDocument();
   }
 }
