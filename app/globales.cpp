@@ -3,6 +3,7 @@
 #include "app/resource.h"
 #include "base/fsys.h"
 #include "base/msgbox.h"
+#include "chartengine/toolstring.h"
 #include "profile/registry.h"
 #include "propertyeditor/editorpropiedades.h"
 #include "ui/syserror.h"
@@ -141,6 +142,8 @@ CGlobales::CGlobales() {
   m_pEditorPropiedades = new CEditorPropiedades();
   m_pEditorPropiedades->SetCaption("Configurar...");
   m_pEditorPropiedades->Create(principal, WS_POPUP | WS_CAPTION | WS_SYSMENU);
+  m_pToolString = new CToolString(1, 0, 0);
+  m_pToolString->Create(principal);
 
   CargarBitmaps();
 }
@@ -150,6 +153,11 @@ CGlobales::~CGlobales() {
     if (m_pEditorPropiedades->m_hWnd) m_pEditorPropiedades->DestroyWindow();
     delete m_pEditorPropiedades;
     m_pEditorPropiedades = nullptr;
+  }
+  if (m_pToolString) {
+    if (m_pToolString->m_hWnd) m_pToolString->DestroyWindow();
+    delete m_pToolString;
+    m_pToolString = nullptr;
   }
   if (m_pStorage) {
     m_pStorage->Commit(STGC_DEFAULT);

@@ -5,7 +5,8 @@
 //     for as long as the object lives (the chart engines, the positions dialog, the flow
 //     designer's pane and the alerts frame keep their settings in it);
 //   - the property-editor frame "Configurar..." (created hidden on the main window);
-//   - the chart engine's tool-string (inspector) window, which the chart engine supplies;
+//   - the inspector window (the chart engine's CToolString, a floating tool window made hidden on
+//     the main window), one for every chart;
 //   - the eighteen caption-button and arrow bitmaps handed to every chart engine.
 //
 // Opening the storage. A missing file is created empty. A file that another running copy holds
@@ -66,7 +67,7 @@ public:
   IStorage* m_pStorage = nullptr;
   BOOL m_bValid = TRUE;
   CEditorPropiedades* m_pEditorPropiedades = nullptr;
-  CToolString* m_pToolString = nullptr;  // the chart engine supplies the class
+  CToolString* m_pToolString = nullptr;
   std::array<CBitmap, kNumBitmaps> m_bitmaps;
 
 private:

@@ -1,7 +1,38 @@
 #include "app/graficos.h"
 
+#include "app/globales.h"
 #include "app/halvarinapp.h"
 #include "app/mainfrm.h"
+
+namespace {
+
+CGlobales* Globales() {
+  CHalvarinApp* app = GetApp();
+  return app ? app->m_pGlobales : nullptr;
+}
+
+}  // namespace
+
+IStorage* CAnfitrionGraficosApp::GetConfiguracion() {
+  CGlobales* g = Globales();
+  return g ? g->GetStorage() : nullptr;
+}
+
+CEditorPropiedades* CAnfitrionGraficosApp::GetEditorPropiedades() {
+  CGlobales* g = Globales();
+  return g ? g->GetEditorPropiedades() : nullptr;
+}
+
+CToolString* CAnfitrionGraficosApp::GetInspector() {
+  CGlobales* g = Globales();
+  return g ? g->GetToolString() : nullptr;
+}
+
+CBitmap* CAnfitrionGraficosApp::GetBitmapCompartido(int nIndice) {
+  CGlobales* g = Globales();
+  CBitmap* bitmap = g ? g->GetBitmap(nIndice) : nullptr;
+  return bitmap != nullptr && bitmap->GetSafeHandle() != nullptr ? bitmap : nullptr;
+}
 
 CAdmCatalogo* CAnfitrionGraficosApp::GetCatalogo() {
   CHalvarinApp* app = GetApp();

@@ -453,11 +453,12 @@ void CMainFrame::OnClose() {
   if (CDocument* alertas = app ? app->GetDocAlertas() : nullptr) {
     if (CFrameWnd* marco = GetFrame(alertas)) marco->SendMessage(WM_CLOSE, 0, 0);
   }
-  if (app) app->CloseAllDocuments(FALSE);
+  // From here the close goes on. Every window below tells its own parts that the program is
+  // shutting down (each chart sheet its engine) while they still exist: closing the documents
+  // destroys the chart windows. A chart shown full screen is back among them first.
   SalirPantallaCompleta();
-
-  // Every window below tells its own parts that the program is shutting down.
   SendMessageToDescendants(WM_ORV_ESTADO_CONEXION, 0, 0, TRUE, FALSE);
+  if (app) app->CloseAllDocuments(FALSE);
 
   using namespace orv::app::perfil;
   EscribirTexto(kConfig, kUltimoWorkspace, cierre == CWksManager::WKS_HECHO ? m_wksManager.GetRuta().GetString() : "");

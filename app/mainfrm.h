@@ -19,8 +19,9 @@
 //
 // Closing. The user-code host is asked first: a refusal leaves everything open. Then the alerts
 // document is marked to go, the workspace closes (the user may cancel, which keeps everything open
-// unless a closing order came from the information service), the documents close, the windows
-// below are told that the program is shutting down, the profile records the last workspace and the
+// unless a closing order came from the information service), full-screen mode ends, the windows
+// below are told that the program is shutting down (the chart sheets tell their engines while they
+// still exist), the documents close, the profile records the last workspace and the
 // normal end, the data-server client disconnects, the configuration storage is released and the
 // data files are backed up.
 #pragma once

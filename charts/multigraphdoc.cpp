@@ -238,6 +238,40 @@ void CMultiGraphDoc::LiberarStorage(BOOL bConfirmar) {
     m_bErrorEscritura = TRUE;
     InformarErrorStorage(hr);
   }
+  if (!m_bErrorEscritura) {
+    m_strHogar = m_strPathName;
+    m_bHogarEnWorkspace = !m_bStandalone;
+  }
+}
+
+HRESULT CMultiGraphDoc::CopiarArchivosDelHogar() {
+  if (m_strHogar.IsEmpty() || m_pArchivos == nullptr) return S_OK;
+  if (m_bHogarEnWorkspace == !m_bStandalone && m_strHogar == m_strPathName) return S_OK;
+  constexpr DWORD kLectura = STGM_READ | STGM_SHARE_EXCLUSIVE;
+  IStorage* raiz = nullptr;
+  BOOL workspaceAbiertoAqui = FALSE;
+  HRESULT hr;
+  if (m_bHogarEnWorkspace) {
+    if (g_pWorkspace == nullptr) return STG_E_PATHNOTFOUND;
+    if (!g_pWorkspace->IsStorageAbierto()) {
+      if (!g_pWorkspace->AbrirStorage(FALSE, FALSE)) return STG_E_PATHNOTFOUND;
+      workspaceAbiertoAqui = TRUE;
+    }
+    IStorage* graficos = g_pWorkspace->GetStorageGraficos();
+    hr = graficos != nullptr ? graficos->OpenStorage(m_strHogar.GetString(), nullptr, kLectura, nullptr, 0, &raiz)
+                             : STG_E_PATHNOTFOUND;
+  } else {
+    hr = StgOpenStorage(m_strHogar.GetString(), nullptr, kLectura, nullptr, 0, &raiz);
+  }
+  IStorage* archivos = nullptr;
+  if (SUCCEEDED(hr)) hr = raiz->OpenStorage(orv::kStorageArchivos, nullptr, kLectura, nullptr, 0, &archivos);
+  if (SUCCEEDED(hr)) hr = archivos->CopyTo(0, nullptr, nullptr, m_pArchivos);
+  // An old home without objects (never written, or holding none) has nothing to give.
+  if (hr == STG_E_FILENOTFOUND) hr = S_OK;
+  if (archivos) archivos->Release();
+  if (raiz) raiz->Release();
+  if (workspaceAbiertoAqui) g_pWorkspace->CerrarStorage();
+  return hr;
 }
 
 void CMultiGraphDoc::InformarErrorStorage(HRESULT hr) {
@@ -344,7 +378,12 @@ BOOL CMultiGraphDoc::OnSaveDocument(const char* lpszPathName) {
   BOOL ok = AbrirStorage(TRUE);
   m_bArchivoNuevo = FALSE;
   if (ok) {
-    ok = CDocument::OnSaveDocument(m_strPathName);
+    // Into another home: the chart's objects come along.
+    if (const HRESULT hr = CopiarArchivosDelHogar(); FAILED(hr)) {
+      m_bErrorEscritura = TRUE;
+      InformarErrorStorage(hr);
+    }
+    ok = !m_bErrorEscritura && CDocument::OnSaveDocument(m_strPathName);
     LiberarStorage(ok);
     if (m_bErrorEscritura) ok = FALSE;
   }

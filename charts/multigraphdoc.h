@@ -24,6 +24,9 @@
 // workspace save leaves that chart's storage as it was. The last record ending exactly at the end
 // of the stream is the clean end.
 //
+// A save into another home (Save As of a workspace chart or of a chart file) takes the object streams
+// of "Files" along from the storage the chart came from.
+//
 // Saving is safe: the chart storage is opened transacted and committed only once the whole archive
 // was written; the storage layer then writes the whole compound file beside the target and renames
 // it over the target. A failed save writes nothing, reports the failure, keeps the document
@@ -213,6 +216,9 @@ protected:
   // The storage result of opening (or making) the chart storage.
   HRESULT AbrirRaiz(BOOL bCrear, BOOL& bCreado);
   void InformarErrorStorage(HRESULT hr);
+  // Copies the object streams of the chart storage the chart was last read from or written to into
+  // the open storage's "Files" (a save into another home). S_OK when there was nothing to copy.
+  HRESULT CopiarArchivosDelHogar();
   BOOL SerializarObjeto(tagBLOQUE_OBJETO* pBloque, BOOL bGuardar);
   void Registrar(BOOL bRegistrar);
 
@@ -232,6 +238,10 @@ protected:
   // the file there anew, replacing what it held only when the whole chart was written.
   CString m_strArchivoStorage;
   BOOL m_bArchivoNuevo = FALSE;
+  // Where the chart storage was last opened whole (read, or written without failure): the path of
+  // a chart file or the bare name in the workspace; empty while the chart has no storage yet.
+  CString m_strHogar;
+  BOOL m_bHogarEnWorkspace = FALSE;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -3,6 +3,7 @@
 
 #include "app/resource.h"
 #include "base/fsys.h"
+#include "chartengine/toolstring.h"
 #include "propertyeditor/editorpropiedades.h"
 #include "ui/syserror.h"
 
@@ -34,6 +35,11 @@ TEST_F(Globales, AFirstStartCreatesTheStorageSilentlyAndLoadsTheSharedResources)
     EXPECT_EQ(g.GetEditorPropiedades()->GetCaption(), "Configurar...");
     EXPECT_TRUE(g.GetEditorPropiedades()->GetSafeHwnd());
     EXPECT_FALSE(g.GetEditorPropiedades()->IsWindowVisible());
+    // So is the inspector, an empty floating tool window.
+    ASSERT_NE(g.GetToolString(), nullptr);
+    EXPECT_TRUE(g.GetToolString()->GetSafeHwnd());
+    EXPECT_FALSE(g.GetToolString()->IsWindowVisible());
+    EXPECT_TRUE(g.GetToolString()->GetLineas().empty());
     // The eighteen bitmaps in their order and sizes: three buttons of each kind, then the arrows.
     for (int i = 0; i < CGlobales::kNumBitmaps; ++i) {
       BITMAP bm{};

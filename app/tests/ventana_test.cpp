@@ -430,8 +430,9 @@ TEST_P(Cierre, TheHostDecidesFirstThenTheWorkspaceThenEverythingClosesInOrder) {
   ASSERT_TRUE(hija.Crear(marco_));
   hija.alAvisoCierre = [&] {
     orden_.push_back("aviso");
-    // The documents are closed, the profile not yet written, the configuration still there.
-    EXPECT_EQ(app_.GetOpenDocumentCount(), 0);
+    // The documents are still open (their windows hear it before they go), the profile not yet
+    // written, the configuration still there.
+    EXPECT_EQ(app_.GetOpenDocumentCount(), 1);
     EXPECT_EQ(GetUltimaSalidaErronea(), 1);
     EXPECT_NE(app_.m_pGlobales, nullptr);
   };
@@ -451,6 +452,7 @@ TEST_P(Cierre, TheHostDecidesFirstThenTheWorkspaceThenEverythingClosesInOrder) {
     return;
   }
   EXPECT_EQ(app_.GetMainFrame(), nullptr);
+  EXPECT_EQ(app_.GetOpenDocumentCount(), 0);
   EXPECT_EQ(GetUltimaSalidaErronea(), 0);
   EXPECT_EQ(LeerTexto(kConfig, kUltimoWorkspace),
             caso.respuestaWorkspace == CWksManager::WKS_HECHO ? Dir("Documentos/Workspace/Mesa.fgw").c_str() : "");

@@ -43,6 +43,27 @@ void EscribirStream(const std::string& archivo, const char* nombre, const std::s
   stg->Release();
 }
 
+// Whether the "Files" storage of a chart storage holds the object stream `nombre`.
+bool TieneObjeto(IStorage* grafico, const char* nombre) {
+  IStorage* archivos = nullptr;
+  if (grafico == nullptr ||
+      FAILED(grafico->OpenStorage("Files", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &archivos)))
+    return false;
+  IStream* s = nullptr;
+  const bool hay = SUCCEEDED(archivos->OpenStream(nombre, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &s));
+  if (s) s->Release();
+  archivos->Release();
+  return hay;
+}
+
+bool TieneObjeto(const std::string& archivo, const char* nombre) {
+  IStorage* stg = nullptr;
+  if (FAILED(StgOpenStorage(archivo.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &stg))) return false;
+  const bool hay = TieneObjeto(stg, nombre);
+  stg->Release();
+  return hay;
+}
+
 using GraficoDoc = GraficoTest;
 
 TEST_F(GraficoDoc, ANewChartIsAWorkspaceChartWithTwoSheets) {
@@ -560,6 +581,55 @@ TEST_F(GraficoDoc, SaveAsOverAnotherChartFileReplacesItWhole) {
   if (s) s->Release();
   archivos->Release();
   stg->Release();
+}
+
+// Save As into another file takes the chart's object streams along, from a chart file of its own
+// and from the workspace file; the old home keeps its own.
+TEST_F(GraficoDoc, SaveAsTakesTheObjectStreamsAlongFromEitherHome) {
+  for (const bool enWorkspace : {false, true}) {
+    SCOPED_TRACE(enWorkspace ? "workspace chart" : "chart file");
+    CMultiGraphDoc* doc = Nuevo();
+    const std::string origen = scratch_ / "origen.cgd";
+    if (enWorkspace) {
+      doc->SetModifiedFlag(TRUE);
+      ASSERT_TRUE(doc->DoFileSave());
+    } else {
+      ASSERT_TRUE(GuardarComo(doc, origen));
+    }
+    ObjetoTexto objeto;
+    objeto.texto = "datos del objeto";
+    tagBLOQUE_OBJETO bloque;
+    bloque.pObjeto = &objeto;
+    bloque.bNuevoNombre = 1;
+    ASSERT_TRUE(doc->GuardarObjeto(&bloque));
+    ASSERT_EQ(bloque.strNombre, "OGF1.cgd");
+    const CString nombreEnWorkspace = doc->GetPathName();
+    const std::string destino = scratch_ / (enWorkspace ? "desde_workspace.cgd" : "copia.cgd");
+    ASSERT_TRUE(GuardarComo(doc, destino));
+    EXPECT_TRUE(ui_.Texts().empty());
+    EXPECT_EQ(doc->GetPathName(), CString(destino.c_str()));
+    // The new file holds the stream, and the chart reads its object from there.
+    EXPECT_TRUE(TieneObjeto(destino, "OGF1.cgd"));
+    ObjetoTexto leido;
+    tagBLOQUE_OBJETO lectura;
+    lectura.pObjeto = &leido;
+    lectura.strNombre = "OGF1.cgd";
+    ASSERT_TRUE(doc->CargarObjeto(&lectura));
+    EXPECT_EQ(leido.texto, "datos del objeto");
+    // The old home still has its own.
+    if (enWorkspace) {
+      ASSERT_TRUE(wks_.AbrirStorage(FALSE, FALSE));
+      IStorage* grafico = nullptr;
+      ASSERT_EQ(wks_.graficos->OpenStorage(nombreEnWorkspace.GetString(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE,
+                                           nullptr, 0, &grafico), S_OK);
+      EXPECT_TRUE(TieneObjeto(grafico, "OGF1.cgd"));
+      grafico->Release();
+      wks_.Cerrar();
+    } else {
+      EXPECT_TRUE(TieneObjeto(origen, "OGF1.cgd"));
+    }
+    doc->OnCloseDocument();
+  }
 }
 
 }  // namespace

@@ -260,6 +260,9 @@ std::string AccionIdle(Contexto& ctx, const std::vector<std::string>& a) {
 
 std::string AccionShot(Contexto& ctx, const std::vector<std::string>& a) {
   if (a.empty() || a.size() > 2 || (a.size() == 2 && a[1] != "activa")) return "uso: shot ARCHIVO.png [activa]";
+  // The picture shows the program as the user sees it once it is idle: the menu bar follows the
+  // active window and the bars' items their state only at idle time.
+  AccionIdle(ctx, {});
   CWnd* marco = ctx.app ? ctx.app->m_pMainWnd : nullptr;
   if (!marco || !marco->GetSafeHwnd()) return "no hay ventana principal";
   HWND ventana = marco->GetSafeHwnd();

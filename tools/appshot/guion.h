@@ -4,7 +4,7 @@
 //   profile Inicio SolicitarUsuarioPassword 1
 //   answer 130 1003=demo 1004=secreto shot=conexion.png Conectar
 //   command "Opciones de inicio"
-//   shot arranque.png
+//   shot arranque.png                 (taken once the program is idle, its bars updated)
 //
 // Words are separated by blanks; double quotes group a text (also inside a word: 1003="Ana M").
 // `profile` and `answer` lines that come before the first other action take effect before the
