@@ -411,6 +411,16 @@ public:
   // The object of the represented series: the selected price series, else the first one (null
   // without series).
   CObjetoGrafico* GetObjectRepFDS();
+  // The object the representation choice works on: the selected price series or indicator line,
+  // else the represented series (null without one).
+  CObjetoGrafico* GetObjetoRepresentacion();
+  // Draws that object as representation nRepresentacion (line, bars, candles...); FALSE, and
+  // nothing changes, without an object or when the object cannot draw that representation.
+  BOOL SetTipoRepresentacionFDS(int nRepresentacion);
+  // That object's representation, -1 without one.
+  int GetTipoRepObjeto();
+  // Nonzero when that object is an indicator line.
+  int IsIndicatorRepFDS();
   // TRUE when an object draws a price series.
   BOOL IsDataObject(CObjetoGrafico* pObjeto);
   // The entry of the calculation of a catalog id computed on a series (nSerie -1: the represented

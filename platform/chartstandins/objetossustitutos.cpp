@@ -315,6 +315,18 @@ COGSerieSimple::COGSerieSimple(CRect*, CVentanaGraficoAbstract* pVentana, CAdmGr
   if (pFuente != nullptr) SetNombre(pFuente->GetNombreFuente());
 }
 
+bool EsRepresentacionSerieSimple(int nTipo) {
+  return nTipo == REPRESENTACION_LINEA || nTipo == REPRESENTACION_VELAS || nTipo == REPRESENTACION_NINGUNA;
+}
+
+bool EsRepresentacionIndicadorSimple(int nTipo) {
+  return nTipo == REPRESENTACION_LINEA || nTipo == REPRESENTACION_NINGUNA;
+}
+
+void COGSerieSimple::SetTipoRepresentacion(int n) {
+  if (EsRepresentacionSerieSimple(n)) CObjetoGrafico::SetTipoRepresentacion(n);
+}
+
 void COGSerieSimple::Pintar(CDC* pDC, int nPrimera, int nUltima) {
   if (pDC == nullptr || !m_bVisible || m_pFuente == nullptr || GetControlEscala() == nullptr) return;
   if (m_nTipoRepresentacion == REPRESENTACION_NINGUNA) return;
@@ -491,6 +503,10 @@ COGIndicadorSimple::COGIndicadorSimple(CRect*, CVentanaGraficoAbstract* pVentana
   m_crColor = kColoresLineas[0];
   m_nTipoRepresentacion = REPRESENTACION_LINEA;
   if (pFuente != nullptr) SetNombre(pFuente->GetNombreFuente());
+}
+
+void COGIndicadorSimple::SetTipoRepresentacion(int n) {
+  if (EsRepresentacionIndicadorSimple(n)) CObjetoGrafico::SetTipoRepresentacion(n);
 }
 
 int COGIndicadorSimple::NumLineas() { return m_pFuente != nullptr ? std::max(1, m_pFuente->GetTotalLineas()) : 0; }

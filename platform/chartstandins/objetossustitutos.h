@@ -14,6 +14,10 @@ class CCmdGenerator;
 
 // Representation types of a series.
 enum : int { REPRESENTACION_LINEA = 0, REPRESENTACION_VELAS = 2, REPRESENTACION_NINGUNA = 10 };
+// The stand-ins draw these and keep their representation when asked for another: a price series as
+// a line of closes, as candles or not at all, a calculation's lines as lines or not at all.
+bool EsRepresentacionSerieSimple(int nTipo);
+bool EsRepresentacionIndicadorSimple(int nTipo);
 
 // What the series and line stand-ins share: the walk over the visible positions and the bars of
 // their source.
@@ -72,6 +76,7 @@ public:
   COGSerieSimple(CRect* pRect, CVentanaGraficoAbstract* pVentana, CAdmGraficoAbstract* pAdm, CFuenteDatos* pFuente,
                  CObjetoGrafico* pPadre, CControlEscalaAbstract* pEscala, int nReservado);
 
+  void SetTipoRepresentacion(int n) override;
   void Pintar(CDC* pDC, int nPrimera, int nUltima) override;
   void OnHighLight(CDC* pDC, int bSuprimir, int nPrimera, int nUltima) override;
   int PtInObject(CPoint point) override;
@@ -93,6 +98,7 @@ public:
   COGIndicadorSimple(CRect* pRect, CVentanaGraficoAbstract* pVentana, CAdmGraficoAbstract* pAdm, CFuenteDatos* pFuente,
                      CObjetoGrafico* pPadre, CControlEscalaAbstract* pEscala, int nReservado);
 
+  void SetTipoRepresentacion(int n) override;
   void Pintar(CDC* pDC, int nPrimera, int nUltima) override;
   int PtInObject(CPoint point) override;
   int GetInfoInspector(CPoint point, CArrayCotzItem* pItems, UINT& nContador, int nReservado) override;
