@@ -32,7 +32,8 @@ public:
   // A tick changed the last bar: the reduction's last column is read again.
   void OnChangeEV(int nMotivo) override;
   // The base's fields, then the fields that describe the source so that the chart can request it
-  // again (GetCommandFuenteDatos), ending with the source's parameters (GetCommandParametrosFD).
+  // again (GetCommandFuenteDatos), ending with the source's parameters (GetCommandParametrosFD), then
+  // the parameters of the source's special representation (GetCommandRepSpecial).
   CString GetCommand() override;
   void GetCommandFuenteDatos(CCmdGenerator& cmd);
   // The current value of each parameter of the source, in order, one field chosen by its type:
@@ -41,6 +42,12 @@ public:
   // decimals, and 1421 then 1411 (its list of values) for a list parameter; types 10, 12 and 13
   // write nothing.
   void GetCommandParametrosFD(CCmdGenerator& cmd);
+  // The parameters of the source's special representation: 1412 (0), 1418 (6) with 3 decimals,
+  // 1413 (1) and 1419 (7) likewise but only when set, 1414-1417 (2-5) and 1420 (8) truncated.
+  void GetCommandRepSpecial(CCmdGenerator& cmd);
+  // Reads them back into the source; the optional 1 and 7 are not set unless their field is there.
+  // A field whose value is no number leaves its parameter as it was.
+  void SetCommandRepSpecial(const CString& strCommand);
   // The base's fields, then the parameter fields, given to the source's parameters in order: when
   // any was read the data-source manager applies the list and recalculates the source with its
   // dependents. A value that is no number leaves its parameter as it was (and the next field goes
