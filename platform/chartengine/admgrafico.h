@@ -334,6 +334,11 @@ public:
   // recalculated from the last bar (16384) and only the changed bar is drawn again (the panes
   // whose scale moved, whole); a new bar follows the view when the newest bar was in view.
   int OnNeedCalculate(CObjectYrb* pFuente, tagFECHA_HORA& fecha, long lModo) override;
+  // A batch of ticks from the data-server client: first to the sources (the data-source manager
+  // linked below the engine), so that the series hold the new prices, then to every object of the
+  // panes through its tick hook (alerts of its lines, the new-tick sound). An object removed while
+  // the batch goes round gets no more of it.
+  void OnTicks(CArrayTick& ticks) override;
   // Draws again the last bar of the panes that show a series or its calculations.
   void ActualizarUltimaBarra(CFuenteDatos* pSerie);
 
