@@ -120,10 +120,12 @@ public:
   void SetCompresionFDS(int u, int t) override { m_pMotor->SetCompresionFDS(u, t); }
   void SetTipoCompresionEV(int t) override { m_pMotor->SetTipoCompresionEV(t); }
   void SetCompresionEV(int u, int r) override { m_pMotor->SetCompresionEV(u, r); }
-  void SetTipoRepresentacionFDS(int) override {}
-  int GetObjectRepFDS() override { return m_pMotor->GetObjectRepFDS() != nullptr ? 1 : 0; }
-  int IsIndicatorRepFDS() override { return 0; }
-  int GetTipoRepObjeto() override { return -1; }
+  void SetTipoRepresentacionFDS(int n) override { m_pMotor->SetTipoRepresentacionFDS(n); }
+  // The representation choice works on the selected series or indicator line, else on the
+  // represented series.
+  int GetObjectRepFDS() override { return m_pMotor->GetObjetoRepresentacion() != nullptr ? 1 : 0; }
+  int IsIndicatorRepFDS() override { return m_pMotor->IsIndicatorRepFDS(); }
+  int GetTipoRepObjeto() override { return m_pMotor->GetTipoRepObjeto(); }
 
 private:
   std::unique_ptr<CAdministradorGrafico> m_pMotor;

@@ -209,7 +209,10 @@ TEST_F(GraficoEnlaceTest, ASavedChartOpensWithTheSameSeriesIndicatorsAndPixels) 
   EXPECT_EQ(Campos(a.motor->GetVentana(0)->GetObjetos().at(0)->GetCommand()),
             (std::vector<std::string>{"150=1", "154=129", "159=" + std::to_string(serie), "162=1", "151=010001SAN",
                                       "152=0001", "153=Orvantis", "157=1", "158=" + std::to_string(COMPRESION_DIAS), "155=20230710", "156=20230915",
-                                      "163=0", "164=1230"}));
+                                      "163=0", "164=1230",
+                                      // the special representation's parameters, none set
+                                      "1412=2147483647.000", "1414=2147483647", "1415=2147483647", "1416=2147483647",
+                                      "1417=2147483647", "1418=2147483647.000", "1420=2147483647"}));
   // What the indicator stores: its source, its input and its parameters.
   CObjetoGrafico* objetoRsi = a.motor->GetVentana(1)->GetObjetos().at(0);
   EXPECT_EQ(Campos(objetoRsi->GetCommand()), (std::vector<std::string>{"150=2", "154=1", "159=" + std::to_string(rsi), "162=-1", "170=1",
@@ -217,7 +220,8 @@ TEST_F(GraficoEnlaceTest, ASavedChartOpensWithTheSameSeriesIndicatorsAndPixels) 
                                               std::to_string(a.motor->GetVentana(0)->GetObjetos()[0]->GetInternalID()),
                                               "171=010001SAN", "172=0001", "173=Orvantis", "177=0", "178=2",
                                               "1407=0", "1400=9", "1401=72.5000000000", "1401=20.0000000000",
-                                              "1407=0"}));
+                                              "1407=0", "1412=2147483647.000", "1414=2147483647", "1415=2147483647", "1416=2147483647",
+                                      "1417=2147483647", "1418=2147483647.000", "1420=2147483647"}));
 
   const QImage antes = a.motor->Imagen(FALSE).copy();
   const std::vector<std::string> objetosAntes = Objetos(*a.motor);

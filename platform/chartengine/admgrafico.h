@@ -334,6 +334,11 @@ public:
   // recalculated from the last bar (16384) and only the changed bar is drawn again (the panes
   // whose scale moved, whole); a new bar follows the view when the newest bar was in view.
   int OnNeedCalculate(CObjectYrb* pFuente, tagFECHA_HORA& fecha, long lModo) override;
+  // A batch of ticks from the data-server client: first to the sources (the data-source manager
+  // linked below the engine), so that the series hold the new prices, then to every object of the
+  // panes through its tick hook (alerts of its lines, the new-tick sound). An object removed while
+  // the batch goes round gets no more of it.
+  void OnTicks(CArrayTick& ticks) override;
   // Draws again the last bar of the panes that show a series or its calculations.
   void ActualizarUltimaBarra(CFuenteDatos* pSerie);
 
@@ -411,6 +416,16 @@ public:
   // The object of the represented series: the selected price series, else the first one (null
   // without series).
   CObjetoGrafico* GetObjectRepFDS();
+  // The object the representation choice works on: the selected price series or indicator line,
+  // else the represented series (null without one).
+  CObjetoGrafico* GetObjetoRepresentacion();
+  // Draws that object as representation nRepresentacion (line, bars, candles...); FALSE, and
+  // nothing changes, without an object or when the object cannot draw that representation.
+  BOOL SetTipoRepresentacionFDS(int nRepresentacion);
+  // That object's representation, -1 without one.
+  int GetTipoRepObjeto();
+  // Nonzero when that object is an indicator line.
+  int IsIndicatorRepFDS();
   // TRUE when an object draws a price series.
   BOOL IsDataObject(CObjetoGrafico* pObjeto);
   // The entry of the calculation of a catalog id computed on a series (nSerie -1: the represented

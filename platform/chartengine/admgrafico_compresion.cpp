@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "chartbase/objetografico.h"
+#include "chartbase/tiposobjeto.h"
 #include "chartengine/admfuentesabstract.h"
 #include "chartengine/admgrafico.h"
 #include "yrbcore/simbolo.h"
@@ -194,6 +195,41 @@ CObjetoGrafico* CAdministradorGrafico::GetObjectRepFDS() {
   for (auto& o : m_Propios)
     if (o->GetFuente() == m_Series.front() && IsDataObject(o.get())) return o.get();
   return nullptr;
+}
+
+CObjetoGrafico* CAdministradorGrafico::GetObjetoRepresentacion() {
+  CObjetoGrafico* s = m_pSeleccionado;
+  if (s != nullptr && s->GetTipoObject() == OG_INDICADOR && s->GetFuente() != nullptr && VentanaDeObjeto(s) != nullptr)
+    return s;
+  return GetObjectRepFDS();
+}
+
+BOOL CAdministradorGrafico::SetTipoRepresentacionFDS(int nRepresentacion) {
+  CObjetoGrafico* o = GetObjetoRepresentacion();
+  if (o == nullptr || nRepresentacion < 0) return FALSE;
+  const int antes = o->GetTipoRepresentacion();
+  if (antes == nRepresentacion) return TRUE;
+  // An object refuses a representation it cannot draw by keeping its own.
+  o->SetTipoRepresentacion(nRepresentacion);
+  if (o->GetTipoRepresentacion() != nRepresentacion) {
+    o->SetTipoRepresentacion(antes);
+    return FALSE;
+  }
+  // Another representation may span another range (a line of closes inside the candles): the
+  // object reads its columns again and every pane is drawn anew.
+  o->OnChangeEV(0);
+  ActualizarGrafico();
+  return TRUE;
+}
+
+int CAdministradorGrafico::GetTipoRepObjeto() {
+  CObjetoGrafico* o = GetObjetoRepresentacion();
+  return o != nullptr ? o->GetTipoRepresentacion() : -1;
+}
+
+int CAdministradorGrafico::IsIndicatorRepFDS() {
+  CObjetoGrafico* o = GetObjetoRepresentacion();
+  return o != nullptr && o->GetTipoObject() == OG_INDICADOR ? 1 : 0;
 }
 
 CFuenteDatos* CAdministradorGrafico::SerieDeNumero(int nSerie) {

@@ -1,7 +1,8 @@
 // The engine's data in a chart document: after the engine record (GetCommand), one block with its
 // version and byte length, holding one object record per object: the header (format 1, id 11,
-// pane, type code, handle) and the object's command string. A reader that does not know the
-// version passes over the block by its length.
+// pane, type code, handle) and the object's command string; a series or a calculation on a fixed
+// scale of its own adds the scale's bounds after it. A reader that does not know the version passes
+// over the block by its length.
 //
 // Loading trusts nothing and is all or nothing: the whole block is read and every record checked
 // before the chart changes; a cut or damaged block throws the archive exception and the engine
@@ -19,6 +20,8 @@
 #include "chartbase/tiposobjeto.h"
 #include "chartengine/admfuentesabstract.h"
 #include "chartengine/admgrafico.h"
+#include "chartengine/camposmotor.h"
+#include "chartengine/controlescala.h"
 #include "utilkit/cmdgenerator.h"
 #include "utilkit/errorlog.h"
 #include "utilkit/timelong.h"
@@ -69,6 +72,28 @@ int ServidorDeTipo(const CString& texto) {
   return SERVIDOR_AUTOMATICO;
 }
 
+// The fixed scale a record keeps: none (both fields absent), or a minimum below a maximum. FALSE
+// for a damaged pair (one field alone, no number, out of bounds, not in order).
+bool EscalaFijaDeRegistro(const CString& texto, bool& hay, double& minimo, double& maximo) {
+  using namespace orv::motor;
+  const CString tMinimo = Campo(texto, CAMPO_REG_ESCALA_MINIMO), tMaximo = Campo(texto, CAMPO_REG_ESCALA_MAXIMO);
+  hay = !tMinimo.IsEmpty() || !tMaximo.IsEmpty();
+  if (!hay) return true;
+  return LeerReal(tMinimo, -kMaxCotaEscala, kMaxCotaEscala, minimo) &&
+         LeerReal(tMaximo, -kMaxCotaEscala, kMaxCotaEscala, maximo) && minimo < maximo;
+}
+
+// The scale an object uses as its own (not its parent's) when it is one of the engine's.
+CControlEscala* EscalaPropia(CObjetoGrafico* o) {
+  return o->GetUsarEscalaObjetoPadre() ? nullptr : dynamic_cast<CControlEscala*>(o->GetControlEscala());
+}
+
+bool EscalaFijaValida(const CString& texto) {
+  bool hay = false;
+  double minimo = 0, maximo = 0;
+  return EscalaFijaDeRegistro(texto, hay, minimo, maximo);
+}
+
 }  // namespace
 
 std::vector<CAdministradorGrafico::tagREGISTRO_OBJETO> CAdministradorGrafico::RegistrosObjetos() {
@@ -89,7 +114,18 @@ CAdministradorGrafico::tagREGISTRO_OBJETO CAdministradorGrafico::RegistroObjeto(
   tipo.Format("%d", o->GetTipoObject());
   handle.Format("%u", o->GetHandle());
   cmd.NewCommand(1, 11, ventana, tipo, handle);
-  return {nVentana, o->GetTipoObject(), cmd.GetCommand() + o->GetCommand()};
+  CString texto = cmd.GetCommand() + o->GetCommand();
+  // A series or a calculation on a fixed scale of its own (an oscillator between 0 and 100) takes
+  // its bounds along.
+  CControlEscala* escala = EscalaPropia(o);
+  if (ClaseObjeto(o) != CLASE_OBJ_DIBUJO && escala != nullptr && !escala->GetAutomatica() &&
+      escala->GetMinimoManual() < escala->GetMaximoManual()) {
+    CCmdGenerator cotas;
+    cotas.Add(orv::motor::CAMPO_REG_ESCALA_MINIMO, escala->GetMinimoManual(), 10);
+    cotas.Add(orv::motor::CAMPO_REG_ESCALA_MAXIMO, escala->GetMaximoManual(), 10);
+    texto += cotas.GetCommand();
+  }
+  return {nVentana, o->GetTipoObject(), texto};
 }
 
 BOOL CAdministradorGrafico::LeerRegistroObjeto(const CString& texto, tagREGISTRO_OBJETO& registro) {
@@ -97,7 +133,7 @@ BOOL CAdministradorGrafico::LeerRegistroObjeto(const CString& texto, tagREGISTRO
   cmd.SetCommand(texto);
   const long ventana = Numero(cmd.GetTexto(1)), tipo = Numero(cmd.GetTexto(2));
   if (cmd.GetFormat() != 1 || cmd.GetIDCommand() != 11 || ventana < 0 || ventana >= kMaxVentanas || tipo < 0 ||
-      !CRegistroObjetos::Instancia().EsRegistrado(static_cast<int>(tipo)))
+      !CRegistroObjetos::Instancia().EsRegistrado(static_cast<int>(tipo)) || !EscalaFijaValida(texto))
     return FALSE;
   registro = {static_cast<int>(ventana), static_cast<int>(tipo), texto};
   return TRUE;
@@ -155,7 +191,7 @@ BOOL CAdministradorGrafico::LeerBloqueObjetos(CArchive& ar, std::vector<tagREGIS
     CCmdGenerator cmd;
     cmd.SetCommand(texto);
     const long ventana = Numero(cmd.GetTexto(1)), tipo = Numero(cmd.GetTexto(2));
-    if (cmd.GetIDCommand() != 11 || ventana < 0 || ventana >= kMaxVentanas || tipo < 0)
+    if (cmd.GetIDCommand() != 11 || ventana < 0 || ventana >= kMaxVentanas || tipo < 0 || !EscalaFijaValida(texto))
       AfxThrowArchiveException(CArchiveException::badSchema);
     leidos.push_back({static_cast<int>(ventana), static_cast<int>(tipo), texto});
   }
@@ -198,6 +234,13 @@ CObjetoGrafico* CAdministradorGrafico::CrearDesdeRegistro(const tagREGISTRO_OBJE
   if (o == nullptr) return nullptr;
   o->SetCommand(r.texto);
   o->SetDibujando(FALSE);
+  bool fija = false;
+  double minimo = 0, maximo = 0;
+  CControlEscala* escala = EscalaPropia(o);
+  if (escala != nullptr && EscalaFijaDeRegistro(r.texto, fija, minimo, maximo) && fija) {
+    escala->SetManual(minimo, maximo);
+    escala->SetAutomatica(FALSE);
+  }
   o->OnChangeEV(0);
   return o;
 }

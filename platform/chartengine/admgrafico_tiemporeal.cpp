@@ -1,11 +1,28 @@
-// Real time: a price series that changed its last bar (or took a new one) asks the chart to
-// recalculate (OnNeedCalculate). The chart recalculates the series' dependents from the last bar
+// Real time: a batch of ticks goes to the chart's sources first, then to its objects. A price
+// series that changed its last bar (or took a new one) asks the chart to recalculate
+// (OnNeedCalculate). The chart recalculates the series' dependents from the last bar
 // and redraws only the changed bar, or the panes whose scale moved; a new bar moves the view by one
 // when the newest bar was in view.
 #include <algorithm>
+#include <vector>
 
 #include "chartengine/admfuentesabstract.h"
 #include "chartengine/admgrafico.h"
+
+void CAdministradorGrafico::OnTicks(CArrayTick& ticks) {
+  if (ticks.IsEmpty()) return;
+  CObjectYrb::OnTicks(ticks);
+  std::vector<CObjetoGrafico*> objetos;
+  for (auto& v : m_Ventanas)
+    for (CObjetoGrafico* o : v->GetObjetos()) objetos.push_back(o);
+  for (CObjetoGrafico* o : objetos) {
+    const bool sigue = std::any_of(m_Ventanas.begin(), m_Ventanas.end(), [o](const auto& v) {
+      const auto& enVentana = v->GetObjetos();
+      return std::find(enVentana.begin(), enVentana.end(), o) != enVentana.end();
+    });
+    if (sigue) o->OnTicks(ticks);
+  }
+}
 
 int CAdministradorGrafico::OnNeedCalculate(CObjectYrb* pFuente, tagFECHA_HORA&, long) {
   auto* serie = dynamic_cast<CFuenteDatos*>(pFuente);

@@ -38,6 +38,16 @@ enum : int {
   CAMPO_VENTANA_ACTIVA = 33
 };
 
+// The fields the engine adds to the record of a series or a calculation whose own scale is fixed
+// (manual): its minimum and maximum. They lie in the base's range of the objects' fields, after the
+// base's own, where no object class writes.
+enum : int {
+  CAMPO_REG_ESCALA_MINIMO = 9096,
+  CAMPO_REG_ESCALA_MAXIMO = 9097
+};
+// The largest magnitude a fixed scale's bound may have.
+inline constexpr double kMaxCotaEscala = 1.0e15;
+
 // A whole number within [minimo, maximo]; false (valor untouched) for anything else.
 inline bool LeerEntero(const CString& texto, long long minimo, long long maximo, long long& valor) {
   if (texto.IsEmpty()) return false;

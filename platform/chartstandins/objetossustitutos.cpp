@@ -65,6 +65,11 @@ double ValorParametro(const tagPARAMETRO& p) {
 // Whether a parameter of a type writes a field (10, 12 and 13 write none).
 bool EscribeCampo(BYTE tipo) { return tipo <= 9 || tipo == 11 || tipo == 14; }
 
+// The first field of the special representation's parameters (parameter i in field 1412 + i), and
+// whether a parameter is a size (real) or a count or a price choice (whole).
+constexpr int kCampoRepSpecial = 1412;
+bool EsParamRepReal(int i) { return i == 0 || i == 1 || i == 6 || i == 7; }
+
 // A number truncated into an int.
 int Entero(double v) {
   v = std::trunc(v);
@@ -93,7 +98,44 @@ void COGDatosSimple::OnChangeEV(int nMotivo) {
 CString COGDatosSimple::GetCommand() {
   CCmdGenerator cmd;
   GetCommandFuenteDatos(cmd);
+  GetCommandRepSpecial(cmd);
   return CObjetoGrafico::GetCommand() + cmd.GetCommand();
+}
+
+void COGDatosSimple::GetCommandRepSpecial(CCmdGenerator& cmd) {
+  if (m_pFuente == nullptr) return;
+  for (int i = 0; i < CFuenteDatos::kNumParamRepSpecial; ++i) {
+    const double v = m_pFuente->GetParamRepSpecial(i);
+    if (EsParamRepReal(i)) {
+      // The percentages exist only when set.
+      if ((i == 1 || i == 7) && v == YRB_SIN_VALOR) continue;
+      cmd.Add(kCampoRepSpecial + i, v, 3);
+    } else {
+      cmd.Add(kCampoRepSpecial + i, Entero(v));
+    }
+  }
+}
+
+void COGDatosSimple::SetCommandRepSpecial(const CString& strCommand) {
+  if (m_pFuente == nullptr) return;
+  m_pFuente->DelParamRepSpecial(1);
+  m_pFuente->DelParamRepSpecial(7);
+  CCmdGenerator cmd;
+  cmd.SetCommand(strCommand);
+  int pos = 0;
+  CString id, valor;
+  while (cmd.GetNextCampo(pos, id, valor)) {
+    long long campo = 0, n = 0;
+    double d = 0.0;
+    if (!orv::campos::LeerEntero(id, kCampoRepSpecial, kCampoRepSpecial + CFuenteDatos::kNumParamRepSpecial - 1, campo))
+      continue;
+    const int i = static_cast<int>(campo) - kCampoRepSpecial;
+    if (EsParamRepReal(i)) {
+      if (orv::campos::LeerDoble(valor, d)) m_pFuente->SetParamRepSpecial(i, CCatVariant(d));
+    } else if (orv::campos::LeerEntero(valor, INT_MIN, INT_MAX, n)) {
+      m_pFuente->SetParamRepSpecial(i, CCatVariant(static_cast<double>(n)));
+    }
+  }
 }
 
 void COGDatosSimple::SetLectorProgId(FnProgIdCatalogo fn) { g_LectorProgId.store(fn); }
@@ -175,6 +217,7 @@ void COGDatosSimple::GetCommandParametrosFD(CCmdGenerator& cmd) {
 
 void COGDatosSimple::SetCommand(CString strCommand) {
   CObjetoGrafico::SetCommand(strCommand);
+  SetCommandRepSpecial(strCommand);
   CParametros* lista = m_pFuente != nullptr ? m_pFuente->GetParametros() : nullptr;
   if (lista == nullptr || lista->IsEmpty()) return;
   CCmdGenerator cmd;
@@ -313,6 +356,18 @@ COGSerieSimple::COGSerieSimple(CRect*, CVentanaGraficoAbstract* pVentana, CAdmGr
   m_crColor = RGB(20, 20, 20);
   m_nTipoRepresentacion = REPRESENTACION_VELAS;
   if (pFuente != nullptr) SetNombre(pFuente->GetNombreFuente());
+}
+
+bool EsRepresentacionSerieSimple(int nTipo) {
+  return nTipo == REPRESENTACION_LINEA || nTipo == REPRESENTACION_VELAS || nTipo == REPRESENTACION_NINGUNA;
+}
+
+bool EsRepresentacionIndicadorSimple(int nTipo) {
+  return nTipo == REPRESENTACION_LINEA || nTipo == REPRESENTACION_NINGUNA;
+}
+
+void COGSerieSimple::SetTipoRepresentacion(int n) {
+  if (EsRepresentacionSerieSimple(n)) CObjetoGrafico::SetTipoRepresentacion(n);
 }
 
 void COGSerieSimple::Pintar(CDC* pDC, int nPrimera, int nUltima) {
@@ -491,6 +546,10 @@ COGIndicadorSimple::COGIndicadorSimple(CRect*, CVentanaGraficoAbstract* pVentana
   m_crColor = kColoresLineas[0];
   m_nTipoRepresentacion = REPRESENTACION_LINEA;
   if (pFuente != nullptr) SetNombre(pFuente->GetNombreFuente());
+}
+
+void COGIndicadorSimple::SetTipoRepresentacion(int n) {
+  if (EsRepresentacionIndicadorSimple(n)) CObjetoGrafico::SetTipoRepresentacion(n);
 }
 
 int COGIndicadorSimple::NumLineas() { return m_pFuente != nullptr ? std::max(1, m_pFuente->GetTotalLineas()) : 0; }

@@ -14,6 +14,10 @@ class CCmdGenerator;
 
 // Representation types of a series.
 enum : int { REPRESENTACION_LINEA = 0, REPRESENTACION_VELAS = 2, REPRESENTACION_NINGUNA = 10 };
+// The stand-ins draw these and keep their representation when asked for another: a price series as
+// a line of closes, as candles or not at all, a calculation's lines as lines or not at all.
+bool EsRepresentacionSerieSimple(int nTipo);
+bool EsRepresentacionIndicadorSimple(int nTipo);
 
 // What the series and line stand-ins share: the walk over the visible positions and the bars of
 // their source.
@@ -28,7 +32,8 @@ public:
   // A tick changed the last bar: the reduction's last column is read again.
   void OnChangeEV(int nMotivo) override;
   // The base's fields, then the fields that describe the source so that the chart can request it
-  // again (GetCommandFuenteDatos), ending with the source's parameters (GetCommandParametrosFD).
+  // again (GetCommandFuenteDatos), ending with the source's parameters (GetCommandParametrosFD), then
+  // the parameters of the source's special representation (GetCommandRepSpecial).
   CString GetCommand() override;
   void GetCommandFuenteDatos(CCmdGenerator& cmd);
   // The current value of each parameter of the source, in order, one field chosen by its type:
@@ -37,6 +42,12 @@ public:
   // decimals, and 1421 then 1411 (its list of values) for a list parameter; types 10, 12 and 13
   // write nothing.
   void GetCommandParametrosFD(CCmdGenerator& cmd);
+  // The parameters of the source's special representation: 1412 (0), 1418 (6) with 3 decimals,
+  // 1413 (1) and 1419 (7) likewise but only when set, 1414-1417 (2-5) and 1420 (8) truncated.
+  void GetCommandRepSpecial(CCmdGenerator& cmd);
+  // Reads them back into the source; the optional 1 and 7 are not set unless their field is there.
+  // A field whose value is no number leaves its parameter as it was.
+  void SetCommandRepSpecial(const CString& strCommand);
   // The base's fields, then the parameter fields, given to the source's parameters in order: when
   // any was read the data-source manager applies the list and recalculates the source with its
   // dependents. A value that is no number leaves its parameter as it was (and the next field goes
@@ -72,6 +83,7 @@ public:
   COGSerieSimple(CRect* pRect, CVentanaGraficoAbstract* pVentana, CAdmGraficoAbstract* pAdm, CFuenteDatos* pFuente,
                  CObjetoGrafico* pPadre, CControlEscalaAbstract* pEscala, int nReservado);
 
+  void SetTipoRepresentacion(int n) override;
   void Pintar(CDC* pDC, int nPrimera, int nUltima) override;
   void OnHighLight(CDC* pDC, int bSuprimir, int nPrimera, int nUltima) override;
   int PtInObject(CPoint point) override;
@@ -93,6 +105,7 @@ public:
   COGIndicadorSimple(CRect* pRect, CVentanaGraficoAbstract* pVentana, CAdmGraficoAbstract* pAdm, CFuenteDatos* pFuente,
                      CObjetoGrafico* pPadre, CControlEscalaAbstract* pEscala, int nReservado);
 
+  void SetTipoRepresentacion(int n) override;
   void Pintar(CDC* pDC, int nPrimera, int nUltima) override;
   int PtInObject(CPoint point) override;
   int GetInfoInspector(CPoint point, CArrayCotzItem* pItems, UINT& nContador, int nReservado) override;

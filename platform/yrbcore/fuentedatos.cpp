@@ -1,6 +1,7 @@
 #include "yrbcore/fuentedatos.h"
 
 #include <algorithm>
+#include <cmath>
 
 IMPLEMENT_DYNAMIC(CYrbEV, CObject)
 IMPLEMENT_DYNAMIC(CFuenteDatos, CObjectYrb)
@@ -113,6 +114,23 @@ int CFuenteDatos::SetParametros(const CParametros* pParametros) {
 void CFuenteDatos::ModificarParametros(st_variable*) {}
 
 void CFuenteDatos::OnCloned(CFuenteDatos*) {}
+
+double CFuenteDatos::GetParamRepSpecial(int i) const {
+  return i >= 0 && i < kNumParamRepSpecial ? m_ParamRepSpecial[i] : YRB_SIN_VALOR;
+}
+
+BOOL CFuenteDatos::SetParamRepSpecial(int i, const CCatVariant& valor) {
+  if (i < 0 || i >= kNumParamRepSpecial) return FALSE;
+  VARIANT d;
+  VariantInit(&d);
+  if (FAILED(VariantChangeType(&d, &valor, 0, VT_R8)) || !std::isfinite(d.dblVal)) return FALSE;
+  m_ParamRepSpecial[i] = d.dblVal;
+  return TRUE;
+}
+
+void CFuenteDatos::DelParamRepSpecial(int i) {
+  if (i >= 0 && i < kNumParamRepSpecial) m_ParamRepSpecial[i] = YRB_SIN_VALOR;
+}
 
 void CFuenteDatos::PreCalcular(long lPrimera, long lUltima, YrbModoEx modo) { Calcular(lPrimera, lUltima, modo); }
 

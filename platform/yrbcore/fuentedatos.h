@@ -268,6 +268,20 @@ public:
   int SetPosFinalEnEV(int n) { return m_nPosFinalEV = n; }
   CMutex* GetBloqueo() { return &m_Bloqueo; }
 
+  // ---- parameters of the special representations ---------------------------------------------
+  // Nine numbers that say how the source is drawn as point and figure, line break or boxes: 0 the
+  // box size, 1 the box size as a percentage, 2 the reversal in boxes, 3 the price the columns
+  // follow, 4 the number of lines of the line break, 5 its price, 6 a second box size, 7 the same
+  // as a percentage, 8 its price. Each is YRB_SIN_VALOR until it is set.
+  static constexpr int kNumParamRepSpecial = 9;
+  // Parameter i; YRB_SIN_VALOR when it is not set or i is no parameter.
+  double GetParamRepSpecial(int i) const;
+  // Sets parameter i to a number (a variant that converts to one); FALSE, and nothing changes,
+  // for an index outside 0-8 or a value that is no finite number.
+  BOOL SetParamRepSpecial(int i, const CCatVariant& valor);
+  // Parameter i back to not set.
+  void DelParamRepSpecial(int i);
+
   // The map from virtual bars to physical bars. SetTotalBarrasVirt sizes it (entries start as
   // their own index); SetIdxBarraVirt sets one entry and BarraVirtToBarraFisica replaces a virtual
   // bar by its entry. Both check the index: outside the map they change nothing and answer FALSE.
@@ -308,6 +322,9 @@ private:
   std::vector<DWORD> m_BarrasVirt;
   CMutex m_Bloqueo;
   tagPROVEEDOR m_ProveedorVacio;  // answered for a provider the source does not have
+  double m_ParamRepSpecial[kNumParamRepSpecial] = {YRB_SIN_VALOR, YRB_SIN_VALOR, YRB_SIN_VALOR,
+                                                   YRB_SIN_VALOR, YRB_SIN_VALOR, YRB_SIN_VALOR,
+                                                   YRB_SIN_VALOR, YRB_SIN_VALOR, YRB_SIN_VALOR};
 };
 
 // The current bar of a source moved as NextCurrentBar(date, time, 1) moves it, but read from the

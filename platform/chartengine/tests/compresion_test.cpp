@@ -126,6 +126,48 @@ TEST_F(CompresionTest, LaCompresionDeLaSerieSeleccionadaSoloCambiaEsaSerie) {
   EXPECT_FALSE(motor.SetCompresionFDS(0, -2));
 }
 
+TEST_F(CompresionTest, LaRepresentacionCambiaLaSerieOElIndicadorSeleccionadoYRechazaLoQueNoDibuja) {
+  CObjetoGrafico* linea = ObjetoDe(adm.GetFuente(media));
+  ASSERT_NE(linea, nullptr);
+  // Nothing selected: the represented series, drawn as candles.
+  EXPECT_EQ(motor.GetObjetoRepresentacion(), pSerie);
+  EXPECT_EQ(motor.GetTipoRepObjeto(), REPRESENTACION_VELAS);
+  EXPECT_EQ(motor.IsIndicatorRepFDS(), 0);
+  struct Caso {
+    int tipo;
+    bool aceptado;
+  };
+  for (const Caso c : {Caso{REPRESENTACION_LINEA, true}, Caso{1, false}, Caso{8, false}, Caso{-1, false},
+                       Caso{REPRESENTACION_VELAS, true}}) {
+    SCOPED_TRACE(c.tipo);
+    const int antes = pSerie->GetTipoRepresentacion();
+    EXPECT_EQ(motor.SetTipoRepresentacionFDS(c.tipo), c.aceptado ? TRUE : FALSE);
+    EXPECT_EQ(motor.GetTipoRepObjeto(), c.aceptado ? c.tipo : antes);
+  }
+  // The selected indicator line is the one that changes, and it draws only lines.
+  motor.SeleccionarObjeto(linea);
+  EXPECT_EQ(motor.GetObjetoRepresentacion(), linea);
+  EXPECT_EQ(motor.IsIndicatorRepFDS(), 1);
+  EXPECT_EQ(motor.GetTipoRepObjeto(), REPRESENTACION_LINEA);
+  EXPECT_FALSE(motor.SetTipoRepresentacionFDS(REPRESENTACION_VELAS));
+  EXPECT_EQ(linea->GetTipoRepresentacion(), REPRESENTACION_LINEA);
+  EXPECT_TRUE(motor.SetTipoRepresentacionFDS(REPRESENTACION_NINGUNA));
+  EXPECT_EQ(linea->GetTipoRepresentacion(), REPRESENTACION_NINGUNA);
+  EXPECT_EQ(pSerie->GetTipoRepresentacion(), REPRESENTACION_VELAS) << "the series kept its own";
+  // Without a selection the represented series is worked on again.
+  motor.SeleccionarObjeto(nullptr);
+  EXPECT_EQ(motor.GetObjetoRepresentacion(), pSerie);
+}
+
+TEST_F(CompresionTest, SinSeriesNoHayRepresentacion) {
+  CAdmFuentesFalso otro;
+  CAdministradorGrafico vacio{&otro, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+  EXPECT_EQ(vacio.GetObjetoRepresentacion(), nullptr);
+  EXPECT_EQ(vacio.GetTipoRepObjeto(), -1);
+  EXPECT_EQ(vacio.IsIndicatorRepFDS(), 0);
+  EXPECT_FALSE(vacio.SetTipoRepresentacionFDS(REPRESENTACION_LINEA));
+}
+
 TEST_F(CompresionTest, ElVolumenVaEnUnPanelBajoSuSerieYSeQuita) {
   const int ventanas = motor.GetNumeroVentanas();
   ASSERT_EQ(ventanas, 2);  // the series, then its average

@@ -3,6 +3,9 @@
 // refresh an object asks for after its tracker moved it.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "chartbase/objetografico.h"
 #include "chartbase/registroclases.h"
 #include "chartbase/tiposobjeto.h"
@@ -137,6 +140,89 @@ TEST_F(TiempoRealTest, RefrescarDibujaElObjetoDondeQuedo) {
   motor.Refrescar(&dc);
   EXPECT_EQ(dc.GetPixel(320, y), RGB(200, 0, 0));
   EXPECT_NE(dc.GetPixel(120, y), RGB(200, 0, 0));
+}
+
+// Ticks reach the sources below the engine before the objects; an object hears them through its
+// tick hook and sounds for its own symbol when its new-tick sound is on.
+std::vector<std::string> g_Orden;
+
+class CFuenteOyente : public CObjectYrb {
+public:
+  void OnTicks(CArrayTick& ticks) override {
+    g_Orden.push_back("fuente " + std::to_string(ticks.GetSize()));
+    CObjectYrb::OnTicks(ticks);
+  }
+};
+
+class COyente : public CObjetoGrafico {
+public:
+  COyente(CVentanaGraficoAbstract* v, CAdmGraficoAbstract* a, const char* pszSimbolo)
+      : CObjetoGrafico(v, a, nullptr, nullptr, nullptr, 0) {
+    m_strSimbolo = pszSimbolo;
+  }
+  void OnTicks(CArrayTick& ticks) override {
+    g_Orden.push_back("objeto " + std::string(m_strSimbolo.GetString()));
+    CObjetoGrafico::OnTicks(ticks);
+  }
+  void ReproducirSonido() override { ++sonidos; }
+  int sonidos = 0;
+};
+
+TEST_F(TiempoRealTest, LosTicksVanPrimeroALasFuentesYLuegoALosObjetos) {
+  g_Orden.clear();
+  CFuenteOyente fuentes;
+  motor.AddLink(&fuentes, 0);
+  auto* aaa = new COyente(motor.GetVentana(0), &motor, "AAA");
+  auto* bbb = new COyente(motor.GetVentana(1), &motor, "BBB");
+  motor.InsertarObjeto(aaa, 0);
+  motor.InsertarObjeto(bbb, 1);
+  aaa->SetSonidoOnTicks(TRUE, 64, "");
+  bbb->SetSonidoOnTicks(TRUE, 64, "");
+  CArrayTick ticks;
+  tagTICK t;
+  t.Simbolo = "AAA";
+  t.Campo = 1;
+  t.Valor = 101.5;
+  ticks.Add(t);
+  motor.OnTicks(ticks);
+  EXPECT_EQ(g_Orden, (std::vector<std::string>{"fuente 1", "objeto AAA", "objeto BBB"}));
+  EXPECT_EQ(aaa->sonidos, 1) << "a tick of its symbol";
+  EXPECT_EQ(bbb->sonidos, 0) << "no tick of its symbol";
+  // An empty batch goes nowhere.
+  g_Orden.clear();
+  CArrayTick vacio;
+  motor.OnTicks(vacio);
+  EXPECT_TRUE(g_Orden.empty());
+  motor.DelLink(&fuentes, 0);
+}
+
+// An object that removes another while the batch goes round: the removed one hears nothing more.
+class CBorrador : public COyente {
+public:
+  using COyente::COyente;
+  void OnTicks(CArrayTick& ticks) override {
+    COyente::OnTicks(ticks);
+    if (victima != nullptr) pMotor->BorrarObjeto(victima, 1);
+    victima = nullptr;
+  }
+  CAdministradorGrafico* pMotor = nullptr;
+  CObjetoGrafico* victima = nullptr;
+};
+
+TEST_F(TiempoRealTest, UnObjetoQuitadoDuranteLosTicksNoLosRecibe) {
+  g_Orden.clear();
+  auto* borrador = new CBorrador(motor.GetVentana(0), &motor, "AAA");
+  auto* quitado = new COyente(motor.GetVentana(0), &motor, "BBB");
+  motor.InsertarObjeto(borrador, 0);
+  motor.InsertarObjeto(quitado, 0);
+  borrador->pMotor = &motor;
+  borrador->victima = quitado;
+  CArrayTick ticks;
+  tagTICK t;
+  t.Simbolo = "AAA";
+  ticks.Add(t);
+  motor.OnTicks(ticks);
+  EXPECT_EQ(g_Orden, (std::vector<std::string>{"objeto AAA"}));
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include "ui/surface.h"
 #include "ui/winuser.h"
 #include "utilkit/cmdgenerator.h"
+#include "yrbcore/fuentedatos.h"
 #include "yrbcore/parametros.h"
+#include "yrbcore/variable.h"
 
 namespace orv::test {
 namespace {
@@ -179,7 +181,10 @@ TEST_F(PersistenciaTest, LosParametrosDeLaFuenteVuelvenEnOrden) {
   ASSERT_GE(inicio, 0);
   EXPECT_EQ(std::string(texto.Mid(inicio).View()),
             "1400=10;1401=0.1250000000;1403=2.50000;1406=3.000000;1409=4.25;1421=1;1411=5:1.5|8:Cierre|;1410=-7;"
-            "1407=0;");
+            "1407=0;"
+            // the special representation's parameters, none set
+            "1412=2147483647.000;1414=2147483647;1415=2147483647;1416=2147483647;1417=2147483647;"
+            "1418=2147483647.000;1420=2147483647;");
 
   // Other values in the list; the command brings the saved ones back, the list included.
   auto valor = [&](int i) { return COleVariant((*lista)[i].Actual).dblVal; };
@@ -202,6 +207,38 @@ TEST_F(PersistenciaTest, LosParametrosDeLaFuenteVuelvenEnOrden) {
   EXPECT_DOUBLE_EQ(valor(0), 99);
   for (int i = 1; i < 9; ++i)
     if (i != 5) EXPECT_DOUBLE_EQ(valor(i), esperados[i]) << i;
+}
+
+// A price series' special representation (point and figure, line break, boxes) travels in its
+// object's command string and comes back whole: the optional percentages only when set.
+TEST_F(PersistenciaTest, LaRepresentacionEspecialDeLaFuenteVuelve) {
+  CFuenteDatos* f = pSerie->GetFuente();
+  const double valores[CFuenteDatos::kNumParamRepSpecial] = {0.5, 1.25, 3, 10, 4, 2, 0.75, YRB_SIN_VALOR, 1};
+  for (int i = 0; i < CFuenteDatos::kNumParamRepSpecial; ++i)
+    if (valores[i] != YRB_SIN_VALOR) {
+      ASSERT_TRUE(f->SetParamRepSpecial(i, CCatVariant(valores[i])));
+    }
+  const CString texto = pSerie->GetCommand();
+  const int inicio = texto.Find("1412=");
+  ASSERT_GE(inicio, 0);
+  EXPECT_EQ(std::string(texto.Mid(inicio).View()),
+            "1412=0.500;1413=1.250;1414=3;1415=10;1416=4;1417=2;1418=0.750;1420=1;");
+
+  // Other values in the source, and a percentage the record does not have: the record's come back.
+  for (int i = 0; i < CFuenteDatos::kNumParamRepSpecial; ++i) f->SetParamRepSpecial(i, CCatVariant(77.0));
+  pSerie->SetCommand(texto);
+  for (int i = 0; i < CFuenteDatos::kNumParamRepSpecial; ++i) EXPECT_EQ(f->GetParamRepSpecial(i), valores[i]) << i;
+
+  // A value that is no number leaves its parameter as it was; the others are read.
+  CString danado = texto;
+  danado.Replace("1414=3;", "1414=tres;");
+  danado.Replace("1412=0.500;", "1412=0,9;");
+  danado.Replace("1415=10;", "1415=11;");
+  f->SetParamRepSpecial(2, CCatVariant(5.0));
+  pSerie->SetCommand(danado);
+  EXPECT_EQ(f->GetParamRepSpecial(2), 5.0);
+  EXPECT_EQ(f->GetParamRepSpecial(0), 0.5) << "a decimal comma is no number of a record";
+  EXPECT_EQ(f->GetParamRepSpecial(3), 11.0);
 }
 
 }  // namespace

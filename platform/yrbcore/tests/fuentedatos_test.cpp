@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -135,6 +136,30 @@ TEST(CFuenteDatos, ProvidersOutsideTheListAreEmpty) {
   f.GetProveedor(5).Fuente = &serie;  // writes to the stand-in only
   EXPECT_EQ(f.GetProveedor(5).Fuente, nullptr);
   EXPECT_EQ(f.GetProveedor(-1).Fuente, nullptr);
+}
+
+TEST(CFuenteDatos, SpecialRepresentationParametersStartUnsetAndRefuseWhatIsNoNumber) {
+  CFuenteDatos f("Cotizaciones", FUENTE_DIARIA);
+  for (int i = -1; i <= CFuenteDatos::kNumParamRepSpecial; ++i) EXPECT_EQ(f.GetParamRepSpecial(i), YRB_SIN_VALOR) << i;
+  EXPECT_TRUE(f.SetParamRepSpecial(0, CCatVariant(2.5)));
+  EXPECT_TRUE(f.SetParamRepSpecial(8, CCatVariant(3.0)));
+  CCatVariant texto;
+  texto = "7";
+  EXPECT_TRUE(f.SetParamRepSpecial(2, texto)) << "a text that holds a number";
+  EXPECT_EQ(f.GetParamRepSpecial(0), 2.5);
+  EXPECT_EQ(f.GetParamRepSpecial(8), 3.0);
+  EXPECT_EQ(f.GetParamRepSpecial(2), 7.0);
+  // An index outside the nine, a text that is no number, and no finite number change nothing.
+  texto = "caja";
+  EXPECT_FALSE(f.SetParamRepSpecial(9, CCatVariant(1.0)));
+  EXPECT_FALSE(f.SetParamRepSpecial(-1, CCatVariant(1.0)));
+  EXPECT_FALSE(f.SetParamRepSpecial(0, texto));
+  EXPECT_FALSE(f.SetParamRepSpecial(0, CCatVariant(std::numeric_limits<double>::infinity())));
+  EXPECT_EQ(f.GetParamRepSpecial(0), 2.5);
+  f.DelParamRepSpecial(0);
+  f.DelParamRepSpecial(42);
+  EXPECT_EQ(f.GetParamRepSpecial(0), YRB_SIN_VALOR);
+  EXPECT_EQ(f.GetParamRepSpecial(8), 3.0);
 }
 
 TEST(CFuenteDatos, ParametersAreTheSourcesOwnCopy) {
