@@ -69,7 +69,11 @@ enum : int {
   CAMPO_FUENTE_PRECISION_RECORTE = 9090,
   CAMPO_FUENTE_CALIDAD = 9091,
   CAMPO_FUENTE_PASO_FAMILIA = 9092,
-  CAMPO_FUENTE_NOMBRE = 9093
+  CAMPO_FUENTE_NOMBRE = 9093,
+  // Written by the chart engine into the record of a series or calculation on a fixed scale of its
+  // own: the scale's minimum and maximum.
+  CAMPO_OG_ESCALA_MINIMO = 9096,
+  CAMPO_OG_ESCALA_MAXIMO = 9097
 };
 
 // The first and the last id of the base's range.

@@ -7,6 +7,7 @@
 
 #include "base/cstring.h"
 #include "chartbase/admgraficoabstract.h"
+#include "chartbase/camposcomando.h"
 #include "utilkit/cmdgenerator.h"
 
 namespace orv::motor {
@@ -39,11 +40,10 @@ enum : int {
 };
 
 // The fields the engine adds to the record of a series or a calculation whose own scale is fixed
-// (manual): its minimum and maximum. They lie in the base's range of the objects' fields, after the
-// base's own, where no object class writes.
+// (manual): its minimum and maximum, reserved in the base's range of the objects' fields.
 enum : int {
-  CAMPO_REG_ESCALA_MINIMO = 9096,
-  CAMPO_REG_ESCALA_MAXIMO = 9097
+  CAMPO_REG_ESCALA_MINIMO = CAMPO_OG_ESCALA_MINIMO,
+  CAMPO_REG_ESCALA_MAXIMO = CAMPO_OG_ESCALA_MAXIMO
 };
 // The largest magnitude a fixed scale's bound may have.
 inline constexpr double kMaxCotaEscala = 1.0e15;
