@@ -101,7 +101,7 @@ using orv::app::kEstiloHijo;
 
 // The banner takes the top 28 units (400 x 51 pixels across the dialog's width).
 orv::DialogTemplate PlantillaConexion() {
-  return orv::app::DialogoModal(
+  return orv::ModalDialogTemplate(
       "Conexión", CRect(0, 0, 220, 119),
       {
           {"Edit", IDC_CONEXION_USUARIO, "", CRect(68, 44, 204, 56), kEstiloCampo, 0},

@@ -19,18 +19,19 @@
 
 namespace {
 
+using orv::kSinId;
+
 using orv::app::kEstiloBoton;
 using orv::app::kEstiloCampo;
 using orv::app::kEstiloCasilla;
 using orv::app::kEstiloHijo;
 constexpr DWORD kEtiqueta = kEstiloHijo | SS_LEFT;
 constexpr DWORD kGrupo = kEstiloHijo | BS_GROUPBOX;
-constexpr UINT kSinId = 0xFFFF;
 
 // The controls in exchange order (the tab order), in three groups: the start of the program, the
 // charts and the updates.
 orv::DialogTemplate PlantillaOpciones() {
-  return orv::app::DialogoModal(
+  return orv::ModalDialogTemplate(
       "Opciones de inicio...", CRect(0, 0, 300, 280),
       {
           {"Button", kSinId, "Al iniciar el programa", CRect(7, 5, 293, 94), kGrupo, 0},

@@ -88,7 +88,7 @@ using orv::app::kEstiloHijo;
 // The white area 1000 holds the bulb, "Sabía que..." and, below them, the tip (1004); the dialog
 // paints the area itself, so the static that marks it out stays hidden.
 orv::DialogTemplate PlantillaTip() {
-  return orv::app::DialogoModal(
+  return orv::ModalDialogTemplate(
       "Tip del día", CRect(0, 0, 231, 164),
       {
           {"Static", 0xFFFF, "", CRect(11, 8, 220, 131), kEstiloHijo | SS_ETCHEDFRAME, 0},

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr DWORD kHijo = WS_CHILD | WS_VISIBLE;
-constexpr UINT kSinId = 0xFFFF;
+using orv::kHijo;
+using orv::kSinId;
 
 const orv::ResourceRegistration kRecursos(orv::charts::kBibliotecaRecursos, [](orv::ResourceTable& t) {
   t.AddDialog(IDD_CONFIRMAR_CERRAR,

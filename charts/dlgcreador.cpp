@@ -19,13 +19,13 @@
 
 namespace {
 
-constexpr DWORD kHijo = WS_CHILD | WS_VISIBLE;
+using orv::kHijo;
+using orv::kSinId;
 constexpr DWORD kEtiqueta = kHijo | SS_LEFT;
 constexpr DWORD kCampo = kHijo | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr DWORD kLista = kHijo | WS_BORDER | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
 constexpr DWORD kDesplegable = kHijo | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
 constexpr DWORD kBoton = kHijo | WS_TABSTOP;
-constexpr UINT kSinId = 0xFFFF;
 
 // The three calculation dialogs share their controls, in tab order.
 orv::DialogTemplate PlantillaCalculo(const char* titulo, const char* elementos) {

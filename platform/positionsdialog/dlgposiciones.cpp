@@ -19,7 +19,7 @@ constexpr const char* kSinSimbolo = "Escriba el código de un símbolo y pulse I
 
 const UINT kMsgCierre = RegisterWindowMessage("RegMsg_Close_DlgPosiciones");
 
-constexpr DWORD kHijo = WS_CHILD | WS_VISIBLE;
+using orv::kHijo;
 
 orv::DialogTemplate Plantilla() {
   using D = CDlgPosiciones;

@@ -95,6 +95,11 @@ struct DialogTemplate {
   std::vector<DialogItemTemplate> items;
 };
 
+// What the items of the program's dialog templates share: the id of a control the code never
+// addresses (labels, group boxes) and the style of every visible child control.
+inline constexpr UINT kSinId = 0xFFFF;
+inline constexpr DWORD kHijo = WS_CHILD | WS_VISIBLE;
+
 // The program's own modal dialogs: a caption and a close box, "MS Sans Serif" 8, `rect` in dialog
 // units (the client area), `items` in tab order.
 inline DialogTemplate ModalDialogTemplate(const char* caption, const CRect& rect,
