@@ -27,9 +27,6 @@ void COGLineaDatos::SetEstiloLinea(int n, int) { SetEstilo(n); }
 void COGLineaDatos::SetGrosorLinea(int n, int) { SetGrosor(n); }
 void COGLineaDatos::SetColorRellenoHisto(COLORREF cr, int) { m_crRellenoHisto = cr; }
 void COGLineaDatos::SetBandaHisto(double d, int) { m_dBandaHisto = d; }
-void COGLineaDatos::CrearPens(int) {}
-void COGLineaDatos::CrearPensHigh(int) {}
-void COGLineaDatos::BorrarPens() {}
 CString COGLineaDatos::GetCommand() { return CObjetoGrafico::GetCommand() + CrearCommand(); }
 void COGLineaDatos::SetCommand(CString s) { CObjetoGrafico::SetCommand(s); }
 void COGLineaDatos::OnChangeEV(int) { CalcularTracker(m_nLineaActiva + 1000); }
@@ -54,3 +51,7 @@ CString COGLineaDatos::CrearCommand() { return CString(); }
 void COGLineaDatos::GetCommandParametrosFD(CCmdGenerator*) {}
 void COGLineaDatos::EvalueCommandParametros(long, long, CString, int, CCmdGenerator*) {}
 COLORREF COGLineaDatos::GetNewColor(COLORREF cr, int) { return cr; }
+
+namespace orv {
+void RegistrarClasesLineaDatos() {}
+}  // namespace orv

@@ -15,3 +15,6 @@ void COGLineaDatos::DibujarFormatoParabolico(CDC*, int, int, int, double, double
 void COGLineaDatos::DibujarFormatoPuntoFigura(CDC*, int, int, int, int) {}
 void COGLineaDatos::DibujarFormatoThreeLineBreak(CDC*, int, int, int) {}
 void COGLineaDatos::DibujarFormatoEquiVolumen(CDC*, int, int, int, int, int, double, double, double, double, int) {}
+void COGLineaDatos::CrearPens(int) {}
+void COGLineaDatos::CrearPensHigh(int) {}
+void COGLineaDatos::BorrarPens() {}

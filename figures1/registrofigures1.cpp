@@ -1,8 +1,18 @@
 #include "figures1/registrofigures1.h"
 
+#include "figures1/oggrafico.h"
+#include "figures1/ogoscilador.h"
+#include "figures1/ogpaintbar.h"
+
 namespace orv {
 
-// Scaffold: the registrations come with the classes.
-void RegistrarObjetos_figures1() {}
+void RegistrarClasesLineaDatos();
+
+void RegistrarObjetos_figures1() {
+  RegistrarClasesLineaDatos();
+  RegistrarClasesOscilador();
+  RegistrarClasesPaintBar();
+  RegistrarClasesGrafico();
+}
 
 }  // namespace orv

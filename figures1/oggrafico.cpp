@@ -1,0 +1,7 @@
+#include "figures1/oggrafico.h"
+
+namespace orv {
+
+void RegistrarClasesGrafico() {}
+
+}  // namespace orv

@@ -1,0 +1,7 @@
+#include "figures1/ogoscilador.h"
+
+namespace orv {
+
+void RegistrarClasesOscilador() {}
+
+}  // namespace orv

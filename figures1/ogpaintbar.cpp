@@ -1,0 +1,7 @@
+#include "figures1/ogpaintbar.h"
+
+namespace orv {
+
+void RegistrarClasesPaintBar() {}
+
+}  // namespace orv
