@@ -140,6 +140,9 @@ public:
   void SetPaginaCompresion(int b) { m_bPaginaCompresion = b; }
   void SetPaginaEscala(int b) { m_bPaginaEscala = b; }
 
+  // Inspector and hit test: the source bar of line nLinea lying within virtual-space bar lPosicion, -1 none.
+  long BarraEnPosicion(long lPosicion, int nLinea);
+
   // The colours and the candle settings (command fields 109-125, 2500-2505).
   int m_bColorUnico = 0;
   COLORREF m_crColorUnico = 0xD08248;
