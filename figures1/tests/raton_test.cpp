@@ -352,3 +352,19 @@ TEST(TrackerSerie, HandlesOfColumnsAndBlocks) {
   }
   EXPECT_EQ(Handles(lb), esperado);
 }
+
+// A damaged series whose dates go back: each handle still stands on its bar's own position.
+TEST(TrackerSerie, HandlesOfBarsOutOfOrder) {
+  Escena<> e;
+  e.adm.Calendario(orv::test::info::kPrimerDia, 60);
+  for (int k = 0; k < 60; ++k) {
+    tagBARRA b;
+    b.Fecha = e.adm.ev.GetFechaFinEV(k == 40 ? 5 : k);  // bar 40 carries the date of position 5
+    b.Maximo = b.Minimo = b.Apertura = b.Cierre = 100.0 + k;
+    e.fuente.Anadir(b);
+  }
+  e.fuente.SetEspacioVirtual(&e.adm.ev);
+  COGLineaDatos& serie = e.Crear(0);
+  serie.CalcularTracker(1000);
+  EXPECT_EQ(Handles(serie), (std::vector<AFX_SELECCIONINFOBARRA>{H(0, 100), H(20, 120), H(5, 140)}));
+}
