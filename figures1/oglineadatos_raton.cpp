@@ -125,8 +125,13 @@ int COGLineaDatos::PtInObject(CPoint pt) {
     if (!pFuente->EsLineaValida(j)) continue;
     ++nVistas;
     const int nTipo = GetTipoRepLinea(j);
-    const double dMaximo = Valor(pFuente, s, CAMPO_MAXIMO, j);
-    const double dMinimo = Valor(pFuente, s, CAMPO_MINIMO, j);
+    double dMaximo = Valor(pFuente, s, CAMPO_MAXIMO, j);
+    double dMinimo = Valor(pFuente, s, CAMPO_MINIMO, j);
+    if (EsSinValor(dMaximo) || EsSinValor(dMinimo)) {
+      // A line that keeps one value per bar (an indicator's): its extent is that value.
+      dMaximo = dMinimo = Valor(pFuente, s, CAMPO_CIERRE, j);
+      if (EsSinValor(dMaximo)) continue;
+    }
     int nArriba = pEscala->GetYDePrecio(dMaximo);
     int nAbajo = pEscala->GetYDePrecio(dMinimo);
     int nDx = dx;

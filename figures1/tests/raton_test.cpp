@@ -368,3 +368,31 @@ TEST(TrackerSerie, HandlesOfBarsOutOfOrder) {
   serie.CalcularTracker(1000);
   EXPECT_EQ(Handles(serie), (std::vector<AFX_SELECCIONINFOBARRA>{H(0, 100), H(20, 120), H(5, 140)}));
 }
+
+// A line that keeps one value per bar (an indicator's: no high, low or open) is hit around that
+// value, and a histogram of it down to its base level.
+TEST(HitSerie, ALineWithOneValuePerBar) {
+  class CIndicador : public orv::test::CFuenteConSimbolo {
+  public:
+    st_variable GetDatos(int nBarra, int nCampo, int nLinea) override {
+      if (nCampo >= CAMPO_MAXIMO && nCampo <= CAMPO_APERTURA) return st_variable(YRB_SIN_VALOR);
+      return CFuenteConSimbolo::GetDatos(nBarra, nCampo, nLinea);
+    }
+  };
+  struct Caso {
+    int tipo;
+    int y;
+    bool hit;
+  };
+  // Value 100 (y 400), base level 95 (y 450).
+  const std::vector<Caso> casos = {{1, 397, true}, {1, 396, false}, {1, 403, true}, {1, 404, false},
+                                   {6, 453, true}, {6, 454, false}, {6, 420, true}, {6, 396, false}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.tipo) + " at " + std::to_string(c.y));
+    Escena<CIndicador> e;
+    e.Diario(5, {{0, {0, 0, 0, 100, 0}}, {1, {0, 0, 0, 100, 0}}, {2, {0, 0, 0, 100, 0}}});
+    COGLineaDatos& serie = e.Crear(c.tipo);
+    serie.SetBandaHisto(95.0, 0);
+    EXPECT_EQ(serie.PtInObject(CPoint(e.X(1), c.y)) != 0, c.hit);
+  }
+}
