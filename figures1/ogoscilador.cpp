@@ -157,31 +157,28 @@ void COGOscilador::OnSeeNewDataLines() {
   }
 }
 
-int COGOscilador::GetTipoRepLinea(int i) { return EsLinea(i) ? m_aLineas[i].nRepresentacion : GetTipoRepresentacion(); }
-COLORREF COGOscilador::GetColorLinea(int i) { return EsLinea(i) ? m_aLineas[i].crColor : 0; }
-int COGOscilador::GetEstiloLinea(int i) { return EsLinea(i) ? m_aLineas[i].nEstilo : GetEstilo(); }
-int COGOscilador::GetGrosorLinea(int i) { return EsLinea(i) ? m_aLineas[i].nGrosor : GetGrosor(); }
-COLORREF COGOscilador::GetColorRellenoHisto(int i) { return EsLinea(i) ? m_aLineas[i].crRelleno : 0; }
-double COGOscilador::GetBandaHisto(int i) { return EsLinea(i) ? m_aLineas[i].dBanda : 0.0; }
+template <class T>
+T COGOscilador::DeLinea(T tagLINEA::*campo, int i, T otro) const {
+  return EsLinea(i) ? m_aLineas[i].*campo : otro;
+}
 
-void COGOscilador::SetTipoRepLinea(int n, int i) {
-  if (EsLinea(i)) m_aLineas[i].nRepresentacion = n;
+template <class T>
+void COGOscilador::EnLinea(T tagLINEA::*campo, int i, T valor) {
+  if (EsLinea(i)) m_aLineas[i].*campo = valor;
 }
-void COGOscilador::SetColorLinea(COLORREF cr, int i) {
-  if (EsLinea(i)) m_aLineas[i].crColor = cr;
-}
-void COGOscilador::SetEstiloLinea(int n, int i) {
-  if (EsLinea(i)) m_aLineas[i].nEstilo = n;
-}
-void COGOscilador::SetGrosorLinea(int n, int i) {
-  if (EsLinea(i)) m_aLineas[i].nGrosor = n;
-}
-void COGOscilador::SetColorRellenoHisto(COLORREF cr, int i) {
-  if (EsLinea(i)) m_aLineas[i].crRelleno = cr;
-}
-void COGOscilador::SetBandaHisto(double d, int i) {
-  if (EsLinea(i)) m_aLineas[i].dBanda = d;
-}
+
+int COGOscilador::GetTipoRepLinea(int i) { return DeLinea(&tagLINEA::nRepresentacion, i, GetTipoRepresentacion()); }
+COLORREF COGOscilador::GetColorLinea(int i) { return DeLinea(&tagLINEA::crColor, i, COLORREF{0}); }
+int COGOscilador::GetEstiloLinea(int i) { return DeLinea(&tagLINEA::nEstilo, i, GetEstilo()); }
+int COGOscilador::GetGrosorLinea(int i) { return DeLinea(&tagLINEA::nGrosor, i, GetGrosor()); }
+COLORREF COGOscilador::GetColorRellenoHisto(int i) { return DeLinea(&tagLINEA::crRelleno, i, COLORREF{0}); }
+double COGOscilador::GetBandaHisto(int i) { return DeLinea(&tagLINEA::dBanda, i, 0.0); }
+void COGOscilador::SetTipoRepLinea(int n, int i) { EnLinea(&tagLINEA::nRepresentacion, i, n); }
+void COGOscilador::SetColorLinea(COLORREF cr, int i) { EnLinea(&tagLINEA::crColor, i, cr); }
+void COGOscilador::SetEstiloLinea(int n, int i) { EnLinea(&tagLINEA::nEstilo, i, n); }
+void COGOscilador::SetGrosorLinea(int n, int i) { EnLinea(&tagLINEA::nGrosor, i, n); }
+void COGOscilador::SetColorRellenoHisto(COLORREF cr, int i) { EnLinea(&tagLINEA::crRelleno, i, cr); }
+void COGOscilador::SetBandaHisto(double d, int i) { EnLinea(&tagLINEA::dBanda, i, d); }
 
 COLORREF COGOscilador::GetColor() { return GetColorLinea(m_nLineaActiva); }
 void COGOscilador::SetColor(COLORREF cr) { SetColorLinea(cr, m_nLineaActiva); }

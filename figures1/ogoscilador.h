@@ -134,6 +134,11 @@ private:
   void SoltarPens();
   void PonerPens(int nEstilo, int nGrosor, COLORREF crLinea, COLORREF crBrocha);
   bool EsLinea(int i) const { return i >= 0 && i < m_aLineas.GetSize(); }
+  // A field of record i, `otro` without one; setting it, nothing without one.
+  template <class T>
+  T DeLinea(T tagLINEA::*campo, int i, T otro) const;
+  template <class T>
+  void EnLinea(T tagLINEA::*campo, int i, T valor);
 
   CArray<tagLINEA> m_aLineas;
   // The index of each line's rows in the attribute array.

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -55,6 +56,13 @@ void LeerCampos(COGOscilador& o, const CString& texto) {
   while (cmd.GetNextCampo(pos, id, valor)) o.EvalueOtherCampos(orv::AtoL(id), orv::AtoL(valor), valor);
 }
 
+// The settings of line i: colour, representation, base level, fill colour, style, width.
+using Ajustes = std::tuple<COLORREF, int, double, COLORREF, int, int>;
+Ajustes AjustesDe(COGOscilador& o, int i) {
+  return {o.GetColorLinea(i),       o.GetTipoRepLinea(i),  o.GetBandaHisto(i),
+          o.GetColorRellenoHisto(i), o.GetEstiloLinea(i), o.GetGrosorLinea(i)};
+}
+
 // ---- line records ------------------------------------------------------------------------------------
 
 TEST(OsciladorLineas, RecordsComeFromTheOutputLineDescriptionsOnly) {
@@ -88,12 +96,7 @@ TEST(OsciladorLineas, RecordsComeFromTheOutputLineDescriptionsOnly) {
     ASSERT_EQ(o->GetNumLineas(), static_cast<int>(c.lineas.size()));
     for (int i = 0; i < o->GetNumLineas(); ++i) {
       EXPECT_EQ(o->GetLinea(i).strNombre, CString(c.lineas[i].first));
-      EXPECT_EQ(o->GetColorLinea(i), c.lineas[i].second);
-      EXPECT_EQ(o->GetTipoRepLinea(i), c.representaciones[i]);
-      EXPECT_EQ(o->GetEstiloLinea(i), 0);
-      EXPECT_EQ(o->GetGrosorLinea(i), 0);
-      EXPECT_EQ(o->GetBandaHisto(i), 0.0);
-      EXPECT_EQ(o->GetColorRellenoHisto(i), 0u);
+      EXPECT_EQ(AjustesDe(*o, i), Ajustes(c.lineas[i].second, c.representaciones[i], 0.0, 0, 0, 0));
     }
   }
   auto sinFuente = Oscilador(nullptr);
@@ -188,24 +191,9 @@ TEST(OsciladorComando, ThreeGroupsAfterACountOfThreeAndWhatIsIgnored) {
              "126=3;116=32768;117=0;123=0.00;124=0;118=0;119=1;"
              "116=1234;117=9;");
   ASSERT_EQ(o->GetNumLineas(), 3);
-  struct Esperado {
-    COLORREF color;
-    int rep;
-    double banda;
-    COLORREF relleno;
-    int estilo, grosor;
-  };
-  const Esperado esperados[] = {
-      {255, 3, 1.5, 65280, 2, 4}, {16711680, 5, -2.25, 255, 1, 2}, {32768, 0, 0.0, 0, 0, 1}};
-  for (int i = 0; i < 3; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(o->GetColorLinea(i), esperados[i].color);
-    EXPECT_EQ(o->GetTipoRepLinea(i), esperados[i].rep);
-    EXPECT_EQ(o->GetBandaHisto(i), esperados[i].banda);
-    EXPECT_EQ(o->GetColorRellenoHisto(i), esperados[i].relleno);
-    EXPECT_EQ(o->GetEstiloLinea(i), esperados[i].estilo);
-    EXPECT_EQ(o->GetGrosorLinea(i), esperados[i].grosor);
-  }
+  EXPECT_EQ(AjustesDe(*o, 0), Ajustes(255, 3, 1.5, 65280, 2, 4));
+  EXPECT_EQ(AjustesDe(*o, 1), Ajustes(16711680, 5, -2.25, 255, 1, 2));
+  EXPECT_EQ(AjustesDe(*o, 2), Ajustes(32768, 0, 0.0, 0, 0, 1));
   // The existing records kept their names; the new one has none.
   EXPECT_EQ(o->GetLinea(0).strNombre, CString("RSI"));
   EXPECT_EQ(o->GetLinea(2).strNombre, CString());
@@ -236,18 +224,8 @@ TEST(OsciladorComando, AValueOutOfItsRangeKeepsTheSettingAndTheGroupsStayInStep)
   LeerCampos(*o,
              "126=2;116=-5;117=12;123=no;124=16777216;118=7;119=101;"
              "126=2;116=100;117=2;123=3.25;124=200;118=3;119=5;");
-  EXPECT_EQ(o->GetColorLinea(0), kRojo);
-  EXPECT_EQ(o->GetTipoRepLinea(0), 0);
-  EXPECT_EQ(o->GetBandaHisto(0), 0.0);
-  EXPECT_EQ(o->GetColorRellenoHisto(0), 0u);
-  EXPECT_EQ(o->GetEstiloLinea(0), 0);
-  EXPECT_EQ(o->GetGrosorLinea(0), 0);
-  EXPECT_EQ(o->GetColorLinea(1), 100u);
-  EXPECT_EQ(o->GetTipoRepLinea(1), 2);
-  EXPECT_EQ(o->GetBandaHisto(1), 3.25);
-  EXPECT_EQ(o->GetColorRellenoHisto(1), 200u);
-  EXPECT_EQ(o->GetEstiloLinea(1), 3);
-  EXPECT_EQ(o->GetGrosorLinea(1), 5);
+  EXPECT_EQ(AjustesDe(*o, 0), Ajustes(kRojo, 0, 0.0, 0, 0, 0));
+  EXPECT_EQ(AjustesDe(*o, 1), Ajustes(100, 2, 3.25, 200, 3, 5));
 }
 
 TEST(OsciladorComando, TheLineFieldsComeBackAsTheyWereWritten) {
@@ -270,15 +248,7 @@ TEST(OsciladorComando, TheLineFieldsComeBackAsTheyWereWritten) {
   ASSERT_EQ(b->GetNumLineas(), 1);
   LeerCampos(*b, texto);
   ASSERT_EQ(b->GetNumLineas(), 3);
-  for (int i = 0; i < 3; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(b->GetColorLinea(i), a->GetColorLinea(i));
-    EXPECT_EQ(b->GetTipoRepLinea(i), a->GetTipoRepLinea(i));
-    EXPECT_EQ(b->GetBandaHisto(i), a->GetBandaHisto(i));
-    EXPECT_EQ(b->GetColorRellenoHisto(i), a->GetColorRellenoHisto(i));
-    EXPECT_EQ(b->GetEstiloLinea(i), a->GetEstiloLinea(i));
-    EXPECT_EQ(b->GetGrosorLinea(i), a->GetGrosorLinea(i));
-  }
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(AjustesDe(*b, i), AjustesDe(*a, i)) << i;
 }
 
 // ---- pens and page rows ---------------------------------------------------------------------------------
