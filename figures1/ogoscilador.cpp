@@ -381,10 +381,11 @@ int COGOscilador::OnMostrarPropiedades(int bMostrar, int bReconstruir) {
   if (!bMostrar) return resultado;
   CEditorPropiedades* editor = GetEditorPropiedades();
   const int paginas = editor != nullptr ? editor->GetNumeroPaginas() : 0;
-  if (paginas < 0) return 0;
+  // Rebuilt rows hold no alert row until it is added again below.
+  if (bReconstruir) m_nAtrAlerta = -1;
   const bool filaHecha = m_nAtrAlerta >= 0 && m_nAtrAlerta < m_aAtributos.GetSize() &&
                          m_aAtributos.GetAt(m_nAtrAlerta).nTipo == ATRIB_CHECK;
-  if (m_pFuente != nullptr && m_pFuente->GetTipoFuente() >= FUENTE_USUARIO && (bReconstruir || !filaHecha)) {
+  if (m_pFuente != nullptr && m_pFuente->GetTipoFuente() >= FUENTE_USUARIO && !filaHecha) {
     st_Atributo a;
     a.strEtiqueta = Texto(IDS_OSC_ALERTAS_OSCILADOR);
     a.nPagina = paginas;
@@ -519,6 +520,19 @@ long COGOscilador::BarraFuenteEnX(int x) {
   return fh >= inicio ? b : -1;
 }
 
+int COGOscilador::FilasLineas(long lBarra, CArrayCotzItem* pItems, bool bColorLinea, COLORREF crValor) {
+  const int decimales = GetDecimalesLineas();
+  int anadidas = 0;
+  for (int j = 0; j < 10 && j < m_pFuente->GetTotalLineas(); ++j) {
+    if (!m_pFuente->EsLineaValida(j)) continue;
+    const double v = m_pFuente->GetDatos(lBarra, CAMPO_CIERRE, j).GetDouble();
+    if (EsSinValor(v)) continue;
+    pItems->Add(FilaValor(NombreLinea(j), bColorLinea ? GetColorLinea(j) : 0, PonPuntos(v, decimales), crValor));
+    ++anadidas;
+  }
+  return anadidas;
+}
+
 int COGOscilador::GetInfoInspector(CPoint point, CArrayCotzItem* pItems, UINT& nContador, int nFlags) {
   if (pItems == nullptr) return 0;
   const long barra = BarraFuenteEnX(point.x);
@@ -537,15 +551,8 @@ int COGOscilador::GetInfoInspector(CPoint point, CArrayCotzItem* pItems, UINT& n
   anadir(nombre);
   if (!GetUsarEscalaObjetoPadre() && (nFlags & 1) == 0)
     anadir(FilaValor("P ", kRojo, PonPuntos(GetControlEscala()->GetPrecioDeY(point.y), GetDecimales()), kRojo));
-  const int decimales = GetDecimalesLineas();
-  int anadidas = 0;
-  for (int j = 0; j < 10 && j < m_pFuente->GetTotalLineas(); ++j) {
-    if (!m_pFuente->EsLineaValida(j)) continue;
-    const double v = m_pFuente->GetDatos(barra, CAMPO_CIERRE, j).GetDouble();
-    if (EsSinValor(v)) continue;
-    anadir(FilaValor(NombreLinea(j), 0, PonPuntos(v, decimales), 0));
-    ++anadidas;
-  }
+  const int anadidas = FilasLineas(barra, pItems, false, 0);
+  nContador += static_cast<UINT>(anadidas);
   return anadidas > 0 ? 1 : 0;
 }
 
@@ -556,15 +563,7 @@ int COGOscilador::GetInfoCaption(CPoint point, CArrayCotzItem* pItems, int nUlti
   if (m_pFuente->GetTotalLineas() > 0) OnSeeNewDataLines();
   CControlEscalaAbstract* escala = GetControlEscala();
   const COLORREF crValor = escala != nullptr ? escala->GetColorTexto() : 0;
-  const int decimales = GetDecimalesLineas();
-  int anadidas = 0;
-  for (int j = 0; j < 10 && j < m_pFuente->GetTotalLineas(); ++j) {
-    if (!m_pFuente->EsLineaValida(j)) continue;
-    const double v = m_pFuente->GetDatos(barra, CAMPO_CIERRE, j).GetDouble();
-    if (EsSinValor(v)) continue;
-    pItems->Add(FilaValor(NombreLinea(j), GetColorLinea(j), PonPuntos(v, decimales), crValor));
-    ++anadidas;
-  }
+  const int anadidas = FilasLineas(barra, pItems, true, crValor);
   // The price under the mouse, when there is a scale to read it from.
   if (escala != nullptr)
     pItems->Add(FilaValor("P", kRojo, PonPuntos(escala->GetPrecioDeY(point.y), GetDecimales()), kRojo));

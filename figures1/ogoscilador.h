@@ -122,6 +122,9 @@ private:
   CString NombreLinea(int j);
   // The source's bar within the virtual-space bar under x; -1 when none.
   long BarraFuenteEnX(int x);
+  // A value row per valid line (the first ten) with a value at source bar lBarra, labelled with its
+  // name in black or in the line's colour; answers how many.
+  int FilasLineas(long lBarra, CArrayCotzItem* pItems, bool bColorLinea, COLORREF crValor);
   // The lines' own fields (126, 116...), one group per record.
   CString CrearCommandLineas();
   // Fills the on/off alert record of this object with an id.

@@ -512,6 +512,11 @@ TEST_F(OsciladorAlerta, AUserIndicatorHasTheAlertPageAndRegistersWhenSwitchedOn)
   EXPECT_EQ(a.check.nValor, 0);
   EXPECT_EQ(a.nPagina, editor.GetNumeroPaginas() - 1);  // the last page, "Alertas"
   EXPECT_EQ(editor.GetArrayAtributos(), o->GetAtributos());
+  // Shown again without rebuilding: the page is not added twice.
+  const int filas = o->GetAtributos()->GetSize(), paginas = editor.GetNumeroPaginas();
+  o->OnMostrarPropiedades(1, 0);
+  EXPECT_EQ(o->GetAtributos()->GetSize(), filas);
+  EXPECT_EQ(editor.GetNumeroPaginas(), paginas);
 
   Aceptar(*o, 1);
   ASSERT_EQ(servicio.registradas.size(), 1u);
