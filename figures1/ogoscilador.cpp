@@ -78,6 +78,15 @@ CString TextoDe(UINT id, const CString& nombre) {
   return s;
 }
 
+// A page row of one line: its label (a text with the line's name), page and kind.
+st_Atributo FilaLinea(UINT idTexto, const CString& nombre, int nPagina, int nTipo) {
+  st_Atributo a;
+  a.strEtiqueta = TextoDe(idTexto, nombre);
+  a.nPagina = nPagina;
+  a.nTipo = nTipo;
+  return a;
+}
+
 st_CotzItem FilaValor(const CString& etiqueta, COLORREF crEtiqueta, const CString& valor, COLORREF crValor) {
   st_CotzItem item;
   item.strEtiqueta = etiqueta;
@@ -299,10 +308,7 @@ void COGOscilador::GetPropColor(CArrayAtributos* pAtributos, int nPagina) {
   m_aIdxColor.RemoveAll();
   if (pAtributos == nullptr) return;
   for (INT_PTR i = 0; i < m_aLineas.GetSize(); ++i) {
-    st_Atributo a;
-    a.strEtiqueta = TextoDe(IDS_OSC_COLOR_DE, m_aLineas[i].strNombre);
-    a.nPagina = nPagina;
-    a.nTipo = ATRIB_COLOR;
+    st_Atributo a = FilaLinea(IDS_OSC_COLOR_DE, m_aLineas[i].strNombre, nPagina, ATRIB_COLOR);
     a.crColor = m_aLineas[i].crColor;
     m_aIdxColor.Add(static_cast<UINT>(pAtributos->Add(a)));
   }
@@ -324,28 +330,17 @@ void COGOscilador::GetPropEstilo(CArrayAtributos* pAtributos, int nPagina) {
   const int decimales = GetDecimales();
   for (INT_PTR i = 0; i < m_aLineas.GetSize(); ++i) {
     const tagLINEA& l = m_aLineas[i];
-    st_Atributo rep;
-    rep.strEtiqueta = TextoDe(IDS_OSC_REPRESENTACION_DE, l.strNombre);
-    rep.nPagina = nPagina;
-    rep.nTipo = ATRIB_REPRESENTACION;
+    st_Atributo rep = FilaLinea(IDS_OSC_REPRESENTACION_DE, l.strNombre, nPagina, ATRIB_REPRESENTACION);
     rep.entero.nValor = l.nRepresentacion;
     rep.anNumeros[0].dValor = static_cast<float>(l.dBanda);
     rep.anNumeros[0].nDecimales = decimales;
     rep.crColor = l.crRelleno;
     rep.anEnteros[0] = 1;
     m_aIdxRepresentacion.Add(static_cast<UINT>(pAtributos->Add(rep)));
-
-    st_Atributo estilo;
-    estilo.strEtiqueta = TextoDe(IDS_OSC_ESTILO_DE, l.strNombre);
-    estilo.nPagina = nPagina;
-    estilo.nTipo = ATRIB_ESTILO;
+    st_Atributo estilo = FilaLinea(IDS_OSC_ESTILO_DE, l.strNombre, nPagina, ATRIB_ESTILO);
     estilo.entero.nValor = l.nEstilo;
     m_aIdxEstilo.Add(static_cast<UINT>(pAtributos->Add(estilo)));
-
-    st_Atributo grosor;
-    grosor.strEtiqueta = TextoDe(IDS_OSC_GROSOR_DE, l.strNombre);
-    grosor.nPagina = nPagina;
-    grosor.nTipo = ATRIB_GROSOR;
+    st_Atributo grosor = FilaLinea(IDS_OSC_GROSOR_DE, l.strNombre, nPagina, ATRIB_GROSOR);
     grosor.entero.nValor = l.nGrosor;
     m_aIdxGrosor.Add(static_cast<UINT>(pAtributos->Add(grosor)));
   }
