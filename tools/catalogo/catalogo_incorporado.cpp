@@ -25,6 +25,16 @@ constexpr DWORD kColores[] = {0x0000FF, 0xFF0000, 0x008000, 0x0080FF, 0xFF00FF,
                               0x808000, 0x000080, 0x800080, 0x008080, 0x404040};
 constexpr DWORD kColorBanda = 0x808080;
 
+// The representation the chart draws an item's output lines in: the volume as strokes from the base
+// level, the parabolic SAR as its dots; every other line as a line.
+std::int32_t RepresentacionDeLineas(long id) {
+  switch (id) {
+    case 11: return 6;   // "Vol": volume strokes
+    case 115: return 7;  // "Parabólico SAR": the parabolic drawing
+    default: return 0;
+  }
+}
+
 tagPARAMETRO Parametro(const char* nombre, const char* descripcion, BYTE des, BYTE tipo, double valor, double inferior,
                        double superior) {
   tagPARAMETRO p;
@@ -111,6 +121,7 @@ BOOL Item(CAdmCatalogo& catalogo, const tagTIPO_CALCULO& t, std::string& error) 
     }
     tagPARAMETRO linea = Parametro(nombre, nombre, PARAM_DES_SALIDA, PARAM_TIPO_DATAIDENTIFIER, 0, 0, 0);
     linea.Color = i >= principales ? kColorBanda : kColores[i % std::size(kColores)];
+    linea.Representacion = RepresentacionDeLineas(id);
     parametros.push_back(linea);
   }
   for (std::size_t i = 0; i < parametros.size(); ++i)

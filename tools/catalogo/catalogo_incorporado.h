@@ -16,7 +16,9 @@
 //       field has Tipo 8 "Price";
 //     the output lines (DesFormal 2, Tipo 7), one per line of the class: its main lines named by
 //       the table (one main line: the name string), then its band lines named after their level
-//       parameters ("Línea banda superior" for the level "Banda superior").
+//       parameters ("Línea banda superior" for the level "Banda superior"); their representation
+//       is a line (0), but volume strokes (6) for the volume (id 11) and the parabolic drawing (7)
+//       for the parabolic SAR (id 115).
 // Parameter names are looked up by name (CAdmCatalogo::GetParamPos and the setters by name): they
 // are unique within an item, chosen once here and kept.
 #pragma once

@@ -16,7 +16,7 @@ const std::vector<tagDESCRIPCION_ITEM> kDescripciones = {
     {8, "Filtro vertical horizontal", "Mide si el precio está en tendencia o en congestión.", 1, {}},
     {9, "Quimel 1", "Oscilador Quimel 1: el cierre menos una línea adaptativa.", 1, {}},
     {10, "Quimel 2", "Oscilador Quimel 2: el cierre menos una línea adaptativa.", 1, {}},
-    {11, "Volumen", "El volumen de cada barra como una línea.", 1, {}},
+    {11, "Volumen", "El volumen de cada barra, en trazos verticales.", 1, {}},
     {12, "Banda", "Banda alrededor de un campo del precio.", 0, {}},
     {13, "Volatilidad anualizada", "Desviación típica de los rendimientos del precio, llevada a un año.", 1, {}},
     {14, "Índice de volatilidad", "Índice de volatilidad de Wilder.", 1, {}},

@@ -91,6 +91,27 @@ TEST_F(Catalogo, HoldsEveryClassOfTheBuildWithItsTexts) {
   EXPECT_EQ(c.GetItemNombre(65), CString("Oscilador de amplitud"));
 }
 
+// The chart draws each output line in its item's representation: the volume in strokes, the
+// parabolic SAR in its dots, every other line as a line; inputs carry none.
+TEST_F(Catalogo, OutputLinesCarryTheRepresentationTheChartDraws) {
+  CAdmCatalogo c;
+  ASSERT_TRUE(c.Load(kComprometido.c_str()));
+  int salidas11 = 0, salidas115 = 0;
+  for (INT_PTR i = 0; i < c.GetItemCount(); ++i) {
+    const long id = c.GetItemAt(i)->Id;
+    const int total = c.GetItemNumeroParametros(id);
+    for (int p = 0; p < total; ++p) {
+      const bool salida = c.GetParamDesFormal(id, p) == PARAM_DES_SALIDA;
+      const long esperada = !salida ? 0 : (id == 11 ? 6 : (id == 115 ? 7 : 0));
+      EXPECT_EQ(c.GetParamRepresentacion(id, p), esperada) << "id " << id << ", parámetro " << p;
+      if (salida && id == 11) ++salidas11;
+      if (salida && id == 115) ++salidas115;
+    }
+  }
+  EXPECT_GE(salidas11, 1);
+  EXPECT_GE(salidas115, 1);
+}
+
 TEST(Descripciones, CoverEveryClassOfTheTypeTable) {
   for (const tagTIPO_CALCULO& t : GetTablaTiposCalculo()) {
     if (t.nConstruccion == CONSTRUCCION_NINGUNA) continue;
