@@ -5,6 +5,9 @@
 //   answer 130 1003=demo 1004=secreto shot=conexion.png Conectar
 //   command "Opciones de inicio"
 //   shot arranque.png                 (taken once the program is idle, its bars updated)
+//   shot grafico.png activa           (the active document window only)
+//   shot editor.png emergentes        (the main window with the program's visible pop-up windows,
+//                                      such as the property editor and the data inspector, over it)
 //
 // Words are separated by blanks; double quotes group a text (also inside a word: 1003="Ana M").
 // `profile` and `answer` lines that come before the first other action take effect before the
