@@ -62,28 +62,9 @@ protected:
     if (HasFatalFailure()) return;
     orv::RegistrarObjetos_charts();
     ASSERT_TRUE(catalogo_.Load((orv::ApplicationDataSource() + "Datos/General/Catalogo.dat").c_str()));
-    for (const char* s : {"010001SAN", "010003TEF"}) {
-      tagSIMBOLO simbolo{};
-      orv::SetTextField(simbolo.Codigo, s);
-      orv::SetTextField(simbolo.Mercado, "0001");
-      orv::SetTextField(simbolo.DataVendor, "Orvantis");
-      orv::SetTextField(simbolo.Nombre, s);
-      simbolo.Tipo = 'V';
-      simbolo.Decimales = 2;
-      simbolos_->Add(simbolo);
-    }
-    for (const auto& [codigo, mas] : {std::pair{"010001SAN", 0}, std::pair{"010003TEF", 100}}) {
-      std::string fd = "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n";
-      COleDateTime dia(2023, 6, 1, 0, 0, 0);
-      for (int i = 0; i < 150; ++i, dia += COleDateTimeSpan(1, 0, 0, 0)) {
-        char linea[96];
-        const int c = 20 + (i * 7) % 11 + i / 12 + mas;
-        std::snprintf(linea, sizeof linea, "%04d%02d%02d,,%d,%d,%d,%d,%d,0\n", dia.GetYear(), dia.GetMonth(),
-                      dia.GetDay(), c, c + 2, c - 2, c + (i % 3) - 1, 1000 + i);
-        fd += linea;
-      }
-      orv::test::WriteFile(App(std::string("Livaro/Datos/01/0001/") + codigo + ".fd"), fd);
-    }
+    for (const char* s : {"010001SAN", "010003TEF"}) simbolos_->Add(orv::test::SimboloPrueba(s));
+    orv::test::WriteFile(App("Livaro/Datos/01/0001/010001SAN.fd"), orv::test::BarrasDiariasPrueba(150, 0));
+    orv::test::WriteFile(App("Livaro/Datos/01/0001/010003TEF.fd"), orv::test::BarrasDiariasPrueba(150, 100));
     anfitrion_.catalogo = &catalogo_;
     anfitrion_.simbolos = simbolos_;
     CMultiGraphView::SetAnfitrion(&anfitrion_);

@@ -14,11 +14,11 @@
 #include "ui/modaldriver.h"
 #include "ui/msgloop.h"
 #include "ui/qtwindow.h"
-#include "ui/wnd.h"
 #include "ui/resources.h"
 #include "ui/userinput.h"
 #include "ui/winapp.h"
 #include "ui/winuser.h"
+#include "ui/wnd.h"
 #include "utilkit/appdir.h"
 
 #include <QImage>
@@ -39,13 +39,6 @@ namespace {
 std::map<std::string, Accion>& Tabla();
 
 // ---- words --------------------------------------------------------------------------------------
-
-bool Entero(const std::string& texto, long long& valor) {
-  if (texto.empty()) return false;
-  const char* fin = texto.data() + texto.size();
-  const auto r = std::from_chars(texto.data(), fin, valor);
-  return r.ec == std::errc() && r.ptr == fin;
-}
 
 // A menu text as a script names it: without '&' and without what follows a tab.
 std::string TextoMenu(const CString& texto) {
@@ -72,11 +65,6 @@ UINT Comando(const std::string& palabra) {
   if (Entero(palabra, n) && n > 0 && n <= 0xFFFF) return static_cast<UINT>(n);
   const MenuTemplate* menu = FindMenu(IDR_MAINFRAME);
   return menu ? BuscarEnMenu(menu->items, palabra) : 0;
-}
-
-// Lets the program do what waits, as a user waits between two actions.
-void Asentar() {
-  for (int i = 0; i < 4; ++i) orv::PumpPendingMessages();
 }
 
 // Runs messages (and the program's timers) for a while.
@@ -297,20 +285,16 @@ std::string AccionShot(Contexto& ctx, const std::vector<std::string>& a) {
   CWnd* marco = ctx.app ? ctx.app->m_pMainWnd : nullptr;
   if (!marco || !marco->GetSafeHwnd()) return "no hay ventana principal";
   HWND ventana = marco->GetSafeHwnd();
-  if (a.size() == 2 && a[1] == "emergentes") {
-    const std::string ruta = RutaSalida(ctx, a[0]);
-    if (!GuardarImagenConEmergentes(ventana, ruta)) return "no se pudo escribir " + ruta;
-    std::printf("%s\n", ruta.c_str());
-    return {};
-  }
-  if (a.size() == 2) {
+  const bool emergentes = a.size() == 2 && a[1] == "emergentes";
+  if (a.size() == 2 && !emergentes) {
     auto* mdi = dynamic_cast<CMDIFrameWnd*>(marco);
     CWnd* activa = mdi ? mdi->MDIGetActive() : nullptr;
     if (!activa) return "no hay ventana de documento activa";
     ventana = activa->GetSafeHwnd();
   }
   const std::string ruta = RutaSalida(ctx, a[0]);
-  if (!GuardarImagen(ventana, ruta)) return "no se pudo escribir " + ruta;
+  if (!(emergentes ? GuardarImagenConEmergentes(ventana, ruta) : GuardarImagen(ventana, ruta)))
+    return "no se pudo escribir " + ruta;
   std::printf("%s\n", ruta.c_str());
   return {};
 }
@@ -374,6 +358,17 @@ std::map<std::string, Accion>& Tabla() {
 std::mutex g_tablaMutex;
 
 }  // namespace
+
+void Asentar() {
+  for (int i = 0; i < 4; ++i) orv::PumpPendingMessages();
+}
+
+bool Entero(const std::string& texto, long long& valor) {
+  if (texto.empty()) return false;
+  const char* fin = texto.data() + texto.size();
+  const auto r = std::from_chars(texto.data(), fin, valor);
+  return r.ec == std::errc() && r.ptr == fin;
+}
 
 void RegistrarAccion(Accion accion) {
   std::lock_guard<std::mutex> lock(g_tablaMutex);

@@ -50,32 +50,12 @@
 #include "ui/userinput.h"
 #include "yrbcore/fuentedatos.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <memory>
-#include <optional>
 #include <strings.h>
 
 namespace orv::appshot {
 namespace {
-
-void Asentar() {
-  for (int i = 0; i < 4; ++i) orv::PumpPendingMessages();
-}
-
-bool Entero(const std::string& texto, long long& valor) {
-  if (texto.empty()) return false;
-  const char* fin = texto.data() + texto.size();
-  const auto r = std::from_chars(texto.data(), fin, valor);
-  return r.ec == std::errc() && r.ptr == fin;
-}
-
-CMultiGraphView* HojaActiva(Contexto& ctx) {
-  auto* principal = ctx.app ? dynamic_cast<CMDIFrameWnd*>(ctx.app->m_pMainWnd) : nullptr;
-  auto* marco = principal ? dynamic_cast<CMultiGraphChildFrm*>(principal->MDIGetActive()) : nullptr;
-  return marco ? marco->GetHojaActiva() : nullptr;
-}
 
 // The sheet and its engine, or the reason why there are none.
 struct Hoja {
@@ -84,7 +64,8 @@ struct Hoja {
 };
 
 std::string BuscarHoja(Contexto& ctx, Hoja& h) {
-  h.vista = HojaActiva(ctx);
+  CMultiGraphChildFrm* marco = MarcoActivo(ctx);
+  h.vista = marco ? marco->GetHojaActiva() : nullptr;
   if (!h.vista) return "la ventana activa no es un gráfico";
   h.motor = h.vista->GetMotor() ? h.vista->GetMotor()->GetAdministrador() : nullptr;
   if (!h.motor) return "la hoja activa no tiene motor de gráfico";

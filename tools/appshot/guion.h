@@ -29,6 +29,7 @@
 
 class CDialog;
 class CHalvarinApp;
+class CMultiGraphChildFrm;
 
 namespace orv::appshot {
 
@@ -76,5 +77,13 @@ public:
 
 // The full path of a picture name in the output folder.
 std::string RutaSalida(const Contexto& contexto, const std::string& nombre);
+
+// Helpers the actions share.
+// Lets the program do what waits, as a user waits between two actions.
+void Asentar();
+// A whole number that is the whole text.
+bool Entero(const std::string& texto, long long& valor);
+// The active chart window, or null.
+CMultiGraphChildFrm* MarcoActivo(Contexto& contexto);
 
 }  // namespace orv::appshot
