@@ -41,6 +41,7 @@
 
 class CAdmCatalogo;
 class CAdmDataVendor;
+class CAdministradorGrafico;
 class CAdmMercados;
 class CAdmSimbolos;
 class CArchive;
@@ -164,6 +165,9 @@ public:
   virtual int GetObjectRepFDS() = 0;
   virtual int IsIndicatorRepFDS() = 0;
   virtual int GetTipoRepObjeto() = 0;
+
+  // ---- the program's engine behind the sheet (null for any other, such as a test's recording one)
+  virtual CAdministradorGrafico* GetAdministrador() { return nullptr; }
 };
 
 // What the chart sheets need of the application and its main frame; the application implements it

@@ -126,6 +126,7 @@ public:
   int GetObjectRepFDS() override { return m_pMotor->GetObjetoRepresentacion() != nullptr ? 1 : 0; }
   int IsIndicatorRepFDS() override { return m_pMotor->IsIndicatorRepFDS(); }
   int GetTipoRepObjeto() override { return m_pMotor->GetTipoRepObjeto(); }
+  CAdministradorGrafico* GetAdministrador() override { return m_pMotor.get(); }
 
 private:
   std::unique_ptr<CAdministradorGrafico> m_pMotor;

@@ -83,30 +83,10 @@ protected:
                                         Parametro("RSI", S, PARAM_TIPO_DATAIDENTIFIER, 0)};
     item.NumeroParametros = static_cast<std::int32_t>(params.size());
     ASSERT_EQ(catalogo.Add(item, params.data()), 1);
-    for (const char* s : {"010001SAN", "010002BBV", "010003TEF"}) {
-      tagSIMBOLO simbolo{};
-      orv::SetTextField(simbolo.Codigo, s);
-      orv::SetTextField(simbolo.Mercado, "0001");
-      orv::SetTextField(simbolo.DataVendor, "Orvantis");
-      orv::SetTextField(simbolo.Nombre, s);
-      simbolo.Tipo = 'V';
-      simbolo.Decimales = 2;
-      simbolos->Add(simbolo);
-    }
+    for (const char* s : {"010001SAN", "010002BBV", "010003TEF"}) simbolos->Add(SimboloPrueba(s));
     // 010003TEF: the prices of 010001SAN plus 100.
-    for (const auto& [codigo, mas] : {std::pair{"010001SAN", 0}, std::pair{"010003TEF", 100}}) {
-      std::string fd = "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n";
-      COleDateTime dia(2023, 6, 1, 0, 0, 0);
-      for (int i = 0; i < 120; ++i, dia += COleDateTimeSpan(1, 0, 0, 0)) {
-        char linea[96];
-        const double c = 20 + 5 * ((i * 7) % 11) / 10.0 + i / 12.0 + mas;
-        std::snprintf(linea, sizeof linea, "%04d%02d%02d,,%d,%d,%d,%d,%d,0\n", dia.GetYear(), dia.GetMonth(),
-                      dia.GetDay(), static_cast<int>(c), static_cast<int>(c + 2), static_cast<int>(c - 2),
-                      static_cast<int>(c) + (i % 3) - 1, 1000 + i);
-        fd += linea;
-      }
-      WriteFile(App(std::string("Livaro/Datos/01/0001/") + codigo + ".fd"), fd);
-    }
+    WriteFile(App("Livaro/Datos/01/0001/010001SAN.fd"), BarrasDiariasPrueba(120, 0));
+    WriteFile(App("Livaro/Datos/01/0001/010003TEF.fd"), BarrasDiariasPrueba(120, 100));
     std::string min = "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n";
     for (int m = 0; m < 40; ++m) {
       char linea[96];

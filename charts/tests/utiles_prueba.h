@@ -1,8 +1,15 @@
-// Small makers the charts tests share: a catalog parameter and a text variant.
+// Small makers the charts tests share: a catalog parameter, a text variant, a symbol and the bars
+// of a daily price file.
 #pragma once
 
+#include "base/datetime.h"
+#include "base/fields.h"
 #include "base/variant.h"
 #include "yrbcore/parametros.h"
+#include "yrbcore/simbolo.h"
+
+#include <cstdio>
+#include <string>
 
 namespace orv::test {
 
@@ -28,6 +35,34 @@ inline VARIANT VarianteTexto(const char* s) {
   v.vt = VT_BSTR;
   v.bstrVal = orv::BstrFromUtf8(s);
   return v;
+}
+
+// A share of market "0001" of the vendor "Orvantis" whose name is its code, with two decimals.
+inline tagSIMBOLO SimboloPrueba(const char* codigo) {
+  tagSIMBOLO simbolo{};
+  orv::SetTextField(simbolo.Codigo, codigo);
+  orv::SetTextField(simbolo.Mercado, "0001");
+  orv::SetTextField(simbolo.DataVendor, "Orvantis");
+  orv::SetTextField(simbolo.Nombre, codigo);
+  simbolo.Tipo = 'V';
+  simbolo.Decimales = 2;
+  return simbolo;
+}
+
+// The text of a daily price file of n bars from 1 June 2023, every price raised by `mas`: whole
+// prices that wave and climb slowly, the volume growing by one a bar.
+inline std::string BarrasDiariasPrueba(int n, int mas) {
+  std::string fd = "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n";
+  COleDateTime dia(2023, 6, 1, 0, 0, 0);
+  for (int i = 0; i < n; ++i, dia += COleDateTimeSpan(1, 0, 0, 0)) {
+    char linea[96];
+    const double c = 20 + 5 * ((i * 7) % 11) / 10.0 + i / 12.0 + mas;
+    std::snprintf(linea, sizeof linea, "%04d%02d%02d,,%d,%d,%d,%d,%d,0\n", dia.GetYear(), dia.GetMonth(), dia.GetDay(),
+                  static_cast<int>(c), static_cast<int>(c + 2), static_cast<int>(c - 2),
+                  static_cast<int>(c) + (i % 3) - 1, 1000 + i);
+    fd += linea;
+  }
+  return fd;
 }
 
 }  // namespace orv::test

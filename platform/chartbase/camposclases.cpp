@@ -12,7 +12,7 @@ constexpr st_CampoObjeto kObjetoGrafico[] = {
     {CAMPO_OG_ID_OBJETO, "id del objeto"}, {CAMPO_OG_USAR_ESCALA_PADRE, "escala del padre"},
     {CAMPO_OG_SONIDO_ACTIVO, "sonido activo"}, {CAMPO_OG_SONIDO_VALOR, "valor del sonido"},
     {CAMPO_OG_SONIDO_FICHERO, "fichero del sonido"}, {CAMPO_OG_NUM_NIVELES, "numero de niveles"},
-    {CAMPO_OG_NIVEL, "nivel"},
+    {CAMPO_OG_NIVEL, "nivel"}, {CAMPO_OG_REPRESENTACION, "representacion"},
     // The font fields of AddLogFont, written by the objects that carry a font.
     {CAMPO_FUENTE_ALTO, "fuente: alto"}, {CAMPO_FUENTE_ANCHO, "fuente: ancho"}, {CAMPO_FUENTE_ESCAPE, "fuente: escape"},
     {CAMPO_FUENTE_ORIENTACION, "fuente: orientacion"}, {CAMPO_FUENTE_PESO, "fuente: peso"},

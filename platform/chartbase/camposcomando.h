@@ -29,7 +29,8 @@ enum : int {
   CAMPO_OG_SONIDO_VALOR = 9017,
   CAMPO_OG_SONIDO_FICHERO = 9018,
   CAMPO_OG_NUM_NIVELES = 9019,        // the level list: the count (0-64) ...
-  CAMPO_OG_NIVEL = 9020               // ... then one field per level, in order (double, 10 decimals)
+  CAMPO_OG_NIVEL = 9020,              // ... then one field per level, in order (double, 10 decimals)
+  CAMPO_OG_REPRESENTACION = 9021      // the representation type (0-11), set through SetTipoRepresentacion
 };
 
 // ---- COGBasico: the two points, then the drawing state ----------------------------------------------

@@ -118,6 +118,7 @@ CString CObjetoGrafico::GetCommand() {
   const int niveles = static_cast<int>(std::min<INT_PTR>(m_aNiveles.GetSize(), kMaxNiveles));
   cmd.Add(CAMPO_OG_NUM_NIVELES, niveles);
   for (int i = 0; i < niveles; ++i) cmd.Add(CAMPO_OG_NIVEL, m_aNiveles[i], 10);
+  cmd.Add(CAMPO_OG_REPRESENTACION, GetTipoRepresentacion());
   return cmd.GetCommand();
 }
 
@@ -188,6 +189,11 @@ void CObjetoGrafico::SetCommand(CString strCommand) {
         if (nivelesEsperados > niveles.GetSize() && orv::campos::LeerDoble(valor, d)) niveles.Add(d);
         break;
       }
+      // Through the object's own setter: a class that keeps more for a representation (or
+      // refuses one it cannot draw) decides.
+      case CAMPO_OG_REPRESENTACION:
+        if (orv::campos::LeerEntero(valor, 0, 11, n)) SetTipoRepresentacion(static_cast<int>(n));
+        break;
       default: break;
     }
   }

@@ -18,7 +18,11 @@
 #include "ui/userinput.h"
 #include "ui/winapp.h"
 #include "ui/winuser.h"
+#include "ui/wnd.h"
 #include "utilkit/appdir.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <cctype>
@@ -35,13 +39,6 @@ namespace {
 std::map<std::string, Accion>& Tabla();
 
 // ---- words --------------------------------------------------------------------------------------
-
-bool Entero(const std::string& texto, long long& valor) {
-  if (texto.empty()) return false;
-  const char* fin = texto.data() + texto.size();
-  const auto r = std::from_chars(texto.data(), fin, valor);
-  return r.ec == std::errc() && r.ptr == fin;
-}
 
 // A menu text as a script names it: without '&' and without what follows a tab.
 std::string TextoMenu(const CString& texto) {
@@ -70,11 +67,6 @@ UINT Comando(const std::string& palabra) {
   return menu ? BuscarEnMenu(menu->items, palabra) : 0;
 }
 
-// Lets the program do what waits, as a user waits between two actions.
-void Asentar() {
-  for (int i = 0; i < 4; ++i) orv::PumpPendingMessages();
-}
-
 // Runs messages (and the program's timers) for a while.
 void Esperar(long long ms) {
   const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -84,15 +76,41 @@ void Esperar(long long ms) {
   }
 }
 
-bool GuardarImagen(HWND ventana, const std::string& ruta) {
-  if (!ventana) return false;
-  CWnd* w = CWnd::FromHandle(ventana);
-  if (w) {
+void Redibujar(HWND ventana) {
+  if (CWnd* w = CWnd::FromHandle(ventana)) {
     w->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     w->UpdateWindow();
   }
+}
+
+bool GuardarImagen(HWND ventana, const std::string& ruta) {
+  if (!ventana) return false;
+  Redibujar(ventana);
   Asentar();
   return orv::SaveImagePng(orv::ComposeWindowImage(ventana), ruta.c_str());
+}
+
+// The window with the program's other visible top-level windows (the property editor, the data
+// inspector, a box) drawn over it where they lie on the screen, as the user sees them.
+bool GuardarImagenConEmergentes(HWND ventana, const std::string& ruta) {
+  if (!ventana) return false;
+  const std::vector<HWND> encima = orv::TopLevelWindows();
+  for (HWND h : encima)
+    if (h == ventana || ::IsWindowVisible(h)) Redibujar(h);
+  Asentar();
+  QImage imagen = orv::ComposeWindowImage(ventana);
+  RECT base{};
+  ::GetWindowRect(ventana, &base);
+  QPainter pintor(&imagen);
+  // Topmost first: drawn from the bottom up.
+  for (auto it = encima.rbegin(); it != encima.rend(); ++it) {
+    if (*it == ventana || !::IsWindowVisible(*it)) continue;
+    RECT rc{};
+    ::GetWindowRect(*it, &rc);
+    pintor.drawImage(rc.left - base.left, rc.top - base.top, orv::ComposeWindowImage(*it));
+  }
+  pintor.end();
+  return orv::SaveImagePng(imagen, ruta.c_str());
 }
 
 // ---- answering dialogs --------------------------------------------------------------------------
@@ -259,21 +277,24 @@ std::string AccionIdle(Contexto& ctx, const std::vector<std::string>& a) {
 }
 
 std::string AccionShot(Contexto& ctx, const std::vector<std::string>& a) {
-  if (a.empty() || a.size() > 2 || (a.size() == 2 && a[1] != "activa")) return "uso: shot ARCHIVO.png [activa]";
+  if (a.empty() || a.size() > 2 || (a.size() == 2 && a[1] != "activa" && a[1] != "emergentes"))
+    return "uso: shot ARCHIVO.png [activa|emergentes]";
   // The picture shows the program as the user sees it once it is idle: the menu bar follows the
   // active window and the bars' items their state only at idle time.
   AccionIdle(ctx, {});
   CWnd* marco = ctx.app ? ctx.app->m_pMainWnd : nullptr;
   if (!marco || !marco->GetSafeHwnd()) return "no hay ventana principal";
   HWND ventana = marco->GetSafeHwnd();
-  if (a.size() == 2) {
+  const bool emergentes = a.size() == 2 && a[1] == "emergentes";
+  if (a.size() == 2 && !emergentes) {
     auto* mdi = dynamic_cast<CMDIFrameWnd*>(marco);
     CWnd* activa = mdi ? mdi->MDIGetActive() : nullptr;
     if (!activa) return "no hay ventana de documento activa";
     ventana = activa->GetSafeHwnd();
   }
   const std::string ruta = RutaSalida(ctx, a[0]);
-  if (!GuardarImagen(ventana, ruta)) return "no se pudo escribir " + ruta;
+  if (!(emergentes ? GuardarImagenConEmergentes(ventana, ruta) : GuardarImagen(ventana, ruta)))
+    return "no se pudo escribir " + ruta;
   std::printf("%s\n", ruta.c_str());
   return {};
 }
@@ -337,6 +358,17 @@ std::map<std::string, Accion>& Tabla() {
 std::mutex g_tablaMutex;
 
 }  // namespace
+
+void Asentar() {
+  for (int i = 0; i < 4; ++i) orv::PumpPendingMessages();
+}
+
+bool Entero(const std::string& texto, long long& valor) {
+  if (texto.empty()) return false;
+  const char* fin = texto.data() + texto.size();
+  const auto r = std::from_chars(texto.data(), fin, valor);
+  return r.ec == std::errc() && r.ptr == fin;
+}
 
 void RegistrarAccion(Accion accion) {
   std::lock_guard<std::mutex> lock(g_tablaMutex);

@@ -32,15 +32,6 @@
 namespace orv::appshot {
 namespace {
 
-void Asentar() {
-  for (int i = 0; i < 4; ++i) orv::PumpPendingMessages();
-}
-
-CMultiGraphChildFrm* MarcoActivo(Contexto& ctx) {
-  auto* principal = ctx.app ? dynamic_cast<CMDIFrameWnd*>(ctx.app->m_pMainWnd) : nullptr;
-  return principal ? dynamic_cast<CMultiGraphChildFrm*>(principal->MDIGetActive()) : nullptr;
-}
-
 // The kinds of the series dialog's compressions that are intraday.
 bool EsIntradia(const std::string& compresion) {
   for (const char* t : {"Ticks", "Minutos", "Minuto"})
@@ -173,4 +164,10 @@ const bool kRegistradas = [] {
 }();
 
 }  // namespace
+
+CMultiGraphChildFrm* MarcoActivo(Contexto& ctx) {
+  auto* principal = ctx.app ? dynamic_cast<CMDIFrameWnd*>(ctx.app->m_pMainWnd) : nullptr;
+  return principal ? dynamic_cast<CMultiGraphChildFrm*>(principal->MDIGetActive()) : nullptr;
+}
+
 }  // namespace orv::appshot

@@ -5,6 +5,9 @@
 //   answer 130 1003=demo 1004=secreto shot=conexion.png Conectar
 //   command "Opciones de inicio"
 //   shot arranque.png                 (taken once the program is idle, its bars updated)
+//   shot grafico.png activa           (the active document window only)
+//   shot editor.png emergentes        (the main window with the program's visible pop-up windows,
+//                                      such as the property editor and the data inspector, over it)
 //
 // Words are separated by blanks; double quotes group a text (also inside a word: 1003="Ana M").
 // `profile` and `answer` lines that come before the first other action take effect before the
@@ -26,6 +29,7 @@
 
 class CDialog;
 class CHalvarinApp;
+class CMultiGraphChildFrm;
 
 namespace orv::appshot {
 
@@ -73,5 +77,13 @@ public:
 
 // The full path of a picture name in the output folder.
 std::string RutaSalida(const Contexto& contexto, const std::string& nombre);
+
+// Helpers the actions share.
+// Lets the program do what waits, as a user waits between two actions.
+void Asentar();
+// A whole number that is the whole text.
+bool Entero(const std::string& texto, long long& valor);
+// The active chart window, or null.
+CMultiGraphChildFrm* MarcoActivo(Contexto& contexto);
 
 }  // namespace orv::appshot

@@ -200,6 +200,7 @@ TEST_F(OGBasicoTest, CommandStringRoundTrip) {
   o->SetNombre("Directriz; alcista");
   o->SetColor(0x123456);
   o->SetGrosor(3);
+  o->SetTipoRepresentacion(4);
   o->SetProlongarDerecha(TRUE);
   o->GetNiveles().Add(38.2);
   o->GetNiveles().Add(61.8);
@@ -211,6 +212,7 @@ TEST_F(OGBasicoTest, CommandStringRoundTrip) {
   EXPECT_EQ(copia.GetNombre(), "Directriz; alcista");
   EXPECT_EQ(copia.GetColor(), 0x123456u);
   EXPECT_EQ(copia.GetGrosor(), 3);
+  EXPECT_EQ(copia.GetTipoRepresentacion(), 4);
   EXPECT_TRUE(copia.GetProlongarDerecha());
   EXPECT_EQ(copia.GetPunto(0), o->GetPunto(0));
   EXPECT_EQ(copia.GetPunto(1), o->GetPunto(1));
@@ -224,8 +226,8 @@ TEST_F(OGBasicoTest, DamagedFieldsChangeNothing) {
   o->GetNiveles().Add(50.0);
   const CString antes = o->GetCommand();
   // Colours out of range, a width that is no number, a level list that lost a level, a point
-  // without its price.
-  o->SetCommand("9005=16777216;9008=3x;9019=3;9020=1.0;9020=2.0;9040=20240301;9041=0;");
+  // without its price, a representation beyond the last type.
+  o->SetCommand("9005=16777216;9008=3x;9019=3;9020=1.0;9020=2.0;9040=20240301;9041=0;9021=12;");
   EXPECT_EQ(o->GetCommand(), antes);
 }
 

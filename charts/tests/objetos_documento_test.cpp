@@ -1,0 +1,239 @@
+// A chart document holding the data objects of a chart (a price series, indicator lines, an
+// embedded chart), saved to its file and opened again: every object comes back in its pane with the
+// same record. The records are compared as each object's class writes them (GetCommand), so the
+// test holds whatever classes the program registers for these objects.
+#include "catalogs/admcatalogo.h"
+#include "chartbase/camposcomando.h"
+#include "chartbase/objetografico.h"
+#include "chartbase/registroclases.h"
+#include "chartbase/tiposobjeto.h"
+#include "chartengine/admfuentesabstract.h"
+#include "chartengine/admgrafico.h"
+#include "chartengine/ventanagrafico.h"
+#include "charts/recursoscharts.h"
+#include "charts/registrocharts.h"
+#include "externallink/svrdatos.h"
+#include "grafico_fixture.h"
+#include "symbols/simbolos.h"
+#include "ui/controls.h"
+#include "ui/dialog.h"
+#include "ui/userinput.h"
+#include "utiles_prueba.h"
+#include "utilkit/appdir.h"
+#include "utilkit/cmdgenerator.h"
+#include "yrbcore/parametros.h"
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace graficotest {
+namespace {
+
+// What the sheets need of the program: its catalog and symbols.
+class AnfitrionPrueba : public CAnfitrionGraficos {
+public:
+  CAdmCatalogo* catalogo = nullptr;
+  std::shared_ptr<CAdmSimbolos> simbolos;
+
+  CAdmCatalogo* GetCatalogo() override { return catalogo; }
+  std::shared_ptr<CAdmSimbolos> GetSimbolos() override { return simbolos; }
+  std::shared_ptr<CAdmMercados> GetMercados() override { return nullptr; }
+  CAdmDataVendor* GetDataVendors() override { return nullptr; }
+  IStorage* GetConfiguracion() override { return nullptr; }
+  CEditorPropiedades* GetEditorPropiedades() override { return nullptr; }
+  CToolString* GetInspector() override { return nullptr; }
+  CBitmap* GetBitmapCompartido(int) override { return nullptr; }
+  COGManagerBar* GetOGManager() override { return nullptr; }
+  void SetColoresUsados(const CList<COLORREF, COLORREF>*) override {}
+  CObjectYrb* GetClienteRT() override { return nullptr; }
+  CWksManagerAbstract* GetWksManager() override { return nullptr; }
+  CString GetNombreWorkspace() override { return "Default"; }
+  BOOL IsPantallaCompleta() override { return FALSE; }
+};
+
+// Chart documents whose sheets run the program's engine over the shipped catalog and 150 daily
+// bars of two symbols.
+class ObjetosDocumentoTest : public GraficoTest {
+protected:
+  void SetUp() override {
+    GraficoTest::SetUp();
+    if (HasFatalFailure()) return;
+    orv::RegistrarObjetos_charts();
+    ASSERT_TRUE(catalogo_.Load((orv::ApplicationDataSource() + "Datos/General/Catalogo.dat").c_str()));
+    for (const char* s : {"010001SAN", "010003TEF"}) simbolos_->Add(orv::test::SimboloPrueba(s));
+    orv::test::WriteFile(App("Livaro/Datos/01/0001/010001SAN.fd"), orv::test::BarrasDiariasPrueba(150, 0));
+    orv::test::WriteFile(App("Livaro/Datos/01/0001/010003TEF.fd"), orv::test::BarrasDiariasPrueba(150, 100));
+    anfitrion_.catalogo = &catalogo_;
+    anfitrion_.simbolos = simbolos_;
+    CMultiGraphView::SetAnfitrion(&anfitrion_);
+    CMultiGraphView::SetFabricaMotor(&CMultiGraphView::CrearMotorPrograma);
+  }
+  void TearDown() override {
+    GraficoTest::TearDown();
+    CMultiGraphView::SetAnfitrion(nullptr);
+  }
+
+  static CAdministradorGrafico* Motor(CMultiGraphDoc* doc) {
+    CMultiGraphView* vista = Marco(doc)->GetHoja(0);
+    return vista && vista->GetMotor() ? vista->GetMotor()->GetAdministrador() : nullptr;
+  }
+
+  // A daily series of a symbol inserted into the chart: its entry.
+  static int Serie(CAdministradorGrafico& motor, const char* codigo) {
+    VARIANT v = orv::test::VarianteTexto(codigo);
+    const int i = motor.GetAdmFuentes()->SolicitarFuenteClave(v, 1, COMPRESION_DIAS, COleDateTime(), COleDateTime(), -1,
+                                                              SERVIDOR_AUTOMATICO, FALSE);
+    VariantClear(&v);
+    if (i >= 0) motor.InsertarSerie(motor.GetAdmFuentes()->GetFuente(i));
+    return i;
+  }
+
+  // A catalog calculation on an entry, its parameters after the source set to `valores` (in
+  // order, the ones given), inserted into the chart.
+  static CObjetoGrafico* Calculo(CAdministradorGrafico& motor, long lIdCatalogo, int nEntrada,
+                                 const std::vector<double>& valores) {
+    CAdmFuentesAbstract* adm = motor.GetAdmFuentes();
+    const int i = adm->SolicitarIndicador(static_cast<int>(lIdCatalogo * 1000), nEntrada, nEntrada, nullptr);
+    if (i < 0) return nullptr;
+    CFuenteDatos* fuente = adm->GetFuente(i);
+    CParametros* p = fuente->GetParametros();
+    for (std::size_t k = 0; k < valores.size() && static_cast<INT_PTR>(k + 1) < p->GetSize(); ++k)
+      (*p)[static_cast<INT_PTR>(k + 1)].Actual = valores[k];
+    if (!valores.empty() && adm->SetParametrosFuente(i, p) != 1) return nullptr;
+    adm->CalcularFuente(i, 0, adm->GetFuente(nEntrada)->GetTotalDatos(0) - 1, YRB_MODO_TOTAL);
+    return motor.InsertarIndicador(fuente);
+  }
+
+  // An object's record as a file keeps it: its pane, its type, its representation and colour, and
+  // the fields of its command but the ids the engine gives objects afresh in every chart.
+  static std::vector<std::string> Registros(CAdministradorGrafico& motor) {
+    static const std::set<std::string> kIdsDelMotor = {std::to_string(CAMPO_OG_ID_INTERNO),
+                                                       std::to_string(CAMPO_OG_ID_INTERNO_PADRE), "159", "179", "2301"};
+    std::vector<std::string> r;
+    for (int v = 0; v < motor.GetNumeroVentanas(); ++v) {
+      for (CObjetoGrafico* o : motor.GetVentana(v)->GetObjetos()) {
+        std::string t = "panel " + std::to_string(v) + " tipo " + std::to_string(o->GetTipoObject()) + " rep " +
+                        std::to_string(o->GetTipoRepresentacion()) + " color " + std::to_string(o->GetColor()) + ":";
+        CCmdGenerator cmd;
+        cmd.SetCommand(o->GetCommand());
+        CString id, valor;
+        for (int pos = 0; cmd.GetNextCampo(pos, id, valor);)
+          if (!kIdsDelMotor.count(std::string(id.View()))) t += " " + std::string(id.View()) + "=" + std::string(valor.View());
+        r.push_back(t);
+      }
+    }
+    return r;
+  }
+
+  // Saves the chart under a path, closes it and opens the file again.
+  CMultiGraphDoc* GuardarYReabrir(CMultiGraphDoc* doc, const std::string& nombre) {
+    const std::string ruta = scratch_ / nombre;
+    if (!GuardarComo(doc, ruta)) return nullptr;
+    CerrarMarco(doc);
+    if (Documentos() != 0) return nullptr;
+    return Abrir(ruta);
+  }
+
+  CAdmCatalogo catalogo_;
+  std::shared_ptr<CAdmSimbolos> simbolos_ = std::make_shared<CAdmSimbolos>();
+  AnfitrionPrueba anfitrion_;
+};
+
+TEST_F(ObjetosDocumentoTest, SeriesAndIndicatorLinesComeBackFromTheFileAsTheyWere) {
+  CMultiGraphDoc* doc = Nuevo();
+  ASSERT_NE(doc, nullptr);
+  CAdministradorGrafico* motor = Motor(doc);
+  ASSERT_NE(motor, nullptr);
+
+  // The price series, drawn as a line in a colour of its own.
+  const int serie = Serie(*motor, "010001SAN");
+  ASSERT_GE(serie, 0);
+  CObjetoGrafico* precios = motor->GetVentana(0)->GetObjetos().at(0);
+  motor->SeleccionarObjeto(precios);
+  ASSERT_TRUE(motor->SetTipoRepresentacionFDS(0));
+  precios->SetColor(RGB(20, 40, 160));
+  motor->SeleccionarObjeto(nullptr);
+
+  // An RSI of 9 bars with bands at 72 and 25, in a colour and width of its own.
+  CObjetoGrafico* rsi = Calculo(*motor, 1, serie, {9, 72, 25});
+  ASSERT_NE(rsi, nullptr);
+  rsi->SetColor(RGB(200, 30, 30));
+  rsi->SetGrosor(2);
+  // A MACD of 8 and 21 bars with a signal of 5, its two lines set one by one as a file sets them:
+  // for each line the record count, then colour, representation, band, fill, style and width.
+  CObjetoGrafico* macd = Calculo(*motor, 4, serie, {8, 21, 5});
+  ASSERT_NE(macd, nullptr);
+  {
+    CCmdGenerator cmd;
+    cmd.SetCommand(macd->GetCommand());
+    const COLORREF colores[] = {RGB(0, 128, 0), RGB(128, 0, 128)};
+    for (int linea = 0; linea < 2; ++linea) {
+      cmd.Add(126, 2);
+      cmd.Add(116, static_cast<int>(colores[linea]));
+      cmd.Add(117, linea == 0 ? 0 : 3);
+      cmd.Add(123, 0.0, 2);
+      cmd.Add(124, static_cast<int>(colores[linea]));
+      cmd.Add(118, linea);
+      cmd.Add(119, linea + 1);
+    }
+    macd->SetCommand(cmd.GetCommand());
+  }
+
+  const std::vector<std::string> antes = Registros(*motor);
+  ASSERT_EQ(antes.size(), 3u);
+  CMultiGraphDoc* otra = GuardarYReabrir(doc, "objetos.cgd");
+  ASSERT_NE(otra, nullptr);
+  CAdministradorGrafico* reabierto = Motor(otra);
+  ASSERT_NE(reabierto, nullptr);
+  EXPECT_EQ(Registros(*reabierto), antes);
+  // The series is the same series: its bars came back from the price file.
+  ASSERT_NE(reabierto->GetSerie(0), nullptr);
+  EXPECT_EQ(reabierto->GetSerie(0)->GetTotalDatos(0), 150);
+}
+
+// The embedded chart comes with its own object class: until the program registers one for the
+// tool of "&Gráfico" (34), there is nothing to embed and the test says so.
+TEST_F(ObjetosDocumentoTest, AnEmbeddedChartComesBackFromTheFileWithItsOwnSeries) {
+  if (CRegistroObjetos::Instancia().GetTipoHerramienta(34) < 0)
+    GTEST_SKIP() << "no hay clase registrada para la herramienta 34: el gráfico incrustado aún no existe";
+  CMultiGraphDoc* doc = Nuevo();
+  ASSERT_NE(doc, nullptr);
+  CAdministradorGrafico* motor = Motor(doc);
+  ASSERT_NE(motor, nullptr);
+  ASSERT_GE(Serie(*motor, "010001SAN"), 0);
+
+  // The embedded chart asks for its series as the user's series dialog does.
+  int series = 0;
+  ui_.SetDialogResponder([&series](CDialog& dlg) {
+    if (dlg.GetTemplateId() != IDD_CRE_SERIE) return orv::FinishUnattended(dlg);
+    ++series;
+    orv::input::Fill(dlg.GetDlgItem(IDC_SER_TEXTO)->GetSafeHwnd(), "010003TEF");
+    orv::input::Click(dlg.GetDlgItem(IDOK)->GetSafeHwnd());
+  });
+  const CRect d = motor->GetVentana(0)->GetRectDibujo();
+  const CPoint a(d.left + 40, d.top + 20), b(d.left + 340, d.top + 240);
+  motor->SetHerrDibActiva(34, 25317);
+  motor->OnLButtonDown(MK_LBUTTON, a);
+  motor->OnMouseMove(MK_LBUTTON, CPoint((a.x + b.x) / 2, (a.y + b.y) / 2));
+  motor->OnMouseMove(MK_LBUTTON, b);
+  motor->OnLButtonUp(0, b);
+  orv::PumpPendingMessages();
+  CObjetoGrafico* incrustado = motor->GetObjetoSeleccionado();
+  ASSERT_NE(incrustado, nullptr);
+  ASSERT_EQ(incrustado->GetTipoObject(), OG_GRAFICO);
+  EXPECT_EQ(series, 1);
+
+  const std::vector<std::string> antes = Registros(*motor);
+  CMultiGraphDoc* otra = GuardarYReabrir(doc, "incrustado.cgd");
+  ASSERT_NE(otra, nullptr);
+  CAdministradorGrafico* reabierto = Motor(otra);
+  ASSERT_NE(reabierto, nullptr);
+  EXPECT_EQ(Registros(*reabierto), antes);
+  // Read back from its stream: no series dialog the second time.
+  EXPECT_EQ(series, 1);
+}
+
+}  // namespace
+}  // namespace graficotest
