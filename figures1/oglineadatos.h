@@ -21,6 +21,7 @@
 #include "base/cstring.h"
 #include "base/geometry.h"
 #include "chartbase/objetografico.h"
+#include "chartbase/reductorcolumnas.h"
 #include "chartbase/registrosgrafico.h"
 #include "chartbase/trackerbasico.h"
 #include "propertyeditor/atributo.h"
@@ -219,4 +220,11 @@ protected:
   int m_bPaginaCompresion = 1;
   int m_bPaginaEscala = 0;
   int m_nPaginaSiguiente = 0;
+
+  // ---- painting helpers (oglineadatos_pintar.cpp): half width, one column stroke, dense zoom-outs ----
+  int GetMedioAncho(CDC* pDC, bool bRedondear);
+  void DibujarTrazo(CDC* pDC, int bDiaPar, int x, int yArriba, int yAbajo);
+  bool PintarDenso(CDC* pDC, int nPrimera, int nUltima, int nLinea, int nDibujada, int nTipo, long lPrimeraFuente,
+                   long lUltimaFuente);
+  CReductorColumnas m_Reductor;  // the pixel columns of the last dense paint
 };
