@@ -17,6 +17,8 @@
 //   oglineadatos_propiedades.cpp  the property pages and what accepting them changes
 #pragma once
 
+#include <vector>
+
 #include "base/collections.h"
 #include "base/cstring.h"
 #include "base/geometry.h"
@@ -221,10 +223,15 @@ protected:
   int m_bPaginaEscala = 0;
   int m_nPaginaSiguiente = 0;
 
-  // ---- painting helpers (oglineadatos_pintar.cpp): half width, one column stroke, dense zoom-outs ----
+  // ---- painting helpers (oglineadatos_pintar.cpp): range, half width, one column stroke, dense zoom-outs ----
+  bool AcotarAlEje(int& nUltima);
   int GetMedioAncho(CDC* pDC, bool bRedondear);
   void DibujarTrazo(CDC* pDC, int bDiaPar, int x, int yArriba, int yAbajo);
   bool PintarDenso(CDC* pDC, int nPrimera, int nUltima, int nLinea, int nDibujada, int nTipo, long lPrimeraFuente,
                    long lUltimaFuente);
-  CReductorColumnas m_Reductor;  // the pixel columns of the last dense paint
+  struct st_Denso {                 // the pixel columns of a drawn line's last dense paint, and per
+    CReductorColumnas reductor;     // column the lowest, highest and last joined value with the
+    std::vector<double> extremos;   // reduction and price they were read from
+    long long clave = -1;
+  } m_aDenso[10];
 };

@@ -160,12 +160,12 @@ void COGLineaDatos::Pintar(CDC* pDC, int nPrimera, int nUltima) {
   // (The engine paints the other objects of the scale and the scale itself; asking the pane to do
   // it from here would paint this object again.)
   CControlEscalaAbstract* e = GetControlEscala();
-  if (m_pVentana == nullptr || e == nullptr) return;
+  if (m_pVentana == nullptr || e == nullptr || m_pAdmGrafico == nullptr) return;
   CRect r;
   m_pVentana->GetRectDibujo(&r);
   const int h = m_pTrackerBarra->GetHandleSize();
-  r.left = e->GetXDeBarra(0) + h / 2;
-  r.right = e->GetXDeBarra(static_cast<double>(nUltima - nPrimera)) - h / 2;
+  r.left = e->GetXDeBarra(static_cast<double>(nPrimera - m_pAdmGrafico->GetPrimeraBarraVisible())) + h / 2;
+  r.right = e->GetXDeBarra(static_cast<double>(nUltima - m_pAdmGrafico->GetPrimeraBarraVisible())) - h / 2;
   m_pTrackerBarra->SetRectTracker(&r);
   m_pTrackerBarra->DrawRectTracker(pDC);
 }
@@ -180,6 +180,15 @@ void COGLineaDatos::OnHighLight(CDC* pDC, int bSuprimir, int nPrimera, int nUlti
     BorrarPens();
     ++i;
   }
+}
+
+bool COGLineaDatos::AcotarAlEje(int& nUltima) {
+  // The engine paints a bar beyond each edge of the view, and the empty bars after the last one:
+  // only positions of the chart's axis have dates.
+  CYrbEV* ev = m_pAdmGrafico != nullptr ? m_pAdmGrafico->GetEspacioVirtual() : nullptr;
+  const long total = ev != nullptr ? ev->GetTotalBarrasEV() : 0;
+  if (nUltima >= total) nUltima = static_cast<int>(total - 1);
+  return nUltima >= 0;
 }
 
 int COGLineaDatos::GetMedioAncho(CDC* pDC, bool bRedondear) {
@@ -209,6 +218,9 @@ void COGLineaDatos::PintarLineaDatos(CDC* pDC, int nPrimera, int nUltima, int nL
   CControlEscalaAbstract* e = GetControlEscala();
   if (pDC == nullptr || m_pFuente == nullptr || adm == nullptr || e == nullptr) return;
   if (m_pFuente->GetTotalDatos(nLinea) < 1 || nPrimera < 0 || nUltima < 0) return;
+  if (!AcotarAlEje(nUltima) || nUltima < nPrimera) return;
+  // The scale counts bars from the first visible one (the engine may paint from the bar before).
+  const long origen = adm->GetPrimeraBarraVisible();
 
   // The source bars of the visible range: the first at or after the start of the first visible
   // bar, the last at or before the end of the last one.
@@ -272,7 +284,7 @@ void COGLineaDatos::PintarLineaDatos(CDC* pDC, int nPrimera, int nUltima, int nL
         double maximo = m_pFuente->GetDatos(sb, CAMPO_MAXIMO, nLinea).GetDouble();
         double minimo = m_pFuente->GetDatos(sb, CAMPO_MINIMO, nLinea).GetDouble();
         const int diaPar = fF % 2 == 0 ? 1 : 0;
-        const int x = static_cast<int>(i - nPrimera);
+        const int x = static_cast<int>(i - origen);
         // A breadth bar: the counts in high and low, nothing at its zero open and close.
         const bool amplitud = apertura == 0.0 && cierre == 0.0 && HayValor(maximo) && HayValor(minimo);
         if (amplitud && EsTipoLinea(tipo)) {
@@ -327,7 +339,7 @@ void COGLineaDatos::PintarLineaDatos(CDC* pDC, int nPrimera, int nUltima, int nL
 
 // ---- dense zoom-outs ----------------------------------------------------------------------------------
 
-bool COGLineaDatos::PintarDenso(CDC* pDC, int nPrimera, int nUltima, int nLinea, int /*nDibujada*/, int nTipo,
+bool COGLineaDatos::PintarDenso(CDC* pDC, int nPrimera, int nUltima, int nLinea, int nDibujada, int nTipo,
                                 long lPrimeraFuente, long lUltimaFuente) {
   CControlEscalaAbstract* e = GetControlEscala();
   const double ancho = e->GetAnchoBarra();
@@ -345,8 +357,15 @@ bool COGLineaDatos::PintarDenso(CDC* pDC, int nPrimera, int nUltima, int nLinea,
                                      m_pFuente->GetDatos(b1, CAMPO_HORA, nLinea).GetInt(), 0);
   if (p0 < 0 || p1 < 0 || p1 - p0 != lUltimaFuente - lPrimeraFuente) return false;
   const long desplazamiento = p0 - lPrimeraFuente;
-  const int columnas = static_cast<int>(std::floor((nUltima - nPrimera) * ancho)) + 1;
-  const std::vector<st_Columna>& cols = m_Reductor.Reducir(m_pFuente, nLinea, nPrimera, ancho, columnas, desplazamiento);
+  // Columns count from the first visible bar, as the scale does: column c stands at x0 + c.
+  const long origen = adm->GetPrimeraBarraVisible();
+  if (nUltima < origen) return true;
+  const int columnas = static_cast<int>(std::floor((nUltima - origen) * ancho)) + 1;
+  const int desde = std::max(0, static_cast<int>(std::floor((nPrimera - origen) * ancho)));
+  // A new last price changes the last column only; the reduction of the view is kept otherwise.
+  st_Denso& denso = m_aDenso[std::clamp(nDibujada, 0, kMaxLineas - 1)];
+  denso.reductor.ActualizarUltima(m_pFuente);
+  const std::vector<st_Columna>& cols = denso.reductor.Reducir(m_pFuente, nLinea, origen, ancho, columnas, desplazamiento);
 
   const int x0 = e->GetXDeBarra(0);
   const bool linea = EsTipoLinea(nTipo);
@@ -356,31 +375,50 @@ bool COGLineaDatos::PintarDenso(CDC* pDC, int nPrimera, int nUltima, int nLinea,
   // The price the line types join (the advances on a breadth series).
   static constexpr int kCampoOrigen[] = {CAMPO_CIERRE, CAMPO_MAXIMO, CAMPO_MINIMO, CAMPO_APERTURA};
   const int campoOrigen = kCampoOrigen[std::clamp(m_nOrigenDatos, 1, 4) - 1];
+  // The extents of the joined price per column (lowest, highest, last), kept with the reduction
+  // they were read from; a new last price reads the last column again.
+  if (linea) {
+    const long long clave = static_cast<long long>(denso.reductor.GetReducciones()) * 16 + campoOrigen;
+    const bool todas = clave != denso.clave || denso.extremos.size() != 3 * cols.size();
+    if (todas) denso.extremos.assign(3 * cols.size(), YRB_SIN_VALOR);
+    denso.clave = clave;
+    for (int c = static_cast<int>(cols.size()) - 1; c >= 0; --c) {
+      const st_Columna& col = cols[static_cast<size_t>(c)];
+      if (col.Vacia()) continue;
+      // A breadth column joins its advances.
+      const int campo = col.apertura == 0.0 && col.cierre == 0.0 ? CAMPO_MAXIMO : campoOrigen;
+      double* ext = &denso.extremos[3 * static_cast<size_t>(c)];
+      if (!ExtremosCampo(m_pFuente, campo, nLinea, col.primera, col.ultima, ext[0], ext[1], ext[2]))
+        ext[0] = ext[1] = ext[2] = YRB_SIN_VALOR;
+      if (!todas) break;
+    }
+  }
+
   LOGPEN lp{};
   if (m_pPenBarraPar != nullptr) m_pPenBarraPar->GetLogPen(&lp);
   CPen punteada(PS_DOT, lp.lopnWidth.x, lp.lopnColor);
+  CPen* actual = nullptr;
+  auto trazo = [&](CPen* pluma, int x, int yArriba, int yAbajo) {
+    if (pluma != actual) pDC->SelectObject(actual = pluma);
+    pDC->MoveTo(x, yArriba);
+    pDC->LineTo(x, yAbajo + 1);
+  };
   int yAnterior = INT_MIN;
-  for (int c = 0; c < static_cast<int>(cols.size()); ++c) {
+  for (int c = desde; c < static_cast<int>(cols.size()); ++c) {
     const st_Columna& col = cols[static_cast<size_t>(c)];
-    if (col.Vacia()) {
+    const double* ext = linea ? &denso.extremos[3 * static_cast<size_t>(c)] : nullptr;
+    if (col.Vacia() || (ext != nullptr && ext[0] == YRB_SIN_VALOR)) {
       yAnterior = INT_MIN;
       continue;
     }
     const int x = x0 + c;
-    const int diaPar = m_pFuente->GetDatos(static_cast<int>(col.ultima), CAMPO_FECHA, nLinea).GetInt() % 2 == 0;
+    const bool diaPar = m_pFuente->GetDatos(static_cast<int>(col.ultima), CAMPO_FECHA, nLinea).GetInt() % 2 == 0;
+    CPen* pluma = nTipo == REP_PUNTEADA ? &punteada : (diaPar ? m_pPenBarraPar : m_pPenBarraImpar);
     if (!linea) {
-      DibujarTrazo(pDC, diaPar, x, e->GetYDePrecio(col.maximo), e->GetYDePrecio(col.minimo));
+      trazo(pluma, x, e->GetYDePrecio(col.maximo), e->GetYDePrecio(col.minimo));
       continue;
     }
-    // A line type: the extent of its joined price on the column (the advances of breadth bars).
-    const bool amplitud = col.apertura == 0.0 && col.cierre == 0.0;
-    double vMin = 0.0, vMax = 0.0, vUltimo = 0.0;
-    if (!ExtremosCampo(m_pFuente, amplitud ? CAMPO_MAXIMO : campoOrigen, nLinea, col.primera, col.ultima, vMin, vMax,
-                       vUltimo)) {
-      yAnterior = INT_MIN;
-      continue;
-    }
-    int yArriba = e->GetYDePrecio(vMax), yAbajo = e->GetYDePrecio(vMin);
+    int yArriba = e->GetYDePrecio(ext[1]), yAbajo = e->GetYDePrecio(ext[0]);
     if (une && yAnterior != INT_MIN) {
       yArriba = std::min(yArriba, yAnterior);
       yAbajo = std::max(yAbajo, yAnterior);
@@ -389,14 +427,8 @@ bool COGLineaDatos::PintarDenso(CDC* pDC, int nPrimera, int nUltima, int nLinea,
       yArriba = std::min(yArriba, yBanda);
       yAbajo = std::max(yAbajo, yBanda);
     }
-    if (nTipo == REP_PUNTEADA) {
-      pDC->SelectObject(&punteada);
-      pDC->MoveTo(x, yArriba);
-      pDC->LineTo(x, yAbajo + 1);
-    } else {
-      DibujarTrazo(pDC, diaPar, x, yArriba, yAbajo);
-    }
-    yAnterior = e->GetYDePrecio(vUltimo);
+    trazo(pluma, x, yArriba, yAbajo);
+    yAnterior = e->GetYDePrecio(ext[2]);
   }
   pDC->SelectObject(m_pPenBarraImpar);
   return true;

@@ -70,6 +70,9 @@ void COGPaintBar::PintarLineaDatos(CDC* pDC, int nPrimera, int nUltima, int /*nL
   if (pDC == nullptr || m_pFuente == nullptr || adm == nullptr || e == nullptr) return;
   const long total = m_pFuente->GetTotalDatos(0);
   if (total < 1 || nPrimera < 0 || nUltima < 0) return;
+  if (!AcotarAlEje(nUltima) || nUltima < nPrimera) return;
+  // The scale counts bars from the first visible one (the engine may paint from the bar before).
+  const long origen = adm->GetPrimeraBarraVisible();
 
   const long fechaInicio = adm->GetFechaInicioEV(nPrimera), horaInicio = adm->GetHoraInicioEV(nPrimera);
   const long fechaFin = adm->GetFechaFinEV(nUltima), horaFin = adm->GetHoraFinEV(nUltima);
@@ -115,7 +118,7 @@ void COGPaintBar::PintarLineaDatos(CDC* pDC, int nPrimera, int nUltima, int /*nL
             m_aUltimos.resize(static_cast<size_t>(reg->Linea) + 1, CPoint(-1, -1));
           ultimo = &m_aUltimos[static_cast<size_t>(reg->Linea)];
         }
-        const int x = static_cast<int>(k - nPrimera);
+        const int x = static_cast<int>(k - origen);
         const auto cr = static_cast<COLORREF>(reg->GetColor());
         const int ancho = std::clamp(static_cast<int>(reg->GetAncho()), 1, kMaxAncho);
         int ux = static_cast<int>(ultimo->x), uy = static_cast<int>(ultimo->y);

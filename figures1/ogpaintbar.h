@@ -55,7 +55,7 @@ public:
   // bar (the line arguments are not read: the records name their own series).
   void PintarLineaDatos(CDC* pDC, int nPrimera, int nUltima, int nLinea, int nDibujada) override;
 
-  // The drawing of each kind at x offset nX (bar - first painted bar), half width h, in colour cr
+  // The drawing of each kind at x offset nX (bar - first visible bar), half width h, in colour cr
   // (-1: the even-day bar colour) and pen width nAncho; *pX, *pY the series' last point.
   void DibujarFormatoBarra(CDC* pDC, int nX, int nPrimera, double dApertura, double dMaximo, double dMinimo,
                            double dCierre, int h, COLORREF cr, int nAncho, int* pX, int* pY);

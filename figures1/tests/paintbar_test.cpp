@@ -150,10 +150,11 @@ TEST_F(PaintBarTest, UltimoRegistroDelRango) {
   const struct {
     int p0, p1;
     std::vector<int> barras;
-  } casos[] = {{0, 2, {5, 15, 25}}, {0, 9, {5, 15, 25, 35, 45}}, {3, 9, {5, 15}}, {1, 1, {5}}, {6, 9, {}}};
+  } casos[] = {{0, 2, {5, 15, 25}}, {0, 9, {5, 15, 25, 35, 45}}, {3, 9, {5, 15}}, {1, 1, {5}}, {6, 9, {}}, {3, 70, {5, 15}}};
   for (const auto& c : casos) {
     SCOPED_TRACE(testing::Message() << c.p0 << ".." << c.p1);
     auto o = Objeto<COGPaintBar>(&pintura, 0);
+    adm.primera = c.p0;
     std::vector<int> xs;
     for (const Segmento& s : Segmentos(Pintar(*o, c.p0, c.p1)))
       if (s.x1 == s.x2) xs.push_back(s.x1);

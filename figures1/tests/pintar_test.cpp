@@ -128,20 +128,31 @@ TEST_F(PintarTest, TipoDiezNoDibujaYSieteSinPadreEsUnaLinea) {
   EXPECT_EQ(linea.size(), 2u);
 }
 
-// The walk's ends: only the source bars within the visible range, each at its own position;
-// nothing when no source bar lies in it.
+// The walk's ends: only the source bars within the visible range, each at its offset from the
+// first visible bar (the engine paints from the bar before it, and past the axis's last bar);
+// nothing when no source bar lies in the range.
 TEST_F(PintarTest, ExtremosDelRecorrido) {
   CFuenteTabla f;
   Barras(f, {{1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}, {4, 4, 4, 4}, {5, 5, 5, 5}}, 5);  // positions 5..9
+  CFuenteTabla cola;
+  Barras(cola, {{1, 1, 1, 1}, {2, 2, 2, 2}}, 58);  // the axis's last two positions
   const struct {
-    int p0, p1;
+    CFuenteTabla* fuente;
+    int visible, p0, p1;
     std::vector<int> xs;  // the x of each bar drawn
-  } casos[] = {{0, 14, {55, 65, 75, 85, 95}}, {7, 20, {5, 15, 25}}, {0, 6, {55, 65}},
-               {6, 8, {5, 15, 25}},          {10, 20, {}},          {0, 4, {}}};
+  } casos[] = {{&f, 0, 0, 14, {55, 65, 75, 85, 95}},
+               {&f, 7, 7, 20, {5, 15, 25}},
+               {&f, 0, 0, 6, {55, 65}},
+               {&f, 6, 6, 8, {5, 15, 25}},
+               {&f, 6, 5, 8, {-5, 5, 15, 25}},
+               {&f, 10, 10, 20, {}},
+               {&f, 0, 0, 4, {}},
+               {&cola, 50, 49, 70, {85, 95}}};
   for (const auto& c : casos) {
-    SCOPED_TRACE(testing::Message() << c.p0 << ".." << c.p1);
+    SCOPED_TRACE(testing::Message() << c.p0 << ".." << c.p1 << " desde " << c.visible);
+    adm.primera = c.visible;
     std::vector<int> barras;
-    for (const Segmento& s : Segmentos(Pintar(*Objeto(&f, 1), c.p0, c.p1)))
+    for (const Segmento& s : Segmentos(Pintar(*Objeto(c.fuente, 1), c.p0, c.p1)))
       if (s.x1 == s.x2) barras.push_back(s.x1);
     EXPECT_EQ(barras, c.xs);
   }
@@ -189,6 +200,7 @@ TEST_F(PintarTest, ModoDensoComoBarraABarra) {
   for (double ancho : {0.5, 0.25}) {
     SCOPED_TRACE(testing::Message() << "ancho " << ancho);
     escala.ancho = ancho;
+    adm.primera = 10;
     // What the bars of each x cover, drawn one by one (the stroke from the high to the low).
     std::map<int, std::pair<int, int>> esperado;
     for (int i = 10; i <= 389; ++i) {
