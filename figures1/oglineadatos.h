@@ -17,6 +17,7 @@
 //   oglineadatos_propiedades.cpp  the property pages and what accepting them changes
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "base/collections.h"
@@ -225,6 +226,7 @@ protected:
 
   // ---- painting helpers (oglineadatos_pintar.cpp): range, half width, one column stroke, dense zoom-outs ----
   bool AcotarAlEje(int& nUltima);
+  void HacerPlumas(int nDibujada, const std::function<COLORREF(COLORREF)>& color, const COLORREF* pRelleno);
   int GetMedioAncho(CDC* pDC, bool bRedondear);
   void DibujarTrazo(CDC* pDC, int bDiaPar, int x, int yArriba, int yAbajo);
   bool PintarDenso(CDC* pDC, int nPrimera, int nUltima, int nLinea, int nDibujada, int nTipo, long lPrimeraFuente,

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "chartbase/admgraficoabstract.h"
@@ -73,9 +75,6 @@ int VelasColorDiaPerfil() {
   return orv::AppProfile().GetProfileInt("Graficos", "Bullish_Bearish_Candle_Default", 0) == 0 ? 1 : 0;
 }
 
-// A pen made and deleted once per line, or none.
-CPen* NuevaPluma(int nEstilo, int nGrosor, COLORREF cr) { return new CPen(nEstilo, nGrosor, cr); }
-
 // The extremes and the last value of one field over bars b0..b1 of a line, read in place when the
 // source keeps the field as an array. FALSE when no bar has a value.
 bool ExtremosCampo(CFuenteDatos* pFuente, int nCampo, int nLinea, long b0, long b1, double& dMin, double& dMax,
@@ -102,33 +101,28 @@ bool ExtremosCampo(CFuenteDatos* pFuente, int nCampo, int nLinea, long b0, long 
 // ---- pens -------------------------------------------------------------------------------------------
 
 void COGLineaDatos::CrearPens(int nDibujada) {
-  BorrarPens();
-  const int estilo = GetEstiloLinea(nDibujada), grosor = GetGrosorLinea(nDibujada);
-  auto color = [this](COLORREF cr) { return m_bColorUnico ? m_crColorUnico : cr; };
-  m_pPenBarraPar = NuevaPluma(estilo, grosor, color(m_crBarraPar));
-  m_pPenBarraImpar = NuevaPluma(estilo, grosor, color(m_crBarraImpar));
-  m_pPenAperturaPar = NuevaPluma(estilo, grosor, color(m_crAperturaPar));
-  m_pPenAperturaImpar = NuevaPluma(estilo, grosor, color(m_crAperturaImpar));
-  m_pPenCierrePar = NuevaPluma(estilo, grosor, color(m_crCierrePar));
-  m_pPenCierreImpar = NuevaPluma(estilo, grosor, color(m_crCierreImpar));
   const bool relleno = GetTipoRepLinea(nDibujada) == REP_HISTOGRAMA_RELLENO;
   const COLORREF rellenoHisto = GetColorRellenoHisto(nDibujada);
-  m_pBrushPar = new CBrush(relleno ? rellenoHisto : color(m_crBarraPar));
-  m_pBrushImpar = new CBrush(relleno ? rellenoHisto : color(m_crBarraImpar));
+  HacerPlumas(nDibujada, [this](COLORREF cr) { return m_bColorUnico ? m_crColorUnico : cr; },
+              relleno ? &rellenoHisto : nullptr);
 }
 
 void COGLineaDatos::CrearPensHigh(int nDibujada) {
+  HacerPlumas(nDibujada, [this](COLORREF cr) { return GetNewColor(m_bColorUnico ? m_crColorUnico : cr, 100); },
+              nullptr);
+}
+
+void COGLineaDatos::HacerPlumas(int nDibujada, const std::function<COLORREF(COLORREF)>& color,
+                                const COLORREF* pRelleno) {
   BorrarPens();
   const int estilo = GetEstiloLinea(nDibujada), grosor = GetGrosorLinea(nDibujada);
-  auto color = [this](COLORREF cr) { return GetNewColor(m_bColorUnico ? m_crColorUnico : cr, 100); };
-  m_pPenBarraPar = NuevaPluma(estilo, grosor, color(m_crBarraPar));
-  m_pPenBarraImpar = NuevaPluma(estilo, grosor, color(m_crBarraImpar));
-  m_pPenAperturaPar = NuevaPluma(estilo, grosor, color(m_crAperturaPar));
-  m_pPenAperturaImpar = NuevaPluma(estilo, grosor, color(m_crAperturaImpar));
-  m_pPenCierrePar = NuevaPluma(estilo, grosor, color(m_crCierrePar));
-  m_pPenCierreImpar = NuevaPluma(estilo, grosor, color(m_crCierreImpar));
-  m_pBrushPar = new CBrush(color(m_crBarraPar));
-  m_pBrushImpar = new CBrush(color(m_crBarraImpar));
+  const std::pair<CPen**, COLORREF> plumas[] = {
+      {&m_pPenBarraPar, m_crBarraPar},         {&m_pPenBarraImpar, m_crBarraImpar},
+      {&m_pPenAperturaPar, m_crAperturaPar},   {&m_pPenAperturaImpar, m_crAperturaImpar},
+      {&m_pPenCierrePar, m_crCierrePar},       {&m_pPenCierreImpar, m_crCierreImpar}};
+  for (const auto& [pluma, cr] : plumas) *pluma = new CPen(estilo, grosor, color(cr));
+  m_pBrushPar = new CBrush(pRelleno != nullptr ? *pRelleno : color(m_crBarraPar));
+  m_pBrushImpar = new CBrush(pRelleno != nullptr ? *pRelleno : color(m_crBarraImpar));
 }
 
 void COGLineaDatos::BorrarPens() {

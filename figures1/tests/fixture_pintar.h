@@ -122,6 +122,9 @@ protected:
     adm.Calendario(20240101, 60);
     ventana.pEscala = &escala;
     ventana.rect = CRect(0, 0, 800, 600);
+    impresora.CreateCompatibleDC(nullptr);
+    hoja.CreateBitmap(800, 600, 1, 32, nullptr);
+    impresora.SelectObject(&hoja);
   }
 
   // The source's bar on each day of the calendar from position p0 on: open, high, low, close.
@@ -152,6 +155,8 @@ protected:
   CEscalaLineal escala;
   CVentanaFalsa ventana{&adm};
   CDCGrabado dc{800, 600};
+  CDCImpresora impresora;  // a printing DC (Pintar records it too when asked)
+  CBitmap hoja;
 };
 
 }  // namespace orv::test

@@ -62,11 +62,6 @@ TEST_F(PaintBarTest, MedioAncho) {
     SCOPED_TRACE(testing::Message() << "ancho " << c.ancho << (c.imprimir ? " imprimiendo" : ""));
     escala.ancho = c.ancho;
     auto o = Objeto<COGPaintBar>(&pintura, 0);
-    CDCImpresora impresora;
-    CBitmap hoja;
-    impresora.CreateCompatibleDC(nullptr);
-    hoja.CreateBitmap(800, 600, 1, 32, nullptr);
-    impresora.SelectObject(&hoja);
     const auto s = Segmentos(Pintar(*o, 0, 0, c.imprimir ? static_cast<CDC*>(&impresora) : nullptr));
     ASSERT_EQ(s.size(), 3u);
     const int x = escala.GetXDeBarra(0);

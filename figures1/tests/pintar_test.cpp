@@ -47,11 +47,6 @@ TEST_F(PintarTest, MedioAnchoDeLasBarras) {
     CFuenteTabla f;
     Barras(f, {{10, 12, 8, 11}});
     auto o = Objeto(&f, 1);
-    CDCImpresora impresora;
-    CBitmap hoja;
-    impresora.CreateCompatibleDC(nullptr);
-    hoja.CreateBitmap(800, 600, 1, 32, nullptr);
-    impresora.SelectObject(&hoja);
     const auto s = Segmentos(Pintar(*o, 0, 0, c.imprimir ? static_cast<CDC*>(&impresora) : nullptr));
     ASSERT_EQ(s.size(), 3u);
     const int x = escala.GetXDeBarra(0);
@@ -317,6 +312,60 @@ TEST_F(PintarTest, HistogramaRelleno) {
   ASSERT_EQ(areas.size(), 1u);
   EXPECT_EQ(areas[0].args, (std::vector<int>{5, Y(10), 15, Y(12), 15, Y(5), 5, Y(5)}));
   EXPECT_EQ(areas[0].brush.lbColor, o->m_crRellenoHisto);
+}
+
+// The line types over closes 10 and 12 with the base level at 5: the histogram's line, strokes to
+// the base level and the baseline (from x -1 at the first bar); the volume strokes without the
+// line; the dotted line as one dotted polyline after the walk.
+TEST_F(PintarTest, TiposDeLinea) {
+  CFuenteTabla f;
+  Barras(f, {{10, 10, 10, 10}, {12, 12, 12, 12}});
+  const struct {
+    int tipo;
+    std::vector<Segmento> segmentos;
+  } casos[] = {{3,
+                {{5, Y(10), 5, Y(10)},
+                 {5, Y(10), 5, Y(5)},
+                 {-1, Y(5), 5, Y(5)},
+                 {5, Y(10), 15, Y(12)},
+                 {15, Y(12), 15, Y(5)},
+                 {5, Y(5), 15, Y(5)}}},
+               {6, {{5, Y(10), 5, Y(5)}, {-1, Y(5), 5, Y(5)}, {15, Y(12), 15, Y(5)}, {5, Y(5), 15, Y(5)}}},
+               {4, {}}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << "tipo " << c.tipo);
+    auto o = Objeto(&f, c.tipo);
+    o->SetBandaHisto(5.0, 0);
+    const auto ops = Pintar(*o, 0, 1);
+    EXPECT_EQ(Segmentos(ops), c.segmentos);
+    const auto polilineas = Llamadas(ops, "Polyline");
+    if (c.tipo == 4) {
+      ASSERT_EQ(polilineas.size(), 1u);
+      EXPECT_EQ(polilineas[0].args, (std::vector<int>{5, Y(10), 15, Y(12)}));
+      EXPECT_EQ(polilineas[0].pen.lopnStyle, static_cast<UINT>(PS_DOT));
+    } else {
+      EXPECT_TRUE(polilineas.empty());
+    }
+  }
+}
+
+// The parabolic drawing against the parent's highs and lows: a segment breaks where the value
+// crosses to the other side; the parabolic SAR (kind 115) joins the break through its line 1.
+TEST_F(PintarTest, ParabolicoRespectoDelPadre) {
+  CFuenteTabla precios;
+  Barras(precios, {{10, 12, 8, 10}, {10, 12, 8, 10}, {10, 12, 8, 10}, {10, 12, 8, 10}, {10, 12, 8, 10}});
+  auto padre = Objeto(&precios, 1);
+  for (long tipo : {115L, 200L}) {
+    SCOPED_TRACE(testing::Message() << "fuente " << tipo);
+    CFuenteTabla sar(2, tipo);
+    Barras(sar, {{7, 7, 7, 7}, {7.5, 7.5, 7.5, 7.5}, {13, 13, 13, 13}, {12.5, 12.5, 12.5, 12.5}, {7, 7, 7, 7}});
+    sar.columnas[1][0] = {M, M, 12.2, M, M};
+    auto o = Objeto(&sar, 7);
+    o->SetObjetoPadre(padre.get());
+    std::vector<Segmento> esperado = {{5, Y(7), 5, Y(7)}, {5, Y(7), 15, Y(7.5)}, {25, Y(13), 35, Y(12.5)}};
+    if (tipo == 115) esperado.insert(esperado.begin() + 2, Segmento{15, Y(7.5), 25, Y(12.2)});
+    EXPECT_EQ(Segmentos(Pintar(*o, 0, 4)), esperado);
+  }
 }
 
 // The equivolume renderer measures each volume against the largest volume painted; nothing is
