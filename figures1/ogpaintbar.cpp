@@ -175,7 +175,7 @@ void COGPaintBar::DibujarFormatoLineal(CDC* pDC, int nX, int /*nPrimera*/, doubl
                                        int nAncho, int* pX, int* pY) {
   CControlEscalaAbstract* e = GetControlEscala();
   const int x = e->GetXDeBarra(nX), y = e->GetYDePrecio(dPrecio);
-  if (*pX >= 0 && *pY >= 0) {
+  if (*pX != -1 || *pY != -1) {  // (-1, -1): the series has no point yet
     CPen pluma(GetEstilo(), nAncho, Color(cr));
     CPen* antes = pDC->SelectObject(&pluma);
     pDC->MoveTo(*pX, *pY);
