@@ -87,6 +87,12 @@ TEST_F(PaintBarTest, SeriesPorNumeroDeLinea) {
   ASSERT_EQ(o->GetUltimosPuntos().size(), 6u);
   EXPECT_EQ(o->GetUltimosPuntos()[3], CPoint(-1, -1));
   EXPECT_EQ(o->GetUltimosPuntos()[5], CPoint(25, Y(30)));
+  // A point above the pane (a negative y) is still the series' last point.
+  Punto(3, 0, 60);
+  Punto(4, 0, 10);
+  const auto s = Segmentos(Pintar(*o, 0, 5));
+  ASSERT_FALSE(s.empty());
+  EXPECT_EQ(s.back(), (Segmento{35, Y(60), 45, Y(10) + 1}));
 }
 
 // A record whose date lies in a bar but whose time does not is skipped; the walk goes on.
