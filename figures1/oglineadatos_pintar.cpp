@@ -242,13 +242,13 @@ void COGLineaDatos::PintarLineaDatos(CDC* pDC, int nPrimera, int nUltima, int nL
   CPen* plumaAnterior = pDC->SelectObject(m_pPenBarraImpar);
   CBrush* brochaAnterior = pDC->GetCurrentBrush();
 
-  // The reference of the equivolume renderer: the largest volume of the bars being painted.
   m_dVolumenRef = 0.0;
-  if (const double* volumen = m_pFuente->GetSerieContigua(CAMPO_VOLUMEN, nLinea))
-    for (long s = s0; s <= s1; ++s)
-      if (HayValor(volumen[s])) m_dVolumenRef = std::max(m_dVolumenRef, volumen[s]);
-
   if (!PintarDenso(pDC, nPrimera, nUltima, nLinea, nDibujada, tipo, s0, s1)) {
+    // The reference of the equivolume renderer (which draws bar by bar): the largest volume of the
+    // bars being painted.
+    if (const double* volumen = m_pFuente->GetSerieContigua(CAMPO_VOLUMEN, nLinea))
+      for (long s = s0; s <= s1; ++s)
+        if (HayValor(volumen[s])) m_dVolumenRef = std::max(m_dVolumenRef, volumen[s]);
     long i = nPrimera, s = s0;
     long fI = 0, hI = 0, fF = 0, hF = 0, iLeido = -1;
     do {
@@ -391,8 +391,20 @@ bool COGLineaDatos::PintarDenso(CDC* pDC, int nPrimera, int nUltima, int nLinea,
   LOGPEN lp{};
   if (m_pPenBarraPar != nullptr) m_pPenBarraPar->GetLogPen(&lp);
   CPen punteada(PS_DOT, lp.lopnWidth.x, lp.lopnColor);
+  // A solid pen one pixel wide strokes a column as a one-pixel fill (the cheaper call of the DC).
+  auto relleno = [](CPen* pluma, COLORREF& cr) {
+    LOGPEN l{};
+    if (pluma == nullptr || !pluma->GetLogPen(&l) || l.lopnStyle != PS_SOLID || l.lopnWidth.x > 1) return false;
+    cr = l.lopnColor;
+    return true;
+  };
+  COLORREF crPar = 0, crImpar = 0;
+  const bool rellenoPar = relleno(m_pPenBarraPar, crPar), rellenoImpar = relleno(m_pPenBarraImpar, crImpar);
   CPen* actual = nullptr;
   auto trazo = [&](CPen* pluma, int x, int yArriba, int yAbajo) {
+    if (pluma == m_pPenBarraPar && rellenoPar) return pDC->FillSolidRect(x, yArriba, 1, yAbajo - yArriba + 1, crPar);
+    if (pluma == m_pPenBarraImpar && rellenoImpar)
+      return pDC->FillSolidRect(x, yArriba, 1, yAbajo - yArriba + 1, crImpar);
     if (pluma != actual) pDC->SelectObject(actual = pluma);
     pDC->MoveTo(x, yArriba);
     pDC->LineTo(x, yAbajo + 1);

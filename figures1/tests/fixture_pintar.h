@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -103,6 +104,17 @@ inline std::vector<Segmento> Segmentos(const std::vector<DrawOp>& ops) {
       y = op.args[1];
     }
   }
+  return s;
+}
+
+// The vertical strokes of a dense paint: segments, and one-pixel-wide fills as segments of their
+// colour (the bottom exclusive, as a LineTo's end).
+inline std::vector<Segmento> Trazos(const std::vector<DrawOp>& ops) {
+  std::vector<Segmento> s = Segmentos(ops);
+  for (const DrawOp& op : ops)
+    if (op.name == "FillSolidRect" && op.args[2] - op.args[0] == 1)
+      s.push_back({op.args[0], op.args[1], op.args[0], op.args[3], op.bkColour, PS_SOLID});
+  std::sort(s.begin(), s.end(), [](const Segmento& a, const Segmento& b) { return a.x1 < b.x1; });
   return s;
 }
 

@@ -207,13 +207,12 @@ TEST_F(PintarTest, ModoDensoComoBarraABarra) {
       auto o = Objeto(&f, tipo);
       const auto ops = Pintar(*o, 10, 389);
       std::map<int, std::pair<int, int>> denso;
-      for (const Segmento& s : Segmentos(ops)) {
+      for (const Segmento& s : Trazos(ops)) {
         ASSERT_EQ(s.x1, s.x2);
         EXPECT_TRUE(denso.emplace(s.x1, std::make_pair(s.y1, s.y2 - 1)).second) << "x " << s.x1;
       }
       EXPECT_EQ(denso, esperado) << "tipo " << tipo;
       EXPECT_TRUE(Llamadas(ops, "Polyline").empty());
-      EXPECT_TRUE(Llamadas(ops, "FillSolidRect").empty());
     }
   }
 }
@@ -230,7 +229,7 @@ TEST_F(PintarTest, LineaDensaUneLasColumnas) {
     ohlc.push_back({c, c, c, c});
   }
   Barras(f, ohlc);
-  const auto s = Segmentos(Pintar(*Objeto(&f, 0), 0, 199));
+  const auto s = Trazos(Pintar(*Objeto(&f, 0), 0, 199));
   ASSERT_EQ(s.size(), 48u);  // 50 columns, two of them empty
   double ultimo = M;
   for (const Segmento& seg : s) {

@@ -7,8 +7,8 @@
 //                           10,000 and of 1,000,000 bars (the walk reads only the visible range)
 //   Indicador3Lineas        a calculation of three lines, 1,000 bars in view
 //   Denso/<tipo>            every bar in view: one column per pixel from the column reducer
-//   BucleColumnas           a plain loop drawing one column per pixel (1,600 columns) through the
-//                           same device context, the floor of the dense mode
+//   BucleColumnas           the columns of the dense bars drawn again by a plain loop through the
+//                           same device context (one call per pixel column), the floor of the dense mode
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -207,33 +207,27 @@ void BM_Denso(benchmark::State& state) {
 }
 BENCHMARK(BM_Denso)->ArgName("tipo")->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// The floor of the dense mode: one stroke per pixel column through the same device context.
+// The floor of the dense mode: the same pixel columns (recorded from one dense paint of the bars)
+// drawn through the same device context by a plain loop, without the walk or the reduction.
 void BM_BucleColumnas(benchmark::State& state) {
   Grafico& g = G(1000000);
-  const CRect d = g.motor->GetVentana(0)->GetRectDibujo();
-  CPen pluma(PS_SOLID, 1, 0);
-  CPen* antes = g.dc.SelectObject(&pluma);
-  for (auto _ : state) {
-    for (int x = d.left; x < d.right; ++x) {
-      const int y = d.top + (x * 7919) % std::max(1, d.Height() / 2);
-      g.dc.MoveTo(x, y);
-      g.dc.LineTo(x, y + d.Height() / 3);
-    }
+  if (g.precios == nullptr) {
+    state.SkipWithError("no series object");
+    return;
   }
-  g.dc.SelectObject(antes);
+  g.precios->SetTipoRepresentacion(1);
+  g.Vista(2000000);
+  orv::DrawRecorder grabador;
+  g.dc.SetRecorder(&grabador);
+  g.Pintar(g.precios);
+  g.dc.SetRecorder(nullptr);
+  std::vector<std::pair<CRect, COLORREF>> columnas;
+  for (const orv::DrawOp& op : grabador.Ops())
+    if (op.name == "FillSolidRect") columnas.emplace_back(CRect(op.args[0], op.args[1], op.args[2], op.args[3]), op.bkColour);
+  for (auto _ : state)
+    for (const auto& [r, cr] : columnas) g.dc.FillSolidRect(&r, cr);
+  state.counters["columnas"] = static_cast<double>(columnas.size());
 }
 BENCHMARK(BM_BucleColumnas)->Unit(benchmark::kMillisecond);
-
-void BM_BucleColumnasRelleno(benchmark::State& state) {
-  Grafico& g = G(1000000);
-  const CRect d = g.motor->GetVentana(0)->GetRectDibujo();
-  for (auto _ : state) {
-    for (int x = d.left; x < d.right; ++x) {
-      const int y = d.top + (x * 7919) % std::max(1, d.Height() / 2);
-      g.dc.FillSolidRect(x, y, 1, d.Height() / 3, 0);
-    }
-  }
-}
-BENCHMARK(BM_BucleColumnasRelleno)->Unit(benchmark::kMillisecond);
 
 }  // namespace
