@@ -224,8 +224,9 @@ protected:
   int m_bPaginaEscala = 0;
   int m_nPaginaSiguiente = 0;
 
-  // ---- painting helpers (oglineadatos_pintar.cpp): range, half width, one column stroke, dense zoom-outs ----
+  // ---- painting (oglineadatos_pintar.cpp): range on the axis, pens, half width, column stroke, dense mode ----
   bool AcotarAlEje(int& nUltima);
+  int CompararConPosicion(long lPosicion, long lFecha, long lHora);
   void HacerPlumas(int nDibujada, const std::function<COLORREF(COLORREF)>& color, const COLORREF* pRelleno);
   int GetMedioAncho(CDC* pDC, bool bRedondear);
   void DibujarTrazo(CDC* pDC, int bDiaPar, int x, int yArriba, int yAbajo);

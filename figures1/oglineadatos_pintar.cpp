@@ -185,6 +185,17 @@ bool COGLineaDatos::AcotarAlEje(int& nUltima) {
   return nUltima >= 0;
 }
 
+// A date and time against a position of the axis: 0 when it lies within the position (its date
+// between the start and end dates and its time between the start and end times, compared
+// separately, ends included), 1 when it comes after the position's end, -1 otherwise.
+int COGLineaDatos::CompararConPosicion(long lPosicion, long lFecha, long lHora) {
+  CAdmGraficoAbstract* adm = m_pAdmGrafico;
+  const long fF = adm->GetFechaFinEV(lPosicion), hF = adm->GetHoraFinEV(lPosicion);
+  if (lFecha > fF || (lFecha == fF && lHora > hF)) return 1;
+  const long fI = adm->GetFechaInicioEV(lPosicion), hI = adm->GetHoraInicioEV(lPosicion);
+  return lFecha >= fI && lHora >= hI && lHora <= hF ? 0 : -1;
+}
+
 int COGLineaDatos::GetMedioAncho(CDC* pDC, bool bRedondear) {
   CControlEscalaAbstract* e = GetControlEscala();
   const double ancho = e != nullptr ? e->GetAnchoBarra() : 0.0;
@@ -250,20 +261,12 @@ void COGLineaDatos::PintarLineaDatos(CDC* pDC, int nPrimera, int nUltima, int nL
       for (long s = s0; s <= s1; ++s)
         if (HayValor(volumen[s])) m_dVolumenRef = std::max(m_dVolumenRef, volumen[s]);
     long i = nPrimera, s = s0;
-    long fI = 0, hI = 0, fF = 0, hF = 0, iLeido = -1;
     do {
-      if (i != iLeido) {
-        fI = adm->GetFechaInicioEV(i);
-        hI = adm->GetHoraInicioEV(i);
-        fF = adm->GetFechaFinEV(i);
-        hF = adm->GetHoraFinEV(i);
-        iLeido = i;
-      }
       const int sb = static_cast<int>(s);
-      const long f = m_pFuente->GetDatos(sb, CAMPO_FECHA, nLinea).GetInt();
-      const long h = m_pFuente->GetDatos(sb, CAMPO_HORA, nLinea).GetInt();
-      if (!(f >= fI && f <= fF && h >= hI && h <= hF)) {
-        if (fF < f || (fF == f && hF < h))
+      const int lado = CompararConPosicion(i, m_pFuente->GetDatos(sb, CAMPO_FECHA, nLinea).GetInt(),
+                                           m_pFuente->GetDatos(sb, CAMPO_HORA, nLinea).GetInt());
+      if (lado != 0) {
+        if (lado > 0)
           ++i;
         else
           ++s;
@@ -277,7 +280,7 @@ void COGLineaDatos::PintarLineaDatos(CDC* pDC, int nPrimera, int nUltima, int nL
         double apertura = m_pFuente->GetDatos(sb, CAMPO_APERTURA, nLinea).GetDouble();
         double maximo = m_pFuente->GetDatos(sb, CAMPO_MAXIMO, nLinea).GetDouble();
         double minimo = m_pFuente->GetDatos(sb, CAMPO_MINIMO, nLinea).GetDouble();
-        const int diaPar = fF % 2 == 0 ? 1 : 0;
+        const int diaPar = adm->GetFechaFinEV(i) % 2 == 0 ? 1 : 0;
         const int x = static_cast<int>(i - origen);
         // A breadth bar: the counts in high and low, nothing at its zero open and close.
         const bool amplitud = apertura == 0.0 && cierre == 0.0 && HayValor(maximo) && HayValor(minimo);

@@ -98,17 +98,9 @@ void COGPaintBar::PintarLineaDatos(CDC* pDC, int nPrimera, int nUltima, int /*nL
   for (CPoint& p : m_aUltimos) p = CPoint(-1, -1);
 
   long k = nPrimera;
-  long sd = 0, st = 0, ed = 0, et = 0, kLeido = -1;
   do {
-    if (k != kLeido) {
-      sd = adm->GetFechaInicioEV(k);
-      st = adm->GetHoraInicioEV(k);
-      ed = adm->GetFechaFinEV(k);
-      et = adm->GetHoraFinEV(k);
-      kLeido = k;
-    }
-    const long d = fecha(r), t = hora(r);
-    if (d >= sd && d <= ed && t >= st && t <= et) {
+    const int lado = CompararConPosicion(k, fecha(r), hora(r));
+    if (lado == 0) {
       const auto* reg = static_cast<const RegistroPintura*>(m_pFuente->GetDatosEx(r, 0));
       if (reg != nullptr && ValoresValidos(*reg)) {
         CPoint fuera(-1, -1);
@@ -142,7 +134,7 @@ void COGPaintBar::PintarLineaDatos(CDC* pDC, int nPrimera, int nUltima, int /*nL
         *ultimo = CPoint(ux, uy);
       }
       ++r;
-    } else if (d > ed || (d == ed && t > et)) {
+    } else if (lado > 0) {
       ++k;
     } else {
       ++r;
