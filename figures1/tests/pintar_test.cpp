@@ -203,8 +203,10 @@ TEST_F(PintarTest, ModoDensoComoBarraABarra) {
       auto [it, nuevo] = esperado.try_emplace(x, Y(ohlc[i][1]), Y(ohlc[i][2]));
       if (!nuevo) it->second = {std::min(it->second.first, Y(ohlc[i][1])), std::max(it->second.second, Y(ohlc[i][2]))};
     }
-    for (int tipo : {1, 2}) {
-      auto o = Objeto(&f, tipo);
+    // Read in place and, from a source without stored arrays, bar by bar.
+    for (int tipo : {1, 2, -1}) {
+      f.bContigua = tipo > 0;
+      auto o = Objeto(&f, std::abs(tipo));
       const auto ops = Pintar(*o, 10, 389);
       std::map<int, std::pair<int, int>> denso;
       for (const Segmento& s : Trazos(ops)) {
