@@ -368,7 +368,8 @@ bool COGLineaDatos::PintarDenso(CDC* pDC, int nPrimera, int nUltima, int nLinea,
   const bool linea = EsTipoLinea(nTipo);
   const bool conBanda = nTipo == REP_HISTOGRAMA || nTipo == REP_HISTOGRAMA_RELLENO || nTipo == REP_VOLUMEN;
   const bool une = linea && nTipo != REP_VOLUMEN && nTipo != REP_PARABOLICO;
-  const int yBanda = conBanda ? e->GetYDePrecio(GetBandaHisto(0)) : 0;
+  const int yBanda = conBanda ? e->GetYDePrecio(GetBandaHisto(nDibujada)) : 0;
+  const COLORREF crArea = GetColorRellenoHisto(nDibujada);  // the filled histogram's columns
   // The price the line types join (the advances on a breadth series).
   static constexpr int kCampoOrigen[] = {CAMPO_CIERRE, CAMPO_MAXIMO, CAMPO_MINIMO, CAMPO_APERTURA};
   const int campoOrigen = kCampoOrigen[std::clamp(m_nOrigenDatos, 1, 4) - 1];
@@ -436,7 +437,10 @@ bool COGLineaDatos::PintarDenso(CDC* pDC, int nPrimera, int nUltima, int nLinea,
       yArriba = std::min(yArriba, yBanda);
       yAbajo = std::max(yAbajo, yBanda);
     }
-    trazo(pluma, x, yArriba, yAbajo);
+    if (nTipo == REP_HISTOGRAMA_RELLENO)
+      pDC->FillSolidRect(x, yArriba, 1, yAbajo - yArriba + 1, crArea);
+    else
+      trazo(pluma, x, yArriba, yAbajo);
     yAnterior = e->GetYDePrecio(ext[2]);
   }
   pDC->SelectObject(m_pPenBarraImpar);

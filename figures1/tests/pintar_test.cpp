@@ -252,6 +252,36 @@ TEST_F(PintarTest, LineaDensaUneLasColumnas) {
   }
 }
 
+// Dense strokes of the types with a base level reach it: volume strokes from each column's highest
+// value, the filled histogram's columns in the fill colour.
+TEST_F(PintarTest, DensoHastaLaBase) {
+  adm.Calendario(20200101, 200);
+  escala.ancho = 0.25;
+  CFuenteTabla f;
+  std::vector<std::array<double, 4>> ohlc;
+  for (int i = 0; i < 200; ++i) ohlc.push_back({20.0 + i % 9, 20.0 + i % 9, 20.0 + i % 9, 20.0 + i % 9});
+  Barras(f, ohlc);
+  for (int tipo : {6, 5}) {
+    SCOPED_TRACE(testing::Message() << "tipo " << tipo);
+    auto o = Objeto(&f, tipo);
+    o->SetBandaHisto(5.0, 0);
+    o->m_crRellenoHisto = 0x00C0C0;
+    const auto s = Trazos(Pintar(*o, 0, 199));
+    ASSERT_EQ(s.size(), 50u);
+    for (const Segmento& t : s) {
+      const int c = t.x1 - escala.GetXDeBarra(0);
+      double hi = 0;
+      for (int i = 4 * c; i < 4 * c + 4; ++i) hi = std::max(hi, ohlc[i][3]);
+      EXPECT_EQ(t.y2, Y(5) + 1) << "columna " << c;
+      if (tipo == 6) {
+        EXPECT_EQ(t.y1, Y(hi)) << "columna " << c;
+      } else {
+        EXPECT_EQ(t.color, 0x00C0C0u);
+      }
+    }
+  }
+}
+
 // Point and figure: X columns and O columns of whole boxes, absolute or in percent, from the
 // representation data of line 1000 + n; an indicator's line (the marker in those fields) draws
 // nothing.
