@@ -17,10 +17,14 @@
 //   oglineadatos_propiedades.cpp  the property pages and what accepting them changes
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "base/collections.h"
 #include "base/cstring.h"
 #include "base/geometry.h"
 #include "chartbase/objetografico.h"
+#include "chartbase/reductorcolumnas.h"
 #include "chartbase/registrosgrafico.h"
 #include "chartbase/trackerbasico.h"
 #include "propertyeditor/atributo.h"
@@ -222,4 +226,18 @@ protected:
   int m_bPaginaCompresion = 1;
   int m_bPaginaEscala = 0;
   int m_nPaginaSiguiente = 0;
+
+  // ---- painting (oglineadatos_pintar.cpp): range on the axis, pens, half width, column stroke, dense mode ----
+  bool AcotarAlEje(int& nUltima);
+  int CompararConPosicion(long lPosicion, long lFecha, long lHora);
+  void HacerPlumas(int nDibujada, const std::function<COLORREF(COLORREF)>& color, const COLORREF* pRelleno);
+  int GetMedioAncho(CDC* pDC, bool bRedondear);
+  void DibujarTrazo(CDC* pDC, int bDiaPar, int x, int yArriba, int yAbajo);
+  bool PintarDenso(CDC* pDC, int nPrimera, int nUltima, int nLinea, int nDibujada, int nTipo, long lPrimeraFuente,
+                   long lUltimaFuente);
+  struct st_Denso {                 // the pixel columns of a drawn line's last dense paint, and per
+    CReductorColumnas reductor;     // column the lowest, highest and last joined value with the
+    std::vector<double> extremos;   // reduction and price they were read from
+    long long clave = -1;
+  } m_aDenso[10];
 };
