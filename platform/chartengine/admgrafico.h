@@ -182,6 +182,12 @@ public:
   void SetModificado(int nModificado) override { m_bModificado = nModificado != 0; }
   BOOL GetModificado() const { return m_bModificado ? TRUE : FALSE; }
   void OnObjetoCambiado(CObjetoGrafico* pObjeto) override;
+  // An object's price series asks for another compression or other dates (its property pages set
+  // them on the series): the series is loaded again as it now asks and its dependents are
+  // calculated again; when it is the chart's first series and its compression changed, the whole
+  // chart takes that compression. A series the chart does not show, or a compression out of range,
+  // changes nothing.
+  void OnCompresionObjeto(CObjetoGrafico* pObjeto) override;
   void OnFinArrastre(CDC* pDC) override;
   int RegistrarObjeto(CObjetoGrafico* pObjeto, int nFlag) override;
   int DesRegistrarObjeto(CObjetoGrafico* pObjeto, int nFlag = -1) override;
@@ -769,6 +775,8 @@ protected:
   BOOL CambiarCompresion(int nUnidades, int nTipo);
   // The chart's compression changed: calculations from the start, newest bars in view.
   void AplicarCompresion(int nUnidades, int nTipo);
+  // One series was loaded again: the positions are built anew, it and its dependents calculated.
+  void RecalcularSerieRecargada(CFuenteDatos* pSerie);
   // The series of a number (negative: the first); null when none.
   CFuenteDatos* SerieDeNumero(int nSerie);
   // A registered role's object in the active pane on a source (null: the first series); null when

@@ -114,15 +114,32 @@ BOOL CAdministradorGrafico::SetCompresionFDS(int nUnidades, int nTipo) {
   if (!CompresionValida(nUnidades, nTipo)) return FALSE;
   CFuenteDatos* nueva = RecargarSerie(serie, nUnidades, nTipo);
   if (nueva == nullptr) return FALSE;
+  RecalcularSerieRecargada(nueva);
+  return TRUE;
+}
+
+void CAdministradorGrafico::RecalcularSerieRecargada(CFuenteDatos* pSerie) {
   ++m_nBloqueo;
   ReconstruirEspacioVirtual();
   if (m_pAdmFuentes != nullptr)
-    m_pAdmFuentes->CalcularConDependientes(nueva->GetIDFuente(), 0, std::max(0, nueva->GetTotalDatos(0) - 1),
+    m_pAdmFuentes->CalcularConDependientes(pSerie->GetIDFuente(), 0, std::max(0, pSerie->GetTotalDatos(0) - 1),
                                            YRB_MODO_TOTAL, FALSE);
   --m_nBloqueo;
   SetModificado(1);
   ActualizarGrafico();
-  return TRUE;
+}
+
+void CAdministradorGrafico::OnCompresionObjeto(CObjetoGrafico* pObjeto) {
+  CFuenteDatos* serie = pObjeto != nullptr ? pObjeto->GetFuente() : nullptr;
+  if (serie == nullptr || std::find(m_Series.begin(), m_Series.end(), serie) == m_Series.end()) return;
+  const int nUnidades = serie->GetCompresion();
+  const int nTipo = serie->GetTipoCompresion();
+  if (!CompresionValida(nUnidades, nTipo)) return;
+  if (serie == m_Series.front() && (nUnidades != m_nCompresion || nTipo != m_nTipoCompresion)) {
+    CambiarCompresion(nUnidades, nTipo);
+    return;
+  }
+  if (CFuenteDatos* nueva = RecargarSerie(serie, nUnidades, nTipo)) RecalcularSerieRecargada(nueva);
 }
 
 CFuenteDatos* CAdministradorGrafico::RecargarSerie(CFuenteDatos* pSerie, int nUnidades, int nTipo) {

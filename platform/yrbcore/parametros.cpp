@@ -1,9 +1,11 @@
 #include "yrbcore/parametros.h"
+#include "yrbcore/limitesparametro.h"
 
 #include "base/exceptions.h"
 #include "base/fields.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <unordered_set>
@@ -55,6 +57,12 @@ int tagPARAMETRO::operator=(const tagPARAMETRO& src) {
   }
   InfoExtra = copy;
   return 0;
+}
+
+bool AdmiteValorParametro(const tagPARAMETRO& parametro, double valor) {
+  if (!std::isfinite(valor)) return false;
+  if (!(parametro.LimSuperior > parametro.LimInferior)) return true;
+  return valor >= parametro.LimInferior && valor <= parametro.LimSuperior;
 }
 
 CString tagPARAMETRO::GetNombre() const { return orv::GetTextField(Nombre); }

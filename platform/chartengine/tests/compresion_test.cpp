@@ -53,6 +53,35 @@ TEST_F(CompresionTest, LasUnidadesRecarganLaSerieRecalculanYMuestranLoUltimo) {
   EXPECT_TRUE(motor.IsEmptyZoomRecover());
 }
 
+TEST_F(CompresionTest, UnObjetoQueCambiaLaCompresionDeSuSerieLaRecarga) {
+  auto* serie = adm.Serie(pSerie->GetFuente()->GetIDFuente());
+  // The series' pages gave it five-day bars: the chart, whose first series it is, follows.
+  serie->SetCompresion(5);
+  motor.OnCompresionObjeto(pSerie);
+  EXPECT_EQ(pSerie->GetFuente(), serie);
+  EXPECT_EQ(serie->GetTotalDatos(0), 120);
+  EXPECT_EQ(motor.GetCompresionEV(), 5);
+  EXPECT_EQ(motor.GetEspacioVirtual()->GetTotalBarrasEV(), 120);
+  EXPECT_TRUE(CalculadoTotal(adm.GetFuente(media)));
+  // Only its dates changed: it is loaded again in the same compression and its calculations follow.
+  const int cargas = serie->m_nCargas;
+  adm.m_Calculos.clear();
+  serie->SetFechaInicial(COleDateTime(2023, 3, 1, 0, 0, 0));
+  motor.OnCompresionObjeto(pSerie);
+  EXPECT_EQ(serie->m_nCargas, cargas + 1);
+  EXPECT_EQ(motor.GetCompresionEV(), 5);
+  EXPECT_TRUE(CalculadoTotal(adm.GetFuente(media)));
+  // A compression out of range, no object, an object on no series of the chart: nothing.
+  CObjetoGrafico* objetoMedia = ObjetoDe(adm.GetFuente(media));
+  ASSERT_NE(objetoMedia, nullptr);
+  motor.OnCompresionObjeto(nullptr);
+  motor.OnCompresionObjeto(objetoMedia);
+  serie->SetCompresion(0);
+  motor.OnCompresionObjeto(pSerie);
+  EXPECT_EQ(serie->m_nCargas, cargas + 1);
+  EXPECT_EQ(motor.GetCompresionEV(), 5);
+}
+
 TEST_F(CompresionTest, ValoresFueraDeRangoNoCambianNada) {
   for (auto [unidades, tipo] : std::vector<std::pair<int, int>>{{0, COMPRESION_DIAS},
                                                               {-3, COMPRESION_DIAS},

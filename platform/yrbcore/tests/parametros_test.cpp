@@ -1,9 +1,11 @@
 #include "yrbcore/parametros.h"
+#include "yrbcore/limitesparametro.h"
 
 #include "archive_helpers.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -62,6 +64,27 @@ TEST(tagPARAMETRO, TextsKeepFiftyWindows1252Characters) {
   p.SetDescripcion("Línea de señal");
   EXPECT_EQ(p.GetDescripcion(), "Línea de señal");
   EXPECT_EQ(static_cast<BYTE>(p.Descripcion[1]), 0xED);  // 'í' in Windows-1252
+}
+
+TEST(tagPARAMETRO, AValueFromOutsideIsAdmittedOnlyWithinTheLimits) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Caso {
+    double inferior, superior, valor;
+    bool admitido;
+  } casos[] = {
+      {1, 200, 1, true},      {1, 200, 200, true},   {1, 200, 14.5, true},
+      {1, 200, 0, false},     {1, 200, -14, false},  {1, 200, 200.001, false},
+      {1, 200, 1e7, false},   {1, 200, nan, false},  {1, 200, inf, false},
+      {0, 0, -1e9, true},     {0, 0, 1e9, true},     {0, 0, nan, false},
+      {5, 5, 1, true},        {10, 2, 99, true},     {-3, 3, -3, true},
+  };
+  for (const Caso& c : casos) {
+    tagPARAMETRO p;
+    p.LimInferior = c.inferior;
+    p.LimSuperior = c.superior;
+    EXPECT_EQ(AdmiteValorParametro(p, c.valor), c.admitido) << c.inferior << ".." << c.superior << ": " << c.valor;
+  }
 }
 
 TEST(tagPARAMETRO, CopyConstructorSharesExtraValues) {

@@ -1,0 +1,11 @@
+// The limits of a parameter against a value that comes from outside (a command string read from a
+// file, the property pages of a chart object).
+#pragma once
+
+#include "yrbcore/parametros.h"
+
+// Whether a value may become the parameter's value: a finite number within LimInferior and
+// LimSuperior, both included. A parameter whose upper limit is not above its lower one (0 and 0
+// in a new record) has no limits, and any finite number is admitted. Whatever sets a value from
+// outside asks this first and refuses the value when it answers false.
+bool AdmiteValorParametro(const tagPARAMETRO& parametro, double valor);
