@@ -35,6 +35,7 @@
 #include "ui/oledrag.h"
 #include "ui/view.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -205,6 +206,9 @@ void EscribirHojaGrafico(CArchive& ar, CMotorHoja& motor);
 BOOL LeerHojaGrafico(CArchive& ar, CMotorHoja& motor, int& nAvance);
 // Passes over one engine data block (version, byte length, bytes); throws when it is cut.
 void SaltarDatosMotor(CArchive& ar);
+// TRUE when the bytes begin with one whole sheet: the engine record and its data block (what an
+// embedded chart keeps in its stream).
+BOOL HojaGraficoLegible(const BYTE* pDatos, std::size_t nBytes);
 
 }  // namespace orv
 
