@@ -147,8 +147,8 @@ COGGrafico::~COGGrafico() {
 }
 
 CWnd* COGGrafico::GetHijo() const {
-  if (m_pHijo == nullptr || m_hijoVivo == nullptr || !*m_hijoVivo || m_pHijo->GetSafeHwnd() == nullptr) return nullptr;
-  return m_pHijo;
+  const bool vivo = m_pHijo != nullptr && m_hijoVivo != nullptr && *m_hijoVivo;
+  return vivo && m_pHijo->GetSafeHwnd() != nullptr ? m_pHijo : nullptr;
 }
 
 CRect COGGrafico::GetRectTracker() const {
@@ -456,7 +456,7 @@ void COGGrafico::SetCommand(CString strCommand) {
 void COGGrafico::Load(CString strNombre) {
   CWnd* hijo = GetHijo();
   if (hijo == nullptr) return;
-  tagBLOQUE_GRAFICO bloque;
+  tagBLOQUE_OBJETO bloque;
   bloque.strNombre = strNombre;
   bloque.pObjeto = hijo;
   Enviar(REGMSG_MGFX_CONTROL, kCargarStream, reinterpret_cast<LPARAM>(&bloque));
@@ -465,7 +465,7 @@ void COGGrafico::Load(CString strNombre) {
 void COGGrafico::Save(CString* pNombre, int bNuevoNombre) {
   CWnd* hijo = GetHijo();
   if (hijo == nullptr || pNombre == nullptr) return;
-  tagBLOQUE_GRAFICO bloque;
+  tagBLOQUE_OBJETO bloque;
   bloque.strNombre = *pNombre;
   bloque.pObjeto = hijo;
   bloque.bNuevoNombre = bNuevoNombre;

@@ -12,7 +12,7 @@
 //   "RegMsg_MultiGraphView_Serialize"  0: the child is no sheet of the host document
 //   "RegMsg_MultiGraphView_LoadGfx"    2: the child's engine starts inserting a price series
 //   "RegMsg_MultiGraphView_Command"    0x20000 load / 0x20001 store the child as a stream of the
-//                                      host document's "Files" storage (a tagBLOQUE_GRAFICO)
+//                                      host document's "Files" storage (a tagBLOQUE_OBJETO)
 // Without a view host, or when the child cannot be made, the object draws its rectangle and sends
 // nothing.
 //
@@ -44,16 +44,6 @@ class CObject;
 class CPrintGDI;
 class CView;
 class CWnd;
-
-// The block of "RegMsg_MultiGraphView_Command" 0x20000 / 0x20001, laid out as the chart view reads
-// it: the stream's name (a new name comes back here), the object whose Serialize reads or writes
-// it, 0, and the new-name flag (store only).
-struct tagBLOQUE_GRAFICO {
-  CString strNombre;
-  CObject* pObjeto = nullptr;
-  int nReservado = 0;
-  int bNuevoNombre = 0;
-};
 
 // The in-process registry of serialised embedded charts: the bytes of a chart, kept under a token
 // that names this process and the block. A token of another process, a freed block or any other

@@ -42,7 +42,7 @@ BOOL CVistaGrabadora::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESU
   LRESULT resultado = 0;
   if (message == COGGrafico::REGMSG_MGFX_CONTROL) {
     m.nombre = "Command";
-    auto* bloque = reinterpret_cast<tagBLOQUE_GRAFICO*>(lParam);
+    auto* bloque = reinterpret_cast<tagBLOQUE_OBJETO*>(lParam);
     m.stream = bloque->strNombre;
     m.nuevoNombre = bloque->bNuevoNombre;
     if (wParam == 0x20001) {
