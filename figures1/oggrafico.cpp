@@ -141,9 +141,9 @@ COGGrafico::COGGrafico(CRect* pRect, CVentanaGraficoAbstract* pVentana, CAdmGraf
 }
 
 COGGrafico::~COGGrafico() {
+  // The block of the last copy stays: a cut is a copy and a deletion, and its paste comes after.
   if (CWnd* hijo = GetHijo()) hijo->DestroyWindow();
   m_pHijo = nullptr;
-  LiberarBloque();
 }
 
 CWnd* COGGrafico::GetHijo() const {

@@ -82,7 +82,7 @@ public:
   // The rectangle starts the tracker (which starts resizing); the two trailing ints are not used.
   COGGrafico(CRect* pRect, CVentanaGraficoAbstract* pVentana, CAdmGraficoAbstract* pAdmGrafico, CFuenteDatos* pFuente,
              CObjetoGrafico* pPadre, CControlEscalaAbstract* pEscala, int nReservado1, int nReservado2);
-  // Destroys the child window, frees the object's block and leaves the chart manager.
+  // Destroys the child window. The block of its last copy stays (a cut pastes after the deletion).
   ~COGGrafico() override;
 
   int OnLButtonDown(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) override;

@@ -393,10 +393,13 @@ TEST_F(GraficoTest, ACopyCarriesATokenOfTheRegistryThatAPasteReads) {
   auto tarde = Crear(&adm_);
   tarde->SetCommand(texto);
   EXPECT_EQ(Hijo(*tarde)->m_strContenido, "");
-  // The object's block goes with it.
+  // A cut: the object goes, and its copy pastes afterwards.
   o.reset();
+  auto cortado = Crear(&adm_);
+  cortado->SetCommand(segundo);
+  EXPECT_EQ(Hijo(*cortado)->m_strContenido, "en memoria");
+  EXPECT_TRUE(registro.Liberar(Campo(segundo, 1851)));
   EXPECT_EQ(registro.GetNumBloques(), antes);
-  EXPECT_FALSE(registro.Leer(Campo(segundo, 1851), bytes));
 }
 
 TEST_F(GraficoTest, TheEndOfADragFreesTheBlockUnlessItCopied) {
