@@ -8,9 +8,13 @@
 #include "chartbase/tiposobjeto.h"
 #include "chartbase/trackerbasico.h"
 #include "chartengine/admgrafico.h"
+#include "chartengine/ventanagrafico.h"
+#include "chartstandins/barrassemilla.h"
+#include "chartstandins/objetossustitutos.h"
 #include "ui/dc.h"
 #include "ui/gdi.h"
 #include "utilkit/cmdgenerator.h"
+#include "yrbcore/fuentememoria.h"
 
 namespace graficotest {
 
@@ -448,6 +452,56 @@ TEST_F(GraficoTest, DamagedBytesInABlockLeaveTheChildAsItWas) {
   o->SetCommand("1851=" + token + ";");
   EXPECT_EQ(Hijo(*o)->m_strContenido, "intacto");
   registro.Liberar(token);
+}
+
+// ---- in a chart engine
+
+// The embedded charts of the engine's first pane, in order.
+std::vector<COGGrafico*> Incluidos(CAdministradorGrafico& motor) {
+  std::vector<COGGrafico*> r;
+  for (CObjetoGrafico* o : motor.GetVentana(0)->GetObjetos())
+    if (auto* g = dynamic_cast<COGGrafico*>(o)) r.push_back(g);
+  return r;
+}
+
+TEST_F(GraficoTest, InAChartEngineTheToolDrawsItACopyPastesItAndStoringItWritesItsStream) {
+  RegistrarObjetosSustitutos();
+  orv::RegistrarClasesGrafico();
+  CFuenteMemoria serie;
+  serie.Anadir(BarrasSemilla(100));
+  CAdministradorGrafico motor{nullptr, nullptr, nullptr, nullptr, nullptr, adm_.vista, nullptr, 0};
+  motor.OnSize(0, 800, 600);
+  ASSERT_NE(motor.InsertarSerie(&serie), nullptr);
+  // Drawing tool 34: press, drag 40 x 30, release.
+  motor.SetHerrDibActiva(34);
+  motor.OnLButtonDown(MK_LBUTTON, CPoint(100, 100));
+  motor.OnMouseMove(MK_LBUTTON, CPoint(140, 130));
+  motor.OnLButtonUp(0, CPoint(140, 130));
+  ASSERT_EQ(Incluidos(motor).size(), 1u);
+  COGGrafico* o = Incluidos(motor)[0];
+  EXPECT_FALSE(o->GetDibujando());
+  EXPECT_EQ(o->GetRectTracker(), CRect(100, 100, 220, 220));
+  CVistaGrabadora* hijo = Hijo(*o);
+  ASSERT_NE(hijo, nullptr);
+  EXPECT_EQ(GetGrabacion().Secuencia(hijo),
+            (Secuencia{{"AdmGrafico", 0x10000}, {"Serialize", 0}, {"LoadGfx", 2}}));
+  // Copied and pasted through the clipboard: a second chart with the same content.
+  hijo->m_strContenido = "copiado";
+  motor.SeleccionarObjeto(o);
+  ASSERT_TRUE(motor.Copy());
+  ASSERT_TRUE(motor.Paste());
+  ASSERT_EQ(Incluidos(motor).size(), 2u);
+  COGGrafico* pegado = Incluidos(motor)[1];
+  ASSERT_NE(Hijo(*pegado), nullptr);
+  EXPECT_NE(Hijo(*pegado), hijo);
+  EXPECT_EQ(Hijo(*pegado)->m_strContenido, "copiado");
+  EXPECT_EQ(pegado->GetRectTracker(), CRect(100, 100, 220, 220));
+  // Stored with the chart: each in a stream of its own.
+  const auto registros = motor.RegistrosObjetos();
+  EXPECT_EQ(GetGrabacion().streams.size(), 2u);
+  EXPECT_EQ(o->GetNombreArchivo(), "OGF7.cgd");
+  EXPECT_EQ(pegado->GetNombreArchivo(), "OGF8.cgd");
+  motor.ExitInstance();
 }
 
 }  // namespace
