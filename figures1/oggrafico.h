@@ -20,7 +20,9 @@
 // document, 311 the stream's name, and otherwise (copy, drag, template) 1851 a token of the
 // in-process registry of serialised charts (CRegistroBloquesGrafico); 105 and 106 the anchor of
 // the last move. A token is never a memory address: one that names no block of this process (from
-// a file, another process, or freed) loads nothing.
+// a file, another process, or freed) loads nothing. An object's block is freed when its next copy
+// replaces it and when a drag of it ends with no effect or as a move; the last one of a deleted
+// object stays (a cut pastes afterwards) until the process ends.
 //
 // The stream name: a chart read from its document (document mode 2) keeps it, so the next save
 // writes the same stream again; a pasted, dropped or template copy forgets it, and its first save
