@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CMultiGraphDoc, CDocument)
 
@@ -39,6 +40,10 @@ long g_nContadorNombres = 0;
 constexpr DWORD kModoRaiz = STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 constexpr DWORD kModoElemento = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 constexpr const char* kTextoDanado = "El gráfico %1 está dañado: sólo se ha podido leer una parte.";
+constexpr const char* kTextoObjetoIlegible =
+    "El gráfico %1 no ha podido leer los datos guardados en %2: esos objetos se muestran vacíos.";
+// An object's stream is never larger than this; a length beyond it is damage.
+constexpr ULONGLONG kMaxBytesObjeto = 256ull * 1024 * 1024;
 
 BOOL TieneCarpeta(const CString& ruta) { return ruta.Find('/') >= 0 || ruta.Find('\\') >= 0 ? TRUE : FALSE; }
 
@@ -336,13 +341,17 @@ BOOL CMultiGraphDoc::OnOpenDocument(const char* lpszPathName) {
   m_strTitle.Empty();
   SetPathName(ruta, FALSE);
   m_bDanado = FALSE;
+  m_aObjetosIlegibles.clear();
+  m_bAbriendo = TRUE;
   BOOL ok = AbrirStorage(FALSE);
   if (ok) {
     ok = CDocument::OnOpenDocument(m_strPathName);
     LiberarStorage(FALSE);
   }
+  m_bAbriendo = FALSE;
   if (progreso) manager->FinProgreso();
   if (!ok) {
+    m_aObjetosIlegibles.clear();
     m_bFallido = TRUE;
     return FALSE;
   }
@@ -353,6 +362,7 @@ BOOL CMultiGraphDoc::OnOpenDocument(const char* lpszPathName) {
     texto.Replace("%1", m_strPathName.GetString());
     AfxMessageBox(texto, MB_OK | MB_ICONEXCLAMATION);
   }
+  InformarObjetosIlegibles();
   return TRUE;
 }
 
@@ -597,42 +607,100 @@ BOOL CMultiGraphDoc::SerializarObjeto(tagBLOQUE_OBJETO* pBloque, BOOL bGuardar) 
   BOOL ok = AbrirStorage(TRUE);
   if (ok) {
     CString nombre(orv::FileName(pBloque->strNombre.GetString()).c_str());
-    if (bGuardar && pBloque->bNuevoNombre) {
-      nombre = NombreNuevoObjeto(m_pArchivos);
-      pBloque->strNombre = nombre;
-    }
-    COleStreamFile archivo;
-    CFileException fe;
-    const UINT modo = (bGuardar ? CFile::modeReadWrite : CFile::modeRead) | CFile::shareExclusive;
-    ok = m_pArchivos != nullptr && (archivo.OpenStream(m_pArchivos, nombre, modo, &fe) ||
-                                    archivo.CreateStream(m_pArchivos, nombre, modo | CFile::modeCreate, &fe));
-    if (!ok) {
-      ReportSaveLoadException(nombre, &fe, bGuardar, AFX_IDP_FAILED_TO_OPEN_DOC);
+    if (!bGuardar) {
+      ok = CargarStream(nombre, pBloque->pObjeto);
     } else {
-      try {
-        CWaitCursor espera;
-        if (bGuardar) {
+      if (pBloque->bNuevoNombre) {
+        nombre = NombreNuevoObjeto(m_pArchivos);
+        pBloque->strNombre = nombre;
+      }
+      COleStreamFile archivo;
+      CFileException fe;
+      const UINT modo = CFile::modeReadWrite | CFile::shareExclusive;
+      ok = m_pArchivos != nullptr && (archivo.OpenStream(m_pArchivos, nombre, modo, &fe) ||
+                                      archivo.CreateStream(m_pArchivos, nombre, modo | CFile::modeCreate, &fe));
+      if (!ok) {
+        ReportSaveLoadException(nombre, &fe, TRUE, AFX_IDP_FAILED_TO_OPEN_DOC);
+      } else {
+        try {
+          CWaitCursor espera;
           archivo.SetLength(0);
           CArchive ar(&archivo, CArchive::store);
           pBloque->pObjeto->Serialize(ar);
           ar.Close();
-        } else if (archivo.GetLength() > 0) {
-          CArchive ar(&archivo, CArchive::load);
-          pBloque->pObjeto->Serialize(ar);
-          ar.Close();
+        } catch (CException* e) {
+          orv::ExceptionPtr hold(e);
+          ok = FALSE;
+          m_bErrorEscritura = TRUE;
+          ReportSaveLoadException(nombre, e, TRUE, AFX_IDP_FAILED_TO_OPEN_DOC);
         }
-      } catch (CException* e) {
-        orv::ExceptionPtr hold(e);
-        ok = FALSE;
-        if (bGuardar) m_bErrorEscritura = TRUE;
-        ReportSaveLoadException(nombre, e, bGuardar, AFX_IDP_FAILED_TO_OPEN_DOC);
+        archivo.Close();
       }
-      archivo.Close();
     }
     LiberarStorage(bGuardar && ok);
   }
   if (abiertoAqui) g_pWorkspace->CerrarStorage(ok);
   return ok;
+}
+
+BOOL CMultiGraphDoc::CargarStream(const CString& nombre, CObject* pObjeto) {
+  COleStreamFile archivo;
+  CFileException fe;
+  // A stream that is not there is not made: the object stays as it was.
+  const UINT modo = CFile::modeRead | CFile::shareExclusive;
+  if (m_pArchivos == nullptr || !archivo.OpenStream(m_pArchivos, nombre, modo, &fe)) {
+    ObjetoIlegible(nombre);
+    return FALSE;
+  }
+  BOOL ok = TRUE;
+  try {
+    CWaitCursor espera;
+    const ULONGLONG longitud = archivo.GetLength();
+    if (longitud > kMaxBytesObjeto) AfxThrowArchiveException(CArchiveException::badIndex);
+    if (longitud > 0) {
+      // Read whole first, so that a chart whose stream is cut or foreign is never half read.
+      std::vector<BYTE> bytes(static_cast<std::size_t>(longitud));
+      if (archivo.Read(bytes.data(), static_cast<UINT>(bytes.size())) != bytes.size())
+        AfxThrowArchiveException(CArchiveException::endOfFile);
+      auto* vista = dynamic_cast<CMultiGraphView*>(pObjeto);
+      if (vista != nullptr && !orv::HojaGraficoLegible(bytes.data(), bytes.size())) {
+        ok = FALSE;
+      } else {
+        CMemFile memoria(bytes.data(), static_cast<UINT>(bytes.size()));
+        CArchive ar(&memoria, CArchive::load);
+        pObjeto->Serialize(ar);
+        ar.Close();
+        if (vista != nullptr && !vista->GetUltimaLecturaCorrecta()) ok = FALSE;
+      }
+    }
+  } catch (CException* e) {
+    orv::ExceptionPtr hold(e);
+    ok = FALSE;
+  }
+  archivo.Close();
+  if (!ok) ObjetoIlegible(nombre);
+  return ok;
+}
+
+void CMultiGraphDoc::ObjetoIlegible(const CString& nombre) {
+  if (std::find(m_aObjetosIlegibles.begin(), m_aObjetosIlegibles.end(), nombre) == m_aObjetosIlegibles.end())
+    m_aObjetosIlegibles.push_back(nombre);
+  // While the chart opens, it says so once, when it is open.
+  if (!m_bAbriendo) InformarObjetosIlegibles();
+}
+
+void CMultiGraphDoc::InformarObjetosIlegibles() {
+  if (m_aObjetosIlegibles.empty()) return;
+  CString nombres;
+  for (const CString& n : m_aObjetosIlegibles) {
+    if (!nombres.IsEmpty()) nombres += ", ";
+    nombres += "\"" + n + "\"";
+  }
+  m_aObjetosIlegibles.clear();
+  CString texto(kTextoObjetoIlegible);
+  texto.Replace("%1", m_strPathName.GetString());
+  texto.Replace("%2", nombres.GetString());
+  AfxMessageBox(texto, MB_OK | MB_ICONEXCLAMATION);
 }
 
 // ---- the program's workspace manager

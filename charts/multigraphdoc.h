@@ -24,6 +24,11 @@
 // workspace save leaves that chart's storage as it was. The last record ending exactly at the end
 // of the stream is the clean end.
 //
+// Object streams ("Files"): a chart object with data of its own (an embedded chart, a quote
+// table) stores them in a stream of its name. A stream that is missing or cannot be read leaves
+// the object empty and the chart opens all the same; the user is told once which streams could
+// not be read ("El gráfico %1 no ha podido leer los datos guardados en "OGF1.cgd": ...").
+//
 // A save into another home (Save As of a workspace chart or of a chart file) takes the object streams
 // of "Files" along from the storage the chart came from.
 //
@@ -220,6 +225,13 @@ protected:
   // the open storage's "Files" (a save into another home). S_OK when there was nothing to copy.
   HRESULT CopiarArchivosDelHogar();
   BOOL SerializarObjeto(tagBLOQUE_OBJETO* pBloque, BOOL bGuardar);
+  // Reads an object from its stream of the open "Files" storage. A stream that is missing, cut,
+  // or (for a chart view) holds no whole sheet is reported by name and leaves the object as it was.
+  BOOL CargarStream(const CString& nombre, CObject* pObjeto);
+  // Notes a stream that could not be read; while the chart opens, the report waits until it is open.
+  void ObjetoIlegible(const CString& nombre);
+  // Tells the user, once, the streams noted so far, and forgets them.
+  void InformarObjetosIlegibles();
   void Registrar(BOOL bRegistrar);
 
   BOOL m_bStandalone = FALSE;
@@ -234,6 +246,9 @@ protected:
   BOOL m_bConfirmar = FALSE;       // something was written during this open of the storage
   BOOL m_bRegistrado = FALSE;
   CWnd* m_pMarcoRegistrado = nullptr;
+  // Object streams that could not be read, reported once the chart is open.
+  BOOL m_bAbriendo = FALSE;
+  std::vector<CString> m_aObjetosIlegibles;
   // The chart file the storage was last read from or written to; a save to another path makes
   // the file there anew, replacing what it held only when the whole chart was written.
   CString m_strArchivoStorage;

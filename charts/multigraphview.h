@@ -32,9 +32,11 @@
 #include "base/cstring.h"
 #include "base/geometry.h"
 #include "base/types.h"
+#include "chartbase/registrosgrafico.h"
 #include "ui/oledrag.h"
 #include "ui/view.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -65,15 +67,6 @@ inline constexpr UINT WM_HOJA_ACTIVAR_MARCO = 0x603;
 inline constexpr UINT WM_COMANDO_GDI = 0x720;
 inline constexpr UINT WM_COMANDO_TABLA = 0x721;
 inline constexpr UINT WM_CTRL_GDI = 0x722;
-
-// The block of "RegMsg_MultiGraphView_Command" 0x20000 / 0x20001: an object that keeps data of its
-// own in a stream of the chart's "Files" storage.
-struct tagBLOQUE_OBJETO {
-  CString strNombre;            // the stream's name (a new one comes back here)
-  CObject* pObjeto = nullptr;   // the object whose Serialize reads or writes the stream
-  int nReservado = 0;
-  int bNuevoNombre = 0;         // store under a new unique name
-};
 
 // The engine as a sheet sees it.
 class CMotorHoja {
@@ -209,6 +202,9 @@ void EscribirHojaGrafico(CArchive& ar, CMotorHoja& motor);
 BOOL LeerHojaGrafico(CArchive& ar, CMotorHoja& motor, int& nAvance);
 // Passes over one engine data block (version, byte length, bytes); throws when it is cut.
 void SaltarDatosMotor(CArchive& ar);
+// TRUE when the bytes begin with one whole sheet: the engine record and its data block (what an
+// embedded chart keeps in its stream).
+BOOL HojaGraficoLegible(const BYTE* pDatos, std::size_t nBytes);
 
 }  // namespace orv
 

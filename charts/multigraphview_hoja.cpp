@@ -1,8 +1,12 @@
 // One sheet in a chart file: the engine record and the engine's data.
 #include "base/archive.h"
 #include "base/exceptions.h"
+#include "base/file.h"
 #include "charts/multigraphview.h"
 #include "utilkit/cmdgenerator.h"
+
+#include <climits>
+#include <cstddef>
 
 namespace orv {
 
@@ -30,6 +34,24 @@ void SaltarDatosMotor(CArchive& ar) {
     const UINT n = static_cast<UINT>(std::min<int>(bytes, sizeof bloque));
     ar.EnsureRead(bloque, n);
     bytes -= static_cast<int>(n);
+  }
+}
+
+BOOL HojaGraficoLegible(const BYTE* pDatos, std::size_t nBytes) {
+  if (pDatos == nullptr || nBytes == 0 || nBytes > static_cast<std::size_t>(UINT_MAX)) return FALSE;
+  try {
+    CMemFile archivo(const_cast<BYTE*>(pDatos), static_cast<UINT>(nBytes));
+    CArchive ar(&archivo, CArchive::load);
+    CString texto;
+    ar >> texto;
+    CCmdGenerator cmd;
+    cmd.SetCommand(texto);
+    if (cmd.GetIDCommand() != kComandoMotor) return FALSE;
+    SaltarDatosMotor(ar);
+    return TRUE;
+  } catch (CException* e) {
+    orv::ExceptionPtr hold(e);
+    return FALSE;
   }
 }
 

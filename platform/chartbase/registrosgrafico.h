@@ -1,6 +1,7 @@
 // The small records of the chart objects: a chart point (st_punto), an item of the inspector or of
 // a pane's caption (st_CotzItem), and the handles of the trackers (AFX_SELECCIONINFO,
-// AFX_SELECCIONINFOBARRA). All are plain values copied by value in CArray.
+// AFX_SELECCIONINFOBARRA), and the block with which a chart object asks the chart view to load or
+// store its own data (tagBLOQUE_OBJETO). The first four are plain values copied by value in CArray.
 #pragma once
 
 #include "base/collections.h"
@@ -79,4 +80,16 @@ struct AFX_SELECCIONINFOBARRA {
   int nActivo = 1;
 
   friend bool operator==(const AFX_SELECCIONINFOBARRA&, const AFX_SELECCIONINFOBARRA&) = default;
+};
+
+class CObject;
+
+// The block of the chart view's registered message "RegMsg_MultiGraphView_Command" 0x20000 (load)
+// and 0x20001 (store): an object that keeps data of its own (an embedded chart, a quote table) in a
+// stream of the chart document's "Files" storage. The objects and the view share this layout.
+struct tagBLOQUE_OBJETO {
+  CString strNombre;            // the stream's name (a new one comes back here)
+  CObject* pObjeto = nullptr;   // the object whose Serialize reads or writes the stream
+  int nReservado = 0;
+  int bNuevoNombre = 0;         // store under a new unique name
 };
