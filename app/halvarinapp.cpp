@@ -15,6 +15,7 @@
 #include "catalogs/admcatalogo.h"
 #include "charts/clientert.h"
 #include "charts/registrocharts.h"
+#include "figures1/registrofigures1.h"
 #include "com/classes.h"
 #include "com/userlibs.h"
 #include "ipc/bus.h"
@@ -99,8 +100,10 @@ BOOL CHalvarinApp::InitInstance() {
 
   if (!ExisteOtraCopia() && GetUltimaSalidaErronea()) RestaurarBackups();
 
-  // The chart engines' source creator and the chart objects the charts library serves.
+  // The chart engines' source creator and the chart objects the charts library serves, then the
+  // objects that show data (over the charts library's stand-ins).
   orv::RegistrarObjetos_charts();
+  orv::RegistrarObjetos_figures1();
   if (!CrearPlantillasDocumento()) return Fallo(IDS_ERROR_DOCUMENTOS);
   if (!CrearGlobales()) return Fallo(0);
 

@@ -2,6 +2,7 @@
 
 #include "catalogs/admcatalogo.h"
 #include "chartengine/admgrafico.h"
+#include "chartengine/camposfuente.h"
 #include "chartstandins/objetossustitutos.h"
 #include "charts/creadorfuentes.h"
 #include "symbols/simbolos.h"
@@ -13,8 +14,8 @@ namespace orv {
 
 void RegistrarObjetos_charts() {
   RegistrarObjetosSustitutos();
-  // The series and indicator stand-ins name a user calculation's project in their source fields.
-  COGDatosSimple::SetLectorProgId([](CAdmCatalogo* pCatalogo, long lId) -> CString {
+  // The objects of a chart name a user calculation's project in their source fields.
+  orv::camposfuente::SetLectorProgId([](CAdmCatalogo* pCatalogo, long lId) -> CString {
     return pCatalogo != nullptr ? pCatalogo->GetItemProgId(lId) : CString();
   });
   CAdministradorGrafico::SetFabricaCreador(

@@ -160,6 +160,10 @@ public:
   COLORREF m_crRellenoHisto = 0xFF0000;
   double m_dBandaHisto = 0.0;
 
+  // The candle mode the profile gives a new series: 1 (day colours) unless "Graficos",
+  // "Bullish_Bearish_Candle_Default" says otherwise.
+  static int VelasColorDiaPerfil();
+
 protected:
   // ---- renderers (x offset = bar index minus the first painted bar) -------------------------------
   void DibujarFormatoBarra(CDC* pDC, int bDiaPar, int nX, int nPrimera, double dApertura, double dMaximo,
@@ -209,6 +213,8 @@ protected:
   int m_nLadoParabolico = 1;
   CArray<CPoint> m_arrPuntos;  // the dotted line's points
   int m_nParamLeido = 0;       // the next parameter while a command string is read
+  // The parameter fields read from the command string being read.
+  int m_nCamposParamLeidos = 0;
   double m_dVolumenRef = 0.0;  // the equivolume renderer's reference volume
 
   // Property pages: the index of each row in the attribute array (-1: not shown), the rows that

@@ -339,6 +339,9 @@ public:
   // A price series of the chart changed its last bar or took a new one: its dependents are
   // recalculated from the last bar (16384) and only the changed bar is drawn again (the panes
   // whose scale moved, whole); a new bar follows the view when the newest bar was in view.
+  // An object that set its source's parameters (from its command string, 4098, or its property
+  // pages, 4099) asks for the source and its dependents to be recalculated in full; the chart is
+  // drawn again. 0 for a source that is not this chart's.
   int OnNeedCalculate(CObjectYrb* pFuente, tagFECHA_HORA& fecha, long lModo) override;
   // A batch of ticks from the data-server client: first to the sources (the data-source manager
   // linked below the engine), so that the series hold the new prices, then to every object of the
@@ -347,6 +350,7 @@ public:
   void OnTicks(CArrayTick& ticks) override;
   // Draws again the last bar of the panes that show a series or its calculations.
   void ActualizarUltimaBarra(CFuenteDatos* pSerie);
+  int RecalcularFuente(CFuenteDatos* pFuente);
 
   // ---- drawing -----------------------------------------------------------------------------------
   // Draws the crosshair at its point into a DC holding the picture of RePintar: the pixels under

@@ -249,6 +249,7 @@ int CAdministradorGrafico::DesRegistrarObjeto(CObjetoGrafico* pObjeto, int) {
     m_Series.erase(std::remove(m_Series.begin(), m_Series.end(), pObjeto->GetFuente()), m_Series.end());
     PublicarSeries();
   }
+  if (pObjeto->GetParentObjectYrb() == this) pObjeto->SetParentObjectYrb(nullptr);
   // The caller owns it again: it leaves the engine's list without being deleted.
   auto it = std::find_if(m_Propios.begin(), m_Propios.end(), [&](const auto& p) { return p.get() == pObjeto; });
   if (it != m_Propios.end()) {

@@ -42,6 +42,8 @@ void CAdministradorGrafico::InsertarObjeto(CObjetoGrafico* pObjeto, int nVentana
   pObjeto->SetVentanaPadre(v);
   pObjeto->SetAdmGrafico(this);
   pObjeto->SetEspacioVirtual(&m_EV);
+  // Its requests (a recalculation, an alert) go up to the chart when nothing else takes them.
+  if (pObjeto->GetParentObjectYrb() == nullptr) pObjeto->SetParentObjectYrb(this);
   if (m_pEditor != nullptr) pObjeto->SetEditorPropiedades(m_pEditor);
   if (pObjeto->GetControlEscala() == nullptr) pObjeto->SetControlEscala(v->GetEscala());
   // Drawing order: series, then indicators, then drawing objects, each in the order they came.

@@ -4,6 +4,7 @@
 // and redraws only the changed bar, or the panes whose scale moved; a new bar moves the view by one
 // when the newest bar was in view.
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "chartengine/admfuentesabstract.h"
@@ -24,7 +25,9 @@ void CAdministradorGrafico::OnTicks(CArrayTick& ticks) {
   }
 }
 
-int CAdministradorGrafico::OnNeedCalculate(CObjectYrb* pFuente, tagFECHA_HORA&, long) {
+int CAdministradorGrafico::OnNeedCalculate(CObjectYrb* pFuente, tagFECHA_HORA&, long lModo) {
+  if (lModo == YRB_MODO_COMANDO || lModo == YRB_MODO_PROPIEDADES)
+    return RecalcularFuente(dynamic_cast<CFuenteDatos*>(pFuente));
   auto* serie = dynamic_cast<CFuenteDatos*>(pFuente);
   if (serie == nullptr || std::find(m_Series.begin(), m_Series.end(), serie) == m_Series.end()) return 0;
   const long barras = serie->GetTotalDatos(0);
@@ -50,6 +53,30 @@ int CAdministradorGrafico::OnNeedCalculate(CObjectYrb* pFuente, tagFECHA_HORA&, 
     return 1;
   }
   ActualizarUltimaBarra(serie);
+  return 1;
+}
+
+int CAdministradorGrafico::RecalcularFuente(CFuenteDatos* pFuente) {
+  if (pFuente == nullptr || m_pAdmFuentes == nullptr) return 0;
+  const int indice = pFuente->GetIDFuente();
+  if (m_pAdmFuentes->GetFuente(indice) != pFuente) return 0;  // not a source of this chart
+  const long total = std::max<long>(m_EV.GetTotalBarrasEV(), pFuente->GetTotalDatos(0));
+  if (total > 0) {
+    ++m_nBloqueo;
+    m_pAdmFuentes->CalcularConDependientes(indice, 0, total - 1, YRB_MODO_TOTAL, TRUE);
+    --m_nBloqueo;
+  }
+  // Every object of the source or of a calculation on it, however deep, reads its lines again.
+  std::function<bool(CFuenteDatos*, int)> afectada = [&](CFuenteDatos* f, int nivel) {
+    if (f == nullptr || nivel > 64) return false;
+    if (f == pFuente) return true;
+    for (int i = 0; i < f->GetNumeroProveedores(); ++i)
+      if (afectada(f->GetProveedor(i).Fuente, nivel + 1)) return true;
+    return false;
+  };
+  for (auto& o : m_Propios)
+    if (afectada(o->GetFuente(), 0)) o->OnChangeEV(0);
+  ActualizarGrafico();
   return 1;
 }
 

@@ -16,6 +16,7 @@
 #include "chartbase/ventanagraficoabstract.h"
 #include "chartengine/admfuentesabstract.h"
 #include "chartengine/admgrafico.h"
+#include "chartengine/camposfuente.h"
 #include "ui/dc.h"
 #include "utilkit/cmdgenerator.h"
 #include "utilkit/errorlog.h"
@@ -38,46 +39,6 @@ constexpr COLORREF kColoresLineas[] = {RGB(30, 90, 200), RGB(220, 120, 20), RGB(
 
 bool Valor(double v) { return v != YRB_SIN_VALOR && std::isfinite(v); }
 
-std::atomic<COGDatosSimple::FnProgIdCatalogo> g_LectorProgId{nullptr};
-
-bool EsPrecios(long lTipo) { return lTipo == FUENTE_DIARIA || lTipo == FUENTE_INTRADIARIA || lTipo == FUENTE_TICKS; }
-
-// The source kind code of the source fields: 1 end of day, 0 intraday, 2 ticks, -1 any other.
-int CodigoTipo(long lTipo) {
-  return lTipo == FUENTE_DIARIA ? 1 : lTipo == FUENTE_INTRADIARIA ? 0 : lTipo == FUENTE_TICKS ? 2 : -1;
-}
-
-// A symbol's code, market and vendor in three fields from nPrimero.
-void AnadirSimbolo(CCmdGenerator& cmd, int nPrimero, const tagSIMBOLO& s) {
-  cmd.Add(nPrimero, orv::GetTextField(s.Codigo));
-  cmd.Add(nPrimero + 1, orv::GetTextField(s.Mercado));
-  cmd.Add(nPrimero + 2, orv::GetTextField(s.DataVendor));
-}
-
-// A parameter's current value as a number (0 when it holds none).
-double ValorParametro(const tagPARAMETRO& p) {
-  VARIANT d;
-  VariantInit(&d);
-  if (FAILED(VariantChangeType(&d, &p.Actual, 0, VT_R8))) return 0.0;
-  return std::isfinite(d.dblVal) ? d.dblVal : 0.0;
-}
-
-// Whether a parameter of a type writes a field (10, 12 and 13 write none).
-bool EscribeCampo(BYTE tipo) { return tipo <= 9 || tipo == 11 || tipo == 14; }
-
-// The first field of the special representation's parameters (parameter i in field 1412 + i), and
-// whether a parameter is a size (real) or a count or a price choice (whole).
-constexpr int kCampoRepSpecial = 1412;
-bool EsParamRepReal(int i) { return i == 0 || i == 1 || i == 6 || i == 7; }
-
-// A number truncated into an int.
-int Entero(double v) {
-  v = std::trunc(v);
-  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-  return static_cast<int>(v);
-}
-
 }  // namespace
 
 // ---- COGDatosSimple --------------------------------------------------------------------------------
@@ -97,174 +58,31 @@ void COGDatosSimple::OnChangeEV(int nMotivo) {
 
 CString COGDatosSimple::GetCommand() {
   CCmdGenerator cmd;
-  GetCommandFuenteDatos(cmd);
-  GetCommandRepSpecial(cmd);
+  orv::camposfuente::EscribirFuente(cmd, m_pFuente, m_pAdmGrafico);
+  if (m_pFuente != nullptr) orv::camposfuente::EscribirParametros(cmd, m_pFuente->GetParametros(), GetDecimales());
+  orv::camposfuente::EscribirRepSpecial(cmd, m_pFuente);
   return CObjetoGrafico::GetCommand() + cmd.GetCommand();
-}
-
-void COGDatosSimple::GetCommandRepSpecial(CCmdGenerator& cmd) {
-  if (m_pFuente == nullptr) return;
-  for (int i = 0; i < CFuenteDatos::kNumParamRepSpecial; ++i) {
-    const double v = m_pFuente->GetParamRepSpecial(i);
-    if (EsParamRepReal(i)) {
-      // The percentages exist only when set.
-      if ((i == 1 || i == 7) && v == YRB_SIN_VALOR) continue;
-      cmd.Add(kCampoRepSpecial + i, v, 3);
-    } else {
-      cmd.Add(kCampoRepSpecial + i, Entero(v));
-    }
-  }
-}
-
-void COGDatosSimple::SetCommandRepSpecial(const CString& strCommand) {
-  if (m_pFuente == nullptr) return;
-  m_pFuente->DelParamRepSpecial(1);
-  m_pFuente->DelParamRepSpecial(7);
-  CCmdGenerator cmd;
-  cmd.SetCommand(strCommand);
-  int pos = 0;
-  CString id, valor;
-  while (cmd.GetNextCampo(pos, id, valor)) {
-    long long campo = 0, n = 0;
-    double d = 0.0;
-    if (!orv::campos::LeerEntero(id, kCampoRepSpecial, kCampoRepSpecial + CFuenteDatos::kNumParamRepSpecial - 1, campo))
-      continue;
-    const int i = static_cast<int>(campo) - kCampoRepSpecial;
-    if (EsParamRepReal(i)) {
-      if (orv::campos::LeerDoble(valor, d)) m_pFuente->SetParamRepSpecial(i, CCatVariant(d));
-    } else if (orv::campos::LeerEntero(valor, INT_MIN, INT_MAX, n)) {
-      m_pFuente->SetParamRepSpecial(i, CCatVariant(static_cast<double>(n)));
-    }
-  }
-}
-
-void COGDatosSimple::SetLectorProgId(FnProgIdCatalogo fn) { g_LectorProgId.store(fn); }
-
-void COGDatosSimple::GetCommandFuenteDatos(CCmdGenerator& cmd) {
-  if (m_pFuente == nullptr) return;
-  CAdmFuentesAbstract* adm = m_pAdmGrafico != nullptr ? m_pAdmGrafico->GetAdmFuentes() : nullptr;
-  tagENTRADA_FUENTE e;
-  const bool hayEntrada = adm != nullptr && adm->CopiarEntrada(m_pFuente->GetIDFuente(), e);
-  const long tipo = m_pFuente->GetTipoFuente();
-  const int clase = EsPrecios(tipo) ? 1 : (hayEntrada ? e.Clase : -1);
-  const long catalogo = hayEntrada && clase != 1 ? e.IdCatalogo : tipo;
-  cmd.Add(150, clase);
-  cmd.Add(154, catalogo);
-  if (hayEntrada && clase != 1 && catalogo >= 10000) {
-    if (FnProgIdCatalogo leer = g_LectorProgId.load()) {
-      const CString progId = leer(m_pAdmGrafico->GetAdmCatalogo(), catalogo);
-      if (!progId.IsEmpty()) cmd.Add(165, progId);
-    }
-  }
-  cmd.Add(159, m_pFuente->GetIDFuente());
-  cmd.Add(162, CodigoTipo(tipo));
-  if (clase == 1) {
-    if (const tagSIMBOLO* s = m_pFuente->GetSimbolo(0)) {
-      AnadirSimbolo(cmd, 151, *s);
-      cmd.Add(157, m_pFuente->GetCompresion());
-      cmd.Add(158, static_cast<int>(m_pFuente->GetTipoCompresion()));
-      cmd.Add(155, CTimeLong::GetDateLong(m_pFuente->GetFechaInicial()));
-      cmd.Add(156, CTimeLong::GetDateLong(m_pFuente->GetFechaFinal()));
-      cmd.Add(163, CTimeLong::GetTimeLong(m_pFuente->GetFechaInicial()));
-      cmd.Add(164, CTimeLong::GetTimeLong(m_pFuente->GetFechaFinal()));
-    }
-  } else {
-    for (int i = 0; i < m_pFuente->GetNumeroProveedores(); ++i) {
-      CFuenteDatos* p = m_pFuente->GetProveedor(i).Fuente;
-      if (p == nullptr) continue;
-      const long tp = p->GetTipoFuente();
-      tagENTRADA_FUENTE ep;
-      cmd.Add(170, EsPrecios(tp) ? 1 : (adm != nullptr && adm->CopiarEntrada(p->GetIDFuente(), ep) ? ep.Clase : -1));
-      cmd.Add(174, static_cast<int>(tp));
-      cmd.Add(179, p->GetIDFuente());
-      st_ObjetoFuente objeto;
-      if (m_pAdmGrafico != nullptr && m_pAdmGrafico->BuscarObjetoFuente(p->GetIDFuente(), &objeto) && objeto.pObjeto)
-        cmd.Add(2301, objeto.pObjeto->GetInternalID());
-      if (const tagSIMBOLO* s = EsPrecios(tp) ? p->GetSimbolo(0) : nullptr) {
-        AnadirSimbolo(cmd, 171, *s);
-        cmd.Add(177, m_pFuente->GetCompresion());
-        cmd.Add(178, static_cast<int>(m_pFuente->GetTipoCompresion()));
-      }
-    }
-  }
-  GetCommandParametrosFD(cmd);
-}
-
-void COGDatosSimple::GetCommandParametrosFD(CCmdGenerator& cmd) {
-  CParametros* lista = m_pFuente != nullptr ? m_pFuente->GetParametros() : nullptr;
-  if (lista == nullptr) return;
-  for (INT_PTR i = 0; i < lista->GetSize(); ++i) {
-    const tagPARAMETRO& p = (*lista)[i];
-    const double v = ValorParametro(p);
-    switch (p.Tipo) {
-      case 0: case 2: case 4: case 5: case 7: case 8: cmd.Add(1400 + p.Tipo, Entero(v)); break;
-      case 11: cmd.Add(1410, Entero(v)); break;
-      case 1: cmd.Add(1401, v, 10); break;
-      case 3: cmd.Add(1403, v, 5); break;
-      case 6: cmd.Add(1406, v, 6); break;
-      case 9: cmd.Add(1409, v, GetDecimales()); break;
-      case 14: {
-        cmd.Add(1421, Entero(v));
-        const CArrayCatVariant vacia;
-        const CArrayCatVariant& valores = p.InfoExtra != nullptr ? *p.InfoExtra : vacia;
-        if (!cmd.AddVariant(1411, valores)) cmd.AddVariant(1411, vacia);
-        break;
-      }
-      default: break;  // 10, 12, 13 and types of no parameter: nothing (EscribeCampo)
-    }
-  }
 }
 
 void COGDatosSimple::SetCommand(CString strCommand) {
   CObjetoGrafico::SetCommand(strCommand);
-  SetCommandRepSpecial(strCommand);
-  CParametros* lista = m_pFuente != nullptr ? m_pFuente->GetParametros() : nullptr;
-  if (lista == nullptr || lista->IsEmpty()) return;
+  if (m_pFuente == nullptr) return;
+  // The percentages exist only when the text has them.
+  m_pFuente->DelParamRepSpecial(1);
+  m_pFuente->DelParamRepSpecial(7);
+  CParametros* lista = m_pFuente->GetParametros();
+  orv::camposfuente::CLectorParametros lector(lista, GetNombre());
   CCmdGenerator cmd;
   cmd.SetCommand(strCommand);
-  INT_PTR leido = 0;  // the parameter the next field goes to
-  int campos = 0;     // the parameter fields read
   int pos = 0;
   CString id, valor;
-  // The parameters that write no field are passed over, so that those after them take their own.
-  auto saltarSinCampo = [&] {
-    while (leido < lista->GetSize() && !EscribeCampo((*lista)[leido].Tipo)) ++leido;
-  };
-  saltarSinCampo();
-  for (int inicio = pos; leido < lista->GetSize() && cmd.GetNextCampo(pos, id, valor); inicio = pos) {
-    long long campo = 0, n = 0;
-    double d = 0.0;
-    // 1412-1420 belong to a special representation, not to the parameters.
-    if (!orv::campos::LeerEntero(id, 1400, 1421, campo) || (campo >= 1412 && campo <= 1420)) continue;
-    ++campos;
-    tagPARAMETRO& p = (*lista)[leido];
-    switch (static_cast<int>(campo)) {
-      case 1400: case 1402: case 1404: case 1405: case 1407: case 1408: case 1410:
-        if (orv::campos::LeerEntero(valor, INT_MIN, INT_MAX, n)) p.Actual = static_cast<double>(n);
-        ++leido;
-        break;
-      case 1401: case 1403: case 1406: case 1409:
-        if (orv::campos::LeerDoble(valor, d)) p.Actual = d;
-        ++leido;
-        break;
-      case 1421:  // a list parameter's value: its list follows in 1411
-        if (orv::campos::LeerEntero(valor, INT_MIN, INT_MAX, n)) p.Actual = static_cast<double>(n);
-        break;
-      case 1411:
-        if (p.InfoExtra != nullptr) {
-          CArray<CCatVariant> valores;
-          if (cmd.Get(1411, valores, inicio) == 1) {
-            p.InfoExtra->RemoveAll();
-            for (INT_PTR k = 0; k < valores.GetSize(); ++k) p.InfoExtra->Add(valores[k]);
-          }
-        }
-        ++leido;
-        break;
-      default: break;
-    }
-    saltarSinCampo();
+  for (int inicio = pos; cmd.GetNextCampo(pos, id, valor); inicio = pos) {
+    long long campo = 0;
+    if (!orv::campos::LeerEntero(id, INT_MIN, INT_MAX, campo)) continue;
+    if (!orv::camposfuente::LeerRepSpecial(m_pFuente, static_cast<int>(campo), valor))
+      lector.Leer(static_cast<int>(campo), valor, cmd, inicio);
   }
-  if (campos == 0) return;
+  if (lector.GetLeidos() == 0) return;
   CAdmFuentesAbstract* adm = m_pAdmGrafico != nullptr ? m_pAdmGrafico->GetAdmFuentes() : nullptr;
   if (adm == nullptr) return;
   const int indice = m_pFuente->GetIDFuente();

@@ -9,9 +9,6 @@
 #include "chartbase/ogbasico.h"
 #include "chartstandins/reductorpixeles.h"
 
-class CAdmCatalogo;
-class CCmdGenerator;
-
 // Representation types of a series.
 enum : int { REPRESENTACION_LINEA = 0, REPRESENTACION_VELAS = 2, REPRESENTACION_NINGUNA = 10 };
 // The stand-ins draw these and keep their representation when asked for another: a price series as
@@ -32,32 +29,11 @@ public:
   // A tick changed the last bar: the reduction's last column is read again.
   void OnChangeEV(int nMotivo) override;
   // The base's fields, then the fields that describe the source so that the chart can request it
-  // again (GetCommandFuenteDatos), ending with the source's parameters (GetCommandParametrosFD), then
-  // the parameters of the source's special representation (GetCommandRepSpecial).
+  // again, its parameters and the parameters of its special representation (camposfuente).
   CString GetCommand() override;
-  void GetCommandFuenteDatos(CCmdGenerator& cmd);
-  // The current value of each parameter of the source, in order, one field chosen by its type:
-  // 1400 + type for the whole-number types (0, 2, 4, 5, 7, 8; 11 as 1410), 1401 and 1403 for the
-  // real ones (10 and 5 decimals), 1406 for a text parameter's number, 1409 with the symbol's
-  // decimals, and 1421 then 1411 (its list of values) for a list parameter; types 10, 12 and 13
-  // write nothing.
-  void GetCommandParametrosFD(CCmdGenerator& cmd);
-  // The parameters of the source's special representation: 1412 (0), 1418 (6) with 3 decimals,
-  // 1413 (1) and 1419 (7) likewise but only when set, 1414-1417 (2-5) and 1420 (8) truncated.
-  void GetCommandRepSpecial(CCmdGenerator& cmd);
-  // Reads them back into the source; the optional 1 and 7 are not set unless their field is there.
-  // A field whose value is no number leaves its parameter as it was.
-  void SetCommandRepSpecial(const CString& strCommand);
-  // The base's fields, then the parameter fields, given to the source's parameters in order: when
-  // any was read the data-source manager applies the list and recalculates the source with its
-  // dependents. A value that is no number leaves its parameter as it was (and the next field goes
-  // to the next parameter); fields beyond the list are ignored.
+  // The base's fields, then the source's fields read back: when any parameter was read the
+  // data-source manager applies the list and recalculates the source with its dependents.
   void SetCommand(CString strCommand) override;
-
-  // How the ProgId of a user calculation's catalog item is read (this library does not link the
-  // catalog; the charts library gives it when it registers the stand-ins). Null: no ProgId field.
-  using FnProgIdCatalogo = CString (*)(CAdmCatalogo* pCatalogo, long lIdCatalogo);
-  static void SetLectorProgId(FnProgIdCatalogo fn);
 
   // The source's bar at a position of the chart (-1 when it has none there).
   long BarraDePosicion(long lPosicion);

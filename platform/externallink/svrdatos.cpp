@@ -141,8 +141,10 @@ void CSvrDatos::OnTicks(CArrayTick& ticks) {
     const long hoy = Limite(ahora);
     if (hoy != 0 && (m_lHasta == 0 || hoy <= m_lHasta)) {
       tagFECHA_HORA primera;
-      if (AplicarTicks(ticks, hoy, ahora.GetHour() * 100L + ahora.GetMinute(), primera))
+      if (AplicarTicks(ticks, hoy, ahora.GetHour() * 100L + ahora.GetMinute(), primera)) {
+        SetLastStatus(hoy, ahora.GetHour() * 3600L + ahora.GetMinute() * 60L + ahora.GetSecond());
         OnNeedCalculate(this, primera, YRB_MODO_TIEMPOREAL);
+      }
     }
   }
   CFuenteMemoria::OnTicks(ticks);

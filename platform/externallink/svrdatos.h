@@ -37,7 +37,8 @@
 // is the no-value marker, a negative volume or a time that is no time of day changes nothing, and
 // so do fields the series does not use. A moment before the series' last bar changes nothing, and
 // neither does a day after the end of the date range loaded. A breadth series takes no ticks.
-// Once per batch that changed the series, it asks its parent for a real-time calculation
+// Once per batch that changed the series, it notes the update (GetLastStatus: today and the
+// clock's time of day in seconds) and asks its parent for a real-time calculation
 // (OnNeedCalculate with the date and time of the first bar changed, mode YRB_MODO_TIEMPOREAL);
 // the batch then goes on to the objects linked below it. A new bar may move the arrays that
 // GetSerieContigua and GetFechasContiguas handed out: ask again after the notification.

@@ -236,6 +236,50 @@ long CFuenteDatos::SeekFecha(long lFecha, long lHora, int nModo, int nLinea) {
   return BuscarFecha(0, lFecha, lHora, nModo, nLinea);
 }
 
+long CFuenteDatos::SeekFecha(const tagFECHA_HORA& inicio, const tagFECHA_HORA& fin, int nModo, int nLinea) {
+  if (fin < inicio) return -1;
+  switch (nModo) {
+    case SEEK_DESDE: return SeekFecha(inicio.Fecha, inicio.Hora, 1, nLinea);
+    case SEEK_HASTA: return SeekFecha(fin.Fecha, fin.Hora, 0, nLinea);
+    case SEEK_DENTRO: {
+      const long b = SeekFecha(fin.Fecha, fin.Hora, 0, nLinea);
+      return b >= 0 && CompararFecha(b, inicio.Fecha, inicio.Hora, nLinea) >= 0 ? b : -1;
+    }
+    default: return -1;
+  }
+}
+
+int CFuenteDatos::EsHueco(long lBarra, int nLinea) {
+  if (lBarra < 0 || lBarra >= GetTotalDatos(nLinea)) return 1;
+  const double v = GetDatos(static_cast<int>(lBarra), CAMPO_CIERRE, nLinea).GetDouble();
+  return v == YRB_SIN_VALOR || !std::isfinite(v) ? 1 : 0;
+}
+
+namespace {
+
+// The largest (bMaximo) or smallest value of a field of line 0 over every bar.
+double Extremo(CFuenteDatos* f, int nCampo, bool bMaximo) {
+  const int total = f->GetTotalDatos(0);
+  const double* serie = f->GetSerieContigua(nCampo, 0);
+  double r = YRB_SIN_VALOR;
+  for (int i = 0; i < total; ++i) {
+    const double v = serie != nullptr ? serie[i] : f->GetDatos(i, nCampo, 0).GetDouble();
+    if (v == YRB_SIN_VALOR || !std::isfinite(v)) continue;
+    if (r == YRB_SIN_VALOR || (bMaximo ? v > r : v < r)) r = v;
+  }
+  return r;
+}
+
+}  // namespace
+
+double CFuenteDatos::GetCotizacionMaxima() { return Extremo(this, CAMPO_MAXIMO, true); }
+double CFuenteDatos::GetCotizacionMinima() { return Extremo(this, CAMPO_MINIMO, false); }
+
+void CFuenteDatos::SetLastStatus(long lFecha, long lSegundos) {
+  m_LastStatus.lFecha = lFecha;
+  m_LastStatus.lSegundos = std::clamp(lSegundos, 0L, 86399L);
+}
+
 long CFuenteDatos::BarraVigente(long desde, long lFecha, long lHora) {
   return Vigente(desde, GetTotalDatos(0), [&](long x) { return CompararFecha(x, lFecha, lHora, 0); });
 }

@@ -74,6 +74,20 @@ inline int CompararFechaHora(long lFecha1, long lHora1, long lFecha2, long lHora
   return lHora1 < lHora2 ? -1 : (lHora1 > lHora2 ? 1 : 0);
 }
 
+// The last update a source took: its date (YYYYMMDD) and its time in seconds since midnight; both
+// 0 before any.
+struct st_LastStatus {
+  long lFecha = 0;
+  long lSegundos = 0;
+};
+
+// How SeekFecha finds the bar of a virtual-space bar given by its start and end.
+enum : int {
+  SEEK_DENTRO = 0,   // the bar whose date and time lie within start..end (the last of them)
+  SEEK_DESDE = 1,    // the first bar at or after the start (the first visible bar's)
+  SEEK_HASTA = 2     // the last bar at or before the end (the last visible bar's)
+};
+
 // The virtual space: the common bar axis of one chart, the merged dates of the chart's sources.
 // Each position stands for one date and time (the end of the position: GetFechaFinEV,
 // GetHoraFinEV); positions stand in ascending order of date and then time, no pair twice. A chart
@@ -190,6 +204,9 @@ public:
   // The bar of a date and time among the bars of a line (1000 + n: the representation data of line
   // n): nModo 1 the first bar at or after it, 0 the last bar at or before it; -1 when none.
   virtual long SeekFecha(long lFecha, long lHora, int nModo, int nLinea);
+  // The bar of a virtual-space bar from its start to its end (both included) among the bars of a
+  // line, found as nModo says (SEEK_DENTRO, SEEK_DESDE, SEEK_HASTA); -1 when none.
+  long SeekFecha(const tagFECHA_HORA& inicio, const tagFECHA_HORA& fin, int nModo, int nLinea);
   // Moves the current bar to the source's bar for a date and time: the bar in force then, its last
   // bar at or before it; -1 before its first bar and after its last. Answers it.
   long SetCurrentBar(long lFecha, long lHora);
@@ -268,6 +285,20 @@ public:
   int SetPosFinalEnEV(int n) { return m_nPosFinalEV = n; }
   CMutex* GetBloqueo() { return &m_Bloqueo; }
 
+  // ---- extremes and status --------------------------------------------------------------------
+  // 1 when bar nBarra of a line holds no value (its close is the no-value marker or not a number)
+  // or the line has no such bar; 0 otherwise.
+  virtual int EsHueco(long lBarra, int nLinea = 0);
+  // The highest high and the lowest low of line 0 over all its bars, the no-value marker when no bar
+  // has one.
+  virtual double GetCotizacionMaxima();
+  virtual double GetCotizacionMinima();
+  // The last update the series took (st_LastStatus); ResetStatus forgets it.
+  virtual st_LastStatus GetLastStatus() { return m_LastStatus; }
+  virtual void ResetStatus() { m_LastStatus = st_LastStatus(); }
+  // Notes an update at a date and a time of day in seconds (kept within 0..86399).
+  void SetLastStatus(long lFecha, long lSegundos);
+
   // ---- parameters of the special representations ---------------------------------------------
   // Nine numbers that say how the source is drawn as point and figure, line break or boxes: 0 the
   // box size, 1 the box size as a percentage, 2 the reversal in boxes, 3 the price the columns
@@ -322,6 +353,7 @@ private:
   std::vector<DWORD> m_BarrasVirt;
   CMutex m_Bloqueo;
   tagPROVEEDOR m_ProveedorVacio;  // answered for a provider the source does not have
+  st_LastStatus m_LastStatus;
   double m_ParamRepSpecial[kNumParamRepSpecial] = {YRB_SIN_VALOR, YRB_SIN_VALOR, YRB_SIN_VALOR,
                                                    YRB_SIN_VALOR, YRB_SIN_VALOR, YRB_SIN_VALOR,
                                                    YRB_SIN_VALOR, YRB_SIN_VALOR, YRB_SIN_VALOR};

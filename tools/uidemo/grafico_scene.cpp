@@ -23,6 +23,7 @@
 #include "charts/admfuentes.h"
 #include "chartstandins/barrassemilla.h"
 #include "chartstandins/objetossustitutos.h"
+#include "figures1/registrofigures1.h"
 #include "chartstandins/vistagrafico.h"
 #include "scenes.h"
 #include "symbols/simbolos.h"
@@ -175,6 +176,7 @@ bool IsChartScene(const char* nombre) {
 
 int RunChartScene(const char* nombre, const char* screenshot, CWinApp& app) {
   RegistrarObjetosSustitutos();
+  orv::RegistrarObjetos_figures1();
   Escena e;
   const std::string n = nombre;
   const bool bien = n == "grafico" || n == "grafico-impreso" ? EscenaGrafico(e)

@@ -126,6 +126,7 @@ public:
   struct tagCALCULO {
     int indice;
     int modo;
+    long primera = 0, ultima = 0;
   };
   std::vector<tagCALCULO> m_Calculos;  // every calculation asked for, in order
   int m_nLiberaciones = 0;
@@ -206,7 +207,7 @@ public:
   int CalcularFuente(int i, long a, long b, int modo) override {
     CFuenteDatos* f = GetFuente(i);
     if (f == nullptr) return -1;
-    m_Calculos.push_back({i, modo});
+    m_Calculos.push_back({i, modo, a, b});
     f->Calcular(a, b, static_cast<YrbModoEx>(modo));
     return 1;
   }

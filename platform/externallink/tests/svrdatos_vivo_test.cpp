@@ -313,3 +313,31 @@ TEST_F(SvrDatosVivo, BreadthSeriesTakesNoTicksAndBatchesGoOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SvrDatosVivo, EachBatchThatChangesTheSeriesIsItsLastStatus) {
+  CSvrDatosINT serie(simbolo, 1);
+  serie.Cargar(App("Livaro/Datos/").c_str());
+  EXPECT_EQ(serie.GetLastStatus().lFecha, 0) << "no update before the first batch";
+  auto lote = [&](int hora, int minuto, int segundo, const char* codigo) {
+    serie.SetReloj([=] { return COleDateTime(2024, 1, 3, hora, minuto, segundo); });
+    CArrayTick ticks;
+    tagTICK t;
+    t.Simbolo = codigo;
+    t.Campo = 1;
+    t.Texto = "20.4";
+    ticks.Add(t);
+    serie.OnTicks(ticks);
+  };
+  lote(9, 35, 20, kCodigo);
+  EXPECT_EQ(serie.GetLastStatus().lFecha, 20240103);
+  EXPECT_EQ(serie.GetLastStatus().lSegundos, 9 * 3600 + 35 * 60 + 20);
+  lote(9, 40, 0, "OTRO");  // not of the series: no update
+  EXPECT_EQ(serie.GetLastStatus().lSegundos, 9 * 3600 + 35 * 60 + 20);
+  serie.ResetStatus();
+  EXPECT_EQ(serie.GetLastStatus().lFecha, 0);
+  EXPECT_EQ(serie.GetLastStatus().lSegundos, 0);
+}
+
+}  // namespace
