@@ -41,8 +41,7 @@ enum : int {
   CAMPO_BORDE_VELA = 2500,
   CAMPO_VELA_BAJISTA = 2502,
   CAMPO_VELA_ALCISTA = 2503,
-  CAMPO_VELAS_COLOR_DIA = 2505,
-  CAMPO_REPRESENTACION = 2506  // the representation type, which the base's fields do not keep
+  CAMPO_VELAS_COLOR_DIA = 2505
 };
 
 // The odd-day colours and the fill of a price series (end of day) and of any other source.
@@ -189,7 +188,6 @@ CString COGLineaDatos::CrearCommand() {
   cmd.Add(CAMPO_BANDA_HISTO, m_dBandaHisto, GetDecimales());
   AnadirCampos(cmd, *this, kCamposComando);
   orv::camposfuente::EscribirRepSpecial(cmd, m_pFuente);
-  cmd.Add(CAMPO_REPRESENTACION, m_nTipoRepresentacion);
   if (m_pAdmGrafico != nullptr && m_pAdmGrafico->GetEstado() == ESTADO_GRAFICO_ALMACENANDO)
     cmd.Add(CAMPO_ID_INTERNO, GetInternalID());
   return GetCommandFuenteDatos() + cmd.GetCommand();
@@ -233,9 +231,6 @@ void COGLineaDatos::SetCommand(CString strCommand) {
           m_bVelasColorDia = static_cast<int>(n);
           m_bVelasLeido = 1;
         }
-        break;
-      case CAMPO_REPRESENTACION:
-        if (orv::campos::LeerEntero(valor, 0, 11, n)) SetTipoRepresentacion(static_cast<int>(n));
         break;
       case CAMPO_ID_INTERNO:
         if (!mantenerIds && orv::campos::LeerEntero(valor, INT_MIN, INT_MAX, n)) SetInternalID(static_cast<int>(n));

@@ -51,19 +51,12 @@ long COGLineaDatos::BarraEnPosicion(long lPosicion, int nLinea) {
   CAdmGraficoAbstract* pAdm = GetAdmGrafico();
   CFuenteDatos* pFuente = GetFuente();
   if (pAdm == nullptr || pFuente == nullptr || lPosicion < 0) return -1;
-  const long lFechaIni = pAdm->GetFechaInicioEV(lPosicion), lHoraIni = pAdm->GetHoraInicioEV(lPosicion);
-  const long lFechaFin = pAdm->GetFechaFinEV(lPosicion), lHoraFin = pAdm->GetHoraFinEV(lPosicion);
-  if (lFechaFin == 0) return -1;  // outside the axis
-  const long lBarra = pFuente->SeekFecha(lFechaFin, lHoraFin, 0, nLinea);
-  if (lBarra < 0) return -1;
-  const long lFecha = pFuente->GetDatos(static_cast<int>(lBarra), CAMPO_FECHA, nLinea).GetInt();
-  const long lHora = pFuente->GetDatos(static_cast<int>(lBarra), CAMPO_HORA, nLinea).GetInt();
-  // The start of a position is the end of the one before it on the same day (that bar is the
-  // other position's), or the position's own end for the first of a day.
-  const int c = CompararFechaHora(lFecha, lHora, lFechaIni, lHoraIni);
-  const bool bInicioPropio = lFechaIni == lFechaFin && lHoraIni == lHoraFin;
-  if (c < 0 || (c == 0 && !bInicioPropio)) return -1;
-  return lBarra;
+  const tagFECHA_HORA inicio{static_cast<std::int32_t>(pAdm->GetFechaInicioEV(lPosicion)),
+                             static_cast<std::int32_t>(pAdm->GetHoraInicioEV(lPosicion))};
+  const tagFECHA_HORA fin{static_cast<std::int32_t>(pAdm->GetFechaFinEV(lPosicion)),
+                          static_cast<std::int32_t>(pAdm->GetHoraFinEV(lPosicion))};
+  if (fin.Fecha == 0) return -1;  // outside the axis
+  return pFuente->SeekFecha(inicio, fin, SEEK_DENTRO, nLinea);
 }
 
 int COGLineaDatos::GetInfoInspector(CPoint point, CArrayCotzItem* pItems, UINT& nContador, int) {
@@ -143,15 +136,17 @@ int COGLineaDatos::GetInfoCaption(CPoint point, CArrayCotzItem* pItems, int nUlt
   if (lTotal < 1) return 0;
 
   long s = -1;
+  long t = 0;
   if (nUltimaBarra != 0) {
-    // The last bar, the one a live series updates.
+    // The last bar, the one a live series updates, at the time of its last update.
     s = lTotal - 1;
+    t = std::clamp(pFuente->GetLastStatus().lSegundos, 0L, kUltimoSegundoDia);
   } else {
     s = BarraEnPosicion(pEscala->GetBarraDeX(point.x) + pAdm->GetPrimeraBarraVisible(), 0);
   }
-  long t = 0;
-  if (s >= 0) t = std::min(SegundosDeHora(pFuente->GetDatos(static_cast<int>(s), CAMPO_HORA, 0).GetInt()) + 1,
-                           kUltimoSegundoDia);
+  if (s >= 0 && t == 0)
+    t = std::min(SegundosDeHora(pFuente->GetDatos(static_cast<int>(s), CAMPO_HORA, 0).GetInt()) + 1,
+                 kUltimoSegundoDia);
 
   const int nDecimales = GetDecimales();
   const CString cero = PonPuntos(0.0, 0);

@@ -134,27 +134,11 @@ void LlenarPrecios(st_ListaElementos& lista, bool conMaxMin) {
   if (conMaxMin) lista.Add(kPrecioMaxMin, "Max/Min");
 }
 
-// The highest and lowest quotation of a source. While the source cannot answer them itself, the
-// highs and lows of its line 0.
-template <class F>
-bool ExtremosCotizacion(F* pFuente, double& dMaximo, double& dMinimo) {
-  if constexpr (requires { pFuente->GetCotizacionMaxima(); pFuente->GetCotizacionMinima(); }) {
-    dMaximo = pFuente->GetCotizacionMaxima();
-    dMinimo = pFuente->GetCotizacionMinima();
-    return Fijado(dMaximo) && Fijado(dMinimo) && dMaximo >= dMinimo;
-  } else {
-    bool alguno = false;
-    const int total = pFuente->GetTotalDatos(0);
-    for (int i = 0; i < total; ++i) {
-      const double h = pFuente->GetDatos(i, CAMPO_MAXIMO, 0).d;
-      const double l = pFuente->GetDatos(i, CAMPO_MINIMO, 0).d;
-      if (!Fijado(h) || !Fijado(l)) continue;
-      dMaximo = alguno ? std::max(dMaximo, h) : h;
-      dMinimo = alguno ? std::min(dMinimo, l) : l;
-      alguno = true;
-    }
-    return alguno;
-  }
+// The highest and lowest quotation of a source; false when it has none.
+bool ExtremosCotizacion(CFuenteDatos* pFuente, double& dMaximo, double& dMinimo) {
+  dMaximo = pFuente->GetCotizacionMaxima();
+  dMinimo = pFuente->GetCotizacionMinima();
+  return Fijado(dMaximo) && Fijado(dMinimo) && dMaximo >= dMinimo;
 }
 
 // Tells the source which representation it is drawn in, so that it builds the columns or blocks

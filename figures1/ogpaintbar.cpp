@@ -13,7 +13,6 @@
 
 IMPLEMENT_DYNAMIC(COGPaintBar, COGLineaDatos)
 
-using orv::figures1::RegistroPintura;
 
 namespace {
 
@@ -29,7 +28,7 @@ constexpr int kMaxAncho = 50;
 bool HayValor(double v) { return v != YRB_SIN_VALOR && std::isfinite(v); }
 
 // The values a record of its kind draws, all of them numbers.
-bool ValoresValidos(const RegistroPintura& r) {
+bool ValoresValidos(const tagREGISTRO_PINTURA& r) {
   switch (r.Tipo) {
     case PINTURA_BARRA:
     case PINTURA_VELA:
@@ -101,7 +100,7 @@ void COGPaintBar::PintarLineaDatos(CDC* pDC, int nPrimera, int nUltima, int /*nL
   do {
     const int lado = CompararConPosicion(k, fecha(r), hora(r));
     if (lado == 0) {
-      const auto* reg = static_cast<const RegistroPintura*>(m_pFuente->GetDatosEx(r, 0));
+      const auto* reg = static_cast<const tagREGISTRO_PINTURA*>(m_pFuente->GetDatosEx(r, 0));
       if (reg != nullptr && ValoresValidos(*reg)) {
         CPoint fuera(-1, -1);
         CPoint* ultimo = &fuera;

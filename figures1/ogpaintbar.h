@@ -4,7 +4,7 @@
 // of it except the painting of a line.
 //
 // The source answers GetTotalDatos(0) records in date and time order: GetDatosEx(i, 0) is record
-// i (the layout below), GetDatos(i, 5 / 6, line) its date and time, and SeekFecha(date, time, 1, 0)
+// i (tagREGISTRO_PINTURA), GetDatos(i, 5 / 6, line) its date and time, and SeekFecha(date, time, 1, 0)
 // the first record at or after a date and time.
 #pragma once
 
@@ -12,33 +12,7 @@
 #include <vector>
 
 #include "figures1/oglineadatos.h"
-
-namespace orv::figures1 {
-
-// The paint record as the paint-bar source keeps it (the layout is shared with that source).
-struct RegistroPintura {
-  std::int32_t Tipo;   // 0 bar, 1 point of a series, 2 top and bottom, 3 candlestick
-  std::int32_t Linea;  // the series (line number) the record belongs to
-  std::int32_t Barra;  // the main input's bar when the record was painted
-  union {
-    struct {  // kinds 0 and 3
-      double Apertura, Maximo, Minimo, Cierre;
-      std::int32_t Fecha, Hora, Color, Ancho;
-    } Velas;
-    struct {  // kind 1
-      double Precio;
-      std::int32_t Color, Fecha, Hora, Ancho;
-    } Punto;
-    struct {  // kind 2
-      double Maximo, Minimo;
-      std::int32_t Color, Fecha, Hora, Ancho;
-    } Columna;
-  };
-  std::int32_t GetColor() const { return Tipo == 1 ? Punto.Color : Tipo == 2 ? Columna.Color : Velas.Color; }
-  std::int32_t GetAncho() const { return Tipo == 1 ? Punto.Ancho : Tipo == 2 ? Columna.Ancho : Velas.Ancho; }
-};
-
-}  // namespace orv::figures1
+#include "yrbcore/registropintura.h"
 
 class COGPaintBar : public COGLineaDatos {
   DECLARE_DYNAMIC(COGPaintBar)

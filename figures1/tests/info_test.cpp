@@ -234,4 +234,9 @@ TEST(CaptionSerie, TimeOfIntradayBars) {
     EXPECT_EQ(items[0].strValor, casos[static_cast<std::size_t>(i)].texto);
     EXPECT_EQ(items[7].strValor, "05/01/2024");
   }
+  // The last bar of a live series shows the time of its last update.
+  e.fuente.SetLastStatus(20240105, 10 * 3600 + 20 * 60 + 30);
+  CArrayCotzItem items;
+  ASSERT_EQ(serie.GetInfoCaption(CPoint(e.X(0), 300), &items, 1, 0), 1);
+  EXPECT_EQ(items[0].strValor, "10:20");
 }

@@ -12,18 +12,6 @@
 namespace orv::test {
 namespace {
 
-using orv::figures1::RegistroPintura;
-
-// The object reads the records in the paint-bar source's own layout.
-static_assert(sizeof(RegistroPintura) == sizeof(tagREGISTRO_PINTURA));
-static_assert(offsetof(RegistroPintura, Velas.Cierre) == offsetof(tagREGISTRO_PINTURA, Velas.Cierre));
-static_assert(offsetof(RegistroPintura, Velas.Color) == offsetof(tagREGISTRO_PINTURA, Velas.Color));
-static_assert(offsetof(RegistroPintura, Velas.Ancho) == offsetof(tagREGISTRO_PINTURA, Velas.Ancho));
-static_assert(offsetof(RegistroPintura, Punto.Color) == offsetof(tagREGISTRO_PINTURA, Punto.Color));
-static_assert(offsetof(RegistroPintura, Punto.Ancho) == offsetof(tagREGISTRO_PINTURA, Punto.Ancho));
-static_assert(offsetof(RegistroPintura, Columna.Color) == offsetof(tagREGISTRO_PINTURA, Columna.Color));
-static_assert(offsetof(RegistroPintura, Columna.Ancho) == offsetof(tagREGISTRO_PINTURA, Columna.Ancho));
-
 int Y(double p) { return static_cast<int>(std::lround(500 - 10 * p)); }
 
 class PaintBarTest : public PintarTest {

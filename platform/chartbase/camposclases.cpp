@@ -56,7 +56,6 @@ constexpr st_CampoObjeto kLineaDatos[] = {
     {1419, "representacion especial 7"}, {1420, "representacion especial 8"}, {1421, "parametro tipo 14"},
     {2300, "id interno"}, {2301, "id interno del objeto del proveedor"}, {2500, "borde de la vela"},
     {2502, "vela bajista"}, {2503, "vela alcista"}, {2505, "velas con color del dia"},
-    {2506, "tipo de representacion"},
 };
 
 constexpr st_CampoObjeto kOscilador[] = {

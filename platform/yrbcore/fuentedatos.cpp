@@ -243,7 +243,9 @@ long CFuenteDatos::SeekFecha(const tagFECHA_HORA& inicio, const tagFECHA_HORA& f
     case SEEK_HASTA: return SeekFecha(fin.Fecha, fin.Hora, 0, nLinea);
     case SEEK_DENTRO: {
       const long b = SeekFecha(fin.Fecha, fin.Hora, 0, nLinea);
-      return b >= 0 && CompararFecha(b, inicio.Fecha, inicio.Hora, nLinea) >= 0 ? b : -1;
+      if (b < 0) return -1;
+      const int c = CompararFecha(b, inicio.Fecha, inicio.Hora, nLinea);
+      return c > 0 || (c == 0 && inicio == fin) ? b : -1;
     }
     default: return -1;
   }

@@ -83,7 +83,10 @@ struct st_LastStatus {
 
 // How SeekFecha finds the bar of a virtual-space bar given by its start and end.
 enum : int {
-  SEEK_DENTRO = 0,   // the bar whose date and time lie within start..end (the last of them)
+  // The bar whose date and time lie within the virtual-space bar (the last of them). As the chart
+  // axis gives them, a start before the end is the end of the bar before it, which belongs to that
+  // bar: the start is then left out; a start equal to the end (the first bar of a day) is its own.
+  SEEK_DENTRO = 0,
   SEEK_DESDE = 1,    // the first bar at or after the start (the first visible bar's)
   SEEK_HASTA = 2     // the last bar at or before the end (the last visible bar's)
 };

@@ -27,6 +27,8 @@ TEST(FuenteDatosExtremos, LaBarraDeUnaBarraVirtualPorSuInicioYSuFin) {
       {{20240102, 1001}, {20240102, 1005}, 1, 1, 1},   // one bar within
       {{20240102, 1001}, {20240102, 1004}, -1, 1, 0},  // none within: the neighbours
       {{20240102, 1000}, {20240102, 1010}, 2, 0, 2},   // several within: the last
+      {{20240102, 1005}, {20240102, 1008}, -1, 1, 1},  // the start is the bar before's own end
+      {{20240102, 1010}, {20240102, 1010}, 2, 2, 2},   // the first of a day starts at its own end
       {{20240101, 0}, {20240101, 2359}, -1, 0, -1},    // before the first bar
       {{20240104, 0}, {20240104, 2359}, -1, -1, 3},    // after the last
       {{20240103, 0}, {20240102, 0}, -1, -1, -1},      // an end before the start
