@@ -13,11 +13,7 @@
 
 IMPLEMENT_DYNAMIC(COGPaintBar, COGLineaDatos)
 
-
 namespace {
-
-// Kinds of paint record.
-enum : int { PINTURA_BARRA = 0, PINTURA_SERIE = 1, PINTURA_COLUMNA = 2, PINTURA_VELA = 3 };
 
 // Series (line numbers) beyond this keep no last point: a record from broken user code must not
 // make the object allocate without bound.
