@@ -103,7 +103,52 @@ tagPARAM_REPRESENTACION CDatosRepresentacion::ResolverParamRep(int nTipo, const 
 // ---- boxes -----------------------------------------------------------------------------------------
 
 double CDatosRepresentacion::Ajustar(double p) const {
-  return m_Param.bPorcentual ? p : std::round(p / m_Param.dCaja) * m_Param.dCaja;
+  return m_Param.bPorcentual ? p : std::round(p * m_dInversaCaja) * m_Param.dCaja;
+}
+
+// Counts of boxes that the thresholds let pass are counted exactly: a margin far above the
+// tolerance of the count keeps a price on a box from being passed over.
+constexpr double kMargen = 1e-6;
+
+double CDatosRepresentacion::UmbralArriba(double p, double n) const {
+  if (m_Param.bPorcentual) return p * std::exp(std::log1p(m_Param.dCaja / 100.0) * (n - kMargen));
+  return p + (n - kMargen) * m_Param.dCaja;
+}
+
+double CDatosRepresentacion::UmbralAbajo(double p, double n) const {
+  if (m_Param.bPorcentual) return p * std::exp(std::log1p(-m_Param.dCaja / 100.0) * (n - kMargen));
+  return p - (n - kMargen) * m_Param.dCaja;
+}
+
+void CDatosRepresentacion::PrepararUmbrales() {
+  if (!m_Estado.bReferencia) return;
+  if (m_Elementos.empty()) {
+    m_dSigue = m_nTipo == REP_RUPTURA_LINEAS ? m_Estado.dReferencia : UmbralArriba(m_Estado.dReferencia, 1);
+    m_dVuelve = m_nTipo == REP_RUPTURA_LINEAS ? m_Estado.dReferencia : UmbralAbajo(m_Estado.dReferencia, 1);
+    return;
+  }
+  const tagELEMENTO_REP& u = m_Elementos.back();
+  const bool sube = u.Direccion == 1;
+  switch (m_Param.nTipo) {
+    case REP_PUNTO_FIGURA:
+      m_dSigue = sube ? UmbralArriba(u.Final, 1) : UmbralAbajo(u.Final, 1);
+      m_dVuelve = sube ? UmbralAbajo(u.Final, m_Param.nInversion) : UmbralArriba(u.Final, m_Param.nInversion);
+      break;
+    case REP_RUPTURA_CAJAS:
+      m_dSigue = UmbralArriba(std::max(u.Inicio, u.Final), 1);
+      m_dVuelve = UmbralAbajo(std::min(u.Inicio, u.Final), 1);
+      break;
+    default: {
+      // Line break: the end of the last block, and the extreme of the last n blocks.
+      const std::size_t n = std::min(m_Elementos.size(), static_cast<std::size_t>(m_Param.nLineas));
+      double extremo = u.Final;
+      for (auto it = m_Elementos.end() - static_cast<std::ptrdiff_t>(n); it != m_Elementos.end(); ++it)
+        extremo = sube ? std::min({extremo, it->Inicio, it->Final}) : std::max({extremo, it->Inicio, it->Final});
+      m_dSigue = u.Final;
+      m_dVuelve = extremo;
+      break;
+    }
+  }
 }
 
 double CDatosRepresentacion::Arriba(double p, double n) const {
@@ -122,7 +167,7 @@ int CDatosRepresentacion::CajasHastaArriba(double desde, double precio) const {
     if (desde <= 0.0) return 0;
     return Acotar(std::floor(std::log(precio / desde) / std::log1p(m_Param.dCaja / 100.0) + kTolerancia));
   }
-  return Acotar(std::floor((precio - desde) / m_Param.dCaja + kTolerancia));
+  return Acotar(std::floor((precio - desde) * m_dInversaCaja + kTolerancia));
 }
 
 int CDatosRepresentacion::CajasHastaAbajo(double desde, double precio) const {
@@ -131,60 +176,64 @@ int CDatosRepresentacion::CajasHastaAbajo(double desde, double precio) const {
     if (precio <= 0.0) return 0;
     return Acotar(std::floor(std::log(precio / desde) / std::log1p(-m_Param.dCaja / 100.0) + kTolerancia));
   }
-  return Acotar(std::floor((desde - precio) / m_Param.dCaja + kTolerancia));
+  return Acotar(std::floor((desde - precio) * m_dInversaCaja + kTolerancia));
 }
 
 // ---- elements ----------------------------------------------------------------------------------------
 
-void CDatosRepresentacion::Extension(tagELEMENTO_REP& e) const {
+void CDatosRepresentacion::Completar(tagELEMENTO_REP& e) const {
+  if (m_Param.nTipo == REP_PUNTO_FIGURA) e.Final = e.Direccion == 1 ? Arriba(e.Inicio, e.Cajas - 1) : Abajo(e.Inicio, e.Cajas - 1);
+}
+
+void CDatosRepresentacion::Extension(const tagELEMENTO_REP& e, double& dSuperior, double& dInferior) const {
   if (m_Param.nTipo != REP_PUNTO_FIGURA) {
-    e.Superior = std::max(e.Inicio, e.Final);
-    e.Inferior = std::min(e.Inicio, e.Final);
-    return;
-  }
-  // A box of X is drawn below its label in absolute boxes and above it in percentages, a box of O
-  // below its label in both.
-  if (e.Direccion == 1) {
-    e.Final = Arriba(e.Inicio, e.Cajas - 1);
-    e.Inferior = m_Param.bPorcentual ? e.Inicio : Abajo(e.Inicio, 1);
-    e.Superior = m_Param.bPorcentual ? Arriba(e.Inicio, e.Cajas) : e.Final;
+    dSuperior = std::max(e.Inicio, e.Final);
+    dInferior = std::min(e.Inicio, e.Final);
+  } else if (e.Direccion == 1) {
+    // A box of X is drawn below its label in absolute boxes and above it in percentages, a box of
+    // O below its label in both.
+    dInferior = m_Param.bPorcentual ? e.Inicio : Abajo(e.Inicio, 1);
+    dSuperior = m_Param.bPorcentual ? Arriba(e.Inicio, e.Cajas) : e.Final;
   } else {
-    e.Final = Abajo(e.Inicio, e.Cajas - 1);
-    e.Superior = e.Inicio;
-    e.Inferior = Abajo(e.Inicio, e.Cajas);
+    dSuperior = e.Inicio;
+    dInferior = Abajo(e.Inicio, e.Cajas);
   }
 }
 
 void CDatosRepresentacion::Marcar(tagELEMENTO_REP& e, long i, const tagBARRAS_REP& b) {
-  e.Fecha = b.pFechas[i];
-  e.Hora = b.pHoras != nullptr ? b.pHoras[i] : 0;
+  e.Fecha = static_cast<std::int32_t>(b.pFechas[i]);
+  e.Hora = static_cast<std::int32_t>(b.pHoras != nullptr ? b.pHoras[i] : 0);
   e.Volumen += m_Estado.dVolumen;
   m_Estado.dVolumen = 0.0;
-  Extension(e);
+  Completar(e);
 }
 
 void CDatosRepresentacion::Nuevo(tagELEMENTO_REP e, long i, const tagBARRAS_REP& b) {
   e.Volumen = 0.0;
   Marcar(e, i, b);
   m_Elementos.push_back(e);
+  PrepararUmbrales();
 }
 
 st_variable CDatosRepresentacion::GetCampo(long i, int nCampo) const {
   if (i < 0 || i >= GetTotal()) return st_variable(YRB_SIN_VALOR);
   const tagELEMENTO_REP& e = m_Elementos[static_cast<std::size_t>(i)];
+  double superior = 0.0, inferior = 0.0;
+  if (nCampo == 1 || nCampo == 2 || nCampo == CAMPO_REP_SUPERIOR || nCampo == CAMPO_REP_INFERIOR)
+    Extension(e, superior, inferior);
   const bool pf = m_Param.nTipo == REP_PUNTO_FIGURA, lineas = m_Param.nTipo == REP_RUPTURA_LINEAS;
   switch (nCampo) {
     case 0:
     case CAMPO_REP_FINAL: return st_variable(e.Final);
     case 1:
-    case CAMPO_REP_SUPERIOR: return st_variable(e.Superior);
+    case CAMPO_REP_SUPERIOR: return st_variable(superior);
     case 2:
-    case CAMPO_REP_INFERIOR: return st_variable(e.Inferior);
+    case CAMPO_REP_INFERIOR: return st_variable(inferior);
     case 3:
     case CAMPO_REP_INICIO: return st_variable(e.Inicio);
     case 4: return st_variable(e.Volumen);
-    case 5: return st_variable(e.Fecha);
-    case 6: return st_variable(e.Hora);
+    case 5: return st_variable(static_cast<long>(e.Fecha));
+    case 6: return st_variable(static_cast<long>(e.Hora));
     case CAMPO_REP_CAJA: return st_variable(lineas ? YRB_SIN_VALOR : m_Param.dCaja);
     case CAMPO_REP_CAJAS: return st_variable(lineas ? YRB_SIN_VALOR : pf ? e.Cajas : 1.0);
     case CAMPO_REP_DIRECCION: return st_variable(static_cast<double>(e.Direccion));
@@ -211,61 +260,73 @@ long CDatosRepresentacion::Buscar(long lFecha, long lHora, int nModo) const {
 
 // ---- the walk --------------------------------------------------------------------------------------
 
-void CDatosRepresentacion::Acumular(Estado& e, const tagBARRAS_REP& b, long i, int nPrecio) {
-  const double c = Leer(b.pCierre, i);
-  double h = Leer(b.pMaximo, i), l = Leer(b.pMinimo, i);
-  if (EsSinValor(h)) h = c;
-  if (EsSinValor(l)) l = c;
-  if (!EsSinValor(h) && !EsSinValor(l)) {
-    if (e.dMaximo < e.dMinimo) {
-      e.dMaximo = h;
-      e.dMinimo = l;
-    } else {
-      e.dMaximo = std::max(e.dMaximo, h);
-      e.dMinimo = std::min(e.dMinimo, l);
+void CDatosRepresentacion::Acumular(Extremos& e, const tagBARRAS_REP& b, long desde, long hasta, int nPrecio) {
+  if (b.pCierre == nullptr) return;
+  const double* p = nPrecio == 1 ? b.pMaximo : nPrecio == 2 ? b.pMinimo : nPrecio == 3 ? b.pApertura : b.pCierre;
+  if (p == nullptr) p = b.pCierre;
+  const double* ph = b.pMaximo != nullptr ? b.pMaximo : b.pCierre;
+  const double* pl = b.pMinimo != nullptr ? b.pMinimo : b.pCierre;
+  double maximo = e.dMaximo, minimo = e.dMinimo, recorrido = e.dRecorrido, anterior = e.dAnterior;
+  bool hay = maximo >= minimo, bAnterior = e.bAnterior;
+  for (long i = desde; i < hasta; ++i) {
+    double h = ph[i], l = pl[i];
+    if (EsSinValor(h)) h = b.pCierre[i];
+    if (EsSinValor(l)) l = b.pCierre[i];
+    if (!EsSinValor(h) && !EsSinValor(l)) {
+      maximo = hay ? std::max(maximo, h) : h;
+      minimo = hay ? std::min(minimo, l) : l;
+      hay = true;
+    }
+    const double v = p[i];
+    if (!EsSinValor(v)) {
+      if (bAnterior) recorrido += std::fabs(v - anterior);
+      anterior = v;
+      bAnterior = true;
     }
   }
-  const double p = Precio(b, i, nPrecio == PRECIO_REP_MAXMIN ? 0 : nPrecio);
-  if (!EsSinValor(p)) {
-    if (e.bAnterior) e.dRecorrido += std::fabs(p - e.dAnterior);
-    e.dAnterior = p;
-    e.bAnterior = true;
-  }
-  ++e.lBarras;
+  e.dMaximo = maximo;
+  e.dMinimo = minimo;
+  e.dRecorrido = recorrido;
+  e.dAnterior = anterior;
+  e.bAnterior = bAnterior;
+  e.lBarras = std::max(e.lBarras, hasta);
 }
 
-void CDatosRepresentacion::Paso(const tagBARRAS_REP& b, long i) {
-  Acumular(m_Estado, b, i, m_Param.nPrecio);
-  const double v = Leer(b.pVolumen, i);
-  if (!EsSinValor(v)) m_Estado.dVolumen += v;
-  if (m_Param.nTipo == REP_PUNTO_FIGURA) {
-    const bool maxmin = m_Param.nPrecio == PRECIO_REP_MAXMIN;
-    const double sube = Precio(b, i, maxmin ? 1 : m_Param.nPrecio);
-    const double baja = Precio(b, i, maxmin ? 2 : m_Param.nPrecio);
-    if (EsSinValor(sube) || EsSinValor(baja)) return;
-    if (!m_Estado.bReferencia) {
-      double c = Leer(b.pCierre, i);
-      if (EsSinValor(c)) c = (sube + baja) / 2.0;
-      m_Estado.dReferencia = Ajustar(c);
-      m_Estado.bReferencia = true;
+void CDatosRepresentacion::Recorrer(const tagBARRAS_REP& b, long desde) {
+  const bool pf = m_Param.nTipo == REP_PUNTO_FIGURA, maxmin = pf && m_Param.nPrecio == PRECIO_REP_MAXMIN;
+  const int codigo = maxmin ? 1 : m_Param.nPrecio;
+  const double* ps = codigo == 1 ? b.pMaximo : codigo == 2 ? b.pMinimo : codigo == 3 ? b.pApertura : b.pCierre;
+  const double* pb = maxmin ? b.pMinimo : ps;
+  if (ps == nullptr || pb == nullptr) return;
+  for (long i = desde; i < b.lTotal; ++i) {
+    if (i == b.lTotal - 1) {  // what a change of the last bar starts again from
+      m_Antes = m_Estado;
+      m_nAntes = m_Elementos.size();
+      m_UltimoAntes = m_Elementos.empty() ? tagELEMENTO_REP{} : m_Elementos.back();
     }
-    PasoPuntoFigura(sube, baja, i, b);
-    return;
+    if (b.pVolumen != nullptr && !EsSinValor(b.pVolumen[i])) m_Estado.dVolumen += b.pVolumen[i];
+    const double sube = ps[i], baja = pb[i];
+    if (EsSinValor(sube) || EsSinValor(baja)) continue;
+    if (!m_Estado.bReferencia) {
+      // Point and figure starts from the close (the middle of the bar without one).
+      double r = sube;
+      if (pf) r = EsSinValor(Leer(b.pCierre, i)) ? (sube + baja) / 2.0 : b.pCierre[i];
+      m_Estado.dReferencia = m_Param.nTipo == REP_RUPTURA_LINEAS ? r : Ajustar(r);
+      m_Estado.bReferencia = true;
+      PrepararUmbrales();
+    }
+    if (pf)
+      PasoPuntoFigura(sube, baja, i, b);
+    else if (m_Param.nTipo == REP_RUPTURA_LINEAS)
+      PasoRupturaLineas(sube, i, b);
+    else
+      PasoRupturaCajas(sube, i, b);
   }
-  const double p = Precio(b, i, m_Param.nPrecio);
-  if (EsSinValor(p)) return;
-  if (!m_Estado.bReferencia) {
-    m_Estado.dReferencia = m_Param.nTipo == REP_RUPTURA_CAJAS ? Ajustar(p) : p;
-    m_Estado.bReferencia = true;
-  }
-  if (m_Param.nTipo == REP_RUPTURA_LINEAS)
-    PasoRupturaLineas(p, i, b);
-  else
-    PasoRupturaCajas(p, i, b);
 }
 
 void CDatosRepresentacion::PasoPuntoFigura(double sube, double baja, long i, const tagBARRAS_REP& b) {
   if (m_Elementos.empty()) {
+    if (sube < m_dSigue && baja > m_dVuelve) return;
     const double r = m_Estado.dReferencia;
     const int arriba = CajasHastaArriba(r, sube), abajo = CajasHastaAbajo(r, baja);
     if (arriba == 0 && abajo == 0) return;
@@ -280,12 +341,15 @@ void CDatosRepresentacion::PasoPuntoFigura(double sube, double baja, long i, con
   const double extremo = c.Final;  // the last label: the top of X, the bottom of O
   const bool x = c.Direccion == 1;
   // Boxes reached in the column's direction, and against it.
-  const int g = x ? CajasHastaArriba(extremo, sube) : CajasHastaAbajo(extremo, baja);
-  if (g > 0) {
-    c.Cajas += g;
-    Marcar(c, i, b);
-    return;
+  if (x ? sube >= m_dSigue : baja <= m_dSigue) {
+    if (const int g = x ? CajasHastaArriba(extremo, sube) : CajasHastaAbajo(extremo, baja); g > 0) {
+      c.Cajas += g;
+      Marcar(c, i, b);
+      PrepararUmbrales();
+      return;
+    }
   }
+  if (x ? baja > m_dVuelve : sube < m_dVuelve) return;
   const int k = x ? CajasHastaAbajo(extremo, baja) : CajasHastaArriba(extremo, sube);
   if (k < m_Param.nInversion) return;
   tagELEMENTO_REP e;
@@ -296,78 +360,51 @@ void CDatosRepresentacion::PasoPuntoFigura(double sube, double baja, long i, con
 }
 
 void CDatosRepresentacion::PasoRupturaLineas(double p, long i, const tagBARRAS_REP& b) {
-  tagELEMENTO_REP e;
   if (m_Elementos.empty()) {
     const double r = m_Estado.dReferencia;
-    if (p == r) return;
-    e.Inicio = r;
-    e.Final = p;
-    e.Direccion = p > r ? 1 : 0;
-    Nuevo(e, i, b);
+    if (p != r) Nuevo({.Inicio = r, .Final = p, .Direccion = p > r ? 1 : 0}, i, b);
     return;
   }
+  // Beyond the end of the last block in its direction, or beyond the extreme of the last n blocks
+  // against it (from the start of the last block).
   const tagELEMENTO_REP& u = m_Elementos.back();
-  const std::size_t n = std::min(m_Elementos.size(), static_cast<std::size_t>(m_Param.nLineas));
-  const auto desde = m_Elementos.end() - static_cast<std::ptrdiff_t>(n);
-  if (u.Direccion == 1) {
-    if (p > u.Final) {
-      e = {.Inicio = u.Final, .Final = p, .Direccion = 1};
-    } else {
-      double minimo = u.Inferior;
-      for (auto it = desde; it != m_Elementos.end(); ++it) minimo = std::min(minimo, it->Inferior);
-      if (!(p < minimo)) return;
-      e = {.Inicio = u.Inicio, .Final = p, .Direccion = 0};
-    }
-  } else {
-    if (p < u.Final) {
-      e = {.Inicio = u.Final, .Final = p, .Direccion = 0};
-    } else {
-      double maximo = u.Superior;
-      for (auto it = desde; it != m_Elementos.end(); ++it) maximo = std::max(maximo, it->Superior);
-      if (!(p > maximo)) return;
-      e = {.Inicio = u.Inicio, .Final = p, .Direccion = 1};
-    }
-  }
-  Nuevo(e, i, b);
+  const bool sube = u.Direccion == 1;
+  if (sube ? p > m_dSigue : p < m_dSigue)
+    Nuevo({.Inicio = u.Final, .Final = p, .Direccion = u.Direccion}, i, b);
+  else if (sube ? p < m_dVuelve : p > m_dVuelve)
+    Nuevo({.Inicio = u.Inicio, .Final = p, .Direccion = sube ? 0 : 1}, i, b);
 }
 
 void CDatosRepresentacion::PasoRupturaCajas(double p, long i, const tagBARRAS_REP& b) {
+  if (p < m_dSigue && p > m_dVuelve) return;
   double superior = m_Estado.dReferencia, inferior = superior;
   if (!m_Elementos.empty()) {
-    superior = m_Elementos.back().Superior;
-    inferior = m_Elementos.back().Inferior;
+    superior = std::max(m_Elementos.back().Inicio, m_Elementos.back().Final);
+    inferior = std::min(m_Elementos.back().Inicio, m_Elementos.back().Final);
   }
   if (const int g = CajasHastaArriba(superior, p); g > 0) {
-    for (int k = 0; k < g; ++k) {
-      const double desde = Arriba(superior, k);
-      Nuevo({.Inicio = desde, .Final = Arriba(superior, k + 1), .Direccion = 1}, i, b);
-    }
+    for (int k = 0; k < g; ++k) Nuevo({.Inicio = Arriba(superior, k), .Final = Arriba(superior, k + 1), .Direccion = 1}, i, b);
   } else if (const int g2 = CajasHastaAbajo(inferior, p); g2 > 0) {
-    for (int k = 0; k < g2; ++k) {
-      const double desde = Abajo(inferior, k);
-      Nuevo({.Inicio = desde, .Final = Abajo(inferior, k + 1), .Direccion = 0}, i, b);
-    }
-  }
-}
-
-void CDatosRepresentacion::Recorrer(const tagBARRAS_REP& b, long desde) {
-  for (long i = desde; i < b.lTotal; ++i) {
-    if (i == b.lTotal - 1) {  // what a change of the last bar starts again from
-      m_Antes = m_Estado;
-      m_nAntes = m_Elementos.size();
-      m_UltimoAntes = m_Elementos.empty() ? tagELEMENTO_REP{} : m_Elementos.back();
-    }
-    Paso(b, i);
+    for (int k = 0; k < g2; ++k) Nuevo({.Inicio = Abajo(inferior, k), .Final = Abajo(inferior, k + 1), .Direccion = 0}, i, b);
   }
 }
 
 void CDatosRepresentacion::Construir(const tagBARRAS_REP& b) {
   ++m_lReconstrucciones;
-  Estado total;
   const int precio = CodigoPrecio(m_nTipo, m_Crudos);
-  for (long i = 0; i < b.lTotal; ++i) Acumular(total, b, i, precio);
-  m_Param = ResolverParamRep(m_nTipo, m_Crudos, total.dMaximo, total.dMinimo, total.dRecorrido);
+  m_ExtremosAntes = Extremos{};
+  Acumular(m_ExtremosAntes, b, 0, b.lTotal - 1, precio);
+  m_Extremos = m_ExtremosAntes;
+  Acumular(m_Extremos, b, b.lTotal - 1, b.lTotal, precio);
+  m_Param = ResolverParamRep(m_nTipo, m_Crudos, m_Extremos.dMaximo, m_Extremos.dMinimo, m_Extremos.dRecorrido);
+  m_dInversaCaja = m_Param.dCaja > 0.0 ? 1.0 / m_Param.dCaja : 0.0;
   m_Elementos.clear();
+  // Room for as many elements as the bars can make (pages are touched only as they fill): a
+  // block per bar for line break, the path in boxes for the others.
+  double cota = static_cast<double>(b.lTotal) + 1.0;
+  if (m_Param.nTipo != REP_RUPTURA_LINEAS && !m_Param.bPorcentual)
+    cota = std::min(cota, m_Extremos.dRecorrido / m_Param.dCaja + 2.0);
+  m_Elementos.reserve(static_cast<std::size_t>(std::min(cota, kMaxBloques + 2.0)));
   m_Estado = Estado{};
   m_Antes = Estado{};
   m_nAntes = 0;
@@ -379,6 +416,7 @@ void CDatosRepresentacion::Construir(const tagBARRAS_REP& b) {
 void CDatosRepresentacion::Vaciar() {
   m_Elementos.clear();
   m_Estado = Estado{};
+  m_Extremos = m_ExtremosAntes = Extremos{};
   m_bValido = false;
 }
 
@@ -391,19 +429,25 @@ void CDatosRepresentacion::Actualizar(int nTipo, const double* pParam, const tag
     return;
   }
   const bool mismos = m_bValido && nTipo == m_nTipo && std::equal(m_Crudos, m_Crudos + 9, pParam);
-  if (mismos && lPrimeraCambiada >= b.lTotal && b.lTotal == m_Estado.lBarras) return;  // nothing changed
+  if (mismos && lPrimeraCambiada >= b.lTotal && b.lTotal == m_Extremos.lBarras) return;  // nothing changed
   m_nTipo = nTipo;
   std::copy(pParam, pParam + 9, m_Crudos);
   // Only the last bar built and the bars after it changed: the tail, unless the bars' extremes
   // move the parameters in force (a default or bounded box follows the range).
-  if (mismos && m_Estado.lBarras >= 1 && b.lTotal >= m_Estado.lBarras && lPrimeraCambiada >= m_Antes.lBarras) {
-    Estado e = m_Antes;
-    for (long i = m_Antes.lBarras; i < b.lTotal; ++i) Acumular(e, b, i, m_Param.nPrecio);
-    if (ResolverParamRep(nTipo, pParam, e.dMaximo, e.dMinimo, e.dRecorrido) == m_Param) {
+  const long desde = m_ExtremosAntes.lBarras;  // the last bar built
+  if (mismos && m_Extremos.lBarras >= 1 && b.lTotal >= m_Extremos.lBarras && lPrimeraCambiada >= desde) {
+    Extremos antes = m_ExtremosAntes;
+    Acumular(antes, b, desde, b.lTotal - 1, m_Param.nPrecio);
+    Extremos todos = antes;
+    Acumular(todos, b, b.lTotal - 1, b.lTotal, m_Param.nPrecio);
+    if (ResolverParamRep(nTipo, pParam, todos.dMaximo, todos.dMinimo, todos.dRecorrido) == m_Param) {
+      m_ExtremosAntes = antes;
+      m_Extremos = todos;
       m_Estado = m_Antes;
       m_Elementos.resize(m_nAntes);
       if (m_nAntes > 0) m_Elementos.back() = m_UltimoAntes;
-      Recorrer(b, m_Antes.lBarras);
+      PrepararUmbrales();
+      Recorrer(b, desde);
       return;
     }
   }

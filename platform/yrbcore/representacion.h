@@ -50,6 +50,7 @@
 #include "base/types.h"
 #include "yrbcore/variable.h"
 
+#include <cstdint>
 #include <vector>
 
 // Representation types that have elements of their own.
@@ -84,17 +85,15 @@ struct tagPARAM_REPRESENTACION {
   bool operator==(const tagPARAM_REPRESENTACION&) const = default;
 };
 
-// One column or block.
+// One column or block (its extent, fields 1/18 and 2/19, follows from these: GetCampo).
 struct tagELEMENTO_REP {
-  long Fecha = 0;
-  long Hora = 0;
+  std::int32_t Fecha = 0;
+  std::int32_t Hora = 0;
   double Inicio = 0.0;    // field 13
   double Final = 0.0;     // fields 0 and 20
-  double Superior = 0.0;  // fields 1 and 18
-  double Inferior = 0.0;  // fields 2 and 19
   double Volumen = 0.0;
-  int Cajas = 0;          // point and figure: boxes of the column
-  int Direccion = 0;      // 1 rising, 0 falling
+  std::int32_t Cajas = 0;      // point and figure: boxes of the column
+  std::int32_t Direccion = 0;  // 1 rising, 0 falling
 };
 
 // The bars a representation is built from: arrays indexed by bar, 0 .. lTotal - 1 (times may be
@@ -138,31 +137,44 @@ public:
   // How many times Actualizar built everything again (for the tests of the tail update).
   long GetReconstrucciones() const { return m_lReconstrucciones; }
 
-  // The state of the walk over the bars, taken before the last bar so that a change of that bar
-  // starts again from it.
-  struct Estado {
-    long lBarras = 0;            // bars walked
-    double dMaximo = 0.0;        // extremes of the bars walked (dMaximo < dMinimo: none yet)
+  // The extremes of the bars (highest high, lowest low: the close where they have no value) and
+  // the path of the price followed, over the first lBarras bars.
+  struct Extremos {
+    long lBarras = 0;
+    double dMaximo = 0.0;  // dMaximo < dMinimo: no bar with a value yet
     double dMinimo = 1.0;
-    double dRecorrido = 0.0;     // path of the price followed
-    double dAnterior = 0.0;      // last price followed (for the path)
+    double dRecorrido = 0.0;
+    double dAnterior = 0.0;  // the last price followed
     bool bAnterior = false;
-    bool bReferencia = false;    // the first price is known
+  };
+  // The state of the walk over the bars, kept as it was before the last bar so that a change of
+  // that bar starts again from it.
+  struct Estado {
+    bool bReferencia = false;  // the first price is known
     double dReferencia = 0.0;
-    double dVolumen = 0.0;       // volume of bars not yet in an element
+    double dVolumen = 0.0;     // volume of bars not yet in an element
   };
 
 private:
+  // Adds bars desde .. hasta - 1 to the extremes.
+  static void Acumular(Extremos& e, const tagBARRAS_REP& b, long desde, long hasta, int nPrecio);
   void Construir(const tagBARRAS_REP& b);
   void Recorrer(const tagBARRAS_REP& b, long desde);
-  void Paso(const tagBARRAS_REP& b, long i);
-  static void Acumular(Estado& e, const tagBARRAS_REP& b, long i, int nPrecio);
   void PasoPuntoFigura(double dSube, double dBaja, long i, const tagBARRAS_REP& b);
   void PasoRupturaLineas(double dPrecio, long i, const tagBARRAS_REP& b);
   void PasoRupturaCajas(double dPrecio, long i, const tagBARRAS_REP& b);
   void Nuevo(tagELEMENTO_REP e, long i, const tagBARRAS_REP& b);
   void Marcar(tagELEMENTO_REP& e, long i, const tagBARRAS_REP& b);
-  void Extension(tagELEMENTO_REP& e) const;
+  // The last label of a column from its start and boxes.
+  void Completar(tagELEMENTO_REP& e) const;
+  // An element's top and bottom.
+  void Extension(const tagELEMENTO_REP& e, double& dSuperior, double& dInferior) const;
+  // The prices past which the last element may grow (m_dSigue) or a new one start against it
+  // (m_dVuelve), a little short of the exact box so that a bar between them and the element costs
+  // two comparisons and every bar that may count a box is counted exactly.
+  void PrepararUmbrales();
+  double UmbralArriba(double p, double n) const;
+  double UmbralAbajo(double p, double n) const;
   double Arriba(double p, double n) const;
   double Abajo(double p, double n) const;
   int CajasHastaArriba(double desde, double precio) const;
@@ -173,11 +185,16 @@ private:
   double m_Crudos[9] = {};  // the raw parameters the elements were built with
   tagPARAM_REPRESENTACION m_Param;
   std::vector<tagELEMENTO_REP> m_Elementos;
+  Extremos m_Extremos;       // of every bar built
+  Extremos m_ExtremosAntes;  // of every bar but the last
   Estado m_Estado;
   // Before the last bar walked: the state, the number of elements and the last element then.
   Estado m_Antes;
   std::size_t m_nAntes = 0;
   tagELEMENTO_REP m_UltimoAntes;
+  double m_dInversaCaja = 0.0;  // 1 / the absolute box
+  double m_dSigue = 0.0;
+  double m_dVuelve = 0.0;
   bool m_bValido = false;
   long m_lReconstrucciones = 0;
 };
