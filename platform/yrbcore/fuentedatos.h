@@ -81,9 +81,8 @@ inline int CompararFechaHora(long lFecha1, long lHora1, long lFecha2, long lHora
 // Each position stands for one date and time (the end of the position: GetFechaFinEV,
 // GetHoraFinEV); positions stand in ascending order of date and then time, no pair twice, except
 // where a series shown in columns or blocks had several completed by one bar: each has a position
-// of its own at that date and time. A chart
-// that only counts bars has an axis without dates (SetTotalBarrasEV): its positions answer date
-// and time 0 and no seek finds them.
+// of its own at that date and time. A chart that only counts bars has an axis without dates
+// (SetTotalBarrasEV): its positions answer date and time 0 and no seek finds them.
 //
 //   CYrbEV ev;
 //   ev.AnadirFuente(&indice);               // the bars of each source of the chart

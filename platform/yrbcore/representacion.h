@@ -38,8 +38,9 @@
 // of the price level when all prices are equal, 1 when that is 0). A box so small that the range
 // would need more than kMaxCajasRango boxes is raised to range / kMaxCajasRango; for box blocks
 // also so small that the bars' whole path (the sum of the moves from bar to bar) would make more
-// than kMaxBloques blocks. A reversal or a line count below 1 (or not set) takes 3, a price code
-// outside its options its default (10 "Max/Min" for point and figure, 0 the close otherwise).
+// than kMaxBloques blocks. A reversal or a line count below 1 (or not set) takes 3, and only its
+// whole part counts (a reversal of at most 100,000 boxes, at most 1,000 lines); a price code
+// outside its options takes its default (10 "Max/Min" for point and figure, 0 the close otherwise).
 //
 // Updates. Actualizar builds the elements again when the representation, the resolved parameters
 // or bars before the last one built changed, and otherwise only its tail: the elements as they

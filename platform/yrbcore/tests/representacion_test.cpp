@@ -151,6 +151,23 @@ TEST(Representacion, BoxBlocksOneBoxEach) {
   EXPECT_EQ(f.SeekFecha(FechaDeBarra(f, 6), 0, 1, kLinea), -1);
 }
 
+TEST(Representacion, APriceExactlyOnABoxCountsIt) {
+  // Tenths are not exact in binary: each move of 0.1 is still one whole box.
+  CFuenteMemoria f;
+  Cierres(f, {1.0, 1.1, 1.2, 1.3, 1.0});
+  Param(f, 0, 0.1);
+  Param(f, 3, 0.0);
+  f.SetTipoRepGraf(REP_PUNTO_FIGURA);
+  Comprobar(f, {{1, 1.1, 1.3, 1.3, 1.0, 3, 3}, {0, 1.2, 1.0, 1.2, 0.9, 3, 4}});
+  Param(f, 6, 0.1);
+  f.SetTipoRepGraf(REP_RUPTURA_CAJAS);
+  Comprobar(f, {{1, 1.0, 1.1, 1.1, 1.0, 1, 1},
+                {1, 1.1, 1.2, 1.2, 1.1, 1, 2},
+                {1, 1.2, 1.3, 1.3, 1.2, 1, 3},
+                {0, 1.2, 1.1, 1.2, 1.1, 1, 4},
+                {0, 1.1, 1.0, 1.1, 1.0, 1, 4}});
+}
+
 TEST(Representacion, VolumeOfTheBarsThatFormedEachElement) {
   CFuenteMemoria f(TRUE);
   f.Anadir(std::vector<tagBARRA>{{20240102, 930, 10, 10, 10, 10, 5},
