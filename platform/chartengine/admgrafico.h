@@ -18,6 +18,7 @@
 #pragma once
 
 #include <QImage>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -419,6 +420,12 @@ public:
   // Builds the chart's positions again from its price series (after a series was added, loaded
   // again, replaced or removed); the objects are told (OnChangeEV 0).
   void ReconstruirEspacioVirtual();
+  // A price series shown as point and figure, line break or box blocks (IsSpecialCompresion) gives
+  // the chart one position per column or block, at the date and time of the bar that completed it
+  // (line 1000 of the series); shown any other way, one per bar. Builds the positions again when
+  // that changed since they were built: a series' representation, or its columns and blocks after
+  // new bars. TRUE when it did.
+  BOOL SeguirRepresentacion();
 
   // ---- the represented series and its calculations ----------------------------------------------
   // TRUE when the selected object draws a price series.
@@ -712,6 +719,18 @@ protected:
   bool m_bCerrando = false;
 
   CYrbEV m_EV;
+  // What the positions were built from, a series at a time: whether it was shown in columns or
+  // blocks, of which representation and parameters, how many, and the date and time of the last
+  // (FirmaEje).
+  struct tagFIRMA_EJE {
+    bool especial = false;
+    int tipo = 0;
+    std::array<double, CFuenteDatos::kNumParamRepSpecial> param{};
+    long total = 0, fecha = 0, hora = 0;
+    bool operator==(const tagFIRMA_EJE&) const = default;
+  };
+  std::vector<tagFIRMA_EJE> FirmaEje();
+  std::vector<tagFIRMA_EJE> m_FirmaEje;
   CEjeTiempo m_Eje;
   int m_nCompresion = 1;
   int m_nTipoCompresion = COMPRESION_DIAS;

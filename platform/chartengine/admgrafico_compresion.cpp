@@ -53,8 +53,9 @@ void CAdministradorGrafico::ReconstruirEspacioVirtual() {
   for (std::size_t i = 0; i < m_Series.size(); ++i) {
     CFuenteDatos* s = m_Series[i];
     if (s->GetEV() != &m_EV) s->SetEspacioVirtual(&m_EV);
-    if (i == 0 || m_bMostrarHuecos) m_EV.AnadirFuente(s);
+    if (i == 0 || m_bMostrarHuecos) m_EV.AnadirFuente(s, s->IsSpecialCompresion(-1) ? 1000 : 0);
   }
+  m_FirmaEje = FirmaEje();
   m_Eje.SetTotalBarras(m_EV.GetTotalBarrasEV());
   if (alFinal) {
     m_Eje.MostrarUltimas();
@@ -66,6 +67,29 @@ void CAdministradorGrafico::ReconstruirEspacioVirtual() {
   m_Zooms.clear();
   for (auto& o : m_Propios) o->OnChangeEV(0);
   ActualizarGrafico();
+}
+
+std::vector<CAdministradorGrafico::tagFIRMA_EJE> CAdministradorGrafico::FirmaEje() {
+  std::vector<tagFIRMA_EJE> firma(m_Series.size());
+  for (std::size_t i = 0; i < m_Series.size(); ++i) {
+    CFuenteDatos* s = m_Series[i];
+    // A series that gives no positions (hidden gaps) or gives its bars changes nothing here.
+    if ((i != 0 && !m_bMostrarHuecos) || s->IsSpecialCompresion(-1) == 0) continue;
+    tagFIRMA_EJE& f = firma[i];
+    f.especial = true;
+    f.tipo = s->GetTipoRepGraf();
+    for (int k = 0; k < CFuenteDatos::kNumParamRepSpecial; ++k) f.param[static_cast<std::size_t>(k)] = s->GetParamRepSpecial(k);
+    f.total = s->GetTotalDatos(1000);
+    f.fecha = s->GetDatos(static_cast<int>(f.total - 1), CAMPO_FECHA, 1000).GetInt();
+    f.hora = s->GetDatos(static_cast<int>(f.total - 1), CAMPO_HORA, 1000).GetInt();
+  }
+  return firma;
+}
+
+BOOL CAdministradorGrafico::SeguirRepresentacion() {
+  if (m_Series.empty() || FirmaEje() == m_FirmaEje) return FALSE;
+  ReconstruirEspacioVirtual();
+  return TRUE;
 }
 
 // ---- compression ------------------------------------------------------------------------------------
@@ -166,6 +190,15 @@ CFuenteDatos* CAdministradorGrafico::RecargarSerie(CFuenteDatos* pSerie, int nUn
 
 void CAdministradorGrafico::ReemplazarFuente(CFuenteDatos* pVieja, CFuenteDatos* pNueva) {
   if (pVieja == pNueva || pVieja == nullptr || pNueva == nullptr) return;
+  // The new source is shown as the old one was: the same columns or blocks, of the same parameters.
+  pNueva->SetTipoRepGraf(pVieja->GetTipoRepGraf());
+  for (int i = 0; i < CFuenteDatos::kNumParamRepSpecial; ++i) {
+    const double v = pVieja->GetParamRepSpecial(i);
+    if (EsSinValor(v))
+      pNueva->DelParamRepSpecial(i);
+    else
+      pNueva->SetParamRepSpecial(i, CCatVariant(v));
+  }
   if (pNueva->GetEV() != &m_EV) pNueva->SetEspacioVirtual(&m_EV);
   const int vieja = pVieja->GetIDFuente();
   if (m_pAdmFuentes != nullptr) {
@@ -232,6 +265,10 @@ BOOL CAdministradorGrafico::SetTipoRepresentacionFDS(int nRepresentacion) {
     o->SetTipoRepresentacion(antes);
     return FALSE;
   }
+  // Its source builds the columns or blocks of the new representation, and the chart's positions
+  // follow them (or the bars again).
+  if (CFuenteDatos* f = o->GetFuente(); f != nullptr) f->SetTipoRepGraf(nRepresentacion);
+  if (SeguirRepresentacion()) return TRUE;
   // Another representation may span another range (a line of closes inside the candles): the
   // object reads its columns again and every pane is drawn anew.
   o->OnChangeEV(0);

@@ -91,7 +91,8 @@ CObjetoGrafico* CAdministradorGrafico::InsertarSerie(CFuenteDatos* pFuente, int 
   PublicarSeries();
   if (pFuente->GetEV() != &m_EV) pFuente->SetEspacioVirtual(&m_EV);
   // With hidden gaps only the first series gives the chart its positions.
-  if (m_Series.size() == 1 || m_bMostrarHuecos) m_EV.AnadirFuente(pFuente);
+  if (m_Series.size() == 1 || m_bMostrarHuecos) m_EV.AnadirFuente(pFuente, pFuente->IsSpecialCompresion(-1) ? 1000 : 0);
+  m_FirmaEje = FirmaEje();
   // The labels of the scale take the symbol's decimals.
   if (const tagSIMBOLO* s = pFuente->GetSimbolo(0); s != nullptr && s->Decimales >= 0 && s->Decimales <= 10)
     v->GetEscala()->SetDecimales(s->Decimales);
@@ -219,6 +220,8 @@ int CAdministradorGrafico::GetEnteroVentana(CVentanaGraficoAbstract* pVentana) {
 }
 
 void CAdministradorGrafico::OnObjetoCambiado(CObjetoGrafico* pObjeto) {
+  // Accepted pages may have changed the representation of a series.
+  SeguirRepresentacion();
   if (CVentanaGrafico* v = VentanaDeObjeto(pObjeto)) v->SetSucia();
   SetModificado(1);
   Invalidar();

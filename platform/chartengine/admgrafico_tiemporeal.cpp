@@ -37,6 +37,13 @@ int CAdministradorGrafico::OnNeedCalculate(CObjectYrb* pFuente, tagFECHA_HORA&, 
     m_pAdmFuentes->CalcularConDependientes(serie->GetIDFuente(), std::max(0L, barras - 2), barras - 1,
                                            YRB_MODO_TIEMPOREAL, FALSE);
   --m_nBloqueo;
+  // A series shown in columns or blocks gives positions by its columns: a new one, or a last one
+  // completed by a later bar, builds the positions again; otherwise the last one is drawn anew.
+  if (SeguirRepresentacion()) return 1;
+  if (serie->IsSpecialCompresion(-1) != 0 && (m_bMostrarHuecos || serie == m_Series.front())) {
+    ActualizarUltimaBarra(serie);
+    return 1;
+  }
   const long antes = m_EV.GetTotalBarrasEV();
   // With hidden gaps a new bar of another series than the first adds no position.
   if (m_bMostrarHuecos || serie == m_Series.front())

@@ -96,9 +96,14 @@ CSvrDatos::~CSvrDatos() = default;
 
 tagSIMBOLO* CSvrDatos::GetSimbolo(int n) { return n == 0 ? &m_Simbolo : nullptr; }
 
-st_variable CSvrDatos::GetDatos(int nBarra, int nCampo, int) { return CFuenteMemoria::GetDatos(nBarra, nCampo, 0); }
+// Every line is the series' line; 1000 + n its representation data.
+st_variable CSvrDatos::GetDatos(int nBarra, int nCampo, int nLinea) {
+  return CFuenteMemoria::GetDatos(nBarra, nCampo, nLinea >= 1000 ? 1000 : 0);
+}
 
-const double* CSvrDatos::GetSerieContigua(int nCampo, int) { return CFuenteMemoria::GetSerieContigua(nCampo, 0); }
+const double* CSvrDatos::GetSerieContigua(int nCampo, int nLinea) {
+  return CFuenteMemoria::GetSerieContigua(nCampo, nLinea >= 1000 ? 1000 : 0);
+}
 
 void CSvrDatos::Cargar(CString carpeta) {
   m_Ruta = RutaBasePrecios(carpeta.View(), m_Simbolo) + m_pszExtension;

@@ -104,7 +104,10 @@ void CFuenteLineal::SetTotalDatos(int nTotal, int nReservado) {
   }
 }
 
-int CFuenteLineal::GetTotalDatos(int) { return m_nTotalDatos; }
+int CFuenteLineal::GetTotalDatos(int nLinea) {
+  int total = 0;
+  return TotalRepresentacion(nLinea, total) ? total : m_nTotalDatos;
+}
 
 int CFuenteLineal::GetTotalProveedor() {
   const tagPROVEEDOR& p = GetProveedor(0);
@@ -155,7 +158,8 @@ BOOL CFuenteLineal::SetValor(int nLinea, int nBarra, double valor) {
   return TRUE;
 }
 
-st_variable CFuenteLineal::GetDatos(int nBarra, int, int nLinea) {
+st_variable CFuenteLineal::GetDatos(int nBarra, int nCampo, int nLinea) {
+  if (st_variable v; CampoRepresentacion(nBarra, nCampo, nLinea, v)) return v;
   const double* datos = GetLinea(nLinea);
   if (datos == nullptr || nBarra < 0 || nBarra >= m_nTotalDatos || nBarra >= GetCapacidadLinea(nLinea))
     return st_variable(YRB_SIN_VALOR);
@@ -163,7 +167,7 @@ st_variable CFuenteLineal::GetDatos(int nBarra, int, int nLinea) {
 }
 
 const double* CFuenteLineal::GetSerieContigua(int, int nLinea) {
-  if (!m_bSerieContigua) return nullptr;
+  if (!m_bSerieContigua || EsLineaRepresentacion(nLinea)) return nullptr;
   const int linea = LineaReal(nLinea);
   if (GetCapacidadLinea(linea) < m_nTotalDatos) return nullptr;
   return GetLinea(linea);
@@ -255,7 +259,8 @@ double CLinea::GetM_pBX(int nLinea) const {
 
 void CLinea::SetTotalDatos(int nTotal, int nReservado) { CFuenteDatos::SetTotalDatos(nTotal, nReservado); }
 
-st_variable CLinea::GetDatos(int nBarra, int, int nLinea) {
+st_variable CLinea::GetDatos(int nBarra, int nCampo, int nLinea) {
+  if (st_variable v; CampoRepresentacion(nBarra, nCampo, nLinea, v)) return v;
   nLinea = LineaReal(nLinea);
   if (nLinea < 0 || nLinea >= m_nRectas || nBarra < 0 || nBarra >= m_nTotalDatos) return st_variable(YRB_SIN_VALOR);
   return st_variable(m_pA[nLinea] + m_pBX[nLinea] * static_cast<double>(nBarra - m_lOrigen));

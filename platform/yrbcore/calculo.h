@@ -12,7 +12,9 @@
 // new elements hold the no-value marker, the old ones keep their values, and the storage stays
 // between calls. When the heap refuses, that line becomes null (a class tests GetLinea(0) and
 // stops). GetDatos reads line (line mod 1000) at a bar; a bar, line or storage the object does not
-// have answers the no-value marker, never a read outside the arrays.
+// have answers the no-value marker, never a read outside the arrays. While the source is set to
+// point and figure, line break or box blocks, line 1000 + n has no bars and answers the marker: a
+// calculation has no columns or blocks.
 #pragma once
 
 #include "base/collections.h"

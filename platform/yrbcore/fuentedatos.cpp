@@ -1,6 +1,7 @@
 #include "yrbcore/fuentedatos.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 IMPLEMENT_DYNAMIC(CYrbEV, CObject)
@@ -33,19 +34,33 @@ void CYrbEV::Reservar(long lPosiciones) {
   if (lPosiciones > 0) m_Posiciones.reserve(static_cast<std::size_t>(lPosiciones));
 }
 
-void CYrbEV::AnadirFuente(CFuenteDatos* pFuente) {
+void CYrbEV::AnadirFuente(CFuenteDatos* pFuente, int nLinea) {
   if (pFuente == nullptr) return;
   if (!m_bConFechas) Vaciar();
-  const int total = pFuente->GetTotalDatos(0);
+  const int total = pFuente->GetTotalDatos(nLinea);
   std::vector<Posicion> nuevas;
   nuevas.reserve(static_cast<std::size_t>(total < 0 ? 0 : total));
   for (int b = 0; b < total; ++b)
-    nuevas.push_back(Posicion{pFuente->GetDatos(b, CAMPO_FECHA, 0).i, pFuente->GetDatos(b, CAMPO_HORA, 0).i});
-  std::sort(nuevas.begin(), nuevas.end());  // already in order for a well-formed source
+    nuevas.push_back(Posicion{pFuente->GetDatos(b, CAMPO_FECHA, nLinea).i, pFuente->GetDatos(b, CAMPO_HORA, nLinea).i});
+  std::stable_sort(nuevas.begin(), nuevas.end());  // already in order for a well-formed source
+  if (nLinea < 1000) nuevas.erase(std::unique(nuevas.begin(), nuevas.end()), nuevas.end());
+  // Each date and time as many times as the side that has it more often.
   std::vector<Posicion> unidas;
   unidas.reserve(m_Posiciones.size() + nuevas.size());
-  std::merge(m_Posiciones.begin(), m_Posiciones.end(), nuevas.begin(), nuevas.end(), std::back_inserter(unidas));
-  unidas.erase(std::unique(unidas.begin(), unidas.end()), unidas.end());
+  auto a = m_Posiciones.begin(), b = nuevas.begin();
+  while (a != m_Posiciones.end() || b != nuevas.end()) {
+    if (b == nuevas.end() || (a != m_Posiciones.end() && *a < *b)) {
+      unidas.push_back(*a++);
+    } else if (a == m_Posiciones.end() || *b < *a) {
+      unidas.push_back(*b++);
+    } else {
+      const Posicion p = *a;
+      long na = 0, nb = 0;
+      for (; a != m_Posiciones.end() && *a == p; ++a) ++na;
+      for (; b != nuevas.end() && *b == p; ++b) ++nb;
+      unidas.insert(unidas.end(), static_cast<std::size_t>(std::max(na, nb)), p);
+    }
+  }
   m_Posiciones.swap(unidas);
 }
 
@@ -143,7 +158,38 @@ void CFuenteDatos::SetLastBarProcess(long lBarra) {
   m_lBarraActual = lBarra;
 }
 
-int CFuenteDatos::IsSpecialCompresion(int) { return 0; }
+int CFuenteDatos::IsSpecialCompresion(int) {
+  tagBARRAS_REP barras;
+  return EsRepGrafEspecial() && GetBarrasRepresentacion(barras) ? 1 : 0;
+}
+
+BOOL CFuenteDatos::GetBarrasRepresentacion(tagBARRAS_REP& barras) {
+  barras = tagBARRAS_REP{};
+  return FALSE;
+}
+
+const CDatosRepresentacion* CFuenteDatos::GetDatosRepresentacion() {
+  tagBARRAS_REP barras;
+  if (!EsRepGrafEspecial() || !GetBarrasRepresentacion(barras)) return nullptr;
+  if (!m_pRepresentacion) m_pRepresentacion = std::make_unique<CDatosRepresentacion>();
+  m_pRepresentacion->Actualizar(m_nTipoRepGraf, m_ParamRepSpecial, barras, m_lCambioBarras);
+  m_lCambioBarras = LONG_MAX;
+  return m_pRepresentacion.get();
+}
+
+BOOL CFuenteDatos::TotalRepresentacion(int nLinea, int& nTotal) {
+  if (!EsLineaRepresentacion(nLinea)) return FALSE;
+  const CDatosRepresentacion* r = GetDatosRepresentacion();
+  nTotal = r != nullptr ? static_cast<int>(r->GetTotal()) : 0;
+  return TRUE;
+}
+
+BOOL CFuenteDatos::CampoRepresentacion(int nBarra, int nCampo, int nLinea, st_variable& valor) {
+  if (!EsLineaRepresentacion(nLinea)) return FALSE;
+  const CDatosRepresentacion* r = GetDatosRepresentacion();
+  valor = r != nullptr ? r->GetCampo(nBarra, nCampo) : st_variable(YRB_SIN_VALOR);
+  return TRUE;
+}
 int CFuenteDatos::Alert(CString) { return 0; }
 int CFuenteDatos::EsLineaValida(int) { return 1; }
 void* CFuenteDatos::GetDatosEx(long, long) { return nullptr; }
@@ -233,6 +279,10 @@ long CFuenteDatos::BuscarFecha(long desde, long lFecha, long lHora, int nModo, i
 }
 
 long CFuenteDatos::SeekFecha(long lFecha, long lHora, int nModo, int nLinea) {
+  if (EsLineaRepresentacion(nLinea)) {
+    const CDatosRepresentacion* r = GetDatosRepresentacion();
+    return r != nullptr ? r->Buscar(lFecha, lHora, nModo) : -1;
+  }
   return BuscarFecha(0, lFecha, lHora, nModo, nLinea);
 }
 

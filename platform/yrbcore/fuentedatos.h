@@ -17,8 +17,11 @@
 #include "base/types.h"
 #include "yrbcore/objectyrb.h"
 #include "yrbcore/parametros.h"
+#include "yrbcore/representacion.h"
 #include "yrbcore/variable.h"
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 struct tagSIMBOLO;  // the symbol record of the symbol database
@@ -93,9 +96,10 @@ enum : int {
 
 // The virtual space: the common bar axis of one chart, the merged dates of the chart's sources.
 // Each position stands for one date and time (the end of the position: GetFechaFinEV,
-// GetHoraFinEV); positions stand in ascending order of date and then time, no pair twice. A chart
-// that only counts bars has an axis without dates (SetTotalBarrasEV): its positions answer date
-// and time 0 and no seek finds them.
+// GetHoraFinEV); positions stand in ascending order of date and then time, no pair twice, except
+// where a series shown in columns or blocks had several completed by one bar: each has a position
+// of its own at that date and time. A chart that only counts bars has an axis without dates
+// (SetTotalBarrasEV): its positions answer date and time 0 and no seek finds them.
 //
 //   CYrbEV ev;
 //   ev.AnadirFuente(&indice);               // the bars of each source of the chart
@@ -116,7 +120,10 @@ public:
   // added to an axis without dates replace its positions.
   void AnadirFechaHora(long lFecha, long lHora);
   // Merges into the axis the date and time (fields 5 and 6 of line 0) of every bar of a source.
-  void AnadirFuente(CFuenteDatos* pFuente);
+  void AnadirFuente(CFuenteDatos* pFuente) { AnadirFuente(pFuente, 0); }
+  // The same with the bars of a line; of line 1000 + n (columns or blocks) a date and time that
+  // several elements share takes as many positions as they are (as many as the axis had, when more).
+  void AnadirFuente(CFuenteDatos* pFuente, int nLinea);
   void Vaciar();
   // Room for that many positions in all, so that adding a long series in order does not regrow the
   // axis again and again.
@@ -188,6 +195,8 @@ public:
   virtual void ResetLineas(YrbModoEx modo);
   // Records the last bar a calculation reached (also the bar the source is at).
   virtual void SetLastBarProcess(long lBarra);
+  // 1 while the source shows a representation with elements of its own (SetTipoRepGraf 8, 9 or
+  // 11) and has bars to build them from (a price series); 0 otherwise. The argument is not used.
   virtual int IsSpecialCompresion(int n);
   virtual int Alert(CString texto);
   virtual int EsLineaValida(int nLinea);
@@ -205,7 +214,8 @@ public:
   // The bars of a line stand in ascending order of date and then time (fields 5 and 6, ints).
   //
   // The bar of a date and time among the bars of a line (1000 + n: the representation data of line
-  // n): nModo 1 the first bar at or after it, 0 the last bar at or before it; -1 when none.
+  // n, the columns or blocks while the source shows them): nModo 1 the first bar at or after it, 0
+  // the last bar at or before it; -1 when none.
   virtual long SeekFecha(long lFecha, long lHora, int nModo, int nLinea);
   // The bar of a virtual-space bar from its start to its end (both included) among the bars of a
   // line, found as nModo says (SEEK_DENTRO, SEEK_DESDE, SEEK_HASTA); -1 when none.
@@ -316,6 +326,23 @@ public:
   // Parameter i back to not set.
   void DelParamRepSpecial(int i);
 
+  // ---- representation data ---------------------------------------------------------------------
+  // The representation the source is shown in (the chart object's type, -1 until set). While it is
+  // 8 (point and figure), 9 (line break) or 11 (box blocks), line 1000 + n answers the columns or
+  // blocks of CDatosRepresentacion (representacion.h) instead of bars: GetTotalDatos counts them,
+  // GetDatos answers their fields and SeekFecha finds them by the date and time of the bar that
+  // completed each. A source without bars of its own to build them from (a calculation) answers
+  // the no-value marker and no element. Any other type leaves line 1000 + n as line n.
+  virtual void SetTipoRepGraf(int nTipo) { m_nTipoRepGraf = nTipo; }
+  int GetTipoRepGraf() const { return m_nTipoRepGraf; }
+  BOOL EsRepGrafEspecial() const { return EsRepresentacionEspecial(m_nTipoRepGraf) ? TRUE : FALSE; }
+  // The bars the representation data is built from; FALSE here (a calculation has none). A price
+  // series answers its stored arrays.
+  virtual BOOL GetBarrasRepresentacion(tagBARRAS_REP& barras);
+  // The representation data brought up to date, null while the source shows no special
+  // representation or has no bars for it.
+  const CDatosRepresentacion* GetDatosRepresentacion();
+
   // The map from virtual bars to physical bars. SetTotalBarrasVirt sizes it (entries start as
   // their own index); SetIdxBarraVirt sets one entry and BarraVirtToBarraFisica replaces a virtual
   // bar by its entry. Both check the index: outside the map they change nothing and answer FALSE.
@@ -325,6 +352,15 @@ public:
   BOOL BarraVirtToBarraFisica(int& nBarra) const;
 
 protected:
+  // A series tells that its bars from lPrimera on changed (0: all of them), so that the
+  // representation data builds only what it must.
+  void CambioBarras(long lPrimera) { m_lCambioBarras = std::min(m_lCambioBarras, lPrimera); }
+  // For line 1000 + n under a special representation: the element count, or a field of element
+  // nBarra (the marker when the source has no elements); FALSE, nothing answered, otherwise.
+  BOOL TotalRepresentacion(int nLinea, int& nTotal);
+  BOOL CampoRepresentacion(int nBarra, int nCampo, int nLinea, st_variable& valor);
+  bool EsLineaRepresentacion(int nLinea) const { return nLinea >= 1000 && EsRepGrafEspecial(); }
+
   CParametros m_Parametros{1};
   CArray<tagPROVEEDOR> m_Proveedores;
   int m_nTotalDatos = 0;
@@ -357,6 +393,9 @@ private:
   CMutex m_Bloqueo;
   tagPROVEEDOR m_ProveedorVacio;  // answered for a provider the source does not have
   st_LastStatus m_LastStatus;
+  int m_nTipoRepGraf = -1;
+  std::unique_ptr<CDatosRepresentacion> m_pRepresentacion;
+  long m_lCambioBarras = 0;  // the first bar changed since the representation data was brought up to date
   double m_ParamRepSpecial[kNumParamRepSpecial] = {YRB_SIN_VALOR, YRB_SIN_VALOR, YRB_SIN_VALOR,
                                                    YRB_SIN_VALOR, YRB_SIN_VALOR, YRB_SIN_VALOR,
                                                    YRB_SIN_VALOR, YRB_SIN_VALOR, YRB_SIN_VALOR};

@@ -27,6 +27,7 @@ void CFuenteMemoria::Vaciar() {
   for (auto* v : {&m_Apertura, &m_Maximo, &m_Minimo, &m_Cierre, &m_Volumen, &m_Interes}) v->clear();
   m_bHorasCero = true;
   m_EV.Vaciar();
+  CambioBarras(0);
   Sincronizar();
 }
 
@@ -34,6 +35,7 @@ void CFuenteMemoria::Sincronizar() { m_nTotalDatos = GetNumBarras(); }
 
 void CFuenteMemoria::Poner(const tagBARRA& b, bool intradia) {
   const long hora = intradia ? b.Hora : 0;
+  CambioBarras(static_cast<long>(m_Fecha.size()));
   m_Fecha.push_back(b.Fecha);
   m_Hora.push_back(hora);
   m_bHorasCero = m_bHorasCero && hora == 0;
@@ -100,6 +102,7 @@ BOOL CFuenteMemoria::SetBarra(int i, const tagBARRA& b) {
   const auto k = static_cast<std::size_t>(i);
   const long hora = EsIntradia() ? b.Hora : 0;
   const bool bMueve = m_Fecha[k] != b.Fecha || m_Hora[k] != hora;
+  CambioBarras(i);
   m_Fecha[k] = b.Fecha;
   m_Hora[k] = hora;
   m_bHorasCero = m_bHorasCero && hora == 0;
@@ -144,7 +147,7 @@ const double* CFuenteMemoria::GetCampo(int nCampo) const {
 }
 
 const double* CFuenteMemoria::GetSerieContigua(int nCampo, int nLinea) {
-  if (nLinea != 0 && nLinea != 1000) return nullptr;
+  if ((nLinea != 0 && nLinea != 1000) || EsLineaRepresentacion(nLinea)) return nullptr;
   return GetCampo(nCampo);
 }
 
@@ -161,11 +164,27 @@ int CFuenteMemoria::CompararFecha(long lBarra, long lFecha, long lHora, int nLin
   return CompararFechaHora(m_Fecha[k], m_Hora[k], lFecha, lHora);
 }
 
-int CFuenteMemoria::GetTotalDatos(int) { return GetNumBarras(); }
+BOOL CFuenteMemoria::GetBarrasRepresentacion(tagBARRAS_REP& barras) {
+  barras.pFechas = m_Fecha.data();
+  barras.pHoras = m_Hora.data();
+  barras.pApertura = m_Apertura.data();
+  barras.pMaximo = m_Maximo.data();
+  barras.pMinimo = m_Minimo.data();
+  barras.pCierre = m_Cierre.data();
+  barras.pVolumen = m_Volumen.data();
+  barras.lTotal = GetNumBarras();
+  return TRUE;
+}
+
+int CFuenteMemoria::GetTotalDatos(int nLinea) {
+  int total = 0;
+  return TotalRepresentacion(nLinea, total) ? total : GetNumBarras();
+}
 
 void CFuenteMemoria::SetTotalDatos(int, int) {}
 
 st_variable CFuenteMemoria::GetDatos(int nBarra, int nCampo, int nLinea) {
+  if (st_variable v; CampoRepresentacion(nBarra, nCampo, nLinea, v)) return v;
   if (nBarra < 0 || nBarra >= GetNumBarras() || (nLinea != 0 && nLinea != 1000)) return st_variable(YRB_SIN_VALOR);
   const auto k = static_cast<std::size_t>(nBarra);
   switch (nCampo) {

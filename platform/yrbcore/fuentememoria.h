@@ -11,6 +11,10 @@
 // its own virtual space, the dates and times of its bars, handed out by GetEV() (until another is
 // set) and kept in step with the bars. A real-time feed appends bars (Anadir) or rewrites the last
 // one (SetBarra).
+//
+// Shown as point and figure, line break or box blocks (SetTipoRepGraf), line 1000 answers the
+// columns or blocks built from its bars (fuentedatos.h); a tick on the last bar rebuilds only their
+// tail.
 #pragma once
 
 #include "base/cstring.h"
@@ -74,6 +78,8 @@ public:
 
   // The stored dates and times (no times while every bar's time has been 0).
   BOOL GetFechasContiguas(const long*& pFechas, const long*& pHoras) override;
+  // The stored arrays.
+  BOOL GetBarrasRepresentacion(tagBARRAS_REP& barras) override;
 
 protected:
   // Dates and times of line 0 (and 1000) read from the stored arrays.
