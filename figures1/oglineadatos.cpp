@@ -141,6 +141,11 @@ int COGLineaDatos::GetGrosorLinea(int) { return GetGrosor(); }
 COLORREF COGLineaDatos::GetColorRellenoHisto(int) { return m_crRellenoHisto; }
 double COGLineaDatos::GetBandaHisto(int) { return m_dBandaHisto; }
 void COGLineaDatos::SetTipoRepLinea(int n, int) { SetTipoRepresentacion(n); }
+
+void COGLineaDatos::SetTipoRepresentacion(int n) {
+  CObjetoGrafico::SetTipoRepresentacion(n);
+  if (m_pFuente != nullptr) m_pFuente->SetTipoRepGraf(n);
+}
 void COGLineaDatos::SetColorLinea(COLORREF cr, int) { m_crBarraPar = cr; }
 void COGLineaDatos::SetEstiloLinea(int n, int) { SetEstilo(n); }
 void COGLineaDatos::SetGrosorLinea(int n, int) { SetGrosor(n); }
@@ -169,7 +174,12 @@ void COGLineaDatos::OnResetStatus() {
 
 // ---- command string ----------------------------------------------------------------------------------
 
-CString COGLineaDatos::GetCommand() { return CObjetoGrafico::GetCommand() + CrearCommand(); }
+CString COGLineaDatos::GetCommand() {
+  // The base's colour field carries the object's colour (the set or line in use), whatever
+  // changed it since it was read.
+  CObjetoGrafico::SetColor(GetColor());
+  return CObjetoGrafico::GetCommand() + CrearCommand();
+}
 
 CString COGLineaDatos::GetCommandFuenteDatos() {
   CCmdGenerator cmd;

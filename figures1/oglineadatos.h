@@ -84,6 +84,9 @@ public:
   int OnLButtonUp(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) override;
   int OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message, CPoint point, LPARAM lParam) override;
   int PtInObject(CPoint point) override;
+  // The object's representation; the source is told too, so that a price series builds the
+  // columns or blocks of the special ones.
+  void SetTipoRepresentacion(int n) override;
   CString GetCommand() override;
   void SetCommand(CString strCommand) override;
   void OnChangeEV(int nMotivo) override;

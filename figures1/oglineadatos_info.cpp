@@ -5,6 +5,7 @@
 
 #include "chartbase/admgraficoabstract.h"
 #include "chartbase/controlescalaabstract.h"
+#include "chartengine/representacionespecial.h"
 #include "utilkit/timelong.h"
 #include "utilkit/timetext.h"
 #include "yrbcore/fuentedatos.h"
@@ -56,7 +57,11 @@ long COGLineaDatos::BarraEnPosicion(long lPosicion, int nLinea) {
   const tagFECHA_HORA fin{static_cast<std::int32_t>(pAdm->GetFechaFinEV(lPosicion)),
                           static_cast<std::int32_t>(pAdm->GetHoraFinEV(lPosicion))};
   if (fin.Fecha == 0) return -1;  // outside the axis
-  return pFuente->SeekFecha(inicio, fin, SEEK_DENTRO, nLinea);
+  const long lBarra = pFuente->SeekFecha(inicio, fin, SEEK_DENTRO, nLinea);
+  // Columns or blocks: one bar may have completed several, each at a position of its own.
+  if (lBarra >= 0 && nLinea >= 1000 && IsSpecialCompresion(-1))
+    return ::SearchCorrectBar(pAdm, pFuente, lPosicion, lBarra, nLinea, 1);
+  return lBarra;
 }
 
 int COGLineaDatos::GetInfoInspector(CPoint point, CArrayCotzItem* pItems, UINT& nContador, int) {

@@ -20,15 +20,17 @@
 #include "chartbase/admgraficoabstract.h"
 #include "chartbase/controlescalaabstract.h"
 #include "chartbase/ventanagraficoabstract.h"
+#include "chartengine/representacionespecial.h"
 #include "figures1/oglineadatos.h"
 #include "profile/profile.h"
 #include "ui/dc.h"
 #include "yrbcore/fuentedatos.h"
+#include "yrbcore/representacion.h"
 #include "yrbcore/variable.h"
 
 namespace {
 
-// Representation types.
+// Representation types (the special ones, 8, 9 and 11, are the platform's).
 enum : int {
   REP_LINEA = 0,
   REP_BARRA = 1,
@@ -38,10 +40,7 @@ enum : int {
   REP_HISTOGRAMA_RELLENO = 5,
   REP_VOLUMEN = 6,
   REP_PARABOLICO = 7,
-  REP_PUNTO_FIGURA = 8,
-  REP_RUPTURA_LINEAS = 9,
-  REP_NINGUNA = 10,
-  REP_RUPTURA_CAJAS = 11
+  REP_NINGUNA = 10
 };
 
 // Fields of the representation data (line 1000 + n under a special representation).
@@ -234,8 +233,8 @@ void COGLineaDatos::PintarLineaDatos(CDC* pDC, int nPrimera, int nUltima, int nL
   long s0 = m_pFuente->SeekFecha(fechaInicio, horaInicio, 1, nLinea);
   long s1 = m_pFuente->SeekFecha(fechaFin, horaFin, 0, nLinea);
   const bool especial = IsSpecialCompresion(-1) != 0;
-  if (s0 >= 0 && especial) s0 = SearchCorrectBar(adm, m_pFuente, nPrimera, s0, nLinea, 1);
-  if (s1 >= 0 && especial) s1 = SearchCorrectBar(adm, m_pFuente, nUltima, s1, nLinea, 0);
+  if (s0 >= 0 && especial) s0 = ::SearchCorrectBar(adm, m_pFuente, nPrimera, s0, nLinea, 1);
+  if (s1 >= 0 && especial) s1 = ::SearchCorrectBar(adm, m_pFuente, nUltima, s1, nLinea, 0);
   e->SetRangoFechaHora(fechaInicio, horaInicio, fechaFin, horaFin);
   // No source bar within the visible range: nothing to draw.
   if (s0 < 0 || s1 < 0 || s1 < s0) return;

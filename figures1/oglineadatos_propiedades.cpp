@@ -23,6 +23,7 @@
 #include "utilkit/appdir.h"
 #include "utilkit/timelong.h"
 #include "yrbcore/fuentedatos.h"
+#include "yrbcore/representacion.h"
 #include "yrbcore/limitesparametro.h"
 #include "yrbcore/parametros.h"
 #include "yrbcore/variable.h"
@@ -97,13 +98,8 @@ CString Texto(UINT id) {
   return CString(texto.c_str());
 }
 
-// Representation codes with settings of their own.
-enum : int {
-  REP_VELAS = 2,
-  REP_PUNTO_FIGURA = 8,
-  REP_RUPTURA_LINEAS = 9,
-  REP_RUPTURA_CAJAS = 11
-};
+// Representation codes with settings of their own (the special ones are the platform's).
+enum : int { REP_VELAS = 2 };
 
 // The special-representation parameters of a source and what each shows while it is not set.
 enum : int {
@@ -139,13 +135,6 @@ bool ExtremosCotizacion(CFuenteDatos* pFuente, double& dMaximo, double& dMinimo)
   dMaximo = pFuente->GetCotizacionMaxima();
   dMinimo = pFuente->GetCotizacionMinima();
   return Fijado(dMaximo) && Fijado(dMinimo) && dMaximo >= dMinimo;
-}
-
-// Tells the source which representation it is drawn in, so that it builds the columns or blocks
-// of the special ones. A source that builds no representation data has nothing to be told.
-template <class F>
-void ElegirRepresentacionFuente(F* pFuente, int nTipo) {
-  if constexpr (requires { pFuente->SetTipoRepGraf(nTipo); }) pFuente->SetTipoRepGraf(nTipo);
 }
 
 // A value of a variant as a number (0 when it is none) and as text.
@@ -395,7 +384,6 @@ void COGLineaDatos::SetPropEstilo(CArrayAtributos* pAtributos) {
     if (std::isfinite(a.anNumeros[0].dValor)) m_dBandaHisto = a.anNumeros[0].dValor;
     m_crRellenoHisto = a.crColor & 0xFFFFFF;
     if (CFuenteDatos* f = m_pFuente) {
-      ElegirRepresentacionFuente(f, GetTipoRepresentacion());
       const st_BloqueRepresentacion& r = a.representacion;
       // A box that is no size leaves the parameter unset, and the default applies.
       auto caja = [f](int i, double valor) {

@@ -178,7 +178,6 @@ int COGLineaDatos::PtInObject(CPoint pt) {
       case 8: case 9: case 11: {
         const int nLineaRep = 1000 + j;
         long lColumna = BarraEnPosicion(v, nLineaRep);
-        if (lColumna >= 0 && nTipo == 9) lColumna = SearchCorrectBar(pAdm, pFuente, v, lColumna, nLineaRep, 1);
         if (lColumna < 0) continue;
         if (nTipo == 8) {
           SpanColumna(pFuente, pEscala, lColumna, nLineaRep, nArriba, nAbajo);

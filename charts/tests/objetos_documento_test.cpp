@@ -13,6 +13,7 @@
 #include "charts/recursoscharts.h"
 #include "charts/registrocharts.h"
 #include "externallink/svrdatos.h"
+#include "figures1/registrofigures1.h"
 #include "grafico_fixture.h"
 #include "symbols/simbolos.h"
 #include "ui/controls.h"
@@ -61,6 +62,7 @@ protected:
     GraficoTest::SetUp();
     if (HasFatalFailure()) return;
     orv::RegistrarObjetos_charts();
+    orv::RegistrarObjetos_figures1();
     ASSERT_TRUE(catalogo_.Load((orv::ApplicationDataSource() + "Datos/General/Catalogo.dat").c_str()));
     for (const char* s : {"010001SAN", "010003TEF"}) simbolos_->Add(orv::test::SimboloPrueba(s));
     orv::test::WriteFile(App("Livaro/Datos/01/0001/010001SAN.fd"), orv::test::BarrasDiariasPrueba(150, 0));
@@ -109,8 +111,11 @@ protected:
   // An object's record as a file keeps it: its pane, its type, its representation and colour, and
   // the fields of its command but the ids the engine gives objects afresh in every chart.
   static std::vector<std::string> Registros(CAdministradorGrafico& motor) {
+    // Ids the engine gives anew in each run, and the embedded chart's token of this process's
+    // block registry (1851), which names a block only while the process lives.
     static const std::set<std::string> kIdsDelMotor = {std::to_string(CAMPO_OG_ID_INTERNO),
-                                                       std::to_string(CAMPO_OG_ID_INTERNO_PADRE), "159", "179", "2301"};
+                                                       std::to_string(CAMPO_OG_ID_INTERNO_PADRE), "159", "179", "2301",
+                                                       "1851"};
     std::vector<std::string> r;
     for (int v = 0; v < motor.GetNumeroVentanas(); ++v) {
       for (CObjetoGrafico* o : motor.GetVentana(v)->GetObjetos()) {
@@ -161,16 +166,16 @@ TEST_F(ObjetosDocumentoTest, SeriesAndIndicatorLinesComeBackFromTheFileAsTheyWer
   ASSERT_NE(rsi, nullptr);
   rsi->SetColor(RGB(200, 30, 30));
   rsi->SetGrosor(2);
-  // A MACD of 8 and 21 bars with a signal of 5, its two lines set one by one as a file sets them:
-  // for each line the record count, then colour, representation, band, fill, style and width.
+  // A MACD of 8 and 21 bars with a signal of 5, its three lines set one by one as a file sets
+  // them: for each line the record count, then colour, representation, band, fill, style and width.
   CObjetoGrafico* macd = Calculo(*motor, 4, serie, {8, 21, 5});
   ASSERT_NE(macd, nullptr);
   {
     CCmdGenerator cmd;
     cmd.SetCommand(macd->GetCommand());
-    const COLORREF colores[] = {RGB(0, 128, 0), RGB(128, 0, 128)};
-    for (int linea = 0; linea < 2; ++linea) {
-      cmd.Add(126, 2);
+    const COLORREF colores[] = {RGB(0, 128, 0), RGB(128, 0, 128), RGB(0, 0, 160)};
+    for (int linea = 0; linea < 3; ++linea) {
+      cmd.Add(126, 3);
       cmd.Add(116, static_cast<int>(colores[linea]));
       cmd.Add(117, linea == 0 ? 0 : 3);
       cmd.Add(123, 0.0, 2);
@@ -193,11 +198,9 @@ TEST_F(ObjetosDocumentoTest, SeriesAndIndicatorLinesComeBackFromTheFileAsTheyWer
   EXPECT_EQ(reabierto->GetSerie(0)->GetTotalDatos(0), 150);
 }
 
-// The embedded chart comes with its own object class: until the program registers one for the
-// tool of "&Gráfico" (34), there is nothing to embed and the test says so.
+// The embedded chart, drawn with the tool of "&Gráfico" (34) over a rectangle of the pane.
 TEST_F(ObjetosDocumentoTest, AnEmbeddedChartComesBackFromTheFileWithItsOwnSeries) {
-  if (CRegistroObjetos::Instancia().GetTipoHerramienta(34) < 0)
-    GTEST_SKIP() << "no hay clase registrada para la herramienta 34: el gráfico incrustado aún no existe";
+  ASSERT_GE(CRegistroObjetos::Instancia().GetTipoHerramienta(34), 0);
   CMultiGraphDoc* doc = Nuevo();
   ASSERT_NE(doc, nullptr);
   CAdministradorGrafico* motor = Motor(doc);

@@ -81,6 +81,8 @@ public:
     return CFuenteConSimbolo::GetDatos(nBarra, nCampo, nLinea);
   }
   int IsSpecialCompresion(int) override { return especial ? 1 : 0; }
+  // The columns above stand for the representation data: none is built.
+  void SetTipoRepGraf(int) override {}
 
 protected:
   int CompararFecha(long lBarra, long lFecha, long lHora, int nLinea) override {

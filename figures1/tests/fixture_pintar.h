@@ -30,6 +30,8 @@ public:
     columnas.resize(static_cast<size_t>(nLineas));
   }
   int GetTotalDatos(int) override { return static_cast<int>(fechas.size()); }
+  // The table answers the columns or blocks of line 1000 + n itself: no representation data is built.
+  void SetTipoRepGraf(int) override {}
   st_variable GetDatos(int b, int campo, int linea) override {
     if (b < 0 || b >= static_cast<int>(fechas.size())) return st_variable(YRB_SIN_VALOR);
     if (campo == 5) return st_variable(static_cast<int>(fechas[static_cast<size_t>(b)]));
