@@ -32,18 +32,9 @@ struct GraficoConFuentes {
       const int serie = fuentes.NuevaSerie("AAA", 1, COMPRESION_DIAS);
       if (motor.InsertarSerie(fuentes.GetFuente(serie)) == nullptr) Fail("the series has no object");
       if (motor.CreateIndicatorFDS(5, -1) < 0) Fail("the calculation has no object");
-      CVentanaGrafico* ventana = motor.GetVentana(0);
-      CObjetoGrafico* linea = motor.CrearObjetoEnVentana(ventana, OG_LINEA, 1);
-      if (linea == nullptr) Fail("the trend line has no class");
-      const CRect r = ventana->GetRectDibujo();
-      CArray<CPoint> puntos;
-      puntos.Add(CPoint(r.left + 40, r.top + 100));
-      puntos.Add(CPoint(r.left + 250, r.top + 30));
-      linea->SetPuntosCart(puntos, 0);
+      Grafico::DibujarLinea(motor);
     }
-    dc.CreateCompatibleDC(nullptr);
-    bmp.CreateBitmap(400, 300, 1, 32, nullptr);
-    dc.SelectObject(&bmp);
+    Grafico::Lienzo(dc, bmp);
     Pintar();
   }
 
