@@ -1,7 +1,8 @@
-// A chart file's sheets as the fuzz targets read them: each sheet's engine a chart on a
-// data-source manager of its own (empty, as a new page's, or with a series, a calculation and a
-// line), standing where the program's engine stands behind the recording engine of the charts
-// tests (charts/tests/motorgrabador.h); the document that takes the sheets and the document record.
+// A chart file's sheets as the fuzz targets read them and the document that takes them. Each
+// sheet's engine is a chart on a data-source manager of its own (empty, as a new page's, or with a
+// series, a calculation and a line) behind the sheet's engine interface; the recording engine of
+// the charts tests (charts/tests/motorgrabador.h) answers the rest of that interface, which the
+// chart file's readers never call.
 #pragma once
 
 #include "graficofuentes.h"

@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     orv::fuzz::Fail("the document archive does not open");
   Documento documento;
   if (Leer(flujo, documento).bDanado) return 0;
-  orv::fuzz::Check(documento.avance <= static_cast<long long>(archivo.size()), "the progress of a load passed its bytes");
+  orv::fuzz::Check(documento.avance <= static_cast<long long>(archivo.size()),
+                   "the progress of a load passed its bytes");
 
   for (auto& h : documento.hojas) h->motor.grafico.Pintar();
   const std::string escrito = documento.Escrito();
@@ -97,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Documento otro;
   const orv::tagLECTURA_GRAFICO lectura = Leer(memoria, otro);
   orv::fuzz::Check(!lectura.bDanado, "the archive a chart writes reads as damaged");
-  orv::fuzz::Check(lectura.nHojas == static_cast<int>(documento.hojas.size()), "the archive a chart writes reads other sheets");
+  orv::fuzz::Check(lectura.nHojas == static_cast<int>(documento.hojas.size()),
+                   "the archive a chart writes reads another number of sheets");
   orv::fuzz::Check(otro.Resumen() == documento.Resumen(), "the archive a chart writes reads into other sheets");
   return 0;
 }
