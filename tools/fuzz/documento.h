@@ -68,6 +68,8 @@ public:
     return hojas[static_cast<std::size_t>(j)].get();
   }
   void SetComandoDocumento(const CString& c) override { comando = c; }
+  // The progress counts the records' text as read (a character outside ASCII takes more than its
+  // byte), so it is not held to the length of the stream.
   void Avanzar(int n) override {
     Check(n >= 0, "the progress of a load went back");
     avance += n;

@@ -89,8 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     orv::fuzz::Fail("the document archive does not open");
   Documento documento;
   if (Leer(flujo, documento).bDanado) return 0;
-  orv::fuzz::Check(documento.avance <= static_cast<long long>(archivo.size()),
-                   "the progress of a load passed its bytes");
 
   for (auto& h : documento.hojas) h->motor.grafico.Pintar();
   const std::string escrito = documento.Escrito();
