@@ -82,7 +82,7 @@ echo "fuzz.sh: ${#targets[@]} targets, $seconds s each, $jobs at a time"
 touch "$build/logs/.start"
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
 
-printf '%-12s %10s %8s %8s %8s  %s\n' target execs/s edges features corpus findings
+printf '%-16s %10s %8s %8s %8s  %s\n' target execs/s edges features corpus findings
 for t in "${targets[@]}"; do
   log="$build/logs/$t.log"
   last=$(grep -E '^#[0-9]+: cov: ' "$log" | tail -1)
@@ -101,6 +101,6 @@ for t in "${targets[@]}"; do
     fi
     found+="$(basename "$f")$note "
   done
-  printf '%-12s %10s %8s %8s %8s  %s\n' "$t" "${execs:-?}" "${cov:-?}" "${ft:-?}" "${corp:-?}" "${found:-none}"
+  printf '%-16s %10s %8s %8s %8s  %s\n' "$t" "${execs:-?}" "${cov:-?}" "${ft:-?}" "${corp:-?}" "${found:-none}"
 done
 echo "logs: $build/logs/<target>.log; findings: $build/findings/<target>/"

@@ -40,18 +40,29 @@ public:
     motor.InsertarSerie(&Serie());
     motor.InsertarIndicador(&Media());
     motor.SetNumBarrasVisibles(120);
+    linea = DibujarLinea(motor);
+    Lienzo(dc, bmp);
+    motor.RePintar(&dc);
+  }
+
+  // A trend line drawn in the first pane of a chart.
+  static CObjetoGrafico* DibujarLinea(CAdministradorGrafico& motor) {
     CVentanaGrafico* ventana = motor.GetVentana(0);
-    linea = motor.CrearObjetoEnVentana(ventana, OG_LINEA, 1);
+    CObjetoGrafico* linea = motor.CrearObjetoEnVentana(ventana, OG_LINEA, 1);
     if (linea == nullptr) Fail("the trend line has no class");
     const CRect r = ventana->GetRectDibujo();
     CArray<CPoint> puntos;
     puntos.Add(CPoint(r.left + 40, r.top + 100));
     puntos.Add(CPoint(r.left + 250, r.top + 30));
     linea->SetPuntosCart(puntos, 0);
+    return linea;
+  }
+
+  // A 400 x 300 bitmap in a memory context, to paint a chart on.
+  static void Lienzo(CDC& dc, CBitmap& bmp) {
     dc.CreateCompatibleDC(nullptr);
     bmp.CreateBitmap(400, 300, 1, 32, nullptr);
     dc.SelectObject(&bmp);
-    motor.RePintar(&dc);
   }
 
   // The objects of each pane, by type.

@@ -1,17 +1,20 @@
-// Writes the seeds of the chart targets (motor, datosmotor, objeto, variantes), of the profile's
-// key, view and bar blocks (teclado, raton, estadobarras) and of the positions dialog's record
-// (posiciones) from records the code itself writes, into corpus/<target>/ of the folder named on
-// the command line:
+// Writes the seeds of the chart targets (motor, datosmotor, objeto, variantes, documentografico),
+// of the profile's key, view and bar blocks (teclado, raton, estadobarras) and of the positions
+// dialog's record (posiciones) from records the code itself writes, into corpus/<target>/ of the
+// folder named on the command line:
 //
 //   fuzz_semillas <folder>      (then copy what is new into tools/fuzz/corpus/)
 //
 // Run again when one of those records changes form.
+#include "documento.h"
 #include "grafico.h"
+#include "graficofuentes.h"
 #include "marco.h"
 #include "perfil.h"
 
 #include "chartbase/objectgdi.h"
 #include "chartbase/ogbasico.h"
+#include "charts/versiondocumento.h"
 #include "positionsdialog/dlgposiciones.h"
 #include "ui/workspace.h"
 #include "utilkit/cmdgenerator.h"
@@ -41,7 +44,8 @@ void Semilla(const char* target, const char* nombre, const CString& texto) {
 
 // A chart with more in it: a third pane with a line, the second pane minimised, the cross, other
 // colours, a zoom and a scroll.
-void Llenar(orv::fuzz::Grafico& g) {
+template <class G>
+void Llenar(G& g) {
   CAdministradorGrafico& m = g.motor;
   const int tercera = m.CrearVentana();
   CObjetoGrafico* otra = m.CrearObjetoEnVentana(m.GetVentana(tercera), OG_LINEA, 1);
@@ -77,8 +81,30 @@ int main(int argc, char** argv) {
   Llenar(lleno);
   Semilla("motor", "sencillo", sencillo.motor.GetCommand());
   Semilla("motor", "tres-ventanas", lleno.motor.GetCommand());
-  Semilla("datosmotor", "sencillo", std::string_view(orv::fuzz::Stored(sencillo.motor)));
-  Semilla("datosmotor", "tres-ventanas", std::string_view(orv::fuzz::Stored(lleno.motor)));
+  {
+    orv::fuzz::GraficoConFuentes sencilloConFuentes;
+    orv::fuzz::GraficoConFuentes llenoConFuentes;
+    Llenar(llenoConFuentes);
+    Semilla("datosmotor", "sencillo", std::string_view(orv::fuzz::Stored(sencilloConFuentes.motor)));
+    Semilla("datosmotor", "tres-ventanas", std::string_view(orv::fuzz::Stored(llenoConFuentes.motor)));
+  }
+  {
+    // A chart file of two sheets: the version record a new chart storage gets, then its archive.
+    orv::fuzz::Documento documento;
+    documento.hojas.push_back(std::make_unique<orv::fuzz::Hoja>(true));
+    documento.hojas.push_back(std::make_unique<orv::fuzz::Hoja>(true));
+    documento.hojas[0]->titulo = "Hoja 1";
+    documento.hojas[1]->titulo = "Año ñ";
+    Llenar(documento.hojas[1]->motor.grafico);
+    tagVERSION_DOCUMENTO version;
+    version.SetNombre("Gráfico de prueba");
+    std::string bytes(2, '\0');
+    bytes[0] = static_cast<char>(sizeof version & 0xFF);
+    bytes[1] = static_cast<char>(sizeof version >> 8);
+    bytes.append(reinterpret_cast<const char*>(&version), sizeof version);
+    bytes += documento.Escrito("1871=1;2050=0;2051=30;2052=0;2053=1;0=200;1=4;");
+    Semilla("documentografico", "dos-hojas", std::string_view(bytes));
+  }
 
   Semilla("objeto", "serie", sencillo.motor.GetVentana(0)->GetObjetos().front()->GetCommand());
   Semilla("objeto", "media", sencillo.motor.GetVentana(1)->GetObjetos().front()->GetCommand());
