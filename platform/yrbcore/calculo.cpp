@@ -160,10 +160,23 @@ BOOL CFuenteLineal::SetValor(int nLinea, int nBarra, double valor) {
 
 st_variable CFuenteLineal::GetDatos(int nBarra, int nCampo, int nLinea) {
   if (st_variable v; CampoRepresentacion(nBarra, nCampo, nLinea, v)) return v;
+  if (nCampo == CAMPO_FECHA || nCampo == CAMPO_HORA) {
+    const tagPROVEEDOR& p = GetProveedor(0);
+    if (p.Fuente == nullptr || p.Fuente == this || nBarra < 0 || nBarra >= m_nTotalDatos)
+      return st_variable(YRB_SIN_VALOR);
+    return p.Fuente->GetDatos(nBarra, nCampo, 0);
+  }
   const double* datos = GetLinea(nLinea);
   if (datos == nullptr || nBarra < 0 || nBarra >= m_nTotalDatos || nBarra >= GetCapacidadLinea(nLinea))
     return st_variable(YRB_SIN_VALOR);
   return st_variable(datos[nBarra]);
+}
+
+BOOL CFuenteLineal::GetFechasContiguas(const long*& pFechas, const long*& pHoras) {
+  pFechas = pHoras = nullptr;
+  const tagPROVEEDOR& p = GetProveedor(0);
+  if (p.Fuente == nullptr || p.Fuente == this || p.Fuente->GetTotalDatos(0) < m_nTotalDatos) return FALSE;
+  return p.Fuente->GetFechasContiguas(pFechas, pHoras);
 }
 
 const double* CFuenteLineal::GetSerieContigua(int, int nLinea) {

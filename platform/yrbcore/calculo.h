@@ -66,6 +66,9 @@ public:
   void SetTotalDatos(int nTotal, int nReservado) override;
   int GetTotalDatos(int nLinea) override;
   st_variable GetDatos(int nBarra, int nCampo, int nLinea) override;
+  // A calculation's bars are its main input's bars: their dates and times (fields 5 and 6) are
+  // that input's, so that a chart finds a calculation's bar of a date as it finds a price bar.
+  BOOL GetFechasContiguas(const long*& pFechas, const long*& pHoras) override;
   // The storage of the line when the class answers GetDatos from its lines (SetSerieContigua(TRUE));
   // null otherwise. A class whose GetDatos answers anything else leaves the flag FALSE.
   const double* GetSerieContigua(int nCampo, int nLinea) override;

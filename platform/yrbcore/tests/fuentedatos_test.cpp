@@ -200,6 +200,19 @@ TEST(CFuenteLineal, CalculationProtocol) {
   EXPECT_TRUE(EsSinValor(calc.GetDatos(1, 0, 0).d));
 }
 
+// A calculation's bars stand at its main input's dates, on every line, so a chart finds its bar
+// of a date (line 1000 + n included) as it finds a price bar.
+TEST(CFuenteLineal, BarsStandAtTheDatesOfTheMainInput) {
+  CSerieFalsa serie({10, 11, 12, 13, 14});
+  CDoble calc(&serie, 0);
+  calc.Calcular(0, 99, YRB_MODO_NORMAL);
+  EXPECT_EQ(calc.GetDatos(3, CAMPO_FECHA, 1).GetInt(), 20260104);
+  EXPECT_EQ(calc.GetDatos(3, CAMPO_FECHA, 1001).GetInt(), 20260104);
+  EXPECT_EQ(calc.SeekFecha(20260104, 0, 1, 1000), 3);
+  EXPECT_EQ(calc.SeekFecha(20260110, 0, 0, 1001), 4);
+  EXPECT_TRUE(EsSinValor(calc.GetDatos(5, CAMPO_FECHA, 0).d)) << "past the calculation's bars";
+}
+
 TEST(CFuenteLineal, GrowthKeepsEarlierValuesAndMarksNewBars) {
   CSerieFalsa serie({1, 2, 3});
   CDoble calc(&serie, 0);
