@@ -181,6 +181,32 @@ BENCHMARK(BM_Serie)
     ->ArgsProduct({{1, 2, 0}, {10000, 1000000}})
     ->Unit(benchmark::kMillisecond);
 
+// Point and figure (8) and line break (9): the chart's axis takes one position per column or
+// block, and 1,000 of them are in view (the view's bar count).
+void BM_Especial(benchmark::State& state) {
+  Grafico& g = G(1000000);
+  if (g.precios == nullptr) {
+    state.SkipWithError("no series object");
+    return;
+  }
+  // A box of a 2,000th of the range, so that well over 1,000 columns stand on the axis (the
+  // default, a 25th, makes a few dozen).
+  const double caja = (g.serie.GetCotizacionMaxima() - g.serie.GetCotizacionMinima()) / 2000.0;
+  if (state.range(0) == 8) g.serie.SetParamRepSpecial(0, CCatVariant(caja));
+  g.motor->SeleccionarObjeto(g.precios);
+  g.motor->SetTipoRepresentacionFDS(static_cast<int>(state.range(0)));
+  g.motor->SeleccionarObjeto(nullptr);
+  g.Vista(kVisibles);
+  for (auto _ : state) g.Pintar(g.precios);
+  state.counters["llamadas"] = g.Llamadas(g.precios);
+  state.counters["posiciones"] = static_cast<double>(g.motor->GetEspacioVirtual()->GetTotalBarrasEV());
+  g.motor->SeleccionarObjeto(g.precios);
+  g.motor->SetTipoRepresentacionFDS(1);
+  g.motor->SeleccionarObjeto(nullptr);
+  g.serie.DelParamRepSpecial(0);
+}
+BENCHMARK(BM_Especial)->ArgName("tipo")->Arg(8)->Arg(9)->Unit(benchmark::kMillisecond);
+
 void BM_Indicador3Lineas(benchmark::State& state) {
   Grafico& g = G(1000000);
   if (g.lineas == nullptr) {
