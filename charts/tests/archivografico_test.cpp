@@ -20,29 +20,13 @@ namespace {
 
 using orv::test::Bytes;
 
-// A sheet with a title and a recording engine.
-class HojaFalsa : public orv::CHojaArchivo {
-public:
-  explicit HojaFalsa(CString t = "") : titulo(std::move(t)) {}
-  CString titulo;
-  BOOL serializar = TRUE;
+// A sheet with a title and a recording engine (declared before the sheet that refers to it).
+struct ConMotor {
   CMotorGrabador motor;
-
-  BOOL GetSerializarHoja() override { return serializar; }
-  CString GetComandoHoja() override {
-    CCmdGenerator cmd;
-    cmd.Add(800, titulo);
-    return cmd.GetCommand();
-  }
-  void SetComandoHoja(const CString& comando) override {
-    CCmdGenerator cmd;
-    cmd.SetCommand(comando);
-    CString id, valor;
-    for (int pos = 0; cmd.GetNextCampo(pos, id, valor);)
-      if (id == "800") titulo = valor;
-  }
-  void EscribirMotor(CArchive& ar) override { orv::EscribirHojaGrafico(ar, motor); }
-  BOOL LeerMotor(CArchive& ar, int& avance) override { return orv::LeerHojaGrafico(ar, motor, avance); }
+};
+class HojaFalsa : public ConMotor, public CHojaTitulada {
+public:
+  explicit HojaFalsa(CString t = "") : CHojaTitulada(motor, std::move(t)) {}
 };
 
 class DestinoFalso : public orv::CDestinoArchivoGrafico {

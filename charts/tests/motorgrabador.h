@@ -4,7 +4,9 @@
 #pragma once
 
 #include "base/archive.h"
+#include "charts/multigraphdoc.h"
 #include "charts/multigraphview.h"
+#include "utilkit/cmdgenerator.h"
 
 #include <map>
 #include <string>
@@ -166,4 +168,32 @@ public:
   int GetObjectRepFDS() override { return static_cast<int>(R("GetObjectRepFDS")); }
   int IsIndicatorRepFDS() override { return static_cast<int>(R("IsIndicatorRepFDS")); }
   int GetTipoRepObjeto() override { return static_cast<int>(R("GetTipoRepObjeto")); }
+};
+
+// A sheet of a chart file with a title (field 800 of its record) and the engine it is given, which
+// its record's block is written from and read into.
+class CHojaTitulada : public orv::CHojaArchivo {
+public:
+  CHojaTitulada(CMotorHoja& motor, CString t) : titulo(std::move(t)), m_motor(motor) {}
+  CString titulo;
+  BOOL serializar = TRUE;
+
+  BOOL GetSerializarHoja() override { return serializar; }
+  CString GetComandoHoja() override {
+    CCmdGenerator cmd;
+    cmd.Add(800, titulo);
+    return cmd.GetCommand();
+  }
+  void SetComandoHoja(const CString& comando) override {
+    CCmdGenerator cmd;
+    cmd.SetCommand(comando);
+    CString id, valor;
+    for (int pos = 0; cmd.GetNextCampo(pos, id, valor);)
+      if (id == "800") titulo = valor;
+  }
+  void EscribirMotor(CArchive& ar) override { orv::EscribirHojaGrafico(ar, m_motor); }
+  BOOL LeerMotor(CArchive& ar, int& avance) override { return orv::LeerHojaGrafico(ar, m_motor, avance); }
+
+private:
+  CMotorHoja& m_motor;
 };

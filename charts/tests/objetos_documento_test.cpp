@@ -14,6 +14,7 @@
 #include "charts/registrocharts.h"
 #include "externallink/svrdatos.h"
 #include "figures1/registrofigures1.h"
+#include "anfitrionbanco.h"
 #include "grafico_fixture.h"
 #include "symbols/simbolos.h"
 #include "ui/controls.h"
@@ -31,28 +32,6 @@
 
 namespace graficotest {
 namespace {
-
-// What the sheets need of the program: its catalog and symbols.
-class AnfitrionPrueba : public CAnfitrionGraficos {
-public:
-  CAdmCatalogo* catalogo = nullptr;
-  std::shared_ptr<CAdmSimbolos> simbolos;
-
-  CAdmCatalogo* GetCatalogo() override { return catalogo; }
-  std::shared_ptr<CAdmSimbolos> GetSimbolos() override { return simbolos; }
-  std::shared_ptr<CAdmMercados> GetMercados() override { return nullptr; }
-  CAdmDataVendor* GetDataVendors() override { return nullptr; }
-  IStorage* GetConfiguracion() override { return nullptr; }
-  CEditorPropiedades* GetEditorPropiedades() override { return nullptr; }
-  CToolString* GetInspector() override { return nullptr; }
-  CBitmap* GetBitmapCompartido(int) override { return nullptr; }
-  COGManagerBar* GetOGManager() override { return nullptr; }
-  void SetColoresUsados(const CList<COLORREF, COLORREF>*) override {}
-  CObjectYrb* GetClienteRT() override { return nullptr; }
-  CWksManagerAbstract* GetWksManager() override { return nullptr; }
-  CString GetNombreWorkspace() override { return "Default"; }
-  BOOL IsPantallaCompleta() override { return FALSE; }
-};
 
 // Chart documents whose sheets run the program's engine over the shipped catalog and 150 daily
 // bars of two symbols.
@@ -143,7 +122,7 @@ protected:
 
   CAdmCatalogo catalogo_;
   std::shared_ptr<CAdmSimbolos> simbolos_ = std::make_shared<CAdmSimbolos>();
-  AnfitrionPrueba anfitrion_;
+  CAnfitrionBanco anfitrion_;
 };
 
 TEST_F(ObjetosDocumentoTest, SeriesAndIndicatorLinesComeBackFromTheFileAsTheyWere) {

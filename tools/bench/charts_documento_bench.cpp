@@ -41,6 +41,7 @@
 #include "charts/multigraphdoc.h"
 #include "charts/multigraphview.h"
 #include "charts/registrocharts.h"
+#include "charts/tests/anfitrionbanco.h"
 #include "storage/storage.h"
 #include "symbols/simbolos.h"
 #include "ui/docmgr.h"
@@ -103,27 +104,6 @@ public:
   CWksManagerAbstract* GetManager() override { return nullptr; }
 };
 
-// The application's databases as the chart sheets reach them.
-class AnfitrionBanco : public CAnfitrionGraficos {
-public:
-  CAdmCatalogo catalogo;
-  std::shared_ptr<CAdmSimbolos> simbolos = std::make_shared<CAdmSimbolos>();
-  CAdmCatalogo* GetCatalogo() override { return &catalogo; }
-  std::shared_ptr<CAdmSimbolos> GetSimbolos() override { return simbolos; }
-  std::shared_ptr<CAdmMercados> GetMercados() override { return nullptr; }
-  CAdmDataVendor* GetDataVendors() override { return nullptr; }
-  IStorage* GetConfiguracion() override { return nullptr; }
-  CEditorPropiedades* GetEditorPropiedades() override { return nullptr; }
-  CToolString* GetInspector() override { return nullptr; }
-  CBitmap* GetBitmapCompartido(int) override { return nullptr; }
-  COGManagerBar* GetOGManager() override { return nullptr; }
-  void SetColoresUsados(const CList<COLORREF, COLORREF>*) override {}
-  CObjectYrb* GetClienteRT() override { return nullptr; }
-  CWksManagerAbstract* GetWksManager() override { return nullptr; }
-  CString GetNombreWorkspace() override { return "Default"; }
-  BOOL IsPantallaCompleta() override { return FALSE; }
-};
-
 std::string Codigo(int i) {
   char c[16];
   std::snprintf(c, sizeof c, "01%04dBAN", i + 1);
@@ -158,7 +138,8 @@ struct Banco {
   orv::ScriptedUiDriver ui;
   std::unique_ptr<orv::ScopedModalDriver> usarUi;
   CMultiDocTemplate* plantilla = nullptr;
-  AnfitrionBanco anfitrion;
+  CAdmCatalogo catalogo;
+  CAnfitrionBanco anfitrion;
   WorkspaceBanco wks;
   std::string archivo;           // the chart file
   std::string version, mgdfile;  // its streams' bytes
@@ -235,6 +216,7 @@ struct Banco {
       r.fileName = respuesta.c_str();
       return true;
     });
+    anfitrion.catalogo = &catalogo;
     CMultiGraphView::SetAnfitrion(&anfitrion);
     CMultiGraphDoc::SetWorkspace(&wks);
     app = std::make_unique<CWinApp>("Banco");
@@ -251,9 +233,9 @@ struct Banco {
   // sheet's engine as a chart file would give it.
   void Hoja(CMotorHoja& motor, int s) {
     // Closed as a sheet closes its engine: the manager, then the engine, then the manager's memory.
-    auto origen = std::make_unique<CAdministradorGrafico>(nullptr, &anfitrion.catalogo, anfitrion.simbolos, nullptr,
+    auto origen = std::make_unique<CAdministradorGrafico>(nullptr, &catalogo, anfitrion.simbolos, nullptr,
                                                           nullptr, nullptr, nullptr, 0);
-    auto fuentes = std::make_unique<CAdmFuentes>(anfitrion.simbolos, &anfitrion.catalogo, origen.get());
+    auto fuentes = std::make_unique<CAdmFuentes>(anfitrion.simbolos, &catalogo, origen.get());
     origen->SetAdmFuentes(fuentes.get());
     fuentes->Abrir();
     origen->OnSize(0, 900, 600);

@@ -33,26 +33,9 @@ public:
   GraficoConFuentes grafico;
 };
 
-class Hoja : public orv::CHojaArchivo {
+class Hoja : public CHojaTitulada {
 public:
-  explicit Hoja(bool lleno = false) : motor(lleno) {}
-  BOOL GetSerializarHoja() override { return TRUE; }
-  CString GetComandoHoja() override {
-    CCmdGenerator cmd;
-    cmd.Add(800, titulo);
-    return cmd.GetCommand();
-  }
-  void SetComandoHoja(const CString& comando) override {
-    CCmdGenerator cmd;
-    cmd.SetCommand(comando);
-    CString id, valor;
-    for (int pos = 0; cmd.GetNextCampo(pos, id, valor);)
-      if (id == "800") titulo = valor;
-  }
-  void EscribirMotor(CArchive& ar) override { orv::EscribirHojaGrafico(ar, motor); }
-  BOOL LeerMotor(CArchive& ar, int& avance) override { return orv::LeerHojaGrafico(ar, motor, avance); }
-
-  CString titulo;
+  explicit Hoja(bool lleno = false) : CHojaTitulada(motor, CString()), motor(lleno) {}
   MotorGrafico motor;
 };
 
