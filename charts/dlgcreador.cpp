@@ -11,6 +11,7 @@
 #include "ui/winuser.h"
 #include "yrbcore/fuentedatos.h"
 #include "yrbcore/fuentememoria.h"
+#include "yrbcore/limitesparametro.h"
 #include "yrbcore/parametros.h"
 
 #include <algorithm>
@@ -119,13 +120,6 @@ BOOL LeerNumero(CString texto, double& v) {
   return fin != inicio && *fin == '\0' && std::isfinite(v) ? TRUE : FALSE;
 }
 
-double NumeroDe(const VARIANT& v) {
-  VARIANT d;
-  VariantInit(&d);
-  if (FAILED(VariantChangeType(&d, &v, 0, VT_R8))) return 0.0;
-  return std::isfinite(d.dblVal) ? d.dblVal : 0.0;
-}
-
 BOOL EsEntero(BYTE tipo) { return tipo == PARAM_TIPO_LONG || tipo == PARAM_TIPO_INTEGER ? TRUE : FALSE; }
 
 template <class T>
@@ -214,7 +208,7 @@ void CDlgInsertarCalculo::CargarParametros(long lId) {
       if (p.Tipo == PARAM_TIPO_DATAIDENTIFIER) {
         f.opcion = m_Destinos.empty() ? -1 : 0;
       } else if (p.Tipo == PARAM_TIPO_PRICE) {
-        const int codigo = static_cast<int>(NumeroDe(p.Predeterminado));
+        const int codigo = static_cast<int>(NumeroDeVariant(p.Predeterminado));
         for (int k = 0; k < static_cast<int>(std::size(kCamposPrecio)); ++k)
           if (kCamposPrecio[k].codigo == codigo) f.opcion = k;
       } else if (p.Tipo == PARAM_TIPO_STRING) {
@@ -224,7 +218,7 @@ void CDlgInsertarCalculo::CargarParametros(long lId) {
           f.texto = orv::Utf8FromBstr(t.bstrVal).c_str();
         VariantClear(&t);
       } else {
-        f.texto = TextoNumero(NumeroDe(p.Predeterminado));
+        f.texto = TextoNumero(NumeroDeVariant(p.Predeterminado));
       }
       m_Filas.push_back(f);
     }

@@ -1,6 +1,7 @@
 #include "charts/parametrosfuente.h"
 
 #include "catalogs/admcatalogo.h"
+#include "yrbcore/limitesparametro.h"
 
 #include <cmath>
 #include <cstring>
@@ -49,14 +50,6 @@ BOOL Indice(const VARIANT& v, int& indice) {
   d = std::trunc(d);
   indice = (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) ? -1 : static_cast<int>(d);
   return TRUE;
-}
-
-// The current value of a parameter as a double (0 when it holds no number).
-double Valor(const tagPARAMETRO& p) {
-  VARIANT d;
-  VariantInit(&d);
-  if (FAILED(VariantChangeType(&d, &p.Actual, 0, VT_R8))) return 0.0;
-  return std::isfinite(d.dblVal) ? d.dblVal : 0.0;
 }
 
 std::int32_t Entero(double v) {
@@ -120,7 +113,7 @@ std::vector<st_variable> VectorParametros(const CParametros& lista) {
   for (INT_PTR i = 0; i < lista.GetSize(); ++i) {
     const tagPARAMETRO& p = lista[i];
     if (p.DesFormal == PARAM_DES_SALIDA) continue;
-    const double v = Valor(p);
+    const double v = NumeroDeVariant(p.Actual);
     st_variable e;
     switch (p.Tipo) {
       case 0: case 4: case 5: case 8: case 11:

@@ -126,7 +126,8 @@ COGLineaDatos::COGLineaDatos(CRect*, CVentanaGraficoAbstract* pVentana, CAdmGraf
   if (pAdmGrafico == nullptr || !pAdmGrafico->GetMantenerIds()) SetInternalID(CObjectGDI::GetUniqueID());
 }
 
-COGLineaDatos::~COGLineaDatos() = default;
+// Pens left by an interrupted paint are deleted with the object.
+COGLineaDatos::~COGLineaDatos() { COGLineaDatos::BorrarPens(); }
 
 int COGLineaDatos::VelasColorDiaPerfil() {
   return orv::AppProfile().GetProfileInt("Graficos", "Bullish_Bearish_Candle_Default", 0) == 0 ? 1 : 0;

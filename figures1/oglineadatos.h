@@ -250,3 +250,10 @@ protected:
     long long clave = -1;
   } m_aDenso[10];
 };
+
+namespace orv {
+
+// Registers the price series' class and role in the engine's registry of chart-object classes.
+void RegistrarClasesLineaDatos();
+
+}  // namespace orv

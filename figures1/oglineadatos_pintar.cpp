@@ -60,7 +60,6 @@ constexpr int kMaxLineas = 10;
 // The source kind of the parabolic SAR indicator, whose line 1 joins the segments at a break.
 constexpr long kFuenteSAR = 115;
 
-bool HayValor(double v) { return v != YRB_SIN_VALOR && std::isfinite(v); }
 
 // The line types join one price per bar; the others draw each bar on its own.
 bool EsTipoLinea(int nTipo) {
@@ -82,7 +81,7 @@ bool ExtremosCampo(CFuenteDatos* pFuente, int nCampo, int nLinea, long b0, long 
   bool hay = false;
   for (long b = b0; b <= b1; ++b) {
     const double v = serie != nullptr ? serie[b] : pFuente->GetDatos(static_cast<int>(b), nCampo, nLinea).GetDouble();
-    if (!HayValor(v)) continue;
+    if (!EsValor(v)) continue;
     if (!hay) {
       dMin = dMax = v;
       hay = true;
@@ -258,7 +257,7 @@ void COGLineaDatos::PintarLineaDatos(CDC* pDC, int nPrimera, int nUltima, int nL
     // bars being painted.
     if (const double* volumen = m_pFuente->GetSerieContigua(CAMPO_VOLUMEN, nLinea))
       for (long s = s0; s <= s1; ++s)
-        if (HayValor(volumen[s])) m_dVolumenRef = std::max(m_dVolumenRef, volumen[s]);
+        if (EsValor(volumen[s])) m_dVolumenRef = std::max(m_dVolumenRef, volumen[s]);
     long i = nPrimera, s = s0;
     do {
       const int sb = static_cast<int>(s);
@@ -272,7 +271,7 @@ void COGLineaDatos::PintarLineaDatos(CDC* pDC, int nPrimera, int nUltima, int nL
         continue;
       }
       const double cierre = m_pFuente->GetDatos(sb, CAMPO_CIERRE, nLinea).GetDouble();
-      if (!HayValor(cierre)) {
+      if (!EsValor(cierre)) {
         // A marker close breaks the line.
         for (CPoint& p : m_ptUltimo) p = CPoint(-1, -1);
       } else {
@@ -282,7 +281,7 @@ void COGLineaDatos::PintarLineaDatos(CDC* pDC, int nPrimera, int nUltima, int nL
         const int diaPar = adm->GetFechaFinEV(i) % 2 == 0 ? 1 : 0;
         const int x = static_cast<int>(i - origen);
         // A breadth bar: the counts in high and low, nothing at its zero open and close.
-        const bool amplitud = apertura == 0.0 && cierre == 0.0 && HayValor(maximo) && HayValor(minimo);
+        const bool amplitud = apertura == 0.0 && cierre == 0.0 && EsValor(maximo) && EsValor(minimo);
         if (amplitud && EsTipoLinea(tipo)) {
           apertura = minimo = maximo;
         }
@@ -595,7 +594,7 @@ void COGLineaDatos::DibujarFormatoParabolico(CDC* pDC, int bDiaPar, int nBarraFu
   if (corte) {
     if (m_pFuente->GetTipoFuente() == kFuenteSAR && anterior.x >= 0) {
       const double unido = m_pFuente->GetDatos(nBarraFuente, CAMPO_CIERRE, 1).GetDouble();
-      if (HayValor(unido)) {
+      if (EsValor(unido)) {
         pDC->MoveTo(anterior);
         pDC->LineTo(punto.x, e->GetYDePrecio(unido));
       }
@@ -617,7 +616,7 @@ void COGLineaDatos::DibujarFormatoPuntoFigura(CDC* pDC, int nX, int nBarraFuente
   const double cajas = campo(CAMPO_NUM_CAJAS);
   const bool sube = campo(CAMPO_DIRECCION) == 1.0;
   // An indicator's line reads the marker here; a box that is no positive size draws nothing.
-  if (!HayValor(caja) || caja <= 0.0 || !HayValor(p) || !HayValor(cajas) || cajas < 1.0) return;
+  if (!EsValor(caja) || caja <= 0.0 || !EsValor(p) || !EsValor(cajas) || cajas < 1.0) return;
   const int n = static_cast<int>(std::min(cajas, static_cast<double>(kMaxCajas)));
   const int x = e->GetXDeBarra(nX);
   pDC->SelectObject(sube ? m_pPenBarraPar : m_pPenBarraImpar);
@@ -649,7 +648,7 @@ void COGLineaDatos::DibujarFormatoThreeLineBreak(CDC* pDC, int nX, int nBarraFue
   const double inicio = m_pFuente->GetDatos(nBarraFuente, CAMPO_PRECIO_INICIAL, nLinea).GetDouble();
   const double fin = m_pFuente->GetDatos(nBarraFuente, CAMPO_PRECIO_FINAL, nLinea).GetDouble();
   const bool sube = m_pFuente->GetDatos(nBarraFuente, CAMPO_DIRECCION, nLinea).GetDouble() == 1.0;
-  if (!HayValor(inicio) || !HayValor(fin)) return;
+  if (!EsValor(inicio) || !EsValor(fin)) return;
   const double ancho = e->GetAnchoBarra();
   const int medio = (std::isfinite(ancho) ? static_cast<int>(std::clamp(ancho, 0.0, 100000.0)) : 0) / 2;
   const int x = e->GetXDeBarra(nX), yInicio = e->GetYDePrecio(inicio), yFin = e->GetYDePrecio(fin);
@@ -669,7 +668,7 @@ void COGLineaDatos::DibujarFormatoEquiVolumen(CDC* pDC, int bDiaPar, int nX, int
                                               double dAbajo, double /*dReservado2*/, int nAnchoMaximo) {
   if (!(m_dVolumenRef > 0.0)) return;
   const double volumen = m_pFuente->GetDatos(nBarraFuente, CAMPO_VOLUMEN, nLinea).GetDouble();
-  if (!HayValor(volumen)) return;
+  if (!EsValor(volumen)) return;
   CControlEscalaAbstract* e = GetControlEscala();
   const int medio = static_cast<int>(nAnchoMaximo * std::trunc(volumen) / m_dVolumenRef);
   const int x = e->GetXDeBarra(nX);

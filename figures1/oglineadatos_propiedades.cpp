@@ -92,11 +92,7 @@ const orv::StringTableRegistration kTextos(orv::figures1::kBibliotecaRecursos, {
     {IDS_VELAS_ACTIVAR, "Activar"},
 });
 
-CString Texto(UINT id) {
-  std::string texto;
-  orv::FindStringIn(orv::figures1::kBibliotecaRecursos, id, texto);
-  return CString(texto.c_str());
-}
+using orv::figures1::Texto;
 
 // Representation codes with settings of their own (the special ones are the platform's).
 enum : int { REP_VELAS = 2 };
@@ -119,7 +115,6 @@ constexpr int kLineasPredeterminadas = 3;
 // The default box is the source's range over this many boxes.
 constexpr double kCajasPorRango = 25.0;
 
-bool Fijado(double valor) { return !EsSinValor(valor) && std::isfinite(valor); }
 
 // The prices a column or block follows, as the lists of the representation row name them.
 void LlenarPrecios(st_ListaElementos& lista, bool conMaxMin) {
@@ -134,17 +129,10 @@ void LlenarPrecios(st_ListaElementos& lista, bool conMaxMin) {
 bool ExtremosCotizacion(CFuenteDatos* pFuente, double& dMaximo, double& dMinimo) {
   dMaximo = pFuente->GetCotizacionMaxima();
   dMinimo = pFuente->GetCotizacionMinima();
-  return Fijado(dMaximo) && Fijado(dMinimo) && dMaximo >= dMinimo;
+  return EsValor(dMaximo) && EsValor(dMinimo) && dMaximo >= dMinimo;
 }
 
-// A value of a variant as a number (0 when it is none) and as text.
-double NumeroDe(const VARIANT& v) {
-  VARIANT d;
-  VariantInit(&d);
-  if (FAILED(VariantChangeType(&d, &v, 0, VT_R8))) return 0.0;
-  return std::isfinite(d.dblVal) ? d.dblVal : 0.0;
-}
-
+// A value of a variant as text.
 CString TextoDe(const VARIANT& v) {
   VARIANT t;
   VariantInit(&t);
@@ -334,13 +322,13 @@ void COGLineaDatos::GetPropEstilo(CArrayAtributos* pAtributos, int nPagina) {
   const int decimales = GetDecimales();
   auto caja = [&](st_IntTexto& porcentual, st_DescNumero& numero, int nAbsoluta, int nPorcentual) {
     porcentual.strTexto = "Porcentual";
-    porcentual.nValor = Fijado(parametro(nPorcentual)) ? 1 : 0;
+    porcentual.nValor = EsValor(parametro(nPorcentual)) ? 1 : 0;
     numero.dValor = porcentual.nValor ? parametro(nPorcentual)
-                                      : (Fijado(parametro(nAbsoluta)) ? parametro(nAbsoluta) : cajaPredeterminada);
+                                      : (EsValor(parametro(nAbsoluta)) ? parametro(nAbsoluta) : cajaPredeterminada);
     numero.nDecimales = std::max(decimales, 3);
   };
   auto entero = [&](int i, int predeterminado) {
-    return Fijado(parametro(i)) ? Entero(parametro(i)) : predeterminado;
+    return EsValor(parametro(i)) ? Entero(parametro(i)) : predeterminado;
   };
 
   st_Atributo rep = NuevaFila(Texto(IDS_TIPO_REPRESENTACION), nPagina, ATRIB_REPRESENTACION);
@@ -474,8 +462,8 @@ bool COGLineaDatos::MostrarParametros(CParametros* pParametros) {
     const tagPARAMETRO p = pParametros->GetAt(i);
     if (p.DesFormal == PARAM_DES_SALIDA) continue;
     st_Atributo a = NuevaFila(p.GetNombre(), m_nPaginaSiguiente, 0);
-    const double actual = NumeroDe(p.Actual);
-    const double original = NumeroDe(p.Original);
+    const double actual = NumeroDeVariant(p.Actual);
+    const double original = NumeroDeVariant(p.Original);
     const bool limites = p.LimSuperior > p.LimInferior;
     switch (p.Tipo) {
       case 0:

@@ -66,11 +66,7 @@ constexpr COLORREF kRojo = 0x0000FF;
 constexpr COLORREF kAzul = 0xFF0000;
 constexpr COLORREF kGris = 0x808080;
 
-CString Texto(UINT id) {
-  std::string texto;
-  orv::FindStringIn(orv::figures1::kBibliotecaRecursos, id, texto);
-  return CString(texto.c_str());
-}
+using orv::figures1::Texto;
 
 CString TextoDe(UINT id, const CString& nombre) {
   CString s;
@@ -117,7 +113,6 @@ COGOscilador::COGOscilador(CRect* pRect, CVentanaGraficoAbstract* pVentana, CAdm
 
 COGOscilador::~COGOscilador() {
   if (m_bAlertasActivas) QuitarAlertaOscilador();
-  SoltarPens();
 }
 
 // ---- line records ------------------------------------------------------------------------------------
@@ -199,20 +194,8 @@ void COGOscilador::OnPostDrop() {
 
 // ---- pens ----------------------------------------------------------------------------------------------
 
-void COGOscilador::SoltarPens() {
-  for (CPen** pen : {&m_pPenBarraPar, &m_pPenBarraImpar, &m_pPenAperturaPar, &m_pPenAperturaImpar, &m_pPenCierrePar,
-                     &m_pPenCierreImpar}) {
-    delete *pen;
-    *pen = nullptr;
-  }
-  for (CBrush** brocha : {&m_pBrushPar, &m_pBrushImpar}) {
-    delete *brocha;
-    *brocha = nullptr;
-  }
-}
-
 void COGOscilador::PonerPens(int nEstilo, int nGrosor, COLORREF crLinea, COLORREF crBrocha) {
-  SoltarPens();
+  BorrarPens();
   for (CPen** pen : {&m_pPenBarraPar, &m_pPenBarraImpar, &m_pPenAperturaPar, &m_pPenAperturaImpar, &m_pPenCierrePar,
                      &m_pPenCierreImpar})
     *pen = new CPen(nEstilo, nGrosor, crLinea);

@@ -133,8 +133,7 @@ private:
   void RegistrarAlertaOscilador();
   // Removes a registered alert (never id -1).
   void QuitarAlertaOscilador();
-  // Deletes the pens and brushes a previous CrearPens left.
-  void SoltarPens();
+  // The pens of a line in one colour and the two brushes in another (a previous line's deleted).
   void PonerPens(int nEstilo, int nGrosor, COLORREF crLinea, COLORREF crBrocha);
   bool EsLinea(int i) const { return i >= 0 && i < m_aLineas.GetSize(); }
   // A field of record i, `otro` without one; setting it, nothing without one.

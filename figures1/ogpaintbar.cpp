@@ -21,17 +21,16 @@ constexpr int kMaxSeries = 4096;
 // The widest pen a record draws with.
 constexpr int kMaxAncho = 50;
 
-bool HayValor(double v) { return v != YRB_SIN_VALOR && std::isfinite(v); }
 
 // The values a record of its kind draws, all of them numbers.
 bool ValoresValidos(const tagREGISTRO_PINTURA& r) {
   switch (r.Tipo) {
     case PINTURA_BARRA:
     case PINTURA_VELA:
-      return HayValor(r.Velas.Apertura) && HayValor(r.Velas.Maximo) && HayValor(r.Velas.Minimo) &&
-             HayValor(r.Velas.Cierre);
-    case PINTURA_SERIE: return HayValor(r.Punto.Precio);
-    case PINTURA_COLUMNA: return HayValor(r.Columna.Maximo) && HayValor(r.Columna.Minimo);
+      return EsValor(r.Velas.Apertura) && EsValor(r.Velas.Maximo) && EsValor(r.Velas.Minimo) &&
+             EsValor(r.Velas.Cierre);
+    case PINTURA_SERIE: return EsValor(r.Punto.Precio);
+    case PINTURA_COLUMNA: return EsValor(r.Columna.Maximo) && EsValor(r.Columna.Minimo);
     default: return false;
   }
 }

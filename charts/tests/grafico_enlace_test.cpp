@@ -13,6 +13,7 @@
 #include "charts/registrocharts.h"
 #include "externallink/svrdatos.h"
 #include "symbols/simbolos.h"
+#include "testsupport/archivo_bytes.h"
 #include "testsupport/app_folders.h"
 #include "ui/dc.h"
 #include "ui/msgloop.h"
@@ -112,17 +113,7 @@ protected:
   }
 
   static std::vector<BYTE> Guardar(CAdministradorGrafico& motor) {
-    CMemFile f;
-    {
-      CArchive ar(&f, CArchive::store);
-      motor.Serialize(ar);
-      ar.Close();
-    }
-    const auto n = static_cast<std::size_t>(f.GetLength());
-    BYTE* datos = f.Detach();
-    std::vector<BYTE> v(datos, datos + n);
-    free(datos);
-    return v;
+    return orv::test::ArchivoABytes([&](CArchive& ar) { motor.Serialize(ar); });
   }
   static void Cargar(CAdministradorGrafico& motor, std::vector<BYTE> datos) {
     CMemFile f(datos.data(), static_cast<UINT>(datos.size()));

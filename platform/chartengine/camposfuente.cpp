@@ -14,6 +14,7 @@
 #include "utilkit/errorlog.h"
 #include "utilkit/timelong.h"
 #include "yrbcore/fuentedatos.h"
+#include "yrbcore/limitesparametro.h"
 #include "yrbcore/parametros.h"
 #include "yrbcore/simbolo.h"
 #include "yrbcore/variable.h"
@@ -37,14 +38,6 @@ void AnadirSimbolo(CCmdGenerator& cmd, int nPrimero, const tagSIMBOLO& s) {
   cmd.Add(nPrimero + 2, orv::GetTextField(s.DataVendor));
 }
 
-// A parameter's current value as a number (0 when it holds none).
-double ValorParametro(const tagPARAMETRO& p) {
-  VARIANT d;
-  VariantInit(&d);
-  if (FAILED(VariantChangeType(&d, &p.Actual, 0, VT_R8))) return 0.0;
-  return std::isfinite(d.dblVal) ? d.dblVal : 0.0;
-}
-
 // Whether a parameter of a type writes a field (10, 12 and 13 write none).
 bool EscribeCampo(BYTE tipo) { return tipo <= 9 || tipo == 11 || tipo == 14; }
 
@@ -63,7 +56,7 @@ int Entero(double v) {
 CString TextoParametro(const tagPARAMETRO& p) {
   if (p.Actual.vt == VT_BSTR) return CString(orv::Utf8FromBstr(p.Actual.bstrVal));
   CString t;
-  t.Format("%lf", ValorParametro(p));
+  t.Format("%lf", NumeroDeVariant(p.Actual));
   return t;
 }
 
@@ -125,7 +118,7 @@ void EscribirParametros(CCmdGenerator& cmd, CParametros* pLista, int nDecimales)
   if (pLista == nullptr) return;
   for (INT_PTR i = 0; i < pLista->GetSize(); ++i) {
     const tagPARAMETRO& p = (*pLista)[i];
-    const double v = ValorParametro(p);
+    const double v = NumeroDeVariant(p.Actual);
     switch (p.Tipo) {
       case 0: case 2: case 4: case 5: case 7: case 8: cmd.Add(CAMPO_PARAM_PRIMERO + p.Tipo, Entero(v)); break;
       case 11: cmd.Add(1410, Entero(v)); break;

@@ -37,7 +37,6 @@ constexpr int kTolerancia = 3;  // pixels around a line that still hit it
 constexpr COLORREF kMecha = RGB(70, 70, 70);
 constexpr COLORREF kColoresLineas[] = {RGB(30, 90, 200), RGB(220, 120, 20), RGB(120, 60, 170), RGB(20, 150, 150)};
 
-bool Valor(double v) { return v != YRB_SIN_VALOR && std::isfinite(v); }
 
 }  // namespace
 
@@ -203,7 +202,7 @@ void COGSerieSimple::PintarVelas(CDC* pDC, int nPrimera, int nUltima) {
     // One column per pixel: the range of the column in the colour of its move.
     Reducir(pDC, TRUE, 0);
     for (const tagCOLUMNA_PIXEL& c : m_Reductor.Columnas()) {
-      if (!Valor(c.maximo) || !Valor(c.minimo)) continue;
+      if (!EsValor(c.maximo) || !EsValor(c.minimo)) continue;
       const int yH = e->GetYDePrecio(c.maximo), yL = e->GetYDePrecio(c.minimo);
       pDC->FillSolidRect(c.x, yH, 1, yL - yH + 1, c.cierre >= c.apertura ? m_crAlcista : m_crBajista);
     }
@@ -224,7 +223,7 @@ void COGSerieSimple::PintarVelas(CDC* pDC, int nPrimera, int nUltima) {
     const double h = contiguas ? ah[b] : m_pFuente->GetDatos(i, CAMPO_MAXIMO, 0).GetDouble();
     const double l = contiguas ? al[b] : m_pFuente->GetDatos(i, CAMPO_MINIMO, 0).GetDouble();
     const double c = contiguas ? ac[b] : m_pFuente->GetDatos(i, CAMPO_CIERRE, 0).GetDouble();
-    if (!Valor(h) || !Valor(l) || !Valor(o) || !Valor(c)) continue;
+    if (!EsValor(h) || !EsValor(l) || !EsValor(o) || !EsValor(c)) continue;
     const int x = e->GetXDeBarra(static_cast<double>(p - primeraVisible));
     const int yH = e->GetYDePrecio(h), yL = e->GetYDePrecio(l);
     const int yO = e->GetYDePrecio(o), yC = e->GetYDePrecio(c);
@@ -248,7 +247,7 @@ void COGSerieSimple::PintarLinea(CDC* pDC, int nPrimera, int nUltima) {
     Reducir(pDC, TRUE, 0);
     int yAnterior = INT_MIN;
     for (const tagCOLUMNA_PIXEL& c : m_Reductor.Columnas()) {
-      if (!Valor(c.maximo) || !Valor(c.cierre)) continue;
+      if (!EsValor(c.maximo) || !EsValor(c.cierre)) continue;
       int y0 = e->GetYDePrecio(c.maximo), y1 = e->GetYDePrecio(c.minimo);
       if (yAnterior != INT_MIN) {
         y0 = std::min(y0, yAnterior);
@@ -263,7 +262,7 @@ void COGSerieSimple::PintarLinea(CDC* pDC, int nPrimera, int nUltima) {
     for (long p = nPrimera; p <= nUltima; ++p) {
       const long b = BarraDePosicion(p);
       const double c = b >= 0 ? m_pFuente->GetDatos(static_cast<int>(b), CAMPO_CIERRE, 0).GetDouble() : YRB_SIN_VALOR;
-      if (!Valor(c)) continue;
+      if (!EsValor(c)) continue;
       puntos.push_back({e->GetXDeBarra(static_cast<double>(p - primeraVisible)), e->GetYDePrecio(c)});
     }
     if (puntos.size() == 1) pDC->SetPixel(puntos[0], m_crColor);
@@ -282,7 +281,7 @@ void COGSerieSimple::OnHighLight(CDC* pDC, int bSuprimir, int nPrimera, int nUlt
     const long b = BarraDePosicion(p);
     if (b < 0) continue;
     const double c = m_pFuente->GetDatos(static_cast<int>(b), CAMPO_CIERRE, 0).GetDouble();
-    if (!Valor(c)) continue;
+    if (!EsValor(c)) continue;
     const int x = e->GetXDeBarra(static_cast<double>(p - primeraVisible)), y = e->GetYDePrecio(c);
     pDC->FillSolidRect(x - 2, y - 2, 5, 5, RGB(0, 0, 0));
   }
@@ -295,11 +294,11 @@ int COGSerieSimple::PtInObject(CPoint point) {
   const int i = static_cast<int>(b);
   if (m_nTipoRepresentacion == REPRESENTACION_LINEA) {
     const double c = m_pFuente->GetDatos(i, CAMPO_CIERRE, 0).GetDouble();
-    return Valor(c) && std::abs(e->GetYDePrecio(c) - point.y) <= kTolerancia ? 1 : 0;
+    return EsValor(c) && std::abs(e->GetYDePrecio(c) - point.y) <= kTolerancia ? 1 : 0;
   }
   const double h = m_pFuente->GetDatos(i, CAMPO_MAXIMO, 0).GetDouble();
   const double l = m_pFuente->GetDatos(i, CAMPO_MINIMO, 0).GetDouble();
-  if (!Valor(h) || !Valor(l)) return 0;
+  if (!EsValor(h) || !EsValor(l)) return 0;
   return point.y >= e->GetYDePrecio(h) - kTolerancia && point.y <= e->GetYDePrecio(l) + kTolerancia ? 1 : 0;
 }
 
@@ -324,7 +323,7 @@ int COGSerieSimple::GetInfoInspector(CPoint point, CArrayCotzItem* pItems, UINT&
                 {"Volumen", CAMPO_VOLUMEN, 0}};
   for (const auto& c : campos) {
     const double v = m_pFuente->GetDatos(i, c.campo, 0).GetDouble();
-    AnadirItem(pItems, c.etiqueta, Valor(v) ? PonPuntos(v, c.decimales) : CString(), RGB(0, 0, 0));
+    AnadirItem(pItems, c.etiqueta, EsValor(v) ? PonPuntos(v, c.decimales) : CString(), RGB(0, 0, 0));
   }
   nContador += static_cast<UINT>(pItems->GetSize() - antes);
   return static_cast<int>(pItems->GetSize() - antes);
@@ -388,7 +387,7 @@ void COGIndicadorSimple::Pintar(CDC* pDC, int nPrimera, int nUltima) {
       Reducir(pDC, FALSE, linea);
       int yAnterior = INT_MIN;
       for (const tagCOLUMNA_PIXEL& c : m_Reductor.Columnas()) {
-        if (!Valor(c.maximo)) {
+        if (!EsValor(c.maximo)) {
           yAnterior = INT_MIN;
           continue;
         }
@@ -415,7 +414,7 @@ void COGIndicadorSimple::Pintar(CDC* pDC, int nPrimera, int nUltima) {
       const long b = BarraDePosicion(p);
       if (b < 0) continue;
       const double v = serie != nullptr ? serie[b] : m_pFuente->GetDatos(static_cast<int>(b), 0, linea).GetDouble();
-      if (!Valor(v)) {
+      if (!EsValor(v)) {
         vaciar();  // a bar without a value breaks the line
         continue;
       }
@@ -432,7 +431,7 @@ int COGIndicadorSimple::PtInObject(CPoint point) {
   if (e == nullptr || b < 0 || !m_bVisible) return 0;
   for (int linea = 0; linea < NumLineas(); ++linea) {
     const double v = m_pFuente->GetDatos(static_cast<int>(b), 0, linea).GetDouble();
-    if (Valor(v) && std::abs(e->GetYDePrecio(v) - point.y) <= kTolerancia) return 1;
+    if (EsValor(v) && std::abs(e->GetYDePrecio(v) - point.y) <= kTolerancia) return 1;
   }
   return 0;
 }
@@ -446,7 +445,7 @@ int COGIndicadorSimple::GetInfoInspector(CPoint point, CArrayCotzItem* pItems, U
     const double v = m_pFuente->GetDatos(static_cast<int>(b), 0, linea).GetDouble();
     CString nombre = GetNombre();
     if (linea > 0) nombre.AppendFormat(" %d", linea + 1);
-    AnadirItem(pItems, nombre, Valor(v) ? PonPuntos(v, 2) : CString(), ColorLinea(linea));
+    AnadirItem(pItems, nombre, EsValor(v) ? PonPuntos(v, 2) : CString(), ColorLinea(linea));
   }
   nContador += static_cast<UINT>(pItems->GetSize() - antes);
   return static_cast<int>(pItems->GetSize() - antes);
@@ -460,7 +459,7 @@ int COGIndicadorSimple::GetInfoCaption(CPoint, CArrayCotzItem* pItems, int nUlti
     st_CotzItem it;
     it.strEtiqueta = linea == 0 && m_pAdmGrafico != nullptr ? m_pAdmGrafico->GetNombreFuente(m_pFuente) : CString();
     it.strSeparador = linea == 0 ? "  " : "";
-    it.strValor = Valor(v) ? PonPuntos(v, 2) : CString();
+    it.strValor = EsValor(v) ? PonPuntos(v, 2) : CString();
     it.crValor = ColorLinea(linea);
     pItems->Add(it);
   }

@@ -9,3 +9,6 @@
 // in a new record) has no limits, and any finite number is admitted. Whatever sets a value from
 // outside asks this first and refuses the value when it answers false.
 bool AdmiteValorParametro(const tagPARAMETRO& parametro, double valor);
+
+// A parameter's value (a variant: Actual, Original...) as a finite number; 0 when it holds none.
+double NumeroDeVariant(const VARIANT& valor);

@@ -65,6 +65,13 @@ bool AdmiteValorParametro(const tagPARAMETRO& parametro, double valor) {
   return valor >= parametro.LimInferior && valor <= parametro.LimSuperior;
 }
 
+double NumeroDeVariant(const VARIANT& valor) {
+  VARIANT d;
+  VariantInit(&d);
+  if (FAILED(VariantChangeType(&d, &valor, 0, VT_R8))) return 0.0;
+  return std::isfinite(d.dblVal) ? d.dblVal : 0.0;
+}
+
 CString tagPARAMETRO::GetNombre() const { return orv::GetTextField(Nombre); }
 CString tagPARAMETRO::GetDescripcion() const { return orv::GetTextField(Descripcion); }
 void tagPARAMETRO::SetNombre(const CString& text) { orv::SetTextField(Nombre, text); }

@@ -4,6 +4,7 @@
 
 #include "base/types.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -52,3 +53,5 @@ inline constexpr double YRB_SIN_VALOR = 2147483647.0;
 
 // True when a value is the no-value marker.
 inline constexpr bool EsSinValor(double value) noexcept { return value == YRB_SIN_VALOR; }
+// A value to draw or compute with: a finite number that is not the no-value marker.
+inline bool EsValor(double value) noexcept { return value != YRB_SIN_VALOR && std::isfinite(value); }

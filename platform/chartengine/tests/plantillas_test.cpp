@@ -7,6 +7,7 @@
 #include "base/exceptions.h"
 #include "base/file.h"
 #include "motor_con_fuentes.h"
+#include "testsupport/archivo_bytes.h"
 #include "utilkit/cmdgenerator.h"
 
 namespace orv::test {
@@ -14,20 +15,12 @@ namespace {
 
 // A template as the chart view writes it: the engine record after a header, then the engine's data.
 std::vector<BYTE> Plantilla(CAdministradorGrafico& motor) {
-  CMemFile f;
-  {
-    CArchive ar(&f, CArchive::store);
+  return ArchivoABytes([&](CArchive& ar) {
     CCmdGenerator cabecera;
     cabecera.NewCommand(1, 0, "", "", "");
     ar << cabecera.GetCommand() + motor.GetCommand();
     motor.Serialize(ar);
-    ar.Close();
-  }
-  const auto n = static_cast<std::size_t>(f.GetLength());
-  BYTE* datos = f.Detach();
-  std::vector<BYTE> v(datos, datos + n);
-  free(datos);
-  return v;
+  });
 }
 
 int Aplicar(CAdministradorGrafico& motor, std::vector<BYTE> datos, int nVista = 1) {

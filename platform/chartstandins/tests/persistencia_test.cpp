@@ -12,6 +12,7 @@
 #include "ui/surface.h"
 #include "ui/winuser.h"
 #include "utilkit/cmdgenerator.h"
+#include "testsupport/archivo_bytes.h"
 #include "yrbcore/fuentedatos.h"
 #include "yrbcore/parametros.h"
 #include "yrbcore/variable.h"
@@ -19,26 +20,11 @@
 namespace orv::test {
 namespace {
 
-// The bytes an archive stores.
-std::vector<BYTE> Bytes(const std::function<void(CArchive&)>& escribir) {
-  CMemFile f;
-  {
-    CArchive ar(&f, CArchive::store);
-    escribir(ar);
-    ar.Close();
-  }
-  const auto n = static_cast<std::size_t>(f.GetLength());
-  BYTE* datos = f.Detach();
-  std::vector<BYTE> v(datos, datos + n);
-  free(datos);
-  return v;
-}
-
 // Engine data written by hand: version 1, the length, then the block the function writes (a count
 // and the records); followed by 12345.
 std::vector<BYTE> Bloque(const std::function<void(CArchive&)>& registros) {
-  const std::vector<BYTE> bloque = Bytes(registros);
-  return Bytes([&](CArchive& ar) {
+  const std::vector<BYTE> bloque = ArchivoABytes(registros);
+  return ArchivoABytes([&](CArchive& ar) {
     ar << 1 << static_cast<int>(bloque.size());
     ar.Write(bloque.data(), static_cast<UINT>(bloque.size()));
     ar << 12345;
@@ -46,7 +32,7 @@ std::vector<BYTE> Bloque(const std::function<void(CArchive&)>& registros) {
 }
 
 std::vector<BYTE> Guardar(CAdministradorGrafico& motor) {
-  return Bytes([&](CArchive& ar) {
+  return ArchivoABytes([&](CArchive& ar) {
     motor.Serialize(ar);
     ar << 12345;  // what follows the engine's data in a document
   });
