@@ -80,6 +80,8 @@ constexpr st_CampoObjeto kLista[] = {
 
 constexpr st_CampoObjeto kPanelResultados[] = {{310, "maximizado"}, {311, "fichero de resultados"}};
 
+constexpr st_CampoObjeto kRectaRegresion[] = {{139, "origen de datos"}};
+
 constexpr st_CampoObjeto kCanalRegresion[] = {
     {53, "transparente"}, {136, "alertas activas de la linea"}, {137, "alerta al alza de la linea"},
     {138, "alerta a la baja de la linea"},
@@ -134,7 +136,7 @@ const st_CamposClase kClases[] = {
     {"COGOptimizer", "CObjetoGrafico", kPanelResultados},
     {"COGExplorer", "CObjetoGrafico", kPanelResultados},
     {"COGLinea", "COGBasico", kNinguno},
-    {"COGRectaRegresion", "COGLinea", kNinguno},
+    {"COGRectaRegresion", "COGLinea", kRectaRegresion},
     {"COGCanalRegresion", "COGRectaRegresion", kCanalRegresion},
     {"COGLineaParalela", "COGLinea", kLineaParalela},
     {"COGCiclos", "COGBasico", kCiclos},

@@ -342,6 +342,10 @@ int CObjetoGrafico::GetDecimales() {
   return s->Decimales >= 0 && s->Decimales <= 10 ? s->Decimales : 2;
 }
 
+int CObjetoGrafico::GetDecimalesAlerta() { return GetDecimales(); }
+
+double CObjetoGrafico::RedondearPrecioAlerta(double dPrecio) { return dPrecio; }
+
 int CObjetoGrafico::EsHueco(int nPosicion, int nLinea) {
   if (m_pFuente == nullptr || m_pAdmGrafico == nullptr) return 1;
   return SearchCorrectBar(m_pAdmGrafico, m_pFuente, nPosicion, -1, nLinea, TRUE) < 0 ? 1 : 0;

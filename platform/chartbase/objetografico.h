@@ -241,6 +241,11 @@ public:
   // Answers +1 (up-cross), -1 (down-cross) or 0 for a price against a line value, and remembers
   // the side (see the top of this file). The first check of a line only records the side.
   int ComprobarCruce(int nLinea, double dPrecio, double dValor);
+  // The decimals the alerts read a price at: the primary price source's symbol's, 0 without one.
+  int GetDecimalesAlerta();
+  // A price as every crossing check reads it: llround(price x 10^d) / 10^d in 64 bits (halves away
+  // from zero), d = GetDecimalesAlerta(); a price too large to scale is taken as it is.
+  double RedondearPrecioAlerta(double dPrecio);
   // Forgets the sides of every line (a new registration).
   void OlvidarLados() { m_lados.clear(); }
   int GetLado(int nLinea) const;

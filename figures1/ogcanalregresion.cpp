@@ -1,0 +1,7 @@
+#include "figures1/ogcanalregresion.h"
+
+namespace orv {
+
+void RegistrarClasesCanal() {}
+
+}  // namespace orv

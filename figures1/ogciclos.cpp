@@ -1,0 +1,7 @@
+#include "figures1/ogciclos.h"
+
+namespace orv {
+
+void RegistrarClasesCiclos() {}
+
+}  // namespace orv
