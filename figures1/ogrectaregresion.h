@@ -22,6 +22,10 @@ public:
   void Dibujar(CDC* pDC, CPoint p1, CPoint p2) override;
   void CrearRegion(CPoint p1, CPoint p2) override;
 
+  // The base's handles, then, while no drag is under way, the tracker on the fitted ends of the
+  // last drawing.
+  void CalcularTracker(int nLinea) override;
+
   COscLIN* GetRegresion() const { return m_pRegresion; }
 
   // Field 139 alone (the text CCmdGenerator makes for it), and its reading from a command string:
@@ -42,5 +46,12 @@ protected:
 private:
   virtual void CambiarTracker2(CPoint p1, CPoint p2);
 
+  // The regression engine reads the source it was built on: a new source builds it again.
+  COscLIN* Regresion();
+
   COscLIN* m_pRegresion = nullptr;
+  CFuenteDatos* m_pFuenteRegresion = nullptr;
+  // The fitted ends the tracker was last put on (valid while m_bRectAjuste).
+  CRect m_rcAjuste;
+  BOOL m_bRectAjuste = FALSE;
 };

@@ -150,17 +150,29 @@ void COGBasico::DibujarXOR(CDC* pDC, CPoint p1, CPoint p2) {
 void COGBasico::CrearRegion(CPoint p1, CPoint p2) {
   CPoint a, b;
   GetSegmentoDibujado(p1, p2, &a, &b);
+  CPoint poligono[4];
+  RegionDeBanda(a, b, poligono);
+}
+
+BOOL COGBasico::RecortarSegmento(CPoint* pA, CPoint* pB, const CRect& panel) {
+  if (pA == nullptr || pB == nullptr) return FALSE;
+  return RecortarAlPanel(*pA, *pB, panel) ? TRUE : FALSE;
+}
+
+BOOL COGBasico::RegionDeBanda(CPoint a, CPoint b, CPoint poligono[4]) {
   CRect panel;
   GetCoordenadasVentana(&panel);
   m_Region.DeleteObject();
+  BOOL hecha = FALSE;
   if (panel.IsRectEmpty() || RecortarAlPanel(a, b, panel)) {
-    CPoint poligono[4];
     PoligonoBanda(a, b, kBanda, poligono);
     m_Region.CreatePolygonRgn(poligono, 4, WINDING);
+    hecha = TRUE;
   } else {
     m_Region.CreateEmptyRgn();
   }
   if (m_pTracker != nullptr) m_pTracker->SetRegion(&m_Region);
+  return hecha;
 }
 
 void COGBasico::BorrarRegion() {

@@ -89,6 +89,14 @@ public:
                                 CPoint* pB);
   // The four corners of the band of nAncho pixels on each side of the segment a-b.
   static void PoligonoBanda(CPoint a, CPoint b, int nAncho, CPoint poligono[4]);
+  // The part of segment *pA-*pB inside the pane rectangle grown by the hit band (the ends moved
+  // onto its edges where it leaves it); FALSE, ends unchanged, when no part of it lies there.
+  static BOOL RecortarSegmento(CPoint* pA, CPoint* pB, const CRect& panel);
+  // Makes the hit region the band of 3 pixels on each side of segment a-b (the part of it inside
+  // the pane, when the pane has a size) and hands it to the tracker; the band's corners go to
+  // poligono. FALSE, with an empty region and poligono untouched, when no part of the segment
+  // lies in the pane.
+  BOOL RegionDeBanda(CPoint a, CPoint b, CPoint poligono[4]);
   // The pixels the object's segment is drawn between (prolonged as the switches say).
   void GetSegmentoDibujado(CPoint p1, CPoint p2, CPoint* pA, CPoint* pB);
   // Places the points from pixels (chart points follow).
