@@ -342,9 +342,21 @@ int CObjetoGrafico::GetDecimales() {
   return s->Decimales >= 0 && s->Decimales <= 10 ? s->Decimales : 2;
 }
 
-int CObjetoGrafico::GetDecimalesAlerta() { return GetDecimales(); }
+int CObjetoGrafico::GetDecimalesAlerta() {
+  if (m_pFuente == nullptr) return 0;
+  CFuenteDatos* primaria = m_pFuente->GetFuentePrimaria(0);
+  tagSIMBOLO* s = primaria != nullptr ? primaria->GetSimbolo(0) : nullptr;
+  return s != nullptr && s->Decimales >= 0 && s->Decimales <= 10 ? s->Decimales : 0;
+}
 
-double CObjetoGrafico::RedondearPrecioAlerta(double dPrecio) { return dPrecio; }
+double CObjetoGrafico::RedondearPrecioAlerta(double dPrecio) {
+  if (!std::isfinite(dPrecio)) return dPrecio;
+  const double escala = std::pow(10.0, GetDecimalesAlerta());
+  const double x = dPrecio * escala;
+  // Beyond 2^63 there is nothing left to round.
+  if (!(std::fabs(x) < 9.2e18)) return dPrecio;
+  return static_cast<double>(std::llround(x)) / escala;
+}
 
 int CObjetoGrafico::EsHueco(int nPosicion, int nLinea) {
   if (m_pFuente == nullptr || m_pAdmGrafico == nullptr) return 1;
@@ -499,16 +511,9 @@ int CObjetoGrafico::GetLado(int nLinea) const {
 }
 
 int CObjetoGrafico::ComprobarCruce(int nLinea, double dPrecio, double dValor) {
-  // Price and line compared at the symbol's decimals, in 64 bits.
-  int lado;
-  const double escala = std::pow(10.0, GetDecimales());
-  const double a = dPrecio * escala, b = dValor * escala;
-  if (std::fabs(a) < 9.0e18 && std::fabs(b) < 9.0e18) {
-    const long long pa = std::llround(a), pb = std::llround(b);
-    lado = pa > pb ? LADO_ENCIMA : (pa < pb ? LADO_DEBAJO : -2);
-  } else {
-    lado = dPrecio > dValor ? LADO_ENCIMA : (dPrecio < dValor ? LADO_DEBAJO : -2);
-  }
+  // The price read at the symbol's decimals against the line's own value.
+  const double p = RedondearPrecioAlerta(dPrecio);
+  const int lado = p > dValor ? LADO_ENCIMA : (p < dValor ? LADO_DEBAJO : -2);
   auto it = m_lados.find(nLinea);
   if (it == m_lados.end()) {
     // The first check only records the side.

@@ -20,8 +20,10 @@
 // checked against the line (VerificarAlerta). The line keeps the side of the price at its last
 // check: above (price > line), below (price < line) or not known; an up alert fires when the side
 // turns from below to above, a down alert when it turns from above to below; a price on the line
-// (equal at the symbol's decimals) keeps the side; the first check after a registration only
-// records the side. The side lives in memory only.
+// keeps the side; the first check after a registration or re-registration only records the side.
+// The side lives in memory only. The price is read at the decimals of the symbol of the primary
+// price source (0 without one), rounded half away from zero in 64 bits; the line's value is taken
+// as it is, so with two decimals 10.004 lies below a line at 10.003 and 10.006 above it.
 #pragma once
 
 #include "base/collections.h"
@@ -238,8 +240,9 @@ public:
   // The position of a chart point (its date's position plus its extra bars, so negative before the
   // first bar); NaN when the chart has no position for it (no chart manager, an empty axis).
   double PosicionDePunto(const st_punto& punto);
-  // Answers +1 (up-cross), -1 (down-cross) or 0 for a price against a line value, and remembers
-  // the side (see the top of this file). The first check of a line only records the side.
+  // Answers +1 (up-cross), -1 (down-cross) or 0 for a price (RedondearPrecioAlerta) against a
+  // line value, and remembers the side (see the top of this file). The first check of a line only
+  // records the side.
   int ComprobarCruce(int nLinea, double dPrecio, double dValor);
   // The decimals the alerts read a price at: the primary price source's symbol's, 0 without one.
   int GetDecimalesAlerta();
@@ -249,7 +252,7 @@ public:
   // Forgets the sides of every line (a new registration).
   void OlvidarLados() { m_lados.clear(); }
   int GetLado(int nLinea) const;
-  // The decimals of the price source's symbol (2 without a symbol).
+  // The decimals of the price source's symbol for display (2 without a symbol).
   int GetDecimales();
   CEditorPropiedades* GetEditorPropiedades() const { return m_pEditor; }
   void SetEditorPropiedades(CEditorPropiedades* p) { m_pEditor = p; }

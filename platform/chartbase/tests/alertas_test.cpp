@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace {
 
 using orv::test::CAdmGraficoFalso;
@@ -120,6 +124,84 @@ TEST(AlertasPreciosGrandes, RoundInSixtyFourBits) {
   EXPECT_EQ(linea.VerificarAlerta(300000.00001, 0), -1);  // on the line at four decimals
   EXPECT_EQ(linea.VerificarAlerta(300000.0001, 0), ALERTA_SUBE);
   servicio.DelLink(&linea);
+}
+
+TEST(AlertasRedondeo, ThePriceIsReadAtTheSymbolsDecimalsHalvesAwayFromZero) {
+  CAdmGraficoFalso adm;
+  CEscalaLineal escala;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    int decimales;  // -1: a source without a symbol
+    double precio, leido;
+  } casos[] = {
+      {2, 10.004, 10.00}, {2, 10.006, 10.01}, {2, -2.125, -2.13}, {2, 2.125, 2.13},
+      {0, 2.5, 3.0},      {0, -2.5, -3.0},    {3, -1.0625, -1.063},
+      // 10^14 x 10^6 passes 2^63: nothing is left to round.
+      {6, 1.0e14 + 0.25, 1.0e14 + 0.25},
+      {-1, 10.4, 10.0},   {-1, 10.5, 11.0},
+  };
+  for (const auto& c : casos) {
+    CFuenteConSimbolo conSimbolo("TEF", c.decimales);
+    CFuenteMemoria sinSimbolo;
+    CFuenteDatos* fuente = c.decimales >= 0 ? static_cast<CFuenteDatos*>(&conSimbolo) : &sinSimbolo;
+    CLineaConAlertas linea(nullptr, nullptr, &adm, fuente, nullptr, &escala, 0);
+    EXPECT_EQ(linea.GetDecimalesAlerta(), std::max(0, c.decimales));
+    EXPECT_DOUBLE_EQ(linea.RedondearPrecioAlerta(c.precio), c.leido) << c.precio << " at " << c.decimales;
+  }
+  // The display keeps two decimals without a symbol; the alerts read whole numbers.
+  CFuenteMemoria sinSimbolo;
+  CLineaConAlertas linea(nullptr, nullptr, &adm, &sinSimbolo, nullptr, &escala, 0);
+  EXPECT_EQ(linea.GetDecimales(), 2);
+  EXPECT_EQ(linea.GetDecimalesAlerta(), 0);
+  EXPECT_TRUE(std::isnan(linea.RedondearPrecioAlerta(nan)));
+}
+
+TEST_F(AlertasTest, TheRoundedPriceMeetsTheLinesOwnValue) {
+  // A flat line at 10.003: with two decimals 10.004 reads 10.00, below it; 10.006 reads 10.01.
+  CArray<st_punto> puntos;
+  puntos.Add(st_punto{adm.GetFechaFinEV(2), 0, 10.003, 0});
+  puntos.Add(st_punto{adm.GetFechaFinEV(8), 0, 10.003, 0});
+  linea->SetPuntos(puntos, 0);
+  linea->OnSetAlertas();
+  const struct {
+    double precio;
+    int lado;
+    size_t disparadas;
+  } pasos[] = {
+      {9.99, LADO_DEBAJO, 0},
+      {10.004, LADO_DEBAJO, 0},
+      {10.006, LADO_ENCIMA, 1},
+      {10.0031, LADO_DEBAJO, 2},  // reads 10.00
+  };
+  for (const auto& p : pasos) {
+    Tick("TEF", p.precio);
+    EXPECT_EQ(linea->GetLado(0), p.lado) << p.precio;
+    EXPECT_EQ(servicio.disparadas.size(), p.disparadas) << p.precio;
+  }
+  EXPECT_EQ(servicio.disparadas[0].Direccion, ALERTA_SUBE);
+  EXPECT_EQ(servicio.disparadas[1].Direccion, ALERTA_BAJA);
+}
+
+TEST_F(AlertasTest, EveryRegistrationForgetsTheSideAndKeepsTheAnsweredIds) {
+  linea->OnSetAlertas();
+  Tick("TEF", 9.5);
+  EXPECT_EQ(linea->GetLado(0), LADO_DEBAJO);
+  linea->ModificarAlertas();
+  EXPECT_EQ(linea->GetLado(0), LADO_DESCONOCIDO);
+  EXPECT_EQ(linea->GetIdAlerta(ALERTA_SUBE), 3);
+  EXPECT_EQ(linea->GetIdAlerta(ALERTA_BAJA), 4);
+  // The price above after the re-registration: recorded, not fired.
+  Tick("TEF", 10.5);
+  EXPECT_TRUE(servicio.disparadas.empty());
+  // With nobody above to answer, the ids are -1 and nothing is removed later.
+  servicio.DelLink(linea.get());
+  linea->ModificarAlertas();
+  EXPECT_EQ(linea->GetIdAlerta(ALERTA_SUBE), -1);
+  EXPECT_EQ(linea->GetIdAlerta(ALERTA_BAJA), -1);
+  servicio.AddLink(linea.get());
+  linea->ModificarAlertas();
+  EXPECT_EQ(servicio.quitadas, (std::vector<int>{1, 2}));
+  EXPECT_EQ(linea->GetIdAlerta(ALERTA_SUBE), 5);
 }
 
 TEST_F(AlertasTest, ReadsTheWholeBatchWhateverComesFirst) {
