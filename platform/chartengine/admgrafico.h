@@ -349,6 +349,9 @@ public:
   // panes through its tick hook (alerts of its lines, the new-tick sound). An object removed while
   // the batch goes round gets no more of it.
   void OnTicks(CArrayTick& ticks) override;
+  // The chart is open (its records loaded, a template applied, an object pasted): every object of
+  // the panes registers the alerts its switches ask for (OnSetAlertas, which an object does once).
+  void EstablecerAlertas();
   // Draws again the last bar of the panes that show a series or its calculations.
   void ActualizarUltimaBarra(CFuenteDatos* pSerie);
   int RecalcularFuente(CFuenteDatos* pFuente);

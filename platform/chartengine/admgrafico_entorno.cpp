@@ -258,7 +258,8 @@ BOOL CAdministradorGrafico::MostrarAlertasSeleccionado() {
   CObjetoGrafico* o = m_pSeleccionado;
   if (o == nullptr || m_pEditor == nullptr || !o->TieneAlertas()) return FALSE;
   o->SetEditorPropiedades(m_pEditor);
-  o->OnMostrarPropiedades(0, 1);
+  // Built and shown at once (an object may build its pages only when they are shown).
+  o->OnMostrarPropiedades(1, 1);
   // The alert page is the one of the alert switches' row.
   CArrayAtributos* filas = o->GetAtributos();
   for (int i = 0; i < filas->GetSize(); ++i) {

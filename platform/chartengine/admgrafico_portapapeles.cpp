@@ -106,6 +106,7 @@ CObjetoGrafico* CAdministradorGrafico::PegarRegistro(const CString& texto, int n
   }
   if (o == nullptr) return nullptr;
   o->AjustarALineas();
+  o->OnSetAlertas();
   SetModificado(1);
   Recolocar();
   ActualizarGrafico();

@@ -207,6 +207,8 @@ void CAdministradorGrafico::CargarRegistros(const std::vector<tagREGISTRO_OBJETO
   m_nEstadoDocumento = ESTADO_GRAFICO_NORMAL;
   --m_nBloqueo;
   Recolocar();
+  // The objects have read their switches: their alerts go to the alert service now.
+  EstablecerAlertas();
   ActualizarGrafico();
 }
 

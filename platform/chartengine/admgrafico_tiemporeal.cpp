@@ -25,6 +25,13 @@ void CAdministradorGrafico::OnTicks(CArrayTick& ticks) {
   }
 }
 
+void CAdministradorGrafico::EstablecerAlertas() {
+  std::vector<CObjetoGrafico*> objetos;
+  for (auto& v : m_Ventanas)
+    for (CObjetoGrafico* o : v->GetObjetos()) objetos.push_back(o);
+  for (CObjetoGrafico* o : objetos) o->OnSetAlertas();
+}
+
 int CAdministradorGrafico::OnNeedCalculate(CObjectYrb* pFuente, tagFECHA_HORA&, long lModo) {
   if (lModo == YRB_MODO_COMANDO || lModo == YRB_MODO_PROPIEDADES)
     return RecalcularFuente(dynamic_cast<CFuenteDatos*>(pFuente));

@@ -1,11 +1,14 @@
 // What changes under the chart between two paints: a new bar that moves the arrays the objects read
-// from, a tick on the last bar, objects made outside the engine that register themselves, and the
-// refresh an object asks for after its tracker moved it.
+// from, a tick on the last bar, objects made outside the engine that register themselves, the
+// refresh an object asks for after its tracker moved it, and the alerts of the objects of a chart
+// just opened.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "base/archive.h"
+#include "base/file.h"
 #include "chartbase/objetografico.h"
 #include "chartbase/registroclases.h"
 #include "chartbase/tiposobjeto.h"
@@ -223,6 +226,78 @@ TEST_F(TiempoRealTest, UnObjetoQuitadoDuranteLosTicksNoLosRecibe) {
   ticks.Add(t);
   motor.OnTicks(ticks);
   EXPECT_EQ(g_Orden, (std::vector<std::string>{"objeto AAA"}));
+}
+
+// A line with alerts that counts the registrations it is asked for, registered as a stand-in under a
+// type code no other test of the engine uses.
+class CLineaAlertada : public CObjetoGrafico {
+public:
+  using CObjetoGrafico::CObjetoGrafico;
+  int TieneAlertas() override { return 1; }
+  double ObtenerValorPrecio(int) override { return 100.0; }
+  void OnSetAlertas() override {
+    ++establecimientos;
+    CObjetoGrafico::OnSetAlertas();
+  }
+  int establecimientos = 0;
+};
+
+// The alert service above a chart: hands out ids and records what it is asked.
+class CServicioAlertas : public CObjectYrb {
+public:
+  int SetAlerta(int nOperacion, int, st_Alertas alerta) override {
+    if (nOperacion != 0) return 1;
+    registradas.push_back(alerta);
+    return static_cast<int>(registradas.size());
+  }
+  std::vector<st_Alertas> registradas;
+};
+
+TEST_F(TiempoRealTest, UnGraficoAbiertoRegistraLasAlertasDeCadaObjeto) {
+  CRegistroObjetos::Instancia().RegistrarClase(
+      OG_ELIPSE,
+      [](CRect*, CVentanaGraficoAbstract* v, CAdmGraficoAbstract* a, CFuenteDatos* f, CObjetoGrafico* p,
+         CControlEscalaAbstract* e, int n) -> CObjetoGrafico* { return new CLineaAlertada(v, a, f, p, e, n); },
+      TRUE);
+  CObjetoGrafico* activa = motor.GetVentana(0)->CrearObjeto(OG_ELIPSE, 1);
+  CObjetoGrafico* apagada = motor.GetVentana(1)->CrearObjeto(OG_ELIPSE, 1);
+  ASSERT_NE(activa, nullptr);
+  ASSERT_NE(apagada, nullptr);
+  activa->m_bAlertasActivas = TRUE;
+  // The chart stored and opened again in another engine linked below the alert service.
+  CMemFile f;
+  {
+    CArchive ar(&f, CArchive::store);
+    motor.Serialize(ar);
+    ar.Close();
+  }
+  const auto n = static_cast<UINT>(f.GetLength());
+  BYTE* bytes = f.Detach();
+  std::vector<BYTE> datos(bytes, bytes + n);
+  free(bytes);
+  CServicioAlertas servicio;
+  CAdministradorGrafico otro{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+  otro.OnSize(0, 800, 600);
+  servicio.AddLink(&otro, 0);
+  CMemFile entrada(datos.data(), n);
+  CArchive ar(&entrada, CArchive::load);
+  otro.Serialize(ar);
+  std::vector<CLineaAlertada*> lineas;
+  for (int v = 0; v < otro.GetNumeroVentanas(); ++v)
+    for (CObjetoGrafico* o : otro.GetVentana(v)->GetObjetos())
+      if (auto* l = dynamic_cast<CLineaAlertada*>(o)) lineas.push_back(l);
+  ASSERT_EQ(lineas.size(), 2u);
+  for (CLineaAlertada* l : lineas) {
+    EXPECT_EQ(l->establecimientos, 1);
+    EXPECT_TRUE(l->GetAlertasEstablecidas());
+  }
+  // Only the line whose switches are on registered its two alerts, with the ids answered.
+  ASSERT_EQ(servicio.registradas.size(), 2u);
+  for (CLineaAlertada* l : lineas) {
+    EXPECT_EQ(l->GetIdAlerta(ALERTA_SUBE), l->m_bAlertasActivas ? 1 : -1);
+    EXPECT_EQ(l->GetIdAlerta(ALERTA_BAJA), l->m_bAlertasActivas ? 2 : -1);
+  }
+  servicio.DelLink(&otro, 0);
 }
 
 }  // namespace
