@@ -219,6 +219,25 @@ TEST_F(LineaTest, DestroyingALineRemovesEachRegisteredAlertOnce) {
   EXPECT_EQ(servicio.quitadas, (std::vector<int>{1, 2}));
 }
 
+TEST_F(LineaTest, MovesAfterACommandThatSwitchedTheAlertsOnLeaveNoOrphanAlert) {
+  Serie(std::vector<double>(40, 10.0));
+  auto linea = Crear<COGLinea>();
+  ColocarEnBarras(*linea, 2, 10.0, 8, 10.0);
+  linea->OnSetAlertas();  // the chart opened: nothing asked for
+  EXPECT_TRUE(servicio.registradas.empty());
+  // A command string switches the alerts on; each move then registers them again.
+  auto modelo = Crear<COGLinea>();
+  modelo->m_bAlertasActivas = modelo->m_bAvisarSube = modelo->m_bAvisarBaja = TRUE;
+  linea->SetCommand(modelo->GetCommand());
+  for (int movimiento = 0; movimiento < 3; ++movimiento) linea->ModificarAlertas();
+  ASSERT_EQ(servicio.registradas.size(), 6u);
+  EXPECT_EQ(servicio.quitadas, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(linea->GetIdAlerta(ALERTA_SUBE), 5);
+  EXPECT_EQ(linea->GetIdAlerta(ALERTA_BAJA), 6);
+  linea.reset();
+  EXPECT_EQ(servicio.quitadas, (std::vector<int>{1, 2, 3, 4, 5, 6})) << "the service keeps none of them";
+}
+
 TEST_F(LineaTest, ToolElevenDrawsATrendLineInsteadOfTheStandIn) {
   RegistrarObjetosSustitutos();
   orv::RegistrarClasesLineas();
