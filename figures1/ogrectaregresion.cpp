@@ -213,7 +213,7 @@ int COGRectaRegresion::OnLButtonUp(UINT nFlags, CPoint point, CDC* pDC, LPARAM l
   if (!m_bSeleccionado) return 0;
   const BOOL arrastrando = m_bArrastrando;
   const int resultado = COGBasico::OnLButtonUp(nFlags, point, pDC, lParam);
-  if (arrastrando) {
+  if (arrastrando && resultado != 0) {
     // The moved or resized ends go onto the fit of their new bars, and the alerts follow.
     CambiarTracker2(m_PuntoCart[0], m_PuntoCart[1]);
     RecalcRegion();

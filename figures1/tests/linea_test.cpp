@@ -2,11 +2,17 @@
 // pages, the fit over the marked bars, the stored price field, and the crossing alerts.
 #include "fixture_linea.h"
 
+#include "base/archive.h"
+#include "base/file.h"
 #include "chartbase/registroclases.h"
+#include "chartengine/admgrafico.h"
+#include "chartengine/ventanagrafico.h"
 #include "chartbase/tiposobjeto.h"
 #include "chartstandins/objetossustitutos.h"
 #include "figures1/oglinea.h"
 #include "figures1/ogrectaregresion.h"
+#include "testsupport/archivo_bytes.h"
+#include "ui/qtapp.h"
 #include "utilkit/cmdgenerator.h"
 
 namespace lineatest {
@@ -211,6 +217,25 @@ TEST_F(LineaTest, DestroyingALineRemovesEachRegisteredAlertOnce) {
   auto otra = Crear<COGLinea>();
   otra.reset();
   EXPECT_EQ(servicio.quitadas, (std::vector<int>{1, 2}));
+}
+
+TEST_F(LineaTest, MovesAfterACommandThatSwitchedTheAlertsOnLeaveNoOrphanAlert) {
+  Serie(std::vector<double>(40, 10.0));
+  auto linea = Crear<COGLinea>();
+  ColocarEnBarras(*linea, 2, 10.0, 8, 10.0);
+  linea->OnSetAlertas();  // the chart opened: nothing asked for
+  EXPECT_TRUE(servicio.registradas.empty());
+  // A command string switches the alerts on; each move then registers them again.
+  auto modelo = Crear<COGLinea>();
+  modelo->m_bAlertasActivas = modelo->m_bAvisarSube = modelo->m_bAvisarBaja = TRUE;
+  linea->SetCommand(modelo->GetCommand());
+  for (int movimiento = 0; movimiento < 3; ++movimiento) linea->ModificarAlertas();
+  ASSERT_EQ(servicio.registradas.size(), 6u);
+  EXPECT_EQ(servicio.quitadas, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(linea->GetIdAlerta(ALERTA_SUBE), 5);
+  EXPECT_EQ(linea->GetIdAlerta(ALERTA_BAJA), 6);
+  linea.reset();
+  EXPECT_EQ(servicio.quitadas, (std::vector<int>{1, 2, 3, 4, 5, 6})) << "the service keeps none of them";
 }
 
 TEST_F(LineaTest, ToolElevenDrawsATrendLineInsteadOfTheStandIn) {
@@ -431,6 +456,10 @@ TEST_F(LineaTest, TheEndOfADragRegistersTheAlertsAgainAtTheNewPlace) {
   EXPECT_NEAR(recta->GetPunto(1).Precio, 28.0, 1e-9);
   EXPECT_EQ(recta->RectTracker(), CRect(125, 280, 185, 220));
   EXPECT_EQ(adm.modificado, 1);
+  // A click that moves nothing registers nothing again.
+  ASSERT_EQ(recta->OnLButtonDown(MK_LBUTTON, CPoint(155, 250), dc.get(), 0), 1);
+  EXPECT_EQ(recta->OnLButtonUp(0, CPoint(155, 250), dc.get(), 0), 0);
+  EXPECT_EQ(servicio.registradas.size(), 4u);
 }
 
 TEST_F(LineaTest, ToolTwentyEightDrawsARegressionLine) {
@@ -493,6 +522,72 @@ TEST_F(LineaTest, APriceAlertFiresOncePerCrossingOnTheTrendLineAndTheRegressionL
     linea.reset();
     EXPECT_EQ(servicio.quitadas, (std::vector<int>{1, 2}));
   }
+}
+
+// ---- in a chart engine ------------------------------------------------------------------------------
+
+std::vector<CObjetoGrafico*> ObjetosDeTipo(CAdministradorGrafico& motor, int nTipo) {
+  std::vector<CObjetoGrafico*> objetos;
+  for (int v = 0; v < motor.GetNumeroVentanas(); ++v)
+    for (CObjetoGrafico* o : motor.GetVentana(v)->GetObjetos())
+      if (o->GetTipoObject() == nTipo) objetos.push_back(o);
+  return objetos;
+}
+
+TEST(LineaEnMotor, ARegressionLineDrawnWithTheToolIsStoredAndOpenedWithItsPriceFieldAndAlerts) {
+  ASSERT_TRUE(orv::EnsureQtApp());
+  RegistrarObjetosSustitutos();
+  orv::RegistrarClasesLineas();
+  std::vector<double> cierres;
+  for (int i = 0; i < 120; ++i) cierres.push_back(50.0 + (i % 7));
+  CFuenteConSimbolo serie("TEF", 2), copia("TEF", 2);
+  serie.AnadirCierres(cierres);
+  copia.AnadirCierres(cierres);
+  CAdministradorGrafico motor{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+  motor.OnSize(0, 800, 600);
+  ASSERT_NE(motor.InsertarSerie(&serie), nullptr);
+  // Tool 28: press, drag, release.
+  motor.SetHerrDibActiva(28, 0);
+  motor.OnLButtonDown(MK_LBUTTON, CPoint(200, 150));
+  motor.OnMouseMove(MK_LBUTTON, CPoint(300, 160));
+  motor.OnLButtonUp(0, CPoint(400, 170));
+  const auto rectas = ObjetosDeTipo(motor, OG_RECTA_REGRESION);
+  ASSERT_EQ(rectas.size(), 1u);
+  auto* recta = dynamic_cast<COGRectaRegresion*>(rectas[0]);
+  ASSERT_NE(recta, nullptr);
+  EXPECT_FALSE(recta->GetDibujando());
+  EXPECT_EQ(motor.GetObjetoSeleccionado(), recta);
+  recta->SetCampoPrecio(2);
+  recta->m_bAlertasActivas = recta->m_bAvisarSube = recta->m_bAvisarBaja = TRUE;
+  const st_punto a = recta->GetPunto(0), b = recta->GetPunto(1);
+  EXPECT_LT(a.Fecha, b.Fecha);
+
+  std::vector<BYTE> datos = orv::test::ArchivoABytes([&](CArchive& ar) { motor.Serialize(ar); });
+  const auto n = static_cast<UINT>(datos.size());
+
+  CServicioAlertasFalso servicio;
+  CAdministradorGrafico otro{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+  otro.OnSize(0, 800, 600);
+  ASSERT_NE(otro.InsertarSerie(&copia), nullptr);
+  servicio.AddLink(&otro, 0);
+  CMemFile entrada(datos.data(), n);
+  CArchive ar(&entrada, CArchive::load);
+  otro.Serialize(ar);
+  const auto abiertas = ObjetosDeTipo(otro, OG_RECTA_REGRESION);
+  ASSERT_EQ(abiertas.size(), 1u);
+  auto* abierta = dynamic_cast<COGRectaRegresion*>(abiertas[0]);
+  ASSERT_NE(abierta, nullptr);
+  EXPECT_EQ(abierta->GetCampoPrecio(), 2);
+  EXPECT_EQ(abierta->GetPunto(0).Fecha, a.Fecha);
+  EXPECT_EQ(abierta->GetPunto(1).Fecha, b.Fecha);
+  EXPECT_NEAR(abierta->GetPunto(0).Precio, a.Precio, 1e-9);  // stored with ten decimals
+  // Opened, it registered the alerts its switches ask for.
+  EXPECT_EQ(servicio.registradas.size(), 2u);
+  EXPECT_EQ(abierta->GetIdAlerta(ALERTA_SUBE), 1);
+  EXPECT_EQ(abierta->GetIdAlerta(ALERTA_BAJA), 2);
+  servicio.DelLink(&otro, 0);
+  otro.ExitInstance();
+  motor.ExitInstance();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "chartstandins/barrassemilla.h"
 #include "chartstandins/objetossustitutos.h"
 #include "testsupport/app_folders.h"
+#include "testsupport/archivo_bytes.h"
 #include "ui/dc.h"
 #include "ui/gdi.h"
 #include "ui/qtapp.h"
@@ -265,16 +266,8 @@ TEST_F(TiempoRealTest, UnGraficoAbiertoRegistraLasAlertasDeCadaObjeto) {
   ASSERT_NE(apagada, nullptr);
   activa->m_bAlertasActivas = TRUE;
   // The chart stored and opened again in another engine linked below the alert service.
-  CMemFile f;
-  {
-    CArchive ar(&f, CArchive::store);
-    motor.Serialize(ar);
-    ar.Close();
-  }
-  const auto n = static_cast<UINT>(f.GetLength());
-  BYTE* bytes = f.Detach();
-  std::vector<BYTE> datos(bytes, bytes + n);
-  free(bytes);
+  std::vector<BYTE> datos = orv::test::ArchivoABytes([&](CArchive& ar) { motor.Serialize(ar); });
+  const auto n = static_cast<UINT>(datos.size());
   CServicioAlertas servicio;
   CAdministradorGrafico otro{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
   otro.OnSize(0, 800, 600);
