@@ -34,6 +34,47 @@ LONG Truncar(double v) {
   return static_cast<LONG>(v);
 }
 
+// The gap positions of a source along the chart's axis, position after position from a bar of the
+// source on. A position is a gap when the source's bar in force there (its last bar at or before
+// the position's date and time) is not of that very date and time, the rule of the base's EsHueco.
+// Where the axis and the source keep their dates as arrays the walk reads them in place, in one
+// pass; otherwise each position asks the base.
+class CHuecos {
+public:
+  CHuecos(CObjetoGrafico* pObjeto, CYrbEV* pEV, CFuenteDatos* pFuente, int nDesde)
+      : m_pObjeto(pObjeto), m_nBarra(nDesde - 1) {
+    m_pPosiciones = pEV != nullptr ? pEV->GetPosicionesEV() : nullptr;
+    if (m_pPosiciones != nullptr && pFuente->GetFechasContiguas(m_pFechas, m_pHoras)) {
+      m_nTotal = pFuente->GetTotalDatos(0);
+      m_lPosiciones = pEV->GetTotalBarrasEV();
+    } else {
+      m_pPosiciones = nullptr;
+    }
+  }
+
+  // Positions are asked in ascending order.
+  bool EsHueco(long lPosicion) {
+    if (m_pPosiciones == nullptr) return m_pObjeto->EsHueco(static_cast<int>(lPosicion), 0) != 0;
+    if (lPosicion < 0 || lPosicion >= m_lPosiciones) return true;
+    const CYrbEV::Posicion& p = m_pPosiciones[lPosicion];
+    while (m_nBarra + 1 < m_nTotal && Comparar(m_nBarra + 1, p) <= 0) ++m_nBarra;
+    return m_nBarra < 0 || Comparar(m_nBarra, p) != 0;
+  }
+
+private:
+  int Comparar(int nBarra, const CYrbEV::Posicion& p) const {
+    return CompararFechaHora(m_pFechas[nBarra], m_pHoras != nullptr ? m_pHoras[nBarra] : 0, p.fecha, p.hora);
+  }
+
+  CObjetoGrafico* m_pObjeto;
+  const CYrbEV::Posicion* m_pPosiciones = nullptr;
+  long m_lPosiciones = 0;
+  const long* m_pFechas = nullptr;
+  const long* m_pHoras = nullptr;
+  int m_nTotal = 0;
+  int m_nBarra;
+};
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(COGCanalRegresion, COGRectaRegresion)
@@ -117,10 +158,11 @@ const COGCanalRegresion::st_Ajuste* COGCanalRegresion::Ajuste(int nPrimera, int 
   const double r = static_cast<double>(nUltima - nPrimera) / static_cast<double>(aj.e2 - aj.e1);
   const double* altos = fuente->GetSerieContigua(CAMPO_MAXIMO, 0);
   const double* bajos = fuente->GetSerieContigua(CAMPO_MINIMO, 0);
+  CHuecos huecos(this, ev, fuente, nPrimera);
   double arriba = kSinPunto, abajo = kSinPunto;
   int k = nPrimera;
   for (long i = aj.e1; i <= aj.e2 && k <= nUltima; ++i) {
-    if (EsHueco(static_cast<int>(i), 0)) continue;
+    if (huecos.EsHueco(i)) continue;
     const double x = static_cast<double>(i - aj.e1) * r;
     const double alto = altos != nullptr ? altos[k] : fuente->GetDatos(k, CAMPO_MAXIMO, 0).d;
     const double bajo = bajos != nullptr ? bajos[k] : fuente->GetDatos(k, CAMPO_MINIMO, 0).d;
