@@ -130,6 +130,8 @@ private:
     CPoint esquinas[4];
   };
 
+  // The rows and the pages (the editor's, when the object has one).
+  void ConstruirPaginas();
   static int Linea(int nLinea) { return nLinea < 0 ? 0 : (nLinea >= NUM_LINEAS ? NUM_LINEAS - 1 : nLinea); }
   // The fit of bars first..last (kept while nothing it depends on changed).
   const st_Ajuste* Ajuste(int nPrimera, int nUltima);

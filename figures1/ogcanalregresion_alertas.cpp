@@ -77,7 +77,16 @@ CString COGCanalRegresion::TextoRegistro(int nLinea, int nDireccion, BOOL bPagin
 
 int COGCanalRegresion::OnMostrarPropiedades(int bMostrar, int bReconstruir) {
   if (!bMostrar) return 1;
-  if (m_pEditor != nullptr && bReconstruir) m_pEditor->RemoveAll();
+  // Shown again without a rebuild: the editor already holds this object's pages.
+  const bool vigentes = !bReconstruir && m_pEditor != nullptr && m_pEditor->GetObjectParent() == this &&
+                        m_pEditor->GetNumeroPaginas() > 0;
+  if (!vigentes) ConstruirPaginas();
+  if (m_pEditor != nullptr && m_pEditor->GetSafeHwnd() != nullptr) m_pEditor->ShowWindow(SW_SHOW);
+  return 1;
+}
+
+void COGCanalRegresion::ConstruirPaginas() {
+  if (m_pEditor != nullptr) m_pEditor->RemoveAll();
   CString titulo;
   titulo.Format(Texto(IDS_PROPIEDADES_OBJETO).GetString(), m_strNombre.GetString());
   if (m_pEditor != nullptr) {
@@ -139,8 +148,8 @@ int COGCanalRegresion::OnMostrarPropiedades(int bMostrar, int bReconstruir) {
     m_pEditor->SetArrayAtributos(&m_aAtributos);
     for (UINT t : {IDS_GENERALES, IDS_COLOR, IDS_PAGINA_ESTILO, IDS_PROLONGACIONES, IDS_PROPIAS, IDS_ALERTAS})
       m_pEditor->NewPage(Texto(t), 0);
+    m_pEditor->SetPaginaActiva(0);
   }
-  return 1;
 }
 
 void COGCanalRegresion::OnAceptarEP(UINT, LPARAM) {
