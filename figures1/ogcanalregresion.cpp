@@ -6,7 +6,6 @@
 #include "chartbase/registroclases.h"
 #include "chartbase/tiposobjeto.h"
 #include "chartbase/trackerbasico.h"
-#include "indicators4/osclin.h"
 #include "utilkit/cmdgenerator.h"
 #include "ui/dc.h"
 #include "yrbcore/fuentedatos.h"
@@ -110,28 +109,28 @@ double COGCanalRegresion::DistanciaEuclidea(double x, double y, double a, double
   return linea > y ? linea - y : kSinPunto;
 }
 
-const COGCanalRegresion::st_Ajuste* COGCanalRegresion::Ajuste(int nPrimera, int nUltima) {
+const COGCanalRegresion::st_Ajuste* COGCanalRegresion::Ajuste(CPoint p1, CPoint p2, int nPrimera, int nUltima) {
   CFuenteDatos* fuente = m_pFuente;
-  COscLIN* regresion = GetRegresion();
-  if (fuente == nullptr || regresion == nullptr || m_pAdmGrafico == nullptr) return nullptr;
+  if (fuente == nullptr || m_pAdmGrafico == nullptr) return nullptr;
   const int total = fuente->GetTotalDatos(0);
   if (nPrimera < 0 || nUltima >= total || nPrimera >= nUltima) return nullptr;
   CYrbEV* ev = m_pAdmGrafico->GetEspacioVirtual();
   const long posiciones = ev != nullptr ? ev->GetTotalBarrasEV() : 0;
 
-  // What the fit depends on: the range, the price field, the bars and the axis.
+  // What the fit depends on: the source, the range, the price field, the bars and the axis.
   double primera[4], ultima[4];
   for (int c = 0; c < 4; ++c) {
     primera[c] = fuente->GetDatos(nPrimera, c, 0).d;
     ultima[c] = fuente->GetDatos(nUltima, c, 0).d;
   }
   st_Ajuste& aj = m_ajuste;
-  if (aj.bValido && aj.nPrimera == nPrimera && aj.nUltima == nUltima && aj.nCampo == m_nCampoPrecio &&
-      aj.nTotal == total && aj.lPosiciones == posiciones && std::memcmp(aj.adPrimera, primera, sizeof primera) == 0 &&
-      std::memcmp(aj.adUltima, ultima, sizeof ultima) == 0)
+  if (aj.bValido && aj.pFuente == fuente && aj.nPrimera == nPrimera && aj.nUltima == nUltima &&
+      aj.nCampo == m_nCampoPrecio && aj.nTotal == total && aj.lPosiciones == posiciones &&
+      std::memcmp(aj.adPrimera, primera, sizeof primera) == 0 && std::memcmp(aj.adUltima, ultima, sizeof ultima) == 0)
     return &aj;
 
   aj.bValido = false;
+  aj.pFuente = fuente;
   aj.nPrimera = nPrimera;
   aj.nUltima = nUltima;
   aj.nCampo = m_nCampoPrecio;
@@ -146,12 +145,9 @@ const COGCanalRegresion::st_Ajuste* COGCanalRegresion::Ajuste(int nPrimera, int 
   aj.e2 = ev->SeekFechaHora(fuente->GetDatos(nUltima, CAMPO_FECHA, 0).i, fuente->GetDatos(nUltima, CAMPO_HORA, 0).i, 0);
   if (aj.e1 < 0 || aj.e2 <= aj.e1) return nullptr;
 
-  st_variable campo(m_nCampoPrecio);
-  regresion->ModificarParametros(&campo);
-  regresion->Calcular(nPrimera, nUltima, YRB_MODO_NORMAL);
-  aj.a = regresion->GetM_pA(0);
-  aj.b = regresion->GetM_pBX(0);
-  if (!std::isfinite(aj.a) || !std::isfinite(aj.b) || aj.a == YRB_SIN_VALOR) return nullptr;
+  // The regression line's fit of the chosen price over the range.
+  int f = -1, l = -1;
+  if (!CalcularAjuste(&p1, &p2, &f, &l, &aj.a, &aj.b) || f != nPrimera || l != nUltima) return nullptr;
 
   // The farthest high above and low below the fit, bar by bar along the positions of the range; a
   // gap position takes no bar, each bar is measured at its position's x in bars.
@@ -181,7 +177,7 @@ BOOL COGCanalRegresion::Geometria(CPoint p1, CPoint p2, st_Geometria* pGeo) {
   int primera = -1, ultima = -1;
   CalculoBarras(&p1, &p2, &primera, &ultima);
   if (primera < 0 || primera == ultima) return FALSE;
-  const st_Ajuste* aj = Ajuste(primera, ultima);
+  const st_Ajuste* aj = Ajuste(p1, p2, primera, ultima);
   CControlEscalaAbstract* escala = GetControlEscala();
   if (aj == nullptr || escala == nullptr) return FALSE;
 
@@ -331,7 +327,7 @@ double COGCanalRegresion::ObtenerValorPrecio(int nLinea) {
   int primera = -1, ultima = -1;
   CalculoBarras(&p1, &p2, &primera, &ultima);
   if (primera < 0 || primera == ultima) return YRB_SIN_VALOR;
-  const st_Ajuste* aj = Ajuste(primera, ultima);
+  const st_Ajuste* aj = Ajuste(p1, p2, primera, ultima);
   const int total = m_pFuente->GetTotalDatos(0);
   if (aj == nullptr || total <= 0) return YRB_SIN_VALOR;
   // The current bar: the price source's last bar, at its position on the chart's axis.

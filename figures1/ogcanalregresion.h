@@ -116,6 +116,7 @@ private:
   // The fit over a range and the farthest distances, with what they were computed from.
   struct st_Ajuste {
     bool bValido = false;
+    const CFuenteDatos* pFuente = nullptr;
     int nPrimera = -1, nUltima = -1, nCampo = -1, nTotal = -1;
     long lPosiciones = -1;
     long e1 = -1, e2 = -1;  // the chart positions of the first and the last bar
@@ -133,8 +134,9 @@ private:
   // The rows and the pages (the editor's, when the object has one).
   void ConstruirPaginas();
   static int Linea(int nLinea) { return nLinea < 0 ? 0 : (nLinea >= NUM_LINEAS ? NUM_LINEAS - 1 : nLinea); }
-  // The fit of bars first..last (kept while nothing it depends on changed).
-  const st_Ajuste* Ajuste(int nPrimera, int nUltima);
+  // The fit of the bars first..last that the points p1 and p2 choose, and the farthest distances
+  // (kept while nothing they depend on changed).
+  const st_Ajuste* Ajuste(CPoint p1, CPoint p2, int nPrimera, int nUltima);
   BOOL Geometria(CPoint p1, CPoint p2, st_Geometria* pGeo);
   // The symbol code of the price source, for the ticks.
   void TomarSimbolo();

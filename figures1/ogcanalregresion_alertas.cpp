@@ -289,8 +289,8 @@ int COGCanalRegresion::VerificarAlerta(double dPrecio, int nLinea) {
   const double valor = ObtenerValorPrecio(nLinea);
   if (valor == YRB_SIN_VALOR) return -1;
   m_dUltimoValorLinea = valor;
-  const double precio = RedondearPrecioAlerta(dPrecio);
-  const int cruce = ComprobarCruce(nLinea, precio, valor);
+  const double precio = RedondearPrecioAlerta(dPrecio);  // as the check reads it
+  const int cruce = ComprobarCruce(nLinea, dPrecio, valor);
   const int d = cruce > 0 ? ALERTA_SUBE : (cruce < 0 ? ALERTA_BAJA : -1);
   if (d < 0) return -1;
   if (!(d == ALERTA_SUBE ? g.bSube : g.bBaja) || g.anId[d] == -1) return -1;
