@@ -55,22 +55,20 @@ const orv::StringTableRegistration kTextos(orv::figures1::kBibliotecaRecursos, {
 
 using orv::figures1::Texto;
 
-// Registration texts per line and direction: those of the pages, then those of the other paths
-// (they differ in the lower line's up alert).
-const char* const kTextosPaginas[3][2] = {
-    {"Linea Superior Cruce al Alza", "Linea Superior Cruce a la Baja"},
-    {"Linea inferior Cruce al Alza", "Linea Inferior Cruce a la Baja"},
-    {"Linea Regresion Cruce al Alza", "Linea Regresion Cruce a la Baja"}};
+// Registration texts per line and direction. The pages register the lower line's up alert as
+// "Linea inferior Cruce al Alza".
 const char* const kTextosRegistro[3][2] = {
     {"Linea Superior Cruce al Alza", "Linea Superior Cruce a la Baja"},
     {"Linea Inferior Cruce al Alza", "Linea Inferior Cruce a la Baja"},
     {"Linea Regresion Cruce al Alza", "Linea Regresion Cruce a la Baja"}};
+const char* const kTextoPaginasInferiorAlza = "Linea inferior Cruce al Alza";
 
 }  // namespace
 
 CString COGCanalRegresion::TextoRegistro(int nLinea, int nDireccion, BOOL bPaginas) {
   const int l = Linea(nLinea), d = nDireccion & 1;
-  return CString(bPaginas ? kTextosPaginas[l][d] : kTextosRegistro[l][d]);
+  if (bPaginas && l == LINEA_INFERIOR && d == ALERTA_SUBE) return CString(kTextoPaginasInferiorAlza);
+  return CString(kTextosRegistro[l][d]);
 }
 
 // ---- property pages ----------------------------------------------------------------------------------
