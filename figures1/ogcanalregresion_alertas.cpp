@@ -43,11 +43,8 @@ enum : UINT {
   IDS_ALERTA_REGRESION = 17560
 };
 
-// The channel's own texts; the pages' other texts are the trend line's.
+// The channel's own texts; the pages' other texts are registered with the trend line's.
 const orv::StringTableRegistration kTextos(orv::figures1::kBibliotecaRecursos, {
-    {IDS_COLOR_RELLENO, "Relleno"},
-    {IDS_RELLENO, "Relleno"},
-    {IDS_TRANSPARENTE, "Transparente"},
     {IDS_ALERTA_SUPERIOR, "Alerta Línea Superior"},
     {IDS_ALERTA_INFERIOR, "Alerta Línea Inferior"},
     {IDS_ALERTA_REGRESION, "Alerta Línea Regresión"},
