@@ -43,11 +43,8 @@ enum : UINT {
   IDS_ALERTA_REGRESION = 17560
 };
 
-// The channel's own texts; the pages' other texts are the trend line's.
+// The channel's own texts; the pages' other texts are registered with the trend line's.
 const orv::StringTableRegistration kTextos(orv::figures1::kBibliotecaRecursos, {
-    {IDS_COLOR_RELLENO, "Relleno"},
-    {IDS_RELLENO, "Relleno"},
-    {IDS_TRANSPARENTE, "Transparente"},
     {IDS_ALERTA_SUPERIOR, "Alerta Línea Superior"},
     {IDS_ALERTA_INFERIOR, "Alerta Línea Inferior"},
     {IDS_ALERTA_REGRESION, "Alerta Línea Regresión"},
@@ -55,22 +52,20 @@ const orv::StringTableRegistration kTextos(orv::figures1::kBibliotecaRecursos, {
 
 using orv::figures1::Texto;
 
-// Registration texts per line and direction: those of the pages, then those of the other paths
-// (they differ in the lower line's up alert).
-const char* const kTextosPaginas[3][2] = {
-    {"Linea Superior Cruce al Alza", "Linea Superior Cruce a la Baja"},
-    {"Linea inferior Cruce al Alza", "Linea Inferior Cruce a la Baja"},
-    {"Linea Regresion Cruce al Alza", "Linea Regresion Cruce a la Baja"}};
+// Registration texts per line and direction. The pages register the lower line's up alert as
+// "Linea inferior Cruce al Alza".
 const char* const kTextosRegistro[3][2] = {
     {"Linea Superior Cruce al Alza", "Linea Superior Cruce a la Baja"},
     {"Linea Inferior Cruce al Alza", "Linea Inferior Cruce a la Baja"},
     {"Linea Regresion Cruce al Alza", "Linea Regresion Cruce a la Baja"}};
+const char* const kTextoPaginasInferiorAlza = "Linea inferior Cruce al Alza";
 
 }  // namespace
 
 CString COGCanalRegresion::TextoRegistro(int nLinea, int nDireccion, BOOL bPaginas) {
   const int l = Linea(nLinea), d = nDireccion & 1;
-  return CString(bPaginas ? kTextosPaginas[l][d] : kTextosRegistro[l][d]);
+  if (bPaginas && l == LINEA_INFERIOR && d == ALERTA_SUBE) return CString(kTextoPaginasInferiorAlza);
+  return CString(kTextosRegistro[l][d]);
 }
 
 // ---- property pages ----------------------------------------------------------------------------------
