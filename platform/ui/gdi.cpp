@@ -878,6 +878,23 @@ BOOL CRgn::CreateFromQRegion(const QRegion& region) {
   return Adopt(std::move(d));
 }
 
+BOOL CRgn::CreateRectsRgn(const RECT* rects, int count) {
+  if (count < 0 || (rects == nullptr && count > 0)) return FALSE;
+  std::vector<QRegion> partes;
+  partes.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const QRect r = NormalRect(rects[i].left, rects[i].top, rects[i].right, rects[i].bottom);
+    if (!r.isEmpty()) partes.emplace_back(r);
+  }
+  while (partes.size() > 1) {
+    size_t n = 0;
+    for (size_t i = 0; i < partes.size(); i += 2)
+      partes[n++] = i + 1 < partes.size() ? partes[i].united(partes[i + 1]) : partes[i];
+    partes.resize(n);
+  }
+  return CreateFromQRegion(partes.empty() ? QRegion() : partes.front());
+}
+
 BOOL CRgn::CreateRectRgn(int left, int top, int right, int bottom) {
   return CreateFromQRegion(QRegion(NormalRect(left, top, right, bottom)));
 }

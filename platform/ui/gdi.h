@@ -445,6 +445,11 @@ public:
   // An empty region ready for CombineRgn.
   BOOL CreateEmptyRgn() { return CreateRectRgn(0, 0, 0, 0); }
   BOOL CreateFromQRegion(const QRegion& region);
+  // The union of count rectangles (each normalised; empty ones add nothing), built by uniting
+  // them in pairs, then the pairs in pairs, and so on: each rectangle takes part in about log2(n)
+  // unions, so a region of many strips costs n log n, where adding the rectangles one by one with
+  // CombineRgn grows with the square of n. FALSE for a negative count or a null list of some.
+  BOOL CreateRectsRgn(const RECT* rects, int count);
 
   // Sets this region to src1 `mode` src2 (src2 ignored for RGN_COPY). Returns the kind of the
   // result (NULLREGION, SIMPLEREGION, COMPLEXREGION) or ERROR.

@@ -166,4 +166,41 @@ TEST_F(GdiTest, SelectedClipRegionIsACopy) {
   EXPECT_EQ(orv::test::CountPixels(s, RGB(1, 1, 1)), 4);
 }
 
+// A region made from a list of rectangles is the union of them, whatever their overlaps; a long
+// list of strips of one band comes out as its separate columns.
+TEST_F(GdiTest, RegionFromRectangleListIsTheirUnion) {
+  const RECT lista[] = {{0, 0, 4, 10}, {2, 0, 6, 10}, {6, 0, 8, 10}, {20, 5, 10, 0}, {30, 0, 30, 10}, {40, 2, 44, 12}};
+  CRgn hecha, esperada, pieza;
+  ASSERT_TRUE(hecha.CreateRectsRgn(lista, 6));
+  esperada.CreateEmptyRgn();
+  for (const RECT& r : lista) {
+    pieza.DeleteObject();
+    pieza.CreateRectRgnIndirect(&r);
+    esperada.CombineRgn(&esperada, &pieza, RGN_OR);
+  }
+  EXPECT_TRUE(hecha.EqualRgn(&esperada));
+  EXPECT_TRUE(hecha.PtInRegion(7, 9));     // the abutting third rectangle joins the first two
+  EXPECT_TRUE(hecha.PtInRegion(15, 3));    // the swapped corners are normalised
+  EXPECT_FALSE(hecha.PtInRegion(30, 5));   // an empty rectangle adds nothing
+  EXPECT_FALSE(hecha.PtInRegion(8, 5));
+
+  CRgn vacia;
+  ASSERT_TRUE(vacia.CreateRectsRgn(nullptr, 0));
+  CRect caja;
+  EXPECT_EQ(vacia.GetRgnBox(&caja), NULLREGION);
+  CRgn mala;
+  EXPECT_FALSE(mala.CreateRectsRgn(nullptr, 3));
+  EXPECT_FALSE(mala.CreateRectsRgn(lista, -1));
+
+  std::vector<RECT> tiras;
+  for (int i = 0; i < 1600; ++i) tiras.push_back(RECT{i * 10 - 2, 0, i * 10 + 2, 900});
+  CRgn rejilla;
+  ASSERT_TRUE(rejilla.CreateRectsRgn(tiras.data(), static_cast<int>(tiras.size())));
+  EXPECT_EQ(rejilla.GetQRegion().rectCount(), 1600);
+  EXPECT_EQ(rejilla.GetRgnBox(&caja), COMPLEXREGION);
+  EXPECT_EQ(caja, CRect(-2, 0, 15992, 900));
+  EXPECT_TRUE(rejilla.PtInRegion(15991, 899));
+  EXPECT_FALSE(rejilla.PtInRegion(15, 450));
+}
+
 }  // namespace
