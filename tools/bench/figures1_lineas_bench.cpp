@@ -30,6 +30,7 @@
 #include "chartbase/tiposobjeto.h"
 #include "chartengine/admgrafico.h"
 #include "chartengine/ventanagrafico.h"
+#include "grafico_bench.h"
 #include "figures1/registrofigures1.h"
 #include "ui/dc.h"
 #include "ui/gdi.h"
@@ -44,37 +45,6 @@ constexpr int kAncho = 1600;
 constexpr int kAlto = 900;
 constexpr int kBarras = 1000000;
 constexpr const char* kSimbolo = "010001SAN";
-
-// A daily random walk of n bars on week days from 1900 on.
-std::vector<tagBARRA> Barras(int n) {
-  std::vector<tagBARRA> v;
-  v.reserve(static_cast<size_t>(n));
-  unsigned semilla = 12345;
-  auto azar = [&semilla] {
-    semilla = semilla * 1103515245u + 12345u;
-    return static_cast<double>((semilla >> 8) & 0xFFFF) / 65535.0 - 0.5;
-  };
-  long fecha = 19000101;
-  double cierre = 100.0;
-  for (int i = 0; i < n; ++i) {
-    long dias = CFuenteMemoria::DiasDesde1970(fecha);
-    while (((dias % 7) + 7 + 3) % 7 >= 5) {
-      fecha = CFuenteMemoria::SumarDias(fecha, 1);
-      dias = CFuenteMemoria::DiasDesde1970(fecha);
-    }
-    tagBARRA b;
-    b.Fecha = fecha;
-    b.Apertura = cierre;
-    cierre = std::max(1.0, cierre + 2.0 * azar());
-    b.Cierre = cierre;
-    b.Maximo = std::max(b.Apertura, b.Cierre) + std::abs(azar());
-    b.Minimo = std::min(b.Apertura, b.Cierre) - std::abs(azar());
-    b.Volumen = 1000.0 + 500.0 * azar();
-    v.push_back(b);
-    fecha = CFuenteMemoria::SumarDias(fecha, 1);
-  }
-  return v;
-}
 
 // The price series of a symbol of 2 decimals (the alerts read the symbol's code and decimals).
 class CSerieSimbolo : public CFuenteMemoria {
@@ -120,29 +90,21 @@ struct Grafico {
   CSerieSimbolo serie;
   std::unique_ptr<CAdministradorGrafico> motor;
   CServicioAlertas servicio;
-  CDC dc;
-  CBitmap bmp;
+  bench::Lienzo lienzo{kAncho, kAlto};
+  CDC& dc = lienzo.dc;
 
   Grafico() {
     orv::EnsureQtApp();
     orv::RegistrarObjetos_figures1();
-    serie.Anadir(Barras(kBarras));
+    serie.Anadir(bench::BarrasDiarias(kBarras));
     motor = std::make_unique<CAdministradorGrafico>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
     servicio.AddLink(motor.get(), 0);
     motor->OnSize(0, kAncho, kAlto);
     motor->InsertarSerie(&serie, -1, 1);
-    dc.CreateCompatibleDC(nullptr);
-    bmp.CreateBitmap(kAncho, kAlto, 1, 32, nullptr);
-    dc.SelectObject(&bmp);
   }
 
   // The view at the newest bars with n of them in it.
-  void Vista(long n) {
-    motor->SetNumBarrasVisibles(n);
-    motor->MostrarUltimas();
-    motor->ActualizarGrafico();
-    motor->RePintar(&dc);
-  }
+  void Vista(long n) { bench::MostrarUltimas(*motor, dc, n); }
 
   st_punto Punto(int barra, double precio) {
     st_punto p;
@@ -193,36 +155,45 @@ Grafico& G() {
   return g;
 }
 
+// An object of a type code between two bars of the series at their closes, the view showing
+// `visibles` bars up to the newest; null (the benchmark skipped) when no class draws the code.
+COGBasico* Colocar(benchmark::State& state, int nTipo, int b1, int b2, long visibles) {
+  Grafico& g = G();
+  g.Vista(visibles);
+  COGBasico* o = g.Objeto(nTipo, b1, g.Cierre(b1), b2, g.Cierre(b2));
+  if (o == nullptr) state.SkipWithError(("no class draws the object type " + std::to_string(nTipo)).c_str());
+  return o;
+}
+
+// Dibujar (or CrearRegion, when bRegion) of an object between its pixel ends, as the chart paints
+// it; the object is taken out of the chart afterwards.
+void Medir(benchmark::State& state, COGBasico* o, bool bRegion) {
+  Grafico& g = G();
+  const auto [p1, p2] = g.Extremos(o);
+  if (bRegion) {
+    for (auto _ : state) o->CrearRegion(p1, p2);
+  } else {
+    for (auto _ : state) o->Dibujar(&g.dc, p1, p2);
+    state.counters["llamadas"] = g.Llamadas(o, p1, p2);
+  }
+  g.Quitar(o);
+}
+
 // A regression channel over the last n bars, every bar of it in view.
 void BM_Canal(benchmark::State& state) {
-  Grafico& g = G();
   const int n = static_cast<int>(state.range(0));
-  const int primera = kBarras - n;
-  COGBasico* canal = g.Objeto(OG_CANAL_REGRESION, primera, g.Cierre(primera), kBarras - 1, g.Cierre(kBarras - 1));
-  if (canal == nullptr) {
-    state.SkipWithError("no regression channel class");
-    return;
-  }
-  g.Vista(n);
-  const auto [p1, p2] = g.Extremos(canal);
-  for (auto _ : state) canal->Dibujar(&g.dc, p1, p2);
-  state.counters["llamadas"] = g.Llamadas(canal, p1, p2);
-  g.Quitar(canal);
+  if (COGBasico* canal = Colocar(state, OG_CANAL_REGRESION, kBarras - n, kBarras - 1, n)) Medir(state, canal, false);
 }
 BENCHMARK(BM_Canal)->ArgName("barras")->Arg(10000)->Arg(kBarras)->Unit(benchmark::kMillisecond);
 
 // 100 ticks: the other symbols' and fields' around one last price (field 1) of the channel's
-// symbol, alternately above and below all three lines, so that every batch crosses them.
+// symbol. The channel ends the bar before the newest, whose close (what a tick made of it) lies
+// alternately far above and far below all three lines, so that every batch crosses them.
 void BM_CanalTicks(benchmark::State& state) {
   Grafico& g = G();
   constexpr int n = 10000;
-  const int primera = kBarras - n;
-  COGBasico* canal = g.Objeto(OG_CANAL_REGRESION, primera, g.Cierre(primera), kBarras - 1, g.Cierre(kBarras - 1));
-  if (canal == nullptr) {
-    state.SkipWithError("no regression channel class");
-    return;
-  }
-  g.Vista(n);
+  COGBasico* canal = Colocar(state, OG_CANAL_REGRESION, kBarras - 1 - n, kBarras - 2, n + 1);
+  if (canal == nullptr) return;
   // The three lines' alerts on, both directions each.
   std::string texto(canal->GetCommand().View());
   bool campos = true;
@@ -238,32 +209,28 @@ void BM_CanalTicks(benchmark::State& state) {
   canal->OnSetAlertas();
   const int registradas = g.servicio.registradas() - antes;
 
-  CArrayTick lotes[2];
-  for (int l = 0; l < 2; ++l) {
-    for (int i = 0; i < 100; ++i) {
-      tagTICK t;
-      t.Simbolo = i == 60 ? kSimbolo : (i % 3 == 0 ? "010002BBV" : "010003TEF");
-      t.Campo = i == 60 ? 1 : 1 + i % 9;
-      t.Texto = "10.00";
-      if (i == 59) {  // the symbol's other fields come with its price
-        t.Simbolo = kSimbolo;
-        t.Campo = 9;
-      }
-      lotes[l].Add(t);
+  CArrayTick lote;
+  for (int i = 0; i < 100; ++i) {
+    tagTICK t;
+    t.Simbolo = i == 60 ? kSimbolo : (i % 3 == 0 ? "010002BBV" : "010003TEF");
+    t.Campo = i == 60 ? 1 : 1 + i % 9;
+    t.Texto = "10.00";
+    if (i == 59) {  // the symbol's other fields come with its price
+      t.Simbolo = kSimbolo;
+      t.Campo = 9;
     }
+    lote.Add(t);
   }
-  // The last bar's close alternates far above and far below the channel.
+  // Setting the close is a store into the series, part of each round.
   tagBARRA ultima = g.serie.GetBarra(kBarras - 1);
   const double cierre = ultima.Cierre;
   const double precios[2] = {cierre * 3 + 100, std::max(0.01, cierre / 3 - 100)};
   int vuelta = 0;
   const int disparadasAntes = g.servicio.disparadas;
   for (auto _ : state) {
-    state.PauseTiming();
     ultima.Cierre = precios[vuelta & 1];
     g.serie.SetBarra(kBarras - 1, ultima);
-    state.ResumeTiming();
-    canal->OnTicks(lotes[vuelta & 1]);
+    canal->OnTicks(lote);
     ++vuelta;
   }
   state.counters["registradas"] = registradas;
@@ -277,68 +244,31 @@ BENCHMARK(BM_CanalTicks)->Unit(benchmark::kMicrosecond);
 
 // Time cycles one bar apart from the first bar in view: 1,600 lines across the pane.
 void BM_Ciclos(benchmark::State& state) {
-  Grafico& g = G();
-  g.Vista(kAncho);
   const int primera = kBarras - kAncho;
-  COGBasico* ciclos = g.Objeto(OG_CICLOS, primera, g.Cierre(primera), primera + 1, g.Cierre(primera));
-  if (ciclos == nullptr) {
-    state.SkipWithError("no time cycles class");
-    return;
-  }
+  COGBasico* ciclos = Colocar(state, OG_CICLOS, primera, primera + 1, kAncho);
+  if (ciclos == nullptr) return;
   std::string texto(ciclos->GetCommand().View());
   if (!CambiarCampo(texto, 310, 0, "1")) {
     state.SkipWithError("the cycles write no spacing");
-    g.Quitar(ciclos);
+    G().Quitar(ciclos);
     return;
   }
   ciclos->SetCommand(CString(texto.c_str()));
-  const auto [p1, p2] = g.Extremos(ciclos);
-  if (state.range(0) == 0) {
-    for (auto _ : state) ciclos->Dibujar(&g.dc, p1, p2);
-    state.counters["llamadas"] = g.Llamadas(ciclos, p1, p2);
-  } else {
-    for (auto _ : state) ciclos->CrearRegion(p1, p2);
-  }
-  g.Quitar(ciclos);
+  Medir(state, ciclos, state.range(0) != 0);
 }
 BENCHMARK(BM_Ciclos)->ArgName("region")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// A trend line across the last 1,000 bars in view, prolonged forward.
+// A trend line over 600 of the last 1,000 bars in view.
 void BM_Linea(benchmark::State& state) {
-  Grafico& g = G();
-  g.Vista(1000);
-  const int primera = kBarras - 800;
-  COGBasico* linea = g.Objeto(OG_LINEA, primera, g.Cierre(primera), kBarras - 200, g.Cierre(kBarras - 200));
-  if (linea == nullptr) {
-    state.SkipWithError("no trend line class");
-    return;
-  }
-  const auto [p1, p2] = g.Extremos(linea);
-  if (state.range(0) == 0) {
-    for (auto _ : state) linea->Dibujar(&g.dc, p1, p2);
-    state.counters["llamadas"] = g.Llamadas(linea, p1, p2);
-  } else {
-    for (auto _ : state) linea->CrearRegion(p1, p2);
-  }
-  g.Quitar(linea);
+  if (COGBasico* linea = Colocar(state, OG_LINEA, kBarras - 800, kBarras - 200, 1000))
+    Medir(state, linea, state.range(0) != 0);
 }
 BENCHMARK(BM_Linea)->ArgName("region")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A regression line over the last 10,000 bars, all in view.
 void BM_Regresion(benchmark::State& state) {
-  Grafico& g = G();
   constexpr int n = 10000;
-  const int primera = kBarras - n;
-  COGBasico* recta = g.Objeto(OG_RECTA_REGRESION, primera, g.Cierre(primera), kBarras - 1, g.Cierre(kBarras - 1));
-  if (recta == nullptr) {
-    state.SkipWithError("no regression line class");
-    return;
-  }
-  g.Vista(n);
-  const auto [p1, p2] = g.Extremos(recta);
-  for (auto _ : state) recta->Dibujar(&g.dc, p1, p2);
-  state.counters["llamadas"] = g.Llamadas(recta, p1, p2);
-  g.Quitar(recta);
+  if (COGBasico* recta = Colocar(state, OG_RECTA_REGRESION, kBarras - n, kBarras - 1, n)) Medir(state, recta, false);
 }
 BENCHMARK(BM_Regresion)->Unit(benchmark::kMillisecond);
 
