@@ -2,16 +2,17 @@
 // device context, over a daily series of 1,000,000 bars: the classes the figures library registers
 // for the drawing tools, made by the engine's registry and placed on bars of the series.
 //
-//   Canal/<barras>          a regression channel's Dibujar (fit, scan of the highs and lows, band,
+//   Canal/<barras>/<ajuste> a regression channel's Dibujar (fit, scan of the highs and lows, band,
 //                           three lines) over its last 10,000 bars, or over all 1,000,000 (every bar
-//                           in view)
+//                           in view): a repaint, the fit kept (ajuste 0), or the fit and the scan done
+//                           in every call, its price field changed between calls (ajuste 1)
 //   CanalTicks              a batch of 100 ticks (one last price of the channel's symbol among
 //                           other symbols' and fields) against a channel of 10,000 bars with its six
 //                           alerts on
 //   Ciclos/<paso>           time cycles one bar apart across the pane (1,600 bars in view, one
 //                           a pixel): Dibujar (0) and CrearRegion (1)
 //   Linea/<paso>            a trend line: Dibujar (0) and CrearRegion (1)
-//   Regresion               a regression line's Dibujar over 10,000 bars
+//   Regresion/<ajuste>      a regression line's Dibujar over 10,000 bars, as the channel's
 //   BucleCanal/<barras>/<columnas>
 //                           the floor of the channel: one least-squares pass over the closes of the
 //                           range and one pass over its highs and lows for the farthest of each
@@ -31,6 +32,7 @@
 #include "chartengine/admgrafico.h"
 #include "chartengine/ventanagrafico.h"
 #include "grafico_bench.h"
+#include "figures1/oglinea.h"
 #include "figures1/registrofigures1.h"
 #include "ui/dc.h"
 #include "ui/gdi.h"
@@ -166,14 +168,26 @@ COGBasico* Colocar(benchmark::State& state, int nTipo, int b1, int b2, long visi
 }
 
 // Dibujar (or CrearRegion, when bRegion) of an object between its pixel ends, as the chart paints
-// it; the object is taken out of the chart afterwards.
-void Medir(benchmark::State& state, COGBasico* o, bool bRegion) {
+// it; with bReajuste, the price field of a regression object changes between close and open before
+// each call, so that no fit it keeps serves the next. The object is taken out of the chart
+// afterwards.
+void Medir(benchmark::State& state, COGBasico* o, bool bRegion, bool bReajuste = false) {
   Grafico& g = G();
   const auto [p1, p2] = g.Extremos(o);
+  auto* regresion = dynamic_cast<COGLinea*>(o);
+  if (bReajuste && regresion == nullptr) {
+    state.SkipWithError("the object fits no price field");
+    g.Quitar(o);
+    return;
+  }
+  int vuelta = 0;
   if (bRegion) {
     for (auto _ : state) o->CrearRegion(p1, p2);
   } else {
-    for (auto _ : state) o->Dibujar(&g.dc, p1, p2);
+    for (auto _ : state) {
+      if (bReajuste) regresion->SetCampoPrecio(++vuelta & 1 ? 3 : 0);
+      o->Dibujar(&g.dc, p1, p2);
+    }
     state.counters["llamadas"] = g.Llamadas(o, p1, p2);
   }
   g.Quitar(o);
@@ -182,9 +196,13 @@ void Medir(benchmark::State& state, COGBasico* o, bool bRegion) {
 // A regression channel over the last n bars, every bar of it in view.
 void BM_Canal(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  if (COGBasico* canal = Colocar(state, OG_CANAL_REGRESION, kBarras - n, kBarras - 1, n)) Medir(state, canal, false);
+  if (COGBasico* canal = Colocar(state, OG_CANAL_REGRESION, kBarras - n, kBarras - 1, n))
+    Medir(state, canal, false, state.range(1) != 0);
 }
-BENCHMARK(BM_Canal)->ArgName("barras")->Arg(10000)->Arg(kBarras)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Canal)
+    ->ArgNames({"barras", "ajuste"})
+    ->ArgsProduct({{10000, kBarras}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // 100 ticks: the other symbols' and fields' around one last price (field 1) of the channel's
 // symbol. The channel ends the bar before the newest, whose close (what a tick made of it) lies
@@ -268,9 +286,10 @@ BENCHMARK(BM_Linea)->ArgName("region")->Arg(0)->Arg(1)->Unit(benchmark::kMicrose
 // A regression line over the last 10,000 bars, all in view.
 void BM_Regresion(benchmark::State& state) {
   constexpr int n = 10000;
-  if (COGBasico* recta = Colocar(state, OG_RECTA_REGRESION, kBarras - n, kBarras - 1, n)) Medir(state, recta, false);
+  if (COGBasico* recta = Colocar(state, OG_RECTA_REGRESION, kBarras - n, kBarras - 1, n))
+    Medir(state, recta, false, state.range(0) != 0);
 }
-BENCHMARK(BM_Regresion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Regresion)->ArgName("ajuste")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The floor of the channel's drawing: the fit by one least-squares pass over the stored closes, the
 // farthest high above and low below it by one pass, and the band as one pixel column per x between
