@@ -49,16 +49,14 @@ public:
   void SetBitmaps(CBitmap* const* pp) override {
     for (int i = 0; i < 18; ++i) m_pMotor->m_pBitmaps[i] = pp != nullptr ? pp[i] : nullptr;
   }
+  // Linking hangs the engine below the client. The view unlinks it as it closes, just before the
+  // engine ends: the engine then stays below the client until it goes, so that its objects, as they
+  // are destroyed, remove their alerts from the alerts document, and its series withdraw their
+  // symbols from the server, through the client; the engine's own end takes it off the client.
   void EnlazarCliente(BOOL bEnlazar) override {
     CAnfitrionGraficos* anfitrion = CMultiGraphView::GetAnfitrion();
     CObjectYrb* cliente = anfitrion != nullptr ? anfitrion->GetClienteRT() : nullptr;
-    if (bEnlazar && cliente != nullptr) {
-      m_pCliente = cliente;
-      m_pCliente->AddLink(m_pMotor.get(), 0);
-    } else if (!bEnlazar && m_pCliente != nullptr) {
-      m_pCliente->DelLink(m_pMotor.get(), 0);
-      m_pCliente = nullptr;
-    }
+    if (bEnlazar && cliente != nullptr) cliente->AddLink(m_pMotor.get(), 0);
   }
 
   CString GetCommand() override { return m_pMotor->GetCommand(); }
@@ -131,7 +129,6 @@ public:
 private:
   std::unique_ptr<CAdministradorGrafico> m_pMotor;
   std::unique_ptr<CAdmFuentes> m_pFuentes;
-  CObjectYrb* m_pCliente = nullptr;
 };
 
 }  // namespace

@@ -11,6 +11,11 @@
 //                                  the first, a drag through the others and a release at the last
 //   click POINT [double] [ctrl] [shift]
 //                                  a click of the left button (or a double click) on the chart
+//   click-object TYPE [LINE] [double]
+//                                  a click (or a double click) on the newest drawn object of that
+//                                  type code (tiposobjeto.h) in the active pane, halfway between the
+//                                  two pixel ends of its LINE (0 by default; a channel's lines are
+//                                  0 upper, 1 lower, 2 regression), where a user sees the line
 //   move POINT                     the pointer moved over the chart
 //   page TITLE                     a click on that page's tab in the open property editor
 //   representation TYPE            the selected series (the first one when none is selected) takes
@@ -315,6 +320,37 @@ std::string AccionClick(Contexto& ctx, const std::vector<std::string>& a) {
   return {};
 }
 
+std::string AccionClickObject(Contexto& ctx, const std::vector<std::string>& a) {
+  const char* uso = "uso: click-object TIPO [LINEA] [double]";
+  long long tipo = -1, linea = 0;
+  bool doble = false;
+  if (a.empty() || a.size() > 3 || !Entero(a[0], tipo)) return uso;
+  for (std::size_t i = 1; i < a.size(); ++i) {
+    if (a[i] == "double" && i + 1 == a.size()) doble = true;
+    else if (i != 1 || !Entero(a[i], linea) || linea < 0) return uso;
+  }
+  Hoja h;
+  if (std::string motivo = BuscarHoja(ctx, h); !motivo.empty()) return motivo;
+  CVentanaGrafico* activa = h.motor->GetVentana(h.motor->GetIdxVentanaActiva());
+  if (!activa) return "el gráfico no tiene panel activo";
+  CObjetoGrafico* objeto = nullptr;
+  for (CObjetoGrafico* o : activa->GetObjetos())
+    if (o && o->GetTipoObject() == tipo) objeto = o;
+  if (!objeto) return "el panel activo no tiene ningún objeto del tipo " + a[0];
+  CArray<CPoint> puntos;
+  objeto->GetPuntosCart(puntos, static_cast<int>(linea));
+  if (puntos.GetSize() < 2) return "el objeto no da los extremos de su línea " + std::to_string(linea);
+  const CPoint p((puntos[0].x + puntos[1].x) / 2, (puntos[0].y + puntos[1].y) / 2);
+  CRect dibujo;
+  activa->GetRectDibujo(&dibujo);
+  if (!dibujo.PtInRect(p)) return "la línea del objeto cae fuera del panel";
+  if (doble) orv::input::DoubleClick(h.vista->GetSafeHwnd(), p);
+  else orv::input::Click(h.vista->GetSafeHwnd(), p);
+  orv::input::Settle();
+  Asentar();
+  return {};
+}
+
 std::string AccionMove(Contexto& ctx, const std::vector<std::string>& a) {
   if (a.size() != 1) return "uso: move PUNTO";
   Hoja h;
@@ -406,6 +442,7 @@ const bool kRegistradas = [] {
   RegistrarAccion({"add-study", false, AccionAddStudy});
   RegistrarAccion({"draw", false, AccionDraw});
   RegistrarAccion({"click", false, AccionClick});
+  RegistrarAccion({"click-object", false, AccionClickObject});
   RegistrarAccion({"move", false, AccionMove});
   RegistrarAccion({"page", false, AccionPage});
   RegistrarAccion({"representation", false, AccionRepresentation});

@@ -20,6 +20,7 @@
 #include "chartbase/tiposobjeto.h"
 #include "chartengine/admgrafico.h"
 #include "chartengine/ventanagrafico.h"
+#include "grafico_bench.h"
 #include "figures1/oglineadatos.h"
 #include "ui/dc.h"
 #include "ui/gdi.h"
@@ -32,37 +33,6 @@ namespace {
 constexpr int kAncho = 1600;
 constexpr int kAlto = 900;
 constexpr int kVisibles = 1000;
-
-// A daily random walk of n bars on week days from 1900 on.
-std::vector<tagBARRA> Barras(int n) {
-  std::vector<tagBARRA> v;
-  v.reserve(static_cast<size_t>(n));
-  unsigned semilla = 12345;
-  auto azar = [&semilla] {
-    semilla = semilla * 1103515245u + 12345u;
-    return static_cast<double>((semilla >> 8) & 0xFFFF) / 65535.0 - 0.5;
-  };
-  long fecha = 19000101;
-  double cierre = 100.0;
-  for (int i = 0; i < n; ++i) {
-    long dias = CFuenteMemoria::DiasDesde1970(fecha);
-    while (((dias % 7) + 7 + 3) % 7 >= 5) {
-      fecha = CFuenteMemoria::SumarDias(fecha, 1);
-      dias = CFuenteMemoria::DiasDesde1970(fecha);
-    }
-    tagBARRA b;
-    b.Fecha = fecha;
-    b.Apertura = cierre;
-    cierre = std::max(1.0, cierre + 2.0 * azar());
-    b.Cierre = cierre;
-    b.Maximo = std::max(b.Apertura, b.Cierre) + std::abs(azar());
-    b.Minimo = std::min(b.Apertura, b.Cierre) - std::abs(azar());
-    b.Volumen = 1000.0 + 500.0 * azar();
-    v.push_back(b);
-    fecha = CFuenteMemoria::SumarDias(fecha, 1);
-  }
-  return v;
-}
 
 // Three lines over a series: an average of closes and two bands around it.
 class CTresLineas : public CFuenteDatos {
@@ -117,31 +87,23 @@ struct Grafico {
   std::unique_ptr<CAdministradorGrafico> motor;
   CObjetoGrafico* precios = nullptr;
   CObjetoGrafico* lineas = nullptr;
-  CDC dc;
-  CBitmap bmp;
+  bench::Lienzo lienzo{kAncho, kAlto};
+  CDC& dc = lienzo.dc;
 
   explicit Grafico(int n) {
     orv::EnsureQtApp();
     Registrar();
-    serie.Anadir(Barras(n));
+    serie.Anadir(bench::BarrasDiarias(n));
     bandas = std::make_unique<CTresLineas>(serie);
     motor = std::make_unique<CAdministradorGrafico>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
     motor->OnSize(0, kAncho, kAlto);
     precios = motor->InsertarSerie(&serie, -1, 1);
     lineas = motor->InsertarIndicador(bandas.get());
     if (lineas != nullptr) lineas->SetTipoRepresentacion(0);
-    dc.CreateCompatibleDC(nullptr);
-    bmp.CreateBitmap(kAncho, kAlto, 1, 32, nullptr);
-    dc.SelectObject(&bmp);
   }
 
   // The view at the newest bars with n of them in it.
-  void Vista(long n) {
-    motor->SetNumBarrasVisibles(n);
-    motor->MostrarUltimas();
-    motor->ActualizarGrafico();
-    motor->RePintar(&dc);
-  }
+  void Vista(long n) { bench::MostrarUltimas(*motor, dc, n); }
 
   // The drawing calls of one paint (so that a figure never stands for an empty drawing).
   double Llamadas(CObjetoGrafico* o) {

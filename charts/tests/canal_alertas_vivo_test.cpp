@@ -1,0 +1,438 @@
+// A regression channel's price alerts in a chart document, end to end: the chart runs the
+// program's engine, linked below the data-server client as the workstation links it, and the
+// client's host hands it a recording alerts document. Live, the real data server replays a tick
+// file whose last price crosses the channel's upper line once and stays above it: the chart's last
+// bar follows the ticks and the upper line's up alert fires once. Saved and reopened, the channel
+// registers its alerts again from its stored switches and keeps the price field it fits.
+#include "base/fields.h"
+#include "catalogs/admcatalogo.h"
+#include "chartbase/objetografico.h"
+#include "chartbase/tiposobjeto.h"
+#include "chartengine/admfuentesabstract.h"
+#include "chartengine/admgrafico.h"
+#include "chartengine/ventanagrafico.h"
+#include "charts/clientert.h"
+#include "charts/registrocharts.h"
+#include "externallink/svrdatos.h"
+#include "figures1/registrofigures1.h"
+#include "anfitrionbanco.h"
+#include "grafico_fixture.h"
+#include "ipc/bus.h"
+#include "markets/mercados.h"
+#include "realtimefeed/protocolo.h"
+#include "symbols/simbolos.h"
+#include "testsupport/programa.h"
+#include "utiles_prueba.h"
+#include "utilkit/appdir.h"
+#include "yrbcore/fuentedatos.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace graficotest {
+namespace {
+
+constexpr const char* kSimbolo = "010001SAN";
+
+// The alerts document as the test sees it: every registration, removal and fired alert, in order.
+class AlertasGrabadas : public CClienteRT::Alertas {
+public:
+  int DispararAlerta(int, st_Alertas alerta) override {
+    disparadas.push_back(alerta);
+    return 1;
+  }
+  int SetAlerta(int nOperacion, int, st_Alertas alerta) override {
+    if (nOperacion == 0) {
+      registradas.push_back(alerta);
+      ids.push_back(++ultimoId);
+      return ultimoId;
+    }
+    quitadas.push_back(alerta.Id);
+    return 1;
+  }
+  int SetPosicionesAbiertas(LPARAM, CArray<st_PosicionAbierta>&) override { return 0; }
+  int SetOrdenesActivas(LPARAM, CArray<st_OrdenActiva>&) override { return 0; }
+  int SetOrdenesCanceladas(LPARAM, CArray<st_OrdenCancelada>&) override { return 0; }
+  int SetOrdenesEjecutadas(LPARAM, CArray<st_OrdenEjecutada>&) override { return 0; }
+  int BorrarPosiciones(LPARAM) override { return 0; }
+  void Refrescar(void*) override {}
+  void NuevaBarra(void*) override {}
+
+  static std::vector<std::string> Textos(const std::vector<st_Alertas>& alertas) {
+    std::vector<std::string> t;
+    for (const st_Alertas& a : alertas)
+      t.push_back(std::string(orv::GetTextField(a.Texto).View()) + " linea " + std::to_string(a.Linea) + " dir " +
+                  std::to_string(a.Direccion));
+    return t;
+  }
+
+  // Empties the record (the ids go on from where they were).
+  void Vaciar() {
+    registradas.clear();
+    disparadas.clear();
+    ids.clear();
+    quitadas.clear();
+  }
+
+  std::vector<st_Alertas> registradas, disparadas;
+  std::vector<int> ids;  // the ids answered to the registrations
+  std::vector<int> quitadas;
+  int ultimoId = 0;
+};
+
+// The main frame as far as the client needs it: its bus endpoint hands the server's messages to the
+// client, the login is the demo user's, and the alerts document is the recording one.
+class MarcoCliente : public CClienteRT::Anfitrion {
+public:
+  MarcoCliente(std::shared_ptr<orv::ipc::Bus> bus, std::string dir) : m_bus(std::move(bus)), m_dir(std::move(dir)) {
+    endpoint = m_bus->CreateEndpoint("Orvantis", "Principal", [this](const orv::ipc::Incoming& in) -> LRESULT {
+      if (!cliente) return 0;
+      if (in.message == WM_COPYDATA) return cliente->OnCopyData(in.sender, in.CopyData());
+      if (in.message == orv::rt::kMsgServidor421) cliente->EnviarAck();
+      if (in.message == orv::rt::kMsgServidor422) cliente->EnviarAck2();
+      if (in.message == orv::rt::kMsgNotificacionRT) cliente->OnNotificacion(in.wParam, in.lParam);
+      if (in.message == orv::rt::kMsgEstadoConexion) estados.push_back(static_cast<int>(in.wParam));
+      return 0;
+    });
+  }
+  orv::ipc::EndpointId GetEndpointPrincipal() override { return endpoint->Id(); }
+  void PostarAPrincipal(UINT m, WPARAM w, LPARAM l) override { m_bus->Post(endpoint->Id(), endpoint->Id(), m, w, l); }
+  bool DialogoConexion(CString& usuario, CString& password) override {
+    usuario = "demo";
+    password = "";
+    return true;
+  }
+  bool EjecutarServidor(const CString&, const CString&) override { return false; }
+  void MinimizarServidor(orv::ipc::EndpointId) override {}
+  void MostrarError(const CString& texto) override { errores.push_back(std::string(texto.View())); }
+  void EventoVisorTR(const CString&, int) override {}
+  void EventoPosiciones(const CString&) override {}
+  void EventoTickerH(long) override {}
+  CClienteRT::Alertas* GetAlertas() override { return &alertas; }
+  void EntregarNoticia(const CString&) override {}
+  std::shared_ptr<CAdmMercados> GetMercados() override { return std::make_shared<CAdmMercados>(); }
+  void SustituirTablas(std::shared_ptr<CAdmMercados>, std::shared_ptr<CAdmSimbolos>) override {}
+  CString GetDirectorio() override { return CString(m_dir.c_str()); }
+
+  std::unique_ptr<orv::ipc::Endpoint> endpoint;
+  CClienteRT* cliente = nullptr;
+  AlertasGrabadas alertas;
+  std::vector<int> estados;
+  std::vector<std::string> errores;
+
+private:
+  std::shared_ptr<orv::ipc::Bus> m_bus;
+  std::string m_dir;
+};
+
+// The client, counting the last prices of the symbol that reach the chart below it.
+class ClienteContado : public CClienteRT {
+public:
+  using CClienteRT::CClienteRT;
+  void OnTicks(CArrayTick& ticks) override {
+    CClienteRT::OnTicks(ticks);
+    for (const tagTICK& t : ticks)
+      if (t.Campo == 1 && t.Simbolo == kSimbolo) ultimos.push_back(std::string(t.Texto.View()));
+  }
+  std::vector<std::string> ultimos;
+};
+
+// The chart sheets' host: the shipped catalog, the test's symbol table and the client.
+class AnfitrionConCliente : public CAnfitrionBanco {
+public:
+  CObjectYrb* cliente = nullptr;
+  CObjectYrb* GetClienteRT() override { return cliente; }
+};
+
+// Lets the windows and the bus deliver what waits, until pred holds or the time runs out.
+bool Bombear(int ms, const std::function<bool()>& pred) {
+  const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    orv::PumpPendingMessages();
+    orv::ipc::DispatchPending();
+    if (pred()) return true;
+    if (std::chrono::steady_clock::now() > fin) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+std::string Fecha(const COleDateTime& d) {
+  char t[16];
+  std::snprintf(t, sizeof t, "%04d%02d%02d", d.GetYear(), d.GetMonth(), d.GetDay());
+  return t;
+}
+
+// 60 daily bars up to yesterday: every close 100 (so the fitted line is flat at 100), highs 101 and
+// lows 99 but for one high of 104 (bar 50) and one low of 97 (bar 45). A channel over bars 40 to 59
+// has its upper line at 104 and its lower line at 97.
+constexpr int kBarras = 60;
+constexpr int kPrimeraDelCanal = 40;
+std::string PreciosDiarios(const COleDateTime& hoy) {
+  std::string fd = "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n";
+  for (int i = 0; i < kBarras; ++i) {
+    const COleDateTime dia = hoy - COleDateTimeSpan(kBarras - i, 0, 0, 0);
+    fd += Fecha(dia) + ",,100," + (i == 50 ? "104" : "101") + "," + (i == 45 ? "97" : "99") + ",100," +
+          std::to_string(1000 + i) + ",0\n";
+  }
+  return fd;
+}
+
+class CanalAlertasVivoTest : public GraficoTest {
+protected:
+  void SetUp() override {
+    GraficoTest::SetUp();
+    if (HasFatalFailure()) return;
+    orv::RegistrarObjetos_charts();
+    orv::RegistrarObjetos_figures1();
+    ASSERT_TRUE(catalogo_.Load((orv::ApplicationDataSource() + "Datos/General/Catalogo.dat").c_str()));
+    simbolos_->Add(orv::test::SimboloPrueba(kSimbolo));  // 2 decimals
+    hoy_ = COleDateTime::GetCurrentTime();
+    orv::test::WriteFile(App("Livaro/Datos/01/0001/") + kSimbolo + ".fd", PreciosDiarios(hoy_));
+    anfitrion_.catalogo = &catalogo_;
+    anfitrion_.simbolos = simbolos_;
+    CMultiGraphView::SetAnfitrion(&anfitrion_);
+    CMultiGraphView::SetFabricaMotor(&CMultiGraphView::CrearMotorPrograma);
+  }
+  void TearDown() override {
+    GraficoTest::TearDown();
+    CMultiGraphView::SetAnfitrion(nullptr);
+  }
+
+  // Closes every chart and unhooks the client from the sheets' host when it goes: a client must
+  // never outlive the sheets linked below it, even when a check stops the test half way.
+  struct SinCliente {
+    CanalAlertasVivoTest& t;
+    ~SinCliente() {
+      t.ui_.SetResponder([](const orv::MessageBoxRequest&) { return IDNO; });
+      if (t.app_) t.app_->CloseAllDocuments(FALSE);
+      orv::PumpPendingMessages();
+      t.anfitrion_.cliente = nullptr;
+    }
+  };
+
+  static CAdministradorGrafico* Motor(CMultiGraphDoc* doc) {
+    CMultiGraphView* vista = doc ? Marco(doc)->GetHoja(0) : nullptr;
+    return vista && vista->GetMotor() ? vista->GetMotor()->GetAdministrador() : nullptr;
+  }
+  static CObjetoGrafico* Canal(CAdministradorGrafico& motor) {
+    for (CObjetoGrafico* o : motor.GetVentana(0)->GetObjetos())
+      if (o->GetTipoObject() == OG_CANAL_REGRESION) return o;
+    return nullptr;
+  }
+
+  // A new chart with the daily series of the symbol and a regression channel over its last twenty
+  // bars, whose command then takes `cambios` (each "id=value" of the channel's own fields replaced
+  // by the text given, in order: e.g. the first alert group switched on).
+  CMultiGraphDoc* GraficoConCanal(const std::vector<std::pair<std::string, std::string>>& cambios) {
+    CMultiGraphDoc* doc = Nuevo();
+    CAdministradorGrafico* motor = Motor(doc);
+    if (!motor) return nullptr;
+    VARIANT v = orv::test::VarianteTexto(kSimbolo);
+    const int serie = motor->GetAdmFuentes()->SolicitarFuenteClave(v, 1, COMPRESION_DIAS, COleDateTime(),
+                                                                   COleDateTime(), -1, SERVIDOR_AUTOMATICO, FALSE);
+    VariantClear(&v);
+    if (serie < 0) return nullptr;
+    CFuenteDatos* fuente = motor->GetAdmFuentes()->GetFuente(serie);
+    motor->InsertarSerie(fuente);
+    if (fuente->GetTotalDatos(0) != kBarras) return nullptr;
+    CObjetoGrafico* canal = motor->CrearObjetoEnVentana(motor->GetVentana(0), OG_CANAL_REGRESION, 1);
+    if (!canal) return nullptr;
+    CArray<st_punto> puntos;
+    for (int b : {kPrimeraDelCanal, kBarras - 1}) {
+      st_punto p;
+      p.Fecha = fuente->GetDatos(b, CAMPO_FECHA, 0).i;
+      p.Hora = fuente->GetDatos(b, CAMPO_HORA, 0).i;
+      p.Precio = 100;
+      puntos.Add(p);
+    }
+    canal->SetPuntos(puntos, 0);
+    std::string texto(canal->GetCommand().View());
+    for (const auto& [antes, despues] : cambios) {
+      const auto pos = texto.find(";" + antes + ";");
+      if (pos == std::string::npos) {
+        ADD_FAILURE() << "el canal no escribe " << antes << ": " << texto;
+        return nullptr;
+      }
+      texto.replace(pos + 1, antes.size(), despues);
+    }
+    canal->SetCommand(CString(texto.c_str()));
+    motor->ActualizarGrafico();
+    orv::PumpPendingMessages();
+    return doc;
+  }
+
+  CAdmCatalogo catalogo_;
+  std::shared_ptr<CAdmSimbolos> simbolos_ = std::make_shared<CAdmSimbolos>();
+  AnfitrionConCliente anfitrion_;
+  COleDateTime hoy_;
+};
+
+// The upper line's two alerts on ("136=1;137=1;138=1" in its group, the first of the three).
+const std::vector<std::pair<std::string, std::string>> kSuperiorActiva = {
+    {"136=0;137=0;138=0", "136=1;137=1;138=1"}};
+
+TEST_F(CanalAlertasVivoTest, TheLiveDataServerCrossingTheUpperLineFiresItsUpAlertOnce) {
+  // The data server's folder is the application directory: its settings (demo mode, the replay of
+  // the symbols' tick files, twenty steps a second, no sample data) and the instrument tables.
+  std::filesystem::create_directories(App("Datos/General"));
+  for (const char* f : {"Simbolos.dat", "Mercados.dat"})
+    std::filesystem::copy_file(orv::ApplicationDataSource() + "Datos/General/" + f, App("Datos/General/") + f,
+                               std::filesystem::copy_options::overwrite_existing);
+  orv::test::WriteFile(App("Livaro/Livaro.ini"),
+                       "[Servidor]\nModoDemo = 1\nFuente = tck\nTicksPorSegundo = 20\nSemilla = 7\n"
+                       "[Datos]\nGenerar = 0\n");
+  // Ten steps inside the channel, then the price jumps above the upper line (104) and stays there.
+  // The server waits for the client to take each step, so none is lost while the test is busy.
+  constexpr int kDebajo = 10, kEncima = 40;
+  std::string tck = "Date,Time,Field,Value\n";
+  for (int i = 0; i < kDebajo + kEncima; ++i) {
+    char linea[64];
+    std::snprintf(linea, sizeof linea, "%s,10%04d,1,%s\n", Fecha(hoy_).c_str(), i,
+                  i < kDebajo ? (i % 2 ? "102.40" : "102.50") : (i % 2 ? "106.10" : "106.00"));
+    tck += linea;
+  }
+  orv::test::WriteFile(App("Livaro/Datos/01/0001/") + kSimbolo + ".tck", tck);
+
+  // The chart holding the channel, with the upper line's alerts on, saved as a chart file.
+  const std::string archivo = scratch_ / "canal.cgd";
+  {
+    CMultiGraphDoc* doc = GraficoConCanal(kSuperiorActiva);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(GuardarComo(doc, archivo));
+    CerrarMarco(doc);
+    ASSERT_EQ(Documentos(), 0);
+  }
+
+  // The real data server on a bus folder of the test's own.
+  const std::string runtime = scratch_ / "run";
+  ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
+  const std::string log = scratch_ / "livaro.log";
+  const pid_t servidor = orv::test::LanzarPrograma({LIVARO_PROGRAMA, "--dir", App()}, runtime, log);
+  ASSERT_GT(servidor, 0);
+  struct Fin {
+    pid_t pid;
+    ~Fin() {
+      ::kill(pid, SIGTERM);
+      orv::test::EsperarPrograma(pid, 10);
+    }
+  } fin{servidor};
+
+  auto bus = orv::ipc::Bus::Open({runtime + "/orvantis-bus", orv::ipc::kDefaultHungMs});
+  ASSERT_TRUE(bus);
+  MarcoCliente marco(bus, App());
+  ClienteContado cliente(marco, bus);
+  marco.cliente = &cliente;
+  SinCliente sinCliente{*this};
+  // The server takes a moment to start: the client looks for it again until it answers.
+  for (int i = 0; i < 200 && !cliente.IsConectado(); ++i) {
+    cliente.Conectar();
+    if (!cliente.IsConectado()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(cliente.IsConectado()) << orv::test::ScratchFolder::Read(log);
+  ASSERT_TRUE(Bombear(5000, [&] { return !marco.estados.empty(); }));
+  ASSERT_EQ(marco.estados.back(), orv::rt::kConexionAceptada);
+
+  // The chart reopened below the client: its series registers the symbol with the server, and the
+  // channel its two alerts with the alerts document.
+  anfitrion_.cliente = &cliente;
+  marco.alertas.Vaciar();
+  CMultiGraphDoc* doc = Abrir(archivo);
+  ASSERT_NE(doc, nullptr);
+  CAdministradorGrafico* motor = Motor(doc);
+  ASSERT_NE(motor, nullptr);
+  CObjetoGrafico* canal = Canal(*motor);
+  ASSERT_NE(canal, nullptr);
+  EXPECT_EQ(AlertasGrabadas::Textos(marco.alertas.registradas),
+            (std::vector<std::string>{"Linea Superior Cruce al Alza linea 0 dir 0",
+                                      "Linea Superior Cruce a la Baja linea 0 dir 1"}));
+  EXPECT_NEAR(canal->ObtenerValorPrecio(0), 104.0, 0.05);
+
+  // The steps below the line and several above it reach the chart; the pumping stops there, long
+  // before the replay would start again from its top.
+  constexpr std::size_t kVistos = kDebajo + 8;
+  ASSERT_TRUE(Bombear(20000, [&] { return cliente.ultimos.size() >= kVistos; }))
+      << cliente.ultimos.size() << " precios\n" << orv::test::ScratchFolder::Read(log);
+  ASSERT_LT(cliente.ultimos.size(), static_cast<std::size_t>(kDebajo + kEncima));
+
+  // Today's bar follows the ticks.
+  CFuenteDatos* precios = motor->GetSerie(0);
+  ASSERT_NE(precios, nullptr);
+  const int ultima = precios->GetTotalDatos(0) - 1;
+  EXPECT_EQ(ultima, kBarras);
+  EXPECT_EQ(precios->GetDatos(ultima, CAMPO_FECHA, 0).i, std::stol(Fecha(hoy_)));
+  EXPECT_DOUBLE_EQ(precios->GetDatos(ultima, CAMPO_CIERRE, 0).d, orv::AtoF(cliente.ultimos.back().c_str()));
+  EXPECT_DOUBLE_EQ(precios->GetDatos(ultima, CAMPO_MAXIMO, 0).d, 106.10);
+  // One crossing, one alert: up, on the upper line, at the first price above it.
+  ASSERT_EQ(AlertasGrabadas::Textos(marco.alertas.disparadas),
+            (std::vector<std::string>{"Cruce al Alza linea 0 dir 0"}));
+  EXPECT_DOUBLE_EQ(marco.alertas.disparadas[0].Precio, 106.00);
+  EXPECT_EQ(marco.alertas.registradas.size(), 2u);
+
+  // Closing the chart removes both alerts, each once, and withdraws the symbol from the server:
+  // once the steps already on their way have come, no more come.
+  CerrarMarco(doc);
+  EXPECT_EQ(Documentos(), 0);
+  EXPECT_EQ(marco.alertas.quitadas, marco.alertas.ids);
+  Bombear(300, [] { return false; });
+  const std::size_t alCerrar = cliente.ultimos.size();
+  Bombear(500, [] { return false; });
+  EXPECT_EQ(cliente.ultimos.size(), alCerrar);
+  cliente.Desconectar();
+}
+
+TEST_F(CanalAlertasVivoTest, AChannelReopenedFromItsFileRegistersItsAlertsAgainAndKeepsItsPriceField) {
+  // No server: the client is only the way up to the alerts document, as in the workstation before it
+  // connects.
+  auto bus = orv::ipc::Bus::Open({std::string(scratch_ / "bus"), orv::ipc::kDefaultHungMs});
+  ASSERT_TRUE(bus);
+  MarcoCliente marco(bus, App());
+  CClienteRT cliente(marco, bus);
+  marco.cliente = &cliente;
+  anfitrion_.cliente = &cliente;
+  SinCliente sinCliente{*this};
+
+  // The upper line's up alert, both of the lower line's, none of the regression line's; the lows
+  // fitted ("Origen Datos" 2).
+  const std::string archivo = scratch_ / "canal.cgd";
+  {
+    CMultiGraphDoc* doc = GraficoConCanal({{"136=0;137=0;138=0", "136=1;137=1;138=0"},
+                                           {"136=0;137=0;138=0", "136=1;137=1;138=1"},
+                                           {"139=0", "139=2"}});
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(GuardarComo(doc, archivo));
+    CerrarMarco(doc);
+    ASSERT_EQ(Documentos(), 0);
+  }
+  marco.alertas.Vaciar();
+
+  CMultiGraphDoc* doc = Abrir(archivo);
+  ASSERT_NE(doc, nullptr);
+  CObjetoGrafico* canal = Canal(*Motor(doc));
+  ASSERT_NE(canal, nullptr);
+  EXPECT_EQ(AlertasGrabadas::Textos(marco.alertas.registradas),
+            (std::vector<std::string>{"Linea Superior Cruce al Alza linea 0 dir 0",
+                                      "Linea Inferior Cruce al Alza linea 1 dir 0",
+                                      "Linea Inferior Cruce a la Baja linea 1 dir 1"}));
+  EXPECT_TRUE(marco.alertas.disparadas.empty());
+  // The switches and the price field come back as they were saved.
+  const std::string despues(canal->GetCommand().View());
+  for (const char* campos : {";53=0;136=1;137=1;138=0;136=1;137=1;138=1;136=0;137=0;138=0;", ";139=2;"})
+    EXPECT_NE(despues.find(campos), std::string::npos) << despues;
+
+  // Closing it removes the three, each once.
+  CerrarMarco(doc);
+  EXPECT_EQ(marco.alertas.quitadas, marco.alertas.ids);
+}
+
+}  // namespace
+}  // namespace graficotest
