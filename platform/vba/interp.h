@@ -80,6 +80,8 @@ class Interp {
       default: return Eval(e);
     }
   }
+  // The truth of a condition (Null raises 94).
+  bool Truth(const Value& v);
   Host& host;
   std::int32_t errNumber = 0;
   std::string errDescription, errSource;
@@ -128,7 +130,6 @@ class Interp {
   void ReDim(const Stmt& s);
   bool ForTest(const Value& ctr, const Value& end, const Value& step);
   bool CaseMatches(const Value& sel, const CaseBlock& cb, bool textCompare);
-  bool Truth(const Value& v);
   bool Trap(Frame& f, RuntimeError& err, int& pc);
   void CheckCancel() {
     if (cancel && cancel->IsCancelled()) throw Cancelled();
