@@ -645,175 +645,183 @@ class Parser {
   void ParseStatement(Block& out) {
     int line = Line();
     const Tok& t = Peek();
-    // Labels: "name:" or a line number at the start of a line.
+    StmtP s = ParseLabel(line);
+    if (!s && t.t == T::Ident && t.suffix == 0) s = ParseKeywordStatement(t.lower, line);
+    if (!s) s = ParseAssignmentOrCall(line);
+    out.push_back(std::move(s));
+  }
+
+  // Labels: "name:" or a line number at the start of a line; null when the statement has none.
+  StmtP ParseLabel(int line) {
+    const Tok& t = Peek();
     if (t.lineStart && t.t == T::Number) {
       Next();
       auto s = NewStmt(SK::Label, line);
       s->label = LowerCase(t.lit.ToString());
-      out.push_back(std::move(s));
-      return;
+      return s;
     }
     if (t.lineStart && t.t == T::Ident && t.suffix == 0 && Peek(1).t == T::Eol && Peek(1).colon && !IsStatementKeyword(t.lower)) {
       Next();
       Next();
       auto s = NewStmt(SK::Label, line);
       s->label = t.lower;
-      out.push_back(std::move(s));
-      return;
+      return s;
     }
-    if (t.t == T::Ident && t.suffix == 0) {
-      const std::string& k = t.lower;
-      if (k == "dim" || k == "static") {
-        Next();
-        auto s = NewStmt(SK::Dim, line);
-        ParseDeclList(s->decls, k == "static");
-        EndOfStatement();
-        out.push_back(std::move(s));
-        return;
-      }
-      if (k == "const") { Next(); out.push_back(ParseConst(line)); return; }
-      if (k == "redim") { Next(); out.push_back(ParseReDim(line)); return; }
-      if (k == "erase") {
-        Next();
-        auto s = NewStmt(SK::Erase, line);
-        do s->items.push_back(ParsePostfix()); while (AcceptOp(","));
-        EndOfStatement();
-        out.push_back(std::move(s));
-        return;
-      }
-      if (k == "set") {
-        Next();
-        auto s = NewStmt(SK::SetAssign, line);
-        s->target = ParsePostfix();
-        ExpectOp("=");
-        s->value = ParseExpr();
-        EndOfStatement();
-        out.push_back(std::move(s));
-        return;
-      }
-      if (k == "let") {
-        Next();
-        auto s = NewStmt(SK::Assign, line);
-        s->target = ParsePostfix();
-        ExpectOp("=");
-        s->value = ParseExpr();
-        EndOfStatement();
-        out.push_back(std::move(s));
-        return;
-      }
-      if (k == "call") {
-        Next();
-        auto s = NewStmt(SK::CallStmt, line);
-        s->target = ParsePostfix();
-        EndOfStatement();
-        out.push_back(std::move(s));
-        return;
-      }
-      if (k == "if") { Next(); out.push_back(ParseIf(line)); return; }
-      if (k == "select") { Next(); out.push_back(ParseSelect(line)); return; }
-      if (k == "for") { Next(); out.push_back(ParseFor(line)); return; }
-      if (k == "do") { Next(); out.push_back(ParseDo(line)); return; }
-      if (k == "while") {
-        Next();
-        auto s = NewStmt(SK::While, line);
-        s->value = ParseExpr();
-        EndOfStatement();
-        ParseBlock(s->body, [&] { return IsKw("wend") || (IsKw("end") && IsKw("while", 1)); }, "Wend", line);
-        if (AcceptKw("end")) Next(); else Next();
-        EndOfStatement();
-        out.push_back(std::move(s));
-        return;
-      }
-      if (k == "with") {
-        Next();
-        auto s = NewStmt(SK::With, line);
-        s->value = ParseExpr();
-        EndOfStatement();
-        ParseBlock(s->body, [&] { return IsKw("end") && IsKw("with", 1); }, "End With", line);
-        pos_ += 2;
-        EndOfStatement();
-        out.push_back(std::move(s));
-        return;
-      }
-      if (k == "exit") {
-        Next();
-        SK kind;
-        if (AcceptKw("for")) kind = SK::ExitFor;
-        else if (AcceptKw("do")) kind = SK::ExitDo;
-        else if (AcceptKw("sub") || AcceptKw("function") || AcceptKw("property")) kind = SK::ExitProc;
-        else Fail(line, "Expected: Do or For or Sub or Function or Property");
-        EndOfStatement();
-        out.push_back(NewStmt(kind, line));
-        return;
-      }
-      if (k == "goto") {
-        Next();
-        auto s = NewStmt(SK::GoTo, line);
-        s->label = LabelName();
-        EndOfStatement();
-        out.push_back(std::move(s));
-        return;
-      }
-      if (k == "gosub" || k == "return") Fail(line, "GoSub and Return are not supported");
-      if (k == "on") { Next(); out.push_back(ParseOnError(line)); return; }
-      if (k == "resume") {
-        Next();
-        StmtP s;
-        if (AtEol()) s = NewStmt(SK::Resume, line);
-        else if (AcceptKw("next")) s = NewStmt(SK::ResumeNext, line);
-        else if (Peek().t == T::Number && Peek().lit.ToDouble() == 0) { Next(); s = NewStmt(SK::Resume, line); }
-        else { s = NewStmt(SK::ResumeLabel, line); s->label = LabelName(); }
-        EndOfStatement();
-        out.push_back(std::move(s));
-        return;
-      }
-      if (k == "debug" && IsOp(".", 1) && Peek(2).t == T::Ident && Peek(2).lower == "print") {
-        pos_ += 3;
-        out.push_back(ParsePrint(line));
-        return;
-      }
-      if (k == "debug" && IsOp(".", 1) && Peek(2).t == T::Ident && Peek(2).lower == "assert") {
-        Fail(line, "Debug.Assert is not supported");
-      }
-      if (k == "mid" && IsOp("(", 1)) {
-        // Mid statement when an '=' follows the closing parenthesis.
-        std::size_t save = pos_;
-        Next();
-        ExprP call = ParseCallArgsFor("mid", line);
-        if (IsOp("=")) {
-          Next();
-          auto s = NewStmt(SK::MidAssign, line);
-          s->target = std::move(call);
-          s->value = ParseExpr();
-          EndOfStatement();
-          out.push_back(std::move(s));
-          return;
-        }
-        pos_ = save;
-      }
-      if (k == "end" && AtEolAt(1)) {
-        Next();
-        out.push_back(NewStmt(SK::End, line));
-        return;
-      }
-      if (k == "end" || k == "else" || k == "elseif" || k == "loop" || k == "next" || k == "wend" || k == "case") {
-        std::string m = k;
-        if (k == "end" && Peek(1).t == T::Ident) m += " " + Peek(1).text;
-        if (k == "next") Fail(line, "Next without For");
-        if (k == "loop") Fail(line, "Loop without Do");
-        if (k == "wend") Fail(line, "Wend without While");
-        if (k == "else" || k == "elseif") Fail(line, "Else without If");
-        if (k == "case") Fail(line, "Case without Select Case");
-        if (m == "end if" || m == "end If" || LowerCase(m) == "end if") Fail(line, "End If without block If");
-        if (LowerCase(m) == "end with") Fail(line, "End With without With");
-        if (LowerCase(m) == "end select") Fail(line, "End Select without Select Case");
-        Fail(line, "Syntax error");
-      }
-      if (k == "sub" || k == "function" || k == "property") Fail(line, "Expected: End " + std::string(procEnd_ == std::string("sub") ? "Sub" : procEnd_ == std::string("function") ? "Function" : "Property"));
-      if (k == "print" && !IsOp("=", 1)) Fail(line, "File input and output is not available in user code");
-      if (const char* ex = ExcludedFeature(k); ex && !IsOp("=", 1) && !IsOp(".", 1)) Fail(line, ex);
+    return nullptr;
+  }
+
+  // A statement that one of the language's keywords starts; null when the word starts none here
+  // (a Mid that is a function call, a name the language leaves to user code).
+  StmtP ParseKeywordStatement(const std::string& k, int line) {
+    if (k == "dim" || k == "static") {
+      Next();
+      auto s = NewStmt(SK::Dim, line);
+      ParseDeclList(s->decls, k == "static");
+      EndOfStatement();
+      return s;
     }
-    // Assignment or call.
+    if (k == "const") { Next(); return ParseConst(line); }
+    if (k == "redim") { Next(); return ParseReDim(line); }
+    if (k == "erase") {
+      Next();
+      auto s = NewStmt(SK::Erase, line);
+      do s->items.push_back(ParsePostfix()); while (AcceptOp(","));
+      EndOfStatement();
+      return s;
+    }
+    if (k == "set" || k == "let") {
+      SK kind = k == "set" ? SK::SetAssign : SK::Assign;
+      Next();
+      auto s = NewStmt(kind, line);
+      s->target = ParsePostfix();
+      ExpectOp("=");
+      s->value = ParseExpr();
+      EndOfStatement();
+      return s;
+    }
+    if (k == "call") {
+      Next();
+      auto s = NewStmt(SK::CallStmt, line);
+      s->target = ParsePostfix();
+      EndOfStatement();
+      return s;
+    }
+    if (k == "if") { Next(); return ParseIf(line); }
+    if (k == "select") { Next(); return ParseSelect(line); }
+    if (k == "for") { Next(); return ParseFor(line); }
+    if (k == "do") { Next(); return ParseDo(line); }
+    if (k == "while") { Next(); return ParseWhile(line); }
+    if (k == "with") { Next(); return ParseWith(line); }
+    if (k == "exit") { Next(); return ParseExit(line); }
+    if (k == "goto") {
+      Next();
+      auto s = NewStmt(SK::GoTo, line);
+      s->label = LabelName();
+      EndOfStatement();
+      return s;
+    }
+    if (k == "gosub" || k == "return") Fail(line, "GoSub and Return are not supported");
+    if (k == "on") { Next(); return ParseOnError(line); }
+    if (k == "resume") { Next(); return ParseResume(line); }
+    if (k == "debug" && IsOp(".", 1) && Peek(2).t == T::Ident && Peek(2).lower == "print") {
+      pos_ += 3;
+      return ParsePrint(line);
+    }
+    if (k == "debug" && IsOp(".", 1) && Peek(2).t == T::Ident && Peek(2).lower == "assert") {
+      Fail(line, "Debug.Assert is not supported");
+    }
+    if (k == "mid" && IsOp("(", 1)) {
+      if (StmtP s = ParseMidAssign(line)) return s;
+    }
+    if (k == "end" && AtEolAt(1)) {
+      Next();
+      return NewStmt(SK::End, line);
+    }
+    if (k == "end" || k == "else" || k == "elseif" || k == "loop" || k == "next" || k == "wend" || k == "case") {
+      FailMisplacedBlockWord(k, line);
+    }
+    if (k == "sub" || k == "function" || k == "property") Fail(line, "Expected: End " + std::string(procEnd_ == std::string("sub") ? "Sub" : procEnd_ == std::string("function") ? "Function" : "Property"));
+    if (k == "print" && !IsOp("=", 1)) Fail(line, "File input and output is not available in user code");
+    if (const char* ex = ExcludedFeature(k); ex && !IsOp("=", 1) && !IsOp(".", 1)) Fail(line, ex);
+    return nullptr;
+  }
+
+  StmtP ParseWhile(int line) {
+    auto s = NewStmt(SK::While, line);
+    s->value = ParseExpr();
+    EndOfStatement();
+    ParseBlock(s->body, [&] { return IsKw("wend") || (IsKw("end") && IsKw("while", 1)); }, "Wend", line);
+    if (AcceptKw("end")) Next(); else Next();
+    EndOfStatement();
+    return s;
+  }
+
+  StmtP ParseWith(int line) {
+    auto s = NewStmt(SK::With, line);
+    s->value = ParseExpr();
+    EndOfStatement();
+    ParseBlock(s->body, [&] { return IsKw("end") && IsKw("with", 1); }, "End With", line);
+    pos_ += 2;
+    EndOfStatement();
+    return s;
+  }
+
+  StmtP ParseExit(int line) {
+    SK kind;
+    if (AcceptKw("for")) kind = SK::ExitFor;
+    else if (AcceptKw("do")) kind = SK::ExitDo;
+    else if (AcceptKw("sub") || AcceptKw("function") || AcceptKw("property")) kind = SK::ExitProc;
+    else Fail(line, "Expected: Do or For or Sub or Function or Property");
+    EndOfStatement();
+    return NewStmt(kind, line);
+  }
+
+  StmtP ParseResume(int line) {
+    StmtP s;
+    if (AtEol()) s = NewStmt(SK::Resume, line);
+    else if (AcceptKw("next")) s = NewStmt(SK::ResumeNext, line);
+    else if (Peek().t == T::Number && Peek().lit.ToDouble() == 0) { Next(); s = NewStmt(SK::Resume, line); }
+    else { s = NewStmt(SK::ResumeLabel, line); s->label = LabelName(); }
+    EndOfStatement();
+    return s;
+  }
+
+  // The Mid statement, when an '=' follows the closing parenthesis; otherwise null, with the
+  // position back at "Mid" for a call of the function.
+  StmtP ParseMidAssign(int line) {
+    std::size_t save = pos_;
+    Next();
+    ExprP call = ParseCallArgsFor("mid", line);
+    if (IsOp("=")) {
+      Next();
+      auto s = NewStmt(SK::MidAssign, line);
+      s->target = std::move(call);
+      s->value = ParseExpr();
+      EndOfStatement();
+      return s;
+    }
+    pos_ = save;
+    return nullptr;
+  }
+
+  // A word that closes or continues a block, met outside one.
+  [[noreturn]] void FailMisplacedBlockWord(const std::string& k, int line) {
+    std::string m = k;
+    if (k == "end" && Peek(1).t == T::Ident) m += " " + Peek(1).text;
+    if (k == "next") Fail(line, "Next without For");
+    if (k == "loop") Fail(line, "Loop without Do");
+    if (k == "wend") Fail(line, "Wend without While");
+    if (k == "else" || k == "elseif") Fail(line, "Else without If");
+    if (k == "case") Fail(line, "Case without Select Case");
+    if (m == "end if" || m == "end If" || LowerCase(m) == "end if") Fail(line, "End If without block If");
+    if (LowerCase(m) == "end with") Fail(line, "End With without With");
+    if (LowerCase(m) == "end select") Fail(line, "End Select without Select Case");
+    Fail(line, "Syntax error");
+  }
+
+  // An assignment without Let, or a call without Call.
+  StmtP ParseAssignmentOrCall(int line) {
+    const Tok& t = Peek();
     if (t.t != T::Ident && !IsOp(".")) Fail(line, "Syntax error");
     // A name followed by a space and "(" may be a call without parentheses whose first argument
     // starts with a parenthesis ("Foo (a), b", ".SetIndicatorValue (x + y) / 2"), or the
@@ -840,8 +848,7 @@ class Parser {
       s->target = std::move(target);
       s->value = ParseExpr();
       EndOfStatement();
-      out.push_back(std::move(s));
-      return;
+      return s;
     }
     auto s = NewStmt(SK::CallStmt, line);
     if (!AtEol()) {
@@ -858,7 +865,7 @@ class Parser {
       target->args[0].byValParens = true;
     }
     s->target = std::move(target);
-    out.push_back(std::move(s));
+    return s;
   }
 
   bool AtEolAt(int k) const { return Peek(k).t == T::Eol || Peek(k).t == T::Eof; }
