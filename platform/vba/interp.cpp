@@ -475,6 +475,158 @@ Value Interp::CallUser(const Expr& e) {
 // ---------------------------------------------------------------------------------------------
 // Procedures
 
+// The statements of a bar loop, run without ExecStmt's dispatch: assignment of a scalar to a
+// local variable, calls, and property puts on host objects. False for any other statement.
+ORV_VBA_INLINE bool Interp::RunCommonStmt(const Stmt& s, Frame& f) {
+  // Assignment of a scalar to a local variable, the commonest statement, inline.
+  if (s.kind == SK::Assign && s.target->kind == EK::Local && !s.target->isArrayVar) {
+    Value v = EvalQuick(*s.value);
+    const VType declared = s.target->staticType;
+    Value& d = *f.ptrs[s.target->slot];
+    if (v.type() == declared ||
+        (declared == VType::Variant && !v.IsArray() && !v.IsObject())) {
+      d = std::move(v);
+    } else {
+      if (declared == VType::Object) Raise(d.IsNothing() ? 91 : 438);
+      Store(d, std::move(v), declared, false);
+    }
+    return true;
+  }
+  // Calls and property puts, the other statements of a bar loop, also inline.
+  if (s.kind == SK::CallStmt) {
+    const Expr& t = *s.target;
+    if (t.kind == EK::HostCall) {
+      InvokeHost(t, t.notOp ? kMethod : (kMethod | kPropertyGet), nullptr);
+      return true;
+    }
+    if (t.kind == EK::CallProc) {
+      CallUser(t);
+      return true;
+    }
+  } else if (s.kind == SK::Assign && s.target->kind == EK::HostCall) {
+    Value v = EvalQuick(*s.value);
+    InvokeHost(*s.target, kPropertyPut, &v);
+    return true;
+  }
+  return false;
+}
+
+// For: evaluates start, end and step once, sets the counter, and says where the loop goes on
+// (its body, or past Next when it runs no time).
+int Interp::ForInit(const Instr& in, Frame& f, int pc) {
+  const Stmt& s = *in.s;
+  Value start = EvalQuick(*s.a);
+  Value end = EvalQuick(*s.b);
+  Value step = s.c ? EvalQuick(*s.c) : Value::Int(1);
+  Value* ctr = VarRef(*s.target);
+  VType t = s.target->staticType;
+  auto whole = [](const Value& v) { return v.type() == VType::Long || v.type() == VType::Integer; };
+  if (t == VType::Long && whole(start) && whole(end) && whole(step)) {
+    // A Long counter with whole-number bounds, the common loop: no conversions.
+    auto raw = [](const Value& v) { return v.type() == VType::Long ? v.RawLong() : std::int32_t(v.RawInt()); };
+    const std::int32_t a = raw(start), b = raw(end), c = raw(step);
+    *ctr = Value::Lng(a);
+    f.vals[s.slot2] = Value::Lng(b);
+    f.vals[s.slot3] = Value::Lng(c);
+    return (c >= 0 ? a <= b : a >= b) ? pc + 1 : in.target;
+  }
+  if (t == VType::Variant) {
+    // A Variant counter takes the widest type of start, end and step.
+    Value probe = ApplyBinary(BinOp::Add, ApplyBinary(BinOp::Sub, start, start, true),
+                              ApplyBinary(BinOp::Sub, end, end, true), true);
+    probe = ApplyBinary(BinOp::Add, probe, ApplyBinary(BinOp::Sub, step, step, true), true);
+    t = probe.type();
+    if (t == VType::Empty) t = VType::Integer;
+  }
+  *ctr = start.ConvertTo(t);
+  f.vals[s.slot2] = end.ConvertTo(t);
+  f.vals[s.slot3] = step.ConvertTo(t);
+  return ForTest(*ctr, f.vals[s.slot2], f.vals[s.slot3]) ? pc + 1 : in.target;
+}
+
+// Next of a For: steps the counter and goes back to the body while it is within the end.
+ORV_VBA_INLINE int Interp::ForNext(const Instr& in, Frame& f, int pc) {
+  CheckCancel();
+  const Stmt& s = *in.s;
+  Value* ctr = s.target->kind == EK::Local ? f.ptrs[s.target->slot] : VarRef(*s.target);
+  const Value& end = f.vals[s.slot2];
+  const Value& step = f.vals[s.slot3];
+  if (ctr->type() == VType::Long && step.type() == VType::Long && end.type() == VType::Long) {
+    std::int64_t v = std::int64_t(ctr->RawLong()) + step.RawLong();
+    if (v > INT32_MAX || v < INT32_MIN) Raise(6);
+    *ctr = Value::Lng(std::int32_t(v));
+    bool go = step.RawLong() >= 0 ? v <= end.RawLong() : v >= end.RawLong();
+    return go ? in.target : pc + 1;
+  }
+  Value nv = ApplyBinary(BinOp::Add, *ctr, step, s.target->staticType == VType::Variant);
+  *ctr = s.target->staticType == VType::Variant ? nv : nv.ConvertTo(s.target->staticType);
+  return ForTest(*ctr, end, step) ? in.target : pc + 1;
+}
+
+// For Each over an array or a collection object (Count and Item): the first element, or past
+// Next when there is none.
+int Interp::ForEachInit(const Instr& in, Frame& f, int pc) {
+  const Stmt& s = *in.s;
+  Value coll = Eval(*s.value);
+  Value* var = VarRef(*s.target);
+  if (coll.IsArray()) {
+    ArrayData* a = coll.RawArray();
+    f.vals[s.slot2] = coll;
+    f.vals[s.slot3] = Value::Lng(0);
+    if (a->items.empty()) return in.target;
+    Store(*var, a->items[0], s.target->staticType, false);
+    return pc + 1;
+  }
+  if (coll.IsObject()) {
+    if (coll.IsNothing()) Raise(91);
+    Object* o = coll.RawObject();
+    int countId = o->MemberId("Count"), itemId = o->MemberId("Item");
+    if (countId < 0 || itemId < 0) Raise(438);
+    CallArgs none{};
+    std::int32_t count = o->Invoke(countId, kPropertyGet | kMethod, none).ToLong();
+    if (count <= 0) return in.target;
+    f.vals[s.slot2] = coll;
+    f.vals[s.slot3] = Value::Lng(1);
+    Value idx = Value::Lng(1);
+    CallArgs one{std::span<Value>(&idx, 1), {}, {}};
+    Value item = o->Invoke(itemId, kPropertyGet | kMethod, one);
+    if (item.IsObject()) *var = item; else Store(*var, item, s.target->staticType, false);
+    return pc + 1;
+  }
+  Raise(coll.IsEmpty() ? 92 : 13);
+}
+
+// Next of a For Each: the following element, or past Next after the last.
+int Interp::ForEachNext(const Instr& in, Frame& f, int pc) {
+  CheckCancel();
+  const Stmt& s = *in.s;
+  Value* var = VarRef(*s.target);
+  Value& coll = f.vals[s.slot2];
+  std::int32_t i = f.vals[s.slot3].RawLong() + 1;
+  f.vals[s.slot3] = Value::Lng(i);
+  if (coll.IsArray()) {
+    ArrayData* a = coll.RawArray();
+    if (std::size_t(i) >= a->items.size()) {
+      coll = Value();
+      return pc + 1;
+    }
+    Store(*var, a->items[i], s.target->staticType, false);
+    return in.target;
+  }
+  Object* o = coll.RawObject();
+  int countId = o->MemberId("Count"), itemId = o->MemberId("Item");
+  CallArgs none{};
+  if (i > o->Invoke(countId, kPropertyGet | kMethod, none).ToLong()) {
+    coll = Value();
+    return pc + 1;
+  }
+  Value idx = Value::Lng(i);
+  CallArgs one{std::span<Value>(&idx, 1), {}, {}};
+  Value item = o->Invoke(itemId, kPropertyGet | kMethod, one);
+  if (item.IsObject()) *var = item; else Store(*var, item, s.target->staticType, false);
+  return in.target;
+}
+
 Value Interp::RunProc(const Proc& p, Value* vals, Value** ptrs, ClassInstance* me) {
   CheckCancel();
   Frame f;
@@ -501,45 +653,10 @@ Value Interp::RunProc(const Proc& p, Value* vals, Value** ptrs, ClassInstance* m
         const Instr& in = code[pc];
         f.pc = pc;
         switch (in.op) {
-          case Op::Stmt: {
-            const Stmt& s = *in.s;
-            // Assignment of a scalar to a local variable, the commonest statement, inline.
-            if (s.kind == SK::Assign && s.target->kind == EK::Local && !s.target->isArrayVar) {
-              Value v = EvalQuick(*s.value);
-              const VType declared = s.target->staticType;
-              Value& d = *f.ptrs[s.target->slot];
-              if (v.type() == declared ||
-                  (declared == VType::Variant && !v.IsArray() && !v.IsObject())) {
-                d = std::move(v);
-              } else {
-                if (declared == VType::Object) Raise(d.IsNothing() ? 91 : 438);
-                Store(d, std::move(v), declared, false);
-              }
-              ++pc;
-              continue;
-            }
-            // Calls and property puts, the other statements of a bar loop, also inline.
-            if (s.kind == SK::CallStmt) {
-              const Expr& t = *s.target;
-              if (t.kind == EK::HostCall) {
-                InvokeHost(t, t.notOp ? kMethod : (kMethod | kPropertyGet), nullptr);
-                ++pc;
-                continue;
-              }
-              if (t.kind == EK::CallProc) {
-                CallUser(t);
-                ++pc;
-                continue;
-              }
-            } else if (s.kind == SK::Assign && s.target->kind == EK::HostCall) {
-              Value v = EvalQuick(*s.value);
-              InvokeHost(*s.target, kPropertyPut, &v);
-              ++pc;
-              continue;
-            }
-            ExecStmt(s, pc);
+          case Op::Stmt:
+            if (RunCommonStmt(*in.s, f)) ++pc;
+            else ExecStmt(*in.s, pc);
             continue;
-          }
           case Op::Jump:
             if (in.target <= pc) CheckCancel();
             pc = in.target;
@@ -555,114 +672,18 @@ Value Interp::RunProc(const Proc& p, Value* vals, Value** ptrs, ClassInstance* m
             }
             continue;
           }
-          case Op::ForInit: {
-            const Stmt& s = *in.s;
-            Value start = EvalQuick(*s.a);
-            Value end = EvalQuick(*s.b);
-            Value step = s.c ? EvalQuick(*s.c) : Value::Int(1);
-            Value* ctr = VarRef(*s.target);
-            VType t = s.target->staticType;
-            auto whole = [](const Value& v) { return v.type() == VType::Long || v.type() == VType::Integer; };
-            if (t == VType::Long && whole(start) && whole(end) && whole(step)) {
-              // A Long counter with whole-number bounds, the common loop: no conversions.
-              auto raw = [](const Value& v) { return v.type() == VType::Long ? v.RawLong() : std::int32_t(v.RawInt()); };
-              const std::int32_t a = raw(start), b = raw(end), c = raw(step);
-              *ctr = Value::Lng(a);
-              f.vals[s.slot2] = Value::Lng(b);
-              f.vals[s.slot3] = Value::Lng(c);
-              pc = (c >= 0 ? a <= b : a >= b) ? pc + 1 : in.target;
-              continue;
-            }
-            if (t == VType::Variant) {
-              // A Variant counter takes the widest type of start, end and step.
-              Value probe = ApplyBinary(BinOp::Add, ApplyBinary(BinOp::Sub, start, start, true),
-                                        ApplyBinary(BinOp::Sub, end, end, true), true);
-              probe = ApplyBinary(BinOp::Add, probe, ApplyBinary(BinOp::Sub, step, step, true), true);
-              t = probe.type();
-              if (t == VType::Empty) t = VType::Integer;
-            }
-            *ctr = start.ConvertTo(t);
-            f.vals[s.slot2] = end.ConvertTo(t);
-            f.vals[s.slot3] = step.ConvertTo(t);
-            pc = ForTest(*ctr, f.vals[s.slot2], f.vals[s.slot3]) ? pc + 1 : in.target;
+          case Op::ForInit:
+            pc = ForInit(in, f, pc);
             continue;
-          }
-          case Op::ForNext: {
-            CheckCancel();
-            const Stmt& s = *in.s;
-            Value* ctr = s.target->kind == EK::Local ? f.ptrs[s.target->slot] : VarRef(*s.target);
-            const Value& end = f.vals[s.slot2];
-            const Value& step = f.vals[s.slot3];
-            if (ctr->type() == VType::Long && step.type() == VType::Long && end.type() == VType::Long) {
-              std::int64_t v = std::int64_t(ctr->RawLong()) + step.RawLong();
-              if (v > INT32_MAX || v < INT32_MIN) Raise(6);
-              *ctr = Value::Lng(std::int32_t(v));
-              bool go = step.RawLong() >= 0 ? v <= end.RawLong() : v >= end.RawLong();
-              pc = go ? in.target : pc + 1;
-              continue;
-            }
-            Value nv = ApplyBinary(BinOp::Add, *ctr, step, s.target->staticType == VType::Variant);
-            *ctr = s.target->staticType == VType::Variant ? nv : nv.ConvertTo(s.target->staticType);
-            pc = ForTest(*ctr, end, step) ? in.target : pc + 1;
+          case Op::ForNext:
+            pc = ForNext(in, f, pc);
             continue;
-          }
-          case Op::ForEachInit: {
-            const Stmt& s = *in.s;
-            Value coll = Eval(*s.value);
-            Value* var = VarRef(*s.target);
-            if (coll.IsArray()) {
-              ArrayData* a = coll.RawArray();
-              f.vals[s.slot2] = coll;
-              f.vals[s.slot3] = Value::Lng(0);
-              if (a->items.empty()) { pc = in.target; continue; }
-              Store(*var, a->items[0], s.target->staticType, false);
-              ++pc;
-              continue;
-            }
-            if (coll.IsObject()) {
-              if (coll.IsNothing()) Raise(91);
-              Object* o = coll.RawObject();
-              int countId = o->MemberId("Count"), itemId = o->MemberId("Item");
-              if (countId < 0 || itemId < 0) Raise(438);
-              CallArgs none{};
-              std::int32_t count = o->Invoke(countId, kPropertyGet | kMethod, none).ToLong();
-              if (count <= 0) { pc = in.target; continue; }
-              f.vals[s.slot2] = coll;
-              f.vals[s.slot3] = Value::Lng(1);
-              Value idx = Value::Lng(1);
-              CallArgs one{std::span<Value>(&idx, 1), {}, {}};
-              Value item = o->Invoke(itemId, kPropertyGet | kMethod, one);
-              if (item.IsObject()) *var = item; else Store(*var, item, s.target->staticType, false);
-              ++pc;
-              continue;
-            }
-            Raise(coll.IsEmpty() ? 92 : 13);
-          }
-          case Op::ForEachNext: {
-            CheckCancel();
-            const Stmt& s = *in.s;
-            Value* var = VarRef(*s.target);
-            Value& coll = f.vals[s.slot2];
-            std::int32_t i = f.vals[s.slot3].RawLong() + 1;
-            f.vals[s.slot3] = Value::Lng(i);
-            if (coll.IsArray()) {
-              ArrayData* a = coll.RawArray();
-              if (std::size_t(i) >= a->items.size()) { coll = Value(); pc = pc + 1; continue; }
-              Store(*var, a->items[i], s.target->staticType, false);
-              pc = in.target;
-              continue;
-            }
-            Object* o = coll.RawObject();
-            int countId = o->MemberId("Count"), itemId = o->MemberId("Item");
-            CallArgs none{};
-            if (i > o->Invoke(countId, kPropertyGet | kMethod, none).ToLong()) { coll = Value(); pc = pc + 1; continue; }
-            Value idx = Value::Lng(i);
-            CallArgs one{std::span<Value>(&idx, 1), {}, {}};
-            Value item = o->Invoke(itemId, kPropertyGet | kMethod, one);
-            if (item.IsObject()) *var = item; else Store(*var, item, s.target->staticType, false);
-            pc = in.target;
+          case Op::ForEachInit:
+            pc = ForEachInit(in, f, pc);
             continue;
-          }
+          case Op::ForEachNext:
+            pc = ForEachNext(in, f, pc);
+            continue;
           case Op::SelectEval:
             f.vals[in.s->slot] = Eval(*in.e);
             ++pc;

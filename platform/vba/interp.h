@@ -103,6 +103,11 @@ class Interp {
  private:
   friend class orv::vba::Runtime;
   Value RunProc(const Proc& p, Value* vals, Value** ptrs, ClassInstance* me);
+  bool RunCommonStmt(const Stmt& s, Frame& f);
+  int ForInit(const Instr& in, Frame& f, int pc);
+  int ForNext(const Instr& in, Frame& f, int pc);
+  int ForEachInit(const Instr& in, Frame& f, int pc);
+  int ForEachNext(const Instr& in, Frame& f, int pc);
  public:
   // Calls with values bound by position and name (host calls, calls through instances).
   Value CallWithArgs(const Proc& p, ClassInstance* me, CallArgs& args, const Value* paramArray);
