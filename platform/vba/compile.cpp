@@ -375,80 +375,18 @@ class Compiler {
   void CompileStmt(Stmt& s) {
     currentLine = s.line;
     switch (s.kind) {
-      case SK::Dim:
-        for (VarDecl& d : s.decls) {
-          if (d.isNew) Fail(d.line, "New is not supported in declarations");
-          VType t = CheckType(d.type, d.typeName, d.line);
-          for (auto& b : d.bounds) {
-            if (b.first) Resolve(b.first);
-            Resolve(b.second);
-          }
-          int slot = AddLocal(d.name, t, d.isArray, d.line, &d);
-          if (d.isStatic || pc_->proc->staticAll) {
-            GlobalInfo g;
-            g.name = pc_->proc->name + "." + d.name;
-            g.type = t;
-            g.isArray = d.isArray;
-            g.decl = &d;
-            g.isStaticLocal = true;
-            g.line = d.line;
-            pc_->proc->locals[slot].staticGlobal = AddGlobal(std::move(g));
-          }
-        }
-        return;
-      case SK::ConstDecl:
-        for (std::size_t i = 0; i < s.decls.size(); ++i) {
-          VarDecl& d = s.decls[i];
-          Value v = ConstExpr(s.items[i], d.line);
-          VType t = CheckType(d.type, d.typeName, d.line);
-          if (t != VType::Variant) v = ConvertConst(v, t, d.line);
-          std::string k = LowerCase(d.name);
-          if (pc_->locals.count(k) || pc_->consts.count(k)) Fail(d.line, "Duplicate declaration in current scope");
-          pc_->consts[k] = v;
-        }
-        return;
+      case SK::Dim: CompileDim(s); return;
+      case SK::ConstDecl: CompileConst(s); return;
       case SK::Assign: CompileAssign(s, false); return;
       case SK::SetAssign: CompileAssign(s, true); return;
       case SK::CallStmt: CompileCall(s); return;
-      case SK::MidAssign: {
-        ResolveArgs(s.target->args);
-        if (s.target->args.size() < 2 || s.target->args.size() > 3) Fail(s.line, "Wrong number of arguments or invalid property assignment");
-        ExprP& v = s.target->args[0].expr;
-        if (!v || (!IsVariable(v->kind) && v->kind != EK::Index)) Fail(s.line, "Variable required - can't assign to this expression");
-        Resolve(s.value);
-        Emit(Op::Stmt, s.line, &s);
-        return;
-      }
+      case SK::MidAssign: CompileMidAssign(s); return;
       case SK::Print:
         for (auto& it : s.items)
           if (it) Resolve(it);
         Emit(Op::Stmt, s.line, &s);
         return;
-      case SK::ReDim:
-        for (VarDecl& d : s.decls) {
-          for (auto& b : d.bounds) {
-            if (b.first) Resolve(b.first);
-            Resolve(b.second);
-          }
-          auto name = std::make_unique<Expr>();
-          name->kind = EK::Name;
-          name->name = d.name;
-          name->line = d.line;
-          ExprP ne = std::move(name);
-          bool known = LookupVar(ne);
-          if (!known) {
-            // ReDim of an undeclared name declares a local dynamic array.
-            if (pc_->module->optionExplicit && false) Fail(d.line, "Variable not defined");
-            AddLocal(d.name, CheckType(d.type, d.typeName, d.line), true, d.line);
-            LookupVar(ne);
-          }
-          if (!IsVariable(ne->kind)) Fail(d.line, "Expected: variable");
-          if (!ne->isArrayVar && ne->staticType != VType::Variant) Fail(d.line, "Expected array");
-          if (ne->isArrayVar && !DynamicArray(*ne)) Fail(d.line, "Array already dimensioned");
-          s.items.push_back(std::move(ne));
-        }
-        Emit(Op::Stmt, s.line, &s);
-        return;
+      case SK::ReDim: CompileReDim(s); return;
       case SK::Erase:
         for (auto& it : s.items) {
           Resolve(it);
@@ -456,112 +394,13 @@ class Compiler {
         }
         Emit(Op::Stmt, s.line, &s);
         return;
-      case SK::If: {
-        std::vector<int> ends;
-        for (auto& [cond, body] : s.branches) {
-          Resolve(cond);
-          int jf = Emit(Op::JumpFalse, cond->line, &s, cond.get());
-          CompileBlock(body);
-          ends.push_back(Emit(Op::Jump, s.line));
-          Patch(jf, Here());
-        }
-        CompileBlock(s.elseBody);
-        for (int at : ends) Patch(at, Here());
-        return;
-      }
-      case SK::Select: {
-        s.textCompare = CompareText();
-        Resolve(s.value);
-        s.slot = Hidden();
-        Emit(Op::SelectEval, s.line, &s, s.value.get());
-        std::vector<int> ends;
-        for (std::size_t ci = 0; ci < s.cases.size(); ++ci) {
-          CaseBlock& cb = s.cases[ci];
-          for (CaseClause& cc : cb.tests) {
-            Resolve(cc.a);
-            if (cc.b) Resolve(cc.b);
-          }
-          int test = -1;
-          if (!cb.tests.empty()) {
-            test = Emit(Op::CaseTest, cb.line, &s);
-            pc_->proc->code[test].caseIndex = int(ci);
-          }
-          CompileBlock(cb.body);
-          ends.push_back(Emit(Op::Jump, cb.line));
-          if (test >= 0) Patch(test, Here());
-        }
-        for (int at : ends) Patch(at, Here());
-        return;
-      }
-      case SK::For: {
-        Resolve(s.target);
-        if (!IsVariable(s.target->kind)) Fail(s.line, "Invalid For control variable");
-        if (s.target->isArrayVar || s.target->staticType == VType::Object || s.target->staticType == VType::String)
-          Fail(s.line, "Invalid For control variable");
-        Resolve(s.a);
-        Resolve(s.b);
-        if (s.c) Resolve(s.c);
-        s.slot2 = Hidden();
-        s.slot3 = Hidden();
-        int init = Emit(Op::ForInit, s.line, &s);
-        int body = Here();
-        pc_->exitFor.emplace_back();
-        CompileBlock(s.body);
-        Emit(Op::ForNext, s.line, &s, nullptr, body);
-        Patch(init, Here());
-        for (int at : pc_->exitFor.back()) Patch(at, Here());
-        pc_->exitFor.pop_back();
-        return;
-      }
-      case SK::ForEach: {
-        Resolve(s.target);
-        if (!IsVariable(s.target->kind)) Fail(s.line, "Invalid For control variable");
-        Resolve(s.value);
-        s.slot2 = Hidden();
-        s.slot3 = Hidden();
-        int init = Emit(Op::ForEachInit, s.line, &s);
-        int body = Here();
-        pc_->exitFor.emplace_back();
-        CompileBlock(s.body);
-        Emit(Op::ForEachNext, s.line, &s, nullptr, body);
-        Patch(init, Here());
-        for (int at : pc_->exitFor.back()) Patch(at, Here());
-        pc_->exitFor.pop_back();
-        return;
-      }
-      case SK::DoLoop: {
-        if (s.value) Resolve(s.value);
-        int top = Here();
-        int jtop = -1;
-        if (s.doTestPos == 1) jtop = Emit(s.doWhile ? Op::JumpFalse : Op::JumpTrue, s.line, &s, s.value.get());
-        pc_->exitDo.emplace_back();
-        CompileBlock(s.body);
-        if (s.doTestPos == 2) Emit(s.doWhile ? Op::JumpTrue : Op::JumpFalse, s.line, &s, s.value.get(), top);
-        else Emit(Op::Jump, s.line, &s, nullptr, top);
-        if (jtop >= 0) Patch(jtop, Here());
-        for (int at : pc_->exitDo.back()) Patch(at, Here());
-        pc_->exitDo.pop_back();
-        return;
-      }
-      case SK::While: {
-        Resolve(s.value);
-        int top = Here();
-        int jf = Emit(Op::JumpFalse, s.line, &s, s.value.get());
-        CompileBlock(s.body);
-        Emit(Op::Jump, s.line, &s, nullptr, top);
-        Patch(jf, Here());
-        return;
-      }
-      case SK::With: {
-        Resolve(s.value);
-        s.slot = Hidden();
-        Emit(Op::WithEnter, s.line, &s, s.value.get());
-        pc_->withSlots.push_back(s.slot);
-        CompileBlock(s.body);
-        pc_->withSlots.pop_back();
-        Emit(Op::WithLeave, s.line, &s);
-        return;
-      }
+      case SK::If: CompileIf(s); return;
+      case SK::Select: CompileSelect(s); return;
+      case SK::For: CompileFor(s); return;
+      case SK::ForEach: CompileForEach(s); return;
+      case SK::DoLoop: CompileDoLoop(s); return;
+      case SK::While: CompileWhile(s); return;
+      case SK::With: CompileWith(s); return;
       case SK::ExitFor:
         if (pc_->exitFor.empty()) Fail(s.line, "Exit For not within For...Next");
         pc_->exitFor.back().push_back(Emit(Op::Jump, s.line));
@@ -591,6 +430,180 @@ class Compiler {
         Emit(Op::Stmt, s.line, &s);
         return;
     }
+  }
+
+  // Dim and Static: locals, and the hidden globals of static ones.
+  void CompileDim(Stmt& s) {
+    for (VarDecl& d : s.decls) {
+      if (d.isNew) Fail(d.line, "New is not supported in declarations");
+      VType t = CheckType(d.type, d.typeName, d.line);
+      ResolveBounds(d);
+      int slot = AddLocal(d.name, t, d.isArray, d.line, &d);
+      if (d.isStatic || pc_->proc->staticAll) {
+        GlobalInfo g;
+        g.name = pc_->proc->name + "." + d.name;
+        g.type = t;
+        g.isArray = d.isArray;
+        g.decl = &d;
+        g.isStaticLocal = true;
+        g.line = d.line;
+        pc_->proc->locals[slot].staticGlobal = AddGlobal(std::move(g));
+      }
+    }
+  }
+
+  void CompileConst(Stmt& s) {
+    for (std::size_t i = 0; i < s.decls.size(); ++i) {
+      VarDecl& d = s.decls[i];
+      Value v = ConstExpr(s.items[i], d.line);
+      VType t = CheckType(d.type, d.typeName, d.line);
+      if (t != VType::Variant) v = ConvertConst(v, t, d.line);
+      std::string k = LowerCase(d.name);
+      if (pc_->locals.count(k) || pc_->consts.count(k)) Fail(d.line, "Duplicate declaration in current scope");
+      pc_->consts[k] = v;
+    }
+  }
+
+  void CompileMidAssign(Stmt& s) {
+    ResolveArgs(s.target->args);
+    if (s.target->args.size() < 2 || s.target->args.size() > 3) Fail(s.line, "Wrong number of arguments or invalid property assignment");
+    ExprP& v = s.target->args[0].expr;
+    if (!v || (!IsVariable(v->kind) && v->kind != EK::Index)) Fail(s.line, "Variable required - can't assign to this expression");
+    Resolve(s.value);
+    Emit(Op::Stmt, s.line, &s);
+  }
+
+  void CompileReDim(Stmt& s) {
+    for (VarDecl& d : s.decls) {
+      ResolveBounds(d);
+      auto name = std::make_unique<Expr>();
+      name->kind = EK::Name;
+      name->name = d.name;
+      name->line = d.line;
+      ExprP ne = std::move(name);
+      bool known = LookupVar(ne);
+      if (!known) {
+        // ReDim of an undeclared name declares a local dynamic array.
+        if (pc_->module->optionExplicit && false) Fail(d.line, "Variable not defined");
+        AddLocal(d.name, CheckType(d.type, d.typeName, d.line), true, d.line);
+        LookupVar(ne);
+      }
+      if (!IsVariable(ne->kind)) Fail(d.line, "Expected: variable");
+      if (!ne->isArrayVar && ne->staticType != VType::Variant) Fail(d.line, "Expected array");
+      if (ne->isArrayVar && !DynamicArray(*ne)) Fail(d.line, "Array already dimensioned");
+      s.items.push_back(std::move(ne));
+    }
+    Emit(Op::Stmt, s.line, &s);
+  }
+
+  void ResolveBounds(VarDecl& d) {
+    for (auto& b : d.bounds) {
+      if (b.first) Resolve(b.first);
+      Resolve(b.second);
+    }
+  }
+
+  void CompileIf(Stmt& s) {
+    std::vector<int> ends;
+    for (auto& [cond, body] : s.branches) {
+      Resolve(cond);
+      int jf = Emit(Op::JumpFalse, cond->line, &s, cond.get());
+      CompileBlock(body);
+      ends.push_back(Emit(Op::Jump, s.line));
+      Patch(jf, Here());
+    }
+    CompileBlock(s.elseBody);
+    for (int at : ends) Patch(at, Here());
+  }
+
+  void CompileSelect(Stmt& s) {
+    s.textCompare = CompareText();
+    Resolve(s.value);
+    s.slot = Hidden();
+    Emit(Op::SelectEval, s.line, &s, s.value.get());
+    std::vector<int> ends;
+    for (std::size_t ci = 0; ci < s.cases.size(); ++ci) {
+      CaseBlock& cb = s.cases[ci];
+      for (CaseClause& cc : cb.tests) {
+        Resolve(cc.a);
+        if (cc.b) Resolve(cc.b);
+      }
+      int test = -1;
+      if (!cb.tests.empty()) {
+        test = Emit(Op::CaseTest, cb.line, &s);
+        pc_->proc->code[test].caseIndex = int(ci);
+      }
+      CompileBlock(cb.body);
+      ends.push_back(Emit(Op::Jump, cb.line));
+      if (test >= 0) Patch(test, Here());
+    }
+    for (int at : ends) Patch(at, Here());
+  }
+
+  void CompileFor(Stmt& s) {
+    Resolve(s.target);
+    if (!IsVariable(s.target->kind)) Fail(s.line, "Invalid For control variable");
+    if (s.target->isArrayVar || s.target->staticType == VType::Object || s.target->staticType == VType::String)
+      Fail(s.line, "Invalid For control variable");
+    Resolve(s.a);
+    Resolve(s.b);
+    if (s.c) Resolve(s.c);
+    CompileForBody(s, Op::ForInit, Op::ForNext);
+  }
+
+  void CompileForEach(Stmt& s) {
+    Resolve(s.target);
+    if (!IsVariable(s.target->kind)) Fail(s.line, "Invalid For control variable");
+    Resolve(s.value);
+    CompileForBody(s, Op::ForEachInit, Op::ForEachNext);
+  }
+
+  // The body of a For or For Each between its init and next instructions; Exit For leaves
+  // past the next.
+  void CompileForBody(Stmt& s, Op init, Op next) {
+    s.slot2 = Hidden();
+    s.slot3 = Hidden();
+    int initAt = Emit(init, s.line, &s);
+    int body = Here();
+    pc_->exitFor.emplace_back();
+    CompileBlock(s.body);
+    Emit(next, s.line, &s, nullptr, body);
+    Patch(initAt, Here());
+    for (int at : pc_->exitFor.back()) Patch(at, Here());
+    pc_->exitFor.pop_back();
+  }
+
+  void CompileDoLoop(Stmt& s) {
+    if (s.value) Resolve(s.value);
+    int top = Here();
+    int jtop = -1;
+    if (s.doTestPos == 1) jtop = Emit(s.doWhile ? Op::JumpFalse : Op::JumpTrue, s.line, &s, s.value.get());
+    pc_->exitDo.emplace_back();
+    CompileBlock(s.body);
+    if (s.doTestPos == 2) Emit(s.doWhile ? Op::JumpTrue : Op::JumpFalse, s.line, &s, s.value.get(), top);
+    else Emit(Op::Jump, s.line, &s, nullptr, top);
+    if (jtop >= 0) Patch(jtop, Here());
+    for (int at : pc_->exitDo.back()) Patch(at, Here());
+    pc_->exitDo.pop_back();
+  }
+
+  void CompileWhile(Stmt& s) {
+    Resolve(s.value);
+    int top = Here();
+    int jf = Emit(Op::JumpFalse, s.line, &s, s.value.get());
+    CompileBlock(s.body);
+    Emit(Op::Jump, s.line, &s, nullptr, top);
+    Patch(jf, Here());
+  }
+
+  void CompileWith(Stmt& s) {
+    Resolve(s.value);
+    s.slot = Hidden();
+    Emit(Op::WithEnter, s.line, &s, s.value.get());
+    pc_->withSlots.push_back(s.slot);
+    CompileBlock(s.body);
+    pc_->withSlots.pop_back();
+    Emit(Op::WithLeave, s.line, &s);
   }
 
   bool DynamicArray(const Expr& e) {
