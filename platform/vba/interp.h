@@ -1,4 +1,6 @@
-// The interpreter of one runtime instance (internal to platform/vba).
+// The interpreter of one runtime instance (internal to platform/vba); its work is laid out in
+// interp_expr.cpp (expressions), interp_stmt.cpp (procedures and statements) and interp_decl.cpp
+// (declared variables, entry points, class instances and the Runtime).
 #pragma once
 
 #include <cstdint>
@@ -156,5 +158,43 @@ class Interp {
   std::string pendingPrint_;
   bool hasPendingPrint_ = false;
 };
+
+// ---- shared by the interpreter's files ----
+
+// Releases a reserved region of the value stack (and any array locks) however a call ends.
+struct StackGuard {
+  Value* vals;
+  int n;
+  int& sp;
+  int base;
+  ~StackGuard() {
+    for (int i = 0; i < n; ++i) vals[i] = Value();
+    sp = base;
+  }
+};
+
+// The arrays a call locks while their elements are passed by reference, released when it ends.
+struct Locks {
+  ArrayData* items[8];
+  std::vector<ArrayData*> more;
+  int n = 0;
+  void Add(ArrayData* a) {
+    ++a->locks;
+    if (n < 8) items[n++] = a;
+    else more.push_back(a);
+  }
+  ~Locks() {
+    for (int i = 0; i < n; ++i) --items[i]->locks;
+    for (ArrayData* a : more) --a->locks;
+  }
+};
+
+inline Value CloneIfArray(Value v) {
+  if (v.IsArray()) return Value::Arr(v.RawArray()->Clone());
+  return v;
+}
+
+// Builds a fixed-size or ReDim'ed array from declared bounds.
+Ref<ArrayData> BuildArray(Interp& in, const std::vector<std::pair<ExprP, ExprP>>& bounds, VType type, int optionBase);
 
 }  // namespace orv::vba::detail
