@@ -18,6 +18,17 @@ struct IndicatorBodies {
   std::string_view setParameters = {};   // the body of Indicator_OnSetParameters(ParamArray ParamList())
 };
 
+// The parameters block of an indicator with one parameter, Periodo (14 when the user sets none),
+// and the body of OnSetParameters that takes it from the list the host passes.
+inline constexpr std::string_view kPeriodoParameter =
+    "'¡¡ Parameters\n"
+    "Public Periodo As Long ' 14\n"
+    "'Parameters !!\n";
+inline constexpr std::string_view kPeriodoFromList =
+    "'¡¡ Parameters initialization\n"
+    "\tPeriodo = ParamList(1)\n"
+    "'Parameters initialization !!\n";
+
 // The indicator's class module: the given bodies inside the template's procedures, with the
 // template's bar loop (OnCalculateRange, up to FinalBar or until the application's
 // ShouldTerminate) and the connection handlers that keep the application object in APP.

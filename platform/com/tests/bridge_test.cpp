@@ -221,10 +221,7 @@ TEST(Bridge, ObjectsAndArraysCrossTheBridgeBothWays) {
 }
 
 const std::string kTemplate = orv::test::IndicatorClass({
-    .parameters =
-        "'¡¡ Parameters\n"
-        "Public Periodo As Long ' 14\n"
-        "'Parameters !!\n",
+    .parameters = orv::test::kPeriodoParameter,
     .initCalculate =
         "With App\n"
         "'¡¡ PDV initializations\n"
@@ -239,10 +236,7 @@ const std::string kTemplate = orv::test::IndicatorClass({
         "\tNext\n"
         "\t.SetIndicatorValue s / Periodo\n"
         "End With\n",
-    .setParameters =
-        "'¡¡ Parameters initialization\n"
-        "\tPeriodo = ParamList(1)\n"
-        "'Parameters initialization !!\n"
+    .setParameters = orv::test::kPeriodoFromList,
 });
 
 VARIANT ParamList(std::vector<LONG> values) {

@@ -234,10 +234,7 @@ TEST(HostObjects, NotOnLongIsBitwiseSoOnlyTrueStopsTheLoop) {
 
 // The class template the program writes into a new indicator project.
 const std::string kTemplate = orv::test::IndicatorClass({
-    .parameters =
-        "'¡¡ Parameters\n"
-        "Public Periodo As Long ' 14\n"
-        "'Parameters !!\n",
+    .parameters = orv::test::kPeriodoParameter,
     .initCalculate =
         "With App\n"
         "'¡¡ PDV initializations\n"
@@ -250,10 +247,7 @@ const std::string kTemplate = orv::test::IndicatorClass({
         "\t.SetIndicatorValue .Close * 2, 1\n"
         "'PDV code !!\n"
         "End With\n",
-    .setParameters =
-        "'¡¡ Parameters initialization\n"
-        "\tPeriodo = ParamList(1)\n"
-        "'Parameters initialization !!\n"
+    .setParameters = orv::test::kPeriodoFromList,
 });
 
 TEST(GeneratedTemplate, RunsEndToEndWithAFakeApplication) {
