@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace orv {
@@ -119,6 +120,27 @@ public:
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (!combo_) return ControlClass::WindowProc(message, wParam, lParam);
+    if (auto r = ItemMessage(message, wParam, lParam)) return *r;
+    if (auto r = EditFieldMessage(message, wParam, lParam)) return *r;
+    switch (message) {
+      case CB_SHOWDROPDOWN:
+        if (wParam) combo_->showPopup(); else combo_->hidePopup();
+        return TRUE;
+      case CB_GETDROPPEDSTATE:
+        return combo_->view() && combo_->view()->isVisible() ? TRUE : FALSE;
+      case WM_SETFONT: {
+        const LRESULT r = ControlClass::WindowProc(message, wParam, lParam);
+        FitHeight();
+        return r;
+      }
+      default:
+        return ControlClass::WindowProc(message, wParam, lParam);
+    }
+  }
+
+private:
+  // The list of items: add, insert, delete, clear, select, their texts, searches and data.
+  std::optional<LRESULT> ItemMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     const int count = combo_->count();
     const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
     switch (message) {
@@ -183,6 +205,14 @@ public:
         if (index < 0 || index >= count) return CB_ERR;
         combo_->setItemData(index, QVariant::fromValue(static_cast<qlonglong>(lParam)));
         return CB_OKAY;
+      default:
+        return std::nullopt;
+    }
+  }
+
+  // The edit field of an editable combo box: its limit, its selection and the edit messages it takes.
+  std::optional<LRESULT> EditFieldMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
       case CB_LIMITTEXT:
         if (combo_->isEditable()) combo_->lineEdit()->setMaxLength(wParam ? static_cast<int>(wParam) : 32767);
         return TRUE;
@@ -225,22 +255,11 @@ public:
           return 0;
         }
         return WindowProc(CB_GETEDITSEL, wParam, lParam);
-      case CB_SHOWDROPDOWN:
-        if (wParam) combo_->showPopup(); else combo_->hidePopup();
-        return TRUE;
-      case CB_GETDROPPEDSTATE:
-        return combo_->view() && combo_->view()->isVisible() ? TRUE : FALSE;
-      case WM_SETFONT: {
-        const LRESULT r = ControlClass::WindowProc(message, wParam, lParam);
-        FitHeight();
-        return r;
-      }
       default:
-        return ControlClass::WindowProc(message, wParam, lParam);
+        return std::nullopt;
     }
   }
 
-private:
   std::function<QString(int)> TextAt() const {
     return [c = combo_.data()](int i) { return c->itemText(i); };
   }
@@ -375,10 +394,30 @@ public:
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (!list_) return ControlClass::WindowProc(message, wParam, lParam);
+    if (auto r = ItemMessage(message, wParam, lParam)) return *r;
+    if (auto r = SelectionMessage(message, wParam, lParam)) return *r;
     const int count = list_->count();
     const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
-    const bool multi = list_->selectionMode() == QAbstractItemView::MultiSelection ||
-                       list_->selectionMode() == QAbstractItemView::ExtendedSelection;
+    switch (message) {
+      case LB_GETTOPINDEX: {
+        const QModelIndex top = list_->indexAt(QPoint(1, 1));
+        return top.isValid() ? top.row() : 0;
+      }
+      case LB_SETTOPINDEX:
+        if (index < 0 || index >= count) return LB_ERR;
+        list_->scrollToItem(list_->item(index), QAbstractItemView::PositionAtTop);
+        Changed();
+        return 0;
+      default:
+        return ControlClass::WindowProc(message, wParam, lParam);
+    }
+  }
+
+private:
+  // The items: add, insert, delete, clear, their texts, searches and data.
+  std::optional<LRESULT> ItemMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    const int count = list_->count();
+    const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
     switch (message) {
       case LB_ADDSTRING: {
         const QString text = ToQ(reinterpret_cast<const char*>(lParam));
@@ -408,6 +447,40 @@ public:
         return 0;
       }
       case LB_GETCOUNT: return count;
+      case LB_GETTEXT: {
+        if (index < 0 || index >= count) return LB_ERR;
+        const CString text = FromQ(list_->item(index)->text());
+        if (lParam) std::memcpy(reinterpret_cast<char*>(lParam), text.GetString(), static_cast<std::size_t>(text.GetLength()) + 1);
+        return text.GetLength();
+      }
+      case LB_GETTEXTLEN:
+        if (index < 0 || index >= count) return LB_ERR;
+        return FromQ(list_->item(index)->text()).GetLength();
+      case LB_FINDSTRING:
+      case LB_FINDSTRINGEXACT: {
+        const int found = FindListItem(TextAt(), count, index, ToQ(reinterpret_cast<const char*>(lParam)),
+                                       message == LB_FINDSTRINGEXACT);
+        return found < 0 ? LB_ERR : found;
+      }
+      case LB_GETITEMDATA:
+        if (index < 0 || index >= count) return LB_ERR;
+        return DataOf(list_->item(index)->data(Qt::UserRole));
+      case LB_SETITEMDATA:
+        if (index < 0 || index >= count) return LB_ERR;
+        list_->item(index)->setData(Qt::UserRole, QVariant::fromValue(static_cast<qlonglong>(lParam)));
+        return 0;
+      default:
+        return std::nullopt;
+    }
+  }
+
+  // The selection of a single- or multiple-selection list, and the caret item.
+  std::optional<LRESULT> SelectionMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    const int count = list_->count();
+    const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
+    const bool multi = list_->selectionMode() == QAbstractItemView::MultiSelection ||
+                       list_->selectionMode() == QAbstractItemView::ExtendedSelection;
+    switch (message) {
       case LB_GETCURSEL: {
         if (multi) return list_->currentRow();
         const QList<QListWidgetItem*> sel = list_->selectedItems();
@@ -465,42 +538,11 @@ public:
         }
         return n;
       }
-      case LB_GETTEXT: {
-        if (index < 0 || index >= count) return LB_ERR;
-        const CString text = FromQ(list_->item(index)->text());
-        if (lParam) std::memcpy(reinterpret_cast<char*>(lParam), text.GetString(), static_cast<std::size_t>(text.GetLength()) + 1);
-        return text.GetLength();
-      }
-      case LB_GETTEXTLEN:
-        if (index < 0 || index >= count) return LB_ERR;
-        return FromQ(list_->item(index)->text()).GetLength();
-      case LB_FINDSTRING:
-      case LB_FINDSTRINGEXACT: {
-        const int found = FindListItem(TextAt(), count, index, ToQ(reinterpret_cast<const char*>(lParam)),
-                                       message == LB_FINDSTRINGEXACT);
-        return found < 0 ? LB_ERR : found;
-      }
       case LB_SELECTSTRING: {
         const int found = FindListItem(TextAt(), count, index, ToQ(reinterpret_cast<const char*>(lParam)), false);
         if (found < 0 || multi) return LB_ERR;
         return WindowProc(LB_SETCURSEL, static_cast<WPARAM>(found), 0);
       }
-      case LB_GETITEMDATA:
-        if (index < 0 || index >= count) return LB_ERR;
-        return DataOf(list_->item(index)->data(Qt::UserRole));
-      case LB_SETITEMDATA:
-        if (index < 0 || index >= count) return LB_ERR;
-        list_->item(index)->setData(Qt::UserRole, QVariant::fromValue(static_cast<qlonglong>(lParam)));
-        return 0;
-      case LB_GETTOPINDEX: {
-        const QModelIndex top = list_->indexAt(QPoint(1, 1));
-        return top.isValid() ? top.row() : 0;
-      }
-      case LB_SETTOPINDEX:
-        if (index < 0 || index >= count) return LB_ERR;
-        list_->scrollToItem(list_->item(index), QAbstractItemView::PositionAtTop);
-        Changed();
-        return 0;
       case LB_GETCARETINDEX: return list_->currentRow();
       case LB_SETCARETINDEX: {
         if (index < 0 || index >= count) return LB_ERR;
@@ -510,11 +552,10 @@ public:
         return 0;
       }
       default:
-        return ControlClass::WindowProc(message, wParam, lParam);
+        return std::nullopt;
     }
   }
 
-private:
   std::function<QString(int)> TextAt() const {
     return [l = list_.data()](int i) { return l->item(i)->text(); };
   }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace orv {
 namespace {
@@ -97,6 +98,16 @@ public:
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (!edit_) return ControlClass::WindowProc(message, wParam, lParam);
+    if (auto r = SelectionMessage(message, wParam, lParam)) return *r;
+    if (auto r = LineMessage(message, wParam, lParam)) return *r;
+    if (auto r = EditingMessage(message, wParam, lParam)) return *r;
+    if (auto r = FormatAndStreamMessage(message, wParam, lParam)) return *r;
+    return ControlClass::WindowProc(message, wParam, lParam);
+  }
+
+private:
+  // The selection: set, get, replace, hide.
+  std::optional<LRESULT> SelectionMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
       case EM_EXSETSEL:
         if (const auto* cr = reinterpret_cast<const CHARRANGE*>(lParam)) SetSelection(cr->cpMin, cr->cpMax);
@@ -123,6 +134,14 @@ public:
         hideSelection_ = wParam != 0;
         ShowSelection();
         return 0;
+      default:
+        return std::nullopt;
+    }
+  }
+
+  // The text by lines and ranges: lengths, line numbers and offsets, a line's or a range's text.
+  std::optional<LRESULT> LineMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
       case EM_GETTEXTLENGTHEX: {
         const auto* ex = reinterpret_cast<const GETTEXTLENGTHEX*>(wParam);
         const DWORD flags = ex ? ex->flags : GTL_DEFAULT;
@@ -172,6 +191,14 @@ public:
         std::memcpy(range->lpstrText, utf8.GetString(), static_cast<std::size_t>(utf8.GetLength()) + 1);
         return utf8.GetLength();
       }
+      default:
+        return std::nullopt;
+    }
+  }
+
+  // Scrolling, read-only, the length limit, the modified flag, undo and the clipboard.
+  std::optional<LRESULT> EditingMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
       case EM_LINESCROLL: {
         QScrollBar* v = edit_->verticalScrollBar();
         v->setValue(v->value() + static_cast<int>(lParam) * edit_->fontMetrics().lineSpacing());
@@ -214,6 +241,14 @@ public:
       case WM_COPY: edit_->copy(); return 0;
       case WM_PASTE: edit_->paste(); return 0;
       case WM_CLEAR: Replace(QString(), true); return 0;
+      default:
+        return std::nullopt;
+    }
+  }
+
+  // Character formats, the background, the event mask, and RTF or text streaming.
+  std::optional<LRESULT> FormatAndStreamMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
       case EM_SETCHARFORMAT:
         return SetFormat(static_cast<UINT>(wParam), reinterpret_cast<const CHARFORMAT*>(lParam)) ? TRUE : FALSE;
       case EM_GETCHARFORMAT:
@@ -238,11 +273,10 @@ public:
       case EM_STREAMIN:
         return StreamIn(static_cast<UINT>(wParam), reinterpret_cast<EDITSTREAM*>(lParam));
       default:
-        return ControlClass::WindowProc(message, wParam, lParam);
+        return std::nullopt;
     }
   }
 
-private:
   int Length() const { return edit_ ? edit_->document()->characterCount() - 1 : 0; }
 
   std::pair<long, long> Selection() const {

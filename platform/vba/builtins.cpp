@@ -420,8 +420,729 @@ std::string FormatValue(const Value& v, const std::string& pattern) {
 // ---------------------------------------------------------------------------------------------
 // Calls
 
+namespace {
+
+// One call of a built-in: its evaluated arguments (Missing where one was left out), the call
+// expression (the module's Option Compare, the Array base) and the interpreter that runs it.
+struct BuiltinArgs {
+  Interp& in;
+  const Expr& e;
+  Bi id;
+  Value* v;
+  std::size_t n;
+  Value& operator[](std::size_t i) const { return v[i]; }
+  bool has(std::size_t i) const { return i < n && !v[i].IsMissing(); }
+  bool nullIn(std::size_t i) const { return v[i].IsNull(); }
+};
+
+using BuiltinHandler = Value (*)(BuiltinArgs&);
+
+Value CallAbs(BuiltinArgs& a) {
+  const Value& x = a[0];
+  switch (x.type()) {
+    case VType::Null: return x;
+    case VType::Empty: return Value::Int(0);
+    case VType::Integer: if (x.RawInt() == INT16_MIN) Raise(6); return Value::Int(std::int16_t(std::abs(x.RawInt())));
+    case VType::Long: if (x.RawLong() == INT32_MIN) Raise(6); return Value::Lng(std::abs(x.RawLong()));
+    case VType::Single: return Value::Sng(std::fabs(x.RawSingle()));
+    case VType::Currency: return Value::CurScaled(x.RawCurrency() < 0 ? -x.RawCurrency() : x.RawCurrency());
+    case VType::Byte: return x;
+    default: return Value::Dbl(std::fabs(x.ToDouble()));
+  }
+}
+
+Value CallSgn(BuiltinArgs& a) {
+  if (a.nullIn(0)) return a[0];
+  double d = a[0].ToDouble();
+  return Value::Int(d > 0 ? 1 : d < 0 ? -1 : 0);
+}
+
+Value CallIntFix(BuiltinArgs& a) {
+  const Value& x = a[0];
+  switch (x.type()) {
+    case VType::Null: case VType::Integer: case VType::Long: case VType::Byte: return x;
+    case VType::Boolean: return Value::Int(x.RawInt());
+    case VType::Empty: return Value::Int(0);
+    default: break;
+  }
+  double d = x.ToDouble();
+  double r = a.id == Bi::Int ? std::floor(d) : std::trunc(d);
+  if (x.type() == VType::Single) return Value::Sng(float(r));
+  if (x.type() == VType::Currency) return Value::CurScaled(std::int64_t(r) * 10000);
+  if (x.type() == VType::Date) return Value::Date(r);
+  return Value::Dbl(r);
+}
+
+Value CallSqr(BuiltinArgs& a) {
+  double d = a[0].ToDouble();
+  if (d < 0) Raise(5);
+  return Value::Dbl(std::sqrt(d));
+}
+
+Value CallExp(BuiltinArgs& a) {
+  double r = std::exp(a[0].ToDouble());
+  if (!std::isfinite(r)) Raise(6);
+  return Value::Dbl(r);
+}
+
+Value CallLog(BuiltinArgs& a) {
+  double d = a[0].ToDouble();
+  if (d <= 0) Raise(5);
+  return Value::Dbl(std::log(d));
+}
+
+Value CallSin(BuiltinArgs& a) {
+  return Value::Dbl(std::sin(a[0].ToDouble()));
+}
+
+Value CallCos(BuiltinArgs& a) {
+  return Value::Dbl(std::cos(a[0].ToDouble()));
+}
+
+Value CallTan(BuiltinArgs& a) {
+  return Value::Dbl(std::tan(a[0].ToDouble()));
+}
+
+Value CallAtn(BuiltinArgs& a) {
+  return Value::Dbl(std::atan(a[0].ToDouble()));
+}
+
+Value CallRnd(BuiltinArgs& a) {
+  // The language's own generator: a 24-bit linear congruential sequence.
+  double arg = a.has(0) ? a[0].ToDouble() : 1;
+  if (arg == 0) return Value::Sng(a.in.lastRnd);
+  if (arg < 0) {
+    float f = float(arg);
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    a.in.rndState = (bits + (bits >> 24)) & 0xFFFFFF;
+  }
+  a.in.rndState = (a.in.rndState * 0x43FD43FDu + 0xC39EC3u) & 0xFFFFFF;
+  a.in.lastRnd = float(a.in.rndState) / 16777216.0f;
+  return Value::Sng(a.in.lastRnd);
+}
+
+Value CallRandomize(BuiltinArgs& a) {
+  double seed = a.has(0) ? a[0].ToDouble()
+                       : double(std::chrono::steady_clock::now().time_since_epoch().count() % 86400000) / 1000.0;
+  std::uint64_t bits;
+  std::memcpy(&bits, &seed, 8);
+  std::uint32_t hi = std::uint32_t(bits >> 32);
+  hi ^= hi >> 16;
+  a.in.rndState = (a.in.rndState & 0xFF) | ((hi & 0xFFFF) << 8);
+  return Value();
+}
+
+Value CallRound(BuiltinArgs& a) {
+  if (a.nullIn(0)) return a[0];
+  int digits = a.has(1) ? a[1].ToLong() : 0;
+  if (digits < 0) Raise(5);
+  double d = a[0].ToDouble();
+  double scale = std::pow(10.0, digits);
+  double r = RoundHalfEven(d * scale) / scale;
+  switch (a[0].type()) {
+    case VType::Integer: case VType::Long: case VType::Byte: return a[0];
+    case VType::Single: return Value::Sng(float(r));
+    case VType::Currency: return Value::CurScaled(Value::Dbl(r).ToCurrency());
+    default: return Value::Dbl(r);
+  }
+}
+
+Value CallCInt(BuiltinArgs& a) {
+  return Value::Int(a[0].ToInteger());
+}
+
+Value CallCLng(BuiltinArgs& a) {
+  return Value::Lng(a[0].ToLong());
+}
+
+Value CallCSng(BuiltinArgs& a) {
+  return Value::Sng(a[0].ToSingle());
+}
+
+Value CallCDbl(BuiltinArgs& a) {
+  return Value::Dbl(a[0].ToDouble());
+}
+
+Value CallCStr(BuiltinArgs& a) {
+  return AsString(a[0]);
+}
+
+Value CallCBool(BuiltinArgs& a) {
+  return Value::Bool(a[0].ToBool());
+}
+
+Value CallCDate(BuiltinArgs& a) {
+  return Value::Date(a[0].ToDate());
+}
+
+Value CallCByte(BuiltinArgs& a) {
+  return Value::Byt(a[0].ToByte());
+}
+
+Value CallCCur(BuiltinArgs& a) {
+  return Value::CurScaled(a[0].ToCurrency());
+}
+
+Value CallCVar(BuiltinArgs& a) {
+  return a[0];
+}
+
+Value CallVal(BuiltinArgs& a) {
+  return Value::Dbl(ValOf(a[0].ToString()));
+}
+
+Value CallStr(BuiltinArgs& a) {
+  if (a.nullIn(0)) return a[0];
+  std::string s = a[0].ToString();
+  if (a[0].IsNumeric() && !s.empty() && s[0] != '-') s = " " + s;
+  return Value::Str(std::move(s));
+}
+
+Value CallHexOct(BuiltinArgs& a) {
+  if (a.nullIn(0)) return a[0];
+  std::int32_t v = a[0].ToLong();
+  std::uint32_t u = (a[0].type() == VType::Integer || (v >= -32768 && v < 0 && a[0].type() != VType::Long)) ? std::uint16_t(v) : std::uint32_t(v);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, a.id == Bi::Hex ? "%X" : "%o", u);
+  return Value::Str(buf);
+}
+
+Value CallLen(BuiltinArgs& a) {
+  if (a.nullIn(0)) return a[0];
+  Value s = AsString(a[0]);
+  return Value::Lng(std::int32_t(CharCount(*s.RawStringData())));
+}
+
+Value CallLeftRight(BuiltinArgs& a) {
+  if (a.nullIn(0)) return a[0];
+  std::int32_t k = a[1].ToLong();
+  if (k < 0) Raise(5);
+  Value s = AsString(a[0]);
+  std::size_t total = CharCount(*s.RawStringData());
+  std::size_t take = std::min<std::size_t>(std::size_t(k), total);
+  if (a.id == Bi::Left) return Value::Str(SubChars(s, 0, take));
+  return Value::Str(SubChars(s, total - take, std::string::npos));
+}
+
+Value CallMid(BuiltinArgs& a) {
+  if (a.nullIn(0)) return a[0];
+  std::int32_t start = a[1].ToLong();
+  if (start < 1) Raise(5);
+  std::int32_t len = a.has(2) ? a[2].ToLong() : -1;
+  if (a.has(2) && len < 0) Raise(5);
+  Value s = AsString(a[0]);
+  std::size_t total = CharCount(*s.RawStringData());
+  if (std::size_t(start) > total) return Value::Str(std::string());
+  return Value::Str(SubChars(s, std::size_t(start - 1), len < 0 ? std::string::npos : std::size_t(len)));
+}
+
+Value CallInStr(BuiltinArgs& a) {
+  // InStr([start,] string1, string2[, compare])
+  std::size_t k = 0;
+  std::int32_t start = 1;
+  if (a.n >= 3) {
+    if (a.nullIn(0)) Raise(94);
+    start = a[0].ToLong();
+    k = 1;
+    if (start < 1) Raise(5);
+  }
+  if (a.nullIn(k) || a.nullIn(k + 1)) return Value::Null();
+  bool text = a.n == 4 && a.has(3) ? a[3].ToLong() == 1 : a.e.textCompare;
+  Value s1 = AsString(a[k]), s2 = AsString(a[k + 1]);
+  std::string h = text ? LowerCase(s1.RawString()) : s1.RawString();
+  std::string nd = text ? LowerCase(s2.RawString()) : s2.RawString();
+  bool ascii = s1.RawStringData()->ascii;
+  std::size_t total = CharCount(*s1.RawStringData());
+  if (std::size_t(start) > total) return Value::Lng(nd.empty() && std::size_t(start) == total + 1 ? 0 : 0);
+  if (nd.empty()) return Value::Lng(start);
+  std::size_t from = ByteOffset(h, ascii, std::size_t(start - 1));
+  std::size_t pos = h.find(nd, from);
+  if (pos == std::string::npos) return Value::Lng(0);
+  return Value::Lng(std::int32_t(CharIndexOfByte(h, ascii, pos) + 1));
+}
+
+Value CallInStrRev(BuiltinArgs& a) {
+  if (a.nullIn(0) || a.nullIn(1)) return Value::Null();
+  Value s1 = AsString(a[0]), s2 = AsString(a[1]);
+  std::int32_t start = a.has(2) ? a[2].ToLong() : -1;
+  if (start == 0 || start < -1) Raise(5);
+  bool text = a.has(3) ? a[3].ToLong() == 1 : a.e.textCompare;
+  std::string h = text ? LowerCase(s1.RawString()) : s1.RawString();
+  std::string nd = text ? LowerCase(s2.RawString()) : s2.RawString();
+  bool ascii = s1.RawStringData()->ascii;
+  std::size_t total = CharCount(*s1.RawStringData());
+  if (start == -1) start = std::int32_t(total);
+  if (std::size_t(start) > total) return Value::Lng(0);
+  if (nd.empty()) return Value::Lng(start);
+  std::size_t endByte = ByteOffset(h, ascii, std::size_t(start));
+  if (nd.size() > endByte) return Value::Lng(0);
+  std::size_t pos = h.rfind(nd, endByte - nd.size());
+  if (pos == std::string::npos) return Value::Lng(0);
+  return Value::Lng(std::int32_t(CharIndexOfByte(h, ascii, pos) + 1));
+}
+
+Value CallLCase(BuiltinArgs& a) {
+  if (a.nullIn(0)) return a[0];
+  return Value::Str(LowerCase(a[0].ToString()));
+}
+
+Value CallUCase(BuiltinArgs& a) {
+  if (a.nullIn(0)) return a[0];
+  return Value::Str(UpperCase(a[0].ToString()));
+}
+
+Value CallTrims(BuiltinArgs& a) {
+  if (a.nullIn(0)) return a[0];
+  std::string s = a[0].ToString();
+  std::size_t b = 0, en = s.size();
+  if (a.id != Bi::RTrim) while (b < en && s[b] == ' ') ++b;
+  if (a.id != Bi::LTrim) while (en > b && s[en - 1] == ' ') --en;
+  return Value::Str(s.substr(b, en - b));
+}
+
+Value CallSpace(BuiltinArgs& a) {
+  std::int32_t k = a[0].ToLong();
+  if (k < 0) Raise(5);
+  if (std::size_t(k) > kMaxStringBytes) Raise(14);
+  return Value::Str(std::string(std::size_t(k), ' '));
+}
+
+Value CallString(BuiltinArgs& a) {
+  std::int32_t k = a[0].ToLong();
+  if (k < 0) Raise(5);
+  if (a.nullIn(1)) return a[1];
+  std::string ch;
+  if (a[1].IsString()) {
+    Value s = a[1];
+    if (s.RawString().empty()) Raise(5);
+    ch = SubChars(s, 0, 1);
+  } else {
+    std::int32_t code = a[1].ToLong() % 256;
+    if (code < 0) code += 256;
+    ch = code >= 0x80 && code < 0xA0 ? Utf8(kCp1252High[code - 0x80]) : Utf8(char32_t(code));
+  }
+  if (ch.size() * std::size_t(k) > kMaxStringBytes) Raise(14);
+  std::string r;
+  r.reserve(ch.size() * std::size_t(k));
+  for (std::int32_t i = 0; i < k; ++i) r += ch;
+  return Value::Str(std::move(r));
+}
+
+Value CallReplace(BuiltinArgs& a) {
+  if (a.nullIn(0)) Raise(94);
+  std::string s = a[0].ToString(), f = a[1].ToString(), r = a[2].ToString();
+  std::int32_t start = a.has(3) ? a[3].ToLong() : 1;
+  std::int32_t count = a.has(4) ? a[4].ToLong() : -1;
+  bool text = a.has(5) ? a[5].ToLong() == 1 : a.e.textCompare;
+  if (start < 1 || count < -1) Raise(5);
+  Value sv = Value::Str(s);
+  std::string src = SubChars(sv, std::size_t(start - 1), std::string::npos);
+  if (f.empty() || count == 0) return Value::Str(src);
+  std::string hay = text ? LowerCase(src) : src;
+  std::string nd = text ? LowerCase(f) : f;
+  std::string out;
+  std::size_t pos = 0;
+  std::int32_t done = 0;
+  while (count < 0 || done < count) {
+    std::size_t at = hay.find(nd, pos);
+    if (at == std::string::npos) break;
+    out.append(src, pos, at - pos);
+    out += r;
+    if (out.size() > kMaxStringBytes) Raise(14);
+    pos = at + nd.size();
+    ++done;
+  }
+  out.append(src, pos, std::string::npos);
+  return Value::Str(std::move(out));
+}
+
+Value CallSplit(BuiltinArgs& a) {
+  if (a.nullIn(0)) Raise(94);
+  std::string s = a[0].ToString();
+  std::string d = a.has(1) ? a[1].ToString() : " ";
+  std::int32_t limit = a.has(2) ? a[2].ToLong() : -1;
+  bool text = a.has(3) ? a[3].ToLong() == 1 : a.e.textCompare;
+  std::vector<std::string> parts;
+  if (!s.empty()) {
+    if (d.empty()) {
+      parts.push_back(s);
+    } else {
+      std::string hay = text ? LowerCase(s) : s, nd = text ? LowerCase(d) : d;
+      std::size_t pos = 0;
+      while (limit < 0 || std::int32_t(parts.size()) < limit - 1) {
+        std::size_t at = hay.find(nd, pos);
+        if (at == std::string::npos) break;
+        parts.push_back(s.substr(pos, at - pos));
+        pos = at + nd.size();
+      }
+      parts.push_back(s.substr(pos));
+    }
+  }
+  Ref<ArrayData> arr = ArrayData::Make(VType::String, {{0, std::int32_t(parts.size())}});
+  for (std::size_t i = 0; i < parts.size(); ++i) arr->items[i] = Value::Str(std::move(parts[i]));
+  return Value::Arr(arr);
+}
+
+Value CallJoin(BuiltinArgs& a) {
+  if (!a[0].IsArray()) Raise(13);
+  ArrayData* arr = a[0].RawArray();
+  if (arr->dims.size() != 1) Raise(5);
+  std::string d = a.has(1) ? a[1].ToString() : " ";
+  std::string out;
+  for (std::size_t i = 0; i < arr->items.size(); ++i) {
+    if (i) out += d;
+    out += arr->items[i].ToString();
+  }
+  return Value::Str(std::move(out));
+}
+
+Value CallAscs(BuiltinArgs& a) {
+  char32_t cp = FirstCodePoint(a[0].ToString());
+  if (a.id == Bi::AscW) return Value::Int(std::int16_t(cp > 0xFFFF ? 0xFFFD : cp));
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return Value::Int(std::int16_t(cp));
+  for (int i = 0; i < 32; ++i)
+    if (kCp1252High[i] == cp) return Value::Int(std::int16_t(0x80 + i));
+  return Value::Int(63);  // '?'
+}
+
+Value CallChrs(BuiltinArgs& a) {
+  std::int32_t code = a[0].ToLong();
+  if (a.id == Bi::Chr) {
+    if (code < 0 || code > 255) Raise(5);
+    if (code >= 0x80 && code < 0xA0) return Value::Str(Utf8(kCp1252High[code - 0x80]));
+    return Value::Str(Utf8(char32_t(code)));
+  }
+  if (code < -32768 || code > 65535) Raise(5);
+  if (code < 0) code += 65536;
+  return Value::Str(Utf8(char32_t(code)));
+}
+
+Value CallStrComp(BuiltinArgs& a) {
+  if (a.nullIn(0) || a.nullIn(1)) return Value::Null();
+  bool text = a.has(2) ? a[2].ToLong() == 1 : a.e.textCompare;
+  std::string x = a[0].ToString(), y = a[1].ToString();
+  if (text) { x = LowerCase(x); y = LowerCase(y); }
+  int c = x.compare(y);
+  return Value::Int(c < 0 ? -1 : c > 0 ? 1 : 0);
+}
+
+Value CallStrReverse(BuiltinArgs& a) {
+  std::string s = a[0].ToString();
+  std::vector<std::string> chars;
+  for (std::size_t i = 0; i < s.size();) {
+    std::size_t j = i + 1;
+    while (j < s.size() && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80) ++j;
+    chars.push_back(s.substr(i, j - i));
+    i = j;
+  }
+  std::string r;
+  for (auto it = chars.rbegin(); it != chars.rend(); ++it) r += *it;
+  return Value::Str(std::move(r));
+}
+
+Value CallFormat(BuiltinArgs& a) {
+  return Value::Str(FormatValue(a[0], a.has(1) ? a[1].ToString() : std::string()));
+}
+
+Value CallIsNumeric(BuiltinArgs& a) {
+  const Value& x = a[0];
+  if (x.IsString()) {
+    double d;
+    return Value::Bool(ParseNumber(x.RawString(), d));
+  }
+  return Value::Bool(x.IsNumeric() && x.type() != VType::Date);
+}
+
+Value CallIsEmpty(BuiltinArgs& a) {
+  return Value::Bool(a[0].IsEmpty());
+}
+
+Value CallIsNull(BuiltinArgs& a) {
+  return Value::Bool(a[0].IsNull());
+}
+
+Value CallIsArray(BuiltinArgs& a) {
+  return Value::Bool(a[0].IsArray());
+}
+
+Value CallIsObject(BuiltinArgs& a) {
+  return Value::Bool(a[0].IsObject());
+}
+
+Value CallIsMissing(BuiltinArgs& a) {
+  return Value::Bool(a[0].IsMissing());
+}
+
+Value CallIsError(BuiltinArgs& a) {
+  return Value::Bool(a[0].type() == VType::Error);
+}
+
+Value CallIsDate(BuiltinArgs& a) {
+  if (a[0].type() == VType::Date) return Value::Bool(true);
+  if (!a[0].IsString()) return Value::Bool(false);
+  try {
+    double d;
+    if (ParseNumber(a[0].RawString(), d)) return Value::Bool(false);
+    a[0].ToDate();
+    return Value::Bool(true);
+  } catch (const RuntimeError&) {
+    return Value::Bool(false);
+  }
+}
+
+Value CallTypeName(BuiltinArgs& a) {
+  const Value& x = a[0];
+  if (x.IsObject()) return Value::Str(x.IsNothing() ? std::string("Nothing") : x.RawObject()->ClassName());
+  if (x.IsArray()) return Value::Str(std::string(DeclaredTypeName(x.RawArray()->elementType)) + "()");
+  return Value::Str(DeclaredTypeName(x.type()));
+}
+
+Value CallVarType(BuiltinArgs& a) {
+  return Value::Int(std::int16_t(VarTypeOf(a[0])));
+}
+
+Value CallNow(BuiltinArgs&) {
+  return Value::Date(Now());
+}
+
+Value CallDate(BuiltinArgs&) {
+  return Value::Date(std::floor(Now()));
+}
+
+Value CallTime(BuiltinArgs&) {
+  double d = Now();
+  return Value::Date(d - std::floor(d));
+}
+
+Value CallTimer(BuiltinArgs&) {
+  double d = Now();
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count() % 1000;
+  return Value::Sng(float((d - std::floor(d)) * 86400.0 + ms / 1000.0));
+}
+
+Value CallDateSerial(BuiltinArgs& a) {
+  return Value::Date(DateFromParts(a[0].ToInteger(), a[1].ToInteger(), a[2].ToInteger()));
+}
+
+Value CallTimeSerial(BuiltinArgs& a) {
+  double t = (a[0].ToLong() * 3600.0 + a[1].ToLong() * 60.0 + a[2].ToLong()) / 86400.0;
+  return Value::Date(t);
+}
+
+Value CallDatePart(BuiltinArgs& a) {
+  if (a.nullIn(0)) return a[0];
+  int y, mo, d, h, mi, s;
+  PartsOfDate(a[0].ToDate(), y, mo, d, h, mi, s);
+  int r = a.id == Bi::Year ? y : a.id == Bi::Month ? mo : a.id == Bi::Day ? d : a.id == Bi::Hour ? h : a.id == Bi::Minute ? mi : s;
+  return Value::Int(std::int16_t(r));
+}
+
+Value CallWeekday(BuiltinArgs& a) {
+  if (a.nullIn(0)) return a[0];
+  return Value::Int(std::int16_t(WeekdayOf(a[0].ToDate(), a.has(1) ? a[1].ToLong() : 1)));
+}
+
+Value CallDateAdd(BuiltinArgs& a) {
+  std::string unit = LowerCase(a[0].ToString());
+  double k = a[1].ToDouble();
+  double d = a[2].ToDate();
+  int y, mo, da, h, mi, s;
+  PartsOfDate(d, y, mo, da, h, mi, s);
+  double frac = d - std::trunc(d);
+  if (unit == "yyyy" || unit == "q" || unit == "m") {
+    int months = int(k) * (unit == "yyyy" ? 12 : unit == "q" ? 3 : 1);
+    int ny = y, nm = mo + months;
+    double first = DateFromParts(ny, nm, 1);
+    int ly, lm, ld, x1, x2, x3;
+    PartsOfDate(DateFromParts(ny, nm + 1, 0), ly, lm, ld, x1, x2, x3);
+    return Value::Date(first + std::min(da, ld) - 1 + frac);
+  }
+  double per = unit == "d" || unit == "y" || unit == "w" ? 1 : unit == "ww" ? 7 : unit == "h" ? 1.0 / 24 : unit == "n" ? 1.0 / 1440 : unit == "s" ? 1.0 / 86400 : -1;
+  if (per < 0) Raise(5);
+  return Value::Date(d + std::trunc(k) * per);
+}
+
+Value CallDateDiff(BuiltinArgs& a) {
+  std::string unit = LowerCase(a[0].ToString());
+  double d1 = a[1].ToDate(), d2 = a[2].ToDate();
+  int y1, m1, dd1, h1, n1, s1, y2, m2, dd2, h2, n2, s2;
+  PartsOfDate(d1, y1, m1, dd1, h1, n1, s1);
+  PartsOfDate(d2, y2, m2, dd2, h2, n2, s2);
+  double r;
+  if (unit == "yyyy") r = y2 - y1;
+  else if (unit == "q") r = (y2 * 4 + (m2 - 1) / 3) - (y1 * 4 + (m1 - 1) / 3);
+  else if (unit == "m") r = (y2 * 12 + m2) - (y1 * 12 + m1);
+  else if (unit == "d" || unit == "y") r = std::floor(d2) - std::floor(d1);
+  else if (unit == "w") r = std::trunc((std::floor(d2) - std::floor(d1)) / 7);
+  else if (unit == "ww") r = std::floor((std::floor(d2) - WeekdayOf(d2, 1) + 1 - (std::floor(d1) - WeekdayOf(d1, 1) + 1)) / 7);
+  else if (unit == "h") r = std::floor(d2 * 24 + 1e-9) - std::floor(d1 * 24 + 1e-9);
+  else if (unit == "n") r = std::floor(d2 * 1440 + 1e-9) - std::floor(d1 * 1440 + 1e-9);
+  else if (unit == "s") r = std::llround(d2 * 86400) - std::llround(d1 * 86400);
+  else Raise(5);
+  return Value::Lng(std::int32_t(r));
+}
+
+Value CallIIf(BuiltinArgs& a) {
+  return a.in.Truth(a[0]) ? a[1] : a[2];
+}
+
+Value CallArray(BuiltinArgs& a) {
+  Ref<ArrayData> arr = ArrayData::Make(VType::Variant, {{a.e.slot, std::int32_t(a.n)}});
+  for (std::size_t i = 0; i < a.n; ++i) arr->items[i] = std::move(a[i]);
+  return Value::Arr(arr);
+}
+
+Value CallBound(BuiltinArgs& a) {
+  if (!a[0].IsArray()) Raise(a[0].IsEmpty() ? 9 : 13);
+  ArrayData* arr = a[0].RawArray();
+  std::int32_t dim = a.has(1) ? a[1].ToLong() : 1;
+  if (dim < 1 || std::size_t(dim) > arr->dims.size()) Raise(9);
+  const ArrayData::Dim& d = arr->dims[dim - 1];
+  return Value::Lng(a.id == Bi::LBound ? d.lower : d.lower + d.count - 1);
+}
+
+Value CallRGB(BuiltinArgs& a) {
+  auto part = [&](int i) { std::int32_t v = a[i].ToLong(); return v < 0 ? 0 : v > 255 ? 255 : v; };
+  return Value::Lng(part(0) | (part(1) << 8) | (part(2) << 16));
+}
+
+Value CallMsgBox(BuiltinArgs& a) {
+  std::string prompt = a[0].ToString();
+  int buttons = a.has(1) ? a[1].ToLong() : 0;
+  std::string title = a.has(2) ? a[2].ToString() : std::string();
+  return Value::Int(std::int16_t(a.in.host.MsgBox(prompt, buttons, title)));
+}
+
+Value CallChoose(BuiltinArgs& a) {
+  if (a.nullIn(0)) return a[0];
+  std::int32_t k = a[0].ToLong();
+  if (k < 1 || std::size_t(k) >= a.n) return Value::Null();
+  return a[k];
+}
+
+Value CallErrRaise(BuiltinArgs& a) {
+  std::int32_t number = a[0].ToLong();
+  if (number <= 0 || (number > 65535 && number >= 0)) {
+    if (number == 0) Raise(5);
+  }
+  std::string source = a.e.args[1].expr ? a[1].ToString() : std::string();
+  std::string desc = a.e.args[2].expr ? a[2].ToString() : ErrorText(number);
+  throw RuntimeError(number, desc, source);
+}
+
+Value CallErrClear(BuiltinArgs& a) {
+  a.in.ClearErr();
+  return Value();
+}
+
+struct HandlerEntry {
+  Bi id;
+  BuiltinHandler call;
+};
+
+// Every built-in's handler, in the order of Bi; built-ins of one family share theirs and tell
+// themselves apart by id.
+constexpr HandlerEntry kHandlers[] = {
+    {Bi::Abs, CallAbs},
+    {Bi::Sgn, CallSgn},
+    {Bi::Int, CallIntFix},
+    {Bi::Fix, CallIntFix},
+    {Bi::Sqr, CallSqr},
+    {Bi::Exp, CallExp},
+    {Bi::Log, CallLog},
+    {Bi::Sin, CallSin},
+    {Bi::Cos, CallCos},
+    {Bi::Tan, CallTan},
+    {Bi::Atn, CallAtn},
+    {Bi::Rnd, CallRnd},
+    {Bi::Randomize, CallRandomize},
+    {Bi::Round, CallRound},
+    {Bi::CInt, CallCInt},
+    {Bi::CLng, CallCLng},
+    {Bi::CSng, CallCSng},
+    {Bi::CDbl, CallCDbl},
+    {Bi::CStr, CallCStr},
+    {Bi::CBool, CallCBool},
+    {Bi::CDate, CallCDate},
+    {Bi::CByte, CallCByte},
+    {Bi::CCur, CallCCur},
+    {Bi::CVar, CallCVar},
+    {Bi::Val, CallVal},
+    {Bi::Str, CallStr},
+    {Bi::Hex, CallHexOct},
+    {Bi::Oct, CallHexOct},
+    {Bi::Len, CallLen},
+    {Bi::Left, CallLeftRight},
+    {Bi::Right, CallLeftRight},
+    {Bi::Mid, CallMid},
+    {Bi::InStr, CallInStr},
+    {Bi::InStrRev, CallInStrRev},
+    {Bi::LCase, CallLCase},
+    {Bi::UCase, CallUCase},
+    {Bi::Trim, CallTrims},
+    {Bi::LTrim, CallTrims},
+    {Bi::RTrim, CallTrims},
+    {Bi::Space, CallSpace},
+    {Bi::String, CallString},
+    {Bi::Replace, CallReplace},
+    {Bi::Split, CallSplit},
+    {Bi::Join, CallJoin},
+    {Bi::Asc, CallAscs},
+    {Bi::AscW, CallAscs},
+    {Bi::Chr, CallChrs},
+    {Bi::ChrW, CallChrs},
+    {Bi::StrComp, CallStrComp},
+    {Bi::StrReverse, CallStrReverse},
+    {Bi::Format, CallFormat},
+    {Bi::IsNumeric, CallIsNumeric},
+    {Bi::IsEmpty, CallIsEmpty},
+    {Bi::IsNull, CallIsNull},
+    {Bi::IsArray, CallIsArray},
+    {Bi::IsObject, CallIsObject},
+    {Bi::IsMissing, CallIsMissing},
+    {Bi::IsDate, CallIsDate},
+    {Bi::IsError, CallIsError},
+    {Bi::TypeName, CallTypeName},
+    {Bi::VarType, CallVarType},
+    {Bi::Now, CallNow},
+    {Bi::Date, CallDate},
+    {Bi::Time, CallTime},
+    {Bi::Timer, CallTimer},
+    {Bi::DateSerial, CallDateSerial},
+    {Bi::TimeSerial, CallTimeSerial},
+    {Bi::Year, CallDatePart},
+    {Bi::Month, CallDatePart},
+    {Bi::Day, CallDatePart},
+    {Bi::Hour, CallDatePart},
+    {Bi::Minute, CallDatePart},
+    {Bi::Second, CallDatePart},
+    {Bi::Weekday, CallWeekday},
+    {Bi::DateAdd, CallDateAdd},
+    {Bi::DateDiff, CallDateDiff},
+    {Bi::IIf, CallIIf},
+    {Bi::Array, CallArray},
+    {Bi::LBound, CallBound},
+    {Bi::UBound, CallBound},
+    {Bi::RGB, CallRGB},
+    {Bi::MsgBox, CallMsgBox},
+    {Bi::Choose, CallChoose},
+    {Bi::ErrRaise, CallErrRaise},
+    {Bi::ErrClear, CallErrClear},
+};
+
+constexpr bool HandlersInOrder() {
+  for (std::size_t i = 0; i < std::size(kHandlers); ++i)
+    if (kHandlers[i].id != Bi(i)) return false;
+  return true;
+}
+static_assert(std::size(kHandlers) == std::size_t(Bi::Count_) && HandlersInOrder());
+
+}  // namespace
+
 Value Interp::CallBuiltinExpr(const Expr& e) {
   Bi id = Bi(e.builtin);
+  if (e.builtin < 0 || id >= Bi::Count_) Raise(5);
   std::size_t n = e.args.size();
   // IIf and the Err members evaluate their own arguments.
   Value fixedArgs[6];
@@ -432,473 +1153,8 @@ Value Interp::CallBuiltinExpr(const Expr& e) {
     a = manyArgs.data();
   }
   for (std::size_t i = 0; i < n; ++i) a[i] = e.args[i].expr ? Eval(*e.args[i].expr) : Value::Missing();
-  auto has = [&](std::size_t i) { return i < n && !a[i].IsMissing(); };
-  auto nullIn = [&](std::size_t i) { return a[i].IsNull(); };
-
-  switch (id) {
-    case Bi::Abs: {
-      const Value& x = a[0];
-      switch (x.type()) {
-        case VType::Null: return x;
-        case VType::Empty: return Value::Int(0);
-        case VType::Integer: if (x.RawInt() == INT16_MIN) Raise(6); return Value::Int(std::int16_t(std::abs(x.RawInt())));
-        case VType::Long: if (x.RawLong() == INT32_MIN) Raise(6); return Value::Lng(std::abs(x.RawLong()));
-        case VType::Single: return Value::Sng(std::fabs(x.RawSingle()));
-        case VType::Currency: return Value::CurScaled(x.RawCurrency() < 0 ? -x.RawCurrency() : x.RawCurrency());
-        case VType::Byte: return x;
-        default: return Value::Dbl(std::fabs(x.ToDouble()));
-      }
-    }
-    case Bi::Sgn: {
-      if (nullIn(0)) return a[0];
-      double d = a[0].ToDouble();
-      return Value::Int(d > 0 ? 1 : d < 0 ? -1 : 0);
-    }
-    case Bi::Int:
-    case Bi::Fix: {
-      const Value& x = a[0];
-      switch (x.type()) {
-        case VType::Null: case VType::Integer: case VType::Long: case VType::Byte: return x;
-        case VType::Boolean: return Value::Int(x.RawInt());
-        case VType::Empty: return Value::Int(0);
-        default: break;
-      }
-      double d = x.ToDouble();
-      double r = id == Bi::Int ? std::floor(d) : std::trunc(d);
-      if (x.type() == VType::Single) return Value::Sng(float(r));
-      if (x.type() == VType::Currency) return Value::CurScaled(std::int64_t(r) * 10000);
-      if (x.type() == VType::Date) return Value::Date(r);
-      return Value::Dbl(r);
-    }
-    case Bi::Sqr: { double d = a[0].ToDouble(); if (d < 0) Raise(5); return Value::Dbl(std::sqrt(d)); }
-    case Bi::Exp: { double r = std::exp(a[0].ToDouble()); if (!std::isfinite(r)) Raise(6); return Value::Dbl(r); }
-    case Bi::Log: { double d = a[0].ToDouble(); if (d <= 0) Raise(5); return Value::Dbl(std::log(d)); }
-    case Bi::Sin: return Value::Dbl(std::sin(a[0].ToDouble()));
-    case Bi::Cos: return Value::Dbl(std::cos(a[0].ToDouble()));
-    case Bi::Tan: return Value::Dbl(std::tan(a[0].ToDouble()));
-    case Bi::Atn: return Value::Dbl(std::atan(a[0].ToDouble()));
-    case Bi::Rnd: {
-      // The language's own generator: a 24-bit linear congruential sequence.
-      double arg = has(0) ? a[0].ToDouble() : 1;
-      if (arg == 0) return Value::Sng(lastRnd);
-      if (arg < 0) {
-        float f = float(arg);
-        std::uint32_t bits;
-        std::memcpy(&bits, &f, 4);
-        rndState = (bits + (bits >> 24)) & 0xFFFFFF;
-      }
-      rndState = (rndState * 0x43FD43FDu + 0xC39EC3u) & 0xFFFFFF;
-      lastRnd = float(rndState) / 16777216.0f;
-      return Value::Sng(lastRnd);
-    }
-    case Bi::Randomize: {
-      double seed = has(0) ? a[0].ToDouble()
-                           : double(std::chrono::steady_clock::now().time_since_epoch().count() % 86400000) / 1000.0;
-      std::uint64_t bits;
-      std::memcpy(&bits, &seed, 8);
-      std::uint32_t hi = std::uint32_t(bits >> 32);
-      hi ^= hi >> 16;
-      rndState = (rndState & 0xFF) | ((hi & 0xFFFF) << 8);
-      return Value();
-    }
-    case Bi::Round: {
-      if (nullIn(0)) return a[0];
-      int digits = has(1) ? a[1].ToLong() : 0;
-      if (digits < 0) Raise(5);
-      double d = a[0].ToDouble();
-      double scale = std::pow(10.0, digits);
-      double r = RoundHalfEven(d * scale) / scale;
-      switch (a[0].type()) {
-        case VType::Integer: case VType::Long: case VType::Byte: return a[0];
-        case VType::Single: return Value::Sng(float(r));
-        case VType::Currency: return Value::CurScaled(Value::Dbl(r).ToCurrency());
-        default: return Value::Dbl(r);
-      }
-    }
-    case Bi::CInt: return Value::Int(a[0].ToInteger());
-    case Bi::CLng: return Value::Lng(a[0].ToLong());
-    case Bi::CSng: return Value::Sng(a[0].ToSingle());
-    case Bi::CDbl: return Value::Dbl(a[0].ToDouble());
-    case Bi::CStr: return AsString(a[0]);
-    case Bi::CBool: return Value::Bool(a[0].ToBool());
-    case Bi::CDate: return Value::Date(a[0].ToDate());
-    case Bi::CByte: return Value::Byt(a[0].ToByte());
-    case Bi::CCur: return Value::CurScaled(a[0].ToCurrency());
-    case Bi::CVar: return a[0];
-    case Bi::Val: return Value::Dbl(ValOf(a[0].ToString()));
-    case Bi::Str: {
-      if (nullIn(0)) return a[0];
-      std::string s = a[0].ToString();
-      if (a[0].IsNumeric() && !s.empty() && s[0] != '-') s = " " + s;
-      return Value::Str(std::move(s));
-    }
-    case Bi::Hex:
-    case Bi::Oct: {
-      if (nullIn(0)) return a[0];
-      std::int32_t v = a[0].ToLong();
-      std::uint32_t u = (a[0].type() == VType::Integer || (v >= -32768 && v < 0 && a[0].type() != VType::Long)) ? std::uint16_t(v) : std::uint32_t(v);
-      char buf[32];
-      std::snprintf(buf, sizeof buf, id == Bi::Hex ? "%X" : "%o", u);
-      return Value::Str(buf);
-    }
-    case Bi::Len: {
-      if (nullIn(0)) return a[0];
-      Value s = AsString(a[0]);
-      return Value::Lng(std::int32_t(CharCount(*s.RawStringData())));
-    }
-    case Bi::Left:
-    case Bi::Right: {
-      if (nullIn(0)) return a[0];
-      std::int32_t k = a[1].ToLong();
-      if (k < 0) Raise(5);
-      Value s = AsString(a[0]);
-      std::size_t total = CharCount(*s.RawStringData());
-      std::size_t take = std::min<std::size_t>(std::size_t(k), total);
-      if (id == Bi::Left) return Value::Str(SubChars(s, 0, take));
-      return Value::Str(SubChars(s, total - take, std::string::npos));
-    }
-    case Bi::Mid: {
-      if (nullIn(0)) return a[0];
-      std::int32_t start = a[1].ToLong();
-      if (start < 1) Raise(5);
-      std::int32_t len = has(2) ? a[2].ToLong() : -1;
-      if (has(2) && len < 0) Raise(5);
-      Value s = AsString(a[0]);
-      std::size_t total = CharCount(*s.RawStringData());
-      if (std::size_t(start) > total) return Value::Str(std::string());
-      return Value::Str(SubChars(s, std::size_t(start - 1), len < 0 ? std::string::npos : std::size_t(len)));
-    }
-    case Bi::InStr: {
-      // InStr([start,] string1, string2[, compare])
-      std::size_t k = 0;
-      std::int32_t start = 1;
-      if (n >= 3) {
-        if (nullIn(0)) Raise(94);
-        start = a[0].ToLong();
-        k = 1;
-        if (start < 1) Raise(5);
-      }
-      if (nullIn(k) || nullIn(k + 1)) return Value::Null();
-      bool text = n == 4 && has(3) ? a[3].ToLong() == 1 : e.textCompare;
-      Value s1 = AsString(a[k]), s2 = AsString(a[k + 1]);
-      std::string h = text ? LowerCase(s1.RawString()) : s1.RawString();
-      std::string nd = text ? LowerCase(s2.RawString()) : s2.RawString();
-      bool ascii = s1.RawStringData()->ascii;
-      std::size_t total = CharCount(*s1.RawStringData());
-      if (std::size_t(start) > total) return Value::Lng(nd.empty() && std::size_t(start) == total + 1 ? 0 : 0);
-      if (nd.empty()) return Value::Lng(start);
-      std::size_t from = ByteOffset(h, ascii, std::size_t(start - 1));
-      std::size_t pos = h.find(nd, from);
-      if (pos == std::string::npos) return Value::Lng(0);
-      return Value::Lng(std::int32_t(CharIndexOfByte(h, ascii, pos) + 1));
-    }
-    case Bi::InStrRev: {
-      if (nullIn(0) || nullIn(1)) return Value::Null();
-      Value s1 = AsString(a[0]), s2 = AsString(a[1]);
-      std::int32_t start = has(2) ? a[2].ToLong() : -1;
-      if (start == 0 || start < -1) Raise(5);
-      bool text = has(3) ? a[3].ToLong() == 1 : e.textCompare;
-      std::string h = text ? LowerCase(s1.RawString()) : s1.RawString();
-      std::string nd = text ? LowerCase(s2.RawString()) : s2.RawString();
-      bool ascii = s1.RawStringData()->ascii;
-      std::size_t total = CharCount(*s1.RawStringData());
-      if (start == -1) start = std::int32_t(total);
-      if (std::size_t(start) > total) return Value::Lng(0);
-      if (nd.empty()) return Value::Lng(start);
-      std::size_t endByte = ByteOffset(h, ascii, std::size_t(start));
-      if (nd.size() > endByte) return Value::Lng(0);
-      std::size_t pos = h.rfind(nd, endByte - nd.size());
-      if (pos == std::string::npos) return Value::Lng(0);
-      return Value::Lng(std::int32_t(CharIndexOfByte(h, ascii, pos) + 1));
-    }
-    case Bi::LCase: if (nullIn(0)) return a[0]; return Value::Str(LowerCase(a[0].ToString()));
-    case Bi::UCase: if (nullIn(0)) return a[0]; return Value::Str(UpperCase(a[0].ToString()));
-    case Bi::Trim:
-    case Bi::LTrim:
-    case Bi::RTrim: {
-      if (nullIn(0)) return a[0];
-      std::string s = a[0].ToString();
-      std::size_t b = 0, en = s.size();
-      if (id != Bi::RTrim) while (b < en && s[b] == ' ') ++b;
-      if (id != Bi::LTrim) while (en > b && s[en - 1] == ' ') --en;
-      return Value::Str(s.substr(b, en - b));
-    }
-    case Bi::Space: {
-      std::int32_t k = a[0].ToLong();
-      if (k < 0) Raise(5);
-      if (std::size_t(k) > kMaxStringBytes) Raise(14);
-      return Value::Str(std::string(std::size_t(k), ' '));
-    }
-    case Bi::String: {
-      std::int32_t k = a[0].ToLong();
-      if (k < 0) Raise(5);
-      if (nullIn(1)) return a[1];
-      std::string ch;
-      if (a[1].IsString()) {
-        Value s = a[1];
-        if (s.RawString().empty()) Raise(5);
-        ch = SubChars(s, 0, 1);
-      } else {
-        std::int32_t code = a[1].ToLong() % 256;
-        if (code < 0) code += 256;
-        ch = code >= 0x80 && code < 0xA0 ? Utf8(kCp1252High[code - 0x80]) : Utf8(char32_t(code));
-      }
-      if (ch.size() * std::size_t(k) > kMaxStringBytes) Raise(14);
-      std::string r;
-      r.reserve(ch.size() * std::size_t(k));
-      for (std::int32_t i = 0; i < k; ++i) r += ch;
-      return Value::Str(std::move(r));
-    }
-    case Bi::Replace: {
-      if (nullIn(0)) Raise(94);
-      std::string s = a[0].ToString(), f = a[1].ToString(), r = a[2].ToString();
-      std::int32_t start = has(3) ? a[3].ToLong() : 1;
-      std::int32_t count = has(4) ? a[4].ToLong() : -1;
-      bool text = has(5) ? a[5].ToLong() == 1 : e.textCompare;
-      if (start < 1 || count < -1) Raise(5);
-      Value sv = Value::Str(s);
-      std::string src = SubChars(sv, std::size_t(start - 1), std::string::npos);
-      if (f.empty() || count == 0) return Value::Str(src);
-      std::string hay = text ? LowerCase(src) : src;
-      std::string nd = text ? LowerCase(f) : f;
-      std::string out;
-      std::size_t pos = 0;
-      std::int32_t done = 0;
-      while (count < 0 || done < count) {
-        std::size_t at = hay.find(nd, pos);
-        if (at == std::string::npos) break;
-        out.append(src, pos, at - pos);
-        out += r;
-        if (out.size() > kMaxStringBytes) Raise(14);
-        pos = at + nd.size();
-        ++done;
-      }
-      out.append(src, pos, std::string::npos);
-      return Value::Str(std::move(out));
-    }
-    case Bi::Split: {
-      if (nullIn(0)) Raise(94);
-      std::string s = a[0].ToString();
-      std::string d = has(1) ? a[1].ToString() : " ";
-      std::int32_t limit = has(2) ? a[2].ToLong() : -1;
-      bool text = has(3) ? a[3].ToLong() == 1 : e.textCompare;
-      std::vector<std::string> parts;
-      if (!s.empty()) {
-        if (d.empty()) {
-          parts.push_back(s);
-        } else {
-          std::string hay = text ? LowerCase(s) : s, nd = text ? LowerCase(d) : d;
-          std::size_t pos = 0;
-          while (limit < 0 || std::int32_t(parts.size()) < limit - 1) {
-            std::size_t at = hay.find(nd, pos);
-            if (at == std::string::npos) break;
-            parts.push_back(s.substr(pos, at - pos));
-            pos = at + nd.size();
-          }
-          parts.push_back(s.substr(pos));
-        }
-      }
-      Ref<ArrayData> arr = ArrayData::Make(VType::String, {{0, std::int32_t(parts.size())}});
-      for (std::size_t i = 0; i < parts.size(); ++i) arr->items[i] = Value::Str(std::move(parts[i]));
-      return Value::Arr(arr);
-    }
-    case Bi::Join: {
-      if (!a[0].IsArray()) Raise(13);
-      ArrayData* arr = a[0].RawArray();
-      if (arr->dims.size() != 1) Raise(5);
-      std::string d = has(1) ? a[1].ToString() : " ";
-      std::string out;
-      for (std::size_t i = 0; i < arr->items.size(); ++i) {
-        if (i) out += d;
-        out += arr->items[i].ToString();
-      }
-      return Value::Str(std::move(out));
-    }
-    case Bi::Asc:
-    case Bi::AscW: {
-      char32_t cp = FirstCodePoint(a[0].ToString());
-      if (id == Bi::AscW) return Value::Int(std::int16_t(cp > 0xFFFF ? 0xFFFD : cp));
-      if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return Value::Int(std::int16_t(cp));
-      for (int i = 0; i < 32; ++i)
-        if (kCp1252High[i] == cp) return Value::Int(std::int16_t(0x80 + i));
-      return Value::Int(63);  // '?'
-    }
-    case Bi::Chr:
-    case Bi::ChrW: {
-      std::int32_t code = a[0].ToLong();
-      if (id == Bi::Chr) {
-        if (code < 0 || code > 255) Raise(5);
-        if (code >= 0x80 && code < 0xA0) return Value::Str(Utf8(kCp1252High[code - 0x80]));
-        return Value::Str(Utf8(char32_t(code)));
-      }
-      if (code < -32768 || code > 65535) Raise(5);
-      if (code < 0) code += 65536;
-      return Value::Str(Utf8(char32_t(code)));
-    }
-    case Bi::StrComp: {
-      if (nullIn(0) || nullIn(1)) return Value::Null();
-      bool text = has(2) ? a[2].ToLong() == 1 : e.textCompare;
-      std::string x = a[0].ToString(), y = a[1].ToString();
-      if (text) { x = LowerCase(x); y = LowerCase(y); }
-      int c = x.compare(y);
-      return Value::Int(c < 0 ? -1 : c > 0 ? 1 : 0);
-    }
-    case Bi::StrReverse: {
-      std::string s = a[0].ToString();
-      std::vector<std::string> chars;
-      for (std::size_t i = 0; i < s.size();) {
-        std::size_t j = i + 1;
-        while (j < s.size() && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80) ++j;
-        chars.push_back(s.substr(i, j - i));
-        i = j;
-      }
-      std::string r;
-      for (auto it = chars.rbegin(); it != chars.rend(); ++it) r += *it;
-      return Value::Str(std::move(r));
-    }
-    case Bi::Format: return Value::Str(FormatValue(a[0], has(1) ? a[1].ToString() : std::string()));
-    case Bi::IsNumeric: {
-      const Value& x = a[0];
-      if (x.IsString()) {
-        double d;
-        return Value::Bool(ParseNumber(x.RawString(), d));
-      }
-      return Value::Bool(x.IsNumeric() && x.type() != VType::Date);
-    }
-    case Bi::IsEmpty: return Value::Bool(a[0].IsEmpty());
-    case Bi::IsNull: return Value::Bool(a[0].IsNull());
-    case Bi::IsArray: return Value::Bool(a[0].IsArray());
-    case Bi::IsObject: return Value::Bool(a[0].IsObject());
-    case Bi::IsMissing: return Value::Bool(a[0].IsMissing());
-    case Bi::IsError: return Value::Bool(a[0].type() == VType::Error);
-    case Bi::IsDate: {
-      if (a[0].type() == VType::Date) return Value::Bool(true);
-      if (!a[0].IsString()) return Value::Bool(false);
-      try {
-        double d;
-        if (ParseNumber(a[0].RawString(), d)) return Value::Bool(false);
-        a[0].ToDate();
-        return Value::Bool(true);
-      } catch (const RuntimeError&) {
-        return Value::Bool(false);
-      }
-    }
-    case Bi::TypeName: {
-      const Value& x = a[0];
-      if (x.IsObject()) return Value::Str(x.IsNothing() ? std::string("Nothing") : x.RawObject()->ClassName());
-      if (x.IsArray()) return Value::Str(std::string(DeclaredTypeName(x.RawArray()->elementType)) + "()");
-      return Value::Str(DeclaredTypeName(x.type()));
-    }
-    case Bi::VarType: return Value::Int(std::int16_t(VarTypeOf(a[0])));
-    case Bi::Now: return Value::Date(Now());
-    case Bi::Date: return Value::Date(std::floor(Now()));
-    case Bi::Time: { double d = Now(); return Value::Date(d - std::floor(d)); }
-    case Bi::Timer: {
-      double d = Now();
-      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count() % 1000;
-      return Value::Sng(float((d - std::floor(d)) * 86400.0 + ms / 1000.0));
-    }
-    case Bi::DateSerial: return Value::Date(DateFromParts(a[0].ToInteger(), a[1].ToInteger(), a[2].ToInteger()));
-    case Bi::TimeSerial: {
-      double t = (a[0].ToLong() * 3600.0 + a[1].ToLong() * 60.0 + a[2].ToLong()) / 86400.0;
-      return Value::Date(t);
-    }
-    case Bi::Year: case Bi::Month: case Bi::Day: case Bi::Hour: case Bi::Minute: case Bi::Second: {
-      if (nullIn(0)) return a[0];
-      int y, mo, d, h, mi, s;
-      PartsOfDate(a[0].ToDate(), y, mo, d, h, mi, s);
-      int r = id == Bi::Year ? y : id == Bi::Month ? mo : id == Bi::Day ? d : id == Bi::Hour ? h : id == Bi::Minute ? mi : s;
-      return Value::Int(std::int16_t(r));
-    }
-    case Bi::Weekday: {
-      if (nullIn(0)) return a[0];
-      return Value::Int(std::int16_t(WeekdayOf(a[0].ToDate(), has(1) ? a[1].ToLong() : 1)));
-    }
-    case Bi::DateAdd:
-    case Bi::DateDiff: {
-      std::string unit = LowerCase(a[0].ToString());
-      if (id == Bi::DateAdd) {
-        double k = a[1].ToDouble();
-        double d = a[2].ToDate();
-        int y, mo, da, h, mi, s;
-        PartsOfDate(d, y, mo, da, h, mi, s);
-        double frac = d - std::trunc(d);
-        if (unit == "yyyy" || unit == "q" || unit == "m") {
-          int months = int(k) * (unit == "yyyy" ? 12 : unit == "q" ? 3 : 1);
-          int ny = y, nm = mo + months;
-          double first = DateFromParts(ny, nm, 1);
-          int ly, lm, ld, x1, x2, x3;
-          PartsOfDate(DateFromParts(ny, nm + 1, 0), ly, lm, ld, x1, x2, x3);
-          return Value::Date(first + std::min(da, ld) - 1 + frac);
-        }
-        double per = unit == "d" || unit == "y" || unit == "w" ? 1 : unit == "ww" ? 7 : unit == "h" ? 1.0 / 24 : unit == "n" ? 1.0 / 1440 : unit == "s" ? 1.0 / 86400 : -1;
-        if (per < 0) Raise(5);
-        return Value::Date(d + std::trunc(k) * per);
-      }
-      double d1 = a[1].ToDate(), d2 = a[2].ToDate();
-      int y1, m1, dd1, h1, n1, s1, y2, m2, dd2, h2, n2, s2;
-      PartsOfDate(d1, y1, m1, dd1, h1, n1, s1);
-      PartsOfDate(d2, y2, m2, dd2, h2, n2, s2);
-      double r;
-      if (unit == "yyyy") r = y2 - y1;
-      else if (unit == "q") r = (y2 * 4 + (m2 - 1) / 3) - (y1 * 4 + (m1 - 1) / 3);
-      else if (unit == "m") r = (y2 * 12 + m2) - (y1 * 12 + m1);
-      else if (unit == "d" || unit == "y") r = std::floor(d2) - std::floor(d1);
-      else if (unit == "w") r = std::trunc((std::floor(d2) - std::floor(d1)) / 7);
-      else if (unit == "ww") r = std::floor((std::floor(d2) - WeekdayOf(d2, 1) + 1 - (std::floor(d1) - WeekdayOf(d1, 1) + 1)) / 7);
-      else if (unit == "h") r = std::floor(d2 * 24 + 1e-9) - std::floor(d1 * 24 + 1e-9);
-      else if (unit == "n") r = std::floor(d2 * 1440 + 1e-9) - std::floor(d1 * 1440 + 1e-9);
-      else if (unit == "s") r = std::llround(d2 * 86400) - std::llround(d1 * 86400);
-      else Raise(5);
-      return Value::Lng(std::int32_t(r));
-    }
-    case Bi::IIf: return Truth(a[0]) ? a[1] : a[2];
-    case Bi::Array: {
-      Ref<ArrayData> arr = ArrayData::Make(VType::Variant, {{e.slot, std::int32_t(n)}});
-      for (std::size_t i = 0; i < n; ++i) arr->items[i] = std::move(a[i]);
-      return Value::Arr(arr);
-    }
-    case Bi::LBound:
-    case Bi::UBound: {
-      if (!a[0].IsArray()) Raise(a[0].IsEmpty() ? 9 : 13);
-      ArrayData* arr = a[0].RawArray();
-      std::int32_t dim = has(1) ? a[1].ToLong() : 1;
-      if (dim < 1 || std::size_t(dim) > arr->dims.size()) Raise(9);
-      const ArrayData::Dim& d = arr->dims[dim - 1];
-      return Value::Lng(id == Bi::LBound ? d.lower : d.lower + d.count - 1);
-    }
-    case Bi::RGB: {
-      auto part = [&](int i) { std::int32_t v = a[i].ToLong(); return v < 0 ? 0 : v > 255 ? 255 : v; };
-      return Value::Lng(part(0) | (part(1) << 8) | (part(2) << 16));
-    }
-    case Bi::MsgBox: {
-      std::string prompt = a[0].ToString();
-      int buttons = has(1) ? a[1].ToLong() : 0;
-      std::string title = has(2) ? a[2].ToString() : std::string();
-      return Value::Int(std::int16_t(host.MsgBox(prompt, buttons, title)));
-    }
-    case Bi::Choose: {
-      if (nullIn(0)) return a[0];
-      std::int32_t k = a[0].ToLong();
-      if (k < 1 || std::size_t(k) >= n) return Value::Null();
-      return a[k];
-    }
-    case Bi::ErrRaise: {
-      std::int32_t number = a[0].ToLong();
-      if (number <= 0 || (number > 65535 && number >= 0)) {
-        if (number == 0) Raise(5);
-      }
-      std::string source = e.args[1].expr ? a[1].ToString() : std::string();
-      std::string desc = e.args[2].expr ? a[2].ToString() : ErrorText(number);
-      throw RuntimeError(number, desc, source);
-    }
-    case Bi::ErrClear:
-      ClearErr();
-      return Value();
-    case Bi::Count_:
-      break;
-  }
-  Raise(5);
+  BuiltinArgs call{*this, e, id, a, n};
+  return kHandlers[std::size_t(id)].call(call);
 }
 
 }  // namespace orv::vba::detail

@@ -1,4 +1,6 @@
-// The interpreter of one runtime instance (internal to platform/vba).
+// The interpreter of one runtime instance (internal to platform/vba); its work is laid out in
+// interp_expr.cpp (expressions), interp_stmt.cpp (procedures and statements) and interp_decl.cpp
+// (declared variables, entry points, class instances and the Runtime).
 #pragma once
 
 #include <cstdint>
@@ -80,6 +82,8 @@ class Interp {
       default: return Eval(e);
     }
   }
+  // The truth of a condition (Null raises 94).
+  bool Truth(const Value& v);
   Host& host;
   std::int32_t errNumber = 0;
   std::string errDescription, errSource;
@@ -101,6 +105,11 @@ class Interp {
  private:
   friend class orv::vba::Runtime;
   Value RunProc(const Proc& p, Value* vals, Value** ptrs, ClassInstance* me);
+  bool RunCommonStmt(const Stmt& s, Frame& f);
+  int ForInit(const Instr& in, Frame& f, int pc);
+  int ForNext(const Instr& in, Frame& f, int pc);
+  int ForEachInit(const Instr& in, Frame& f, int pc);
+  int ForEachNext(const Instr& in, Frame& f, int pc);
  public:
   // Calls with values bound by position and name (host calls, calls through instances).
   Value CallWithArgs(const Proc& p, ClassInstance* me, CallArgs& args, const Value* paramArray);
@@ -128,7 +137,6 @@ class Interp {
   void ReDim(const Stmt& s);
   bool ForTest(const Value& ctr, const Value& end, const Value& step);
   bool CaseMatches(const Value& sel, const CaseBlock& cb, bool textCompare);
-  bool Truth(const Value& v);
   bool Trap(Frame& f, RuntimeError& err, int& pc);
   void CheckCancel() {
     if (cancel && cancel->IsCancelled()) throw Cancelled();
@@ -150,5 +158,43 @@ class Interp {
   std::string pendingPrint_;
   bool hasPendingPrint_ = false;
 };
+
+// ---- shared by the interpreter's files ----
+
+// Releases a reserved region of the value stack (and any array locks) however a call ends.
+struct StackGuard {
+  Value* vals;
+  int n;
+  int& sp;
+  int base;
+  ~StackGuard() {
+    for (int i = 0; i < n; ++i) vals[i] = Value();
+    sp = base;
+  }
+};
+
+// The arrays a call locks while their elements are passed by reference, released when it ends.
+struct Locks {
+  ArrayData* items[8];
+  std::vector<ArrayData*> more;
+  int n = 0;
+  void Add(ArrayData* a) {
+    ++a->locks;
+    if (n < 8) items[n++] = a;
+    else more.push_back(a);
+  }
+  ~Locks() {
+    for (int i = 0; i < n; ++i) --items[i]->locks;
+    for (ArrayData* a : more) --a->locks;
+  }
+};
+
+inline Value CloneIfArray(Value v) {
+  if (v.IsArray()) return Value::Arr(v.RawArray()->Clone());
+  return v;
+}
+
+// Builds a fixed-size or ReDim'ed array from declared bounds.
+Ref<ArrayData> BuildArray(Interp& in, const std::vector<std::pair<ExprP, ExprP>>& bounds, VType type, int optionBase);
 
 }  // namespace orv::vba::detail

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "vba/ast.h"
 #include "vba/vba.h"
@@ -14,6 +15,9 @@ struct CompileFailure {
   int line;
   std::string message;
 };
+
+// Ends the parse or compile of a module with an error at a line.
+[[noreturn]] inline void Fail(int line, std::string msg) { throw CompileFailure{line, std::move(msg)}; }
 
 std::unique_ptr<ModuleAst> ParseModule(const std::string& name, const std::string& text, bool isClass);
 

@@ -6,6 +6,7 @@
 #include "com/dispatch.h"
 #include "com/userlibs.h"
 #include "com/vbabridge.h"
+#include "testsupport/indicator_class.h"
 
 using namespace orv::com;
 using orv::vba::Value;
@@ -24,12 +25,6 @@ class App : public DispatchObject {
     return info;
   }
   long bar = 42;
-};
-
-class NullHost : public orv::vba::Host {
- public:
-  void DebugPrint(const std::string&) override {}
-  int MsgBox(const std::string&, int, const std::string&) override { return 1; }
 };
 
 void BM_DirectInvokePropertyGet(benchmark::State& state) {
@@ -81,7 +76,7 @@ void UserLoop(benchmark::State& state, const char* body) {
     state.SkipWithError(compiled.error->ToString().c_str());
     return;
   }
-  NullHost host;
+  orv::test::SilentHost host;
   orv::vba::Runtime rt(compiled.program, host);
   auto app = Make<App>();
   rt.SetGlobalObject("APP", WrapDispatch(app.get()));

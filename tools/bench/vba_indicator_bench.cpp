@@ -16,6 +16,7 @@
 #include <cmath>
 #include <vector>
 
+#include "testsupport/indicator_class.h"
 #include "vba/vba.h"
 
 namespace {
@@ -86,47 +87,20 @@ class PriceApp final : public Object {
   std::int32_t terminate_ = 0;
 };
 
-const char* const kIndicator =
-    "Option Explicit\n"
-    "Public APP As OscUserApp\n"
-    "Implements Indicator\n"
-    "Public Sub Indicator_OnInitCalculate()\n"
-    "With App\n"
-    "End With\n"
-    "End Sub\n"
-    "Public Sub Indicator_OnCalculateBar(ByVal Bar As Long)\n"
-    "Dim k As Long, s As Double\n"
-    "With App\n"
-    "\tIf Bar < 13 Then Exit Sub\n"
-    "\tFor k = 0 To 13\n"
-    "\t\ts = s + .Close(k)\n"
-    "\tNext k\n"
-    "\t.SetIndicatorValue s / 14\n"
-    "End With\n"
-    "End Sub\n"
-    "Public Sub Indicator_OnSetParameters(ParamArray ParamList() As Variant)\n"
-    "End Sub\n"
-    "Public Sub Indicator_OnCalculateRange(ByVal StartBar As Long, ByVal FinalBar As Long)\n"
-    "\tDim i As Long\n"
-    "\ti = APP.StartBar\n"
-    "\tif StartBar > i then\n"
-    "\t\ti=StartBar\n"
-    "\tend if\n"
-    "\tWhile Not APP.ShouldTerminate And i <= FinalBar\n"
-    "\t\tAPP.CurrentBar = i\n"
-    "\t\tIndicator_OnCalculateBar i\n"
-    "\t\ti = i + 1\n"
-    "\tWend\n"
-    "End Sub\n"
-    "Private Sub OscUserAppInstance_OnConnection(ByVal Application As OscUserApp, ByVal MTDllInst As Object, Custom() As Variant)\n"
-    "\tSet APP = Application\n"
-    "End Sub\n";
-
-class NullHost final : public Host {
- public:
-  void DebugPrint(const std::string&) override {}
-  int MsgBox(const std::string&, int, const std::string&) override { return 1; }
-};
+const std::string kIndicator = orv::test::IndicatorClass({
+    .initCalculate =
+        "With App\n"
+        "End With\n",
+    .calculateBar =
+        "Dim k As Long, s As Double\n"
+        "With App\n"
+        "\tIf Bar < 13 Then Exit Sub\n"
+        "\tFor k = 0 To 13\n"
+        "\t\ts = s + .Close(k)\n"
+        "\tNext k\n"
+        "\t.SetIndicatorValue s / 14\n"
+        "End With\n"
+});
 
 void BM_CppPlainLoop(benchmark::State& state) {
   const std::vector<double>& prices = Prices();
@@ -181,7 +155,7 @@ void BM_VbaIndicator(benchmark::State& state) {
     state.SkipWithError(compiled.error->ToString().c_str());
     return;
   }
-  NullHost host;
+  orv::test::SilentHost host;
   Runtime rt(compiled.program, host);
   Ref<Object> indicator = rt.CreateInstance("thisIndicator");
   Ref<PriceApp> app(new PriceApp(Prices()));

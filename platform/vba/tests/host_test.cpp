@@ -7,6 +7,7 @@
 #include <map>
 
 #include "harness.h"
+#include "testsupport/indicator_class.h"
 #include "vba/object.h"
 
 namespace {
@@ -232,49 +233,22 @@ TEST(HostObjects, NotOnLongIsBitwiseSoOnlyTrueStopsTheLoop) {
 }
 
 // The class template the program writes into a new indicator project.
-const char* kTemplate =
-    "'¡¡ Parameters\n"
-    "Public Periodo As Long ' 14\n"
-    "'Parameters !!\n"
-    "Option Explicit\n"
-    "Public APP As OscUserApp\n"
-    "Implements Indicator\n"
-    "Public Sub Indicator_OnInitCalculate()\n"
-    "With App\n"
-    "'¡¡ PDV initializations\n"
-    "\t.StartBar = 0\n"
-    "'PDV initializations !!\n"
-    "End With\n"
-    "End Sub\n"
-    "Public Sub Indicator_OnCalculateBar(ByVal Bar As Long)\n"
-    "With App\n"
-    "'¡¡ PDV code\n"
-    "\t.SetIndicatorValue .Close * 2, 1\n"
-    "'PDV code !!\n"
-    "End With\n"
-    "End Sub\n"
-    "Public Sub Indicator_OnSetParameters(ParamArray ParamList() As Variant)\n"
-    "'¡¡ Parameters initialization\n"
-    "\tPeriodo = ParamList(1)\n"
-    "'Parameters initialization !!\n"
-    "End Sub\n"
-    "Public Sub Indicator_OnCalculateRange(ByVal StartBar As Long, ByVal FinalBar As Long)\n"
-    "\tDim i As Long\n"
-    "\ti = APP.StartBar\n"
-    "\tif StartBar > i then\n"
-    "\t\ti=StartBar\n"
-    "\tend if\n"
-    "\tWhile Not APP.ShouldTerminate And i <= FinalBar\n"
-    "\t\tAPP.CurrentBar = i\n"
-    "\t\tIndicator_OnCalculateBar i\n"
-    "\t\ti = i + 1\n"
-    "\tWend\n"
-    "End Sub\n"
-    "Private Sub OscUserAppInstance_OnConnection(ByVal Application As OscUserApp, ByVal MTDllInst As Object, Custom() As Variant)\n"
-    "\tSet APP = Application\n"
-    "End Sub\n"
-    "Private Sub OscUserAppInstance_OnDisconnection(Custom() As Variant)\n"
-    "End Sub\n";
+const std::string kTemplate = orv::test::IndicatorClass({
+    .parameters = orv::test::kPeriodoParameter,
+    .initCalculate =
+        "With App\n"
+        "'¡¡ PDV initializations\n"
+        "\t.StartBar = 0\n"
+        "'PDV initializations !!\n"
+        "End With\n",
+    .calculateBar =
+        "With App\n"
+        "'¡¡ PDV code\n"
+        "\t.SetIndicatorValue .Close * 2, 1\n"
+        "'PDV code !!\n"
+        "End With\n",
+    .setParameters = orv::test::kPeriodoFromList,
+});
 
 TEST(GeneratedTemplate, RunsEndToEndWithAFakeApplication) {
   orv::vba::CompileContext ctx;

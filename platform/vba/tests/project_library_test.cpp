@@ -8,6 +8,7 @@
 
 #include "profile/registry.h"
 #include "testsupport/app_folders.h"
+#include "testsupport/indicator_class.h"
 #include "vba/project_library.h"
 #include "vba/vbe.h"
 
@@ -73,43 +74,14 @@ class IndicatorApp : public Object {
   static constexpr int kKey = 0;
 };
 
-const char* kDesignerCode =
-    "Option Explicit\n"
-    "Public APP As OscUserApp\n"
-    "Implements Indicator\n"
-    "' The average of this bar and the one before\n"
-    "Public Sub Indicator_OnInitCalculate()\n"
-    "End Sub\n"
-    "Public Sub Indicator_OnCalculateBar(ByVal Bar As Long)\n"
-    "With App\n"
-    "\t.SetIndicatorValue .Close(0) / 2 + .Close(1) / 2\n"
-    "End With\n"
-    "End Sub\n"
-    "Public Sub Indicator_OnSetParameters(ParamArray ParamList() As Variant)\n"
-    "End Sub\n"
-    "Public Sub Indicator_OnCalculateRange(ByVal StartBar As Long, ByVal FinalBar As Long)\n"
-    "\tDim i As Long\n"
-    "\ti = APP.StartBar\n"
-    "\tif StartBar > i then\n"
-    "\t\ti=StartBar\n"
-    "\tend if\n"
-    "\tWhile Not APP.ShouldTerminate And i <= FinalBar\n"
-    "\t\tAPP.CurrentBar = i\n"
-    "\t\tIndicator_OnCalculateBar i\n"
-    "\t\ti = i + 1\n"
-    "\tWend\n"
-    "End Sub\n"
-    "Private Sub OscUserAppInstance_OnConnection(ByVal Application As OscUserApp, ByVal MTDllInst As Object, Custom() As Variant)\n"
-    "\tSet APP = Application\n"
-    "End Sub\n"
-    "Private Sub OscUserAppInstance_OnDisconnection(Custom() As Variant)\n"
-    "End Sub\n";
-
-class NullHost : public Host {
- public:
-  void DebugPrint(const std::string&) override {}
-  int MsgBox(const std::string&, int, const std::string&) override { return 1; }
-};
+const std::string kDesignerCode = orv::test::IndicatorClass({
+    .declarations =
+        "' The average of this bar and the one before\n",
+    .calculateBar =
+        "With App\n"
+        "\t.SetIndicatorValue .Close(0) / 2 + .Close(1) / 2\n"
+        "End With\n"
+});
 
 // The registry store lives in the fixture's scratch configuration folder.
 class ProjectLibraryTest : public orv::test::AppFolders {
@@ -166,7 +138,7 @@ TEST_F(ProjectLibraryTest, SavedReopenedCompiledRegisteredLoadedByProgIdAndRun) 
   UserClass cls = loader.Load("MiMedia.thisIndicator");
   EXPECT_EQ(cls.className, "thisIndicator");
   EXPECT_EQ(cls.projectName, "MiMedia");
-  NullHost host;
+  orv::test::SilentHost host;
   Runtime rt(cls.program, host);
   Ref<Object> obj = rt.CreateInstance(cls.className);
   ASSERT_TRUE(obj);
@@ -209,7 +181,7 @@ TEST_F(ProjectLibraryTest, WorkerThreadsLoadTheSameClassAndShareOneProgram) {
     threads.emplace_back([&, t] {
       UserClass c = loader.Load("MiMedia.thisIndicator");
       programs[t] = c.program;
-      NullHost host;
+      orv::test::SilentHost host;
       Runtime rt(c.program, host);
       Ref<Object> obj = rt.CreateInstance(c.className);
       Ref<IndicatorApp> app(new IndicatorApp);

@@ -1,0 +1,496 @@
+// Resolving expressions: names, members, indexes, calls and their arguments, operators' types.
+#include "vba/compile_impl.h"
+
+namespace orv::vba::detail {
+
+namespace {
+
+VType ResultTypeOf(BinOp op, VType a, VType b) {
+  switch (op) {
+    case BinOp::Eq: case BinOp::Ne: case BinOp::Lt: case BinOp::Le: case BinOp::Gt: case BinOp::Ge:
+    case BinOp::Like: case BinOp::Is:
+      return VType::Boolean;
+    case BinOp::Concat: return VType::String;
+    default: break;
+  }
+  if (a == VType::Variant || b == VType::Variant) return VType::Variant;
+  auto rank = [](VType t) {
+    switch (t) {
+      case VType::Byte: return 1;
+      case VType::Boolean: case VType::Integer: return 2;
+      case VType::Long: return 3;
+      case VType::Single: return 4;
+      case VType::Double: case VType::String: return 5;
+      case VType::Currency: return 6;
+      case VType::Date: return 7;
+      default: return 9;
+    }
+  };
+  if (rank(a) == 9 || rank(b) == 9) return VType::Variant;
+  if (op == BinOp::Div || op == BinOp::Pow) return VType::Double;
+  if (op == BinOp::IntDiv || op == BinOp::Mod) return rank(a) <= 2 && rank(b) <= 2 ? VType::Integer : VType::Long;
+  if (op == BinOp::And || op == BinOp::Or || op == BinOp::Xor || op == BinOp::Eqv || op == BinOp::Imp) {
+    if (a == VType::Boolean && b == VType::Boolean) return VType::Boolean;
+    return rank(a) <= 2 && rank(b) <= 2 ? VType::Integer : VType::Long;
+  }
+  VType r = rank(a) >= rank(b) ? a : b;
+  if (r == VType::Boolean) r = VType::Integer;
+  if (r == VType::String) r = VType::Double;
+  if (r == VType::Date && op != BinOp::Add && op != BinOp::Sub) r = VType::Double;
+  return r;
+}
+
+}  // namespace
+
+const Entry* Compiler::LookupEntry(const std::string& k) const {
+  auto it = moduleNames_[moduleIndex_].find(k);
+  if (it != moduleNames_[moduleIndex_].end()) return &it->second;
+  it = project_.find(k);
+  if (it != project_.end()) return &it->second;
+  it = hostNames_.find(k);
+  if (it != hostNames_.end()) return &it->second;
+  return nullptr;
+}
+
+// Resolves a bare name to a variable; false when it is not one.
+bool Compiler::LookupVar(ExprP& e) {
+  std::string k = LowerCase(e->name);
+  if (pc_) {
+    auto it = pc_->locals.find(k);
+    if (it != pc_->locals.end()) {
+      const LocalInfo& li = pc_->proc->locals[it->second];
+      if (li.staticGlobal >= 0) {
+        e->kind = EK::Global;
+        e->slot = li.staticGlobal;
+      } else {
+        e->kind = EK::Local;
+        e->slot = it->second;
+      }
+      e->staticType = li.type;
+      e->isArrayVar = li.isArray;
+      return true;
+    }
+  }
+  const Entry* en = LookupEntry(k);
+  if (en && en->kind == Entry::Var && en->field) {
+    if (!pc_) Fail(e->line, "Constant expression required");
+    e->kind = EK::Field;
+    e->slot = en->global;
+    e->staticType = en->type;
+    e->isArrayVar = en->isArray;
+    return true;
+  }
+  if (en && en->kind == Entry::Var) {
+    e->kind = EK::Global;
+    e->slot = en->global;
+    e->staticType = en->type;
+    e->isArrayVar = en->isArray;
+    return true;
+  }
+  return false;
+}
+
+void Compiler::ResolveArgs(std::vector<Arg>& args, bool allowMissing) {
+  for (Arg& a : args) {
+    if (!a.expr) {
+      if (!allowMissing) Fail(currentLine, "Expected: expression");
+      continue;
+    }
+    Resolve(a.expr);
+  }
+}
+
+void Compiler::Resolve(ExprP& e, bool asTarget, bool asStatement) {
+  switch (e->kind) {
+    case EK::Literal:
+      if (e->lit.type() != VType::Object) e->staticType = e->lit.type();
+      return;
+    case EK::Paren:
+      Resolve(e->a);
+      e->staticType = e->a->staticType;
+      Fold(e);
+      return;
+    case EK::Unary:
+      Resolve(e->a);
+      e->staticType = e->a->staticType == VType::Boolean || e->notOp ? e->a->staticType : e->a->staticType;
+      if (e->staticType == VType::String) e->staticType = VType::Variant;
+      Fold(e);
+      return;
+    case EK::Binary:
+      Resolve(e->a);
+      Resolve(e->b);
+      e->promote = e->a->staticType == VType::Variant || e->b->staticType == VType::Variant ||
+                   e->a->staticType == VType::Object || e->b->staticType == VType::Object;
+      e->staticType = ResultTypeOf(e->op, e->a->staticType, e->b->staticType);
+      e->textCompare = CompareText() && e->op >= BinOp::Eq && e->op <= BinOp::Like;
+      if (e->op == BinOp::Is) {
+        if (e->a->kind == EK::Literal && !e->a->lit.IsObject()) Fail(e->line, "Type mismatch");
+        if (e->b->kind == EK::Literal && !e->b->lit.IsObject()) Fail(e->line, "Type mismatch");
+      }
+      Fold(e);
+      return;
+    case EK::New: {
+      for (std::size_t mi = 0; mi < prog_.modules.size(); ++mi) {
+        if (prog_.modules[mi]->isClass && EqualsNoCase(prog_.modules[mi]->name, e->name)) {
+          e->slot = int(mi);
+          e->staticType = VType::Object;
+          return;
+        }
+      }
+      Fail(e->line, "New is only available for the project's class modules: other objects come from the host");
+    }
+    case EK::Member:
+      ResolveMember(e, asTarget, asStatement);
+      return;
+    case EK::DynIndex:
+      Resolve(e->a);
+      ResolveArgs(e->args, false);
+      return;
+    case EK::Name:
+      ResolveName(e, asTarget);
+      return;
+    default:
+      return;  // already resolved
+  }
+}
+
+void Compiler::ResolveName(ExprP& e, bool asTarget) {
+  std::string k = LowerCase(e->name);
+  int line = e->line;
+  bool hasArgs = e->hasParens || !e->args.empty();
+  // Constants: procedure, module, project.
+  if (pc_) {
+    auto c = pc_->consts.find(k);
+    if (c != pc_->consts.end()) {
+      if (hasArgs || asTarget) Fail(line, asTarget ? "Assignment to constant not permitted" : "Expected array");
+      SetLiteral(e, c->second);
+      return;
+    }
+  }
+  if (IsOwnResult(k) && (!hasArgs || asTarget)) {
+    e->kind = EK::Local;
+    e->slot = 0;
+    e->staticType = pc_->proc->returnType;
+    e->isArrayVar = pc_->proc->returnsArray;
+    if (hasArgs) ToIndex(e);
+    return;
+  }
+  if (LookupVar(e)) {
+    if (hasArgs) ToIndex(e);
+    return;
+  }
+  std::string kb = k;
+  if (!kb.empty() && kb.back() == '$') kb.pop_back();
+  const Entry* en = LookupEntry(k);
+  if (en && en->kind == Entry::Const) {
+    if (hasArgs || asTarget) Fail(line, "Assignment to constant not permitted");
+    SetLiteral(e, en->constValue);
+    return;
+  }
+  if (en && en->kind == Entry::Procs) {
+    const Proc* p = en->callable;
+    if (!p) Fail(line, "Invalid use of property");
+    if (p->kind == ProcKind::Sub) Fail(line, "Expected Function or variable");
+    ResolveArgs(e->args, true);
+    BindCall(*e, *p, line);
+    e->kind = EK::CallProc;
+    e->proc = p;
+    e->staticType = p->returnType;
+    e->isArrayVar = p->returnsArray;
+    return;
+  }
+  if (k == "err") {
+    if (hasArgs) Fail(line, "Expected array");
+    e->kind = EK::ErrProp;
+    e->errProp = 0;
+    e->staticType = VType::Long;
+    return;
+  }
+  if (k == "me") {
+    if (!pc_ || !pc_->module->isClass || hasArgs || asTarget) Fail(line, "Invalid use of Me keyword");
+    e->kind = EK::Me;
+    e->staticType = VType::Object;
+    return;
+  }
+  if (const BuiltinInfo* bi = FindBuiltin(kb)) {
+    if (bi->id == Bi::ErrRaise || bi->id == Bi::ErrClear) Fail(line, "Sub or Function not defined");
+    ResolveArgs(e->args, true);
+    int n = int(e->args.size());
+    for (const Arg& a : e->args)
+      if (!a.name.empty()) Fail(line, "Named argument not found");
+    if (n < bi->minArgs || (bi->maxArgs >= 0 && n > bi->maxArgs)) Fail(line, "Wrong number of arguments or invalid property assignment");
+    for (int i = 0; i < n; ++i)
+      if (!e->args[i].expr && (i < bi->minArgs || bi->id == Bi::Array || bi->id == Bi::Choose)) Fail(line, "Argument not optional");
+    e->kind = EK::Builtin;
+    e->builtin = int(bi->id);
+    e->staticType = bi->result;
+    e->textCompare = CompareText();
+    if (bi->id == Bi::Array) e->slot = pc_ ? pc_->module->optionBase : 0;
+    if (!pc_ && !asTarget) Fail(line, "Constant expression required");
+    return;
+  }
+  Value cv;
+  if (FindBuiltinConstant(k, cv)) {
+    if (hasArgs || asTarget) Fail(line, "Assignment to constant not permitted");
+    SetLiteral(e, cv);
+    return;
+  }
+  auto hc = ctx_.constants.end();
+  for (auto it = ctx_.constants.begin(); it != ctx_.constants.end(); ++it)
+    if (EqualsNoCase(it->first, e->name)) { hc = it; break; }
+  if (hc != ctx_.constants.end()) {
+    if (hasArgs || asTarget) Fail(line, "Assignment to constant not permitted");
+    SetLiteral(e, Value::Lng(hc->second));
+    return;
+  }
+  if (const char* ex = ExcludedFeature(kb)) Fail(line, ex);
+  if (!pc_) Fail(line, "Constant expression required");
+  if (hasArgs) Fail(line, "Sub or Function not defined");
+  if (pc_->module->optionExplicit) Fail(line, "Variable not defined");
+  // Implicit declaration as a Variant local.
+  AddLocal(e->name, TypeFromSuffixName(e->name), false, line);
+  LookupVar(e);
+}
+
+VType Compiler::TypeFromSuffixName(const std::string& n) {
+  switch (n.empty() ? 0 : n.back()) {
+    case '%': return VType::Integer;
+    case '&': return VType::Long;
+    case '!': return VType::Single;
+    case '#': return VType::Double;
+    case '@': return VType::Currency;
+    case '$': return VType::String;
+    default: return VType::Variant;
+  }
+}
+
+void Compiler::ToIndex(ExprP& e) {
+  if (!e->isArrayVar && e->staticType != VType::Variant) {
+    if (e->staticType == VType::Object) {
+      // obj(args): the default member of an object.
+      auto base = std::make_unique<Expr>();
+      base->kind = e->kind;
+      base->slot = e->slot;
+      base->line = e->line;
+      base->staticType = e->staticType;
+      auto d = std::make_unique<Expr>();
+      d->kind = EK::DynIndex;
+      d->line = e->line;
+      d->args = std::move(e->args);
+      d->hasParens = true;
+      d->a = std::move(base);
+      e = std::move(d);
+      ResolveArgs(e->args, false);
+      return;
+    }
+    Fail(e->line, "Expected array");
+  }
+  auto base = std::make_unique<Expr>();
+  base->kind = e->kind;
+  base->slot = e->slot;
+  base->line = e->line;
+  base->staticType = e->staticType;
+  base->isArrayVar = e->isArrayVar;
+  base->name = e->name;
+  VType elemType = e->isArrayVar ? e->staticType : VType::Variant;
+  e->a = std::move(base);
+  e->kind = EK::Index;
+  e->staticType = elemType;
+  e->isArrayVar = false;
+  for (const Arg& a : e->args) {
+    if (!a.name.empty()) Fail(e->line, "Named argument not found");
+    if (!a.expr) Fail(e->line, "Expected: expression");
+  }
+  if (e->args.empty()) Fail(e->line, "Expected: expression");
+  ResolveArgs(e->args, false);
+}
+
+void Compiler::ResolveMember(ExprP& e, bool asTarget, bool asStatement) {
+  int line = e->line;
+  if (!e->a) {
+    if (!pc_ || pc_->withSlots.empty()) Fail(line, "Invalid or unqualified reference");
+    auto w = std::make_unique<Expr>();
+    w->kind = EK::WithObject;
+    w->slot = pc_->withSlots.back();
+    w->line = line;
+    w->staticType = VType::Object;
+    e->a = std::move(w);
+  } else if (e->a->kind == EK::Name) {
+    std::string base = LowerCase(e->a->name);
+    bool shadowed = (pc_ && (pc_->locals.count(base) || pc_->consts.count(base))) || LookupEntry(base);
+    if (base == "err" && !shadowed) {
+      std::string m = LowerCase(e->name);
+      if (m == "number" || m == "description" || m == "source") {
+        if (!e->args.empty()) Fail(line, "Wrong number of arguments or invalid property assignment");
+        e->kind = EK::ErrProp;
+        e->errProp = m == "number" ? 0 : m == "description" ? 1 : 2;
+        e->staticType = m == "number" ? VType::Long : VType::String;
+        return;
+      }
+      if (m == "raise" || m == "clear") {
+        if (asTarget) Fail(line, "Invalid use of property");
+        ResolveArgs(e->args, true);
+        e->kind = EK::Builtin;
+        e->builtin = int(m == "raise" ? Bi::ErrRaise : Bi::ErrClear);
+        if (m == "raise") {
+          // Err.Raise Number, [Source], [Description]; named arguments allowed.
+          std::vector<Arg> ordered(3);
+          int pos = 0;
+          for (Arg& a : e->args) {
+            int at = pos;
+            if (!a.name.empty()) {
+              std::string n = LowerCase(a.name);
+              at = n == "number" ? 0 : n == "source" ? 1 : n == "description" ? 2 : -1;
+              if (at < 0) Fail(line, "Named argument not found");
+            } else {
+              ++pos;
+            }
+            if (at > 2) Fail(line, "Wrong number of arguments or invalid property assignment");
+            ordered[at].expr = std::move(a.expr);
+          }
+          if (!ordered[0].expr) Fail(line, "Argument not optional");
+          e->args = std::move(ordered);
+        } else if (!e->args.empty()) {
+          Fail(line, "Wrong number of arguments or invalid property assignment");
+        }
+        return;
+      }
+      Fail(line, "Method or data member not found");
+    }
+    if (base == "debug" && !shadowed) Fail(line, "Method or data member not found");
+    // Module-qualified names: Module1.Name.
+    if (!shadowed) {
+      for (std::size_t mi = 0; mi < prog_.modules.size(); ++mi) {
+        if (EqualsNoCase(prog_.modules[mi]->name, e->a->name) && !prog_.modules[mi]->isClass) {
+          auto it = moduleNames_[mi].find(LowerCase(e->name));
+          if (it == moduleNames_[mi].end() || (int(mi) != moduleIndex_ && !it->second.isPublic)) Fail(line, "Method or data member not found");
+          auto n = std::make_unique<Expr>();
+          n->kind = EK::Name;
+          n->line = line;
+          n->name = e->name;
+          n->args = std::move(e->args);
+          n->hasParens = e->hasParens;
+          int saved = moduleIndex_;
+          moduleIndex_ = int(mi);
+          ProcCtx* savedPc = pc_;
+          // Resolve in that module's scope (no locals visible).
+          ProcCtx tmp;
+          if (pc_) {
+            tmp.proc = pc_->proc;
+            tmp.module = prog_.modules[mi].get();
+            pc_ = &tmp;
+          }
+          ExprP ne = std::move(n);
+          Resolve(ne, asTarget);
+          pc_ = savedPc;
+          moduleIndex_ = saved;
+          e = std::move(ne);
+          return;
+        }
+      }
+    }
+    Resolve(e->a);
+  } else {
+    Resolve(e->a);
+  }
+  if (e->a->kind == EK::Literal && !e->a->lit.IsObject()) Fail(line, "Invalid qualifier");
+  if (e->a->staticType != VType::Object && e->a->staticType != VType::Variant) Fail(line, "Invalid qualifier");
+  std::vector<Arg> positional, named;
+  for (Arg& a : e->args) {
+    if (a.expr) Resolve(a.expr);
+    if (a.name.empty()) positional.push_back(std::move(a));
+    else named.push_back(std::move(a));
+  }
+  e->nPositional = int(positional.size());
+  e->namedNames.clear();
+  for (Arg& a : named) {
+    e->namedNames.push_back(a.name);
+    if (!a.expr) Fail(line, "Expected: expression");
+    positional.push_back(std::move(a));
+  }
+  e->args = std::move(positional);
+  e->kind = EK::HostCall;
+  e->slot = prog_.cacheSlots++;
+  e->staticType = VType::Variant;
+  e->notOp = asStatement;  // a statement call asks for a method only
+}
+
+// Binds the arguments of a call to the procedure's parameters (positional, named, omitted,
+// ParamArray) and decides how each is passed.
+void Compiler::BindCall(Expr& e, const Proc& p, int line) {
+  std::size_t np = p.params.size();
+  bool hasParamArray = np && p.params.back().paramArray;
+  std::size_t fixed = hasParamArray ? np - 1 : np;
+  e.bind.assign(np, -1);
+  e.passMode.assign(np, 0);
+  e.paramArrayFrom = -1;
+  std::size_t pos = 0;
+  bool seenNamed = false;
+  for (std::size_t i = 0; i < e.args.size(); ++i) {
+    Arg& a = e.args[i];
+    if (!a.name.empty()) {
+      seenNamed = true;
+      bool found = false;
+      for (std::size_t k = 0; k < fixed; ++k) {
+        if (EqualsNoCase(p.params[k].name, a.name)) {
+          if (e.bind[k] >= 0) Fail(line, "Duplicate named argument");
+          e.bind[k] = int(i);
+          found = true;
+        }
+      }
+      if (!found) Fail(line, "Named argument not found");
+      continue;
+    }
+    if (seenNamed) Fail(line, "Expected: named parameter");
+    if (pos < fixed) {
+      e.bind[pos++] = int(i);
+    } else if (hasParamArray) {
+      if (e.paramArrayFrom < 0) e.paramArrayFrom = int(i);
+      if (!a.expr) Fail(line, "Argument not optional");
+      ++pos;
+    } else {
+      Fail(line, "Wrong number of arguments or invalid property assignment");
+    }
+  }
+  for (std::size_t k = 0; k < fixed; ++k) {
+    const Param& prm = p.params[k];
+    int ai = e.bind[k];
+    if (ai >= 0 && !e.args[ai].expr) {
+      e.bind[k] = -1;
+      ai = -1;
+    }
+    if (ai < 0) {
+      if (!prm.optional) Fail(line, "Argument not optional");
+      continue;
+    }
+    const Arg& a = e.args[ai];
+    const Expr& x = *a.expr;
+    if (prm.isArray) {
+      if (!IsVariable(x.kind) || (!x.isArrayVar && x.staticType != VType::Variant) || a.byValParens)
+        Fail(line, "Type mismatch: array or user-defined type expected");
+      if (x.isArrayVar && x.staticType != prm.type && prm.type != VType::Variant) Fail(line, "Type mismatch: array or user-defined type expected");
+      e.passMode[k] = 1;
+      continue;
+    }
+    if (prm.byVal || a.byValParens) continue;
+    if (IsVariable(x.kind)) {
+      if (x.isArrayVar) {
+        if (prm.type != VType::Variant) Fail(line, "ByRef argument type mismatch");
+        e.passMode[k] = 2;
+      } else if (x.staticType == prm.type) {
+        e.passMode[k] = 1;
+      } else if (prm.type == VType::Variant) {
+        e.passMode[k] = 2;
+      } else {
+        Fail(line, "ByRef argument type mismatch");
+      }
+    } else if (x.kind == EK::Index) {
+      if (x.staticType == prm.type) e.passMode[k] = 1;
+      else if (prm.type == VType::Variant) e.passMode[k] = 0;
+      else if (x.staticType == VType::Variant) e.passMode[k] = 0;
+      else Fail(line, "ByRef argument type mismatch");
+    }
+  }
+}
+
+}  // namespace orv::vba::detail
