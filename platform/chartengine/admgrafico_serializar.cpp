@@ -25,6 +25,7 @@
 #include "utilkit/cmdgenerator.h"
 #include "utilkit/errorlog.h"
 #include "utilkit/timelong.h"
+#include "yrbcore/fuentedatos.h"
 
 namespace {
 
@@ -269,9 +270,12 @@ CFuenteDatos* CAdministradorGrafico::FuenteDeRegistro(const CString& texto, std:
     VariantClear(&vendor);
   } else {
     // A calculation on the source of an earlier record.
+    // The catalog ids of the price series' kinds name no calculation: a source of that id would be
+    // stored as a price series without a symbol, and lost on the next load.
     const long catalogo = orv::AtoL(Campo(texto, 154).GetString());
     const auto proveedor = entradas.find(orv::AtoL(Campo(texto, 179).GetString()));
     if (catalogo <= 0 || catalogo > 2000000 || proveedor == entradas.end()) return nullptr;
+    if (catalogo == FUENTE_DIARIA || catalogo == FUENTE_INTRADIARIA || catalogo == FUENTE_TICKS) return nullptr;
     indice = m_pAdmFuentes->SolicitarIndicador(static_cast<int>(catalogo * 1000), proveedor->second, proveedor->second,
                                                nullptr);
     CFuenteDatos* base = m_pAdmFuentes->GetFuente(proveedor->second);
