@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -120,7 +121,12 @@ bool EsTip(const std::string& linea) {
 // order mark of a file written by a Windows editor is not part of the first line.
 bool LeerLinea(std::FILE* archivo, std::string& linea) {
   linea.clear();
-  const bool alPrincipio = std::ftell(archivo) == 0;
+  // The mark is passed over before the line is read: it takes no place among its characters.
+  if (std::ftell(archivo) == 0) {
+    char marca[3];
+    if (std::fread(marca, 1, sizeof marca, archivo) != sizeof marca || std::memcmp(marca, "\xEF\xBB\xBF", 3) != 0)
+      std::fseek(archivo, 0, SEEK_SET);
+  }
   std::size_t caracteres = 0;
   bool lleno = false;
   bool algo = false;
@@ -136,7 +142,6 @@ bool LeerLinea(std::FILE* archivo, std::string& linea) {
   }
   if (!algo) return false;
   if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-  if (alPrincipio && linea.starts_with("\xEF\xBB\xBF")) linea.erase(0, 3);
   return true;
 }
 

@@ -8,6 +8,7 @@
 // before the chart changes; a cut or damaged block throws the archive exception and the engine
 // stays as it was. An object of an unregistered type is left out and logged.
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "utilkit/cmdgenerator.h"
 #include "utilkit/errorlog.h"
 #include "utilkit/timelong.h"
+#include "yrbcore/fuentedatos.h"
 
 namespace {
 
@@ -97,12 +99,50 @@ bool EscalaFijaValida(const CString& texto) {
 }  // namespace
 
 std::vector<CAdministradorGrafico::tagREGISTRO_OBJETO> CAdministradorGrafico::RegistrosObjetos() {
+  // Pane by pane, each pane's objects in order; but the reader takes a calculation's input from the
+  // records before it, so a calculation waits for the objects that draw its inputs when they stand
+  // in a pane further down (the objects of the panes below it go first meanwhile).
+  std::vector<std::deque<CObjetoGrafico*>> ventanas(static_cast<std::size_t>(GetNumeroVentanas()));
+  std::map<CFuenteDatos*, int> porEscribir;  // the sources the objects not yet written draw
+  for (int v = 0; v < GetNumeroVentanas(); ++v)
+    for (CObjetoGrafico* o : GetVentana(v)->GetObjetos())
+      if (o->IsSerializable()) {
+        ventanas[static_cast<std::size_t>(v)].push_back(o);
+        if (ClaseObjeto(o) != CLASE_OBJ_DIBUJO && o->GetFuente() != nullptr) ++porEscribir[o->GetFuente()];
+      }
+  const auto espera = [&](CObjetoGrafico* o) {
+    CFuenteDatos* fuente = ClaseObjeto(o) != CLASE_OBJ_DIBUJO ? o->GetFuente() : nullptr;
+    if (fuente == nullptr) return false;
+    for (int i = 0; i < fuente->GetNumeroProveedores(); ++i) {
+      CFuenteDatos* entrada = fuente->GetProveedor(i).Fuente;
+      if (entrada != nullptr && entrada != fuente && porEscribir.count(entrada)) return true;
+    }
+    return false;
+  };
   std::vector<tagREGISTRO_OBJETO> registros;
   const int estado = m_nEstadoDocumento;
   m_nEstadoDocumento = ESTADO_GRAFICO_ALMACENANDO;
-  for (int v = 0; v < GetNumeroVentanas(); ++v)
-    for (CObjetoGrafico* o : GetVentana(v)->GetObjetos())
-      if (o->IsSerializable()) registros.push_back(RegistroObjeto(v, o));
+  for (;;) {
+    // The first pane whose next object waits for nothing; the first pane with objects left when
+    // every one waits (inputs that lean on each other).
+    std::size_t elegida = ventanas.size();
+    for (std::size_t v = 0; v < ventanas.size(); ++v) {
+      if (ventanas[v].empty()) continue;
+      if (elegida == ventanas.size()) elegida = v;
+      if (!espera(ventanas[v].front())) {
+        elegida = v;
+        break;
+      }
+    }
+    if (elegida == ventanas.size()) break;
+    CObjetoGrafico* o = ventanas[elegida].front();
+    ventanas[elegida].pop_front();
+    registros.push_back(RegistroObjeto(static_cast<int>(elegida), o));
+    if (ClaseObjeto(o) != CLASE_OBJ_DIBUJO && o->GetFuente() != nullptr) {
+      const auto it = porEscribir.find(o->GetFuente());
+      if (it != porEscribir.end() && --it->second == 0) porEscribir.erase(it);
+    }
+  }
   m_nEstadoDocumento = estado;
   return registros;
 }
@@ -271,9 +311,12 @@ CFuenteDatos* CAdministradorGrafico::FuenteDeRegistro(const CString& texto, std:
     VariantClear(&vendor);
   } else {
     // A calculation on the source of an earlier record.
+    // The catalog ids of the price series' kinds name no calculation: a source of that id would be
+    // stored as a price series without a symbol, and lost on the next load.
     const long catalogo = orv::AtoL(Campo(texto, 154).GetString());
     const auto proveedor = entradas.find(orv::AtoL(Campo(texto, 179).GetString()));
     if (catalogo <= 0 || catalogo > 2000000 || proveedor == entradas.end()) return nullptr;
+    if (catalogo == FUENTE_DIARIA || catalogo == FUENTE_INTRADIARIA || catalogo == FUENTE_TICKS) return nullptr;
     indice = m_pAdmFuentes->SolicitarIndicador(static_cast<int>(catalogo * 1000), proveedor->second, proveedor->second,
                                                nullptr);
     CFuenteDatos* base = m_pAdmFuentes->GetFuente(proveedor->second);
