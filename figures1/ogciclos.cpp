@@ -62,7 +62,7 @@ void LineasVerticales(CDC* pDC, const std::vector<int>& xs, const CRect& rc) {
   }
   for (size_t i = 0; i < xs.size();) {
     size_t j = i + 1;
-    while (j < xs.size() && xs[j] - xs[j - 1] <= 1) ++j;
+    while (j < xs.size() && (xs[j] == xs[j - 1] || xs[j] == xs[j - 1] + 1)) ++j;
     pDC->FillSolidRect(xs[i], rc.top, xs[j - 1] - xs[i] + 1, rc.Height(), l.lopnColor);
     i = j;
   }

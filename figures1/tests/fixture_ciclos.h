@@ -85,25 +85,20 @@ protected:
     return dc.grabador.Ops();
   }
 
-  // The x of the vertical lines drawn, in order, each checked to span the pane's height: lines
-  // (MoveTo, LineTo) and filled columns (a fill one or more pixels wide, a line per column).
+  // The x of the vertical lines drawn, each checked to span the pane's height: the lines (MoveTo,
+  // LineTo) in order, then the filled columns (a fill one or more pixels wide, a line per column).
   std::vector<int> XLineas(const std::vector<DrawOp>& ops) {
     std::vector<int> xs;
-    int x = 0, y = 0;
-    for (const DrawOp& op : ops) {
-      if (op.name == "MoveTo") {
-        x = op.args[0];
-        y = op.args[1];
-      } else if (op.name == "LineTo") {
-        EXPECT_EQ(op.args[0], x);
-        EXPECT_EQ(y, ventana.rect.top);
-        EXPECT_EQ(op.args[1], ventana.rect.bottom);
-        xs.push_back(x);
-      } else if (op.name == "FillSolidRect") {
-        EXPECT_EQ(op.args[1], ventana.rect.top);
-        EXPECT_EQ(op.args[3], ventana.rect.bottom);
-        for (int c = op.args[0]; c < op.args[2]; ++c) xs.push_back(c);
-      }
+    for (const Segmento& s : Segmentos(ops)) {
+      EXPECT_EQ(s.x1, s.x2);
+      EXPECT_EQ(s.y1, ventana.rect.top);
+      EXPECT_EQ(s.y2, ventana.rect.bottom);
+      xs.push_back(s.x1);
+    }
+    for (const DrawOp& op : Llamadas(ops, "FillSolidRect")) {
+      EXPECT_EQ(op.args[1], ventana.rect.top);
+      EXPECT_EQ(op.args[3], ventana.rect.bottom);
+      for (int c = op.args[0]; c < op.args[2]; ++c) xs.push_back(c);
     }
     return xs;
   }
