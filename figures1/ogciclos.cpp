@@ -47,6 +47,27 @@ void Linea(CDC* pDC, int x, const CRect& rc) {
 
 RECT Tira(int x, const CRect& rc) { return RECT{x - kMediaTira, rc.top, x + kMediaTira, rc.bottom}; }
 
+// Vertical lines at the x given in increasing order. With a solid pen of one pixel that copies its
+// colour the lines are filled columns, and the lines of adjacent columns one rectangle: a grid of
+// spacing 1 over bars of one pixel fills the pane in one call instead of a line per column. Any
+// other pen (a style, a width, a raster operation, a printer) draws each line.
+void LineasVerticales(CDC* pDC, const std::vector<int>& xs, const CRect& rc) {
+  LOGPEN l{};
+  CPen* pluma = pDC->GetCurrentPen();
+  const bool columnas = !pDC->IsPrinting() && pDC->GetROP2() == R2_COPYPEN && pluma != nullptr &&
+                        pluma->GetLogPen(&l) != 0 && l.lopnStyle == PS_SOLID && l.lopnWidth.x <= 1;
+  if (!columnas) {
+    for (int x : xs) Linea(pDC, x, rc);
+    return;
+  }
+  for (size_t i = 0; i < xs.size();) {
+    size_t j = i + 1;
+    while (j < xs.size() && (xs[j] == xs[j - 1] || xs[j] == xs[j - 1] + 1)) ++j;
+    pDC->FillSolidRect(xs[i], rc.top, xs[j - 1] - xs[i] + 1, rc.Height(), l.lopnColor);
+    i = j;
+  }
+}
+
 }  // namespace
 
 // ---- COGCiclos ------------------------------------------------------------------------------------------
@@ -165,7 +186,10 @@ void COGCiclos::DibujarLineas(CDC* pDC, int nOrigen, int nDif, bool bBanda) {
   }
   const Rejilla r = CalcularRejilla(nOrigen, nDif);
   const long long d = std::max(1, nDif);
-  for (long long k = r.kDesde; k <= r.kHasta; ++k) Linea(pDC, XDePosicion(nOrigen + k * d), rc);
+  std::vector<int> xs;
+  xs.reserve(static_cast<size_t>(r.kHasta - r.kDesde + 1));
+  for (long long k = r.kDesde; k <= r.kHasta; ++k) xs.push_back(XDePosicion(nOrigen + k * d));
+  LineasVerticales(pDC, xs, rc);
 }
 
 void COGCiclos::DibujarBanda(CDC* pDC, int nOrigen, int nDif) {
@@ -450,8 +474,9 @@ void COGCiclosFibo::Dibujar(CDC* pDC, CPoint p1, CPoint) {
   std::vector<int> desplazamientos;
   const std::vector<int> xs = XLineas(rel, rc, &desplazamientos);
   AnotarLineas(rel, p1.x, xs, desplazamientos);
-  Linea(pDC, p1.x, rc);
-  for (int x : xs) Linea(pDC, x, rc);
+  std::vector<int> todas(1, p1.x);
+  todas.insert(todas.end(), xs.begin(), xs.end());
+  LineasVerticales(pDC, todas, rc);
   CambioTracker(pDC);
 }
 

@@ -27,9 +27,19 @@ TEST_F(CiclosTest, GridCoversTheVisibleBarsBothSidesOfTheOrigin) {
   EXPECT_EQ(o->GetOrigenBarra(), 100);
   EXPECT_EQ(o->GetDifBarra(), 10);
   EXPECT_EQ(Pintar(*o), Esperadas({80, 90, 100, 110, 120, 130, 140, 150}, 75));
+  // The pixels of a line: its column from the top of the pane to the row above its bottom.
+  for (int y : {0, 250, 499}) EXPECT_EQ(dc->GetPixel(X(80), y), 0xFF0080u) << y;
+  EXPECT_EQ(dc->GetPixel(X(80) + 1, 250), 0xFFFFFFu);
+  EXPECT_EQ(dc->GetPixel(X(80) - 1, 250), 0xFFFFFFu);
   EXPECT_EQ(o->GetPrimeraBarra(), 80);
   EXPECT_EQ(o->GetUltimaBarra(), 150);
   EXPECT_EQ(o->GetNumLineas(), 8);
+  // A styled pen draws each line as a line (the solid pen fills the columns).
+  o->SetEstilo(PS_DOT);
+  const auto punteadas = Grabar([&] { o->Pintar(dc.get(), 75, 150); });
+  EXPECT_EQ(orv::test::Llamadas(punteadas, "LineTo").size(), 8u);
+  EXPECT_EQ(XLineas(punteadas), Esperadas({80, 90, 100, 110, 120, 130, 140, 150}, 75));
+  o->SetEstilo(PS_SOLID);
   CTrackerBasico* t = o->GetTracker();
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->GetNumHandles(), 16);
@@ -247,7 +257,13 @@ TEST_F(CiclosTest, SixteenHundredLinesAndTheirRegion) {
   o->OnLButtonDown(MK_LBUTTON, CPoint(0, 10), dc.get(), 0);
   o->OnLButtonUp(0, CPoint(1, 10), dc.get(), 0);
   ASSERT_EQ(o->GetDifBarra(), 1);
-  o->Pintar(dc.get(), 0, 1599);
+  // The lines of adjacent columns fill the pane in one call.
+  const auto ops = Grabar([&] { o->Pintar(dc.get(), 0, 1599); });
+  EXPECT_EQ(orv::test::Llamadas(ops, "FillSolidRect").size(), 1u);
+  const std::vector<int> xs = XLineas(ops);
+  ASSERT_EQ(xs.size(), 1600u);
+  EXPECT_EQ(xs.front(), 0);
+  EXPECT_EQ(xs.back(), 1599);
   EXPECT_EQ(o->GetNumLineas(), 1600);
   for (int x : {0, 1, 799, 1599, 1600}) EXPECT_TRUE(o->PtInObject(CPoint(x, 450))) << x;
   EXPECT_FALSE(o->PtInObject(CPoint(1602, 450)));

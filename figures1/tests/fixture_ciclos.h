@@ -85,7 +85,8 @@ protected:
     return dc.grabador.Ops();
   }
 
-  // The x of the vertical lines drawn, in order, each checked to span the pane's height.
+  // The x of the vertical lines drawn, each checked to span the pane's height: the lines (MoveTo,
+  // LineTo) in order, then the filled columns (a fill one or more pixels wide, a line per column).
   std::vector<int> XLineas(const std::vector<DrawOp>& ops) {
     std::vector<int> xs;
     for (const Segmento& s : Segmentos(ops)) {
@@ -93,6 +94,11 @@ protected:
       EXPECT_EQ(s.y1, ventana.rect.top);
       EXPECT_EQ(s.y2, ventana.rect.bottom);
       xs.push_back(s.x1);
+    }
+    for (const DrawOp& op : Llamadas(ops, "FillSolidRect")) {
+      EXPECT_EQ(op.args[1], ventana.rect.top);
+      EXPECT_EQ(op.args[3], ventana.rect.bottom);
+      for (int c = op.args[0]; c < op.args[2]; ++c) xs.push_back(c);
     }
     return xs;
   }
