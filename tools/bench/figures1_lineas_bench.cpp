@@ -18,6 +18,9 @@
 //                           range and one pass over its highs and lows for the farthest of each
 //                           (columnas 0), then one column per pixel of the band drawn by a plain loop
 //                           through the same DC (columnas 1)
+//   BucleCiclos             the floor of the cycles' drawing: 1,600 vertical lines from the top to
+//                           the bottom of the pane, one a pixel column, by a plain loop of MoveTo and
+//                           LineTo through the same DC
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -339,5 +342,21 @@ BENCHMARK(BM_BucleCanal)
     ->ArgNames({"barras", "columnas"})
     ->ArgsProduct({{10000, kBarras}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+void BM_BucleCiclos(benchmark::State& state) {
+  Grafico& g = G();
+  g.Vista(kAncho);
+  CRect dibujo = g.motor->GetVentana(0)->GetRectDibujo();
+  CPen pluma(PS_SOLID, 1, RGB(0x80, 0, 0x80));
+  CPen* antes = g.dc.SelectObject(&pluma);
+  for (auto _ : state)
+    for (int x = dibujo.left; x < dibujo.left + kAncho; ++x) {
+      g.dc.MoveTo(x, dibujo.top);
+      g.dc.LineTo(x, dibujo.bottom);
+    }
+  g.dc.SelectObject(antes);
+  state.counters["lineas"] = kAncho;
+}
+BENCHMARK(BM_BucleCiclos)->Unit(benchmark::kMillisecond);
 
 }  // namespace
