@@ -224,7 +224,11 @@ void COGCanalRegresion::Dibujar(CDC* pDC, CPoint p1, CPoint p2) {
     CRgn banda;
     banda.CreatePolygonRgn(geo.esquinas, 4, WINDING);
     CBrush relleno(m_crColorRelleno);
+    // Masked with what is drawn under it: the light band tints the empty chart and leaves the bars
+    // in it visible.
+    const int mezcla = pDC->SetROP2(R2_MASKPEN);
     pDC->FillRgn(&banda, &relleno);
+    pDC->SetROP2(mezcla);
   }
   if (!m_bDibujando) CambiarTracker(geo.ajuste[0], geo.ajuste[1]);
   pDC->MoveTo(geo.linea[0]);

@@ -841,13 +841,31 @@ void CDC::DrawFocusRect(const RECT* rect) {
   m_impl->PatBltRegion(dots, DSTINVERT, nullptr);
 }
 
+namespace {
+
+// The ternary raster operation of a brush under a mix mode (R2_*): the mix's table over pattern and
+// destination, with the source ignored. R2_COPYPEN gives PATCOPY.
+DWORD RopDeMezcla(int rop2) {
+  const unsigned mezcla = static_cast<unsigned>(rop2 - 1) & 0xF;
+  unsigned tabla = 0;
+  for (unsigned i = 0; i < 8; ++i) {
+    const unsigned p = (i >> 2) & 1, d = i & 1;
+    if ((mezcla >> ((p << 1) | d)) & 1) tabla |= 1u << i;
+  }
+  return tabla << 16;
+}
+
+}  // namespace
+
 BOOL CDC::FillRgn(CRgn* rgn, CBrush* brush) {
   if (rgn == nullptr || brush == nullptr || !m_impl->live) return FALSE;
   auto r = LookupGdi<RegionData>(rgn->m_hObject);
   auto b = LookupGdi<BrushData>(brush->m_hObject);
   if (!r || !b) return FALSE;
   m_impl->Record("FillRgn", {});
-  m_impl->PatBltRegion(r->region.translated(m_impl->origin.x, m_impl->origin.y), PATCOPY, b.get());
+  // Region fills mix the brush with what is there as the mix mode says, as the pen does.
+  m_impl->PatBltRegion(r->region.translated(m_impl->origin.x, m_impl->origin.y), RopDeMezcla(m_impl->st.rop2),
+                       b.get());
   return TRUE;
 }
 
@@ -869,7 +887,8 @@ BOOL CDC::PaintRgn(CRgn* rgn) {
   auto r = LookupGdi<RegionData>(rgn->m_hObject);
   if (!r) return FALSE;
   m_impl->Record("PaintRgn", {});
-  m_impl->PatBltRegion(r->region.translated(m_impl->origin.x, m_impl->origin.y), PATCOPY, m_impl->st.brush.get());
+  m_impl->PatBltRegion(r->region.translated(m_impl->origin.x, m_impl->origin.y), RopDeMezcla(m_impl->st.rop2),
+                       m_impl->st.brush.get());
   return TRUE;
 }
 

@@ -400,6 +400,7 @@ public:
   void Draw3dRect(const RECT* rect, COLORREF topLeft, COLORREF bottomRight);
   void Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight);
   void DrawFocusRect(const RECT* rect);
+  // Region fills mix the brush with the destination as the mix mode (SetROP2) says, as shapes do.
   BOOL FillRgn(CRgn* rgn, CBrush* brush);
   BOOL FrameRgn(CRgn* rgn, CBrush* brush, int width, int height);
   BOOL PaintRgn(CRgn* rgn);

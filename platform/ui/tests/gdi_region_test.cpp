@@ -204,3 +204,41 @@ TEST_F(GdiTest, RegionFromRectangleListIsTheirUnion) {
 }
 
 }  // namespace
+
+// A region fill mixes its brush with the pixels under it as the mix mode says: copied by default,
+// masked (pattern AND destination) under R2_MASKPEN, so a light fill leaves dark pixels dark.
+TEST_F(GdiTest, RegionFillsFollowTheMixMode) {
+  struct Caso {
+    int rop2;
+    COLORREF sobreBlanco, sobreNegro;
+  };
+  const COLORREF relleno = RGB(0xFA, 0xE7, 0xFA);
+  const Caso casos[] = {
+      {R2_COPYPEN, relleno, relleno},
+      {R2_MASKPEN, relleno, RGB(0, 0, 0)},
+      {R2_NOP, RGB(255, 255, 255), RGB(0, 0, 0)},
+      {R2_NOTXORPEN, relleno, RGB(0x05, 0x18, 0x05)},
+  };
+  for (const Caso& c : casos) {
+    for (bool pintar : {false, true}) {
+      orv::Surface s(4, 2);
+      CDC dc;
+      dc.Attach(&s);
+      dc.FillSolidRect(0, 0, 4, 1, RGB(255, 255, 255));
+      dc.FillSolidRect(0, 1, 4, 1, RGB(0, 0, 0));
+      CRgn rgn;
+      rgn.CreateRectRgn(0, 0, 4, 2);
+      CBrush brocha(relleno);
+      dc.SetROP2(c.rop2);
+      if (pintar) {
+        CBrush* antes = dc.SelectObject(&brocha);
+        ASSERT_TRUE(dc.PaintRgn(&rgn));
+        dc.SelectObject(antes);
+      } else {
+        ASSERT_TRUE(dc.FillRgn(&rgn, &brocha));
+      }
+      EXPECT_EQ(s.Pixel(1, 0), c.sobreBlanco) << c.rop2 << (pintar ? " PaintRgn" : " FillRgn");
+      EXPECT_EQ(s.Pixel(1, 1), c.sobreNegro) << c.rop2 << (pintar ? " PaintRgn" : " FillRgn");
+    }
+  }
+}
