@@ -232,6 +232,10 @@ double SumasMovilesEn(const double* v, long n, long desde, long hasta, double di
 // of the window before, both sums collecting their rounding errors apart.
 double SumasPonderadasEn(const double* v, long n, long desde, long hasta, double divisor, double* out,
                          unsigned vigilar, std::vector<long>& dudosas);
+// The same weighted sums W with the oldest value o of each window weighted apart: (o + r (W - o)) /
+// divisor into out, which weights the oldest value 1 and the j-th r j. Answers the bound of W, as
+// SumasPonderadasEn with the divisor 1.
+double PonderadasPrimeroAparteEn(const double* v, long n, long desde, long hasta, double r, double divisor, double* out);
 // The means of the windows of n values ending at bars desde..hasta into out[desde..hasta] (out and v
 // indexed alike), the marker where a window holds the marker or starts before v[0]; a mean that the
 // window formula makes exactly 0 (a window of zeros, or of values that cancel) is exactly 0. Answers
