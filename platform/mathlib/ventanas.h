@@ -250,10 +250,11 @@ long BuscarCercaDeCero(const double* x, long desde, long hasta, double umbral);
 // Running sums of a window of n values shifted by c, a value near the window's mean: s = the sum of
 // (x - c) and q = the sum of (x - c)^2, each collecting its rounding apart. Each value and square is
 // added, and later taken away, as the very same double: their roundings cancel, where those of a
-// difference would pile up against a small deviation.
+// difference would pile up against a small deviation. The two sums lie side by side in one vector
+// register (s low, q high): each step is the operations of two compensated sums in the instructions
+// of one.
 struct CSumasDesplazadas {
   double c = 0.0;
-  CSumaCompensada s, q;
 
   // The window v[j - n + 1 .. j] summed afresh around its mean.
   void Anclar(const double* v, long n, long j) {
@@ -264,17 +265,31 @@ struct CSumasDesplazadas {
       ss += y;
       qq += y * y;
     }
-    s.Fijar(ss);
-    q.Fijar(qq);
+    m_suma = _mm_set_pd(qq, ss);
+    m_error = _mm_setzero_pd();
   }
   // The window moves by one value: x comes in, y (the oldest) goes out.
   void Mover(double x, double y) {
     const double entra = x - c, sale = y - c;
-    s.Sumar(entra);
-    s.Sumar(-sale);
-    q.Sumar(entra * entra);
-    q.Sumar(-(sale * sale));
+    Sumar(_mm_set_pd(entra * entra, entra));
+    Sumar(_mm_set_pd(-(sale * sale), -sale));
   }
+  double S() const { return _mm_cvtsd_f64(_mm_add_sd(m_suma, m_error)); }
+  double Q() const {
+    const __m128d v = _mm_add_pd(m_suma, m_error);
+    return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
+  }
+
+private:
+  // An error-free addition in each lane (DosSumas), the error collected apart.
+  void Sumar(__m128d x) {
+    const __m128d t = _mm_add_pd(m_suma, x);
+    const __m128d bb = _mm_sub_pd(t, m_suma);
+    m_error = _mm_add_pd(m_error, _mm_add_pd(_mm_sub_pd(m_suma, _mm_sub_pd(t, bb)), _mm_sub_pd(x, bb)));
+    m_suma = t;
+  }
+
+  __m128d m_suma = _mm_setzero_pd(), m_error = _mm_setzero_pd();
 };
 
 // Walks bars a..b of v (every window of n values from bar a - n + 1 on, none holding the marker)
@@ -318,7 +333,7 @@ void DesviacionesMoviles(const double* v, long n, long desde, long hasta, double
   double planoValor = YRB_SIN_VALOR, planoDesviacion = 0.0;
   const auto tramo = [&](long a, long b) {
     RecorrerDesplazadas(v, n, a, b, [&](long j, const CSumasDesplazadas& sumas, bool plano) {
-      const double sv = sumas.s.Valor(), qv = sumas.q.Valor();
+      const double sv = sumas.S(), qv = sumas.Q();
       const double cuadrados = qv - sv * sv * inversa;
       if (!plano && cuadrados > qv * kCancelacion) {
         out[j] = RaizPositiva(cuadrados * inversa);
