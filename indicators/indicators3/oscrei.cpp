@@ -80,7 +80,7 @@ void COscREI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const orv::CLectorSerie minimo(prov.Fuente, CAMPO_MINIMO, prov.Linea);
   double* pN = m_N.GetDatos();
   double* pR = m_R.GetDatos();
-  m_SumaR.resize(static_cast<std::size_t>(orv::kBloqueSinMarcas));
+  m_SumaR.resize(static_cast<std::size_t>(orv::kBloqueSinMarcas + c));
   // The index over the last c bars; a bar without change of its own repeats the bar before. Its
   // sums go on block by block, right after the block's N and R, while these are still in the cache:
   // as running sums where the block's windows hold no marker, bar by bar (started afresh at the
@@ -104,17 +104,20 @@ void COscREI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const auto corridas = [&](long desde, long hasta) {
     // The sums of N into the line and of R into the work buffer; a sum that may be 0 is the
     // window's own, so that a window of zeros sums to exactly 0.
-    double* sumaR = m_SumaR.data() - desde;
     orv::SumasMovilesEn(pN, c, desde, hasta, 1.0, out, orv::VIGILAR_CERO, dudosas);
     for (const long b : dudosas) out[b] = orv::SumaEnOrden(pN, b - c + 1, b);
-    orv::SumasMovilesEn(pR, c, desde, hasta, 1.0, sumaR, orv::VIGILAR_CERO, dudosas);
-    for (const long b : dudosas) sumaR[b] = orv::SumaEnOrden(pR, b - c + 1, b);
+    // The work buffer's first place is bar base + c - 1, the first bar whose window starts at base.
+    const long base = desde - c + 1;
+    double* sumaR = m_SumaR.data();
+    orv::SumasMovilesEn(pR + base, c, c - 1, hasta - base, 1.0, sumaR, orv::VIGILAR_CERO, dudosas);
+    for (const long k : dudosas) sumaR[k] = orv::SumaEnOrden(pR + base, k - c + 1, k);
     for (long b = desde; b <= hasta; ++b) {
       if (pR[b] == 0.0) {
         out[b] = b > 0 ? out[b - 1] : 0.0;
         continue;
       }
-      out[b] = sumaR[b] == 0.0 ? YRB_SIN_VALOR : out[b] / sumaR[b] * 100.0;
+      const double sr = sumaR[b - base];
+      out[b] = sr == 0.0 ? YRB_SIN_VALOR : out[b] / sr * 100.0;
     }
   };
   const auto indice = [&](long desde, long hasta, bool limpio) {
