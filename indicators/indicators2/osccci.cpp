@@ -67,9 +67,9 @@ void COscCCI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
         for (long d = a; d <= b; d += kBloque) BloqueCorrido(d, std::min(b, d + kBloque - 1), primera, out, dudosas);
       },
       [&](long a, long b) {
+        double* pD = m_D.GetDatos();
+        double* pAD = m_AD.GetDatos();
         for (long k = a; k <= b; ++k) {
-          double* pD = m_D.GetDatos();
-          double* pAD = m_AD.GetDatos();
           const bool hueco = k - n < 0 || orv::BuscarMarca(pTP + k - n, pTP + k + 1) != pTP + k + 1;
           const double media = hueco ? YRB_SIN_VALOR : Media(k);
           pD[k] = hueco ? YRB_SIN_VALOR : pTP[k] - media;
