@@ -1,10 +1,11 @@
 #include "indicators2/osccci.h"
 
-#include "indicators4/sumamovil.h"
 #include "indicators4/recorrido.h"
+#include "mathlib/ventanas.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(COscCCI, COscilador)
 
@@ -54,32 +55,60 @@ void COscCCI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   orv::Recorrer(completo ? primera - (n + m - 1) : primera, lUltima, 0, tipicos, cierre, maximo, minimo);
 
   // 2. Distance from the average and absolute deviation against the bar before the window, and 3.
-  // the index, D over the factor times the sum of AD over m bars, in one pass: each bar's AD is
-  // summed as soon as it is known.
-  const auto tp = [pTP](long b) { return b >= 0 ? pTP[b] : YRB_SIN_VALOR; };
-  const auto ad = [p = m_AD.GetDatos()](long b) { return b >= 0 ? p[b] : YRB_SIN_VALOR; };
+  // the index, D over the factor times the sum of AD over m bars. The index of a bar reads the
+  // typical prices of its n + m last bars: where those hold no marker, D, AD and the index come
+  // from running sums, block by block while the block's buffers are in the cache; where they do,
+  // each bar's D and AD come from its window and the index has no value.
+  const long desde = completo ? primera - m + 1 : primera;
+  std::vector<long> dudosas;
+  orv::TramosVentana(
+      pTP, n + m, desde, lUltima,
+      [&](long a, long b) {
+        for (long d = a; d <= b; d += kBloque) BloqueCorrido(d, std::min(b, d + kBloque - 1), primera, out, dudosas);
+      },
+      [&](long a, long b) {
+        double* pD = m_D.GetDatos();
+        double* pAD = m_AD.GetDatos();
+        for (long k = a; k <= b; ++k) {
+          const bool hueco = k - n < 0 || orv::BuscarMarca(pTP + k - n, pTP + k + 1) != pTP + k + 1;
+          const double media = hueco ? YRB_SIN_VALOR : Media(k);
+          pD[k] = hueco ? YRB_SIN_VALOR : pTP[k] - media;
+          pAD[k] = hueco ? YRB_SIN_VALOR : std::fabs(media - pTP[k - n]);
+          if (k >= primera) out[k] = YRB_SIN_VALOR;
+        }
+      });
+}
+
+double COscCCI::Media(long k) const {
+  return orv::SumaEnOrden(m_TP.GetDatos(), k - m_nPeriodo + 1, k) / static_cast<double>(m_nPeriodo);
+}
+
+void COscCCI::BloqueCorrido(long d, long h, long primera, double* out, std::vector<long>& dudosas) {
+  const long n = m_nPeriodo, m = m_nPeriodoSuma;
+  const double* pTP = m_TP.GetDatos();
   double* pD = m_D.GetDatos();
   double* pAD = m_AD.GetDatos();
-  orv::CSumaMovil ventana, sumaAD;
-  const long desde = completo ? primera - m + 1 : primera;
-  for (long b = desde; b <= lUltima; ++b) {
-    ventana.Hasta(tp, b, desde, n);
-    const double suma = ventana.Suma(), antes = tp(b - n);
-    if (EsSinValor(suma) || EsSinValor(antes)) {
-      pD[b] = pAD[b] = YRB_SIN_VALOR;
-    } else {
-      const double media = suma / static_cast<double>(n);
-      pD[b] = pTP[b] - media;
-      pAD[b] = std::fabs(media - antes);
-    }
-    if (b < primera) continue;
-    sumaAD.Hasta(ad, b, primera, m);
-    const double sumaDesviaciones = sumaAD.Suma();
-    if (EsSinValor(sumaDesviaciones) || EsSinValor(pD[b])) {
-      out[b] = YRB_SIN_VALOR;
-      continue;
-    }
-    const double x = sumaDesviaciones * m_dFactor;
-    out[b] = x != 0.0 ? pD[b] / x : 0.0;
+  // The means into D; where one may equal its typical price, or the price n bars back, the window
+  // formula gives it, so that D and AD are exactly 0 where the formula makes them so, and have
+  // its very values in a flat window.
+  const double cota = orv::SumasMovilesEn(pTP, n, d, h, static_cast<double>(n), pD, orv::VIGILAR_PRECIO, dudosas);
+  for (const long k : dudosas) pD[k] = Media(k);
+  for (long k = d; k <= h; ++k) {
+    double media = pD[k];
+    const double antes = pTP[k - n];
+    if (std::fabs(media - antes) <= cota + orv::kHolguraMedia * std::fabs(antes)) media = Media(k);
+    pD[k] = pTP[k] - media;
+    pAD[k] = std::fabs(media - antes);
+  }
+  const long a = std::max(d, primera);
+  if (a > h) return;
+  // The sums of AD (none below 0) into the line; a sum that may be 0 is the window's own, so that
+  // a window of zeros gives exactly 0.
+  orv::SumasMovilesEn(pAD, m, a, h, 1.0, out, orv::VIGILAR_CERO, dudosas);
+  for (const long k : dudosas) out[k] = orv::SumaEnOrden(pAD, k - m + 1, k);
+  const double factor = m_dFactor;
+  for (long k = a; k <= h; ++k) {
+    const double x = out[k] * factor;
+    out[k] = x != 0.0 ? pD[k] / x : 0.0;
   }
 }

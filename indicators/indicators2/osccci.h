@@ -8,6 +8,8 @@
 
 #include "yrbcore/calculo.h"
 
+#include <vector>
+
 class COscCCI : public COscilador {
   DECLARE_DYNAMIC(COscCCI)
 public:
@@ -28,6 +30,15 @@ public:
   double GetBanda() const { return m_dBanda; }
 
 private:
+  // Bars taken together: a block's buffers stay in the cache between its passes.
+  static constexpr long kBloque = 16384;
+
+  // The window formula's mean of the n typical prices ending at bar k.
+  double Media(long k) const;
+  // D, AD and the index of bars d..h (the index from bar primera on), whose windows hold no
+  // marker, from running sums.
+  void BloqueCorrido(long d, long h, long primera, double* out, std::vector<long>& dudosas);
+
   int m_nPeriodo = 10;
   int m_nPeriodoSuma = 10;
   double m_dFactor = 0.015;

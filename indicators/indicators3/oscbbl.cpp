@@ -113,7 +113,7 @@ void COscBBL::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     const double inversa = 1.0 / dn, inversa1 = 1.0 / n1, kk = k;
     const bool simple = metodo == METODO_SIMPLE;
     orv::RecorrerDesplazadas(pr, n, a, b, [&](long j, const orv::CSumasDesplazadas& sumas, bool plano) {
-      const double c = sumas.c, sv = sumas.s.Valor(), qv = sumas.q.Valor();
+      const double c = sumas.c, sv = sumas.S(), qv = sumas.Q();
       const double x = simple ? sv * inversa : promedio(j, c + sv * inversa) - c;
       const double cuadrados = qv + x * x - (sv + x) * (sv + x) * inversa1;
       if (!plano && cuadrados > qv * orv::kCancelacion) {

@@ -2,9 +2,13 @@
 
 #include "indicators4/sumamovil.h"
 #include "indicators4/recorrido.h"
+#include "mathlib/ventanas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(COscREI, COscilador)
 
@@ -46,7 +50,10 @@ void CambiosREI(long desde, long hasta, long a, long k, const LC& C, const LH& H
     // Evaluated whole (no short cut): the outcome follows no pattern a branch could learn.
     const bool x = ((h >= lb) | (h >= lb1)) & ((l <= hb) | (l <= hb1));
     const bool y = ((ha >= cb2) | (ha >= cb3)) & ((la <= cb2) | (la <= cb3));
-    pN[b] = (x | y) ? d1 + d2 : 0.0;
+    // 0.0 where neither holds, by a mask: a branch on the outcome would be mispredicted one bar in
+    // two.
+    const std::uint64_t mascara = std::uint64_t{0} - static_cast<std::uint64_t>(x | y);
+    pN[b] = std::bit_cast<double>(std::bit_cast<std::uint64_t>(d1 + d2) & mascara);
     pR[b] = std::fabs(d1) + std::fabs(d2);
   }
 }
@@ -73,15 +80,18 @@ void COscREI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const orv::CLectorSerie minimo(prov.Fuente, CAMPO_MINIMO, prov.Linea);
   double* pN = m_N.GetDatos();
   double* pR = m_R.GetDatos();
+  m_SumaR.resize(static_cast<std::size_t>(orv::kBloqueSinMarcas + c));
   // The index over the last c bars; a bar without change of its own repeats the bar before. Its
-  // sums go on block by block, right after the block's N and R, while these are still in the cache.
+  // sums go on block by block, right after the block's N and R, while these are still in the cache:
+  // as running sums where the block's windows hold no marker, bar by bar (started afresh at the
+  // block) where they do.
   const auto n = [pN](long b) { return b >= 0 ? pN[b] : YRB_SIN_VALOR; };
   const auto r = [pR](long b) { return b >= 0 ? pR[b] : YRB_SIN_VALOR; };
-  orv::CSumaMovil sumaN, sumaR;
-  const auto indice = [&](long desde, long hasta) {
-    for (long b = std::max(desde, primera); b <= hasta; ++b) {
-      sumaN.Hasta(n, b, primera, c);
-      sumaR.Hasta(r, b, primera, c);
+  const auto porBarras = [&](long desde, long hasta) {
+    orv::CSumaMovil sumaN, sumaR;
+    for (long b = desde; b <= hasta; ++b) {
+      sumaN.Hasta(n, b, desde, c);
+      sumaR.Hasta(r, b, desde, c);
       if (pR[b] == 0.0) {
         out[b] = b > 0 ? out[b - 1] : 0.0;
         continue;
@@ -90,16 +100,48 @@ void COscREI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
       out[b] = (EsSinValor(sn) || EsSinValor(sr) || sr == 0.0) ? YRB_SIN_VALOR : sn / sr * 100.0;
     }
   };
+  std::vector<long> dudosas;
+  const auto corridas = [&](long desde, long hasta) {
+    // The sums of N into the line and of R into the work buffer; a sum that may be 0 is the
+    // window's own, so that a window of zeros sums to exactly 0.
+    orv::SumasMovilesEn(pN, c, desde, hasta, 1.0, out, orv::VIGILAR_CERO, dudosas);
+    for (const long b : dudosas) out[b] = orv::SumaEnOrden(pN, b - c + 1, b);
+    // The work buffer's first place is bar base + c - 1, the first bar whose window starts at base.
+    const long base = desde - c + 1;
+    double* sumaR = m_SumaR.data();
+    orv::SumasMovilesEn(pR + base, c, c - 1, hasta - base, 1.0, sumaR, orv::VIGILAR_CERO, dudosas);
+    for (const long k : dudosas) sumaR[k] = orv::SumaEnOrden(pR + base, k - c + 1, k);
+    for (long b = desde; b <= hasta; ++b) {
+      if (pR[b] == 0.0) {
+        out[b] = b > 0 ? out[b - 1] : 0.0;
+        continue;
+      }
+      const double sr = sumaR[b - base];
+      out[b] = sr == 0.0 ? YRB_SIN_VALOR : out[b] / sr * 100.0;
+    }
+  };
+  const auto indice = [&](long desde, long hasta, bool limpio) {
+    desde = std::max(desde, primera);
+    if (desde > hasta) return;
+    // The windows' earlier bars, written by earlier blocks or an earlier calculation.
+    const bool corrido = limpio && hasta - desde + 1 >= kBloqueCorrido && desde - c + 1 >= 0 &&
+                         orv::BuscarMarca2(pN, pR, desde - c + 1, desde) == desde;
+    if (corrido)
+      corridas(desde, hasta);
+    else
+      porBarras(desde, hasta);
+  };
   // Bars whose prices all hold values skip the ten checks: the stored arrays are scanned for the
   // marker a block of bars at a time, so a bar without prices costs the checks of its block only.
   const auto cambios = [&](long desde, long hasta, const auto& C, const auto& H, const auto& L) {
     for (long d = desde; d <= hasta; d += orv::kBloqueSinMarcas) {
       const long h = std::min(hasta, d + orv::kBloqueSinMarcas - 1);
-      if (orv::SinMarcas(d - std::max(a, k + 3), h, C, H, L))
+      const bool limpio = orv::SinMarcas(d - std::max(a, k + 3), h, C, H, L);
+      if (limpio)
         CambiosREI<false>(d, h, a, k, C, H, L, pN, pR);
       else
         CambiosREI<true>(d, h, a, k, C, H, L, pN, pR);
-      indice(d, h);
+      indice(d, h, limpio);
     }
   };
   orv::Recorrer(completo ? primera - c : primera, lUltima, std::max(a, k + 3), cambios, cierre, maximo, minimo);

@@ -15,6 +15,8 @@
 
 #include "yrbcore/calculo.h"
 
+#include <vector>
+
 class COscREI : public COscilador {
   DECLARE_DYNAMIC(COscREI)
 public:
@@ -35,10 +37,15 @@ public:
   double GetBanda(int i) const { return (i >= 0 && i < 3) ? m_dBandas[i] : 0.0; }
 
 private:
+  // Blocks shorter than this take their sums bar by bar (a running sum's fresh start costs a
+  // window).
+  static constexpr long kBloqueCorrido = 256;
+
   int m_nRetardo = 2;
   int m_nComparacion = 5;
   int m_nPeriodoSuma = 5;
   double m_dBandas[3] = {80.0, 0.0, -80.0};
   CBufferCalculo m_N;  // conditional range change
   CBufferCalculo m_R;  // absolute range change
+  std::vector<double> m_SumaR;  // the sums of R of a block of bars
 };

@@ -39,12 +39,23 @@ public:
       Reiniciar(get, sale + 1, entra);
       return;
     }
-    Entra(get(entra));
-    Sale(get(sale));
-    // Only zeros left: nothing of the earlier values may survive as rounding.
-    const double queda = static_cast<double>(m_noCeros != 0);
-    m_suma.s *= queda;
-    m_suma.e *= queda;
+    const double x = get(entra), y = get(sale);
+    if (EsSinValor(x) | EsSinValor(y)) {
+      Entra(x);
+      Sale(y);
+    } else {
+      // The difference and its rounding error first, apart from the running sum: a bar adds one
+      // addition to the chain of dependent steps instead of two.
+      m_noCeros += static_cast<long>(x != 0.0) - static_cast<long>(y != 0.0);
+      double d, ed, t, et;
+      DosSumas(x, -y, d, ed);
+      DosSumas(m_suma.s, d, t, et);
+      m_suma.s = t;
+      m_suma.e += et + ed;
+    }
+    // Only zeros left: nothing of the earlier values may survive as rounding. Runs of zeros are
+    // long or absent, so the branch keeps to its way.
+    if (m_noCeros == 0) m_suma.Fijar(0.0);
   }
 
   // The window of n bars ending at bar b, in a loop over bars from `inicio` on: summed afresh at

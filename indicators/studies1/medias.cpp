@@ -52,26 +52,19 @@ double EnVentanaCompleta(const tagPROVEEDOR& p, int campo, long n, long lBarra, 
   return orv::BuscarMarca(v, v + n) != v + n ? YRB_SIN_VALOR : f(v);
 }
 
-// The weighted sums (weight 1 for the oldest of the n values up to n for the newest) of the windows
-// of a field ending at bars inicio..lUltima, divided by `divisor`, into out (indexed by bar), the
-// marker where a window holds one; then retoque(v, salida, a, b) over each stretch without markers,
-// v and salida being the field and out from bar inicio - n + 1. Answers the largest bound of
-// orv::SumasPonderadasEn.
+// The weighted sums of the windows of a field ending at bars inicio..lUltima into out (indexed by
+// bar), the marker where a window holds one: sumas(v, a, b, salida) writes those of each stretch
+// without markers and answers its bound, v and salida being the field and out from bar
+// inicio - n + 1. Answers the largest bound.
 template <class F>
-double PonderadasEnLinea(const tagPROVEEDOR& p, int campo, long n, long inicio, long lUltima, double divisor,
-                         double* out, F&& retoque) {
+double PonderadasEnLinea(const tagPROVEEDOR& p, int campo, long n, long inicio, long lUltima, double* out, F&& sumas) {
   const long o = inicio - n + 1;  // v[k] is bar o + k
   const orv::CVistaSerie vista(p.Fuente, campo, p.Linea, o, lUltima);
   const double* v = vista.Datos();
   double* salida = out + o;
-  std::vector<long> ninguna;
   double cota = 0.0;
   orv::TramosVentana(
-      v, n, inicio - o, lUltima - o,
-      [&](long a, long b) {
-        cota = std::max(cota, orv::SumasPonderadasEn(v, n, a, b, divisor, salida, 0, ninguna));
-        retoque(v, salida, a, b);
-      },
+      v, n, inicio - o, lUltima - o, [&](long a, long b) { cota = std::max(cota, sumas(v, a, b, salida)); },
       [&](long a, long b) { std::fill(salida + a, salida + b + 1, YRB_SIN_VALOR); });
   return cota;
 }
@@ -238,8 +231,11 @@ void CEstMMPonderada::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const long inicio = std::max(lPrimera, GetPrimeraBarraValida());
   m_dCota = 0.0;
   if (inicio > lUltima) return;
-  m_dCota = PonderadasEnLinea(p, m_nCampo, n, inicio, lUltima, pesos, out,
-                              [](const double*, double*, long, long) {});
+  // Weight 1 for the oldest value up to n for the newest, each window's sum divided by the weights.
+  std::vector<long> ninguna;
+  m_dCota = PonderadasEnLinea(p, m_nCampo, n, inicio, lUltima, out, [&](const double* v, long a, long b, double* salida) {
+    return orv::SumasPonderadasEn(v, n, a, b, pesos, salida, 0, ninguna);
+  });
 }
 
 double CEstMMPonderada::MediaFormula(long lBarra) {
@@ -379,11 +375,9 @@ void CEstMMA::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const long inicio = std::max(lPrimera, GetPrimeraBarraValida());
   m_dCota = 0.0;
   if (inicio > lUltima) return;
-  const auto pesar = [r, pesos](auto ponderada, auto primero) { return (primero + r * (ponderada - primero)) / pesos; };
-  const double cota = PonderadasEnLinea(p, m_nCampo, n, inicio, lUltima, 1.0, out,
-                                        [&](const double* v, double* salida, long a, long b) {
-                                          orv::Elementos(salida + a, b - a + 1, pesar, salida + a, v + a - n + 1);
-                                        });
+  const double cota = PonderadasEnLinea(p, m_nCampo, n, inicio, lUltima, out, [&](const double* v, long a, long b, double* salida) {
+    return orv::PonderadasPrimeroAparteEn(v, n, a, b, r, pesos, salida);
+  });
   m_dCota = r * cota / pesos;
 }
 

@@ -19,6 +19,15 @@
 namespace {
 
 constexpr std::size_t kBloque = 1 << 20;  // the blocks a file is read in
+// Bytes after a block that may be read (zeros): a line near the block's end is read where it lies.
+constexpr std::size_t kRelleno = 128;
+
+// A block of the file with its readable tail.
+std::unique_ptr<char[]> NuevoBloque() {
+  std::unique_ptr<char[]> bloque(new char[kBloque + kRelleno]);
+  std::memset(bloque.get() + kBloque, 0, kRelleno);
+  return bloque;
+}
 
 // What one line of a bar file is, as every reader takes it: nothing (empty, the header of line 1),
 // a bar, or a fault whose text it leaves in `texto`. The line comes without its LF; a CR before it
@@ -26,8 +35,8 @@ constexpr std::size_t kBloque = 1 << 20;  // the blocks a file is read in
 // so far (-1, 0 end of day, 1 intraday).
 enum class LINEA { NADA, BARRA, FALTA };
 
-LINEA LeerUna(std::string_view linea, bool demasiadoLarga, int numero, FORMA_BARRAS& forma, int& tipo, tagBARRA& b,
-              CString& texto, tagCONTEXTO_BARRAS& contexto) {
+LINEA LeerUna(std::string_view linea, bool demasiadoLarga, const char* finLegible, int numero, FORMA_BARRAS& forma,
+              int& tipo, tagBARRA& b, CString& texto, tagCONTEXTO_BARRAS& contexto) {
   if (demasiadoLarga) {
     texto = "línea demasiado larga";
     return LINEA::FALTA;
@@ -35,6 +44,7 @@ LINEA LeerUna(std::string_view linea, bool demasiadoLarga, int numero, FORMA_BAR
   if (!linea.empty() && linea.back() == '\r') linea.remove_suffix(1);
   if (linea.empty()) return LINEA::NADA;
   if (numero == 1 && EsCabeceraBarrasCSV(linea, &forma)) return LINEA::NADA;
+  contexto.pFinLegible = finLegible;
   return LeerLineaBarraCSV(linea, b, tipo, texto, forma, contexto) ? LINEA::BARRA : LINEA::FALTA;
 }
 
@@ -42,7 +52,8 @@ LINEA LeerUna(std::string_view linea, bool demasiadoLarga, int numero, FORMA_BAR
 // not counted).
 bool Larga(std::size_t n) { return n > BARRAS_CSV_LONGITUD_MAXIMA + 1; }
 
-// Cuts text into lines: f(line, too long) for each complete line; answers the unfinished last one.
+// Cuts text into lines: f(line, too long, end of the text) for each complete line; answers the
+// unfinished last one.
 template <class F>
 std::string_view Trocear(std::string_view texto, F&& f) {
   while (true) {
@@ -50,19 +61,19 @@ std::string_view Trocear(std::string_view texto, F&& f) {
     if (p == nullptr) return texto;
     const auto n = static_cast<std::size_t>(static_cast<const char*>(p) - texto.data());
     const std::string_view linea = texto.substr(0, n);
-    f(linea, Larga(linea.size()));
+    f(linea, Larga(linea.size()), texto.data() + texto.size());
     texto.remove_prefix(n + 1);
   }
 }
 
 // The lines of a file read in blocks of 1 MiB with pread from byte `desde` (the start of a line):
-// f(line, too long) for each line that starts before byte `limite` (the last of them read to its
+// f(line, too long, end of what may be read after it) for each line that starts before byte `limite` (the last of them read to its
 // end, whatever block that is in), or every line to the end of the file when limite < 0. A line
 // that grows past the longest a bar file may hold is not kept whole: it is passed on as too long
 // once its end is found. False when the file could not be read.
 template <class F>
 bool LineasDelFichero(int fd, long long desde, long long limite, F&& f) {
-  std::unique_ptr<char[]> bloque(new char[kBloque]);
+  const std::unique_ptr<char[]> bloque = NuevoBloque();
   std::string pendiente;  // the start of a line whose end is in a later block
   bool larga = false, hayPendiente = false;
   for (long long posicion = desde;;) {
@@ -71,6 +82,9 @@ bool LineasDelFichero(int fd, long long desde, long long limite, F&& f) {
     if (leidos == 0) break;
     const char* p = bloque.get();
     const char* const fin = p + leidos;
+    // What a line may read after it: the zeroed tail after a full block; in a short one, only the
+    // bytes read.
+    const char* const legible = static_cast<std::size_t>(leidos) == kBloque ? fin + kRelleno : fin;
     const long long base = posicion;
     posicion += leidos;
     if (hayPendiente) {
@@ -79,7 +93,7 @@ bool LineasDelFichero(int fd, long long desde, long long limite, F&& f) {
       if (!larga) pendiente.append(p, std::min(hasta, BARRAS_CSV_LONGITUD_MAXIMA + 2));
       larga = larga || Larga(pendiente.size());
       if (lf == nullptr) continue;
-      f(std::string_view(pendiente), larga);
+      f(std::string_view(pendiente), larga, pendiente.data() + pendiente.size());
       hayPendiente = larga = false;
       pendiente.clear();
       p = lf + 1;
@@ -88,7 +102,7 @@ bool LineasDelFichero(int fd, long long desde, long long limite, F&& f) {
       if (limite >= 0 && base + (p - bloque.get()) >= limite) return true;  // the next reader's
       const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fin - p)));
       if (lf == nullptr) break;
-      f(std::string_view(p, static_cast<std::size_t>(lf - p)), Larga(static_cast<std::size_t>(lf - p)));
+      f(std::string_view(p, static_cast<std::size_t>(lf - p)), Larga(static_cast<std::size_t>(lf - p)), legible);
       p = lf + 1;
     }
     if (p != fin) {
@@ -97,7 +111,7 @@ bool LineasDelFichero(int fd, long long desde, long long limite, F&& f) {
       hayPendiente = true;
     }
   }
-  if (hayPendiente) f(std::string_view(pendiente), larga);
+  if (hayPendiente) f(std::string_view(pendiente), larga, pendiente.data() + pendiente.size());
   return true;
 }
 
@@ -134,9 +148,9 @@ public:
     m_lectura = tagLECTURA_PRECIOS{};
   }
 
-  void operator()(std::string_view linea, bool demasiadoLarga) {
+  void operator()(std::string_view linea, bool demasiadoLarga, const char* finLegible) {
     tagBARRA b;
-    switch (LeerUna(linea, demasiadoLarga, ++m_numero, m_lectura.nForma, m_tipo, b, m_texto, m_contexto)) {
+    switch (LeerUna(linea, demasiadoLarga, finLegible, ++m_numero, m_lectura.nForma, m_tipo, b, m_texto, m_contexto)) {
       case LINEA::BARRA:
         m_barras.push_back(b);
         break;
@@ -270,7 +284,9 @@ bool LeerEnParalelo(int fd, long long tamano, std::vector<tagBARRA>& barras, tag
     linea += p.nLineas;
     lugares += static_cast<std::size_t>(p.nLineas);
   }
-  barras.clear();
+  // Every place the threads keep is written by them (the places of skipped lines are closed up
+  // and cut off below): bars the vector already holds are not cleared first, which would write
+  // the whole vector once more.
   barras.resize(lugares);
   std::atomic<bool> cambiado{false};  // the file changed between the passes: more lines than counted
   enHilos([&](unsigned k) {
@@ -293,10 +309,10 @@ bool LeerEnParalelo(int fd, long long tamano, std::vector<tagBARRA>& barras, tag
     tagCONTEXTO_BARRAS contexto;
     tagBARRA* const destino = barras.data() + p.nLugar;
     tagBARRA sobrante;
-    const bool leido = LineasDelFichero(fd, inicio, p.hasta, [&](std::string_view linea, bool larga) {
+    const bool leido = LineasDelFichero(fd, inicio, p.hasta, [&](std::string_view linea, bool larga, const char* finLegible) {
       fuera = fuera || ++numero > ultima;
       tagBARRA& b = fuera ? sobrante : destino[nBarras];
-      switch (LeerUna(linea, larga, static_cast<int>(numero), f, t, b, texto, contexto)) {
+      switch (LeerUna(linea, larga, finLegible, static_cast<int>(numero), f, t, b, texto, contexto)) {
         case LINEA::BARRA:
           nBarras += !fuera;
           break;
@@ -374,7 +390,7 @@ void LeerTextoPrecios(std::string_view texto, std::vector<tagBARRA>& barras, tag
   CLector lector(barras, lectura);
   lector.Reservar(texto.substr(0, 1 << 16), texto.size());
   const std::string_view resto = Trocear(texto, lector);
-  if (!resto.empty()) lector(resto, Larga(resto.size()));
+  if (!resto.empty()) lector(resto, Larga(resto.size()), resto.data() + resto.size());
   lector.Terminar();
 }
 

@@ -68,12 +68,12 @@ struct tagVECTOR {
 // The vector loop over bars j..juntos - 1 of both halves: the first half's bar desde + j in the low
 // lane, the second's desde + mitad + j in the high. With Menor, every sum is known to be at least
 // as large as what it takes in. Answers the bar it stopped at.
-template <bool Menor, bool Ponderada, unsigned vigilar>
-long Vector(const double* v, long n, long desde, long mitad, long j, long juntos, double divisor, __m128d u, double* out,
-            tagVECTOR& estado) {
+template <bool Menor, bool Ponderada, unsigned vigilar, bool Rapida>
+long Vector(const double* v, long n, long desde, long mitad, long j, long juntos, double divisor, double r, __m128d u,
+            double* out, tagVECTOR& estado) {
   constexpr bool cero = (vigilar & VIGILAR_CERO) != 0, precio = (vigilar & VIGILAR_PRECIO) != 0;
   const __m128d factor = _mm_set1_pd(divisor), ene = _mm_set1_pd(static_cast<double>(n)), signo = _mm_set1_pd(-0.0);
-  const __m128d holgura = _mm_set1_pd(kHolguraMedia);
+  const __m128d holgura = _mm_set1_pd(kHolguraMedia), erre = _mm_set1_pd(r);
   CPar s = estado.s, w = estado.w;
   __m128d menor = estado.menor, alerta = estado.alerta;
   for (; j < juntos; ++j) {
@@ -86,7 +86,13 @@ long Vector(const double* v, long n, long desde, long mitad, long j, long juntos
       if constexpr (Ponderada) w.Sumar(_mm_sub_pd(_mm_mul_pd(ene, entra), s.Valor()));
       s.Sumar(_mm_sub_pd(entra, Par(v, a - n, b - n)));
     }
-    const __m128d x = _mm_div_pd(Ponderada ? w.Valor() : s.Valor(), factor);
+    __m128d x;
+    if constexpr (Rapida) {
+      const __m128d primero = Par(v, a - n + 1, b - n + 1);
+      x = _mm_div_pd(_mm_add_pd(primero, _mm_mul_pd(erre, _mm_sub_pd(w.Valor(), primero))), factor);
+    } else {
+      x = _mm_div_pd(Ponderada ? w.Valor() : s.Valor(), factor);
+    }
     Guardar(out, a, b, x);
     if constexpr (cero) menor = _mm_min_pd(menor, _mm_andnot_pd(signo, x));
     if constexpr (precio) {
@@ -101,10 +107,20 @@ long Vector(const double* v, long n, long desde, long mitad, long j, long juntos
 // The running sums (and, when Ponderada, the weighted sums) of the windows ending at bars
 // desde..hasta into out, divided by the divisor, with the bars near what `vigilar` names in dudosas. A short
 // stretch runs as one sum; a longer one as two halves, the first of them in the low lane.
-template <bool Ponderada, unsigned vigilar>
-double Sumas(const double* v, long n, long desde, long hasta, double divisor, double* out, std::vector<long>& dudosas) {
+template <bool Ponderada, unsigned vigilar, bool Rapida = false>
+double Sumas(const double* v, long n, long desde, long hasta, double divisor, double* out, std::vector<long>& dudosas,
+             double r = 1.0) {
+  // What a bar's value is made of its sum (with Rapida, of its weighted sum and its oldest value).
+  const auto valor = [v, n, divisor, r](double suma, long k) {
+    if constexpr (Rapida) {
+      const double primero = v[k - n + 1];
+      return (primero + r * (suma - primero)) / divisor;
+    } else {
+      return suma / divisor;
+    }
+  };
   if (n == 1) {  // a window of one value: the value itself, exactly
-    for (long k = desde; k <= hasta; ++k) out[k] = v[k] / divisor;
+    for (long k = desde; k <= hasta; ++k) out[k] = valor(v[k], k);
     if constexpr (vigilar != 0)
       for (long k = desde; k <= hasta; ++k)
         if (((vigilar & VIGILAR_CERO) != 0 && out[k] == 0.0) || ((vigilar & VIGILAR_PRECIO) != 0 && out[k] == v[k]))
@@ -122,7 +138,7 @@ double Sumas(const double* v, long n, long desde, long hasta, double divisor, do
     MinimoMaximo(v, a - n + 1, b, menor, mayor);
     cercanos = Cercanos(menor, mayor, n);
     const double m = std::max(std::fabs(menor), std::fabs(mayor));
-    const double u = (Ponderada ? CotaSumaPonderada(n, m) : CotaSuma(n, m)) / std::fabs(divisor);
+    const double u = (Ponderada ? CotaSumaPonderada(n, m) : CotaSuma(n, m)) / (Rapida ? 1.0 : std::fabs(divisor));
     cota = std::max(cota, u);
     return u;
   };
@@ -138,7 +154,7 @@ double Sumas(const double* v, long n, long desde, long hasta, double divisor, do
     for (long k = a + 1; k <= b; ++k) {
       if constexpr (Ponderada) w.Sumar(dn * v[k] - s.Valor());
       s.Sumar(v[k] - v[k - n]);
-      out[k] = (Ponderada ? w.Valor() : s.Valor()) / divisor;
+      out[k] = valor(Ponderada ? w.Valor() : s.Valor(), k);
     }
   };
   // The fresh sums of the window ending at bar k, written there. The plain sum of the weighted
@@ -152,7 +168,7 @@ double Sumas(const double* v, long n, long desde, long hasta, double divisor, do
     } else {
       s.Fijar(SumaEnOrden(v, k - n + 1, k));
     }
-    out[k] = (Ponderada ? w.s : s.s) / divisor;
+    out[k] = valor(Ponderada ? w.s : s.s, k);
   };
   const long total = hasta - desde + 1;
   if (total < 4 * n + 64) {
@@ -194,8 +210,8 @@ double Sumas(const double* v, long n, long desde, long hasta, double divisor, do
     // takes in: the plain sum holds n values no smaller than the one that comes in, and the
     // weighted sum n (n + 1) / 2 of them, against n times the largest step.
     const bool menores = Ponderada && cercanos0 && cercanos;
-    const long j = menores ? Vector<true, Ponderada, vigilar>(v, n, desde, mitad, j0 + 1, juntos, divisor, u, out, st)
-                           : Vector<false, Ponderada, vigilar>(v, n, desde, mitad, j0 + 1, juntos, divisor, u, out, st);
+    const long j = menores ? Vector<true, Ponderada, vigilar, Rapida>(v, n, desde, mitad, j0 + 1, juntos, divisor, r, u, out, st)
+                           : Vector<false, Ponderada, vigilar, Rapida>(v, n, desde, mitad, j0 + 1, juntos, divisor, r, u, out, st);
     s = st.s;
     w = st.w;
     __m128d menor = st.menor, alerta = st.alerta;
@@ -246,6 +262,12 @@ double SumasMovilesEn(const double* v, long n, long desde, long hasta, double di
 double SumasPonderadasEn(const double* v, long n, long desde, long hasta, double divisor, double* out, unsigned vigilar,
                          std::vector<long>& dudosas) {
   return SumasVigiladas<true>(v, n, desde, hasta, divisor, out, vigilar, dudosas);
+}
+
+double PonderadasPrimeroAparteEn(const double* v, long n, long desde, long hasta, double r, double divisor, double* out) {
+  std::vector<long> ninguna;
+  if (hasta < desde) return 0.0;
+  return Sumas<true, 0, true>(v, n, desde, hasta, divisor, out, ninguna, r);
 }
 
 long BuscarCercaDeCero(const double* x, long desde, long hasta, double umbral) {

@@ -232,6 +232,10 @@ double SumasMovilesEn(const double* v, long n, long desde, long hasta, double di
 // of the window before, both sums collecting their rounding errors apart.
 double SumasPonderadasEn(const double* v, long n, long desde, long hasta, double divisor, double* out,
                          unsigned vigilar, std::vector<long>& dudosas);
+// The same weighted sums W with the oldest value o of each window weighted apart: (o + r (W - o)) /
+// divisor into out, which weights the oldest value 1 and the j-th r j. Answers the bound of W, as
+// SumasPonderadasEn with the divisor 1.
+double PonderadasPrimeroAparteEn(const double* v, long n, long desde, long hasta, double r, double divisor, double* out);
 // The means of the windows of n values ending at bars desde..hasta into out[desde..hasta] (out and v
 // indexed alike), the marker where a window holds the marker or starts before v[0]; a mean that the
 // window formula makes exactly 0 (a window of zeros, or of values that cancel) is exactly 0. Answers
@@ -246,10 +250,11 @@ long BuscarCercaDeCero(const double* x, long desde, long hasta, double umbral);
 // Running sums of a window of n values shifted by c, a value near the window's mean: s = the sum of
 // (x - c) and q = the sum of (x - c)^2, each collecting its rounding apart. Each value and square is
 // added, and later taken away, as the very same double: their roundings cancel, where those of a
-// difference would pile up against a small deviation.
+// difference would pile up against a small deviation. The two sums lie side by side in one vector
+// register (s low, q high): each step is the operations of two compensated sums in the instructions
+// of one.
 struct CSumasDesplazadas {
   double c = 0.0;
-  CSumaCompensada s, q;
 
   // The window v[j - n + 1 .. j] summed afresh around its mean.
   void Anclar(const double* v, long n, long j) {
@@ -260,17 +265,31 @@ struct CSumasDesplazadas {
       ss += y;
       qq += y * y;
     }
-    s.Fijar(ss);
-    q.Fijar(qq);
+    m_suma = _mm_set_pd(qq, ss);
+    m_error = _mm_setzero_pd();
   }
   // The window moves by one value: x comes in, y (the oldest) goes out.
   void Mover(double x, double y) {
     const double entra = x - c, sale = y - c;
-    s.Sumar(entra);
-    s.Sumar(-sale);
-    q.Sumar(entra * entra);
-    q.Sumar(-(sale * sale));
+    Sumar(_mm_set_pd(entra * entra, entra));
+    Sumar(_mm_set_pd(-(sale * sale), -sale));
   }
+  double S() const { return _mm_cvtsd_f64(_mm_add_sd(m_suma, m_error)); }
+  double Q() const {
+    const __m128d v = _mm_add_pd(m_suma, m_error);
+    return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
+  }
+
+private:
+  // An error-free addition in each lane (DosSumas), the error collected apart.
+  void Sumar(__m128d x) {
+    const __m128d t = _mm_add_pd(m_suma, x);
+    const __m128d bb = _mm_sub_pd(t, m_suma);
+    m_error = _mm_add_pd(m_error, _mm_add_pd(_mm_sub_pd(m_suma, _mm_sub_pd(t, bb)), _mm_sub_pd(x, bb)));
+    m_suma = t;
+  }
+
+  __m128d m_suma = _mm_setzero_pd(), m_error = _mm_setzero_pd();
 };
 
 // Walks bars a..b of v (every window of n values from bar a - n + 1 on, none holding the marker)
@@ -314,7 +333,7 @@ void DesviacionesMoviles(const double* v, long n, long desde, long hasta, double
   double planoValor = YRB_SIN_VALOR, planoDesviacion = 0.0;
   const auto tramo = [&](long a, long b) {
     RecorrerDesplazadas(v, n, a, b, [&](long j, const CSumasDesplazadas& sumas, bool plano) {
-      const double sv = sumas.s.Valor(), qv = sumas.q.Valor();
+      const double sv = sumas.S(), qv = sumas.Q();
       const double cuadrados = qv - sv * sv * inversa;
       if (!plano && cuadrados > qv * kCancelacion) {
         out[j] = RaizPositiva(cuadrados * inversa);

@@ -218,27 +218,38 @@ bool NumeroRapido(const char* s, int len, bool vacio, double& valor) {
   return true;
 }
 
-bool LeerLineaPrecios(std::string_view linea, tagBARRA& barra, int& nTipo, long& ultimaFecha) {
+bool LeerLineaPrecios(std::string_view linea, tagBARRA& barra, int& nTipo, const tagCONTEXTO_BARRAS& contexto,
+                      long& ultimaFecha) {
   const std::size_t largo = linea.size();
   if (largo < 8 || largo > kLineaRapida) return false;
-  // Copied in two fixed-size pieces that overlap (a copy of a variable length costs a call).
-  alignas(16) char t[kLineaRapida + 32] = {};
   const char* origen = linea.data();
-  if (largo >= 32) {
-    std::memcpy(t, origen, 32);
-    std::memcpy(t + largo - 32, origen + largo - 32, 32);
-  } else if (largo >= 16) {
-    std::memcpy(t, origen, 16);
-    std::memcpy(t + largo - 16, origen + largo - 16, 16);
-  } else {
-    std::memcpy(t, origen, 8);
-    std::memcpy(t + largo - 8, origen + largo - 8, 8);
+  // Read where it lies when the bytes after it may be read; copied otherwise, in two fixed-size
+  // pieces that overlap (a copy of a variable length costs a call). The bytes after the line are
+  // never taken for its own: the commas beyond it are dropped, and each field is read to its
+  // length.
+  alignas(16) char copia[kLineaRapida + 32];
+  const char* t = origen;
+  if (contexto.pFinLegible == nullptr || contexto.pFinLegible < origen ||
+      static_cast<std::size_t>(contexto.pFinLegible - origen) < kLineaRapida + 32) {
+    std::memset(copia, 0, sizeof copia);
+    if (largo >= 32) {
+      std::memcpy(copia, origen, 32);
+      std::memcpy(copia + largo - 32, origen + largo - 32, 32);
+    } else if (largo >= 16) {
+      std::memcpy(copia, origen, 16);
+      std::memcpy(copia + largo - 16, origen + largo - 16, 16);
+    } else {
+      std::memcpy(copia, origen, 8);
+      std::memcpy(copia + largo - 8, origen + largo - 8, 8);
+    }
+    t = copia;
   }
   std::uint64_t comas = 0;
   for (std::size_t k = 0; k < kLineaRapida; k += 16) {
-    const __m128i x = _mm_load_si128(reinterpret_cast<const __m128i*>(t + k));
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k));
     comas |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(','))))) << k;
   }
+  if (largo < 64) comas &= (std::uint64_t{1} << largo) - 1;
   int inicio[8], fin[8];
   inicio[0] = 0;
   for (int f = 0; f < 7; ++f) {
@@ -342,7 +353,7 @@ BOOL LeerLineaBarraCSV(std::string_view linea, tagBARRA& barra, int& nTipo, CStr
 
 BOOL LeerLineaBarraCSV(std::string_view linea, tagBARRA& barra, int& nTipo, CString& error, FORMA_BARRAS forma,
                        tagCONTEXTO_BARRAS& contexto) {
-  if (forma != BARRAS_AMPLITUD && LeerLineaPrecios(linea, barra, nTipo, contexto.lUltimaFecha)) return TRUE;
+  if (forma != BARRAS_AMPLITUD && LeerLineaPrecios(linea, barra, nTipo, contexto, contexto.lUltimaFecha)) return TRUE;
   return LeerLinea(linea, kFormas[forma == BARRAS_AMPLITUD ? BARRAS_AMPLITUD : BARRAS_PRECIOS], barra, nTipo, error)
              ? TRUE
              : FALSE;
@@ -397,7 +408,7 @@ BOOL LeerBarrasCSV(std::istream& entrada, std::vector<tagBARRA>& barras, BOOL& b
 
     tagBARRA b;
     CString texto;
-    if (!(forma == &kFormas[BARRAS_PRECIOS] && LeerLineaPrecios(linea, b, tipo, ultimaFecha)) &&
+    if (!(forma == &kFormas[BARRAS_PRECIOS] && LeerLineaPrecios(linea, b, tipo, tagCONTEXTO_BARRAS{}, ultimaFecha)) &&
         !LeerLinea(linea, *forma, b, tipo, texto))
       return fallo(texto);
     if (!barras.empty()) {

@@ -63,6 +63,10 @@ BOOL LeerLineaBarraCSV(std::string_view linea, tagBARRA& barra, int& nTipo, CStr
 // less: the last date found valid (a file's bars come by the hundred on each date).
 struct tagCONTEXTO_BARRAS {
   long lUltimaFecha = 0;
+  // The end of the memory the line lies in, when the bytes after the line up to it may be read
+  // (a reader's block of the file): a short line is then read where it lies instead of copied.
+  // Null: only the line's own bytes.
+  const char* pFinLegible = nullptr;
 };
 // The same, for a reader that keeps a context between the lines of one file.
 BOOL LeerLineaBarraCSV(std::string_view linea, tagBARRA& barra, int& nTipo, CString& error, FORMA_BARRAS forma,

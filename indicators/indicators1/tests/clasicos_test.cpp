@@ -336,6 +336,31 @@ TEST(COscWIL, TextbookCrossCheck) {
   }
 }
 
+// A recalculation leaves the band bars it wrote before as they are; a new level, a whole
+// recalculation that marks every line, and bars the bands have not reached are written.
+TEST(COscWIL, BandsFollowTheirLevelAcrossRecalculations) {
+  auto f = FuenteDe(SerieDePrueba(60, 5));
+  COscWIL wil(f.get(), 0);
+  wil.Calcular(30, 59, YRB_MODO_NORMAL);
+  wil.Calcular(13, 59, YRB_MODO_NORMAL);
+  wil.Calcular(40, 45, YRB_MODO_NORMAL);
+  std::vector<double> arriba(60, M), abajo(60, M);
+  std::fill(arriba.begin() + 13, arriba.end(), -20.0);
+  std::fill(abajo.begin() + 13, abajo.end(), -80.0);
+  EXPECT_EQ(Linea(wil, 1), arriba);
+  EXPECT_EQ(Linea(wil, 2), abajo);
+  Parametros(wil, {st_variable(14), st_variable(-10.0), st_variable(-80.0)});
+  wil.Calcular(13, 59, YRB_MODO_NORMAL);
+  std::fill(arriba.begin() + 13, arriba.end(), -10.0);
+  EXPECT_EQ(Linea(wil, 1), arriba);
+  EXPECT_EQ(Linea(wil, 2), abajo);
+  wil.ResetLineas(YRB_MODO_TOTAL);
+  EXPECT_EQ(Linea(wil, 1), std::vector<double>(60, M));
+  wil.Calcular(13, 59, YRB_MODO_NORMAL);
+  EXPECT_EQ(Linea(wil, 1), arriba);
+  EXPECT_EQ(Linea(wil, 2), abajo);
+}
+
 // ---- MACD ---------------------------------------------------------------------------------------
 
 // Defaults, full calculation from bar 25: fast seed at 11, slow at 25, signal at 33 with the mean

@@ -11,9 +11,11 @@
 #include "indicators1/oscdtp.h"
 #include "indicators1/oscstk.h"
 #include "indicators1/oscwil.h"
+#include "indicators2/osccci.h"
 #include "indicators3/oscbbl.h"
 #include "indicators3/oscdti.h"
 #include "indicators3/oscmxa.h"
+#include "indicators3/oscrei.h"
 #include "indicators4/oscdmk.h"
 #include "indicators4/oscdpo.h"
 #include "indicators4/oscvhf.h"
@@ -295,6 +297,81 @@ Linea DeMarker(const tagSERIE& s, long n) {
   });
 }
 
+// The typical prices (C + H + L) / 3, none where a price has none.
+Linea Tipicos(const tagSERIE& s) {
+  Linea tp(s.c.size(), M);
+  for (std::size_t i = 0; i < s.c.size(); ++i)
+    if (!EsSinValor(s.c[i]) && !EsSinValor(s.h[i]) && !EsSinValor(s.l[i])) tp[i] = (s.c[i] + s.h[i] + s.l[i]) / 3.0;
+  return tp;
+}
+
+// The commodity channel index with both periods n and the factor 0.015: D = TP less its mean over n
+// bars, AD = |that mean less TP n bars back|, and D / (0.015 x the sum of AD over n bars), 0 where
+// that divisor is 0.
+Linea Cci(const tagSERIE& s, long n) {
+  const long total = static_cast<long>(s.c.size());
+  const Linea tp = Tipicos(s);
+  const Linea media = PorBarra(total, n - 1, [&](long i) { return Media(tp, i - n + 1, i); });
+  const auto aparte = [&](long i) { return EsSinValor(media[std::size_t(i)]) || EsSinValor(tp[std::size_t(i - n)]); };
+  const Linea d = PorBarra(total, n, [&](long i) { return aparte(i) ? M : tp[std::size_t(i)] - media[std::size_t(i)]; });
+  const Linea ad = PorBarra(total, n, [&](long i) { return aparte(i) ? M : std::fabs(media[std::size_t(i)] - tp[std::size_t(i - n)]); });
+  return PorBarra(total, 2 * n - 1, [&](long i) {
+    if (Hueco(ad, i - n + 1, i) || EsSinValor(d[std::size_t(i)])) return M;
+    double x = 0.0;
+    for (long j = i - n + 1; j <= i; ++j) x += ad[std::size_t(j)];
+    x *= 0.015;
+    return x != 0.0 ? d[std::size_t(i)] / x : 0.0;
+  });
+}
+
+// How far the index may lie from Cci at each bar when its D and each AD lie within a relative
+// 1e-12 of the prices' scale of the formula's: the index divides a difference of prices by a sum
+// of differences of prices, and a small divisor magnifies what any other order of the additions
+// would leave (1e-12 of the prices over the divisor, and the index's share of n such errors).
+Linea HolguraCci(const tagSERIE& s, long n) {
+  const long total = static_cast<long>(s.c.size());
+  const Linea tp = Tipicos(s), indice = Cci(s, n);
+  double mayor = 0.0;
+  for (double x : tp)
+    if (!EsSinValor(x)) mayor = std::max(mayor, std::fabs(x));
+  return PorBarra(total, 2 * n - 1, [&](long i) {
+    const double v = indice[std::size_t(i)];
+    if (EsSinValor(v) || v == 0.0) return 0.0;
+    const double x = (tp[std::size_t(i)] - Media(tp, i - n + 1, i)) / v;  // the divisor
+    return 1e-12 * mayor * (1.0 + 0.015 * n * std::fabs(v)) / std::fabs(x);
+  });
+}
+
+// The range expansion index with lags 2 and 5 and sums over c bars: N and R of each bar, then
+// (sum of N) / (sum of R) x 100, the bar before repeated where the bar's own R is 0.
+Linea Rei(const tagSERIE& s, long c) {
+  const long a = 2, k = 5, total = static_cast<long>(s.c.size());
+  Linea N(s.c.size(), M), R(s.c.size(), M), out(s.c.size(), M);
+  for (long i = k + 3; i < total; ++i) {
+    const auto C = [&](long j) { return s.c[std::size_t(j)]; };
+    const auto H = [&](long j) { return s.h[std::size_t(j)]; };
+    const auto L = [&](long j) { return s.l[std::size_t(j)]; };
+    const double v[] = {H(i), L(i), H(i - a), L(i - a), L(i - k), L(i - k - 1), H(i - k), H(i - k - 1), C(i - k - 2), C(i - k - 3)};
+    if (std::any_of(std::begin(v), std::end(v), [](double x) { return EsSinValor(x); })) continue;
+    const double d1 = H(i) - H(i - a), d2 = L(i) - L(i - a);
+    const bool x = (H(i) >= L(i - k) || H(i) >= L(i - k - 1)) && (L(i) <= H(i - k) || L(i) <= H(i - k - 1));
+    const bool y = (H(i - a) >= C(i - k - 2) || H(i - a) >= C(i - k - 3)) && (L(i - a) <= C(i - k - 2) || L(i - a) <= C(i - k - 3));
+    N[std::size_t(i)] = (x || y) ? d1 + d2 : 0.0;
+    R[std::size_t(i)] = std::fabs(d1) + std::fabs(d2);
+  }
+  for (long i = k + c + 3; i < total; ++i) {
+    if (R[std::size_t(i)] == 0.0) {
+      out[std::size_t(i)] = out[std::size_t(i - 1)];
+      continue;
+    }
+    if (Hueco(N, i - c + 1, i) || Hueco(R, i - c + 1, i)) continue;
+    double sn = 0.0, sr = 0.0;
+    for (long j = i - c + 1; j <= i; ++j) sn += N[std::size_t(j)], sr += R[std::size_t(j)];
+    out[std::size_t(i)] = sr == 0.0 ? M : sn / sr * 100.0;
+  }
+  return out;
+}
+
 // The largest magnitude of a series' prices: near 0, price-like values are compared at that scale.
 double Mayor(const tagSERIE& s) {
   double m = 0.0;
@@ -316,6 +393,9 @@ struct tagCLASE {
   std::function<std::unique_ptr<CFuenteLineal>(CFuenteDatos*, long)> crear;  // built with period n
   std::function<std::vector<Linea>(const tagSERIE&, long)> formula;           // its lines, window by window
   bool bCeros = false;  // its series holds a run of zero prices
+  // Where a value divides by a difference of prices: how far each bar of its first line may lie
+  // from the formula's besides the common bound.
+  std::function<Linea(const tagSERIE&, long)> holgura = nullptr;
 };
 
 template <class T>
@@ -377,6 +457,11 @@ std::vector<tagCLASE> Clases() {
        [](const tagSERIE& s, long n) { return una(Oscilador(s, n, [&](long i) { return Media(s.c, i - n + 1, i); })); }},
       {"AvWeightedOsc", 1, ESCALA::PROPIA, [](CFuenteDatos* f, long n) { return Con<COscM3A>(f, {V(int(n)), V(0), V(0.0)}); },
        [](const tagSERIE& s, long n) { return una(Oscilador(s, n, [&](long i) { return Ponderada(s.c, i, n); })); }},
+      {"CCI", 1, ESCALA::PROPIA, [](CFuenteDatos* f, long n) { return Con<COscCCI>(f, {V(int(n)), V(int(n)), V(0.015), V(0.0)}); },
+       [](const tagSERIE& s, long n) { return una(Cci(s, n)); }, true, HolguraCci},
+      {"REI", 1, ESCALA::PROPIA,
+       [](CFuenteDatos* f, long n) { return Con<COscREI>(f, {V(2), V(5), V(int(n)), V(80.0), V(0.0), V(-80.0)}); },
+       [](const tagSERIE& s, long n) { return una(Rei(s, n)); }, true},
       {"DMKOsc", 1, ESCALA::PROPIA, [](CFuenteDatos* f, long n) { return Con<COscDMK>(f, {V(int(n)), V(70.0), V(30.0)}); },
        [](const tagSERIE& s, long n) { return una(DeMarker(s, n)); }, true},
   };
@@ -392,11 +477,12 @@ std::vector<Linea> Lineas(CFuenteLineal& obj, int nLineas) {
   return out;
 }
 
-::testing::AssertionResult Iguales(const std::vector<Linea>& x, const std::vector<Linea>& r, double cero, long desde = 0) {
+::testing::AssertionResult Iguales(const std::vector<Linea>& x, const std::vector<Linea>& r, double cero,
+                                   const Linea& holgura = {}) {
   for (std::size_t l = 0; l < r.size(); ++l) {
     if (x[l].size() != r[l].size()) return ::testing::AssertionFailure() << "line " << l << ": " << x[l].size() << " bars";
-    for (std::size_t i = static_cast<std::size_t>(desde); i < r[l].size(); ++i)
-      if (!orv::prueba::Cerca(x[l][i], r[l][i], cero))
+    for (std::size_t i = 0; i < r[l].size(); ++i)
+      if (!orv::prueba::Cerca(x[l][i], r[l][i], std::max(cero, l == 0 && i < holgura.size() ? holgura[i] : 0.0)))
         return ::testing::AssertionFailure() << "line " << l << " bar " << i << ": " << x[l][i] << " vs " << r[l][i];
   }
   return ::testing::AssertionSuccess();
@@ -420,10 +506,11 @@ TEST(Precision, WindowClassesKeepToTheirWindowFormula) {
         const long total = static_cast<long>(serie.barras.size());
         obj->Calcular(obj->GetOffset(), total - 1, YRB_MODO_NORMAL);
         const std::vector<Linea> esperadas = clase.formula(serie, n);
+        const Linea holgura = clase.holgura ? clase.holgura(serie, n) : Linea();
         const int nLineas = static_cast<int>(esperadas.size());
-        ASSERT_TRUE(Iguales(Lineas(*obj, nLineas), esperadas, cero)) << "full run";
+        ASSERT_TRUE(Iguales(Lineas(*obj, nLineas), esperadas, cero, holgura)) << "full run";
         obj->Calcular(total - 300, total - 1, YRB_MODO_NORMAL);
-        ASSERT_TRUE(Iguales(Lineas(*obj, nLineas), esperadas, cero)) << "continuation";
+        ASSERT_TRUE(Iguales(Lineas(*obj, nLineas), esperadas, cero, holgura)) << "continuation";
         // The last bar rewritten, then calculated alone; its formula needs only the bars before
         // it that its windows reach.
         tagSERIE cola;
@@ -436,9 +523,10 @@ TEST(Precision, WindowClassesKeepToTheirWindowFormula) {
         fuente->SetBarra(static_cast<int>(total - 1), b);
         obj->Calcular(total - 1, total - 1, YRB_MODO_NORMAL);
         const std::vector<Linea> ultimas = clase.formula(cola, n);
+        const double holguraUltima = clase.holgura ? clase.holgura(cola, n).back() : 0.0;
         for (std::size_t l = 0; l < ultimas.size(); ++l)
           ASSERT_TRUE(orv::prueba::Cerca(obj->GetDatos(static_cast<int>(total - 1), 0, static_cast<int>(l)).d,
-                                         ultimas[l].back(), cero))
+                                         ultimas[l].back(), std::max(cero, l == 0 ? holguraUltima : 0.0)))
               << "last bar, line " << l;
       }
     }
@@ -518,6 +606,9 @@ TEST(Precision, ExactCasesComeOutAsTheWindowFormulaGivesThem) {
       {"BollinguerBands: a flat window's bands", plano, 20, RAMA::PLANO,
        [](CFuenteDatos* f, long n) { return Con<COscBBL>(f, {V(int(n)), V(2.0), V(0), V(0)}); },
        [](const tagSERIE& s, long n) { return Bollinger(s, n)[1]; }, 1},
+      {"CCI: a run of zeros after varied values reads 0", ceroExacto, 4, RAMA::SIN_VALOR_O_CERO,
+       [](CFuenteDatos* f, long n) { return Con<COscCCI>(f, {V(int(n)), V(int(n)), V(0.015), V(0.0)}); },
+       [](const tagSERIE& s, long n) { return Cci(s, n); }},
       {"VHF: a flat window repeats the bar before", plano, 14, RAMA::REPITE,
        [](CFuenteDatos* f, long n) { return Con<COscVHF>(f, {V(int(n)), V(0)}); },
        [](const tagSERIE& s, long n) { return Vhf(s, n); }},

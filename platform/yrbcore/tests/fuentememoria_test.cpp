@@ -246,6 +246,40 @@ TEST(BarrasCSV, NumbersReadAsTheGeneralConversion) {
   }
 }
 
+// A line read where it lies, with what follows it in the reader's block readable (another line's
+// commas and digits), reads as the line alone: the same bar, or the same fault.
+TEST(BarrasCSV, ALineReadInPlaceReadsAsTheLineAlone) {
+  const char* lineas[] = {"20240102,0905,100.5,101.25,99.75,100,12000,0",
+                          "20240102,,1,2,3,4,,",
+                          "20240102,0905,1,2,3,4,5",
+                          "20240102,0905,1,2,3,4,5,6,7",
+                          "20240102,0905,-12.5,1e3,3,4,5,6",
+                          "20240230,0905,1,2,3,4,5,6",
+                          "20240102,0960,1,2,3,4,5,6",
+                          "20240102,0905,1,2,3,4,5,",
+                          "20240102,0905,123456789012345,0.000000000000001,99999.99999,2.675,1,0",
+                          "2024010",
+                          "20240102,0905,1.,2,3,4,5,6"};
+  for (const char* texto : lineas) {
+    SCOPED_TRACE(texto);
+    const std::string_view linea(texto);
+    tagBARRA solo, enSitio;
+    int tipoSolo = -1, tipoEnSitio = -1;
+    CString errorSolo, errorEnSitio;
+    const BOOL leidaSola = LeerLineaBarraCSV(linea, solo, tipoSolo, errorSolo);
+    // The same line inside a block, followed by more of the file.
+    const std::string bloque = std::string(linea) + "\n20991231,2359,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9";
+    tagCONTEXTO_BARRAS contexto;
+    contexto.pFinLegible = bloque.data() + bloque.size();
+    const BOOL leidaEnSitio = LeerLineaBarraCSV(std::string_view(bloque.data(), linea.size()), enSitio, tipoEnSitio,
+                                                errorEnSitio, BARRAS_PRECIOS, contexto);
+    ASSERT_EQ(leidaSola, leidaEnSitio);
+    EXPECT_STREQ(static_cast<const char*>(errorSolo), static_cast<const char*>(errorEnSitio));
+    EXPECT_EQ(tipoSolo, tipoEnSitio);
+    EXPECT_EQ(std::memcmp(&solo, &enSitio, sizeof solo), 0);
+  }
+}
+
 TEST(BarrasCSV, WritesTheFormatByteForByteAndReadsItBack) {
   const std::vector<tagBARRA> barras = {Barra(20240102, 905, 100.5, 101.25, 99.75, 100, 12000, 0),
                                         Barra(20240102, 1530, 0.1, 0.3, 0.05, 0.2, 0, 7)};
