@@ -262,7 +262,12 @@ void CTrackerBasico::DrawRectTracker(CDC* pDC) {
   if (pDC == nullptr || !m_bSeleccionado) return;
   for (int i = 0; i < m_handles.GetSize(); ++i) {
     if (!m_handles[i].nVisible) continue;
+    // A square in the handle colour framed by a pixel of white, so that it shows over bars and
+    // lines of any colour.
     const CRect r = GetRectHandle(i);
+    CRect marco = r;
+    marco.InflateRect(1, 1);
+    pDC->FillSolidRect(&marco, RGB(255, 255, 255));
     pDC->FillSolidRect(&r, m_crHandles);
   }
 }

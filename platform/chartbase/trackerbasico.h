@@ -105,7 +105,7 @@ public:
   int GetHandleActivo() const { return m_nHandleActivo; }
 
   // ---- drawing and cursors ---------------------------------------------------------------------------
-  // Draws the visible handles (filled squares in the handle colour) when selected.
+  // Draws the visible handles (filled squares in the handle colour, framed in white) when selected.
   virtual void DrawRectTracker(CDC* pDC);
   // Draws or erases (drawn twice) the rubber band of a rectangle with R2_NOTXORPEN.
   void DibujarBanda(CDC* pDC, const CRect& rect);

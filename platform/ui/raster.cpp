@@ -446,6 +446,11 @@ void BlitRegion(QImage& image, bool monochrome, const QRegion& set, QPoint dstOr
         std::fill(line + r.left(), line + r.right() + 1, c);
         continue;
       }
+      if (table == 0xA0 && brush != nullptr && brush->kind == Source::Solid && !monochrome) {  // pattern AND dest
+        const QRgb c = brush->colour | 0xFF000000u;
+        for (int x = r.left(); x <= r.right(); ++x) line[x] &= c;
+        continue;
+      }
       if (table == 0x55) {  // DSTINVERT
         for (int x = r.left(); x <= r.right(); ++x) line[x] = ~line[x] | 0xFF000000u;
         continue;
