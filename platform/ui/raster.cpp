@@ -423,11 +423,79 @@ void PaintSpans(QImage& image, bool monochrome, const std::vector<Span>& spans, 
     PaintRegion(image, monochrome, RegionFromSpans(spans) & bounded, src, rop2);
     return;
   }
-  const QRect r = bounded.boundingRect();
+  PaintSpans(image, monochrome, spans, bounded.boundingRect(), src, rop2);
+}
+
+void PaintSpans(QImage& image, bool monochrome, const std::vector<Span>& spans, const QRect& clip,
+                const Source& src, int rop2) {
+  if (image.isNull() || spans.empty() || rop2 == 11 /* R2_NOP */) return;
+  const QRect r = clip & image.rect();
+  if (r.isEmpty()) return;
   for (const Span& s : spans) {
     if (s.y < r.top() || s.y > r.bottom()) continue;
     const int x0 = std::max(s.x0, r.left()), x1 = std::min(s.x1, r.right() + 1);
     if (x1 > x0) PaintRun(reinterpret_cast<QRgb*>(image.scanLine(s.y)), s.y, x0, x1, monochrome, src, rop2);
+  }
+}
+
+namespace {
+
+// The pixels of LinePixels(a, b, end excluded, solid) inside r (within the image), each handed to
+// `put` once.
+template <typename Put>
+void WalkLine(uchar* bits, qsizetype bpl, const QRect& r, QPoint a, QPoint b, Put put) {
+  auto pixel = [&](int x, int y) { return reinterpret_cast<QRgb*>(bits + y * bpl) + x; };
+  if (a.y() == b.y()) {
+    // A row: from a.x towards b.x, b.x itself excluded.
+    if (a.y() < r.top() || a.y() > r.bottom()) return;
+    int x0 = a.x() < b.x() ? a.x() : b.x() + 1, x1 = a.x() < b.x() ? b.x() : a.x() + 1;
+    x0 = std::max(x0, r.left());
+    x1 = std::min(x1, r.right() + 1);
+    for (QRgb *p = pixel(x0, a.y()), *end = p + std::max(0, x1 - x0); p < end; ++p) put(p);
+    return;
+  }
+  if (a.x() == b.x()) {
+    if (a.x() < r.left() || a.x() > r.right()) return;
+    int y0 = a.y() < b.y() ? a.y() : b.y() + 1, y1 = a.y() < b.y() ? b.y() : a.y() + 1;
+    y0 = std::max(y0, r.top());
+    y1 = std::min(y1, r.bottom() + 1);
+    for (int y = y0; y < y1; ++y) put(pixel(a.x(), y));
+    return;
+  }
+  int x = a.x(), y = a.y();
+  const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
+  const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
+  const unsigned w = static_cast<unsigned>(r.width()), h = static_cast<unsigned>(r.height());
+  const int left = r.left(), top = r.top();
+  int err = dx + dy;
+  while (x != b.x() || y != b.y()) {
+    if (static_cast<unsigned>(x - left) < w && static_cast<unsigned>(y - top) < h) put(pixel(x, y));
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+}  // namespace
+
+void PaintLine(QImage& image, bool monochrome, QPoint a, QPoint b, const QRect& clip, QRgb colour, int rop2) {
+  if (image.isNull() || a == b || rop2 == 11 /* R2_NOP */) return;
+  const QRect r = clip & image.rect();
+  if (r.isEmpty()) return;
+  uchar* bits = image.bits();
+  const qsizetype bpl = image.bytesPerLine();
+  const QRgb p = monochrome ? ToMono(colour) : colour;
+  if (rop2 == 13 /* R2_COPYPEN */) {
+    const QRgb c = p | 0xFF000000u;
+    WalkLine(bits, bpl, r, a, b, [c](QRgb* px) { *px = c; });
+  } else {
+    WalkLine(bits, bpl, r, a, b, [p, rop2](QRgb* px) { *px = Rop2(rop2, p, *px | 0xFF000000u); });
   }
 }
 
