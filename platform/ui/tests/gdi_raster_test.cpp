@@ -131,3 +131,69 @@ TEST_F(GdiTest, LinesOverARectangularClipMatchTheGeneralClipPixelForPixel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pixels whose centres a pixel-centre test puts inside the polygon(s), found one by one: a
+// centre is inside when the crossings of its row at or left of it wind (or, alternating, count odd).
+QRegion CentresInside(const std::vector<QPoint>& pts, const std::vector<int>& counts, bool winding, const QRect& box) {
+  std::vector<orv::raster::Span> spans;
+  for (int y = box.top(); y <= box.bottom(); ++y) {
+    const double yc = y + 0.5;
+    for (int x = box.left(); x <= box.right(); ++x) {
+      const double xc = x + 0.5;
+      int wind = 0, crossings = 0;
+      std::size_t first = 0;
+      for (int n : counts) {
+        for (int k = 0; k < n; ++k) {
+          QPoint a = pts[first + k], b = pts[first + (k + 1) % n];
+          int dir = 1;
+          if (a.y() == b.y()) continue;
+          if (a.y() > b.y()) {
+            std::swap(a, b);
+            dir = -1;
+          }
+          if (yc < a.y() || yc >= b.y()) continue;
+          const double cross = a.x() + (yc - a.y()) * double(b.x() - a.x()) / double(b.y() - a.y());
+          if (cross <= xc) {
+            wind += dir;
+            ++crossings;
+          }
+        }
+        first += n;
+      }
+      if (winding ? wind != 0 : (crossings & 1) != 0) spans.push_back({y, x, x + 1});
+    }
+  }
+  return orv::raster::RegionFromSpans(std::move(spans));
+}
+
+TEST(RasterPolygon, RegionHoldsThePixelCentresInsideInCanonicalBands) {
+  std::mt19937 rng(151226);
+  std::uniform_int_distribution<int> coord(-6, 46), rings(1, 2), vertices(3, 7);
+  const QRect whole(-8, -8, 64, 64), cut(5, 9, 23, 17);
+  for (int k = 0; k < 300; ++k) {
+    std::vector<QPoint> pts;
+    std::vector<int> counts(rings(rng));
+    for (int& n : counts) {
+      n = vertices(rng);
+      for (int v = 0; v < n; ++v) pts.emplace_back(coord(rng), coord(rng));
+    }
+    // A thin slanted band now and then (long, narrow, one run a row).
+    if (k % 10 == 0) {
+      pts = {{0, 2}, {44, 30}, {44, 33}, {0, 5}};
+      counts = {4};
+    }
+    for (bool winding : {false, true}) {
+      const QRegion all = orv::raster::PolygonRegion(pts.data(), counts.data(), static_cast<int>(counts.size()), winding);
+      const QRegion expected = CentresInside(pts, counts, winding, whole);
+      EXPECT_EQ(all, expected) << "polygon " << k << (winding ? " winding" : " alternate");
+      EXPECT_EQ(all.rectCount(), expected.rectCount()) << "polygon " << k;
+      const QRegion part =
+          orv::raster::PolygonRegion(pts.data(), counts.data(), static_cast<int>(counts.size()), winding, &cut);
+      EXPECT_EQ(part, CentresInside(pts, counts, winding, cut)) << "polygon " << k << " cut";
+    }
+  }
+}
+
+}  // namespace
