@@ -321,12 +321,33 @@ QRegion AngularSlice(const QRegion& set, double cx2, double cy2, double a0, doub
   return RegionFromSpans(std::move(spans));
 }
 
-void LinePixels(QPoint a, QPoint b, bool includeEnd, const std::vector<int>& pattern, int& phase,
-                std::vector<Span>& on, std::vector<Span>* off) {
+namespace {
+
+// Hands `visit` the pixels of the Bresenham segment from a towards b, b itself excluded.
+template <typename Visit>
+void BresenhamSteps(QPoint a, QPoint b, Visit&& visit) {
   int x = a.x(), y = a.y();
   const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
   const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
   int err = dx + dy;
+  while (x != b.x() || y != b.y()) {
+    visit(x, y);
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+}  // namespace
+
+void LinePixels(QPoint a, QPoint b, bool includeEnd, const std::vector<int>& pattern, int& phase,
+                std::vector<Span>& on, std::vector<Span>* off) {
   int total = 0;
   for (int v : pattern) total += v;
   auto plot = [&](int px, int py) {
@@ -347,23 +368,8 @@ void LinePixels(QPoint a, QPoint b, bool includeEnd, const std::vector<int>& pat
       target->push_back({py, px, px + 1});
     }
   };
-  while (true) {
-    const bool atEnd = x == b.x() && y == b.y();
-    if (atEnd) {
-      if (includeEnd) plot(x, y);
-      break;
-    }
-    plot(x, y);
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
-    }
-  }
+  BresenhamSteps(a, b, plot);
+  if (includeEnd) plot(b.x(), b.y());
 }
 
 QRegion RegionFromMask(const QImage& mask, QPoint origin) {
@@ -526,24 +532,11 @@ void WalkLine(uchar* bits, qsizetype bpl, const QRect& r, QPoint a, QPoint b, Pu
     for (int y = y0; y < y1; ++y) put(pixel(a.x(), y));
     return;
   }
-  int x = a.x(), y = a.y();
-  const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
-  const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
   const unsigned w = static_cast<unsigned>(r.width()), h = static_cast<unsigned>(r.height());
   const int left = r.left(), top = r.top();
-  int err = dx + dy;
-  while (x != b.x() || y != b.y()) {
+  BresenhamSteps(a, b, [&](int x, int y) {
     if (static_cast<unsigned>(x - left) < w && static_cast<unsigned>(y - top) < h) put(pixel(x, y));
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
-    }
-  }
+  });
 }
 
 }  // namespace

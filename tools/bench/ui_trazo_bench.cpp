@@ -69,56 +69,44 @@ void Pixeles(benchmark::State& state, int porVuelta) {
   state.counters["pixeles"] = porVuelta;
 }
 
-void BM_LineTo(benchmark::State& state) {
-  CDC& dc = L().dc;
-  const Tramo t = Forma(static_cast<int>(state.range(0)));
-  CPen pluma(PS_SOLID, 1, RGB(0x20, 0x40, 0xC0));
+// MoveTo + LineTo of a line in every iteration with a 1-pixel pen of a style.
+void Trazar(benchmark::State& state, CDC& dc, const Tramo& t, int estilo) {
+  CPen pluma(estilo, 1, RGB(0x20, 0x40, 0xC0));
   CPen* antes = dc.SelectObject(&pluma);
-  const int mezclaAntes = dc.SetROP2(state.range(1) != 0 ? R2_XORPEN : R2_COPYPEN);
   for (auto _ : state) {
     dc.MoveTo(t.a);
     dc.LineTo(t.b);
   }
-  dc.SetROP2(mezclaAntes);
   dc.SelectObject(antes);
   Pixeles(state, t.pixeles);
+}
+
+void BM_LineTo(benchmark::State& state) {
+  CDC& dc = L().dc;
+  const int mezclaAntes = dc.SetROP2(state.range(1) != 0 ? R2_XORPEN : R2_COPYPEN);
+  Trazar(state, dc, Forma(static_cast<int>(state.range(0))), PS_SOLID);
+  dc.SetROP2(mezclaAntes);
 }
 BENCHMARK(BM_LineTo)->ArgNames({"forma", "mezcla"})->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 void BM_LineToRecorte(benchmark::State& state) {
   CDC& dc = L().dc;
-  const Tramo t = Forma(2);
   CRgn izquierda, derecha, recorte;
   izquierda.CreateRectRgn(0, 0, kAncho / 2, kAlto);
   derecha.CreateRectRgn(kAncho / 2 + 1, 0, kAncho, kAlto);
   recorte.CreateRectRgn(0, 0, 0, 0);
   recorte.CombineRgn(&izquierda, &derecha, RGN_OR);
   dc.SelectClipRgn(&recorte);
-  CPen pluma(PS_SOLID, 1, RGB(0x20, 0x40, 0xC0));
-  CPen* antes = dc.SelectObject(&pluma);
-  for (auto _ : state) {
-    dc.MoveTo(t.a);
-    dc.LineTo(t.b);
-  }
-  dc.SelectObject(antes);
+  Trazar(state, dc, Forma(2), PS_SOLID);
   dc.SelectClipRgn(nullptr);
-  Pixeles(state, t.pixeles);
 }
 BENCHMARK(BM_LineToRecorte)->Unit(benchmark::kMicrosecond);
 
 void BM_LineToPunteada(benchmark::State& state) {
   CDC& dc = L().dc;
-  const Tramo t = Forma(2);
-  CPen pluma(PS_DOT, 1, RGB(0x20, 0x40, 0xC0));
-  CPen* antes = dc.SelectObject(&pluma);
   const int fondoAntes = dc.SetBkMode(OPAQUE);
-  for (auto _ : state) {
-    dc.MoveTo(t.a);
-    dc.LineTo(t.b);
-  }
+  Trazar(state, dc, Forma(2), PS_DOT);
   dc.SetBkMode(fondoAntes);
-  dc.SelectObject(antes);
-  Pixeles(state, t.pixeles);
 }
 BENCHMARK(BM_LineToPunteada)->Unit(benchmark::kMicrosecond);
 
