@@ -257,9 +257,9 @@ struct DcImpl {
   }
 
   // Lines: each segment is painted on its own (as the system does), the pen style's pattern
-  // running on from one segment to the next.
-  // A one-pixel pen over a rectangular drawable area builds no region: solid lines go straight
-  // into the scanlines, styled ones as spans cut to the rectangle.
+  // running on from one segment to the next. A one-pixel pen over a rectangular drawable area
+  // builds no region: solid lines go straight into the scanlines, styled ones as spans cut to the
+  // rectangle.
   void StrokePolyline(std::span<const QPoint> pts, bool closed) {
     if (!PenVisible() || pts.size() < 2) return;
     if (st.pen->width > 1) {

@@ -39,20 +39,8 @@ public:
 
   // A row of one run [x0, x1) (none when it is empty).
   void Row(int y, int x0, int x1) {
-    if (x1 <= x0) return;
-    if (havePrev_ && prevRow_ + 1 == y && prevBandCount_ == 1) {
-      QRect& r = rects_[prevBandStart_];
-      if (r.left() == x0 && r.right() + 1 == x1) {
-        r.setBottom(y);
-        prevRow_ = y;
-        return;
-      }
-    }
-    prevBandStart_ = rects_.size();
-    prevBandCount_ = 1;
-    rects_.emplace_back(x0, y, x1 - x0, 1);
-    prevRow_ = y;
-    havePrev_ = true;
+    const Span run{y, x0, x1};
+    if (x1 > x0) Row(y, &run, 1);
   }
 
   QRegion Take() {
