@@ -356,8 +356,27 @@ void LinePixels(QPoint a, QPoint b, bool includeEnd, const std::vector<int>& pat
       target->push_back({py, px, px + 1});
     }
   };
-  BresenhamSteps(a, b, plot);
-  if (includeEnd) plot(b.x(), b.y());
+  int x = a.x(), y = a.y();
+  const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
+  const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
+  int err = dx + dy;
+  while (true) {
+    const bool atEnd = x == b.x() && y == b.y();
+    if (atEnd) {
+      if (includeEnd) plot(x, y);
+      break;
+    }
+    plot(x, y);
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
 }
 
 QRegion RegionFromMask(const QImage& mask, QPoint origin) {
