@@ -309,33 +309,12 @@ QRegion AngularSlice(const QRegion& set, double cx2, double cy2, double a0, doub
   return RegionFromSpans(std::move(spans));
 }
 
-namespace {
-
-// Hands `visit` the pixels of the Bresenham segment from a towards b, b itself excluded.
-template <typename Visit>
-void BresenhamSteps(QPoint a, QPoint b, Visit&& visit) {
+void LinePixels(QPoint a, QPoint b, bool includeEnd, const std::vector<int>& pattern, int& phase,
+                std::vector<Span>& on, std::vector<Span>* off) {
   int x = a.x(), y = a.y();
   const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
   const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
   int err = dx + dy;
-  while (x != b.x() || y != b.y()) {
-    visit(x, y);
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
-    }
-  }
-}
-
-}  // namespace
-
-void LinePixels(QPoint a, QPoint b, bool includeEnd, const std::vector<int>& pattern, int& phase,
-                std::vector<Span>& on, std::vector<Span>* off) {
   int total = 0;
   for (int v : pattern) total += v;
   auto plot = [&](int px, int py) {
@@ -356,10 +335,6 @@ void LinePixels(QPoint a, QPoint b, bool includeEnd, const std::vector<int>& pat
       target->push_back({py, px, px + 1});
     }
   };
-  int x = a.x(), y = a.y();
-  const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
-  const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
-  int err = dx + dy;
   while (true) {
     const bool atEnd = x == b.x() && y == b.y();
     if (atEnd) {
@@ -516,6 +491,27 @@ void PaintSpans(QImage& image, bool monochrome, const std::vector<Span>& spans, 
 }
 
 namespace {
+
+// Hands `visit` the pixels of the Bresenham segment from a towards b, b itself excluded.
+template <typename Visit>
+void BresenhamSteps(QPoint a, QPoint b, Visit&& visit) {
+  int x = a.x(), y = a.y();
+  const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
+  const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
+  int err = dx + dy;
+  while (x != b.x() || y != b.y()) {
+    visit(x, y);
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
 
 // The pixels of LinePixels(a, b, end excluded, solid) inside r (within the image), each handed to
 // `put` once.
