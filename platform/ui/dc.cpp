@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -578,7 +579,8 @@ CPoint CDC::GetCurrentPosition() const { return m_impl->st.cp; }
 BOOL CDC::LineTo(int x, int y) {
   if (!m_impl->live) return FALSE;
   m_impl->Record("LineTo", {x, y});
-  m_impl->StrokePolyline({m_impl->Dev(m_impl->st.cp), m_impl->Dev(x, y)}, false);
+  const QPoint segment[2] = {m_impl->Dev(m_impl->st.cp), m_impl->Dev(x, y)};
+  m_impl->StrokePolyline(segment, false);
   m_impl->st.cp = CPoint(x, y);
   return TRUE;
 }
@@ -586,20 +588,21 @@ BOOL CDC::LineTo(int x, int y) {
 BOOL CDC::Polyline(const POINT* points, int count) {
   if (!m_impl->live || points == nullptr || count < 2) return FALSE;
   m_impl->RecordPoints("Polyline", points, count);
-  std::vector<QPoint> pts;
-  pts.reserve(static_cast<std::size_t>(count));
+  QVarLengthArray<QPoint, 64> pts;
+  pts.reserve(count);
   for (int i = 0; i < count; ++i) pts.push_back(m_impl->Dev(points[i]));
-  m_impl->StrokePolyline(pts, false);
+  m_impl->StrokePolyline({pts.data(), static_cast<std::size_t>(pts.size())}, false);
   return TRUE;
 }
 
 BOOL CDC::PolylineTo(const POINT* points, int count) {
   if (!m_impl->live || points == nullptr || count < 1) return FALSE;
   m_impl->RecordPoints("PolylineTo", points, count);
-  std::vector<QPoint> pts;
+  QVarLengthArray<QPoint, 64> pts;
+  pts.reserve(count + 1);
   pts.push_back(m_impl->Dev(m_impl->st.cp));
   for (int i = 0; i < count; ++i) pts.push_back(m_impl->Dev(points[i]));
-  m_impl->StrokePolyline(pts, false);
+  m_impl->StrokePolyline({pts.data(), static_cast<std::size_t>(pts.size())}, false);
   m_impl->st.cp = points[count - 1];
   return TRUE;
 }
@@ -754,7 +757,8 @@ BOOL CDC::ArcTo(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) 
   double a0 = RadialAngle(cx2, cy2, p3.x(), p3.y()), a1 = RadialAngle(cx2, cy2, p4.x(), p4.y());
   const QPoint start = EllipsePoint(box, m_impl->st.arcDirection == AD_CLOCKWISE ? a1 : a0);
   const QPoint end = EllipsePoint(box, m_impl->st.arcDirection == AD_CLOCKWISE ? a0 : a1);
-  m_impl->StrokePolyline({m_impl->Dev(m_impl->st.cp), start}, false);
+  const QPoint segment[2] = {m_impl->Dev(m_impl->st.cp), start};
+  m_impl->StrokePolyline(segment, false);
   Arc(x1, y1, x2, y2, x3, y3, x4, y4);
   const CSize delta = CSize(m_impl->origin.x, m_impl->origin.y) + (m_impl->st.viewportOrg - m_impl->st.windowOrg);
   m_impl->st.cp = CPoint(end.x() - delta.cx, end.y() - delta.cy);

@@ -5,7 +5,9 @@
 #include <QImage>
 #include <QRegion>
 
+#include <initializer_list>
 #include <mutex>
+#include <span>
 #include <vector>
 
 #include "ui/dc.h"
@@ -75,6 +77,10 @@ struct DcImpl {
     op.textAlign = st.align;
     recorder->Add(std::move(op));
   }
+  // A call with its arguments listed in place: nothing is built when nobody records.
+  void Record(const char* name, std::initializer_list<int> args, const QString* text = nullptr) const {
+    if (recorder != nullptr) Record(name, std::vector<int>(args), text);
+  }
   void RecordPoints(const char* name, const POINT* pts, int count) const {
     if (recorder == nullptr) return;
     std::vector<int> flat;
@@ -106,6 +112,17 @@ struct DcImpl {
     if (hasLimit) r &= limit;
     if (st.hasClip) r &= st.clip.translated(origin.x, origin.y);
     return r;
+  }
+
+  // The drawable area in surface coordinates when it is one rectangle (no clip region, or a
+  // rectangular one), the common case: drawing then builds no region. False when it is not.
+  // Call with the surface locked.
+  bool DrawableRect(const Surface& s, QRect& r) const {
+    if (st.hasClip && st.clip.rectCount() > 1) return false;
+    r = QRect(0, 0, s.Image().width(), s.Image().height());
+    if (hasLimit) r &= limit;
+    if (st.hasClip) r &= st.clip.boundingRect().translated(origin.x, origin.y);
+    return true;
   }
 
   // The drawable area's bounding box in surface coordinates, grown by `margin` on every side:
@@ -240,37 +257,62 @@ struct DcImpl {
   }
 
   // Lines: each segment is painted on its own (as the system does), the pen style's pattern
-  // running on from one segment to the next.
-  void StrokePolyline(const std::vector<QPoint>& pts, bool closed) {
+  // running on from one segment to the next. A one-pixel pen over a rectangular drawable area
+  // builds no region: solid lines go straight into the scanlines, styled ones as spans cut to the
+  // rectangle.
+  void StrokePolyline(std::span<const QPoint> pts, bool closed) {
     if (!PenVisible() || pts.size() < 2) return;
     if (st.pen->width > 1) {
       QRegion on, off;
-      PenPixels(pts, closed, on, off);
+      PenPixels(std::vector<QPoint>(pts.begin(), pts.end()), closed, on, off);
       PaintShape(QRegion(), on, off, false);
       return;
     }
     Surface* s = Target();
     if (s == nullptr) return;
     std::lock_guard lock(*s);
-    if (s->Image().isNull()) return;
-    const QRegion drawable = Drawable(*s);
-    const QRect far = drawable.boundingRect().adjusted(-kLineMargin, -kLineMargin, kLineMargin, kLineMargin);
+    QImage& img = s->Image();
+    if (img.isNull() || st.rop2 == R2_NOP) return;
+    QRect rect;
+    QRegion drawable;
+    const bool oneRect = DrawableRect(*s, rect);
+    if (oneRect) {
+      if (rect.isEmpty()) return;
+    } else {
+      drawable = Drawable(*s);
+      rect = drawable.boundingRect();
+    }
+    const QRect far = rect.adjusted(-kLineMargin, -kLineMargin, kLineMargin, kLineMargin);
     const auto& pattern = Pattern(st.pen->Kind());
+    const std::size_t n = pts.size();
+    const std::size_t segments = closed ? n : n - 1;
+    if (oneRect && pattern.empty()) {
+      const QRgb colour = PenSource().colour;
+      for (std::size_t k = 0; k < segments; ++k) {
+        QPoint a = pts[k], b = pts[(k + 1) % n];
+        if (raster::ClipSegment(a, b, far)) raster::PaintLine(img, s->Monochrome(), a, b, rect, colour, st.rop2);
+      }
+      return;
+    }
     const bool wantOff = !pattern.empty() && st.bkMode == OPAQUE;
     raster::Source pen = PenSource(), back;
     back.colour = Colour(st.bk);
-    std::vector<raster::Span> on, off;
+    // Kept between calls so that a styled line allocates nothing once they have grown.
+    thread_local std::vector<raster::Span> on, off;
     int phase = 0;
-    const std::size_t n = pts.size();
-    const std::size_t segments = closed ? n : n - 1;
     for (std::size_t k = 0; k < segments; ++k) {
       on.clear();
       off.clear();
       QPoint a = pts[k], b = pts[(k + 1) % n];
       if (!raster::ClipSegment(a, b, far)) continue;
       raster::LinePixels(a, b, false, pattern, phase, on, wantOff ? &off : nullptr);
-      raster::PaintSpans(s->Image(), s->Monochrome(), on, drawable, pen, st.rop2);
-      if (wantOff) raster::PaintSpans(s->Image(), s->Monochrome(), off, drawable, back, st.rop2);
+      if (oneRect) {
+        raster::PaintSpans(img, s->Monochrome(), on, rect, pen, st.rop2);
+        if (wantOff) raster::PaintSpans(img, s->Monochrome(), off, rect, back, st.rop2);
+      } else {
+        raster::PaintSpans(img, s->Monochrome(), on, drawable, pen, st.rop2);
+        if (wantOff) raster::PaintSpans(img, s->Monochrome(), off, drawable, back, st.rop2);
+      }
     }
   }
 

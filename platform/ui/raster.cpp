@@ -3,63 +3,85 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
 
 namespace orv::raster {
 
+namespace {
+
+// Builds a region row by row from the top down, straight in QRegion's canonical form: bands of
+// consecutive rows with the same runs, each band's rectangles from left to right.
+class BandBuilder {
+public:
+  explicit BandBuilder(std::size_t expected) { rects_.reserve(expected); }
+
+  // The runs of row y (below every row given before), sorted by x0, disjoint and not touching.
+  void Row(int y, const Span* runs, std::size_t count) {
+    if (count == 0) return;
+    bool same = havePrev_ && prevRow_ + 1 == y && prevBandCount_ == count;
+    for (std::size_t k = 0; same && k < count; ++k) {
+      const QRect& r = rects_[prevBandStart_ + k];
+      same = r.left() == runs[k].x0 && r.right() + 1 == runs[k].x1;
+    }
+    if (same) {
+      for (std::size_t k = 0; k < count; ++k) rects_[prevBandStart_ + k].setBottom(y);
+    } else {
+      prevBandStart_ = rects_.size();
+      prevBandCount_ = count;
+      for (std::size_t k = 0; k < count; ++k) rects_.emplace_back(runs[k].x0, y, runs[k].x1 - runs[k].x0, 1);
+    }
+    prevRow_ = y;
+    havePrev_ = true;
+  }
+
+  // A row of one run [x0, x1) (none when it is empty).
+  void Row(int y, int x0, int x1) {
+    const Span run{y, x0, x1};
+    if (x1 > x0) Row(y, &run, 1);
+  }
+
+  QRegion Take() {
+    QRegion region;
+    if (!rects_.empty()) region.setRects(rects_.data(), static_cast<int>(rects_.size()));
+    return region;
+  }
+
+private:
+  std::vector<QRect> rects_;
+  std::size_t prevBandStart_ = 0, prevBandCount_ = 0;
+  int prevRow_ = 0;
+  bool havePrev_ = false;
+};
+
+// Appends the run [x0, x1) of a row to `row` (runs arriving sorted by x0), merged with the last
+// one when they overlap or touch; empty runs are dropped.
+inline void AddRun(std::vector<Span>& row, int y, int x0, int x1) {
+  if (x1 <= x0) return;
+  if (!row.empty() && x0 <= row.back().x1)
+    row.back().x1 = std::max(row.back().x1, x1);
+  else
+    row.push_back({y, x0, x1});
+}
+
+}  // namespace
+
 QRegion RegionFromSpans(std::vector<Span> spans) {
   spans.erase(std::remove_if(spans.begin(), spans.end(), [](const Span& s) { return s.x1 <= s.x0; }), spans.end());
   if (spans.empty()) return QRegion();
   std::sort(spans.begin(), spans.end(),
             [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
-  // Merge overlapping or touching runs of a row.
-  std::vector<Span> merged;
-  merged.reserve(spans.size());
-  for (const Span& s : spans) {
-    if (!merged.empty() && merged.back().y == s.y && s.x0 <= merged.back().x1) {
-      merged.back().x1 = std::max(merged.back().x1, s.x1);
-    } else {
-      merged.push_back(s);
-    }
+  BandBuilder bands(spans.size());
+  std::vector<Span> row;
+  for (std::size_t i = 0; i < spans.size();) {
+    const int y = spans[i].y;
+    row.clear();
+    for (; i < spans.size() && spans[i].y == y; ++i) AddRun(row, y, spans[i].x0, spans[i].x1);
+    bands.Row(y, row.data(), row.size());
   }
-  // Coalesce consecutive rows with the same runs into bands (QRegion's canonical form).
-  std::vector<QRect> rects;
-  rects.reserve(merged.size());
-  std::size_t i = 0;
-  std::size_t prevBandStart = 0, prevBandCount = 0;
-  int prevRow = 0;
-  bool havePrev = false;
-  while (i < merged.size()) {
-    std::size_t j = i;
-    while (j < merged.size() && merged[j].y == merged[i].y) ++j;
-    const std::size_t count = j - i;
-    const int row = merged[i].y;
-    bool same = havePrev && prevRow + 1 == row && prevBandCount == count;
-    if (same) {
-      for (std::size_t k = 0; k < count; ++k) {
-        const QRect& r = rects[prevBandStart + k];
-        if (r.left() != merged[i + k].x0 || r.right() + 1 != merged[i + k].x1) {
-          same = false;
-          break;
-        }
-      }
-    }
-    if (same) {
-      for (std::size_t k = 0; k < count; ++k) rects[prevBandStart + k].setBottom(row);
-    } else {
-      prevBandStart = rects.size();
-      prevBandCount = count;
-      for (std::size_t k = i; k < j; ++k) rects.emplace_back(merged[k].x0, row, merged[k].x1 - merged[k].x0, 1);
-    }
-    prevRow = row;
-    havePrev = true;
-    i = j;
-  }
-  QRegion region;
-  region.setRects(rects.data(), static_cast<int>(rects.size()));
-  return region;
+  return bands.Take();
 }
 
 QRegion PolygonRegion(const QPoint* points, const int* counts, int rings, bool winding, const QRect* bounds) {
@@ -95,29 +117,59 @@ QRegion PolygonRegion(const QPoint* points, const int* counts, int rings, bool w
   }
   const double clipX0 = bounds != nullptr ? bounds->left() : -2147483648.0;
   const double clipX1 = bounds != nullptr ? bounds->right() + 1.0 : 2147483647.0;
-  std::vector<Span> spans;
-  std::vector<std::pair<double, int>> xs;
-  for (int y = minY; y < maxY; ++y) {
+  // Rows from the top down; each looks only at the edges that cross it (taken in as their tops
+  // are reached, dropped past their bottoms).
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+  std::vector<const Edge*> active;
+  std::size_t next = 0;
+  BandBuilder bands(static_cast<std::size_t>(std::max(0, maxY - minY)));
+  std::vector<Span> row;
+  QVarLengthArray<std::pair<double, int>, 16> xs;
+  // The first pixel whose centre lies at or right of x.
+  auto pixel = [clipX0, clipX1](double x) { return static_cast<int>(std::ceil(std::clamp(x, clipX0, clipX1) - 0.5)); };
+  for (int y = minY; y < maxY;) {
     const double yc = y + 0.5;
-    xs.clear();
-    for (const Edge& e : edges) {
-      if (yc < e.y0 || yc >= e.y1) continue;
-      xs.emplace_back(e.x0 + (yc - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.dir);
+    while (next < edges.size() && edges[next].y0 <= yc) active.push_back(&edges[next++]);
+    active.erase(std::remove_if(active.begin(), active.end(), [yc](const Edge* e) { return yc >= e->y1; }),
+                 active.end());
+    if (active.empty() && next == edges.size()) break;
+    // The rows down to `stop` cross the same edges (ends lie on whole rows: an edge takes in the
+    // rows y0 <= y < y1).
+    int stop = maxY;
+    for (const Edge* e : active) stop = std::min(stop, static_cast<int>(e->y1));
+    if (next < edges.size()) stop = std::min(stop, static_cast<int>(edges[next].y0));
+    if (active.size() < 2) {
+      y = stop;
+      continue;
     }
-    if (xs.size() < 2) continue;
-    std::sort(xs.begin(), xs.end());
-    int wind = 0;
-    for (std::size_t k = 0; k + 1 < xs.size(); ++k) {
-      wind += winding ? xs[k].second : 1;
-      const bool inside = winding ? wind != 0 : (wind & 1) != 0;
-      if (!inside) continue;
-      // Pixels whose centre lies in [xa, xb).
-      const int x0 = static_cast<int>(std::ceil(std::clamp(xs[k].first, clipX0, clipX1) - 0.5));
-      const int x1 = static_cast<int>(std::ceil(std::clamp(xs[k + 1].first, clipX0, clipX1) - 0.5));
-      if (x1 > x0) spans.push_back({y, x0, x1});
+    if (active.size() == 2) {
+      // Two crossings (every row of a convex shape): inside between them in either fill mode.
+      const Edge &e = *active[0], &f = *active[1];
+      const double ew = e.x1 - e.x0, eh = e.y1 - e.y0, fw = f.x1 - f.x0, fh = f.y1 - f.y0;
+      for (; y < stop; ++y) {
+        const double c = y + 0.5;
+        const double xa = e.x0 + (c - e.y0) * ew / eh, xb = f.x0 + (c - f.y0) * fw / fh;
+        bands.Row(y, pixel(std::min(xa, xb)), pixel(std::max(xa, xb)));
+      }
+      continue;
+    }
+    for (; y < stop; ++y) {
+      const double c = y + 0.5;
+      xs.clear();
+      for (const Edge* e : active) xs.append({e->x0 + (c - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0), e->dir});
+      std::sort(xs.begin(), xs.end());
+      row.clear();
+      int wind = 0;
+      for (qsizetype k = 0; k + 1 < xs.size(); ++k) {
+        wind += winding ? xs[k].second : 1;
+        const bool inside = winding ? wind != 0 : (wind & 1) != 0;
+        // Pixels whose centre lies in [xa, xb).
+        if (inside) AddRun(row, y, pixel(xs[k].first), pixel(xs[k + 1].first));
+      }
+      bands.Row(y, row.data(), row.size());
     }
   }
-  return RegionFromSpans(std::move(spans));
+  return bands.Take();
 }
 
 namespace {
@@ -423,11 +475,87 @@ void PaintSpans(QImage& image, bool monochrome, const std::vector<Span>& spans, 
     PaintRegion(image, monochrome, RegionFromSpans(spans) & bounded, src, rop2);
     return;
   }
-  const QRect r = bounded.boundingRect();
+  PaintSpans(image, monochrome, spans, bounded.boundingRect(), src, rop2);
+}
+
+void PaintSpans(QImage& image, bool monochrome, const std::vector<Span>& spans, const QRect& clip,
+                const Source& src, int rop2) {
+  if (image.isNull() || spans.empty() || rop2 == 11 /* R2_NOP */) return;
+  const QRect r = clip & image.rect();
+  if (r.isEmpty()) return;
   for (const Span& s : spans) {
     if (s.y < r.top() || s.y > r.bottom()) continue;
     const int x0 = std::max(s.x0, r.left()), x1 = std::min(s.x1, r.right() + 1);
     if (x1 > x0) PaintRun(reinterpret_cast<QRgb*>(image.scanLine(s.y)), s.y, x0, x1, monochrome, src, rop2);
+  }
+}
+
+namespace {
+
+// Hands `visit` the pixels of the Bresenham segment from a towards b, b itself excluded.
+template <typename Visit>
+void BresenhamSteps(QPoint a, QPoint b, Visit&& visit) {
+  int x = a.x(), y = a.y();
+  const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
+  const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
+  int err = dx + dy;
+  while (x != b.x() || y != b.y()) {
+    visit(x, y);
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+// The pixels of LinePixels(a, b, end excluded, solid) inside r (within the image), each handed to
+// `put` once.
+template <typename Put>
+void WalkLine(uchar* bits, qsizetype bpl, const QRect& r, QPoint a, QPoint b, Put put) {
+  auto pixel = [&](int x, int y) { return reinterpret_cast<QRgb*>(bits + y * bpl) + x; };
+  if (a.y() == b.y()) {
+    // A row: from a.x towards b.x, b.x itself excluded.
+    if (a.y() < r.top() || a.y() > r.bottom()) return;
+    int x0 = a.x() < b.x() ? a.x() : b.x() + 1, x1 = a.x() < b.x() ? b.x() : a.x() + 1;
+    x0 = std::max(x0, r.left());
+    x1 = std::min(x1, r.right() + 1);
+    for (QRgb *p = pixel(x0, a.y()), *end = p + std::max(0, x1 - x0); p < end; ++p) put(p);
+    return;
+  }
+  if (a.x() == b.x()) {
+    if (a.x() < r.left() || a.x() > r.right()) return;
+    int y0 = a.y() < b.y() ? a.y() : b.y() + 1, y1 = a.y() < b.y() ? b.y() : a.y() + 1;
+    y0 = std::max(y0, r.top());
+    y1 = std::min(y1, r.bottom() + 1);
+    for (int y = y0; y < y1; ++y) put(pixel(a.x(), y));
+    return;
+  }
+  const unsigned w = static_cast<unsigned>(r.width()), h = static_cast<unsigned>(r.height());
+  const int left = r.left(), top = r.top();
+  BresenhamSteps(a, b, [&](int x, int y) {
+    if (static_cast<unsigned>(x - left) < w && static_cast<unsigned>(y - top) < h) put(pixel(x, y));
+  });
+}
+
+}  // namespace
+
+void PaintLine(QImage& image, bool monochrome, QPoint a, QPoint b, const QRect& clip, QRgb colour, int rop2) {
+  if (image.isNull() || a == b || rop2 == 11 /* R2_NOP */) return;
+  const QRect r = clip & image.rect();
+  if (r.isEmpty()) return;
+  uchar* bits = image.bits();
+  const qsizetype bpl = image.bytesPerLine();
+  const QRgb p = monochrome ? ToMono(colour) : colour;
+  if (rop2 == 13 /* R2_COPYPEN */) {
+    const QRgb c = p | 0xFF000000u;
+    WalkLine(bits, bpl, r, a, b, [c](QRgb* px) { *px = c; });
+  } else {
+    WalkLine(bits, bpl, r, a, b, [p, rop2](QRgb* px) { *px = Rop2(rop2, p, *px | 0xFF000000u); });
   }
 }
 

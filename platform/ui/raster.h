@@ -78,6 +78,14 @@ void PaintRegion(QImage& image, bool monochrome, const QRegion& set, const Sourc
 // The same for spans that do not overlap one another (a line's pixels), clipped to `clip`.
 void PaintSpans(QImage& image, bool monochrome, const std::vector<Span>& spans, const QRegion& clip,
                 const Source& src, int rop2);
+// The same clipped to one rectangle (no region is built).
+void PaintSpans(QImage& image, bool monochrome, const std::vector<Span>& spans, const QRect& clip,
+                const Source& src, int rop2);
+
+// Paints the pixels of the solid one-pixel line a-b (exactly those LinePixels gives, the end point
+// excluded) that lie inside `clip`, straight into the scanlines: rows and columns as runs, any other
+// slope by Bresenham steps. `colour` is a solid source's colour.
+void PaintLine(QImage& image, bool monochrome, QPoint a, QPoint b, const QRect& clip, QRgb colour, int rop2);
 
 // dst = f(P, S, D) for the ternary raster operation `rop` (its truth table in bits 16..23).
 // `source` is an RGB32 image of exactly the destination rectangle's size (or null when the
