@@ -21,6 +21,7 @@
 #include "markets/mercados.h"
 #include "realtimefeed/protocolo.h"
 #include "symbols/simbolos.h"
+#include "testsupport/marco_cliente.h"
 #include "testsupport/programa.h"
 #include "utiles_prueba.h"
 #include "utilkit/appdir.h"
@@ -90,49 +91,14 @@ public:
   int ultimoId = 0;
 };
 
-// The main frame as far as the client needs it: its bus endpoint hands the server's messages to the
-// client, the login is the demo user's, and the alerts document is the recording one.
-class MarcoCliente : public CClienteRT::Anfitrion {
+// The main frame as far as the client needs it, with the recording alerts document.
+class MarcoCliente : public orv::test::MarcoCliente {
 public:
-  MarcoCliente(std::shared_ptr<orv::ipc::Bus> bus, std::string dir) : m_bus(std::move(bus)), m_dir(std::move(dir)) {
-    endpoint = m_bus->CreateEndpoint("Orvantis", "Principal", [this](const orv::ipc::Incoming& in) -> LRESULT {
-      if (!cliente) return 0;
-      if (in.message == WM_COPYDATA) return cliente->OnCopyData(in.sender, in.CopyData());
-      if (in.message == orv::rt::kMsgServidor421) cliente->EnviarAck();
-      if (in.message == orv::rt::kMsgServidor422) cliente->EnviarAck2();
-      if (in.message == orv::rt::kMsgNotificacionRT) cliente->OnNotificacion(in.wParam, in.lParam);
-      if (in.message == orv::rt::kMsgEstadoConexion) estados.push_back(static_cast<int>(in.wParam));
-      return 0;
-    });
+  MarcoCliente(std::shared_ptr<orv::ipc::Bus> bus, std::string dir)
+      : orv::test::MarcoCliente(std::move(bus), std::move(dir)) {
+    documentoAlertas = &alertas;
   }
-  orv::ipc::EndpointId GetEndpointPrincipal() override { return endpoint->Id(); }
-  void PostarAPrincipal(UINT m, WPARAM w, LPARAM l) override { m_bus->Post(endpoint->Id(), endpoint->Id(), m, w, l); }
-  bool DialogoConexion(CString& usuario, CString& password) override {
-    usuario = "demo";
-    password = "";
-    return true;
-  }
-  bool EjecutarServidor(const CString&, const CString&) override { return false; }
-  void MinimizarServidor(orv::ipc::EndpointId) override {}
-  void MostrarError(const CString& texto) override { errores.push_back(std::string(texto.View())); }
-  void EventoVisorTR(const CString&, int) override {}
-  void EventoPosiciones(const CString&) override {}
-  void EventoTickerH(long) override {}
-  CClienteRT::Alertas* GetAlertas() override { return &alertas; }
-  void EntregarNoticia(const CString&) override {}
-  std::shared_ptr<CAdmMercados> GetMercados() override { return std::make_shared<CAdmMercados>(); }
-  void SustituirTablas(std::shared_ptr<CAdmMercados>, std::shared_ptr<CAdmSimbolos>) override {}
-  CString GetDirectorio() override { return CString(m_dir.c_str()); }
-
-  std::unique_ptr<orv::ipc::Endpoint> endpoint;
-  CClienteRT* cliente = nullptr;
   AlertasGrabadas alertas;
-  std::vector<int> estados;
-  std::vector<std::string> errores;
-
-private:
-  std::shared_ptr<orv::ipc::Bus> m_bus;
-  std::string m_dir;
 };
 
 // The client, counting the last prices of the symbol that reach the chart below it.

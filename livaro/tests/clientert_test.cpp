@@ -6,6 +6,7 @@
 #include "charts/clientert.h"
 #include "markets/mercados.h"
 #include "symbols/simbolos.h"
+#include "testsupport/marco_cliente.h"
 
 #include <gtest/gtest.h>
 
@@ -17,49 +18,7 @@
 namespace orv::livaro {
 namespace {
 
-// The main frame as far as the client needs it: its endpoint hands the server's copy-data to the
-// client and the client's notifications are handled when the test pumps.
-class Marco : public CClienteRT::Anfitrion {
-public:
-  Marco(std::shared_ptr<ipc::Bus> bus, std::string dir) : m_bus(bus), m_dir(std::move(dir)) {
-    endpoint = bus->CreateEndpoint("Orvantis", "Principal", [this](const ipc::Incoming& in) -> LRESULT {
-      if (!cliente) return 0;
-      if (in.message == WM_COPYDATA) return cliente->OnCopyData(in.sender, in.CopyData());
-      if (in.message == rt::kMsgServidor421) cliente->EnviarAck();
-      if (in.message == rt::kMsgServidor422) cliente->EnviarAck2();
-      if (in.message == rt::kMsgNotificacionRT) cliente->OnNotificacion(in.wParam, in.lParam);
-      if (in.message == rt::kMsgEstadoConexion) estados.push_back(int(in.wParam));
-      return 0;
-    });
-  }
-  ipc::EndpointId GetEndpointPrincipal() override { return endpoint->Id(); }
-  void PostarAPrincipal(UINT m, WPARAM w, LPARAM l) override { m_bus->Post(endpoint->Id(), endpoint->Id(), m, w, l); }
-  bool DialogoConexion(CString& usuario, CString& password) override {
-    usuario = "demo";
-    password = "";
-    return true;
-  }
-  bool EjecutarServidor(const CString&, const CString&) override { return false; }
-  void MinimizarServidor(ipc::EndpointId) override {}
-  void MostrarError(const CString& texto) override { errores.push_back(std::string(texto.View())); }
-  void EventoVisorTR(const CString&, int) override {}
-  void EventoPosiciones(const CString&) override {}
-  void EventoTickerH(long) override {}
-  CClienteRT::Alertas* GetAlertas() override { return nullptr; }
-  void EntregarNoticia(const CString& texto) override { noticias.push_back(std::string(texto.View())); }
-  std::shared_ptr<CAdmMercados> GetMercados() override { return std::make_shared<CAdmMercados>(); }
-  void SustituirTablas(std::shared_ptr<CAdmMercados>, std::shared_ptr<CAdmSimbolos>) override {}
-  CString GetDirectorio() override { return CString(m_dir.c_str()); }
-
-  std::unique_ptr<ipc::Endpoint> endpoint;
-  CClienteRT* cliente = nullptr;
-  std::vector<int> estados;
-  std::vector<std::string> errores, noticias;
-
-private:
-  std::shared_ptr<ipc::Bus> m_bus;
-  std::string m_dir;
-};
+using Marco = test::MarcoCliente;
 
 class Cliente : public CClienteRT {
 public:

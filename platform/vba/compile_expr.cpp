@@ -252,17 +252,7 @@ void Compiler::ResolveName(ExprP& e, bool asTarget) {
   LookupVar(e);
 }
 
-VType Compiler::TypeFromSuffixName(const std::string& n) {
-  switch (n.empty() ? 0 : n.back()) {
-    case '%': return VType::Integer;
-    case '&': return VType::Long;
-    case '!': return VType::Single;
-    case '#': return VType::Double;
-    case '@': return VType::Currency;
-    case '$': return VType::String;
-    default: return VType::Variant;
-  }
-}
+VType Compiler::TypeFromSuffixName(const std::string& n) { return TypeFromSuffix(n.empty() ? 0 : n.back()); }
 
 void Compiler::ToIndex(ExprP& e) {
   if (!e->isArrayVar && e->staticType != VType::Variant) {

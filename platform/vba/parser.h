@@ -19,6 +19,9 @@ struct CompileFailure {
 // Ends the parse or compile of a module with an error at a line.
 [[noreturn]] inline void Fail(int line, std::string msg) { throw CompileFailure{line, std::move(msg)}; }
 
+// The type of a type character (%, &, !, #, @, $); Variant for none.
+VType TypeFromSuffix(char s);
+
 std::unique_ptr<ModuleAst> ParseModule(const std::string& name, const std::string& text, bool isClass);
 
 // Names the language keeps out of user code on purpose (native declarations, processes, object

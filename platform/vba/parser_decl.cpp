@@ -173,17 +173,20 @@ void Parser::ParseBounds(std::vector<std::pair<ExprP, ExprP>>& bounds) {
   } while (AcceptOp(","));
 }
 
+VarDecl Parser::DeclaredName() {
+  VarDecl d;
+  d.line = Line();
+  const Tok& t = Next();
+  if (t.t != T::Ident) Fail(t.line, "Expected: identifier");
+  d.name = t.text;
+  d.type = TypeFromSuffix(t.suffix);
+  return d;
+}
+
 StmtP Parser::ParseConst(int line) {
-  auto st = std::make_unique<Stmt>();
-  st->kind = SK::ConstDecl;
-  st->line = line;
+  auto st = NewStmt(SK::ConstDecl, line);
   do {
-    VarDecl d;
-    d.line = Line();
-    const Tok& t = Next();
-    if (t.t != T::Ident) Fail(t.line, "Expected: identifier");
-    d.name = t.text;
-    d.type = TypeFromSuffix(t.suffix);
+    VarDecl d = DeclaredName();
     bool isNew = false;
     ParseTypeClause(d.type, d.typeName, isNew);
     ExpectOp("=");

@@ -38,8 +38,6 @@ std::vector<Tok> Tokenize(const std::string& text);
 
 // The type of an As clause's name (known false when it names no built-in type: Object then).
 VType TypeFromName(const std::string& lower, bool& known);
-// The type of a type character (%, &, !, #, @, $); Variant for none.
-VType TypeFromSuffix(char s);
 
 class Parser {
  public:
@@ -128,6 +126,8 @@ class Parser {
 
   [[noreturn]] void BlockMismatch(int openLine, const char* missing);
   StmtP NewStmt(SK k, int line);
+  // A declared name at the current token: its line, the name and the type of its type character.
+  VarDecl DeclaredName();
   void ParseStatement(Block& out);
 
   // Labels: "name:" or a line number at the start of a line; null when the statement has none.

@@ -273,12 +273,7 @@ StmtP Parser::ParseReDim(int line) {
   auto s = NewStmt(SK::ReDim, line);
   s->preserve = AcceptKw("preserve");
   do {
-    VarDecl d;
-    d.line = Line();
-    const Tok& t = Next();
-    if (t.t != T::Ident) Fail(t.line, "Expected: identifier");
-    d.name = t.text;
-    d.type = TypeFromSuffix(t.suffix);
+    VarDecl d = DeclaredName();
     d.isArray = true;
     ExpectOp("(");
     ParseBounds(d.bounds);
