@@ -212,10 +212,7 @@ BOOL COGCanalRegresion::CierreUltimaBarra(double* pCierre) {
 }
 
 void COGCanalRegresion::TomarSimbolo() {
-  if (m_pFuente == nullptr) return;
-  CFuenteDatos* primaria = m_pFuente->GetFuentePrimaria(0);
-  tagSIMBOLO* s = primaria != nullptr ? primaria->GetSimbolo(0) : nullptr;
-  if (s != nullptr) m_strSimbolo = orv::GetTextField(s->Codigo);
+  if (tagSIMBOLO* s = SimboloPrimario()) m_strSimbolo = orv::GetTextField(s->Codigo);
 }
 
 void COGCanalRegresion::RegistrarSimboloTicks() {

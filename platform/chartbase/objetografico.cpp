@@ -334,20 +334,19 @@ CString CObjetoGrafico::ObtenerPrecio(int nLinea) {
 
 double CObjetoGrafico::ObtenerValorPrecio(int) { return YRB_SIN_VALOR; }
 
-int CObjetoGrafico::GetDecimales() {
-  if (m_pFuente == nullptr) return 2;
-  CFuenteDatos* primaria = m_pFuente->GetFuentePrimaria(0);
-  tagSIMBOLO* s = primaria != nullptr ? primaria->GetSimbolo(0) : nullptr;
-  if (s == nullptr) return 2;
-  return s->Decimales >= 0 && s->Decimales <= 10 ? s->Decimales : 2;
+tagSIMBOLO* CObjetoGrafico::SimboloPrimario() {
+  CFuenteDatos* primaria = m_pFuente != nullptr ? m_pFuente->GetFuentePrimaria(0) : nullptr;
+  return primaria != nullptr ? primaria->GetSimbolo(0) : nullptr;
 }
 
-int CObjetoGrafico::GetDecimalesAlerta() {
-  if (m_pFuente == nullptr) return 0;
-  CFuenteDatos* primaria = m_pFuente->GetFuentePrimaria(0);
-  tagSIMBOLO* s = primaria != nullptr ? primaria->GetSimbolo(0) : nullptr;
-  return s != nullptr && s->Decimales >= 0 && s->Decimales <= 10 ? s->Decimales : 0;
+// The symbol's decimals when they are usable (0 to 10), else nSinSimbolo.
+static int DecimalesDe(const tagSIMBOLO* s, int nSinSimbolo) {
+  return s != nullptr && s->Decimales >= 0 && s->Decimales <= 10 ? s->Decimales : nSinSimbolo;
 }
+
+int CObjetoGrafico::GetDecimales() { return DecimalesDe(SimboloPrimario(), 2); }
+
+int CObjetoGrafico::GetDecimalesAlerta() { return DecimalesDe(SimboloPrimario(), 0); }
 
 double CObjetoGrafico::RedondearPrecioAlerta(double dPrecio) {
   if (!std::isfinite(dPrecio)) return dPrecio;
@@ -482,11 +481,7 @@ void CObjetoGrafico::QuitarAlertas() {
 void CObjetoGrafico::OnSetAlertas() {
   if (m_bAlertasEstablecidas) return;
   m_strSimbolo.Empty();
-  if (m_pFuente != nullptr) {
-    CFuenteDatos* primaria = m_pFuente->GetFuentePrimaria(0);
-    tagSIMBOLO* s = primaria != nullptr ? primaria->GetSimbolo(0) : nullptr;
-    if (s != nullptr) m_strSimbolo = orv::GetTextField(s->Codigo);
-  }
+  if (tagSIMBOLO* s = SimboloPrimario()) m_strSimbolo = orv::GetTextField(s->Codigo);
   m_bAlertasEstablecidas = TRUE;
   OlvidarLados();
   if (!TieneAlertas() || !m_bAlertasActivas) return;

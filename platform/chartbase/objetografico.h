@@ -42,6 +42,7 @@ class CAdmGraficoAbstract;
 class CControlEscalaAbstract;
 class CEditorPropiedades;
 class CFuenteDatos;
+struct tagSIMBOLO;
 class CTrackerBasico;
 class CVentanaGraficoAbstract;
 
@@ -252,6 +253,8 @@ public:
   // Forgets the sides of every line (a new registration).
   void OlvidarLados() { m_lados.clear(); }
   int GetLado(int nLinea) const;
+  // The symbol of the price source's primary source (null without one).
+  tagSIMBOLO* SimboloPrimario();
   // The decimals of the price source's symbol for display (2 without a symbol).
   int GetDecimales();
   CEditorPropiedades* GetEditorPropiedades() const { return m_pEditor; }
