@@ -222,17 +222,6 @@ void CWksManager::SetExtension(const CString& extension) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Operations
-
-int CWksManager::Cerrar(BOOL bMantenerVentanas) {
-  m_bAbierto = false;
-  if (!bMantenerVentanas) CerrarVentanas();
-  return WKS_SIN_WORKSPACE;
-}
-
-int CWksManager::Abrir() { return WKS_ERROR_ARCHIVO; }
-
-// ---------------------------------------------------------------------------------------------
 // The workspace file
 
 namespace {

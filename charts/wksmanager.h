@@ -38,8 +38,14 @@
 // file stays whole until the first write of the workspace succeeds, and only then is it replaced,
 // at once and whole, by the new workspace. Refusing or cancelling the naming leaves it untouched.
 //
-// What this build does of the workspace operations. The command list's writing and reading come
-// later; until then Cerrar saves nothing (see there) and Abrir opens nothing.
+// The command list (wksmanager_comandos.cpp). "WksFile" holds one command string per window, as
+// archive strings, bottom-most window first; see EscribirComandos and AbrirVentanaComando. Document
+// frames are written as 300 commands; the other kinds (500 real-time viewer, 550 positions dialog,
+// 560 horizontal ticker) are recognised by the runtime class that their library registers with
+// RegistrarTipoVentana, and are made again through the host's factories.
+//
+// The operations (wksmanager_operaciones.cpp): Nuevo, Abrir, Guardar, GuardarComo, Cerrar,
+// Restaurar, with every question and dialog of the user and the result codes below.
 #pragma once
 
 #include "base/cstring.h"
@@ -50,12 +56,16 @@
 #include "ui/wndarray.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CArchive;
+class CCmdGenerator;
+class CDocument;
 class CProgressCtrl;
 class CWnd;
+struct CRuntimeClass;
 
 class CWksManager : public CWksManagerAbstract {
 public:
@@ -93,7 +103,43 @@ public:
     virtual CProgressCtrl* CrearBarraProgreso(int nMin, int nMax, int nPaso) = 0;
     // Removes a bar made by CrearBarraProgreso (its window and the object).
     virtual void DestruirBarraProgreso(CProgressCtrl* pBarra) = 0;
+    // A new window of a command kind other than 300 (COMANDO_VISOR: a real-time viewer with an empty
+    // symbol and field 0; COMANDO_POSICIONES: a positions dialog with an empty symbol;
+    // COMANDO_TICKER: a horizontal ticker without a list), made and registered by the frame's
+    // factory; null when the kind cannot be made.
+    virtual CWnd* CrearVentanaComando(int nComando) { (void)nComando; return nullptr; }
   };
+
+  // The command ids of the workspace's records, and their fields.
+  enum : int {
+    COMANDO_DOCUMENTO = 300,
+    COMANDO_VISOR = 500,
+    COMANDO_POSICIONES = 550,
+    COMANDO_TICKER = 560,
+  };
+  enum : int {
+    CAMPO_RUTA = 1850,
+    CAMPO_VISIBLE = 1870,
+    CAMPO_POSICION = 1800,  // 1800..1810: the eleven integers of the window placement
+  };
+  // The format (interface) of the workspace's command strings.
+  static constexpr int kFormatoComando = 2;
+
+  // A window kind written as its own command (500, 550, 560). The library of the kind registers it
+  // once (RegistrarTipoVentana): a registered window written to the workspace is recognised by
+  // IsKindOf(pClase); Comando gives its own command string (appended after the placement fields);
+  // AplicarComando hands a new window of the kind the whole command string read back (it may throw
+  // a CException*, which closes that window only).
+  struct TipoVentana {
+    int nComando = 0;
+    const CRuntimeClass* pClase = nullptr;
+    std::function<CString(CWnd& ventana)> Comando;
+    std::function<BOOL(CWnd& ventana, const CString& comando)> AplicarComando;
+  };
+  // Adds or replaces (same command id) a window kind; a kind with a null class is removed.
+  static void RegistrarTipoVentana(TipoVentana tipo);
+  // The kind registered for the window's runtime class, or null.
+  static const TipoVentana* BuscarTipoVentana(const CWnd& ventana);
 
   // The untitled workspace "Default" in the default folder, already open (current from the start).
   CWksManager();
@@ -135,6 +181,37 @@ public:
   std::vector<CWnd*> GetVentanas() const;
   int GetNumVentanas() const;
   BOOL EstaRegistrada(const CWnd* pWnd) const;
+
+  // ---- the command list (the file is open: to write for the first, to read for the rest)
+  // Lists the registered windows in Z order, bottom-most first (the work list), walking the
+  // top-level windows and their descendants from the top and stopping once all are found; then
+  // writes each one's command to the command archive. Unsaved documents get a made-up path.
+  void EscribirComandos();
+  // The work list of the last EscribirComandos (or ListarVentanasZ): bottom-most first.
+  std::vector<CWnd*> ListarVentanasZ();
+  // The command string of a registered window, or empty when the window is not written (it ended,
+  // a frame without a document, a kind that is not registered).
+  CString ComandoVentana(CWnd* pWnd);
+  // The 300 command of a document (a document without a path gets the made-up path first).
+  CString ComandoDocumento(CDocument* pDoc);
+  // The made-up path of an unsaved document: folder + workspace name + the template's document
+  // name + the counter + the template's extension; the counter advances.
+  CString RutaInventada(CDocument* pDoc);
+  int GetContadorDocumentos() const { return m_nContadorDocumentos; }
+  // Copies "WksFileTmp" into "WksFile" in one copy; an empty list empties "WksFile". TRUE when done.
+  BOOL ConfirmarComandos();
+  // The progress total of an open: the lengths of the command strings plus the data length of each
+  // chart; the archive is rewound for LeerComandos.
+  long ContarComandos();
+  // Opens the window of every command (the first failure is the result); the defective-workspace
+  // question when the list is empty and "Graphics" holds charts. Clears modified.
+  int LeerComandos();
+  // Opens the window of one command string; WKS_HECHO or WKS_ERROR_DOCUMENTO.
+  int AbrirVentanaComando(const CString& comando);
+  // Opens every chart of "Graphics" (bSoloAusentes: only those not open) with the default placement.
+  void RecuperarGraficos(BOOL bSoloAusentes);
+  // The save warning of a result code (%1 the workspace name): 25562..25570, the system's text or 25570.
+  static CString TextoAvisoGuardar(int nResultado, const CString& nombre);
 
   // ---- state
   // Back to the untitled workspace: name "Default", the default folder, ".fgw", not open, not
@@ -209,14 +286,20 @@ public:
   // The command archive while the file is open (storing when opened to write); null otherwise.
   CArchive* GetArchivoComandos() const { return m_pArchivoComandos.get(); }
 
-  // ---- operations
-  // Closes the workspace. In this build nothing is saved: the workspace is no longer open, its
-  // windows are closed unless bMantenerVentanas (CerrarVentanas), and the answer is
-  // WKS_SIN_WORKSPACE, so that no workspace is remembered as the last one.
-  int Cerrar(BOOL bMantenerVentanas);
-  // Opens the workspace at GetRuta(). In this build no workspace file can be read: the answer is
-  // WKS_ERROR_ARCHIVO and nothing changes.
+  // ---- operations (each answers a result code)
+  // A new workspace at `ruta` (closing the current one with its windows first; WKS_CANCELADO when the
+  // user cancelled). A file at the path stays whole until the new workspace's first save.
+  int Nuevo(const CString& ruta);
+  // Opens the workspace at GetRuta(): its windows in the stacking order they had.
   int Abrir();
+  // Saves the workspace (bPreguntar: ask before saving a modified named workspace).
+  int Guardar(BOOL bPreguntar);
+  // Saves the workspace under a name the user chooses in the save dialog (proposing `nombre`).
+  int GuardarComo(const CString& nombre);
+  // Closes the workspace, saving it after asking; its windows close unless bMantenerVentanas.
+  int Cerrar(BOOL bMantenerVentanas);
+  // Reopens the charts of the workspace file that are not open.
+  void Restaurar();
 
 private:
   // The registry's entries, in registration order; m_hVentanas[i] is the handle m_aVentanas[i]
@@ -246,6 +329,7 @@ private:
   BOOL m_bSinNombre = TRUE;
   BOOL m_bNuevo = FALSE;
   int m_nOperacion = OPERACION_NINGUNA;
+  int m_nContadorDocumentos = 0;
 
   Anfitrion* m_pAnfitrion = nullptr;
   CProgressCtrl* m_pProgreso = nullptr;
