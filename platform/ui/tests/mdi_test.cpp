@@ -89,6 +89,31 @@ TEST_F(MdiTest, NextAndPreviousCycleTheChildren) {
   EXPECT_EQ(m_main->MDIGetActive(), b);
 }
 
+// A walk of the top-level windows and their descendants in Z order meets the children in the
+// order of their last activation, the active one first, whichever way each was activated.
+TEST_F(MdiTest, TheZOrderWalkMeetsTheChildrenInTheOrderOfTheirLastActivation) {
+  CNotaFrame* a = NewChild();
+  CNotaFrame* b = NewChild();
+  CNotaFrame* c = NewChild();
+  ASSERT_TRUE(a && b && c);
+  m_main->MDIActivate(c);
+  b->MDIActivate();
+  a->ActivateFrame();
+  struct Recorrido {
+    std::vector<HWND> hijos;
+    std::vector<HWND> buscados;
+  } r{{}, {a->GetSafeHwnd(), b->GetSafeHwnd(), c->GetSafeHwnd()}};
+  static const WNDENUMPROC anotar = [](HWND h, LPARAM l) -> BOOL {
+    auto& rec = *reinterpret_cast<Recorrido*>(l);
+    if (std::find(rec.buscados.begin(), rec.buscados.end(), h) != rec.buscados.end()) rec.hijos.push_back(h);
+    return TRUE;
+  };
+  ::EnumWindows([](HWND h, LPARAM l) -> BOOL { return anotar(h, l) && ::EnumChildWindows(h, anotar, l); },
+                reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ(r.hijos, r.buscados);
+  EXPECT_EQ(m_main->GetMDIChildren(), (std::vector<CMDIChildWnd*>{a, b, c}));
+}
+
 TEST_F(MdiTest, TheClientAnswersItsRequests) {
   CNotaFrame* a = NewChild();
   CNotaFrame* b = NewChild();
