@@ -956,6 +956,11 @@ BOOL CMDIChildWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
       case WM_DESTROY:
         if (CMDIFrameWnd* mdi = GetMDIFrame(); mdi && mdi->m_pClient) mdi->m_pClient->ChildGone(this);
         break;
+      case WM_CHILDACTIVATE:
+        // Shown by an activating command: the active child, on top.
+        if (CMDIFrameWnd* mdi = GetMDIFrame(); mdi && mdi->m_pClient) mdi->m_pClient->Activate(this);
+        *pResult = 0;
+        return TRUE;
       case WM_SETTEXT: {
         const LRESULT r = CWnd::DefWindowProc(message, wParam, lParam);
         PaintCaption();

@@ -89,6 +89,9 @@ inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
 inline constexpr UINT WM_MOUSELAST = 0x020A;
 inline constexpr UINT WM_PARENTNOTIFY = 0x0210;
 inline constexpr UINT WM_MDIACTIVATE = 0x0222;
+// Sent to a child window made visible by an activating show command (an MDI child then becomes
+// the active child, on top of the others).
+inline constexpr UINT WM_CHILDACTIVATE = 0x0022;
 inline constexpr UINT WM_ENTERSIZEMOVE = 0x0231;
 inline constexpr UINT WM_EXITSIZEMOVE = 0x0232;
 // wParam: the HDROP of the dropped files (ui/shell.h); the receiver frees it with DragFinish.

@@ -1703,6 +1703,11 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
     if (!show && ::GetFocus() && orv::InSubtree(h, ::GetFocus())) ::SetFocus(nullptr);
   }
   if (show && activate) SetActiveWindow();
+  // A child that appears with a command that activates is told so (an MDI child comes on top).
+  const bool comandoActiva = nCmdShow == SW_SHOW || nCmdShow == SW_SHOWNORMAL || nCmdShow == SW_RESTORE ||
+                             nCmdShow == SW_SHOWMAXIMIZED || nCmdShow == SW_SHOWDEFAULT;
+  if (show && !wasVisible && comandoActiva && IsWindow(h) && ::GetParent(h) && (GetStyle() & WS_CHILD))
+    SendTo(h, WM_CHILDACTIVATE, 0, 0);
   return wasVisible ? TRUE : FALSE;
 }
 

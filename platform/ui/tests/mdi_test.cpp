@@ -114,6 +114,30 @@ TEST_F(MdiTest, TheZOrderWalkMeetsTheChildrenInTheOrderOfTheirLastActivation) {
   EXPECT_EQ(m_main->GetMDIChildren(), (std::vector<CMDIChildWnd*>{a, b, c}));
 }
 
+// Children made hidden and shown later take their place in the walk when they appear: an
+// activating show puts the child on top as the active one, a show without activation does not.
+TEST_F(MdiTest, AHiddenChildShownWithAnActivatingCommandComesOnTop) {
+  CNotaFrame* a = NewChild();
+  ASSERT_NE(a, nullptr);
+  auto oculto = [this] {
+    CDocument* doc = NotaTemplate()->OpenDocumentFile(nullptr, FALSE);
+    POSITION pos = doc->GetFirstViewPosition();
+    return static_cast<CNotaFrame*>(doc->GetNextView(pos)->GetParentFrame());
+  };
+  CNotaFrame* b = oculto();
+  CNotaFrame* c = oculto();
+  ASSERT_TRUE(b && c);
+  EXPECT_FALSE(b->IsWindowVisible());
+  EXPECT_EQ(m_main->MDIGetActive(), a);
+  c->ShowWindow(SW_SHOWNOACTIVATE);
+  EXPECT_EQ(m_main->MDIGetActive(), a);
+  EXPECT_EQ(m_main->GetMDIChildren().front(), a);
+  b->ShowWindow(SW_SHOWNORMAL);
+  EXPECT_EQ(m_main->MDIGetActive(), b);
+  EXPECT_EQ(m_main->GetMDIChildren().front(), b);
+  EXPECT_EQ(m_main->GetMDIChildren()[1], a);
+}
+
 TEST_F(MdiTest, TheClientAnswersItsRequests) {
   CNotaFrame* a = NewChild();
   CNotaFrame* b = NewChild();
