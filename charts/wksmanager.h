@@ -189,6 +189,8 @@ public:
   void EscribirComandos();
   // The work list of the last EscribirComandos (or ListarVentanasZ): bottom-most first.
   std::vector<CWnd*> ListarVentanasZ();
+  // How many windows the last walk of ListarVentanasZ met before it stopped.
+  int GetVentanasRecorridas() const { return m_nVentanasRecorridas; }
   // The command string of a registered window, or empty when the window is not written (it ended,
   // a frame without a document, a kind that is not registered).
   CString ComandoVentana(CWnd* pWnd);
@@ -212,6 +214,8 @@ public:
   void RecuperarGraficos(BOOL bSoloAusentes);
   // The save warning of a result code (%1 the workspace name): 25562..25570, the system's text or 25570.
   static CString TextoAvisoGuardar(int nResultado, const CString& nombre);
+  // The save code of documents of the workspace that could not be saved (25568).
+  enum : int { WKS_ERROR_GUARDANDO_DOCUMENTOS = -8 };
 
   // ---- state
   // Back to the untitled workspace: name "Default", the default folder, ".fgw", not open, not
@@ -330,6 +334,7 @@ private:
   BOOL m_bNuevo = FALSE;
   int m_nOperacion = OPERACION_NINGUNA;
   int m_nContadorDocumentos = 0;
+  int m_nVentanasRecorridas = 0;
 
   Anfitrion* m_pAnfitrion = nullptr;
   CProgressCtrl* m_pProgreso = nullptr;
