@@ -17,4 +17,12 @@ public:
   CString m_strDirectorio;
   // Folder + name + ".fgw".
   CString GetRuta() const;
+
+protected:
+  // The default workspace folder and the name "Workspace1", shown in the edits.
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  // Reads the edits; a file already at the path is overwritten only when the user says so (No
+  // keeps the dialog open).
+  void OnOK() override;
 };

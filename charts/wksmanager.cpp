@@ -178,7 +178,7 @@ BOOL CWksManager::EstaRegistrada(const CWnd* pWnd) const { return m_aVentanas.Fi
 
 void CWksManager::Inicializa() {
   m_strNombre = kNombreSinTitulo;
-  m_strDirectorio = GetAppDirectory() + kCarpetaWorkspaces;
+  m_strDirectorio = CarpetaWorkspaces();
   m_strExtension = kExtensionWorkspace;
   m_bAbierto = false;
   m_bModificado = false;
@@ -257,8 +257,9 @@ IStorage* CWksManager::GetStorage(int nTipo) const {
 BOOL CWksManager::AbrirArchivo(int bCrear) {
   if (m_pRaiz) return m_pArchivoComandos != nullptr;  // open already: the holder closes it
   const CString ruta = GetRuta();
+  m_bArchivoEscritura = bCrear ? TRUE : FALSE;
   try {
-    if (!VerifyPath(GetAppDirectory() + kCarpetaWorkspaces)) return FALSE;
+    if (!VerifyPath(CarpetaWorkspaces())) return FALSE;
     BOOL bNuevo = FALSE;
     HRESULT hr = S_OK;
     if (m_bReemplazarArchivo) {
@@ -266,7 +267,10 @@ BOOL CWksManager::AbrirArchivo(int bCrear) {
       if (!bCrear) return FALSE;
       bNuevo = TRUE;
     } else {
-      hr = StgOpenStorage(ruta, nullptr, kModoExclusivo, nullptr, 0, &m_pRaiz);
+      // A reading opening is transacted and never committed: whatever an open makes in the file
+      // (a missing "Graphics" or "Temp", a chart's storage) is dropped when it closes.
+      hr = StgOpenStorage(ruta, nullptr, bCrear ? kModoExclusivo : STGM_TRANSACTED | kModoExclusivo, nullptr, 0,
+                          &m_pRaiz);
       if (hr == STG_E_FILENOTFOUND) {
         if (!bCrear) return FALSE;
         bNuevo = TRUE;
@@ -348,7 +352,7 @@ BOOL CWksManager::CerrarArchivo(BOOL bConfirmar) {
   if (m_pRaiz) {
     IStorage* raiz = std::exchange(m_pRaiz, nullptr);
     const CString ruta = GetRuta();
-    if (bConfirmar && bLimpio) {
+    if (bConfirmar && bLimpio && m_bArchivoEscritura) {
       // Committing here (rather than leaving it to the release) lets a failed write be told.
       const HRESULT hr = raiz->Commit(STGC_DEFAULT);
       if (FAILED(hr)) {
@@ -360,6 +364,7 @@ BOOL CWksManager::CerrarArchivo(BOOL bConfirmar) {
     }
     raiz->Release();
     m_bRaizPorReemplazar = FALSE;
+    m_bArchivoEscritura = FALSE;
   }
   return bLimpio;
 }
@@ -385,10 +390,19 @@ int CWksManager::AsignarNombre() {
   if (AfxMessageBox(kPreguntaNombre, MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES) return WKS_SIN_NOMBRE;
   // The dialog offers the current path: its folder must be there for the dialog to start in it.
   VerifyPath(m_strDirectorio);
-  CFileDialog dlg(FALSE, "fgw", GetRuta(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFiltroWorkspaces);
-  if (dlg.DoModal() != IDOK) return WKS_CANCELADO;
-  SetRuta(dlg.GetPathName());
+  CString elegida;
+  if (DialogoGuardar(GetRuta(), 0, elegida) != IDOK) return WKS_CANCELADO;
+  SetRuta(elegida);
   // A file already there is not emptied now: the workspace's first successful write replaces it.
   m_bReemplazarArchivo = TRUE;
   return WKS_HECHO;
+}
+
+CString CWksManager::CarpetaWorkspaces() { return GetAppDirectory() + kCarpetaWorkspaces; }
+
+int CWksManager::DialogoGuardar(const CString& propuesta, DWORD dwFlags, CString& elegida) {
+  CFileDialog dlg(FALSE, "fgw", propuesta, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | dwFlags, kFiltroWorkspaces);
+  if (dlg.DoModal() != IDOK) return IDCANCEL;
+  elegida = dlg.GetPathName();
+  return IDOK;
 }

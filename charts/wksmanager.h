@@ -305,6 +305,14 @@ public:
   // Reopens the charts of the workspace file that are not open.
   void Restaurar();
 
+  // ---- the operations' helpers (wksmanager_operaciones.cpp, wksmanager.cpp)
+  // The default workspace folder (under the application directory), ending in '/'.
+  static CString CarpetaWorkspaces();
+  // The workspaces' save dialog (filter "Espacios de trabajo (*.fgw)|*.fgw|", read-only box hidden,
+  // overwrite prompt, plus dwFlags) offering `propuesta`; IDOK with the chosen path in `elegida`,
+  // IDCANCEL otherwise (CommDlgExtendedError tells an invalid name).
+  static int DialogoGuardar(const CString& propuesta, DWORD dwFlags, CString& elegida);
+
 private:
   // The registry's entries, in registration order; m_hVentanas[i] is the handle m_aVentanas[i]
   // had when it registered. Both change only under m_aVentanas's lock.
@@ -325,6 +333,8 @@ private:
   BOOL m_bRaizPorReemplazar = FALSE;
   // The file at the path belongs to another workspace: the first successful write replaces it.
   BOOL m_bReemplazarArchivo = FALSE;
+  // The open file was opened to write (a reading opening is never written back).
+  BOOL m_bArchivoEscritura = FALSE;
   CString m_strNombre;
   CString m_strDirectorio;
   CString m_strExtension;

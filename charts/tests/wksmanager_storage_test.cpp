@@ -4,6 +4,8 @@
 // questions and the save dialog are answered by a scripted driver.
 #include "charts/wksmanager.h"
 
+#include "archivo_compuesto.h"
+
 #include "base/archive.h"
 #include "storage/olestreamfile.h"
 #include "storage/storage.h"
@@ -11,6 +13,7 @@
 #include "ui/commdlg.h"
 #include "ui/modaldriver.h"
 #include "ui/qtapp.h"
+#include "ui/syserror.h"
 #include "utilkit/questionexception.h"
 
 #include <gtest/gtest.h>
@@ -25,71 +28,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr DWORD kRW = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
-constexpr DWORD kLeer = STGM_READ | STGM_SHARE_EXCLUSIVE;
-
-// Owns one reference of a storage element.
-template <class T>
-struct Ref {
-  T* p = nullptr;
-  Ref() = default;
-  Ref(const Ref&) = delete;
-  Ref& operator=(const Ref&) = delete;
-  ~Ref() { Reset(); }
-  void Reset() {
-    if (p) p->Release();
-    p = nullptr;
-  }
-  T** operator&() {
-    Reset();
-    return &p;
-  }
-  T* operator->() const { return p; }
-};
-
-void EscribirStream(IStorage* stg, const char* nombre, const std::string& bytes) {
-  Ref<IStream> s;
-  ASSERT_EQ(stg->CreateStream(nombre, STGM_CREATE | kRW, 0, 0, &s), S_OK) << nombre;
-  ASSERT_EQ(s->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr), S_OK);
-}
-
-std::string LeerStream(IStorage* stg, const char* nombre) {
-  Ref<IStream> s;
-  if (stg->OpenStream(nombre, nullptr, kLeer, 0, &s) != S_OK) return "<sin " + std::string(nombre) + ">";
-  std::string bytes(1 << 16, '\0');
-  ULONG leidos = 0;
-  s->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &leidos);
-  bytes.resize(leidos);
-  return bytes;
-}
-
-// "name:type:size" of the elements of a storage, in directory order, and of its sub-storages'
-// elements below them ("Graphics/Grafico.cgd:1:0").
-void Listar(IStorage* stg, const std::string& prefijo, std::vector<std::string>& out) {
-  Ref<IEnumSTATSTG> e;
-  ASSERT_EQ(stg->EnumElements(0, nullptr, 0, &e), S_OK);
-  STATSTG st;
-  while (e->Next(1, &st, nullptr) == S_OK) {
-    out.push_back(prefijo + st.pwcsName + ":" + std::to_string(st.type) + ":" + std::to_string(st.cbSize.QuadPart));
-    if (st.type == STGTY_STORAGE) {
-      Ref<IStorage> sub;
-      ASSERT_EQ(stg->OpenStorage(st.pwcsName.c_str(), nullptr, kLeer, nullptr, 0, &sub), S_OK);
-      Listar(sub.p, prefijo + st.pwcsName + "/", out);
-    }
-  }
-}
-
-std::vector<std::string> Contenido(const std::string& archivo) {
-  std::vector<std::string> out;
-  Ref<IStorage> raiz;
-  const HRESULT hr = StgOpenStorage(archivo.c_str(), nullptr, kLeer, nullptr, 0, &raiz);
-  if (hr != S_OK) return {"<no se abre: " + std::to_string(static_cast<unsigned>(hr)) + ">"};
-  Listar(raiz.p, "", out);
-  return out;
-}
-
-std::string Bytes(const tagVERSION_DOCUMENTO& v) { return std::string(reinterpret_cast<const char*>(&v), sizeof v); }
+using namespace orv::test::compuesto;
 
 // A chart's sub-storage in "Graphics", as a chart document writes one.
 void EscribirGrafico(CWksManager& wks, const char* nombre, const std::string& datos) {
@@ -99,20 +38,6 @@ void EscribirGrafico(CWksManager& wks, const char* nombre, const std::string& da
   ASSERT_EQ(graficos->CreateStorage(nombre, STGM_CREATE | kRW, 0, 0, &grafico), S_OK);
   EscribirStream(grafico.p, "MGDFile", datos);
 }
-
-// Another workspace's file, with a chart of its own.
-void ArchivoAjeno(const std::string& archivo) {
-  Ref<IStorage> raiz, graficos, grafico;
-  ASSERT_EQ(StgCreateDocfile(archivo.c_str(), STGM_CREATE | kRW, 0, &raiz), S_OK);
-  EscribirStream(raiz.p, "Version", std::string(1312, 'v'));
-  EscribirStream(raiz.p, "WksFile", "\x03uno");
-  ASSERT_EQ(raiz->CreateStorage("Graphics", kRW, 0, 0, &graficos), S_OK);
-  ASSERT_EQ(graficos->CreateStorage("ViejoMG0.cgd", kRW, 0, 0, &grafico), S_OK);
-  EscribirStream(grafico.p, "MGDFile", "antiguo");
-}
-
-const std::vector<std::string> kContenidoAjeno = {
-    "Version:2:1312", "WksFile:2:4", "Graphics:1:0", "Graphics/ViejoMG0.cgd:1:0", "Graphics/ViejoMG0.cgd/MGDFile:2:7"};
 
 class WksStorageTest : public orv::test::AppFolders {
  protected:
@@ -201,8 +126,9 @@ TEST_F(WksStorageTest, ReadingTakesTheFilesVersionAndTheCommandList) {
   EXPECT_EQ(leida.GetNombre(), "Leido");
   EXPECT_EQ(leida.GetNombre(), "Leido");
   EXPECT_EQ(std::string(leida.Descripcion), std::string(259, 'd'));  // a text keeps at most 259 bytes
-  // "Graphics" and "Temp" were made in the file that lacked them.
-  EXPECT_EQ(Contenido(archivo), (std::vector<std::string>{"Temp:1:0", "Version:2:1312", "WksFile:2:9", "Graphics:1:0"}));
+  // "Graphics" and "Temp" were made for the reading of the file that lacked them, and dropped:
+  // reading writes nothing back.
+  EXPECT_EQ(Contenido(archivo), (std::vector<std::string>{"Version:2:1312", "WksFile:2:9"}));
 
   // A short "Version" leaves the record as it was.
   {
@@ -417,6 +343,7 @@ TEST_F(WksStorageTest, AFirstWriteThatFailsOnTheDiskLeavesTheOtherWorkspacesFile
   ASSERT_EQ(wks.AbrirStorage(1, 1), CWksManager::STORAGE_ABIERTO);
   EscribirGrafico(wks, "DefaultMG0.cgd", "completo");
   orv::SetStorageCommitHook([](const char*, const char*) { return false; });
+  ::SetLastError(0);  // no older failure of this thread to tell instead
   EXPECT_FALSE(wks.CerrarStorage());
   orv::SetStorageCommitHook(nullptr);
   EXPECT_EQ(ui_.LastText(), "Error inesperado.");  // a write fault: no text of its own

@@ -3,6 +3,7 @@
 // and the name, folder and extension of the workspace.
 #include "charts/wksmanager.h"
 
+#include "base/msgbox.h"
 #include "base/sync.h"
 #include "base/thread.h"
 #include "testsupport/app_folders.h"
@@ -291,7 +292,12 @@ TEST_F(WksManagerTest, CerrarVentanasClosesFromTheLastRegisteredToTheFirstThenTh
   EXPECT_EQ(registro, std::vector<std::string>{"documentos"});
 }
 
-TEST_F(WksManagerTest, CerrarSavesNothingAndClosesTheWindowsOnlyWhenAsked) {
+// Closing asks about saving (here declined) and closes the windows only when asked; a workspace
+// that is closed already answers -15 and closes nothing.
+TEST_F(WksManagerTest, CerrarClosesTheWindowsOnlyWhenAsked) {
+  orv::ScriptedModalDriver preguntas;
+  orv::ScopedModalDriver instalado(preguntas);
+  preguntas.SetResponder([](const orv::MessageBoxRequest&) { return IDNO; });
   CWksManager wks;
   std::vector<std::string> registro;
   VentanaWks a(wks, "a", &registro), b(wks, "b", &registro);
@@ -300,23 +306,26 @@ TEST_F(WksManagerTest, CerrarSavesNothingAndClosesTheWindowsOnlyWhenAsked) {
   ASSERT_EQ(wks.Registrar(&a), CWksManager::WKS_HECHO);
   ASSERT_EQ(wks.Registrar(&b), CWksManager::WKS_HECHO);
 
-  EXPECT_EQ(wks.Cerrar(TRUE), CWksManager::WKS_SIN_WORKSPACE);
+  EXPECT_EQ(wks.Cerrar(TRUE), CWksManager::WKS_NO_GUARDADO);
   EXPECT_FALSE(wks.IsAbierto());
   EXPECT_TRUE(registro.empty());
   EXPECT_EQ(wks.GetNumVentanas(), 2);
+  EXPECT_EQ(wks.Cerrar(FALSE), CWksManager::WKS_SIN_WORKSPACE);
+  EXPECT_TRUE(registro.empty());
 
-  EXPECT_EQ(wks.Abrir(), CWksManager::WKS_ERROR_ARCHIVO);
+  EXPECT_EQ(wks.Abrir(), CWksManager::WKS_ERROR_ARCHIVO);  // the untitled workspace has no file
   EXPECT_FALSE(wks.IsAbierto());
   EXPECT_EQ(wks.GetOperacion(), CWksManager::OPERACION_NINGUNA);
 
   ASSERT_EQ(wks.Registrar(&a), CWksManager::WKS_YA_REGISTRADA);
   EXPECT_TRUE(wks.IsAbierto());
-  EXPECT_EQ(wks.Cerrar(FALSE), CWksManager::WKS_SIN_WORKSPACE);
+  EXPECT_EQ(wks.Cerrar(FALSE), CWksManager::WKS_NO_GUARDADO);
   EXPECT_FALSE(wks.IsAbierto());
   EXPECT_EQ(registro, (std::vector<std::string>{"b", "a"}));
   EXPECT_EQ(wks.GetNumVentanas(), 0);
   EXPECT_FALSE(::IsWindow(a.m_hWnd));
   EXPECT_FALSE(::IsWindow(b.m_hWnd));
+  EXPECT_EQ(preguntas.Count(), 2u);  // the two closes of an open workspace
 }
 
 TEST_F(WksManagerTest, ProgressBarThroughTheHost) {
