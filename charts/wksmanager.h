@@ -281,7 +281,8 @@ public:
   // "Temp", then the command archive: to write, over "WksFileTmp" in "Temp" (replaced); to read,
   // over "WksFile". TRUE when the command archive is open; on FALSE the storages that opened stay
   // open (a chart document's request uses them all the same) and CerrarArchivo closes them. A storage
-  // error is shown with its text (orv::TextoErrorStorage).
+  // error is shown with its text (orv::TextoErrorStorage). A file opened to read is never written
+  // back: what the reading makes in it (a missing storage, a chart's storage) is dropped at the close.
   BOOL AbrirArchivo(int bCrear);
   // Closes the command archive and its stream, writes the file (a failure is shown with its storage
   // text) and releases the storages. bConfirmar FALSE: a file still waiting to replace the one at its
@@ -291,18 +292,35 @@ public:
   CArchive* GetArchivoComandos() const { return m_pArchivoComandos.get(); }
 
   // ---- operations (each answers a result code)
-  // A new workspace at `ruta` (closing the current one with its windows first; WKS_CANCELADO when the
-  // user cancelled). A file at the path stays whole until the new workspace's first save.
+  // A new workspace at `ruta`: the current one is closed with its windows first (WKS_CANCELADO when
+  // the user cancelled, and nothing changes). A file at the path stays whole until the new
+  // workspace's first successful save replaces it.
   int Nuevo(const CString& ruta);
-  // Opens the workspace at GetRuta(): its windows in the stacking order they had.
+  // Opens the workspace at GetRuta() (busy 1): its windows in the stacking order they had, with a
+  // progress bar for the whole load; the workspace becomes current and goes to the recent-file
+  // list. WKS_NOMBRE_NO_VALIDO, WKS_ERROR_ARCHIVO (the file is missing, is no workspace or did not
+  // close cleanly), WKS_ERROR_DOCUMENTO (a window's document failed to open; the others open, the
+  // user is told once). The user calculations' errors that waited are shown at the end.
   int Abrir();
-  // Saves the workspace (bPreguntar: ask before saving a modified named workspace).
+  // Saves the workspace (busy 2). An untitled workspace asks whether to save and offers the save
+  // dialog; with bPreguntar a modified named workspace asks (No: nothing is written, the charts'
+  // changes are dropped, WKS_HECHO); a file that went away asks whether to save it again and offers
+  // the dialog (the default folder when its own folder went too). Then every modified document is
+  // saved (the workspace's charts into its file, with the charts its file lacks), the command list
+  // is written and committed, and the version record is reset with the workspace's name. A failed
+  // write or commit answers WKS_NO_GUARDADO, an unclean close WKS_ERROR_ARCHIVO, both with the save
+  // warning; the next save writes everything again.
   int Guardar(BOOL bPreguntar);
-  // Saves the workspace under a name the user chooses in the save dialog (proposing `nombre`).
+  // Saves the workspace into a new file the user chooses in the save dialog (proposing `nombre` in
+  // the workspace's folder, or in the default folder when no such file exists): every chart of the
+  // workspace is written into it, the old file is left as it was. WKS_CANCELADO changes nothing.
   int GuardarComo(const CString& nombre);
-  // Closes the workspace, saving it after asking; its windows close unless bMantenerVentanas.
+  // Closes the current workspace, saving it after asking (Guardar(TRUE)); WKS_CANCELADO keeps it
+  // current. Its windows close unless bMantenerVentanas. With no current workspace:
+  // WKS_SIN_WORKSPACE, nothing asked and nothing closed.
   int Cerrar(BOOL bMantenerVentanas);
-  // Reopens the charts of the workspace file that are not open.
+  // Reopens the charts of the workspace file that are not open; only for a current, named workspace
+  // whose file is not open.
   void Restaurar();
 
   // ---- the operations' helpers (wksmanager_operaciones.cpp, wksmanager.cpp)

@@ -64,6 +64,7 @@ TEST_F(Arranque, AStartRunsEveryStepInOrderShowsTheFrameMaximisedAndGoesOnWithou
               ElementsAre("verificar-vba", "alertas", "workspace", "ayuda", "tip"));
   EXPECT_TRUE(Cajas().empty()) << Cajas().front();
 
+  driver_.Answer(IDNO);  // the close asks to save the untitled workspace
   Cerrar(app);
   EXPECT_EQ(LeerEntero(kInicio, kUltimaSalidaErronea, -1), 0);
   for (const char* backup : {"Datos/General/Catalogo_Backup.dat", "Datos/General/Simbolos_Backup.dat",
@@ -174,6 +175,7 @@ TEST_F(Arranque, TheLastWorkspaceMarksTheRunAsNotYetEndedNormallyOnlyWhenOneIsNa
   ASSERT_TRUE(app.InitInstance());
   orv::PumpPendingMessages();
   EXPECT_EQ(LeerEntero(kInicio, kUltimaSalidaErronea, -1), -1) << "nothing written without a workspace";
+  driver_.Answer(IDNO);  // the close asks to save the untitled workspace
   Cerrar(app);
 
   EscribirTexto(kConfig, kUltimoWorkspace, Dir("Documentos/Workspace/Mercado.fgw").c_str());
@@ -185,6 +187,7 @@ TEST_F(Arranque, TheLastWorkspaceMarksTheRunAsNotYetEndedNormallyOnlyWhenOneIsNa
   EXPECT_EQ(LeerEntero(kInicio, kUltimaSalidaErronea, -1), 1);
   // Workspaces are not part of this build yet: opening one says so.
   EXPECT_THAT(Cajas(), ElementsAre("Espacio de trabajo: Función no implementada en ésta versión."));
+  driver_.Answer(IDNO);  // the close asks to save the workspace whose file is not there
   Cerrar(otra);
   EXPECT_EQ(LeerEntero(kInicio, kUltimaSalidaErronea, -1), 0);
   EXPECT_EQ(LeerTexto(kConfig, kUltimoWorkspace, "x"), "");

@@ -123,6 +123,7 @@ TEST_F(GraficosApp, ClosingTheWorkstationTellsTheSheetsEnginesBeforeTheyGo) {
   orv::PumpPendingMessages();
   marco_->GetWksManager().SetModificado(FALSE);
   registro.clear();
+  driver_.Answer(IDNO);  // the close asks to save the untitled workspace
   Cerrar(app_);
   std::vector<std::string> cierre;
   for (const std::string& n : registro)

@@ -97,7 +97,8 @@ TEST_F(Plantillas, FilesOpenByExtensionWithoutRegardToCaseAndAnOpenDocumentIsAct
 
 struct CasoMensaje {
   const char* archivo;
-  const char* mensaje;  // "%s": the file's path
+  const char* mensaje;          // "%s": the file's path
+  const char* previo = nullptr;  // a box shown before it ("%s" likewise)
 };
 
 class PlantillasMensajes : public Plantillas, public ::testing::WithParamInterface<CasoMensaje> {};
@@ -106,12 +107,21 @@ TEST_P(PlantillasMensajes, KindsNotOpenedHereAnswerWithTheirMessageAndNoDocument
   AppPrueba app;
   ASSERT_TRUE(app.InitInstance());
   orv::PumpPendingMessages();
+  // No workspace is current: a workspace file opens without a question about the current one.
+  driver_.Answer(IDNO);
+  ASSERT_NE(app.GetMainFrame(), nullptr);
+  app.GetMainFrame()->GetWksManager().Cerrar(TRUE);
   driver_.Clear();
   const std::string ruta = Documento(GetParam().archivo);
   EXPECT_EQ(app.OpenDocumentFile(ruta.c_str()), nullptr);
-  std::string esperado = GetParam().mensaje;
-  if (const auto p = esperado.find("%s"); p != std::string::npos) esperado.replace(p, 2, ruta);
-  EXPECT_THAT(Cajas(), ElementsAre(esperado));
+  std::vector<std::string> esperados;
+  for (const char* texto : {GetParam().previo, GetParam().mensaje}) {
+    if (!texto) continue;
+    std::string esperado = texto;
+    if (const auto p = esperado.find("%s"); p != std::string::npos) esperado.replace(p, 2, ruta);
+    esperados.push_back(esperado);
+  }
+  EXPECT_EQ(Cajas(), esperados);
   EXPECT_EQ(Documentos(app), 0);
   Cerrar(app);
 }
@@ -126,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoMensaje{"Mercado.plo", "Explorer: Función no implementada en ésta versión."},
                       CasoMensaje{"Graficos/Ibex.cgd", "El archivo \"%s\" ya existe y no parece un archivo válido."},
                       CasoMensaje{"Tablas/Valores.fgt", "Tabla: Función no implementada en ésta versión."},
-                      CasoMensaje{"Workspace/Dia.fgw", "Espacio de trabajo: Función no implementada en ésta versión."},
+                      CasoMensaje{"Workspace/Dia.fgw", "Espacio de trabajo: Función no implementada en ésta versión.",
+                                  "El archivo \"%s\" ya existe y no parece un archivo válido."},
                       CasoMensaje{"pagina.htm", "Navegador: Función no implementada en ésta versión."}),
     [](const auto& info) {
       std::string n = info.param.archivo;

@@ -6,6 +6,7 @@
 #include "archivo_compuesto.h"
 #include "grafico_fixture.h"
 
+#include "chartengine/admgrafico.h"
 #include "charts/dlgnuevoworkspace.h"
 #include "charts/multigraphchildfrm.h"
 #include "charts/multigraphdoc.h"
@@ -445,6 +446,40 @@ TEST_F(WksOperacionesTest, OpeningWhatIsNoWorkspaceGivesMinus4AndOpensNothing) {
   }
   std::ifstream leido(Ruta("Texto.fgw"));
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(leido), {}), "no soy un espacio de trabajo");
+}
+
+// An open that reaches the command list: the workspace current and in the recent-file list
+// afterwards, no progress bar left, the file untouched, the user calculations'
+// errors that waited told at the end.
+TEST_F(WksOperacionesTest, OpenMarksTheWorkspaceCurrentAndListsItAsRecent) {
+  app_->LoadStdProfileSettings(4);
+  ASSERT_NE(app_->m_pRecentFileList, nullptr);
+  ui_.Answer(IDNO);
+  ASSERT_EQ(wm_->Nuevo(CString(Ruta("Vacio.fgw"))), CWksManager::WKS_HECHO);
+  ASSERT_EQ(wm_->Guardar(FALSE), CWksManager::WKS_HECHO);
+  const auto antes = Contenido(Ruta("Vacio.fgw"));
+  const auto fecha = fs::last_write_time(Ruta("Vacio.fgw"));
+
+  CWksManager wks;  // the program started again, its untitled workspace closed
+  ui_.Answer(IDNO);
+  ASSERT_EQ(wks.Cerrar(TRUE), CWksManager::WKS_NO_GUARDADO);
+  ASSERT_FALSE(wks.IsAbierto());
+  wks.SetRuta(CString(Ruta("Vacio.fgw")));
+  ui_.Clear();
+  CAdministradorGrafico::m_aVBAError.Add("Error en el indicador Prueba");
+  wks.Abrir();
+  EXPECT_TRUE(wks.IsAbierto());
+  EXPECT_FALSE(wks.IsNuevo());
+  EXPECT_EQ(wks.GetOperacion(), CWksManager::OPERACION_NINGUNA);
+  EXPECT_EQ(wks.GetBarraProgreso(), nullptr);
+  EXPECT_EQ(wks.GetStorage(CWksManager::STORAGE_RAIZ), nullptr);
+  ASSERT_GE(app_->m_pRecentFileList->GetCount(), 1);
+  EXPECT_EQ((*app_->m_pRecentFileList)[0], CString(Ruta("Vacio.fgw")));
+  EXPECT_EQ(CAdministradorGrafico::m_aVBAError.GetCount(), 0);
+  ASSERT_FALSE(ui_.Texts().empty());
+  EXPECT_NE(ui_.Texts().back().find("Error en el indicador Prueba"), std::string::npos);
+  EXPECT_EQ(Contenido(Ruta("Vacio.fgw")), antes);
+  EXPECT_EQ(fs::last_write_time(Ruta("Vacio.fgw")), fecha);
 }
 
 // Restore of a named workspace reopens the charts of its file that are not open.
