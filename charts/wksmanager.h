@@ -284,8 +284,8 @@ public:
   // error is shown with its text (orv::TextoErrorStorage). A file opened to read is never written
   // back: what the reading makes in it (a missing storage, a chart's storage) is dropped at the close.
   BOOL AbrirArchivo(int bCrear);
-  // Closes the command archive and its stream, writes the file (a failure is shown with its storage
-  // text) and releases the storages. bConfirmar FALSE: a file still waiting to replace the one at its
+  // Closes the command archive and its stream, writes a file opened to write (a failure is shown
+  // with its storage text) and releases the storages. bConfirmar FALSE: a file still waiting to replace the one at its
   // path is dropped unwritten. TRUE when all closed and was written cleanly.
   BOOL CerrarArchivo(BOOL bConfirmar = TRUE);
   // The command archive while the file is open (storing when opened to write); null otherwise.

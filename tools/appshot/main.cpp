@@ -269,7 +269,9 @@ int main(int argc, char** argv) {
         resultado = FallaLinea(ctx.fallosDiferidos.front().first, ctx.fallosDiferidos.front().second);
     }
 
-    // A normal close: the frame's close writes the backups, then the loop ends.
+    // A normal close: the frame's close writes the backups, then the loop ends. Its question about
+    // saving the workspace is answered No, unless the script answered it already.
+    driver.Answer(IDNO);
     if (CWnd* marco = app.m_pMainWnd; marco && marco->GetSafeHwnd()) marco->PostMessage(WM_CLOSE, 0, 0);
     app.Run();
     ctx.app = nullptr;
