@@ -139,6 +139,15 @@ class WksOperacionesTest : public graficotest::GraficoTest {
     return r;
   }
 
+  // The charts' paths, from the top-most window down.
+  std::vector<CString> GraficosArribaPrimero() const {
+    std::vector<CString> out;
+    for (CMDIChildWnd* c : principal_->GetMDIChildren()) {
+      if (auto* doc = dynamic_cast<CMultiGraphDoc*>(c->GetActiveDocument())) out.push_back(doc->GetPathName());
+    }
+    return out;
+  }
+
   std::unique_ptr<CWksManager> wm_;
   std::unique_ptr<CWorkspaceGraficosWks> servicios_;
 };
@@ -467,7 +476,7 @@ TEST_F(WksOperacionesTest, OpenMarksTheWorkspaceCurrentAndListsItAsRecent) {
   wks.SetRuta(CString(Ruta("Vacio.fgw")));
   ui_.Clear();
   CAdministradorGrafico::m_aVBAError.Add("Error en el indicador Prueba");
-  wks.Abrir();
+  EXPECT_EQ(wks.Abrir(), CWksManager::WKS_HECHO);  // an empty list without charts: no question
   EXPECT_TRUE(wks.IsAbierto());
   EXPECT_FALSE(wks.IsNuevo());
   EXPECT_EQ(wks.GetOperacion(), CWksManager::OPERACION_NINGUNA);
@@ -493,6 +502,95 @@ TEST_F(WksOperacionesTest, RestoreNeedsAnOpenNamedWorkspaceWithItsFileClosed) {
   wm_->Restaurar();
   EXPECT_NE(wm_->GetStorage(CWksManager::STORAGE_RAIZ), nullptr);
   EXPECT_TRUE(wm_->CerrarStorage());
+}
+
+// ---- round trips
+
+// Save, close and open again: the same charts, in the same stacking order, each with its sheets.
+TEST_F(WksOperacionesTest, AWorkspaceSavedClosedAndOpenedAgainHasTheSameWindows) {
+  Nombrado("Prueba");
+  CMultiGraphDoc* b = Nuevo();
+  CMultiGraphDoc* c = Nuevo();
+  ASSERT_TRUE(b && c);
+  principal_->MDIActivate(Marco(c));
+  principal_->MDIActivate(Marco(b));
+  const std::vector<CString> antes = GraficosArribaPrimero();
+  ASSERT_EQ(antes, (std::vector<CString>{"PruebaMG1.cgd", "PruebaMG2.cgd", "DefaultMG0.cgd"}));
+  const std::vector<CString> hojas = Titulos(b);
+
+  ui_.Answer(IDYES);  // modified: save it
+  EXPECT_EQ(wm_->Cerrar(FALSE), CWksManager::WKS_HECHO);
+  EXPECT_EQ(Documentos(), 0);
+  EXPECT_FALSE(wm_->IsAbierto());
+
+  wm_->Inicializa();
+  wm_->SetRuta(CString(Ruta("Prueba.fgw")));
+  ui_.Clear();
+  EXPECT_EQ(wm_->Abrir(), CWksManager::WKS_HECHO);
+  EXPECT_TRUE(ui_.History().empty());
+  EXPECT_EQ(GraficosArribaPrimero(), antes);
+  EXPECT_EQ(wm_->GetNumVentanas(), 3);
+  EXPECT_FALSE(wm_->IsModificado());
+  CMultiGraphDoc* arriba = dynamic_cast<CMultiGraphDoc*>(principal_->GetMDIChildren().front()->GetActiveDocument());
+  ASSERT_NE(arriba, nullptr);
+  EXPECT_EQ(Titulos(arriba), hojas);
+
+  // Saved again unchanged and silently, then opened once more: still the same.
+  EXPECT_EQ(wm_->Cerrar(FALSE), CWksManager::WKS_HECHO);
+  EXPECT_TRUE(ui_.History().empty());
+  wm_->Inicializa();
+  wm_->SetRuta(CString(Ruta("Prueba.fgw")));
+  EXPECT_EQ(wm_->Abrir(), CWksManager::WKS_HECHO);
+  EXPECT_EQ(GraficosArribaPrimero(), antes);
+}
+
+// A chart of the list that cannot be opened any more: the others open, the open answers -6 even
+// though the later windows opened well, and the user is told once.
+TEST_F(WksOperacionesTest, AChartThatFailsToOpenIsToldOnceAndTheOthersOpen) {
+  Nombrado("Prueba");
+  ASSERT_NE(Nuevo(), nullptr);
+  ASSERT_NE(Nuevo(), nullptr);
+  EXPECT_EQ(wm_->Guardar(FALSE), CWksManager::WKS_HECHO);
+  ui_.Clear();
+  CerrarDocumentos();  // the program ended there
+  {
+    // The bottom-most chart's storage goes.
+    Ref<IStorage> raiz, graficos;
+    ASSERT_EQ(StgOpenStorage(Ruta("Prueba.fgw").c_str(), nullptr, kRW, nullptr, 0, &raiz), S_OK);
+    ASSERT_EQ(raiz->OpenStorage("Graphics", nullptr, kRW, nullptr, 0, &graficos), S_OK);
+    ASSERT_EQ(graficos->DestroyElement("DefaultMG0.cgd"), S_OK);
+  }
+  wm_->Inicializa();
+  wm_->SetRuta(CString(Ruta("Prueba.fgw")));
+  ui_.Clear();
+  ui_.SetResponder([](const orv::MessageBoxRequest&) { return IDOK; });
+  EXPECT_EQ(wm_->Abrir(), CWksManager::WKS_ERROR_DOCUMENTO);
+  const std::vector<std::string> textos = ui_.Texts();
+  EXPECT_EQ(std::count(textos.begin(), textos.end(),
+                       "Error cargando documentos contenidos en el espacio de trabajo Prueba."),
+            1);
+  EXPECT_EQ(textos.back(), "Error cargando documentos contenidos en el espacio de trabajo Prueba.");
+  orv::PumpPendingMessages();  // the failed chart's frame was told to close
+  EXPECT_EQ(GraficosArribaPrimero(), (std::vector<CString>{"PruebaMG2.cgd", "PruebaMG1.cgd"}));
+  EXPECT_TRUE(wm_->IsAbierto());
+}
+
+// Restore reopens the charts of the file that are not open, and only those.
+TEST_F(WksOperacionesTest, RestoreReopensTheChartsThatAreNotOpen) {
+  Nombrado("Prueba");
+  CMultiGraphDoc* otro = Nuevo();
+  ASSERT_NE(otro, nullptr);
+  EXPECT_EQ(wm_->Guardar(FALSE), CWksManager::WKS_HECHO);
+  otro->OnCloseDocument();
+  orv::PumpPendingMessages();
+  ASSERT_EQ(GraficosArribaPrimero(), std::vector<CString>{"DefaultMG0.cgd"});
+  ui_.Clear();
+  wm_->Restaurar();
+  EXPECT_TRUE(ui_.History().empty());
+  std::vector<CString> abiertos = GraficosArribaPrimero();
+  std::sort(abiertos.begin(), abiertos.end());
+  EXPECT_EQ(abiertos, (std::vector<CString>{"DefaultMG0.cgd", "PruebaMG1.cgd"}));
+  EXPECT_EQ(wm_->GetStorage(CWksManager::STORAGE_RAIZ), nullptr);
 }
 
 // ---- the new-workspace dialog
