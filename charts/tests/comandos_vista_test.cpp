@@ -600,6 +600,22 @@ TEST_F(VistaComandos, TheMenusHoldEveryCommandOfTheSheet) {
   }
 }
 
+TEST_F(VistaComandos, TheToolsCursorsAreDrawnResourcesWithTheirHotSpots) {
+  for (UINT id = IDC_HERR_PUNTERO; id <= IDC_HERR_PANEL; ++id) {
+    const orv::CursorTemplate* cursor = orv::FindCursor(id);
+    ASSERT_NE(cursor, nullptr) << id;
+    EXPECT_EQ(cursor->size, QSize(32, 32)) << id;
+    const QImage imagen = orv::FindCursorImage(id);
+    ASSERT_FALSE(imagen.isNull()) << id;
+    // The pixel under the hot spot is drawn: the arrow's tip, the cross's centre is left clear.
+    const QPoint punta = cursor->hotSpot;
+    const bool flecha = id <= IDC_HERR_SELECCION;
+    EXPECT_EQ(punta, flecha ? QPoint(1, 1) : QPoint(15, 15)) << id;
+    EXPECT_EQ(qAlpha(imagen.pixel(punta)) != 0, flecha) << id;
+  }
+  for (const auto& h : orv::HerramientasVista()) EXPECT_NE(orv::FindCursor(h.nCursor), nullptr) << h.nId;
+}
+
 // ---- the program's engine -------------------------------------------------------------------------
 
 TEST(ComandosPrograma, TheProgramsEngineAnswersTheCommandsWithItsOwnState) {
