@@ -385,9 +385,13 @@ TEST_F(VistaComandos, InsertChartFollowsTheTemplateRules) {
     EXPECT_EQ(Hojas(), antes + (c.hojaNueva ? 1 : 0));
     EXPECT_EQ(!m_->plantillaLeida.empty(), c.carga);
     if (c.carga) {
+      // The class-wide flag is set again for the template found, then the template is read.
+      ASSERT_EQ(acciones.size(), 4u);
+      EXPECT_EQ(acciones[2], "SetAbrirGraficoConPlantilla 1");
       EXPECT_EQ(acciones.back(), "CargarPlantilla 0 0");
       EXPECT_EQ(m_->plantillaLeida, Registro("7=plantilla;") + "|XYZ") << "the record and the data of the template";
     }
+    if (!c.carga) EXPECT_EQ(acciones.size(), 2u);
     EXPECT_EQ(ui_.Count(), c.caja ? 1u : 0u);
     if (c.caja) EXPECT_EQ(ui_.LastText(), "No existe el fichero de la plantilla");
     // The one-shot keys were put back to the default ones before the insertion.
