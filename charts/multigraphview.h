@@ -62,6 +62,8 @@ class CQV_ScrollBar;
 class CWksManagerAbstract;
 struct tagSimboloTabla;
 struct IStorage;
+struct HMENU__;
+using HMENU = HMENU__*;
 
 // Private messages of the chart sheet.
 inline constexpr UINT WM_HOJA_CERRANDO = 0x601;
@@ -276,6 +278,8 @@ public:
   static BOOL EsComandoHoja(UINT nId);
   void OnComandoHoja(UINT nId);
   void OnUpdateComandoHoja(CCmdUI* pCmdUI);
+  // Before a pop-up of the sheet's context menu shows: its items take their enabling and marks.
+  void ActualizarMenuHoja(HMENU hMenu);
   CMotorComandos* GetComandos() const;
   // The client data correction sends to (tests; null: the application's data-server client).
   static void SetEnvioCorreccion(CEnvioCorreccion* pEnvio);

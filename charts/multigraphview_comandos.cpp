@@ -16,6 +16,7 @@
 #include "ui/commdlg.h"
 #include "ui/frame.h"
 #include "ui/frameids.h"
+#include "ui/menu.h"
 #include "ui/tbcolor.h"
 #include "utilkit/appdir.h"
 #include "utilkit/timelong.h"
@@ -74,6 +75,23 @@ CString PedirArchivo(BOOL bAbrir, const char* pszFiltro, const CString& carpeta,
   if (dlg.DoModal() != IDOK) return CString();
   return dlg.GetPathName();
 }
+
+// A command of the sheet's context menu, by its place in a pop-up.
+class CMenuHojaUI : public CCmdUI {
+public:
+  explicit CMenuHojaUI(HMENU hMenu) : m_hMenu(hMenu) {}
+  void Enable(BOOL bOn) override {
+    CCmdUI::Enable(bOn);
+    ::EnableMenuItem(m_hMenu, m_nIndex, MF_BYPOSITION | (bOn ? MF_ENABLED : MF_GRAYED));
+  }
+  void SetCheck(int nCheck) override {
+    CCmdUI::SetCheck(nCheck);
+    ::CheckMenuItem(m_hMenu, m_nIndex, MF_BYPOSITION | (nCheck ? MF_CHECKED : MF_UNCHECKED));
+  }
+
+private:
+  HMENU m_hMenu;
+};
 
 }  // namespace
 
@@ -291,6 +309,19 @@ void CMultiGraphView::OnUpdateComandoHoja(CCmdUI* pCmdUI) {
     case ID_EDIT_COPY: pCmdUI->Enable(c->UpdateCopy()); break;
     case ID_EDIT_PASTE: pCmdUI->Enable(c->UpdatePaste()); break;
     default: pCmdUI->Enable(TRUE); break;  // the commands that are always enabled
+  }
+}
+
+void CMultiGraphView::ActualizarMenuHoja(HMENU hMenu) {
+  const int n = ::GetMenuItemCount(hMenu);
+  for (int i = 0; i < n; ++i) {
+    const UINT id = ::GetMenuItemID(hMenu, i);
+    if (id == 0 || id == 0xFFFFFFFFu) continue;  // separators and pop-ups (updated as they open)
+    CMenuHojaUI ui(hMenu);
+    ui.m_nID = id;
+    ui.m_nIndex = static_cast<UINT>(i);
+    ui.m_nIndexMax = static_cast<UINT>(n);
+    ui.DoUpdate(this, TRUE);
   }
 }
 

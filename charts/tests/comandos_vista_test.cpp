@@ -9,6 +9,8 @@
 #include "comandos_fixture.h"
 #include "ui/commdlg.h"
 #include "ui/frameids.h"
+#include "ui/menu.h"
+#include "ui/msgloop.h"
 #include "ui/tbcolor.h"
 #include "utilkit/timelong.h"
 
@@ -602,6 +604,27 @@ TEST_F(VistaComandos, TheMenusHoldEveryCommandOfTheSheet) {
     if (!CMultiGraphView::EsComandoHoja(id) || id == ID_HERR_PUNTERO || id == ID_INSERTAR_INTRADIARIO) continue;
     EXPECT_TRUE(contexto.count(id) || grafico.count(id)) << id;
   }
+}
+
+TEST_F(VistaComandos, TheContextMenuShowsEachCommandsStateAndItsChoiceReachesTheSheet) {
+  orv::ScriptedMenuDriver menus;
+  orv::ScopedMenuDriver usar(menus);
+  Estado(Con(kSerie, {{"cruz", 1}}));
+  menus.Choose(ID_MAS_BARRAS);
+  m_->respuestas["barras"] = 10;
+  vista_->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(vista_->GetSafeHwnd()), MAKELPARAM(60, 70));
+  orv::PumpPendingMessages();
+  ASSERT_EQ(menus.Count(), 1u);
+  std::map<UINT, UINT> estado;
+  const auto mostrados = menus.History();
+  for (const auto& item : mostrados[0].items)
+    if (item.depth == 0 && item.id != 0 && item.id != 0xFFFFFFFFu) estado[item.id] = item.state;
+  EXPECT_EQ(estado.at(ID_INSERTAR_INDICADOR) & MF_GRAYED, 0u);
+  EXPECT_NE(estado.at(ID_INSERTAR_TABLA) & MF_GRAYED, 0u) << "no quote-table class yet";
+  EXPECT_NE(estado.at(ID_PINTAR_TRAZAS) & MF_CHECKED, 0u);
+  EXPECT_NE(estado.at(ID_EDIT_CLEAR) & MF_GRAYED, 0u);
+  EXPECT_EQ(estado.at(ID_FILE_PRINT_PREVIEW) & MF_GRAYED, 0u);
+  EXPECT_NE(std::find(m_->llamadas.begin(), m_->llamadas.end(), "SetNumBarrasVisibles 13 1"), m_->llamadas.end());
 }
 
 TEST_F(VistaComandos, TheToolsCursorsAreDrawnResourcesWithTheirHotSpots) {
