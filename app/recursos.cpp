@@ -3,6 +3,7 @@
 // chart engines share. The dialogs register their own templates beside their code.
 #include "app/resource.h"
 #include "charts/multigraphchildfrm.h"
+#include "charts/multigraphview_comandos.h"
 #include "ui/frameids.h"
 #include "ui/resources.h"
 #include "ui/winuser.h"
@@ -289,13 +290,22 @@ const orv::ResourceRegistration kRecursos(orv::app::kBibliotecaRecursos, [](orv:
                                        {FVIRTKEY | FCONTROL, VK_F12, static_cast<WORD>(ID_PANTALLA_COMPLETA)},
                                        {FVIRTKEY | FCONTROL | FALT, 'R', static_cast<WORD>(ID_RESTAURAR_WORKSPACE)},
                                        {FVIRTKEY | FCONTROL, 'O', static_cast<WORD>(ID_FILE_OPEN)},
+                                       // The chart sheet's insertions and the removal of its object.
+                                       {FVIRTKEY | FALT, 'I', static_cast<WORD>(orv::vista::ID_INSERTAR_INDICADOR)},
+                                       {FVIRTKEY | FALT, 'E', static_cast<WORD>(orv::vista::ID_INSERTAR_ESTUDIO)},
+                                       {FVIRTKEY | FALT, 'S', static_cast<WORD>(orv::vista::ID_INSERTAR_SISTEMA)},
+                                       {FVIRTKEY | FCONTROL, 'G', static_cast<WORD>(orv::vista::ID_INSERTAR_GRAFICO)},
+                                       {FVIRTKEY | FCONTROL, 'T', static_cast<WORD>(orv::vista::ID_INSERTAR_TABLA)},
+                                       {FVIRTKEY, VK_DELETE, static_cast<WORD>(ID_EDIT_CLEAR)},
                                    });
   // The chart window's menu (template 101): the main menu with the chart's own entries.
-  t.AddMenu(IDR_PLANTILLA_GRAFICO,
-            {{Item::Popup("&Archivo", MenuArchivoGrafico()), Item::Popup("&Gráficos", MenuGraficos()),
-              Item::Popup("&Hojas", orv::ItemsMenuHojas()), Item::Popup("&Información", MenuInformacion()),
-              Item::Popup("&Programación", MenuProgramacion()), Item::Popup("&Ver", MenuVer()),
-              Item::Popup("Ve&ntana", MenuVentana()), Item::Popup("Ay&uda", MenuAyuda())}});
+  orv::MenuTemplate grafico{{Item::Popup("&Archivo", MenuArchivoGrafico()), Item::Popup("&Gráficos", MenuGraficos()),
+                             Item::Popup("&Hojas", orv::ItemsMenuHojas()), Item::Popup("&Información", MenuInformacion()),
+                             Item::Popup("&Programación", MenuProgramacion()), Item::Popup("&Ver", MenuVer()),
+                             Item::Popup("Ve&ntana", MenuVentana()), Item::Popup("Ay&uda", MenuAyuda())}};
+  const std::vector<MenuItemTemplate> hoja = orv::MenusGraficoVista();  // after "&Hojas"
+  grafico.items.insert(grafico.items.begin() + 3, hoja.begin(), hoja.end());
+  t.AddMenu(IDR_PLANTILLA_GRAFICO, std::move(grafico));
   t.AddAccelerators(IDR_PLANTILLA_GRAFICO, {
                                                {FVIRTKEY | FCONTROL, 'S', static_cast<WORD>(ID_FILE_SAVE)},
                                                {FVIRTKEY | FCONTROL, 'P', static_cast<WORD>(ID_FILE_PRINT)},

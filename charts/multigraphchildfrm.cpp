@@ -54,15 +54,10 @@ const orv::StringTableRegistration kTextos(orv::charts::kBibliotecaRecursos, {
     {IDS_NOMBRE_HOJA, "Hoja %d"},
 });
 
-// The tabs' context menu and the sheet's (until the chart commands join it, the print commands).
+// The tabs' context menu (the sheet's is beside the sheet's commands).
 const orv::ResourceRegistration kMenus(orv::charts::kBibliotecaRecursos, [](orv::ResourceTable& t) {
   using Item = orv::MenuItemTemplate;
   t.AddMenu(IDR_MENU_HOJAS, {{Item::Popup("Pestañas", orv::ItemsMenuHojas())}});
-  t.AddMenu(IDR_MENU_VISTA_GRAFICO, {{Item::Popup("Graficador", {
-                                                                    Item::Item(ID_FILE_PRINT, "&Imprimir...\tCtrl+P"),
-                                                                    Item::Item(ID_FILE_PRINT_DIRECT, "Imprimir &directamente"),
-                                                                    Item::Item(ID_FILE_PRINT_PREVIEW, "Vis&ta preliminar"),
-                                                                })}});
 });
 
 }  // namespace

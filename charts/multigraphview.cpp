@@ -258,6 +258,9 @@ BOOL CMultiGraphView::MensajePropio(UINT message, WPARAM wParam, LPARAM lParam, 
     case WM_CTRL_GDI:
       if (motor) resultado = motor->OnCtrlMessageGDI(wParam, lParam);
       return TRUE;
+    case WM_INITMENUPOPUP:
+      ActualizarMenuHoja(reinterpret_cast<HMENU>(wParam));
+      return TRUE;
     default: break;
   }
   if (message == MsgComando()) {

@@ -54,11 +54,16 @@ class CObjectYrb;
 class COGManagerBar;
 class CToolString;
 class CMultiGraphDoc;
+class CMotorComandos;
+class CEnvioCorreccion;
+struct tagFUENTE_DATOS;
 class COXTabViewContainer;
 class CQV_ScrollBar;
 class CWksManagerAbstract;
 struct tagSimboloTabla;
 struct IStorage;
+struct HMENU__;
+using HMENU = HMENU__*;
 
 // Private messages of the chart sheet.
 inline constexpr UINT WM_HOJA_CERRANDO = 0x601;
@@ -161,6 +166,8 @@ public:
 
   // ---- the program's engine behind the sheet (null for any other, such as a test's recording one)
   virtual CAdministradorGrafico* GetAdministrador() { return nullptr; }
+  // ---- the engine's side of the sheet's commands (multigraphview_comandos.h); null: none
+  virtual CMotorComandos* GetComandos() { return nullptr; }
 };
 
 // What the chart sheets need of the application and its main frame; the application implements it
@@ -266,6 +273,21 @@ public:
   void OnDragLeave() override;
   BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) override;
 
+  // ---- the sheet's commands (multigraphview_comandos.cpp)
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  static BOOL EsComandoHoja(UINT nId);
+  void OnComandoHoja(UINT nId);
+  void OnUpdateComandoHoja(CCmdUI* pCmdUI);
+  // Before a pop-up of the sheet's context menu shows: its items take their enabling and marks.
+  void ActualizarMenuHoja(HMENU hMenu);
+  CMotorComandos* GetComandos() const;
+  // The client data correction sends to (tests; null: the application's data-server client).
+  static void SetEnvioCorreccion(CEnvioCorreccion* pEnvio);
+  // The statistics window of a chart's trading systems, which the application registers; the
+  // statistics command stays disabled without one.
+  using Estadistica = std::function<void(CMultiGraphView* pVista, const std::vector<tagFUENTE_DATOS>& sistemas)>;
+  static void SetEstadistica(Estadistica estadistica);
+
   // The ids of the registered messages (registered by name through the base library).
   static UINT MsgComando();
   static UINT MsgSerializar();
@@ -306,6 +328,12 @@ protected:
   // The answer of a registered or private message; FALSE when the message is none of them.
   BOOL MensajePropio(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resultado);
   LRESULT OnComandoVista(WPARAM wParam, LPARAM lParam);
+  void InsertarGrafico();
+  void ExportarTexto();
+  void GuardarPlantilla();
+  void AplicarPlantilla();
+  void QuitarPlantilla();
+  void CorregirDatos();
   // The main frame shows the used colours of a sheet.
   void MostrarColoresUsados(CMultiGraphView* pVista);
 

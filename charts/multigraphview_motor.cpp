@@ -10,6 +10,7 @@
 #include "chartengine/creadorabstract.h"
 #include "charts/admfuentes.h"
 #include "charts/multigraphview.h"
+#include "charts/multigraphview_comandos.h"
 #include "chartengine/simbolotabla.h"
 #include "yrbcore/objectyrb.h"
 
@@ -29,6 +30,7 @@ public:
     m_pMotor->SetAdmFuentes(m_pFuentes.get());
     m_pMotor->SetOGManager(anfitrion != nullptr ? anfitrion->GetOGManager() : nullptr);
     m_pFuentes->Abrir();
+    m_pComandos = orv::CrearComandosPrograma(m_pMotor.get());
   }
   ~CMotorHojaGrafico() override {
     m_pFuentes->Cerrar();
@@ -125,10 +127,12 @@ public:
   int IsIndicatorRepFDS() override { return m_pMotor->IsIndicatorRepFDS(); }
   int GetTipoRepObjeto() override { return m_pMotor->GetTipoRepObjeto(); }
   CAdministradorGrafico* GetAdministrador() override { return m_pMotor.get(); }
+  CMotorComandos* GetComandos() override { return m_pComandos.get(); }
 
 private:
   std::unique_ptr<CAdministradorGrafico> m_pMotor;
   std::unique_ptr<CAdmFuentes> m_pFuentes;
+  std::unique_ptr<CMotorComandos> m_pComandos;
 };
 
 }  // namespace

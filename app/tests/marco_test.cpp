@@ -37,7 +37,7 @@ TEST_F(Marco, TheMenuHoldsTheCommandsAndThoseWithoutAHandlerYetShowDisabled) {
   // The keys the menu's texts show.
   const std::vector<ACCEL>* teclas = orv::FindAccelerators(IDR_MAINFRAME);
   ASSERT_NE(teclas, nullptr);
-  EXPECT_EQ(teclas->size(), 8u);
+  EXPECT_EQ(teclas->size(), 14u);
 }
 
 TEST_F(Marco, RefusedLoginsAreShownAndAnAcceptedOneIsNot) {

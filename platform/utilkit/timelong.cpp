@@ -45,3 +45,16 @@ COleDateTime CTimeLong::GetOleDateTime(long lFecha, long lHora) {
                 static_cast<int>(lFecha % 100), static_cast<int>(hora), static_cast<int>(minuto), 0);
   return r;
 }
+
+COleDateTime CTimeLong::GetOleDate(long lFecha) { return GetOleDateTime(lFecha, 0); }
+
+COleDateTime CTimeLong::GetOleTime(long lHora) {
+  COleDateTime r;
+  const long hora = lHora / 100, minuto = lHora % 100;
+  if (lHora < 0 || hora > 23 || minuto > 59) {
+    r.SetStatus(COleDateTime::invalid);
+    return r;
+  }
+  r.SetTime(static_cast<int>(hora), static_cast<int>(minuto), 0);
+  return r;
+}

@@ -17,4 +17,8 @@ public:
   // The COleDateTime of a date YYYYMMDD and a time HHMM; an invalid value when the date or the time
   // is not one (time 2400 and above, minutes above 59).
   static COleDateTime GetOleDateTime(long lFecha, long lHora);
+  // The date YYYYMMDD alone (its time 00:00); an invalid value when it is no date.
+  static COleDateTime GetOleDate(long lFecha);
+  // The time HHMM alone (on the zero date, 1899-12-30); an invalid value when it is no time.
+  static COleDateTime GetOleTime(long lHora);
 };

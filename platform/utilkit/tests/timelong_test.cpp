@@ -35,4 +35,20 @@ TEST(CTimeLong, NumbersOfADateAndBack) {
   }
 }
 
+TEST(CTimeLong, ADateOrATimeAlone) {
+  const COleDateTime f = CTimeLong::GetOleDate(20240105);
+  ASSERT_EQ(f.GetStatus(), COleDateTime::valid);
+  EXPECT_EQ(CTimeLong::GetDateLong(f), 20240105);
+  EXPECT_EQ(f.GetHour(), 0);
+  EXPECT_EQ(f.GetMinute(), 0);
+  const COleDateTime h = CTimeLong::GetOleTime(1730);
+  ASSERT_EQ(h.GetStatus(), COleDateTime::valid);
+  EXPECT_EQ(CTimeLong::GetTimeLong(h), 1730);
+  // The time sits on the zero date: its value is the fraction of the day alone.
+  EXPECT_DOUBLE_EQ(static_cast<DATE>(h), (17 * 60 + 30) / 1440.0);
+  EXPECT_DOUBLE_EQ(static_cast<DATE>(CTimeLong::GetOleTime(0)), 0.0);
+  for (long fecha : {0L, -3L, 20241301L, 20240132L}) EXPECT_NE(CTimeLong::GetOleDate(fecha).GetStatus(), COleDateTime::valid) << fecha;
+  for (long hora : {-1L, 2400L, 1260L}) EXPECT_NE(CTimeLong::GetOleTime(hora).GetStatus(), COleDateTime::valid) << hora;
+}
+
 }  // namespace
