@@ -203,7 +203,7 @@ void CComandosMarco::RegistrarOperacion(UINT id, std::function<void()> operacion
 }
 
 bool CComandosMarco::VbaDisponible() const {
-  return m_e.proyectos && m_e.proyectos->GetEstadoVba() == 2;
+  return m_e.proyectos && m_e.proyectos->Disponible() && m_e.proyectos->GetEstadoVba() == 2;
 }
 
 bool CComandosMarco::ObjetivoPresente(UINT id) const {
@@ -221,7 +221,7 @@ CComandosMarco::Estado CComandosMarco::Actualizar(UINT id) {
     e.habilitado = VbaDisponible();
   } else if (id == ID_INCORPORAR_NUEVOS_VBA || id == ID_MODIFICAR_EXPLORER) {
     // Enabled whatever the host's state: the operation tests the state itself.
-    e.habilitado = m_e.proyectos != nullptr;
+    e.habilitado = m_e.proyectos && m_e.proyectos->Disponible();
   } else if (id == ID_GUARDAR_PLANTILLA_CONTEXTO || id == ID_GUARDAR_PLANTILLA_MENU) {
     e.habilitado = m_e.grafico && m_e.grafico->HayMarcoGrafico() && m_e.grafico->HojaEnContenedor() &&
                    m_e.grafico->ExisteGrafico();

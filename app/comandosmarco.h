@@ -131,6 +131,8 @@ public:
 class CProyectosVba {
 public:
   virtual ~CProyectosVba() = default;
+  // The project manager exists (the user-code host and its projects are there).
+  virtual bool Disponible() = 0;
   // 2 while the user-code host is available.
   virtual int GetEstadoVba() = 0;
   // Creates a folder below "Documentos/" when missing; its full path, or empty when it cannot be.

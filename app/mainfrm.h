@@ -50,6 +50,10 @@
 #include <memory>
 
 class CAdminFlor;
+class CEnlaceComandos;
+namespace orv::app {
+class CComandosMarco;
+}
 class CArrayWnd;
 class CDlgNuevoProyecto;
 class CDlgPosiciones;
@@ -133,6 +137,11 @@ public:
   // Puts the special buttons of a tool bar back (BCGM_RESETTOOLBAR): the drop-down buttons of
   // "Dibujar". 0.
   LRESULT RestablecerBarra(WPARAM wParam, LPARAM lParam = 0);
+
+  // The command set of the frame (mainfrm_comandos.cpp).
+  orv::app::CComandosMarco& GetComandos();
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  BOOL OnTearOffMenu(CBCGPopupMenu* pMenuPopup, CControlBar* pBar) override;
 
   // ---- title and full screen
   void ActualizarTitulo();
@@ -248,6 +257,15 @@ private:
   CBCGToolBar* BarraDe(UINT idControl);
   // Closes the workspace (see SetCierreWorkspace).
   int CerrarWorkspace(BOOL bMantenerVentanas);
+  // The command set (mainfrm_comandos.cpp): the frame's commands, the special buttons of
+  // "Punteros" and "Principal", the table spin's notifications, the used colours and the
+  // visual-design menu.
+  BOOL ComandoMarco(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
+  CControlBar* BarraDeComando(UINT id);
+  void RestablecerBotonesEspeciales(UINT idBarra);
+  LRESULT OnSpinTablas(WPARAM wParam, LPARAM lParam);
+  LRESULT OnColoresUsados(LPARAM lParam);
+  BOOL ImportarMenuDisenoVisual(CBCGPopupMenu* pMenuPopup);
 
   // ---- members, in the order the frame keeps them
   COGManagerBar m_wndObjetos;
@@ -285,6 +303,7 @@ private:
   std::array<BOOL, 8> m_visiblesAntes{};
   BOOL m_bMenuFlotanteCreadoCompleta = FALSE;
 
+  std::shared_ptr<CEnlaceComandos> m_pComandos;  // made on first use
   std::shared_ptr<orv::ipc::Bus> m_bus;
   std::unique_ptr<orv::ipc::Endpoint> m_endpoint;
   bool m_bEsperandoServidor = false;

@@ -103,11 +103,13 @@ class ProyectosFalsos : public orv::app::CProyectosVba {
 public:
   explicit ProyectosFalsos(Registro& r) : r_(r) {}
   int estado = 2;
+  bool disponible = true;
   bool carpetas = true;
   bool documentos = true;
   bool crea = true;
   std::set<std::string> archivos, flujosAbiertos, codigos;
 
+  bool Disponible() override { return disponible; }
   int GetEstadoVba() override { return estado; }
   CString CarpetaDocumentos(const CString& rel, bool) override {
     r_.push_back("Carpeta " + T(rel));

@@ -510,10 +510,13 @@ TEST_F(ComandosMarco, ACommandIsDisabledUntilItsTargetIsThere) {
                                "nuevo NuevaLista 0", "NuevoGrafico visible", "nuevo NuevoTicker",
                                "NuevoGrafico visible", "nuevo NuevoExplorer", "Carpeta Cartera/", "NuevoDocumento 105",
                                "op 24704"));
-  // The user-code commands wait for the host: without a project manager none is enabled.
-  CComandosMarco sinProyectos({});
+  // The user-code commands wait for the project manager, whatever the host's state.
+  s.proyectos.disponible = false;
   for (UINT id : {ID_CREAR_SISTEMA_PV, ID_MODIFICAR_EXPLORER, ID_INCORPORAR_NUEVOS_VBA, ID_VERIFICAR_VBA})
-    EXPECT_FALSE(sinProyectos.Actualizar(id).habilitado) << id;
+    EXPECT_FALSE(c.Actualizar(id).habilitado) << id;
+  s.proyectos.disponible = true;
+  for (UINT id : {ID_CREAR_SISTEMA_PV, ID_MODIFICAR_EXPLORER, ID_INCORPORAR_NUEVOS_VBA, ID_VERIFICAR_VBA})
+    EXPECT_TRUE(c.Actualizar(id).habilitado) << id;
 }
 
 TEST(ComandosMarcoTextos, PathsLoseFolderAndExtensionAndGainOneWhenMissing) {
