@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::array<TipoRepresentacion, 11> kTipos = {{
+constexpr std::array<TipoRepresentacion, 12> kTipos = {{
     {0, "Línea", true, true},
     {1, "Barras", false, true},
     {2, "Velas", false, true},
@@ -18,6 +18,7 @@ constexpr std::array<TipoRepresentacion, 11> kTipos = {{
     {8, "Punto y figura", false, true},
     {9, "Ruptura de líneas", false, true},
     {10, "Oculta", true, true},
+    {11, "Bloques", false, true},
 }};
 
 }  // namespace

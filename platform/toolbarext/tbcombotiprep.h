@@ -3,7 +3,7 @@
 // offers only the types an indicator line can take, which draw one value per bar.
 //
 // Type codes: 0 line, 1 bars, 2 candles, 3 histogram, 4 dotted line, 5 filled histogram, 6 volume,
-// 7 parabolic, 8 point and figure, 9 line break, 10 hidden.
+// 7 parabolic, 8 point and figure, 9 line break, 10 hidden, 11 line-break blocks.
 #pragma once
 
 #include "ui/tbcombo.h"
