@@ -6,6 +6,9 @@
 #include "app/barras.h"
 #include "app/comandosmarco.h"
 #include "app/resource.h"
+#include "chartengine/admgrafico.h"
+#include "charts/multigraphview.h"
+#include "charts/recursoscharts.h"
 #include "toolbarext/customspin.h"
 #include "toolbarext/tbcombotiprep.h"
 #include "ui/menu.h"
@@ -15,6 +18,7 @@
 #include "ui/tbcustomize.h"
 #include "ui/tbdropdown.h"
 #include "ui/tbmenu.h"
+#include "ui/userinput.h"
 
 #include <gmock/gmock.h>
 
@@ -191,6 +195,53 @@ TEST_F(ComandosMarcoBarras, UntilTheirTargetsExistTheLaterCommandsStayDisabled) 
   for (UINT id : {24694u, 24691u, barras::ID_TIPO_COMPRESION, barras::ID_UNIDADES_COMPRESION,
                   barras::ID_TIPO_REPRESENTACION, ID_CERRAR_TODAS})
     EXPECT_FALSE(Habilitada(id)) << id;
+}
+
+// The series dialog of a new chart: a symbol typed and "Aceptar", or "Cancelar".
+void ResponderSerie(orv::ScriptedUiDriver& driver, bool aceptar) {
+  driver.OnDialog([aceptar](CDialog& dlg) {
+    if (aceptar) orv::input::Fill(dlg.GetDlgItem(IDC_SER_TEXTO)->GetSafeHwnd(), "010001.IBEX");
+    orv::input::Settle();
+    orv::input::Click(dlg.GetDlgItem(aceptar ? IDOK : IDCANCEL)->GetSafeHwnd());
+    orv::input::Settle();
+  });
+}
+
+// (The test scene has no data server: the chart window opens with an empty sheet.)
+TEST_F(ComandosMarcoBarras, ANewChartOpensWithoutAMissingStartTemplateAndTheCombosFollowIt) {
+  using namespace orv::app::perfil;
+  EscribirEntero(kInicio, kAbrirConPlantilla, 1);
+  EscribirTexto(kInicio, kNombrePlantilla, Dir("Documentos/Plantillas/NoEsta.lpl").c_str());
+  ResponderSerie(driver_, true);
+  marco_->SendMessage(WM_COMMAND, ID_NUEVO_GRAFICO, 0);
+  orv::PumpPendingMessages();
+  EXPECT_THAT(Cajas(), ::testing::Contains("No existe el fichero de la plantilla"));
+  EXPECT_FALSE(CAdministradorGrafico::m_bAbrirGraficoConPlantilla);
+  ASSERT_EQ(app_.GetOpenDocumentCount(), 1);
+  ASSERT_NE(marco_->MDIGetActive(), nullptr);
+  auto* hoja = dynamic_cast<CMultiGraphView*>(marco_->MDIGetActive()->GetActiveView());
+  ASSERT_NE(hoja, nullptr);
+  CAdministradorGrafico* motor = hoja->GetMotor()->GetAdministrador();
+  ASSERT_NE(motor, nullptr);
+
+  // The combos follow the chart window, and a choice reaches its engine.
+  EXPECT_TRUE(Habilitada(barras::ID_TIPO_COMPRESION));
+  EXPECT_TRUE(Habilitada(barras::ID_UNIDADES_COMPRESION));
+  auto* tipo = Boton<CBCGToolbarComboBoxButton>(barras::IDW_BARRA_PUNTEROS, barras::ID_TIPO_COMPRESION);
+  EXPECT_EQ(tipo->GetCurSel() + 1, motor->GetTipoCompresionEV());
+  tipo->SelectItem(2, TRUE);
+  orv::PumpPendingMessages();
+  EXPECT_EQ(motor->GetTipoCompresionEV(), 3);
+  auto* unidades = Boton<CBCGToolbarComboBoxButton>(barras::IDW_BARRA_PUNTEROS, barras::ID_UNIDADES_COMPRESION);
+  CString esperado;
+  esperado.Format("%d", motor->GetCompresionEV());
+  EXPECT_EQ(CString(unidades->GetText()), esperado);
+
+  // A series dialog cancelled: the new window goes at once.
+  ResponderSerie(driver_, false);
+  marco_->SendMessage(WM_COMMAND, ID_NUEVO_GRAFICO, 0);
+  orv::PumpPendingMessages();
+  EXPECT_EQ(app_.GetOpenDocumentCount(), 1);
 }
 
 TEST_F(ComandosMarcoBarras, CustomisationOpensTheKitsSheetModeless) {
