@@ -331,7 +331,7 @@ void CComandosMarco::NuevoGraficoConPlantilla() {
     g->CargarPlantilla(m_strPlantilla, nullptr, 1, 0);
     g->Mostrar(false);
   }
-  if (creado) g->Activar();
+  g->Activar();
 }
 
 void CComandosMarco::NuevoGraficoSerie() {

@@ -51,6 +51,7 @@
 
 class CAdminFlor;
 class CEnlaceComandos;
+class CTBSpinTablas;
 namespace orv::app {
 class CComandosMarco;
 }
@@ -264,6 +265,7 @@ private:
   CControlBar* BarraDeComando(UINT id);
   void RestablecerBotonesEspeciales(UINT idBarra);
   LRESULT OnSpinTablas(WPARAM wParam, LPARAM lParam);
+  CTBSpinTablas* SpinTablas();
   LRESULT OnColoresUsados(LPARAM lParam);
   BOOL ImportarMenuDisenoVisual(CBCGPopupMenu* pMenuPopup);
 

@@ -21,6 +21,7 @@
 #include "charts/multigraphview.h"
 #include "toolbarext/customspin.h"
 #include "toolbarext/tbcombotiprep.h"
+#include "toolbarext/tbspintablas.h"
 #include "ui/commdlg.h"
 #include "ui/doctempl.h"
 #include "ui/shell.h"
@@ -363,7 +364,7 @@ BOOL CMainFrame::ComandoMarco(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERI
     if (nID == barras::ID_TIPO_COMPRESION) c.OnTipoCompresionElegido(boton);
     else if (nID == barras::ID_UNIDADES_COMPRESION) c.OnUnidadesElegidas(boton);
     else if (nID == barras::ID_TIPO_REPRESENTACION) c.OnTipoRepresentacionElegido(boton);
-    else c.OnSpinTablas(CUSTOMSPIN_ELEGIDO, dynamic_cast<CBCGToolbarSpinButton*>(boton));
+    else OnSpinTablas(MAKEWPARAM(nID, CUSTOMSPIN_ELEGIDO), 0);
     return TRUE;
   }
   if (nCode != CN_COMMAND) return FALSE;
@@ -391,7 +392,9 @@ BOOL CMainFrame::ComandoMarco(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERI
   } else if (nID == barras::ID_UNIDADES_COMPRESION) {
     c.OnUnidadesElegidas(CBCGToolbarComboBoxButton::GetByCmd(nID));  // Enter
   } else if (nID == barras::ID_TABLA_SIMBOLOS) {
-    c.OnSpinPosicion(dynamic_cast<CBCGToolbarSpinButton*>(CBCGToolbarComboBoxButton::GetByCmd(nID)));
+    CTBSpinTablas* spin = SpinTablas();
+    if (spin) spin->Tomar();
+    c.OnSpinPosicion(spin);
   } else if (EsComboMarco(nID)) {
     // The type and representation combos act on their selection only.
   } else {
@@ -433,15 +436,22 @@ void CMainFrame::RestablecerBotonesEspeciales(UINT idBarra) {
   } else if (idBarra == barras::IDR_BARRA_PRINCIPAL) {
     CComandosMarco& c = GetComandos();
     c.RecargarRutasTablas();
-    CBCGToolbarSpinButton spin(barras::ID_TABLA_SIMBOLOS, CBCGToolBar::GetCmdImage(barras::ID_TABLA_SIMBOLOS));
+    CTBSpinTablas spin(barras::ID_TABLA_SIMBOLOS, CBCGToolBar::GetCmdImage(barras::ID_TABLA_SIMBOLOS));
     c.LlenarListaTablas(&spin);
     PonerEnLugar(m_wndPrincipal, spin);
   }
 }
 
+CTBSpinTablas* CMainFrame::SpinTablas() {
+  return dynamic_cast<CTBSpinTablas*>(CBCGToolbarComboBoxButton::GetByCmd(barras::ID_TABLA_SIMBOLOS));
+}
+
 LRESULT CMainFrame::OnSpinTablas(WPARAM wParam, LPARAM) {
-  auto* spin = dynamic_cast<CBCGToolbarSpinButton*>(CBCGToolbarComboBoxButton::GetByCmd(barras::ID_TABLA_SIMBOLOS));
-  return GetComandos().OnSpinTablas(HIWORD(wParam), spin);
+  CTBSpinTablas* spin = SpinTablas();
+  if (spin) spin->Tomar();
+  const LRESULT respuesta = GetComandos().OnSpinTablas(HIWORD(wParam), spin);
+  if (spin) spin->Reflejar();
+  return respuesta;
 }
 
 LRESULT CMainFrame::OnColoresUsados(LPARAM lParam) {

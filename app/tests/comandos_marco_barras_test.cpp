@@ -11,6 +11,7 @@
 #include "charts/recursoscharts.h"
 #include "toolbarext/customspin.h"
 #include "toolbarext/tbcombotiprep.h"
+#include "toolbarext/tbspintablas.h"
 #include "ui/menu.h"
 #include "ui/resources.h"
 #include "ui/tbcolor.h"
@@ -95,8 +96,26 @@ TEST_F(ComandosMarcoBarras, PunterosTakesItsCombosWhereTheirButtonsWereAndTheCol
 
 TEST_F(ComandosMarcoBarras, PrincipalTakesTheTableSpinAndDibujarItsDropDownButtonsOnly) {
   const std::vector<UINT> recurso = Recurso(barras::IDR_BARRA_PRINCIPAL);
-  auto* spin = Boton<CBCGToolbarSpinButton>(barras::IDW_BARRA_PRINCIPAL, barras::ID_TABLA_SIMBOLOS);
+  auto* spin = Boton<CTBSpinTablas>(barras::IDW_BARRA_PRINCIPAL, barras::ID_TABLA_SIMBOLOS);
   ASSERT_NE(spin, nullptr);
+  // The spin control shows the button and tells the frame.
+  CCustomSpin* control = spin->GetControl();
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->GetOwner(), marco_);
+  EXPECT_TRUE(control->IsWindowVisible());
+  spin->AddItem("Ibex");
+  spin->AddItem("Dow");
+  spin->SelectItem(1, FALSE);
+  spin->Reflejar();
+  EXPECT_EQ(control->GetLista().GetCount(), 2);
+  EXPECT_EQ(control->GetLista().GetCurSel(), 1);
+  control->GetLista().SetCurSel(0);
+  spin->Tomar();
+  EXPECT_EQ(spin->GetCurSel(), 0);
+  // The list about to open: the frame reads the table paths again (none yet) and the list shows them.
+  control->SendMessage(WM_COMMAND, MAKEWPARAM(control->GetLista().GetDlgCtrlID(), CBN_DROPDOWN), reinterpret_cast<LPARAM>(control->GetLista().GetSafeHwnd()));
+  EXPECT_EQ(spin->GetCount(), 0);
+  EXPECT_EQ(control->GetLista().GetCount(), 0);
   EXPECT_EQ(Barra(barras::IDW_BARRA_PRINCIPAL).CommandToIndex(barras::ID_TABLA_SIMBOLOS),
             Indice(recurso, barras::ID_TABLA_SIMBOLOS));
   EXPECT_EQ(spin->GetCount(), 0) << "no quote tables yet";

@@ -385,7 +385,7 @@ TEST_F(ComandosMarco, TheNewChartAppliesTheStartTemplateByItsRules) {
        {"NuevoGrafico oculto", "nuevo CrearSerie 2", "nuevo Mostrar+aviso", carga, "nuevo Mostrar", "nuevo Activar"}},
       {1, plantilla.c_str(), false, true, 0,
        {"NuevoGrafico oculto", "nuevo CrearSerie 2", "nuevo Mostrar+aviso", carga, "nuevo Mostrar", "nuevo Activar"}},
-      {1, plantilla.c_str(), false, true, -1, {"NuevoGrafico oculto", "nuevo CrearSerie 2", "nuevo Cerrar"}},
+      {1, plantilla.c_str(), false, true, -1, {"NuevoGrafico oculto", "nuevo CrearSerie 2", "nuevo Cerrar", "nuevo Activar"}},
       {1, plantilla.c_str(), false, false, 1,
        {"NuevoGrafico oculto", "nuevo CrearSerie 2", "nuevo Mostrar+aviso", "Mensaje No existe el fichero de la plantilla",
         "nuevo Activar"}},
