@@ -229,6 +229,7 @@ CComandosMarco::Estado CComandosMarco::Actualizar(UINT id) {
     e.habilitado = m_e.ventanas != nullptr;
   } else {
     e.habilitado = ObjetivoPresente(id);
+    if (id == ID_CHAT) e.marca = m_e.documentoAbierto && m_e.documentoAbierto(IDR_PLANTILLA_CHAT) ? 1 : 0;
   }
   return e;
 }

@@ -204,6 +204,8 @@ public:
     CTablasCotizacion* tablas = nullptr;
     // Whether a document template holds its classes; whether the engine knows a role's class.
     std::function<bool(UINT idPlantilla)> plantillaDisponible;
+    // Whether a document of a template is open.
+    std::function<bool(UINT idPlantilla)> documentoAbierto;
     std::function<bool(int nRol)> rolDisponible;
   };
 

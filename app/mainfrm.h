@@ -9,6 +9,7 @@
 //   mainfrm.cpp            construction, bars, title, timers, full screen, close
 //   mainfrm_mensajes.cpp   the message table (registered, kit and private messages, the bus)
 //   mainfrm_servicios.cpp  the services for other windows and the data-server client's host
+//   mainfrm_comandos.cpp   the command set (comandosmarco.h) and the special tool-bar buttons
 //
 // The link to the data server. The frame owns an endpoint on the message bus (class "Orvantis",
 // its caption as title). From other programs the endpoint takes only WM_NULL, the running-copy
@@ -136,7 +137,8 @@ public:
   // The tool bar with that control id among the frame's (null for none).
   CBCGToolBar* GetToolbarByID(UINT nID) const;
   // Puts the special buttons of a tool bar back (BCGM_RESETTOOLBAR): the drop-down buttons of
-  // "Dibujar". 0.
+  // "Dibujar", the compression, units and representation combos and the colour button of
+  // "Punteros", the table spin of "Principal". 0.
   LRESULT RestablecerBarra(WPARAM wParam, LPARAM lParam = 0);
 
   // The command set of the frame (mainfrm_comandos.cpp).

@@ -260,6 +260,11 @@ private:
       CDocTemplate* t = app ? app->GetPlantilla(id) : nullptr;
       return t && t->m_pDocClass != nullptr;
     };
+    e.documentoAbierto = [](UINT id) {
+      CHalvarinApp* app = GetApp();
+      CDocTemplate* t = app ? app->GetPlantilla(id) : nullptr;
+      return t && t->GetFirstDocPosition() != nullptr;
+    };
     e.rolDisponible = [](int rol) { return CRegistroObjetos::Instancia().GetTipoRol(rol) >= 0; };
     return e;
   }

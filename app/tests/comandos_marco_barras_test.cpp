@@ -263,6 +263,31 @@ TEST_F(ComandosMarcoBarras, ANewChartOpensWithoutAMissingStartTemplateAndTheComb
   EXPECT_EQ(app_.GetOpenDocumentCount(), 1);
 }
 
+TEST_F(ComandosMarcoBarras, TheColourMenuAndItsTornOffBarShowTheActiveSheetsUsedColours) {
+  ResponderSerie(driver_, true);
+  marco_->SendMessage(WM_COMMAND, ID_NUEVO_GRAFICO, 0);
+  orv::PumpPendingMessages();
+  ASSERT_NE(marco_->MDIGetActive(), nullptr);
+  auto* hoja = dynamic_cast<CMultiGraphView*>(marco_->MDIGetActive()->GetActiveView());
+  ASSERT_NE(hoja, nullptr);
+  hoja->AgregarColorUsado(RGB(1, 2, 3));
+  hoja->AgregarColorUsado(RGB(4, 5, 6));
+
+  CList<COLORREF, COLORREF> pedidos;
+  EXPECT_EQ(marco_->SendMessage(BCGM_GETDOCUMENTCOLORS, 0, reinterpret_cast<LPARAM>(&pedidos)), 0);
+  EXPECT_NE(pedidos.Find(RGB(1, 2, 3)), nullptr);
+  EXPECT_NE(pedidos.Find(RGB(4, 5, 6)), nullptr);
+
+  auto* color = Boton<CBCGColorMenuButton>(barras::IDW_BARRA_PUNTEROS, barras::ID_COLOR_OBJETO);
+  ASSERT_NE(color, nullptr);
+  CBCGColorBar* barra = color->TearOff(marco_);
+  ASSERT_NE(barra, nullptr);
+  EXPECT_EQ(static_cast<UINT>(barra->GetDlgCtrlID()), orv::app::kIdBarraColores);
+  const std::vector<COLORREF>& usados = barra->Grid().document;
+  EXPECT_NE(std::find(usados.begin(), usados.end(), RGB(4, 5, 6)), usados.end());
+  EXPECT_EQ(barra->Grid().documentLabel, "Colores usados");
+}
+
 TEST_F(ComandosMarcoBarras, CustomisationOpensTheKitsSheetModeless) {
   marco_->SendMessage(WM_COMMAND, barras::ID_PERSONALIZAR, 0);
   CBCGToolbarCustomize* hoja = CBCGToolbarCustomize::GetOpen();

@@ -217,6 +217,7 @@ struct EscenaComandos {
   TablasFalsas tablas;
   std::set<UINT> plantillas;  // document templates that hold their classes
   std::set<int> roles;        // roles the engine has classes for
+  std::set<UINT> abiertos;    // templates with an open document
 
   orv::app::CComandosMarco::Entorno Entorno() {
     orv::app::CComandosMarco::Entorno e;
@@ -228,6 +229,7 @@ struct EscenaComandos {
     e.tablas = &tablas;
     e.plantillaDisponible = [this](UINT id) { return plantillas.count(id) != 0; };
     e.rolDisponible = [this](int rol) { return roles.count(rol) != 0; };
+    e.documentoAbierto = [this](UINT id) { return abiertos.count(id) != 0; };
     return e;
   }
 };

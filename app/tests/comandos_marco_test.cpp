@@ -498,6 +498,10 @@ TEST_F(ComandosMarco, ACommandIsDisabledUntilItsTargetIsThere) {
     k.encender();
     EXPECT_TRUE(c.Actualizar(k.id).habilitado) << k.id;
   }
+  // The chat command is checked while a chat document is open.
+  EXPECT_EQ(c.Actualizar(ID_CHAT).marca, 0);
+  s.abiertos.insert(IDR_PLANTILLA_CHAT);
+  EXPECT_EQ(c.Actualizar(ID_CHAT).marca, 1);
   // Once there they run.
   s.r.clear();
   c.Ejecutar(ID_CREAR_TABLA);
