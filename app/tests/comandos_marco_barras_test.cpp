@@ -12,7 +12,9 @@
 #include "toolbarext/customspin.h"
 #include "toolbarext/tbcombotiprep.h"
 #include "toolbarext/tbspintablas.h"
+#include "app/ajustes.h"
 #include "ui/menu.h"
+#include "ui/shell.h"
 #include "ui/resources.h"
 #include "ui/tbcolor.h"
 #include "ui/tbcombo.h"
@@ -286,6 +288,32 @@ TEST_F(ComandosMarcoBarras, TheColourMenuAndItsTornOffBarShowTheActiveSheetsUsed
   const std::vector<COLORREF>& usados = barra->Grid().document;
   EXPECT_NE(std::find(usados.begin(), usados.end(), RGB(4, 5, 6)), usados.end());
   EXPECT_EQ(barra->Grid().documentLabel, "Colores usados");
+}
+
+TEST_F(ComandosMarcoBarras, TheAddressCommandsOpenTheirSettingsAndCloseAllClosesEveryDocument) {
+  std::vector<std::string> abiertas;
+  orv::SetUrlOpener([&](const std::string& url) {
+    abiertas.push_back(url);
+    return true;
+  });
+  for (UINT id : {ID_ENVIAR_COMENTARIOS, ID_PAGINA_PRINCIPAL, barras::ID_BANCO}) marco_->SendMessage(WM_COMMAND, id, 0);
+  orv::SetUrlOpener(nullptr);
+  EXPECT_THAT(abiertas, ::testing::ElementsAre(orv::app::ajustes::kUrlComentarios, orv::app::ajustes::kUrlPaginaPrincipal,
+                                               orv::app::ajustes::kUrlBanco));
+
+  const std::string uno = Dir("Documentos/Plantillas/Uno.lpl");
+  const std::string otro = Dir("Documentos/Plantillas/Otro.lpl");
+  WriteFile(uno, "");
+  WriteFile(otro, "");
+  app_.OpenDocumentFile(uno.c_str());
+  app_.OpenDocumentFile(otro.c_str());
+  orv::PumpPendingMessages();
+  ASSERT_EQ(app_.GetOpenDocumentCount(), 2);
+  EXPECT_TRUE(Habilitada(ID_CERRAR_TODAS));
+  marco_->SendMessage(WM_COMMAND, ID_CERRAR_TODAS, 0);
+  orv::PumpPendingMessages();
+  EXPECT_EQ(app_.GetOpenDocumentCount(), 0);
+  EXPECT_FALSE(Habilitada(ID_CERRAR_TODAS));
 }
 
 TEST_F(ComandosMarcoBarras, CustomisationOpensTheKitsSheetModeless) {
