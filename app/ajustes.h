@@ -15,4 +15,9 @@ inline constexpr const char* kUrlServicioInformacion = "https://orvantis.example
 // The page the advertising bar shows (its redirect id is added as the parameter "id").
 inline constexpr const char* kUrlPublicidad = "https://orvantis.example/publicidad/";
 
+// The addresses of the help menu's feedback and maker's page commands and of the bank's button.
+inline constexpr const char* kUrlComentarios = "mailto:comentarios@orvantis.example";
+inline constexpr const char* kUrlPaginaPrincipal = "https://orvantis.example/";
+inline constexpr const char* kUrlBanco = "https://banco.orvantis.example/";
+
 }  // namespace orv::app::ajustes

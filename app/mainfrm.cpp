@@ -234,7 +234,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 LRESULT CMainFrame::RestablecerBarra(WPARAM wParam, LPARAM) {
-  if (wParam != barras::IDR_BARRA_DIBUJAR) return 0;
+  if (wParam != barras::IDR_BARRA_DIBUJAR) {
+    RestablecerBotonesEspeciales(static_cast<UINT>(wParam));
+    return 0;
+  }
   for (std::size_t i = 0; i < barras::kDesplegablesDibujar.size(); ++i) {
     const barras::BotonDesplegable& d = barras::kDesplegablesDibujar[i];
     // A drop-down button stands in only for a drop-down bar whose window exists.
@@ -403,6 +406,7 @@ void CMainFrame::SalirPantallaCompleta() {
 
 BOOL CMainFrame::OnShowPopupMenu(CBCGPopupMenu* pMenuPopup) {
   if (!pMenuPopup) return TRUE;
+  if (!ImportarMenuDisenoVisual(pMenuPopup)) return FALSE;
   CBCGPopupMenuBar* items = pMenuPopup->GetMenuBar();
   // The placeholder of "&Barras de tareas" becomes the bars menu with the user's tool bars.
   if (items->CommandToIndex(ID_BARRAS_TAREAS) >= 0) {

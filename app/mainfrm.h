@@ -9,6 +9,7 @@
 //   mainfrm.cpp            construction, bars, title, timers, full screen, close
 //   mainfrm_mensajes.cpp   the message table (registered, kit and private messages, the bus)
 //   mainfrm_servicios.cpp  the services for other windows and the data-server client's host
+//   mainfrm_comandos.cpp   the command set (comandosmarco.h) and the special tool-bar buttons
 //
 // The link to the data server. The frame owns an endpoint on the message bus (class "Orvantis",
 // its caption as title). From other programs the endpoint takes only WM_NULL, the running-copy
@@ -50,6 +51,11 @@
 #include <memory>
 
 class CAdminFlor;
+class CEnlaceComandos;
+class CTBSpinTablas;
+namespace orv::app {
+class CComandosMarco;
+}
 class CArrayWnd;
 class CDlgNuevoProyecto;
 class CDlgPosiciones;
@@ -131,8 +137,14 @@ public:
   // The tool bar with that control id among the frame's (null for none).
   CBCGToolBar* GetToolbarByID(UINT nID) const;
   // Puts the special buttons of a tool bar back (BCGM_RESETTOOLBAR): the drop-down buttons of
-  // "Dibujar". 0.
+  // "Dibujar", the compression, units and representation combos and the colour button of
+  // "Punteros", the table spin of "Principal". 0.
   LRESULT RestablecerBarra(WPARAM wParam, LPARAM lParam = 0);
+
+  // The command set of the frame (mainfrm_comandos.cpp).
+  orv::app::CComandosMarco& GetComandos();
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  BOOL OnTearOffMenu(CBCGPopupMenu* pMenuPopup, CControlBar* pBar) override;
 
   // ---- title and full screen
   void ActualizarTitulo();
@@ -248,6 +260,16 @@ private:
   CBCGToolBar* BarraDe(UINT idControl);
   // Closes the workspace (see SetCierreWorkspace).
   int CerrarWorkspace(BOOL bMantenerVentanas);
+  // The command set (mainfrm_comandos.cpp): the frame's commands, the special buttons of
+  // "Punteros" and "Principal", the table spin's notifications, the used colours and the
+  // visual-design menu.
+  BOOL ComandoMarco(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
+  CControlBar* BarraDeComando(UINT id);
+  void RestablecerBotonesEspeciales(UINT idBarra);
+  LRESULT OnSpinTablas(WPARAM wParam, LPARAM lParam);
+  CTBSpinTablas* SpinTablas();
+  LRESULT OnColoresUsados(LPARAM lParam);
+  BOOL ImportarMenuDisenoVisual(CBCGPopupMenu* pMenuPopup);
 
   // ---- members, in the order the frame keeps them
   COGManagerBar m_wndObjetos;
@@ -285,6 +307,7 @@ private:
   std::array<BOOL, 8> m_visiblesAntes{};
   BOOL m_bMenuFlotanteCreadoCompleta = FALSE;
 
+  std::shared_ptr<CEnlaceComandos> m_pComandos;  // made on first use
   std::shared_ptr<orv::ipc::Bus> m_bus;
   std::unique_ptr<orv::ipc::Endpoint> m_endpoint;
   bool m_bEsperandoServidor = false;

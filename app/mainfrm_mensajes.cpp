@@ -256,13 +256,11 @@ LRESULT CMainFrame::OnMenuBarras(WPARAM, LPARAM lParam) {
 
 LRESULT CMainFrame::OnRestablecerBarra(WPARAM wParam, LPARAM lParam) { return RestablecerBarra(wParam, lParam); }
 
-// The active chart view's used colours come with the chart views.
-LRESULT CMainFrame::OnColoresDocumento(WPARAM, LPARAM) { return 0; }
+LRESULT CMainFrame::OnColoresDocumento(WPARAM, LPARAM lParam) { return OnColoresUsados(lParam); }
 
 LRESULT CMainFrame::OnAyudaPersonalizar(WPARAM, LPARAM) { return 0; }
 
-// The table spin button's logic comes with the frame's command set.
-LRESULT CMainFrame::OnCustomSpin(WPARAM, LPARAM) { return 1; }
+LRESULT CMainFrame::OnCustomSpin(WPARAM wParam, LPARAM lParam) { return OnSpinTablas(wParam, lParam); }
 
 // ---- commands -----------------------------------------------------------------------------------
 

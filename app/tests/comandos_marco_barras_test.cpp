@@ -1,0 +1,331 @@
+// The main frame's command set in the running frame: the special buttons its reset routine puts
+// on each bar, the bar toggles, the pop-up menus it fills, the used colours it answers, and the
+// commands that stay disabled until their target exists.
+#include "entorno_app.h"
+
+#include "app/barras.h"
+#include "app/comandosmarco.h"
+#include "app/resource.h"
+#include "chartengine/admgrafico.h"
+#include "charts/multigraphview.h"
+#include "charts/recursoscharts.h"
+#include "toolbarext/customspin.h"
+#include "toolbarext/tbcombotiprep.h"
+#include "toolbarext/tbspintablas.h"
+#include "app/ajustes.h"
+#include "ui/menu.h"
+#include "ui/shell.h"
+#include "ui/resources.h"
+#include "ui/tbcolor.h"
+#include "ui/tbcombo.h"
+#include "ui/tbcustomize.h"
+#include "ui/tbdropdown.h"
+#include "ui/tbmenu.h"
+#include "ui/userinput.h"
+
+#include <gmock/gmock.h>
+
+namespace orv::test {
+namespace {
+
+namespace barras = orv::app::barras;
+
+class ComandosMarcoBarras : public Marco {
+protected:
+  CBCGToolBar& Barra(UINT idControl) { return *marco_->GetToolbarByID(idControl); }
+  template <class T>
+  T* Boton(UINT idControl, UINT comando) {
+    CBCGToolBar& b = Barra(idControl);
+    const int i = b.CommandToIndex(comando);
+    return i >= 0 ? dynamic_cast<T*>(b.GetButton(i)) : nullptr;
+  }
+  // The command indices of a bar's resource.
+  static std::vector<UINT> Recurso(UINT idRecurso) {
+    const orv::ToolBarTemplate* t = orv::FindToolBar(idRecurso);
+    return t ? std::vector<UINT>(t->buttons.begin(), t->buttons.end()) : std::vector<UINT>{};
+  }
+  static int Indice(const std::vector<UINT>& ids, UINT id) {
+    const auto it = std::find(ids.begin(), ids.end(), id);
+    return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
+  }
+};
+
+TEST_F(ComandosMarcoBarras, PunterosTakesItsCombosWhereTheirButtonsWereAndTheColourButton) {
+  const std::vector<UINT> recurso = Recurso(barras::IDR_BARRA_PUNTEROS);
+  CBCGToolBar& punteros = Barra(barras::IDW_BARRA_PUNTEROS);
+  struct Combo {
+    UINT id;
+    int ancho;
+    DWORD estilo;
+  };
+  for (const Combo& k : {Combo{barras::ID_TIPO_COMPRESION, 80, CBS_DROPDOWNLIST},
+                         Combo{barras::ID_UNIDADES_COMPRESION, 60, CBS_DROPDOWN},
+                         Combo{barras::ID_TIPO_REPRESENTACION, 45, CBS_DROPDOWNLIST}}) {
+    auto* combo = Boton<CBCGToolbarComboBoxButton>(barras::IDW_BARRA_PUNTEROS, k.id);
+    ASSERT_NE(combo, nullptr) << k.id;
+    EXPECT_EQ(combo->GetWidth(), k.ancho);
+    EXPECT_EQ(combo->GetComboStyle() & 3, k.estilo);
+    EXPECT_EQ(punteros.CommandToIndex(k.id), Indice(recurso, k.id)) << k.id;
+    EXPECT_EQ(combo->GetImage(), CBCGToolBar::GetCmdImage(k.id));
+  }
+  auto* tipo = Boton<CBCGToolbarComboBoxButton>(barras::IDW_BARRA_PUNTEROS, barras::ID_TIPO_COMPRESION);
+  ASSERT_EQ(tipo->GetCount(), 4);
+  EXPECT_STREQ(tipo->GetItem(2), "Semanas");
+  auto* unidades = Boton<CBCGToolbarComboBoxButton>(barras::IDW_BARRA_PUNTEROS, barras::ID_UNIDADES_COMPRESION);
+  ASSERT_EQ(unidades->GetCount(), 12);
+  EXPECT_STREQ(unidades->GetItem(11), "120");
+  EXPECT_NE(Boton<CTBComboTipRep>(barras::IDW_BARRA_PUNTEROS, barras::ID_TIPO_REPRESENTACION), nullptr);
+  auto* color = Boton<CBCGColorMenuButton>(barras::IDW_BARRA_PUNTEROS, barras::ID_COLOR_OBJETO);
+  ASSERT_NE(color, nullptr);
+  EXPECT_EQ(color->GetColors().size(), 40u);
+  EXPECT_EQ(punteros.GetCount(), static_cast<int>(recurso.size()));
+
+  // A reset without the combos' buttons puts the combos at the end; the colour button is not added.
+  punteros.RemoveAllButtons();
+  punteros.InsertButton(CBCGToolbarButton(barras::ID_PUNTERO, -1));
+  marco_->SendMessage(BCGM_RESETTOOLBAR, barras::IDR_BARRA_PUNTEROS, 0);
+  ASSERT_EQ(punteros.GetCount(), 4);
+  EXPECT_EQ(punteros.GetItemID(0), barras::ID_PUNTERO);
+  EXPECT_EQ(punteros.GetItemID(1), barras::ID_TIPO_COMPRESION);
+  EXPECT_EQ(punteros.GetItemID(3), barras::ID_TIPO_REPRESENTACION);
+  EXPECT_EQ(punteros.CommandToIndex(barras::ID_COLOR_OBJETO), -1);
+
+  // Back to the resource: the kit resets the bar and the frame puts the buttons back.
+  ASSERT_TRUE(punteros.RestoreOriginalstate());
+  EXPECT_NE(Boton<CBCGColorMenuButton>(barras::IDW_BARRA_PUNTEROS, barras::ID_COLOR_OBJETO), nullptr);
+  EXPECT_NE(Boton<CBCGToolbarComboBoxButton>(barras::IDW_BARRA_PUNTEROS, barras::ID_TIPO_COMPRESION), nullptr);
+}
+
+TEST_F(ComandosMarcoBarras, PrincipalTakesTheTableSpinAndDibujarItsDropDownButtonsOnly) {
+  const std::vector<UINT> recurso = Recurso(barras::IDR_BARRA_PRINCIPAL);
+  auto* spin = Boton<CTBSpinTablas>(barras::IDW_BARRA_PRINCIPAL, barras::ID_TABLA_SIMBOLOS);
+  ASSERT_NE(spin, nullptr);
+  // The spin control shows the button and tells the frame.
+  CCustomSpin* control = spin->GetControl();
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->GetOwner(), marco_);
+  EXPECT_TRUE(control->IsWindowVisible());
+  spin->AddItem("Ibex");
+  spin->AddItem("Dow");
+  spin->SelectItem(1, FALSE);
+  spin->Reflejar();
+  EXPECT_EQ(control->GetLista().GetCount(), 2);
+  EXPECT_EQ(control->GetLista().GetCurSel(), 1);
+  control->GetLista().SetCurSel(0);
+  spin->Tomar();
+  EXPECT_EQ(spin->GetCurSel(), 0);
+  // The list about to open: the frame reads the table paths again (none yet) and the list shows them.
+  control->SendMessage(WM_COMMAND, MAKEWPARAM(control->GetLista().GetDlgCtrlID(), CBN_DROPDOWN), reinterpret_cast<LPARAM>(control->GetLista().GetSafeHwnd()));
+  EXPECT_EQ(spin->GetCount(), 0);
+  EXPECT_EQ(control->GetLista().GetCount(), 0);
+  EXPECT_EQ(Barra(barras::IDW_BARRA_PRINCIPAL).CommandToIndex(barras::ID_TABLA_SIMBOLOS),
+            Indice(recurso, barras::ID_TABLA_SIMBOLOS));
+  EXPECT_EQ(spin->GetCount(), 0) << "no quote tables yet";
+  EXPECT_EQ(marco_->SendMessage(CUSTOMSPIN_COMMAND, MAKEWPARAM(barras::ID_TABLA_SIMBOLOS, CUSTOMSPIN_ELEGIDO), 0), 0);
+  EXPECT_EQ(marco_->SendMessage(CUSTOMSPIN_COMMAND, MAKEWPARAM(barras::ID_TABLA_SIMBOLOS, CUSTOMSPIN_ABRIR_LISTA), 0), 1);
+
+  // "Dibujar": a drop-down button only for a drop-down bar whose window exists.
+  CBCGToolBar& dibujar = Barra(barras::IDW_BARRA_DIBUJAR);
+  EXPECT_NE(Boton<CBCGDropDownToolbarButton>(barras::IDW_BARRA_DIBUJAR, barras::ID_DIBUJAR_LINEAS), nullptr);
+  Barra(barras::IDW_BARRA_LINEAS).DestroyWindow();
+  ASSERT_TRUE(dibujar.RestoreOriginalstate());
+  EXPECT_EQ(Boton<CBCGDropDownToolbarButton>(barras::IDW_BARRA_DIBUJAR, barras::ID_DIBUJAR_LINEAS), nullptr);
+  EXPECT_GE(dibujar.CommandToIndex(barras::ID_DIBUJAR_LINEAS), 0) << "the plain button stays";
+  EXPECT_NE(Boton<CBCGDropDownToolbarButton>(barras::IDW_BARRA_DIBUJAR, barras::ID_DIBUJAR_FIGURAS), nullptr);
+}
+
+TEST_F(ComandosMarcoBarras, TheBarCommandsShowAndHideTheirBars) {
+  for (UINT id : {barras::ID_VER_BARRA_PRINCIPAL, barras::ID_VER_BARRA_PUNTEROS, barras::ID_VER_BARRA_ALINEAR,
+                  barras::ID_VER_BARRA_DISENO_VISUAL, barras::ID_VER_BARRA_DIBUJAR, barras::ID_VER_BARRA_VBA,
+                  static_cast<UINT>(ID_OBJETOS_GRAFICOS)}) {
+    CCmdUI antes;
+    antes.m_nID = id;
+    antes.DoUpdate(marco_, TRUE);
+    EXPECT_TRUE(antes.m_bEnabled) << id;
+    marco_->SendMessage(WM_COMMAND, id, 0);
+    orv::PumpPendingMessages();
+    CCmdUI despues;
+    despues.m_nID = id;
+    despues.DoUpdate(marco_, TRUE);
+    EXPECT_NE(antes.m_nCheck, despues.m_nCheck) << id;
+  }
+  // A user tool bar that does not exist: disabled.
+  EXPECT_FALSE(Habilitada(barras::ID_VER_BARRA_USUARIO_PRIMERA));
+  ASSERT_NE(marco_->CreateNewToolBar("Mía"), nullptr);
+  EXPECT_TRUE(Habilitada(barras::ID_VER_BARRA_USUARIO_PRIMERA));
+  EXPECT_FALSE(Habilitada(barras::ID_VER_BARRA_USUARIO_PRIMERA + 1));
+}
+
+// A pop-up of the menu bar holding one placeholder command.
+std::unique_ptr<CBCGPopupMenu> PopupCon(UINT id) {
+  CMenu menu;
+  menu.CreatePopupMenu();
+  menu.AppendMenu(MF_STRING, id, "x");
+  auto popup = std::make_unique<CBCGPopupMenu>();
+  popup->GetMenuBar()->ImportFromMenu(menu.GetSafeHmenu(), TRUE);
+  return popup;
+}
+
+class MarcoExpuesto : public CMainFrame {
+public:
+  using CMainFrame::OnShowPopupMenu;
+};
+
+TEST_F(ComandosMarcoBarras, TheBarsPlaceholderImportsTheBarsMenuOutsideCustomisation) {
+  auto* m = static_cast<MarcoExpuesto*>(marco_);
+  auto popup = PopupCon(ID_BARRAS_TAREAS);
+  EXPECT_TRUE(m->OnShowPopupMenu(popup.get()));
+  CBCGPopupMenuBar* items = popup->GetMenuBar();
+  EXPECT_EQ(items->CommandToIndex(ID_BARRAS_TAREAS), -1);
+  EXPECT_GE(items->CommandToIndex(barras::ID_VER_BARRA_PUNTEROS), 0);
+  EXPECT_GE(items->CommandToIndex(barras::ID_PERSONALIZAR), 0);
+
+  CBCGToolBar::SetCustomizeMode(TRUE);
+  auto enPersonalizacion = PopupCon(ID_BARRAS_TAREAS);
+  EXPECT_FALSE(m->OnShowPopupMenu(enPersonalizacion.get()));
+  EXPECT_GE(enPersonalizacion->GetMenuBar()->CommandToIndex(ID_BARRAS_TAREAS), 0);
+  // The visual-design placeholder: kept in customisation mode, and outside it while the flow
+  // designer brings no menu.
+  auto diseno = PopupCon(25742);
+  EXPECT_FALSE(m->OnShowPopupMenu(diseno.get()));
+  CBCGToolBar::SetCustomizeMode(FALSE);
+  EXPECT_TRUE(m->OnShowPopupMenu(diseno.get()));
+  EXPECT_GE(diseno->GetMenuBar()->CommandToIndex(25742), 0);
+  EXPECT_TRUE(m->OnShowPopupMenu(nullptr));
+}
+
+TEST_F(ComandosMarcoBarras, UntilTheirTargetsExistTheLaterCommandsStayDisabled) {
+  for (UINT id : {ID_ABRIR_TABLA, ID_CREAR_TABLA, ID_ABRIR_TICKER, ID_CREAR_TICKER_VERTICAL, ID_ABRIR_EXPLORER,
+                  ID_CREAR_EXPLORER, ID_CREAR_CARTERA, ID_ABRIR_CARTERA, ID_CREAR_NOTICIAS, ID_ABRIR_NOTICIAS, ID_CHAT,
+                  ID_CONFIGURAR_CHAT, ID_INFORMACION, ID_CENTRAL_ALERTAS, 24704u, ID_AYUDA_USO, ID_AYUDA_CONTEXTO,
+                  ID_MODIFICAR_SISTEMA, ID_CREAR_SISTEMA_VB, ID_INCORPORAR_NUEVOS_VBA, ID_MODIFICAR_EXPLORER})
+    EXPECT_FALSE(Habilitada(id)) << id;
+  // An operation the application registers switches its command on.
+  int veces = 0;
+  marco_->GetComandos().RegistrarOperacion(24704, [&] { ++veces; });
+  EXPECT_TRUE(Habilitada(24704));
+  marco_->SendMessage(WM_COMMAND, 24704, 0);
+  EXPECT_EQ(veces, 1);
+  marco_->GetComandos().RegistrarOperacion(24704, nullptr);
+  EXPECT_FALSE(Habilitada(24704));
+  // Always there: new charts, templates in a new window, positions, customisation, the addresses.
+  for (UINT id : {ID_NUEVO_GRAFICO, 24063u, 24101u, 24692u, 24693u, ID_POSICIONES, barras::ID_PERSONALIZAR,
+                  ID_ENVIAR_COMENTARIOS, ID_PAGINA_PRINCIPAL, barras::ID_BANCO, ID_TIP_DEL_DIA_MARCO})
+    EXPECT_TRUE(Habilitada(id)) << id;
+  // Without a chart window: no template to save, no compression to choose, nothing to close.
+  for (UINT id : {24694u, 24691u, barras::ID_TIPO_COMPRESION, barras::ID_UNIDADES_COMPRESION,
+                  barras::ID_TIPO_REPRESENTACION, ID_CERRAR_TODAS})
+    EXPECT_FALSE(Habilitada(id)) << id;
+}
+
+// The series dialog of a new chart: a symbol typed and "Aceptar", or "Cancelar".
+void ResponderSerie(orv::ScriptedUiDriver& driver, bool aceptar) {
+  driver.OnDialog([aceptar](CDialog& dlg) {
+    if (aceptar) orv::input::Fill(dlg.GetDlgItem(IDC_SER_TEXTO)->GetSafeHwnd(), "010001.IBEX");
+    orv::input::Settle();
+    orv::input::Click(dlg.GetDlgItem(aceptar ? IDOK : IDCANCEL)->GetSafeHwnd());
+    orv::input::Settle();
+  });
+}
+
+// (The test scene has no data server: the chart window opens with an empty sheet.)
+TEST_F(ComandosMarcoBarras, ANewChartOpensWithoutAMissingStartTemplateAndTheCombosFollowIt) {
+  using namespace orv::app::perfil;
+  EscribirEntero(kInicio, kAbrirConPlantilla, 1);
+  EscribirTexto(kInicio, kNombrePlantilla, Dir("Documentos/Plantillas/NoEsta.lpl").c_str());
+  ResponderSerie(driver_, true);
+  marco_->SendMessage(WM_COMMAND, ID_NUEVO_GRAFICO, 0);
+  orv::PumpPendingMessages();
+  EXPECT_THAT(Cajas(), ::testing::Contains("No existe el fichero de la plantilla"));
+  EXPECT_FALSE(CAdministradorGrafico::m_bAbrirGraficoConPlantilla);
+  ASSERT_EQ(app_.GetOpenDocumentCount(), 1);
+  ASSERT_NE(marco_->MDIGetActive(), nullptr);
+  auto* hoja = dynamic_cast<CMultiGraphView*>(marco_->MDIGetActive()->GetActiveView());
+  ASSERT_NE(hoja, nullptr);
+  CAdministradorGrafico* motor = hoja->GetMotor()->GetAdministrador();
+  ASSERT_NE(motor, nullptr);
+
+  // The combos follow the chart window, and a choice reaches its engine.
+  EXPECT_TRUE(Habilitada(barras::ID_TIPO_COMPRESION));
+  EXPECT_TRUE(Habilitada(barras::ID_UNIDADES_COMPRESION));
+  auto* tipo = Boton<CBCGToolbarComboBoxButton>(barras::IDW_BARRA_PUNTEROS, barras::ID_TIPO_COMPRESION);
+  EXPECT_EQ(tipo->GetCurSel() + 1, motor->GetTipoCompresionEV());
+  tipo->SelectItem(2, TRUE);
+  orv::PumpPendingMessages();
+  EXPECT_EQ(motor->GetTipoCompresionEV(), 3);
+  auto* unidades = Boton<CBCGToolbarComboBoxButton>(barras::IDW_BARRA_PUNTEROS, barras::ID_UNIDADES_COMPRESION);
+  CString esperado;
+  esperado.Format("%d", motor->GetCompresionEV());
+  EXPECT_EQ(CString(unidades->GetText()), esperado);
+
+  // A series dialog cancelled: the new window goes at once.
+  ResponderSerie(driver_, false);
+  marco_->SendMessage(WM_COMMAND, ID_NUEVO_GRAFICO, 0);
+  orv::PumpPendingMessages();
+  EXPECT_EQ(app_.GetOpenDocumentCount(), 1);
+}
+
+TEST_F(ComandosMarcoBarras, TheColourMenuAndItsTornOffBarShowTheActiveSheetsUsedColours) {
+  ResponderSerie(driver_, true);
+  marco_->SendMessage(WM_COMMAND, ID_NUEVO_GRAFICO, 0);
+  orv::PumpPendingMessages();
+  ASSERT_NE(marco_->MDIGetActive(), nullptr);
+  auto* hoja = dynamic_cast<CMultiGraphView*>(marco_->MDIGetActive()->GetActiveView());
+  ASSERT_NE(hoja, nullptr);
+  hoja->AgregarColorUsado(RGB(1, 2, 3));
+  hoja->AgregarColorUsado(RGB(4, 5, 6));
+
+  CList<COLORREF, COLORREF> pedidos;
+  EXPECT_EQ(marco_->SendMessage(BCGM_GETDOCUMENTCOLORS, 0, reinterpret_cast<LPARAM>(&pedidos)), 0);
+  EXPECT_NE(pedidos.Find(RGB(1, 2, 3)), nullptr);
+  EXPECT_NE(pedidos.Find(RGB(4, 5, 6)), nullptr);
+
+  auto* color = Boton<CBCGColorMenuButton>(barras::IDW_BARRA_PUNTEROS, barras::ID_COLOR_OBJETO);
+  ASSERT_NE(color, nullptr);
+  CBCGColorBar* barra = color->TearOff(marco_);
+  ASSERT_NE(barra, nullptr);
+  EXPECT_EQ(static_cast<UINT>(barra->GetDlgCtrlID()), orv::app::kIdBarraColores);
+  const std::vector<COLORREF>& usados = barra->Grid().document;
+  EXPECT_NE(std::find(usados.begin(), usados.end(), RGB(4, 5, 6)), usados.end());
+  EXPECT_EQ(barra->Grid().documentLabel, "Colores usados");
+}
+
+TEST_F(ComandosMarcoBarras, TheAddressCommandsOpenTheirSettingsAndCloseAllClosesEveryDocument) {
+  std::vector<std::string> abiertas;
+  orv::SetUrlOpener([&](const std::string& url) {
+    abiertas.push_back(url);
+    return true;
+  });
+  for (UINT id : {ID_ENVIAR_COMENTARIOS, ID_PAGINA_PRINCIPAL, barras::ID_BANCO}) marco_->SendMessage(WM_COMMAND, id, 0);
+  orv::SetUrlOpener(nullptr);
+  EXPECT_THAT(abiertas, ::testing::ElementsAre(orv::app::ajustes::kUrlComentarios, orv::app::ajustes::kUrlPaginaPrincipal,
+                                               orv::app::ajustes::kUrlBanco));
+
+  const std::string uno = Dir("Documentos/Plantillas/Uno.lpl");
+  const std::string otro = Dir("Documentos/Plantillas/Otro.lpl");
+  WriteFile(uno, "");
+  WriteFile(otro, "");
+  app_.OpenDocumentFile(uno.c_str());
+  app_.OpenDocumentFile(otro.c_str());
+  orv::PumpPendingMessages();
+  ASSERT_EQ(app_.GetOpenDocumentCount(), 2);
+  EXPECT_TRUE(Habilitada(ID_CERRAR_TODAS));
+  marco_->SendMessage(WM_COMMAND, ID_CERRAR_TODAS, 0);
+  orv::PumpPendingMessages();
+  EXPECT_EQ(app_.GetOpenDocumentCount(), 0);
+  EXPECT_FALSE(Habilitada(ID_CERRAR_TODAS));
+}
+
+TEST_F(ComandosMarcoBarras, CustomisationOpensTheKitsSheetModeless) {
+  marco_->SendMessage(WM_COMMAND, barras::ID_PERSONALIZAR, 0);
+  CBCGToolbarCustomize* hoja = CBCGToolbarCustomize::GetOpen();
+  ASSERT_NE(hoja, nullptr);
+  EXPECT_EQ(hoja->GetFlags(), 15u);
+  EXPECT_TRUE(hoja->IsAutoSetFromMenus());
+  EXPECT_TRUE(hoja->IsUserDefinedToolbars());
+  hoja->SendMessage(WM_CLOSE, 0, 0);
+  orv::PumpPendingMessages();
+}
+
+}  // namespace
+}  // namespace orv::test

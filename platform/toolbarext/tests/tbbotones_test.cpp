@@ -1,0 +1,127 @@
+// The tool-bar buttons of the extensions: the representation combo's two lists and what a copy
+// and the bars' saved state keep of it; the table spin button's control, which shows the button
+// and gives the user's choice back to it.
+#include "toolbarext/tbcombotiprep.h"
+#include "toolbarext/tbspintablas.h"
+
+#include "base/archive.h"
+#include "base/file.h"
+#include "ui/frame.h"
+#include "ui/msgloop.h"
+#include "ui/qtapp.h"
+#include "ui/toolbar.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using ::testing::ElementsAre;
+
+std::vector<int> Tipos(const CTBComboTipRep& c) {
+  std::vector<int> tipos;
+  for (int i = 0; i < c.GetCount(); ++i) tipos.push_back(static_cast<int>(c.GetItemData(i)));
+  return tipos;
+}
+
+TEST(TBComboTipRep, APriceSeriesAndAnIndicatorLineGetTheirOwnTypes) {
+  CTBComboTipRep c(24601, -1, 45);
+  EXPECT_EQ(c.GetWidth(), 45);
+  EXPECT_EQ(c.GetComboStyle() & 3, static_cast<DWORD>(CBS_DROPDOWNLIST));
+  EXPECT_THAT(Tipos(c), ElementsAre(0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11));
+  c.SetTipo(3);
+  c.SetModoTrabajo(TRUE);
+  EXPECT_THAT(Tipos(c), ElementsAre(0, 3, 4, 5, 6, 7, 10));
+  EXPECT_EQ(c.GetTipo(), 3) << "a type both lists have stays selected";
+  c.SetTipo(7);
+  c.SetModoTrabajo(FALSE);
+  EXPECT_EQ(c.GetTipo(), -1) << "the parabolic type is an indicator's only";
+  c.SetTipo(42);
+  EXPECT_EQ(c.GetTipo(), -1);
+}
+
+TEST(TBComboTipRep, ACopyAndTheSavedStateKeepTheModeAndTheType) {
+  CTBComboTipRep c(24601, -1, 45);
+  c.SetModoTrabajo(TRUE);
+  c.SetTipo(5);
+  std::unique_ptr<CObject> objeto(RUNTIME_CLASS(CTBComboTipRep)->CreateObject());
+  auto* copia = dynamic_cast<CTBComboTipRep*>(objeto.get());
+  ASSERT_NE(copia, nullptr);
+  copia->CopyFrom(c);
+  EXPECT_TRUE(copia->GetModoTrabajo());
+  EXPECT_EQ(copia->GetTipo(), 5);
+
+  CMemFile archivo;
+  {
+    CArchive ar(&archivo, CArchive::store);
+    c.Serialize(ar);
+  }
+  archivo.SeekToBegin();
+  CTBComboTipRep leido;
+  {
+    CArchive ar(&archivo, CArchive::load);
+    leido.Serialize(ar);
+  }
+  EXPECT_TRUE(leido.GetModoTrabajo());
+  EXPECT_EQ(leido.GetTipo(), 5);
+  EXPECT_THAT(Tipos(leido), ElementsAre(0, 3, 4, 5, 6, 7, 10));
+}
+
+// A frame with one bar holding the spin button.
+class TBSpinTablasTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(orv::EnsureQtApp());
+    marco = new CFrameWnd;  // a frame deletes itself when its window goes
+    ASSERT_TRUE(marco->Create(nullptr, "Marco", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 300)));
+    ASSERT_TRUE(barra.Create(marco, WS_CHILD | WS_VISIBLE | CBRS_TOP, 59425));
+    CTBSpinTablas spin(24586, -1, 150);
+    spin.AddItem("Ibex");
+    spin.AddItem("Dow");
+    spin.SelectItem(1, FALSE);
+    spin.SetRange(0, 4);
+    spin.SetPos(2);
+    ASSERT_EQ(barra.InsertButton(spin), 0);
+    marco->RecalcLayout();
+    orv::PumpPendingMessages();
+    boton = dynamic_cast<CTBSpinTablas*>(barra.GetButton(0));
+    ASSERT_NE(boton, nullptr);
+  }
+  void TearDown() override {
+    if (marco) marco->DestroyWindow();
+    orv::PumpPendingMessages();
+  }
+  CFrameWnd* marco = nullptr;
+  CBCGToolBar barra;
+  CTBSpinTablas* boton = nullptr;
+};
+
+TEST_F(TBSpinTablasTest, TheControlShowsTheButtonAndTellsTheFrame) {
+  CCustomSpin* control = boton->GetControl();
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->GetDlgCtrlID(), 24586);
+  EXPECT_EQ(control->GetOwner(), marco);
+  EXPECT_EQ(boton->GetHwnd(), control->GetSafeHwnd());
+  EXPECT_EQ(control->GetLista().GetCount(), 2);
+  EXPECT_EQ(control->GetLista().GetCurSel(), 1);
+  EXPECT_EQ(control->GetSpin().GetPos32(), 2);
+  EXPECT_TRUE(control->IsWindowVisible());
+
+  // The user's choice and position go back into the button.
+  control->GetLista().SetCurSel(0);
+  control->GetSpin().SetPos32(4);
+  boton->Tomar();
+  EXPECT_EQ(boton->GetCurSel(), 0);
+  EXPECT_EQ(boton->GetPos(), 4);
+  // The button's new items reach the control.
+  boton->RemoveAllItems();
+  boton->AddItem("Nasdaq");
+  boton->Reflejar();
+  EXPECT_EQ(control->GetLista().GetCount(), 1);
+  EXPECT_EQ(control->GetLista().GetCurSel(), -1);
+}
+
+}  // namespace
