@@ -187,7 +187,8 @@ public:
   // top-level windows and their descendants from the top and stopping once all are found; then
   // writes each one's command to the command archive. Unsaved documents get a made-up path.
   void EscribirComandos();
-  // The work list of the last EscribirComandos (or ListarVentanasZ): bottom-most first.
+  // Walks the top-level windows and their descendants in Z order from the top, stopping once every
+  // registered window was met, and returns the work list: the registered windows, bottom-most first.
   std::vector<CWnd*> ListarVentanasZ();
   // How many windows the last walk of ListarVentanasZ met before it stopped.
   int GetVentanasRecorridas() const { return m_nVentanasRecorridas; }

@@ -517,7 +517,8 @@ int CWksManager::AbrirVentanaComando(const CString& comando) {
     CerrarVentana(hWnd);
     return WKS_ERROR_DOCUMENTO;
   }
-  if (::IsWindow(hWnd)) ventana->ShowWindow(campos.visible ? SW_SHOWNORMAL : SW_HIDE);
+  // Shown as the placement left it (a maximised window stays maximised).
+  if (::IsWindow(hWnd)) ventana->ShowWindow(campos.visible ? SW_SHOW : SW_HIDE);
   return WKS_HECHO;
 }
 

@@ -8,6 +8,7 @@
 #include "grafico_fixture.h"
 #include "storage/olestreamfile.h"
 #include "testsupport/bytes.h"
+#include "utiles_prueba.h"
 #include "ui/frameids.h"
 #include "utilkit/cmdgenerator.h"
 
@@ -17,18 +18,7 @@ namespace graficotest {
 namespace {
 
 std::string LeerStream(const std::string& archivo, const char* nombre) {
-  IStorage* stg = nullptr;
-  if (FAILED(StgOpenStorage(archivo.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &stg))) return "";
-  IStream* s = nullptr;
-  std::string bytes;
-  if (SUCCEEDED(stg->OpenStream(nombre, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &s))) {
-    char buf[4096];
-    ULONG n = 0;
-    while (SUCCEEDED(s->Read(buf, sizeof buf, &n)) && n > 0) bytes.append(buf, n);
-    s->Release();
-  }
-  stg->Release();
-  return bytes;
+  return orv::test::LeerStreamArchivo(archivo, nombre).value_or("");
 }
 
 void EscribirStream(const std::string& archivo, const char* nombre, const std::string& bytes) {

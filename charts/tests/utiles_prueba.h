@@ -5,13 +5,42 @@
 #include "base/datetime.h"
 #include "base/fields.h"
 #include "base/variant.h"
+#include "storage/storage.h"
 #include "yrbcore/parametros.h"
 #include "yrbcore/simbolo.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace orv::test {
+
+// The bytes of the stream `nombre` of a compound file (in its sub-storage `storage` when given);
+// nothing when the file, the storage or the stream is not there.
+inline std::optional<std::string> LeerStreamArchivo(const std::string& archivo, const char* nombre,
+                                                    const char* storage = nullptr) {
+  constexpr DWORD kLeer = STGM_READ | STGM_SHARE_EXCLUSIVE;
+  IStorage* stg = nullptr;
+  if (FAILED(StgOpenStorage(archivo.c_str(), nullptr, kLeer, nullptr, 0, &stg))) return std::nullopt;
+  if (storage) {
+    IStorage* sub = nullptr;
+    const HRESULT hr = stg->OpenStorage(storage, nullptr, kLeer, nullptr, 0, &sub);
+    stg->Release();
+    if (FAILED(hr)) return std::nullopt;
+    stg = sub;
+  }
+  IStream* s = nullptr;
+  std::optional<std::string> bytes;
+  if (SUCCEEDED(stg->OpenStream(nombre, nullptr, kLeer, 0, &s))) {
+    bytes.emplace();
+    char buf[4096];
+    ULONG n = 0;
+    while (SUCCEEDED(s->Read(buf, sizeof buf, &n)) && n > 0) bytes->append(buf, n);
+    s->Release();
+  }
+  stg->Release();
+  return bytes;
+}
 
 // A catalog parameter with its default (also its current and original value) and its limits.
 inline tagPARAMETRO ParametroCatalogo(const char* nombre, BYTE des, BYTE tipo, double defecto, double inferior = 0,

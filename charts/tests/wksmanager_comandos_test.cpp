@@ -7,6 +7,7 @@
 #include "base/archive.h"
 #include "charts/multigraphdoc.h"
 #include "grafico_fixture.h"
+#include "utiles_prueba.h"
 #include "storage/olestreamfile.h"
 #include "ui/commctrl.h"
 #include "ui/syserror.h"
@@ -138,27 +139,7 @@ std::string ArchivoComando(const std::string& comando) {
 
 // A stream of the root, or of its sub-storage `storage`.
 std::string LeerStream(const std::string& archivo, const char* nombre, const char* storage = nullptr) {
-  IStorage* stg = nullptr;
-  if (FAILED(StgOpenStorage(archivo.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &stg)))
-    return "<sin archivo>";
-  if (storage) {
-    IStorage* sub = nullptr;
-    const HRESULT hr = stg->OpenStorage(storage, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &sub);
-    stg->Release();
-    if (FAILED(hr)) return "<sin storage>";
-    stg = sub;
-  }
-  IStream* s = nullptr;
-  std::string bytes = "<sin stream>";
-  if (SUCCEEDED(stg->OpenStream(nombre, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &s))) {
-    bytes.clear();
-    char buf[4096];
-    ULONG n = 0;
-    while (SUCCEEDED(s->Read(buf, sizeof buf, &n)) && n > 0) bytes.append(buf, n);
-    s->Release();
-  }
-  stg->Release();
-  return bytes;
+  return orv::test::LeerStreamArchivo(archivo, nombre, storage).value_or("<no está>");
 }
 
 // A workspace file whose "WksFile" holds `comandos` (and an empty "Graphics").
@@ -508,11 +489,16 @@ TEST_F(WksComandosTest, EachKindIsMadeByTheHostAndGetsTheWholeCommandString) {
   const std::string ticker = "*2,560,,,;1870=0;*1,4,,,;1850=/t/lista.tkh;";
   const std::string otro = "*2,999,,,;1870=1;";                     // nothing to open
   const std::string formato1 = "*1,500,,,;1870=1;";                 // not a window record
-  ArchivoWorkspace(Ruta("Tipos.fgw"), {visor, posiciones, ticker, otro, formato1});
+  const std::string maximizado =
+      "*2,500,,,;1870=1;1800=44;1801=0;1802=3;1803=-1;1804=-1;1805=-1;1806=-1;1807=7;1808=8;1809=207;1810=108;";
+  ArchivoWorkspace(Ruta("Tipos.fgw"), {visor, posiciones, ticker, otro, formato1, maximizado});
   manager_.SetRuta(CString(Ruta("Tipos.fgw")));
   EXPECT_EQ(Leer(), CWksManager::WKS_HECHO);
-  EXPECT_EQ(anfitrion_.pedidos, (std::vector<int>{500, 550, 560}));
-  ASSERT_EQ(anfitrion_.ventanas.size(), 3u);
+  EXPECT_EQ(anfitrion_.pedidos, (std::vector<int>{500, 550, 560, 500}));
+  ASSERT_EQ(anfitrion_.ventanas.size(), 4u);
+  EXPECT_TRUE(anfitrion_.ventanas[3]->IsZoomed());  // shown as its placement left it
+  EXPECT_TRUE(anfitrion_.ventanas[3]->IsWindowVisible());
+  EXPECT_EQ(RectNormal(anfitrion_.ventanas[3].get()), CRect(7, 8, 207, 108));
   EXPECT_EQ(anfitrion_.ventanas[0]->recibido, CString(visor));
   EXPECT_EQ(anfitrion_.ventanas[1]->recibido, CString(posiciones));
   EXPECT_EQ(anfitrion_.ventanas[2]->recibido, CString(ticker));
@@ -523,7 +509,7 @@ TEST_F(WksComandosTest, EachKindIsMadeByTheHostAndGetsTheWholeCommandString) {
   EXPECT_EQ(RectNormal(anfitrion_.ventanas[0].get()), CRect(7, 8, 207, 108));
   EXPECT_EQ(RectNormal(anfitrion_.ventanas[1].get()), CRect(5, 5, 105, 55));
   EXPECT_EQ(RectNormal(anfitrion_.ventanas[2].get()), CRect(5, 5, 105, 55));
-  EXPECT_EQ(manager_.GetNumVentanas(), 3);
+  EXPECT_EQ(manager_.GetNumVentanas(), 4);
 }
 
 // ---- the empty list
