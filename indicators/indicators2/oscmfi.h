@@ -4,7 +4,8 @@
 // bars, the index is 100 - 100 / (p / q + 1); where q is 0 the bar repeats the bar before. Lines 1
 // and 2 are bands (80 and 20 by default). First valid bar n.
 //
-// The flows are kept per object, so that an update of the newest bar continues from them.
+// The positive and negative flows are kept per object, so that an update of the newest bar
+// continues from them.
 #pragma once
 
 #include "yrbcore/calculo.h"
@@ -31,7 +32,10 @@ private:
   int m_nPeriodo = 14;
   double m_dSuperior = 80.0;
   double m_dInferior = 20.0;
-  CBufferCalculo m_MF;   // money flow
+  // Stretches of bars whose windows hold no marker and run at least this long take running sums;
+  // shorter ones (an update of the newest bar) are summed bar by bar.
+  static constexpr long kTramoCorrido = 256;
+
   CBufferCalculo m_POS;  // positive flow
   CBufferCalculo m_NEG;  // negative flow
 };
