@@ -120,8 +120,8 @@ void IndiceCorrido(const double* POS, const double* NEG, long n, long desde, lon
 void COscMFI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const int total = PrepararCalculo(lPrimera, lUltima, modo, {&m_POS, &m_NEG});
   if (total == 0) return;
-  SituarBanda(1, lPrimera, lUltima, m_dSuperior);
-  SituarBanda(2, lPrimera, lUltima, m_dInferior);
+  m_bandas[0].Situar(*this, 1, lPrimera, lUltima, m_dSuperior);
+  m_bandas[1].Situar(*this, 2, lPrimera, lUltima, m_dInferior);
   if (m_POS.GetDatos() == nullptr || m_NEG.GetDatos() == nullptr) return;
   const long n = m_nPeriodo;
   const long primera = std::max(lPrimera, GetPrimeraBarraValida());
@@ -193,4 +193,12 @@ void COscMFI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     }
   };
   orv::Recorrer(s, lUltima, s + 1, flujos, cierre, maximo, minimo, volumen);
+}
+
+void COscMFI::ResetLineas(YrbModoEx modo) {
+  if ((modo & YRB_MODO_TOTAL) != 0) {
+    m_bandas[0].Olvidar();
+    m_bandas[1].Olvidar();
+  }
+  COscilador::ResetLineas(modo);
 }

@@ -8,6 +8,7 @@
 // continues from them.
 #pragma once
 
+#include "indicators4/bandaescrita.h"
 #include "yrbcore/calculo.h"
 
 class COscMFI : public COscilador {
@@ -23,6 +24,8 @@ public:
   // when n is below 1.
   void ModificarParametros(st_variable* pValores) override;
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  // A whole recalculation marks the bands too: they are written again.
+  void ResetLineas(YrbModoEx modo) override;
 
   int GetPeriodo() const { return m_nPeriodo; }
   double GetBandaSuperior() const { return m_dSuperior; }
@@ -36,6 +39,7 @@ private:
   // shorter ones (an update of the newest bar) are summed bar by bar.
   static constexpr long kTramoCorrido = 256;
 
+  orv::CBandaEscrita m_bandas[2];
   CBufferCalculo m_POS;  // positive flow
   CBufferCalculo m_NEG;  // negative flow
 };
