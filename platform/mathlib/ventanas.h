@@ -69,6 +69,13 @@ inline double RaizPositiva(double x) { return _mm_cvtsd_f64(_mm_sqrt_sd(_mm_setz
 // written out compiles to a branch on data that follows no pattern, mispredicted one bar in two.
 inline double PartePositiva(double x) { return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(x), _mm_setzero_pd())); }
 
+// 1.0 where a > b, -1.0 otherwise (a NaN too), by a mask: what "a > b ? 1.0 : -1.0" gives, without
+// a branch on a comparison that follows no pattern.
+inline double UnoSiMayor(double a, double b) {
+  const __m128d m = _mm_cmpgt_sd(_mm_set_sd(a), _mm_set_sd(b));
+  return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(m, _mm_set_sd(1.0)), _mm_andnot_pd(m, _mm_set_sd(-1.0))));
+}
+
 // The sum of v[desde..hasta] added from 0.0 in bar order: the window formula's own additions.
 inline double SumaEnOrden(const double* v, long desde, long hasta) {
   double suma = 0.0;
