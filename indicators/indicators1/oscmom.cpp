@@ -3,6 +3,7 @@
 #include "mathlib/vistaserie.h"
 
 #include <algorithm>
+#include <emmintrin.h>
 
 IMPLEMENT_DYNAMIC(COscMOM, COscilador)
 
@@ -25,7 +26,7 @@ void COscMOM::ModificarParametros(st_variable* pValores) {
 void COscMOM::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const int total = PrepararCalculo(lPrimera, lUltima, modo);
   if (total == 0) return;
-  SituarBanda(1, lPrimera, lUltima, m_dBanda);
+  m_banda.Situar(*this, 1, lPrimera, lUltima, m_dBanda);
   const int n = m_nPeriodo;
   if (lPrimera < 1 && lUltima < n) return;
   double* out = GetLinea(0);
@@ -34,8 +35,26 @@ void COscMOM::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   for (long i = std::max(lPrimera, 0L); i < inicio && i <= lUltima; ++i) out[i] = YRB_SIN_VALOR;
   if (inicio > lUltima) return;
   const orv::CVistaSerie precio(prov.Fuente, m_nCampo, prov.Linea, inicio - n, lUltima);
-  for (long i = inicio; i <= lUltima; ++i) {
+  const auto uno = [&](long i) {
     const double p = precio[i], antes = precio[i - n];
     out[i] = (EsSinValor(p) || EsSinValor(antes) || antes == 0.0) ? YRB_SIN_VALOR : p / antes * 100.0;
+  };
+  // Two bars a step: both quotients in one division, the marker put by a mask where a price has no
+  // value or the earlier one is 0 (the quotient computed there is left out).
+  const double* v = precio.Datos() + n;  // v[k] is bar inicio + k, v[k - n] the bar n before
+  const __m128d marca = _mm_set1_pd(YRB_SIN_VALOR), cero = _mm_setzero_pd(), cien = _mm_set1_pd(100.0);
+  long i = inicio;
+  for (; i + 1 <= lUltima; i += 2) {
+    const long k = i - inicio;
+    const __m128d p = _mm_loadu_pd(v + k), antes = _mm_loadu_pd(v + k - n);
+    const __m128d sin = _mm_or_pd(_mm_or_pd(_mm_cmpeq_pd(p, marca), _mm_cmpeq_pd(antes, marca)), _mm_cmpeq_pd(antes, cero));
+    const __m128d q = _mm_mul_pd(_mm_div_pd(p, antes), cien);
+    _mm_storeu_pd(out + i, _mm_or_pd(_mm_and_pd(sin, marca), _mm_andnot_pd(sin, q)));
   }
+  for (; i <= lUltima; ++i) uno(i);
+}
+
+void COscMOM::ResetLineas(YrbModoEx modo) {
+  if ((modo & YRB_MODO_TOTAL) != 0) m_banda.Olvidar();
+  COscilador::ResetLineas(modo);
 }

@@ -46,15 +46,26 @@ void COscOBV::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const auto [cierre, volumen] = Lectores(*this);
   orv::Recorrer(primera, lUltima, 1, [&](long desde, long hasta, const auto& C, const auto& V) {
     double acumulado = total;  // a local copy stays in a register; a store into the line could alias `total`
-    for (long b = desde; b <= hasta; ++b) {
-      const double c = C(b), cAnt = C(b - 1), v = V(b);
-      if (EsSinValor(c) | EsSinValor(cAnt) | EsSinValor(v)) {
-        out[b] = YRB_SIN_VALOR;
+    // Blocks whose closes and volumes all hold values go without the per-bar checks. The direction
+    // is a factor taken by a mask, not a branch: whether a close rises follows no pattern.
+    for (long d = desde; d <= hasta; d += orv::kBloqueSinMarcas) {
+      const long h = std::min(hasta, d + orv::kBloqueSinMarcas - 1);
+      if (orv::SinMarcas(d - 1, h, C, V)) {
+        for (long b = d; b <= h; ++b) {
+          acumulado += orv::UnoSiMayor(C(b), C(b - 1)) * V(b);
+          out[b] = acumulado;
+        }
         continue;
       }
-      // The direction as a factor, not a branch: whether a close rises follows no pattern.
-      acumulado += (c > cAnt ? 1.0 : -1.0) * v;
-      out[b] = acumulado;
+      for (long b = d; b <= h; ++b) {
+        const double c = C(b), cAnt = C(b - 1), v = V(b);
+        if (EsSinValor(c) | EsSinValor(cAnt) | EsSinValor(v)) {
+          out[b] = YRB_SIN_VALOR;
+          continue;
+        }
+        acumulado += orv::UnoSiMayor(c, cAnt) * v;
+        out[b] = acumulado;
+      }
     }
     total = acumulado;
   }, cierre, volumen);

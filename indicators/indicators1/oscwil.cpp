@@ -4,7 +4,6 @@
 #include "mathlib/vistaserie.h"
 
 #include <algorithm>
-#include <cstring>
 
 IMPLEMENT_DYNAMIC(COscWIL, COscilador)
 
@@ -27,8 +26,8 @@ void COscWIL::ModificarParametros(st_variable* pValores) {
 void COscWIL::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const int total = PrepararCalculo(lPrimera, lUltima, modo);
   if (total == 0) return;
-  Banda(1, lPrimera, lUltima, m_dSuperior, m_bandas[0]);
-  Banda(2, lPrimera, lUltima, m_dInferior, m_bandas[1]);
+  m_bandas[0].Situar(*this, 1, lPrimera, lUltima, m_dSuperior);
+  m_bandas[1].Situar(*this, 2, lPrimera, lUltima, m_dInferior);
   const int n = m_nPeriodo;
   if (lPrimera < 1 && lUltima < n - 1) return;
   const long inicio = std::max(lPrimera, GetOffset());
@@ -48,23 +47,9 @@ void COscWIL::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
 }
 
 void COscWIL::ResetLineas(YrbModoEx modo) {
-  if ((modo & YRB_MODO_TOTAL) != 0) m_bandas[0] = m_bandas[1] = tagBANDA{};
-  COscilador::ResetLineas(modo);
-}
-
-void COscWIL::Banda(int nLinea, long lPrimera, long lUltima, double nivel, tagBANDA& escrita) {
-  const double* datos = GetLinea(nLinea);
-  const long desde = std::max(lPrimera, 0L);
-  const long hasta = std::min(lUltima, static_cast<long>(GetCapacidadLinea(nLinea)) - 1);
-  if (datos == nullptr || desde > hasta) return;
-  // The same storage and the same level, to the bit: the bars written before still hold it.
-  const bool igual = datos == escrita.datos && std::memcmp(&nivel, &escrita.nivel, sizeof nivel) == 0;
-  if (igual && desde >= escrita.desde && hasta <= escrita.hasta) return;
-  SituarBanda(nLinea, static_cast<int>(desde), static_cast<int>(hasta), nivel);
-  if (igual && desde <= escrita.hasta + 1 && hasta >= escrita.desde - 1) {
-    escrita.desde = std::min(escrita.desde, desde);
-    escrita.hasta = std::max(escrita.hasta, hasta);
-  } else {
-    escrita = {datos, desde, hasta, nivel};
+  if ((modo & YRB_MODO_TOTAL) != 0) {
+    m_bandas[0].Olvidar();
+    m_bandas[1].Olvidar();
   }
+  COscilador::ResetLineas(modo);
 }

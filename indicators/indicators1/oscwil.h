@@ -4,6 +4,7 @@
 // (highest high = lowest low) has no value.
 #pragma once
 
+#include "indicators4/bandaescrita.h"
 #include "yrbcore/calculo.h"
 
 class COscWIL : public COscilador {
@@ -25,16 +26,7 @@ public:
   void ResetLineas(YrbModoEx modo) override;
 
 private:
-  // The bars of a band line known to hold its level, so that a recalculation with the same level
-  // writes only the bars it has not written yet.
-  struct tagBANDA {
-    const double* datos = nullptr;  // the line's storage when they were written
-    long desde = 0, hasta = -1;
-    double nivel = 0.0;
-  };
-  void Banda(int nLinea, long lPrimera, long lUltima, double nivel, tagBANDA& escrita);
-
-  tagBANDA m_bandas[2];
+  orv::CBandaEscrita m_bandas[2];
   int m_nPeriodo = 14;
   double m_dSuperior = -20.0;
   double m_dInferior = -80.0;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
+#include <type_traits>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(COscCCI, COscilador)
@@ -29,7 +31,7 @@ void COscCCI::ModificarParametros(st_variable* pValores) {
 void COscCCI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const int total = PrepararCalculo(lPrimera, lUltima, modo, {&m_TP, &m_D, &m_AD});
   if (total == 0) return;
-  SituarBanda(1, lPrimera, lUltima, m_dBanda);
+  m_banda.Situar(*this, 1, lPrimera, lUltima, m_dBanda);
   if (m_TP.GetDatos() == nullptr || m_D.GetDatos() == nullptr || m_AD.GetDatos() == nullptr) return;
   const long n = m_nPeriodo, m = m_nPeriodoSuma;
   const long offset = GetPrimeraBarraValida();
@@ -46,10 +48,24 @@ void COscCCI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const orv::CLectorSerie maximo(prov.Fuente, CAMPO_MAXIMO, prov.Linea);
   const orv::CLectorSerie minimo(prov.Fuente, CAMPO_MINIMO, prov.Linea);
   double* pTP = m_TP.GetDatos();
+  // A block of bars whose prices all hold values goes without the per-bar checks, two bars a step.
   const auto tipicos = [pTP](long desde, long hasta, const auto& C, const auto& H, const auto& L) {
-    for (long b = desde; b <= hasta; ++b) {
-      const double c = C(b), h = H(b), l = L(b);
-      pTP[b] = (EsSinValor(c) | EsSinValor(h) | EsSinValor(l)) ? YRB_SIN_VALOR : (c + h + l) / 3.0;
+    for (long d = desde; d <= hasta; d += orv::kBloqueSinMarcas) {
+      const long h = std::min(hasta, d + orv::kBloqueSinMarcas - 1);
+      long b = d;
+      if constexpr (std::is_same_v<std::decay_t<decltype(C)>, orv::CLectorDirecto>) {
+        if (orv::SinMarcas(d, h, C, H, L)) {
+          const __m128d tres = _mm_set1_pd(3.0);
+          for (; b + 1 <= h; b += 2)
+            _mm_storeu_pd(pTP + b, _mm_div_pd(_mm_add_pd(_mm_add_pd(_mm_loadu_pd(C.p + b), _mm_loadu_pd(H.p + b)),
+                                                         _mm_loadu_pd(L.p + b)),
+                                              tres));
+        }
+      }
+      for (; b <= h; ++b) {
+        const double c = C(b), hi = H(b), l = L(b);
+        pTP[b] = (EsSinValor(c) | EsSinValor(hi) | EsSinValor(l)) ? YRB_SIN_VALOR : (c + hi + l) / 3.0;
+      }
     }
   };
   orv::Recorrer(completo ? primera - (n + m - 1) : primera, lUltima, 0, tipicos, cierre, maximo, minimo);
@@ -93,22 +109,51 @@ void COscCCI::BloqueCorrido(long d, long h, long primera, double* out, std::vect
   // its very values in a flat window.
   const double cota = orv::SumasMovilesEn(pTP, n, d, h, static_cast<double>(n), pD, orv::VIGILAR_PRECIO, dudosas);
   for (const long k : dudosas) pD[k] = Media(k);
-  for (long k = d; k <= h; ++k) {
+  const auto distancias = [&](long k) {
     double media = pD[k];
     const double antes = pTP[k - n];
     if (std::fabs(media - antes) <= cota + orv::kHolguraMedia * std::fabs(antes)) media = Media(k);
     pD[k] = pTP[k] - media;
     pAD[k] = std::fabs(media - antes);
+  };
+  // Two bars a step; a pair with a mean that may equal the price n bars back goes bar by bar.
+  const __m128d signo = _mm_set1_pd(-0.0), holgura = _mm_set1_pd(orv::kHolguraMedia), umbral = _mm_set1_pd(cota);
+  long k = d;
+  for (; k + 1 <= h; k += 2) {
+    const __m128d media = _mm_loadu_pd(pD + k), antes = _mm_loadu_pd(pTP + k - n);
+    const __m128d ad = _mm_andnot_pd(signo, _mm_sub_pd(media, antes));
+    const __m128d cerca = _mm_cmple_pd(ad, _mm_add_pd(umbral, _mm_mul_pd(holgura, _mm_andnot_pd(signo, antes))));
+    if (_mm_movemask_pd(cerca) != 0) {
+      distancias(k);
+      distancias(k + 1);
+      continue;
+    }
+    _mm_storeu_pd(pD + k, _mm_sub_pd(_mm_loadu_pd(pTP + k), media));
+    _mm_storeu_pd(pAD + k, ad);
   }
+  for (; k <= h; ++k) distancias(k);
   const long a = std::max(d, primera);
   if (a > h) return;
   // The sums of AD (none below 0) into the line; a sum that may be 0 is the window's own, so that
   // a window of zeros gives exactly 0.
   orv::SumasMovilesEn(pAD, m, a, h, 1.0, out, orv::VIGILAR_CERO, dudosas);
   for (const long k : dudosas) out[k] = orv::SumaEnOrden(pAD, k - m + 1, k);
+  // D over the factor times the sum, two bars in one division; 0 by a mask where that divisor is 0.
   const double factor = m_dFactor;
-  for (long k = a; k <= h; ++k) {
-    const double x = out[k] * factor;
-    out[k] = x != 0.0 ? pD[k] / x : 0.0;
+  const __m128d f = _mm_set1_pd(factor), cero = _mm_setzero_pd();
+  long j = a;
+  for (; j + 1 <= h; j += 2) {
+    const __m128d x = _mm_mul_pd(_mm_loadu_pd(out + j), f);
+    const __m128d q = _mm_div_pd(_mm_loadu_pd(pD + j), x);
+    _mm_storeu_pd(out + j, _mm_andnot_pd(_mm_cmpeq_pd(x, cero), q));
   }
+  for (; j <= h; ++j) {
+    const double x = out[j] * factor;
+    out[j] = x != 0.0 ? pD[j] / x : 0.0;
+  }
+}
+
+void COscCCI::ResetLineas(YrbModoEx modo) {
+  if ((modo & YRB_MODO_TOTAL) != 0) m_banda.Olvidar();
+  COscilador::ResetLineas(modo);
 }

@@ -6,6 +6,7 @@
 // TP, D and AD are kept per object, so that an update of the newest bar continues from them.
 #pragma once
 
+#include "indicators4/bandaescrita.h"
 #include "yrbcore/calculo.h"
 
 #include <vector>
@@ -23,6 +24,8 @@ public:
   // level (double). The whole call is ignored when n or m is not positive.
   void ModificarParametros(st_variable* pValores) override;
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  // A whole recalculation marks the band too: it is written again.
+  void ResetLineas(YrbModoEx modo) override;
 
   int GetPeriodo() const { return m_nPeriodo; }
   int GetPeriodoSuma() const { return m_nPeriodoSuma; }
@@ -39,6 +42,7 @@ private:
   // marker, from running sums.
   void BloqueCorrido(long d, long h, long primera, double* out, std::vector<long>& dudosas);
 
+  orv::CBandaEscrita m_banda;
   int m_nPeriodo = 10;
   int m_nPeriodoSuma = 10;
   double m_dFactor = 0.015;

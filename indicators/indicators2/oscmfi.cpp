@@ -2,8 +2,12 @@
 
 #include "indicators4/recorrido.h"
 #include "indicators4/sumamovil.h"
+#include "mathlib/ventanas.h"
 
 #include <algorithm>
+#include <cmath>
+#include <emmintrin.h>
+#include <type_traits>
 
 IMPLEMENT_DYNAMIC(COscMFI, COscilador)
 
@@ -23,60 +27,178 @@ void COscMFI::ModificarParametros(st_variable* pValores) {
   SetPrimeraBarraValida(m_nPeriodo);
 }
 
+namespace {
+
+double Tipico(double c, double h, double l) {
+  return (EsSinValor(c) | EsSinValor(h) | EsSinValor(l)) ? YRB_SIN_VALOR : (h + l + c) / 3.0;
+}
+
+// The index of bar b from the sums of its window's positive and negative flows: 100 - 100 / (p / q
+// + 1), the bar before repeated where q is 0. (The ratio of the means is the ratio of the sums, and
+// the negative mean is 0 exactly when its sum is.)
+inline double Indice(double p, double q, const double* out, long b) {
+  return q != 0.0 ? 100.0 - 100.0 / (p / q + 1.0) : out[b - 1];
+}
+
+// The flows of bars desde..hasta, whose prices and volumes, and those of the bar before, all hold
+// values, read from their stored arrays: two bars a step in one vector register, each with the very
+// operations of the bar-by-bar loop (the typical price (H + L + C) / 3, the flow t v, and the flow or
+// +0.0 by a mask where the typical price rose or fell).
+void FlujosSinMarcas(long desde, long hasta, const double* C, const double* H, const double* L, const double* V,
+                     double* POS, double* NEG) {
+  const __m128d tres = _mm_set1_pd(3.0);
+  __m128d anterior = _mm_set1_pd((H[desde - 1] + L[desde - 1] + C[desde - 1]) / 3.0);  // its high lane is read
+  long b = desde;
+  for (; b + 1 <= hasta; b += 2) {
+    const __m128d t = _mm_div_pd(_mm_add_pd(_mm_add_pd(_mm_loadu_pd(H + b), _mm_loadu_pd(L + b)), _mm_loadu_pd(C + b)), tres);
+    const __m128d antes = _mm_shuffle_pd(anterior, t, 1);  // the typical prices of bars b - 1 and b
+    const __m128d mf = _mm_mul_pd(t, _mm_loadu_pd(V + b));
+    _mm_storeu_pd(POS + b, _mm_and_pd(_mm_cmpgt_pd(t, antes), mf));
+    _mm_storeu_pd(NEG + b, _mm_and_pd(_mm_cmplt_pd(t, antes), mf));
+    anterior = t;
+  }
+  for (; b <= hasta; ++b) {
+    const double t = (H[b] + L[b] + C[b]) / 3.0, ta = (H[b - 1] + L[b - 1] + C[b - 1]) / 3.0, mf = t * V[b];
+    POS[b] = t > ta ? mf : 0.0;
+    NEG[b] = t < ta ? mf : 0.0;
+  }
+}
+
+// The index over bars desde..hasta, whose windows of n flows hold no marker, from running sums of the
+// positive and the negative flows side by side in one vector register (positive in the low lane),
+// each adding a bar's difference with both roundings collected apart; both are summed afresh in bar
+// order at desde. Where a running sum lies within its bound of 0, the window's own sum is taken (a
+// window of zeros found at once along a run of them): the negative sum decides whether the bar
+// repeats the one before, the positive sum whether the index is 0. Two bars' indexes are divided in
+// one instruction.
+void IndiceCorrido(const double* POS, const double* NEG, long n, long desde, long hasta, double* out) {
+  const double u = orv::CotaSuma(n, std::max(orv::MaximoAbsoluto(POS, desde - n + 1, hasta),
+                                              orv::MaximoAbsoluto(NEG, desde - n + 1, hasta)));
+  const double p0 = orv::SumaEnOrden(POS, desde - n + 1, desde), q0 = orv::SumaEnOrden(NEG, desde - n + 1, desde);
+  out[desde] = Indice(p0, q0, out, desde);
+  const __m128d uno = _mm_set1_pd(1.0), signo = _mm_set1_pd(-0.0), cota = _mm_set1_pd(u), cien = _mm_set1_pd(100.0);
+  __m128d s = _mm_set_pd(q0, p0), e = _mm_setzero_pd();
+  // The window moves to bar k: the sums (p, q) of its flows. The difference with its rounding error,
+  // then the error-free addition to the sum: one addition in the chain of dependent steps.
+  const auto mover = [&](long k) {
+    const __m128d x = _mm_loadh_pd(_mm_load_sd(POS + k), NEG + k), y = _mm_loadh_pd(_mm_load_sd(POS + k - n), NEG + k - n);
+    const __m128d d = _mm_sub_pd(x, y), dd = _mm_sub_pd(d, x);
+    const __m128d ed = _mm_sub_pd(_mm_sub_pd(x, _mm_sub_pd(d, dd)), _mm_add_pd(y, dd));
+    const __m128d t = _mm_add_pd(s, d), bb = _mm_sub_pd(t, s);
+    const __m128d et = _mm_add_pd(_mm_sub_pd(s, _mm_sub_pd(t, bb)), _mm_sub_pd(d, bb));
+    s = t;
+    e = _mm_add_pd(e, _mm_add_pd(et, ed));
+    return _mm_add_pd(s, e);
+  };
+  orv::CCerosVentana cerosP, cerosQ;
+  const auto exacta = [&](const double* v, orv::CCerosVentana& ceros, long k, double x) {
+    if (std::fabs(x) > u) return x;
+    return ceros.SoloCeros(v, k - n + 1, k) ? 0.0 : orv::SumaEnOrden(v, k - n + 1, k);
+  };
+  // Bar k from its sums v, one of them perhaps 0.
+  const auto dudosa = [&](long k, __m128d v) {
+    const double p = exacta(POS, cerosP, k, _mm_cvtsd_f64(v)), q = exacta(NEG, cerosQ, k, _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)));
+    out[k] = Indice(p, q, out, k);
+  };
+  long k = desde + 1;
+  for (; k + 1 <= hasta; k += 2) {
+    const __m128d v1 = mover(k), v2 = mover(k + 1);
+    const __m128d p = _mm_unpacklo_pd(v1, v2), q = _mm_unpackhi_pd(v1, v2);
+    const __m128d cerca = _mm_or_pd(_mm_cmple_pd(_mm_andnot_pd(signo, p), cota), _mm_cmple_pd(_mm_andnot_pd(signo, q), cota));
+    if (_mm_movemask_pd(cerca) == 0) {
+      _mm_storeu_pd(out + k, _mm_sub_pd(cien, _mm_div_pd(cien, _mm_add_pd(_mm_div_pd(p, q), uno))));
+      continue;
+    }
+    dudosa(k, v1);
+    dudosa(k + 1, v2);
+  }
+  for (; k <= hasta; ++k) dudosa(k, mover(k));
+}
+
+}  // namespace
+
 void COscMFI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
-  const int total = PrepararCalculo(lPrimera, lUltima, modo, {&m_MF, &m_POS, &m_NEG});
+  const int total = PrepararCalculo(lPrimera, lUltima, modo, {&m_POS, &m_NEG});
   if (total == 0) return;
-  SituarBanda(1, lPrimera, lUltima, m_dSuperior);
-  SituarBanda(2, lPrimera, lUltima, m_dInferior);
-  if (m_MF.GetDatos() == nullptr || m_POS.GetDatos() == nullptr || m_NEG.GetDatos() == nullptr) return;
+  m_bandas[0].Situar(*this, 1, lPrimera, lUltima, m_dSuperior);
+  m_bandas[1].Situar(*this, 2, lPrimera, lUltima, m_dInferior);
+  if (m_POS.GetDatos() == nullptr || m_NEG.GetDatos() == nullptr) return;
   const long n = m_nPeriodo;
   const long primera = std::max(lPrimera, GetPrimeraBarraValida());
   if (primera > lUltima) return;
   const long s = primera - n;
-
-  // Money flow from bar s, positive and negative flows from bar s + 1 (bar s has none: the bar
-  // before it is not read).
-  double* MF = m_MF.GetDatos();
   double* POS = m_POS.GetDatos();
   double* NEG = m_NEG.GetDatos();
+  double* out = GetLinea(0);
+
+  // The index over the last n bars, bar by bar from the sums started afresh at desde.
+  const auto pos = [POS](long b) { return POS[b]; };
+  const auto neg = [NEG](long b) { return NEG[b]; };
+  const auto porBarras = [&](long desde, long hasta) {
+    orv::CSumaMovil sumaP, sumaQ;
+    for (long b = desde; b <= hasta; ++b) {
+      sumaP.Hasta(pos, b, desde, n);
+      sumaQ.Hasta(neg, b, desde, n);
+      const double sp = sumaP.Suma(), sq = sumaQ.Suma();
+      out[b] = (EsSinValor(sp) | EsSinValor(sq)) ? YRB_SIN_VALOR : Indice(sp, sq, out, b);
+    }
+  };
+  // Bars desde..hasta of the index, once their flows and those of their windows are written: running
+  // sums over the stretches whose windows hold no marker, bar by bar over the others and short ones.
+  const auto indice = [&](long desde, long hasta) {
+    desde = std::max(desde, primera);
+    if (desde > hasta) return;
+    orv::TramosVentana(
+        POS, NEG, n, desde, hasta,
+        [&](long a, long b) {
+          if (b - a + 1 >= kTramoCorrido)
+            IndiceCorrido(POS, NEG, n, a, b, out);
+          else
+            porBarras(a, b);
+        },
+        porBarras);
+  };
+
+  // Money flows from bar s, positive and negative from bar s + 1 (bar s has none: the bar before it
+  // is not read). A block of bars whose prices and volumes all hold values is read without the
+  // per-bar checks (the stored arrays scanned for the marker a block at a time), and the index of
+  // the block follows while its flows are in the cache.
   const tagPROVEEDOR p = GetProveedor(0);
   const orv::CLectorSerie cierre(p.Fuente, CAMPO_CIERRE, p.Linea), maximo(p.Fuente, CAMPO_MAXIMO, p.Linea),
       minimo(p.Fuente, CAMPO_MINIMO, p.Linea), volumen(p.Fuente, CAMPO_VOLUMEN, p.Linea);
-  const auto tipico = [](double c, double h, double l) {
-    return (EsSinValor(c) | EsSinValor(h) | EsSinValor(l)) ? YRB_SIN_VALOR : (h + l + c) / 3.0;
-  };
+  const long bloque = orv::PasosAnclaje(n);
   const auto flujos = [&](long desde, long hasta, const auto& C, const auto& H, const auto& L, const auto& V) {
-    double tAnt = desde > s ? tipico(C(desde - 1), H(desde - 1), L(desde - 1)) : YRB_SIN_VALOR;
-    for (long b = desde; b <= hasta; ++b) {
-      const double t = tipico(C(b), H(b), L(b)), v = V(b);
-      const double mf = (EsSinValor(t) | EsSinValor(v)) ? YRB_SIN_VALOR : t * v;
-      MF[b] = mf;
-      if (EsSinValor(mf) | EsSinValor(tAnt)) {
-        POS[b] = NEG[b] = YRB_SIN_VALOR;
-      } else {
-        POS[b] = t > tAnt ? mf : 0.0;
-        NEG[b] = t < tAnt ? mf : 0.0;
+    for (long d = desde; d <= hasta; d += bloque) {
+      const long h = std::min(hasta, d + bloque - 1);
+      if constexpr (std::is_same_v<std::decay_t<decltype(C)>, orv::CLectorDirecto>) {
+        if (d > s && orv::SinMarcas(d - 1, h, C, H, L, V)) {
+          FlujosSinMarcas(d, h, C.p, H.p, L.p, V.p, POS, NEG);
+          indice(d, h);
+          continue;
+        }
       }
-      tAnt = t;
+      double tAnt = d > s ? Tipico(C(d - 1), H(d - 1), L(d - 1)) : YRB_SIN_VALOR;
+      for (long b = d; b <= h; ++b) {
+        const double t = Tipico(C(b), H(b), L(b)), v = V(b);
+        const double mf = (EsSinValor(t) | EsSinValor(v)) ? YRB_SIN_VALOR : t * v;
+        if (EsSinValor(mf) | EsSinValor(tAnt)) {
+          POS[b] = NEG[b] = YRB_SIN_VALOR;
+        } else {
+          POS[b] = t > tAnt ? mf : 0.0;
+          NEG[b] = t < tAnt ? mf : 0.0;
+        }
+        tAnt = t;
+      }
+      indice(d, h);
     }
   };
   orv::Recorrer(s, lUltima, s + 1, flujos, cierre, maximo, minimo, volumen);
+}
 
-  // The index from the means of the flows over n bars.
-  double* out = GetLinea(0);
-  const auto pos = [POS](long b) { return POS[b]; };
-  const auto neg = [NEG](long b) { return NEG[b]; };
-  orv::CSumaMovil sumaP, sumaQ;
-  for (long b = primera; b <= lUltima; ++b) {
-    sumaP.Hasta(pos, b, primera, n);
-    sumaQ.Hasta(neg, b, primera, n);
-    const double sp = sumaP.Suma(), sq = sumaQ.Suma();
-    if (EsSinValor(sp) | EsSinValor(sq)) {
-      out[b] = YRB_SIN_VALOR;
-      continue;
-    }
-    // The ratio of the means is the ratio of the sums (and the negative mean is 0 exactly when its
-    // sum is).
-    out[b] = sq != 0.0 ? 100.0 - 100.0 / (sp / sq + 1.0) : out[b - 1];
+void COscMFI::ResetLineas(YrbModoEx modo) {
+  if ((modo & YRB_MODO_TOTAL) != 0) {
+    m_bandas[0].Olvidar();
+    m_bandas[1].Olvidar();
   }
+  COscilador::ResetLineas(modo);
 }

@@ -4,9 +4,11 @@
 // bars, the index is 100 - 100 / (p / q + 1); where q is 0 the bar repeats the bar before. Lines 1
 // and 2 are bands (80 and 20 by default). First valid bar n.
 //
-// The flows are kept per object, so that an update of the newest bar continues from them.
+// The positive and negative flows are kept per object, so that an update of the newest bar
+// continues from them.
 #pragma once
 
+#include "indicators4/bandaescrita.h"
 #include "yrbcore/calculo.h"
 
 class COscMFI : public COscilador {
@@ -22,6 +24,8 @@ public:
   // when n is below 1.
   void ModificarParametros(st_variable* pValores) override;
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  // A whole recalculation marks the bands too: they are written again.
+  void ResetLineas(YrbModoEx modo) override;
 
   int GetPeriodo() const { return m_nPeriodo; }
   double GetBandaSuperior() const { return m_dSuperior; }
@@ -31,7 +35,11 @@ private:
   int m_nPeriodo = 14;
   double m_dSuperior = 80.0;
   double m_dInferior = 20.0;
-  CBufferCalculo m_MF;   // money flow
+  // Stretches of bars whose windows hold no marker and run at least this long take running sums;
+  // shorter ones (an update of the newest bar) are summed bar by bar.
+  static constexpr long kTramoCorrido = 256;
+
+  orv::CBandaEscrita m_bandas[2];
   CBufferCalculo m_POS;  // positive flow
   CBufferCalculo m_NEG;  // negative flow
 };

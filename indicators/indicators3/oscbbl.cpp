@@ -6,6 +6,7 @@
 #include "mathlib/vistaserie.h"
 
 #include <algorithm>
+#include <emmintrin.h>
 
 IMPLEMENT_DYNAMIC(COscBBL, COscilador)
 IMPLEMENT_DYNAMIC(COscBBN, COscilador)
@@ -112,20 +113,44 @@ void COscBBL::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     const double* const pr = p;
     const double inversa = 1.0 / dn, inversa1 = 1.0 / n1, kk = k;
     const bool simple = metodo == METODO_SIMPLE;
+    // The bands of two neighbouring bars take their square roots in one instruction: the average
+    // of a bar is written at once (a recursive average reads it at the next bar), its bands wait in
+    // `pendiente` for the next bar's.
+    const __m128d anchoBanda = _mm_set1_pd(kk);
+    long pendiente = -1;
+    double pendienteMedia = 0.0, pendienteVarianza = 0.0;
+    const auto soltar = [&] {
+      if (pendiente < 0) return;
+      const double sd = orv::RaizPositiva(pendienteVarianza);
+      su[pendiente] = pendienteMedia + kk * sd;
+      in[pendiente] = pendienteMedia - kk * sd;
+      pendiente = -1;
+    };
     orv::RecorrerDesplazadas(pr, n, a, b, [&](long j, const orv::CSumasDesplazadas& sumas, bool plano) {
       const double c = sumas.c, sv = sumas.S(), qv = sumas.Q();
       const double x = simple ? sv * inversa : promedio(j, c + sv * inversa) - c;
       const double cuadrados = qv + x * x - (sv + x) * (sv + x) * inversa1;
       if (!plano && cuadrados > qv * orv::kCancelacion) {
-        const double sd = orv::RaizPositiva(cuadrados * inversa1);
-        ma[j] = c + x;
-        su[j] = c + x + kk * sd;
-        in[j] = c + x - kk * sd;
+        const double m = c + x, varianza = cuadrados * inversa1;
+        ma[j] = m;
+        if (pendiente < 0) {
+          pendiente = j;
+          pendienteMedia = m;
+          pendienteVarianza = varianza;
+          return false;
+        }
+        const __m128d medias = _mm_set_pd(m, pendienteMedia);
+        const __m128d sd = _mm_mul_pd(anchoBanda, _mm_sqrt_pd(_mm_set_pd(varianza, pendienteVarianza)));
+        _mm_storeu_pd(su + pendiente, _mm_add_pd(medias, sd));
+        _mm_storeu_pd(in + pendiente, _mm_sub_pd(medias, sd));
+        pendiente = -1;
         return false;
       }
+      soltar();
       formula(j, plano);
       return !plano;
     });
+    soltar();
   };
   orv::TramosVentana(p, n, inicio - o, lUltima - o, tramo, [&](long a, long b) {
     for (double* linea : {media, sup, inf}) std::fill(linea + o + a, linea + o + b + 1, YRB_SIN_VALOR);

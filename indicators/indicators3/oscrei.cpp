@@ -63,7 +63,7 @@ void CambiosREI(long desde, long hasta, long a, long k, const LC& C, const LH& H
 void COscREI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const int total = PrepararCalculo(lPrimera, lUltima, modo, {&m_N, &m_R});
   if (total == 0) return;
-  for (int i = 0; i < 3; ++i) SituarBanda(1 + i, lPrimera, lUltima, m_dBandas[i]);
+  for (int i = 0; i < 3; ++i) m_bandas[i].Situar(*this, 1 + i, lPrimera, lUltima, m_dBandas[i]);
   if (m_N.GetDatos() == nullptr || m_R.GetDatos() == nullptr) return;
   const long a = m_nRetardo, k = m_nComparacion, c = m_nPeriodoSuma;
   const long offset = GetPrimeraBarraValida();
@@ -145,4 +145,10 @@ void COscREI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     }
   };
   orv::Recorrer(completo ? primera - c : primera, lUltima, std::max(a, k + 3), cambios, cierre, maximo, minimo);
+}
+
+void COscREI::ResetLineas(YrbModoEx modo) {
+  if ((modo & YRB_MODO_TOTAL) != 0)
+    for (orv::CBandaEscrita& banda : m_bandas) banda.Olvidar();
+  COscilador::ResetLineas(modo);
 }

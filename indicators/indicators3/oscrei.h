@@ -13,6 +13,7 @@
 // while it stays in the window.
 #pragma once
 
+#include "indicators4/bandaescrita.h"
 #include "yrbcore/calculo.h"
 
 #include <vector>
@@ -30,6 +31,8 @@ public:
   // band lines 1, 2 and 3 (doubles). The whole call is ignored when a, b or c is not positive.
   void ModificarParametros(st_variable* pValores) override;
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  // A whole recalculation marks the bands too: they are written again.
+  void ResetLineas(YrbModoEx modo) override;
 
   int GetRetardo() const { return m_nRetardo; }
   int GetComparacion() const { return m_nComparacion; }
@@ -45,6 +48,7 @@ private:
   int m_nComparacion = 5;
   int m_nPeriodoSuma = 5;
   double m_dBandas[3] = {80.0, 0.0, -80.0};
+  orv::CBandaEscrita m_bandas[3];
   CBufferCalculo m_N;  // conditional range change
   CBufferCalculo m_R;  // absolute range change
   std::vector<double> m_SumaR;  // the sums of R of a block of bars

@@ -121,15 +121,17 @@ void Terminar(std::vector<tagBARRA>& barras, tagLECTURA_PRECIOS& lectura, int ti
     return a.Fecha < b.Fecha || (a.Fecha == b.Fecha && a.Hora < b.Hora);
   };
   auto igual = [](const tagBARRA& a, const tagBARRA& b) { return a.Fecha == b.Fecha && a.Hora == b.Hora; };
-  bool ordenado = true;
+  // One pass finds both: a file in order without repeated bars (the usual one) is read once more,
+  // not twice.
+  int fueraDeOrden = 0;
+  bool repetida = false;
   for (std::size_t i = 1; i < barras.size(); ++i) {
-    if (antes(barras[i], barras[i - 1])) {
-      ++lectura.nFueraDeOrden;
-      ordenado = false;
-    }
+    fueraDeOrden += antes(barras[i], barras[i - 1]) ? 1 : 0;
+    repetida = repetida || igual(barras[i], barras[i - 1]);
   }
-  if (!ordenado) std::stable_sort(barras.begin(), barras.end(), antes);
-  const auto fin = std::unique(barras.begin(), barras.end(), igual);
+  lectura.nFueraDeOrden += fueraDeOrden;
+  if (fueraDeOrden > 0) std::stable_sort(barras.begin(), barras.end(), antes);
+  const auto fin = fueraDeOrden > 0 || repetida ? std::unique(barras.begin(), barras.end(), igual) : barras.end();
   const auto repetidas = static_cast<int>(barras.end() - fin);
   if (repetidas > 0) {
     barras.erase(fin, barras.end());

@@ -69,6 +69,13 @@ inline double RaizPositiva(double x) { return _mm_cvtsd_f64(_mm_sqrt_sd(_mm_setz
 // written out compiles to a branch on data that follows no pattern, mispredicted one bar in two.
 inline double PartePositiva(double x) { return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(x), _mm_setzero_pd())); }
 
+// 1.0 where a > b, -1.0 otherwise (a NaN too), by a mask: what "a > b ? 1.0 : -1.0" gives, without
+// a branch on a comparison that follows no pattern.
+inline double UnoSiMayor(double a, double b) {
+  const __m128d m = _mm_cmpgt_sd(_mm_set_sd(a), _mm_set_sd(b));
+  return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(m, _mm_set_sd(1.0)), _mm_andnot_pd(m, _mm_set_sd(-1.0))));
+}
+
 // The sum of v[desde..hasta] added from 0.0 in bar order: the window formula's own additions.
 inline double SumaEnOrden(const double* v, long desde, long hasta) {
   double suma = 0.0;
@@ -78,13 +85,11 @@ inline double SumaEnOrden(const double* v, long desde, long hasta) {
 
 // The first of p..fin - 1 that holds the marker, or fin; eight values compared at a time.
 inline const double* BuscarMarca(const double* p, const double* fin) {
-  using Doble2 = double __attribute__((vector_size(16)));
-  const Doble2 marca = {YRB_SIN_VALOR, YRB_SIN_VALOR};
+  const __m128d marca = _mm_set1_pd(YRB_SIN_VALOR);
   for (; fin - p >= 8; p += 8) {
-    Doble2 x[4];
-    std::memcpy(x, p, sizeof x);
-    const auto igual = (x[0] == marca) | (x[1] == marca) | (x[2] == marca) | (x[3] == marca);
-    if ((igual[0] | igual[1]) != 0) break;
+    const __m128d igual = _mm_or_pd(_mm_or_pd(_mm_cmpeq_pd(_mm_loadu_pd(p), marca), _mm_cmpeq_pd(_mm_loadu_pd(p + 2), marca)),
+                                    _mm_or_pd(_mm_cmpeq_pd(_mm_loadu_pd(p + 4), marca), _mm_cmpeq_pd(_mm_loadu_pd(p + 6), marca)));
+    if (_mm_movemask_pd(igual) != 0) break;
   }
   while (p != fin && !EsSinValor(*p)) ++p;
   return p;

@@ -49,6 +49,10 @@ constexpr tagFORMA kFormas[] = {
 };
 constexpr int kMaxCampos = 8;
 
+// The powers of ten a number's digits are divided by (exact doubles).
+constexpr double kPotenciasDiez[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 bool EsCabecera(std::string_view linea, const char* cabecera) {
   std::string minusculas, esperada;
   for (char c : linea)
@@ -109,8 +113,6 @@ bool LeerNumero(std::string_view s, double& valor, const tagCOLUMNA& columna) {
   // a power of ten (both exact doubles, and the division is correctly rounded); anything else goes
   // to the general conversion.
   {
-    static constexpr double kPotencias[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::size_t i = s.front() == '-' ? 1 : 0;
     const bool negativo = i == 1;
     std::int64_t mantisa = 0;
@@ -129,7 +131,7 @@ bool LeerNumero(std::string_view s, double& valor, const tagCOLUMNA& columna) {
       }
     }
     if (valido && digitos > 0) {
-      const double v = static_cast<double>(mantisa) / kPotencias[decimales];
+      const double v = static_cast<double>(mantisa) / kPotenciasDiez[decimales];
       valor = negativo ? -v : v;
       return columna.negativoPermitido || valor >= 0.0;
     }
@@ -175,17 +177,18 @@ constexpr std::size_t kLineaRapida = 64;  // longer lines go to the general read
   return true;
 }
 
-// [-]digits[.digits] of s[0..len), at most 15 digits; empty is 0 when `vacio`. s may be read 16
-// bytes ahead.
-bool NumeroRapido(const char* s, int len, bool vacio, double& valor) {
-  static constexpr double kPotencias[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+// [-]digits[.digits] of s[0..len), at most 15 digits, as its digits without the point (with the
+// sign; an exact double) and the power of ten to divide them by; empty is 0 when `vacio`. s may
+// be read 16 bytes ahead. The caller divides (a value without decimals by 1, which leaves it as
+// it is), two values in one instruction.
+bool NumeroRapido(const char* s, int len, bool vacio, double& mantisaConSigno, double& divisor) {
   static constexpr std::uint64_t kEnteras[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL,
                                                10000000ULL, 100000000ULL, 1000000000ULL, 10000000000ULL,
                                                100000000000ULL, 1000000000000ULL, 10000000000000ULL,
                                                100000000000000ULL, 1000000000000000ULL};
+  divisor = 1.0;
   if (len == 0) {
-    valor = 0.0;
+    mantisaConSigno = 0.0;
     return vacio;
   }
   const bool negativo = s[0] == '-';
@@ -213,8 +216,11 @@ bool NumeroRapido(const char* s, int len, bool vacio, double& valor) {
     if (!Digitos15(s, punto, entera) || !Digitos15(s + punto + 1, decimales, fraccion)) return false;
     mantisa = entera * kEnteras[decimales] + fraccion;
   }
-  const double v = decimales != 0 ? static_cast<double>(mantisa) / kPotencias[decimales] : static_cast<double>(mantisa);
-  valor = negativo ? -v : v;
+  // The sign before the division or after it gives the same double: rounding to nearest is
+  // symmetric.
+  const double v = static_cast<double>(mantisa);
+  mantisaConSigno = negativo ? -v : v;
+  divisor = kPotenciasDiez[decimales];
   return true;
 }
 
@@ -274,9 +280,21 @@ bool LeerLineaPrecios(std::string_view linea, tagBARRA& barra, int& nTipo, const
   tagBARRA b;
   b.Fecha = static_cast<long>(fecha);
   b.Hora = static_cast<long>(hora);
-  double* const valores[] = {&b.Apertura, &b.Maximo, &b.Minimo, &b.Cierre, &b.Volumen, &b.InteresAbierto};
+  // Each value is its digits divided by a power of ten (exact doubles, a correctly rounded
+  // division); the six divisions run two at a time, which does not wait for one division to end
+  // before the next begins.
+  alignas(16) double mantisas[6], divisores[6];
   for (int k = 0; k < 6; ++k)
-    if (!NumeroRapido(t + inicio[2 + k], fin[2 + k] - inicio[2 + k], k >= 4, *valores[k])) return false;
+    if (!NumeroRapido(t + inicio[2 + k], fin[2 + k] - inicio[2 + k], k >= 4, mantisas[k], divisores[k])) return false;
+  alignas(16) double valores[6];
+  for (int k = 0; k < 6; k += 2)
+    _mm_store_pd(valores + k, _mm_div_pd(_mm_load_pd(mantisas + k), _mm_load_pd(divisores + k)));
+  b.Apertura = valores[0];
+  b.Maximo = valores[1];
+  b.Minimo = valores[2];
+  b.Cierre = valores[3];
+  b.Volumen = valores[4];
+  b.InteresAbierto = valores[5];
   barra = b;
   nTipo = intradia ? 1 : 0;
   return true;

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 constexpr int kBarras = 1000000;
@@ -87,17 +89,29 @@ void BM_LecturaPlana(benchmark::State& state) {
 }
 BENCHMARK(BM_LecturaPlana)->Unit(benchmark::kMillisecond);
 
+// The processor time of every thread of the process so far, in milliseconds.
+double TiempoProceso() {
+  rusage uso{};
+  getrusage(RUSAGE_SELF, &uso);
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(uso.ru_utime) + ms(uso.ru_stime);
+}
+
 // Reading the file into bars, the vector of bars kept between reads (as a chart reloading its
-// series keeps it): the cost of reading and parsing.
+// series keeps it): the cost of reading and parsing. cpu_ms is the processor time of a read summed
+// over the reading threads: on a machine busy with other programs the threads wait for a core, and
+// the wall time tends to that sum.
 void BM_LeerFicheroPrecios(benchmark::State& state) {
   const std::string ruta = Fichero();
   std::vector<tagBARRA> barras;
   tagLECTURA_PRECIOS l;
   LeerFicheroPrecios(ruta, barras, l);
+  const double antes = TiempoProceso();
   for (auto _ : state) {
     LeerFicheroPrecios(ruta, barras, l);
     benchmark::DoNotOptimize(barras.data());
   }
+  state.counters["cpu_ms"] = (TiempoProceso() - antes) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * kBarras);
 }
 BENCHMARK(BM_LeerFicheroPrecios)->Unit(benchmark::kMillisecond);

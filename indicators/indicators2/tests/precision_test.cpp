@@ -12,6 +12,7 @@
 #include "indicators1/oscstk.h"
 #include "indicators1/oscwil.h"
 #include "indicators2/osccci.h"
+#include "indicators2/oscmfi.h"
 #include "indicators3/oscbbl.h"
 #include "indicators3/oscdti.h"
 #include "indicators3/oscmxa.h"
@@ -41,17 +42,18 @@ using Linea = std::vector<double>;
 
 struct tagSERIE {
   std::vector<tagBARRA> barras;
-  Linea c, h, l;  // close, high, low
+  Linea c, h, l, v;  // close, high, low, volume
   double escala = 1.0;
   void Tomar() {
-    c.clear(), h.clear(), l.clear();
-    for (const tagBARRA& b : barras) c.push_back(b.Cierre), h.push_back(b.Maximo), l.push_back(b.Minimo);
+    c.clear(), h.clear(), l.clear(), v.clear();
+    for (const tagBARRA& b : barras) c.push_back(b.Cierre), h.push_back(b.Maximo), l.push_back(b.Minimo), v.push_back(b.Volumen);
   }
 };
 
 // A random walk of n bars at price level `escala` (100 times it, moving by up to 2 % a bar, so
 // that like real prices it stays above 0), with bars without prices, flat stretches at a price whose
-// sums do not come out exact, and, when asked, a run of zero prices.
+// sums do not come out exact, and, when asked, a run of zero prices. Volumes vary from bar to bar
+// between 100 and 2,096 (one bar has none).
 tagSERIE Serie(int n, double escala, bool ceros, std::uint32_t semilla = 777) {
   tagSERIE s;
   s.escala = escala;
@@ -65,6 +67,7 @@ tagSERIE Serie(int n, double escala, bool ceros, std::uint32_t semilla = 777) {
     b.Cierre = precio;
     b.Maximo = std::max(b.Apertura, b.Cierre) * (1.0 + azar() * 0.01);
     b.Minimo = std::min(b.Apertura, b.Cierre) * (1.0 - azar() * 0.01);
+    b.Volumen = 100.0 + static_cast<double>((i * 7919) % 1997);
     s.barras.push_back(b);
   }
   const auto plano = [&](int desde, int largo, double valor) {
@@ -80,6 +83,7 @@ tagSERIE Serie(int n, double escala, bool ceros, std::uint32_t semilla = 777) {
     tagBARRA& b = s.barras[static_cast<std::size_t>(i)];
     b.Maximo = b.Minimo = b.Cierre = M;
   }
+  s.barras[static_cast<std::size_t>(n / 4)].Volumen = M;
   s.Tomar();
   return s;
 }
@@ -372,6 +376,28 @@ Linea Rei(const tagSERIE& s, long c) {
   return out;
 }
 
+// The money flow index: the flows t v (t = (H + L + C) / 3), positive where t rose from the bar
+// before, negative where it fell, their sums p and q over n bars, and 100 - 100 / (p / q + 1), the
+// bar before repeated where q is 0.
+Linea Mfi(const tagSERIE& s, long n) {
+  const long total = static_cast<long>(s.c.size());
+  Linea t(s.c.size(), M), pos(s.c.size(), M), neg(s.c.size(), M), out(s.c.size(), M);
+  for (std::size_t i = 0; i < s.c.size(); ++i)
+    if (!EsSinValor(s.c[i]) && !EsSinValor(s.h[i]) && !EsSinValor(s.l[i])) t[i] = (s.h[i] + s.l[i] + s.c[i]) / 3.0;
+  for (std::size_t i = 1; i < s.c.size(); ++i) {
+    if (EsSinValor(t[i]) || EsSinValor(t[i - 1]) || EsSinValor(s.v[i])) continue;
+    pos[i] = t[i] > t[i - 1] ? t[i] * s.v[i] : 0.0;
+    neg[i] = t[i] < t[i - 1] ? t[i] * s.v[i] : 0.0;
+  }
+  for (long i = n; i < total; ++i) {
+    if (Hueco(pos, i - n + 1, i) || Hueco(neg, i - n + 1, i)) continue;
+    double p = 0.0, q = 0.0;
+    for (long j = i - n + 1; j <= i; ++j) p += pos[std::size_t(j)], q += neg[std::size_t(j)];
+    out[std::size_t(i)] = q != 0.0 ? 100.0 - 100.0 / (p / q + 1.0) : out[std::size_t(i - 1)];
+  }
+  return out;
+}
+
 // The largest magnitude of a series' prices: near 0, price-like values are compared at that scale.
 double Mayor(const tagSERIE& s) {
   double m = 0.0;
@@ -464,6 +490,8 @@ std::vector<tagCLASE> Clases() {
        [](const tagSERIE& s, long n) { return una(Rei(s, n)); }, true},
       {"DMKOsc", 1, ESCALA::PROPIA, [](CFuenteDatos* f, long n) { return Con<COscDMK>(f, {V(int(n)), V(70.0), V(30.0)}); },
        [](const tagSERIE& s, long n) { return una(DeMarker(s, n)); }, true},
+      {"MFI", 1, ESCALA::PROPIA, [](CFuenteDatos* f, long n) { return Con<COscMFI>(f, {V(int(n)), V(80.0), V(20.0)}); },
+       [](const tagSERIE& s, long n) { return una(Mfi(s, n)); }, true},
   };
 }
 
@@ -540,7 +568,8 @@ TEST(Precision, AMarkerInTheMiddleOfAMillionBars) {
   auto fuente = orv::prueba::FuenteDe(serie.barras);
   for (const tagCLASE& clase : Clases()) {
     if (std::string(clase.nombre) != "AvSimple" && std::string(clase.nombre) != "Willians" &&
-        std::string(clase.nombre) != "BollinguerBands" && std::string(clase.nombre) != "AvWeighted")
+        std::string(clase.nombre) != "BollinguerBands" && std::string(clase.nombre) != "AvWeighted" &&
+        std::string(clase.nombre) != "MFI")
       continue;
     SCOPED_TRACE(clase.nombre);
     auto obj = clase.crear(fuente.get(), 20);
@@ -548,9 +577,11 @@ TEST(Precision, AMarkerInTheMiddleOfAMillionBars) {
     const std::vector<Linea> esperadas = clase.formula(serie, 20);
     EXPECT_TRUE(Iguales(Lineas(*obj, static_cast<int>(esperadas.size())), esperadas,
                         1e-12 * (clase.escala == ESCALA::PRECIO ? Mayor(serie) : 100.0)));
-    // The markers stand at bars 500000 and 500001: the windows of 20 that hold one end there..500020.
-    for (long b = 500000; b <= 500020; ++b) EXPECT_EQ(obj->GetDatos(static_cast<int>(b), 0, 0).d, M) << b;
-    EXPECT_NE(obj->GetDatos(500021, 0, 0).d, M);
+    // The markers stand at bars 500000 and 500001: the windows of 20 that hold one end there..500020
+    // (..500021 for the MFI, whose flow of bar 500002 compares with bar 500001).
+    const long ultima = std::string(clase.nombre) == "MFI" ? 500021 : 500020;
+    for (long b = 500000; b <= ultima; ++b) EXPECT_EQ(obj->GetDatos(static_cast<int>(b), 0, 0).d, M) << b;
+    EXPECT_NE(obj->GetDatos(static_cast<int>(ultima + 1), 0, 0).d, M);
   }
 }
 
@@ -609,6 +640,9 @@ TEST(Precision, ExactCasesComeOutAsTheWindowFormulaGivesThem) {
       {"CCI: a run of zeros after varied values reads 0", ceroExacto, 4, RAMA::SIN_VALOR_O_CERO,
        [](CFuenteDatos* f, long n) { return Con<COscCCI>(f, {V(int(n)), V(int(n)), V(0.015), V(0.0)}); },
        [](const tagSERIE& s, long n) { return Cci(s, n); }},
+      {"MFI: a window of falls reads 0", plano, 4, RAMA::SIN_VALOR_O_CERO,
+       [](CFuenteDatos* f, long n) { return Con<COscMFI>(f, {V(int(n)), V(80.0), V(20.0)}); },
+       [](const tagSERIE& s, long n) { return Mfi(s, n); }},
       {"VHF: a flat window repeats the bar before", plano, 14, RAMA::REPITE,
        [](CFuenteDatos* f, long n) { return Con<COscVHF>(f, {V(int(n)), V(0)}); },
        [](const tagSERIE& s, long n) { return Vhf(s, n); }},
@@ -623,6 +657,7 @@ TEST(Precision, ExactCasesComeOutAsTheWindowFormulaGivesThem) {
       tagBARRA b;
       b.Fecha = s.barras.empty() ? 20000103 : CFuenteMemoria::SumarDias(s.barras.back().Fecha, 1);
       b.Apertura = b.Maximo = b.Minimo = b.Cierre = c;
+      b.Volumen = 1000.0 + static_cast<double>(s.barras.size() % 7);
       s.barras.push_back(b);
     }
     s.Tomar();

@@ -93,6 +93,22 @@ TEST(LeerTextoPrecios, PutsUnsortedBarsInOrderAndDropsRepeatedOnes) {
   EXPECT_EQ(l.error, CString("barra repetida (misma fecha y hora que otra)"));
 }
 
+// A repeated bar in a file otherwise in order is dropped too: the first of the two stays.
+TEST(LeerTextoPrecios, DropsARepeatedBarOfAFileInOrder) {
+  std::vector<tagBARRA> barras;
+  tagLECTURA_PRECIOS l;
+  LeerTextoPrecios("20240102,,1,1,1,1,0,0\n"
+                   "20240103,,2,2,2,2,0,0\n"
+                   "20240103,,3,3,3,3,0,0\n"
+                   "20240104,,4,4,4,4,0,0\n",
+                   barras, l);
+  EXPECT_EQ(Fechas(barras), (std::vector<long>{202401020000, 202401030000, 202401040000}));
+  EXPECT_EQ(barras[1].Cierre, 2.0);
+  EXPECT_EQ(l.nFueraDeOrden, 0);
+  EXPECT_EQ(l.nLineasDescartadas, 1);
+  EXPECT_EQ(l.error, CString("barra repetida (misma fecha y hora que otra)"));
+}
+
 TEST(LeerTextoPrecios, AFileOfNothingButDamageGivesNoBars) {
   std::vector<tagBARRA> barras;
   tagLECTURA_PRECIOS l;

@@ -225,24 +225,30 @@ TEST(BarrasCSV, ReadsTheBreadthFormByItsHeader) {
   }
 }
 
-// Numbers read exactly as the general conversion reads them, whichever way the reader takes.
+// Numbers read exactly as the general conversion reads them, whichever way the reader takes, in
+// every value column.
 TEST(BarrasCSV, NumbersReadAsTheGeneralConversion) {
   const char* numeros[] = {"0.1",   "100.25", "-3.5",   "0.3",   "123456789012345", "1234567890123456",
                            "1e3",   ".5",     "5.",     "-0",    "0.000000000000001", "99999.99999",
                            "2.675", "1.005",  "7E-2",   "+4.25", " 8.5 ",          "0.30000000000000004"};
+  double tagBARRA::*const columnas[] = {&tagBARRA::Apertura, &tagBARRA::Maximo, &tagBARRA::Minimo,
+                                        &tagBARRA::Cierre,   &tagBARRA::Volumen, &tagBARRA::InteresAbierto};
   for (const char* n : numeros) {
-    SCOPED_TRACE(n);
-    tagBARRA b;
-    int tipo = -1;
-    CString error;
-    const std::string linea = std::string("20240102,,") + n + ",1,1,1,1,1";
-    ASSERT_TRUE(LeerLineaBarraCSV(linea, b, tipo, error)) << static_cast<const char*>(error);
-    std::string_view t(n);
-    while (t.front() == ' ' || t.front() == '+') t.remove_prefix(1);
-    while (t.back() == ' ') t.remove_suffix(1);
-    double esperado = 0;
-    std::from_chars(t.data(), t.data() + t.size(), esperado);
-    EXPECT_EQ(std::memcmp(&b.Apertura, &esperado, sizeof esperado), 0) << b.Apertura << " " << esperado;
+    for (int k = 0; k < 6; ++k) {
+      SCOPED_TRACE(::testing::Message() << n << " in column " << k);
+      tagBARRA b;
+      int tipo = -1;
+      CString error;
+      std::string linea = "20240102,";
+      for (int c = 0; c < 6; ++c) linea += std::string(",") + (c == k ? n : "1");
+      ASSERT_TRUE(LeerLineaBarraCSV(linea, b, tipo, error)) << static_cast<const char*>(error);
+      std::string_view t(n);
+      while (t.front() == ' ' || t.front() == '+') t.remove_prefix(1);
+      while (t.back() == ' ') t.remove_suffix(1);
+      double esperado = 0;
+      std::from_chars(t.data(), t.data() + t.size(), esperado);
+      EXPECT_EQ(std::memcmp(&(b.*columnas[k]), &esperado, sizeof esperado), 0) << b.*columnas[k] << " " << esperado;
+    }
   }
 }
 
