@@ -8,7 +8,8 @@
 //
 // The profile and the application directory (where the error log goes, emptied before every input)
 // are in the scratch folder; the frame's folder holds no instrument files, so that a reload the
-// server asks for fails, is logged and keeps the tables in use.
+// server asks for fails, is logged and keeps the tables in use. The header defines the targets'
+// LLVMFuzzerInitialize, which makes the scene.
 #pragma once
 
 #include "fuzz.h"
@@ -233,35 +234,48 @@ public:
     }
   }
 
-  Escritorio escritorio;
-
 private:
   std::string m_carpeta;
   ipc::ScratchBus m_bus;
   Servidor m_servidor;
 
 public:
+  Escritorio escritorio;
   Marco marco;
   CClienteRT cliente;
   std::unique_ptr<CMensajesServidor> mensajes;
   Observador observador;
 };
 
-// The scene; StartCliente makes it.
+// Whether an address is a web address (http:// or https://, in any case).
+inline bool EsDireccionWeb(const char* direccion) {
+  return strncasecmp(direccion, "http://", 7) == 0 || strncasecmp(direccion, "https://", 8) == 0;
+}
+
+// The scene, made at the targets' set-up.
 inline Escena*& EscenaActual() {
   static Escena* escena = nullptr;
   return escena;
 }
 
-// Set-up of the targets: the profile and the application directory in the scratch folder (where
-// the error log goes), then the connected client.
-inline void StartCliente() {
-  ::setenv("XDG_CONFIG_HOME", (Scratch() + "config").c_str(), 1);
-  ::setenv("XDG_DATA_HOME", (Scratch() + "data").c_str(), 1);
-  AppProfile().SetRegistryKey("Kov");
-  AppProfile().SetAppName("Orvantis 2.0");
-  static Escena escena;
-  EscenaActual() = &escena;
+// The scene for a new input, without what the last one left.
+inline Escena& EscenaLimpia() {
+  Escena& escena = *EscenaActual();
+  escena.Olvidar();
+  return escena;
 }
 
 }  // namespace orv::fuzz
+
+// Set-up of the targets: the profile and the application directory in the scratch folder (where
+// the error log goes), then the connected client.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  using namespace orv::fuzz;
+  ::setenv("XDG_CONFIG_HOME", (Scratch() + "config").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (Scratch() + "data").c_str(), 1);
+  orv::AppProfile().SetRegistryKey("Kov");
+  orv::AppProfile().SetAppName("Orvantis 2.0");
+  static Escena escena;
+  EscenaActual() = &escena;
+  return 0;
+}

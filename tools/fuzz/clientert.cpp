@@ -61,20 +61,10 @@ bool EsNotificacion(WPARAM w) {
   }
 }
 
-bool EsDireccionWeb(const std::string& d) {
-  return strncasecmp(d.c_str(), "http://", 7) == 0 || strncasecmp(d.c_str(), "https://", 8) == 0;
-}
-
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  StartCliente();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Escena& escena = *EscenaActual();
-  escena.Olvidar();
+  Escena& escena = EscenaLimpia();
   CClienteRT& cliente = escena.cliente;
   Esperado esperado;
 
@@ -130,6 +120,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(static_cast<std::size_t>(o.bases) == esperado.bases, "an available database was lost or doubled");
   Check(escena.marco.sustituciones == 0, "instrument files that cannot be read replaced the tables in use");
   for (const std::string& url : escena.escritorio.abiertas)
-    Check(EsDireccionWeb(url), "a message of the information service opened what is no web address");
+    Check(EsDireccionWeb(url.c_str()), "a message of the information service opened what is no web address");
   return 0;
 }

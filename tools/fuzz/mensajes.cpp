@@ -23,10 +23,6 @@ struct Efecto {
   bool cierra = false;
 };
 
-bool EsDireccionWeb(const CString& d) {
-  return strncasecmp(d.GetString(), "http://", 7) == 0 || strncasecmp(d.GetString(), "https://", 8) == 0;
-}
-
 Efecto Esperado(const std::vector<tagTICK>& lote, bool yaCerrado) {
   Efecto e;
   bool visto = false;
@@ -48,7 +44,7 @@ Efecto Esperado(const std::vector<tagTICK>& lote, bool yaCerrado) {
     }
   } else if (direccion.IsEmpty()) {
     e.cajas.push_back(texto.Str());
-  } else if (EsDireccionWeb(direccion)) {
+  } else if (EsDireccionWeb(direccion.GetString())) {
     e.abiertas.push_back(direccion.Str());
   }
   return e;
@@ -56,14 +52,8 @@ Efecto Esperado(const std::vector<tagTICK>& lote, bool yaCerrado) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  StartCliente();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Escena& escena = *EscenaActual();
-  escena.Olvidar();
+  Escena& escena = EscenaLimpia();
   std::string_view resto = Text(data, size);
   for (std::size_t n = 0; n < kMaxLotes && !resto.empty(); ++n) {
     const std::size_t corte = resto.find('\f');
