@@ -4,7 +4,8 @@
 // An input then reaches the client through OnCopyData, the entry the frame's bus endpoint calls for
 // every copy-data record, as if the server had sent it; nothing of a run goes over the bus after the
 // connection. The information service's messages (CMensajesServidor) hang below the client as the
-// program links them, beside an object that writes down every notification that reaches it.
+// program links them, beside two objects that write down every notification that reaches them and
+// have registered one code each (kCodigoPropio, kCodigoVecino).
 //
 // The profile and the application directory (where the error log goes, emptied before every input)
 // are in the scratch folder; the frame's folder holds no instrument files, so that a reload the
@@ -43,6 +44,9 @@ namespace rt = orv::rt;
 
 // The user the client logs in with.
 inline constexpr const char* kUsuario = "Pepe";
+// The codes the two linked objects registered.
+inline constexpr const char* kCodigoPropio = "01TEF";
+inline constexpr const char* kCodigoVecino = "01SAN";
 
 // A data server on a thread of its own: it answers the client's check and registration (the
 // challenge of the login) and takes whatever else comes.
@@ -186,8 +190,13 @@ public:
     Check(cliente.IsConectado() && cliente.GetServidor() == m_servidor.id, "the client did not connect");
     mensajes = std::make_unique<CMensajesServidor>(&cliente);
     cliente.AddLink(&observador, 0);
+    cliente.AddLink(&vecino, 0);
+    Check(observador.RegistrarSimbolo(st_registrar_simbolo(kCodigoPropio), 1) != 0 &&
+              vecino.RegistrarSimbolo(st_registrar_simbolo(kCodigoVecino), 1) != 0,
+          "the linked objects could not register their codes");
   }
   ~Escena() {
+    cliente.DelLink(&vecino, 0);
     cliente.DelLink(&observador, 0);
     mensajes.reset();
     SetUrlOpener(nullptr);
@@ -201,6 +210,7 @@ public:
     marco.errores.clear();
     marco.noticias.clear();
     observador.Olvidar();
+    vecino.Olvidar();
     escritorio.cajas.clear();
     escritorio.abiertas.clear();
     CMensajesServidor::OlvidarCierre();
@@ -244,7 +254,7 @@ public:
   Marco marco;
   CClienteRT cliente;
   std::unique_ptr<CMensajesServidor> mensajes;
-  Observador observador;
+  Observador observador, vecino;
 };
 
 // Whether an address is a web address (http:// or https://, in any case).

@@ -9,7 +9,8 @@
 //   then its data.
 // The client ignores what does not come from the server or does not decode; of the rest nothing is
 // lost nor doubled: every tick, news text, found symbol, total, search error, filled gap and
-// available database reaches the frame or the linked objects once. Reloads of instrument files
+// available database reaches the frame or the linked objects once, a tick of a code one linked
+// object registered only that object, a tick of a code nobody registered every one of them. Reloads of instrument files
 // that cannot be read keep the tables in use; the frame is only posted what it handles; the
 // information service's messages open nothing but web addresses.
 #include "cliente.h"
@@ -30,13 +31,20 @@ constexpr std::size_t kMaxRegistros = 64;
 
 // What the accepted records carried, counted.
 struct Esperado {
-  std::size_t ticks = 0, noticias = 0, encontrados = 0, totales = 0, errores = 0, huecos = 0, bases = 0;
+  std::size_t ticksPropios = 0, ticksVecinos = 0, ticksDeNadie = 0;
+  std::size_t encontrados = 0, totales = 0, errores = 0, huecos = 0, bases = 0;
   std::vector<CString> textosNoticias;
 };
 
 void Anotar(const rt::MensajeServidor& m, Esperado& e) {
   switch (m.codigo) {
-    case rt::kTick: e.ticks += rt::LeerTicks(m.texto.View()).size(); break;
+    case rt::kTick:
+      for (const rt::LineaTick& l : rt::LeerTicks(m.texto.View())) {
+        if (l.codigo == kCodigoPropio) ++e.ticksPropios;
+        else if (l.codigo == kCodigoVecino) ++e.ticksVecinos;
+        else ++e.ticksDeNadie;
+      }
+      break;
     case rt::kNoticia: e.textosNoticias.push_back(m.texto); break;
     case rt::kEncontrados: e.encontrados += m.encontrados.size(); break;
     case rt::kTotales: ++e.totales; break;
@@ -107,10 +115,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   cliente.EnviarNuevosTicksObjetosRegistrados(cliente.GetMsgBuffer());
   Check(cliente.GetTicksPendientes() == 0, "ticks stayed in the client after their delivery");
 
+  // Each linked object, its own ticks and those of nobody's codes, never the other's.
+  const auto ticks = [](const Observador& o, const char* ajeno) {
+    std::size_t n = 0;
+    for (const auto& lote : o.lotes)
+      for (const tagTICK& t : lote) {
+        Check(t.Simbolo != ajeno, "a tick of a code another linked object registered reached this one");
+        ++n;
+      }
+    return n;
+  };
   const Observador& o = escena.observador;
-  std::size_t ticks = 0;
-  for (const auto& lote : o.lotes) ticks += lote.size();
-  Check(ticks == esperado.ticks, "the ticks delivered are not the ticks the server sent");
+  Check(ticks(o, kCodigoVecino) == esperado.ticksPropios + esperado.ticksDeNadie &&
+            ticks(escena.vecino, kCodigoPropio) == esperado.ticksVecinos + esperado.ticksDeNadie,
+        "the ticks delivered are not the ticks the server sent");
   Check(escena.marco.noticias == esperado.textosNoticias, "the news delivered are not the news the server sent");
   Check(static_cast<std::size_t>(o.encontrados) == esperado.encontrados,
         "the found symbols delivered are not the ones the server sent");
