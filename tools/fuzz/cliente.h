@@ -123,6 +123,21 @@ private:
   std::string m_directorio;
 };
 
+// Whether `w` is a notification code of the client.
+inline bool EsNotificacion(WPARAM w) {
+  switch (w) {
+    case rt::kNotifTicks:
+    case rt::kNotifHuecos:
+    case rt::kNotifDbDisponibles:
+    case rt::kNotifEncontrados:
+    case rt::kNotifAck:
+    case rt::kNotifNoticias:
+    case rt::kNotifRecargarSimbolos:
+    case rt::kNotifRecargarMercados: return true;
+    default: return false;
+  }
+}
+
 // A linked object that writes down what reaches it.
 class Observador : public CObjectYrb {
 public:
@@ -233,6 +248,7 @@ public:
       marco.posts.clear();
       for (const auto& p : pendientes) {
         if (p.message == rt::kMsgNotificacionRT) {
+          Check(EsNotificacion(p.wParam), "the client posted the frame an unknown notification");
           cliente.OnNotificacion(p.wParam, p.lParam);
         } else if (p.message == rt::kMsgEstadoConexion) {
           Check(p.wParam <= 0xFF, "a connection status beyond its byte reached the frame");

@@ -55,20 +55,6 @@ void Anotar(const rt::MensajeServidor& m, Esperado& e) {
   }
 }
 
-bool EsNotificacion(WPARAM w) {
-  switch (w) {
-    case rt::kNotifTicks:
-    case rt::kNotifHuecos:
-    case rt::kNotifDbDisponibles:
-    case rt::kNotifEncontrados:
-    case rt::kNotifAck:
-    case rt::kNotifNoticias:
-    case rt::kNotifRecargarSimbolos:
-    case rt::kNotifRecargarMercados: return true;
-    default: return false;
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -105,8 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (atender) escena.Atender();
   }
   // Everything still held goes out: the posts first, then what no notification asked for yet.
-  for (const auto& p : escena.marco.posts)
-    Check(p.message != rt::kMsgNotificacionRT || EsNotificacion(p.wParam), "the client posted an unknown notification");
   escena.Atender();
   cliente.ProcesarHuecosRellenos();
   cliente.ProcesarDbDisponibles();
