@@ -43,7 +43,7 @@ const orv::StringTableRegistration kTextos(orv::charts::kBibliotecaRecursos, {
     {IDS_IMPOSIBLE_DESHACER, "Imposible Deshacer cambios"},
 });
 
-CEnvioCorreccion* g_pEnvioPrueba = nullptr;
+CEnvioCorreccion* g_pEnvioInstalado = nullptr;
 CMultiGraphView::Estadistica& EstadisticaRegistrada() {
   static CMultiGraphView::Estadistica estadistica;
   return estadistica;
@@ -195,7 +195,7 @@ void LeerArchivoPlantilla(const CString& ruta, const std::function<void(CArchive
 
 // ---- the view's side ---------------------------------------------------------------------------
 
-void CMultiGraphView::SetEnvioCorreccion(CEnvioCorreccion* pEnvio) { g_pEnvioPrueba = pEnvio; }
+void CMultiGraphView::SetEnvioCorreccion(CEnvioCorreccion* pEnvio) { g_pEnvioInstalado = pEnvio; }
 
 void CMultiGraphView::SetEstadistica(Estadistica estadistica) { EstadisticaRegistrada() = std::move(estadistica); }
 
@@ -477,7 +477,7 @@ void CMultiGraphView::QuitarPlantilla() {
 }
 
 void CMultiGraphView::CorregirDatos() {
-  CEnvioCorreccion* envio = g_pEnvioPrueba;
+  CEnvioCorreccion* envio = g_pEnvioInstalado;
   std::unique_ptr<CEnvioCliente> cliente;
   if (envio == nullptr && GetAnfitrion() != nullptr) {
     if (auto* rt = dynamic_cast<CClienteRT*>(GetAnfitrion()->GetClienteRT())) {
