@@ -11,6 +11,7 @@
 #include "charts/multigraphchildfrm.h"
 #include "charts/multigraphdoc.h"
 #include "storage/storage.h"
+#include "ui/commctrl.h"
 #include "ui/commdlg.h"
 #include "ui/ctrlconst.h"
 #include "ui/userinput.h"
@@ -506,6 +507,36 @@ TEST_F(WksOperacionesTest, RestoreNeedsAnOpenNamedWorkspaceWithItsFileClosed) {
 
 // ---- round trips
 
+// The main frame's progress bar, as the open asks for it: what the manager was doing when the bar
+// came, its range, and where it stood when it went.
+class BarraAnotada : public CWksManager::Anfitrion {
+public:
+  BarraAnotada(CWnd* padre, CWksManager& wks) : padre_(padre), wks_(wks) {}
+  CProgressCtrl* CrearBarraProgreso(int nMin, int nMax, int nPaso) override {
+    notas.push_back("crear " + std::to_string(nMin) + ".." + std::to_string(nMax) + " paso " + std::to_string(nPaso) +
+                    " operacion " + std::to_string(wks_.GetOperacion()));
+    maximo = nMax;
+    auto* barra = new CProgressCtrl;
+    barra->Create(WS_CHILD, CRect(0, 0, 100, 10), padre_, 1);
+    barra->SetRange32(nMin, nMax);
+    return barra;
+  }
+  void DestruirBarraProgreso(CProgressCtrl* pBarra) override {
+    notas.push_back("destruir");
+    posicionFinal = pBarra->GetPos();
+    pBarra->DestroyWindow();
+    delete pBarra;
+  }
+  std::vector<std::string> notas;
+  int maximo = 0;
+  int posicionFinal = 0;
+
+private:
+  CWnd* padre_;
+  CWksManager& wks_;
+};
+
+
 // Save, close and open again: the same charts, in the same stacking order, each with its sheets.
 TEST_F(WksOperacionesTest, AWorkspaceSavedClosedAndOpenedAgainHasTheSameWindows) {
   Nombrado("Prueba");
@@ -526,7 +557,16 @@ TEST_F(WksOperacionesTest, AWorkspaceSavedClosedAndOpenedAgainHasTheSameWindows)
   wm_->Inicializa();
   wm_->SetRuta(CString(Ruta("Prueba.fgw")));
   ui_.Clear();
+  BarraAnotada barra(principal_, *wm_);
+  wm_->SetAnfitrion(&barra);
   EXPECT_EQ(wm_->Abrir(), CWksManager::WKS_HECHO);
+  wm_->SetAnfitrion(nullptr);
+  // One bar for the whole load, while the manager was opening, moved on as it read.
+  ASSERT_EQ(barra.notas.size(), 2u);
+  EXPECT_EQ(barra.notas[0], "crear 0.." + std::to_string(barra.maximo) + " paso 1 operacion 1");
+  EXPECT_EQ(barra.notas[1], "destruir");
+  EXPECT_GT(barra.maximo, 0);
+  EXPECT_GT(barra.posicionFinal, 0);
   EXPECT_TRUE(ui_.History().empty());
   EXPECT_EQ(GraficosArribaPrimero(), antes);
   EXPECT_EQ(wm_->GetNumVentanas(), 3);
