@@ -246,17 +246,29 @@ void CMultiGraphDoc::LiberarStorage(BOOL bConfirmar) {
   if (!m_bErrorEscritura) {
     m_strHogar = m_strPathName;
     m_bHogarEnWorkspace = !m_bStandalone;
+    m_strHogarWorkspace = m_bHogarEnWorkspace ? RutaWorkspace() : CString();
   }
 }
 
 HRESULT CMultiGraphDoc::CopiarArchivosDelHogar() {
   if (m_strHogar.IsEmpty() || m_pArchivos == nullptr) return S_OK;
-  if (m_bHogarEnWorkspace == !m_bStandalone && m_strHogar == m_strPathName) return S_OK;
+  // The home of a workspace chart is its sub-storage in the workspace file it was last read from
+  // or written to: the workspace saved under another name is another home.
+  const BOOL otroWorkspace = m_bHogarEnWorkspace && m_strHogarWorkspace != RutaWorkspace();
+  if (m_bHogarEnWorkspace == !m_bStandalone && m_strHogar == m_strPathName && !otroWorkspace) return S_OK;
   constexpr DWORD kLectura = STGM_READ | STGM_SHARE_EXCLUSIVE;
   IStorage* raiz = nullptr;
+  IStorage* workspaceAnterior = nullptr;
+  IStorage* graficosAnteriores = nullptr;
   BOOL workspaceAbiertoAqui = FALSE;
   HRESULT hr;
-  if (m_bHogarEnWorkspace) {
+  if (otroWorkspace) {
+    hr = StgOpenStorage(m_strHogarWorkspace.GetString(), nullptr, kLectura, nullptr, 0, &workspaceAnterior);
+    // A workspace file gone from the disk has nothing to give.
+    if (hr == STG_E_PATHNOTFOUND) hr = STG_E_FILENOTFOUND;
+    if (SUCCEEDED(hr)) hr = workspaceAnterior->OpenStorage(orv::kStorageGraficosWorkspace, nullptr, kLectura, nullptr, 0, &graficosAnteriores);
+    if (SUCCEEDED(hr)) hr = graficosAnteriores->OpenStorage(m_strHogar.GetString(), nullptr, kLectura, nullptr, 0, &raiz);
+  } else if (m_bHogarEnWorkspace) {
     if (g_pWorkspace == nullptr) return STG_E_PATHNOTFOUND;
     if (!g_pWorkspace->IsStorageAbierto()) {
       if (!g_pWorkspace->AbrirStorage(FALSE, FALSE)) return STG_E_PATHNOTFOUND;
@@ -273,11 +285,13 @@ HRESULT CMultiGraphDoc::CopiarArchivosDelHogar() {
   if (SUCCEEDED(hr)) hr = archivos->CopyTo(0, nullptr, nullptr, m_pArchivos);
   // An old home without objects (never written, or holding none) has nothing to give.
   if (hr == STG_E_FILENOTFOUND) hr = S_OK;
-  if (archivos) archivos->Release();
-  if (raiz) raiz->Release();
+  for (IStorage* s : {archivos, raiz, graficosAnteriores, workspaceAnterior})
+    if (s) s->Release();
   if (workspaceAbiertoAqui) g_pWorkspace->CerrarStorage();
   return hr;
 }
+
+CString CMultiGraphDoc::RutaWorkspace() { return g_pWorkspace != nullptr ? g_pWorkspace->GetRuta() : CString(); }
 
 void CMultiGraphDoc::InformarErrorStorage(HRESULT hr) {
   AfxMessageBox(orv::TextoErrorStorage(hr, m_strPathName), MB_OK | MB_ICONEXCLAMATION);
@@ -724,6 +738,8 @@ void CWorkspaceGraficosWks::CerrarStorage(BOOL bEscrituraCorrecta) { m_Wks.Cerra
 IStorage* CWorkspaceGraficosWks::GetStorageGraficos() { return m_Wks.GetStorage(CWksManager::STORAGE_GRAFICOS); }
 
 CString CWorkspaceGraficosWks::GetNombre() { return m_Wks.GetNombre(); }
+
+CString CWorkspaceGraficosWks::GetRuta() { return m_Wks.GetRuta(); }
 
 int CWorkspaceGraficosWks::Registrar(CWnd* pWnd) { return m_Wks.Registrar(pWnd); }
 

@@ -78,6 +78,8 @@ public:
   virtual IStorage* GetStorageGraficos() = 0;
   // The workspace's name ("Default" while untitled).
   virtual CString GetNombre() = 0;
+  // The workspace file's path; empty when the workspace has no file of its own to tell.
+  virtual CString GetRuta() { return CString(); }
   virtual int Registrar(CWnd* pWnd) = 0;
   virtual int DesRegistrar(CWnd* pWnd) = 0;
   // The version record and the progress bar.
@@ -96,6 +98,7 @@ public:
   void CerrarStorage(BOOL bEscrituraCorrecta = TRUE) override;
   IStorage* GetStorageGraficos() override;
   CString GetNombre() override;
+  CString GetRuta() override;
   int Registrar(CWnd* pWnd) override;
   int DesRegistrar(CWnd* pWnd) override;
   CWksManagerAbstract* GetManager() override;
@@ -142,6 +145,8 @@ tagLECTURA_GRAFICO LeerArchivoGrafico(CArchive& ar, CDestinoArchivoGrafico& dest
 
 inline constexpr const char* kStreamArchivoGrafico = "MGDFile";
 inline constexpr const char* kStorageArchivos = "Files";
+// The storage of the workspace file that holds its charts.
+inline constexpr const char* kStorageGraficosWorkspace = "Graphics";
 
 }  // namespace orv
 
@@ -224,6 +229,8 @@ protected:
   // Copies the object streams of the chart storage the chart was last read from or written to into
   // the open storage's "Files" (a save into another home). S_OK when there was nothing to copy.
   HRESULT CopiarArchivosDelHogar();
+  // The path of the workspace file the charts live in now (empty without one).
+  static CString RutaWorkspace();
   BOOL SerializarObjeto(tagBLOQUE_OBJETO* pBloque, BOOL bGuardar);
   // Reads an object from its stream of the open "Files" storage. A stream that is missing, cut,
   // or (for a chart view) holds no whole sheet is reported by name and leaves the object as it was.
@@ -257,6 +264,8 @@ protected:
   // a chart file or the bare name in the workspace; empty while the chart has no storage yet.
   CString m_strHogar;
   BOOL m_bHogarEnWorkspace = FALSE;
+  // The workspace file the home lies in (a workspace saved under another name leaves it behind).
+  CString m_strHogarWorkspace;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -2,6 +2,8 @@
 // read whole, the elements of a file listed, and another workspace's file to be left alone.
 #pragma once
 
+#include "base/archive.h"
+#include "base/cstring.h"
 #include "chartbase/wksmanagerabstract.h"
 #include "storage/storage.h"
 
@@ -74,6 +76,18 @@ inline std::vector<std::string> Contenido(const std::string& archivo) {
   Listar(raiz.p, "", out);
   return out;
 }
+
+// A chart object's data: one text, as a chart object stores itself in its stream of "Files".
+class ObjetoTexto : public CObject {
+public:
+  CString texto;
+  void Serialize(CArchive& ar) override {
+    if (ar.IsStoring())
+      ar << texto;
+    else
+      ar >> texto;
+  }
+};
 
 inline std::string Bytes(const tagVERSION_DOCUMENTO& v) { return std::string(reinterpret_cast<const char*>(&v), sizeof v); }
 

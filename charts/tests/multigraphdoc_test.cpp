@@ -5,6 +5,7 @@
 #include "charts/wksmanager.h"
 #include "base/file.h"
 #include "charts/versiondocumento.h"
+#include "archivo_compuesto.h"
 #include "grafico_fixture.h"
 #include "storage/olestreamfile.h"
 #include "testsupport/bytes.h"
@@ -15,6 +16,8 @@
 #include <filesystem>
 
 namespace graficotest {
+using orv::test::compuesto::ObjetoTexto;
+
 namespace {
 
 std::string LeerStream(const std::string& archivo, const char* nombre) {
@@ -212,17 +215,6 @@ TEST_F(GraficoDoc, NewChartNamesSkipTakenOnesAndTheCounterKeepsGrowing) {
 }
 
 // An object with data of its own: a text.
-class ObjetoTexto : public CObject {
-public:
-  CString texto;
-  void Serialize(CArchive& ar) override {
-    if (ar.IsStoring())
-      ar << texto;
-    else
-      ar >> texto;
-  }
-};
-
 TEST_F(GraficoDoc, ObjectStreamsGetNewNamesOnlyWhenAsked) {
   CMultiGraphDoc* doc = Nuevo();
   const std::string ruta = scratch_ / "objetos.cgd";

@@ -6,6 +6,7 @@
 #include "archivo_compuesto.h"
 #include "grafico_fixture.h"
 
+#include "chartbase/registrosgrafico.h"
 #include "chartengine/admgrafico.h"
 #include "charts/dlgnuevoworkspace.h"
 #include "charts/multigraphchildfrm.h"
@@ -582,6 +583,40 @@ TEST_F(WksOperacionesTest, AWorkspaceSavedClosedAndOpenedAgainHasTheSameWindows)
   wm_->SetRuta(CString(Ruta("Prueba.fgw")));
   EXPECT_EQ(wm_->Abrir(), CWksManager::WKS_HECHO);
   EXPECT_EQ(GraficosArribaPrimero(), antes);
+}
+
+// Save As writes each chart into the new file whole: the data its chart objects keep in the old
+// workspace file come along, and the old file keeps its own.
+TEST_F(WksOperacionesTest, SaveAsTakesTheChartsObjectDataIntoTheNewFile) {
+  Nombrado("Prueba");
+  CMultiGraphDoc* doc = dynamic_cast<CMultiGraphDoc*>(principal_->GetMDIChildren().front()->GetActiveDocument());
+  ASSERT_NE(doc, nullptr);
+  ObjetoTexto objeto;
+  objeto.texto = "datos del objeto";
+  tagBLOQUE_OBJETO bloque;
+  bloque.pObjeto = &objeto;
+  bloque.bNuevoNombre = 1;
+  ASSERT_TRUE(doc->GuardarObjeto(&bloque));
+  const std::string grafico = "Graphics/" + std::string(doc->GetPathName().View()) + "/Files/" +
+                              std::string(bloque.strNombre.View()) + ":2:";
+  auto tiene = [&grafico](const std::string& archivo) {
+    const std::vector<std::string> c = Contenido(archivo);
+    return std::any_of(c.begin(), c.end(), [&grafico](const std::string& e) { return e.rfind(grafico, 0) == 0; });
+  };
+  ASSERT_TRUE(tiene(Ruta("Prueba.fgw")));
+
+  ui_.AnswerFile(Ruta("Copia.fgw"));
+  ASSERT_EQ(wm_->GuardarComo(wm_->GetNombre()), CWksManager::WKS_HECHO);
+  EXPECT_EQ(wm_->GetRuta(), CString(Ruta("Copia.fgw")));
+  EXPECT_TRUE(tiene(Ruta("Copia.fgw")));
+  EXPECT_TRUE(tiene(Ruta("Prueba.fgw")));
+  // The chart reads its object from the new file.
+  ObjetoTexto leido;
+  tagBLOQUE_OBJETO lectura;
+  lectura.pObjeto = &leido;
+  lectura.strNombre = bloque.strNombre;
+  ASSERT_TRUE(doc->CargarObjeto(&lectura));
+  EXPECT_EQ(leido.texto, "datos del objeto");
 }
 
 // A chart of the list that cannot be opened any more: the others open, the open answers -6 even
