@@ -4,8 +4,12 @@
 #include "entorno_app.h"
 
 #include "app/resource.h"
+#include "base/fsys.h"
 #include "base/strtable.h"
+#include "charts/dlgnuevoworkspace.h"
 #include "positionsdialog/dlgposiciones.h"
+#include "ui/dialog.h"
+#include "ui/userinput.h"
 #include "ui/wnddata.h"
 #include "utilkit/cmdgenerator.h"
 
@@ -17,6 +21,17 @@ namespace orv::test {
 namespace {
 
 using ::testing::ElementsAre;
+using namespace orv::app::perfil;
+
+// The value of a field of a command string (empty when it has none).
+CString Campo(const CString& comando, int campo) {
+  CCmdGenerator cmd;
+  cmd.SetCommand(comando);
+  CString id, valor, hallado;
+  for (int pos = 0; cmd.GetNextCampo(pos, id, valor);)
+    if (id == std::to_string(campo).c_str()) hallado = valor;
+  return hallado;
+}
 
 // The frame with the workspace's close answered as the test says (what the user is asked on the
 // way is the manager's own matter), every close recorded with whether the windows stayed and whether the
@@ -243,16 +258,124 @@ TEST_F(WorkspaceMarco, ThePositionsDialogIsAKindTheWorkspaceWritesAndGivesItsCom
   comando.Add(152, 7);
   EXPECT_TRUE(tipo->AplicarComando(*dlg, comando.GetCommand()));
   EXPECT_EQ(tipo->Comando(*dlg), dlg->GetCommand());
-  CCmdGenerator leido;
-  leido.SetCommand(tipo->Comando(*dlg));
-  CString id, valor, operaciones;
-  for (int pos = 0; leido.GetNextCampo(pos, id, valor);)
-    if (id == "152") operaciones = valor;
-  EXPECT_EQ(operaciones, "7");
+  EXPECT_EQ(Campo(tipo->Comando(*dlg), 152), "7");
   // Another window is not of the kind.
   EXPECT_EQ(CWksManager::BuscarTipoVentana(*marco_), nullptr);
   dlg->SendMessage(WM_CLOSE, 0, 0);
   orv::PumpPendingMessages();
+}
+
+// The frame with the workspace manager's own operations: the questions and dialogs are the user's.
+class WorkspaceReal : public Marco {
+protected:
+  void Comando(UINT id) { marco_->SendMessage(WM_COMMAND, id, 0); }
+  CWksManager& Wks() { return marco_->GetWksManager(); }
+  std::string Ruta(const char* nombre) { return Dir(std::string("Documentos/Workspace/") + nombre + ".fgw"); }
+  // Saves the untitled workspace under `nombre` (the question answered Yes, the file chosen).
+  void GuardarComo(const char* nombre) {
+    driver_.Answer(IDYES);
+    driver_.AnswerFile(Ruta(nombre));
+    Comando(ID_GUARDAR_WORKSPACE);
+  }
+  std::string Pregunta(const char* nombre) { return std::string(kPreguntaGuardarWorkspace) + " " + nombre + "?"; }
+  bool Abierto() { return app_.m_pMainWnd && app_.m_pMainWnd->GetSafeHwnd(); }
+};
+
+TEST_F(WorkspaceReal, ClosingTheProgramWithTheUntitledWorkspaceAlwaysAsksAndCancelKeepsItOpen) {
+  EscribirTexto(kConfig, kUltimoWorkspace, "antes");
+  driver_.Answer(IDCANCEL);
+  marco_->SendMessage(WM_CLOSE, 0, 0);
+  EXPECT_THAT(Cajas(), ElementsAre(Pregunta("Default")));
+  ASSERT_TRUE(Abierto());
+  EXPECT_EQ(LeerTexto(kConfig, kUltimoWorkspace), "antes");
+
+  // No: the workspace is not saved (-14), and the close goes on; no workspace is the last one.
+  driver_.Clear();
+  driver_.Answer(IDNO);
+  marco_->SendMessage(WM_CLOSE, 0, 0);
+  orv::PumpPendingMessages();
+  EXPECT_THAT(Cajas(), ElementsAre(Pregunta("Default")));
+  EXPECT_FALSE(Abierto());
+  EXPECT_EQ(LeerTexto(kConfig, kUltimoWorkspace, "x"), "");
+  EXPECT_FALSE(orv::PathExists(Ruta("Default")));
+}
+
+TEST_F(WorkspaceReal, ClosingTheProgramWithANamedUnchangedWorkspaceSavesItSilentlyAndKeepsItAsTheLast) {
+  GuardarComo("Mesa");
+  ASSERT_EQ(Wks().GetRuta(), Ruta("Mesa").c_str());
+  ASSERT_TRUE(orv::PathExists(Ruta("Mesa")));
+  marco_->ActualizarTitulo();
+  CString titulo;
+  marco_->GetWindowText(titulo);
+  EXPECT_EQ(titulo.Left(7), "Mesa : ");
+  driver_.Clear();
+  marco_->SendMessage(WM_CLOSE, 0, 0);
+  orv::PumpPendingMessages();
+  EXPECT_TRUE(Cajas().empty()) << Cajas().front();
+  EXPECT_FALSE(Abierto());
+  EXPECT_EQ(LeerTexto(kConfig, kUltimoWorkspace), Ruta("Mesa"));
+}
+
+TEST_F(WorkspaceReal, TheNewCommandNamesTheWorkspaceInItsDialogAndClosesEveryDocument) {
+  ASSERT_NE(marco_->NuevoGrafico(TRUE), nullptr);
+  // Cancelled in the dialog: nothing changes.
+  driver_.OnDialog([](CDialog& dlg) { dlg.EndDialog(IDCANCEL); });
+  Comando(ID_NUEVO_WORKSPACE);
+  EXPECT_EQ(app_.GetOpenDocumentCount(), 1);
+  EXPECT_TRUE(Wks().IsSinNombre());
+
+  // The save of the current workspace cancelled: nothing closes.
+  const auto Nombrar = [](const char* nombre) {
+    return [nombre](CDialog& dlg) {
+      orv::input::Fill(dlg.GetDlgItem(IDC_NWK_NOMBRE)->GetSafeHwnd(), nombre);
+      orv::input::Click(dlg.GetDlgItem(IDOK)->GetSafeHwnd());
+    };
+  };
+  driver_.OnDialog(Nombrar("Nuevo"));
+  driver_.Answer(IDCANCEL);
+  Comando(ID_NUEVO_WORKSPACE);
+  EXPECT_EQ(app_.GetOpenDocumentCount(), 1);
+  EXPECT_TRUE(Wks().IsSinNombre());
+
+  // Not saved (No): the new workspace is named, every document closes.
+  driver_.Clear();
+  driver_.OnDialog(Nombrar("Nuevo"));
+  Comando(ID_NUEVO_WORKSPACE);
+  EXPECT_THAT(Cajas(), ElementsAre(Pregunta("Default")));
+  EXPECT_EQ(app_.GetOpenDocumentCount(), 0);
+  EXPECT_EQ(Wks().GetRuta(), Ruta("Nuevo").c_str());
+  EXPECT_FALSE(Wks().IsSinNombre());
+  EXPECT_TRUE(Wks().IsAbierto());
+}
+
+// The positions dialog goes into the workspace file with its own command and comes back with it,
+// registered once.
+TEST_F(WorkspaceReal, ThePositionsDialogComesBackFromASavedWorkspaceWithItsCommand) {
+  CDlgPosiciones* dlg = marco_->CrearPosiciones("");
+  ASSERT_NE(dlg, nullptr);
+  CCmdGenerator comando(CWksManager::kFormatoComando);
+  comando.NewCommand(CWksManager::kFormatoComando, CWksManager::COMANDO_POSICIONES, "", "", "");
+  comando.Add(152, 7);
+  ASSERT_TRUE(dlg->SetCommand(comando.GetCommand()));
+  GuardarComo("Posiciones");
+  ASSERT_EQ(Wks().GetRuta(), Ruta("Posiciones").c_str());
+  Comando(ID_CERRAR_WORKSPACE);
+  orv::PumpPendingMessages();
+  EXPECT_EQ(Wks().GetNumVentanas(), 0);
+
+  driver_.Clear();
+  driver_.AnswerFile(Ruta("Posiciones"));
+  Comando(ID_ABRIR_WORKSPACE);
+  orv::PumpPendingMessages();
+  EXPECT_THAT(Cajas(), ElementsAre(Pregunta("Default")));
+  EXPECT_EQ(Wks().GetRuta(), Ruta("Posiciones").c_str());
+  const auto ventanas = Wks().GetVentanas();
+  ASSERT_EQ(ventanas.size(), 1u);
+  auto* vuelto = dynamic_cast<CDlgPosiciones*>(ventanas[0]);
+  ASSERT_NE(vuelto, nullptr);
+  EXPECT_EQ(Campo(vuelto->GetCommand(), 152), "7");
+  EXPECT_TRUE(vuelto->IsWindowVisible());
+  vuelto->SendMessage(WM_CLOSE, 0, 0);
 }
 
 }  // namespace
