@@ -101,6 +101,22 @@ struct AplicacionGraficos {
   }
 };
 
+// The benchmark program's application of kind B (an AplicacionGraficos), made on first use and
+// never destroyed (the window layer may be gone when statics are); only its folder is removed at
+// exit.
+template <class B>
+B& Unico() {
+  static B* banco = [] {
+    auto* b = new B;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(Unico<B>().carpeta, ec);
+    });
+    return b;
+  }();
+  return *banco;
+}
+
 // The whole-file writes of the storage layer (each a new file beside the target, flushed and
 // renamed over it), counted through its commit hook while the object lives and reported as the
 // counter "escrituras", per iteration.

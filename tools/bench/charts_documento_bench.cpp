@@ -264,19 +264,7 @@ struct Banco : bench::AplicacionGraficos {
   }
 };
 
-// Made on first use and never destroyed (the window layer may be gone when statics are); only its
-// folder is removed at exit.
-Banco& GetBanco() {
-  static Banco* banco = [] {
-    auto* b = new Banco;
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(GetBanco().carpeta, ec);
-    });
-    return b;
-  }();
-  return *banco;
-}
+Banco& GetBanco() { return bench::Unico<Banco>(); }
 
 void Tamano(benchmark::State& state, std::size_t bytes) {
   state.counters["bytes"] = static_cast<double>(bytes);
