@@ -14,7 +14,6 @@
 #include "realtimefeed/protocolo.h"
 #include "ui/cmdtarget.h"
 #include "ui/doc.h"
-#include "utilkit/appdir.h"
 
 namespace {
 
@@ -67,7 +66,7 @@ void CMainFrame::OnNuevoWorkspace() {
 }
 
 void CMainFrame::OnAbrirWorkspace() {
-  const CString ruta = PedirArchivoAbrir(kFiltroWorkspaces, GetAppDirectory() + "Documentos/Workspace/");
+  const CString ruta = PedirArchivoAbrir(kFiltroWorkspaces, CWksManager::CarpetaWorkspaces());
   if (!ruta.IsEmpty()) AbrirWorkspace(ruta, TRUE);
 }
 
