@@ -118,6 +118,7 @@ CMainFrame::CMainFrame()
   m_wksManager.SetDirectorio(GetAppDirectory() + "Documentos/Workspace/");
   m_wksManager.SetExtension("fgw");
   m_wksManager.SetAnfitrion(this);
+  RegistrarTiposVentana();
   CMultiGraphDoc::SetWorkspace(&m_wksGraficos);
   CMultiGraphView::SetAnfitrion(&m_anfitrionGraficos);
   g_bModoSilencioso = orv::app::perfil::LeerEntero(orv::app::perfil::kInicio, orv::app::perfil::kSilentMode, 1);

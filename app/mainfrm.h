@@ -10,6 +10,7 @@
 //   mainfrm_mensajes.cpp   the message table (registered, kit and private messages, the bus)
 //   mainfrm_servicios.cpp  the services for other windows and the data-server client's host
 //   mainfrm_comandos.cpp   the command set (comandosmarco.h) and the special tool-bar buttons
+//   mainfrm_workspace.cpp  the workspace and data-server commands, the workspace manager's host
 //
 // The link to the data server. The frame owns an endpoint on the message bus (class "Orvantis",
 // its caption as title). From other programs the endpoint takes only WM_NULL, the running-copy
@@ -163,8 +164,9 @@ public:
   const CColaRT& GetColaRT() const { return m_colaRT; }
   // Tests replace the busy flag; by default it is bEsperaVba of the user-code host.
   static void SetOcupado(Ocupado ocupado);
-  // How the frame's close and AbrirWorkspace close the workspace: CWksManager::Cerrar unless a
-  // test answers as the user would (WKS_CANCELADO for a cancelled save).
+  // How the frame's close, AbrirWorkspace and the workspace and data-server commands close the
+  // workspace: CWksManager::Cerrar unless a test answers as the user would (WKS_CANCELADO for a
+  // cancelled save).
   using CierreWorkspace = std::function<int(CWksManager& wks, BOOL bMantenerVentanas)>;
   static void SetCierreWorkspace(CierreWorkspace cierre);
 
@@ -183,6 +185,11 @@ public:
   void MostrarBarraDisenoVisual(BOOL bMostrar);
   int GetDatosNuevoProyecto(CString& archivo, CString& codigo, int& tipo);
   CWksManager& GetWksManager() { return m_wksManager; }
+  // ---- CWksManager::Anfitrion: the windows of a workspace's 500, 550 and 560 commands.
+  CWnd* CrearVentanaComando(int nComando) override;
+  // The window kinds this frame makes that the workspace writes as their own commands (the
+  // positions dialog); each frame registers them when it is made (a kind replaces itself).
+  static void RegistrarTiposVentana();
   BOOL GetCerrarSinPreguntar() const { return m_bCerrarSinPreguntar; }
 
   // ---- the bus endpoint
@@ -246,6 +253,19 @@ protected:
   void OnUpdatePantallaCompleta(CCmdUI* pCmdUI);
   void OnPublicidad();
   void OnUpdatePublicidad(CCmdUI* pCmdUI);
+
+  // Workspace and data-server commands (mainfrm_workspace.cpp).
+  void OnNuevoWorkspace();
+  void OnAbrirWorkspace();
+  void OnGuardarWorkspace();
+  void OnGuardarWorkspaceComo();
+  void OnCerrarWorkspace();
+  void OnUpdateCerrarWorkspace(CCmdUI* pCmdUI);
+  void OnRestaurarWorkspace();
+  void OnServidorDatos();
+  void OnUpdateServidorDatos(CCmdUI* pCmdUI);
+  void OnRegistrarSimbolo();
+  void OnUpdateRegistrarSimbolo(CCmdUI* pCmdUI);
 
   DECLARE_MESSAGE_MAP()
 

@@ -143,13 +143,12 @@ CView* CMainFrame::NuevoGrafico(BOOL bVisible) {
 // Quote tables open in a chart window once the tables exist.
 void CMainFrame::AbrirTabla(const CString& /*ruta*/) { AfxMessageBox(NoImplementado(IDR_PLANTILLA_TABLA), MB_OK); }
 
+// The manager shows its own progress bar and reports its own errors.
 void CMainFrame::AbrirWorkspace(const CString& ruta, BOOL bCerrarActual) {
   if (!m_wksManager.IsSinNombre() && m_wksManager.GetRuta() == ruta) return;
   if (bCerrarActual && CerrarWorkspace(FALSE) == CWksManager::WKS_CANCELADO) return;
   m_wksManager.SetRuta(ruta);
-  // The workspace files come with the workspaces; until then the manager cannot open one.
-  if (m_wksManager.Abrir() == CWksManager::WKS_ERROR_ARCHIVO)
-    AfxMessageBox(NoImplementado(IDR_PLANTILLA_WORKSPACE), MB_OK);
+  m_wksManager.Abrir();
 }
 
 void CMainFrame::AbrirUltimoWorkspace() {

@@ -245,6 +245,8 @@ const orv::ResourceRegistration kRecursos(orv::app::kBibliotecaRecursos, [](orv:
       {IDS_TIP_SABIA_QUE, "Sabía que..."},
       {IDS_TIP_SIN_ARCHIVO, "El archivo de tips no se encontró en el directorio predefinido."},
       {IDS_TIP_ERROR_LEER, "Error al leer el archivo de tips."},
+      {IDS_RESTAURAR_WORKSPACE, "Ha elegido la opción de restaurar el espacio de trabajo, esta opción puede recuperar "
+                                "parte del espacio de trabajo.\n¿Desea proceder?"},
       {IDR_MAINFRAME, "Orvantis 2.0"},
       {AFX_IDS_IDLEMESSAGE, "Preparado."},
       // The fourteen templates: window title, document name, new-file name, filter name,

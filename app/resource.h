@@ -87,6 +87,7 @@ inline constexpr UINT IDS_TITULO_APLICACION = 57344;    // "Orvantis 2.0"
 inline constexpr UINT IDS_TIP_SABIA_QUE = 24758;
 inline constexpr UINT IDS_TIP_SIN_ARCHIVO = 24759;
 inline constexpr UINT IDS_TIP_ERROR_LEER = 24760;
+inline constexpr UINT IDS_RESTAURAR_WORKSPACE = 61458;  // the question of Ctrl+Alt+R
 
 // ---- commands of the main menu
 inline constexpr UINT ID_AYUDA = 0xE146;             // 57670, F1

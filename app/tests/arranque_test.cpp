@@ -185,8 +185,9 @@ TEST_F(Arranque, TheLastWorkspaceMarksTheRunAsNotYetEndedNormallyOnlyWhenOneIsNa
   ASSERT_TRUE(otra.InitInstance());
   orv::PumpPendingMessages();
   EXPECT_EQ(LeerEntero(kInicio, kUltimaSalidaErronea, -1), 1);
-  // Workspaces are not part of this build yet: opening one says so.
-  EXPECT_THAT(Cajas(), ElementsAre("Espacio de trabajo: Función no implementada en ésta versión."));
+  // The workspace file is not there: the manager takes the path and opens nothing.
+  EXPECT_EQ(otra.GetMainFrame()->GetWksManager().GetRuta(), Dir("Documentos/Workspace/Mercado.fgw").c_str());
+  EXPECT_EQ(otra.GetOpenDocumentCount(), 0);
   driver_.Answer(IDNO);  // the close asks to save the workspace whose file is not there
   Cerrar(otra);
   EXPECT_EQ(LeerEntero(kInicio, kUltimaSalidaErronea, -1), 0);

@@ -91,6 +91,8 @@ public:
 
 class EntornoApp : public ::testing::Test {
 protected:
+  static constexpr const char* kPreguntaGuardarWorkspace = "¿Desea guardar los cambios en el workspace";
+
   void SetUp() override {
     ASSERT_TRUE(scratch_.ok());
     for (const char* nombre : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "ORV_LIVARO"}) {
@@ -105,6 +107,11 @@ protected:
     orv::AppProfile().SetAppName("Orvantis 2.0");
     ASSERT_TRUE(orv::EnsureQtApp());
     orv::ipc::Bus::SetDefault(bus_.bus);
+    // Closing the program asks whether to save the untitled workspace: the scene's user says No
+    // unless a test answers otherwise. Every other box gets its default button.
+    driver_.SetResponder([](const orv::MessageBoxRequest& r) {
+      return r.text.rfind(kPreguntaGuardarWorkspace, 0) == 0 ? IDNO : orv::DefaultButton(r.type);
+    });
     instalado_ = std::make_unique<orv::ScopedModalDriver>(driver_);
   }
 

@@ -136,8 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoMensaje{"Mercado.plo", "Explorer: Función no implementada en ésta versión."},
                       CasoMensaje{"Graficos/Ibex.cgd", "El archivo \"%s\" ya existe y no parece un archivo válido."},
                       CasoMensaje{"Tablas/Valores.fgt", "Tabla: Función no implementada en ésta versión."},
-                      CasoMensaje{"Workspace/Dia.fgw", "Espacio de trabajo: Función no implementada en ésta versión.",
-                                  "El archivo \"%s\" ya existe y no parece un archivo válido."},
+                      CasoMensaje{"Workspace/Dia.fgw", "El archivo \"%s\" ya existe y no parece un archivo válido."},
                       CasoMensaje{"pagina.htm", "Navegador: Función no implementada en ésta versión."}),
     [](const auto& info) {
       std::string n = info.param.archivo;

@@ -1,6 +1,6 @@
 // The data server beside the workstation: its place in <dir>/Bin/, its start by the client, the
 // login, and the bus traffic that reaches the frame while a dialog is open.
-#include "entorno_app.h"
+#include "entorno_servidor.h"
 
 #include "app/resource.h"
 #include "app/mensajesservidor.h"
@@ -65,48 +65,6 @@ TEST_F(Livaro, AProgramThatCannotStartIsReported) {
   WriteFile(scratch_ / "sin-permiso", "#!/bin/sh\n");
   EXPECT_FALSE(orv::app::EjecutarLivaro((scratch_ / "sin-permiso").c_str(), scratch_.path(), Dir()));
 }
-
-// The real server on a bus of its own: the workstation starts it from Bin/ and logs in.
-class ServidorReal : public EntornoApp {
-protected:
-  void SetUp() override {
-    EntornoApp::SetUp();
-    if (HasFatalFailure()) return;
-    runtime_ = scratch_ / "runtime";
-    std::filesystem::create_directories(runtime_);
-    std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
-    const char* antes = std::getenv("XDG_RUNTIME_DIR");
-    runtimeAntes_ = antes ? antes : "";
-    habiaRuntime_ = antes != nullptr;
-    ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);  // the server's bus folder
-    std::string error;
-    bus_ = orv::ipc::Bus::Open({runtime_ + "/orvantis-bus"}, &error);
-    ASSERT_TRUE(bus_) << error;
-    orv::ipc::Bus::SetDefault(bus_);
-    // A user who logged in once, with the login not asked.
-    EscribirTexto(kAcceso, kUsuario, "demo");
-    EscribirTexto(kAcceso, kPassword, orv::ProtectSecret("").c_str());
-    EscribirEntero(kInicio, kSolicitarUsuarioPassword, 0);
-    EscribirEntero(kTip, kStartUp, 1);
-    // Little sample data, so the first start of the server is quick.
-    WriteFile(Dir("Livaro/Livaro.ini"), "[Servidor]\nModoDemo = 1\n\n[Datos]\nAnosDiarios = 0\nSemanasMinuto = 0\n");
-  }
-  void TearDown() override {
-    if (bus_) {
-      if (auto servidor = bus_->Find("Livaro")) ::kill(static_cast<pid_t>(servidor->pid), SIGTERM);
-    }
-    if (habiaRuntime_) ::setenv("XDG_RUNTIME_DIR", runtimeAntes_.c_str(), 1);
-    else ::unsetenv("XDG_RUNTIME_DIR");
-    EntornoApp::TearDown();
-  }
-
-  std::string runtime_;
-  std::shared_ptr<orv::ipc::Bus> bus_;
-
-private:
-  std::string runtimeAntes_;
-  bool habiaRuntime_ = false;
-};
 
 TEST_F(ServidorReal, NoServerRunningTheClientStartsBinLivaroFindsItAndLogsIn) {
   AppPrueba app;

@@ -653,12 +653,11 @@ TEST_F(Ventana, OpeningTheCurrentWorkspaceDoesNothingAndACancelledCloseStopsTheO
   EXPECT_EQ(wks.GetRuta(), actual);
   EXPECT_TRUE(Cajas().empty());
 
-  // Closed: the path changes and the opening is tried (no workspace file can be read yet).
+  // Closed: the path changes and the manager opens it (and reports its own errors).
   respuesta = CWksManager::WKS_SIN_WORKSPACE;
   marco_->AbrirWorkspace(otro, TRUE);
   EXPECT_EQ(cierres, 2);
   EXPECT_EQ(wks.GetRuta(), otro);
-  EXPECT_EQ(Cajas().size(), 1u);
   CMainFrame::SetCierreWorkspace({});
 }
 

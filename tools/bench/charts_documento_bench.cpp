@@ -28,6 +28,7 @@
 
 #include <unistd.h>
 
+#include "aplicacion_graficos.h"
 #include "base/archive.h"
 #include "base/fields.h"
 #include "base/file.h"
@@ -132,12 +133,7 @@ void EscribirStream(IStorage* stg, const char* nombre, const std::string& bytes)
 
 // The program's surroundings of a chart window, made once: an application with its main frame and
 // the chart template, the symbols with their price files, the chart file and the workspace file.
-struct Banco {
-  fs::path carpeta;
-  std::unique_ptr<CWinApp> app;
-  orv::ScriptedUiDriver ui;
-  std::unique_ptr<orv::ScopedModalDriver> usarUi;
-  CMultiDocTemplate* plantilla = nullptr;
+struct Banco : bench::AplicacionGraficos {
   CAdmCatalogo catalogo;
   CAnfitrionBanco anfitrion;
   WorkspaceBanco wks;
@@ -145,13 +141,7 @@ struct Banco {
   std::string version, mgdfile;  // its streams' bytes
   std::string respuesta;         // the path the Save As prompt answers
 
-  Banco() {
-    carpeta = fs::temp_directory_path() / ("orv_documento_bench_" + std::to_string(::getpid()));
-    fs::create_directories(carpeta);
-    ::setenv("XDG_DATA_HOME", (carpeta / "data").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (carpeta / "config").c_str(), 1);
-    Comprobar(orv::EnsureQtApp(), "no Qt application");
-    orv::RegistrarObjetos_charts();
+  Banco() : AplicacionGraficos("documento_bench", "charts_documento_bench", kMarcoPrincipal) {
     Simbolos();
     Aplicacion();
     archivo = (carpeta / "grafico.cgd").string();
@@ -177,14 +167,7 @@ struct Banco {
     const std::string datos = std::string(GetAppDirectory().View()) + "Livaro/Datos/01/0001/";
     fs::create_directories(datos);
     for (int s = 0; s < kHojas; ++s) {
-      tagSIMBOLO simbolo{};
-      orv::SetTextField(simbolo.Codigo, Codigo(s).c_str());
-      orv::SetTextField(simbolo.Mercado, "0001");
-      orv::SetTextField(simbolo.DataVendor, "Orvantis");
-      orv::SetTextField(simbolo.Nombre, Codigo(s).c_str());
-      simbolo.Tipo = 'V';
-      simbolo.Decimales = 2;
-      anfitrion.simbolos->Add(simbolo);
+      anfitrion.simbolos->Add(bench::SimboloBanco(Codigo(s)));
       std::string fd = "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n";
       COleDateTime dia(2016, 1, 4, 0, 0, 0);
       for (int i = 0; i < kBarras; ++i, dia += COleDateTimeSpan(1, 0, 0, 0)) {
@@ -194,24 +177,11 @@ struct Banco {
                       dia.GetDay(), c, c + 2, c - 2, c + (i % 3) - 1, 1000 + i);
         fd += linea;
       }
-      std::FILE* f = std::fopen((datos + Codigo(s) + ".fd").c_str(), "wb");
-      Comprobar(f != nullptr, "price file");
-      std::fwrite(fd.data(), 1, fd.size(), f);
-      std::fclose(f);
+      bench::EscribirArchivo(datos + Codigo(s) + ".fd", fd);
     }
   }
 
   void Aplicacion() {
-    static const orv::StringTableRegistration textos("charts_documento_bench", {
-        {101, "\nGraficador\nPlataforma gráfica\nArchivos gráficos (*.cgd)\n.cgd\nOrvantis.DocumentoGrafico\n"
-              "Documento gráfico de Orvantis"},
-        {kMarcoPrincipal, "Banco"},
-    });
-    static const orv::ResourceRegistration menus("charts_documento_bench", [](orv::ResourceTable& t) {
-      using Item = orv::MenuItemTemplate;
-      t.AddMenu(kMarcoPrincipal, {{Item::Popup("&Archivo", {Item::Item(ID_FILE_OPEN, "&Abrir...")})}});
-    });
-    usarUi = std::make_unique<orv::ScopedModalDriver>(ui);
     orv::SetFilePrompter([this](orv::FilePromptRequest& r) {
       r.fileName = respuesta.c_str();
       return true;
@@ -219,14 +189,7 @@ struct Banco {
     anfitrion.catalogo = &catalogo;
     CMultiGraphView::SetAnfitrion(&anfitrion);
     CMultiGraphDoc::SetWorkspace(&wks);
-    app = std::make_unique<CWinApp>("Banco");
-    plantilla = new CMultiDocTemplate(101, RUNTIME_CLASS(CMultiGraphDoc), RUNTIME_CLASS(CMultiGraphChildFrm),
-                                      RUNTIME_CLASS(CMultiGraphView));
-    app->AddDocTemplate(plantilla);
-    auto* principal = new CMDIFrameWnd;
-    Comprobar(principal->LoadFrame(kMarcoPrincipal), "main frame");
-    app->m_pMainWnd = principal;
-    principal->ShowWindow(SW_SHOW);
+    Crear(kMarcoPrincipal);
   }
 
   // The engine state of a sheet showing symbol s: made in an engine of its own and read into the
@@ -301,43 +264,13 @@ struct Banco {
   }
 };
 
-// Made on first use and never destroyed (the window layer may be gone when statics are); only its
-// folder is removed at exit.
-Banco& GetBanco() {
-  static Banco* banco = [] {
-    auto* b = new Banco;
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(GetBanco().carpeta, ec);
-    });
-    return b;
-  }();
-  return *banco;
-}
+Banco& GetBanco() { return bench::Unico<Banco>(); }
 
 void Tamano(benchmark::State& state, std::size_t bytes) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
-// The whole-file writes of the storage layer (each a new file beside the target, flushed and
-// renamed over it), counted through its commit hook.
-std::atomic<long> g_nEscrituras{0};
-
-struct ContarEscrituras {
-  explicit ContarEscrituras(benchmark::State& s) : state(s) {
-    g_nEscrituras = 0;
-    orv::SetStorageCommitHook([](const char*, const char*) {
-      ++g_nEscrituras;
-      return true;
-    });
-  }
-  ~ContarEscrituras() {
-    orv::SetStorageCommitHook(nullptr);
-    state.counters["escrituras"] = benchmark::Counter(static_cast<double>(g_nEscrituras.load()),
-                                                      benchmark::Counter::kAvgIterations);
-  }
-  benchmark::State& state;
-};
+using bench::ContarEscrituras;
 
 void Guardar(benchmark::State& state) {
   Banco& b = GetBanco();
