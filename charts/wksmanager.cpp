@@ -267,10 +267,10 @@ BOOL CWksManager::AbrirArchivo(int bCrear) {
       if (!bCrear) return FALSE;
       bNuevo = TRUE;
     } else {
-      // A reading opening is transacted and never committed: whatever an open makes in the file
-      // (a missing "Graphics" or "Temp", a chart's storage) is dropped when it closes.
-      hr = StgOpenStorage(ruta, nullptr, bCrear ? kModoExclusivo : STGM_TRANSACTED | kModoExclusivo, nullptr, 0,
-                          &m_pRaiz);
+      // The file is opened transacted: a save writes it once, whole, when it closes (the charts'
+      // storages commit into it meanwhile), and a reading opening is never committed, so whatever an
+      // open makes in the file (a missing "Graphics" or "Temp", a chart's storage) is dropped.
+      hr = StgOpenStorage(ruta, nullptr, STGM_TRANSACTED | kModoExclusivo, nullptr, 0, &m_pRaiz);
       if (hr == STG_E_FILENOTFOUND) {
         if (!bCrear) return FALSE;
         bNuevo = TRUE;
