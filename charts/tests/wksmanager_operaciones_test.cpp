@@ -384,6 +384,30 @@ TEST_F(WksOperacionesTest, NewThenAFirstSaveStoppedBeforeTheRenameLeavesTheOldFi
   EXPECT_EQ(Archivos(), std::vector<std::string>{"Viejo.fgw: Viejo; ViejoMG0.cgd"});
 }
 
+// A save writes the workspace file once, whole, however many charts changed; a write stopped before
+// its rename leaves the file as the last save left it.
+TEST_F(WksOperacionesTest, ASaveWritesTheFileOnceAndAStoppedOneLeavesItAsItWas) {
+  Nombrado("Prueba");
+  ASSERT_NE(Nuevo(), nullptr);
+  ASSERT_NE(Nuevo(), nullptr);
+  static int escrituras;
+  escrituras = 0;
+  orv::SetStorageCommitHook([](const char*, const char*) { return ++escrituras, true; });
+  EXPECT_EQ(wm_->Guardar(FALSE), CWksManager::WKS_HECHO);
+  orv::SetStorageCommitHook(nullptr);
+  EXPECT_EQ(escrituras, 1);
+  const std::vector<std::string> guardado = Archivos();
+  ASSERT_EQ(guardado, std::vector<std::string>{"Prueba.fgw: Prueba; DefaultMG0.cgd PruebaMG1.cgd PruebaMG2.cgd"});
+
+  ASSERT_NE(Nuevo(), nullptr);
+  ui_.Clear();
+  orv::SetStorageCommitHook([](const char*, const char*) { return false; });
+  EXPECT_EQ(wm_->Guardar(FALSE), CWksManager::WKS_ERROR_ARCHIVO);
+  orv::SetStorageCommitHook(nullptr);
+  EXPECT_EQ(Archivos(), guardado);
+  EXPECT_TRUE(wm_->IsModificado());
+}
+
 // With no window left, the save writes the empty command list: the closed windows do not come back.
 TEST_F(WksOperacionesTest, SavingWithNoWindowWritesTheEmptyList) {
   Nombrado("Prueba");
