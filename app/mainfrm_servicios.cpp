@@ -149,6 +149,7 @@ void CMainFrame::AbrirWorkspace(const CString& ruta, BOOL bCerrarActual) {
   if (bCerrarActual && CerrarWorkspace(FALSE) == CWksManager::WKS_CANCELADO) return;
   m_wksManager.SetRuta(ruta);
   m_wksManager.Abrir();
+  ActualizarTitulo();
 }
 
 void CMainFrame::AbrirUltimoWorkspace() {

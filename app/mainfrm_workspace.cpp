@@ -63,6 +63,7 @@ void CMainFrame::OnNuevoWorkspace() {
   // A cancelled save of the current workspace keeps everything as it was.
   if (m_wksManager.Nuevo(dlg.GetRuta()) == CWksManager::WKS_CANCELADO) return;
   if (CWinApp* app = AfxGetApp()) app->CloseAllDocuments(TRUE);
+  ActualizarTitulo();
 }
 
 void CMainFrame::OnAbrirWorkspace() {
@@ -70,9 +71,16 @@ void CMainFrame::OnAbrirWorkspace() {
   if (!ruta.IsEmpty()) AbrirWorkspace(ruta, TRUE);
 }
 
-void CMainFrame::OnGuardarWorkspace() { m_wksManager.Guardar(FALSE); }
+// The title names the workspace at once (the title's timer would take up to a second and a half).
+void CMainFrame::OnGuardarWorkspace() {
+  m_wksManager.Guardar(FALSE);
+  ActualizarTitulo();
+}
 
-void CMainFrame::OnGuardarWorkspaceComo() { m_wksManager.GuardarComo(m_wksManager.GetNombre()); }
+void CMainFrame::OnGuardarWorkspaceComo() {
+  m_wksManager.GuardarComo(m_wksManager.GetNombre());
+  ActualizarTitulo();
+}
 
 // The windows close without a redraw of the frame for each. What remains is the untitled
 // workspace, current at once: the alerts centre's frame joins it again (registering makes it
@@ -86,6 +94,7 @@ void CMainFrame::OnCerrarWorkspace() {
     m_wksManager.Registrar(alertas ? GetFrame(alertas) : nullptr);
   }
   if (bloqueada) UnlockWindowUpdate();
+  ActualizarTitulo();
 }
 
 void CMainFrame::OnUpdateCerrarWorkspace(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_wksManager.GetNombre().IsEmpty()); }
