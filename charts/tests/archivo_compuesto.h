@@ -4,7 +4,9 @@
 
 #include "base/archive.h"
 #include "base/cstring.h"
+#include "chartbase/registrosgrafico.h"
 #include "chartbase/wksmanagerabstract.h"
+#include "charts/multigraphdoc.h"
 #include "storage/storage.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +90,25 @@ public:
       ar >> texto;
   }
 };
+
+// Stores a text object in a new stream of the chart's "Files": the stream's name, empty on failure.
+inline CString GuardarTextoObjeto(CMultiGraphDoc& doc, const char* texto) {
+  ObjetoTexto objeto;
+  objeto.texto = texto;
+  tagBLOQUE_OBJETO bloque;
+  bloque.pObjeto = &objeto;
+  bloque.bNuevoNombre = 1;
+  return doc.GuardarObjeto(&bloque) ? bloque.strNombre : CString();
+}
+
+// The text object the chart reads from its stream `nombre`; "<no se lee>" when it cannot.
+inline CString LeerTextoObjeto(CMultiGraphDoc& doc, const CString& nombre) {
+  ObjetoTexto leido;
+  tagBLOQUE_OBJETO lectura;
+  lectura.pObjeto = &leido;
+  lectura.strNombre = nombre;
+  return doc.CargarObjeto(&lectura) ? leido.texto : CString("<no se lee>");
+}
 
 inline std::string Bytes(const tagVERSION_DOCUMENTO& v) { return std::string(reinterpret_cast<const char*>(&v), sizeof v); }
 

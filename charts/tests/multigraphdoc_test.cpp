@@ -16,6 +16,8 @@
 #include <filesystem>
 
 namespace graficotest {
+using orv::test::compuesto::GuardarTextoObjeto;
+using orv::test::compuesto::LeerTextoObjeto;
 using orv::test::compuesto::ObjetoTexto;
 
 namespace {
@@ -578,13 +580,7 @@ TEST_F(GraficoDoc, SaveAsTakesTheObjectStreamsAlongFromEitherHome) {
     } else {
       ASSERT_TRUE(GuardarComo(doc, origen));
     }
-    ObjetoTexto objeto;
-    objeto.texto = "datos del objeto";
-    tagBLOQUE_OBJETO bloque;
-    bloque.pObjeto = &objeto;
-    bloque.bNuevoNombre = 1;
-    ASSERT_TRUE(doc->GuardarObjeto(&bloque));
-    ASSERT_EQ(bloque.strNombre, "OGF1.cgd");
+    ASSERT_EQ(GuardarTextoObjeto(*doc, "datos del objeto"), "OGF1.cgd");
     const CString nombreEnWorkspace = doc->GetPathName();
     const std::string destino = scratch_ / (enWorkspace ? "desde_workspace.cgd" : "copia.cgd");
     ASSERT_TRUE(GuardarComo(doc, destino));
@@ -592,12 +588,7 @@ TEST_F(GraficoDoc, SaveAsTakesTheObjectStreamsAlongFromEitherHome) {
     EXPECT_EQ(doc->GetPathName(), CString(destino.c_str()));
     // The new file holds the stream, and the chart reads its object from there.
     EXPECT_TRUE(TieneObjeto(destino, "OGF1.cgd"));
-    ObjetoTexto leido;
-    tagBLOQUE_OBJETO lectura;
-    lectura.pObjeto = &leido;
-    lectura.strNombre = "OGF1.cgd";
-    ASSERT_TRUE(doc->CargarObjeto(&lectura));
-    EXPECT_EQ(leido.texto, "datos del objeto");
+    EXPECT_EQ(LeerTextoObjeto(*doc, "OGF1.cgd"), "datos del objeto");
     // The old home still has its own.
     if (enWorkspace) {
       ASSERT_TRUE(wks_.AbrirStorage(FALSE, FALSE));

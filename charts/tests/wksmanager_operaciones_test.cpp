@@ -6,7 +6,6 @@
 #include "archivo_compuesto.h"
 #include "grafico_fixture.h"
 
-#include "chartbase/registrosgrafico.h"
 #include "chartengine/admgrafico.h"
 #include "charts/dlgnuevoworkspace.h"
 #include "charts/multigraphchildfrm.h"
@@ -615,14 +614,10 @@ TEST_F(WksOperacionesTest, SaveAsTakesTheChartsObjectDataIntoTheNewFile) {
   Nombrado("Prueba");
   CMultiGraphDoc* doc = dynamic_cast<CMultiGraphDoc*>(principal_->GetMDIChildren().front()->GetActiveDocument());
   ASSERT_NE(doc, nullptr);
-  ObjetoTexto objeto;
-  objeto.texto = "datos del objeto";
-  tagBLOQUE_OBJETO bloque;
-  bloque.pObjeto = &objeto;
-  bloque.bNuevoNombre = 1;
-  ASSERT_TRUE(doc->GuardarObjeto(&bloque));
-  const std::string grafico = "Graphics/" + std::string(doc->GetPathName().View()) + "/Files/" +
-                              std::string(bloque.strNombre.View()) + ":2:";
+  const CString objeto = GuardarTextoObjeto(*doc, "datos del objeto");
+  ASSERT_FALSE(objeto.IsEmpty());
+  const std::string grafico =
+      "Graphics/" + std::string(doc->GetPathName().View()) + "/Files/" + std::string(objeto.View()) + ":2:";
   auto tiene = [&grafico](const std::string& archivo) {
     const std::vector<std::string> c = Contenido(archivo);
     return std::any_of(c.begin(), c.end(), [&grafico](const std::string& e) { return e.rfind(grafico, 0) == 0; });
@@ -635,12 +630,7 @@ TEST_F(WksOperacionesTest, SaveAsTakesTheChartsObjectDataIntoTheNewFile) {
   EXPECT_TRUE(tiene(Ruta("Copia.fgw")));
   EXPECT_TRUE(tiene(Ruta("Prueba.fgw")));
   // The chart reads its object from the new file.
-  ObjetoTexto leido;
-  tagBLOQUE_OBJETO lectura;
-  lectura.pObjeto = &leido;
-  lectura.strNombre = bloque.strNombre;
-  ASSERT_TRUE(doc->CargarObjeto(&lectura));
-  EXPECT_EQ(leido.texto, "datos del objeto");
+  EXPECT_EQ(LeerTextoObjeto(*doc, objeto), "datos del objeto");
 }
 
 // A chart of the list that cannot be opened any more: the others open, the open answers -6 even
