@@ -6,8 +6,11 @@
 #include "app/barras.h"
 #include "app/comandosmarco.h"
 #include "app/resource.h"
+#include "chartbase/tiposobjeto.h"
 #include "chartengine/admgrafico.h"
+#include "charts/multigraphchildfrm.h"
 #include "charts/multigraphview.h"
+#include "charts/multigraphview_comandos.h"
 #include "charts/recursoscharts.h"
 #include "toolbarext/customspin.h"
 #include "toolbarext/tbcombotiprep.h"
@@ -263,6 +266,48 @@ TEST_F(ComandosMarcoBarras, ANewChartOpensWithoutAMissingStartTemplateAndTheComb
   marco_->SendMessage(WM_COMMAND, ID_NUEVO_GRAFICO, 0);
   orv::PumpPendingMessages();
   EXPECT_EQ(app_.GetOpenDocumentCount(), 1);
+}
+
+TEST_F(ComandosMarcoBarras, KeysGoToTheUnitsFieldAndDisabledChartCommandsIgnoreTheirKeys) {
+  ResponderSerie(driver_, true);
+  marco_->SendMessage(WM_COMMAND, ID_NUEVO_GRAFICO, 0);
+  orv::PumpPendingMessages();
+  ASSERT_NE(marco_->MDIGetActive(), nullptr);
+  auto* hoja = dynamic_cast<CMultiGraphView*>(marco_->MDIGetActive()->GetActiveView());
+  auto* marcoGrafico = dynamic_cast<CMultiGraphChildFrm*>(marco_->MDIGetActive());
+  ASSERT_NE(hoja, nullptr);
+  ASSERT_NE(marcoGrafico, nullptr);
+  CAdministradorGrafico* motor = hoja->GetMotor()->GetAdministrador();
+  ASSERT_NE(motor, nullptr);
+  ASSERT_GE(motor->GetNumeroVentanas(), 1);
+  CObjetoGrafico* linea = motor->CrearObjetoEnVentana(motor->GetVentana(0), OG_LINEA, 1);
+  ASSERT_NE(linea, nullptr);
+  motor->SeleccionarObjeto(linea);
+  ASSERT_TRUE(Habilitada(ID_EDIT_CLEAR));
+
+  // Delete and Backspace in the units field edit its text; the selected line stays.
+  auto* unidades = Boton<CBCGToolbarComboBoxButton>(barras::IDW_BARRA_PUNTEROS, barras::ID_UNIDADES_COMPRESION);
+  ASSERT_NE(unidades, nullptr);
+  orv::input::Fill(unidades->GetHwnd(), "123");
+  orv::input::Key(VK_HOME);
+  orv::input::Key(VK_DELETE);
+  orv::input::Key(VK_END);
+  orv::input::Key(VK_BACK);
+  orv::input::Settle();
+  EXPECT_STREQ(unidades->GetText(), "2");
+  EXPECT_EQ(motor->GetObjetoSeleccionado(), linea);
+  EXPECT_EQ(motor->VentanaDeObjeto(linea), motor->GetVentana(0));
+
+  // Ctrl+T in the sheet: inserting a table stays disabled until tables exist, and its key does
+  // nothing (no table, no empty sheet added).
+  ASSERT_FALSE(Habilitada(orv::vista::ID_INSERTAR_TABLA));
+  const int hojas = marcoGrafico->GetNumHojas();
+  const int paneles = motor->GetNumeroVentanas();
+  hoja->SetFocus();
+  orv::input::Key('T', false, true);
+  orv::input::Settle();
+  EXPECT_EQ(marcoGrafico->GetNumHojas(), hojas);
+  EXPECT_EQ(motor->GetNumeroVentanas(), paneles);
 }
 
 TEST_F(ComandosMarcoBarras, TheColourMenuAndItsTornOffBarShowTheActiveSheetsUsedColours) {
