@@ -47,6 +47,8 @@ protected:
     const orv::ToolBarTemplate* t = orv::FindToolBar(idRecurso);
     return t ? std::vector<UINT>(t->buttons.begin(), t->buttons.end()) : std::vector<UINT>{};
   }
+  // A new chart window through its command, the series dialog answered; its sheet, null when none.
+  CMultiGraphView* NuevoGrafico();
   static int Indice(const std::vector<UINT>& ids, UINT id) {
     const auto it = std::find(ids.begin(), ids.end(), id);
     return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
@@ -231,6 +233,14 @@ void ResponderSerie(orv::ScriptedUiDriver& driver, bool aceptar) {
   });
 }
 
+CMultiGraphView* ComandosMarcoBarras::NuevoGrafico() {
+  ResponderSerie(driver_, true);
+  marco_->SendMessage(WM_COMMAND, ID_NUEVO_GRAFICO, 0);
+  orv::PumpPendingMessages();
+  CMDIChildWnd* hijo = marco_->MDIGetActive();
+  return hijo ? dynamic_cast<CMultiGraphView*>(hijo->GetActiveView()) : nullptr;
+}
+
 // (The test scene has no data server: the chart window opens with an empty sheet.)
 TEST_F(ComandosMarcoBarras, ANewChartOpensWithoutAMissingStartTemplateAndTheCombosFollowIt) {
   using namespace orv::app::perfil;
@@ -269,13 +279,9 @@ TEST_F(ComandosMarcoBarras, ANewChartOpensWithoutAMissingStartTemplateAndTheComb
 }
 
 TEST_F(ComandosMarcoBarras, KeysGoToTheUnitsFieldAndDisabledChartCommandsIgnoreTheirKeys) {
-  ResponderSerie(driver_, true);
-  marco_->SendMessage(WM_COMMAND, ID_NUEVO_GRAFICO, 0);
-  orv::PumpPendingMessages();
-  ASSERT_NE(marco_->MDIGetActive(), nullptr);
-  auto* hoja = dynamic_cast<CMultiGraphView*>(marco_->MDIGetActive()->GetActiveView());
-  auto* marcoGrafico = dynamic_cast<CMultiGraphChildFrm*>(marco_->MDIGetActive());
+  CMultiGraphView* hoja = NuevoGrafico();
   ASSERT_NE(hoja, nullptr);
+  auto* marcoGrafico = dynamic_cast<CMultiGraphChildFrm*>(hoja->GetParentFrame());
   ASSERT_NE(marcoGrafico, nullptr);
   CAdministradorGrafico* motor = hoja->GetMotor()->GetAdministrador();
   ASSERT_NE(motor, nullptr);
@@ -311,11 +317,7 @@ TEST_F(ComandosMarcoBarras, KeysGoToTheUnitsFieldAndDisabledChartCommandsIgnoreT
 }
 
 TEST_F(ComandosMarcoBarras, TheColourMenuAndItsTornOffBarShowTheActiveSheetsUsedColours) {
-  ResponderSerie(driver_, true);
-  marco_->SendMessage(WM_COMMAND, ID_NUEVO_GRAFICO, 0);
-  orv::PumpPendingMessages();
-  ASSERT_NE(marco_->MDIGetActive(), nullptr);
-  auto* hoja = dynamic_cast<CMultiGraphView*>(marco_->MDIGetActive()->GetActiveView());
+  CMultiGraphView* hoja = NuevoGrafico();
   ASSERT_NE(hoja, nullptr);
   hoja->AgregarColorUsado(RGB(1, 2, 3));
   hoja->AgregarColorUsado(RGB(4, 5, 6));
