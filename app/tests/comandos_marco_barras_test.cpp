@@ -6,8 +6,11 @@
 #include "app/barras.h"
 #include "app/comandosmarco.h"
 #include "app/resource.h"
+#include "chartbase/tiposobjeto.h"
 #include "chartengine/admgrafico.h"
+#include "charts/multigraphchildfrm.h"
 #include "charts/multigraphview.h"
+#include "charts/multigraphview_comandos.h"
 #include "charts/recursoscharts.h"
 #include "toolbarext/customspin.h"
 #include "toolbarext/tbcombotiprep.h"
@@ -44,6 +47,8 @@ protected:
     const orv::ToolBarTemplate* t = orv::FindToolBar(idRecurso);
     return t ? std::vector<UINT>(t->buttons.begin(), t->buttons.end()) : std::vector<UINT>{};
   }
+  // A new chart window through its command, the series dialog answered; its sheet, null when none.
+  CMultiGraphView* NuevoGrafico();
   static int Indice(const std::vector<UINT>& ids, UINT id) {
     const auto it = std::find(ids.begin(), ids.end(), id);
     return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
@@ -228,6 +233,14 @@ void ResponderSerie(orv::ScriptedUiDriver& driver, bool aceptar) {
   });
 }
 
+CMultiGraphView* ComandosMarcoBarras::NuevoGrafico() {
+  ResponderSerie(driver_, true);
+  marco_->SendMessage(WM_COMMAND, ID_NUEVO_GRAFICO, 0);
+  orv::PumpPendingMessages();
+  CMDIChildWnd* hijo = marco_->MDIGetActive();
+  return hijo ? dynamic_cast<CMultiGraphView*>(hijo->GetActiveView()) : nullptr;
+}
+
 // (The test scene has no data server: the chart window opens with an empty sheet.)
 TEST_F(ComandosMarcoBarras, ANewChartOpensWithoutAMissingStartTemplateAndTheCombosFollowIt) {
   using namespace orv::app::perfil;
@@ -265,12 +278,46 @@ TEST_F(ComandosMarcoBarras, ANewChartOpensWithoutAMissingStartTemplateAndTheComb
   EXPECT_EQ(app_.GetOpenDocumentCount(), 1);
 }
 
+TEST_F(ComandosMarcoBarras, KeysGoToTheUnitsFieldAndDisabledChartCommandsIgnoreTheirKeys) {
+  CMultiGraphView* hoja = NuevoGrafico();
+  ASSERT_NE(hoja, nullptr);
+  auto* marcoGrafico = dynamic_cast<CMultiGraphChildFrm*>(hoja->GetParentFrame());
+  ASSERT_NE(marcoGrafico, nullptr);
+  CAdministradorGrafico* motor = hoja->GetMotor()->GetAdministrador();
+  ASSERT_NE(motor, nullptr);
+  ASSERT_GE(motor->GetNumeroVentanas(), 1);
+  CObjetoGrafico* linea = motor->CrearObjetoEnVentana(motor->GetVentana(0), OG_LINEA, 1);
+  ASSERT_NE(linea, nullptr);
+  motor->SeleccionarObjeto(linea);
+  ASSERT_TRUE(Habilitada(ID_EDIT_CLEAR));
+
+  // Delete and Backspace in the units field edit its text; the selected line stays.
+  auto* unidades = Boton<CBCGToolbarComboBoxButton>(barras::IDW_BARRA_PUNTEROS, barras::ID_UNIDADES_COMPRESION);
+  ASSERT_NE(unidades, nullptr);
+  orv::input::Fill(unidades->GetHwnd(), "123");
+  orv::input::Key(VK_HOME);
+  orv::input::Key(VK_DELETE);
+  orv::input::Key(VK_END);
+  orv::input::Key(VK_BACK);
+  orv::input::Settle();
+  EXPECT_STREQ(unidades->GetText(), "2");
+  EXPECT_EQ(motor->GetObjetoSeleccionado(), linea);
+  EXPECT_EQ(motor->VentanaDeObjeto(linea), motor->GetVentana(0));
+
+  // Ctrl+T in the sheet: inserting a table stays disabled until tables exist, and its key does
+  // nothing (no table, no empty sheet added).
+  ASSERT_FALSE(Habilitada(orv::vista::ID_INSERTAR_TABLA));
+  const int hojas = marcoGrafico->GetNumHojas();
+  const int paneles = motor->GetNumeroVentanas();
+  hoja->SetFocus();
+  orv::input::Key('T', false, true);
+  orv::input::Settle();
+  EXPECT_EQ(marcoGrafico->GetNumHojas(), hojas);
+  EXPECT_EQ(motor->GetNumeroVentanas(), paneles);
+}
+
 TEST_F(ComandosMarcoBarras, TheColourMenuAndItsTornOffBarShowTheActiveSheetsUsedColours) {
-  ResponderSerie(driver_, true);
-  marco_->SendMessage(WM_COMMAND, ID_NUEVO_GRAFICO, 0);
-  orv::PumpPendingMessages();
-  ASSERT_NE(marco_->MDIGetActive(), nullptr);
-  auto* hoja = dynamic_cast<CMultiGraphView*>(marco_->MDIGetActive()->GetActiveView());
+  CMultiGraphView* hoja = NuevoGrafico();
   ASSERT_NE(hoja, nullptr);
   hoja->AgregarColorUsado(RGB(1, 2, 3));
   hoja->AgregarColorUsado(RGB(4, 5, 6));

@@ -546,9 +546,10 @@ public:
   // and drawing objects give way to the template's; the template's calculations are requested on
   // the chart's series in the places of the series they were on (the first on the first...); the
   // template's series records give the chart's series their look; the template's look and pane
-  // heights apply. pMotor is the engine that asks (the active view's); nVista nonzero: the
-  // template's bar width and empty bars too; nUsuario nonzero: the user applied it (the chart is
-  // then modified). The state before is kept for GetGestorUndoPlantillas()->Undo. A damaged
+  // heights apply. pMotor is the engine that asks (the active view's): a chart without series
+  // applied to by another engine (a new window) first takes that engine's symbols in the template's
+  // compression; nVista nonzero: the template's bar width and empty bars too; nUsuario nonzero: the
+  // user applied it (the chart is then modified). The state before is kept for GetGestorUndoPlantillas()->Undo. A damaged
   // template throws the archive exception and changes nothing; a template of an unknown version
   // answers 0 and changes nothing; 1 when applied.
   int CargarPlantilla(CArchive& ar, CAdministradorGrafico* pMotor, int nVista, int nUsuario);
@@ -793,6 +794,9 @@ protected:
   // Loads a price series again with a compression; when its kind must change it is requested
   // again and takes the old one's place. The series that then draws, null when it cannot be had.
   CFuenteDatos* RecargarSerie(CFuenteDatos* pSerie, int nUnidades, int nTipo);
+  // Gives a chart without series the price series of another chart: the same symbols, requested
+  // with a compression, each in the pane of the same place (a new pane past this chart's last).
+  void TomarSeriesDe(CAdministradorGrafico& otro, int nUnidades, int nTipo);
   // Puts a new source in the place of an old one: the objects that drew the old draw the new, the
   // calculations on the old are requested again on the new (their objects follow; those that
   // cannot be had go); the caller releases the old one (its calculations go with it).

@@ -188,6 +188,23 @@ CFuenteDatos* CAdministradorGrafico::RecargarSerie(CFuenteDatos* pSerie, int nUn
   return nueva;
 }
 
+void CAdministradorGrafico::TomarSeriesDe(CAdministradorGrafico& otro, int nUnidades, int nTipo) {
+  if (&otro == this || !m_Series.empty()) return;
+  const std::vector<CFuenteDatos*> series = otro.m_Series;
+  for (CFuenteDatos* s : series) {
+    CFuenteDatos* nueva = PedirSerie(CodigoDe(s), nUnidades, nTipo);
+    if (nueva == nullptr) continue;
+    int nVentana = -1;
+    if (!m_Series.empty()) {
+      const CVentanaGrafico* v = otro.VentanaDeFuente(s);
+      for (std::size_t i = 0; i < otro.m_Ventanas.size() && i < m_Ventanas.size(); ++i)
+        if (otro.m_Ventanas[i].get() == v) nVentana = static_cast<int>(i);
+    }
+    if (InsertarSerie(nueva, nVentana) == nullptr && m_pAdmFuentes != nullptr)
+      m_pAdmFuentes->LiberarFuente(nueva->GetIDFuente());
+  }
+}
+
 void CAdministradorGrafico::ReemplazarFuente(CFuenteDatos* pVieja, CFuenteDatos* pNueva) {
   if (pVieja == pNueva || pVieja == nullptr || pNueva == nullptr) return;
   // The new source is shown as the old one was: the same columns or blocks, of the same parameters.

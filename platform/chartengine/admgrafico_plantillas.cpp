@@ -33,7 +33,7 @@ long IdFuenteDeRegistro(const CString& texto) {
 
 }  // namespace
 
-int CAdministradorGrafico::CargarPlantilla(CArchive& ar, CAdministradorGrafico*, int nVista, int nUsuario) {
+int CAdministradorGrafico::CargarPlantilla(CArchive& ar, CAdministradorGrafico* pMotor, int nVista, int nUsuario) {
   // Everything is read and checked before the chart changes.
   CString registro;
   ar >> registro;
@@ -54,6 +54,26 @@ int CAdministradorGrafico::CargarPlantilla(CArchive& ar, CAdministradorGrafico*,
         AfxThrowArchiveException(CArchiveException::badSchema);
   }
 
+  // Applied by another chart to one without series (a new window): this chart shows that chart's
+  // symbols in the template's compression and with its crosshair, then takes the template.
+  const bool bVentanaNueva = pMotor != nullptr && pMotor != this && m_Series.empty();
+  long long tipo = m_nTipoCompresion, unidades = m_nCompresion, cruz = m_bCruz ? 1 : 0;
+  if (bVentanaNueva) {
+    CCmdGenerator cmd;
+    cmd.SetCommand(CamposDe(registro, {CAMPO_TIPO_COMPRESION, CAMPO_COMPRESION, CAMPO_CRUZ}));
+    int pos = 0;
+    CString id, valor;
+    while (cmd.GetNextCampo(pos, id, valor)) {
+      bool bien = false;
+      switch (orv::AtoI(id.GetString())) {
+        case CAMPO_TIPO_COMPRESION: bien = LeerEntero(valor, COMPRESION_TICKS, COMPRESION_MESES, tipo); break;
+        case CAMPO_COMPRESION: bien = LeerEntero(valor, 1, 100000, unidades); break;
+        default: bien = LeerEntero(valor, 0, 1, cruz); break;
+      }
+      if (!bien) AfxThrowArchiveException(CArchiveException::badSchema);
+    }
+    TomarSeriesDe(*pMotor, static_cast<int>(unidades), static_cast<int>(tipo));
+  }
   m_pUndoPlantillas->Guardar();
   {
     CAplicandoRegistros aplicando(*this, m_nBloqueo);
@@ -68,6 +88,10 @@ int CAdministradorGrafico::CargarPlantilla(CArchive& ar, CAdministradorGrafico*,
     SetCommand(GetCommand() + CamposDe(registro, {CAMPO_NUM_VENTANAS, CAMPO_PESOS_VENTANAS, CAMPO_ESTADOS_VENTANAS}));
   }
   m_bPlantillaEnGrafico = TRUE;
+  if (bVentanaNueva) {
+    m_bCruz = cruz != 0;
+    m_Eje.MostrarUltimas();
+  }
   if (nUsuario) SetModificado(1);
   Recolocar();
   ActualizarGrafico();

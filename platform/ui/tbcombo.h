@@ -50,6 +50,7 @@ public:
   const char* GetText() const;
   void SetText(const char* lpszText);
   BOOL IsDroppedDown() const override;
+  BOOL HasEditField() const override { return (m_dwStyle & 3) != CBS_DROPDOWNLIST; }
   DWORD GetComboStyle() const { return m_dwStyle; }
   int GetWidth() const { return m_iWidth; }
   // The combo-box window (null while the button lies in no bar window).

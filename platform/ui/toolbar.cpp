@@ -721,7 +721,34 @@ BOOL CBCGToolBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
   return CControlBar::OnWndMsg(message, wParam, lParam, pResult);
 }
 
+namespace {
+
+// The keys that edit or move in a text field and that no accelerator may take from it.
+bool IsEditingKey(const MSG& msg) {
+  if (msg.message == WM_CHAR) return ::GetKeyState(VK_MENU) >= 0;  // typed text
+  if (msg.message != WM_KEYDOWN || ::GetKeyState(VK_MENU) < 0) return false;
+  switch (msg.wParam) {
+    case VK_DELETE: case VK_BACK: case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_HOME: case VK_END:
+    case VK_INSERT:
+      return true;
+    case 'C': case 'V': case 'X': case 'Z': return ::GetKeyState(VK_CONTROL) < 0;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 BOOL CBCGToolBar::PreTranslateMessage(MSG* pMsg) {
+  if (IsEditingKey(*pMsg)) {
+    for (auto& b : m_buttons) {
+      const HWND h = b->GetHwnd();
+      if (!h || !b->HasEditField() || (pMsg->hwnd != h && !::IsChild(h, pMsg->hwnd))) continue;
+      // Handed to the field at once, so the frame's accelerators never see it.
+      ::TranslateMessage(pMsg);
+      ::DispatchMessage(pMsg);
+      return TRUE;
+    }
+  }
   if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
     for (auto& b : m_buttons) {
       const HWND h = b->GetHwnd();

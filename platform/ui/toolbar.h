@@ -145,6 +145,9 @@ public:
     return FALSE;
   }
   virtual BOOL IsDroppedDown() const { return FALSE; }
+  // Whether the button's window holds text the user edits: its editing keys (Delete, Backspace,
+  // arrows, Home/End, Ctrl+C/V/X/Z and the typed characters) go to it before any accelerator.
+  virtual BOOL HasEditField() const { return FALSE; }
   virtual BOOL CanBeStored() const { return TRUE; }
   // Whether the bar's CCmdUI update asks about this button.
   virtual BOOL UpdatesByCommand() const { return m_nID != 0 && !IsSeparator(); }

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "admfuentes_falso.h"
+#include "base/file.h"
 #include "base/msgbox.h"
 #include "chartbase/objetografico.h"
 #include "chartbase/tiposobjeto.h"
 #include "chartengine/admgrafico.h"
 #include "chartstandins/objetossustitutos.h"
 #include "testsupport/app_folders.h"
+#include "testsupport/archivo_bytes.h"
 #include "ui/qtapp.h"
 
 namespace orv::test {
@@ -250,6 +252,48 @@ TEST(AjustesDeClase, UnGraficoNuevoTomaLasBarrasVaciasYLaCompresion) {
 }
 
 // Two series whose dates differ: the second trades on Saturdays too.
+TEST_F(CompresionTest, UnaPlantillaEnVentanaNuevaMuestraLosSimbolosDeQuienLaPideConSuCompresion) {
+  // The template: this chart in two-week bars with its crosshair.
+  ASSERT_TRUE(motor.SetTipoCompresionEV(COMPRESION_SEMANAS));
+  ASSERT_TRUE(motor.SetCompresionEV(2, 1));
+  motor.SetMostrarCruz(TRUE);
+  const std::vector<BYTE> plantilla = ArchivoABytes([&](CArchive& ar) {
+    ar << motor.GetCommand();
+    motor.Serialize(ar);
+  });
+  auto aplicar = [&](CAdministradorGrafico& destino, CAdministradorGrafico* pide) {
+    std::vector<BYTE> datos = plantilla;
+    CMemFile f(datos.data(), static_cast<UINT>(datos.size()));
+    CArchive ar(&f, CArchive::load);
+    return destino.CargarPlantilla(ar, pide, 1, 0);
+  };
+  // The chart that asks shows another symbol, daily; the new window has no series.
+  CAdministradorGrafico activo{&adm, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+  activo.OnSize(0, 800, 600);
+  ASSERT_NE(activo.InsertarSerie(adm.GetFuente(adm.NuevaSerie("BBB", 1, COMPRESION_DIAS))), nullptr);
+  CAdministradorGrafico nuevo{&adm, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+  nuevo.OnSize(0, 800, 600);
+  ASSERT_EQ(aplicar(nuevo, &activo), 1);
+  ASSERT_EQ(nuevo.GetNumeroVentanas(), 2);  // the series' pane and the template's average
+  const std::vector<CObjetoGrafico*>& objetos = nuevo.GetVentana(0)->GetObjetos();
+  ASSERT_FALSE(objetos.empty());
+  CFuenteDatos* serie = objetos.front()->GetFuente();
+  ASSERT_NE(serie, nullptr);
+  EXPECT_EQ(orv::GetTextField(serie->GetSimbolo(0)->Codigo), "BBB");
+  EXPECT_EQ(serie->GetTipoCompresion(), COMPRESION_SEMANAS);
+  EXPECT_EQ(serie->GetCompresion(), 2);
+  EXPECT_EQ(nuevo.GetTipoCompresionEV(), COMPRESION_SEMANAS);
+  EXPECT_EQ(nuevo.GetCompresionEV(), 2);
+  EXPECT_TRUE(nuevo.GetMostrarCruz());
+  // The asking chart is left as it was.
+  EXPECT_EQ(activo.GetTipoCompresionEV(), COMPRESION_DIAS);
+  EXPECT_FALSE(activo.GetMostrarCruz());
+  // A chart with series keeps its own, whoever asks.
+  ASSERT_EQ(aplicar(activo, &motor), 1);
+  EXPECT_EQ(orv::GetTextField(activo.GetVentana(0)->GetObjetos().front()->GetFuente()->GetSimbolo(0)->Codigo), "BBB");
+  EXPECT_EQ(activo.GetTipoCompresionEV(), COMPRESION_DIAS);
+}
+
 class HuecosTest : public AppFolders {
 protected:
   void SetUp() override {

@@ -50,7 +50,11 @@ void RegisterKitResources() {
                                           MenuItemTemplate::Item(ID_KIT_USUARIO_1, "Usuario 1"),
                                           MenuItemTemplate::Item(ID_KIT_USUARIO_1 + 1, "Usuario 2"),
                                           MenuItemTemplate::Item(ID_KIT_USUARIO_3, "Usuario 3")})}})
-      .AddAccelerators(IDR_KIT, {{FVIRTKEY | FCONTROL, 'U', static_cast<WORD>(ID_KIT_UNO)}})
+      .AddAccelerators(IDR_KIT, {{FVIRTKEY | FCONTROL, 'U', static_cast<WORD>(ID_KIT_UNO)},
+                                 // Editing keys that the frame also binds.
+                                 {FVIRTKEY, VK_DELETE, static_cast<WORD>(ID_KIT_UNO)},
+                                 {FVIRTKEY, VK_HOME, static_cast<WORD>(ID_KIT_UNO)},
+                                 {FVIRTKEY | FCONTROL, 'Z', static_cast<WORD>(ID_KIT_UNO)}})
       .AddToolBar(IDR_KIT, {IDR_KIT, 16, 15, {ID_FILE_NEW, ID_FILE_OPEN, 0, ID_KIT_UNO, ID_KIT_MARCADO, ID_KIT_SIN}})
       .AddBitmap(IDR_KIT, 16 * 5, 15, orv::GlyphStrip({Glyph::New, Glyph::Open, Glyph::Play, Glyph::Check, Glyph::Stop}, 16))
       .AddToolBar(IDR_KIT_DIBUJO,

@@ -2,6 +2,8 @@
 // colour menu.
 #include "kit_fixture.h"
 
+#include <algorithm>
+
 #include "ui/commdlg.h"
 #include "ui/dialog.h"
 #include "ui/modaldriver.h"
@@ -102,6 +104,34 @@ TEST_F(KitDialogTest, TypingInAnEditableComboAndEnter) {
   EXPECT_EQ(unidades->Rect().Width(), 23);
   m_kit->DockControlBar(&m_kit->m_dibujo, AFX_IDW_DOCKBAR_TOP);
   EXPECT_TRUE(unidades->GetComboBox()->IsWindowVisible());
+}
+
+TEST_F(KitDialogTest, AnEditableCombosEditingKeysEditItsTextBeforeTheFramesAccelerators) {
+  CBCGToolbarComboBoxButton* unidades = Combo(ID_KIT_UNIDADES);
+  ASSERT_NE(unidades, nullptr);
+  orv::input::Fill(unidades->GetHwnd(), "375");
+  orv::input::Settle();
+  Log().clear();
+  orv::input::Key(VK_HOME);
+  orv::input::Key(VK_DELETE);
+  orv::input::Settle();
+  EXPECT_STREQ(unidades->GetText(), "75");
+  orv::input::Key(VK_END);
+  orv::input::Key(VK_BACK);
+  orv::input::Settle();
+  EXPECT_STREQ(unidades->GetText(), "7");
+  orv::input::Key('Z', false, true);
+  orv::input::Settle();
+  EXPECT_EQ(std::count(Log().begin(), Log().end(), "marco:uno"), 0);
+  // The same keys elsewhere, a drop-down list included, are the frame's.
+  for (CWnd* foco : {static_cast<CWnd*>(m_kit), static_cast<CWnd*>(Combo(ID_KIT_TIPO)->GetComboBox())}) {
+    foco->SetFocus();
+    Log().clear();
+    orv::input::Key(VK_DELETE);
+    orv::input::Key('Z', false, true);
+    orv::input::Settle();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"marco:uno", "marco:uno"}));
+  }
 }
 
 TEST_F(KitDialogTest, ASpinButtonStepsItsPositionAndSendsItsCommand) {
