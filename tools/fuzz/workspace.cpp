@@ -14,6 +14,7 @@
 // the seeds: workspaces saved by the manager itself (CWksManager::Nuevo, then Guardar) with windows
 // of each kind, an empty list, and a chart stored in "Graphics" (its archive taken from the chart
 // file's seed that FUZZ_WORKSPACE_GRAFICO names).
+#include "wholestacks.h"
 #include "workspace.h"
 
 #include "storage/storage.h"
