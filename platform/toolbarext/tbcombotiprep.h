@@ -8,6 +8,7 @@
 
 #include "ui/tbcombo.h"
 
+#include <memory>
 #include <span>
 
 struct TipoRepresentacion {
@@ -25,6 +26,9 @@ public:
 
   // Every type the control knows, in list order.
   static std::span<const TipoRepresentacion> Tipos();
+  // The 16x16 picture of a type, drawn on white, that its item shows beside its name; null for an
+  // unknown code.
+  static std::shared_ptr<CBitmap> Imagen(int nTipo);
 
   void CopyFrom(const CBCGToolbarButton& src) override;
   void Serialize(CArchive& ar) override;

@@ -140,6 +140,13 @@ DWORD_PTR CComboBox::GetItemData(int nIndex) const { return static_cast<DWORD_PT
 int CComboBox::SetItemData(int nIndex, DWORD_PTR dwItemData) {
   return static_cast<int>(SendMessage(CB_SETITEMDATA, Index(nIndex), static_cast<LPARAM>(dwItemData)));
 }
+int CComboBox::SetItemBitmap(int nIndex, HBITMAP__* hBitmap) {
+  return static_cast<int>(SendMessage(CB_SETITEMBITMAP, Index(nIndex), reinterpret_cast<LPARAM>(hBitmap)));
+}
+HBITMAP__* CComboBox::GetItemBitmap(int nIndex) const {
+  const LRESULT r = SendMessage(CB_GETITEMBITMAP, Index(nIndex));
+  return r == CB_ERR ? nullptr : reinterpret_cast<HBITMAP__*>(r);
+}
 BOOL CComboBox::LimitText(int nMaxChars) { return static_cast<BOOL>(SendMessage(CB_LIMITTEXT, Index(nMaxChars))); }
 DWORD CComboBox::GetEditSel() const { return static_cast<DWORD>(SendMessage(CB_GETEDITSEL)); }
 BOOL CComboBox::SetEditSel(int nStartChar, int nEndChar) {

@@ -131,6 +131,11 @@ public:
   int SelectString(int nStartAfter, const char* lpszString);
   DWORD_PTR GetItemData(int nIndex) const;
   int SetItemData(int nIndex, DWORD_PTR dwItemData);
+  // An item's picture, shown before its text in the list and in the closed field. The combo box
+  // keeps a copy of the pixels as they are now and the handle (GetItemBitmap), which stays the
+  // caller's; null removes the picture. The picture goes with its item. CB_ERR for a bad index.
+  int SetItemBitmap(int nIndex, HBITMAP__* hBitmap);
+  HBITMAP__* GetItemBitmap(int nIndex) const;
   BOOL LimitText(int nMaxChars);
   DWORD GetEditSel() const;
   BOOL SetEditSel(int nStartChar, int nEndChar);

@@ -255,6 +255,9 @@ inline constexpr UINT CB_GETITEMDATA = 0x0150;
 inline constexpr UINT CB_SETITEMDATA = 0x0151;
 inline constexpr UINT CB_GETDROPPEDSTATE = 0x0157;
 inline constexpr UINT CB_FINDSTRINGEXACT = 0x0158;
+// This window layer's own: an item's picture (wParam the index, lParam an HBITMAP, null removes it).
+inline constexpr UINT CB_SETITEMBITMAP = 0x0170;
+inline constexpr UINT CB_GETITEMBITMAP = 0x0171;
 inline constexpr int CB_OKAY = 0;
 inline constexpr int CB_ERR = -1;
 inline constexpr int CB_ERRSPACE = -2;

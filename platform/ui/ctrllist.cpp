@@ -3,10 +3,13 @@
 #include "ui/commctrl.h"
 #include "ui/ctrlimpl.h"
 
+#include "ui/gdi.h"
 #include "ui/wnddata.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QIcon>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
@@ -205,6 +208,22 @@ private:
         if (index < 0 || index >= count) return CB_ERR;
         combo_->setItemData(index, QVariant::fromValue(static_cast<qlonglong>(lParam)));
         return CB_OKAY;
+      case CB_SETITEMBITMAP: {
+        if (index < 0 || index >= count) return CB_ERR;
+        QImage picture;
+        if (lParam) {
+          if (auto bmp = LookupGdi<BitmapData>(reinterpret_cast<HGDIOBJ>(lParam))) picture = bmp->surface.Snapshot();
+        }
+        const bool has = !picture.isNull();
+        combo_->setItemIcon(index, has ? QIcon(QPixmap::fromImage(picture)) : QIcon());
+        combo_->setItemData(index, has ? QVariant::fromValue(static_cast<qlonglong>(lParam)) : QVariant(), kBitmapRole);
+        if (has) combo_->setIconSize(combo_->iconSize().expandedTo(picture.size()));
+        Changed();
+        return CB_OKAY;
+      }
+      case CB_GETITEMBITMAP:
+        if (index < 0 || index >= count) return CB_ERR;
+        return DataOf(combo_->itemData(index, kBitmapRole));
       default:
         return std::nullopt;
     }
@@ -293,6 +312,9 @@ private:
       if (CWnd* w = Wnd()) w->SetWindowPos(nullptr, 0, 0, d->rect.Width(), closed, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }
+
+  // Where an item keeps the handle of its picture.
+  static constexpr int kBitmapRole = Qt::UserRole + 1;
 
   QPointer<ComboWidget> combo_;
   int droppedHeight_ = 0;

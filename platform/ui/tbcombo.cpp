@@ -73,7 +73,7 @@ void CBCGToolbarComboBoxButton::Serialize(CArchive& ar) {
 // ---- items
 
 INT_PTR CBCGToolbarComboBoxButton::AddItem(const char* lpszItem, DWORD_PTR dwData) {
-  m_items.push_back(Item{lpszItem ? lpszItem : "", dwData});
+  m_items.push_back(Item{lpszItem ? lpszItem : "", dwData, nullptr});
   if (m_pWndCombo && m_pWndCombo->GetSafeHwnd()) {
     const int at = m_pWndCombo->AddString(m_items.back().text);
     if (at >= 0) m_pWndCombo->SetItemData(at, dwData);
@@ -91,6 +91,20 @@ DWORD_PTR CBCGToolbarComboBoxButton::GetItemData(int iIndex) const {
   if (iIndex < 0) iIndex = m_iSelIndex;
   if (iIndex < 0 || iIndex >= static_cast<int>(m_items.size())) return 0;
   return m_items[static_cast<std::size_t>(iIndex)].data;
+}
+
+BOOL CBCGToolbarComboBoxButton::SetItemImage(int iIndex, std::shared_ptr<CBitmap> pBitmap) {
+  if (iIndex < 0 || iIndex >= static_cast<int>(m_items.size())) return FALSE;
+  Item& item = m_items[static_cast<std::size_t>(iIndex)];
+  item.picture = std::move(pBitmap);
+  if (m_pWndCombo && m_pWndCombo->GetSafeHwnd())
+    m_pWndCombo->SetItemBitmap(iIndex, item.picture ? static_cast<HBITMAP>(*item.picture) : nullptr);
+  return TRUE;
+}
+
+CBitmap* CBCGToolbarComboBoxButton::GetItemImage(int iIndex) const {
+  if (iIndex < 0 || iIndex >= static_cast<int>(m_items.size())) return nullptr;
+  return m_items[static_cast<std::size_t>(iIndex)].picture.get();
 }
 
 BOOL CBCGToolbarComboBoxButton::DeleteItem(int iIndex) {
@@ -199,7 +213,9 @@ void CBCGToolbarComboBoxButton::FillWindow() {
   m_pWndCombo->ResetContent();
   for (const Item& item : m_items) {
     const int at = m_pWndCombo->AddString(item.text);
-    if (at >= 0) m_pWndCombo->SetItemData(at, item.data);
+    if (at < 0) continue;
+    m_pWndCombo->SetItemData(at, item.data);
+    if (item.picture) m_pWndCombo->SetItemBitmap(at, *item.picture);
   }
   m_pWndCombo->SetCurSel(m_iSelIndex);
   if ((m_dwStyle & 3) != CBS_DROPDOWNLIST) m_pWndCombo->SetWindowText(m_strEdit);

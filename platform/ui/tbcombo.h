@@ -12,6 +12,7 @@
 
 #include "ui/commctrl.h"
 #include "ui/controls.h"
+#include "ui/gdi.h"
 #include "ui/toolbar.h"
 
 #include <memory>
@@ -37,6 +38,10 @@ public:
   DWORD_PTR GetItemData(int iIndex = -1) const;
   BOOL DeleteItem(int iIndex);
   void RemoveAllItems();
+  // An item's picture (null removes it), shown before its text; the button shares the bitmap and
+  // gives it to its combo-box window whenever it fills it. FALSE for a bad index.
+  BOOL SetItemImage(int iIndex, std::shared_ptr<CBitmap> pBitmap);
+  CBitmap* GetItemImage(int iIndex) const;
   // The first item with exactly this text (without regard to case); -1 when none.
   int FindItem(const char* lpszText) const;
 
@@ -76,6 +81,7 @@ protected:
   struct Item {
     CString text;
     DWORD_PTR data = 0;
+    std::shared_ptr<CBitmap> picture;
   };
   bool InHorizontalBar() const;
   void FillWindow();

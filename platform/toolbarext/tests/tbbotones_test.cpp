@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,56 @@ TEST(TBComboTipRep, ACopyAndTheSavedStateKeepTheModeAndTheType) {
   EXPECT_TRUE(leido.GetModoTrabajo());
   EXPECT_EQ(leido.GetTipo(), 5);
   EXPECT_THAT(Tipos(leido), ElementsAre(0, 3, 4, 5, 6, 7, 10));
+}
+
+// The pixels of a picture, to tell pictures apart.
+std::vector<unsigned char> Pixeles(const CBitmap* b) {
+  std::vector<unsigned char> bytes(16 * 16 * 4);
+  if (!b) return {};
+  bytes.resize(b->GetBitmapBits(static_cast<DWORD>(bytes.size()), bytes.data()));
+  return bytes;
+}
+
+TEST(TBComboTipRep, EveryItemShowsAPictureOfItsOwnType) {
+  std::vector<std::vector<unsigned char>> vistos;
+  for (const TipoRepresentacion& t : CTBComboTipRep::Tipos()) {
+    auto imagen = CTBComboTipRep::Imagen(t.codigo);
+    ASSERT_NE(imagen, nullptr) << t.nombre;
+    BITMAP bm{};
+    imagen->GetBitmap(&bm);
+    EXPECT_EQ(bm.bmWidth, 16);
+    EXPECT_EQ(bm.bmHeight, 16);
+    const auto pixeles = Pixeles(imagen.get());
+    ASSERT_EQ(pixeles.size(), 16u * 16u * 4u);
+    EXPECT_EQ(std::count(vistos.begin(), vistos.end(), pixeles), 0) << t.nombre << " looks like another type";
+    vistos.push_back(pixeles);
+  }
+  EXPECT_EQ(CTBComboTipRep::Imagen(42), nullptr);
+
+  // Both lists give each item its type's picture, and a copy and the saved state keep them.
+  CTBComboTipRep c(24601, -1, 45);
+  for (const BOOL indicador : {TRUE, FALSE}) {
+    c.SetModoTrabajo(indicador);
+    for (int i = 0; i < c.GetCount(); ++i)
+      EXPECT_EQ(Pixeles(c.GetItemImage(i)), Pixeles(CTBComboTipRep::Imagen(static_cast<int>(c.GetItemData(i))).get()));
+  }
+  CTBComboTipRep copia;
+  copia.CopyFrom(c);
+  CMemFile archivo;
+  {
+    CArchive ar(&archivo, CArchive::store);
+    c.Serialize(ar);
+  }
+  archivo.SeekToBegin();
+  CTBComboTipRep leido;
+  {
+    CArchive ar(&archivo, CArchive::load);
+    leido.Serialize(ar);
+  }
+  for (const CTBComboTipRep* otro : {&copia, &leido}) {
+    ASSERT_EQ(otro->GetCount(), c.GetCount());
+    for (int i = 0; i < c.GetCount(); ++i) EXPECT_EQ(Pixeles(otro->GetItemImage(i)), Pixeles(c.GetItemImage(i)));
+  }
 }
 
 // A frame with one bar holding the spin button.

@@ -233,6 +233,62 @@ TEST_F(ControlTest, ComboBoxSortsFindsAndReportsOnlyTheUsersSelection) {
   EXPECT_EQ(text, "http://b");
 }
 
+// A 16x16 bitmap of one colour.
+void Solid(CBitmap& b, COLORREF colour) {
+  ASSERT_TRUE(b.CreateBitmap(16, 16, 1, 32, nullptr));
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  CBitmap* old = dc.SelectObject(&b);
+  dc.FillSolidRect(0, 0, 16, 16, colour);
+  dc.SelectObject(old);
+}
+
+TEST_F(ControlTest, ComboBoxItemsKeepTheirPicturesAndShowTheSelectedOne) {
+  CBitmap red, blue;
+  Solid(red, RGB(255, 0, 0));
+  Solid(blue, RGB(0, 0, 255));
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(10, 10, 200, 200), &parent, 403));
+  for (const char* t : {"Uno", "Dos", "Tres"}) combo.AddString(t);
+  EXPECT_EQ(combo.GetItemBitmap(0), nullptr);
+  EXPECT_EQ(combo.SetItemBitmap(1, red), CB_OKAY);
+  EXPECT_EQ(combo.SetItemBitmap(2, blue), CB_OKAY);
+  EXPECT_EQ(combo.SetItemBitmap(3, red), CB_ERR);
+  EXPECT_EQ(combo.GetItemBitmap(3), nullptr);
+  EXPECT_EQ(combo.GetItemBitmap(1), static_cast<HBITMAP>(red));
+
+  // The closed field shows the selected item's picture before its text.
+  combo.SetCurSel(1);
+  orv::PumpPendingMessages();
+  const auto reds = [&combo] {
+    orv::Surface* s = combo.GetSurface();
+    int n = 0;
+    for (int y = 0; s && y < 20; ++y)
+      for (int x = 0; x < 30; ++x) n += s->Pixel(x, y) == RGB(255, 0, 0) ? 1 : 0;
+    return n;
+  };
+  EXPECT_GE(reds(), 100);
+
+  // Replaced, removed, and gone with its item; the others keep theirs.
+  EXPECT_EQ(combo.SetItemBitmap(1, blue), CB_OKAY);
+  EXPECT_EQ(combo.GetItemBitmap(1), static_cast<HBITMAP>(blue));
+  orv::PumpPendingMessages();
+  EXPECT_EQ(reds(), 0);
+  EXPECT_EQ(combo.SetItemBitmap(1, nullptr), CB_OKAY);
+  EXPECT_EQ(combo.GetItemBitmap(1), nullptr);
+  combo.SetItemBitmap(1, red);
+  combo.DeleteString(0);
+  EXPECT_EQ(combo.GetItemBitmap(0), static_cast<HBITMAP>(red));
+  EXPECT_EQ(combo.GetItemBitmap(1), static_cast<HBITMAP>(blue));
+  combo.DeleteString(0);
+  EXPECT_EQ(combo.GetItemBitmap(0), static_cast<HBITMAP>(blue));
+  combo.InsertString(0, "Cero");
+  EXPECT_EQ(combo.GetItemBitmap(0), nullptr);
+  combo.ResetContent();
+  combo.AddString("Nuevo");
+  EXPECT_EQ(combo.GetItemBitmap(0), nullptr);
+}
+
 TEST_F(ControlTest, ListBoxSortsSearchesByPrefixAndSelects) {
   CListBox list;
   ASSERT_TRUE(list.Create(WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
