@@ -28,6 +28,18 @@ std::vector<int> Tipos(const CTBComboTipRep& c) {
   return tipos;
 }
 
+// Writes a combo's saved state and reads it back into another.
+void GuardarYLeer(CTBComboTipRep& origen, CTBComboTipRep& leido) {
+  CMemFile archivo;
+  {
+    CArchive ar(&archivo, CArchive::store);
+    origen.Serialize(ar);
+  }
+  archivo.SeekToBegin();
+  CArchive ar(&archivo, CArchive::load);
+  leido.Serialize(ar);
+}
+
 TEST(TBComboTipRep, APriceSeriesAndAnIndicatorLineGetTheirOwnTypes) {
   CTBComboTipRep c(24601, -1, 45);
   EXPECT_EQ(c.GetWidth(), 45);
@@ -55,17 +67,8 @@ TEST(TBComboTipRep, ACopyAndTheSavedStateKeepTheModeAndTheType) {
   EXPECT_TRUE(copia->GetModoTrabajo());
   EXPECT_EQ(copia->GetTipo(), 5);
 
-  CMemFile archivo;
-  {
-    CArchive ar(&archivo, CArchive::store);
-    c.Serialize(ar);
-  }
-  archivo.SeekToBegin();
   CTBComboTipRep leido;
-  {
-    CArchive ar(&archivo, CArchive::load);
-    leido.Serialize(ar);
-  }
+  GuardarYLeer(c, leido);
   EXPECT_TRUE(leido.GetModoTrabajo());
   EXPECT_EQ(leido.GetTipo(), 5);
   EXPECT_THAT(Tipos(leido), ElementsAre(0, 3, 4, 5, 6, 7, 10));
@@ -104,17 +107,8 @@ TEST(TBComboTipRep, EveryItemShowsAPictureOfItsOwnType) {
   }
   CTBComboTipRep copia;
   copia.CopyFrom(c);
-  CMemFile archivo;
-  {
-    CArchive ar(&archivo, CArchive::store);
-    c.Serialize(ar);
-  }
-  archivo.SeekToBegin();
   CTBComboTipRep leido;
-  {
-    CArchive ar(&archivo, CArchive::load);
-    leido.Serialize(ar);
-  }
+  GuardarYLeer(c, leido);
   for (const CTBComboTipRep* otro : {&copia, &leido}) {
     ASSERT_EQ(otro->GetCount(), c.GetCount());
     for (int i = 0; i < c.GetCount(); ++i) EXPECT_EQ(Pixeles(otro->GetItemImage(i)), Pixeles(c.GetItemImage(i)));
