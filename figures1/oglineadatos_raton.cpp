@@ -94,7 +94,9 @@ int COGLineaDatos::PtInObject(CPoint pt) {
   const long b = pEscala->GetBarraDeX(pt.x);
   const int xBarra = pEscala->GetXDeBarra(static_cast<double>(b));
   int dx = std::abs(xBarra - pt.x);
-  const long v = b + m_nPrimeraBarra;
+  // Bars are counted from the chart's first visible one, as the scale counts them when it draws.
+  const long lOrigen = pAdm->GetPrimeraBarraVisible();
+  const long v = b + lOrigen;
   const long lFechaIni = pAdm->GetFechaInicioEV(v), lHoraIni = pAdm->GetHoraInicioEV(v);
   const long lFechaFin = pAdm->GetFechaFinEV(v), lHoraFin = pAdm->GetHoraFinEV(v);
 
@@ -115,7 +117,7 @@ int COGLineaDatos::PtInObject(CPoint pt) {
     const long lPos = pAdm->GetPosicionEV(pFuente->GetDatos(static_cast<int>(lBarra), CAMPO_FECHA, 0).GetInt(),
                                           pFuente->GetDatos(static_cast<int>(lBarra), CAMPO_HORA, 0).GetInt(), 0);
     if (lPos < 0) return false;
-    p = CPoint(pEscala->GetXDeBarra(static_cast<double>(std::max<long>(0, lPos - m_nPrimeraBarra))),
+    p = CPoint(pEscala->GetXDeBarra(static_cast<double>(std::max<long>(0, lPos - lOrigen))),
                pEscala->GetYDePrecio(dCierre));
     return true;
   };

@@ -396,3 +396,20 @@ TEST(HitSerie, ALineWithOneValuePerBar) {
     EXPECT_EQ(serie.PtInObject(CPoint(e.X(1), c.y)) != 0, c.hit);
   }
 }
+
+// The hit test counts bars from the chart's first visible bar as it stands, not from where the line
+// was last drawn: a line not drawn since the chart scrolled (or never drawn) is found under the
+// pointer all the same.
+TEST(HitSerie, AfterAScrollTheLineWasNotDrawnFor) {
+  Escena<> e;
+  std::map<int, Precio> barras;
+  for (int i = 0; i < 12; ++i) barras[i] = {0, 0, 0, 100 + i, 0};
+  e.Diario(12, barras);
+  COGLineaDatos& serie = e.Crear(0);
+  for (const int primera : {0, 5, 3}) {
+    SCOPED_TRACE("first visible bar " + std::to_string(primera));
+    e.adm.primera = primera;
+    EXPECT_TRUE(serie.PtInObject(CPoint(e.X(8), e.Y(108))));
+    EXPECT_FALSE(serie.PtInObject(CPoint(e.X(8), e.Y(108) - 20)));
+  }
+}
