@@ -1,0 +1,316 @@
+// The quote table: a grid with one symbol a row and one quote field a column, whose cells the
+// real-time feed updates as ticks arrive.
+//
+// Column 0 is the code column ("Código"): its cell shows the row's display code (the full code
+// from its seventh character) and keeps the row's st_celda_codigo in its extra memory; a row
+// holds a symbol exactly when that memory exists. Columns 1 and on show one quote field each,
+// named by their top heading; the field-to-column map (200 entries, field n at n - 1, -2 for
+// none) and the code index (codes in byte order, one entry a row that holds a symbol, duplicates
+// kept) lead a tick to its cell. Row -1 is the top heading, column -1 the row numbers, the corner
+// reads "Menú".
+//
+// The table's feed object (CTablaConTicks) owns the grid and carries its registrations and
+// searches to the real-time client; ticks come back through it (OnNuevoTick). A tick is shown
+// for a moment in green (rise) or red (fall) on a light back and in bold; timer 1 fades it back
+// once a second. Sorting by a heading, the keys, typing a code or a name into the code column and
+// the search answers that fill the rows, the colours, fonts and the caption file are all here.
+//
+// Messages. To its parent (the chart view, which hands them to the table's panel):
+// WM_COMANDO_TABLA with a code in wParam and the grid's window in lParam (777 rows or symbols
+// changed, 888 close, 1628 maximise, 1629 restore, 1630 offer a table file, unless silent), and
+// "RegMsg_AdmGrafico_Command" with 0x20000 after a table file was opened. To itself: 0x7E8 to
+// 0x7ED (below).
+//
+// GUI thread only: the grid is used on the thread that constructed it.
+#pragma once
+
+#include "grid/gridkit.h"
+#include "grid/ugcelltype.h"
+#include "quotesheets/valorcomunic.h"
+
+#include <vector>
+
+class CAdmGraficoAbstract;
+class CMacroTabla;
+class CTablaConTicks;
+struct st_Index;
+
+// The table's request to its parent window; wParam is one of the codes below.
+inline constexpr UINT WM_COMANDO_TABLA = 0x721;
+
+// The grid's messages to itself.
+inline constexpr UINT WM_TABLA_GENERAR_COLUMNAS = 0x7E8;  // rebuild the field-to-column map
+inline constexpr UINT WM_TABLA_DESREGISTRAR_FILA = 0x7E9; // wParam a row: user code's row symbol
+inline constexpr UINT WM_TABLA_REPINTA_SCROLL_H = 0x7EA;
+inline constexpr UINT WM_TABLA_REPINTA_SCROLL_V = 0x7EB;
+inline constexpr UINT WM_TABLA_VBA_BORRAR_FILA = 0x7EC;   // mapped; nothing posts it
+inline constexpr UINT WM_TABLA_COMPROBAR_CLIPO = 0x7ED;   // the typing tip, after the set-up
+
+class CListaTick : public CGridTabla {
+  DECLARE_DYNAMIC(CListaTick)
+public:
+  // Codes of WM_COMANDO_TABLA.
+  enum : int {
+    kCodigoCambio = 777,
+    kCodigoCerrar = 888,
+    kCodigoMaximizar = 1628,
+    kCodigoRestaurar = 1629,
+    kCodigoAbrir = 1630,
+  };
+  static constexpr int kTamanoMapa = 200;
+  // "RegMsg_AdmGrafico_Command".
+  static const UINT REG_MSG_ADMGRAFICO_COMMAND;
+
+  CListaTick(CTablaConTicks* pTabla, CAdmGraficoAbstract* pAdmGrafico);
+  ~CListaTick() override;
+
+  // ---- set-up, rows and columns ------------------------------------------------------------------
+  void OnSetup() override;
+  virtual void AnadirFila(int nFila);
+  void AnadirFila2(int) {}
+  void RenumerarCol();
+  void EstablecerAlineacionColumnas();
+  virtual void PonerCabeceras(char** cabeceras);
+  void SetCabeceras(char** cabeceras);
+  CString PonerDrop() const;
+  // The first column whose top heading is nombre; -2 when none.
+  int Esta(const CString& nombre);
+  void GenerarIntColumnas();
+  void GenerarPtrFilas();
+  void GenerarSimTicker();
+  int OnCellTypeNotify(long ID, int col, long row, long msg, long param) override;
+
+  // ---- registration with the feed --------------------------------------------------------------------
+  void RegistrarBusqueda(CArrayValorComunic* pSimbolos, int nFlag);
+  void DesRegistraFila(int nFila);
+  void DesRegistraTabla();
+  virtual void DesRegistraSimboloStr(CString strCodigo);
+
+  // ---- ticks and the fade ------------------------------------------------------------------------------
+  // One value for one cell; 1 when it re-sorted the rows (the caller looks codes up afresh).
+  virtual int OnNuevoTick(int nCol, long nFila, CString strValor);
+  // The single-cell form: the value goes to column 1 of row 0.
+  virtual int OnNuevoTick(st_Index* pIndex, int n, CString strValor);
+  virtual void Refrescar();
+  // Inside a tick batch of the feed object a tick of the sort column only notes that a re-sort
+  // is due; FinLote sorts once, rebuilds the index and repaints (answers 1 when it sorted).
+  void InicioLote();
+  int FinLote();
+
+  // ---- sorting and keys ----------------------------------------------------------------------------------
+  void OnTH_DClicked(int col, long row, RECT* rect, POINT* point, BOOL processed) override;
+  int OnSortEvaluate(CUGCell* cell1, CUGCell* cell2, int flags) override;
+  void OnKeyDown(UINT* vcKey, BOOL processed) override;
+  void OnCharDown(UINT* vcKey, BOOL processed) override;
+  void OnCB_LClicked(int updn, RECT* rect, POINT* point, BOOL processed) override;
+  void OnTH_LClicked(int, long, int, RECT*, POINT*, BOOL) override {}
+  void OnSH_DClicked(int, long, RECT*, POINT*, BOOL) override {}
+  void OnCB_DClicked(RECT*, POINT*, BOOL) override {}
+  // The corner menu's items come with the table's menus; until then no menu shows.
+  int OnMenuStart(int col, long row, int section) override;
+  void OnMenuCommand(int col, long row, int section, int item) override;
+
+  // ---- symbol entry and search answers -----------------------------------------------------------------
+  void OnDClicked(int col, long row, RECT* rect, POINT* point, BOOL processed) override;
+  int OnEditFinish(int col, long row, CWnd* edit, const char* string, BOOL cancelFlag) override;
+  int OnEditContinue(int oldcol, long oldrow, int* newcol, long* newrow) override;
+  virtual void InsertarValorGrid(st_valor_comunic valor);
+  void InsertarArrayValoresGrid(CArrayValorComunic* pSimbolos);
+  // The last row whose code cell has text (-1 for none).
+  long GetLastUsedRow();
+  void VerClipo();
+  // The feed's side of a search: the announced count, an error, and registering again.
+  void SetSimbolosEncontrados(long lBusqueda, long lTotal);
+  void OnError(int nCodigo, long lBusqueda, const char* pszDetalle);
+  void VerificarRegistroSimbolo();
+  void ReRegistraTabla();
+
+  // ---- mouse and keyboard of the grid itself -----------------------------------------------------------
+  void OnLClicked(int col, long row, int updn, RECT* rect, POINT* point, int processed) override;
+  void OnRClicked(int, long, int, RECT*, POINT*, int) override {}
+  int OnCanSizeTopHdg() override { return 1; }
+  int OnCanSizeSideHdg() override { return 1; }
+  void OnDrawFocusRect(CDC* dc, RECT* rect) override;
+  void TrackerOff() { m_nFocoVisible = 0; }
+  void TrackerOn() { m_nFocoVisible = 1; }
+
+  // ---- appearance ------------------------------------------------------------------------------------------
+  virtual void CabecerasDefecto();
+  virtual void CargarCabecera();
+  virtual void GrabarCabecera();
+  // Where "grid.cab" lies: Config/General/grid.cab below the application directory.
+  static CString RutaCabecera();
+  virtual COLORREF GetCabeceraBackColor();
+  virtual COLORREF GetCabeceraTextColor();
+  void InicializaColumna(int nCol);
+  void AsignarColorCelda(CUGCell* pCelda);
+  void AsignarColorColumna(int nCol);
+  void AsignarColorFila(int nFila);
+  void AsignarTodoFila(int nFila);
+  void ArreglarColoresFilas(int nFila);
+  void BorrarFila(int nFila);
+  virtual void RedibujarCeldas();
+  virtual void ReCalcular();
+  virtual void RepintarDif(int nFila, double dCambio);
+  double GetDifValue(int nFila);
+  int GetModoContinuo() const { return m_nModos & 2; }
+  int GetModoSubeBaja() const { return (m_nModos & 4) ? 1 : 0; }
+  void SetModoContinuo(int bOn);
+  void SetModoSubeBaja(int bOn);
+  void SetModoSilencio(int bOn) { m_nModoSilencio = bOn; }
+  int GetModoSilencio() const { return m_nModoSilencio; }
+  void SetFuenteCabecera(LOGFONT lf);
+  void SetFuenteGrid(LOGFONT lf);
+  LOGFONT GetFuenteCabecera() const { return m_lfCabecera; }
+  LOGFONT GetFuenteGrid();
+  int CodigoColumna(int nCol);
+  CString MayorColumna(int nCol);
+  void BorrarColumna(int nCol);
+
+  // Colours (stored; nothing repaints).
+  void SetColorFondoCeldas(COLORREF c) { m_crFondoCeldas = c; }
+  COLORREF GetColorFondoCeldas() const { return m_crFondoCeldas; }
+  void SetColorFondoCodigo(COLORREF c) { m_crFondoCodigo = c; }
+  COLORREF GetColorFondoCodigo() const { return m_crFondoCodigo; }
+  void SetColorFondosCodigo(COLORREF c) { m_crFondosCodigo = c; }
+  COLORREF GetColorFondosCodigo() const { return m_crFondosCodigo; }
+  void SetColor1(COLORREF c) { m_crColor1 = c; }
+  COLORREF GetColor1() const { return m_crColor1; }
+  void SetColor2(COLORREF c) { m_crColor2 = c; }
+  COLORREF GetColor2() const { return m_crColor2; }
+  void SetColorFondoCabeceras(COLORREF c) { m_crFondoCabeceras = c; }
+  COLORREF GetColorFondoCabeceras() const { return m_crFondoCabeceras; }
+  void SetColorFuenteCabecera(COLORREF c) { m_crFuenteCabecera = c; }
+  COLORREF GetColorFuenteCabecera() const { return m_crFuenteCabecera; }
+  void SetColorSube(COLORREF c) { m_crSube = c; }
+  COLORREF GetColorSube() const { return m_crSube; }
+  void SetColorBaja(COLORREF c) { m_crBaja = c; }
+  COLORREF GetColorBaja() const { return m_crBaja; }
+  void SetColorFuenteGrid(COLORREF c) { m_crFuenteGrid = c; }
+  COLORREF GetColorFuenteGrid() const { return m_crFuenteGrid; }
+  long GetPosicionUltimoSimboloInsertado() const { return m_nUltimaFilaUsada; }
+
+  // ---- hooks of derived grids ------------------------------------------------------------------------------
+  virtual void ResaltaUltimo(int, long) {}
+  virtual CStringArray* GetDirSimbolosSeleccionados() { return nullptr; }
+  virtual CStringArray* GetSimbolosSeleccionados() { return nullptr; }
+  virtual void SetNombreSimbolo(CString, CString) {}
+
+  // ---- state the feed object, the panel and the tests read -------------------------------------------------
+  CTablaConTicks* GetTabla() const { return m_pTabla; }
+  CAdmGraficoAbstract* GetAdmGrafico() const { return m_pAdmGrafico; }
+  CStringArray& GetNombresCampos() { return m_aNombresCampos; }
+  CStringArray& GetCamposColumnas() { return m_aCamposColumnas; }
+  const CUIntArray& GetMapaColumnas() const { return m_aMapaColumnas; }
+  int GetTamanoMapa() const { return m_nTamanoMapa; }
+  const std::vector<st_ptr_fila>& GetPtrFilas() const { return m_aPtrFilas; }
+  // The entry of the code index for a code; -1 when none. Equal codes lie side by side.
+  int BuscarPtrFila(const CString& strCodigo) const;
+  int GetEditando() const { return m_nEditando; }
+  int GetColumnaOrden() const { return m_nColumnaOrden; }
+  int GetAscendente() const { return m_nAscendente; }
+  void SetOrdenTiempoReal(int bOn) { m_nOrdenTiempoReal = bOn; }
+  int GetOrdenTiempoReal() const { return m_nOrdenTiempoReal; }
+  void SetOrdenInicial(int nColumna, int nFilasEsperadas);
+  int GetIdBusqueda() const { return m_nIdBusqueda; }
+  const CStringArray& GetSimTicker() const { return m_aSimTicker; }
+  // The stored-in-chart flag: 1 while the table lives in its chart document.
+  int GetAlmacenadoEnGrafico() const { return m_nAlmacenadoEnGrafico; }
+  void SetAlmacenadoEnGrafico(int n) { m_nAlmacenadoEnGrafico = n; }
+  LOGFONT GetFuenteEsquina() const { return m_lfEsquina; }
+  // The record of a row's code cell; null when the row holds no symbol.
+  const st_celda_codigo* GetCeldaCodigo(long nFila);
+  // Macros of the table (none in this system: see CMacroTabla).
+  int GetTotalMacros() const { return static_cast<int>(m_aMacros.size()); }
+
+  DECLARE_MESSAGE_MAP()
+
+protected:
+  void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnTimer(UINT_PTR nIDEvent) override;
+  BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
+  LRESULT OnGenerarIntColumnas(WPARAM, LPARAM);
+  LRESULT OnDesRegistrarFila(WPARAM, LPARAM);
+  LRESULT OnComprobarClipo(WPARAM, LPARAM);
+  LRESULT OnRepintaScrollH(WPARAM, LPARAM);
+  LRESULT OnRepintaScrollV(WPARAM, LPARAM);
+  LRESULT OnVBADeleteRow(WPARAM, LPARAM);
+
+  // Posts WM_COMANDO_TABLA with a code to the parent window.
+  void AvisarPadre(int nCodigo);
+  // Sorts by the sort column as the direction says, rebuilds the index, shows the arrow.
+  void OrdenarPorColumna(int nCol);
+  // Starts the edit of a code cell (double click, Enter or a typed character).
+  void EmpezarEdicion(int nCol, long nFila);
+
+  CTablaConTicks* m_pTabla;
+  CStringArray m_aNombresCampos;    // every quote field's name, in the list's order
+  CStringArray m_aCamposColumnas;   // the field of each column; entry 0 is the code column's
+  CUIntArray m_aMapaColumnas;       // field n at n - 1: its column, or -2
+  int m_nTamanoMapa = 0;
+  CString m_strConsultaFija;
+  int m_nFilasFichero = 0;
+  int m_nReservado = 0;
+  int m_nColumnaOrdenInicial = -1;
+  int m_nFilasEsperadas = 0;
+  int m_nOrdenInicialPendiente = 1;
+  int m_nTodasFilasConTick = 0;
+  std::vector<st_ptr_fila> m_aPtrFilas;
+  CStringArray m_aSimTicker;
+  CString m_strNombreTicker;
+  CStringArray m_aCodigosTicker;
+  CArrayValorComunic m_aRespuestas;   // answers of the current code search
+  COLORREF m_crFondoCeldas = 0xFFFFFF;
+  COLORREF m_crFondoCodigo = 0x7D7D7D;
+  COLORREF m_crFondosCodigo = 0xDCFFFF;
+  COLORREF m_crColor1 = 0xE6FFFF;
+  COLORREF m_crColor2 = 0xF5F5FF;
+  COLORREF m_crFondoCabeceras = 0xCC9966;
+  COLORREF m_crFuenteCabecera = 0x000000;
+  COLORREF m_crFondoLateral = 0xC8DCDC;
+  COLORREF m_crSube = 0xFF0000;
+  COLORREF m_crBaja = 0x0000FF;
+  COLORREF m_crFuenteGrid = 0x000000;
+  int m_nFilaRellenar = 0;
+  CString m_strTecleado;
+  int m_nTipoBusqueda = 112;
+  int m_nReintentos = 0;
+  CString m_strMercadoTecleado;
+  CString m_strCodigoTecleado;
+  CString m_strRuta;
+  int m_nRespuestasCerradas = 0;
+  int m_nRespuestasEsperadas = 0;
+  int m_nModoSilencio = 0;
+  CAdmGraficoAbstract* m_pAdmGrafico;
+  long m_nUltimaFilaUsada = 0;
+  CString m_strNombreTabla;
+  int m_nEditando = 0;
+  CStringArray m_aCabecerasDefecto;
+  std::vector<CMacroTabla*> m_aMacros;
+  LOGFONT m_lfCabecera{};
+  LOGFONT m_lfResaltado{};
+  LOGFONT m_lfGrid{};
+  LOGFONT m_lfEsquina{};
+  CStringArray m_aCabeceras;
+  int m_nColumnaOrden = -2;
+  int m_nTipoFlecha = -1;
+  int m_nAscendente = 1;
+  CUGSortArrowType m_flecha;
+  int m_nOrdenTiempoReal = 0;
+  int m_nIdBusqueda = -1;
+  int m_nRespuestasRecibidas = 0;
+  int m_nModos = 4;
+  int m_nParidad = 0;
+  COLORREF m_crAntesEdicion = 0;
+  long m_nFilaEditada = -1;
+  CString m_strSimboloVba;
+  int m_nFocoVisible = 1;
+  CString m_strPosiciones;
+  CString m_strPrefijo;
+  int m_nAlmacenadoEnGrafico = 1;
+  // A tick batch of the feed object is under way; a re-sort waits for its end.
+  bool m_bEnLote = false;
+  bool m_bReordenarAlFinal = false;
+  // Ticks of the initial sort column seen since the first (the five-second fallback).
+  DWORD m_dwPrimerTickOrdenInicial = 0;
+};
