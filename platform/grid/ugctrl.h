@@ -106,6 +106,11 @@ public:
   int SetCell(int col, long row, CUGCell* cell);
   // Unsets every property of the cell.
   int DeleteCell(int col, long row);
+  // The stored cell itself, without the column default laid under it: its own properties, its
+  // extra memory and fade fields in place. Null outside the table. Valid until rows or columns
+  // are added, removed, moved or sorted; changing it redraws nothing.
+  CUGCell* GetStoredCell(int col, long row) { return m_model.Stored(col, row); }
+  const CUGCell* GetStoredCell(int col, long row) const { return m_model.Stored(col, row); }
   int GetColDefault(int col, CUGCell* cell) const;
   int SetColDefault(int col, CUGCell* cell);
   int QuickSetText(int col, long row, const char* text);
@@ -208,6 +213,9 @@ public:
   int StartEdit(int key);
   int StartEdit(int col, long row, int key);
   BOOL IsEditing() const { return m_editInProgress; }
+  // Called from OnEditFinish: the edit is accepted, but the grid leaves the cell's text as the
+  // program has it instead of storing the edited text.
+  void KeepCellText() { m_keepCellText = TRUE; }
   int GetEditCol() const { return m_editCol; }
   long GetEditRow() const { return m_editRow; }
 
@@ -422,6 +430,7 @@ private:
   CUGEditBase* m_activeEdit = nullptr; // the editor of the edit in progress
   BOOL m_editInProgress = FALSE;
   BOOL m_inEditFinish = FALSE;
+  BOOL m_keepCellText = FALSE;  // OnEditFinish asked to keep the cell's text
   int m_editCol = -1;
   long m_editRow = -1;
 

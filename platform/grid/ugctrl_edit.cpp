@@ -103,7 +103,10 @@ void CUGCtrl::EditEnded(CUGEditBase* edit, BOOL cancel, UINT endKey) {
   const int col = m_editCol;
   const long row = m_editRow;
   m_inEditFinish = TRUE;
+  m_keepCellText = FALSE;
   const int accepted = OnEditFinish(col, row, edit, text, cancel);
+  const BOOL keepText = m_keepCellText;
+  m_keepCellText = FALSE;
   m_inEditFinish = FALSE;
   if (!m_editInProgress || m_activeEdit != edit || m_editCol != col || m_editRow != row) return;
   if (!accepted && !cancel) {
@@ -119,7 +122,7 @@ void CUGCtrl::EditEnded(CUGEditBase* edit, BOOL cancel, UINT endKey) {
     edit->ShowWindow(SW_HIDE);
     if (hadFocus && m_CUGGrid) m_CUGGrid->SetFocus();
   }
-  if (!cancel && m_model.ValidCell(col, row)) QuickSetText(col, row, text);
+  if (!cancel && !keepText && m_model.ValidCell(col, row)) QuickSetText(col, row, text);
   if (m_model.ValidCell(col, row)) RedrawCell(col, row);
   if (cancel || (endKey != VK_TAB && endKey != VK_RETURN)) return;
   int nextCol = col;

@@ -30,6 +30,7 @@ public:
   UINT consumeKey = 0;
   UINT refuseChar = 0;
   BOOL acceptFinish = TRUE;
+  BOOL keepText = FALSE;
   BOOL continueEdit = FALSE;
   int menuStartAnswer = 1;
   BOOL acceptCellType = TRUE;
@@ -98,6 +99,7 @@ public:
   int OnEditFinish(int col, long row, CWnd*, const char* text, BOOL cancel) override {
     log.push_back("EditFinish " + std::to_string(col) + " " + std::to_string(row) + " '" + text + "' " +
                   std::to_string(cancel));
+    if (keepText) KeepCellText();
     return acceptFinish;
   }
   int OnEditContinue(int oldcol, long oldrow, int* newcol, long* newrow) override {
@@ -290,6 +292,23 @@ TEST_F(GridEvents, AFinishTheProgramRefusesKeepsTheEditorOpen) {
   Click(Cells(), CellPoint(2, 4).x, CellPoint(2, 4).y);
   EXPECT_FALSE(grid.IsEditing());
   EXPECT_STREQ(grid.QuickGetText(0, 1), "7");
+}
+
+TEST_F(GridEvents, AFinishMayKeepTheCellsTextInsteadOfTheEditedOne) {
+  grid.QuickSetText(0, 2, "SAN");
+  grid.keepText = TRUE;
+  grid.StartEdit(0, 2, 0);
+  CUGEditBase* edit = grid.GetEditCtrl();
+  Type(edit, "123");
+  Char(edit, VK_RETURN);
+  EXPECT_FALSE(grid.IsEditing());
+  EXPECT_STREQ(grid.QuickGetText(0, 2), "SAN");
+  // The request holds for that finish only.
+  grid.keepText = FALSE;
+  grid.StartEdit(0, 2, 0);
+  Type(grid.GetEditCtrl(), "TEF");
+  Char(grid.GetEditCtrl(), VK_RETURN);
+  EXPECT_STREQ(grid.QuickGetText(0, 2), "SANTEF");  // the editor started on the text it had
 }
 
 TEST_F(GridEvents, AMaskedEditorFollowsTheColumnMask) {

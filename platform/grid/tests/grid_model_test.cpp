@@ -151,6 +151,32 @@ TEST(GridModel, ExtraMemoryAndFadeFieldsTravelWithTheirCell) {
   EXPECT_STREQ(static_cast<const Code*>(moved.GetExtraMemPtr())->text, "BBVA");
 }
 
+TEST(GridModel, TheStoredCellIsReachedInPlaceWithoutTheColumnDefault) {
+  CUGCtrl g;
+  g.SetNumberCols(2, FALSE);
+  g.SetNumberRows(2, FALSE);
+  CUGCell def;
+  def.SetBackColor(RGB(9, 9, 9));
+  g.SetColDefault(0, &def);
+  CUGCell* stored = g.GetStoredCell(0, 1);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_FALSE(stored->IsPropertySet(CUGCell::PropBackColor));  // the default is not laid under it
+  auto* code = static_cast<Code*>(stored->AllocExtraMem(sizeof(Code)));
+  std::strcpy(code->text, "TEF");
+  stored->m_nCuentaAtras = 2;
+  // What was written in place is what the grid hands out.
+  CUGCell copy;
+  g.GetCell(0, 1, &copy);
+  EXPECT_STREQ(static_cast<const Code*>(copy.GetExtraMemPtr())->text, "TEF");
+  EXPECT_EQ(copy.m_nCuentaAtras, 2u);
+  EXPECT_EQ(copy.GetBackColor(), RGB(9, 9, 9));
+  // Headings are stored cells too; outside the table there is none.
+  EXPECT_NE(g.GetStoredCell(-1, -1), nullptr);
+  EXPECT_EQ(g.GetStoredCell(2, 0), nullptr);
+  EXPECT_EQ(g.GetStoredCell(0, 2), nullptr);
+  EXPECT_EQ(static_cast<const CUGCtrl&>(g).GetStoredCell(-2, 0), nullptr);
+}
+
 TEST(GridModel, RowsAndColumnsInsertDeleteAndMoveWithTheirCells) {
   CUGCtrl g;
   g.SetNumberCols(3, FALSE);
