@@ -52,13 +52,15 @@ inline constexpr const char* kTituloServidor = "Livaro - Servidor de datos";
 
 // Search error that means "nothing found".
 inline constexpr std::int32_t kErrorSinResultados = 511;
-// Found symbols sent for one search at most, and per 2040 message.
+// Found symbols sent for one search at most, and per 2040 message. The total of a search (2045)
+// is the number sent, never the number that matched: a client reserves a row for each.
 inline constexpr std::size_t kMaxEncontrados = 1000;
 inline constexpr std::size_t kEncontradosPorMensaje = 100;
 
 struct SimboloServidor {
   std::string codigo;
   std::string nombre;
+  std::string descripcion;  // the long name
   std::string vendor;   // code prefix, e.g. "01"
   std::string mercado;  // market code
   char tipo = 'V';
