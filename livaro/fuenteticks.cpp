@@ -70,6 +70,7 @@ void CPaseoAleatorio::Siguiente(std::vector<CampoTick>& campos) {
   std::snprintf(hora, sizeof hora, "%02d:%02d:%02d", m_segundos / 3600, m_segundos / 60 % 60, m_segundos % 60);
   auto add = [&](int campo, std::string texto, double valor) { campos.push_back({campo, std::move(texto), valor}); };
   if (m_primero) {
+    m_apertura = nuevo;
     add(kCampoCierreAnterior, Texto(m_cierreAnterior), m_cierreAnterior);
     add(kCampoApertura, Texto(nuevo), nuevo);
     add(kCampoNombre, m_nombre, 0);
@@ -97,6 +98,17 @@ void CPaseoAleatorio::Siguiente(std::vector<CampoTick>& campos) {
   if (nuevoMinimo || m_primero) add(kCampoMinimo, Texto(m_minimo), m_minimo);
   if (nuevoMaximo || m_primero) add(kCampoMaximo, Texto(m_maximo), m_maximo);
   m_primero = false;
+}
+
+void CPaseoAleatorio::Fijos(std::vector<CampoTick>& campos) const {
+  campos.clear();
+  if (m_primero) return;
+  campos.push_back({kCampoCierreAnterior, Texto(m_cierreAnterior), m_cierreAnterior});
+  campos.push_back({kCampoApertura, Texto(m_apertura), m_apertura});
+  campos.push_back({kCampoNombre, m_nombre, 0});
+  campos.push_back({kCampoDescripcion, m_descripcion, 0});
+  campos.push_back({kCampoMinimo, Texto(m_minimo), m_minimo});
+  campos.push_back({kCampoMaximo, Texto(m_maximo), m_maximo});
 }
 
 namespace {

@@ -71,6 +71,10 @@ public:
   virtual ~CFuenteTicks() = default;
   // The next group of field updates; empty when the source has nothing (an empty file).
   virtual void Siguiente(std::vector<CampoTick>& campos) = 0;
+  // The fields that only the first group carries, at their values now, for a client that asks for
+  // the symbol after its first step; empty before the first step and for a source without such
+  // fields.
+  virtual void Fijos(std::vector<CampoTick>& campos) const { campos.clear(); }
 };
 
 class CPaseoAleatorio : public CFuenteTicks {
@@ -80,6 +84,8 @@ public:
   CPaseoAleatorio(const std::string& codigo, std::uint64_t semilla, double ultimoCierre, char tipo, int decimales,
                   std::string nombre = {}, std::string descripcion = {});
   void Siguiente(std::vector<CampoTick>& campos) override;
+  // 8, 19, 28, 41, 17 and 18.
+  void Fijos(std::vector<CampoTick>& campos) const override;
   double Ultimo() const { return m_ultimo; }
 
 private:
@@ -94,6 +100,7 @@ private:
   double m_ultimo;
   double m_minimo;
   double m_maximo;
+  double m_apertura = 0;
   double m_volumen = 0;
   double m_efectivo = 0;
   long m_operaciones = 0;

@@ -30,6 +30,9 @@ struct CServidorLivaro::Cliente {
   bool conectado = false;
   std::string usuario;
   std::set<std::string> simbolos;
+  // Registered since the last step: their first lines to this client carry the fields that only
+  // a source's first step sends, though the source may have started for another client.
+  std::set<std::string> nuevos;
   std::set<std::string> noticiasEnviadas;
   std::uint64_t mensajesTick = 0;
   int fallos = 0;
@@ -344,6 +347,7 @@ void CServidorLivaro::Registrar(Cliente& c, const std::string& codigo) {
     return;
   }
   if (!c.simbolos.insert(codigo).second) return;
+  c.nuevos.insert(codigo);
   auto& r = m_registrados[codigo];
   if (!r) {
     r = std::make_unique<Registrado>();
@@ -367,6 +371,7 @@ void CServidorLivaro::Registrar(Cliente& c, const std::string& codigo) {
 
 void CServidorLivaro::DesRegistrar(Cliente& c, const std::string& codigo) {
   if (!c.simbolos.erase(codigo)) return;
+  c.nuevos.erase(codigo);
   auto it = m_registrados.find(codigo);
   if (it != m_registrados.end() && --it->second->clientes <= 0) m_registrados.erase(it);
 }
@@ -381,6 +386,7 @@ void CServidorLivaro::Paso() {
   for (const auto& [id, c] : m_clientes)
     if (c->conectado && !c->simbolos.empty()) ids.push_back(id);
   std::string texto;
+  std::vector<CampoTick> fijos;
   for (ipc::EndpointId id : ids) {
     Cliente* c = BuscarCliente(id);
     if (!c) continue;
@@ -389,17 +395,29 @@ void CServidorLivaro::Paso() {
     std::size_t n = 0;
     for (const auto& codigo : c->simbolos) {
       const CString cod(codigo.c_str());
-      for (const auto& campo : m_registrados[codigo]->campos) {
-        CString linea = rt::FormarLineaTick(cod, campo.campo, CString(campo.texto.c_str()));
-        if (texto.size() + linea.GetLength() + 2 >= rt::kMaxTexto) {
-          partes.push_back(std::move(texto));
-          texto.clear();
+      const Registrado& r = *m_registrados[codigo];
+      fijos.clear();
+      if (c->nuevos.count(codigo)) {
+        // The fields of the source's first step that this step does not carry.
+        r.fuente->Fijos(fijos);
+        std::erase_if(fijos, [&](const CampoTick& f) {
+          return std::any_of(r.campos.begin(), r.campos.end(), [&](const CampoTick& g) { return g.campo == f.campo; });
+        });
+      }
+      for (const std::vector<CampoTick>* grupo : {static_cast<const std::vector<CampoTick>*>(&fijos), &r.campos}) {
+        for (const auto& campo : *grupo) {
+          CString linea = rt::FormarLineaTick(cod, campo.campo, CString(campo.texto.c_str()));
+          if (texto.size() + linea.GetLength() + 2 >= rt::kMaxTexto) {
+            partes.push_back(std::move(texto));
+            texto.clear();
+          }
+          if (!texto.empty()) texto += '\n';
+          texto += linea.View();
+          ++n;
         }
-        if (!texto.empty()) texto += '\n';
-        texto += linea.View();
-        ++n;
       }
     }
+    c->nuevos.clear();
     if (!texto.empty()) partes.push_back(std::move(texto));
     bool vivo = true;
     for (const auto& parte : partes) {

@@ -14,7 +14,9 @@
 // Ticks. Every 1/TicksPorSegundo seconds each registered symbol takes one step of its source
 // (fuenteticks.h) and every logged-in client that registered it gets the lines in one tick message
 // (2000, split at the protocol's text limit) followed by 2015 with the number of tick messages it
-// has been sent. A client whose process died is dropped at the first failed send; a hung one
+// has been sent. A client that registers a symbol whose source already runs for another client
+// gets, with its first lines of it, the fields that only the source's first step sends (names,
+// previous close, open). A client whose process died is dropped at the first failed send; a hung one
 // misses the ticks of the steps it is hung, and is dropped after kMaxFallos sends in a row that
 // timed out.
 //

@@ -222,6 +222,42 @@ TEST_F(ServidorTest, SearchFindsSymbolsByNameCodeKindAndMarket) {
   }
 }
 
+// A client that asks for a symbol other clients already get receives the fields of the symbol's
+// first step with its own first lines: its table would otherwise never show the name.
+TEST_F(ServidorTest, AClientThatJoinsLateGetsTheFirstStepFields) {
+  Ajustes a = AjustesPrueba();
+  a.modoDemo = true;
+  auto servidor = Arrancar(a);
+  Recibido r1, r2;
+  auto c1 = NuevoCliente(scratch, r1);
+  auto c2 = NuevoCliente(scratch, r2);
+  std::string error;
+  ASSERT_TRUE(c1->Conectar("uno", "", &error)) << error;
+  ASSERT_TRUE(c2->Conectar("dos", "", &error)) << error;
+  ASSERT_TRUE(c1->Registrar({"010001SAN"}));
+  ASSERT_TRUE(c1->Esperar(5000, [&] { return r1.mensajesTick >= 3; }));
+  ASSERT_TRUE(c2->Registrar({"010001SAN"}));
+  ASSERT_TRUE(c2->Esperar(5000, [&] { return r2.mensajesTick >= 3; }));
+  for (const Recibido* r : {&r1, &r2}) {
+    SCOPED_TRACE(r == &r1 ? "primero" : "segundo");
+    std::map<int, std::vector<std::string>> campos;
+    for (const auto& t : r->ticks) campos[t.campo].push_back(std::string(t.texto.View()));
+    EXPECT_EQ(campos[28], std::vector<std::string>{"Banco Santander"});
+    EXPECT_EQ(campos[41], std::vector<std::string>{"Banco Santander, S.A."});
+    EXPECT_EQ(campos[kCampoCierreAnterior].size(), 1u);
+    EXPECT_EQ(campos[kCampoApertura].size(), 1u);
+    EXPECT_FALSE(campos[kCampoMinimo].empty());
+    EXPECT_FALSE(campos[kCampoMaximo].empty());
+  }
+  // Both see the same open.
+  auto apertura = [](const Recibido& r) {
+    for (const auto& t : r.ticks)
+      if (t.campo == kCampoApertura) return std::string(t.texto.View());
+    return std::string();
+  };
+  EXPECT_EQ(apertura(r1), apertura(r2));
+}
+
 // Runs one search and gathers its answers and its announced total.
 struct Respuesta {
   std::int32_t numero = 0;
