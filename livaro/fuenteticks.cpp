@@ -28,8 +28,12 @@ std::string Formato(double v, int decimales) { return FormatText("%.*f", std::cl
 }  // namespace
 
 CPaseoAleatorio::CPaseoAleatorio(const std::string& codigo, std::uint64_t semilla, double ultimoCierre, char tipo,
-                                 int decimales)
-    : m_azar(CAzar::Mezclar(semilla ^ 0x7469636bull, codigo)), m_decimales(std::clamp(decimales, 0, 8)) {
+                                 int decimales, std::string nombre, std::string descripcion)
+    : m_azar(CAzar::Mezclar(semilla ^ 0x7469636bull, codigo)),
+      m_azarLibro(CAzar::Mezclar(semilla ^ 0x6c6962726full, codigo)),
+      m_nombre(std::move(nombre)),
+      m_descripcion(descripcion.empty() ? m_nombre : std::move(descripcion)),
+      m_decimales(std::clamp(decimales, 0, 8)) {
   double minimo, maximo;
   PerfilPrecio(tipo, m_vol, minimo, maximo);
   if (!(ultimoCierre > 0) || !std::isfinite(ultimoCierre))
@@ -55,6 +59,7 @@ void CPaseoAleatorio::Siguiente(std::vector<CampoTick>& campos) {
   m_segundos = (m_segundos + 1 + int(m_azar.Uniforme() * 3)) % 86400;
   m_ultimo = nuevo;
   m_volumen += volumen;
+  m_efectivo += volumen * nuevo;
   ++m_operaciones;
   const bool nuevoMinimo = nuevo < m_minimo, nuevoMaximo = nuevo > m_maximo;
   m_minimo = std::min(m_minimo, nuevo);
@@ -65,23 +70,45 @@ void CPaseoAleatorio::Siguiente(std::vector<CampoTick>& campos) {
   std::snprintf(hora, sizeof hora, "%02d:%02d:%02d", m_segundos / 3600, m_segundos / 60 % 60, m_segundos % 60);
   auto add = [&](int campo, std::string texto, double valor) { campos.push_back({campo, std::move(texto), valor}); };
   if (m_primero) {
+    m_apertura = nuevo;
     add(kCampoCierreAnterior, Texto(m_cierreAnterior), m_cierreAnterior);
     add(kCampoApertura, Texto(nuevo), nuevo);
+    add(kCampoNombre, m_nombre, 0);
+    add(kCampoDescripcion, m_descripcion, 0);
   }
   add(kCampoUltimo, Texto(nuevo), nuevo);
   const double compra = std::max(paso, std::round((nuevo - horquilla / 2) * f) / f);
   const double venta = std::round((nuevo + horquilla / 2) * f) / f;
   add(kCampoCompra, Texto(compra), compra);
   add(kCampoVenta, Texto(venta), venta);
+  // The book at those prices: the volume waiting and the number of orders that make it.
+  for (int campo : {kCampoVolCompra, kCampoVolVenta}) {
+    const double v = std::max(1.0, std::round(std::exp(6.0 + m_azarLibro.Normal())));
+    const int ordenes = 1 + int(m_azarLibro.Uniforme() * std::min(12.0, v / 100.0));
+    add(campo, Formato(v, 0), v);
+    add(campo == kCampoVolCompra ? kCampoCompradores : kCampoVendedores, std::to_string(ordenes), double(ordenes));
+  }
   add(kCampoHora, hora, m_segundos / 86400.0);
   add(kCampoDiferencia, Texto(dif), dif);
   add(kCampoDiferenciaPct, Formato(difPct, 2), difPct);
   add(kCampoVolUltimo, Formato(volumen, 0), volumen);
   add(kCampoVolumen, Formato(m_volumen, 0), m_volumen);
+  add(kCampoEfectivo, Formato(m_efectivo, 0), m_efectivo);
   add(kCampoOperaciones, std::to_string(m_operaciones), double(m_operaciones));
   if (nuevoMinimo || m_primero) add(kCampoMinimo, Texto(m_minimo), m_minimo);
   if (nuevoMaximo || m_primero) add(kCampoMaximo, Texto(m_maximo), m_maximo);
   m_primero = false;
+}
+
+void CPaseoAleatorio::Fijos(std::vector<CampoTick>& campos) const {
+  campos.clear();
+  if (m_primero) return;
+  campos.push_back({kCampoCierreAnterior, Texto(m_cierreAnterior), m_cierreAnterior});
+  campos.push_back({kCampoApertura, Texto(m_apertura), m_apertura});
+  campos.push_back({kCampoNombre, m_nombre, 0});
+  campos.push_back({kCampoDescripcion, m_descripcion, 0});
+  campos.push_back({kCampoMinimo, Texto(m_minimo), m_minimo});
+  campos.push_back({kCampoMaximo, Texto(m_maximo), m_maximo});
 }
 
 namespace {

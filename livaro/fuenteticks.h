@@ -6,8 +6,13 @@
 //    ".fd" file, or a price chosen from the code when it has none). Each step moves the last price
 //    by a normal draw scaled to the kind's volatility, rounded to the symbol's decimals, and sends
 //    the fields that change: 1 Último, 3 Compra, 4 Venta, 5 Hora, 6 Diferencia, 7 Dif. %,
-//    9 Vol. Último, 14 Volumen, 16 Operaciones, and 17 Mínimo / 18 Máximo when they move. The first step also sends
-//    8 Cierre Anterior, 19 Apertura, 17 and 18.
+//    9 Vol. Último, 14 Volumen, 15 Efectivo, 16 Operaciones, the best bid and ask's book (10 Vol.
+//    Compra, 11 Vol. Venta, 12 Nº Compradores, 13 Nº Vendedores), and 17 Mínimo / 18 Máximo when they
+//    move. The first step also sends 8 Cierre Anterior, 19 Apertura, 28 Nombre and 41 Descripción
+//    (the symbol record's name and long name; a record without a long name sends its name), 17 and
+//    18.
+//    The book is drawn from a generator of its own, so the prices follow the same path for a seed
+//    whatever the book shows.
 //  - CReproduccionTck: the records of the symbol's ".tck" file in file order, one time stamp (all
 //    the records of one date and time) a step; at the end it starts again from the top.
 //
@@ -40,11 +45,18 @@ enum CampoCotizacion : int {
   kCampoDiferenciaPct = 7,
   kCampoCierreAnterior = 8,
   kCampoVolUltimo = 9,
+  kCampoVolCompra = 10,
+  kCampoVolVenta = 11,
+  kCampoCompradores = 12,
+  kCampoVendedores = 13,
   kCampoVolumen = 14,
+  kCampoEfectivo = 15,
   kCampoOperaciones = 16,
   kCampoMinimo = 17,
   kCampoMaximo = 18,
   kCampoApertura = 19,
+  kCampoNombre = 28,
+  kCampoDescripcion = 41,
 };
 inline constexpr int kMaxCampo = 200;
 
@@ -59,25 +71,38 @@ public:
   virtual ~CFuenteTicks() = default;
   // The next group of field updates; empty when the source has nothing (an empty file).
   virtual void Siguiente(std::vector<CampoTick>& campos) = 0;
+  // The fields that only the first group carries, at their values now, for a client that asks for
+  // the symbol after its first step; empty before the first step and for a source without such
+  // fields.
+  virtual void Fijos(std::vector<CampoTick>& campos) const { campos.clear(); }
 };
 
 class CPaseoAleatorio : public CFuenteTicks {
 public:
-  // `ultimoCierre` <= 0 picks a price from the code and kind as the generator does.
-  CPaseoAleatorio(const std::string& codigo, std::uint64_t semilla, double ultimoCierre, char tipo, int decimales);
+  // `ultimoCierre` <= 0 picks a price from the code and kind as the generator does. `nombre` and
+  // `descripcion` are the symbol record's name and long name, sent at the first step.
+  CPaseoAleatorio(const std::string& codigo, std::uint64_t semilla, double ultimoCierre, char tipo, int decimales,
+                  std::string nombre = {}, std::string descripcion = {});
   void Siguiente(std::vector<CampoTick>& campos) override;
+  // 8, 19, 28, 41, 17 and 18.
+  void Fijos(std::vector<CampoTick>& campos) const override;
   double Ultimo() const { return m_ultimo; }
 
 private:
   std::string Texto(double v) const;
   CAzar m_azar;
+  CAzar m_azarLibro;  // the book at the best prices
+  std::string m_nombre;
+  std::string m_descripcion;
   int m_decimales;
   double m_vol;
   double m_cierreAnterior;
   double m_ultimo;
   double m_minimo;
   double m_maximo;
+  double m_apertura = 0;
   double m_volumen = 0;
+  double m_efectivo = 0;
   long m_operaciones = 0;
   int m_segundos;  // time of day of the last tick, advancing by whole seconds
   bool m_primero = true;

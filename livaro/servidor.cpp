@@ -30,6 +30,9 @@ struct CServidorLivaro::Cliente {
   bool conectado = false;
   std::string usuario;
   std::set<std::string> simbolos;
+  // Registered since the last step: their first lines to this client carry the fields that only
+  // a source's first step sends, though the source may have started for another client.
+  std::set<std::string> nuevos;
   std::set<std::string> noticiasEnviadas;
   std::uint64_t mensajesTick = 0;
   int fallos = 0;
@@ -69,6 +72,27 @@ std::uint64_t RetoAleatorio() {
 }
 
 std::string Numero(double v) { return FormatText("%g", v); }
+
+// The market field of a search: "*" or empty is any market; a text of blanks and digits is the
+// market's number, right-aligned as a table types it ("   1" is market "0001"); any other text is
+// a market code, compared as it is.
+bool MercadoCoincide(std::string_view pedido, std::string_view mercado) {
+  if (pedido.empty() || pedido == "*") return true;
+  const auto primero = pedido.find_first_not_of(' ');
+  if (primero == std::string_view::npos) return true;  // blanks only: no market given
+  const auto ultimo = pedido.find_last_not_of(' ');
+  const std::string_view digitos = pedido.substr(primero, ultimo - primero + 1);
+  const auto esNumero = [](std::string_view t) {
+    return !t.empty() && std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); });
+  };
+  if (!esNumero(digitos)) return pedido == mercado;
+  if (!esNumero(mercado)) return false;
+  const auto sinCeros = [](std::string_view t) {
+    const auto p = t.find_first_not_of('0');
+    return p == std::string_view::npos ? std::string_view{} : t.substr(p);
+  };
+  return sinCeros(digitos) == sinCeros(mercado);
+}
 
 constexpr std::size_t kMaxNoticia = 64 * 1024;
 constexpr auto kIntervaloNoticias = std::chrono::seconds(5);
@@ -120,6 +144,7 @@ bool CServidorLivaro::CargarSimbolos(std::string* error) {
     s.codigo = std::string(orv::GetTextField(t->Codigo).View());
     if (s.codigo.empty() || indice.count(s.codigo)) continue;
     s.nombre = std::string(orv::GetTextField(t->Nombre).View());
+    s.descripcion = std::string(orv::GetTextField(t->Descripcion).View());
     s.mercado = std::string(orv::GetTextField(t->Mercado).View());
     s.vendor = s.codigo.substr(0, std::min<std::size_t>(2, s.codigo.size()));
     s.tipo = t->Tipo ? t->Tipo : 'V';
@@ -322,6 +347,7 @@ void CServidorLivaro::Registrar(Cliente& c, const std::string& codigo) {
     return;
   }
   if (!c.simbolos.insert(codigo).second) return;
+  c.nuevos.insert(codigo);
   auto& r = m_registrados[codigo];
   if (!r) {
     r = std::make_unique<Registrado>();
@@ -338,13 +364,14 @@ void CServidorLivaro::Registrar(Cliente& c, const std::string& codigo) {
     }
     if (!r->fuente)
       r->fuente = std::make_unique<CPaseoAleatorio>(codigo, m_ajustes.semilla, UltimoCierre(s->base + ".fd"), s->tipo,
-                                                    s->decimales);
+                                                    s->decimales, s->nombre, s->descripcion);
   }
   ++r->clientes;
 }
 
 void CServidorLivaro::DesRegistrar(Cliente& c, const std::string& codigo) {
   if (!c.simbolos.erase(codigo)) return;
+  c.nuevos.erase(codigo);
   auto it = m_registrados.find(codigo);
   if (it != m_registrados.end() && --it->second->clientes <= 0) m_registrados.erase(it);
 }
@@ -359,6 +386,7 @@ void CServidorLivaro::Paso() {
   for (const auto& [id, c] : m_clientes)
     if (c->conectado && !c->simbolos.empty()) ids.push_back(id);
   std::string texto;
+  std::vector<CampoTick> fijos;
   for (ipc::EndpointId id : ids) {
     Cliente* c = BuscarCliente(id);
     if (!c) continue;
@@ -367,17 +395,29 @@ void CServidorLivaro::Paso() {
     std::size_t n = 0;
     for (const auto& codigo : c->simbolos) {
       const CString cod(codigo.c_str());
-      for (const auto& campo : m_registrados[codigo]->campos) {
-        CString linea = rt::FormarLineaTick(cod, campo.campo, CString(campo.texto.c_str()));
-        if (texto.size() + linea.GetLength() + 2 >= rt::kMaxTexto) {
-          partes.push_back(std::move(texto));
-          texto.clear();
+      const Registrado& r = *m_registrados[codigo];
+      fijos.clear();
+      if (c->nuevos.count(codigo)) {
+        // The fields of the source's first step that this step does not carry.
+        r.fuente->Fijos(fijos);
+        std::erase_if(fijos, [&](const CampoTick& f) {
+          return std::any_of(r.campos.begin(), r.campos.end(), [&](const CampoTick& g) { return g.campo == f.campo; });
+        });
+      }
+      for (const std::vector<CampoTick>* grupo : {static_cast<const std::vector<CampoTick>*>(&fijos), &r.campos}) {
+        for (const auto& campo : *grupo) {
+          CString linea = rt::FormarLineaTick(cod, campo.campo, CString(campo.texto.c_str()));
+          if (texto.size() + linea.GetLength() + 2 >= rt::kMaxTexto) {
+            partes.push_back(std::move(texto));
+            texto.clear();
+          }
+          if (!texto.empty()) texto += '\n';
+          texto += linea.View();
+          ++n;
         }
-        if (!texto.empty()) texto += '\n';
-        texto += linea.View();
-        ++n;
       }
     }
+    c->nuevos.clear();
     if (!texto.empty()) partes.push_back(std::move(texto));
     bool vivo = true;
     for (const auto& parte : partes) {
@@ -613,11 +653,11 @@ void CServidorLivaro::ResponderBusqueda(ipc::EndpointId id, std::int32_t numero)
   const std::string letra(b.letra.View()), vendor(b.vendor.View()), mercado(b.mercado.View());
   const std::string texto = Minusculas(std::string(b.texto.View()));
   std::vector<rt::SimboloEncontrado> encontrados;
-  std::size_t total = 0;
   for (const auto& s : m_simbolos) {
+    if (encontrados.size() >= kMaxEncontrados) break;
     if (!letra.empty() && letra != "*" && letra[0] != s.tipo) continue;
     if (!vendor.empty() && vendor != "*" && vendor != s.vendor) continue;
-    if (!mercado.empty() && mercado != "*" && mercado != s.mercado) continue;
+    if (!MercadoCoincide(mercado, s.mercado)) continue;
     if (!texto.empty()) {
       const std::string cod = Minusculas(s.codigo), nom = Minusculas(s.nombre);
       const bool ok = b.contiene ? (cod.find(texto) != std::string::npos || nom.find(texto) != std::string::npos)
@@ -625,8 +665,6 @@ void CServidorLivaro::ResponderBusqueda(ipc::EndpointId id, std::int32_t numero)
                                     (cod.size() > 6 && cod.compare(6, std::string::npos, texto) == 0));
       if (!ok) continue;
     }
-    ++total;
-    if (encontrados.size() >= kMaxEncontrados) continue;
     rt::SimboloEncontrado e;
     e.busqueda = numero;
     e.codigo = CString(s.codigo.c_str());
@@ -639,8 +677,8 @@ void CServidorLivaro::ResponderBusqueda(ipc::EndpointId id, std::int32_t numero)
     const std::size_t n = std::min(kEncontradosPorMensaje, encontrados.size() - i);
     if (!Enviar(id, rt::kEncontrados, rt::CodificarEncontrados(std::span(encontrados).subspan(i, n)))) return;
   }
-  if (!Enviar(id, rt::kTotales, rt::CodificarTotales(numero, std::int32_t(total)))) return;
-  if (total == 0) {
+  if (!Enviar(id, rt::kTotales, rt::CodificarTotales(numero, std::int32_t(encontrados.size())))) return;
+  if (encontrados.empty()) {
     static const char detalle[] = "Sin resultados";
     if (!Enviar(id, rt::kErrorBusqueda,
                 rt::CodificarErrorBusqueda(kErrorSinResultados, numero,

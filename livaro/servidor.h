@@ -14,7 +14,9 @@
 // Ticks. Every 1/TicksPorSegundo seconds each registered symbol takes one step of its source
 // (fuenteticks.h) and every logged-in client that registered it gets the lines in one tick message
 // (2000, split at the protocol's text limit) followed by 2015 with the number of tick messages it
-// has been sent. A client whose process died is dropped at the first failed send; a hung one
+// has been sent. A client that registers a symbol whose source already runs for another client
+// gets, with its first lines of it, the fields that only the source's first step sends (names,
+// previous close, open). A client whose process died is dropped at the first failed send; a hung one
 // misses the ticks of the steps it is hung, and is dropped after kMaxFallos sends in a row that
 // timed out.
 //
@@ -52,13 +54,15 @@ inline constexpr const char* kTituloServidor = "Livaro - Servidor de datos";
 
 // Search error that means "nothing found".
 inline constexpr std::int32_t kErrorSinResultados = 511;
-// Found symbols sent for one search at most, and per 2040 message.
+// Found symbols sent for one search at most, and per 2040 message. The total of a search (2045)
+// is the number sent, never the number that matched: a client reserves a row for each.
 inline constexpr std::size_t kMaxEncontrados = 1000;
 inline constexpr std::size_t kEncontradosPorMensaje = 100;
 
 struct SimboloServidor {
   std::string codigo;
   std::string nombre;
+  std::string descripcion;  // the long name
   std::string vendor;   // code prefix, e.g. "01"
   std::string mercado;  // market code
   char tipo = 'V';

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -202,6 +203,57 @@ TEST(PaseoAleatorio, DeterministicRoundedAndStartsAtTheLastClose) {
   }
   EXPECT_GT(a.Ultimo(), 2.0);
   EXPECT_LT(a.Ultimo(), 8.0);
+}
+
+// A new quote table shows the name, the turnover and the book at the best prices: the walk sends
+// the names once, at the first step, and the others at every step, as whole numbers.
+TEST(PaseoAleatorio, SendsTheNamesFirstAndTheBookAndTurnoverEveryStep) {
+  struct Caso {
+    const char* descripcion;
+    const char* esperada;
+  };
+  const Caso casos[] = {{"Banco Santander, S.A.", "Banco Santander, S.A."}, {"", "Santander"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.descripcion);
+    CPaseoAleatorio a("010001SAN", 5, 4.123, 'V', 2, "Santander", c.descripcion);
+    std::vector<CampoTick> g;
+    double efectivo = 0, volumen = 0;
+    for (int paso = 0; paso < 200; ++paso) {
+      a.Siguiente(g);
+      std::map<int, const CampoTick*> campos;
+      for (const auto& t : g) EXPECT_TRUE(campos.emplace(t.campo, &t).second) << "campo repetido " << t.campo;
+      if (paso == 0) {
+        ASSERT_TRUE(campos.count(kCampoNombre) && campos.count(kCampoDescripcion));
+        EXPECT_EQ(campos[kCampoNombre]->texto, "Santander");
+        EXPECT_EQ(campos[kCampoDescripcion]->texto, c.esperada);
+      } else {
+        EXPECT_FALSE(campos.count(kCampoNombre) || campos.count(kCampoDescripcion));
+      }
+      for (int campo : {kCampoVolCompra, kCampoVolVenta, kCampoCompradores, kCampoVendedores, kCampoEfectivo}) {
+        ASSERT_TRUE(campos.count(campo)) << "paso " << paso << " campo " << campo;
+        const CampoTick& t = *campos[campo];
+        EXPECT_GE(t.valor, 1) << campo;
+        EXPECT_EQ(t.texto, FormatText("%.0f", t.valor)) << campo;
+      }
+      // Turnover grows by the traded volume at the last price.
+      const double ultimo = campos[kCampoUltimo]->valor, vol = campos[kCampoVolUltimo]->valor;
+      EXPECT_NEAR(campos[kCampoEfectivo]->valor, efectivo + vol * ultimo, 1e-6 * (efectivo + 1));
+      efectivo = campos[kCampoEfectivo]->valor;
+      volumen += vol;
+      EXPECT_EQ(campos[kCampoVolumen]->valor, volumen);
+      // The orders at a price never outnumber its volume.
+      EXPECT_LE(campos[kCampoCompradores]->valor, campos[kCampoVolCompra]->valor);
+      EXPECT_LE(campos[kCampoVendedores]->valor, campos[kCampoVolVenta]->valor);
+    }
+  }
+  // The book has its own draws: the prices of a seed are the same whatever the names.
+  CPaseoAleatorio con("010001SAN", 5, 4.123, 'V', 2, "Santander", "x"), sin("010001SAN", 5, 4.123, 'V', 2);
+  std::vector<CampoTick> gc, gs;
+  for (int i = 0; i < 50; ++i) {
+    con.Siguiente(gc);
+    sin.Siguiente(gs);
+    EXPECT_EQ(con.Ultimo(), sin.Ultimo());
+  }
 }
 
 TEST(Ajustes, ReadValuesDefaultsAndErrors) {

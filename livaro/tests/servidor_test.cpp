@@ -4,6 +4,7 @@
 
 #include "base/regmsg.h"
 #include "livaro/cuentas.h"
+#include "symbols/simbolos.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,14 @@ TEST_F(ServidorTest, TicksOfRegisteredSymbolsArriveAndStopAfterUnregistering) {
   for (int c : {kCampoUltimo, kCampoCompra, kCampoVenta, kCampoHora, kCampoVolumen, kCampoCierreAnterior})
     EXPECT_TRUE(campos.count(c)) << c;
   EXPECT_GE(r.avisosTick, r.mensajesTick - 1);  // 2015 follows each step's messages
+  // The name and the long name of the symbol record come once, with the symbol's first step; the
+  // turnover and the book at the best prices with every step.
+  std::map<int, std::vector<std::string>> san;
+  for (const auto& t : r.ticks)
+    if (t.codigo == "010001SAN") san[t.campo].push_back(std::string(t.texto.View()));
+  EXPECT_EQ(san[28], std::vector<std::string>{"Banco Santander"});
+  EXPECT_EQ(san[41], std::vector<std::string>{"Banco Santander, S.A."});
+  for (int c : {15, 10, 11, 12, 13}) EXPECT_EQ(san[c].size(), san[kCampoUltimo].size()) << c;
   // The first step of a symbol carries its previous close and the opening.
   ASSERT_TRUE(cliente->DesRegistrar({"010001SAN", "010001BBVA"}));
   cliente->Esperar(100);
@@ -211,6 +220,140 @@ TEST_F(ServidorTest, SearchFindsSymbolsByNameCodeKindAndMarket) {
       EXPECT_EQ(r.Cuenta(rt::kErrorBusqueda), 0);
     }
   }
+}
+
+// A client that asks for a symbol other clients already get receives the fields of the symbol's
+// first step with its own first lines: its table would otherwise never show the name.
+TEST_F(ServidorTest, AClientThatJoinsLateGetsTheFirstStepFields) {
+  Ajustes a = AjustesPrueba();
+  a.modoDemo = true;
+  auto servidor = Arrancar(a);
+  Recibido r1, r2;
+  auto c1 = NuevoCliente(scratch, r1);
+  auto c2 = NuevoCliente(scratch, r2);
+  std::string error;
+  ASSERT_TRUE(c1->Conectar("uno", "", &error)) << error;
+  ASSERT_TRUE(c2->Conectar("dos", "", &error)) << error;
+  ASSERT_TRUE(c1->Registrar({"010001SAN"}));
+  ASSERT_TRUE(c1->Esperar(5000, [&] { return r1.mensajesTick >= 3; }));
+  ASSERT_TRUE(c2->Registrar({"010001SAN"}));
+  ASSERT_TRUE(c2->Esperar(5000, [&] { return r2.mensajesTick >= 3; }));
+  for (const Recibido* r : {&r1, &r2}) {
+    SCOPED_TRACE(r == &r1 ? "primero" : "segundo");
+    std::map<int, std::vector<std::string>> campos;
+    for (const auto& t : r->ticks) campos[t.campo].push_back(std::string(t.texto.View()));
+    EXPECT_EQ(campos[28], std::vector<std::string>{"Banco Santander"});
+    EXPECT_EQ(campos[41], std::vector<std::string>{"Banco Santander, S.A."});
+    EXPECT_EQ(campos[kCampoCierreAnterior].size(), 1u);
+    EXPECT_EQ(campos[kCampoApertura].size(), 1u);
+    EXPECT_FALSE(campos[kCampoMinimo].empty());
+    EXPECT_FALSE(campos[kCampoMaximo].empty());
+  }
+  // Both see the same open.
+  auto apertura = [](const Recibido& r) {
+    for (const auto& t : r.ticks)
+      if (t.campo == kCampoApertura) return std::string(t.texto.View());
+    return std::string();
+  };
+  EXPECT_EQ(apertura(r1), apertura(r2));
+}
+
+// Runs one search and gathers its answers and its announced total.
+struct Respuesta {
+  std::int32_t numero = 0;
+  std::vector<rt::SimboloEncontrado> encontrados;
+  int total = -1;
+  int errores = 0;
+};
+Respuesta Buscar(CClienteLivaro& cliente, Recibido& r, const char* mercado, const char* texto) {
+  r.mensajes.clear();
+  rt::Busqueda b;
+  b.letra = "*";
+  b.vendor = "01";
+  b.mercado = mercado;
+  b.texto = texto;
+  Respuesta x;
+  x.numero = std::int32_t(cliente.Enviar(rt::kBuscarSimbolos, rt::CodificarBusqueda(b)));
+  EXPECT_GT(x.numero, 0);
+  EXPECT_TRUE(cliente.Esperar(10000, [&] { return r.Cuenta(rt::kFinEncontrados) == 1; }));
+  for (const auto& m : r.mensajes) {
+    if (m.codigo == rt::kEncontrados) x.encontrados.insert(x.encontrados.end(), m.encontrados.begin(), m.encontrados.end());
+    if (m.codigo == rt::kTotales && m.a == x.numero) x.total = m.b;
+    if (m.codigo == rt::kErrorBusqueda) ++x.errores;
+  }
+  return x;
+}
+
+// A table types the market as a number right-aligned in four characters ("   1"): the server
+// takes a market text of blanks and digits as the market's number.
+TEST_F(ServidorTest, MarketTextOfBlanksAndDigitsNamesTheMarketByItsNumber) {
+  Ajustes a = AjustesPrueba();
+  a.modoDemo = true;
+  auto servidor = Arrancar(a);
+  std::set<std::string> del0001, todos;
+  for (const auto& s : (*servidor)->Simbolos()) {
+    todos.insert(s.codigo);
+    if (s.mercado == "0001") del0001.insert(s.codigo);
+  }
+  ASSERT_FALSE(del0001.empty());
+  ASSERT_LT(del0001.size(), todos.size());  // the database holds other markets too
+  Recibido r;
+  auto cliente = NuevoCliente(scratch, r);
+  std::string error;
+  ASSERT_TRUE(cliente->Conectar("demo", "", &error)) << error;
+  struct Caso {
+    const char* mercado;
+    const std::set<std::string>* esperado;
+  };
+  const std::set<std::string> ninguno;
+  const Caso casos[] = {{"   1", &del0001}, {"0001", &del0001}, {"1", &del0001},  {" 01 ", &del0001},
+                        {"*", &todos},       {"", &todos},       {"   9", &ninguno}, {" 1x", &ninguno}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string("«") + c.mercado + "»");
+    const Respuesta x = Buscar(*cliente, r, c.mercado, "");
+    std::set<std::string> codigos;
+    for (const auto& e : x.encontrados) codigos.insert(std::string(e.codigo.View()));
+    EXPECT_EQ(codigos, *c.esperado);
+    EXPECT_EQ(x.total, int(x.encontrados.size()));
+    EXPECT_EQ(x.errores, c.esperado->empty() ? 1 : 0);
+  }
+  // With a code, as a table sends a typed "1SAN".
+  const Respuesta san = Buscar(*cliente, r, "   1", "SAN");
+  ASSERT_FALSE(san.encontrados.empty());
+  EXPECT_EQ(san.encontrados[0].codigo, "010001SAN");
+}
+
+// The total of a search is the number of answers sent: a client reserves a row for each, and
+// rows for answers that never come would stay empty and unregistered.
+TEST_F(ServidorTest, SearchMatchingMoreThanTheServerSendsAnnouncesTheNumberSent) {
+  {
+    CAdmSimbolos simbolos;
+    ASSERT_TRUE(simbolos.Load(CString((dir.path() + "Datos/General/Simbolos.dat").c_str())));
+    tagSIMBOLO plantilla = *simbolos.GetItemFromName("010001SAN");
+    for (std::size_t i = 0; i < kMaxEncontrados + 150; ++i) {
+      tagSIMBOLO t = plantilla;
+      const std::string codigo = FormatText("010001ZZ%05zu", i);
+      orv::SetTextField(t.Codigo, CString(codigo.c_str()));
+      orv::SetTextField(t.Nombre, CString(("Prueba " + codigo).c_str()));
+      ASSERT_EQ(simbolos.Add(t), 1);
+    }
+    ASSERT_TRUE(simbolos.Save(CString()));
+  }
+  Ajustes a = AjustesPrueba();
+  a.modoDemo = true;
+  auto servidor = Arrancar(a);
+  ASSERT_GT((*servidor)->Simbolos().size(), kMaxEncontrados + 150);
+  Recibido r;
+  auto cliente = NuevoCliente(scratch, r);
+  std::string error;
+  ASSERT_TRUE(cliente->Conectar("demo", "", &error)) << error;
+  const Respuesta x = Buscar(*cliente, r, "   1", "010001ZZ");
+  EXPECT_EQ(x.encontrados.size(), kMaxEncontrados);
+  EXPECT_EQ(x.total, int(kMaxEncontrados));
+  // Below the limit the total is every match.
+  const Respuesta y = Buscar(*cliente, r, "*", "010001ZZ000");
+  EXPECT_EQ(y.encontrados.size(), 100u);
+  EXPECT_EQ(y.total, 100);
 }
 
 TEST_F(ServidorTest, TwoClientsGetOnlyTheirOwnSymbolsAndADeadOneIsDropped) {
