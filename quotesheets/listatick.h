@@ -234,6 +234,13 @@ public:
   // The thread that constructed the grid (user code compares against it).
   DWORD GetHiloGui() const { return m_dwHiloGui; }
 
+protected:
+  // Every answer of the current code search has come: the placed ones are registered, the parent
+  // told, the index rebuilt; later answers of the search are ignored.
+  void CompletarBusqueda();
+
+public:
+
   DECLARE_MESSAGE_MAP()
 
 protected:

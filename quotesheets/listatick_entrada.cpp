@@ -162,16 +162,18 @@ void CListaTick::InsertarValorGrid(st_valor_comunic valor) {
   }
   ++m_nRespuestasRecibidas;
 
-  if (m_nRespuestasRecibidas == m_nRespuestasEsperadas) {
-    if (m_aRespuestas.GetSize() > 0) RegistrarBusqueda(&m_aRespuestas, 0);
-    RenumerarCol();
-    AvisarPadre(kCodigoCambio);
-    m_nUltimaFilaUsada = GetLastUsedRow();
-    GenerarPtrFilas();
-    // Registered once: later answers of this search would be shown and never tick.
-    m_nRespuestasCerradas = 1;
-  }
+  if (m_nRespuestasRecibidas == m_nRespuestasEsperadas) CompletarBusqueda();
   if (m_nRespuestasEsperadas == 1) m_nRespuestasCerradas = 1;
+}
+
+void CListaTick::CompletarBusqueda() {
+  if (m_aRespuestas.GetSize() > 0) RegistrarBusqueda(&m_aRespuestas, 0);
+  RenumerarCol();
+  AvisarPadre(kCodigoCambio);
+  m_nUltimaFilaUsada = GetLastUsedRow();
+  GenerarPtrFilas();
+  // Registered once: a later answer of this search would show and never tick.
+  m_nRespuestasCerradas = 1;
 }
 
 void CListaTick::InsertarArrayValoresGrid(CArrayValorComunic* pSimbolos) {
@@ -226,19 +228,27 @@ void CListaTick::SetSimbolosEncontrados(long lBusqueda, long lTotal) {
   m_nRespuestasEsperadas = static_cast<int>(esperadas);
   m_nFilasEsperadas = static_cast<int>(esperadas);
 
-  long n = esperadas;
-  if (GetNumberRows() <= 1) {
-    if (n > 1) AnadirFila(-1);
+  // Rows for the answers still to come, below the edited row (which takes the first). Answers
+  // that came before their count have already moved the row being filled on: the rows go there.
+  const long recibidas = m_nRespuestasRecibidas;
+  long n = esperadas - recibidas;
+  long donde = m_nFilaRellenar;
+  if (recibidas == 0) {
+    if (GetNumberRows() <= 1) {
+      if (n > 1) AnadirFila(-1);
+      --n;
+    }
     --n;
+    ++donde;
   }
-  const long fila = m_nFilaRellenar;
-  for (long i = 0; i < n - 1; ++i) {
-    InsertRowSin(fila + 1);
-    AsignarTodoFila(static_cast<int>(fila + 1));
+  for (long i = 0; i < n; ++i) {
+    InsertRowSin(donde);
+    AsignarTodoFila(static_cast<int>(donde));
   }
   RenumerarCol();
-  ArreglarColoresFilas(static_cast<int>(fila + 1));
+  ArreglarColoresFilas(static_cast<int>(donde));
   RedrawAll();
+  if (esperadas > 0 && recibidas >= esperadas && !m_nRespuestasCerradas) CompletarBusqueda();
 }
 
 void CListaTick::OnError(int nCodigo, long lBusqueda, const char*) {
