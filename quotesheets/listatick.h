@@ -26,6 +26,7 @@
 
 #include "grid/gridkit.h"
 #include "grid/ugcelltype.h"
+#include "base/variant.h"
 #include "quotesheets/valorcomunic.h"
 
 #include <vector>
@@ -223,6 +224,23 @@ public:
   // Macros of the table (none in this system: see CMacroTabla).
   int GetTotalMacros() const { return static_cast<int>(m_aMacros.size()); }
 
+  // ---- the code cells' records in place (the model's own access) ----------------------------------
+  // The record of a row's code cell, to change in place; null when the row holds no symbol.
+  st_celda_codigo* CeldaCodigo(long nFila);
+  // Gives a row's code cell the record (the row then holds that symbol); its text is not touched.
+  void PonerCeldaCodigo(long nFila, const st_celda_codigo& celda);
+  // Takes the record from a row's code cell (the row no longer holds a symbol).
+  void QuitarCeldaCodigo(long nFila);
+  // The thread that constructed the grid (user code compares against it).
+  DWORD GetHiloGui() const { return m_dwHiloGui; }
+
+protected:
+  // Every answer of the current code search has come: the placed ones are registered, the parent
+  // told, the index rebuilt; later answers of the search are ignored.
+  void CompletarBusqueda();
+
+public:
+
   DECLARE_MESSAGE_MAP()
 
 protected:
@@ -313,4 +331,10 @@ protected:
   bool m_bReordenarAlFinal = false;
   // Ticks of the initial sort column seen since the first (the five-second fallback).
   DWORD m_dwPrimerTickOrdenInicial = 0;
+
+  // Model members beyond those above: the constructing thread, and the row deletion that user
+  // code asks for (kept for it; nothing in the table reads them).
+  DWORD m_dwHiloGui = 0;
+  VARIANT m_vFilaBorrar{};
+  int m_nFilasBorrar = 0;
 };

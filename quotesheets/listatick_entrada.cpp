@@ -2,18 +2,283 @@
 // the rows; the feed's side of a search (the announced count, errors, registering again).
 #include "quotesheets/listatick.h"
 
+#include "base/codepage.h"
+#include "base/msgbox.h"
+#include "profile/profile.h"
 #include "quotesheets/tablaconticks.h"
+#include "utilkit/timetext.h"
+#include "utilkitwnd/dlginformacionclipo.h"
 
-// Placeholder bodies.
-void CListaTick::OnDClicked(int, long, RECT*, POINT*, BOOL) {}
-int CListaTick::OnEditFinish(int, long, CWnd*, const char*, BOOL) { return 1; }
+#include <algorithm>
+
+namespace {
+
+constexpr long kBuscarPorCodigo = 112;
+constexpr long kBuscarPorNombre = 111;
+// An entry longer than this (in characters) is a name.
+constexpr int kLargoCodigo = 8;
+constexpr COLORREF kFondoClipo = 0xCCFFFF;
+// Rows a search may reserve below the edited one: a total beyond it is taken as this many.
+constexpr long kMaxRespuestas = 10000;
+constexpr int kErrorBusqueda = 511;
+
+// A typed entry read as a search.
+struct Entrada {
+  CString texto;         // trimmed, upper-cased, without a leading "@"
+  long tipo = kBuscarPorCodigo;
+  long contiene = 0;
+  CString mercado = "*";  // the market number right-aligned in four characters, or "*"
+  CString busqueda;       // what is looked for
+};
+
+int Caracteres(const CString& texto) { return static_cast<int>(orv::Utf8ToCp1252(texto.View()).size()); }
+
+Entrada LeerEntrada(const CString& tecleado) {
+  Entrada e;
+  CString t = AllTrim(tecleado);
+  if (!t.IsEmpty()) {
+    if (t[0] == '@' || Caracteres(t) > kLargoCodigo) {
+      e.contiene = 1;
+      e.tipo = kBuscarPorNombre;
+      if (t[0] == '@') t = t.Mid(1);
+    }
+    if (!t.IsEmpty() && t[0] == '#') e.contiene = 0;
+  }
+  t.MakeUpper();
+  e.texto = t;
+  // The digits the entry begins with, within its first four characters, name the market.
+  int digitos = 0;
+  while (digitos < 4 && digitos < t.GetLength() && t[digitos] >= '0' && t[digitos] <= '9') ++digitos;
+  if (digitos > 0) e.mercado = Space0(4 - digitos) + t.Left(digitos);
+  e.busqueda = t.Mid(digitos);
+  return e;
+}
+
+}  // namespace
+
+// ---- starting and ending an edit ---------------------------------------------------------------------
+
+void CListaTick::EmpezarEdicion(int nCol, long nFila) {
+  CUGCell celda;
+  GetCell(nCol, nFila, &celda);
+  m_crAntesEdicion = celda.GetBackColor();
+  m_nFilaEditada = nFila;
+  m_nEditando = 1;
+  if (StartEdit(nCol, nFila, 0) != UG_SUCCESS) {
+    m_nEditando = 0;
+    return;
+  }
+  if (CQV_Edit* edit = GetKitEdit(); edit && edit->GetSafeHwnd()) edit->Invalidate();
+}
+
+void CListaTick::OnDClicked(int col, long row, RECT*, POINT*, BOOL) {
+  if (col == 0 && row != -1 && GetNumberRows() > 0) EmpezarEdicion(col, row);
+}
+
 int CListaTick::OnEditContinue(int, long, int*, long*) { return 0; }
-void CListaTick::InsertarValorGrid(st_valor_comunic) {}
-void CListaTick::InsertarArrayValoresGrid(CArrayValorComunic*) {}
-long CListaTick::GetLastUsedRow() { return -1; }
-void CListaTick::VerClipo() {}
-void CListaTick::SetSimbolosEncontrados(long, long) {}
-void CListaTick::OnError(int, long, const char*) {}
-void CListaTick::VerificarRegistroSimbolo() {}
-void CListaTick::ReRegistraTabla() {}
-void CListaTick::EmpezarEdicion(int, long) {}
+
+int CListaTick::OnEditFinish(int col, long row, CWnd*, const char* string, BOOL cancelFlag) {
+  m_nEditando = 0;
+  if (col != 0 || row < 0 || row >= GetNumberRows()) return 1;
+  // A cancelled edit leaves the row as it was: its text, its record, its registration. What
+  // ticked meanwhile was not painted; it shows now.
+  if (cancelFlag) {
+    RedrawAll();
+    return 1;
+  }
+  const CString tecleado = string ? string : "";
+  const Entrada e = LeerEntrada(tecleado);
+  m_strTecleado = AllTrim(tecleado);
+  m_nTipoBusqueda = static_cast<int>(e.tipo);
+  m_strMercadoTecleado = e.mercado;
+  m_strCodigoTecleado = e.busqueda;
+
+  if (!e.texto.IsEmpty() && e.busqueda.IsEmpty()) {
+    // Digits only: no search, and the row stays as it was before the edit.
+    KeepCellText();
+    RedrawAll();
+    AfxMessageBox("Error en la búsqueda", MB_OK);
+    m_nReintentos = 0;
+    return 1;
+  }
+
+  st_celda_codigo* celda = CeldaCodigo(row);
+  if (celda) DesRegistraSimboloStr(orv::tablas::CodigoDe(celda->valor));
+  if (e.texto.IsEmpty()) {
+    QuitarCeldaCodigo(row);
+    GenerarPtrFilas();
+  } else {
+    m_nIdBusqueda = m_pTabla ? static_cast<int>(m_pTabla->BuscarSimbolos(e.tipo, e.contiene, "*", "01",
+                                                                         e.mercado.GetString(),
+                                                                         e.busqueda.GetString(), 1))
+                             : -1;
+    m_nFilaRellenar = static_cast<int>(row);
+    m_nRespuestasRecibidas = 0;
+    m_nRespuestasEsperadas = 0;
+    m_nReintentos = 0;
+    if (celda) {
+      celda->valor.nIdBusqueda = m_nIdBusqueda;
+      celda->nPendiente = 1;
+      GenerarPtrFilas();
+    }
+  }
+
+  m_aRespuestas.RemoveAll();
+  const int columnas = GetNumberCols();
+  for (int c = 0; c < columnas; ++c) QuickSetText(c, row, "");
+  QuickSetBackColor(0, row, (m_nModos & 2) ? m_crAntesEdicion : m_crFondosCodigo);
+  QuickSetText(0, row, tecleado);
+  m_nRespuestasCerradas = 0;
+  if (row == GetNumberRows() - 1) AnadirFila(-1);
+  RedrawAll();
+  return 1;
+}
+
+// ---- search answers ------------------------------------------------------------------------------
+
+void CListaTick::InsertarValorGrid(st_valor_comunic valor) {
+  if (m_nRespuestasCerradas || valor.nIdBusqueda != m_nIdBusqueda) return;
+  m_nReintentos = 0;
+  const CString codigo = orv::tablas::CodigoDe(valor);
+  SetNombreSimbolo(codigo, orv::tablas::NombreDe(valor));
+
+  const long fila = m_nFilaRellenar;
+  if (fila >= 0 && fila < GetNumberRows()) {
+    if (!CeldaCodigo(fila)) PonerCeldaCodigo(fila, st_celda_codigo{valor, 1, 1});
+    st_celda_codigo* celda = CeldaCodigo(fila);
+    if (celda->nPendiente) {
+      celda->valor = valor;
+      celda->nPendiente = 0;
+      QuickSetText(0, fila, codigo.Mid(6));
+      RedrawCell(0, fila);
+      if (m_nRespuestasRecibidas == 0) {
+        const int columnas = GetNumberCols();
+        for (int c = 1; c < columnas; ++c) QuickSetText(c, fila, " ");
+      }
+      ++m_nFilaRellenar;
+      // Only the answers shown in a row are registered.
+      m_aRespuestas.Add(valor);
+    }
+  }
+  ++m_nRespuestasRecibidas;
+
+  if (m_nRespuestasRecibidas == m_nRespuestasEsperadas) CompletarBusqueda();
+  if (m_nRespuestasEsperadas == 1) m_nRespuestasCerradas = 1;
+}
+
+void CListaTick::CompletarBusqueda() {
+  if (m_aRespuestas.GetSize() > 0) RegistrarBusqueda(&m_aRespuestas, 0);
+  RenumerarCol();
+  AvisarPadre(kCodigoCambio);
+  m_nUltimaFilaUsada = GetLastUsedRow();
+  GenerarPtrFilas();
+  // Registered once: a later answer of this search would show and never tick.
+  m_nRespuestasCerradas = 1;
+}
+
+void CListaTick::InsertarArrayValoresGrid(CArrayValorComunic* pSimbolos) {
+  if (!pSimbolos) return;
+  const int n = pSimbolos->GetSize();
+  for (int i = 0; i < n; ++i) {
+    const st_valor_comunic valor = pSimbolos->GetAt(i);
+    const long fila = m_nFilaRellenar;
+    if (fila >= 0 && fila < GetNumberRows()) {
+      if (!CeldaCodigo(fila)) PonerCeldaCodigo(fila, st_celda_codigo{valor, 1, 1});
+      st_celda_codigo* celda = CeldaCodigo(fila);
+      if (celda->nPendiente) {
+        celda->valor = valor;
+        celda->nPendiente = 0;
+        QuickSetText(0, fila, orv::tablas::CodigoDe(valor).Mid(6));
+        RedrawCell(0, fila);
+      }
+      if (i == 0) {
+        const int columnas = GetNumberCols();
+        for (int c = 1; c < columnas; ++c) QuickSetText(c, fila, " ");
+      }
+    }
+    ++m_nFilaRellenar;
+  }
+  GenerarPtrFilas();
+  RenumerarCol();
+}
+
+long CListaTick::GetLastUsedRow() {
+  for (long r = GetNumberRows() - 1; r >= 0; --r)
+    if (*QuickGetText(0, r) != '\0') return r;
+  return -1;
+}
+
+void CListaTick::VerClipo() {
+  if (orv::AppProfile().GetProfileInt("Tablas", "Tip", 0) != 0) return;
+  CDlgInformacionClipo dlg(kFondoClipo, nullptr);
+  dlg.AddLine("Si desea introducir un valor, teclee el Código o Nombre");
+  dlg.AddLine("en la columna 'Código' y pulse ENTER");
+  dlg.DoModal();
+  orv::AppProfile().WriteProfileInt("Tablas", "Tip", 1);
+}
+
+// ---- the feed's side of a search -----------------------------------------------------------------
+
+void CListaTick::SetSimbolosEncontrados(long lBusqueda, long lTotal) {
+  if (lBusqueda != m_nIdBusqueda) return;
+  long esperadas = std::clamp(lTotal, 0L, kMaxRespuestas);
+  // "#...*" asks for one symbol, whatever the feed finds.
+  if (m_strTecleado.GetLength() >= 1 && m_strTecleado[0] == '#' && m_strTecleado[m_strTecleado.GetLength() - 1] == '*')
+    esperadas = 1;
+  m_nRespuestasEsperadas = static_cast<int>(esperadas);
+  m_nFilasEsperadas = static_cast<int>(esperadas);
+
+  // Rows for the answers still to come, below the edited row (which takes the first). Answers
+  // that came before their count have already moved the row being filled on: the rows go there.
+  const long recibidas = m_nRespuestasRecibidas;
+  long n = esperadas - recibidas;
+  long donde = m_nFilaRellenar;
+  if (recibidas == 0) {
+    if (GetNumberRows() <= 1) {
+      if (n > 1) AnadirFila(-1);
+      --n;
+    }
+    --n;
+    ++donde;
+  }
+  for (long i = 0; i < n; ++i) {
+    InsertRowSin(donde);
+    AsignarTodoFila(static_cast<int>(donde));
+  }
+  RenumerarCol();
+  ArreglarColoresFilas(static_cast<int>(donde));
+  RedrawAll();
+  if (esperadas > 0 && recibidas >= esperadas && !m_nRespuestasCerradas) CompletarBusqueda();
+}
+
+void CListaTick::OnError(int nCodigo, long lBusqueda, const char*) {
+  if (nCodigo != kErrorBusqueda || lBusqueda != m_nIdBusqueda) return;
+  if (m_nReintentos == 0) {
+    // Once more with the other kind of search.
+    m_nTipoBusqueda = (m_nTipoBusqueda == kBuscarPorCodigo) ? kBuscarPorNombre : kBuscarPorCodigo;
+    m_nIdBusqueda = m_pTabla ? static_cast<int>(m_pTabla->BuscarSimbolos(m_nTipoBusqueda, 1, "*", "01",
+                                                                         m_strMercadoTecleado.GetString(),
+                                                                         m_strCodigoTecleado.GetString(), 1))
+                             : -1;
+    m_nRespuestasRecibidas = 0;
+    ++m_nReintentos;
+    return;
+  }
+  RenumerarCol();
+  AfxMessageBox("Error en la busqueda", MB_OK);
+  m_nReintentos = 0;
+}
+
+// Without a fixed query (which comes with table files) the rows' symbols are registered again.
+void CListaTick::VerificarRegistroSimbolo() { ReRegistraTabla(); }
+
+void CListaTick::ReRegistraTabla() {
+  CArrayValorComunic simbolos;
+  const long filas = GetNumberRows();
+  for (long r = 0; r < filas; ++r)
+    if (const st_celda_codigo* celda = CeldaCodigo(r)) simbolos.Add(celda->valor);
+  RegistrarBusqueda(&simbolos, 1);
+  GenerarPtrFilas();
+  ReCalcular();
+  RenumerarCol();
+}

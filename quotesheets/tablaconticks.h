@@ -52,9 +52,15 @@ public:
   // Datos/General/campos.txt below the application directory.
   static CString RutaCampos();
 
+  // Lookups in the grid's code index that the last tick batch made (consecutive ticks of one code
+  // share one).
+  int GetBusquedasUltimoLote() const { return m_nBusquedasUltimoLote; }
+
   CListaTick* m_pLista = nullptr;
 
 protected:
+  int m_nBusquedasUltimoLote = 0;
+
   CArrayValorComunic m_aResultados;
   std::unique_ptr<CAdmCampos> m_pCampos;
   std::shared_ptr<CAdmDataVendor> m_pVendors;

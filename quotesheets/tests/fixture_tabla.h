@@ -180,11 +180,36 @@ public:
 class ListaPrueba : public CListaTick {
 public:
   using CListaTick::CListaTick;
-  std::vector<UINT> propios;  // the private messages received, in order
+  struct Llamada {
+    int col;
+    long fila;
+    std::string texto;
+    double valor;
+    bool operator==(const Llamada&) const = default;
+  };
+  std::vector<UINT> propios;             // the private messages received, in order
+  std::vector<UINT_PTR> timers;          // WM_TIMER ids received
+  std::vector<Llamada> ticks;            // OnNuevoTick (column, row, text)
+  std::vector<Llamada> difs;             // RepintarDif (row, value)
+  std::vector<st_valor_comunic> valores; // InsertarValorGrid
 
   LRESULT WindowProc(UINT mensaje, WPARAM w, LPARAM l) override {
     if (mensaje >= WM_TABLA_GENERAR_COLUMNAS && mensaje <= WM_TABLA_COMPROBAR_CLIPO) propios.push_back(mensaje);
+    if (mensaje == WM_TIMER) timers.push_back(static_cast<UINT_PTR>(w));
     return CListaTick::WindowProc(mensaje, w, l);
+  }
+  int OnNuevoTick(int col, long fila, CString texto) override {
+    ticks.push_back({col, fila, texto.GetString(), 0});
+    return CListaTick::OnNuevoTick(col, fila, texto);
+  }
+  using CListaTick::OnNuevoTick;
+  void RepintarDif(int fila, double cambio) override {
+    difs.push_back({6, fila, "", cambio});
+    CListaTick::RepintarDif(fila, cambio);
+  }
+  void InsertarValorGrid(st_valor_comunic valor) override {
+    valores.push_back(valor);
+    CListaTick::InsertarValorGrid(valor);
   }
   int Recibidos(UINT mensaje) const { return static_cast<int>(std::count(propios.begin(), propios.end(), mensaje)); }
 };
@@ -244,6 +269,26 @@ protected:
     return id;
   }
   std::string Texto(int col, long fila) const { return lista_->QuickGetText(col, fila); }
+  // Gives a row a symbol as a filled row holds it (record stored, not pending), showing its code.
+  void PonerSimbolo(long fila, const char* codigo, const char* nombre = "") {
+    lista_->PonerCeldaCodigo(fila, st_celda_codigo{orv::tablas::ValorComunic(-1, codigo, nombre, 'V', 2), 0, 0});
+    lista_->QuickSetText(0, fila, CString(codigo).Mid(6));
+  }
+  // The code of a row's record; "-" when the row holds none.
+  std::string CodigoFila(long fila) {
+    const st_celda_codigo* c = lista_->GetCeldaCodigo(fila);
+    return c ? orv::tablas::CodigoDe(c->valor).GetString() : "-";
+  }
+  // Columns named after quote fields (entry 0 is the code column's), and their map.
+  void Columnas(std::initializer_list<const char*> nombres) {
+    CStringArray& campos = lista_->GetCamposColumnas();
+    campos.RemoveAll();
+    campos.Add("");
+    for (const char* n : nombres) campos.Add(n);
+    lista_->SetNumberCols(static_cast<int>(campos.GetSize()));
+    for (INT_PTR c = 1; c < campos.GetSize(); ++c) lista_->QuickSetText(static_cast<int>(c), -1, campos[c]);
+    lista_->GenerarIntColumnas();
+  }
   // The column whose top heading is `nombre` (UTF-8), -2 when none.
   int Columna(const char* nombre) { return lista_->Esta(nombre); }
 
