@@ -264,19 +264,14 @@ void CListaTick::RepintarDif(int nFila, double dCambio) {
   const COLORREF color = dCambio > 0 ? m_crSube : (dCambio < 0 ? m_crBaja : m_crFuenteGrid);
   const int nCols = GetNumberCols();
   for (int c = 0; c < nCols; ++c) {
-    CUGCell celda;
-    GetCell(c, nFila, &celda);
-    bool bGuardar = false;
-    if (c > 0) {
-      bGuardar = celda.m_crTextoGuardado != color;
-      celda.m_crTextoGuardado = color;
-    }
+    CUGCell* pCelda = GetStoredCell(c, nFila);
+    if (!pCelda) continue;
+    if (c > 0) pCelda->m_crTextoGuardado = color;
     // A cell that shows a tick keeps its highlight and fades back to the row's colour.
-    const bool bResaltada = c > 0 && celda.m_nCuentaAtras >= 1 && celda.m_nCuentaAtras <= 3;
-    const bool bPintar = !bResaltada && (celda.GetTextColor() != color || !celda.IsPropertySet(CUGCell::PropTextColor));
-    if (bPintar) celda.SetTextColor(color);
-    if (bGuardar || bPintar) SetCell(c, nFila, &celda);
-    if (bPintar && m_bEnLote) NotarCelda(c, nFila);
+    const bool bResaltada = c > 0 && pCelda->m_nCuentaAtras >= 1 && pCelda->m_nCuentaAtras <= 3;
+    if (bResaltada || (pCelda->IsPropertySet(CUGCell::PropTextColor) && pCelda->GetTextColor() == color)) continue;
+    pCelda->SetTextColor(color);
+    if (m_bEnLote) NotarCelda(c, nFila);
   }
 }
 

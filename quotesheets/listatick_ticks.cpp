@@ -135,34 +135,42 @@ void CListaTick::VBA_OnCellChanged(int nCol, long nFila, const CString& strNuevo
   (void)pszViejo;
 }
 
+CUGCell* CListaTick::CeldaPropia(int nCol, long nFila) {
+  CUGCell* pCelda = GetStoredCell(nCol, nFila);
+  if (!pCelda || nFila < 0) return pCelda;
+  // A cell that still takes text or colours from its column's default gets them as its own once,
+  // so that what it shows is what it holds.
+  constexpr UINT kPropias = CUGCell::PropText | CUGCell::PropTextColor | CUGCell::PropBackColor;
+  if ((pCelda->GetPropertyFlags() & kPropias) != kPropias) {
+    CUGCell vista;
+    GetCell(nCol, nFila, &vista);
+    SetCell(nCol, nFila, &vista);
+  }
+  return pCelda;
+}
+
 int CListaTick::OnNuevoTick(int nCol, long nFila, CString strValor) {
-  CUGCell celda;
-  if (nCol < 0 || nFila < 0 || GetCell(nCol, nFila, &celda) != UG_SUCCESS) return 0;
+  if (nCol < 0 || nFila < 0) return 0;
+  CUGCell* pCelda = CeldaPropia(nCol, nFila);
+  if (!pCelda) return 0;
   int nResultado = 0;
-  GuardarColores(celda);
-  const char* pszViejo = celda.GetText();
+  GuardarColores(*pCelda);
+  const char* pszViejo = pCelda->GetText();
   VBA_OnCellChanged(nCol, nFila, strValor, pszViejo);
   const int nFuente = orv::grid::InternFont(m_lfResaltado);
-  if (celda.GetFontId() != nFuente) celda.SetFont(m_lfResaltado);
-  ColorearTick(celda, Direccion(strValor.GetString(), pszViejo, true), kFondoIgual);
-  celda.SetText(strValor.GetString());
-  SetCell(nCol, nFila, &celda);
+  if (pCelda->GetFontId() != nFuente) pCelda->SetFont(m_lfResaltado);
+  ColorearTick(*pCelda, Direccion(strValor.GetString(), pszViejo, true), kFondoIgual);
+  pCelda->SetText(strValor.GetString());
 
   // The row's mark for the fade and the bold code cell.
-  CUGCell codigo;
-  GetCell(0, nFila, &codigo);
-  bool bGuardarCodigo = false;
-  auto* pRegistro = static_cast<st_celda_codigo*>(codigo.GetExtraMemPtr());
-  if (pRegistro && codigo.GetExtraMemSize() >= static_cast<long>(sizeof(st_celda_codigo)) && pRegistro->nCambiado != 1) {
-    pRegistro->nCambiado = 1;
-    bGuardarCodigo = true;
+  CUGCell* pCodigo = GetStoredCell(0, nFila);
+  bool bFuenteCodigo = false;
+  if (pCodigo) {
+    auto* pRegistro = static_cast<st_celda_codigo*>(pCodigo->GetExtraMemPtr());
+    if (pRegistro && pCodigo->GetExtraMemSize() >= static_cast<long>(sizeof(st_celda_codigo))) pRegistro->nCambiado = 1;
+    bFuenteCodigo = nCol != 0 && pCodigo->GetFontId() != nFuente;
+    if (bFuenteCodigo) pCodigo->SetFont(m_lfResaltado);
   }
-  const bool bFuenteCodigo = nCol != 0 && codigo.GetFontId() != nFuente;
-  if (bFuenteCodigo) {
-    codigo.SetFont(m_lfResaltado);
-    bGuardarCodigo = true;
-  }
-  if (bGuardarCodigo) SetCell(0, nFila, &codigo);
 
   if (!m_nTodasFilasConTick && nFila == m_nFilasEsperadas - 1) m_nTodasFilasConTick = 1;
 
@@ -192,20 +200,15 @@ int CListaTick::OnNuevoTick(int nCol, long nFila, CString strValor) {
 }
 
 int CListaTick::OnNuevoTick(st_Index*, int, CString strValor) {
-  CUGCell celda;
-  if (GetCell(1, 0, &celda) != UG_SUCCESS) return 0;
-  GuardarColores(celda);
-  celda.SetFont(m_lfResaltado);
-  ColorearTick(celda, Direccion(strValor.GetString(), celda.GetText(), false), kFondoIgualCelda);
-  CUGCell codigo;
-  GetCell(0, 0, &codigo);
-  auto* pRegistro = static_cast<st_celda_codigo*>(codigo.GetExtraMemPtr());
-  if (pRegistro && codigo.GetExtraMemSize() >= static_cast<long>(sizeof(st_celda_codigo))) {
-    pRegistro->nCambiado = 1;
-    SetCell(0, 0, &codigo);
-  }
-  celda.SetText(strValor.GetString());
-  SetCell(1, 0, &celda);
+  CUGCell* pCelda = CeldaPropia(1, 0);
+  if (!pCelda) return 0;
+  GuardarColores(*pCelda);
+  pCelda->SetFont(m_lfResaltado);
+  ColorearTick(*pCelda, Direccion(strValor.GetString(), pCelda->GetText(), false), kFondoIgualCelda);
+  pCelda->SetText(strValor.GetString());
+  CUGCell* pCodigo = GetStoredCell(0, 0);
+  auto* pRegistro = pCodigo ? static_cast<st_celda_codigo*>(pCodigo->GetExtraMemPtr()) : nullptr;
+  if (pRegistro && pCodigo->GetExtraMemSize() >= static_cast<long>(sizeof(st_celda_codigo))) pRegistro->nCambiado = 1;
   if (!EditandoCodigo()) RedrawCell(1, 0);
   return 0;
 }
@@ -312,31 +315,26 @@ void CListaTick::OnTimer(UINT_PTR nIDEvent) {
   const int nCols = GetNumberCols();
   const long nFilas = GetNumberRows();
   for (long r = 0; r < nFilas; ++r) {
-    CUGCell codigo;
-    GetCell(0, r, &codigo);
-    auto* pRegistro = static_cast<st_celda_codigo*>(codigo.GetExtraMemPtr());
-    if (!pRegistro || codigo.GetExtraMemSize() < static_cast<long>(sizeof(st_celda_codigo)) || pRegistro->nCambiado != 1)
+    CUGCell* pCodigo = GetStoredCell(0, r);
+    auto* pRegistro = pCodigo ? static_cast<st_celda_codigo*>(pCodigo->GetExtraMemPtr()) : nullptr;
+    if (!pRegistro || pCodigo->GetExtraMemSize() < static_cast<long>(sizeof(st_celda_codigo)) || pRegistro->nCambiado != 1)
       continue;
     bool bHecha = true;
     bool bRepintar = false;
     for (int c = 1; c < nCols; ++c) {
-      CUGCell celda;
-      GetCell(c, r, &celda);
-      if (celda.m_nCuentaAtras > 13) continue;
-      --celda.m_nCuentaAtras;
-      if (celda.m_nCuentaAtras == 1) {
-        celda.SetTextColor(celda.m_crTextoGuardado);
-        celda.SetBackColor(celda.m_crFondoGuardado);
-        celda.UnSetFont();
+      CUGCell* pCelda = GetStoredCell(c, r);
+      if (!pCelda || pCelda->m_nCuentaAtras > 13) continue;
+      if (--pCelda->m_nCuentaAtras == 1) {
+        pCelda->SetTextColor(pCelda->m_crTextoGuardado);
+        pCelda->SetBackColor(pCelda->m_crFondoGuardado);
+        pCelda->UnSetFont();
         bRepintar = true;
       } else {
         bHecha = false;
       }
-      SetCell(c, r, &celda);
     }
-    if (bRepintar) codigo.UnSetFont();
+    if (bRepintar) pCodigo->UnSetFont();
     if (bHecha) pRegistro->nCambiado = 0;
-    if (bRepintar || bHecha) SetCell(0, r, &codigo);
     if (bRepintar) RedrawRow(r);
   }
   if (nIDEvent == kTimerFundido) SetTimer(kTimerFundido, kPeriodoFundido, nullptr);
