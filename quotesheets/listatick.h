@@ -333,6 +333,9 @@ protected:
   // Notes a cell the batch changed (repainted once by FinLote) or repaints it at once.
   void NotarCelda(int nCol, long nFila);
   bool EditandoCodigo() const { return m_nEditando != 0 || IsEditing(); }
+  // A new column's heading (heading font and colours) and cells (no font of their own, this
+  // alignment, the next row colour).
+  void FormatearColumna(int nCol, short nAlineacion);
   // A data cell in place, holding as its own the text and colours it shows.
   CUGCell* CeldaPropia(int nCol, long nFila);
   // Cells changed and not yet repainted (column and row in one key, each at most once after

@@ -134,6 +134,10 @@ void CListaTick::InicializaColumna(int nCol) {
   GetColDefault(nCol, &defecto);
   defecto.SetAlignment(kAlineaDerecha);
   SetColDefault(nCol, &defecto);
+  FormatearColumna(nCol, kAlineaDerecha);
+}
+
+void CListaTick::FormatearColumna(int nCol, short nAlineacion) {
   CUGCell cabecera;
   GetCell(nCol, -1, &cabecera);
   cabecera.SetFont(m_lfCabecera);
@@ -145,7 +149,7 @@ void CListaTick::InicializaColumna(int nCol) {
     CUGCell celda;
     GetCell(nCol, r, &celda);
     celda.UnSetFont();
-    celda.SetAlignment(kAlineaDerecha);
+    celda.SetAlignment(nAlineacion);
     AsignarColorCelda(&celda);
     SetCell(nCol, r, &celda);
   }

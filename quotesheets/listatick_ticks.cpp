@@ -362,22 +362,7 @@ void CListaTick::Refrescar() {
       CUGCell defecto;
       GetColDefault(i, &defecto);
       SetColDefault(i, &defecto);
-      CUGCell cabecera;
-      GetCell(i, -1, &cabecera);
-      cabecera.SetText(nombre.GetString());
-      cabecera.SetFont(m_lfCabecera);
-      cabecera.SetBackColor(GetCabeceraBackColor());
-      cabecera.SetTextColor(GetCabeceraTextColor());
-      SetCell(i, -1, &cabecera);
-      const long nFilas = GetNumberRows();
-      for (long r = 0; r < nFilas; ++r) {
-        CUGCell celda;
-        GetCell(i, r, &celda);
-        celda.UnSetFont();
-        AsignarColorCelda(&celda);
-        celda.SetAlignment(i == 1 ? UG_ALIGNLEFT | UG_ALIGNVCENTER : UG_ALIGNRIGHT | UG_ALIGNVCENTER);
-        SetCell(i, r, &celda);
-      }
+      FormatearColumna(i, i == 1 ? UG_ALIGNLEFT | UG_ALIGNVCENTER : UG_ALIGNRIGHT | UG_ALIGNVCENTER);
     } else if (c != i) {
       MoveColPosition(c, i, TRUE);
     }

@@ -24,7 +24,30 @@ struct CasoResaltado {
   COLORREF fondo;
 };
 
-TEST_F(VistaTest, ATickColoursItsCellByTheDirectionOfTheValue) {
+// A cell holding `viejo` in its normal colours, never ticked; then `tick` and what it shows.
+class ResaltadoTest : public VistaTest {
+protected:
+  template <class Tick>
+  void Comprobar(int col, long row, const CasoResaltado& caso, Tick tick) {
+    SCOPED_TRACE(std::string(caso.viejo) + " -> " + caso.nuevo);
+    Valor(col, row, caso.viejo, kTextoAntes, kFondoAntes);
+    CUGCell limpia = Celda(col, row);
+    limpia.m_nCuentaAtras = 0;
+    limpia.UnSetFont();
+    lista_->SetCell(col, row, &limpia);
+    EXPECT_EQ(tick(caso.nuevo), 0);
+    const CUGCell celda = Celda(col, row);
+    EXPECT_STREQ(celda.GetText(), caso.nuevo);
+    EXPECT_EQ(celda.GetTextColor(), caso.texto);
+    EXPECT_EQ(celda.GetBackColor(), caso.fondo);
+    EXPECT_EQ(celda.m_nCuentaAtras, 3u);
+    EXPECT_EQ(celda.m_crTextoGuardado, kTextoAntes);
+    EXPECT_EQ(celda.m_crFondoGuardado, kFondoAntes);
+    EXPECT_TRUE(Negrita(col, row));
+  }
+};
+
+TEST_F(ResaltadoTest, ATickColoursItsCellByTheDirectionOfTheValue) {
   const CasoResaltado casos[] = {
       {"9.80", "10.50", kTextoSube, kFondoSube},          // numbers compare as numbers
       {"10.50", "9.80", kTextoBaja, kFondoBaja},
@@ -47,23 +70,8 @@ TEST_F(VistaTest, ATickColoursItsCellByTheDirectionOfTheValue) {
       {"ABC", "ABC", kTextoAntes, 0xF0F0F0},
   };
   Preparar(kColumnas, kCodigos);
-  for (const CasoResaltado& caso : casos) {
-    SCOPED_TRACE(std::string(caso.viejo) + " -> " + caso.nuevo);
-    Valor(2, 1, caso.viejo, kTextoAntes, kFondoAntes);
-    CUGCell limpia = Celda(2, 1);
-    limpia.m_nCuentaAtras = 0;
-    limpia.UnSetFont();
-    lista_->SetCell(2, 1, &limpia);
-    EXPECT_EQ(lista_->OnNuevoTick(2, 1, caso.nuevo), 0);
-    const CUGCell celda = Celda(2, 1);
-    EXPECT_STREQ(celda.GetText(), caso.nuevo);
-    EXPECT_EQ(celda.GetTextColor(), caso.texto);
-    EXPECT_EQ(celda.GetBackColor(), caso.fondo);
-    EXPECT_EQ(celda.m_nCuentaAtras, 3u);
-    EXPECT_EQ(celda.m_crTextoGuardado, kTextoAntes);
-    EXPECT_EQ(celda.m_crFondoGuardado, kFondoAntes);
-    EXPECT_TRUE(Negrita(2, 1));
-  }
+  for (const CasoResaltado& caso : casos)
+    Comprobar(2, 1, caso, [&](const char* nuevo) { return lista_->OnNuevoTick(2, 1, nuevo); });
   // The row is marked for the fade and its code cell is bold; other rows are untouched.
   EXPECT_EQ(Registro(1).nCambiado, 1);
   EXPECT_TRUE(Negrita(0, 1));
@@ -71,7 +79,7 @@ TEST_F(VistaTest, ATickColoursItsCellByTheDirectionOfTheValue) {
   EXPECT_FALSE(Negrita(0, 2));
 }
 
-TEST_F(VistaTest, TheSingleCellFormWritesRowZeroColumnOne) {
+TEST_F(ResaltadoTest, TheSingleCellFormWritesRowZeroColumnOne) {
   const CasoResaltado casos[] = {
       {"9.80", "10.50", kTextoSube, kFondoSube},
       {"-3", "-5", kTextoBaja, kFondoBaja},
@@ -79,19 +87,8 @@ TEST_F(VistaTest, TheSingleCellFormWritesRowZeroColumnOne) {
       {"7", "7", kTextoAntes, 0xDCDCDC},
   };
   Preparar(kColumnas, kCodigos);
-  for (const CasoResaltado& caso : casos) {
-    SCOPED_TRACE(std::string(caso.viejo) + " -> " + caso.nuevo);
-    Valor(1, 0, caso.viejo, kTextoAntes, kFondoAntes);
-    CUGCell limpia = Celda(1, 0);
-    limpia.m_nCuentaAtras = 0;
-    lista_->SetCell(1, 0, &limpia);
-    EXPECT_EQ(lista_->OnNuevoTick(static_cast<st_Index*>(nullptr), 5, caso.nuevo), 0);
-    const CUGCell celda = Celda(1, 0);
-    EXPECT_STREQ(celda.GetText(), caso.nuevo);
-    EXPECT_EQ(celda.GetTextColor(), caso.texto);
-    EXPECT_EQ(celda.GetBackColor(), caso.fondo);
-    EXPECT_TRUE(Negrita(1, 0));
-  }
+  for (const CasoResaltado& caso : casos)
+    Comprobar(1, 0, caso, [&](const char* nuevo) { return lista_->OnNuevoTick(static_cast<st_Index*>(nullptr), 5, nuevo); });
   EXPECT_EQ(Registro(0).nCambiado, 1);
 }
 
