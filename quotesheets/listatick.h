@@ -240,6 +240,15 @@ protected:
   void CompletarBusqueda();
 
 public:
+  // ---- ticks: the cell-change event and the repaint of what changed while editing ---------------------
+  // The cell-change event of the table's macros. The table holds no macro in this system (the
+  // macro factory answers none), so the event's arguments are built only when there is one: this
+  // runs for every tick.
+  void VBA_OnCellChanged(int nCol, long nFila, const CString& strNuevo, const char* pszViejo);
+  // Repaints what the batches changed while a code cell was being edited (nothing repaints
+  // then), and runs a re-sort that waited for the edit to end. The end of an edit calls it; the
+  // fade pass calls it too, so nothing waits longer than a second.
+  void RepintarPendientes();
 
   DECLARE_MESSAGE_MAP()
 
@@ -337,4 +346,24 @@ protected:
   DWORD m_dwHiloGui = 0;
   VARIANT m_vFilaBorrar{};
   int m_nFilasBorrar = 0;
+
+  // ---- ticks: what a batch changed and the sorts it left due --------------------------------------------
+  // Sorts the rows by the initial sort column the first time (or drops a column that is gone);
+  // 1 when it sorted.
+  int OrdenInicial();
+  // A sort by the sort column, run once the batch or the edit allows it; 1 when it sorted.
+  int ReordenarPendiente();
+  // Notes a cell the batch changed (repainted once by FinLote) or repaints it at once.
+  void NotarCelda(int nCol, long nFila);
+  bool EditandoCodigo() const { return m_nEditando != 0 || IsEditing(); }
+  // A new column's heading (heading font and colours) and cells (no font of their own, this
+  // alignment, the next row colour).
+  void FormatearColumna(int nCol, short nAlineacion);
+  // A data cell in place, holding as its own the text and colours it shows.
+  CUGCell* CeldaPropia(int nCol, long nFila);
+  // Cells changed and not yet repainted (column and row in one key, each at most once after
+  // sorting); a full repaint that waits for the edit to end.
+  std::vector<unsigned long long> m_aCeldasCambiadas;
+  bool m_bOrdenInicialAlFinal = false;
+  bool m_bRepintarTodo = false;
 };
