@@ -50,9 +50,29 @@ void CVistaGraficoSimple::OnLButtonDblClk(UINT nFlags, CPoint point) {
   CView::OnLButtonDblClk(nFlags, point);
 }
 
+void CVistaGraficoSimple::OnRButtonDown(UINT nFlags, CPoint point) {
+  if (m_pMotor != nullptr) m_pMotor->OnRButtonDown(nFlags, point);
+  CView::OnRButtonDown(nFlags, point);
+}
+
+void CVistaGraficoSimple::OnRButtonUp(UINT nFlags, CPoint point) {
+  if (m_pMotor != nullptr) m_pMotor->OnRButtonUp(nFlags, point);
+  CView::OnRButtonUp(nFlags, point);
+}
+
 void CVistaGraficoSimple::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   if (m_pMotor != nullptr) m_pMotor->OnKeyDown(nChar, nRepCnt, nFlags);
   CView::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CVistaGraficoSimple::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (m_pMotor != nullptr) m_pMotor->OnKeyUp(nChar, nRepCnt, nFlags);
+  CView::OnKeyUp(nChar, nRepCnt, nFlags);
+}
+
+void CVistaGraficoSimple::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (m_pMotor != nullptr) m_pMotor->OnChar(nChar, nRepCnt, nFlags);
+  CView::OnChar(nChar, nRepCnt, nFlags);
 }
 
 BOOL CVistaGraficoSimple::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
