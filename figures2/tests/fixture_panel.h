@@ -50,24 +50,14 @@ protected:
     ASSERT_TRUE(orv::EnsureQtApp());
     RegistrarObjetosSustitutos();
     orv::RegistrarObjetos_figures2();
-    marco = new CFrameWnd;
-    vivo = marco->m_alive;
-    ASSERT_TRUE(marco->Create(nullptr, "Marco", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 700)));
     vista = new CVistaTablas;
-    motor = std::make_unique<CAdministradorGrafico>(nullptr, nullptr, nullptr, nullptr, nullptr, vista, nullptr, 0);
-    vista->SetMotor(motor.get());
-    ASSERT_TRUE(vista->CreateEx(0, nullptr, "Gráfico", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), marco, 1));
-    motor->OnSize(0, 800, 600);
-    serie.Anadir(BarrasSemilla(300));
-    motor->InsertarSerie(&serie);
+    grafico = std::make_unique<CGraficoEnMarco>(vista);
+    ASSERT_TRUE(grafico->Creado());
+    marco = grafico->marco;
+    motor = grafico->motor.get();
   }
   void TearDown() override {
-    if (*vivo) {
-      vista->SetMotor(nullptr);
-      marco->DestroyWindow();
-    }
-    orv::PumpPendingMessages();
-    motor.reset();
+    grafico.reset();
     AppFolders::TearDown();
   }
 
@@ -122,11 +112,10 @@ protected:
     return false;
   }
 
+  std::unique_ptr<CGraficoEnMarco> grafico;
   CFrameWnd* marco = nullptr;
-  std::shared_ptr<bool> vivo;
   CVistaTablas* vista = nullptr;
-  std::unique_ptr<CAdministradorGrafico> motor;
-  CFuenteMemoria serie;
+  CAdministradorGrafico* motor = nullptr;
 };
 
 }  // namespace orv::test

@@ -205,7 +205,7 @@ public:
 
 TEST_F(PanelTest, RegistrationsOfTheTableTravelUpToTheClientAndTheTicksComeBack) {
   CClienteGrabador cliente;
-  cliente.AddLink(motor.get(), 0);
+  cliente.AddLink(motor, 0);
   COGLista* panel = CrearTabla();
   ASSERT_NE(panel, nullptr);
   CSondaTicks sonda;
@@ -228,7 +228,7 @@ TEST_F(PanelTest, RegistrationsOfTheTableTravelUpToTheClientAndTheTicksComeBack)
   cliente.OnTicks(ticks);
   EXPECT_EQ(sonda.recibidos, std::vector<std::string>{"010001SAN"});
   panel->DelLink(&sonda, 0);
-  cliente.DelLink(motor.get(), 0);
+  cliente.DelLink(motor, 0);
 }
 
 }  // namespace
