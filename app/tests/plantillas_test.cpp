@@ -7,6 +7,7 @@
 #include "chartbase/tiposobjeto.h"
 #include "chartengine/admgrafico.h"
 #include "charts/multigraphview.h"
+#include "figures2/oglista.h"
 #include "ui/mdi.h"
 #include "ui/doc.h"
 #include "ui/view.h"
@@ -165,6 +166,16 @@ TEST_F(Plantillas, ATableFileOpensAChartWindowWhoseSheetHoldsAQuoteTable) {
   CObjetoGrafico* panel = motor->GetObjetoSeleccionado();
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->GetTipoObject(), OG_LISTA);
+  // The table's requests reach its panel through the chart window: restore, then maximise again.
+  auto* lista = dynamic_cast<COGLista*>(panel);
+  ASSERT_NE(lista, nullptr);
+  CWnd* grid = hoja->GetDlgItem(COGLista::kIdGrid);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(lista->IsMaximizada(), 1);
+  hoja->SendMessage(0x721, 1629, reinterpret_cast<LPARAM>(grid->GetSafeHwnd()));
+  EXPECT_EQ(lista->IsMaximizada(), 0);
+  hoja->SendMessage(0x721, 1628, reinterpret_cast<LPARAM>(grid->GetSafeHwnd()));
+  EXPECT_EQ(lista->IsMaximizada(), 1);
   Cerrar(app);
 }
 
