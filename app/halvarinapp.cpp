@@ -16,6 +16,7 @@
 #include "charts/clientert.h"
 #include "charts/registrocharts.h"
 #include "figures1/registrofigures1.h"
+#include "figures2/registrofigures2.h"
 #include "com/classes.h"
 #include "com/userlibs.h"
 #include "ipc/bus.h"
@@ -101,9 +102,10 @@ BOOL CHalvarinApp::InitInstance() {
   if (!ExisteOtraCopia() && GetUltimaSalidaErronea()) RestaurarBackups();
 
   // The chart engines' source creator and the chart objects the charts library serves, then the
-  // objects that show data (over the charts library's stand-ins).
+  // objects that show data (over the charts library's stand-ins) and the panels (quote tables).
   orv::RegistrarObjetos_charts();
   orv::RegistrarObjetos_figures1();
+  orv::RegistrarObjetos_figures2();
   if (!CrearPlantillasDocumento()) return Fallo(IDS_ERROR_DOCUMENTOS);
   if (!CrearGlobales()) return Fallo(0);
 

@@ -11,6 +11,9 @@
 #include "app/resource.h"
 #include "app/servidor.h"
 #include "base/msgbox.h"
+#include "chartbase/registroclases.h"
+#include "chartengine/admgrafico.h"
+#include "charts/multigraphview.h"
 #include "markets/mercados.h"
 #include "positionsdialog/dlgposiciones.h"
 #include "symbols/datavendor.h"
@@ -140,8 +143,18 @@ CView* CMainFrame::NuevoGrafico(BOOL bVisible) {
   return vista;
 }
 
-// Quote tables open in a chart window once the tables exist.
-void CMainFrame::AbrirTabla(const CString& /*ruta*/) { AfxMessageBox(NoImplementado(IDR_PLANTILLA_TABLA), MB_OK); }
+// A table file opens in a new chart window, in a quote-table panel that fills its sheet.
+void CMainFrame::AbrirTabla(const CString& ruta) {
+  if (CRegistroObjetos::Instancia().GetTipoRol(ROL_TABLA) < 0) {
+    // No library brought the quote tables.
+    AfxMessageBox(NoImplementado(IDR_PLANTILLA_TABLA), MB_OK);
+    return;
+  }
+  auto* hoja = dynamic_cast<CMultiGraphView*>(NuevoGrafico(TRUE));
+  CMotorHoja* motor = hoja ? hoja->GetMotor() : nullptr;
+  if (CAdministradorGrafico* administrador = motor ? motor->GetAdministrador() : nullptr)
+    administrador->NuevaLista(1, ruta);
+}
 
 // The manager shows its own progress bar and reports its own errors.
 void CMainFrame::AbrirWorkspace(const CString& ruta, BOOL bCerrarActual) {

@@ -1,11 +1,11 @@
 // The program's engine of a chart sheet: CAdministradorGrafico with its data-source manager
 // CAdmFuentes, built over the application's databases and attached to each other.
 //
-// The engine takes what it has handlers for (mouse buttons, moves, wheel, keys down, size, both
-// scroll bars, the cursor, the context menu, drawing and printing, commands, drops, its own command
-// and data, the messages of its objects, of its control protocol and of its tables). Events it has
-// no reaction to (right-button presses, keys up and characters, focus, timers) reach it here and
-// end, so the view's table stays whole.
+// The engine takes what it has handlers for (mouse buttons, moves, wheel, keys and characters,
+// size, both scroll bars, the cursor, the context menu, drawing and printing, commands, drops, its
+// own command and data, the messages of its objects, of its control protocol and of its tables).
+// Events it has no reaction to (right-button double clicks, focus, timers) reach it here and end,
+// so the view's table stays whole.
 #include "chartengine/admgrafico.h"
 #include "chartengine/creadorabstract.h"
 #include "charts/admfuentes.h"
@@ -70,11 +70,11 @@ public:
   void OnLButtonUp(UINT f, CPoint p) override { m_pMotor->OnLButtonUp(f, p); }
   void OnMouseMove(UINT f, CPoint p) override { m_pMotor->OnMouseMove(f, p); }
   void OnRButtonDblClk(UINT, CPoint) override {}
-  void OnRButtonDown(UINT, CPoint) override {}
-  void OnRButtonUp(UINT, CPoint) override {}
+  void OnRButtonDown(UINT f, CPoint p) override { m_pMotor->OnRButtonDown(f, p); }
+  void OnRButtonUp(UINT f, CPoint p) override { m_pMotor->OnRButtonUp(f, p); }
   void OnKeyDown(UINT c, UINT r, UINT f) override { m_pMotor->OnKeyDown(c, r, f); }
-  void OnKeyUp(UINT, UINT, UINT) override {}
-  void OnChar(UINT, UINT, UINT) override {}
+  void OnKeyUp(UINT c, UINT r, UINT f) override { m_pMotor->OnKeyUp(c, r, f); }
+  void OnChar(UINT c, UINT r, UINT f) override { m_pMotor->OnChar(c, r, f); }
   BOOL OnMouseWheel(UINT f, short d, CPoint p) override { return m_pMotor->OnMouseWheel(f, d, p); }
   BOOL OnSetCursor(CWnd* w, UINT h, UINT m, CPoint p) override { return m_pMotor->OnSetCursor(w, h, m, p); }
   void OnSize(UINT t, int cx, int cy) override { m_pMotor->OnSize(t, cx, cy); }

@@ -199,6 +199,8 @@ public:
 
   // ---- state the feed object, the panel and the tests read -------------------------------------------------
   CTablaConTicks* GetTabla() const { return m_pTabla; }
+  // The table's name or file path, empty for a new table (added for the table's panel in a chart).
+  CString GetNombreTabla() const { return m_strNombreTabla; }
   CAdmGraficoAbstract* GetAdmGrafico() const { return m_pAdmGrafico; }
   CStringArray& GetNombresCampos() { return m_aNombresCampos; }
   CStringArray& GetCamposColumnas() { return m_aCamposColumnas; }

@@ -200,7 +200,9 @@ TEST_F(ComandosMarcoBarras, TheBarsPlaceholderImportsTheBarsMenuOutsideCustomisa
 }
 
 TEST_F(ComandosMarcoBarras, UntilTheirTargetsExistTheLaterCommandsStayDisabled) {
-  for (UINT id : {ID_ABRIR_TABLA, ID_CREAR_TABLA, ID_ABRIR_TICKER, ID_CREAR_TICKER_VERTICAL, ID_ABRIR_EXPLORER,
+  // The quote tables are there: their commands are on.
+  for (UINT id : {ID_ABRIR_TABLA, ID_CREAR_TABLA}) EXPECT_TRUE(Habilitada(id)) << id;
+  for (UINT id : {ID_ABRIR_TICKER, ID_CREAR_TICKER_VERTICAL, ID_ABRIR_EXPLORER,
                   ID_CREAR_EXPLORER, ID_CREAR_CARTERA, ID_ABRIR_CARTERA, ID_CREAR_NOTICIAS, ID_ABRIR_NOTICIAS, ID_CHAT,
                   ID_CONFIGURAR_CHAT, ID_INFORMACION, ID_CENTRAL_ALERTAS, 24704u, ID_AYUDA_USO, ID_AYUDA_CONTEXTO,
                   ID_MODIFICAR_SISTEMA, ID_CREAR_SISTEMA_VB, ID_INCORPORAR_NUEVOS_VBA, ID_MODIFICAR_EXPLORER})
@@ -278,7 +280,7 @@ TEST_F(ComandosMarcoBarras, ANewChartOpensWithoutAMissingStartTemplateAndTheComb
   EXPECT_EQ(app_.GetOpenDocumentCount(), 1);
 }
 
-TEST_F(ComandosMarcoBarras, KeysGoToTheUnitsFieldAndDisabledChartCommandsIgnoreTheirKeys) {
+TEST_F(ComandosMarcoBarras, KeysGoToTheUnitsFieldAndCtrlTInsertsAQuoteTableInTheSheet) {
   CMultiGraphView* hoja = NuevoGrafico();
   ASSERT_NE(hoja, nullptr);
   auto* marcoGrafico = dynamic_cast<CMultiGraphChildFrm*>(hoja->GetParentFrame());
@@ -304,9 +306,8 @@ TEST_F(ComandosMarcoBarras, KeysGoToTheUnitsFieldAndDisabledChartCommandsIgnoreT
   EXPECT_EQ(motor->GetObjetoSeleccionado(), linea);
   EXPECT_EQ(motor->VentanaDeObjeto(linea), motor->GetVentana(0));
 
-  // Ctrl+T in the sheet: inserting a table stays disabled until tables exist, and its key does
-  // nothing (no table, no empty sheet added).
-  ASSERT_FALSE(Habilitada(orv::vista::ID_INSERTAR_TABLA));
+  // Ctrl+T in the sheet: a quote table in the active pane (no sheet, no pane added).
+  ASSERT_TRUE(Habilitada(orv::vista::ID_INSERTAR_TABLA));
   const int hojas = marcoGrafico->GetNumHojas();
   const int paneles = motor->GetNumeroVentanas();
   hoja->SetFocus();
@@ -314,6 +315,8 @@ TEST_F(ComandosMarcoBarras, KeysGoToTheUnitsFieldAndDisabledChartCommandsIgnoreT
   orv::input::Settle();
   EXPECT_EQ(marcoGrafico->GetNumHojas(), hojas);
   EXPECT_EQ(motor->GetNumeroVentanas(), paneles);
+  ASSERT_NE(motor->GetObjetoSeleccionado(), nullptr);
+  EXPECT_EQ(motor->GetObjetoSeleccionado()->GetTipoObject(), OG_LISTA);
 }
 
 TEST_F(ComandosMarcoBarras, TheColourMenuAndItsTornOffBarShowTheActiveSheetsUsedColours) {

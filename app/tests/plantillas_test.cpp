@@ -4,6 +4,11 @@
 
 #include "app/plantillas.h"
 #include "app/resource.h"
+#include "chartbase/tiposobjeto.h"
+#include "chartengine/admgrafico.h"
+#include "charts/multigraphview.h"
+#include "figures2/oglista.h"
+#include "ui/mdi.h"
 #include "ui/doc.h"
 #include "ui/view.h"
 
@@ -135,7 +140,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoMensaje{"Informe.stk", "Estadistica: Función no implementada en ésta versión."},
                       CasoMensaje{"Mercado.plo", "Explorer: Función no implementada en ésta versión."},
                       CasoMensaje{"Graficos/Ibex.cgd", "El archivo \"%s\" ya existe y no parece un archivo válido."},
-                      CasoMensaje{"Tablas/Valores.fgt", "Tabla: Función no implementada en ésta versión."},
                       CasoMensaje{"Workspace/Dia.fgw", "El archivo \"%s\" ya existe y no parece un archivo válido."},
                       CasoMensaje{"pagina.htm", "Navegador: Función no implementada en ésta versión."}),
     [](const auto& info) {
@@ -144,6 +148,36 @@ INSTANTIATE_TEST_SUITE_P(
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
       return n;
     });
+
+TEST_F(Plantillas, ATableFileOpensAChartWindowWhoseSheetHoldsAQuoteTable) {
+  AppPrueba app;
+  ASSERT_TRUE(app.InitInstance());
+  orv::PumpPendingMessages();
+  driver_.Clear();
+  EXPECT_EQ(app.OpenDocumentFile(Documento("Tablas/Valores.fgt").c_str()), nullptr) << "no document of its own";
+  orv::PumpPendingMessages();
+  EXPECT_TRUE(Cajas().empty()) << Cajas().front();
+  ASSERT_EQ(Documentos(app), 1);
+  auto* marco = dynamic_cast<CMDIFrameWnd*>(app.m_pMainWnd);
+  ASSERT_NE(marco, nullptr);
+  auto* hoja = dynamic_cast<CMultiGraphView*>(marco->MDIGetActive()->GetActiveView());
+  ASSERT_NE(hoja, nullptr);
+  CAdministradorGrafico* motor = hoja->GetMotor()->GetAdministrador();
+  CObjetoGrafico* panel = motor->GetObjetoSeleccionado();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->GetTipoObject(), OG_LISTA);
+  // The table's requests reach its panel through the chart window: restore, then maximise again.
+  auto* lista = dynamic_cast<COGLista*>(panel);
+  ASSERT_NE(lista, nullptr);
+  CWnd* grid = hoja->GetDlgItem(COGLista::kIdGrid);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(lista->IsMaximizada(), 1);
+  hoja->SendMessage(0x721, 1629, reinterpret_cast<LPARAM>(grid->GetSafeHwnd()));
+  EXPECT_EQ(lista->IsMaximizada(), 0);
+  hoja->SendMessage(0x721, 1628, reinterpret_cast<LPARAM>(grid->GetSafeHwnd()));
+  EXPECT_EQ(lista->IsMaximizada(), 1);
+  Cerrar(app);
+}
 
 TEST_F(Plantillas, ADocumentOnTheCommandLineOpensWhenTheContinuationHasEnded) {
   const std::string plantilla = Documento("Plantillas/Inicio.lpl");

@@ -330,6 +330,10 @@ void CAdministradorGrafico::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
 }
 
 void CAdministradorGrafico::OnKeyDown(UINT nChar, UINT, UINT) {
+  if (m_pSeleccionado != nullptr) {
+    UINT tecla = nChar;
+    if (m_pSeleccionado->OnKeyDown(&tecla, 0) != 0 || tecla == 0) return;
+  }
   const long pagina = std::max(1L, m_Eje.GetNumBarrasVisibles() - 1);
   switch (nChar) {
     case VK_LEFT: Desplazar(-1); break;
@@ -345,6 +349,15 @@ void CAdministradorGrafico::OnKeyDown(UINT nChar, UINT, UINT) {
     case VK_ESCAPE: SetHerrDibActiva(0, m_nCursorHerramienta); break;
     default: break;
   }
+}
+
+void CAdministradorGrafico::OnKeyUp(UINT nChar, UINT, UINT) {
+  UINT tecla = nChar;
+  if (m_pSeleccionado != nullptr) m_pSeleccionado->OnKeyUp(&tecla, 0);
+}
+
+void CAdministradorGrafico::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (m_pSeleccionado != nullptr) m_pSeleccionado->OnChar(nChar, nRepCnt, nFlags, 0);
 }
 
 BOOL CAdministradorGrafico::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {

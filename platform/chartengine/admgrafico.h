@@ -299,7 +299,8 @@ public:
   void SeleccionarObjeto(CObjetoGrafico* pObjeto);
   // The pane that holds an object, null when none.
   CVentanaGrafico* VentanaDeObjeto(CObjetoGrafico* pObjeto) const;
-  // The object under a point, top-most first (drawing objects, then indicators, then series).
+  // The object under a point, top-most first (drawing objects, then indicators, then series); a
+  // panel that fills its pane is found over the price scale's strip as well.
   CObjetoGrafico* ObjetoEnPunto(CPoint pt);
   // The drawing tool (0 the pointer) and its cursor.
   void SetHerrDibActiva(int nHerramienta, UINT nCursor = 0);
@@ -368,12 +369,21 @@ public:
   // ---- events of the view -------------------------------------------------------------------
   void OnSize(UINT nType, int cx, int cy);
   void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  // Keys and characters go to the selected object first (a quote table panel passes them to its
+  // table); a key it takes (answers nonzero or sets the key to 0) goes no further.
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+  void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
   BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  // A move with no object taking the mouse goes to the selected object when it lies under it.
   void OnMouseMove(UINT nFlags, CPoint point);
   void OnLButtonDown(UINT nFlags, CPoint point);
   void OnLButtonUp(UINT nFlags, CPoint point);
+  // The object under the point takes the double click first; otherwise its properties show.
   void OnLButtonDblClk(UINT nFlags, CPoint point);
+  // The right button goes to the object under the point.
+  void OnRButtonDown(UINT nFlags, CPoint point);
+  void OnRButtonUp(UINT nFlags, CPoint point);
   // The cursor over the chart: the selected object's (its handles), the divider's, the drawing
   // tool's; nonzero when the engine set one (0: the view's default).
   BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message, CPoint point);

@@ -73,6 +73,10 @@ void CAdministradorGrafico::OnMouseMove(UINT nFlags, CPoint point) {
     activo->OnMouseMove(nFlags, point, dc.Get(), 0);
     return;
   }
+  if (m_pSeleccionado != nullptr && ObjetoEnPunto(point) == m_pSeleccionado) {
+    CDCRaton dc(m_pView, DCRaton());
+    m_pSeleccionado->OnMouseMove(nFlags, point, dc.Get(), 0);
+  }
   if (m_bCruz) SetPuntoCruz(point);
   ActualizarInspector(point);
 }
@@ -98,9 +102,11 @@ void CAdministradorGrafico::OnLButtonDown(UINT nFlags, CPoint point) {
     PulsarBoton(iv, boton);
     return;
   }
-  if (!v->GetRectDibujo().PtInRect(point)) return;
+  const bool enDibujo = v->GetRectDibujo().PtInRect(point) != FALSE;
+  if (!enDibujo && ObjetoEnPunto(point) == nullptr) return;
   CDCRaton dc(m_pView, DCRaton());
   if (m_nHerramienta != 0) {
+    if (!enDibujo) return;
     // A drawing tool: its registered class is made in the pane under the pointer and fed the
     // presses until its last point is placed.
     if (m_pDibujando == nullptr) {
@@ -177,7 +183,7 @@ void CAdministradorGrafico::SetHerrDibActiva(int nHerramienta, UINT nCursor) {
   m_nCursorHerramienta = nCursor;
 }
 
-void CAdministradorGrafico::OnLButtonDblClk(UINT, CPoint point) {
+void CAdministradorGrafico::OnLButtonDblClk(UINT nFlags, CPoint point) {
   const int iv = VentanaEnPunto(point);
   CVentanaGrafico* v = GetVentana(iv);
   if (v == nullptr) return;
@@ -187,7 +193,25 @@ void CAdministradorGrafico::OnLButtonDblClk(UINT, CPoint point) {
   }
   if (CObjetoGrafico* o = ObjetoEnPunto(point)) {
     SeleccionarObjeto(o);
+    CDCRaton dc(m_pView, DCRaton());
+    if (o->OnLButtonDblClk(nFlags, point, dc.Get(), 0)) return;
     OnMostrarPropiedades(1, 1);
+  }
+}
+
+void CAdministradorGrafico::OnRButtonDown(UINT nFlags, CPoint point) {
+  PrepararEscalas();
+  if (CObjetoGrafico* o = ObjetoEnPunto(point)) {
+    CDCRaton dc(m_pView, DCRaton());
+    o->OnRButtonDown(nFlags, point, dc.Get(), 0);
+  }
+}
+
+void CAdministradorGrafico::OnRButtonUp(UINT nFlags, CPoint point) {
+  PrepararEscalas();
+  if (CObjetoGrafico* o = ObjetoEnPunto(point)) {
+    CDCRaton dc(m_pView, DCRaton());
+    o->OnRButtonUp(nFlags, point, dc.Get(), 0);
   }
 }
 

@@ -184,7 +184,10 @@ void CAdministradorGrafico::SeleccionarObjeto(CObjetoGrafico* pObjeto) {
 
 CObjetoGrafico* CAdministradorGrafico::ObjetoEnPunto(CPoint pt) {
   CVentanaGrafico* v = GetVentana(VentanaEnPunto(pt));
-  if (v == nullptr || !v->GetRectDibujo().PtInRect(pt)) return nullptr;
+  if (v == nullptr) return nullptr;
+  CRect zona;
+  v->GetRectSegundo(&zona);
+  if (!zona.PtInRect(pt)) return nullptr;
   // The selected object's handles first, then from the top of the drawing order.
   if (m_pSeleccionado != nullptr && VentanaDeObjeto(m_pSeleccionado) == v && m_pSeleccionado->PtInObject(pt))
     return m_pSeleccionado;
@@ -366,6 +369,9 @@ CDC* CAdministradorGrafico::GetDCCallBack() {
 
 void CAdministradorGrafico::ReleaseDCCallBack(CDC* pDC) {
   if (pDC != nullptr && pDC != &m_dcRaton) delete pDC;
+  // What a grid drew through the lent DC is not in the panes' images: the next paint draws them
+  // anew rather than putting old cells back.
+  for (auto& v : m_Ventanas) v->SetSucia();
 }
 
 // ---- the object manager bar --------------------------------------------------------------------------

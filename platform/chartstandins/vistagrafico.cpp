@@ -1,6 +1,9 @@
 #include "chartstandins/vistagrafico.h"
 
 #include "chartengine/admgrafico.h"
+#include "chartstandins/barrassemilla.h"
+#include "ui/frame.h"
+#include "ui/msgloop.h"
 #include "ui/ctrlconst.h"
 #include "ui/winuser.h"
 
@@ -50,9 +53,29 @@ void CVistaGraficoSimple::OnLButtonDblClk(UINT nFlags, CPoint point) {
   CView::OnLButtonDblClk(nFlags, point);
 }
 
+void CVistaGraficoSimple::OnRButtonDown(UINT nFlags, CPoint point) {
+  if (m_pMotor != nullptr) m_pMotor->OnRButtonDown(nFlags, point);
+  CView::OnRButtonDown(nFlags, point);
+}
+
+void CVistaGraficoSimple::OnRButtonUp(UINT nFlags, CPoint point) {
+  if (m_pMotor != nullptr) m_pMotor->OnRButtonUp(nFlags, point);
+  CView::OnRButtonUp(nFlags, point);
+}
+
 void CVistaGraficoSimple::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   if (m_pMotor != nullptr) m_pMotor->OnKeyDown(nChar, nRepCnt, nFlags);
   CView::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CVistaGraficoSimple::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (m_pMotor != nullptr) m_pMotor->OnKeyUp(nChar, nRepCnt, nFlags);
+  CView::OnKeyUp(nChar, nRepCnt, nFlags);
+}
+
+void CVistaGraficoSimple::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (m_pMotor != nullptr) m_pMotor->OnChar(nChar, nRepCnt, nFlags);
+  CView::OnChar(nChar, nRepCnt, nFlags);
 }
 
 BOOL CVistaGraficoSimple::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
@@ -79,4 +102,28 @@ void CVistaGraficoSimple::OnContextMenu(CWnd* pWnd, CPoint pos) {
   ScreenToClient(&cliente);
   // The program's view shows its own menu when no object takes it; this one shows none.
   if (m_pMotor != nullptr) m_pMotor->OnContextMenu(pWnd, pos, cliente);
+}
+
+// ---- a chart window ------------------------------------------------------------------------------------
+
+CGraficoEnMarco::CGraficoEnMarco(CVistaGraficoSimple* pVista) : vista(pVista) {
+  marco = new CFrameWnd;
+  m_vivo = marco->m_alive;
+  motor = std::make_unique<CAdministradorGrafico>(nullptr, nullptr, nullptr, nullptr, nullptr, vista, nullptr, 0);
+  vista->SetMotor(motor.get());
+  m_bCreado = marco->Create(nullptr, "Marco", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 700)) &&
+              vista->CreateEx(0, nullptr, "Gráfico", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), marco, 1);
+  motor->OnSize(0, 800, 600);
+  serie.Anadir(BarrasSemilla(300));
+  motor->InsertarSerie(&serie);
+}
+
+CGraficoEnMarco::~CGraficoEnMarco() {
+  // The engine outlives the windows: the objects' windows go with the view first.
+  if (*m_vivo) {
+    vista->SetMotor(nullptr);
+    marco->DestroyWindow();
+  }
+  orv::PumpPendingMessages();
+  motor.reset();
 }

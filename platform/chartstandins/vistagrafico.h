@@ -5,6 +5,9 @@
 #pragma once
 
 #include "ui/view.h"
+#include "yrbcore/fuentememoria.h"
+
+#include <memory>
 
 class CAdministradorGrafico;
 
@@ -30,7 +33,11 @@ protected:
   void OnLButtonDown(UINT nFlags, CPoint point) override;
   void OnLButtonUp(UINT nFlags, CPoint point) override;
   void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+  void OnRButtonDown(UINT nFlags, CPoint point) override;
+  void OnRButtonUp(UINT nFlags, CPoint point) override;
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
   void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
   UINT OnGetDlgCode() override;
@@ -39,4 +46,31 @@ protected:
 
 private:
   CAdministradorGrafico* m_pMotor = nullptr;
+};
+
+class CAdministradorGrafico;
+class CFrameWnd;
+
+// A chart window for the tests and the developer tools: a frame of 900 x 700 holding the given view
+// (a CVistaGraficoSimple, or a class of it that handles more messages) at 800 x 600, over an engine
+// with no data-source manager that shows a price series of seeded bars. The frame, and the view
+// with it, go with the object.
+class CGraficoEnMarco {
+public:
+  explicit CGraficoEnMarco(CVistaGraficoSimple* pVista);
+  ~CGraficoEnMarco();
+  CGraficoEnMarco(const CGraficoEnMarco&) = delete;
+  CGraficoEnMarco& operator=(const CGraficoEnMarco&) = delete;
+
+  // The frame and the view exist.
+  bool Creado() const { return m_bCreado; }
+
+  CFrameWnd* marco = nullptr;
+  CVistaGraficoSimple* vista = nullptr;
+  std::unique_ptr<CAdministradorGrafico> motor;
+  CFuenteMemoria serie;
+
+private:
+  std::shared_ptr<bool> m_vivo;
+  bool m_bCreado = false;
 };

@@ -89,16 +89,11 @@ protected:
           if (rc != nullptr) o->SetRect(*rc);
           return o;
         });
-    marco = new CFrameWnd;
-    vivo = marco->m_alive;
-    ASSERT_TRUE(marco->Create(nullptr, "Marco", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 700)));
     vista = new CVistaAnfitrion;
-    motor = std::make_unique<CAdministradorGrafico>(nullptr, nullptr, nullptr, nullptr, nullptr, vista, nullptr, 0);
-    vista->SetMotor(motor.get());
-    ASSERT_TRUE(vista->CreateEx(0, nullptr, "Gráfico", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), marco, 1));
-    motor->OnSize(0, 800, 600);
-    serie.Anadir(BarrasSemilla(300));
-    motor->InsertarSerie(&serie);
+    grafico = std::make_unique<CGraficoEnMarco>(vista);
+    ASSERT_TRUE(grafico->Creado());
+    marco = grafico->marco;
+    motor = grafico->motor.get();
     motor->CrearVentana(-1, 0.5);
     a = dynamic_cast<CObjetoMensajes*>(motor->CrearObjetoEnVentana(motor->GetVentana(0), kTipoPrueba, 1));
     b = dynamic_cast<CObjetoMensajes*>(motor->CrearObjetoEnVentana(motor->GetVentana(1), kTipoPrueba, 1));
@@ -106,20 +101,14 @@ protected:
     ASSERT_NE(b, nullptr);
   }
   void TearDown() override {
-    if (*vivo) {
-      vista->SetMotor(nullptr);
-      marco->DestroyWindow();
-    }
-    orv::PumpPendingMessages();
-    motor.reset();
+    grafico.reset();
     AppFolders::TearDown();
   }
 
+  std::unique_ptr<CGraficoEnMarco> grafico;
   CFrameWnd* marco = nullptr;
-  std::shared_ptr<bool> vivo;
   CVistaAnfitrion* vista = nullptr;
-  std::unique_ptr<CAdministradorGrafico> motor;
-  CFuenteMemoria serie;
+  CAdministradorGrafico* motor = nullptr;
   CObjetoMensajes* a = nullptr;
   CObjetoMensajes* b = nullptr;
 };
