@@ -62,6 +62,19 @@ protected:
     EXPECT_EQ(s->error, "");
     return s;
   }
+  // The server in demo mode: any user logs in.
+  std::unique_ptr<ServidorEnHilo> ArrancarDemo() {
+    Ajustes a = AjustesPrueba();
+    a.modoDemo = true;
+    return Arrancar(a);
+  }
+  // A client that found the server and logged in as `usuario` (a failure otherwise).
+  std::unique_ptr<CClienteLivaro> Conectado(Recibido& r, const char* usuario = "demo") {
+    auto c = NuevoCliente(scratch, r);
+    std::string error;
+    EXPECT_TRUE(c->Conectar(usuario, "", &error)) << error;
+    return c;
+  }
   orv::test::ScratchFolder dir;
   ipc::ScratchBus scratch;
 };
@@ -125,13 +138,10 @@ TEST_F(ServidorTest, RecordWithTheClearPasswordMethodIsRefused) {
 }
 
 TEST_F(ServidorTest, TicksOfRegisteredSymbolsArriveAndStopAfterUnregistering) {
-  Ajustes a = AjustesPrueba();
-  a.modoDemo = true;
-  auto servidor = Arrancar(a);
+  auto servidor = ArrancarDemo();
   Recibido r;
-  auto cliente = NuevoCliente(scratch, r);
-  std::string error;
-  ASSERT_TRUE(cliente->Conectar("demo", "", &error)) << error;
+  auto cliente = Conectado(r);
+  ASSERT_FALSE(HasFailure());
   ASSERT_TRUE(cliente->Registrar({"010001SAN", "010001BBVA", "NOEXISTE"}));
   ASSERT_TRUE(cliente->Esperar(5000, [&] { return r.mensajesTick >= 5; }));
   std::set<std::string> codigos;
@@ -167,13 +177,10 @@ TEST_F(ServidorTest, TicksOfRegisteredSymbolsArriveAndStopAfterUnregistering) {
 }
 
 TEST_F(ServidorTest, SearchFindsSymbolsByNameCodeKindAndMarket) {
-  Ajustes a = AjustesPrueba();
-  a.modoDemo = true;
-  auto servidor = Arrancar(a);
+  auto servidor = ArrancarDemo();
   Recibido r;
-  auto cliente = NuevoCliente(scratch, r);
-  std::string error;
-  ASSERT_TRUE(cliente->Conectar("demo", "", &error)) << error;
+  auto cliente = Conectado(r);
+  ASSERT_FALSE(HasFailure());
   struct Caso {
     const char* letra;
     const char* mercado;
@@ -225,15 +232,11 @@ TEST_F(ServidorTest, SearchFindsSymbolsByNameCodeKindAndMarket) {
 // A client that asks for a symbol other clients already get receives the fields of the symbol's
 // first step with its own first lines: its table would otherwise never show the name.
 TEST_F(ServidorTest, AClientThatJoinsLateGetsTheFirstStepFields) {
-  Ajustes a = AjustesPrueba();
-  a.modoDemo = true;
-  auto servidor = Arrancar(a);
+  auto servidor = ArrancarDemo();
   Recibido r1, r2;
-  auto c1 = NuevoCliente(scratch, r1);
-  auto c2 = NuevoCliente(scratch, r2);
-  std::string error;
-  ASSERT_TRUE(c1->Conectar("uno", "", &error)) << error;
-  ASSERT_TRUE(c2->Conectar("dos", "", &error)) << error;
+  auto c1 = Conectado(r1, "uno");
+  auto c2 = Conectado(r2, "dos");
+  ASSERT_FALSE(HasFailure());
   ASSERT_TRUE(c1->Registrar({"010001SAN"}));
   ASSERT_TRUE(c1->Esperar(5000, [&] { return r1.mensajesTick >= 3; }));
   ASSERT_TRUE(c2->Registrar({"010001SAN"}));
@@ -277,7 +280,8 @@ Respuesta Buscar(CClienteLivaro& cliente, Recibido& r, const char* mercado, cons
   EXPECT_GT(x.numero, 0);
   EXPECT_TRUE(cliente.Esperar(10000, [&] { return r.Cuenta(rt::kFinEncontrados) == 1; }));
   for (const auto& m : r.mensajes) {
-    if (m.codigo == rt::kEncontrados) x.encontrados.insert(x.encontrados.end(), m.encontrados.begin(), m.encontrados.end());
+    if (m.codigo == rt::kEncontrados)
+      x.encontrados.insert(x.encontrados.end(), m.encontrados.begin(), m.encontrados.end());
     if (m.codigo == rt::kTotales && m.a == x.numero) x.total = m.b;
     if (m.codigo == rt::kErrorBusqueda) ++x.errores;
   }
@@ -287,9 +291,7 @@ Respuesta Buscar(CClienteLivaro& cliente, Recibido& r, const char* mercado, cons
 // A table types the market as a number right-aligned in four characters ("   1"): the server
 // takes a market text of blanks and digits as the market's number.
 TEST_F(ServidorTest, MarketTextOfBlanksAndDigitsNamesTheMarketByItsNumber) {
-  Ajustes a = AjustesPrueba();
-  a.modoDemo = true;
-  auto servidor = Arrancar(a);
+  auto servidor = ArrancarDemo();
   std::set<std::string> del0001, todos;
   for (const auto& s : (*servidor)->Simbolos()) {
     todos.insert(s.codigo);
@@ -298,9 +300,8 @@ TEST_F(ServidorTest, MarketTextOfBlanksAndDigitsNamesTheMarketByItsNumber) {
   ASSERT_FALSE(del0001.empty());
   ASSERT_LT(del0001.size(), todos.size());  // the database holds other markets too
   Recibido r;
-  auto cliente = NuevoCliente(scratch, r);
-  std::string error;
-  ASSERT_TRUE(cliente->Conectar("demo", "", &error)) << error;
+  auto cliente = Conectado(r);
+  ASSERT_FALSE(HasFailure());
   struct Caso {
     const char* mercado;
     const std::set<std::string>* esperado;
@@ -339,14 +340,11 @@ TEST_F(ServidorTest, SearchMatchingMoreThanTheServerSendsAnnouncesTheNumberSent)
     }
     ASSERT_TRUE(simbolos.Save(CString()));
   }
-  Ajustes a = AjustesPrueba();
-  a.modoDemo = true;
-  auto servidor = Arrancar(a);
+  auto servidor = ArrancarDemo();
   ASSERT_GT((*servidor)->Simbolos().size(), kMaxEncontrados + 150);
   Recibido r;
-  auto cliente = NuevoCliente(scratch, r);
-  std::string error;
-  ASSERT_TRUE(cliente->Conectar("demo", "", &error)) << error;
+  auto cliente = Conectado(r);
+  ASSERT_FALSE(HasFailure());
   const Respuesta x = Buscar(*cliente, r, "   1", "010001ZZ");
   EXPECT_EQ(x.encontrados.size(), kMaxEncontrados);
   EXPECT_EQ(x.total, int(kMaxEncontrados));
@@ -357,15 +355,11 @@ TEST_F(ServidorTest, SearchMatchingMoreThanTheServerSendsAnnouncesTheNumberSent)
 }
 
 TEST_F(ServidorTest, TwoClientsGetOnlyTheirOwnSymbolsAndADeadOneIsDropped) {
-  Ajustes a = AjustesPrueba();
-  a.modoDemo = true;
-  auto servidor = Arrancar(a);
+  auto servidor = ArrancarDemo();
   Recibido r1, r2;
-  auto c1 = NuevoCliente(scratch, r1);
-  auto c2 = NuevoCliente(scratch, r2);
-  std::string error;
-  ASSERT_TRUE(c1->Conectar("uno", "", &error)) << error;
-  ASSERT_TRUE(c2->Conectar("dos", "", &error)) << error;
+  auto c1 = Conectado(r1, "uno");
+  auto c2 = Conectado(r2, "dos");
+  ASSERT_FALSE(HasFailure());
   ASSERT_TRUE(c1->Registrar({"010001SAN"}));
   ASSERT_TRUE(c2->Registrar({"010001SAN", "010001ITX"}));
   // Both owner threads are this one: pumping one client serves both.
@@ -398,13 +392,10 @@ TEST_F(ServidorTest, NewsDatabasesGapsAndReloads) {
             "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n20261203,,4,4.1,3.9,4.05,1000,0\n");
   const std::string amplitud = "Date,Time,Advances,Declines,UpVolume,DownVolume\n20261203,,1850,1320,912,655\n";
   const std::string rutaAmplitud = dir.Write("Livaro/Datos/01/0001/010001BBVA.fd", amplitud);
-  Ajustes a = AjustesPrueba();
-  a.modoDemo = true;
-  auto servidor = Arrancar(a);
+  auto servidor = ArrancarDemo();
   Recibido r;
-  auto cliente = NuevoCliente(scratch, r);
-  std::string error;
-  ASSERT_TRUE(cliente->Conectar("demo", "", &error)) << error;
+  auto cliente = Conectado(r);
+  ASSERT_FALSE(HasFailure());
   ASSERT_TRUE(cliente->Esperar(3000, [&] { return r.Cuenta(rt::kNoticia) == 1; }));
   EXPECT_EQ(r.mensajes.back().texto, "Apertura: la bolsa sube");
   // A news text that appears later reaches the connected client once.
@@ -459,9 +450,8 @@ TEST_F(ServidorTest, TickFilesAreReplayedWhenTheSettingsSaySo) {
   a.fuenteTck = true;
   auto servidor = Arrancar(a);
   Recibido r;
-  auto cliente = NuevoCliente(scratch, r);
-  std::string error;
-  ASSERT_TRUE(cliente->Conectar("demo", "", &error)) << error;
+  auto cliente = Conectado(r);
+  ASSERT_FALSE(HasFailure());
   ASSERT_TRUE(cliente->Registrar({"010001SAN"}));
   ASSERT_TRUE(cliente->Esperar(3000, [&] { return r.ticks.size() >= 6; }));
   const std::vector<std::pair<int, std::string>> esperado = {{1, "4.50"}, {5, "09:00:00"}, {1, "4.51"},
