@@ -24,9 +24,9 @@
 // GUI thread only: the grid is used on the thread that constructed it.
 #pragma once
 
+#include "base/variant.h"
 #include "grid/gridkit.h"
 #include "grid/ugcelltype.h"
-#include "base/variant.h"
 #include "quotesheets/valorcomunic.h"
 
 #include <vector>
@@ -240,6 +240,11 @@ protected:
   // Every answer of the current code search has come: the placed ones are registered, the parent
   // told, the index rebuilt; later answers of the search are ignored.
   void CompletarBusqueda();
+  // Stores a symbol in a row whose code cell waits for one (or has no record yet) and shows its
+  // code; false when the row holds another symbol or does not exist.
+  bool GuardarEnFila(long nFila, const st_valor_comunic& valor);
+  // A row's quote cells show one blank each (a row just given its symbol).
+  void BlanquearFila(long nFila);
 
 public:
   // ---- ticks: the cell-change event and the repaint of what changed while editing ---------------------

@@ -68,7 +68,7 @@ void CListaTick::EmpezarEdicion(int nCol, long nFila) {
     m_nEditando = 0;
     return;
   }
-  if (CQV_Edit* edit = GetKitEdit(); edit && edit->GetSafeHwnd()) edit->Invalidate();
+  if (CUGEditBase* edit = GetEditCtrl(); edit && edit->GetSafeHwnd()) edit->Repintar();
 }
 
 void CListaTick::OnDClicked(int col, long row, RECT*, POINT*, BOOL) {
@@ -79,13 +79,17 @@ int CListaTick::OnEditContinue(int, long, int*, long*) { return 0; }
 
 int CListaTick::OnEditFinish(int col, long row, CWnd*, const char* string, BOOL cancelFlag) {
   m_nEditando = 0;
+  // However the edit ends, what ticked while the cell was edited was not painted: it shows now.
+  struct AlTerminar {
+    CListaTick* lista;
+    ~AlTerminar() {
+      lista->RedrawAll();
+      lista->RepintarPendientes();
+    }
+  } alTerminar{this};
   if (col != 0 || row < 0 || row >= GetNumberRows()) return 1;
-  // A cancelled edit leaves the row as it was: its text, its record, its registration. What
-  // ticked meanwhile was not painted; it shows now.
-  if (cancelFlag) {
-    RedrawAll();
-    return 1;
-  }
+  // A cancelled edit leaves the row as it was: its text, its record, its registration.
+  if (cancelFlag) return 1;
   const CString tecleado = string ? string : "";
   const Entrada e = LeerEntrada(tecleado);
   m_strTecleado = AllTrim(tecleado);
@@ -96,7 +100,6 @@ int CListaTick::OnEditFinish(int col, long row, CWnd*, const char* string, BOOL 
   if (!e.texto.IsEmpty() && e.busqueda.IsEmpty()) {
     // Digits only: no search, and the row stays as it was before the edit.
     KeepCellText();
-    RedrawAll();
     AfxMessageBox("Error en la búsqueda", MB_OK);
     m_nReintentos = 0;
     return 1;
@@ -126,11 +129,18 @@ int CListaTick::OnEditFinish(int col, long row, CWnd*, const char* string, BOOL 
   m_aRespuestas.RemoveAll();
   const int columnas = GetNumberCols();
   for (int c = 0; c < columnas; ++c) QuickSetText(c, row, "");
-  QuickSetBackColor(0, row, (m_nModos & 2) ? m_crAntesEdicion : m_crFondosCodigo);
+  // The code cell's back: the code colour, or with coloured rows the one it had when its edit
+  // began (an entry made without the editor keeps the cell's own).
+  COLORREF fondo = m_crFondosCodigo;
+  if (m_nModos & 2) {
+    CUGCell actual;
+    GetCell(0, row, &actual);
+    fondo = (m_nFilaEditada == row) ? m_crAntesEdicion : actual.GetBackColor();
+  }
+  QuickSetBackColor(0, row, fondo);
   QuickSetText(0, row, tecleado);
   m_nRespuestasCerradas = 0;
   if (row == GetNumberRows() - 1) AnadirFila(-1);
-  RedrawAll();
   return 1;
 }
 
@@ -139,26 +149,14 @@ int CListaTick::OnEditFinish(int col, long row, CWnd*, const char* string, BOOL 
 void CListaTick::InsertarValorGrid(st_valor_comunic valor) {
   if (m_nRespuestasCerradas || valor.nIdBusqueda != m_nIdBusqueda) return;
   m_nReintentos = 0;
-  const CString codigo = orv::tablas::CodigoDe(valor);
-  SetNombreSimbolo(codigo, orv::tablas::NombreDe(valor));
+  SetNombreSimbolo(orv::tablas::CodigoDe(valor), orv::tablas::NombreDe(valor));
 
   const long fila = m_nFilaRellenar;
-  if (fila >= 0 && fila < GetNumberRows()) {
-    if (!CeldaCodigo(fila)) PonerCeldaCodigo(fila, st_celda_codigo{valor, 1, 1});
-    st_celda_codigo* celda = CeldaCodigo(fila);
-    if (celda->nPendiente) {
-      celda->valor = valor;
-      celda->nPendiente = 0;
-      QuickSetText(0, fila, codigo.Mid(6));
-      RedrawCell(0, fila);
-      if (m_nRespuestasRecibidas == 0) {
-        const int columnas = GetNumberCols();
-        for (int c = 1; c < columnas; ++c) QuickSetText(c, fila, " ");
-      }
-      ++m_nFilaRellenar;
-      // Only the answers shown in a row are registered.
-      m_aRespuestas.Add(valor);
-    }
+  if (GuardarEnFila(fila, valor)) {
+    if (m_nRespuestasRecibidas == 0) BlanquearFila(fila);
+    ++m_nFilaRellenar;
+    // Only the answers shown in a row are registered.
+    m_aRespuestas.Add(valor);
   }
   ++m_nRespuestasRecibidas;
 
@@ -180,26 +178,31 @@ void CListaTick::InsertarArrayValoresGrid(CArrayValorComunic* pSimbolos) {
   if (!pSimbolos) return;
   const int n = pSimbolos->GetSize();
   for (int i = 0; i < n; ++i) {
-    const st_valor_comunic valor = pSimbolos->GetAt(i);
     const long fila = m_nFilaRellenar;
-    if (fila >= 0 && fila < GetNumberRows()) {
-      if (!CeldaCodigo(fila)) PonerCeldaCodigo(fila, st_celda_codigo{valor, 1, 1});
-      st_celda_codigo* celda = CeldaCodigo(fila);
-      if (celda->nPendiente) {
-        celda->valor = valor;
-        celda->nPendiente = 0;
-        QuickSetText(0, fila, orv::tablas::CodigoDe(valor).Mid(6));
-        RedrawCell(0, fila);
-      }
-      if (i == 0) {
-        const int columnas = GetNumberCols();
-        for (int c = 1; c < columnas; ++c) QuickSetText(c, fila, " ");
-      }
-    }
+    GuardarEnFila(fila, pSimbolos->GetAt(i));
+    if (i == 0) BlanquearFila(fila);
     ++m_nFilaRellenar;
   }
   GenerarPtrFilas();
   RenumerarCol();
+}
+
+bool CListaTick::GuardarEnFila(long nFila, const st_valor_comunic& valor) {
+  if (nFila < 0 || nFila >= GetNumberRows()) return false;
+  if (!CeldaCodigo(nFila)) PonerCeldaCodigo(nFila, st_celda_codigo{valor, 1, 1});
+  st_celda_codigo* celda = CeldaCodigo(nFila);
+  if (!celda->nPendiente) return false;
+  celda->valor = valor;
+  celda->nPendiente = 0;
+  QuickSetText(0, nFila, orv::tablas::CodigoDe(valor).Mid(6));
+  RedrawCell(0, nFila);
+  return true;
+}
+
+void CListaTick::BlanquearFila(long nFila) {
+  if (nFila < 0 || nFila >= GetNumberRows()) return;
+  const int columnas = GetNumberCols();
+  for (int c = 1; c < columnas; ++c) QuickSetText(c, nFila, " ");
 }
 
 long CListaTick::GetLastUsedRow() {

@@ -99,7 +99,8 @@ public:
   }
 
   // ---- deliveries down to the table
-  void Lote(std::initializer_list<Tick> ticks) {
+  template <class Ticks>
+  static CArrayTick LoteDe(const Ticks& ticks) {
     CArrayTick lote;
     for (const Tick& t : ticks) {
       tagTICK tick;
@@ -109,6 +110,10 @@ public:
       tick.Valor = t.valor;
       lote.Add(tick);
     }
+    return lote;
+  }
+  void Lote(std::initializer_list<Tick> ticks) {
+    CArrayTick lote = LoteDe(ticks);
     CObjectYrb::OnTicks(lote);
   }
   void Respuesta(long id, const char* codigo, const char* nombre, const char* letra = "V", int decimales = 2) {

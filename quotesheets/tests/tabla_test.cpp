@@ -90,14 +90,7 @@ TEST_F(LoteTest, EachTickGoesToTheColumnOfItsFieldInEveryRowOfItsCode) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.que);
     lista_->ticks.clear();
-    CArrayTick lote;
-    for (const Tick& t : c.lote) {
-      tagTICK tick;
-      tick.Simbolo = t.codigo;
-      tick.Campo = t.campo;
-      tick.Texto = t.texto;
-      lote.Add(tick);
-    }
+    CArrayTick lote = FeedGuion::LoteDe(c.lote);
     tabla_->OnTicks(lote);
     EXPECT_EQ(lista_->ticks, c.esperadas);
   }
@@ -116,14 +109,7 @@ TEST_F(LoteTest, ConsecutiveTicksOfOneCodeLookItUpOnce) {
            {{{"010001SAN", 1, "1"}, {"010001BBVA", 1, "2"}, {"010001SAN", 1, "3"}}, 2},  // SAN stays remembered
            {{}, 0},
        }) {
-    CArrayTick lote;
-    for (const Tick& t : c.lote) {
-      tagTICK tick;
-      tick.Simbolo = t.codigo;
-      tick.Campo = t.campo;
-      tick.Texto = t.texto;
-      lote.Add(tick);
-    }
+    CArrayTick lote = FeedGuion::LoteDe(c.lote);
     tabla_->OnTicks(lote);
     EXPECT_EQ(tabla_->GetBusquedasUltimoLote(), c.busquedas) << lote.GetSize() << " ticks";
   }
