@@ -163,7 +163,7 @@ TEST_F(VistaTest, TheDataFontSizesColumnsAndRowsEitherWay) {
   const int nombre = g.GetColWidth(1);
   EXPECT_LT(nombre, 400);  // narrowed to its longest text
   EXPECT_GT(nombre, g.GetColWidth(0));
-  EXPECT_EQ(g.GetColWidth(2), 5);  // no text: only the margin
+  EXPECT_LT(g.GetColWidth(2), 15);  // no text but the placeholder: hardly more than the margin
   const int alto = g.GetRowHeight(0);
   EXPECT_EQ(g.GetDefRowHeight(), alto);
   EXPECT_EQ(g.GetRowHeight(4), alto);
@@ -191,7 +191,7 @@ TEST_F(VistaTest, TheColumnHelpers) {
   Valor(1, 2, "WXYZ");
   Valor(1, 4, "ABC");
   EXPECT_EQ(std::string(g.MayorColumna(1).GetString()), "ABCD");  // the upper row on equal lengths
-  EXPECT_EQ(std::string(g.MayorColumna(4).GetString()), "");
+  EXPECT_EQ(std::string(g.MayorColumna(4).GetString()), Texto(4, 0));  // all alike: the top row's
 
   E(&EstadoLista::m_nColumnaOrden) = 4;
   g.BorrarColumna(2);
@@ -231,6 +231,7 @@ TEST_F(VistaTest, TheCaptionFileIsWrittenAndReadBackTextExact) {
 TEST_F(VistaTest, WithoutACaptionFileTheDefaultColumnsAreLaidOut) {
   Preparar({"Código"}, kCodigos);
   CListaTick& g = *lista_;
+  g.GetNombresCampos().RemoveAll();
   for (int i = 0; i < 30; ++i) g.GetNombresCampos().Add(CString(("Campo " + std::to_string(i + 1)).c_str()));
   g.CargarCabecera();
   const char* esperadas[] = {"Código",   "Campo 28", "Campo 5",  "Campo 1",  "Campo 6",  "Campo 7", "Campo 15",

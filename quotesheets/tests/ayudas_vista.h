@@ -47,6 +47,8 @@ protected:
     CListaTick& g = *lista_;
     g.SetDefRowHeight(kAltoFila);
     g.SetNumberCols(static_cast<int>(columnas.size()));
+    g.GetCamposColumnas().RemoveAll();
+    for (const std::string& nombre : columnas) g.GetCamposColumnas().Add(CString(nombre.c_str()));
     for (int c = 0; c < static_cast<int>(columnas.size()); ++c) {
       g.QuickSetText(c, -1, columnas[static_cast<std::size_t>(c)].c_str());
       g.SetColWidth(c, kAnchoColumna);
@@ -74,6 +76,7 @@ protected:
     if (E(&EstadoLista::m_nTipoFlecha) < 0) E(&EstadoLista::m_nTipoFlecha) = g.AddCellType(&E(&EstadoLista::m_flecha));
     g.SetTimer(1, 1000, nullptr);
     g.RedrawAll();
+    Propios();
   }
 
   // Writes a value without a tick (the table's state before the ticks of a test).

@@ -173,7 +173,7 @@ TEST_F(VistaTest, TypedLettersJumpToTheFirstRowBeginningWithThem) {
   EXPECT_TRUE(E(&EstadoLista::m_strPrefijo).IsEmpty());
 }
 
-TEST_F(VistaTest, ACharacterOnAnEmptyCodeCellDoesNotSearchTheRows) {
+TEST_F(VistaTest, ACharacterOnAnEmptyCodeCellStartsItsEditInsteadOfSearching) {
   Preparar(kColumnas, {"SAN", ""});
   Valor(1, 0, "Santander");
   lista_->GotoCell(0, 1);
@@ -181,6 +181,20 @@ TEST_F(VistaTest, ACharacterOnAnEmptyCodeCellDoesNotSearchTheRows) {
   lista_->OnCharDown(&ch, FALSE);
   EXPECT_TRUE(E(&EstadoLista::m_strPrefijo).IsEmpty());
   EXPECT_EQ(lista_->GetCurrentRow(), 1);
+  ASSERT_TRUE(lista_->IsEditing());
+  EXPECT_EQ(lista_->GetEditRow(), 1);
+  EXPECT_EQ(lista_->GetEditando(), 1);
+  EXPECT_EQ(std::string(lista_->GetEditCtrl()->GetText().GetString()), "S");
+}
+
+TEST_F(VistaTest, EnterEditsACodeCell) {
+  Preparar(kColumnas, kCodigos);
+  lista_->GotoCell(0, 2);
+  UINT tecla = VK_RETURN;
+  lista_->OnKeyDown(&tecla, FALSE);
+  ASSERT_TRUE(lista_->IsEditing());
+  EXPECT_EQ(lista_->GetEditCol(), 0);
+  EXPECT_EQ(lista_->GetEditRow(), 2);
 }
 
 TEST_F(VistaTest, TheCornerButtonShowsNoMenuUntilTheMenuHasItems) {

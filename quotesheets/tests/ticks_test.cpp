@@ -294,6 +294,21 @@ TEST_F(VistaTest, EveryRowABatchChangedShowsItsNewValue) {
   EXPECT_EQ(Pixeles(2, 1, kFondoSube), 0);
 }
 
+TEST_F(VistaTest, ABatchFromTheFeedShowsInEveryRowItChanged) {
+  Preparar(kColumnas, kCodigos);  // "Último" is quote field 1, "Hora" field 5
+  lista_->GenerarIntColumnas();
+  lista_->GenerarPtrFilas();
+  lista_->ReRegistraTabla();
+  Valor(2, 1, "10");
+  Valor(2, 4, "10");
+  lista_->RedrawAll();
+  feed_.Lote({{"010001TEF", 1, "10.5"}, {"010001REP", 1, "9.5"}, {"010001REP", 5, "09:00:00"}});
+  EXPECT_EQ(Texto(2, 1), "10.5");
+  EXPECT_GT(Pixeles(2, 1, kFondoSube), 100);
+  EXPECT_GT(Pixeles(2, 4, kFondoBaja), 100);
+  EXPECT_GT(Pixeles(3, 4, kFondoSube), 100);
+}
+
 TEST_F(VistaTest, NothingRepaintsWhileACodeCellIsEditedAndTheChangesShowAfterwards) {
   Reloj reloj;
   Preparar(kColumnas, kCodigos);

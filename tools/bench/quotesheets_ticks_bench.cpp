@@ -72,7 +72,7 @@ public:
     lista_ = new CListaTick(tabla_, nullptr);
     tabla_->m_pLista = lista_;
     lista_->SetModoSilencio(1);
-    lista_->CreateGrid(WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 720), &host_, 123);
+    lista_->CreateGrid(WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 690), &host_, 123);
     tabla_->Inicializate();
     Filas();
     Ticks();
