@@ -57,7 +57,6 @@ public:
   int ticksCodigo = 0;
 };
 
-
 class TablaEnVivoTest : public orv::test::AppFolders {
 protected:
   void SetUp() override {

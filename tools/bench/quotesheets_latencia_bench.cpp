@@ -80,7 +80,6 @@ public:
   std::vector<Reloj::time_point> inicios, fines;
 };
 
-
 double Percentil(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
