@@ -13,7 +13,6 @@
 #include "testsupport/app_folders.h"
 #include "testsupport/marco_cliente.h"
 #include "ui/modaldriver.h"
-#include "ui/msgloop.h"
 #include "ui/qtapp.h"
 #include "ui/userinput.h"
 #include "ui/wnd.h"
@@ -22,13 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <unistd.h>
 
 namespace orv::livaro {
@@ -116,8 +112,9 @@ TEST_F(TablaEnVivoTest, TypedCodeFillsTheRowFromTheServerAndTheServerStopsWhenTh
   ASSERT_TRUE(Bombear(3000, [&] { return !ui_.Dialogs().empty(); }));
   EXPECT_EQ(ui_.Dialogs()[0].templateId, IDD_INFORMACION_CLIPO);
   EXPECT_EQ(orv::AppProfile().GetProfileInt("Tablas", "Tip", 0), 1);
-  const int columnaNombre = lista->Esta("Nombre");
+  const int columnaNombre = lista->Esta("Nombre"), columnaUltimo = lista->Esta("Último");
   ASSERT_GT(columnaNombre, 0);
+  ASSERT_GT(columnaUltimo, 0);
   ASSERT_GT(lista->GetNumberCols(), 10);
 
   // "SAN" typed on the first row's code cell, then Enter.
@@ -146,7 +143,7 @@ TEST_F(TablaEnVivoTest, TypedCodeFillsTheRowFromTheServerAndTheServerStopsWhenTh
   ASSERT_TRUE(Bombear(5000, filaLlena)) << "columnas vacías tras " << pasos - cliente.pasoRegistro << " pasos";
   EXPECT_LE(pasos - cliente.pasoRegistro, 5u);
   EXPECT_STREQ(lista->QuickGetText(columnaNombre, 0), "Banco Santander");
-  EXPECT_GT(orv::AtoF(lista->QuickGetText(lista->Esta("Último"), 0)), 0);
+  EXPECT_GT(orv::AtoF(lista->QuickGetText(columnaUltimo, 0)), 0);
   EXPECT_GT(cliente.ticksCodigo, 0);
 
   // Destroying the table unregisters its code: the server sends it no more.

@@ -169,7 +169,7 @@ void BM_Latencia(benchmark::State& state) {
   }
   terminar(nullptr);
 }
-// 100 symbols at 10 steps a second, and 500 at 2 (about 12,000 ticks a second); 30 s each.
+// 100 symbols at 10 steps a second, and 500 at 2 (about 14,000 ticks a second); 30 s each.
 BENCHMARK(BM_Latencia)
     ->Args({100, 10})
     ->Args({500, 2})
