@@ -6,13 +6,12 @@
 //    ".fd" file, or a price chosen from the code when it has none). Each step moves the last price
 //    by a normal draw scaled to the kind's volatility, rounded to the symbol's decimals, and sends
 //    the fields that change: 1 Último, 3 Compra, 4 Venta, 5 Hora, 6 Diferencia, 7 Dif. %,
-//    9 Vol. Último, 14 Volumen, 15 Efectivo, 16 Operaciones, the best bid and ask's book (10 Vol.
-//    Compra, 11 Vol. Venta, 12 Nº Compradores, 13 Nº Vendedores), and 17 Mínimo / 18 Máximo when they
-//    move. The first step also sends 8 Cierre Anterior, 19 Apertura, 28 Nombre and 41 Descripción
-//    (the symbol record's name and long name; a record without a long name sends its name), 17 and
-//    18.
-//    The book is drawn from a generator of its own, so the prices follow the same path for a seed
-//    whatever the book shows.
+//    9 Vol. Último, 14 Volumen, 15 Efectivo, 16 Operaciones, the book at the best bid and ask
+//    (10 Vol. Compra, 11 Vol. Venta, 12 Nº Compradores, 13 Nº Vendedores), and 17 Mínimo /
+//    18 Máximo when they move. The first step also sends 8 Cierre Anterior, 19 Apertura, 28 Nombre
+//    and 41 Descripción (the symbol record's name and long name; a record without a long name
+//    sends its name), 17 and 18. The book is drawn from a generator of its own, so the prices of a
+//    seed follow the same path whatever the book shows.
 //  - CReproduccionTck: the records of the symbol's ".tck" file in file order, one time stamp (all
 //    the records of one date and time) a step; at the end it starts again from the top.
 //

@@ -396,16 +396,8 @@ void CServidorLivaro::Paso() {
     for (const auto& codigo : c->simbolos) {
       const CString cod(codigo.c_str());
       const Registrado& r = *m_registrados[codigo];
-      fijos.clear();
-      if (c->nuevos.count(codigo)) {
-        // The fields of the source's first step that this step does not carry.
-        r.fuente->Fijos(fijos);
-        std::erase_if(fijos, [&](const CampoTick& f) {
-          return std::any_of(r.campos.begin(), r.campos.end(), [&](const CampoTick& g) { return g.campo == f.campo; });
-        });
-      }
-      for (const std::vector<CampoTick>* grupo : {static_cast<const std::vector<CampoTick>*>(&fijos), &r.campos}) {
-        for (const auto& campo : *grupo) {
+      auto poner = [&](const std::vector<CampoTick>& grupo) {
+        for (const auto& campo : grupo) {
           CString linea = rt::FormarLineaTick(cod, campo.campo, CString(campo.texto.c_str()));
           if (texto.size() + linea.GetLength() + 2 >= rt::kMaxTexto) {
             partes.push_back(std::move(texto));
@@ -415,7 +407,16 @@ void CServidorLivaro::Paso() {
           texto += linea.View();
           ++n;
         }
+      };
+      if (!c->nuevos.empty() && c->nuevos.count(codigo)) {
+        // The fields of the source's first step that this step does not carry.
+        r.fuente->Fijos(fijos);
+        std::erase_if(fijos, [&](const CampoTick& f) {
+          return std::any_of(r.campos.begin(), r.campos.end(), [&](const CampoTick& g) { return g.campo == f.campo; });
+        });
+        poner(fijos);
       }
+      poner(r.campos);
     }
     c->nuevos.clear();
     if (!texto.empty()) partes.push_back(std::move(texto));

@@ -16,9 +16,9 @@
 // (2000, split at the protocol's text limit) followed by 2015 with the number of tick messages it
 // has been sent. A client that registers a symbol whose source already runs for another client
 // gets, with its first lines of it, the fields that only the source's first step sends (names,
-// previous close, open). A client whose process died is dropped at the first failed send; a hung one
-// misses the ticks of the steps it is hung, and is dropped after kMaxFallos sends in a row that
-// timed out.
+// previous close, open). A client whose process died is dropped at the first failed send; a hung
+// one misses the ticks of the steps it is hung, and is dropped after kMaxFallos sends in a row
+// that timed out.
 //
 // Other requests: 1010 (logged in), 1020 (advertising setting), 1025/1030 (register / unregister,
 // counted per client), 1035/1040 (a price database opened / closed: answered with 2010 saying

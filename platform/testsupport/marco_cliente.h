@@ -9,12 +9,32 @@
 #include "markets/mercados.h"
 #include "realtimefeed/protocolo.h"
 #include "symbols/simbolos.h"
+#include "ui/msgloop.h"
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace orv::test {
+
+// Lets the windows and the bus deliver what waits, as the workstation's message loop does, until
+// pred holds (true) or `ms` have passed (false). Waits for input in between, so that what arrives
+// is handled at once.
+inline bool BombearVentanasYBus(int ms, const std::function<bool()>& pred) {
+  const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    PumpPendingMessages();
+    ipc::DispatchPending();
+    if (pred()) return true;
+    const auto ahora = std::chrono::steady_clock::now();
+    if (ahora >= fin) return false;
+    const auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(fin - ahora).count();
+    WaitForInput(DWORD(std::max<long long>(1, resto)));
+  }
+}
 
 class MarcoCliente : public CClienteRT::Anfitrion {
 public:

@@ -1,0 +1,165 @@
+// A quote table on the live data server, end to end: the server on its own thread and bus object,
+// the workstation's client, and a table object with its grid linked below the client as a chart's
+// panel links it. The typing tip shows once; "SAN" typed into the first row's code cell fills the
+// row from the server's answer and its ticks; destroying the table stops the server sending the
+// code.
+#include "entorno.h"
+
+#include "charts/clientert.h"
+#include "grid/ugctrl.h"
+#include "profile/profile.h"
+#include "quotesheets/listatick.h"
+#include "quotesheets/tablaconticks.h"
+#include "testsupport/app_folders.h"
+#include "testsupport/marco_cliente.h"
+#include "ui/modaldriver.h"
+#include "ui/qtapp.h"
+#include "ui/userinput.h"
+#include "ui/wnd.h"
+#include "utilkitwnd/dlginformacionclipo.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+namespace orv::livaro {
+namespace {
+
+constexpr const char* kCodigo = "010001SAN";
+constexpr auto Bombear = &orv::test::BombearVentanasYBus;
+
+// The workstation's client, noting the server step at which it registers codes and counting the
+// ticks of kCodigo that reach it.
+class Cliente : public CClienteRT {
+public:
+  using CClienteRT::CClienteRT;
+  int RegistrarSimbolos(CArrayExSin<st_registrar_simbolo>& registros, int nFlag) override {
+    if (pasos && !registrado) pasoRegistro = pasos->load();
+    registrado = true;
+    return CClienteRT::RegistrarSimbolos(registros, nFlag);
+  }
+  void OnTicks(CArrayTick& ticks) override {
+    for (const auto& t : ticks) ticksCodigo += t.Simbolo == kCodigo ? 1 : 0;
+    CClienteRT::OnTicks(ticks);
+  }
+  const std::atomic<std::uint64_t>* pasos = nullptr;
+  bool registrado = false;
+  std::uint64_t pasoRegistro = 0;  // the server's last step when the codes went out
+  int ticksCodigo = 0;
+};
+
+class TablaEnVivoTest : public orv::test::AppFolders {
+protected:
+  void SetUp() override {
+    AppFolders::SetUp();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(orv::EnsureQtApp());
+    MakeDataFolders();
+    prueba::CopiarInstrumentos(App());
+    std::filesystem::copy_file(prueba::Fuente("data/Datos/General/campos.txt"), App("Datos/General/campos.txt"),
+                               std::filesystem::copy_options::overwrite_existing);
+    usarUi_.emplace(ui_);
+  }
+  void TearDown() override {
+    usarUi_.reset();
+    AppFolders::TearDown();
+  }
+  orv::ScriptedUiDriver ui_;
+
+private:
+  std::optional<orv::ScopedModalDriver> usarUi_;
+};
+
+TEST_F(TablaEnVivoTest, TypedCodeFillsTheRowFromTheServerAndTheServerStopsWhenTheTableGoes) {
+  Ajustes a = prueba::AjustesPrueba();  // 50 steps a second, no sample data
+  a.modoDemo = true;
+  std::atomic<std::uint64_t> pasos{0};
+  ipc::ScratchBus scratch;
+  prueba::ServidorEnHilo servidor(App(), a, scratch, [&](std::uint64_t n) { pasos = n; });
+  ASSERT_EQ(servidor.error, "");
+
+  auto bus = scratch.OpenPeer();
+  orv::test::MarcoCliente marco(bus, App());
+  Cliente cliente(marco, bus);
+  marco.cliente = &cliente;
+  cliente.pasos = &pasos;
+  cliente.SetProgramaServidor(ProgramaDeProceso(::getpid()).c_str());  // the server runs in this test
+  cliente.Conectar();
+  ASSERT_TRUE(cliente.IsConectado()) << (marco.errores.empty() ? "" : marco.errores.back());
+  ASSERT_TRUE(Bombear(5000, [&] { return !marco.estados.empty(); }));
+  ASSERT_EQ(marco.estados.back(), rt::kConexionAceptada);
+
+  // The typing tip: shown once, as the table's window is set up, and answered with "Aceptar".
+  ASSERT_TRUE(orv::AppProfile().WriteProfileInt("Tablas", "Tip", 0));
+  ui_.OnDialog([](CDialog& d) { orv::input::Click(d.GetDlgItem(IDOK)->GetSafeHwnd()); });
+
+  // The table as a chart's panel builds it: the table object below the client, the grid in a
+  // window of the chart's.
+  CWnd grafico;
+  ASSERT_TRUE(grafico.CreateEx(0, nullptr, "Gráfico", WS_POPUP | WS_VISIBLE, 0, 0, 900, 500, nullptr, 0));
+  auto tabla = std::make_unique<CTablaConTicks>(nullptr, nullptr, nullptr);
+  ASSERT_TRUE(cliente.AddLink(tabla.get()));
+  auto* lista = new CListaTick(tabla.get(), nullptr);  // the table object owns it
+  tabla->m_pLista = lista;
+  lista->SetModoSilencio(1);  // no table file offered
+  ASSERT_TRUE(lista->CreateGrid(WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 480), &grafico, 123));
+  tabla->Inicializate();
+  ASSERT_TRUE(Bombear(3000, [&] { return !ui_.Dialogs().empty(); }));
+  EXPECT_EQ(ui_.Dialogs()[0].templateId, IDD_INFORMACION_CLIPO);
+  EXPECT_EQ(orv::AppProfile().GetProfileInt("Tablas", "Tip", 0), 1);
+  const int columnaNombre = lista->Esta("Nombre"), columnaUltimo = lista->Esta("Último");
+  ASSERT_GT(columnaNombre, 0);
+  ASSERT_GT(columnaUltimo, 0);
+  ASSERT_GT(lista->GetNumberCols(), 10);
+
+  // "SAN" typed on the first row's code cell, then Enter.
+  lista->GotoCell(0, 0);
+  lista->m_CUGGrid->SetFocus();
+  orv::input::Type("SAN");
+  orv::input::Key(VK_RETURN);
+  orv::input::Settle();
+
+  // The answer fills the row and registers its code; the first server steps fill every column.
+  ASSERT_TRUE(Bombear(5000, [&] {
+    const st_celda_codigo* c = lista->GetCeldaCodigo(0);
+    return c && c->nPendiente == 0 && cliente.registrado;
+  })) << "sin respuesta a la búsqueda";
+  const st_celda_codigo* celda = lista->GetCeldaCodigo(0);
+  EXPECT_EQ(orv::tablas::CodigoDe(celda->valor), kCodigo);
+  EXPECT_EQ(orv::tablas::NombreDe(celda->valor), "Banco Santander");
+  EXPECT_STREQ(lista->QuickGetText(0, 0), "SAN");
+  auto filaLlena = [&] {
+    for (int col = 1; col < lista->GetNumberCols(); ++col) {
+      const std::string t = lista->QuickGetText(col, 0) ? lista->QuickGetText(col, 0) : "";
+      if (t.find_first_not_of(' ') == std::string::npos) return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(Bombear(5000, filaLlena)) << "columnas vacías tras " << pasos - cliente.pasoRegistro << " pasos";
+  EXPECT_LE(pasos - cliente.pasoRegistro, 5u);
+  EXPECT_STREQ(lista->QuickGetText(columnaNombre, 0), "Banco Santander");
+  EXPECT_GT(orv::AtoF(lista->QuickGetText(columnaUltimo, 0)), 0);
+  EXPECT_GT(cliente.ticksCodigo, 0);
+
+  // Destroying the table unregisters its code: the server sends it no more.
+  tabla.reset();
+  Bombear(100, [] { return false; });  // a step already on its way may still arrive
+  const int antes = cliente.ticksCodigo;
+  const std::uint64_t lineas = servidor->GetEstadisticas().lineasTick;
+  Bombear(400, [] { return false; });
+  EXPECT_EQ(cliente.ticksCodigo, antes);
+  EXPECT_EQ(servidor->GetEstadisticas().lineasTick, lineas);
+
+  grafico.DestroyWindow();
+  cliente.Desconectar();
+  EXPECT_TRUE(Bombear(3000, [&] { return servidor->GetEstadisticas().clientes == 0; }));
+  marco.cliente = nullptr;
+}
+
+}  // namespace
+}  // namespace orv::livaro
