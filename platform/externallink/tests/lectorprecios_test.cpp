@@ -228,6 +228,36 @@ TEST(LeerFicheroPrecios, ALargeFileReadBySeveralThreadsReadsAsTheText) {
   }
 }
 
+// The threads read a large file into room judged from samples of its lines; a stretch of lines far
+// shorter than the samples (here a million empty lines between them) overflows that room, and the
+// file is read another way, to the same bars and faults as the text in memory.
+TEST(LeerFicheroPrecios, ALargeFileWithMoreLinesThanItsSamplesShowReadsAsTheText) {
+  orv::test::ScratchFolder d;
+  std::string texto = "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n";
+  long fecha = 19000101;
+  const auto barras = [&](std::size_t hasta) {
+    for (int i = 0; texto.size() < hasta; ++i) {
+      texto += std::to_string(fecha) + ",," + std::to_string(100 + i % 7) + ".25,   101.5,99.125,100.5,   " +
+               std::to_string(i % 9000) + ",0\n";
+      if (i % 50000 == 7) texto += "20240230,,1,2,0,1,1,0\n";  // no such date
+      fecha = CFuenteMemoria::SumarDias(fecha, 1);
+    }
+  };
+  barras(9u << 19);
+  texto += std::string(1u << 20, '\n');
+  barras(10u << 20);
+  const std::string ruta = d.Write("a.fd", texto);
+  std::vector<tagBARRA> leidas, esperadas;
+  tagLECTURA_PRECIOS l1, l2;
+  ASSERT_TRUE(LeerFicheroPrecios(ruta, leidas, l1));
+  LeerTextoPrecios(texto, esperadas, l2);
+  ASSERT_EQ(leidas.size(), esperadas.size());
+  EXPECT_EQ(std::memcmp(leidas.data(), esperadas.data(), leidas.size() * sizeof(tagBARRA)), 0);
+  EXPECT_EQ(l1.nLineasDescartadas, l2.nLineasDescartadas);
+  EXPECT_EQ(l1.error, l2.error);
+  EXPECT_GT(l1.nLineasDescartadas, 1);
+}
+
 tagSIMBOLO Simbolo(const char* codigo, const char* mercado, const char* path = "") {
   tagSIMBOLO s{};
   orv::SetTextField(s.Codigo, codigo);
