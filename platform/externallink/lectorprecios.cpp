@@ -275,9 +275,10 @@ std::size_t LineasEstimadas(int fd, long long tamano) {
 // The file read in pieces of kTrozo bytes, taken in file order by the threads as each finishes
 // the one before; a piece holds the lines that start in it. As soon as a piece is read its line
 // ends are counted (its bytes still in the cache), which, added to the count of the pieces before
-// it, places its first line number and its bars in the vector; the thread waits for that count of
-// the piece before (a short wait: that piece was taken first) and reads its lines into their
-// place. The file is read once; the vector is made as large as the lines the file may hold
+// it, places its first line number and its bars in the vector; a thread never waits for that count
+// of the pieces before: one not counted yet (its thread held up by the machine) is counted by the
+// thread that needs it. Then the piece's lines are read into their place. The file goes through
+// the parse once; the vector is made as large as the lines the file may hold
 // (LineasEstimadas) before the pieces are counted. The places of the lines that gave no bar are
 // closed up at the end. False when this way cannot serve: the estimate fell short (the reader
 // counting first then takes the file), or the file could not be read (bError set).
