@@ -48,18 +48,22 @@ void COscCCI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const orv::CLectorSerie maximo(prov.Fuente, CAMPO_MAXIMO, prov.Linea);
   const orv::CLectorSerie minimo(prov.Fuente, CAMPO_MINIMO, prov.Linea);
   double* pTP = m_TP.GetDatos();
-  // A block of bars whose prices all hold values goes without the per-bar checks, two bars a step.
+  // A block goes without the per-bar checks, two bars a step, its prices compared with the marker in
+  // the same pass; a block where one holds it is taken again bar by bar.
   const auto tipicos = [pTP](long desde, long hasta, const auto& C, const auto& H, const auto& L) {
     for (long d = desde; d <= hasta; d += orv::kBloqueSinMarcas) {
       const long h = std::min(hasta, d + orv::kBloqueSinMarcas - 1);
       long b = d;
       if constexpr (std::is_same_v<std::decay_t<decltype(C)>, orv::CLectorDirecto>) {
-        if (orv::SinMarcas(d, h, C, H, L)) {
-          const __m128d tres = _mm_set1_pd(3.0);
-          for (; b + 1 <= h; b += 2)
-            _mm_storeu_pd(pTP + b, _mm_div_pd(_mm_add_pd(_mm_add_pd(_mm_loadu_pd(C.p + b), _mm_loadu_pd(H.p + b)),
-                                                         _mm_loadu_pd(L.p + b)),
-                                              tres));
+        if (d >= 0) {
+          const __m128d tres = _mm_set1_pd(3.0), marca = _mm_set1_pd(YRB_SIN_VALOR);
+          __m128d hay = _mm_setzero_pd();
+          for (; b + 1 <= h; b += 2) {
+            const __m128d c = _mm_loadu_pd(C.p + b), hi = _mm_loadu_pd(H.p + b), l = _mm_loadu_pd(L.p + b);
+            hay = _mm_or_pd(hay, _mm_or_pd(_mm_or_pd(_mm_cmpeq_pd(c, marca), _mm_cmpeq_pd(hi, marca)), _mm_cmpeq_pd(l, marca)));
+            _mm_storeu_pd(pTP + b, _mm_div_pd(_mm_add_pd(_mm_add_pd(c, hi), l), tres));
+          }
+          if (_mm_movemask_pd(hay) != 0) b = d;
         }
       }
       for (; b <= h; ++b) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <emmintrin.h>
+#include <limits>
 #include <type_traits>
 
 IMPLEMENT_DYNAMIC(COscMFI, COscilador)
@@ -40,28 +41,46 @@ inline double Indice(double p, double q, const double* out, long b) {
   return q != 0.0 ? 100.0 - 100.0 / (p / q + 1.0) : out[b - 1];
 }
 
-// The flows of bars desde..hasta, whose prices and volumes, and those of the bar before, all hold
-// values, read from their stored arrays: two bars a step in one vector register, each with the very
-// operations of the bar-by-bar loop (the typical price (H + L + C) / 3, the flow t v, and the flow or
-// +0.0 by a mask where the typical price rose or fell).
-void FlujosSinMarcas(long desde, long hasta, const double* C, const double* H, const double* L, const double* V,
-                     double* POS, double* NEG) {
-  const __m128d tres = _mm_set1_pd(3.0);
+// What FlujosSinMarcas found in its block.
+enum class FLUJOS {
+  LIMPIOS,         // no marker in the prices and volumes, nor among the flows written
+  MARCA_EN_FLUJO,  // no marker in the prices and volumes, but a flow came out equal to the marker
+  MARCAS,          // a price or volume holds the marker: the flows written are of no use
+};
+
+// The flows of bars desde..hasta read from their stored arrays, found in the same pass whether the
+// prices and volumes of those bars, and the prices of the bar before, all hold values (MARCAS when
+// not: the block is then taken bar by bar). Two bars a step in one vector register, each with the
+// very operations of the bar-by-bar loop (the typical price (H + L + C) / 3, the flow t v, and the
+// flow or +0.0 by a mask where the typical price rose or fell).
+FLUJOS FlujosSinMarcas(long desde, long hasta, const double* C, const double* H, const double* L, const double* V,
+                       double* POS, double* NEG) {
+  if (EsSinValor(C[desde - 1]) | EsSinValor(H[desde - 1]) | EsSinValor(L[desde - 1])) return FLUJOS::MARCAS;
+  const __m128d tres = _mm_set1_pd(3.0), marca = _mm_set1_pd(YRB_SIN_VALOR);
   __m128d anterior = _mm_set1_pd((H[desde - 1] + L[desde - 1] + C[desde - 1]) / 3.0);  // its high lane is read
+  __m128d enPrecios = _mm_setzero_pd(), enFlujos = _mm_setzero_pd();
   long b = desde;
   for (; b + 1 <= hasta; b += 2) {
-    const __m128d t = _mm_div_pd(_mm_add_pd(_mm_add_pd(_mm_loadu_pd(H + b), _mm_loadu_pd(L + b)), _mm_loadu_pd(C + b)), tres);
+    const __m128d h = _mm_loadu_pd(H + b), l = _mm_loadu_pd(L + b), c = _mm_loadu_pd(C + b), v = _mm_loadu_pd(V + b);
+    enPrecios = _mm_or_pd(enPrecios, _mm_or_pd(_mm_or_pd(_mm_cmpeq_pd(h, marca), _mm_cmpeq_pd(l, marca)),
+                                               _mm_or_pd(_mm_cmpeq_pd(c, marca), _mm_cmpeq_pd(v, marca))));
+    const __m128d t = _mm_div_pd(_mm_add_pd(_mm_add_pd(h, l), c), tres);
     const __m128d antes = _mm_shuffle_pd(anterior, t, 1);  // the typical prices of bars b - 1 and b
-    const __m128d mf = _mm_mul_pd(t, _mm_loadu_pd(V + b));
+    const __m128d mf = _mm_mul_pd(t, v);
+    enFlujos = _mm_or_pd(enFlujos, _mm_cmpeq_pd(mf, marca));
     _mm_storeu_pd(POS + b, _mm_and_pd(_mm_cmpgt_pd(t, antes), mf));
     _mm_storeu_pd(NEG + b, _mm_and_pd(_mm_cmplt_pd(t, antes), mf));
     anterior = t;
   }
+  bool precios = _mm_movemask_pd(enPrecios) != 0, flujos = _mm_movemask_pd(enFlujos) != 0;
   for (; b <= hasta; ++b) {
+    precios = precios || EsSinValor(H[b]) || EsSinValor(L[b]) || EsSinValor(C[b]) || EsSinValor(V[b]);
     const double t = (H[b] + L[b] + C[b]) / 3.0, ta = (H[b - 1] + L[b - 1] + C[b - 1]) / 3.0, mf = t * V[b];
+    flujos = flujos || EsSinValor(mf);
     POS[b] = t > ta ? mf : 0.0;
     NEG[b] = t < ta ? mf : 0.0;
   }
+  return precios ? FLUJOS::MARCAS : flujos ? FLUJOS::MARCA_EN_FLUJO : FLUJOS::LIMPIOS;
 }
 
 // The index over bars desde..hasta, whose windows of n flows hold no marker, from running sums of the
@@ -143,20 +162,26 @@ void COscMFI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
       out[b] = (EsSinValor(sp) | EsSinValor(sq)) ? YRB_SIN_VALOR : Indice(sp, sq, out, b);
     }
   };
+  // Bars a..b whose windows hold no marker: running sums, bar by bar over a short stretch.
+  const auto sinMarcas = [&](long a, long b) {
+    if (b - a + 1 >= kTramoCorrido)
+      IndiceCorrido(POS, NEG, n, a, b, out);
+    else
+      porBarras(a, b);
+  };
   // Bars desde..hasta of the index, once their flows and those of their windows are written: running
-  // sums over the stretches whose windows hold no marker, bar by bar over the others and short ones.
+  // sums over the stretches whose windows hold no marker, bar by bar over the others. The flows from
+  // bar limpiosDesde on are known to hold no marker (none known: LONG_MAX); where the windows read
+  // only those, they are not searched for one.
+  long limpiosDesde = std::numeric_limits<long>::max();
   const auto indice = [&](long desde, long hasta) {
     desde = std::max(desde, primera);
     if (desde > hasta) return;
-    orv::TramosVentana(
-        POS, NEG, n, desde, hasta,
-        [&](long a, long b) {
-          if (b - a + 1 >= kTramoCorrido)
-            IndiceCorrido(POS, NEG, n, a, b, out);
-          else
-            porBarras(a, b);
-        },
-        porBarras);
+    if (desde - n + 1 >= limpiosDesde) {
+      sinMarcas(desde, hasta);
+      return;
+    }
+    orv::TramosVentana(POS, NEG, n, desde, hasta, sinMarcas, porBarras);
   };
 
   // Money flows from bar s, positive and negative from bar s + 1 (bar s has none: the bar before it
@@ -171,12 +196,14 @@ void COscMFI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     for (long d = desde; d <= hasta; d += bloque) {
       const long h = std::min(hasta, d + bloque - 1);
       if constexpr (std::is_same_v<std::decay_t<decltype(C)>, orv::CLectorDirecto>) {
-        if (d > s && orv::SinMarcas(d - 1, h, C, H, L, V)) {
-          FlujosSinMarcas(d, h, C.p, H.p, L.p, V.p, POS, NEG);
+        const FLUJOS f = d > s ? FlujosSinMarcas(d, h, C.p, H.p, L.p, V.p, POS, NEG) : FLUJOS::MARCAS;
+        if (f != FLUJOS::MARCAS) {
+          limpiosDesde = f == FLUJOS::LIMPIOS ? std::min(limpiosDesde, d) : std::numeric_limits<long>::max();
           indice(d, h);
           continue;
         }
       }
+      limpiosDesde = std::numeric_limits<long>::max();
       double tAnt = d > s ? Tipico(C(d - 1), H(d - 1), L(d - 1)) : YRB_SIN_VALOR;
       for (long b = d; b <= h; ++b) {
         const double t = Tipico(C(b), H(b), L(b)), v = V(b);

@@ -154,6 +154,7 @@ public:
     tagBARRA b;
     switch (LeerUna(linea, demasiadoLarga, finLegible, ++m_numero, m_lectura.nForma, m_tipo, b, m_texto, m_contexto)) {
       case LINEA::BARRA:
+        if (m_barras.empty()) m_antesDeLaPrimera = m_numero - 1;
         m_barras.push_back(b);
         break;
       case LINEA::FALTA:
@@ -178,21 +179,283 @@ public:
 
   void Terminar() { ::Terminar(m_barras, m_lectura, m_tipo); }
   int Tipo() const { return m_tipo; }
+  // The lines before the first bar (a header, empty or damaged lines).
+  int AntesDeLaPrimera() const { return m_antesDeLaPrimera; }
 
 private:
   std::vector<tagBARRA>& m_barras;
   tagLECTURA_PRECIOS& m_lectura;
   int m_numero = 0;
   int m_tipo = -1;
+  int m_antesDeLaPrimera = 0;
   CString m_texto;
   tagCONTEXTO_BARRAS m_contexto;
 };
 
-// A file large enough is read by several threads at once, each taking the lines that start in its
-// share of the bytes. A first pass counts each share's lines, which places every share's first
-// line number and its bars in the vector; the kind and form of the file come from its first bar,
-// read before; then each thread reads its lines into its place, and the places are closed up.
+// A file large enough is read by several threads at once. The kind and form of the file come from
+// its first bar, read before.
 constexpr long long kParaleloDesde = 8LL << 20;
+
+// What the first 64 KiB of a file tell the threads: the kind and form of its bars, and how many
+// lines come before the first bar.
+struct tagPRINCIPIO {
+  int tipo = -1;
+  FORMA_BARRAS forma = BARRAS_PRECIOS;
+  int antesDeLaPrimera = 0;
+};
+
+// False when the first bar is not in the first 64 KiB (or the file cannot be read there).
+bool LeerPrincipio(int fd, tagPRINCIPIO& principio) {
+  std::vector<tagBARRA> primeras;
+  tagLECTURA_PRECIOS l;
+  CLector lector(primeras, l);
+  std::unique_ptr<char[]> bloque(new char[1 << 16]);
+  const ssize_t n = pread(fd, bloque.get(), 1 << 16, 0);
+  if (n <= 0) return false;
+  Trocear(std::string_view(bloque.get(), static_cast<std::size_t>(n)), lector);
+  if (primeras.empty()) return false;
+  principio.tipo = lector.Tipo();
+  principio.forma = l.nForma;
+  principio.antesDeLaPrimera = lector.AntesDeLaPrimera();
+  return true;
+}
+
+// The threads a large file is read with.
+unsigned HilosDeLectura() { return std::max(2u, std::min(4u, std::thread::hardware_concurrency())); }
+
+// Runs trabajo(k) for k = 0 .. hilos - 1, each on a thread of its own, the first on this one; one
+// whose thread cannot be started runs here too.
+template <class F>
+void EnHilos(unsigned hilos, F&& trabajo) {
+  std::vector<std::thread> t;
+  unsigned k = 1;
+  try {
+    for (; k < hilos; ++k) t.emplace_back(trabajo, k);
+  } catch (const std::system_error&) {
+    for (; k < hilos; ++k) trabajo(k);
+  }
+  trabajo(0u);
+  for (std::thread& h : t) h.join();
+}
+
+// Reads `pedidos` bytes from byte `desde` (fewer at the end of the file): the bytes read, -1 when
+// the file could not be read.
+long long LeerBytes(int fd, char* destino, long long pedidos, long long desde) {
+  long long leidos = 0;
+  while (leidos < pedidos) {
+    const ssize_t n = pread(fd, destino + leidos, static_cast<std::size_t>(pedidos - leidos), static_cast<off_t>(desde + leidos));
+    if (n < 0) return -1;
+    if (n == 0) break;
+    leidos += n;
+  }
+  return leidos;
+}
+
+// The most lines a file of `tamano` bytes may hold, judged from the line ends of eight samples
+// spread over it (the densest of them, with a sixteenth to spare): room for its bars to be read
+// into before they are counted. 0 when the samples hold too few lines to judge.
+std::size_t LineasEstimadas(int fd, long long tamano) {
+  constexpr int kMuestras = 8;
+  constexpr long long kMuestra = 16 << 10;
+  char muestra[kMuestra];
+  double densidad = 0.0;  // line ends a byte
+  for (int k = 0; k < kMuestras; ++k) {
+    const long long desde = (tamano - kMuestra) * k / (kMuestras - 1);
+    const long long n = LeerBytes(fd, muestra, kMuestra, std::max(0LL, desde));
+    long long lineas = 0;
+    for (const char* c = muestra; n > 0 && (c = static_cast<const char*>(std::memchr(c, '\n', static_cast<std::size_t>(muestra + n - c)))); ++c)
+      ++lineas;
+    if (lineas < 16) return 0;
+    densidad = std::max(densidad, static_cast<double>(lineas) / static_cast<double>(n));
+  }
+  const double lineas = static_cast<double>(tamano) * densidad;
+  return static_cast<std::size_t>(lineas + lineas / 16.0) + 1024;
+}
+
+// The file read in pieces of kTrozo bytes, taken in file order by the threads as each finishes
+// the one before; a piece holds the lines that start in it. As soon as a piece is read its line
+// ends are counted (its bytes still in the cache), which, added to the count of the pieces before
+// it, places its first line number and its bars in the vector; a thread never waits for that count
+// of the pieces before: one not counted yet (its thread held up by the machine) is counted by the
+// thread that needs it. Then the piece's lines are read into their place. The file goes through
+// the parse once; the vector is made as large as the lines the file may hold
+// (LineasEstimadas) before the pieces are counted. The places of the lines that gave no bar are
+// closed up at the end. False when this way cannot serve: the estimate fell short (the reader
+// counting first then takes the file), or the file could not be read (bError set).
+constexpr long long kTrozo = 1 << 20;
+// After a piece, enough of the next to reach the end of its last line, or to know it too long.
+constexpr long long kCola = static_cast<long long>(BARRAS_CSV_LONGITUD_MAXIMA) + 3;
+
+// The lines that start in piece m of a file of `tamano` bytes (those after an LF at bytes
+// m kTrozo - 1 .. the piece's end - 2, and the file's first), read in pieces of kMuestraCuenta
+// bytes into `bloque`; -1 when the file could not be read.
+constexpr long long kMuestraCuenta = 64 << 10;
+long long ContarTrozo(int fd, long long tamano, std::size_t m, char* bloque) {
+  const long long desde = static_cast<long long>(m) * kTrozo;
+  const long long fin = std::min(desde + kTrozo, tamano) - 1;  // an LF at the last byte starts no line
+  long long lineas = m == 0 ? 1 : 0;
+  for (long long pos = std::max(desde - 1, 0LL); pos < fin;) {
+    const long long n = LeerBytes(fd, bloque, std::min(kMuestraCuenta, fin - pos), pos);
+    if (n < 0) return -1;
+    if (n == 0) break;
+    for (const char* c = bloque; (c = static_cast<const char*>(std::memchr(c, '\n', static_cast<std::size_t>(bloque + n - c)))); ++c)
+      ++lineas;
+    pos += n;
+  }
+  return lineas;
+}
+
+struct tagTROZO {
+  std::size_t nLugar = 0;    // where its bars go
+  std::size_t nBarras = 0;
+  int nDescartadas = 0;
+  long long nLineaFalta = 0;  // the first fault, 0 when none
+  CString falta;
+};
+
+bool LeerPorTrozos(int fd, long long tamano, const tagPRINCIPIO& principio, std::vector<tagBARRA>& barras,
+                   tagLECTURA_PRECIOS& lectura, bool& bError) {
+  const std::size_t lugares = LineasEstimadas(fd, tamano);
+  if (lugares == 0) return false;
+  const auto nTrozos = static_cast<std::size_t>((tamano + kTrozo - 1) / kTrozo);
+  std::vector<tagTROZO> trozos(nTrozos);
+  // The lines of pieces 0..i, -1 until piece i is counted.
+  const std::unique_ptr<std::atomic<long long>[]> lineasHasta(new std::atomic<long long>[nTrozos]);
+  for (std::size_t i = 0; i < nTrozos; ++i) lineasHasta[i].store(-1, std::memory_order_relaxed);
+  std::atomic<std::size_t> siguiente{0};
+  std::atomic<bool> fallo{false}, corto{false};  // the file could not be read; the estimate fell short
+  // Bars the vector already holds are not cleared first, which would write the whole vector once
+  // more: every place kept is written by the threads.
+  barras.resize(lugares);
+  const auto antes = static_cast<long long>(principio.antesDeLaPrimera);
+  EnHilos(HilosDeLectura(), [&](unsigned) {
+    const std::unique_ptr<char[]> bloque(new char[1 + kTrozo + kCola + kRelleno]);
+    std::unique_ptr<char[]> cuenta;  // where this thread counts the pieces of others
+    // The count of piece j once known: the first to give it decides (a piece counted twice gives
+    // the same count, unless the file changed meanwhile).
+    const auto publicar = [&](std::size_t j, long long valor) {
+      long long esperado = -1;
+      return lineasHasta[j].compare_exchange_strong(esperado, valor, std::memory_order_acq_rel) ? valor : esperado;
+    };
+    // The lines of pieces 0..j. A thread never waits for another: the pieces after the last one
+    // counted are counted here (a piece whose thread was held up by the machine).
+    const auto lineasHastaTrozo = [&](std::size_t j) {
+      std::size_t m = j + 1;
+      long long hasta = 0;
+      while (m > 0 && (hasta = lineasHasta[m - 1].load(std::memory_order_acquire)) < 0) --m;
+      if (m == 0) hasta = 0;
+      for (; m <= j; ++m) {
+        if (!cuenta) cuenta.reset(new char[kMuestraCuenta]);
+        const long long n = ContarTrozo(fd, tamano, m, cuenta.get());
+        if (n < 0) fallo = true;
+        hasta = publicar(m, hasta + std::max(n, 0LL));
+      }
+      return hasta;
+    };
+    CString texto;
+    tagBARRA sobrante;
+    for (std::size_t i; (i = siguiente.fetch_add(1)) < nTrozos;) {
+      // Bytes desde - 1 .. hasta - 1 + kCola: the byte before the piece tells whether a line starts
+      // at its first.
+      const long long desde = static_cast<long long>(i) * kTrozo, hasta = std::min(desde + kTrozo, tamano);
+      const long long inicio = std::max(desde - 1, 0LL);
+      const long long pedidos = hasta - inicio + kCola;
+      // Once the reading has failed, the pieces left only answer their count (none).
+      const bool saltar = fallo || corto;
+      const long long leidos = saltar ? 0 : LeerBytes(fd, bloque.get(), pedidos, inicio);
+      if (leidos < 0) fallo = true;
+      const long long utiles = std::max(leidos, 0LL);
+      const char* const datos = bloque.get();
+      const char* const finDatos = datos + utiles;
+      std::memset(bloque.get() + utiles, 0, kRelleno);
+      // The lines that start in the piece: at its first byte in the first piece, and after each LF
+      // at bytes desde - 1 .. hasta - 2.
+      const char* const finInicios = datos + std::clamp(hasta - 1 - inicio, 0LL, utiles);
+      long long lineas = i == 0 && utiles > 0 ? 1 : 0;
+      const char* primera = i == 0 ? datos : nullptr;
+      for (const char* c = datos; (c = static_cast<const char*>(std::memchr(c, '\n', static_cast<std::size_t>(finInicios - c)))); ++c) {
+        if (primera == nullptr) primera = c + 1;
+        ++lineas;
+      }
+      // Chained to the pieces before, counted here where their threads have not counted them yet.
+      const long long previas = i == 0 ? 0 : lineasHastaTrozo(i - 1);
+      const long long hastaEsta = publicar(i, previas + lineas);
+      if (saltar || leidos < 0) continue;
+      // The first piece's first lines give no bar: its places start after them, as every later
+      // piece's do.
+      tagTROZO& trozo = trozos[i];
+      const long long lugar = i == 0 ? 0 : previas - antes;
+      const long long propios = hastaEsta - previas - (i == 0 ? antes : 0);
+      if (lugar < 0 || propios < 0 || static_cast<std::size_t>(lugar + propios) > lugares) {
+        corto = true;
+        continue;
+      }
+      tagBARRA* const destino = barras.data() + lugar;
+      long long numero = previas;
+      std::size_t nBarras = 0;
+      int descartadas = 0;
+      long long lineaFalta = 0;
+      bool fuera = false;  // a bar found no place (the first lines of the file gave one after all)
+      FORMA_BARRAS forma = principio.forma;
+      // The first piece reads the file from its start, as one reader would; the others after the
+      // first bar, whose kind they take.
+      int tipo = i == 0 ? -1 : principio.tipo;
+      tagCONTEXTO_BARRAS contexto;
+      const char* p = primera;
+      for (long long k = 0; k < lineas; ++k) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(finDatos - p)));
+        // A line without its LF in what was read: the file's last, or one too long to be a bar.
+        const char* finLinea = lf != nullptr ? lf : finDatos;
+        const auto largo = static_cast<std::size_t>(finLinea - p);
+        const bool enSuLugar = static_cast<long long>(nBarras) < propios;
+        tagBARRA& b = enSuLugar ? destino[nBarras] : sobrante;
+        switch (LeerUna(std::string_view(p, largo), Larga(largo), finDatos + kRelleno, static_cast<int>(++numero), forma,
+                        tipo, b, texto, contexto)) {
+          case LINEA::BARRA:
+            nBarras += enSuLugar;
+            fuera = fuera || !enSuLugar;
+            break;
+          case LINEA::FALTA:
+            if (descartadas++ == 0) {
+              lineaFalta = numero;
+              trozo.falta = texto;
+            }
+            break;
+          case LINEA::NADA:
+            break;
+        }
+        if (lf == nullptr) break;
+        p = lf + 1;
+      }
+      if (fuera) corto = true;
+      trozo.nLugar = static_cast<std::size_t>(lugar);
+      trozo.nBarras = nBarras;
+      trozo.nDescartadas = descartadas;
+      trozo.nLineaFalta = lineaFalta;
+    }
+  });
+  if (fallo) bError = true;
+  if (fallo || corto) return false;
+  lectura = tagLECTURA_PRECIOS{};
+  lectura.nForma = principio.forma;
+  std::size_t escritas = 0;
+  for (const tagTROZO& t : trozos) {
+    if (t.nLugar != escritas && t.nBarras > 0)
+      std::memmove(barras.data() + escritas, barras.data() + t.nLugar, t.nBarras * sizeof(tagBARRA));
+    escritas += t.nBarras;
+    if (t.nDescartadas > 0 && lectura.nLineasDescartadas == 0)
+      lectura.error.Format("línea %d: %s", static_cast<int>(t.nLineaFalta), static_cast<const char*>(t.falta));
+    lectura.nLineasDescartadas += t.nDescartadas;
+  }
+  barras.resize(escritas);
+  Terminar(barras, lectura, principio.tipo);
+  return true;
+}
+
+// The same with a first pass that counts each thread's lines: the reader of a file whose lines
+// the estimate could not hold. Each thread takes the lines that start in its share of the bytes;
+// the counts place every share's first line number and its bars in the vector; then each thread
+// reads its lines into its place, and the places are closed up.
 
 struct tagPARTE {
   long long desde = 0, hasta = 0;  // its share of the bytes: the lines that start there
@@ -235,44 +498,20 @@ long long InicioDeLinea(int fd, long long desde) {
   }
 }
 
-// Reads a large file with several threads; false when this way cannot serve (the first bar is not
-// in the first 64 KiB, or the file changed between the passes) and the reader must go through the
-// file alone, with bError set when the file could not be read.
-bool LeerEnParalelo(int fd, long long tamano, std::vector<tagBARRA>& barras, tagLECTURA_PRECIOS& lectura, bool& bError) {
-  // The form and kind of the file, from its header and first bar.
-  int tipo = -1;
-  FORMA_BARRAS forma = BARRAS_PRECIOS;
-  {
-    std::vector<tagBARRA> primeras;
-    tagLECTURA_PRECIOS l;
-    CLector lector(primeras, l);
-    std::unique_ptr<char[]> bloque(new char[1 << 16]);
-    const ssize_t n = pread(fd, bloque.get(), 1 << 16, 0);
-    if (n <= 0) return false;
-    Trocear(std::string_view(bloque.get(), static_cast<std::size_t>(n)), lector);
-    if (primeras.empty()) return false;
-    tipo = lector.Tipo();
-    forma = l.nForma;
-  }
-  const unsigned hilos = std::max(2u, std::min(4u, std::thread::hardware_concurrency()));
+// Reads a large file with several threads; false when this way cannot serve (the file changed
+// between the passes) and the reader must go through the file alone, with bError set when the file
+// could not be read.
+bool LeerContando(int fd, long long tamano, const tagPRINCIPIO& principio, std::vector<tagBARRA>& barras,
+                  tagLECTURA_PRECIOS& lectura, bool& bError) {
+  const int tipo = principio.tipo;
+  const FORMA_BARRAS forma = principio.forma;
+  const unsigned hilos = HilosDeLectura();
   std::vector<tagPARTE> partes(hilos);
   for (unsigned k = 0; k < hilos; ++k) {
     partes[k].desde = tamano * k / hilos;
     partes[k].hasta = tamano * (k + 1) / hilos;
   }
-  // Each share on a thread of its own, the first on this one; a share whose thread cannot be
-  // started is read here too.
-  const auto enHilos = [&](auto&& trabajo) {
-    std::vector<std::thread> t;
-    unsigned k = 1;
-    try {
-      for (; k < hilos; ++k) t.emplace_back(trabajo, k);
-    } catch (const std::system_error&) {
-      for (; k < hilos; ++k) trabajo(k);
-    }
-    trabajo(0u);
-    for (std::thread& h : t) h.join();
-  };
+  const auto enHilos = [hilos](auto&& trabajo) { EnHilos(hilos, trabajo); };
   enHilos([&](unsigned k) { partes[k].bError = !ContarLineas(fd, tamano, partes[k]); });
   std::size_t lugares = 0;
   long long linea = 1;
@@ -408,7 +647,11 @@ BOOL LeerFicheroPrecios(const std::string& ruta, std::vector<tagBARRA>& barras, 
   struct stat estado {};
   const long long tamano = fstat(fd, &estado) == 0 ? static_cast<long long>(estado.st_size) : 0;
   bool error = false;
-  if (tamano >= kParaleloDesde && LeerEnParalelo(fd, tamano, barras, lectura, error)) return TRUE;
+  tagPRINCIPIO principio;
+  if (tamano >= kParaleloDesde && LeerPrincipio(fd, principio) &&
+      (LeerPorTrozos(fd, tamano, principio, barras, lectura, error) ||
+       (!error && LeerContando(fd, tamano, principio, barras, lectura, error))))
+    return TRUE;
   if (!error) {
     CLector lector(barras, lectura);
     std::unique_ptr<char[]> muestra(new char[1 << 16]);

@@ -20,6 +20,26 @@ std::vector<long> Fechas(const std::vector<tagBARRA>& barras) {
   return f;
 }
 
+// Reads the file at ruta into `leidas` (whatever it held before) and expects the very bars, the
+// counts, the first fault, the kind and the form that the same text read in memory gives; answers
+// the file's reading.
+tagLECTURA_PRECIOS LeerComoElTexto(const std::string& ruta, const std::string& texto, std::vector<tagBARRA> leidas = {}) {
+  std::vector<tagBARRA> esperadas;
+  tagLECTURA_PRECIOS l1, l2;
+  EXPECT_TRUE(LeerFicheroPrecios(ruta, leidas, l1));
+  LeerTextoPrecios(texto, esperadas, l2);
+  EXPECT_EQ(leidas.size(), esperadas.size());
+  if (leidas.size() == esperadas.size()) {
+    EXPECT_EQ(std::memcmp(leidas.data(), esperadas.data(), leidas.size() * sizeof(tagBARRA)), 0);
+  }
+  EXPECT_EQ(l1.nLineasDescartadas, l2.nLineasDescartadas);
+  EXPECT_EQ(l1.nFueraDeOrden, l2.nFueraDeOrden);
+  EXPECT_EQ(l1.error, l2.error);
+  EXPECT_EQ(l1.bIntradia, l2.bIntradia);
+  EXPECT_EQ(l1.nForma, l2.nForma);
+  return l1;
+}
+
 TEST(LeerTextoPrecios, ReadsTheBarCsvForm) {
   std::vector<tagBARRA> barras;
   tagLECTURA_PRECIOS l;
@@ -211,21 +231,31 @@ TEST(LeerFicheroPrecios, ALargeFileReadBySeveralThreadsReadsAsTheText) {
       if (i % 123457 == 100) fecha = CFuenteMemoria::SumarDias(fecha, -30);  // out of order
     }
     texto += "20991231,,1,2,0,1,1";  // a last line without line end (and a field short)
-    const std::string ruta = d.Write(amplitud ? "b.fd" : "a.fd", texto);
-    std::vector<tagBARRA> leidas(5), esperadas;
-    tagLECTURA_PRECIOS l1, l2;
-    ASSERT_TRUE(LeerFicheroPrecios(ruta, leidas, l1));
-    LeerTextoPrecios(texto, esperadas, l2);
-    ASSERT_EQ(leidas.size(), esperadas.size());
-    EXPECT_EQ(std::memcmp(leidas.data(), esperadas.data(), leidas.size() * sizeof(tagBARRA)), 0);
-    EXPECT_EQ(l1.nLineasDescartadas, l2.nLineasDescartadas);
-    EXPECT_EQ(l1.nFueraDeOrden, l2.nFueraDeOrden);
-    EXPECT_EQ(l1.error, l2.error);
-    EXPECT_EQ(l1.bIntradia, l2.bIntradia);
-    EXPECT_EQ(l1.nForma, l2.nForma);
+    const tagLECTURA_PRECIOS l1 = LeerComoElTexto(d.Write(amplitud ? "b.fd" : "a.fd", texto), texto, std::vector<tagBARRA>(5));
     EXPECT_GT(l1.nLineasDescartadas, 50);
     EXPECT_GT(l1.nFueraDeOrden, 0);
   }
+}
+
+// The threads read a large file into room judged from samples of its lines; a stretch of lines far
+// shorter than the samples (here a million empty lines between them) overflows that room, and the
+// file is read another way, to the same bars and faults as the text in memory.
+TEST(LeerFicheroPrecios, ALargeFileWithMoreLinesThanItsSamplesShowReadsAsTheText) {
+  orv::test::ScratchFolder d;
+  std::string texto = "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n";
+  long fecha = 19000101;
+  const auto barras = [&](std::size_t hasta) {
+    for (int i = 0; texto.size() < hasta; ++i) {
+      texto += std::to_string(fecha) + ",," + std::to_string(100 + i % 7) + ".25,   101.5,99.125,100.5,   " +
+               std::to_string(i % 9000) + ",0\n";
+      if (i % 50000 == 7) texto += "20240230,,1,2,0,1,1,0\n";  // no such date
+      fecha = CFuenteMemoria::SumarDias(fecha, 1);
+    }
+  };
+  barras(9u << 19);
+  texto += std::string(1u << 20, '\n');
+  barras(10u << 20);
+  EXPECT_GT(LeerComoElTexto(d.Write("a.fd", texto), texto).nLineasDescartadas, 1);
 }
 
 tagSIMBOLO Simbolo(const char* codigo, const char* mercado, const char* path = "") {
