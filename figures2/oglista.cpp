@@ -85,8 +85,10 @@ void COGLista::Inicializate() {
 
 void COGLista::OnInitialUpdate() {
   CListaTick* lista = GetLista();
-  // The panel's real-time link delivers to the table.
+  // The panel's real-time link delivers to the table, and the chart's to the panel: registrations
+  // and searches go up to the data-server client, ticks and search answers come down.
   AddLink(m_pTabla, 0);
+  if (m_pAdmGrafico != nullptr) m_pAdmGrafico->AddLink(this, 0);
   const bool diferida = m_pAdmGrafico != nullptr && m_pAdmGrafico->IsDisposicionDiferida();
   if (diferida || (m_pAdmGrafico != nullptr && m_pAdmGrafico->GetEstado() == ESTADO_GRAFICO_CARGANDO))
     lista->SetModoSilencio(1);

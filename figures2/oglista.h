@@ -11,8 +11,9 @@
 // the corner button captures the moves and the release for that sub-window until the release.
 //
 // Live data: the feed object hangs below the panel (AddLink), the panel below its chart and the
-// chart below the data-server client, so that the table's registrations travel up to the client
-// and the ticks of its codes come back down to it.
+// chart below the data-server client, so that the table's registrations and searches travel up to
+// the client and the ticks of its codes and the answers of its searches come back down to it. The
+// links stay until the panel goes: the table's codes are withdrawn through them as it is deleted.
 //
 // Messages of the grid (WM_COMANDO_TABLA, handed over by the chart engine through OnMessageGDI,
 // with the grid's window in lParam): 777 the chart redraws, 888 the pane removes the panel, 1628

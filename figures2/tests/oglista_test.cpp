@@ -70,6 +70,47 @@ TEST_F(PanelTest, AClickOnACellMakesItCurrentThroughTheChart) {
   EXPECT_EQ(lista->GetCurrentRow(), 4);
 }
 
+TEST_F(PanelTest, TheTableInTheNewPanelIsSetUp) {
+  COGLista* panel = CrearTabla();
+  CListaTick* lista = Lista(panel);
+  ASSERT_NE(lista, nullptr);
+  EXPECT_EQ(lista->GetNumberRows(), 5);
+  EXPECT_STREQ(lista->QuickGetText(0, -1), "Código");
+  EXPECT_STREQ(lista->QuickGetText(-1, -1), "Menú");
+}
+
+// A code cell's edit starts from the chart (a double click, or a character after a click on an
+// empty code cell) and what is typed reaches the in-cell editor.
+TEST_F(PanelTest, ACodeCellsEditStartsThroughTheChartAndTypedCharactersReachIt) {
+  struct Caso {
+    const char* como;
+    bool doble;
+    long fila;
+    const char* texto;
+  };
+  for (const Caso& c : {Caso{"double click", true, 1, "TEF"}, Caso{"character on an empty cell", false, 0, "SAN"}}) {
+    SCOPED_TRACE(c.como);
+    CListaTick* lista = Lista(CrearTabla());
+    ASSERT_NE(lista, nullptr);
+    const CPoint p = PuntoCelda(lista, 0, c.fila);
+    if (c.doble) {
+      DobleClic(p);
+      ASSERT_TRUE(lista->IsEditing());
+      orv::input::Type(c.texto);
+    } else {
+      Pulsar(p);
+      ASSERT_FALSE(lista->IsEditing());
+      orv::input::Type(c.texto);
+      ASSERT_TRUE(lista->IsEditing());
+    }
+    EXPECT_EQ(lista->GetEditCol(), 0);
+    EXPECT_EQ(lista->GetEditRow(), c.fila);
+    CString texto;
+    lista->GetEditCtrl()->GetWindowText(texto);
+    EXPECT_EQ(texto, c.texto);
+  }
+}
+
 TEST_F(PanelTest, ThePressesOnTheHeadingsAreCapturedUntilTheRelease) {
   COGLista* panel = CrearTabla();
   CListaTick* lista = Lista(panel);
@@ -200,7 +241,11 @@ public:
   void OnTicks(CArrayTick& ticks) override {
     for (INT_PTR i = 0; i < ticks.GetSize(); ++i) recibidos.emplace_back(ticks[i].Simbolo.GetString());
   }
+  void OnSimboloEncontradoAck(long lBusqueda, const char* pszCodigo, const char*, const char*, int) override {
+    respuestas.emplace_back(std::to_string(lBusqueda) + " " + pszCodigo);
+  }
   std::vector<std::string> recibidos;
+  std::vector<std::string> respuestas;
 };
 
 TEST_F(PanelTest, RegistrationsOfTheTableTravelUpToTheClientAndTheTicksComeBack) {
@@ -208,6 +253,7 @@ TEST_F(PanelTest, RegistrationsOfTheTableTravelUpToTheClientAndTheTicksComeBack)
   cliente.AddLink(motor, 0);
   COGLista* panel = CrearTabla();
   ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->GetObjetoEnlazado(), motor) << "the panel hangs below its chart";
   CSondaTicks sonda;
   panel->AddLink(&sonda, 0);
   CArrayExSin<st_registrar_simbolo> registros;
@@ -226,7 +272,10 @@ TEST_F(PanelTest, RegistrationsOfTheTableTravelUpToTheClientAndTheTicksComeBack)
   t.Campo = 1;
   ticks.Add(t);
   cliente.OnTicks(ticks);
-  EXPECT_EQ(sonda.recibidos, std::vector<std::string>{"010001SAN"});
+  EXPECT_EQ(sonda.recibidos, std::vector<std::string>{"010001SAN"}) << "once, through the links";
+  // A search answer comes down the same way.
+  cliente.OnSimboloEncontradoAck(7, "010001SAN", "Banco Santander", "V", 2);
+  EXPECT_EQ(sonda.respuestas, std::vector<std::string>{"7 010001SAN"});
   panel->DelLink(&sonda, 0);
   cliente.DelLink(motor, 0);
 }

@@ -348,7 +348,9 @@ public:
   // A batch of ticks from the data-server client: first to the sources (the data-source manager
   // linked below the engine), so that the series hold the new prices, then to every object of the
   // panes through its tick hook (alerts of its lines, the new-tick sound). An object removed while
-  // the batch goes round gets no more of it.
+  // the batch goes round gets no more of it; an object linked below the chart (a panel whose table
+  // registers codes, and takes the search answers through the link) has its ticks through the
+  // link only.
   void OnTicks(CArrayTick& ticks) override;
   // The chart is open (its records loaded, a template applied, an object pasted): every object of
   // the panes registers the alerts its switches ask for (OnSetAlertas, which an object does once).
@@ -670,6 +672,8 @@ protected:
   // ==== end of the block =====================================================================
 
 protected:
+  // The objects that host a window the chart paints (the panels of the registry's roles).
+  static bool EsPanel(CObjetoGrafico* pObjeto);
   // Draws a pane into its image: everything, or only the columns of [xDesde, xHasta).
   void DibujarVentana(CVentanaGrafico* pVentana, int xDesde = INT_MIN, int xHasta = INT_MAX);
   void DibujarCaption(CDC* pDC, CVentanaGrafico* pVentana);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "chartbase/tiposobjeto.h"
 #include "chartengine/admgrafico.h"
 #include "chartengine/copiaimagen.h"
 #include "ui/dc.h"
@@ -75,6 +76,13 @@ BOOL CAdministradorGrafico::ActualizarEscalas(CVentanaGrafico* pVentana) {
   return movida;
 }
 
+bool CAdministradorGrafico::EsPanel(CObjetoGrafico* pObjeto) {
+  switch (pObjeto->GetTipoObject()) {
+    case OG_LISTA: case OG_TICKER: case OG_EXPLORER: case OG_OPTIMIZER: return true;
+    default: return false;
+  }
+}
+
 void CAdministradorGrafico::DibujarVentana(CVentanaGrafico* v, int xDesde, int xHasta) {
   CDC* dc = v->GetDCImagen();
   const bool entera = xDesde == INT_MIN && xHasta == INT_MAX;
@@ -119,6 +127,18 @@ void CAdministradorGrafico::DibujarVentana(CVentanaGrafico* v, int xDesde, int x
     dc->SelectObject(anterior);
     v->GetEscala()->SetColorTexto(m_Entorno.TextoEscala);
     v->GetEscala()->DibujarEtiquetas(dc, e);
+    // A panel (a table, a ticker, an explorer, an optimizer) that reaches over the scale's strip
+    // covers it there too.
+    for (CObjetoGrafico* o : v->GetObjetos()) {
+      CRect r, sobre;
+      if (!EsPanel(o) || !o->IsVisible()) continue;
+      o->GetRect(&r);
+      if (!sobre.IntersectRect(&r, &e)) continue;
+      const int nivel = dc->SaveDC();
+      dc->IntersectClipRect(&sobre);
+      o->Pintar(dc, static_cast<int>(m_Eje.GetPrimeraBarra()), static_cast<int>(m_Eje.GetUltimaBarra()));
+      dc->RestoreDC(nivel);
+    }
     DibujarCaption(dc, v);
   }
   dc->SelectObject(fuenteAnterior);

@@ -21,7 +21,8 @@ void CAdministradorGrafico::OnTicks(CArrayTick& ticks) {
       const auto& enVentana = v->GetObjetos();
       return std::find(enVentana.begin(), enVentana.end(), o) != enVentana.end();
     });
-    if (sigue) o->OnTicks(ticks);
+    // An object linked below the chart (a quote table's panel) had its share through the link.
+    if (sigue && o->GetObjetoEnlazado() != this) o->OnTicks(ticks);
   }
 }
 
