@@ -257,6 +257,13 @@ public:
   // fade pass calls it too, so nothing waits longer than a second.
   void RepintarPendientes();
 
+  // ---- a column grows to show a value wider than it ---------------------------------------------------
+  // The default widths were chosen for narrower type than the screen fonts here: a right-aligned
+  // value cut on the left reads as another number (10404.04 as 404.04). A column therefore widens,
+  // never narrows, to the widest text shown in it; only a text longer than any seen in the column
+  // is measured. Answers 1 when the column widened (the caller repaints).
+  int AnchoParaTexto(int nCol, const CString& strTexto, const LOGFONT& lf);
+
   DECLARE_MESSAGE_MAP()
 
 protected:
@@ -373,4 +380,6 @@ protected:
   std::vector<unsigned long long> m_aCeldasCambiadas;
   bool m_bOrdenInicialAlFinal = false;
   bool m_bRepintarTodo = false;
+  // The longest text (in characters) each column has been measured for.
+  std::vector<int> m_aLargoColumna;
 };

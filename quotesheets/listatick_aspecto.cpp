@@ -331,6 +331,23 @@ void CListaTick::SetFuenteGrid(LOGFONT lf) {
   RedrawAll();
 }
 
+int CListaTick::AnchoParaTexto(int nCol, const CString& strTexto, const LOGFONT& lf) {
+  if (nCol < 0 || nCol >= GetNumberCols()) return 0;
+  const auto c = static_cast<std::size_t>(nCol);
+  if (m_aLargoColumna.size() <= c) m_aLargoColumna.resize(c + 1, 0);
+  const int nLargo = strTexto.GetLength();
+  if (nLargo <= m_aLargoColumna[c]) return 0;
+  m_aLargoColumna[c] = nLargo;
+  const int nNecesario = Medidor(this, lf).Medir(strTexto).cx + 5;
+  if (GetColWidth(nCol) >= nNecesario) return 0;
+  // The caller repaints when it may (not while a code cell is edited, once a batch).
+  const BOOL bActualizar = IsUpdateEnabled();
+  EnableUpdate(FALSE);
+  SetColWidth(nCol, nNecesario);
+  EnableUpdate(bActualizar);
+  return 1;
+}
+
 int CListaTick::CodigoColumna(int nCol) {
   const int n = static_cast<int>(m_aMapaColumnas.GetSize());
   for (int i = 0; i < n; ++i)

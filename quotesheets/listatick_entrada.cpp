@@ -194,8 +194,11 @@ bool CListaTick::GuardarEnFila(long nFila, const st_valor_comunic& valor) {
   if (!celda->nPendiente) return false;
   celda->valor = valor;
   celda->nPendiente = 0;
-  QuickSetText(0, nFila, orv::tablas::CodigoDe(valor).Mid(6));
-  RedrawCell(0, nFila);
+  const CString strCodigo = orv::tablas::CodigoDe(valor).Mid(6);
+  QuickSetText(0, nFila, strCodigo);
+  if (!AnchoParaTexto(0, strCodigo, m_lfResaltado)) RedrawCell(0, nFila);
+  else if (EditandoCodigo()) m_bRepintarTodo = true;  // after the edit
+  else RedrawAll();
   return true;
 }
 

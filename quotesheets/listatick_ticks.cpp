@@ -161,6 +161,7 @@ int CListaTick::OnNuevoTick(int nCol, long nFila, CString strValor) {
   if (pCelda->GetFontId() != nFuente) pCelda->SetFont(m_lfResaltado);
   ColorearTick(*pCelda, Direccion(strValor.GetString(), pszViejo, true), kFondoIgual);
   pCelda->SetText(strValor.GetString());
+  const bool bAncho = AnchoParaTexto(nCol, strValor, m_lfResaltado) != 0;
 
   // The row's mark for the fade and the bold code cell.
   CUGCell* pCodigo = GetStoredCell(0, nFila);
@@ -183,6 +184,7 @@ int CListaTick::OnNuevoTick(int nCol, long nFila, CString strValor) {
   // The real-time sort, on every tick of the sort column once every expected row ticked.
   if (m_nTodasFilasConTick && m_nOrdenTiempoReal && nCol == m_nColumnaOrden) m_bReordenarAlFinal = true;
 
+  if (bAncho) m_bRepintarTodo = true;
   if (m_bEnLote) {
     NotarCelda(nCol, nFila);
     if (bFuenteCodigo) NotarCelda(0, nFila);
@@ -190,7 +192,8 @@ int CListaTick::OnNuevoTick(int nCol, long nFila, CString strValor) {
   }
   // A tick on its own: sorts at once (unless a code cell is being edited) and repaints.
   if (!EditandoCodigo()) nResultado = ReordenarPendiente();
-  if (nResultado) {
+  if (nResultado || (bAncho && !EditandoCodigo())) {
+    m_bRepintarTodo = false;
     RedrawAll();
   } else {
     NotarCelda(nCol, nFila);

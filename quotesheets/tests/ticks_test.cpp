@@ -373,3 +373,22 @@ TEST_F(VistaTest, RefrescarLaysTheColumnsOutAfterTheirNames) {
 }
 
 }  // namespace
+
+// A right-aligned value cut on the left reads as another number (10404.04 as 404.04): a column
+// widens to a ticked text wider than it, and never narrows again; a code too wide for the code
+// column widens it too.
+TEST_F(VistaTest, AColumnWidensToAValueWiderThanItAndNeverNarrows) {
+  Preparar(kColumnas, kCodigos);
+  lista_->SetColWidth(2, 30);
+  lista_->OnNuevoTick(2, 0, "1");
+  EXPECT_EQ(lista_->GetColWidth(2), 30);
+  lista_->InicioLote();
+  lista_->OnNuevoTick(2, 0, "10404.04");
+  lista_->FinLote();
+  const int ancho = lista_->GetColWidth(2);
+  EXPECT_GT(ancho, 30);
+  lista_->OnNuevoTick(2, 0, "9.5");
+  EXPECT_EQ(lista_->GetColWidth(2), ancho);
+  lista_->OnNuevoTick(2, 1, "10404.05");  // as long as the longest seen: not measured again
+  EXPECT_EQ(lista_->GetColWidth(2), ancho);
+}
