@@ -33,6 +33,7 @@
 #include "base/geometry.h"
 #include "base/types.h"
 #include "chartbase/registrosgrafico.h"
+#include "quotesheets/mensajestabla.h"
 #include "ui/oledrag.h"
 #include "ui/view.h"
 
@@ -70,7 +71,6 @@ inline constexpr UINT WM_HOJA_CERRANDO = 0x601;
 inline constexpr UINT WM_HOJA_TAMANO_MARCO = 0x602;
 inline constexpr UINT WM_HOJA_ACTIVAR_MARCO = 0x603;
 inline constexpr UINT WM_COMANDO_GDI = 0x720;
-inline constexpr UINT WM_COMANDO_TABLA = 0x721;
 inline constexpr UINT WM_CTRL_GDI = 0x722;
 
 // The engine as a sheet sees it.

@@ -27,6 +27,7 @@
 #include "base/variant.h"
 #include "grid/gridkit.h"
 #include "grid/ugcelltype.h"
+#include "quotesheets/mensajestabla.h"
 #include "quotesheets/valorcomunic.h"
 
 #include <vector>
@@ -35,9 +36,6 @@ class CAdmGraficoAbstract;
 class CMacroTabla;
 class CTablaConTicks;
 struct st_Index;
-
-// The table's request to its parent window; wParam is one of the codes below.
-inline constexpr UINT WM_COMANDO_TABLA = 0x721;
 
 // The grid's messages to itself.
 inline constexpr UINT WM_TABLA_GENERAR_COLUMNAS = 0x7E8;  // rebuild the field-to-column map

@@ -1,0 +1,8 @@
+// The message a quote table sends its parent window (the chart view, which hands it to the table's
+// panel): WM_COMANDO_TABLA with a request code in wParam (listatick.h lists them) and the grid's
+// window in lParam. Header only, for the windows that receive it.
+#pragma once
+
+#include "base/types.h"
+
+inline constexpr UINT WM_COMANDO_TABLA = 0x721;
