@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace orv::app {
 namespace {
 
@@ -16,6 +18,9 @@ struct Caso {
   EstadoTitulo estado;
   const char* esperado;  // null: the title stays
 };
+
+// A case prints as its name: the test's name must not carry the bytes (and addresses) of the record.
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nombre; }
 
 class Tabla : public ::testing::TestWithParam<Caso> {};
 
