@@ -133,8 +133,17 @@ private:
     layout.endLayout();
     out.runs = line.glyphRuns();
     out.baseline = line.ascent();
-    out.width = Advance(fm, text);
+    // The line already holds the advance QFontMetrics would measure again, when the device has
+    // the resolution that fonts without a device take.
+    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 0;
+    out.width = dpi == DefaultDpi() ? qRound(line.horizontalAdvance()) : Advance(fm, text);
     return out;
+  }
+
+  // The resolution of an image made without one: that of fonts measured without a device.
+  static int DefaultDpi() {
+    static const int dpi = QImage(1, 1, QImage::Format_RGB32).logicalDpiY();
+    return dpi;
   }
 
   std::unordered_map<Key, Shaped, KeyHash> m_now, m_before;
