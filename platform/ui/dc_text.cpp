@@ -494,8 +494,10 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
 
   Surface* s = d.Target();
   if (s == nullptr) return 0;
-  const QString recorded = ToQ(text, count);
-  d.Record("DrawText", {rect->left, rect->top, rect->right, rect->bottom, static_cast<int>(format)}, &recorded);
+  if (d.recorder != nullptr) {
+    const QString recorded = ToQ(text, count);
+    d.Record("DrawText", {rect->left, rect->top, rect->right, rect->bottom, static_cast<int>(format)}, &recorded);
+  }
   const QRect box = d.DevRect(rect->left, rect->top, rect->right, rect->bottom);
   int top = box.top();
   if (single && (format & DT_VCENTER))
@@ -505,10 +507,16 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
   {
     std::lock_guard lock(*s);
     if (s->Image().isNull()) return 0;
-    QRegion clip = d.Drawable(*s);
-    if (!(format & DT_NOCLIP)) clip &= box;
     QPainter painter(&s->Image());
-    painter.setClipRegion(clip);
+    // A rectangular drawable area (the common case) clips without building a region.
+    QRect area;
+    if (d.DrawableRect(*s, area)) {
+      painter.setClipRect((format & DT_NOCLIP) ? area : area & box);
+    } else {
+      QRegion clip = d.Drawable(*s);
+      if (!(format & DT_NOCLIP)) clip &= box;
+      painter.setClipRegion(clip);
+    }
     painter.setFont(font);
     QRgb fg = d.Colour(d.st.text), bk = d.Colour(d.st.bk);
     if (s->Monochrome()) {
