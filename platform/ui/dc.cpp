@@ -811,10 +811,29 @@ void CDC::FillSolidRect(const RECT* rect, COLORREF colour) {
   if (rect == nullptr || !m_impl->live) return;
   // As in the system, the background colour stays set to the fill colour.
   m_impl->st.bk = colour;
-  m_impl->Record("FillSolidRect", {rect->left, rect->top, rect->right, rect->bottom});
+  DcImpl& d = *m_impl;
+  d.Record("FillSolidRect", {rect->left, rect->top, rect->right, rect->bottom});
+  const QRect target = d.DevRect(rect->left, rect->top, rect->right, rect->bottom);
+  if (Surface* s = d.Target()) {
+    // Over a rectangular drawable area (the common case: a cell's background) the colour goes
+    // straight into the scanlines, as the region path below would put it.
+    std::lock_guard lock(*s);
+    QImage& img = s->Image();
+    QRect area;
+    if (!img.isNull() && d.DrawableRect(*s, area)) {
+      const QRect r = target & area;
+      if (r.isEmpty()) return;
+      const QRgb c = s->Monochrome() ? raster::ToMono(d.Colour(colour)) : (d.Colour(colour) | 0xFF000000u);
+      for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        std::fill(line + r.left(), line + r.right() + 1, c);
+      }
+      return;
+    }
+  }
   BrushData solid;
   solid.colour = colour;
-  m_impl->PatBltRegion(QRegion(m_impl->DevRect(rect->left, rect->top, rect->right, rect->bottom)), PATCOPY, &solid);
+  d.PatBltRegion(QRegion(target), PATCOPY, &solid);
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) {

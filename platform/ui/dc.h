@@ -220,6 +220,24 @@ private:
   std::vector<DrawOp> m_ops;
 };
 
+// Short single-line texts (a grid cell, a label) are shaped once and kept, keyed by the font and
+// the text, so that drawing the same text again only places its glyphs; the pixels are the same
+// as when the text is shaped on every call. Each thread keeps its own cache of at most
+// 2 * kCapacity texts: when the newest kCapacity are all taken, the older half is dropped.
+namespace textcache {
+inline constexpr std::size_t kCapacity = 1024;
+// The longest text that is kept, in UTF-16 units; longer texts are shaped every time.
+inline constexpr int kLongestText = 64;
+// Switches the calling thread's cache on or off (on at start); switching off empties it.
+void SetEnabled(bool on);
+bool Enabled();
+// How many texts the calling thread's cache holds, and how many draws it has served since
+// the last Clear().
+std::size_t Size();
+std::size_t Hits();
+void Clear();
+}  // namespace textcache
+
 }  // namespace orv
 
 class CDC : public CObject {

@@ -3,11 +3,14 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "ui/dc.h"
 #include "ui/dc_impl.h"
@@ -54,6 +57,115 @@ void PaintLine(QPainter& painter, const QFontMetrics& fm, QPoint at, const QStri
     x += Advance(fm, parts[i]);
     if (i + 1 < parts.size() && tab > 0) x = (x / tab + 1) * tab;
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shaped texts kept between draws.
+//
+// Shaping (finding the glyphs of a text and their advances) costs far more than placing the
+// glyphs. A grid repaints the same short texts again and again, so a single-line text is shaped
+// once per font and device resolution, and later draws place the kept glyph runs. The runs are
+// laid out exactly as QPainter::drawText lays them (same font as the painter resolves it, left to
+// right, no wrapping) and are drawn at the same fixed-point positions, so the pixels are the same.
+
+struct Shaped {
+  QList<QGlyphRun> runs;
+  qreal baseline = 0;  // the runs' baseline y (the line's ascent)
+  int width = 0;       // the advance width, as QFontMetrics measures it without a device
+};
+
+class ShapeCache {
+public:
+  bool enabled = true;
+  std::size_t hits = 0;
+
+  // `font` is the DC's font (the key); `painter` is active on the target with that font set.
+  const Shaped* Get(const QFont& font, const QFontMetrics& fm, const QPainter& painter, const QString& text) {
+    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 0;
+    Key key{font, dpi, text};
+    if (auto it = m_now.find(key); it != m_now.end()) {
+      ++hits;
+      return &it->second;
+    }
+    Shaped shaped;
+    if (auto old = m_before.find(key); old != m_before.end()) {
+      ++hits;
+      shaped = std::move(old->second);
+      m_before.erase(old);
+    } else {
+      shaped = Shape(fm, painter, text);
+    }
+    if (m_now.size() >= orv::textcache::kCapacity) {
+      m_before = std::move(m_now);
+      m_now.clear();
+    }
+    return &m_now.emplace(std::move(key), std::move(shaped)).first->second;
+  }
+
+  std::size_t Size() const { return m_now.size() + m_before.size(); }
+  void Clear() {
+    m_now.clear();
+    m_before.clear();
+    hits = 0;
+  }
+
+private:
+  struct Key {
+    QFont font;
+    int dpi;
+    QString text;
+    bool operator==(const Key& o) const { return dpi == o.dpi && text == o.text && font == o.font; }
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const { return qHash(k.text, qHash(k.font, static_cast<size_t>(k.dpi))); }
+  };
+
+  static Shaped Shape(const QFontMetrics& fm, const QPainter& painter, const QString& text) {
+    Shaped out;
+    QTextLayout layout(text, painter.font(), painter.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(painter.layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    out.runs = line.glyphRuns();
+    out.baseline = line.ascent();
+    // The line already holds the advance QFontMetrics would measure again, when the device has
+    // the resolution that fonts without a device take.
+    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 0;
+    out.width = dpi == DefaultDpi() ? qRound(line.horizontalAdvance()) : Advance(fm, text);
+    return out;
+  }
+
+  // The resolution of an image made without one: that of fonts measured without a device.
+  static int DefaultDpi() {
+    static const int dpi = QImage(1, 1, QImage::Format_RGB32).logicalDpiY();
+    return dpi;
+  }
+
+  std::unordered_map<Key, Shaped, KeyHash> m_now, m_before;
+};
+
+ShapeCache& Cache() {
+  thread_local ShapeCache cache;
+  return cache;
+}
+
+// Whether a line may be drawn from the cache: short, without tabs (PaintLine places the pieces
+// itself), not rotated, and in a font that Qt draws without decorations or aliasing tricks.
+bool Cacheable(const QFont& font, const QString& line, bool monochrome) {
+  return Cache().enabled && !line.isEmpty() && line.size() <= orv::textcache::kLongestText &&
+         !line.contains(QLatin1Char('\t')) && !monochrome && !font.underline() && !font.strikeOut() &&
+         !font.overline();
+}
+
+// Draws shaped text with its baseline starting at `at`.
+void PaintShaped(QPainter& painter, QPoint at, const Shaped& shaped) {
+  const QPointF origin(at.x(), at.y() - shaped.baseline);
+  for (const QGlyphRun& run : shaped.runs) painter.drawGlyphRun(origin, run);
 }
 
 struct Line {
@@ -222,6 +334,8 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const RECT* rect, LPCTSTR text,
           painter.drawText(QPoint(cx, baseline), QString(str[i]));
           cx += dx[i];
         }
+      } else if (angle == 0.0 && Cacheable(font, str, s->Monochrome())) {
+        PaintShaped(painter, QPoint(left, baseline), *Cache().Get(font, fm, painter, str));
       } else {
         painter.drawText(QPoint(left, baseline), str);
       }
@@ -380,8 +494,10 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
 
   Surface* s = d.Target();
   if (s == nullptr) return 0;
-  const QString recorded = ToQ(text, count);
-  d.Record("DrawText", {rect->left, rect->top, rect->right, rect->bottom, static_cast<int>(format)}, &recorded);
+  if (d.recorder != nullptr) {
+    const QString recorded = ToQ(text, count);
+    d.Record("DrawText", {rect->left, rect->top, rect->right, rect->bottom, static_cast<int>(format)}, &recorded);
+  }
   const QRect box = d.DevRect(rect->left, rect->top, rect->right, rect->bottom);
   int top = box.top();
   if (single && (format & DT_VCENTER))
@@ -391,10 +507,16 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
   {
     std::lock_guard lock(*s);
     if (s->Image().isNull()) return 0;
-    QRegion clip = d.Drawable(*s);
-    if (!(format & DT_NOCLIP)) clip &= box;
     QPainter painter(&s->Image());
-    painter.setClipRegion(clip);
+    // A rectangular drawable area (the common case) clips without building a region.
+    QRect area;
+    if (d.DrawableRect(*s, area)) {
+      painter.setClipRect((format & DT_NOCLIP) ? area : area & box);
+    } else {
+      QRegion clip = d.Drawable(*s);
+      if (!(format & DT_NOCLIP)) clip &= box;
+      painter.setClipRegion(clip);
+    }
     painter.setFont(font);
     QRgb fg = d.Colour(d.st.text), bk = d.Colour(d.st.bk);
     if (s->Monochrome()) {
@@ -404,14 +526,18 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
     painter.setPen(QColor::fromRgb(fg));
     int y = top;
     for (const Line& l : lines) {
-      const int w = LineWidth(fm, l.text, tab);
+      const Shaped* shaped = Cacheable(font, l.text, s->Monochrome()) ? Cache().Get(font, fm, painter, l.text) : nullptr;
+      const int w = shaped ? shaped->width : LineWidth(fm, l.text, tab);
       int x = box.left();
       if (format & DT_CENTER)
         x = box.left() + (box.width() - w) / 2;
       else if (format & DT_RIGHT)
         x = box.right() + 1 - w;
       if (d.st.bkMode == OPAQUE && w > 0) painter.fillRect(QRect(x, y, w, lineHeight), QColor::fromRgb(bk));
-      PaintLine(painter, fm, QPoint(x, y), l.text, tab);
+      if (shaped)
+        PaintShaped(painter, QPoint(x, y + fm.ascent()), *shaped);
+      else
+        PaintLine(painter, fm, QPoint(x, y), l.text, tab);
       if (l.underline >= 0 && l.underline < l.text.size() && !(format & DT_HIDEPREFIX)) {
         const int ux0 = x + LineWidth(fm, l.text.left(l.underline), tab);
         const int ux1 = x + LineWidth(fm, l.text.left(l.underline + 1), tab);
@@ -423,3 +549,16 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
   if (single && (format & (DT_VCENTER | DT_BOTTOM))) return top - box.top() + total;
   return total;
 }
+
+namespace orv::textcache {
+
+void SetEnabled(bool on) {
+  Cache().enabled = on;
+  if (!on) Cache().Clear();
+}
+bool Enabled() { return Cache().enabled; }
+std::size_t Size() { return Cache().Size(); }
+std::size_t Hits() { return Cache().hits; }
+void Clear() { Cache().Clear(); }
+
+}  // namespace orv::textcache

@@ -1,4 +1,5 @@
-// Text: extents agree with the drawn pixels, alignment, the current position, DrawText layout.
+// Text: extents agree with the drawn pixels, alignment, the current position, DrawText layout,
+// and the cache of shaped texts (same pixels, bounded, never stale).
 #include "gdi_fixture.h"
 
 namespace {
@@ -175,6 +176,106 @@ TEST_F(TextTest, PrefixesAreRemovedUnlessNoPrefix) {
   dc_.DrawText("A&&B", &c, DT_CALCRECT | DT_SINGLELINE);
   dc_.DrawText("A&B", &d, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
   EXPECT_EQ(c, d);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The cache of shaped texts
+
+class ShapeCacheTest : public GdiTest {
+protected:
+  void TearDown() override { orv::textcache::SetEnabled(true); }
+
+  struct Font {
+    int height, weight;
+    BYTE italic;
+    const char* face;
+  };
+  // Draws every text of `texts` with every font of `fonts`, the way a grid cell and a label draw
+  // them, into a fresh surface.
+  static QImage Draw(const std::vector<Font>& fonts, const std::vector<const char*>& texts) {
+    orv::Surface surface(420, 40 * static_cast<int>(fonts.size() * texts.size()), kWhite);
+    CDC dc;
+    dc.Attach(&surface);
+    int y = 0;
+    for (const Font& f : fonts) {
+      CFont font;
+      font.CreateFont(f.height, 0, 0, 0, f.weight, f.italic, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, 0, f.face);
+      CFont* old = dc.SelectObject(&font);
+      for (const char* text : texts) {
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(RGB(0, 0, 128));
+        CRect left(2, y, 130, y + 17), right(132, y, 260, y + 17), centre(262, y, 418, y + 17);
+        dc.DrawText(text, -1, &left, DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
+        dc.DrawText(text, -1, &right, DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER | DT_RIGHT);
+        dc.DrawText(text, -1, &centre, DT_SINGLELINE | DT_NOPREFIX | DT_BOTTOM | DT_CENTER);
+        dc.SetBkMode(OPAQUE);
+        dc.SetBkColor(RGB(200, 255, 200));
+        dc.SetTextAlign(TA_RIGHT | TA_BASELINE);
+        dc.TextOut(200, y + 34, text);
+        dc.SetTextAlign(TA_LEFT | TA_TOP);
+        dc.TextOut(210, y + 20, text);
+        y += 40;
+      }
+      dc.SelectObject(old);
+    }
+    return surface.Snapshot();
+  }
+  // The same drawing shaped on every call, and from the cache (drawn twice, so the second
+  // drawing is served from it); both must give the reference pixels.
+  static void ExpectSamePixels(const std::vector<Font>& fonts, const std::vector<const char*>& texts) {
+    orv::textcache::SetEnabled(false);
+    const QImage reference = Draw(fonts, texts);
+    orv::textcache::SetEnabled(true);
+    EXPECT_TRUE(Draw(fonts, texts) == reference) << "first drawing, texts shaped into the cache";
+    const std::size_t hits = orv::textcache::Hits();
+    EXPECT_TRUE(Draw(fonts, texts) == reference) << "second drawing, texts served from the cache";
+    EXPECT_GT(orv::textcache::Hits(), hits);
+  }
+};
+
+TEST_F(ShapeCacheTest, CachedTextsDrawTheSamePixels) {
+  ExpectSamePixels({{-11, FW_NORMAL, 0, "Arial"}, {-11, FW_BOLD, 0, "Arial"}, {-16, FW_NORMAL, 1, "Times New Roman"},
+                    {-13, FW_NORMAL, 0, "Courier New"}},
+                   {"SAN", "10,50", "-3,25%", "09:30:02", "Telef\xC3\xB3nica", "1.234.567", "AVA Wij", "x", " 5", "Menos ", "  "});
+}
+
+TEST_F(ShapeCacheTest, ChangedFontOrTextIsNotServedStale) {
+  // One place, one text, then a font that differs in one property, then another text: each
+  // drawing equals the one made without the cache.
+  const std::vector<const char*> first = {"9,80"}, second = {"10,50"};
+  const Font normal{-11, FW_NORMAL, 0, "Arial"}, bold{-11, FW_BOLD, 0, "Arial"}, taller{-12, FW_NORMAL, 0, "Arial"},
+      italic{-11, FW_NORMAL, 1, "Arial"};
+  for (const auto& [font, texts] : std::vector<std::pair<Font, std::vector<const char*>>>{
+           {normal, first}, {bold, first}, {taller, first}, {italic, first}, {normal, second}, {bold, second}}) {
+    orv::textcache::SetEnabled(false);
+    const QImage reference = Draw({font}, texts);
+    orv::textcache::SetEnabled(true);
+    EXPECT_TRUE(Draw({font}, texts) == reference) << texts[0] << " " << font.height << " " << font.weight;
+  }
+}
+
+TEST_F(ShapeCacheTest, HoldsABoundedNumberOfTexts) {
+  orv::textcache::Clear();
+  orv::Surface surface(100, 20, kWhite);
+  CDC dc;
+  dc.Attach(&surface);
+  CRect r(0, 0, 100, 20);
+  for (std::size_t i = 0; i < 3 * orv::textcache::kCapacity + 7; ++i) {
+    CString text;
+    text.Format("%zu", i);
+    dc.DrawText(text, &r, DT_SINGLELINE);
+    EXPECT_LE(orv::textcache::Size(), 2 * orv::textcache::kCapacity);
+  }
+  EXPECT_GE(orv::textcache::Size(), orv::textcache::kCapacity);
+  // A text longer than the longest kept is drawn without being kept.
+  const std::size_t before = orv::textcache::Size();
+  dc.DrawText(CString('x', orv::textcache::kLongestText + 1), &r, DT_SINGLELINE);
+  EXPECT_EQ(orv::textcache::Size(), before);
+  // Switching the cache off empties it.
+  orv::textcache::SetEnabled(false);
+  EXPECT_EQ(orv::textcache::Size(), 0u);
+  dc.DrawText("123", &r, DT_SINGLELINE);
+  EXPECT_EQ(orv::textcache::Size(), 0u);
 }
 
 }  // namespace
