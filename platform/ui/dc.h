@@ -220,10 +220,10 @@ private:
   std::vector<DrawOp> m_ops;
 };
 
-// Short single-line texts (a grid cell, a label) are shaped once and kept, keyed by the font and
-// the text, so that drawing the same text again only places its glyphs; the pixels are the same
-// as when the text is shaped on every call. Each thread keeps its own cache of at most
-// 2 * kCapacity texts: when the newest kCapacity are all taken, the older half is dropped.
+// Short single-line texts (a grid cell, a label) drawn more than once are kept shaped, keyed by
+// the font and the text, so that drawing the same text again only places its glyphs; the pixels
+// are the same as when the text is shaped on every call. Each thread keeps its own cache of at
+// most 2 * kCapacity texts: when the newest kCapacity are all taken, the older half is dropped.
 namespace textcache {
 inline constexpr std::size_t kCapacity = 1024;
 // The longest text that is kept, in UTF-16 units; longer texts are shaped every time.

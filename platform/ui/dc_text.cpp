@@ -63,15 +63,18 @@ void PaintLine(QPainter& painter, const QFontMetrics& fm, QPoint at, const QStri
 // Shaped texts kept between draws.
 //
 // Shaping (finding the glyphs of a text and their advances) costs far more than placing the
-// glyphs. A grid repaints the same short texts again and again, so a single-line text is shaped
-// once per font and device resolution, and later draws place the kept glyph runs. The runs are
-// laid out exactly as QPainter::drawText lays them (same font as the painter resolves it, left to
-// right, no wrapping) and are drawn at the same fixed-point positions, so the pixels are the same.
+// glyphs. A grid repaints the same short texts again and again, so a single-line text seen for
+// the second time in a font and device resolution is laid out once more into glyph runs that are
+// kept, and later draws only place them. A text seen once (a new quote) is drawn as before and
+// only its width is kept: laying it out costs more than drawing it. The runs are laid out as
+// QPainter::drawText lays them (the font as the painter resolves it, left to right, no wrapping)
+// and drawn at the same fixed-point positions, so the pixels are the same.
 
 struct Shaped {
+  int width = 0;        // the advance width, as QFontMetrics measures it without a device
+  bool laidOut = false;  // the runs below are ready
   QList<QGlyphRun> runs;
   qreal baseline = 0;  // the runs' baseline y (the line's ascent)
-  int width = 0;       // the advance width, as QFontMetrics measures it without a device
 };
 
 class ShapeCache {
@@ -83,23 +86,23 @@ public:
   const Shaped* Get(const QFont& font, const QFontMetrics& fm, const QPainter& painter, const QString& text) {
     const int dpi = painter.device() ? painter.device()->logicalDpiY() : 0;
     Key key{font, dpi, text};
+    Shaped* found = nullptr;
     if (auto it = m_now.find(key); it != m_now.end()) {
-      ++hits;
-      return &it->second;
-    }
-    Shaped shaped;
-    if (auto old = m_before.find(key); old != m_before.end()) {
-      ++hits;
-      shaped = std::move(old->second);
-      m_before.erase(old);
+      found = &it->second;
     } else {
-      shaped = Shape(fm, painter, text);
+      Shaped entry;
+      if (auto old = m_before.find(key); old != m_before.end()) {
+        entry = std::move(old->second);
+        m_before.erase(old);
+      } else {
+        entry.width = Advance(fm, text);
+        return Keep(std::move(key), std::move(entry));
+      }
+      found = Keep(std::move(key), std::move(entry));
     }
-    if (m_now.size() >= orv::textcache::kCapacity) {
-      m_before = std::move(m_now);
-      m_now.clear();
-    }
-    return &m_now.emplace(std::move(key), std::move(shaped)).first->second;
+    ++hits;
+    if (!found->laidOut) LayOut(painter, text, *found);
+    return found;
   }
 
   std::size_t Size() const { return m_now.size() + m_before.size(); }
@@ -120,8 +123,15 @@ private:
     std::size_t operator()(const Key& k) const { return qHash(k.text, qHash(k.font, static_cast<size_t>(k.dpi))); }
   };
 
-  static Shaped Shape(const QFontMetrics& fm, const QPainter& painter, const QString& text) {
-    Shaped out;
+  Shaped* Keep(Key&& key, Shaped&& entry) {
+    if (m_now.size() >= orv::textcache::kCapacity) {
+      m_before = std::move(m_now);
+      m_now.clear();
+    }
+    return &m_now.emplace(std::move(key), std::move(entry)).first->second;
+  }
+
+  static void LayOut(const QPainter& painter, const QString& text, Shaped& out) {
     QTextLayout layout(text, painter.font(), painter.device());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -133,17 +143,7 @@ private:
     layout.endLayout();
     out.runs = line.glyphRuns();
     out.baseline = line.ascent();
-    // The line already holds the advance QFontMetrics would measure again, when the device has
-    // the resolution that fonts without a device take.
-    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 0;
-    out.width = dpi == DefaultDpi() ? qRound(line.horizontalAdvance()) : Advance(fm, text);
-    return out;
-  }
-
-  // The resolution of an image made without one: that of fonts measured without a device.
-  static int DefaultDpi() {
-    static const int dpi = QImage(1, 1, QImage::Format_RGB32).logicalDpiY();
-    return dpi;
+    out.laidOut = true;
   }
 
   std::unordered_map<Key, Shaped, KeyHash> m_now, m_before;
@@ -334,8 +334,11 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const RECT* rect, LPCTSTR text,
           painter.drawText(QPoint(cx, baseline), QString(str[i]));
           cx += dx[i];
         }
-      } else if (angle == 0.0 && Cacheable(font, str, s->Monochrome())) {
-        PaintShaped(painter, QPoint(left, baseline), *Cache().Get(font, fm, painter, str));
+      } else if (const Shaped* shaped = angle == 0.0 && Cacheable(font, str, s->Monochrome())
+                                            ? Cache().Get(font, fm, painter, str)
+                                            : nullptr;
+                 shaped != nullptr && shaped->laidOut) {
+        PaintShaped(painter, QPoint(left, baseline), *shaped);
       } else {
         painter.drawText(QPoint(left, baseline), str);
       }
@@ -534,7 +537,7 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
       else if (format & DT_RIGHT)
         x = box.right() + 1 - w;
       if (d.st.bkMode == OPAQUE && w > 0) painter.fillRect(QRect(x, y, w, lineHeight), QColor::fromRgb(bk));
-      if (shaped)
+      if (shaped && shaped->laidOut)
         PaintShaped(painter, QPoint(x, y + fm.ascent()), *shaped);
       else
         PaintLine(painter, fm, QPoint(x, y), l.text, tab);

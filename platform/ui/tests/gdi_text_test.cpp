@@ -220,16 +220,18 @@ protected:
     }
     return surface.Snapshot();
   }
-  // The same drawing shaped on every call, and from the cache (drawn twice, so the second
-  // drawing is served from it); both must give the reference pixels.
+  // The same drawing shaped on every call, and with the cache: a text seen for the first time
+  // (kept by its width), for the second (laid out into the cache) and from then on (served from
+  // it); every drawing must give the reference pixels.
   static void ExpectSamePixels(const std::vector<Font>& fonts, const std::vector<const char*>& texts) {
     orv::textcache::SetEnabled(false);
     const QImage reference = Draw(fonts, texts);
     orv::textcache::SetEnabled(true);
-    EXPECT_TRUE(Draw(fonts, texts) == reference) << "first drawing, texts shaped into the cache";
-    const std::size_t hits = orv::textcache::Hits();
-    EXPECT_TRUE(Draw(fonts, texts) == reference) << "second drawing, texts served from the cache";
-    EXPECT_GT(orv::textcache::Hits(), hits);
+    for (const char* when : {"first sight", "second sight", "from the cache"}) {
+      const std::size_t hits = orv::textcache::Hits();
+      EXPECT_TRUE(Draw(fonts, texts) == reference) << when;
+      if (std::string(when) != "first sight") EXPECT_GT(orv::textcache::Hits(), hits) << when;
+    }
   }
 };
 
@@ -240,18 +242,22 @@ TEST_F(ShapeCacheTest, CachedTextsDrawTheSamePixels) {
 }
 
 TEST_F(ShapeCacheTest, ChangedFontOrTextIsNotServedStale) {
-  // One place, one text, then a font that differs in one property, then another text: each
-  // drawing equals the one made without the cache.
+  // One place, one text, then a font that differs in one property, then another text, each
+  // drawn until it comes from the cache: every drawing equals the one made without the cache.
   const std::vector<const char*> first = {"9,80"}, second = {"10,50"};
   const Font normal{-11, FW_NORMAL, 0, "Arial"}, bold{-11, FW_BOLD, 0, "Arial"}, taller{-12, FW_NORMAL, 0, "Arial"},
       italic{-11, FW_NORMAL, 1, "Arial"};
-  for (const auto& [font, texts] : std::vector<std::pair<Font, std::vector<const char*>>>{
-           {normal, first}, {bold, first}, {taller, first}, {italic, first}, {normal, second}, {bold, second}}) {
-    orv::textcache::SetEnabled(false);
-    const QImage reference = Draw({font}, texts);
-    orv::textcache::SetEnabled(true);
-    EXPECT_TRUE(Draw({font}, texts) == reference) << texts[0] << " " << font.height << " " << font.weight;
-  }
+  const std::vector<std::pair<Font, std::vector<const char*>>> steps = {
+      {normal, first}, {bold, first}, {taller, first}, {italic, first}, {normal, second}, {bold, second}};
+  orv::textcache::SetEnabled(false);
+  std::vector<QImage> references;
+  for (const auto& [font, texts] : steps) references.push_back(Draw({font}, texts));
+  orv::textcache::SetEnabled(true);
+  for (int round = 0; round < 3; ++round)
+    for (std::size_t i = 0; i < steps.size(); ++i)
+      EXPECT_TRUE(Draw({steps[i].first}, steps[i].second) == references[i])
+          << "round " << round << ": " << steps[i].second[0] << " " << steps[i].first.height << " "
+          << steps[i].first.weight << " " << int(steps[i].first.italic);
 }
 
 TEST_F(ShapeCacheTest, HoldsABoundedNumberOfTexts) {
