@@ -214,6 +214,8 @@ public:
   int GetOrdenTiempoReal() const { return m_nOrdenTiempoReal; }
   void SetOrdenInicial(int nColumna, int nFilasEsperadas);
   int GetIdBusqueda() const { return m_nIdBusqueda; }
+  // 1 while the last code search started from the code column still waits for answers.
+  int GetBusquedaEnCurso() const { return m_nIdBusqueda >= 0 && !m_nRespuestasCerradas ? 1 : 0; }
   const CStringArray& GetSimTicker() const { return m_aSimTicker; }
   // The stored-in-chart flag: 1 while the table lives in its chart document.
   int GetAlmacenadoEnGrafico() const { return m_nAlmacenadoEnGrafico; }

@@ -14,6 +14,7 @@
 #include "ui/view.h"
 #include "ui/winuser.h"
 
+#include <chrono>
 #include <map>
 
 namespace orv::appshot {
@@ -46,6 +47,16 @@ std::string PulsarCelda(CView* vista, CListaTick* lista, int col, long fila) {
   return {};
 }
 
+// Runs messages until the table's code search has all its answers (at most a few seconds: a
+// search that finds nothing or fails leaves it waiting).
+void EsperarBusqueda(CListaTick& lista) {
+  const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+  while (lista.GetBusquedaEnCurso() && std::chrono::steady_clock::now() < fin) {
+    orv::PumpPendingMessages();
+    orv::WaitForInput(10);
+  }
+}
+
 std::string AccionType(Contexto& ctx, const std::vector<std::string>& a) {
   if (a.empty()) return "uso: type TEXTO";
   CView* vista = nullptr;
@@ -68,7 +79,11 @@ std::string AccionType(Contexto& ctx, const std::vector<std::string>& a) {
       if (fin == std::string::npos) return "falta '}' en " + texto;
       const auto it = kTeclas.find(texto.substr(i + 1, fin - i - 1));
       if (it == kTeclas.end()) return "tecla desconocida: " + texto.substr(i, fin - i + 1);
+      const int busqueda = lista->GetIdBusqueda();
       orv::input::Key(it->second, false, false);
+      // A search the key started is answered before the next key, as a user waits for the row to
+      // fill: the table follows only its last search.
+      if (lista->GetIdBusqueda() != busqueda) EsperarBusqueda(*lista);
       // What the key set going (a search, the next row) settles before the next one.
       Asentar();
       i = fin + 1;
