@@ -198,6 +198,8 @@ void CListaTick::GenerarIntColumnas() {
   m_aMapaColumnas.SetSize(kTamanoMapa);
   for (int i = 0; i < kTamanoMapa; ++i) m_aMapaColumnas[i] = static_cast<UINT>(-2);
   m_nTamanoMapa = kTamanoMapa;
+  // The columns changed: the widths they were measured for no longer belong to them.
+  m_aLargoColumna.clear();
   const int nCampos = campos.GetSize();
   for (INT_PTR c = 1; c < m_aCamposColumnas.GetSize(); ++c) {
     const CString& nombre = m_aCamposColumnas[c];

@@ -315,6 +315,7 @@ void CListaTick::SetFuenteGrid(LOGFONT lf) {
   m_lfGrid = lf;
   m_lfResaltado = lf;
   m_lfResaltado.lfWeight = 700;
+  m_aLargoColumna.clear();  // measured with the former font
   {
     Medidor medidor(this, lf);
     int nAlto = medidor.Medir(CString()).cy;
