@@ -241,11 +241,12 @@ void CListaTick::GenerarSimTicker() {
 
 // ---- the code cells' records -----------------------------------------------------------------------
 
-st_celda_codigo* CListaTick::CeldaCodigo(long nFila) {
-  CUGCell* c = (nFila >= 0) ? GetStoredCell(0, nFila) : nullptr;
-  if (!c || c->GetExtraMemSize() < static_cast<long>(sizeof(st_celda_codigo))) return nullptr;
-  return static_cast<st_celda_codigo*>(c->GetExtraMemPtr());
+st_celda_codigo* CListaTick::RegistroDe(CUGCell* pCodigo) {
+  if (!pCodigo || pCodigo->GetExtraMemSize() < static_cast<long>(sizeof(st_celda_codigo))) return nullptr;
+  return static_cast<st_celda_codigo*>(pCodigo->GetExtraMemPtr());
 }
+
+st_celda_codigo* CListaTick::CeldaCodigo(long nFila) { return RegistroDe(nFila >= 0 ? GetStoredCell(0, nFila) : nullptr); }
 
 const st_celda_codigo* CListaTick::GetCeldaCodigo(long nFila) { return CeldaCodigo(nFila); }
 

@@ -229,6 +229,8 @@ public:
   // ---- the code cells' records in place (the model's own access) ----------------------------------
   // The record of a row's code cell, to change in place; null when the row holds no symbol.
   st_celda_codigo* CeldaCodigo(long nFila);
+  // The record a code cell holds in its extra memory; null when it holds none.
+  static st_celda_codigo* RegistroDe(CUGCell* pCodigo);
   // Gives a row's code cell the record (the row then holds that symbol); its text is not touched.
   void PonerCeldaCodigo(long nFila, const st_celda_codigo& celda);
   // Takes the record from a row's code cell (the row no longer holds a symbol).

@@ -167,8 +167,7 @@ int CListaTick::OnNuevoTick(int nCol, long nFila, CString strValor) {
   CUGCell* pCodigo = GetStoredCell(0, nFila);
   bool bFuenteCodigo = false;
   if (pCodigo) {
-    auto* pRegistro = static_cast<st_celda_codigo*>(pCodigo->GetExtraMemPtr());
-    if (pRegistro && pCodigo->GetExtraMemSize() >= static_cast<long>(sizeof(st_celda_codigo))) pRegistro->nCambiado = 1;
+    if (st_celda_codigo* pRegistro = RegistroDe(pCodigo)) pRegistro->nCambiado = 1;
     bFuenteCodigo = nCol != 0 && pCodigo->GetFontId() != nFuente;
     if (bFuenteCodigo) pCodigo->SetFont(m_lfResaltado);
   }
@@ -209,9 +208,7 @@ int CListaTick::OnNuevoTick(st_Index*, int, CString strValor) {
   pCelda->SetFont(m_lfResaltado);
   ColorearTick(*pCelda, Direccion(strValor.GetString(), pCelda->GetText(), false), kFondoIgualCelda);
   pCelda->SetText(strValor.GetString());
-  CUGCell* pCodigo = GetStoredCell(0, 0);
-  auto* pRegistro = pCodigo ? static_cast<st_celda_codigo*>(pCodigo->GetExtraMemPtr()) : nullptr;
-  if (pRegistro && pCodigo->GetExtraMemSize() >= static_cast<long>(sizeof(st_celda_codigo))) pRegistro->nCambiado = 1;
+  if (st_celda_codigo* pRegistro = CeldaCodigo(0)) pRegistro->nCambiado = 1;
   if (!EditandoCodigo()) RedrawCell(1, 0);
   return 0;
 }
@@ -319,9 +316,8 @@ void CListaTick::OnTimer(UINT_PTR nIDEvent) {
   const long nFilas = GetNumberRows();
   for (long r = 0; r < nFilas; ++r) {
     CUGCell* pCodigo = GetStoredCell(0, r);
-    auto* pRegistro = pCodigo ? static_cast<st_celda_codigo*>(pCodigo->GetExtraMemPtr()) : nullptr;
-    if (!pRegistro || pCodigo->GetExtraMemSize() < static_cast<long>(sizeof(st_celda_codigo)) || pRegistro->nCambiado != 1)
-      continue;
+    st_celda_codigo* pRegistro = RegistroDe(pCodigo);
+    if (!pRegistro || pRegistro->nCambiado != 1) continue;
     bool bHecha = true;
     bool bRepintar = false;
     for (int c = 1; c < nCols; ++c) {
