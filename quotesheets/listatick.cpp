@@ -350,8 +350,6 @@ BOOL CListaTick::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
 }
 
 // The corner menu's items come with the table's menus.
-int CListaTick::OnMenuStart(int, long, int) { return 0; }
-void CListaTick::OnMenuCommand(int, long, int, int) {}
 
 void CListaTick::SetOrdenInicial(int nColumna, int nFilasEsperadas) {
   m_nColumnaOrdenInicial = nColumna;

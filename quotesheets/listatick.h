@@ -105,7 +105,8 @@ public:
   void OnTH_LClicked(int, long, int, RECT*, POINT*, BOOL) override {}
   void OnSH_DClicked(int, long, RECT*, POINT*, BOOL) override {}
   void OnCB_DClicked(RECT*, POINT*, BOOL) override {}
-  // The corner menu's items come with the table's menus; until then no menu shows.
+  // The grid kit's pop-up menu: the corner menu or the context menu of a cell or heading
+  // (listatick_menu.cpp); 1 when a menu was built.
   int OnMenuStart(int col, long row, int section) override;
   void OnMenuCommand(int col, long row, int section, int item) override;
 
@@ -265,6 +266,46 @@ public:
   // never narrows, to the widest text shown in it; only a text longer than any seen in the column
   // is measured. Answers 1 when the column widened (the caller repaints).
   int AnchoParaTexto(int nCol, const CString& strTexto, const LOGFONT& lf);
+
+  // ---- table files (listatick_fichero.cpp) -----------------------------------------------------------
+  // The table file: Serialize2's block, then sorting, modes, macros, map, sizes and row records.
+  void Serialize(CArchive& ar) override;
+  void Serialize2(CArchive& ar);
+  void GuardarMacrosVba(CArchive& ar);
+  void CargarMacrosVba(CArchive& ar);
+  // Loads a table file (CargarGrid) and makes its path the table name; 1 when it loaded.
+  int CargarTabla(CString strRuta);
+  // Writes the table to a file (GrabarGrid); the table name is not changed. 1 when written.
+  int GrabarTabla(CString strRuta);
+  int CargarGrid(CString strRuta);
+  int GrabarGrid(CString strRuta);
+  // Reads a table file without a grid: the codes of the rows holding a symbol and the fixed query.
+  // 1 when the file was read whole.
+  static int CargarTablaSimbolos(CString strRuta, CStringArray& aCodigos, CString& strConsulta);
+  // The full path of every table file of Documentos/Tablas/, then of its market subfolder.
+  static void CargarNombresTablas(CStringArray& aRutas);
+  void Print();
+
+  // ---- table files: the reader's and writer's own (listatick_fichero.cpp) ------------------------------
+
+  // ---- menus and commands (listatick_menu.cpp) ----------------------------------------------------------
+  void CargarMenuContextual(int col, long row);
+  void CargarMenuEsquina();
+  // The open-table dialog offered when a new table is set up (code 1630).
+  void DialogoAbrir();
+  LOGFONT SeleccionarFuenteGrid();
+  LOGFONT SeleccionarFuenteCabecera2();
+  COLORREF SeleccionarColorFondo(int nModo);
+
+  // ---- menus and commands: their own (listatick_menu.cpp) ------------------------------------------------
+
+  // ---- fixed query and spreadsheet links (listatick_consulta.cpp) ----------------------------------------
+  void SetConsultaFija(CString strConsulta);
+  void RunConsulta();
+  CString GetConsultaFija() const { return m_strConsultaFija; }
+  void CopiarVinculos();
+
+  // ---- fixed query and links: their own (listatick_consulta.cpp) ------------------------------------------
 
   DECLARE_MESSAGE_MAP()
 

@@ -46,6 +46,10 @@ public:
   virtual void SetCodigoSimbolo(CString) {}
   virtual void ComunicaSeleccion(CArrayValorComunic*) {}
 
+  // Runs the symbol search dialog (preselected symbols or null, mode 1 several symbols); while it
+  // is open the feed's answers, totals and errors reach it (tablaconticks_busqueda.cpp). The
+  // dialog's answer (IDOK, IDCANCEL), 2 when the instrument tables are missing.
+  int SetDialogoBuscarSimbolos(CArrayValorComunic* pPreseleccion, int nModo);
   CArrayValorComunic* GetResultados() { return &m_aResultados; }
   CAdmCampos* GetCampos() const { return m_pCampos.get(); }
   // The path of the quote-field list: profile "Path"/"Campos", by default
@@ -62,6 +66,9 @@ protected:
   int m_nBusquedasUltimoLote = 0;
 
   CArrayValorComunic m_aResultados;
+  // ---- the open search dialog (tablaconticks_busqueda.cpp) ----
+
+  // ----
   std::unique_ptr<CAdmCampos> m_pCampos;
   std::shared_ptr<CAdmDataVendor> m_pVendors;
   std::shared_ptr<CAdmMercados> m_pMercados;
