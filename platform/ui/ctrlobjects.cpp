@@ -3,6 +3,7 @@
 #include "ui/controls.h"
 #include "ui/ctrlclass.h"
 #include "ui/ctrlimpl.h"
+#include "ui/ctrlseparator.h"
 #include "ui/richedit.h"
 
 #include <cstring>
@@ -28,6 +29,7 @@ std::unique_ptr<CWnd> MakeControlObject(const char* className) {
   if (is(kAnimateClass)) return std::make_unique<CAnimateCtrl>();
   if (is(kReBarClass)) return std::make_unique<CReBarCtrl>();
   if (is(kComboBoxExClass)) return std::make_unique<CComboBoxEx>();
+  if (is(kSeparatorClass)) return std::make_unique<CSeparatorLabel>();
   if (is(kRichEditClass) || is("RichEdit") || is("RICHEDIT50W")) return std::make_unique<CRichEditCtrl>();
   return std::make_unique<CWnd>();
 }
