@@ -2,6 +2,7 @@
 
 #include "app/dlgtipdia.h"
 #include "app/ajustes.h"
+#include "appresources/appresources.h"
 #include "app/globales.h"
 #include "app/mensajesservidor.h"
 #include "app/publicidad.h"
@@ -101,6 +102,8 @@ BOOL CHalvarinApp::InitInstance() {
 
   if (!ExisteOtraCopia() && GetUltimaSalidaErronea()) RestaurarBackups();
 
+  // The texts the windows share (the application resource library).
+  orv::appresources::Registrar();
   // The chart engines' source creator and the chart objects the charts library serves, then the
   // objects that show data (over the charts library's stand-ins) and the panels (quote tables).
   orv::RegistrarObjetos_charts();
