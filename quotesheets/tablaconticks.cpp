@@ -3,6 +3,8 @@
 #include "quotesheets/tablaconticks.h"
 
 #include "profile/profile.h"
+#include "quotesheets/dlgbusquedasimbolos.h"
+#include "quotesheets/enlacebusqueda.h"
 #include "quotesheets/listatick.h"
 #include "symbols/campos.h"
 #include "utilkit/appdir.h"
@@ -90,18 +92,20 @@ void CTablaConTicks::OnTicks(CArrayTick& ticks) {
 
 void CTablaConTicks::OnSimboloEncontradoAck(long lBusqueda, const char* pszCodigo, const char* pszNombre,
                                             const char* pszLetra, int nDecimales) {
-  const char letra = (pszLetra && *pszLetra) ? *pszLetra : 'V';
-  const st_valor_comunic valor = orv::tablas::ValorComunic(static_cast<int>(lBusqueda), pszCodigo ? pszCodigo : "",
-                                                           pszNombre ? pszNombre : "", letra, nDecimales);
-  if (m_pLista) m_pLista->InsertarValorGrid(valor);
+  const st_valor_comunic valor = orv::busqueda::Respuesta(lBusqueda, pszCodigo, pszNombre, pszLetra, nDecimales);
+  // While the search dialog is open its answers are the dialog's.
+  if (m_pDialogoBusqueda) m_pDialogoBusqueda->InsertaNuevoSimbolo(valor);
+  else if (m_pLista) m_pLista->InsertarValorGrid(valor);
 }
 
 void CTablaConTicks::SetTotalSimbolosEncontrados(long lBusqueda, long lTotal) {
   if (m_pLista) m_pLista->SetSimbolosEncontrados(lBusqueda, lTotal);
+  if (m_pDialogoBusqueda) m_pDialogoBusqueda->SetSimbolosEncontrados(lBusqueda, lTotal);
 }
 
 void CTablaConTicks::OnError(int nCodigo, long lBusqueda, const char* pszDetalle) {
   if (m_pLista) m_pLista->OnError(nCodigo, lBusqueda, pszDetalle);
+  if (m_pDialogoBusqueda) m_pDialogoBusqueda->OnError(nCodigo, static_cast<int>(lBusqueda), const_cast<char*>(pszDetalle));
 }
 
 void CTablaConTicks::VerificarRegistroSimbolo() {

@@ -20,6 +20,7 @@ class CAdmCampos;
 class CAdmDataVendor;
 class CAdmMercados;
 class CAdmSimbolos;
+class CDlgBusquedaSimbolos;
 class CListaTick;
 
 class CTablaConTicks : public CObjectYrb {
@@ -51,6 +52,8 @@ public:
   // dialog's answer (IDOK, IDCANCEL), 2 when the instrument tables are missing.
   int SetDialogoBuscarSimbolos(CArrayValorComunic* pPreseleccion, int nModo);
   CArrayValorComunic* GetResultados() { return &m_aResultados; }
+  // The open search dialog, or null.
+  CDlgBusquedaSimbolos* GetDialogoBusqueda() const { return m_pDialogoBusqueda; }
   CAdmCampos* GetCampos() const { return m_pCampos.get(); }
   // The path of the quote-field list: profile "Path"/"Campos", by default
   // Datos/General/campos.txt below the application directory.
@@ -67,7 +70,8 @@ protected:
 
   CArrayValorComunic m_aResultados;
   // ---- the open search dialog (tablaconticks_busqueda.cpp) ----
-
+  // The dialog SetDialogoBuscarSimbolos runs, while it is open (null once it starts closing).
+  CDlgBusquedaSimbolos* m_pDialogoBusqueda = nullptr;
   // ----
   std::unique_ptr<CAdmCampos> m_pCampos;
   std::shared_ptr<CAdmDataVendor> m_pVendors;
