@@ -80,6 +80,10 @@ void CGridBuscarSimbolo::Ordenar(int col) {
   RedrawAll();
 }
 
+void CGridBuscarSimbolo::Reordenar() {
+  if (m_nColOrden >= 1 && m_nColOrden < GetNumberCols()) SortBy(m_nColOrden, m_nDireccion);
+}
+
 long CGridBuscarSimbolo::BuscarPrefijo(int col, const CString& texto) const {
   CString buscado = texto;
   buscado.MakeUpper();
@@ -147,6 +151,11 @@ void CDlgBuscarSimbolo::VaciarParaBuscar() {
 }
 
 void CDlgBuscarSimbolo::VaciarParaFiltro() { m_aSeleccion.RemoveAll(); }
+
+// A new fill keeps the order the user chose.
+void CDlgBuscarSimbolo::FinLlenado() {
+  if (GridVivo()) GetGridBuscar()->Reordenar();
+}
 
 void CDlgBuscarSimbolo::BuscarEnGrid(int col, UINT nIdEdit) {
   if (!GridVivo()) return;

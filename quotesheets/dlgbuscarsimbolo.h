@@ -41,6 +41,8 @@ public:
   // The first row whose text in the column begins with `texto`, without regard to case (row 0
   // of a grid with rows for an empty text); -1 when none does.
   long BuscarPrefijo(int col, const CString& texto) const;
+  // Sorts the rows again as they are sorted now (after a fill).
+  void Reordenar();
 
   void OnSetup() override;
 
@@ -73,6 +75,7 @@ protected:
   void BuscarPor(bool bCodigo) override;
   void VaciarParaBuscar() override;
   void VaciarParaFiltro() override;
+  void FinLlenado() override;
 
 private:
   // Finds the typed text in a column and checks its row.

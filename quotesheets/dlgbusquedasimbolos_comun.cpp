@@ -448,6 +448,7 @@ void CDlgBusquedaBase::InsertaNuevoSimbolo(st_valor_comunic valor) {
   }
   if (m_nRecibidos == m_nEsperados) {
     FinBusqueda();
+    FinLlenado();
     m_pGrid->RedrawAll();
   }
 }

@@ -170,6 +170,8 @@ protected:
   virtual void VaciarParaBuscar() = 0;
   // What a filter change empties before the grid is filled again (the results are always).
   virtual void VaciarParaFiltro() {}
+  // Every row of a fill is in (local or the feed's).
+  virtual void FinLlenado() {}
   void OnButtonBuscar();
   void OnButtonCancelar();
   // The search is over: the animation stops, "Buscar ..." is enabled.
