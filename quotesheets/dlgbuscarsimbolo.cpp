@@ -14,42 +14,25 @@ namespace {
 using orv::kHijo;
 
 constexpr DWORD kBoton = kHijo | WS_TABSTOP;
-constexpr DWORD kCampo = kHijo | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
-constexpr DWORD kLista = kHijo | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
-
-const orv::ResourceRegistration kRecursos("quotesheets", [](orv::ResourceTable& t) {
-  t.AddDialog(
-      IDD_BUSCAR_SIMBOLO,
-      orv::ModalDialogTemplate(
-          "Buscar símbolos...", CRect(0, 0, 262, 250),
-          {
-              {"Button", IDC_BU_GRUPO_TEXTO, "Texto a buscar", CRect(7, 4, 196, 64), kHijo | BS_GROUPBOX, 0},
-              {"Button", IDC_BU_CONTIENE, "Buscar símbolos que incluyan el (código/nombre)", CRect(14, 49, 190, 60),
-               kBoton | BS_AUTOCHECKBOX, 0},
-              {"Button", IDC_BU_POR_CODIGO, "Código", CRect(14, 17, 62, 27), kBoton | WS_GROUP | BS_AUTORADIOBUTTON, 0},
-              {"Button", IDC_BU_POR_NOMBRE, "Nombre", CRect(14, 33, 62, 43), kHijo | BS_AUTORADIOBUTTON, 0},
-              {"Edit", IDC_BU_CODIGO, "", CRect(66, 16, 190, 28), kCampo | WS_GROUP, 0},
-              {"Edit", IDC_BU_NOMBRE, "", CRect(66, 32, 190, 44), kCampo, 0},
-              {"SysAnimate32", IDC_BU_ANIMACION, "", CRect(204, 8, 228, 32), kHijo | ACS_CENTER | ACS_TRANSPARENT, 0},
-              {orv::kSeparatorClass, IDC_BU_TITULO_MERCADO, "Mercado", CRect(7, 68, 84, 77), kHijo, 0},
-              {"ComboBox", IDC_BU_MERCADO, "", CRect(7, 79, 84, 170), kLista, 0},
-              {orv::kSeparatorClass, IDC_BU_TITULO_TIPO, "Tipo Símbolo", CRect(91, 68, 170, 77), kHijo, 0},
-              {"ComboBox", IDC_BU_TIPO, "", CRect(91, 79, 170, 170), kLista, 0},
-              {orv::kSeparatorClass, IDC_BU_TITULO_VENDOR, "Conexión", CRect(177, 68, 255, 77), kHijo, 0},
-              {"ComboBox", IDC_BU_VENDOR, "", CRect(177, 79, 255, 170), kLista, 0},
-              {"Static", IDC_BU_GRID, "Etiqueta para el grid", CRect(7, 98, 255, 226), kHijo | SS_LEFT, 0},
-              {"Button", IDC_BU_BUSCAR, "Buscar ...", CRect(202, 38, 255, 52), kBoton, 0},
-              {"Button", IDC_BU_CANCELAR_BUSQUEDA, "Cancelar Busqueda", CRect(202, 54, 255, 66), kBoton, 0},
-              {"Button", IDOK, "Aceptar", CRect(136, 231, 192, 245), kBoton | BS_DEFPUSHBUTTON, 0},
-              {"Button", IDCANCEL, "Cancelar", CRect(199, 231, 255, 245), kBoton, 0},
-          }));
-});
 
 const orv::busqueda::Controles kControles = {
-    IDC_BU_CONTIENE,      IDC_BU_POR_CODIGO,     IDC_BU_POR_NOMBRE,  IDC_BU_CODIGO, IDC_BU_NOMBRE,
-    IDC_BU_ANIMACION,     IDC_BU_TITULO_MERCADO, IDC_BU_MERCADO,     IDC_BU_TITULO_TIPO, IDC_BU_TIPO,
-    IDC_BU_TITULO_VENDOR, IDC_BU_VENDOR,         IDC_BU_BUSCAR,      IDC_BU_CANCELAR_BUSQUEDA,
+    IDC_BU_CONTIENE,      IDC_BU_POR_CODIGO,     IDC_BU_POR_NOMBRE, IDC_BU_CODIGO,      IDC_BU_NOMBRE,
+    IDC_BU_ANIMACION,     IDC_BU_TITULO_MERCADO, IDC_BU_MERCADO,    IDC_BU_TITULO_TIPO, IDC_BU_TIPO,
+    IDC_BU_TITULO_VENDOR, IDC_BU_VENDOR,         IDC_BU_BUSCAR,     IDC_BU_CANCELAR_BUSQUEDA,
 };
+
+const orv::ResourceRegistration kRecursos("quotesheets", [](orv::ResourceTable& t) {
+  std::vector<orv::DialogItemTemplate> items =
+      orv::busqueda::PlantillaFiltros(kControles, IDC_BU_GRUPO_TEXTO, 196, 255);
+  items.insert(items.end(), {
+      {"Static", IDC_BU_GRID, "Etiqueta para el grid", CRect(7, 98, 255, 226), kHijo | SS_LEFT, 0},
+      {"Button", IDC_BU_BUSCAR, "Buscar ...", CRect(202, 38, 255, 52), kBoton, 0},
+      {"Button", IDC_BU_CANCELAR_BUSQUEDA, "Cancelar Busqueda", CRect(202, 54, 255, 66), kBoton, 0},
+      {"Button", IDOK, "Aceptar", CRect(136, 231, 192, 245), kBoton | BS_DEFPUSHBUTTON, 0},
+      {"Button", IDCANCEL, "Cancelar", CRect(199, 231, 255, 245), kBoton, 0},
+  });
+  t.AddDialog(IDD_BUSCAR_SIMBOLO, orv::ModalDialogTemplate("Buscar símbolos...", CRect(0, 0, 262, 250), std::move(items)));
+});
 
 }  // namespace
 

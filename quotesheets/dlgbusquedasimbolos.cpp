@@ -20,49 +20,32 @@ using orv::kHijo;
 using orv::kSinId;
 
 constexpr DWORD kBoton = kHijo | WS_TABSTOP;
-constexpr DWORD kCampo = kHijo | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_UPPERCASE;
-constexpr DWORD kLista = kHijo | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
-
-const orv::ResourceRegistration kRecursos("quotesheets", [](orv::ResourceTable& t) {
-  t.AddDialog(
-      IDD_BUSQUEDA_SIMBOLOS,
-      orv::ModalDialogTemplate(
-          "Buscar símbolos ...", CRect(0, 0, 334, 262),
-          {
-              {"Button", kSinId, "Texto a buscar", CRect(7, 4, 236, 64), kHijo | BS_GROUPBOX, 0},
-              {"Button", IDC_BS_CONTIENE, "Buscar símbolos que incluyan el (código/nombre)", CRect(14, 49, 230, 60),
-               kBoton | BS_AUTOCHECKBOX, 0},
-              {"Button", IDC_BS_POR_CODIGO, "Código", CRect(14, 17, 62, 27), kBoton | WS_GROUP | BS_AUTORADIOBUTTON, 0},
-              {"Button", IDC_BS_POR_NOMBRE, "Nombre", CRect(14, 33, 62, 43), kHijo | BS_AUTORADIOBUTTON, 0},
-              {"Edit", IDC_BS_CODIGO, "", CRect(66, 16, 230, 28), kCampo | WS_GROUP, 0},
-              {"Edit", IDC_BS_NOMBRE, "", CRect(66, 32, 230, 44), kCampo, 0},
-              {"SysAnimate32", IDC_BS_ANIMACION, "", CRect(244, 8, 268, 32), kHijo | ACS_CENTER | ACS_TRANSPARENT, 0},
-              {orv::kSeparatorClass, IDC_BS_TITULO_MERCADO, "Mercado", CRect(7, 68, 110, 77), kHijo, 0},
-              {"ComboBox", IDC_BS_MERCADO, "", CRect(7, 79, 110, 170), kLista, 0},
-              {orv::kSeparatorClass, IDC_BS_TITULO_TIPO, "Tipo Símbolo", CRect(116, 68, 219, 77), kHijo, 0},
-              {"ComboBox", IDC_BS_TIPO, "", CRect(116, 79, 219, 170), kLista, 0},
-              {orv::kSeparatorClass, IDC_BS_TITULO_VENDOR, "Conexión", CRect(225, 68, 327, 77), kHijo, 0},
-              {"ComboBox", IDC_BS_VENDOR, "", CRect(225, 79, 327, 170), kLista, 0},
-              {"Static", IDC_BS_MARCO_GRID, "", CRect(7, 98, 203, 238), kHijo | SS_ETCHEDFRAME, 0},
-              {"Button", IDC_BS_DERECHA, "-->", CRect(208, 120, 230, 134), kBoton, 0},
-              {"Button", IDC_BS_IZQUIERDA, "<--", CRect(208, 138, 230, 152), kBoton, 0},
-              {"Button", IDC_BS_TODO_DERECHA, ">>", CRect(208, 166, 230, 180), kBoton, 0},
-              {"Button", IDC_BS_TODO_IZQUIERDA, "<<", CRect(208, 184, 230, 198), kBoton, 0},
-              {"Button", kSinId, "Valores Seleccionados", CRect(235, 94, 327, 238), kHijo | BS_GROUPBOX, 0},
-              {"ListBox", IDC_BS_SELECCIONADOS, "", CRect(241, 106, 321, 232),
-               kHijo | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_EXTENDEDSEL | LBS_NOTIFY, 0},
-              {"Button", IDC_BS_BUSCAR, "Buscar ...", CRect(274, 8, 327, 22), kBoton, 0},
-              {"Button", IDC_BS_CANCELAR_BUSQUEDA, "Cancelar Busqueda", CRect(244, 40, 327, 54), kBoton, 0},
-              {"Button", IDOK, "Aceptar", CRect(208, 243, 264, 257), kBoton | BS_DEFPUSHBUTTON, 0},
-              {"Button", IDCANCEL, "Cancelar", CRect(271, 243, 327, 257), kBoton, 0},
-          }));
-});
 
 const orv::busqueda::Controles kControles = {
-    IDC_BS_CONTIENE,     IDC_BS_POR_CODIGO, IDC_BS_POR_NOMBRE,     IDC_BS_CODIGO, IDC_BS_NOMBRE,
-    IDC_BS_ANIMACION,    IDC_BS_TITULO_MERCADO, IDC_BS_MERCADO,    IDC_BS_TITULO_TIPO, IDC_BS_TIPO,
-    IDC_BS_TITULO_VENDOR, IDC_BS_VENDOR,    IDC_BS_BUSCAR,         IDC_BS_CANCELAR_BUSQUEDA,
+    IDC_BS_CONTIENE,      IDC_BS_POR_CODIGO,     IDC_BS_POR_NOMBRE, IDC_BS_CODIGO,      IDC_BS_NOMBRE,
+    IDC_BS_ANIMACION,     IDC_BS_TITULO_MERCADO, IDC_BS_MERCADO,    IDC_BS_TITULO_TIPO, IDC_BS_TIPO,
+    IDC_BS_TITULO_VENDOR, IDC_BS_VENDOR,         IDC_BS_BUSCAR,     IDC_BS_CANCELAR_BUSQUEDA,
 };
+
+const orv::ResourceRegistration kRecursos("quotesheets", [](orv::ResourceTable& t) {
+  std::vector<orv::DialogItemTemplate> items = orv::busqueda::PlantillaFiltros(kControles, kSinId, 236, 327);
+  items.insert(items.end(), {
+      {"Static", IDC_BS_MARCO_GRID, "", CRect(7, 98, 203, 238), kHijo | SS_ETCHEDFRAME, 0},
+      {"Button", IDC_BS_DERECHA, "-->", CRect(208, 120, 230, 134), kBoton, 0},
+      {"Button", IDC_BS_IZQUIERDA, "<--", CRect(208, 138, 230, 152), kBoton, 0},
+      {"Button", IDC_BS_TODO_DERECHA, ">>", CRect(208, 166, 230, 180), kBoton, 0},
+      {"Button", IDC_BS_TODO_IZQUIERDA, "<<", CRect(208, 184, 230, 198), kBoton, 0},
+      {"Button", kSinId, "Valores Seleccionados", CRect(235, 94, 327, 238), kHijo | BS_GROUPBOX, 0},
+      {"ListBox", IDC_BS_SELECCIONADOS, "", CRect(241, 106, 321, 232),
+       kHijo | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_EXTENDEDSEL | LBS_NOTIFY, 0},
+      {"Button", IDC_BS_BUSCAR, "Buscar ...", CRect(274, 8, 327, 22), kBoton, 0},
+      {"Button", IDC_BS_CANCELAR_BUSQUEDA, "Cancelar Busqueda", CRect(244, 40, 327, 54), kBoton, 0},
+      {"Button", IDOK, "Aceptar", CRect(208, 243, 264, 257), kBoton | BS_DEFPUSHBUTTON, 0},
+      {"Button", IDCANCEL, "Cancelar", CRect(271, 243, 327, 257), kBoton, 0},
+  });
+  t.AddDialog(IDD_BUSQUEDA_SIMBOLOS,
+              orv::ModalDialogTemplate("Buscar símbolos ...", CRect(0, 0, 334, 262), std::move(items)));
+});
 
 }  // namespace
 

@@ -106,6 +106,37 @@ CString PrimerosCaracteres(const CString& texto, int n) {
   return CString(std::string(v.substr(0, i)).c_str());
 }
 
+std::vector<orv::DialogItemTemplate> PlantillaFiltros(const Controles& ids, UINT idGrupo, int derechaGrupo,
+                                                      int derecha) {
+  using orv::kHijo;
+  constexpr DWORD kBoton = kHijo | WS_TABSTOP;
+  constexpr DWORD kCampo = kHijo | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+  constexpr DWORD kLista = kHijo | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+  constexpr int kMargen = 7, kHueco = 6;
+  const int dentro = derechaGrupo - 6;
+  std::vector<orv::DialogItemTemplate> items = {
+      {"Button", idGrupo, "Texto a buscar", CRect(kMargen, 4, derechaGrupo, 64), kHijo | BS_GROUPBOX, 0},
+      {"Button", ids.contiene, "Buscar símbolos que incluyan el (código/nombre)", CRect(14, 49, dentro, 60),
+       kBoton | BS_AUTOCHECKBOX, 0},
+      {"Button", ids.porCodigo, "Código", CRect(14, 17, 62, 27), kBoton | WS_GROUP | BS_AUTORADIOBUTTON, 0},
+      {"Button", ids.porNombre, "Nombre", CRect(14, 33, 62, 43), kHijo | BS_AUTORADIOBUTTON, 0},
+      {"Edit", ids.editCodigo, "", CRect(66, 16, dentro, 28), kCampo | WS_GROUP, 0},
+      {"Edit", ids.editNombre, "", CRect(66, 32, dentro, 44), kCampo, 0},
+      {"SysAnimate32", ids.animacion, "", CRect(derechaGrupo + 8, 8, derechaGrupo + 32, 32),
+       kHijo | ACS_CENTER | ACS_TRANSPARENT, 0},
+  };
+  const int ancho = (derecha - kMargen - 2 * kHueco) / 3;
+  const std::pair<UINT, UINT> listas[] = {
+      {ids.tituloMercado, ids.mercado}, {ids.tituloTipo, ids.tipo}, {ids.tituloVendor, ids.vendor}};
+  const char* titulos[] = {"Mercado", "Tipo Símbolo", "Conexión"};
+  for (int i = 0; i < 3; ++i) {
+    const int x = kMargen + i * (ancho + kHueco);
+    items.push_back({orv::kSeparatorClass, listas[i].first, titulos[i], CRect(x, 68, x + ancho, 77), kHijo, 0});
+    items.push_back({"ComboBox", listas[i].second, "", CRect(x, 79, x + ancho, 170), kLista, 0});
+  }
+  return items;
+}
+
 CString Texto(UINT id) {
   CString t;
   AfxLoadString(id, t);

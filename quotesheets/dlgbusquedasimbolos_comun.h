@@ -13,6 +13,7 @@
 #include "grid/gridkit.h"
 #include "quotesheets/valorcomunic.h"
 #include "ui/dialog.h"
+#include "ui/resources.h"
 
 #include <functional>
 #include <memory>
@@ -60,6 +61,13 @@ struct Controles {
   UINT tituloMercado, mercado, tituloTipo, tipo, tituloVendor, vendor;
   UINT buscar, cancelar;
 };
+
+// The template items both dialogs begin with, in tab order: the group box "Texto a buscar" (id
+// idGrupo, from the left margin to x = derechaGrupo) holding the contains box, the two radio
+// buttons and the two edits; the animation right of it; the three titled filter lists side by
+// side from the left margin to x = derecha (dialog units).
+std::vector<orv::DialogItemTemplate> PlantillaFiltros(const Controles& ids, UINT idGrupo, int derechaGrupo,
+                                                      int derecha);
 
 }  // namespace orv::busqueda
 
