@@ -58,9 +58,14 @@ void CListaTick::Serialize(CArchive& ar) {
     AfxMessageBox(kErrorTabla, MB_OK);
     return;
   }
+  // Nothing is painted until the table has taken the whole file.
+  const BOOL bActualizar = IsUpdateEnabled();
+  EnableUpdate(FALSE);
   AplicarBloque1(imagen, RellenarDesdeFichero(imagen.strConsulta));
   // Decided again: the feed may have changed its state while the first block was applied.
   AplicarBloque2(imagen, RellenarDesdeFichero(imagen.strConsulta));
+  EnableUpdate(bActualizar);
+  RedrawAll();
   m_bFicheroCorrecto = true;
 }
 
