@@ -10,15 +10,12 @@
 //   BM_LecturaLlana          the plain loop: the file read into memory and walked record by record
 //   BM_CargarTablaSimbolos   the codes and the fixed query of the file, without a grid
 //   BM_SimbolosLlano         the plain loop: the file read into memory, its row codes walked
+#include "aplicacion_tablas.h"
 #include "base/cstring.h"
 #include "base/fsys.h"
-#include "profile/profile.h"
-#include "profile/registry.h"
 #include "quotesheets/listatick.h"
 #include "quotesheets/tablaconticks.h"
-#include "ui/qtapp.h"
 #include "ui/wnd.h"
-#include "utilkit/appdir.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,36 +27,13 @@
 
 namespace {
 
-[[maybe_unused]] const int g_offscreen = setenv("QT_QPA_PLATFORM", "offscreen", 0);
-
 constexpr long kFilas = 500;
-
-std::string Fuente(const std::string& relativo) {
-  const char* raiz = std::getenv("ORV_SOURCE_DIR");
-  if (raiz) return std::string(raiz) + "/" + relativo;
-  // This file lies in <source>/tools/bench/.
-  return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / relativo).string();
-}
 
 class Escena {
 public:
   Escena() {
-    namespace fs = std::filesystem;
-    std::string carpeta = (fs::temp_directory_path() / "orv-fgt-XXXXXX").string();
-    if (!::mkdtemp(carpeta.data())) std::abort();
-    ::setenv("XDG_DATA_HOME", (carpeta + "/datos").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (carpeta + "/config").c_str(), 1);
-    orv::SetConfigRootForTest(carpeta + "/config");
-    orv::AppProfile().SetRegistryKey("Kov");
-    orv::AppProfile().SetAppName("Orvantis 2.0");
-    const std::string app = GetAppDirectory().GetString();
-    const std::string campos = app + "Datos/General/campos.txt";
-    fs::create_directories(fs::path(campos).parent_path());
-    fs::create_directories(app + "Documentos/Tablas");
-    fs::copy_file(Fuente("data/Datos/General/campos.txt"), campos, fs::copy_options::overwrite_existing);
-    orv::AppProfile().WriteProfileString("Path", "Campos", campos.c_str());
-    orv::AppProfile().WriteProfileInt("Tablas", "Tip", 1);
-    orv::EnsureQtApp();
+    const std::string app = bench::PrepararAplicacionTablas("orv-fgt");
+    std::filesystem::create_directories(app + "Documentos/Tablas");
     ruta_ = app + "Documentos/Tablas/banco.fgt";
     llana_ = app + "Documentos/Tablas/llana.fgt";
 
@@ -107,7 +81,7 @@ private:
                                                            CString(("Valor " + codigo).c_str()), 'V', 2);
       g.PonerCeldaCodigo(r, st_celda_codigo{v, 0, 0});
       g.QuickSetText(0, r, codigo.c_str());
-      for (int c = 1; c < columnas; ++c) g.QuickSetText(c, r, orv::FormatText("%d.%02d", 10 + c, r % 100).c_str());
+      for (int c = 1; c < columnas; ++c) g.QuickSetText(c, r, orv::FormatText("%d.%02d", 10 + c, static_cast<int>(r % 100)).c_str());
     }
     g.GenerarPtrFilas();
     g.RenumerarCol();
