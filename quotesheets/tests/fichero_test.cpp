@@ -5,6 +5,8 @@
 
 #include "quotesheets/listatick_fichero.h"
 
+#include <sys/resource.h>
+
 #include <cstring>
 
 namespace fgttest {
@@ -242,6 +244,13 @@ TEST_F(FicheroTest, MacroRecordsAreKeptAsReadAndWrittenBackInTheirPlace) {
 
 // ---- damaged files -------------------------------------------------------------------------------
 
+// The most memory the process has held so far, in KB.
+long PicoMemoria() {
+  rusage uso{};
+  getrusage(RUSAGE_SELF, &uso);
+  return uso.ru_maxrss;
+}
+
 // Where the count N of the map lies in the bytes of a table: before the map's entries, the top
 // heading height, the widths and the row records.
 std::size_t PosicionMapa(const TablaG& t, const std::string& bytes) {
@@ -302,6 +311,7 @@ TEST_F(FicheroTest, ADamagedFileShowsTheMessageAndLeavesTheTableAndItsRegistrati
   Leer(golden);
   ASSERT_EQ(ui_.Count(), 0u);
   const std::string antes = Escribir();
+  const long pico = PicoMemoria();
   const auto registros = feed_.registros.size();
   const auto bajas = feed_.bajas.size() + feed_.bajasLista.size();
   for (const Caso& caso : casos) {
@@ -316,6 +326,8 @@ TEST_F(FicheroTest, ADamagedFileShowsTheMessageAndLeavesTheTableAndItsRegistrati
     EXPECT_EQ(feed_.registros.size(), registros);
     EXPECT_EQ(feed_.bajas.size() + feed_.bajasLista.size(), bajas);
   }
+  // No count was trusted: nothing large was allocated on the way.
+  EXPECT_LT(PicoMemoria() - pico, 64 * 1024);
 }
 
 }  // namespace
