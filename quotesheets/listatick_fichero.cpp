@@ -69,6 +69,8 @@ void CListaTick::Serialize(CArchive& ar) {
   m_bFicheroCorrecto = true;
 }
 
+// The first block alone: read whole before the table takes it (a damaged block throws to the
+// caller and changes nothing).
 void CListaTick::Serialize2(CArchive& ar) {
   if (ar.IsStoring()) {
     EscribirBloque1(ar);
@@ -81,6 +83,7 @@ void CListaTick::Serialize2(CArchive& ar) {
 
 void CListaTick::GuardarMacrosVba(CArchive& ar) { orv::tablas::EscribirMacros(ar, m_aMacrosFichero); }
 
+// Throws to the caller on a damaged record; the records kept change only when all were read.
 void CListaTick::CargarMacrosVba(CArchive& ar) { m_aMacrosFichero = orv::tablas::LeerMacros(ar); }
 
 void CListaTick::EscribirBloque1(CArchive& ar) {
