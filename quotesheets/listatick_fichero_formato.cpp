@@ -290,7 +290,8 @@ void LeerBloque2(CArchive& ar, ImagenTabla& imagen) {
     if (fila.bSimbolo) ar.EnsureRead(&fila.valor, sizeof fila.valor);
     char texto[kBytesTextoCodigo];
     ar.EnsureRead(texto, sizeof texto);
-    fila.strTexto = TextoDeBytes(texto, sizeof texto);
+    // At most 99 characters, also when the field holds no terminator.
+    fila.strTexto = TextoDeBytes(texto, kMaxTextoCodigo);
     fila.nAlto = LeerInt(ar);
   }
 }

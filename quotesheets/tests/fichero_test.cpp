@@ -154,6 +154,13 @@ TEST_F(FicheroTest, ACodeTextIsStoredCutTo99Characters) {
   // The last row record: 100 bytes of text before the height.
   const std::string texto = escrito.substr(escrito.size() - 104, 100);
   EXPECT_EQ(texto, std::string(99, 'A') + '\0');
+
+  // A field holding 100 characters and no terminator reads as its first 99.
+  std::string sinFin = Bytes(TablaPequena());
+  sinFin.replace(sinFin.size() - 104, 100, std::string(100, 'B'));
+  Leer(sinFin);
+  EXPECT_EQ(ui_.Count(), 0u);
+  EXPECT_EQ(Texto(0, 1), std::string(99, 'B'));
 }
 
 TEST_F(FicheroTest, AMapOfFewerEntriesLeavesTheRestOnNoColumnAndOneOfMoreIsReadPastTheTable) {
