@@ -4,8 +4,11 @@
 #pragma once
 
 #include "profile/profile.h"
+#include "quotesheets/listatick.h"
+#include "quotesheets/tablaconticks.h"
 #include "profile/registry.h"
 #include "ui/qtapp.h"
+#include "ui/wnd.h"
 #include "utilkit/appdir.h"
 
 #include <stdlib.h>
@@ -43,6 +46,20 @@ inline std::string PrepararAplicacionTablas(const char* prefijo) {
   orv::AppProfile().WriteProfileInt("Tablas", "Tip", 1);
   orv::EnsureQtApp();
   return app;
+}
+
+// A table object linked below `feed` with its grid in a window of its own (`host`, made here), as
+// a chart panel builds them: silent, its default columns laid out. The table object owns the grid.
+inline CListaTick* CrearTablaBanco(CObjectYrb& feed, CWnd& host, CTablaConTicks*& tabla) {
+  host.CreateEx(0, nullptr, "Banco", WS_POPUP, 0, 0, 820, 740, nullptr, 0);
+  tabla = new CTablaConTicks(nullptr, nullptr, nullptr);
+  feed.AddLink(tabla);
+  auto* lista = new CListaTick(tabla, nullptr);
+  tabla->m_pLista = lista;
+  lista->SetModoSilencio(1);
+  lista->CreateGrid(WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 690), &host, 123);
+  tabla->Inicializate();
+  return lista;
 }
 
 }  // namespace bench

@@ -37,14 +37,7 @@ public:
     ruta_ = app + "Documentos/Tablas/banco.fgt";
     llana_ = app + "Documentos/Tablas/llana.fgt";
 
-    host_.CreateEx(0, nullptr, "Banco", WS_POPUP, 0, 0, 820, 740, nullptr, 0);
-    tabla_ = new CTablaConTicks(nullptr, nullptr, nullptr);
-    feed_.AddLink(tabla_);
-    lista_ = new CListaTick(tabla_, nullptr);
-    tabla_->m_pLista = lista_;
-    lista_->SetModoSilencio(1);
-    lista_->CreateGrid(WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 690), &host_, 123);
-    tabla_->Inicializate();
+    lista_ = bench::CrearTablaBanco(feed_, host_, tabla_);
     Filas();
     lista_->GrabarGrid(ruta_.c_str());
     bytes_ = orv::FileSize(ruta_).value_or(0) ? Leer(ruta_) : std::string();
