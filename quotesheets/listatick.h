@@ -27,6 +27,7 @@
 #include "base/variant.h"
 #include "grid/gridkit.h"
 #include "grid/ugcelltype.h"
+#include "quotesheets/listatick_fichero.h"
 #include "quotesheets/mensajestabla.h"
 #include "quotesheets/valorcomunic.h"
 
@@ -287,6 +288,27 @@ public:
   void Print();
 
   // ---- table files: the reader's and writer's own (listatick_fichero.cpp) ------------------------------
+  // The macro records of the table file last read, kept as they were read (no record becomes a
+  // macro in this system) and written back in their place.
+  const std::vector<orv::tablas::MacroFichero>& GetMacrosFichero() const { return m_aMacrosFichero; }
+  // 1 when the last Serialize read or wrote the whole table.
+  int GetFicheroCorrecto() const { return m_bFicheroCorrecto ? 1 : 0; }
+
+protected:
+  // Fields 1 to 20 and 21 to 32 written from the table as it stands.
+  void EscribirBloque1(CArchive& ar);
+  void EscribirBloque2(CArchive& ar);
+  // A table image read whole takes the table's place, block by block.
+  void AplicarBloque1(const orv::tablas::ImagenTabla& imagen, bool bRellenar);
+  void AplicarBloque2(const orv::tablas::ImagenTabla& imagen, bool bRellenar);
+  // The rows are filled from the file unless a fixed query will fill them: the file has one and
+  // the feed is connected.
+  bool RellenarDesdeFichero(const CString& strConsulta);
+  void QuitarFlechaOrden(int nCol);
+  std::vector<orv::tablas::MacroFichero> m_aMacrosFichero;
+  bool m_bFicheroCorrecto = false;
+
+public:
 
   // ---- menus and commands (listatick_menu.cpp) ----------------------------------------------------------
   void CargarMenuContextual(int col, long row);

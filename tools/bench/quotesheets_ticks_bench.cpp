@@ -9,6 +9,7 @@
 //                           after each batch, and the fade pass
 //   BM_UnSegundoOrdenado    the same with real-time sort on, sorted by "Último"
 //   BM_RepintadoVisible     a repaint of every visible cell of the table
+#include "aplicacion_tablas.h"
 #include "base/cstring.h"
 #include "profile/profile.h"
 #include "profile/registry.h"
@@ -39,41 +40,14 @@ constexpr int kLotesPorSegundo = 10;
 // Volumen, Compra, Venta, Efectivo, volumes and buyers at the best prices.
 constexpr int kCampos[] = {1, 5, 6, 7, 14, 3, 4, 15, 10, 11, 12, 13};
 
-std::string Fuente(const std::string& relativo) {
-  const char* raiz = std::getenv("ORV_SOURCE_DIR");
-  if (raiz) return std::string(raiz) + "/" + relativo;
-  // This file lies in <source>/tools/bench/.
-  return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / relativo).string();
-}
-
 class Escena {
 public:
   Escena() {
     // A profile and an application directory of its own, with the shipped quote-field list (it
     // names the default columns) and the typing tip already seen.
-    namespace fs = std::filesystem;
-    std::string carpeta = (fs::temp_directory_path() / "orv-tablas-XXXXXX").string();
-    if (!::mkdtemp(carpeta.data())) std::abort();
-    ::setenv("XDG_DATA_HOME", (carpeta + "/datos").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (carpeta + "/config").c_str(), 1);
-    orv::SetConfigRootForTest(carpeta + "/config");
-    orv::AppProfile().SetRegistryKey("Kov");
-    orv::AppProfile().SetAppName("Orvantis 2.0");
-    const std::string campos = std::string(GetAppDirectory().GetString()) + "Datos/General/campos.txt";
-    fs::create_directories(fs::path(campos).parent_path());
-    fs::copy_file(Fuente("data/Datos/General/campos.txt"), campos, fs::copy_options::overwrite_existing);
-    orv::AppProfile().WriteProfileString("Path", "Campos", campos.c_str());
-    orv::AppProfile().WriteProfileInt("Tablas", "Tip", 1);
-    orv::EnsureQtApp();
+    bench::PrepararAplicacionTablas("orv-tablas");
 
-    host_.CreateEx(0, nullptr, "Banco", WS_POPUP, 0, 0, 820, 740, nullptr, 0);
-    tabla_ = new CTablaConTicks(nullptr, nullptr, nullptr);
-    feed_.AddLink(tabla_);
-    lista_ = new CListaTick(tabla_, nullptr);
-    tabla_->m_pLista = lista_;
-    lista_->SetModoSilencio(1);
-    lista_->CreateGrid(WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 690), &host_, 123);
-    tabla_->Inicializate();
+    lista_ = bench::CrearTablaBanco(feed_, host_, tabla_);
     Filas();
     Ticks();
   }
