@@ -46,6 +46,13 @@ public:
   void CalcularCon(class COscDI_menos& menos, long lPrimera, long lUltima, YrbModoEx modo);
 
 private:
+  friend class COscADX;
+  // CalcularCon, calling cada(b, +DI, -DI) at every bar of the pass that works out both, in bar
+  // order, once the bar's lines are written; answers whether that pass covered lPrimera..lUltima
+  // (otherwise cada may have been called for some bars, and the lines are right all the same).
+  template <class F>
+  bool CalcularConCada(class COscDI_menos& menos, long lPrimera, long lUltima, YrbModoEx modo, F&& cada);
+
   int m_nPeriodo = 14;
   double m_dBanda = 20.0;
   CBufferCalculo m_TR, m_DM;
