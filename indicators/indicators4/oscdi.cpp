@@ -122,7 +122,7 @@ void COscDI_mas::ModificarParametros(st_variable* pValores) {
 
 void COscDI_mas::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (PrepararCalculo(lPrimera, lUltima, modo, {&m_TR, &m_DM}) == 0) return;
-  SituarBanda(1, lPrimera, lUltima, m_dBanda);
+  m_banda.Situar(*this, 1, lPrimera, lUltima, m_dBanda);
   if (m_TR.GetDatos() == nullptr || m_DM.GetDatos() == nullptr || lUltima < m_nPeriodo) return;
   CalcularDI<true, false>(GetProveedor(0), m_nPeriodo, {m_TR.GetDatos(), m_DM.GetDatos(), GetLinea(0)}, {},
                           std::max(lPrimera, static_cast<long>(m_nPeriodo)), lUltima);
@@ -144,9 +144,9 @@ bool COscDI_mas::CalcularConCada(COscDI_menos& menos, long lPrimera, long lUltim
   // The protocol of each, then one pass for both.
   long p1 = lPrimera, u1 = lUltima, p2 = lPrimera, u2 = lUltima;
   const bool estos = PrepararCalculo(p1, u1, modo, {&m_TR, &m_DM}) != 0;
-  if (estos) SituarBanda(1, p1, u1, m_dBanda);
+  if (estos) m_banda.Situar(*this, 1, p1, u1, m_dBanda);
   const bool aquellos = menos.PrepararCalculo(p2, u2, modo, {&menos.m_TR, &menos.m_DM}) != 0;
-  if (aquellos) menos.SituarBanda(1, p2, u2, menos.m_dBanda);
+  if (aquellos) menos.m_banda.Situar(menos, 1, p2, u2, menos.m_dBanda);
   const long n = m_nPeriodo;
   const bool mas = estos && m_TR.GetDatos() != nullptr && m_DM.GetDatos() != nullptr && u1 >= n;
   const bool mnos = aquellos && menos.m_TR.GetDatos() != nullptr && menos.m_DM.GetDatos() != nullptr && u2 >= n;
@@ -177,7 +177,7 @@ void COscDI_menos::ModificarParametros(st_variable* pValores) {
 
 void COscDI_menos::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (PrepararCalculo(lPrimera, lUltima, modo, {&m_TR, &m_DM}) == 0) return;
-  SituarBanda(1, lPrimera, lUltima, m_dBanda);
+  m_banda.Situar(*this, 1, lPrimera, lUltima, m_dBanda);
   if (m_TR.GetDatos() == nullptr || m_DM.GetDatos() == nullptr || lUltima < m_nPeriodo) return;
   CalcularDI<false, true>(GetProveedor(0), m_nPeriodo, {}, {m_TR.GetDatos(), m_DM.GetDatos(), GetLinea(0)},
                           std::max(lPrimera, static_cast<long>(m_nPeriodo)), lUltima);
@@ -215,7 +215,7 @@ void COscADX::ModificarParametros(st_variable* pValores) {
 
 void COscADX::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (PrepararCalculo(lPrimera, lUltima, modo) == 0) return;
-  SituarBanda(1, lPrimera, lUltima, m_dBanda);
+  m_banda.Situar(*this, 1, lPrimera, lUltima, m_dBanda);
   const int n = m_nPeriodo;
   // A range that ends at the first valid bar computes nothing: the seed needs bar 2n too.
   if (lUltima < 2L * n) return;
@@ -253,4 +253,21 @@ void COscADX::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   semillaSuma = 0.0, previo = inicial;
   const orv::CVistaSerie vMas(m_pMas, 0, 0, leer, lUltima), vMenos(m_pMenos, 0, 0, leer, lUltima);
   for (long b = leer; b <= lUltima; ++b) paso(b, vMas[b], vMenos[b]);
+}
+
+// ---- The band lines ----------------------------------------------------------------------------
+
+void COscDI_mas::ResetLineas(YrbModoEx modo) {
+  m_banda.OlvidarSiTotal(modo);
+  COscilador::ResetLineas(modo);
+}
+
+void COscDI_menos::ResetLineas(YrbModoEx modo) {
+  m_banda.OlvidarSiTotal(modo);
+  COscilador::ResetLineas(modo);
+}
+
+void COscADX::ResetLineas(YrbModoEx modo) {
+  m_banda.OlvidarSiTotal(modo);
+  COscilador::ResetLineas(modo);
 }

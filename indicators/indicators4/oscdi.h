@@ -22,6 +22,7 @@
 // object has calculated goes back to the seed.
 #pragma once
 
+#include "indicators4/bandaescrita.h"
 #include "yrbcore/calculo.h"
 
 class COscDI_mas : public COscilador {
@@ -34,6 +35,7 @@ public:
   ~COscDI_mas() override;
   void ModificarParametros(st_variable* pValores) override;
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  void ResetLineas(YrbModoEx modo) override;
 
   int GetPeriodo() const { return m_nPeriodo; }
   double GetBanda() const { return m_dBanda; }
@@ -56,6 +58,7 @@ private:
   int m_nPeriodo = 14;
   double m_dBanda = 20.0;
   CBufferCalculo m_TR, m_DM;
+  orv::CBandaEscrita m_banda;  // the band line, written only where it does not hold its level
 };
 
 class COscDI_menos : public COscilador {
@@ -68,6 +71,7 @@ public:
   ~COscDI_menos() override;
   void ModificarParametros(st_variable* pValores) override;
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  void ResetLineas(YrbModoEx modo) override;
 
   int GetPeriodo() const { return m_nPeriodo; }
   double GetBanda() const { return m_dBanda; }
@@ -79,6 +83,7 @@ private:
   int m_nPeriodo = 14;
   double m_dBanda = 20.0;
   CBufferCalculo m_TR, m_DM;
+  orv::CBandaEscrita m_banda;  // the band line, written only where it does not hold its level
 };
 
 class COscADX : public COscilador {
@@ -91,6 +96,7 @@ public:
   ~COscADX() override;
   void ModificarParametros(st_variable* pValores) override;
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  void ResetLineas(YrbModoEx modo) override;
 
   int GetPeriodo() const { return m_nPeriodo; }
   double GetBanda() const { return m_dBanda; }
@@ -100,6 +106,7 @@ public:
 private:
   int m_nPeriodo = 14;
   double m_dBanda = 20.0;
+  orv::CBandaEscrita m_banda;  // the band line, written only where it does not hold its level
   COscDI_mas* m_pMas = nullptr;
   COscDI_menos* m_pMenos = nullptr;
 };
