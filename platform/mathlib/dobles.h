@@ -16,6 +16,18 @@
 
 namespace orv {
 
+// Whether the processor runs the 256-bit vector instructions (AVX) and the system keeps their
+// registers: a loop whose time goes on divisions or square roots takes four values an instruction
+// there (in a function compiled for them, [[gnu::target("avx")]]), the same IEEE operations on each
+// lane as on one double.
+inline bool ConAvx() {
+  static const bool avx = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+  }();
+  return avx;
+}
+
 // Two doubles side by side.
 using Doble2 = double __attribute__((vector_size(16)));
 
