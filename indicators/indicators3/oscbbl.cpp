@@ -6,7 +6,7 @@
 #include "mathlib/vistaserie.h"
 
 #include <algorithm>
-#include <emmintrin.h>
+#include <immintrin.h>
 
 IMPLEMENT_DYNAMIC(COscBBL, COscilador)
 IMPLEMENT_DYNAMIC(COscBBN, COscilador)
@@ -28,6 +28,21 @@ T* CrearAyudante(CFuenteDatos* pFuente, int nLinea) {
   T* p = new T(pFuente, nLinea);
   if (pFuente != nullptr) p->SetEspacioVirtual(pFuente->GetEV());
   return p;
+}
+
+// The bands of `cuenta` bars from their averages (ma) and variances (waiting in su), in steps of
+// four (the steps that fit): su = ma + k sd, in = ma - k sd, sd the square root of the variance,
+// as the loop of two in COscBBL::Calcular takes them. Answers the bars done.
+[[gnu::target("avx")]] long BandasAvx(const double* ma, double* su, double* in, long cuenta, double k) {
+  const __m256d ancho = _mm256_set1_pd(k);
+  long j = 0;
+  for (; j + 4 <= cuenta; j += 4) {
+    const __m256d medias = _mm256_loadu_pd(ma + j);
+    const __m256d sd = _mm256_mul_pd(ancho, _mm256_sqrt_pd(_mm256_loadu_pd(su + j)));
+    _mm256_storeu_pd(su + j, _mm256_add_pd(medias, sd));
+    _mm256_storeu_pd(in + j, _mm256_sub_pd(medias, sd));
+  }
+  return j;
 }
 
 }  // namespace
@@ -116,11 +131,12 @@ void COscBBL::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     const bool simple = metodo == METODO_SIMPLE;
     const long pasos = orv::PasosAnclaje(n);
     // The bands of bars desde..hasta from their averages and variances (the variance waits in the
-    // upper band's place): the square roots two bars an instruction, in a pass of their own over
-    // bars still in the cache, so that the running loop never waits for one.
+    // upper band's place): the square roots two bars an instruction (four with AVX), in a pass of
+    // their own over bars still in the cache, so that the running loop never waits for one.
     const __m128d anchoBanda = _mm_set1_pd(k);
+    const bool avx = orv::ConAvx();
     const auto bandas = [&](long desde, long hasta) {
-      long j = desde;
+      long j = desde + (avx ? BandasAvx(ma + desde, su + desde, in + desde, hasta - desde + 1, k) : 0);
       for (; j + 1 <= hasta; j += 2) {
         const __m128d medias = _mm_loadu_pd(ma + j);
         const __m128d sd = _mm_mul_pd(anchoBanda, _mm_sqrt_pd(_mm_loadu_pd(su + j)));
