@@ -35,13 +35,14 @@ void COscWIL::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const tagPROVEEDOR prov = GetProveedor(0);
   for (long i = std::max(lPrimera, 0L); i < inicio && i <= lUltima; ++i) out[i] = YRB_SIN_VALOR;
   if (inicio > lUltima) return;
-  // The highest high and lowest low of each window from blocks of n bars (orv::ExtremosMoviles); a
-  // window holding a bar without prices has no value.
+  // The highest high and lowest low of each window from blocks of n bars (orv::ExtremosMoviles),
+  // each block compared with the marker as it is read; a window holding a bar without prices has no
+  // value.
   const long o = inicio - n + 1;  // h[k], l[k] are bar o + k
   const orv::CVistaPrecios precios(prov.Fuente, prov.Linea, o, lUltima);
   const double *h = precios.maximo.Datos(), *l = precios.minimo.Datos(), *c = precios.cierre.Datos();
   double* salida = out + o;
-  orv::ExtremosMovilesEn(h, l, n, inicio - o, lUltima - o, salida, [=](long k, double hh, double ll) {
+  orv::ExtremosMovilesVigiladosEn(h, l, n, inicio - o, lUltima - o, salida, [=](long k, double hh, double ll) {
     salida[k] = (!EsSinValor(c[k]) && hh != ll) ? (hh - c[k]) / (hh - ll) * -100.0 : YRB_SIN_VALOR;
   });
 }

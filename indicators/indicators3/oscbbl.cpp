@@ -6,7 +6,7 @@
 #include "mathlib/vistaserie.h"
 
 #include <algorithm>
-#include <emmintrin.h>
+#include <immintrin.h>
 
 IMPLEMENT_DYNAMIC(COscBBL, COscilador)
 IMPLEMENT_DYNAMIC(COscBBN, COscilador)
@@ -28,6 +28,21 @@ T* CrearAyudante(CFuenteDatos* pFuente, int nLinea) {
   T* p = new T(pFuente, nLinea);
   if (pFuente != nullptr) p->SetEspacioVirtual(pFuente->GetEV());
   return p;
+}
+
+// The bands of `cuenta` bars from their averages (ma) and variances (waiting in su), in steps of
+// four (the steps that fit): su = ma + k sd, in = ma - k sd, sd the square root of the variance,
+// as the loop of two in COscBBL::Calcular takes them. Answers the bars done.
+[[gnu::target("avx")]] long BandasAvx(const double* ma, double* su, double* in, long cuenta, double k) {
+  const __m256d ancho = _mm256_set1_pd(k);
+  long j = 0;
+  for (; j + 4 <= cuenta; j += 4) {
+    const __m256d medias = _mm256_loadu_pd(ma + j);
+    const __m256d sd = _mm256_mul_pd(ancho, _mm256_sqrt_pd(_mm256_loadu_pd(su + j)));
+    _mm256_storeu_pd(su + j, _mm256_add_pd(medias, sd));
+    _mm256_storeu_pd(in + j, _mm256_sub_pd(medias, sd));
+  }
+  return j;
 }
 
 }  // namespace
@@ -105,52 +120,74 @@ void COscBBL::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   // (p - c)^2, each collecting its rounding apart; the n + 1 numbers' squared deviations are then
   // q + x^2 - (s + x)^2 / (n + 1), x the average less c. Where that difference loses more than a
   // small factor of q to cancellation (a window nearly flat, or a mean that drifted far from c) the
-  // bar is taken by the formula and the sums start again around its mean.
+  // bar is taken by the formula and the sums start again around its mean. The sums are summed
+  // afresh every PasosAnclaje(n) bars, as orv::RecorrerDesplazadas walks them.
   const auto tramo = [&](long a, long b) {
     double* const ma = media + o;
     double* const su = sup + o;
     double* const in = inf + o;
     const double* const pr = p;
-    const double inversa = 1.0 / dn, inversa1 = 1.0 / n1, kk = k;
+    const double inversa = 1.0 / dn, inversa1 = 1.0 / n1;
     const bool simple = metodo == METODO_SIMPLE;
-    // The bands of two neighbouring bars take their square roots in one instruction: the average
-    // of a bar is written at once (a recursive average reads it at the next bar), its bands wait in
-    // `pendiente` for the next bar's.
-    const __m128d anchoBanda = _mm_set1_pd(kk);
-    long pendiente = -1;
-    double pendienteMedia = 0.0, pendienteVarianza = 0.0;
-    const auto soltar = [&] {
-      if (pendiente < 0) return;
-      const double sd = orv::RaizPositiva(pendienteVarianza);
-      su[pendiente] = pendienteMedia + kk * sd;
-      in[pendiente] = pendienteMedia - kk * sd;
-      pendiente = -1;
-    };
-    orv::RecorrerDesplazadas(pr, n, a, b, [&](long j, const orv::CSumasDesplazadas& sumas, bool plano) {
-      const double c = sumas.c, sv = sumas.S(), qv = sumas.Q();
-      const double x = simple ? sv * inversa : promedio(j, c + sv * inversa) - c;
-      const double cuadrados = qv + x * x - (sv + x) * (sv + x) * inversa1;
-      if (!plano && cuadrados > qv * orv::kCancelacion) {
-        const double m = c + x, varianza = cuadrados * inversa1;
-        ma[j] = m;
-        if (pendiente < 0) {
-          pendiente = j;
-          pendienteMedia = m;
-          pendienteVarianza = varianza;
-          return false;
-        }
-        const __m128d medias = _mm_set_pd(m, pendienteMedia);
-        const __m128d sd = _mm_mul_pd(anchoBanda, _mm_sqrt_pd(_mm_set_pd(varianza, pendienteVarianza)));
-        _mm_storeu_pd(su + pendiente, _mm_add_pd(medias, sd));
-        _mm_storeu_pd(in + pendiente, _mm_sub_pd(medias, sd));
-        pendiente = -1;
-        return false;
+    const long pasos = orv::PasosAnclaje(n);
+    // The bands of bars desde..hasta from their averages and variances (the variance waits in the
+    // upper band's place): the square roots two bars an instruction (four with AVX), in a pass of
+    // their own over bars still in the cache, so that the running loop never waits for one.
+    const __m128d anchoBanda = _mm_set1_pd(k);
+    const bool avx = orv::ConAvx();
+    const auto bandas = [&](long desde, long hasta) {
+      long j = desde + (avx ? BandasAvx(ma + desde, su + desde, in + desde, hasta - desde + 1, k) : 0);
+      for (; j + 1 <= hasta; j += 2) {
+        const __m128d medias = _mm_loadu_pd(ma + j);
+        const __m128d sd = _mm_mul_pd(anchoBanda, _mm_sqrt_pd(_mm_loadu_pd(su + j)));
+        _mm_storeu_pd(su + j, _mm_add_pd(medias, sd));
+        _mm_storeu_pd(in + j, _mm_sub_pd(medias, sd));
       }
-      soltar();
-      formula(j, plano);
-      return !plano;
-    });
-    soltar();
+      if (j == hasta) {
+        const double sd = k * orv::RaizPositiva(su[j]);
+        su[j] = ma[j] + sd;
+        in[j] = ma[j] - sd;
+      }
+    };
+    constexpr long kBloque = 1024;  // bars whose bands wait for their roots at most
+    for (long j0 = a; j0 <= b; j0 += pasos) {
+      const long j1 = std::min(b, j0 + pasos - 1);
+      orv::CSumasDesplazadas sumas;
+      sumas.Anclar(pr, n, j0);
+      long cambio = j0 - n + 1;  // the last bar whose price differs from the bar before's
+      for (long t = j0 - n + 2; t <= j0; ++t) cambio = pr[t] != pr[t - 1] ? t : cambio;
+      // The sums hold bar j's window when j == j0 or right after a fresh sum; every other bar moves
+      // them first. The running loop calls nothing: a bar for the formula ends it.
+      long j = j0;
+      bool movidas = true;
+      while (j <= j1) {
+        const long limite = std::min(j1, j + kBloque - 1);
+        long t = j;
+        bool plano = false;
+        for (; t <= limite; ++t) {
+          if (!movidas) {
+            sumas.Mover(pr[t], pr[t - n]);
+            cambio = pr[t] != pr[t - 1] ? t : cambio;
+          }
+          movidas = false;
+          plano = cambio <= t - n + 1;
+          const double c = sumas.c, sv = sumas.S(), qv = sumas.Q();
+          const double x = simple ? sv * inversa : promedio(t, c + sv * inversa) - c;
+          const double cuadrados = qv + x * x - (sv + x) * (sv + x) * inversa1;
+          if (plano || !(cuadrados > qv * orv::kCancelacion)) break;
+          ma[t] = c + x;
+          su[t] = cuadrados * inversa1;
+        }
+        bandas(j, std::min(t, limite + 1) - 1);
+        if (t > limite) {
+          j = t;
+          continue;
+        }
+        formula(t, plano);
+        if (!plano && t < j1) sumas.Anclar(pr, n, t);  // the sums start again around this window
+        j = t + 1;
+      }
+    }
   };
   orv::TramosVentana(p, n, inicio - o, lUltima - o, tramo, [&](long a, long b) {
     for (double* linea : {media, sup, inf}) std::fill(linea + o + a, linea + o + b + 1, YRB_SIN_VALOR);

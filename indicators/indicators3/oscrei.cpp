@@ -2,12 +2,14 @@
 
 #include "indicators4/sumamovil.h"
 #include "indicators4/recorrido.h"
+#include "mathlib/dobles.h"
 #include "mathlib/ventanas.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(COscREI, COscilador)
@@ -55,6 +57,31 @@ void CambiosREI(long desde, long hasta, long a, long k, const LC& C, const LH& H
     const std::uint64_t mascara = std::uint64_t{0} - static_cast<std::uint64_t>(x | y);
     pN[b] = std::bit_cast<double>(std::bit_cast<std::uint64_t>(d1 + d2) & mascara);
     pR[b] = std::fabs(d1) + std::fabs(d2);
+  }
+}
+
+// N and R of bars desde..hasta whose prices all hold values, read from the stored arrays two bars
+// a step: each lane does what CambiosREI does for one bar, the conditions as masks.
+void CambiosREIPares(long desde, long hasta, long a, long k, const double* c, const double* h, const double* l, double* pN,
+                     double* pR) {
+  using orv::Doble2;
+  const auto dos = orv::Cargar2;
+  long b = desde;
+  for (; b + 1 <= hasta; b += 2) {
+    const Doble2 hh = dos(h + b), ll = dos(l + b), ha = dos(h + b - a), la = dos(l + b - a);
+    const Doble2 lb = dos(l + b - k), lb1 = dos(l + b - k - 1), hb = dos(h + b - k), hb1 = dos(h + b - k - 1);
+    const Doble2 cb2 = dos(c + b - k - 2), cb3 = dos(c + b - k - 3);
+    const Doble2 d1 = hh - ha, d2 = ll - la;
+    const auto x = ((hh >= lb) | (hh >= lb1)) & ((ll <= hb) | (ll <= hb1));
+    const auto y = ((ha >= cb2) | (ha >= cb3)) & ((la <= cb2) | (la <= cb3));
+    const Doble2 n = orv::Elegir(x | y, d1 + d2, orv::Cte<Doble2>(0.0));
+    const Doble2 r = orv::Absoluto(d1) + orv::Absoluto(d2);
+    orv::Guardar2(pN + b, n);
+    orv::Guardar2(pR + b, r);
+  }
+  if (b == hasta) {
+    const auto lector = [](const double* p) { return orv::CLectorDirecto{p}; };
+    CambiosREI<false>(b, hasta, a, k, lector(c), lector(h), lector(l), pN, pR);
   }
 }
 
@@ -111,14 +138,29 @@ void COscREI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     double* sumaR = m_SumaR.data();
     orv::SumasMovilesEn(pR + base, c, c - 1, hasta - base, 1.0, sumaR, orv::VIGILAR_CERO, dudosas);
     for (const long k : dudosas) sumaR[k] = orv::SumaEnOrden(pR + base, k - c + 1, k);
-    for (long b = desde; b <= hasta; ++b) {
+    const auto barra = [&](long b) {
       if (pR[b] == 0.0) {
         out[b] = b > 0 ? out[b - 1] : 0.0;
-        continue;
+        return;
       }
       const double sr = sumaR[b - base];
       out[b] = sr == 0.0 ? YRB_SIN_VALOR : out[b] / sr * 100.0;
+    };
+    // Two bars a step, one division for both; a pair where a bar has no change of its own (it
+    // repeats the bar before, which may be its pair's) is taken bar by bar.
+    using orv::Doble2;
+    long b = desde;
+    for (; b + 1 <= hasta; b += 2) {
+      if (pR[b] == 0.0 || pR[b + 1] == 0.0) {
+        barra(b);
+        barra(b + 1);
+        continue;
+      }
+      const Doble2 sr = orv::Cargar2(sumaR + b - base);
+      orv::Guardar2(out + b, orv::Elegir(sr == orv::Cte<Doble2>(0.0), orv::Cte<Doble2>(YRB_SIN_VALOR),
+                                         orv::Cargar2(out + b) / sr * orv::Cte<Doble2>(100.0)));
     }
+    if (b == hasta) barra(b);
   };
   const auto indice = [&](long desde, long hasta, bool limpio) {
     desde = std::max(desde, primera);
@@ -136,11 +178,14 @@ void COscREI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const auto cambios = [&](long desde, long hasta, const auto& C, const auto& H, const auto& L) {
     for (long d = desde; d <= hasta; d += orv::kBloqueSinMarcas) {
       const long h = std::min(hasta, d + orv::kBloqueSinMarcas - 1);
+      // (only stored arrays are found without markers, and they are read two bars a step)
       const bool limpio = orv::SinMarcas(d - std::max(a, k + 3), h, C, H, L);
-      if (limpio)
-        CambiosREI<false>(d, h, a, k, C, H, L, pN, pR);
-      else
+      if (!limpio)
         CambiosREI<true>(d, h, a, k, C, H, L, pN, pR);
+      else if constexpr (std::is_same_v<std::decay_t<decltype(C)>, orv::CLectorDirecto>)
+        CambiosREIPares(d, h, a, k, C.p, H.p, L.p, pN, pR);
+      else
+        CambiosREI<false>(d, h, a, k, C, H, L, pN, pR);
       indice(d, h, limpio);
     }
   };

@@ -39,6 +39,10 @@ public:
   }
   // The line was cleared: nothing of it is known any more.
   void Olvidar() { *this = CBandaEscrita{}; }
+  // Olvidar on a whole recalculation (YRB_MODO_TOTAL), which clears the lines.
+  void OlvidarSiTotal(YrbModoEx modo) {
+    if ((modo & YRB_MODO_TOTAL) != 0) Olvidar();
+  }
 
 private:
   const double* m_datos = nullptr;  // the line's storage when they were written

@@ -27,9 +27,11 @@ struct tagDI {
 // at n - 1 with the sums of bars 1 .. n - 1 on a full calculation, and when the bar before first
 // was never calculated. A bar whose true range or movement has a price without value leaves that
 // direction's sums as they were. The true range of a bar is worked out once for both directions,
-// and smoothed once while both directions hold the same sum (they part only at such a bar).
-template <bool Mas, bool Menos>
-void CalcularDI(const tagPROVEEDOR& prov, long n, const tagDI& mas, const tagDI& menos, long lPrimera, long lUltima) {
+// and smoothed once while both directions hold the same sum (they part only at such a bar). With
+// both directions, cada(b, +DI, -DI) is called at every bar once its lines are written.
+template <bool Mas, bool Menos, class F>
+void CalcularDI(const tagPROVEEDOR& prov, long n, const tagDI& mas, const tagDI& menos, long lPrimera, long lUltima,
+                F&& cada) {
   const tagDI& guia = Mas ? mas : menos;
   if (lPrimera > n && EsSinValor(guia.tr[lPrimera - 1])) lPrimera = n;
   const long o = lPrimera == n ? 0 : lPrimera - 1;  // h[k] is bar o + k
@@ -86,7 +88,13 @@ void CalcularDI(const tagPROVEEDOR& prov, long n, const tagDI& mas, const tagDI&
       menos.dm[b] = md;
       menos.out[b] = r.bAbajo ? di(td, md) : YRB_SIN_VALOR;
     }
+    if constexpr (Mas && Menos) cada(b, mas.out[b], menos.out[b]);
   }
+}
+
+template <bool Mas, bool Menos>
+void CalcularDI(const tagPROVEEDOR& prov, long n, const tagDI& mas, const tagDI& menos, long lPrimera, long lUltima) {
+  CalcularDI<Mas, Menos>(prov, n, mas, menos, lPrimera, lUltima, [](long, double, double) {});
 }
 
 bool TomarParametros(st_variable* pValores, int& n, double& banda) {
@@ -114,36 +122,43 @@ void COscDI_mas::ModificarParametros(st_variable* pValores) {
 
 void COscDI_mas::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (PrepararCalculo(lPrimera, lUltima, modo, {&m_TR, &m_DM}) == 0) return;
-  SituarBanda(1, lPrimera, lUltima, m_dBanda);
+  m_banda.Situar(*this, 1, lPrimera, lUltima, m_dBanda);
   if (m_TR.GetDatos() == nullptr || m_DM.GetDatos() == nullptr || lUltima < m_nPeriodo) return;
   CalcularDI<true, false>(GetProveedor(0), m_nPeriodo, {m_TR.GetDatos(), m_DM.GetDatos(), GetLinea(0)}, {},
                           std::max(lPrimera, static_cast<long>(m_nPeriodo)), lUltima);
 }
 
 void COscDI_mas::CalcularCon(COscDI_menos& menos, long lPrimera, long lUltima, YrbModoEx modo) {
+  CalcularConCada(menos, lPrimera, lUltima, modo, [](long, double, double) {});
+}
+
+template <class F>
+bool COscDI_mas::CalcularConCada(COscDI_menos& menos, long lPrimera, long lUltima, YrbModoEx modo, F&& cada) {
   const tagPROVEEDOR& p = GetProveedor(0);
   const tagPROVEEDOR& q = menos.GetProveedor(0);
   if (m_nPeriodo != menos.m_nPeriodo || p.Fuente != q.Fuente || p.Linea != q.Linea) {
     Calcular(lPrimera, lUltima, modo);
     menos.Calcular(lPrimera, lUltima, modo);
-    return;
+    return false;
   }
   // The protocol of each, then one pass for both.
   long p1 = lPrimera, u1 = lUltima, p2 = lPrimera, u2 = lUltima;
   const bool estos = PrepararCalculo(p1, u1, modo, {&m_TR, &m_DM}) != 0;
-  if (estos) SituarBanda(1, p1, u1, m_dBanda);
+  if (estos) m_banda.Situar(*this, 1, p1, u1, m_dBanda);
   const bool aquellos = menos.PrepararCalculo(p2, u2, modo, {&menos.m_TR, &menos.m_DM}) != 0;
-  if (aquellos) menos.SituarBanda(1, p2, u2, menos.m_dBanda);
+  if (aquellos) menos.m_banda.Situar(menos, 1, p2, u2, menos.m_dBanda);
   const long n = m_nPeriodo;
   const bool mas = estos && m_TR.GetDatos() != nullptr && m_DM.GetDatos() != nullptr && u1 >= n;
   const bool mnos = aquellos && menos.m_TR.GetDatos() != nullptr && menos.m_DM.GetDatos() != nullptr && u2 >= n;
   const tagDI dMas{m_TR.GetDatos(), m_DM.GetDatos(), GetLinea(0)};
   const tagDI dMenos{menos.m_TR.GetDatos(), menos.m_DM.GetDatos(), menos.GetLinea(0)};
-  if (mas && mnos && p1 == p2 && u1 == u2)
-    CalcularDI<true, true>(p, n, dMas, dMenos, std::max(p1, n), u1);
+  const bool juntos = mas && mnos && p1 == p2 && u1 == u2;
+  if (juntos)
+    CalcularDI<true, true>(p, n, dMas, dMenos, std::max(p1, n), u1, cada);
   else if (mas)
     CalcularDI<true, false>(p, n, dMas, {}, std::max(p1, n), u1);
-  if (mnos && !(mas && p1 == p2 && u1 == u2)) CalcularDI<false, true>(q, n, {}, dMenos, std::max(p2, n), u2);
+  if (mnos && !juntos) CalcularDI<false, true>(q, n, {}, dMenos, std::max(p2, n), u2);
+  return juntos && std::max(p1, n) <= lPrimera && u1 == lUltima;
 }
 
 // ---- COscDI_menos ------------------------------------------------------------------------------
@@ -162,7 +177,7 @@ void COscDI_menos::ModificarParametros(st_variable* pValores) {
 
 void COscDI_menos::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (PrepararCalculo(lPrimera, lUltima, modo, {&m_TR, &m_DM}) == 0) return;
-  SituarBanda(1, lPrimera, lUltima, m_dBanda);
+  m_banda.Situar(*this, 1, lPrimera, lUltima, m_dBanda);
   if (m_TR.GetDatos() == nullptr || m_DM.GetDatos() == nullptr || lUltima < m_nPeriodo) return;
   CalcularDI<false, true>(GetProveedor(0), m_nPeriodo, {}, {m_TR.GetDatos(), m_DM.GetDatos(), GetLinea(0)},
                           std::max(lPrimera, static_cast<long>(m_nPeriodo)), lUltima);
@@ -200,7 +215,7 @@ void COscADX::ModificarParametros(st_variable* pValores) {
 
 void COscADX::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (PrepararCalculo(lPrimera, lUltima, modo) == 0) return;
-  SituarBanda(1, lPrimera, lUltima, m_dBanda);
+  m_banda.Situar(*this, 1, lPrimera, lUltima, m_dBanda);
   const int n = m_nPeriodo;
   // A range that ends at the first valid bar computes nothing: the seed needs bar 2n too.
   if (lUltima < 2L * n) return;
@@ -209,32 +224,50 @@ void COscADX::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   lPrimera = std::max(lPrimera, semilla);
   if (lPrimera > semilla && EsSinValor(out[lPrimera - 1])) lPrimera = semilla;
   const bool completo = lPrimera == semilla;
-  m_pMas->CalcularCon(*m_pMenos, completo ? lPrimera - n + 1 : lPrimera, lUltima, modo);
   const long leer = completo ? lPrimera - n + 1 : lPrimera;
-  const orv::CVistaSerie vMas(m_pMas, 0, 0, leer, lUltima), vMenos(m_pMenos, 0, 0, leer, lUltima);
-  const auto dx = [&](long b) {
-    const double p = vMas[b], q = vMenos[b];
-    if (EsSinValor(p) || EsSinValor(q)) return YRB_SIN_VALOR;
-    return (p - q != 0.0 && p + q != 0.0) ? std::fabs(p - q) * 100.0 / (p + q) : 0.0;
-  };
-  long b = lPrimera;
-  if (completo) {
-    double s = 0.0;  // a bar without DI adds nothing to the seed
-    for (long j = lPrimera - n + 1; j <= lPrimera; ++j) {
-      const double d = dx(j);
-      if (!EsSinValor(d)) s += d;
-    }
-    out[b] = s != 0.0 ? s / n : 0.0;
-    ++b;
-  }
-  double previo = b > 0 ? out[b - 1] : 0.0;
+  // The index of bar b from the DI of the bar: the seed is the mean of the n dx ending at the
+  // first valid bar (a bar without DI adds nothing to it), each later bar smooths the one before;
+  // a bar without DI keeps the index.
   const double nn = static_cast<double>(n), n1 = static_cast<double>(n - 1);
-  for (; b <= lUltima; ++b) {
-    const double d = dx(b);
-    if (!EsSinValor(d)) {  // a bar without DI keeps the index
+  const double inicial = completo ? 0.0 : out[lPrimera - 1];
+  double semillaSuma = 0.0, previo = inicial;
+  const auto paso = [&](long b, double p, double q) {
+    if (b < leer) return;
+    const double d = (EsSinValor(p) || EsSinValor(q)) ? YRB_SIN_VALOR
+                     : (p - q != 0.0 && p + q != 0.0) ? std::fabs(p - q) * 100.0 / (p + q)
+                                                      : 0.0;
+    if (completo && b <= lPrimera) {
+      if (!EsSinValor(d)) semillaSuma += d;
+      if (b == lPrimera) out[b] = previo = semillaSuma != 0.0 ? semillaSuma / n : 0.0;
+      return;
+    }
+    if (!EsSinValor(d)) {
       const double t = n1 * previo + d;
       previo = t != 0.0 ? t / nn : 0.0;
     }
     out[b] = previo;
-  }
+  };
+  // In the pass that works out the DI, bar by bar: the index's chain of dependent steps then runs
+  // beside theirs, where a pass of its own after them waited on each of its steps in turn.
+  if (m_pMas->CalcularConCada(*m_pMenos, leer, lUltima, modo, paso)) return;
+  semillaSuma = 0.0, previo = inicial;
+  const orv::CVistaSerie vMas(m_pMas, 0, 0, leer, lUltima), vMenos(m_pMenos, 0, 0, leer, lUltima);
+  for (long b = leer; b <= lUltima; ++b) paso(b, vMas[b], vMenos[b]);
+}
+
+// ---- The band lines ----------------------------------------------------------------------------
+
+void COscDI_mas::ResetLineas(YrbModoEx modo) {
+  m_banda.OlvidarSiTotal(modo);
+  COscilador::ResetLineas(modo);
+}
+
+void COscDI_menos::ResetLineas(YrbModoEx modo) {
+  m_banda.OlvidarSiTotal(modo);
+  COscilador::ResetLineas(modo);
+}
+
+void COscADX::ResetLineas(YrbModoEx modo) {
+  m_banda.OlvidarSiTotal(modo);
+  COscilador::ResetLineas(modo);
 }

@@ -22,6 +22,7 @@
 // object has calculated goes back to the seed.
 #pragma once
 
+#include "indicators4/bandaescrita.h"
 #include "yrbcore/calculo.h"
 
 class COscDI_mas : public COscilador {
@@ -34,6 +35,7 @@ public:
   ~COscDI_mas() override;
   void ModificarParametros(st_variable* pValores) override;
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  void ResetLineas(YrbModoEx modo) override;
 
   int GetPeriodo() const { return m_nPeriodo; }
   double GetBanda() const { return m_dBanda; }
@@ -46,9 +48,17 @@ public:
   void CalcularCon(class COscDI_menos& menos, long lPrimera, long lUltima, YrbModoEx modo);
 
 private:
+  friend class COscADX;
+  // CalcularCon, calling cada(b, +DI, -DI) at every bar of the pass that works out both, in bar
+  // order, once the bar's lines are written; answers whether that pass covered lPrimera..lUltima
+  // (otherwise cada may have been called for some bars, and the lines are right all the same).
+  template <class F>
+  bool CalcularConCada(class COscDI_menos& menos, long lPrimera, long lUltima, YrbModoEx modo, F&& cada);
+
   int m_nPeriodo = 14;
   double m_dBanda = 20.0;
   CBufferCalculo m_TR, m_DM;
+  orv::CBandaEscrita m_banda;  // the band line, written only where it does not hold its level
 };
 
 class COscDI_menos : public COscilador {
@@ -61,6 +71,7 @@ public:
   ~COscDI_menos() override;
   void ModificarParametros(st_variable* pValores) override;
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  void ResetLineas(YrbModoEx modo) override;
 
   int GetPeriodo() const { return m_nPeriodo; }
   double GetBanda() const { return m_dBanda; }
@@ -72,6 +83,7 @@ private:
   int m_nPeriodo = 14;
   double m_dBanda = 20.0;
   CBufferCalculo m_TR, m_DM;
+  orv::CBandaEscrita m_banda;  // the band line, written only where it does not hold its level
 };
 
 class COscADX : public COscilador {
@@ -84,6 +96,7 @@ public:
   ~COscADX() override;
   void ModificarParametros(st_variable* pValores) override;
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  void ResetLineas(YrbModoEx modo) override;
 
   int GetPeriodo() const { return m_nPeriodo; }
   double GetBanda() const { return m_dBanda; }
@@ -93,6 +106,7 @@ public:
 private:
   int m_nPeriodo = 14;
   double m_dBanda = 20.0;
+  orv::CBandaEscrita m_banda;  // the band line, written only where it does not hold its level
   COscDI_mas* m_pMas = nullptr;
   COscDI_menos* m_pMenos = nullptr;
 };

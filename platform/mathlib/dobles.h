@@ -16,6 +16,18 @@
 
 namespace orv {
 
+// Whether the processor runs the 256-bit vector instructions (AVX) and the system keeps their
+// registers: a loop whose time goes on divisions or square roots takes four values an instruction
+// there (in a function compiled for them, [[gnu::target("avx")]]), the same IEEE operations on each
+// lane as on one double.
+inline bool ConAvx() {
+  static const bool avx = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+  }();
+  return avx;
+}
+
 // Two doubles side by side.
 using Doble2 = double __attribute__((vector_size(16)));
 
@@ -52,19 +64,19 @@ T Mayor(T x, T y) {
   return Elegir(x < y, y, x);
 }
 
+// The two doubles p[0] and p[1] (p[0] in the first lane), and the other way.
+inline Doble2 Cargar2(const double* p) {
+  Doble2 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void Guardar2(double* p, Doble2 v) { std::memcpy(p, &v, sizeof v); }
+
 // out[k] = f(x[k] ...) for k = 0 .. n - 1, two at a time.
 template <class F, class... P>
 void Elementos(double* out, long n, F f, const P*... x) {
-  auto dos = [](const double* p) {
-    Doble2 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-  };
   long k = 0;
-  for (; k + 2 <= n; k += 2) {
-    const Doble2 r = f(dos(x + k)...);
-    std::memcpy(out + k, &r, sizeof r);
-  }
+  for (; k + 2 <= n; k += 2) Guardar2(out + k, f(Cargar2(x + k)...));
   for (; k < n; ++k) out[k] = f(x[k]...);
 }
 

@@ -387,32 +387,20 @@ private:
   long m_noCero = -1;             // the last bar found to hold a value other than 0
 };
 
-// Calls f(i, mayor, menor) for every bar i of desde..hasta, in bar order: the largest of alto and the
-// smallest of bajo over bars i - n + 1 .. i (the two may be the same array). Every window of the
-// range starts at bar 0 or later and holds no marker. n >= 1. The callback is compiled into the
-// loop (flatten), so a bar costs what the loop written out by hand would.
-template <class F>
-[[gnu::flatten]] void ExtremosMoviles(const double* alto, const double* bajo, long n, long desde, long hasta, F&& f) {
-  if (desde > hasta) return;
-  if (n == 1 || hasta - desde < 4) {  // a few bars (an update of the newest): each window searched
-    for (long i = desde; i <= hasta; ++i) {
-      double ma = alto[i], mb = bajo[i];
-      for (long j = i - n + 1; j < i; ++j) {
-        ma = std::max(ma, alto[j]);
-        mb = std::min(mb, bajo[j]);
-      }
-      f(i, ma, mb);
-    }
-    return;
-  }
-  // Blocks of n values from the first value the range reads. The windows that start in block k
-  // are its tail (maxima from the block's end, kept in cola) joined to the head of block k + 1
-  // (maxima from that block's start, run along as the windows move).
+// The blocks of ExtremosMoviles over bars desde..hasta (hasta - desde >= 4): blocks of n values from
+// the first value the range reads. The windows that start in block k are its tail (maxima from the
+// block's end, kept in cola) joined to the head of block k + 1 (maxima from that block's start, run
+// along as the windows move). seguir(inicio, fin) is asked before each block's own pass; where it
+// answers false the walk stops there, and the block's first position is answered (-1 when the walk
+// went to the end). The bars before it have had f.
+template <class F, class Seguir>
+long ExtremosPorBloques(const double* alto, const double* bajo, long n, long desde, long hasta, F& f, Seguir&& seguir) {
   const long base = desde - n + 1;
   std::vector<double> colaAlta(static_cast<std::size_t>(n)), colaBaja(static_cast<std::size_t>(n));
   for (long inicio = base; inicio + n - 1 <= hasta; inicio += n) {
     // The block inicio .. inicio + n - 1, its maxima and minima from its end.
     const long fin = inicio + n - 1;
+    if (!seguir(inicio, fin)) return inicio;
     double ma = alto[fin], mb = bajo[fin];
     colaAlta[static_cast<std::size_t>(n - 1)] = ma;
     colaBaja[static_cast<std::size_t>(n - 1)] = mb;
@@ -432,6 +420,28 @@ template <class F>
       f(fin + r, std::max(colaAlta[static_cast<std::size_t>(r)], ca), std::min(colaBaja[static_cast<std::size_t>(r)], cb));
     }
   }
+  return -1;
+}
+
+// Calls f(i, mayor, menor) for every bar i of desde..hasta, in bar order: the largest of alto and the
+// smallest of bajo over bars i - n + 1 .. i (the two may be the same array). Every window of the
+// range starts at bar 0 or later and holds no marker. n >= 1. The callback is compiled into the
+// loop (flatten), so a bar costs what the loop written out by hand would.
+template <class F>
+[[gnu::flatten]] void ExtremosMoviles(const double* alto, const double* bajo, long n, long desde, long hasta, F&& f) {
+  if (desde > hasta) return;
+  if (n == 1 || hasta - desde < 4) {  // a few bars (an update of the newest): each window searched
+    for (long i = desde; i <= hasta; ++i) {
+      double ma = alto[i], mb = bajo[i];
+      for (long j = i - n + 1; j < i; ++j) {
+        ma = std::max(ma, alto[j]);
+        mb = std::min(mb, bajo[j]);
+      }
+      f(i, ma, mb);
+    }
+    return;
+  }
+  ExtremosPorBloques(alto, bajo, n, desde, hasta, f, [](long, long) { return true; });
 }
 
 // The same over any range: f(i, mayor, menor) for every bar i of desde..hasta whose window starts at
@@ -442,6 +452,23 @@ void ExtremosMovilesEn(const double* alto, const double* bajo, long n, long desd
   TramosVentana(
       alto, bajo, n, desde, hasta, [&](long a, long b) { ExtremosMoviles(alto, bajo, n, a, b, f); },
       [&](long a, long b) { std::fill(out + a, out + b + 1, YRB_SIN_VALOR); });
+}
+
+// ExtremosMovilesEn without a pass of its own over the whole range for markers: each block of n
+// values is compared with the marker right before the block's own pass reads it, while it is in
+// the cache. Where a block holds a marker, the bars from the first whose window may read it on are
+// handed to ExtremosMovilesEn, which calls f for them again (or writes the marker): f may be called
+// twice for a bar, and must only write that bar's value.
+template <class F>
+[[gnu::flatten]] void ExtremosMovilesVigiladosEn(const double* alto, const double* bajo, long n, long desde, long hasta,
+                                                 double* out, F&& f) {
+  const long base = desde - n + 1;
+  const long cola = base + (hasta - base + 1) / n * n;  // the values past the whole blocks
+  if (n == 1 || base < 0 || hasta - desde < 4 * n + 64 || BuscarMarca2(alto, bajo, cola, hasta + 1) <= hasta)
+    return ExtremosMovilesEn(alto, bajo, n, desde, hasta, out, f);
+  const long parada = ExtremosPorBloques(alto, bajo, n, desde, hasta, f,
+                                         [&](long inicio, long fin) { return BuscarMarca2(alto, bajo, inicio, fin + 1) > fin; });
+  if (parada >= 0) ExtremosMovilesEn(alto, bajo, n, std::max(desde, parada), hasta, out, f);
 }
 
 }  // namespace orv

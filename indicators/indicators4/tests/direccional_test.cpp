@@ -171,6 +171,37 @@ TEST(COscDI, BarWithoutPricesStepsOverAndParametersAreChecked) {
   EXPECT_EQ(adx.GetDIMenos()->GetBanda(), 50.0);
 }
 
+// The band lines of the ADX and of its +DI and -DI: a recalculation leaves the band bars it wrote
+// before as they are; a new level, a whole recalculation that marks every line, and bars the bands
+// have not reached are written.
+TEST(COscADX, BandsFollowTheirLevelAcrossRecalculations) {
+  auto precios = orv::prueba::FuenteDe(orv::prueba::SerieDePrueba(60, 5));
+  COscADX adx(precios.get(), 0);
+  const auto bandas = [&](double nivel, long desdeADX) {
+    std::vector<double> banda(60, M), bandaDI(60, M);
+    std::fill(banda.begin() + desdeADX, banda.end(), nivel);
+    std::fill(bandaDI.begin() + desdeADX - 4, bandaDI.end(), nivel);
+    EXPECT_EQ(Linea(adx, 1), banda);
+    EXPECT_EQ(Linea(*adx.GetDIMas(), 1), bandaDI);
+    EXPECT_EQ(Linea(*adx.GetDIMenos(), 1), bandaDI);
+  };
+  st_variable cinco[2] = {st_variable(5), st_variable(20.0)};
+  adx.ModificarParametros(cinco);
+  adx.Calcular(30, 59, YRB_MODO_NORMAL);
+  adx.Calcular(9, 59, YRB_MODO_NORMAL);
+  adx.Calcular(40, 45, YRB_MODO_NORMAL);
+  bandas(20.0, 9);
+  st_variable otra[2] = {st_variable(5), st_variable(25.0)};
+  adx.ModificarParametros(otra);
+  adx.Calcular(9, 59, YRB_MODO_NORMAL);
+  bandas(25.0, 9);
+  for (COscilador* o : std::initializer_list<COscilador*>{&adx, adx.GetDIMas(), adx.GetDIMenos()})
+    o->ResetLineas(YRB_MODO_TOTAL);
+  EXPECT_EQ(Linea(adx, 1), std::vector<double>(60, M));
+  adx.Calcular(9, 59, YRB_MODO_NORMAL);
+  bandas(25.0, 9);
+}
+
 TEST(Contrato, MovimientoDireccional) {
   orv::RegistrarClases_indicators4();
   for (long tipo : {27L, 28L, 31L}) {

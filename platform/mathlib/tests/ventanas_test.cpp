@@ -149,6 +149,33 @@ TEST(Ventanas, WindowExtremesAreThoseOfAPlainSearch) {
   }
 }
 
+// The walk that compares each block with the marker as it reads it leaves the very line of the walk
+// that searches the whole range first: with no marker, one in the first block, one in a block in the
+// middle (in the highs, then in the lows, then a run of them), one among the last values past the
+// whole blocks, and one in the very last bar.
+TEST(Ventanas, WatchedWindowExtremesLeaveTheLineOfTheSearchFirst) {
+  const std::vector<double> altoBase = Paseo(5000, 100.0, 2.0, 12345u), bajoBase = Paseo(5000, 90.0, 2.0, 777u);
+  struct tagMARCAS {
+    std::vector<long> altos, bajos;
+  };
+  const std::vector<tagMARCAS> casos = {
+      {{}, {}}, {{20}, {}}, {{2500}, {}}, {{}, {2500}}, {{2500, 2501, 2502, 2700}, {2600}}, {{4990}, {}}, {{}, {4999}}};
+  for (long n : {1L, 2L, 14L, 64L, 200L}) {
+    for (const tagMARCAS& caso : casos) {
+      std::vector<double> alto = altoBase, bajo = bajoBase;
+      for (long k : caso.altos) alto[static_cast<std::size_t>(k)] = M;
+      for (long k : caso.bajos) bajo[static_cast<std::size_t>(k)] = M;
+      std::vector<double> esperado(5000, 0.0), real(5000, 0.0);
+      const auto escribir = [](std::vector<double>& out) {
+        return [&out](long i, double mayor, double menor) { out[static_cast<std::size_t>(i)] = mayor - menor; };
+      };
+      orv::ExtremosMovilesEn(alto.data(), bajo.data(), n, n - 1, 4999, esperado.data(), escribir(esperado));
+      orv::ExtremosMovilesVigiladosEn(alto.data(), bajo.data(), n, n - 1, 4999, real.data(), escribir(real));
+      EXPECT_EQ(real, esperado) << "n " << n << ", " << caso.altos.size() << " markers in the highs";
+    }
+  }
+}
+
 // The positive part of a difference is, bit for bit, what the comparison written out gives, for
 // every kind of double: equal values, the sign of zero, the smallest differences, infinities and
 // NaN, the marker and a difference that overflows.
