@@ -11,6 +11,9 @@
 #include "base/collections.h"
 #include "yrbcore/fuentedatos.h"
 
+#include <array>
+#include <cstddef>
+
 struct tagSIMBOLO;
 
 // What a constructor receives: input 1's source, the line of the calculation id, the whole input
@@ -23,283 +26,181 @@ struct tagARGS_FABRICA {
   const tagSIMBOLO* pSimbolo = nullptr;
 };
 
+// How each kind of class is made: on input 1's source and the line, with the constant arguments
+// its constructor takes after them; on the whole input list (null without one); on input 1's
+// symbol record, source and line (null without a record).
+using FabricaCalculo = CFuenteDatos* (*)(tagARGS_FABRICA&);
+
+template <class T, auto... kMas>
+CFuenteDatos* DeFuente(tagARGS_FABRICA& a) {
+  return new T(a.pFuente, a.nLinea, kMas...);
+}
+template <class T>
+CFuenteDatos* DeProveedores(tagARGS_FABRICA& a) {
+  return a.pProveedores != nullptr ? new T(*a.pProveedores) : nullptr;
+}
+template <class T>
+CFuenteDatos* DeSimbolo(tagARGS_FABRICA& a) {
+  return a.pSimbolo != nullptr ? new T(*a.pSimbolo, a.pFuente, a.nLinea) : nullptr;
+}
+
+struct EntradaCalculo {
+  long lId;
+  FabricaCalculo pCrear;
+};
+
+// The catalog ids of the built-in classes and how each is made.
+template <class K>
+inline constexpr EntradaCalculo kCalculosIncorporados[] = {
+    {1, DeFuente<typename K::COscRSI>},
+    {2, DeFuente<typename K::COscSTK>},
+    {3, DeFuente<typename K::COscOBV>},
+    {4, DeFuente<typename K::COscMACD>},
+    {5, DeFuente<typename K::COscIVN>},
+    {6, DeFuente<typename K::COscWIL>},
+    {7, DeFuente<typename K::COscDPO>},
+    {8, DeFuente<typename K::COscVHF>},
+    {9, DeFuente<typename K::COscQuimel1>},
+    {10, DeFuente<typename K::COscQuimel2>},
+    {11, DeFuente<typename K::COscVVV>},
+    {12, DeFuente<typename K::CEstBanda, 0, 0, 0.0>},
+    {13, DeSimbolo<typename K::COscVAP>},
+    {14, DeFuente<typename K::COscIVP>},
+    {15, DeFuente<typename K::COscWAD>},
+    {16, DeFuente<typename K::COscACD>},
+    {17, DeFuente<typename K::COscDTP>},
+    {18, DeFuente<typename K::COscVPP>},
+    {19, DeFuente<typename K::CEstMMA>},
+    {20, DeFuente<typename K::CEstMMAplanada>},
+    {21, DeFuente<typename K::CEstMMPonderada>},
+    {22, DeFuente<typename K::CEstMMExponencial>},
+    {23, DeFuente<typename K::CEstMMSimple>},
+    {24, DeFuente<typename K::CEstMMWilder>},
+    {25, DeFuente<typename K::CEstMMSUP>},
+    {26, DeFuente<typename K::CEstMMTriangular>},
+    {27, DeFuente<typename K::COscDI_mas>},
+    {28, DeFuente<typename K::COscDI_menos>},
+    {29, DeFuente<typename K::COscATR>},
+    {30, DeFuente<typename K::COscTRP>},
+    {31, DeFuente<typename K::COscADX>},
+    {32, DeFuente<typename K::COscDXR>},
+    {33, DeFuente<typename K::COscSMD>},
+    {34, DeFuente<typename K::COscDMD>},
+    {35, DeFuente<typename K::COscDMP>},
+    {36, DeFuente<typename K::COscDTI>},
+    {37, DeProveedores<typename K::COscSPP>},
+    {38, DeProveedores<typename K::COscSPD>},
+    {39, DeProveedores<typename K::COscIBT>},
+    {40, DeProveedores<typename K::COscIMB>},
+    {41, DeProveedores<typename K::COscSPO>},
+    {42, DeFuente<typename K::COscRCV>},
+    {43, DeFuente<typename K::COscRCP>},
+    {44, DeFuente<typename K::COscRVM>},
+    {45, DeFuente<typename K::COscCKO>},
+    {46, DeFuente<typename K::COscEOM>},
+    {47, DeFuente<typename K::COscIPV>},
+    {48, DeFuente<typename K::COscMSS>},
+    {49, DeFuente<typename K::COscMFI>},
+    {50, DeProveedores<typename K::COscSDO>},
+    {51, DeFuente<typename K::COscPVT>},
+    {52, DeFuente<typename K::COscMOM>},
+    {53, DeFuente<typename K::COscPRI>},
+    {54, DeFuente<typename K::COscMTO, 0L>},
+    {55, DeFuente<typename K::COscCHA>},
+    {56, DeFuente<typename K::COscBBL>},
+    {57, DeProveedores<typename K::COscRSC>},
+    {58, DeFuente<typename K::COscTRX>},
+    {59, DeFuente<typename K::COscMAD>},
+    {60, DeFuente<typename K::COscADI>},
+    {61, DeFuente<typename K::COscADR>},
+    {62, DeFuente<typename K::COscADL>},
+    {63, DeFuente<typename K::COscABI>},
+    {64, DeFuente<typename K::COscBTH>},
+    {65, DeFuente<typename K::COscCLE>},
+    {66, DeFuente<typename K::COscCVI>},
+    {67, DeFuente<typename K::COscARM>},
+    {68, DeFuente<typename K::COscMSI>},
+    {69, DeFuente<typename K::COscTRI>},
+    {70, DeFuente<typename K::COscOVE>},
+    {71, DeFuente<typename K::COscTIX>},
+    {72, DeFuente<typename K::COscUDR>},
+    {73, DeFuente<typename K::COscUDV>},
+    {74, DeFuente<typename K::COscHLC>},
+    {75, DeFuente<typename K::COscNHL>},
+    {76, DeFuente<typename K::COscHLR>},
+    {77, DeFuente<typename K::CHerrZIG>},
+    {78, DeFuente<typename K::CHerrQLI>},
+    {79, DeFuente<typename K::COscZGO>},
+    {80, DeFuente<typename K::COscM1B>},
+    {81, DeFuente<typename K::COscM1A, 0>},
+    {82, DeFuente<typename K::COscM2A>},
+    {83, DeFuente<typename K::COscM2B>},
+    {84, DeFuente<typename K::COscM3A>},
+    {85, DeFuente<typename K::COscM3B>},
+    {86, DeFuente<typename K::COscM4A>},
+    {87, DeFuente<typename K::COscM4B>},
+    {88, DeFuente<typename K::COscQLO>},
+    {89, DeFuente<typename K::COscM5A, 10L, 0L>},
+    {90, DeFuente<typename K::COscM5B>},
+    {91, DeFuente<typename K::COscM6A>},
+    {92, DeFuente<typename K::COscM6B>},
+    {93, DeFuente<typename K::COscM7A, 5L, 0L>},
+    {94, DeFuente<typename K::COscM7B>},
+    {95, DeFuente<typename K::COscM8A>},
+    {96, DeFuente<typename K::COscM8B>},
+    {97, DeFuente<typename K::COscBBD>},
+    {98, DeFuente<typename K::COscM9A>},
+    {99, DeFuente<typename K::COscM9B, 28L, 12L>},
+    {100, DeFuente<typename K::COscBBP>},
+    {101, DeFuente<typename K::COscBBN>},
+    {102, DeFuente<typename K::COscBPE, 5L, 0L, 20L, 2.0>},
+    {103, DeFuente<typename K::CHerrMWC>},
+    {104, DeFuente<typename K::CHerrRTR>},
+    {105, DeFuente<typename K::COscLIN, 0L>},
+    {106, DeFuente<typename K::COscBRL>},
+    {107, DeFuente<typename K::CHerrTR1, 0L>},
+    {108, DeFuente<typename K::COscCCI>},
+    {109, DeFuente<typename K::COscIDF>},
+    {110, DeFuente<typename K::COscTR2>},
+    {111, DeFuente<typename K::COscASI>},
+    {112, DeFuente<typename K::COscREI>},
+    {113, DeFuente<typename K::COscCSI, 14L, 0.01, 0L, 0.03>},
+    {114, DeFuente<typename K::COscDMK>},
+    {115, DeFuente<typename K::COscSAR>},
+    {116, DeFuente<typename K::COscOPA>},
+    {117, DeFuente<typename K::COscKVO>},
+    {118, DeFuente<typename K::COscRCH>},
+    {119, DeFuente<typename K::COscORC, 0, 10, 11>},
+    {120, DeFuente<typename K::COscML1>},
+    {121, DeFuente<typename K::COscL1P>},
+    {122, DeFuente<typename K::COscOL1, 0, 10>},
+    {123, DeFuente<typename K::COscML2>},
+    {124, DeFuente<typename K::COscOL2, 10, 0>},
+    {125, DeProveedores<typename K::COscICO>},
+    {132, DeFuente<typename K::COscSSA, 14L, 0.01, 0L, 0.03>},
+    {133, DeFuente<typename K::COscML3>},
+    {134, DeFuente<typename K::COscOL3, 10, 0>},
+    {135, DeFuente<typename K::COscL2P>},
+    {136, DeFuente<typename K::COscL3P>},
+    {137, DeFuente<typename K::COsc6H16>},
+    {138, DeFuente<typename K::COscGananciaSysPorcentual>},
+    {139, DeFuente<typename K::COscGananciaSysPuntos>},
+};
+
 // A new object of the built-in class of a catalog id, or null (no class for the id, or a
 // construction that lacks its argument: an input list for a multi-source class, the symbol record
 // for the annualised volatility).
 template <class K>
 CFuenteDatos* CrearCalculoConClases(long lId, tagARGS_FABRICA& a) {
-  CFuenteDatos* const s = a.pFuente;
-  const int l = a.nLinea;
-  switch (lId) {
-    case 1:
-      return new typename K::COscRSI(s, l);
-    case 2:
-      return new typename K::COscSTK(s, l);
-    case 3:
-      return new typename K::COscOBV(s, l);
-    case 4:
-      return new typename K::COscMACD(s, l);
-    case 5:
-      return new typename K::COscIVN(s, l);
-    case 6:
-      return new typename K::COscWIL(s, l);
-    case 7:
-      return new typename K::COscDPO(s, l);
-    case 8:
-      return new typename K::COscVHF(s, l);
-    case 9:
-      return new typename K::COscQuimel1(s, l);
-    case 10:
-      return new typename K::COscQuimel2(s, l);
-    case 11:
-      return new typename K::COscVVV(s, l);
-    case 12:
-      return new typename K::CEstBanda(s, l, 0, 0, 0.0);
-    case 13:
-      return a.pSimbolo != nullptr ? new typename K::COscVAP(*a.pSimbolo, s, l) : nullptr;
-    case 14:
-      return new typename K::COscIVP(s, l);
-    case 15:
-      return new typename K::COscWAD(s, l);
-    case 16:
-      return new typename K::COscACD(s, l);
-    case 17:
-      return new typename K::COscDTP(s, l);
-    case 18:
-      return new typename K::COscVPP(s, l);
-    case 19:
-      return new typename K::CEstMMA(s, l);
-    case 20:
-      return new typename K::CEstMMAplanada(s, l);
-    case 21:
-      return new typename K::CEstMMPonderada(s, l);
-    case 22:
-      return new typename K::CEstMMExponencial(s, l);
-    case 23:
-      return new typename K::CEstMMSimple(s, l);
-    case 24:
-      return new typename K::CEstMMWilder(s, l);
-    case 25:
-      return new typename K::CEstMMSUP(s, l);
-    case 26:
-      return new typename K::CEstMMTriangular(s, l);
-    case 27:
-      return new typename K::COscDI_mas(s, l);
-    case 28:
-      return new typename K::COscDI_menos(s, l);
-    case 29:
-      return new typename K::COscATR(s, l);
-    case 30:
-      return new typename K::COscTRP(s, l);
-    case 31:
-      return new typename K::COscADX(s, l);
-    case 32:
-      return new typename K::COscDXR(s, l);
-    case 33:
-      return new typename K::COscSMD(s, l);
-    case 34:
-      return new typename K::COscDMD(s, l);
-    case 35:
-      return new typename K::COscDMP(s, l);
-    case 36:
-      return new typename K::COscDTI(s, l);
-    case 37:
-      return a.pProveedores != nullptr ? new typename K::COscSPP(*a.pProveedores) : nullptr;
-    case 38:
-      return a.pProveedores != nullptr ? new typename K::COscSPD(*a.pProveedores) : nullptr;
-    case 39:
-      return a.pProveedores != nullptr ? new typename K::COscIBT(*a.pProveedores) : nullptr;
-    case 40:
-      return a.pProveedores != nullptr ? new typename K::COscIMB(*a.pProveedores) : nullptr;
-    case 41:
-      return a.pProveedores != nullptr ? new typename K::COscSPO(*a.pProveedores) : nullptr;
-    case 42:
-      return new typename K::COscRCV(s, l);
-    case 43:
-      return new typename K::COscRCP(s, l);
-    case 44:
-      return new typename K::COscRVM(s, l);
-    case 45:
-      return new typename K::COscCKO(s, l);
-    case 46:
-      return new typename K::COscEOM(s, l);
-    case 47:
-      return new typename K::COscIPV(s, l);
-    case 48:
-      return new typename K::COscMSS(s, l);
-    case 49:
-      return new typename K::COscMFI(s, l);
-    case 50:
-      return a.pProveedores != nullptr ? new typename K::COscSDO(*a.pProveedores) : nullptr;
-    case 51:
-      return new typename K::COscPVT(s, l);
-    case 52:
-      return new typename K::COscMOM(s, l);
-    case 53:
-      return new typename K::COscPRI(s, l);
-    case 54:
-      return new typename K::COscMTO(s, l, 0L);
-    case 55:
-      return new typename K::COscCHA(s, l);
-    case 56:
-      return new typename K::COscBBL(s, l);
-    case 57:
-      return a.pProveedores != nullptr ? new typename K::COscRSC(*a.pProveedores) : nullptr;
-    case 58:
-      return new typename K::COscTRX(s, l);
-    case 59:
-      return new typename K::COscMAD(s, l);
-    case 60:
-      return new typename K::COscADI(s, l);
-    case 61:
-      return new typename K::COscADR(s, l);
-    case 62:
-      return new typename K::COscADL(s, l);
-    case 63:
-      return new typename K::COscABI(s, l);
-    case 64:
-      return new typename K::COscBTH(s, l);
-    case 65:
-      return new typename K::COscCLE(s, l);
-    case 66:
-      return new typename K::COscCVI(s, l);
-    case 67:
-      return new typename K::COscARM(s, l);
-    case 68:
-      return new typename K::COscMSI(s, l);
-    case 69:
-      return new typename K::COscTRI(s, l);
-    case 70:
-      return new typename K::COscOVE(s, l);
-    case 71:
-      return new typename K::COscTIX(s, l);
-    case 72:
-      return new typename K::COscUDR(s, l);
-    case 73:
-      return new typename K::COscUDV(s, l);
-    case 74:
-      return new typename K::COscHLC(s, l);
-    case 75:
-      return new typename K::COscNHL(s, l);
-    case 76:
-      return new typename K::COscHLR(s, l);
-    case 77:
-      return new typename K::CHerrZIG(s, l);
-    case 78:
-      return new typename K::CHerrQLI(s, l);
-    case 79:
-      return new typename K::COscZGO(s, l);
-    case 80:
-      return new typename K::COscM1B(s, l);
-    case 81:
-      return new typename K::COscM1A(s, l, 0);
-    case 82:
-      return new typename K::COscM2A(s, l);
-    case 83:
-      return new typename K::COscM2B(s, l);
-    case 84:
-      return new typename K::COscM3A(s, l);
-    case 85:
-      return new typename K::COscM3B(s, l);
-    case 86:
-      return new typename K::COscM4A(s, l);
-    case 87:
-      return new typename K::COscM4B(s, l);
-    case 88:
-      return new typename K::COscQLO(s, l);
-    case 89:
-      return new typename K::COscM5A(s, l, 10L, 0L);
-    case 90:
-      return new typename K::COscM5B(s, l);
-    case 91:
-      return new typename K::COscM6A(s, l);
-    case 92:
-      return new typename K::COscM6B(s, l);
-    case 93:
-      return new typename K::COscM7A(s, l, 5L, 0L);
-    case 94:
-      return new typename K::COscM7B(s, l);
-    case 95:
-      return new typename K::COscM8A(s, l);
-    case 96:
-      return new typename K::COscM8B(s, l);
-    case 97:
-      return new typename K::COscBBD(s, l);
-    case 98:
-      return new typename K::COscM9A(s, l);
-    case 99:
-      return new typename K::COscM9B(s, l, 28L, 12L);
-    case 100:
-      return new typename K::COscBBP(s, l);
-    case 101:
-      return new typename K::COscBBN(s, l);
-    case 102:
-      return new typename K::COscBPE(s, l, 5L, 0L, 20L, 2.0);
-    case 103:
-      return new typename K::CHerrMWC(s, l);
-    case 104:
-      return new typename K::CHerrRTR(s, l);
-    case 105:
-      return new typename K::COscLIN(s, l, 0L);
-    case 106:
-      return new typename K::COscBRL(s, l);
-    case 107:
-      return new typename K::CHerrTR1(s, l, 0L);
-    case 108:
-      return new typename K::COscCCI(s, l);
-    case 109:
-      return new typename K::COscIDF(s, l);
-    case 110:
-      return new typename K::COscTR2(s, l);
-    case 111:
-      return new typename K::COscASI(s, l);
-    case 112:
-      return new typename K::COscREI(s, l);
-    case 113:
-      return new typename K::COscCSI(s, l, 14L, 0.01, 0L, 0.03);
-    case 114:
-      return new typename K::COscDMK(s, l);
-    case 115:
-      return new typename K::COscSAR(s, l);
-    case 116:
-      return new typename K::COscOPA(s, l);
-    case 117:
-      return new typename K::COscKVO(s, l);
-    case 118:
-      return new typename K::COscRCH(s, l);
-    case 119:
-      return new typename K::COscORC(s, l, 0, 10, 11);
-    case 120:
-      return new typename K::COscML1(s, l);
-    case 121:
-      return new typename K::COscL1P(s, l);
-    case 122:
-      return new typename K::COscOL1(s, l, 0, 10);
-    case 123:
-      return new typename K::COscML2(s, l);
-    case 124:
-      return new typename K::COscOL2(s, l, 10, 0);
-    case 125:
-      return a.pProveedores != nullptr ? new typename K::COscICO(*a.pProveedores) : nullptr;
-    case 132:
-      return new typename K::COscSSA(s, l, 14L, 0.01, 0L, 0.03);
-    case 133:
-      return new typename K::COscML3(s, l);
-    case 134:
-      return new typename K::COscOL3(s, l, 10, 0);
-    case 135:
-      return new typename K::COscL2P(s, l);
-    case 136:
-      return new typename K::COscL3P(s, l);
-    case 137:
-      return new typename K::COsc6H16(s, l);
-    case 138:
-      return new typename K::COscGananciaSysPorcentual(s, l);
-    case 139:
-      return new typename K::COscGananciaSysPuntos(s, l);
-    default:
-      return nullptr;
-  }
+  constexpr long kIdMaximo = 139;
+  static constexpr auto kPorId = [] {
+    std::array<FabricaCalculo, kIdMaximo + 1> t{};
+    for (const EntradaCalculo& e : kCalculosIncorporados<K>) t[static_cast<std::size_t>(e.lId)] = e.pCrear;
+    return t;
+  }();
+  if (lId < 1 || lId > kIdMaximo) return nullptr;
+  const FabricaCalculo crear = kPorId[static_cast<std::size_t>(lId)];
+  return crear != nullptr ? crear(a) : nullptr;
 }
 
 // The statistics object of a user trading system: on no source, line 0.
