@@ -9,11 +9,13 @@
 #include "ui/userinput.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace tablatest {
 namespace {
 
 using CC = orv::CommonDialogRequest;
+namespace fs = std::filesystem;
 
 class ComandosTest : public MenuTest {};
 
@@ -135,6 +137,10 @@ TEST_F(ComandosTest, CommandsThatChangeNothingLeaveTheDocumentUnmodified) {
   }
   EXPECT_EQ(lista_->GetNombreTabla(), "");
   EXPECT_EQ(lista_->GetNumberRows(), 3);
+  // "Imprimir ..." asked for a printer.
+  bool impresora = false;
+  for (const CC& d : ui_.CommonDialogs()) impresora |= d.kind == CC::Kind::PrintSetup;
+  EXPECT_TRUE(impresora);
 }
 
 TEST_F(ComandosTest, TheTableFileDialogsOfferTableFilesInTheTablesFolder) {
@@ -159,6 +165,54 @@ TEST_F(ComandosTest, TheTableFileDialogsOfferTableFilesInTheTablesFolder) {
   }
   EXPECT_FALSE(Modificado());
   EXPECT_TRUE(feed_.bajasLista.empty());  // a cancelled open unregisters nothing
+}
+
+TEST_F(ComandosTest, SaveSaveAsAndOpenWriteAndReadTableFilesNamedAsTheFileNameSays) {
+  Tabla({"SAN", "TEF", ""});
+  fs::create_directories(App("Mis.Datos"));
+  // "Guardar" of a table never saved asks for a name; the extension follows the file name.
+  ui_.AnswerFile(App("Mis.Datos/tabla"));
+  Comando(8003);
+  const std::string ruta = App("Mis.Datos/tabla.fgt");
+  EXPECT_TRUE(fs::is_regular_file(ruta));
+  EXPECT_FALSE(fs::exists(App("Mis.Datos/tabla")));
+  EXPECT_EQ(fs::path(lista_->GetNombreTabla().GetString()), fs::path(ruta));
+  EXPECT_FALSE(Modificado());
+
+  // "Guardar" again writes to the same file without asking.
+  fs::remove(ruta);
+  Comando(8003);
+  EXPECT_TRUE(fs::is_regular_file(ruta));
+  EXPECT_EQ(ui_.CommonDialogs().size(), 1u);
+
+  // "Guardar como..." with a name that has a dot keeps it as typed.
+  ui_.AnswerFile(Carpeta() + "copia.v2");
+  Comando(8004);
+  EXPECT_TRUE(fs::is_regular_file(Carpeta() + "copia.v2"));
+  EXPECT_EQ(fs::path(lista_->GetNombreTabla().GetString()), fs::path(Carpeta() + "copia.v2"));
+
+  // "Abrir...": the table's symbols go, the file's come, the chart is told.
+  Tabla({"BBVA", ""});
+  padre_.avisos.clear();
+  ui_.AnswerFile(ruta);
+  Comando(8002);
+  ASSERT_EQ(feed_.bajasLista.size(), 1u);
+  EXPECT_EQ(feed_.bajasLista[0], std::vector<std::string>{"010001BBVA"});
+  EXPECT_EQ(CodigoFila(0), "010001SAN");
+  EXPECT_EQ(CodigoFila(1), "010001TEF");
+  EXPECT_EQ(fs::path(lista_->GetNombreTabla().GetString()), fs::path(ruta));
+  EXPECT_TRUE(Modificado());
+  bool avisado = false;
+  for (const auto& a : padre_.avisos) avisado |= a.mensaje == CListaTick::REG_MSG_ADMGRAFICO_COMMAND && a.w == 0x20000u;
+  EXPECT_TRUE(avisado);
+
+  // The open dialog a new table offers unregisters nothing.
+  Tabla({"BBVA", ""});
+  ui_.AnswerFile(ruta);
+  lista_->DialogoAbrir();
+  EXPECT_TRUE(feed_.bajasLista.empty());
+  EXPECT_EQ(CodigoFila(0), "010001SAN");
+  EXPECT_TRUE(Modificado());
 }
 
 TEST_F(ComandosTest, EventsGoUpForTheFloatingWindowPositionsAndTicker) {
