@@ -285,9 +285,13 @@ void CListaTick::OnMenuCommand(int col, long row, int section, int item) {
           }
       break;
     }
-    case kAplicarMacro: bCambio = m_pAdmGrafico && m_pAdmGrafico->AplicarMacroTabla(this) != 0; break;
+    case kAplicarMacro:
+      // The chart's own command attaches the macro; the table changed when it did.
+      bCambio = m_pAdmGrafico && m_pAdmGrafico->AplicarMacroTabla(this) != 0;
+      break;
     case kBorrarMacros:
-      // The table holds no macro in this system: there is no list to show.
+      // A table holds no macro yet (the factory makes none), so there is no macro list to show:
+      // the command only ends as the others do.
       break;
     case kVerPosiciones:
       if (const st_celda_codigo* celda = CeldaCodigo(GetCurrentRow())) {
