@@ -320,6 +320,57 @@ public:
   COLORREF SeleccionarColorFondo(int nModo);
 
   // ---- menus and commands: their own (listatick_menu.cpp) ------------------------------------------------
+  // What "Ver Ticker" hands up with event 2: the table's name and the codes of its symbols.
+  struct st_peticion_ticker {
+    CString strNombre;
+    CStringArray aCodigos;
+  };
+  // The requests of "Ver Posiciones" (code, "@" and the code shown) and of "Ver Ticker".
+  const CString& GetPeticionPosiciones() const { return m_strPosiciones; }
+  const CString& GetNombreTicker() const { return m_strNombreTicker; }
+  const CStringArray& GetCodigosTicker() const { return m_aCodigosTicker; }
+  // The symbols chosen in the search dialog go in from the row being filled on (the current row
+  // when the command ran; rows inserted below it for the rest) and are registered.
+  void AnadirSimbolosBusqueda(CArrayValorComunic* pResultados);
+  // The MetaStock text of the table for a date (YYYYMMDD), CR LF after every line.
+  CString TextoMetaStock(long lFecha);
+  // Writes that text for today's date to a file, replacing it; a file that cannot be created shows
+  // the file error's message and nothing is written. 1 when written.
+  int ExportarMetaStock(const CString& strRuta);
+  // Today's date for the export, YYYYMMDD; a date set here stands for today (0 puts the clock
+  // back).
+  static long GetFechaHoy();
+  static void SetFechaHoy(long lFecha);
+  // Documentos/Tablas/ below the application directory, created when missing.
+  static CString CarpetaTablas();
+
+protected:
+  // The file dialog of table or text files (filter "description|pattern||"), starting in the
+  // tables' folder; a file name without "." gets the extension (its folders do not count), so the
+  // overwrite prompt asks about the file that will be written. The chosen path, empty when
+  // cancelled.
+  CString ElegirFichero(BOOL bAbrir, const char* pszFiltro, const char* pszExtension);
+  // The steps of the commands; each answers whether the table changed.
+  bool ComandoFila(int nItem, long nFila);
+  bool ComandoEliminarFilas();
+  bool ComandoAlinear(int nItem);
+  bool ComandoCabecera();
+  bool ComandoBuscarSimbolos();
+  bool ComandoAbrir(bool bDesRegistrar);
+  void ComandoGuardarComo();
+  bool ComandoEliminarColumna();
+  // The common end of the commands: a sort column that is gone dropped, the rows sorted again
+  // when real-time sort is on, code 777 to the parent.
+  void FinComun();
+  // The chart document the table lives in is marked modified.
+  void MarcarModificado();
+  // The colour dialog behind SeleccionarColorFondo; false when cancelled.
+  bool ElegirColorTexto(int nModo, COLORREF& crColor);
+  // The font dialog starting from a font; false (the font as it was) when cancelled.
+  bool ElegirFuente(LOGFONT& lf);
+  bool m_bUltimaEleccion = false;  // the last font or colour dialog was answered with OK
+
+public:
 
   // ---- fixed query and spreadsheet links (listatick_consulta.cpp) ----------------------------------------
   void SetConsultaFija(CString strConsulta);
@@ -328,6 +379,20 @@ public:
   void CopiarVinculos();
 
   // ---- fixed query and links: their own (listatick_consulta.cpp) ------------------------------------------
+  // A typed entry or a query read as a search (listatick_entrada.cpp reads it).
+  struct st_entrada_busqueda {
+    CString texto;          // trimmed, upper-cased, without a leading "@"
+    long tipo = 112;        // 112 by code, 111 by name
+    long contiene = 0;
+    CString mercado = "*";  // the market number right-aligned in four characters, or "*"
+    CString busqueda;       // what is looked for
+  };
+  static st_entrada_busqueda LeerEntradaBusqueda(const CString& strTexto);
+  // Starts the search of a query for row 0 (the language of a typed code); RunConsulta() runs the
+  // fixed query.
+  void RunConsulta(CString strConsulta);
+  // The spreadsheet link block that CopiarVinculos puts on the clipboard.
+  CString TextoVinculos();
 
   DECLARE_MESSAGE_MAP()
 

@@ -22,19 +22,12 @@ constexpr COLORREF kFondoClipo = 0xCCFFFF;
 constexpr long kMaxRespuestas = 10000;
 constexpr int kErrorBusqueda = 511;
 
-// A typed entry read as a search.
-struct Entrada {
-  CString texto;         // trimmed, upper-cased, without a leading "@"
-  long tipo = kBuscarPorCodigo;
-  long contiene = 0;
-  CString mercado = "*";  // the market number right-aligned in four characters, or "*"
-  CString busqueda;       // what is looked for
-};
-
 int Caracteres(const CString& texto) { return static_cast<int>(orv::Utf8ToCp1252(texto.View()).size()); }
 
-Entrada LeerEntrada(const CString& tecleado) {
-  Entrada e;
+}  // namespace
+
+CListaTick::st_entrada_busqueda CListaTick::LeerEntradaBusqueda(const CString& tecleado) {
+  st_entrada_busqueda e;
   CString t = AllTrim(tecleado);
   if (!t.IsEmpty()) {
     if (t[0] == '@' || Caracteres(t) > kLargoCodigo) {
@@ -53,8 +46,6 @@ Entrada LeerEntrada(const CString& tecleado) {
   e.busqueda = t.Mid(digitos);
   return e;
 }
-
-}  // namespace
 
 // ---- starting and ending an edit ---------------------------------------------------------------------
 
@@ -91,7 +82,7 @@ int CListaTick::OnEditFinish(int col, long row, CWnd*, const char* string, BOOL 
   // A cancelled edit leaves the row as it was: its text, its record, its registration.
   if (cancelFlag) return 1;
   const CString tecleado = string ? string : "";
-  const Entrada e = LeerEntrada(tecleado);
+  const st_entrada_busqueda e = LeerEntradaBusqueda(tecleado);
   m_strTecleado = AllTrim(tecleado);
   m_nTipoBusqueda = static_cast<int>(e.tipo);
   m_strMercadoTecleado = e.mercado;
@@ -275,8 +266,11 @@ void CListaTick::OnError(int nCodigo, long lBusqueda, const char*) {
   m_nReintentos = 0;
 }
 
-// Without a fixed query (which comes with table files) the rows' symbols are registered again.
-void CListaTick::VerificarRegistroSimbolo() { ReRegistraTabla(); }
+// A fixed query is run anew; without one the rows' symbols are registered again.
+void CListaTick::VerificarRegistroSimbolo() {
+  if (!m_strConsultaFija.IsEmpty()) SetConsultaFija(m_strConsultaFija);
+  else ReRegistraTabla();
+}
 
 void CListaTick::ReRegistraTabla() {
   CArrayValorComunic simbolos;

@@ -122,6 +122,7 @@ void CAdmGraficoAbstract::OnCompresionObjeto(CObjetoGrafico*) {}
 int CAdmGraficoAbstract::NotificarObjeto(CObjetoGrafico*, int, int, int, int) { return 0; }
 
 void CAdmGraficoAbstract::SetModificado(int) {}
+int CAdmGraficoAbstract::AplicarMacroTabla(CListaTick*) { return 0; }
 
 void CAdmGraficoAbstract::OnObjetoCambiado(CObjetoGrafico*) {}
 

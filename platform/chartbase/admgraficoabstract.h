@@ -57,6 +57,7 @@ class CView;
 class CObjetoGrafico;
 class CPrintGDI;
 class CVentanaGraficoAbstract;
+class CListaTick;
 
 // What BuscarObjetoFuente answers: the source id asked for and the chart object that draws it
 // (null when none does).
@@ -180,6 +181,9 @@ public:
   virtual void OnCompresionObjeto(CObjetoGrafico* pObjeto);
   virtual int NotificarObjeto(CObjetoGrafico* pObjeto, int nCodigo, int nValor1, int nValor2, int nFlag);
   virtual void SetModificado(int nModificado);
+  // "Aplicar Macro" of a quote table in the chart: the chart's command that attaches a macro to
+  // the table. Nonzero when one was attached; by default none is.
+  virtual int AplicarMacroTabla(CListaTick* pTabla);
   virtual void OnObjetoCambiado(CObjetoGrafico* pObjeto);
   virtual void OnFinArrastre(CDC* pDC);
   // Registers an object with the chart (the chart then offers it ticks, messages and the

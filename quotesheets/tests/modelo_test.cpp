@@ -253,7 +253,8 @@ TEST_F(TablaTest, TheGridsOwnMouseAndKeys) {
   int col = 0;
   long fila = 0;
   EXPECT_EQ(lista_->OnEditContinue(0, 0, &col, &fila), 0);
-  EXPECT_EQ(lista_->OnMenuStart(-1, -1, UG_CORNERBUTTON), 0);
+  EXPECT_EQ(lista_->OnMenuStart(-1, -1, UG_CORNERBUTTON), 1);
+  EXPECT_EQ(lista_->OnMenuStart(-1, -1, 0), 0);
   // The wheel: the vertical bar's repaint is posted, then the rows scroll.
   for (int i = 0; i < 40; ++i) lista_->AnadirFila(-1);
   lista_->propios.clear();

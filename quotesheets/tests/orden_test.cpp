@@ -197,13 +197,17 @@ TEST_F(VistaTest, EnterEditsACodeCell) {
   EXPECT_EQ(lista_->GetEditRow(), 2);
 }
 
-TEST_F(VistaTest, TheCornerButtonShowsNoMenuUntilTheMenuHasItems) {
+TEST_F(VistaTest, TheCornerButtonOpensTheCornerMenuOnItsPress) {
   Preparar(kColumnas, kCodigos);
   orv::ScriptedMenuDriver menus;
   orv::ScopedMenuDriver uso(menus);
   lista_->OnCB_LClicked(0, nullptr, nullptr, FALSE);
-  lista_->OnCB_LClicked(1, nullptr, nullptr, FALSE);
   EXPECT_TRUE(menus.History().empty());
+  lista_->OnCB_LClicked(1, nullptr, nullptr, FALSE);
+  const auto historia = menus.History();
+  ASSERT_EQ(historia.size(), 1u);
+  ASSERT_FALSE(historia[0].items.empty());
+  EXPECT_EQ(historia[0].items[0].id, 2015u);
 }
 
 }  // namespace
