@@ -19,6 +19,7 @@
 #include "chartengine/simbolotabla.h"
 #include "charts/multigraphchildfrm.h"
 #include "charts/multigraphview.h"
+#include "quotesheets/listatick.h"
 #include "toolbarext/customspin.h"
 #include "toolbarext/tbcombotiprep.h"
 #include "toolbarext/tbspintablas.h"
@@ -117,7 +118,8 @@ private:
 class CEnlaceComandos : public orv::app::CGraficoActivo,
                         public orv::app::CVentanasGrafico,
                         public orv::app::CProyectosVba,
-                        public orv::app::CDialogosMarco {
+                        public orv::app::CDialogosMarco,
+                        public orv::app::CTablasCotizacion {
 public:
   explicit CEnlaceComandos(CMainFrame& marco) : m_marco(marco), m_comandos(Entorno()) {}
   CComandosMarco& Comandos() { return m_comandos; }
@@ -248,6 +250,25 @@ public:
   }
   int Mensaje(const CString& texto, UINT nTipo) override { return AfxMessageBox(texto, nTipo); }
 
+  // ---- CTablasCotizacion: the table files, read without a grid by the quote tables' own readers.
+  std::vector<CString> CargarNombresTablas() override {
+    CStringArray rutas;
+    CListaTick::CargarNombresTablas(rutas);
+    return Vector(rutas);
+  }
+  // A file that cannot be read whole offers no symbols; its fixed query is no concern of the frame.
+  std::vector<CString> CargarTablaSimbolos(const CString& ruta) override {
+    CStringArray codigos;
+    CString consulta;
+    try {
+      if (!CListaTick::CargarTablaSimbolos(ruta, codigos, consulta)) return {};
+    } catch (CException* e) {
+      e->Delete();
+      return {};
+    }
+    return Vector(codigos);
+  }
+
 private:
   CComandosMarco::Entorno Entorno() {
     CComandosMarco::Entorno e;
@@ -255,6 +276,7 @@ private:
     e.ventanas = this;
     e.proyectos = this;
     e.dialogos = this;
+    e.tablas = this;
     e.plantillaDisponible = [](UINT id) {
       CHalvarinApp* app = GetApp();
       CDocTemplate* t = app ? app->GetPlantilla(id) : nullptr;
@@ -267,6 +289,13 @@ private:
     };
     e.rolDisponible = [](int rol) { return CRegistroObjetos::Instancia().GetTipoRol(rol) >= 0; };
     return e;
+  }
+
+  static std::vector<CString> Vector(const CStringArray& a) {
+    std::vector<CString> v;
+    v.reserve(static_cast<std::size_t>(a.GetSize()));
+    for (INT_PTR i = 0; i < a.GetSize(); ++i) v.push_back(a[i]);
+    return v;
   }
 
   CMainFrame& m_marco;

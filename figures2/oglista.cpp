@@ -15,6 +15,7 @@
 #include "ui/winuser.h"
 #include "ui/wnd.h"
 
+#include <algorithm>
 #include <climits>
 
 IMPLEMENT_DYNAMIC(COGLista, CObjetoGrafico)
@@ -249,6 +250,21 @@ CString COGLista::GetNombreTabla() {
   return nombre.IsEmpty() ? GetNombre() : nombre;
 }
 
+int COGLista::Open(CString strNombre) {
+  CListaTick* lista = GetLista();
+  if (m_pTabla == nullptr || lista == nullptr) return 0;
+  m_bTablaDada = 1;
+  m_strNombreTabla = strNombre;
+  // The folder part: the name without its last element.
+  const bool archivo = std::max(strNombre.ReverseFind('/'), strNombre.ReverseFind('\\')) >= 0;
+  lista->SetAlmacenadoEnGrafico(archivo ? 0 : 1);
+  if (archivo) return lista->CargarTabla(strNombre);
+  // A bare name names a stream of the chart document's own storage. The chart document reads a
+  // table from there once it keeps tables (its request 0x20000 with the name and the grid); until
+  // then the panel shows the table as it is.
+  return 0;
+}
+
 // ---- painting ---------------------------------------------------------------------------------------------------
 
 void COGLista::Pintar(CDC* pDC, int, int) {
@@ -389,8 +405,10 @@ int COGLista::OnContextMenu(CWnd*, CPoint, CPoint) { return 1; }
 
 int COGLista::OnMessageGDI(UINT nCodigo, LPARAM lParam) {
   if (nCodigo == CAdministradorGrafico::kMensajeAbrirTabla) {
-    // A table file's path: the table opens empty until table files are read.
-    return m_pTabla != nullptr && lParam != 0 ? 1 : 0;
+    const auto* nombre = reinterpret_cast<const CString*>(lParam);
+    if (m_pTabla == nullptr || nombre == nullptr) return 0;
+    Open(*nombre);
+    return 1;
   }
   CListaTick* lista = GetLista();
   if (lista == nullptr || lista->GetSafeHwnd() == nullptr || lParam != reinterpret_cast<LPARAM>(lista->GetSafeHwnd()))
@@ -408,8 +426,9 @@ int COGLista::OnMessageGDI(UINT nCodigo, LPARAM lParam) {
     }
     case CListaTick::kCodigoMaximizar: Maximizar(); return 1;
     case CListaTick::kCodigoRestaurar: Restaurar(); return 1;
-    // The open-table dialog comes with the table files.
-    case CListaTick::kCodigoAbrir: return 1;
+    case CListaTick::kCodigoAbrir:
+      if (!m_bTablaDada) lista->DialogoAbrir();
+      return 1;
     default: return 0;
   }
 }

@@ -17,9 +17,13 @@
 //
 // Messages of the grid (WM_COMANDO_TABLA, handed over by the chart engine through OnMessageGDI,
 // with the grid's window in lParam): 777 the chart redraws, 888 the pane removes the panel, 1628
-// maximise, 1629 restore, 1630 answered (the table files come later). The engine's
-// kMensajeAbrirTabla hands the panel a table file's path. Anything else answers 0, so that the
-// engine offers it to its other objects.
+// maximise, 1629 restore, 1630 the grid's open-table dialog (DialogoAbrir). The engine's
+// kMensajeAbrirTabla hands the panel a table's name or path (Open). Anything else answers 0, so
+// that the engine offers it to its other objects.
+//
+// A new table's grid asks for its open-table dialog once it is set up (1630, posted). A panel that
+// was given its table first (Open, as "Abrir Tabla en ventana nueva" does right after making it)
+// answers that request without a dialog: the user already chose the file.
 //
 // Rectangles: the panel's own rectangle is kept relative to the top-left corner of its pane's
 // window rectangle; the grid window's rectangle is in chart-window coordinates. Maximised, the
@@ -94,6 +98,12 @@ public:
   // The table's name (its file's name without folder and extension); the object's name when the
   // table has none.
   CString GetNombreTabla();
+  // Brings the table in by name: a name with a folder part is a table file, read by the grid
+  // (CargarTabla); a bare name is a table the chart document keeps. The grid's stored-in-chart
+  // flag follows (0 for a file). Nothing happens before the table exists. 1 when a table was read.
+  virtual int Open(CString strNombre);
+  // The name the panel keeps for its table (the last one Open was given).
+  CString GetNombreGuardado() const { return m_strNombreTabla; }
 
   CTablaConTicks* GetTabla() const { return m_pTabla; }
   CListaTick* GetLista() const;
@@ -142,6 +152,8 @@ protected:
   CRect m_rectAntesMaximizar;
   CString m_strNombreTabla;
   int m_bTamanoUsuario = 0;
+  // Open was given a table: the grid's set-up request for the open-table dialog is not for it.
+  int m_bTablaDada = 0;
 };
 
 namespace orv {

@@ -6,6 +6,7 @@
 #include "app/resource.h"
 #include "base/fsys.h"
 #include "base/msgbox.h"
+#include "grid/ugctrl.h"
 #include "profile/profile.h"
 #include "ui/controls.h"
 #include "ui/ctrlconst.h"
@@ -30,6 +31,7 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <string_view>
 #include <strings.h>
 #include <thread>
 
@@ -133,32 +135,86 @@ CWnd* BotonPorTexto(CDialog& dlg, const std::string& texto) {
   return nullptr;
 }
 
+// A drop-down list (a combo box without an edit field).
+CComboBox* ListaDesplegable(CWnd* control) {
+  auto* combo = dynamic_cast<CComboBox*>(control);
+  return combo && (combo->GetStyle() & 3) == CBS_DROPDOWNLIST ? combo : nullptr;
+}
+
+// The entry of that text chosen as a click on it in the opened list does: the list opens, the
+// entry becomes the selection, the dialog hears the change and the choice, the list closes.
+std::string ElegirEntrada(CDialog& dlg, CComboBox& lista, const std::string& texto) {
+  const int i = lista.FindStringExact(-1, texto.c_str());
+  if (i < 0) return "la lista " + std::to_string(lista.GetDlgCtrlID()) + " no tiene \"" + texto + "\"";
+  lista.SetFocus();
+  lista.ShowDropDown(TRUE);
+  lista.SetCurSel(i);
+  const LPARAM ventana = reinterpret_cast<LPARAM>(lista.GetSafeHwnd());
+  for (const UINT aviso : {CBN_SELCHANGE, CBN_SELENDOK})
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(lista.GetDlgCtrlID(), aviso), ventana);
+  lista.ShowDropDown(FALSE);
+  return {};
+}
+
+// "celda:COLUMNA,FILA": a click on that cell of a grid of the dialog, where the user sees it.
+std::string PulsarCeldaRejilla(CWnd* control, const std::string& celda) {
+  auto* rejilla = dynamic_cast<CUGCtrl*>(control);
+  if (!rejilla || !rejilla->m_CUGGrid) return "el control " + std::to_string(control->GetDlgCtrlID()) + " no es una rejilla";
+  const auto coma = celda.find(',');
+  long long col = 0, fila = 0;
+  if (coma == std::string::npos || !Entero(celda.substr(0, coma), col) || !Entero(celda.substr(coma + 1), fila))
+    return "se esperaba celda:COLUMNA,FILA: " + celda;
+  RECT r{};
+  if (rejilla->GetCellRect(static_cast<int>(col), static_cast<long>(fila), &r) != UG_SUCCESS)
+    return "la celda " + celda + " de la rejilla " + std::to_string(control->GetDlgCtrlID()) + " no se ve";
+  orv::input::Click(rejilla->m_CUGGrid->GetSafeHwnd(), POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  return {};
+}
+
+// One step of an answer: a control's value, or a wait (id 0) of so many milliseconds.
+struct PasoRespuesta {
+  int id = 0;
+  std::string valor;
+  long long espera = 0;
+};
+
 struct RespuestaDialogo {
   int linea = 0;
-  std::vector<std::pair<int, std::string>> controles;
+  std::vector<PasoRespuesta> pasos;
   std::string foto;
-  long long espera = 0;
   std::string boton;
 };
 
+constexpr std::string_view kCelda = "celda:";
+
 void Responder(Contexto& ctx, CDialog& dlg, const RespuestaDialogo& r) {
   auto fallo = [&](const std::string& motivo) { ctx.fallosDiferidos.emplace_back(r.linea, motivo); };
-  for (const auto& [id, texto] : r.controles) {
-    CWnd* control = dlg.GetDlgItem(id);
-    if (!control) {
-      fallo("el diálogo no tiene el control " + std::to_string(id));
+  for (const PasoRespuesta& paso : r.pasos) {
+    if (paso.id == 0) {
+      Esperar(paso.espera);
       continue;
     }
-    if (EsCasilla(control)) {
+    const std::string& texto = paso.valor;
+    CWnd* control = dlg.GetDlgItem(paso.id);
+    if (!control) {
+      fallo("el diálogo no tiene el control " + std::to_string(paso.id));
+      continue;
+    }
+    std::string motivo;
+    if (texto.rfind(kCelda, 0) == 0) {
+      motivo = PulsarCeldaRejilla(control, texto.substr(kCelda.size()));
+    } else if (EsCasilla(control)) {
       const bool marcar = texto != "0";
       const bool marcada = control->SendMessage(BM_GETCHECK, 0, 0) == BST_CHECKED;
       if (marcar != marcada) orv::input::Click(control->GetSafeHwnd());
+    } else if (CComboBox* lista = ListaDesplegable(control)) {
+      motivo = ElegirEntrada(dlg, *lista, texto);
     } else {
       orv::input::Fill(control->GetSafeHwnd(), texto.c_str());
     }
+    if (!motivo.empty()) fallo(motivo);
     orv::input::Settle();
   }
-  if (r.espera > 0) Esperar(r.espera);
   if (!r.foto.empty() && !GuardarImagen(dlg.GetSafeHwnd(), RutaSalida(ctx, r.foto)))
     fallo("no se pudo escribir " + RutaSalida(ctx, r.foto));
   CWnd* boton = BotonPorTexto(dlg, r.boton);
@@ -205,9 +261,9 @@ std::string AccionAnswer(Contexto& ctx, const std::vector<std::string>& a) {
       r.foto = valor;
     } else if (clave == "wait") {
       if (!Entero(valor, n) || n < 0) return "wait= pide milisegundos: " + valor;
-      r.espera = n;
+      r.pasos.push_back({0, {}, n});
     } else if (Entero(clave, n) && n > 0) {
-      r.controles.emplace_back(static_cast<int>(n), valor);
+      r.pasos.push_back({static_cast<int>(n), valor, 0});
     } else {
       return "control desconocido: " + clave;
     }

@@ -5,14 +5,27 @@
 //                  gives the keyboard focus to its cell area as a user's click does; then the text
 //                  as key presses, {Enter}, {Down}, {Up} and {Esc} being those keys. The words of
 //                  the line are joined by one blank.
+//   open-table RUTA  "Abrir Tabla en ventana nueva" with its open dialog answered with the table
+//                  file: a new chart window shows the file's table. A path starting with "tools/"
+//                  names a file of the source tree, first copied into the scratch's
+//                  Documentos/Tablas/; another relative path lies in the scratch application
+//                  directory. It fails unless the new active window holds the file's table.
+//   table-command N  runs command N of the active window's table as the user does: a click on the
+//                  table's corner button ("Menú") and the command chosen in the menu it opens. It
+//                  fails when the menu does not offer the command enabled.
 #include "app/halvarinapp.h"
+#include "app/resource.h"
+#include "base/fsys.h"
 #include "guion.h"
 #include "quotesheets/listatick.h"
 #include "ui/mdi.h"
+#include "ui/menu.h"
+#include "ui/modaldriver.h"
 #include "ui/msgloop.h"
 #include "ui/userinput.h"
 #include "ui/view.h"
 #include "ui/winuser.h"
+#include "utilkit/appdir.h"
 
 #include <chrono>
 #include <map>
@@ -45,6 +58,14 @@ std::string PulsarCelda(CView* vista, CListaTick* lista, int col, long fila) {
   orv::input::Settle();
   Asentar();
   return {};
+}
+
+// The middle of a window of the table in the chart window's client coordinates.
+CPoint CentroEnGrafico(CView* vista, CWnd* ventana) {
+  CRect r;
+  ventana->GetWindowRect(&r);
+  vista->ScreenToClient(&r);
+  return r.CenterPoint();
 }
 
 // Runs messages until the table's code search has all its answers (at most a few seconds: a
@@ -99,8 +120,69 @@ std::string AccionType(Contexto& ctx, const std::vector<std::string>& a) {
   return {};
 }
 
+// The file a script names: "tools/..." in the source tree (copied into the tables' folder of
+// the scratch), another relative path in the scratch application directory, or an absolute one.
+std::string RutaTabla(const std::string& nombre, std::string& ruta) {
+  const std::string dir(GetAppDirectory().View());
+  if (nombre.rfind("tools/", 0) == 0) {
+    const std::string carpeta = dir + "Documentos/Tablas/";
+    ruta = carpeta + nombre.substr(nombre.rfind('/') + 1);
+    if (!orv::CreateDirectoryTree(carpeta) ||
+        !orv::CopyFile(std::string(ORV_SOURCE_DIR "/") + nombre, ruta, false))
+      return "no se pudo copiar " + nombre + " a " + carpeta;
+    return {};
+  }
+  ruta = nombre.front() == '/' ? nombre : dir + nombre;
+  return orv::PathExists(ruta) ? std::string() : "no existe " + ruta;
+}
+
+std::string AccionOpenTable(Contexto& ctx, const std::vector<std::string>& a) {
+  if (a.size() != 1 || a[0].empty()) return "uso: open-table RUTA";
+  auto* driver = dynamic_cast<ScriptedUiDriver*>(GetModalDriver());
+  auto* principal = ctx.app ? dynamic_cast<CMDIFrameWnd*>(ctx.app->m_pMainWnd) : nullptr;
+  if (!driver || !principal || !principal->GetSafeHwnd()) return "el programa no está en marcha";
+  std::string ruta;
+  if (std::string motivo = RutaTabla(a[0], ruta); !motivo.empty()) return motivo;
+  CMDIChildWnd* antes = principal->MDIGetActive();
+  // The command's open dialog, answered with the file as the user picks it.
+  driver->AnswerFile(ruta);
+  principal->SendMessage(WM_COMMAND, ID_ABRIR_TABLA, 0);
+  BuscarAccion("idle")->ejecutar(ctx, {});
+  CView* vista = nullptr;
+  CListaTick* lista = nullptr;
+  if (principal->MDIGetActive() == antes) return "no se abrió ninguna ventana nueva para " + ruta;
+  if (std::string motivo = BuscarTabla(ctx, vista, lista); !motivo.empty()) return motivo;
+  if (std::string(lista->GetNombreTabla().View()) != ruta) return "la ventana nueva no muestra la tabla de " + ruta;
+  return {};
+}
+
+std::string AccionTableCommand(Contexto& ctx, const std::vector<std::string>& a) {
+  long long orden = 0;
+  if (a.size() != 1 || !Entero(a[0], orden) || orden <= 0 || orden > 0xFFFF) return "uso: table-command ORDEN";
+  CView* vista = nullptr;
+  CListaTick* lista = nullptr;
+  if (std::string motivo = BuscarTabla(ctx, vista, lista); !motivo.empty()) return motivo;
+  if (!lista->m_CUGCnrBtn || !lista->m_CUGCnrBtn->GetSafeHwnd()) return "la tabla no tiene botón de esquina";
+  orv::ScriptedMenuDriver menus;
+  menus.Choose(static_cast<UINT>(orden));
+  {
+    orv::ScopedMenuDriver elegir(menus);
+    // What the command opens (a dialog answered by the script) runs inside the click.
+    orv::input::Click(vista->GetSafeHwnd(), CentroEnGrafico(vista, lista->m_CUGCnrBtn));
+    orv::input::Settle();
+  }
+  Asentar();
+  const auto mostrados = menus.History();
+  if (mostrados.empty()) return "la tabla no abrió su menú de la esquina";
+  if (mostrados.front().chosen != static_cast<UINT>(orden))
+    return "el menú de la esquina no ofrece habilitada la orden " + a[0];
+  return {};
+}
+
 const bool kRegistradas = [] {
   RegistrarAccion({"type", false, AccionType});
+  RegistrarAccion({"open-table", false, AccionOpenTable});
+  RegistrarAccion({"table-command", false, AccionTableCommand});
   return true;
 }();
 

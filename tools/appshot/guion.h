@@ -14,7 +14,9 @@
 // program starts, so they shape the start-up and answer its dialogs. `open` takes a path relative
 // to the scratch application directory (a missing file there is made empty first) or an absolute
 // one. In an `answer` line a check box or a radio button takes 1 (checked: a click when it is not)
-// or 0; other controls take the text. `key` types into the focused window: characters, {Esc}, {Enter}, {Tab}, {Del}, {F1}..{F12},
+// or 0; a drop-down list takes the text of the entry to choose (chosen as a click on it in the
+// opened list); a grid takes celda:COLUMN,ROW, a click on that cell (1236=celda:0,2); other
+// controls take the text. The steps run in their order, a wait=MS where it stands, then shot=. `key` types into the focused window: characters, {Esc}, {Enter}, {Tab}, {Del}, {F1}..{F12},
 // and '^' holding Ctrl for the next key (^{F12}).
 //
 // Actions live in one table: a later tool version adds its own with RegistrarAccion.
