@@ -207,11 +207,13 @@ long CListaTick::GetLastUsedRow() {
 
 void CListaTick::VerClipo() {
   if (orv::AppProfile().GetProfileInt("Tablas", "Tip", 0) != 0) return;
+  // Marked as seen before it shows: a request that the tip's own modal loop runs (the set-up's,
+  // while a loaded table file's tip is up) finds it seen and shows no second one.
+  orv::AppProfile().WriteProfileInt("Tablas", "Tip", 1);
   CDlgInformacionClipo dlg(kFondoClipo, nullptr);
   dlg.AddLine("Si desea introducir un valor, teclee el Código o Nombre");
   dlg.AddLine("en la columna 'Código' y pulse ENTER");
   dlg.DoModal();
-  orv::AppProfile().WriteProfileInt("Tablas", "Tip", 1);
 }
 
 // ---- the feed's side of a search -----------------------------------------------------------------
