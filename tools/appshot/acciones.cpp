@@ -171,6 +171,15 @@ std::string PulsarCeldaRejilla(CWnd* control, const std::string& celda) {
   return {};
 }
 
+// A control of the dialog by its id: a child of the dialog, or one placed inside another control
+// (a grid inside its frame).
+CWnd* ControlDialogo(CWnd& padre, int id) {
+  if (CWnd* control = padre.GetDlgItem(id)) return control;
+  for (CWnd* hijo = padre.GetWindow(GW_CHILD); hijo; hijo = hijo->GetWindow(GW_HWNDNEXT))
+    if (CWnd* control = ControlDialogo(*hijo, id)) return control;
+  return nullptr;
+}
+
 // One step of an answer: a control's value, or a wait (id 0) of so many milliseconds.
 struct PasoRespuesta {
   int id = 0;
@@ -195,7 +204,7 @@ void Responder(Contexto& ctx, CDialog& dlg, const RespuestaDialogo& r) {
       continue;
     }
     const std::string& texto = paso.valor;
-    CWnd* control = dlg.GetDlgItem(paso.id);
+    CWnd* control = ControlDialogo(dlg, paso.id);
     if (!control) {
       fallo("el diálogo no tiene el control " + std::to_string(paso.id));
       continue;
