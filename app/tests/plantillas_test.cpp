@@ -8,11 +8,15 @@
 #include "chartengine/admgrafico.h"
 #include "charts/multigraphview.h"
 #include "figures2/oglista.h"
+#include "quotesheets/listatick.h"
+#include "testsupport/source_dir.h"
 #include "ui/mdi.h"
 #include "ui/doc.h"
 #include "ui/view.h"
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
 
 namespace orv::test {
 
@@ -154,7 +158,11 @@ TEST_F(Plantillas, ATableFileOpensAChartWindowWhoseSheetHoldsAQuoteTable) {
   ASSERT_TRUE(app.InitInstance());
   orv::PumpPendingMessages();
   driver_.Clear();
-  EXPECT_EQ(app.OpenDocumentFile(Documento("Tablas/Valores.fgt").c_str()), nullptr) << "no document of its own";
+  // The table file the screenshots open (the older form), under another name.
+  const std::string ruta = Documento("Tablas/Valores.fgt");
+  std::filesystem::copy_file(orv::test::SourceDir() + "/tools/appshot/datos/tabla-antigua.fgt", ruta,
+                             std::filesystem::copy_options::overwrite_existing);
+  EXPECT_EQ(app.OpenDocumentFile(ruta.c_str()), nullptr) << "no document of its own";
   orv::PumpPendingMessages();
   EXPECT_TRUE(Cajas().empty()) << Cajas().front();
   ASSERT_EQ(Documentos(app), 1);
@@ -166,6 +174,12 @@ TEST_F(Plantillas, ATableFileOpensAChartWindowWhoseSheetHoldsAQuoteTable) {
   CObjetoGrafico* panel = motor->GetObjetoSeleccionado();
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->GetTipoObject(), OG_LISTA);
+  // The file's table, named after it.
+  auto* tabla = dynamic_cast<CListaTick*>(hoja->GetDlgItem(COGLista::kIdGrid));
+  ASSERT_NE(tabla, nullptr);
+  EXPECT_EQ(std::string(tabla->GetNombreTabla().View()), ruta);
+  EXPECT_NE(tabla->GetCeldaCodigo(0), nullptr);
+  EXPECT_EQ(panel->GetCaption(), "Valores");
   // The table's requests reach its panel through the chart window: restore, then maximise again.
   auto* lista = dynamic_cast<COGLista*>(panel);
   ASSERT_NE(lista, nullptr);
