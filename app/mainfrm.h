@@ -209,7 +209,7 @@ public:
   void MostrarError(const CString& texto) override;
   void EventoVisorTR(const CString& codigo, int valor) override;
   void EventoPosiciones(const CString& codigo) override;
-  void EventoTickerH(long valor) override;
+  void EventoTickerH(long* lista) override;
   CClienteRT::Alertas* GetAlertas() override;
   void EntregarNoticia(const CString& texto) override;
   std::shared_ptr<CAdmMercados> GetMercados() override;

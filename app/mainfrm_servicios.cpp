@@ -233,7 +233,7 @@ void CMainFrame::MostrarError(const CString& texto) {
 
 void CMainFrame::EventoVisorTR(const CString& codigo, int valor) { CrearVisorTR(codigo, valor); }
 void CMainFrame::EventoPosiciones(const CString& codigo) { CrearPosiciones(codigo); }
-void CMainFrame::EventoTickerH(long valor) { CrearTickerH(&valor); }
+void CMainFrame::EventoTickerH(long* lista) { CrearTickerH(lista); }
 
 // The alerts centre and the news windows come later.
 CClienteRT::Alertas* CMainFrame::GetAlertas() { return nullptr; }

@@ -266,8 +266,8 @@ int CClienteRT::SubirEvento(int nEvento, LPARAM a, void* p) {
     case 1:  // p: the symbol text
       if (p != nullptr) m_anfitrion.EventoPosiciones(*static_cast<const CString*>(p));
       break;
-    case 2:  // p: a long
-      if (p != nullptr) m_anfitrion.EventoTickerH(*static_cast<const long*>(p));
+    case 2:  // p: the ticker's list record, handed on to the frame that makes the ticker
+      if (p != nullptr) m_anfitrion.EventoTickerH(static_cast<long*>(p));
       break;
     case 3:  // p: a tick text formed here
       if (p != nullptr) {

@@ -90,7 +90,9 @@ public:
     // Events 0, 1 and 2 of SubirEvento.
     virtual void EventoVisorTR(const CString& codigo, int valor) = 0;
     virtual void EventoPosiciones(const CString& codigo) = 0;
-    virtual void EventoTickerH(long valor) = 0;
+    // The ticker's list record (its file path and codes) as the event carries it, handed on as it
+    // is: the ticker reads it.
+    virtual void EventoTickerH(long* lista) = 0;
     // The open alerts document, or null.
     virtual Alertas* GetAlertas() = 0;
     // Delivers a news text to every open news document.

@@ -705,7 +705,8 @@ TEST_F(Ventana, EachWindowAFactoryMakesIsRegisteredOnceAndTheClientsEventsReachT
   EXPECT_EQ(Veces(wks, visor), 1);
   EXPECT_GE(app_.m_arrayVisores.Find(visor), 0);
   marco_->EventoVisorTR("TEF", 2);
-  marco_->EventoTickerH(7);
+  long lista = 7;
+  marco_->EventoTickerH(&lista);
   ASSERT_EQ(f.ventanas.size(), 3u);
   for (const auto& v : f.ventanas) EXPECT_EQ(Veces(wks, v.get()), 1);
   EXPECT_THAT(f.listas, ElementsAre(7));

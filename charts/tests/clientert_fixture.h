@@ -240,7 +240,8 @@ public:
   void MostrarError(const CString& texto) override { errores.push_back(texto); }
   void EventoVisorTR(const CString& codigo, int valor) override { eventos.push_back("visor " + codigo.Str() + " " + std::to_string(valor)); }
   void EventoPosiciones(const CString& codigo) override { eventos.push_back("posiciones " + codigo.Str()); }
-  void EventoTickerH(long valor) override { eventos.push_back("ticker " + std::to_string(valor)); }
+  void EventoTickerH(long* lista) override { eventos.push_back("ticker " + std::to_string(*lista)); listaTicker = lista; }
+  long* listaTicker = nullptr;
   CClienteRT::Alertas* GetAlertas() override { return alertas; }
   void EntregarNoticia(const CString& texto) override { noticias.push_back(texto.Str()); }
   std::shared_ptr<CAdmMercados> GetMercados() override { return mercados; }

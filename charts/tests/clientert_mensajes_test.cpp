@@ -243,6 +243,8 @@ TEST_F(ClienteConectado, EventsAndAcknowledgements) {
   cliente.SubirEvento(2, 0, &ticker);
   cliente.SubirEvento(7, 0, &ticker);  // above 6: nothing
   EXPECT_EQ(marco.eventos, (std::vector<std::string>{"visor TEF 5", "posiciones SAN", "ticker 9"}));
+  // The ticker gets the list record the event carried, not a copy of its first word.
+  EXPECT_EQ(marco.listaTicker, &ticker);
 
   // Event 3: a tick formed here, then the acknowledgement 1524 to the server.
   a.RegistrarSimbolo(st_registrar_simbolo("TEF"), 1);

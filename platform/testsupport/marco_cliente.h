@@ -61,7 +61,7 @@ public:
   void MostrarError(const CString& texto) override { errores.push_back(std::string(texto.View())); }
   void EventoVisorTR(const CString&, int) override {}
   void EventoPosiciones(const CString&) override {}
-  void EventoTickerH(long) override {}
+  void EventoTickerH(long*) override {}
   CClienteRT::Alertas* GetAlertas() override { return documentoAlertas; }
   void EntregarNoticia(const CString& texto) override { noticias.push_back(std::string(texto.View())); }
   std::shared_ptr<CAdmMercados> GetMercados() override { return std::make_shared<CAdmMercados>(); }

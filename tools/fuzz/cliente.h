@@ -106,7 +106,7 @@ public:
   void MostrarError(const CString& texto) override { errores.push_back(texto); }
   void EventoVisorTR(const CString&, int) override {}
   void EventoPosiciones(const CString&) override {}
-  void EventoTickerH(long) override {}
+  void EventoTickerH(long*) override {}
   CClienteRT::Alertas* GetAlertas() override { return nullptr; }
   void EntregarNoticia(const CString& texto) override { noticias.push_back(texto); }
   std::shared_ptr<CAdmMercados> GetMercados() override { return mercados; }
