@@ -6,9 +6,9 @@
 #include "base/msgbox.h"
 #include "chartbase/registroclases.h"
 #include "toolbarext/tbcombotiprep.h"
-#include "ui/gdi.h"
-#include "ui/tbcolor.h"
-#include "ui/tbcombo.h"
+#include "ui/gdi/gdi.h"
+#include "ui/toolbarkit/tbcolor.h"
+#include "ui/toolbarkit/tbcombo.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,11 +4,11 @@
 #include "app/plantilladialogo.h"
 #include "app/resource.h"
 #include "profile/secret.h"
-#include "ui/ctrlconst.h"
-#include "ui/dc.h"
-#include "ui/ddx.h"
-#include "ui/resources.h"
-#include "ui/wnddc.h"
+#include "ui/controls/ctrlconst.h"
+#include "ui/gdi/dc.h"
+#include "ui/dialogs/ddx.h"
+#include "ui/core/resources.h"
+#include "ui/gdi/wnddc.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -13,8 +13,8 @@
 #pragma once
 
 #include "base/cstring.h"
-#include "ui/dialog.h"
-#include "ui/gdi.h"
+#include "ui/dialogs/dialog.h"
+#include "ui/gdi/gdi.h"
 
 class CDlgConexion : public CDialog {
   DECLARE_DYNAMIC(CDlgConexion)

@@ -6,11 +6,11 @@
 #include "app/plantilladialogo.h"
 #include "app/resource.h"
 #include "base/paths.h"
-#include "ui/commdlg.h"
-#include "ui/ctrlconst.h"
-#include "ui/ddx.h"
-#include "ui/resources.h"
-#include "ui/winapp.h"
+#include "ui/dialogs/commdlg.h"
+#include "ui/controls/ctrlconst.h"
+#include "ui/dialogs/ddx.h"
+#include "ui/core/resources.h"
+#include "ui/core/winapp.h"
 #include "utilkit/appdir.h"
 
 #include <algorithm>

@@ -12,7 +12,7 @@
 
 #include "base/cstring.h"
 #include "base/types.h"
-#include "ui/dialog.h"
+#include "ui/dialogs/dialog.h"
 
 class CDlgOpcionesInicio : public CDialog {
   DECLARE_DYNAMIC(CDlgOpcionesInicio)

@@ -6,11 +6,11 @@
 #include "base/fsys.h"
 #include "base/msgbox.h"
 #include "base/paths.h"
-#include "ui/ctrlconst.h"
-#include "ui/dc.h"
-#include "ui/ddx.h"
-#include "ui/resources.h"
-#include "ui/wnddc.h"
+#include "ui/controls/ctrlconst.h"
+#include "ui/gdi/dc.h"
+#include "ui/dialogs/ddx.h"
+#include "ui/core/resources.h"
+#include "ui/gdi/wnddc.h"
 #include "utilkit/appdir.h"
 
 #include <QPainter>

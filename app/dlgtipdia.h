@@ -9,8 +9,8 @@
 
 #include "base/cstring.h"
 #include "base/types.h"
-#include "ui/dialog.h"
-#include "ui/gdi.h"
+#include "ui/dialogs/dialog.h"
+#include "ui/gdi/gdi.h"
 
 #include <cstdio>
 #include <string>

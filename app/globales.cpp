@@ -6,8 +6,8 @@
 #include "chartengine/toolstring.h"
 #include "profile/registry.h"
 #include "propertyeditor/editorpropiedades.h"
-#include "ui/syserror.h"
-#include "ui/winapp.h"
+#include "ui/core/syserror.h"
+#include "ui/core/winapp.h"
 #include "utilkit/appdir.h"
 
 #include <unistd.h>

@@ -19,7 +19,7 @@
 #include "base/cstring.h"
 #include "base/types.h"
 #include "storage/storage.h"
-#include "ui/gdi.h"
+#include "ui/gdi/gdi.h"
 
 #include <array>
 #include <ctime>

@@ -27,9 +27,9 @@
 #include "symbols/datavendor.h"
 #include "symbols/simbolosorvantis.h"
 #include "toolbarext/wndpublicidad.h"
-#include "ui/doc.h"
-#include "ui/frameids.h"
-#include "ui/usertools.h"
+#include "ui/docview/doc.h"
+#include "ui/docview/frameids.h"
+#include "ui/toolbarkit/usertools.h"
 #include "utilkit/appdir.h"
 #include "utilkit/version.h"
 

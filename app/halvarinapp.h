@@ -28,9 +28,9 @@
 #include "base/collections.h"
 #include "base/cstring.h"
 #include "base/types.h"
-#include "ui/wndarray.h"
-#include "ui/winapp.h"
-#include "ui/workspace.h"
+#include "ui/core/wndarray.h"
+#include "ui/core/winapp.h"
+#include "ui/toolbarkit/workspace.h"
 #include "vbahost/winappvba.h"
 
 #include <memory>

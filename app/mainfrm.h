@@ -40,12 +40,12 @@
 #include "chartengine/simbolotabla.h"
 #include "flowdesigner/hobtoolbar.h"
 #include "ipc/bus.h"
-#include "ui/gdi.h"
-#include "ui/statusbar.h"
-#include "ui/tbdropdown.h"
-#include "ui/tbframe.h"
-#include "ui/tbmenu.h"
-#include "ui/toolbar.h"
+#include "ui/gdi/gdi.h"
+#include "ui/docview/statusbar.h"
+#include "ui/toolbarkit/tbdropdown.h"
+#include "ui/toolbarkit/tbframe.h"
+#include "ui/toolbarkit/tbmenu.h"
+#include "ui/toolbarkit/toolbar.h"
 
 #include <array>
 #include <functional>

@@ -23,12 +23,12 @@
 #include "toolbarext/customspin.h"
 #include "toolbarext/tbcombotiprep.h"
 #include "toolbarext/tbspintablas.h"
-#include "ui/commdlg.h"
-#include "ui/doctempl.h"
-#include "ui/shell.h"
-#include "ui/tbcolor.h"
-#include "ui/tbcombo.h"
-#include "ui/tbcustomize.h"
+#include "ui/dialogs/commdlg.h"
+#include "ui/docview/doctempl.h"
+#include "ui/core/shell.h"
+#include "ui/toolbarkit/tbcolor.h"
+#include "ui/toolbarkit/tbcombo.h"
+#include "ui/toolbarkit/tbcustomize.h"
 #include "utilkit/appdir.h"
 
 #include <algorithm>

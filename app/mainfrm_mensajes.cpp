@@ -12,9 +12,9 @@
 #include "base/strtable.h"
 #include "realtimefeed/protocolo.h"
 #include "toolbarext/customspin.h"
-#include "ui/frameids.h"
-#include "ui/tbmenu.h"
-#include "ui/workspace.h"
+#include "ui/docview/frameids.h"
+#include "ui/toolbarkit/tbmenu.h"
+#include "ui/toolbarkit/workspace.h"
 
 #include <cstring>
 

@@ -18,12 +18,12 @@
 #include "positionsdialog/dlgposiciones.h"
 #include "symbols/datavendor.h"
 #include "symbols/simbolos.h"
-#include "ui/commctrl.h"
-#include "ui/doc.h"
-#include "ui/doctempl.h"
-#include "ui/tbcolor.h"
-#include "ui/view.h"
-#include "ui/wndarray.h"
+#include "ui/controls/commctrl.h"
+#include "ui/docview/doc.h"
+#include "ui/docview/doctempl.h"
+#include "ui/toolbarkit/tbcolor.h"
+#include "ui/docview/view.h"
+#include "ui/core/wndarray.h"
 #include "utilkit/appdir.h"
 
 #include <mutex>

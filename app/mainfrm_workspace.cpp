@@ -12,8 +12,8 @@
 #include "charts/dlgnuevoworkspace.h"
 #include "positionsdialog/dlgposiciones.h"
 #include "realtimefeed/protocolo.h"
-#include "ui/cmdtarget.h"
-#include "ui/doc.h"
+#include "ui/core/cmdtarget.h"
+#include "ui/docview/doc.h"
 
 namespace {
 

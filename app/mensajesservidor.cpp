@@ -3,8 +3,8 @@
 #include "base/msgbox.h"
 #include "base/regmsg.h"
 #include "charts/clientert.h"
-#include "ui/shell.h"
-#include "ui/winapp.h"
+#include "ui/core/shell.h"
+#include "ui/core/winapp.h"
 #include "utilkit/errorlog.h"
 
 #include <strings.h>

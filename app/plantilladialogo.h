@@ -3,9 +3,9 @@
 #pragma once
 
 #include "base/types.h"
-#include "ui/ctrlconst.h"
-#include "ui/resources.h"
-#include "ui/winuser.h"
+#include "ui/controls/ctrlconst.h"
+#include "ui/core/resources.h"
+#include "ui/core/winuser.h"
 
 namespace orv::app {
 

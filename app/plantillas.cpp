@@ -9,10 +9,10 @@
 #include "base/fsys.h"
 #include "base/msgbox.h"
 #include "base/paths.h"
-#include "ui/commdlg.h"
-#include "ui/dc.h"
-#include "ui/doc.h"
-#include "ui/frameids.h"
+#include "ui/dialogs/commdlg.h"
+#include "ui/gdi/dc.h"
+#include "ui/docview/doc.h"
+#include "ui/docview/frameids.h"
 #include "utilkit/appdir.h"
 
 #include <cstring>

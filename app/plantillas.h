@@ -24,12 +24,12 @@
 
 #include "base/cstring.h"
 #include "base/types.h"
-#include "ui/doc.h"
-#include "ui/docmgr.h"
-#include "ui/doctempl.h"
-#include "ui/mdi.h"
-#include "ui/view.h"
-#include "ui/winapp.h"
+#include "ui/docview/doc.h"
+#include "ui/docview/docmgr.h"
+#include "ui/docview/doctempl.h"
+#include "ui/docview/mdi.h"
+#include "ui/docview/view.h"
+#include "ui/core/winapp.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 
 #include "base/exceptions.h"
 #include "toolbarext/wndpublicidad.h"
-#include "ui/frame.h"
-#include "ui/winapp.h"
+#include "ui/docview/frame.h"
+#include "ui/core/winapp.h"
 #include "utilkit/appdir.h"
 #include "utilkit/inifile.h"
 #include "yrbcore/objectyrb.h"

@@ -4,9 +4,9 @@
 #include "app/resource.h"
 #include "charts/multigraphchildfrm.h"
 #include "charts/multigraphview_comandos.h"
-#include "ui/frameids.h"
-#include "ui/resources.h"
-#include "ui/winuser.h"
+#include "ui/docview/frameids.h"
+#include "ui/core/resources.h"
+#include "ui/core/winuser.h"
 
 #include <QPainter>
 #include <QPainterPath>

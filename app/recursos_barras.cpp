@@ -10,7 +10,7 @@
 #include "app/barras.h"
 #include "app/resource.h"
 #include "base/strtable.h"
-#include "ui/resources.h"
+#include "ui/core/resources.h"
 
 #include <QPainter>
 #include <QPolygonF>

@@ -11,7 +11,7 @@
 #include "charts/recursoscharts.h"
 #include "profile/profile.h"
 #include "symbols/simbolos.h"
-#include "ui/view.h"
+#include "ui/docview/view.h"
 #include "yrbcore/fuentedatos.h"
 #include "yrbcore/variable.h"
 

@@ -1,9 +1,9 @@
 #include "charts/dlgalternarhojas.h"
 
 #include "charts/recursoscharts.h"
-#include "ui/ctrlconst.h"
-#include "ui/ddx.h"
-#include "ui/resources.h"
+#include "ui/controls/ctrlconst.h"
+#include "ui/dialogs/ddx.h"
+#include "ui/core/resources.h"
 
 namespace {
 

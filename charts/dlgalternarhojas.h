@@ -5,7 +5,7 @@
 #pragma once
 
 #include "base/types.h"
-#include "ui/dialog.h"
+#include "ui/dialogs/dialog.h"
 
 inline constexpr UINT IDD_ALTERNAR_HOJAS = 24292;
 inline constexpr UINT IDC_ALT_SEGUNDOS = 24517;

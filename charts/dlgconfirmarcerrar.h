@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/types.h"
-#include "ui/dialog.h"
+#include "ui/dialogs/dialog.h"
 
 inline constexpr UINT IDD_CONFIRMAR_CERRAR = 24310;
 inline constexpr UINT IDC_NO_PREGUNTAR = 24545;

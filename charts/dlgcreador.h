@@ -24,7 +24,7 @@
 #include "base/cstring.h"
 #include "base/types.h"
 #include "charts/creadorfuentes.h"
-#include "ui/dialog.h"
+#include "ui/dialogs/dialog.h"
 
 #include <vector>
 

@@ -4,9 +4,9 @@
 #include "base/paths.h"
 #include "charts/recursoscharts.h"
 #include "charts/wksmanager.h"
-#include "ui/ctrlconst.h"
-#include "ui/ddx.h"
-#include "ui/resources.h"
+#include "ui/controls/ctrlconst.h"
+#include "ui/dialogs/ddx.h"
+#include "ui/core/resources.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/cstring.h"
-#include "ui/dialog.h"
+#include "ui/dialogs/dialog.h"
 
 inline constexpr UINT IDD_NUEVO_WORKSPACE = 25004;
 inline constexpr UINT IDC_NWK_CARPETA = 25323;

@@ -3,7 +3,7 @@
 #include "base/strtable.h"
 #include "charts/recursoscharts.h"
 #include "storage/storage.h"
-#include "ui/syserror.h"
+#include "ui/core/syserror.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "grid/tabview.h"
 #include "base/strtable.h"
 #include "profile/profile.h"
-#include "ui/frameids.h"
-#include "ui/menu.h"
-#include "ui/resources.h"
-#include "ui/winuser.h"
+#include "ui/docview/frameids.h"
+#include "ui/core/menu.h"
+#include "ui/core/resources.h"
+#include "ui/core/winuser.h"
 
 #include <algorithm>
 

@@ -19,8 +19,8 @@
 #include "base/cstring.h"
 #include "base/geometry.h"
 #include "base/types.h"
-#include "ui/resources.h"
-#include "ui/tbframe.h"
+#include "ui/core/resources.h"
+#include "ui/toolbarkit/tbframe.h"
 
 #include <functional>
 #include <memory>

@@ -12,9 +12,9 @@
 #include "charts/wksmanager.h"
 #include "grid/tabview.h"
 #include "storage/olestreamfile.h"
-#include "ui/cursors.h"
-#include "ui/frame.h"
-#include "ui/frameids.h"
+#include "ui/core/cursors.h"
+#include "ui/docview/frame.h"
+#include "ui/docview/frameids.h"
 #include "utilkit/appdir.h"
 #include "utilkit/cmdgenerator.h"
 

@@ -46,7 +46,7 @@
 #include "base/types.h"
 #include "chartbase/wksmanagerabstract.h"
 #include "storage/storage.h"
-#include "ui/doc.h"
+#include "ui/docview/doc.h"
 
 #include <vector>
 

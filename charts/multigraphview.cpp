@@ -5,11 +5,11 @@
 #include "charts/multigraphchildfrm.h"
 #include "charts/multigraphdoc.h"
 #include "grid/tabview.h"
-#include "ui/ctrlconst.h"
-#include "ui/frame.h"
-#include "ui/frameids.h"
-#include "ui/menu.h"
-#include "ui/winuser.h"
+#include "ui/controls/ctrlconst.h"
+#include "ui/docview/frame.h"
+#include "ui/docview/frameids.h"
+#include "ui/core/menu.h"
+#include "ui/core/winuser.h"
 #include "utilkit/cmdgenerator.h"
 
 IMPLEMENT_DYNCREATE(CMultiGraphView, CView)

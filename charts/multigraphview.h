@@ -34,8 +34,8 @@
 #include "base/types.h"
 #include "chartbase/registrosgrafico.h"
 #include "quotesheets/mensajestabla.h"
-#include "ui/oledrag.h"
-#include "ui/view.h"
+#include "ui/core/oledrag.h"
+#include "ui/docview/view.h"
 
 #include <cstddef>
 #include <functional>

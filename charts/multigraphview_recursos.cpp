@@ -2,8 +2,8 @@
 #include "charts/multigraphchildfrm.h"
 #include "charts/multigraphview_comandos.h"
 #include "charts/recursoscharts.h"
-#include "ui/frameids.h"
-#include "ui/resources.h"
+#include "ui/docview/frameids.h"
+#include "ui/core/resources.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -53,7 +53,7 @@
 #include "chartbase/wksmanagerabstract.h"
 #include "storage/olestreamfile.h"
 #include "storage/storage.h"
-#include "ui/wndarray.h"
+#include "ui/core/wndarray.h"
 
 #include <atomic>
 #include <functional>

@@ -7,10 +7,10 @@
 #include "chartengine/admgrafico.h"
 #include "charts/multigraphdoc.h"
 #include "storage/olestreamfile.h"
-#include "ui/commdlg.h"
-#include "ui/doc.h"
-#include "ui/doctempl.h"
-#include "ui/winapp.h"
+#include "ui/dialogs/commdlg.h"
+#include "ui/docview/doc.h"
+#include "ui/docview/doctempl.h"
+#include "ui/core/winapp.h"
 #include "utilkit/appdir.h"
 
 #include <climits>

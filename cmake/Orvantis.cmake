@@ -1,17 +1,22 @@
 # Helpers shared by every library of the tree.
 #
-# orv_library(NAME [SHARED|STATIC] [DEPS lib...] [PUBLIC_DEPS lib...])
-#   Builds every .cpp of the calling folder (not its tests/) into one library, shared unless STATIC
+# orv_library(NAME [SHARED|STATIC] [DEPS lib...] [PUBLIC_DEPS lib...] [SUBDIRS dir...])
+#   Builds every .cpp of the calling folder and of its SUBDIRS (not its tests/) into one library,
+#   shared unless STATIC
 #   is given: the class table, string tables and other process-wide registries must exist once in
 #   a process, so no library may be copied into several shared objects. The folder's parent
 #   is on the include path, so headers are included as "<folder>/<header>.h".
-# orv_tests(NAME [DEPS lib...])
-#   Builds every .cpp of tests/ into one GoogleTest binary NAME_tests registered with CTest. Every
+# orv_tests(NAME [DEPS lib...] [SUBDIRS dir...])
+#   Builds every .cpp of tests/ (and of tests/<dir> for each of SUBDIRS) into one GoogleTest binary NAME_tests registered with CTest. Every
 #   test binary links testsupport (platform/testsupport: "testsupport/scratch_folder.h", ...).
 
 function(orv_library name)
-  cmake_parse_arguments(ARG "SHARED;STATIC" "" "DEPS;PUBLIC_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED;STATIC" "" "DEPS;PUBLIC_DEPS;SUBDIRS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(dir IN LISTS ARG_SUBDIRS)
+    file(GLOB more CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND sources ${more})
+  endforeach()
   if(ARG_STATIC)
     add_library(${name} STATIC ${sources})
   else()
@@ -31,8 +36,12 @@ function(orv_tests name)
   if(NOT ORV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+  foreach(dir IN LISTS ARG_SUBDIRS)
+    file(GLOB more CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/${dir}/*.cpp")
+    list(APPEND sources ${more})
+  endforeach()
   if(NOT sources)
     return()
   endif()

@@ -7,7 +7,7 @@
 #include "chartbase/tiposobjeto.h"
 #include "chartbase/trackerbasico.h"
 #include "utilkit/cmdgenerator.h"
-#include "ui/dc.h"
+#include "ui/gdi/dc.h"
 #include "yrbcore/fuentedatos.h"
 
 #include <cmath>

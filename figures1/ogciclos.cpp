@@ -6,7 +6,7 @@
 #include "chartbase/registroclases.h"
 #include "chartbase/tiposobjeto.h"
 #include "chartbase/ventanagraficoabstract.h"
-#include "ui/dc.h"
+#include "ui/gdi/dc.h"
 #include "utilkit/cmdgenerator.h"
 #include "yrbcore/fuentedatos.h"
 

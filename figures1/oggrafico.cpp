@@ -10,11 +10,11 @@
 #include "chartbase/tiposobjeto.h"
 #include "chartbase/trackerbasico.h"
 #include "chartengine/admgrafico.h"
-#include "ui/dc.h"
-#include "ui/doc.h"
-#include "ui/frame.h"
-#include "ui/oledrag.h"
-#include "ui/view.h"
+#include "ui/gdi/dc.h"
+#include "ui/docview/doc.h"
+#include "ui/docview/frame.h"
+#include "ui/core/oledrag.h"
+#include "ui/docview/view.h"
 #include "utilkit/cmdgenerator.h"
 
 #include <atomic>

@@ -7,7 +7,7 @@
 #include "figures1/ogrectaregresion.h"
 #include "figures1/recursosfigures1.h"
 #include "propertyeditor/editorpropiedades.h"
-#include "ui/dc.h"
+#include "ui/gdi/dc.h"
 
 #include <functional>
 #include <utility>

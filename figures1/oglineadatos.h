@@ -28,7 +28,7 @@
 #include "chartbase/registrosgrafico.h"
 #include "chartbase/trackerbasico.h"
 #include "propertyeditor/atributo.h"
-#include "ui/gdi.h"
+#include "ui/gdi/gdi.h"
 
 class CAdmFuentesAbstract;
 class CCmdGenerator;

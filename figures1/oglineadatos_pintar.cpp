@@ -23,7 +23,7 @@
 #include "chartengine/representacionespecial.h"
 #include "figures1/oglineadatos.h"
 #include "profile/profile.h"
-#include "ui/dc.h"
+#include "ui/gdi/dc.h"
 #include "yrbcore/fuentedatos.h"
 #include "yrbcore/representacion.h"
 #include "yrbcore/variable.h"

@@ -7,7 +7,7 @@
 #include "chartbase/controlescalaabstract.h"
 #include "chartbase/registroclases.h"
 #include "chartbase/tiposobjeto.h"
-#include "ui/dc.h"
+#include "ui/gdi/dc.h"
 #include "yrbcore/fuentedatos.h"
 #include "yrbcore/variable.h"
 

@@ -6,7 +6,7 @@
 #include "chartbase/trackerbasico.h"
 #include "chartbase/ventanagraficoabstract.h"
 #include "indicators4/osclin.h"
-#include "ui/dc.h"
+#include "ui/gdi/dc.h"
 #include "utilkit/cmdgenerator.h"
 #include "yrbcore/fuentedatos.h"
 #include "yrbcore/variable.h"

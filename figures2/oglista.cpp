@@ -9,11 +9,11 @@
 #include "grid/ugctrl.h"
 #include "quotesheets/listatick.h"
 #include "quotesheets/tablaconticks.h"
-#include "ui/dc.h"
-#include "ui/gdi.h"
-#include "ui/view.h"
-#include "ui/winuser.h"
-#include "ui/wnd.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
+#include "ui/docview/view.h"
+#include "ui/core/winuser.h"
+#include "ui/core/wnd.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,10 +1,10 @@
 // The compact symbol search dialog and its sortable grid.
 #include "quotesheets/dlgbuscarsimbolo.h"
 
-#include "ui/commctrl.h"
-#include "ui/controls.h"
-#include "ui/ctrlseparator.h"
-#include "ui/resources.h"
+#include "ui/controls/commctrl.h"
+#include "ui/controls/controls.h"
+#include "ui/controls/ctrlseparator.h"
+#include "ui/core/resources.h"
 
 IMPLEMENT_DYNAMIC(CGridBuscarSimbolo, CGridSimbolos)
 IMPLEMENT_DYNAMIC(CDlgBuscarSimbolo, CDlgBusquedaBase)

@@ -2,10 +2,10 @@
 #include "quotesheets/dlgbusquedasimbolos.h"
 
 #include "quotesheets/enlacebusqueda.h"
-#include "ui/commctrl.h"
-#include "ui/controls.h"
-#include "ui/ctrlseparator.h"
-#include "ui/resources.h"
+#include "ui/controls/commctrl.h"
+#include "ui/controls/controls.h"
+#include "ui/controls/ctrlseparator.h"
+#include "ui/core/resources.h"
 #include "yrbcore/objectyrb.h"
 
 #include <vector>

@@ -7,9 +7,9 @@
 #include "markets/mercados.h"
 #include "symbols/datavendor.h"
 #include "symbols/simbolos.h"
-#include "ui/commctrl.h"
-#include "ui/controls.h"
-#include "ui/ctrlseparator.h"
+#include "ui/controls/commctrl.h"
+#include "ui/controls/controls.h"
+#include "ui/controls/ctrlseparator.h"
 #include "yrbcore/objectyrb.h"
 
 #include <QPainter>

@@ -12,8 +12,8 @@
 
 #include "grid/gridkit.h"
 #include "quotesheets/valorcomunic.h"
-#include "ui/dialog.h"
-#include "ui/resources.h"
+#include "ui/dialogs/dialog.h"
+#include "ui/core/resources.h"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "quotesheets/dlgconsultafija.h"
 
 #include "quotesheets/listatick.h"
-#include "ui/ctrlconst.h"
-#include "ui/ddx.h"
-#include "ui/resources.h"
+#include "ui/controls/ctrlconst.h"
+#include "ui/dialogs/ddx.h"
+#include "ui/core/resources.h"
 
 IMPLEMENT_DYNAMIC(CDlgConsultaFija, CDialog)
 

@@ -4,7 +4,7 @@
 // "Cancelar" changes nothing.
 #pragma once
 
-#include "ui/dialog.h"
+#include "ui/dialogs/dialog.h"
 
 class CListaTick;
 

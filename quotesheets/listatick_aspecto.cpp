@@ -6,9 +6,9 @@
 #include "base/cstring.h"
 #include "base/exceptions.h"
 #include "base/file.h"
-#include "ui/dc.h"
-#include "ui/gdi.h"
-#include "ui/wnddc.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
+#include "ui/gdi/wnddc.h"
 #include "utilkit/errorlog.h"
 #include "utilkit/appdir.h"
 

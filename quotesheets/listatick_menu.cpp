@@ -5,8 +5,8 @@
 #include "chartbase/admgraficoabstract.h"
 #include "quotesheets/dlgconsultafija.h"
 #include "quotesheets/tablaconticks.h"
-#include "ui/doc.h"
-#include "ui/frame.h"
+#include "ui/docview/doc.h"
+#include "ui/docview/frame.h"
 
 #include <algorithm>
 #include <vector>

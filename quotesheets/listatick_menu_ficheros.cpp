@@ -6,7 +6,7 @@
 #include "base/file.h"
 #include "base/datetime.h"
 #include "base/paths.h"
-#include "ui/commdlg.h"
+#include "ui/dialogs/commdlg.h"
 #include "utilkit/appdir.h"
 
 #include <atomic>

@@ -2,7 +2,7 @@
 #include "quotesheets/listatick.h"
 
 #include "base/cstring.h"
-#include "ui/winuser.h"
+#include "ui/core/winuser.h"
 
 #include <cctype>
 #include <cstring>

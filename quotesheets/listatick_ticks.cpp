@@ -8,7 +8,7 @@
 #include "quotesheets/listatick.h"
 
 #include "base/cstring.h"
-#include "ui/timers.h"
+#include "ui/core/timers.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "vbahost/winappvba.h"
 
 #include "base/exceptions.h"
-#include "ui/msgloop.h"
+#include "ui/core/msgloop.h"
 
 #include <mutex>
 #include <utility>

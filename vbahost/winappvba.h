@@ -19,7 +19,7 @@
 
 #include "base/cstring.h"
 #include "base/types.h"
-#include "ui/winapp.h"
+#include "ui/core/winapp.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 // orvantis: the workstation. It makes the Qt application and the application object and runs it.
 #include "app/halvarinapp.h"
-#include "ui/qtapp.h"
-#include "ui/uimsgbox.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/uimsgbox.h"
 
 #include <QApplication>
 

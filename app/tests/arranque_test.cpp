@@ -7,7 +7,7 @@
 #include "base/fsys.h"
 #include "com/classes.h"
 #include "com/userlibs.h"
-#include "ui/frameids.h"
+#include "ui/docview/frameids.h"
 
 #include <gmock/gmock.h>
 

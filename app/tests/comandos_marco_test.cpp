@@ -9,9 +9,9 @@
 #include "app/resource.h"
 #include "chartbase/registroclases.h"
 #include "toolbarext/tbcombotiprep.h"
-#include "ui/gdi.h"
-#include "ui/tbcolor.h"
-#include "ui/tbcombo.h"
+#include "ui/gdi/gdi.h"
+#include "ui/toolbarkit/tbcolor.h"
+#include "ui/toolbarkit/tbcombo.h"
 
 #include <gmock/gmock.h>
 

@@ -7,12 +7,12 @@
 #include "profile/profile.h"
 #include "profile/registry.h"
 #include "testsupport/app_folders.h"
-#include "ui/dialog.h"
-#include "ui/modaldriver.h"
-#include "ui/msgloop.h"
-#include "ui/qtapp.h"
-#include "ui/qtwindow.h"
-#include "ui/userinput.h"
+#include "ui/dialogs/dialog.h"
+#include "ui/core/modaldriver.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/qtwindow.h"
+#include "ui/core/userinput.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "app/dlgopcionesinicio.h"
 #include "app/resource.h"
 #include "base/regmsg.h"
-#include "ui/commdlg.h"
-#include "ui/winapp.h"
+#include "ui/dialogs/commdlg.h"
+#include "ui/core/winapp.h"
 
 #include <filesystem>
 

@@ -13,10 +13,10 @@
 #include "profile/profile.h"
 #include "profile/registry.h"
 #include "testsupport/scratch_folder.h"
-#include "ui/cmdtarget.h"
-#include "ui/modaldriver.h"
-#include "ui/msgloop.h"
-#include "ui/qtapp.h"
+#include "ui/core/cmdtarget.h"
+#include "ui/core/modaldriver.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
 #include "utilkit/appdir.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "base/fsys.h"
 #include "chartengine/toolstring.h"
 #include "propertyeditor/editorpropiedades.h"
-#include "ui/syserror.h"
+#include "ui/core/syserror.h"
 
 #include <gmock/gmock.h>
 

@@ -7,9 +7,9 @@
 #include "charts/tests/motorgrabador.h"
 #include "app/resource.h"
 #include "chartengine/toolstring.h"
-#include "ui/doc.h"
-#include "ui/doctempl.h"
-#include "ui/menu.h"
+#include "ui/docview/doc.h"
+#include "ui/docview/doctempl.h"
+#include "ui/core/menu.h"
 
 #include <array>
 #include <memory>

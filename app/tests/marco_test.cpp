@@ -5,11 +5,11 @@
 #include "app/resource.h"
 #include "base/strtable.h"
 #include "realtimefeed/protocolo.h"
-#include "ui/dialog.h"
-#include "ui/doc.h"
-#include "ui/frameids.h"
-#include "ui/resources.h"
-#include "ui/shell.h"
+#include "ui/dialogs/dialog.h"
+#include "ui/docview/doc.h"
+#include "ui/docview/frameids.h"
+#include "ui/core/resources.h"
+#include "ui/core/shell.h"
 
 #include <gmock/gmock.h>
 

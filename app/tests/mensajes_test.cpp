@@ -4,7 +4,7 @@
 #include "app/mensajesservidor.h"
 #include "base/regmsg.h"
 #include "charts/clientert.h"
-#include "ui/shell.h"
+#include "ui/core/shell.h"
 
 #include <gmock/gmock.h>
 

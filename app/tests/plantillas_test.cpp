@@ -10,9 +10,9 @@
 #include "figures2/oglista.h"
 #include "quotesheets/listatick.h"
 #include "testsupport/source_dir.h"
-#include "ui/mdi.h"
-#include "ui/doc.h"
-#include "ui/view.h"
+#include "ui/docview/mdi.h"
+#include "ui/docview/doc.h"
+#include "ui/docview/view.h"
 
 #include <gmock/gmock.h>
 

@@ -10,7 +10,7 @@
 #include "symbols/simbolos.h"
 #include "yrbcore/simbolo.h"
 #include "profile/secret.h"
-#include "ui/dialog.h"
+#include "ui/dialogs/dialog.h"
 
 #include <gmock/gmock.h>
 

@@ -12,7 +12,7 @@
 #include "quotesheets/valorcomunic.h"
 #include "toolbarext/customspin.h"
 #include "toolbarext/tbspintablas.h"
-#include "ui/mdi.h"
+#include "ui/docview/mdi.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -8,9 +8,9 @@
 #include "base/strtable.h"
 #include "charts/dlgnuevoworkspace.h"
 #include "positionsdialog/dlgposiciones.h"
-#include "ui/dialog.h"
-#include "ui/userinput.h"
-#include "ui/wnddata.h"
+#include "ui/dialogs/dialog.h"
+#include "ui/core/userinput.h"
+#include "ui/core/wnddata.h"
 #include "utilkit/cmdgenerator.h"
 
 #include <gmock/gmock.h>

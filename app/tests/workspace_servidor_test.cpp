@@ -10,8 +10,8 @@
 #include "charts/multigraphchildfrm.h"
 #include "charts/multigraphdoc.h"
 #include "charts/multigraphview.h"
-#include "ui/doc.h"
-#include "ui/doctempl.h"
+#include "ui/docview/doc.h"
+#include "ui/docview/doctempl.h"
 #include "yrbcore/fuentedatos.h"
 
 #include <gmock/gmock.h>

@@ -5,7 +5,7 @@
 #include "chartengine/admfuentesabstract.h"
 #include "charts/multigraphview_comandos.h"
 #include "grafico_fixture.h"
-#include "ui/cmdtarget.h"
+#include "ui/core/cmdtarget.h"
 
 #include <functional>
 #include <set>

@@ -7,11 +7,11 @@
 #include "chartbase/registroclases.h"
 #include "chartengine/admgrafico.h"
 #include "comandos_fixture.h"
-#include "ui/commdlg.h"
-#include "ui/frameids.h"
-#include "ui/menu.h"
-#include "ui/msgloop.h"
-#include "ui/tbcolor.h"
+#include "ui/dialogs/commdlg.h"
+#include "ui/docview/frameids.h"
+#include "ui/core/menu.h"
+#include "ui/core/msgloop.h"
+#include "ui/toolbarkit/tbcolor.h"
 #include "utilkit/timelong.h"
 
 #include <fstream>

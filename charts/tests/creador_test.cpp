@@ -15,12 +15,12 @@
 #include "utiles_prueba.h"
 #include "testsupport/app_folders.h"
 #include "testsupport/scratch_folder.h"
-#include "ui/controls.h"
-#include "ui/dialog.h"
-#include "ui/modaldriver.h"
-#include "ui/msgloop.h"
-#include "ui/qtapp.h"
-#include "ui/userinput.h"
+#include "ui/controls/controls.h"
+#include "ui/dialogs/dialog.h"
+#include "ui/core/modaldriver.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/userinput.h"
 #include "yrbcore/parametros.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "charts/erroresstorage.h"
 
 #include "storage/storage.h"
-#include "ui/syserror.h"
+#include "ui/core/syserror.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "grafico_fixture.h"
 
-#include "ui/frameids.h"
+#include "ui/docview/frameids.h"
 
 namespace graficotest {
 

@@ -12,14 +12,14 @@
 #include "motorgrabador.h"
 #include "storage/storage.h"
 #include "testsupport/app_folders.h"
-#include "ui/docmgr.h"
-#include "ui/doctempl.h"
-#include "ui/mdi.h"
-#include "ui/modaldriver.h"
-#include "ui/msgloop.h"
-#include "ui/qtapp.h"
-#include "ui/resources.h"
-#include "ui/winapp.h"
+#include "ui/docview/docmgr.h"
+#include "ui/docview/doctempl.h"
+#include "ui/docview/mdi.h"
+#include "ui/core/modaldriver.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/resources.h"
+#include "ui/core/winapp.h"
 
 #include <gtest/gtest.h>
 

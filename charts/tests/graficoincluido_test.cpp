@@ -8,7 +8,7 @@
 #include "motorgrabador.h"
 #include "storage/storage.h"
 #include "testsupport/scratch_folder.h"
-#include "ui/frame.h"
+#include "ui/docview/frame.h"
 
 #include <filesystem>
 

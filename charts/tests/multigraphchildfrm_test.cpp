@@ -5,7 +5,7 @@
 #include "charts/dlgconfirmarcerrar.h"
 #include "grafico_fixture.h"
 #include "profile/profile.h"
-#include "ui/userinput.h"
+#include "ui/core/userinput.h"
 
 namespace graficotest {
 namespace {

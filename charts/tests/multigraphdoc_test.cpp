@@ -10,7 +10,7 @@
 #include "storage/olestreamfile.h"
 #include "testsupport/bytes.h"
 #include "utiles_prueba.h"
-#include "ui/frameids.h"
+#include "ui/docview/frameids.h"
 #include "utilkit/cmdgenerator.h"
 
 #include <filesystem>

@@ -4,8 +4,8 @@
 #include "base/file.h"
 #include "grafico_fixture.h"
 #include "testsupport/bytes.h"
-#include "ui/menu.h"
-#include "ui/winuser.h"
+#include "ui/core/menu.h"
+#include "ui/core/winuser.h"
 
 namespace graficotest {
 namespace {

@@ -8,7 +8,7 @@
 #include "clientert_fixture.h"
 #include "markets/mercados.h"
 #include "testsupport/source_dir.h"
-#include "ui/qtapp.h"
+#include "ui/core/qtapp.h"
 
 #include <atomic>
 #include <filesystem>

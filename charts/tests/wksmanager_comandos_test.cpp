@@ -9,9 +9,9 @@
 #include "grafico_fixture.h"
 #include "utiles_prueba.h"
 #include "storage/olestreamfile.h"
-#include "ui/commctrl.h"
-#include "ui/syserror.h"
-#include "ui/view.h"
+#include "ui/controls/commctrl.h"
+#include "ui/core/syserror.h"
+#include "ui/docview/view.h"
 #include "utilkit/cmdgenerator.h"
 
 #include <filesystem>

@@ -11,10 +11,10 @@
 #include "charts/multigraphchildfrm.h"
 #include "charts/multigraphdoc.h"
 #include "storage/storage.h"
-#include "ui/commctrl.h"
-#include "ui/commdlg.h"
-#include "ui/ctrlconst.h"
-#include "ui/userinput.h"
+#include "ui/controls/commctrl.h"
+#include "ui/dialogs/commdlg.h"
+#include "ui/controls/ctrlconst.h"
+#include "ui/core/userinput.h"
 
 #include <gtest/gtest.h>
 

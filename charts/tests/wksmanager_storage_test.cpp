@@ -10,10 +10,10 @@
 #include "storage/olestreamfile.h"
 #include "storage/storage.h"
 #include "testsupport/app_folders.h"
-#include "ui/commdlg.h"
-#include "ui/modaldriver.h"
-#include "ui/qtapp.h"
-#include "ui/syserror.h"
+#include "ui/dialogs/commdlg.h"
+#include "ui/core/modaldriver.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/syserror.h"
 #include "utilkit/questionexception.h"
 
 #include <gtest/gtest.h>

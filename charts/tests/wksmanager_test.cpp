@@ -8,12 +8,12 @@
 #include "base/thread.h"
 #include "testsupport/app_folders.h"
 #include "testsupport/bytes.h"
-#include "ui/commctrl.h"
-#include "ui/docmgr.h"
-#include "ui/msgloop.h"
-#include "ui/qtapp.h"
-#include "ui/winapp.h"
-#include "ui/wnd.h"
+#include "ui/controls/commctrl.h"
+#include "ui/docview/docmgr.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/winapp.h"
+#include "ui/core/wnd.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 
 #include "chartbase/tests/dobles.h"
 #include "figures1/ogcanalregresion.h"
-#include "ui/qtapp.h"
+#include "ui/core/qtapp.h"
 #include "yrbcore/fuentememoria.h"
 
 #include <gtest/gtest.h>

@@ -12,9 +12,9 @@
 #include "chartbase/tests/dobles.h"
 #include "figures1/ogciclos.h"
 #include "fixture_pintar.h"
-#include "ui/dc.h"
-#include "ui/qtapp.h"
-#include "ui/winuser.h"
+#include "ui/gdi/dc.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/winuser.h"
 
 namespace orv::test {
 

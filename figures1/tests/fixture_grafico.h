@@ -16,10 +16,10 @@
 #include "chartbase/admgraficoabstract.h"
 #include "chartbase/objectgdi.h"
 #include "figures1/oggrafico.h"
-#include "ui/doc.h"
-#include "ui/frame.h"
-#include "ui/qtapp.h"
-#include "ui/view.h"
+#include "ui/docview/doc.h"
+#include "ui/docview/frame.h"
+#include "ui/core/qtapp.h"
+#include "ui/docview/view.h"
 
 namespace graficotest {
 

@@ -7,7 +7,7 @@
 #include "chartbase/tests/dobles.h"
 #include "chartbase/trackerbasico.h"
 #include "propertyeditor/editorpropiedades.h"
-#include "ui/dc.h"
+#include "ui/gdi/dc.h"
 
 #include <gtest/gtest.h>
 

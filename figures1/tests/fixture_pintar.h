@@ -13,8 +13,8 @@
 
 #include "chartbase/tests/dobles.h"
 #include "figures1/oglineadatos.h"
-#include "ui/dc.h"
-#include "ui/qtapp.h"
+#include "ui/gdi/dc.h"
+#include "ui/core/qtapp.h"
 #include "yrbcore/fuentedatos.h"
 #include "yrbcore/variable.h"
 

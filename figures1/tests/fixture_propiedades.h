@@ -12,7 +12,7 @@
 #include "chartengine/ejetiempo.h"
 #include "figures1/oglineadatos.h"
 #include "propertyeditor/editorpropiedades.h"
-#include "ui/qtapp.h"
+#include "ui/core/qtapp.h"
 #include "yrbcore/fuentememoria.h"
 #include "yrbcore/simbolo.h"
 

@@ -11,8 +11,8 @@
 #include "chartengine/ventanagrafico.h"
 #include "chartstandins/barrassemilla.h"
 #include "chartstandins/objetossustitutos.h"
-#include "ui/dc.h"
-#include "ui/gdi.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
 #include "utilkit/cmdgenerator.h"
 #include "yrbcore/fuentememoria.h"
 

@@ -12,7 +12,7 @@
 #include "figures1/oglinea.h"
 #include "figures1/ogrectaregresion.h"
 #include "testsupport/archivo_bytes.h"
-#include "ui/qtapp.h"
+#include "ui/core/qtapp.h"
 #include "utilkit/cmdgenerator.h"
 
 namespace lineatest {

@@ -8,7 +8,7 @@
 #include "chartbase/registroclases.h"
 #include "chartbase/tiposobjeto.h"
 #include "propertyeditor/editorpropiedades.h"
-#include "ui/qtapp.h"
+#include "ui/core/qtapp.h"
 #include "utilkit/cmdgenerator.h"
 
 #include <gtest/gtest.h>

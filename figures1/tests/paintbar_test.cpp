@@ -6,7 +6,7 @@
 #include "chartbase/tiposobjeto.h"
 #include "figures1/ogpaintbar.h"
 #include "fixture_pintar.h"
-#include "ui/surface.h"
+#include "ui/core/surface.h"
 #include "vbahost/painbarvba.h"
 
 namespace orv::test {

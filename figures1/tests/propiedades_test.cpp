@@ -3,10 +3,10 @@
 // the real editor driven as a user would.
 #include "fixture_propiedades.h"
 
-#include "ui/ctrlconst.h"
-#include "ui/modaldriver.h"
-#include "ui/msgloop.h"
-#include "ui/userinput.h"
+#include "ui/controls/ctrlconst.h"
+#include "ui/core/modaldriver.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/userinput.h"
 
 #include <cmath>
 #include <set>

@@ -2,11 +2,11 @@
 // the handles of its bar tracker.
 #include "fixture_info.h"
 
-#include "ui/msgloop.h"
-#include "ui/qtapp.h"
-#include "ui/userinput.h"
-#include "ui/winuser.h"
-#include "ui/wnd.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/userinput.h"
+#include "ui/core/winuser.h"
+#include "ui/core/wnd.h"
 
 #include <gtest/gtest.h>
 

@@ -20,10 +20,10 @@
 #include "quotesheets/listatick.h"
 #include "quotesheets/tablaconticks.h"
 #include "testsupport/app_folders.h"
-#include "ui/frame.h"
-#include "ui/msgloop.h"
-#include "ui/qtapp.h"
-#include "ui/winuser.h"
+#include "ui/docview/frame.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/winuser.h"
 #include "yrbcore/fuentememoria.h"
 
 namespace orv::test {

@@ -4,7 +4,7 @@
 #include "fixture_panel.h"
 
 #include "quotesheets/valorcomunic.h"
-#include "ui/modaldriver.h"
+#include "ui/core/modaldriver.h"
 #include "utilkitwnd/dlginformacionclipo.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // table hangs below the chart on the real-time links.
 #include "fixture_panel.h"
 
-#include "ui/userinput.h"
+#include "ui/core/userinput.h"
 #include "yrbcore/objectyrb.h"
 
 #include <cstdio>

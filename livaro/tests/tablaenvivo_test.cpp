@@ -12,10 +12,10 @@
 #include "quotesheets/tablaconticks.h"
 #include "testsupport/app_folders.h"
 #include "testsupport/marco_cliente.h"
-#include "ui/modaldriver.h"
-#include "ui/qtapp.h"
-#include "ui/userinput.h"
-#include "ui/wnd.h"
+#include "ui/core/modaldriver.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/userinput.h"
+#include "ui/core/wnd.h"
 #include "utilkitwnd/dlginformacionclipo.h"
 
 #include <gtest/gtest.h>

@@ -32,7 +32,7 @@
 #include "chartbase/objectgdi.h"
 #include "chartbase/registrosgrafico.h"
 #include "propertyeditor/atributo.h"
-#include "ui/gdi.h"
+#include "ui/gdi/gdi.h"
 #include "yrbcore/registros.h"
 
 #include <functional>

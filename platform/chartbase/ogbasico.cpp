@@ -5,7 +5,7 @@
 #include "chartbase/trackerbasico.h"
 #include "chartbase/ventanagraficoabstract.h"
 #include "mathlib/matematicas.h"
-#include "ui/dc.h"
+#include "ui/gdi/dc.h"
 #include "utilkit/cmdgenerator.h"
 #include "yrbcore/fuentedatos.h"
 #include "yrbcore/variable.h"

@@ -1,8 +1,8 @@
 #include "chartbase/trackerbasico.h"
 
 #include "chartbase/controlescalaabstract.h"
-#include "ui/cursors.h"
-#include "ui/dc.h"
+#include "ui/core/cursors.h"
+#include "ui/gdi/dc.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -26,8 +26,8 @@
 #include "base/geometry.h"
 #include "chartbase/objectgdi.h"
 #include "chartbase/registrosgrafico.h"
-#include "ui/gdi.h"
-#include "ui/wnd.h"
+#include "ui/gdi/gdi.h"
+#include "ui/core/wnd.h"
 
 class CControlEscalaAbstract;
 class CDC;

@@ -10,10 +10,10 @@
 #include "chartengine/ogmanagerbar.h"
 #include "chartengine/toolstring.h"
 #include "grid/qvscrollbar.h"
-#include "ui/controls.h"
-#include "ui/view.h"
-#include "ui/winuser.h"
-#include "ui/wnddc.h"
+#include "ui/controls/controls.h"
+#include "ui/docview/view.h"
+#include "ui/core/winuser.h"
+#include "ui/gdi/wnddc.h"
 
 IMPLEMENT_DYNAMIC(CAdministradorGrafico, CAdmGraficoAbstract)
 

@@ -35,10 +35,10 @@
 #include "chartengine/rangovalores.h"
 #include "chartengine/ventanagrafico.h"
 #include "propertyeditor/objectep.h"
-#include "ui/clipboard.h"
-#include "ui/dc.h"
-#include "ui/gdi.h"
-#include "ui/oledrag.h"
+#include "ui/core/clipboard.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
+#include "ui/core/oledrag.h"
 
 class CAdmFuentesAbstract;
 class CAdmCatalogo;

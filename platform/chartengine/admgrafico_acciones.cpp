@@ -12,10 +12,10 @@
 #include "chartengine/admfuentesabstract.h"
 #include "chartengine/admgrafico.h"
 #include "chartengine/simbolotabla.h"
-#include "ui/cmdtarget.h"
-#include "ui/controls.h"
-#include "ui/ctrlconst.h"
-#include "ui/view.h"
+#include "ui/core/cmdtarget.h"
+#include "ui/controls/controls.h"
+#include "ui/controls/ctrlconst.h"
+#include "ui/docview/view.h"
 #include "yrbcore/simbolo.h"
 
 // ---- errors of user calculations -----------------------------------------------------------------------

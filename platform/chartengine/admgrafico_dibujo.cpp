@@ -6,7 +6,7 @@
 #include "chartbase/tiposobjeto.h"
 #include "chartengine/admgrafico.h"
 #include "chartengine/copiaimagen.h"
-#include "ui/dc.h"
+#include "ui/gdi/dc.h"
 
 namespace {
 

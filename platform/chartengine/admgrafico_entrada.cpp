@@ -6,11 +6,11 @@
 #include "chartbase/objetografico.h"
 #include "chartbase/registroclases.h"
 #include "chartengine/admgrafico.h"
-#include "ui/cursors.h"
-#include "ui/view.h"
-#include "ui/winuser.h"
-#include "ui/wnd.h"
-#include "ui/wnddc.h"
+#include "ui/core/cursors.h"
+#include "ui/docview/view.h"
+#include "ui/core/winuser.h"
+#include "ui/core/wnd.h"
+#include "ui/gdi/wnddc.h"
 
 namespace {
 

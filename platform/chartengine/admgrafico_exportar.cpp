@@ -11,10 +11,10 @@
 #include "base/msgbox.h"
 #include "chartbase/objetografico.h"
 #include "chartengine/admgrafico.h"
-#include "ui/commdlg.h"
-#include "ui/dc.h"
-#include "ui/gdi.h"
-#include "ui/surface.h"
+#include "ui/dialogs/commdlg.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
+#include "ui/core/surface.h"
 #include "yrbcore/simbolo.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "chartbase/objetografico.h"
 #include "chartengine/admgrafico.h"
 #include "grid/qvscrollbar.h"
-#include "ui/controls.h"
-#include "ui/winuser.h"
+#include "ui/controls/controls.h"
+#include "ui/core/winuser.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "chartengine/admgrafico.h"
 #include "chartengine/ogmanagerbar.h"
 #include "chartengine/toolstring.h"
-#include "ui/view.h"
-#include "ui/wnddc.h"
+#include "ui/docview/view.h"
+#include "ui/gdi/wnddc.h"
 #include "yrbcore/simbolo.h"
 
 namespace {

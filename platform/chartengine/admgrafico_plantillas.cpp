@@ -11,7 +11,7 @@
 #include "chartengine/admfuentesabstract.h"
 #include "chartengine/admgrafico.h"
 #include "chartengine/camposmotor.h"
-#include "ui/view.h"
+#include "ui/docview/view.h"
 #include "utilkit/cmdgenerator.h"
 #include "utilkit/errorlog.h"
 

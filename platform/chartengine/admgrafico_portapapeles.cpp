@@ -15,10 +15,10 @@
 #include "chartbase/tiposobjeto.h"
 #include "chartengine/admgrafico.h"
 #include "chartengine/camposmotor.h"
-#include "ui/view.h"
-#include "ui/winuser.h"
-#include "ui/wnd.h"
-#include "ui/wnddc.h"
+#include "ui/docview/view.h"
+#include "ui/core/winuser.h"
+#include "ui/core/wnd.h"
+#include "ui/gdi/wnddc.h"
 #include "utilkit/cmdgenerator.h"
 
 namespace {

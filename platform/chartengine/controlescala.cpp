@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "propertyeditor/atributo.h"
-#include "ui/dc.h"
+#include "ui/gdi/dc.h"
 #include "utilkit/timetext.h"
 
 CControlEscala::CControlEscala(const CEjeTiempo* pEje) : m_pEje(pEje) {}

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "ui/dc.h"
-#include "ui/surface.h"
+#include "ui/gdi/dc.h"
+#include "ui/core/surface.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "chartengine/ogmanagerbar.h"
 
 #include "chartengine/admgrafico.h"
-#include "ui/winuser.h"
+#include "ui/core/winuser.h"
 
-#include "ui/ctrlconst.h"
-#include "ui/dc.h"
-#include "ui/toolbar.h"
+#include "ui/controls/ctrlconst.h"
+#include "ui/gdi/dc.h"
+#include "ui/toolbarkit/toolbar.h"
 
 #include <algorithm>
 

@@ -14,8 +14,8 @@
 #pragma once
 
 #include "base/cstring.h"
-#include "ui/controls.h"
-#include "ui/ctrlbar.h"
+#include "ui/controls/controls.h"
+#include "ui/docview/ctrlbar.h"
 
 #include <vector>
 

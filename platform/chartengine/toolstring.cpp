@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ui/dc.h"
-#include "ui/wnddc.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/wnddc.h"
 
 IMPLEMENT_DYNAMIC(CToolString, CWnd)
 

@@ -11,8 +11,8 @@
 
 #include "base/cstring.h"
 #include "base/geometry.h"
-#include "ui/gdi.h"
-#include "ui/wnd.h"
+#include "ui/gdi/gdi.h"
+#include "ui/core/wnd.h"
 
 class CToolString : public CWnd {
   DECLARE_DYNAMIC(CToolString)

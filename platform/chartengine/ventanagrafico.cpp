@@ -5,7 +5,7 @@
 #include "chartbase/objetografico.h"
 #include "chartengine/admgrafico.h"
 #include "chartengine/copiaimagen.h"
-#include "ui/view.h"
+#include "ui/docview/view.h"
 
 IMPLEMENT_DYNAMIC(CVentanaGrafico, CVentanaGraficoAbstract)
 

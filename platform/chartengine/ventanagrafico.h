@@ -16,8 +16,8 @@
 #include "base/types.h"
 #include "chartbase/ventanagraficoabstract.h"
 #include "chartengine/controlescala.h"
-#include "ui/dc.h"
-#include "ui/gdi.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
 
 class CAdministradorGrafico;
 class CObjetoGrafico;

@@ -17,7 +17,7 @@
 #include "chartengine/admfuentesabstract.h"
 #include "chartengine/admgrafico.h"
 #include "chartengine/camposfuente.h"
-#include "ui/dc.h"
+#include "ui/gdi/dc.h"
 #include "utilkit/cmdgenerator.h"
 #include "utilkit/errorlog.h"
 #include "utilkit/timelong.h"

@@ -2,10 +2,10 @@
 
 #include "chartengine/admgrafico.h"
 #include "chartstandins/barrassemilla.h"
-#include "ui/frame.h"
-#include "ui/msgloop.h"
-#include "ui/ctrlconst.h"
-#include "ui/winuser.h"
+#include "ui/docview/frame.h"
+#include "ui/core/msgloop.h"
+#include "ui/controls/ctrlconst.h"
+#include "ui/core/winuser.h"
 
 IMPLEMENT_DYNAMIC(CVistaGraficoSimple, CView)
 

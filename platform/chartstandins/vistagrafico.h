@@ -4,7 +4,7 @@
 // with it.
 #pragma once
 
-#include "ui/view.h"
+#include "ui/docview/view.h"
 #include "yrbcore/fuentememoria.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "flowdesigner/hobtoolbar.h"
 
-#include "ui/resources.h"
+#include "ui/core/resources.h"
 
 namespace {
 

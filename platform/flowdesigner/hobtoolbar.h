@@ -1,4 +1,4 @@
-// CHobToolBar: the tool bar class of the flow designer, a tool bar of the kit (ui/toolbar.h), and
+// CHobToolBar: the tool bar class of the flow designer, a tool bar of the kit (ui/toolbarkit/toolbar.h), and
 // the flow designer's tool-bar resources, registered with the library's resources ("flowdesigner"):
 //   IDR_HOB_ALINEAR (14169)         the alignment bar ("Alinear");
 //   IDR_HOB_DISENO_VISUAL (14013)   the visual-design bar ("Diseño visual").
@@ -6,7 +6,7 @@
 // A frame loads them as any tool-bar resource (LoadToolBar).
 #pragma once
 
-#include "ui/toolbar.h"
+#include "ui/toolbarkit/toolbar.h"
 
 inline constexpr UINT IDR_HOB_DISENO_VISUAL = 14013;
 inline constexpr UINT IDR_HOB_ALINEAR = 14169;

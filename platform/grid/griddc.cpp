@@ -1,9 +1,9 @@
 // Drawing the grid's windows into their own surfaces or through a lent DC.
 #include "grid/griddc.h"
 
-#include "ui/dc.h"
-#include "ui/wnd.h"
-#include "ui/wnddc.h"
+#include "ui/gdi/dc.h"
+#include "ui/core/wnd.h"
+#include "ui/gdi/wnddc.h"
 
 namespace orv::grid {
 

@@ -5,7 +5,7 @@
 #include "base/exceptions.h"
 #include "grid/gridkitdlg.h"
 #include "grid/qvscrollbar.h"
-#include "ui/commdlg.h"
+#include "ui/dialogs/commdlg.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 // with the border commands, the row highlight that follows clicks and the arrow keys, and
 // printing). The program's grids derive from CGridTabla.
 //
-// The user's choices go through the window layer's dialogs (ui/commdlg.h: colour, font and
+// The user's choices go through the window layer's dialogs (ui/dialogs/commdlg.h: colour, font and
 // print set-up; gridkitdlg.h: find and headings), so the modal driver answers them in scripted
 // runs. A cancelled dialog changes nothing.
 //

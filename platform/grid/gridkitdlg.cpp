@@ -1,9 +1,9 @@
 // The grid kit's find and heading dialogs.
 #include "grid/gridkitdlg.h"
 
-#include "ui/controls.h"
-#include "ui/ctrlconst.h"
-#include "ui/ddx.h"
+#include "ui/controls/controls.h"
+#include "ui/controls/ctrlconst.h"
+#include "ui/dialogs/ddx.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 
 #include "base/collections.h"
 #include "base/cstring.h"
-#include "ui/dialog.h"
+#include "ui/dialogs/dialog.h"
 
 #include <vector>
 

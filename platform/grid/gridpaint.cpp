@@ -1,8 +1,8 @@
 // Painting helpers shared by the grid's windows.
 #include "grid/gridpaint.h"
 
-#include "ui/dc.h"
-#include "ui/gdi.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
 
 namespace orv::grid {
 

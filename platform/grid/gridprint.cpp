@@ -2,11 +2,11 @@
 #include "grid/gridprint.h"
 
 #include "grid/gridkit.h"
-#include "ui/commdlg.h"
-#include "ui/dc.h"
-#include "ui/frameids.h"
-#include "ui/printdc.h"
-#include "ui/winapp.h"
+#include "ui/dialogs/commdlg.h"
+#include "ui/gdi/dc.h"
+#include "ui/docview/frameids.h"
+#include "ui/print/printdc.h"
+#include "ui/core/winapp.h"
 
 #include <utility>
 

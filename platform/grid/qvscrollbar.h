@@ -10,7 +10,7 @@
 
 #include "base/geometry.h"
 #include "grid/griddc.h"
-#include "ui/wnd.h"
+#include "ui/core/wnd.h"
 
 class CQV_ScrollBar : public CWnd {
   DECLARE_DYNAMIC(CQV_ScrollBar)

@@ -4,11 +4,11 @@
 #include "base/object.h"
 #include "grid/gridpaint.h"
 #include "grid/qvscrollbar.h"
-#include "ui/dc.h"
-#include "ui/doc.h"
-#include "ui/frame.h"
-#include "ui/view.h"
-#include "ui/wnddc.h"
+#include "ui/gdi/dc.h"
+#include "ui/docview/doc.h"
+#include "ui/docview/frame.h"
+#include "ui/docview/view.h"
+#include "ui/gdi/wnddc.h"
 
 #include <algorithm>
 #include <cstring>

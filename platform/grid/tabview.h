@@ -28,8 +28,8 @@
 #include "base/cstring.h"
 #include "base/geometry.h"
 #include "grid/ugedit.h"
-#include "ui/gdi.h"
-#include "ui/wnd.h"
+#include "ui/gdi/gdi.h"
+#include "ui/core/wnd.h"
 
 #include <memory>
 #include <vector>

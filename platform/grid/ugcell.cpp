@@ -1,7 +1,7 @@
 // The grid's cell and the process-wide font table.
 #include "grid/ugcell.h"
 
-#include "ui/gdi.h"
+#include "ui/gdi/gdi.h"
 
 #include <cstring>
 #include <deque>

@@ -4,8 +4,8 @@
 
 #include "grid/qvscrollbar.h"
 #include "grid/ugpopups.h"
-#include "ui/dc.h"
-#include "ui/gdi.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
 
 #include <algorithm>
 #include <cstring>

@@ -34,7 +34,7 @@
 #include "grid/ugedit.h"
 #include "grid/ugmenu.h"
 #include "grid/ugmodel.h"
-#include "ui/wnd.h"
+#include "ui/core/wnd.h"
 
 #include <memory>
 #include <vector>

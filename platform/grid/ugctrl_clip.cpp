@@ -1,7 +1,7 @@
 // Copying the selection to the clipboard and pasting text into the grid.
 #include "grid/ugctrl.h"
 
-#include "ui/clipboard.h"
+#include "ui/core/clipboard.h"
 
 #include <algorithm>
 #include <climits>

@@ -3,9 +3,9 @@
 
 #include "grid/gridpaint.h"
 #include "grid/qvscrollbar.h"
-#include "ui/dc.h"
-#include "ui/gdi.h"
-#include "ui/wnddc.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
+#include "ui/gdi/wnddc.h"
 
 #include <climits>
 

@@ -7,8 +7,8 @@
 // heading on every page.
 #include "grid/ugctrl.h"
 
-#include "ui/dc.h"
-#include "ui/gdi.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 
 #include "grid/ugcell.h"
 #include "grid/ugdefs.h"
-#include "ui/dc.h"
-#include "ui/gdi.h"
-#include "ui/wnddc.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
+#include "ui/gdi/wnddc.h"
 
 #include <algorithm>
 

@@ -15,7 +15,7 @@
 #include "base/cstring.h"
 #include "base/geometry.h"
 #include "grid/griddc.h"
-#include "ui/wnd.h"
+#include "ui/core/wnd.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 // The grid's pop-up menu model.
 #include "grid/ugmenu.h"
 
-#include "ui/menu.h"
-#include "ui/wnd.h"
+#include "ui/core/menu.h"
+#include "ui/core/wnd.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // CUGMenu: the grid's pop-up menu as a list of items: commands with an id and a text, separators
 // and sub-menus, each item greyed and checked as the flags say (MF_GRAYED, MF_CHECKED,
-// MF_SEPARATOR, MF_POPUP from ui/resources.h).
+// MF_SEPARATOR, MF_POPUP from ui/core/resources.h).
 //
 // The grid builds the menu afresh each time it opens (OnMenuStart), shows it as a pop-up menu of
 // the window layer (Track: CMenu::TrackPopupMenu, through the process's menu driver) and hands
@@ -9,7 +9,7 @@
 
 #include "base/cstring.h"
 #include "base/types.h"
-#include "ui/resources.h"
+#include "ui/core/resources.h"
 
 #include <memory>
 #include <vector>

@@ -2,9 +2,9 @@
 #include "grid/ugpopups.h"
 
 #include "grid/ugctrl.h"
-#include "ui/dc.h"
-#include "ui/gdi.h"
-#include "ui/wnddc.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
+#include "ui/gdi/wnddc.h"
 
 #include <algorithm>
 

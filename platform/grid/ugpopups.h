@@ -3,7 +3,7 @@
 
 #include "base/cstring.h"
 #include "base/geometry.h"
-#include "ui/wnd.h"
+#include "ui/core/wnd.h"
 
 #include <vector>
 

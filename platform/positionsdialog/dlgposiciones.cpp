@@ -5,9 +5,9 @@
 #include "storage/storage.h"
 #include "symbols/datavendor.h"
 #include "symbols/simbolos.h"
-#include "ui/ctrlconst.h"
-#include "ui/resources.h"
-#include "ui/winapp.h"
+#include "ui/controls/ctrlconst.h"
+#include "ui/core/resources.h"
+#include "ui/core/winapp.h"
 
 #include <algorithm>
 #include <utility>

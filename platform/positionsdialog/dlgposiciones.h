@@ -36,7 +36,7 @@
 #include "base/cstring.h"
 #include "grid/gridkit.h"
 #include "positionsdialog/cintaoperaciones.h"
-#include "ui/dialog.h"
+#include "ui/dialogs/dialog.h"
 #include "yrbcore/objectyrb.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 
 #include "propertyeditor/atributo.h"
 #include "propertyeditor/muestraep.h"
-#include "ui/dialog.h"
+#include "ui/dialogs/dialog.h"
 
 #include <vector>
 

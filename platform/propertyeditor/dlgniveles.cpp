@@ -3,8 +3,8 @@
 #include "propertyeditor/paginaep.h"
 
 #include "base/msgbox.h"
-#include "ui/ctrlconst.h"
-#include "ui/resources.h"
+#include "ui/controls/ctrlconst.h"
+#include "ui/core/resources.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 #include "propertyeditor/intercambioep.h"
 #include "propertyeditor/muestraep.h"
 
-#include "ui/ctrlconst.h"
-#include "ui/resources.h"
+#include "ui/controls/ctrlconst.h"
+#include "ui/core/resources.h"
 
 #include <algorithm>
 

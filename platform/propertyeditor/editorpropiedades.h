@@ -26,7 +26,7 @@
 #include "base/cstring.h"
 #include "propertyeditor/atributo.h"
 #include "propertyeditor/objectep.h"
-#include "ui/propsheet.h"
+#include "ui/dialogs/propsheet.h"
 
 #include <memory>
 #include <set>

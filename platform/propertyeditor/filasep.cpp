@@ -5,9 +5,9 @@
 #include "propertyeditor/muestraep.h"
 #include "propertyeditor/paginaep.h"
 
-#include "ui/commctrl.h"
-#include "ui/commdlg.h"
-#include "ui/ctrlconst.h"
+#include "ui/controls/commctrl.h"
+#include "ui/dialogs/commdlg.h"
+#include "ui/controls/ctrlconst.h"
 
 #include <cmath>
 #include <utility>

@@ -1,9 +1,9 @@
 #include "propertyeditor/intercambioep.h"
 
 #include "base/msgbox.h"
-#include "ui/commdlg.h"
-#include "ui/ctrlconst.h"
-#include "ui/wnd.h"
+#include "ui/dialogs/commdlg.h"
+#include "ui/controls/ctrlconst.h"
+#include "ui/core/wnd.h"
 
 #include <algorithm>
 #include <climits>

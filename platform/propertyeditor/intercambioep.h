@@ -5,8 +5,8 @@
 
 #include "base/cstring.h"
 #include "propertyeditor/atributo.h"
-#include "ui/ddx.h"
-#include "ui/resources.h"
+#include "ui/dialogs/ddx.h"
+#include "ui/core/resources.h"
 
 #include <utility>
 #include <vector>

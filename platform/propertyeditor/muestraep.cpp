@@ -1,9 +1,9 @@
 #include "propertyeditor/muestraep.h"
 
-#include "ui/ctrlconst.h"
-#include "ui/dc.h"
-#include "ui/gdi.h"
-#include "ui/wnddc.h"
+#include "ui/controls/ctrlconst.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
+#include "ui/gdi/wnddc.h"
 
 void CMuestraEP::Registrar() {
   static const bool registrada = [] {

@@ -5,7 +5,7 @@
 
 #include "base/cstring.h"
 #include "base/geometry.h"
-#include "ui/wnd.h"
+#include "ui/core/wnd.h"
 
 // The window class of the button in dialog templates.
 inline constexpr const char* kClaseMuestraEP = "OrvMuestraEP";

@@ -3,9 +3,9 @@
 #include "propertyeditor/editorpropiedades.h"
 
 #include "base/exceptions.h"
-#include "ui/commctrl.h"
-#include "ui/ctrlconst.h"
-#include "ui/ddx.h"
+#include "ui/controls/commctrl.h"
+#include "ui/controls/ctrlconst.h"
+#include "ui/dialogs/ddx.h"
 
 #include <algorithm>
 

@@ -10,8 +10,8 @@
 #include "base/cstring.h"
 #include "base/geometry.h"
 #include "propertyeditor/atributo.h"
-#include "ui/propsheet.h"
-#include "ui/resources.h"
+#include "ui/dialogs/propsheet.h"
+#include "ui/core/resources.h"
 
 #include <functional>
 #include <memory>

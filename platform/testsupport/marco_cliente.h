@@ -9,7 +9,7 @@
 #include "markets/mercados.h"
 #include "realtimefeed/protocolo.h"
 #include "symbols/simbolos.h"
-#include "ui/msgloop.h"
+#include "ui/core/msgloop.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "toolbarext/customspin.h"
 
 #include "base/regmsg.h"
-#include "ui/ctrlconst.h"
+#include "ui/controls/ctrlconst.h"
 
 #include <algorithm>
 

@@ -16,9 +16,9 @@
 // GetLista(), the range and position those of GetSpin() (SetRange32, SetPos32, GetPos32).
 #pragma once
 
-#include "ui/commctrl.h"
-#include "ui/controls.h"
-#include "ui/wnd.h"
+#include "ui/controls/commctrl.h"
+#include "ui/controls/controls.h"
+#include "ui/core/wnd.h"
 
 // The registered message of the control's notifications.
 extern const UINT CUSTOMSPIN_COMMAND;

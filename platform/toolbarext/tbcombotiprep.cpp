@@ -1,7 +1,7 @@
 #include "toolbarext/tbcombotiprep.h"
 
 #include "base/archive.h"
-#include "ui/dc.h"
+#include "ui/gdi/dc.h"
 
 #include <algorithm>
 #include <array>

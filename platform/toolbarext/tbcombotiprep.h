@@ -6,7 +6,7 @@
 // 7 parabolic, 8 point and figure, 9 line break, 10 hidden, 11 line-break blocks.
 #pragma once
 
-#include "ui/tbcombo.h"
+#include "ui/toolbarkit/tbcombo.h"
 
 #include <memory>
 #include <span>

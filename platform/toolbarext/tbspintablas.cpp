@@ -1,8 +1,8 @@
 #include "toolbarext/tbspintablas.h"
 
 #include "base/archive.h"
-#include "ui/gdi.h"
-#include "ui/toolbar.h"
+#include "ui/gdi/gdi.h"
+#include "ui/toolbarkit/toolbar.h"
 
 namespace {
 constexpr int kAltoControl = 22;

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "toolbarext/customspin.h"
-#include "ui/tbcombo.h"
+#include "ui/toolbarkit/tbcombo.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "toolbarext/wndpublicidad.h"
 
-#include "ui/frame.h"
-#include "ui/htmlview.h"
+#include "ui/docview/frame.h"
+#include "ui/html/htmlview.h"
 
 #include <QUrl>
 

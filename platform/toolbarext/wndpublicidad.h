@@ -1,5 +1,5 @@
 // CWndPublicidad: the advertising bar, a control bar of the main frame that shows a web page in an
-// HTML view (ui/htmlview.h).
+// HTML view (ui/html/htmlview.h).
 //
 // The page. The advertising address is a setting of the program (SetPaginaPublicidad, empty until
 // the program gives it): Navigate loads that address with the redirect id as the query parameter
@@ -19,8 +19,8 @@
 #pragma once
 
 #include "base/cstring.h"
-#include "ui/ctrlbar.h"
-#include "ui/frameids.h"
+#include "ui/docview/ctrlbar.h"
+#include "ui/docview/frameids.h"
 
 class CHtmlView;
 

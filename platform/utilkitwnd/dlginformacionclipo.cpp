@@ -1,8 +1,8 @@
 #include "utilkitwnd/dlginformacionclipo.h"
 
-#include "ui/ctrlconst.h"
-#include "ui/resources.h"
-#include "ui/wnddc.h"
+#include "ui/controls/ctrlconst.h"
+#include "ui/core/resources.h"
+#include "ui/gdi/wnddc.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 #pragma once
 
 #include "base/collections.h"
-#include "ui/dialog.h"
-#include "ui/gdi.h"
+#include "ui/dialogs/dialog.h"
+#include "ui/gdi/gdi.h"
 
 // The dialog's id (the scripted runs answer it by this id).
 inline constexpr UINT IDD_INFORMACION_CLIPO = 25620;

@@ -1,8 +1,8 @@
 #include "utilkitwnd/portapapeles.h"
 
 #include "base/memhandle.h"
-#include "ui/clipboard.h"
-#include "ui/wnd.h"
+#include "ui/core/clipboard.h"
+#include "ui/core/wnd.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "fixture_tabla.h"
-#include "ui/surface.h"
+#include "ui/core/surface.h"
 
 #include <string>
 #include <vector>

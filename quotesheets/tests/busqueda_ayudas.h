@@ -13,9 +13,9 @@
 #include "quotesheets/enlacebusqueda.h"
 #include "symbols/datavendor.h"
 #include "symbols/simbolos.h"
-#include "ui/commctrl.h"
-#include "ui/controls.h"
-#include "ui/userinput.h"
+#include "ui/controls/commctrl.h"
+#include "ui/controls/controls.h"
+#include "ui/core/userinput.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 // from the local database for each filter, and the request a search sends to the feed.
 #include "busqueda_ayudas.h"
 
-#include "ui/ctrlseparator.h"
+#include "ui/controls/ctrlseparator.h"
 
 namespace {
 

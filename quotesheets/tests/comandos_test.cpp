@@ -4,9 +4,9 @@
 #include "menu_fixture.h"
 
 #include "grid/gridkitdlg.h"
-#include "ui/commdlg.h"
-#include "ui/controls.h"
-#include "ui/userinput.h"
+#include "ui/dialogs/commdlg.h"
+#include "ui/controls/controls.h"
+#include "ui/core/userinput.h"
 
 #include <cstring>
 #include <filesystem>

@@ -4,7 +4,7 @@
 
 #include "profile/profile.h"
 #include "quotesheets/dlgconsultafija.h"
-#include "ui/clipboard.h"
+#include "ui/core/clipboard.h"
 
 #include <string>
 #include <tuple>

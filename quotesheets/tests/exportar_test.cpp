@@ -2,7 +2,7 @@
 // the file name decides, and a file that cannot be created.
 #include "menu_fixture.h"
 
-#include "ui/commdlg.h"
+#include "ui/dialogs/commdlg.h"
 
 #include <filesystem>
 

@@ -3,9 +3,9 @@
 #include "fichero_fixture.h"
 
 #include "grid/gridprint.h"
-#include "ui/commdlg.h"
-#include "ui/dc.h"
-#include "ui/printdc.h"
+#include "ui/dialogs/commdlg.h"
+#include "ui/gdi/dc.h"
+#include "ui/print/printdc.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>

@@ -21,11 +21,11 @@
 #include "testsupport/app_folders.h"
 #include "testsupport/scratch_folder.h"
 #include "testsupport/source_dir.h"
-#include "ui/modaldriver.h"
-#include "ui/msgloop.h"
-#include "ui/qtapp.h"
-#include "ui/timers.h"
-#include "ui/wnd.h"
+#include "ui/core/modaldriver.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/timers.h"
+#include "ui/core/wnd.h"
 
 #include <gtest/gtest.h>
 

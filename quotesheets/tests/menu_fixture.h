@@ -5,8 +5,8 @@
 
 #include "ayudas_vista.h"
 #include "grid/ugmenu.h"
-#include "ui/doc.h"
-#include "ui/frame.h"
+#include "ui/docview/doc.h"
+#include "ui/docview/frame.h"
 
 #include <set>
 #include <string>

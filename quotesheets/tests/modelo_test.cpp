@@ -3,9 +3,9 @@
 #include "fixture_tabla.h"
 
 #include "base/sync.h"
-#include "ui/dc.h"
-#include "ui/gdi.h"
-#include "ui/timers.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
+#include "ui/core/timers.h"
 #include "utilkitwnd/dlginformacionclipo.h"
 
 #include <fstream>

@@ -3,8 +3,8 @@
 #include "ayudas_vista.h"
 
 #include "grid/ugmenu.h"
-#include "ui/menu.h"
-#include "ui/winuser.h"
+#include "ui/core/menu.h"
+#include "ui/core/winuser.h"
 
 using tablatest::EstadoLista;
 using tablatest::VistaTest;

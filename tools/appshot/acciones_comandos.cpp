@@ -5,10 +5,10 @@
 //                          list does; an editable one gets the text typed into it, then Enter
 #include "app/halvarinapp.h"
 #include "guion.h"
-#include "ui/controls.h"
-#include "ui/msgloop.h"
-#include "ui/tbcombo.h"
-#include "ui/userinput.h"
+#include "ui/controls/controls.h"
+#include "ui/core/msgloop.h"
+#include "ui/toolbarkit/tbcombo.h"
+#include "ui/core/userinput.h"
 
 #include <charconv>
 

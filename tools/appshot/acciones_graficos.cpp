@@ -15,14 +15,14 @@
 #include "charts/recursoscharts.h"
 #include "grid/tabview.h"
 #include "guion.h"
-#include "ui/controls.h"
-#include "ui/dialog.h"
-#include "ui/docmgr.h"
-#include "ui/doctempl.h"
-#include "ui/menu.h"
-#include "ui/modaldriver.h"
-#include "ui/msgloop.h"
-#include "ui/userinput.h"
+#include "ui/controls/controls.h"
+#include "ui/dialogs/dialog.h"
+#include "ui/docview/docmgr.h"
+#include "ui/docview/doctempl.h"
+#include "ui/core/menu.h"
+#include "ui/core/modaldriver.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/userinput.h"
 
 #include <charconv>
 #include <cstring>

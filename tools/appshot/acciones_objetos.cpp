@@ -48,11 +48,11 @@
 #include "charts/recursoscharts.h"
 #include "guion.h"
 #include "propertyeditor/editorpropiedades.h"
-#include "ui/commctrl.h"
-#include "ui/controls.h"
-#include "ui/dialog.h"
-#include "ui/msgloop.h"
-#include "ui/userinput.h"
+#include "ui/controls/commctrl.h"
+#include "ui/controls/controls.h"
+#include "ui/dialogs/dialog.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/userinput.h"
 #include "yrbcore/fuentedatos.h"
 
 #include <cmath>

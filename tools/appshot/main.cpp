@@ -29,11 +29,11 @@
 #include "profile/profile.h"
 #include "profile/registry.h"
 #include "profile/secret.h"
-#include "ui/dialog.h"
-#include "ui/modaldriver.h"
-#include "ui/msgloop.h"
-#include "ui/qtapp.h"
-#include "ui/surface.h"
+#include "ui/dialogs/dialog.h"
+#include "ui/core/modaldriver.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/surface.h"
 #include "utilkit/appdir.h"
 
 #include <QApplication>

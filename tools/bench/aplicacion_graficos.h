@@ -23,14 +23,14 @@
 #include "charts/registrocharts.h"
 #include "storage/storage.h"
 #include "symbols/simbolos.h"
-#include "ui/docmgr.h"
-#include "ui/doctempl.h"
-#include "ui/frameids.h"
-#include "ui/mdi.h"
-#include "ui/modaldriver.h"
-#include "ui/qtapp.h"
-#include "ui/resources.h"
-#include "ui/winapp.h"
+#include "ui/docview/docmgr.h"
+#include "ui/docview/doctempl.h"
+#include "ui/docview/frameids.h"
+#include "ui/docview/mdi.h"
+#include "ui/core/modaldriver.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/resources.h"
+#include "ui/core/winapp.h"
 
 namespace bench {
 

@@ -7,8 +7,8 @@
 #include "quotesheets/listatick.h"
 #include "quotesheets/tablaconticks.h"
 #include "profile/registry.h"
-#include "ui/qtapp.h"
-#include "ui/wnd.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/wnd.h"
 #include "utilkit/appdir.h"
 
 #include <stdlib.h>

@@ -27,7 +27,7 @@
 #include "charts/tests/anfitrionbanco.h"
 #include "charts/wksmanager.h"
 #include "grafico_bench.h"
-#include "ui/msgloop.h"
+#include "ui/core/msgloop.h"
 #include "utilkit/appdir.h"
 
 namespace {

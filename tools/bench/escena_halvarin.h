@@ -11,9 +11,9 @@
 #include "ipc/scratchbus.h"
 #include "profile/profile.h"
 #include "profile/registry.h"
-#include "ui/modaldriver.h"
-#include "ui/msgloop.h"
-#include "ui/qtapp.h"
+#include "ui/core/modaldriver.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -22,9 +22,9 @@
 #include "chartengine/ventanagrafico.h"
 #include "grafico_bench.h"
 #include "figures1/oglineadatos.h"
-#include "ui/dc.h"
-#include "ui/gdi.h"
-#include "ui/qtapp.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
+#include "ui/core/qtapp.h"
 #include "yrbcore/fuentememoria.h"
 #include "yrbcore/variable.h"
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "chartengine/admgrafico.h"
-#include "ui/dc.h"
-#include "ui/gdi.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
 #include "yrbcore/fuentememoria.h"
 
 #include <algorithm>

@@ -10,8 +10,8 @@
 // their colours and font back and the row is redrawn.
 #include "base/cstring.h"
 #include "grid/gridkit.h"
-#include "ui/qtapp.h"
-#include "ui/wnd.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/wnd.h"
 
 #include <benchmark/benchmark.h>
 

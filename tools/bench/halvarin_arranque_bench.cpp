@@ -10,7 +10,7 @@
 #include "markets/mercados.h"
 #include "profile/registry.h"
 #include "symbols/simbolos.h"
-#include "ui/msgloop.h"
+#include "ui/core/msgloop.h"
 #include "utilkit/appdir.h"
 
 #include <benchmark/benchmark.h>

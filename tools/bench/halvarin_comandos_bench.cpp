@@ -15,12 +15,12 @@
 #include "app/resource.h"
 #include "charts/multigraphview.h"
 #include "charts/recursoscharts.h"
-#include "ui/dialog.h"
-#include "ui/frameids.h"
-#include "ui/msgloop.h"
-#include "ui/surface.h"
-#include "ui/toolbar.h"
-#include "ui/userinput.h"
+#include "ui/dialogs/dialog.h"
+#include "ui/docview/frameids.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/surface.h"
+#include "ui/toolbarkit/toolbar.h"
+#include "ui/core/userinput.h"
 
 #include <benchmark/benchmark.h>
 

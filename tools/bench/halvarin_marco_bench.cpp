@@ -13,9 +13,9 @@
 #include "app/mainfrm.h"
 #include "charts/clientert.h"
 #include "realtimefeed/protocolo.h"
-#include "ui/msgloop.h"
-#include "ui/surface.h"
-#include "ui/wnd.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/surface.h"
+#include "ui/core/wnd.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,9 +13,9 @@
 #include "quotesheets/dlgbusquedasimbolos.h"
 #include "symbols/datavendor.h"
 #include "symbols/simbolos.h"
-#include "ui/controls.h"
-#include "ui/qtapp.h"
-#include "ui/wnd.h"
+#include "ui/controls/controls.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/wnd.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,7 +15,7 @@
 #include "base/fsys.h"
 #include "quotesheets/listatick.h"
 #include "quotesheets/tablaconticks.h"
-#include "ui/wnd.h"
+#include "ui/core/wnd.h"
 
 #include <benchmark/benchmark.h>
 

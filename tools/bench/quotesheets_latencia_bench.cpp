@@ -25,9 +25,9 @@
 #include "quotesheets/listatick.h"
 #include "quotesheets/tablaconticks.h"
 #include "testsupport/marco_cliente.h"
-#include "ui/msgloop.h"
-#include "ui/qtapp.h"
-#include "ui/wnd.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/wnd.h"
 #include "utilkit/appdir.h"
 
 #include <benchmark/benchmark.h>

@@ -15,8 +15,8 @@
 #include "profile/registry.h"
 #include "quotesheets/listatick.h"
 #include "quotesheets/tablaconticks.h"
-#include "ui/qtapp.h"
-#include "ui/wnd.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/wnd.h"
 #include "utilkit/appdir.h"
 
 #include <benchmark/benchmark.h>

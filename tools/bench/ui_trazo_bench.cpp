@@ -23,9 +23,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "ui/dc.h"
-#include "ui/gdi.h"
-#include "ui/qtapp.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
+#include "ui/core/qtapp.h"
 
 namespace {
 

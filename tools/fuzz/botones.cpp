@@ -4,8 +4,8 @@
 // is written back into bytes that read again the same.
 #include "qt.h"
 
-#include "ui/toolbar.h"
-#include "ui/workspace.h"
+#include "ui/toolbarkit/toolbar.h"
+#include "ui/toolbarkit/workspace.h"
 
 
 #include <vector>

@@ -24,7 +24,7 @@
 #include "profile/profile.h"
 #include "realtimefeed/protocolo.h"
 #include "symbols/simbolos.h"
-#include "ui/shell.h"
+#include "ui/core/shell.h"
 #include "utilkit/appdir.h"
 
 #include <stdlib.h>

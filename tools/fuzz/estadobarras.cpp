@@ -5,7 +5,7 @@
 // state of a frame that took one is saved, and a new frame takes that into the same state.
 #include "marco.h"
 
-#include "ui/workspace.h"
+#include "ui/toolbarkit/workspace.h"
 
 #include <vector>
 

@@ -13,8 +13,8 @@
 #include "chartstandins/lineamemoria.h"
 #include "chartstandins/objetossustitutos.h"
 #include "chartbase/tiposobjeto.h"
-#include "ui/dc.h"
-#include "ui/gdi.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
 #include "yrbcore/fuentememoria.h"
 
 #include <memory>

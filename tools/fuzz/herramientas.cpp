@@ -4,7 +4,7 @@
 // saved and loads again the same.
 #include "perfil.h"
 
-#include "ui/usertools.h"
+#include "ui/toolbarkit/usertools.h"
 
 #include <string>
 #include <vector>

@@ -4,9 +4,9 @@
 
 #include "qt.h"
 
-#include "ui/msgloop.h"
-#include "ui/tbframe.h"
-#include "ui/toolbar.h"
+#include "ui/core/msgloop.h"
+#include "ui/toolbarkit/tbframe.h"
+#include "ui/toolbarkit/toolbar.h"
 
 namespace orv::fuzz {
 

@@ -8,9 +8,9 @@
 
 #include "propertyeditor/dialogosep.h"
 #include "propertyeditor/paginaep.h"
-#include "ui/modaldriver.h"
-#include "ui/msgloop.h"
-#include "ui/userinput.h"
+#include "ui/core/modaldriver.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/userinput.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,7 @@
 
 #include "fuzz.h"
 
-#include "ui/qtapp.h"
+#include "ui/core/qtapp.h"
 
 #include <stdlib.h>
 

@@ -16,7 +16,7 @@
 #include "chartbase/ogbasico.h"
 #include "charts/versiondocumento.h"
 #include "positionsdialog/dlgposiciones.h"
-#include "ui/workspace.h"
+#include "ui/toolbarkit/workspace.h"
 #include "utilkit/cmdgenerator.h"
 
 #include <filesystem>

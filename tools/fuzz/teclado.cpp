@@ -4,7 +4,7 @@
 // saved, and a new manager loads them into the same tables.
 #include "perfil.h"
 
-#include "ui/workspace.h"
+#include "ui/toolbarkit/workspace.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   orv::fuzz::StartProfile();

@@ -9,8 +9,8 @@
 
 #include "base/exceptions.h"
 #include "charts/wksmanager.h"
-#include "ui/msgloop.h"
-#include "ui/wnd.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/wnd.h"
 #include "utilkit/cmdgenerator.h"
 
 #include <stdlib.h>

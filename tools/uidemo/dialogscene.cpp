@@ -2,18 +2,18 @@
 // modal driver the way a user would fill it) and a property sheet of two pages.
 #include "scenes.h"
 
-#include "ui/commctrl.h"
-#include "ui/controls.h"
-#include "ui/ddx.h"
-#include "ui/dialog.h"
-#include "ui/modaldriver.h"
-#include "ui/msgloop.h"
-#include "ui/propsheet.h"
-#include "ui/qtwindow.h"
-#include "ui/resources.h"
-#include "ui/richedit.h"
-#include "ui/timers.h"
-#include "ui/userinput.h"
+#include "ui/controls/commctrl.h"
+#include "ui/controls/controls.h"
+#include "ui/dialogs/ddx.h"
+#include "ui/dialogs/dialog.h"
+#include "ui/core/modaldriver.h"
+#include "ui/core/msgloop.h"
+#include "ui/dialogs/propsheet.h"
+#include "ui/core/qtwindow.h"
+#include "ui/core/resources.h"
+#include "ui/controls/richedit.h"
+#include "ui/core/timers.h"
+#include "ui/core/userinput.h"
 
 #include <QLinearGradient>
 

@@ -5,9 +5,9 @@
 
 #include "grid/gridkit.h"
 #include "grid/tabview.h"
-#include "ui/dc.h"
-#include "ui/gdi.h"
-#include "ui/wnddc.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
+#include "ui/gdi/wnddc.h"
 
 #include <memory>
 

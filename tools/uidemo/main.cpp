@@ -18,15 +18,15 @@
 // scripted driver.
 #include "scenes.h"
 
-#include "ui/dc.h"
-#include "ui/gdi.h"
-#include "ui/msgloop.h"
-#include "ui/qtapp.h"
-#include "ui/qtwindow.h"
-#include "ui/timers.h"
-#include "ui/uimsgbox.h"
-#include "ui/winapp.h"
-#include "ui/wnddc.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/qtwindow.h"
+#include "ui/core/timers.h"
+#include "ui/core/uimsgbox.h"
+#include "ui/core/winapp.h"
+#include "ui/gdi/wnddc.h"
 
 #include <QApplication>
 

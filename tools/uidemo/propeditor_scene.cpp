@@ -4,10 +4,10 @@
 
 #include "propertyeditor/dialogosep.h"
 #include "propertyeditor/editorpropiedades.h"
-#include "ui/modaldriver.h"
-#include "ui/msgloop.h"
-#include "ui/qtwindow.h"
-#include "ui/userinput.h"
+#include "ui/core/modaldriver.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtwindow.h"
+#include "ui/core/userinput.h"
 
 #include <QPainter>
 

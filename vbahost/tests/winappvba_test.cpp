@@ -3,9 +3,9 @@
 #include "vbahost/winappvba.h"
 
 #include "base/exceptions.h"
-#include "ui/msgloop.h"
-#include "ui/qtapp.h"
-#include "ui/wnd.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/wnd.h"
 
 #include <gtest/gtest.h>
 

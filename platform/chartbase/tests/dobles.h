@@ -18,8 +18,8 @@
 #include "chartbase/objetografico.h"
 #include "chartbase/registroclases.h"
 #include "chartbase/ventanagraficoabstract.h"
-#include "ui/dc.h"
-#include "ui/gdi.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
 #include "yrbcore/fuentememoria.h"
 #include "yrbcore/simbolo.h"
 

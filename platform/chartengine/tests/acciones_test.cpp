@@ -15,11 +15,11 @@
 #include "chartstandins/objetossustitutos.h"
 #include "chartstandins/vistagrafico.h"
 #include "testsupport/app_folders.h"
-#include "ui/cmdtarget.h"
-#include "ui/controls.h"
-#include "ui/ctrlconst.h"
-#include "ui/qtapp.h"
-#include "ui/winuser.h"
+#include "ui/core/cmdtarget.h"
+#include "ui/controls/controls.h"
+#include "ui/controls/ctrlconst.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/winuser.h"
 
 namespace orv::test {
 namespace {

@@ -17,7 +17,7 @@
 #include "chartstandins/barrassemilla.h"
 #include "chartstandins/objetossustitutos.h"
 #include "testsupport/app_folders.h"
-#include "ui/qtapp.h"
+#include "ui/core/qtapp.h"
 #include "yrbcore/fuentememoria.h"
 #include "yrbcore/simbolo.h"
 #include "yrbcore/variable.h"

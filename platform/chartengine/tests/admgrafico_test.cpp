@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "grid/qvscrollbar.h"
-#include "ui/dc.h"
-#include "ui/gdi.h"
-#include "ui/qtapp.h"
-#include "ui/winuser.h"
-#include "ui/wnd.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/winuser.h"
+#include "ui/core/wnd.h"
 #include "yrbcore/fuentememoria.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "chartstandins/objetossustitutos.h"
 #include "testsupport/app_folders.h"
 #include "testsupport/archivo_bytes.h"
-#include "ui/qtapp.h"
+#include "ui/core/qtapp.h"
 
 namespace orv::test {
 namespace {

@@ -4,9 +4,9 @@
 #include "chartengine/ogmanagerbar.h"
 #include "motor_con_fuentes.h"
 #include "propertyeditor/editorpropiedades.h"
-#include "ui/frame.h"
-#include "ui/msgloop.h"
-#include "ui/winuser.h"
+#include "ui/docview/frame.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/winuser.h"
 
 namespace orv::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "motor_con_fuentes.h"
-#include "ui/winuser.h"
+#include "ui/core/winuser.h"
 
 namespace orv::test {
 namespace {

@@ -15,11 +15,11 @@
 #include "chartstandins/vistagrafico.h"
 #include "grid/qvscrollbar.h"
 #include "testsupport/app_folders.h"
-#include "ui/cursors.h"
-#include "ui/frame.h"
-#include "ui/msgloop.h"
-#include "ui/qtapp.h"
-#include "ui/winuser.h"
+#include "ui/core/cursors.h"
+#include "ui/docview/frame.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/winuser.h"
 #include "yrbcore/fuentememoria.h"
 
 #include <QImage>

@@ -19,8 +19,8 @@
 #include "chartstandins/lineamemoria.h"
 #include "chartstandins/objetossustitutos.h"
 #include "testsupport/app_folders.h"
-#include "ui/qtapp.h"
-#include "ui/winuser.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/winuser.h"
 #include "yrbcore/fuentememoria.h"
 
 namespace orv::test {

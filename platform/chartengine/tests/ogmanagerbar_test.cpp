@@ -2,9 +2,9 @@
 // laid out at its size on either edge, and listing what the chart engine hands it.
 #include "chartengine/ogmanagerbar.h"
 
-#include "ui/frame.h"
-#include "ui/msgloop.h"
-#include "ui/qtapp.h"
+#include "ui/docview/frame.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
 
 #include <gtest/gtest.h>
 

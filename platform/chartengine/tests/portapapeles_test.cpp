@@ -5,11 +5,11 @@
 
 #include "chartstandins/vistagrafico.h"
 #include "motor_con_fuentes.h"
-#include "ui/clipboard.h"
-#include "ui/oledrag.h"
-#include "ui/msgloop.h"
-#include "ui/userinput.h"
-#include "ui/winuser.h"
+#include "ui/core/clipboard.h"
+#include "ui/core/oledrag.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/userinput.h"
+#include "ui/core/winuser.h"
 #include "utilkit/cmdgenerator.h"
 
 namespace orv::test {

@@ -7,8 +7,8 @@
 #include "chartbase/admgraficoabstract.h"
 #include "chartbase/objetografico.h"
 #include "chartengine/admgrafico.h"
-#include "ui/dc.h"
-#include "ui/gdi.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
 
 namespace orv::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "chartengine/representacionespecial.h"
 #include "chartstandins/objetossustitutos.h"
 #include "testsupport/app_folders.h"
-#include "ui/qtapp.h"
+#include "ui/core/qtapp.h"
 #include "yrbcore/fuentememoria.h"
 
 namespace orv::test {

@@ -17,9 +17,9 @@
 #include "chartstandins/objetossustitutos.h"
 #include "testsupport/app_folders.h"
 #include "testsupport/archivo_bytes.h"
-#include "ui/dc.h"
-#include "ui/gdi.h"
-#include "ui/qtapp.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
+#include "ui/core/qtapp.h"
 #include "yrbcore/fuentememoria.h"
 
 namespace orv::test {

@@ -8,7 +8,7 @@
 
 #include "base/codepage.h"
 #include "fixture_grafico.h"
-#include "ui/surface.h"
+#include "ui/core/surface.h"
 
 namespace orv::test {
 namespace {

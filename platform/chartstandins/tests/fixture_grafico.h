@@ -12,9 +12,9 @@
 #include "chartstandins/lineamemoria.h"
 #include "chartstandins/objetossustitutos.h"
 #include "testsupport/app_folders.h"
-#include "ui/dc.h"
-#include "ui/gdi.h"
-#include "ui/qtapp.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
+#include "ui/core/qtapp.h"
 #include "yrbcore/fuentememoria.h"
 #include "yrbcore/variable.h"
 

@@ -8,10 +8,10 @@
 #include "chartbase/tiposobjeto.h"
 #include "chartengine/ogmanagerbar.h"
 #include "fixture_grafico.h"
-#include "ui/frame.h"
-#include "ui/msgloop.h"
-#include "ui/surface.h"
-#include "ui/winuser.h"
+#include "ui/docview/frame.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/surface.h"
+#include "ui/core/winuser.h"
 
 namespace orv::test {
 namespace {

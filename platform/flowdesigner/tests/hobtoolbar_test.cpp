@@ -2,10 +2,10 @@
 // class, in a frame, as a frame loads its bars.
 #include "flowdesigner/hobtoolbar.h"
 
-#include "ui/frame.h"
-#include "ui/msgloop.h"
-#include "ui/qtapp.h"
-#include "ui/resources.h"
+#include "ui/docview/frame.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/resources.h"
 
 #include <gtest/gtest.h>
 

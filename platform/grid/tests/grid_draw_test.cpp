@@ -2,9 +2,9 @@
 // highlight, headings, the sort arrow, Pintar and drawing through a lent DC.
 #include "grid/gridkit.h"
 #include "grid_test_util.h"
-#include "ui/dc.h"
-#include "ui/gdi.h"
-#include "ui/surface.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
+#include "ui/core/surface.h"
 
 using gridtest::GridTest;
 

@@ -3,7 +3,7 @@
 #include "grid/ugctrl.h"
 #include "grid/ugpopups.h"
 #include "grid_test_util.h"
-#include "ui/timers.h"
+#include "ui/core/timers.h"
 
 #include <sstream>
 #include <string>

@@ -5,14 +5,14 @@
 #include "base/msgbox.h"
 #include "grid/ugctrl.h"
 #include "grid/ugmenu.h"
-#include "ui/dc.h"
-#include "ui/gdi.h"
-#include "ui/menu.h"
-#include "ui/modaldriver.h"
-#include "ui/msgloop.h"
-#include "ui/qtapp.h"
-#include "ui/qtwindow.h"
-#include "ui/wnd.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
+#include "ui/core/menu.h"
+#include "ui/core/modaldriver.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/qtwindow.h"
+#include "ui/core/wnd.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "grid/qvscrollbar.h"
 #include "grid/tabview.h"
 #include "grid_test_util.h"
-#include "ui/doc.h"
-#include "ui/frame.h"
-#include "ui/view.h"
-#include "ui/wnddc.h"
+#include "ui/docview/doc.h"
+#include "ui/docview/frame.h"
+#include "ui/docview/view.h"
+#include "ui/gdi/wnddc.h"
 
 #include <string>
 #include <vector>

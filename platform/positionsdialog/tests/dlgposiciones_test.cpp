@@ -10,10 +10,10 @@
 #include "symbols/simbolos.h"
 #include "testsupport/app_folders.h"
 #include "testsupport/bytes.h"
-#include "ui/msgloop.h"
-#include "ui/qtapp.h"
-#include "ui/userinput.h"
-#include "ui/winapp.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/userinput.h"
+#include "ui/core/winapp.h"
 
 #include <gtest/gtest.h>
 

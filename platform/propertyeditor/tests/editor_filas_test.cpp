@@ -7,7 +7,7 @@
 
 #include "testsupport/comma_locale.h"
 #include "testsupport/scratch_folder.h"
-#include "ui/commctrl.h"
+#include "ui/controls/commctrl.h"
 
 #include <cfloat>
 

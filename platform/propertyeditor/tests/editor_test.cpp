@@ -3,7 +3,7 @@
 #include "ep_fixture.h"
 
 #include "propertyeditor/dialogosep.h"
-#include "ui/commctrl.h"
+#include "ui/controls/commctrl.h"
 
 #include <cfloat>
 #include <memory>

@@ -4,11 +4,11 @@
 
 #include "propertyeditor/editorpropiedades.h"
 
-#include "ui/ctrlconst.h"
-#include "ui/modaldriver.h"
-#include "ui/msgloop.h"
-#include "ui/qtapp.h"
-#include "ui/userinput.h"
+#include "ui/controls/ctrlconst.h"
+#include "ui/core/modaldriver.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/userinput.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "toolbarext/customspin.h"
 
 #include "base/regmsg.h"
-#include "ui/msgloop.h"
-#include "ui/qtapp.h"
-#include "ui/userinput.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/userinput.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 
 #include "base/archive.h"
 #include "base/file.h"
-#include "ui/frame.h"
-#include "ui/msgloop.h"
-#include "ui/qtapp.h"
-#include "ui/toolbar.h"
+#include "ui/docview/frame.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
+#include "ui/toolbarkit/toolbar.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 #include "toolbarext/wndpublicidad.h"
 
 #include "testsupport/scratch_folder.h"
-#include "ui/frame.h"
-#include "ui/htmlview.h"
-#include "ui/msgloop.h"
-#include "ui/qtapp.h"
+#include "ui/docview/frame.h"
+#include "ui/html/htmlview.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

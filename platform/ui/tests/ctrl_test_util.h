@@ -1,7 +1,7 @@
 // Helpers of the control and dialog tests.
 #pragma once
 
-#include "ui/ctrlconst.h"
+#include "ui/controls/ctrlconst.h"
 #include "ui_test_util.h"
 
 #include <utility>

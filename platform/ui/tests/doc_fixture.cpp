@@ -1,8 +1,8 @@
 #include "doc_fixture.h"
 
-#include "ui/dc.h"
-#include "ui/statusbar.h"
-#include "ui/splitter.h"
+#include "ui/gdi/dc.h"
+#include "ui/docview/statusbar.h"
+#include "ui/docview/splitter.h"
 
 #include "base/thread.h"
 

@@ -8,10 +8,10 @@
 
 #include <string>
 
-#include "ui/dc.h"
-#include "ui/gdi.h"
-#include "ui/qtapp.h"
-#include "ui/surface.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/surface.h"
 
 namespace orv::test {
 

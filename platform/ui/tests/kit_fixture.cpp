@@ -1,7 +1,7 @@
 #include "kit_fixture.h"
 
-#include "ui/dialog.h"
-#include "ui/resources.h"
+#include "ui/dialogs/dialog.h"
+#include "ui/core/resources.h"
 
 namespace kittest {
 

@@ -5,13 +5,13 @@
 
 #include "doc_fixture.h"
 
-#include "ui/tbcolor.h"
-#include "ui/tbcombo.h"
-#include "ui/tbdropdown.h"
-#include "ui/tbframe.h"
-#include "ui/toolbar.h"
-#include "ui/usertools.h"
-#include "ui/workspace.h"
+#include "ui/toolbarkit/tbcolor.h"
+#include "ui/toolbarkit/tbcombo.h"
+#include "ui/toolbarkit/tbdropdown.h"
+#include "ui/toolbarkit/tbframe.h"
+#include "ui/toolbarkit/toolbar.h"
+#include "ui/toolbarkit/usertools.h"
+#include "ui/toolbarkit/workspace.h"
 
 namespace kittest {
 

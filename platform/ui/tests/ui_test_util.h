@@ -1,9 +1,9 @@
 // Helpers shared by the window-layer tests.
 #pragma once
 
-#include "ui/msgloop.h"
-#include "ui/qtapp.h"
-#include "ui/wnd.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/wnd.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // ending it.
 #include "utilkitwnd/dlginformacionclipo.h"
 
-#include "ui/modaldriver.h"
-#include "ui/qtapp.h"
-#include "ui/qtwindow.h"
-#include "ui/userinput.h"
-#include "ui/wnddc.h"
+#include "ui/core/modaldriver.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/qtwindow.h"
+#include "ui/core/userinput.h"
+#include "ui/gdi/wnddc.h"
 
 #include <gtest/gtest.h>
 

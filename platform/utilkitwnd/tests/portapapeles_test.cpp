@@ -1,8 +1,8 @@
 // CopiarTextoClipboard: the text replaces what the clipboard held, for this program and others.
 #include "utilkitwnd/portapapeles.h"
 
-#include "ui/clipboard.h"
-#include "ui/qtapp.h"
+#include "ui/core/clipboard.h"
+#include "ui/core/qtapp.h"
 
 #include <gtest/gtest.h>
 

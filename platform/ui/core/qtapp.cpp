@@ -1,0 +1,55 @@
+#include "ui/core/qtapp.h"
+
+#include "ui/core/msgloop.h"
+#include "ui/core/surface.h"
+
+#include "base/sync.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
+
+#include <atomic>
+#include <clocale>
+#include <thread>
+
+namespace orv {
+namespace {
+
+std::atomic<DWORD> g_guiThread{0};
+std::atomic<QCoreApplication*> g_app{nullptr};
+
+}  // namespace
+
+bool EnsureQtApp() {
+  if (!QCoreApplication::instance()) {
+    static int argc = 1;
+    static char name[] = "orvantis";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);  // lives for the rest of the process
+  }
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app->thread() != QThread::currentThread()) return false;
+  if (g_app.load() != app) {
+    // The QApplication has just called setlocale(LC_ALL, "") with the user's settings.
+    std::setlocale(LC_NUMERIC, "C");
+    g_app = app;
+    g_guiThread = GetCurrentThreadId();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      const QRect g = screen->geometry();
+      SetScreenSize(CSize(g.width(), g.height()));
+    }
+    AttachGuiQueue();
+  }
+  return true;
+}
+
+bool IsGuiThread() {
+  const DWORD gui = g_guiThread.load();
+  return gui != 0 && gui == GetCurrentThreadId() && QCoreApplication::instance() == g_app.load();
+}
+
+DWORD GuiThreadId() { return g_guiThread.load(); }
+
+}  // namespace orv

@@ -1,0 +1,463 @@
+#include "ui/core/qtwindow.h"
+
+#include "ui/controls/ctrlclass.h"
+#include "ui/core/cursors.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/shell.h"
+#include "ui/core/surface.h"
+#include "ui/core/wnddata.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <array>
+#include <atomic>
+
+namespace orv {
+namespace {
+
+std::array<std::atomic<bool>, 256> g_keys{};
+std::atomic<int> g_cursorX{0};
+std::atomic<int> g_cursorY{0};
+
+// Position of the widget for a window (see the header: client area for top-level windows).
+QRect WidgetGeometry(const WindowData& d) {
+  const CSize cs = ClientSize(d);
+  if (!d.parent) {
+    const CPoint o = d.rect.TopLeft() + ClientOffset(d);
+    return QRect(o.x, o.y, std::max(1, static_cast<int>(cs.cx)), std::max(1, static_cast<int>(cs.cy)));
+  }
+  CPoint o = d.rect.TopLeft();
+  if (WindowData* p = FindWindowData(d.parent); p && p->parent) o += ClientOffset(*p);
+  return QRect(o.x, o.y, d.rect.Width(), d.rect.Height());
+}
+
+// Restacks the widgets of a sibling list to match its Z order (top first).
+void Restack(const std::vector<HWND>& list) {
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    WindowData* d = FindWindowData(*it);
+    if (d && d->qt && d->parent) d->qt->raise();
+  }
+}
+
+}  // namespace
+
+UINT KeyFlags(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
+  UINT f = 0;
+  if (buttons & Qt::LeftButton) f |= MK_LBUTTON;
+  if (buttons & Qt::RightButton) f |= MK_RBUTTON;
+  if (buttons & Qt::MiddleButton) f |= MK_MBUTTON;
+  if (mods & Qt::ShiftModifier) f |= MK_SHIFT;
+  if (mods & Qt::ControlModifier) f |= MK_CONTROL;
+  return f;
+}
+
+void NoteModifiers(Qt::KeyboardModifiers mods) {
+  SetKeyDown(VK_SHIFT, (mods & Qt::ShiftModifier) != 0);
+  SetKeyDown(VK_CONTROL, (mods & Qt::ControlModifier) != 0);
+  SetKeyDown(VK_MENU, (mods & Qt::AltModifier) != 0);
+}
+
+void PostQtKey(HWND fallback, QKeyEvent* e) {
+  NoteModifiers(e->modifiers());
+  const HWND target = ::GetFocus() ? ::GetFocus() : fallback;
+  const UINT vk = VirtualKeyFromQt(e->key());
+  const bool alt = (e->modifiers() & Qt::AltModifier) != 0;
+  if (e->type() == QEvent::KeyRelease) {
+    if (e->isAutoRepeat() || !vk) return;
+    SetKeyDown(vk, false);
+    ::PostMessage(target, alt ? WM_SYSKEYUP : WM_KEYUP, vk, static_cast<LPARAM>(1 | (1L << 30) | (1L << 31)));
+    return;
+  }
+  const LPARAM flags = 1 | (e->isAutoRepeat() ? (1L << 30) : 0) | (alt ? (1L << 29) : 0);
+  if (vk) {
+    SetKeyDown(vk, true);
+    ::PostMessage(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, flags);
+  }
+  for (QChar c : e->text()) {
+    if (c.unicode() == 0 || vk == VK_DELETE) continue;
+    ::PostMessage(target, alt ? WM_SYSCHAR : WM_CHAR, c.unicode(), flags);
+  }
+}
+
+void PostQtWheel(HWND fallback, QWheelEvent* e) {
+  NoteModifiers(e->modifiers());
+  const QPointF g = e->globalPosition();
+  const int delta = e->angleDelta().y();
+  if (delta == 0) return;
+  const HWND target = ::GetFocus() ? ::GetFocus() : fallback;
+  ::PostMessage(target, WM_MOUSEWHEEL,
+                MAKEWPARAM(static_cast<WORD>(KeyFlags(e->modifiers(), e->buttons())), static_cast<WORD>(static_cast<short>(delta))),
+                PointToLParam(POINT{static_cast<LONG>(g.x()), static_cast<LONG>(g.y())}));
+}
+
+QtWindow::QtWindow(HWND hwnd, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), hwnd_(hwnd) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::ClickFocus);
+}
+
+QtWindow::~QtWindow() = default;
+
+void QtWindow::paintEvent(QPaintEvent*) {
+  QImage snapshot;
+  CPoint offset;
+  bool empty = false;
+  {
+    std::lock_guard lk(TreeLock());
+    WindowData* d = FindWindowData(hwnd_);
+    if (!d || !d->surface) return;
+    snapshot = d->surface->Snapshot();
+    if (!d->parent) offset = ClientOffset(*d);
+    empty = d->emptyRgn;
+  }
+  if (empty) return;
+  QPainter p(this);
+  p.drawImage(QPoint(0, 0), snapshot, QRect(offset.x, offset.y, width(), height()));
+}
+
+void QtWindow::PostMouse(UINT message, QMouseEvent* event) {
+  const QPointF g = event->globalPosition();
+  g_cursorX = static_cast<int>(g.x());
+  g_cursorY = static_cast<int>(g.y());
+  NoteModifiers(event->modifiers());
+  HWND target = ::GetCapture();
+  if (!target) target = hwnd_;
+  WindowData* d = FindWindowData(target);
+  if (!d || (d->style & WS_DISABLED)) return;
+  CWnd* w = d->self;
+  CPoint pt(static_cast<int>(g.x()), static_cast<int>(g.y()));
+  w->ScreenToClient(&pt);
+  if (message == WM_MOUSEMOVE && !::GetCapture()) {
+    ::SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  }
+  if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) {
+    // The clicked window and its parents may activate something first (an MDI child, a view of a
+    // frame); an answer that eats the click ends it here.
+    const LRESULT activate = ::SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(GetAncestor(target, GA_ROOT)),
+                                           MAKELPARAM(HTCLIENT, static_cast<WORD>(message)));
+    if (!IsWindow(target) || activate == MA_ACTIVATEANDEAT || activate == MA_NOACTIVATEANDEAT) return;
+    if (::GetFocus() != target && IsWindow(target)) ::SetFocus(target);
+  }
+  MSG m{target, message, KeyFlags(event->modifiers(), event->buttons()), PointToLParam(pt), 0,
+        POINT{static_cast<LONG>(g.x()), static_cast<LONG>(g.y())}};
+  ::PostMessage(m.hwnd, m.message, m.wParam, m.lParam);
+}
+
+void QtWindow::mousePressEvent(QMouseEvent* e) {
+  switch (e->button()) {
+    case Qt::LeftButton: SetKeyDown(VK_LBUTTON, true); PostMouse(WM_LBUTTONDOWN, e); break;
+    case Qt::RightButton: SetKeyDown(VK_RBUTTON, true); PostMouse(WM_RBUTTONDOWN, e); break;
+    case Qt::MiddleButton: PostMouse(WM_MBUTTONDOWN, e); break;
+    default: break;
+  }
+}
+
+void QtWindow::mouseReleaseEvent(QMouseEvent* e) {
+  switch (e->button()) {
+    case Qt::LeftButton: SetKeyDown(VK_LBUTTON, false); PostMouse(WM_LBUTTONUP, e); break;
+    case Qt::RightButton:
+      SetKeyDown(VK_RBUTTON, false);
+      PostMouse(WM_RBUTTONUP, e);
+      {
+        const QPointF g = e->globalPosition();
+        ::PostMessage(::GetCapture() ? ::GetCapture() : hwnd_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd_),
+                      PointToLParam(POINT{static_cast<LONG>(g.x()), static_cast<LONG>(g.y())}));
+      }
+      break;
+    case Qt::MiddleButton: PostMouse(WM_MBUTTONUP, e); break;
+    default: break;
+  }
+}
+
+void QtWindow::mouseDoubleClickEvent(QMouseEvent* e) {
+  switch (e->button()) {
+    case Qt::LeftButton: PostMouse(WM_LBUTTONDBLCLK, e); break;
+    case Qt::RightButton: PostMouse(WM_RBUTTONDBLCLK, e); break;
+    default: break;
+  }
+}
+
+void QtWindow::mouseMoveEvent(QMouseEvent* e) { PostMouse(WM_MOUSEMOVE, e); }
+
+void QtWindow::wheelEvent(QWheelEvent* e) { PostQtWheel(hwnd_, e); }
+
+void QtWindow::keyPressEvent(QKeyEvent* e) { PostQtKey(hwnd_, e); }
+
+void QtWindow::keyReleaseEvent(QKeyEvent* e) { PostQtKey(hwnd_, e); }
+
+void QtWindow::focusInEvent(QFocusEvent*) {
+  if (syncing) return;
+  HWND f = ::GetFocus();
+  if (f == hwnd_) return;
+  if (!::IsChild(hwnd_, f)) ::SetFocus(hwnd_);
+}
+
+void QtWindow::resizeEvent(QResizeEvent*) {
+  if (syncing) return;
+  WindowData* d = FindWindowData(hwnd_);
+  if (!d || d->parent) return;
+  const CSize cs = ClientSize(*d);
+  if (cs.cx == width() && cs.cy == height()) return;
+  const CRect ins = NonClientInsets(d->style, d->exStyle);
+  d->self->SetWindowPos(nullptr, 0, 0, width() + ins.left + ins.right, height() + ins.top + ins.bottom,
+                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void QtWindow::moveEvent(QMoveEvent*) {
+  if (syncing) return;
+  WindowData* d = FindWindowData(hwnd_);
+  if (!d || d->parent) return;
+  const QPoint p = geometry().topLeft();
+  const CPoint o = ClientOffset(*d);
+  if (d->rect.left + o.x == p.x() && d->rect.top + o.y == p.y()) return;
+  d->self->SetWindowPos(nullptr, p.x() - o.x, p.y() - o.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+namespace {
+
+// The local files a drag carries; empty when it carries anything else (then it is refused).
+std::vector<CString> DraggedFiles(const QMimeData* data) {
+  std::vector<CString> files;
+  if (!data || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile() || url.toLocalFile().isEmpty()) return {};
+    files.emplace_back(url.toLocalFile().toUtf8().constData());
+  }
+  return files;
+}
+
+// Takes a drag of local files over a window that (or whose parent) accepts them.
+void AnswerDrag(HWND hwnd, QDropEvent* e) {
+  if (DropTargetOf(hwnd) && !DraggedFiles(e->mimeData()).empty()) e->acceptProposedAction();
+  else e->ignore();
+}
+
+}  // namespace
+
+void QtWindow::dragEnterEvent(QDragEnterEvent* e) { AnswerDrag(hwnd_, e); }
+
+void QtWindow::dragMoveEvent(QDragMoveEvent* e) { AnswerDrag(hwnd_, e); }
+
+void QtWindow::dropEvent(QDropEvent* e) {
+  const std::vector<CString> files = DraggedFiles(e->mimeData());
+  CPoint pt(static_cast<int>(e->position().x()), static_cast<int>(e->position().y()));
+  {
+    std::lock_guard lk(TreeLock());
+    WindowData* d = FindWindowData(hwnd_);
+    if (!d) return;
+    if (d->parent) pt -= ClientOffset(*d);  // a child's widget covers its whole window
+  }
+  if (!files.empty() && DropFiles(hwnd_, files, pt)) e->acceptProposedAction();
+  else e->ignore();
+}
+
+void QtWindow::closeEvent(QCloseEvent* e) {
+  e->ignore();  // the window decides (WM_CLOSE); destroying it removes the widget
+  if (IsWindow(hwnd_)) ::SendMessage(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void AttachQtWindow(WindowData& d) {
+  if (d.qt || !IsGuiThread() || d.thread != GuiThreadId()) return;
+  QWidget* parentWidget = nullptr;
+  if (d.parent) {
+    WindowData* p = FindWindowData(d.parent);
+    if (!p || !p->qt) return;  // a parent without a widget: the child has none either
+    parentWidget = p->qt;
+  }
+  Qt::WindowFlags flags = d.parent ? Qt::Widget : Qt::Window;
+  if (!d.parent) {
+    if (d.exStyle & WS_EX_TOOLWINDOW) flags = Qt::Tool;
+    if ((d.style & WS_CAPTION) != WS_CAPTION) flags |= Qt::FramelessWindowHint;
+    if (d.exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+  }
+  d.qt = new QtWindow(d.hwnd, parentWidget, flags);
+  if (d.control) d.control->AttachTo(d.qt);
+  SyncQtWindow(d);
+}
+
+void DetachQtWindow(WindowData& d) {
+  if (!d.qt) return;
+  QtWindow* w = d.qt;
+  d.qt = nullptr;
+  if (d.control) d.control->DetachFromHost();
+  w->hide();
+  // Child widgets of windows still alive would go with it: hand them back to nobody first.
+  for (QObject* o : w->children()) {
+    if (auto* cw = dynamic_cast<QtWindow*>(o)) {
+      if (WindowData* cd = FindWindowData(cw->Handle())) cd->qt = nullptr;
+    }
+  }
+  delete w;
+}
+
+void SyncQtWindow(WindowData& d) {
+  QtWindow* w = d.qt;
+  if (!w || !IsGuiThread()) return;
+  w->syncing = true;
+  const QRect g = WidgetGeometry(d);
+  if (w->geometry() != g) w->setGeometry(g);
+  if (!d.parent) {
+    const QString title = QString::fromUtf8(d.text.GetString());
+    if (w->windowTitle() != title) w->setWindowTitle(title);
+    // A top-level window that lost its caption (or got it back) loses (or gets back) the desktop's
+    // decoration too; changing the flags hides the widget, which the visibility below undoes.
+    const bool frameless = (d.style & WS_CAPTION) != WS_CAPTION;
+    if (w->windowFlags().testFlag(Qt::FramelessWindowHint) != frameless) {
+      w->setWindowFlag(Qt::FramelessWindowHint, frameless);
+      if (w->geometry() != g) w->setGeometry(g);
+    }
+  }
+  w->setEnabled(!(d.style & WS_DISABLED));
+  w->setAcceptDrops((d.exStyle & WS_EX_ACCEPTFILES) != 0);
+  const bool visible = (d.style & WS_VISIBLE) && !(d.style & WS_MINIMIZE) && !d.emptyRgn;
+  // The widget's own state, not what shows (a child of a hidden parent never shows): a child
+  // widget never shown nor hidden by hand appears as soon as its parent does, so a hidden window
+  // hides its widget explicitly.
+  if (w->isHidden() == visible || !w->testAttribute(Qt::WA_WState_ExplicitShowHide)) w->setVisible(visible);
+  if (d.parent) {
+    if (WindowData* p = FindWindowData(d.parent)) Restack(p->children);
+  } else if (GetActiveWindow() == d.hwnd && visible && QGuiApplication::platformName() != "offscreen") {
+    w->raise();
+  }
+  if (d.control) d.control->Layout();
+  if (GetFocus() == d.hwnd && visible && !w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
+  w->syncing = false;
+  w->update();
+}
+
+void SyncQtDropAcceptance(HWND hwnd) {
+  auto apply = [hwnd] {
+    std::lock_guard lk(TreeLock());
+    if (WindowData* d = FindWindowData(hwnd); d && d->qt) d->qt->setAcceptDrops((d->exStyle & WS_EX_ACCEPTFILES) != 0);
+  };
+  if (IsGuiThread()) apply();
+  else if (QCoreApplication* app = QCoreApplication::instance()) QMetaObject::invokeMethod(app, apply, Qt::QueuedConnection);
+}
+
+void SetQtWindowCursor(WindowData& d, const QCursor& cursor) {
+  if (d.qt && IsGuiThread()) d.qt->setCursor(cursor);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QImage ComposeWindowImage(HWND hwnd) {
+  std::lock_guard lk(TreeLock());
+  WindowData* d = FindWindowData(hwnd);
+  if (!d || !d->surface) return QImage();
+  // A surface with an alpha channel (a group box) lets the windows below it show through.
+  const QImage own = d->surface->Snapshot();
+  QImage out = own.convertToFormat(own.hasAlphaChannel() && d->parent ? QImage::Format_ARGB32_Premultiplied
+                                                                      : QImage::Format_RGB32);
+  QPainter p(&out);
+  const CPoint o = ClientOffset(*d);
+  p.setClipRect(QRect(o.x, o.y, ClientSize(*d).cx, ClientSize(*d).cy));
+  for (auto it = d->children.rbegin(); it != d->children.rend(); ++it) {
+    WindowData* c = FindWindowData(*it);
+    if (!c || !(c->style & WS_VISIBLE) || (c->style & WS_MINIMIZE) || c->emptyRgn) continue;
+    p.drawImage(QPoint(o.x + c->rect.left, o.y + c->rect.top), ComposeWindowImage(*it));
+  }
+  return out;
+}
+
+bool SaveWindowPng(HWND hwnd, const char* path, bool surfaceOnly) {
+  if (!path || !IsWindow(hwnd)) return false;
+  if (surfaceOnly) {
+    std::lock_guard lk(TreeLock());
+    WindowData* d = FindWindowData(hwnd);
+    return d && d->surface && SaveImagePng(*d->surface, path);
+  }
+  return SaveImagePng(ComposeWindowImage(hwnd), path);
+}
+
+UINT VirtualKeyFromQt(int k) {
+  if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<UINT>('A' + (k - Qt::Key_A));
+  if (k >= Qt::Key_0 && k <= Qt::Key_9) return static_cast<UINT>('0' + (k - Qt::Key_0));
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return VK_F1 + static_cast<UINT>(k - Qt::Key_F1);
+  switch (k) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_Pause: return VK_PAUSE;
+    case Qt::Key_CapsLock: return VK_CAPITAL;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Asterisk: return VK_MULTIPLY;
+    case Qt::Key_Plus: return VK_ADD;
+    case Qt::Key_Minus: return VK_SUBTRACT;
+    case Qt::Key_Slash: return VK_DIVIDE;
+    default: return 0;
+  }
+}
+
+void SetKeyDown(UINT vk, bool down) {
+  if (vk < g_keys.size()) g_keys[vk] = down;
+}
+
+}  // namespace orv
+
+SHORT GetKeyState(int vk) {
+  if (vk < 0 || vk >= 256) return 0;
+  return orv::g_keys[static_cast<std::size_t>(vk)].load() ? static_cast<SHORT>(0x8000) : 0;
+}
+
+SHORT GetAsyncKeyState(int vk) { return GetKeyState(vk); }
+
+BOOL GetCursorPos(LPPOINT p) {
+  if (!p) return FALSE;
+  p->x = orv::g_cursorX.load();
+  p->y = orv::g_cursorY.load();
+  return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+  orv::g_cursorX = x;
+  orv::g_cursorY = y;
+  if (orv::IsGuiThread()) QCursor::setPos(x, y);
+  return TRUE;
+}
+
+void CWnd::RequestBlit() const {
+  const HWND h = m_hWnd;
+  if (!h || orv::IsUpdateLocked(h)) return;
+  if (orv::IsGuiThread()) {
+    std::lock_guard lk(orv::TreeLock());
+    if (orv::WindowData* d = orv::FindWindowData(h); d && d->qt) d->qt->update();
+    return;
+  }
+  if (QCoreApplication* app = QCoreApplication::instance()) {
+    QMetaObject::invokeMethod(
+        app,
+        [h] {
+          std::lock_guard lk(orv::TreeLock());
+          if (orv::WindowData* d = orv::FindWindowData(h); d && d->qt) d->qt->update();
+        },
+        Qt::QueuedConnection);
+  }
+}

@@ -1,0 +1,131 @@
+#include "ui/core/uimsgbox.h"
+
+#include "ui/core/qtapp.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPushButton>
+
+namespace orv {
+namespace {
+
+const char* ButtonText(int id) {
+  switch (id) {
+    case IDOK: return "Aceptar";
+    case IDCANCEL: return "Cancelar";
+    case IDABORT: return "Anular";
+    case IDRETRY: return "Reintentar";
+    case IDIGNORE: return "Omitir";
+    case IDYES: return "Sí";
+    case IDNO: return "No";
+    case IDTRYAGAIN: return "Volver a intentar";
+    case IDCONTINUE: return "Continuar";
+    case IDHELP: return "Ayuda";
+    default: return "?";
+  }
+}
+
+QMessageBox::ButtonRole RoleOf(int id) {
+  switch (id) {
+    case IDOK:
+    case IDYES:
+    case IDRETRY:
+    case IDTRYAGAIN:
+    case IDCONTINUE: return QMessageBox::AcceptRole;
+    case IDNO: return QMessageBox::NoRole;
+    case IDCANCEL:
+    case IDABORT: return QMessageBox::RejectRole;
+    case IDHELP: return QMessageBox::HelpRole;
+    default: return QMessageBox::ActionRole;
+  }
+}
+
+QMessageBox::Icon IconOf(UINT type) {
+  switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
+    case MB_ICONASTERISK: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+ScriptedModalDriver& OffscreenDriver() {
+  static auto* d = new ScriptedModalDriver;
+  return *d;
+}
+
+QtModalDriver& QtDriver() {
+  static auto* d = new QtModalDriver;
+  return *d;
+}
+
+}  // namespace
+
+BuiltMessageBox BuildMessageBox(const MessageBoxRequest& request) {
+  BuiltMessageBox b;
+  b.box = std::make_unique<QMessageBox>();
+  QMessageBox& box = *b.box;
+  box.setWindowTitle(QString::fromStdString(request.caption));
+  box.setText(QString::fromStdString(request.text));
+  box.setIcon(IconOf(request.type));
+  if (request.type & (MB_TOPMOST | MB_SYSTEMMODAL)) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  const std::vector<int> ids = MessageBoxButtons(request.type);
+  const int def = DefaultButton(request.type);
+  bool hasCancel = false;
+  for (int id : ids) {
+    QPushButton* button = box.addButton(QString::fromUtf8(ButtonText(id)), RoleOf(id));
+    b.buttons[button] = id;
+    if (id == def) box.setDefaultButton(button);
+    if (id == IDCANCEL) {
+      box.setEscapeButton(button);
+      hasCancel = true;
+    }
+  }
+  if (request.type & MB_HELP) b.buttons[box.addButton(QString::fromUtf8(ButtonText(IDHELP)), QMessageBox::HelpRole)] = IDHELP;
+  b.escapeAnswer = hasCancel ? IDCANCEL : (ids.size() == 1 ? ids.front() : def);
+  return b;
+}
+
+int ExecMessageBox(BuiltMessageBox& built) {
+  built.box->exec();
+  QAbstractButton* clicked = built.box->clickedButton();
+  auto it = built.buttons.find(clicked);
+  return it == built.buttons.end() ? built.escapeAnswer : it->second;
+}
+
+int QtModalDriver::MessageBox(const MessageBoxRequest& request) {
+  if (!QCoreApplication::instance()) return DefaultButton(request.type);
+  if (IsGuiThread()) {
+    BuiltMessageBox b = BuildMessageBox(request);
+    return ExecMessageBox(b);
+  }
+  int answer = DefaultButton(request.type);
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [&] {
+        BuiltMessageBox b = BuildMessageBox(request);
+        answer = ExecMessageBox(b);
+      },
+      Qt::BlockingQueuedConnection);
+  return answer;
+}
+
+bool IsOffscreenPlatform() {
+  if (QGuiApplication::instance()) {
+    const QString p = QGuiApplication::platformName();
+    return p == "offscreen" || p == "minimal";
+  }
+  const QByteArray env = qgetenv("QT_QPA_PLATFORM");
+  return env.startsWith("offscreen") || env.startsWith("minimal");
+}
+
+ModalDriver* InstallModalDriver() {
+  if (ModalDriver* current = GetModalDriver()) return current;
+  ModalDriver* driver = IsOffscreenPlatform() ? static_cast<ModalDriver*>(&OffscreenDriver()) : &QtDriver();
+  SetModalDriver(driver);
+  return driver;
+}
+
+}  // namespace orv

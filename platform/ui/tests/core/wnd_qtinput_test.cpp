@@ -1,0 +1,130 @@
+// Qt input becomes the window's messages; drawing from a worker thread lands in the window.
+#include "ui_test_util.h"
+
+#include "ui/core/qtwindow.h"
+#include "ui/core/surface.h"
+#include "ui/gdi/wnddc.h"
+#include "ui/core/winuser.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <thread>
+
+using uitest::CreateChild;
+using uitest::CreateTop;
+using uitest::UiTest;
+
+namespace {
+
+struct Input {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+class InputWnd : public CWnd {
+public:
+  std::vector<Input> got;
+
+protected:
+  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+    if ((m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_KEYFIRST && m <= WM_KEYLAST) || m == WM_CONTEXTMENU)
+      got.push_back({m, w, l});
+    return CWnd::WindowProc(m, w, l);
+  }
+};
+
+}  // namespace
+
+TEST_F(UiTest, QtMouseAndKeysArriveAsMessagesWithFlagsAndClientCoordinates) {
+  InputWnd top, child;
+  ASSERT_TRUE(CreateTop(top, "t", WS_POPUP | WS_VISIBLE, RECT{200, 100, 400, 300}));
+  ASSERT_TRUE(CreateChild(child, top, 1, RECT{20, 30, 120, 130}));
+  QWidget* w = child.GetQtWindow();
+  ASSERT_NE(w, nullptr);
+  orv::PumpPendingMessages();
+  // A click with Ctrl at (5, 6) of the child, which is at (220, 130) on screen.
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 6), QPointF(225, 136), Qt::LeftButton, Qt::LeftButton,
+                    Qt::ControlModifier);
+  QCoreApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 6), QPointF(225, 136), Qt::LeftButton, Qt::NoButton,
+                      Qt::ControlModifier);
+  QCoreApplication::sendEvent(w, &release);
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+  QCoreApplication::sendEvent(w, &key);
+  QWheelEvent wheel(QPointF(5, 6), QPointF(225, 136), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ShiftModifier,
+                    Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(w, &wheel);
+  orv::PumpPendingMessages();
+  ASSERT_GE(child.got.size(), 5u);
+  EXPECT_EQ(child.got[0].message, WM_LBUTTONDOWN);
+  EXPECT_EQ(child.got[0].wParam, MK_LBUTTON | MK_CONTROL);
+  EXPECT_EQ(GET_X_LPARAM(child.got[0].lParam), 5);
+  EXPECT_EQ(GET_Y_LPARAM(child.got[0].lParam), 6);
+  EXPECT_EQ(child.got[1].message, WM_LBUTTONUP);
+  EXPECT_EQ(child.got[1].wParam, MK_CONTROL);
+  EXPECT_EQ(child.got[2].message, WM_KEYDOWN);
+  EXPECT_EQ(child.got[2].wParam, VK_RETURN);
+  EXPECT_EQ(child.got[3].message, WM_CHAR);
+  EXPECT_EQ(child.got[3].wParam, 13u);
+  EXPECT_EQ(child.got[4].message, WM_MOUSEWHEEL);
+  EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(child.got[4].wParam), -120);
+  EXPECT_EQ(GET_KEYSTATE_WPARAM(child.got[4].wParam), MK_SHIFT);
+  EXPECT_EQ(CWnd::GetFocus(), &child);  // the click gave it the focus
+  POINT cursor;
+  GetCursorPos(&cursor);
+  EXPECT_EQ(CPoint(cursor), CPoint(225, 136));
+  // With the capture on the parent, the child's mouse input goes to the parent, in its coordinates.
+  top.SetCapture();
+  QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(221, 131), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &move);
+  orv::PumpPendingMessages();
+  ReleaseCapture();
+  ASSERT_FALSE(top.got.empty());
+  EXPECT_EQ(top.got.back().message, WM_MOUSEMOVE);
+  EXPECT_EQ(GET_X_LPARAM(top.got.back().lParam), 21);
+  EXPECT_EQ(GET_Y_LPARAM(top.got.back().lParam), 31);
+}
+
+TEST_F(UiTest, AWorkerThreadDrawsIntoAWindowThroughItsDc) {
+  CWnd w;
+  ASSERT_TRUE(CreateTop(w, "t", WS_POPUP | WS_VISIBLE, RECT{0, 0, 50, 50}));
+  orv::PumpPendingMessages();
+  const HWND h = w.m_hWnd;
+  std::thread worker([h] {
+    HDC hdc = GetDC(h);
+    ASSERT_NE(hdc, nullptr);
+    CDC::FromHandle(hdc)->FillSolidRect(10, 10, 5, 5, RGB(1, 2, 3));
+    EXPECT_EQ(ReleaseDC(h, hdc), 1);
+  });
+  worker.join();
+  orv::PumpPendingMessages();  // the blit request queued to the GUI thread
+  EXPECT_EQ(w.GetSurface()->Pixel(12, 12), RGB(1, 2, 3));
+  EXPECT_EQ(GetDC(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x7FFF0000))), nullptr);
+}
+
+TEST_F(UiTest, ATopLevelWindowWithoutItsCaptionLosesTheDesktopDecorationAndGetsItBack) {
+  CWnd top;
+  ASSERT_TRUE(CreateTop(top, "t", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{100, 100, 500, 400}));
+  QWidget* w = top.GetQtWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->windowFlags().testFlag(Qt::FramelessWindowHint));
+
+  top.ModifyStyle(WS_CAPTION, 0);
+  top.SetWindowPos(nullptr, -4, -4, 808, 608, SWP_NOZORDER);
+  orv::PumpPendingMessages();
+  EXPECT_TRUE(w->windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_TRUE(w->isVisible());
+  CRect r;
+  top.GetWindowRect(&r);
+  EXPECT_EQ(r, CRect(-4, -4, 804, 604));  // the client area starts at the screen's corner
+  EXPECT_EQ(w->geometry(), QRect(0, 0, 800, 600));
+
+  top.ModifyStyle(0, WS_CAPTION);
+  orv::PumpPendingMessages();
+  EXPECT_FALSE(w->windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_TRUE(w->isVisible());
+}
