@@ -334,8 +334,7 @@ class CReBar : public CReBarCtrl {
   DECLARE_DYNAMIC(CReBar)
 public:
   BOOL Create(CWnd* pParentWnd, DWORD dwCtrlStyle = RBS_BANDBORDERS,
-              DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_TOP,
-              UINT nID = 0xE804);
+              DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_TOP, UINT nID = 0xE804);
   // Adds a band with `pBar` (a child of the bar afterwards), an optional label and style; the
   // band's least child size is the window's size (a control bar's: its size along a top edge).
   BOOL AddBar(CWnd* pBar, const char* pszText = nullptr, void* pbmp = nullptr,

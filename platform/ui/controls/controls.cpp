@@ -34,7 +34,9 @@ BOOL CStatic::Create(const char* lpszText, DWORD dwStyle, const RECT& rect, CWnd
 HBITMAP__* CStatic::SetBitmap(HBITMAP__* hBitmap) {
   return reinterpret_cast<HBITMAP__*>(SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(hBitmap)));
 }
-HBITMAP__* CStatic::GetBitmap() const { return reinterpret_cast<HBITMAP__*>(SendMessage(STM_GETIMAGE, IMAGE_BITMAP, 0)); }
+HBITMAP__* CStatic::GetBitmap() const {
+  return reinterpret_cast<HBITMAP__*>(SendMessage(STM_GETIMAGE, IMAGE_BITMAP, 0));
+}
 HICON__* CStatic::SetIcon(HICON__* hIcon) {
   return reinterpret_cast<HICON__*>(SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(hIcon), 0));
 }
@@ -53,7 +55,9 @@ void CButton::SetButtonStyle(UINT nStyle, BOOL bRedraw) { SendMessage(BM_SETSTYL
 HBITMAP__* CButton::SetBitmap(HBITMAP__* hBitmap) {
   return reinterpret_cast<HBITMAP__*>(SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(hBitmap)));
 }
-HBITMAP__* CButton::GetBitmap() const { return reinterpret_cast<HBITMAP__*>(SendMessage(BM_GETIMAGE, IMAGE_BITMAP, 0)); }
+HBITMAP__* CButton::GetBitmap() const {
+  return reinterpret_cast<HBITMAP__*>(SendMessage(BM_GETIMAGE, IMAGE_BITMAP, 0));
+}
 
 // ---- CEdit
 BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
@@ -101,7 +105,9 @@ void CEdit::SetSel(int nStartChar, int nEndChar, BOOL bNoScroll) {
   SendMessage(EM_SETSEL, Index(nStartChar), nEndChar);
   if (!bNoScroll) SendMessage(EM_SCROLLCARET);
 }
-BOOL CEdit::SetReadOnly(BOOL bReadOnly) { return static_cast<BOOL>(SendMessage(EM_SETREADONLY, static_cast<WPARAM>(bReadOnly))); }
+BOOL CEdit::SetReadOnly(BOOL bReadOnly) {
+  return static_cast<BOOL>(SendMessage(EM_SETREADONLY, static_cast<WPARAM>(bReadOnly)));
+}
 BOOL CEdit::Undo() { return static_cast<BOOL>(SendMessage(EM_UNDO)); }
 void CEdit::Clear() { SendMessage(WM_CLEAR); }
 void CEdit::Copy() { SendMessage(WM_COPY); }
@@ -119,9 +125,13 @@ int CComboBox::SetCurSel(int nSelect) { return static_cast<int>(SendMessage(CB_S
 int CComboBox::GetLBText(int nIndex, char* lpszText) const {
   return static_cast<int>(SendMessage(CB_GETLBTEXT, Index(nIndex), reinterpret_cast<LPARAM>(lpszText)));
 }
-void CComboBox::GetLBText(int nIndex, CString& rString) const { rString = ItemText(*this, CB_GETLBTEXTLEN, CB_GETLBTEXT, nIndex); }
+void CComboBox::GetLBText(int nIndex, CString& rString) const {
+  rString = ItemText(*this, CB_GETLBTEXTLEN, CB_GETLBTEXT, nIndex);
+}
 int CComboBox::GetLBTextLen(int nIndex) const { return static_cast<int>(SendMessage(CB_GETLBTEXTLEN, Index(nIndex))); }
-int CComboBox::AddString(const char* lpszString) { return static_cast<int>(SendMessage(CB_ADDSTRING, 0, Text(lpszString))); }
+int CComboBox::AddString(const char* lpszString) {
+  return static_cast<int>(SendMessage(CB_ADDSTRING, 0, Text(lpszString)));
+}
 int CComboBox::InsertString(int nIndex, const char* lpszString) {
   return static_cast<int>(SendMessage(CB_INSERTSTRING, Index(nIndex), Text(lpszString)));
 }
@@ -136,7 +146,9 @@ int CComboBox::FindStringExact(int nIndexStart, const char* lpszFind) const {
 int CComboBox::SelectString(int nStartAfter, const char* lpszString) {
   return static_cast<int>(SendMessage(CB_SELECTSTRING, Index(nStartAfter), Text(lpszString)));
 }
-DWORD_PTR CComboBox::GetItemData(int nIndex) const { return static_cast<DWORD_PTR>(SendMessage(CB_GETITEMDATA, Index(nIndex))); }
+DWORD_PTR CComboBox::GetItemData(int nIndex) const {
+  return static_cast<DWORD_PTR>(SendMessage(CB_GETITEMDATA, Index(nIndex)));
+}
 int CComboBox::SetItemData(int nIndex, DWORD_PTR dwItemData) {
   return static_cast<int>(SendMessage(CB_SETITEMDATA, Index(nIndex), static_cast<LPARAM>(dwItemData)));
 }
@@ -178,7 +190,9 @@ int CListBox::GetSelItems(int nMaxItems, int* rgIndex) const {
 int CListBox::GetText(int nIndex, char* lpszBuffer) const {
   return static_cast<int>(SendMessage(LB_GETTEXT, Index(nIndex), reinterpret_cast<LPARAM>(lpszBuffer)));
 }
-void CListBox::GetText(int nIndex, CString& rString) const { rString = ItemText(*this, LB_GETTEXTLEN, LB_GETTEXT, nIndex); }
+void CListBox::GetText(int nIndex, CString& rString) const {
+  rString = ItemText(*this, LB_GETTEXTLEN, LB_GETTEXT, nIndex);
+}
 int CListBox::GetTextLen(int nIndex) const { return static_cast<int>(SendMessage(LB_GETTEXTLEN, Index(nIndex))); }
 int CListBox::AddString(const char* lpszItem) { return static_cast<int>(SendMessage(LB_ADDSTRING, 0, Text(lpszItem))); }
 int CListBox::InsertString(int nIndex, const char* lpszItem) {
@@ -195,7 +209,9 @@ int CListBox::FindStringExact(int nIndexStart, const char* lpszFind) const {
 int CListBox::SelectString(int nStartAfter, const char* lpszItem) {
   return static_cast<int>(SendMessage(LB_SELECTSTRING, Index(nStartAfter), Text(lpszItem)));
 }
-DWORD_PTR CListBox::GetItemData(int nIndex) const { return static_cast<DWORD_PTR>(SendMessage(LB_GETITEMDATA, Index(nIndex))); }
+DWORD_PTR CListBox::GetItemData(int nIndex) const {
+  return static_cast<DWORD_PTR>(SendMessage(LB_GETITEMDATA, Index(nIndex)));
+}
 int CListBox::SetItemData(int nIndex, DWORD_PTR dwItemData) {
   return static_cast<int>(SendMessage(LB_SETITEMDATA, Index(nIndex), static_cast<LPARAM>(dwItemData)));
 }

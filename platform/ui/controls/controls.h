@@ -1,3 +1,6 @@
+// Room controls/ (this file is its main header): the standard and common controls, the rich edit and
+// its RTF writer.
+//
 // The standard controls: static, button (push, check box, radio button, group box), edit, combo
 // box and list box.
 //

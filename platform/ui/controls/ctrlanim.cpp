@@ -55,20 +55,17 @@ public:
       }
       case ACM_PLAY:
         return Play(static_cast<int>(LOWORD(static_cast<std::uintptr_t>(lParam))),
-                    static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam))), static_cast<int>(static_cast<INT_PTR>(wParam)));
-      case ACM_STOP:
-        return Stop();
+                    static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam))),
+                    static_cast<int>(static_cast<INT_PTR>(wParam)));
+      case ACM_STOP: return Stop();
       case WM_TIMER:
         if (wParam == kFrameTimer) {
           Advance();
           return 0;
         }
         break;
-      case WM_DESTROY:
-        ::KillTimer(Hwnd(), kFrameTimer);
-        break;
-      default:
-        break;
+      case WM_DESTROY: ::KillTimer(Hwnd(), kFrameTimer); break;
+      default: break;
     }
     return ControlClass::WindowProc(message, wParam, lParam);
   }
@@ -149,7 +146,8 @@ private:
   }
   void Show(int frame) {
     current_ = frame;
-    if (label_ && frame >= 0 && frame < static_cast<int>(frames_.size())) label_->setPixmap(frames_[static_cast<std::size_t>(frame)]);
+    if (label_ && frame >= 0 && frame < static_cast<int>(frames_.size()))
+      label_->setPixmap(frames_[static_cast<std::size_t>(frame)]);
     Changed();
   }
 
@@ -209,8 +207,7 @@ public:
           info->lpszText[0] = '\0';
         }
         return 0;
-      case TTM_GETTOOLCOUNT:
-        return static_cast<LRESULT>(tools_.size());
+      case TTM_GETTOOLCOUNT: return static_cast<LRESULT>(tools_.size());
       case TTM_ACTIVATE:
         active_ = wParam != 0;
         if (!active_) Hide();
@@ -231,9 +228,7 @@ public:
       case TTM_RELAYEVENT:
         if (const auto* msg = reinterpret_cast<const MSG*>(lParam)) Relay(*msg);
         return 0;
-      case TTM_POP:
-        Hide();
-        return 0;
+      case TTM_POP: Hide(); return 0;
       case WM_TIMER:
         if (wParam == kShowTimer) {
           ::KillTimer(Hwnd(), kShowTimer);
@@ -245,8 +240,7 @@ public:
           return 0;
         }
         break;
-      default:
-        break;
+      default: break;
     }
     return ControlClass::WindowProc(message, wParam, lParam);
   }
@@ -320,11 +314,8 @@ private:
       case WM_RBUTTONDOWN:
       case WM_MBUTTONDOWN:
       case WM_KEYDOWN:
-      case WM_MOUSEWHEEL:
-        Hide();
-        return;
-      default:
-        return;
+      case WM_MOUSEWHEEL: Hide(); return;
+      default: return;
     }
   }
 
@@ -334,8 +325,8 @@ private:
     if (CWnd* w = Wnd(); w && label_) {
       const QSize s = label_->sizeHint();
       const CRect ins = NonClientInsets(w->GetStyle(), w->GetExStyle());
-      w->SetWindowPos(nullptr, cursor_.x, cursor_.y + 20, s.width() + ins.left + ins.right, s.height() + ins.top + ins.bottom,
-                      SWP_NOZORDER | SWP_NOACTIVATE);
+      w->SetWindowPos(nullptr, cursor_.x, cursor_.y + 20, s.width() + ins.left + ins.right,
+                      s.height() + ins.top + ins.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     Changed();
   }
@@ -443,8 +434,8 @@ BOOL CAnimateCtrl::IsPlaying() const {
 
 BOOL CToolTipCtrl::Create(CWnd* pParentWnd, DWORD dwStyle) {
   HWND owner = pParentWnd ? ::GetAncestor(pParentWnd->m_hWnd, GA_ROOT) : nullptr;
-  return CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, orv::kToolTipClass, nullptr, WS_POPUP | WS_BORDER | dwStyle, 0, 0, 0,
-                  0, owner, 0);
+  return CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, orv::kToolTipClass, nullptr, WS_POPUP | WS_BORDER | dwStyle, 0, 0,
+                  0, 0, owner, 0);
 }
 
 namespace {

@@ -133,8 +133,7 @@ public:
         // The bands' windows talk to the bar's parent.
         if (const HWND parent = Parent()) return ::SendMessage(parent, message, wParam, lParam);
         return 0;
-      default:
-        return ControlClass::WindowProc(message, wParam, lParam);
+      default: return ControlClass::WindowProc(message, wParam, lParam);
     }
   }
 
@@ -206,10 +205,11 @@ private:
       for (Band* b : row) {
         const bool gripper = (b->style & RBBS_GRIPPERALWAYS) || (!(b->style & RBBS_NOGRIPPER) && visible > 1);
         b->header = b->cxHeader ? static_cast<int>(b->cxHeader)
-                                : kEdge + (gripper ? kGripper : 0) + (b->text.IsEmpty() ? 0 : fm.horizontalAdvance(ToQ(b->text)) + 6);
+                                : kEdge + (gripper ? kGripper : 0) +
+                                      (b->text.IsEmpty() ? 0 : fm.horizontalAdvance(ToQ(b->text)) + 6);
         height = std::max(height, ChildHeight(*b) + 2 * kEdge);
-        const int want = b->cx ? static_cast<int>(b->cx)
-                               : b->header + static_cast<int>(std::max(b->cxIdeal, b->cxMinChild)) + kEdge;
+        const int want =
+            b->cx ? static_cast<int>(b->cx) : b->header + static_cast<int>(std::max(b->cxIdeal, b->cxMinChild)) + kEdge;
         widths.push_back(want);
         desired += want;
         minimum += b->header + static_cast<int>(b->cxMinChild) + kEdge;
@@ -252,7 +252,8 @@ private:
       CRect r;
       self->GetWindowRect(&r);
       const CRect ins = NonClientInsets(self->GetStyle(), self->GetExStyle());
-      self->SetWindowPos(nullptr, 0, 0, r.Width(), height + ins.top + ins.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      self->SetWindowPos(nullptr, 0, 0, r.Width(), height + ins.top + ins.bottom,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     Changed();
     if (changed) {
@@ -333,7 +334,9 @@ UINT CReBarCtrl::GetBarHeight() const { return static_cast<UINT>(SendMessage(RB_
 void CReBarCtrl::GetBandBorders(UINT nBand, LPRECT prc) const {
   SendMessage(RB_GETBANDBORDERS, nBand, reinterpret_cast<LPARAM>(prc));
 }
-void CReBarCtrl::GetRect(UINT nBand, LPRECT prc) const { SendMessage(RB_GETRECT, nBand, reinterpret_cast<LPARAM>(prc)); }
+void CReBarCtrl::GetRect(UINT nBand, LPRECT prc) const {
+  SendMessage(RB_GETRECT, nBand, reinterpret_cast<LPARAM>(prc));
+}
 void CReBarCtrl::MaximizeBand(UINT nBand) { SendMessage(RB_MAXIMIZEBAND, nBand); }
 void CReBarCtrl::MinimizeBand(UINT nBand) { SendMessage(RB_MINIMIZEBAND, nBand); }
 

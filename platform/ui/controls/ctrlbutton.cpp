@@ -149,9 +149,7 @@ public:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
       case BM_GETCHECK: return Check();
-      case BM_SETCHECK:
-        SetCheck(static_cast<int>(wParam));
-        return 0;
+      case BM_SETCHECK: SetCheck(static_cast<int>(wParam)); return 0;
       case BM_GETSTATE:
         return Check() | (button_ && button_->isDown() ? BST_PUSHED : 0) | (::GetFocus() == Hwnd() ? BST_FOCUS : 0);
       case BM_SETSTATE:
@@ -208,7 +206,7 @@ private:
   void SetCheck(int state) {
     Quiet quiet(*this);
     if (auto* c = qobject_cast<QCheckBox*>(button_.data())) {
-      c->setCheckState(state == BST_CHECKED           ? Qt::Checked
+      c->setCheckState(state == BST_CHECKED                            ? Qt::Checked
                        : state == BST_INDETERMINATE && c->isTristate() ? Qt::PartiallyChecked
                                                                        : Qt::Unchecked);
     } else if (button_ && button_->isCheckable()) {
@@ -336,7 +334,7 @@ public:
         if (rect) {
           frame_->setAutoFillBackground(true);
           QPalette pal = frame_->palette();
-          pal.setColor(QPalette::Window, t == SS_BLACKRECT ? QColor(0, 0, 0)
+          pal.setColor(QPalette::Window, t == SS_BLACKRECT  ? QColor(0, 0, 0)
                                          : t == SS_GRAYRECT ? QColor(128, 128, 128)
                                                             : QColor(255, 255, 255));
           frame_->setPalette(pal);
@@ -347,15 +345,14 @@ public:
         } else {
           frame_->setFrameStyle(QFrame::Box | (t == SS_ETCHEDFRAME ? QFrame::Sunken : QFrame::Plain));
           QPalette pal = frame_->palette();
-          pal.setColor(QPalette::WindowText, t == SS_BLACKFRAME ? QColor(0, 0, 0)
+          pal.setColor(QPalette::WindowText, t == SS_BLACKFRAME  ? QColor(0, 0, 0)
                                              : t == SS_GRAYFRAME ? QColor(128, 128, 128)
                                                                  : QColor(255, 255, 255));
           frame_->setPalette(pal);
         }
         return frame_;
       }
-      default:
-        break;
+      default: break;
     }
     label_ = new QLabel;
     label_->setTextFormat(Qt::PlainText);
@@ -397,19 +394,15 @@ public:
         return old;
       }
       case STM_GETIMAGE:
-      case STM_GETICON:
-        return reinterpret_cast<LRESULT>(image_);
+      case STM_GETICON: return reinterpret_cast<LRESULT>(image_);
       case WM_LBUTTONUP:
       case WM_LBUTTONDBLCLK: {
         const LRESULT r = ControlClass::WindowProc(message, wParam, lParam);
         if (Style() & SS_NOTIFY) NotifyCommand(message == WM_LBUTTONUP ? STN_CLICKED : STN_DBLCLK);
         return r;
       }
-      case WM_STYLECHANGED:
-        ShowStyle(Style());
-        return ControlClass::WindowProc(message, wParam, lParam);
-      default:
-        return ControlClass::WindowProc(message, wParam, lParam);
+      case WM_STYLECHANGED: ShowStyle(Style()); return ControlClass::WindowProc(message, wParam, lParam);
+      default: return ControlClass::WindowProc(message, wParam, lParam);
     }
   }
 
@@ -436,8 +429,9 @@ private:
       if (fitWindow) {
         WindowData* d = FindWindowData(Hwnd());
         if (d && d->created) {
-          if (CWnd* w = Wnd()) w->SetWindowPos(nullptr, 0, 0, picture.width(), picture.height(),
-                                              SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+          if (CWnd* w = Wnd())
+            w->SetWindowPos(nullptr, 0, 0, picture.width(), picture.height(),
+                            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         } else {
           SetCreationSize(picture.width(), picture.height());
         }

@@ -56,16 +56,16 @@ Registry& Reg() {
   static Registry* r = [] {
     auto* reg = new Registry;
     const std::pair<const char*, ControlFactory> builtins[] = {
-        {kButtonClass, &MakeButtonControl},       {kStaticClass, &MakeStaticControl},
-        {kEditClass, &MakeEditControl},           {kComboBoxClass, &MakeComboBoxControl},
-        {kListBoxClass, &MakeListBoxControl},     {kRichEditClass, &MakeRichEditControl},
-        {"RichEdit", &MakeRichEditControl},       {"RICHEDIT50W", &MakeRichEditControl},
-        {kListViewClass, &MakeListViewControl},   {kTreeViewClass, &MakeTreeViewControl},
-        {kTabControlClass, &MakeTabControl},      {kUpDownClass, &MakeUpDownControl},
-        {kProgressClass, &MakeProgressControl},   {kTrackBarClass, &MakeTrackBarControl},
-        {kMonthCalClass, &MakeMonthCalControl},   {kDateTimeClass, &MakeDateTimeControl},
-        {kAnimateClass, &MakeAnimateControl},     {kToolTipClass, &MakeToolTipControl},
-        {kReBarClass, &MakeReBarControl},         {kComboBoxExClass, &MakeComboBoxExControl},
+        {kButtonClass, &MakeButtonControl},     {kStaticClass, &MakeStaticControl},
+        {kEditClass, &MakeEditControl},         {kComboBoxClass, &MakeComboBoxControl},
+        {kListBoxClass, &MakeListBoxControl},   {kRichEditClass, &MakeRichEditControl},
+        {"RichEdit", &MakeRichEditControl},     {"RICHEDIT50W", &MakeRichEditControl},
+        {kListViewClass, &MakeListViewControl}, {kTreeViewClass, &MakeTreeViewControl},
+        {kTabControlClass, &MakeTabControl},    {kUpDownClass, &MakeUpDownControl},
+        {kProgressClass, &MakeProgressControl}, {kTrackBarClass, &MakeTrackBarControl},
+        {kMonthCalClass, &MakeMonthCalControl}, {kDateTimeClass, &MakeDateTimeControl},
+        {kAnimateClass, &MakeAnimateControl},   {kToolTipClass, &MakeToolTipControl},
+        {kReBarClass, &MakeReBarControl},       {kComboBoxExClass, &MakeComboBoxExControl},
     };
     for (const auto& [name, factory] : builtins) reg->factories[Lower(name)] = factory;
     return reg;
@@ -148,14 +148,13 @@ public:
       case QEvent::MouseMove:
       case QEvent::Wheel:
       case QEvent::ContextMenu:
-      case QEvent::FocusIn:
-        break;
-      default:
-        return false;
+      case QEvent::FocusIn: break;
+      default: return false;
     }
     if (!object->isWidgetType()) return false;
     if (!g_replaying.empty()) {
-      if (auto* host = dynamic_cast<QtWindow*>(object)) return event->type() != QEvent::FocusIn && IsReplaying(host->Handle());
+      if (auto* host = dynamic_cast<QtWindow*>(object))
+        return event->type() != QEvent::FocusIn && IsReplaying(host->Handle());
     }
     const HWND hwnd = ControlOfWidget(static_cast<QWidget*>(object));
     if (!hwnd || !IsWindow(hwnd) || IsReplaying(hwnd)) return false;
@@ -163,18 +162,11 @@ public:
       case QEvent::FocusIn:
         if (::GetFocus() != hwnd && IsWindowEnabled(hwnd)) ::SetFocus(hwnd);
         return false;
-      case QEvent::ContextMenu:
-        return true;  // WM_CONTEXTMENU follows the right button's release
+      case QEvent::ContextMenu: return true;  // WM_CONTEXTMENU follows the right button's release
       case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-        PostQtKey(hwnd, static_cast<QKeyEvent*>(event));
-        return true;
-      case QEvent::Wheel:
-        PostQtWheel(hwnd, static_cast<QWheelEvent*>(event));
-        return true;
-      default:
-        PostMouse(hwnd, static_cast<QMouseEvent*>(event));
-        return true;
+      case QEvent::KeyRelease: PostQtKey(hwnd, static_cast<QKeyEvent*>(event)); return true;
+      case QEvent::Wheel: PostQtWheel(hwnd, static_cast<QWheelEvent*>(event)); return true;
+      default: PostMouse(hwnd, static_cast<QMouseEvent*>(event)); return true;
     }
   }
 
@@ -537,8 +529,7 @@ void ControlClass::ReplayKey(UINT message, WPARAM wParam, LPARAM lParam) {
       Deliver(target, &e);
       break;
     }
-    default:
-      return;
+    default: return;
   }
   Changed();
 }
@@ -549,14 +540,38 @@ void ControlClass::ReplayMouse(UINT message, WPARAM wParam, LPARAM lParam) {
   QEvent::Type type = QEvent::MouseMove;
   Qt::MouseButton button = Qt::NoButton;
   switch (message) {
-    case WM_LBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::LeftButton; break;
-    case WM_LBUTTONUP: type = QEvent::MouseButtonRelease; button = Qt::LeftButton; break;
-    case WM_LBUTTONDBLCLK: type = QEvent::MouseButtonDblClick; button = Qt::LeftButton; break;
-    case WM_RBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::RightButton; break;
-    case WM_RBUTTONUP: type = QEvent::MouseButtonRelease; button = Qt::RightButton; break;
-    case WM_RBUTTONDBLCLK: type = QEvent::MouseButtonDblClick; button = Qt::RightButton; break;
-    case WM_MBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::MiddleButton; break;
-    case WM_MBUTTONUP: type = QEvent::MouseButtonRelease; button = Qt::MiddleButton; break;
+    case WM_LBUTTONDOWN:
+      type = QEvent::MouseButtonPress;
+      button = Qt::LeftButton;
+      break;
+    case WM_LBUTTONUP:
+      type = QEvent::MouseButtonRelease;
+      button = Qt::LeftButton;
+      break;
+    case WM_LBUTTONDBLCLK:
+      type = QEvent::MouseButtonDblClick;
+      button = Qt::LeftButton;
+      break;
+    case WM_RBUTTONDOWN:
+      type = QEvent::MouseButtonPress;
+      button = Qt::RightButton;
+      break;
+    case WM_RBUTTONUP:
+      type = QEvent::MouseButtonRelease;
+      button = Qt::RightButton;
+      break;
+    case WM_RBUTTONDBLCLK:
+      type = QEvent::MouseButtonDblClick;
+      button = Qt::RightButton;
+      break;
+    case WM_MBUTTONDOWN:
+      type = QEvent::MouseButtonPress;
+      button = Qt::MiddleButton;
+      break;
+    case WM_MBUTTONUP:
+      type = QEvent::MouseButtonRelease;
+      button = Qt::MiddleButton;
+      break;
     case WM_MOUSEMOVE: break;
     default: return;
   }
@@ -612,10 +627,8 @@ LRESULT ControlClass::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       Changed();
       return TRUE;
     }
-    case WM_GETTEXT:
-      return wParam ? CopyText(Text(), reinterpret_cast<char*>(lParam), static_cast<int>(wParam)) : 0;
-    case WM_GETTEXTLENGTH:
-      return Text().GetLength();
+    case WM_GETTEXT: return wParam ? CopyText(Text(), reinterpret_cast<char*>(lParam), static_cast<int>(wParam)) : 0;
+    case WM_GETTEXTLENGTH: return Text().GetLength();
     case WM_SETFONT:
       BaseDefault(message, wParam, 0);
       if (widget_) widget_->setFont(ControlFont());
@@ -629,8 +642,7 @@ LRESULT ControlClass::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       Layout();
       Changed();
       return 0;
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
       CWnd* w = Wnd();
       if (!w) return 0;
@@ -642,8 +654,8 @@ LRESULT ControlClass::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
           const bool edit = request == WM_CTLCOLOREDIT || request == WM_CTLCOLORLISTBOX;
           dc.SetTextColor(GetSysColor(edit ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
           dc.SetBkColor(GetSysColor(edit ? COLOR_WINDOW : COLOR_BTNFACE));
-          const auto brush = reinterpret_cast<HBRUSH>(
-              ::SendMessage(parent, request, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), reinterpret_cast<LPARAM>(hwnd_)));
+          const auto brush = reinterpret_cast<HBRUSH>(::SendMessage(
+              parent, request, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), reinterpret_cast<LPARAM>(hwnd_)));
           // No answer: the system's brush for the kind (the face colour, or the window colour of
           // edits and lists).
           auto data = LookupGdi<BrushData>(brush);
@@ -656,8 +668,7 @@ LRESULT ControlClass::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       w->EndPaintInternal(&ps);
       return 0;
     }
-    case WM_GETDLGCODE:
-      return DialogCode(reinterpret_cast<const MSG*>(lParam));
+    case WM_GETDLGCODE: return DialogCode(reinterpret_cast<const MSG*>(lParam));
     case WM_SETFOCUS:
       FocusChanged(true);
       Changed();
@@ -670,9 +681,7 @@ LRESULT ControlClass::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYUP:
     case WM_CHAR:
     case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-      ReplayKey(message, wParam, lParam);
-      return 0;
+    case WM_SYSKEYUP: ReplayKey(message, wParam, lParam); return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
@@ -684,9 +693,7 @@ LRESULT ControlClass::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
     case WM_RBUTTONDBLCLK:
-    case WM_MOUSEMOVE:
-      ReplayMouse(message, wParam, lParam);
-      return 0;
+    case WM_MOUSEMOVE: ReplayMouse(message, wParam, lParam); return 0;
     case WM_MOUSEWHEEL: {
       CRect r;
       if (CWnd* w = Wnd()) w->GetWindowRect(&r);
@@ -694,8 +701,7 @@ LRESULT ControlClass::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       ReplayWheel(wParam, lParam);
       return 1;
     }
-    default:
-      break;
+    default: break;
   }
   return BaseDefault(message, wParam, lParam);
 }

@@ -16,9 +16,7 @@ inline constexpr DWORD GDTR_MAX = 2;
 
 QDate DateOf(const SYSTEMTIME& st) { return QDate(st.wYear, st.wMonth, st.wDay); }
 
-QDateTime DateTimeOf(const SYSTEMTIME& st) {
-  return QDateTime(DateOf(st), QTime(st.wHour, st.wMinute, st.wSecond));
-}
+QDateTime DateTimeOf(const SYSTEMTIME& st) { return QDateTime(DateOf(st), QTime(st.wHour, st.wMinute, st.wSecond)); }
 
 SYSTEMTIME SystemTimeOf(const QDateTime& dt) {
   SYSTEMTIME st{};
@@ -106,7 +104,8 @@ public:
     if (!cal_) return ControlClass::WindowProc(message, wParam, lParam);
     switch (message) {
       case MCM_GETCURSEL:
-        if (auto* st = reinterpret_cast<SYSTEMTIME*>(lParam)) *st = SystemTimeOf(QDateTime(cal_->selectedDate(), QTime()));
+        if (auto* st = reinterpret_cast<SYSTEMTIME*>(lParam))
+          *st = SystemTimeOf(QDateTime(cal_->selectedDate(), QTime()));
         return TRUE;
       case MCM_SETCURSEL: {
         const auto* st = reinterpret_cast<const SYSTEMTIME*>(lParam);
@@ -138,8 +137,7 @@ public:
           st[1] = SystemTimeOf(QDateTime(cal_->maximumDate(), QTime()));
         }
         return GDTR_MIN | GDTR_MAX;
-      default:
-        return ControlClass::WindowProc(message, wParam, lParam);
+      default: return ControlClass::WindowProc(message, wParam, lParam);
     }
   }
 
@@ -165,9 +163,9 @@ public:
     edit_->setLocale(Spanish());
     const bool time = (style & DTS_TIMEFORMAT) == DTS_TIMEFORMAT;
     edit_->setCalendarPopup(!time && !(style & DTS_UPDOWN));
-    edit_->setDisplayFormat(time ? QStringLiteral("HH:mm:ss")
-                                 : (style & DTS_LONGDATEFORMAT) ? QStringLiteral("dddd, d' de 'MMMM' de 'yyyy")
-                                                                : QStringLiteral("dd/MM/yyyy"));
+    edit_->setDisplayFormat(time                           ? QStringLiteral("HH:mm:ss")
+                            : (style & DTS_LONGDATEFORMAT) ? QStringLiteral("dddd, d' de 'MMMM' de 'yyyy")
+                                                           : QStringLiteral("dd/MM/yyyy"));
     if (edit_->calendarWidget()) edit_->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
     QObject::connect(edit_, &QDateTimeEdit::dateTimeChanged, Guard(), [this] {
       Changed();
@@ -218,8 +216,7 @@ public:
           st[1] = SystemTimeOf(edit_->maximumDateTime());
         }
         return GDTR_MIN | GDTR_MAX;
-      default:
-        return ControlClass::WindowProc(message, wParam, lParam);
+      default: return ControlClass::WindowProc(message, wParam, lParam);
     }
   }
 
@@ -298,7 +295,8 @@ BOOL CDateTimeCtrl::GetTime(COleDateTime& timeDest) const {
   return TRUE;
 }
 BOOL CDateTimeCtrl::SetTime(const SYSTEMTIME* pTimeNew) {
-  return static_cast<BOOL>(SendMessage(DTM_SETSYSTEMTIME, pTimeNew ? GDT_VALID : GDT_NONE, reinterpret_cast<LPARAM>(pTimeNew)));
+  return static_cast<BOOL>(
+      SendMessage(DTM_SETSYSTEMTIME, pTimeNew ? GDT_VALID : GDT_NONE, reinterpret_cast<LPARAM>(pTimeNew)));
 }
 BOOL CDateTimeCtrl::SetTime(const COleDateTime& timeNew) {
   SYSTEMTIME st{};

@@ -159,12 +159,8 @@ public:
         if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(end);
         return MAKELONG(static_cast<WORD>(std::min(start, 0xFFFF)), static_cast<WORD>(std::min(end, 0xFFFF)));
       }
-      case EM_SETSEL:
-        SetSelection(static_cast<int>(static_cast<INT_PTR>(wParam)), static_cast<int>(lParam));
-        return 0;
-      case EM_REPLACESEL:
-        ReplaceSelection(ToQ(reinterpret_cast<const char*>(lParam)));
-        return 0;
+      case EM_SETSEL: SetSelection(static_cast<int>(static_cast<INT_PTR>(wParam)), static_cast<int>(lParam)); return 0;
+      case EM_REPLACESEL: ReplaceSelection(ToQ(reinterpret_cast<const char*>(lParam))); return 0;
       case EM_LIMITTEXT: {
         limit_ = wParam == 0 ? 0x7FFFFFFE : static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFE));
         if (line_) line_->setMaxLength(std::min(limit_, 0x7FFFFFFE));
@@ -175,7 +171,10 @@ public:
         if (line_) line_->setReadOnly(wParam != 0);
         if (multi_) multi_->setReadOnly(wParam != 0);
         if (WindowData* d = FindWindowData(Hwnd())) {
-          if (wParam) d->style |= ES_READONLY; else d->style &= ~ES_READONLY;
+          if (wParam)
+            d->style |= ES_READONLY;
+          else
+            d->style &= ~ES_READONLY;
         }
         Changed();
         return TRUE;
@@ -183,7 +182,7 @@ public:
       case EM_LINEINDEX: {
         if (!multi_) return 0;
         const int line = static_cast<int>(static_cast<INT_PTR>(wParam)) < 0 ? multi_->textCursor().blockNumber()
-                                                                             : static_cast<int>(wParam);
+                                                                            : static_cast<int>(wParam);
         const QTextBlock b = multi_->document()->findBlockByNumber(line);
         return b.isValid() ? ProgramPosFromWidget(multi_->toPlainText(), b.position()) : -1;
       }
@@ -218,14 +217,12 @@ public:
         std::memcpy(buffer, text.GetString(), static_cast<std::size_t>(n));
         return n;
       }
-      case EM_GETMODIFY:
-        return line_ ? line_->isModified() : multi_ ? multi_->document()->isModified() : FALSE;
+      case EM_GETMODIFY: return line_ ? line_->isModified() : multi_ ? multi_->document()->isModified() : FALSE;
       case EM_SETMODIFY:
         if (line_) line_->setModified(wParam != 0);
         if (multi_) multi_->document()->setModified(wParam != 0);
         return 0;
-      case EM_CANUNDO:
-        return line_ ? line_->isUndoAvailable() : multi_ ? multi_->document()->isUndoAvailable() : FALSE;
+      case EM_CANUNDO: return line_ ? line_->isUndoAvailable() : multi_ ? multi_->document()->isUndoAvailable() : FALSE;
       case EM_UNDO:
         if (line_) line_->undo();
         if (multi_) multi_->undo();
@@ -242,12 +239,14 @@ public:
       case EM_SETPASSWORDCHAR:
         if (line_) line_->setEchoMode(wParam ? QLineEdit::Password : QLineEdit::Normal);
         if (WindowData* d = FindWindowData(Hwnd())) {
-          if (wParam) d->style |= ES_PASSWORD; else d->style &= ~ES_PASSWORD;
+          if (wParam)
+            d->style |= ES_PASSWORD;
+          else
+            d->style &= ~ES_PASSWORD;
         }
         Changed();
         return 0;
-      case EM_GETPASSWORDCHAR:
-        return line_ && line_->echoMode() == QLineEdit::Password ? '*' : 0;
+      case EM_GETPASSWORDCHAR: return line_ && line_->echoMode() == QLineEdit::Password ? '*' : 0;
       case EM_SCROLLCARET:
         if (multi_) multi_->ensureCursorVisible();
         Changed();
@@ -257,12 +256,12 @@ public:
           QScrollBar* v = multi_->verticalScrollBar();
           v->setValue(v->value() + static_cast<int>(lParam));
           QScrollBar* h = multi_->horizontalScrollBar();
-          h->setValue(h->value() + static_cast<int>(static_cast<INT_PTR>(wParam)) * multi_->fontMetrics().averageCharWidth());
+          h->setValue(h->value() +
+                      static_cast<int>(static_cast<INT_PTR>(wParam)) * multi_->fontMetrics().averageCharWidth());
         }
         Changed();
         return TRUE;
-      case EM_GETFIRSTVISIBLELINE:
-        return multi_ ? multi_->verticalScrollBar()->value() : 0;
+      case EM_GETFIRSTVISIBLELINE: return multi_ ? multi_->verticalScrollBar()->value() : 0;
       case WM_CUT:
         if (line_) line_->cut();
         if (multi_) multi_->cut();
@@ -275,11 +274,8 @@ public:
         if (line_) line_->paste();
         if (multi_) multi_->paste();
         return 0;
-      case WM_CLEAR:
-        ReplaceSelection(QString());
-        return 0;
-      default:
-        return ControlClass::WindowProc(message, wParam, lParam);
+      case WM_CLEAR: ReplaceSelection(QString()); return 0;
+      default: return ControlClass::WindowProc(message, wParam, lParam);
     }
   }
 

@@ -27,7 +27,8 @@ int FindListItem(const std::function<QString(int)>& textAt, int count, int start
   for (int n = 0; n < count; ++n) {
     const int i = (first + n) % count;
     const QString item = textAt(i);
-    const bool match = exact ? item.compare(text, Qt::CaseInsensitive) == 0 : item.startsWith(text, Qt::CaseInsensitive);
+    const bool match =
+        exact ? item.compare(text, Qt::CaseInsensitive) == 0 : item.startsWith(text, Qt::CaseInsensitive);
     if (match) return i;
   }
   return -1;
@@ -37,7 +38,10 @@ int SortedInsertIndex(const std::function<QString(int)>& textAt, int count, cons
   int lo = 0, hi = count;
   while (lo < hi) {
     const int mid = (lo + hi) / 2;
-    if (textAt(mid).compare(text, Qt::CaseInsensitive) <= 0) lo = mid + 1; else hi = mid;
+    if (textAt(mid).compare(text, Qt::CaseInsensitive) <= 0)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   return lo;
 }
@@ -127,17 +131,18 @@ public:
     if (auto r = EditFieldMessage(message, wParam, lParam)) return *r;
     switch (message) {
       case CB_SHOWDROPDOWN:
-        if (wParam) combo_->showPopup(); else combo_->hidePopup();
+        if (wParam)
+          combo_->showPopup();
+        else
+          combo_->hidePopup();
         return TRUE;
-      case CB_GETDROPPEDSTATE:
-        return combo_->view() && combo_->view()->isVisible() ? TRUE : FALSE;
+      case CB_GETDROPPEDSTATE: return combo_->view() && combo_->view()->isVisible() ? TRUE : FALSE;
       case WM_SETFONT: {
         const LRESULT r = ControlClass::WindowProc(message, wParam, lParam);
         FitHeight();
         return r;
       }
-      default:
-        return ControlClass::WindowProc(message, wParam, lParam);
+      default: return ControlClass::WindowProc(message, wParam, lParam);
     }
   }
 
@@ -185,7 +190,9 @@ private:
       case CB_GETLBTEXT: {
         if (index < 0 || index >= count) return CB_ERR;
         const CString text = FromQ(combo_->itemText(index));
-        if (lParam) std::memcpy(reinterpret_cast<char*>(lParam), text.GetString(), static_cast<std::size_t>(text.GetLength()) + 1);
+        if (lParam)
+          std::memcpy(reinterpret_cast<char*>(lParam), text.GetString(),
+                      static_cast<std::size_t>(text.GetLength()) + 1);
         return text.GetLength();
       }
       case CB_GETLBTEXTLEN:
@@ -224,8 +231,7 @@ private:
       case CB_GETITEMBITMAP:
         if (index < 0 || index >= count) return CB_ERR;
         return DataOf(combo_->itemData(index, kBitmapRole));
-      default:
-        return std::nullopt;
+      default: return std::nullopt;
     }
   }
 
@@ -265,7 +271,8 @@ private:
       case EM_LIMITTEXT:
         // An editable combo box takes its edit field's messages (CComboBoxEx::GetEditCtrl).
         if (!combo_->isEditable()) return 0;
-        if (message == EM_SETSEL) return WindowProc(CB_SETEDITSEL, 0, MAKELPARAM(static_cast<WORD>(wParam), static_cast<WORD>(lParam)));
+        if (message == EM_SETSEL)
+          return WindowProc(CB_SETEDITSEL, 0, MAKELPARAM(static_cast<WORD>(wParam), static_cast<WORD>(lParam)));
         if (message == EM_LIMITTEXT) return WindowProc(CB_LIMITTEXT, wParam, 0);
         if (message == EM_REPLACESEL) {
           combo_->lineEdit()->insert(ToQ(reinterpret_cast<const char*>(lParam)));
@@ -274,8 +281,7 @@ private:
           return 0;
         }
         return WindowProc(CB_GETEDITSEL, wParam, lParam);
-      default:
-        return std::nullopt;
+      default: return std::nullopt;
     }
   }
 
@@ -309,7 +315,8 @@ private:
     if (!d->created) {
       SetCreationSize(d->rect.Width(), closed);
     } else if (d->rect.Height() != closed) {
-      if (CWnd* w = Wnd()) w->SetWindowPos(nullptr, 0, 0, d->rect.Width(), closed, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      if (CWnd* w = Wnd())
+        w->SetWindowPos(nullptr, 0, 0, d->rect.Width(), closed, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }
 
@@ -343,7 +350,8 @@ public:
         const int at = (item->iItem < 0 || item->iItem > count) ? count : static_cast<int>(item->iItem);
         const auto i = ComboBoxControl::WindowProc(CB_INSERTSTRING, static_cast<WPARAM>(at),
                                                    reinterpret_cast<LPARAM>(FromQ(text).GetString()));
-        if (i >= 0 && (item->mask & CBEIF_LPARAM)) ComboBoxControl::WindowProc(CB_SETITEMDATA, static_cast<WPARAM>(i), item->lParam);
+        if (i >= 0 && (item->mask & CBEIF_LPARAM))
+          ComboBoxControl::WindowProc(CB_SETITEMDATA, static_cast<WPARAM>(i), item->lParam);
         return i;
       }
       case CBEM_SETITEM:
@@ -352,10 +360,12 @@ public:
         const int i = static_cast<int>(item->iItem);
         if (message == CBEM_SETITEM) {
           if (item->mask & CBEIF_TEXT) Combo()->setItemText(i, ToQ(item->pszText));
-          if (item->mask & CBEIF_LPARAM) Combo()->setItemData(i, QVariant::fromValue(static_cast<qlonglong>(item->lParam)));
+          if (item->mask & CBEIF_LPARAM)
+            Combo()->setItemData(i, QVariant::fromValue(static_cast<qlonglong>(item->lParam)));
           Changed();
         } else {
-          if ((item->mask & CBEIF_TEXT) && item->pszText) CopyText(FromQ(Combo()->itemText(i)), item->pszText, item->cchTextMax);
+          if ((item->mask & CBEIF_TEXT) && item->pszText)
+            CopyText(FromQ(Combo()->itemText(i)), item->pszText, item->cchTextMax);
           if (item->mask & CBEIF_LPARAM) item->lParam = DataOf(Combo()->itemData(i));
         }
         return TRUE;
@@ -375,8 +385,7 @@ public:
           return 0;
         }
         break;
-      default:
-        break;
+      default: break;
     }
     return ComboBoxControl::WindowProc(message, wParam, lParam);
   }
@@ -394,10 +403,10 @@ public:
     list_->setFrameShape(QFrame::NoFrame);
     list_->setUniformItemSizes(true);
     const DWORD style = static_cast<DWORD>(cs.style);
-    list_->setSelectionMode((style & LBS_NOSEL)           ? QAbstractItemView::NoSelection
-                            : (style & LBS_EXTENDEDSEL)  ? QAbstractItemView::ExtendedSelection
-                            : (style & LBS_MULTIPLESEL)  ? QAbstractItemView::MultiSelection
-                                                         : QAbstractItemView::SingleSelection);
+    list_->setSelectionMode((style & LBS_NOSEL)         ? QAbstractItemView::NoSelection
+                            : (style & LBS_EXTENDEDSEL) ? QAbstractItemView::ExtendedSelection
+                            : (style & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
+                                                        : QAbstractItemView::SingleSelection);
     list_->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     list_->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     QObject::connect(list_, &QListWidget::itemSelectionChanged, Guard(), [this] {
@@ -430,8 +439,7 @@ public:
         list_->scrollToItem(list_->item(index), QAbstractItemView::PositionAtTop);
         Changed();
         return 0;
-      default:
-        return ControlClass::WindowProc(message, wParam, lParam);
+      default: return ControlClass::WindowProc(message, wParam, lParam);
     }
   }
 
@@ -472,7 +480,9 @@ private:
       case LB_GETTEXT: {
         if (index < 0 || index >= count) return LB_ERR;
         const CString text = FromQ(list_->item(index)->text());
-        if (lParam) std::memcpy(reinterpret_cast<char*>(lParam), text.GetString(), static_cast<std::size_t>(text.GetLength()) + 1);
+        if (lParam)
+          std::memcpy(reinterpret_cast<char*>(lParam), text.GetString(),
+                      static_cast<std::size_t>(text.GetLength()) + 1);
         return text.GetLength();
       }
       case LB_GETTEXTLEN:
@@ -491,8 +501,7 @@ private:
         if (index < 0 || index >= count) return LB_ERR;
         list_->item(index)->setData(Qt::UserRole, QVariant::fromValue(static_cast<qlonglong>(lParam)));
         return 0;
-      default:
-        return std::nullopt;
+      default: return std::nullopt;
     }
   }
 
@@ -546,8 +555,7 @@ private:
         Changed();
         return 0;
       }
-      case LB_GETSELCOUNT:
-        return multi ? static_cast<LRESULT>(list_->selectedItems().size()) : LB_ERR;
+      case LB_GETSELCOUNT: return multi ? static_cast<LRESULT>(list_->selectedItems().size()) : LB_ERR;
       case LB_GETSELITEMS: {
         if (!multi) return LB_ERR;
         auto* out = reinterpret_cast<int*>(lParam);
@@ -573,8 +581,7 @@ private:
         Changed();
         return 0;
       }
-      default:
-        return std::nullopt;
+      default: return std::nullopt;
     }
   }
 
@@ -613,7 +620,9 @@ BOOL CComboBoxEx::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT
 int CComboBoxEx::InsertItem(const COMBOBOXEXITEM* pCBItem) {
   return static_cast<int>(SendMessage(CBEM_INSERTITEM, 0, reinterpret_cast<LPARAM>(pCBItem)));
 }
-int CComboBoxEx::DeleteItem(int iIndex) { return static_cast<int>(SendMessage(CBEM_DELETEITEM, static_cast<WPARAM>(iIndex))); }
+int CComboBoxEx::DeleteItem(int iIndex) {
+  return static_cast<int>(SendMessage(CBEM_DELETEITEM, static_cast<WPARAM>(iIndex)));
+}
 BOOL CComboBoxEx::GetItem(COMBOBOXEXITEM* pCBItem) {
   return static_cast<BOOL>(SendMessage(CBEM_GETITEM, 0, reinterpret_cast<LPARAM>(pCBItem)));
 }

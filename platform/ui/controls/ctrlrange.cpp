@@ -36,8 +36,7 @@ public:
     switch (message) {
       case PBM_SETRANGE:
         return SetRange(LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam)));
-      case PBM_SETRANGE32:
-        return SetRange(w, static_cast<int>(lParam));
+      case PBM_SETRANGE32: return SetRange(w, static_cast<int>(lParam));
       case PBM_GETRANGE:
         if (auto* r = reinterpret_cast<PBRANGE*>(lParam)) *r = PBRANGE{low_, high_};
         return wParam ? low_ : high_;
@@ -66,8 +65,7 @@ public:
         Changed();
         return 0;
       }
-      default:
-        return ControlClass::WindowProc(message, wParam, lParam);
+      default: return ControlClass::WindowProc(message, wParam, lParam);
     }
   }
 
@@ -180,8 +178,7 @@ public:
         return old;
       }
       case TBM_GETLINESIZE: return slider_->singleStep();
-      default:
-        return ControlClass::WindowProc(message, wParam, lParam);
+      default: return ControlClass::WindowProc(message, wParam, lParam);
     }
   }
 
@@ -209,17 +206,18 @@ private:
       case QAbstractSlider::SliderPageStepSub: code = TB_PAGEUP; break;
       case QAbstractSlider::SliderToMinimum: code = TB_TOP; break;
       case QAbstractSlider::SliderToMaximum: code = TB_BOTTOM; break;
-      case QAbstractSlider::SliderMove:
-        NotifyScroll(Vertical(), TB_THUMBTRACK, slider_->sliderPosition());
-        return;
+      case QAbstractSlider::SliderMove: NotifyScroll(Vertical(), TB_THUMBTRACK, slider_->sliderPosition()); return;
       default: return;
     }
     // actionTriggered comes before the value changes: report once it has.
-    QMetaObject::invokeMethod(Guard(), [this, code] {
-      if (!slider_) return;
-      NotifyScroll(Vertical(), code, slider_->value());
-      NotifyScroll(Vertical(), TB_ENDTRACK, 0);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        Guard(),
+        [this, code] {
+          if (!slider_) return;
+          NotifyScroll(Vertical(), code, slider_->value());
+          NotifyScroll(Vertical(), TB_ENDTRACK, 0);
+        },
+        Qt::QueuedConnection);
   }
 
   QPointer<QSlider> slider_;
@@ -274,16 +272,13 @@ public:
         upper_ = static_cast<int>(lParam);
         SetPos(pos_);
         return 0;
-      case UDM_GETRANGE:
-        return MAKELONG(static_cast<WORD>(upper_), static_cast<WORD>(lower_));
+      case UDM_GETRANGE: return MAKELONG(static_cast<WORD>(upper_), static_cast<WORD>(lower_));
       case UDM_GETRANGE32:
         if (wParam) *reinterpret_cast<int*>(wParam) = lower_;
         if (lParam) *reinterpret_cast<int*>(lParam) = upper_;
         return 0;
-      case UDM_SETPOS:
-        return SetPos(static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam))));
-      case UDM_SETPOS32:
-        return SetPos(static_cast<int>(lParam));
+      case UDM_SETPOS: return SetPos(static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam))));
+      case UDM_SETPOS32: return SetPos(static_cast<int>(lParam));
       case UDM_GETPOS: {
         bool error = false;
         const int pos = ReadPos(error);
@@ -300,10 +295,8 @@ public:
         SetBuddy(reinterpret_cast<HWND>(wParam));
         return reinterpret_cast<LRESULT>(old);
       }
-      case UDM_GETBUDDY:
-        return reinterpret_cast<LRESULT>(IsWindow(buddy_) ? buddy_ : nullptr);
-      default:
-        return ControlClass::WindowProc(message, wParam, lParam);
+      case UDM_GETBUDDY: return reinterpret_cast<LRESULT>(IsWindow(buddy_) ? buddy_ : nullptr);
+      default: return ControlClass::WindowProc(message, wParam, lParam);
     }
   }
 
@@ -415,7 +408,9 @@ BOOL CProgressCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UI
 void CProgressCtrl::SetRange(short nLower, short nUpper) {
   SendMessage(PBM_SETRANGE, 0, MAKELPARAM(static_cast<WORD>(nLower), static_cast<WORD>(nUpper)));
 }
-void CProgressCtrl::SetRange32(int nLower, int nUpper) { SendMessage(PBM_SETRANGE32, static_cast<WPARAM>(nLower), nUpper); }
+void CProgressCtrl::SetRange32(int nLower, int nUpper) {
+  SendMessage(PBM_SETRANGE32, static_cast<WPARAM>(nLower), nUpper);
+}
 void CProgressCtrl::GetRange(int& nLower, int& nUpper) const {
   PBRANGE r{};
   SendMessage(PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&r));
@@ -424,7 +419,9 @@ void CProgressCtrl::GetRange(int& nLower, int& nUpper) const {
 }
 int CProgressCtrl::GetPos() const { return static_cast<int>(SendMessage(PBM_GETPOS)); }
 int CProgressCtrl::SetPos(int nPos) { return static_cast<int>(SendMessage(PBM_SETPOS, static_cast<WPARAM>(nPos))); }
-int CProgressCtrl::OffsetPos(int nPos) { return static_cast<int>(SendMessage(PBM_DELTAPOS, static_cast<WPARAM>(nPos))); }
+int CProgressCtrl::OffsetPos(int nPos) {
+  return static_cast<int>(SendMessage(PBM_DELTAPOS, static_cast<WPARAM>(nPos)));
+}
 int CProgressCtrl::SetStep(int nStep) { return static_cast<int>(SendMessage(PBM_SETSTEP, static_cast<WPARAM>(nStep))); }
 int CProgressCtrl::StepIt() { return static_cast<int>(SendMessage(PBM_STEPIT)); }
 
@@ -437,8 +434,12 @@ void CSliderCtrl::GetRange(int& nMin, int& nMax) const {
   nMin = GetRangeMin();
   nMax = GetRangeMax();
 }
-void CSliderCtrl::SetRangeMin(int nMin, BOOL bRedraw) { SendMessage(TBM_SETRANGEMIN, static_cast<WPARAM>(bRedraw), nMin); }
-void CSliderCtrl::SetRangeMax(int nMax, BOOL bRedraw) { SendMessage(TBM_SETRANGEMAX, static_cast<WPARAM>(bRedraw), nMax); }
+void CSliderCtrl::SetRangeMin(int nMin, BOOL bRedraw) {
+  SendMessage(TBM_SETRANGEMIN, static_cast<WPARAM>(bRedraw), nMin);
+}
+void CSliderCtrl::SetRangeMax(int nMax, BOOL bRedraw) {
+  SendMessage(TBM_SETRANGEMAX, static_cast<WPARAM>(bRedraw), nMax);
+}
 void CSliderCtrl::SetRange(int nMin, int nMax, BOOL bRedraw) {
   SetRangeMin(nMin, FALSE);
   SetRangeMax(nMax, bRedraw);
@@ -457,13 +458,16 @@ BOOL CSpinButtonCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, 
 void CSpinButtonCtrl::SetRange(short nLower, short nUpper) {
   SendMessage(UDM_SETRANGE, 0, MAKELPARAM(static_cast<WORD>(nUpper), static_cast<WORD>(nLower)));
 }
-void CSpinButtonCtrl::SetRange32(int nLower, int nUpper) { SendMessage(UDM_SETRANGE32, static_cast<WPARAM>(nLower), nUpper); }
+void CSpinButtonCtrl::SetRange32(int nLower, int nUpper) {
+  SendMessage(UDM_SETRANGE32, static_cast<WPARAM>(nLower), nUpper);
+}
 DWORD CSpinButtonCtrl::GetRange() const { return static_cast<DWORD>(SendMessage(UDM_GETRANGE)); }
 void CSpinButtonCtrl::GetRange(int& lower, int& upper) const {
   SendMessage(UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower), reinterpret_cast<LPARAM>(&upper));
 }
 int CSpinButtonCtrl::SetPos(int nPos) {
-  return static_cast<short>(LOWORD(static_cast<std::uintptr_t>(SendMessage(UDM_SETPOS, 0, MAKELPARAM(static_cast<WORD>(nPos), 0)))));
+  return static_cast<short>(
+      LOWORD(static_cast<std::uintptr_t>(SendMessage(UDM_SETPOS, 0, MAKELPARAM(static_cast<WORD>(nPos), 0)))));
 }
 int CSpinButtonCtrl::GetPos() const { return static_cast<int>(SendMessage(UDM_GETPOS)); }
 int CSpinButtonCtrl::SetPos32(int nPos) { return static_cast<int>(SendMessage(UDM_SETPOS32, 0, nPos)); }
@@ -474,4 +478,6 @@ CWnd* CSpinButtonCtrl::SetBuddy(CWnd* pWndBuddy) {
   return CWnd::FromHandlePermanent(reinterpret_cast<HWND>(
       SendMessage(UDM_SETBUDDY, reinterpret_cast<WPARAM>(pWndBuddy ? pWndBuddy->m_hWnd : nullptr))));
 }
-CWnd* CSpinButtonCtrl::GetBuddy() const { return CWnd::FromHandlePermanent(reinterpret_cast<HWND>(SendMessage(UDM_GETBUDDY))); }
+CWnd* CSpinButtonCtrl::GetBuddy() const {
+  return CWnd::FromHandlePermanent(reinterpret_cast<HWND>(SendMessage(UDM_GETBUDDY)));
+}

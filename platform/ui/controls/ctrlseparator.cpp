@@ -71,10 +71,8 @@ public:
         Changed();
         return static_cast<LRESULT>(antes);
       }
-      case SPM_GETTEXTCOLOR:
-        return static_cast<LRESULT>(colour_);
-      default:
-        return ControlClass::WindowProc(message, wParam, lParam);
+      case SPM_GETTEXTCOLOR: return static_cast<LRESULT>(colour_);
+      default: return ControlClass::WindowProc(message, wParam, lParam);
     }
   }
 
@@ -100,6 +98,4 @@ COLORREF CSeparatorLabel::SetTextColor(COLORREF colour) {
   return static_cast<COLORREF>(SendMessage(SPM_SETTEXTCOLOR, static_cast<WPARAM>(colour), 0));
 }
 
-COLORREF CSeparatorLabel::GetTextColor() const {
-  return static_cast<COLORREF>(SendMessage(SPM_GETTEXTCOLOR, 0, 0));
-}
+COLORREF CSeparatorLabel::GetTextColor() const { return static_cast<COLORREF>(SendMessage(SPM_GETTEXTCOLOR, 0, 0)); }

@@ -25,9 +25,7 @@ public:
     bar->setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(bar);
   }
-  int HeaderHeight() const {
-    return bar->count() > 0 ? bar->sizeHint().height() : fontMetrics().height() + 8;
-  }
+  int HeaderHeight() const { return bar->count() > 0 ? bar->sizeHint().height() : fontMetrics().height() + 8; }
   void Relayout() { bar->setGeometry(0, 0, width(), HeaderHeight()); }
   QTabBar* bar;
 
@@ -111,7 +109,8 @@ public:
       }
       case TCM_GETITEM: {
         if (!item || index < 0 || index >= bar->count()) return FALSE;
-        if ((item->mask & TCIF_TEXT) && item->pszText) CopyText(FromQ(bar->tabText(index)), item->pszText, item->cchTextMax);
+        if ((item->mask & TCIF_TEXT) && item->pszText)
+          CopyText(FromQ(bar->tabText(index)), item->pszText, item->cchTextMax);
         if (item->mask & TCIF_PARAM) item->lParam = data_[static_cast<std::size_t>(index)];
         return TRUE;
       }
@@ -123,8 +122,7 @@ public:
         return TRUE;
       }
       case TCM_GETCURSEL:
-      case TCM_GETCURFOCUS:
-        return current_;
+      case TCM_GETCURFOCUS: return current_;
       case TCM_SETCURSEL:
       case TCM_SETCURFOCUS: {
         if (index < 0 || index >= bar->count()) return -1;
@@ -159,8 +157,7 @@ public:
         }
         return 0;
       }
-      default:
-        return ControlClass::WindowProc(message, wParam, lParam);
+      default: return ControlClass::WindowProc(message, wParam, lParam);
     }
   }
 
@@ -200,10 +197,12 @@ BOOL CTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nI
 }
 int CTabCtrl::GetItemCount() const { return static_cast<int>(SendMessage(TCM_GETITEMCOUNT)); }
 BOOL CTabCtrl::GetItem(int nItem, TCITEM* pTabCtrlItem) const {
-  return static_cast<BOOL>(SendMessage(TCM_GETITEM, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(pTabCtrlItem)));
+  return static_cast<BOOL>(
+      SendMessage(TCM_GETITEM, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(pTabCtrlItem)));
 }
 BOOL CTabCtrl::SetItem(int nItem, TCITEM* pTabCtrlItem) {
-  return static_cast<BOOL>(SendMessage(TCM_SETITEM, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(pTabCtrlItem)));
+  return static_cast<BOOL>(
+      SendMessage(TCM_SETITEM, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(pTabCtrlItem)));
 }
 int CTabCtrl::InsertItem(int nItem, const char* lpszItem) {
   TCITEM item{};
@@ -212,9 +211,12 @@ int CTabCtrl::InsertItem(int nItem, const char* lpszItem) {
   return InsertItem(nItem, &item);
 }
 int CTabCtrl::InsertItem(int nItem, TCITEM* pTabCtrlItem) {
-  return static_cast<int>(SendMessage(TCM_INSERTITEM, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(pTabCtrlItem)));
+  return static_cast<int>(
+      SendMessage(TCM_INSERTITEM, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(pTabCtrlItem)));
 }
-BOOL CTabCtrl::DeleteItem(int nItem) { return static_cast<BOOL>(SendMessage(TCM_DELETEITEM, static_cast<WPARAM>(nItem))); }
+BOOL CTabCtrl::DeleteItem(int nItem) {
+  return static_cast<BOOL>(SendMessage(TCM_DELETEITEM, static_cast<WPARAM>(nItem)));
+}
 BOOL CTabCtrl::DeleteAllItems() { return static_cast<BOOL>(SendMessage(TCM_DELETEALLITEMS)); }
 CString CTabCtrl::GetItemText(int nItem) const {
   char buffer[512] = {};

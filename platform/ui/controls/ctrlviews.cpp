@@ -67,7 +67,8 @@ public:
   UINT ColorMessage() const override { return 0; }
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_KEYDOWN && wParam == VK_SPACE && (exStyle_ & LVS_EX_CHECKBOXES) && tree_ && tree_->currentItem()) {
+    if (message == WM_KEYDOWN && wParam == VK_SPACE && (exStyle_ & LVS_EX_CHECKBOXES) && tree_ &&
+        tree_->currentItem()) {
       QTreeWidgetItem* item = tree_->currentItem();
       item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
       return 0;
@@ -78,7 +79,9 @@ public:
       nm.ptAction = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       UINT flags = 0;
       nm.iItem = HitTest(nm.ptAction, &flags);
-      nm.iSubItem = nm.iItem >= 0 ? tree_->columnAt(tree_->viewport()->mapFrom(tree_, QPoint(nm.ptAction.x, nm.ptAction.y)).x()) : 0;
+      nm.iSubItem = nm.iItem >= 0
+                        ? tree_->columnAt(tree_->viewport()->mapFrom(tree_, QPoint(nm.ptAction.x, nm.ptAction.y)).x())
+                        : 0;
       Notify(nm.hdr, code);
     }
     return r;
@@ -158,12 +161,14 @@ public:
     item->setData(0, kDataRole, QVariant::fromValue(static_cast<qlonglong>(data)));
     if (exStyle_ & LVS_EX_CHECKBOXES) {
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-      item->setCheckState(0, (stateMask & LVIS_STATEIMAGEMASK) && ((state & LVIS_STATEIMAGEMASK) >> 12) == 2 ? Qt::Checked
-                                                                                                       : Qt::Unchecked);
+      item->setCheckState(0, (stateMask & LVIS_STATEIMAGEMASK) && ((state & LVIS_STATEIMAGEMASK) >> 12) == 2
+                                 ? Qt::Checked
+                                 : Qt::Unchecked);
     }
     tree_->insertTopLevelItem(at, item);
     if ((stateMask & LVIS_SELECTED) && (state & LVIS_SELECTED)) item->setSelected(true);
-    if ((stateMask & LVIS_FOCUSED) && (state & LVIS_FOCUSED)) tree_->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    if ((stateMask & LVIS_FOCUSED) && (state & LVIS_FOCUSED))
+      tree_->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
     item->setData(0, kStateRole, QVariant::fromValue(StateOf(item)));
     Changed();
     return at;
@@ -239,7 +244,8 @@ public:
     for (int n = first; n <= last; ++n) {
       QTreeWidgetItem* item = Item(n);
       if (mask & LVIS_SELECTED) item->setSelected((state & LVIS_SELECTED) != 0);
-      if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED)) tree_->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+      if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED))
+        tree_->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
       if ((mask & LVIS_STATEIMAGEMASK) && (exStyle_ & LVS_EX_CHECKBOXES))
         item->setCheckState(0, ((state & LVIS_STATEIMAGEMASK) >> 12) == 2 ? Qt::Checked : Qt::Unchecked);
     }
@@ -300,9 +306,8 @@ public:
     Quiet quiet(*this);
     std::vector<QTreeWidgetItem*> items;
     while (tree_->topLevelItemCount()) items.push_back(tree_->takeTopLevelItem(0));
-    std::stable_sort(items.begin(), items.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
-      return compare(Data(a), Data(b), sortData) < 0;
-    });
+    std::stable_sort(items.begin(), items.end(),
+                     [&](QTreeWidgetItem* a, QTreeWidgetItem* b) { return compare(Data(a), Data(b), sortData) < 0; });
     for (QTreeWidgetItem* item : items) tree_->addTopLevelItem(item);
     Changed();
     return true;
@@ -343,7 +348,9 @@ private:
     tree_->setHeaderLabels(labels);
     for (int c = 0; c < ColumnCount(); ++c) {
       const int f = columns_[static_cast<std::size_t>(c)].format & 3;
-      const Qt::Alignment a = f == LVCFMT_RIGHT ? Qt::AlignRight : f == LVCFMT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft;
+      const Qt::Alignment a = f == LVCFMT_RIGHT    ? Qt::AlignRight
+                              : f == LVCFMT_CENTER ? Qt::AlignHCenter
+                                                   : Qt::AlignLeft;
       tree_->headerItem()->setTextAlignment(c, a | Qt::AlignVCenter);
     }
   }
@@ -398,8 +405,10 @@ public:
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     QObject::connect(tree_, &QTreeWidget::currentItemChanged, Guard(),
                      [this](QTreeWidgetItem* now, QTreeWidgetItem* before) { SelectionChanged(now, before); });
-    QObject::connect(tree_, &QTreeWidget::itemExpanded, Guard(), [this](QTreeWidgetItem* item) { Expanded(item, TVE_EXPAND); });
-    QObject::connect(tree_, &QTreeWidget::itemCollapsed, Guard(), [this](QTreeWidgetItem* item) { Expanded(item, TVE_COLLAPSE); });
+    QObject::connect(tree_, &QTreeWidget::itemExpanded, Guard(),
+                     [this](QTreeWidgetItem* item) { Expanded(item, TVE_EXPAND); });
+    QObject::connect(tree_, &QTreeWidget::itemCollapsed, Guard(),
+                     [this](QTreeWidgetItem* item) { Expanded(item, TVE_COLLAPSE); });
     return tree_;
   }
   UINT DialogCode(const MSG*) const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
@@ -445,7 +454,10 @@ public:
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
       item->setCheckState(0, Qt::Unchecked);
     }
-    if (p) p->insertChild(at, item); else tree_->insertTopLevelItem(at, item);
+    if (p)
+      p->insertChild(at, item);
+    else
+      tree_->insertTopLevelItem(at, item);
     items_[handle] = item;
     Changed();
     return reinterpret_cast<HTREEITEM>(handle);
@@ -649,7 +661,8 @@ int CListCtrl::InsertColumn(int nCol, const char* lpszColumnHeading, int nFormat
 int CListCtrl::InsertColumn(int nCol, const LVCOLUMN* pColumn) {
   if (!pColumn) return -1;
   return InsertColumn(nCol, (pColumn->mask & LVCF_TEXT) ? pColumn->pszText : "",
-                      (pColumn->mask & LVCF_FMT) ? pColumn->fmt : LVCFMT_LEFT, (pColumn->mask & LVCF_WIDTH) ? pColumn->cx : -1);
+                      (pColumn->mask & LVCF_FMT) ? pColumn->fmt : LVCFMT_LEFT,
+                      (pColumn->mask & LVCF_WIDTH) ? pColumn->cx : -1);
 }
 BOOL CListCtrl::DeleteColumn(int nCol) {
   auto* l = ListOf(m_hWnd);
@@ -671,7 +684,9 @@ int CListCtrl::GetItemCount() const {
   auto* l = ListOf(m_hWnd);
   return l ? l->Count() : 0;
 }
-int CListCtrl::InsertItem(int nItem, const char* lpszItem) { return InsertItem(LVIF_TEXT, nItem, lpszItem, 0, 0, 0, 0); }
+int CListCtrl::InsertItem(int nItem, const char* lpszItem) {
+  return InsertItem(LVIF_TEXT, nItem, lpszItem, 0, 0, 0, 0);
+}
 int CListCtrl::InsertItem(const LVITEM* pItem) {
   if (!pItem) return -1;
   return InsertItem(pItem->mask, pItem->iItem, (pItem->mask & LVIF_TEXT) ? pItem->pszText : "", pItem->state,
@@ -733,7 +748,9 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
   auto* l = ListOf(m_hWnd);
   return l && l->SetState(nItem, nState, nMask) ? TRUE : FALSE;
 }
-BOOL CListCtrl::GetCheck(int nItem) const { return ((GetItemState(nItem, LVIS_STATEIMAGEMASK) >> 12) == 2) ? TRUE : FALSE; }
+BOOL CListCtrl::GetCheck(int nItem) const {
+  return ((GetItemState(nItem, LVIS_STATEIMAGEMASK) >> 12) == 2) ? TRUE : FALSE;
+}
 BOOL CListCtrl::SetCheck(int nItem, BOOL fCheck) {
   return SetItemState(nItem, INDEXTOSTATEIMAGEMASK(fCheck ? 2 : 1), LVIS_STATEIMAGEMASK);
 }

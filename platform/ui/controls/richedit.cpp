@@ -43,7 +43,8 @@ public:
     edit_->setFrameShape(QFrame::NoFrame);
     edit_->setAcceptRichText(false);
     edit_->setReadOnly(style & ES_READONLY);
-    edit_->setLineWrapMode((style & ES_AUTOHSCROLL) && !(style & ES_MULTILINE) ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
+    edit_->setLineWrapMode((style & ES_AUTOHSCROLL) && !(style & ES_MULTILINE) ? QTextEdit::NoWrap
+                                                                               : QTextEdit::WidgetWidth);
     edit_->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     edit_->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     edit_->setTabChangesFocus(false);
@@ -69,7 +70,8 @@ public:
 
   UINT DialogCode(const MSG* msg) const override {
     UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    if ((Style() & ES_MULTILINE) && (Style() & ES_WANTRETURN) && msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN)
+    if ((Style() & ES_MULTILINE) && (Style() & ES_WANTRETURN) && msg && msg->message == WM_KEYDOWN &&
+        msg->wParam == VK_RETURN)
       code |= DLGC_WANTMESSAGE;
     return code;
   }
@@ -127,15 +129,12 @@ private:
         if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(e);
         return MAKELONG(static_cast<WORD>(std::min(s, 0xFFFFL)), static_cast<WORD>(std::min(e, 0xFFFFL)));
       }
-      case EM_REPLACESEL:
-        Replace(ToQ(reinterpret_cast<const char*>(lParam)), wParam != 0);
-        return 0;
+      case EM_REPLACESEL: Replace(ToQ(reinterpret_cast<const char*>(lParam)), wParam != 0); return 0;
       case EM_HIDESELECTION:
         hideSelection_ = wParam != 0;
         ShowSelection();
         return 0;
-      default:
-        return std::nullopt;
+      default: return std::nullopt;
     }
   }
 
@@ -151,7 +150,7 @@ private:
       case EM_GETLINECOUNT: return edit_->document()->blockCount();
       case EM_LINEINDEX: {
         const int line = static_cast<int>(static_cast<INT_PTR>(wParam)) < 0 ? edit_->textCursor().blockNumber()
-                                                                             : static_cast<int>(wParam);
+                                                                            : static_cast<int>(wParam);
         const QTextBlock b = edit_->document()->findBlockByNumber(line);
         return b.isValid() ? b.position() : -1;
       }
@@ -191,8 +190,7 @@ private:
         std::memcpy(range->lpstrText, utf8.GetString(), static_cast<std::size_t>(utf8.GetLength()) + 1);
         return utf8.GetLength();
       }
-      default:
-        return std::nullopt;
+      default: return std::nullopt;
     }
   }
 
@@ -203,7 +201,8 @@ private:
         QScrollBar* v = edit_->verticalScrollBar();
         v->setValue(v->value() + static_cast<int>(lParam) * edit_->fontMetrics().lineSpacing());
         QScrollBar* h = edit_->horizontalScrollBar();
-        h->setValue(h->value() + static_cast<int>(static_cast<INT_PTR>(wParam)) * edit_->fontMetrics().averageCharWidth());
+        h->setValue(h->value() +
+                    static_cast<int>(static_cast<INT_PTR>(wParam)) * edit_->fontMetrics().averageCharWidth());
         Changed();
         return TRUE;
       }
@@ -227,22 +226,15 @@ private:
       }
       case EM_GETLIMITTEXT: return limit_;
       case EM_GETMODIFY: return edit_->document()->isModified();
-      case EM_SETMODIFY:
-        edit_->document()->setModified(wParam != 0);
-        return 0;
+      case EM_SETMODIFY: edit_->document()->setModified(wParam != 0); return 0;
       case EM_CANUNDO: return edit_->document()->isUndoAvailable();
-      case EM_UNDO:
-        edit_->undo();
-        return TRUE;
-      case EM_EMPTYUNDOBUFFER:
-        edit_->document()->clearUndoRedoStacks();
-        return 0;
+      case EM_UNDO: edit_->undo(); return TRUE;
+      case EM_EMPTYUNDOBUFFER: edit_->document()->clearUndoRedoStacks(); return 0;
       case WM_CUT: edit_->cut(); return 0;
       case WM_COPY: edit_->copy(); return 0;
       case WM_PASTE: edit_->paste(); return 0;
       case WM_CLEAR: Replace(QString(), true); return 0;
-      default:
-        return std::nullopt;
+      default: return std::nullopt;
     }
   }
 
@@ -251,8 +243,7 @@ private:
     switch (message) {
       case EM_SETCHARFORMAT:
         return SetFormat(static_cast<UINT>(wParam), reinterpret_cast<const CHARFORMAT*>(lParam)) ? TRUE : FALSE;
-      case EM_GETCHARFORMAT:
-        return GetFormat(static_cast<UINT>(wParam), reinterpret_cast<CHARFORMAT*>(lParam));
+      case EM_GETCHARFORMAT: return GetFormat(static_cast<UINT>(wParam), reinterpret_cast<CHARFORMAT*>(lParam));
       case EM_SETBKGNDCOLOR: {
         const LRESULT old = background_;
         background_ = wParam ? GetSysColor(COLOR_WINDOW) : static_cast<COLORREF>(lParam);
@@ -268,12 +259,9 @@ private:
         eventMask_ = static_cast<DWORD>(lParam);
         return old;
       }
-      case EM_STREAMOUT:
-        return StreamOut(static_cast<UINT>(wParam), reinterpret_cast<EDITSTREAM*>(lParam));
-      case EM_STREAMIN:
-        return StreamIn(static_cast<UINT>(wParam), reinterpret_cast<EDITSTREAM*>(lParam));
-      default:
-        return std::nullopt;
+      case EM_STREAMOUT: return StreamOut(static_cast<UINT>(wParam), reinterpret_cast<EDITSTREAM*>(lParam));
+      case EM_STREAMIN: return StreamIn(static_cast<UINT>(wParam), reinterpret_cast<EDITSTREAM*>(lParam));
+      default: return std::nullopt;
     }
   }
 
@@ -314,7 +302,8 @@ private:
     QPalette pal = edit_->palette();
     const QPalette plain = QPalette();
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
-      pal.setColor(g, QPalette::Highlight, hideSelection_ ? pal.color(g, QPalette::Base) : plain.color(g, QPalette::Highlight));
+      pal.setColor(g, QPalette::Highlight,
+                   hideSelection_ ? pal.color(g, QPalette::Base) : plain.color(g, QPalette::Highlight));
       pal.setColor(g, QPalette::HighlightedText,
                    hideSelection_ ? pal.color(g, QPalette::Text) : plain.color(g, QPalette::HighlightedText));
     }
@@ -361,8 +350,9 @@ private:
       f.setProperty(kFaceName, QString::fromUtf8(face));
     }
     if (cf.dwMask & CFM_OFFSET)
-      f.setVerticalAlignment(cf.yOffset > 0 ? QTextCharFormat::AlignSuperScript
-                                            : cf.yOffset < 0 ? QTextCharFormat::AlignSubScript : QTextCharFormat::AlignNormal);
+      f.setVerticalAlignment(cf.yOffset > 0   ? QTextCharFormat::AlignSuperScript
+                             : cf.yOffset < 0 ? QTextCharFormat::AlignSubScript
+                                              : QTextCharFormat::AlignNormal);
     return f;
   }
 
@@ -377,7 +367,10 @@ private:
     } else if (scope & (SCF_SELECTION | SCF_WORD)) {
       QTextCursor c = edit_->textCursor();
       if ((scope & SCF_WORD) && !c.hasSelection()) c.select(QTextCursor::WordUnderCursor);
-      if (c.hasSelection()) c.mergeCharFormat(f); else edit_->mergeCurrentCharFormat(f);
+      if (c.hasSelection())
+        c.mergeCharFormat(f);
+      else
+        edit_->mergeCurrentCharFormat(f);
     } else {
       // The default format: what text without a format of its own shows.
       QFont font = edit_->document()->defaultFont();
@@ -410,7 +403,8 @@ private:
     cf.dwEffects = 0;
     if (f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() >= QFont::Bold : def.bold()) cf.dwEffects |= CFE_BOLD;
     if (f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : def.italic()) cf.dwEffects |= CFE_ITALIC;
-    if (f.hasProperty(QTextFormat::TextUnderlineStyle) ? f.fontUnderline() : def.underline()) cf.dwEffects |= CFE_UNDERLINE;
+    if (f.hasProperty(QTextFormat::TextUnderlineStyle) ? f.fontUnderline() : def.underline())
+      cf.dwEffects |= CFE_UNDERLINE;
     if (f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut() : def.strikeOut()) cf.dwEffects |= CFE_STRIKEOUT;
     const std::optional<COLORREF> colour = ColourOf(f);
     if (colour) {
@@ -419,7 +413,8 @@ private:
       cf.dwEffects |= CFE_AUTOCOLOR;
       cf.crTextColor = GetSysColor(COLOR_WINDOWTEXT);
     }
-    cf.yHeight = static_cast<LONG>(std::lround((f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : def.pointSizeF()) * 20));
+    cf.yHeight = static_cast<LONG>(
+        std::lround((f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : def.pointSizeF()) * 20));
     cf.yOffset = f.verticalAlignment() == QTextCharFormat::AlignSuperScript ? 1
                  : f.verticalAlignment() == QTextCharFormat::AlignSubScript ? -1
                                                                             : 0;
@@ -446,7 +441,8 @@ private:
 
   LRESULT GetFormat(UINT scope, CHARFORMAT* cf) const {
     if (!cf) return 0;
-    const DWORD all = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_COLOR | CFM_SIZE | CFM_FACE | CFM_OFFSET;
+    const DWORD all =
+        CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_COLOR | CFM_SIZE | CFM_FACE | CFM_OFFSET;
     if (!(scope & SCF_SELECTION)) {
       Describe(QTextCharFormat(), *cf);
       cf->dwMask = all;
@@ -475,7 +471,8 @@ private:
       for (DWORD bit : {CFM_BOLD, CFM_ITALIC, CFM_UNDERLINE, CFM_STRIKEOUT}) {
         if ((head.dwEffects ^ here.dwEffects) & bit) mask &= ~bit;
       }
-      if (head.crTextColor != here.crTextColor || ((head.dwEffects ^ here.dwEffects) & CFE_AUTOCOLOR)) mask &= ~CFM_COLOR;
+      if (head.crTextColor != here.crTextColor || ((head.dwEffects ^ here.dwEffects) & CFE_AUTOCOLOR))
+        mask &= ~CFM_COLOR;
       if (head.yHeight != here.yHeight) mask &= ~CFM_SIZE;
       if (std::strcmp(head.szFaceName, here.szFaceName) != 0) mask &= ~CFM_FACE;
       if (head.yOffset != here.yOffset) mask &= ~CFM_OFFSET;
@@ -626,7 +623,9 @@ CString CRichEditCtrl::GetSelText() const {
 void CRichEditCtrl::ReplaceSel(const char* lpszNewText, BOOL bCanUndo) {
   SendMessage(EM_REPLACESEL, static_cast<WPARAM>(bCanUndo), reinterpret_cast<LPARAM>(lpszNewText ? lpszNewText : ""));
 }
-void CRichEditCtrl::HideSelection(BOOL bHide, BOOL bPerm) { SendMessage(EM_HIDESELECTION, static_cast<WPARAM>(bHide), bPerm); }
+void CRichEditCtrl::HideSelection(BOOL bHide, BOOL bPerm) {
+  SendMessage(EM_HIDESELECTION, static_cast<WPARAM>(bHide), bPerm);
+}
 long CRichEditCtrl::GetTextLength() const { return GetTextLengthEx(GTL_NUMCHARS); }
 long CRichEditCtrl::GetTextLengthEx(DWORD dwFlags, UINT nCodePage) const {
   GETTEXTLENGTHEX ex{dwFlags, nCodePage};
@@ -639,10 +638,18 @@ int CRichEditCtrl::GetLine(int nIndex, char* lpszBuffer, int nMaxLength) const {
   std::memcpy(lpszBuffer, &size, sizeof size);
   return static_cast<int>(SendMessage(EM_GETLINE, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpszBuffer)));
 }
-int CRichEditCtrl::LineIndex(int nLine) const { return static_cast<int>(SendMessage(EM_LINEINDEX, static_cast<WPARAM>(nLine))); }
-int CRichEditCtrl::LineLength(int nLine) const { return static_cast<int>(SendMessage(EM_LINELENGTH, static_cast<WPARAM>(nLine))); }
-long CRichEditCtrl::LineFromChar(long nIndex) const { return static_cast<long>(SendMessage(EM_EXLINEFROMCHAR, 0, nIndex)); }
-void CRichEditCtrl::LineScroll(int nLines, int nChars) { SendMessage(EM_LINESCROLL, static_cast<WPARAM>(nChars), nLines); }
+int CRichEditCtrl::LineIndex(int nLine) const {
+  return static_cast<int>(SendMessage(EM_LINEINDEX, static_cast<WPARAM>(nLine)));
+}
+int CRichEditCtrl::LineLength(int nLine) const {
+  return static_cast<int>(SendMessage(EM_LINELENGTH, static_cast<WPARAM>(nLine)));
+}
+long CRichEditCtrl::LineFromChar(long nIndex) const {
+  return static_cast<long>(SendMessage(EM_EXLINEFROMCHAR, 0, nIndex));
+}
+void CRichEditCtrl::LineScroll(int nLines, int nChars) {
+  SendMessage(EM_LINESCROLL, static_cast<WPARAM>(nChars), nLines);
+}
 int CRichEditCtrl::GetFirstVisibleLine() const { return static_cast<int>(SendMessage(EM_GETFIRSTVISIBLELINE)); }
 long CRichEditCtrl::GetTextRange(int nFirst, int nLast, CString& refString) const {
   const long length = GetTextLengthEx(GTL_NUMBYTES);
@@ -652,7 +659,9 @@ long CRichEditCtrl::GetTextRange(int nFirst, int nLast, CString& refString) cons
   refString = CString(buffer.c_str());
   return n;
 }
-BOOL CRichEditCtrl::SetReadOnly(BOOL bReadOnly) { return static_cast<BOOL>(SendMessage(EM_SETREADONLY, static_cast<WPARAM>(bReadOnly))); }
+BOOL CRichEditCtrl::SetReadOnly(BOOL bReadOnly) {
+  return static_cast<BOOL>(SendMessage(EM_SETREADONLY, static_cast<WPARAM>(bReadOnly)));
+}
 void CRichEditCtrl::LimitText(long nChars) { SendMessage(EM_EXLIMITTEXT, 0, nChars); }
 long CRichEditCtrl::GetLimitText() const { return static_cast<long>(SendMessage(EM_GETLIMITTEXT)); }
 BOOL CRichEditCtrl::GetModify() const { return static_cast<BOOL>(SendMessage(EM_GETMODIFY)); }

@@ -36,7 +36,7 @@ struct Run {
   bool underline = false;
   bool strike = false;
   std::optional<COLORREF> colour = {};  // empty: the automatic colour
-  int offset = 0;                  // > 0 superscript, < 0 subscript
+  int offset = 0;                       // > 0 superscript, < 0 subscript
 };
 
 struct Paragraph {

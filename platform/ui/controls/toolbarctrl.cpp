@@ -176,8 +176,10 @@ BOOL CToolBarCtrl::ChangeState(int nID, BYTE bits, BOOL bOn) {
   const BYTE next = bOn ? static_cast<BYTE>(b.state | bits) : static_cast<BYTE>(b.state & ~bits);
   if (next == b.state) return TRUE;
   b.state = next;
-  if (bits & (TBSTATE_HIDDEN | TBSTATE_WRAP)) ButtonsChanged();
-  else RedrawButton(i);
+  if (bits & (TBSTATE_HIDDEN | TBSTATE_WRAP))
+    ButtonsChanged();
+  else
+    RedrawButton(i);
   if (i == m_iHot && !b.IsEnabled()) SetHot(-1);
   return TRUE;
 }
@@ -263,9 +265,7 @@ int CToolBarCtrl::AddBitmap(int /*nNumButtons*/, CBitmap* pBitmap) {
   return first;
 }
 
-HIMAGELIST CToolBarCtrl::NormalImages() const {
-  return m_hImages ? m_hImages : m_ownImages.GetSafeHandle();
-}
+HIMAGELIST CToolBarCtrl::NormalImages() const { return m_hImages ? m_hImages : m_ownImages.GetSafeHandle(); }
 
 DWORD CToolBarCtrl::SetExtendedStyle(DWORD dwExStyle) {
   const DWORD previous = m_dwExStyle;
@@ -281,8 +281,10 @@ CToolTipCtrl* CToolBarCtrl::GetToolTips() const { return m_tips.GetSafeHwnd() ? 
 CRect CToolBarCtrl::InsideRect(const CRect& client, BOOL bHorz) const {
   CRect r = client;
   CalcInsideRect(r, bHorz);
-  if (bHorz) r.left += GripperSize();
-  else r.top += GripperSize();
+  if (bHorz)
+    r.left += GripperSize();
+  else
+    r.top += GripperSize();
   return r;
 }
 
@@ -417,8 +419,10 @@ void CToolBarCtrl::EnsureLayout() const {
 CSize CToolBarCtrl::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
   const Arrangement a = Arrange(bHorz ? Flow::Row : Flow::Wrap, CRect(0, 0, 0, 0));
   CSize size = a.extent;
-  if (bHorz) size.cy = std::max(static_cast<int>(size.cy), ButtonHeight());
-  else size.cx = std::max(static_cast<int>(size.cx), static_cast<int>(m_sizeButton.cx));
+  if (bHorz)
+    size.cy = std::max(static_cast<int>(size.cy), ButtonHeight());
+  else
+    size.cx = std::max(static_cast<int>(size.cx), static_cast<int>(m_sizeButton.cx));
   return OuterSize(size, bStretch, bHorz);
 }
 
@@ -472,8 +476,10 @@ void CToolBarCtrl::DoPaint(CDC* pDC) {
     const BOOL horz = (m_dwStyle & CBRS_ORIENT_VERT) ? FALSE : TRUE;
     CRect grip = client;
     CalcInsideRect(grip, horz);
-    if (horz) grip.right = grip.left + GripperSize() - 2;
-    else grip.bottom = grip.top + GripperSize() - 2;
+    if (horz)
+      grip.right = grip.left + GripperSize() - 2;
+    else
+      grip.bottom = grip.top + GripperSize() - 2;
     orv::DrawGripper(pDC, grip, horz);
   }
   for (int i = 0; i < GetButtonCount(); ++i) DrawButton(pDC, i);
@@ -485,8 +491,10 @@ void CToolBarCtrl::DrawButton(CDC* pDC, int nIndex) const {
   const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
   if (b.IsSeparator()) {
     const CPoint c = b.rect.CenterPoint();
-    if (b.wrap) pDC->Draw3dRect(b.rect.left + 2, c.y - 1, b.rect.Width() - 4, 2, shadow, light);
-    else pDC->Draw3dRect(c.x - 1, b.rect.top + 2, 2, b.rect.Height() - 4, shadow, light);
+    if (b.wrap)
+      pDC->Draw3dRect(b.rect.left + 2, c.y - 1, b.rect.Width() - 4, 2, shadow, light);
+    else
+      pDC->Draw3dRect(c.x - 1, b.rect.top + 2, 2, b.rect.Height() - 4, shadow, light);
     return;
   }
   const bool flat = (GetStyle() & TBSTYLE_FLAT) != 0;
@@ -518,8 +526,10 @@ void CToolBarCtrl::DrawButton(CDC* pDC, int nIndex) const {
   }
   if (!arrow.IsRectEmpty()) {
     if (split) {
-      if (nIndex == m_iDropped) pDC->Draw3dRect(&arrow, shadow, light);
-      else if (!flat || hot) pDC->Draw3dRect(&arrow, light, shadow);
+      if (nIndex == m_iDropped)
+        pDC->Draw3dRect(&arrow, shadow, light);
+      else if (!flat || hot)
+        pDC->Draw3dRect(&arrow, light, shadow);
     }
     const CPoint c = arrow.CenterPoint();
     DrawDropArrow(pDC, c.x, c.y, enabled ? GetSysColor(COLOR_BTNTEXT) : shadow);
@@ -570,8 +580,10 @@ void CToolBarCtrl::SetHot(int iHot) {
   if (!GetSafeHwnd()) return;
   const Button* hot = ButtonAt(m_iHot);
   ShowFlyByPrompt(hot ? hot->id : 0);
-  if (m_iHot >= 0) SetTimer(kLeaveTimer, 100);
-  else KillTimer(kLeaveTimer);
+  if (m_iHot >= 0)
+    SetTimer(kLeaveTimer, 100);
+  else
+    KillTimer(kLeaveTimer);
 }
 
 void CToolBarCtrl::OnMouseMove(UINT nFlags, CPoint point) {
@@ -690,9 +702,7 @@ void CToolBarCtrl::DropDown(int nIndex) {
 
 // ---- tool tips
 
-bool CToolBarCtrl::TipsWanted() const {
-  return (GetStyle() & TBSTYLE_TOOLTIPS) || (m_dwStyle & CBRS_TOOLTIPS);
-}
+bool CToolBarCtrl::TipsWanted() const { return (GetStyle() & TBSTYLE_TOOLTIPS) || (m_dwStyle & CBRS_TOOLTIPS); }
 
 void CToolBarCtrl::RelayToTips(UINT message, CPoint point) {
   if (!TipsWanted()) {

@@ -29,8 +29,8 @@ struct Store {
   std::optional<std::string> text;
   QImage image;
   std::map<UINT, std::string> registered;  // the bytes of registered formats
-  HGLOBAL textBlock = nullptr;  // the block handed out by GetClipboardData (text or a registered format)
-  std::unique_ptr<CBitmap> bitmap;  // the bitmap handed out by GetClipboardData(CF_BITMAP)
+  HGLOBAL textBlock = nullptr;             // the block handed out by GetClipboardData (text or a registered format)
+  std::unique_ptr<CBitmap> bitmap;         // the bitmap handed out by GetClipboardData(CF_BITMAP)
   DWORD openBy = 0;
   HWND owner = nullptr;
 };
@@ -198,8 +198,10 @@ bool SetClipboardFormats(const std::vector<std::pair<UINT, std::string>>& format
     S().registered.clear();
     FreeTextBlockLocked(S());
     for (const auto& [format, bytes] : formats) {
-      if (IsTextFormat(format)) S().text = std::string(bytes.c_str());  // text ends at its first NUL
-      else S().registered[format] = bytes;
+      if (IsTextFormat(format))
+        S().text = std::string(bytes.c_str());  // text ends at its first NUL
+      else
+        S().registered[format] = bytes;
     }
   }
   Publish();
@@ -241,7 +243,8 @@ std::optional<std::string> ClipboardBytesFromBlock(UINT format, HGLOBAL block) {
   const std::size_t size = GlobalSize(block);
   const char* p = static_cast<const char*>(GlobalLock(block));
   std::string bytes;
-  if (p) bytes = IsTextFormat(format) ? std::string(p, strnlen(p, size)) : std::string(p, size);  // never past the block
+  if (p)
+    bytes = IsTextFormat(format) ? std::string(p, strnlen(p, size)) : std::string(p, size);  // never past the block
   GlobalUnlock(block);
   return bytes;
 }
@@ -305,8 +308,10 @@ void* SetClipboardData(UINT format, void* data) {
   if (!bytes) return nullptr;
   {
     std::lock_guard lk(orv::S().lock);
-    if (orv::IsTextFormat(format)) orv::S().text = std::move(*bytes);
-    else orv::S().registered[format] = std::move(*bytes);
+    if (orv::IsTextFormat(format))
+      orv::S().text = std::move(*bytes);
+    else
+      orv::S().registered[format] = std::move(*bytes);
     orv::FreeTextBlockLocked(orv::S());
   }
   orv::Publish();
@@ -364,7 +369,8 @@ int GetClipboardFormatName(UINT format, char* lpszFormatName, int cchMaxCount) {
   if (format < orv::kFirstRegistered || format - orv::kFirstRegistered >= n.names.size()) return 0;
   const std::string& name = n.names[format - orv::kFirstRegistered];
   std::size_t count = std::min(name.size(), static_cast<std::size_t>(cchMaxCount - 1));
-  while (count > 0 && count < name.size() && (static_cast<unsigned char>(name[count]) & 0xC0) == 0x80) --count;  // a character's tail
+  while (count > 0 && count < name.size() && (static_cast<unsigned char>(name[count]) & 0xC0) == 0x80)
+    --count;  // a character's tail
   std::memcpy(lpszFormatName, name.data(), count);
   lpszFormatName[count] = '\0';
   return static_cast<int>(count);

@@ -28,8 +28,7 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT message) const {
 const AFX_MSGMAP_ENTRY* CCmdTarget::FindCommandEntry(UINT message, int code, UINT id) const {
   for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
     for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn; ++e) {
-      if (!e->pnRegistered && e->nMessage == message && e->nCode == code && id >= e->nID && id <= e->nLastID)
-        return e;
+      if (!e->pnRegistered && e->nMessage == message && e->nCode == code && id >= e->nID && id <= e->nLastID) return e;
     }
   }
   return nullptr;

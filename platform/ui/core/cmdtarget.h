@@ -49,12 +49,12 @@ struct AFX_MSGCALL {
 using AFX_PMSGTHUNK = BOOL (*)(CCmdTarget* target, AFX_MSGCALL& call);
 
 struct AFX_MSGMAP_ENTRY {
-  UINT nMessage;              // WM_COMMAND, WM_NOTIFY, a message id; 0 for a registered message
-  int nCode;                  // command/notification code (commands and notifications)
-  UINT nID;                   // first control or command id
-  UINT nLastID;               // last id of a range (= nID otherwise)
-  const UINT* pnRegistered;   // the variable holding a registered message id
-  AFX_PMSGTHUNK pfn;          // null ends the map
+  UINT nMessage;             // WM_COMMAND, WM_NOTIFY, a message id; 0 for a registered message
+  int nCode;                 // command/notification code (commands and notifications)
+  UINT nID;                  // first control or command id
+  UINT nLastID;              // last id of a range (= nID otherwise)
+  const UINT* pnRegistered;  // the variable holding a registered message id
+  AFX_PMSGTHUNK pfn;         // null ends the map
 };
 
 struct AFX_MSGMAP {

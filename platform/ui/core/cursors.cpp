@@ -103,7 +103,8 @@ HCURSOR LoadCursorResource(UINT id) {
 
 QCursor ToQCursor(HCURSOR c) {
   if (!c) return QCursor(Qt::ArrowCursor);
-  if (c->shape == Qt::BitmapCursor && !c->image.isNull()) return QCursor(QPixmap::fromImage(c->image), c->hotX, c->hotY);
+  if (c->shape == Qt::BitmapCursor && !c->image.isNull())
+    return QCursor(QPixmap::fromImage(c->image), c->hotX, c->hotY);
   return QCursor(c->shape);
 }
 
@@ -159,11 +160,20 @@ CWaitCursor::~CWaitCursor() { orv::DoWaitCursor(-1); }
 void CWaitCursor::Restore() { orv::DoWaitCursor(0); }
 
 void CCmdTarget::BeginWaitCursor() {
-  if (CWinApp* app = AfxGetApp()) app->DoWaitCursor(1); else orv::DoWaitCursor(1);
+  if (CWinApp* app = AfxGetApp())
+    app->DoWaitCursor(1);
+  else
+    orv::DoWaitCursor(1);
 }
 void CCmdTarget::EndWaitCursor() {
-  if (CWinApp* app = AfxGetApp()) app->DoWaitCursor(-1); else orv::DoWaitCursor(-1);
+  if (CWinApp* app = AfxGetApp())
+    app->DoWaitCursor(-1);
+  else
+    orv::DoWaitCursor(-1);
 }
 void CCmdTarget::RestoreWaitCursor() {
-  if (CWinApp* app = AfxGetApp()) app->DoWaitCursor(0); else orv::DoWaitCursor(0);
+  if (CWinApp* app = AfxGetApp())
+    app->DoWaitCursor(0);
+  else
+    orv::DoWaitCursor(0);
 }

@@ -103,8 +103,10 @@ void DragAcceptFiles(HWND hWnd, BOOL fAccept) {
     std::lock_guard lk(orv::TreeLock());
     orv::WindowData* d = orv::FindWindowData(hWnd);
     if (!d) return;
-    if (fAccept) d->exStyle |= WS_EX_ACCEPTFILES;
-    else d->exStyle &= ~WS_EX_ACCEPTFILES;
+    if (fAccept)
+      d->exStyle |= WS_EX_ACCEPTFILES;
+    else
+      d->exStyle &= ~WS_EX_ACCEPTFILES;
   }
   orv::SyncQtDropAcceptance(hWnd);
 }

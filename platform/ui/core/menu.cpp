@@ -477,7 +477,8 @@ bool PathTo(HMENU h, UINT id, std::vector<int>& path, int depth) {
     path.push_back(i);
     if (HMENU sub = ::GetSubMenu(h, i)) {
       if (PathTo(sub, id, path, depth + 1)) return true;
-    } else if (!(::GetMenuState(h, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) && ::GetMenuItemID(h, i) == id) {
+    } else if (!(::GetMenuState(h, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) &&
+               ::GetMenuItemID(h, i) == id) {
       return true;
     }
     path.pop_back();
@@ -581,10 +582,14 @@ UINT QtMenuDriver::TrackPopup(const PopupMenuRequest& request) {
   FillQMenu(menu, request.menu, request, 0);
   QPoint at(request.point.x, request.point.y);
   const QSize size = menu.sizeHint();
-  if (request.flags & TPM_RIGHTALIGN) at.rx() -= size.width();
-  else if (request.flags & TPM_CENTERALIGN) at.rx() -= size.width() / 2;
-  if (request.flags & TPM_BOTTOMALIGN) at.ry() -= size.height();
-  else if (request.flags & TPM_VCENTERALIGN) at.ry() -= size.height() / 2;
+  if (request.flags & TPM_RIGHTALIGN)
+    at.rx() -= size.width();
+  else if (request.flags & TPM_CENTERALIGN)
+    at.rx() -= size.width() / 2;
+  if (request.flags & TPM_BOTTOMALIGN)
+    at.ry() -= size.height();
+  else if (request.flags & TPM_VCENTERALIGN)
+    at.ry() -= size.height() / 2;
   QAction* chosen = menu.exec(at);
   return chosen ? chosen->data().toUInt() : 0;
 }

@@ -133,7 +133,7 @@ namespace orv {
 
 // One item of a menu as shown: depth 0 for the menu's own items, +1 inside each pop-up.
 struct MenuItemView {
-  UINT id = 0;     // 0 for separators, 0xFFFFFFFF for pop-ups
+  UINT id = 0;  // 0 for separators, 0xFFFFFFFF for pop-ups
   CString text;
   UINT state = 0;  // MF_* flags of the item
   int depth = 0;

@@ -33,100 +33,130 @@
 
 struct NMHDR;
 
-#define DECLARE_MESSAGE_MAP()                               \
- protected:                                                 \
-  static const AFX_MSGMAP* GetThisMessageMap();             \
-  const AFX_MSGMAP* GetMessageMap() const override;         \
-                                                            \
- private:
+#define DECLARE_MESSAGE_MAP()                       \
+protected:                                          \
+  static const AFX_MSGMAP* GetThisMessageMap();     \
+  const AFX_MSGMAP* GetMessageMap() const override; \
+                                                    \
+private:
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                           \
-  const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }      \
-  const AFX_MSGMAP* theClass::GetThisMessageMap() {                                      \
-    using ThisClass = theClass;                                                          \
-    using TheBaseClass = baseClass;                                                      \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
+  const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
+  const AFX_MSGMAP* theClass::GetThisMessageMap() {                                 \
+    using ThisClass = theClass;                                                     \
+    using TheBaseClass = baseClass;                                                 \
     static const AFX_MSGMAP_ENTRY _messageEntries[] = {
-
-#define END_MESSAGE_MAP()                                                                \
-  {0, 0, 0, 0, nullptr, nullptr}};                                                       \
+#define END_MESSAGE_MAP()                                                                       \
+  { 0, 0, 0, 0, nullptr, nullptr }                                                              \
+  }                                                                                             \
+  ;                                                                                             \
   static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
-  return &messageMap;                                                                    \
+  return &messageMap;                                                                           \
   }
 
-#define ON_MESSAGE(message, memberFxn)                                                        \
-  {static_cast<UINT>(message), 0, 0, 0, nullptr,                                             \
-   [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                                                \
+#define ON_MESSAGE(message, memberFxn)                                                          \
+  {static_cast<UINT>(message), 0, 0, 0, nullptr, [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {    \
      c.result = ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn, c.wParam, c.lParam); \
-     return TRUE;                                                                             \
-   }},
-
-#define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn)                                    \
-  {0, 0, 0, 0, &(nMessageVariable),                                                           \
-   [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                                                \
-     c.result = ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn, c.wParam, c.lParam); \
-     return TRUE;                                                                             \
-   }},
-
-#define ON_THREAD_MESSAGE(message, memberFxn)                                   \
-  {static_cast<UINT>(message), 0, 0, 0, nullptr,                               \
-   [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                                  \
-     ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn, c.wParam, c.lParam); \
-     return TRUE;                                                               \
-   }},
-
-#define ON_COMMAND(id_, memberFxn)                                            \
-  {WM_COMMAND_ID, CN_COMMAND, static_cast<UINT>(id_), static_cast<UINT>(id_), nullptr, \
-   [](CCmdTarget* t, AFX_MSGCALL&) -> BOOL {                                 \
-     ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn);             \
-     return TRUE;                                                            \
-   }},
-
-#define ON_COMMAND_EX(id_, memberFxn)                                         \
-  {WM_COMMAND_ID, CN_COMMAND, static_cast<UINT>(id_), static_cast<UINT>(id_), nullptr, \
-   [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                               \
-     return ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn, c.id) != 0; \
-   }},
-
-#define ON_COMMAND_RANGE(id_, idLast_, memberFxn)                               \
-  {WM_COMMAND_ID, CN_COMMAND, static_cast<UINT>(id_), static_cast<UINT>(idLast_), nullptr, \
-   [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                                \
-     ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn, c.id);        \
-     return TRUE;                                                             \
-   }},
-
-#define ON_UPDATE_COMMAND_UI(id_, memberFxn)                                            \
-  {WM_COMMAND_ID, CN_UPDATE_COMMAND_UI, static_cast<UINT>(id_), static_cast<UINT>(id_), nullptr, \
-   [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                                         \
-     ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn, static_cast<CCmdUI*>(c.extra)); \
-     return TRUE;                                                                      \
-   }},
-
-#define ON_UPDATE_COMMAND_UI_RANGE(id_, idLast_, memberFxn)                                  \
-  {WM_COMMAND_ID, CN_UPDATE_COMMAND_UI, static_cast<UINT>(id_), static_cast<UINT>(idLast_), nullptr, \
-   [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                                             \
-     ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn, static_cast<CCmdUI*>(c.extra)); \
-     return TRUE;                                                                          \
-   }},
-
-#define ON_CONTROL(wNotifyCode, id_, memberFxn)                                                  \
-  {WM_COMMAND_ID, static_cast<int>(wNotifyCode), static_cast<UINT>(id_), static_cast<UINT>(id_), nullptr, \
-   [](CCmdTarget* t, AFX_MSGCALL&) -> BOOL {                                                    \
-     ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn);                                \
      return TRUE;                                                                               \
    }},
 
-#define ON_NOTIFY(wNotifyCode, id_, memberFxn)                                                 \
-  {WM_NOTIFY_ID, static_cast<int>(wNotifyCode), static_cast<UINT>(id_), static_cast<UINT>(id_), nullptr, \
-   [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                                                \
-     ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn, static_cast<NMHDR*>(c.extra), &c.result); \
-     return TRUE;                                                                             \
+#define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn)                                      \
+  {0, 0, 0, 0, &(nMessageVariable), [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                 \
+     c.result = ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn, c.wParam, c.lParam); \
+     return TRUE;                                                                               \
    }},
 
-#define ON_NOTIFY_RANGE(wNotifyCode, id_, idLast_, memberFxn)                                       \
-  {WM_NOTIFY_ID, static_cast<int>(wNotifyCode), static_cast<UINT>(id_), static_cast<UINT>(idLast_), nullptr, \
-   [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                                                    \
+#define ON_THREAD_MESSAGE(message, memberFxn)                                                \
+  {static_cast<UINT>(message), 0, 0, 0, nullptr, [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL { \
+     ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn, c.wParam, c.lParam);         \
+     return TRUE;                                                                            \
+   }},
+
+#define ON_COMMAND(id_, memberFxn)                               \
+  {WM_COMMAND_ID,                                                \
+   CN_COMMAND,                                                   \
+   static_cast<UINT>(id_),                                       \
+   static_cast<UINT>(id_),                                       \
+   nullptr,                                                      \
+   [](CCmdTarget* t, AFX_MSGCALL&) -> BOOL {                     \
+     ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn); \
+     return TRUE;                                                \
+   }},
+
+#define ON_COMMAND_EX(id_, memberFxn)                                              \
+  {WM_COMMAND_ID,                                                                  \
+   CN_COMMAND,                                                                     \
+   static_cast<UINT>(id_),                                                         \
+   static_cast<UINT>(id_),                                                         \
+   nullptr,                                                                        \
+   [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                                     \
+     return ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn, c.id) != 0; \
+   }},
+
+#define ON_COMMAND_RANGE(id_, idLast_, memberFxn)                      \
+  {WM_COMMAND_ID,                                                      \
+   CN_COMMAND,                                                         \
+   static_cast<UINT>(id_),                                             \
+   static_cast<UINT>(idLast_),                                         \
+   nullptr,                                                            \
+   [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                         \
+     ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn, c.id); \
+     return TRUE;                                                      \
+   }},
+
+#define ON_UPDATE_COMMAND_UI(id_, memberFxn)                                                    \
+  {WM_COMMAND_ID,                                                                               \
+   CN_UPDATE_COMMAND_UI,                                                                        \
+   static_cast<UINT>(id_),                                                                      \
+   static_cast<UINT>(id_),                                                                      \
+   nullptr,                                                                                     \
+   [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                                                  \
+     ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn, static_cast<CCmdUI*>(c.extra)); \
+     return TRUE;                                                                               \
+   }},
+
+#define ON_UPDATE_COMMAND_UI_RANGE(id_, idLast_, memberFxn)                                     \
+  {WM_COMMAND_ID,                                                                               \
+   CN_UPDATE_COMMAND_UI,                                                                        \
+   static_cast<UINT>(id_),                                                                      \
+   static_cast<UINT>(idLast_),                                                                  \
+   nullptr,                                                                                     \
+   [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                                                  \
+     ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn, static_cast<CCmdUI*>(c.extra)); \
+     return TRUE;                                                                               \
+   }},
+
+#define ON_CONTROL(wNotifyCode, id_, memberFxn)                  \
+  {WM_COMMAND_ID,                                                \
+   static_cast<int>(wNotifyCode),                                \
+   static_cast<UINT>(id_),                                       \
+   static_cast<UINT>(id_),                                       \
+   nullptr,                                                      \
+   [](CCmdTarget* t, AFX_MSGCALL&) -> BOOL {                     \
+     ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn); \
+     return TRUE;                                                \
+   }},
+
+#define ON_NOTIFY(wNotifyCode, id_, memberFxn)                                                            \
+  {WM_NOTIFY_ID,                                                                                          \
+   static_cast<int>(wNotifyCode),                                                                         \
+   static_cast<UINT>(id_),                                                                                \
+   static_cast<UINT>(id_),                                                                                \
+   nullptr,                                                                                               \
+   [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                                                            \
+     ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn, static_cast<NMHDR*>(c.extra), &c.result); \
+     return TRUE;                                                                                         \
+   }},
+
+#define ON_NOTIFY_RANGE(wNotifyCode, id_, idLast_, memberFxn)                                                   \
+  {WM_NOTIFY_ID,                                                                                                \
+   static_cast<int>(wNotifyCode),                                                                               \
+   static_cast<UINT>(id_),                                                                                      \
+   static_cast<UINT>(idLast_),                                                                                  \
+   nullptr,                                                                                                     \
+   [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                                                                  \
      ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn, c.id, static_cast<NMHDR*>(c.extra), &c.result); \
-     return TRUE;                                                                                 \
+     return TRUE;                                                                                               \
    }},
 
 // The message-map ids of commands and notifications (the values of WM_COMMAND and WM_NOTIFY).
@@ -140,30 +170,46 @@ inline constexpr UINT WM_REFLECT_BASE = 0xBC00;
 //   ON_NOTIFY_REFLECT_EX(code, f)    BOOL f(NMHDR*, LRESULT*)   (FALSE: the parent handles it too)
 //   ON_CONTROL_REFLECT(code, f)      void f()
 //   ON_CONTROL_REFLECT_EX(code, f)   BOOL f()
-#define ON_NOTIFY_REFLECT(wNotifyCode, memberFxn)                                                  \
-  {WM_REFLECT_BASE + WM_NOTIFY_ID, static_cast<int>(wNotifyCode), 0, 0xFFFFFFFFu, nullptr,         \
-   [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                                                     \
+#define ON_NOTIFY_REFLECT(wNotifyCode, memberFxn)                                                         \
+  {WM_REFLECT_BASE + WM_NOTIFY_ID,                                                                        \
+   static_cast<int>(wNotifyCode),                                                                         \
+   0,                                                                                                     \
+   0xFFFFFFFFu,                                                                                           \
+   nullptr,                                                                                               \
+   [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                                                            \
      ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn, static_cast<NMHDR*>(c.extra), &c.result); \
-     return TRUE;                                                                                  \
+     return TRUE;                                                                                         \
    }},
 
-#define ON_NOTIFY_REFLECT_EX(wNotifyCode, memberFxn)                                               \
-  {WM_REFLECT_BASE + WM_NOTIFY_ID, static_cast<int>(wNotifyCode), 0, 0xFFFFFFFFu, nullptr,         \
-   [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                                                     \
+#define ON_NOTIFY_REFLECT_EX(wNotifyCode, memberFxn)                                                                  \
+  {WM_REFLECT_BASE + WM_NOTIFY_ID,                                                                                    \
+   static_cast<int>(wNotifyCode),                                                                                     \
+   0,                                                                                                                 \
+   0xFFFFFFFFu,                                                                                                       \
+   nullptr,                                                                                                           \
+   [](CCmdTarget* t, AFX_MSGCALL& c) -> BOOL {                                                                        \
      return ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn, static_cast<NMHDR*>(c.extra), &c.result) != 0; \
    }},
 
-#define ON_CONTROL_REFLECT(wNotifyCode, memberFxn)                                                 \
-  {WM_REFLECT_BASE + WM_COMMAND_ID, static_cast<int>(wNotifyCode), 0, 0xFFFFFFFFu, nullptr,        \
-   [](CCmdTarget* t, AFX_MSGCALL&) -> BOOL {                                                       \
-     ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn);                                   \
-     return TRUE;                                                                                  \
+#define ON_CONTROL_REFLECT(wNotifyCode, memberFxn)               \
+  {WM_REFLECT_BASE + WM_COMMAND_ID,                              \
+   static_cast<int>(wNotifyCode),                                \
+   0,                                                            \
+   0xFFFFFFFFu,                                                  \
+   nullptr,                                                      \
+   [](CCmdTarget* t, AFX_MSGCALL&) -> BOOL {                     \
+     ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn); \
+     return TRUE;                                                \
    }},
 
-#define ON_CONTROL_REFLECT_EX(wNotifyCode, memberFxn)                                              \
-  {WM_REFLECT_BASE + WM_COMMAND_ID, static_cast<int>(wNotifyCode), 0, 0xFFFFFFFFu, nullptr,        \
-   [](CCmdTarget* t, AFX_MSGCALL&) -> BOOL {                                                       \
-     return ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn) != 0;                       \
+#define ON_CONTROL_REFLECT_EX(wNotifyCode, memberFxn)                        \
+  {WM_REFLECT_BASE + WM_COMMAND_ID,                                          \
+   static_cast<int>(wNotifyCode),                                            \
+   0,                                                                        \
+   0xFFFFFFFFu,                                                              \
+   nullptr,                                                                  \
+   [](CCmdTarget* t, AFX_MSGCALL&) -> BOOL {                                 \
+     return ::orv::msgmap::Call(static_cast<ThisClass*>(t), memberFxn) != 0; \
    }},
 
 // Standard messages are cracked into virtual handlers; these entries only document the override.

@@ -52,9 +52,7 @@ bool IsKeyMessage(UINT message) {
 }
 
 // Input that means nothing to a drag.
-bool IsIgnoredInput(UINT message) {
-  return message == WM_CHAR || message == WM_SYSCHAR || message == WM_MOUSEWHEEL;
-}
+bool IsIgnoredInput(UINT message) { return message == WM_CHAR || message == WM_SYSCHAR || message == WM_MOUSEWHEEL; }
 
 // The screen point of a mouse message; false when its window is gone.
 bool ScreenPointOf(const MSG& msg, CPoint& screen) {
@@ -74,8 +72,7 @@ DWORD ModifierKeys() {
 }
 
 bool AnyButtonDown() {
-  return ::GetAsyncKeyState(VK_LBUTTON) < 0 || ::GetAsyncKeyState(VK_RBUTTON) < 0 ||
-         ::GetAsyncKeyState(VK_MBUTTON) < 0;
+  return ::GetAsyncKeyState(VK_LBUTTON) < 0 || ::GetAsyncKeyState(VK_RBUTTON) < 0 || ::GetAsyncKeyState(VK_MBUTTON) < 0;
 }
 
 // One drag, from DoDragDrop to its answer.

@@ -95,7 +95,8 @@ void PostQtWheel(HWND fallback, QWheelEvent* e) {
   if (delta == 0) return;
   const HWND target = ::GetFocus() ? ::GetFocus() : fallback;
   ::PostMessage(target, WM_MOUSEWHEEL,
-                MAKEWPARAM(static_cast<WORD>(KeyFlags(e->modifiers(), e->buttons())), static_cast<WORD>(static_cast<short>(delta))),
+                MAKEWPARAM(static_cast<WORD>(KeyFlags(e->modifiers(), e->buttons())),
+                           static_cast<WORD>(static_cast<short>(delta))),
                 PointToLParam(POINT{static_cast<LONG>(g.x()), static_cast<LONG>(g.y())}));
 }
 
@@ -143,20 +144,31 @@ void QtWindow::PostMouse(UINT message, QMouseEvent* event) {
   if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) {
     // The clicked window and its parents may activate something first (an MDI child, a view of a
     // frame); an answer that eats the click ends it here.
-    const LRESULT activate = ::SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(GetAncestor(target, GA_ROOT)),
-                                           MAKELPARAM(HTCLIENT, static_cast<WORD>(message)));
+    const LRESULT activate =
+        ::SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(GetAncestor(target, GA_ROOT)),
+                      MAKELPARAM(HTCLIENT, static_cast<WORD>(message)));
     if (!IsWindow(target) || activate == MA_ACTIVATEANDEAT || activate == MA_NOACTIVATEANDEAT) return;
     if (::GetFocus() != target && IsWindow(target)) ::SetFocus(target);
   }
-  MSG m{target, message, KeyFlags(event->modifiers(), event->buttons()), PointToLParam(pt), 0,
+  MSG m{target,
+        message,
+        KeyFlags(event->modifiers(), event->buttons()),
+        PointToLParam(pt),
+        0,
         POINT{static_cast<LONG>(g.x()), static_cast<LONG>(g.y())}};
   ::PostMessage(m.hwnd, m.message, m.wParam, m.lParam);
 }
 
 void QtWindow::mousePressEvent(QMouseEvent* e) {
   switch (e->button()) {
-    case Qt::LeftButton: SetKeyDown(VK_LBUTTON, true); PostMouse(WM_LBUTTONDOWN, e); break;
-    case Qt::RightButton: SetKeyDown(VK_RBUTTON, true); PostMouse(WM_RBUTTONDOWN, e); break;
+    case Qt::LeftButton:
+      SetKeyDown(VK_LBUTTON, true);
+      PostMouse(WM_LBUTTONDOWN, e);
+      break;
+    case Qt::RightButton:
+      SetKeyDown(VK_RBUTTON, true);
+      PostMouse(WM_RBUTTONDOWN, e);
+      break;
     case Qt::MiddleButton: PostMouse(WM_MBUTTONDOWN, e); break;
     default: break;
   }
@@ -164,7 +176,10 @@ void QtWindow::mousePressEvent(QMouseEvent* e) {
 
 void QtWindow::mouseReleaseEvent(QMouseEvent* e) {
   switch (e->button()) {
-    case Qt::LeftButton: SetKeyDown(VK_LBUTTON, false); PostMouse(WM_LBUTTONUP, e); break;
+    case Qt::LeftButton:
+      SetKeyDown(VK_LBUTTON, false);
+      PostMouse(WM_LBUTTONUP, e);
+      break;
     case Qt::RightButton:
       SetKeyDown(VK_RBUTTON, false);
       PostMouse(WM_RBUTTONUP, e);
@@ -238,8 +253,10 @@ std::vector<CString> DraggedFiles(const QMimeData* data) {
 
 // Takes a drag of local files over a window that (or whose parent) accepts them.
 void AnswerDrag(HWND hwnd, QDropEvent* e) {
-  if (DropTargetOf(hwnd) && !DraggedFiles(e->mimeData()).empty()) e->acceptProposedAction();
-  else e->ignore();
+  if (DropTargetOf(hwnd) && !DraggedFiles(e->mimeData()).empty())
+    e->acceptProposedAction();
+  else
+    e->ignore();
 }
 
 }  // namespace
@@ -257,8 +274,10 @@ void QtWindow::dropEvent(QDropEvent* e) {
     if (!d) return;
     if (d->parent) pt -= ClientOffset(*d);  // a child's widget covers its whole window
   }
-  if (!files.empty() && DropFiles(hwnd_, files, pt)) e->acceptProposedAction();
-  else e->ignore();
+  if (!files.empty() && DropFiles(hwnd_, files, pt))
+    e->acceptProposedAction();
+  else
+    e->ignore();
 }
 
 void QtWindow::closeEvent(QCloseEvent* e) {
@@ -342,8 +361,10 @@ void SyncQtDropAcceptance(HWND hwnd) {
     std::lock_guard lk(TreeLock());
     if (WindowData* d = FindWindowData(hwnd); d && d->qt) d->qt->setAcceptDrops((d->exStyle & WS_EX_ACCEPTFILES) != 0);
   };
-  if (IsGuiThread()) apply();
-  else if (QCoreApplication* app = QCoreApplication::instance()) QMetaObject::invokeMethod(app, apply, Qt::QueuedConnection);
+  if (IsGuiThread())
+    apply();
+  else if (QCoreApplication* app = QCoreApplication::instance())
+    QMetaObject::invokeMethod(app, apply, Qt::QueuedConnection);
 }
 
 void SetQtWindowCursor(WindowData& d, const QCursor& cursor) {

@@ -164,7 +164,8 @@ const DialogTemplate* FindDialog(UINT id) {
 
 const MenuTemplate* FindMenu(UINT id) {
   std::lock_guard lock(ChainMutex());
-  return FirstHolding(ResourceKind::Menu, id, [&](ResourceTable::Impl& t) -> const MenuTemplate* { return &t.menus.at(id); });
+  return FirstHolding(ResourceKind::Menu, id,
+                      [&](ResourceTable::Impl& t) -> const MenuTemplate* { return &t.menus.at(id); });
 }
 
 const ToolBarTemplate* FindToolBar(UINT id) {
@@ -197,8 +198,10 @@ const std::vector<ACCEL>* FindAccelerators(UINT id) {
 
 void SetAcceleratorOverride(UINT id, const std::vector<ACCEL>* table) {
   std::lock_guard lock(ChainMutex());
-  if (table) AcceleratorOverrides()[id] = table;
-  else AcceleratorOverrides().erase(id);
+  if (table)
+    AcceleratorOverrides()[id] = table;
+  else
+    AcceleratorOverrides().erase(id);
 }
 
 const CursorTemplate* FindCursor(UINT id) {

@@ -40,8 +40,10 @@ std::function<bool(const std::string&)>& Opener() {
 constexpr INT_PTR kStarted = 42;
 
 HINSTANCE Answer(INT_PTR code) {
-  if (code > 32) SetLastError(ERROR_SUCCESS);
-  else SetLastError(code == SE_ERR_NOASSOC ? ERROR_NO_ASSOCIATION : static_cast<DWORD>(code));
+  if (code > 32)
+    SetLastError(ERROR_SUCCESS);
+  else
+    SetLastError(code == SE_ERR_NOASSOC ? ERROR_NO_ASSOCIATION : static_cast<DWORD>(code));
   return reinterpret_cast<HINSTANCE>(code);
 }
 
@@ -186,8 +188,7 @@ StartReport StartDetached(const std::string& program, const std::vector<CString>
   } while (got < 0 && errno == EINTR);
   ::close(fds[0]);
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
   if (got != static_cast<ssize_t>(sizeof report)) return {};
   return report;
 }
@@ -298,7 +299,8 @@ bool OpenUrl(const char* url) {
   const QUrl target = QUrl::fromUserInput(QString::fromUtf8(url));
   if (!app || !target.isValid()) return false;
   if (IsGuiThread()) return QDesktopServices::openUrl(target);
-  QMetaObject::invokeMethod(app, [target] { QDesktopServices::openUrl(target); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      app, [target] { QDesktopServices::openUrl(target); }, Qt::QueuedConnection);
   return true;
 }
 

@@ -10,9 +10,7 @@ namespace {
 
 std::atomic<long long> g_screenSize{(1080LL << 32) | 1920};
 
-bool SizeAllowed(int w, int h) {
-  return w >= 0 && h >= 0 && static_cast<long long>(w) * h <= kMaxSurfacePixels;
-}
+bool SizeAllowed(int w, int h) { return w >= 0 && h >= 0 && static_cast<long long>(w) * h <= kMaxSurfacePixels; }
 
 }  // namespace
 
@@ -75,7 +73,7 @@ bool Surface::Resize(int width, int height, COLORREF fill) {
 
 void Surface::SetImage(const QImage& image) {
   QImage converted = image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                                              : image.convertToFormat(QImage::Format_RGB32);
+                                             : image.convertToFormat(QImage::Format_RGB32);
   std::lock_guard lock(m_mutex);
   m_image = std::move(converted);
   if (m_monochrome) SetMonochrome(true);

@@ -70,8 +70,7 @@ private:
 
 // Colour conversions between COLORREF (0x00BBGGRR) and QRgb (0xAARRGGBB, opaque).
 inline QRgb ToQRgb(COLORREF c) {
-  return 0xFF000000u | (static_cast<QRgb>(GetRValue(c)) << 16) | (static_cast<QRgb>(GetGValue(c)) << 8) |
-         GetBValue(c);
+  return 0xFF000000u | (static_cast<QRgb>(GetRValue(c)) << 16) | (static_cast<QRgb>(GetGValue(c)) << 8) | GetBValue(c);
 }
 inline COLORREF FromQRgb(QRgb c) { return RGB(qRed(c), qGreen(c), qBlue(c)); }
 

@@ -161,8 +161,8 @@ bool HasSystemErrorText(DWORD code) { return Lookup(code) != nullptr; }
 
 }  // namespace orv
 
-DWORD FormatMessage(DWORD flags, const void* source, DWORD messageId, DWORD /*languageId*/, char* buffer,
-                    DWORD size, va_list* arguments) {
+DWORD FormatMessage(DWORD flags, const void* source, DWORD messageId, DWORD /*languageId*/, char* buffer, DWORD size,
+                    va_list* arguments) {
   std::string text;
   const bool ignore = (flags & FORMAT_MESSAGE_IGNORE_INSERTS) != 0;
   if (flags & FORMAT_MESSAGE_FROM_STRING) {

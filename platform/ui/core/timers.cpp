@@ -17,9 +17,9 @@ namespace {
 class SteadyClock : public UiClock {
 public:
   ULONGLONG NowMs() const override {
-    return static_cast<ULONGLONG>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                      std::chrono::steady_clock::now().time_since_epoch())
-                                      .count());
+    return static_cast<ULONGLONG>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
   }
   bool Automatic() const override { return true; }
 };
@@ -38,9 +38,7 @@ struct TimerKey {
   std::uintptr_t hwnd;
   UINT_PTR id;
   DWORD thread;  // for thread timers (hwnd null)
-  bool operator<(const TimerKey& o) const {
-    return std::tie(hwnd, id, thread) < std::tie(o.hwnd, o.id, o.thread);
-  }
+  bool operator<(const TimerKey& o) const { return std::tie(hwnd, id, thread) < std::tie(o.hwnd, o.id, o.thread); }
 };
 
 struct Service {
@@ -166,7 +164,10 @@ void KillWindowTimers(HWND hwnd) {
   Service& s = S();
   std::lock_guard lk(s.lock);
   for (auto it = s.timers.begin(); it != s.timers.end();) {
-    if (it->second.hwnd == hwnd) it = s.timers.erase(it); else ++it;
+    if (it->second.hwnd == hwnd)
+      it = s.timers.erase(it);
+    else
+      ++it;
   }
 }
 

@@ -83,7 +83,8 @@ BuiltMessageBox BuildMessageBox(const MessageBoxRequest& request) {
       hasCancel = true;
     }
   }
-  if (request.type & MB_HELP) b.buttons[box.addButton(QString::fromUtf8(ButtonText(IDHELP)), QMessageBox::HelpRole)] = IDHELP;
+  if (request.type & MB_HELP)
+    b.buttons[box.addButton(QString::fromUtf8(ButtonText(IDHELP)), QMessageBox::HelpRole)] = IDHELP;
   b.escapeAnswer = hasCancel ? IDCANCEL : (ids.size() == 1 ? ids.front() : def);
   return b;
 }

@@ -106,7 +106,7 @@ public:
   // Closes the main window (WM_CLOSE), which ends the program.
   void OnAppExit();
 
-  CDocManager* m_pDocManager = nullptr;        // owned
+  CDocManager* m_pDocManager = nullptr;          // owned
   CRecentFileList* m_pRecentFileList = nullptr;  // owned
 
   // Wait cursor: 1 begins, -1 ends, 0 restores after something changed the cursor.

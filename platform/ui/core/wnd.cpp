@@ -38,10 +38,12 @@ void InsertTopLevel(WindowData& d, bool atTop) {
   auto& list = T().topLevel;
   list.erase(std::remove(list.begin(), list.end(), d.hwnd), list.end());
   if (IsTopmost(d)) {
-    list.insert(atTop ? list.begin() : std::find_if(list.begin(), list.end(), [](HWND h) {
-                  WindowData* o = FindWindowData(h);
-                  return !o || !IsTopmost(*o);
-                }),
+    list.insert(atTop ? list.begin()
+                      : std::find_if(list.begin(), list.end(),
+                                     [](HWND h) {
+                                       WindowData* o = FindWindowData(h);
+                                       return !o || !IsTopmost(*o);
+                                     }),
                 d.hwnd);
     return;
   }
@@ -150,8 +152,9 @@ void PaintNonClient(WindowData& d) {
   const int w = img.width(), h = img.height();
   const QColor face(212, 208, 200), light(255, 255, 255), shadow(128, 128, 128), dark(64, 64, 64);
   // Everything outside the client area gets the frame colour, then the edges are drawn on it.
-  const QRegion outside = QRegion(0, 0, w, h).subtracted(
-      QRegion(ins.left, ins.top, std::max(0, w - ins.left - ins.right), std::max(0, h - ins.top - ins.bottom)));
+  const QRegion outside = QRegion(0, 0, w, h)
+                              .subtracted(QRegion(ins.left, ins.top, std::max(0, w - ins.left - ins.right),
+                                                  std::max(0, h - ins.top - ins.bottom)));
   p.setClipRegion(outside);
   p.fillRect(0, 0, w, h, face);
   if ((d.style & WS_BORDER) && !(d.style & (WS_THICKFRAME | WS_DLGFRAME))) {
@@ -176,8 +179,7 @@ void PaintNonClient(WindowData& d) {
     f.setBold(true);
     f.setPixelSize(captionHeight - 8);
     p.setFont(f);
-    p.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
-               QString::fromUtf8(d.text.GetString()));
+    p.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, QString::fromUtf8(d.text.GetString()));
   }
   int edge = 0;
   if (d.exStyle & WS_EX_CLIENTEDGE) edge = 2;
@@ -228,8 +230,7 @@ CPoint ClientOffset(const WindowData& d) {
 
 CSize ClientSize(const WindowData& d) {
   const CRect ins = NonClientInsets(d.style, d.exStyle);
-  return CSize(std::max(0, d.rect.Width() - ins.left - ins.right),
-               std::max(0, d.rect.Height() - ins.top - ins.bottom));
+  return CSize(std::max(0, d.rect.Width() - ins.left - ins.right), std::max(0, d.rect.Height() - ins.top - ins.bottom));
 }
 
 LRESULT CallWindowProcDirect(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -389,11 +390,8 @@ LRESULT orv::BaseDefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
   WindowData* d = FindWindowData(hwnd);
   if (!d) return 0;
   switch (message) {
-    case WM_NCCREATE:
-      return TRUE;
-    case WM_CLOSE:
-      DestroyWindow(hwnd);
-      return 0;
+    case WM_NCCREATE: return TRUE;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
         case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
@@ -486,27 +484,21 @@ LRESULT orv::BaseDefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       out[n] = '\0';
       return static_cast<LRESULT>(n);
     }
-    case WM_GETTEXTLENGTH:
-      return d->text.GetLength();
+    case WM_GETTEXTLENGTH: return d->text.GetLength();
     case WM_SETFONT:
       d->font = reinterpret_cast<HFONT__*>(wParam);
       if (lParam) d->self->Invalidate();
       return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(d->font);
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(d->font);
     case WM_SETICON: {
       HICON& slot = d->icons[wParam ? 1 : 0];
       HICON old = slot;
       slot = reinterpret_cast<HICON>(lParam);
       return reinterpret_cast<LRESULT>(old);
     }
-    case WM_NCPAINT:
-      orv::PaintNonClient(*d);
-      return 0;
-    case WM_SETREDRAW:
-      return 0;
-    default:
-      return 0;
+    case WM_NCPAINT: orv::PaintNonClient(*d); return 0;
+    case WM_SETREDRAW: return 0;
+    default: return 0;
   }
 }
 
@@ -653,8 +645,7 @@ HWND WindowFromPoint(POINT pt) {
       WindowData* hit = nullptr;
       for (HWND c : d->children) {
         WindowData* cd = FindWindowData(c);
-        if (cd && (cd->style & WS_VISIBLE) && !(cd->style & WS_DISABLED) && !cd->emptyRgn &&
-            cd->rect.PtInRect(local)) {
+        if (cd && (cd->style & WS_VISIBLE) && !(cd->style & WS_DISABLED) && !cd->emptyRgn && cd->rect.PtInRect(local)) {
           hit = cd;
           break;
         }

@@ -1,3 +1,7 @@
+// Room core/ (this file is its main header): windows, handles, messages and loops, timers, the Qt
+// glue, surfaces, cursors, clipboard, resources, system errors, menus, the modal driver and message
+// boxes.
+//
 // Windows: CWnd, the handle table, sending and posting, the tree of windows, geometry and state.
 //
 // Handles. An HWND is a number from a process-wide table, never a pointer, and numbers are never
@@ -157,11 +161,10 @@ public:
   // ---- creation and destruction
   virtual BOOL Create(const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle, const RECT& rect,
                       CWnd* pParentWnd, UINT nID, void* pContext = nullptr);
-  virtual BOOL CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle,
-                        int x, int y, int nWidth, int nHeight, HWND hWndParent, UINT_PTR nIDorHMenu,
-                        LPVOID lpParam = nullptr);
-  BOOL CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle,
-                const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
+  virtual BOOL CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle, int x,
+                        int y, int nWidth, int nHeight, HWND hWndParent, UINT_PTR nIDorHMenu, LPVOID lpParam = nullptr);
+  BOOL CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle, const RECT& rect,
+                CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
   virtual BOOL DestroyWindow();
   virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
   // Called after WM_NCDESTROY, when the handle is already stale. Windows that own themselves

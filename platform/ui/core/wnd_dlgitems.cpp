@@ -43,7 +43,10 @@ int CWnd::GetDlgItemText(int nID, CString& rString) const {
 
 void CWnd::SetDlgItemInt(int nID, UINT nValue, BOOL bSigned) {
   CString text;
-  if (bSigned) text.Format("%d", static_cast<int>(nValue)); else text.Format("%u", nValue);
+  if (bSigned)
+    text.Format("%d", static_cast<int>(nValue));
+  else
+    text.Format("%u", nValue);
   SetDlgItemText(nID, text);
 }
 
@@ -67,7 +70,8 @@ UINT CWnd::GetDlgItemInt(int nID, BOOL* lpTrans, BOOL bSigned) const {
   }
   errno = 0;
   const long long v = std::strtoll(number.c_str(), nullptr, 10);
-  if (errno == ERANGE || (bSigned ? (v < INT_MIN || v > INT_MAX) : (v < 0 || v > static_cast<long long>(UINT_MAX)))) return 0;
+  if (errno == ERANGE || (bSigned ? (v < INT_MIN || v > INT_MAX) : (v < 0 || v > static_cast<long long>(UINT_MAX))))
+    return 0;
   if (lpTrans) *lpTrans = TRUE;
   return static_cast<UINT>(v);
 }
@@ -82,7 +86,8 @@ UINT CWnd::IsDlgButtonChecked(int nIDButton) const {
 }
 
 void CWnd::CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton) {
-  for (int id = nIDFirstButton; id <= nIDLastButton; ++id) CheckDlgButton(id, id == nIDCheckButton ? BST_CHECKED : BST_UNCHECKED);
+  for (int id = nIDFirstButton; id <= nIDLastButton; ++id)
+    CheckDlgButton(id, id == nIDCheckButton ? BST_CHECKED : BST_UNCHECKED);
 }
 
 int CWnd::GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton) {

@@ -79,15 +79,14 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpsz
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCT& /*cs*/) { return TRUE; }
 
-BOOL CWnd::CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle, int x,
-                    int y, int nWidth, int nHeight, HWND hWndParent, UINT_PTR nIDorHMenu, LPVOID lpParam) {
+BOOL CWnd::CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle, int x, int y,
+                    int nWidth, int nHeight, HWND hWndParent, UINT_PTR nIDorHMenu, LPVOID lpParam) {
   if (m_hWnd && IsWindow(m_hWnd)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  CREATESTRUCT cs{lpParam,  nullptr, reinterpret_cast<void*>(nIDorHMenu),
-                  hWndParent, nHeight, nWidth, y, x, static_cast<LONG>(dwStyle), lpszWindowName, lpszClassName,
-                  dwExStyle};
+  CREATESTRUCT cs{lpParam, nullptr, reinterpret_cast<void*>(nIDorHMenu), hWndParent,     nHeight,       nWidth,
+                  y,       x,       static_cast<LONG>(dwStyle),          lpszWindowName, lpszClassName, dwExStyle};
   if (!PreCreateWindow(cs)) return FALSE;
   const DWORD style = static_cast<DWORD>(cs.style);
   const bool child = (style & WS_CHILD) != 0;
@@ -380,7 +379,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     case WM_NCCREATE: r = OnNcCreate(reinterpret_cast<LPCREATESTRUCT>(lParam)); break;
     case WM_DESTROY: OnDestroy(); break;
     case WM_NCDESTROY: OnNcDestroy(); break;
-    case WM_SIZE: OnSize(flags, LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam))); break;
+    case WM_SIZE:
+      OnSize(flags, LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam)));
+      break;
     case WM_MOVE: OnMove(pt.x, pt.y); break;
     case WM_PAINT: OnPaint(); break;
     case WM_ERASEBKGND: r = OnEraseBkgnd(orv::DcFromWParam(wParam)); break;
@@ -396,19 +397,39 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     case WM_MBUTTONDOWN: OnMButtonDown(flags, pt); break;
     case WM_MBUTTONUP: OnMButtonUp(flags, pt); break;
     case WM_MOUSEWHEEL: r = OnMouseWheel(LOWORD(wParam), GET_WHEEL_DELTA_WPARAM(wParam), pt); break;
-    case WM_KEYDOWN: OnKeyDown(flags, LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam))); break;
-    case WM_KEYUP: OnKeyUp(flags, LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam))); break;
-    case WM_CHAR: OnChar(flags, LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam))); break;
-    case WM_SYSKEYDOWN: OnSysKeyDown(flags, LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam))); break;
+    case WM_KEYDOWN:
+      OnKeyDown(flags, LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam)));
+      break;
+    case WM_KEYUP:
+      OnKeyUp(flags, LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam)));
+      break;
+    case WM_CHAR:
+      OnChar(flags, LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam)));
+      break;
+    case WM_SYSKEYDOWN:
+      OnSysKeyDown(flags, LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam)));
+      break;
     case WM_SETFOCUS: OnSetFocus(wnd(wParam)); break;
     case WM_KILLFOCUS: OnKillFocus(wnd(wParam)); break;
     case WM_ACTIVATE: OnActivate(LOWORD(wParam), wnd(static_cast<std::uintptr_t>(lParam)), HIWORD(wParam)); break;
     case WM_ACTIVATEAPP: OnActivateApp(static_cast<BOOL>(wParam), static_cast<DWORD>(lParam)); break;
-    case WM_MOUSEACTIVATE: r = OnMouseActivate(wnd(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam))); break;
+    case WM_MOUSEACTIVATE:
+      r = OnMouseActivate(wnd(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)),
+                          HIWORD(static_cast<std::uintptr_t>(lParam)));
+      break;
     case WM_CONTEXTMENU: OnContextMenu(wnd(wParam), pt); break;
-    case WM_SETCURSOR: r = OnSetCursor(wnd(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam))); break;
-    case WM_HSCROLL: OnHScroll(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<CScrollBar*>(wnd(static_cast<std::uintptr_t>(lParam)))); break;
-    case WM_VSCROLL: OnVScroll(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<CScrollBar*>(wnd(static_cast<std::uintptr_t>(lParam)))); break;
+    case WM_SETCURSOR:
+      r = OnSetCursor(wnd(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)),
+                      HIWORD(static_cast<std::uintptr_t>(lParam)));
+      break;
+    case WM_HSCROLL:
+      OnHScroll(LOWORD(wParam), HIWORD(wParam),
+                reinterpret_cast<CScrollBar*>(wnd(static_cast<std::uintptr_t>(lParam))));
+      break;
+    case WM_VSCROLL:
+      OnVScroll(LOWORD(wParam), HIWORD(wParam),
+                reinterpret_cast<CScrollBar*>(wnd(static_cast<std::uintptr_t>(lParam))));
+      break;
     case WM_NCHITTEST: r = OnNcHitTest(pt); break;
     case WM_NCLBUTTONDOWN: OnNcLButtonDown(flags, pt); break;
     case WM_NCLBUTTONDBLCLK: OnNcLButtonDblClk(flags, pt); break;
@@ -422,8 +443,14 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     case WM_GETDLGCODE: r = OnGetDlgCode(); break;
     case WM_ENTERSIZEMOVE: OnEnterSizeMove(); break;
     case WM_EXITSIZEMOVE: OnExitSizeMove(); break;
-    case WM_MOVING: OnMoving(flags, reinterpret_cast<LPRECT>(lParam)); r = TRUE; break;
-    case WM_SIZING: OnSizing(flags, reinterpret_cast<LPRECT>(lParam)); r = TRUE; break;
+    case WM_MOVING:
+      OnMoving(flags, reinterpret_cast<LPRECT>(lParam));
+      r = TRUE;
+      break;
+    case WM_SIZING:
+      OnSizing(flags, reinterpret_cast<LPRECT>(lParam));
+      r = TRUE;
+      break;
     case WM_SYSCOMMAND: OnSysCommand(flags, lParam); break;
     case WM_CAPTURECHANGED: OnCaptureChanged(wnd(static_cast<std::uintptr_t>(lParam))); break;
     case WM_WINDOWPOSCHANGING: OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lParam)); break;
@@ -435,8 +462,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC:
-      r = reinterpret_cast<LRESULT>(OnCtlColor(orv::DcFromWParam(wParam), wnd(static_cast<std::uintptr_t>(lParam)),
-                                               message - WM_CTLCOLORMSGBOX));
+      r = reinterpret_cast<LRESULT>(
+          OnCtlColor(orv::DcFromWParam(wParam), wnd(static_cast<std::uintptr_t>(lParam)), message - WM_CTLCOLORMSGBOX));
       break;
     default: return FALSE;
   }

@@ -60,7 +60,8 @@ CWnd* CWnd::SetParent(CWnd* pWndNewParent) {
   {
     std::lock_guard lk(orv::TreeLock());
     old = d->parent;
-    if (std::vector<HWND>* sib = orv::SiblingList(*d)) sib->erase(std::remove(sib->begin(), sib->end(), m_hWnd), sib->end());
+    if (std::vector<HWND>* sib = orv::SiblingList(*d))
+      sib->erase(std::remove(sib->begin(), sib->end(), m_hWnd), sib->end());
     d->parent = newParent;
     if (newParent) {
       d->style |= WS_CHILD;
@@ -76,13 +77,9 @@ CWnd* CWnd::SetParent(CWnd* pWndNewParent) {
   return old ? FromHandlePermanent(old) : GetDesktopWindow();
 }
 
-CWnd* CWnd::GetTopLevelParent() const {
-  return FromHandlePermanent(GetAncestor(m_hWnd, GA_ROOT));
-}
+CWnd* CWnd::GetTopLevelParent() const { return FromHandlePermanent(GetAncestor(m_hWnd, GA_ROOT)); }
 
-CWnd* CWnd::GetTopLevelOwner() const {
-  return FromHandlePermanent(GetAncestor(m_hWnd, GA_ROOTOWNER));
-}
+CWnd* CWnd::GetTopLevelOwner() const { return FromHandlePermanent(GetAncestor(m_hWnd, GA_ROOTOWNER)); }
 
 CWnd* CWnd::GetWindow(UINT nCmd) const { return FromHandlePermanent(::GetWindow(m_hWnd, nCmd)); }
 CWnd* CWnd::GetTopWindow() const { return FromHandlePermanent(::GetTopWindow(m_hWnd)); }
@@ -159,7 +156,8 @@ BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
   SendMessage(WM_NCPAINT, 1, 0);
   if (!(d = FindWindowData(m_hWnd))) return TRUE;
   if (nFlags != 0 || orv::ClientSize(*d) != before) {
-    SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | nFlags);
+    SetWindowPos(nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | nFlags);
     const CSize cs = orv::ClientSize(*d);
     SendMessage(WM_SIZE, IsZoomed() ? SIZE_MAXIMIZED : SIZE_RESTORED,
                 MAKELPARAM(static_cast<WORD>(cs.cx), static_cast<WORD>(cs.cy)));
@@ -277,12 +275,18 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
     std::lock_guard lk(orv::TreeLock());
     const HWND after = wp.hwndInsertAfter;
     if (!d->parent && (after == HWND_TOPMOST || after == HWND_NOTOPMOST)) {
-      if (after == HWND_TOPMOST) d->exStyle |= WS_EX_TOPMOST; else d->exStyle &= ~WS_EX_TOPMOST;
+      if (after == HWND_TOPMOST)
+        d->exStyle |= WS_EX_TOPMOST;
+      else
+        d->exStyle &= ~WS_EX_TOPMOST;
       orv::InsertTopLevel(*d, true);
     } else if (std::vector<HWND>* sib = orv::SiblingList(*d)) {
       sib->erase(std::remove(sib->begin(), sib->end(), h), sib->end());
       if (after == HWND_TOP) {
-        if (d->parent) sib->insert(sib->begin(), h); else orv::InsertTopLevel(*d, true);
+        if (d->parent)
+          sib->insert(sib->begin(), h);
+        else
+          orv::InsertTopLevel(*d, true);
       } else if (after == HWND_BOTTOM) {
         sib->push_back(h);
       } else {
@@ -335,7 +339,9 @@ BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* p) const {
   if (!d || !p) return FALSE;
   p->length = sizeof(WINDOWPLACEMENT);
   p->flags = 0;
-  p->showCmd = (d->style & WS_MINIMIZE) ? SW_SHOWMINIMIZED : (d->style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+  p->showCmd = (d->style & WS_MINIMIZE)   ? SW_SHOWMINIMIZED
+               : (d->style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
+                                          : SW_SHOWNORMAL;
   if (!(d->style & WS_VISIBLE) && p->showCmd == SW_SHOWNORMAL) p->showCmd = SW_HIDE;
   p->ptMinPosition = d->minPos;
   p->ptMaxPosition = d->maxPos;
@@ -426,17 +432,17 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
       }
       break;
     case SW_SHOWNA:
-    case SW_SHOWNOACTIVATE:
-      activate = false;
-      break;
-    default:
-      break;
+    case SW_SHOWNOACTIVATE: activate = false; break;
+    default: break;
   }
   if (!(d = FindWindowData(h))) return wasVisible;
   if (show != wasVisible) {
     SendTo(h, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
     if (!(d = FindWindowData(h))) return wasVisible;
-    if (show) d->style |= WS_VISIBLE; else d->style &= ~WS_VISIBLE;
+    if (show)
+      d->style |= WS_VISIBLE;
+    else
+      d->style &= ~WS_VISIBLE;
     orv::SyncQtWindow(*d);
     if (show) Invalidate(TRUE);
     if (!show && ::GetFocus() && orv::InSubtree(h, ::GetFocus())) ::SetFocus(nullptr);
@@ -459,7 +465,10 @@ BOOL CWnd::EnableWindow(BOOL bEnable) {
   if (!d) return FALSE;
   const bool wasDisabled = (d->style & WS_DISABLED) != 0;
   if (wasDisabled == !bEnable) return wasDisabled;
-  if (bEnable) d->style &= ~WS_DISABLED; else d->style |= WS_DISABLED;
+  if (bEnable)
+    d->style &= ~WS_DISABLED;
+  else
+    d->style |= WS_DISABLED;
   orv::SyncQtWindow(*d);
   if (!bEnable && ::GetFocus() && orv::InSubtree(m_hWnd, ::GetFocus())) ::SetFocus(nullptr);
   SendMessage(WM_ENABLE, bEnable ? TRUE : FALSE, 0);
@@ -503,7 +512,8 @@ void CWnd::SetWindowText(const char* s) { SendMessage(WM_SETTEXT, 0, reinterpret
 
 int CWnd::GetWindowText(char* buf, int n) const {
   if (orv::WindowThreadId(m_hWnd) == GetCurrentThreadId())
-    return static_cast<int>(SendMessage(WM_GETTEXT, static_cast<WPARAM>(std::max(0, n)), reinterpret_cast<LPARAM>(buf)));
+    return static_cast<int>(
+        SendMessage(WM_GETTEXT, static_cast<WPARAM>(std::max(0, n)), reinterpret_cast<LPARAM>(buf)));
   return ::GetWindowText(m_hWnd, buf, n);
 }
 
@@ -528,9 +538,7 @@ HICON CWnd::GetIcon(BOOL bBigIcon) const {
   return d ? d->icons[bBigIcon ? 1 : 0] : nullptr;
 }
 
-void CWnd::SetFont(HFONT__* font, BOOL bRedraw) {
-  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), bRedraw);
-}
+void CWnd::SetFont(HFONT__* font, BOOL bRedraw) { SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), bRedraw); }
 
 HFONT__* CWnd::GetFont() const { return reinterpret_cast<HFONT__*>(SendMessage(WM_GETFONT)); }
 
@@ -580,7 +588,10 @@ void CWnd::ValidateRect(LPCRECT lpRect) {
   }
   CRect rest;
   const CRect before = d->update;
-  if (rest.SubtractRect(&before, lpRect)) d->update = rest; else d->update.SetRectEmpty();
+  if (rest.SubtractRect(&before, lpRect))
+    d->update = rest;
+  else
+    d->update.SetRectEmpty();
   if (d->update.IsRectEmpty()) d->erase = false;
 }
 
@@ -615,7 +626,8 @@ BOOL CWnd::LockWindowUpdate() {
 
 void CWnd::UnlockWindowUpdate() {
   HWND expected = m_hWnd;
-  if (orv::g_lockedUpdate.compare_exchange_strong(expected, nullptr)) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  if (orv::g_lockedUpdate.compare_exchange_strong(expected, nullptr))
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 BOOL CWnd::GetUpdateRect(LPRECT lpRect, BOOL /*bErase*/) {

@@ -53,7 +53,8 @@ INT_PTR CArrayWnd::Find(const CWnd* pWnd) const {
 INT_PTR CArrayWnd::FindByHandle(HWND hWnd) const {
   if (!hWnd) return -1;
   CSingleLock lock(&m_lock, TRUE);
-  const auto it = std::find_if(m_items.begin(), m_items.end(), [hWnd](const CWnd* w) { return w && w->GetSafeHwnd() == hWnd; });
+  const auto it =
+      std::find_if(m_items.begin(), m_items.end(), [hWnd](const CWnd* w) { return w && w->GetSafeHwnd() == hWnd; });
   return it == m_items.end() ? -1 : static_cast<INT_PTR>(it - m_items.begin());
 }
 

@@ -32,12 +32,12 @@ struct WindowData {
   CRect normalRect;            // the restored rectangle
   CPoint minPos{-1, -1};
   CPoint maxPos{-1, -1};
-  CRect update;                // client coordinates, empty when valid
+  CRect update;  // client coordinates, empty when valid
   bool erase = false;
   bool paintPosted = false;
   bool emptyRgn = false;
   bool destroying = false;
-  bool created = false;        // WM_CREATE succeeded
+  bool created = false;  // WM_CREATE succeeded
   int id = 0;
   HICON icons[2] = {nullptr, nullptr};
   HFONT__* font = nullptr;

@@ -76,10 +76,10 @@ bool RunOnScreen(orv::CommonDialogRequest& r, HWND owner) {
     case Kind::Save: {
       QFileDialog dlg(parent, QString::fromStdString(r.title));
       dlg.setAcceptMode(r.kind == Kind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-      dlg.setFileMode(r.kind == Kind::Save                          ? QFileDialog::AnyFile
-                      : (r.flags & OFN_ALLOWMULTISELECT)             ? QFileDialog::ExistingFiles
-                      : (r.flags & OFN_FILEMUSTEXIST)                ? QFileDialog::ExistingFile
-                                                                     : QFileDialog::AnyFile);
+      dlg.setFileMode(r.kind == Kind::Save               ? QFileDialog::AnyFile
+                      : (r.flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
+                      : (r.flags & OFN_FILEMUSTEXIST)    ? QFileDialog::ExistingFile
+                                                         : QFileDialog::AnyFile);
       dlg.setOption(QFileDialog::DontConfirmOverwrite);  // the dialog asks itself, in Spanish
       QStringList filters;
       for (const auto& [desc, patterns] : r.filters) {
@@ -129,8 +129,8 @@ bool RunOnScreen(orv::CommonDialogRequest& r, HWND owner) {
       return true;
     }
     case Kind::Folder: {
-      const QString dir = QFileDialog::getExistingDirectory(parent, QString::fromStdString(r.title),
-                                                            QString::fromStdString(r.folder));
+      const QString dir =
+          QFileDialog::getExistingDirectory(parent, QString::fromStdString(r.title), QString::fromStdString(r.folder));
       if (dir.isEmpty()) return false;
       r.folder = dir.toStdString();
       return true;
@@ -251,7 +251,8 @@ int CFileDialog::DoModal() {
       if (!r.defaultExtension.empty() && name.find('.') == std::string::npos) path += "." + r.defaultExtension;
       const std::string folder = FolderOf(path);
       if ((!save || (m_ofn.Flags & OFN_PATHMUSTEXIST)) && !folder.empty() && !orv::DirectoryExists(folder)) {
-        AfxMessageBox((path + "\nLa ruta no existe.\nCompruebe que la ruta es correcta.").c_str(), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox((path + "\nLa ruta no existe.\nCompruebe que la ruta es correcta.").c_str(),
+                      MB_OK | MB_ICONEXCLAMATION);
         again = true;
         break;
       }
@@ -335,7 +336,8 @@ int CColorDialog::DoModal() {
   if (m_cc.lpCustColors) r.customColours.assign(m_cc.lpCustColors, m_cc.lpCustColors + 16);
   if (!Run(r)) return IDCANCEL;
   m_cc.rgbResult = r.colour & 0xFFFFFF;
-  if (m_cc.lpCustColors && r.customColours.size() == 16) std::copy(r.customColours.begin(), r.customColours.end(), m_cc.lpCustColors);
+  if (m_cc.lpCustColors && r.customColours.size() == 16)
+    std::copy(r.customColours.begin(), r.customColours.end(), m_cc.lpCustColors);
   return IDOK;
 }
 
@@ -407,10 +409,8 @@ protected:
       case BFFM_SETSTATUSTEXT:
         if (lParam) status = reinterpret_cast<const char*>(lParam);
         return 0;
-      case BFFM_ENABLEOK:
-        return 0;
-      default:
-        return CWnd::WindowProc(message, wParam, lParam);
+      case BFFM_ENABLEOK: return 0;
+      default: return CWnd::WindowProc(message, wParam, lParam);
     }
   }
 };

@@ -270,7 +270,9 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
 
 // ---- combo and list boxes
 
-void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index) { ExchangeIndex(pDX, nIDC, index, CB_GETCURSEL, CB_SETCURSEL); }
+void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index) {
+  ExchangeIndex(pDX, nIDC, index, CB_GETCURSEL, CB_SETCURSEL);
+}
 
 void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value) {
   const HWND control = pDX->PrepareCtrl(nIDC);
@@ -291,7 +293,8 @@ void DDX_CBStringExact(CDataExchange* pDX, int nIDC, CString& value) {
     value = TextOf(control);
     return;
   }
-  const LRESULT i = ::SendMessage(control, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(value.GetString()));
+  const LRESULT i =
+      ::SendMessage(control, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(value.GetString()));
   if (i == CB_ERR) {
     SetTextOf(control, value);
   } else {
@@ -299,7 +302,9 @@ void DDX_CBStringExact(CDataExchange* pDX, int nIDC, CString& value) {
   }
 }
 
-void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index) { ExchangeIndex(pDX, nIDC, index, LB_GETCURSEL, LB_SETCURSEL); }
+void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index) {
+  ExchangeIndex(pDX, nIDC, index, LB_GETCURSEL, LB_SETCURSEL);
+}
 
 void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value) {
   const HWND control = pDX->PrepareCtrl(nIDC);
@@ -380,14 +385,24 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars) {
 }
 
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) { CheckRange(pDX, value, minVal, maxVal); }
-void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal) { CheckRange(pDX, value, minVal, maxVal); }
-void DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal) { CheckRange(pDX, value, minVal, maxVal); }
+void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal) {
+  CheckRange(pDX, value, minVal, maxVal);
+}
+void DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal) {
+  CheckRange(pDX, value, minVal, maxVal);
+}
 void DDV_MinMaxDWord(CDataExchange* pDX, unsigned long value, unsigned long minVal, unsigned long maxVal) {
   CheckRange(pDX, value, minVal, maxVal);
 }
-void DDV_MinMaxShort(CDataExchange* pDX, short value, short minVal, short maxVal) { CheckRange(pDX, value, minVal, maxVal); }
-void DDV_MinMaxByte(CDataExchange* pDX, BYTE value, BYTE minVal, BYTE maxVal) { CheckRange(pDX, value, minVal, maxVal); }
-void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minVal, float maxVal) { CheckRange(pDX, value, minVal, maxVal); }
+void DDV_MinMaxShort(CDataExchange* pDX, short value, short minVal, short maxVal) {
+  CheckRange(pDX, value, minVal, maxVal);
+}
+void DDV_MinMaxByte(CDataExchange* pDX, BYTE value, BYTE minVal, BYTE maxVal) {
+  CheckRange(pDX, value, minVal, maxVal);
+}
+void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minVal, float maxVal) {
+  CheckRange(pDX, value, minVal, maxVal);
+}
 void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal) {
   CheckRange(pDX, value, minVal, maxVal);
 }

@@ -17,8 +17,8 @@
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
-  ON_COMMAND(IDOK, &CDialog::OnOK)
-  ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
+ON_COMMAND(IDOK, &CDialog::OnOK)
+ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
 END_MESSAGE_MAP()
 
 namespace {
@@ -49,7 +49,8 @@ LOGFONT orv::DialogFontOf(const DialogTemplate& t) {
 
 CSize orv::DialogBaseUnits(const LOGFONT& font) {
   const QFontMetrics fm(ResolveFont(font));
-  const int avg = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+  const int avg =
+      (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
   return CSize(std::max(1, avg), std::max(1, fm.height()));
 }
 
@@ -151,8 +152,10 @@ BOOL CDialog::CreateFromTemplate(const orv::DialogTemplate& t, CWnd* pParentWnd)
     }
     object->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font.m_hObject), FALSE);
     for (const CString& s : item.strings) {
-      if (IsClass(item.className, orv::kComboBoxClass)) object->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.GetString()));
-      if (IsClass(item.className, orv::kListBoxClass)) object->SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.GetString()));
+      if (IsClass(item.className, orv::kComboBoxClass))
+        object->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.GetString()));
+      if (IsClass(item.className, orv::kListBoxClass))
+        object->SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.GetString()));
     }
     m_items.push_back(std::move(object));
     if (!IsWindow(self)) return FALSE;
@@ -190,7 +193,8 @@ int CDialog::DoModal() {
   m_bContinueModal = true;
   if (CreateFromTemplate(t, parent)) {
     if (ContinueModal()) RunModalLoop(MLF_SHOWONIDLE | ((t.style & DS_NOIDLEMSG) ? MLF_NOIDLEMSG : 0));
-    if (IsWindow(m_hWnd)) SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (IsWindow(m_hWnd))
+      SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (enableOwner && IsWindow(owner)) parent->EnableWindow(TRUE);
   if (parent && IsWindow(owner) && (!::GetActiveWindow() || ::GetActiveWindow() == m_hWnd)) parent->SetActiveWindow();
@@ -236,7 +240,8 @@ void CDialog::RealLoop(DWORD dwFlags) {
         showIdle = false;
       }
       if (!(dwFlags & MLF_NOIDLEMSG)) {
-        if (CWnd* owner = GetOwner()) owner->SendMessage(WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(m_hWnd));
+        if (CWnd* owner = GetOwner())
+          owner->SendMessage(WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(m_hWnd));
       }
       if (!(dwFlags & MLF_NOKICKIDLE)) SendMessage(WM_KICKIDLE, 0, 0);
       idle = false;
@@ -297,8 +302,7 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case DM_GETDEFID:
-      return MAKELONG(static_cast<WORD>(m_defId), DC_HASDEFID);
+    case DM_GETDEFID: return MAKELONG(static_cast<WORD>(m_defId), DC_HASDEFID);
     case DM_SETDEFID:
       m_defId = static_cast<UINT>(wParam);
       if (const HWND focus = ::GetFocus(); focus && ::IsChild(m_hWnd, focus)) orv::GotoDialogControl(m_hWnd, focus);
@@ -317,7 +321,8 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!dc) return 0;
       CRect client;
       GetClientRect(&client);
-      const auto brush = reinterpret_cast<HBRUSH>(SendMessage(WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(m_hWnd)));
+      const auto brush =
+          reinterpret_cast<HBRUSH>(SendMessage(WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(m_hWnd)));
       if (CBrush* b = brush ? CBrush::FromHandle(brush) : nullptr) {
         dc->FillRect(&client, b);
       } else {
@@ -349,8 +354,7 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (target) orv::GotoDialogControl(m_hWnd, target);
       return 0;
     }
-    default:
-      break;
+    default: break;
   }
   return CWnd::DefWindowProc(message, wParam, lParam);
 }
@@ -364,7 +368,9 @@ void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
 
 void CDialog::SetDefID(UINT nID) { SendMessage(DM_SETDEFID, nID, 0); }
 
-DWORD CDialog::GetDefID() const { return static_cast<DWORD>(const_cast<CDialog*>(this)->SendMessage(DM_GETDEFID, 0, 0)); }
+DWORD CDialog::GetDefID() const {
+  return static_cast<DWORD>(const_cast<CDialog*>(this)->SendMessage(DM_GETDEFID, 0, 0));
+}
 
 void CDialog::MapDialogRect(LPRECT lpRect) const {
   if (lpRect) *lpRect = orv::DialogUnitsToPixels(*lpRect, m_baseUnits.cx, m_baseUnits.cy);

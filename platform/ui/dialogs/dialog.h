@@ -1,3 +1,6 @@
+// Room dialogs/ (this file is its main header): dialogs, data exchange, property sheets, the common
+// dialogs and the dialog manager.
+//
 // Dialogs: CDialog built from a dialog template of the resource tables (resources.h).
 //
 // Building. The template's font (its face and point size; "MS Sans Serif" 8 when it names none)

@@ -59,7 +59,8 @@ std::vector<HWND> GroupOf(HWND control) {
   std::size_t first = static_cast<std::size_t>(it - siblings.begin());
   while (first > 0 && !(StyleOf(siblings[first]) & WS_GROUP)) --first;
   std::vector<HWND> group{siblings[first]};
-  for (std::size_t i = first + 1; i < siblings.size() && !(StyleOf(siblings[i]) & WS_GROUP); ++i) group.push_back(siblings[i]);
+  for (std::size_t i = first + 1; i < siblings.size() && !(StyleOf(siblings[i]) & WS_GROUP); ++i)
+    group.push_back(siblings[i]);
   return group;
 }
 
@@ -165,7 +166,8 @@ void GotoDialogControl(HWND dialog, HWND control) {
     if (!(c & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) continue;
     const bool shouldBeDefault = (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) ? h == control : h == defButton;
     const bool isDefault = (c & DLGC_DEFPUSHBUTTON) != 0;
-    if (shouldBeDefault != isDefault) ::SendMessage(h, BM_SETSTYLE, shouldBeDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    if (shouldBeDefault != isDefault)
+      ::SendMessage(h, BM_SETSTYLE, shouldBeDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
   }
   ::SetFocus(control);
   if (code & DLGC_HASSETSEL) ::SendMessage(control, EM_SETSEL, 0, -1);
@@ -244,24 +246,20 @@ BOOL CWnd::IsDialogMessage(MSG* msg) {
           orv::PressButton(m_hWnd, id);
           return TRUE;
         }
-        case VK_ESCAPE:
-          orv::PressButton(m_hWnd, IDCANCEL);
-          return TRUE;
-        default:
-          return FALSE;
+        case VK_ESCAPE: orv::PressButton(m_hWnd, IDCANCEL); return TRUE;
+        default: return FALSE;
       }
     }
     case WM_CHAR: {
       const UINT code = orv::DialogCodeOf(focus, msg);
       const auto ch = static_cast<char16_t>(msg->wParam);
-      if (ch == u'\t') return (code & (DLGC_WANTTAB | DLGC_WANTCHARS)) == (DLGC_WANTTAB | DLGC_WANTCHARS) ? FALSE : TRUE;
+      if (ch == u'\t')
+        return (code & (DLGC_WANTTAB | DLGC_WANTCHARS)) == (DLGC_WANTTAB | DLGC_WANTCHARS) ? FALSE : TRUE;
       if (ch == u'\r' || ch == 0x1B) return (code & DLGC_WANTMESSAGE) ? FALSE : TRUE;
       if (!(code & DLGC_WANTCHARS) && ch > 0x20 && orv::HandleMnemonic(m_hWnd, ch)) return TRUE;
       return FALSE;
     }
-    case WM_SYSCHAR:
-      return orv::HandleMnemonic(m_hWnd, static_cast<char16_t>(msg->wParam)) ? TRUE : FALSE;
-    default:
-      return FALSE;
+    case WM_SYSCHAR: return orv::HandleMnemonic(m_hWnd, static_cast<char16_t>(msg->wParam)) ? TRUE : FALSE;
+    default: return FALSE;
   }
 }

@@ -11,7 +11,7 @@ IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
 IMPLEMENT_DYNAMIC(CPropertySheet, CDialog)
 
 BEGIN_MESSAGE_MAP(CPropertySheet, CDialog)
-  ON_COMMAND(ID_APPLY_NOW, &CPropertySheet::OnApplyNow)
+ON_COMMAND(ID_APPLY_NOW, &CPropertySheet::OnApplyNow)
 END_MESSAGE_MAP()
 
 // ---------------------------------------------------------------------------------------------
@@ -74,8 +74,9 @@ BOOL CPropertyPage::CreatePage(CPropertySheet* sheet) {
   const orv::DialogTemplate* found = GetTemplate();
   if (!found) return FALSE;
   orv::DialogTemplate t = *found;
-  t.style = (t.style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME | WS_DISABLED | WS_VISIBLE)) |
-            WS_CHILD | DS_CONTROL;
+  t.style =
+      (t.style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME | WS_DISABLED | WS_VISIBLE)) |
+      WS_CHILD | DS_CONTROL;
   t.rect.OffsetRect(-t.rect.left, -t.rect.top);
   m_bFirstSetActive = true;
   return CreateFromTemplate(t, sheet);
@@ -214,13 +215,18 @@ orv::DialogTemplate CPropertySheet::BuildTemplate() const {
   }
   t.rect = CRect(0, 0, 212, 188);  // LayOut sizes it to the pages
   const DWORD child = WS_CHILD | WS_VISIBLE;
-  t.items.push_back({"SysTabControl32", AFX_IDC_TAB_CONTROL, "", CRect(7, 7, 205, 160), child | WS_TABSTOP | WS_GROUP, 0});
-  t.items.push_back({"Button", static_cast<UINT>(IDOK), "Aceptar", CRect(0, 0, 50, 14), child | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0});
-  t.items.push_back({"Button", static_cast<UINT>(IDCANCEL), "Cancelar", CRect(0, 0, 50, 14), child | WS_TABSTOP | BS_PUSHBUTTON, 0});
+  t.items.push_back(
+      {"SysTabControl32", AFX_IDC_TAB_CONTROL, "", CRect(7, 7, 205, 160), child | WS_TABSTOP | WS_GROUP, 0});
+  t.items.push_back({"Button", static_cast<UINT>(IDOK), "Aceptar", CRect(0, 0, 50, 14),
+                     child | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0});
+  t.items.push_back(
+      {"Button", static_cast<UINT>(IDCANCEL), "Cancelar", CRect(0, 0, 50, 14), child | WS_TABSTOP | BS_PUSHBUTTON, 0});
   if (!(m_psh.dwFlags & PSH_NOAPPLYNOW))
-    t.items.push_back({"Button", ID_APPLY_NOW, "&Aplicar", CRect(0, 0, 50, 14), child | WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON, 0});
+    t.items.push_back(
+        {"Button", ID_APPLY_NOW, "&Aplicar", CRect(0, 0, 50, 14), child | WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON, 0});
   if (m_psh.dwFlags & PSH_HASHELP)
-    t.items.push_back({"Button", static_cast<UINT>(IDHELP), "Ayuda", CRect(0, 0, 50, 14), child | WS_TABSTOP | BS_PUSHBUTTON, 0});
+    t.items.push_back(
+        {"Button", static_cast<UINT>(IDHELP), "Ayuda", CRect(0, 0, 50, 14), child | WS_TABSTOP | BS_PUSHBUTTON, 0});
   return t;
 }
 
@@ -350,7 +356,8 @@ BOOL CPropertySheet::PressButton(int nButton) {
   if (!m_hWnd) return FALSE;
   CWnd* button = GetDlgItem(id);
   if (button && !button->IsWindowEnabled()) return FALSE;
-  SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), reinterpret_cast<LPARAM>(button ? button->m_hWnd : nullptr));
+  SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
+              reinterpret_cast<LPARAM>(button ? button->m_hWnd : nullptr));
   return TRUE;
 }
 

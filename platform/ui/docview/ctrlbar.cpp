@@ -35,8 +35,10 @@ CSize CControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
   GetWindowRect(&r);
   CSize size(r.Width(), r.Height());
   if (bStretch) {
-    if (bHorz) size.cx = 32767;
-    else size.cy = 32767;
+    if (bHorz)
+      size.cx = 32767;
+    else
+      size.cy = 32767;
   }
   return size;
 }
@@ -48,8 +50,10 @@ CSize CControlBar::OuterSize(CSize size, BOOL bStretch, BOOL bHorz) const {
   CalcInsideRect(border, bHorz);
   size.cx -= border.Width();
   size.cy -= border.Height();
-  if (bHorz) size.cx = bStretch ? 32767 : size.cx + GripperSize();
-  else size.cy = bStretch ? 32767 : size.cy + GripperSize();
+  if (bHorz)
+    size.cx = bStretch ? 32767 : size.cx + GripperSize();
+  else
+    size.cy = bStretch ? 32767 : size.cy + GripperSize();
   return size;
 }
 

@@ -37,9 +37,9 @@ CString FileNameForPrompt(const CDocument& doc) {
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
-  ON_COMMAND(ID_FILE_CLOSE, &CDocument::OnFileClose)
-  ON_COMMAND(ID_FILE_SAVE, &CDocument::OnFileSave)
-  ON_COMMAND(ID_FILE_SAVE_AS, &CDocument::OnFileSaveAs)
+ON_COMMAND(ID_FILE_CLOSE, &CDocument::OnFileClose)
+ON_COMMAND(ID_FILE_SAVE, &CDocument::OnFileSave)
+ON_COMMAND(ID_FILE_SAVE_AS, &CDocument::OnFileSaveAs)
 END_MESSAGE_MAP()
 
 CDocument::CDocument() = default;
@@ -225,8 +225,7 @@ void CDocument::ReleaseFile(CFile* pFile, BOOL bAbort) {
   }
 }
 
-void CDocument::ReportSaveLoadException(const char* lpszPathName, CException* e, BOOL /*bSaving*/,
-                                        UINT nIDPDefault) {
+void CDocument::ReportSaveLoadException(const char* lpszPathName, CException* e, BOOL /*bSaving*/, UINT nIDPDefault) {
   CString message;
   const char* args[] = {lpszPathName ? lpszPathName : ""};
   AfxFormatStrings(message, orv::FrameworkString(nIDPDefault), args, 1);

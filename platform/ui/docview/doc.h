@@ -1,3 +1,6 @@
+// Room docview/ (this file is its main header): documents, views, templates, the document manager,
+// frames, MDI, splitters, control bars and the status bar.
+//
 // Documents: the data of a window kind, its file, its title and the views that show it.
 //
 // A document is made by its template (doctempl.h), which gives it a frame with one or more views.

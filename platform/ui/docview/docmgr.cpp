@@ -393,8 +393,8 @@ void CDocManager::OnFileNew() {
       if (!owner || !owner->GetSafeHwnd()) return;
       POINT at{0, 0};
       GetCursorPos(&at);
-      const UINT pick = static_cast<UINT>(
-          menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN, at.x, at.y, owner));
+      const UINT pick =
+          static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN, at.x, at.y, owner));
       if (pick == 0 || pick > offered.size()) return;
       chosen = offered[pick - 1];
     }
@@ -406,6 +406,8 @@ void CDocManager::OnFileOpen() {
   CString name;
   const DWORD flags = orv::kPromptHideReadOnly | orv::kPromptFileMustExist;
   if (!DoPromptFileName(name, AFX_IDS_OPENFILE, flags, TRUE, nullptr)) return;
-  if (CWinApp* app = AfxGetApp()) app->OpenDocumentFile(name);
-  else OpenDocumentFile(name);
+  if (CWinApp* app = AfxGetApp())
+    app->OpenDocumentFile(name);
+  else
+    OpenDocumentFile(name);
 }

@@ -35,8 +35,7 @@ class CRecentFileList {
 public:
   // Menu ids from nStart; the profile section and the entry format ("File%d"); at most nSize
   // paths; display names of at most nMaxDispLen characters.
-  CRecentFileList(UINT nStart, const char* lpszSection, const char* lpszEntryFormat, int nSize,
-                  int nMaxDispLen = 40);
+  CRecentFileList(UINT nStart, const char* lpszSection, const char* lpszEntryFormat, int nSize, int nMaxDispLen = 40);
   virtual ~CRecentFileList();
 
   int GetSize() const { return m_nSize; }

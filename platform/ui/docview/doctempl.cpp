@@ -248,9 +248,7 @@ void CSingleDocTemplate::RemoveDocument(CDocument* pDoc) {
   if (m_pOnlyDoc == pDoc) m_pOnlyDoc = nullptr;
 }
 
-POSITION CSingleDocTemplate::GetFirstDocPosition() const {
-  return m_pOnlyDoc ? BEFORE_START_POSITION : nullptr;
-}
+POSITION CSingleDocTemplate::GetFirstDocPosition() const { return m_pOnlyDoc ? BEFORE_START_POSITION : nullptr; }
 
 CDocument* CSingleDocTemplate::GetNextDoc(POSITION& rPos) const {
   CDocument* doc = rPos == BEFORE_START_POSITION ? m_pOnlyDoc : nullptr;

@@ -116,8 +116,10 @@ public:
   void SetRadio(BOOL bOn) override {
     CCmdUI::SetRadio(bOn);
     if (!m_pMenu || m_pSubMenu) return;
-    if (bOn) m_pMenu->CheckMenuRadioItem(m_nIndex, m_nIndex, m_nIndex, MF_BYPOSITION);
-    else m_pMenu->CheckMenuItem(m_nIndex, MF_BYPOSITION | MF_UNCHECKED);
+    if (bOn)
+      m_pMenu->CheckMenuRadioItem(m_nIndex, m_nIndex, m_nIndex, MF_BYPOSITION);
+    else
+      m_pMenu->CheckMenuItem(m_nIndex, MF_BYPOSITION | MF_UNCHECKED);
   }
   void SetText(const char* text) override {
     CCmdUI::SetText(text);
@@ -164,13 +166,13 @@ void Place(CWnd* wnd, const CRect& r) {
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
-  ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, &CFrameWnd::OnUpdateKeyIndicator)
-  ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, &CFrameWnd::OnUpdateKeyIndicator)
-  ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, &CFrameWnd::OnUpdateKeyIndicator)
-  ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &CFrameWnd::OnUpdateControlBarMenu)
-  ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, &CFrameWnd::OnUpdateControlBarMenu)
-  ON_COMMAND_EX(ID_VIEW_STATUS_BAR, &CFrameWnd::OnBarCheck)
-  ON_COMMAND_EX(ID_VIEW_TOOLBAR, &CFrameWnd::OnBarCheck)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, &CFrameWnd::OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, &CFrameWnd::OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, &CFrameWnd::OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &CFrameWnd::OnUpdateControlBarMenu)
+ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, &CFrameWnd::OnUpdateControlBarMenu)
+ON_COMMAND_EX(ID_VIEW_STATUS_BAR, &CFrameWnd::OnBarCheck)
+ON_COMMAND_EX(ID_VIEW_TOOLBAR, &CFrameWnd::OnBarCheck)
 END_MESSAGE_MAP()
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
@@ -304,8 +306,10 @@ CFrameWnd* CFrameWnd::GetActiveFrame() { return this; }
 
 void CFrameWnd::ActivateFrame(int nCmdShow) {
   if (nCmdShow == -1) {
-    if (!orv::IsShown(this)) nCmdShow = SW_SHOWNORMAL;
-    else if (IsIconic()) nCmdShow = SW_RESTORE;
+    if (!orv::IsShown(this))
+      nCmdShow = SW_SHOWNORMAL;
+    else if (IsIconic())
+      nCmdShow = SW_RESTORE;
   }
   if (nCmdShow != -1) ShowWindow(nCmdShow);
   BringWindowToTop();
@@ -369,7 +373,8 @@ BOOL CFrameWnd::SetMenu(HMENU hMenu) {
   if (m_pPlainMenuBar && m_pPlainMenuBar->GetSafeHwnd()) {
     m_pPlainMenuBar->Refresh();
     const BOOL show = hMenu != nullptr && m_bPlainMenuBar;
-    if (orv::IsShown(m_pPlainMenuBar.get()) != (show != 0)) m_pPlainMenuBar->ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+    if (orv::IsShown(m_pPlainMenuBar.get()) != (show != 0))
+      m_pPlainMenuBar->ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
     RecalcLayout();
   }
   return TRUE;
@@ -659,10 +664,22 @@ void CFrameWnd::RecalcLayout(BOOL /*bNotify*/) {
       const int end = horz ? rest.right : rest.bottom;
       CRect band = rest;
       switch (side) {
-        case 0: band.bottom = std::min(rest.bottom, rest.top + thickness); rest.top = band.bottom; break;
-        case 1: band.top = std::max(rest.top, rest.bottom - thickness); rest.bottom = band.top; break;
-        case 2: band.right = std::min(rest.right, rest.left + thickness); rest.left = band.right; break;
-        default: band.left = std::max(rest.left, rest.right - thickness); rest.right = band.left; break;
+        case 0:
+          band.bottom = std::min(rest.bottom, rest.top + thickness);
+          rest.top = band.bottom;
+          break;
+        case 1:
+          band.top = std::max(rest.top, rest.bottom - thickness);
+          rest.bottom = band.top;
+          break;
+        case 2:
+          band.right = std::min(rest.right, rest.left + thickness);
+          rest.left = band.right;
+          break;
+        default:
+          band.left = std::max(rest.left, rest.right - thickness);
+          rest.right = band.left;
+          break;
       }
       for (auto& [bar, s] : sizes) {
         const int length = std::max(0, std::min(static_cast<int>(horz ? s.cx : s.cy), end - along));
@@ -767,8 +784,10 @@ void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI) {
 
 void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI) {
   UINT vk = VK_CAPITAL;
-  if (pCmdUI->m_nID == ID_INDICATOR_NUM) vk = kVkNumLock;
-  else if (pCmdUI->m_nID == ID_INDICATOR_SCRL) vk = kVkScroll;
+  if (pCmdUI->m_nID == ID_INDICATOR_NUM)
+    vk = kVkNumLock;
+  else if (pCmdUI->m_nID == ID_INDICATOR_SCRL)
+    vk = kVkScroll;
   pCmdUI->Enable((::GetKeyState(static_cast<int>(vk)) & 1) != 0);
 }
 
@@ -786,15 +805,12 @@ BOOL CFrameWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pR
       OnMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
       *pResult = 0;
       return TRUE;
-    case WM_SETMESSAGESTRING:
-      *pResult = OnSetMessageString(wParam, lParam);
-      return TRUE;
+    case WM_SETMESSAGESTRING: *pResult = OnSetMessageString(wParam, lParam); return TRUE;
     case WM_IDLEUPDATECMDUI:
       OnIdleUpdateCmdUI();
       *pResult = 0;
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 

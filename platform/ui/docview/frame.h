@@ -90,9 +90,8 @@ public:
   // CW_USEDEFAULT position and size.
   static const CRect rectDefault;
 
-  virtual BOOL Create(const char* lpszClassName, const char* lpszWindowName,
-                      DWORD dwStyle = WS_OVERLAPPEDWINDOW, const RECT& rect = rectDefault,
-                      CWnd* pParentWnd = nullptr, UINT nIDMenu = 0, DWORD dwExStyle = 0,
+  virtual BOOL Create(const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
+                      const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, UINT nIDMenu = 0, DWORD dwExStyle = 0,
                       CCreateContext* pContext = nullptr);
   virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                          CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
@@ -175,7 +174,7 @@ public:
 
   // ---- state
   CString m_strTitle;
-  HMENU m_hMenuDefault = nullptr;                   // owned: the menu of the frame's resource
+  HMENU m_hMenuDefault = nullptr;                     // owned: the menu of the frame's resource
   const std::vector<ACCEL>* m_hAccelTable = nullptr;  // the frame's accelerator table
   BOOL m_bAutoMenuEnable = TRUE;
   // The number of this frame among the frames of its document: 0 when it is the only one.
@@ -224,4 +223,3 @@ private:
   bool m_bLayoutPending = false;
   UINT m_nIDLastMessage = 0;
 };
-

@@ -389,16 +389,16 @@ bool HoldsWindowCommands(HMENU popup) {
 IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
-  ON_COMMAND_EX(ID_WINDOW_ARRANGE, &CMDIFrameWnd::OnMDIWindowCmd)
-  ON_COMMAND_EX(ID_WINDOW_CASCADE, &CMDIFrameWnd::OnMDIWindowCmd)
-  ON_COMMAND_EX(ID_WINDOW_TILE_HORZ, &CMDIFrameWnd::OnMDIWindowCmd)
-  ON_COMMAND_EX(ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnMDIWindowCmd)
-  ON_COMMAND(ID_WINDOW_NEW, &CMDIFrameWnd::OnWindowNew)
-  ON_UPDATE_COMMAND_UI(ID_WINDOW_ARRANGE, &CMDIFrameWnd::OnUpdateMDIWindowCmd)
-  ON_UPDATE_COMMAND_UI(ID_WINDOW_CASCADE, &CMDIFrameWnd::OnUpdateMDIWindowCmd)
-  ON_UPDATE_COMMAND_UI(ID_WINDOW_TILE_HORZ, &CMDIFrameWnd::OnUpdateMDIWindowCmd)
-  ON_UPDATE_COMMAND_UI(ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnUpdateMDIWindowCmd)
-  ON_UPDATE_COMMAND_UI(ID_WINDOW_NEW, &CMDIFrameWnd::OnUpdateMDIWindowCmd)
+ON_COMMAND_EX(ID_WINDOW_ARRANGE, &CMDIFrameWnd::OnMDIWindowCmd)
+ON_COMMAND_EX(ID_WINDOW_CASCADE, &CMDIFrameWnd::OnMDIWindowCmd)
+ON_COMMAND_EX(ID_WINDOW_TILE_HORZ, &CMDIFrameWnd::OnMDIWindowCmd)
+ON_COMMAND_EX(ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnMDIWindowCmd)
+ON_COMMAND(ID_WINDOW_NEW, &CMDIFrameWnd::OnWindowNew)
+ON_UPDATE_COMMAND_UI(ID_WINDOW_ARRANGE, &CMDIFrameWnd::OnUpdateMDIWindowCmd)
+ON_UPDATE_COMMAND_UI(ID_WINDOW_CASCADE, &CMDIFrameWnd::OnUpdateMDIWindowCmd)
+ON_UPDATE_COMMAND_UI(ID_WINDOW_TILE_HORZ, &CMDIFrameWnd::OnUpdateMDIWindowCmd)
+ON_UPDATE_COMMAND_UI(ID_WINDOW_TILE_VERT, &CMDIFrameWnd::OnUpdateMDIWindowCmd)
+ON_UPDATE_COMMAND_UI(ID_WINDOW_NEW, &CMDIFrameWnd::OnUpdateMDIWindowCmd)
 END_MESSAGE_MAP()
 
 CMDIFrameWnd::CMDIFrameWnd() = default;
@@ -711,7 +711,8 @@ void CMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd* /*pActivateWnd*/, CWnd* /
 }
 
 void CMDIChildWnd::OnUpdateFrameMenu(BOOL bActive, CWnd* /*pActivateWnd*/, HMENU hMenuAlt) {
-  if (CMDIFrameWnd* mdi = GetMDIFrame()) mdi->OnUpdateFrameMenu(bActive ? (hMenuAlt ? hMenuAlt : m_hMenuShared) : nullptr);
+  if (CMDIFrameWnd* mdi = GetMDIFrame())
+    mdi->OnUpdateFrameMenu(bActive ? (hMenuAlt ? hMenuAlt : m_hMenuShared) : nullptr);
 }
 
 void CMDIChildWnd::ActivateFrame(int nCmdShow) {
@@ -723,16 +724,20 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow) {
   BOOL maximized = FALSE;
   CMDIChildWnd* active = mdi->MDIGetActive(&maximized);
   if (nCmdShow == -1) {
-    if (!orv::IsShown(this)) nCmdShow = (active && active != this && maximized) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
-    else if (IsIconic()) nCmdShow = SW_RESTORE;
+    if (!orv::IsShown(this))
+      nCmdShow = (active && active != this && maximized) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    else if (IsIconic())
+      nCmdShow = SW_RESTORE;
   }
   if (nCmdShow == SW_SHOWMAXIMIZED) {
     if (!orv::IsShown(this)) ShowWindow(SW_SHOWNOACTIVATE);
     mdi->m_pClient->Maximize(this);
     return;
   }
-  if (nCmdShow == SW_RESTORE && IsIconic()) mdi->m_pClient->Restore(this);
-  else if (nCmdShow != -1) ShowWindow(nCmdShow);
+  if (nCmdShow == SW_RESTORE && IsIconic())
+    mdi->m_pClient->Restore(this);
+  else if (nCmdShow != -1)
+    ShowWindow(nCmdShow);
   mdi->m_pClient->Activate(this);
 }
 
@@ -765,7 +770,8 @@ CRect CMDIChildWnd::CaptionButtonRect(int which) const {
   CRect wr;
   GetWindowRect(&wr);
   const CRect ins = orv::NonClientInsets(GetStyle(), GetExStyle());
-  const int frame = ins.left - ((GetExStyle() & WS_EX_CLIENTEDGE) ? 2 : 0) - ((GetExStyle() & WS_EX_STATICEDGE) ? 1 : 0);
+  const int frame =
+      ins.left - ((GetExStyle() & WS_EX_CLIENTEDGE) ? 2 : 0) - ((GetExStyle() & WS_EX_STATICEDGE) ? 1 : 0);
   const int top = frame + 2;
   const int right = wr.Width() - frame - 2 - (2 - which) * 18;
   return CRect(right - 16, top, right, top + 14);
@@ -777,7 +783,8 @@ void CMDIChildWnd::PaintCaption() {
   CRect wr;
   GetWindowRect(&wr);
   const CRect ins = orv::NonClientInsets(GetStyle(), GetExStyle());
-  const int frame = ins.left - ((GetExStyle() & WS_EX_CLIENTEDGE) ? 2 : 0) - ((GetExStyle() & WS_EX_STATICEDGE) ? 1 : 0);
+  const int frame =
+      ins.left - ((GetExStyle() & WS_EX_CLIENTEDGE) ? 2 : 0) - ((GetExStyle() & WS_EX_STATICEDGE) ? 1 : 0);
   CMDIFrameWnd* mdi = GetMDIFrame();
   const bool active = mdi && mdi->MDIGetActive() == this;
   CRect caption(frame, frame, wr.Width() - frame, frame + 19);
@@ -971,8 +978,7 @@ BOOL CMDIChildWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         *pResult = r;
         return TRUE;
       }
-      default:
-        break;
+      default: break;
     }
   }
   return CFrameWnd::OnWndMsg(message, wParam, lParam, pResult);

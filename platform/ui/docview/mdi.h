@@ -127,7 +127,7 @@ public:
   // 2 close (empty without a caption).
   CRect CaptionButtonRect(int which) const;
 
-  HMENU m_hMenuShared = nullptr;                      // not owned (the template's)
+  HMENU m_hMenuShared = nullptr;                       // not owned (the template's)
   const std::vector<ACCEL>* m_hAccelShared = nullptr;  // not owned
 
 protected:

@@ -58,7 +58,8 @@ BOOL CSplitterWnd::CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE 
 void CSplitterWnd::DeleteView(int row, int col) {
   CWnd* pane = GetPane(row, col);
   if (!pane) return;
-  if (CFrameWnd* frame = GetParentFrame(); frame && frame->GetActiveView() == pane) frame->SetActiveView(nullptr, FALSE);
+  if (CFrameWnd* frame = GetParentFrame(); frame && frame->GetActiveView() == pane)
+    frame->SetActiveView(nullptr, FALSE);
   pane->DestroyWindow();
 }
 
@@ -124,8 +125,10 @@ void CSplitterWnd::RecalcLayout() {
         const bool tooSmall = ri.nCurSize < ri.nMinSize || ci.nCurSize < ci.nMinSize;
         const CRect r(x, y, x + ci.nCurSize, y + ri.nCurSize);
         pane->MoveWindow(&r, TRUE);
-        if (tooSmall && orv::IsShown(pane)) pane->ShowWindow(SW_HIDE);
-        else if (!tooSmall && !orv::IsShown(pane)) pane->ShowWindow(SW_SHOWNOACTIVATE);
+        if (tooSmall && orv::IsShown(pane))
+          pane->ShowWindow(SW_HIDE);
+        else if (!tooSmall && !orv::IsShown(pane))
+          pane->ShowWindow(SW_SHOWNOACTIVATE);
       }
       x += ci.nCurSize + m_cxSplitterGap;
     }
@@ -145,8 +148,10 @@ void CSplitterWnd::SetActivePane(int row, int col, CWnd* pWnd) {
   CWnd* pane = pWnd ? pWnd : GetPane(row, col);
   if (!pane) return;
   CFrameWnd* frame = GetParentFrame();
-  if (auto* view = DYNAMIC_DOWNCAST(CView, pane); view && frame) frame->SetActiveView(view);
-  else pane->SetFocus();
+  if (auto* view = DYNAMIC_DOWNCAST(CView, pane); view && frame)
+    frame->SetActiveView(view);
+  else
+    pane->SetFocus();
 }
 
 bool CSplitterWnd::HitBar(CPoint point, int& index, bool& rowBar) const {
@@ -230,7 +235,9 @@ void CSplitterWnd::OnLButtonDown(UINT nFlags, CPoint point) {
   // Where in the bar the mouse took it.
   int start = 0;
   const auto& line = rowBar ? m_rows : m_cols;
-  for (int i = 0; i <= index; ++i) start += line[static_cast<std::size_t>(i)].nCurSize + (i < index ? (rowBar ? m_cySplitterGap : m_cxSplitterGap) : 0);
+  for (int i = 0; i <= index; ++i)
+    start +=
+        line[static_cast<std::size_t>(i)].nCurSize + (i < index ? (rowBar ? m_cySplitterGap : m_cxSplitterGap) : 0);
   m_nTrackOffset = (rowBar ? point.y : point.x) - start;
   SetCapture();
 }
@@ -251,7 +258,8 @@ void CSplitterWnd::OnMouseMove(UINT nFlags, CPoint point) {
   const int minNext = line[static_cast<std::size_t>(m_nTrack) + 1].nMinSize;
   info.nIdealSize = std::clamp(size, std::min(info.nMinSize, both), std::max(0, both - minNext));
   // The panes after it keep their sizes; the last takes what is left.
-  for (std::size_t i = static_cast<std::size_t>(m_nTrack) + 1; i < line.size(); ++i) line[i].nIdealSize = line[i].nCurSize;
+  for (std::size_t i = static_cast<std::size_t>(m_nTrack) + 1; i < line.size(); ++i)
+    line[i].nIdealSize = line[i].nCurSize;
   line[static_cast<std::size_t>(m_nTrack) + 1].nIdealSize = both - info.nIdealSize;
   RecalcLayout();
 }

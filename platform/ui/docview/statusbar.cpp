@@ -30,7 +30,8 @@ public:
   }
   void SetText(const char* text) override {
     CCmdUI::SetText(text);
-    if (bar->GetPaneText(static_cast<int>(m_nIndex)) != (text ? text : "")) bar->SetPaneText(static_cast<int>(m_nIndex), text);
+    if (bar->GetPaneText(static_cast<int>(m_nIndex)) != (text ? text : ""))
+      bar->SetPaneText(static_cast<int>(m_nIndex), text);
   }
 };
 
@@ -100,8 +101,10 @@ void CStatusBar::Layout(std::vector<CRect>& rects) const {
   int fixed = 0;
   int stretchCount = 0;
   for (const Pane& p : m_panes) {
-    if (p.style & SBPS_STRETCH) ++stretchCount;
-    else fixed += p.cxText + 2 * kPanePadding;
+    if (p.style & SBPS_STRETCH)
+      ++stretchCount;
+    else
+      fixed += p.cxText + 2 * kPanePadding;
   }
   fixed += kPaneGap * std::max(0, static_cast<int>(m_panes.size()) - 1);
   const int spare = std::max(0, static_cast<int>(inside.Width()) - fixed);
@@ -228,8 +231,10 @@ void CStatusBar::DoPaint(CDC* pDC) {
     const Pane& p = m_panes[i];
     CRect r = rects[i];
     if (!(p.style & SBPS_NOBORDERS)) {
-      if (p.style & SBPS_POPOUT) pDC->Draw3dRect(&r, light, shadow);
-      else pDC->Draw3dRect(&r, shadow, light);
+      if (p.style & SBPS_POPOUT)
+        pDC->Draw3dRect(&r, light, shadow);
+      else
+        pDC->Draw3dRect(&r, shadow, light);
     }
     if (p.style & SBPS_DISABLED) continue;
     CRect text = r;
@@ -256,8 +261,10 @@ void CStatusBar::DoPaint(CDC* pDC) {
 BOOL CStatusBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   if (message == WM_SETTEXT && !FindMessageEntry(message)) {
     const int index = CommandToIndex(ID_SEPARATOR);
-    if (index >= 0) SetPaneText(index, reinterpret_cast<const char*>(lParam));
-    else CWnd::DefWindowProc(WM_SETTEXT, wParam, lParam);
+    if (index >= 0)
+      SetPaneText(index, reinterpret_cast<const char*>(lParam));
+    else
+      CWnd::DefWindowProc(WM_SETTEXT, wParam, lParam);
     *pResult = TRUE;
     return TRUE;
   }

@@ -40,7 +40,8 @@ int CView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CView::OnDestroy() {
-  if (CFrameWnd* frame = GetParentFrame(); frame && frame->GetActiveView() == this) frame->SetActiveView(nullptr, FALSE);
+  if (CFrameWnd* frame = GetParentFrame(); frame && frame->GetActiveView() == this)
+    frame->SetActiveView(nullptr, FALSE);
   // A preview of the view's pages goes with the view.
   if (orv::PrintPreviewFrame* preview = orv::PrintPreviewFrame::FindFor(this)) preview->DestroyWindow();
   CWnd::OnDestroy();
@@ -169,8 +170,10 @@ protected:
     if (m_max <= 0) return;
     const CRect thumb = ThumbRect();
     UINT code = SB_ENDSCROLL;
-    if (ArrowRect(0).PtInRect(point)) code = SB_LINEUP;
-    else if (ArrowRect(1).PtInRect(point)) code = SB_LINEDOWN;
+    if (ArrowRect(0).PtInRect(point))
+      code = SB_LINEUP;
+    else if (ArrowRect(1).PtInRect(point))
+      code = SB_LINEDOWN;
     else if (thumb.PtInRect(point)) {
       m_dragging = true;
       m_dragOffset = (m_vertical ? point.y - thumb.top : point.x - thumb.left);
@@ -206,7 +209,8 @@ private:
   void Notify(UINT code, int pos) {
     m_track = pos;
     if (CWnd* parent = GetParent())
-      parent->SendMessage(m_vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(pos)), 0);
+      parent->SendMessage(m_vertical ? WM_VSCROLL : WM_HSCROLL,
+                          MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(pos)), 0);
   }
   CRect ArrowRect(int end) const {
     CRect r;
@@ -315,7 +319,8 @@ void CScrollView::UpdateBars() {
     if (!orv::IsShown(bar.get())) bar->ShowWindow(SW_SHOWNOACTIVATE);
   };
   place(m_pBarV, true, needV, CRect(client.right - orv::kBarThickness, client.top, client.right, client.top + viewH));
-  place(m_pBarH, false, needH, CRect(client.left, client.bottom - orv::kBarThickness, client.left + viewW, client.bottom));
+  place(m_pBarH, false, needH,
+        CRect(client.left, client.bottom - orv::kBarThickness, client.left + viewW, client.bottom));
   const CPoint maxPos(std::max(0L, static_cast<long>(m_totalLog.cx - viewW)),
                       std::max(0L, static_cast<long>(m_totalLog.cy - viewH)));
   const CPoint clamped(std::clamp(static_cast<long>(m_ptPos.x), 0L, static_cast<long>(maxPos.x)),
@@ -371,18 +376,22 @@ BOOL CScrollView::OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll) {
   const UINT horz = LOBYTE(nScrollCode), vert = HIBYTE(nScrollCode);
   CRect view;
   GetViewRect(&view);
-  if (horz != 0xFF) delta.cx = step(horz, m_ptPos.x, m_lineDev.cx, std::max(1L, static_cast<long>(view.Width())), m_totalLog.cx);
-  if (vert != 0xFF) delta.cy = step(vert, m_ptPos.y, m_lineDev.cy, std::max(1L, static_cast<long>(view.Height())), m_totalLog.cy);
+  if (horz != 0xFF)
+    delta.cx = step(horz, m_ptPos.x, m_lineDev.cx, std::max(1L, static_cast<long>(view.Width())), m_totalLog.cx);
+  if (vert != 0xFF)
+    delta.cy = step(vert, m_ptPos.y, m_lineDev.cy, std::max(1L, static_cast<long>(view.Height())), m_totalLog.cy);
   return OnScrollBy(delta, bDoScroll);
 }
 
 void CScrollView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* /*pScrollBar*/) {
-  if ((nSBCode == SB_THUMBTRACK || nSBCode == SB_THUMBPOSITION) && m_pBarH) nPos = static_cast<UINT>(m_pBarH->TrackPos());
+  if ((nSBCode == SB_THUMBTRACK || nSBCode == SB_THUMBPOSITION) && m_pBarH)
+    nPos = static_cast<UINT>(m_pBarH->TrackPos());
   OnScroll(MAKEWORD(static_cast<BYTE>(nSBCode), 0xFF), nPos, TRUE);
 }
 
 void CScrollView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* /*pScrollBar*/) {
-  if ((nSBCode == SB_THUMBTRACK || nSBCode == SB_THUMBPOSITION) && m_pBarV) nPos = static_cast<UINT>(m_pBarV->TrackPos());
+  if ((nSBCode == SB_THUMBTRACK || nSBCode == SB_THUMBPOSITION) && m_pBarV)
+    nPos = static_cast<UINT>(m_pBarV->TrackPos());
   OnScroll(MAKEWORD(0xFF, static_cast<BYTE>(nSBCode)), nPos, TRUE);
 }
 

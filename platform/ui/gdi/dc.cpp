@@ -143,7 +143,8 @@ BOOL CDC::Attach(Surface* surface, CPoint origin, const RECT* limit) {
   d.surface = surface;
   d.origin = origin;
   d.hasLimit = limit != nullptr;
-  if (limit != nullptr) d.limit = QRect(limit->left, limit->top, limit->right - limit->left, limit->bottom - limit->top);
+  if (limit != nullptr)
+    d.limit = QRect(limit->left, limit->top, limit->right - limit->left, limit->bottom - limit->top);
   d.live = true;
   ResetState(d);
   Register(this, m_impl.get());
@@ -343,9 +344,7 @@ CPen* CDC::GetCurrentPen() const { return static_cast<CPen*>(CGdiObject::FromHan
 CBrush* CDC::GetCurrentBrush() const { return static_cast<CBrush*>(CGdiObject::FromHandle(m_impl->st.hBrush)); }
 CFont* CDC::GetCurrentFont() const { return static_cast<CFont*>(CGdiObject::FromHandle(m_impl->st.hFont)); }
 CBitmap* CDC::GetCurrentBitmap() const { return static_cast<CBitmap*>(CGdiObject::FromHandle(m_impl->st.hBitmap)); }
-CPalette* CDC::GetCurrentPalette() const {
-  return static_cast<CPalette*>(CGdiObject::FromHandle(m_impl->st.hPalette));
-}
+CPalette* CDC::GetCurrentPalette() const { return static_cast<CPalette*>(CGdiObject::FromHandle(m_impl->st.hPalette)); }
 
 // ---------------------------------------------------------------------------------------------
 // State
@@ -366,12 +365,12 @@ BOOL CDC::RestoreDC(int saved) {
   return TRUE;
 }
 
-#define ORV_DC_SETTER(Name, Field, Type)   \
-  Type CDC::Set##Name(Type value) {        \
-    Type old = m_impl->st.Field;           \
-    m_impl->st.Field = value;              \
-    return old;                            \
-  }                                        \
+#define ORV_DC_SETTER(Name, Field, Type) \
+  Type CDC::Set##Name(Type value) {      \
+    Type old = m_impl->st.Field;         \
+    m_impl->st.Field = value;            \
+    return old;                          \
+  }                                      \
   Type CDC::Get##Name() const { return m_impl->st.Field; }
 
 ORV_DC_SETTER(TextColor, text, COLORREF)
@@ -631,8 +630,7 @@ BOOL CDC::PolyPolygon(const POINT* points, const int* counts, int polygons) {
     for (int k = 0; k < counts[i]; ++k) all.push_back(m_impl->Dev(points[all.size()]));
   }
   const QRect bounds = m_impl->Bounds(m_impl->PenWidth() + 2);
-  const QRegion fill =
-      raster::PolygonRegion(all.data(), counts, polygons, m_impl->st.fillMode == WINDING, &bounds);
+  const QRegion fill = raster::PolygonRegion(all.data(), counts, polygons, m_impl->st.fillMode == WINDING, &bounds);
   QRegion on, off;
   std::size_t start = 0;
   for (int i = 0; i < polygons; ++i) {
@@ -675,8 +673,8 @@ BOOL CDC::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, 
   QRect r = m_impl->DevRect(left, top, right, bottom);
   if (!m_impl->PenVisible()) r.adjust(0, 0, -1, -1);
   const QRect bounds = m_impl->Bounds(m_impl->PenWidth() + 2);
-  m_impl->FillAndFrame(raster::RoundRectRegion(r.left(), r.top(), r.right() + 1, r.bottom() + 1, ellipseWidth,
-                                               ellipseHeight, &bounds));
+  m_impl->FillAndFrame(
+      raster::RoundRectRegion(r.left(), r.top(), r.right() + 1, r.bottom() + 1, ellipseWidth, ellipseHeight, &bounds));
   return TRUE;
 }
 
@@ -803,8 +801,7 @@ void CDC::FrameRect(const RECT* rect, CBrush* brush) {
 void CDC::InvertRect(const RECT* rect) {
   if (rect == nullptr || !m_impl->live) return;
   m_impl->Record("InvertRect", {rect->left, rect->top, rect->right, rect->bottom});
-  m_impl->PatBltRegion(QRegion(m_impl->DevRect(rect->left, rect->top, rect->right, rect->bottom)), DSTINVERT,
-                       nullptr);
+  m_impl->PatBltRegion(QRegion(m_impl->DevRect(rect->left, rect->top, rect->right, rect->bottom)), DSTINVERT, nullptr);
 }
 
 void CDC::FillSolidRect(const RECT* rect, COLORREF colour) {
@@ -887,8 +884,7 @@ BOOL CDC::FillRgn(CRgn* rgn, CBrush* brush) {
   if (!r || !b) return FALSE;
   m_impl->Record("FillRgn", {});
   // Region fills mix the brush with what is there as the mix mode says, as the pen does.
-  m_impl->PatBltRegion(r->region.translated(m_impl->origin.x, m_impl->origin.y), RopDeMezcla(m_impl->st.rop2),
-                       b.get());
+  m_impl->PatBltRegion(r->region.translated(m_impl->origin.x, m_impl->origin.y), RopDeMezcla(m_impl->st.rop2), b.get());
   return TRUE;
 }
 
@@ -1024,8 +1020,7 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* src, int xSrc, in
                      DWORD rop) {
   if (!m_impl->live) return FALSE;
   if (RopUsesSource(rop))
-    m_impl->Record("StretchBlt",
-                   {x, y, width, height, xSrc, ySrc, srcWidth, srcHeight, static_cast<int>(rop)});
+    m_impl->Record("StretchBlt", {x, y, width, height, xSrc, ySrc, srcWidth, srcHeight, static_cast<int>(rop)});
   if (!RopUsesSource(rop)) return PatBlt(x, y, width, height, rop);
   if (src == nullptr || !src->m_impl->live || width == 0 || height == 0 || srcWidth == 0 || srcHeight == 0)
     return FALSE;

@@ -1,3 +1,6 @@
+// Room gdi/ (this file is its main header): device contexts, GDI objects, the rasteriser, glyphs and
+// image lists.
+//
 // Device contexts: CDC draws into an orv::Surface (a window's backing image or a bitmap's).
 //
 // A window DC is a CDC attached to the window's surface at an origin (the client area's offset
@@ -344,7 +347,9 @@ public:
   int SelectClipRgn(CRgn* rgn);  // null removes the clip region
   int SelectClipRgn(CRgn* rgn, int mode);
   int IntersectClipRect(int left, int top, int right, int bottom);
-  int IntersectClipRect(const RECT* rect) { return IntersectClipRect(rect->left, rect->top, rect->right, rect->bottom); }
+  int IntersectClipRect(const RECT* rect) {
+    return IntersectClipRect(rect->left, rect->top, rect->right, rect->bottom);
+  }
   int ExcludeClipRect(int left, int top, int right, int bottom);
   int ExcludeClipRect(const RECT* rect) { return ExcludeClipRect(rect->left, rect->top, rect->right, rect->bottom); }
   int OffsetClipRgn(int dx, int dy);

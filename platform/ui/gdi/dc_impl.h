@@ -67,8 +67,7 @@ struct DcImpl {
     op.args = std::move(args);
     if (text != nullptr) op.text = CString(text->toUtf8().constData());
     if (st.pen) op.pen = LOGPEN{static_cast<UINT>(st.pen->style), POINT{st.pen->width, 0}, st.pen->colour};
-    if (st.brush)
-      op.brush = LOGBRUSH{st.brush->style, st.brush->colour, static_cast<std::uintptr_t>(st.brush->hatch)};
+    if (st.brush) op.brush = LOGBRUSH{st.brush->style, st.brush->colour, static_cast<std::uintptr_t>(st.brush->hatch)};
     if (st.font) op.font = st.font->logFont;
     op.textColour = st.text;
     op.bkColour = st.bk;

@@ -71,7 +71,7 @@ void PaintLine(QPainter& painter, const QFontMetrics& fm, QPoint at, const QStri
 // and drawn at the same fixed-point positions, so the pixels are the same.
 
 struct Shaped {
-  int width = 0;        // the advance width, as QFontMetrics measures it without a device
+  int width = 0;         // the advance width, as QFontMetrics measures it without a device
   bool laidOut = false;  // the runs below are ready
   QList<QGlyphRun> runs;
   qreal baseline = 0;  // the runs' baseline y (the line's ascent)
@@ -158,8 +158,7 @@ ShapeCache& Cache() {
 // itself), not rotated, and in a font that Qt draws without decorations or aliasing tricks.
 bool Cacheable(const QFont& font, const QString& line, bool monochrome) {
   return Cache().enabled && !line.isEmpty() && line.size() <= orv::textcache::kLongestText &&
-         !line.contains(QLatin1Char('\t')) && !monochrome && !font.underline() && !font.strikeOut() &&
-         !font.overline();
+         !line.contains(QLatin1Char('\t')) && !monochrome && !font.underline() && !font.strikeOut() && !font.overline();
 }
 
 // Draws shaped text with its baseline starting at `at`.
@@ -476,8 +475,8 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
   }
   if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) {
     for (Line& l : lines) {
-      const QString shorter = (format & DT_PATH_ELLIPSIS) ? PathEllipsis(fm, l.text, width, tab)
-                                                          : EndEllipsis(fm, l.text, width, tab);
+      const QString shorter =
+          (format & DT_PATH_ELLIPSIS) ? PathEllipsis(fm, l.text, width, tab) : EndEllipsis(fm, l.text, width, tab);
       if (shorter != l.text) {
         l.text = shorter;
         if (l.underline >= shorter.size() - 3) l.underline = -1;
@@ -529,7 +528,8 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
     painter.setPen(QColor::fromRgb(fg));
     int y = top;
     for (const Line& l : lines) {
-      const Shaped* shaped = Cacheable(font, l.text, s->Monochrome()) ? Cache().Get(font, fm, painter, l.text) : nullptr;
+      const Shaped* shaped =
+          Cacheable(font, l.text, s->Monochrome()) ? Cache().Get(font, fm, painter, l.text) : nullptr;
       const int w = shaped ? shaped->width : LineWidth(fm, l.text, tab);
       int x = box.left();
       if (format & DT_CENTER)

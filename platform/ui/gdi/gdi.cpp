@@ -71,10 +71,10 @@ CGdiObject* OwnerOf(HGDIOBJ handle, UINT& type) {
 }
 
 constexpr COLORREF kClassic16[16] = {
-    RGB(0, 0, 0),       RGB(0x80, 0, 0),    RGB(0, 0x80, 0),    RGB(0x80, 0x80, 0),
-    RGB(0, 0, 0x80),    RGB(0x80, 0, 0x80), RGB(0, 0x80, 0x80), RGB(0xC0, 0xC0, 0xC0),
-    RGB(0x80, 0x80, 0x80), RGB(0xFF, 0, 0), RGB(0, 0xFF, 0),    RGB(0xFF, 0xFF, 0),
-    RGB(0, 0, 0xFF),    RGB(0xFF, 0, 0xFF), RGB(0, 0xFF, 0xFF), RGB(0xFF, 0xFF, 0xFF)};
+    RGB(0, 0, 0),          RGB(0x80, 0, 0),    RGB(0, 0x80, 0),    RGB(0x80, 0x80, 0),
+    RGB(0, 0, 0x80),       RGB(0x80, 0, 0x80), RGB(0, 0x80, 0x80), RGB(0xC0, 0xC0, 0xC0),
+    RGB(0x80, 0x80, 0x80), RGB(0xFF, 0, 0),    RGB(0, 0xFF, 0),    RGB(0xFF, 0xFF, 0),
+    RGB(0, 0, 0xFF),       RGB(0xFF, 0, 0xFF), RGB(0, 0xFF, 0xFF), RGB(0xFF, 0xFF, 0xFF)};
 
 constexpr COLORREF kSysColours[31] = {
     RGB(0xC0, 0xC0, 0xC0),  // COLOR_SCROLLBAR
@@ -591,9 +591,9 @@ int CBrush::GetLogBrush(LOGBRUSH* logBrush) const { return GetObject(sizeof(LOGB
 // ---------------------------------------------------------------------------------------------
 // Fonts
 
-BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
-                       BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
-                       BYTE quality, BYTE pitchAndFamily, LPCTSTR faceName) {
+BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
+                       BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
+                       BYTE pitchAndFamily, LPCTSTR faceName) {
   LOGFONT lf{};
   lf.lfHeight = height;
   lf.lfWidth = width;
@@ -753,8 +753,10 @@ DWORD CBitmap::GetBitmapBits(DWORD count, void* bits) const {
         const int x = off / 4;
         const QRgb p = line[x];
         const int c = off % 4;
-        out[i] = c == 0 ? static_cast<BYTE>(qBlue(p)) : c == 1 ? static_cast<BYTE>(qGreen(p))
-                       : c == 2 ? static_cast<BYTE>(qRed(p)) : 0;
+        out[i] = c == 0   ? static_cast<BYTE>(qBlue(p))
+                 : c == 1 ? static_cast<BYTE>(qGreen(p))
+                 : c == 2 ? static_cast<BYTE>(qRed(p))
+                          : 0;
       }
     }
   }

@@ -241,8 +241,8 @@ struct BrushData : GdiData {
   UINT style = BS_SOLID;
   COLORREF colour = 0;
   int hatch = 0;
-  QImage pattern;             // RGB32, for BS_PATTERN
-  bool monoPattern = false;   // a 1-bpp pattern takes text/background colours of the DC
+  QImage pattern;            // RGB32, for BS_PATTERN
+  bool monoPattern = false;  // a 1-bpp pattern takes text/background colours of the DC
   HBITMAP patternBitmap = nullptr;
 };
 

@@ -309,8 +309,8 @@ QRegion AngularSlice(const QRegion& set, double cx2, double cy2, double a0, doub
   return RegionFromSpans(std::move(spans));
 }
 
-void LinePixels(QPoint a, QPoint b, bool includeEnd, const std::vector<int>& pattern, int& phase,
-                std::vector<Span>& on, std::vector<Span>* off) {
+void LinePixels(QPoint a, QPoint b, bool includeEnd, const std::vector<int>& pattern, int& phase, std::vector<Span>& on,
+                std::vector<Span>* off) {
   int x = a.x(), y = a.y();
   const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
   const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
@@ -401,18 +401,17 @@ QRegion WideLineRegion(const std::vector<QPoint>& points, int width, bool closed
 QRgb Source::PixelAt(int x, int y, bool& skip) const {
   skip = false;
   switch (kind) {
-    case Solid:
-      return colour;
+    case Solid: return colour;
     case Hatch: {
       const int px = (x - origin.x()) & 7, py = (y - origin.y()) & 7;
       bool line = false;
       switch (hatch) {
-        case 0: line = py == 7; break;                         // HS_HORIZONTAL
-        case 1: line = px == 7; break;                         // HS_VERTICAL
-        case 2: line = px == py; break;                        // HS_FDIAGONAL
-        case 3: line = px + py == 7; break;                    // HS_BDIAGONAL
-        case 4: line = px == 7 || py == 7; break;              // HS_CROSS
-        default: line = px == py || px + py == 7; break;       // HS_DIAGCROSS
+        case 0: line = py == 7; break;                    // HS_HORIZONTAL
+        case 1: line = px == 7; break;                    // HS_VERTICAL
+        case 2: line = px == py; break;                   // HS_FDIAGONAL
+        case 3: line = px + py == 7; break;               // HS_BDIAGONAL
+        case 4: line = px == 7 || py == 7; break;         // HS_CROSS
+        default: line = px == py || px + py == 7; break;  // HS_DIAGCROSS
       }
       if (line) return colour;
       if (opaqueBack) return back;
@@ -467,8 +466,8 @@ void PaintRun(QRgb* line, int y, int x0, int x1, bool monochrome, const Source& 
 
 }  // namespace
 
-void PaintSpans(QImage& image, bool monochrome, const std::vector<Span>& spans, const QRegion& clip,
-                const Source& src, int rop2) {
+void PaintSpans(QImage& image, bool monochrome, const std::vector<Span>& spans, const QRegion& clip, const Source& src,
+                int rop2) {
   if (image.isNull() || spans.empty() || rop2 == 11 /* R2_NOP */) return;
   const QRegion bounded = clip & image.rect();
   if (bounded.rectCount() != 1) {
@@ -478,8 +477,8 @@ void PaintSpans(QImage& image, bool monochrome, const std::vector<Span>& spans, 
   PaintSpans(image, monochrome, spans, bounded.boundingRect(), src, rop2);
 }
 
-void PaintSpans(QImage& image, bool monochrome, const std::vector<Span>& spans, const QRect& clip,
-                const Source& src, int rop2) {
+void PaintSpans(QImage& image, bool monochrome, const std::vector<Span>& spans, const QRect& clip, const Source& src,
+                int rop2) {
   if (image.isNull() || spans.empty() || rop2 == 11 /* R2_NOP */) return;
   const QRect r = clip & image.rect();
   if (r.isEmpty()) return;

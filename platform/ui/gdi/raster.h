@@ -30,8 +30,7 @@ QRegion RegionFromSpans(std::vector<Span> spans);
 // Pixels whose centres lie inside the polygon(s); `counts` gives the vertices of each ring.
 // With `bounds`, only the part inside it is built (drawing passes the drawable area with a margin,
 // so shapes far larger than the window cost no more than the window).
-QRegion PolygonRegion(const QPoint* points, const int* counts, int rings, bool winding,
-                      const QRect* bounds = nullptr);
+QRegion PolygonRegion(const QPoint* points, const int* counts, int rings, bool winding, const QRect* bounds = nullptr);
 // Pixels of the ellipse inscribed in [left, right) x [top, bottom).
 QRegion EllipseRegion(int left, int top, int right, int bottom, const QRect* bounds = nullptr);
 // A rectangle with corners rounded by an ellipse of ew x eh.
@@ -51,8 +50,8 @@ QRegion AngularSlice(const QRegion& set, double cx2, double cy2, double a0, doub
 // A Bresenham segment from a to b, the end point excluded (included when includeEnd). `pattern`
 // (on/off run lengths, empty = solid) splits the pixels into `on` and, when off is not null, `off`;
 // `phase` carries the pattern position from one segment to the next.
-void LinePixels(QPoint a, QPoint b, bool includeEnd, const std::vector<int>& pattern, int& phase,
-                std::vector<Span>& on, std::vector<Span>* off);
+void LinePixels(QPoint a, QPoint b, bool includeEnd, const std::vector<int>& pattern, int& phase, std::vector<Span>& on,
+                std::vector<Span>* off);
 // The pixels a wide pen covers along the polyline (round joins and caps).
 QRegion WideLineRegion(const std::vector<QPoint>& points, int width, bool closed);
 
@@ -63,12 +62,12 @@ QRegion RegionFromMask(const QImage& mask, QPoint origin);
 struct Source {
   enum Kind { Solid, Hatch, Pattern };
   Kind kind = Solid;
-  QRgb colour = 0xFF000000u;   // solid colour or hatch lines
+  QRgb colour = 0xFF000000u;  // solid colour or hatch lines
   int hatch = 0;
-  bool opaqueBack = false;     // hatch gaps painted with `back`
+  bool opaqueBack = false;  // hatch gaps painted with `back`
   QRgb back = 0xFFFFFFFFu;
   const QImage* pattern = nullptr;  // RGB32 tile
-  QPoint origin;               // brush origin
+  QPoint origin;                    // brush origin
   QRgb PixelAt(int x, int y, bool& skip) const;
 };
 
@@ -76,11 +75,11 @@ struct Source {
 void PaintRegion(QImage& image, bool monochrome, const QRegion& set, const Source& src, int rop2);
 
 // The same for spans that do not overlap one another (a line's pixels), clipped to `clip`.
-void PaintSpans(QImage& image, bool monochrome, const std::vector<Span>& spans, const QRegion& clip,
-                const Source& src, int rop2);
+void PaintSpans(QImage& image, bool monochrome, const std::vector<Span>& spans, const QRegion& clip, const Source& src,
+                int rop2);
 // The same clipped to one rectangle (no region is built).
-void PaintSpans(QImage& image, bool monochrome, const std::vector<Span>& spans, const QRect& clip,
-                const Source& src, int rop2);
+void PaintSpans(QImage& image, bool monochrome, const std::vector<Span>& spans, const QRect& clip, const Source& src,
+                int rop2);
 
 // Paints the pixels of the solid one-pixel line a-b (exactly those LinePixels gives, the end point
 // excluded) that lie inside `clip`, straight into the scanlines: rows and columns as runs, any other

@@ -61,18 +61,14 @@ CPaintDC::~CPaintDC() {
   if (CWnd* w = CWnd::FromHandlePermanent(m_hWnd)) w->EndPaintInternal(&m_ps);
 }
 
-CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr) {
-  orv::AttachToWindow(*this, m_hWnd, true);
-}
+CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr) { orv::AttachToWindow(*this, m_hWnd, true); }
 
 CClientDC::~CClientDC() {
   Detach();
   if (CWnd* w = CWnd::FromHandlePermanent(m_hWnd)) w->RequestBlit();
 }
 
-CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr) {
-  orv::AttachToWindow(*this, m_hWnd, false);
-}
+CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr) { orv::AttachToWindow(*this, m_hWnd, false); }
 
 CWindowDC::~CWindowDC() {
   Detach();

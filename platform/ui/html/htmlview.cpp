@@ -46,7 +46,8 @@ QString ToQ(const char* s) { return QString::fromUtf8(s ? s : ""); }
 QUrl AddressUrl(const QString& text) {
   const QString trimmed = text.trimmed();
   if (trimmed.isEmpty()) return QUrl("about:blank");
-  if (trimmed.startsWith('/') || QFileInfo::exists(trimmed)) return QUrl::fromLocalFile(QFileInfo(trimmed).absoluteFilePath());
+  if (trimmed.startsWith('/') || QFileInfo::exists(trimmed))
+    return QUrl::fromLocalFile(QFileInfo(trimmed).absoluteFilePath());
   QUrl url(trimmed);
   if (url.scheme().isEmpty()) url = QUrl("http://" + trimmed);
   return url;
@@ -54,7 +55,8 @@ QUrl AddressUrl(const QString& text) {
 
 // The character set named by a Content-Type value or the page's <meta> tags.
 QString CharsetOf(const QByteArray& contentType, const QByteArray& body) {
-  static const QRegularExpression inHeader("charset\\s*=\\s*[\"']?([\\w.:-]+)", QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression inHeader("charset\\s*=\\s*[\"']?([\\w.:-]+)",
+                                           QRegularExpression::CaseInsensitiveOption);
   QRegularExpressionMatch m = inHeader.match(QString::fromLatin1(contentType));
   if (m.hasMatch()) return m.captured(1).toLower();
   m = inHeader.match(QString::fromLatin1(body.left(4096)));
@@ -70,12 +72,14 @@ QString DecodePage(const QByteArray& body, const QByteArray& contentType) {
     const QString text = utf8.decode(body);
     if (!utf8.hasError()) return text;
   }
-  return QString::fromStdString(orv::Cp1252ToUtf8(std::string_view(body.constData(), static_cast<std::size_t>(body.size()))));
+  return QString::fromStdString(
+      orv::Cp1252ToUtf8(std::string_view(body.constData(), static_cast<std::size_t>(body.size()))));
 }
 
 QString ErrorPage(const QUrl& url, const QString& reason) {
-  return QString("<html><head><title>No se puede mostrar la página</title></head><body>"
-                 "<h3>No se puede mostrar la página</h3><p>%1</p><p>%2</p></body></html>")
+  return QString(
+             "<html><head><title>No se puede mostrar la página</title></head><body>"
+             "<h3>No se puede mostrar la página</h3><p>%1</p><p>%2</p></body></html>")
       .arg(url.toString().toHtmlEscaped(), reason.toHtmlEscaped());
 }
 
@@ -184,7 +188,8 @@ public:
         hasType = hasType || name.compare("content-type", Qt::CaseInsensitive) == 0;
         request.setRawHeader(name, value);
       }
-      if (!entry.post.isEmpty() && !hasType) request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+      if (!entry.post.isEmpty() && !hasType)
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
       m_reply = entry.post.isEmpty() ? m_network.get(request) : m_network.post(request, entry.post);
       QObject::connect(m_reply.data(), &QNetworkReply::finished, &m_guard, [this, reply = m_reply] { OnReply(reply); });
       return;
@@ -401,7 +406,8 @@ private:
 QVariant PageWidget::loadResource(int type, const QUrl& name) {
   if (type == QTextDocument::ImageResource) {
     const QString scheme = name.scheme().toLower();
-    const bool relativeToRemote = name.isRelative() && (m_owner->Location().scheme() == "http" || m_owner->Location().scheme() == "https");
+    const bool relativeToRemote =
+        name.isRelative() && (m_owner->Location().scheme() == "http" || m_owner->Location().scheme() == "https");
     if (scheme == "http" || scheme == "https" || relativeToRemote) return m_owner->Picture(name);
   }
   return QTextBrowser::loadResource(type, name);
@@ -414,8 +420,8 @@ QVariant PageWidget::loadResource(int type, const QUrl& name) {
 IMPLEMENT_DYNCREATE(CHtmlView, CView)
 
 BEGIN_MESSAGE_MAP(CHtmlView, CView)
-  ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
-  ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
 END_MESSAGE_MAP()
 
 CHtmlView::CHtmlView() = default;
@@ -462,14 +468,16 @@ void CHtmlView::Navigate2(const char* lpszURL, DWORD dwFlags, const char* lpszTa
   e.flags = dwFlags;
   e.frame = lpszTargetFrameName ? lpszTargetFrameName : "";
   e.headers = QByteArray(lpszHeaders ? lpszHeaders : "");
-  if (lpvPostData && dwPostDataLen) e.post = QByteArray(static_cast<const char*>(lpvPostData), static_cast<int>(dwPostDataLen));
+  if (lpvPostData && dwPostDataLen)
+    e.post = QByteArray(static_cast<const char*>(lpvPostData), static_cast<int>(dwPostDataLen));
   m_browser->Navigate(e, true);
 }
 
-void CHtmlView::Navigate2(const char* lpszURL, DWORD dwFlags, const CByteArray& baPostedData, const char* lpszTargetFrameName,
-                          const char* lpszHeaders) {
+void CHtmlView::Navigate2(const char* lpszURL, DWORD dwFlags, const CByteArray& baPostedData,
+                          const char* lpszTargetFrameName, const char* lpszHeaders) {
   const INT_PTR n = baPostedData.GetSize();
-  Navigate2(lpszURL, dwFlags, lpszTargetFrameName, lpszHeaders, n ? baPostedData.GetData() : nullptr, static_cast<DWORD>(n));
+  Navigate2(lpszURL, dwFlags, lpszTargetFrameName, lpszHeaders, n ? baPostedData.GetData() : nullptr,
+            static_cast<DWORD>(n));
 }
 
 void CHtmlView::GoBack() {

@@ -1,3 +1,5 @@
+// Room html/ (this file is its main header): the HTML view.
+//
 // The HTML view: a view that shows web pages and local HTML files (reports, news, information
 // pages) with Qt's own HTML rendering, loading over HTTP(S) with Qt Network.
 //
@@ -28,7 +30,14 @@
 #include <memory>
 
 // Commands of ExecWB.
-enum OLECMDID { OLECMDID_OPEN = 1, OLECMDID_PRINT = 6, OLECMDID_PRINTPREVIEW = 7, OLECMDID_STOP = 23, OLECMDID_REFRESH = 22, OLECMDID_ZOOM = 19 };
+enum OLECMDID {
+  OLECMDID_OPEN = 1,
+  OLECMDID_PRINT = 6,
+  OLECMDID_PRINTPREVIEW = 7,
+  OLECMDID_STOP = 23,
+  OLECMDID_REFRESH = 22,
+  OLECMDID_ZOOM = 19
+};
 enum OLECMDEXECOPT { OLECMDEXECOPT_DODEFAULT = 0, OLECMDEXECOPT_PROMPTUSER = 1, OLECMDEXECOPT_DONTPROMPTUSER = 2 };
 // Flags of Navigate2 (accepted; every navigation opens in the view itself).
 inline constexpr DWORD navOpenInNewWindow = 0x01;

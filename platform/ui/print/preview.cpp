@@ -49,9 +49,11 @@ protected:
       if (page > last) break;
       const QImage image = m_frame->PageImage(page);
       if (image.isNull()) break;
-      const double fit = std::min(static_cast<double>(slotWidth) / image.width(), static_cast<double>(area.Height()) / image.height());
+      const double fit =
+          std::min(static_cast<double>(slotWidth) / image.width(), static_cast<double>(area.Height()) / image.height());
       const double scale = fit * (1.0 + 0.5 * m_frame->m_nZoom);
-      const int w = std::max(1, static_cast<int>(image.width() * scale)), h = std::max(1, static_cast<int>(image.height() * scale));
+      const int w = std::max(1, static_cast<int>(image.width() * scale)),
+                h = std::max(1, static_cast<int>(image.height() * scale));
       const int slotLeft = area.left + i * (slotWidth + kGap);
       const int x = slotLeft + (slotWidth - w) / 2;
       const int y = (h <= area.Height() ? area.top + (area.Height() - h) / 2 : area.top - m_scroll);
@@ -73,18 +75,18 @@ private:
 IMPLEMENT_DYNAMIC(PrintPreviewFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(PrintPreviewFrame, CFrameWnd)
-  ON_COMMAND(AFX_ID_PREVIEW_CLOSE, &PrintPreviewFrame::OnPreviewClose)
-  ON_COMMAND(AFX_ID_PREVIEW_PRINT, &PrintPreviewFrame::OnPreviewPrint)
-  ON_COMMAND(AFX_ID_PREVIEW_NEXT, &PrintPreviewFrame::OnNextPage)
-  ON_COMMAND(AFX_ID_PREVIEW_PREV, &PrintPreviewFrame::OnPrevPage)
-  ON_COMMAND(AFX_ID_PREVIEW_NUMPAGE, &PrintPreviewFrame::OnNumPageChange)
-  ON_COMMAND(AFX_ID_PREVIEW_ZOOMIN, &PrintPreviewFrame::OnZoomIn)
-  ON_COMMAND(AFX_ID_PREVIEW_ZOOMOUT, &PrintPreviewFrame::OnZoomOut)
-  ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_NEXT, &PrintPreviewFrame::OnUpdateNextPage)
-  ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_PREV, &PrintPreviewFrame::OnUpdatePrevPage)
-  ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_NUMPAGE, &PrintPreviewFrame::OnUpdateNumPage)
-  ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_ZOOMIN, &PrintPreviewFrame::OnUpdateZoomIn)
-  ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_ZOOMOUT, &PrintPreviewFrame::OnUpdateZoomOut)
+ON_COMMAND(AFX_ID_PREVIEW_CLOSE, &PrintPreviewFrame::OnPreviewClose)
+ON_COMMAND(AFX_ID_PREVIEW_PRINT, &PrintPreviewFrame::OnPreviewPrint)
+ON_COMMAND(AFX_ID_PREVIEW_NEXT, &PrintPreviewFrame::OnNextPage)
+ON_COMMAND(AFX_ID_PREVIEW_PREV, &PrintPreviewFrame::OnPrevPage)
+ON_COMMAND(AFX_ID_PREVIEW_NUMPAGE, &PrintPreviewFrame::OnNumPageChange)
+ON_COMMAND(AFX_ID_PREVIEW_ZOOMIN, &PrintPreviewFrame::OnZoomIn)
+ON_COMMAND(AFX_ID_PREVIEW_ZOOMOUT, &PrintPreviewFrame::OnZoomOut)
+ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_NEXT, &PrintPreviewFrame::OnUpdateNextPage)
+ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_PREV, &PrintPreviewFrame::OnUpdatePrevPage)
+ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_NUMPAGE, &PrintPreviewFrame::OnUpdateNumPage)
+ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_ZOOMIN, &PrintPreviewFrame::OnUpdateZoomIn)
+ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_ZOOMOUT, &PrintPreviewFrame::OnUpdateZoomOut)
 END_MESSAGE_MAP()
 
 PrintPreviewFrame::PrintPreviewFrame() = default;
@@ -105,12 +107,14 @@ PrintPreviewFrame* PrintPreviewFrame::Open(CView* pView, std::unique_ptr<CPrintI
   frame->m_info = std::move(pInfo);
   if (!CreatePreviewDC(frame->m_dc, frame->m_info->m_printer, kPreviewResolution)) {
     delete frame;
-    ::MessageBox(pView->GetSafeHwnd(), FrameworkString(AFX_IDP_FAILED_TO_START_PRINT), AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+    ::MessageBox(pView->GetSafeHwnd(), FrameworkString(AFX_IDP_FAILED_TO_START_PRINT), AfxGetAppName(),
+                 MB_OK | MB_ICONEXCLAMATION);
     return nullptr;
   }
   pView->OnBeginPrinting(&frame->m_dc, frame->m_info.get());
   frame->m_dc.StartDoc("Vista preliminar");
-  frame->m_nCurrent = std::max(frame->m_info->GetMinPage(), std::min(frame->m_info->GetFromPage(), frame->m_info->GetMaxPage()));
+  frame->m_nCurrent =
+      std::max(frame->m_info->GetMinPage(), std::min(frame->m_info->GetFromPage(), frame->m_info->GetMaxPage()));
   CRect rect = rectDefault;
   CWnd* main = AfxGetMainWnd();
   if (main && main->GetSafeHwnd()) main->GetWindowRect(&rect);
@@ -125,14 +129,15 @@ PrintPreviewFrame* PrintPreviewFrame::Open(CView* pView, std::unique_ptr<CPrintI
 
 int PrintPreviewFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
-  if (!m_toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY, AFX_IDW_TOOLBAR)) return -1;
+  if (!m_toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY, AFX_IDW_TOOLBAR))
+    return -1;
   const struct {
     UINT id;
     const char* text;
   } buttons[] = {
-      {AFX_ID_PREVIEW_PRINT, "Imprimir..."},     {AFX_ID_PREVIEW_NEXT, "Página siguiente"},
-      {AFX_ID_PREVIEW_PREV, "Página anterior"},  {AFX_ID_PREVIEW_NUMPAGE, "Dos páginas"},
-      {AFX_ID_PREVIEW_ZOOMIN, "Acercar"},        {AFX_ID_PREVIEW_ZOOMOUT, "Alejar"},
+      {AFX_ID_PREVIEW_PRINT, "Imprimir..."},    {AFX_ID_PREVIEW_NEXT, "Página siguiente"},
+      {AFX_ID_PREVIEW_PREV, "Página anterior"}, {AFX_ID_PREVIEW_NUMPAGE, "Dos páginas"},
+      {AFX_ID_PREVIEW_ZOOMIN, "Acercar"},       {AFX_ID_PREVIEW_ZOOMOUT, "Alejar"},
       {AFX_ID_PREVIEW_CLOSE, "Cerrar"},
   };
   for (const auto& b : buttons) m_toolBar.InsertButton(CBCGToolbarButton(b.id, -1, b.text));
@@ -200,8 +205,10 @@ QImage PrintPreviewFrame::PageImage(UINT nPage) {
   m_dc.RestoreDC(level);
   // Keep the pages around the one shown; others are drawn again when needed.
   for (auto it = m_pages.begin(); it != m_pages.end();) {
-    if (it->first + 2 < m_nCurrent || it->first > m_nCurrent + 3) it = m_pages.erase(it);
-    else ++it;
+    if (it->first + 2 < m_nCurrent || it->first > m_nCurrent + 3)
+      it = m_pages.erase(it);
+    else
+      ++it;
   }
   if (!picture.isNull()) m_pages[nPage] = picture;
   return picture;

@@ -91,7 +91,7 @@ private:
   UINT m_nCurrent = 1;
   UINT m_nCount = 0;  // 0: not known yet
   int m_nShown = 1;
-  int m_nZoom = 0;    // 0 fits the window, 1 and 2 enlarge it
+  int m_nZoom = 0;  // 0 fits the window, 1 and 2 enlarge it
   bool m_bEnded = false;
 };
 

@@ -129,7 +129,8 @@ int PrinterDeviceCaps(const PrintJob& job, int index) {
 
 PrinterSettings PrintSettingsOf(const DEVMODE& printer) {
   PrinterSettings s;
-  s.printer = CString(printer.dmDeviceName, static_cast<int>(strnlen(printer.dmDeviceName, sizeof printer.dmDeviceName)));
+  s.printer =
+      CString(printer.dmDeviceName, static_cast<int>(strnlen(printer.dmDeviceName, sizeof printer.dmDeviceName)));
   if (QPrinterInfo::printerInfo(QString::fromUtf8(s.printer.GetString())).isNull()) s.printer.Empty();
   s.landscape = printer.dmOrientation == DMORIENT_LANDSCAPE;
   s.paper = printer.dmPaperSize == DMPAPER_LETTER ? "Letter" : "A4";

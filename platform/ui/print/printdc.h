@@ -1,3 +1,5 @@
+// Room print/ (this file is its main header): printer DCs, the view's print loop and the preview.
+//
 // Printers: the printer the program prints with, printer DCs over Qt's printer, and preview DCs
 // that keep the pages as pictures.
 //

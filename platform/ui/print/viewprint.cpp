@@ -12,7 +12,8 @@
 namespace {
 
 void Report(CWnd* wnd, UINT id) {
-  ::MessageBox(wnd ? wnd->GetSafeHwnd() : nullptr, orv::FrameworkString(id), AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+  ::MessageBox(wnd ? wnd->GetSafeHwnd() : nullptr, orv::FrameworkString(id), AfxGetAppName(),
+               MB_OK | MB_ICONEXCLAMATION);
 }
 
 // The name of the print job: the document's title, else the frame's text.
@@ -26,7 +27,8 @@ CString JobName(CView* view) {
 }  // namespace
 
 bool orv::RunPrintDialog(CWnd* pParent, CPrintInfo& info) {
-  CPrintDialog dialog(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION, pParent);
+  CPrintDialog dialog(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION,
+                      pParent);
   if (dialog.DoModal() != IDOK) return false;
   info.m_printer = CurrentPrintSettings();
   return true;
@@ -45,7 +47,8 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
 
 void CView::OnFilePrint() {
   CPrintInfo info;
-  if (const MSG* msg = GetCurrentMessage(); msg && msg->message == WM_COMMAND && LOWORD(msg->wParam) == ID_FILE_PRINT_DIRECT)
+  if (const MSG* msg = GetCurrentMessage();
+      msg && msg->message == WM_COMMAND && LOWORD(msg->wParam) == ID_FILE_PRINT_DIRECT)
     info.m_bDirect = TRUE;
   auto alive = m_alive;
   if (!OnPreparePrinting(&info) || !*alive) return;

@@ -37,7 +37,8 @@ public:
 
 protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_COMMAND) notes.push_back({message, LOWORD(wParam), static_cast<int>(static_cast<SHORT>(HIWORD(wParam)))});
+    if (message == WM_COMMAND)
+      notes.push_back({message, LOWORD(wParam), static_cast<int>(static_cast<SHORT>(HIWORD(wParam)))});
     if (message == WM_NOTIFY) {
       const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
       notes.push_back({message, static_cast<int>(nm->idFrom), static_cast<int>(nm->code)});

@@ -51,10 +51,10 @@ void RegisterResources() {
           {ID_NOTA_MARCAR, "Marca la nota\nMarcar"},
           {ID_ESTADO, "ESTADO"},
       })
-      .AddMenu(IDR_MAIN, {{MenuItemTemplate::Popup("&Archivo", archivo),
-                           MenuItemTemplate::Popup("&Ver", {MenuItemTemplate::Item(ID_VIEW_STATUS_BAR,
-                                                                                   "Barra de &estado")}),
-                           MenuItemTemplate::Popup("Ve&ntana", ventana)}})
+      .AddMenu(IDR_MAIN,
+               {{MenuItemTemplate::Popup("&Archivo", archivo),
+                 MenuItemTemplate::Popup("&Ver", {MenuItemTemplate::Item(ID_VIEW_STATUS_BAR, "Barra de &estado")}),
+                 MenuItemTemplate::Popup("Ve&ntana", ventana)}})
       .AddMenu(IDR_NOTA, {{MenuItemTemplate::Popup("&Archivo", archivo), MenuItemTemplate::Popup("&Nota", nota),
                            MenuItemTemplate::Popup("Ve&ntana", ventana)}})
       .AddMenu(IDR_GRAFICO, {{MenuItemTemplate::Popup("&Archivo", archivo),
@@ -72,7 +72,7 @@ int CNotaView::s_vivas = 0;
 IMPLEMENT_DYNCREATE(CNotaDoc, CDocument)
 
 BEGIN_MESSAGE_MAP(CNotaDoc, CDocument)
-  ON_COMMAND(ID_NOTA_BORRAR, &CNotaDoc::OnBorrar)
+ON_COMMAND(ID_NOTA_BORRAR, &CNotaDoc::OnBorrar)
 END_MESSAGE_MAP()
 
 void CNotaDoc::Serialize(CArchive& ar) {
@@ -99,10 +99,10 @@ void CNotaDoc::OnBorrar() { Log().push_back("doc:borrar"); }
 IMPLEMENT_DYNCREATE(CNotaView, CView)
 
 BEGIN_MESSAGE_MAP(CNotaView, CView)
-  ON_COMMAND(ID_NOTA_MARCAR, &CNotaView::OnMarcar)
-  ON_UPDATE_COMMAND_UI(ID_NOTA_MARCAR, &CNotaView::OnUpdateMarcar)
-  ON_COMMAND(ID_VISTA_DESACTIVADA, &CNotaView::OnDesactivada)
-  ON_UPDATE_COMMAND_UI(ID_VISTA_DESACTIVADA, &CNotaView::OnUpdateDesactivada)
+ON_COMMAND(ID_NOTA_MARCAR, &CNotaView::OnMarcar)
+ON_UPDATE_COMMAND_UI(ID_NOTA_MARCAR, &CNotaView::OnUpdateMarcar)
+ON_COMMAND(ID_VISTA_DESACTIVADA, &CNotaView::OnDesactivada)
+ON_UPDATE_COMMAND_UI(ID_VISTA_DESACTIVADA, &CNotaView::OnUpdateDesactivada)
 END_MESSAGE_MAP()
 
 void CNotaView::OnDraw(CDC* pDC) {
@@ -119,8 +119,10 @@ void CNotaView::OnInitialUpdate() {
 }
 
 void CNotaView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
-  if (bActivate) ++m_activations;
-  else ++m_deactivations;
+  if (bActivate)
+    ++m_activations;
+  else
+    ++m_deactivations;
   CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }
 
@@ -156,7 +158,7 @@ BOOL CGraficoFrame::OnCreateClient(LPCREATESTRUCT /*lpcs*/, CCreateContext* pCon
 }
 
 BEGIN_MESSAGE_MAP(CNotaTemplate, CMultiDocTemplate)
-  ON_COMMAND(ID_NOTA_PLANTILLA, &CNotaTemplate::OnPlantilla)
+ON_COMMAND(ID_NOTA_PLANTILLA, &CNotaTemplate::OnPlantilla)
 END_MESSAGE_MAP()
 
 void CNotaTemplate::OnPlantilla() { Log().push_back("plantilla"); }
@@ -164,8 +166,8 @@ void CNotaTemplate::OnPlantilla() { Log().push_back("plantilla"); }
 IMPLEMENT_DYNCREATE(CMainFrm, CMDIFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrm, CMDIFrameWnd)
-  ON_COMMAND(ID_MARCO, &CMainFrm::OnMarco)
-  ON_UPDATE_COMMAND_UI(ID_ESTADO, &CMainFrm::OnUpdateEstado)
+ON_COMMAND(ID_MARCO, &CMainFrm::OnMarco)
+ON_UPDATE_COMMAND_UI(ID_ESTADO, &CMainFrm::OnUpdateEstado)
 END_MESSAGE_MAP()
 
 void CMainFrm::OnMarco() { Log().push_back("marco"); }
@@ -179,9 +181,9 @@ void CMainFrm::OnUpdateEstado(CCmdUI* pCmdUI) {
 IMPLEMENT_DYNCREATE(CSimpleFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CTestApp, CWinApp)
-  ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
-  ON_COMMAND(ID_FILE_OPEN, &CWinApp::OnFileOpen)
-  ON_COMMAND(ID_APLICACION, &CTestApp::OnAplicacion)
+ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
+ON_COMMAND(ID_FILE_OPEN, &CWinApp::OnFileOpen)
+ON_COMMAND(ID_APLICACION, &CTestApp::OnAplicacion)
 END_MESSAGE_MAP()
 
 void CTestApp::OnAplicacion() { Log().push_back("aplicacion"); }
@@ -202,8 +204,8 @@ void DocTest::SetUp() {
   m_app->LoadStdProfileSettings(4);
   m_nota = new CNotaTemplate(IDR_NOTA, RUNTIME_CLASS(CNotaDoc), RUNTIME_CLASS(CNotaFrame), RUNTIME_CLASS(CNotaView));
   m_app->AddDocTemplate(m_nota);
-  m_grafico =
-      new CMultiDocTemplate(IDR_GRAFICO, RUNTIME_CLASS(CNotaDoc), RUNTIME_CLASS(CGraficoFrame), RUNTIME_CLASS(CNotaView));
+  m_grafico = new CMultiDocTemplate(IDR_GRAFICO, RUNTIME_CLASS(CNotaDoc), RUNTIME_CLASS(CGraficoFrame),
+                                    RUNTIME_CLASS(CNotaView));
   m_app->AddDocTemplate(m_grafico);
 }
 
@@ -242,8 +244,7 @@ std::string DocTest::WriteNota(const std::string& name, const char* text, LONG c
 
 void DocTest::DropQuit() {
   MSG m;
-  while (::PeekMessage(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-  }
+  while (::PeekMessage(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
 }
 
 }  // namespace doctest

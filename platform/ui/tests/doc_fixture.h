@@ -32,18 +32,18 @@
 namespace doctest {
 
 // Resource ids of the tests.
-inline constexpr UINT IDR_MAIN = 7001;      // the MDI main frame: menu, title, accelerators
-inline constexpr UINT IDR_NOTA = 7101;      // the note template: strings, menu
-inline constexpr UINT IDR_GRAFICO = 7102;   // the chart-like template (a splitter in its frame)
-inline constexpr UINT IDR_SIMPLE = 7103;    // an SDI template
-inline constexpr UINT ID_NOTA_MARCAR = 7201;   // handled by the view
-inline constexpr UINT ID_NOTA_BORRAR = 7202;   // handled by the document
-inline constexpr UINT ID_NOTA_PLANTILLA = 7203;  // handled by the template
-inline constexpr UINT ID_MARCO = 7204;         // handled by the main frame
-inline constexpr UINT ID_APLICACION = 7205;    // handled by the application
-inline constexpr UINT ID_SIN_MANEJADOR = 7206;  // handled by nobody
+inline constexpr UINT IDR_MAIN = 7001;              // the MDI main frame: menu, title, accelerators
+inline constexpr UINT IDR_NOTA = 7101;              // the note template: strings, menu
+inline constexpr UINT IDR_GRAFICO = 7102;           // the chart-like template (a splitter in its frame)
+inline constexpr UINT IDR_SIMPLE = 7103;            // an SDI template
+inline constexpr UINT ID_NOTA_MARCAR = 7201;        // handled by the view
+inline constexpr UINT ID_NOTA_BORRAR = 7202;        // handled by the document
+inline constexpr UINT ID_NOTA_PLANTILLA = 7203;     // handled by the template
+inline constexpr UINT ID_MARCO = 7204;              // handled by the main frame
+inline constexpr UINT ID_APLICACION = 7205;         // handled by the application
+inline constexpr UINT ID_SIN_MANEJADOR = 7206;      // handled by nobody
 inline constexpr UINT ID_VISTA_DESACTIVADA = 7207;  // handled by the view, disabled by its update
-inline constexpr UINT ID_ESTADO = 7208;        // an indicator with a text update
+inline constexpr UINT ID_ESTADO = 7208;             // an indicator with a text update
 
 // Everything the objects of the tests report, in order.
 inline std::vector<std::string>& Log() {

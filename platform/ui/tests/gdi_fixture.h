@@ -15,7 +15,6 @@
 
 namespace orv::test {
 
-
 // A text picture of a rectangle of the surface: '#' where the pixel is `ink`, '.' elsewhere,
 // one row per line.
 inline std::string Picture(const orv::Surface& s, int x0, int y0, int w, int h, COLORREF ink) {

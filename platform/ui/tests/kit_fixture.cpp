@@ -38,27 +38,31 @@ void RegisterKitResources() {
           {ID_KIT_UNO, "Ejecuta el uno\nUno"},
           {ID_KIT_MARCADO, "Marca o desmarca\nMarcado"},
       })
-      .AddMenu(IDR_KIT, {{MenuItemTemplate::Popup("&Archivo", archivo), MenuItemTemplate::Popup("&Ver", ver),
-                          MenuItemTemplate::Popup("&Herramientas", herramientas),
-                          MenuItemTemplate::Popup("Ve&ntana", ventana)}})
-      .AddMenu(IDR_KIT_CONTEXTO, {{MenuItemTemplate::Popup("Contexto", {MenuItemTemplate::Item(ID_KIT_UNO, "Uno"),
-                                                                         MenuItemTemplate::Item(ID_KIT_MARCADO, "Marcado")})}})
+      .AddMenu(IDR_KIT,
+               {{MenuItemTemplate::Popup("&Archivo", archivo), MenuItemTemplate::Popup("&Ver", ver),
+                 MenuItemTemplate::Popup("&Herramientas", herramientas), MenuItemTemplate::Popup("Ve&ntana", ventana)}})
+      .AddMenu(IDR_KIT_CONTEXTO,
+               {{MenuItemTemplate::Popup("Contexto", {MenuItemTemplate::Item(ID_KIT_UNO, "Uno"),
+                                                      MenuItemTemplate::Item(ID_KIT_MARCADO, "Marcado")})}})
       .AddMenu(IDR_KIT_BARRAS,
-               {{MenuItemTemplate::Popup("Barras",
-                                         {MenuItemTemplate::Item(ID_VIEW_STATUS_BAR, "Barra de &estado"),
-                                          MenuItemTemplate::Item(ID_BAR_PRINCIPAL, "Barra &principal"),
-                                          MenuItemTemplate::Item(ID_KIT_USUARIO_1, "Usuario 1"),
-                                          MenuItemTemplate::Item(ID_KIT_USUARIO_1 + 1, "Usuario 2"),
-                                          MenuItemTemplate::Item(ID_KIT_USUARIO_3, "Usuario 3")})}})
+               {{MenuItemTemplate::Popup("Barras", {MenuItemTemplate::Item(ID_VIEW_STATUS_BAR, "Barra de &estado"),
+                                                    MenuItemTemplate::Item(ID_BAR_PRINCIPAL, "Barra &principal"),
+                                                    MenuItemTemplate::Item(ID_KIT_USUARIO_1, "Usuario 1"),
+                                                    MenuItemTemplate::Item(ID_KIT_USUARIO_1 + 1, "Usuario 2"),
+                                                    MenuItemTemplate::Item(ID_KIT_USUARIO_3, "Usuario 3")})}})
       .AddAccelerators(IDR_KIT, {{FVIRTKEY | FCONTROL, 'U', static_cast<WORD>(ID_KIT_UNO)},
                                  // Editing keys that the frame also binds.
                                  {FVIRTKEY, VK_DELETE, static_cast<WORD>(ID_KIT_UNO)},
                                  {FVIRTKEY, VK_HOME, static_cast<WORD>(ID_KIT_UNO)},
                                  {FVIRTKEY | FCONTROL, 'Z', static_cast<WORD>(ID_KIT_UNO)}})
       .AddToolBar(IDR_KIT, {IDR_KIT, 16, 15, {ID_FILE_NEW, ID_FILE_OPEN, 0, ID_KIT_UNO, ID_KIT_MARCADO, ID_KIT_SIN}})
-      .AddBitmap(IDR_KIT, 16 * 5, 15, orv::GlyphStrip({Glyph::New, Glyph::Open, Glyph::Play, Glyph::Check, Glyph::Stop}, 16))
+      .AddBitmap(IDR_KIT, 16 * 5, 15,
+                 orv::GlyphStrip({Glyph::New, Glyph::Open, Glyph::Play, Glyph::Check, Glyph::Stop}, 16))
       .AddToolBar(IDR_KIT_DIBUJO,
-                  {IDR_KIT_DIBUJO, 16, 15, {ID_KIT_LINEAS, ID_KIT_COLOR, 0, ID_KIT_UNO, ID_KIT_TIPO, ID_KIT_UNIDADES, ID_KIT_TABLAS}})
+                  {IDR_KIT_DIBUJO,
+                   16,
+                   15,
+                   {ID_KIT_LINEAS, ID_KIT_COLOR, 0, ID_KIT_UNO, ID_KIT_TIPO, ID_KIT_UNIDADES, ID_KIT_TABLAS}})
       .AddBitmap(IDR_KIT_DIBUJO, 16 * 6, 15,
                  orv::GlyphStrip({Glyph::LineChart, Glyph::Properties, Glyph::ArrowRight, Glyph::Candles, Glyph::Grid,
                                   Glyph::BarChart},
@@ -72,21 +76,21 @@ void RegisterKitResources() {
 IMPLEMENT_DYNCREATE(CKitFrame, CBCGMDIFrameWnd)
 
 BEGIN_MESSAGE_MAP(CKitFrame, CBCGMDIFrameWnd)
-  ON_COMMAND(ID_KIT_UNO, &CKitFrame::OnUno)
-  ON_COMMAND(ID_KIT_MARCADO, &CKitFrame::OnMarcado)
-  ON_UPDATE_COMMAND_UI(ID_KIT_MARCADO, &CKitFrame::OnUpdateMarcado)
-  ON_COMMAND_RANGE(ID_KIT_LINEA, ID_KIT_COLOR, &CKitFrame::OnDibujo)
-  ON_COMMAND_RANGE(ID_KIT_USUARIO_1, ID_KIT_USUARIO_3, &CKitFrame::OnUserBar)
-  ON_UPDATE_COMMAND_UI_RANGE(ID_KIT_USUARIO_1, ID_KIT_USUARIO_3, &CKitFrame::OnUpdateUserBar)
-  ON_REGISTERED_MESSAGE(BCGM_RESETTOOLBAR, &CKitFrame::OnReset)
-  ON_REGISTERED_MESSAGE(BCGM_TOOLBARMENU, &CKitFrame::OnBarMenu)
-  ON_REGISTERED_MESSAGE(BCGM_GETDOCUMENTCOLORS, &CKitFrame::OnDocumentColors)
-  ON_REGISTERED_MESSAGE(BCGM_CUSTOMIZEHELP, &CKitFrame::OnCustomizeHelp)
-  ON_CBN_SELENDOK(ID_KIT_TIPO, &CKitFrame::OnTipo)
-  ON_UPDATE_COMMAND_UI(ID_KIT_TIPO, &CKitFrame::OnUpdateTipo)
-  ON_CBN_EDITCHANGE(ID_KIT_UNIDADES, &CKitFrame::OnEscribe)
-  ON_COMMAND(ID_KIT_UNIDADES, &CKitFrame::OnUnidades)
-  ON_COMMAND(ID_KIT_TABLAS, &CKitFrame::OnTablas)
+ON_COMMAND(ID_KIT_UNO, &CKitFrame::OnUno)
+ON_COMMAND(ID_KIT_MARCADO, &CKitFrame::OnMarcado)
+ON_UPDATE_COMMAND_UI(ID_KIT_MARCADO, &CKitFrame::OnUpdateMarcado)
+ON_COMMAND_RANGE(ID_KIT_LINEA, ID_KIT_COLOR, &CKitFrame::OnDibujo)
+ON_COMMAND_RANGE(ID_KIT_USUARIO_1, ID_KIT_USUARIO_3, &CKitFrame::OnUserBar)
+ON_UPDATE_COMMAND_UI_RANGE(ID_KIT_USUARIO_1, ID_KIT_USUARIO_3, &CKitFrame::OnUpdateUserBar)
+ON_REGISTERED_MESSAGE(BCGM_RESETTOOLBAR, &CKitFrame::OnReset)
+ON_REGISTERED_MESSAGE(BCGM_TOOLBARMENU, &CKitFrame::OnBarMenu)
+ON_REGISTERED_MESSAGE(BCGM_GETDOCUMENTCOLORS, &CKitFrame::OnDocumentColors)
+ON_REGISTERED_MESSAGE(BCGM_CUSTOMIZEHELP, &CKitFrame::OnCustomizeHelp)
+ON_CBN_SELENDOK(ID_KIT_TIPO, &CKitFrame::OnTipo)
+ON_UPDATE_COMMAND_UI(ID_KIT_TIPO, &CKitFrame::OnUpdateTipo)
+ON_CBN_EDITCHANGE(ID_KIT_UNIDADES, &CKitFrame::OnEscribe)
+ON_COMMAND(ID_KIT_UNIDADES, &CKitFrame::OnUnidades)
+ON_COMMAND(ID_KIT_TABLAS, &CKitFrame::OnTablas)
 END_MESSAGE_MAP()
 
 int CKitFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {

@@ -27,12 +27,12 @@ inline constexpr UINT ID_KIT_MARCADO = 7412;    // handled, checked by its updat
 inline constexpr UINT ID_KIT_SIN = 7413;        // no handler
 inline constexpr UINT ID_KIT_LINEA = 7414;      // drawing commands of the drop-down bar
 inline constexpr UINT ID_KIT_FLECHA = 7415;
-inline constexpr UINT ID_KIT_LINEAS = 7416;     // the button that opens the drop-down bar
-inline constexpr UINT ID_KIT_COLOR = 7417;      // the colour button
-inline constexpr UINT ID_KIT_TIPO = 7418;       // a drop-down list combo box
-inline constexpr UINT ID_KIT_UNIDADES = 7419;   // an editable combo box
-inline constexpr UINT ID_KIT_VENTANAS = 7440;   // the windows dialog
-inline constexpr UINT ID_KIT_TABLAS = 7450;     // a spin button
+inline constexpr UINT ID_KIT_LINEAS = 7416;        // the button that opens the drop-down bar
+inline constexpr UINT ID_KIT_COLOR = 7417;         // the colour button
+inline constexpr UINT ID_KIT_TIPO = 7418;          // a drop-down list combo box
+inline constexpr UINT ID_KIT_UNIDADES = 7419;      // an editable combo box
+inline constexpr UINT ID_KIT_VENTANAS = 7440;      // the windows dialog
+inline constexpr UINT ID_KIT_TABLAS = 7450;        // a spin button
 inline constexpr UINT ID_KIT_HERRAMIENTAS = 7420;  // placeholder of the user tools
 inline constexpr UINT ID_KIT_TOOL_FIRST = 7421;
 inline constexpr UINT ID_KIT_TOOL_LAST = 7423;
@@ -57,7 +57,7 @@ public:
   CBCGDropDownToolBar m_lineas;  // shown from a drop-down button only
   CStatusBar m_status;
   int m_marcado = 0;
-  std::vector<UINT> m_resets;  // BCGM_RESETTOOLBAR, in order
+  std::vector<UINT> m_resets;      // BCGM_RESETTOOLBAR, in order
   std::vector<CPoint> m_barMenus;  // BCGM_TOOLBARMENU points, when recorded
   bool m_recordBarMenus = false;
   bool m_refusePopups = false;

@@ -50,7 +50,8 @@ std::vector<COLORREF> StandardColors() {
     const int grey = row * 255 / 4;
     colors.push_back(RGB(grey, grey, grey));
     for (int hue : hues) {
-      const QColor c = QColor::fromHsv(hue, row < 3 ? 255 : (row == 3 ? 128 : 60), row == 0 ? 128 : (row == 1 ? 200 : 255));
+      const QColor c =
+          QColor::fromHsv(hue, row < 3 ? 255 : (row == 3 ? 128 : 60), row == 0 ? 128 : (row == 1 ? 200 : 255));
       colors.push_back(RGB(c.red(), c.green(), c.blue()));
     }
   }
@@ -65,8 +66,10 @@ CString ColorTip(COLORREF color) {
 
 void DrawCell(CDC* pDC, const CRect& r, COLORREF color, bool selected, bool hot) {
   const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
-  if (selected) pDC->Draw3dRect(&r, shadow, light);
-  else if (hot) pDC->Draw3dRect(&r, light, shadow);
+  if (selected)
+    pDC->Draw3dRect(&r, shadow, light);
+  else if (hot)
+    pDC->Draw3dRect(&r, light, shadow);
   CRect inner = r;
   inner.DeflateRect(3, 3);
   pDC->FillSolidRect(&inner, color);
@@ -150,9 +153,7 @@ void orv::ColorGrid::Paint(CDC* pDC, int hot) const {
         DrawCell(pDC, item.rect, c, c == selected, isHot);
         break;
       }
-      case Other:
-        DrawTextButton(pDC, item.rect, otherLabel, isHot, CLR_INVALID);
-        break;
+      case Other: DrawTextButton(pDC, item.rect, otherLabel, isHot, CLR_INVALID); break;
     }
   }
   if (documentColors && !m_documentCaption.IsRectEmpty()) {
@@ -355,7 +356,8 @@ void CBCGColorBar::SetDocumentColors(const char* lpszCaption, const CList<COLORR
   if (bSort) {
     std::stable_sort(m_grid.document.begin(), m_grid.document.end(), [](COLORREF a, COLORREF b) {
       const QColor x(GetRValue(a), GetGValue(a), GetBValue(a)), y(GetRValue(b), GetGValue(b), GetBValue(b));
-      return std::make_tuple(x.hsvHue(), x.hsvSaturation(), x.value()) < std::make_tuple(y.hsvHue(), y.hsvSaturation(), y.value());
+      return std::make_tuple(x.hsvHue(), x.hsvSaturation(), x.value()) <
+             std::make_tuple(y.hsvHue(), y.hsvSaturation(), y.value());
     });
   }
   if (!GetSafeHwnd()) return;
@@ -400,8 +402,10 @@ void CBCGColorBar::DoPaint(CDC* pDC) {
     CRect inside;
     GetClientRect(&inside);
     CalcInsideRect(inside, IsHorizontal());
-    if (IsHorizontal()) inside.right = inside.left + 6;
-    else inside.bottom = inside.top + 6;
+    if (IsHorizontal())
+      inside.right = inside.left + 6;
+    else
+      inside.bottom = inside.top + 6;
     orv::DrawGripper(pDC, inside, IsHorizontal());
   }
   pDC->OffsetViewportOrg(origin.x, origin.y);
@@ -427,7 +431,8 @@ void CBCGColorBar::OnLButtonUp(UINT nFlags, CPoint point) {
   if (hit < 0) return;
   COLORREF chosen = m_grid.ItemColor(hit);
   if (m_grid.Items()[static_cast<std::size_t>(hit)].kind == orv::ColorGrid::Other) {
-    chosen = CBCGColorMenuButton::ChooseOtherColor(GetParentFrame(), m_grid.selected == CLR_INVALID ? 0 : m_grid.selected);
+    chosen =
+        CBCGColorMenuButton::ChooseOtherColor(GetParentFrame(), m_grid.selected == CLR_INVALID ? 0 : m_grid.selected);
   }
   if (chosen == CLR_INVALID) return;
   CBCGColorMenuButton::SetColorByCmdID(m_uiCommandID, chosen);
@@ -495,9 +500,9 @@ void CBCGColorMenuButton::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << static_cast<int>(m_colors.size());
     for (COLORREF c : m_colors) ar << static_cast<UINT>(c);
-    ar << static_cast<UINT>(m_color) << m_nColumns << m_bAutomatic << m_strAutomatic << static_cast<UINT>(m_colorAutomatic)
-       << m_bOther << m_bAltColorDlg << m_strOther << m_bDocument << m_strDocument << m_uiTearOffId << m_nVertDockColumns
-       << m_nHorzDockRows;
+    ar << static_cast<UINT>(m_color) << m_nColumns << m_bAutomatic << m_strAutomatic
+       << static_cast<UINT>(m_colorAutomatic) << m_bOther << m_bAltColorDlg << m_strOther << m_bDocument
+       << m_strDocument << m_uiTearOffId << m_nVertDockColumns << m_nHorzDockRows;
     return;
   }
   int n = 0;
@@ -510,8 +515,8 @@ void CBCGColorMenuButton::Serialize(CArchive& ar) {
     c = v;
   }
   UINT color = 0, automatic = 0;
-  ar >> color >> m_nColumns >> m_bAutomatic >> m_strAutomatic >> automatic >> m_bOther >> m_bAltColorDlg >> m_strOther >>
-      m_bDocument >> m_strDocument >> m_uiTearOffId >> m_nVertDockColumns >> m_nHorzDockRows;
+  ar >> color >> m_nColumns >> m_bAutomatic >> m_strAutomatic >> automatic >> m_bOther >> m_bAltColorDlg >>
+      m_strOther >> m_bDocument >> m_strDocument >> m_uiTearOffId >> m_nVertDockColumns >> m_nHorzDockRows;
   if (m_nColumns < 1 || m_nColumns > kMaxColors) AfxThrowArchiveException(CArchiveException::badIndex);
   m_colors = colors.empty() ? StandardColors() : colors;
   m_color = color;
@@ -545,8 +550,10 @@ void CBCGColorMenuButton::SetColumnsNumber(int nColumns) { m_nColumns = std::cla
 
 void CBCGColorMenuButton::SetColor(COLORREF clr, BOOL bNotify) {
   m_color = clr;
-  if (bNotify) SetColorByCmdID(m_nID, clr);
-  else if (CBCGToolBar* bar = GetParentBar(); bar && bar->GetSafeHwnd()) bar->InvalidateRect(&m_rect);
+  if (bNotify)
+    SetColorByCmdID(m_nID, clr);
+  else if (CBCGToolBar* bar = GetParentBar(); bar && bar->GetSafeHwnd())
+    bar->InvalidateRect(&m_rect);
 }
 
 void CBCGColorMenuButton::SetColorName(COLORREF color, const CString& strName) { ColorNames()[color] = strName; }
@@ -593,7 +600,9 @@ orv::ColorGrid CBCGColorMenuButton::MakeGrid() const {
   return grid;
 }
 
-CWnd* CBCGColorMenuButton::GetPopup() const { return IsWindow(m_hwndPopup) ? CWnd::FromHandlePermanent(m_hwndPopup) : nullptr; }
+CWnd* CBCGColorMenuButton::GetPopup() const {
+  return IsWindow(m_hwndPopup) ? CWnd::FromHandlePermanent(m_hwndPopup) : nullptr;
+}
 
 const orv::ColorGrid* CBCGColorMenuButton::GetPopupGrid() const {
   const auto* popup = dynamic_cast<const ColorPopup*>(GetPopup());
@@ -614,13 +623,14 @@ CBCGColorBar* CBCGColorMenuButton::TearOff(CFrameWnd* pFrame) {
   if (!bar) {
     bar = new CBCGColorBar;
     bar->m_bAutoDelete = TRUE;
-    if (!bar->Create(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY, m_uiTearOffId,
-                     m_nID, m_colors, m_nColumns)) {
+    if (!bar->Create(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY,
+                     m_uiTearOffId, m_nID, m_colors, m_nColumns)) {
       delete bar;
       return nullptr;
     }
     bar->SetWindowText(orv::MenuDisplayText(m_strText));
-    bar->SetDockSizes(m_nHorzDockRows > 0 ? m_nHorzDockRows : 2, m_nVertDockColumns > 0 ? m_nVertDockColumns : m_nColumns);
+    bar->SetDockSizes(m_nHorzDockRows > 0 ? m_nHorzDockRows : 2,
+                      m_nVertDockColumns > 0 ? m_nVertDockColumns : m_nColumns);
     bar->EnableOtherButton(m_strOther, m_bOther);
     bar->EnableAutomaticButton(m_strAutomatic, m_colorAutomatic, m_bAutomatic);
     bar->EnableDocking(CBRS_ALIGN_ANY);
@@ -671,8 +681,10 @@ void CBCGColorMenuButton::OnDraw(CDC* pDC, const CRect& rect, CBCGToolBarImages*
     pDC->DrawText(orv::MenuDisplayText(m_strText), &t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     pDC->SelectObject(old);
   }
-  if (color != CLR_INVALID && IsEnabled()) pDC->FillSolidRect(&strip, color);
-  else pDC->Draw3dRect(&strip, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW));
+  if (color != CLR_INVALID && IsEnabled())
+    pDC->FillSolidRect(&strip, color);
+  else
+    pDC->Draw3dRect(&strip, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW));
   orv::DrawDropArrow(pDC, rect, IsEnabled() ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT));
   (void)bHorz;
   (void)bCustomizeMode;

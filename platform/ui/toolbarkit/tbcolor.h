@@ -156,8 +156,8 @@ public:
   static COLORREF ChooseOtherColor(CWnd* pParent, COLORREF initial);
 
   CSize OnCalculateSize(CDC* pDC, const CSize& sizeDefault, BOOL bHorz) override;
-  void OnDraw(CDC* pDC, const CRect& rect, CBCGToolBarImages* pImages, BOOL bHorz, BOOL bCustomizeMode,
-              BOOL bHighlight, BOOL bDrawBorder, BOOL bGrayDisabledButtons) override;
+  void OnDraw(CDC* pDC, const CRect& rect, CBCGToolBarImages* pImages, BOOL bHorz, BOOL bCustomizeMode, BOOL bHighlight,
+              BOOL bDrawBorder, BOOL bGrayDisabledButtons) override;
   BOOL OnClick(CWnd* pWnd, BOOL bDelay = TRUE) override;
   void OnChangeParentWnd(CWnd* pWndParent) override;
 

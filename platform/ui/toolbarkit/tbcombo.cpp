@@ -52,7 +52,8 @@ void CBCGToolbarComboBoxButton::Serialize(CArchive& ar) {
   UINT style = 0;
   int width = 0, count = 0;
   ar >> style >> width >> count;
-  if (count < 0 || count > kMaxItems || width < 0 || width > 4096) AfxThrowArchiveException(CArchiveException::badIndex);
+  if (count < 0 || count > kMaxItems || width < 0 || width > 4096)
+    AfxThrowArchiveException(CArchiveException::badIndex);
   std::vector<Item> items(static_cast<std::size_t>(count));
   for (Item& item : items) {
     unsigned long long data = 0;
@@ -110,8 +111,10 @@ CBitmap* CBCGToolbarComboBoxButton::GetItemImage(int iIndex) const {
 BOOL CBCGToolbarComboBoxButton::DeleteItem(int iIndex) {
   if (iIndex < 0 || iIndex >= static_cast<int>(m_items.size())) return FALSE;
   m_items.erase(m_items.begin() + iIndex);
-  if (m_iSelIndex == iIndex) m_iSelIndex = -1;
-  else if (m_iSelIndex > iIndex) --m_iSelIndex;
+  if (m_iSelIndex == iIndex)
+    m_iSelIndex = -1;
+  else if (m_iSelIndex > iIndex)
+    --m_iSelIndex;
   FillWindow();
   return TRUE;
 }
@@ -198,8 +201,10 @@ BOOL CBCGToolbarComboBoxButton::NotifyCommand(int /*iNotifyCode*/) {
   g_lastUsed = this;
   m_iSelIndex = m_pWndCombo->GetCurSel();
   if (m_iSelIndex >= static_cast<int>(m_items.size())) m_iSelIndex = -1;
-  if ((m_dwStyle & 3) != CBS_DROPDOWNLIST) m_pWndCombo->GetWindowText(m_strEdit);
-  else if (m_iSelIndex >= 0) m_strEdit = m_items[static_cast<std::size_t>(m_iSelIndex)].text;
+  if ((m_dwStyle & 3) != CBS_DROPDOWNLIST)
+    m_pWndCombo->GetWindowText(m_strEdit);
+  else if (m_iSelIndex >= 0)
+    m_strEdit = m_items[static_cast<std::size_t>(m_iSelIndex)].text;
   return TRUE;
 }
 
@@ -233,7 +238,8 @@ CSize CBCGToolbarComboBoxButton::OnCalculateSize(CDC* pDC, const CSize& sizeDefa
 }
 
 void CBCGToolbarComboBoxButton::OnDraw(CDC* pDC, const CRect& rect, CBCGToolBarImages* pImages, BOOL bHorz,
-                                       BOOL bCustomizeMode, BOOL bHighlight, BOOL bDrawBorder, BOOL bGrayDisabledButtons) {
+                                       BOOL bCustomizeMode, BOOL bHighlight, BOOL bDrawBorder,
+                                       BOOL bGrayDisabledButtons) {
   // Along the top or bottom the combo box shows itself.
   if (bHorz && m_pWndCombo && m_pWndCombo->GetSafeHwnd()) return;
   CBCGToolbarButton::OnDraw(pDC, rect, pImages, bHorz, bCustomizeMode, bHighlight, bDrawBorder, bGrayDisabledButtons);
@@ -273,8 +279,10 @@ void CBCGToolbarComboBoxButton::OnMove() {
 
 void CBCGToolbarComboBoxButton::OnShow(BOOL bShow) {
   if (m_pWndCombo && m_pWndCombo->GetSafeHwnd()) {
-    if (bShow) OnMove();
-    else m_pWndCombo->ShowWindow(SW_HIDE);
+    if (bShow)
+      OnMove();
+    else
+      m_pWndCombo->ShowWindow(SW_HIDE);
   }
 }
 
@@ -345,7 +353,8 @@ BOOL CBCGToolbarSpinButton::OnWindowScroll(HWND hwnd, UINT nSBCode, int /*nPos*/
   if (pos == m_nPos) return TRUE;
   m_nPos = pos;
   if (CBCGToolBar* bar = GetParentBar()) {
-    if (CWnd* target = bar->GetCommandTarget()) target->PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(m_nID), 0), 0);
+    if (CWnd* target = bar->GetCommandTarget())
+      target->PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(m_nID), 0), 0);
   }
   return TRUE;
 }
@@ -384,8 +393,10 @@ void CBCGToolbarSpinButton::OnMove() {
 
 void CBCGToolbarSpinButton::OnShow(BOOL bShow) {
   CBCGToolbarComboBoxButton::OnShow(bShow);
-  if (m_pWndSpin && m_pWndSpin->GetSafeHwnd() && !bShow) m_pWndSpin->ShowWindow(SW_HIDE);
-  else if (bShow) OnMove();
+  if (m_pWndSpin && m_pWndSpin->GetSafeHwnd() && !bShow)
+    m_pWndSpin->ShowWindow(SW_HIDE);
+  else if (bShow)
+    OnMove();
 }
 
 void CBCGToolbarSpinButton::OnEnable(BOOL bEnable) {

@@ -70,8 +70,8 @@ public:
   // A notification of the combo box (0: Enter): the button takes the window's selection and text.
   BOOL NotifyCommand(int iNotifyCode) override;
   CSize OnCalculateSize(CDC* pDC, const CSize& sizeDefault, BOOL bHorz) override;
-  void OnDraw(CDC* pDC, const CRect& rect, CBCGToolBarImages* pImages, BOOL bHorz, BOOL bCustomizeMode,
-              BOOL bHighlight, BOOL bDrawBorder, BOOL bGrayDisabledButtons) override;
+  void OnDraw(CDC* pDC, const CRect& rect, CBCGToolBarImages* pImages, BOOL bHorz, BOOL bCustomizeMode, BOOL bHighlight,
+              BOOL bDrawBorder, BOOL bGrayDisabledButtons) override;
   void OnChangeParentWnd(CWnd* pWndParent) override;
   void OnMove() override;
   void OnShow(BOOL bShow) override;

@@ -31,19 +31,20 @@ orv::DialogTemplate Dialog(const char* caption, CRect rect, DWORD style, std::ve
 }
 
 const orv::ResourceRegistration kTemplates("uitoolbarkit", [](orv::ResourceTable& table) {
-  table.AddDialog(IDD_BCGBARS_PAGE,
-                  Dialog("Barras de herramientas", CRect(0, 0, 260, 146), kPageStyle,
-                         {Text("&Barras de herramientas:", CRect(7, 7, 180, 15)),
-                          {"ListBox", IDC_BCGBARS_LIST, "", CRect(7, 18, 180, 124), kList, 0},
-                          {"Button", IDC_BCGBARS_VISIBLE, "&Visible", CRect(7, 128, 120, 138), kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
-                          Button(IDC_BCGBARS_NEW, "&Nueva...", CRect(186, 18, 253, 32)),
-                          Button(IDC_BCGBARS_RENAME, "Cambiar &nombre...", CRect(186, 36, 253, 50)),
-                          Button(IDC_BCGBARS_DELETE, "&Eliminar", CRect(186, 54, 253, 68)),
-                          Button(IDC_BCGBARS_RESET, "&Restablecer", CRect(186, 72, 253, 86))}));
+  table.AddDialog(IDD_BCGBARS_PAGE, Dialog("Barras de herramientas", CRect(0, 0, 260, 146), kPageStyle,
+                                           {Text("&Barras de herramientas:", CRect(7, 7, 180, 15)),
+                                            {"ListBox", IDC_BCGBARS_LIST, "", CRect(7, 18, 180, 124), kList, 0},
+                                            {"Button", IDC_BCGBARS_VISIBLE, "&Visible", CRect(7, 128, 120, 138),
+                                             kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
+                                            Button(IDC_BCGBARS_NEW, "&Nueva...", CRect(186, 18, 253, 32)),
+                                            Button(IDC_BCGBARS_RENAME, "Cambiar &nombre...", CRect(186, 36, 253, 50)),
+                                            Button(IDC_BCGBARS_DELETE, "&Eliminar", CRect(186, 54, 253, 68)),
+                                            Button(IDC_BCGBARS_RESET, "&Restablecer", CRect(186, 72, 253, 86))}));
   table.AddDialog(IDD_BCGCOMMANDS_PAGE,
                   Dialog("Comandos", CRect(0, 0, 260, 146), kPageStyle,
                          {Text("&Barra:", CRect(7, 9, 40, 17)),
-                          {"ComboBox", IDC_BCGCMD_BAR, "", CRect(44, 7, 253, 100), kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
+                          {"ComboBox", IDC_BCGCMD_BAR, "", CRect(44, 7, 253, 100),
+                           kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0},
                           Text("&Comandos:", CRect(7, 24, 107, 32)),
                           {"ListBox", IDC_BCGCMD_COMMANDS, "", CRect(7, 34, 107, 139), kList, 0},
                           Button(IDC_BCGCMD_ADD, "&Añadir", CRect(111, 50, 149, 64)),
@@ -51,22 +52,21 @@ const orv::ResourceRegistration kTemplates("uitoolbarkit", [](orv::ResourceTable
                           Text("B&otones de la barra:", CRect(153, 24, 253, 32)),
                           {"ListBox", IDC_BCGCMD_BUTTONS, "", CRect(153, 34, 253, 119), kList, 0},
                           Button(IDC_BCGCMD_SEPARATOR, "&Separador", CRect(153, 123, 213, 137))}));
-  table.AddDialog(IDD_BCGTOOLS_PAGE,
-                  Dialog("Herramientas", CRect(0, 0, 260, 146), kPageStyle,
-                         {Text("&Herramientas:", CRect(7, 7, 180, 15)),
-                          {"ListBox", IDC_BCGTOOLS_LIST, "", CRect(7, 18, 180, 78), kList, 0},
-                          Button(IDC_BCGTOOLS_NEW, "&Nueva", CRect(186, 18, 253, 32)),
-                          Button(IDC_BCGTOOLS_DELETE, "&Eliminar", CRect(186, 36, 253, 50)),
-                          Button(IDC_BCGTOOLS_UP, "&Subir", CRect(186, 54, 253, 68)),
-                          Button(IDC_BCGTOOLS_DOWN, "Ba&jar", CRect(186, 72, 253, 86)),
-                          Text("&Título:", CRect(7, 92, 60, 100)),
-                          {"Edit", IDC_BCGTOOLS_LABEL, "", CRect(62, 90, 253, 102), kEdit, 0},
-                          Text("&Comando:", CRect(7, 106, 60, 114)),
-                          {"Edit", IDC_BCGTOOLS_COMMAND, "", CRect(62, 104, 253, 116), kEdit, 0},
-                          Text("&Argumentos:", CRect(7, 120, 60, 128)),
-                          {"Edit", IDC_BCGTOOLS_ARGUMENTS, "", CRect(62, 118, 253, 130), kEdit, 0},
-                          Text("Carpeta &inicial:", CRect(7, 134, 60, 142)),
-                          {"Edit", IDC_BCGTOOLS_FOLDER, "", CRect(62, 132, 253, 144), kEdit, 0}}));
+  table.AddDialog(IDD_BCGTOOLS_PAGE, Dialog("Herramientas", CRect(0, 0, 260, 146), kPageStyle,
+                                            {Text("&Herramientas:", CRect(7, 7, 180, 15)),
+                                             {"ListBox", IDC_BCGTOOLS_LIST, "", CRect(7, 18, 180, 78), kList, 0},
+                                             Button(IDC_BCGTOOLS_NEW, "&Nueva", CRect(186, 18, 253, 32)),
+                                             Button(IDC_BCGTOOLS_DELETE, "&Eliminar", CRect(186, 36, 253, 50)),
+                                             Button(IDC_BCGTOOLS_UP, "&Subir", CRect(186, 54, 253, 68)),
+                                             Button(IDC_BCGTOOLS_DOWN, "Ba&jar", CRect(186, 72, 253, 86)),
+                                             Text("&Título:", CRect(7, 92, 60, 100)),
+                                             {"Edit", IDC_BCGTOOLS_LABEL, "", CRect(62, 90, 253, 102), kEdit, 0},
+                                             Text("&Comando:", CRect(7, 106, 60, 114)),
+                                             {"Edit", IDC_BCGTOOLS_COMMAND, "", CRect(62, 104, 253, 116), kEdit, 0},
+                                             Text("&Argumentos:", CRect(7, 120, 60, 128)),
+                                             {"Edit", IDC_BCGTOOLS_ARGUMENTS, "", CRect(62, 118, 253, 130), kEdit, 0},
+                                             Text("Carpeta &inicial:", CRect(7, 134, 60, 142)),
+                                             {"Edit", IDC_BCGTOOLS_FOLDER, "", CRect(62, 132, 253, 144), kEdit, 0}}));
   table.AddDialog(IDD_BCGBARNAME, Dialog("Barra de herramientas", CRect(0, 0, 180, 62), kDialogStyle,
                                          {Text("&Nombre de la barra:", CRect(7, 7, 173, 15)),
                                           {"Edit", IDC_BCGNAME_EDIT, "", CRect(7, 18, 173, 30), kEdit, 0},
@@ -112,12 +112,12 @@ namespace orv {
 // Bars
 
 BEGIN_MESSAGE_MAP(CustomizeBarsPage, CPropertyPage)
-  ON_LBN_SELCHANGE(IDC_BCGBARS_LIST, &CustomizeBarsPage::OnSelChange)
-  ON_BN_CLICKED(IDC_BCGBARS_VISIBLE, &CustomizeBarsPage::OnVisible)
-  ON_BN_CLICKED(IDC_BCGBARS_NEW, &CustomizeBarsPage::OnNew)
-  ON_BN_CLICKED(IDC_BCGBARS_RENAME, &CustomizeBarsPage::OnRename)
-  ON_BN_CLICKED(IDC_BCGBARS_DELETE, &CustomizeBarsPage::OnDelete)
-  ON_BN_CLICKED(IDC_BCGBARS_RESET, &CustomizeBarsPage::OnReset)
+ON_LBN_SELCHANGE(IDC_BCGBARS_LIST, &CustomizeBarsPage::OnSelChange)
+ON_BN_CLICKED(IDC_BCGBARS_VISIBLE, &CustomizeBarsPage::OnVisible)
+ON_BN_CLICKED(IDC_BCGBARS_NEW, &CustomizeBarsPage::OnNew)
+ON_BN_CLICKED(IDC_BCGBARS_RENAME, &CustomizeBarsPage::OnRename)
+ON_BN_CLICKED(IDC_BCGBARS_DELETE, &CustomizeBarsPage::OnDelete)
+ON_BN_CLICKED(IDC_BCGBARS_RESET, &CustomizeBarsPage::OnReset)
 END_MESSAGE_MAP()
 
 CustomizeBarsPage::CustomizeBarsPage(CBCGToolbarCustomize* sheet) : CPropertyPage(IDD_BCGBARS_PAGE), m_sheet(sheet) {}
@@ -136,7 +136,9 @@ void CustomizeBarsPage::FillList() {
   list->ResetContent();
   for (CControlBar* bar : m_sheet->GetParentFrame()->m_listControlBars) {
     const auto* tb = DYNAMIC_DOWNCAST(CBCGToolBar, bar);
-    if (!bar->GetSafeHwnd() || (tb && !tb->AllowShowOnList()) || bar->GetDlgCtrlID() == static_cast<int>(kPlainMenuBarId)) continue;
+    if (!bar->GetSafeHwnd() || (tb && !tb->AllowShowOnList()) ||
+        bar->GetDlgCtrlID() == static_cast<int>(kPlainMenuBarId))
+      continue;
     const CString caption = BarCaption(bar);
     if (caption.IsEmpty()) continue;
     list->AddString(caption);
@@ -230,14 +232,15 @@ void CustomizeBarsPage::OnReset() {
 // Commands
 
 BEGIN_MESSAGE_MAP(CustomizeCommandsPage, CPropertyPage)
-  ON_CBN_SELCHANGE(IDC_BCGCMD_BAR, &CustomizeCommandsPage::OnBarChange)
-  ON_BN_CLICKED(IDC_BCGCMD_ADD, &CustomizeCommandsPage::OnAdd)
-  ON_LBN_DBLCLK(IDC_BCGCMD_COMMANDS, &CustomizeCommandsPage::OnAdd)
-  ON_BN_CLICKED(IDC_BCGCMD_REMOVE, &CustomizeCommandsPage::OnRemove)
-  ON_BN_CLICKED(IDC_BCGCMD_SEPARATOR, &CustomizeCommandsPage::OnSeparator)
+ON_CBN_SELCHANGE(IDC_BCGCMD_BAR, &CustomizeCommandsPage::OnBarChange)
+ON_BN_CLICKED(IDC_BCGCMD_ADD, &CustomizeCommandsPage::OnAdd)
+ON_LBN_DBLCLK(IDC_BCGCMD_COMMANDS, &CustomizeCommandsPage::OnAdd)
+ON_BN_CLICKED(IDC_BCGCMD_REMOVE, &CustomizeCommandsPage::OnRemove)
+ON_BN_CLICKED(IDC_BCGCMD_SEPARATOR, &CustomizeCommandsPage::OnSeparator)
 END_MESSAGE_MAP()
 
-CustomizeCommandsPage::CustomizeCommandsPage(CBCGToolbarCustomize* sheet) : CPropertyPage(IDD_BCGCOMMANDS_PAGE), m_sheet(sheet) {}
+CustomizeCommandsPage::CustomizeCommandsPage(CBCGToolbarCustomize* sheet)
+    : CPropertyPage(IDD_BCGCOMMANDS_PAGE), m_sheet(sheet) {}
 
 namespace {
 void CollectCommands(HMENU menu, std::vector<std::pair<UINT, CString>>& out, std::set<UINT>& seen) {
@@ -333,7 +336,8 @@ void CustomizeCommandsPage::OnAdd() {
   const int i = commands ? commands->GetCurSel() : -1;
   if (!bar || i < 0 || i >= static_cast<int>(m_commands.size())) return;
   const UINT id = m_commands[static_cast<std::size_t>(i)].first;
-  CBCGToolbarButton button(id, -1, CBCGToolBar::GetCmdImage(id) < 0 ? m_commands[static_cast<std::size_t>(i)].second.GetString() : nullptr);
+  CBCGToolbarButton button(
+      id, -1, CBCGToolBar::GetCmdImage(id) < 0 ? m_commands[static_cast<std::size_t>(i)].second.GetString() : nullptr);
   const CListBox* buttons = Item_<CListBox>(this, IDC_BCGCMD_BUTTONS);
   const int at = buttons && buttons->GetCurSel() >= 0 ? buttons->GetCurSel() + 1 : -1;
   const int index = bar->InsertButton(button, at);
@@ -362,18 +366,19 @@ void CustomizeCommandsPage::OnSeparator() {
 // Tools
 
 BEGIN_MESSAGE_MAP(CustomizeToolsPage, CPropertyPage)
-  ON_LBN_SELCHANGE(IDC_BCGTOOLS_LIST, &CustomizeToolsPage::OnSelChange)
-  ON_BN_CLICKED(IDC_BCGTOOLS_NEW, &CustomizeToolsPage::OnNew)
-  ON_BN_CLICKED(IDC_BCGTOOLS_DELETE, &CustomizeToolsPage::OnDelete)
-  ON_BN_CLICKED(IDC_BCGTOOLS_UP, &CustomizeToolsPage::OnUp)
-  ON_BN_CLICKED(IDC_BCGTOOLS_DOWN, &CustomizeToolsPage::OnDown)
-  ON_EN_CHANGE(IDC_BCGTOOLS_LABEL, &CustomizeToolsPage::OnFieldChange)
-  ON_EN_CHANGE(IDC_BCGTOOLS_COMMAND, &CustomizeToolsPage::OnFieldChange)
-  ON_EN_CHANGE(IDC_BCGTOOLS_ARGUMENTS, &CustomizeToolsPage::OnFieldChange)
-  ON_EN_CHANGE(IDC_BCGTOOLS_FOLDER, &CustomizeToolsPage::OnFieldChange)
+ON_LBN_SELCHANGE(IDC_BCGTOOLS_LIST, &CustomizeToolsPage::OnSelChange)
+ON_BN_CLICKED(IDC_BCGTOOLS_NEW, &CustomizeToolsPage::OnNew)
+ON_BN_CLICKED(IDC_BCGTOOLS_DELETE, &CustomizeToolsPage::OnDelete)
+ON_BN_CLICKED(IDC_BCGTOOLS_UP, &CustomizeToolsPage::OnUp)
+ON_BN_CLICKED(IDC_BCGTOOLS_DOWN, &CustomizeToolsPage::OnDown)
+ON_EN_CHANGE(IDC_BCGTOOLS_LABEL, &CustomizeToolsPage::OnFieldChange)
+ON_EN_CHANGE(IDC_BCGTOOLS_COMMAND, &CustomizeToolsPage::OnFieldChange)
+ON_EN_CHANGE(IDC_BCGTOOLS_ARGUMENTS, &CustomizeToolsPage::OnFieldChange)
+ON_EN_CHANGE(IDC_BCGTOOLS_FOLDER, &CustomizeToolsPage::OnFieldChange)
 END_MESSAGE_MAP()
 
-CustomizeToolsPage::CustomizeToolsPage(CBCGToolbarCustomize* sheet) : CPropertyPage(IDD_BCGTOOLS_PAGE), m_sheet(sheet) {}
+CustomizeToolsPage::CustomizeToolsPage(CBCGToolbarCustomize* sheet)
+    : CPropertyPage(IDD_BCGTOOLS_PAGE), m_sheet(sheet) {}
 
 BOOL CustomizeToolsPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
@@ -506,14 +511,14 @@ void BarNameDialog::OnOK() {
 // Windows
 
 BEGIN_MESSAGE_MAP(WindowsDialog, CDialog)
-  ON_BN_CLICKED(IDC_BCGWINDOWS_ACTIVATE, &WindowsDialog::OnActivate)
-  ON_LBN_DBLCLK(IDC_BCGWINDOWS_LIST, &WindowsDialog::OnActivate)
-  ON_BN_CLICKED(IDC_BCGWINDOWS_SAVE, &WindowsDialog::OnSave)
-  ON_BN_CLICKED(IDC_BCGWINDOWS_CLOSE, &WindowsDialog::OnCloseWindows)
-  ON_BN_CLICKED(IDC_BCGWINDOWS_MINIMIZE, &WindowsDialog::OnMinimize)
-  ON_BN_CLICKED(IDC_BCGWINDOWS_CASCADE, &WindowsDialog::OnCascade)
-  ON_BN_CLICKED(IDC_BCGWINDOWS_TILEHORZ, &WindowsDialog::OnTileHorz)
-  ON_BN_CLICKED(IDC_BCGWINDOWS_TILEVERT, &WindowsDialog::OnTileVert)
+ON_BN_CLICKED(IDC_BCGWINDOWS_ACTIVATE, &WindowsDialog::OnActivate)
+ON_LBN_DBLCLK(IDC_BCGWINDOWS_LIST, &WindowsDialog::OnActivate)
+ON_BN_CLICKED(IDC_BCGWINDOWS_SAVE, &WindowsDialog::OnSave)
+ON_BN_CLICKED(IDC_BCGWINDOWS_CLOSE, &WindowsDialog::OnCloseWindows)
+ON_BN_CLICKED(IDC_BCGWINDOWS_MINIMIZE, &WindowsDialog::OnMinimize)
+ON_BN_CLICKED(IDC_BCGWINDOWS_CASCADE, &WindowsDialog::OnCascade)
+ON_BN_CLICKED(IDC_BCGWINDOWS_TILEHORZ, &WindowsDialog::OnTileHorz)
+ON_BN_CLICKED(IDC_BCGWINDOWS_TILEVERT, &WindowsDialog::OnTileVert)
 END_MESSAGE_MAP()
 
 WindowsDialog::WindowsDialog(CMDIFrameWnd* pFrame) : CDialog(IDD_BCGWINDOWS, pFrame), m_pFrame(pFrame) {}
@@ -587,10 +592,11 @@ void WindowsDialog::OnTileVert() { m_pFrame->MDITile(MDITILE_VERTICAL); }
 IMPLEMENT_DYNAMIC(CBCGToolbarCustomize, CPropertySheet)
 
 BEGIN_MESSAGE_MAP(CBCGToolbarCustomize, CPropertySheet)
-  ON_COMMAND(IDHELP, &CBCGToolbarCustomize::OnHelp)
+ON_COMMAND(IDHELP, &CBCGToolbarCustomize::OnHelp)
 END_MESSAGE_MAP()
 
-CBCGToolbarCustomize::CBCGToolbarCustomize(CFrameWnd* pWndParentFrame, BOOL bAutoSetFromMenus, UINT uiFlags, void* /*plistCustomPages*/)
+CBCGToolbarCustomize::CBCGToolbarCustomize(CFrameWnd* pWndParentFrame, BOOL bAutoSetFromMenus, UINT uiFlags,
+                                           void* /*plistCustomPages*/)
     : CPropertySheet("Personalizar", pWndParentFrame),
       m_pageBars(this),
       m_pageCommands(this),
@@ -644,5 +650,6 @@ void CBCGToolbarCustomize::PostNcDestroy() {
 
 void CBCGToolbarCustomize::OnHelp() {
   if (m_pParentFrame && m_pParentFrame->GetSafeHwnd())
-    m_pParentFrame->SendMessage(BCGM_CUSTOMIZEHELP, static_cast<WPARAM>(GetActiveIndex()), reinterpret_cast<LPARAM>(this));
+    m_pParentFrame->SendMessage(BCGM_CUSTOMIZEHELP, static_cast<WPARAM>(GetActiveIndex()),
+                                reinterpret_cast<LPARAM>(this));
 }

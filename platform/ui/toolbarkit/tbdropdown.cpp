@@ -24,7 +24,8 @@ public:
     const CSize size = popup->CalcFixedLayout(FALSE, TRUE);
     CPoint at(pButton->m_rect.left, pButton->m_rect.bottom);
     pOwnerBar->ClientToScreen(&at);
-    if (!popup->CWnd::CreateEx(0, nullptr, nullptr, WS_POPUP | WS_BORDER, at.x, at.y, size.cx + 2, size.cy + 2, nullptr, 0)) {
+    if (!popup->CWnd::CreateEx(0, nullptr, nullptr, WS_POPUP | WS_BORDER, at.x, at.y, size.cx + 2, size.cy + 2, nullptr,
+                               0)) {
       delete popup;
       return nullptr;
     }
@@ -141,7 +142,8 @@ void CBCGDropDownToolbarButton::OnChangeParentWnd(CWnd* pWndParent) {
   // A button read back from the profile finds its bar among the frame's.
   if (pWndParent && m_uiBarId && !IsWindow(m_hwndBar)) {
     if (CFrameWnd* frame = pWndParent->GetTopLevelFrame()) {
-      if (auto* bar = DYNAMIC_DOWNCAST(CBCGDropDownToolBar, frame->GetControlBar(m_uiBarId))) m_hwndBar = bar->GetSafeHwnd();
+      if (auto* bar = DYNAMIC_DOWNCAST(CBCGDropDownToolBar, frame->GetControlBar(m_uiBarId)))
+        m_hwndBar = bar->GetSafeHwnd();
     }
   }
 }
@@ -189,7 +191,8 @@ CSize CBCGDropDownToolbarButton::OnCalculateSize(CDC* pDC, const CSize& sizeDefa
 }
 
 void CBCGDropDownToolbarButton::OnDraw(CDC* pDC, const CRect& rect, CBCGToolBarImages* pImages, BOOL bHorz,
-                                       BOOL bCustomizeMode, BOOL bHighlight, BOOL bDrawBorder, BOOL bGrayDisabledButtons) {
+                                       BOOL bCustomizeMode, BOOL bHighlight, BOOL bDrawBorder,
+                                       BOOL bGrayDisabledButtons) {
   DrawFace(pDC, rect, bHighlight || IsDroppedDown(), bDrawBorder);
   CRect content = rect;
   content.right -= kArrowWidth;

@@ -14,7 +14,7 @@ constexpr std::size_t kWindowsDialogFrom = 10;
 IMPLEMENT_DYNCREATE(CBCGMDIFrameWnd, CMDIFrameWnd)
 
 BEGIN_MESSAGE_MAP(CBCGMDIFrameWnd, CMDIFrameWnd)
-  ON_REGISTERED_MESSAGE(BCGM_TOOLBARMENU, &CBCGMDIFrameWnd::OnToolbarContextMenu)
+ON_REGISTERED_MESSAGE(BCGM_TOOLBARMENU, &CBCGMDIFrameWnd::OnToolbarContextMenu)
 END_MESSAGE_MAP()
 
 CBCGMDIFrameWnd::CBCGMDIFrameWnd() = default;
@@ -82,7 +82,8 @@ std::vector<CBCGToolBar*> CBCGMDIFrameWnd::GetUserToolBars() const {
     auto* tb = DYNAMIC_DOWNCAST(CBCGToolBar, bar);
     if (tb && tb->IsUserDefined() && tb->GetSafeHwnd()) out.push_back(tb);
   }
-  std::sort(out.begin(), out.end(), [](CBCGToolBar* a, CBCGToolBar* b) { return a->GetDlgCtrlID() < b->GetDlgCtrlID(); });
+  std::sort(out.begin(), out.end(),
+            [](CBCGToolBar* a, CBCGToolBar* b) { return a->GetDlgCtrlID() < b->GetDlgCtrlID(); });
   return out;
 }
 
@@ -137,7 +138,8 @@ void CBCGMDIFrameWnd::PreparePopup(CBCGPopupMenu& popup) {
     int at = bar->CommandToIndex(tools->GetToolsEntryCmd());
     if (at >= 0) {
       bar->RemoveButton(at);
-      for (CBCGUserTool* tool : tools->GetUserTools()) bar->InsertButton(CBCGToolbarButton(tool->GetCommandId(), -1, tool->m_strLabel), at++);
+      for (CBCGUserTool* tool : tools->GetUserTools())
+        bar->InsertButton(CBCGToolbarButton(tool->GetCommandId(), -1, tool->m_strLabel), at++);
     }
   }
   if (m_uiWindowsDlgMenuId && popup.GetHMenu() == GetWindowMenuPopup(GetMenuHandle()) &&
@@ -168,8 +170,10 @@ void CBCGMDIFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysM
     popup.Attach(menu, this);
     PreparePopup(popup);
     if (OnShowPopupMenu(&popup)) popup.GetMenuBar()->ExportToMenu(menu);
-    if (!orv::SameMenuItems(menu, before) && m_pristine.find(menu) == m_pristine.end()) m_pristine[menu] = before;
-    else ::DestroyMenu(before);
+    if (!orv::SameMenuItems(menu, before) && m_pristine.find(menu) == m_pristine.end())
+      m_pristine[menu] = before;
+    else
+      ::DestroyMenu(before);
   }
   CMDIFrameWnd::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
 }
@@ -198,22 +202,28 @@ BOOL CBCGMDIFrameWnd::KitCommand(UINT nID, int nCode, void* pExtra, AFX_CMDHANDL
   CBCGUserToolsManager* tools = workspace ? workspace->GetUserToolsManager() : nullptr;
   if (tools && tools->IsUserToolCmd(nID) && tools->FindTool(nID)) {
     if (pHandlerInfo) return TRUE;
-    if (ui) ui->Enable(TRUE);
-    else tools->InvokeTool(nID);
+    if (ui)
+      ui->Enable(TRUE);
+    else
+      tools->InvokeTool(nID);
     return TRUE;
   }
   if (m_uiWindowsDlgMenuId && nID == m_uiWindowsDlgMenuId) {
     if (pHandlerInfo) return TRUE;
-    if (ui) ui->Enable(TRUE);
-    else ShowWindowsDialog();
+    if (ui)
+      ui->Enable(TRUE);
+    else
+      ShowWindowsDialog();
     return TRUE;
   }
   if (nID >= AFX_IDW_CONTROLBAR_FIRST && nID <= AFX_IDW_CONTROLBAR_LAST) {
     CControlBar* bar = GetControlBar(nID);
     if (!bar) return FALSE;
     if (pHandlerInfo) return TRUE;
-    if (ui) ui->SetCheck(bar->IsVisible() ? 1 : 0);
-    else ShowControlBar(bar, bar->IsVisible() ? FALSE : TRUE, FALSE);
+    if (ui)
+      ui->SetCheck(bar->IsVisible() ? 1 : 0);
+    else
+      ShowControlBar(bar, bar->IsVisible() ? FALSE : TRUE, FALSE);
     return TRUE;
   }
   return FALSE;

@@ -48,7 +48,9 @@ public:
   // The user tool bars in the order of their ids; the bar at iIndex of them.
   std::vector<CBCGToolBar*> GetUserToolBars() const;
   CBCGToolBar* GetUserBarByIndex(int iIndex) const;
-  BOOL IsUserToolBarId(UINT nID) const { return m_uiUserToolbarFirst && nID >= m_uiUserToolbarFirst && nID <= m_uiUserToolbarLast; }
+  BOOL IsUserToolBarId(UINT nID) const {
+    return m_uiUserToolbarFirst && nID >= m_uiUserToolbarFirst && nID <= m_uiUserToolbarLast;
+  }
   // The kit's menu bar among the frame's bars (null without one).
   CBCGMenuBar* GetMenuBar() const;
 

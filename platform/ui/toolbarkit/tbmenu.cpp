@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr UINT kKeptItemFlags =
-    MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_MENUBREAK | MF_MENUBARBREAK | MF_RIGHTJUSTIFY | MF_DEFAULT | MF_RADIOCHECK;
+constexpr UINT kKeptItemFlags = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_MENUBREAK | MF_MENUBARBREAK |
+                                MF_RIGHTJUSTIFY | MF_DEFAULT | MF_RADIOCHECK;
 constexpr int kMaxMenuDepth = 16;
 constexpr int kMaxMenuItems = 4096;
 
@@ -91,7 +91,8 @@ bool orv::SameMenuItems(HMENU a, HMENU b) {
   const auto x = SnapshotMenu(a), y = SnapshotMenu(b);
   if (x.size() != y.size()) return false;
   for (std::size_t i = 0; i < x.size(); ++i) {
-    if (x[i].id != y[i].id || x[i].text != y[i].text || x[i].state != y[i].state || x[i].depth != y[i].depth) return false;
+    if (x[i].id != y[i].id || x[i].text != y[i].text || x[i].state != y[i].state || x[i].depth != y[i].depth)
+      return false;
   }
   return true;
 }
@@ -160,8 +161,10 @@ void CBCGToolbarMenuButton::OnDraw(CDC* pDC, const CRect& rect, CBCGToolBarImage
   CGdiObject* old = pDC->SelectStockObject(DEFAULT_GUI_FONT);
   pDC->SetBkMode(TRANSPARENT);
   COLORREF colour = GetSysColor(COLOR_BTNTEXT);
-  if (!IsEnabled() && bGrayDisabledButtons) colour = GetSysColor(COLOR_GRAYTEXT);
-  else if (hot && CBCGToolBar::GetHotTextColor() != CLR_INVALID) colour = CBCGToolBar::GetHotTextColor();
+  if (!IsEnabled() && bGrayDisabledButtons)
+    colour = GetSysColor(COLOR_GRAYTEXT);
+  else if (hot && CBCGToolBar::GetHotTextColor() != CLR_INVALID)
+    colour = CBCGToolBar::GetHotTextColor();
   pDC->SetTextColor(colour);
   CString shown = m_strText;
   if (const int tab = shown.Find('\t'); tab >= 0) shown = shown.Left(tab);
@@ -259,11 +262,12 @@ BOOL CBCGPopupMenu::Create(CWnd* pWndParent, int x, int y, HMENU hMenu, BOOL /*b
     }
     m_bar.ImportFromMenu(m_hMenu);
     const HWND target = owner->GetSafeHwnd();
-    const UINT chosen = static_cast<UINT>(::TrackPopupMenu(m_hMenu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD,
-                                                           x, y, 0, target, nullptr));
+    const UINT chosen = static_cast<UINT>(::TrackPopupMenu(
+        m_hMenu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD, x, y, 0, target, nullptr));
     shown = TRUE;
     m_nChosen = chosen;
-    if (chosen && m_bPostCommand && IsWindow(target)) ::PostMessage(target, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(chosen), 0), 0);
+    if (chosen && m_bPostCommand && IsWindow(target))
+      ::PostMessage(target, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(chosen), 0), 0);
   }
   if (m_bAutoDestroy) delete this;
   return shown;
@@ -422,7 +426,8 @@ void CBCGMenuBar::OpenItem(int iIndex) {
   CRect r = b->m_rect;
   ClientToScreen(&r);
   const HWND self = m_hWnd;
-  ::TrackPopupMenu(sub, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, r.left, r.bottom, 0, frame->GetSafeHwnd(), nullptr);
+  ::TrackPopupMenu(sub, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, r.left, r.bottom, 0, frame->GetSafeHwnd(),
+                   nullptr);
   if (!IsWindow(self)) return;
   if (CBCGToolbarButton* again = GetButton(m_iOpen)) again->m_nStyle &= ~TBBS_PRESSED;
   m_iOpen = m_iPressed = -1;

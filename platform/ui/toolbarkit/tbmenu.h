@@ -39,8 +39,8 @@ public:
   HMENU CreateMenu() const;
   BOOL UpdatesByCommand() const override { return m_hMenu == nullptr && CBCGToolbarButton::UpdatesByCommand(); }
   CSize OnCalculateSize(CDC* pDC, const CSize& sizeDefault, BOOL bHorz) override;
-  void OnDraw(CDC* pDC, const CRect& rect, CBCGToolBarImages* pImages, BOOL bHorz, BOOL bCustomizeMode,
-              BOOL bHighlight, BOOL bDrawBorder, BOOL bGrayDisabledButtons) override;
+  void OnDraw(CDC* pDC, const CRect& rect, CBCGToolBarImages* pImages, BOOL bHorz, BOOL bCustomizeMode, BOOL bHighlight,
+              BOOL bDrawBorder, BOOL bGrayDisabledButtons) override;
   // In a tool bar: opens the pop-up below the button (commands to the bar's frame).
   BOOL OnClick(CWnd* pWnd, BOOL bDelay = TRUE) override;
 

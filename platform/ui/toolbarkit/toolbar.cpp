@@ -75,8 +75,10 @@ public:
     CBCGToolbarButton* b = bar->GetButton(static_cast<int>(m_nIndex));
     if (!b) return;
     UINT style = b->m_nStyle & ~(TBBS_CHECKED | TBBS_INDETERMINATE);
-    if (nCheck == 1) style |= TBBS_CHECKED;
-    else if (nCheck == 2) style |= TBBS_INDETERMINATE;
+    if (nCheck == 1)
+      style |= TBBS_CHECKED;
+    else if (nCheck == 2)
+      style |= TBBS_INDETERMINATE;
     if (style != b->m_nStyle) {
       b->m_nStyle = style;
       if (bar->GetSafeHwnd()) bar->InvalidateRect(&b->m_rect);
@@ -150,8 +152,12 @@ IMPLEMENT_SERIAL(CBCGToolbarButton, CObject, VERSIONABLE_SCHEMA | 1)
 CBCGToolbarButton::CBCGToolbarButton() = default;
 
 CBCGToolbarButton::CBCGToolbarButton(UINT uiID, int iImage, const char* lpszText, BOOL bUserButton, BOOL bLocked)
-    : m_nID(uiID), m_strText(lpszText ? lpszText : ""), m_bText(lpszText && *lpszText && iImage < 0 ? TRUE : FALSE),
-      m_bUserButton(bUserButton), m_bLocked(bLocked), m_iImage(iImage) {}
+    : m_nID(uiID),
+      m_strText(lpszText ? lpszText : ""),
+      m_bText(lpszText && *lpszText && iImage < 0 ? TRUE : FALSE),
+      m_bUserButton(bUserButton),
+      m_bLocked(bLocked),
+      m_iImage(iImage) {}
 
 CBCGToolbarButton::~CBCGToolbarButton() = default;
 
@@ -210,7 +216,8 @@ void CBCGToolbarButton::DrawFace(CDC* pDC, const CRect& rect, BOOL bHighlight, B
       CRect inner = rect;
       inner.DeflateRect(1, 1);
       const COLORREF face = GetSysColor(COLOR_BTNFACE);
-      pDC->FillSolidRect(&inner, RGB((GetRValue(face) + 255) / 2, (GetGValue(face) + 255) / 2, (GetBValue(face) + 255) / 2));
+      pDC->FillSolidRect(&inner,
+                         RGB((GetRValue(face) + 255) / 2, (GetGValue(face) + 255) / 2, (GetBValue(face) + 255) / 2));
     }
     pDC->Draw3dRect(&rect, shadow, light);
   } else if (pressed) {
@@ -345,7 +352,8 @@ std::vector<CBCGToolBar*> CBCGToolBar::GetAllToolbars() { return Kit().bars; }
 std::vector<CBCGToolbarButton*> CBCGToolBar::FindButtonsByCmd(UINT uiCmd) {
   std::vector<CBCGToolbarButton*> out;
   for (CBCGToolBar* bar : Kit().bars) {
-    for (int i = bar->CommandToIndex(uiCmd); i >= 0; i = bar->CommandToIndex(uiCmd, i + 1)) out.push_back(bar->GetButton(i));
+    for (int i = bar->CommandToIndex(uiCmd); i >= 0; i = bar->CommandToIndex(uiCmd, i + 1))
+      out.push_back(bar->GetButton(i));
   }
   return out;
 }
@@ -367,8 +375,10 @@ int CBCGToolBar::GetCmdImage(UINT uiCmd, BOOL bUserImage) {
 
 void CBCGToolBar::SetCmdImage(UINT uiCmd, int iImage, BOOL bUserImage) {
   auto& map = bUserImage ? Kit().cmdUserImages : Kit().cmdImages;
-  if (iImage < 0) map.erase(uiCmd);
-  else map[uiCmd] = iImage;
+  if (iImage < 0)
+    map.erase(uiCmd);
+  else
+    map[uiCmd] = iImage;
 }
 
 void CBCGToolBar::CleanUpImages() {
@@ -578,15 +588,16 @@ void CBCGToolBar::SetSizes(SIZE sizeButton, SIZE sizeImage) {
   AdjustLayout();
 }
 
-
 CSize CBCGToolBar::LayoutButtons(BOOL bHorz, BOOL bCommit) {
   MeasureDC dc;
   CRect inside(0, 0, 0, 0);
   if (bCommit && GetSafeHwnd()) {
     GetClientRect(&inside);
     CalcInsideRect(inside, bHorz);
-    if (bHorz) inside.left += GripperSize();
-    else inside.top += GripperSize();
+    if (bHorz)
+      inside.left += GripperSize();
+    else
+      inside.top += GripperSize();
   }
   std::vector<CSize> sizes(m_buttons.size());
   int along = 0, across = 0;
@@ -630,7 +641,8 @@ CSize CBCGToolBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
 }
 
 CSize CBCGToolBar::CalcDynamicLayout(int /*nLength*/, DWORD nMode) {
-  if (nMode & (LM_HORZDOCK | LM_VERTDOCK)) return CalcFixedLayout((nMode & LM_STRETCH) ? TRUE : FALSE, (nMode & LM_HORZDOCK) ? TRUE : FALSE);
+  if (nMode & (LM_HORZDOCK | LM_VERTDOCK))
+    return CalcFixedLayout((nMode & LM_STRETCH) ? TRUE : FALSE, (nMode & LM_HORZDOCK) ? TRUE : FALSE);
   return CalcFixedLayout(FALSE, (nMode & LM_HORZ) ? TRUE : FALSE);
 }
 
@@ -657,8 +669,10 @@ void CBCGToolBar::DoPaint(CDC* pDC) {
   CalcInsideRect(inside, IsHorizontal());
   if (GripperSize()) {
     CRect grip = inside;
-    if (IsHorizontal()) grip.right = grip.left + GripperSize() - 2;
-    else grip.bottom = grip.top + GripperSize() - 2;
+    if (IsHorizontal())
+      grip.right = grip.left + GripperSize() - 2;
+    else
+      grip.bottom = grip.top + GripperSize() - 2;
     orv::DrawGripper(pDC, grip, IsHorizontal());
   }
   const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
@@ -667,11 +681,14 @@ void CBCGToolBar::DoPaint(CDC* pDC) {
     if ((b->m_nStyle & TBBS_HIDDEN) || b->m_rect.IsRectEmpty()) continue;
     if (b->IsSeparator()) {
       const CPoint c = b->m_rect.CenterPoint();
-      if (IsHorizontal()) pDC->Draw3dRect(c.x - 1, b->m_rect.top + 2, 2, b->m_rect.Height() - 4, shadow, light);
-      else pDC->Draw3dRect(b->m_rect.left + 2, c.y - 1, b->m_rect.Width() - 4, 2, shadow, light);
+      if (IsHorizontal())
+        pDC->Draw3dRect(c.x - 1, b->m_rect.top + 2, 2, b->m_rect.Height() - 4, shadow, light);
+      else
+        pDC->Draw3dRect(b->m_rect.left + 2, c.y - 1, b->m_rect.Width() - 4, 2, shadow, light);
       continue;
     }
-    b->OnDraw(pDC, b->m_rect, GetImages(), IsHorizontal(), IsCustomizeMode(), i == m_iHot || i == m_iPressed, TRUE, TRUE);
+    b->OnDraw(pDC, b->m_rect, GetImages(), IsHorizontal(), IsCustomizeMode(), i == m_iHot || i == m_iPressed, TRUE,
+              TRUE);
   }
 }
 
@@ -728,10 +745,19 @@ bool IsEditingKey(const MSG& msg) {
   if (msg.message == WM_CHAR) return ::GetKeyState(VK_MENU) >= 0;  // typed text
   if (msg.message != WM_KEYDOWN || ::GetKeyState(VK_MENU) < 0) return false;
   switch (msg.wParam) {
-    case VK_DELETE: case VK_BACK: case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_HOME: case VK_END:
-    case VK_INSERT:
-      return true;
-    case 'C': case 'V': case 'X': case 'Z': return ::GetKeyState(VK_CONTROL) < 0;
+    case VK_DELETE:
+    case VK_BACK:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END:
+    case VK_INSERT: return true;
+    case 'C':
+    case 'V':
+    case 'X':
+    case 'Z': return ::GetKeyState(VK_CONTROL) < 0;
     default: return false;
   }
 }
@@ -758,8 +784,10 @@ BOOL CBCGToolBar::PreTranslateMessage(MSG* pMsg) {
       } else if (CFrameWnd* frame = GetTopLevelFrame()) {
         CFrameWnd* active = frame->GetActiveFrame();
         CView* view = active ? active->GetActiveView() : nullptr;
-        if (view) view->SetFocus();
-        else frame->SetFocus();
+        if (view)
+          view->SetFocus();
+        else
+          frame->SetFocus();
       }
       return TRUE;
     }
@@ -796,8 +824,10 @@ void CBCGToolBar::SetHot(int iHot) {
       QToolTip::hideText();
     }
   }
-  if (m_iHot >= 0) SetTimer(kHotTimer, 100);
-  else KillTimer(kHotTimer);
+  if (m_iHot >= 0)
+    SetTimer(kHotTimer, 100);
+  else
+    KillTimer(kHotTimer);
 }
 
 void CBCGToolBar::OnMouseMove(UINT nFlags, CPoint point) {

@@ -1,3 +1,6 @@
+// Room toolbarkit/ (this file is its main header): the tool-bar kit — tool bars and their buttons,
+// the menu bar, customisation, user tools, its workspace object and managers, the bar state.
+//
 // The tool-bar kit: tool bars of buttons, the images they share, the kit's registered messages
 // and its process-wide settings.
 //

@@ -24,8 +24,10 @@ CBCGUserTool::~CBCGUserTool() = default;
 
 void CBCGUserTool::Serialize(CArchive& ar) {
   CObject::Serialize(ar);
-  if (ar.IsStoring()) ar << m_strLabel << m_strCommand << m_strArguments << m_strInitialDirectory;
-  else ar >> m_strLabel >> m_strCommand >> m_strArguments >> m_strInitialDirectory;
+  if (ar.IsStoring())
+    ar << m_strLabel << m_strCommand << m_strArguments << m_strInitialDirectory;
+  else
+    ar >> m_strLabel >> m_strCommand >> m_strArguments >> m_strInitialDirectory;
 }
 
 BOOL CBCGUserTool::Invoke() {
@@ -48,7 +50,8 @@ CBCGUserToolsManager::CBCGUserToolsManager(UINT uiCmdToolsDummy, UINT uiCmdFirst
     : m_uiCmdToolsDummy(uiCmdToolsDummy),
       m_uiCmdFirst(uiCmdFirst),
       m_uiCmdLast(std::max(uiCmdFirst, uiCmdLast)),
-      m_pToolRTC(pToolRTC && pToolRTC->IsDerivedFrom(RUNTIME_CLASS(CBCGUserTool)) ? pToolRTC : RUNTIME_CLASS(CBCGUserTool)),
+      m_pToolRTC(pToolRTC && pToolRTC->IsDerivedFrom(RUNTIME_CLASS(CBCGUserTool)) ? pToolRTC
+                                                                                  : RUNTIME_CLASS(CBCGUserTool)),
       m_uiArgumentsMenuID(uArgMenuID),
       m_uiInitialDirMenuID(uInitDirMenuID) {}
 
@@ -118,7 +121,8 @@ BOOL CBCGUserToolsManager::SaveState(const char* lpszProfileName) {
     ar << static_cast<int>(m_tools.size());
     for (const auto& t : m_tools) ar.WriteObject(t.get());
   });
-  return orv::AppProfile().WriteProfileBinary(lpszProfileName, kToolsEntry, block.data(), static_cast<UINT>(block.size()));
+  return orv::AppProfile().WriteProfileBinary(lpszProfileName, kToolsEntry, block.data(),
+                                              static_cast<UINT>(block.size()));
 }
 
 BOOL CBCGUserToolsManager::LoadState(const char* lpszProfileName) {

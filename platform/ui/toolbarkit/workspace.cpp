@@ -180,8 +180,10 @@ BOOL CBCGKeyboardManager::UpdateAcellTable(UINT uiResId, const ACCEL* lpAccel, i
 BOOL CBCGKeyboardManager::UpdateAcellTable(CMultiDocTemplate* pTemplate, const ACCEL* lpAccel, int nSize,
                                            CFrameWnd* pDefaultFrame) {
   UINT id = 0;
-  if (pTemplate) id = pTemplate->GetResourceID();
-  else if (pDefaultFrame) id = pDefaultFrame->m_nIDHelp;
+  if (pTemplate)
+    id = pTemplate->GetResourceID();
+  else if (pDefaultFrame)
+    id = pDefaultFrame->m_nIDHelp;
   return UpdateAcellTable(id, lpAccel, nSize, pDefaultFrame);
 }
 
@@ -267,7 +269,8 @@ BOOL CBCGKeyboardManager::SaveState(const char* lpszProfileName) {
       for (const ACCEL& a : table) ar << a.fVirt << a.key << a.cmd;
     }
   });
-  return orv::AppProfile().WriteProfileBinary(lpszProfileName, kKeysEntry, block.data(), static_cast<UINT>(block.size()));
+  return orv::AppProfile().WriteProfileBinary(lpszProfileName, kKeysEntry, block.data(),
+                                              static_cast<UINT>(block.size()));
 }
 
 BOOL CBCGKeyboardManager::LoadState(const char* lpszProfileName, CFrameWnd* pDefaultFrame) {
@@ -292,7 +295,8 @@ BOOL CBCGKeyboardManager::LoadState(const char* lpszProfileName, CFrameWnd* pDef
     }
   });
   if (!ok) return FALSE;
-  for (const auto& [id, table] : read) UpdateAcellTable(id, table.data(), static_cast<int>(table.size()), pDefaultFrame);
+  for (const auto& [id, table] : read)
+    UpdateAcellTable(id, table.data(), static_cast<int>(table.size()), pDefaultFrame);
   return TRUE;
 }
 
@@ -350,7 +354,8 @@ BOOL CBCGMouseManager::SaveState(const char* lpszProfileName) {
     ar << static_cast<int>(m_views.size());
     for (const View& v : m_views) ar << v.name << v.command;
   });
-  return orv::AppProfile().WriteProfileBinary(lpszProfileName, kMouseEntry, block.data(), static_cast<UINT>(block.size()));
+  return orv::AppProfile().WriteProfileBinary(lpszProfileName, kMouseEntry, block.data(),
+                                              static_cast<UINT>(block.size()));
 }
 
 BOOL CBCGMouseManager::LoadState(const char* lpszProfileName) {
@@ -405,7 +410,8 @@ void CBCGVisualManager::SetDefaultManager(CRuntimeClass* pRTI) {
 void CBCGVisualManager::RedrawAll() {
   ::EnumWindows(
       [](HWND hwnd, LPARAM) -> BOOL {
-        if (CWnd* w = CWnd::FromHandlePermanent(hwnd)) w->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        if (CWnd* w = CWnd::FromHandlePermanent(hwnd))
+          w->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         return TRUE;
       },
       0);
@@ -453,7 +459,7 @@ BOOL CBCGWorkspace::EnableUserTools(UINT uiCmdToolsDummy, UINT uiCmdFirst, UINT 
   if (uiCmdFirst == 0 || uiCmdLast < uiCmdFirst || (uiCmdToolsDummy >= uiCmdFirst && uiCmdToolsDummy <= uiCmdLast))
     return FALSE;
   m_pUserToolsManager = std::make_unique<CBCGUserToolsManager>(uiCmdToolsDummy, uiCmdFirst, uiCmdLast, pToolRTC,
-                                                              uArgMenuID, uInitDirMenuID);
+                                                               uArgMenuID, uInitDirMenuID);
   return TRUE;
 }
 
@@ -474,7 +480,8 @@ BOOL CBCGWorkspace::LoadState(CBCGMDIFrameWnd* pFrame, const char* lpszSectionNa
   std::vector<BYTE> block;
   if (pFrame && orv::AppProfile().GetProfileBinary(Section(base, kBarsSection), kBarsEntry, block) &&
       !orv::ApplyBarState(pFrame, block)) {
-    std::fprintf(stderr, "El estado de las barras guardado en el perfil no se puede leer; se usan las barras del programa.\n");
+    std::fprintf(stderr,
+                 "El estado de las barras guardado en el perfil no se puede leer; se usan las barras del programa.\n");
     ok = FALSE;
   }
   LoadCustomState();
@@ -574,7 +581,8 @@ std::vector<BYTE> orv::SaveBarState(CBCGMDIFrameWnd* pFrame) {
   return WriteArchiveBlock([&records](CArchive& ar) {
     ar << kBarStateVersion << static_cast<int>(records.size());
     for (const BarRecord& r : records) {
-      ar << r.id << r.user << r.caption << r.visible << r.side << r.row << r.index << static_cast<int>(r.buttons.size());
+      ar << r.id << r.user << r.caption << r.visible << r.side << r.row << r.index
+         << static_cast<int>(r.buttons.size());
       if (!r.buttons.empty()) ar.Write(r.buttons.data(), static_cast<UINT>(r.buttons.size()));
     }
   });
@@ -616,7 +624,8 @@ bool orv::ApplyBarState(CBCGMDIFrameWnd* pFrame, const std::vector<BYTE>& block)
   }
   // Docking: the stored bars leave their rows and come back row by row, in order.
   std::stable_sort(bars.begin(), bars.end(), [](const auto& a, const auto& b) {
-    return std::tie(a.first->side, a.first->row, a.first->index) < std::tie(b.first->side, b.first->row, b.first->index);
+    return std::tie(a.first->side, a.first->row, a.first->index) <
+           std::tie(b.first->side, b.first->row, b.first->index);
   });
   for (auto& [r, bar] : bars) {
     if (r->side) pFrame->UndockControlBar(bar);
@@ -625,8 +634,10 @@ bool orv::ApplyBarState(CBCGMDIFrameWnd* pFrame, const std::vector<BYTE>& block)
   CControlBar* previousBar = nullptr;
   for (auto& [r, bar] : bars) {
     if (!r->side) continue;
-    if (previous && previous->side == r->side && previous->row == r->row) pFrame->DockControlBarNextTo(bar, previousBar, FALSE);
-    else pFrame->DockControlBar(bar, r->side);
+    if (previous && previous->side == r->side && previous->row == r->row)
+      pFrame->DockControlBarNextTo(bar, previousBar, FALSE);
+    else
+      pFrame->DockControlBar(bar, r->side);
     previous = r;
     previousBar = bar;
   }

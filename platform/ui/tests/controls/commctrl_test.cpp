@@ -81,14 +81,15 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CSpinVelocidad, CSpinButtonCtrl)
-  ON_NOTIFY_REFLECT(UDN_DELTAPOS, &CSpinVelocidad::OnDeltaPos)
+ON_NOTIFY_REFLECT(UDN_DELTAPOS, &CSpinVelocidad::OnDeltaPos)
 END_MESSAGE_MAP()
 
 TEST_F(CommonControlTest, UpDownStepsWithinItsRangeShowsInItsBuddyAndCanBeRefused) {
   CEdit buddy;
   ASSERT_TRUE(buddy.Create(WS_VISIBLE | WS_BORDER, CRect(10, 10, 110, 32), &parent, 5));
   CSpinVelocidad spin;
-  ASSERT_TRUE(spin.Create(WS_VISIBLE | UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT, CRect(0, 0, 16, 22), &parent, 1));
+  ASSERT_TRUE(
+      spin.Create(WS_VISIBLE | UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT, CRect(0, 0, 16, 22), &parent, 1));
   EXPECT_EQ(spin.GetBuddy(), &buddy);
   CRect b, s;
   buddy.GetWindowRect(&b);
@@ -365,7 +366,8 @@ TEST_F(CommonControlTest, AnimationLoopsItsOwnFramesOnTheWindowTimers) {
   orv::Surface* s = anim.GetSurface();
   int inked = 0;
   for (int y = 0; y < s->Height(); ++y)
-    for (int x = 0; x < s->Width(); ++x) inked += s->Pixel(x, y) != RGB(255, 255, 255) && s->Pixel(x, y) != GetSysColor(COLOR_BTNFACE) ? 1 : 0;
+    for (int x = 0; x < s->Width(); ++x)
+      inked += s->Pixel(x, y) != RGB(255, 255, 255) && s->Pixel(x, y) != GetSysColor(COLOR_BTNFACE) ? 1 : 0;
   EXPECT_GT(inked, 10);
   orv::UnregisterAnimation(20517);
 }

@@ -148,7 +148,8 @@ TEST_F(ControlTest, ButtonsReportClicksAndAutomaticOnesKeepTheirOwnCheck) {
   ASSERT_TRUE(manual.Create("Manual", WS_VISIBLE | BS_CHECKBOX, CRect(10, 70, 120, 90), &parent, 202));
   ASSERT_TRUE(radio1.Create("Uno", WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, CRect(10, 100, 120, 120), &parent, 301));
   ASSERT_TRUE(radio2.Create("Dos", WS_VISIBLE | BS_AUTORADIOBUTTON, CRect(10, 130, 120, 150), &parent, 302));
-  ASSERT_TRUE(radio3.Create("Otro grupo", WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, CRect(10, 160, 120, 180), &parent, 303));
+  ASSERT_TRUE(
+      radio3.Create("Otro grupo", WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, CRect(10, 160, 120, 180), &parent, 303));
 
   input::Click(push);
   EXPECT_EQ(parent.Count(WM_COMMAND, IDOK, BN_CLICKED), 1);
@@ -186,7 +187,8 @@ TEST_F(ControlTest, ButtonsReportClicksAndAutomaticOnesKeepTheirOwnCheck) {
 
 TEST_F(ControlTest, ComboBoxSortsFindsAndReportsOnlyTheUsersSelection) {
   CComboBox sorted;
-  ASSERT_TRUE(sorted.Create(WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL, CRect(10, 10, 200, 200), &parent, 401));
+  ASSERT_TRUE(
+      sorted.Create(WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL, CRect(10, 10, 200, 200), &parent, 401));
   for (const char* y : {"2001", "1999", "2010", "2000"}) sorted.AddString(y);
   CString item;
   sorted.GetLBText(0, item);

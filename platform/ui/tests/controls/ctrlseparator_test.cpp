@@ -59,9 +59,10 @@ TEST_F(SeparatorTest, DrawsItsTextInItsColourAndAnEtchedLineToTheRightEnd) {
 
 TEST_F(SeparatorTest, ATemplateItemOfItsClassGetsASeparatorObject) {
   constexpr UINT kDialogo = 39071;
-  orv::Resources("ui_tests").AddDialog(
-      kDialogo, orv::ModalDialogTemplate("Separador", CRect(0, 0, 120, 40),
-                                         {{orv::kSeparatorClass, 101, "Tipo", CRect(4, 4, 116, 14), orv::kHijo, 0}}));
+  orv::Resources("ui_tests")
+      .AddDialog(kDialogo,
+                 orv::ModalDialogTemplate("Separador", CRect(0, 0, 120, 40),
+                                          {{orv::kSeparatorClass, 101, "Tipo", CRect(4, 4, 116, 14), orv::kHijo, 0}}));
   CDialog dlg;
   ASSERT_TRUE(dlg.Create(kDialogo, &parent));
   auto* label = dynamic_cast<CSeparatorLabel*>(dlg.GetDlgItem(101));

@@ -109,12 +109,15 @@ TEST_F(RichEditTest, StreamsOutRtfOfItsFormats) {
   // The plain text form is Windows-1252 with "\r\n" breaks.
   std::string plain;
   EDITSTREAM es{reinterpret_cast<DWORD_PTR>(&plain), 0, [](DWORD_PTR cookie, BYTE* buf, LONG cb, LONG* pcb) -> DWORD {
-                  reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(cb));
+                  reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(buf),
+                                                                 static_cast<std::size_t>(cb));
                   *pcb = cb;
                   return 0;
                 }};
   log.StreamOut(SF_TEXT, es);
-  EXPECT_EQ(plain, "* Conectado\r\n<pedro> {hola} a\\b\r\n\xD1" "and\xFA\tcuesta 10\x80 ?\r\n");
+  EXPECT_EQ(plain,
+            "* Conectado\r\n<pedro> {hola} a\\b\r\n\xD1"
+            "and\xFA\tcuesta 10\x80 ?\r\n");
 }
 
 TEST_F(RichEditTest, SettingTheWholeTextDropsTheFormats) {

@@ -14,7 +14,7 @@ using doctest::Log;
 
 namespace {
 
-constexpr UINT IDB_NORMALES = 7601;  // 4 pictures of 22 x 20: red, green, blue, black
+constexpr UINT IDB_NORMALES = 7601;   // 4 pictures of 22 x 20: red, green, blue, black
 constexpr UINT IDB_CALIENTES = 7602;  // 4 yellow pictures
 constexpr UINT IDR_BARRA = 7603;      // a resource of 16 x 15 pictures
 constexpr UINT IDR_FLOR = 7605;       // a resource of 40 x 40 pictures
@@ -162,11 +162,11 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CBarrasFrame, CFrameWnd)
-  ON_COMMAND(ID_ATRAS, &CBarrasFrame::OnAtras)
-  ON_COMMAND(ID_ADELANTE, &CBarrasFrame::OnAdelante)
-  ON_UPDATE_COMMAND_UI(ID_ADELANTE, &CBarrasFrame::OnUpdateAdelante)
-  ON_COMMAND(ID_FAVORITOS, &CBarrasFrame::OnFavoritos)
-  ON_NOTIFY(TBN_DROPDOWN, ID_BARRA, &CBarrasFrame::OnDropDown)
+ON_COMMAND(ID_ATRAS, &CBarrasFrame::OnAtras)
+ON_COMMAND(ID_ADELANTE, &CBarrasFrame::OnAdelante)
+ON_UPDATE_COMMAND_UI(ID_ADELANTE, &CBarrasFrame::OnUpdateAdelante)
+ON_COMMAND(ID_FAVORITOS, &CBarrasFrame::OnFavoritos)
+ON_NOTIFY(TBN_DROPDOWN, ID_BARRA, &CBarrasFrame::OnDropDown)
 END_MESSAGE_MAP()
 
 class ToolBarCtrlTest : public doctest::DocTest {
@@ -280,7 +280,8 @@ TEST_F(PlainTest, AWrapableBarFlowsIntoTheWidthOfItsWindowAndReportsItsWraps) {
   };
   // Too narrow for two buttons: a column of 47 x 47 buttons; the separator ends its row and
   // becomes the 8-pixel gap, in wrapped state.
-  EXPECT_EQ(styles(), (std::vector<UINT>{TBBS_WRAPPED, TBBS_BUTTON, TBBS_SEPARATOR | TBBS_WRAPPED, TBBS_WRAPPED, TBBS_BUTTON}));
+  EXPECT_EQ(styles(),
+            (std::vector<UINT>{TBBS_WRAPPED, TBBS_BUTTON, TBBS_SEPARATOR | TBBS_WRAPPED, TBBS_WRAPPED, TBBS_BUTTON}));
   EXPECT_EQ(styles()[2], 0x00200001u);
   EXPECT_EQ(tops(), (std::vector<int>{0, 47, 94, 102, 149}));
   EXPECT_EQ(ItemRect(bar, 2), CRect(0, 94, 47, 102));
@@ -303,7 +304,8 @@ TEST_F(PlainTest, AWrapableBarFlowsIntoTheWidthOfItsWindowAndReportsItsWraps) {
   // A row break at the separator: wherever the separator ends up, it is the gap.
   for (int width : {100, 120}) {
     bar.SetWindowPos(nullptr, 0, 0, width, 200, SWP_NOMOVE | SWP_NOZORDER);
-    EXPECT_EQ(styles(), (std::vector<UINT>{TBBS_BUTTON, TBBS_BUTTON, TBBS_SEPARATOR | TBBS_WRAPPED, TBBS_BUTTON, TBBS_BUTTON}))
+    EXPECT_EQ(styles(),
+              (std::vector<UINT>{TBBS_BUTTON, TBBS_BUTTON, TBBS_SEPARATOR | TBBS_WRAPPED, TBBS_BUTTON, TBBS_BUTTON}))
         << width;
     EXPECT_EQ(tops(), (std::vector<int>{0, 0, 47, 55, 55})) << width;
   }
@@ -445,7 +447,7 @@ TEST_F(PlainTest, ATextGoesBelowThePictureOrBesideItInAListBar) {
   buttons[0].iString = reinterpret_cast<INT_PTR>("Atrás del todo");
   ASSERT_TRUE(bar.AddButtons(2, buttons));
   const CRect below = ItemRect(bar, 0);
-  EXPECT_GT(below.Width(), 23);  // as wide as its text
+  EXPECT_GT(below.Width(), 23);   // as wide as its text
   EXPECT_GT(below.Height(), 22);  // a line of text under the picture, on every button
   EXPECT_EQ(ItemRect(bar, 1).Height(), below.Height());
   EXPECT_EQ(ItemRect(bar, 1).Width(), 23);
@@ -463,7 +465,7 @@ TEST_F(PlainTest, WhereADropDownButtonDropsDown) {
     BYTE style;
     DWORD exStyle;
     int widthExtra;
-    bool bodyDrops;  // a click on the left part
+    bool bodyDrops;   // a click on the left part
     bool arrowDrops;  // a click on the last pixels
   };
   const Case cases[] = {

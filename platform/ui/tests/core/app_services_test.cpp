@@ -212,7 +212,7 @@ TEST_F(UiTest, PaintingGoesThroughWmPaintEraseAndTheWindowSurface) {
   orv::Surface* s = w.GetSurface();
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->Size(), CSize(40, 30));
-  EXPECT_EQ(s->Pixel(1 + 3, 1 + 3), RGB(0, 0, 255));    // client origin is inside the 1-pixel border
+  EXPECT_EQ(s->Pixel(1 + 3, 1 + 3), RGB(0, 0, 255));        // client origin is inside the 1-pixel border
   EXPECT_EQ(s->Pixel(1 + 20, 1 + 20), RGB(200, 200, 200));  // erased with the class colour
   // Drawing outside WM_PAINT lands at once.
   {

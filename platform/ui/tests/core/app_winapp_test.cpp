@@ -42,7 +42,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(TestApp, CWinApp)
-  ON_THREAD_MESSAGE(WM_HILO_TRABAJO, &TestApp::OnTrabajo)
+ON_THREAD_MESSAGE(WM_HILO_TRABAJO, &TestApp::OnTrabajo)
 END_MESSAGE_MAP()
 
 }  // namespace

@@ -169,10 +169,10 @@ TEST_F(DropTest, DragQueryFileCopiesWholeCharactersAndAlwaysEndsWithANul) {
     const char* text;  // null: the buffer is left alone
   };
   const Case cases[] = {
-      {0, 0, 0, nullptr},        // no room at all
-      {0, 1, 0, ""},             // room for the NUL only
-      {0, 5, 4, "/d/a"},         // 4 bytes fit; "/d/a" + the first byte of 'ñ' would cut it
-      {0, 6, 4, "/d/a"},         // 5 bytes fit, the last one a part of 'ñ'
+      {0, 0, 0, nullptr},  // no room at all
+      {0, 1, 0, ""},       // room for the NUL only
+      {0, 5, 4, "/d/a"},   // 4 bytes fit; "/d/a" + the first byte of 'ñ' would cut it
+      {0, 6, 4, "/d/a"},   // 5 bytes fit, the last one a part of 'ñ'
       {0, 7, 6, "/d/añ"},
       {0, 11, 10, "/d/añ.txt"},  // exactly the whole path
       {0, 64, 10, "/d/añ.txt"},
@@ -183,8 +183,10 @@ TEST_F(DropTest, DragQueryFileCopiesWholeCharactersAndAlwaysEndsWithANul) {
     char buffer[64];
     std::memset(buffer, '#', sizeof buffer);
     EXPECT_EQ(DragQueryFile(h, c.iFile, buffer, c.cch), c.result) << c.iFile << "/" << c.cch;
-    if (c.text) EXPECT_STREQ(buffer, c.text) << c.cch;
-    else EXPECT_EQ(buffer[0], '#') << c.cch;
+    if (c.text)
+      EXPECT_STREQ(buffer, c.text) << c.cch;
+    else
+      EXPECT_EQ(buffer[0], '#') << c.cch;
   }
   EXPECT_EQ(DragQueryFile(h, 0, nullptr, 0), 10u);
   EXPECT_EQ(DragQueryFile(h, 1, nullptr, 99), 2u);
@@ -239,9 +241,9 @@ TEST_F(DropTest, TheWidgetTakesDragsOfLocalFilesOnlyWhileTheWindowAcceptsThem) {
   EXPECT_EQ(top.got[0].point, CPoint(5, 6));
 
   // Anything but local files is refused: an address, a mix, plain text.
-  for (const QList<QUrl>& urls : {QList<QUrl>{QUrl("https://example.com/x.csv")},
-                                  QList<QUrl>{QUrl::fromLocalFile("/datos/a.csv"), QUrl("https://example.com/")},
-                                  QList<QUrl>{}}) {
+  for (const QList<QUrl>& urls :
+       {QList<QUrl>{QUrl("https://example.com/x.csv")},
+        QList<QUrl>{QUrl::fromLocalFile("/datos/a.csv"), QUrl("https://example.com/")}, QList<QUrl>{}}) {
     r = DragAndDrop(widget, urls, QPoint(5, 6), "texto suelto");
     EXPECT_FALSE(r.entered || r.dropped);
   }

@@ -65,8 +65,8 @@ TEST_F(MenuTest, ItemsByPositionAndByCommand) {
   HMENU m = Sample();
   EXPECT_EQ(GetMenuItemCount(m), 4);
   EXPECT_EQ(GetMenuItemID(m, 0), kUno);
-  EXPECT_EQ(GetMenuItemID(m, 2), 0u);             // the separator
-  EXPECT_EQ(GetMenuItemID(m, 3), 0xFFFFFFFFu);    // the pop-up
+  EXPECT_EQ(GetMenuItemID(m, 2), 0u);           // the separator
+  EXPECT_EQ(GetMenuItemID(m, 3), 0xFFFFFFFFu);  // the pop-up
   EXPECT_EQ(GetMenuItemID(m, 9), 0xFFFFFFFFu);
   HMENU sub = GetSubMenu(m, 3);
   ASSERT_NE(sub, nullptr);

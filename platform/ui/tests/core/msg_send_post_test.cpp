@@ -54,9 +54,9 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(Answering, RecorderWnd)
-  ON_MESSAGE(WM_PRUEBA, &Answering::OnPrueba)
-  ON_MESSAGE(WM_REENVIO, &Answering::OnReenvio)
-  ON_MESSAGE(WM_CON_DATOS, &Answering::OnConDatos)
+ON_MESSAGE(WM_PRUEBA, &Answering::OnPrueba)
+ON_MESSAGE(WM_REENVIO, &Answering::OnReenvio)
+ON_MESSAGE(WM_CON_DATOS, &Answering::OnConDatos)
 END_MESSAGE_MAP()
 
 // A window living on its own thread. The thread creates it, reports it, and pumps only after
@@ -72,8 +72,7 @@ public:
       hwnd_ = w.m_hWnd;
       ready_.SetEvent();
       go_.Lock();
-      while (orv::PumpMessage()) {
-      }
+      while (orv::PumpMessage()) {}
       wnd_ = nullptr;
     });
     ready_.Lock();
@@ -220,8 +219,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(BaseMapWnd, CWnd)
-  ON_REGISTERED_MESSAGE(s_msgRegistrado, &BaseMapWnd::OnRegistrado)
-  ON_COMMAND(ID_ABRIR, &BaseMapWnd::OnAbrir)
+ON_REGISTERED_MESSAGE(s_msgRegistrado, &BaseMapWnd::OnRegistrado)
+ON_COMMAND(ID_ABRIR, &BaseMapWnd::OnAbrir)
 END_MESSAGE_MAP()
 
 class DerivedMapWnd : public BaseMapWnd {
@@ -250,13 +249,13 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(DerivedMapWnd, BaseMapWnd)
-  ON_WM_SIZE()
-  ON_COMMAND(ID_ABRIR, &DerivedMapWnd::OnAbrir)
-  ON_UPDATE_COMMAND_UI(ID_ABRIR, &DerivedMapWnd::OnUpdateAbrir)
-  ON_COMMAND_RANGE(ID_VISTA_PRIMERA, ID_VISTA_ULTIMA, &DerivedMapWnd::OnVista)
-  ON_COMMAND(ID_SOLO_COMANDO, &DerivedMapWnd::OnSoloComando)
-  ON_NOTIFY(TBN_PRUEBA, IDC_BARRA, &DerivedMapWnd::OnDropDown)
-  ON_MESSAGE(WM_USER + 0x99, &DerivedMapWnd::OnTomarTamano)
+ON_WM_SIZE()
+ON_COMMAND(ID_ABRIR, &DerivedMapWnd::OnAbrir)
+ON_UPDATE_COMMAND_UI(ID_ABRIR, &DerivedMapWnd::OnUpdateAbrir)
+ON_COMMAND_RANGE(ID_VISTA_PRIMERA, ID_VISTA_ULTIMA, &DerivedMapWnd::OnVista)
+ON_COMMAND(ID_SOLO_COMANDO, &DerivedMapWnd::OnSoloComando)
+ON_NOTIFY(TBN_PRUEBA, IDC_BARRA, &DerivedMapWnd::OnDropDown)
+ON_MESSAGE(WM_USER + 0x99, &DerivedMapWnd::OnTomarTamano)
 END_MESSAGE_MAP()
 
 }  // namespace
@@ -264,7 +263,7 @@ END_MESSAGE_MAP()
 TEST_F(UiTest, MessageMapsDispatchCommandsNotificationsAndRegisteredMessages) {
   DerivedMapWnd w;
   ASSERT_TRUE(CreateTop(w));
-  EXPECT_GE(w.sizeCalls, 1);  // the cracked virtual handler
+  EXPECT_GE(w.sizeCalls, 1);                        // the cracked virtual handler
   EXPECT_EQ(w.SendMessage(s_msgRegistrado, 4), 5);  // found in the base map
   EXPECT_EQ(w.SendMessage(WM_COMMAND, MAKEWPARAM(ID_ABRIR, 0), 0), 1);
   EXPECT_EQ(w.SendMessage(WM_COMMAND, MAKEWPARAM(30105, 0), 0), 1);
@@ -397,8 +396,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(ReflectingControl, CWnd)
-  ON_NOTIFY_REFLECT_EX(NM_PRUEBA_CLICK, &ReflectingControl::OnClickReflect)
-  ON_CONTROL_REFLECT(CN_CAMBIO, &ReflectingControl::OnCambio)
+ON_NOTIFY_REFLECT_EX(NM_PRUEBA_CLICK, &ReflectingControl::OnClickReflect)
+ON_CONTROL_REFLECT(CN_CAMBIO, &ReflectingControl::OnCambio)
 END_MESSAGE_MAP()
 
 class ParentOfControl : public CWnd {
@@ -414,7 +413,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(ParentOfControl, CWnd)
-  ON_NOTIFY(NM_PRUEBA_CLICK, 77, &ParentOfControl::OnClick)
+ON_NOTIFY(NM_PRUEBA_CLICK, 77, &ParentOfControl::OnClick)
 END_MESSAGE_MAP()
 
 }  // namespace

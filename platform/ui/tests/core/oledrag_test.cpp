@@ -97,7 +97,8 @@ public:
   void OnDragLeave() override { log.push_back("leave"); }
   BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override {
     log.push_back(Line("drop", point, effect));
-    dropped = data->GetData(static_cast<CLIPFORMAT>(kRecordFormat)).value_or("").c_str();  // the record's text, to its NUL
+    dropped =
+        data->GetData(static_cast<CLIPFORMAT>(kRecordFormat)).value_or("").c_str();  // the record's text, to its NUL
     return TRUE;
   }
   void OnDraw(CDC*) override {}
@@ -167,7 +168,7 @@ TEST_F(DragTest, ADragToAViewMovesOrCopiesByTheKeysAndTheSourcesEffects) {
       {MK_CONTROL, DROPEFFECT_COPY | DROPEFFECT_MOVE, DROPEFFECT_COPY},
       {MK_SHIFT, DROPEFFECT_COPY | DROPEFFECT_MOVE, DROPEFFECT_MOVE},
       {0, DROPEFFECT_COPY, DROPEFFECT_COPY},
-      {MK_CONTROL, DROPEFFECT_MOVE, DROPEFFECT_MOVE},  // the one effect the source allows
+      {MK_CONTROL, DROPEFFECT_MOVE, DROPEFFECT_MOVE},                               // the one effect the source allows
       {MK_CONTROL | MK_SHIFT, DROPEFFECT_COPY | DROPEFFECT_MOVE, DROPEFFECT_NONE},  // a link is not allowed
   };
   for (const Case& c : cases) {
@@ -194,9 +195,9 @@ TEST_F(DragTest, ADragToAViewMovesOrCopiesByTheKeysAndTheSourcesEffects) {
 TEST_F(DragTest, ADropOnAChildWithoutATargetGoesToItsParentsTargetInTheParentsCoordinates) {
   EXPECT_EQ(DragTo({{&inner, POINT{5, 6}}}), DROPEFFECT_MOVE);
   // The child lies at (100, 70) in the view.
-  EXPECT_EQ(view->log, (std::vector<std::string>{Line("enter", CPoint(105, 76), MK_LBUTTON),
-                                                 Line("over", CPoint(105, 76), 0),
-                                                 Line("drop", CPoint(105, 76), DROPEFFECT_MOVE)}));
+  EXPECT_EQ(view->log,
+            (std::vector<std::string>{Line("enter", CPoint(105, 76), MK_LBUTTON), Line("over", CPoint(105, 76), 0),
+                                      Line("drop", CPoint(105, 76), DROPEFFECT_MOVE)}));
 }
 
 TEST_F(DragTest, EscapeCancelsAndTheTargetUnderThePointerIsLeft) {
@@ -229,8 +230,8 @@ TEST_F(DragTest, ARevokedTargetHearsNothingAndTakesNoDrop) {
   ASSERT_TRUE(plainTarget.Register(&plain));
   plainTarget.revokeOnOver = true;
   EXPECT_EQ(DragTo({{&plain, POINT{20, 30}}, {&plain, POINT{25, 35}}, {&plain, POINT{26, 36}}}), DROPEFFECT_NONE);
-  EXPECT_EQ(plainTarget.log,
-            (std::vector<std::string>{Line("enter", CPoint(20, 30), MK_LBUTTON), Line("over", CPoint(25, 35), MK_LBUTTON)}));
+  EXPECT_EQ(plainTarget.log, (std::vector<std::string>{Line("enter", CPoint(20, 30), MK_LBUTTON),
+                                                       Line("over", CPoint(25, 35), MK_LBUTTON)}));
 }
 
 TEST_F(DragTest, ADragEndsWhereItLastWasWhenTheButtonIsUpAndNoMessageWaits) {

@@ -25,10 +25,11 @@ TEST_F(ResourceTest, KindsHaveTheirOwnIdsAndTheChainKeepsLoadOrder) {
   orv::Resources("res_test_app")
       .AddStrings({{30100, "Texto de la aplicaci\xC3\xB3n"}})
       .AddDialog(30100, dlg)
-      .AddMenu(30100, orv::MenuTemplate{{orv::MenuItemTemplate::Popup(
-                          "&Archivo", {orv::MenuItemTemplate::Item(57600, "&Nuevo\tCtrl+N"),
-                                       orv::MenuItemTemplate::Separator(),
-                                       orv::MenuItemTemplate::Item(57665, "&Salir", MF_GRAYED)})}})
+      .AddMenu(
+          30100,
+          orv::MenuTemplate{{orv::MenuItemTemplate::Popup(
+              "&Archivo", {orv::MenuItemTemplate::Item(57600, "&Nuevo\tCtrl+N"), orv::MenuItemTemplate::Separator(),
+                           orv::MenuItemTemplate::Item(57665, "&Salir", MF_GRAYED)})}})
       .AddToolBar(30101, orv::ToolBarTemplate{30101, 16, 15, {57600, 0, 57665}})
       .AddAccelerators(100, {{FVIRTKEY | FCONTROL, 'G', 32801}, {FVIRTKEY, 0x2E, 57632}});
   orv::Resources("res_test_lib")
@@ -110,9 +111,8 @@ TEST_F(ResourceTest, BitmapsAreDrawnOnceAndLoadIntoCBitmap) {
 TEST_F(ResourceTest, IconsAndCursors) {
   orv::Resources("res_test_lib")
       .AddIcon(100, [](QPainter& p, QSize size) { p.fillRect(QRect(QPoint(0, 0), size), QColor(200, 0, 0)); })
-      .AddCursor(25312, orv::CursorTemplate{QSize(32, 32), QPoint(3, 4), [](QPainter& p, QSize) {
-                                              p.fillRect(QRect(0, 0, 4, 4), Qt::black);
-                                            }});
+      .AddCursor(25312, orv::CursorTemplate{QSize(32, 32), QPoint(3, 4),
+                                            [](QPainter& p, QSize) { p.fillRect(QRect(0, 0, 4, 4), Qt::black); }});
   const QImage icon16 = orv::FindIconImage(100, 16), icon32 = orv::FindIconImage(100, 32);
   EXPECT_EQ(icon16.size(), QSize(16, 16));
   EXPECT_EQ(icon32.size(), QSize(32, 32));

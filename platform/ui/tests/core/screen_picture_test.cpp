@@ -168,9 +168,12 @@ TEST_F(UiTest, RectanglesAndFramesKeepTheirColoursWhateverTheParentAnswers) {
     DWORD type;
     COLORREF border, middle;
   } const cases[] = {
-      {SS_BLACKFRAME, RGB(0, 0, 0), yellow},           {SS_GRAYFRAME, RGB(128, 128, 128), yellow},
-      {SS_WHITEFRAME, RGB(255, 255, 255), yellow},     {SS_BLACKRECT, RGB(0, 0, 0), RGB(0, 0, 0)},
-      {SS_GRAYRECT, RGB(128, 128, 128), RGB(128, 128, 128)}, {SS_WHITERECT, RGB(255, 255, 255), RGB(255, 255, 255)},
+      {SS_BLACKFRAME, RGB(0, 0, 0), yellow},
+      {SS_GRAYFRAME, RGB(128, 128, 128), yellow},
+      {SS_WHITEFRAME, RGB(255, 255, 255), yellow},
+      {SS_BLACKRECT, RGB(0, 0, 0), RGB(0, 0, 0)},
+      {SS_GRAYRECT, RGB(128, 128, 128), RGB(128, 128, 128)},
+      {SS_WHITERECT, RGB(255, 255, 255), RGB(255, 255, 255)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type);

@@ -56,7 +56,8 @@ TEST_F(ShellTest, AddressesAndMailLinksGoToTheDesktopHandler) {
     INT_PTR code;        // 0: success (above 32)
   };
   const Case cases[] = {
-      {"https://example.com/cotizaciones?simbolo=IBE&dias=30", "https://example.com/cotizaciones?simbolo=IBE&dias=30", 0},
+      {"https://example.com/cotizaciones?simbolo=IBE&dias=30", "https://example.com/cotizaciones?simbolo=IBE&dias=30",
+       0},
       {"  http://example.com/ayuda#indice  ", "http://example.com/ayuda#indice", 0},
       {"HTTPS://Example.com/", "https://example.com/", 0},
       {"mailto:soporte@example.com?subject=Alta", "mailto:soporte@example.com?subject=Alta", 0},
@@ -73,16 +74,20 @@ TEST_F(ShellTest, AddressesAndMailLinksGoToTheDesktopHandler) {
     } else {
       EXPECT_EQ(code, c.code) << c.file;
     }
-    if (c.opened) EXPECT_EQ(opened_, std::vector<std::string>{c.opened}) << c.file;
-    else EXPECT_TRUE(opened_.empty()) << c.file;
+    if (c.opened)
+      EXPECT_EQ(opened_, std::vector<std::string>{c.opened}) << c.file;
+    else
+      EXPECT_TRUE(opened_.empty()) << c.file;
   }
   // A handler that refuses, and an operation the desktop does not have.
   accept_ = false;
-  EXPECT_EQ(Code(ShellExecute(nullptr, nullptr, "https://example.com/", nullptr, nullptr, SW_SHOWNORMAL)), SE_ERR_NOASSOC);
+  EXPECT_EQ(Code(ShellExecute(nullptr, nullptr, "https://example.com/", nullptr, nullptr, SW_SHOWNORMAL)),
+            SE_ERR_NOASSOC);
   EXPECT_EQ(GetLastError(), ERROR_NO_ASSOCIATION);
   accept_ = true;
   opened_.clear();
-  EXPECT_EQ(Code(ShellExecute(nullptr, "print", "https://example.com/", nullptr, nullptr, SW_SHOWNORMAL)), SE_ERR_NOASSOC);
+  EXPECT_EQ(Code(ShellExecute(nullptr, "print", "https://example.com/", nullptr, nullptr, SW_SHOWNORMAL)),
+            SE_ERR_NOASSOC);
   EXPECT_TRUE(opened_.empty());
 }
 
@@ -92,7 +97,10 @@ TEST_F(ShellTest, FilesFoldersAndFailuresGiveTheSystemCodes) {
   MakeExecutable(datosX);
   const std::string ajeno = scratch_.Write("instalador.exe", std::string("MZ\x90\x00", 4) + "resto");
   MakeExecutable(ajeno);
-  const std::string roto = scratch_.Write("roto", std::string("\x7F" "ELF", 4) + "no es un programa");
+  const std::string roto = scratch_.Write("roto", std::string("\x7F"
+                                                              "ELF",
+                                                              4) +
+                                                      "no es un programa");
   MakeExecutable(roto);
   const std::string fifo = scratch_ / "tuberia";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
@@ -131,11 +139,15 @@ TEST_F(ShellTest, FilesFoldersAndFailuresGiveTheSystemCodes) {
     opened_.clear();
     const INT_PTR code = Code(ShellExecute(nullptr, c.operation, c.file.c_str(), nullptr,
                                            c.directory.empty() ? nullptr : c.directory.c_str(), SW_SHOWNORMAL));
-    if (c.code == 0) EXPECT_GT(code, 32) << c.file;
-    else EXPECT_EQ(code, c.code) << c.file;
+    if (c.code == 0)
+      EXPECT_GT(code, 32) << c.file;
+    else
+      EXPECT_EQ(code, c.code) << c.file;
     EXPECT_EQ(GetLastError(), c.error) << c.file;
-    if (c.opened.empty()) EXPECT_TRUE(opened_.empty()) << c.file;
-    else EXPECT_EQ(opened_, std::vector<std::string>{c.opened}) << c.file;
+    if (c.opened.empty())
+      EXPECT_TRUE(opened_.empty()) << c.file;
+    else
+      EXPECT_EQ(opened_, std::vector<std::string>{c.opened}) << c.file;
   }
   EXPECT_EQ(Code(ShellExecute(nullptr, "open", nullptr, nullptr, nullptr, SW_SHOWNORMAL)), SE_ERR_FNF);
   // A document nobody handles.
@@ -184,9 +196,10 @@ TEST_F(ShellTest, AProgramStartsDetachedInItsFolderWithItsArgumentsUntouched) {
   // A descriptor of ours that the program must not inherit.
   const int ours = ::open(program.c_str(), O_RDONLY);
   ASSERT_GE(ours, 3);
-  const std::string parameters = std::to_string(ours) +
-                                 R"( uno "dos  tres" "" 'cuatro' $HOME;date * `id` con\"comilla a"b c"d "sin cerrar)";
-  const INT_PTR code = Code(ShellExecute(nullptr, "open", program.c_str(), parameters.c_str(), work.c_str(), SW_SHOWNORMAL));
+  const std::string parameters =
+      std::to_string(ours) + R"( uno "dos  tres" "" 'cuatro' $HOME;date * `id` con\"comilla a"b c"d "sin cerrar)";
+  const INT_PTR code =
+      Code(ShellExecute(nullptr, "open", program.c_str(), parameters.c_str(), work.c_str(), SW_SHOWNORMAL));
   ::close(ours);
   ASSERT_GT(code, 32);
   const std::string expected = std::filesystem::canonical(work).string() + "\n" + "{ppid}\ncerrado\n" +
@@ -219,7 +232,8 @@ TEST_F(ShellTest, WithoutAFolderAProgramRunsInItsOwnAndABareNameIsFoundOnThePath
   const char* oldPath = std::getenv("PATH");
   const std::string saved = oldPath ? oldPath : "";
   ::setenv("PATH", (bin + ":" + saved).c_str(), 1);
-  const INT_PTR byName = Code(ShellExecute(nullptr, "open", "escribe-args", "99 por-nombre", work.c_str(), SW_SHOWNORMAL));
+  const INT_PTR byName =
+      Code(ShellExecute(nullptr, "open", "escribe-args", "99 por-nombre", work.c_str(), SW_SHOWNORMAL));
   ::setenv("PATH", saved.c_str(), 1);
   ASSERT_GT(byName, 32);
   output = WaitForOutput(work + "/salida.txt");

@@ -109,8 +109,10 @@ TEST_F(TimerTest, ATimerProcedureIsCalledInsteadOfTheHandler) {
   orv::PumpPendingMessages();
   EXPECT_TRUE(w.fired.empty());
   ASSERT_EQ(g_procCalls.size(), 2u);
-  EXPECT_NE(std::find(g_procCalls.begin(), g_procCalls.end(), std::make_pair(w.m_hWnd, UINT_PTR{100})), g_procCalls.end());
-  EXPECT_NE(std::find(g_procCalls.begin(), g_procCalls.end(), std::make_pair(HWND{nullptr}, threadTimer)), g_procCalls.end());
+  EXPECT_NE(std::find(g_procCalls.begin(), g_procCalls.end(), std::make_pair(w.m_hWnd, UINT_PTR{100})),
+            g_procCalls.end());
+  EXPECT_NE(std::find(g_procCalls.begin(), g_procCalls.end(), std::make_pair(HWND{nullptr}, threadTimer)),
+            g_procCalls.end());
   EXPECT_TRUE(::KillTimer(nullptr, threadTimer));
 }
 
@@ -148,8 +150,7 @@ TEST_F(TimerTest, WmTimerArrivesOnTheWindowsOwnThread) {
     w.SetTimer(1, 100, nullptr);
     owner = GetCurrentThreadId();
     created.SetEvent();
-    while (orv::PumpMessage()) {
-    }
+    while (orv::PumpMessage()) {}
   });
   created.Lock();
   clock.Advance(100);  // posts into the other thread's queue, which wakes it

@@ -120,11 +120,11 @@ TEST_F(UiTest, DestroyingAParentDestroysItsTreeInOrder) {
   const HWND hc = child.m_hWnd;
   top.DestroyWindow();
   EXPECT_EQ(log.events, (std::vector<std::pair<std::string, UINT>>{{"top", WM_DESTROY},
-                                                                  {"child", WM_DESTROY},
-                                                                  {"grandchild", WM_DESTROY},
-                                                                  {"grandchild", WM_NCDESTROY},
-                                                                  {"child", WM_NCDESTROY},
-                                                                  {"top", WM_NCDESTROY}}));
+                                                                   {"child", WM_DESTROY},
+                                                                   {"grandchild", WM_DESTROY},
+                                                                   {"grandchild", WM_NCDESTROY},
+                                                                   {"child", WM_NCDESTROY},
+                                                                   {"top", WM_NCDESTROY}}));
   EXPECT_FALSE(IsWindow(hc));
   EXPECT_EQ(child.m_hWnd, nullptr);
 }
@@ -184,10 +184,12 @@ TEST_F(UiTest, TopLevelWindowsKeepZOrderWithTopmostAbove) {
   struct Seen {
     std::vector<HWND> list;
   } seen;
-  EnumWindows([](HWND h, LPARAM p) -> BOOL {
-    reinterpret_cast<Seen*>(p)->list.push_back(h);
-    return TRUE;
-  }, reinterpret_cast<LPARAM>(&seen));
+  EnumWindows(
+      [](HWND h, LPARAM p) -> BOOL {
+        reinterpret_cast<Seen*>(p)->list.push_back(h);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&seen));
   EXPECT_NE(std::find(seen.list.begin(), seen.list.end(), b.m_hWnd), seen.list.end());
 }
 

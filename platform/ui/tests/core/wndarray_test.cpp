@@ -86,8 +86,10 @@ TEST_F(UiTest, WindowArraySharedByThreadsLosesAndDoublesNothing) {
     workers.emplace_back([&, t] {
       for (int i = 0; i < kEach; ++i) {
         CWnd* w = windows[static_cast<std::size_t>(t * kEach + i)].get();
-        if (i % 3 == 0) arr.InsertAt(0, w);
-        else arr.Add(w);
+        if (i % 3 == 0)
+          arr.InsertAt(0, w);
+        else
+          arr.Add(w);
         if (arr.Find(w) < 0) ++failures;
         if (arr.FindByHandle(registered.GetSafeHwnd()) < 0) ++failures;
       }
@@ -99,8 +101,10 @@ TEST_F(UiTest, WindowArraySharedByThreadsLosesAndDoublesNothing) {
         } else {
           CSingleLock lock(arr.GetSyncObject(), TRUE);
           const INT_PTR at = arr.Find(w);
-          if (at < 0) ++failures;
-          else arr.RemoveAt(at);
+          if (at < 0)
+            ++failures;
+          else
+            arr.RemoveAt(at);
         }
       }
     });

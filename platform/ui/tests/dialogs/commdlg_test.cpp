@@ -64,7 +64,8 @@ TEST_F(CommonDialogTest, ChecksOfTheFlagsAskAgainWithTheDialogsMessages) {
   ASSERT_EQ(open.DoModal(), IDOK);
   EXPECT_EQ(open.GetFileName(), "existe.txt");
   ASSERT_EQ(driver.Texts().size(), 3u);
-  EXPECT_EQ(driver.Texts()[0], folder + "falta.txt\nNo se encuentra el archivo.\nCompruebe que el nombre de archivo es correcto.");
+  EXPECT_EQ(driver.Texts()[0],
+            folder + "falta.txt\nNo se encuentra el archivo.\nCompruebe que el nombre de archivo es correcto.");
   EXPECT_EQ(driver.Texts()[1], folder + "no/hay/carpeta.txt\nLa ruta no existe.\nCompruebe que la ruta es correcta.");
   EXPECT_EQ(driver.Texts()[2], "El nombre de archivo no es válido.");
   EXPECT_EQ(driver.CommonDialogs().size(), 4u);
@@ -93,7 +94,8 @@ TEST_F(CommonDialogTest, SaveAsksBeforeReplacingAndAddsTheDefaultExtension) {
 
 TEST_F(CommonDialogTest, AnInvalidInitialNameEndsTheDialogWithoutAFile) {
   const std::string missing = dir.path() + "no/existe/workspace.fgw";
-  CFileDialog save(FALSE, nullptr, missing.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "Espacios de trabajo (*.fgw)|*.fgw|");
+  CFileDialog save(FALSE, nullptr, missing.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                   "Espacios de trabajo (*.fgw)|*.fgw|");
   EXPECT_EQ(save.DoModal(), IDCANCEL);
   EXPECT_EQ(CommDlgExtendedError(), FNERR_INVALIDFILENAME);
   EXPECT_TRUE(driver.CommonDialogs().empty());  // nothing was shown

@@ -39,7 +39,12 @@ orv::DialogTemplate DatosTemplate() {
       {"Button", kCheck, "&Primera hoja", CRect(5, 40, 100, 50), child | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
       {"Button", kRadio1, "&Izquierda", CRect(5, 55, 100, 65), child | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0},
       {"Button", kRadio2, "&Derecha", CRect(5, 68, 100, 78), child | BS_AUTORADIOBUTTON, 0},
-      {"ComboBox", kCombo, "", CRect(105, 55, 190, 120), child | WS_TABSTOP | WS_GROUP | CBS_DROPDOWNLIST | WS_VSCROLL, 0,
+      {"ComboBox",
+       kCombo,
+       "",
+       CRect(105, 55, 190, 120),
+       child | WS_TABSTOP | WS_GROUP | CBS_DROPDOWNLIST | WS_VSCROLL,
+       0,
        {"Enero", "Febrero", "Marzo"}},
       {"Button", kOtro, "O&tro", CRect(5, 120, 55, 134), child | WS_TABSTOP | BS_PUSHBUTTON, 0},
       {"Button", IDOK, "&Aceptar", CRect(85, 120, 135, 134), child | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
@@ -84,7 +89,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CDlgDatos, CDialog)
-  ON_BN_CLICKED(kOtro, &CDlgDatos::OnOtro)
+ON_BN_CLICKED(kOtro, &CDlgDatos::OnOtro)
 END_MESSAGE_MAP()
 
 class DialogTest : public UiTest {
@@ -400,7 +405,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CDlgEspera, CDialog)
-  ON_MESSAGE(WM_FIN, &CDlgEspera::OnFin)
+ON_MESSAGE(WM_FIN, &CDlgEspera::OnFin)
 END_MESSAGE_MAP()
 
 TEST_F(DialogTest, AHiddenDialogRunsItsLoopUntilAnotherThreadEndsIt) {

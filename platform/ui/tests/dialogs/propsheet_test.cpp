@@ -21,7 +21,8 @@ orv::DialogTemplate PageTemplate(const char* caption, int editId, int cx, int cy
   t.rect = CRect(0, 0, cx, cy);
   t.style = WS_CHILD | WS_CAPTION | WS_DISABLED | DS_SETFONT;
   t.items = {{"Static", 0xFFFF, "Valor:", CRect(7, 7, 60, 15), WS_CHILD | WS_VISIBLE, 0},
-             {"Edit", static_cast<UINT>(editId), "", CRect(65, 7, 150, 19), WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0}};
+             {"Edit", static_cast<UINT>(editId), "", CRect(65, 7, 150, 19),
+              WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0}};
   return t;
 }
 
@@ -136,7 +137,8 @@ TEST_F(PropSheetTest, PagesShowInOrderUnderTheirTabsAndAreMadeWhenFirstActivated
     // The sheet fits its largest page (300 x 151 dialog units).
     CRect page;
     sheet.config.GetWindowRect(&page);
-    const CSize u = sheet.simbolo.GetTemplate() ? orv::DialogBaseUnits(orv::DialogFontOf(*sheet.simbolo.GetTemplate())) : CSize();
+    const CSize u =
+        sheet.simbolo.GetTemplate() ? orv::DialogBaseUnits(orv::DialogFontOf(*sheet.simbolo.GetTemplate())) : CSize();
     EXPECT_EQ(page.Width(), static_cast<int>(std::lround(300 * u.cx / 4.0)));
     EXPECT_TRUE(sheet.SetActivePage(&sheet.sesiones));
     EXPECT_FALSE(sheet.config.IsWindowVisible());
@@ -159,9 +161,9 @@ TEST_F(PropSheetTest, ActivatingEveryPageInInitDialogMakesThemAllInThatOrder) {
   });
   EXPECT_EQ(sheet.DoModal(), IDOK);
   // The start page first (the platform's initialisation), then 2, 1 and 0 (page 1 logs nothing).
-  EXPECT_EQ(g_events, (std::vector<std::string>{"simbolo:init", "simbolo:set", "simbolo:kill", "sesiones:init",
-                                                "sesiones:set", "sesiones:kill", "simbolo:set", "simbolo:kill",
-                                                "simbolo:ok", "sesiones:ok"}));
+  EXPECT_EQ(g_events,
+            (std::vector<std::string>{"simbolo:init", "simbolo:set", "simbolo:kill", "sesiones:init", "sesiones:set",
+                                      "sesiones:kill", "simbolo:set", "simbolo:kill", "simbolo:ok", "sesiones:ok"}));
 }
 
 TEST_F(PropSheetTest, APageThatFailsValidationCannotBeLeft) {

@@ -26,7 +26,11 @@ protected:
 };
 
 // The note's file: the text as a length-prefixed Windows-1252 string, then the count (LONG).
-const std::string kNotaBytes = std::string("\x06" "cami\xF3n", 7) + std::string("\x2A\x00\x00\x00", 4);
+const std::string kNotaBytes = std::string(
+                                   "\x06"
+                                   "cami\xF3n",
+                                   7) +
+                               std::string("\x2A\x00\x00\x00", 4);
 
 TEST_F(DocLifecycleTest, NewDocumentsAreNumberedAndTitleTheirFrames) {
   CNotaDoc* first = New();
@@ -91,8 +95,9 @@ TEST_F(DocLifecycleTest, SaveWritesTheArchiveOverTheFile) {
   EXPECT_FALSE(doc->IsModified());
   EXPECT_TRUE(m_prompts->asked.empty());
   // Nothing of the save is left beside the file.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch_.path()), std::filesystem::directory_iterator()),
-            std::ptrdiff_t{1} + std::filesystem::exists(scratch_ / "data") + std::filesystem::exists(scratch_ / "config"));
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(scratch_.path()), std::filesystem::directory_iterator()),
+      std::ptrdiff_t{1} + std::filesystem::exists(scratch_ / "data") + std::filesystem::exists(scratch_ / "config"));
 }
 
 TEST_F(DocLifecycleTest, SaveOfANewDocumentAsksForAName) {
@@ -180,8 +185,8 @@ public:
 IMPLEMENT_DYNCREATE(CNotaRota, CNotaDoc)
 
 TEST_F(DocLifecycleTest, AFailedSaveKeepsTheOldFileAndTheChanges) {
-  auto* templ = new CMultiDocTemplate(IDR_NOTA, RUNTIME_CLASS(CNotaRota), RUNTIME_CLASS(CNotaFrame),
-                                      RUNTIME_CLASS(CNotaView));
+  auto* templ =
+      new CMultiDocTemplate(IDR_NOTA, RUNTIME_CLASS(CNotaRota), RUNTIME_CLASS(CNotaFrame), RUNTIME_CLASS(CNotaView));
   m_app->AddDocTemplate(templ);
   const std::string path = WriteNota("rota.nta", "camión", 42);
   CDocument* doc = templ->OpenDocumentFile(path.c_str());
@@ -200,7 +205,9 @@ TEST_F(DocLifecycleTest, AFailedSaveKeepsTheOldFileAndTheChanges) {
 }
 
 TEST_F(DocLifecycleTest, ADamagedFileIsReportedAndLeavesNoWindow) {
-  const std::string path = scratch_.Write("corta.nta", std::string("\x0A" "abc", 4));  // says 10 bytes, has 3
+  const std::string path = scratch_.Write("corta.nta", std::string("\x0A"
+                                                                   "abc",
+                                                                   4));  // says 10 bytes, has 3
   EXPECT_EQ(m_app->OpenDocumentFile(path.c_str()), nullptr);
   ASSERT_EQ(m_boxes.Count(), 1u);
   EXPECT_EQ(m_boxes.LastText().rfind("No se pudo abrir el documento \"" + path + "\".\n", 0), 0u) << m_boxes.LastText();
@@ -232,8 +239,8 @@ TEST_F(DocLifecycleTest, AFailingNewDocumentLeavesNothing) {
   CNotaDoc* kept = New();
   ASSERT_NE(kept, nullptr);
   CMDIChildWnd* active = m_main->MDIGetActive();
-  auto* templ = new CMultiDocTemplate(IDR_NOTA, RUNTIME_CLASS(CNotaFallida), RUNTIME_CLASS(CNotaFrame),
-                                      RUNTIME_CLASS(CNotaView));
+  auto* templ =
+      new CMultiDocTemplate(IDR_NOTA, RUNTIME_CLASS(CNotaFallida), RUNTIME_CLASS(CNotaFrame), RUNTIME_CLASS(CNotaView));
   m_app->AddDocTemplate(templ);
   EXPECT_EQ(templ->OpenDocumentFile(nullptr), nullptr);
   EXPECT_EQ(OpenCount(), 1);
@@ -288,7 +295,8 @@ TEST_F(DocLifecycleTest, UpdateAllViewsReachesEveryViewButTheSender) {
   ASSERT_TRUE(doc && grafico);
   // The chart-like frame holds two views of its document (a splitter).
   std::vector<CNotaView*> views;
-  for (POSITION pos = grafico->GetFirstViewPosition(); pos;) views.push_back(static_cast<CNotaView*>(grafico->GetNextView(pos)));
+  for (POSITION pos = grafico->GetFirstViewPosition(); pos;)
+    views.push_back(static_cast<CNotaView*>(grafico->GetNextView(pos)));
   ASSERT_EQ(views.size(), 2u);
   orv::PumpPendingMessages();
   for (CNotaView* v : views) v->m_draws = 0;

@@ -22,9 +22,12 @@ TEST_F(DocTemplateTest, TheSevenFieldsOfTheDocumentString) {
     CDocTemplate::DocStringIndex index;
     const char* text;
   } cases[] = {
-      {CDocTemplate::windowTitle, ""},         {CDocTemplate::docName, "Nota"},
-      {CDocTemplate::fileNewName, "Nota de texto"}, {CDocTemplate::filterName, "Notas (*.nta)"},
-      {CDocTemplate::filterExt, ".nta"},       {CDocTemplate::regFileTypeId, "Pruebas.Nota"},
+      {CDocTemplate::windowTitle, ""},
+      {CDocTemplate::docName, "Nota"},
+      {CDocTemplate::fileNewName, "Nota de texto"},
+      {CDocTemplate::filterName, "Notas (*.nta)"},
+      {CDocTemplate::filterExt, ".nta"},
+      {CDocTemplate::regFileTypeId, "Pruebas.Nota"},
       {CDocTemplate::regFileTypeName, "Nota de pruebas"},
   };
   for (const auto& c : cases) {

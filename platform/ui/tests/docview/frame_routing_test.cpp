@@ -34,8 +34,9 @@ TEST_F(RoutingTest, MenuCommandsReachEachTargetOfTheRouting) {
     UINT id;
     const char* handler;
   } cases[] = {
-      {ID_NOTA_MARCAR, "vista:marcar"}, {ID_NOTA_BORRAR, "doc:borrar"}, {ID_NOTA_PLANTILLA, "plantilla"},
-      {ID_MARCO, "marco"},              {ID_APLICACION, "aplicacion"},
+      {ID_NOTA_MARCAR, "vista:marcar"}, {ID_NOTA_BORRAR, "doc:borrar"},
+      {ID_NOTA_PLANTILLA, "plantilla"}, {ID_MARCO, "marco"},
+      {ID_APLICACION, "aplicacion"},
   };
   for (const auto& c : cases) {
     Log().clear();

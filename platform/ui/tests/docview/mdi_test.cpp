@@ -68,7 +68,8 @@ TEST_F(MdiTest, AClickInAViewActivatesItsChildAndMakesItTheActiveView) {
   ASSERT_TRUE(a && b);
   CView* view = a->GetActiveView();
   a->SetActiveView(nullptr, FALSE);
-  view->SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(m_main->GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+  view->SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(m_main->GetSafeHwnd()),
+                    MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
   EXPECT_EQ(m_main->MDIGetActive(), a);
   EXPECT_EQ(a->GetActiveView(), view);
 }

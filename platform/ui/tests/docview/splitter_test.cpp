@@ -118,7 +118,8 @@ TEST_F(SplitterTest, ColumnsSplitAcross) {
   ASSERT_TRUE(plain->Create(nullptr, "Columnas", WS_OVERLAPPEDWINDOW, CRect(0, 0, 420, 300)));
   CSplitterWnd s;
   ASSERT_TRUE(s.CreateStatic(plain, 1, 3));
-  for (int col = 0; col < 3; ++col) ASSERT_TRUE(s.CreateView(0, col, RUNTIME_CLASS(CNotaView), CSize(100, 50), nullptr));
+  for (int col = 0; col < 3; ++col)
+    ASSERT_TRUE(s.CreateView(0, col, RUNTIME_CLASS(CNotaView), CSize(100, 50), nullptr));
   plain->RecalcLayout();
   CRect client;
   s.GetClientRect(&client);

@@ -163,8 +163,8 @@ TEST_F(GdiTest, PatternBrushTilesFromTheBrushOrigin) {
   orv::Surface s(4, 2);
   CDC dc;
   dc.Attach(&s);
-  dc.SetTextColor(RGB(0, 0, 255));   // black bits
-  dc.SetBkColor(RGB(255, 255, 0));   // white bits
+  dc.SetTextColor(RGB(0, 0, 255));  // black bits
+  dc.SetBkColor(RGB(255, 255, 0));  // white bits
   const RECT r{0, 0, 4, 2};
   dc.FillRect(&r, &brush);
   EXPECT_EQ(orv::test::Picture(s, 0, 0, 4, 2, RGB(255, 255, 0)), "#.#.\n....\n");

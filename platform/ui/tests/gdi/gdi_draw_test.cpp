@@ -93,21 +93,15 @@ TEST_P(XorTwice, RestoresTheImageExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Figures, XorTwice,
-    ::testing::Values(XorCase{"LinesNotXor", R2_NOTXORPEN, PS_SOLID, 1, 0}, XorCase{"LinesXor", R2_XORPEN, PS_SOLID, 1, 0},
-                      XorCase{"LinesDotNotXor", R2_NOTXORPEN, PS_DOT, 1, 0},
-                      XorCase{"LinesWideXor", R2_XORPEN, PS_SOLID, 5, 0},
-                      XorCase{"LinesNot", R2_NOT, PS_SOLID, 1, 0},
-                      XorCase{"RectangleNotXor", R2_NOTXORPEN, PS_SOLID, 1, 1},
-                      XorCase{"RectangleDashXor", R2_XORPEN, PS_DASH, 1, 1},
-                      XorCase{"RectangleWideXor", R2_XORPEN, PS_SOLID, 3, 1},
-                      XorCase{"EllipseNotXor", R2_NOTXORPEN, PS_SOLID, 1, 2},
-                      XorCase{"EllipseWideXor", R2_XORPEN, PS_SOLID, 4, 2},
-                      XorCase{"PolygonNotXor", R2_NOTXORPEN, PS_SOLID, 1, 3},
-                      XorCase{"PolygonXor", R2_XORPEN, PS_SOLID, 2, 3},
-                      XorCase{"RoundRectXor", R2_XORPEN, PS_SOLID, 1, 4},
-                      XorCase{"ArcNotXor", R2_NOTXORPEN, PS_SOLID, 1, 5},
-                      XorCase{"PieXor", R2_XORPEN, PS_SOLID, 1, 6},
-                      XorCase{"ChordNotXor", R2_NOTXORPEN, PS_SOLID, 1, 7}),
+    ::testing::Values(
+        XorCase{"LinesNotXor", R2_NOTXORPEN, PS_SOLID, 1, 0}, XorCase{"LinesXor", R2_XORPEN, PS_SOLID, 1, 0},
+        XorCase{"LinesDotNotXor", R2_NOTXORPEN, PS_DOT, 1, 0}, XorCase{"LinesWideXor", R2_XORPEN, PS_SOLID, 5, 0},
+        XorCase{"LinesNot", R2_NOT, PS_SOLID, 1, 0}, XorCase{"RectangleNotXor", R2_NOTXORPEN, PS_SOLID, 1, 1},
+        XorCase{"RectangleDashXor", R2_XORPEN, PS_DASH, 1, 1}, XorCase{"RectangleWideXor", R2_XORPEN, PS_SOLID, 3, 1},
+        XorCase{"EllipseNotXor", R2_NOTXORPEN, PS_SOLID, 1, 2}, XorCase{"EllipseWideXor", R2_XORPEN, PS_SOLID, 4, 2},
+        XorCase{"PolygonNotXor", R2_NOTXORPEN, PS_SOLID, 1, 3}, XorCase{"PolygonXor", R2_XORPEN, PS_SOLID, 2, 3},
+        XorCase{"RoundRectXor", R2_XORPEN, PS_SOLID, 1, 4}, XorCase{"ArcNotXor", R2_NOTXORPEN, PS_SOLID, 1, 5},
+        XorCase{"PieXor", R2_XORPEN, PS_SOLID, 1, 6}, XorCase{"ChordNotXor", R2_NOTXORPEN, PS_SOLID, 1, 7}),
     [](const ::testing::TestParamInfo<XorCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GdiTest, NotXorPenOverWhiteLeavesThePenColour) {
@@ -134,13 +128,18 @@ TEST_F(GdiTest, Rop2TruthTables) {
     int rop;
     QRgb expect;
   } rows[] = {
-      {R2_BLACK, 0xFF000000u},          {R2_WHITE, 0xFFFFFFFFu},         {R2_COPYPEN, p},
-      {R2_NOP, d},                      {R2_NOT, 0xFF000000u | (~d & 0xFFFFFF)},
+      {R2_BLACK, 0xFF000000u},
+      {R2_WHITE, 0xFFFFFFFFu},
+      {R2_COPYPEN, p},
+      {R2_NOP, d},
+      {R2_NOT, 0xFF000000u | (~d & 0xFFFFFF)},
       {R2_XORPEN, 0xFF000000u | ((p ^ d) & 0xFFFFFF)},
       {R2_NOTXORPEN, 0xFF000000u | (~(p ^ d) & 0xFFFFFF)},
-      {R2_MASKPEN, 0xFF000000u | (p & d)},  {R2_MERGEPEN, 0xFF000000u | (p | d)},
+      {R2_MASKPEN, 0xFF000000u | (p & d)},
+      {R2_MERGEPEN, 0xFF000000u | (p | d)},
       {R2_NOTCOPYPEN, 0xFF000000u | (~p & 0xFFFFFF)},
-      {R2_MASKPENNOT, 0xFF000000u | (p & ~d)}, {R2_MASKNOTPEN, 0xFF000000u | (~p & d)},
+      {R2_MASKPENNOT, 0xFF000000u | (p & ~d)},
+      {R2_MASKNOTPEN, 0xFF000000u | (~p & d)},
   };
   for (const Row& r : rows) EXPECT_EQ(orv::raster::Rop2(r.rop, p, d), r.expect) << "rop " << r.rop;
 }

@@ -185,7 +185,9 @@ TEST_F(GdiTest, FontsKeepTheirLogFontAndResolveToPinnedFaces) {
   CFont accented;
   accented.CreateFont(-10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "Gr\xC3\xA1\x66ico");
   accented.GetLogFont(&lf);
-  EXPECT_STREQ(lf.lfFaceName, "Gr\xE1" "fico");
+  EXPECT_STREQ(lf.lfFaceName,
+               "Gr\xE1"
+               "fico");
 
   // Point fonts follow LOGPIXELSY: 10 pt at 96 dpi is 13 pixels.
   orv::Surface s(1, 1);

@@ -66,8 +66,8 @@ TEST(RasterLine, PaintsTheBresenhamSpansForEverySlopeClipAndRop) {
           orv::raster::PaintSpans(expected, mono, spans, QRegion(clip.rect), pen, rop);
           orv::raster::PaintLine(actual, mono, a, b, clip.rect, pen.colour, rop);
           ASSERT_EQ(FirstDifference(expected, actual), "")
-              << clip.name << (mono ? " mono" : "") << " rop " << rop << " from (" << a.x() << "," << a.y()
-              << ") to (" << b.x() << "," << b.y() << ")";
+              << clip.name << (mono ? " mono" : "") << " rop " << rop << " from (" << a.x() << "," << a.y() << ") to ("
+              << b.x() << "," << b.y() << ")";
         }
       }
     }
@@ -97,8 +97,8 @@ TEST_F(GdiTest, LinesOverARectangularClipMatchTheGeneralClipPixelForPixel) {
                       {"dash", PS_DASH, TRANSPARENT},
                       {"dot opaque", PS_DOT, OPAQUE},
                       {"dashdotdot opaque", PS_DASHDOTDOT, OPAQUE}};
-  const POINT path[] = {{3, 4},  {70, 9},   {70, 60},  {12, 33}, {-500, 900},
-                        {40, 2}, {40, 2},   {5000, 41}, {21, 41}, {21, -3000}};
+  const POINT path[] = {{3, 4},  {70, 9}, {70, 60},   {12, 33}, {-500, 900},
+                        {40, 2}, {40, 2}, {5000, 41}, {21, 41}, {21, -3000}};
   for (const Pen& p : pens) {
     for (int rop = 1; rop <= 16; ++rop) {
       orv::Surface simple(80, 64), general(80, 64);
@@ -185,7 +185,8 @@ TEST(RasterPolygon, RegionHoldsThePixelCentresInsideInCanonicalBands) {
       counts = {4};
     }
     for (bool winding : {false, true}) {
-      const QRegion all = orv::raster::PolygonRegion(pts.data(), counts.data(), static_cast<int>(counts.size()), winding);
+      const QRegion all =
+          orv::raster::PolygonRegion(pts.data(), counts.data(), static_cast<int>(counts.size()), winding);
       const QRegion expected = CentresInside(pts, counts, winding, whole);
       EXPECT_EQ(all, expected) << "polygon " << k << (winding ? " winding" : " alternate");
       EXPECT_EQ(all.rectCount(), expected.rectCount()) << "polygon " << k;

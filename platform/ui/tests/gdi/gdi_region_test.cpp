@@ -12,8 +12,8 @@ TEST_F(GdiTest, RectRegionIncludesLeftTopExcludesRightBottom) {
   struct {
     int x, y;
     bool in;
-  } cases[] = {{10, 20, true},  {29, 39, true},  {30, 20, false}, {10, 40, false},
-               {9, 25, false},  {15, 19, false}, {29, 20, true},  {30, 40, false}};
+  } cases[] = {{10, 20, true}, {29, 39, true},  {30, 20, false}, {10, 40, false},
+               {9, 25, false}, {15, 19, false}, {29, 20, true},  {30, 40, false}};
   for (const auto& c : cases) EXPECT_EQ(r.PtInRegion(c.x, c.y) != 0, c.in) << c.x << "," << c.y;
   CRect box;
   EXPECT_EQ(r.GetRgnBox(&box), SIMPLEREGION);
@@ -179,9 +179,9 @@ TEST_F(GdiTest, RegionFromRectangleListIsTheirUnion) {
     esperada.CombineRgn(&esperada, &pieza, RGN_OR);
   }
   EXPECT_TRUE(hecha.EqualRgn(&esperada));
-  EXPECT_TRUE(hecha.PtInRegion(7, 9));     // the abutting third rectangle joins the first two
-  EXPECT_TRUE(hecha.PtInRegion(15, 3));    // the swapped corners are normalised
-  EXPECT_FALSE(hecha.PtInRegion(30, 5));   // an empty rectangle adds nothing
+  EXPECT_TRUE(hecha.PtInRegion(7, 9));    // the abutting third rectangle joins the first two
+  EXPECT_TRUE(hecha.PtInRegion(15, 3));   // the swapped corners are normalised
+  EXPECT_FALSE(hecha.PtInRegion(30, 5));  // an empty rectangle adds nothing
   EXPECT_FALSE(hecha.PtInRegion(8, 5));
 
   CRgn vacia;

@@ -236,9 +236,12 @@ protected:
 };
 
 TEST_F(ShapeCacheTest, CachedTextsDrawTheSamePixels) {
-  ExpectSamePixels({{-11, FW_NORMAL, 0, "Arial"}, {-11, FW_BOLD, 0, "Arial"}, {-16, FW_NORMAL, 1, "Times New Roman"},
-                    {-13, FW_NORMAL, 0, "Courier New"}},
-                   {"SAN", "10,50", "-3,25%", "09:30:02", "Telef\xC3\xB3nica", "1.234.567", "AVA Wij", "x", " 5", "Menos ", "  "});
+  ExpectSamePixels(
+      {{-11, FW_NORMAL, 0, "Arial"},
+       {-11, FW_BOLD, 0, "Arial"},
+       {-16, FW_NORMAL, 1, "Times New Roman"},
+       {-13, FW_NORMAL, 0, "Courier New"}},
+      {"SAN", "10,50", "-3,25%", "09:30:02", "Telef\xC3\xB3nica", "1.234.567", "AVA Wij", "x", " 5", "Menos ", "  "});
 }
 
 TEST_F(ShapeCacheTest, ChangedFontOrTextIsNotServedStale) {

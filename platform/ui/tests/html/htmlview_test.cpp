@@ -68,8 +68,8 @@ private:
   }
   static void Send(QTcpSocket* socket, const QByteArray& status, const QByteArray& type, const QByteArray& body,
                    const QByteArray& extra = {}) {
-    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size()) +
-                  "\r\nConnection: close\r\n" + extra + "\r\n" + body);
+    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: " +
+                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n" + extra + "\r\n" + body);
     socket->disconnectFromHost();
   }
   void Answer(QTcpSocket* socket, const Request& r) {
@@ -89,7 +89,9 @@ private:
     } else if (r.path == "/destino") {
       Send(socket, "200 OK", html, "<html><head><title>Destino</title></head><body>Has llegado</body></html>");
     } else if (r.path == "/latin") {
-      Send(socket, "200 OK", "text/html; charset=windows-1252", "<html><body>\xF1" "and\xFA</body></html>");
+      Send(socket, "200 OK", "text/html; charset=windows-1252",
+           "<html><body>\xF1"
+           "and\xFA</body></html>");
     } else if (r.path == "/largo") {
       QByteArray body = "<html><head><title>Largo</title></head><body>";
       for (int i = 0; i < 400; ++i) body += "<p>Párrafo " + QByteArray::number(i) + " de un informe largo.</p>";
@@ -135,7 +137,8 @@ protected:
     m_alive = m_frame->m_alive;
     CCreateContext context;
     context.m_pNewViewClass = RUNTIME_CLASS(CPruebaHtmlView);
-    ASSERT_TRUE(m_frame->Create(nullptr, "Navegador", WS_OVERLAPPEDWINDOW, CRect(0, 0, 500, 400), nullptr, 0, 0, &context));
+    ASSERT_TRUE(
+        m_frame->Create(nullptr, "Navegador", WS_OVERLAPPEDWINDOW, CRect(0, 0, 500, 400), nullptr, 0, 0, &context));
     m_view = DYNAMIC_DOWNCAST(CPruebaHtmlView, m_frame->GetDlgItem(AFX_IDW_PANE_FIRST));
     ASSERT_NE(m_view, nullptr);
     m_frame->ShowWindow(SW_SHOW);
@@ -172,7 +175,8 @@ TEST_F(HtmlViewTest, APageShowsWithItsTitleAndTheEventsInOrder) {
   EXPECT_EQ(Log(), std::vector<std::string>{"antes:" + url});  // the page comes later
   EXPECT_TRUE(m_view->GetBusy());
   ASSERT_TRUE(WaitFor([&] { return m_view->m_completes == 1; }));
-  EXPECT_EQ(Log(), (std::vector<std::string>{"antes:" + url, "navegado:" + url, "titulo:Noticias del día", "completo:" + url}));
+  EXPECT_EQ(Log(), (std::vector<std::string>{"antes:" + url, "navegado:" + url, "titulo:Noticias del día",
+                                             "completo:" + url}));
   EXPECT_FALSE(m_view->GetBusy());
   EXPECT_EQ(m_view->GetLocationURL(), url.c_str());
   EXPECT_EQ(m_view->GetLocationName(), "Noticias del día");
@@ -297,7 +301,8 @@ TEST_F(HtmlViewTest, LocalFilesAndCharacterSets) {
   {
     QFile file(QString::fromStdString(path));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray::fromStdString(orv::Utf8ToCp1252("<html><head><title>Informe del sistema</title></head><body>Año y señal</body></html>")));
+    file.write(QByteArray::fromStdString(
+        orv::Utf8ToCp1252("<html><head><title>Informe del sistema</title></head><body>Año y señal</body></html>")));
   }
   ASSERT_TRUE(Load(QString::fromStdString(path)));
   EXPECT_EQ(m_view->GetLocationName(), "Informe del sistema");
@@ -332,7 +337,8 @@ TEST_F(HtmlViewTest, PrintingLaysThePageOutOnPaper) {
   orv::SetPrintOutput(nullptr);
   QFile file(QString::fromStdString(scratch_ / "pagina.pdf"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const int pages = static_cast<int>(QString::fromLatin1(file.readAll()).count(QRegularExpression("/Type\\s*/Page(?![s\\w])")));
+  const int pages =
+      static_cast<int>(QString::fromLatin1(file.readAll()).count(QRegularExpression("/Type\\s*/Page(?![s\\w])")));
   EXPECT_GT(pages, 3);
   EXPECT_LT(pages, 40);
 }

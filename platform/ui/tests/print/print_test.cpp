@@ -37,7 +37,9 @@ public:
     if (s_from) pInfo->m_nFromPage = s_from;
     return DoPreparePrinting(pInfo);
   }
-  void OnBeginPrinting(CDC* pDC, CPrintInfo*) override { Log().push_back(pDC->IsPrinting() ? "comenzar" : "comenzar sin impresora"); }
+  void OnBeginPrinting(CDC* pDC, CPrintInfo*) override {
+    Log().push_back(pDC->IsPrinting() ? "comenzar" : "comenzar sin impresora");
+  }
   void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override {
     CView::OnPrepareDC(pDC, pInfo);
     if (pInfo) Log().push_back("dc:" + std::to_string(pInfo->m_nCurPage));
@@ -58,9 +60,9 @@ protected:
 };
 IMPLEMENT_DYNCREATE(CPaginasView, CView)
 BEGIN_MESSAGE_MAP(CPaginasView, CView)
-  ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
-  ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
-  ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
+ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 // The pages of a PDF file: its page objects.
@@ -102,7 +104,8 @@ protected:
     m_alive = m_frame->m_alive;
     CCreateContext context;
     context.m_pNewViewClass = RUNTIME_CLASS(CPaginasView);
-    if (!m_frame->Create(nullptr, "Páginas", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr, 0, 0, &context)) return nullptr;
+    if (!m_frame->Create(nullptr, "Páginas", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr, 0, 0, &context))
+      return nullptr;
     return DYNAMIC_DOWNCAST(CPaginasView, m_frame->GetDlgItem(AFX_IDW_PANE_FIRST));
   }
   std::string Output() const { return scratch_ / "salida.pdf"; }
@@ -146,7 +149,7 @@ TEST_F(PrintTest, ThreePagesMakeAPdfOfThreePages) {
   CDC dc;
   ASSERT_TRUE(dc.CreateDC(nullptr, nullptr, Output().c_str(), nullptr));
   EXPECT_EQ(dc.StartPage(), SP_ERROR);  // no document yet
-  dc.FillSolidRect(0, 0, 10, 10, 0);  // outside a page: nothing to draw on
+  dc.FillSolidRect(0, 0, 10, 10, 0);    // outside a page: nothing to draw on
   EXPECT_EQ(dc.GetPixel(5, 5), CLR_INVALID);
   ASSERT_GT(dc.StartDoc("Informe de pruebas"), 0);
   EXPECT_EQ(dc.StartDoc("Otro"), SP_ERROR);

@@ -30,7 +30,7 @@ TEST_F(SpecialButtonTest, ADropDownButtonRunsItsCommandOrOpensItsBar) {
   CBCGDropDownToolbarButton* button = DropDown();
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(Dibujo().CommandToIndex(ID_KIT_LINEAS), -1);  // replaced
-  EXPECT_EQ(button->m_nID, ID_KIT_LINEA);                // the first command of its bar
+  EXPECT_EQ(button->m_nID, ID_KIT_LINEA);                 // the first command of its bar
   EXPECT_EQ(button->GetDropDownToolBar(), &m_kit->m_lineas);
   EXPECT_FALSE(m_kit->m_lineas.AllowShowOnList());
   // The main part runs the current command.

@@ -35,8 +35,12 @@ protected:
     parent->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(control->GetDlgCtrlID()), static_cast<WORD>(code)),
                         reinterpret_cast<LPARAM>(control->GetSafeHwnd()));
   }
-  static CListBox* List(CWnd* dialog, UINT id) { return dynamic_cast<CListBox*>(dialog->GetDlgItem(static_cast<int>(id))); }
-  static void Press(CWnd* dialog, UINT id) { orv::input::Click(dialog->GetDlgItem(static_cast<int>(id))->GetSafeHwnd()); }
+  static CListBox* List(CWnd* dialog, UINT id) {
+    return dynamic_cast<CListBox*>(dialog->GetDlgItem(static_cast<int>(id)));
+  }
+  static void Press(CWnd* dialog, UINT id) {
+    orv::input::Click(dialog->GetDlgItem(static_cast<int>(id))->GetSafeHwnd());
+  }
 
   orv::ScriptedUiDriver m_driver;
   std::unique_ptr<orv::ScopedModalDriver> m_use;
@@ -313,7 +317,8 @@ TEST_F(KitDialogTest, TheWindowsDialogActivatesAndClosesWindows) {
   const auto history = m_menus.History();
   ASSERT_FALSE(history.empty());
   bool hasItem = false;
-  for (const orv::MenuItemView& v : history.back().items) hasItem = hasItem || (v.id == ID_KIT_VENTANAS && v.text == "Ventanas...");
+  for (const orv::MenuItemView& v : history.back().items)
+    hasItem = hasItem || (v.id == ID_KIT_VENTANAS && v.text == "Ventanas...");
   EXPECT_TRUE(hasItem);
   ASSERT_EQ(m_driver.Dialogs().size(), 1u);
   ASSERT_EQ(listed.size(), 3u);
@@ -333,7 +338,8 @@ TEST_F(KitDialogTest, TheWindowsDialogActivatesAndClosesWindows) {
 }
 
 TEST_F(KitDialogTest, OtherColoursComeFromTheColourDialog) {
-  auto* button = dynamic_cast<CBCGColorMenuButton*>(m_kit->m_dibujo.GetButton(m_kit->m_dibujo.CommandToIndex(ID_KIT_COLOR)));
+  auto* button =
+      dynamic_cast<CBCGColorMenuButton*>(m_kit->m_dibujo.GetButton(m_kit->m_dibujo.CommandToIndex(ID_KIT_COLOR)));
   ASSERT_NE(button, nullptr);
   Click(&m_kit->m_dibujo, button->Rect());
   ASSERT_NE(button->GetPopupGrid(), nullptr);

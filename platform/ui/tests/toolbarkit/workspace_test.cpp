@@ -90,8 +90,8 @@ TEST_F(WorkspaceTest, UnreadableStateLeavesTheProgramsBars) {
   ASSERT_TRUE(orv::AppProfile().GetProfileBinary(section, "Estado", good));
   // A block cut short and one of another version are refused as a whole.
   for (const std::vector<BYTE>& bad :
-       {std::vector<BYTE>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)), std::vector<BYTE>{7, 0, 0, 0, 1, 0, 0, 0},
-        std::vector<BYTE>{1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F}}) {
+       {std::vector<BYTE>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)),
+        std::vector<BYTE>{7, 0, 0, 0, 1, 0, 0, 0}, std::vector<BYTE>{1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F}}) {
     ASSERT_TRUE(orv::AppProfile().WriteProfileBinary(section, "Estado", bad.data(), static_cast<UINT>(bad.size())));
     ASSERT_NE(MakeKitFrame(), nullptr);
     EXPECT_TRUE(m_kit->m_dibujo.IsVisible());
