@@ -50,7 +50,11 @@ function(orv_tests name)
   target_include_directories(${name}_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
   # Each test is labelled with its program, so that a tree that builds only some programs runs
   # just theirs (ctest -L; tools/test.sh does so for the sanitizer trees).
+  # Parameterised tests are named by their index alone: a parameter printed as its bytes (a case
+  # record with pointers in it) would give names that change from build to build. A failure still
+  # prints the parameter.
   gtest_discover_tests(${name}_tests
+    NO_PRETTY_VALUES
     WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/tests"
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${name}_tests)
