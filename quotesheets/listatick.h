@@ -307,6 +307,9 @@ protected:
   void QuitarFlechaOrden(int nCol);
   std::vector<orv::tablas::MacroFichero> m_aMacrosFichero;
   bool m_bFicheroCorrecto = false;
+  // Set while "Abrir..." loads a file: the table's symbols are unregistered once the file has been
+  // read whole, just before it takes the table's place (a file that cannot be read keeps them).
+  bool m_bDesRegistrarAlAplicar = false;
 
 public:
 

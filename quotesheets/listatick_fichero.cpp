@@ -58,6 +58,7 @@ void CListaTick::Serialize(CArchive& ar) {
     AfxMessageBox(kErrorTabla, MB_OK);
     return;
   }
+  if (m_bDesRegistrarAlAplicar) DesRegistraTabla();
   // Nothing is painted until the table has taken the whole file.
   const BOOL bActualizar = IsUpdateEnabled();
   EnableUpdate(FALSE);

@@ -515,8 +515,9 @@ bool CListaTick::ComandoAbrir(bool bDesRegistrar) {
   const CString ruta = ElegirFichero(TRUE, "Ficheros de Tablas (*.fgt)|*.fgt||", "fgt");
   bool bAbierta = false;
   if (!ruta.IsEmpty()) {
-    if (bDesRegistrar) DesRegistraTabla();
+    m_bDesRegistrarAlAplicar = bDesRegistrar;
     bAbierta = CargarTabla(ruta) == 1;
+    m_bDesRegistrarAlAplicar = false;
   }
   RenumerarCol();
   VerClipo();

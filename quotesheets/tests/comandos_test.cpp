@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace tablatest {
 namespace {
@@ -205,6 +206,20 @@ TEST_F(ComandosTest, SaveSaveAsAndOpenWriteAndReadTableFilesNamedAsTheFileNameSa
   bool avisado = false;
   for (const auto& a : padre_.avisos) avisado |= a.mensaje == CListaTick::REG_MSG_ADMGRAFICO_COMMAND && a.w == 0x20000u;
   EXPECT_TRUE(avisado);
+
+  // A file that cannot be read leaves the table and its symbols registered.
+  Tabla({"BBVA", ""});
+  const std::string danada = Carpeta() + "danada.fgt";
+  {
+    std::ofstream f(danada, std::ios::binary);
+    f << "no es una tabla";
+  }
+  ui_.AnswerFile(danada);
+  Comando(8002);
+  EXPECT_TRUE(feed_.bajasLista.empty());
+  EXPECT_TRUE(feed_.bajas.empty());
+  EXPECT_EQ(CodigoFila(0), "010001BBVA");
+  EXPECT_FALSE(Modificado());
 
   // The open dialog a new table offers unregisters nothing.
   Tabla({"BBVA", ""});
