@@ -1,5 +1,7 @@
 #include "vbahost/painbarvba.h"
 
+#include "vbahost/threadsvba.h"
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CPainbarVba, CFuenteLineal)
@@ -8,7 +10,7 @@ IMPLEMENT_DYNAMIC(CPainbarVba, CFuenteLineal)
 
 CPainbarVba::CPainbarVba(const CString& codigo, const CString& progId, CAdmGraficoAbstract* pAdmGrafico,
                          CFuenteDatos* pFuente)
-    : CFuenteLineal("PainbarVba", -1, pFuente, 0), m_strProgID(progId), m_pAdmGrafico(pAdmGrafico) {
+    : CFuenteLineal("PainbarVba", -1, pFuente, 0), CPropietarioVba(progId, pAdmGrafico) {
   SetSincronizable(0);
   SetNombreFuente(codigo);
 }
@@ -75,3 +77,9 @@ void CPainbarVba::Vaciar() {
   m_Registros.RemoveAll();
   ActualizarTotal();
 }
+
+// ---- placeholder bodies: the user study's calculation is being built ---------------------------
+void CPainbarVba::Calcular(long, long, YrbModoEx) {}
+int CPainbarVba::SetParametros(const CParametros* pParametros) { return CFuenteLineal::SetParametros(pParametros); }
+void CPainbarVba::SetStartBar(long) {}
+CThreadBase* CPainbarVba::CrearThread() { return new CThreadBar; }

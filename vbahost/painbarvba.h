@@ -12,8 +12,9 @@
 #include "chartbase/admgraficoabstract.h"
 #include "yrbcore/calculo.h"
 #include "yrbcore/registropintura.h"
+#include "vbahost/propietariovba.h"
 
-class CPainbarVba : public CFuenteLineal {
+class CPainbarVba : public CFuenteLineal, public CPropietarioVba {
   DECLARE_DYNAMIC(CPainbarVba)
 public:
   // A linear source named "PainbarVba" (type -1) on the price series, not synchronisable, whose
@@ -53,11 +54,13 @@ public:
   void Vaciar();
   int GetNumRegistros() const { return static_cast<int>(m_Registros.GetSize()); }
 
-  CString GetProgID() const { return m_strProgID; }
-  CAdmGraficoAbstract* GetAdmGrafico() const { return m_pAdmGrafico; }
+  void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  int SetParametros(const CParametros* pParametros) override;
+  void SetStartBar(long lBarra);
+
+  CFuenteDatos* GetFuentePropietaria() override { return this; }
+  CThreadBase* CrearThread() override;
 
 private:
   CArray<tagREGISTRO_PINTURA> m_Registros;
-  CString m_strProgID;
-  CAdmGraficoAbstract* m_pAdmGrafico;
 };

@@ -11,8 +11,9 @@
 #include "base/cstring.h"
 #include "chartbase/admgraficoabstract.h"
 #include "systemsengine/sistema.h"
+#include "vbahost/propietariovba.h"
 
-class CSistemaVba : public CSistema {
+class CSistemaVba : public CSistema, public CPropietarioVba {
   DECLARE_DYNAMIC(CSistemaVba)
 public:
   // The engine on the price series (provider 0 = (pFuente, n)) with the statistics calculator;
@@ -21,10 +22,11 @@ public:
               CFuenteDatos* pEstadistica, CAdmGraficoAbstract* pAdmGrafico);
   ~CSistemaVba() override;
 
-  CString GetProgID() const { return m_strProgID; }
-  CAdmGraficoAbstract* GetAdmGrafico() const { return m_pAdmGrafico; }
+  void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  int SetParametros(const CParametros* pParametros) override;
 
-private:
-  CString m_strProgID;
-  CAdmGraficoAbstract* m_pAdmGrafico;
+  CFuenteDatos* GetFuentePropietaria() override { return this; }
+  CThreadBase* CrearThread() override;
+  // Worker, after a successful OnCalculateRange.
+  void DespuesDeCalcular() override;
 };

@@ -1,4 +1,5 @@
 #include "systemsengine/sistema.h"
+#include "systemsengine/funcionessistemas.h"
 
 #include <algorithm>
 

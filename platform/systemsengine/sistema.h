@@ -29,6 +29,10 @@
 //   BarrerBarraComprobandoOrdenes(b + 1); RestaurarFicticios().
 #pragma once
 
+#include "base/olevariant.h"
+
+#include <memory>
+
 #include "base/collections.h"
 #include "base/cstring.h"
 #include "systemsengine/negocio.h"
@@ -39,6 +43,8 @@
 
 // The kinds of order.
 enum TradeType : int { AtLimit = 0, AtStop = 1, AtMarket = 2, AtClose = 3 };
+
+class CFuncionesSistemas;
 
 class CSistema : public CFuenteDatos {
   DECLARE_DYNAMIC(CSistema)
@@ -90,6 +96,29 @@ public:
   void ResetSistema();
   const CArray<tagORDEN_PENDIENTE>& GetOrdenesPendientes() const { return m_Ordenes; }
 
+  // ---- what user systems call -----------------------------------------------------------------
+  // Drops the orders placed on an unfinished bar nBarra.
+  void BorrarOrdenesBarraInacabada(int nBarra);
+  // Checks the pending opening orders against the forming bar nBarra (real time).
+  void ComprobandoOrdenesAperturaRT(int nBarra);
+  // Raises the system's alerts (GUI thread).
+  void SubirTodasAlertas();
+  // Removes the system's positions (the object's own address as argument, as the callers pass it).
+  int BorrarPosiciones(LPARAM lSistema) override;
+  // One statistic (SystemInfo item 0..18) in a representation (SttRepresentation 0 points, 1 per
+  // cent) over the trades closed so far; VT_EMPTY for an unknown item.
+  COleVariant GetStk(int nItem, int nRepresentacion);
+  // The trading functions of positions and trades.
+  CFuncionesSistemas& GetFunciones();
+  // Settings: orders checked once per bar (1) or on every pass (0); an optimisation running; the
+  // positions being kept (the flag is cleared around BorrarPosiciones).
+  int GetUnaVezPorBarra() const { return m_nUnaVezPorBarra; }
+  void SetUnaVezPorBarra(int n) { m_nUnaVezPorBarra = n; }
+  BOOL GetOptimizando() const { return m_bOptimizando; }
+  void SetOptimizando(BOOL b) { m_bOptimizando = b; }
+  BOOL GetPosicionesActivas() const { return m_bPosiciones; }
+  void SetPosicionesActivas(BOOL b) { m_bPosiciones = b; }
+
 private:
   enum ACCION_ORDEN : int { COMPRAR = 0, VENDER = 1, SALIR_LARGO = 2, SALIR_CORTO = 3 };
 
@@ -107,4 +136,8 @@ private:
   int m_nCerrados = 0;
   CArray<tagORDEN_PENDIENTE> m_Ordenes;
   DWORD m_dwClave = 0;  // identity of the last order placed
+  int m_nUnaVezPorBarra = 0;
+  BOOL m_bOptimizando = FALSE;
+  BOOL m_bPosiciones = TRUE;
+  std::unique_ptr<CFuncionesSistemas> m_pFunciones;
 };

@@ -58,3 +58,14 @@ COleDateTime CTimeLong::GetOleTime(long lHora) {
   r.SetTime(static_cast<int>(hora), static_cast<int>(minuto), 0);
   return r;
 }
+
+// ---- placeholder bodies: the user-code forms are being built ------------------------------------
+long CTimeLong::GetZuluDateFormat(long lFecha) { return lFecha; }
+long CTimeLong::GetZuluTimeFormat(long lHoraMasUno) { return lHoraMasUno - 1; }
+long CTimeLong::Zulu2Fn(long lFecha) { return lFecha; }
+long CTimeLong::CalcDate(int, int, int, long) { return 0; }
+long CTimeLong::CalcTime(int, int, long) { return 0; }
+long CTimeLong::TimeToMinutes(int nHoras, int nMinutos) { return nHoras * 60 + nMinutos; }
+long CTimeLong::MinutesToTime(long) { return 0; }
+long CTimeLong::DateSubtract(int, int, int, int, int, int) { return 0; }
+int CTimeLong::GetDiaSemana(long) { return -1; }

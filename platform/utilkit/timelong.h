@@ -21,4 +21,23 @@ public:
   static COleDateTime GetOleDate(long lFecha);
   // The time HHMM alone (on the zero date, 1899-12-30); an invalid value when it is no time.
   static COleDateTime GetOleTime(long lHora);
+
+  // ---- the forms user code sees (dates YYYYMMDD, times HHMM) -------------------------------------
+  // A bar's date as user code reads it.
+  static long GetZuluDateFormat(long lFecha);
+  // A bar's time plus one (the callers add it) as user code reads it: HHMM; a daily record's 0 + 1
+  // gives 0.
+  static long GetZuluTimeFormat(long lHoraMasUno);
+  // A user-code date as the engine keeps dates.
+  static long Zulu2Fn(long lFecha);
+  // The date nDias days after (before, when negative) year/month/day, as YYYYMMDD.
+  static long CalcDate(int nAnio, int nMes, int nDia, long lDias);
+  // The time lMinutos minutes after hours:minutes, as HHMM within the day (wrapping at 24 h).
+  static long CalcTime(int nHoras, int nMinutos, long lMinutos);
+  static long TimeToMinutes(int nHoras, int nMinutos);
+  static long MinutesToTime(long lMinutos);
+  // Days from the second date to the first.
+  static long DateSubtract(int nAnio1, int nMes1, int nDia1, int nAnio2, int nMes2, int nDia2);
+  // The weekday of a date YYYYMMDD, Monday 0 .. Sunday 6; -1 when it is no date.
+  static int GetDiaSemana(long lFecha);
 };

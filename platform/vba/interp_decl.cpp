@@ -403,6 +403,16 @@ Ref<Object> Runtime::CreateInstance(const std::string& className) {
 }
 
 Outcome Runtime::CallOn(Object& instance, const std::string& name, std::span<const Value> args) {
+  return CallOnImpl(instance, name, args, nullptr);
+}
+
+Outcome Runtime::CallOnWithParamArray(Object& instance, const std::string& name, std::span<const Value> args,
+                                      Value paramArray) {
+  return CallOnImpl(instance, name, args, &paramArray);
+}
+
+Outcome Runtime::CallOnImpl(Object& instance, const std::string& name, std::span<const Value> args,
+                            const Value* paramArray) {
   auto* inst = dynamic_cast<detail::ClassInstance*>(&instance);
   const detail::Proc* p = inst ? impl_->FindProc(inst->module(), name, kMethod) : nullptr;
   if (!p || inst->runtime() != impl_.get()) {
@@ -415,7 +425,7 @@ Outcome Runtime::CallOn(Object& instance, const std::string& name, std::span<con
   return impl_->Guarded([&] {
     std::vector<Value> copy(args.begin(), args.end());
     CallArgs ca{std::span<Value>(copy), {}, {}};
-    return impl_->CallWithArgs(*p, inst, ca, nullptr);
+    return impl_->CallWithArgs(*p, inst, ca, paramArray);
   }, instance.ClassName());
 }
 

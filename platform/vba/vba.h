@@ -134,6 +134,10 @@ class Runtime {
   // Calls any procedure of an instance's class by name, private ones included (the host raises
   // the events of an implemented interface this way: "Indicator_OnCalculateRange").
   Outcome CallOn(Object& instance, const std::string& name, std::span<const Value> args = {});
+  // The same for a procedure whose last parameter is a ParamArray, handing `paramArray` over as
+  // that array unchanged (lower bound kept): the host raises OnSetParameters(ParamList) so.
+  Outcome CallOnWithParamArray(Object& instance, const std::string& name, std::span<const Value> args,
+                               Value paramArray);
   // Calls a public procedure of a standard module by name. Arguments bind positionally; a
   // ParamArray parameter receives the remaining ones as an array with lower bound 0.
   Outcome Call(const std::string& name, std::span<const Value> args = {});
@@ -149,6 +153,7 @@ class Runtime {
   std::vector<std::string> Implements(const std::string& module) const;
 
  private:
+  Outcome CallOnImpl(Object& instance, const std::string& name, std::span<const Value> args, const Value* paramArray);
   std::unique_ptr<detail::Interp> impl_;
 };
 

@@ -306,6 +306,32 @@ public:
   // has one.
   virtual double GetCotizacionMaxima();
   virtual double GetCotizacionMinima();
+  // The last update as user systems compare it: the date of the update (first field) and its time.
+  virtual st_LastStatus GetLastStatusEx() { return GetLastStatus(); }
+
+  // ---- what user code reads, relative to the current bar (GetCurrentBar) ------------------------
+  // Every function reads line nLinea; a bar before the first or after the last, or a window that
+  // reaches outside the data, answers the no-value marker (the Bar forms -1). Windows of Length
+  // bars end at the current bar. Definitions in fuentedatos_usuario.cpp's header comment.
+  double Price(long lBarsAgo, int nCampo, int nLinea);
+  double GetHighest(int nPrecio, int nLongitud, int nLinea);
+  double GetLowest(int nPrecio, int nLongitud, int nLinea);
+  double GetVolatility(int nPrecio, int nLongitud, int nLinea);
+  double GetTrueHigh(long lBarsAgo, int nLinea);
+  double GetTrueLow(long lBarsAgo, int nLinea);
+  double GetTrueRange(long lBarsAgo, int nLinea);
+  double GetTrueRangeCustom(long lBarsAgo, double dHigh, double dLow, int nLinea);
+  double PivotLowVS(int nOcurrencia, int nPrecio, int nIzquierda, int nDerecha, int nLongitud, int nLinea);
+  double PivotHighVS(int nOcurrencia, int nPrecio, int nIzquierda, int nDerecha, int nLongitud, int nLinea);
+  double SwingHigh(int nOcurrencia, int nPrecio, int nFuerza, int nLongitud, int nLinea);
+  double SwingLow(int nOcurrencia, int nPrecio, int nFuerza, int nLongitud, int nLinea);
+  long GetHighestBar(int nPrecio, int nLongitud, int nLinea);
+  long GetLowestBar(int nPrecio, int nLongitud, int nLinea);
+  long GetSwingHighBar(int nOcurrencia, int nPrecio, int nFuerza, int nLongitud, int nLinea);
+  long GetSwingLowBar(int nOcurrencia, int nPrecio, int nFuerza, int nLongitud, int nLinea);
+  double GetNthHighest(int nN, int nPrecio, int nLongitud, int nLinea);
+  double GetNthLowest(int nN, int nPrecio, int nLongitud, int nLinea);
+
   // The last update the series took (st_LastStatus); ResetStatus forgets it.
   virtual st_LastStatus GetLastStatus() { return m_LastStatus; }
   virtual void ResetStatus() { m_LastStatus = st_LastStatus(); }
