@@ -48,8 +48,9 @@ public:
 
   // ---- the protocol (GUI thread unless said) ------------------------------------------------
   int IniciarThread();
-  int PostCalculateRange(long lPrimera, long lUltima);
-  int PostSetParametros();
+  // Virtual so that tests can answer synchronously.
+  virtual int PostCalculateRange(long lPrimera, long lUltima);
+  virtual int PostSetParametros();
   void Esperar();
   void Avisar();  // worker
   void DetenerThread();
