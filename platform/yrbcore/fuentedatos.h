@@ -306,13 +306,53 @@ public:
   // has one.
   virtual double GetCotizacionMaxima();
   virtual double GetCotizacionMinima();
-  // The last update as user systems compare it: the date of the update (first field) and its time.
-  virtual st_LastStatus GetLastStatusEx() { return GetLastStatus(); }
+  // The last update as user systems compare it (a daily system skips a request for the bar it
+  // processed last while this status's date is that bar's): the source's own status, or, while
+  // it took none (a calculation, whose updates are its inputs'), its primary source's.
+  virtual st_LastStatus GetLastStatusEx();
 
   // ---- what user code reads, relative to the current bar (GetCurrentBar) ------------------------
-  // Every function reads line nLinea; a bar before the first or after the last, or a window that
-  // reaches outside the data, answers the no-value marker (the Bar forms -1). Windows of Length
-  // bars end at the current bar. Definitions in fuentedatos_usuario.cpp's header comment.
+  // Every function reads line nLinea (the last argument: 0 the first line; a price series has
+  // only line 0) of the source at the current bar c. BarsAgo counts back from c: bar c - BarsAgo.
+  // A field of a bar is what GetDatos answers, the date (5) and the time (6) as the numbers their
+  // ints hold. A bar holding the no-value marker (or no finite number) in the field read is a gap.
+  // Nothing is read outside the data: a bar before 0 or at GetTotalDatos(nLinea) and beyond, or a
+  // negative BarsAgo (a bar after the current one), answers the no-value marker YRB_SIN_VALOR
+  // (the Bar forms -1).
+  //
+  // The window of Length: the Length bars c - Length + 1 .. c. A Length below 1, or a window that
+  // does not lie wholly within the data, answers the marker (-1). Gaps in a window are skipped;
+  // a window of gaps only answers the marker (-1).
+  //
+  //   Price(BarsAgo, field)        the field of bar c - BarsAgo.
+  //   GetHighest / GetLowest       the largest / smallest value of the field in the window.
+  //   GetHighestBar / LowestBar    BarsAgo of the bar that holds it; the latest such bar on a tie.
+  //   GetVolatility                the population standard deviation of the field in the window:
+  //                                sqrt(sum((x - mean)^2) / n) over its n values.
+  //   GetNthHighest / NthLowest    the N-th largest / smallest value of the window, equal values
+  //                                counted one by one (N = 1 the highest / lowest); the marker
+  //                                for N below 1 or above the window's count of values.
+  //   GetTrueHigh(BarsAgo)         of bar b = c - BarsAgo: max(high of b, close of b - 1).
+  //   GetTrueLow(BarsAgo)          min(low of b, close of b - 1).
+  //   GetTrueRange(BarsAgo)        GetTrueHigh - GetTrueLow.
+  //   GetTrueRangeCustom(BarsAgo, H, L)  max(H, close of b - 1) - min(L, close of b - 1).
+  //   On the first bar, or when the close before is a gap, the close before takes no part (the
+  //   true range is high - low); a gap in the bar's high or low answers the marker.
+  //   PivotHighVS(Occurrence, field, LeftCount, RightCount, Length)
+  //                                a pivot high is a bar p whose value is at least the value of
+  //                                each of the LeftCount bars before it and strictly above each
+  //                                of the RightCount bars after it (so of equal highs side by
+  //                                side only the last is one); p and its neighbours lie within
+  //                                the data and hold values, and p lies in the window of Length
+  //                                with its RightCount bars at or before c. Occurrence 1 is the
+  //                                latest pivot, 2 the one before, and so on. The pivot's value;
+  //                                the marker when there are not that many, for an Occurrence
+  //                                below 1 or a negative count.
+  //   PivotLowVS                   the same with at most / strictly below.
+  //   SwingHigh / SwingLow(Occurrence, field, Strength, Length)
+  //                                PivotHighVS / PivotLowVS with LeftCount = RightCount =
+  //                                Strength; a Strength below 1 answers the marker.
+  //   GetSwingHighBar / LowBar     BarsAgo of that swing bar; -1 when none.
   double Price(long lBarsAgo, int nCampo, int nLinea);
   double GetHighest(int nPrecio, int nLongitud, int nLinea);
   double GetLowest(int nPrecio, int nLongitud, int nLinea);
