@@ -3,13 +3,59 @@
 #include "com/userlibs.h"
 #include "vbahost/osciladorvba.h"
 
-// ---- placeholder bodies: the automation objects are being built -------------------------------
+OsciladorApp::OsciladorApp(COsciladorVba* pOscilador) : CUserAppBase(Class(), 1), m_pOscilador(pOscilador) {
+  SetPropietario(pOscilador);
+  if (pOscilador != nullptr) SetAdministrador(pOscilador->GetAdmGrafico());
+}
 
-OsciladorApp::OsciladorApp(COsciladorVba* pOscilador) : CUserAppBase(Class(), 1), m_pOscilador(pOscilador) {}
 OsciladorApp::~OsciladorApp() = default;
+
 const orv::com::ClassInfo& OsciladorApp::Class() {
-  static const orv::com::ClassInfo info(orv::com::userlib::IOscUserApp(), "OscUserApp");
+  static const orv::com::ClassInfo info = [] {
+    orv::com::ClassBuilder<OsciladorApp> b(orv::com::userlib::IOscUserApp(), "OscUserApp", "OsciladorApp");
+    BindComunes(b);
+    b.Method("SetIndicatorValue",
+             [](OsciladorApp& self, double dValor, long lLinea, long lBarsAgo) {
+               const HRESULT hr = self.SetIndicatorValue(dValor, lLinea, lBarsAgo);
+               if (orv::com::Failed(hr))
+                 throw orv::com::Error(hr, "La línea o la barra del valor está fuera del indicador.");
+             })
+        .Method("Alert", [](OsciladorApp& self, std::string texto) { self.Alert(CString(texto.c_str())); });
+    return b.Build();
+  }();
   return info;
 }
-HRESULT OsciladorApp::SetIndicatorValue(double, long, long) { return E_FAIL; }
-HRESULT OsciladorApp::Alert(const CString&) { return S_OK; }
+
+HRESULT OsciladorApp::SetIndicatorValue(double dValor, long lLinea, long lBarsAgo) {
+  if (m_pOscilador == nullptr) return E_FAIL;
+  if (lLinea < 1 || lLinea > 10) return E_FAIL;
+  try {
+    const long long barra = static_cast<long long>(m_pOscilador->GetCurrentBar()) - lBarsAgo;
+    CFuenteDatos* principal = GetEntradaPrincipal();
+    const long long total =
+        principal != nullptr ? principal->GetTotalDatos(m_pOscilador->GetProveedor(0).Linea) : m_pOscilador->GetTotalDatos(0);
+    if (barra < 0 || barra >= total) return E_FAIL;
+    m_pOscilador->SetValor(dValor, static_cast<long>(barra), static_cast<int>(lLinea - 1));
+  } catch (...) {
+    NotarError("SetIndicatorValue");
+  }
+  return S_OK;
+}
+
+HRESULT OsciladorApp::Alert(const CString& descripcion) {
+  try {
+    if (m_pOscilador != nullptr && m_pOscilador->GetRT() != 0) m_pOscilador->Alert(descripcion);
+  } catch (...) {
+    NotarError("Alert");
+  }
+  return S_OK;
+}
+
+void OsciladorApp::SetStartBar(long lBarra) {
+  try {
+    if (m_pOscilador != nullptr) m_pOscilador->SetStartBar(lBarra);
+  } catch (...) {
+    NotarError("StartBar");
+  }
+  CUserAppBase::SetStartBar(lBarra);
+}

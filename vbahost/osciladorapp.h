@@ -12,10 +12,14 @@ public:
   ~OsciladorApp() override;
   static const orv::com::ClassInfo& Class();
 
+  // The value of output line lLinea (1..10) at the bar BarsAgo back of the owner's current bar.
   // E_FAIL when the line is outside 1..10 or the bar outside the data; nothing stored then.
   HRESULT SetIndicatorValue(double dValor, long lLinea, long lBarsAgo);
-  // Only in real-time passes, through the source's Alert.
+  // Only in real-time passes, through the source's Alert; nothing otherwise.
   HRESULT Alert(const CString& descripcion);
+
+  // The owner hears of the start bar first.
+  void SetStartBar(long lBarra) override;
 
   COsciladorVba* GetOscilador() const { return m_pOscilador; }
 

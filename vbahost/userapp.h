@@ -6,18 +6,30 @@
 // PainbarApp (paint bars and studies, painbarapp.h).
 //
 // Identifiers. 0 is the owner's main input; 1..10000 the chart's series number identifier - 1,
-// aligned to the current bar through the virtual space; above 10000 the manager's entry
-// identifier - 10001 (data requested by user code); negative ones resolve to nothing.
+// aligned to the current bar through the virtual space (by the date and time of the main input's
+// current bar); above 10000 the manager's entry identifier - 10001 (data requested by user
+// code); negative ones resolve to nothing.
 //
 // Every member runs on the worker while user code handles an event; none lets an exception
-// escape: a failure becomes error information, and a result is always set (NullValue, -1 or
-// Empty).
+// escape: a failure becomes error information (the thread's error info, orv::com::GetErrorInfo),
+// and a result is always set (NullValue, -1 or Empty). Members that fail their call (E_FAIL where
+// the interface says so, a failing order or paint call) throw orv::com::Error, which the dispatch
+// layer turns into the call's error.
+//
+// Members are bound to typed C++ members (double Close(long BarsAgo, long Id) ...), so that the
+// call sites of user code can be bound straight to them.
+//
+// Requested data. GetIndicatorIdentifier and GetSymbolIdentifier note what they asked for: an
+// identical request (same name, parent and parameters; the same symbol, compression and dates)
+// answers the identifier already held instead of a new entry, so user code that asks on every
+// bar holds one entry per distinct request.
 #pragma once
 
 #include <atomic>
 #include <vector>
 
 #include "base/cstring.h"
+#include "base/datetime.h"
 #include "base/types.h"
 #include "com/dispatch.h"
 
@@ -27,6 +39,8 @@ class CAdmFuentes;
 class CPropietarioVba;
 
 inline constexpr double kNullValue = 2147483647.0;
+// NullValue as a Long result (Time, Date ... of data that does not resolve).
+inline constexpr long kNullValueLong = 2147483647L;
 
 struct tagDATO_SOLICITADO {
   int nDataName = 0;  // catalog id x 1000 of a requested calculation, 0 for a symbol
@@ -36,6 +50,14 @@ struct tagDATO_SOLICITADO {
   long lPadre = 0;
   CString clave;
 };
+
+// The program's module lock: every automation object and every symbol-information object holds
+// one while it exists, and so does each strong external connection of an automation object.
+namespace vbahost {
+long BloquearModulo();
+long DesbloquearModulo();
+long GetBloqueosModulo();
+}  // namespace vbahost
 
 class CUserAppBase : public orv::com::DispatchObject {
 public:
@@ -54,14 +76,20 @@ public:
   CAdmFuentes* GetFuenteManager() const;
   // The owner's main input (identifier 0).
   CFuenteDatos* GetEntradaPrincipal() const;
+  // The owner as a data source (null without an owner).
+  CFuenteDatos* GetFuentePropietaria() const;
 
   // ---- IUserApp state ---------------------------------------------------------------------
   LONG GetShouldTerminate() const { return m_lShouldTerminate.load(std::memory_order_relaxed); }
   void SetShouldTerminate(LONG l) { m_lShouldTerminate.store(l, std::memory_order_relaxed); }
   long GetCurrentBar();
+  // Moves the main input to its own bar lBarra, the owner with it (indicators and paint bars),
+  // and every requested source to the bar in force at the main input's date and time there;
+  // AntesDeCambiarBarra before, DespuesDeCambiarBarra after.
   void SetCurrentBar(long lBarra);
   long GetStartBar();
-  void SetStartBar(long lBarra);
+  // Indicators and paint bars tell their owner first.
+  virtual void SetStartBar(long lBarra);
 
   // ---- the kinds' hooks -------------------------------------------------------------------
   virtual void AntesDeCambiarBarra() {}
@@ -78,12 +106,77 @@ public:
   void LiberarSolicitados();
   const std::vector<tagDATO_SOLICITADO>& GetSolicitados() const { return m_Solicitados; }
 
+  // ---- IUser ------------------------------------------------------------------------------
+  double GetIndicatorValue(long lId, long lBarsAgo, long lLinea);
+  long GetIndicatorIdentifier(long lDataName, long lPadre, const VARIANT& opciones);
+  long GetSymbolIdentifier(const VARIANT& simbolo, long lCompresion, long lUnidad, const VARIANT& desde,
+                           const VARIANT& hasta);
+
+  // ---- IUserApp ---------------------------------------------------------------------------
+  double Close(long lBarsAgo, long lId) { return GetValor(lId, lBarsAgo, 0, 1); }
+  double Open(long lBarsAgo, long lId) { return GetValor(lId, lBarsAgo, 3, 1); }
+  double Low(long lBarsAgo, long lId) { return GetValor(lId, lBarsAgo, 2, 1); }
+  double High(long lBarsAgo, long lId) { return GetValor(lId, lBarsAgo, 1, 1); }
+  double Volume(long lBarsAgo, long lId) { return GetValor(lId, lBarsAgo, 4, 1); }
+  double OpInt(long lBarsAgo, long lId) { return GetValor(lId, lBarsAgo, 7, 1); }
+  // HHMM (a daily record 0) / YYYYMMDD of the bar BarsAgo back; NullValue outside the data.
+  long Time(long lBarsAgo, long lId);
+  long Date(long lBarsAgo, long lId);
+  double GetHighest(long lId, long lPrecio, long lLongitud);
+  double GetLowest(long lId, long lPrecio, long lLongitud);
+  double GetVolatility(long lId, long lPrecio, long lLongitud);
+  double GetTrueHigh(long lId, long lBarsAgo);
+  double GetTrueLow(long lId, long lBarsAgo);
+  double GetTrueRange(long lId, long lBarsAgo);
+  double GetTrueRangeCustom(long lId, long lBarsAgo, double dHigh, double dLow);
+  double GetPivotDown(long lId, long lOcurrencia, long lPrecio, long lIzquierda, long lDerecha, long lLongitud);
+  double GetPivotUp(long lId, long lOcurrencia, long lPrecio, long lIzquierda, long lDerecha, long lLongitud);
+  double GetSwingHigh(long lId, long lOcurrencia, long lPrecio, long lFuerza, long lLongitud);
+  double GetSwingLow(long lId, long lOcurrencia, long lPrecio, long lFuerza, long lLongitud);
+  long CalcDate(long lFecha, long lDias);
+  long CalcTime(long lHora, long lMinutos);
+  long TimeToMinutes(long lHora);
+  long MinutesToTime(long lMinutos);
+  long DateSubstract(long lIzquierda, long lDerecha);
+  // One attribute of the symbol of the identified data into *pResultado (symbolinfo.h): the
+  // String "Error" when the identifier does not resolve; E_FAIL without a symbol record.
+  HRESULT GetSymbolInfo(long lInfo, long lId, long lDia, VARIANT* pResultado);
+  double GetHighestBar(long lId, long lPrecio, long lLongitud);
+  double GetLowestBar(long lId, long lPrecio, long lLongitud);
+  double GetSwingLowBar(long lId, long lOcurrencia, long lPrecio, long lFuerza, long lLongitud);
+  double GetSwingHighBar(long lId, long lOcurrencia, long lPrecio, long lFuerza, long lLongitud);
+  double GetNthHighest(long lId, long lN, long lPrecio, long lLongitud);
+  double GetNthLowest(long lId, long lN, long lPrecio, long lLongitud);
+  // A new symbol-information object; throws orv::com::Error(E_FAIL) when the identifier does not
+  // resolve.
+  orv::com::ComPtr<IDispatch> GetSymbolInfoEx(long lId, long lDia);
+  // Close, High, Low, Open, Volume or OpInt for 0, 1, 2, 3, 4 or 7; 0.0 for any other price.
+  double GetPrice(long lPrecio, long lBarsAgo, long lId);
+
+  // ---- ISupportErrorInfo and IExternalConnection -------------------------------------------
+  // S_OK for the kind's own interface, S_FALSE for any other.
+  HRESULT InterfaceSupportsErrorInfo(REFIID riid) const;
+  // Strong connections (type 1) are counted; the first holds a module lock. Other types count
+  // nothing (AddConnection answers 1, ReleaseConnection 0).
+  DWORD AddConnection(DWORD dwTipo, DWORD dwReservado);
+  DWORD ReleaseConnection(DWORD dwTipo, DWORD dwReservado, BOOL bUltimaCierra);
+  DWORD GetConexiones() const { return m_dwConexiones; }
+
   // The descriptors' common part bound on a builder (the kinds call it when they build their
   // class).
   template <class T>
   static void BindComunes(orv::com::ClassBuilder<T>& b);
 
 protected:
+  // Records a failure of a member as the thread's error information (the member then answers
+  // its fallback result).
+  void NotarError(const char* miembro) const;
+  // The current bar of the identified data minus n is not negative (the guards).
+  static bool Guarda(CFuenteDatos* pFuente, long n);
+  // The date (YYYYMMDD) and time (HHMM) held by the bar BarsAgo back of a source's current bar;
+  // false outside its data.
+  static bool LeerFechaHora(CFuenteDatos* pFuente, long lBarsAgo, long& lFecha, long& lHora);
+
   long m_lCurrentBar = 0;
   long m_lStartOffset = 0;
   std::atomic<LONG> m_lShouldTerminate{0};
@@ -91,4 +184,65 @@ protected:
   int m_nTipo = -1;
   CPropietarioVba* m_pPropietario = nullptr;
   CAdmGraficoAbstract* m_pAdmGrafico = nullptr;
+  DWORD m_dwConexiones = 0;
+
+private:
+  // The source moved to the bar in force at the date and time of the main input's current bar.
+  void Alinear(CFuenteDatos* pFuente);
+  // The identifier a request already holds (0 when none, the stale ones dropped).
+  int BuscarSolicitado(int nDataName, long lPadre, const CString& clave);
+  // Notes a new request and answers its identifier.
+  int AnotarSolicitado(int nDataName, int nEntrada, long lPadre, const CString& clave);
 };
+
+template <class T>
+void CUserAppBase::BindComunes(orv::com::ClassBuilder<T>& b) {
+  using B = CUserAppBase;
+  b.Method("GetIndicatorValue", &B::GetIndicatorValue)
+      .Method("GetIndicatorIdentifier", &B::GetIndicatorIdentifier)
+      .Method("GetSymbolIdentifier", &B::GetSymbolIdentifier)
+      .Get("ShouldTerminate", &B::GetShouldTerminate)
+      .Put("ShouldTerminate", &B::SetShouldTerminate)
+      .Method("Close", &B::Close)
+      .Method("Open", &B::Open)
+      .Method("Low", &B::Low)
+      .Method("High", &B::High)
+      .Get("CurrentBar", &B::GetCurrentBar)
+      .Put("CurrentBar", &B::SetCurrentBar)
+      .Method("Volume", &B::Volume)
+      .Method("OpInt", &B::OpInt)
+      .Method("Time", &B::Time)
+      .Method("Date", &B::Date)
+      .Method("GetHighest", &B::GetHighest)
+      .Method("GetLowest", &B::GetLowest)
+      .Method("GetVolatility", &B::GetVolatility)
+      .Method("GetTrueHigh", &B::GetTrueHigh)
+      .Method("GetTrueLow", &B::GetTrueLow)
+      .Method("GetTrueRange", &B::GetTrueRange)
+      .Method("GetTrueRangeCustom", &B::GetTrueRangeCustom)
+      .Method("GetPivotDown", &B::GetPivotDown)
+      .Method("GetPivotUp", &B::GetPivotUp)
+      .Method("GetSwingHigh", &B::GetSwingHigh)
+      .Method("GetSwingLow", &B::GetSwingLow)
+      .Method("CalcDate", &B::CalcDate)
+      .Method("CalcTime", &B::CalcTime)
+      .Method("TimeToMinutes", &B::TimeToMinutes)
+      .Method("MinutesToTime", &B::MinutesToTime)
+      .Method("DateSubstract", &B::DateSubstract)
+      // A Variant result that an unknown Info leaves as the caller passed it.
+      .Method("GetSymbolInfo",
+              [](T& self, orv::com::Call& c) {
+                const HRESULT hr = self.GetSymbolInfo(c.Long(0), c.Long(1), c.Long(2), c.Result());
+                if (orv::com::Failed(hr)) throw orv::com::Error(hr, "El dato no tiene ficha de símbolo.");
+              })
+      .Method("GetHighestBar", &B::GetHighestBar)
+      .Method("GetLowestBar", &B::GetLowestBar)
+      .Get("StartBar", &B::GetStartBar)
+      .Put("StartBar", &B::SetStartBar)
+      .Method("GetSwingLowBar", &B::GetSwingLowBar)
+      .Method("GetSwingHighBar", &B::GetSwingHighBar)
+      .Method("GetNthHighest", &B::GetNthHighest)
+      .Method("GetNthLowest", &B::GetNthLowest)
+      .Method("GetSymbolInfoEx", &B::GetSymbolInfoEx)
+      .Method("GetPrice", &B::GetPrice);
+}
