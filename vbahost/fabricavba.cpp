@@ -1,15 +1,18 @@
 #include "vbahost/fabricavba.h"
 
 #include "statistics/estadistica.h"
+#include "vbahost/osciladorvba.h"
 #include "vbahost/painbarvba.h"
 #include "vbahost/sistemavba.h"
+#include "vbahost/tablavba.h"
 
 CFabricaVba::CFabricaVba() = default;
 
 CFabricaVba::~CFabricaVba() = default;
 
-CFuenteDatos* CFabricaVba::CrearOsciladorVba(const CString&, const CString&, CAdmGraficoAbstract*, CFuenteDatos*) {
-  return nullptr;
+CFuenteDatos* CFabricaVba::CrearOsciladorVba(const CString& nombre, const CString& progId,
+                                             CAdmGraficoAbstract* pGrafico, CFuenteDatos* pEntrada) {
+  return new COsciladorVba(nombre, progId, pGrafico, pEntrada);
 }
 
 CFuenteDatos* CFabricaVba::CrearPainbarVba(const CString& codigo, const CString& progId, CAdmGraficoAbstract* pGrafico,
@@ -22,12 +25,20 @@ CFuenteDatos* CFabricaVba::CrearSistemaVba(const CString& codigo, CFuenteDatos* 
   return new CSistemaVba(codigo, pEntrada, progId, nReservado, pEstadistica, pGrafico);
 }
 
-int CFabricaVba::IniciarThread(CFuenteDatos*) { return 0; }
+int CFabricaVba::IniciarThread(CFuenteDatos* pEnvoltorio) {
+  auto* propietario = dynamic_cast<CPropietarioVba*>(pEnvoltorio);
+  return propietario != nullptr ? propietario->IniciarThread() : 0;
+}
 
-CMacroTabla* CFabricaVba::CrearTablaVba(const CString&, CAdmGraficoAbstract*, CListaTick*) { return nullptr; }
+CMacroTabla* CFabricaVba::CrearTablaVba(const CString& progId, CAdmGraficoAbstract* pGrafico, CListaTick* pTabla) {
+  return new CTablaVba(progId, pGrafico, pTabla);
+}
 
-int CFabricaVba::IniciarThread(CMacroTabla*) { return 0; }
+int CFabricaVba::IniciarThread(CMacroTabla* pMacro) {
+  auto* tabla = dynamic_cast<CTablaVba*>(pMacro);
+  return tabla != nullptr ? tabla->IniciarThread() : 0;
+}
 
 void CFabricaVba::SetParametros(CMacroTabla*, const CParametros*) {}
 
-void CFabricaVba::BorrarMacroTabla(CMacroTabla*) {}
+void CFabricaVba::BorrarMacroTabla(CMacroTabla* pMacro) { delete pMacro; }

@@ -1,25 +1,133 @@
 #include "vbahost/osciladorvba.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/geometry.h"
 #include "vbahost/threadsvba.h"
 
 IMPLEMENT_DYNAMIC(COsciladorVba, COscilador)
-
-// ---- placeholder bodies: the user indicator is being built ------------------------------------
 
 COsciladorVba::COsciladorVba(const CString& nombre, const CString& progId, CAdmGraficoAbstract* pAdmGrafico,
                              CFuenteDatos* pFuente)
     : COscilador("OsciladorVba", -1, pFuente, 0), CPropietarioVba(progId, pAdmGrafico) {
   SetNombreFuente(nombre);
+  // Room for the ten lines, none of them made: the count is the lines that exist.
+  m_Lineas.resize(kMaxLineas);
+  CFuenteDatos::SetTotalLineas(0);
+  SetRT(0);
 }
-COsciladorVba::~COsciladorVba() = default;
-st_variable COsciladorVba::GetDatos(int nBarra, int nCampo, int nLinea) {
-  return COscilador::GetDatos(nBarra, nCampo, nLinea);
-}
-int COsciladorVba::SetParametros(const CParametros* pParametros) { return COscilador::SetParametros(pParametros); }
-void COsciladorVba::PreCalcular(long, long, YrbModoEx) {}
-void COsciladorVba::Calcular(long, long, YrbModoEx) {}
-void COsciladorVba::LimpiarLineas() {}
-void COsciladorVba::SetValor(double, long, int) {}
-void COsciladorVba::AjustarLinea(int, BOOL) {}
-void COsciladorVba::SetStartBar(long) {}
+
+COsciladorVba::~COsciladorVba() { DetenerThread(); }
+
 CThreadBase* COsciladorVba::CrearThread() { return new CThreadOsc; }
+
+COLORREF COsciladorVba::ColorLinea(int nLinea) {
+  static constexpr COLORREF kColores[kMaxLineas] = {
+      RGB(255, 0, 0),   RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0), RGB(0, 255, 255),
+      RGB(255, 0, 255), RGB(128, 0, 0), RGB(0, 128, 0), RGB(0, 0, 128),   RGB(128, 128, 0)};
+  return nLinea >= 1 && nLinea <= kMaxLineas ? kColores[nLinea - 1] : 0;
+}
+
+tagPARAMETRO COsciladorVba::ParametroLinea(int nLinea) {
+  tagPARAMETRO p;
+  p.Id = 0;
+  p.DesFormal = PARAM_DES_SALIDA;
+  p.Tipo = PARAM_TIPO_DATAIDENTIFIER;
+  CString nombre;
+  nombre.Format("Linea%d", nLinea + 1);
+  p.SetNombre(nombre);
+  p.SetDescripcion("Linea de salida.");
+  p.Color = ColorLinea(nLinea + 1);
+  return p;
+}
+
+int COsciladorVba::EsLineaValida(int nLinea) {
+  return nLinea >= 0 && nLinea < kMaxLineas && m_Lineas[static_cast<std::size_t>(nLinea)].datos != nullptr;
+}
+
+st_variable COsciladorVba::GetDatos(int nBarra, int nCampo, int nLinea) {
+  if (EsLineaValida(nLinea % 1000)) return CFuenteLineal::GetDatos(nBarra, nCampo, nLinea);
+  if (nCampo == CAMPO_FECHA || nCampo == CAMPO_HORA) {
+    const tagPROVEEDOR& p = GetProveedor(0);
+    if (p.Fuente != nullptr && p.Fuente != this) return p.Fuente->GetDatos(nBarra, nCampo, 0);
+  }
+  return st_variable(YRB_SIN_VALOR);
+}
+
+void COsciladorVba::SetTotalDatos(int nTotal, int nReservado) {
+  CFuenteDatos::SetTotalDatos(nTotal, nReservado);
+  for (int i = 0; i < kMaxLineas; ++i)
+    if (EsLineaValida(i)) AjustarLinea(i, FALSE);
+}
+
+void COsciladorVba::AjustarLinea(int nLinea, BOOL bRellenar) {
+  if (nLinea < 0 || nLinea >= kMaxLineas) return;
+  Linea& linea = m_Lineas[static_cast<std::size_t>(nLinea)];
+  // A line keeps at least one element, so that it exists while the series is empty.
+  const int total = std::max(m_nTotalDatos, 1);
+  if (linea.datos == nullptr || linea.capacidad != total) {
+    void* nuevo = std::realloc(linea.datos, static_cast<std::size_t>(total) * sizeof(double));
+    if (nuevo == nullptr) return;  // the line keeps what it had
+    linea.datos = static_cast<double*>(nuevo);
+    if (!bRellenar) std::fill(linea.datos + std::min(linea.capacidad, total), linea.datos + total, YRB_SIN_VALOR);
+    linea.capacidad = total;
+  }
+  if (bRellenar) std::fill(linea.datos, linea.datos + total, YRB_SIN_VALOR);
+}
+
+void COsciladorVba::SetValor(double dValor, long lBarra, int nLinea) {
+  if (nLinea < 0 || nLinea >= kMaxLineas || lBarra < 0 || lBarra >= m_nTotalDatos) return;
+  if (!EsLineaValida(nLinea)) {
+    AjustarLinea(nLinea, TRUE);
+    if (!EsLineaValida(nLinea)) return;  // the heap refused
+    CFuenteDatos::SetTotalLineas(GetTotalLineas() + 1);
+    m_Parametros.Add(ParametroLinea(nLinea));
+  } else if (GetCapacidadLinea(nLinea) != std::max(m_nTotalDatos, 1)) {
+    AjustarLinea(nLinea, FALSE);
+  }
+  if (lBarra < GetCapacidadLinea(nLinea)) m_Lineas[static_cast<std::size_t>(nLinea)].datos[lBarra] = dValor;
+}
+
+void COsciladorVba::LimpiarLineas() {
+  for (int i = 0; i < kMaxLineas; ++i) {
+    Linea& linea = m_Lineas[static_cast<std::size_t>(i)];
+    if (linea.datos == nullptr) continue;
+    std::free(linea.datos);
+    linea = Linea{};
+    CFuenteDatos::SetTotalLineas(GetTotalLineas() - 1);
+  }
+  RehacerParametrosLineas();  // no line is left: their parameters go
+}
+
+void COsciladorVba::RehacerParametrosLineas() {
+  for (INT_PTR i = m_Parametros.GetSize() - 1; i >= 0; --i) {
+    const tagPARAMETRO& p = m_Parametros[i];
+    if (p.DesFormal == PARAM_DES_SALIDA && p.Tipo == PARAM_TIPO_DATAIDENTIFIER) m_Parametros.RemoveAt(i);
+  }
+  for (int i = 0; i < kMaxLineas; ++i)
+    if (EsLineaValida(i)) m_Parametros.Add(ParametroLinea(i));
+}
+
+void COsciladorVba::SetStartBar(long lBarra) {
+  CFuenteDatos::SetStartBar(lBarra);
+  SetPrimeraBarraValida(lBarra);
+}
+
+int COsciladorVba::SetParametros(const CParametros* pParametros) {
+  COscilador::SetParametros(pParametros);
+  RehacerParametrosLineas();
+  return PostSetParametros();
+}
+
+void COsciladorVba::PreCalcular(long lPrimera, long lUltima, YrbModoEx modo) { Calcular(lPrimera, lUltima, modo); }
+
+void COsciladorVba::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
+  if (PropietarioOcupado(*this) || !GetValida()) return;
+  const BOOL bTotal = modo == YRB_MODO_TOTAL;
+  if (bTotal) LimpiarLineas();
+  SetTotalDatos(GetTotalProveedor(), 0);
+  PrepararPeticion(*this, bTotal);
+  SetRT(bTotal ? 0 : 1);
+  PostCalculateRange(lPrimera, lUltima);
+}

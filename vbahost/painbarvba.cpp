@@ -15,7 +15,7 @@ CPainbarVba::CPainbarVba(const CString& codigo, const CString& progId, CAdmGrafi
   SetNombreFuente(codigo);
 }
 
-CPainbarVba::~CPainbarVba() = default;
+CPainbarVba::~CPainbarVba() { DetenerThread(); }
 
 int CPainbarVba::GetTotalDatos(int nLinea) { return CFuenteDatos::GetTotalDatos(nLinea); }
 
@@ -62,13 +62,26 @@ long CPainbarVba::SeekFecha(long lFecha, long lHora, int nModo, int) {
 }
 
 int CPainbarVba::Pintar(const tagREGISTRO_PINTURA& registro) {
-  for (INT_PTR i = m_Registros.GetSize() - 1; i >= 0 && m_Registros[i].Barra == registro.Barra; --i) {
-    if (m_Registros[i].Linea == registro.Linea) {
-      m_Registros[i] = registro;
-      return static_cast<int>(i);
-    }
+  auto antes = [](const tagREGISTRO_PINTURA& a, const tagREGISTRO_PINTURA& b) {
+    return a.Barra != b.Barra ? a.Barra < b.Barra : a.Linea < b.Linea;
+  };
+  // The usual call paints the last bar: a look at the end before the search.
+  INT_PTR i = m_Registros.GetSize();
+  if (i > 0 && antes(m_Registros[i - 1], registro)) return static_cast<int>(m_Registros.Add(registro));
+  INT_PTR lo = 0, hi = i;
+  while (lo < hi) {
+    const INT_PTR mitad = lo + (hi - lo) / 2;
+    if (antes(m_Registros[mitad], registro))
+      lo = mitad + 1;
+    else
+      hi = mitad;
   }
-  return static_cast<int>(m_Registros.Add(registro));
+  if (lo < m_Registros.GetSize() && !antes(registro, m_Registros[lo])) {
+    m_Registros[lo] = registro;
+  } else {
+    m_Registros.InsertAt(lo, registro);
+  }
+  return static_cast<int>(lo);
 }
 
 void CPainbarVba::ActualizarTotal() { CFuenteDatos::SetTotalDatos(static_cast<int>(m_Registros.GetSize()), 0); }
@@ -78,8 +91,28 @@ void CPainbarVba::Vaciar() {
   ActualizarTotal();
 }
 
-// ---- placeholder bodies: the user study's calculation is being built ---------------------------
-void CPainbarVba::Calcular(long, long, YrbModoEx) {}
-int CPainbarVba::SetParametros(const CParametros* pParametros) { return CFuenteLineal::SetParametros(pParametros); }
-void CPainbarVba::SetStartBar(long) {}
+// ---- the calculation ---------------------------------------------------------------------------
+
+int CPainbarVba::SetParametros(const CParametros* pParametros) {
+  CFuenteLineal::SetParametros(pParametros);
+  return PostSetParametros();
+}
+
+void CPainbarVba::SetStartBar(long lBarra) { CFuenteDatos::SetStartBar(lBarra); }
+
 CThreadBase* CPainbarVba::CrearThread() { return new CThreadBar; }
+
+void CPainbarVba::PreCalcular(long lPrimera, long lUltima, YrbModoEx modo) { Calcular(lPrimera, lUltima, modo); }
+
+void CPainbarVba::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
+  if (PropietarioOcupado(*this) || !GetValida()) return;
+  for (int i = 0; i < GetNumeroProveedores(); ++i) {
+    CFuenteDatos* f = GetProveedor(i).Fuente;
+    if (f != nullptr && f != this && f->IsSpecialCompresion(0) != 0) Vaciar();
+  }
+  const BOOL bTotal = modo == YRB_MODO_TOTAL;
+  PrepararPeticion(*this, bTotal);
+  SetRT(bTotal ? 0 : 1);
+  if (bTotal) Vaciar();
+  PostCalculateRange(lPrimera, lUltima);
+}

@@ -5,6 +5,12 @@
 // Readers (the paint-bar chart object) take GetTotalDatos(0) records: GetDatosEx(i, 0) is record
 // i, GetDatos(i, 5, line) and GetDatos(i, 6, line) its date and time, and SeekFecha(date, time, 1,
 // 0) the first record at or after a date and time. The records stand in date and time order.
+//
+// There is one record per (bar, line number), the records ordered by bar and then line number: a
+// paint call for a bar and line that has a record replaces it in place, so a range calculated
+// again (a real-time update, an update of the last bars) rewrites its records instead of adding
+// them once more. A full recalculation (mode 4096) and a provider shown in point and figure, line
+// break or boxes start from no records.
 #pragma once
 
 #include "base/collections.h"
@@ -44,9 +50,8 @@ public:
   long SeekFecha(long lFecha, long lHora, int nModo, int nLinea) override;
   using CFuenteDatos::SeekFecha;  // the search by a virtual-space bar's start and end
 
-  // A paint call: among the records at the end of the array that belong to the same bar as the
-  // new one, the one with its line number is replaced; otherwise the record is appended. Answers
-  // its index.
+  // A paint call: the record of the same bar and line number is replaced; otherwise the record
+  // is inserted in its place. Answers its index.
   int Pintar(const tagREGISTRO_PINTURA& registro);
   // Publishes the record count (SetTotalDatos(records, 0)).
   void ActualizarTotal();
@@ -54,12 +59,18 @@ public:
   void Vaciar();
   int GetNumRegistros() const { return static_cast<int>(m_Registros.GetSize()); }
 
+  void PreCalcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  // Skipped while the request before is out or once the source is invalid; user code runs over
+  // the range (from no records on a full recalculation or a special representation).
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  // Stores the list and hands it to user code; answers the valid flag.
   int SetParametros(const CParametros* pParametros) override;
   void SetStartBar(long lBarra);
 
   CFuenteDatos* GetFuentePropietaria() override { return this; }
   CThreadBase* CrearThread() override;
+  // Worker, after a successful OnCalculateRange: the records are published.
+  void DespuesDeCalcular() override { ActualizarTotal(); }
 
 private:
   CArray<tagREGISTRO_PINTURA> m_Registros;

@@ -1,7 +1,8 @@
 // The user-code factory as a chart's data-source manager uses it: the real wrappers of user
-// trading systems and paint bars, made on a price series read from a price file, with the
-// statistics calculator the manager makes. The worker threads do not exist yet; where a test needs
-// a started wrapper, a factory that reports every start as done stands in for them.
+// indicators, trading systems and paint bars, made on a price series read from a price file, with
+// the statistics calculator the manager makes. Where a test needs a started wrapper without a user
+// project, a factory whose wrappers answer their requests themselves (fabricavba_prueba.h) stands
+// in for the worker threads.
 #include "vbahost/fabricavba.h"
 
 #include "base/fields.h"
@@ -11,8 +12,12 @@
 #include "symbols/simbolos.h"
 #include "testsupport/app_folders.h"
 #include "testsupport/grafico_prueba.h"
+#include "yrbcore/fuentememoria.h"
+#include "vbahost/osciladorvba.h"
 #include "vbahost/painbarvba.h"
 #include "vbahost/sistemavba.h"
+#include "vbahost/tablavba.h"
+#include "vbahost/tests/fabricavba_prueba.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +26,22 @@
 
 namespace {
 
-// The wrappers started as if their threads had made the user objects.
+// The wrappers started as if their threads had made the user objects, answering their requests
+// themselves.
 class CFabricaArrancada : public CFabricaVba {
 public:
+  CFuenteDatos* CrearOsciladorVba(const CString& nombre, const CString& progId, CAdmGraficoAbstract* pGrafico,
+                                  CFuenteDatos* pEntrada) override {
+    return new orv::test::CContestado<COsciladorVba>(nombre, progId, pGrafico, pEntrada);
+  }
+  CFuenteDatos* CrearPainbarVba(const CString& codigo, const CString& progId, CAdmGraficoAbstract* pGrafico,
+                                CFuenteDatos* pEntrada) override {
+    return new orv::test::CContestado<CPainbarVba>(codigo, progId, pGrafico, pEntrada);
+  }
+  CFuenteDatos* CrearSistemaVba(const CString& codigo, CFuenteDatos* pEntrada, const CString& progId, int nReservado,
+                                CEstadistica* pEstadistica, CAdmGraficoAbstract* pGrafico) override {
+    return new orv::test::CContestado<CSistemaVba>(codigo, pEntrada, progId, nReservado, pEstadistica, pGrafico);
+  }
   int IniciarThread(CFuenteDatos*) override { return 1; }
 };
 
@@ -35,7 +53,7 @@ void AnadirItem(CAdmCatalogo& c, int id, const char* codigo, BYTE tipo) {
   tagITEMCATALOGO item{};
   item.Id = id;
   orv::SetTextField(item.Codigo, codigo);
-  orv::SetTextField(item.Nombre, codigo);
+  orv::SetTextField(item.Nombre, (std::string("Nombre de ") + codigo).c_str());
   orv::SetTextField(item.ProgId, (std::string("Proyecto.") + codigo).c_str());
   orv::SetTextField(item.Vendor, "Usuario");
   item.Tipo = tipo;
@@ -88,7 +106,7 @@ protected:
 // the price series.
 template <class T>
 T* Pedir(CAdmFuentes& adm, int idCalculo, int clase, const char* codigo, int precios, CAdmGraficoAbstract* grafico,
-         int& entrada) {
+         int& entrada, const char* nombre = nullptr) {
   entrada = adm.SolicitarIndicador(idCalculo, precios, -1, nullptr);
   EXPECT_GE(entrada, 0);
   if (entrada < 0) return nullptr;
@@ -96,7 +114,7 @@ T* Pedir(CAdmFuentes& adm, int idCalculo, int clase, const char* codigo, int pre
   T* objeto = dynamic_cast<T*>(adm.GetFuente(entrada));
   EXPECT_NE(objeto, nullptr);
   if (objeto == nullptr) return nullptr;
-  EXPECT_EQ(objeto->GetNombreFuente(), CString(codigo));
+  EXPECT_EQ(objeto->GetNombreFuente(), CString(nombre != nullptr ? nombre : codigo));
   EXPECT_EQ(objeto->GetProgID(), CString("Proyecto.") + codigo);
   EXPECT_EQ(objeto->GetAdmGrafico(), grafico);
   EXPECT_EQ(objeto->GetProveedor(0).Fuente, adm.GetFuente(precios));
@@ -129,9 +147,24 @@ TEST_F(FabricaVba, AUserPaintBarIsAPaintBarSource) {
   EXPECT_EQ(adm->LiberarFuente(e), 0);
 }
 
-// Without the worker threads no wrapper starts: every user item is refused and nothing stays in the
-// table; user indicators and table macros have no wrapper yet.
-TEST_F(FabricaVba, UntilTheThreadsComeNoUserItemIsMade) {
+// A user indicator is a COsciladorVba called after the item's name; its first calculation
+// through the manager makes no line when user code sets none.
+TEST_F(FabricaVba, AUserIndicatorIsAnOscillatorCalledAfterTheItemsName) {
+  CFabricaArrancada fabrica;
+  SetFabricaUsuario(&fabrica);
+  int e = -1;
+  COsciladorVba* osc =
+      Pedir<COsciladorVba>(*adm, 10002000, CLASE_INDICADOR, "INDICADOR", precios, &grafico, e, "Nombre de INDICADOR");
+  ASSERT_NE(osc, nullptr);
+  adm->CalcularFuente(e, 0, 9, YRB_MODO_TOTAL);
+  EXPECT_EQ(osc->GetTotalLineas(), 0);
+  EXPECT_EQ(osc->GetTotalDatos(0), 10);
+  EXPECT_EQ(adm->LiberarFuente(e), 0);
+}
+
+// A wrapper whose project does not start (here: no project of that ProgID is registered) is
+// refused: nothing stays in the table.
+TEST_F(FabricaVba, AUserItemWhoseProjectDoesNotStartIsRefused) {
   CFabricaVba fabrica;
   SetFabricaUsuario(&fabrica);
   for (int id : {10000000, 10001000, 10002000}) {
@@ -139,7 +172,19 @@ TEST_F(FabricaVba, UntilTheThreadsComeNoUserItemIsMade) {
   }
   EXPECT_EQ(adm->GetNumFuentes(), 1);
   EXPECT_TRUE(adm->GetEntrada(precios)->Dependientes.IsEmpty());
-  EXPECT_EQ(adm->CrearMacroTabla("Proyecto.Tabla", nullptr), nullptr);
+}
+
+// The factory starts only what it made; a table project's macro never starts, so no table keeps
+// one.
+TEST_F(FabricaVba, OnlyItsOwnWrappersStartAndTableMacrosNever) {
+  CFabricaVba fabrica;
+  CFuenteMemoria otra;
+  EXPECT_EQ(fabrica.IniciarThread(&otra), 0);
+  EXPECT_EQ(fabrica.IniciarThread(static_cast<CMacroTabla*>(nullptr)), 0);
+  CMacroTabla* macro = fabrica.CrearTablaVba("Proyecto.Tabla", &grafico, nullptr);
+  ASSERT_NE(dynamic_cast<CTablaVba*>(macro), nullptr);
+  EXPECT_EQ(dynamic_cast<CTablaVba*>(macro)->GetProgID(), "Proyecto.Tabla");
+  fabrica.BorrarMacroTabla(macro);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // their dates, the search by date and time, and one record per line and bar.
 #include "vbahost/painbarvba.h"
 
+#include "vbahost/tests/fabricavba_prueba.h"
 #include "yrbcore/fuentememoria.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ TEST(CPainbarVba, ValuesByFieldForEachKind) {
   EXPECT_EQ(Registro(p, 3).Tipo, PINTURA_COLUMNA);
 }
 
-TEST(CPainbarVba, OneRecordPerLineForTheBarBeingPainted) {
+TEST(CPainbarVba, OneRecordPerBarAndLineInTheirOrder) {
   CPainbarVba p("PB01", "", nullptr, nullptr);
   p.Pintar(tagREGISTRO_PINTURA::NuevaBarra(PINTURA_BARRA, 0, 50, 1, 2, 0, 1, 20240301, 0));
   // Two calls on one bar with line 0 leave one record, the second.
@@ -65,16 +66,42 @@ TEST(CPainbarVba, OneRecordPerLineForTheBarBeingPainted) {
   // Another line on the same bar is another record.
   EXPECT_EQ(p.Pintar(tagREGISTRO_PINTURA::NuevaSerie(1, 50, 3, 20240301, 0)), 1);
   EXPECT_EQ(p.Pintar(tagREGISTRO_PINTURA::NuevaSerie(1, 50, 4, 20240301, 0)), 1);
-  // A call while a later bar already has records is appended, even for a line bar 40 had.
-  p.Pintar(tagREGISTRO_PINTURA::NuevaSerie(0, 40, 8, 20240220, 0));
-  EXPECT_EQ(p.Pintar(tagREGISTRO_PINTURA::NuevaSerie(0, 40, 9, 20240220, 0)), 2);
-  EXPECT_EQ(p.GetNumRegistros(), 3);
+  // An earlier bar painted again (a range calculated once more) takes its place before the later
+  // bars, and a second call replaces it there.
+  EXPECT_EQ(p.Pintar(tagREGISTRO_PINTURA::NuevaSerie(0, 40, 8, 20240220, 0)), 0);
+  EXPECT_EQ(p.Pintar(tagREGISTRO_PINTURA::NuevaSerie(0, 40, 9, 20240220, 0)), 0);
+  // Lines of a bar stand in their order whatever order they were painted in.
+  EXPECT_EQ(p.Pintar(tagREGISTRO_PINTURA::NuevaSerie(3, 50, 7, 20240301, 0)), 3);
+  EXPECT_EQ(p.Pintar(tagREGISTRO_PINTURA::NuevaSerie(2, 50, 6, 20240301, 0)), 3);
+  EXPECT_EQ(p.GetNumRegistros(), 5);
   p.ActualizarTotal();
-  EXPECT_EQ(p.GetDatos(0, 0, 0).d, 5.0);
-  EXPECT_EQ(p.GetDatos(1, 0, 0).d, 4.0);
+  const double esperados[] = {9, 5, 4, 6, 7};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(p.GetDatos(i, 0, 0).d, esperados[i]) << i;
   p.Vaciar();
   EXPECT_EQ(p.GetTotalDatos(0), 0);
   EXPECT_EQ(p.GetDatosEx(0, 0), nullptr);
+}
+
+// A range painted again, as an update of the last bars paints it, leaves the records as one
+// painting of it did: none is added twice.
+TEST(CPainbarVba, ARangePaintedAgainAddsNoRecord) {
+  CPainbarVba p("PB01", "", nullptr, nullptr);
+  auto pintar = [&](int desde, int hasta, double base) {
+    for (int b = desde; b <= hasta; ++b) {
+      p.Pintar(tagREGISTRO_PINTURA::NuevaSerie(1, b, base + b, 20240101 + b, 0));
+      p.Pintar(tagREGISTRO_PINTURA::NuevaSerie(0, b, base - b, 20240101 + b, 0));
+    }
+  };
+  pintar(0, 9, 100);
+  pintar(7, 9, 200);
+  pintar(7, 9, 300);
+  p.ActualizarTotal();
+  ASSERT_EQ(p.GetTotalDatos(0), 20);
+  for (int b = 0; b < 10; ++b) {
+    const double base = b < 7 ? 100 : 300;
+    EXPECT_EQ(p.GetDatos(2 * b, 0, 0).d, base - b) << b;
+    EXPECT_EQ(p.GetDatos(2 * b + 1, 0, 0).d, base + b) << b;
+  }
 }
 
 TEST(CPainbarVba, SeekFechaFindsTheFirstRecordAtOrAfterOrTheLastAtOrBefore) {
@@ -100,4 +127,82 @@ TEST(CPainbarVba, SeekFechaFindsTheFirstRecordAtOrAfterOrTheLastAtOrBefore) {
   // Only published records are searched.
   p.Pintar(tagREGISTRO_PINTURA::NuevaSerie(0, 9, 1.0, 20240110, 0));
   EXPECT_EQ(p.SeekFecha(20240104, 0, 1, 0), -1);
+}
+
+// ---- the calculation ----------------------------------------------------------------------------
+
+namespace {
+
+using CPainbarPrueba = orv::test::CContestado<CPainbarVba>;
+
+// User code painting one point per bar of its range, on line 0.
+void PintarRango(CPainbarPrueba& p, double base) {
+  p.usuario = [&p, base](long a, long b) {
+    for (long i = a; i <= b; ++i) p.Pintar(tagREGISTRO_PINTURA::NuevaSerie(0, i, base + i, 20240101, 0));
+  };
+}
+
+}  // namespace
+
+// The records a calculation painted are published when user code answered; an update paints over
+// its range and keeps the rest; a full recalculation starts from none.
+TEST(CPainbarVbaCalcular, AFullRecalculationStartsFromNoRecords) {
+  CFuenteMemoria precios;
+  precios.AnadirCierres({1, 2, 3, 4, 5});
+  CPainbarPrueba p("PB01", "Proyecto.Pintura", nullptr, &precios);
+  PintarRango(p, 10);
+  p.Calcular(0, 4, YRB_MODO_TOTAL);
+  EXPECT_EQ(p.GetTotalDatos(0), 5);
+  EXPECT_EQ(p.GetRT(), 0);
+  PintarRango(p, 20);
+  p.PreCalcular(3, 4, YRB_MODO_TIEMPOREAL);
+  EXPECT_EQ(p.GetRT(), 1);
+  ASSERT_EQ(p.GetTotalDatos(0), 5);
+  EXPECT_EQ(p.GetDatos(2, 0, 0).d, 12.0);
+  EXPECT_EQ(p.GetDatos(3, 0, 0).d, 23.0);
+  int vistos = -1;
+  p.usuario = [&](long, long) { vistos = p.GetNumRegistros(); };
+  p.Calcular(0, 4, YRB_MODO_TOTAL);
+  EXPECT_EQ(vistos, 0);
+  EXPECT_EQ(p.GetTotalDatos(0), 0);
+  EXPECT_EQ(p.rangos.size(), 3u);
+}
+
+// A provider shown in point and figure, line break or boxes empties the records before every
+// calculation, whatever the mode; the calculation goes on.
+TEST(CPainbarVbaCalcular, ASpecialRepresentationEmptiesTheRecords) {
+  CFuenteMemoria precios;
+  precios.AnadirCierres({1, 2, 3, 4, 5});
+  CPainbarPrueba p("PB01", "Proyecto.Pintura", nullptr, &precios);
+  PintarRango(p, 10);
+  p.Calcular(0, 4, YRB_MODO_TOTAL);
+  ASSERT_EQ(p.GetTotalDatos(0), 5);
+  precios.SetTipoRepGraf(REP_PUNTO_FIGURA);
+  int vistos = -1, publicados = -1;
+  p.usuario = [&](long, long) {
+    vistos = p.GetNumRegistros();
+    publicados = p.GetTotalDatos(0);
+  };
+  p.Calcular(4, 4, YRB_MODO_NORMAL);
+  EXPECT_EQ(vistos, 0);
+  EXPECT_EQ(publicados, 0);
+  EXPECT_EQ(p.rangos.size(), 2u);
+}
+
+// An invalid source (user code failed) calculates nothing more and keeps what it published.
+TEST(CPainbarVbaCalcular, AnInvalidSourceCalculatesNothing) {
+  CFuenteMemoria precios;
+  precios.AnadirCierres({1, 2, 3});
+  CPainbarPrueba p("PB01", "Proyecto.Pintura", nullptr, &precios);
+  PintarRango(p, 10);
+  p.Calcular(0, 2, YRB_MODO_TOTAL);
+  p.usuario = [&](long, long) {
+    p.Pintar(tagREGISTRO_PINTURA::NuevaSerie(5, 2, 0, 20240101, 0));
+    p.SetValida(0);
+  };
+  p.Calcular(2, 2, YRB_MODO_NORMAL);
+  EXPECT_EQ(p.GetTotalDatos(0), 3);  // the failed pass published nothing
+  p.Calcular(0, 2, YRB_MODO_TOTAL);
+  EXPECT_EQ(p.rangos.size(), 2u);
+  EXPECT_EQ(p.GetTotalDatos(0), 3);
 }
