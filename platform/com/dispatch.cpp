@@ -1,5 +1,6 @@
 #include "com/dispatch.h"
 
+#include <cmath>
 #include <memory>
 
 #include "vba/object.h"
@@ -144,7 +145,127 @@ const ClassInfo::Slot* ClassInfo::FindSlot(DISPID id) const {
   return idx < 0 ? nullptr : &slots_[std::size_t(idx)];
 }
 
-void ClassInfo::Bind(std::string_view name, MemberKind kind, Handler handler) {
+namespace {
+
+// Whether a callable's kind takes the values a parameter of type `vt` brings, as the general
+// path's conversion of the VARIANT would give them (no rounding, no overflow).
+bool KindFits(VARTYPE vt, DirectKind kind) {
+  switch (vt) {
+    case VT_I4: case VT_I2: return kind == DirectKind::Integer || kind == DirectKind::Real;
+    case VT_R8: return kind == DirectKind::Real;
+    case VT_BOOL: return kind == DirectKind::Boolean;
+    case VT_VARIANT: return kind != DirectKind::None;
+    default: return false;
+  }
+}
+
+// The result kinds that come back as Invoke would answer them for a member's declared result.
+bool ResultFits(const MemberDesc& m, DirectKind kind) {
+  if (m.kind == MemberKind::PropertyPut || m.kind == MemberKind::PropertyPutRef) return true;  // no result
+  switch (kind) {
+    case DirectKind::None: return m.result == VT_EMPTY || m.result == VT_VOID;
+    case DirectKind::Integer: return m.result == VT_I4 || m.result == VT_VARIANT;
+    case DirectKind::Real: return m.result == VT_R8 || m.result == VT_VARIANT;
+    case DirectKind::Boolean: return m.result == VT_BOOL || m.result == VT_VARIANT;
+  }
+  return false;
+}
+
+// A parameter's default as a value of user code; Missing when it has none the direct form takes.
+vba::Value DirectDefault(const ParamDesc& p) {
+  if (!p.optional || p.defaultValue.kind == DefaultValue::None) return vba::Value::Missing();
+  VARIANT v;
+  InitVariant(&v);
+  if (Failed(p.defaultValue.ToVariant(p.type, &v))) return vba::Value::Missing();
+  vba::Value out = vba::Value::Missing();
+  switch (v.vt) {
+    case VT_I4: out = vba::Value::Lng(v.lVal); break;
+    case VT_I2: out = vba::Value::Int(v.iVal); break;
+    case VT_R8: out = vba::Value::Dbl(v.dblVal); break;
+    case VT_BOOL: out = vba::Value::Bool(v.boolVal != VARIANT_FALSE); break;
+    default: break;
+  }
+  VariantClear(&v);
+  return out;
+}
+
+std::shared_ptr<const DirectEntry> MakeDirect(const MemberDesc& m, DirectSpec spec, const std::string& source,
+                                              const IID& iid) {
+  if (!spec.fn || m.params.size() > DirectEntry::kMaxParams || spec.params.size() > m.params.size() ||
+      !ResultFits(m, spec.result))
+    return nullptr;
+  auto e = std::make_shared<DirectEntry>();
+  for (std::size_t i = 0; i < m.params.size(); ++i) {
+    const ParamDesc& p = m.params[i];
+    DirectKind k = i < spec.params.size() ? spec.params[i] : DirectKind::None;
+    if (k != DirectKind::None ? !KindFits(p.type, k)
+                              : !(p.type == VT_I4 || p.type == VT_I2 || p.type == VT_R8 || p.type == VT_BOOL ||
+                                  p.type == VT_VARIANT))
+      return nullptr;
+    e->kinds.push_back(k);
+    e->defaults.push_back(DirectDefault(p));
+  }
+  e->call = &RunDirect;
+  e->member = &m;
+  e->fn = std::move(spec.fn);
+  e->result = spec.result;
+  e->source = source;
+  e->iid = iid;
+  return e;
+}
+
+// `src` as the value a parameter of type `vt` receives, for a callable taking `kind`; false when
+// the general path must convert it (a type other than a number or Boolean, a rounding that
+// overflows).
+bool ToDeclared(VARTYPE vt, DirectKind kind, const vba::Value& src, vba::Value& out) {
+  using vba::VType;
+  const VType t = src.type();
+  const bool whole = t == VType::Long || t == VType::Integer || t == VType::Byte || t == VType::Boolean;
+  const bool real = t == VType::Double || t == VType::Single;
+  if (!whole && !real) return false;
+  auto wholeOf = [&]() -> std::int64_t {
+    switch (t) {
+      case VType::Long: return src.RawLong();
+      case VType::Byte: return src.RawByte();
+      default: return src.RawInt();  // Integer, Boolean
+    }
+  };
+  auto realOf = [&]() { return t == VType::Double ? src.RawDouble() : double(src.RawSingle()); };
+  switch (vt) {
+    case VT_I4:
+    case VT_I2: {
+      std::int64_t x;
+      if (whole) {
+        x = wholeOf();
+      } else {
+        double r = std::nearbyint(realOf());  // to even, as the conversion rounds
+        if (!(r >= -2147483648.0 && r <= 2147483647.0)) return false;
+        x = std::int64_t(r);
+      }
+      if (vt == VT_I4) {
+        if (x < INT32_MIN || x > INT32_MAX) return false;
+        out = vba::Value::Lng(std::int32_t(x));
+      } else {
+        if (x < INT16_MIN || x > INT16_MAX) return false;
+        out = vba::Value::Int(std::int16_t(x));
+      }
+      return true;
+    }
+    case VT_R8: out = vba::Value::Dbl(whole ? double(wholeOf()) : realOf()); return true;
+    case VT_BOOL: out = vba::Value::Bool(whole ? wholeOf() != 0 : realOf() != 0); return true;
+    case VT_VARIANT:
+      // Passed as it is; the callable's own conversion must then be exact.
+      if (kind == DirectKind::Integer && !whole) return false;
+      if (kind == DirectKind::Boolean && t != VType::Boolean) return false;
+      out = src;
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void ClassInfo::Bind(std::string_view name, MemberKind kind, Handler handler, DirectSpec direct) {
   auto it = names_.find(vba::LowerCase(name));
   if (it == names_.end()) throw std::logic_error(className_ + ": no member " + std::string(name) + " in " + iface_->name);
   Slot& s = SlotFor(it->second);
@@ -157,6 +278,22 @@ void ClassInfo::Bind(std::string_view name, MemberKind kind, Handler handler) {
   }
   if (!e->member) throw std::logic_error(className_ + ": " + std::string(name) + " has no such kind in " + iface_->name);
   e->handler = std::move(handler);
+  e->direct = MakeDirect(*e->member, std::move(direct), source_, iface_->iid);
+}
+
+const ClassInfo::Entry* ClassInfo::EntryFor(const Slot& slot, WORD wFlags) {
+  const Entry* e = nullptr;
+  if (wFlags & DISPATCH_PROPERTYPUTREF) {
+    e = slot.putRef.member ? &slot.putRef : &slot.put;
+  } else if (wFlags & DISPATCH_PROPERTYPUT) {
+    e = &slot.put;
+  } else if ((wFlags & DISPATCH_METHOD) && slot.method.member) {
+    e = &slot.method;
+  } else if (wFlags & DISPATCH_PROPERTYGET) {
+    e = slot.get.member ? &slot.get : &slot.method;
+  }
+  if (!e || !e->member || !e->handler) return nullptr;
+  return e;
 }
 
 bool ClassInfo::Answers(REFIID iid) const {
@@ -352,17 +489,8 @@ HRESULT DispatchObject::Invoke(DISPID dispIdMember, REFIID, LCID, WORD wFlags, D
                                EXCEPINFO* pExcepInfo, UINT* puArgErr) {
   const ClassInfo::Slot* slot = info_->FindSlot(dispIdMember);
   if (!slot) return DISP_E_MEMBERNOTFOUND;
-  const ClassInfo::Entry* e = nullptr;
-  if (wFlags & DISPATCH_PROPERTYPUTREF) {
-    e = slot->putRef.member ? &slot->putRef : &slot->put;
-  } else if (wFlags & DISPATCH_PROPERTYPUT) {
-    e = &slot->put;
-  } else if ((wFlags & DISPATCH_METHOD) && slot->method.member) {
-    e = &slot->method;
-  } else if (wFlags & DISPATCH_PROPERTYGET) {
-    e = slot->get.member ? &slot->get : &slot->method;
-  }
-  if (!e || !e->member || !e->handler) return DISP_E_MEMBERNOTFOUND;
+  const ClassInfo::Entry* e = ClassInfo::EntryFor(*slot, wFlags);
+  if (!e) return DISP_E_MEMBERNOTFOUND;
   const MemberDesc& m = *e->member;
 
   const std::size_t np = m.params.size();
@@ -405,6 +533,52 @@ HRESULT DispatchObject::Invoke(DISPID dispIdMember, REFIID, LCID, WORD wFlags, D
   }
   ClearVariant(&scratch);
   return S_OK;
+}
+
+bool RunDirect(const vba::DirectMember& member, vba::Object& self, std::span<vba::Value> args, vba::Value& result) {
+  const DirectEntry& d = static_cast<const DirectEntry&>(member);
+  const MemberDesc& m = *d.member;
+  const std::size_t np = m.params.size();
+  const std::size_t n = args.size();
+  const bool put = m.kind == MemberKind::PropertyPut || m.kind == MemberKind::PropertyPutRef;
+  if (n > np || (put && n == 0)) return false;
+  DispatchObject* target = static_cast<DispatchView&>(self).Target();
+  // The arguments in parameter order, of the declared types, defaults filled in: a put's value
+  // goes to the last parameter.
+  vba::Value av[DirectEntry::kMaxParams];
+  const std::size_t given = put ? n - 1 : n;
+  for (std::size_t i = 0; i < np; ++i) {
+    const vba::Value* src = i < given ? &args[i] : (put && i + 1 == np) ? &args[n - 1] : nullptr;
+    if (!src || src->IsMissing()) {
+      if (d.defaults[i].IsMissing()) return false;  // required, or no default: Invoke says what is wrong
+      av[i] = d.defaults[i];
+    } else if (!ToDeclared(m.params[i].type, d.kinds[i], *src, av[i])) {
+      return false;
+    }
+  }
+  HRESULT failure = S_OK;
+  std::string description;
+  try {
+    vba::Value r = d.fn(*target, av);
+    result = put ? vba::Value() : std::move(r);
+    return true;
+  } catch (const Error& err) {
+    failure = err.hr;
+    description = err.description;
+  } catch (const std::bad_alloc&) {
+    failure = E_OUTOFMEMORY;
+    description = "Out of memory";
+  } catch (const std::exception& ex) {
+    failure = E_FAIL;
+    description = ex.what();
+  }
+  if (!Failed(failure)) {  // an Error carrying success: Invoke answers S_OK with no result
+    result = vba::Value();
+    return true;
+  }
+  // As Invoke fails: the thread's error info, and the runtime error the bridge makes of it.
+  SetErrorInfo(ErrorInfo{description, d.source, d.iid});
+  throw vba::RuntimeError(ErrorNumberOf(failure), description, d.source);
 }
 
 HRESULT InvokeMember(IDispatch* target, DISPID id, WORD flags, std::span<const VARIANT> args, VARIANT* result,

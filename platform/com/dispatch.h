@@ -24,15 +24,25 @@
 // failures: a member that throws orv::com::Error (or any exception) makes the call return
 // DISP_E_EXCEPTION with an EXCEPINFO (scode, description, source) and leaves the same
 // description and source as the thread's error info.
+//
+// User code reaches a DispatchObject through the automation bridge (vbabridge.h). A member bound
+// to a typed callable whose parameters and result are numbers or Booleans of the descriptor's
+// types also gets a direct form: a call site of user code binds to it once per class and calls
+// it with user code's values, without VARIANTs or Invoke. The descriptor's defaults are filled
+// in when the member is bound; an argument of another type (a string, Empty, an object), a
+// required argument left out or a named argument sends the call through Invoke instead; failures
+// become the same runtime errors (number, description, source) and error info as through Invoke.
 #pragma once
 
 #include <atomic>
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -41,6 +51,7 @@
 #include "base/variant.h"
 #include "com/errors.h"
 #include "com/typelib.h"
+#include "vba/object.h"
 
 namespace orv::com {
 
@@ -132,6 +143,28 @@ class Call {
 
 using Handler = std::function<void(DispatchObject&, Call&)>;
 
+// The direct form of a typed binding: the callable on user code's values (one per parameter of
+// the callable, each already of the parameter's kind) and the kinds of its parameters and result,
+// checked against the member's descriptor when bound.
+enum class DirectKind : std::uint8_t { None, Integer, Real, Boolean };
+struct DirectSpec {
+  std::function<vba::Value(DispatchObject&, const vba::Value*)> fn;  // empty: no direct form
+  std::vector<DirectKind> params;
+  DirectKind result = DirectKind::None;  // None: no result
+};
+
+// A member's direct binding (made by ClassInfo::Bind from a DirectSpec; run by RunDirect).
+struct DirectEntry : vba::DirectMember {
+  static constexpr std::size_t kMaxParams = 8;
+  const MemberDesc* member = nullptr;
+  std::vector<DirectKind> kinds;         // per parameter of the member: the callable's kind, None past its last
+  std::vector<vba::Value> defaults;      // per parameter: its default, Missing when it has none
+  std::function<vba::Value(DispatchObject&, const vba::Value*)> fn;
+  DirectKind result = DirectKind::None;
+  std::string source;                    // the class's error source
+  IID iid = GUID_NULL;                   // the interface, for the error info
+};
+
 // The member table of a host class: its interface descriptor with a handler per member.
 class ClassInfo {
  public:
@@ -142,8 +175,9 @@ class ClassInfo {
   const std::string& Source() const { return source_; }  // EXCEPINFO source (default: class name)
 
   // Binds a member of the descriptor; throws std::logic_error when the descriptor has no member
-  // of that name and kind (a table error found at start-up).
-  void Bind(std::string_view name, MemberKind kind, Handler handler);
+  // of that name and kind (a table error found at start-up). With a direct form whose kinds fit
+  // the descriptor, the member can also be called directly (Entry::direct).
+  void Bind(std::string_view name, MemberKind kind, Handler handler, DirectSpec direct = {});
   // Further interfaces QueryInterface answers with the same object (other than the descriptor's
   // interface and its bases, IDispatch and IUnknown).
   void AddInterface(REFIID iid) { extraIids_.push_back(iid); }
@@ -155,11 +189,15 @@ class ClassInfo {
   struct Entry {
     const MemberDesc* member = nullptr;
     Handler handler;
+    std::shared_ptr<const DirectEntry> direct;  // null: calls go through Invoke
   };
   struct Slot {
     Entry method, get, put, putRef;
   };
   const Slot* FindSlot(DISPID id) const;
+  // The entry a call of kind `flags` (DISPATCH_*) reaches in a slot, as Invoke chooses it; null
+  // when there is none.
+  static const Entry* EntryFor(const Slot& slot, WORD flags);
 
  private:
   const InterfaceDesc* iface_;
@@ -200,6 +238,22 @@ class DispatchObject : public IDispatch {
   const ClassInfo* info_;
   std::atomic<ULONG> refs_{1};
 };
+
+// User code's view of a host object (the automation bridge makes it): the DispatchObject a direct
+// binding runs on, null when the wrapped object is another IDispatch.
+class DispatchView : public vba::Object {
+ public:
+  DispatchObject* Target() const { return target_; }
+
+ protected:
+  explicit DispatchView(DispatchObject* target) : target_(target) {}
+
+ private:
+  DispatchObject* target_;
+};
+
+// The call function of every DirectEntry: `self` is a DispatchView over a DispatchObject.
+bool RunDirect(const vba::DirectMember& member, vba::Object& self, std::span<vba::Value> args, vba::Value& result);
 
 // VariantInit and VariantClear without a call for the values that own nothing (the hot path
 // of property gets).
@@ -305,6 +359,32 @@ struct LambdaArgs<R (L::*)(S, A...) const, T> { using Args = std::tuple<A...>; }
 template <class L, class T, class R, class S, class... A>
 struct LambdaArgs<R (L::*)(S, A...), T> { using Args = std::tuple<A...>; };
 
+// The kind of a parameter or result in the direct form; None for types it does not take.
+template <class A>
+constexpr DirectKind KindOf() {
+  using D = std::remove_cvref_t<A>;
+  if constexpr (std::is_same_v<D, bool>) return DirectKind::Boolean;
+  else if constexpr (std::is_integral_v<D>) return DirectKind::Integer;
+  else if constexpr (std::is_floating_point_v<D>) return DirectKind::Real;
+  else return DirectKind::None;
+}
+
+template <class A>
+A DirectArg(const vba::Value& v) {
+  using D = std::remove_cvref_t<A>;
+  if constexpr (std::is_same_v<D, bool>) return v.ToBool();
+  else if constexpr (std::is_integral_v<D>) return static_cast<D>(v.ToLong());
+  else return static_cast<D>(v.ToDouble());
+}
+
+template <class R>
+vba::Value DirectResult(R r) {
+  constexpr DirectKind k = KindOf<R>();
+  if constexpr (k == DirectKind::Boolean) return vba::Value::Bool(r);
+  else if constexpr (k == DirectKind::Integer) return vba::Value::Lng(static_cast<LONG>(r));
+  else return vba::Value::Dbl(static_cast<double>(r));
+}
+
 template <class T, class F, class Tuple>
 struct Binder;
 template <class T, class F, class... A>
@@ -314,20 +394,47 @@ struct Binder<T, F, std::tuple<A...>> {
       CallTyped<T, F, A...>(f, static_cast<T&>(o), c, std::index_sequence_for<A...>{});
     };
   }
+  // The direct form when every parameter and the result are numbers or Booleans.
+  static DirectSpec Direct(F f) {
+    using R = std::invoke_result_t<F&, T&, A...>;
+    DirectSpec spec;
+    if constexpr (((KindOf<A>() != DirectKind::None) && ...) &&
+                  (std::is_void_v<R> || KindOf<R>() != DirectKind::None)) {
+      spec.params = {KindOf<A>()...};
+      if constexpr (!std::is_void_v<R>) spec.result = KindOf<R>();
+      spec.fn = [f](DispatchObject& o, const vba::Value* av) mutable {
+        return Run(f, static_cast<T&>(o), av, std::index_sequence_for<A...>{});
+      };
+    }
+    return spec;
+  }
+  template <std::size_t... I>
+  static vba::Value Run(F& f, T& self, [[maybe_unused]] const vba::Value* av, std::index_sequence<I...>) {
+    using R = std::invoke_result_t<F&, T&, A...>;
+    if constexpr (std::is_void_v<R>) {
+      std::invoke(f, self, DirectArg<A>(av[I])...);
+      return vba::Value();
+    } else {
+      return DirectResult(std::invoke(f, self, DirectArg<A>(av[I])...));
+    }
+  }
 };
 
 template <class T, class F>
-Handler Wrap(F f) {
+std::pair<Handler, DirectSpec> Wrap(F f) {
   if constexpr (std::is_invocable_v<F&, T&, Call&>) {
-    return [f](DispatchObject& o, Call& c) mutable {
-      using R = std::invoke_result_t<F&, T&, Call&>;
-      if constexpr (std::is_void_v<R>) std::invoke(f, static_cast<T&>(o), c);
-      else Store(c, std::invoke(f, static_cast<T&>(o), c));
-    };
+    return {[f](DispatchObject& o, Call& c) mutable {
+              using R = std::invoke_result_t<F&, T&, Call&>;
+              if constexpr (std::is_void_v<R>) std::invoke(f, static_cast<T&>(o), c);
+              else Store(c, std::invoke(f, static_cast<T&>(o), c));
+            },
+            DirectSpec{}};
   } else if constexpr (std::is_member_function_pointer_v<F>) {
-    return Binder<T, F, typename Sig<F>::Args>::Make(f);
+    using B = Binder<T, F, typename Sig<F>::Args>;
+    return {B::Make(f), B::Direct(f)};
   } else {
-    return Binder<T, F, typename LambdaArgs<decltype(&F::operator()), T>::Args>::Make(f);
+    using B = Binder<T, F, typename LambdaArgs<decltype(&F::operator()), T>::Args>;
+    return {B::Make(f), B::Direct(f)};
   }
 }
 }  // namespace detail
@@ -360,7 +467,8 @@ class ClassBuilder {
  private:
   template <class F>
   ClassBuilder& Add(std::string_view name, MemberKind kind, F f) {
-    info_.Bind(name, kind, detail::Wrap<T>(std::move(f)));
+    auto [handler, direct] = detail::Wrap<T>(std::move(f));
+    info_.Bind(name, kind, std::move(handler), std::move(direct));
     return *this;
   }
   ClassInfo info_;

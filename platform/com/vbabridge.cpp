@@ -100,10 +100,10 @@ class ObjectDispatch final : public IDispatch {
   std::atomic<ULONG> refs_{1};
 };
 
-class DispatchAdapter final : public vba::Object {
+class DispatchAdapter final : public DispatchView {
  public:
-  explicit DispatchAdapter(IDispatch* d) : disp_(ComPtr<IDispatch>::Share(d)) {
-    if (auto* obj = dynamic_cast<DispatchObject*>(d)) info_ = &obj->Info();
+  explicit DispatchAdapter(IDispatch* d) : DispatchView(dynamic_cast<DispatchObject*>(d)), disp_(ComPtr<IDispatch>::Share(d)) {
+    if (DispatchObject* obj = Target()) info_ = &obj->Info();
   }
   IDispatch* Dispatch() const { return disp_.get(); }
 
@@ -187,6 +187,14 @@ class DispatchAdapter final : public vba::Object {
     }
     ClearVariant(&result);
     return out;
+  }
+
+  // A member of a DispatchObject bound to a typed callable answers its direct form.
+  const vba::DirectMember* Direct(int member, unsigned flags) override {
+    if (!info_) return nullptr;
+    const ClassInfo::Slot* slot = info_->FindSlot(DispidOfId(member));
+    const ClassInfo::Entry* e = slot ? ClassInfo::EntryFor(*slot, WORD(flags)) : nullptr;
+    return e ? e->direct.get() : nullptr;
   }
 
   Value DefaultValue() override {

@@ -61,6 +61,8 @@ struct Frame {
 struct MemberCache {
   const void* key = nullptr;
   int id = -1;
+  unsigned flags = 0;
+  const DirectMember* direct = nullptr;  // the member's direct binding for `flags`, when it has one
 };
 
 class Interp {
@@ -126,7 +128,7 @@ class Interp {
   Value CallBuiltinExpr(const Expr& e);
   Value InvokeHost(const Expr& e, unsigned flags, const Value* putValue);
   [[gnu::noinline]] Value InvokeHostGeneral(const Expr& e, unsigned flags, const Value* putValue);
-  Object* HostTarget(const Expr& e, const Value& ov, int& id);
+  Object* HostTarget(const Expr& e, const Value& ov, unsigned flags, MemberCache*& cache);
   static constexpr int kSmallArgs = 3;  // host calls with up to this many positional arguments
   Value* VarRef(const Expr& e);
   Value* IndexRef(const Expr& e, ArrayData** locked);

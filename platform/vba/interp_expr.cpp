@@ -198,21 +198,23 @@ Value Interp::EvalRare(const Expr& e) {
   }
 }
 
-// The object of a host call and the member id for its call site.
-ORV_VBA_INLINE Object* Interp::HostTarget(const Expr& e, const Value& ov, int& id) {
+// The object of a host call and the cache of its call site, bound to the object's class (member
+// id and direct binding).
+ORV_VBA_INLINE Object* Interp::HostTarget(const Expr& e, const Value& ov, unsigned flags, MemberCache*& cache) {
   if (!ov.IsObject()) Raise(424);
   Object* o = ov.RawObject();
   if (!o) Raise(91);
   MemberCache& c = caches_[e.slot];
   const void* key = o->ClassKey();
-  if (key && c.key == key) {
-    id = c.id;
-  } else {
-    id = o->MemberId(e.name);
+  if (!key || c.key != key || c.flags != flags) {
+    int id = o->MemberId(e.name);
     if (id < 0) Raise(438);
     c.key = key;
     c.id = id;
+    c.flags = flags;
+    c.direct = key ? o->Direct(id, flags) : nullptr;
   }
+  cache = &c;
   return o;
 }
 
@@ -252,10 +254,16 @@ Value Interp::InvokeHost(const Expr& e, unsigned flags, const Value* putValue) {
                     : baseKind == EK::Global ? globals[e.a->slot]
                     : baseKind == EK::Field ? frame_->me->fields[e.a->slot]
                                              : frame_->vals[e.a->slot];
-  int id;
-  Object* o = HostTarget(e, ov, id);
-  CallArgs ca{std::span<Value>(vals, std::size_t(nPos + put)), {}, {}};
-  return o->Invoke(id, flags, ca);
+  MemberCache* c;
+  Object* o = HostTarget(e, ov, flags, c);
+  std::span<Value> args(vals, std::size_t(nPos + put));
+  if (const DirectMember* d = c->direct) {
+    // The member's typed handler, bound once for this call site and class.
+    Value result;
+    if (d->call(*d, *o, args, result)) return result;
+  }
+  CallArgs ca{args, {}, {}};
+  return o->Invoke(c->id, flags, ca);
 }
 
 Value Interp::InvokeHostGeneral(const Expr& e, unsigned flags, const Value* putValue) {
@@ -279,11 +287,16 @@ Value Interp::InvokeHostGeneral(const Expr& e, unsigned flags, const Value* putV
                     : baseKind == EK::Local ? *frame_->ptrs[e.a->slot]
                     : baseKind == EK::Global ? globals[e.a->slot]
                                              : frame_->vals[e.a->slot];
-  int id;
-  Object* o = HostTarget(e, ov, id);
+  MemberCache* c;
+  Object* o = HostTarget(e, ov, flags, c);
+  // Named arguments are bound by the object's Invoke; positional ones may go direct.
+  if (c->direct && nNamed == 0) {
+    Value result;
+    if (c->direct->call(*c->direct, *o, std::span<Value>(vals, nPos + put), result)) return result;
+  }
   CallArgs ca{std::span<Value>(vals, nPos + put), std::span<Value>(vals + nPos + put, nNamed),
               std::span<const std::string>(e.namedNames)};
-  return o->Invoke(id, flags, ca);
+  return o->Invoke(c->id, flags, ca);
 }
 
 void Interp::CheckStack() {

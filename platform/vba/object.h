@@ -64,6 +64,18 @@ std::string ErrorText(std::int32_t number);
 [[noreturn]] void Raise(std::int32_t number);
 [[noreturn]] void Raise(std::int32_t number, std::string description);
 
+class Object;
+
+// A member bound once per call site for direct calls: the host's typed handler, reached without
+// the general argument binding of Invoke. `call` runs the member on `self` with the call's
+// positional arguments in source order (a put's value last) and returns true with the result in
+// `result`; it returns false, having done nothing, when this call needs Invoke (an argument of a
+// type the binding does not take, a required argument left out). A failing member throws
+// RuntimeError as Invoke would.
+struct DirectMember {
+  bool (*call)(const DirectMember& member, Object& self, std::span<Value> args, Value& result) = nullptr;
+};
+
 class Object : public RefCounted {
  public:
   // The class name TypeName reports ("OscUserApp", "Collection", the user class name).
@@ -76,6 +88,10 @@ class Object : public RefCounted {
   // Identity of the member table: objects with the same key give the same ids for the same
   // names, so a call site can cache the id. nullptr disables caching.
   virtual const void* ClassKey() const { return nullptr; }
+  // The direct binding of a member for calls of kind `flags`, or nullptr when calls must go
+  // through Invoke. Objects with the same ClassKey answer the same binding, which stays valid as
+  // long as any of them lives.
+  virtual const DirectMember* Direct(int /*member*/, unsigned /*flags*/) { return nullptr; }
   // The value of the default member, used when an object appears where a value is needed.
   // The default raises 438.
   virtual Value DefaultValue();

@@ -11,11 +11,23 @@
 //   BM_CppHostCalls   the same C++ loop making the same 17 host calls per bar through the
 //                     host-object interface (Object::Invoke with Value arguments)
 //   BM_VbaIndicator   the user indicator, run by the interpreter
+//
+// A second pair measures a user indicator shaped as the sample running-sum average (period 14)
+// against the same running sum in C++, over 100,000 daily records:
+//   BM_CppRunningSum  the running sum in C++ over a double array
+//   BM_VbaRunningSum  the user indicator: per record the template's loop and its body make five
+//                     host calls (ShouldTerminate, the CurrentBar put, Close(0), Close(Periodo),
+//                     SetIndicatorValue) on an application object that is a DispatchObject bound
+//                     with ClassBuilder over the indicator library's descriptors, reached through
+//                     the automation bridge as user code reaches it on a chart
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
 
+#include "com/dispatch.h"
+#include "com/userlibs.h"
+#include "com/vbabridge.h"
 #include "testsupport/indicator_class.h"
 #include "vba/vba.h"
 
@@ -181,5 +193,166 @@ void BM_VbaIndicator(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBars);
 }
 BENCHMARK(BM_VbaIndicator)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------------------------------------
+// The running-sum average
+
+constexpr int kRecords = 100000;
+constexpr int kPeriodo = 14;
+
+// The running sum: the window summed afresh (oldest first) at the first position, then one
+// addition and one subtraction a record; a sum that vanishes beside the sum of absolute values
+// is summed afresh, and a mean of exactly 0 repeats the value before.
+void RunningSum(const double* v, int n, int period, double* out) {
+  double sum = 0, sumAbs = 0, before = 0;
+  bool fresh = true;
+  for (int bar = period - 1; bar < n; ++bar) {
+    if (!fresh) {
+      sum = sum + v[bar] - v[bar - period];
+      sumAbs = sumAbs + std::abs(v[bar]) - std::abs(v[bar - period]);
+      fresh = std::abs(sum) <= sumAbs * 1e-12;
+    }
+    if (fresh) {
+      sum = sumAbs = 0;
+      for (int k = bar - period + 1; k <= bar; ++k) {
+        sum += v[k];
+        sumAbs += std::abs(v[k]);
+      }
+      fresh = false;
+    }
+    double mean = sum / period;
+    if (mean == 0) mean = before;
+    out[bar] = before = mean;
+  }
+}
+
+void BM_CppRunningSum(benchmark::State& state) {
+  const std::vector<double>& prices = Prices();
+  std::vector<double> out(kRecords, 0.0);
+  for (auto _ : state) {
+    RunningSum(prices.data(), kRecords, kPeriodo, out.data());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_CppRunningSum)->Unit(benchmark::kMillisecond);
+
+// The application object of an indicator as a chart gives it to user code: typed members bound
+// over the indicator library's descriptors.
+class OscApp final : public orv::com::DispatchObject {
+ public:
+  explicit OscApp(const std::vector<double>& prices)
+      : DispatchObject(Class()), prices_(prices), out_(prices.size(), 0.0) {}
+  static const orv::com::ClassInfo& Class() {
+    static const orv::com::ClassInfo info =
+        orv::com::ClassBuilder<OscApp>(orv::com::userlib::IOscUserApp(), "OscUserApp")
+            .Field("ShouldTerminate", &OscApp::terminate_)
+            .Field("CurrentBar", &OscApp::current_)
+            .Get("StartBar", [](OscApp&) { return 0L; })
+            .Method("Close", &OscApp::Close)
+            .Method("SetIndicatorValue", &OscApp::SetIndicatorValue)
+            .Build();
+    return info;
+  }
+  double Close(long barsAgo, long /*identifier*/) {
+    long bar = current_ - barsAgo;
+    if (bar < 0 || bar >= long(prices_.size())) return 2147483647.0;
+    return prices_[std::size_t(bar)];
+  }
+  void SetIndicatorValue(double value, long line, long barsAgo) {
+    long bar = current_ - barsAgo;
+    if (line != 1 || bar < 0 || bar >= long(out_.size())) throw orv::com::Error(E_INVALIDARG, "Invalid bar or line");
+    out_[std::size_t(bar)] = value;
+  }
+  const std::vector<double>& Out() const { return out_; }
+
+ private:
+  const std::vector<double>& prices_;
+  std::vector<double> out_;
+  long current_ = 0;
+  long terminate_ = 0;
+};
+
+const std::string kRunningSum = orv::test::IndicatorClass({
+    .parameters = orv::test::kPeriodoParameter,
+    .declarations =
+        "Private Suma As Double\n"
+        "Private SumaAbs As Double\n"
+        "Private Anterior As Double\n"
+        "Private Fresca As Boolean\n"
+        "Private Sub SumarVentana(ByVal Bar As Long)\n"
+        "\tDim k As Long, v As Double\n"
+        "\tSuma = 0\n"
+        "\tSumaAbs = 0\n"
+        "\tFor k = Periodo - 1 To 0 Step -1\n"
+        "\t\tv = APP.Close(k)\n"
+        "\t\tSuma = Suma + v\n"
+        "\t\tSumaAbs = SumaAbs + Abs(v)\n"
+        "\tNext k\n"
+        "\tFresca = False\n"
+        "End Sub\n",
+    .initCalculate =
+        "\tFresca = True\n"
+        "\tAnterior = 0\n",
+    .calculateBar =
+        "\tDim media As Double, nuevo As Double, viejo As Double\n"
+        "\tIf Bar < Periodo - 1 Then Exit Sub\n"
+        "\tWith APP\n"
+        "\t\tIf Not Fresca Then\n"
+        "\t\t\tnuevo = .Close(0)\n"
+        "\t\t\tviejo = .Close(Periodo)\n"
+        "\t\t\tSuma = Suma + nuevo - viejo\n"
+        "\t\t\tSumaAbs = SumaAbs + Abs(nuevo) - Abs(viejo)\n"
+        "\t\t\tFresca = Abs(Suma) <= SumaAbs * 1E-12\n"
+        "\t\tEnd If\n"
+        "\t\tIf Fresca Then SumarVentana Bar\n"
+        "\t\tmedia = Suma / Periodo\n"
+        "\t\tIf media = 0 Then media = Anterior\n"
+        "\t\tAnterior = media\n"
+        "\t\t.SetIndicatorValue media\n"
+        "\tEnd With\n",
+    .setParameters = orv::test::kPeriodoFromList,
+});
+
+void BM_VbaRunningSum(benchmark::State& state) {
+  CompileResult compiled = Compile({{"thisIndicator", kRunningSum, true}});
+  if (compiled.error) {
+    state.SkipWithError(compiled.error->ToString().c_str());
+    return;
+  }
+  orv::test::SilentHost host;
+  Runtime rt(compiled.program, host);
+  Ref<Object> indicator = rt.CreateInstance("thisIndicator");
+  orv::com::ComPtr<OscApp> app = orv::com::Make<OscApp>(Prices());
+  Value custom = Value::Arr(ArrayData::Make(VType::Variant, {{0, 0}}));
+  Value connect[] = {Value::Obj(orv::com::WrapDispatch(app.get())), Value::Nothing(), custom};
+  Ref<ArrayData> params = ArrayData::Make(VType::Variant, {{1, 1}});
+  params->items[0] = Value::Lng(kPeriodo);
+  if (!rt.CallOn(*indicator, "OscUserAppInstance_OnConnection", connect).ok() ||
+      !rt.CallOnWithParamArray(*indicator, "Indicator_OnSetParameters", {}, Value::Arr(params)).ok()) {
+    state.SkipWithError("OnConnection or OnSetParameters failed");
+    return;
+  }
+  for (auto _ : state) {
+    Value range[] = {Value::Lng(0), Value::Lng(kRecords - 1)};
+    Outcome out = rt.CallOn(*indicator, "Indicator_OnInitCalculate", {});
+    if (out.ok()) out = rt.CallOn(*indicator, "Indicator_OnCalculateRange", range);
+    if (!out.ok()) {
+      state.SkipWithError(out.error ? out.error->description.c_str() : "cancelled");
+      return;
+    }
+  }
+  // The user code computed what the C++ running sum computes.
+  std::vector<double> expected(kRecords, 0.0);
+  RunningSum(Prices().data(), kRecords, kPeriodo, expected.data());
+  for (int i = 0; i < kRecords; ++i)
+    if (app->Out()[std::size_t(i)] != expected[std::size_t(i)]) {
+      state.SkipWithError("wrong result");
+      break;
+    }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_VbaRunningSum)->Unit(benchmark::kMillisecond);
 
 }  // namespace
