@@ -40,6 +40,9 @@ void CSistema::ResetSistema() {
   m_nCerrados = 0;
   m_Ordenes.RemoveAll();
   m_dwClave = 0;
+  m_Posiciones.clear();
+  m_nPosiciones = 0;
+  m_Ejecuciones.clear();  // what was raised for the last bar is kept: a recalculation raises it once
 }
 
 void CSistema::RestaurarFicticios() {}
@@ -140,13 +143,16 @@ void CSistema::BorrarOrdenesPendientesViejas(int nBarra) {
   m_Ordenes.Copy(quedan);
 }
 
-void CSistema::BarrerBarraComprobandoOrdenes(int nBarra) {
+void CSistema::BarrerBarraComprobandoOrdenes(int nBarra) { Barrer(nBarra, false); }
+
+void CSistema::Barrer(int nBarra, bool bSoloAperturas) {
   CArray<tagORDEN_PENDIENTE> quedan;
   const CArray<tagORDEN_PENDIENTE> ordenes = m_Ordenes;
   for (const tagORDEN_PENDIENTE& orden : ordenes) {
     double precio = 0.0;
     const int ejecucion = orden.Barra + 1;
-    if (orden.Tipo != AtClose && orden.Barra < nBarra && PrecioEjecucion(orden, ejecucion, precio))
+    if (orden.Tipo != AtClose && orden.Barra < nBarra && (!bSoloAperturas || orden.Liquidacion == 0) &&
+        PrecioEjecucion(orden, ejecucion, precio))
       Ejecutar(orden, ejecucion, precio);
     else
       quedan.Add(orden);
@@ -157,6 +163,8 @@ void CSistema::BarrerBarraComprobandoOrdenes(int nBarra) {
 // ---- trades ------------------------------------------------------------------------------------
 
 void CSistema::Ejecutar(const tagORDEN_PENDIENTE& orden, int nBarra, double dPrecio) {
+  const INT_PTR antes = m_Negocios.GetSize();
+  const int cerradosAntes = m_nCerrados;
   switch (orden.Estado) {
     case COMPRAR:
       Cerrar(orden, 0, -1, nBarra, dPrecio);
@@ -175,12 +183,23 @@ void CSistema::Ejecutar(const tagORDEN_PENDIENTE& orden, int nBarra, double dPre
     default:
       break;
   }
+  // An order that changed nothing (an exit without a position) raises nothing. An exit tells the
+  // contracts it closed.
+  if (m_Negocios.GetSize() == antes && m_nCerrados == cerradosAntes) return;
+  long contratos = orden.Cantidad;
+  if (orden.Liquidacion != 0) {
+    contratos = 0;
+    for (int i = cerradosAntes; i < m_nCerrados; ++i) contratos += m_Negocios[i].Contratos;
+  }
+  AnotarEjecucion(orden, contratos, nBarra, dPrecio);
 }
-
 void CSistema::Abrir(const tagORDEN_PENDIENTE& orden, int nLado, int nBarra, double dPrecio) {
   tagNEGOCIO n;
   n.FechaEntrada = orden.Fuente->GetDatos(nBarra, CAMPO_FECHA, 0).i;
   n.HoraEntrada = orden.Fuente->GetDatos(nBarra, CAMPO_HORA, 0).i;
+  // Flat, the entry starts a position; otherwise it adds to the one held.
+  if (GetTotalNegociosAbiertos() == 0) ++m_nPosiciones;
+  m_Posiciones[orden.Clave] = tagENTRADA_POSICION{n.FechaEntrada, n.HoraEntrada, m_nPosiciones};
   n.Contratos = orden.Cantidad;
   n.PrecioEntrada = dPrecio;
   n.Lado = nLado;

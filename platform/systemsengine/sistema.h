@@ -31,6 +31,8 @@
 
 #include "base/olevariant.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 
 #include "base/collections.h"
@@ -97,21 +99,43 @@ public:
   const CArray<tagORDEN_PENDIENTE>& GetOrdenesPendientes() const { return m_Ordenes; }
 
   // ---- what user systems call -----------------------------------------------------------------
-  // Drops the orders placed on an unfinished bar nBarra.
+  // Drops the orders placed on bar nBarra (an unfinished bar whose orders a real-time pass places
+  // again).
   void BorrarOrdenesBarraInacabada(int nBarra);
-  // Checks the pending opening orders against the forming bar nBarra (real time).
+  // Real time: executes the pending opening orders (Buy, Sell; not at close) placed before bar
+  // nBarra whose execution bar has come and whose price the forming bar nBarra reaches, as
+  // BarrerBarraComprobandoOrdenes executes any order. Exits wait for their own checks.
   void ComprobandoOrdenesAperturaRT(int nBarra);
-  // Raises the system's alerts (GUI thread).
+  // Raises the system's alerts: while its alert is switched on (GetAlertaActiva), one alert
+  // (DispararAlerta up the links, id GetIdAlertas, on/off kind 3) for each execution on the last bar
+  // of its data noted since the last raise, each execution once; the notes are then forgotten.
+  // Runs on the thread that owns the chart.
   void SubirTodasAlertas();
-  // Removes the system's positions (the object's own address as argument, as the callers pass it).
+  // Asks the positions service above (the request passes up the links) to drop the positions this
+  // system published; answers the service's answer. The engine's trades stay.
   int BorrarPosiciones(LPARAM lSistema) override;
-  // One statistic (SystemInfo item 0..18) in a representation (SttRepresentation 0 points, 1 per
-  // cent) over the trades closed so far; VT_EMPTY for an unknown item.
+  // One statistic of the trades closed so far, computed from them (definitions in
+  // sistema_usuario.cpp): nItem 0..18 as below, nRepresentacion 0 in points (Resultado[0], the
+  // whole trade) or 1 in per cent (Resultado[1]). Items 0-2 are VT_I4, the others VT_R8; VT_EMPTY
+  // for another item, or another representation of items 4-12 and 14-18.
+  //   0 trades, 1 winners, 2 losers, 3 average bars in a trade, 4 net profit, 5 gross profit,
+  //   6 gross loss, 7 average trade, 8 average winner, 9 average loser, 10 standard deviation,
+  //   11 largest winner, 12 largest loser, 13 per cent profitable, 14 pessimistic return ratio,
+  //   15 profit factor, 16 loss-coverage index, 17 best series, 18 worst series.
   COleVariant GetStk(int nItem, int nRepresentacion);
+  enum : int { STK_PRIMERO = 0, STK_ULTIMO = 18 };
   // The trading functions of positions and trades.
   CFuncionesSistemas& GetFunciones();
-  // Settings: orders checked once per bar (1) or on every pass (0); an optimisation running; the
-  // positions being kept (the flag is cleared around BorrarPosiciones).
+  // The position a trade belongs to: trades opened while the system held others belong to their
+  // position, a trade opened flat starts a new one. Positions are numbered from 1 in the order
+  // they started; 0 for a trade the engine did not open (a recorded one).
+  int GetPosicionDeNegocio(const tagNEGOCIO& negocio) const;
+  // Settings. Once per bar (1): real-time passes do not sweep the forming bar again, each bar's
+  // orders are checked once (read by the user-system source); 0 on every pass. Optimising: the
+  // optimiser runs the system (a user system then restarts its code per parameter set). Positions
+  // (on by default): each real-time execution publishes the system's open positions to the
+  // positions service (SetPosicionesAbiertas up the links); off, nothing is published (the callers
+  // switch it off around BorrarPosiciones).
   int GetUnaVezPorBarra() const { return m_nUnaVezPorBarra; }
   void SetUnaVezPorBarra(int n) { m_nUnaVezPorBarra = n; }
   BOOL GetOptimizando() const { return m_bOptimizando; }
@@ -130,6 +154,29 @@ private:
   void Abrir(const tagORDEN_PENDIENTE& orden, int nLado, int nBarra, double dPrecio);
   // Closes up to lContratos contracts (all when <= 0) of the open trades of a side.
   void Cerrar(const tagORDEN_PENDIENTE& orden, int nLado, long lContratos, int nBarra, double dPrecio);
+  // Executes the orders placed before bar nBarra that bar reaches; bSoloAperturas: entries only.
+  void Barrer(int nBarra, bool bSoloAperturas);
+  // Notes an execution for the alerts and, in real time with the positions flag on, publishes the
+  // open positions.
+  void AnotarEjecucion(const tagORDEN_PENDIENTE& orden, long lContratos, int nBarra, double dPrecio);
+  void PublicarPosiciones();
+
+  // An execution noted for the alerts.
+  struct tagEJECUCION {
+    CFuenteDatos* Fuente = nullptr;
+    int Barra = 0;
+    int Accion = 0;
+    long Contratos = 0;
+    double Precio = 0.0;
+    CString Etiqueta;
+    std::int32_t Fecha = 0, Hora = 0;
+  };
+  // The position of each entry order the engine executed: its identity and date and time (so that
+  // a recorded trade with the same identity is not taken for it).
+  struct tagENTRADA_POSICION {
+    std::int32_t Fecha = 0, Hora = 0;
+    int Posicion = 0;
+  };
 
   CFuenteDatos* m_pEstadistica = nullptr;
   CArray<tagNEGOCIO> m_Negocios;  // closed [0, m_nCerrados), then the open ones
@@ -140,4 +187,9 @@ private:
   BOOL m_bOptimizando = FALSE;
   BOOL m_bPosiciones = TRUE;
   std::unique_ptr<CFuncionesSistemas> m_pFunciones;
+  std::map<DWORD, tagENTRADA_POSICION> m_Posiciones;  // by entry order identity
+  int m_nPosiciones = 0;                              // positions started so far
+  std::vector<tagEJECUCION> m_Ejecuciones;            // noted since the last raise of the alerts
+  std::vector<CString> m_AlertasDadas;                // what was raised for the last bar
+  std::int32_t m_FechaAlertas = 0, m_HoraAlertas = 0; // that bar's date and time
 };
