@@ -130,4 +130,5 @@ void COsciladorVba::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   PrepararPeticion(*this, bTotal);
   SetRT(bTotal ? 0 : 1);
   PostCalculateRange(lPrimera, lUltima);
+  TerminarPeticion(*this);
 }

@@ -115,4 +115,5 @@ void CPainbarVba::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   SetRT(bTotal ? 0 : 1);
   if (bTotal) Vaciar();
   PostCalculateRange(lPrimera, lUltima);
+  TerminarPeticion(*this);
 }

@@ -97,6 +97,7 @@ void CSistemaVba::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   m_lPrimeraPedida = lPrimera;
   m_lUltimaPedida = lUltima;
   PostCalculateRange(lDesde, lHasta);
+  TerminarPeticion(*this);
   if (!bTiempoReal && bMinutos) {
     BarrerBarraComprobandoOrdenes(static_cast<int>(ultimaEntrada));
     RestaurarFicticios();

@@ -125,6 +125,11 @@ void PrepararPeticion(CPropietarioVba& propietario, BOOL bReinit) {
   }
 }
 
+void TerminarPeticion(CPropietarioVba& propietario) {
+  CThreadBase* hilo = propietario.GetThread();
+  if (hilo != nullptr && hilo->GetExitCode() != STILL_ACTIVE) hilo->m_bOcupado = 0;
+}
+
 // ---- indicators ------------------------------------------------------------------------------------
 
 CThreadOsc::CThreadOsc() { m_strEventos = "Indicator"; }

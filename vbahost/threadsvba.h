@@ -61,3 +61,6 @@ bool PropietarioOcupado(const CPropietarioVba& propietario);
 // GUI: before a calculate-range request, whether it starts afresh (OnInitCalculate); the thread
 // is marked busy so that a request made meanwhile is refused.
 void PrepararPeticion(CPropietarioVba& propietario, BOOL bReinit);
+// GUI: after the request: a thread that ended without taking it is busy no longer (a worker that
+// still runs clears its busy flag itself when it answers).
+void TerminarPeticion(CPropietarioVba& propietario);

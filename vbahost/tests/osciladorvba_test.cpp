@@ -3,6 +3,7 @@
 // or keeps. User code is stood in for by the test (fabricavba_prueba.h).
 #include "vbahost/osciladorvba.h"
 
+#include "vbahost/osciladorapp.h"
 #include "vbahost/tests/fabricavba_prueba.h"
 #include "yrbcore/fuentememoria.h"
 
@@ -185,6 +186,47 @@ TEST_F(OsciladorVba, ValuesOutsideTheSeriesOrTheLinesAreNotStored) {
   EXPECT_EQ(osc.GetDatos(4, CAMPO_CIERRE, 0).d, YRB_SIN_VALOR);
   EXPECT_EQ(osc.GetTotalLineas(), 0);
   EXPECT_EQ(ParametrosDeLineas(osc), 0);
+}
+
+// ---- with the automation object user code calls ------------------------------------------------
+
+// An indicator whose alerts are recorded.
+class COscAlertas : public COscPrueba {
+public:
+  using COscPrueba::COscPrueba;
+  int Alert(CString texto) override {
+    alertas.push_back(texto);
+    return 1;
+  }
+  std::vector<CString> alertas;
+};
+
+// User code's values go through the automation object to the line and bar it names, and its
+// alerts reach the source only while the calculation is an update (real time), never during a
+// full recalculation.
+TEST(COsciladorVbaApp, ValuesReachTheirLineAndAlertsOnlyUpdates) {
+  CFuenteMemoria precios;
+  precios.AnadirCierres({10, 11, 12, 13, 14});
+  COscAlertas osc("Mi media", "Proyecto.MiMedia", nullptr, &precios);
+  auto* app = new OsciladorApp(&osc);
+  osc.usuario = [&](long a, long b) {
+    for (long i = a; i <= b; ++i) {
+      app->SetCurrentBar(i);
+      EXPECT_EQ(app->SetIndicatorValue(2.0 * i, 3, 0), S_OK);
+      EXPECT_EQ(app->SetIndicatorValue(1.0, 11, 0), E_FAIL);
+      EXPECT_EQ(app->Alert("Cruce"), S_OK);
+    }
+  };
+  osc.Calcular(0, 4, YRB_MODO_TOTAL);
+  EXPECT_TRUE(osc.alertas.empty());
+  EXPECT_EQ(osc.GetTotalLineas(), 1);
+  for (int b = 0; b < 5; ++b) EXPECT_EQ(osc.GetDatos(b, CAMPO_CIERRE, 2).d, 2.0 * b) << b;
+  osc.Calcular(4, 4, YRB_MODO_TIEMPOREAL);
+  ASSERT_EQ(osc.alertas.size(), 1u);
+  EXPECT_EQ(osc.alertas[0], "Cruce");
+  osc.Calcular(0, 4, YRB_MODO_TOTAL);
+  EXPECT_EQ(osc.alertas.size(), 1u);
+  app->Release();
 }
 
 }  // namespace

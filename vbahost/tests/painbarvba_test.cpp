@@ -135,26 +135,32 @@ namespace {
 
 using CPainbarPrueba = orv::test::CContestado<CPainbarVba>;
 
-// User code painting one point per bar of its range, on line 0.
-void PintarRango(CPainbarPrueba& p, double base) {
-  p.usuario = [&p, base](long a, long b) {
-    for (long i = a; i <= b; ++i) p.Pintar(tagREGISTRO_PINTURA::NuevaSerie(0, i, base + i, 20240101, 0));
-  };
-}
+// Five daily bars and a paint bar on them whose user code paints one point per bar of its range
+// on line 0 (base + bar); a first full calculation done.
+class CPainbarVbaCalcular : public ::testing::Test {
+protected:
+  void SetUp() override {
+    precios.AnadirCierres({1, 2, 3, 4, 5});
+    PintarRango(10);
+    p.Calcular(0, 4, YRB_MODO_TOTAL);
+    ASSERT_EQ(p.GetTotalDatos(0), 5);
+  }
+  void PintarRango(double base) {
+    p.usuario = [this, base](long a, long b) {
+      for (long i = a; i <= b; ++i) p.Pintar(tagREGISTRO_PINTURA::NuevaSerie(0, i, base + i, 20240101, 0));
+    };
+  }
+  CFuenteMemoria precios;
+  CPainbarPrueba p{"PB01", "Proyecto.Pintura", nullptr, &precios};
+};
 
 }  // namespace
 
 // The records a calculation painted are published when user code answered; an update paints over
 // its range and keeps the rest; a full recalculation starts from none.
-TEST(CPainbarVbaCalcular, AFullRecalculationStartsFromNoRecords) {
-  CFuenteMemoria precios;
-  precios.AnadirCierres({1, 2, 3, 4, 5});
-  CPainbarPrueba p("PB01", "Proyecto.Pintura", nullptr, &precios);
-  PintarRango(p, 10);
-  p.Calcular(0, 4, YRB_MODO_TOTAL);
-  EXPECT_EQ(p.GetTotalDatos(0), 5);
+TEST_F(CPainbarVbaCalcular, AFullRecalculationStartsFromNoRecords) {
   EXPECT_EQ(p.GetRT(), 0);
-  PintarRango(p, 20);
+  PintarRango(20);
   p.PreCalcular(3, 4, YRB_MODO_TIEMPOREAL);
   EXPECT_EQ(p.GetRT(), 1);
   ASSERT_EQ(p.GetTotalDatos(0), 5);
@@ -170,13 +176,7 @@ TEST(CPainbarVbaCalcular, AFullRecalculationStartsFromNoRecords) {
 
 // A provider shown in point and figure, line break or boxes empties the records before every
 // calculation, whatever the mode; the calculation goes on.
-TEST(CPainbarVbaCalcular, ASpecialRepresentationEmptiesTheRecords) {
-  CFuenteMemoria precios;
-  precios.AnadirCierres({1, 2, 3, 4, 5});
-  CPainbarPrueba p("PB01", "Proyecto.Pintura", nullptr, &precios);
-  PintarRango(p, 10);
-  p.Calcular(0, 4, YRB_MODO_TOTAL);
-  ASSERT_EQ(p.GetTotalDatos(0), 5);
+TEST_F(CPainbarVbaCalcular, ASpecialRepresentationEmptiesTheRecords) {
   precios.SetTipoRepGraf(REP_PUNTO_FIGURA);
   int vistos = -1, publicados = -1;
   p.usuario = [&](long, long) {
@@ -190,19 +190,14 @@ TEST(CPainbarVbaCalcular, ASpecialRepresentationEmptiesTheRecords) {
 }
 
 // An invalid source (user code failed) calculates nothing more and keeps what it published.
-TEST(CPainbarVbaCalcular, AnInvalidSourceCalculatesNothing) {
-  CFuenteMemoria precios;
-  precios.AnadirCierres({1, 2, 3});
-  CPainbarPrueba p("PB01", "Proyecto.Pintura", nullptr, &precios);
-  PintarRango(p, 10);
-  p.Calcular(0, 2, YRB_MODO_TOTAL);
+TEST_F(CPainbarVbaCalcular, AnInvalidSourceCalculatesNothing) {
   p.usuario = [&](long, long) {
-    p.Pintar(tagREGISTRO_PINTURA::NuevaSerie(5, 2, 0, 20240101, 0));
+    p.Pintar(tagREGISTRO_PINTURA::NuevaSerie(5, 4, 0, 20240101, 0));
     p.SetValida(0);
   };
-  p.Calcular(2, 2, YRB_MODO_NORMAL);
-  EXPECT_EQ(p.GetTotalDatos(0), 3);  // the failed pass published nothing
-  p.Calcular(0, 2, YRB_MODO_TOTAL);
+  p.Calcular(4, 4, YRB_MODO_NORMAL);
+  EXPECT_EQ(p.GetTotalDatos(0), 5);  // the failed pass published nothing
+  p.Calcular(0, 4, YRB_MODO_TOTAL);
   EXPECT_EQ(p.rangos.size(), 2u);
-  EXPECT_EQ(p.GetTotalDatos(0), 3);
+  EXPECT_EQ(p.GetTotalDatos(0), 5);
 }
