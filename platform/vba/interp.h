@@ -132,6 +132,9 @@ class Interp {
   bool TryL(const Expr& e, std::int32_t& out);
   bool TryB(const Expr& e, bool& out);
   bool TypedValue(const Expr& e, Value& out);
+  // An operand of a typed operator: variables and literals read in place, the rest evaluated.
+  bool OperandD(const Expr& x, double& out);
+  bool OperandL(const Expr& x, std::int32_t& out);
   // An assignment the compiler marked typedStore, stored raw; false to run it the general way.
   bool StoreTyped(const Stmt& s, Frame& f);
   Value CallUser(const Expr& e);

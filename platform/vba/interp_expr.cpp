@@ -172,13 +172,27 @@ ORV_VBA_INLINE const Value* TypedLeaf(const Expr& e, Frame* f, std::vector<Value
   }
 }
 
+ORV_VBA_INLINE bool Interp::OperandL(const Expr& x, std::int32_t& out) {
+  if (const Value* v = TypedLeaf(x, frame_, globals)) return ReadWhole(*v, out);
+  return TryL(x, out);
+}
+
+ORV_VBA_INLINE bool Interp::OperandD(const Expr& x, double& out) {
+  if (const Value* v = TypedLeaf(x, frame_, globals)) return ReadReal(*v, out);
+  if (x.num == Num::Double) return TryD(x, out);
+  std::int32_t w;  // a whole-number operand, exactly
+  if (!TryL(x, w)) return false;
+  out = w;
+  return true;
+}
+
 bool Interp::TryL(const Expr& e, std::int32_t& out) {
   if (const Value* v = TypedLeaf(e, frame_, globals)) return ReadWhole(*v, out);
   switch (e.kind) {
     case EK::Paren: return TryL(*e.a, out);
     case EK::Unary: {
       std::int32_t x;
-      if (!TryL(*e.a, x)) return false;
+      if (!OperandL(*e.a, x)) return false;
       if (e.notOp) {
         out = ~x;
       } else {
@@ -189,7 +203,7 @@ bool Interp::TryL(const Expr& e, std::int32_t& out) {
     }
     case EK::Binary: {
       std::int32_t x, y;
-      if (!TryL(*e.a, x) || !TryL(*e.b, y)) return false;
+      if (!OperandL(*e.a, x) || !OperandL(*e.b, y)) return false;
       std::int64_t z;
       switch (e.op) {
         case BinOp::Add: z = std::int64_t(x) + y; break;
@@ -207,23 +221,19 @@ bool Interp::TryL(const Expr& e, std::int32_t& out) {
   }
 }
 
-// A number operand as a double (whole numbers exactly).
-#define ORV_OPERAND_D(x, v) \
-  ((x).num == Num::Double ? TryD((x), (v)) : [&] { std::int32_t w; if (!TryL((x), w)) return false; (v) = w; return true; }())
-
 bool Interp::TryD(const Expr& e, double& out) {
   if (const Value* v = TypedLeaf(e, frame_, globals)) return ReadReal(*v, out);
   switch (e.kind) {
-    case EK::Paren: return ORV_OPERAND_D(*e.a, out);
+    case EK::Paren: return OperandD(*e.a, out);
     case EK::Unary: {
       double x;
-      if (!ORV_OPERAND_D(*e.a, x)) return false;
+      if (!OperandD(*e.a, x)) return false;
       out = -x;
       return true;
     }
     case EK::Binary: {
       double x, y, z;
-      if (!ORV_OPERAND_D(*e.a, x) || !ORV_OPERAND_D(*e.b, y)) return false;
+      if (!OperandD(*e.a, x) || !OperandD(*e.b, y)) return false;
       switch (e.op) {
         case BinOp::Add: z = x + y; break;
         case BinOp::Sub: z = x - y; break;
@@ -240,7 +250,7 @@ bool Interp::TryD(const Expr& e, double& out) {
     }
     case EK::Builtin: {  // Abs
       double x;
-      if (!TryD(*e.args[0].expr, x)) return false;
+      if (!OperandD(*e.args[0].expr, x)) return false;
       out = std::fabs(x);
       return true;
     }
@@ -272,11 +282,11 @@ bool Interp::TryB(const Expr& e, bool& out) {
       int c;  // the comparison of the operands: -1, 0, 1
       if (e.a->num != Num::Double && e.b->num != Num::Double) {
         std::int32_t x, y;
-        if (!TryL(*e.a, x) || !TryL(*e.b, y)) return false;
+        if (!OperandL(*e.a, x) || !OperandL(*e.b, y)) return false;
         c = x < y ? -1 : x > y ? 1 : 0;
       } else {
         double x, y;
-        if (!ORV_OPERAND_D(*e.a, x) || !ORV_OPERAND_D(*e.b, y) || std::isnan(x) || std::isnan(y)) return false;
+        if (!OperandD(*e.a, x) || !OperandD(*e.b, y) || std::isnan(x) || std::isnan(y)) return false;
         c = x < y ? -1 : x > y ? 1 : 0;
       }
       switch (e.op) {
@@ -293,8 +303,6 @@ bool Interp::TryB(const Expr& e, bool& out) {
     default: return false;
   }
 }
-
-#undef ORV_OPERAND_D
 
 bool Interp::TypedValue(const Expr& e, Value& out) {
   switch (e.num) {
@@ -326,20 +334,13 @@ bool Interp::StoreTyped(const Stmt& s, Frame& f) {
   switch (t.staticType) {
     case VType::Double: {
       double x;
-      if (!(s.value->num == Num::Double ? TryD(*s.value, x) : [&] {
-            std::int32_t w;
-            if (!TryL(*s.value, w)) return false;
-            x = w;
-            return true;
-          }()))
-        return false;
-      if (d.type() != VType::Double) return false;  // a ByRef parameter bound to another type
+      if (!OperandD(*s.value, x) || d.type() != VType::Double) return false;
       d = Value::Dbl(x);
       return true;
     }
     case VType::Long: {
       std::int32_t x;
-      if (!TryL(*s.value, x) || d.type() != VType::Long) return false;
+      if (!OperandL(*s.value, x) || d.type() != VType::Long) return false;
       d = Value::Lng(x);
       return true;
     }
