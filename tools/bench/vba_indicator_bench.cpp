@@ -178,6 +178,21 @@ struct StartedIndicator {
     Value connect[] = {std::move(app), Value::Nothing(), custom};
     if (!rt->CallOn(*indicator, "OscUserAppInstance_OnConnection", connect).ok()) error = "OnConnection failed";
   }
+  // False, the benchmark skipped with the reason, when the start failed.
+  bool Ready(benchmark::State& state) const {
+    if (!error.empty()) state.SkipWithError(error.c_str());
+    return error.empty();
+  }
+  // A full calculation of records 0 to `last` (OnInitCalculate first when asked); false, the
+  // benchmark skipped with the reason, when user code failed.
+  bool Calculate(int last, bool initCalculate, benchmark::State& state) {
+    Value range[] = {Value::Lng(0), Value::Lng(last)};
+    Outcome out;
+    if (initCalculate) out = rt->CallOn(*indicator, "Indicator_OnInitCalculate", {});
+    if (out.ok()) out = rt->CallOn(*indicator, "Indicator_OnCalculateRange", range);
+    if (!out.ok()) state.SkipWithError(out.error ? out.error->description.c_str() : "cancelled");
+    return out.ok();
+  }
   std::string error;
   orv::test::SilentHost host;
   std::unique_ptr<Runtime> rt;
@@ -187,20 +202,9 @@ struct StartedIndicator {
 void BM_VbaIndicator(benchmark::State& state) {
   Ref<PriceApp> app(new PriceApp(Prices()));
   StartedIndicator started(kIndicator, Value::Obj(Ref<Object>::Share(app.get())));
-  if (!started.error.empty()) {
-    state.SkipWithError(started.error.c_str());
-    return;
-  }
-  Runtime& rt = *started.rt;
-  Object* indicator = started.indicator.get();
-  for (auto _ : state) {
-    Value range[] = {Value::Lng(0), Value::Lng(kBars - 1)};
-    Outcome out = rt.CallOn(*indicator, "Indicator_OnCalculateRange", range);
-    if (!out.ok()) {
-      state.SkipWithError(out.error ? out.error->description.c_str() : "cancelled");
-      return;
-    }
-  }
+  if (!started.Ready(state)) return;
+  for (auto _ : state)
+    if (!started.Calculate(kBars - 1, false, state)) return;
   // The user code computed what the plain loop computes.
   const std::vector<double>& prices = Prices();
   double s = 0;
@@ -339,21 +343,9 @@ void BM_VbaRunningSum(benchmark::State& state) {
   if (started.error.empty() &&
       !started.rt->CallOnWithParamArray(*started.indicator, "Indicator_OnSetParameters", {}, Value::Arr(params)).ok())
     started.error = "OnSetParameters failed";
-  if (!started.error.empty()) {
-    state.SkipWithError(started.error.c_str());
-    return;
-  }
-  Runtime& rt = *started.rt;
-  Object* indicator = started.indicator.get();
-  for (auto _ : state) {
-    Value range[] = {Value::Lng(0), Value::Lng(kRecords - 1)};
-    Outcome out = rt.CallOn(*indicator, "Indicator_OnInitCalculate", {});
-    if (out.ok()) out = rt.CallOn(*indicator, "Indicator_OnCalculateRange", range);
-    if (!out.ok()) {
-      state.SkipWithError(out.error ? out.error->description.c_str() : "cancelled");
-      return;
-    }
-  }
+  if (!started.Ready(state)) return;
+  for (auto _ : state)
+    if (!started.Calculate(kRecords - 1, true, state)) return;
   // The user code computed what the C++ running sum computes.
   std::vector<double> expected(kRecords, 0.0);
   RunningSum(Prices().data(), kRecords, kPeriodo, expected.data());
