@@ -535,6 +535,23 @@ HRESULT DispatchObject::Invoke(DISPID dispIdMember, REFIID, LCID, WORD wFlags, D
   return S_OK;
 }
 
+namespace {
+
+// A direct call's failure, as Invoke fails: the thread's error info, and the runtime error the
+// bridge makes of DISP_E_EXCEPTION. An Error carrying success is answered as Invoke answers it
+// (S_OK, no result).
+[[gnu::noinline]] bool FailDirect(const DirectEntry& d, HRESULT failure, const std::string& description,
+                                  vba::Value& result) {
+  if (!Failed(failure)) {
+    result = vba::Value();
+    return true;
+  }
+  SetErrorInfo(ErrorInfo{description, d.source, d.iid});
+  throw vba::RuntimeError(ErrorNumberOf(failure), description, d.source);
+}
+
+}  // namespace
+
 bool RunDirect(const vba::DirectMember& member, vba::Object& self, std::span<vba::Value> args, vba::Value& result) {
   const DirectEntry& d = static_cast<const DirectEntry&>(member);
   const MemberDesc& m = *d.member;
@@ -544,41 +561,35 @@ bool RunDirect(const vba::DirectMember& member, vba::Object& self, std::span<vba
   if (n > np || (put && n == 0)) return false;
   DispatchObject* target = static_cast<DispatchView&>(self).Target();
   // The arguments in parameter order, of the declared types, defaults filled in: a put's value
-  // goes to the last parameter.
-  vba::Value av[DirectEntry::kMaxParams];
+  // goes to the last parameter. They are numbers and Booleans only, so nothing is released.
+  alignas(vba::Value) unsigned char raw[DirectEntry::kMaxParams * sizeof(vba::Value)];
+  vba::Value* av = reinterpret_cast<vba::Value*>(raw);
   const std::size_t given = put ? n - 1 : n;
   for (std::size_t i = 0; i < np; ++i) {
     const vba::Value* src = i < given ? &args[i] : (put && i + 1 == np) ? &args[n - 1] : nullptr;
     if (!src || src->IsMissing()) {
       if (d.defaults[i].IsMissing()) return false;  // required, or no default: Invoke says what is wrong
-      av[i] = d.defaults[i];
-    } else if (!ToDeclared(m.params[i].type, d.kinds[i], *src, av[i])) {
-      return false;
+      new (&av[i]) vba::Value(d.defaults[i]);
+    } else {
+      new (&av[i]) vba::Value();
+      if (!ToDeclared(m.params[i].type, d.kinds[i], *src, av[i])) return false;
     }
   }
-  HRESULT failure = S_OK;
-  std::string description;
   try {
-    vba::Value r = d.fn(*target, av);
-    result = put ? vba::Value() : std::move(r);
+    if (put) {
+      d.fn(*target, av);
+      result = vba::Value();
+    } else {
+      result = d.fn(*target, av);
+    }
     return true;
   } catch (const Error& err) {
-    failure = err.hr;
-    description = err.description;
+    return FailDirect(d, err.hr, err.description, result);
   } catch (const std::bad_alloc&) {
-    failure = E_OUTOFMEMORY;
-    description = "Out of memory";
+    return FailDirect(d, E_OUTOFMEMORY, "Out of memory", result);
   } catch (const std::exception& ex) {
-    failure = E_FAIL;
-    description = ex.what();
+    return FailDirect(d, E_FAIL, ex.what(), result);
   }
-  if (!Failed(failure)) {  // an Error carrying success: Invoke answers S_OK with no result
-    result = vba::Value();
-    return true;
-  }
-  // As Invoke fails: the thread's error info, and the runtime error the bridge makes of it.
-  SetErrorInfo(ErrorInfo{description, d.source, d.iid});
-  throw vba::RuntimeError(ErrorNumberOf(failure), description, d.source);
 }
 
 HRESULT InvokeMember(IDispatch* target, DISPID id, WORD flags, std::span<const VARIANT> args, VARIANT* result,

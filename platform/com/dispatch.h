@@ -370,7 +370,7 @@ constexpr DirectKind KindOf() {
 }
 
 template <class A>
-A DirectArg(const vba::Value& v) {
+std::remove_cvref_t<A> DirectArg(const vba::Value& v) {
   using D = std::remove_cvref_t<A>;
   if constexpr (std::is_same_v<D, bool>) return v.ToBool();
   else if constexpr (std::is_integral_v<D>) return static_cast<D>(v.ToLong());

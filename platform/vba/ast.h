@@ -50,6 +50,13 @@ enum class EK : std::uint8_t {
 
 enum class Scope : std::uint8_t { None, Local, Global };
 
+// The type an expression yields when the compiler knows it exactly (typed variables, literals,
+// and arithmetic, comparisons and Abs over them): such expressions are evaluated on raw numbers
+// without Values. The typed subtrees read only variables and literals, so evaluating one again on
+// the general path (when a result overflows or a variable holds an unexpected type) changes
+// nothing but the speed.
+enum class Num : std::uint8_t { None, Integer, Long, Double, Boolean };
+
 // A variable expression: local, module-level or class field.
 inline bool IsVariable(EK k) { return k == EK::Local || k == EK::Global || k == EK::Field; }
 
@@ -69,6 +76,7 @@ struct Expr {
   bool isArrayVar = false;   // the variable is declared as an array
   bool promote = true;       // Binary: an operand is a Variant
   bool textCompare = false;  // Binary, Builtin: strings compare without regard to case
+  Num num = Num::None;       // the exact type of the result, when known
   const Proc* proc = nullptr;
   int builtin = -1;
   int errProp = 0;  // 0 Number, 1 Description, 2 Source
@@ -135,6 +143,7 @@ struct Stmt {
   // Resolution
   int slot = -1, slot2 = -1, slot3 = -1;
   VType staticType = VType::Variant;
+  bool typedStore = false;  // Assign: a typed value into a variable of its type (or Double from a whole number)
 };
 
 struct Param {

@@ -227,6 +227,7 @@ void Compiler::SetLiteral(ExprP& e, Value v) {
   lit->kind = EK::Literal;
   lit->line = e->line;
   lit->staticType = v.type() == VType::Object ? VType::Object : v.type();
+  lit->num = NumOfType(v.type());
   lit->lit = std::move(v);
   e = std::move(lit);
 }
@@ -563,13 +564,19 @@ void Compiler::CompileAssign(Stmt& s, bool isSet) {
   switch (t->kind) {
     case EK::Local:
     case EK::Global:
-    case EK::Field:
+    case EK::Field: {
       if (t->isArrayVar && !isSet) {
         if (t->kind == EK::Local && !DynamicArrayOrParam(*t)) Fail(s.line, "Can't assign to array");
       }
       if (isSet && t->staticType != VType::Object && t->staticType != VType::Variant) Fail(s.line, "Object required");
       if (t->kind == EK::Local && pc_->proc->locals[t->slot].isConst) Fail(s.line, "Assignment to constant not permitted");
+      // A typed value into a variable of its type, or a whole number into a Double: stored raw.
+      const Num to = t->isArrayVar ? Num::None : NumOfType(t->staticType), from = s.value->num;
+      s.typedStore = !isSet && from != Num::None &&
+                     (to == Num::Double ? (from == Num::Double || from == Num::Long || from == Num::Integer)
+                                        : (to == from && to != Num::Integer));
       break;
+    }
     case EK::Index:
     case EK::HostCall:
     case EK::DynIndex:

@@ -40,6 +40,26 @@ VType ResultTypeOf(BinOp op, VType a, VType b) {
   return r;
 }
 
+bool IsNumber(Num n) { return n == Num::Integer || n == Num::Long || n == Num::Double; }
+
+// The exact type of an operator's result over typed operands, when the typed evaluation gives
+// what the general one gives (Integer results stay on the general path).
+Num TypedBinary(BinOp op, Num a, Num b) {
+  switch (op) {
+    case BinOp::Add: case BinOp::Sub: case BinOp::Mul:
+      if (!IsNumber(a) || !IsNumber(b)) return Num::None;
+      if (a == Num::Double || b == Num::Double) return Num::Double;
+      return a == Num::Long || b == Num::Long ? Num::Long : Num::None;
+    case BinOp::Div: return IsNumber(a) && IsNumber(b) ? Num::Double : Num::None;
+    case BinOp::Eq: case BinOp::Ne: case BinOp::Lt: case BinOp::Le: case BinOp::Gt: case BinOp::Ge:
+      return IsNumber(a) && IsNumber(b) ? Num::Boolean : Num::None;
+    case BinOp::And: case BinOp::Or:
+      if (a == Num::Boolean && b == Num::Boolean) return Num::Boolean;
+      return a == Num::Long && b == Num::Long ? Num::Long : Num::None;
+    default: return Num::None;
+  }
+}
+
 }  // namespace
 
 const Entry* Compiler::LookupEntry(const std::string& k) const {
@@ -68,6 +88,7 @@ bool Compiler::LookupVar(ExprP& e) {
       }
       e->staticType = li.type;
       e->isArrayVar = li.isArray;
+      if (!li.isArray) e->num = NumOfType(li.type);
       return true;
     }
   }
@@ -78,6 +99,7 @@ bool Compiler::LookupVar(ExprP& e) {
     e->slot = en->global;
     e->staticType = en->type;
     e->isArrayVar = en->isArray;
+    if (!en->isArray) e->num = NumOfType(en->type);
     return true;
   }
   if (en && en->kind == Entry::Var) {
@@ -85,6 +107,7 @@ bool Compiler::LookupVar(ExprP& e) {
     e->slot = en->global;
     e->staticType = en->type;
     e->isArrayVar = en->isArray;
+    if (!en->isArray) e->num = NumOfType(en->type);
     return true;
   }
   return false;
@@ -104,17 +127,23 @@ void Compiler::Resolve(ExprP& e, bool asTarget, bool asStatement) {
   switch (e->kind) {
     case EK::Literal:
       if (e->lit.type() != VType::Object) e->staticType = e->lit.type();
+      e->num = NumOfType(e->lit.type());
       return;
     case EK::Paren:
       Resolve(e->a);
       e->staticType = e->a->staticType;
       Fold(e);
+      if (e->kind == EK::Paren) e->num = e->a->num;
       return;
     case EK::Unary:
       Resolve(e->a);
       e->staticType = e->a->staticType == VType::Boolean || e->notOp ? e->a->staticType : e->a->staticType;
       if (e->staticType == VType::String) e->staticType = VType::Variant;
       Fold(e);
+      if (e->kind == EK::Unary) {
+        const Num a = e->a->num;
+        if (e->notOp ? (a == Num::Boolean || a == Num::Long) : (a == Num::Long || a == Num::Double)) e->num = a;
+      }
       return;
     case EK::Binary:
       Resolve(e->a);
@@ -128,6 +157,7 @@ void Compiler::Resolve(ExprP& e, bool asTarget, bool asStatement) {
         if (e->b->kind == EK::Literal && !e->b->lit.IsObject()) Fail(e->line, "Type mismatch");
       }
       Fold(e);
+      if (e->kind == EK::Binary && !e->textCompare) e->num = TypedBinary(e->op, e->a->num, e->b->num);
       return;
     case EK::New: {
       for (std::size_t mi = 0; mi < prog_.modules.size(); ++mi) {
@@ -225,6 +255,7 @@ void Compiler::ResolveName(ExprP& e, bool asTarget) {
     e->builtin = int(bi->id);
     e->staticType = bi->result;
     e->textCompare = CompareText();
+    if (bi->id == Bi::Abs && n == 1 && e->args[0].expr && e->args[0].expr->num == Num::Double) e->num = Num::Double;
     if (bi->id == Bi::Array) e->slot = pc_ ? pc_->module->optionBase : 0;
     if (!pc_ && !asTarget) Fail(line, "Constant expression required");
     return;

@@ -33,6 +33,17 @@ struct Entry {
 
 using Names = std::unordered_map<std::string, Entry>;
 
+// The exact type of a variable or literal of a scalar numeric or Boolean type.
+inline Num NumOfType(VType t) {
+  switch (t) {
+    case VType::Integer: return Num::Integer;
+    case VType::Long: return Num::Long;
+    case VType::Double: return Num::Double;
+    case VType::Boolean: return Num::Boolean;
+    default: return Num::None;
+  }
+}
+
 class Compiler {
  public:
   Compiler(ProgramData& prog, const CompileContext& ctx) : prog_(prog), ctx_(ctx) {}

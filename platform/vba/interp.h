@@ -124,6 +124,19 @@ class Interp {
   Outcome Guarded(const std::function<Value()>& body, const std::string& source);
  private:
   [[gnu::noinline]] Value EvalRare(const Expr& e);
+  // Typed evaluation of the expressions whose type the compiler knows (Expr::num), on raw
+  // numbers: false when the general path must evaluate it instead (a result that overflows or
+  // divides by zero, a variable holding a value of another type), which then gives the same
+  // result or raises the same error.
+  bool TryD(const Expr& e, double& out);
+  bool TryL(const Expr& e, std::int32_t& out);
+  bool TryB(const Expr& e, bool& out);
+  bool TypedValue(const Expr& e, Value& out);
+  // An operand of a typed operator: variables and literals read in place, the rest evaluated.
+  bool OperandD(const Expr& x, double& out);
+  bool OperandL(const Expr& x, std::int32_t& out);
+  // An assignment the compiler marked typedStore, stored raw; false to run it the general way.
+  bool StoreTyped(const Stmt& s, Frame& f);
   Value CallUser(const Expr& e);
   Value CallBuiltinExpr(const Expr& e);
   Value InvokeHost(const Expr& e, unsigned flags, const Value* putValue);

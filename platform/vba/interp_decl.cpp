@@ -75,6 +75,10 @@ void Interp::InitLocals(const Proc& p, Value* vals, Value** ptrs, std::size_t fr
         vals[i] = Value::Arr(BuildArray(*this, li.decl->bounds, li.type, optionBase));
       else if (li.decl)
         vals[i] = Value::Arr(ArrayData::Make(li.type, {}));
+    } else if (li.type == VType::Double) {  // the commonest typed locals without a call
+      vals[i] = Value::Dbl(0);
+    } else if (li.type == VType::Long) {
+      vals[i] = Value::Lng(0);
     } else if (li.type != VType::Variant) {
       vals[i] = DefaultOf(li.type);
     }

@@ -139,6 +139,223 @@ static Value ArithFast(BinOp op, const Value& l, const Value& r, bool promote) {
   return ApplyBinary(op, l, r, promote);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Typed expressions
+
+namespace {
+
+// A variable's value as a raw number of the type the compiler expects of it.
+ORV_VBA_INLINE bool ReadWhole(const Value& v, std::int32_t& out) {
+  if (v.type() == VType::Long) out = v.RawLong();
+  else if (v.type() == VType::Integer) out = v.RawInt();
+  else return false;
+  return true;
+}
+
+ORV_VBA_INLINE bool ReadReal(const Value& v, double& out) {
+  if (v.type() == VType::Double) out = v.RawDouble();
+  else if (v.type() == VType::Long) out = v.RawLong();
+  else if (v.type() == VType::Integer) out = v.RawInt();
+  else return false;
+  return true;
+}
+
+}  // namespace
+
+ORV_VBA_INLINE const Value* TypedLeaf(const Expr& e, Frame* f, std::vector<Value>& globals) {
+  switch (e.kind) {
+    case EK::Literal: return &e.lit;
+    case EK::Local: return f->ptrs[e.slot];
+    case EK::Global: return &globals[e.slot];
+    case EK::Field: return &f->me->fields[e.slot];
+    default: return nullptr;
+  }
+}
+
+ORV_VBA_INLINE bool Interp::OperandL(const Expr& x, std::int32_t& out) {
+  if (const Value* v = TypedLeaf(x, frame_, globals)) return ReadWhole(*v, out);
+  return TryL(x, out);
+}
+
+ORV_VBA_INLINE bool Interp::OperandD(const Expr& x, double& out) {
+  if (const Value* v = TypedLeaf(x, frame_, globals)) return ReadReal(*v, out);
+  if (x.num == Num::Double) return TryD(x, out);
+  std::int32_t w;  // a whole-number operand, exactly
+  if (!TryL(x, w)) return false;
+  out = w;
+  return true;
+}
+
+bool Interp::TryL(const Expr& e, std::int32_t& out) {
+  if (const Value* v = TypedLeaf(e, frame_, globals)) return ReadWhole(*v, out);
+  switch (e.kind) {
+    case EK::Paren: return TryL(*e.a, out);
+    case EK::Unary: {
+      std::int32_t x;
+      if (!OperandL(*e.a, x)) return false;
+      if (e.notOp) {
+        out = ~x;
+      } else {
+        if (x == INT32_MIN) return false;  // overflows
+        out = -x;
+      }
+      return true;
+    }
+    case EK::Binary: {
+      std::int32_t x, y;
+      if (!OperandL(*e.a, x) || !OperandL(*e.b, y)) return false;
+      std::int64_t z;
+      switch (e.op) {
+        case BinOp::Add: z = std::int64_t(x) + y; break;
+        case BinOp::Sub: z = std::int64_t(x) - y; break;
+        case BinOp::Mul: z = std::int64_t(x) * y; break;
+        case BinOp::And: z = x & y; break;
+        case BinOp::Or: z = x | y; break;
+        default: return false;
+      }
+      if (z < INT32_MIN || z > INT32_MAX) return false;  // overflows
+      out = std::int32_t(z);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+bool Interp::TryD(const Expr& e, double& out) {
+  if (const Value* v = TypedLeaf(e, frame_, globals)) return ReadReal(*v, out);
+  switch (e.kind) {
+    case EK::Paren: return OperandD(*e.a, out);
+    case EK::Unary: {
+      double x;
+      if (!OperandD(*e.a, x)) return false;
+      out = -x;
+      return true;
+    }
+    case EK::Binary: {
+      double x, y, z;
+      if (!OperandD(*e.a, x) || !OperandD(*e.b, y)) return false;
+      switch (e.op) {
+        case BinOp::Add: z = x + y; break;
+        case BinOp::Sub: z = x - y; break;
+        case BinOp::Mul: z = x * y; break;
+        case BinOp::Div:
+          if (y == 0) return false;  // the general path raises
+          z = x / y;
+          break;
+        default: return false;
+      }
+      if (!std::isfinite(z)) return false;  // overflows
+      out = z;
+      return true;
+    }
+    case EK::Builtin: {  // Abs
+      double x;
+      if (!OperandD(*e.args[0].expr, x)) return false;
+      out = std::fabs(x);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+bool Interp::TryB(const Expr& e, bool& out) {
+  if (const Value* v = TypedLeaf(e, frame_, globals)) {
+    if (v->type() != VType::Boolean) return false;
+    out = v->RawInt() != 0;
+    return true;
+  }
+  switch (e.kind) {
+    case EK::Paren: return TryB(*e.a, out);
+    case EK::Unary: {  // Not
+      bool x;
+      if (!TryB(*e.a, x)) return false;
+      out = !x;
+      return true;
+    }
+    case EK::Binary: {
+      if (e.op == BinOp::And || e.op == BinOp::Or) {
+        bool x, y;
+        if (!TryB(*e.a, x) || !TryB(*e.b, y)) return false;
+        out = e.op == BinOp::And ? x && y : x || y;
+        return true;
+      }
+      int c;  // the comparison of the operands: -1, 0, 1
+      if (e.a->num != Num::Double && e.b->num != Num::Double) {
+        std::int32_t x, y;
+        if (!OperandL(*e.a, x) || !OperandL(*e.b, y)) return false;
+        c = x < y ? -1 : x > y ? 1 : 0;
+      } else {
+        double x, y;
+        if (!OperandD(*e.a, x) || !OperandD(*e.b, y) || std::isnan(x) || std::isnan(y)) return false;
+        c = x < y ? -1 : x > y ? 1 : 0;
+      }
+      switch (e.op) {
+        case BinOp::Eq: out = c == 0; break;
+        case BinOp::Ne: out = c != 0; break;
+        case BinOp::Lt: out = c < 0; break;
+        case BinOp::Le: out = c <= 0; break;
+        case BinOp::Gt: out = c > 0; break;
+        case BinOp::Ge: out = c >= 0; break;
+        default: return false;
+      }
+      return true;
+    }
+    default: return false;
+  }
+}
+
+bool Interp::TypedValue(const Expr& e, Value& out) {
+  switch (e.num) {
+    case Num::Long: {
+      std::int32_t x;
+      if (!TryL(e, x)) return false;
+      out = Value::Lng(x);
+      return true;
+    }
+    case Num::Double: {
+      double x;
+      if (!TryD(e, x)) return false;
+      out = Value::Dbl(x);
+      return true;
+    }
+    case Num::Boolean: {
+      bool x;
+      if (!TryB(e, x)) return false;
+      out = Value::Bool(x);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+bool Interp::StoreTyped(const Stmt& s, Frame& f) {
+  const Expr& t = *s.target;
+  Value& d = t.kind == EK::Local ? *f.ptrs[t.slot] : t.kind == EK::Global ? globals[t.slot] : f.me->fields[t.slot];
+  switch (t.staticType) {
+    case VType::Double: {
+      double x;
+      if (!OperandD(*s.value, x) || d.type() != VType::Double) return false;
+      d = Value::Dbl(x);
+      return true;
+    }
+    case VType::Long: {
+      std::int32_t x;
+      if (!OperandL(*s.value, x) || d.type() != VType::Long) return false;
+      d = Value::Lng(x);
+      return true;
+    }
+    case VType::Boolean: {
+      bool x;
+      if (!TryB(*s.value, x) || d.type() != VType::Boolean) return false;
+      d = Value::Bool(x);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+
 Value Interp::Eval(const Expr& e) {
   switch (e.kind) {
     case EK::Literal: return e.lit;
@@ -147,6 +364,10 @@ Value Interp::Eval(const Expr& e) {
     case EK::Field: return frame_->me->fields[e.slot];
     case EK::Index: return *IndexRef(e, nullptr);
     case EK::Binary: {
+      if (e.num != Num::None) {
+        Value v;
+        if (TypedValue(e, v)) return v;
+      }
       Value l = EvalQuick(*e.a);
       Value r = EvalQuick(*e.b);
       if (e.textCompare && l.IsString() && r.IsString()) {
@@ -156,13 +377,22 @@ Value Interp::Eval(const Expr& e) {
       return ArithFast(e.op, l, r, e.promote);
     }
     case EK::Unary: {
+      if (e.num != Num::None) {
+        Value v;
+        if (TypedValue(e, v)) return v;
+      }
       Value v = Eval(*e.a);
       return e.notOp ? NotOf(v) : Negate(v);
     }
     case EK::Paren: return Eval(*e.a);
     case EK::CallProc: return CallUser(e);
     case EK::HostCall: return InvokeHost(e, kMethod | kPropertyGet, nullptr);
-    case EK::Builtin: return CallBuiltinExpr(e);
+    case EK::Builtin:
+      if (e.num != Num::None) {
+        Value v;
+        if (TypedValue(e, v)) return v;
+      }
+      return CallBuiltinExpr(e);
     case EK::WithObject: return frame_->vals[e.slot];
     default: return EvalRare(e);
   }

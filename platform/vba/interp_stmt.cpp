@@ -17,6 +17,8 @@ namespace orv::vba::detail {
 // The statements of a bar loop, run without ExecStmt's dispatch: assignment of a scalar to a
 // local variable, calls, and property puts on host objects. False for any other statement.
 ORV_VBA_INLINE bool Interp::RunCommonStmt(const Stmt& s, Frame& f) {
+  // A typed value into a typed variable, stored raw.
+  if (s.typedStore && StoreTyped(s, f)) return true;
   // Assignment of a scalar to a local variable, the commonest statement, inline.
   if (s.kind == SK::Assign && s.target->kind == EK::Local && !s.target->isArrayVar) {
     Value v = EvalQuick(*s.value);
@@ -202,7 +204,8 @@ Value Interp::RunProc(const Proc& p, Value* vals, Value** ptrs, ClassInstance* m
             continue;
           case Op::JumpFalse:
           case Op::JumpTrue: {
-            bool t = Truth(EvalQuick(*in.e));
+            bool t;
+            if (in.e->num != Num::Boolean || !TryB(*in.e, t)) t = Truth(EvalQuick(*in.e));
             if (t == (in.op == Op::JumpTrue)) {
               if (in.target <= pc) CheckCancel();
               pc = in.target;

@@ -23,6 +23,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "com/dispatch.h"
@@ -161,30 +163,48 @@ void BM_CppHostCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_CppHostCalls)->Unit(benchmark::kMillisecond);
 
-void BM_VbaIndicator(benchmark::State& state) {
-  CompileResult compiled = Compile({{"thisIndicator", kIndicator, true}});
-  if (compiled.error) {
-    state.SkipWithError(compiled.error->ToString().c_str());
-    return;
-  }
-  orv::test::SilentHost host;
-  Runtime rt(compiled.program, host);
-  Ref<Object> indicator = rt.CreateInstance("thisIndicator");
-  Ref<PriceApp> app(new PriceApp(Prices()));
-  Value custom = Value::Arr(ArrayData::Make(VType::Variant, {{0, 0}}));
-  Value connect[] = {Value::Obj(Ref<Object>::Share(app.get())), Value::Nothing(), custom};
-  if (!rt.CallOn(*indicator, "OscUserAppInstance_OnConnection", connect).ok()) {
-    state.SkipWithError("OnConnection failed");
-    return;
-  }
-  for (auto _ : state) {
-    Value range[] = {Value::Lng(0), Value::Lng(kBars - 1)};
-    Outcome out = rt.CallOn(*indicator, "Indicator_OnCalculateRange", range);
-    if (!out.ok()) {
-      state.SkipWithError(out.error ? out.error->description.c_str() : "cancelled");
+// A user indicator compiled, created and connected to its application object, as a chart starts
+// it; `error` says what failed.
+struct StartedIndicator {
+  StartedIndicator(const std::string& module, Value app) {
+    CompileResult compiled = Compile({{"thisIndicator", module, true}});
+    if (compiled.error) {
+      error = compiled.error->ToString();
       return;
     }
+    rt = std::make_unique<Runtime>(compiled.program, host);
+    indicator = rt->CreateInstance("thisIndicator");
+    Value custom = Value::Arr(ArrayData::Make(VType::Variant, {{0, 0}}));
+    Value connect[] = {std::move(app), Value::Nothing(), custom};
+    if (!rt->CallOn(*indicator, "OscUserAppInstance_OnConnection", connect).ok()) error = "OnConnection failed";
   }
+  // False, the benchmark skipped with the reason, when the start failed.
+  bool Ready(benchmark::State& state) const {
+    if (!error.empty()) state.SkipWithError(error.c_str());
+    return error.empty();
+  }
+  // A full calculation of records 0 to `last` (OnInitCalculate first when asked); false, the
+  // benchmark skipped with the reason, when user code failed.
+  bool Calculate(int last, bool initCalculate, benchmark::State& state) {
+    Value range[] = {Value::Lng(0), Value::Lng(last)};
+    Outcome out;
+    if (initCalculate) out = rt->CallOn(*indicator, "Indicator_OnInitCalculate", {});
+    if (out.ok()) out = rt->CallOn(*indicator, "Indicator_OnCalculateRange", range);
+    if (!out.ok()) state.SkipWithError(out.error ? out.error->description.c_str() : "cancelled");
+    return out.ok();
+  }
+  std::string error;
+  orv::test::SilentHost host;
+  std::unique_ptr<Runtime> rt;
+  Ref<Object> indicator;
+};
+
+void BM_VbaIndicator(benchmark::State& state) {
+  Ref<PriceApp> app(new PriceApp(Prices()));
+  StartedIndicator started(kIndicator, Value::Obj(Ref<Object>::Share(app.get())));
+  if (!started.Ready(state)) return;
+  for (auto _ : state)
+    if (!started.Calculate(kBars - 1, false, state)) return;
   // The user code computed what the plain loop computes.
   const std::vector<double>& prices = Prices();
   double s = 0;
@@ -316,33 +336,16 @@ const std::string kRunningSum = orv::test::IndicatorClass({
 });
 
 void BM_VbaRunningSum(benchmark::State& state) {
-  CompileResult compiled = Compile({{"thisIndicator", kRunningSum, true}});
-  if (compiled.error) {
-    state.SkipWithError(compiled.error->ToString().c_str());
-    return;
-  }
-  orv::test::SilentHost host;
-  Runtime rt(compiled.program, host);
-  Ref<Object> indicator = rt.CreateInstance("thisIndicator");
   orv::com::ComPtr<OscApp> app = orv::com::Make<OscApp>(Prices());
-  Value custom = Value::Arr(ArrayData::Make(VType::Variant, {{0, 0}}));
-  Value connect[] = {Value::Obj(orv::com::WrapDispatch(app.get())), Value::Nothing(), custom};
+  StartedIndicator started(kRunningSum, Value::Obj(orv::com::WrapDispatch(app.get())));
   Ref<ArrayData> params = ArrayData::Make(VType::Variant, {{1, 1}});
   params->items[0] = Value::Lng(kPeriodo);
-  if (!rt.CallOn(*indicator, "OscUserAppInstance_OnConnection", connect).ok() ||
-      !rt.CallOnWithParamArray(*indicator, "Indicator_OnSetParameters", {}, Value::Arr(params)).ok()) {
-    state.SkipWithError("OnConnection or OnSetParameters failed");
-    return;
-  }
-  for (auto _ : state) {
-    Value range[] = {Value::Lng(0), Value::Lng(kRecords - 1)};
-    Outcome out = rt.CallOn(*indicator, "Indicator_OnInitCalculate", {});
-    if (out.ok()) out = rt.CallOn(*indicator, "Indicator_OnCalculateRange", range);
-    if (!out.ok()) {
-      state.SkipWithError(out.error ? out.error->description.c_str() : "cancelled");
-      return;
-    }
-  }
+  if (started.error.empty() &&
+      !started.rt->CallOnWithParamArray(*started.indicator, "Indicator_OnSetParameters", {}, Value::Arr(params)).ok())
+    started.error = "OnSetParameters failed";
+  if (!started.Ready(state)) return;
+  for (auto _ : state)
+    if (!started.Calculate(kRecords - 1, true, state)) return;
   // The user code computed what the C++ running sum computes.
   std::vector<double> expected(kRecords, 0.0);
   RunningSum(Prices().data(), kRecords, kPeriodo, expected.data());

@@ -97,6 +97,50 @@ TEST(ClassModules, HostCreatesInstancesAndRaisesEvents) {
   EXPECT_EQ(host.Text(), "bye host");
 }
 
+// The host raises OnSetParameters(ParamList) on the instance it created: a private procedure whose
+// ParamArray receives the host's list unchanged, lower bound 1 included, and whose state stays
+// with that instance (not the default one).
+TEST(ClassModules, HostRaisesAnEventWithAParamArrayOnACreatedInstance) {
+  auto r = orv::vba::Compile({{"Indicador",
+                               "Option Explicit\n"
+                               "Public Periodo As Long\n"
+                               "Private Sub Indicator_OnSetParameters(ByVal Tag As String, ParamArray ParamList() As Variant)\n"
+                               "  Debug.Print Tag; LBound(ParamList); UBound(ParamList); ParamList(1); ParamList(2)(0)\n"
+                               "  Periodo = ParamList(1)\n"
+                               "End Sub\n"
+                               "Private Sub Vacio(ParamArray Resto() As Variant)\n"
+                               "  Debug.Print \"vacio\"; LBound(Resto); UBound(Resto)\n"
+                               "End Sub\n",
+                               true}});
+  ASSERT_FALSE(r.error) << r.error->ToString();
+  vbatest::CaptureHost host;
+  orv::vba::Runtime rt(r.program, host);
+  orv::vba::Ref<orv::vba::Object> obj = rt.CreateInstance("Indicador");
+  ASSERT_TRUE(obj);
+  orv::vba::Ref<orv::vba::ArrayData> list = orv::vba::ArrayData::Make(orv::vba::VType::Variant, {{1, 2}});
+  list->items[0] = Value::Lng(14);
+  orv::vba::Ref<orv::vba::ArrayData> inner = orv::vba::ArrayData::Make(orv::vba::VType::Variant, {{0, 1}});
+  inner->items[0] = Value::Str("dentro");
+  list->items[1] = Value::Arr(inner);
+  Value tag = Value::Str("p");
+  ASSERT_TRUE(rt.CallOnWithParamArray(*obj, "Indicator_OnSetParameters", std::span<const Value>(&tag, 1),
+                                      Value::Arr(list))
+                  .ok());
+  orv::vba::CallArgs none{};
+  EXPECT_EQ(obj->Invoke(obj->MemberId("Periodo"), orv::vba::kPropertyGet, none).ToLong(), 14);
+  // Another instance of the class was not touched.
+  orv::vba::Ref<orv::vba::Object> other = rt.CreateInstance("Indicador");
+  EXPECT_EQ(other->Invoke(other->MemberId("Periodo"), orv::vba::kPropertyGet, none).ToLong(), 0);
+  // An empty list keeps its bounds too; an unknown procedure is error 438.
+  ASSERT_TRUE(rt.CallOnWithParamArray(*obj, "Vacio", {},
+                                      Value::Arr(orv::vba::ArrayData::Make(orv::vba::VType::Variant, {{1, 0}})))
+                  .ok());
+  EXPECT_EQ(host.Text(), "p 1  2  14 dentro\nvacio 1  0 ");
+  auto bad = rt.CallOnWithParamArray(*obj, "NoExiste", {}, Value::Arr(list));
+  ASSERT_FALSE(bad.ok());
+  EXPECT_EQ(bad.error->number, 438);
+}
+
 TEST(ClassModules, NewNeedsAProjectClassAndMeNeedsAClass) {
   EXPECT_EQ(vbatest::RunMain("Sub Main()\nDim o As Object\nSet o = New Collection\nEnd Sub"),
             "compile error 3: New is only available for the project's class modules: other objects come from the host");

@@ -187,6 +187,27 @@ Debug.Print r)", "MsgBox[4,Titulo]: Hola\nMsgBox[0,]: second\n 1 "},
                           "Select Case \"Si\"\nCase \"SI\": Debug.Print \"yes\"\nEnd Select\nEnd Sub",
      "TrueTrue 2  0 True\nyes"},
     {"OptionCompareBinaryIsTheDefault", R"(Debug.Print "ABC" = "abc"; "a" < "B"; InStr("Hola", "OL"))", "FalseFalse 0 "},
+
+    // ---- Typed variables: Long, Double and Boolean arithmetic gives the general rules' types ----
+    {"TypedArithmetic",
+     "Dim l As Long, m As Long, d As Double, i As Integer\nl = 7: m = 2: d = 1.5: i = 3\n"
+     "Debug.Print l + m; l - m * 3; l / m; l * d; -l; Not l; (l And 3); (l Or 8); -d\n"
+     "Debug.Print TypeName(l + m); TypeName(l / m); TypeName(l * d); TypeName(i + i); TypeName(i + l); TypeName(i * d); TypeName(Abs(-d))",
+     " 9  1  3.5  10.5 -7 -8  3  15 -1.5 \nLongDoubleDoubleIntegerLongDoubleDouble"},
+    {"TypedComparisonsAndBooleans",
+     "Dim l As Long, d As Double, b As Boolean, c As Boolean\nl = 7: d = 7\n"
+     "b = l = d And l > 6\nc = Not b Or d < 1\n"
+     "Debug.Print b; c; l <> d; l >= 7.5; d <= l; TypeName(l < d); Abs(-d) = l\n"
+     "If l > 6 And Not c Then Debug.Print \"yes\"",
+     "TrueFalseFalseFalseTrueBooleanTrue\nyes"},
+    {"TypedStores",
+     "Dim l As Long, d As Double, b As Boolean, v\nl = 40000\nd = l * 3\nb = d > l\nd = d / 7 + l\nv = l + 1\n"
+     "Debug.Print d; b; TypeName(d); v; TypeName(v)",
+     " 57142.8571428571 TrueDouble 40001 Long"},
+    {"TypedByRefParameterWritesTheCallersVariable",
+     "Sub Main()\nDim n As Long, d As Double\nn = 5\nTwice n, d\nTwice n, d\nDebug.Print n; d\nEnd Sub\n"
+     "Sub Twice(x As Long, y As Double)\nx = x * 2\ny = y + x / 4\nEnd Sub",
+     " 20  7.5 "},
     {"ImplicitVariablesWithoutOptionExplicit", "x = 5\ny = x * 2\nDebug.Print y; TypeName(x)", " 10 Integer"},
 };
 
