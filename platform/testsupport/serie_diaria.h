@@ -1,7 +1,7 @@
-// The series of the end-to-end tests of user items: daily bars of a random walk with prices in
+// A series for the tests of user items and of the tools that run them: daily bars of a random walk with prices in
 // cents (the sums of a window are not exact in binary, so a running sum and a fresh one differ in
 // their last bits) and a stretch of bars whose prices are all 0 (a window of zeros: the average's
-// mean of exactly 0). Written as a price file, or kept in memory.
+// mean of exactly 0). Written as a price file, or kept in memory. For tests that link yrbcore.
 #pragma once
 
 #include <cstdint>
