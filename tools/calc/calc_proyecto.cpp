@@ -44,6 +44,7 @@ class CGraficoCalc : public CAdmGraficoAbstract {
 public:
   explicit CGraficoCalc(bool intradia) : m_nTipo(intradia ? COMPRESION_MINUTOS : COMPRESION_DIAS) {}
   CYrbEV* GetEspacioVirtual() override { return &m_EV; }
+  CYrbEV& EV() { return m_EV; }
   int GetNumDatasGraficos() override { return 0; }
   int GetCompresionEV() override { return 1; }
   int GetTipoCompresionEV() override { return m_nTipo; }
@@ -184,6 +185,7 @@ int CalcularProyecto(const char* proyecto, const std::vector<double>& parametros
                                                  COleDateTime(), COleDateTime(), -1, SERVIDOR_AUTOMATICO, FALSE);
     VariantClear(&codigo);
     CFuenteDatos* serie = adm.GetFuente(precios);
+    if (serie != nullptr) grafico.EV().AnadirFuente(serie);  // the chart's calendar: the bars of the series
     const int entrada = serie != nullptr ? adm.SolicitarIndicador(static_cast<int>(id * 1000), precios, -1, nullptr) : -1;
     CFuenteDatos* item = entrada >= 0 ? adm.GetFuente(entrada) : nullptr;
     if (serie == nullptr) {
