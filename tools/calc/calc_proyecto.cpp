@@ -27,6 +27,7 @@
 #include "utilkit/appdir.h"
 #include "vbahost/compilacionvba.h"
 #include "vbahost/fabricavba.h"
+#include "vbahost/propietariovba.h"
 #include "vbahost/threadbase.h"
 #include "yrbcore/barcsv.h"
 
@@ -106,6 +107,18 @@ void ImprimirNegocios(const std::vector<tagNEGOCIO>& negocios) {
     }
     std::printf(",%d,%d\n", n.BarraEntrada, n.BarraSalida);
   }
+}
+
+// What user code failed with in the last event of the item's worker (idle once the answer is in),
+// as ": <description> (<procedure>, línea <n>)"; empty when the worker kept no error.
+std::string ErrorDelHilo(CFuenteDatos* item) {
+  auto* propietario = dynamic_cast<CPropietarioVba*>(item);
+  const CThreadBase* hilo = propietario != nullptr ? propietario->GetThread() : nullptr;
+  if (hilo == nullptr || !hilo->m_Error) return {};
+  const orv::vba::RuntimeError& e = *hilo->m_Error;
+  std::string donde = e.procedure;
+  if (e.line > 0) donde += (donde.empty() ? "" : ", ") + std::string("línea ") + std::to_string(e.line);
+  return ": " + e.description + (donde.empty() ? "" : " (" + donde + ")");
 }
 
 }  // namespace
@@ -196,7 +209,7 @@ int CalcularProyecto(const char* proyecto, const std::vector<double>& parametros
       const int total = serie->GetTotalDatos(0);
       adm.CalcularFuente(entrada, 0, total - 1, YRB_MODO_TOTAL);
       if (item->GetValida() == 0) {
-        resultado = Fallo("el cálculo de " + std::string(compilado.progId.View()) + " falló");
+        resultado = Fallo("el cálculo de " + std::string(compilado.progId.View()) + " falló" + ErrorDelHilo(item));
       } else if (compilado.nTipo == 1) {
         const int lineas = std::max(item->GetTotalLineas(), 1);  // an indicator has at least its first line
         if (linea >= lineas) {
