@@ -51,6 +51,13 @@ namespace fs = std::filesystem;
 constexpr int kBarras = 100000;
 constexpr const char* kCodigo = "010001SAN";
 
+// The chart, which user code asks for its manager.
+class CGraficoConFuentes : public orv::test::CGraficoPrueba {
+public:
+  CAdmFuentesAbstract* GetAdmFuentes() override { return adm; }
+  CAdmFuentesAbstract* adm = nullptr;
+};
+
 // The chart, its manager and the two averages on it, made once.
 class Escena {
 public:
@@ -90,6 +97,7 @@ public:
     simbolos_->Add(s);
     SetFabricaUsuario(&fabrica_);
     adm_ = std::make_unique<CAdmFuentes>(simbolos_, &catalogo_, &grafico_);
+    grafico_.adm = adm_.get();
     adm_->Abrir();
     VARIANT codigo;
     VariantInit(&codigo);
@@ -116,6 +124,7 @@ public:
     mimedia_ = adm_->SolicitarIndicador(10000000, precios_, -1, nullptr);
   }
   ~Escena() {
+    if (adm_) adm_->Cerrar();
     adm_.reset();
     SetFabricaUsuario(nullptr);
     std::error_code ec;
@@ -137,7 +146,7 @@ public:
 private:
   std::string carpeta_;
   std::string error_;
-  orv::test::CGraficoPrueba grafico_;
+  CGraficoConFuentes grafico_;
   CAdmCatalogo catalogo_;
   std::shared_ptr<CAdmSimbolos> simbolos_ = std::make_shared<CAdmSimbolos>();
   CFabricaVba fabrica_;

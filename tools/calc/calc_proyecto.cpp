@@ -40,12 +40,15 @@ constexpr const char* kCodigo = "010001CALC";
 constexpr const char* kMercado = "0001";
 constexpr const char* kCarpetaPrecios = "Livaro/Datos/01/0001/";
 
-// The chart the manager serves: no price series shown, the compression of the bars.
+// The chart the manager serves: no price series shown, the compression of the bars; user code
+// reaches the manager through it.
 class CGraficoCalc : public CAdmGraficoAbstract {
 public:
   explicit CGraficoCalc(bool intradia) : m_nTipo(intradia ? COMPRESION_MINUTOS : COMPRESION_DIAS) {}
   CYrbEV* GetEspacioVirtual() override { return &m_EV; }
+  CAdmFuentesAbstract* GetAdmFuentes() override { return m_pAdm; }
   CYrbEV& EV() { return m_EV; }
+  CAdmFuentesAbstract* m_pAdm = nullptr;
   int GetNumDatasGraficos() override { return 0; }
   int GetCompresionEV() override { return 1; }
   int GetTipoCompresionEV() override { return m_nTipo; }
@@ -189,6 +192,7 @@ int CalcularProyecto(const char* proyecto, const std::vector<double>& parametros
   int resultado = 1;
   {
     CAdmFuentes adm(simbolos, &catalogo, &grafico);
+    grafico.m_pAdm = &adm;
     adm.Abrir();
     VARIANT codigo;
     VariantInit(&codigo);
@@ -231,6 +235,8 @@ int CalcularProyecto(const char* proyecto, const std::vector<double>& parametros
         resultado = Fallo(std::string(compilado.progId.View()) + " no es un sistema");
       }
     }
+    adm.Cerrar();
+    grafico.m_pAdm = nullptr;
   }
   SetFabricaUsuario(nullptr);
   CRegistroDepuracion::Get().SetObservador({});
