@@ -1,5 +1,6 @@
 // calc --id TYPE_ID [--param VALUE ...] [--line N] [--symbol CODE] [--second FILE2.csv] FILE.csv
 // calc --trades [--mode 2048|4096|8192] [--param VALUE ...] TRADES.csv
+// calc --project FILE.vba [--param VALUE ...] [--line N] FILE.csv
 //
 // Runs the built-in calculation of a type id over a bar file (Date,Time,Open,High,Low,Close,Volume,
 // OpenInterest) and prints its output lines as CSV, one row per bar: Date, Time (empty for end-of-
@@ -11,6 +12,16 @@
 // result item of the trading-system statistics over all of its trades, in the given mode (4096
 // when none: the first trade is the reference), one row per item: Id,Variant,Index,Value. --param
 // values are the settings Broc, CapitalInicial and GarantiaContrato.
+//
+// --project compiles a user project file into a scratch folder, registers it in a scratch registry
+// store and enters it in a scratch catalog (the first user id, 10000, over the shipped catalog) with
+// the source parameter and one parameter per --param value, in the order of its declarations (user
+// code reads them as ParamList(1), ...: every declaration needs a value). A chart's data-source
+// manager then makes the item on the bars of FILE.csv and runs a whole calculation through the
+// wrapper of its kind on its worker thread. An indicator prints as --id does; a trading system
+// prints its closed trades as a trade file, one empty line, and their statistics as --trades
+// prints them (mode 4096). The project's Debug.Print lines go to the standard error. A study or
+// table project, a compile error or a failed run: a Spanish line on the standard error, status 1.
 //
 // The market-breadth classes (ids 60 to 76) read a breadth file, recognised by its header line
 // Date,Time,Advances,Declines,UpVolume,DownVolume: advancing and declining issues (or new highs and
@@ -24,6 +35,8 @@
 // A two-source class compares FILE.csv (provider 0) with FILE2.csv (provider 1), both on the
 // merged calendar of the two files, as a full recalculation; its rows are the bars of the file that
 // indexes its lines.
+#include "calc.h"
+
 #include "base/exceptions.h"
 #include "symbols/simbolos.h"
 #include "utilkit/appdir.h"
@@ -42,7 +55,6 @@
 
 namespace orv {
 void RegistrarLibreriasCalc();
-int ImprimirEstadistica(const char* fichero, YrbModoEx modo, const std::vector<double>& parametros);
 }
 
 namespace {
@@ -51,6 +63,7 @@ int Uso(const char* error) {
   if (error != nullptr) std::fprintf(stderr, "calc: %s\n", error);
   std::fprintf(stderr, "uso: calc --id TYPE_ID [--param VALUE ...] [--line N] [--symbol CODE] [--second FILE2.csv] FILE.csv\n");
   std::fprintf(stderr, "     calc --trades [--mode 2048|4096|8192] [--param VALUE ...] TRADES.csv\n");
+  std::fprintf(stderr, "     calc --project FILE.vba [--param VALUE ...] [--line N] FILE.csv\n");
   std::fprintf(stderr, "     FILE.csv: Date,Time,Open,High,Low,Close,Volume,OpenInterest, o para los indicadores de "
                        "amplitud de mercado Date,Time,Advances,Declines,UpVolume,DownVolume\n");
   return 2;
@@ -109,11 +122,12 @@ void Imprimir(double v) {
 
 int main(int argc, char** argv) {
   long id = -1, linea = -1, modo = YRB_MODO_TOTAL;
-  bool negocios = false;
+  bool negocios = false, conModo = false;
   std::vector<double> parametros;
   const char* fichero = nullptr;
   const char* codigo = nullptr;
   const char* segundo = nullptr;
+  const char* proyecto = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool conValor = i + 1 < argc;
@@ -128,6 +142,7 @@ int main(int argc, char** argv) {
     } else if (a == "--trades") {
       negocios = true;
     } else if (a == "--mode") {
+      conModo = true;
       if (!conValor || !Entero(argv[++i], modo) ||
           (modo != YRB_MODO_NORMAL && modo != YRB_MODO_TOTAL && modo != YRB_MODO_RANGO))
         return Uso("--mode espera 2048, 4096 o 8192");
@@ -137,6 +152,9 @@ int main(int argc, char** argv) {
     } else if (a == "--second") {
       if (!conValor) return Uso("--second espera un fichero de barras");
       segundo = argv[++i];
+    } else if (a == "--project") {
+      if (!conValor || *argv[i + 1] == '\0') return Uso("--project espera un fichero de proyecto .vba");
+      proyecto = argv[++i];
     } else if (a == "--help" || a == "-h") {
       return Uso(nullptr);
     } else if (!a.empty() && a[0] == '-') {
@@ -146,6 +164,12 @@ int main(int argc, char** argv) {
     } else {
       return Uso("sobra un argumento");
     }
+  }
+  if (proyecto != nullptr) {
+    if (negocios || conModo || id >= 0 || codigo != nullptr || segundo != nullptr)
+      return Uso("--project no lleva --id, --trades, --mode, --symbol ni --second");
+    if (fichero == nullptr) return Uso("falta el fichero de barras");
+    return orv::CalcularProyecto(proyecto, parametros, linea, fichero);
   }
   if (negocios) {
     if (id >= 0 || linea >= 0 || codigo != nullptr || segundo != nullptr)
@@ -240,21 +264,29 @@ int main(int argc, char** argv) {
   }
   const int desde = linea >= 0 ? static_cast<int>(linea) : 0;
   const int hasta = linea >= 0 ? static_cast<int>(linea) : lineas - 1;
-  std::printf("Date,Time");
-  for (int l = desde; l <= hasta; ++l) std::printf(",Line%d", l);
-  std::printf("\n");
-  const int calculadas = calculo->GetTotalDatos(0);
   // The rows: the bars of the prices, or those of the file that indexes a two-source line.
   CFuenteDatos& filas = dosFuentes ? *calculo : static_cast<CFuenteDatos&>(precios);
   const bool intradia = precios.EsIntradia() || (dosFuentes && segunda.EsIntradia());
+  return orv::ImprimirFilas(filas, *calculo, total, calculo->GetTotalDatos(0), desde, hasta, intradia);
+}
+
+namespace orv {
+
+int ImprimirFilas(CFuenteDatos& filas, CFuenteDatos& calculo, int total, int calculadas, int desde, int hasta,
+                  bool intradia) {
+  std::printf("Date,Time");
+  for (int l = desde; l <= hasta; ++l) std::printf(",Line%d", l);
+  std::printf("\n");
   for (int b = 0; b < total; ++b) {
     std::printf("%d,", filas.GetDatos(b, CAMPO_FECHA, 0).i);
     if (intradia) std::printf("%04d", filas.GetDatos(b, CAMPO_HORA, 0).i);
     for (int l = desde; l <= hasta; ++l) {
       std::fputc(',', stdout);
-      if (b < calculadas) Imprimir(calculo->GetDatos(b, 0, l).d);
+      if (b < calculadas) Imprimir(calculo.GetDatos(b, 0, l).d);
     }
     std::fputc('\n', stdout);
   }
   return std::ferror(stdout) ? 1 : 0;
 }
+
+}  // namespace orv

@@ -1,6 +1,7 @@
 // calc --trades: the statistics of a trade file (see systemsengine/negociocsv.h for its form),
 // printed as CSV, one row per result item: Id, Variant (of a triple or of the histogram), Index (of
 // the histogram entry) and Value.
+#include "calc.h"
 #include "statistics/estadistica.h"
 #include "systemsengine/negociocsv.h"
 #include "systemsengine/sistema.h"
@@ -26,9 +27,6 @@ void Valor(const st_variable& v, bool entero) {
 
 namespace orv {
 
-// Reads the trades into a system, runs its statistics once over all of them in the given mode
-// (with the settings given, in the order Broc, CapitalInicial, GarantiaContrato) and prints every
-// result item. Answers the program's exit code.
 int ImprimirEstadistica(const char* fichero, YrbModoEx modo, const std::vector<double>& parametros) {
   std::vector<tagNEGOCIO> negocios;
   tagERROR_NEGOCIOS error;
@@ -36,6 +34,12 @@ int ImprimirEstadistica(const char* fichero, YrbModoEx modo, const std::vector<d
     std::fprintf(stderr, "calc: %s: %s\n", fichero, static_cast<const char*>(error.mensaje));
     return 1;
   }
+  return ImprimirEstadisticaNegocios(negocios, modo, parametros);
+}
+
+// The trades go into a system, whose statistics run once over all of them.
+int ImprimirEstadisticaNegocios(const std::vector<tagNEGOCIO>& negocios, YrbModoEx modo,
+                                const std::vector<double>& parametros) {
   if (parametros.size() > 3) {
     std::fprintf(stderr, "calc: Estadistica tiene 3 parámetros, se dieron %zu\n", parametros.size());
     return 2;

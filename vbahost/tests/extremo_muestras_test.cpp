@@ -13,10 +13,10 @@
 
 #include "com/userlibs.h"
 #include "com/vbabridge.h"
-#include "extremo_serie.h"
 #include "studies1/medias.h"
 #include "testsupport/app_folders.h"
 #include "testsupport/indicator_class.h"
+#include "testsupport/serie_diaria.h"
 #include "testsupport/source_dir.h"
 #include "vba/project_file.h"
 #include "vba/project_library.h"

@@ -1,7 +1,8 @@
-// The series of the end-to-end tests of user items: daily bars of a random walk with prices in
-// cents (the sums of a window are not exact in binary, so a running sum and a fresh one differ in
-// their last bits) and a stretch of bars whose prices are all 0 (a window of zeros: the average's
-// mean of exactly 0). Written as a price file, or kept in memory.
+// A series for the tests of user items and of the tools that run them: daily bars of a random walk
+// between 50 and 200 with prices in cents (the sums of a window are not exact in binary, so a
+// running sum and a fresh one differ in their last bits) and a stretch of bars whose prices are all
+// 0 (a window of zeros: the average's mean of exactly 0). Written as a price file, or kept in
+// memory. For tests that link yrbcore.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +35,10 @@ inline std::vector<tagBARRA> SerieDiaria(int n) {
     b.Fecha = fecha;
     fecha = CFuenteMemoria::SumarDias(fecha, 1);
     const long apertura = centimos;
-    centimos = std::max(100L, centimos + azar(601) - 300);
+    // A walk of up to 3.00 a day that stays between 50.00 and 200.00 (it turns back at either end).
+    centimos += azar(601) - 300;
+    if (centimos < 5000) centimos = 10000 - centimos;
+    if (centimos > 20000) centimos = 40000 - centimos;
     const long maximo = std::max(apertura, centimos) + azar(50);
     const long minimo = std::max(1L, std::min(apertura, centimos) - azar(50));
     const bool cero = i >= kPrimerCero && i < kPrimerCero + kCeros;
