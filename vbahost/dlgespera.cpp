@@ -21,7 +21,7 @@ constexpr DWORD kEsperaVentanaDepuracionMs = 10000;
 const orv::ResourceRegistration kRecursos("vbahost", [](orv::ResourceTable& t) {
   orv::DialogTemplate espera;
   espera.rect = CRect(0, 0, 13, 9);
-  espera.style = WS_CHILD | DS_SETFONT;
+  espera.style = WS_POPUP | DS_SETFONT;  // hidden: it needs no parent
   espera.fontFace = "MS Sans Serif";
   espera.pointSize = 8;
   t.AddDialog(IDD_ESPERA_VBA, espera);
@@ -74,14 +74,17 @@ int CDlgEspera::Iniciar(const std::function<bool()>& terminado) {
     return m_nContador;
   }
   CMarcaEspera marca;
-  if (m_hWnd == nullptr && !Create(IDD_ESPERA_VBA, m_pParentWnd)) {
-    m_bFin = false;
-    return m_nContador;
+  if (m_hWnd != nullptr || Create(IDD_ESPERA_VBA, m_pParentWnd)) {
+    m_hVentana = m_hWnd;
+    if (!Terminado()) RunModalLoop(0);
   }
-  m_hVentana = m_hWnd;
-  if (!Terminado()) RunModalLoop(0);
+  // A modal driver that ended the loop early (nobody to work it) leaves a plain dispatching loop.
+  while (!Terminado()) {
+    orv::WaitForInput(kTramoEsperaMs);
+    orv::PumpPendingMessages();
+  }
   m_hVentana = nullptr;
-  DestroyWindow();
+  if (m_hWnd != nullptr) DestroyWindow();
   m_Evento.SetEvent();
   m_bFin = false;
   m_terminado = nullptr;

@@ -49,6 +49,9 @@ public:
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
+  // Neither Enter nor Escape ends the wait: only its end does.
+  void OnOK() override {}
+  void OnCancel() override {}
   LRESULT OnFinEspera(WPARAM, LPARAM);
   void OnClose() override;
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;

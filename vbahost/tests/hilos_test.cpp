@@ -20,9 +20,13 @@
 #include "ui/core/qtapp.h"
 #include "ui/core/timers.h"
 #include "vba/automation.h"
+#include "profile/registry.h"
+#include "vba/project_library.h"
 #include "vba/vbe.h"
 #include "vbahost/propietariovba.h"
 #include "vbahost/threadbase.h"
+#include "vbahost/depuracion.h"
+#include "vbahost/dlgespera.h"
 #include "vbahost/userapp.h"
 #include "vbahost/winappvba.h"
 #include "yrbcore/fuentedatos.h"
@@ -443,6 +447,54 @@ TEST_F(HilosTest, WhileTheGuiWaitsItServesTheWorkersMessageBoxAndDebugPrintIsKep
   EXPECT_EQ(lineas[0].proyecto, "Charla");
   EXPECT_EQ(lineas[0].texto, "barra 1");
   EXPECT_EQ(lineas[1].texto, "barra 2");
+}
+
+TEST_F(HilosTest, InDebugFormTheLoaderReadsTheProjectFileAndTheGuiRunsTheHiddenLoop) {
+  orv::vba::VBProject& p = vbe_.VBProjects().Add();
+  p.SetName("Depura");
+  p.SetBuildFileName(dir_ + "INDICADORES/Depura.DLL");
+  p.VBComponents().AddMTDesigner(2).CodeModule().AddFromString(kMedia);
+  const std::string archivo = dir_ + "Depura.vba";
+  p.SaveAs(archivo);
+  p.MakeCompiledFile();
+  // What the editor does when it debugs the project: the class served from the project file.
+  const std::string clsid = orv::vba::GuidToString(orv::vba::ClassIdOf(p.Id(), "thisIndicator"));
+  const std::string tlb = orv::vba::GuidToString(p.Id());
+  for (const std::string& clave : {"CLSID\\" + clsid + "\\InprocServer32", "TypeLib\\" + tlb + "\\1.0\\0\\win32"})
+    ASSERT_EQ(RegSetValue(HKEY_CLASSES_ROOT, clave.c_str(), REG_SZ, archivo.c_str(), 0), ERROR_SUCCESS);
+  std::filesystem::remove(dir_ + "INDICADORES/Depura.DLL");
+  unsigned int enDepuracion = 0;
+  ASSERT_EQ(ProyectoEnDepuracion("Depura.thisIndicator", &enDepuracion), S_OK);
+  ASSERT_EQ(enDepuracion, 1u);
+
+  int nLazos = 0;
+  bool bVisible = false;
+  BOOL bEsperaEnLazo = FALSE;
+  ui_.SetDialogResponder([&](CDialog& d) {
+    ++nLazos;
+    bEsperaEnLazo = bEsperaVba;
+    ::PostMessage(d.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1);
+    for (int i = 0; i < 1000 && d.ContinueModal(); ++i) {
+      orv::WaitForInput(10);
+      orv::PumpPendingMessages();
+      bVisible = bVisible || d.IsWindowVisible();
+    }
+  });
+  PropietarioPrueba propietario("Depura.thisIndicator");
+  ASSERT_EQ(propietario.IniciarThread(), 1);
+  EXPECT_EQ(propietario.EnDepuracion(), 1);
+  EXPECT_EQ(propietario.PostCalculateRange(1, 4), 1);
+  EXPECT_EQ(propietario.valores, (std::vector<double>{5, 15, 25, 35}));
+  // A loop for the start and one for the request, unless the answer came first.
+  EXPECT_GE(nLazos, 1);
+  ASSERT_EQ(ui_.Dialogs().size(), static_cast<std::size_t>(nLazos));
+  for (const auto& d : ui_.Dialogs()) EXPECT_EQ(d.templateId, IDD_ESPERA_VBA);
+  EXPECT_FALSE(bVisible);
+  EXPECT_TRUE(bEsperaEnLazo);
+  EXPECT_FALSE(bEsperaVba);
+  propietario.DetenerThread();
+  EXPECT_EQ(propietario.GetThread(), nullptr);
+  EXPECT_EQ(GetAdmThreads()->GetCount(), 0);
 }
 
 TEST(RegistroDepuracion, KeepsTheNewestLinesUpToItsBound) {
