@@ -16,7 +16,11 @@ HRESULT ProyectoEnDepuracion(const char* progId, unsigned int* pEnDepuracion);
 // The default value of HKEY_CLASSES_ROOT\subKey into pBuffer (*pSize: room on entry, bytes read
 // on return). The registry status (ERROR_SUCCESS when read).
 LONG LeerValorClaseRegistro(const char* subKey, DWORD* pSize, BYTE* pBuffer);
-// Sets "DebugStartupOption=<option>" in the PROJECT stream of a project file, in one transacted
-// commit (the file is unchanged on any failure). E_INVALIDARG for a null path; the failure of the
-// read or the write otherwise (and logged); S_OK when written or already so.
+// Sets "DebugStartupOption=<option>" (option 0..9) in the PROJECT stream of a project file, in one
+// transacted commit (the file is unchanged on any failure): the digit after the key replaced in
+// place, or, without the key, the 22-byte line "DebugStartupOption=<option>" CR LF inserted as the
+// last line before the first empty line. E_INVALIDARG for a null path or another option; S_OK when
+// written or already so; S_FALSE (logged, nothing written) when the stream has no empty line; the
+// failure otherwise (not a compound file, no PROJECT stream, a file held open elsewhere, a read or
+// write that failed), logged in the error log.
 HRESULT EscribirOpcionDepuracion(const wchar_t* path, int option);

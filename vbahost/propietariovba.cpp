@@ -1,18 +1,192 @@
 #include "vbahost/propietariovba.h"
 
-#include "vbahost/dlgespera.h"
+#include "ui/core/qtapp.h"
+#include "vbahost/depuracion.h"
 #include "vbahost/threadbase.h"
+#include "vbahost/threadsvba.h"
+#include "vbahost/userapp.h"
 #include "yrbcore/fuentedatos.h"
 
-// ---- placeholder bodies: the owner protocol is being built ----------------------------------
+// ---- CEnlaceVba ------------------------------------------------------------------------------------
+
+CEnlaceVba::CEnlaceVba(CPropietarioVba* pPropietario, bool bDepuracion)
+    : m_pPropietario(pPropietario), m_bDepuracion(bDepuracion) {
+  if (bDepuracion) m_pDlgEspera = std::make_shared<CDlgEspera>();
+}
+
+void CEnlaceVba::Abandonar() {
+  std::lock_guard lk(m_Mutex);
+  m_pPropietario = nullptr;
+}
+
+bool CEnlaceVba::Abandonado() {
+  std::lock_guard lk(m_Mutex);
+  return m_pPropietario == nullptr;
+}
+
+void CEnlaceVba::Responder() {
+  ++m_nRespuestas;
+  Despertar();
+}
+
+void CEnlaceVba::Terminar() {
+  m_bTerminado = true;
+  Despertar();
+}
+
+void CEnlaceVba::Despertar() {
+  m_Espera.Despertar();
+  if (m_pDlgEspera) m_pDlgEspera->Despertar();
+}
+
+// ---- CPropietarioVba -----------------------------------------------------------------------------
 
 CPropietarioVba::CPropietarioVba(const CString& progId, CAdmGraficoAbstract* pAdmGrafico)
     : m_strProgID(progId), m_pAdmGrafico(pAdmGrafico) {}
-CPropietarioVba::~CPropietarioVba() = default;
-int CPropietarioVba::IniciarThread() { return 0; }
-int CPropietarioVba::PostCalculateRange(long, long) { return 0; }
-int CPropietarioVba::PostSetParametros() { return 0; }
-void CPropietarioVba::Esperar() {}
-void CPropietarioVba::Avisar() {}
-void CPropietarioVba::DetenerThread() {}
-CString CPropietarioVba::GetNombreEspera() { return m_strProgID; }
+
+CPropietarioVba::~CPropietarioVba() {
+  // The kinds stop their thread in their own destructors, while their data still exists; this
+  // only makes sure no thread outlives the owner's reach.
+  DetenerThread();
+}
+
+int CPropietarioVba::GetTipoHilo() {
+  if (!m_pThread) return -1;
+  if (m_pThread->IsKindOf(RUNTIME_CLASS(CThreadSys))) return 0;
+  if (m_pThread->IsKindOf(RUNTIME_CLASS(CThreadOsc))) return 1;
+  if (m_pThread->IsKindOf(RUNTIME_CLASS(CThreadBar))) return 2;
+  return -1;
+}
+
+CString CPropietarioVba::GetNombreEspera() {
+  if (CFuenteDatos* f = GetFuentePropietaria()) {
+    const CString nombre = f->GetNombreFuente();
+    if (!nombre.IsEmpty()) return nombre;
+  }
+  return m_strProgID;
+}
+
+int CPropietarioVba::IniciarThread() {
+  if (m_pThread) return m_nResultadoInit;
+  unsigned int enDepuracion = 0;
+  ProyectoEnDepuracion(m_strProgID, &enDepuracion);
+  m_bDepuracion = enDepuracion != 0 ? 1 : 0;
+  m_pEnlace = std::make_shared<CEnlaceVba>(this, m_bDepuracion != 0);
+  m_nResultadoInit = 0;
+  m_nPedidos = 0;
+
+  std::unique_ptr<CThreadBase> hilo(CrearThread());
+  if (!hilo) return 0;
+  hilo->m_bAutoDelete = FALSE;
+  hilo->m_pPropietario = this;
+  hilo->m_pEnlace = m_pEnlace;
+  m_pThread = std::move(hilo);
+  GetAdmThreads()->Add(m_pThread.get(), m_strProgID, GetTipoHilo());
+  if (!m_pThread->CreateThread(CREATE_SUSPENDED)) {
+    m_pThread.reset();
+    return 0;
+  }
+  // InitInstance's answer is the first.
+  m_nPedidos = 1;
+  m_bEsperando = TRUE;
+  m_pThread->ResumeThread();
+  const BOOL bRespondido = Esperar();
+  m_bEsperando = FALSE;
+  const int nResultado = bRespondido && m_pEnlace->Respuestas() >= 1 ? m_nResultadoInit : 0;
+  m_nResultadoInit = nResultado;
+  if (CFuenteDatos* f = GetFuentePropietaria()) f->SetValida(nResultado);
+  if (nResultado == 0) DetenerThread();
+  return nResultado;
+}
+
+BOOL CPropietarioVba::Pedir(UINT message) {
+  if (!m_pThread || !m_pEnlace || m_bEsperando || m_pEnlace->Terminado()) return FALSE;
+  ++m_nPedidos;
+  m_bEsperando = TRUE;
+  if (!m_pThread->PostThreadMessage(message, 0, 0)) {
+    --m_nPedidos;
+    m_bEsperando = FALSE;
+    return FALSE;
+  }
+  BOOL bRespondido = Esperar();
+  // A worker that ended without answering leaves the source as invalid as a stop does.
+  if (m_pEnlace->Respuestas() < m_nPedidos) bRespondido = FALSE;
+  if (!bRespondido) {
+    m_pEnlace->ConPropietario([](CPropietarioVba& p) {
+      if (CFuenteDatos* f = p.GetFuentePropietaria()) f->SetValida(0);
+    });
+  }
+  m_bEsperando = FALSE;
+  return bRespondido;
+}
+
+int CPropietarioVba::PostCalculateRange(long lPrimera, long lUltima) {
+  CFuenteDatos* f = GetFuentePropietaria();
+  if (m_pThread && !m_bEsperando) {
+    m_pThread->SetRango(lPrimera, lUltima);
+    Pedir(WM_VBA_CALCULATERANGE);
+  }
+  const int nValida = f != nullptr ? f->GetValida() : 0;
+  if (nValida == 0) DetenerThread();
+  return nValida;
+}
+
+int CPropietarioVba::PostSetParametros() {
+  CFuenteDatos* f = GetFuentePropietaria();
+  if (m_pThread && !m_bEsperando) Pedir(WM_VBA_SETPARAMETERS);
+  const int nValida = f != nullptr ? f->GetValida() : 0;
+  if (nValida == 0) DetenerThread();
+  return nValida;
+}
+
+BOOL CPropietarioVba::Esperar() {
+  std::shared_ptr<CEnlaceVba> enlace = m_pEnlace;
+  if (!enlace) return TRUE;
+  const long nObjetivo = m_nPedidos;
+  auto terminado = [enlace, nObjetivo] { return enlace->Respuestas() >= nObjetivo || enlace->Terminado(); };
+  if (enlace->DlgEspera() && orv::IsGuiThread()) {
+    // Debug form: the hidden loop keeps the program dispatching while the editor debugs.
+    enlace->DlgEspera()->Iniciar(terminado);
+    return TRUE;
+  }
+  return enlace->Espera().Esperar(GetNombreEspera(), terminado, m_dwEsperaVentanaMs) ? TRUE : FALSE;
+}
+
+void CPropietarioVba::Avisar() {
+  if (m_pEnlace) m_pEnlace->Responder();
+}
+
+void CPropietarioVba::DetenerThread() {
+  if (!m_pThread) return;
+  std::shared_ptr<CEnlaceVba> enlace = m_pEnlace;
+  const bool bVivo = m_pThread->GetExitCode() == STILL_ACTIVE && !(enlace && enlace->Terminado());
+  if (bVivo && enlace) {
+    {
+      // User code's loops poll ShouldTerminate (True ends `While Not APP.ShouldTerminate`); the
+      // cancel token stops any other code at its next loop or call.
+      auto lk = enlace->Bloquear();
+      if (enlace->Respuestas() >= 1 && m_pThread->m_pApp != nullptr) m_pThread->m_pApp->SetShouldTerminate(-1);
+    }
+    m_pThread->m_Cancelar.Cancel();
+    m_pThread->PostThreadMessage(WM_VBA_SALIR, 0, 0);
+    const bool bTerminado = enlace->Espera().EsperarHasta([enlace] { return enlace->Terminado(); }, m_dwEsperaSalirMs);
+    if (!bTerminado || !m_pThread->Join(m_dwEsperaSalirMs)) {
+      // Never killed: the worker no longer reaches this owner, and the registry deletes its
+      // object once it ends.
+      enlace->Abandonar();
+      GetAdmThreads()->Abandonar(std::move(m_pThread));
+      return;
+    }
+  }
+  LiberarThread();
+}
+
+void CPropietarioVba::LiberarThread() {
+  if (!m_pThread) return;
+  if (!m_pThread->Join(m_dwEsperaSalirMs)) {
+    if (m_pEnlace) m_pEnlace->Abandonar();
+    GetAdmThreads()->Abandonar(std::move(m_pThread));
+    return;
+  }
+  m_pThread.reset();
+}

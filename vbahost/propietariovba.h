@@ -2,29 +2,95 @@
 // source (COsciladorVba, CSistemaVba, CPainbarVba) follows in the same way: start, request and
 // answer, stop. The owner lives on the GUI thread; its worker runs the user project.
 //
-//   IniciarThread      makes the kind's thread (CrearThread), starts it, waits for InitInstance's
-//                      answer; the init result (1 started, 0 not: the manager discards the owner)
+//   IniciarThread      makes the kind's thread (CrearThread), registers it (ProgID and kind),
+//                      starts it, waits for InitInstance's answer; the init result (1 started, 0
+//                      not: the manager discards the owner)
 //   PostCalculateRange SetRango, WM_VBA_CALCULATERANGE, Esperar; stops the thread when the owner
 //                      became invalid; answers the valid flag
 //   PostSetParametros  WM_VBA_SETPARAMETERS, Esperar, the same
 //   Esperar / Avisar   the GUI's bounded wait for the answer / the worker's answer
 //   DetenerThread      the cooperative stop (threadbase.h)
 //
-// Busy sources. While a request is out the owner is busy (EstaOcupado): a chart keeps its last
-// picture of it and repaints after the answer, and a release waits for the answer.
+// Waits. On the GUI thread Esperar ends on the answer, on the worker's end, or on "Detener" in
+// the "Calculando «nombre»…" window shown after kEsperaVentanaMs (the source then becomes invalid,
+// keeps what it computed, and its thread is stopped); meanwhile the GUI serves sent calls only
+// (dlgespera.h). In debug form the GUI runs the hidden loop of CDlgEspera instead. A request made
+// on another thread (user code asking for another user item) waits plainly on that thread.
+//
+// Busy sources. While a request is out the owner is busy (EstaOcupado): the GUI may dispatch
+// messages meanwhile (the "Calculando" window, the debug form's loop), so a chart must keep its
+// last picture of a busy source (not read it) and must not release it until it is idle again.
+//
+// Lifetime. The owner owns its thread object and joins it when the thread ends. What the worker
+// needs of its owner lives in a shared link (CEnlaceVba): the answer count, the end of the thread,
+// the GUI's wait, the debug form's dialog, and the owner itself while it is attached. A worker that
+// does not end within the stop limit is abandoned: the link is detached from the owner (the worker
+// no longer reaches it), the thread object goes to the registry (CAdmThreads::Abandonar), which
+// deletes it once the thread ends, and the link lives as long as either side holds it.
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 #include "base/cstring.h"
 #include "base/sync.h"
 #include "base/types.h"
+#include "vbahost/dlgespera.h"
 
 class CFuenteDatos;
 class CAdmGraficoAbstract;
 class CThreadBase;
 class CDlgEspera;
+
+class CPropietarioVba;
+
+// What an owner and its worker share (see the top of this header). Any thread.
+class CEnlaceVba {
+public:
+  explicit CEnlaceVba(CPropietarioVba* pPropietario, bool bDepuracion);
+  CEnlaceVba(const CEnlaceVba&) = delete;
+  CEnlaceVba& operator=(const CEnlaceVba&) = delete;
+
+  // Runs f(owner) while the owner is attached, holding it attached meanwhile; false (f not run)
+  // once the owner abandoned its worker. Keep f short: an owner's stop waits for it.
+  template <class F>
+  bool ConPropietario(F&& f) {
+    std::lock_guard lk(m_Mutex);
+    if (m_pPropietario == nullptr) return false;
+    f(*m_pPropietario);
+    return true;
+  }
+  // The link's lock (what ConPropietario holds): the worker releases its runtime under it and the
+  // owner's stop reaches the worker's automation object under it.
+  std::unique_lock<std::recursive_mutex> Bloquear() { return std::unique_lock(m_Mutex); }
+  // Owner: detaches itself (waits for a ConPropietario that runs).
+  void Abandonar();
+  bool Abandonado();
+
+  // Worker: one more answer (the end of InitInstance or of a request), and the thread's end.
+  void Responder();
+  void Terminar();
+  long Respuestas() const { return m_nRespuestas.load(); }
+  bool Terminado() const { return m_bTerminado.load(); }
+  // Wakes whatever waits for this worker (the GUI's wait, a plain wait, the debug loop).
+  void Despertar();
+
+  CEsperaCalculo& Espera() { return m_Espera; }
+  // The hidden dialog of the debug form (null outside it); made and run on the GUI thread.
+  const std::shared_ptr<CDlgEspera>& DlgEspera() const { return m_pDlgEspera; }
+  bool EnDepuracion() const { return m_bDepuracion; }
+
+private:
+  std::recursive_mutex m_Mutex;
+  CPropietarioVba* m_pPropietario;
+  std::atomic<long> m_nRespuestas{0};
+  std::atomic<bool> m_bTerminado{false};
+  CEsperaCalculo m_Espera;
+  std::shared_ptr<CDlgEspera> m_pDlgEspera;
+  const bool m_bDepuracion;
+};
 
 class CPropietarioVba {
 public:
@@ -51,8 +117,12 @@ public:
   // Virtual so that tests can answer synchronously.
   virtual int PostCalculateRange(long lPrimera, long lUltima);
   virtual int PostSetParametros();
-  void Esperar();
-  void Avisar();  // worker
+  // Waits for the answer to the last request (see the top of this header). TRUE when it came
+  // (or the worker ended), FALSE when the user stopped the wait (the source is then invalid).
+  BOOL Esperar();
+  void Avisar();  // worker: the answer (CThreadBase::Avisar does the same through the link)
+  // Stops the thread (ShouldTerminate True, the cancel token, WM_VBA_SALIR), waits for its end at
+  // most the stop limit, joins it; abandons it when it still runs. Nothing when it has ended.
   void DetenerThread();
 
   // The name shown in the "Calculando «nombre»…" window (the source's name).
@@ -64,6 +134,10 @@ public:
   BOOL EstaOcupado() const { return m_bEsperando.load(); }
   // Sets the stop limit (tests use a short one).
   void SetEsperaSalir(DWORD dwMs) { m_dwEsperaSalirMs = dwMs; }
+  void SetEsperaVentana(DWORD dwMs) { m_dwEsperaVentanaMs = dwMs; }
+  const std::shared_ptr<CEnlaceVba>& GetEnlace() const { return m_pEnlace; }
+  // The kind recorded in the registry: 0 system, 1 indicator, 2 paint bar or study.
+  virtual int GetTipoHilo();
 
   // Written by the worker at the end of its InitInstance.
   int m_nResultadoInit = 0;
@@ -72,9 +146,14 @@ protected:
   CString m_strProgID;
   CAdmGraficoAbstract* m_pAdmGrafico = nullptr;
   std::unique_ptr<CThreadBase> m_pThread;
-  CEvent m_Respuesta;  // auto-reset, the worker's answer
   int m_bDepuracion = 0;
-  std::unique_ptr<CDlgEspera> m_pDlgEspera;
+  std::shared_ptr<CEnlaceVba> m_pEnlace;
   std::atomic<BOOL> m_bEsperando{FALSE};
+  long m_nPedidos = 0;  // requests posted (InitInstance's answer counts as the first)
   DWORD m_dwEsperaSalirMs = kEsperaSalirMs;
+  DWORD m_dwEsperaVentanaMs = kEsperaVentanaMs;
+
+private:
+  BOOL Pedir(UINT message);
+  void LiberarThread();
 };

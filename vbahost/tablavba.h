@@ -11,17 +11,23 @@ class CAdmGraficoAbstract;
 class CListaTick;
 
 class CTablaVba : public CMacroTabla {
+  DECLARE_DYNCREATE(CTablaVba)
 public:
   CTablaVba(const CString& progId, CAdmGraficoAbstract* pAdmGrafico, CListaTick* pTabla);
   ~CTablaVba() override;
 
-  // Shows the message above; always 0.
+  // Shows the message above (a modal box: the request waits for the user) and answers 0: no
+  // thread, no runtime.
   int IniciarThread();
+  CAdmGraficoAbstract* GetAdmGrafico() const { return m_pAdmGrafico; }
   CString GetProgID() const { return m_strProgID; }
+
+protected:
+  CTablaVba();
 
 private:
   CString m_strProgID;
-  CAdmGraficoAbstract* m_pAdmGrafico;
+  CAdmGraficoAbstract* m_pAdmGrafico = nullptr;
 };
 
 inline constexpr const char* kTextoTablaNoDisponible =

@@ -44,6 +44,8 @@ class CFuenteDatos;
 class CAdmGraficoAbstract;
 class CUserAppBase;
 class CPropietarioVba;
+class CEnlaceVba;
+class CThreadBase;
 
 namespace orv::com {
 struct InterfaceDesc;
@@ -87,16 +89,29 @@ public:
   // Appends the records of every registered thread of that ProgID (exact comparison).
   void ThreadsOfProject(const CString& progId, std::vector<tagTHREAD>& hilos);
   int GetCount();
+  // Takes a thread its owner abandoned (still running after the stop limit): deleted once it has
+  // ended (checked at every registration and removal, and by Recoger); the registry's destructor
+  // waits for those still running.
+  void Abandonar(std::unique_ptr<CThreadBase> pThread);
+  // Deletes the abandoned threads that have ended; answers how many are still running.
+  int Recoger();
 
 private:
   CCriticalSection m_Seccion;
   std::vector<tagTHREAD> m_Hilos;
+  std::mutex m_MutexAbandonados;
+  std::vector<std::unique_ptr<CThreadBase>> m_Abandonados;
 };
 
 // The program's registry (set by the application object for the run; a private one is made on
 // first use when none was set, for tools and tests).
 void SetAdmThreads(CAdmThreads* pAdm);
 CAdmThreads* GetAdmThreads();
+
+// Where InformarError posts WM_VBA_ERROR: the window set here (null: none set), else the
+// application's main window; with neither (a tool) the report goes to the standard error.
+void SetVentanaErroresVba(HWND hWnd);
+HWND GetVentanaErroresVba();
 
 // ---------------------------------------------------------------------------------------------
 // The hidden waiting dialog of the debug form (template 25002, never shown; Escape swallowed).
@@ -173,14 +188,30 @@ public:
   void LiberarRuntime();
 
   // Message dispatch: WM_VBA_CALCULATERANGE → OnCalculateRange, WM_VBA_SETPARAMETERS →
-  // OnSetParameters, WM_VBA_SALIR → OnSalir.
+  // OnSetParameters, WM_VBA_SALIR → OnSalir. After OnSalir the thread takes no more requests.
   BOOL OnThreadMessage(MSG& msg) override;
   virtual void OnCalculateRange();
   virtual void OnSetParameters();
-  // Releases everything, sets the registry event, ends the thread.
+  // Releases everything, sets the registry event, ends the thread (its loop ends).
   virtual void OnSalir();
+  // The thread's last act whichever way it ends (a failed InitInstance included): tells the
+  // owner's link, so every wait for this worker ends; then sets the registry event.
+  int ExitInstance() override;
+
+  // ---- the owner, from the worker --------------------------------------------------------
+  // Answers the owner (the end of InitInstance or of a request), through the link: safe after
+  // the owner abandoned this thread.
+  void Avisar();
+  // The end of InitInstance: the owner's init result, then the answer.
+  void AvisarInit(BOOL bIniciado);
+  // Clears the owner's valid flag (user code failed); nothing once abandoned.
+  void Invalidar();
+  // Runs f(owner) while the owner is attached (CEnlaceVba::ConPropietario); false once abandoned.
+  bool ConPropietario(const std::function<void(CPropietarioVba&)>& f);
 
   CPropietarioVba* m_pPropietario = nullptr;
+  std::shared_ptr<CEnlaceVba> m_pEnlace;  // set by the owner before the thread runs
+  std::atomic<bool> m_bSaliendo{false};   // OnSalir ran
   long m_lPrimera = 0;
   long m_lUltima = 0;
   std::atomic<BYTE> m_bOcupado{0};

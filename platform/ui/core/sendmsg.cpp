@@ -27,6 +27,7 @@ struct SentCall {
   LPARAM lParam;
   ULONGLONG queuedAt;
   std::shared_ptr<Inbox> sender;  // notified on completion
+  std::function<LRESULT()> function;  // a call of SendCallToThread (hwnd null) instead of a window's
   // Guarded by sender->lock:
   enum State { Pending, Running, Done, Failed, Abandoned } state = Pending;
   LRESULT result = 0;
@@ -119,6 +120,21 @@ int ServeSentMessages() {
       if (c->state != SentCall::Pending) continue;  // the sender gave up
       c->state = SentCall::Running;
     }
+    if (c->function) {
+      ++t_inSend;
+      LRESULT r = 0;
+      try {
+        r = c->function();
+      } catch (...) {
+        --t_inSend;
+        Finish(*c, SentCall::Failed, 0);
+        throw;
+      }
+      --t_inSend;
+      Finish(*c, SentCall::Done, r);
+      ++served;
+      continue;
+    }
     CWnd* w = CWnd::FromHandlePermanent(c->hwnd);
     if (!w || WindowThreadId(c->hwnd) != GetCurrentThreadId()) {
       Finish(*c, SentCall::Failed, 0);
@@ -163,7 +179,7 @@ namespace {
 
 // The cross-thread path. Returns false on failure or time-out (last error set).
 bool SendAcross(HWND hwnd, DWORD owner, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, DWORD timeoutMs,
-                LRESULT* result) {
+                LRESULT* result, std::function<LRESULT()> function = {}) {
   std::shared_ptr<Inbox> target = FindInbox(owner);
   auto queue = FindThreadQueue(owner);
   if (!target || !queue) {
@@ -182,6 +198,7 @@ bool SendAcross(HWND hwnd, DWORD owner, UINT message, WPARAM wParam, LPARAM lPar
   call->lParam = lParam;
   call->queuedAt = UiClockNow();
   call->sender = me;
+  call->function = std::move(function);
   {
     std::lock_guard lk(target->lock);
     if (target->closed) {
@@ -226,6 +243,45 @@ bool SendAcross(HWND hwnd, DWORD owner, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 }  // namespace
+
+bool WaitServingSentCalls(const std::function<bool()>& done, DWORD timeoutMs) {
+  std::shared_ptr<Inbox> me = CurrentInbox();
+  const auto deadline = DeadlineAfter(timeoutMs);
+  std::unique_lock lk(me->lock);
+  for (;;) {
+    if (done()) return true;
+    if (!me->calls.empty()) {
+      lk.unlock();
+      ServeSentMessages();
+      lk.lock();
+      continue;
+    }
+    const auto ready = [&] { return !me->calls.empty() || done(); };
+    if (timeoutMs == INFINITE) {
+      me->cv.wait(lk, ready);
+    } else if (!me->cv.wait_until(lk, deadline, ready)) {
+      return done();
+    }
+  }
+}
+
+void WakeSentCallWaiter(DWORD threadId) {
+  std::shared_ptr<Inbox> in = FindInbox(threadId);
+  if (!in) return;
+  { std::lock_guard lk(in->lock); }  // a waiter between its check and its wait sees the change
+  in->cv.notify_all();
+}
+
+bool SendCallToThread(DWORD threadId, std::function<LRESULT()> call, LRESULT* result) {
+  if (!call) return false;
+  if (threadId == GetCurrentThreadId()) {
+    const LRESULT r = call();
+    if (result) *result = r;
+    return true;
+  }
+  return SendAcross(nullptr, threadId, WM_NULL, 0, 0, SMTO_NORMAL, INFINITE, result, std::move(call));
+}
+
 }  // namespace orv
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
