@@ -510,6 +510,12 @@ protected:
   // The grid index of a row or column argument, inside the grid (else an error).
   long FilaUsuario(const VARIANT& fila);
   int ColumnaUsuario(const VARIANT& col);
+  // A cell's back (bFondo) or text colour set or read for user code, routed as the code says.
+  void PonerColorVba(int nCodigo, const VARIANT& col, const VARIANT& fila, COLORREF color, bool bFondo);
+  COLORREF ColorVba(int nCodigo, const VARIANT& col, const VARIANT& fila, bool bFondo);
+  // The field list from the top headings; a new column of user code's set up and named.
+  void CamposDeCabeceras();
+  void NuevaColumnaVba(int nCol, const CString& nombre);
   // Watched elements added to (nAvisar nonzero) or removed from every macro of a name.
   void AvisarMacros(const CString& macro, const std::vector<_ELEMENTOVBA>& elementos, int nAvisar);
   // The stored macro records of the table just read, each asked for as a macro; the records of

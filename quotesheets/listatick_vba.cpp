@@ -192,68 +192,59 @@ void CListaTick::VBA_SetCellValue(const VARIANT& col, const VARIANT& fila, const
   RedrawCell(c, r);
 }
 
-void CListaTick::VBA_SetCellBackgroundColor(const VARIANT& col, const VARIANT& fila, COLORREF color) {
+// The two colours of a cell: its back (bFondo) or its text.
+void CListaTick::PonerColorVba(int nCodigo, const VARIANT& col, const VARIANT& fila, COLORREF color, bool bFondo) {
   if (FueraDeHilo()) {
     BloqueColor b;
     b.col = col;
     b.fila = fila;
     b.color = color;
-    EnviarComando(kVbaSetCellBackgroundColor, b);
+    EnviarComando(nCodigo, b);
     return;
   }
   const int c = ColumnaUsuario(col);
   const long r = FilaUsuario(fila);
   if (CUGCell* pCelda = CeldaPropia(c, r)) {
-    pCelda->SetBackColor(color);
-    pCelda->m_crFondoGuardado = color;  // a tick's fade ends in the colour user code gave
+    // A tick's fade ends in the colour user code gave.
+    if (bFondo) {
+      pCelda->SetBackColor(color);
+      pCelda->m_crFondoGuardado = color;
+    } else {
+      pCelda->SetTextColor(color);
+      pCelda->m_crTextoGuardado = color;
+    }
   }
   RedrawCell(c, r);
+}
+
+COLORREF CListaTick::ColorVba(int nCodigo, const VARIANT& col, const VARIANT& fila, bool bFondo) {
+  if (FueraDeHilo()) {
+    BloqueLecturaCelda b;
+    b.col = col;
+    b.fila = fila;
+    EnviarComando(nCodigo, b);
+    return static_cast<COLORREF>(b.lResultado);
+  }
+  const int c = ColumnaUsuario(col);
+  CUGCell celda;
+  GetCell(c, FilaUsuario(fila), &celda);
+  return bFondo ? celda.GetBackColor() : celda.GetTextColor();
+}
+
+void CListaTick::VBA_SetCellBackgroundColor(const VARIANT& col, const VARIANT& fila, COLORREF color) {
+  PonerColorVba(kVbaSetCellBackgroundColor, col, fila, color, true);
 }
 
 void CListaTick::VBA_SetCellTextColor(const VARIANT& col, const VARIANT& fila, COLORREF color) {
-  if (FueraDeHilo()) {
-    BloqueColor b;
-    b.col = col;
-    b.fila = fila;
-    b.color = color;
-    EnviarComando(kVbaSetCellTextColor, b);
-    return;
-  }
-  const int c = ColumnaUsuario(col);
-  const long r = FilaUsuario(fila);
-  if (CUGCell* pCelda = CeldaPropia(c, r)) {
-    pCelda->SetTextColor(color);
-    pCelda->m_crTextoGuardado = color;
-  }
-  RedrawCell(c, r);
+  PonerColorVba(kVbaSetCellTextColor, col, fila, color, false);
 }
 
 COLORREF CListaTick::VBA_GetCellBackgroundColor(const VARIANT& col, const VARIANT& fila) {
-  if (FueraDeHilo()) {
-    BloqueLecturaCelda b;
-    b.col = col;
-    b.fila = fila;
-    EnviarComando(kVbaGetCellBackgroundColor, b);
-    return static_cast<COLORREF>(b.lResultado);
-  }
-  const int c = ColumnaUsuario(col);
-  CUGCell celda;
-  GetCell(c, FilaUsuario(fila), &celda);
-  return celda.GetBackColor();
+  return ColorVba(kVbaGetCellBackgroundColor, col, fila, true);
 }
 
 COLORREF CListaTick::VBA_GetCellTextColor(const VARIANT& col, const VARIANT& fila) {
-  if (FueraDeHilo()) {
-    BloqueLecturaCelda b;
-    b.col = col;
-    b.fila = fila;
-    EnviarComando(kVbaGetCellTextColor, b);
-    return static_cast<COLORREF>(b.lResultado);
-  }
-  const int c = ColumnaUsuario(col);
-  CUGCell celda;
-  GetCell(c, FilaUsuario(fila), &celda);
-  return celda.GetTextColor();
+  return ColorVba(kVbaGetCellTextColor, col, fila, false);
 }
 
 // ---- rows ------------------------------------------------------------------------------------------------
@@ -409,6 +400,22 @@ int CListaTick::VBA_GetLastUsedRow() {
 
 // ---- columns ------------------------------------------------------------------------------------------
 
+void CListaTick::CamposDeCabeceras() {
+  m_aCamposColumnas.RemoveAll();
+  for (int i = 0; i < GetNumberCols(); ++i) m_aCamposColumnas.Add(CString(QuickGetText(i, -1)));
+}
+
+void CListaTick::NuevaColumnaVba(int nCol, const CString& nombre) {
+  InicializaColumna(nCol);
+  QuickSetText(nCol, -1, nombre);
+  QuickSetBackColor(nCol, -1, GetCabeceraBackColor());
+  // The field list follows the headings; the map is rebuilt from it once the grid reads its own
+  // message.
+  CamposDeCabeceras();
+  if (GetSafeHwnd() != nullptr) PostMessage(WM_TABLA_GENERAR_COLUMNAS, 0, 0);
+  RedrawAll();
+}
+
 long CListaTick::VBA_InsertCol(const VARIANT& col, const CString& nombre) {
   if (FueraDeHilo()) {
     BloqueIndiceNombre b;
@@ -431,13 +438,7 @@ long CListaTick::VBA_InsertCol(const VARIANT& col, const CString& nombre) {
   // The sort columns move with the columns to their right.
   if (m_nColumnaOrden >= c) ++m_nColumnaOrden;
   if (m_nColumnaOrdenInicial >= c) ++m_nColumnaOrdenInicial;
-  InicializaColumna(c);
-  QuickSetText(c, -1, nombre);
-  QuickSetBackColor(c, -1, GetCabeceraBackColor());
-  m_aCamposColumnas.RemoveAll();
-  for (int i = 0; i < GetNumberCols(); ++i) m_aCamposColumnas.Add(CString(QuickGetText(i, -1)));
-  if (GetSafeHwnd() != nullptr) PostMessage(WM_TABLA_GENERAR_COLUMNAS, 0, 0);
-  RedrawAll();
+  NuevaColumnaVba(c, nombre);
   return c + 1;
 }
 
@@ -450,13 +451,7 @@ long CListaTick::VBA_AddCol(const CString& nombre) {
   }
   AppendCol();
   const int c = GetNumberCols() - 1;
-  InicializaColumna(c);
-  QuickSetText(c, -1, nombre);
-  QuickSetBackColor(c, -1, GetCabeceraBackColor());
-  m_aCamposColumnas.RemoveAll();
-  for (int i = 0; i < GetNumberCols(); ++i) m_aCamposColumnas.Add(CString(QuickGetText(i, -1)));
-  if (GetSafeHwnd() != nullptr) PostMessage(WM_TABLA_GENERAR_COLUMNAS, 0, 0);
-  RedrawAll();
+  NuevaColumnaVba(c, nombre);
   return GetNumberCols();
 }
 
@@ -485,8 +480,7 @@ void CListaTick::VBA_DeleteCol(const VARIANT& col, int nCuantas) {
   };
   ajustar(m_nColumnaOrden);
   ajustar(m_nColumnaOrdenInicial);
-  m_aCamposColumnas.RemoveAll();
-  for (int i = 0; i < GetNumberCols(); ++i) m_aCamposColumnas.Add(CString(QuickGetText(i, -1)));
+  CamposDeCabeceras();
   GenerarIntColumnas();
   RedrawAll();
 }
