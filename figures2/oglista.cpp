@@ -411,6 +411,10 @@ int COGLista::OnMessageGDI(UINT nCodigo, LPARAM lParam) {
     return 1;
   }
   CListaTick* lista = GetLista();
+  // User code's grid operations from another thread: the block names its grid; another panel's
+  // call answers 0 and goes on to the next object.
+  if (orv::tablas::EsComandoTabla(nCodigo))
+    return lista != nullptr ? orv::tablas::RepetirComandoTabla(*lista, nCodigo, lParam) : 0;
   if (lista == nullptr || lista->GetSafeHwnd() == nullptr || lParam != reinterpret_cast<LPARAM>(lista->GetSafeHwnd()))
     return 0;
   switch (static_cast<int>(nCodigo)) {

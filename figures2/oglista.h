@@ -18,8 +18,10 @@
 // Messages of the grid (WM_COMANDO_TABLA, handed over by the chart engine through OnMessageGDI,
 // with the grid's window in lParam): 777 the chart redraws, 888 the pane removes the panel, 1628
 // maximise, 1629 restore, 1630 the grid's open-table dialog (DialogoAbrir). The engine's
-// kMensajeAbrirTabla hands the panel a table's name or path (Open). Anything else answers 0, so
-// that the engine offers it to its other objects.
+// kMensajeAbrirTabla hands the panel a table's name or path (Open). User code's grid operations
+// called off the GUI thread (codes 2030 to 2060, lParam an argument block naming its grid, see
+// quotesheets/comandotabla.h) are repeated on the panel's grid when the block names it. Anything
+// else answers 0, so that the engine offers it to its other objects.
 //
 // A new table's grid asks for its open-table dialog once it is set up (1630, posted). A panel that
 // was given its table first (Open, as "Abrir Tabla en ventana nueva" does right after making it)

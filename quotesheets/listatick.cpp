@@ -61,8 +61,8 @@ CListaTick::CListaTick(CTablaConTicks* pTabla, CAdmGraficoAbstract* pAdmGrafico)
 
 CListaTick::~CListaTick() {
   DesRegistraTabla();
-  // A table holds no macro in this system (nothing adds one); the list is emptied as it stands.
-  m_aMacros.clear();
+  // The table owns its macros.
+  LimpiarMacros();
   VariantClear(&m_vFilaBorrar);
 }
 
@@ -303,10 +303,18 @@ LRESULT CListaTick::OnGenerarIntColumnas(WPARAM, LPARAM) {
 }
 
 // User code gave a row a symbol: the row takes it as a typed code (its former symbol is
-// unregistered by the entry itself).
+// unregistered by the entry itself). Each call left its own text waiting for its row; a message
+// without one types an empty text.
 LRESULT CListaTick::OnDesRegistrarFila(WPARAM wParam, LPARAM) {
   const long fila = static_cast<long>(wParam);
-  if (fila >= 0 && fila < GetNumberRows()) OnEditFinish(0, fila, nullptr, m_strSimboloVba.GetString(), FALSE);
+  CString simbolo;
+  const auto it = std::find_if(m_aSimbolosVba.begin(), m_aSimbolosVba.end(),
+                               [fila](const std::pair<long, CString>& p) { return p.first == fila; });
+  if (it != m_aSimbolosVba.end()) {
+    simbolo = it->second;
+    m_aSimbolosVba.erase(it);
+  }
+  if (fila >= 0 && fila < GetNumberRows()) OnEditFinish(0, fila, nullptr, simbolo.GetString(), FALSE);
   return 0;
 }
 

@@ -21,20 +21,24 @@
 // "RegMsg_AdmGrafico_Command" with 0x20000 after a table file was opened. To itself: 0x7E8 to
 // 0x7ED (below).
 //
-// GUI thread only: the grid is used on the thread that constructed it.
+// GUI thread only: the grid is used on the thread that constructed it. User code's VBA_ operations
+// are the exception: called on another thread they are routed to the grid's thread
+// (comandotabla.h).
 #pragma once
 
 #include "base/variant.h"
 #include "grid/gridkit.h"
+#include "quotesheets/comandotabla.h"
 #include "grid/ugcelltype.h"
 #include "quotesheets/listatick_fichero.h"
+#include "quotesheets/macrotabla.h"
 #include "quotesheets/mensajestabla.h"
 #include "quotesheets/valorcomunic.h"
 
+#include <utility>
 #include <vector>
 
 class CAdmGraficoAbstract;
-class CMacroTabla;
 class CTablaConTicks;
 struct st_Index;
 
@@ -225,8 +229,11 @@ public:
   LOGFONT GetFuenteEsquina() const { return m_lfEsquina; }
   // The record of a row's code cell; null when the row holds no symbol.
   const st_celda_codigo* GetCeldaCodigo(long nFila);
-  // Macros of the table (none in this system: see CMacroTabla).
+  // Macros of the table, in creation order (the factory of this system makes none).
   int GetTotalMacros() const { return static_cast<int>(m_aMacros.size()); }
+  CMacroTabla* GetMacro(int n) const {
+    return n >= 0 && n < GetTotalMacros() ? m_aMacros[static_cast<std::size_t>(n)] : nullptr;
+  }
 
   // ---- the code cells' records in place (the model's own access) ----------------------------------
   // The record of a row's code cell, to change in place; null when the row holds no symbol.
@@ -252,9 +259,9 @@ protected:
 
 public:
   // ---- ticks: the cell-change event and the repaint of what changed while editing ---------------------
-  // The cell-change event of the table's macros. The table holds no macro in this system (the
-  // macro factory answers none), so the event's arguments are built only when there is one: this
-  // runs for every tick.
+  // The cell-change event of the table's macros (0-based grid column and row, the new and the old
+  // text): OnCellChanged on each macro that watches the cell, OnAnyChange on the others, in list
+  // order. It runs for every tick, so without macros nothing is built.
   void VBA_OnCellChanged(int nCol, long nFila, const CString& strNuevo, const char* pszViejo);
   // Repaints what the batches changed while a code cell was being edited (nothing repaints
   // then), and runs a re-sort that waited for the edit to end. The end of an edit calls it; the
@@ -267,6 +274,90 @@ public:
   // never narrows, to the widest text shown in it; only a text longer than any seen in the column
   // is measured. Answers 1 when the column widened (the caller repaints).
   int AnchoParaTexto(int nCol, const CString& strTexto, const LOGFONT& lf);
+
+  // ---- the table's macros (listatick_macros.cpp) --------------------------------------------------------
+  // Asks the chart's data-source manager for a macro of that name bound to this table; one that
+  // comes back is added, given the parameters (may be null) and initialised. The macro, or null.
+  CMacroTabla* CrearMacro(const CString& nombre, SAFEARRAY* pParametros);
+  // New parameters for a macro of the list (OnSetParameters, then OnTableInitialized); nothing
+  // for a macro the list does not hold.
+  void ReAplicarMacro(CMacroTabla* pMacro, SAFEARRAY* pParametros);
+  // Appends every macro's name, in list order.
+  void GetMacros(CStringArray* pNombres) const;
+  // Deletes every macro of that name (exact), keeping the order of the others.
+  void BorraMacro(const CString& nombre);
+  void LimpiarMacros();
+
+  // ---- user code's operations (listatick_vba.cpp) ------------------------------------------------------
+  // Indices are 1-based: column 1 is the code column, row 1 the first row. A row or column
+  // argument is a VARIANT: a number (a real truncated toward zero, a boolean 1 or 0), or a text
+  // naming a column by its heading or a row by its code (NombreToInt). An index outside the grid,
+  // a name that names nothing or a refused argument fails with orv::com::Error (a runtime error
+  // for user code) and changes nothing. Called off the grid's thread, each is routed to it.
+  VARIANT VBA_GetCellNumber(const VARIANT& col, const VARIANT& fila);  // VT_R8; -1.0 for a non-number
+  CString VBA_GetCellText(const VARIANT& col, const VARIANT& fila);
+  // Numbers as numbers, a text as text, a boolean as 1 or 0, anything else as 0.
+  void VBA_SetCellValue(const VARIANT& col, const VARIANT& fila, const VARIANT& valor);
+  // Inserts a row (a row before the first row or past the last appends) that takes the symbol
+  // named; its 1-based index.
+  long VBA_InsertRow(const VARIANT& fila, const CString& nombre);
+  // Appends a row that takes the symbol named; the number of rows.
+  long VBA_AddRow(const CString& nombre);
+  // Deletes up to nCuantas rows from that row on (the rows there are); 0 or less deletes none.
+  void VBA_DeleteRow(const VARIANT& fila, int nCuantas);
+  // Inserts a quote column named nombre, never before the second quote column (a column before
+  // the first appends); its 1-based index.
+  long VBA_InsertCol(const VARIANT& col, const CString& nombre);
+  // Appends a quote column; the number of columns.
+  long VBA_AddCol(const CString& nombre);
+  // Deletes up to nCuantas quote columns from that column on; the code column is never deleted.
+  void VBA_DeleteCol(const VARIANT& col, int nCuantas);
+  CString VBA_GetColName(int nCol);
+  // The heading of a quote column; column 1 names the first quote column (the code column's
+  // heading never changes).
+  void VBA_SetColName(const VARIANT& col, const CString& nombre);
+  void VBA_SetCellBackgroundColor(const VARIANT& col, const VARIANT& fila, COLORREF color);
+  COLORREF VBA_GetCellBackgroundColor(const VARIANT& col, const VARIANT& fila);
+  void VBA_SetCellTextColor(const VARIANT& col, const VARIANT& fila, COLORREF color);
+  COLORREF VBA_GetCellTextColor(const VARIANT& col, const VARIANT& fila);
+  // The row takes the symbol as if it had been typed into its code cell (posted to the grid).
+  void VBA_SetRowSymbol(const VARIANT& fila, const CString& simbolo);
+  // The code of the row's symbol, or its code cell's text when it holds none.
+  CString VBA_GetRowSymbol(const VARIANT& fila);
+  // The first column whose heading, or row whose code text, equals the name in any case; -1 none.
+  long VBA_GetColIndex(const CString& nombre);
+  long VBA_GetRowIndex(const CString& nombre);
+  int VBA_GetMaxRow();
+  int VBA_GetMaxCol();
+  // The first row from desde on (VT_EMPTY: the first) whose code cell is empty; the row count + 1
+  // when none is.
+  int VBA_GetFirstEmptyRow(const VARIANT& desde);
+  // The last row whose code cell has text; 0 when none has.
+  int VBA_GetLastUsedRow();
+  // Every macro named macro starts (nAvisar nonzero) or stops watching a column, a row, a cell,
+  // or each cell of a rectangle (an empty one: nothing).
+  void VBA_AdviseWhenColChange(const CString& macro, const VARIANT& col, int nAvisar);
+  void VBA_AdviseWhenRowChange(const CString& macro, const VARIANT& fila, int nAvisar);
+  void VBA_AdviseWhenCellChange(const CString& macro, const VARIANT& col, const VARIANT& fila, int nAvisar);
+  void VBA_AdviseWhenRangeChange(const CString& macro, const VARIANT& izquierda, const VARIANT& arriba,
+                                 const VARIANT& derecha, const VARIANT& abajo, int nAvisar);
+  void VBA_SelectCol(const VARIANT& col, int nSeleccionar);
+  void VBA_SelectRow(const VARIANT& fila, int nSeleccionar);
+  void VBA_SelectCell(const VARIANT& col, const VARIANT& fila, int nSeleccionar);
+  // The selected cells to the clipboard.
+  void VBA_Copy();
+  // The event with the 0-based grid column and row as plain numbers.
+  void VBA_OnCellChanged(const VARIANT& col, const VARIANT& fila, const CString& strNuevo, const CString& strViejo);
+
+  // The index conversion. The number a VARIANT gives: I2, I4 and INT their value; R4 and R8
+  // truncated toward zero; a boolean 1 or 0; a text 1 + NombreToInt on that axis; anything else
+  // 0. VariantToIntMenos is that number - 1 (the grid index), VariantToIntMas that number + 1.
+  enum EjeTabla : int { kEjeColumna = 0, kEjeFila = 1 };
+  int VariantToIntMenos(const VARIANT& v, int nEje);
+  int VariantToIntMas(const VARIANT& v, int nEje);
+  // A column by its heading (columns), a row by its code cell's text (rows), compared in upper
+  // case: the first equal one, else the first that contains the name; -2 when none does.
+  int NombreToInt(const CString& nombre, int nEje);
 
   // ---- table files (listatick_fichero.cpp) -----------------------------------------------------------
   // The table file: Serialize2's block, then sorting, modes, macros, map, sizes and row records.
@@ -410,6 +501,29 @@ protected:
   LRESULT OnRepintaScrollV(WPARAM, LPARAM);
   LRESULT OnVBADeleteRow(WPARAM, LPARAM);
 
+  // ---- user code: routing and checks (listatick_vba.cpp) -------------------------------------------
+  // Called on a thread other than the grid's.
+  bool FueraDeHilo() const;
+  // Sends a block to the parent window and waits; raises the error the call raised on the grid's
+  // thread, or an error when no host ran it.
+  void EnviarComando(int nCodigo, orv::tablas::BloqueTabla& bloque);
+  // The grid index of a row or column argument, inside the grid (else an error).
+  long FilaUsuario(const VARIANT& fila);
+  int ColumnaUsuario(const VARIANT& col);
+  // A cell's back (bFondo) or text colour set or read for user code, routed as the code says.
+  void PonerColorVba(int nCodigo, const VARIANT& col, const VARIANT& fila, COLORREF color, bool bFondo);
+  COLORREF ColorVba(int nCodigo, const VARIANT& col, const VARIANT& fila, bool bFondo);
+  // The field list from the top headings; a new column of user code's set up and named.
+  void CamposDeCabeceras();
+  void NuevaColumnaVba(int nCol, const CString& nombre);
+  // Watched elements added to (nAvisar nonzero) or removed from every macro of a name.
+  void AvisarMacros(const CString& macro, const std::vector<_ELEMENTOVBA>& elementos, int nAvisar);
+  // The stored macro records of the table just read, each asked for as a macro; the records of
+  // those that became macros are no longer kept (the macros write them).
+  void CrearMacrosFichero();
+  // Symbols user code gave rows, waiting for the grid's own message (row, text).
+  std::vector<std::pair<long, CString>> m_aSimbolosVba;
+
   // Posts WM_COMANDO_TABLA with a code to the parent window.
   void AvisarPadre(int nCodigo);
   // Sorts by the sort column as the direction says, rebuilds the index, shows the arrow.
@@ -477,7 +591,6 @@ protected:
   int m_nParidad = 0;
   COLORREF m_crAntesEdicion = 0;
   long m_nFilaEditada = -1;
-  CString m_strSimboloVba;
   int m_nFocoVisible = 1;
   CString m_strPosiciones;
   CString m_strPrefijo;

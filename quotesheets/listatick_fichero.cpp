@@ -68,6 +68,8 @@ void CListaTick::Serialize(CArchive& ar) {
   EnableUpdate(bActualizar);
   RedrawAll();
   m_bFicheroCorrecto = true;
+  // The stored macros are asked for once the table has taken the whole file.
+  CrearMacrosFichero();
 }
 
 // The first block alone: read whole before the table takes it (a damaged block throws to the
@@ -82,10 +84,12 @@ void CListaTick::Serialize2(CArchive& ar) {
   AplicarBloque1(imagen, RellenarDesdeFichero(imagen.strConsulta));
 }
 
-void CListaTick::GuardarMacrosVba(CArchive& ar) { orv::tablas::EscribirMacros(ar, m_aMacrosFichero); }
-
 // Throws to the caller on a damaged record; the records kept change only when all were read.
-void CListaTick::CargarMacrosVba(CArchive& ar) { m_aMacrosFichero = orv::tablas::LeerMacros(ar); }
+// Each record is then asked for as a macro.
+void CListaTick::CargarMacrosVba(CArchive& ar) {
+  m_aMacrosFichero = orv::tablas::LeerMacros(ar);
+  CrearMacrosFichero();
+}
 
 void CListaTick::EscribirBloque1(CArchive& ar) {
   const int nCols = GetNumberCols();

@@ -4,6 +4,7 @@
 #include "base/strtable.h"
 #include "chartbase/admgraficoabstract.h"
 #include "quotesheets/dlgconsultafija.h"
+#include "quotesheets/dlglistamacros.h"
 #include "quotesheets/tablaconticks.h"
 #include "ui/docview/doc.h"
 #include "ui/docview/frame.h"
@@ -289,10 +290,12 @@ void CListaTick::OnMenuCommand(int col, long row, int section, int item) {
       // The chart's own command attaches the macro; the table changed when it did.
       bCambio = m_pAdmGrafico && m_pAdmGrafico->AplicarMacroTabla(this) != 0;
       break;
-    case kBorrarMacros:
-      // A table holds no macro yet (the factory makes none), so there is no macro list to show:
-      // the command only ends as the others do.
+    case kBorrarMacros: {
+      CDlgListaMacros dialogo(this);
+      dialogo.DoModal();
+      bCambio = dialogo.GetBorradas() > 0;
       break;
+    }
     case kVerPosiciones:
       if (const st_celda_codigo* celda = CeldaCodigo(GetCurrentRow())) {
         m_strPosiciones = orv::tablas::CodigoDe(celda->valor) + "@" + QuickGetText(0, GetCurrentRow());

@@ -125,16 +125,6 @@ unsigned long long ClaveCelda(int nCol, long nFila) {
 
 }  // namespace
 
-void CListaTick::VBA_OnCellChanged(int nCol, long nFila, const CString& strNuevo, const char* pszViejo) {
-  if (m_aMacros.empty()) return;
-  // Table macros run user code, which this system does not host for tables: none is ever
-  // created, so no event has a receiver.
-  (void)nCol;
-  (void)nFila;
-  (void)strNuevo;
-  (void)pszViejo;
-}
-
 CUGCell* CListaTick::CeldaPropia(int nCol, long nFila) {
   CUGCell* pCelda = GetStoredCell(nCol, nFila);
   if (!pCelda || nFila < 0) return pCelda;
@@ -156,7 +146,14 @@ int CListaTick::OnNuevoTick(int nCol, long nFila, CString strValor) {
   int nResultado = 0;
   GuardarColores(*pCelda);
   const char* pszViejo = pCelda->GetText();
-  VBA_OnCellChanged(nCol, nFila, strValor, pszViejo);
+  if (!m_aMacros.empty()) {
+    // The macros hear the change first; what they do to the grid may move the cell.
+    const CString strViejo(pszViejo);
+    VBA_OnCellChanged(nCol, nFila, strValor, strViejo.GetString());
+    pCelda = CeldaPropia(nCol, nFila);
+    if (!pCelda) return 0;
+    pszViejo = pCelda->GetText();
+  }
   const int nFuente = orv::grid::InternFont(m_lfResaltado);
   if (pCelda->GetFontId() != nFuente) pCelda->SetFont(m_lfResaltado);
   ColorearTick(*pCelda, Direccion(strValor.GetString(), pszViejo, true), kFondoIgual);

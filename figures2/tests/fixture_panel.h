@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "chartbase/objetografico.h"
 #include "chartbase/tiposobjeto.h"
@@ -30,11 +31,16 @@ namespace orv::test {
 
 // The chart view's messages of the objects inside the chart.
 class CVistaTablas : public CVistaGraficoSimple {
+public:
+  std::vector<int> codigos;  // the codes of WM_COMANDO_TABLA received, in order
+
 protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (CAdministradorGrafico* motor = GetMotor()) {
       switch (message) {
-        case WM_COMANDO_TABLA: return motor->OnMessageGDI(static_cast<UINT>(wParam), lParam);
+        case WM_COMANDO_TABLA:
+          codigos.push_back(static_cast<int>(wParam));
+          return motor->OnMessageGDI(static_cast<UINT>(wParam), lParam);
         case 0x602: motor->OnSizeChild(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); return 0;
         default: break;
       }

@@ -7,7 +7,8 @@
 //               unregistration, search and event that comes up from the table, and delivers
 //               tick batches, search answers, totals, errors and "register again" down to it.
 //   PadreTabla  the grid's parent window: records WM_COMANDO_TABLA and the registered
-//               "RegMsg_AdmGrafico_Command" (message, wParam, lParam).
+//               "RegMsg_AdmGrafico_Command" (message, wParam, lParam), and repeats user code's
+//               routed grid operations on its grid, as a chart panel does.
 //   ListaPrueba the grid, recording the private messages (0x7E8 to 0x7ED) it receives.
 //   TablaTest   the fixture: CrearTabla() builds table object, grid and window as a chart panel
 //               does; Pump() routes what was posted; Escribir/Rellenar type codes and answer them.
@@ -162,9 +163,13 @@ public:
   };
   std::vector<Aviso> avisos;
 
+  CListaTick* lista = nullptr;  // the grid whose routed operations it repeats
+
   LRESULT WindowProc(UINT mensaje, WPARAM w, LPARAM l) override {
     if (mensaje == WM_COMANDO_TABLA || mensaje == CListaTick::REG_MSG_ADMGRAFICO_COMMAND) {
       avisos.push_back({mensaje, w, l});
+      if (mensaje == WM_COMANDO_TABLA && lista != nullptr && orv::tablas::EsComandoTabla(static_cast<UINT>(w)))
+        return orv::tablas::RepetirComandoTabla(*lista, static_cast<UINT>(w), l);
       return 0;
     }
     return CWnd::WindowProc(mensaje, w, l);
@@ -246,8 +251,9 @@ protected:
   void CrearTabla(bool silencio = false, bool ventana = true, bool inicializar = true) {
     tabla_ = new CTablaConTicks(nullptr, nullptr, nullptr);
     feed_.AddLink(tabla_);
-    lista_ = new ListaPrueba(tabla_, nullptr);
+    lista_ = new ListaPrueba(tabla_, grafico_);
     tabla_->m_pLista = lista_;
+    padre_.lista = lista_;
     lista_->SetModoSilencio(silencio ? 1 : 0);
     if (!ventana) return;
     ASSERT_TRUE(lista_->CreateGrid(WS_CHILD | WS_VISIBLE, CRect(0, 0, 780, 480), &padre_, 123));
@@ -255,6 +261,7 @@ protected:
   }
   // Deletes the table object (and with it the grid); the feed sees the unregistration.
   void BorrarTabla() {
+    padre_.lista = nullptr;
     delete tabla_;
     tabla_ = nullptr;
     lista_ = nullptr;
@@ -298,6 +305,8 @@ protected:
   int Columna(const char* nombre) { return lista_->Esta(nombre); }
 
   std::string campos_;
+  // The chart the grid is made for (none unless a test gives one before CrearTabla).
+  CAdmGraficoAbstract* grafico_ = nullptr;
   FeedGuion feed_;
   PadreTabla padre_;
   CTablaConTicks* tabla_ = nullptr;
