@@ -32,6 +32,7 @@
 #include "ui/toolbarkit/usertools.h"
 #include "utilkit/appdir.h"
 #include "utilkit/version.h"
+#include "vbahost/threadbase.h"
 
 #include <utility>
 
@@ -80,6 +81,11 @@ BOOL CHalvarinApp::InitInstance() {
   // Sockets, the diagram kit, the control container and three-dimensional controls have nothing
   // to set up on this platform and cannot fail.
   if (!IniciarOle()) return Fallo(IDS_ERROR_OLE);
+  // The registry of user-code threads, for the whole run.
+  if (m_pAdmThreads == nullptr) {
+    m_pAdmThreads = new CAdmThreads;
+    SetAdmThreads(m_pAdmThreads);
+  }
 
   // The profile: Software\Kov\Orvantis 2.0, and the recent-file list.
   CString titulo;
@@ -350,7 +356,7 @@ void CHalvarinApp::PreLoadState() {
 
 int CHalvarinApp::ExitInstance() {
   if (m_nEstadoVba == kVbaDisponible) LiberarBotonesVbe();
-  // The project list and the thread registry come with user code.
+  // The project list comes with user code.
   m_pMensajesServidor.reset();
   m_pClienteRT.reset();
   // A start-up that failed leaves the main frame, not yet shown, and the configuration storage,
@@ -358,6 +364,12 @@ int CHalvarinApp::ExitInstance() {
   if (m_pMainWnd && m_pMainWnd->GetSafeHwnd()) m_pMainWnd->DestroyWindow();
   delete m_pGlobales;
   m_pGlobales = nullptr;
+  // Every chart, and with it every owner of a user-code thread, is gone: the registry goes last
+  // (it waits for threads that were abandoned and still run).
+  if (m_pAdmThreads != nullptr) {
+    delete m_pAdmThreads;  // no longer the program's registry
+    m_pAdmThreads = nullptr;
+  }
   const int resultado = CWinAppVba::ExitInstance();
   CBCGVisualManager::SetDefaultManager(nullptr);
   BCGCBCleanUp();

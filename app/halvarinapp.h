@@ -131,7 +131,7 @@ public:
   std::unique_ptr<CAdmCatalogo> m_pCatalogo;
   std::unique_ptr<CClienteRT> m_pClienteRT;
   CArrayWnd m_arrayVisores;                      // the open floating real-time viewers
-  CAdmThreads* m_pAdmThreads = nullptr;          // the user-code threads, once they exist
+  CAdmThreads* m_pAdmThreads = nullptr;          // the user-code threads' registry, for the run
   CGlobales* m_pGlobales = nullptr;              // deleted by the main frame's close
   CAdmProyectosVba* m_pAdmProyectosVba = nullptr;  // the open user projects, once they exist
   CStringArray m_colaProyectosVba;               // project files waiting to be compiled

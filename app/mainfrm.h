@@ -71,7 +71,7 @@ inline constexpr UINT WM_ORV_QUITAR_PROYECTO = 0x604;
 inline constexpr UINT WM_ORV_CONTINUAR_INICIO = 0x605;
 inline constexpr UINT WM_ORV_NOTIFICACION_RT = 0x658;
 inline constexpr UINT WM_ORV_ABRIR_RUTA = 0x667;
-inline constexpr UINT WM_ORV_ERROR_HILO = 0x7F2;
+inline constexpr UINT WM_ORV_ERROR_HILO = 0x7F2;  // WM_VBA_ERROR: lParam an owned ErrorVba payload
 inline constexpr UINT WM_ORV_ACK_SERVIDOR = 0x421;
 inline constexpr UINT WM_ORV_ACK2_SERVIDOR = 0x422;
 

@@ -15,6 +15,7 @@
 #include "ui/docview/frameids.h"
 #include "ui/toolbarkit/tbmenu.h"
 #include "ui/toolbarkit/workspace.h"
+#include "vbahost/threadbase.h"
 
 #include <cstring>
 
@@ -186,17 +187,16 @@ LRESULT CMainFrame::OnAbrirRuta(WPARAM, LPARAM lParam) {
 }
 
 LRESULT CMainFrame::OnErrorHilo(WPARAM, LPARAM lParam) {
-  HGLOBAL bloque = reinterpret_cast<HGLOBAL>(lParam);
-  if (const char* texto = static_cast<const char*>(GlobalLock(bloque))) {
-    const CString copia(std::string(texto, ::strnlen(texto, GlobalSize(bloque))).c_str());
-    GlobalUnlock(bloque);
-    GlobalFree(bloque);
-    AfxMessageBox(copia, MB_OK);
-    return 0;
-  }
+  // The report of a user-code worker: its payload, owned from here on, holds a text or a string
+  // id (threadbase.h).
+  std::unique_ptr<ErrorVba> error = orv::TakePayload<ErrorVba>(lParam);
   CString texto;
-  if (lParam > 0 && lParam < 0x10000 && AfxLoadString(static_cast<UINT>(lParam), texto)) AfxMessageBox(texto, MB_OK);
-  else AfxMessageBox("Error inesperado.", MB_OK);
+  if (error && !error->texto.IsEmpty()) {
+    texto = error->texto;
+  } else if (!error || error->nIdTexto == 0 || !AfxLoadString(error->nIdTexto, texto)) {
+    AfxLoadString(IDS_ERROR_INESPERADO, texto);
+  }
+  AfxMessageBox(texto, MB_OK);
   return 0;
 }
 

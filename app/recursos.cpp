@@ -240,6 +240,7 @@ const orv::ResourceRegistration kRecursos(orv::app::kBibliotecaRecursos, [](orv:
       {IDS_ERROR_MARCO, "No se pudo iniciar el marco principal del programa."},
       {IDS_ERROR_DOCUMENTOS, "No se han podido iniciar los documentos asociados a la aplicación."},
       {IDS_NOMBRE_HOST_VBA, "Orvantis 2.0"},
+      {IDS_ERROR_INESPERADO, "Error inesperado."},
       {IDS_CLAVE_REGISTRO, "Kov"},
       {IDS_TITULO_APLICACION, "Orvantis 2.0"},
       {IDS_TIP_SABIA_QUE, "Sabía que..."},

@@ -83,6 +83,7 @@ inline constexpr UINT IDS_ERROR_MARCO = 32901;          // the main frame could 
 inline constexpr UINT IDS_ERROR_DOCUMENTOS = 32900;     // the templates could not be made
 inline constexpr UINT IDS_NOMBRE_HOST_VBA = 25504;      // "Orvantis 2.0"
 inline constexpr UINT IDS_CLAVE_REGISTRO = 25505;       // "Kov"
+inline constexpr UINT IDS_ERROR_INESPERADO = 25523;     // "Error inesperado." (a worker's report without text)
 inline constexpr UINT IDS_TITULO_APLICACION = 57344;    // "Orvantis 2.0"
 inline constexpr UINT IDS_TIP_SABIA_QUE = 24758;
 inline constexpr UINT IDS_TIP_SIN_ARCHIVO = 24759;

@@ -4,6 +4,7 @@
 
 #include "ui/core/msgloop.h"
 #include "ui/core/qtapp.h"
+#include "ui/core/sentcalls.h"
 #include "ui/core/resources.h"
 #include "ui/core/timers.h"
 #include "ui/core/winuser.h"
@@ -195,12 +196,10 @@ bool CEsperaCalculo::Esperar(const CString& nombre, const std::function<bool()>&
     ~Restaurar() { h = v; }
   } restaurar{m_dwHilo, anterior};
 
-  const ULONGLONG inicio = orv::UiClockNow();
-  bool bVentana = true;
+  ULONGLONG inicio = orv::UiClockNow();
   for (;;) {
     if (orv::WaitServingSentCalls(terminado, kTramoEsperaMs)) return true;
-    if (!bVentana || orv::UiClockNow() - inicio < dwVentanaMs) continue;
-    bVentana = false;  // shown once: a window closed without "Detener" leaves the plain wait
+    if (orv::UiClockNow() - inicio < dwVentanaMs) continue;
     int r = 0;
     {
       CMarcaEspera marca;
@@ -209,6 +208,9 @@ bool CEsperaCalculo::Esperar(const CString& nombre, const std::function<bool()>&
     }
     m_hVentana = nullptr;
     if (r == static_cast<int>(IDC_CALCULANDO_DETENER)) return terminado();
+    // Closed without "Detener" (Escape, the close box, nobody to answer it): the wait goes on, and
+    // the window comes back after the same time.
+    inicio = orv::UiClockNow();
   }
 }
 

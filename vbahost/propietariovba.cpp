@@ -92,9 +92,14 @@ int CPropietarioVba::IniciarThread() {
   m_pThread->ResumeThread();
   const BOOL bRespondido = Esperar();
   m_bEsperando = FALSE;
-  const int nResultado = bRespondido && m_pEnlace->Respuestas() >= 1 ? m_nResultadoInit : 0;
-  m_nResultadoInit = nResultado;
-  if (CFuenteDatos* f = GetFuentePropietaria()) f->SetValida(nResultado);
+  int nResultado = 0;
+  {
+    // The worker writes the result under the link's lock (after a "Detener" it may still do so).
+    auto lk = m_pEnlace->Bloquear();
+    nResultado = bRespondido && m_pEnlace->Respuestas() >= 1 ? m_nResultadoInit : 0;
+    m_nResultadoInit = nResultado;
+    if (CFuenteDatos* f = GetFuentePropietaria()) f->SetValida(nResultado);
+  }
   if (nResultado == 0) DetenerThread();
   return nResultado;
 }
@@ -121,22 +126,27 @@ BOOL CPropietarioVba::Pedir(UINT message) {
 }
 
 int CPropietarioVba::PostCalculateRange(long lPrimera, long lUltima) {
-  CFuenteDatos* f = GetFuentePropietaria();
   if (m_pThread && !m_bEsperando) {
     m_pThread->SetRango(lPrimera, lUltima);
     Pedir(WM_VBA_CALCULATERANGE);
   }
-  const int nValida = f != nullptr ? f->GetValida() : 0;
+  const int nValida = Valida();
   if (nValida == 0) DetenerThread();
   return nValida;
 }
 
 int CPropietarioVba::PostSetParametros() {
-  CFuenteDatos* f = GetFuentePropietaria();
   if (m_pThread && !m_bEsperando) Pedir(WM_VBA_SETPARAMETERS);
-  const int nValida = f != nullptr ? f->GetValida() : 0;
+  const int nValida = Valida();
   if (nValida == 0) DetenerThread();
   return nValida;
+}
+
+int CPropietarioVba::Valida() {
+  std::unique_lock<std::recursive_mutex> lk;
+  if (m_pEnlace) lk = m_pEnlace->Bloquear();  // a worker that was left running may still clear it
+  CFuenteDatos* f = GetFuentePropietaria();
+  return f != nullptr ? f->GetValida() : 0;
 }
 
 BOOL CPropietarioVba::Esperar() {

@@ -155,5 +155,6 @@ protected:
 
 private:
   BOOL Pedir(UINT message);
+  int Valida();
   void LiberarThread();
 };

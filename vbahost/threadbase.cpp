@@ -8,6 +8,7 @@
 #include "com/vbabridge.h"
 #include "base/msgbox.h"
 #include "ui/core/qtapp.h"
+#include "ui/core/sentcalls.h"
 #include "ui/core/winapp.h"
 #include "ui/core/wnd.h"
 #include "vba/automation.h"
@@ -190,26 +191,19 @@ void CRegistroDepuracion::SetObservador(std::function<void(const tagLINEA&)> obs
 void CHostTrabajo::DebugPrint(const std::string& line) { CRegistroDepuracion::Get().Anadir(m_strProyecto, line.c_str()); }
 
 int CHostTrabajo::MsgBox(const std::string& prompt, int buttons, const std::string& title) {
-  const UINT tipo = static_cast<UINT>(buttons);
-  const DWORD gui = orv::GuiThreadId();
-  if (gui != 0) {
+  orv::MessageBoxRequest caja;
+  caja.text = prompt;
+  caja.caption = title.empty() ? orv::GetMessageBoxCaption() : title;
+  caja.type = static_cast<UINT>(buttons);
+  // The box runs on the GUI thread, which serves the call in its loops and in its waits for this
+  // worker.
+  if (const DWORD gui = orv::GuiThreadId(); gui != 0) {
     LRESULT r = 0;
-    // The box runs on the GUI thread, which serves the call in its loops and in its waits for
-    // this worker. The title of user code's boxes is the application's caption.
-    (void)title;
-    if (orv::SendCallToThread(gui, [&] { return static_cast<LRESULT>(AfxMessageBox(prompt.c_str(), tipo)); }, &r))
+    if (orv::SendCallToThread(gui, [&] { return static_cast<LRESULT>(orv::ShowMessageBox(caja)); }, &r))
       return static_cast<int>(r);
   }
-  // No GUI (a tool): the standard error and the default button.
-  std::fprintf(stderr, "%s\n", prompt.c_str());
-  static constexpr int kBotones[][3] = {{IDOK, IDOK, IDOK},          {IDOK, IDCANCEL, IDOK},
-                                        {IDABORT, IDRETRY, IDIGNORE}, {IDYES, IDNO, IDCANCEL},
-                                        {IDYES, IDNO, IDYES},         {IDRETRY, IDCANCEL, IDRETRY},
-                                        {IDCANCEL, IDTRYAGAIN, IDCONTINUE}};
-  const UINT grupo = tipo & MB_TYPEMASK;
-  const UINT defecto = (tipo & MB_DEFMASK) >> 8;
-  if (grupo >= std::size(kBotones) || defecto > 2) return IDOK;
-  return kBotones[grupo][defecto];
+  // No GUI (a tool): the installed driver, or the standard error and the default button.
+  return orv::ShowMessageBox(caja);
 }
 
 // ---- CThreadBase ---------------------------------------------------------------------------------------

@@ -21,6 +21,17 @@
 // "Detener" in the modal "Calculando «nombre»…" window shown after 2 s. While waiting the GUI
 // serves the calls other threads send it (a user MsgBox, a routed grid operation) and nothing
 // else.
+//
+// A kind's thread, in outline:
+//   InitInstance      m_pApp = new <Kind>App (one reference); ok = IniciarRuntime("<App>",
+//                     userlib::<Events>()); a failure: InformarError(IDS_VBA_ERROR_LANZAR) (the
+//                     loader's reason when it has one); AvisarInit(ok); return ok
+//   OnCalculateRange  LanzarEvento(...); FAILED → Invalidar() and InformarError(
+//                     IDS_VBA_ERROR_EJECUCION); S_FALSE is a stop (nothing reported); then Avisar()
+//   OnSetParameters   ConstruirParametros(), whose LanzarSetParameters raises the event with
+//                     LanzarEventoConLista; then Avisar()
+// After the start the worker reaches its owner only through Avisar, Invalidar and ConPropietario:
+// an owner that abandons its worker detaches itself, and m_pPropietario may then point at nothing.
 #pragma once
 
 #include <atomic>

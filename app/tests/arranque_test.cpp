@@ -8,6 +8,7 @@
 #include "com/classes.h"
 #include "com/userlibs.h"
 #include "ui/docview/frameids.h"
+#include "vbahost/threadbase.h"
 
 #include <gmock/gmock.h>
 
@@ -30,6 +31,9 @@ TEST_F(Arranque, AStartRunsEveryStepInOrderShowsTheFrameMaximisedAndGoesOnWithou
   // No user-code runtime in this build: the program runs without it.
   EXPECT_EQ(app.m_nEstadoVba, CWinAppVba::kSinVba);
   EXPECT_EQ(app.GetAdmProyectosVba(), nullptr);
+  // The registry of user-code threads is the program's for the whole run.
+  ASSERT_NE(app.m_pAdmThreads, nullptr);
+  EXPECT_EQ(GetAdmThreads(), app.m_pAdmThreads);
 
   CMainFrame* marco = app.GetMainFrame();
   ASSERT_NE(marco, nullptr);
@@ -71,6 +75,7 @@ TEST_F(Arranque, AStartRunsEveryStepInOrderShowsTheFrameMaximisedAndGoesOnWithou
                              "Datos/General/Mercados_Backup.dat", "Config/General/Config_Backup.stg"})
     EXPECT_TRUE(orv::FileExists(Dir(backup))) << backup;
   EXPECT_EQ(app.m_pGlobales, nullptr);
+  EXPECT_EQ(app.m_pAdmThreads, nullptr);
 }
 
 struct CasoFallo {
@@ -99,6 +104,7 @@ TEST_P(ArranqueFallido, TheFailingStepEndsTheStartWithItsMessageAfterEveryStepBe
   app.ExitInstance();
   EXPECT_EQ(app.m_pMainWnd, nullptr);  // a frame made before the failure goes with the program
   EXPECT_EQ(app.m_pGlobales, nullptr);
+  EXPECT_EQ(app.m_pAdmThreads, nullptr);
   QuitarSalida();
 }
 

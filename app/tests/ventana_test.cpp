@@ -17,6 +17,7 @@
 #include "ui/toolbarkit/tbframe.h"
 #include "ui/toolbarkit/usertools.h"
 #include "ui/toolbarkit/workspace.h"
+#include "vbahost/threadbase.h"
 #include "vbahost/winappvba.h"
 #include "yrbcore/objectyrb.h"
 
@@ -558,20 +559,42 @@ TEST_F(Ventana, FromTheBusOnlyTheRunningCopyQuestionIsAnsweredAndPointersReachNo
   GlobalFree(bloque);
 }
 
-TEST_F(Ventana, AThreadErrorShowsTheBlocksTextOrTheStringAndFreesTheBlockOnce) {
-  const std::size_t bloques = GlobalBlockCount();
-  HGLOBAL bloque = Bloque("El sistema se detuvo en la barra 12");
-  ASSERT_EQ(GlobalBlockCount(), bloques + 1);
-  marco_->SendMessage(WM_ORV_ERROR_HILO, 0, reinterpret_cast<LPARAM>(bloque));
-  EXPECT_EQ(GlobalBlockCount(), bloques);
-  EXPECT_EQ(GlobalSize(bloque), 0u);
-  // The same handle again is no block any more: read as a string id, it is none.
-  marco_->SendMessage(WM_ORV_ERROR_HILO, 0, reinterpret_cast<LPARAM>(bloque));
-  marco_->SendMessage(WM_ORV_ERROR_HILO, 0, AFX_IDS_IDLEMESSAGE);
-  marco_->SendMessage(WM_ORV_ERROR_HILO, 0, 0);
-  EXPECT_THAT(Cajas(), ElementsAre("El sistema se detuvo en la barra 12", "Error inesperado.", "Preparado.",
-                                   "Error inesperado."));
-  EXPECT_EQ(GlobalBlockCount(), bloques);
+// A worker's report whose payload counts its own destruction.
+struct ErrorContado : ErrorVba {
+  explicit ErrorContado(int& liberados) : liberados_(liberados) {}
+  ~ErrorContado() override { ++liberados_; }
+  int& liberados_;
+};
+
+TEST_F(Ventana, AThreadErrorShowsThePayloadsTextOrItsStringAndFreesThePayload) {
+  int liberados = 0;
+  auto informe = [&](const char* texto, UINT nId) {
+    auto p = std::make_unique<ErrorContado>(liberados);
+    p->texto = texto;
+    p->nIdTexto = nId;
+    return p;
+  };
+  auto enviar = [&](const char* texto, UINT nId) {
+    marco_->SendMessage(WM_VBA_ERROR, 0, orv::PayloadToLParam(informe(texto, nId)));
+  };
+  enviar("Error: Mal dato\nFuente: MiMedia", 0);
+  enviar("", IDS_VBA_ERROR_EJECUCION);
+  enviar("", AFX_IDS_IDLEMESSAGE);
+  enviar("", 1);  // an id without a string
+  enviar("", 0);
+  marco_->SendMessage(WM_VBA_ERROR, 0, 0);
+  EXPECT_EQ(liberados, 5);
+  // Posted, it is the frame's once the frame takes it from the queue.
+  ASSERT_TRUE(orv::PostPayload(marco_->GetSafeHwnd(), WM_VBA_ERROR, 0, informe("", IDS_VBA_ERROR_LANZAR)));
+  orv::PumpPendingMessages();
+  EXPECT_EQ(liberados, 6);
+  EXPECT_THAT(Cajas(),
+              ElementsAre("Error: Mal dato\nFuente: MiMedia",
+                          "Ocurrión un error de ejecución en Visual Basic. Verifique o depure el código desde el "
+                          "entorno de VBA.",
+                          "Preparado.", "Error inesperado.", "Error inesperado.", "Error inesperado.",
+                          "No se encuentra la información necesaria para lanzar el subrograma. Problamente "
+                          "necesite recompilar el proyecto."));
 }
 
 TEST_F(Ventana, APathInABlockOpensItsDocumentAndTheBlockIsFreed) {

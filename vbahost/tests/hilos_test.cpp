@@ -216,15 +216,27 @@ protected:
     return errores_.errores;
   }
 
-  // Moves the window layer's clock on from another thread until `hecho` (the GUI thread is
-  // blocked in its wait meanwhile).
-  std::thread AvanzarReloj(std::atomic<bool>& hecho) {
-    return std::thread([this, &hecho] {
+  // Asks for a calculation and waits for the "Calculando" window, which comes after 2 s on the
+  // window layer's clock (moved on from another thread: the GUI thread is in its wait); there
+  // `antes` looks at the window, then "Detener" is pressed. The answer of PostCalculateRange.
+  int CalcularYDetener(PropietarioPrueba& propietario, long lPrimera, long lUltima,
+                       const std::function<void(CDialog&)>& antes = {}) {
+    std::atomic<bool> hecho{false};
+    ui_.OnDialog([&](CDialog& d) {
+      hecho = true;
+      if (antes) antes(d);
+      d.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CALCULANDO_DETENER, BN_CLICKED), 0);
+    });
+    std::thread reloj([&] {
       for (int i = 0; i < 2000 && !hecho; ++i) {
         reloj_.Advance(250);
         ::Sleep(5);
       }
     });
+    const int r = propietario.PostCalculateRange(lPrimera, lUltima);
+    hecho = true;
+    reloj.join();
+    return r;
   }
 
   orv::test::ScratchFolder files_;
@@ -352,22 +364,21 @@ TEST_F(HilosTest, TheCalculandoWindowComesAfterTwoSecondsAndDetenerStopsEndlessU
                                             }));
   PropietarioPrueba propietario(progId);
   ASSERT_EQ(propietario.IniciarThread(), 1);
-  std::atomic<bool> hecho{false};
   CString texto;
   BOOL bEsperaEnVentana = FALSE;
-  ui_.OnDialog([&](CDialog& d) {
-    hecho = true;
-    d.GetDlgItemText(IDC_CALCULANDO_TEXTO, texto);
-    bEsperaEnVentana = bEsperaVba;
-    EXPECT_TRUE(propietario.EstaOcupado());
-    d.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CALCULANDO_DETENER, BN_CLICKED), 0);
-  });
-  std::thread reloj = AvanzarReloj(hecho);
-  EXPECT_EQ(propietario.PostCalculateRange(0, 5), 0);
-  hecho = true;
-  reloj.join();
-  ASSERT_EQ(ui_.Dialogs().size(), 1u);
+  // Closed without "Detener", the window comes back after the same time.
+  ui_.OnDialog([&](CDialog& d) { d.SendMessage(WM_CLOSE); });
+  EXPECT_EQ(CalcularYDetener(propietario, 0, 5,
+                             [&](CDialog& d) {
+                               d.GetDlgItemText(IDC_CALCULANDO_TEXTO, texto);
+                               bEsperaEnVentana = bEsperaVba;
+                               EXPECT_TRUE(propietario.EstaOcupado());
+                             }),
+            0);
+  ASSERT_EQ(ui_.Dialogs().size(), 2u);
   EXPECT_EQ(ui_.Dialogs()[0].templateId, IDD_CALCULANDO_VBA);
+  EXPECT_EQ(ui_.Dialogs()[0].result, IDCANCEL);
+  EXPECT_EQ(ui_.Dialogs()[1].result, static_cast<int>(IDC_CALCULANDO_DETENER));
   EXPECT_EQ(texto, "Calculando «MiPrueba»…");
   EXPECT_TRUE(bEsperaEnVentana);
   EXPECT_FALSE(bEsperaVba);
@@ -388,15 +399,7 @@ TEST_F(HilosTest, AWorkerStuckInAHostMemberIsAbandonedAndEndsAfterItsOwnerIsGone
   std::shared_ptr<CEnlaceVba> enlace = propietario->GetEnlace();
   propietario->SetEsperaSalir(100);
   estado->bBloquearAlerta = true;
-  std::atomic<bool> hecho{false};
-  ui_.OnDialog([&](CDialog& d) {
-    hecho = true;
-    d.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CALCULANDO_DETENER, BN_CLICKED), 0);
-  });
-  std::thread reloj = AvanzarReloj(hecho);
-  EXPECT_EQ(propietario->PostCalculateRange(0, 0), 0);
-  hecho = true;
-  reloj.join();
+  EXPECT_EQ(CalcularYDetener(*propietario, 0, 0), 0);
   EXPECT_TRUE(estado->bEnAlerta);
   EXPECT_EQ(propietario->GetThread(), nullptr);
   EXPECT_TRUE(enlace->Abandonado());
@@ -495,6 +498,25 @@ TEST_F(HilosTest, InDebugFormTheLoaderReadsTheProjectFileAndTheGuiRunsTheHiddenL
   propietario.DetenerThread();
   EXPECT_EQ(propietario.GetThread(), nullptr);
   EXPECT_EQ(GetAdmThreads()->GetCount(), 0);
+}
+
+TEST(EsperaCalculo, AWaitOffTheGuiThreadIsPlainAndEndsWhenWoken) {
+  // A worker asking for another user item: no window, nothing served, woken by the answer.
+  CEsperaCalculo espera;
+  std::atomic<bool> listo{false};
+  std::atomic<bool> terminada{false};
+  std::thread otro([&] {
+    EXPECT_TRUE(espera.Esperar("Otro", [&] { return listo.load(); }, 0));
+    terminada = true;
+  });
+  ::Sleep(20);
+  EXPECT_FALSE(terminada);
+  listo = true;
+  espera.Despertar();
+  otro.join();
+  EXPECT_TRUE(terminada);
+  std::thread limitada([&] { EXPECT_FALSE(espera.EsperarHasta([] { return false; }, 10)); });
+  limitada.join();
 }
 
 TEST(RegistroDepuracion, KeepsTheNewestLinesUpToItsBound) {

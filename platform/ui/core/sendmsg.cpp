@@ -1,6 +1,7 @@
 // SendMessage across threads: calls queued in the receiving thread's inbox, a carrier message
 // that wakes its loop, and a sender that waits while serving the calls sent to itself.
 #include "ui/core/wnd.h"
+#include "ui/core/sentcalls.h"
 
 #include "ui/core/syserror.h"
 #include "ui/core/timers.h"
@@ -120,30 +121,18 @@ int ServeSentMessages() {
       if (c->state != SentCall::Pending) continue;  // the sender gave up
       c->state = SentCall::Running;
     }
-    if (c->function) {
-      ++t_inSend;
-      LRESULT r = 0;
-      try {
-        r = c->function();
-      } catch (...) {
-        --t_inSend;
+    CWnd* w = nullptr;
+    if (!c->function) {
+      w = CWnd::FromHandlePermanent(c->hwnd);
+      if (!w || WindowThreadId(c->hwnd) != GetCurrentThreadId()) {
         Finish(*c, SentCall::Failed, 0);
-        throw;
+        continue;
       }
-      --t_inSend;
-      Finish(*c, SentCall::Done, r);
-      ++served;
-      continue;
-    }
-    CWnd* w = CWnd::FromHandlePermanent(c->hwnd);
-    if (!w || WindowThreadId(c->hwnd) != GetCurrentThreadId()) {
-      Finish(*c, SentCall::Failed, 0);
-      continue;
     }
     ++t_inSend;
     LRESULT r = 0;
     try {
-      r = CallWindowProcDirect(w, c->message, c->wParam, c->lParam);
+      r = c->function ? c->function() : CallWindowProcDirect(w, c->message, c->wParam, c->lParam);
     } catch (...) {
       --t_inSend;
       Finish(*c, SentCall::Failed, 0);

@@ -427,19 +427,6 @@ BOOL PostPayload(HWND hwnd, UINT message, WPARAM wParam, std::unique_ptr<Message
 // Runs every call other threads sent to the calling thread. Returns how many ran.
 int ServeSentMessages();
 
-// Waits until done() answers true or timeoutMs passes, serving the calls other threads send to
-// the calling thread meanwhile and nothing else (no posted message, no Qt event). True when done()
-// answered true. done() is also checked under the waiter's lock, so it must be cheap and must not
-// wait; whoever changes what it reads calls WakeSentCallWaiter(the waiting thread) afterwards.
-bool WaitServingSentCalls(const std::function<bool()>& done, DWORD timeoutMs);
-// Wakes a thread waiting in WaitServingSentCalls (it checks done() again). Any thread.
-void WakeSentCallWaiter(DWORD threadId);
-// Runs `call` on the thread threadId as a sent call and waits for it, serving the calls sent to
-// the calling thread meanwhile; on that thread itself it runs at once. The thread runs it where it
-// serves sent calls (its loops, its waits in WaitServingSentCalls or in a send). False when that
-// thread serves no sent calls (it never pumped, or it ended); *result then stays untouched.
-bool SendCallToThread(DWORD threadId, std::function<LRESULT()> call, LRESULT* result = nullptr);
-
 // Live top-level windows in Z order (topmost first), and the children of a window in Z order.
 std::vector<HWND> TopLevelWindows();
 std::vector<HWND> ChildWindows(HWND parent);
