@@ -32,16 +32,9 @@ void PonerLong(VARIANT* v, long l) {
 }  // namespace
 
 int IndiceDiaSesion(int nDia) {
-  if (nDia == 0) {
-    return CTimeLong::GetDiaSemana(CTimeLong::GetDateLong(COleDateTime::GetCurrentTime()));
-  }
+  if (nDia == 0) return CTimeLong::GetDiaSemanaHoy();
   if (nDia < 1 || nDia > 7) return -1;
   return (nDia + 5) % 7;
-}
-
-long HoraSesionUsuario(long lSegundos) {
-  const long hhmm = (lSegundos / 3600) * 100 + (lSegundos % 3600) / 60;
-  return CTimeLong::GetZuluTimeFormat(hhmm + 1);
 }
 
 CoSymbolInfo::CoSymbolInfo(CFuenteDatos* pFuente, int nDia) : DispatchObject(Class()) {
@@ -85,12 +78,12 @@ void CoSymbolInfo::Cargar(CFuenteDatos* pFuente, int nDia) {
   const st_periodo* dia = SesionesDelDia(*s, nDia);
   const int sesiones = dia != nullptr ? dia->NumPeriodos : 0;
   if (sesiones >= 1) {
-    m_lFirstSessionStart = HoraSesionUsuario(dia->Periodos[0].Apertura);
-    m_lFirstSessionEnd = HoraSesionUsuario(dia->Periodos[0].Cierre);
+    m_lFirstSessionStart = CTimeLong::SegundosAHora(dia->Periodos[0].Apertura);
+    m_lFirstSessionEnd = CTimeLong::SegundosAHora(dia->Periodos[0].Cierre);
   }
   if (sesiones >= 2) {
-    m_lSndSessionStart = HoraSesionUsuario(dia->Periodos[1].Apertura);
-    m_lSndSessionEnd = HoraSesionUsuario(dia->Periodos[1].Cierre);
+    m_lSndSessionStart = CTimeLong::SegundosAHora(dia->Periodos[1].Apertura);
+    m_lSndSessionEnd = CTimeLong::SegundosAHora(dia->Periodos[1].Cierre);
   }
 }
 
@@ -105,7 +98,7 @@ HRESULT GetSymbolInfoDe(CFuenteDatos* pFuente, int nInfo, int nDia, VARIANT* pRe
       PonerTexto(pResultado, "Error");
       return;
     }
-    PonerLong(pResultado, HoraSesionUsuario(apertura ? dia->Periodos[n].Apertura : dia->Periodos[n].Cierre));
+    PonerLong(pResultado, CTimeLong::SegundosAHora(apertura ? dia->Periodos[n].Apertura : dia->Periodos[n].Cierre));
   };
   switch (nInfo) {
     case 0: PonerTexto(pResultado, Texto(orv::GetTextField(s->Nombre))); break;

@@ -56,8 +56,6 @@ private:
 // The session table entry (Monday 0 .. Sunday 6) of a VbDayOfWeek value; -1 for a value outside
 // 0..7.
 int IndiceDiaSesion(int nDia);
-// A session time (seconds since midnight) as user code reads it (HHMM).
-long HoraSesionUsuario(long lSegundos);
 
 // One attribute (SymbolInfo 0..11) of the symbol of a source on a weekday into *pResultado:
 // S_OK; E_FAIL when the source has no symbol record; an Info value outside the table leaves the

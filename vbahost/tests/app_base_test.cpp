@@ -83,6 +83,14 @@ TEST_F(AppBaseTest, PriceMethodsAnswerNullValueOutsideTheData) {
     EXPECT_EQ(c.precio(0, 3), kNullValue);
     EXPECT_EQ(c.precio(0, -1), kNullValue);
   }
+  // Bar 4 closes at 5: high 6, low 4, open 4.5, volume 104, open interest 11.
+  EXPECT_EQ(app->Close(0, 0), 5.0);
+  EXPECT_EQ(app->High(1, 0), 5.0);
+  EXPECT_EQ(app->Low(0, 0), 4.0);
+  EXPECT_EQ(app->Open(4, 0), 0.5);
+  EXPECT_EQ(app->Volume(2, 0), 102.0);
+  EXPECT_EQ(app->OpInt(0, 0), 11.0);
+  EXPECT_EQ(app->GetIndicatorValue(0, 1, 1), 4.0);
   EXPECT_EQ(app->GetIndicatorValue(0, 5, 1), kNullValue);
   EXPECT_EQ(app->GetIndicatorValue(0, 0, 0), kNullValue);  // line 0: no such line
 }
@@ -143,6 +151,9 @@ TEST_F(AppBaseTest, EveryGuardAtItsEdge) {
     app->SetCurrentBar(c.guarda);
     EXPECT_EQ(c.leer(), c.fuente());
   }
+  // The highest high of bars 1..5 (closes 2..6).
+  app->SetCurrentBar(5);
+  EXPECT_EQ(app->GetHighest(0, 1, 5), 7.0);
   // Data that does not resolve.
   app->SetCurrentBar(9);
   EXPECT_EQ(app->GetHighest(4, 0, 1), kNullValue);

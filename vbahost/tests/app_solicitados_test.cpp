@@ -133,7 +133,8 @@ TEST_F(AppSolicitadosTest, RecalculatedMovedWithTheCurrentBarAndReleased) {
   EXPECT_EQ(adm->GetFuente(p)->GetCurrentBar(), 6);
   EXPECT_EQ(osc->GetCurrentBar(), 6);
   EXPECT_EQ(media->GetCurrentBar(), 6);
-  EXPECT_EQ(app->GetIndicatorValue(id, 0, 1), media->Price(0, 0, 0));
+  EXPECT_EQ(app->GetIndicatorValue(id, 0, 1), 6.0);  // (5 + 6 + 7) / 3
+  EXPECT_EQ(app->GetIndicatorValue(id, 2, 1), 4.0);
   // The start bar counts the requested data's offset.
   EXPECT_EQ(app->GetStartBar(), std::max(media->GetOffset(), adm->GetFuente(p)->GetOffset()));
   // Releasing gives every entry back and tells the chart.

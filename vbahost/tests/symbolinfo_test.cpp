@@ -120,8 +120,6 @@ TEST(SymbolInfoDias, WeekdayToSessionEntry) {
   for (int d = 1; d <= 7; ++d) EXPECT_EQ(IndiceDiaSesion(d), esperado[d]) << d;
   EXPECT_EQ(IndiceDiaSesion(8), -1);
   EXPECT_EQ(IndiceDiaSesion(-1), -1);
-  EXPECT_EQ(HoraSesionUsuario(15 * 3600 + 30 * 60), 1530);
-  EXPECT_EQ(HoraSesionUsuario(0), 0);
 }
 
 }  // namespace
