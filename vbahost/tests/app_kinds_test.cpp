@@ -234,15 +234,16 @@ TEST_F(AppPainbarTest, BarsAgoGivesTheDateAndTimeOfAnEarlierBar) {
   EXPECT_EQ(Registro(0).Velas.Hora, 1530);
 }
 
-TEST_F(AppPainbarTest, APaintCallOnAnEarlierBarIsAppended) {
+TEST_F(AppPainbarTest, APaintCallOnAnEarlierBarTakesItsPlaceBeforeTheLaterBars) {
   app->SetCurrentBar(50);
   app->PaintBar(1, 2, 0, 1, -1, 0, 1, 0);
   app->SetCurrentBar(40);
   app->PaintBar(1, 2, 0, 1, -1, 0, 1, 0);
   app->PaintBar(1, 2, 0, 2, -1, 0, 1, 0);
   ASSERT_EQ(painbar->GetNumRegistros(), 2);
-  EXPECT_EQ(Registro(1).Barra, 40);
-  EXPECT_EQ(Registro(1).Velas.Cierre, 2);
+  EXPECT_EQ(Registro(0).Barra, 40);
+  EXPECT_EQ(Registro(0).Velas.Cierre, 2);
+  EXPECT_EQ(Registro(1).Barra, 50);
 }
 
 TEST_F(AppPainbarTest, PaintingWithoutAnInputIsTheCallsError) {
