@@ -11,6 +11,7 @@
 #include "testsupport/source_dir.h"
 #include "vbahost/compilacionvba.h"
 #include "vbahost/osciladorvba.h"
+#include "vbahost/tests/fabricavba_prueba.h"
 #include "vbahost/threadbase.h"
 #include "vbahost/userapp.h"
 
@@ -31,12 +32,7 @@ struct Grafico {
   Grafico(std::shared_ptr<CAdmSimbolos> simbolos, CAdmCatalogo& catalogo) {
     adm = std::make_unique<CAdmFuentes>(simbolos, &catalogo, &grafico);
     adm->Abrir();
-    VARIANT codigo;
-    VariantInit(&codigo);
-    codigo.vt = VT_BSTR;
-    codigo.bstrVal = orv::BstrFromUtf8("010001SAN");
-    precios = adm->SolicitarFuenteClave(codigo, 1, COMPRESION_DIAS, COleDateTime(), COleDateTime(), -1, -1, FALSE);
-    VariantClear(&codigo);
+    precios = orv::test::PedirSerieDiaria(*adm, "010001SAN");
   }
   orv::test::CGraficoPrueba grafico;
   std::unique_ptr<CAdmFuentes> adm;
