@@ -127,12 +127,7 @@ void COsciladorVba::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const BOOL bTotal = modo == YRB_MODO_TOTAL;
   if (bTotal) LimpiarLineas();
   SetTotalDatos(GetTotalProveedor(), 0);
-  // User code gets bars of the input only: a chart's manager may end a range at its calendar's
-  // length, one past the input's last bar, and start a real-time pass there.
-  const long ultimaBarra = GetTotalProveedor() - 1;
-  lUltima = std::min(lUltima, ultimaBarra);
-  lPrimera = std::min(lPrimera, ultimaBarra);
-  if (lPrimera > lUltima || lUltima < 0) return;
+  if (!AcotarRango(lPrimera, lUltima, m_nTotalDatos, bTotal)) return;
   PrepararPeticion(*this, bTotal);
   SetRT(bTotal ? 0 : 1);
   PostCalculateRange(lPrimera, lUltima);

@@ -111,9 +111,10 @@ void CPainbarVba::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     if (f != nullptr && f != this && f->IsSpecialCompresion(0) != 0) Vaciar();
   }
   const BOOL bTotal = modo == YRB_MODO_TOTAL;
+  if (bTotal) Vaciar();
+  if (!AcotarRango(lPrimera, lUltima, GetTotalProveedor(), bTotal)) return;
   PrepararPeticion(*this, bTotal);
   SetRT(bTotal ? 0 : 1);
-  if (bTotal) Vaciar();
   PostCalculateRange(lPrimera, lUltima);
   TerminarPeticion(*this);
 }

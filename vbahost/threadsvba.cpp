@@ -1,5 +1,6 @@
 #include "vbahost/threadsvba.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "com/userlibs.h"
@@ -25,15 +26,16 @@ namespace {
 // reported (the loader's reason, else string 25525) and releases what it obtained.
 template <class App, class Propietario>
 BOOL Arrancar(CThreadBase& hilo, const char* pszClaseApp, const orv::com::InterfaceDesc& eventos) {
-  CPropietarioVba* propietario = hilo.m_pPropietario;
   bool ok = false;
   try {
-    if (auto* duenyo = dynamic_cast<Propietario*>(propietario)) {
-      hilo.m_pApp = new App(duenyo);
-      hilo.m_pApp->SetPropietario(propietario);
-      hilo.m_pApp->SetAdministrador(propietario->GetAdmGrafico());
-      ok = hilo.IniciarRuntime(pszClaseApp, eventos);
-    }
+    hilo.ConPropietario([&](CPropietarioVba& propietario) {
+      if (auto* duenyo = dynamic_cast<Propietario*>(&propietario)) {
+        hilo.m_pApp = new App(duenyo);
+        hilo.m_pApp->SetPropietario(&propietario);
+        hilo.m_pApp->SetAdministrador(propietario.GetAdmGrafico());
+      }
+    });
+    ok = hilo.m_pApp != nullptr && hilo.IniciarRuntime(pszClaseApp, eventos);
   } catch (const std::exception&) {
     ok = false;
   }
@@ -41,10 +43,7 @@ BOOL Arrancar(CThreadBase& hilo, const char* pszClaseApp, const orv::com::Interf
     hilo.InformarError(IDS_VBA_ERROR_LANZAR);
     hilo.LiberarRuntime();
   }
-  if (propietario != nullptr) {
-    propietario->m_nResultadoInit = ok ? 1 : 0;
-    propietario->Avisar();
-  }
+  hilo.AvisarInit(ok ? TRUE : FALSE);
   return ok ? TRUE : FALSE;
 }
 
@@ -53,12 +52,9 @@ BOOL Arrancar(CThreadBase& hilo, const char* pszClaseApp, const orv::com::Interf
 // ---- what the kinds share ------------------------------------------------------------------------
 
 void CalcularRango(CThreadBase& hilo) {
-  CPropietarioVba* propietario = hilo.m_pPropietario;
-  if (propietario == nullptr) return;
-  CFuenteDatos* fuente = propietario->GetFuentePropietaria();
   hilo.m_bOcupado = 1;
   auto fallo = [&] {
-    fuente->SetValida(0);
+    hilo.Invalidar();
     hilo.InformarError(IDS_VBA_ERROR_EJECUCION);
   };
   try {
@@ -66,12 +62,7 @@ void CalcularRango(CThreadBase& hilo) {
     if (hilo.m_bReinit) {
       if (hilo.m_pApp != nullptr) hilo.m_pApp->LiberarSolicitados();
       hr = hilo.LanzarEvento("OnInitCalculate");
-      if (FAILED(hr))
-        fallo();
-      else if (hr == S_OK && hilo.m_pApp != nullptr)
-        // What user code asked for while starting afresh is calculated before the range runs,
-        // which reads its values from the first bar.
-        hilo.m_pApp->RecalcularSolicitados(hilo.m_lPrimera, hilo.m_lUltima);
+      if (FAILED(hr)) fallo();
     } else if (hilo.m_pApp != nullptr) {
       hilo.m_pApp->RecalcularSolicitados(hilo.m_lPrimera, hilo.m_lUltima);
     }
@@ -82,7 +73,7 @@ void CalcularRango(CThreadBase& hilo) {
       if (FAILED(hr))
         fallo();
       else if (hr == S_OK)
-        propietario->DespuesDeCalcular();
+        hilo.ConPropietario([](CPropietarioVba& propietario) { propietario.DespuesDeCalcular(); });
     }
   } catch (const std::exception&) {
     // Host work that failed outside user code: the source is no longer trusted.
@@ -90,7 +81,7 @@ void CalcularRango(CThreadBase& hilo) {
     fallo();
   }
   hilo.m_bOcupado = 0;
-  propietario->Avisar();
+  hilo.Avisar();
 }
 
 HRESULT LanzarParametros(CThreadBase& hilo, SAFEARRAY** ppLista) {
@@ -113,9 +104,9 @@ void AplicarParametros(CThreadBase& hilo) {
   try {
     hilo.ConstruirParametros();
   } catch (const std::exception&) {
-    if (hilo.m_pPropietario != nullptr) hilo.m_pPropietario->GetFuentePropietaria()->SetValida(0);
+    hilo.Invalidar();
   }
-  if (hilo.m_pPropietario != nullptr) hilo.m_pPropietario->Avisar();
+  hilo.Avisar();
 }
 
 bool PropietarioOcupado(const CPropietarioVba& propietario) {
@@ -128,6 +119,13 @@ void PrepararPeticion(CPropietarioVba& propietario, BOOL bReinit) {
     hilo->m_bReinit = bReinit ? 1 : 0;
     hilo->m_bOcupado = 1;
   }
+}
+
+bool AcotarRango(long& lPrimera, long& lUltima, long lBarras, BOOL bTotal) {
+  if (bTotal) lPrimera = 0;
+  if (bTotal || lUltima > lBarras - 1) lUltima = lBarras - 1;
+  lPrimera = std::max(0L, std::min(lPrimera, lBarras - 1));
+  return lBarras > 0 && lPrimera <= lUltima;
 }
 
 void TerminarPeticion(CPropietarioVba& propietario) {

@@ -61,6 +61,11 @@ bool PropietarioOcupado(const CPropietarioVba& propietario);
 // GUI: before a calculate-range request, whether it starts afresh (OnInitCalculate); the thread
 // is marked busy so that a request made meanwhile is refused.
 void PrepararPeticion(CPropietarioVba& propietario, BOOL bReinit);
+// GUI: the range user code runs over, within the input's bars (user code walks up to the last
+// bar it is given; a chart's manager may end a range at its calendar's length, one past the
+// input's last bar, and start a real-time pass there): a full recalculation is the whole series,
+// another range is cut to the bars. False when the input has no bar.
+bool AcotarRango(long& lPrimera, long& lUltima, long lBarras, BOOL bTotal);
 // GUI: after the request: a thread that ended without taking it is busy no longer (a worker that
 // still runs clears its busy flag itself when it answers).
 void TerminarPeticion(CPropietarioVba& propietario);

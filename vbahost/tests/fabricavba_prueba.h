@@ -5,6 +5,9 @@
 // flag.
 #pragma once
 
+#include "base/variant.h"
+#include "charts/admfuentes.h"
+
 #include <functional>
 #include <thread>
 #include <utility>
@@ -36,5 +39,16 @@ public:
   std::vector<std::pair<long, long>> rangos;
   int nParametros = 0;
 };
+
+// The daily price series of a symbol requested from a chart's manager: its entry, or -1.
+inline int PedirSerieDiaria(CAdmFuentes& adm, const char* simbolo) {
+  VARIANT codigo;
+  VariantInit(&codigo);
+  codigo.vt = VT_BSTR;
+  codigo.bstrVal = orv::BstrFromUtf8(simbolo);
+  const int entrada = adm.SolicitarFuenteClave(codigo, 1, COMPRESION_DIAS, COleDateTime(), COleDateTime(), -1, -1, FALSE);
+  VariantClear(&codigo);
+  return entrada;
+}
 
 }  // namespace orv::test

@@ -80,12 +80,7 @@ protected:
     AnadirItem(catalogo, 10002, "INDICADOR", ITEM_TIPO_INDICADOR);
     adm = std::make_unique<CAdmFuentes>(simbolos, &catalogo, &grafico);
     adm->Abrir();
-    VARIANT codigo;
-    VariantInit(&codigo);
-    codigo.vt = VT_BSTR;
-    codigo.bstrVal = orv::BstrFromUtf8("010001SAN");
-    precios = adm->SolicitarFuenteClave(codigo, 1, COMPRESION_DIAS, COleDateTime(), COleDateTime(), -1, -1, FALSE);
-    VariantClear(&codigo);
+    precios = orv::test::PedirSerieDiaria(*adm, "010001SAN");
     ASSERT_EQ(precios, 0);
   }
   void TearDown() override {
