@@ -3,7 +3,9 @@
 #include <string>
 
 #include "base/fields.h"
+#include "base/variant.h"
 #include "catalogs/admcatalogo.h"
+#include "charts/admfuentes.h"
 #include "com/userlibs.h"
 #include "com/vbabridge.h"
 #include "vba/vbe.h"
@@ -131,4 +133,17 @@ int AnadirItemUsuario(CAdmCatalogo& catalogo, long id, const tagPROYECTO_COMPILA
   item.Window = proyecto.nTipo == 1 ? 1 : 0;
   item.Escala = 1;
   return catalogo.Add(item, parametros.GetData());
+}
+
+int SolicitarCalculoConValor(CAdmFuentes& adm, int idCatalogo, int entrada, long valor) {
+  SAFEARRAY* valores = SafeArrayCreateVector(VT_VARIANT, 0, 1);
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_I4;
+  v.lVal = static_cast<std::int32_t>(valor);
+  LONG i = 0;
+  SafeArrayPutElement(valores, &i, &v);
+  const int e = adm.SolicitarIndicador(idCatalogo * 1000, entrada, -1, &valores);
+  SafeArrayDestroy(valores);
+  return e;
 }

@@ -14,6 +14,7 @@
 #include "base/cstring.h"
 
 class CAdmCatalogo;
+class CAdmFuentes;
 
 struct tagPROYECTO_COMPILADO {
   CString nombre;      // the project's name (the item's code)
@@ -40,3 +41,7 @@ bool CompilarProyectoVba(const CString& rutaVba, const CString& carpeta, tagPROY
 // user code reads as ParamList(1), ...). Answers the catalog's result (1 added).
 int AnadirItemUsuario(CAdmCatalogo& catalogo, long id, const tagPROYECTO_COMPILADO& proyecto,
                       const std::vector<double>& valores);
+
+// A built-in calculation of the catalog (its id, 23 for AvSimple) placed on an entry of a chart's
+// manager with the value of its first parameter (an average's period): the new entry, or -1.
+int SolicitarCalculoConValor(CAdmFuentes& adm, int idCatalogo, int entrada, long valor);

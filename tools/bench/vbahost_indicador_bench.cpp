@@ -111,15 +111,7 @@ public:
       return;
     }
     grafico_.ev.AnadirFuente(adm_->GetFuente(precios_));  // the chart's calendar: the series' bars
-    SAFEARRAY* valores = SafeArrayCreateVector(VT_VARIANT, 0, 1);
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = 14;
-    LONG i = 0;
-    SafeArrayPutElement(valores, &i, &v);
-    avsimple_ = adm_->SolicitarIndicador(23000, precios_, -1, &valores);
-    SafeArrayDestroy(valores);
+    avsimple_ = SolicitarCalculoConValor(*adm_, 23, precios_, 14);
     if (avsimple_ < 0) error_ = "AvSimple no se puso en el gráfico";
     mimedia_ = adm_->SolicitarIndicador(10000000, precios_, -1, nullptr);
   }

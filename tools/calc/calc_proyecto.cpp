@@ -158,6 +158,11 @@ int CalcularProyecto(const char* proyecto, const std::vector<double>& parametros
     return Fallo(std::string(proyecto) + ": el proyecto " + std::string(compilado.nombre.View()) +
                  (compilado.nTipo == 2 ? " es un estudio" : " es una macro de tabla") +
                  "; calc solo calcula indicadores y sistemas");
+  if (compilado.nTipo == 0 && linea >= 0) {
+    std::fprintf(stderr, "calc: %s es un sistema: --line solo vale para indicadores\n",
+                 static_cast<const char*>(compilado.nombre));
+    return 2;
+  }
 
   // The shipped catalog, with the project as its first user item.
   CAdmCatalogo catalogo;

@@ -1,0 +1,57 @@
+# A user project run by calc --project over a bar file (ENTRADA, or a series of N daily bars that
+# the helper AYUDA writes into DIR):
+#   TIPO indicador: the rows equal those calc --id ID --param PARAM prints, within a relative COTA;
+#   TIPO sistema:   the output is a trade file, an empty line and statistics; calc --trades over
+#                   those trades prints those statistics, and the project's Debug.Print line went
+#                   to the standard error.
+file(MAKE_DIRECTORY "${DIR}")
+if(DEFINED N)
+  set(ENTRADA "${DIR}/serie.csv")
+  execute_process(COMMAND "${AYUDA}" serie ${N} "${ENTRADA}" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the series could not be written (${rc})")
+  endif()
+endif()
+execute_process(COMMAND "${CALC}" --project "${PROYECTO}" --param ${PARAM} "${ENTRADA}"
+                OUTPUT_VARIABLE salida ERROR_VARIABLE depuracion RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "calc --project failed (${rc}): ${depuracion}")
+endif()
+if(TIPO STREQUAL "indicador")
+  execute_process(COMMAND "${CALC}" --id ${ID} --param ${PARAM} "${ENTRADA}"
+                  OUTPUT_FILE "${DIR}/esperado.csv" ERROR_VARIABLE error RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "calc --id failed (${rc}): ${error}")
+  endif()
+  file(WRITE "${DIR}/salida.csv" "${salida}")
+  execute_process(COMMAND "${AYUDA}" comparar "${DIR}/salida.csv" "${DIR}/esperado.csv" ${COTA}
+                  ERROR_VARIABLE error RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "calc --project printed other rows than calc --id: ${error}")
+  endif()
+else()
+  string(FIND "${salida}" "\n\n" corte)
+  if(corte LESS 0)
+    message(FATAL_ERROR "no empty line between trades and statistics:\n${salida}")
+  endif()
+  math(EXPR inicio "${corte} + 2")
+  string(SUBSTRING "${salida}" 0 ${corte} negocios)
+  string(SUBSTRING "${salida}" ${inicio} -1 estadistica)
+  if(NOT negocios MATCHES "^EntryDate,EntryTime,ExitDate,ExitTime,Contracts,EntryPrice,ExitPrice,Side,Result0,")
+    message(FATAL_ERROR "the trades are no trade file:\n${negocios}")
+  endif()
+  file(WRITE "${DIR}/negocios.csv" "${negocios}\n")
+  execute_process(COMMAND "${CALC}" --trades --mode 4096 "${DIR}/negocios.csv"
+                  OUTPUT_VARIABLE esperada ERROR_VARIABLE error RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "calc --trades refused the printed trades (${rc}): ${error}")
+  endif()
+  if(NOT estadistica STREQUAL esperada)
+    message(FATAL_ERROR "printed statistics:\n${estadistica}\ncalc --trades over the printed trades:\n${esperada}")
+  endif()
+  string(REGEX MATCHALL "\n" filas "${negocios}")
+  list(LENGTH filas cerrados)
+  if(NOT depuracion MATCHES "Negocios: ${cerrados}; beneficio neto: ")
+    message(FATAL_ERROR "no Debug.Print line of ${cerrados} trades on the standard error:\n${depuracion}")
+  endif()
+endif()
