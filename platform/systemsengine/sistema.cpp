@@ -193,6 +193,7 @@ void CSistema::Ejecutar(const tagORDEN_PENDIENTE& orden, int nBarra, double dPre
   }
   AnotarEjecucion(orden, contratos, nBarra, dPrecio);
 }
+
 void CSistema::Abrir(const tagORDEN_PENDIENTE& orden, int nLado, int nBarra, double dPrecio) {
   tagNEGOCIO n;
   n.FechaEntrada = orden.Fuente->GetDatos(nBarra, CAMPO_FECHA, 0).i;

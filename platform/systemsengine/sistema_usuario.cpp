@@ -168,6 +168,12 @@ const char* TextoAccion(int nAccion) {
 }  // namespace
 
 void CSistema::AnotarEjecucion(const tagORDEN_PENDIENTE& orden, long lContratos, int nBarra, double dPrecio) {
+  if (GetRT() != 0 && m_bPosiciones) PublicarPosiciones();
+  // Only the last bar's executions are alerts: the notes keep those of bars still last, so a long
+  // calculation or a long real-time session notes a few at a time.
+  auto ultima = [](CFuenteDatos* f) { return f->GetTotalDatos(0) - 1; };
+  if (nBarra != ultima(orden.Fuente)) return;
+  std::erase_if(m_Ejecuciones, [&](const tagEJECUCION& x) { return x.Barra != ultima(x.Fuente); });
   tagEJECUCION e;
   e.Fuente = orden.Fuente;
   e.Barra = nBarra;
@@ -178,7 +184,6 @@ void CSistema::AnotarEjecucion(const tagORDEN_PENDIENTE& orden, long lContratos,
   e.Fecha = orden.Fuente->GetDatos(nBarra, CAMPO_FECHA, 0).i;
   e.Hora = orden.Fuente->GetDatos(nBarra, CAMPO_HORA, 0).i;
   m_Ejecuciones.push_back(e);
-  if (GetRT() != 0 && m_bPosiciones) PublicarPosiciones();
 }
 
 void CSistema::PublicarPosiciones() {
@@ -212,7 +217,7 @@ void CSistema::SubirTodasAlertas() {
   ejecuciones.swap(m_Ejecuciones);
   if (GetAlertaActiva() == 0) return;
   for (const tagEJECUCION& e : ejecuciones) {
-    if (e.Fuente == nullptr || e.Barra != e.Fuente->GetTotalDatos(0) - 1) continue;  // only the last bar
+    if (e.Barra != e.Fuente->GetTotalDatos(0) - 1) continue;  // a bar no longer the last
     if (e.Fecha != m_FechaAlertas || e.Hora != m_HoraAlertas) {  // a new last bar: nothing raised for it yet
       m_AlertasDadas.clear();
       m_FechaAlertas = e.Fecha;
