@@ -28,8 +28,8 @@
 
 #include "base/variant.h"
 #include "grid/gridkit.h"
-#include "quotesheets/comandotabla.h"
 #include "grid/ugcelltype.h"
+#include "quotesheets/comandotabla.h"
 #include "quotesheets/listatick_fichero.h"
 #include "quotesheets/macrotabla.h"
 #include "quotesheets/mensajestabla.h"
@@ -298,15 +298,15 @@ public:
   CString VBA_GetCellText(const VARIANT& col, const VARIANT& fila);
   // Numbers as numbers, a text as text, a boolean as 1 or 0, anything else as 0.
   void VBA_SetCellValue(const VARIANT& col, const VARIANT& fila, const VARIANT& valor);
-  // Inserts a row (a row before the first row or past the last appends) that takes the symbol
-  // named; its 1-based index.
+  // Inserts a row that takes the symbol named (row 0, or the row just past the last, appends);
+  // its 1-based index.
   long VBA_InsertRow(const VARIANT& fila, const CString& nombre);
   // Appends a row that takes the symbol named; the number of rows.
   long VBA_AddRow(const CString& nombre);
   // Deletes up to nCuantas rows from that row on (the rows there are); 0 or less deletes none.
   void VBA_DeleteRow(const VARIANT& fila, int nCuantas);
-  // Inserts a quote column named nombre, never before the second quote column (a column before
-  // the first appends); its 1-based index.
+  // Inserts a quote column named nombre, never before the second quote column (column 0, or the
+  // column just past the last, appends); its 1-based index.
   long VBA_InsertCol(const VARIANT& col, const CString& nombre);
   // Appends a quote column; the number of columns.
   long VBA_AddCol(const CString& nombre);
@@ -346,7 +346,8 @@ public:
   void VBA_SelectCell(const VARIANT& col, const VARIANT& fila, int nSeleccionar);
   // The selected cells to the clipboard.
   void VBA_Copy();
-  // The event with the 0-based grid column and row as plain numbers.
+  // The event with the 0-based grid column and row as plain numbers. Both forms run on the GUI
+  // thread, as the ticks do.
   void VBA_OnCellChanged(const VARIANT& col, const VARIANT& fila, const CString& strNuevo, const CString& strViejo);
 
   // The index conversion. The number a VARIANT gives: I2, I4 and INT their value; R4 and R8
