@@ -62,7 +62,12 @@ void CalcularRango(CThreadBase& hilo) {
     if (hilo.m_bReinit) {
       if (hilo.m_pApp != nullptr) hilo.m_pApp->LiberarSolicitados();
       hr = hilo.LanzarEvento("OnInitCalculate");
-      if (FAILED(hr)) fallo();
+      if (FAILED(hr))
+        fallo();
+      else if (hr == S_OK && hilo.m_pApp != nullptr)
+        // What user code asked for while starting afresh is calculated before the range runs,
+        // which reads its values from the first bar.
+        hilo.m_pApp->RecalcularSolicitados(hilo.m_lPrimera, hilo.m_lUltima);
     } else if (hilo.m_pApp != nullptr) {
       hilo.m_pApp->RecalcularSolicitados(hilo.m_lPrimera, hilo.m_lUltima);
     }
