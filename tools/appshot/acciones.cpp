@@ -342,8 +342,10 @@ std::string AccionIdle(Contexto& ctx, const std::vector<std::string>& a) {
 }
 
 std::string AccionShot(Contexto& ctx, const std::vector<std::string>& a) {
-  if (a.empty() || a.size() > 2 || (a.size() == 2 && a[1] != "activa" && a[1] != "emergentes"))
-    return "uso: shot ARCHIVO.png [activa|emergentes]";
+  const bool porTitulo = a.size() == 3 && a[1] == "ventana";
+  if (a.empty() || (a.size() > 2 && !porTitulo) ||
+      (a.size() == 2 && a[1] != "activa" && a[1] != "emergentes"))
+    return "uso: shot ARCHIVO.png [activa|emergentes|ventana TITULO]";
   // The picture shows the program as the user sees it once it is idle: the menu bar follows the
   // active window and the bars' items their state only at idle time.
   AccionIdle(ctx, {});
@@ -351,7 +353,22 @@ std::string AccionShot(Contexto& ctx, const std::vector<std::string>& a) {
   if (!marco || !marco->GetSafeHwnd()) return "no hay ventana principal";
   HWND ventana = marco->GetSafeHwnd();
   const bool emergentes = a.size() == 2 && a[1] == "emergentes";
-  if (a.size() == 2 && !emergentes) {
+  if (porTitulo) {
+    // A top-level window of the program other than the main one (the code editor), by the start
+    // of its title.
+    ventana = nullptr;
+    for (HWND h : TopLevelWindows()) {
+      CWnd* w = CWnd::FromHandle(h);
+      if (!w || !w->IsWindowVisible()) continue;
+      CString titulo;
+      w->GetWindowText(titulo);
+      if (std::string_view(titulo.View()).substr(0, a[2].size()) == a[2]) {
+        ventana = h;
+        break;
+      }
+    }
+    if (!ventana) return "no hay ninguna ventana visible cuyo título empiece por «" + a[2] + "»";
+  } else if (a.size() == 2 && !emergentes) {
     auto* mdi = dynamic_cast<CMDIFrameWnd*>(marco);
     CWnd* activa = mdi ? mdi->MDIGetActive() : nullptr;
     if (!activa) return "no hay ventana de documento activa";

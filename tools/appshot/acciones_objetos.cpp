@@ -1,7 +1,9 @@
 // The actions of appshot for the objects of a chart, each doing what a user does on the active
 // sheet of the active chart window:
 //
-//   add-study ID [VALUE...]        an indicator or study of the catalog (by its id) inserted through
+//   add-study ID|CODE [VALUE...]   an indicator, study or trading system of the catalog (by its id
+//                                  or its code, which user items have before they get their ids
+//                                  when compiled) inserted through
 //                                  the source creator's dialog: the item chosen in its list, then
 //                                  each VALUE given to the dialog's parameter rows in order (a number
 //                                  or text typed, or the text of the option chosen for a price field
@@ -211,23 +213,42 @@ void ResponderCalculo(Contexto& ctx, int linea, long lId, const std::vector<std:
 }
 
 std::string AccionAddStudy(Contexto& ctx, const std::vector<std::string>& a) {
-  long long id = 0;
-  if (a.empty() || !Entero(a[0], id) || id < 0) return "uso: add-study ID [VALOR...]";
+  if (a.empty()) return "uso: add-study ID|CODIGO [VALOR...]";
   Hoja h;
   if (std::string motivo = BuscarHoja(ctx, h); !motivo.empty()) return motivo;
   CAdmCatalogo* catalogo = h.motor->GetAdmCatalogo();
-  const tagITEMCATALOGO* item = catalogo ? catalogo->GetItemFromId(static_cast<long>(id)) : nullptr;
+  if (!catalogo) return "el gráfico no tiene catálogo";
+  long long id = 0;
+  const tagITEMCATALOGO* item = nullptr;
+  if (Entero(a[0], id)) {
+    item = id >= 0 ? catalogo->GetItemFromId(static_cast<long>(id)) : nullptr;
+  } else {
+    item = catalogo->GetItemFromCodigo(a[0].c_str());
+    if (item) id = item->Id;
+  }
   if (!item) return "el catálogo no tiene el elemento " + a[0];
   CCreadorAbstract* creador = h.motor->GetCreadorFuentes();
   if (!creador) return "el gráfico no tiene creador de fuentes";
-  // A study (drawn over the prices) is in the study list; the others in the indicator list.
-  const bool estudio = ItemEnLista(*item, LISTA_ESTUDIOS);
-  if (!estudio && !ItemEnLista(*item, LISTA_INDICADORES)) return "el elemento " + a[0] + " no es indicador ni estudio";
+  // A study (drawn over the prices) is in the study list, a trading system in the systems' list;
+  // the others in the indicator list.
+  LISTA_CATALOGO lista = LISTA_INDICADORES;
+  UINT dialogo = IDD_CRE_INDICADOR;
+  if (ItemEnLista(*item, LISTA_ESTUDIOS)) {
+    lista = LISTA_ESTUDIOS;
+    dialogo = IDD_CRE_ESTUDIO;
+  } else if (ItemEnLista(*item, LISTA_SISTEMAS)) {
+    lista = LISTA_SISTEMAS;
+    dialogo = IDD_CRE_SISTEMA;
+  } else if (!ItemEnLista(*item, LISTA_INDICADORES)) {
+    return "el elemento " + a[0] + " no es indicador, estudio ni sistema";
+  }
   const std::vector<std::string> valores(a.begin() + 1, a.end());
   const int linea = ctx.lineaActual;
-  ctx.respuestasDialogo[estudio ? IDD_CRE_ESTUDIO : IDD_CRE_INDICADOR].push_back(
+  ctx.respuestasDialogo[dialogo].push_back(
       [&ctx, linea, id, valores](CDialog& dlg) { ResponderCalculo(ctx, linea, static_cast<long>(id), valores, dlg); });
-  const int r = estudio ? creador->InsertarEstudio() : creador->InsertarIndicador();
+  const int r = lista == LISTA_ESTUDIOS   ? creador->InsertarEstudio()
+                : lista == LISTA_SISTEMAS ? creador->InsertarSistema()
+                                          : creador->InsertarIndicador();
   Asentar();
   if (!ctx.fallosDiferidos.empty()) return {};  // reported with its own reason
   if (r != 1) return "no se insertó el elemento " + a[0];
