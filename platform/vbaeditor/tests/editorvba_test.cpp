@@ -269,8 +269,8 @@ TEST_F(EditorVbaTest, RunMacroRunsASubAndItsDebugPrintLinesReachTheImmediatePane
   editor->SetVisible(true);
 
   EXPECT_TRUE(editor->RunMacro("Hello"));
-  EXPECT_EQ(editor->ImmediateLines(), (std::vector<std::string>{"hello 2", "bye"}));
-  EXPECT_EQ(editor->Window()->GetInmediato().GetLineas(), (std::vector<std::string>{"hello 2", "bye"}));
+  EXPECT_EQ(editor->ImmediateLines(), (std::vector<std::string>{"hello 2 ", "bye"}));
+  EXPECT_EQ(editor->Window()->GetInmediato().GetLineas(), (std::vector<std::string>{"hello 2 ", "bye"}));
 
   // From the tool bar: the only macro, chosen from the list.
   orv::ScriptedMenuDriver menus;
@@ -387,8 +387,8 @@ TEST_F(EditorVbaTest, NewProjectOffersTheThreeKindsToTheHost) {
   Menu("File").Item("New Project").Execute();
   Menu("File").Item("New Project").Execute();
   EXPECT_EQ(kinds, (std::vector<int>{1}));
-  ASSERT_EQ(menus.Shown().size(), 2u);
-  EXPECT_EQ(menus.Shown()[0].items.size(), 3u);
+  ASSERT_EQ(menus.History().size(), 2u);
+  EXPECT_EQ(menus.History()[0].items.size(), 3u);
 }
 
 TEST_F(EditorVbaTest, InsertAndRemoveModulesOfTheActiveProject) {
