@@ -161,6 +161,15 @@ TEST_F(EditorVbaTest, HidingAControlHidesWhatShowsIt) {
   EXPECT_FALSE(standard->IsButtonEnabled(static_cast<int>(id)));
   runMacro.SetEnabled(true);
   EXPECT_TRUE(standard->IsButtonEnabled(static_cast<int>(id)));
+  CommandBarControl& run = Menu("Run").Item("Run Project");
+  UINT runId = rendering->GetComando(run);
+  run.SetState(kButtonDown);
+  EXPECT_TRUE(::GetMenuState(rendering->GetMenu(), runId, MF_BYCOMMAND) & MF_CHECKED);
+  run.SetState(kButtonUp);
+  EXPECT_FALSE(::GetMenuState(rendering->GetMenu(), runId, MF_BYCOMMAND) & MF_CHECKED);
+  CommandBarControl& runButton = Standard().Item("Run Project");
+  runButton.SetState(kButtonDown);
+  EXPECT_TRUE(standard->IsButtonChecked(static_cast<int>(rendering->GetComando(runButton))));
 }
 
 TEST_F(EditorVbaTest, ACommandOfTheWindowExecutesItsControlAndItsSinks) {
@@ -272,18 +281,44 @@ TEST_F(EditorVbaTest, RunMacroRunsASubAndItsDebugPrintLinesReachTheImmediatePane
   EXPECT_EQ(editor->ImmediateLines(), (std::vector<std::string>{"hello 2 ", "bye"}));
   EXPECT_EQ(editor->Window()->GetInmediato().GetLineas(), (std::vector<std::string>{"hello 2 ", "bye"}));
 
-  // From the tool bar: the only macro, chosen from the list.
+  // From the tool bar with the caret in the macro: that one, no question.
+  VBComponent& module = editor->Vbe().ActiveVBProject()->VBComponents().Item("Module1");
+  editor->ShowCode(module);
+  CPanelCodigo* pane = editor->Window()->GetPanel(module);
+  ASSERT_NE(pane, nullptr);
+  pane->IrALinea(module.CodeModule().ProcBodyLine("Hello") + 1);
   orv::ScriptedMenuDriver menus;
   orv::ScopedMenuDriver useMenus(menus);
-  menus.Choose(0x100);
   Standard().Item("Run Macro").Execute();
   EXPECT_EQ(editor->ImmediateLines().size(), 4u);
+  EXPECT_TRUE(menus.History().empty());
+
+  // With the caret elsewhere: the only macro, chosen from the list.
+  pane->IrALinea(1);
+  menus.Choose(0x100);
+  Menu("Run").Item("Run Macro").Execute();
+  EXPECT_EQ(editor->ImmediateLines().size(), 6u);
+  ASSERT_EQ(menus.History().size(), 1u);
 
   // A macro that is not there is told, nothing runs.
   driver.Answer(IDOK);
   EXPECT_FALSE(editor->RunMacro("Hidden"));
   EXPECT_EQ(driver.Count(), 1u);
-  EXPECT_EQ(editor->ImmediateLines().size(), 4u);
+  EXPECT_EQ(editor->ImmediateLines().size(), 6u);
+}
+
+TEST_F(EditorVbaTest, AMacroThatFailsIsStoppedAtItsLine) {
+  VBProject& p = Project("Sub Fails()\n  Dim a As Long\n  Debug.Print \"before\"\n  a = 1 / 0\nEnd Sub\n");
+  editor->SetVisible(true);
+  driver.Answer(IDOK);
+  EXPECT_FALSE(editor->RunMacro("Fails"));
+  EXPECT_EQ(editor->ImmediateLines(), (std::vector<std::string>{"before"}));
+  ASSERT_EQ(driver.Count(), 1u);
+  EXPECT_NE(driver.LastText().find("Run-time error '11'"), std::string::npos) << driver.LastText();
+  CPanelCodigo* pane = editor->Window()->GetPanelActivo();
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(pane->GetModulo(), &p.VBComponents().Item("Module1"));
+  EXPECT_EQ(pane->GetLineaMarcada(), 4);
 }
 
 TEST_F(EditorVbaTest, ImmediateLinesWaitForTheWindow) {
