@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "base/msgbox.h"
 #include "ui/core/menu.h"
+#include "ui/core/msgloop.h"
 #include "ui/core/wnd.h"
 #include "ui/dialogs/commdlg.h"
 #include "vba/project_library.h"
@@ -27,6 +31,8 @@ constexpr const char* kFiltroBibliotecas = "Compiled Libraries (*.dll)|*.dll|All
 constexpr std::size_t kMaxInmediato = 10000;
 // The commands of the pop-up menus the editor shows itself (kinds, macros).
 constexpr UINT kPrimerComandoLista = 0x100;
+// How long the GUI thread waits for input between two looks at a running macro.
+constexpr DWORD kEsperaMacroMs = 10;
 
 // The kinds New Project offers, in the host's numbering.
 constexpr const char* kTiposProyecto[kNewProjectKinds] = {"&Trading System", "&Indicator", "&Study"};
@@ -86,18 +92,46 @@ bool EsMacro(const std::string& linea) {
   return k + 2 == d.palabras.size() && SameText(d.palabras[k], "Sub");
 }
 
-// Debug.Print to the Immediate pane, MsgBox to a message box: what a macro run by the editor sees.
+}  // namespace
+
+// A macro running on a thread of its own while the GUI thread keeps serving the windows (so Reset
+// can stop it): its Debug.Print lines and its message boxes wait here for the GUI thread.
+struct EditorVba::MacroRun {
+  std::mutex mutex;
+  std::condition_variable answered;
+  std::vector<std::string> lines;
+  bool boxWaiting = false;
+  std::string prompt;
+  int buttons = 0;
+  int answer = 0;
+  bool done = false;
+  orv::vba::Outcome outcome;
+  orv::vba::CancelToken cancel;
+};
+
+namespace {
+
+// What a macro run by the editor sees of its host: Debug.Print goes to the Immediate pane and
+// MsgBox to a message box, both through the GUI thread.
 class HostMacro : public orv::vba::Host {
  public:
-  explicit HostMacro(EditorVba& editor) : editor_(editor) {}
-  void DebugPrint(const std::string& line) override { editor_.AppendImmediate(line); }
+  explicit HostMacro(EditorVba::MacroRun& run) : run_(run) {}
+  void DebugPrint(const std::string& line) override {
+    std::lock_guard lock(run_.mutex);
+    run_.lines.push_back(line);
+  }
   int MsgBox(const std::string& prompt, int buttons, const std::string& title) override {
     (void)title;
-    return AfxMessageBox(prompt.c_str(), static_cast<UINT>(buttons));
+    std::unique_lock lock(run_.mutex);
+    run_.prompt = prompt;
+    run_.buttons = buttons;
+    run_.boxWaiting = true;
+    run_.answered.wait(lock, [this] { return !run_.boxWaiting; });
+    return run_.answer;
   }
 
  private:
-  EditorVba& editor_;
+  EditorVba::MacroRun& run_;
 };
 
 // Shows a pop-up menu of `textos` at the cursor for `owner`; the index chosen, or -1.
@@ -499,6 +533,11 @@ void EditorVba::RunProject() {
 }
 
 void EditorVba::Reset() {
+  if (macro_) {
+    // A macro runs: it stops at its next loop or call.
+    macro_->cancel.Cancel();
+    return;
+  }
   if (!running_) return;
   VBProject* project = runningProject_;
   running_ = false;
@@ -581,9 +620,36 @@ bool EditorVba::RunMacro(const std::string& requested) {
     ShowError("Compile error in " + e.module + ", line " + std::to_string(e.line) + ":\n\n" + e.message);
     return false;
   }
-  HostMacro host(*this);
-  orv::vba::Runtime runtime(compiled.program, host);
-  orv::vba::Outcome outcome = runtime.Call(sub);
+  if (macro_) return false;  // one macro at a time
+  MacroRun run;
+  macro_ = &run;
+  std::thread worker([&run, program = compiled.program, sub] {
+    HostMacro host(run);
+    orv::vba::Outcome outcome;
+    {
+      orv::vba::Runtime runtime(program, host);
+      runtime.SetCancelToken(&run.cancel);
+      outcome = runtime.Call(sub);
+    }
+    std::lock_guard lock(run.mutex);
+    run.outcome = std::move(outcome);
+    run.done = true;
+  });
+  for (;;) {
+    bool done = ServeMacro(run);
+    if (done) break;
+    orv::PumpPendingMessages();
+    ServeMacro(run);
+    orv::WaitForInput(kEsperaMacroMs);
+  }
+  worker.join();
+  ServeMacro(run);
+  macro_ = nullptr;
+  orv::vba::Outcome outcome = std::move(run.outcome);
+  if (outcome.kind == orv::vba::Outcome::Cancelled) {
+    if (CVentanaEditor* w = Window()) w->SetTextoEstado("Macro " + sub + " reset");
+    return false;
+  }
   if (outcome.kind == orv::vba::Outcome::Error && outcome.error) {
     const orv::vba::RuntimeError& e = *outcome.error;
     std::string where = e.procedure.empty() ? sub : e.procedure;
@@ -593,6 +659,33 @@ bool EditorVba::RunMacro(const std::string& requested) {
     return false;
   }
   return outcome.kind == orv::vba::Outcome::Ok;
+}
+
+bool EditorVba::ServeMacro(MacroRun& run) {
+  std::vector<std::string> lines;
+  bool box = false;
+  std::string prompt;
+  int buttons = 0;
+  bool done = false;
+  {
+    std::lock_guard lock(run.mutex);
+    lines.swap(run.lines);
+    box = run.boxWaiting;
+    prompt = run.prompt;
+    buttons = run.buttons;
+    done = run.done;
+  }
+  for (const std::string& line : lines) AppendImmediate(line);
+  if (box) {
+    int answer = AfxMessageBox(prompt.c_str(), static_cast<UINT>(buttons));
+    {
+      std::lock_guard lock(run.mutex);
+      run.answer = answer;
+      run.boxWaiting = false;
+    }
+    run.answered.notify_all();
+  }
+  return done;
 }
 
 void EditorVba::Find() {

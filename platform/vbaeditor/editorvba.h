@@ -163,9 +163,12 @@ class EditorVba {
   void RunProject();
   void Reset();
   bool Running() const { return running_; }
+  bool RunningMacro() const { return macro_ != nullptr; }
   // Run Macro: runs a public Sub without parameters of a standard module of the active project:
   // the one at the caret, else the one chosen from a pop-up menu of them. Debug.Print lines go to
-  // the Immediate pane. True when the Sub ran to its end.
+  // the Immediate pane. The Sub runs on a thread of its own while the windows go on working;
+  // Reset stops it at its next loop or call. One macro at a time. True when the Sub ran to its
+  // end.
   bool RunMacro();
   // Runs the named macro of the active project (see RunMacro).
   bool RunMacro(const std::string& name);
@@ -187,7 +190,10 @@ class EditorVba {
   // Captions and states that follow the active project and file.
   void RefreshCaptions();
 
+ struct MacroRun;
+
  private:
+  bool ServeMacro(MacroRun& run);
   void BuildBars();
   CommandBarControl& AddButton(CommandBarControls& controls, int id, const char* caption,
                                std::function<void()> action);
@@ -219,6 +225,7 @@ class EditorVba {
   RunHook run_;
   ResetHook reset_;
   std::vector<std::string> immediate_;
+  MacroRun* macro_ = nullptr;
 };
 
 }  // namespace orv::vbaeditor

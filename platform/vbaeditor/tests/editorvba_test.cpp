@@ -307,6 +307,28 @@ TEST_F(EditorVbaTest, RunMacroRunsASubAndItsDebugPrintLinesReachTheImmediatePane
   EXPECT_EQ(editor->ImmediateLines().size(), 6u);
 }
 
+TEST_F(EditorVbaTest, AMacroThatNeverEndsIsStoppedByReset) {
+  Project("Sub Forever()\n  Debug.Print \"start\"\n  Do\n  Loop\nEnd Sub\n");
+  editor->SetVisible(true);
+  CommandBarControl& reset = Standard().Item("Reset");
+  // The click waits in the window's queue: the editor serves it while the macro runs.
+  editor->Window()->PostMessage(WM_COMMAND, Rendering()->GetComando(reset), 0);
+  EXPECT_FALSE(editor->RunMacro("Forever"));
+  EXPECT_FALSE(editor->RunningMacro());
+  EXPECT_EQ(editor->ImmediateLines(), (std::vector<std::string>{"start"}));
+  EXPECT_EQ(driver.Count(), 0u);
+  EXPECT_NE(editor->Window()->GetTextoEstado().Find("reset"), -1);
+}
+
+TEST_F(EditorVbaTest, AMacrosMessageBoxesAreAskedOnTheWindowsThread) {
+  Project("Sub Ask()\n  Debug.Print MsgBox(\"Go on?\", vbYesNo)\nEnd Sub\n");
+  editor->SetVisible(true);
+  driver.Answer(IDNO);
+  EXPECT_TRUE(editor->RunMacro("Ask"));
+  EXPECT_EQ(driver.Texts(), (std::vector<std::string>{"Go on?"}));
+  EXPECT_EQ(editor->ImmediateLines(), (std::vector<std::string>{" 7 "}));  // vbNo, as the language prints numbers
+}
+
 TEST_F(EditorVbaTest, AMacroThatFailsIsStoppedAtItsLine) {
   VBProject& p = Project("Sub Fails()\n  Dim a As Long\n  Debug.Print \"before\"\n  a = 1 / 0\nEnd Sub\n");
   editor->SetVisible(true);
