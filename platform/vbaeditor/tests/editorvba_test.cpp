@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -311,8 +313,14 @@ TEST_F(EditorVbaTest, AMacroThatNeverEndsIsStoppedByReset) {
   Project("Sub Forever()\n  Debug.Print \"start\"\n  Do\n  Loop\nEnd Sub\n");
   editor->SetVisible(true);
   CommandBarControl& reset = Standard().Item("Reset");
-  // The click waits in the window's queue: the editor serves it while the macro runs.
-  editor->Window()->PostMessage(WM_COMMAND, Rendering()->GetComando(reset), 0);
+  // Once the macro printed its line, Reset is clicked: the windows work while the macro runs.
+  QTimer clicker;
+  QObject::connect(&clicker, &QTimer::timeout, [&] {
+    if (editor->ImmediateLines().empty()) return;
+    clicker.stop();
+    editor->Window()->SendMessage(WM_COMMAND, Rendering()->GetComando(reset), 0);
+  });
+  clicker.start(5);
   EXPECT_FALSE(editor->RunMacro("Forever"));
   EXPECT_FALSE(editor->RunningMacro());
   EXPECT_EQ(editor->ImmediateLines(), (std::vector<std::string>{"start"}));
