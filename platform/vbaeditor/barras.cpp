@@ -2,6 +2,7 @@
 
 #include "ui/controls/toolbarctrl.h"
 #include "ui/core/cmdtarget.h"
+#include "ui/core/winuser.h"
 #include "ui/docview/frame.h"
 #include "ui/gdi/gdi.h"
 #include "ui/gdi/imagelist.h"
@@ -42,10 +43,44 @@ CBarrasEditor::~CBarrasEditor() {
   m_barras.Unlisten(m_escucha);
   if (m_hMenu) {
     if (MarcoVivo() && m_instalarMenu) m_instalarMenu(nullptr);
+    if (MarcoVivo() && m_marco.m_hAccelTable == &m_aceleradores) m_marco.m_hAccelTable = nullptr;
     ::DestroyMenu(m_hMenu);
   }
   for (auto& b : m_barrasQt)
     if (b->barra && ::IsWindow(b->barra->GetSafeHwnd())) b->barra->DestroyWindow();
+}
+
+bool CBarrasEditor::LeerAtajo(std::string_view texto, ACCEL& acelerador) {
+  acelerador = ACCEL{};
+  BYTE virt = FVIRTKEY;
+  for (;;) {
+    auto quitar = [&](std::string_view prefijo) {
+      if (texto.size() <= prefijo.size() || texto.substr(0, prefijo.size()) != prefijo) return false;
+      texto.remove_prefix(prefijo.size());
+      return true;
+    };
+    if (quitar("Ctrl+")) virt |= FCONTROL;
+    else if (quitar("Shift+")) virt |= FSHIFT;
+    else if (quitar("Alt+")) virt |= FALT;
+    else break;
+  }
+  WORD tecla = 0;
+  if (texto.size() == 1 && ((texto[0] >= 'A' && texto[0] <= 'Z') || (texto[0] >= '0' && texto[0] <= '9'))) {
+    tecla = static_cast<WORD>(texto[0]);
+  } else if (texto.size() >= 2 && texto.size() <= 3 && texto[0] == 'F') {
+    int n = 0;
+    for (char d : texto.substr(1)) {
+      if (d < '0' || d > '9') return false;
+      n = n * 10 + (d - '0');
+    }
+    if (n < 1 || n > 12) return false;
+    tecla = static_cast<WORD>(VK_F1 + n - 1);
+  } else {
+    return false;
+  }
+  acelerador.fVirt = virt;
+  acelerador.key = tecla;
+  return true;
 }
 
 bool CBarrasEditor::MarcoVivo() const { return m_hMarco && ::IsWindow(m_hMarco); }
@@ -130,7 +165,15 @@ void CBarrasEditor::LlenarMenu(HMENU hMenu, const CommandBarControls& controles)
       UINT flags = MF_STRING;
       if (!c->Enabled()) flags |= MF_GRAYED;
       if (c->State() == kButtonDown) flags |= MF_CHECKED;
-      ::AppendMenu(hMenu, flags, Comando(*c), texto.GetString());
+      UINT id = Comando(*c);
+      ACCEL acelerador{};
+      if (LeerAtajo(c->ShortcutText(), acelerador)) {
+        texto += "\t";
+        texto += c->ShortcutText().c_str();
+        acelerador.cmd = static_cast<WORD>(id);
+        m_aceleradores.push_back(acelerador);
+      }
+      ::AppendMenu(hMenu, flags, id, texto.GetString());
     }
   }
 }
@@ -138,11 +181,15 @@ void CBarrasEditor::LlenarMenu(HMENU hMenu, const CommandBarControls& controles)
 void CBarrasEditor::RehacerMenu() {
   HMENU anterior = m_hMenu;
   m_hMenu = nullptr;
+  m_aceleradores.clear();
   if (CommandBar* menu = m_barras.ActiveMenuBar(); menu && menu->Visible()) {
     m_hMenu = ::CreateMenu();
     LlenarMenu(m_hMenu, menu->Controls());
   }
-  if (m_instalarMenu && MarcoVivo()) m_instalarMenu(m_hMenu);
+  if (MarcoVivo()) {
+    m_marco.m_hAccelTable = &m_aceleradores;
+    if (m_instalarMenu) m_instalarMenu(m_hMenu);
+  }
   if (anterior) ::DestroyMenu(anterior);
 }
 

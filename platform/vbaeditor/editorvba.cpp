@@ -186,7 +186,7 @@ void EditorVba::BuildBars() {
   CommandBarControls& file = *AddPopup(menu.Controls(), kIdFileMenu, "&File").Controls();
   AddButton(file, kIdNewProject, "&New Project", [this] { NewProject(); });
   AddButton(file, kIdOpenProject, "&Open Project...", [this] { OpenProject(); });
-  AddButton(file, kIdSave, "&Save ", [this] { Save(); });
+  AddButton(file, kIdSave, "&Save ", [this] { Save(); }).SetShortcutText("Ctrl+S");
   AddButton(file, kIdSaveAs, "Save &As...", [this] { SaveAs(); });
   AddButton(file, kIdRemove, "&Remove", [this] { RemoveComponent(); });
   AddButton(file, kIdCloseProject, "&Close Project", [this] { CloseProject(); });
@@ -201,13 +201,13 @@ void EditorVba::BuildBars() {
     if (CVentanaEditor* w = Window())
       if (CPanelCodigo* p = w->GetPanelActivo()) p->Rehacer();
   });
-  AddButton(edit, kIdFind, "&Find...", [this] { Find(); });
+  AddButton(edit, kIdFind, "&Find...", [this] { Find(); }).SetShortcutText("Ctrl+F");
   AddButton(edit, kIdReplace, "R&eplace...", [this] {
     if (CVentanaEditor* w = Window()) w->MostrarBuscar(true);
-  });
+  }).SetShortcutText("Ctrl+H");
   AddButton(edit, kIdGoToLine, "&Go To Line...", [this] {
     if (CVentanaEditor* w = Window()) w->MostrarIrALinea();
-  });
+  }).SetShortcutText("Ctrl+G");
 
   CommandBarControls& insert = *AddPopup(menu.Controls(), kIdInsertMenu, "&Insert").Controls();
   AddButton(insert, kIdClassModule, "&Class Module", [this] { InsertModule(ComponentType::ClassModule); });
@@ -219,7 +219,7 @@ void EditorVba::BuildBars() {
   CommandBarControls& run = *AddPopup(menu.Controls(), kIdRunMenu, "&Run").Controls();
   AddButton(run, kIdRunProject, "&Run Project", [this] { RunProject(); });
   AddButton(run, kIdReset, "R&eset", [this] { Reset(); });
-  AddButton(run, kIdRunMacro, "Run &Macro", [this] { RunMacro(); });
+  AddButton(run, kIdRunMacro, "Run &Macro", [this] { RunMacro(); }).SetShortcutText("F5");
 
   CommandBarControls& tools = *AddPopup(menu.Controls(), kIdToolsMenu, "&Tools").Controls();
   AddButton(tools, kIdMacros, "&Macros...", [this] { RunMacro(std::string()); });

@@ -18,6 +18,8 @@
 #include "ui/core/modaldriver.h"
 #include "ui/core/msgloop.h"
 #include "ui/core/qtapp.h"
+#include "ui/core/resources.h"
+#include "ui/core/winuser.h"
 #include "vbaeditor/barras.h"
 #include "vbaeditor/inmediato.h"
 #include "vbaeditor/panelcodigo.h"
@@ -70,7 +72,8 @@ class EditorVbaTest : public orv::test::AppFolders {
       HMENU sub = ::GetSubMenu(bar, i);
       for (int j = 0; j < ::GetMenuItemCount(sub); ++j) {
         ::GetMenuString(sub, static_cast<UINT>(j), text, sizeof text, MF_BYPOSITION);
-        items.push_back(CommandBars::StripAccessKeys(text));
+        std::string shown = CommandBars::StripAccessKeys(text);
+        items.push_back(shown.substr(0, shown.find('\t')));
       }
     }
     return items;
@@ -121,6 +124,57 @@ TEST_F(EditorVbaTest, AddingTwoButtonsFirstInAMenuLeavesThemInReverseOrderOnScre
   EXPECT_EQ(debug.Item(1).Caption(), "Other");
   EXPECT_EQ(debug.Item(2).Caption(), "Publish");
   EXPECT_EQ(RenderedItems("Debug"), (std::vector<std::string>{"Other", "Publish", "Compile "}));
+}
+
+TEST_F(EditorVbaTest, ShortcutsShowInTheMenusAndBecomeTheWindowsAccelerators) {
+  struct Case {
+    const char* text;
+    bool valid;
+    BYTE virt;
+    WORD key;
+  };
+  const Case cases[] = {
+      {"Ctrl+S", true, FVIRTKEY | FCONTROL, 'S'},
+      {"F5", true, FVIRTKEY, VK_F1 + 4},
+      {"Shift+F12", true, FVIRTKEY | FSHIFT, VK_F1 + 11},
+      {"Ctrl+Alt+1", true, FVIRTKEY | FCONTROL | FALT, '1'},
+      {"", false, 0, 0},
+      {"Ctrl+", false, 0, 0},
+      {"F13", false, 0, 0},
+      {"Ctrl+s", false, 0, 0},
+      {"Hyper+S", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ACCEL a{};
+    EXPECT_EQ(CBarrasEditor::LeerAtajo(c.text, a), c.valid);
+    if (c.valid) {
+      EXPECT_EQ(a.fVirt, c.virt);
+      EXPECT_EQ(a.key, c.key);
+    }
+  }
+
+  editor->SetVisible(true);
+  CBarrasEditor* rendering = Rendering();
+  ASSERT_NE(rendering, nullptr);
+  EXPECT_EQ(editor->Window()->m_hAccelTable, &rendering->GetAceleradores());
+  UINT save = rendering->GetComando(Menu("File").Item("Save "));
+  UINT runMacro = rendering->GetComando(Menu("Run").Item("Run Macro"));
+  bool saveFound = false;
+  bool runFound = false;
+  for (const ACCEL& a : rendering->GetAceleradores()) {
+    if (a.cmd == save) saveFound = a.key == 'S' && a.fVirt == (FVIRTKEY | FCONTROL);
+    if (a.cmd == runMacro) runFound = a.key == VK_F1 + 4 && a.fVirt == FVIRTKEY;
+  }
+  EXPECT_TRUE(saveFound);
+  EXPECT_TRUE(runFound);
+  char text[64] = {};
+  ::GetMenuString(rendering->GetMenu(), runMacro, text, sizeof text, MF_BYCOMMAND);
+  EXPECT_STREQ(text, "Run &Macro\tF5");
+
+  // A hidden control has no key either.
+  Menu("Run").Item("Run Macro").SetVisible(false);
+  for (const ACCEL& a : rendering->GetAceleradores()) EXPECT_NE(a.cmd, runMacro);
 }
 
 TEST_F(EditorVbaTest, HidingAControlHidesWhatShowsIt) {
