@@ -705,6 +705,11 @@ void EditorVba::AppendImmediate(const std::string& line) {
 std::vector<std::string> EditorVba::ImmediateLines() const { return immediate_; }
 
 bool EditorVba::QueryClose() {
+  if (macro_) {
+    // The macro runs inside this call's caller: it has to end before the program can.
+    ShowError("A macro is running. Stop it with Reset before closing.");
+    return false;
+  }
   for (int i = 1; i <= vbe_.VBProjects().Count(); ++i) {
     VBProject& project = vbe_.VBProjects().Item(i);
     if (project.Saved()) continue;

@@ -184,7 +184,7 @@ class EditorVba {
   // ---- closing
   // Asks, for each project with unsaved changes, "Do you want to save the changes to <name>?"
   // (Yes, No, Cancel): Yes saves it (a project that cannot be saved stops the close). False when
-  // the program must not end.
+  // the program must not end, also while a macro runs (the user is told to reset it).
   bool QueryClose();
 
   // Captions and states that follow the active project and file.

@@ -375,10 +375,23 @@ TEST_F(EditorVbaTest, AMacroThatNeverEndsIsStoppedByReset) {
     editor->Window()->SendMessage(WM_COMMAND, Rendering()->GetComando(reset), 0);
   });
   clicker.start(5);
+  // While it runs the program cannot end.
+  bool closeRefused = false;
+  QTimer closer;
+  closer.setSingleShot(true);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    driver.Answer(IDOK);
+    closeRefused = !editor->QueryClose();
+  });
+  closer.start(0);
   EXPECT_FALSE(editor->RunMacro("Forever"));
+  EXPECT_TRUE(closeRefused);
+  driver.Answer(IDNO);
+  EXPECT_TRUE(editor->QueryClose()) << "nothing runs now; the project is not saved, as the user said";
   EXPECT_FALSE(editor->RunningMacro());
   EXPECT_EQ(editor->ImmediateLines(), (std::vector<std::string>{"start"}));
-  EXPECT_EQ(driver.Count(), 0u);
+  EXPECT_EQ(driver.Texts(), (std::vector<std::string>{"A macro is running. Stop it with Reset before closing.",
+                                                      "Do you want to save the changes to MiMedia?"}));
   EXPECT_NE(editor->Window()->GetTextoEstado().Find("reset"), -1);
 }
 
