@@ -93,8 +93,9 @@ UINT CBarrasEditor::Comando(const CommandBarControl& control) {
     // Another control that once lived at the same address: a new id.
     m_comandos.erase(it);
   }
-  // Ids of controls that are gone are given again once the range is used up.
-  if (m_nSiguiente > kUltimoComandoBarras) {
+  // Ids of controls that are gone are given again once the range is used up (its last id stays
+  // the window's own).
+  if (m_nSiguiente >= kUltimoComandoBarras) {
     std::erase_if(m_controles, [](const auto& e) { return e.second.expired(); });
     std::erase_if(m_comandos, [this](const auto& e) { return !m_controles.count(e.second); });
     m_nSiguiente = kPrimerComandoBarras;

@@ -34,7 +34,8 @@ class CImageList;
 
 namespace orv::vbaeditor {
 
-// The command ids the rendering hands out (clear of the frame's own ids).
+// The command ids the rendering hands out (clear of the frame's own ids; the last one is kept for
+// the window's own use).
 inline constexpr UINT kPrimerComandoBarras = 0x9000;
 inline constexpr UINT kUltimoComandoBarras = 0xDFFF;
 

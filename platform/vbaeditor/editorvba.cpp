@@ -9,6 +9,7 @@
 #include "base/msgbox.h"
 #include "ui/core/menu.h"
 #include "ui/core/msgloop.h"
+#include "ui/core/cmdtarget.h"
 #include "ui/core/wnd.h"
 #include "ui/dialogs/commdlg.h"
 #include "vba/project_library.h"
@@ -33,6 +34,9 @@ constexpr std::size_t kMaxInmediato = 10000;
 constexpr UINT kPrimerComandoLista = 0x100;
 // How long the GUI thread waits for input between two looks at a running macro.
 constexpr DWORD kEsperaMacroMs = 10;
+// The command the window posts itself to bring the captions up to date (one of the bars' range
+// that the bars never hand out: they count up from the other end).
+constexpr UINT kComandoTitulos = kUltimoComandoBarras;
 
 // The kinds New Project offers, in the host's numbering.
 constexpr const char* kTiposProyecto[kNewProjectKinds] = {"&Trading System", "&Indicator", "&Study"};
@@ -248,7 +252,15 @@ std::vector<CommandBarControl*> EditorVba::ControlsWithId(int id) {
   return found;
 }
 
+std::string EditorVba::CaptionKey() const {
+  VBProject* active = vbe_.ActiveVBProject();
+  if (!active) return std::string();
+  return std::to_string(reinterpret_cast<std::uintptr_t>(active)) + '\n' + active->Name() + '\n' +
+         (active->HasFileName() ? active->FileName() : std::string()) + '\n' + (running_ ? "1" : "0");
+}
+
 void EditorVba::RefreshCaptions() {
+  captionKey_ = CaptionKey();
   VBProject* active = vbe_.ActiveVBProject();
   std::string file;
   if (active) file = active->HasFileName() ? BaseName(active->FileName()) : active->Name();
@@ -293,7 +305,23 @@ void EditorVba::InstallBars() {
       bars_, *window, [window](HMENU menu) { window->InstalarMenu(menu); },
       [window](CControlBar* bar) { window->InstalarBarra(bar); });
   CBarrasEditor* rendering = rendering_.get();
-  window->SetRutaComandos([rendering](UINT nID, int nCode, void* pExtra) { return rendering->OnCmdMsg(nID, nCode, pExtra); });
+  window->SetRutaComandos([this, rendering, window](UINT nID, int nCode, void* pExtra) -> BOOL {
+    if (nID == kComandoTitulos) {
+      if (nCode == CN_COMMAND) {
+        captionsPosted_ = false;
+        RefreshCaptions();
+      }
+      return TRUE;
+    }
+    // The bars bring their items up to date at idle time: when the active project or its file
+    // changed meanwhile (the program activates and saves projects too), the captions follow,
+    // after this update (a posted command: the bars are not rebuilt while they update).
+    if (nCode == CN_UPDATE_COMMAND_UI && !captionsPosted_ && CaptionKey() != captionKey_) {
+      captionsPosted_ = true;
+      window->PostMessage(WM_COMMAND, kComandoTitulos, 0);
+    }
+    return rendering->OnCmdMsg(nID, nCode, pExtra);
+  });
 }
 
 void EditorVba::Renew() {

@@ -187,7 +187,8 @@ class EditorVba {
   // the program must not end, also while a macro runs (the user is told to reset it).
   bool QueryClose();
 
-  // Captions and states that follow the active project and file.
+  // Captions and states that follow the active project and file. The window also does it by
+  // itself at idle time when they changed.
   void RefreshCaptions();
 
  struct MacroRun;
@@ -205,6 +206,7 @@ class EditorVba {
   void ProjectRemoved(orv::vba::VBProject& project);
   void ShowError(const std::string& text) const;
   std::vector<CommandBarControl*> ControlsWithId(int id);
+  std::string CaptionKey() const;
 
   orv::vba::Vbe vbe_;
   orv::vbaeditor::CommandBars bars_;
@@ -226,6 +228,8 @@ class EditorVba {
   ResetHook reset_;
   std::vector<std::string> immediate_;
   MacroRun* macro_ = nullptr;
+  std::string captionKey_;       // what the captions show now
+  bool captionsPosted_ = false;  // a refresh of the captions waits in the window's queue
 };
 
 }  // namespace orv::vbaeditor

@@ -116,6 +116,25 @@ TEST_F(EditorVbaTest, TheHostFindsTheBarsAndControlsByTheirEnglishNames) {
   EXPECT_EQ(file.Find("Save ")->Id(), kIdSave) << "never Save As...";
 }
 
+TEST_F(EditorVbaTest, TheWindowBringsTheCaptionsUpToDateAtIdleTime) {
+  VBProject& one = Project("", "Uno");
+  Project("", "Dos");
+  editor->SetVisible(true);
+  EXPECT_EQ(Standard().Item("Save ").ShownCaption(), "Save Dos");
+  // The program activates and saves a project without a word to the editor.
+  editor->Vbe().SetActiveVBProject(&one);
+  one.SaveAs(dir.path() + "Uno.vba");
+  EXPECT_EQ(Standard().Item("Save ").ShownCaption(), "Save Dos");
+  CToolBar* standard = Rendering()->GetBarra("Standard");
+  ASSERT_NE(standard, nullptr);
+  standard->OnUpdateCmdUI(editor->Window(), TRUE);  // an idle pass of the window
+  orv::PumpPendingMessages();
+  EXPECT_EQ(Standard().Item("Save ").ShownCaption(), "Save Uno.vba");
+  EXPECT_EQ(Menu("Debug").Item("Compile ").ShownCaption(), "Compile Uno");
+  std::vector<std::string> file = RenderedItems("File");
+  EXPECT_EQ(std::count(file.begin(), file.end(), "Save Uno.vba"), 1);
+}
+
 TEST_F(EditorVbaTest, AddingTwoButtonsFirstInAMenuLeavesThemInReverseOrderOnScreenToo) {
   editor->SetVisible(true);
   CommandBarControls& debug = Menu("Debug");
