@@ -1,5 +1,7 @@
 #include "vbaeditor/barras.h"
 
+#include <QPainter>
+
 #include "ui/controls/toolbarctrl.h"
 #include "ui/core/cmdtarget.h"
 #include "ui/core/winuser.h"
@@ -198,7 +200,10 @@ void CBarrasEditor::LlenarBarra(Barra& barra, const CommandBar& modelo) {
   CToolBar& tb = *barra.barra;
   while (tb.GetButtonCount() > 0) tb.DeleteButton(tb.GetButtonCount() - 1);
   barra.imagenes = std::make_unique<CImageList>();
-  barra.imagenes->Create(kLadoImagen, kLadoImagen, ILC_COLOR32, 4, 4);
+  // Pictures with transparent parts are laid on the button face, whose colour the list leaves out.
+  const COLORREF fondo = ::GetSysColor(COLOR_BTNFACE);
+  const QColor fondoQt(GetRValue(fondo), GetGValue(fondo), GetBValue(fondo));
+  barra.imagenes->Create(kLadoImagen, kLadoImagen, ILC_COLOR32 | ILC_MASK, 4, 4);
   barra.textos.clear();
   barra.textos.reserve(static_cast<std::size_t>(modelo.Controls().Count()));
   std::vector<TBBUTTON> botones;
@@ -207,9 +212,14 @@ void CBarrasEditor::LlenarBarra(Barra& barra, const CommandBar& modelo) {
     b.iBitmap = I_IMAGENONE;
     if (!c->Picture().isNull()) {
       CBitmap bmp;
-      QImage cara = c->Picture().scaled(kLadoImagen, kLadoImagen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                        .convertToFormat(QImage::Format_ARGB32);
-      if (bmp.CreateFromImage(cara)) b.iBitmap = barra.imagenes->Add(&bmp, CLR_NONE);
+      QImage cara(kLadoImagen, kLadoImagen, QImage::Format_RGB32);
+      cara.fill(fondoQt);
+      {
+        QPainter p(&cara);
+        p.drawImage(QRect(0, 0, kLadoImagen, kLadoImagen),
+                    c->Picture().scaled(kLadoImagen, kLadoImagen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+      }
+      if (bmp.CreateFromImage(cara)) b.iBitmap = barra.imagenes->Add(&bmp, fondo);
       if (b.iBitmap < 0) b.iBitmap = I_IMAGENONE;
     }
     // A pop-up on a tool bar shows as a button that opens nothing of its own: it carries no command.

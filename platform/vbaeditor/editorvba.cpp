@@ -6,6 +6,9 @@
 #include <mutex>
 #include <thread>
 
+#include <QPainter>
+#include <QPolygonF>
+
 #include "base/msgbox.h"
 #include "ui/core/menu.h"
 #include "ui/core/msgloop.h"
@@ -94,6 +97,52 @@ bool EsMacro(const std::string& linea) {
   if (k < d.palabras.size() && (SameText(d.palabras[k], "Public") || SameText(d.palabras[k], "Global"))) ++k;
   if (k < d.palabras.size() && SameText(d.palabras[k], "Static")) ++k;
   return k + 2 == d.palabras.size() && SameText(d.palabras[k], "Sub");
+}
+
+// The faces of the Standard bar's buttons, drawn at 16 x 16.
+enum class Cara { Guardar, Ejecutar, Detener, Macro, Buscar };
+
+QImage DibujarCara(Cara cara) {
+  QImage imagen(16, 16, QImage::Format_ARGB32);
+  imagen.fill(Qt::transparent);
+  QPainter p(&imagen);
+  p.setRenderHint(QPainter::Antialiasing);
+  switch (cara) {
+    case Cara::Guardar:
+      p.setPen(QColor(30, 50, 110));
+      p.setBrush(QColor(70, 100, 180));
+      p.drawRect(QRectF(1.5, 1.5, 13, 13));
+      p.setBrush(QColor(235, 235, 235));
+      p.drawRect(QRectF(4.5, 1.5, 7, 5));
+      p.setBrush(QColor(250, 250, 250));
+      p.drawRect(QRectF(3.5, 9.5, 9, 5));
+      break;
+    case Cara::Ejecutar:
+      p.setPen(QColor(20, 90, 20));
+      p.setBrush(QColor(40, 160, 40));
+      p.drawPolygon(QPolygonF({QPointF(4, 2), QPointF(14, 8), QPointF(4, 14)}));
+      break;
+    case Cara::Detener:
+      p.setPen(QColor(20, 40, 100));
+      p.setBrush(QColor(50, 80, 170));
+      p.drawRect(QRectF(3.5, 3.5, 9, 9));
+      break;
+    case Cara::Macro:
+      p.setPen(QColor(20, 90, 20));
+      p.setBrush(QColor(40, 160, 40));
+      p.drawPolygon(QPolygonF({QPointF(7, 3), QPointF(15, 8), QPointF(7, 13)}));
+      p.setPen(QPen(QColor(60, 60, 60), 1.5));
+      for (double y : {4.0, 8.0, 12.0}) p.drawLine(QPointF(1, y), QPointF(5, y));
+      break;
+    case Cara::Buscar:
+      p.setPen(QPen(QColor(60, 60, 60), 2));
+      p.setBrush(QColor(210, 230, 250));
+      p.drawEllipse(QPointF(6.5, 6.5), 4.5, 4.5);
+      p.setPen(QPen(QColor(60, 60, 60), 3, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(10, 10), QPointF(14, 14));
+      break;
+  }
+  return imagen;
 }
 
 }  // namespace
@@ -231,11 +280,12 @@ void EditorVba::BuildBars() {
   AddPopup(menu.Controls(), kIdAddInsMenu, "&Add-Ins");
 
   CommandBar& standard = bars_.Add("Standard");
-  AddButton(standard.Controls(), kIdSave, "Save ", [this] { Save(); });
-  AddButton(standard.Controls(), kIdRunProject, "Run Project", [this] { RunProject(); });
-  AddButton(standard.Controls(), kIdReset, "Reset", [this] { Reset(); });
-  AddButton(standard.Controls(), kIdRunMacro, "Run Macro", [this] { RunMacro(); });
-  AddButton(standard.Controls(), kIdFind, "Find...", [this] { Find(); });
+  AddButton(standard.Controls(), kIdSave, "Save ", [this] { Save(); }).SetPicture(DibujarCara(Cara::Guardar));
+  AddButton(standard.Controls(), kIdRunProject, "Run Project", [this] { RunProject(); })
+      .SetPicture(DibujarCara(Cara::Ejecutar));
+  AddButton(standard.Controls(), kIdReset, "Reset", [this] { Reset(); }).SetPicture(DibujarCara(Cara::Detener));
+  AddButton(standard.Controls(), kIdRunMacro, "Run Macro", [this] { RunMacro(); }).SetPicture(DibujarCara(Cara::Macro));
+  AddButton(standard.Controls(), kIdFind, "Find...", [this] { Find(); }).SetPicture(DibujarCara(Cara::Buscar));
 
   RefreshCaptions();
 }
