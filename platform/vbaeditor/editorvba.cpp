@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -47,6 +48,14 @@ constexpr const char* kTiposProyecto[kNewProjectKinds] = {"&Trading System", "&I
 std::string BaseName(const std::string& path) {
   std::size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether two paths name one file (the same text, or the same file reached another way).
+bool MismoArchivo(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  std::error_code ec;
+  bool same = std::filesystem::equivalent(a, b, ec);
+  return !ec && same;
 }
 
 bool SameText(std::string_view a, std::string_view b) {
@@ -460,7 +469,7 @@ VBProject* EditorVba::OpenProject() {
   VBProject* project = nullptr;
   for (int i = 1; i <= vbe_.VBProjects().Count(); ++i) {
     VBProject& p = vbe_.VBProjects().Item(i);
-    if (p.HasFileName() && p.FileName() == path) project = &p;
+    if (p.HasFileName() && MismoArchivo(p.FileName(), path)) project = &p;
   }
   if (!project) {
     try {

@@ -573,6 +573,8 @@ TEST_F(EditorVbaTest, OpenProjectOpensAFileOnceAndRefusesADamagedOne) {
   EXPECT_EQ(opened->Name(), "MiMedia");
   driver.AnswerFile(dir.path() + "MiMedia.vba");
   EXPECT_EQ(editor->OpenProject(), opened);
+  driver.AnswerFile(dir.path() + "./MiMedia.vba");  // the same file by another path
+  EXPECT_EQ(editor->OpenProject(), opened);
   EXPECT_EQ(editor->Vbe().VBProjects().Count(), 1);
   EXPECT_EQ(Menu("File").Item("Save ").ShownCaption(), "Save MiMedia.vba");
 
