@@ -15,6 +15,7 @@
 // "<file>" is the active project's file name without its folder ("Save MiMedia.vba"; the
 // project's name while it has no file, nothing without a project), "<project>" the active
 // project's name. The captions follow the active project whenever it changes (RefreshCaptions).
+// Keys: Ctrl+S Save, Ctrl+F Find, Ctrl+H Replace, Ctrl+G Go To Line, F5 Run Macro.
 //
 // Run and Reset are the host's (SetRunHook, SetResetHook): while the project runs, the state of
 // both "Run Project" controls is kButtonDown (-1). "New Project" offers the three kinds of user
@@ -26,8 +27,8 @@
 // renewal event tells the host to customise them again.
 //
 // Events. The project collection's sinks hear "removed" (kProjectRemoved = dispatch id 2) for
-// each project VBProjects.Remove takes away, before it goes, whoever removes it. The shell's
-// sinks hear the renewal.
+// each project VBProjects.Remove takes away, before it goes, whoever removes it (the shell holds
+// the Vbe's removal hook for this: nobody else sets it). The shell's sinks hear the renewal.
 //
 // Messages the editor itself shows are English, as the editor's captions.
 //
