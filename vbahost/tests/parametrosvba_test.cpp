@@ -93,7 +93,9 @@ TEST(DeclaracionesVba, EachLineGivesTheParameterItDeclares) {
     if (c.parametro) esperados.push_back(*c.parametro);
     // The three single-line readers agree with the list.
     EXPECT_EQ(GetTipoDeclaracion(c.linea), c.parametro ? c.parametro->tipo : -1) << c.linea;
-    if (c.parametro) EXPECT_EQ(GetNombreDeclaracion(c.linea), c.parametro->nombre) << c.linea;
+    if (c.parametro) {
+      EXPECT_EQ(GetNombreDeclaracion(c.linea), c.parametro->nombre) << c.linea;
+    }
   }
   CParametros parametros(1);
   CString error;

@@ -159,7 +159,7 @@ TEST_F(CodigoGeneradoTest, TheTemplatesOfSystemsAndStudiesNameTheirClassAndInter
             "Custom() As Variant)\n\tSet APP = Application\nEnd Sub\n"
             "Private Sub SysUserAppInstance_OnDisconnection(Custom() As Variant)\nEnd Sub\n");
   const CString estudio = GenerarPlantilla(kTipoEstudio);
-  EXPECT_EQ(estudio.Left(66), "Option Explicit\nPublic APP As DrwUserApp\nImplements Study\nPublic Sub");
+  EXPECT_EQ(estudio.Find("Option Explicit\nPublic APP As DrwUserApp\nImplements Study\nPublic Sub Study_OnInitCalculate()"), 0);
   EXPECT_NE(estudio.Find("Private Sub DrwUserAppInstance_OnDisconnection(Custom() As Variant)\nEnd Sub\n"), -1);
   EXPECT_EQ(GenerarPlantilla(kTipoObjetos), "Option Explicit\n");
   EXPECT_EQ(GenerarPlantilla(kTipoProyectoNinguno), "Option Explicit\n");
