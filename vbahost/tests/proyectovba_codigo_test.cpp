@@ -485,6 +485,21 @@ TEST_F(CodigoGeneradoTest, MarkersAreWholeLinesIndentedOrNot) {
   EXPECT_EQ(boxes_.Count(), 0u);
 }
 
+TEST_F(CodigoGeneradoTest, AProtectedProjectIsNotRewrittenAndTheUserIsTold) {
+  Nuevo("MiMedia", kTipoIndicador, FALSE);
+  Modulo().InsertLines(2, "Public Periodo As Long ' 14");
+  tagSECCION_VBA inicializacion = SeccionVba(kSeccionInicializacionParametros);
+  inicializacion.lineas.Add("Periodo = ParamList(1)");
+  item_->GuardarSeccion(inicializacion);
+  item_->GetProyecto()->SetProtection(1);
+  const Lineas antes = Disenador();
+  EXPECT_EQ(item_->ActualizarSecciones(), 2);
+  EXPECT_EQ(Disenador(), antes);
+  EXPECT_EQ(boxes_.Texts(), Lineas{"Este proyecto está protegido. No puede ser modificado."});
+  // Its sections still read.
+  EXPECT_EQ(LeerSeccion(kSeccionParametros), Lineas{"Public Periodo As Long ' 14"});
+}
+
 TEST_F(CodigoGeneradoTest, StoringASectionReplacesTheOneWithItsId) {
   CProyectoVba item;
   tagSECCION_VBA a = SeccionVba(kSeccionParametros);
