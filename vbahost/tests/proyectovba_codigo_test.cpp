@@ -455,7 +455,8 @@ TEST_F(CodigoGeneradoTest, DamagedMarkersLeaveTheirSectionAsItIs) {
     item_->GuardarSeccion(nueva);
     EXPECT_EQ(item_->ActualizarSecciones(), 2);
     EXPECT_EQ(Disenador(), antes);
-    ASSERT_GE(boxes_.Count(), 1u);
+    EXPECT_GE(boxes_.Count(), 1u);
+    if (boxes_.Count() == 0) continue;
     EXPECT_NE(boxes_.Texts().front().find(SeccionVba(c.seccion).strMarcaInicio.Str()), std::string::npos)
         << boxes_.Texts().front();
     EXPECT_NE(boxes_.Texts().front().find("No se ha leído ni modificado"), std::string::npos);
