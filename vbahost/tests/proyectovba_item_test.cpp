@@ -172,6 +172,7 @@ TEST_F(ProyectoVbaTest, WithoutServicesNothingIsCreated) {
 
 TEST_F(ProyectoVbaTest, TheLibraryNameOfAnOpenedProjectIsPutInOrder) {
   std::filesystem::rename(App("Documentos/Vba/Estudios"), App("Documentos/Vba/ESTUDIOS"));
+  std::filesystem::create_directories(App("Documentos/Vba/Indicadores/Viejos"));
   const std::string indicadores = App("Documentos/Vba/Indicadores/");
   struct Caso {
     std::string biblioteca;
@@ -187,8 +188,10 @@ TEST_F(ProyectoVbaTest, TheLibraryNameOfAnOpenedProjectIsPutInOrder) {
       // No ".DLL": appended.
       {indicadores + "MiMedia", indicadores + "MIMEDIA.DLL"},
       {indicadores + "MiMedia.lib", indicadores + "MIMEDIA.LIB.DLL"},
-      // No folder: the kind folder.
+      // No folder: the kind folder; a relative folder lies under it.
       {"mimedia.dll", indicadores + "MIMEDIA.DLL"},
+      {"viejos\\mimedia.dll", indicadores + "Viejos/MIMEDIA.DLL"},
+      {"nuevos/mimedia.dll", indicadores + "MIMEDIA.DLL"},
       // Another folder that exists, named from outside with '\' and in another case: kept, as
       // it is spelled on disk.
       {App("documentos\\vba\\estudios\\Otro.dll"), App("Documentos/Vba/ESTUDIOS/OTRO.DLL")},
