@@ -269,7 +269,10 @@ void CProyectoVba::RefrescarInfo() {
   info.strName = p.Name();
   info.strFileName = p.HasFileName() ? CString(p.FileName()) : m_strRutaCreacion;
 
-  const std::string carpetaTipo(GetCarpetaTipo(m_nTipo).View());
+  // Projects of no user kind have no kind folder: their project file's folder stands in for it.
+  std::string carpetaTipo(GetCarpetaTipo(m_nTipo).View());
+  if (carpetaTipo.empty()) carpetaTipo = orv::FolderPart(info.strFileName.View());
+  if (!carpetaTipo.empty() && carpetaTipo.front() != '/') carpetaTipo.clear();
   std::string trabajo = ColapsarSeparadores(orv::NormalizeSeparators(p.BuildFileName()));
   if (trabajo.empty()) trabajo = p.Name();
   const std::size_t barra = trabajo.rfind('/');

@@ -208,6 +208,23 @@ TEST_F(ProyectoVbaTest, TheLibraryNameOfAnOpenedProjectIsPutInOrder) {
   }
 }
 
+TEST_F(ProyectoVbaTest, AProjectOfNoUserKindKeepsItsLibraryBesideItsFile) {
+  VBProject& p = servicios_.vbe.VBProjects().Add();
+  p.SetName("Suelto");
+  p.SetBuildFileName("suelto.dll");
+  const std::string archivo = scratch_ / "Suelto.vba";
+  p.SaveAs(archivo);
+  CProyectoVba item(&p);
+  EXPECT_EQ(item.GetTipo(), kTipoProyectoNinguno);
+  EXPECT_EQ(p.BuildFileName(), scratch_ / "SUELTO.DLL");
+  // Never saved: nothing to put it beside, and nothing is made up.
+  VBProject& q = servicios_.vbe.VBProjects().Add();
+  q.SetName("Otro");
+  q.SetBuildFileName("otro.dll");
+  CProyectoVba otro(&q);
+  EXPECT_EQ(q.BuildFileName(), "OTRO.DLL");
+}
+
 TEST_F(ProyectoVbaTest, AnOpenedProjectReportsItsFileAndKeepsALibraryNameInOrder) {
   const std::string biblioteca = App("Documentos/Vba/Indicadores/MIMEDIA.DLL");
   VBProject& p = ProyectoDelEditor("MiMedia", 2, biblioteca);
