@@ -14,8 +14,8 @@
 
 using orv::vba::ComponentType;
 using orv::vba::VBComponent;
-using orv::vba::VBProject;
 using orv::vba::VbeError;
+using orv::vba::VBProject;
 
 int bMostrarErroresCompilacion = 1;
 
@@ -83,8 +83,7 @@ CString GetCarpetaTipo(int tipo) {
 }
 
 int TipoDeReferencias(VBProject& proyecto) {
-  static constexpr const char* kBibliotecas[] = {"SysUserLib", "OscUserLib", "DrwUserLib", "TabUserLib",
-                                                 "ObjUserLib"};
+  static constexpr const char* kBibliotecas[] = {"SysUserLib", "OscUserLib", "DrwUserLib", "TabUserLib", "ObjUserLib"};
   orv::vba::References& refs = proyecto.References();
   for (int i = 1; i <= refs.Count(); ++i)
     for (int t = 0; t < 5; ++t)
@@ -95,7 +94,9 @@ int TipoDeReferencias(VBProject& proyecto) {
 // ---- Sections ---------------------------------------------------------------------------------
 
 tagSECCION_VBA::tagSECCION_VBA(const tagSECCION_VBA& otra)
-    : nId(otra.nId), bEnProcedimiento(otra.bEnProcedimiento), strMarcaInicio(otra.strMarcaInicio),
+    : nId(otra.nId),
+      bEnProcedimiento(otra.bEnProcedimiento),
+      strMarcaInicio(otra.strMarcaInicio),
       strMarcaFin(otra.strMarcaFin) {
   lineas.Copy(otra.lineas);
 }
@@ -218,8 +219,10 @@ int CProyectoVba::Crear(CString ruta, CString nombre, int tipo, int disenoVisual
       QuitarDelVbe();
       return 0;
     }
-    if (m_bSeccionesCambiadas) CrearSeccionesDiseno();
-    else CrearSeccionesParametros();
+    if (m_bSeccionesCambiadas)
+      CrearSeccionesDiseno();
+    else
+      CrearSeccionesParametros();
   } catch (const VbeError& e) {
     // Any other refusal of the editor: its reason, and no half-made project stays behind.
     AfxMessageBox(e.description.c_str(), MB_OK);
@@ -312,8 +315,10 @@ BOOL CProyectoVba::GuardarComo(const CString& ruta) {
   const std::string carpetaTipo(GetCarpetaTipo(m_nTipo).View());
   bool valido = !destino.empty() && destino.back() != '/';
   if (valido && destino.front() != '/') {
-    if (carpetaTipo.empty()) valido = false;
-    else destino = carpetaTipo + destino;
+    if (carpetaTipo.empty())
+      valido = false;
+    else
+      destino = carpetaTipo + destino;
   }
   if (valido) {
     destino = orv::ResolvePath(orv::FullPath(destino));
