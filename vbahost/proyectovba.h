@@ -168,7 +168,8 @@ public:
   // the section's place (the module's declarations, or the section's procedure); 0 when neither
   // is there; -1 when they are damaged (one missing, repeated, swapped or moved out of their
   // place): a message names the section and nothing of it is read or rewritten.
-  int BuscarMarcas(orv::vba::VBComponent* componente, const tagSECCION_VBA& seccion, tagREGION_SECCION* region);
+  int BuscarMarcas(orv::vba::VBComponent* componente, const tagSECCION_VBA& seccion,
+                   tagREGION_SECCION* region);
   const CArray<tagSECCION_VBA, const tagSECCION_VBA&>& GetSecciones() const { return m_secciones; }
 
   // ---- Compilation ----
