@@ -18,7 +18,7 @@
 #include <string>
 
 #include "base/collections.h"
-#include "base/cobject.h"
+#include "base/object.h"
 #include "base/cstring.h"
 
 namespace orv::vba {
@@ -52,9 +52,21 @@ const char* ClaseTipoProyecto(int tipo);
 const char* InterfazTipoProyecto(int tipo);
 int IndiceDisenadorTipoProyecto(int tipo);
 int TipoCatalogoProyecto(int tipo);
-// The kind folder: <application directory>Documentos\Vba\<kind folder>, ending with a separator;
-// empty for kinds outside 0..3.
+// The kind folder: <application directory>Documentos/Vba/<kind folder>/, spelled as the folders
+// exist on disk, ending with a separator; empty for kinds outside 0..3.
 CString GetCarpetaTipo(int tipo);
+// The kind of a project from the names of its references: the first reference that names
+// SysUserLib, OscUserLib, DrwUserLib, TabUserLib or ObjUserLib (exactly) gives 0..4; none -1.
+int TipoDeReferencias(orv::vba::VBProject& proyecto);
+// The class template of a kind's designer (Option Explicit, the APP object and the event
+// procedures of the kind's interface), with "\n" line ends.
+CString GenerarPlantilla(int tipo);
+// The lines of the "UserConstants" module from the catalog's user items (null: none).
+void GenerarLineasConstantes(CAdmCatalogo* catalogo, CStringArray* lineas);
+// The lines of a section inside a procedure, each with its tab indentation by block keyword (the
+// first word of the line: If ... Then at the end of the line, While and For open a block; Else
+// and ElseIf stand one level out; End If, EndIf, Wend and Next close a block).
+void IndentarLineas(const CStringArray& lineas, CStringArray* resultado);
 
 // Process-wide: 1 (the default) shows a failed build's error; the batch compilation sets 0 while
 // it runs.
@@ -152,6 +164,10 @@ public:
   int ActualizarSecciones();
   void GenerarParametros(tagSECCION_VBA* seccion);
   void GetDeclaraciones(CStringArray* lineas) const;
+  // 1 when both markers stand alone on their lines, once each, the opening one first and both in
+  // the section's place (the module's declarations, or the section's procedure); 0 when neither
+  // is there; -1 when they are damaged (one missing, repeated, swapped or moved out of their
+  // place): a message names the section and nothing of it is read or rewritten.
   int BuscarMarcas(orv::vba::VBComponent* componente, const tagSECCION_VBA& seccion,
                    tagREGION_SECCION* region);
   const CArray<tagSECCION_VBA, const tagSECCION_VBA&>& GetSecciones() const { return m_secciones; }
@@ -162,8 +178,16 @@ public:
   int Construir();
   int DesregistrarDll();
 
+  // Whether the project and the components the item knows are still in the editor (a project or
+  // component removed there is never touched through the item).
+  bool ProyectoEnVbe() const;
+  bool ComponenteEnProyecto(const orv::vba::VBComponent* componente) const;
+
 private:
   orv::vba::VBComponent* GetComponenteSeccion(int id) const;
+  void ReemplazarLineas(const tagSECCION_VBA& seccion, const tagREGION_SECCION& region);
+  // Removes the project from the editor after a failed creation.
+  void QuitarDelVbe();
   void InsertarMarcas(orv::vba::CodeModule& modulo, const tagSECCION_VBA& seccion);
 
   int m_nTipo = kTipoProyectoNinguno;
@@ -179,18 +203,27 @@ private:
 };
 
 // ---- Parameter declarations and the catalog ----
-// Appends one parameter per declaration line ("Public Periodo As Long ' 14"), in line order.
-// FALSE, with the Spanish reason in *error, when a declared name is longer than 50 characters
-// (the list then holds the parameters before that line).
+// Appends one parameter per declaration line ("Public Periodo As Long ' 14"), in line order. A
+// declaration is the words Dim, Public or Private, a name, As and one of the types Integer, Long,
+// Single, Double, DataIdentifier, Variant, Price, String (any case), then nothing but an optional
+// comment, whose text is the default value; other lines are skipped. FALSE, with the Spanish
+// reason naming the line in *error, when a declared name is longer than 50 characters (the list
+// then holds the parameters before that line).
 BOOL ParsearDeclaraciones(const CStringArray& lineas, CParametros* parametros, CString* error = nullptr);
 CString GetNombreDeclaracion(const CString& linea);
 signed char GetTipoDeclaracion(const CString& linea);
 int GetValorDeclaracion(const CString& linea, CCatVariant* valor);
-// Registers or re-registers the project's item in the catalog and saves the catalog. 1 when the
-// catalog took it and the file was saved; 0 with the Spanish reason in *error otherwise.
+// Registers or re-registers the project's item in the catalog of the services and saves the
+// catalog to its file. 1 when the catalog took it and the file was saved (and for projects of no
+// user kind, which are not catalog items); 0 otherwise, with the Spanish reason in *error, or
+// shown in a message box when no `error` is given. A declared name too long for the catalog, a
+// code or ProgID too long for their fields, a refused Add or Modify and a failed save all fail.
 int RegistrarEnCatalogo(CProyectoVba* proyecto, CString* error = nullptr);
 // The same with a given catalog and catalog file (tests, tools).
 int RegistrarEnCatalogo(CProyectoVba* proyecto, CAdmCatalogo& catalogo, const CString& archivo,
                         CString* error = nullptr);
+// Every parameter of `lista` with the name and type of one the catalog's item holds takes the
+// catalog's record of it (the values, limits and description a user may have edited).
 void ConservarParametros(CAdmCatalogo& catalogo, long idItem, CParametros* lista);
+// The index of the first parameter of the list with the same type and name (exact), or -1.
 int BuscarParametro(const struct tagPARAMETRO& parametro, CParametros* lista);
