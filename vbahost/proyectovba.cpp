@@ -250,7 +250,8 @@ void CProyectoVba::RefrescarComponentes() {
 // The build file name in its final form, on this system's separators:
 // - '\' from outside becomes '/', and doubled separators are collapsed;
 // - the file name is upper case (MIMEDIA.DLL) and ends in ".DLL" (appended when it holds none);
-// - a name without a folder, or whose folder does not exist, goes into the kind folder;
+// - a name without a folder, or whose folder does not exist, goes into the kind folder; a
+//   relative folder is taken under the kind folder;
 // - an existing folder is named as it is spelled on disk. Only the file name is upper-cased: on a
 //   case-sensitive file system an upper-cased folder would name another, missing, folder.
 // An empty build file name becomes the kind folder, the project name and ".DLL".
@@ -275,6 +276,8 @@ void CProyectoVba::RefrescarInfo() {
   std::string carpeta = barra == std::string::npos ? std::string() : trabajo.substr(0, barra + 1);
   std::string archivo = MayusculasAscii(barra == std::string::npos ? trabajo : trabajo.substr(barra + 1));
   if (archivo.find(".DLL") == std::string::npos) archivo += ".DLL";
+  // Paths are absolute: a relative folder lies under the kind folder, as GuardarComo takes it.
+  if (!carpeta.empty() && carpeta.front() != '/' && !carpetaTipo.empty()) carpeta = carpetaTipo + carpeta;
   if (carpeta.empty()) {
     carpeta = carpetaTipo;
   } else if (carpeta.size() > 1) {

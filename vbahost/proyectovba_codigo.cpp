@@ -448,7 +448,11 @@ int CProyectoVba::ActualizarSecciones() {
     try {
       ReemplazarLineas(seccion, region);
     } catch (const VbeError& e) {
-      AfxMessageBox(e.description.c_str(), MB_OK);
+      // The editor refuses every change to a protected project before making any.
+      if (e.number == orv::vba::kVbeProjectLocked)
+        AfxMessageBox("Este proyecto está protegido. No puede ser modificado.", MB_OK);
+      else
+        AfxMessageBox(e.description.c_str(), MB_OK);
       break;
     }
   }
