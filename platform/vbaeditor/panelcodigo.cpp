@@ -531,7 +531,11 @@ void CPanelCodigo::Seleccionar(int linea, int columna, int lineaFin, int columna
   c->Editor()->ensureCursorVisible();
 }
 
-void CPanelCodigo::IrALinea(int linea) { Seleccionar(linea, 1, linea, 1); }
+void CPanelCodigo::IrALinea(int linea) {
+  Seleccionar(linea, 1, linea, 1);
+  // A line brought into view from elsewhere shows in the middle of the pane, with what leads to it.
+  if (PanelCodigoControl* c = Control(m_hWnd)) c->Editor()->centerCursor();
+}
 
 void CPanelCodigo::MarcarLinea(int linea) {
   if (PanelCodigoControl* c = Control(m_hWnd)) {
