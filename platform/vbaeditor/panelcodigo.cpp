@@ -350,6 +350,10 @@ public:
   // ---- the module
   orv::vba::VBComponent* modulo = nullptr;
   std::vector<std::string> lineas;  // the module's lines as last written or read by the pane
+  std::function<bool(const orv::vba::VBComponent*)> validador;
+
+  // The module, when it may be written.
+  orv::vba::VBComponent* Destino() const { return modulo && (!validador || validador(modulo)) ? modulo : nullptr; }
 
   void Cargar(orv::vba::VBComponent& m) {
     modulo = &m;
@@ -366,6 +370,7 @@ private:
   // not change, the whole list otherwise.
   void Cambio(int primera, int antiguas, int nuevas) {
     QTextDocument* doc = editor_->document();
+    orv::vba::VBComponent* destino = Destino();
     const int total = doc->blockCount();
     const bool vacio = total == 1 && doc->firstBlock().text().isEmpty();
     if (antiguas == nuevas && static_cast<int>(lineas.size()) == total) {
@@ -375,9 +380,9 @@ private:
         if (t != lineas[static_cast<std::size_t>(primera + i)]) {
           igual = false;
           lineas[static_cast<std::size_t>(primera + i)] = std::move(t);
-          if (modulo) {
+          if (destino) {
             try {
-              modulo->CodeModule().ReplaceLine(primera + i + 1, lineas[static_cast<std::size_t>(primera + i)]);
+              destino->CodeModule().ReplaceLine(primera + i + 1, lineas[static_cast<std::size_t>(primera + i)]);
             } catch (const orv::vba::VbeError&) {
               // A protected project refuses the edit; its panes are read-only, so only a change
               // of protection while editing gets here. The pane keeps what it shows.
@@ -397,9 +402,9 @@ private:
         for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next()) todas.push_back(Utf8(b.text()));
         lineas = std::move(todas);
       }
-      if (modulo) {
+      if (destino) {
         try {
-          modulo->CodeModule().SetLines(lineas);
+          destino->CodeModule().SetLines(lineas);
         } catch (const orv::vba::VbeError&) {
         }
       }
@@ -465,7 +470,12 @@ void CPanelCodigo::Reasignar(orv::vba::VBComponent& modulo) {
 
 bool CPanelCodigo::CambiadoFuera() const {
   PanelCodigoControl* c = Control(m_hWnd);
-  return c && c->modulo && c->modulo->CodeModule().AllLines() != c->lineas;
+  orv::vba::VBComponent* m = c ? c->Destino() : nullptr;
+  return m && m->CodeModule().AllLines() != c->lineas;
+}
+
+void CPanelCodigo::SetValidador(std::function<bool(const orv::vba::VBComponent*)> validador) {
+  if (PanelCodigoControl* c = Control(m_hWnd)) c->validador = std::move(validador);
 }
 
 std::vector<std::string> CPanelCodigo::GetLineas() const {

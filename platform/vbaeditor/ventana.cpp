@@ -255,6 +255,10 @@ CPanelCodigo* CVentanaEditor::MostrarCodigo(orv::vba::VBProject& proyecto, orv::
     if (!nuevo->wnd->Create(WS_BORDER, CRect(0, 0, 10, 10), this, m_nSiguienteId++)) return nullptr;
     nuevo->proyecto = &proyecto;
     nuevo->modulo = &modulo;
+    Panel* esteP = nuevo.get();
+    nuevo->wnd->SetValidador([this, esteP](const orv::vba::VBComponent* m) {
+      return ExisteProyecto(m_vbe, esteP->proyecto) && ExisteModulo(*esteP->proyecto, m);
+    });
     nuevo->nombre = modulo.Name();
     nuevo->wnd->Cargar(modulo);
     p = nuevo.get();

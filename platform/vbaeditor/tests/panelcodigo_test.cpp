@@ -4,7 +4,11 @@
 
 #include "editor_fixture.h"
 #include "ui/core/userinput.h"
+#include "ui/core/qtwindow.h"
 #include "ui/core/winuser.h"
+#include "vbaeditor/coloreado.h"
+
+#include <QImage>
 
 namespace {
 
@@ -73,6 +77,11 @@ TEST_F(PanelCodigoTest, UndoAndRedoTakeTheModuleBackAndForth) {
   EXPECT_EQ(Modelo(), (std::vector<std::string>{"a = 1"}));
   ASSERT_TRUE(panel.PuedeRehacer());
   panel.Rehacer();
+  EXPECT_EQ(Modelo(), (std::vector<std::string>{"a = 1", "b = 2"}));
+  // The keys do the same.
+  orv::input::Key('Z', false, true);
+  EXPECT_EQ(Modelo(), (std::vector<std::string>{"a = 1"}));
+  orv::input::Key('Y', false, true);
   EXPECT_EQ(Modelo(), (std::vector<std::string>{"a = 1", "b = 2"}));
 }
 
@@ -242,6 +251,38 @@ TEST_F(PanelCodigoTest, TellsAChangeMadeBehindItsBack) {
   panel.Cargar(*modulo);
   EXPECT_FALSE(panel.CambiadoFuera());
   EXPECT_EQ(panel.GetNumeroLineas(), 4);
+}
+
+// How many pixels of a picture are close to a colour (text is drawn with smoothed edges).
+int Pixeles(const QImage& imagen, const QColor& color) {
+  int n = 0;
+  for (int y = 0; y < imagen.height(); ++y)
+    for (int x = 0; x < imagen.width(); ++x) {
+      const QColor c = imagen.pixelColor(x, y);
+      if (std::abs(c.red() - color.red()) + std::abs(c.green() - color.green()) + std::abs(c.blue() - color.blue()) < 24)
+        ++n;
+    }
+  return n;
+}
+
+TEST_F(PanelCodigoTest, ThePicturesOfTheWindowShowTheColoursAndTheLineNumbers) {
+  using orv::vbaeditor::ClaseColor;
+  using orv::vbaeditor::ColorDeClase;
+  Cargar({"x = y"});
+  orv::PumpPendingMessages();
+  const QImage sinColores = orv::ComposeWindowImage(panel.GetSafeHwnd());
+  Cargar({"Option Explicit", "'¡¡ Parameters", "s = \"some longer text\" + 4242.25"});
+  panel.Seleccionar(3, 1, 3, 1);
+  orv::PumpPendingMessages();
+  const QImage imagen = orv::ComposeWindowImage(panel.GetSafeHwnd());
+  ASSERT_FALSE(imagen.isNull());
+  for (ClaseColor clase : {ClaseColor::PalabraClave, ClaseColor::Comentario, ClaseColor::Cadena, ClaseColor::Numero}) {
+    EXPECT_GT(Pixeles(imagen, ColorDeClase(clase)), 8) << static_cast<int>(clase);
+    EXPECT_EQ(Pixeles(sinColores, ColorDeClase(clase)), 0) << static_cast<int>(clase);
+  }
+  // The gutter at the left, and the current line's background.
+  EXPECT_EQ(imagen.pixelColor(3, imagen.height() / 2), QColor(240, 240, 240));
+  EXPECT_GT(Pixeles(imagen, QColor(232, 242, 254)), 1000);
 }
 
 }  // namespace

@@ -145,6 +145,19 @@ TEST_F(VentanaTest, PanesFollowChangesOfTheModel) {
   EXPECT_TRUE(ventana->GetArbol().Contenido().empty());
 }
 
+TEST_F(VentanaTest, AnEditInAPaneWhoseModuleWentIsNotWritten) {
+  CPanelCodigo* p = ventana->MostrarCodigo(*proyecto, *modulo);
+  ASSERT_NE(p, nullptr);
+  proyecto->VBComponents().Remove(*modulo);
+  modulo = nullptr;
+  p->SetFocus();
+  orv::input::Type("Sub A()");
+  EXPECT_FALSE(p->CambiadoFuera());
+  ventana->Refrescar();
+  EXPECT_EQ(ventana->GetPanelActivo(), nullptr);
+  EXPECT_EQ(proyecto->VBComponents().Count(), 2);
+}
+
 TEST_F(VentanaTest, ACompileErrorPutsTheCaretOnItsLineAndMarksIt) {
   ventana->ShowWindow(SW_SHOW);
   ventana->MostrarCodigo(*proyecto, *modulo);
