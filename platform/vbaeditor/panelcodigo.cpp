@@ -366,8 +366,7 @@ public:
 private:
   std::string TextoBloque(int n) const { return Utf8(editor_->document()->findBlockByNumber(n).text()); }
 
-  // Writes an edit of the document into the module: only the touched lines when their count did
-  // not change, the whole list otherwise.
+  // Writes an edit of the document into the module: only the touched lines.
   void Cambio(int primera, int antiguas, int nuevas) {
     QTextDocument* doc = editor_->document();
     orv::vba::VBComponent* destino = Destino();
@@ -392,11 +391,20 @@ private:
       }
       if (igual) return;
     } else {
+      // Outside the edit the document still holds the lines the pane knew: the ones before
+      // `primera` and the ones after the replaced lines.
+      const int antes = static_cast<int>(lineas.size());
+      const bool enPaso = !vacio && antiguas >= 0 && primera + antiguas <= antes && total - antes == nuevas - antiguas;
+      std::vector<std::string> tocadas;
       if (vacio) {
         lineas.clear();
+      } else if (enPaso) {
+        tocadas.reserve(static_cast<std::size_t>(nuevas));
+        for (int i = 0; i < nuevas; ++i) tocadas.push_back(TextoBloque(primera + i));
+        const auto desde = lineas.begin() + primera;
+        lineas.erase(desde, desde + antiguas);
+        lineas.insert(lineas.begin() + primera, tocadas.begin(), tocadas.end());
       } else {
-        lineas.resize(static_cast<std::size_t>(total));
-        // The lines after the edit moved by the change of count; the touched ones are new.
         std::vector<std::string> todas;
         todas.reserve(static_cast<std::size_t>(total));
         for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next()) todas.push_back(Utf8(b.text()));
@@ -404,7 +412,15 @@ private:
       }
       if (destino) {
         try {
-          destino->CodeModule().SetLines(lineas);
+          orv::vba::CodeModule& cm = destino->CodeModule();
+          // A few lines (Enter, a line joined to the next) move in place; a paste or a cut of many
+          // lines replaces the list.
+          if (enPaso && antiguas + nuevas <= 16 && cm.CountOfLines() == antes) {
+            if (antiguas > 0) cm.DeleteLines(primera + 1, antiguas);
+            for (int i = 0; i < nuevas; ++i) cm.InsertLines(primera + 1 + i, tocadas[static_cast<std::size_t>(i)]);
+          } else {
+            cm.SetLines(lineas);
+          }
         } catch (const orv::vba::VbeError&) {
         }
       }

@@ -6,6 +6,8 @@
 //                        to the pane: the editor inserts it, the line is coloured again and written
 //                        into the module's CodeModule); a Backspace every second key keeps the
 //                        text the same
+//   TeclaIntro           Enter typed there (a line split in two, the new one indented as the old)
+//                        and Backspace joining them again, every second key
 //   ColorearLineas       the colouring's own work alone: ColorearLinea over the 10,000 lines
 //   BucleLectura         the floor: a plain loop that reads the module's text once, byte by byte,
 //                        counting line ends, quotes and digits (what any work on the text costs
@@ -102,6 +104,7 @@ BENCHMARK(AbrirModulo)->Unit(benchmark::kMillisecond);
 
 void Tecla(benchmark::State& state) {
   Escena& e = LaEscena();
+  e.modulo->CodeModule().SetLines(Modulo());  // as a run before this one may have left it
   e.panel.Cargar(*e.modulo);
   e.panel.Seleccionar(kLineas / 2, 8, kLineas / 2, 8);
   bool borrar = false;
@@ -116,6 +119,25 @@ void Tecla(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(Tecla)->Unit(benchmark::kMicrosecond);
+
+void TeclaIntro(benchmark::State& state) {
+  Escena& e = LaEscena();
+  e.modulo->CodeModule().SetLines(Modulo());  // as a run before this one may have left it
+  e.panel.Cargar(*e.modulo);
+  // A line without indentation ("Public Sub ..."), so that Backspace joins the two lines again.
+  constexpr int kLinea = kLineas / 2 - 3;
+  if (e.modulo->CodeModule().AllLines()[kLinea - 1].rfind("Public Sub", 0) != 0) state.SkipWithError("not a Sub line");
+  e.panel.Seleccionar(kLinea, 8, kLinea, 8);
+  bool borrar = false;
+  for (auto _ : state) {
+    e.panel.SendMessage(WM_KEYDOWN, borrar ? VK_BACK : VK_RETURN, 0);
+    borrar = !borrar;
+  }
+  if (e.modulo->CodeModule().CountOfLines() != kLineas + (borrar ? 1 : 0))
+    state.SkipWithError("the module did not follow the pane");
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(TeclaIntro)->Unit(benchmark::kMicrosecond);
 
 void ColorearLineas(benchmark::State& state) {
   std::vector<QString> lineas;

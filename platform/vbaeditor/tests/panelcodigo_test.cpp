@@ -56,6 +56,27 @@ TEST_F(PanelCodigoTest, EveryEditIsWrittenIntoTheModule) {
   panel.Seleccionar(2, 1, 4, 1);
   panel.Escribir("");
   EXPECT_EQ(Modelo(), (std::vector<std::string>{"Sub A()", "x = 123", "End Sub"}));
+  // Many lines pasted and cut again.
+  std::string pegado;
+  std::vector<std::string> esperado = {"Sub A()"};
+  for (int i = 0; i < 20; ++i) {
+    pegado += "n = " + std::to_string(i) + "\n";
+    esperado.push_back("n = " + std::to_string(i));
+  }
+  esperado.insert(esperado.end(), {"x = 123", "End Sub"});
+  panel.Seleccionar(2, 1, 2, 1);
+  panel.Escribir(pegado.c_str());
+  EXPECT_EQ(Modelo(), esperado);
+  panel.Seleccionar(2, 1, 22, 1);
+  panel.Escribir("");
+  EXPECT_EQ(Modelo(), (std::vector<std::string>{"Sub A()", "x = 123", "End Sub"}));
+  // A line joined to the one before it.
+  panel.Seleccionar(2, 1, 2, 1);
+  orv::input::Key(VK_BACK);
+  EXPECT_EQ(Modelo(), (std::vector<std::string>{"Sub A()x = 123", "End Sub"}));
+  orv::input::Key(VK_RETURN);
+  EXPECT_EQ(Modelo(), (std::vector<std::string>{"Sub A()", "x = 123", "End Sub"}));
+  EXPECT_EQ(panel.GetLineas(), Modelo());
   // Everything deleted: an empty module.
   panel.Seleccionar(1, 1, 3, 8);
   panel.Escribir("");
