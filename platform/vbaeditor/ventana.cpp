@@ -246,6 +246,12 @@ void CVentanaEditor::OnIdleUpdateCmdUI() {
   ActualizarEstado();
 }
 
+void CVentanaEditor::OnShowWindow(BOOL bShow, UINT nStatus) {
+  CFrameWnd::OnShowWindow(bShow, nStatus);
+  // While hidden the frame does not follow the model: it catches up as it shows.
+  if (bShow && m_pArbol && m_pArbol->GetSafeHwnd()) Refrescar();
+}
+
 CPanelCodigo* CVentanaEditor::MostrarCodigo(orv::vba::VBProject& proyecto, orv::vba::VBComponent& modulo) {
   if (!GetSafeHwnd() || !ExisteProyecto(m_vbe, &proyecto) || !ExisteModulo(proyecto, &modulo)) return nullptr;
   Panel* p = BuscarPanel(&modulo);

@@ -99,6 +99,17 @@ TEST_F(VentanaTest, TheTreeFollowsTheModelAndNamesTheProjectFile) {
                                       "    UserConstants"}));
 }
 
+TEST_F(VentanaTest, AHiddenWindowCatchesUpWithTheModelWhenItShows) {
+  CPanelCodigo* p = ventana->MostrarCodigo(*proyecto, *disenador);
+  ASSERT_NE(p, nullptr);
+  disenador->CodeModule().InsertLines(1, "'¡¡ PDV declarations\n'PDV declarations !!");
+  orv::vba::VBProject& otro = vbe.VBProjects().Add();
+  otro.SetName("MiSistema");
+  ventana->ShowWindow(SW_SHOW);
+  EXPECT_EQ(p->GetLineas(), disenador->CodeModule().AllLines());
+  EXPECT_EQ(ventana->GetArbol().Contenido().back(), "MiSistema");
+}
+
 TEST_F(VentanaTest, ShowsAModulesCodeInItsOwnPane) {
   CPanelCodigo* p = ventana->MostrarCodigo("mimedia", "THISINDICATOR");
   ASSERT_NE(p, nullptr);
