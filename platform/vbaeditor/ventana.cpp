@@ -501,7 +501,7 @@ BOOL CVentanaEditor::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   if (nm && nm->idFrom == IDC_ARBOL_PROYECTOS && m_pArbol) {
     const CArbolProyectos::Elemento* e = m_pArbol->GetElemento(m_pArbol->GetSelectedItem());
     if ((nm->code == NM_DBLCLK || nm->code == NM_RETURN) && e && e->modulo) {
-      MostrarCodigo(*e->proyecto, *e->modulo);
+      if (CPanelCodigo* panel = MostrarCodigo(*e->proyecto, *e->modulo)) panel->SetFocus();
       if (pResult) *pResult = 1;
       return TRUE;
     }
