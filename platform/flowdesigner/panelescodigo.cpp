@@ -3,6 +3,8 @@
 #include "ui/controls/ctrlconst.h"
 #include "ui/core/winuser.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kAltoTitulo = 18;

@@ -314,8 +314,8 @@ TEST_F(VentanaFlujo, AFailedBuildIsReportedWithItsTextAndCode) {
   marco->OnCompiledProject(static_cast<long>(0x80004005), "Error en la compilación.");
   EXPECT_EQ(marco->GetUltimoResultado(), static_cast<long>(0x80004005));
   ASSERT_EQ(cajas_.History().size(), 1u);
-  EXPECT_EQ(cajas_.History()[0].text, "Error en la compilación.");
-  EXPECT_TRUE(cajas_.History()[0].type & MB_ICONEXCLAMATION);
+  EXPECT_EQ(cajas_.History()[0].request.text, "Error en la compilación.");
+  EXPECT_TRUE(cajas_.History()[0].request.type & MB_ICONEXCLAMATION);
 }
 
 TEST(RecursosDisenador, TheVisualDesignBarAndTheDesignersMenuOfferGenerarYCompilar) {
