@@ -7,6 +7,9 @@
 #include "base/fsys.h"
 #include "base/msgbox.h"
 #include "base/paths.h"
+#include "catalogs/admcatalogo.h"
+#include "markets/mercados.h"
+#include "symbols/simbolos.h"
 #include "ui/docview/doctempl.h"
 #include "utilkit/appdir.h"
 #include "vbahost/proyectovba.h"
@@ -75,7 +78,7 @@ BOOL CExplorerDoc2::OnOpenDocument(const char* lpszPathName) {
 }
 
 void CExplorerDoc2::OnCloseDocument() {
-  GetProyectosDiseno().CerrarPorNombre(GetNombreProyecto());
+  if (!GetNombreProyecto().IsEmpty()) GetProyectosDiseno().CerrarPorNombre(GetNombreProyecto());
   CExplorerDoc::OnCloseDocument();
 }
 

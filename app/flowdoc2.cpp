@@ -9,6 +9,10 @@
 #include "base/memhandle.h"
 #include "base/msgbox.h"
 #include "base/paths.h"
+#include "catalogs/admcatalogo.h"
+#include "markets/mercados.h"
+#include "symbols/datavendor.h"
+#include "symbols/simbolos.h"
 #include "ui/core/winuser.h"
 #include "ui/docview/docmgr.h"
 #include "ui/docview/doctempl.h"
@@ -185,6 +189,7 @@ BOOL CFlowDoc2::OnNewDocument() {
   // folder happens to be.
   SetPathName(CarpetaTipo() + base + ".flw", FALSE);
   RegistrarMarco(TRUE);
+  m_bVinculado = TRUE;
   return TRUE;
 }
 
@@ -219,12 +224,14 @@ BOOL CFlowDoc2::OnOpenDocument(const char* lpszPathName) {
     }
   }
   RegistrarMarco(TRUE);
+  m_bVinculado = TRUE;
   return TRUE;
 }
 
 void CFlowDoc2::OnCloseDocument() {
   RegistrarMarco(FALSE);
-  GetProyectosDiseno().CerrarPorNombre(GetCodigoVba());
+  // A design that never got its project (its opening failed) lets go of none.
+  if (m_bVinculado) GetProyectosDiseno().CerrarPorNombre(GetCodigoVba());
   CFlowDoc::OnCloseDocument();
 }
 

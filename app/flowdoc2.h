@@ -71,6 +71,7 @@ private:
   CString m_strRuta;
   BOOL m_bGuardarComo = FALSE;
   BOOL m_bSinInforme = FALSE;
+  BOOL m_bVinculado = FALSE;  // the design took its project (new or opened)
 };
 
 class CFlowFrame2 : public CFlowFrame {

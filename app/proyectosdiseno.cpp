@@ -6,75 +6,90 @@
 #include "vbahost/proyectovba.h"
 
 #include <cstring>
+#include <memory>
 #include <strings.h>
 
 CProyectosDiseno::~CProyectosDiseno() = default;
 
+CProyectosDisenoVba::CProyectosDisenoVba(Lista lista, Catalogo catalogo)
+    : m_lista(std::move(lista)), m_catalogo(std::move(catalogo)) {}
+
+bool CProyectosDisenoVba::Disponible() { return m_lista && m_lista() != nullptr; }
+
+CProyectoVba* CProyectosDisenoVba::BuscarPorArchivo(const CString& ruta) {
+  CAdmProyectosVba* lista = m_lista ? m_lista() : nullptr;
+  return lista ? lista->BuscarPorArchivo(ruta) : nullptr;
+}
+
+CProyectoVba* CProyectosDisenoVba::BuscarPorNombre(const CString& nombre) {
+  CAdmProyectosVba* lista = m_lista ? m_lista() : nullptr;
+  return lista && !nombre.IsEmpty() ? lista->BuscarPorNombre(nombre) : nullptr;
+}
+
+void CProyectosDisenoVba::Activar(CProyectoVba* proyecto) {
+  CAdmProyectosVba* lista = m_lista ? m_lista() : nullptr;
+  if (lista && proyecto) lista->Activar(proyecto, FALSE);
+}
+
+CProyectoVba* CProyectosDisenoVba::Abrir(const CString& ruta) {
+  CAdmProyectosVba* lista = m_lista ? m_lista() : nullptr;
+  return lista ? lista->Abrir(ruta, FALSE) : nullptr;
+}
+
+CProyectoVba* CProyectosDisenoVba::Crear(const CString& ruta, const CString& nombre, int tipo) {
+  CAdmProyectosVba* lista = m_lista ? m_lista() : nullptr;
+  if (!lista) return nullptr;
+  auto proyecto = std::make_unique<CProyectoVba>();
+  if (!proyecto->Crear(ruta, nombre, tipo, TRUE)) return nullptr;
+  CProyectoVba* item = proyecto.release();
+  lista->Add(item);
+  return item;
+}
+
+void CProyectosDisenoVba::CerrarPorNombre(const CString& nombre) {
+  CAdmProyectosVba* lista = m_lista ? m_lista() : nullptr;
+  if (lista && !nombre.IsEmpty()) lista->CerrarPorNombre(nombre);
+}
+
+void CProyectosDisenoVba::SetSeccion(CProyectoVba* proyecto, const tagSECCION_VBA& seccion) {
+  if (proyecto) proyecto->SetSeccion(seccion);
+}
+
+void CProyectosDisenoVba::GetSeccion(CProyectoVba* proyecto, tagSECCION_VBA* seccion) {
+  if (proyecto) proyecto->GetSeccion(seccion);
+}
+
+void CProyectosDisenoVba::GenerarParametros(CProyectoVba* proyecto, tagSECCION_VBA* seccion) {
+  if (proyecto) proyecto->GenerarParametros(seccion);
+}
+
+int CProyectosDisenoVba::ActualizarSecciones(CProyectoVba* proyecto) {
+  return proyecto ? proyecto->ActualizarSecciones() : 0;
+}
+
+int CProyectosDisenoVba::Compilar(CProyectoVba* proyecto) { return proyecto ? proyecto->Compilar() : 0; }
+
+bool CProyectosDisenoVba::ExisteCodigo(const CString& codigo) {
+  CAdmCatalogo* catalogo = m_catalogo ? m_catalogo() : nullptr;
+  return catalogo && catalogo->ExisteCodigo(codigo) != 0;
+}
+
 namespace {
-
-// The program's own: the application's project list and catalog.
-class CProyectosDisenoApp : public CProyectosDiseno {
-public:
-  bool Disponible() override { return Lista() != nullptr; }
-  CProyectoVba* BuscarPorArchivo(const CString& ruta) override {
-    CAdmProyectosVba* lista = Lista();
-    return lista ? lista->BuscarPorArchivo(ruta) : nullptr;
-  }
-  CProyectoVba* BuscarPorNombre(const CString& nombre) override {
-    CAdmProyectosVba* lista = Lista();
-    return lista ? lista->BuscarPorNombre(nombre) : nullptr;
-  }
-  void Activar(CProyectoVba* proyecto) override {
-    if (CAdmProyectosVba* lista = Lista(); lista && proyecto) lista->Activar(proyecto, FALSE);
-  }
-  CProyectoVba* Abrir(const CString& ruta) override {
-    CAdmProyectosVba* lista = Lista();
-    return lista ? lista->Abrir(ruta, FALSE) : nullptr;
-  }
-  CProyectoVba* Crear(const CString& ruta, const CString& nombre, int tipo) override {
-    CAdmProyectosVba* lista = Lista();
-    if (!lista) return nullptr;
-    auto* proyecto = new CProyectoVba;
-    if (!proyecto->Crear(ruta, nombre, tipo, TRUE)) {
-      delete proyecto;
-      return nullptr;
-    }
-    lista->Add(proyecto);
-    return proyecto;
-  }
-  void CerrarPorNombre(const CString& nombre) override {
-    if (CAdmProyectosVba* lista = Lista()) lista->CerrarPorNombre(nombre);
-  }
-  void SetSeccion(CProyectoVba* proyecto, const tagSECCION_VBA& seccion) override {
-    if (proyecto) proyecto->SetSeccion(seccion);
-  }
-  void GetSeccion(CProyectoVba* proyecto, tagSECCION_VBA* seccion) override {
-    if (proyecto) proyecto->GetSeccion(seccion);
-  }
-  void GenerarParametros(CProyectoVba* proyecto, tagSECCION_VBA* seccion) override {
-    if (proyecto) proyecto->GenerarParametros(seccion);
-  }
-  int ActualizarSecciones(CProyectoVba* proyecto) override { return proyecto ? proyecto->ActualizarSecciones() : 0; }
-  int Compilar(CProyectoVba* proyecto) override { return proyecto ? proyecto->Compilar() : 0; }
-  bool ExisteCodigo(const CString& codigo) override {
-    CHalvarinApp* app = GetApp();
-    CAdmCatalogo* catalogo = app ? app->GetCatalogo() : nullptr;
-    return catalogo && catalogo->ExisteCodigo(codigo) != 0;
-  }
-
-private:
-  static CAdmProyectosVba* Lista() {
-    CHalvarinApp* app = GetApp();
-    return app ? app->GetAdmProyectosVba() : nullptr;
-  }
-};
 
 CProyectosDiseno* g_pProyectos = nullptr;
 
 }  // namespace
 
 CProyectosDiseno& GetProyectosDiseno() {
-  static CProyectosDisenoApp programa;
+  static CProyectosDisenoVba programa(
+      [] {
+        CHalvarinApp* app = GetApp();
+        return app ? app->GetAdmProyectosVba() : nullptr;
+      },
+      [] {
+        CHalvarinApp* app = GetApp();
+        return app ? app->GetCatalogo() : nullptr;
+      });
   return g_pProyectos ? *g_pProyectos : programa;
 }
 

@@ -19,6 +19,8 @@
 
 #include <functional>
 
+class CAdmCatalogo;
+class CAdmProyectosVba;
 class CProyectoVba;
 struct tagSECCION_VBA;
 
@@ -50,6 +52,32 @@ public:
 
   // The catalog holds an item of that code.
   virtual bool ExisteCodigo(const CString& codigo) = 0;
+};
+
+// Over a project list and a catalog: the program's own takes the application's, a test its own.
+class CProyectosDisenoVba : public CProyectosDiseno {
+public:
+  using Lista = std::function<CAdmProyectosVba*()>;
+  using Catalogo = std::function<CAdmCatalogo*()>;
+  CProyectosDisenoVba(Lista lista, Catalogo catalogo);
+
+  bool Disponible() override;
+  CProyectoVba* BuscarPorArchivo(const CString& ruta) override;
+  CProyectoVba* BuscarPorNombre(const CString& nombre) override;
+  void Activar(CProyectoVba* proyecto) override;
+  CProyectoVba* Abrir(const CString& ruta) override;
+  CProyectoVba* Crear(const CString& ruta, const CString& nombre, int tipo) override;
+  void CerrarPorNombre(const CString& nombre) override;
+  void SetSeccion(CProyectoVba* proyecto, const tagSECCION_VBA& seccion) override;
+  void GetSeccion(CProyectoVba* proyecto, tagSECCION_VBA* seccion) override;
+  void GenerarParametros(CProyectoVba* proyecto, tagSECCION_VBA* seccion) override;
+  int ActualizarSecciones(CProyectoVba* proyecto) override;
+  int Compilar(CProyectoVba* proyecto) override;
+  bool ExisteCodigo(const CString& codigo) override;
+
+private:
+  Lista m_lista;
+  Catalogo m_catalogo;
 };
 
 // The projects the documents use: the ones set, or the program's own.
