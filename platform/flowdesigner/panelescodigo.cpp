@@ -48,6 +48,11 @@ BOOL CPanelesCodigo::Asociar(CWnd* pPadre, UINT nIdBase) {
   for (int i = 0; i < kPaneles; ++i) {
     if (!pPadre->GetDlgItem(nIdBase + i)) return FALSE;
   }
+  // Code reads best in a fixed-pitch font, in a dialog as in the view.
+  if (!m_fuente.GetSafeHandle()) m_fuente.CreatePointFont(90, "Courier New");
+  for (int i = 0; i < kPaneles; ++i) {
+    if (m_fuente.GetSafeHandle()) pPadre->GetDlgItem(nIdBase + i)->SetFont(m_fuente, FALSE);
+  }
   m_pPadre = pPadre;
   m_nIdBase = nIdBase;
   m_bPropios = false;
