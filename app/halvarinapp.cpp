@@ -33,6 +33,7 @@
 #include "utilkit/appdir.h"
 #include "utilkit/version.h"
 #include "vbahost/threadbase.h"
+#include "vbahost/tiposvba.h"
 
 #include <utility>
 
@@ -208,10 +209,10 @@ BOOL CHalvarinApp::CrearGlobales() {
 
 BOOL CHalvarinApp::RegistrarServidor() {
   {
-    // Every registration reaches the registry store in one write.
+    // Every registration reaches the registry store in one write. A failure leaves user code off
+    // and the workstation runs without it.
     orv::RegistryBatch lote;
-    if (!RegistrarTypeLibs()) return FALSE;
-    if (!RegistrarClases()) return FALSE;
+    if (!RegistrarTypeLibs() || !RegistrarClases()) m_nEstadoVba = kSinVba;
   }
   if (m_pLineaComandos->m_nShellCommand == CCommandLineInfo::AppUnregister) {
     ProcessShellCommand(*m_pLineaComandos);
@@ -219,14 +220,14 @@ BOOL CHalvarinApp::RegistrarServidor() {
     DesregistrarClases();
     return FALSE;
   }
-  IniciarVba();
+  // With user code already off there is no runtime to create.
+  if (m_nEstadoVba == kVbaDisponible) IniciarVba();
   return TRUE;
 }
 
 BOOL CHalvarinApp::RegistrarTypeLibs() {
   if (m_nEstadoVba != kVbaDisponible || !EsAdministrador()) return TRUE;
-  const HRESULT hr =
-      orv::com::userlib::RegisterProgramLibraries(CVersionApp().GetAppFilepath().View(), GetAppDirectory().View());
+  const HRESULT hr = RegistrarBibliotecasTipos(CVersionApp().GetAppFilepath(), GetAppDirectory());
   if (FAILED(hr)) {
     MostrarErrorSistema(static_cast<DWORD>(hr));
     return FALSE;
@@ -235,18 +236,10 @@ BOOL CHalvarinApp::RegistrarTypeLibs() {
 }
 
 BOOL CHalvarinApp::RegistrarClases() {
-  const CString programa = CVersionApp().GetAppFilepath();
-  for (orv::com::ClassRegistration reg : orv::com::userlib::ObjectMap()) {
-    reg.server = std::string(programa.View());
-    if (FAILED(orv::com::RegisterClassEntries(reg))) return FALSE;
-  }
-  return TRUE;
+  return SUCCEEDED(::RegistrarServidor(CVersionApp().GetAppFilepath(), GetAppDirectory())) ? TRUE : FALSE;
 }
 
-void CHalvarinApp::DesregistrarClases() {
-  for (const orv::com::ClassRegistration& reg : orv::com::userlib::ObjectMap())
-    orv::com::UnregisterClassEntries(reg.clsid);
-}
+void CHalvarinApp::DesregistrarClases() { DesregistrarServidor(); }
 
 HRESULT CHalvarinApp::IniciarVba() {
   CString nombre;

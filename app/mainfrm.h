@@ -220,7 +220,9 @@ protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
   void OnClose() override;
   void OnTimer(UINT_PTR nIDEvent) override;
+  // The user-code host hears the activation and every enable or disable of the frame.
   void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) override;
+  void OnEnable(BOOL bEnable) override;
   void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   BOOL OnShowPopupMenu(CBCGPopupMenu* pMenuPopup) override;
 
