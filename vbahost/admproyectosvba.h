@@ -43,13 +43,30 @@ public:
   void Activar(CProyectoVba* item, BOOL mostrar);
   void ActivarPorNombre(const CString& nombre, BOOL mostrar);
   void CerrarPorNombre(const CString& nombre);
+  // The idle sweep: every item marked to close when idle, or whose project the editor removed,
+  // is removed with its project (Eliminar(item, TRUE)).
+  void BarrerCerrados();
 
+  // Registers the compiled libraries ("*.dll") of the system, indicator and study folders, the
+  // status text showing "Verificando "<file>"..." for each and put back afterwards.
   void RegistrarDlls();
+  // Registers one library: 1 when it is a compiled library of the program's own format (read and
+  // checked, never run), 0 for anything else (left alone).
   int RegistrarDll(const char* archivo);
+  // Writes the debug start-up option 0 into every project file under Documentos/Vba that asks for
+  // another one (the others are not touched).
   void FijarOpcionDepuracion();
+  // The project files (indicators, explorer designs, systems, studies; no table macros) offered in
+  // the selection dialog: the list becomes the chosen files, or stays empty when it was cancelled.
   void ListarProyectos(CStringArray* lista);
+  // The same over every project file whose code (its library's name) the catalog does not hold.
   void ListarNoRegistrados(CStringArray* lista);
 
   int RegenerarYCompilar(CProyectoVba* item);
   int CompilarActivo();
 };
+
+// The application's manager (null while user code is not available), and the setter the
+// application calls when it makes and deletes it; it returns the previous manager.
+CAdmProyectosVba* GetAdmProyectosVba();
+CAdmProyectosVba* SetAdmProyectosVba(CAdmProyectosVba* adm);

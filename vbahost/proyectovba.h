@@ -18,7 +18,7 @@
 #include <string>
 
 #include "base/collections.h"
-#include "base/cobject.h"
+#include "base/object.h"
 #include "base/cstring.h"
 
 namespace orv::vba {
@@ -52,9 +52,21 @@ const char* ClaseTipoProyecto(int tipo);
 const char* InterfazTipoProyecto(int tipo);
 int IndiceDisenadorTipoProyecto(int tipo);
 int TipoCatalogoProyecto(int tipo);
-// The kind folder: <application directory>Documentos\Vba\<kind folder>, ending with a separator;
-// empty for kinds outside 0..3.
+// The kind folder: <application directory>Documentos/Vba/<kind folder>/, spelled as the folders
+// exist on disk, ending with a separator; empty for kinds outside 0..3.
 CString GetCarpetaTipo(int tipo);
+// The kind of a project from the names of its references: the first reference that names
+// SysUserLib, OscUserLib, DrwUserLib, TabUserLib or ObjUserLib (exactly) gives 0..4; none -1.
+int TipoDeReferencias(orv::vba::VBProject& proyecto);
+// The class template of a kind's designer (Option Explicit, the APP object and the event
+// procedures of the kind's interface), with "\n" line ends.
+CString GenerarPlantilla(int tipo);
+// The lines of the "UserConstants" module from the catalog's user items (null: none).
+void GenerarLineasConstantes(CAdmCatalogo* catalogo, CStringArray* lineas);
+// The lines of a section inside a procedure, each with its tab indentation by block keyword (the
+// first word of the line: If ... Then at the end of the line, While and For open a block; Else
+// and ElseIf stand one level out; End If, EndIf, Wend and Next close a block).
+void IndentarLineas(const CStringArray& lineas, CStringArray* resultado);
 
 // Process-wide: 1 (the default) shows a failed build's error; the batch compilation sets 0 while
 // it runs.
@@ -152,6 +164,10 @@ public:
   int ActualizarSecciones();
   void GenerarParametros(tagSECCION_VBA* seccion);
   void GetDeclaraciones(CStringArray* lineas) const;
+  // 1 when both markers stand alone on their lines, once each, the opening one first and both in
+  // the section's place (the module's declarations, or the section's procedure); 0 when neither
+  // is there; -1 when they are damaged (one missing, repeated, swapped or moved out of their
+  // place): a message names the section and nothing of it is read or rewritten.
   int BuscarMarcas(orv::vba::VBComponent* componente, const tagSECCION_VBA& seccion,
                    tagREGION_SECCION* region);
   const CArray<tagSECCION_VBA, const tagSECCION_VBA&>& GetSecciones() const { return m_secciones; }
@@ -162,8 +178,16 @@ public:
   int Construir();
   int DesregistrarDll();
 
+  // Whether the project and the components the item knows are still in the editor (a project or
+  // component removed there is never touched through the item).
+  bool ProyectoEnVbe() const;
+  bool ComponenteEnProyecto(const orv::vba::VBComponent* componente) const;
+
 private:
   orv::vba::VBComponent* GetComponenteSeccion(int id) const;
+  void ReemplazarLineas(const tagSECCION_VBA& seccion, const tagREGION_SECCION& region);
+  // Removes the project from the editor after a failed creation.
+  void QuitarDelVbe();
   void InsertarMarcas(orv::vba::CodeModule& modulo, const tagSECCION_VBA& seccion);
 
   int m_nTipo = kTipoProyectoNinguno;

@@ -500,6 +500,18 @@ void VBProject::MakeCompiledFile() {
   }
 }
 
+void VBProject::MakeCompiledFileAt(const std::string& path) const {
+  CompiledLibrary library = CompiledLibraryOf(Snapshot());
+  const Vbe& vbe = parent_->VBE();
+  CompileLibrary(library, [&vbe](const std::vector<ModuleSource>& modules) { return vbe.CompileModules(modules); });
+  if (path.empty()) throw VbeError(kVbeFileError, "No file name for the compiled file");
+  try {
+    WriteCompiledFile(path, library);
+  } catch (const ProjectFileError& e) {
+    throw VbeError(kVbeFileError, e.what());
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // VBProjects, Vbe
 

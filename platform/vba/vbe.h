@@ -232,6 +232,9 @@ class VBProject {
   // writes the compiled file at BuildFileName (replacing the old one whole) and registers its
   // classes. Raises kVbeFileError when BuildFileName is empty or cannot be written.
   void MakeCompiledFile();
+  // The same check, and the compiled file written whole at `path`; nothing is registered and
+  // BuildFileName stays as it is (a build that swaps the new library in only once it exists).
+  void MakeCompiledFileAt(const std::string& path) const;
 
   // The project's data as the project and compiled files hold it.
   ProjectData Snapshot() const;
