@@ -180,6 +180,7 @@ class CommandBarControl : public std::enable_shared_from_this<CommandBarControl>
 
  private:
   friend class CommandBarControls;
+  friend class CommandBars;
   CommandBarControl(CommandBarControls* parent, int type, int id, bool temporary);
   void Notify(BarChange change);
 

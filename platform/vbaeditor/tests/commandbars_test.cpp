@@ -36,32 +36,36 @@ struct Bars {
 TEST(CommandBarsTest, ItemFindsCaptionsAsShownAndByTheirBeginningWhenTheNameEndsInABlank) {
   Bars b;
   struct Case {
+    bool inMenuBar;     // among the menu bar's controls, else the File menu's
     const char* name;
     const char* found;  // shown caption, or null: not found
   };
   const Case cases[] = {
-      {"File", "File"},
-      {"file", "File"},
-      {"&File", nullptr},  // the name is what is shown, not the caption with its marks
-      {"Open Project...", "Open Project..."},
-      {"Open Project", nullptr},  // no blank at the end: the whole caption
-      {"Save ", "Save MiMedia.vba"},  // the first caption that begins with it, not "Save As..."
-      {"Save As...", "Save As..."},
-      {"Save MiMedia.vba", "Save MiMedia.vba"},
-      {"Save", nullptr},
-      {"Remove ", nullptr},  // "Remove" does not begin with "Remove "
-      {"", nullptr},
+      {true, "File", "File"},
+      {true, "file", "File"},
+      {true, "&File", nullptr},  // the name is what is shown, not the caption with its marks
+      {true, "Fi ", nullptr},
+      {false, "Open Project...", "Open Project..."},
+      {false, "Open Project", nullptr},  // no blank at the end: the whole caption
+      {false, "Save ", "Save MiMedia.vba"},  // the first caption that begins with it, not "Save As..."
+      {false, "save ", "Save MiMedia.vba"},
+      {false, "Save As...", "Save As..."},
+      {false, "Save MiMedia.vba", "Save MiMedia.vba"},
+      {false, "Save", nullptr},
+      {false, "Remove ", nullptr},  // "Remove" does not begin with "Remove "
+      {false, "", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CommandBarControl* found = b.file->Controls()->Find(c.name);
+    CommandBarControls& controls = c.inMenuBar ? b.menu->Controls() : *b.file->Controls();
+    CommandBarControl* found = controls.Find(c.name);
     if (!c.found) {
       EXPECT_EQ(found, nullptr);
-      EXPECT_THROW(b.file->Controls()->Item(c.name), orv::vba::VbeError);
+      EXPECT_THROW(controls.Item(c.name), orv::vba::VbeError);
     } else {
       ASSERT_NE(found, nullptr);
       EXPECT_EQ(found->ShownCaption(), c.found);
-      EXPECT_EQ(&b.file->Controls()->Item(c.name), found);
+      EXPECT_EQ(&controls.Item(c.name), found);
     }
   }
   EXPECT_EQ(&b.bars.Item("Menu Bar"), b.menu);
@@ -127,11 +131,10 @@ TEST(CommandBarsTest, AClickReachesEverySinkInOrderThenTheActionUnlessCancelled)
     calls.push_back("one");
   });
   save.Events().Connect([&](CommandBarControl&, bool& handled, bool&) {
-    EXPECT_TRUE(handled) << "the flag passes from sink to sink";
-    calls.push_back("two");
+    calls.push_back(handled ? "two after handled" : "two");
   });
   save.Execute();
-  EXPECT_EQ(calls, (std::vector<std::string>{"one", "two", "action"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"one", "two after handled", "action"}));
 
   calls.clear();
   std::uint32_t cancel = save.Events().Connect([&](CommandBarControl&, bool&, bool& cancelDefault) {
@@ -139,7 +142,7 @@ TEST(CommandBarsTest, AClickReachesEverySinkInOrderThenTheActionUnlessCancelled)
     calls.push_back("cancel");
   });
   save.Execute();
-  EXPECT_EQ(calls, (std::vector<std::string>{"one", "two", "cancel"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"one", "two after handled", "cancel"}));
 
   calls.clear();
   EXPECT_TRUE(save.Events().Disconnect(cancel));
