@@ -11,6 +11,7 @@
 #include "app/plantillas.h"
 #include "app/resource.h"
 #include "app/servidor.h"
+#include "app/vbaapp.h"
 #include "base/msgbox.h"
 #include "base/strtable.h"
 #include "catalogs/admcatalogo.h"
@@ -53,6 +54,8 @@ IMPLEMENT_DYNAMIC(CHalvarinApp, CWinAppVba)
 BEGIN_MESSAGE_MAP(CHalvarinApp, CWinAppVba)
   ON_COMMAND(ID_FILE_OPEN, &CHalvarinApp::OnFileOpen)
   ON_COMMAND(ID_TIP_DEL_DIA, &CHalvarinApp::OnTipDelDia)
+  ON_COMMAND(ID_ENTORNO_PROGRAMACION, &CHalvarinApp::OnEntornoProgramacion)
+  ON_UPDATE_COMMAND_UI(ID_ENTORNO_PROGRAMACION, &CHalvarinApp::OnUpdateEntornoProgramacion)
 END_MESSAGE_MAP()
 
 CHalvarinApp::CHalvarinApp() : CWinAppVba("Orvantis") { m_pLineaComandos = std::make_unique<CLineaComandosApp>(); }
@@ -123,6 +126,8 @@ BOOL CHalvarinApp::InitInstance() {
 
   ParseCommandLine(*m_pLineaComandos);
   if (!RegistrarServidor()) return Fallo(0);
+  // The project manager comes only with user code.
+  CrearAdmProyectosVba();
   if (!CargarBasesDatos()) return Fallo(0);
   CrearConfigPublicidad();
 
@@ -278,12 +283,6 @@ void CHalvarinApp::Continuar() {
   AbrirDocumentoLineaComandos();
 }
 
-void CHalvarinApp::VerificarProyectosVba() {
-  // The project list registers the compiled projects and resets their debugging option; it
-  // exists only while user code is available.
-  if (m_nEstadoVba != kVbaDisponible || !m_pAdmProyectosVba) return;
-}
-
 void CHalvarinApp::ConectarServidor() {
   if (!m_pClienteRT) return;
   m_pClienteRT->Conectar();
@@ -348,8 +347,9 @@ void CHalvarinApp::PreLoadState() {
 // ---- exit ---------------------------------------------------------------------------------------
 
 int CHalvarinApp::ExitInstance() {
-  if (m_nEstadoVba == kVbaDisponible) LiberarBotonesVbe();
-  // The project list comes with user code.
+  LiberarBotonesVbe();
+  // The project list comes with user code; its items leave the editor's projects as they are.
+  LiberarAdmProyectosVba();
   m_pMensajesServidor.reset();
   m_pClienteRT.reset();
   // A start-up that failed leaves the main frame, not yet shown, and the configuration storage,
@@ -363,15 +363,11 @@ int CHalvarinApp::ExitInstance() {
     delete m_pAdmThreads;  // no longer the program's registry
     m_pAdmThreads = nullptr;
   }
-  const int resultado = CWinAppVba::ExitInstance();
+  const int resultado = CWinAppVba::ExitInstance();  // the host closes
+  LiberarServiciosVba();
   CBCGVisualManager::SetDefaultManager(nullptr);
   BCGCBCleanUp();
   return resultado;
-}
-
-void CHalvarinApp::LiberarBotonesVbe() {
-  // The editor's command-bar references are held by the host, which releases them when it
-  // closes (CWinAppVba::ExitInstance).
 }
 
 // ---- services -----------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The main frame: construction, bars, title, timers, full screen and close.
 #include "app/mainfrm.h"
+#include "vbahost/dlgnuevoproyecto.h"
 
 #include "app/ajustes.h"
 #include "app/barras.h"
@@ -122,9 +123,11 @@ CMainFrame::CMainFrame()
   CMultiGraphDoc::SetWorkspace(&m_wksGraficos);
   CMultiGraphView::SetAnfitrion(&m_anfitrionGraficos);
   g_bModoSilencioso = orv::app::perfil::LeerEntero(orv::app::perfil::kInicio, orv::app::perfil::kSilentMode, 1);
+  m_pDlgNuevoProyecto = new CDlgNuevoProyecto(nullptr);
 }
 
 CMainFrame::~CMainFrame() {
+  delete m_pDlgNuevoProyecto;
   if (CMultiGraphDoc::GetWorkspace() == &m_wksGraficos) CMultiGraphDoc::SetWorkspace(nullptr);
   if (CMultiGraphView::GetAnfitrion() == &m_anfitrionGraficos) CMultiGraphView::SetAnfitrion(nullptr);
   m_wksManager.SetAnfitrion(nullptr);

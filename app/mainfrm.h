@@ -133,6 +133,8 @@ public:
   // ---- the bars
   CBCGMenuBar& GetMenuBarPrincipal() { return m_wndMenuBar; }
   CStatusBar& GetStatusBar() { return m_wndStatusBar; }
+  // The new-project dialog (25000) the frame keeps for the create commands.
+  CDlgNuevoProyecto* GetDlgNuevoProyecto() const { return m_pDlgNuevoProyecto; }
   COGManagerBar& GetBarraObjetos() { return m_wndObjetos; }
   CBarraPublicidad& GetBarraPublicidad() { return m_barraPublicidad; }
   // The tool bar with that control id among the frame's (null for none).
@@ -321,7 +323,7 @@ private:
   CHobToolBar m_wndDisenoVisual;
   CBCGToolBarImages m_imagenesUsuario;
   std::array<CBCGDropDownToolBar, 6> m_wndDesplegables;
-  CDlgNuevoProyecto* m_pDlgNuevoProyecto = nullptr;  // the user-project dialog, once it exists
+  CDlgNuevoProyecto* m_pDlgNuevoProyecto = nullptr;  // the new-project dialog (owned)
   CPalette m_paleta;
   BOOL m_bCerrarSinPreguntar = FALSE;
   // The eight bars' visibility before full-screen mode: status bar, menu bar, "Principal",

@@ -251,6 +251,10 @@ void CIntegracionVbe::OnEjecutar() {
   if (m_pEjecutar && m_pPublicar) m_pPublicar->SetEnabled(m_pEjecutar->State() != 0);
 }
 
+void CIntegracionVbe::OnFinEjecucion() {
+  if (m_pPublicar) m_pPublicar->SetEnabled(true);
+}
+
 int CIntegracionVbe::OnPublicar() { return m_pApp->CompilarActivoVba(); }
 
 void CIntegracionVbe::OnProyectoQuitado(int dispid, void* proyecto) {

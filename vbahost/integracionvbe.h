@@ -97,6 +97,8 @@ public:
   // ---- the sinks' effects (the editor calls them through the connections)
   void OnGuardarComo();
   void OnEjecutar();
+  // The editor's run of a project ended (its Reset): Publish is enabled again.
+  void OnFinEjecucion();
   int OnPublicar();
   void OnProyectoQuitado(int dispid, void* proyecto);
 

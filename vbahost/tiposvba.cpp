@@ -6,6 +6,9 @@
 #include "vbahost/barrasvbe.h"
 #include "vbahost/hostvba.h"
 
+#include <iterator>
+#include <string>
+
 namespace {
 
 const orv::StringTableRegistration kTextos("vbahost", {

@@ -87,6 +87,9 @@ public:
   virtual int CompilarActivoVba() { return 0; }
   // The editor removed a project: its item, when there is one, is marked closed.
   virtual void MarcarCerradoVba(orv::vba::VBProject* proyecto) { (void)proyecto; }
+  // The editor's New Project with the kind chosen (0 system, 1 indicator, 2 study): the program's
+  // create command of that kind.
+  virtual void NuevoProyectoVba(int tipo) { (void)tipo; }
 
   CHostVba* GetHostVba() { return &m_host; }
   CHostVba& GetHost() { return m_host; }

@@ -229,7 +229,7 @@ TEST_F(IntegracionVbe, SaveAsMakesTheKindsFolderAndARemovedProjectIsMarkedClosed
   Menu("File").Item("Save As...").Execute();
   EXPECT_TRUE(std::filesystem::is_directory(carpeta));
 
-  orv::vba::VBProject* p = runtime_->vbe.VBProjects().Add(101);
+  orv::vba::VBProject* p = &runtime_->vbe.VBProjects().Add();
   runtime_->proyectos(1, p);
   EXPECT_TRUE(app_.cerrados.empty());
   runtime_->proyectos(2, p);
