@@ -32,7 +32,7 @@ struct CBarrasEditor::Barra {
 
 CBarrasEditor::CBarrasEditor(CommandBars& barras, CFrameWnd& marco, InstalarMenu instalarMenu,
                              InstalarBarra instalarBarra)
-    : m_barras(barras), m_marco(marco), m_instalarMenu(std::move(instalarMenu)),
+    : m_barras(barras), m_marco(marco), m_hMarco(marco.GetSafeHwnd()), m_instalarMenu(std::move(instalarMenu)),
       m_instalarBarra(std::move(instalarBarra)) {
   m_escucha = m_barras.Listen([this](CommandBarControl* control, BarChange cambio) { Cambio(control, cambio); });
   Refrescar();
@@ -41,12 +41,14 @@ CBarrasEditor::CBarrasEditor(CommandBars& barras, CFrameWnd& marco, InstalarMenu
 CBarrasEditor::~CBarrasEditor() {
   m_barras.Unlisten(m_escucha);
   if (m_hMenu) {
-    if (::IsWindow(m_marco.GetSafeHwnd()) && m_instalarMenu) m_instalarMenu(nullptr);
+    if (MarcoVivo() && m_instalarMenu) m_instalarMenu(nullptr);
     ::DestroyMenu(m_hMenu);
   }
   for (auto& b : m_barrasQt)
     if (b->barra && ::IsWindow(b->barra->GetSafeHwnd())) b->barra->DestroyWindow();
 }
+
+bool CBarrasEditor::MarcoVivo() const { return m_hMarco && ::IsWindow(m_hMarco); }
 
 UINT CBarrasEditor::Comando(const CommandBarControl& control) {
   auto it = m_comandos.find(&control);
@@ -140,7 +142,7 @@ void CBarrasEditor::RehacerMenu() {
     m_hMenu = ::CreateMenu();
     LlenarMenu(m_hMenu, menu->Controls());
   }
-  if (m_instalarMenu) m_instalarMenu(m_hMenu);
+  if (m_instalarMenu && MarcoVivo()) m_instalarMenu(m_hMenu);
   if (anterior) ::DestroyMenu(anterior);
 }
 
@@ -176,7 +178,7 @@ void CBarrasEditor::LlenarBarra(Barra& barra, const CommandBar& modelo) {
 }
 
 void CBarrasEditor::RehacerBarras() {
-  if (!::IsWindow(m_marco.GetSafeHwnd())) return;
+  if (!MarcoVivo()) return;
   // Tool bars of bars that are gone go; bars of the model get theirs, in the model's order.
   std::vector<std::unique_ptr<Barra>> nuevas;
   UINT nID = AFX_IDW_TOOLBAR;

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/message.h"
 #include "base/types.h"
 #include "ui/core/menu.h"
 #include "vbaeditor/commandbars.h"
@@ -40,7 +41,8 @@ public:
 
   // Renders `barras` into `marco`: the menu goes to `instalarMenu` (which shows it in the frame;
   // the menu stays this object's), each tool bar, made as a child of the frame, to
-  // `instalarBarra` (which docks it).
+  // `instalarBarra` (which docks it). The frame may be destroyed first: this object then only
+  // frees what it made.
   CBarrasEditor(CommandBars& barras, CFrameWnd& marco, InstalarMenu instalarMenu, InstalarBarra instalarBarra);
   ~CBarrasEditor();
   CBarrasEditor(const CBarrasEditor&) = delete;
@@ -69,8 +71,11 @@ private:
   void LlenarBarra(Barra& barra, const CommandBar& modelo);
   void Cambio(CommandBarControl* control, BarChange cambio);
 
+  bool MarcoVivo() const;
+
   CommandBars& m_barras;
   CFrameWnd& m_marco;
+  HWND m_hMarco;  // the frame deletes itself with its window: its handle tells whether it lives
   InstalarMenu m_instalarMenu;
   InstalarBarra m_instalarBarra;
   std::uint32_t m_escucha = 0;
