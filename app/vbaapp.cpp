@@ -3,6 +3,7 @@
 // "&Entorno de programación", 24645 and 24708, the open flow designs and the services.
 #include "app/vbaapp.h"
 
+#include "app/flowdoc2.h"
 #include "app/halvarinapp.h"
 #include "app/mainfrm.h"
 #include "app/perfil.h"
@@ -142,27 +143,15 @@ CDocument* CHalvarinApp::GetFlujoActivo() const {
 void CHalvarinApp::OnEntornoProgramacion() {
   if (m_nEstadoVba != kVbaDisponible) return;
   MostrarIde();
-  // A visual design shown in the active window brings its project forward.
-  if (CDocument* flujo = GetFlujoActivo(); flujo && m_pAdmProyectosVba) {
-    CString nombre = flujo->GetTitle();
-    const int punto = nombre.ReverseFind('.');
-    if (punto > 0) nombre = nombre.Left(punto);
-    m_pAdmProyectosVba->ActivarPorNombre(nombre, TRUE);
-  }
+  // A visual design shown in the active window brings its project forward (by its code name).
+  if (auto* flujo = dynamic_cast<CFlowDoc2*>(GetFlujoActivo()); flujo && m_pAdmProyectosVba)
+    m_pAdmProyectosVba->ActivarPorNombre(flujo->GetCodigoVba(), TRUE);
 }
 
 void CHalvarinApp::OnUpdateEntornoProgramacion(CCmdUI* pCmdUI) {
   bool habilitado = m_nEstadoVba == kVbaDisponible && m_pAdmProyectosVba && m_pAdmProyectosVba->GetCount() > 0;
-  if (habilitado && !GetFlujoActivo() && m_pPlantillaFlujo) habilitado = m_pPlantillaFlujo->GetFirstDocPosition() == nullptr;
+  if (habilitado && !GetFlujoActivo()) habilitado = !orv::app::HayFlujosAbiertos();
   pCmdUI->Enable(habilitado);
 }
 
-BOOL CHalvarinApp::EstaAbiertoFlujo(const CString& nombre) const {
-  if (!m_pPlantillaFlujo) return FALSE;
-  for (POSITION pos = m_pPlantillaFlujo->GetFirstDocPosition(); pos;) {
-    CDocument* doc = m_pPlantillaFlujo->GetNextDoc(pos);
-    if (!doc) continue;
-    if (nombre == doc->GetPathName() || nombre == doc->GetTitle() + ".flw") return TRUE;
-  }
-  return FALSE;
-}
+BOOL CHalvarinApp::EstaAbiertoFlujo(const CString& nombre) const { return orv::app::EstaAbiertoFlujo(nombre); }
