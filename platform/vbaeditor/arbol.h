@@ -43,11 +43,15 @@ public:
   // The tree as text, one item a line, indented by two blanks a level (tests and the log).
   std::vector<std::string> Contenido() const;
 
+  // True while SeleccionarModulo selects (the parent ignores that TVN_SELCHANGED).
+  bool EnSilencio() const { return m_bSilencio; }
+
   // The caption of a project's root.
   static std::string TituloProyecto(const orv::vba::VBProject& proyecto);
 
 private:
   std::vector<Elemento> m_elementos;  // item data: index + 1 into this list
+  bool m_bSilencio = false;
 };
 
 }  // namespace orv::vbaeditor

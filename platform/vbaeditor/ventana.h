@@ -185,6 +185,7 @@ private:
   std::function<void()> m_alOcultar;
   std::function<void()> m_alCambiarActivo;
   CPanelCodigo* m_pPanelError = nullptr;
+  std::string m_firmaArbol;  // what the tree shows, to rebuild it only when the model changed
 };
 
 }  // namespace orv::vbaeditor
