@@ -20,6 +20,7 @@
 #pragma once
 
 #include "base/cstring.h"
+#include "base/message.h"
 #include "base/types.h"
 
 #include <functional>

@@ -4,6 +4,7 @@
 #include "base/msgbox.h"
 #include "ui/core/msgloop.h"
 #include "ui/core/wnd.h"
+#include "vbahost/barrasvbe.h"
 #include "vbahost/integracionvbe.h"
 #include "vbahost/tiposvba.h"
 
@@ -121,7 +122,7 @@ HRESULT CWinAppVba::PostIniciarVba() {
   HRESULT hr = RegistrarTiposProyecto(m_host);
   if (SUCCEEDED(hr)) hr = m_host.RegistrarComponente();
   if (FAILED(hr)) {
-    MostrarErrorSistema(static_cast<DWORD>(hr));
+    MostrarMensajeError(static_cast<DWORD>(hr));
     return hr;
   }
   CIntegracionVbe& integracion = GetIntegracionVbe();

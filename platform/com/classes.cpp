@@ -152,6 +152,9 @@ HRESULT WriteTypeLib(const TypeLibDesc& lib, std::string_view path, std::string_
   for (const InterfaceDesc* i : lib.interfaces) {
     if (e != ERROR_SUCCESS) break;
     const std::string k = "Interface\\" + GuidToString(i->iid);
+    // An interface several libraries share keeps the library that registered it: rewriting it
+    // for each would make every start a change.
+    if (onlyChanged && GetText(k + "\\TypeLib", nullptr)) continue;
     e = set(k, nullptr, i->name);
     if (e == ERROR_SUCCESS) e = set(k + "\\TypeLib", nullptr, libId);
     if (e == ERROR_SUCCESS) e = set(k + "\\TypeLib", "Version", version);

@@ -2,6 +2,7 @@
 // component manager records the idle kinds, loops and modal states it saw.
 #pragma once
 
+#include "vbaeditor/commandbars.h"
 #include "vbahost/hostvba.h"
 #include "vbahost/tiposvba.h"
 #include "vbahost/winappvba.h"
@@ -61,9 +62,16 @@ private:
 
 class RuntimeGuion : public CRuntimeVba {
 public:
-  explicit RuntimeGuion(GuionRuntime& g) : g_(g), gestor_(g) { ++g_.vivos; }
+  explicit RuntimeGuion(GuionRuntime& g) : g_(g), gestor_(g) {
+    ++g_.vivos;
+    // What the host's check of the editor looks for: "Open Project..." of the File menu.
+    auto& archivo = barras_.Add("Menu Bar", orv::vbaeditor::kBarMenuBar).Controls().Add(orv::vbaeditor::kControlPopup);
+    archivo.SetCaption("&File");
+    archivo.Controls()->Add().SetCaption("&Open Project...");
+  }
   ~RuntimeGuion() override { --g_.vivos; }
   orv::vba::Vbe* GetVbe() override { return nullptr; }
+  orv::vbaeditor::CommandBars* GetCommandBars() override { return &barras_; }
   HRESULT SetVentanaHost(HWND) override { return Anotar("ventana", S_OK); }
   HRESULT SetNombreHost(const CString& nombre) override {
     return Anotar(std::string("nombre ") + nombre.GetString(), S_OK);
@@ -108,6 +116,7 @@ private:
   }
   GuionRuntime& g_;
   GestorGuion gestor_;
+  orv::vbaeditor::CommandBars barras_;
 };
 
 inline void ConRuntime(GuionRuntime& g) {

@@ -3,6 +3,7 @@
 #include "vbahost/tiposvba.h"
 
 #include "com/classes.h"
+#include "base/strtable.h"
 #include "com/userlibs.h"
 #include "profile/registry.h"
 #include "testsupport/app_folders.h"
@@ -42,7 +43,7 @@ TEST_F(TiposVba, LibrariesAreWrittenOnlyWhenMissingOrChanged) {
   ASSERT_EQ(RegistrarBibliotecasTipos("/opt/orvantis/Bin/orvantis", "/opt/orvantis/", &escritas), S_OK);
   EXPECT_EQ(escritas, 5);
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(Texto(std::string(kBibliotecas[i]) + "\\1.0\\409\\win32"), "/opt/orvantis/Bin/orvantis\\" + std::to_string(i + 1));
+    EXPECT_EQ(Texto(std::string(kBibliotecas[i]) + "\\1.0\\1033\\win32"), "/opt/orvantis/Bin/orvantis\\" + std::to_string(i + 1));
     EXPECT_EQ(Texto(std::string(kBibliotecas[i]) + "\\1.0\\HELPDIR"), "/opt/orvantis/");
   }
   EXPECT_EQ(Texto(std::string(kBibliotecas[2]) + "\\1.0"), "Halvarin Indicator TLB (1.0)");

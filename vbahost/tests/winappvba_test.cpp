@@ -210,8 +210,11 @@ TEST_F(WinAppVbaTest, WhileTheManagerWantsIdleTimeTheLoopGoesOnPastTheTenthPassT
   BOOL continuar = TRUE;
   EXPECT_FALSE(app.BucleMensajes(&continuar, 1));
   EXPECT_FALSE(continuar);
-  // Each pass asked once (the periodic kind wanted more), in one series without a wait for input.
-  EXPECT_EQ(g.idles, std::vector<int>(14, kIdlePeriodico));
+  // Each pass stopped at its first kind (every kind wanted more): periodic, then priority at count
+  // 1, then periodic again, in one series without a wait for input.
+  std::vector<int> esperadas(14, kIdlePeriodico);
+  esperadas[1] = kIdlePrioritario;
+  EXPECT_EQ(g.idles, esperadas);
   EXPECT_EQ(g.antesDeEsperar, 0);
   EXPECT_EQ(app.GetHost().GetProfundidadBucle(), 0);
   EXPECT_EQ(app.GetHost().GetMarcaBuclePrincipal(), 0);
@@ -219,7 +222,7 @@ TEST_F(WinAppVbaTest, WhileTheManagerWantsIdleTimeTheLoopGoesOnPastTheTenthPassT
 
 // ---- loops and the pending close ---------------------------------------------------------------
 
-TEST_F(WinAppVbaTest, AClosRefusedInsideALoopOfTheRuntimeIsMadeAgainWhenThatLoopEnds) {
+TEST_F(WinAppVbaTest, ACloseRefusedInsideALoopOfTheRuntimeIsMadeAgainWhenThatLoopEnds) {
   GuionRuntime g;
   g.puedeTerminar = FALSE;
   ConRuntime(g);
@@ -251,7 +254,6 @@ TEST_F(WinAppVbaTest, AClosRefusedInsideALoopOfTheRuntimeIsMadeAgainWhenThatLoop
     marco.registro.push_back("vuelta al bucle principal");
   };
   marco.PostMessage(WM_APP + 1, 0, 0);
-  ::SetTimer(nullptr, 0, 5000, nullptr);  // never needed: the close ends the run
   EXPECT_EQ(app.Run(), 0);
   EXPECT_THAT(marco.registro,
               ElementsAre("no puede", "fin del bucle del runtime", "vuelta al bucle principal", "close"));
