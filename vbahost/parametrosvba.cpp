@@ -119,7 +119,8 @@ void AsignarValor(tagPARAMETRO& p, const tagDECLARACION& d) {
       valor = static_cast<double>(static_cast<float>(orv::AtoF(texto)));
       break;
     case PARAM_TIPO_INTEGER:
-      valor = static_cast<double>(static_cast<short>(orv::AtoI(texto)));
+      // Kept whole: a default out of an Integer's range is the user's to see, not to wrap.
+      valor = static_cast<double>(orv::AtoI(texto));
       break;
     case PARAM_TIPO_STRING:
       valor = d.valor;

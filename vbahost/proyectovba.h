@@ -203,18 +203,27 @@ private:
 };
 
 // ---- Parameter declarations and the catalog ----
-// Appends one parameter per declaration line ("Public Periodo As Long ' 14"), in line order.
-// FALSE, with the Spanish reason in *error, when a declared name is longer than 50 characters
-// (the list then holds the parameters before that line).
+// Appends one parameter per declaration line ("Public Periodo As Long ' 14"), in line order. A
+// declaration is the words Dim, Public or Private, a name, As and one of the types Integer, Long,
+// Single, Double, DataIdentifier, Variant, Price, String (any case), then nothing but an optional
+// comment, whose text is the default value; other lines are skipped. FALSE, with the Spanish
+// reason naming the line in *error, when a declared name is longer than 50 characters (the list
+// then holds the parameters before that line).
 BOOL ParsearDeclaraciones(const CStringArray& lineas, CParametros* parametros, CString* error = nullptr);
 CString GetNombreDeclaracion(const CString& linea);
 signed char GetTipoDeclaracion(const CString& linea);
 int GetValorDeclaracion(const CString& linea, CCatVariant* valor);
-// Registers or re-registers the project's item in the catalog and saves the catalog. 1 when the
-// catalog took it and the file was saved; 0 with the Spanish reason in *error otherwise.
+// Registers or re-registers the project's item in the catalog of the services and saves the
+// catalog to its file. 1 when the catalog took it and the file was saved (and for projects of no
+// user kind, which are not catalog items); 0 otherwise, with the Spanish reason in *error, or
+// shown in a message box when no `error` is given. A declared name too long for the catalog, a
+// code or ProgID too long for their fields, a refused Add or Modify and a failed save all fail.
 int RegistrarEnCatalogo(CProyectoVba* proyecto, CString* error = nullptr);
 // The same with a given catalog and catalog file (tests, tools).
 int RegistrarEnCatalogo(CProyectoVba* proyecto, CAdmCatalogo& catalogo, const CString& archivo,
                         CString* error = nullptr);
+// Every parameter of `lista` with the name and type of one the catalog's item holds takes the
+// catalog's record of it (the values, limits and description a user may have edited).
 void ConservarParametros(CAdmCatalogo& catalogo, long idItem, CParametros* lista);
+// The index of the first parameter of the list with the same type and name (exact), or -1.
 int BuscarParametro(const struct tagPARAMETRO& parametro, CParametros* lista);

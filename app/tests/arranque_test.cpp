@@ -112,9 +112,24 @@ INSTANTIATE_TEST_SUITE_P(
     Pasos, ArranqueFallido,
     ::testing::Values(CasoFallo{"marco", "No se pudo iniciar el marco principal del programa."},
                       CasoFallo{"plantillas", "No se han podido iniciar los documentos asociados a la aplicación."},
-                      CasoFallo{"configuracion", nullptr}, CasoFallo{"typelibs", nullptr},
-                      CasoFallo{"clases", nullptr}, CasoFallo{"basesdatos", nullptr}),
+                      CasoFallo{"configuracion", nullptr}, CasoFallo{"basesdatos", nullptr}),
     [](const auto& info) { return std::string(info.param.paso); });
+
+TEST_F(Arranque, AFailedRegistrationLeavesUserCodeOffAndTheWorkstationStarts) {
+  for (const char* paso : {"typelibs", "clases"}) {
+    AppPrueba app;
+    app.fallan.insert(paso);
+    ASSERT_TRUE(app.InitInstance()) << paso;
+    EXPECT_EQ(app.m_nEstadoVba, CWinAppVba::kSinVba) << paso;
+    std::vector<std::string> esperados;
+    for (const std::string& p : kPasosInicio) {
+      if (p == "vba" || (p == "clases" && std::string(paso) == "typelibs")) continue;  // no runtime to start
+      esperados.push_back(p);
+    }
+    EXPECT_EQ(app.pasos, esperados) << paso;
+    Cerrar(app);
+  }
+}
 
 TEST_F(Arranque, TheUnregisterSwitchRemovesTheRegistrationsAndEndsTheStart) {
   AppPrueba app;

@@ -557,6 +557,13 @@ VBProject& VBProjects::Open(const std::string& path) {
 void VBProjects::Remove(VBProject& project) {
   auto it = std::find_if(items_.begin(), items_.end(), [&](const auto& p) { return p.get() == &project; });
   if (it == items_.end()) throw VbeError(kVbeInvalidArgument, "Invalid procedure call or argument");
+  if (vbe_->onProjectRemoved_) {
+    // The hook may look the project up, not change the collection: keep a copy of the function.
+    auto hook = vbe_->onProjectRemoved_;
+    hook(project);
+    it = std::find_if(items_.begin(), items_.end(), [&](const auto& p) { return p.get() == &project; });
+    if (it == items_.end()) return;
+  }
   if (vbe_->ActiveVBProject() == &project) vbe_->SetActiveVBProject(nullptr);
   items_.erase(it);
   if (!vbe_->ActiveVBProject() && !items_.empty()) vbe_->SetActiveVBProject(items_.front().get());

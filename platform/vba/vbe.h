@@ -312,6 +312,10 @@ class Vbe {
   void RegisterDesigner(int index, DesignerInfo info);
   const DesignerInfo* Designer(int index) const;
 
+  // Called by VBProjects::Remove while the project is still in the collection, before it goes
+  // (the editor raises its collection's "removed" event from here). Empty function: none.
+  void SetOnProjectRemoved(std::function<void(VBProject&)> hook) { onProjectRemoved_ = std::move(hook); }
+
  private:
   friend class VBProjects;
   orv::vba::VBProjects projects_;
@@ -320,6 +324,7 @@ class Vbe {
   CompileContext context_;
   std::function<CompileResult(const std::vector<ModuleSource>&)> compiler_;
   std::vector<std::pair<int, DesignerInfo>> designers_;
+  std::function<void(VBProject&)> onProjectRemoved_;
 };
 
 }  // namespace orv::vba

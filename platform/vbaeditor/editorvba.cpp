@@ -1,0 +1,626 @@
+#include "vbaeditor/editorvba.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "base/msgbox.h"
+#include "ui/core/menu.h"
+#include "ui/core/wnd.h"
+#include "ui/dialogs/commdlg.h"
+#include "vba/project_library.h"
+#include "vba/vba.h"
+#include "vbaeditor/barras.h"
+#include "vbaeditor/panelcodigo.h"
+#include "vbaeditor/ventana.h"
+
+namespace orv::vbaeditor {
+
+namespace {
+
+using orv::vba::ComponentType;
+using orv::vba::VBComponent;
+using orv::vba::VBProject;
+
+constexpr const char* kFiltroProyectos = "VBA Projects (*.vba)|*.vba|All Files (*.*)|*.*||";
+constexpr const char* kFiltroBibliotecas = "Compiled Libraries (*.dll)|*.dll|All Files (*.*)|*.*||";
+// The Immediate lines kept while there is no window (the pane keeps as many).
+constexpr std::size_t kMaxInmediato = 10000;
+// The commands of the pop-up menus the editor shows itself (kinds, macros).
+constexpr UINT kPrimerComandoLista = 0x100;
+
+// The kinds New Project offers, in the host's numbering.
+constexpr const char* kTiposProyecto[kNewProjectKinds] = {"&Trading System", "&Indicator", "&Study"};
+
+std::string BaseName(const std::string& path) {
+  std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// The words of a declaration line up to its parameter list: ("Public", "Sub", "Main") and what
+// lies between the parentheses.
+struct Declaracion {
+  std::vector<std::string> palabras;
+  std::string parametros;
+  bool cerrada = false;  // the parameter list ends on the line
+};
+
+Declaracion LeerDeclaracion(const std::string& linea) {
+  Declaracion d;
+  std::size_t i = 0;
+  while (i < linea.size()) {
+    unsigned char c = static_cast<unsigned char>(linea[i]);
+    if (std::isspace(c)) {
+      ++i;
+    } else if (c == '(') {
+      std::size_t fin = linea.find(')', i + 1);
+      if (fin == std::string::npos) return d;
+      d.parametros = linea.substr(i + 1, fin - i - 1);
+      d.cerrada = true;
+      return d;
+    } else if (std::isalnum(c) || c == '_') {
+      std::size_t j = i;
+      while (j < linea.size() && (std::isalnum(static_cast<unsigned char>(linea[j])) || linea[j] == '_')) ++j;
+      d.palabras.push_back(linea.substr(i, j - i));
+      i = j;
+    } else {
+      return d;
+    }
+  }
+  return d;
+}
+
+// Whether a declaration line declares a public Sub without parameters.
+bool EsMacro(const std::string& linea) {
+  Declaracion d = LeerDeclaracion(linea);
+  if (!d.cerrada) return false;
+  if (d.parametros.find_first_not_of(" \t") != std::string::npos) return false;
+  std::size_t k = 0;
+  if (k < d.palabras.size() && (SameText(d.palabras[k], "Public") || SameText(d.palabras[k], "Global"))) ++k;
+  if (k < d.palabras.size() && SameText(d.palabras[k], "Static")) ++k;
+  return k + 2 == d.palabras.size() && SameText(d.palabras[k], "Sub");
+}
+
+// Debug.Print to the Immediate pane, MsgBox to a message box: what a macro run by the editor sees.
+class HostMacro : public orv::vba::Host {
+ public:
+  explicit HostMacro(EditorVba& editor) : editor_(editor) {}
+  void DebugPrint(const std::string& line) override { editor_.AppendImmediate(line); }
+  int MsgBox(const std::string& prompt, int buttons, const std::string& title) override {
+    (void)title;
+    return AfxMessageBox(prompt.c_str(), static_cast<UINT>(buttons));
+  }
+
+ private:
+  EditorVba& editor_;
+};
+
+// Shows a pop-up menu of `textos` at the cursor for `owner`; the index chosen, or -1.
+int ElegirDeMenu(CWnd* owner, const std::vector<std::string>& textos) {
+  if (textos.empty()) return -1;
+  CMenu menu;
+  menu.CreatePopupMenu();
+  for (std::size_t i = 0; i < textos.size(); ++i)
+    menu.AppendMenu(MF_STRING, kPrimerComandoLista + static_cast<UINT>(i), textos[i].c_str());
+  CPoint at;
+  ::GetCursorPos(&at);
+  UINT elegido = menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, owner);
+  if (elegido < kPrimerComandoLista || elegido >= kPrimerComandoLista + textos.size()) return -1;
+  return static_cast<int>(elegido - kPrimerComandoLista);
+}
+
+}  // namespace
+
+EditorVba::EditorVba() {
+  vbe_.SetOnProjectRemoved([this](VBProject& project) { ProjectRemoved(project); });
+  BuildBars();
+}
+
+EditorVba::~EditorVba() {
+  vbe_.SetOnProjectRemoved({});
+  rendering_.reset();
+  if (window_ && ::IsWindow(hwnd_)) window_->DestroyWindow();  // the frame deletes itself
+  window_ = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The bars
+
+CommandBarControl& EditorVba::AddButton(CommandBarControls& controls, int id, const char* caption,
+                                        std::function<void()> action) {
+  CommandBarControl& c = controls.Add(kControlButton, id);
+  c.SetCaption(caption);
+  c.SetAction([action = std::move(action)](CommandBarControl&) { action(); });
+  return c;
+}
+
+CommandBarControl& EditorVba::AddPopup(CommandBarControls& controls, int id, const char* caption) {
+  CommandBarControl& c = controls.Add(kControlPopup, id);
+  c.SetCaption(caption);
+  return c;
+}
+
+void EditorVba::BuildBars() {
+  bars_.Clear();
+  CommandBar& menu = bars_.Add("Menu Bar", kBarMenuBar);
+
+  CommandBarControls& file = *AddPopup(menu.Controls(), kIdFileMenu, "&File").Controls();
+  AddButton(file, kIdNewProject, "&New Project", [this] { NewProject(); });
+  AddButton(file, kIdOpenProject, "&Open Project...", [this] { OpenProject(); });
+  AddButton(file, kIdSave, "&Save ", [this] { Save(); });
+  AddButton(file, kIdSaveAs, "Save &As...", [this] { SaveAs(); });
+  AddButton(file, kIdRemove, "&Remove", [this] { RemoveComponent(); });
+  AddButton(file, kIdCloseProject, "&Close Project", [this] { CloseProject(); });
+  AddButton(file, kIdMake, "Ma&ke...", [this] { Make(); });
+
+  CommandBarControls& edit = *AddPopup(menu.Controls(), kIdEditMenu, "&Edit").Controls();
+  AddButton(edit, kIdUndo, "&Undo", [this] {
+    if (CVentanaEditor* w = Window())
+      if (CPanelCodigo* p = w->GetPanelActivo()) p->Deshacer();
+  });
+  AddButton(edit, kIdRedo, "&Redo", [this] {
+    if (CVentanaEditor* w = Window())
+      if (CPanelCodigo* p = w->GetPanelActivo()) p->Rehacer();
+  });
+  AddButton(edit, kIdFind, "&Find...", [this] { Find(); });
+  AddButton(edit, kIdReplace, "R&eplace...", [this] {
+    if (CVentanaEditor* w = Window()) w->MostrarBuscar(true);
+  });
+  AddButton(edit, kIdGoToLine, "&Go To Line...", [this] {
+    if (CVentanaEditor* w = Window()) w->MostrarIrALinea();
+  });
+
+  CommandBarControls& insert = *AddPopup(menu.Controls(), kIdInsertMenu, "&Insert").Controls();
+  AddButton(insert, kIdClassModule, "&Class Module", [this] { InsertModule(ComponentType::ClassModule); });
+  AddButton(insert, kIdModule, "&Module", [this] { InsertModule(ComponentType::StdModule); });
+
+  CommandBarControls& debug = *AddPopup(menu.Controls(), kIdDebugMenu, "&Debug").Controls();
+  AddButton(debug, kIdCompile, "&Compile ", [this] { Compile(); });
+
+  CommandBarControls& run = *AddPopup(menu.Controls(), kIdRunMenu, "&Run").Controls();
+  AddButton(run, kIdRunProject, "&Run Project", [this] { RunProject(); });
+  AddButton(run, kIdReset, "R&eset", [this] { Reset(); });
+  AddButton(run, kIdRunMacro, "Run &Macro", [this] { RunMacro(); });
+
+  CommandBarControls& tools = *AddPopup(menu.Controls(), kIdToolsMenu, "&Tools").Controls();
+  AddButton(tools, kIdMacros, "&Macros...", [this] { RunMacro(std::string()); });
+
+  AddPopup(menu.Controls(), kIdAddInsMenu, "&Add-Ins");
+
+  CommandBar& standard = bars_.Add("Standard");
+  AddButton(standard.Controls(), kIdSave, "Save ", [this] { Save(); });
+  AddButton(standard.Controls(), kIdRunProject, "Run Project", [this] { RunProject(); });
+  AddButton(standard.Controls(), kIdReset, "Reset", [this] { Reset(); });
+  AddButton(standard.Controls(), kIdRunMacro, "Run Macro", [this] { RunMacro(); });
+  AddButton(standard.Controls(), kIdFind, "Find...", [this] { Find(); });
+
+  RefreshCaptions();
+}
+
+std::vector<CommandBarControl*> EditorVba::ControlsWithId(int id) {
+  std::vector<CommandBarControl*> found;
+  std::function<void(CommandBarControls&)> walk = [&](CommandBarControls& controls) {
+    for (const auto& c : controls.All()) {
+      if (c->Id() == id) found.push_back(c.get());
+      if (c->Controls()) walk(*c->Controls());
+    }
+  };
+  for (int i = 1; i <= bars_.Count(); ++i) walk(bars_.Item(i).Controls());
+  return found;
+}
+
+void EditorVba::RefreshCaptions() {
+  VBProject* active = vbe_.ActiveVBProject();
+  std::string file;
+  if (active) file = active->HasFileName() ? BaseName(active->FileName()) : active->Name();
+  for (CommandBarControl* c : ControlsWithId(kIdSave))
+    c->SetCaption((c->Bar() && c->Bar()->Type() == kBarMenuBar ? "&Save " : "Save ") + file);
+  for (CommandBarControl* c : ControlsWithId(kIdCompile))
+    c->SetCaption("&Compile " + (active ? active->Name() : std::string()));
+  for (CommandBarControl* c : ControlsWithId(kIdRunProject)) c->SetState(running_ ? kButtonDown : kButtonUp);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+void EditorVba::SetOwner(CWnd* owner) { owner_ = owner; }
+
+CVentanaEditor* EditorVba::Window() const { return window_ && ::IsWindow(hwnd_) ? window_ : nullptr; }
+
+bool EditorVba::Visible() const { return Window() && vbe_.Visible(); }
+
+bool EditorVba::EnsureWindow() {
+  if (Window()) return true;
+  // The window was never made, or it was destroyed with the program's windows.
+  rendering_.reset();
+  window_ = nullptr;
+  hwnd_ = nullptr;
+  if (madeWindow_) Renew();
+  auto* window = new CVentanaEditor(vbe_);
+  if (!window->Crear(owner_)) return false;
+  window_ = window;
+  hwnd_ = window->GetSafeHwnd();
+  madeWindow_ = true;
+  window->SetAlOcultar([this] { vbe_.SetVisible(false); });
+  window->SetAlCambiarActivo([this] { RefreshCaptions(); });
+  InstallBars();
+  if (!immediate_.empty()) window->AnadirInmediato(immediate_);
+  return true;
+}
+
+void EditorVba::InstallBars() {
+  CVentanaEditor* window = window_;
+  rendering_ = std::make_unique<CBarrasEditor>(
+      bars_, *window, [window](HMENU menu) { window->InstalarMenu(menu); },
+      [window](CControlBar* bar) { window->InstalarBarra(bar); });
+  CBarrasEditor* rendering = rendering_.get();
+  window->SetRutaComandos([rendering](UINT nID, int nCode, void* pExtra) { return rendering->OnCmdMsg(nID, nCode, pExtra); });
+}
+
+void EditorVba::Renew() {
+  // The editor's bars as new: the temporary controls go, the editor's own controls come back
+  // visible and enabled. The host hears it and customises them again.
+  BuildBars();
+  ++renewals_;
+  auto sinks = shellSinks_;
+  for (auto& [cookie, sink] : sinks) sink();
+}
+
+void EditorVba::SetVisible(bool visible) {
+  if (!visible) {
+    vbe_.SetVisible(false);
+    if (CVentanaEditor* w = Window()) w->ShowWindow(SW_HIDE);
+    return;
+  }
+  if (!EnsureWindow()) return;
+  RefreshCaptions();
+  window_->Refrescar();
+  vbe_.SetVisible(true);
+  window_->ShowWindow(SW_SHOW);
+}
+
+void EditorVba::ShowCode(VBComponent& component) {
+  if (!EnsureWindow()) return;
+  VBProject& project = component.Collection().Parent();
+  window_->RefrescarArbol();
+  window_->MostrarCodigo(project, component);
+  RefreshCaptions();
+  if (vbe_.Visible()) window_->ShowWindow(SW_SHOW);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+std::uint32_t EditorVba::ConnectProjectsSink(ProjectsSink sink) {
+  std::uint32_t cookie = nextCookie_++;
+  projectSinks_.emplace_back(cookie, std::move(sink));
+  return cookie;
+}
+
+std::uint32_t EditorVba::ConnectShellSink(ShellSink sink) {
+  std::uint32_t cookie = nextCookie_++;
+  shellSinks_.emplace_back(cookie, std::move(sink));
+  return cookie;
+}
+
+bool EditorVba::Disconnect(std::uint32_t cookie) {
+  std::size_t before = projectSinks_.size() + shellSinks_.size();
+  std::erase_if(projectSinks_, [&](const auto& s) { return s.first == cookie; });
+  std::erase_if(shellSinks_, [&](const auto& s) { return s.first == cookie; });
+  return projectSinks_.size() + shellSinks_.size() != before;
+}
+
+void EditorVba::ProjectRemoved(VBProject& project) {
+  if (runningProject_ == &project) {
+    // What runs of it stops with it.
+    if (reset_) reset_(project);
+    running_ = false;
+    runningProject_ = nullptr;
+  }
+  if (CVentanaEditor* w = Window()) w->CerrarPaneles(project);
+  auto sinks = projectSinks_;
+  for (auto& [cookie, sink] : sinks) sink(kProjectRemoved, project);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void EditorVba::ShowError(const std::string& text) const { AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION); }
+
+void EditorVba::NewProject() {
+  std::vector<std::string> kinds(std::begin(kTiposProyecto), std::end(kTiposProyecto));
+  int kind = ElegirDeMenu(Window() ? Window() : owner_, kinds);
+  if (kind < 0) return;
+  if (newProject_) newProject_(kind);
+  if (CVentanaEditor* w = Window()) w->Refrescar();
+  RefreshCaptions();
+}
+
+VBProject* EditorVba::OpenProject() {
+  CFileDialog dialog(TRUE, "vba", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kFiltroProyectos, Window());
+  if (dialog.DoModal() != IDOK) return nullptr;
+  std::string path(dialog.GetPathName().GetString());
+  VBProject* project = nullptr;
+  for (int i = 1; i <= vbe_.VBProjects().Count(); ++i) {
+    VBProject& p = vbe_.VBProjects().Item(i);
+    if (p.HasFileName() && p.FileName() == path) project = &p;
+  }
+  if (!project) {
+    try {
+      project = &vbe_.VBProjects().Open(path);
+    } catch (const orv::vba::VbeError& e) {
+      ShowError("The project " + path + " could not be opened:\n\n" + e.description);
+      return nullptr;
+    }
+  }
+  vbe_.SetActiveVBProject(project);
+  if (CVentanaEditor* w = Window()) {
+    w->Refrescar();
+    if (project->VBComponents().Count() > 0) w->MostrarCodigo(*project, project->VBComponents().Item(1));
+  }
+  RefreshCaptions();
+  return project;
+}
+
+bool EditorVba::SaveProject(VBProject& project, bool askFile) {
+  std::string path;
+  if (askFile || !project.HasFileName()) {
+    std::string proposal = project.HasFileName() ? project.FileName() : project.Name() + ".vba";
+    CFileDialog dialog(FALSE, "vba", proposal.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFiltroProyectos,
+                       Window());
+    if (dialog.DoModal() != IDOK) return false;
+    path = dialog.GetPathName().GetString();
+  }
+  try {
+    if (path.empty()) project.Save();
+    else project.SaveAs(path);
+  } catch (const orv::vba::VbeError& e) {
+    ShowError("The project " + project.Name() + " could not be saved:\n\n" + e.description);
+    return false;
+  }
+  RefreshCaptions();
+  if (CVentanaEditor* w = Window()) w->Refrescar();
+  return true;
+}
+
+bool EditorVba::Save() {
+  VBProject* project = vbe_.ActiveVBProject();
+  return project && SaveProject(*project, false);
+}
+
+bool EditorVba::SaveAs() {
+  VBProject* project = vbe_.ActiveVBProject();
+  return project && SaveProject(*project, true);
+}
+
+void EditorVba::RemoveComponent() {
+  CVentanaEditor* w = Window();
+  VBComponent* component = w ? w->GetModuloActual() : nullptr;
+  if (!component) return;
+  if (component->Type() == ComponentType::Designer) {
+    ShowError("The designer " + component->Name() + " cannot be removed from its project.");
+    return;
+  }
+  std::string question = "Do you want to remove " + component->Name() + "? Its code will be lost.";
+  if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  try {
+    component->Collection().Remove(*component);
+  } catch (const orv::vba::VbeError& e) {
+    ShowError(e.description);
+    return;
+  }
+  w->Refrescar();
+}
+
+bool EditorVba::CloseProject() {
+  VBProject* project = vbe_.ActiveVBProject();
+  if (!project) return true;
+  if (!project->Saved()) {
+    std::string question = "Do you want to save the changes to " + project->Name() + "?";
+    int answer = AfxMessageBox(question.c_str(), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    if (answer == IDCANCEL) return false;
+    if (answer == IDYES && !SaveProject(*project, false)) return false;
+  }
+  vbe_.VBProjects().Remove(*project);
+  if (CVentanaEditor* w = Window()) w->Refrescar();
+  RefreshCaptions();
+  return true;
+}
+
+bool EditorVba::Make() {
+  VBProject* project = vbe_.ActiveVBProject();
+  if (!project) return false;
+  if (project->BuildFileName().empty()) {
+    CFileDialog dialog(FALSE, "dll", (project->Name() + ".DLL").c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       kFiltroBibliotecas, Window());
+    if (dialog.DoModal() != IDOK) return false;
+    project->SetBuildFileName(std::string(dialog.GetPathName().GetString()));
+  }
+  try {
+    project->MakeCompiledFile();
+  } catch (const orv::vba::VbeError& e) {
+    if (e.number == orv::vba::kVbeCompileError && !e.module.empty()) {
+      if (EnsureWindow()) window_->MarcarErrorCompilacion(project->Name(), e.module, e.line, e.description);
+    }
+    ShowError(e.description);
+    return false;
+  }
+  if (CVentanaEditor* w = Window()) w->SetTextoEstado("Made " + project->BuildFileName());
+  return true;
+}
+
+VBComponent* EditorVba::InsertModule(ComponentType type) {
+  VBProject* project = vbe_.ActiveVBProject();
+  if (!project) return nullptr;
+  VBComponent* component = nullptr;
+  try {
+    component = &project->VBComponents().Add(type);
+  } catch (const orv::vba::VbeError& e) {
+    ShowError(e.description);
+    return nullptr;
+  }
+  if (EnsureWindow()) {
+    window_->Refrescar();
+    window_->MostrarCodigo(*project, *component);
+  }
+  return component;
+}
+
+bool EditorVba::Compile() {
+  VBProject* project = vbe_.ActiveVBProject();
+  if (!project) return false;
+  orv::vba::CompiledLibrary library = orv::vba::CompiledLibraryOf(project->Snapshot());
+  orv::vba::CompileResult result = vbe_.CompileModules(library.Sources());
+  if (result.error) {
+    const orv::vba::CompileError& e = *result.error;
+    if (EnsureWindow()) window_->MarcarErrorCompilacion(project->Name(), e.module, e.line, e.message);
+    ShowError("Compile error in " + e.module + ", line " + std::to_string(e.line) + ":\n\n" + e.message);
+    return false;
+  }
+  if (CVentanaEditor* w = Window()) {
+    w->QuitarMarcaError();
+    w->SetTextoEstado(project->Name() + " compiled without errors");
+  }
+  return true;
+}
+
+void EditorVba::RunProject() {
+  VBProject* project = vbe_.ActiveVBProject();
+  if (!project || !run_) return;
+  if (!run_(*project)) return;
+  running_ = true;
+  runningProject_ = project;
+  RefreshCaptions();
+}
+
+void EditorVba::Reset() {
+  if (!running_) return;
+  VBProject* project = runningProject_;
+  running_ = false;
+  runningProject_ = nullptr;
+  if (project && reset_) reset_(*project);
+  RefreshCaptions();
+}
+
+std::vector<std::string> EditorVba::Macros(const VBProject& project) {
+  std::vector<std::string> macros;
+  auto& components = const_cast<VBProject&>(project).VBComponents();
+  for (int i = 1; i <= components.Count(); ++i) {
+    const VBComponent& m = components.Item(i);
+    if (m.Type() != ComponentType::StdModule) continue;
+    const std::vector<std::string>& lines = m.CodeModule().AllLines();
+    std::string text;
+    for (const std::string& l : lines) text.append(l).append("\n");
+    for (const orv::vba::ProcedureOutline& p : orv::vba::Outline(text)) {
+      if (p.kind != orv::vba::kProcSubOrFunction || p.bodyLine < 1 || p.bodyLine > static_cast<int>(lines.size()))
+        continue;
+      if (EsMacro(lines[static_cast<std::size_t>(p.bodyLine - 1)])) macros.push_back(m.Name() + "." + p.name);
+    }
+  }
+  return macros;
+}
+
+bool EditorVba::RunMacro() {
+  VBProject* project = vbe_.ActiveVBProject();
+  if (!project) return false;
+  // The macro at the caret, when the caret is in one.
+  if (CVentanaEditor* w = Window()) {
+    VBComponent* m = w->GetModuloActual();
+    CPanelCodigo* pane = w->GetPanelActivo();
+    if (m && pane && m->Type() == ComponentType::StdModule && &m->Collection().Parent() == project) {
+      std::string proc = m->CodeModule().ProcOfLine(pane->GetLinea());
+      std::string qualified = m->Name() + "." + proc;
+      if (!proc.empty()) {
+        for (const std::string& macro : Macros(*project))
+          if (SameText(macro, qualified)) return RunMacro(macro);
+      }
+    }
+  }
+  return RunMacro(std::string());
+}
+
+bool EditorVba::RunMacro(const std::string& requested) {
+  VBProject* project = vbe_.ActiveVBProject();
+  if (!project) return false;
+  std::vector<std::string> macros = Macros(*project);
+  std::string macro;
+  if (requested.empty()) {
+    if (macros.empty()) {
+      ShowError("The project " + project->Name() + " has no macro: a public Sub without parameters in a module.");
+      return false;
+    }
+    int chosen = ElegirDeMenu(Window() ? Window() : owner_, macros);
+    if (chosen < 0) return false;
+    macro = macros[static_cast<std::size_t>(chosen)];
+  } else {
+    for (const std::string& m : macros) {
+      std::size_t dot = m.find('.');
+      if (SameText(m, requested) || SameText(m.substr(dot + 1), requested)) {
+        macro = m;
+        break;
+      }
+    }
+    if (macro.empty()) {
+      ShowError("The macro " + requested + " is not in the project " + project->Name() + ".");
+      return false;
+    }
+  }
+  std::string module = macro.substr(0, macro.find('.'));
+  std::string sub = macro.substr(macro.find('.') + 1);
+
+  orv::vba::CompiledLibrary library = orv::vba::CompiledLibraryOf(project->Snapshot());
+  orv::vba::CompileResult compiled = vbe_.CompileModules(library.Sources());
+  if (compiled.error) {
+    const orv::vba::CompileError& e = *compiled.error;
+    if (EnsureWindow()) window_->MarcarErrorCompilacion(project->Name(), e.module, e.line, e.message);
+    ShowError("Compile error in " + e.module + ", line " + std::to_string(e.line) + ":\n\n" + e.message);
+    return false;
+  }
+  HostMacro host(*this);
+  orv::vba::Runtime runtime(compiled.program, host);
+  orv::vba::Outcome outcome = runtime.Call(sub);
+  if (outcome.kind == orv::vba::Outcome::Error && outcome.error) {
+    const orv::vba::RuntimeError& e = *outcome.error;
+    std::string where = e.procedure.empty() ? sub : e.procedure;
+    if (EnsureWindow())
+      window_->MarcarErrorEjecucion(project->Name(), e.source.empty() ? module : e.source, where, e.line, e.description);
+    ShowError("Run-time error '" + std::to_string(e.number) + "':\n\n" + e.description);
+    return false;
+  }
+  return outcome.kind == orv::vba::Outcome::Ok;
+}
+
+void EditorVba::Find() {
+  if (CVentanaEditor* w = Window()) w->MostrarBuscar(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Immediate, closing
+
+void EditorVba::AppendImmediate(const std::string& line) {
+  immediate_.push_back(line);
+  if (immediate_.size() > kMaxInmediato)
+    immediate_.erase(immediate_.begin(), immediate_.begin() + static_cast<std::ptrdiff_t>(immediate_.size() - kMaxInmediato));
+  if (CVentanaEditor* w = Window()) w->AnadirInmediato(line);
+}
+
+std::vector<std::string> EditorVba::ImmediateLines() const { return immediate_; }
+
+bool EditorVba::QueryClose() {
+  for (int i = 1; i <= vbe_.VBProjects().Count(); ++i) {
+    VBProject& project = vbe_.VBProjects().Item(i);
+    if (project.Saved()) continue;
+    std::string question = "Do you want to save the changes to " + project.Name() + "?";
+    int answer = AfxMessageBox(question.c_str(), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    if (answer == IDCANCEL) return false;
+    if (answer == IDYES && !SaveProject(project, false)) return false;
+  }
+  return true;
+}
+
+}  // namespace orv::vbaeditor
