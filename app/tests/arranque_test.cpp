@@ -52,12 +52,14 @@ TEST_F(Arranque, AStartRunsEveryStepInOrderShowsTheFrameMaximisedAndGoesOnWithou
   EXPECT_TRUE(orv::FileExists(Dir("Datos/General/Catalogo.dat")));
   EXPECT_TRUE(orv::FileExists(Dir("Config/General/Config.stg")));
   EXPECT_TRUE(orv::FileExists(Dir("Bin/livaro")));
-  // The program's type libraries and classes are registered (user code is possible until the
-  // runtime turns out to be missing).
+  // The program's type libraries are registered (user code is possible until the runtime turns
+  // out to be missing); the classes of its object map write no keys: their ProgIDs never reach the
+  // registry through the program.
   for (const orv::com::TypeLibDesc* lib : orv::com::userlib::ProgramLibraries())
     EXPECT_NE(orv::com::FindTypeLib(lib->guid), nullptr) << lib->name;
   CLSID clsid{};
-  EXPECT_EQ(orv::com::CLSIDFromProgID(orv::com::userlib::ObjectMap()[0].progId, &clsid), S_OK);
+  for (const orv::com::ClassRegistration& reg : orv::com::userlib::ObjectMap())
+    EXPECT_NE(orv::com::CLSIDFromProgID(reg.progId, &clsid), S_OK) << reg.progId;
   // The profile root and the kit's base below it.
   EXPECT_EQ(orv::AppProfile().RootPath(), "Software\\Kov\\Orvantis 2.0");
   EXPECT_EQ(app.GetRegistryBase(), "2000_Settings");

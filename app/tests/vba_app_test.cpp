@@ -8,6 +8,7 @@
 #include "vbaeditor/editorvba.h"
 #include "vbahost/admproyectosvba.h"
 #include "vbahost/integracionvbe.h"
+#include "vbahost/proyectovba.h"
 #include "vbahost/runtimeeditorvba.h"
 #include "vbahost/serviciosvba.h"
 
@@ -52,9 +53,17 @@ TEST_F(AppConEditor, StartsTheEditorHiddenWithTheProjectManagerAndShowsItOnTheCo
   EXPECT_EQ(&GetServiciosVba()->GetVbe(), &Editor()->Vbe());
   EXPECT_EQ(Editor()->CommandBars().Item("Menu Bar").Controls().Item("Debug").Controls()->Item(1).Caption(), "Publish");
 
+  // The command waits for a project in the list.
+  marco_->SendMessage(WM_COMMAND, ID_ENTORNO_PROGRAMACION, 0);
+  orv::PumpPendingMessages();
+  EXPECT_FALSE(Editor()->Visible());
+  auto* proyecto = new CProyectoVba;
+  ASSERT_TRUE(proyecto->Crear(Dir("Documentos/Vba/Indicadores/MiMedia.vba").c_str(), "MiMedia", kTipoIndicador, 0));
+  app_.GetAdmProyectosVba()->Add(proyecto);
   marco_->SendMessage(WM_COMMAND, ID_ENTORNO_PROGRAMACION, 0);
   orv::PumpPendingMessages();
   EXPECT_TRUE(Editor()->Visible());
+  EXPECT_EQ(Editor()->Vbe().VBProjects().Item(1).Name(), "MiMedia");
 }
 
 TEST_F(AppConEditor, AModifiedProjectIsAskedAboutAndCancelKeepsTheProgramOpen) {
