@@ -11,6 +11,7 @@
 #include "app/plantillas.h"
 #include "app/resource.h"
 #include "app/servidor.h"
+#include "app/vbaapp.h"
 #include "base/msgbox.h"
 #include "base/strtable.h"
 #include "catalogs/admcatalogo.h"
@@ -33,6 +34,7 @@
 #include "utilkit/appdir.h"
 #include "utilkit/version.h"
 #include "vbahost/threadbase.h"
+#include "vbahost/tiposvba.h"
 
 #include <utility>
 
@@ -52,6 +54,8 @@ IMPLEMENT_DYNAMIC(CHalvarinApp, CWinAppVba)
 BEGIN_MESSAGE_MAP(CHalvarinApp, CWinAppVba)
   ON_COMMAND(ID_FILE_OPEN, &CHalvarinApp::OnFileOpen)
   ON_COMMAND(ID_TIP_DEL_DIA, &CHalvarinApp::OnTipDelDia)
+  ON_COMMAND(ID_ENTORNO_PROGRAMACION, &CHalvarinApp::OnEntornoProgramacion)
+  ON_UPDATE_COMMAND_UI(ID_ENTORNO_PROGRAMACION, &CHalvarinApp::OnUpdateEntornoProgramacion)
 END_MESSAGE_MAP()
 
 CHalvarinApp::CHalvarinApp() : CWinAppVba("Orvantis") { m_pLineaComandos = std::make_unique<CLineaComandosApp>(); }
@@ -122,6 +126,8 @@ BOOL CHalvarinApp::InitInstance() {
 
   ParseCommandLine(*m_pLineaComandos);
   if (!RegistrarServidor()) return Fallo(0);
+  // The project manager comes only with user code.
+  CrearAdmProyectosVba();
   if (!CargarBasesDatos()) return Fallo(0);
   CrearConfigPublicidad();
 
@@ -208,10 +214,10 @@ BOOL CHalvarinApp::CrearGlobales() {
 
 BOOL CHalvarinApp::RegistrarServidor() {
   {
-    // Every registration reaches the registry store in one write.
+    // Every registration reaches the registry store in one write. A failure leaves user code off
+    // and the workstation runs without it.
     orv::RegistryBatch lote;
-    if (!RegistrarTypeLibs()) return FALSE;
-    if (!RegistrarClases()) return FALSE;
+    if (!RegistrarTypeLibs() || !RegistrarClases()) m_nEstadoVba = kSinVba;
   }
   if (m_pLineaComandos->m_nShellCommand == CCommandLineInfo::AppUnregister) {
     ProcessShellCommand(*m_pLineaComandos);
@@ -219,14 +225,14 @@ BOOL CHalvarinApp::RegistrarServidor() {
     DesregistrarClases();
     return FALSE;
   }
-  IniciarVba();
+  // With user code already off there is no runtime to create.
+  if (m_nEstadoVba == kVbaDisponible) IniciarVba();
   return TRUE;
 }
 
 BOOL CHalvarinApp::RegistrarTypeLibs() {
   if (m_nEstadoVba != kVbaDisponible || !EsAdministrador()) return TRUE;
-  const HRESULT hr =
-      orv::com::userlib::RegisterProgramLibraries(CVersionApp().GetAppFilepath().View(), GetAppDirectory().View());
+  const HRESULT hr = RegistrarBibliotecasTipos(CVersionApp().GetAppFilepath(), GetAppDirectory());
   if (FAILED(hr)) {
     MostrarErrorSistema(static_cast<DWORD>(hr));
     return FALSE;
@@ -235,18 +241,10 @@ BOOL CHalvarinApp::RegistrarTypeLibs() {
 }
 
 BOOL CHalvarinApp::RegistrarClases() {
-  const CString programa = CVersionApp().GetAppFilepath();
-  for (orv::com::ClassRegistration reg : orv::com::userlib::ObjectMap()) {
-    reg.server = std::string(programa.View());
-    if (FAILED(orv::com::RegisterClassEntries(reg))) return FALSE;
-  }
-  return TRUE;
+  return SUCCEEDED(::RegistrarServidor(CVersionApp().GetAppFilepath(), GetAppDirectory())) ? TRUE : FALSE;
 }
 
-void CHalvarinApp::DesregistrarClases() {
-  for (const orv::com::ClassRegistration& reg : orv::com::userlib::ObjectMap())
-    orv::com::UnregisterClassEntries(reg.clsid);
-}
+void CHalvarinApp::DesregistrarClases() { DesregistrarServidor(); }
 
 HRESULT CHalvarinApp::IniciarVba() {
   CString nombre;
@@ -283,12 +281,6 @@ void CHalvarinApp::Continuar() {
   VerificarVersionAyuda();
   MostrarTipInicio();
   AbrirDocumentoLineaComandos();
-}
-
-void CHalvarinApp::VerificarProyectosVba() {
-  // The project list registers the compiled projects and resets their debugging option; it
-  // exists only while user code is available.
-  if (m_nEstadoVba != kVbaDisponible || !m_pAdmProyectosVba) return;
 }
 
 void CHalvarinApp::ConectarServidor() {
@@ -355,8 +347,9 @@ void CHalvarinApp::PreLoadState() {
 // ---- exit ---------------------------------------------------------------------------------------
 
 int CHalvarinApp::ExitInstance() {
-  if (m_nEstadoVba == kVbaDisponible) LiberarBotonesVbe();
-  // The project list comes with user code.
+  LiberarBotonesVbe();
+  // The project list comes with user code; its items leave the editor's projects as they are.
+  LiberarAdmProyectosVba();
   m_pMensajesServidor.reset();
   m_pClienteRT.reset();
   // A start-up that failed leaves the main frame, not yet shown, and the configuration storage,
@@ -370,15 +363,11 @@ int CHalvarinApp::ExitInstance() {
     delete m_pAdmThreads;  // no longer the program's registry
     m_pAdmThreads = nullptr;
   }
-  const int resultado = CWinAppVba::ExitInstance();
+  const int resultado = CWinAppVba::ExitInstance();  // the host closes
+  LiberarServiciosVba();
   CBCGVisualManager::SetDefaultManager(nullptr);
   BCGCBCleanUp();
   return resultado;
-}
-
-void CHalvarinApp::LiberarBotonesVbe() {
-  // The editor's command-bar references are held by the host, which releases them when it
-  // closes (CWinAppVba::ExitInstance).
 }
 
 // ---- services -----------------------------------------------------------------------------------

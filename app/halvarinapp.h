@@ -31,6 +31,7 @@
 #include "ui/core/wndarray.h"
 #include "ui/core/winapp.h"
 #include "ui/toolbarkit/workspace.h"
+#include "vbahost/incorporacion.h"
 #include "vbahost/winappvba.h"
 
 #include <memory>
@@ -50,6 +51,8 @@ class CGlobales;
 class CLineaComandosApp;
 class CMainFrame;
 class CMensajesServidor;
+class CServiciosApp;
+class CCmdUI;
 
 class CHalvarinApp : public CWinAppVba, public CBCGWorkspace {
   DECLARE_DYNAMIC(CHalvarinApp)
@@ -98,9 +101,33 @@ public:
   void CrearBackups();
   void LiberarBasesDatos();
 
-  // ---- VBA
+  // ---- VBA (vbaapp.cpp)
+  // Releases the editor's control references and event sources (exit).
   void LiberarBotonesVbe();
   CAdmProyectosVba* GetAdmProyectosVba() const { return m_pAdmProyectosVba; }
+  // Makes the project manager and sets the services, when user code is available.
+  void CrearAdmProyectosVba();
+  void LiberarAdmProyectosVba();
+  void LiberarServiciosVba();
+  // The idle pass: the host's, then the batch incorporation's step.
+  BOOL OnIdle(LONG lCount) override;
+  // The editor's sinks, answered by the project manager.
+  int GetTipoProyectoActivoVba() override;
+  int CompilarActivoVba() override;
+  void MarcarCerradoVba(orv::vba::VBProject* proyecto) override;
+  // The editor's New Project: the create command of the kind, without the visual designer.
+  void NuevoProyectoVba(int tipo) override;
+  // Commands 24645 and 24708: the project files queued for the batch compilation.
+  void IncorporarTodosProyectos();
+  void IncorporarNuevosProyectos();
+  // "&Entorno de programación" (25601) and its state.
+  void OnEntornoProgramacion();
+  void OnUpdateEntornoProgramacion(CCmdUI* pCmdUI);
+  // Whether a visual design of that name is open (its path, or its title with ".flw").
+  BOOL EstaAbiertoFlujo(const CString& nombre) const;
+  // The visual design shown in the active window (null: none).
+  CDocument* GetFlujoActivo() const;
+  CIncorporacionVba& GetIncorporacion() { return m_incorporacion; }
 
   // ---- documents
   CDocument* GetDocAlertas() const;
@@ -134,7 +161,7 @@ public:
   CAdmThreads* m_pAdmThreads = nullptr;          // the user-code threads' registry, for the run
   CGlobales* m_pGlobales = nullptr;              // deleted by the main frame's close
   CAdmProyectosVba* m_pAdmProyectosVba = nullptr;  // the open user projects, once they exist
-  CStringArray m_colaProyectosVba;               // project files waiting to be compiled
+  CIncorporacionVba m_incorporacion;             // project files waiting to be compiled
   HINSTANCE m_hAyuda = nullptr;                  // the help library, once loaded
   CDocTemplate* m_pPlantillaGrafico = nullptr;      // 101
   CDocTemplate* m_pPlantillaFlujo = nullptr;        // 102
@@ -155,6 +182,7 @@ public:
 
 protected:
   std::unique_ptr<CLineaComandosApp> m_pLineaComandos;
+  std::unique_ptr<CServiciosApp> m_pServiciosVba;  // while the project manager exists
   BOOL m_bCatalogoLeido = FALSE;  // "Catalogo.dat" was read whole at start
 
   DECLARE_MESSAGE_MAP()

@@ -1,5 +1,6 @@
 // The main frame: construction, bars, title, timers, full screen and close.
 #include "app/mainfrm.h"
+#include "vbahost/dlgnuevoproyecto.h"
 
 #include "app/ajustes.h"
 #include "app/barras.h"
@@ -122,9 +123,11 @@ CMainFrame::CMainFrame()
   CMultiGraphDoc::SetWorkspace(&m_wksGraficos);
   CMultiGraphView::SetAnfitrion(&m_anfitrionGraficos);
   g_bModoSilencioso = orv::app::perfil::LeerEntero(orv::app::perfil::kInicio, orv::app::perfil::kSilentMode, 1);
+  m_pDlgNuevoProyecto = new CDlgNuevoProyecto(nullptr);
 }
 
 CMainFrame::~CMainFrame() {
+  delete m_pDlgNuevoProyecto;
   if (CMultiGraphDoc::GetWorkspace() == &m_wksGraficos) CMultiGraphDoc::SetWorkspace(nullptr);
   if (CMultiGraphView::GetAnfitrion() == &m_anfitrionGraficos) CMultiGraphView::SetAnfitrion(nullptr);
   m_wksManager.SetAnfitrion(nullptr);
@@ -338,10 +341,12 @@ void CMainFrame::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
 
 void CMainFrame::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
   CBCGMDIFrameWnd::OnActivate(nState, pWndOther, bMinimized);
-  CHalvarinApp* app = GetApp();
-  if (nState != WA_INACTIVE && app) {
-    if (CHostVba* host = app->GetHostVba()) host->Activar();
-  }
+  if (CHalvarinApp* app = GetApp()) app->GetHost().OnActivarApp(MAKEWPARAM(static_cast<WORD>(nState), static_cast<WORD>(bMinimized)));
+}
+
+void CMainFrame::OnEnable(BOOL bEnable) {
+  CBCGMDIFrameWnd::OnEnable(bEnable);
+  if (CHalvarinApp* app = GetApp()) app->GetHost().OnHabilitarVentana(bEnable);
 }
 
 // ---- full screen --------------------------------------------------------------------------------
@@ -444,13 +449,12 @@ void CMainFrame::OnUpdatePublicidad(CCmdUI* pCmdUI) {
 
 void CMainFrame::OnClose() {
   CHalvarinApp* app = GetApp();
-  // The user-code host decides first: a refusal leaves everything open.
+  // The user-code host decides first (its editor asks about each modified project): a refusal
+  // leaves everything open, the documents and the workspace too.
   if (app && app->m_nEstadoVba == CWinAppVba::kVbaDisponible) {
-    if (CHostVba* host = app->GetHostVba()) {
-      BOOL puede = TRUE;
-      host->PuedeCerrar(&puede);
-      if (!puede) return;
-    }
+    BOOL puede = TRUE;
+    app->GetHost().PuedeTerminar(&puede, nullptr);
+    if (!puede) return;
   }
   // The alerts document marks itself to go once it exists (its class comes later).
   const int cierre = CerrarWorkspace(TRUE);

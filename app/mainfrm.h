@@ -133,6 +133,8 @@ public:
   // ---- the bars
   CBCGMenuBar& GetMenuBarPrincipal() { return m_wndMenuBar; }
   CStatusBar& GetStatusBar() { return m_wndStatusBar; }
+  // The new-project dialog (25000) the frame keeps for the create commands.
+  CDlgNuevoProyecto* GetDlgNuevoProyecto() const { return m_pDlgNuevoProyecto; }
   COGManagerBar& GetBarraObjetos() { return m_wndObjetos; }
   CBarraPublicidad& GetBarraPublicidad() { return m_barraPublicidad; }
   // The tool bar with that control id among the frame's (null for none).
@@ -220,7 +222,9 @@ protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
   void OnClose() override;
   void OnTimer(UINT_PTR nIDEvent) override;
+  // The user-code host hears the activation and every enable or disable of the frame.
   void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) override;
+  void OnEnable(BOOL bEnable) override;
   void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   BOOL OnShowPopupMenu(CBCGPopupMenu* pMenuPopup) override;
 
@@ -319,7 +323,7 @@ private:
   CHobToolBar m_wndDisenoVisual;
   CBCGToolBarImages m_imagenesUsuario;
   std::array<CBCGDropDownToolBar, 6> m_wndDesplegables;
-  CDlgNuevoProyecto* m_pDlgNuevoProyecto = nullptr;  // the user-project dialog, once it exists
+  CDlgNuevoProyecto* m_pDlgNuevoProyecto = nullptr;  // the new-project dialog (owned)
   CPalette m_paleta;
   BOOL m_bCerrarSinPreguntar = FALSE;
   // The eight bars' visibility before full-screen mode: status bar, menu bar, "Principal",

@@ -10,10 +10,12 @@
 #include "app/halvarinapp.h"
 #include "app/plantillas.h"
 #include "app/resource.h"
+#include "app/vbaapp.h"
 #include "base/archive.h"
 #include "base/exceptions.h"
 #include "base/file.h"
 #include "base/msgbox.h"
+#include "catalogs/admcatalogo.h"
 #include "chartbase/registroclases.h"
 #include "chartengine/admgrafico.h"
 #include "chartengine/simbolotabla.h"
@@ -30,8 +32,12 @@
 #include "ui/toolbarkit/tbcombo.h"
 #include "ui/toolbarkit/tbcustomize.h"
 #include "utilkit/appdir.h"
+#include "vbahost/admproyectosvba.h"
+#include "vbahost/dlgnuevoproyecto.h"
+#include "vbahost/proyectovba.h"
 
 #include <algorithm>
+#include <memory>
 #include <iterator>
 
 namespace barras = orv::app::barras;
@@ -118,6 +124,7 @@ private:
 class CEnlaceComandos : public orv::app::CGraficoActivo,
                         public orv::app::CVentanasGrafico,
                         public orv::app::CProyectosVba,
+                        public orv::app::CDlgProyecto,
                         public orv::app::CDialogosMarco,
                         public orv::app::CTablasCotizacion {
 public:
@@ -220,17 +227,39 @@ public:
     CFileStatus estado;
     return !ruta.IsEmpty() && CFile::GetStatus(ruta, estado);
   }
-  // The flow designs, the catalog of user code and the project list come with the user-code
-  // host's project manager; while it does not exist (Disponible), no project command runs.
-  bool EstaAbiertoFlujo(const CString&) override { return false; }
-  bool ExisteCodigo(const CString&) override { return false; }
-  void AbrirVba(const CString&, bool) override {}
-  bool CrearProyecto(const CString&, const CString&, int, bool, bool) override { return false; }
+  bool EstaAbiertoFlujo(const CString& nombre) override {
+    CHalvarinApp* app = GetApp();
+    return app && app->EstaAbiertoFlujo(nombre);
+  }
+  bool ExisteCodigo(const CString& codigo) override {
+    CHalvarinApp* app = GetApp();
+    CAdmCatalogo* catalogo = app ? app->GetCatalogo() : nullptr;
+    return catalogo && !codigo.IsEmpty() && catalogo->ExisteCodigo(codigo);
+  }
+  void AbrirVba(const CString& ruta, bool bMostrar) override {
+    CHalvarinApp* app = GetApp();
+    if (CAdmProyectosVba* adm = app ? app->GetAdmProyectosVba() : nullptr) adm->Abrir(ruta, bMostrar ? TRUE : FALSE);
+  }
+  bool CrearProyecto(const CString& vba, const CString& codigo, int nTipo, bool bSecciones, bool bActivar) override {
+    CHalvarinApp* app = GetApp();
+    CAdmProyectosVba* adm = app ? app->GetAdmProyectosVba() : nullptr;
+    if (!adm) return false;
+    auto proyecto = std::make_unique<CProyectoVba>();
+    if (!proyecto->Crear(vba, codigo, nTipo, bSecciones ? 1 : 0)) return false;
+    CProyectoVba* item = proyecto.release();
+    adm->Add(item);
+    if (bActivar) adm->Activar(item, TRUE);
+    return true;
+  }
   void VerificarProyectos() override {
     if (CHalvarinApp* app = GetApp()) app->VerificarProyectosVba();
   }
-  void IncorporarTodos() override {}
-  void IncorporarNuevos() override {}
+  void IncorporarTodos() override {
+    if (CHalvarinApp* app = GetApp()) app->IncorporarTodosProyectos();
+  }
+  void IncorporarNuevos() override {
+    if (CHalvarinApp* app = GetApp()) app->IncorporarNuevosProyectos();
+  }
   void AbrirDocumento(const CString& ruta) override {
     if (CWinApp* app = AfxGetApp()) app->OpenDocumentFile(ruta);
   }
@@ -239,6 +268,37 @@ public:
     CDocTemplate* t = app ? app->GetPlantilla(idPlantilla) : nullptr;
     return t && t->OpenDocumentFile(nullptr) != nullptr;
   }
+
+  // ---- CDlgProyecto: the frame's new-project dialog (25000), with the document templates'
+  // extensions; the names it gives lie in its output folder.
+  void Preparar(bool bCodigo, bool bArchivo, bool bSecciones, bool) override {
+    CDlgNuevoProyecto* dlg = m_marco.GetDlgNuevoProyecto();
+    if (!dlg) return;
+    dlg->SetCodigoEditable(bCodigo ? 1 : 0);
+    dlg->SetNombreEditable(bArchivo ? 1 : 0);
+    dlg->SetSeccionesPdv(bSecciones ? 1 : 0);
+    CString vba, flujo;
+    GetExtensionDocumento(&vba, 0);
+    GetExtensionDocumento(&flujo, 1);
+    dlg->SetExtensiones(vba.IsEmpty() ? CString(".vba") : vba, flujo.IsEmpty() ? CString(".flw") : flujo);
+  }
+  void HabilitarArchivo(bool b) override {
+    if (CDlgNuevoProyecto* dlg = m_marco.GetDlgNuevoProyecto()) dlg->SetNombreEditable(b ? 1 : 0);
+  }
+  void Limpiar(int nTipo) override {
+    CDlgNuevoProyecto* dlg = m_marco.GetDlgNuevoProyecto();
+    if (!dlg) return;
+    dlg->SetNombreArchivo(CString());
+    dlg->SetCodigo(CString());
+    dlg->SetTipo(nTipo);
+  }
+  int Ejecutar() override {
+    CDlgNuevoProyecto* dlg = m_marco.GetDlgNuevoProyecto();
+    return dlg ? static_cast<int>(dlg->DoModal()) : IDCANCEL;
+  }
+  CString GetArchivoFlujo() override { return EnCarpeta(m_marco.GetDlgNuevoProyecto() ? m_marco.GetDlgNuevoProyecto()->GetArchivoFlujo() : CString()); }
+  CString GetArchivoVba() override { return EnCarpeta(m_marco.GetDlgNuevoProyecto() ? m_marco.GetDlgNuevoProyecto()->GetArchivoVba() : CString()); }
+  CString GetCodigo() override { return m_marco.GetDlgNuevoProyecto() ? m_marco.GetDlgNuevoProyecto()->GetCodigo() : CString(); }
 
   // ---- CDialogosMarco
   CString PedirArchivoAbrir(const CString& filtro, const CString& carpeta, bool bCrear) override {
@@ -275,6 +335,7 @@ private:
     e.grafico = this;
     e.ventanas = this;
     e.proyectos = this;
+    e.dlgProyecto = this;
     e.dialogos = this;
     e.tablas = this;
     e.plantillaDisponible = [](UINT id) {
@@ -289,6 +350,15 @@ private:
     };
     e.rolDisponible = [](int rol) { return CRegistroObjetos::Instancia().GetTipoRol(rol) >= 0; };
     return e;
+  }
+
+  // A file name of the new-project dialog in its output folder (a name with a folder stays).
+  CString EnCarpeta(const CString& archivo) const {
+    if (archivo.IsEmpty() || archivo.Find('/') >= 0 || archivo.Find('\\') >= 0) return archivo;
+    CString carpeta = m_marco.GetDlgNuevoProyecto() ? m_marco.GetDlgNuevoProyecto()->GetDirectorio() : CString();
+    if (carpeta.IsEmpty()) return archivo;
+    if (carpeta.Right(1) != "/" && carpeta.Right(1) != "\\") carpeta += "/";
+    return carpeta + archivo;
   }
 
   static std::vector<CString> Vector(const CStringArray& a) {

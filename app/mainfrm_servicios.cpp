@@ -1,6 +1,7 @@
 // The main frame's services for the other windows (progress bar, window factories, new chart,
 // tables and workspaces, used colours) and its part as the data-server client's host.
 #include "app/mainfrm.h"
+#include "vbahost/dlgnuevoproyecto.h"
 
 #include "app/barras.h"
 #include "app/dlgconexion.h"
@@ -180,11 +181,21 @@ void CMainFrame::SetColoresUsados(const CList<COLORREF, COLORREF>& colores) {
 
 void CMainFrame::MostrarBarraDisenoVisual(BOOL bMostrar) { ShowControlBar(&m_wndDisenoVisual, bMostrar, FALSE); }
 
-// The new-project dialog comes with user projects; until then there is nothing to give.
+// What the new-project dialog collected last: the project file (in its output folder), the code
+// and the kind.
 int CMainFrame::GetDatosNuevoProyecto(CString& archivo, CString& codigo, int& tipo) {
   archivo.Empty();
   codigo.Empty();
   tipo = -1;
+  if (!m_pDlgNuevoProyecto) return tipo;
+  archivo = m_pDlgNuevoProyecto->GetArchivoVba();
+  CString carpeta = m_pDlgNuevoProyecto->GetDirectorio();
+  if (!archivo.IsEmpty() && !carpeta.IsEmpty() && archivo.Find('/') < 0 && archivo.Find('\\') < 0) {
+    if (carpeta.Right(1) != "/" && carpeta.Right(1) != "\\") carpeta += "/";
+    archivo = carpeta + archivo;
+  }
+  codigo = m_pDlgNuevoProyecto->GetCodigo();
+  tipo = m_pDlgNuevoProyecto->GetTipo();
   return tipo;
 }
 

@@ -1,5 +1,7 @@
 #include "app/plantillas.h"
 
+#include "app/explorerdoc2.h"
+#include "app/flowdoc2.h"
 #include "app/halvarinapp.h"
 #include "app/mainfrm.h"
 #include "app/resource.h"
@@ -36,7 +38,7 @@ std::map<UINT, Clases> ClasesIniciales() {
   return {
       {IDR_PLANTILLA_GRAFICO,
        {RUNTIME_CLASS(CMultiGraphDoc), RUNTIME_CLASS(CMultiGraphChildFrm), RUNTIME_CLASS(CMultiGraphView)}},
-      {IDR_PLANTILLA_FLUJO, ninguna},
+      {IDR_PLANTILLA_FLUJO, {RUNTIME_CLASS(CFlowDoc2), RUNTIME_CLASS(CFlowFrame2), RUNTIME_CLASS(CFlowDesignView)}},
       {IDR_PLANTILLA_ESTADISTICA, ninguna},
       {IDR_PLANTILLA_ALERTAS, ninguna},
       {IDR_PLANTILLA_CARTERA, ninguna},
@@ -48,7 +50,8 @@ std::map<UINT, Clases> ClasesIniciales() {
       {IDR_PLANTILLA_INFORMACION, ninguna},
       {IDR_PLANTILLA_PLANTILLA,
        {RUNTIME_CLASS(CPlantillaDoc), RUNTIME_CLASS(CPlantillaFrm), RUNTIME_CLASS(CPlantillaView)}},
-      {IDR_PLANTILLA_EXPLORER, ninguna},
+      {IDR_PLANTILLA_EXPLORER,
+       {RUNTIME_CLASS(CExplorerDoc2), RUNTIME_CLASS(CExplorerFrame), RUNTIME_CLASS(CExplorerView)}},
       {IDR_PLANTILLA_NAVEGADOR, ninguna},
   };
 }

@@ -1,59 +1,43 @@
 // CWinAppVba: the application class of a program that hosts user code. It is the window layer's
-// CWinApp with the user-code host inside: the message loop and the idle handling offer every
-// message and every idle pass to the host first, so the host's editor and its component manager
-// work as part of the program.
+// CWinApp with the user-code host (CHostVba, hostvba.h) inside: the message loop and the idle
+// handling offer every message, every idle pass and every loop to the runtime's component
+// manager first, so the editor works as part of the program.
 //
-// The host. The runtime that compiles and runs user projects and its editor are made by the
-// factory registered with SetFabricaHostVba. IniciarVba asks the factory for a host and starts it
-// for the main window; when there is no factory, when it makes no host, or when starting fails or
-// throws, the application's VBA state m_nEstadoVba becomes 1 and the program runs without user
-// code: every operation that depends on it tests the state against 2. With no host, the loop and
-// the idle handling are exactly CWinApp's.
+// Start. IniciarVba asks the runtime factory (SetFabricaRuntimeVba) for the runtime and creates
+// the host for the main window with the host's name and language 1033; the post-initialisation
+// (PostIniciarVba) then registers the four project types, the host's component and customises the
+// editor (the editor integration: integracionvbe.h). When there is no factory, when it makes no
+// runtime, or when creating or post-initialising fails or throws, the application's VBA state
+// m_nEstadoVba becomes 1 and the program runs without user code: every operation that depends on
+// it tests the state against 2. Without a runtime the loop, the idle handling and the
+// pre-translation are plain CWinApp's.
 //
-// The loop. Run takes each message (serving Qt events, sent calls and bus traffic while it
-// waits), offers it to PreTranslateMessage (the host first, then the window layer) and dispatches
-// it; when no message waits it runs idle passes. After ten idle passes in a row, while the host
-// still asks for idle time, it waits at most 100 ms for input and goes on with idle passes; when
-// neither the application nor the host wants idle time it waits for the next message.
+// The loop (BucleMensajes). The application's main loop (reason 1) and every loop the runtime
+// asks for (reason 0) ask the component manager whether to go on, pump messages, run idle passes
+// while idle and wait. The loop depth counts the running loops; the main-loop mark is the depth of
+// the application's own loop. A close the runtime refused from inside one of its loops is made
+// again (WM_CLOSE posted) when control is back at the main loop's level.
+//
+// Idle (OnIdle). Count 0 runs the periodic kind of the component idle; count 1 the priority and
+// the non-periodic kinds; from 2 on all three, each stopping the chain when it asks for more.
+// After more than ten passes in which the component manager keeps asking for idle time, each pass
+// waits at most 100 ms for input.
 #pragma once
 
 #include "base/cstring.h"
 #include "base/types.h"
 #include "ui/core/winapp.h"
+#include "vbahost/hostvba.h"
 
-#include <functional>
 #include <memory>
 
 class CWnd;
-
-// The user-code host as the application sees it.
-class CHostVba {
-public:
-  virtual ~CHostVba();
-  // Creates the runtime for the main window with the host's name and language. S_OK or an error.
-  virtual HRESULT Iniciar(CWnd* pPrincipal, const CString& nombre, DWORD idioma) = 0;
-  // The host's turn at a message before the program: TRUE when it took the message.
-  virtual BOOL PreTranslateMessage(MSG* pMsg) = 0;
-  // An idle pass; TRUE while the host wants more idle time.
-  virtual BOOL OnIdle(LONG lCount) = 0;
-  // Tells the host that the program's main window became active.
-  virtual void Activar() = 0;
-  // Whether the host lets the program close: *pPuedeCerrar 1 or 0.
-  virtual void PuedeCerrar(BOOL* pPuedeCerrar) = 0;
-  // Shows the editor's main window.
-  virtual void MostrarIde() = 0;
-  // Closes the runtime (the program is ending).
-  virtual void Cerrar() = 0;
-};
-
-using FabricaHostVba = std::function<std::unique_ptr<CHostVba>()>;
+class CIntegracionVbe;
 
 // Nonzero while a user-code calculation thread is stopped and the GUI thread runs that thread's
 // waiting dialog: the main window then holds the data server's notifications back. Set just before
 // that dialog's modal loop starts and cleared when it ends; GUI thread only.
 extern BOOL bEsperaVba;
-// Installs the factory of the host (an empty function: none) and returns the previous one.
-FabricaHostVba SetFabricaHostVba(FabricaHostVba fabrica);
 
 class CWinAppVba : public CWinApp {
   DECLARE_DYNAMIC(CWinAppVba)
@@ -61,36 +45,61 @@ public:
   // The VBA states.
   static constexpr int kVbaDisponible = 2;
   static constexpr int kSinVba = 1;
-  // Idle passes after which Run waits for input while the host still wants idle time, and how
-  // long it waits.
+  // Idle passes after which each pass waits for input while the component manager still wants
+  // idle time, and how long it waits.
   static constexpr LONG kPasadasAntesDeEsperar = 10;
   static constexpr DWORD kEsperaConHostMs = 100;
+  // The language the runtime is created with: its editor is addressed by its English names.
+  static constexpr DWORD kIdiomaHost = 1033;
 
   explicit CWinAppVba(const char* lpszAppName = nullptr);
+  // Destroys the host (closing what is left), then CWinApp.
   ~CWinAppVba() override;
 
+  // BucleMensajes with reason 1, then ExitInstance.
   int Run() override;
   BOOL OnIdle(LONG lCount) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
-  // Closes the host when there is one, then CWinApp's exit, whose result it returns.
+  // Closes the host, then CWinApp's exit, whose result it returns.
   int ExitInstance() override;
 
   // Prepares the program's automation for the process. Nothing here can fail: TRUE.
   BOOL IniciarOle();
-  // Makes the editor's main window visible when there is a host.
+  // The message loop of the GUI thread (reason 1) and of every loop the runtime asks for
+  // (reason 0). pContinuar (may be null) becomes FALSE when the component manager ended the loop.
+  // TRUE when the loop ended at WM_QUIT.
+  BOOL BucleMensajes(BOOL* pContinuar, int razon);
+  // Makes the editor's main window visible when the runtime exists.
   void MostrarIde();
-  // Creates the host (see the top of this header) for pPrincipal with the host's name and
-  // language 1033. Always S_OK; a host that cannot start sets m_nEstadoVba to 1.
+  // Creates the host's runtime for pPrincipal with the host's name and language 1033. Always
+  // S_OK; a runtime that cannot be made or started sets m_nEstadoVba to 1.
   HRESULT IniciarVba(CWnd* pPrincipal, const CString& nombre);
-  // The host, or null (no runtime in this run).
-  CHostVba* GetHostVba() const { return m_pHostVba.get(); }
+  // The post-initialisation (CHostVba::Crear runs it once the runtime exists): the project types,
+  // the host's component, the editor's customisation. 0 while the VBA state is not 2. A failed
+  // registration shows its text in a box titled "Error" and its result fails the creation.
+  virtual HRESULT PostIniciarVba();
 
-  // 2 while user code is available, 1 once the runtime could not be created.
+  // ---- what the editor's sinks ask of the application (its project manager); by default there
+  // is none and they do nothing.
+  // The kind of the project item of the editor's active project (-1: none).
+  virtual int GetTipoProyectoActivoVba() { return -1; }
+  // Compiles the editor's active project: the compilation's result (0 without one).
+  virtual int CompilarActivoVba() { return 0; }
+  // The editor removed a project: its item, when there is one, is marked closed.
+  virtual void MarcarCerradoVba(orv::vba::VBProject* proyecto) { (void)proyecto; }
+  // The editor's New Project with the kind chosen (0 system, 1 indicator, 2 study): the program's
+  // create command of that kind.
+  virtual void NuevoProyectoVba(int tipo) { (void)tipo; }
+
+  CHostVba* GetHostVba() { return &m_host; }
+  CHostVba& GetHost() { return m_host; }
+  // The editor integration (control names, references, sinks, renewal flag).
+  CIntegracionVbe& GetIntegracionVbe() { return *m_pIntegracion; }
+
+  // 2 while user code is available, 1 once the runtime could not be created or driven.
   int m_nEstadoVba = kVbaDisponible;
 
 protected:
-  std::unique_ptr<CHostVba> m_pHostVba;
-
-private:
-  bool m_bHostQuiereIdle = false;  // the host's answer to the last idle pass
+  CHostVba m_host;
+  std::unique_ptr<CIntegracionVbe> m_pIntegracion;
 };

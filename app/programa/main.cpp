@@ -2,6 +2,7 @@
 #include "app/halvarinapp.h"
 #include "ui/core/qtapp.h"
 #include "ui/core/uimsgbox.h"
+#include "vbahost/runtimeeditorvba.h"
 
 #include <QApplication>
 
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
 
   CHalvarinApp app;
   app.SetCommandLine(argc - 1, argv + 1);
+  // The runtime of user code is the program's own code editor.
+  SetFabricaRuntimeVba(CrearRuntimeEditorVba(app));
   orv::InstallModalDriver();
   if (!app.InitInstance()) {
     const int codigo = app.ExitInstance();

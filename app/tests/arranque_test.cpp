@@ -52,12 +52,14 @@ TEST_F(Arranque, AStartRunsEveryStepInOrderShowsTheFrameMaximisedAndGoesOnWithou
   EXPECT_TRUE(orv::FileExists(Dir("Datos/General/Catalogo.dat")));
   EXPECT_TRUE(orv::FileExists(Dir("Config/General/Config.stg")));
   EXPECT_TRUE(orv::FileExists(Dir("Bin/livaro")));
-  // The program's type libraries and classes are registered (user code is possible until the
-  // runtime turns out to be missing).
+  // The program's type libraries are registered (user code is possible until the runtime turns
+  // out to be missing); the classes of its object map write no keys: their ProgIDs never reach the
+  // registry through the program.
   for (const orv::com::TypeLibDesc* lib : orv::com::userlib::ProgramLibraries())
     EXPECT_NE(orv::com::FindTypeLib(lib->guid), nullptr) << lib->name;
   CLSID clsid{};
-  EXPECT_EQ(orv::com::CLSIDFromProgID(orv::com::userlib::ObjectMap()[0].progId, &clsid), S_OK);
+  for (const orv::com::ClassRegistration& reg : orv::com::userlib::ObjectMap())
+    EXPECT_NE(orv::com::CLSIDFromProgID(reg.progId, &clsid), S_OK) << reg.progId;
   // The profile root and the kit's base below it.
   EXPECT_EQ(orv::AppProfile().RootPath(), "Software\\Kov\\Orvantis 2.0");
   EXPECT_EQ(app.GetRegistryBase(), "2000_Settings");
@@ -112,9 +114,24 @@ INSTANTIATE_TEST_SUITE_P(
     Pasos, ArranqueFallido,
     ::testing::Values(CasoFallo{"marco", "No se pudo iniciar el marco principal del programa."},
                       CasoFallo{"plantillas", "No se han podido iniciar los documentos asociados a la aplicación."},
-                      CasoFallo{"configuracion", nullptr}, CasoFallo{"typelibs", nullptr},
-                      CasoFallo{"clases", nullptr}, CasoFallo{"basesdatos", nullptr}),
+                      CasoFallo{"configuracion", nullptr}, CasoFallo{"basesdatos", nullptr}),
     [](const auto& info) { return std::string(info.param.paso); });
+
+TEST_F(Arranque, AFailedRegistrationLeavesUserCodeOffAndTheWorkstationStarts) {
+  for (const char* paso : {"typelibs", "clases"}) {
+    AppPrueba app;
+    app.fallan.insert(paso);
+    ASSERT_TRUE(app.InitInstance()) << paso;
+    EXPECT_EQ(app.m_nEstadoVba, CWinAppVba::kSinVba) << paso;
+    std::vector<std::string> esperados;
+    for (const std::string& p : kPasosInicio) {
+      if (p == "vba" || (p == "clases" && std::string(paso) == "typelibs")) continue;  // no runtime to start
+      esperados.push_back(p);
+    }
+    EXPECT_EQ(app.pasos, esperados) << paso;
+    Cerrar(app);
+  }
+}
 
 TEST_F(Arranque, TheUnregisterSwitchRemovesTheRegistrationsAndEndsTheStart) {
   AppPrueba app;

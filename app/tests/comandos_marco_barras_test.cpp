@@ -12,6 +12,7 @@
 #include "charts/multigraphview.h"
 #include "charts/multigraphview_comandos.h"
 #include "charts/recursoscharts.h"
+#include "flowdesigner/flowdoc.h"
 #include "toolbarext/customspin.h"
 #include "toolbarext/tbcombotiprep.h"
 #include "toolbarext/tbspintablas.h"
@@ -189,21 +190,24 @@ TEST_F(ComandosMarcoBarras, TheBarsPlaceholderImportsTheBarsMenuOutsideCustomisa
   auto enPersonalizacion = PopupCon(ID_BARRAS_TAREAS);
   EXPECT_FALSE(m->OnShowPopupMenu(enPersonalizacion.get()));
   EXPECT_GE(enPersonalizacion->GetMenuBar()->CommandToIndex(ID_BARRAS_TAREAS), 0);
-  // The visual-design placeholder: kept in customisation mode, and outside it while the flow
-  // designer brings no menu.
+  // The visual-design placeholder: kept in customisation mode; outside it the flow designer's
+  // menu takes its place.
   auto diseno = PopupCon(25742);
   EXPECT_FALSE(m->OnShowPopupMenu(diseno.get()));
+  EXPECT_GE(diseno->GetMenuBar()->CommandToIndex(25742), 0);
   CBCGToolBar::SetCustomizeMode(FALSE);
   EXPECT_TRUE(m->OnShowPopupMenu(diseno.get()));
-  EXPECT_GE(diseno->GetMenuBar()->CommandToIndex(25742), 0);
+  EXPECT_EQ(diseno->GetMenuBar()->CommandToIndex(25742), -1);
+  EXPECT_GE(diseno->GetMenuBar()->CommandToIndex(ID_HOB_GENERAR_COMPILAR), 0);
   EXPECT_TRUE(m->OnShowPopupMenu(nullptr));
 }
 
 TEST_F(ComandosMarcoBarras, UntilTheirTargetsExistTheLaterCommandsStayDisabled) {
   // The quote tables are there: their commands are on.
   for (UINT id : {ID_ABRIR_TABLA, ID_CREAR_TABLA}) EXPECT_TRUE(Habilitada(id)) << id;
-  for (UINT id : {ID_ABRIR_TICKER, ID_CREAR_TICKER_VERTICAL, ID_ABRIR_EXPLORER,
-                  ID_CREAR_EXPLORER, ID_CREAR_CARTERA, ID_ABRIR_CARTERA, ID_CREAR_NOTICIAS, ID_ABRIR_NOTICIAS, ID_CHAT,
+  // The explorers are there: a new one can be made.
+  EXPECT_TRUE(Habilitada(ID_CREAR_EXPLORER));
+  for (UINT id : {ID_ABRIR_TICKER, ID_CREAR_TICKER_VERTICAL, ID_ABRIR_EXPLORER, ID_CREAR_CARTERA, ID_ABRIR_CARTERA, ID_CREAR_NOTICIAS, ID_ABRIR_NOTICIAS, ID_CHAT,
                   ID_CONFIGURAR_CHAT, ID_INFORMACION, ID_CENTRAL_ALERTAS, 24704u, ID_AYUDA_USO, ID_AYUDA_CONTEXTO,
                   ID_MODIFICAR_SISTEMA, ID_CREAR_SISTEMA_VB, ID_INCORPORAR_NUEVOS_VBA, ID_MODIFICAR_EXPLORER})
     EXPECT_FALSE(Habilitada(id)) << id;

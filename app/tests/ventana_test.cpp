@@ -17,7 +17,9 @@
 #include "ui/toolbarkit/tbframe.h"
 #include "ui/toolbarkit/usertools.h"
 #include "ui/toolbarkit/workspace.h"
+#include "vbaeditor/commandbars.h"
 #include "vbahost/threadbase.h"
+#include "vbahost/tiposvba.h"
 #include "vbahost/winappvba.h"
 #include "yrbcore/objectyrb.h"
 
@@ -352,22 +354,47 @@ TEST_F(Ventana, WithoutADocumentWindowFullScreenDoesNothingAndEscapeIsAKeyLikeAn
 
 // ---- the close ----------------------------------------------------------------------------------
 
-// A user-code host whose answer to "may the program close?" is scripted.
-class HostGuion : public CHostVba {
+// A user-code runtime whose answer to "may the program close?" is scripted.
+class HostGuion : public CRuntimeVba {
 public:
-  explicit HostGuion(std::vector<std::string>& orden, BOOL& puede) : orden_(orden), puede_(puede) {}
-  HRESULT Iniciar(CWnd*, const CString&, DWORD) override { return S_OK; }
-  BOOL PreTranslateMessage(MSG*) override { return FALSE; }
-  BOOL OnIdle(LONG) override { return FALSE; }
-  void Activar() override {}
-  void PuedeCerrar(BOOL* p) override {
+  explicit HostGuion(std::vector<std::string>& orden, BOOL& puede) : orden_(orden), puede_(puede) {
+    // The editor's check finds "Open Project..." of the File menu.
+    auto& archivo = barras_.Add("Menu Bar", orv::vbaeditor::kBarMenuBar).Controls().Add(orv::vbaeditor::kControlPopup);
+    archivo.SetCaption("&File");
+    archivo.Controls()->Add().SetCaption("&Open Project...");
+  }
+  orv::vba::Vbe* GetVbe() override { return nullptr; }
+  orv::vbaeditor::CommandBars* GetCommandBars() override { return &barras_; }
+  HRESULT SetVentanaHost(HWND) override { return S_OK; }
+  HRESULT SetNombreHost(const CString&) override { return S_OK; }
+  HRESULT SetIdioma(DWORD) override { return S_OK; }
+  HRESULT AdjuntarHost(CHostVbaSitio*) override { return S_OK; }
+  HRESULT SetVisible(BOOL) override { return S_OK; }
+  BOOL GetVisible() override { return FALSE; }
+  HRESULT SetSegundaPresentacion(BOOL) override { return S_OK; }
+  HRESULT PuedeTerminar(BOOL* p) override {
     orden_.push_back("host");
     *p = puede_;
+    return S_OK;
   }
-  void MostrarIde() override {}
-  void Cerrar() override {}
+  HRESULT RegistrarComponente(CHostVbaComponente*, DWORD* cookie) override {
+    *cookie = 1;
+    return S_OK;
+  }
+  HRESULT RevocarComponente(DWORD) override { return S_OK; }
+  HRESULT RegistrarTipoProyecto(const tagTIPO_PROYECTO_VBA&, const CString&) override { return S_OK; }
+  CGestorComponentesVba* GetGestorComponentes() override { return &gestor_; }
 
 private:
+  struct Gestor : CGestorComponentesVba {
+    void EstadoModal(BOOL) override {}
+    BOOL Idle(int) override { return FALSE; }
+    void ContinuarBucle(int, BOOL*) override {}
+    void HostActivo() override {}
+    void AntesDeEsperar() override {}
+    void PreTraducir(MSG*, BOOL* p) override { *p = FALSE; }
+  } gestor_;
+  orv::vbaeditor::CommandBars barras_;
   std::vector<std::string>& orden_;
   BOOL& puede_;
 };
@@ -386,7 +413,7 @@ protected:
   void SetUp() override {
     EntornoSinServidor::SetUp();
     if (HasFatalFailure()) return;
-    SetFabricaHostVba([this] { return std::make_unique<HostGuion>(orden_, permite_); });
+    SetFabricaRuntimeVba([this] { return std::make_unique<HostGuion>(orden_, permite_); });
     CMainFrame::SetCierreWorkspace([this](CWksManager& wks, BOOL mantener) {
       orden_.push_back("workspace");
       EXPECT_TRUE(mantener);
@@ -404,7 +431,7 @@ protected:
     respuesta_ = CWksManager::WKS_SIN_WORKSPACE;
     Cerrar(app_);
     CMainFrame::SetCierreWorkspace({});
-    SetFabricaHostVba({});
+    SetFabricaRuntimeVba({});
     EntornoApp::TearDown();
   }
 

@@ -127,25 +127,92 @@ HRESULT UnregisterClassEntries(REFCLSID clsid) {
   return HrOfRegError(RegDeleteTree(HKEY_CLASSES_ROOT, clsKey.c_str()));
 }
 
-HRESULT RegisterTypeLib(const TypeLibDesc& lib, std::string_view path, std::string_view helpDir) {
+namespace {
+
+// Writes the entries of a type library. With onlyChanged a value already holding its text is left
+// alone; *written tells whether anything was written.
+HRESULT WriteTypeLib(const TypeLibDesc& lib, std::string_view path, std::string_view helpDir, bool onlyChanged,
+                     bool* written) {
   const std::string libId = GuidToString(lib.guid);
   const std::string version = std::to_string(lib.major) + "." + std::to_string(lib.minor);
   const std::string base = "TypeLib\\" + libId + "\\" + version;
-  LONG e = SetText(base, nullptr, lib.help.empty() ? lib.name : lib.help);
-  if (e == ERROR_SUCCESS) e = SetText(base + "\\FLAGS", nullptr, "0");
-  if (e == ERROR_SUCCESS) e = SetText(base + "\\" + std::to_string(lib.lcid) + "\\win32", nullptr, path);
-  if (e == ERROR_SUCCESS) e = SetText(base + "\\HELPDIR", nullptr, helpDir);
+  bool any = false;
+  auto set = [&](const std::string& key, const char* name, std::string_view text) -> LONG {
+    if (onlyChanged) {
+      auto now = GetText(key, name);
+      if (now && *now == text && KeyExists(key)) return ERROR_SUCCESS;
+    }
+    any = true;
+    return SetText(key, name, text);
+  };
+  LONG e = set(base, nullptr, lib.help.empty() ? lib.name : lib.help);
+  if (e == ERROR_SUCCESS) e = set(base + "\\FLAGS", nullptr, "0");
+  if (e == ERROR_SUCCESS) e = set(base + "\\" + std::to_string(lib.lcid) + "\\win32", nullptr, path);
+  if (e == ERROR_SUCCESS) e = set(base + "\\HELPDIR", nullptr, helpDir);
   for (const InterfaceDesc* i : lib.interfaces) {
     if (e != ERROR_SUCCESS) break;
     const std::string k = "Interface\\" + GuidToString(i->iid);
-    e = SetText(k, nullptr, i->name);
-    if (e == ERROR_SUCCESS) e = SetText(k + "\\TypeLib", nullptr, libId);
-    if (e == ERROR_SUCCESS) e = SetText(k + "\\TypeLib", "Version", version);
+    // An interface several libraries share keeps the library that registered it: rewriting it
+    // for each would make every start a change.
+    if (onlyChanged && GetText(k + "\\TypeLib", nullptr)) continue;
+    e = set(k, nullptr, i->name);
+    if (e == ERROR_SUCCESS) e = set(k + "\\TypeLib", nullptr, libId);
+    if (e == ERROR_SUCCESS) e = set(k + "\\TypeLib", "Version", version);
   }
+  if (written) *written = any;
   if (e != ERROR_SUCCESS) return HrOfRegError(e);
   std::lock_guard lock(g_mutex);
   Libraries()[lib.guid] = &lib;
   return S_OK;
+}
+
+}  // namespace
+
+HRESULT RegisterTypeLib(const TypeLibDesc& lib, std::string_view path, std::string_view helpDir) {
+  return WriteTypeLib(lib, path, helpDir, false, nullptr);
+}
+
+HRESULT RegisterTypeLibWhenChanged(const TypeLibDesc& lib, std::string_view path, std::string_view helpDir) {
+  bool written = false;
+  const HRESULT hr = WriteTypeLib(lib, path, helpDir, true, &written);
+  if (Failed(hr)) return hr;
+  return written ? S_OK : S_FALSE;
+}
+
+HRESULT UnregisterTypeLib(const TypeLibDesc& lib) {
+  const std::string libId = GuidToString(lib.guid);
+  const std::string version = std::to_string(lib.major) + "." + std::to_string(lib.minor);
+  bool any = false;
+  // The interfaces go only while they still name this library.
+  for (const InterfaceDesc* i : lib.interfaces) {
+    const std::string k = "Interface\\" + GuidToString(i->iid);
+    auto owner = GetText(k + "\\TypeLib", nullptr);
+    if (!owner || !vba::EqualsNoCase(*owner, libId)) continue;
+    const LONG e = RegDeleteTree(HKEY_CLASSES_ROOT, k.c_str());
+    if (e != ERROR_SUCCESS && e != ERROR_FILE_NOT_FOUND) return HrOfRegError(e);
+    any = true;
+  }
+  const std::string versionKey = "TypeLib\\" + libId + "\\" + version;
+  if (KeyExists(versionKey)) {
+    const LONG e = RegDeleteTree(HKEY_CLASSES_ROOT, versionKey.c_str());
+    if (e != ERROR_SUCCESS) return HrOfRegError(e);
+    any = true;
+  }
+  // The library's key goes with its last version.
+  const std::string libKey = "TypeLib\\" + libId;
+  HKEY key = nullptr;
+  if (RegOpenKeyEx(HKEY_CLASSES_ROOT, libKey.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
+    char name[256];
+    DWORD size = sizeof(name);
+    const bool empty = RegEnumKeyEx(key, 0, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS;
+    RegCloseKey(key);
+    if (empty) RegDeleteTree(HKEY_CLASSES_ROOT, libKey.c_str());
+  }
+  {
+    std::lock_guard lock(g_mutex);
+    Libraries().erase(lib.guid);
+  }
+  return any ? S_OK : S_FALSE;
 }
 
 const TypeLibDesc* FindTypeLib(REFGUID libid) {

@@ -59,6 +59,13 @@ HRESULT UnregisterClassEntries(REFCLSID clsid);
 // A type library: HKCR\TypeLib entries (with `path` and `helpDir`) and HKCR\Interface\{IID} for
 // each interface; the descriptor is remembered in the process for FindTypeLib.
 HRESULT RegisterTypeLib(const TypeLibDesc& lib, std::string_view path, std::string_view helpDir = {});
+// The same, writing only the entries that are missing or hold another text: S_FALSE when the
+// registry already held the library as given (nothing written), S_OK when something was written.
+HRESULT RegisterTypeLibWhenChanged(const TypeLibDesc& lib, std::string_view path, std::string_view helpDir = {});
+// Removes what RegisterTypeLib wrote: the library's version key (and the library's key when no
+// other version is left) and the interface keys that still name this library. S_FALSE when
+// nothing was registered.
+HRESULT UnregisterTypeLib(const TypeLibDesc& lib);
 // The descriptor of a library registered in this process (null when none).
 const TypeLibDesc* FindTypeLib(REFGUID libid);
 

@@ -2,7 +2,8 @@
 // the flow designer's tool-bar resources, registered with the library's resources ("flowdesigner"):
 //   IDR_HOB_ALINEAR (14169)         the alignment bar ("Alinear");
 //   IDR_HOB_DISENO_VISUAL (14013)   the visual-design bar ("Diseño visual").
-// Both hold no buttons yet: the designer's commands join them with the designer's documents.
+// "Diseño visual" holds "Generar y compilar" (ID_HOB_GENERAR_COMPILAR, flowdoc.h); "Alinear" has
+// no buttons: its commands belong to a diagram editor.
 // A frame loads them as any tool-bar resource (LoadToolBar).
 #pragma once
 

@@ -20,6 +20,7 @@
 #include "guion.h"
 
 #include "app/halvarinapp.h"
+#include "vbahost/runtimeeditorvba.h"
 #include "app/mainfrm.h"
 #include "app/perfil.h"
 #include "app/servidor.h"
@@ -251,6 +252,7 @@ int main(int argc, char** argv) {
   {
     CHalvarinApp app;
     app.SetCommandLine(0, nullptr);
+    SetFabricaRuntimeVba(CrearRuntimeEditorVba(app));
     if (!app.InitInstance()) {
       app.ExitInstance();
       return Falla("el programa no arrancó");

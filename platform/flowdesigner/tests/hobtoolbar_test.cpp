@@ -2,6 +2,8 @@
 // class, in a frame, as a frame loads its bars.
 #include "flowdesigner/hobtoolbar.h"
 
+#include "flowdesigner/flowdoc.h"
+
 #include "ui/docview/frame.h"
 #include "ui/core/msgloop.h"
 #include "ui/core/qtapp.h"
@@ -44,15 +46,17 @@ protected:
   std::shared_ptr<bool> m_vivo;
 };
 
-TEST_F(HobToolBarTest, TheDesignersBarsAreResourcesOfTheLibraryWithoutButtonsYet) {
+TEST_F(HobToolBarTest, TheDesignersBarsAreResourcesOfTheLibrary) {
   for (UINT id : {IDR_HOB_ALINEAR, IDR_HOB_DISENO_VISUAL}) {
     EXPECT_EQ(orv::FindResourceLibrary(orv::ResourceKind::ToolBar, id), "flowdesigner") << id;
     const orv::ToolBarTemplate* t = orv::FindToolBar(id);
     ASSERT_NE(t, nullptr) << id;
-    EXPECT_TRUE(t->buttons.empty());
     EXPECT_EQ(t->buttonWidth, 16);
     EXPECT_EQ(t->buttonHeight, 15);
   }
+  // "Alinear" waits for a diagram editor; "Diseño visual" generates and compiles.
+  EXPECT_TRUE(orv::FindToolBar(IDR_HOB_ALINEAR)->buttons.empty());
+  EXPECT_EQ(orv::FindToolBar(IDR_HOB_DISENO_VISUAL)->buttons, std::vector<UINT>{ID_HOB_GENERAR_COMPILAR});
 }
 
 TEST_F(HobToolBarTest, BothBarsLoadInAFrameDockAtTheBottomAndRestoreTheirResource) {
@@ -68,7 +72,7 @@ TEST_F(HobToolBarTest, BothBarsLoadInAFrameDockAtTheBottomAndRestoreTheirResourc
   EXPECT_EQ(alinear.GetResourceID(), IDR_HOB_ALINEAR);
   EXPECT_EQ(diseno.GetResourceID(), IDR_HOB_DISENO_VISUAL);
   EXPECT_EQ(alinear.GetCount(), 0);
-  EXPECT_EQ(diseno.GetCount(), 0);
+  EXPECT_EQ(diseno.GetCount(), 1);
 
   alinear.EnableDocking(CBRS_ALIGN_ANY);
   diseno.EnableDocking(CBRS_ALIGN_ANY);

@@ -1,0 +1,107 @@
+// The workstation with its code editor as the runtime of user code: the start-up makes the editor
+// hidden and the project manager, "&Entorno de programación" shows the editor, a modified project
+// is asked about when the program closes (Cancel keeps it open), and the exit releases the host.
+#include "entorno_app.h"
+
+#include "app/resource.h"
+#include "vba/vbe.h"
+#include "vbaeditor/editorvba.h"
+#include "vbahost/admproyectosvba.h"
+#include "vbahost/integracionvbe.h"
+#include "vbahost/proyectovba.h"
+#include "vbahost/runtimeeditorvba.h"
+#include "vbahost/serviciosvba.h"
+
+#include <gmock/gmock.h>
+
+namespace orv::test {
+namespace {
+
+class AppConEditor : public EntornoSinServidor {
+protected:
+  void SetUp() override {
+    EntornoSinServidor::SetUp();
+    if (HasFatalFailure()) return;
+    SetFabricaRuntimeVba(CrearRuntimeEditorVba(app_));
+    ASSERT_TRUE(app_.InitInstance());
+    orv::PumpPendingMessages();
+    marco_ = app_.GetMainFrame();
+    ASSERT_NE(marco_, nullptr);
+    driver_.Clear();
+  }
+  void TearDown() override {
+    if (app_.GetMainFrame()) {
+      driver_.Answer(IDNO);  // a modified project left by a test is not saved
+      Cerrar(app_);
+    }
+    SetFabricaRuntimeVba({});
+    EntornoApp::TearDown();
+  }
+  orv::vbaeditor::EditorVba* Editor() { return app_.GetHost().GetEditor(); }
+
+  AppPrueba app_;
+  CMainFrame* marco_ = nullptr;
+};
+
+TEST_F(AppConEditor, StartsTheEditorHiddenWithTheProjectManagerAndShowsItOnTheCommand) {
+  EXPECT_EQ(app_.m_nEstadoVba, CWinAppVba::kVbaDisponible);
+  ASSERT_NE(Editor(), nullptr);
+  EXPECT_FALSE(Editor()->Visible());
+  ASSERT_NE(app_.GetAdmProyectosVba(), nullptr);
+  EXPECT_EQ(GetAdmProyectosVba(), app_.GetAdmProyectosVba());
+  ASSERT_NE(GetServiciosVba(), nullptr);
+  EXPECT_EQ(&GetServiciosVba()->GetVbe(), &Editor()->Vbe());
+  EXPECT_EQ(Editor()->CommandBars().Item("Menu Bar").Controls().Item("Debug").Controls()->Item(1).Caption(), "Publish");
+
+  // The command waits for a project in the list.
+  marco_->SendMessage(WM_COMMAND, ID_ENTORNO_PROGRAMACION, 0);
+  orv::PumpPendingMessages();
+  EXPECT_FALSE(Editor()->Visible());
+  auto* proyecto = new CProyectoVba;
+  ASSERT_TRUE(proyecto->Crear(Dir("Documentos/Vba/Indicadores/MiMedia.vba").c_str(), "MiMedia", kTipoIndicador, 0));
+  app_.GetAdmProyectosVba()->Add(proyecto);
+  marco_->SendMessage(WM_COMMAND, ID_ENTORNO_PROGRAMACION, 0);
+  orv::PumpPendingMessages();
+  EXPECT_TRUE(Editor()->Visible());
+  EXPECT_EQ(Editor()->Vbe().VBProjects().Item(1).Name(), "MiMedia");
+}
+
+TEST_F(AppConEditor, AModifiedProjectIsAskedAboutAndCancelKeepsTheProgramOpen) {
+  orv::vba::VBProject& p = Editor()->Vbe().VBProjects().Add();
+  p.SetName("MiMedia");
+  p.VBComponents().AddMTDesigner(2).CodeModule().AddFromString("Implements Indicator\n");
+  ASSERT_FALSE(p.Saved());
+
+  driver_.Answer(IDCANCEL);
+  marco_->SendMessage(WM_CLOSE, 0, 0);
+  orv::PumpPendingMessages();
+  ASSERT_EQ(driver_.Count(), 1u);
+  EXPECT_EQ(driver_.LastText(), "Do you want to save the changes to MiMedia?");
+  EXPECT_NE(app_.GetMainFrame(), nullptr) << "Cancel: the program stays";
+  EXPECT_EQ(app_.GetHost().GetVentanaCierrePendiente(), nullptr) << "and does not close later by itself";
+
+  driver_.Answer(IDNO);
+  marco_->SendMessage(WM_CLOSE, 0, 0);
+  orv::PumpPendingMessages();
+  EXPECT_EQ(app_.GetMainFrame(), nullptr) << "No: the program ends";
+  app_.ExitInstance();
+  EXPECT_EQ(GetAdmProyectosVba(), nullptr);
+  EXPECT_EQ(GetServiciosVba(), nullptr);
+  EXPECT_EQ(app_.GetHost().GetRuntime(), nullptr);
+}
+
+TEST_F(AppConEditor, TheMainFramesActivationAndDisablingReachTheHost) {
+  // The host's own modeless requests do not count as the frame's modal state.
+  app_.GetHost().DeshabilitarModeless();
+  app_.GetHost().DeshabilitarModeless();
+  app_.GetHost().HabilitarModeless();
+  EXPECT_FALSE(marco_->IsWindowEnabled());
+  app_.GetHost().HabilitarModeless();
+  EXPECT_TRUE(marco_->IsWindowEnabled());
+  app_.GetHost().SetPreTraduccion(FALSE);
+  marco_->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_TRUE(app_.GetHost().GetPreTraduccion());
+}
+
+}  // namespace
+}  // namespace orv::test
