@@ -1,7 +1,10 @@
 #include "vbaeditor/barras.h"
 
+#include <QPainter>
+
 #include "ui/controls/toolbarctrl.h"
 #include "ui/core/cmdtarget.h"
+#include "ui/core/winuser.h"
 #include "ui/docview/frame.h"
 #include "ui/gdi/gdi.h"
 #include "ui/gdi/imagelist.h"
@@ -42,10 +45,44 @@ CBarrasEditor::~CBarrasEditor() {
   m_barras.Unlisten(m_escucha);
   if (m_hMenu) {
     if (MarcoVivo() && m_instalarMenu) m_instalarMenu(nullptr);
+    if (MarcoVivo() && m_marco.m_hAccelTable == &m_aceleradores) m_marco.m_hAccelTable = nullptr;
     ::DestroyMenu(m_hMenu);
   }
   for (auto& b : m_barrasQt)
     if (b->barra && ::IsWindow(b->barra->GetSafeHwnd())) b->barra->DestroyWindow();
+}
+
+bool CBarrasEditor::LeerAtajo(std::string_view texto, ACCEL& acelerador) {
+  acelerador = ACCEL{};
+  BYTE virt = FVIRTKEY;
+  for (;;) {
+    auto quitar = [&](std::string_view prefijo) {
+      if (texto.size() <= prefijo.size() || texto.substr(0, prefijo.size()) != prefijo) return false;
+      texto.remove_prefix(prefijo.size());
+      return true;
+    };
+    if (quitar("Ctrl+")) virt |= FCONTROL;
+    else if (quitar("Shift+")) virt |= FSHIFT;
+    else if (quitar("Alt+")) virt |= FALT;
+    else break;
+  }
+  WORD tecla = 0;
+  if (texto.size() == 1 && ((texto[0] >= 'A' && texto[0] <= 'Z') || (texto[0] >= '0' && texto[0] <= '9'))) {
+    tecla = static_cast<WORD>(texto[0]);
+  } else if (texto.size() >= 2 && texto.size() <= 3 && texto[0] == 'F') {
+    int n = 0;
+    for (char d : texto.substr(1)) {
+      if (d < '0' || d > '9') return false;
+      n = n * 10 + (d - '0');
+    }
+    if (n < 1 || n > 12) return false;
+    tecla = static_cast<WORD>(VK_F1 + n - 1);
+  } else {
+    return false;
+  }
+  acelerador.fVirt = virt;
+  acelerador.key = tecla;
+  return true;
 }
 
 bool CBarrasEditor::MarcoVivo() const { return m_hMarco && ::IsWindow(m_hMarco); }
@@ -58,8 +95,9 @@ UINT CBarrasEditor::Comando(const CommandBarControl& control) {
     // Another control that once lived at the same address: a new id.
     m_comandos.erase(it);
   }
-  // Ids of controls that are gone are given again once the range is used up.
-  if (m_nSiguiente > kUltimoComandoBarras) {
+  // Ids of controls that are gone are given again once the range is used up (its last id stays
+  // the window's own).
+  if (m_nSiguiente >= kUltimoComandoBarras) {
     std::erase_if(m_controles, [](const auto& e) { return e.second.expired(); });
     std::erase_if(m_comandos, [this](const auto& e) { return !m_controles.count(e.second); });
     m_nSiguiente = kPrimerComandoBarras;
@@ -130,7 +168,15 @@ void CBarrasEditor::LlenarMenu(HMENU hMenu, const CommandBarControls& controles)
       UINT flags = MF_STRING;
       if (!c->Enabled()) flags |= MF_GRAYED;
       if (c->State() == kButtonDown) flags |= MF_CHECKED;
-      ::AppendMenu(hMenu, flags, Comando(*c), texto.GetString());
+      UINT id = Comando(*c);
+      ACCEL acelerador{};
+      if (LeerAtajo(c->ShortcutText(), acelerador)) {
+        texto += "\t";
+        texto += c->ShortcutText().c_str();
+        acelerador.cmd = static_cast<WORD>(id);
+        m_aceleradores.push_back(acelerador);
+      }
+      ::AppendMenu(hMenu, flags, id, texto.GetString());
     }
   }
 }
@@ -138,11 +184,15 @@ void CBarrasEditor::LlenarMenu(HMENU hMenu, const CommandBarControls& controles)
 void CBarrasEditor::RehacerMenu() {
   HMENU anterior = m_hMenu;
   m_hMenu = nullptr;
+  m_aceleradores.clear();
   if (CommandBar* menu = m_barras.ActiveMenuBar(); menu && menu->Visible()) {
     m_hMenu = ::CreateMenu();
     LlenarMenu(m_hMenu, menu->Controls());
   }
-  if (m_instalarMenu && MarcoVivo()) m_instalarMenu(m_hMenu);
+  if (MarcoVivo()) {
+    m_marco.m_hAccelTable = &m_aceleradores;
+    if (m_instalarMenu) m_instalarMenu(m_hMenu);
+  }
   if (anterior) ::DestroyMenu(anterior);
 }
 
@@ -150,7 +200,10 @@ void CBarrasEditor::LlenarBarra(Barra& barra, const CommandBar& modelo) {
   CToolBar& tb = *barra.barra;
   while (tb.GetButtonCount() > 0) tb.DeleteButton(tb.GetButtonCount() - 1);
   barra.imagenes = std::make_unique<CImageList>();
-  barra.imagenes->Create(kLadoImagen, kLadoImagen, ILC_COLOR32, 4, 4);
+  // Pictures with transparent parts are laid on the button face, whose colour the list leaves out.
+  const COLORREF fondo = ::GetSysColor(COLOR_BTNFACE);
+  const QColor fondoQt(GetRValue(fondo), GetGValue(fondo), GetBValue(fondo));
+  barra.imagenes->Create(kLadoImagen, kLadoImagen, ILC_COLOR32 | ILC_MASK, 4, 4);
   barra.textos.clear();
   barra.textos.reserve(static_cast<std::size_t>(modelo.Controls().Count()));
   std::vector<TBBUTTON> botones;
@@ -159,9 +212,14 @@ void CBarrasEditor::LlenarBarra(Barra& barra, const CommandBar& modelo) {
     b.iBitmap = I_IMAGENONE;
     if (!c->Picture().isNull()) {
       CBitmap bmp;
-      QImage cara = c->Picture().scaled(kLadoImagen, kLadoImagen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                        .convertToFormat(QImage::Format_ARGB32);
-      if (bmp.CreateFromImage(cara)) b.iBitmap = barra.imagenes->Add(&bmp, CLR_NONE);
+      QImage cara(kLadoImagen, kLadoImagen, QImage::Format_RGB32);
+      cara.fill(fondoQt);
+      {
+        QPainter p(&cara);
+        p.drawImage(QRect(0, 0, kLadoImagen, kLadoImagen),
+                    c->Picture().scaled(kLadoImagen, kLadoImagen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+      }
+      if (bmp.CreateFromImage(cara)) b.iBitmap = barra.imagenes->Add(&bmp, fondo);
       if (b.iBitmap < 0) b.iBitmap = I_IMAGENONE;
     }
     // A pop-up on a tool bar shows as a button that opens nothing of its own: it carries no command.

@@ -4,6 +4,9 @@
 // of its own; the frame routes those commands here (OnCmdMsg): a command executes its control,
 // an update asks the control for its enabled and pressed state.
 //
+// Keys. A control's ShortcutText ("Ctrl+S", "Shift+F5", "F5") shows beside its menu item and
+// becomes an accelerator of the frame for its command.
+//
 // The rendering follows the model: it listens to the bars' changes and brings the menu and the
 // tool bars in step at once. A hidden control has no menu item and a hidden tool-bar button; a
 // disabled one is greyed; a pressed one (State -1) is checked; a hidden bar hides its tool bar.
@@ -21,6 +24,7 @@
 #include "base/message.h"
 #include "base/types.h"
 #include "ui/core/menu.h"
+#include "ui/core/resources.h"
 #include "vbaeditor/commandbars.h"
 
 class CControlBar;
@@ -30,7 +34,8 @@ class CImageList;
 
 namespace orv::vbaeditor {
 
-// The command ids the rendering hands out (clear of the frame's own ids).
+// The command ids the rendering hands out (clear of the frame's own ids; the last one is kept for
+// the window's own use).
 inline constexpr UINT kPrimerComandoBarras = 0x9000;
 inline constexpr UINT kUltimoComandoBarras = 0xDFFF;
 
@@ -56,6 +61,9 @@ public:
   void Refrescar();
 
   HMENU GetMenu() const { return m_hMenu; }
+  const std::vector<ACCEL>& GetAceleradores() const { return m_aceleradores; }
+  // The accelerator of a shortcut text; false when the text names no key.
+  static bool LeerAtajo(std::string_view texto, ACCEL& acelerador);
   // The tool bar of a bar of the model (by its name), or null.
   CToolBar* GetBarra(std::string_view nombre) const;
   // The command of a control (0 when it has none, e.g. a pop-up), and the control of a command.
@@ -80,6 +88,7 @@ private:
   InstalarBarra m_instalarBarra;
   std::uint32_t m_escucha = 0;
   HMENU m_hMenu = nullptr;
+  std::vector<ACCEL> m_aceleradores;
   std::vector<std::unique_ptr<Barra>> m_barrasQt;
   std::map<const CommandBarControl*, UINT> m_comandos;
   std::map<UINT, std::weak_ptr<CommandBarControl>> m_controles;

@@ -140,6 +140,12 @@ void CommandBarControl::SetCaption(std::string_view caption) {
   Notify(BarChange::Caption);
 }
 
+void CommandBarControl::SetShortcutText(std::string_view text) {
+  if (shortcut_ == text) return;
+  shortcut_ = std::string(text);
+  Notify(BarChange::Caption);
+}
+
 std::string CommandBarControl::ShownCaption() const { return CommandBars::StripAccessKeys(caption_); }
 
 void CommandBarControl::SetVisible(bool visible) {

@@ -146,6 +146,9 @@ class CommandBarControl : public std::enable_shared_from_this<CommandBarControl>
   void SetCaption(std::string_view caption);
   // The caption as shown: without its access-key marks.
   std::string ShownCaption() const;
+  // The key that runs the control, as shown beside it ("Ctrl+S", "F5"; "": none).
+  const std::string& ShortcutText() const { return shortcut_; }
+  void SetShortcutText(std::string_view text);
   bool Visible() const { return visible_; }
   void SetVisible(bool visible);
   bool Enabled() const { return enabled_; }
@@ -189,6 +192,7 @@ class CommandBarControl : public std::enable_shared_from_this<CommandBarControl>
   int id_;
   bool temporary_;
   std::string caption_;
+  std::string shortcut_;
   bool visible_ = true;
   bool enabled_ = true;
   int state_ = kButtonUp;

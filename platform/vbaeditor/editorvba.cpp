@@ -2,9 +2,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include <QPainter>
+#include <QPolygonF>
 
 #include "base/msgbox.h"
 #include "ui/core/menu.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/cmdtarget.h"
 #include "ui/core/wnd.h"
 #include "ui/dialogs/commdlg.h"
 #include "vba/project_library.h"
@@ -27,6 +36,11 @@ constexpr const char* kFiltroBibliotecas = "Compiled Libraries (*.dll)|*.dll|All
 constexpr std::size_t kMaxInmediato = 10000;
 // The commands of the pop-up menus the editor shows itself (kinds, macros).
 constexpr UINT kPrimerComandoLista = 0x100;
+// How long the GUI thread waits for input between two looks at a running macro.
+constexpr DWORD kEsperaMacroMs = 10;
+// The command the window posts itself to bring the captions up to date (one of the bars' range
+// that the bars never hand out: they count up from the other end).
+constexpr UINT kComandoTitulos = kUltimoComandoBarras;
 
 // The kinds New Project offers, in the host's numbering.
 constexpr const char* kTiposProyecto[kNewProjectKinds] = {"&Trading System", "&Indicator", "&Study"};
@@ -34,6 +48,14 @@ constexpr const char* kTiposProyecto[kNewProjectKinds] = {"&Trading System", "&I
 std::string BaseName(const std::string& path) {
   std::size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether two paths name one file (the same text, or the same file reached another way).
+bool MismoArchivo(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  std::error_code ec;
+  bool same = std::filesystem::equivalent(a, b, ec);
+  return !ec && same;
 }
 
 bool SameText(std::string_view a, std::string_view b) {
@@ -86,18 +108,92 @@ bool EsMacro(const std::string& linea) {
   return k + 2 == d.palabras.size() && SameText(d.palabras[k], "Sub");
 }
 
-// Debug.Print to the Immediate pane, MsgBox to a message box: what a macro run by the editor sees.
+// The faces of the Standard bar's buttons, drawn at 16 x 16.
+enum class Cara { Guardar, Ejecutar, Detener, Macro, Buscar };
+
+QImage DibujarCara(Cara cara) {
+  QImage imagen(16, 16, QImage::Format_ARGB32);
+  imagen.fill(Qt::transparent);
+  QPainter p(&imagen);
+  p.setRenderHint(QPainter::Antialiasing);
+  switch (cara) {
+    case Cara::Guardar:
+      p.setPen(QColor(30, 50, 110));
+      p.setBrush(QColor(70, 100, 180));
+      p.drawRect(QRectF(1.5, 1.5, 13, 13));
+      p.setBrush(QColor(235, 235, 235));
+      p.drawRect(QRectF(4.5, 1.5, 7, 5));
+      p.setBrush(QColor(250, 250, 250));
+      p.drawRect(QRectF(3.5, 9.5, 9, 5));
+      break;
+    case Cara::Ejecutar:
+      p.setPen(QColor(20, 90, 20));
+      p.setBrush(QColor(40, 160, 40));
+      p.drawPolygon(QPolygonF({QPointF(4, 2), QPointF(14, 8), QPointF(4, 14)}));
+      break;
+    case Cara::Detener:
+      p.setPen(QColor(20, 40, 100));
+      p.setBrush(QColor(50, 80, 170));
+      p.drawRect(QRectF(3.5, 3.5, 9, 9));
+      break;
+    case Cara::Macro:
+      p.setPen(QColor(20, 90, 20));
+      p.setBrush(QColor(40, 160, 40));
+      p.drawPolygon(QPolygonF({QPointF(7, 3), QPointF(15, 8), QPointF(7, 13)}));
+      p.setPen(QPen(QColor(60, 60, 60), 1.5));
+      for (double y : {4.0, 8.0, 12.0}) p.drawLine(QPointF(1, y), QPointF(5, y));
+      break;
+    case Cara::Buscar:
+      p.setPen(QPen(QColor(60, 60, 60), 2));
+      p.setBrush(QColor(210, 230, 250));
+      p.drawEllipse(QPointF(6.5, 6.5), 4.5, 4.5);
+      p.setPen(QPen(QColor(60, 60, 60), 3, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(10, 10), QPointF(14, 14));
+      break;
+  }
+  return imagen;
+}
+
+}  // namespace
+
+// A macro running on a thread of its own while the GUI thread keeps serving the windows (so Reset
+// can stop it): its Debug.Print lines and its message boxes wait here for the GUI thread.
+struct EditorVba::MacroRun {
+  std::mutex mutex;
+  std::condition_variable answered;
+  std::vector<std::string> lines;
+  bool boxWaiting = false;
+  std::string prompt;
+  int buttons = 0;
+  int answer = 0;
+  bool done = false;
+  orv::vba::Outcome outcome;
+  orv::vba::CancelToken cancel;
+};
+
+namespace {
+
+// What a macro run by the editor sees of its host: Debug.Print goes to the Immediate pane and
+// MsgBox to a message box, both through the GUI thread.
 class HostMacro : public orv::vba::Host {
  public:
-  explicit HostMacro(EditorVba& editor) : editor_(editor) {}
-  void DebugPrint(const std::string& line) override { editor_.AppendImmediate(line); }
+  explicit HostMacro(EditorVba::MacroRun& run) : run_(run) {}
+  void DebugPrint(const std::string& line) override {
+    std::lock_guard lock(run_.mutex);
+    run_.lines.push_back(line);
+  }
   int MsgBox(const std::string& prompt, int buttons, const std::string& title) override {
     (void)title;
-    return AfxMessageBox(prompt.c_str(), static_cast<UINT>(buttons));
+    std::unique_lock lock(run_.mutex);
+    run_.prompt = prompt;
+    run_.buttons = buttons;
+    run_.boxWaiting = true;
+    run_.answered.wait(lock, [this] { return !run_.boxWaiting; });
+    return run_.answer;
   }
 
  private:
-  EditorVba& editor_;
+  EditorVba::MacroRun& run_;
 };
 
 // Shows a pop-up menu of `textos` at the cursor for `owner`; the index chosen, or -1.
@@ -152,7 +248,7 @@ void EditorVba::BuildBars() {
   CommandBarControls& file = *AddPopup(menu.Controls(), kIdFileMenu, "&File").Controls();
   AddButton(file, kIdNewProject, "&New Project", [this] { NewProject(); });
   AddButton(file, kIdOpenProject, "&Open Project...", [this] { OpenProject(); });
-  AddButton(file, kIdSave, "&Save ", [this] { Save(); });
+  AddButton(file, kIdSave, "&Save ", [this] { Save(); }).SetShortcutText("Ctrl+S");
   AddButton(file, kIdSaveAs, "Save &As...", [this] { SaveAs(); });
   AddButton(file, kIdRemove, "&Remove", [this] { RemoveComponent(); });
   AddButton(file, kIdCloseProject, "&Close Project", [this] { CloseProject(); });
@@ -167,13 +263,13 @@ void EditorVba::BuildBars() {
     if (CVentanaEditor* w = Window())
       if (CPanelCodigo* p = w->GetPanelActivo()) p->Rehacer();
   });
-  AddButton(edit, kIdFind, "&Find...", [this] { Find(); });
+  AddButton(edit, kIdFind, "&Find...", [this] { Find(); }).SetShortcutText("Ctrl+F");
   AddButton(edit, kIdReplace, "R&eplace...", [this] {
     if (CVentanaEditor* w = Window()) w->MostrarBuscar(true);
-  });
+  }).SetShortcutText("Ctrl+H");
   AddButton(edit, kIdGoToLine, "&Go To Line...", [this] {
     if (CVentanaEditor* w = Window()) w->MostrarIrALinea();
-  });
+  }).SetShortcutText("Ctrl+G");
 
   CommandBarControls& insert = *AddPopup(menu.Controls(), kIdInsertMenu, "&Insert").Controls();
   AddButton(insert, kIdClassModule, "&Class Module", [this] { InsertModule(ComponentType::ClassModule); });
@@ -185,7 +281,7 @@ void EditorVba::BuildBars() {
   CommandBarControls& run = *AddPopup(menu.Controls(), kIdRunMenu, "&Run").Controls();
   AddButton(run, kIdRunProject, "&Run Project", [this] { RunProject(); });
   AddButton(run, kIdReset, "R&eset", [this] { Reset(); });
-  AddButton(run, kIdRunMacro, "Run &Macro", [this] { RunMacro(); });
+  AddButton(run, kIdRunMacro, "Run &Macro", [this] { RunMacro(); }).SetShortcutText("F5");
 
   CommandBarControls& tools = *AddPopup(menu.Controls(), kIdToolsMenu, "&Tools").Controls();
   AddButton(tools, kIdMacros, "&Macros...", [this] { RunMacro(std::string()); });
@@ -193,11 +289,12 @@ void EditorVba::BuildBars() {
   AddPopup(menu.Controls(), kIdAddInsMenu, "&Add-Ins");
 
   CommandBar& standard = bars_.Add("Standard");
-  AddButton(standard.Controls(), kIdSave, "Save ", [this] { Save(); });
-  AddButton(standard.Controls(), kIdRunProject, "Run Project", [this] { RunProject(); });
-  AddButton(standard.Controls(), kIdReset, "Reset", [this] { Reset(); });
-  AddButton(standard.Controls(), kIdRunMacro, "Run Macro", [this] { RunMacro(); });
-  AddButton(standard.Controls(), kIdFind, "Find...", [this] { Find(); });
+  AddButton(standard.Controls(), kIdSave, "Save ", [this] { Save(); }).SetPicture(DibujarCara(Cara::Guardar));
+  AddButton(standard.Controls(), kIdRunProject, "Run Project", [this] { RunProject(); })
+      .SetPicture(DibujarCara(Cara::Ejecutar));
+  AddButton(standard.Controls(), kIdReset, "Reset", [this] { Reset(); }).SetPicture(DibujarCara(Cara::Detener));
+  AddButton(standard.Controls(), kIdRunMacro, "Run Macro", [this] { RunMacro(); }).SetPicture(DibujarCara(Cara::Macro));
+  AddButton(standard.Controls(), kIdFind, "Find...", [this] { Find(); }).SetPicture(DibujarCara(Cara::Buscar));
 
   RefreshCaptions();
 }
@@ -214,7 +311,15 @@ std::vector<CommandBarControl*> EditorVba::ControlsWithId(int id) {
   return found;
 }
 
+std::string EditorVba::CaptionKey() const {
+  VBProject* active = vbe_.ActiveVBProject();
+  if (!active) return std::string();
+  return std::to_string(reinterpret_cast<std::uintptr_t>(active)) + '\n' + active->Name() + '\n' +
+         (active->HasFileName() ? active->FileName() : std::string()) + '\n' + (running_ ? "1" : "0");
+}
+
 void EditorVba::RefreshCaptions() {
+  captionKey_ = CaptionKey();
   VBProject* active = vbe_.ActiveVBProject();
   std::string file;
   if (active) file = active->HasFileName() ? BaseName(active->FileName()) : active->Name();
@@ -259,7 +364,23 @@ void EditorVba::InstallBars() {
       bars_, *window, [window](HMENU menu) { window->InstalarMenu(menu); },
       [window](CControlBar* bar) { window->InstalarBarra(bar); });
   CBarrasEditor* rendering = rendering_.get();
-  window->SetRutaComandos([rendering](UINT nID, int nCode, void* pExtra) { return rendering->OnCmdMsg(nID, nCode, pExtra); });
+  window->SetRutaComandos([this, rendering, window](UINT nID, int nCode, void* pExtra) -> BOOL {
+    if (nID == kComandoTitulos) {
+      if (nCode == CN_COMMAND) {
+        captionsPosted_ = false;
+        RefreshCaptions();
+      }
+      return TRUE;
+    }
+    // The bars bring their items up to date at idle time: when the active project or its file
+    // changed meanwhile (the program activates and saves projects too), the captions follow,
+    // after this update (a posted command: the bars are not rebuilt while they update).
+    if (nCode == CN_UPDATE_COMMAND_UI && !captionsPosted_ && CaptionKey() != captionKey_) {
+      captionsPosted_ = true;
+      window->PostMessage(WM_COMMAND, kComandoTitulos, 0);
+    }
+    return rendering->OnCmdMsg(nID, nCode, pExtra);
+  });
 }
 
 void EditorVba::Renew() {
@@ -348,7 +469,7 @@ VBProject* EditorVba::OpenProject() {
   VBProject* project = nullptr;
   for (int i = 1; i <= vbe_.VBProjects().Count(); ++i) {
     VBProject& p = vbe_.VBProjects().Item(i);
-    if (p.HasFileName() && p.FileName() == path) project = &p;
+    if (p.HasFileName() && MismoArchivo(p.FileName(), path)) project = &p;
   }
   if (!project) {
     try {
@@ -499,6 +620,11 @@ void EditorVba::RunProject() {
 }
 
 void EditorVba::Reset() {
+  if (macro_) {
+    // A macro runs: it stops at its next loop or call.
+    macro_->cancel.Cancel();
+    return;
+  }
   if (!running_) return;
   VBProject* project = runningProject_;
   running_ = false;
@@ -581,9 +707,36 @@ bool EditorVba::RunMacro(const std::string& requested) {
     ShowError("Compile error in " + e.module + ", line " + std::to_string(e.line) + ":\n\n" + e.message);
     return false;
   }
-  HostMacro host(*this);
-  orv::vba::Runtime runtime(compiled.program, host);
-  orv::vba::Outcome outcome = runtime.Call(sub);
+  if (macro_) return false;  // one macro at a time
+  MacroRun run;
+  macro_ = &run;
+  std::thread worker([&run, program = compiled.program, sub] {
+    HostMacro host(run);
+    orv::vba::Outcome outcome;
+    {
+      orv::vba::Runtime runtime(program, host);
+      runtime.SetCancelToken(&run.cancel);
+      outcome = runtime.Call(sub);
+    }
+    std::lock_guard lock(run.mutex);
+    run.outcome = std::move(outcome);
+    run.done = true;
+  });
+  for (;;) {
+    bool done = ServeMacro(run);
+    if (done) break;
+    orv::PumpPendingMessages();
+    ServeMacro(run);
+    orv::WaitForInput(kEsperaMacroMs);
+  }
+  worker.join();
+  ServeMacro(run);
+  macro_ = nullptr;
+  orv::vba::Outcome outcome = std::move(run.outcome);
+  if (outcome.kind == orv::vba::Outcome::Cancelled) {
+    if (CVentanaEditor* w = Window()) w->SetTextoEstado("Macro " + sub + " reset");
+    return false;
+  }
   if (outcome.kind == orv::vba::Outcome::Error && outcome.error) {
     const orv::vba::RuntimeError& e = *outcome.error;
     std::string where = e.procedure.empty() ? sub : e.procedure;
@@ -593,6 +746,33 @@ bool EditorVba::RunMacro(const std::string& requested) {
     return false;
   }
   return outcome.kind == orv::vba::Outcome::Ok;
+}
+
+bool EditorVba::ServeMacro(MacroRun& run) {
+  std::vector<std::string> lines;
+  bool box = false;
+  std::string prompt;
+  int buttons = 0;
+  bool done = false;
+  {
+    std::lock_guard lock(run.mutex);
+    lines.swap(run.lines);
+    box = run.boxWaiting;
+    prompt = run.prompt;
+    buttons = run.buttons;
+    done = run.done;
+  }
+  for (const std::string& line : lines) AppendImmediate(line);
+  if (box) {
+    int answer = AfxMessageBox(prompt.c_str(), static_cast<UINT>(buttons));
+    {
+      std::lock_guard lock(run.mutex);
+      run.answer = answer;
+      run.boxWaiting = false;
+    }
+    run.answered.notify_all();
+  }
+  return done;
 }
 
 void EditorVba::Find() {
@@ -612,6 +792,11 @@ void EditorVba::AppendImmediate(const std::string& line) {
 std::vector<std::string> EditorVba::ImmediateLines() const { return immediate_; }
 
 bool EditorVba::QueryClose() {
+  if (macro_) {
+    // The macro runs inside this call's caller: it has to end before the program can.
+    ShowError("A macro is running. Stop it with Reset before closing.");
+    return false;
+  }
   for (int i = 1; i <= vbe_.VBProjects().Count(); ++i) {
     VBProject& project = vbe_.VBProjects().Item(i);
     if (project.Saved()) continue;

@@ -15,6 +15,7 @@
 // "<file>" is the active project's file name without its folder ("Save MiMedia.vba"; the
 // project's name while it has no file, nothing without a project), "<project>" the active
 // project's name. The captions follow the active project whenever it changes (RefreshCaptions).
+// Keys: Ctrl+S Save, Ctrl+F Find, Ctrl+H Replace, Ctrl+G Go To Line, F5 Run Macro.
 //
 // Run and Reset are the host's (SetRunHook, SetResetHook): while the project runs, the state of
 // both "Run Project" controls is kButtonDown (-1). "New Project" offers the three kinds of user
@@ -26,8 +27,8 @@
 // renewal event tells the host to customise them again.
 //
 // Events. The project collection's sinks hear "removed" (kProjectRemoved = dispatch id 2) for
-// each project VBProjects.Remove takes away, before it goes, whoever removes it. The shell's
-// sinks hear the renewal.
+// each project VBProjects.Remove takes away, before it goes, whoever removes it (the shell holds
+// the Vbe's removal hook for this: nobody else sets it). The shell's sinks hear the renewal.
 //
 // Messages the editor itself shows are English, as the editor's captions.
 //
@@ -163,9 +164,12 @@ class EditorVba {
   void RunProject();
   void Reset();
   bool Running() const { return running_; }
+  bool RunningMacro() const { return macro_ != nullptr; }
   // Run Macro: runs a public Sub without parameters of a standard module of the active project:
   // the one at the caret, else the one chosen from a pop-up menu of them. Debug.Print lines go to
-  // the Immediate pane. True when the Sub ran to its end.
+  // the Immediate pane. The Sub runs on a thread of its own while the windows go on working;
+  // Reset stops it at its next loop or call. One macro at a time. True when the Sub ran to its
+  // end.
   bool RunMacro();
   // Runs the named macro of the active project (see RunMacro).
   bool RunMacro(const std::string& name);
@@ -181,13 +185,17 @@ class EditorVba {
   // ---- closing
   // Asks, for each project with unsaved changes, "Do you want to save the changes to <name>?"
   // (Yes, No, Cancel): Yes saves it (a project that cannot be saved stops the close). False when
-  // the program must not end.
+  // the program must not end, also while a macro runs (the user is told to reset it).
   bool QueryClose();
 
-  // Captions and states that follow the active project and file.
+  // Captions and states that follow the active project and file. The window also does it by
+  // itself at idle time when they changed.
   void RefreshCaptions();
 
+ struct MacroRun;
+
  private:
+  bool ServeMacro(MacroRun& run);
   void BuildBars();
   CommandBarControl& AddButton(CommandBarControls& controls, int id, const char* caption,
                                std::function<void()> action);
@@ -199,6 +207,7 @@ class EditorVba {
   void ProjectRemoved(orv::vba::VBProject& project);
   void ShowError(const std::string& text) const;
   std::vector<CommandBarControl*> ControlsWithId(int id);
+  std::string CaptionKey() const;
 
   orv::vba::Vbe vbe_;
   orv::vbaeditor::CommandBars bars_;
@@ -219,6 +228,9 @@ class EditorVba {
   RunHook run_;
   ResetHook reset_;
   std::vector<std::string> immediate_;
+  MacroRun* macro_ = nullptr;
+  std::string captionKey_;       // what the captions show now
+  bool captionsPosted_ = false;  // a refresh of the captions waits in the window's queue
 };
 
 }  // namespace orv::vbaeditor

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "ui/core/modaldriver.h"
 #include "ui/core/msgloop.h"
 #include "ui/core/qtapp.h"
+#include "ui/core/resources.h"
+#include "ui/core/winuser.h"
 #include "vbaeditor/barras.h"
 #include "vbaeditor/inmediato.h"
 #include "vbaeditor/panelcodigo.h"
@@ -68,7 +72,8 @@ class EditorVbaTest : public orv::test::AppFolders {
       HMENU sub = ::GetSubMenu(bar, i);
       for (int j = 0; j < ::GetMenuItemCount(sub); ++j) {
         ::GetMenuString(sub, static_cast<UINT>(j), text, sizeof text, MF_BYPOSITION);
-        items.push_back(CommandBars::StripAccessKeys(text));
+        std::string shown = CommandBars::StripAccessKeys(text);
+        items.push_back(shown.substr(0, shown.find('\t')));
       }
     }
     return items;
@@ -111,6 +116,25 @@ TEST_F(EditorVbaTest, TheHostFindsTheBarsAndControlsByTheirEnglishNames) {
   EXPECT_EQ(file.Find("Save ")->Id(), kIdSave) << "never Save As...";
 }
 
+TEST_F(EditorVbaTest, TheWindowBringsTheCaptionsUpToDateAtIdleTime) {
+  VBProject& one = Project("", "Uno");
+  Project("", "Dos");
+  editor->SetVisible(true);
+  EXPECT_EQ(Standard().Item("Save ").ShownCaption(), "Save Dos");
+  // The program activates and saves a project without a word to the editor.
+  editor->Vbe().SetActiveVBProject(&one);
+  one.SaveAs(dir.path() + "Uno.vba");
+  EXPECT_EQ(Standard().Item("Save ").ShownCaption(), "Save Dos");
+  CToolBar* standard = Rendering()->GetBarra("Standard");
+  ASSERT_NE(standard, nullptr);
+  standard->OnUpdateCmdUI(editor->Window(), TRUE);  // an idle pass of the window
+  orv::PumpPendingMessages();
+  EXPECT_EQ(Standard().Item("Save ").ShownCaption(), "Save Uno.vba");
+  EXPECT_EQ(Menu("Debug").Item("Compile ").ShownCaption(), "Compile Uno");
+  std::vector<std::string> file = RenderedItems("File");
+  EXPECT_EQ(std::count(file.begin(), file.end(), "Save Uno.vba"), 1);
+}
+
 TEST_F(EditorVbaTest, AddingTwoButtonsFirstInAMenuLeavesThemInReverseOrderOnScreenToo) {
   editor->SetVisible(true);
   CommandBarControls& debug = Menu("Debug");
@@ -119,6 +143,57 @@ TEST_F(EditorVbaTest, AddingTwoButtonsFirstInAMenuLeavesThemInReverseOrderOnScre
   EXPECT_EQ(debug.Item(1).Caption(), "Other");
   EXPECT_EQ(debug.Item(2).Caption(), "Publish");
   EXPECT_EQ(RenderedItems("Debug"), (std::vector<std::string>{"Other", "Publish", "Compile "}));
+}
+
+TEST_F(EditorVbaTest, ShortcutsShowInTheMenusAndBecomeTheWindowsAccelerators) {
+  struct Case {
+    const char* text;
+    bool valid;
+    BYTE virt;
+    WORD key;
+  };
+  const Case cases[] = {
+      {"Ctrl+S", true, FVIRTKEY | FCONTROL, 'S'},
+      {"F5", true, FVIRTKEY, VK_F1 + 4},
+      {"Shift+F12", true, FVIRTKEY | FSHIFT, VK_F1 + 11},
+      {"Ctrl+Alt+1", true, FVIRTKEY | FCONTROL | FALT, '1'},
+      {"", false, 0, 0},
+      {"Ctrl+", false, 0, 0},
+      {"F13", false, 0, 0},
+      {"Ctrl+s", false, 0, 0},
+      {"Hyper+S", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ACCEL a{};
+    EXPECT_EQ(CBarrasEditor::LeerAtajo(c.text, a), c.valid);
+    if (c.valid) {
+      EXPECT_EQ(a.fVirt, c.virt);
+      EXPECT_EQ(a.key, c.key);
+    }
+  }
+
+  editor->SetVisible(true);
+  CBarrasEditor* rendering = Rendering();
+  ASSERT_NE(rendering, nullptr);
+  EXPECT_EQ(editor->Window()->m_hAccelTable, &rendering->GetAceleradores());
+  UINT save = rendering->GetComando(Menu("File").Item("Save "));
+  UINT runMacro = rendering->GetComando(Menu("Run").Item("Run Macro"));
+  bool saveFound = false;
+  bool runFound = false;
+  for (const ACCEL& a : rendering->GetAceleradores()) {
+    if (a.cmd == save) saveFound = a.key == 'S' && a.fVirt == (FVIRTKEY | FCONTROL);
+    if (a.cmd == runMacro) runFound = a.key == VK_F1 + 4 && a.fVirt == FVIRTKEY;
+  }
+  EXPECT_TRUE(saveFound);
+  EXPECT_TRUE(runFound);
+  char text[64] = {};
+  ::GetMenuString(rendering->GetMenu(), runMacro, text, sizeof text, MF_BYCOMMAND);
+  EXPECT_STREQ(text, "Run &Macro\tF5");
+
+  // A hidden control has no key either.
+  Menu("Run").Item("Run Macro").SetVisible(false);
+  for (const ACCEL& a : rendering->GetAceleradores()) EXPECT_NE(a.cmd, runMacro);
 }
 
 TEST_F(EditorVbaTest, HidingAControlHidesWhatShowsIt) {
@@ -161,6 +236,15 @@ TEST_F(EditorVbaTest, HidingAControlHidesWhatShowsIt) {
   EXPECT_FALSE(standard->IsButtonEnabled(static_cast<int>(id)));
   runMacro.SetEnabled(true);
   EXPECT_TRUE(standard->IsButtonEnabled(static_cast<int>(id)));
+  CommandBarControl& run = Menu("Run").Item("Run Project");
+  UINT runId = rendering->GetComando(run);
+  run.SetState(kButtonDown);
+  EXPECT_TRUE(::GetMenuState(rendering->GetMenu(), runId, MF_BYCOMMAND) & MF_CHECKED);
+  run.SetState(kButtonUp);
+  EXPECT_FALSE(::GetMenuState(rendering->GetMenu(), runId, MF_BYCOMMAND) & MF_CHECKED);
+  CommandBarControl& runButton = Standard().Item("Run Project");
+  runButton.SetState(kButtonDown);
+  EXPECT_TRUE(standard->IsButtonChecked(static_cast<int>(rendering->GetComando(runButton))));
 }
 
 TEST_F(EditorVbaTest, ACommandOfTheWindowExecutesItsControlAndItsSinks) {
@@ -269,21 +353,88 @@ TEST_F(EditorVbaTest, RunMacroRunsASubAndItsDebugPrintLinesReachTheImmediatePane
   editor->SetVisible(true);
 
   EXPECT_TRUE(editor->RunMacro("Hello"));
-  EXPECT_EQ(editor->ImmediateLines(), (std::vector<std::string>{"hello 2", "bye"}));
-  EXPECT_EQ(editor->Window()->GetInmediato().GetLineas(), (std::vector<std::string>{"hello 2", "bye"}));
+  EXPECT_EQ(editor->ImmediateLines(), (std::vector<std::string>{"hello 2 ", "bye"}));
+  EXPECT_EQ(editor->Window()->GetInmediato().GetLineas(), (std::vector<std::string>{"hello 2 ", "bye"}));
 
-  // From the tool bar: the only macro, chosen from the list.
+  // From the tool bar with the caret in the macro: that one, no question.
+  VBComponent& module = editor->Vbe().ActiveVBProject()->VBComponents().Item("Module1");
+  editor->ShowCode(module);
+  CPanelCodigo* pane = editor->Window()->GetPanel(module);
+  ASSERT_NE(pane, nullptr);
+  pane->IrALinea(module.CodeModule().ProcBodyLine("Hello") + 1);
   orv::ScriptedMenuDriver menus;
   orv::ScopedMenuDriver useMenus(menus);
-  menus.Choose(0x100);
   Standard().Item("Run Macro").Execute();
   EXPECT_EQ(editor->ImmediateLines().size(), 4u);
+  EXPECT_TRUE(menus.History().empty());
+
+  // With the caret elsewhere: the only macro, chosen from the list.
+  pane->IrALinea(1);
+  menus.Choose(0x100);
+  Menu("Run").Item("Run Macro").Execute();
+  EXPECT_EQ(editor->ImmediateLines().size(), 6u);
+  ASSERT_EQ(menus.History().size(), 1u);
 
   // A macro that is not there is told, nothing runs.
   driver.Answer(IDOK);
   EXPECT_FALSE(editor->RunMacro("Hidden"));
   EXPECT_EQ(driver.Count(), 1u);
-  EXPECT_EQ(editor->ImmediateLines().size(), 4u);
+  EXPECT_EQ(editor->ImmediateLines().size(), 6u);
+}
+
+TEST_F(EditorVbaTest, AMacroThatNeverEndsIsStoppedByReset) {
+  Project("Sub Forever()\n  Debug.Print \"start\"\n  Do\n  Loop\nEnd Sub\n");
+  editor->SetVisible(true);
+  CommandBarControl& reset = Standard().Item("Reset");
+  // Once the macro printed its line, Reset is clicked: the windows work while the macro runs.
+  QTimer clicker;
+  QObject::connect(&clicker, &QTimer::timeout, [&] {
+    if (editor->ImmediateLines().empty()) return;
+    clicker.stop();
+    editor->Window()->SendMessage(WM_COMMAND, Rendering()->GetComando(reset), 0);
+  });
+  clicker.start(5);
+  // While it runs the program cannot end.
+  bool closeRefused = false;
+  QTimer closer;
+  closer.setSingleShot(true);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    driver.Answer(IDOK);
+    closeRefused = !editor->QueryClose();
+  });
+  closer.start(0);
+  EXPECT_FALSE(editor->RunMacro("Forever"));
+  EXPECT_TRUE(closeRefused);
+  driver.Answer(IDNO);
+  EXPECT_TRUE(editor->QueryClose()) << "nothing runs now; the project is not saved, as the user said";
+  EXPECT_FALSE(editor->RunningMacro());
+  EXPECT_EQ(editor->ImmediateLines(), (std::vector<std::string>{"start"}));
+  EXPECT_EQ(driver.Texts(), (std::vector<std::string>{"A macro is running. Stop it with Reset before closing.",
+                                                      "Do you want to save the changes to MiMedia?"}));
+  EXPECT_NE(editor->Window()->GetTextoEstado().Find("reset"), -1);
+}
+
+TEST_F(EditorVbaTest, AMacrosMessageBoxesAreAskedOnTheWindowsThread) {
+  Project("Sub Ask()\n  Debug.Print MsgBox(\"Go on?\", vbYesNo)\nEnd Sub\n");
+  editor->SetVisible(true);
+  driver.Answer(IDNO);
+  EXPECT_TRUE(editor->RunMacro("Ask"));
+  EXPECT_EQ(driver.Texts(), (std::vector<std::string>{"Go on?"}));
+  EXPECT_EQ(editor->ImmediateLines(), (std::vector<std::string>{" 7 "}));  // vbNo, as the language prints numbers
+}
+
+TEST_F(EditorVbaTest, AMacroThatFailsIsStoppedAtItsLine) {
+  VBProject& p = Project("Sub Fails()\n  Dim a As Long\n  Debug.Print \"before\"\n  a = 1 / 0\nEnd Sub\n");
+  editor->SetVisible(true);
+  driver.Answer(IDOK);
+  EXPECT_FALSE(editor->RunMacro("Fails"));
+  EXPECT_EQ(editor->ImmediateLines(), (std::vector<std::string>{"before"}));
+  ASSERT_EQ(driver.Count(), 1u);
+  EXPECT_NE(driver.LastText().find("Run-time error '11'"), std::string::npos) << driver.LastText();
+  CPanelCodigo* pane = editor->Window()->GetPanelActivo();
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(pane->GetModulo(), &p.VBComponents().Item("Module1"));
+  EXPECT_EQ(pane->GetLineaMarcada(), 4);
 }
 
 TEST_F(EditorVbaTest, ImmediateLinesWaitForTheWindow) {
@@ -387,8 +538,8 @@ TEST_F(EditorVbaTest, NewProjectOffersTheThreeKindsToTheHost) {
   Menu("File").Item("New Project").Execute();
   Menu("File").Item("New Project").Execute();
   EXPECT_EQ(kinds, (std::vector<int>{1}));
-  ASSERT_EQ(menus.Shown().size(), 2u);
-  EXPECT_EQ(menus.Shown()[0].items.size(), 3u);
+  ASSERT_EQ(menus.History().size(), 2u);
+  EXPECT_EQ(menus.History()[0].items.size(), 3u);
 }
 
 TEST_F(EditorVbaTest, InsertAndRemoveModulesOfTheActiveProject) {
@@ -421,6 +572,8 @@ TEST_F(EditorVbaTest, OpenProjectOpensAFileOnceAndRefusesADamagedOne) {
   ASSERT_NE(opened, nullptr);
   EXPECT_EQ(opened->Name(), "MiMedia");
   driver.AnswerFile(dir.path() + "MiMedia.vba");
+  EXPECT_EQ(editor->OpenProject(), opened);
+  driver.AnswerFile(dir.path() + "./MiMedia.vba");  // the same file by another path
   EXPECT_EQ(editor->OpenProject(), opened);
   EXPECT_EQ(editor->Vbe().VBProjects().Count(), 1);
   EXPECT_EQ(Menu("File").Item("Save ").ShownCaption(), "Save MiMedia.vba");
