@@ -350,6 +350,10 @@ public:
   // ---- the module
   orv::vba::VBComponent* modulo = nullptr;
   std::vector<std::string> lineas;  // the module's lines as last written or read by the pane
+  std::function<bool(const orv::vba::VBComponent*)> validador;
+
+  // The module, when it may be written.
+  orv::vba::VBComponent* Destino() const { return modulo && (!validador || validador(modulo)) ? modulo : nullptr; }
 
   void Cargar(orv::vba::VBComponent& m) {
     modulo = &m;
@@ -362,10 +366,10 @@ public:
 private:
   std::string TextoBloque(int n) const { return Utf8(editor_->document()->findBlockByNumber(n).text()); }
 
-  // Writes an edit of the document into the module: only the touched lines when their count did
-  // not change, the whole list otherwise.
+  // Writes an edit of the document into the module: only the touched lines.
   void Cambio(int primera, int antiguas, int nuevas) {
     QTextDocument* doc = editor_->document();
+    orv::vba::VBComponent* destino = Destino();
     const int total = doc->blockCount();
     const bool vacio = total == 1 && doc->firstBlock().text().isEmpty();
     if (antiguas == nuevas && static_cast<int>(lineas.size()) == total) {
@@ -375,9 +379,9 @@ private:
         if (t != lineas[static_cast<std::size_t>(primera + i)]) {
           igual = false;
           lineas[static_cast<std::size_t>(primera + i)] = std::move(t);
-          if (modulo) {
+          if (destino) {
             try {
-              modulo->CodeModule().ReplaceLine(primera + i + 1, lineas[static_cast<std::size_t>(primera + i)]);
+              destino->CodeModule().ReplaceLine(primera + i + 1, lineas[static_cast<std::size_t>(primera + i)]);
             } catch (const orv::vba::VbeError&) {
               // A protected project refuses the edit; its panes are read-only, so only a change
               // of protection while editing gets here. The pane keeps what it shows.
@@ -387,19 +391,36 @@ private:
       }
       if (igual) return;
     } else {
+      // Outside the edit the document still holds the lines the pane knew: the ones before
+      // `primera` and the ones after the replaced lines.
+      const int antes = static_cast<int>(lineas.size());
+      const bool enPaso = !vacio && antiguas >= 0 && primera + antiguas <= antes && total - antes == nuevas - antiguas;
+      std::vector<std::string> tocadas;
       if (vacio) {
         lineas.clear();
+      } else if (enPaso) {
+        tocadas.reserve(static_cast<std::size_t>(nuevas));
+        for (int i = 0; i < nuevas; ++i) tocadas.push_back(TextoBloque(primera + i));
+        const auto desde = lineas.begin() + primera;
+        lineas.erase(desde, desde + antiguas);
+        lineas.insert(lineas.begin() + primera, tocadas.begin(), tocadas.end());
       } else {
-        lineas.resize(static_cast<std::size_t>(total));
-        // The lines after the edit moved by the change of count; the touched ones are new.
         std::vector<std::string> todas;
         todas.reserve(static_cast<std::size_t>(total));
         for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next()) todas.push_back(Utf8(b.text()));
         lineas = std::move(todas);
       }
-      if (modulo) {
+      if (destino) {
         try {
-          modulo->CodeModule().SetLines(lineas);
+          orv::vba::CodeModule& cm = destino->CodeModule();
+          // A few lines (Enter, a line joined to the next) move in place; a paste or a cut of many
+          // lines replaces the list.
+          if (enPaso && antiguas + nuevas <= 16 && cm.CountOfLines() == antes) {
+            if (antiguas > 0) cm.DeleteLines(primera + 1, antiguas);
+            for (int i = 0; i < nuevas; ++i) cm.InsertLines(primera + 1 + i, tocadas[static_cast<std::size_t>(i)]);
+          } else {
+            cm.SetLines(lineas);
+          }
         } catch (const orv::vba::VbeError&) {
         }
       }
@@ -465,7 +486,12 @@ void CPanelCodigo::Reasignar(orv::vba::VBComponent& modulo) {
 
 bool CPanelCodigo::CambiadoFuera() const {
   PanelCodigoControl* c = Control(m_hWnd);
-  return c && c->modulo && c->modulo->CodeModule().AllLines() != c->lineas;
+  orv::vba::VBComponent* m = c ? c->Destino() : nullptr;
+  return m && m->CodeModule().AllLines() != c->lineas;
+}
+
+void CPanelCodigo::SetValidador(std::function<bool(const orv::vba::VBComponent*)> validador) {
+  if (PanelCodigoControl* c = Control(m_hWnd)) c->validador = std::move(validador);
 }
 
 std::vector<std::string> CPanelCodigo::GetLineas() const {
@@ -531,7 +557,11 @@ void CPanelCodigo::Seleccionar(int linea, int columna, int lineaFin, int columna
   c->Editor()->ensureCursorVisible();
 }
 
-void CPanelCodigo::IrALinea(int linea) { Seleccionar(linea, 1, linea, 1); }
+void CPanelCodigo::IrALinea(int linea) {
+  Seleccionar(linea, 1, linea, 1);
+  // A line brought into view from elsewhere shows in the middle of the pane, with what leads to it.
+  if (PanelCodigoControl* c = Control(m_hWnd)) c->Editor()->centerCursor();
+}
 
 void CPanelCodigo::MarcarLinea(int linea) {
   if (PanelCodigoControl* c = Control(m_hWnd)) {

@@ -19,6 +19,7 @@
 #include "base/cstring.h"
 #include "ui/core/wnd.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,10 @@ public:
   void Reasignar(orv::vba::VBComponent& modulo);
   // True when the module's lines differ from the ones the pane holds.
   bool CambiadoFuera() const;
+  // Tells whether the module the pane is bound to is still in the model (the owner of the model
+  // knows; a pane without one trusts its module). An edit made while it is gone is not written:
+  // the owner closes or rebinds the pane at its next refresh.
+  void SetValidador(std::function<bool(const orv::vba::VBComponent*)> validador);
   // The pane's text as lines (what the module holds, unless changed behind the pane's back).
   std::vector<std::string> GetLineas() const;
   CString GetTexto() const;  // lines joined with "\n"

@@ -19,6 +19,7 @@ constexpr const char* kTituloInmediato = "Immediate";
 constexpr const char* kModificado = "Modified";
 constexpr int kSeparacion = 3;
 constexpr int kAltoCuadro = 22;
+constexpr int kAltoListaProcedimientos = 300;
 constexpr int kAltoTitulo = 18;
 constexpr int kAnchoPosicion = 120;
 constexpr int kAnchoModificado = 70;
@@ -102,7 +103,7 @@ int CVentanaEditor::OnCreate(LPCREATESTRUCT lpCreateStruct) {
                        TVS_SHOWSELALWAYS,
                    cero, this, IDC_ARBOL_PROYECTOS);
   m_pProcedimientos = std::make_unique<CCuadroProcedimientos>();
-  m_pProcedimientos->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 10, 240),
+  m_pProcedimientos->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 10, kAltoListaProcedimientos),
                             this, IDC_CUADRO_PROCEDIMIENTOS);
   m_pTituloInmediato = std::make_unique<CStatic>();
   m_pTituloInmediato->Create(kTituloInmediato, WS_CHILD | WS_VISIBLE | SS_LEFT, cero, this, IDC_TITULO_INMEDIATO);
@@ -153,8 +154,12 @@ void CVentanaEditor::ColocarPaneles() {
   const int altoInmediato = std::clamp(r.Height() / 4, 60, 170);
   const int x = r.left + anchoArbol + kSeparacion;
   m_pArbol->MoveWindow(r.left, r.top, anchoArbol, r.Height());
-  m_pProcedimientos->MoveWindow(x, r.top, std::max(0, r.right - x), 240);
-  const int arribaCodigo = r.top + kAltoCuadro + kSeparacion;
+  // The box keeps its closed height (its list drops as high as it was made).
+  CRect cuadro;
+  m_pProcedimientos->GetWindowRect(&cuadro);
+  const int altoCuadro = cuadro.Height() > 0 ? cuadro.Height() : kAltoCuadro;
+  m_pProcedimientos->MoveWindow(x, r.top, std::max(0, r.right - x), altoCuadro);
+  const int arribaCodigo = r.top + altoCuadro + kSeparacion;
   const int abajoCodigo = std::max(arribaCodigo, r.bottom - altoInmediato - kAltoTitulo - kSeparacion);
   for (const auto& p : m_paneles) p->wnd->MoveWindow(x, arribaCodigo, std::max(0, r.right - x), abajoCodigo - arribaCodigo);
   m_pTituloInmediato->MoveWindow(x + 2, abajoCodigo + kSeparacion, std::max(0, r.right - x - 2), kAltoTitulo);
@@ -241,6 +246,12 @@ void CVentanaEditor::OnIdleUpdateCmdUI() {
   ActualizarEstado();
 }
 
+void CVentanaEditor::OnShowWindow(BOOL bShow, UINT nStatus) {
+  CFrameWnd::OnShowWindow(bShow, nStatus);
+  // While hidden the frame does not follow the model: it catches up as it shows.
+  if (bShow && m_pArbol && m_pArbol->GetSafeHwnd()) Refrescar();
+}
+
 CPanelCodigo* CVentanaEditor::MostrarCodigo(orv::vba::VBProject& proyecto, orv::vba::VBComponent& modulo) {
   if (!GetSafeHwnd() || !ExisteProyecto(m_vbe, &proyecto) || !ExisteModulo(proyecto, &modulo)) return nullptr;
   Panel* p = BuscarPanel(&modulo);
@@ -250,6 +261,10 @@ CPanelCodigo* CVentanaEditor::MostrarCodigo(orv::vba::VBProject& proyecto, orv::
     if (!nuevo->wnd->Create(WS_BORDER, CRect(0, 0, 10, 10), this, m_nSiguienteId++)) return nullptr;
     nuevo->proyecto = &proyecto;
     nuevo->modulo = &modulo;
+    Panel* esteP = nuevo.get();
+    nuevo->wnd->SetValidador([this, esteP](const orv::vba::VBComponent* m) {
+      return ExisteProyecto(m_vbe, esteP->proyecto) && ExisteModulo(*esteP->proyecto, m);
+    });
     nuevo->nombre = modulo.Name();
     nuevo->wnd->Cargar(modulo);
     p = nuevo.get();
@@ -486,7 +501,7 @@ BOOL CVentanaEditor::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   if (nm && nm->idFrom == IDC_ARBOL_PROYECTOS && m_pArbol) {
     const CArbolProyectos::Elemento* e = m_pArbol->GetElemento(m_pArbol->GetSelectedItem());
     if ((nm->code == NM_DBLCLK || nm->code == NM_RETURN) && e && e->modulo) {
-      MostrarCodigo(*e->proyecto, *e->modulo);
+      if (CPanelCodigo* panel = MostrarCodigo(*e->proyecto, *e->modulo)) panel->SetFocus();
       if (pResult) *pResult = 1;
       return TRUE;
     }

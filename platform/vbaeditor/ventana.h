@@ -27,7 +27,7 @@
 // constants module rebuilt, a project removed) reach the panes through Refrescar, which the frame
 // also runs at idle time: a pane whose module text changed is reloaded, a pane whose module or
 // project is gone is closed, and one whose module was replaced by another of the same name (the
-// constants module, rebuilt on each build) takes the new one.
+// constants module, rebuilt on each build) takes the new one. Showing the frame refreshes it too.
 //
 // "UserConstants" (rebuilt from the catalog on every open and build) and modules of protected
 // projects are shown read-only.
@@ -162,6 +162,7 @@ protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   void OnIdleUpdateCmdUI() override;
+  void OnShowWindow(BOOL bShow, UINT nStatus) override;
 
 private:
   struct Panel;

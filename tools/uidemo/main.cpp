@@ -4,7 +4,8 @@
 //   uidemo --screenshot FILE.png  renders the scene off screen and writes the picture
 //   uidemo --scene NAME [--screenshot FILE.png]
 //                                 draws one scene alone: the chart scenes "grafico" and
-//                                 "grafico-denso" and "grafico-impreso" (grafico_scene.cpp)
+//                                 "grafico-denso" and "grafico-impreso" (grafico_scene.cpp), and
+//                                 the code editor "editor" (editor_scene.cpp)
 //
 // The scene: a top-level window with a child canvas that draws lines (solid, dashed, dotted),
 // shapes (rectangle, rounded rectangle, ellipse, filled polygon, arc, pie, 3-D frame, hatched
@@ -189,7 +190,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
       screenshot = argv[++i];
-    } else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc && uidemo::IsChartScene(argv[i + 1])) {
+    } else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc &&
+               (uidemo::IsChartScene(argv[i + 1]) || std::strcmp(argv[i + 1], "editor") == 0)) {
       scene = argv[++i];
     } else {
       return Usage();
@@ -212,6 +214,9 @@ int main(int argc, char** argv) {
     orv::InstallModalDriver();
   }
 
+  if (scene != nullptr && std::strcmp(scene, "editor") == 0) {
+    return uidemo::RunEditorScene(screenshot, app);
+  }
   if (scene != nullptr) {
     return uidemo::RunChartScene(scene, screenshot, app);
   }

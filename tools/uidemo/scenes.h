@@ -45,6 +45,11 @@ int RunChartScene(const char* nombre, const char* screenshot, CWinApp& app);
 // The names of the chart scenes.
 bool IsChartScene(const char* nombre);
 
+// Runs the code editor's scene (editor_scene.cpp): the editor over a user indicator project with
+// its code coloured, an error line marked and lines in the Immediate pane. With a screenshot path
+// the picture is written and the scene ends; otherwise it runs until the editor is closed.
+int RunEditorScene(const char* screenshot, CWinApp& app);
+
 // Writes the pictures of the windows, then the `more` pictures, one under the other, as a PNG file.
 bool SavePictures(const std::vector<HWND>& windows, const char* path, const std::vector<QImage>& more = {});
 

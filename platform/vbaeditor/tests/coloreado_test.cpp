@@ -12,7 +12,7 @@ using orv::vbaeditor::ClaseColor;
 using orv::vbaeditor::ColorearLinea;
 using orv::vbaeditor::TramoColor;
 
-// Runs written as "class:text" pieces, so a failure reads as the line does.
+// Runs written as "class:text", so a failure reads as the line does.
 std::vector<std::string> Tramos(const QString& linea, int estado = 0, int* siguiente = nullptr) {
   std::vector<TramoColor> tramos;
   const int s = ColorearLinea(linea, estado, tramos);

@@ -4,7 +4,11 @@
 
 #include "editor_fixture.h"
 #include "ui/core/userinput.h"
+#include "ui/core/qtwindow.h"
 #include "ui/core/winuser.h"
+#include "vbaeditor/coloreado.h"
+
+#include <QImage>
 
 namespace {
 
@@ -52,6 +56,27 @@ TEST_F(PanelCodigoTest, EveryEditIsWrittenIntoTheModule) {
   panel.Seleccionar(2, 1, 4, 1);
   panel.Escribir("");
   EXPECT_EQ(Modelo(), (std::vector<std::string>{"Sub A()", "x = 123", "End Sub"}));
+  // Many lines pasted and cut again.
+  std::string pegado;
+  std::vector<std::string> esperado = {"Sub A()"};
+  for (int i = 0; i < 20; ++i) {
+    pegado += "n = " + std::to_string(i) + "\n";
+    esperado.push_back("n = " + std::to_string(i));
+  }
+  esperado.insert(esperado.end(), {"x = 123", "End Sub"});
+  panel.Seleccionar(2, 1, 2, 1);
+  panel.Escribir(pegado.c_str());
+  EXPECT_EQ(Modelo(), esperado);
+  panel.Seleccionar(2, 1, 22, 1);
+  panel.Escribir("");
+  EXPECT_EQ(Modelo(), (std::vector<std::string>{"Sub A()", "x = 123", "End Sub"}));
+  // A line joined to the one before it.
+  panel.Seleccionar(2, 1, 2, 1);
+  orv::input::Key(VK_BACK);
+  EXPECT_EQ(Modelo(), (std::vector<std::string>{"Sub A()x = 123", "End Sub"}));
+  orv::input::Key(VK_RETURN);
+  EXPECT_EQ(Modelo(), (std::vector<std::string>{"Sub A()", "x = 123", "End Sub"}));
+  EXPECT_EQ(panel.GetLineas(), Modelo());
   // Everything deleted: an empty module.
   panel.Seleccionar(1, 1, 3, 8);
   panel.Escribir("");
@@ -73,6 +98,11 @@ TEST_F(PanelCodigoTest, UndoAndRedoTakeTheModuleBackAndForth) {
   EXPECT_EQ(Modelo(), (std::vector<std::string>{"a = 1"}));
   ASSERT_TRUE(panel.PuedeRehacer());
   panel.Rehacer();
+  EXPECT_EQ(Modelo(), (std::vector<std::string>{"a = 1", "b = 2"}));
+  // The keys do the same.
+  orv::input::Key('Z', false, true);
+  EXPECT_EQ(Modelo(), (std::vector<std::string>{"a = 1"}));
+  orv::input::Key('Y', false, true);
   EXPECT_EQ(Modelo(), (std::vector<std::string>{"a = 1", "b = 2"}));
 }
 
@@ -242,6 +272,38 @@ TEST_F(PanelCodigoTest, TellsAChangeMadeBehindItsBack) {
   panel.Cargar(*modulo);
   EXPECT_FALSE(panel.CambiadoFuera());
   EXPECT_EQ(panel.GetNumeroLineas(), 4);
+}
+
+// How many pixels of a picture are close to a colour (text is drawn with smoothed edges).
+int Pixeles(const QImage& imagen, const QColor& color) {
+  int n = 0;
+  for (int y = 0; y < imagen.height(); ++y)
+    for (int x = 0; x < imagen.width(); ++x) {
+      const QColor c = imagen.pixelColor(x, y);
+      if (std::abs(c.red() - color.red()) + std::abs(c.green() - color.green()) + std::abs(c.blue() - color.blue()) < 24)
+        ++n;
+    }
+  return n;
+}
+
+TEST_F(PanelCodigoTest, ThePicturesOfTheWindowShowTheColoursAndTheLineNumbers) {
+  using orv::vbaeditor::ClaseColor;
+  using orv::vbaeditor::ColorDeClase;
+  Cargar({"x = y"});
+  orv::PumpPendingMessages();
+  const QImage sinColores = orv::ComposeWindowImage(panel.GetSafeHwnd());
+  Cargar({"Option Explicit", "'¡¡ Parameters", "s = \"some longer text\" + 4242.25"});
+  panel.Seleccionar(3, 1, 3, 1);
+  orv::PumpPendingMessages();
+  const QImage imagen = orv::ComposeWindowImage(panel.GetSafeHwnd());
+  ASSERT_FALSE(imagen.isNull());
+  for (ClaseColor clase : {ClaseColor::PalabraClave, ClaseColor::Comentario, ClaseColor::Cadena, ClaseColor::Numero}) {
+    EXPECT_GT(Pixeles(imagen, ColorDeClase(clase)), 8) << static_cast<int>(clase);
+    EXPECT_EQ(Pixeles(sinColores, ColorDeClase(clase)), 0) << static_cast<int>(clase);
+  }
+  // The gutter at the left, and the current line's background.
+  EXPECT_EQ(imagen.pixelColor(3, imagen.height() / 2), QColor(240, 240, 240));
+  EXPECT_GT(Pixeles(imagen, QColor(232, 242, 254)), 1000);
 }
 
 }  // namespace

@@ -99,6 +99,17 @@ TEST_F(VentanaTest, TheTreeFollowsTheModelAndNamesTheProjectFile) {
                                       "    UserConstants"}));
 }
 
+TEST_F(VentanaTest, AHiddenWindowCatchesUpWithTheModelWhenItShows) {
+  CPanelCodigo* p = ventana->MostrarCodigo(*proyecto, *disenador);
+  ASSERT_NE(p, nullptr);
+  disenador->CodeModule().InsertLines(1, "'¡¡ PDV declarations\n'PDV declarations !!");
+  orv::vba::VBProject& otro = vbe.VBProjects().Add();
+  otro.SetName("MiSistema");
+  ventana->ShowWindow(SW_SHOW);
+  EXPECT_EQ(p->GetLineas(), disenador->CodeModule().AllLines());
+  EXPECT_EQ(ventana->GetArbol().Contenido().back(), "MiSistema");
+}
+
 TEST_F(VentanaTest, ShowsAModulesCodeInItsOwnPane) {
   CPanelCodigo* p = ventana->MostrarCodigo("mimedia", "THISINDICATOR");
   ASSERT_NE(p, nullptr);
@@ -143,6 +154,19 @@ TEST_F(VentanaTest, PanesFollowChangesOfTheModel) {
   EXPECT_EQ(ventana->GetPanelActivo(), nullptr);
   EXPECT_EQ(ventana->GetProyectoActual(), nullptr);
   EXPECT_TRUE(ventana->GetArbol().Contenido().empty());
+}
+
+TEST_F(VentanaTest, AnEditInAPaneWhoseModuleWentIsNotWritten) {
+  CPanelCodigo* p = ventana->MostrarCodigo(*proyecto, *modulo);
+  ASSERT_NE(p, nullptr);
+  proyecto->VBComponents().Remove(*modulo);
+  modulo = nullptr;
+  p->SetFocus();
+  orv::input::Type("Sub A()");
+  EXPECT_FALSE(p->CambiadoFuera());
+  ventana->Refrescar();
+  EXPECT_EQ(ventana->GetPanelActivo(), nullptr);
+  EXPECT_EQ(proyecto->VBComponents().Count(), 2);
 }
 
 TEST_F(VentanaTest, ACompileErrorPutsTheCaretOnItsLineAndMarksIt) {
