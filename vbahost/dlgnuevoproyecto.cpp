@@ -22,21 +22,21 @@ constexpr DWORD kEtiqueta = orv::kHijo | SS_LEFT;
 constexpr DWORD kBoton = orv::kHijo | WS_TABSTOP;
 
 const orv::ResourceRegistration kRecursos("vbahost", [](orv::ResourceTable& t) {
-  t.AddDialog(IDD_NUEVO_PROYECTO,
-              orv::ModalDialogTemplate(
-                  "Nuevo proyecto ...", CRect(0, 0, 250, 96),
-                  {
-                      {"Static", 0xFFFF, "Código para\nel catálogo:", CRect(8, 8, 70, 26), kEtiqueta, 0},
-                      {"Edit", IDC_NUEVO_PROYECTO_CODIGO, "", CRect(74, 10, 170, 22), kCampo, 0},
-                      {"Static", 0xFFFF, "Nombre para el archivo", CRect(8, 32, 70, 50), kEtiqueta, 0},
-                      {"Edit", IDC_NUEVO_PROYECTO_ARCHIVO, "", CRect(74, 34, 242, 46), kCampo, 0},
-                      {"Static", 0xFFFF, "Directorio salida", CRect(8, 56, 70, 66), kEtiqueta, 0},
-                      {"Edit", IDC_NUEVO_PROYECTO_DIRECTORIO, "", CRect(74, 54, 222, 66), kCampo | ES_READONLY, 0},
-                      {"Button", IDC_NUEVO_PROYECTO_EXAMINAR, "···", CRect(226, 54, 242, 66),
-                       kBoton | BS_PUSHBUTTON, 0},
-                      {"Button", IDOK, "&Aceptar", CRect(130, 76, 184, 90), kBoton | BS_DEFPUSHBUTTON, 0},
-                      {"Button", IDCANCEL, "&Cancelar", CRect(188, 76, 242, 90), kBoton | BS_PUSHBUTTON, 0},
-                  }));
+  t.AddDialog(
+      IDD_NUEVO_PROYECTO,
+      orv::ModalDialogTemplate(
+          "Nuevo proyecto ...", CRect(0, 0, 250, 96),
+          {
+              {"Static", 0xFFFF, "Código para\nel catálogo:", CRect(8, 8, 70, 26), kEtiqueta, 0},
+              {"Edit", IDC_NUEVO_PROYECTO_CODIGO, "", CRect(74, 10, 170, 22), kCampo, 0},
+              {"Static", 0xFFFF, "Nombre para el archivo", CRect(8, 32, 70, 50), kEtiqueta, 0},
+              {"Edit", IDC_NUEVO_PROYECTO_ARCHIVO, "", CRect(74, 34, 242, 46), kCampo, 0},
+              {"Static", 0xFFFF, "Directorio salida", CRect(8, 56, 70, 66), kEtiqueta, 0},
+              {"Edit", IDC_NUEVO_PROYECTO_DIRECTORIO, "", CRect(74, 54, 222, 66), kCampo | ES_READONLY, 0},
+              {"Button", IDC_NUEVO_PROYECTO_EXAMINAR, "···", CRect(226, 54, 242, 66), kBoton | BS_PUSHBUTTON, 0},
+              {"Button", IDOK, "&Aceptar", CRect(130, 76, 184, 90), kBoton | BS_DEFPUSHBUTTON, 0},
+              {"Button", IDCANCEL, "&Cancelar", CRect(188, 76, 242, 90), kBoton | BS_PUSHBUTTON, 0},
+          }));
 });
 
 bool EsLetraAscii(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

@@ -61,10 +61,14 @@ signed char TipoDePalabra(std::string_view palabra) {
     signed char tipo;
   };
   static constexpr Tipo kTipos[] = {
-      {"Integer", PARAM_TIPO_INTEGER},   {"Long", PARAM_TIPO_LONG},
-      {"Single", PARAM_TIPO_SINGLE},     {"Double", PARAM_TIPO_DOUBLE},
-      {"DataIdentifier", PARAM_TIPO_DATAIDENTIFIER}, {"Variant", PARAM_TIPO_VARIANT},
-      {"Price", PARAM_TIPO_PRICE},       {"String", PARAM_TIPO_STRING},
+      {"Integer", PARAM_TIPO_INTEGER},
+      {"Long", PARAM_TIPO_LONG},
+      {"Single", PARAM_TIPO_SINGLE},
+      {"Double", PARAM_TIPO_DOUBLE},
+      {"DataIdentifier", PARAM_TIPO_DATAIDENTIFIER},
+      {"Variant", PARAM_TIPO_VARIANT},
+      {"Price", PARAM_TIPO_PRICE},
+      {"String", PARAM_TIPO_STRING},
   };
   for (const Tipo& t : kTipos)
     if (IgualSinMayusculas(palabra, t.palabra)) return t.tipo;
@@ -109,24 +113,15 @@ void AsignarValor(tagPARAMETRO& p, const tagDECLARACION& d) {
     case PARAM_TIPO_LONG:
     case PARAM_TIPO_DATAIDENTIFIER:
     case PARAM_TIPO_PRICE:
-    case PARAM_TIPO_VARIANT:
-      valor = static_cast<double>(orv::AtoL(texto));
-      break;
-    case PARAM_TIPO_DOUBLE:
-      valor = orv::StrToD(texto, nullptr);
-      break;
-    case PARAM_TIPO_SINGLE:
-      valor = static_cast<double>(static_cast<float>(orv::AtoF(texto)));
-      break;
+    case PARAM_TIPO_VARIANT: valor = static_cast<double>(orv::AtoL(texto)); break;
+    case PARAM_TIPO_DOUBLE: valor = orv::StrToD(texto, nullptr); break;
+    case PARAM_TIPO_SINGLE: valor = static_cast<double>(static_cast<float>(orv::AtoF(texto))); break;
     case PARAM_TIPO_INTEGER:
       // Kept whole: a default out of an Integer's range is the user's to see, not to wrap.
       valor = static_cast<double>(orv::AtoI(texto));
       break;
-    case PARAM_TIPO_STRING:
-      valor = d.valor;
-      break;
-    default:
-      return;
+    case PARAM_TIPO_STRING: valor = d.valor; break;
+    default: return;
   }
   p.Original = valor;
   p.Actual = valor;
@@ -198,10 +193,9 @@ BOOL ParsearDeclaraciones(const CStringArray& lineas, CParametros* parametros, C
     if (d.tipo < 0 || d.nombre.IsEmpty()) continue;
     if (Longitud(d.nombre.View()) > kMaxNombreParametro) {
       CString texto;
-      texto.Format(
-          "El nombre del parámetro \"%s\" tiene más de %d caracteres.\nLínea %d de las declaraciones: %s",
-          static_cast<const char*>(d.nombre), kMaxNombreParametro, static_cast<int>(i + 1),
-          static_cast<const char*>(lineas[i]));
+      texto.Format("El nombre del parámetro \"%s\" tiene más de %d caracteres.\nLínea %d de las declaraciones: %s",
+                   static_cast<const char*>(d.nombre), kMaxNombreParametro, static_cast<int>(i + 1),
+                   static_cast<const char*>(lineas[i]));
       if (error) *error = texto;
       return FALSE;
     }
@@ -311,11 +305,15 @@ int RegistrarEnCatalogo(CProyectoVba* proyecto, CString* error) {
   CAdmCatalogo* catalogo = servicios ? servicios->GetCatalogo() : nullptr;
   CString motivo;
   int resultado = 0;
-  if (!catalogo) motivo = "No hay catálogo de herramientas de análisis.";
-  else resultado = RegistrarEnCatalogo(proyecto, *catalogo, servicios->GetArchivoCatalogo(), &motivo);
+  if (!catalogo)
+    motivo = "No hay catálogo de herramientas de análisis.";
+  else
+    resultado = RegistrarEnCatalogo(proyecto, *catalogo, servicios->GetArchivoCatalogo(), &motivo);
   if (!resultado) {
-    if (error) *error = motivo;
-    else if (!motivo.IsEmpty()) AfxMessageBox(motivo, MB_OK | MB_ICONEXCLAMATION);
+    if (error)
+      *error = motivo;
+    else if (!motivo.IsEmpty())
+      AfxMessageBox(motivo, MB_OK | MB_ICONEXCLAMATION);
   }
   return resultado;
 }

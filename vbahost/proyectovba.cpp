@@ -14,8 +14,8 @@
 
 using orv::vba::ComponentType;
 using orv::vba::VBComponent;
-using orv::vba::VBProject;
 using orv::vba::VbeError;
+using orv::vba::VBProject;
 
 int bMostrarErroresCompilacion = 1;
 
@@ -83,8 +83,7 @@ CString GetCarpetaTipo(int tipo) {
 }
 
 int TipoDeReferencias(VBProject& proyecto) {
-  static constexpr const char* kBibliotecas[] = {"SysUserLib", "OscUserLib", "DrwUserLib", "TabUserLib",
-                                                 "ObjUserLib"};
+  static constexpr const char* kBibliotecas[] = {"SysUserLib", "OscUserLib", "DrwUserLib", "TabUserLib", "ObjUserLib"};
   orv::vba::References& refs = proyecto.References();
   for (int i = 1; i <= refs.Count(); ++i)
     for (int t = 0; t < 5; ++t)
@@ -95,7 +94,9 @@ int TipoDeReferencias(VBProject& proyecto) {
 // ---- Sections ---------------------------------------------------------------------------------
 
 tagSECCION_VBA::tagSECCION_VBA(const tagSECCION_VBA& otra)
-    : nId(otra.nId), bEnProcedimiento(otra.bEnProcedimiento), strMarcaInicio(otra.strMarcaInicio),
+    : nId(otra.nId),
+      bEnProcedimiento(otra.bEnProcedimiento),
+      strMarcaInicio(otra.strMarcaInicio),
       strMarcaFin(otra.strMarcaFin) {
   lineas.Copy(otra.lineas);
 }
@@ -218,8 +219,10 @@ int CProyectoVba::Crear(CString ruta, CString nombre, int tipo, int disenoVisual
       QuitarDelVbe();
       return 0;
     }
-    if (m_bSeccionesCambiadas) CrearSeccionesDiseno();
-    else CrearSeccionesParametros();
+    if (m_bSeccionesCambiadas)
+      CrearSeccionesDiseno();
+    else
+      CrearSeccionesParametros();
   } catch (const VbeError& e) {
     // Any other refusal of the editor: its reason, and no half-made project stays behind.
     AfxMessageBox(e.description.c_str(), MB_OK);
@@ -250,7 +253,8 @@ void CProyectoVba::RefrescarComponentes() {
 // The build file name in its final form, on this system's separators:
 // - '\' from outside becomes '/', and doubled separators are collapsed;
 // - the file name is upper case (MIMEDIA.DLL) and ends in ".DLL" (appended when it holds none);
-// - a name without a folder, or whose folder does not exist, goes into the kind folder;
+// - a name without a folder, or whose folder does not exist, goes into the kind folder; a
+//   relative folder is taken under the kind folder;
 // - an existing folder is named as it is spelled on disk. Only the file name is upper-cased: on a
 //   case-sensitive file system an upper-cased folder would name another, missing, folder.
 // An empty build file name becomes the kind folder, the project name and ".DLL".
@@ -268,13 +272,18 @@ void CProyectoVba::RefrescarInfo() {
   info.strName = p.Name();
   info.strFileName = p.HasFileName() ? CString(p.FileName()) : m_strRutaCreacion;
 
-  const std::string carpetaTipo(GetCarpetaTipo(m_nTipo).View());
+  // Projects of no user kind have no kind folder: their project file's folder stands in for it.
+  std::string carpetaTipo(GetCarpetaTipo(m_nTipo).View());
+  if (carpetaTipo.empty()) carpetaTipo = orv::FolderPart(info.strFileName.View());
+  if (!carpetaTipo.empty() && carpetaTipo.front() != '/') carpetaTipo.clear();
   std::string trabajo = ColapsarSeparadores(orv::NormalizeSeparators(p.BuildFileName()));
   if (trabajo.empty()) trabajo = p.Name();
   const std::size_t barra = trabajo.rfind('/');
   std::string carpeta = barra == std::string::npos ? std::string() : trabajo.substr(0, barra + 1);
   std::string archivo = MayusculasAscii(barra == std::string::npos ? trabajo : trabajo.substr(barra + 1));
   if (archivo.find(".DLL") == std::string::npos) archivo += ".DLL";
+  // Paths are absolute: a relative folder lies under the kind folder, as GuardarComo takes it.
+  if (!carpeta.empty() && carpeta.front() != '/' && !carpetaTipo.empty()) carpeta = carpetaTipo + carpeta;
   if (carpeta.empty()) {
     carpeta = carpetaTipo;
   } else if (carpeta.size() > 1) {
@@ -306,8 +315,10 @@ BOOL CProyectoVba::GuardarComo(const CString& ruta) {
   const std::string carpetaTipo(GetCarpetaTipo(m_nTipo).View());
   bool valido = !destino.empty() && destino.back() != '/';
   if (valido && destino.front() != '/') {
-    if (carpetaTipo.empty()) valido = false;
-    else destino = carpetaTipo + destino;
+    if (carpetaTipo.empty())
+      valido = false;
+    else
+      destino = carpetaTipo + destino;
   }
   if (valido) {
     destino = orv::ResolvePath(orv::FullPath(destino));

@@ -201,8 +201,7 @@ int CProyectoVba::CrearModuloConstantes(CString nombre) {
     if (modulo) {
       try {
         m_pProyecto->VBComponents().Remove(*modulo);
-      } catch (const VbeError&) {
-      }
+      } catch (const VbeError&) {}
     }
     return 0;
   }
@@ -252,10 +251,8 @@ VBComponent* CProyectoVba::GetComponenteSeccion(int id) const {
     case kSeccionCodigoPdv:
     case kSeccionParametrosPdv:
     case kSeccionParametros:
-    case kSeccionInicializacionParametros:
-      return ComponenteEnProyecto(m_pDisenador) ? m_pDisenador : nullptr;
-    default:
-      return nullptr;
+    case kSeccionInicializacionParametros: return ComponenteEnProyecto(m_pDisenador) ? m_pDisenador : nullptr;
+    default: return nullptr;
   }
 }
 
@@ -282,9 +279,12 @@ void CProyectoVba::SetSeccion(const tagSECCION_VBA& seccion) {
 static CString ProcedimientoSeccion(int id, int tipo) {
   const char* e = InterfazTipoProyecto(tipo);
   CString nombre;
-  if (id == kSeccionInicializacionesPdv) nombre.Format("%s_OnInitCalculate", e);
-  else if (id == kSeccionCodigoPdv) nombre.Format("%s_OnCalculateBar", e);
-  else if (id == kSeccionInicializacionParametros) nombre.Format("%s_OnSetParameters", e);
+  if (id == kSeccionInicializacionesPdv)
+    nombre.Format("%s_OnInitCalculate", e);
+  else if (id == kSeccionCodigoPdv)
+    nombre.Format("%s_OnCalculateBar", e);
+  else if (id == kSeccionInicializacionParametros)
+    nombre.Format("%s_OnSetParameters", e);
   return nombre;
 }
 
@@ -316,8 +316,7 @@ void CProyectoVba::InsertarMarcas(CodeModule& modulo, const tagSECCION_VBA& secc
         modulo.InsertLines(l + 2, seccion.strMarcaFin.View());
         break;
       }
-      default:
-        break;
+      default: break;
     }
   } catch (const VbeError&) {
     // The procedure is not in the module (or the project is locked): no markers.
@@ -448,7 +447,11 @@ int CProyectoVba::ActualizarSecciones() {
     try {
       ReemplazarLineas(seccion, region);
     } catch (const VbeError& e) {
-      AfxMessageBox(e.description.c_str(), MB_OK);
+      // The editor refuses every change to a protected project before making any.
+      if (e.number == orv::vba::kVbeProjectLocked)
+        AfxMessageBox("Este proyecto está protegido. No puede ser modificado.", MB_OK);
+      else
+        AfxMessageBox(e.description.c_str(), MB_OK);
       break;
     }
   }

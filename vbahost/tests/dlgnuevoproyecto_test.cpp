@@ -24,9 +24,18 @@ TEST(CodigoNuevoProyecto, IsCleanedToALetterFollowedByLettersAndDigits) {
     const char* limpio;
   };
   const Caso casos[] = {
-      {"1abc", "abc"},     {"12-34", ""},      {"año", "ao"},    {"MiMedia", "MiMedia"},
-      {"Mi Media 2", "MiMedia2"}, {"_x1", "x1"}, {"", ""},       {"Ñandú", "and"},
-      {"9", ""},           {"a-b_c.d", "abcd"}, {"éa1", "a1"},   {"Z9", "Z9"},
+      {"1abc", "abc"},
+      {"12-34", ""},
+      {"año", "ao"},
+      {"MiMedia", "MiMedia"},
+      {"Mi Media 2", "MiMedia2"},
+      {"_x1", "x1"},
+      {"", ""},
+      {"Ñandú", "and"},
+      {"9", ""},
+      {"a-b_c.d", "abcd"},
+      {"éa1", "a1"},
+      {"Z9", "Z9"},
   };
   for (const Caso& c : casos) EXPECT_EQ(LimpiarCodigoProyecto(c.codigo), c.limpio) << c.codigo;
 }

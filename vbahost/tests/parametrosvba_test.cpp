@@ -93,7 +93,9 @@ TEST(DeclaracionesVba, EachLineGivesTheParameterItDeclares) {
     if (c.parametro) esperados.push_back(*c.parametro);
     // The three single-line readers agree with the list.
     EXPECT_EQ(GetTipoDeclaracion(c.linea), c.parametro ? c.parametro->tipo : -1) << c.linea;
-    if (c.parametro) EXPECT_EQ(GetNombreDeclaracion(c.linea), c.parametro->nombre) << c.linea;
+    if (c.parametro) {
+      EXPECT_EQ(GetNombreDeclaracion(c.linea), c.parametro->nombre) << c.linea;
+    }
   }
   CParametros parametros(1);
   CString error;
@@ -184,7 +186,8 @@ protected:
 };
 
 TEST_F(RegistroCatalogoTest, ABuiltIndicatorBecomesAUserItemWithItsDeclaredParameters) {
-  CProyectoVba& p = Proyecto("MiMedia", kTipoIndicador, {"Public Periodo As Long ' 14", "Public Factor As Double ' 0.5"});
+  CProyectoVba& p =
+      Proyecto("MiMedia", kTipoIndicador, {"Public Periodo As Long ' 14", "Public Factor As Double ' 0.5"});
   CString error;
   ASSERT_EQ(RegistrarEnCatalogo(&p, catalogo_, Archivo(), &error), 1) << error;
   EXPECT_EQ(error, "");
@@ -260,8 +263,9 @@ TEST_F(RegistroCatalogoTest, EachKindHasItsItemTypeWindowAndSourceParameter) {
 }
 
 TEST_F(RegistroCatalogoTest, ReRegistrationKeepsWhatTheUserEditedOfParametersThatKeptNameAndType) {
-  CProyectoVba& p = Proyecto("MiMedia", kTipoIndicador,
-                             {"Public Periodo As Long ' 14", "Public Factor As Double ' 0.5", "Public Dias As Long ' 3"});
+  CProyectoVba& p =
+      Proyecto("MiMedia", kTipoIndicador,
+               {"Public Periodo As Long ' 14", "Public Factor As Double ' 0.5", "Public Dias As Long ' 3"});
   ASSERT_EQ(RegistrarEnCatalogo(&p, catalogo_, Archivo()), 1);
   const long id = catalogo_.GetItemFromCodigo("MIMEDIA")->Id;
   // The user edits values on a chart, and the item's window and description in the catalog.
@@ -281,7 +285,8 @@ TEST_F(RegistroCatalogoTest, ReRegistrationKeepsWhatTheUserEditedOfParametersTha
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->Id, id);
   EXPECT_EQ(catalogo_.GetItemCount(), 2);
-  EXPECT_EQ(Nombres(id), (std::vector<std::string>{"Fuente Base", "Desplazamiento", "Periodo", "Multiplicador", "Dias"}));
+  EXPECT_EQ(Nombres(id),
+            (std::vector<std::string>{"Fuente Base", "Desplazamiento", "Periodo", "Multiplicador", "Dias"}));
   EXPECT_EQ(item->NumeroParametros, 5);
   EXPECT_EQ(item->ParamEntrada, 5);
   EXPECT_EQ(Actual(id, 1), 2.0);   // new

@@ -134,9 +134,8 @@ TEST_F(CodigoGeneradoTest, ANewVisualDesignHasTheFourDesignSections) {
                                    "End Sub",
                                },
                                kOnCalculateRangeIndicador}));
-  ASSERT_EQ(IdsSecciones(),
-            (std::vector<int>{kSeccionDeclaracionesPdv, kSeccionInicializacionesPdv, kSeccionCodigoPdv,
-                              kSeccionParametrosPdv}));
+  ASSERT_EQ(IdsSecciones(), (std::vector<int>{kSeccionDeclaracionesPdv, kSeccionInicializacionesPdv, kSeccionCodigoPdv,
+                                              kSeccionParametrosPdv}));
   const auto& secciones = item_->GetSecciones();
   EXPECT_EQ(Vector(secciones[1].lineas), Lineas{"\t.StartBar = 0"});
   EXPECT_TRUE(secciones[0].lineas.IsEmpty());
@@ -146,20 +145,23 @@ TEST_F(CodigoGeneradoTest, ANewVisualDesignHasTheFourDesignSections) {
 }
 
 TEST_F(CodigoGeneradoTest, TheTemplatesOfSystemsAndStudiesNameTheirClassAndInterface) {
-  EXPECT_EQ(GenerarPlantilla(kTipoSistema),
-            "Option Explicit\n"
-            "Public APP As SysUserApp\nImplements System\n"
-            "Public Sub System_OnInitCalculate()\nWith App\nEnd With\nEnd Sub\n"
-            "Public Sub System_OnCalculateBar(ByVal Bar As Long)\nWith App\nEnd With\nEnd Sub\n"
-            "Public Sub System_OnSetParameters(ParamArray ParamList() As Variant)\nEnd Sub\n"
-            "Public Sub System_OnCalculateRange(ByVal StartBar As Long, ByVal FinalBar As Long)\n\tDim i As Long\n\ti = "
-            "APP.StartBar\n\tif StartBar > i then\n\t\ti=StartBar\n\tend if\n\tWhile Not APP.ShouldTerminate And i <= "
-            "FinalBar\n\t\tAPP.CurrentBar = i\n\t\tSystem_OnCalculateBar i\n\t\ti = i + 1\n\tWend\nEnd Sub\n"
-            "Private Sub SysUserAppInstance_OnConnection(ByVal Application As SysUserApp, ByVal MTDllInst As Object, "
-            "Custom() As Variant)\n\tSet APP = Application\nEnd Sub\n"
-            "Private Sub SysUserAppInstance_OnDisconnection(Custom() As Variant)\nEnd Sub\n");
+  EXPECT_EQ(
+      GenerarPlantilla(kTipoSistema),
+      "Option Explicit\n"
+      "Public APP As SysUserApp\nImplements System\n"
+      "Public Sub System_OnInitCalculate()\nWith App\nEnd With\nEnd Sub\n"
+      "Public Sub System_OnCalculateBar(ByVal Bar As Long)\nWith App\nEnd With\nEnd Sub\n"
+      "Public Sub System_OnSetParameters(ParamArray ParamList() As Variant)\nEnd Sub\n"
+      "Public Sub System_OnCalculateRange(ByVal StartBar As Long, ByVal FinalBar As Long)\n\tDim i As Long\n\ti = "
+      "APP.StartBar\n\tif StartBar > i then\n\t\ti=StartBar\n\tend if\n\tWhile Not APP.ShouldTerminate And i <= "
+      "FinalBar\n\t\tAPP.CurrentBar = i\n\t\tSystem_OnCalculateBar i\n\t\ti = i + 1\n\tWend\nEnd Sub\n"
+      "Private Sub SysUserAppInstance_OnConnection(ByVal Application As SysUserApp, ByVal MTDllInst As Object, "
+      "Custom() As Variant)\n\tSet APP = Application\nEnd Sub\n"
+      "Private Sub SysUserAppInstance_OnDisconnection(Custom() As Variant)\nEnd Sub\n");
   const CString estudio = GenerarPlantilla(kTipoEstudio);
-  EXPECT_EQ(estudio.Left(66), "Option Explicit\nPublic APP As DrwUserApp\nImplements Study\nPublic Sub");
+  EXPECT_EQ(
+      estudio.Find("Option Explicit\nPublic APP As DrwUserApp\nImplements Study\nPublic Sub Study_OnInitCalculate()"),
+      0);
   EXPECT_NE(estudio.Find("Private Sub DrwUserAppInstance_OnDisconnection(Custom() As Variant)\nEnd Sub\n"), -1);
   EXPECT_EQ(GenerarPlantilla(kTipoObjetos), "Option Explicit\n");
   EXPECT_EQ(GenerarPlantilla(kTipoProyectoNinguno), "Option Explicit\n");
@@ -236,25 +238,24 @@ TEST_F(CodigoGeneradoTest, UserConstantsListsTheUserItemsOfEachKindAndLeavesEmpt
   AnadirItemUsuario("OTRAMEDIA", "OtraMedia.vba", ITEM_TIPO_INDICADOR);
   AnadirItemUsuario("MIMACRO", "MiMacro.vba", ITEM_TIPO_MACROTABLA);
   Nuevo("Nuevo", kTipoIndicador, FALSE);
-  EXPECT_EQ(item_->GetModuloConstantes()->CodeModule().AllLines(),
-            (Lineas{
-                "Option Explicit",
-                "Option Base 1",
-                "",
-                "Enum StrategyConstants",
-                "\tMISISTEMA = 10001000'\tMiSistema.vba",
-                "End Enum",
-                "",
-                "Enum IndicatorConstants",
-                "\tMIMEDIA = 10000000'\tMiMedia.vba",
-                "\tOTRAMEDIA = 10003000'\tOtraMedia.vba",
-                "End Enum",
-                "",
-                "Enum PaintbarConstants",
-                "\tMIESTUDIO = 10002000'\tMiEstudio.vba",
-                "End Enum",
-                "",
-            }));
+  EXPECT_EQ(item_->GetModuloConstantes()->CodeModule().AllLines(), (Lineas{
+                                                                       "Option Explicit",
+                                                                       "Option Base 1",
+                                                                       "",
+                                                                       "Enum StrategyConstants",
+                                                                       "\tMISISTEMA = 10001000'\tMiSistema.vba",
+                                                                       "End Enum",
+                                                                       "",
+                                                                       "Enum IndicatorConstants",
+                                                                       "\tMIMEDIA = 10000000'\tMiMedia.vba",
+                                                                       "\tOTRAMEDIA = 10003000'\tOtraMedia.vba",
+                                                                       "End Enum",
+                                                                       "",
+                                                                       "Enum PaintbarConstants",
+                                                                       "\tMIESTUDIO = 10002000'\tMiEstudio.vba",
+                                                                       "End Enum",
+                                                                       "",
+                                                                   }));
 }
 
 TEST_F(CodigoGeneradoTest, RebuildingTheConstantsShowsTheDesignerWhenAsked) {
@@ -342,8 +343,7 @@ TEST(IndentacionSecciones, BlocksAreFoundByTheFirstWordOfEachLine) {
       {"prefixes are not keywords",
        {"format = 1", "iFactor = 2", "Forma = 3", "Wending = 4", "nextValue = 5", "Elsewhere = 6", "EndIfs = 7"},
        {1, 1, 1, 1, 1, 1, 1}},
-      {"For and While", {"For i = 1 To 3", "While s < 10", "s = s + i", "Wend", "Next i", "t = s"},
-       {1, 2, 3, 2, 1, 1}},
+      {"For and While", {"For i = 1 To 3", "While s < 10", "s = s + i", "Wend", "Next i", "t = s"}, {1, 2, 3, 2, 1, 1}},
       {"For Each", {"For Each v In Lista", "n = n + 1", "Next"}, {1, 2, 1}},
       {"leading blanks", {"\tIf x Then", "y = 1", "  End If"}, {1, 2, 1}},
       {"an unmatched end", {"End If", "x = 1", "Wend"}, {0, 0, 0}},
@@ -355,7 +355,8 @@ TEST(IndentacionSecciones, BlocksAreFoundByTheFirstWordOfEachLine) {
     IndentarLineas(Array(c.lineas), &resultado);
     ASSERT_EQ(resultado.GetSize(), static_cast<INT_PTR>(c.lineas.size()));
     for (std::size_t i = 0; i < c.lineas.size(); ++i)
-      EXPECT_EQ(resultado[static_cast<INT_PTR>(i)], std::string(static_cast<std::size_t>(c.tabs[i]), '\t') + c.lineas[i])
+      EXPECT_EQ(resultado[static_cast<INT_PTR>(i)],
+                std::string(static_cast<std::size_t>(c.tabs[i]), '\t') + c.lineas[i])
           << i;
   }
 }
@@ -428,8 +429,7 @@ TEST_F(CodigoGeneradoTest, DamagedMarkersLeaveTheirSectionAsItIs) {
          m.ReplaceLine(1, "'Parameters !!");
          m.ReplaceLine(3, "'¡¡ Parameters");
        }},
-      {"opening marker repeated", kSeccionParametros,
-       [&](CodeModule& m) { m.InsertLines(5, "'¡¡ Parameters"); }},
+      {"opening marker repeated", kSeccionParametros, [&](CodeModule& m) { m.InsertLines(5, "'¡¡ Parameters"); }},
       {"closing marker deleted", kSeccionParametros, [&](CodeModule& m) { m.DeleteLines(3); }},
       {"closing marker edited", kSeccionParametros, [&](CodeModule& m) { m.ReplaceLine(3, "'Parameters !! viejo"); }},
       {"module-level section moved into a procedure", kSeccionParametros,
@@ -455,7 +455,8 @@ TEST_F(CodigoGeneradoTest, DamagedMarkersLeaveTheirSectionAsItIs) {
     item_->GuardarSeccion(nueva);
     EXPECT_EQ(item_->ActualizarSecciones(), 2);
     EXPECT_EQ(Disenador(), antes);
-    ASSERT_GE(boxes_.Count(), 1u);
+    EXPECT_GE(boxes_.Count(), 1u);
+    if (boxes_.Count() == 0) continue;
     EXPECT_NE(boxes_.Texts().front().find(SeccionVba(c.seccion).strMarcaInicio.Str()), std::string::npos)
         << boxes_.Texts().front();
     EXPECT_NE(boxes_.Texts().front().find("No se ha leído ni modificado"), std::string::npos);
@@ -483,6 +484,21 @@ TEST_F(CodigoGeneradoTest, MarkersAreWholeLinesIndentedOrNot) {
   EXPECT_EQ(region.nLineaInicio, l + 2);
   EXPECT_EQ(region.nLineaFin, l + 3);
   EXPECT_EQ(boxes_.Count(), 0u);
+}
+
+TEST_F(CodigoGeneradoTest, AProtectedProjectIsNotRewrittenAndTheUserIsTold) {
+  Nuevo("MiMedia", kTipoIndicador, FALSE);
+  Modulo().InsertLines(2, "Public Periodo As Long ' 14");
+  tagSECCION_VBA inicializacion = SeccionVba(kSeccionInicializacionParametros);
+  inicializacion.lineas.Add("Periodo = ParamList(1)");
+  item_->GuardarSeccion(inicializacion);
+  item_->GetProyecto()->SetProtection(1);
+  const Lineas antes = Disenador();
+  EXPECT_EQ(item_->ActualizarSecciones(), 2);
+  EXPECT_EQ(Disenador(), antes);
+  EXPECT_EQ(boxes_.Texts(), Lineas{"Este proyecto está protegido. No puede ser modificado."});
+  // Its sections still read.
+  EXPECT_EQ(LeerSeccion(kSeccionParametros), Lineas{"Public Periodo As Long ' 14"});
 }
 
 TEST_F(CodigoGeneradoTest, StoringASectionReplacesTheOneWithItsId) {

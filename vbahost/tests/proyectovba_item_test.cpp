@@ -172,6 +172,7 @@ TEST_F(ProyectoVbaTest, WithoutServicesNothingIsCreated) {
 
 TEST_F(ProyectoVbaTest, TheLibraryNameOfAnOpenedProjectIsPutInOrder) {
   std::filesystem::rename(App("Documentos/Vba/Estudios"), App("Documentos/Vba/ESTUDIOS"));
+  std::filesystem::create_directories(App("Documentos/Vba/Indicadores/Viejos"));
   const std::string indicadores = App("Documentos/Vba/Indicadores/");
   struct Caso {
     std::string biblioteca;
@@ -187,8 +188,10 @@ TEST_F(ProyectoVbaTest, TheLibraryNameOfAnOpenedProjectIsPutInOrder) {
       // No ".DLL": appended.
       {indicadores + "MiMedia", indicadores + "MIMEDIA.DLL"},
       {indicadores + "MiMedia.lib", indicadores + "MIMEDIA.LIB.DLL"},
-      // No folder: the kind folder.
+      // No folder: the kind folder; a relative folder lies under it.
       {"mimedia.dll", indicadores + "MIMEDIA.DLL"},
+      {"viejos\\mimedia.dll", indicadores + "Viejos/MIMEDIA.DLL"},
+      {"nuevos/mimedia.dll", indicadores + "MIMEDIA.DLL"},
       // Another folder that exists, named from outside with '\' and in another case: kept, as
       // it is spelled on disk.
       {App("documentos\\vba\\estudios\\Otro.dll"), App("Documentos/Vba/ESTUDIOS/OTRO.DLL")},
@@ -203,6 +206,23 @@ TEST_F(ProyectoVbaTest, TheLibraryNameOfAnOpenedProjectIsPutInOrder) {
     EXPECT_EQ(p.BuildFileName(), c.esperada);
     servicios_.vbe.VBProjects().Remove(p);
   }
+}
+
+TEST_F(ProyectoVbaTest, AProjectOfNoUserKindKeepsItsLibraryBesideItsFile) {
+  VBProject& p = servicios_.vbe.VBProjects().Add();
+  p.SetName("Suelto");
+  p.SetBuildFileName("suelto.dll");
+  const std::string archivo = scratch_ / "Suelto.vba";
+  p.SaveAs(archivo);
+  CProyectoVba item(&p);
+  EXPECT_EQ(item.GetTipo(), kTipoProyectoNinguno);
+  EXPECT_EQ(p.BuildFileName(), scratch_ / "SUELTO.DLL");
+  // Never saved: nothing to put it beside, and nothing is made up.
+  VBProject& q = servicios_.vbe.VBProjects().Add();
+  q.SetName("Otro");
+  q.SetBuildFileName("otro.dll");
+  CProyectoVba otro(&q);
+  EXPECT_EQ(q.BuildFileName(), "OTRO.DLL");
 }
 
 TEST_F(ProyectoVbaTest, AnOpenedProjectReportsItsFileAndKeepsALibraryNameInOrder) {

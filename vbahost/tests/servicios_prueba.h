@@ -67,11 +67,11 @@ public:
   orv::vba::Vbe vbe;
   CAdmCatalogo* catalogo = nullptr;
   CString archivoCatalogo;
-  bool ejecutando = false;              // what EjecutandoProyecto answers
-  bool segundaPresentacion = false;     // the last SetSegundaPresentacion
+  bool ejecutando = false;                  // what EjecutandoProyecto answers
+  bool segundaPresentacion = false;         // the last SetSegundaPresentacion
   std::vector<std::string> codigoMostrado;  // the components MostrarCodigo was asked for
-  int ordenesGuardar = 0;               // the editor's Save commands run
-  bool resultadoGuardar = false;        // what they answer
+  int ordenesGuardar = 0;                   // the editor's Save commands run
+  bool resultadoGuardar = false;            // what they answer
   CString textoEstado;
   std::vector<std::string> textosEstado;  // every status text set, in order
 };
