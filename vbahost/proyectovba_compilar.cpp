@@ -9,6 +9,7 @@
 #include "base/fsys.h"
 #include "base/msgbox.h"
 #include "base/paths.h"
+#include "profile/registry.h"
 #include "ui/core/cursors.h"
 #include "vba/project_library.h"
 #include "vba/vbe.h"
@@ -145,6 +146,8 @@ int CProyectoVba::Construir() {
     const std::string temporal = orv::TemporaryNameBeside(destino);
     try {
       m_pProyecto->MakeCompiledFileAt(temporal);
+      // The registry's keys of the swap reach its file in one write.
+      orv::RegistryBatch lote;
       DesregistrarDll();
       if (!orv::MoveFile(temporal, destino, true)) {
         fallo.Format("No se pudo escribir la biblioteca \"%s\".", destino.c_str());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,27 @@ TEST_F(AdmProyectosVbaTest, FijarOpcionDepuracionWritesOnlyTheFilesThatAskForAno
   EXPECT_EQ(Leer(normal), antesNormal);
   EXPECT_EQ(orv::LastWriteTime(normal), horaNormal);
   EXPECT_EQ(Leer(roto), "dañado");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdmProyectosVbaTest, WithoutProjectFoldersEveryListingIsEmptyAndNothingFails) {
+  std::filesystem::remove_all(App("Documentos"));
+  servicios_.SetTextoEstado("Listo");
+  adm_->RegistrarDlls();
+  adm_->FijarOpcionDepuracion();
+  EXPECT_EQ(servicios_.textoEstado, "Listo");
+  std::vector<std::string> ofrecidos;
+  ElegirEnDialogo(&ofrecidos);
+  CStringArray lista;
+  adm_->ListarNoRegistrados(&lista);
+  EXPECT_TRUE(ofrecidos.empty());
+  EXPECT_EQ(lista.GetSize(), 0);
+  ASSERT_EQ(ui_.Dialogs().size(), 1u);
+  EXPECT_EQ(ui_.Dialogs()[0].caption, "Total de archivos: 0");
+  EXPECT_EQ(ui_.Count(), 0u);
 }
 
 }  // namespace

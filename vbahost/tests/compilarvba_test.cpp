@@ -247,6 +247,31 @@ TEST_F(CompilarVbaTest, AProjectRegisteredInDebugFormIsRefusedWithItsMessage) {
   }
 }
 
+// The editor ran the project (its file registered for debugging) while a chart placed it, then put
+// the library back: the chart's item still runs in debug form, and the build leaves it alone.
+TEST_F(CompilarVbaTest, AnIndicatorStartedInDebugFormIsRefusedAndKeepsItsThread) {
+  CProyectoVba* p = Nuevo("MiMedia", kTipoIndicador, Indicador("3"));
+  ASSERT_EQ(adm_->RegenerarYCompilar(p), 1) << ui_.LastText();
+  const long id = IdCatalogo("MIMEDIA");
+  const std::string proyecto = p->GetInfo()->strFileName.Str();
+  const auto biblioteca = orv::vba::LookUpProgId("MiMedia.thisIndicator");
+  ASSERT_TRUE(biblioteca);
+  orv::vba::RegisterCompiledFile(proyecto);
+  Grafico& g = NuevoGrafico();
+  const int e = g.Usuario(id);
+  ASSERT_GE(e, 0);
+  CPropietarioVba* propietario = g.Propietario(e);
+  ASSERT_NE(propietario, nullptr);
+  ASSERT_EQ(propietario->EnDepuracion(), 1);
+  CThreadBase* hilo = propietario->GetThread();
+  orv::vba::RegisterCompiledFile(biblioteca->serverPath);
+
+  EXPECT_EQ(adm_->RegenerarYCompilar(p), 0);
+  EXPECT_EQ(ui_.Texts(), std::vector<std::string>{"Elimine el(los) indicador(es) que haya estado depurando."});
+  EXPECT_EQ(propietario->GetThread(), hilo);
+  EXPECT_TRUE(Vivo(propietario));
+}
+
 TEST_F(CompilarVbaTest, ASystemBeingOptimisedIsRefusedAndKeepsItsThread) {
   CProyectoVba* p = Nuevo("MiSistema", kTipoSistema);
   ASSERT_EQ(adm_->RegenerarYCompilar(p), 1) << ui_.LastText();

@@ -260,6 +260,29 @@ TEST_F(ProjectLibraryTest, CompileErrorsNameModuleAndLineAndWriteNothing) {
   EXPECT_THROW(vbe_.VBProjects().Add().MakeCompiledFile(), VbeError);  // no BuildFileName
 }
 
+// A build that swaps libraries itself: the file at another path, whole, the registry and the
+// project's own library name untouched; a compile error writes nothing there either.
+TEST_F(ProjectLibraryTest, ACompiledFileAtAnotherPathRegistersNothing) {
+  VBProject& p = NewIndicator("MiMedia");
+  std::filesystem::create_directories(dir_ + "INDICADORES");
+  const std::string destino = p.BuildFileName();
+  const std::string aparte = dir_ + "INDICADORES/.nuevo.tmp";
+  p.MakeCompiledFileAt(aparte);
+  EXPECT_EQ(p.BuildFileName(), destino);
+  EXPECT_FALSE(std::filesystem::exists(destino));
+  EXPECT_FALSE(KeyExists("MiMedia.thisIndicator"));
+  const CompiledLibrary lib = ReadCompiledFile(aparte);
+  EXPECT_EQ(lib.projectName, "MiMedia");
+  ASSERT_EQ(lib.classes.size(), 1u);
+  EXPECT_EQ(lib.classes[0].progId, "MiMedia.thisIndicator");
+  std::filesystem::remove(aparte);
+  EXPECT_THROW(p.MakeCompiledFileAt(""), VbeError);
+
+  p.VBComponents().Add(ComponentType::StdModule).CodeModule().AddFromString("Option Explicit\nSub Main()\n  x = 1\nEnd Sub");
+  EXPECT_THROW(p.MakeCompiledFileAt(aparte), VbeError);
+  EXPECT_FALSE(std::filesystem::exists(aparte));
+}
+
 CompiledLibrary Tiny() {
   CompiledLibrary lib;
   lib.projectName = "P";
