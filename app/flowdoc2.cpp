@@ -179,15 +179,18 @@ BOOL CFlowDoc2::OnNewDocument() {
   }
   // A design is always of a project the dialog named.
   if (archivo.IsEmpty() || tipo < kDiagramaSistema || tipo > kDiagramaEstudio) return FALSE;
+  // The project's title is its file's name; the design's file goes beside the project (in the
+  // kind's folder when the dialog gave a bare name: never in whatever the current folder is).
+  const CString nombre(orv::FileName(archivo).c_str());
+  if (nombre.IsEmpty()) return FALSE;
   SetTipoDiagrama(tipo);
-  SetTituloVba(archivo);
+  SetTituloVba(nombre);
   SetCodigoVba(codigo);
-  const int punto = archivo.Find('.');
-  const CString base = punto >= 0 ? archivo.Left(punto) : archivo;
+  const int punto = nombre.Find('.');
+  const CString base = punto >= 0 ? nombre.Left(punto) : nombre;
+  const CString carpeta = orv::HasDirectoryPart(archivo) ? CString(orv::FolderPart(archivo).c_str()) : CarpetaTipo();
   if (!CFlowDoc::OnNewDocument()) return FALSE;
-  // The design's file beside its project, in the kind's folder: never in whatever the current
-  // folder happens to be.
-  SetPathName(CarpetaTipo() + base + ".flw", FALSE);
+  SetPathName(carpeta + base + ".flw", FALSE);
   RegistrarMarco(TRUE);
   m_bVinculado = TRUE;
   return TRUE;

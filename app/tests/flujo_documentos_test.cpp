@@ -207,6 +207,22 @@ TEST_F(Flujos, ANewDesignTakesTheDialogsValuesAndLivesInItsKindsFolder) {
   EXPECT_NE(std::find(ventanas.begin(), ventanas.end(), GetFrame(doc)), ventanas.end());
 }
 
+TEST_F(Flujos, ANewDesignWhoseProjectPathIsWholeGoesBesideItAndTakesTheFilesNameAsTitle) {
+  const std::string carpeta = Dir("Documentos/Vba/Mis.Sistemas/");
+  std::filesystem::create_directories(carpeta);
+  CFlowDoc2::SetDatosNuevoProyecto([carpeta](CString& archivo, CString& codigo, int& tipo) {
+    archivo = CString((carpeta + "Cruce.v2.vba").c_str());
+    codigo = "CRUCE";
+    tipo = kDiagramaSistema;
+    return tipo;
+  });
+  auto* flujo = dynamic_cast<CFlowDoc2*>(app_.GetPlantilla(IDR_PLANTILLA_FLUJO)->OpenDocumentFile(nullptr));
+  orv::PumpPendingMessages();
+  ASSERT_NE(flujo, nullptr);
+  EXPECT_EQ(flujo->GetTituloVba(), "Cruce.v2.vba");
+  EXPECT_EQ(flujo->GetPathName(), CString((carpeta + "Cruce.flw").c_str()));
+}
+
 TEST_F(Flujos, WithoutTheDialogsValuesNoDesignIsMade) {
   CFlowDoc2::SetDatosNuevoProyecto([](CString& archivo, CString& codigo, int& tipo) {
     archivo.Empty();
