@@ -4,6 +4,9 @@
 #include "entorno_app.h"
 
 #include "app/resource.h"
+#include "app/vbaapp.h"
+#include "base/fsys.h"
+#include "catalogs/admcatalogo.h"
 #include "vba/vbe.h"
 #include "vbaeditor/editorvba.h"
 #include "vbahost/admproyectosvba.h"
@@ -88,6 +91,31 @@ TEST_F(AppConEditor, AModifiedProjectIsAskedAboutAndCancelKeepsTheProgramOpen) {
   EXPECT_EQ(GetAdmProyectosVba(), nullptr);
   EXPECT_EQ(GetServiciosVba(), nullptr);
   EXPECT_EQ(app_.GetHost().GetRuntime(), nullptr);
+}
+
+TEST_F(AppConEditor, TheIdlePassesCompileAQueuedProjectFileIntoTheCatalog) {
+  const std::string archivo = Dir("Documentos/Vba/Indicadores/MiMedia.vba");
+  ASSERT_TRUE(orv::FileExists(archivo)) << "the sample the first start places";
+  app_.GetIncorporacion().GetCola().Add(archivo.c_str());
+  for (LONG pasada = 0; pasada < 20 && (app_.GetIncorporacion().GetCola().GetSize() > 0 || app_.GetIncorporacion().EnCurso());
+       ++pasada)
+    app_.OnIdle(pasada);
+  EXPECT_FALSE(app_.GetIncorporacion().EnCurso());
+  EXPECT_TRUE(app_.GetIncorporacion().GetFallidos().IsEmpty());
+  const tagITEMCATALOGO* item = app_.GetCatalogo()->GetItemFromCodigo("MIMEDIA");
+  ASSERT_NE(item, nullptr) << driver_.LastText();
+  EXPECT_EQ(item->Tipo, 0);
+  EXPECT_EQ(app_.GetAdmProyectosVba()->GetCount(), 0) << "the batch closed what it opened";
+}
+
+TEST_F(AppConEditor, TheDocumentExtensionsOfTheProjectAndDesignTemplates) {
+  CString extension;
+  EXPECT_TRUE(GetExtensionDocumento(&extension, 0));
+  EXPECT_EQ(extension, ".vba");
+  EXPECT_TRUE(GetExtensionDocumento(&extension, 1));
+  EXPECT_EQ(extension, ".flw");
+  EXPECT_FALSE(GetExtensionDocumento(&extension, 2));
+  EXPECT_TRUE(extension.IsEmpty());
 }
 
 TEST_F(AppConEditor, TheMainFramesActivationAndDisablingReachTheHost) {

@@ -20,6 +20,7 @@
 #include "guion.h"
 
 #include "app/halvarinapp.h"
+#include "vba/vbe.h"
 #include "vbahost/runtimeeditorvba.h"
 #include "app/mainfrm.h"
 #include "app/perfil.h"
@@ -271,8 +272,14 @@ int main(int argc, char** argv) {
         resultado = FallaLinea(ctx.fallosDiferidos.front().first, ctx.fallosDiferidos.front().second);
     }
 
-    // A normal close: the frame's close writes the backups, then the loop ends. Its question about
-    // saving the workspace is answered No, unless the script answered it already.
+    // A normal close: the frame's close writes the backups, then the loop ends. Its questions are
+    // answered No, unless the script answered them already: the code editor's about each project
+    // with unsaved changes (asked first), then the one about saving the workspace.
+    if (CHostVba* host = app.GetHostVba(); host && host->GetEditor()) {
+      orv::vba::VBProjects& proyectos = host->GetVbe()->VBProjects();
+      for (int i = 1; i <= proyectos.Count(); ++i)
+        if (!proyectos.Item(i).Saved()) driver.Answer(IDNO);
+    }
     driver.Answer(IDNO);
     if (CWnd* marco = app.m_pMainWnd; marco && marco->GetSafeHwnd()) marco->PostMessage(WM_CLOSE, 0, 0);
     app.Run();
