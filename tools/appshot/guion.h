@@ -8,7 +8,7 @@
 //   shot grafico.png activa           (the active document window only)
 //   shot editor.png emergentes        (the main window with the program's visible pop-up windows,
 //                                      such as the property editor and the data inspector, over it)
-//   shot editor.png ventana Orvantis   (the visible top-level window whose title starts with the
+//   shot ide.png ventana Orvantis      (the visible top-level window whose title starts with the
 //                                      text: a window of the program other than the main one)
 //
 // Words are separated by blanks; double quotes group a text (also inside a word: 1003="Ana M").
