@@ -33,6 +33,8 @@
 #include "ui/toolbarkit/usertools.h"
 #include "utilkit/appdir.h"
 #include "utilkit/version.h"
+#include "charts/fabricausuario.h"
+#include "vbahost/fabricavba.h"
 #include "vbahost/threadbase.h"
 #include "vbahost/tiposvba.h"
 
@@ -89,6 +91,12 @@ BOOL CHalvarinApp::InitInstance() {
   if (m_pAdmThreads == nullptr) {
     m_pAdmThreads = new CAdmThreads;
     SetAdmThreads(m_pAdmThreads);
+  }
+  // The wrappers of user items for every chart's data-source manager (user indicators, paint
+  // bars, trading systems).
+  if (m_pFabricaVba == nullptr) {
+    m_pFabricaVba = new CFabricaVba;
+    SetFabricaUsuario(m_pFabricaVba);
   }
 
   // The profile: Software\Kov\Orvantis 2.0, and the recent-file list.
@@ -359,6 +367,11 @@ int CHalvarinApp::ExitInstance() {
   m_pGlobales = nullptr;
   // Every chart, and with it every owner of a user-code thread, is gone: the registry goes last
   // (it waits for threads that were abandoned and still run).
+  if (m_pFabricaVba != nullptr) {
+    SetFabricaUsuario(nullptr);
+    delete m_pFabricaVba;
+    m_pFabricaVba = nullptr;
+  }
   if (m_pAdmThreads != nullptr) {
     delete m_pAdmThreads;  // no longer the program's registry
     m_pAdmThreads = nullptr;

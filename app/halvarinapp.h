@@ -42,6 +42,7 @@ class CAdmMercados;
 class CAdmProyectosVba;
 class CAdmSimbolos;
 class CAdmThreads;
+class CFabricaVba;
 class CClienteRT;
 class CConfigPublicidad;
 class CDocTemplate;
@@ -159,6 +160,7 @@ public:
   std::unique_ptr<CClienteRT> m_pClienteRT;
   CArrayWnd m_arrayVisores;                      // the open floating real-time viewers
   CAdmThreads* m_pAdmThreads = nullptr;          // the user-code threads' registry, for the run
+  CFabricaVba* m_pFabricaVba = nullptr;          // user items for the charts, for the run
   CGlobales* m_pGlobales = nullptr;              // deleted by the main frame's close
   CAdmProyectosVba* m_pAdmProyectosVba = nullptr;  // the open user projects, once they exist
   CIncorporacionVba m_incorporacion;             // project files waiting to be compiled
