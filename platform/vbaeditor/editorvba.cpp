@@ -410,8 +410,8 @@ void EditorVba::ShowCode(VBComponent& component) {
   VBProject& project = component.Collection().Parent();
   window_->RefrescarArbol();
   window_->MostrarCodigo(project, component);
-  RefreshCaptions();
-  if (vbe_.Visible()) window_->ShowWindow(SW_SHOW);
+  // Showing a code pane brings the editor up, as the program's "show the code" asks.
+  SetVisible(true);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -122,8 +122,8 @@ class EditorVba {
   CVentanaEditor* Window() const;
   // The bars as the window shows them (null without a window).
   CBarrasEditor* Rendering() const { return Window() ? rendering_.get() : nullptr; }
-  // Shows a component's code (and the project in the tree); the window is made when needed,
-  // and shown only when the editor is visible.
+  // Shows a component's code (and the project in the tree) in the editor's window, made when
+  // needed, and makes the editor visible.
   void ShowCode(orv::vba::VBComponent& component);
 
   // ---- events
