@@ -127,7 +127,11 @@ TEST_F(HostEditor, RunProjectRegistersTheProjectFileForDebuggingAndResetPutsTheL
   p.SetName("MiMedia");
   p.SetBuildFileName(carpeta + "MIMEDIA.DLL");
   p.VBComponents().AddMTDesigner(2).CodeModule().AddFromString(
-      "Implements Indicator\nPrivate Sub Indicator_OnInitCalculate()\nEnd Sub\n");
+      "Implements Indicator\n"
+      "Private Sub Indicator_OnInitCalculate()\nEnd Sub\n"
+      "Private Sub Indicator_OnCalculateBar(ByVal Bar As Long)\nEnd Sub\n"
+      "Private Sub Indicator_OnCalculateRange(ByVal StartBar As Long, ByVal FinalBar As Long)\nEnd Sub\n"
+      "Private Sub Indicator_OnSetParameters(ParamArray ParamList() As Variant)\nEnd Sub\n");
   p.SaveAs(carpeta + "MiMedia.vba");
   p.MakeCompiledFile();
   editor_->Vbe().SetActiveVBProject(&p);
