@@ -15,6 +15,7 @@
 #include "ui/docview/frameids.h"
 #include "ui/toolbarkit/tbmenu.h"
 #include "ui/toolbarkit/workspace.h"
+#include "vbahost/hostvba.h"
 #include "vbahost/threadbase.h"
 
 #include <cstring>
@@ -198,6 +199,14 @@ LRESULT CMainFrame::OnErrorHilo(WPARAM, LPARAM lParam) {
     AfxLoadString(IDS_ERROR_INESPERADO, texto);
   }
   AfxMessageBox(texto, MB_OK);
+  // A run-time error of a project open in the code editor: the editor shows where it happened.
+  if (error && !error->proyecto.IsEmpty() && error->nLinea > 0) {
+    if (CHalvarinApp* app = dynamic_cast<CHalvarinApp*>(AfxGetApp())) {
+      if (CRuntimeVba* runtime = app->GetHost().GetRuntime())
+        runtime->MarcarErrorEjecucion(error->proyecto, error->modulo, error->procedimiento, error->nLinea,
+                                      error->descripcion);
+    }
+  }
   return 0;
 }
 

@@ -137,6 +137,13 @@ public:
   }
   // Shows a component's code in its pane (and the editor's window when it is visible).
   virtual void MostrarCodigo(orv::vba::VBComponent& componente) { (void)componente; }
+  // A worker's run-time error in a project open in the editor: the editor moves to its procedure
+  // and line and marks it. False when the project is not open there.
+  virtual bool MarcarErrorEjecucion(const CString& proyecto, const CString& modulo, const CString& procedimiento,
+                                    int linea, const CString& texto) {
+    (void)proyecto, (void)modulo, (void)procedimiento, (void)linea, (void)texto;
+    return false;
+  }
   // Releases the editor's window and whatever it holds (the program is ending).
   virtual void Liberar() {}
 };

@@ -4,6 +4,7 @@
 #include "com/vbabridge.h"
 #include "ui/core/wnd.h"
 #include "vbaeditor/editorvba.h"
+#include "vbaeditor/ventana.h"
 #include "vbahost/ejecucionvbe.h"
 #include "vbahost/integracionvbe.h"
 #include "vbahost/threadbase.h"
@@ -136,6 +137,13 @@ public:
     return m_editor.ConnectShellSink(std::move(renovacion));
   }
   void MostrarCodigo(orv::vba::VBComponent& componente) override { m_editor.ShowCode(componente); }
+  bool MarcarErrorEjecucion(const CString& proyecto, const CString& modulo, const CString& procedimiento,
+                            int linea, const CString& texto) override {
+    orv::vbaeditor::CVentanaEditor* ventana = m_editor.Window();
+    return ventana && ventana->MarcarErrorEjecucion(std::string(proyecto.View()), std::string(modulo.View()),
+                                                    std::string(procedimiento.View()), linea,
+                                                    std::string(texto.View()));
+  }
   void Liberar() override {
     CRegistroDepuracion::Get().SetObservador({});
     m_editor.SetVisible(false);

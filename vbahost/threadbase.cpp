@@ -231,6 +231,11 @@ BOOL CThreadBase::InformarError(UINT nIdTexto) {
   auto error = std::make_unique<ErrorVba>();
   if (m_Error) {
     error->texto = CString("Error: ") + m_Error->description.c_str() + "\nFuente: " + m_Error->source.c_str();
+    error->proyecto = m_strProyectoVba;
+    error->modulo = m_Error->source.c_str();
+    error->procedimiento = m_Error->procedure.c_str();
+    error->nLinea = m_Error->line;
+    error->descripcion = m_Error->description.c_str();
   } else if (!m_strErrorTexto.IsEmpty()) {
     error->texto = m_strErrorTexto;
   } else if (nIdTexto != 0) {
@@ -331,6 +336,7 @@ bool CThreadBase::IniciarRuntime(const char* pszClaseApp, const orv::com::Interf
           return orv::com::CompileProject(modulos, orv::com::userlib::ProgramLibraries());
         }));
     orv::vba::UserClass clase = cargador.Load(static_cast<const char*>(progId));
+    m_strProyectoVba = clase.projectName.c_str();
     m_pHost = std::make_unique<CHostTrabajo>(clase.projectName.c_str());
     m_pRuntime = std::make_unique<orv::vba::Runtime>(clase.program, *m_pHost);
     m_pRuntime->SetCancelToken(&m_Cancelar);

@@ -77,6 +77,13 @@ inline constexpr UINT IDS_VBA_ERROR_LANZAR = 25525;     // the runtime, project 
 struct ErrorVba : orv::MessagePayload {
   CString texto;   // "Error: <description>\nFuente: <source>", or a loader's reason; empty: use nIdTexto
   UINT nIdTexto = 0;
+  // Where user code failed, when it was a run-time error: the project, the module, the procedure
+  // and the line (0: not known), so that the editor can show the place.
+  CString proyecto;
+  CString modulo;
+  CString procedimiento;
+  int nLinea = 0;
+  CString descripcion;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -234,5 +241,6 @@ public:
   std::string m_strEventos;  // the event interface's name ("Indicator", "System", "Study")
   orv::vba::CancelToken m_Cancelar;
   std::optional<orv::vba::RuntimeError> m_Error;  // the last failure, for InformarError
+  CString m_strProyectoVba;                       // the project whose class runs here
   CString m_strErrorTexto;                        // a start failure's reason, for InformarError
 };
