@@ -3,6 +3,7 @@
 // failed starts; a failing event; a stop of endless user code; a worker stuck in a blocking host
 // member; a worker that ends without answering; the "Calculando" window; the calls the worker sends
 // to the GUI while the GUI waits; the registry of threads.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -164,6 +165,8 @@ public:
   struct Informe {
     CString texto;
     UINT nIdTexto = 0;
+    CString proyecto, procedimiento;
+    int nLinea = 0;
   };
   std::vector<Informe> errores;  // the payloads' contents
 
@@ -171,7 +174,7 @@ protected:
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
     if (message == WM_VBA_ERROR) {
       if (auto p = orv::TakePayload<ErrorVba>(lParam)) {
-        errores.push_back({p->texto, p->nIdTexto});
+        errores.push_back({p->texto, p->nIdTexto, p->proyecto, p->procedimiento, p->nLinea});
       }
       if (pResult) *pResult = 0;
       return TRUE;
@@ -336,11 +339,12 @@ TEST_F(HilosTest, AFailedStartReportsTheLoadersReasonOrTheStringAndLeavesNoThrea
 }
 
 TEST_F(HilosTest, AFailingEventReportsOnceInvalidatesAndStopsAndLaterRequestsDoNothing) {
-  const CString progId = Compilar("Fallo", orv::test::IndicatorClass({
-                                               .calculateBar =
-                                                   "\tAPP.SetIndicatorValue APP.Close(0)\n"
-                                                   "\tIf Bar = 3 Then Err.Raise 5, \"MiFuente\", \"Mal dato\"\n",
-                                           }));
+  const std::string clase = orv::test::IndicatorClass({
+      .calculateBar =
+          "\tAPP.SetIndicatorValue APP.Close(0)\n"
+          "\tIf Bar = 3 Then Err.Raise 5, \"MiFuente\", \"Mal dato\"\n",
+  });
+  const CString progId = Compilar("Fallo", clase);
   PropietarioPrueba propietario(progId);
   ASSERT_EQ(propietario.IniciarThread(), 1);
   EXPECT_EQ(propietario.PostCalculateRange(1, 10), 0);
@@ -349,6 +353,11 @@ TEST_F(HilosTest, AFailingEventReportsOnceInvalidatesAndStopsAndLaterRequestsDoN
   EXPECT_EQ(propietario.GetThread(), nullptr);
   ASSERT_EQ(Errores().size(), 1u);
   EXPECT_EQ(errores_.errores[0].texto, "Error: Mal dato\nFuente: MiFuente");
+  // Where it failed, for the code editor: the project, the procedure and the module's line.
+  const int lineaRaise = 1 + static_cast<int>(std::count(clase.begin(), clase.begin() + clase.find("Err.Raise"), '\n'));
+  EXPECT_EQ(errores_.errores[0].proyecto, "Fallo");
+  EXPECT_EQ(errores_.errores[0].procedimiento, "Indicator_OnCalculateBar");
+  EXPECT_EQ(errores_.errores[0].nLinea, lineaRaise);
   EXPECT_EQ(propietario.PostCalculateRange(1, 10), 0);
   EXPECT_EQ(propietario.PostSetParametros(), 0);
   EXPECT_EQ(propietario.valores.size(), 3u);
