@@ -95,17 +95,11 @@ BOOL CExplorer::Editar(BOOL bNuevo) {
 
 void CExplorer::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    ar.Write(kMarcaArchivo, sizeof(kMarcaArchivo));
-    ar << kVersionArchivo;
+    EscribirCabeceraDiseno(ar, kMarcaArchivo, kVersionArchivo);
     ar << m_strDescripcion;
     return;
   }
-  char marca[sizeof(kMarcaArchivo)];
-  ar.EnsureRead(marca, sizeof(marca));
-  if (std::memcmp(marca, kMarcaArchivo, sizeof(marca)) != 0) AfxThrowArchiveException(CArchiveException::badSchema);
-  WORD version = 0;
-  ar >> version;
-  if (version == 0 || version > kVersionArchivo) AfxThrowArchiveException(CArchiveException::badSchema);
+  LeerCabeceraDiseno(ar, kMarcaArchivo, kVersionArchivo);
   CString descripcion;
   ar >> descripcion;
   m_strDescripcion = descripcion;

@@ -2,6 +2,8 @@
 
 #include "base/archive.h"
 
+#include <cstring>
+
 void CCodigoDiseno::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     for (CStringArray* lista : {&declaraciones, &inicializaciones, &codigo, &parametros}) lista->Serialize(ar);
@@ -43,4 +45,19 @@ CString TextoDeLineas(const CStringArray& lineas) {
     texto += lineas[i];
   }
   return texto;
+}
+
+void EscribirCabeceraDiseno(CArchive& ar, const char (&marca)[4], WORD version) {
+  ar.Write(marca, sizeof(marca));
+  ar << version;
+}
+
+WORD LeerCabeceraDiseno(CArchive& ar, const char (&marca)[4], WORD versionMax) {
+  char leida[sizeof(marca)];
+  ar.EnsureRead(leida, sizeof(leida));
+  if (std::memcmp(leida, marca, sizeof(leida)) != 0) AfxThrowArchiveException(CArchiveException::badSchema);
+  WORD version = 0;
+  ar >> version;
+  if (version == 0 || version > versionMax) AfxThrowArchiveException(CArchiveException::badSchema);
+  return version;
 }

@@ -29,6 +29,12 @@ public:
   bool operator==(const CCodigoDiseno& otro) const;
 };
 
+// The head of a design file: its four-byte mark and its format version (a WORD). Reading throws a
+// CArchiveException (badSchema) for another mark or for a version that is 0 or newer than
+// `versionMax`, and answers the version read.
+void EscribirCabeceraDiseno(CArchive& ar, const char (&marca)[4], WORD version);
+WORD LeerCabeceraDiseno(CArchive& ar, const char (&marca)[4], WORD versionMax);
+
 // The lines of a text (cut at "\r\n", "\n" or "\r"); a line end at the very end adds no empty line.
 void LineasDeTexto(const CString& texto, CStringArray* lineas);
 // The lines joined with "\r\n" (a multi-line edit's text), nothing after the last.

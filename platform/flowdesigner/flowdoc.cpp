@@ -44,20 +44,14 @@ void CFlowDoc::DeleteContents() { m_codigo.Vaciar(); }
 
 void CFlowDoc::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    ar.Write(kMarcaArchivo, sizeof(kMarcaArchivo));
-    ar << kVersionArchivo;
+    EscribirCabeceraDiseno(ar, kMarcaArchivo, kVersionArchivo);
     ar << m_nTipoDiagrama;
     ar << m_strTituloVba;
     ar << m_strCodigoVba;
     m_codigo.Serialize(ar);
     return;
   }
-  char marca[sizeof(kMarcaArchivo)];
-  ar.EnsureRead(marca, sizeof(marca));
-  if (std::memcmp(marca, kMarcaArchivo, sizeof(marca)) != 0) AfxThrowArchiveException(CArchiveException::badSchema);
-  WORD version = 0;
-  ar >> version;
-  if (version == 0 || version > kVersionArchivo) AfxThrowArchiveException(CArchiveException::badSchema);
+  LeerCabeceraDiseno(ar, kMarcaArchivo, kVersionArchivo);
   int tipo = 0;
   CString titulo, codigoVba;
   CCodigoDiseno codigo;
