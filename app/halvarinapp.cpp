@@ -60,7 +60,10 @@ BEGIN_MESSAGE_MAP(CHalvarinApp, CWinAppVba)
   ON_UPDATE_COMMAND_UI(ID_ENTORNO_PROGRAMACION, &CHalvarinApp::OnUpdateEntornoProgramacion)
 END_MESSAGE_MAP()
 
-CHalvarinApp::CHalvarinApp() : CWinAppVba("Orvantis") { m_pLineaComandos = std::make_unique<CLineaComandosApp>(); }
+CHalvarinApp::CHalvarinApp() : CWinAppVba("Orvantis") {
+  m_pLineaComandos = std::make_unique<CLineaComandosApp>();
+  FuncNada();  // the shared resource library stays loaded for the whole run
+}
 
 CHalvarinApp::~CHalvarinApp() {
   LiberarBasesDatos();

@@ -12,12 +12,23 @@ namespace {
 
 using namespace orv::appresources;
 
-TEST(AppResources, TheSymbolKindNamesAreFoundAlongTheChainAndInTheLibrary) {
+TEST(AppResources, TheSharedTextsAreFoundAlongTheChainAndInTheLibrary) {
   Registrar();
   const struct {
     UINT id;
     const char* texto;
-  } casos[] = {{IDS_TIPO_FUTURO, "Futuro (F)"},
+  } casos[] = {{IDS_TODOS_LOS_TIPOS, "Todos Los Tipos de Valores"},
+               {IDS_ORDEN_TR, "TR"},
+               {IDS_ORDEN_NTR, "NTR"},
+               {IDS_APERTURA, "Apertura"},
+               {IDS_LUNES + 2, "Miércoles"},
+               {IDS_CIERRE, "Cierre"},
+               {IDS_ORDEN_COMPRA + 3, "L Baja"},
+               {10502, "Muestra las propiedades de la ventana"},
+               {10908, "Añadir Fila"},
+               {10939, "Código Raíz"},
+               {IDS_TIPO_EJERCICIO_OPCIONES, "Ejercicio Opciones (E)"},
+               {IDS_TIPO_FUTURO, "Futuro (F)"},
                {IDS_TIPO_INDICES, "Indices (I)"},
                {IDS_TIPO_VALOR, "Valor (V)"},
                {IDS_TIPO_DIVISAS, "Divisas (D)"},
