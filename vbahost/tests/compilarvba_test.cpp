@@ -25,6 +25,7 @@
 #include "vbahost/fabricavba.h"
 #include "vbahost/propietariovba.h"
 #include "vbahost/sistemavba.h"
+#include "vbahost/tests/grafico_usuario.h"
 #include "vbahost/tests/proyectos_prueba.h"
 #include "vbahost/threadbase.h"
 #include "yrbcore/fuentememoria.h"
@@ -33,73 +34,17 @@ namespace {
 
 constexpr int kBarras = 300;
 
-// A chart administrator that does what a chart does when a source asks for a recalculation after
-// its settings changed (the whole source calculated anew), and notes every request.
-class CGraficoRecalculo : public orv::test::CGraficoPrueba {
-public:
-  CAdmFuentesAbstract* GetAdmFuentes() override { return adm; }
-  int OnNeedCalculate(CObjectYrb* pFuente, tagFECHA_HORA&, long lModo) override {
-    auto* fuente = dynamic_cast<CFuenteDatos*>(pFuente);
-    pedidos.push_back({fuente, lModo});
-    if (fuente == nullptr || adm == nullptr || lModo != YRB_MODO_COMANDO) return 0;
-    adm->CalcularFuente(fuente->GetIDFuente(), 0, kBarras - 1, YRB_MODO_TOTAL);
-    return 1;
-  }
-  struct Pedido {
-    CFuenteDatos* fuente;
-    long modo;
-  };
-  CAdmFuentesAbstract* adm = nullptr;
-  std::vector<Pedido> pedidos;
-};
+using orv::test::GraficoSan;
+using Grafico = GraficoSan;
 
-// A chart of 010001SAN's daily bars with its data-source manager.
-struct Grafico {
-  Grafico(std::shared_ptr<CAdmSimbolos> simbolos, CAdmCatalogo& catalogo)
-      : adm(std::make_unique<CAdmFuentes>(std::move(simbolos), &catalogo, &grafico)) {
-    grafico.adm = adm.get();
-    adm->Abrir();
-    VARIANT codigo;
-    VariantInit(&codigo);
-    codigo.vt = VT_BSTR;
-    codigo.bstrVal = orv::BstrFromUtf8("010001SAN");
-    precios = adm->SolicitarFuenteClave(codigo, 1, COMPRESION_DIAS, COleDateTime(), COleDateTime(), -1,
-                                        SERVIDOR_AUTOMATICO, FALSE);
-    VariantClear(&codigo);
-    if (precios >= 0) grafico.ev.AnadirFuente(adm->GetFuente(precios));
-  }
-  ~Grafico() {
-    adm->Cerrar();
-    grafico.adm = nullptr;
-  }
-  int Usuario(long idCatalogo) { return adm->SolicitarIndicador(idCatalogo * 1000, precios, -1, nullptr); }
-  CPropietarioVba* Propietario(int entrada) { return dynamic_cast<CPropietarioVba*>(adm->GetFuente(entrada)); }
-  double Valor(int entrada, int barra) { return adm->GetFuente(entrada)->GetDatos(barra, 0, 0).d; }
-
-  CGraficoRecalculo grafico;
-  std::unique_ptr<CAdmFuentes> adm;
-  int precios = -1;
-};
-
-std::string Indicador(std::string_view valor) {
-  const std::string barra = "\tAPP.SetIndicatorValue " + std::string(valor) + "\n";
-  return orv::test::IndicatorClass({.parameters = orv::test::kPeriodoParameter,
-                                    .calculateBar = barra,
-                                    .setParameters = orv::test::kPeriodoFromList});
-}
+std::string Indicador(std::string_view valor) { return orv::test::IndicadorConValor(valor); }
 
 class CompilarVbaTest : public orv::test::ProyectosVbaTest {
 protected:
   void SetUp() override {
     ProyectosVbaTest::SetUp();
     if (HasFatalFailure()) return;
-    orv::test::WriteFile(App("Livaro/Datos/01/0001/010001SAN.fd"),
-                         orv::test::TextoPrecios(orv::test::SerieDiaria(kBarras)));
-    tagSIMBOLO s{};
-    orv::SetTextField(s.Codigo, "010001SAN");
-    orv::SetTextField(s.Mercado, "0001");
-    s.Tipo = 'V';
-    simbolos_->Add(s);
+    orv::test::PrepararSan(App("Livaro/Datos/01/0001/010001SAN.fd"), *simbolos_, kBarras);
     SetFabricaUsuario(&fabrica_);
     CRegistroDepuracion::Get().Vaciar();
   }
@@ -127,7 +72,7 @@ protected:
     return item != nullptr ? item->Id : -1;
   }
   Grafico& NuevoGrafico() {
-    graficos_.push_back(std::make_unique<Grafico>(simbolos_, catalogo_));
+    graficos_.push_back(std::make_unique<Grafico>(simbolos_, catalogo_, kBarras));
     EXPECT_GE(graficos_.back()->precios, 0);
     return *graficos_.back();
   }

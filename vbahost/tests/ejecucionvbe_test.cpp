@@ -22,6 +22,7 @@
 #include "vbahost/depuracion.h"
 #include "vbahost/fabricavba.h"
 #include "vbahost/propietariovba.h"
+#include "vbahost/tests/grafico_usuario.h"
 #include "vbahost/tests/proyectos_prueba.h"
 #include "vbahost/threadbase.h"
 
@@ -29,77 +30,37 @@ namespace {
 
 constexpr int kBarras = 120;
 
-std::string Indicador(std::string_view valor) {
-  return orv::test::IndicatorClass({.parameters = orv::test::kPeriodoParameter,
-                                    .calculateBar = "\tAPP.SetIndicatorValue " + std::string(valor) + "\n",
-                                    .setParameters = orv::test::kPeriodoFromList});
-}
-
-// A chart that calculates a source anew when the source asks after a change of its settings.
-class CGraficoRecalculo : public orv::test::CGraficoPrueba {
-public:
-  CAdmFuentesAbstract* GetAdmFuentes() override { return adm; }
-  int OnNeedCalculate(CObjectYrb* pFuente, tagFECHA_HORA&, long lModo) override {
-    auto* fuente = dynamic_cast<CFuenteDatos*>(pFuente);
-    if (!fuente || !adm || lModo != YRB_MODO_COMANDO) return 0;
-    ++recalculos;
-    adm->CalcularFuente(fuente->GetIDFuente(), 0, kBarras - 1, YRB_MODO_TOTAL);
-    return 1;
-  }
-  CAdmFuentesAbstract* adm = nullptr;
-  int recalculos = 0;
-};
+std::string Indicador(std::string_view valor) { return orv::test::IndicadorConValor(valor); }
 
 class EjecucionVbe : public orv::test::ProyectosVbaTest {
 protected:
   void SetUp() override {
     ProyectosVbaTest::SetUp();
     if (HasFatalFailure()) return;
-    orv::test::WriteFile(App("Livaro/Datos/01/0001/010001SAN.fd"),
-                         orv::test::TextoPrecios(orv::test::SerieDiaria(kBarras)));
-    tagSIMBOLO s{};
-    orv::SetTextField(s.Codigo, "010001SAN");
-    orv::SetTextField(s.Mercado, "0001");
-    s.Tipo = 'V';
-    simbolos_->Add(s);
+    orv::test::PrepararSan(App("Livaro/Datos/01/0001/010001SAN.fd"), *simbolos_, kBarras);
     SetFabricaUsuario(&fabrica_);
     SetAdmProyectosVba(adm_.get());
   }
   void TearDown() override {
-    if (fuentes_) {
-      fuentes_->Cerrar();
-      grafico_.adm = nullptr;
-      fuentes_.reset();
-    }
+    grafico_.reset();
     SetAdmProyectosVba(nullptr);
     SetFabricaUsuario(nullptr);
     ProyectosVbaTest::TearDown();
   }
-  // The chart with the user item of `id` on it: its entry.
+  // The chart with the user item of `id` on it, calculated: its entry.
   int Grafico(long id) {
-    fuentes_ = std::make_unique<CAdmFuentes>(simbolos_, &catalogo_, &grafico_);
-    grafico_.adm = fuentes_.get();
-    fuentes_->Abrir();
-    VARIANT codigo;
-    VariantInit(&codigo);
-    codigo.vt = VT_BSTR;
-    codigo.bstrVal = orv::BstrFromUtf8("010001SAN");
-    const int precios = fuentes_->SolicitarFuenteClave(codigo, 1, COMPRESION_DIAS, COleDateTime(), COleDateTime(), -1,
-                                                       SERVIDOR_AUTOMATICO, FALSE);
-    VariantClear(&codigo);
-    if (precios < 0) return -1;
-    grafico_.ev.AnadirFuente(fuentes_->GetFuente(precios));
-    const int entrada = fuentes_->SolicitarIndicador(id * 1000, precios, -1, nullptr);
-    if (entrada >= 0) fuentes_->CalcularFuente(entrada, 0, kBarras - 1, YRB_MODO_TOTAL);
+    grafico_ = std::make_unique<orv::test::GraficoSan>(simbolos_, catalogo_, kBarras);
+    if (grafico_->precios < 0) return -1;
+    const int entrada = grafico_->Usuario(id);
+    if (entrada >= 0) grafico_->adm->CalcularFuente(entrada, 0, kBarras - 1, YRB_MODO_TOTAL);
     return entrada;
   }
-  double Valor(int entrada) { return fuentes_->GetFuente(entrada)->GetDatos(kBarras - 1, 0, 0).d; }
-  CPropietarioVba* Propietario(int entrada) { return dynamic_cast<CPropietarioVba*>(fuentes_->GetFuente(entrada)); }
+  double Valor(int entrada) { return grafico_->Valor(entrada, kBarras - 1); }
+  CPropietarioVba* Propietario(int entrada) { return grafico_->Propietario(entrada); }
 
   std::shared_ptr<CAdmSimbolos> simbolos_ = std::make_shared<CAdmSimbolos>();
   CFabricaVba fabrica_;
-  CGraficoRecalculo grafico_;
-  std::unique_ptr<CAdmFuentes> fuentes_;
+  std::unique_ptr<orv::test::GraficoSan> grafico_;
 };
 
 TEST_F(EjecucionVbe, RunServesTheChartFromTheProjectFileAndResetPutsTheLibraryBack) {
@@ -127,14 +88,14 @@ TEST_F(EjecucionVbe, RunServesTheChartFromTheProjectFileAndResetPutsTheLibraryBa
   EXPECT_TRUE(p->GetProyecto()->Saved());
   ASSERT_NE(Propietario(entrada)->GetThread(), nullptr);
   EXPECT_NE(Propietario(entrada)->GetThread()->m_nThreadID, antes) << "a new thread";
-  EXPECT_EQ(grafico_.recalculos, 1);
+  EXPECT_EQ(grafico_->grafico.recalculos, 1);
   EXPECT_EQ(Valor(entrada), 2.0) << "the chart runs the editor's code";
 
   // Reset: the built library again.
   ASSERT_EQ(DetenerProyectoVbe(*p->GetProyecto()), 1);
   ASSERT_EQ(ProyectoEnDepuracion("MiMedia.thisIndicator", &depuracion), S_OK);
   EXPECT_EQ(depuracion, 0u);
-  EXPECT_EQ(grafico_.recalculos, 2);
+  EXPECT_EQ(grafico_->grafico.recalculos, 2);
   EXPECT_EQ(Valor(entrada), 1.0);
   EXPECT_EQ(DetenerProyectoVbe(*p->GetProyecto()), 0) << "nothing in debug form any more";
 }
