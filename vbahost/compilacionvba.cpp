@@ -54,9 +54,7 @@ bool CompilarProyectoVba(const CString& rutaVba, const CString& carpeta, tagPROY
   const std::string ruta(rutaVba.View());
   Vbe vbe;
   for (const tagTIPO_PROYECTO& t : kTipos) vbe.RegisterDesigner(t.nIndice, {t.disenador, t.referencia});
-  vbe.SetCompiler([](const std::vector<ModuleSource>& modulos) {
-    return orv::com::CompileProject(modulos, orv::com::userlib::ProgramLibraries());
-  });
+  vbe.SetCompiler(orv::com::CompileUserProject);
   try {
     VBProject& p = vbe.VBProjects().Open(ruta);
     std::vector<std::string> referencias;

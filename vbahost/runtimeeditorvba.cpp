@@ -1,6 +1,5 @@
 #include "vbahost/runtimeeditorvba.h"
 
-#include "com/userlibs.h"
 #include "com/vbabridge.h"
 #include "ui/core/wnd.h"
 #include "vbaeditor/editorvba.h"
@@ -60,9 +59,7 @@ public:
   explicit RuntimeEditor(CWinAppVba& app) : m_app(app), m_gestor(*this) {
     // Projects compile against the program's type libraries: the automation classes, the event
     // interfaces every designer implements, and their constants.
-    m_editor.Vbe().SetCompiler([](const std::vector<orv::vba::ModuleSource>& modulos) {
-      return orv::com::CompileProject(modulos, orv::com::userlib::ProgramLibraries());
-    });
+    m_editor.Vbe().SetCompiler(orv::com::CompileUserProject);
     m_editor.SetRunHook([](orv::vba::VBProject& p) { return EjecutarProyectoVbe(p) == 1; });
     m_editor.SetResetHook([this](orv::vba::VBProject& p) {
       DetenerProyectoVbe(p);

@@ -1,5 +1,7 @@
 #include "com/vbabridge.h"
 
+#include "com/userlibs.h"
+
 #include <climits>
 #include <unordered_map>
 
@@ -400,6 +402,10 @@ HRESULT EventSink::Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* d
     return vba::ValueToVariant(out.result, result, &Converter());
   }
   return S_OK;
+}
+
+vba::CompileResult CompileUserProject(const std::vector<vba::ModuleSource>& modules) {
+  return CompileProject(modules, userlib::ProgramLibraries());
 }
 
 }  // namespace orv::com

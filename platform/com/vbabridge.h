@@ -79,5 +79,8 @@ std::optional<vba::CompileError> CheckImplements(const std::vector<vba::ModuleSo
 // vba::Compile with the libraries added to `context` (AddToCompileContext) and CheckImplements.
 vba::CompileResult CompileProject(const std::vector<vba::ModuleSource>& modules,
                                   const std::vector<const TypeLibDesc*>& libs, vba::CompileContext context = {});
+// CompileProject against the program's five libraries (userlib::ProgramLibraries): how every user
+// project of the program is compiled, in the editor and on the calculation threads.
+vba::CompileResult CompileUserProject(const std::vector<vba::ModuleSource>& modules);
 
 }  // namespace orv::com

@@ -45,9 +45,7 @@ public:
     vbe.RegisterDesigner(2, {"thisIndicator", "OscUserLib"});
     vbe.RegisterDesigner(3, {"thisStudy", "DrwUserLib"});
     vbe.RegisterDesigner(4, {"thisTable", "TabUserLib"});
-    vbe.SetCompiler([](const std::vector<orv::vba::ModuleSource>& modulos) {
-      return orv::com::CompileProject(modulos, orv::com::userlib::ProgramLibraries());
-    });
+    vbe.SetCompiler(orv::com::CompileUserProject);
   }
   orv::vba::Vbe& GetVbe() override { return vbe; }
   bool EjecutandoProyecto() const override { return false; }

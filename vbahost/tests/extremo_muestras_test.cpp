@@ -89,9 +89,7 @@ TEST_F(Muestras, BothSamplesCompileAndRegisterTheirClasses) {
     const char* progId;
     int tipo;
   } casos[] = {{"Indicadores/MiMedia.vba", "MiMedia.thisIndicator", 1}, {"Sistemas/MiSistema.vba", "MiSistema.thisSystem", 0}};
-  UserClassLoader cargador([](const std::vector<ModuleSource>& m) {
-    return orv::com::CompileProject(m, orv::com::userlib::ProgramLibraries());
-  });
+  UserClassLoader cargador(orv::com::CompileUserProject);
   for (const Caso& c : casos) {
     tagPROYECTO_COMPILADO p;
     CString error;
@@ -152,9 +150,7 @@ TEST_F(Muestras, MiMediaGivesAvSimplesMeans) {
   ASSERT_TRUE(CompilarProyectoVba(CString(Muestra("Indicadores/MiMedia.vba").c_str()),
                                   CString(carpeta_.path().c_str()), p, error))
       << error.View();
-  UserClassLoader cargador([](const std::vector<ModuleSource>& m) {
-    return orv::com::CompileProject(m, orv::com::userlib::ProgramLibraries());
-  });
+  UserClassLoader cargador(orv::com::CompileUserProject);
   const UserClass clase = cargador.Load("MiMedia.thisIndicator");
 
   constexpr int kTotal = 20000;
