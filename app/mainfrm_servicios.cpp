@@ -16,6 +16,7 @@
 #include "chartengine/admgrafico.h"
 #include "charts/multigraphview.h"
 #include "markets/mercados.h"
+#include "newsroom/documentonoticias.h"
 #include "positionsdialog/dlgposiciones.h"
 #include "symbols/datavendor.h"
 #include "symbols/simbolos.h"
@@ -29,6 +30,7 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -246,9 +248,20 @@ void CMainFrame::EventoVisorTR(const CString& codigo, int valor) { CrearVisorTR(
 void CMainFrame::EventoPosiciones(const CString& codigo) { CrearPosiciones(codigo); }
 void CMainFrame::EventoTickerH(long* lista) { CrearTickerH(lista); }
 
-// The alerts centre and the news windows come later.
+// The alerts centre comes later.
 CClienteRT::Alertas* CMainFrame::GetAlertas() { return nullptr; }
-void CMainFrame::EntregarNoticia(const CString& /*texto*/) {}
+
+// A text the data server pushed goes to every open news window; each takes the lines of its own
+// agencies.
+void CMainFrame::EntregarNoticia(const CString& texto) {
+  CHalvarinApp* app = GetApp();
+  CDocTemplate* plantilla = app ? app->m_pPlantillaNoticias : nullptr;
+  if (!plantilla) return;
+  std::vector<CDocumentoNoticias*> documentos;
+  for (POSITION pos = plantilla->GetFirstDocPosition(); pos;)
+    if (auto* doc = dynamic_cast<CDocumentoNoticias*>(plantilla->GetNextDoc(pos))) documentos.push_back(doc);
+  for (CDocumentoNoticias* doc : documentos) doc->RecibirNoticias(texto);
+}
 
 std::shared_ptr<CAdmMercados> CMainFrame::GetMercados() {
   CHalvarinApp* app = GetApp();

@@ -4,6 +4,8 @@
 #include "app/flowdoc2.h"
 #include "app/halvarinapp.h"
 #include "app/mainfrm.h"
+#include "app/noticias2.h"
+#include "newsroom/vistacontenedor.h"
 #include "app/resource.h"
 #include "charts/multigraphchildfrm.h"
 #include "charts/multigraphdoc.h"
@@ -42,7 +44,8 @@ std::map<UINT, Clases> ClasesIniciales() {
       {IDR_PLANTILLA_ESTADISTICA, ninguna},
       {IDR_PLANTILLA_ALERTAS, ninguna},
       {IDR_PLANTILLA_CARTERA, ninguna},
-      {IDR_PLANTILLA_NOTICIAS, ninguna},
+      {IDR_PLANTILLA_NOTICIAS,
+       {RUNTIME_CLASS(CDocumentoNoticias2), RUNTIME_CLASS(CFrameNoticias2), RUNTIME_CLASS(CVistaContenedor)}},
       {IDR_PLANTILLA_VBA, plataforma},
       {IDR_PLANTILLA_CHAT, ninguna},
       {IDR_PLANTILLA_TABLA, plataforma},

@@ -1,0 +1,132 @@
+#include "app/noticias2.h"
+
+#include "app/halvarinapp.h"
+#include "app/mainfrm.h"
+#include "app/perfil.h"
+#include "app/resource.h"
+#include "base/paths.h"
+#include "charts/clientert.h"
+#include "markets/mercados.h"
+#include "symbols/simbolos.h"
+#include "ui/docview/doctempl.h"
+#include "ui/core/cmdtarget.h"
+#include "utilkit/appdir.h"
+#include "symbols/datavendor.h"
+
+namespace {
+
+const UINT g_msgCambioOpciones = RegisterWindowMessage("RegMsg_ChangeProgramOption");
+
+CMainFrame* Marco() {
+  CHalvarinApp* app = GetApp();
+  return app ? app->GetMainFrame() : nullptr;
+}
+
+// Documentos/Noticias/ under the application directory.
+CString CarpetaNoticias() { return GetAppDirectory() + "Documentos/Noticias/"; }
+
+}  // namespace
+
+// ---- the document -------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CDocumentoNoticias2, CDocumentoNoticias)
+
+BEGIN_MESSAGE_MAP(CDocumentoNoticias2, CDocumentoNoticias)
+ON_COMMAND(CDocumentoNoticias2::ID_FILTROS_NOTICIAS, &CDocumentoNoticias2::OnConfigurarFiltros)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, &CDocumentoNoticias2::OnUpdateGuardar)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, &CDocumentoNoticias2::OnUpdateGuardarComo)
+END_MESSAGE_MAP()
+
+CDocumentoNoticias2::CDocumentoNoticias2() {
+  LeerBeep();
+  TomarMercados();
+}
+
+void CDocumentoNoticias2::LeerBeep() { m_nBeep = orv::app::perfil::GetBeepNoticias(); }
+
+void CDocumentoNoticias2::TomarMercados() {
+  CHalvarinApp* app = GetApp();
+  if (!app) return;
+  // The vendors belong to the application for its whole life: the document only borrows them.
+  SetMercados(std::shared_ptr<CAdmDataVendor>(std::shared_ptr<CAdmDataVendor>(), app->GetDataVendor()),
+              app->GetMercados(), app->GetSimbolos());
+}
+
+void CDocumentoNoticias2::TomarEnlaceServidor() {
+  CHalvarinApp* app = GetApp();
+  SetObjectYrb(app ? app->GetClienteRT() : nullptr);
+}
+
+void CDocumentoNoticias2::RegistrarMarco(BOOL bRegistrar) {
+  CMainFrame* marco = Marco();
+  CFrameWnd* propio = GetFrame(this);
+  if (!marco || !propio) return;
+  if (bRegistrar) marco->GetWksManager().Registrar(propio);
+  else marco->GetWksManager().DesRegistrar(propio);
+}
+
+BOOL CDocumentoNoticias2::OnNewDocument() {
+  TomarEnlaceServidor();
+  if (!CDocumentoNoticias::OnNewDocument()) return FALSE;
+  RegistrarMarco(TRUE);
+  SetModifiedFlag();
+  return TRUE;
+}
+
+BOOL CDocumentoNoticias2::OnOpenDocument(const char* lpszPathName) {
+  TomarEnlaceServidor();
+  if (!CDocumentoNoticias::OnOpenDocument(lpszPathName)) return FALSE;
+  RegistrarMarco(TRUE);
+  return TRUE;
+}
+
+void CDocumentoNoticias2::OnCloseDocument() {
+  RegistrarMarco(FALSE);
+  CDocumentoNoticias::OnCloseDocument();
+}
+
+BOOL CDocumentoNoticias2::SaveModified() {
+  if (GetPathName().IsEmpty()) {
+    // Proposed in the news folder under the window's title; with the kind's extension, so that the
+    // open dialog of news windows lists the file.
+    CString nombre = GetTitle();
+    if (!nombre.IsEmpty()) {
+      if (orv::Extension(nombre.GetString()).empty()) nombre += ".not";
+      SetPathName(CarpetaNoticias() + nombre);
+    }
+  }
+  if (GetPathName().IsEmpty() && !IsModified()) RegistrarMarco(FALSE);
+  if (!CDocumentoNoticias::SaveModified()) {
+    RegistrarMarco(FALSE);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CDocumentoNoticias2::DoSave(const char* lpszPathName, BOOL bReplace) {
+  if (!VerifyPath(CarpetaNoticias())) return FALSE;
+  return CDocumentoNoticias::DoSave(lpszPathName, bReplace);
+}
+
+void CDocumentoNoticias2::OnConfigurarFiltros() {
+  // The databases may have been replaced since the window opened.
+  TomarMercados();
+  ConfigurarFiltros();
+}
+
+void CDocumentoNoticias2::OnUpdateGuardar(CCmdUI* pCmdUI) { pCmdUI->Enable(IsModified()); }
+
+void CDocumentoNoticias2::OnUpdateGuardarComo(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+
+// ---- the frame ----------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CFrameNoticias2, CChildFrameNoticias)
+
+BEGIN_MESSAGE_MAP(CFrameNoticias2, CChildFrameNoticias)
+ON_REGISTERED_MESSAGE(g_msgCambioOpciones, &CFrameNoticias2::OnCambioOpciones)
+END_MESSAGE_MAP()
+
+LRESULT CFrameNoticias2::OnCambioOpciones(WPARAM, LPARAM) {
+  if (auto* doc = dynamic_cast<CDocumentoNoticias2*>(GetActiveDocument())) doc->LeerBeep();
+  return 0;
+}
