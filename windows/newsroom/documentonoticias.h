@@ -141,7 +141,7 @@ public:
 
   // ---- the document's state
   const CArray<tagAgenciaNoticias>& GetAgencias() const { return m_aAgencias; }
-  CChildFrameNoticias* GetFrame() const { return m_pFrame; }
+  CChildFrameNoticias* GetFrameNoticias() const { return m_pFrame; }
   CContenedorPestanas* GetContenedor() const { return m_pContenedor; }
   int GetPestanaActiva() const { return m_nPestanaActiva; }
   const CArray<int>& GetAnchosColumnas() const { return m_aAnchosColumnas; }
