@@ -12,6 +12,7 @@
 #include "ui/docview/view.h"
 
 class CDocument;
+class CObjectYrb;
 class CViewNoticias;
 class CViewContenido;
 
@@ -57,10 +58,8 @@ protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
   void OnSize(UINT nType, int cx, int cy) override;
   void OnTimer(UINT_PTR nIDEvent) override;
-  // Whether the document's own link object reaches the data server, and the sending itself.
-  // The document's link object answers both; a page without a news document sends nothing.
-  virtual BOOL Conectado();
-  virtual void EnviarConsulta(const CString& texto);
+  // The news document's own link object, through which the query goes (null without one).
+  CObjectYrb* EnlaceDocumento() const;
 
   CSplitterWnd m_wndSplitter;
   tagAgenciaNoticias m_agencia;
