@@ -49,7 +49,7 @@ TEST_F(AgenciasArchivo, EachLineGivesAnAgency) {
       {"CRLF endings", "A.NEWS;Uno\r\nB.NEWS;Dos\r\n", {"A.NEWS|Uno", "B.NEWS|Dos"}},
       {"UTF-8 accents", "E.NEWS;Agencia Española\n", {"E.NEWS|Agencia Española"}},
       {"a byte-order mark", "\xEF\xBB\xBF" "E.NEWS;Año\n", {"E.NEWS|Año"}},
-      {"Windows-1252 accents", "E.NEWS;Agencia Espa\xF1ola de Almer\xEDa\r\n", {"E.NEWS|Agencia Española de Almería"}},
+      {"Windows-1252 accents", "E.NEWS;Agencia Espa\xF1ola de Almer\xED" "a\r\n", {"E.NEWS|Agencia Española de Almería"}},
       {"an empty code", ";Sin código\n", {"|Sin código"}},
       {"one lone line end", "\n", {"|"}},
   };
@@ -112,7 +112,7 @@ std::string ArchivoDorado() {
       .count(4).i32(220).i32(40).i32(180).i32(30)      // list heights: 2 per tab
       .count(8).i32(35).i32(50).i32(450).i32(65)       // column widths: 4 per tab
       .i32(40).i32(60).i32(300).i32(90)
-      .str("ECO").str("U").str("Almer\xEDa").str("ES")  // type, priority, region, language
+      .str("ECO").str("U").str("Almer\xED" "a").str("ES")  // type, priority, region, language
       .i32(2)
       .str("010001TEF").str("Telef\xF3nica")
       .str("010001SAN").str("Banco Santander")
