@@ -3,8 +3,12 @@
 // Enter, the first row, the end of a query) and the messages that repaint and empty it.
 #include "ventana_noticias.h"
 
+#include "grid/ugctrl.h"
 #include "ui/core/msgloop.h"
+#include "ui/core/qtwindow.h"
 #include "ui/core/winuser.h"
+
+#include <QImage>
 
 #include <algorithm>
 #include <functional>
@@ -84,6 +88,38 @@ TEST_F(ListaNoticias, ARowShowsDateTimeHeadlineAndCompanyInTheNewsColours) {
   EXPECT_EQ(lista->GetIdNoticia(1), 8);
   // Only the urgent item brought the window to the front.
   EXPECT_EQ(CMarcoNoticiasPrueba::s_activaciones, 1);
+}
+
+// Rows that come in are drawn once the window's queue is served, whatever their number.
+TEST_F(ListaNoticias, ABurstOfRowsIsDrawnOnceTheQueueIsServed) {
+  orv::PumpPendingMessages();
+  ASSERT_TRUE(lista->IsUpdateEnabled());
+  for (int i = 0; i < 200; ++i) {
+    CString fecha;
+    fecha.Format("%02d/%02d/2025", i % 28 + 1, i / 28 + 1);
+    lista->AppendNoticia(Noticia(100 + i, fecha, "10:00", "Titular", i == 199 ? "U" : "N"));
+  }
+  lista->OrdenarGrid();
+  EXPECT_FALSE(lista->IsUpdateEnabled()) << "drawing waits for the queue";
+  orv::PumpPendingMessages();
+  EXPECT_TRUE(lista->IsUpdateEnabled());
+  // The newest (urgent, red) item is on top: its headline cell shows red text.
+  ASSERT_EQ(lista->GetIdNoticia(0), 299);
+  const QImage imagen = orv::ComposeWindowImage(lista->GetSafeHwnd());
+  RECT celda{};
+  ASSERT_EQ(lista->GetCellRect(2, 0, &celda), UG_SUCCESS);
+  CRect r(celda);
+  CPoint origen(0, 0);
+  lista->m_CUGGrid->ClientToScreen(&origen);
+  lista->ScreenToClient(&origen);
+  r.OffsetRect(origen);
+  int rojos = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      const QColor c = imagen.pixelColor(x, y);
+      if (c.red() > 150 && c.green() < 90 && c.blue() < 90) ++rojos;
+    }
+  EXPECT_GT(rojos, 5);
 }
 
 TEST_F(ListaNoticias, TheStoryOfTheOnlyRowIsShownWhenItArrives) {
