@@ -1,6 +1,7 @@
 // The news list of a tab page.
 #include "newsroom/gridnoticias.h"
 
+#include "base/regmsg.h"
 #include "newsroom/childframenoticias.h"
 #include "ui/core/winuser.h"
 #include "ui/docview/frame.h"
@@ -10,9 +11,15 @@
 
 IMPLEMENT_DYNAMIC(CGridNoticias, CGridTabla)
 
+namespace {
+// The list's own request to redraw itself after rows came in.
+const UINT kMsgRedibujar = RegisterWindowMessage("Orvantis.Noticias.Redibujar");
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CGridNoticias, CGridTabla)
   ON_MESSAGE(WM_PINTA_SELECCIONADA, &CGridNoticias::OnPintaSeleccionada)
   ON_MESSAGE(WM_LIMPIAR_GRID, &CGridNoticias::OnLimpiarGrid)
+  ON_REGISTERED_MESSAGE(kMsgRedibujar, &CGridNoticias::OnRedibujar)
 END_MESSAGE_MAP()
 
 namespace {
@@ -121,15 +128,15 @@ long CGridNoticias::FilaMasAntigua() const {
 int CGridNoticias::AppendNoticia(const tagNoticia& noticia) {
   const ClaveNoticia clave = ClaveDe(noticia);
   int sale = -1;
-  bool desplazadas = false;  // rows that show moved up
   if (GetNumberRows() >= kMaxFilas) {
     const long vieja = FilaMasAntigua();
     // The newest kMaxFilas stay: a news item older than all of them is not listed.
     if (Comparar(&clave, GetClave(vieja)) < 0) return noticia.Id;
     sale = GetIdNoticia(vieja);
-    desplazadas = vieja <= GetBottomRow();
+    RetenerDibujo();
     DeleteRowSin(vieja);
   }
+  RetenerDibujo();
   InsertRowSin(GetNumberRows());
   const long fila = GetNumberRows() - 1;
 
@@ -147,13 +154,24 @@ int CGridNoticias::AppendNoticia(const tagNoticia& noticia) {
     if (CFrameWnd* marco = GetParentFrame()) marco->ActivateFrame(-1);
   }
   if (GetNumberRows() == 1) VerNoticia(0);
-  if (desplazadas) {
-    RedrawAll();
-  } else {
-    RedrawRow(fila);
-  }
+  RedrawRow(fila);
   GotoRow(0);
   return sale;
+}
+
+void CGridNoticias::RetenerDibujo() {
+  if (m_bDibujoRetenido || !GetSafeHwnd() || !IsUpdateEnabled()) return;
+  if (!PostMessage(kMsgRedibujar)) return;
+  m_bDibujoRetenido = true;
+  EnableUpdate(FALSE);
+}
+
+LRESULT CGridNoticias::OnRedibujar(WPARAM, LPARAM) {
+  if (!m_bDibujoRetenido) return 0;
+  m_bDibujoRetenido = false;
+  EnableUpdate(TRUE);
+  RedrawAll();
+  return 0;
 }
 
 void CGridNoticias::OrdenarGrid() {

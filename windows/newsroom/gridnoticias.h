@@ -8,6 +8,11 @@
 // AppendNoticia answers the id that left so that the document can forget it. Rows are appended in
 // arrival order; OrdenarGrid and ConsultaTerminada sort them newest first.
 //
+// Drawing is held while rows come in: the first change after a redraw switches the list's
+// updates off and posts one request to redraw it, served when the window's queue is next
+// handled. A burst of news (a query's answer arrives in one batch) thus costs one layout and one
+// redraw, not one per row.
+//
 // A double click on a row or Enter shows its story through the frame (OnVerNoticia). Leaving a
 // row posts WM_PINTA_SELECCIONADA, which gives the date and time cells their grey back again;
 // WM_LIMPIAR_GRID empties the list.
@@ -53,6 +58,9 @@ public:
 protected:
   LRESULT OnPintaSeleccionada(WPARAM wParam, LPARAM lParam);
   LRESULT OnLimpiarGrid(WPARAM wParam, LPARAM lParam);
+  LRESULT OnRedibujar(WPARAM wParam, LPARAM lParam);
+  // Holds the drawing until the posted redraw (nothing without a window).
+  void RetenerDibujo();
   // The news frame the list lies in (null when it lies in another kind of window).
   virtual CChildFrameNoticias* GetFrameNoticias() const;
   // Asks the frame for the story of a row.
@@ -62,6 +70,7 @@ protected:
 
   int m_nColsOrden = -1;  // the cell sorted on: the side heading, which carries the key
   COLORREF m_crNoticia = kColorNormal;
+  bool m_bDibujoRetenido = false;
 
   DECLARE_MESSAGE_MAP()
 };
