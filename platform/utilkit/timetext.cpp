@@ -39,6 +39,32 @@ long HcToHn(const CString& text) {
   return hours * 3600 + minutes * 60 + seconds;
 }
 
+long FcToFn(const CString& text) {
+  std::string_view t = text.View();
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r' || t.back() == '\n'))
+    t.remove_suffix(1);
+  if (t.size() != 8 && t.size() != 10) return 0;
+  if (t[2] != '/' || t[5] != '/') return 0;
+  auto digits = [&](std::size_t from, std::size_t count, long& value) {
+    value = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+      if (!IsDigit(t[i])) return false;
+      value = value * 10 + (t[i] - '0');
+    }
+    return true;
+  };
+  long day = 0, month = 0, year = 0;
+  if (!digits(0, 2, day) || !digits(3, 2, month) || !digits(6, t.size() - 6, year)) return 0;
+  if (t.size() == 8) year += year < 30 ? 2000 : 1900;
+  if (month < 1 || month > 12 || day < 1) return 0;
+  static constexpr int kDiasMes[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool bisiesto = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  const long dias = kDiasMes[month - 1] + (month == 2 && bisiesto ? 1 : 0);
+  if (day > dias) return 0;
+  return year * 10000 + month * 100 + day;
+}
+
 CString HnToHc(long seconds) {
   if (seconds < 0) seconds = 0;
   CString text;

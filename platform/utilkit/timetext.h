@@ -10,6 +10,11 @@
 // the empty text included, gives 0 (midnight), the value of a session slot that is not in use.
 long HcToHn(const CString& text);
 
+// The date number YYYYMMDD of a date text "dd/mm/yyyy" or "dd/mm/yy" (two-digit years 00-29 are
+// 20xx, 30-99 are 19xx; blanks around the text are allowed): FcToFn("05/01/2024") == 20240105.
+// Any other text, the empty text and a day that the month does not have included, gives 0.
+long FcToFn(const CString& text);
+
 // The time text "HH:MM" of seconds since midnight, seconds dropped: HnToHc(34259) == "09:30".
 // Hours are not wrapped (86400 gives "24:00"); a negative value gives "00:00".
 CString HnToHc(long seconds);

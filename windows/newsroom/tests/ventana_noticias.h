@@ -1,0 +1,107 @@
+// The news window under test: a main MDI frame, the news template with a document that hangs its
+// own link below a scripted data server, a frame that records what it is asked to show and how
+// often it is brought to the front, a small web server for the story pages, and helpers that
+// build news items.
+#pragma once
+
+#include "newsroom/childframenoticias.h"
+#include "newsroom/contenedorpestanas.h"
+#include "newsroom/documentonoticias.h"
+#include "newsroom/gridnoticias.h"
+#include "newsroom/noticia.h"
+#include "newsroom/viewnoticias.h"
+#include "newsroom/vistacontenedor.h"
+#include "testsupport/app_folders.h"
+#include "ui/core/winapp.h"
+#include "ui/docview/doctempl.h"
+#include "yrbcore/objectyrb.h"
+
+#include <QObject>
+#include <QTcpServer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QTcpSocket;
+
+namespace newstest {
+
+// The data server as far as the news window reaches it: whether it is reachable, the queries
+// (event 6) and the codes registered.
+class CServidorFalso : public CObjectYrb {
+public:
+  int conectado = 1;
+  std::vector<std::string> consultas;
+  std::vector<std::string> registrados;
+
+  int GetConectado() override { return conectado; }
+  int SubirEvento(int nEvento, LPARAM, void* p) override;
+  int RegistrarSimbolo(st_registrar_simbolo registro, int) override;
+};
+
+// The news frame of the tests: records the stories asked for and the activations.
+class CMarcoNoticiasPrueba : public CChildFrameNoticias {
+  DECLARE_DYNCREATE(CMarcoNoticiasPrueba)
+public:
+  static std::vector<std::pair<UINT, int>> s_vistas;  // (id, row) of each OnVerNoticia
+  static int s_activaciones;
+  void OnVerNoticia(UINT id, int row) override;
+  void ActivateFrame(int nCmdShow = -1) override;
+};
+
+// The news document of the tests: hangs its own link below the fixture's data server before the
+// document is made, as the application's document does with the real client.
+class CDocumentoNoticiasPrueba : public CDocumentoNoticias {
+  DECLARE_DYNCREATE(CDocumentoNoticiasPrueba)
+public:
+  static CObjectYrb* s_servidor;
+  BOOL OnNewDocument() override;
+};
+
+// A web server on a port the system chooses: records each request's path, answers a story page
+// whose title names the path.
+class ServidorPaginas : public QObject {
+public:
+  std::vector<std::string> rutas;
+  bool Iniciar();
+  std::string Base() const;
+
+private:
+  void Leer(QTcpSocket* socket);
+  QTcpServer m_server;
+  std::map<QTcpSocket*, QByteArray> m_recibido;
+};
+
+// Lets Qt and the windows handle what waits until `hecho` holds (true) or `ms` pass (false).
+bool BombearHasta(int ms, const std::function<bool()>& hecho);
+
+// A news item (the document's numeric forms are worked out when it is offered to the document).
+tagNoticia Noticia(int id, const char* fecha, const char* hora, const char* titular, const char* prioridad = "N",
+                   const char* empresa = "TEF", const char* agencia = "030311KOV.NEWS");
+// The news record of the item as the data server sends it.
+CString Registro(const tagNoticia& n);
+
+class VentanaNoticias : public orv::test::AppFolders {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Opens a new news document (its window included); null when it failed.
+  CDocumentoNoticiasPrueba* Abrir();
+  CMarcoNoticiasPrueba* Marco() const;
+  CVistaContenedor* Pagina(int i) const;
+  CGridNoticias* Lista(int i) const;
+  // The rows' ids, top to bottom.
+  static std::vector<int> Ids(const CGridNoticias& lista);
+
+  std::unique_ptr<CWinApp> app_;
+  CMultiDocTemplate* plantilla_ = nullptr;
+  CServidorFalso servidor_;
+  CDocumentoNoticiasPrueba* doc_ = nullptr;
+};
+
+}  // namespace newstest
