@@ -128,7 +128,6 @@ CDocumentoNoticias::CDocumentoNoticias()
     : m_strFiltroTipo(kTodos),
       m_strFiltroPrioridad(kTodos),
       m_strFiltroIdioma(kTodos),
-      m_aIdsRecibidos(&CDocumentoNoticias::CompararIds),
       m_pEnlace(std::make_unique<CEnlaceNoticias>(this)) {}
 
 CDocumentoNoticias::~CDocumentoNoticias() {
@@ -382,7 +381,7 @@ int CDocumentoNoticias::NewNoticia(tagNoticia noticia) {
 
   // In the index first: the list may show the item's story at once, which finds it there.
   m_indiceNoticias[noticia.Id] = noticia.Agencia;
-  AnotarIdRecibido(noticia.Id);
+  m_idsRecibidos.Anotar(noticia.Id);
   const int salio = lista->AddNoticia(noticia);
   if (salio >= 0) OlvidarNoticia(salio);
 
@@ -481,7 +480,7 @@ void CDocumentoNoticias::ConfigurarFiltros() {
 
   m_aCodigosEmpresas.Copy(codigos);
   m_aNombresEmpresas.Copy(nombres);
-  VaciarIdsRecibidos();
+  m_idsRecibidos.Vaciar();
   m_indiceNoticias.clear();
   if (m_pFrame != nullptr && ::IsWindow(m_pFrame->GetSafeHwnd()))
     m_pFrame->SendMessageToDescendants(WM_LIMPIAR_GRID, 0, 0, TRUE);
@@ -525,26 +524,7 @@ CVistaContenedor* CDocumentoNoticias::GetViewNoticia(UINT nId) const {
   return GetViewNoticia(solo);
 }
 
-// ---- received ids ------------------------------------------------------------------------------
-
-int CDocumentoNoticias::CompararIds(const int& a, const int& b) { return a > b ? 1 : (a < b ? -1 : 0); }
-
-BOOL CDocumentoNoticias::IdRecibido(int nId) const { return m_aIdsRecibidos.BuscarOrdenado(nId) >= 0; }
-
-void CDocumentoNoticias::AnotarIdRecibido(int nId) {
-  m_aIdsRecibidos.InsertOrdenado(nId);
-  m_llegadaIds.push_back(nId);
-  while (m_llegadaIds.size() > static_cast<std::size_t>(MAX_IDS_RECIBIDOS)) {
-    const INT_PTR pos = m_aIdsRecibidos.BuscarOrdenado(m_llegadaIds.front());
-    if (pos >= 0) m_aIdsRecibidos.RemoveAt(pos);
-    m_llegadaIds.pop_front();
-  }
-}
-
-void CDocumentoNoticias::VaciarIdsRecibidos() {
-  m_aIdsRecibidos.RemoveAll();
-  m_llegadaIds.clear();
-}
+// ---- the id index ------------------------------------------------------------------------------
 
 void CDocumentoNoticias::OlvidarNoticia(int nId) { m_indiceNoticias.erase(nId); }
 

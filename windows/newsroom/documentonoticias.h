@@ -22,9 +22,7 @@
 #include "base/types.h"
 #include "newsroom/noticia.h"
 #include "ui/docview/doc.h"
-#include "yrbcore/arrayex.h"
 
-#include <deque>
 #include <map>
 #include <memory>
 
@@ -101,8 +99,8 @@ public:
   // The page of the agency of the listed news item with this id, or null.
   CVistaContenedor* GetViewNoticia(UINT nId) const;
   // Whether an id is among the received ids.
-  BOOL IdRecibido(int nId) const;
-  int GetNumeroIdsRecibidos() const { return static_cast<int>(m_aIdsRecibidos.GetSize()); }
+  BOOL IdRecibido(int nId) const { return m_idsRecibidos.Contiene(nId); }
+  int GetNumeroIdsRecibidos() const { return m_idsRecibidos.GetSize(); }
   int GetNumeroNoticiasIndice() const { return static_cast<int>(m_indiceNoticias.size()); }
 
   // ---- filters and queries
@@ -158,14 +156,10 @@ public:
   int m_nBeep = 0;
 
 private:
-  static int CompararIds(const int& a, const int& b);
-  void AnotarIdRecibido(int nId);
-  void VaciarIdsRecibidos();
   // Drops a news item that left its list from the index.
   void OlvidarNoticia(int nId);
 
-  CArrayEx<int> m_aIdsRecibidos;         // ascending
-  std::deque<int> m_llegadaIds;          // the same ids in order of arrival
+  CIdsRecibidos m_idsRecibidos{MAX_IDS_RECIBIDOS};
   CArray<tagAgenciaNoticias> m_aAgencias;
   CObjectYrb* m_pObjectYrb = nullptr;    // the data-server link, not owned
   std::unique_ptr<CEnlaceNoticias> m_pEnlace;

@@ -4,8 +4,10 @@
 
 #include "base/cstring.h"
 #include "base/types.h"
+#include "yrbcore/arrayex.h"
 
 #include <compare>
+#include <deque>
 
 // Posted by a news list to itself with the row it left: the date and time cells of that row get
 // their normal back colour again.
@@ -66,3 +68,26 @@ struct ClaveNoticia {
 
 // The key of a news item, from its date and time texts and its id.
 ClaveNoticia ClaveDe(const tagNoticia& noticia);
+
+// The ids of the news items a document has already taken, to refuse a news item delivered again.
+// Kept in ascending order (CArrayEx with CompararIds: 1, 0, -1 for greater, equal, smaller) and
+// bounded: beyond `limite` ids the oldest by arrival are forgotten first.
+class CIdsRecibidos {
+public:
+  explicit CIdsRecibidos(int limite);
+
+  static int CompararIds(const int& a, const int& b);
+
+  BOOL Contiene(int id) const { return m_aIds.BuscarOrdenado(id) >= 0; }
+  // Adds an id that is not there yet (one that is there is left as it is).
+  void Anotar(int id);
+  void Vaciar();
+  int GetSize() const { return static_cast<int>(m_aIds.GetSize()); }
+  int GetLimite() const { return m_nLimite; }
+  const CArrayEx<int>& GetIds() const { return m_aIds; }
+
+private:
+  CArrayEx<int> m_aIds;       // ascending
+  std::deque<int> m_llegada;  // the same ids in order of arrival
+  int m_nLimite;
+};
