@@ -50,6 +50,11 @@ bool IsChartScene(const char* nombre);
 // the picture is written and the scene ends; otherwise it runs until the editor is closed.
 int RunEditorScene(const char* screenshot, CWinApp& app);
 
+// Runs the news window's scene (noticias_scene.cpp): two agencies' tabs, a dozen headlines of the
+// second sorted newest first with an urgent one in red, and a story in the lower pane. With a
+// screenshot path the picture is written and the scene ends; otherwise it runs until it is closed.
+int RunNewsScene(const char* screenshot, CWinApp& app);
+
 // Writes the pictures of the windows, then the `more` pictures, one under the other, as a PNG file.
 bool SavePictures(const std::vector<HWND>& windows, const char* path, const std::vector<QImage>& more = {});
 

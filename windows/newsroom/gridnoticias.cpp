@@ -226,9 +226,8 @@ LRESULT CGridNoticias::OnLimpiarGrid(WPARAM, LPARAM) {
 }
 
 void CGridNoticias::OnDClicked(int col, long row, RECT* rect, POINT* point, BOOL processed) {
-  if (GetNumberRows() <= 0) return;
   CGridTabla::OnDClicked(col, row, rect, point, processed);
-  VerNoticia(row);
+  if (GetNumberRows() > 0) VerNoticia(row);
 }
 
 void CGridNoticias::OnKeyDown(UINT* vcKey, BOOL processed) {

@@ -239,20 +239,27 @@ TEST_F(ListaNoticias, DoubleClickAndEnterShowTheStoryOfTheirRow) {
   ASSERT_TRUE(newstest::BombearHasta(5000, [&] { return paginas.rutas.size() == 1; }));  // the first row's story
   CMarcoNoticiasPrueba::s_vistas.clear();
 
-  RECT r{};
-  POINT p{};
-  lista->OnDClicked(2, 1, &r, &p, FALSE);
+  // A double click on the second row's headline, then Enter on the third row (the cell area has
+  // the keys).
+  orv::PumpPendingMessages();
+  RECT celda{};
+  ASSERT_EQ(lista->GetCellRect(2, 1, &celda), UG_SUCCESS);
+  const CPoint centro = CRect(celda).CenterPoint();
+  const LPARAM punto = MAKELPARAM(centro.x, centro.y);
+  CWnd* celdas = lista->m_CUGGrid;
+  celdas->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, punto);
+  celdas->SendMessage(WM_LBUTTONUP, 0, punto);
+  celdas->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, punto);
+  celdas->SendMessage(WM_LBUTTONUP, 0, punto);
   ASSERT_TRUE(newstest::BombearHasta(5000, [&] { return paginas.rutas.size() == 2; }));
   EXPECT_EQ(paginas.rutas[1], "/web/asp/ConsultaNoticia.asp?Id=42");
   lista->GotoRow(2);
-  UINT enter = VK_RETURN;
-  lista->OnKeyDown(&enter, FALSE);
+  celdas->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
   ASSERT_TRUE(newstest::BombearHasta(5000, [&] { return paginas.rutas.size() == 3; }));
   EXPECT_EQ(paginas.rutas[2], "/web/asp/ConsultaNoticia.asp?Id=43");
   EXPECT_EQ(CMarcoNoticiasPrueba::s_vistas, (std::vector<std::pair<UINT, int>>{{42u, 1}, {43u, 2}}));
   // Other keys show nothing.
-  UINT abajo = VK_DOWN;
-  lista->OnKeyDown(&abajo, FALSE);
+  celdas->SendMessage(WM_KEYDOWN, VK_UP, 1);
   EXPECT_EQ(CMarcoNoticiasPrueba::s_vistas.size(), 2u);
 }
 
