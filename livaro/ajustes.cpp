@@ -15,6 +15,7 @@ Carpetas::Carpetas(std::string dir) : aplicacion(std::move(dir)) {
   livaro = aplicacion + "Livaro/";
   datos = livaro + "Datos/";
   noticias = livaro + "Noticias/";
+  servidorWeb = livaro + "ServidorWeb.txt";
   ajustes = livaro + "Livaro.ini";
   cuentas = livaro + "Usuarios.dat";
   simbolos = aplicacion + "Datos/General/Simbolos.dat";
@@ -55,15 +56,20 @@ bool LeerAjustes(const std::string& ruta, Ajustes& a, std::string* error) {
     return false;
   }
   double demo = 0, tps = a.ticksPorSegundo, semilla = double(a.semilla), publi = 0, anos = a.anosDiarios,
-         semanas = a.semanasMinuto, generar = 1;
+         semanas = a.semanasMinuto, generar = 1, puerto = a.puertoWeb;
   if (!Numero(ini, "Servidor", "ModoDemo", demo, error) || !Numero(ini, "Servidor", "TicksPorSegundo", tps, error) ||
       !Numero(ini, "Servidor", "Semilla", semilla, error) || !Numero(ini, "Servidor", "Publicidad", publi, error) ||
       !Numero(ini, "Datos", "AnosDiarios", anos, error) || !Numero(ini, "Datos", "SemanasMinuto", semanas, error) ||
-      !Numero(ini, "Datos", "Generar", generar, error))
+      !Numero(ini, "Datos", "Generar", generar, error) || !Numero(ini, "Noticias", "PuertoWeb", puerto, error))
     return false;
   if (!EnRango(tps, 0.01, 1000, "TicksPorSegundo", error) || !EnRango(semilla, 0, 9.0e15, "Semilla", error) ||
-      !EnRango(anos, 0, 30, "AnosDiarios", error) || !EnRango(semanas, 0, 52, "SemanasMinuto", error))
+      !EnRango(anos, 0, 30, "AnosDiarios", error) || !EnRango(semanas, 0, 52, "SemanasMinuto", error) ||
+      !EnRango(puerto, 0, 65535, "PuertoWeb", error))
     return false;
+  if (puerto != double(int(puerto))) {
+    if (error) *error = "PuertoWeb: no es un número entero";
+    return false;
+  }
   CString fuente = ini.GetValue("Servidor", "Fuente", "aleatorio");
   if (fuente.CompareNoCase("tck") == 0) {
     a.fuenteTck = true;
@@ -78,6 +84,7 @@ bool LeerAjustes(const std::string& ruta, Ajustes& a, std::string* error) {
   a.anosDiarios = int(anos);
   a.semanasMinuto = int(semanas);
   a.generar = generar != 0;
+  a.puertoWeb = int(puerto);
   return true;
 }
 
@@ -98,7 +105,10 @@ bool EscribirAjustesIniciales(const std::string& ruta) {
        "[Datos]\r\n"
        "AnosDiarios = 3\r\n"
        "SemanasMinuto = 4\r\n"
-       "Generar = 1\r\n";
+       "Generar = 1\r\n"
+       "[Noticias]\r\n"
+       "; Puerto de las páginas de noticias en 127.0.0.1 (0: uno libre que elige el sistema).\r\n"
+       "PuertoWeb = 47311\r\n";
   f.close();
   return bool(f);
 }

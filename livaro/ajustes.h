@@ -2,7 +2,8 @@
 //
 //   <dir>/Livaro/Livaro.ini        settings (below)
 //   <dir>/Livaro/Usuarios.dat      accounts (cuentas.h)
-//   <dir>/Livaro/Noticias/         news texts, one ".txt" file per text
+//   <dir>/Livaro/Noticias/         news items, one ".txt" file per item (noticias.h)
+//   <dir>/Livaro/ServidorWeb.txt   the address of the story pages while the server runs
 //   <dir>/Livaro/Datos/<vendor>/<market>/<code>.fd|.min|.tck   price files (README.md)
 //
 // Livaro.ini, section [Servidor] (every key optional; the value in brackets when it is missing):
@@ -16,13 +17,19 @@
 // section [Datos]:
 //   AnosDiarios = 3      years of daily bars in the sample data [3]
 //   SemanasMinuto = 4    weeks of minute bars in the sample data [4]
-//   Generar = 1          generate sample data for symbols without price files at start [1]
+//   Generar = 1          generate sample data for symbols without price files, and the sample
+//                        news for an empty news folder, at start [1]
+// section [Noticias]:
+//   PuertoWeb = 47311    the port of the story pages on 127.0.0.1, 0 to 65535; 0 takes a free port
+//                        that the system chooses [47311]
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 namespace orv::livaro {
+
+inline constexpr int kPuertoWebPredeterminado = 47311;
 
 struct Ajustes {
   bool modoDemo = false;
@@ -33,6 +40,7 @@ struct Ajustes {
   int anosDiarios = 3;
   int semanasMinuto = 4;
   bool generar = true;
+  int puertoWeb = kPuertoWebPredeterminado;
 };
 
 // The folders and files of the server, from the application directory (ending in '/').
@@ -42,6 +50,7 @@ struct Carpetas {
   std::string livaro;      // <dir>/Livaro/
   std::string datos;       // <dir>/Livaro/Datos/
   std::string noticias;    // <dir>/Livaro/Noticias/
+  std::string servidorWeb;  // <dir>/Livaro/ServidorWeb.txt
   std::string ajustes;     // <dir>/Livaro/Livaro.ini
   std::string cuentas;     // <dir>/Livaro/Usuarios.dat
   std::string simbolos;    // <dir>/Datos/General/Simbolos.dat

@@ -1,9 +1,11 @@
 #include "livaro/servidor.h"
 
 #include "base/cstring.h"
+#include "base/fsys.h"
 #include "base/regmsg.h"
 #include "base/thread.h"
 #include "externallink/lectorprecios.h"
+#include "livaro/paginasweb.h"
 #include "markets/mercados.h"
 #include "realtimefeed/protocolo.h"
 #include "symbols/simbolos.h"
@@ -33,7 +35,6 @@ struct CServidorLivaro::Cliente {
   // Registered since the last step: their first lines to this client carry the fields that only
   // a source's first step sends, though the source may have started for another client.
   std::set<std::string> nuevos;
-  std::set<std::string> noticiasEnviadas;
   std::uint64_t mensajesTick = 0;
   int fallos = 0;
 };
@@ -94,8 +95,37 @@ bool MercadoCoincide(std::string_view pedido, std::string_view mercado) {
   return sinCeros(digitos) == sinCeros(mercado);
 }
 
-constexpr std::size_t kMaxNoticia = 64 * 1024;
 constexpr auto kIntervaloNoticias = std::chrono::seconds(5);
+
+// Tick lines joined into message texts, each below the protocol's text limit.
+class CTextosTick {
+public:
+  void Poner(std::string_view linea) {
+    if (!m_texto.empty() && m_texto.size() + linea.size() + 2 >= rt::kMaxTexto) {
+      m_partes.push_back(std::move(m_texto));
+      m_texto.clear();
+    }
+    if (!m_texto.empty()) m_texto += '\n';
+    m_texto += linea;
+  }
+  std::vector<std::string> Acabar() {
+    if (!m_texto.empty()) m_partes.push_back(std::move(m_texto));
+    m_texto.clear();
+    return std::move(m_partes);
+  }
+
+private:
+  std::string m_texto;
+  std::vector<std::string> m_partes;
+};
+
+// A client's text for the log: control bytes (the 0x02 of a query among them) shown as '|'.
+std::string ParaRegistro(std::string_view texto) {
+  std::string s(texto.substr(0, 200));
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) < 0x20) c = '|';
+  return s;
+}
 
 }  // namespace
 
@@ -104,6 +134,30 @@ CServidorLivaro::CServidorLivaro(Opciones o)
 
 CServidorLivaro::~CServidorLivaro() {
   if (m_endpoint) m_endpoint->Close();
+  if (m_paginas) m_paginas->Detener();
+  if (m_archivoWeb) orv::DeleteFile(m_carpetas.servidorWeb);
+}
+
+std::string CServidorLivaro::DireccionPaginas() const { return m_paginas ? m_paginas->Direccion() : std::string(); }
+
+std::shared_ptr<const CIndiceNoticias> CServidorLivaro::IndiceNoticias() const {
+  std::lock_guard<std::mutex> l(m_lockIndice);
+  return m_indice ? m_indice : std::make_shared<const CIndiceNoticias>();
+}
+
+void CServidorLivaro::EscanearNoticiasYa() {
+  m_escanearYa = true;
+  if (auto q = orv::FindThreadQueue(m_hilo)) {
+    MSG m{};
+    m.message = WM_NULL;
+    q->Post(m);
+  }
+}
+
+long CServidorLivaro::FechaDatos() const {
+  long fin = m_opciones.fechaDatos > 0 ? m_opciones.fechaDatos : FechaHoy();
+  while (DiaSemana(fin) >= 5) fin = CFuenteMemoria::SumarDias(fin, -1);
+  return fin;
 }
 
 void CServidorLivaro::Log(const std::string& linea) {
@@ -199,8 +253,7 @@ int CServidorLivaro::PrepararDatos(const SimboloServidor& s) {
   entrada.close();
   if (forma == BARRAS_AMPLITUD) return 0;
   const long ultimo = barras.back().Fecha;
-  long fin = p.fechaFin > 0 ? p.fechaFin : FechaHoy();
-  while (DiaSemana(fin) >= 5) fin = CFuenteMemoria::SumarDias(fin, -1);
+  const long fin = FechaDatos();
   if (ultimo >= fin) return 0;
   p.fechaInicio = CFuenteMemoria::SumarDias(ultimo, 1);
   p.precioInicial = barras.back().Cierre;
@@ -245,6 +298,8 @@ bool CServidorLivaro::Iniciar(std::string* error) {
   if (generados) Log("datos de muestra generados para " + std::to_string(generados) + " símbolos");
   if (rellenos) Log("huecos rellenados en " + std::to_string(rellenos) + " símbolos");
 
+  IniciarNoticias();
+
   m_bus = m_opciones.bus ? m_opciones.bus : ipc::Bus::Default(error);
   if (!m_bus) return false;
   m_msgVerify = ::RegisterWindowMessage(rt::kNombreVerify);
@@ -255,7 +310,6 @@ bool CServidorLivaro::Iniciar(std::string* error) {
   m_endpoint = m_bus->CreateEndpoint(kClaseServidor, kTituloServidor,
                                      [this](const ipc::Incoming& in) { return Manejar(in); }, error);
   if (!m_endpoint) return false;
-  EscanearNoticias(false);
   Log("servidor listo: " + std::to_string(m_simbolos.size()) + " símbolos, " +
       Numero(m_ajustes.ticksPorSegundo) + " ticks por segundo y símbolo, fuente " +
       (m_ajustes.fuenteTck ? "tck" : "aleatorio"));
@@ -283,8 +337,8 @@ int CServidorLivaro::Ejecutar() {
       if (proximo < Reloj::now() - 10 * intervalo) proximo = Reloj::now() + intervalo;
       continue;
     }
-    if (ahora >= m_proximoEscaneo) {
-      EscanearNoticias(true);
+    if (ahora >= m_proximoEscaneo || m_escanearYa.exchange(false)) {
+      EscanearNoticias();
       m_proximoEscaneo = ahora + kIntervaloNoticias;
     }
     const auto espera = std::min({proximo, m_proximoEscaneo, ahora + std::chrono::milliseconds(250)}) - ahora;
@@ -343,7 +397,8 @@ bool CServidorLivaro::Enviar(ipc::EndpointId id, UINT codigo, const std::vector<
 void CServidorLivaro::Registrar(Cliente& c, const std::string& codigo) {
   const SimboloServidor* s = BuscarSimbolo(codigo);
   if (!s) {
-    Log("registro de un símbolo desconocido: «" + codigo + "»");
+    // A news agency's code: its news go as ticks of the queries' answers, with no source.
+    if (!EsAgencia(codigo)) Log("registro de un símbolo desconocido: «" + codigo + "»");
     return;
   }
   if (!c.simbolos.insert(codigo).second) return;
@@ -385,26 +440,18 @@ void CServidorLivaro::Paso() {
   std::vector<ipc::EndpointId> ids;
   for (const auto& [id, c] : m_clientes)
     if (c->conectado && !c->simbolos.empty()) ids.push_back(id);
-  std::string texto;
   std::vector<CampoTick> fijos;
   for (ipc::EndpointId id : ids) {
     Cliente* c = BuscarCliente(id);
     if (!c) continue;
-    texto.clear();
-    std::vector<std::string> partes;
+    CTextosTick textos;
     std::size_t n = 0;
     for (const auto& codigo : c->simbolos) {
       const CString cod(codigo.c_str());
       const Registrado& r = *m_registrados[codigo];
       auto poner = [&](const std::vector<CampoTick>& grupo) {
         for (const auto& campo : grupo) {
-          CString linea = rt::FormarLineaTick(cod, campo.campo, CString(campo.texto.c_str()));
-          if (texto.size() + linea.GetLength() + 2 >= rt::kMaxTexto) {
-            partes.push_back(std::move(texto));
-            texto.clear();
-          }
-          if (!texto.empty()) texto += '\n';
-          texto += linea.View();
+          textos.Poner(rt::FormarLineaTick(cod, campo.campo, CString(campo.texto.c_str())).View());
           ++n;
         }
       };
@@ -419,18 +466,7 @@ void CServidorLivaro::Paso() {
       poner(r.campos);
     }
     c->nuevos.clear();
-    if (!texto.empty()) partes.push_back(std::move(texto));
-    bool vivo = true;
-    for (const auto& parte : partes) {
-      if (!(vivo = Enviar(id, rt::kTick, rt::CodificarTexto(CString(parte.c_str()))))) break;
-      c = BuscarCliente(id);
-      if (!c) break;
-      ++c->mensajesTick;
-      ++mensajes;
-    }
-    if (!vivo || !(c = BuscarCliente(id))) continue;
-    lineas += n;
-    Enviar(id, rt::kNuevosTicks, rt::CodificarEntero(std::int32_t(c->mensajesTick & 0x7fffffff)));
+    if (EnviarTicks(id, textos.Acabar(), mensajes)) lineas += n;
   }
   std::lock_guard<std::mutex> l(m_lockEstadisticas);
   m_estadisticas.pasos = m_pasos;
@@ -438,44 +474,97 @@ void CServidorLivaro::Paso() {
   m_estadisticas.lineasTick += lineas;
 }
 
-void CServidorLivaro::EscanearNoticias(bool soloNuevas) {
-  std::error_code ec;
-  std::vector<fs::path> archivos;
-  for (fs::directory_iterator it(m_carpetas.noticias, ec), fin; !ec && it != fin; it.increment(ec))
-    if (it->is_regular_file(ec) && it->path().extension() == ".txt") archivos.push_back(it->path());
-  std::sort(archivos.begin(), archivos.end());
-  bool nuevas = false;
-  for (const auto& a : archivos) {
-    const std::string nombre = a.filename().string();
-    if (std::any_of(m_noticias.begin(), m_noticias.end(), [&](const auto& n) { return n.first == nombre; })) continue;
-    const auto tam = fs::file_size(a, ec);
-    if (ec || tam > kMaxNoticia) {
-      Log(a.string() + ": noticia ilegible o mayor de 64 KiB; no se envía");
-      m_noticias.emplace_back(nombre, std::string());
-      continue;
-    }
-    std::ifstream f(a, std::ios::binary);
-    std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    texto.erase(std::remove(texto.begin(), texto.end(), '\0'), texto.end());
-    m_noticias.emplace_back(nombre, std::move(texto));
-    nuevas = true;
+bool CServidorLivaro::EnviarTicks(ipc::EndpointId id, const std::vector<std::string>& textos,
+                                  std::uint64_t& mensajes) {
+  for (const auto& texto : textos) {
+    if (!Enviar(id, rt::kTick, rt::CodificarTexto(CString(texto.c_str())))) return false;
+    Cliente* c = BuscarCliente(id);
+    if (!c) return false;
+    ++c->mensajesTick;
+    ++mensajes;
   }
-  if (!soloNuevas || !nuevas) return;
+  Cliente* c = BuscarCliente(id);
+  if (!c) return false;
+  Enviar(id, rt::kNuevosTicks, rt::CodificarEntero(std::int32_t(c->mensajesTick & 0x7fffffff)));
+  return true;
+}
+
+void CServidorLivaro::IniciarNoticias() {
+  std::error_code ec;
+  fs::create_directories(m_carpetas.noticias, ec);
+  if (m_ajustes.generar && CCarpetaNoticias::SinArchivos(m_carpetas.noticias)) {
+    std::string error;
+    if (EscribirNoticiasMuestra(m_carpetas.noticias, FechaDatos(), &error))
+      Log("noticias de muestra escritas en " + m_carpetas.noticias);
+    else
+      Log("noticias de muestra: " + error);
+  }
+  m_noticias = std::make_unique<CCarpetaNoticias>(m_carpetas.noticias, [this](const std::string& l) { Log(l); });
+  m_noticias->Escanear();
+  {
+    std::lock_guard<std::mutex> l(m_lockIndice);
+    m_indice = m_noticias->Indice();
+  }
+  Log(std::to_string(m_noticias->Indice()->Tamano()) + " noticias en " + m_carpetas.noticias);
+
+  // The story pages: their address is known before the endpoint opens, so whoever finds the server
+  // on the bus finds the file too. A stale file of an earlier run never stays.
+  orv::DeleteFile(m_carpetas.servidorWeb);
+  if (!m_opciones.paginas) return;
+  m_paginas = std::make_unique<CServicioPaginas>([this](std::string_view ruta, std::string_view consulta) {
+    const auto indice = IndiceNoticias();
+    return ResponderPagina(indice.get(), ruta, consulta);
+  });
+  const int puerto = m_opciones.puertoWeb.value_or(m_ajustes.puertoWeb);
+  std::string error;
+  if (!m_paginas->Iniciar(puerto, &error)) {
+    Log("páginas de noticias: " + error + "; el servidor sigue sin ellas");
+    m_paginas.reset();
+    return;
+  }
+  const std::string direccion = m_paginas->Direccion();
+  Log("páginas de noticias en " + direccion);
+  if (orv::AtomicWriteFile(m_carpetas.servidorWeb, direccion + "\n"))
+    m_archivoWeb = true;
+  else
+    Log("no se puede escribir " + m_carpetas.servidorWeb);
+}
+
+bool CServidorLivaro::EsAgencia(const std::string& codigo) const {
+  for (const char* a : kAgenciasIncorporadas)
+    if (codigo == a) return true;
+  return m_noticias && m_noticias->Indice()->EsAgencia(codigo);
+}
+
+void CServidorLivaro::EscanearNoticias() {
+  if (!m_noticias) return;
+  const auto nuevas = m_noticias->Escanear();
+  {
+    std::lock_guard<std::mutex> l(m_lockIndice);
+    m_indice = m_noticias->Indice();
+  }
+  if (nuevas.empty()) return;
+  // Each new item goes to every logged-in client; the ones present at a login are not pushed (a
+  // window's query brings them).
   std::vector<ipc::EndpointId> ids;
   for (const auto& [id, c] : m_clientes)
     if (c->conectado) ids.push_back(id);
-  for (auto id : ids)
-    if (Cliente* c = BuscarCliente(id)) EnviarNoticias(*c);
+  for (auto id : ids) {
+    for (const auto& n : nuevas) {
+      if (!BuscarCliente(id)) break;
+      Enviar(id, rt::kNoticia, rt::CodificarTexto(CString(LineaNoticiaNueva(*n).c_str())));
+    }
+  }
 }
 
-void CServidorLivaro::EnviarNoticias(Cliente& cliente) {
-  const ipc::EndpointId id = cliente.id;
-  for (const auto& [nombre, texto] : m_noticias) {
-    Cliente* c = BuscarCliente(id);
-    if (!c) return;
-    if (texto.empty() || !c->noticiasEnviadas.insert(nombre).second) continue;
-    Enviar(id, rt::kNoticia, rt::CodificarTexto(CString(texto.c_str())));
-  }
+void CServidorLivaro::ResponderConsultaNoticias(ipc::EndpointId id, const ConsultaNoticias& consulta) {
+  if (!BuscarCliente(id) || !m_noticias) return;
+  CTextosTick textos;
+  for (const auto& linea : LineasRespuestaConsulta(*m_noticias->Indice(), consulta)) textos.Poner(linea);
+  std::uint64_t mensajes = 0;
+  EnviarTicks(id, textos.Acabar(), mensajes);
+  std::lock_guard<std::mutex> l(m_lockEstadisticas);
+  m_estadisticas.mensajesTick += mensajes;
 }
 
 LRESULT CServidorLivaro::Manejar(const ipc::Incoming& in) {
@@ -570,10 +659,7 @@ LRESULT CServidorLivaro::CopyData(const ipc::Incoming& in) {
     c->conectado = estado == rt::kConexionAceptada;
     c->usuario = usuario;
     if (c->conectado) Log("cliente " + std::to_string(id.value) + ": «" + usuario + "» conectado");
-    m_pendientes.push_back([this, id, estado] {
-      if (!Enviar(id, rt::kEstado, rt::CodificarEstado(estado))) return;
-      if (Cliente* cl = BuscarCliente(id); cl && cl->conectado) EnviarNoticias(*cl);
-    });
+    m_pendientes.push_back([this, id, estado] { Enviar(id, rt::kEstado, rt::CodificarEstado(estado)); });
     return 0;
   }
   if (codigo == rt::kConectado) return c && c->conectado ? 1 : 0;
@@ -638,9 +724,17 @@ LRESULT CServidorLivaro::CopyData(const ipc::Incoming& in) {
     case rt::kEntero:
       Log("valor del cliente «" + c->usuario + "»: " + std::to_string(m.valor));
       return 0;
-    case rt::kTextoEvento:
-      Log("evento del cliente «" + c->usuario + "»: " + std::string(m.texto.View().substr(0, 200)));
+    case rt::kTextoEvento: {
+      std::string motivo;
+      if (auto consulta = LeerConsultaNoticias(m.texto.View(), &motivo)) {
+        m_pendientes.push_back([this, id, q = std::move(*consulta)] { ResponderConsultaNoticias(id, q); });
+        return 0;
+      }
+      std::string linea = "evento del cliente «" + c->usuario + "»: " + ParaRegistro(m.texto.View());
+      if (m.texto.Find('\x02') >= 0) linea += " (no es una consulta de noticias: " + motivo + ")";
+      Log(linea);
       return 0;
+    }
     default:
       return 0;
   }

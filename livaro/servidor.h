@@ -9,7 +9,7 @@
 // random nonzero challenge; "ZQMSG_CLIENT_DEL" removes it with its registrations. The login record
 // (1015) is checked against the account file (cuentas.h) with the challenge; in demo mode any valid
 // user name is accepted without a check, and the log says so at start and at each login. The
-// client then gets 2060 with the status and the news texts of the news folder.
+// client then gets 2060 with the status.
 //
 // Ticks. Every 1/TicksPorSegundo seconds each registered symbol takes one step of its source
 // (fuenteticks.h) and every logged-in client that registered it gets the lines in one tick message
@@ -20,20 +20,30 @@
 // one misses the ticks of the steps it is hung, and is dropped after kMaxFallos sends in a row
 // that timed out.
 //
+// News (noticias.h). The item files of Livaro/Noticias/ are read at start and every 5 s; an item
+// that appears while clients are logged in goes to each of them as one 2005 text ("code TAB
+// record"). A 1065 text that is a news query is answered, once its handler has returned, with the
+// tick lines of the agency's items that pass it (oldest first, the newest 150 at most) and the end
+// line, in 2000 messages followed by 2015. A registration (1025) of an agency code is accepted
+// without a tick source. The story pages are served on 127.0.0.1 by a thread of their own
+// (paginasweb.h); their address is logged and written to Livaro/ServidorWeb.txt before the
+// endpoint opens, and the file is removed when the server ends.
+//
 // Other requests: 1010 (logged in), 1020 (advertising setting), 1025/1030 (register / unregister,
 // counted per client), 1035/1040 (a price database opened / closed: answered with 2010 saying
 // whether the server holds data for that name), 1045 (data correction: the symbol's daily file is
 // filled up to today and 2035 tells how many bars were added), 1050/1055 (symbol search over
 // Simbolos.dat: 2040 batches, 2045 totals, 2050 error 511 when nothing matched, then 2020),
-// 1005 and 1065 (logged), "RegMsg_Registrar_Simbolos" (Simbolos.dat and Mercados.dat are read
-// again and every client is told to reload them with 2025 and 2030), 0x5FF (acknowledgements,
-// counted).
+// 1005 and the 1065 texts that are not news queries (logged), "RegMsg_Registrar_Simbolos"
+// (Simbolos.dat and Mercados.dat are read again and every client is told to reload them with 2025
+// and 2030), 0x5FF (acknowledgements, counted).
 #pragma once
 
 #include "ipc/bus.h"
 #include "livaro/ajustes.h"
 #include "livaro/cuentas.h"
 #include "livaro/fuenteticks.h"
+#include "livaro/noticias.h"
 
 #include <atomic>
 #include <chrono>
@@ -48,6 +58,8 @@
 #include <vector>
 
 namespace orv::livaro {
+
+class CServicioPaginas;
 
 inline constexpr const char* kClaseServidor = "Livaro";
 inline constexpr const char* kTituloServidor = "Livaro - Servidor de datos";
@@ -82,6 +94,9 @@ public:
     // Called on the server thread as each tick step begins, with its number (from 1); for
     // measurements.
     std::function<void(std::uint64_t)> alCrearTicks;
+    // Whether the story pages are served, and on which port (null: the setting PuertoWeb).
+    bool paginas = true;
+    std::optional<int> puertoWeb;
   };
 
   struct Estadisticas {
@@ -112,6 +127,12 @@ public:
   void DetenerDesdeSenal() noexcept { m_detener = true; }
 
   ipc::EndpointId Id() const;
+  // The address of the story pages ("http://127.0.0.1:<port>"), empty when they are not served.
+  std::string DireccionPaginas() const;
+  // From any thread: the news folder is read again soon, as at its next periodic scan.
+  void EscanearNoticiasYa();
+  // The news items as the last scan left them (any thread).
+  std::shared_ptr<const CIndiceNoticias> IndiceNoticias() const;
   Estadisticas GetEstadisticas() const;
   const std::vector<SimboloServidor>& Simbolos() const { return m_simbolos; }
   const Ajustes& GetAjustes() const { return m_ajustes; }
@@ -136,8 +157,13 @@ private:
   void DesRegistrar(Cliente& c, const std::string& codigo);
   bool Enviar(ipc::EndpointId id, UINT codigo, const std::vector<BYTE>& datos);
   void Paso();
-  void EscanearNoticias(bool soloNuevas);
-  void EnviarNoticias(Cliente& c);
+  void EscanearNoticias();
+  void IniciarNoticias();
+  bool EsAgencia(const std::string& codigo) const;
+  void ResponderConsultaNoticias(ipc::EndpointId id, const ConsultaNoticias& consulta);
+  // Sends tick message texts and then 2015; false when the client went away on the way.
+  bool EnviarTicks(ipc::EndpointId id, const std::vector<std::string>& textos, std::uint64_t& mensajes);
+  long FechaDatos() const;
   void ResponderBusqueda(ipc::EndpointId id, std::int32_t numero);
   void EjecutarPendientes();
 
@@ -156,7 +182,12 @@ private:
   struct Busqueda;
   std::map<std::int32_t, std::unique_ptr<Busqueda>> m_busquedas;
   std::int32_t m_ultimaBusqueda = 0;
-  std::vector<std::pair<std::string, std::string>> m_noticias;  // file name, text
+  std::unique_ptr<CCarpetaNoticias> m_noticias;
+  mutable std::mutex m_lockIndice;
+  std::shared_ptr<const CIndiceNoticias> m_indice;
+  std::atomic<bool> m_escanearYa{false};
+  std::unique_ptr<CServicioPaginas> m_paginas;
+  bool m_archivoWeb = false;  // ServidorWeb.txt written by this server
   std::chrono::steady_clock::time_point m_proximoEscaneo{};
   DWORD m_hilo = 0;
   std::atomic<bool> m_detener{false};

@@ -18,6 +18,9 @@ namespace orv::test {
 
 class ServidorReal : public EntornoApp {
 protected:
+  // The section of the server's settings that every test's Livaro.ini carries.
+  static constexpr const char* kNoticiasPuertoLibre = "\n[Noticias]\nPuertoWeb = 0\n";
+
   void SetUp() override {
     EntornoApp::SetUp();
     if (HasFatalFailure()) return;
@@ -37,8 +40,10 @@ protected:
     EscribirTexto(kAcceso, kPassword, orv::ProtectSecret("").c_str());
     EscribirEntero(kInicio, kSolicitarUsuarioPassword, 0);
     EscribirEntero(kTip, kStartUp, 1);
-    // Little sample data, so the first start of the server is quick.
-    WriteFile(Dir("Livaro/Livaro.ini"), "[Servidor]\nModoDemo = 1\n\n[Datos]\nAnosDiarios = 0\nSemanasMinuto = 0\n");
+    // Little sample data, so the first start of the server is quick; its story pages on a port the
+    // system chooses, so tests side by side never meet.
+    WriteFile(Dir("Livaro/Livaro.ini"), "[Servidor]\nModoDemo = 1\n\n[Datos]\nAnosDiarios = 0\nSemanasMinuto = 0\n" +
+                                            std::string(kNoticiasPuertoLibre));
   }
   void TearDown() override {
     if (bus_) {

@@ -88,6 +88,10 @@ TEST_F(ServidorReal, NoServerRunningTheClientStartsBinLivaroFindsItAndLogsIn) {
   }
   EXPECT_THAT(ReadFile(Dir("Livaro/Livaro.log")), HasSubstr("demo"));
   EXPECT_TRUE(Cajas().empty()) << Cajas().front();
+  // Its story pages listen on a port the system chose, never on the default one.
+  const std::string paginas = ReadFile(Dir("Livaro/ServidorWeb.txt"));
+  EXPECT_THAT(paginas, ::testing::StartsWith("http://127.0.0.1:"));
+  EXPECT_THAT(paginas, ::testing::Not(HasSubstr(":47311")));
 
   // A pushed message for one user reaches the user the client logged in with; no password counts.
   {
@@ -156,7 +160,8 @@ public:
 
 TEST_F(ServidorReal, TicksOfARegisteredSymbolReachALinkedObjectThroughTheFrameAndWaitWhileItIsBusy) {
   WriteFile(Dir("Livaro/Livaro.ini"),
-            "[Servidor]\nModoDemo = 1\nTicksPorSegundo = 25\n\n[Datos]\nAnosDiarios = 0\nSemanasMinuto = 0\n");
+            "[Servidor]\nModoDemo = 1\nTicksPorSegundo = 25\n\n[Datos]\nAnosDiarios = 0\nSemanasMinuto = 0\n" +
+                std::string(kNoticiasPuertoLibre));
   AppPrueba app;
   app.soloAnotar.erase("conectar");
   ASSERT_TRUE(app.InitInstance());

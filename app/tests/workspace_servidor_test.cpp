@@ -62,7 +62,8 @@ protected:
     if (HasFatalFailure()) return;
     // A year of daily bars for the default symbols, and ticks coming quickly.
     WriteFile(Dir("Livaro/Livaro.ini"),
-              "[Servidor]\nModoDemo = 1\nTicksPorSegundo = 25\n\n[Datos]\nAnosDiarios = 1\nSemanasMinuto = 0\n");
+              "[Servidor]\nModoDemo = 1\nTicksPorSegundo = 25\n\n[Datos]\nAnosDiarios = 1\nSemanasMinuto = 0\n" +
+                  std::string(kNoticiasPuertoLibre));
   }
 };
 

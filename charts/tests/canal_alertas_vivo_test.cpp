@@ -283,7 +283,9 @@ TEST_F(CanalAlertasVivoTest, TheLiveDataServerCrossingTheUpperLineFiresItsUpAler
   const std::string runtime = scratch_ / "run";
   ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
   const std::string log = scratch_ / "livaro.log";
-  const pid_t servidor = orv::test::LanzarPrograma({LIVARO_PROGRAMA, "--dir", App()}, runtime, log);
+  // Its story pages on a port the system chooses: tests side by side never meet.
+  const pid_t servidor =
+      orv::test::LanzarPrograma({LIVARO_PROGRAMA, "--dir", App(), "--puerto-web", "0"}, runtime, log);
   ASSERT_GT(servidor, 0);
   struct Fin {
     pid_t pid;

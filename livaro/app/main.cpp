@@ -1,6 +1,7 @@
 // livaro: the data server of the workstation.
 //
-//   livaro [--dir CARPETA]                 serves until it is ended (SIGINT / SIGTERM)
+//   livaro [--dir CARPETA] [--puerto-web N]  serves until it is ended (SIGINT / SIGTERM); N is the
+//                                          port of the story pages for this run (0: a free one)
 //   livaro [--dir CARPETA] --usuario NOMBRE  sets the password of an account (read from the
 //                                          standard input, one line) and exits
 //   livaro [--dir CARPETA] --borrar NOMBRE   removes an account and exits
@@ -15,6 +16,7 @@
 #include <csignal>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -29,7 +31,7 @@ void AlTerminar(int) {
 }
 
 int Uso() {
-  std::cerr << "uso: livaro [--dir CARPETA] [--usuario NOMBRE | --borrar NOMBRE | --preparar]\n";
+  std::cerr << "uso: livaro [--dir CARPETA] [--puerto-web N] [--usuario NOMBRE | --borrar NOMBRE | --preparar]\n";
   return 2;
 }
 
@@ -58,9 +60,16 @@ std::string LeerClave() {
 int main(int argc, char** argv) {
   std::string dir, usuario, borrar;
   bool preparar = false;
+  std::optional<int> puertoWeb;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--dir" && i + 1 < argc) dir = argv[++i];
+    else if (a == "--puerto-web" && i + 1 < argc) {
+      const std::string n = argv[++i];
+      if (n.empty() || n.size() > 5 || n.find_first_not_of("0123456789") != std::string::npos || std::stoi(n) > 65535)
+        return Uso();
+      puertoWeb = std::stoi(n);
+    }
     else if (a == "--usuario" && i + 1 < argc) usuario = argv[++i];
     else if (a == "--borrar" && i + 1 < argc) borrar = argv[++i];
     else if (a == "--preparar") preparar = true;
@@ -94,6 +103,8 @@ int main(int argc, char** argv) {
 
   orv::livaro::CServidorLivaro::Opciones opciones;
   opciones.dirAplicacion = dir;
+  opciones.puertoWeb = puertoWeb;
+  opciones.paginas = !preparar;  // a set-up step serves nothing
   orv::livaro::CServidorLivaro servidor(opciones);
   if (!servidor.Iniciar(&error)) {
     std::cerr << "livaro: " << error << '\n';

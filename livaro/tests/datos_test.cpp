@@ -269,6 +269,7 @@ TEST(Ajustes, ReadValuesDefaultsAndErrors) {
   ASSERT_TRUE(LeerAjustes(ruta, a, &error)) << error;
   EXPECT_TRUE(a.modoDemo);
   EXPECT_EQ(a.ticksPorSegundo, 4.0);
+  EXPECT_EQ(a.puertoWeb, kPuertoWebPredeterminado);
 
   struct Caso {
     const char* texto;
@@ -280,6 +281,11 @@ TEST(Ajustes, ReadValuesDefaultsAndErrors) {
       {"[Servidor]\nTicksPorSegundo = 0\n", false},
       {"[Servidor]\nTicksPorSegundo = muchos\n", false},
       {"[Datos]\nAnosDiarios = 31\n", false},
+      {"[Noticias]\nPuertoWeb = 0\n", true},
+      {"[Noticias]\nPuertoWeb = 65535\n", true},
+      {"[Noticias]\nPuertoWeb = 65536\n", false},
+      {"[Noticias]\nPuertoWeb = -1\n", false},
+      {"[Noticias]\nPuertoWeb = 80.5\n", false},
   };
   for (const auto& c : casos) {
     EXPECT_EQ(LeerAjustes(dir.Write("x.ini", c.texto), a, &error), c.ok) << c.texto;
@@ -287,6 +293,9 @@ TEST(Ajustes, ReadValuesDefaultsAndErrors) {
   ASSERT_TRUE(LeerAjustes(dir.Write("x.ini", casos[0].texto), a, &error));
   EXPECT_TRUE(a.fuenteTck);
   EXPECT_EQ(a.ticksPorSegundo, 0.5);
+  EXPECT_EQ(a.puertoWeb, kPuertoWebPredeterminado);  // missing: the default
+  ASSERT_TRUE(LeerAjustes(dir.Write("x.ini", "[Noticias]\nPuertoWeb = 0\n"), a, &error));
+  EXPECT_EQ(a.puertoWeb, 0);
 }
 
 }  // namespace

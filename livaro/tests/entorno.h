@@ -30,23 +30,25 @@ inline Ajustes AjustesPrueba() {
   a.ticksPorSegundo = 50;
   a.generar = false;
   a.semilla = 7;
+  a.puertoWeb = 0;  // the story pages on a port the system chooses: tests side by side never meet
   return a;
 }
 
 class ServidorEnHilo {
 public:
   explicit ServidorEnHilo(const std::string& dir, Ajustes ajustes, ipc::ScratchBus& scratch,
-                          std::function<void(std::uint64_t)> alCrear = {}) {
+                          std::function<void(std::uint64_t)> alCrear = {},
+                          std::function<void(const std::string&)> registro = {}) {
     std::promise<std::string> listo;
     auto futuro = listo.get_future();
-    m_hilo.Start([&, dir, ajustes, alCrear](WorkerThread&) -> DWORD {
+    m_hilo.Start([&, dir, ajustes, alCrear, registro](WorkerThread&) -> DWORD {
       CServidorLivaro::Opciones o;
       o.dirAplicacion = dir;
       o.bus = scratch.OpenPeer();
       o.ajustes = ajustes;
       o.fechaDatos = 20261211;
       o.timeoutEnvioMs = 1000;
-      o.registro = [](const std::string&) {};
+      o.registro = registro ? registro : [](const std::string&) {};
       o.alCrearTicks = alCrear;
       CServidorLivaro s(o);
       std::string error;

@@ -1,8 +1,10 @@
 // End to end: the real livaro program on a bus folder of its own, reached by the protocol client
 // (which checks that the server's process runs "livaro") and by feedprobe.
 #include "entorno.h"
+#include "http.h"
 #include "testsupport/programa.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +22,9 @@ TEST(Programa, FeedprobeAndTheClientGetTicksFromARunningLivaro) {
   const std::string app = dir.path() + "app/";
   prueba::CopiarInstrumentos(app);
   const std::string log = dir.path() + "livaro.log";
-  const pid_t servidor = test::LanzarPrograma({LIVARO_PROGRAMA, "--dir", app}, runtime, log, log + ".out");
+  // The story pages on a port the system chooses, as in every test.
+  const pid_t servidor =
+      test::LanzarPrograma({LIVARO_PROGRAMA, "--dir", app, "--puerto-web", "0"}, runtime, log, log + ".out");
   ASSERT_GT(servidor, 0);
 
   // The client waits for the server's endpoint, as the workstation does after starting it.
@@ -49,9 +53,21 @@ TEST(Programa, FeedprobeAndTheClientGetTicksFromARunningLivaro) {
     cliente.Desconectar();
   }
   for (const auto& t : ticks) EXPECT_EQ(t.codigo, "010001SAN");
-  // The first start wrote the settings (demo on) and the sample data.
+  // The first start wrote the settings (demo on) and the sample data and news.
   EXPECT_NE(test::ScratchFolder::Read(app + "Livaro/Livaro.ini").find("ModoDemo = 1"), std::string::npos);
   EXPECT_FALSE(test::ScratchFolder::Read(app + "Livaro/Datos/01/0001/010001SAN.fd").empty());
+  EXPECT_FALSE(CCarpetaNoticias::SinArchivos(app + "Livaro/Noticias/"));
+  // The address of the story pages was there once the server was on the bus.
+  std::string direccion = test::ScratchFolder::Read(app + "Livaro/ServidorWeb.txt");
+  ASSERT_THAT(direccion, ::testing::StartsWith("http://127.0.0.1:"));
+  ASSERT_EQ(direccion.back(), '\n');
+  direccion.pop_back();
+  const int puerto = std::stoi(direccion.substr(direccion.rfind(':') + 1));
+  EXPECT_NE(puerto, kPuertoWebPredeterminado);
+  EXPECT_NE(test::ScratchFolder::Read(log).find("páginas de noticias en " + direccion), std::string::npos);
+  const std::string pagina = prueba::Pedir(puerto, "GET /web/asp/ConsultaNoticia.asp?Id=200003 HTTP/1.1\r\n\r\n");
+  EXPECT_THAT(pagina, ::testing::StartsWith("HTTP/1.1 200 OK"));
+  EXPECT_THAT(pagina, ::testing::HasSubstr("Almería"));
 
   const pid_t sonda = test::LanzarPrograma({FEEDPROBE_PROGRAMA, "-n", "5", "-t", "10", "010001.IBEX"}, runtime,
                                            dir.path() + "probe.log", dir.path() + "probe.log.out");
@@ -68,6 +84,7 @@ TEST(Programa, FeedprobeAndTheClientGetTicksFromARunningLivaro) {
 
   ::kill(servidor, SIGTERM);
   EXPECT_EQ(test::EsperarPrograma(servidor, 10), 0);
+  EXPECT_FALSE(std::filesystem::exists(app + "Livaro/ServidorWeb.txt"));
   EXPECT_NE(test::ScratchFolder::Read(log).find("MODO DEMOSTRACIÓN"), std::string::npos);
 }
 

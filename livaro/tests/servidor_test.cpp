@@ -1,17 +1,20 @@
 // The server against clients on a scratch bus: login, registration, ticks, search, news, gap
 // filling, several clients, and clients that go away.
 #include "entorno.h"
+#include "http.h"
 
 #include "base/regmsg.h"
 #include "livaro/cuentas.h"
 #include "symbols/simbolos.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "yrbcore/barcsv.h"
 
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <set>
 
 namespace orv::livaro {
@@ -385,8 +388,7 @@ TEST_F(ServidorTest, TwoClientsGetOnlyTheirOwnSymbolsAndADeadOneIsDropped) {
   EXPECT_EQ(r1.mensajesTick, despues);
 }
 
-TEST_F(ServidorTest, NewsDatabasesGapsAndReloads) {
-  dir.Write("Livaro/Noticias/001.txt", "Apertura: la bolsa sube");
+TEST_F(ServidorTest, DatabasesGapsAndReloads) {
   // A daily file that ends a week before the data date, and a breadth file that does too.
   dir.Write("Livaro/Datos/01/0001/010001SAN.fd",
             "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n20261203,,4,4.1,3.9,4.05,1000,0\n");
@@ -396,13 +398,6 @@ TEST_F(ServidorTest, NewsDatabasesGapsAndReloads) {
   Recibido r;
   auto cliente = Conectado(r);
   ASSERT_FALSE(HasFailure());
-  ASSERT_TRUE(cliente->Esperar(3000, [&] { return r.Cuenta(rt::kNoticia) == 1; }));
-  EXPECT_EQ(r.mensajes.back().texto, "Apertura: la bolsa sube");
-  // A news text that appears later reaches the connected client once.
-  dir.Write("Livaro/Noticias/002.txt", "Cierre");
-  ASSERT_TRUE(cliente->Esperar(8000, [&] { return r.Cuenta(rt::kNoticia) == 2; }));
-  cliente->Esperar(100);
-  EXPECT_EQ(r.Cuenta(rt::kNoticia), 2);
 
   // Database availability: a symbol with files, a vendor folder, an unknown name.
   for (auto [nombre, hay] : {std::pair{"010001SAN", 1}, {"01", 1}, {"ZZZ", 0}}) {
@@ -460,6 +455,217 @@ TEST_F(ServidorTest, TickFilesAreReplayedWhenTheSettingsSaySo) {
     EXPECT_EQ(r.ticks[i].campo, esperado[i].first);
     EXPECT_EQ(r.ticks[i].texto, esperado[i].second.c_str());
   }
+}
+
+// ---- news ----------------------------------------------------------------------------------------
+
+// The log lines of a server, kept from its thread.
+struct Registro {
+  std::mutex lock;
+  std::vector<std::string> lineas;
+  std::function<void(const std::string&)> Funcion() {
+    return [this](const std::string& l) {
+      std::lock_guard<std::mutex> g(lock);
+      lineas.push_back(l);
+    };
+  }
+  int Con(const std::string& texto) {
+    std::lock_guard<std::mutex> g(lock);
+    return int(std::count_if(lineas.begin(), lineas.end(), [&](const std::string& l) { return l.find(texto) != std::string::npos; }));
+  }
+};
+
+std::string ItemNoticia(const std::string& agencia, int id, const std::string& hora, const std::string& tipo,
+                        const std::string& idioma, const std::string& prioridad, const std::string& titular) {
+  return "Agencia: " + agencia + "\nId: " + std::to_string(id) + "\nFecha: 11/12/2026\nHora: " + hora +
+         "\nTipo: " + tipo + "\nRegion: España\nIdioma: " + idioma + "\nEmpresa: 010001TEF\nPrioridad: " + prioridad +
+         "\nTitular: " + titular + "\n\nHistoria.\n";
+}
+
+std::string Consulta(const char* agencia, const char* tipo, const char* idioma, const char* prioridad) {
+  return std::string(agencia) + '\x02' + tipo + '\x02' + idioma + "\x02*\x02" + prioridad + '\x02';
+}
+
+class NoticiasServidorTest : public ServidorTest {
+protected:
+  void SetUp() override {
+    ServidorTest::SetUp();
+    dir.Write("Livaro/Noticias/k1.txt", ItemNoticia(kKov, 11, "09:00", "ECO", "ES", "N", "Apertura en España"));
+    dir.Write("Livaro/Noticias/k2.txt", ItemNoticia(kKov, 12, "10:00", "GEN", "EN", "U", "Urgent news"));
+    dir.Write("Livaro/Noticias/k3.txt", ItemNoticia(kKov, 13, "11:00", "ECO", "EN", "N", "Markets"));
+  }
+  std::unique_ptr<ServidorEnHilo> ArrancarNoticias(Ajustes a = AjustesPrueba()) {
+    a.modoDemo = true;
+    auto s = std::make_unique<ServidorEnHilo>(dir.path(), a, scratch, nullptr, registro.Funcion());
+    EXPECT_EQ(s->error, "");
+    return s;
+  }
+  // The tick lines that answer a query, up to the end line.
+  std::vector<rt::LineaTick> Preguntar(CClienteLivaro& c, Recibido& r, const std::string& consulta) {
+    r.ticks.clear();
+    r.mensajes.clear();
+    EXPECT_EQ(c.Enviar(rt::kTextoEvento, rt::CodificarTexto(CString(consulta.c_str()))), 0);
+    // Sent once the handler has returned: nothing came while the request waited for its answer.
+    EXPECT_EQ(r.Cuenta(rt::kTick), 0);
+    EXPECT_TRUE(c.Esperar(5000, [&] {
+      return !r.ticks.empty() && r.ticks.back().texto == "XXX-END-XXX" && r.Cuenta(rt::kNuevosTicks) > 0;
+    }));
+    // The 2015 follows the tick messages.
+    EXPECT_EQ(r.mensajes.back().codigo, rt::kNuevosTicks);
+    return r.ticks;
+  }
+  static constexpr const char* kKov = "030311KOV.NEWS";
+  Registro registro;
+};
+
+TEST_F(NoticiasServidorTest, QueriesAreAnsweredWithTheAgencysTickLinesAndTheEndLine) {
+  auto servidor = ArrancarNoticias();
+  Recibido r;
+  auto cliente = Conectado(r);
+  ASSERT_FALSE(HasFailure());
+  // Agencies register without a tick source and without the unknown-symbol line; others do not.
+  ASSERT_TRUE(cliente->Registrar({kKov, "030310CENTRAL.NEWS", "OTRA.NEWS"}));
+  cliente->Esperar(100);
+  EXPECT_EQ(registro.Con("símbolo desconocido"), 1);
+  EXPECT_EQ(registro.Con("OTRA.NEWS"), 1);
+
+  const auto indice = (*servidor)->IndiceNoticias();
+  const auto lineas = Preguntar(*cliente, r, Consulta(kKov, "*", "*", "*"));
+  ASSERT_EQ(lineas.size(), 4u);
+  const int ids[] = {11, 12, 13};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(lineas[i].codigo, kKov);
+    EXPECT_EQ(lineas[i].campo, 1);
+    EXPECT_EQ(lineas[i].texto, indice->Buscar(kKov, ids[i])->registro.c_str());
+  }
+  EXPECT_EQ(lineas[0].texto, "11\x02" "11/12/2026\x02" "09:00\x02" "ECO\x02" "España\x02" "ES\x02" "TEF\x02N\x02\x02\x02" "Apertura en España");
+
+  struct Caso {
+    const char* tipo;
+    const char* idioma;
+    const char* prioridad;
+    std::vector<std::string> titulares;
+  };
+  const Caso casos[] = {
+      {"ECO", "*", "*", {"Apertura en España", "Markets"}},
+      {"ECO", "EN", "*", {"Markets"}},
+      {"*", "*", "U", {"Urgent news"}},
+      {"EC", "*", "*", {}},
+      {"ECO GEN", "EN", "*", {"Urgent news", "Markets"}},
+  };
+  for (const auto& c : casos) {
+    std::vector<std::string> titulares;
+    for (const auto& l : Preguntar(*cliente, r, Consulta(kKov, c.tipo, c.idioma, c.prioridad))) {
+      const std::string texto(l.texto.View());
+      if (texto != "XXX-END-XXX") titulares.push_back(texto.substr(texto.rfind('\x02') + 1));
+    }
+    EXPECT_EQ(titulares, c.titulares) << c.tipo << " " << c.idioma << " " << c.prioridad;
+  }
+  // An agency without items: the end line alone.
+  const auto fin = Preguntar(*cliente, r, Consulta("030310CENTRAL.NEWS", "*", "*", "*"));
+  ASSERT_EQ(fin.size(), 1u);
+  EXPECT_EQ(fin[0].codigo, "030310CENTRAL.NEWS");
+
+  // A text of four fields is an event: logged, not answered.
+  r.mensajes.clear();
+  EXPECT_EQ(cliente->Enviar(rt::kTextoEvento, rt::CodificarTexto(CString((std::string(kKov) + "\x02*\x02*\x02*\x02").c_str()))), 0);
+  cliente->Esperar(300);
+  EXPECT_EQ(r.Cuenta(rt::kTick), 0);
+  EXPECT_EQ(registro.Con("no es una consulta de noticias"), 1);
+  // No news text was pushed at the login: the queries bring the items there were.
+  EXPECT_EQ(r.Cuenta(rt::kNoticia), 0);
+}
+
+TEST_F(NoticiasServidorTest, AnItemThatAppearsGoesToEveryLoggedInClient) {
+  auto servidor = ArrancarNoticias();
+  Recibido r1, r2;
+  auto c1 = Conectado(r1, "uno");
+  auto c2 = Conectado(r2, "dos");
+  ASSERT_FALSE(HasFailure());
+  // A client that is only added, not logged in, gets nothing.
+  Recibido r3;
+  auto c3 = NuevoCliente(scratch, r3);
+  std::string error;
+  EXPECT_FALSE(c3->Conectar("", "", &error));
+
+  dir.Write("Livaro/Noticias/k4.txt", ItemNoticia(kKov, 14, "12:00", "DEP", "ES", "N", "Nueva"));
+  dir.Write("Livaro/Noticias/k5.txt", ItemNoticia(kKov, 12, "12:30", "DEP", "ES", "N", "Duplicada"));
+  (*servidor)->EscanearNoticiasYa();
+  ASSERT_TRUE(c1->Esperar(5000, [&] { return r1.Cuenta(rt::kNoticia) == 1 && r2.Cuenta(rt::kNoticia) == 1; }));
+  c1->Esperar(300);
+  for (Recibido* r : {&r1, &r2}) {
+    ASSERT_EQ(r->Cuenta(rt::kNoticia), 1);
+    const auto& m = *std::find_if(r->mensajes.begin(), r->mensajes.end(), [](const auto& m) { return m.codigo == rt::kNoticia; });
+    EXPECT_EQ(m.texto, (std::string(kKov) + "\t" + (*servidor)->IndiceNoticias()->Buscar(kKov, 14)->registro).c_str());
+  }
+  EXPECT_EQ(r3.Cuenta(rt::kNoticia), 0);
+  // The duplicate id is logged once, however many scans see it.
+  (*servidor)->EscanearNoticiasYa();
+  c1->Esperar(300);
+  EXPECT_EQ(registro.Con("k5.txt"), 1);
+  EXPECT_EQ(r1.Cuenta(rt::kNoticia), 1);
+}
+
+TEST_F(NoticiasServidorTest, StoryPagesAreServedAtTheAddressTheFileGives) {
+  auto servidor = ArrancarNoticias();
+  const std::string direccion = (*servidor)->DireccionPaginas();
+  ASSERT_THAT(direccion, ::testing::StartsWith("http://127.0.0.1:"));
+  EXPECT_EQ(dir.Read(dir.path() + "Livaro/ServidorWeb.txt"), direccion + "\n");
+  EXPECT_EQ(registro.Con("páginas de noticias en " + direccion), 1);
+  const int puerto = std::stoi(direccion.substr(direccion.rfind(':') + 1));
+  EXPECT_NE(puerto, kPuertoWebPredeterminado);
+  const std::string r = prueba::Pedir(puerto, "GET /web/asp/ConsultaNoticia.asp?Id=12 HTTP/1.1\r\n\r\n");
+  EXPECT_THAT(r, ::testing::StartsWith("HTTP/1.1 200 OK"));
+  EXPECT_THAT(r, ::testing::HasSubstr("<title>Urgent news</title>"));
+  EXPECT_THAT(prueba::Pedir(puerto, "GET /web/asp/ConsultaNoticia.asp?Id=99 HTTP/1.1\r\n\r\n"),
+              ::testing::HasSubstr("Noticia no encontrada"));
+  // The file goes when the server ends.
+  servidor.reset();
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "Livaro/ServidorWeb.txt"));
+}
+
+TEST_F(NoticiasServidorTest, APortInUseIsLoggedAndTheRestRuns) {
+  // A stale address file of an earlier run, and the port taken by another program.
+  dir.Write("Livaro/ServidorWeb.txt", "http://127.0.0.1:1\n");
+  const int ocupado = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in d{};
+  d.sin_family = AF_INET;
+  d.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(ocupado, reinterpret_cast<sockaddr*>(&d), sizeof d), 0);
+  ASSERT_EQ(::listen(ocupado, 1), 0);
+  socklen_t tam = sizeof d;
+  ::getsockname(ocupado, reinterpret_cast<sockaddr*>(&d), &tam);
+  Ajustes a = AjustesPrueba();
+  a.puertoWeb = ntohs(d.sin_port);
+  auto servidor = ArrancarNoticias(a);
+  EXPECT_EQ((*servidor)->DireccionPaginas(), "");
+  EXPECT_EQ(registro.Con("en uso"), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "Livaro/ServidorWeb.txt"));
+  Recibido r;
+  auto cliente = Conectado(r);
+  ASSERT_FALSE(HasFailure());
+  EXPECT_EQ(Preguntar(*cliente, r, Consulta(kKov, "*", "*", "*")).size(), 4u);
+  ::close(ocupado);
+}
+
+TEST_F(ServidorTest, AnEmptyNewsFolderGetsTheSampleNewsWhenSampleDataIsOn) {
+  Ajustes a = AjustesPrueba();
+  a.generar = true;
+  a.anosDiarios = 0;
+  a.semanasMinuto = 0;
+  {
+    auto servidor = Arrancar(a);
+    const auto indice = (*servidor)->IndiceNoticias();
+    EXPECT_EQ(indice->Tamano(), NoticiasMuestra(20261211).size());
+    ASSERT_TRUE(indice->DeAgencia("030310CENTRAL.NEWS"));
+    ASSERT_TRUE(indice->DeAgencia("030311KOV.NEWS"));
+    EXPECT_EQ(indice->DeAgencia("030311KOV.NEWS")->front()->fecha, "11/12/2026");  // the data date
+  }
+  // A folder with items gets none.
+  std::filesystem::remove_all(dir.path() + "Livaro/Noticias");
+  dir.Write("Livaro/Noticias/propia.txt", "Agencia: X\nId: 1\nTitular: T\n");
+  auto servidor = Arrancar(a);
+  EXPECT_EQ((*servidor)->IndiceNoticias()->Tamano(), 1u);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 //                                      text: a window of the program other than the main one)
 //
 // Words are separated by blanks; double quotes group a text (also inside a word: 1003="Ana M").
+// `{paginas}` inside a word stands for the address of the data server's story pages
+// (http://127.0.0.1:<port>), known once the server runs.
 // `profile` and `answer` lines that come before the first other action take effect before the
 // program starts, so they shape the start-up and answer its dialogs. `open` takes a path relative
 // to the scratch application directory (a missing file there is made empty first) or an absolute

@@ -5,9 +5,12 @@
 // It points XDG_DATA_HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR into a scratch folder, so it never
 // meets the user's own workstation, profile or message bus; prepares the application directory
 // there from data/; writes the data server's settings (demo mode, a fixed seed, one year of daily
-// and one week of minute sample bars, so pictures repeat) and starts `livaro` on it; writes the
-// profile (user "demo" stored, the login not asked, no tip at start, then the script's `profile`
-// lines); runs the real application object in this process, off screen at 1280 x 800, with a
+// and one week of minute sample bars, so pictures repeat; its story pages on a port the system
+// chooses) and starts `livaro` on it; once `livaro` is on the bus, reads the address of its story
+// pages (Livaro/ServidorWeb.txt), puts it in every script word in place of `{paginas}` and writes
+// it into the profile (Noticias\ServidorWeb), so the news window shows the pages of this server;
+// writes the profile (user "demo" stored, the login not asked, no tip at start, then the script's
+// `profile` lines); runs the real application object in this process, off screen at 1280 x 800, with a
 // scripted driver for every dialog and box; runs the script (guion.h); closes the workstation
 // normally, ends its data server and removes the scratch folder (kept with --conservar, whose path
 // it prints). Pictures go to CARPETA (the current folder by default).
@@ -58,6 +61,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace orv::appshot;
+
+// The word part a script uses for the address of the data server's story pages.
+constexpr const char* kMarcaPaginas = "{paginas}";
 
 constexpr int kAncho = 1280;
 constexpr int kAlto = 800;
@@ -124,7 +130,8 @@ public:
     }
     fs::create_directories(dir + "Livaro");
     std::ofstream ini(dir + "Livaro/Livaro.ini");
-    ini << "[Servidor]\nModoDemo = 1\nSemilla = 20260101\n\n[Datos]\nAnosDiarios = 1\nSemanasMinuto = 1\n";
+    ini << "[Servidor]\nModoDemo = 1\nSemilla = 20260101\n\n[Datos]\nAnosDiarios = 1\nSemanasMinuto = 1\n"
+           "\n[Noticias]\nPuertoWeb = 0\n";
     ini.close();
     if (!ini) {
       *error = "no se pudo escribir " + dir + "Livaro/Livaro.ini";
@@ -145,6 +152,9 @@ public:
     while (std::chrono::steady_clock::now() < fin) {
       if (auto servidor = bus->Find("Livaro")) {
         m_pidServidor = static_cast<pid_t>(servidor->pid);
+        // Written before the server joins the bus (absent when its port could not be had).
+        std::ifstream web(dir + "Livaro/ServidorWeb.txt");
+        std::getline(web, m_paginas);
         return true;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -153,7 +163,11 @@ public:
     return false;
   }
 
+  // The address of the server's story pages ("http://127.0.0.1:<port>"), or empty.
+  const std::string& Paginas() const { return m_paginas; }
+
 private:
+  std::string m_paginas;
   std::string m_carpeta;
   bool m_conservar = false;
   pid_t m_pidServidor = 0;
@@ -233,6 +247,17 @@ int main(int argc, char** argv) {
 
   if (!escena.ArrancarServidor(&error)) return Falla(error);
   EscribirPerfilInicial();
+  // The news window asks this server for its story pages; a script names them as {paginas}.
+  if (!escena.Paginas().empty())
+    orv::app::perfil::EscribirTexto("Noticias", "ServidorWeb", escena.Paginas().c_str());
+  for (Linea& l : lineas) {
+    for (std::string& palabra : l.palabras) {
+      for (std::size_t p; (p = palabra.find(kMarcaPaginas)) != std::string::npos;) {
+        if (escena.Paginas().empty()) return FallaLinea(l.numero, "el servidor de datos no sirve páginas de noticias");
+        palabra.replace(p, std::strlen(kMarcaPaginas), escena.Paginas());
+      }
+    }
+  }
 
   orv::ScriptedUiDriver driver;
   orv::ScopedModalDriver conductor(driver);

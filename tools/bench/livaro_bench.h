@@ -71,6 +71,7 @@ public:
           a.modoDemo = true;
           a.generar = false;
           a.ticksPorSegundo = pasosPorSegundo;
+          a.puertoWeb = 0;  // never the port of a server the user runs
           CServidorLivaro::Opciones o;
           o.dirAplicacion = dir;
           o.bus = scratch.OpenPeer();
