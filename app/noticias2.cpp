@@ -5,6 +5,7 @@
 #include "app/perfil.h"
 #include "app/resource.h"
 #include "base/paths.h"
+#include "base/regmsg.h"
 #include "charts/clientert.h"
 #include "markets/mercados.h"
 #include "symbols/simbolos.h"
@@ -33,8 +34,9 @@ IMPLEMENT_DYNCREATE(CDocumentoNoticias2, CDocumentoNoticias)
 
 BEGIN_MESSAGE_MAP(CDocumentoNoticias2, CDocumentoNoticias)
 ON_COMMAND(CDocumentoNoticias2::ID_FILTROS_NOTICIAS, &CDocumentoNoticias2::OnConfigurarFiltros)
+ON_UPDATE_COMMAND_UI(CDocumentoNoticias2::ID_FILTROS_NOTICIAS, &CDocumentoNoticias2::OnUpdateSiempre)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, &CDocumentoNoticias2::OnUpdateGuardar)
-ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, &CDocumentoNoticias2::OnUpdateGuardarComo)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, &CDocumentoNoticias2::OnUpdateSiempre)
 END_MESSAGE_MAP()
 
 CDocumentoNoticias2::CDocumentoNoticias2() {
@@ -42,7 +44,7 @@ CDocumentoNoticias2::CDocumentoNoticias2() {
   TomarMercados();
 }
 
-void CDocumentoNoticias2::LeerBeep() { m_nBeep = orv::app::perfil::GetBeepNoticias(); }
+void CDocumentoNoticias2::LeerBeep() { m_nBeep = ::GetBeepNoticias(); }
 
 void CDocumentoNoticias2::TomarMercados() {
   CHalvarinApp* app = GetApp();
@@ -116,7 +118,8 @@ void CDocumentoNoticias2::OnConfigurarFiltros() {
 
 void CDocumentoNoticias2::OnUpdateGuardar(CCmdUI* pCmdUI) { pCmdUI->Enable(IsModified()); }
 
-void CDocumentoNoticias2::OnUpdateGuardarComo(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+// Save As and the filter command: always, while a news window is active.
+void CDocumentoNoticias2::OnUpdateSiempre(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
 // ---- the frame ----------------------------------------------------------------------------------
 

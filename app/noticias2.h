@@ -42,7 +42,7 @@ public:
 protected:
   void OnConfigurarFiltros();
   void OnUpdateGuardar(CCmdUI* pCmdUI);
-  void OnUpdateGuardarComo(CCmdUI* pCmdUI);
+  void OnUpdateSiempre(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
 private:
