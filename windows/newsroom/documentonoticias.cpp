@@ -42,26 +42,6 @@ constexpr std::size_t kMaxRegistroEnLog = 120;
 // A filter value as a query field: "TODOS" travels as "*".
 CString CampoConsulta(const CString& filtro) { return filtro == kTodos ? CString("*") : filtro; }
 
-// The number at the start of a text, as the C library's atoi reads it (leading blanks, a sign,
-// digits) but without its locale and without overflowing: 0 when there is none.
-int NumeroInicial(const CString& texto) {
-  std::string_view t = texto.View();
-  std::size_t i = 0;
-  while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\n' || t[i] == '\r' || t[i] == '\v' || t[i] == '\f')) ++i;
-  bool negativo = false;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negativo = t[i++] == '-';
-  long long valor = 0;
-  for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
-    valor = valor * 10 + (t[i] - '0');
-    if (valor > INT_MAX) {
-      valor = static_cast<long long>(INT_MAX) + 1;
-      break;
-    }
-  }
-  if (negativo) return static_cast<int>(-valor < INT_MIN ? INT_MIN : -valor);
-  return static_cast<int>(valor > INT_MAX ? INT_MAX : valor);
-}
-
 // Whether a text is a positive decimal number that fits an int; its value in `valor`.
 bool EnteroPositivo(const CString& texto, int& valor) {
   std::string_view t = texto.View();
@@ -339,12 +319,11 @@ BOOL CDocumentoNoticias::RegistroAceptable(const tagNoticia& noticia, CString* p
 }
 
 void CDocumentoNoticias::CadToNumerico(tagNoticia& noticia) {
-  int id = 0;
-  noticia.Id = EnteroPositivo(noticia.IdTexto, id) ? id : NumeroInicial(noticia.IdTexto);
+  noticia.Id = orv::AtoI(noticia.IdTexto);
   noticia.FechaNum = FcToFn(noticia.Fecha);
   noticia.HoraNum = HcToHn(noticia.Hora);
-  noticia.TipoNum = NumeroInicial(noticia.Tipo);
-  noticia.PrioridadNum = NumeroInicial(noticia.Prioridad);
+  noticia.TipoNum = orv::AtoI(noticia.Tipo);
+  noticia.PrioridadNum = orv::AtoI(noticia.Prioridad);
 }
 
 int CDocumentoNoticias::NewNoticia(const CString& strCodigo, const CString& strRegistro) {
@@ -370,6 +349,12 @@ int CDocumentoNoticias::NewNoticia(const CString& strCodigo, const CString& strR
 }
 
 int CDocumentoNoticias::NewNoticia(tagNoticia noticia) {
+  int id = 0;
+  if (!EnteroPositivo(noticia.IdTexto, id)) {
+    TRACE_ERROR("Noticia rechazada de la agencia " + noticia.Agencia + " (identificador no válido): " +
+                RegistroParaLog(noticia.IdTexto));
+    return 0;
+  }
   CadToNumerico(noticia);
   if (IdRecibido(noticia.Id)) return 0;
   if (!PasaFiltros(noticia)) return 0;

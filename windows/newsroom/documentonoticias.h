@@ -77,7 +77,8 @@ public:
   // line in the error log, nothing added, 0.
   int NewNoticia(const CString& strCodigo, const CString& strRegistro);
   // Filters one news item and adds it to its agency's list. 0 (also when a filter or the
-  // duplicate rule kept it out), or RESULTADO_SIN_PAGINA.
+  // duplicate rule kept it out, or when its id text is not a positive decimal number, which is
+  // logged), or RESULTADO_SIN_PAGINA.
   int NewNoticia(tagNoticia noticia);
   // A text pushed by the data server: lines "agency code TAB news record"; each line of one of
   // this document's agencies goes to NewNoticia, others are ignored. The number of lines taken.

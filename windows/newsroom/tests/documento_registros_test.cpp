@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -302,6 +304,21 @@ TEST_F(RegistrosRechazados, EachRefusedRecordWritesOneErrorLogLine) {
   EXPECT_EQ(doc.NewNoticia("030311KOV.NEWS", "XXX-END-XXX"), CDocumentoNoticias::RESULTADO_SIN_PAGINA);
   EXPECT_EQ(doc.GetNumeroIdsRecibidos(), 0);
   EXPECT_EQ(orv::test::ReadFile(log), texto);
+}
+
+TEST_F(RegistrosRechazados, AnItemHandedOverWithoutAPositiveIdIsRefusedToo) {
+  CDocumentoNoticias doc;
+  for (const char* id : {"", "0", "-3", "7x"}) {
+    tagNoticia n;
+    n.Completa = 1;
+    n.Agencia = "030311KOV.NEWS";
+    n.IdTexto = id;
+    n.Fecha = "05/01/2026";
+    EXPECT_EQ(doc.NewNoticia(n), 0) << id;
+  }
+  const std::string texto = orv::test::ReadFile(App("Error.log"));
+  EXPECT_EQ(std::count(texto.begin(), texto.end(), '\n'), 4);
+  EXPECT_FALSE(doc.IdRecibido(0));
 }
 
 TEST_F(RegistrosRechazados, ALongRefusedRecordIsCutInTheLog) {
