@@ -58,8 +58,11 @@ BOOL CDocumentoNoticiasPrueba::OnNewDocument() {
 bool ServidorPaginas::Iniciar() {
   if (!m_server.listen(QHostAddress::LocalHost, 0)) return false;
   QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
-    while (QTcpSocket* socket = m_server.nextPendingConnection())
+    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
       QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Leer(socket); });
+      // A request that came in before the connection was taken raises no readyRead of its own.
+      if (socket->bytesAvailable() > 0) Leer(socket);
+    }
   });
   return true;
 }
@@ -67,6 +70,7 @@ bool ServidorPaginas::Iniciar() {
 std::string ServidorPaginas::Base() const { return "http://127.0.0.1:" + std::to_string(m_server.serverPort()); }
 
 void ServidorPaginas::Leer(QTcpSocket* socket) {
+  if (socket->state() != QAbstractSocket::ConnectedState) return;  // answered already
   QByteArray& recibido = m_recibido[socket];
   recibido += socket->readAll();
   const int fin = recibido.indexOf("\r\n\r\n");
