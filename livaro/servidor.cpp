@@ -474,8 +474,7 @@ void CServidorLivaro::Paso() {
   m_estadisticas.lineasTick += lineas;
 }
 
-bool CServidorLivaro::EnviarTicks(ipc::EndpointId id, const std::vector<std::string>& textos,
-                                  std::uint64_t& mensajes) {
+bool CServidorLivaro::EnviarTicks(ipc::EndpointId id, const std::vector<std::string>& textos, std::uint64_t& mensajes) {
   for (const auto& texto : textos) {
     if (!Enviar(id, rt::kTick, rt::CodificarTexto(CString(texto.c_str())))) return false;
     Cliente* c = BuscarCliente(id);
