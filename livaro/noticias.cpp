@@ -321,6 +321,7 @@ std::vector<CIndiceNoticias::Puntero> CCarpetaNoticias::Escanear() {
     if (it->path().extension() != ".txt" || !it->is_regular_file(e2)) continue;
     const std::string nombre = it->path().filename().string();
     const std::uintmax_t tamano = it->file_size(e2);
+    if (e2) continue;
     const fs::file_time_type cambio = it->last_write_time(e2);
     if (e2) continue;
     vistos.insert(nombre);
