@@ -321,6 +321,7 @@ std::vector<CIndiceNoticias::Puntero> CCarpetaNoticias::Escanear() {
     if (it->path().extension() != ".txt" || !it->is_regular_file(e2)) continue;
     const std::string nombre = it->path().filename().string();
     const std::uintmax_t tamano = it->file_size(e2);
+    if (e2) continue;
     const fs::file_time_type cambio = it->last_write_time(e2);
     if (e2) continue;
     vistos.insert(nombre);
@@ -426,8 +427,8 @@ std::string PaginaNoticia(const NoticiaLivaro& n) {
   std::string h = Cabecera(n.titular);
   h += "<h1>" + EscaparHtml(n.titular) + "</h1>\n<table>\n";
   const std::pair<const char*, std::string> filas[] = {
-      {"Agencia", n.agencia}, {"Fecha", n.fecha},  {"Hora (GMT)", n.hora}, {"Empresa", n.empresa},
-      {"Tipo", n.tipo},       {"Región", n.region}, {"Idioma", n.idioma}, {"Prioridad", TextoPrioridad(n.prioridad)}};
+      {"Agencia", n.agencia}, {"Fecha", n.fecha},   {"Hora (GMT)", n.hora}, {"Empresa", n.empresa},
+      {"Tipo", n.tipo},       {"Región", n.region}, {"Idioma", n.idioma},   {"Prioridad", TextoPrioridad(n.prioridad)}};
   for (const auto& [etiqueta, valor] : filas)
     h += std::string("<tr><th>") + etiqueta + "</th><td>" + EscaparHtml(valor) + "</td></tr>\n";
   h += "</table>\n";
@@ -461,8 +462,8 @@ RespuestaHttp ResponderPagina(const CIndiceNoticias* indice, std::string_view ru
   const std::int32_t id = hay ? IdDecimal(valor) : 0;
   const NoticiaLivaro* n = id > 0 && indice ? indice->BuscarPorId(id) : nullptr;
   if (!n) {
-    const std::string texto =
-        hay ? "No hay ninguna noticia con el número " + std::string(valor) + "." : std::string("Falta el número de la noticia.");
+    const std::string texto = hay ? "No hay ninguna noticia con el número " + std::string(valor) + "."
+                                  : std::string("Falta el número de la noticia.");
     return {404, PaginaEstado(404, "Noticia no encontrada", texto)};
   }
   return {200, PaginaNoticia(*n)};

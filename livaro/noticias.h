@@ -52,16 +52,16 @@ inline constexpr const char* kAgenciasIncorporadas[] = {"030310CENTRAL.NEWS", "0
 struct NoticiaLivaro {
   std::string agencia;  // code
   std::int32_t id = 0;
-  std::string fecha;    // "dd/mm/yyyy" or empty
-  std::string hora;     // "HH:MM" or empty
+  std::string fecha;  // "dd/mm/yyyy" or empty
+  std::string hora;   // "HH:MM" or empty
   std::string tipo, region, idioma;
   std::string empresa;  // the full symbol code as the file gives it
   std::string prioridad = "N";
   std::string titular;
   std::vector<std::string> parrafos;  // the story
   // Order of the items of an agency: date, time, id (a missing date or time counts as the oldest).
-  long claveFecha = 0;  // YYYYMMDD, 0 when missing
-  int claveHora = -1;   // HHMM, -1 when missing
+  long claveFecha = 0;   // YYYYMMDD, 0 when missing
+  int claveHora = -1;    // HHMM, -1 when missing
   std::string registro;  // the record form
 
   bool MasAntiguaQue(const NoticiaLivaro& o) const {

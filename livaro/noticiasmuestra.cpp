@@ -93,10 +93,9 @@ std::vector<ArchivoMuestra> NoticiasMuestra(long fecha) {
     ArchivoMuestra a;
     const std::string agencia = kAgenciasIncorporadas[m.agencia];
     a.nombre = (m.agencia == 0 ? "central-" : "kov-") + std::to_string(m.id) + ".txt";
-    a.texto = "Agencia: " + agencia + "\nId: " + std::to_string(m.id) + "\nFecha: " + textoFecha +
-              "\nHora: " + m.hora + "\nTipo: " + m.tipo + "\nRegion: " + m.region + "\nIdioma: " + m.idioma +
-              "\nEmpresa: " + m.empresa + "\nPrioridad: " + m.prioridad + "\nTitular: " + m.titular + "\n\n" +
-              m.historia;
+    a.texto = "Agencia: " + agencia + "\nId: " + std::to_string(m.id) + "\nFecha: " + textoFecha + "\nHora: " + m.hora +
+              "\nTipo: " + m.tipo + "\nRegion: " + m.region + "\nIdioma: " + m.idioma + "\nEmpresa: " + m.empresa +
+              "\nPrioridad: " + m.prioridad + "\nTitular: " + m.titular + "\n\n" + m.historia;
     out.push_back(std::move(a));
   }
   return out;

@@ -106,8 +106,7 @@ bool CServicioPaginas::Iniciar(int puerto, std::string* error) {
 void CServicioPaginas::Detener() {
   if (m_hilo.joinable()) {
     const char c = 0;
-    while (::write(m_aviso[1], &c, 1) < 0 && errno == EINTR) {
-    }
+    while (::write(m_aviso[1], &c, 1) < 0 && errno == EINTR) {}
     m_hilo.join();
   }
   Cerrar(m_escucha);

@@ -474,8 +474,7 @@ void CServidorLivaro::Paso() {
   m_estadisticas.lineasTick += lineas;
 }
 
-bool CServidorLivaro::EnviarTicks(ipc::EndpointId id, const std::vector<std::string>& textos,
-                                  std::uint64_t& mensajes) {
+bool CServidorLivaro::EnviarTicks(ipc::EndpointId id, const std::vector<std::string>& textos, std::uint64_t& mensajes) {
   for (const auto& texto : textos) {
     if (!Enviar(id, rt::kTick, rt::CodificarTexto(CString(texto.c_str())))) return false;
     Cliente* c = BuscarCliente(id);
@@ -508,8 +507,8 @@ void CServidorLivaro::IniciarNoticias() {
   Log(std::to_string(m_noticias->Indice()->Tamano()) + " noticias en " + m_carpetas.noticias);
 
   // The story pages: their address is known before the endpoint opens, so whoever finds the server
-  // on the bus finds the file too. A stale file of an earlier run never stays.
-  orv::DeleteFile(m_carpetas.servidorWeb);
+  // on the bus finds the file too. A run that serves no pages (a set-up step) leaves the file of a
+  // running server alone.
   if (!m_opciones.paginas) return;
   m_paginas = std::make_unique<CServicioPaginas>([this](std::string_view ruta, std::string_view consulta) {
     const auto indice = IndiceNoticias();
@@ -520,6 +519,15 @@ void CServidorLivaro::IniciarNoticias() {
   if (!m_paginas->Iniciar(puerto, &error)) {
     Log("páginas de noticias: " + error + "; el servidor sigue sin ellas");
     m_paginas.reset();
+    // A file that names this port is most likely the one of the server that holds it; any other is
+    // left from an earlier run.
+    std::ifstream anterior(m_carpetas.servidorWeb);
+    std::string linea;
+    std::getline(anterior, linea);
+    anterior.close();
+    const std::string sufijo = ":" + std::to_string(puerto);
+    if (linea.size() < sufijo.size() || linea.compare(linea.size() - sufijo.size(), sufijo.size(), sufijo) != 0)
+      orv::DeleteFile(m_carpetas.servidorWeb);
     return;
   }
   const std::string direccion = m_paginas->Direccion();

@@ -35,6 +35,13 @@ int Uso() {
   return 2;
 }
 
+// A port number, 0 to 65535, or nothing.
+std::optional<int> Puerto(const std::string& n) {
+  if (n.empty() || n.size() > 5 || n.find_first_not_of("0123456789") != std::string::npos || std::stoi(n) > 65535)
+    return std::nullopt;
+  return std::stoi(n);
+}
+
 std::string LeerClave() {
   const bool terminal = ::isatty(STDIN_FILENO);
   termios antes{};
@@ -60,21 +67,18 @@ std::string LeerClave() {
 int main(int argc, char** argv) {
   std::string dir, usuario, borrar;
   bool preparar = false;
-  std::optional<int> puertoWeb;
+  std::optional<std::string> textoPuerto;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--dir" && i + 1 < argc) dir = argv[++i];
-    else if (a == "--puerto-web" && i + 1 < argc) {
-      const std::string n = argv[++i];
-      if (n.empty() || n.size() > 5 || n.find_first_not_of("0123456789") != std::string::npos || std::stoi(n) > 65535)
-        return Uso();
-      puertoWeb = std::stoi(n);
-    }
+    else if (a == "--puerto-web" && i + 1 < argc) textoPuerto = argv[++i];
     else if (a == "--usuario" && i + 1 < argc) usuario = argv[++i];
     else if (a == "--borrar" && i + 1 < argc) borrar = argv[++i];
     else if (a == "--preparar") preparar = true;
     else return Uso();
   }
+  const std::optional<int> puertoWeb = textoPuerto ? Puerto(*textoPuerto) : std::nullopt;
+  if (textoPuerto && !puertoWeb) return Uso();
   dir = dir.empty() ? std::string(GetAppDirectory().View()) : orv::NormalizeDirectory(dir);
   orv::livaro::Carpetas carpetas(dir);
   std::string error;

@@ -93,5 +93,66 @@ TEST(ClienteRT, ConnectsRegistersReceivesSearchesAndDisconnects) {
   marco.cliente = nullptr;
 }
 
+// A link object as a news window has one: below the client, it registers an agency, queries it
+// with event 6 and gets the agency's news as ticks of field 1; a new item reaches the frame as a
+// 2005 text.
+class EnlaceNoticias : public CObjectYrb {
+public:
+  void OnTicks(CArrayTick& t) override {
+    for (const auto& k : t) ticks.push_back(k);
+  }
+  std::vector<tagTICK> ticks;
+};
+
+TEST(ClienteRT, ALinkedObjectQueriesAnAgencyAndGetsItsNewsAsTicks) {
+  test::ScratchFolder dir;
+  prueba::CopiarInstrumentos(dir.path());
+  const std::string kKov = "030311KOV.NEWS";
+  const auto item = [&](int id, const char* hora, const char* tipo, const char* titular) {
+    return "Agencia: " + kKov + "\nId: " + std::to_string(id) + "\nFecha: 11/12/2026\nHora: " + hora + "\nTipo: " + tipo +
+           "\nRegion: Almería\nIdioma: ES\nPrioridad: N\nTitular: " + titular + "\n";
+  };
+  dir.Write("Livaro/Noticias/1.txt", item(1, "09:00", "ECO", "Campaña récord en Almería"));
+  dir.Write("Livaro/Noticias/2.txt", item(2, "08:00", "GEN", "Otra"));
+  ipc::ScratchBus scratch;
+  Ajustes a = prueba::AjustesPrueba();
+  a.modoDemo = true;
+  prueba::ServidorEnHilo servidor(dir.path(), a, scratch);
+  ASSERT_EQ(servidor.error, "");
+
+  auto bus = scratch.OpenPeer();
+  Marco marco(bus, dir.path());
+  Cliente cliente(marco, bus);
+  marco.cliente = &cliente;
+  cliente.SetProgramaServidor(ProgramaDeProceso(::getpid()).c_str());
+  cliente.Conectar();
+  ASSERT_TRUE(cliente.IsConectado());
+  EnlaceNoticias enlace;
+  ASSERT_TRUE(cliente.AddLink(&enlace, 0));
+  EXPECT_EQ(enlace.GetConectado(), 1);
+  enlace.RegistrarSimbolo(st_registrar_simbolo(CString(kKov.c_str())), 1);
+  const std::string consulta = kKov + "\x02*\x02" "ES\x02*\x02*\x02";
+  enlace.SubirEvento(6, 0, const_cast<char*>(consulta.c_str()));
+  ASSERT_TRUE(Bombear(5000, [&] { return !enlace.ticks.empty() && enlace.ticks.back().Texto == "XXX-END-XXX"; }));
+  ASSERT_EQ(enlace.ticks.size(), 3u);
+  for (const auto& t : enlace.ticks) {
+    EXPECT_EQ(t.Simbolo, kKov.c_str());
+    EXPECT_EQ(t.Campo, 1);
+  }
+  // Oldest first; the texts come back as they were written (Windows-1252 on the wire).
+  EXPECT_EQ(enlace.ticks[0].Texto, "2\x02" "11/12/2026\x02" "08:00\x02GEN\x02" "Almería\x02" "ES\x02\x02N\x02\x02\x02Otra");
+  EXPECT_EQ(enlace.ticks[1].Texto, "1\x02" "11/12/2026\x02" "09:00\x02" "ECO\x02" "Almería\x02" "ES\x02\x02N\x02\x02\x02"
+                                   "Campaña récord en Almería");
+
+  // An item that appears reaches the frame as one 2005 text: "code TAB record".
+  dir.Write("Livaro/Noticias/3.txt", item(3, "10:00", "DEP", "Nueva"));
+  servidor->EscanearNoticiasYa();
+  ASSERT_TRUE(Bombear(5000, [&] { return !marco.noticias.empty(); }));
+  EXPECT_EQ(marco.noticias, std::vector<std::string>{kKov + "\t3\x02" "11/12/2026\x02" "10:00\x02" "DEP\x02" "Almería\x02" "ES\x02\x02N\x02\x02\x02Nueva"});
+  cliente.DelLink(&enlace, 0);
+  cliente.Desconectar();
+  marco.cliente = nullptr;
+}
+
 }  // namespace
 }  // namespace orv::livaro

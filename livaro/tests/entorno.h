@@ -38,10 +38,10 @@ class ServidorEnHilo {
 public:
   explicit ServidorEnHilo(const std::string& dir, Ajustes ajustes, ipc::ScratchBus& scratch,
                           std::function<void(std::uint64_t)> alCrear = {},
-                          std::function<void(const std::string&)> registro = {}) {
+                          std::function<void(const std::string&)> registro = {}, bool paginas = true) {
     std::promise<std::string> listo;
     auto futuro = listo.get_future();
-    m_hilo.Start([&, dir, ajustes, alCrear, registro](WorkerThread&) -> DWORD {
+    m_hilo.Start([&, dir, ajustes, alCrear, registro, paginas](WorkerThread&) -> DWORD {
       CServidorLivaro::Opciones o;
       o.dirAplicacion = dir;
       o.bus = scratch.OpenPeer();
@@ -50,6 +50,7 @@ public:
       o.timeoutEnvioMs = 1000;
       o.registro = registro ? registro : [](const std::string&) {};
       o.alCrearTicks = alCrear;
+      o.paginas = paginas;
       CServidorLivaro s(o);
       std::string error;
       if (!s.Iniciar(&error)) {

@@ -645,7 +645,23 @@ TEST_F(NoticiasServidorTest, APortInUseIsLoggedAndTheRestRuns) {
   auto cliente = Conectado(r);
   ASSERT_FALSE(HasFailure());
   EXPECT_EQ(Preguntar(*cliente, r, Consulta(kKov, "*", "*", "*")).size(), 4u);
+  cliente.reset();
+  servidor.reset();
+
+  // The address file of the server that holds the port stays, and so it does for a run that
+  // serves no pages (the set-up step).
+  const std::string suyo = "http://127.0.0.1:" + std::to_string(a.puertoWeb) + "\n";
+  dir.Write("Livaro/ServidorWeb.txt", suyo);
+  servidor = ArrancarNoticias(a);
+  servidor.reset();
+  EXPECT_EQ(dir.Read(dir.path() + "Livaro/ServidorWeb.txt"), suyo);
   ::close(ocupado);
+  dir.Write("Livaro/ServidorWeb.txt", "http://127.0.0.1:1\n");
+  auto preparar = std::make_unique<ServidorEnHilo>(dir.path(), a, scratch, nullptr, registro.Funcion(), false);
+  ASSERT_EQ(preparar->error, "");
+  EXPECT_EQ((*preparar)->DireccionPaginas(), "");
+  preparar.reset();
+  EXPECT_EQ(dir.Read(dir.path() + "Livaro/ServidorWeb.txt"), "http://127.0.0.1:1\n");
 }
 
 TEST_F(ServidorTest, AnEmptyNewsFolderGetsTheSampleNewsWhenSampleDataIsOn) {

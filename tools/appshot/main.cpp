@@ -248,8 +248,7 @@ int main(int argc, char** argv) {
   if (!escena.ArrancarServidor(&error)) return Falla(error);
   EscribirPerfilInicial();
   // The news window asks this server for its story pages; a script names them as {paginas}.
-  if (!escena.Paginas().empty())
-    orv::app::perfil::EscribirTexto("Noticias", "ServidorWeb", escena.Paginas().c_str());
+  if (!escena.Paginas().empty()) orv::app::perfil::EscribirTexto("Noticias", "ServidorWeb", escena.Paginas().c_str());
   for (Linea& l : lineas) {
     for (std::string& palabra : l.palabras) {
       for (std::size_t p; (p = palabra.find(kMarcaPaginas)) != std::string::npos;) {

@@ -39,14 +39,15 @@ std::string TextoItem(int i) {
 }
 
 const std::string& Consulta() {
-  static const std::string c = std::string(kAgencia) + "\x02" "ECO GEN\x02" "ES\x02*\x02*\x02";
+  static const std::string c = std::string(kAgencia) + "\002ECO GEN\002ES\002*\002*\002";
   return c;
 }
 
 CIndiceNoticias& Indice() {
   static CIndiceNoticias indice = [] {
     CIndiceNoticias i;
-    for (int n = 0; n < kItems; ++n) i.Poner(std::make_shared<const NoticiaLivaro>(*LeerNoticia(TextoItem(n), nullptr)));
+    for (int n = 0; n < kItems; ++n)
+      i.Poner(std::make_shared<const NoticiaLivaro>(*LeerNoticia(TextoItem(n), nullptr)));
     i.Ordenar();
     return i;
   }();

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     orv::livaro::CIndiceNoticias indice;
     const std::int32_t id = n->id;
     indice.Poner(std::make_shared<const orv::livaro::NoticiaLivaro>(std::move(*n)));
-    const auto pagina = orv::livaro::ResponderPagina(&indice, orv::livaro::kRutaPaginaNoticia, "Id=" + std::to_string(id));
+    const auto pagina =
+        orv::livaro::ResponderPagina(&indice, orv::livaro::kRutaPaginaNoticia, "Id=" + std::to_string(id));
     orv::fuzz::Check(pagina.estado == 200, "a stored item has no page");
   } else {
     orv::fuzz::Check(!motivo.empty(), "a refused item gave no reason");
@@ -27,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (auto q = orv::livaro::LeerConsultaNoticias(bytes, nullptr))
     orv::fuzz::Check(!q->agencia.empty(), "a query without an agency code");
   const std::size_t corte = bytes.find('?');
-  const auto r = orv::livaro::ResponderPagina(nullptr, bytes.substr(0, corte),
-                                              corte == std::string_view::npos ? std::string_view{} : bytes.substr(corte + 1));
+  const auto r = orv::livaro::ResponderPagina(
+      nullptr, bytes.substr(0, corte), corte == std::string_view::npos ? std::string_view{} : bytes.substr(corte + 1));
   orv::fuzz::Check(r.estado == 404 && !r.cuerpo.empty(), "a page without items answered something else");
   return 0;
 }
