@@ -37,12 +37,6 @@ const Muestra kMuestras[] = {
      "en una jornada en la que el precio mayorista de la electricidad vuelve a moderarse.\n\n"
      "Varios analistas recuerdan que el sector se comporta como refugio cuando el mercado\n"
      "espera datos macroeconómicos relevantes.\n"},
-    {0, 100003, "09:15", "ECO", "Europa", "ES", "", "U",
-     "URGENTE: el Tesoro coloca 5.000 millones en letras a doce meses con el tipo a la baja",
-     "El Tesoro Público ha adjudicado esta mañana 5.000 millones de euros en letras a doce\n"
-     "meses, en la parte alta del rango previsto, con un tipo marginal inferior al de la\n"
-     "subasta anterior.\n\n"
-     "La demanda superó en más de dos veces el importe adjudicado.\n"},
     {0, 100004, "10:40", "GEN", "Madrid", "ES", "", "N",
      "La Comunidad de Madrid presenta su plan de vivienda para los próximos cuatro años",
      "El plan prevé nuevas promociones de alquiler asequible y ayudas a la rehabilitación de\n"
@@ -73,6 +67,12 @@ const Muestra kMuestras[] = {
      "Almería cierra la campaña hortofrutícola con récord de exportaciones",
      "Las cooperativas de la provincia han exportado más de tres millones de toneladas de\n"
      "frutas y hortalizas, con Alemania y Francia como principales destinos.\n"},
+    {1, 200006, "12:40", "ECO", "Europa", "ES", "", "U",
+     "URGENTE: el Tesoro coloca 5.000 millones en letras a doce meses con el tipo a la baja",
+     "El Tesoro Público ha adjudicado esta mañana 5.000 millones de euros en letras a doce\n"
+     "meses, en la parte alta del rango previsto, con un tipo marginal inferior al de la\n"
+     "subasta anterior.\n\n"
+     "La demanda superó en más de dos veces el importe adjudicado.\n"},
     {1, 200004, "14:15", "GEN", "Bruselas", "ES", "", "N",
      "La Comisión Europea publica sus previsiones económicas de otoño",
      "Bruselas mantiene su estimación de crecimiento para la zona del euro y rebaja\n"

@@ -125,6 +125,9 @@ public:
   void Detener();
   // From a signal handler: only raises the flag, which the loop sees within a quarter second.
   void DetenerDesdeSenal() noexcept { m_detener = true; }
+  // From a signal handler: the news folder is read again within the loop's next wait (a quarter
+  // of a second at most).
+  void EscanearDesdeSenal() noexcept { m_escanearYa = true; }
 
   ipc::EndpointId Id() const;
   // The address of the story pages ("http://127.0.0.1:<port>"), empty when they are not served.

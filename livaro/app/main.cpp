@@ -1,7 +1,8 @@
 // livaro: the data server of the workstation.
 //
 //   livaro [--dir CARPETA] [--puerto-web N]  serves until it is ended (SIGINT / SIGTERM); N is the
-//                                          port of the story pages for this run (0: a free one)
+//                                          port of the story pages for this run (0: a free one);
+//                                          SIGUSR1 reads the news folder at once
 //   livaro [--dir CARPETA] --usuario NOMBRE  sets the password of an account (read from the
 //                                          standard input, one line) and exits
 //   livaro [--dir CARPETA] --borrar NOMBRE   removes an account and exits
@@ -28,6 +29,10 @@ orv::livaro::CServidorLivaro* g_servidor = nullptr;
 void AlTerminar(int) {
   // Only an async-signal-safe flag here; the loop sees it within its next wait.
   if (g_servidor) g_servidor->DetenerDesdeSenal();
+}
+
+void AlPedirEscaneo(int) {
+  if (g_servidor) g_servidor->EscanearDesdeSenal();
 }
 
 int Uso() {
@@ -120,6 +125,9 @@ int main(int argc, char** argv) {
   sa.sa_handler = AlTerminar;
   ::sigaction(SIGINT, &sa, nullptr);
   ::sigaction(SIGTERM, &sa, nullptr);
+  struct sigaction escaneo{};
+  escaneo.sa_handler = AlPedirEscaneo;
+  ::sigaction(SIGUSR1, &escaneo, nullptr);
   const int r = servidor.Ejecutar();
   g_servidor = nullptr;
   return r;
