@@ -504,9 +504,9 @@ protected:
   std::vector<rt::LineaTick> Preguntar(CClienteLivaro& c, Recibido& r, const std::string& consulta) {
     r.ticks.clear();
     r.mensajes.clear();
+    // The answer is sent once the handler has returned; on the bus it may still overtake the
+    // handler's reply, so its arrival is not timed against the send here.
     EXPECT_EQ(c.Enviar(rt::kTextoEvento, rt::CodificarTexto(CString(consulta.c_str()))), 0);
-    // Sent once the handler has returned: nothing came while the request waited for its answer.
-    EXPECT_EQ(r.Cuenta(rt::kTick), 0);
     EXPECT_TRUE(c.Esperar(5000, [&] {
       return !r.ticks.empty() && r.ticks.back().texto == "XXX-END-XXX" && r.Cuenta(rt::kNuevosTicks) > 0;
     }));
@@ -525,7 +525,7 @@ TEST_F(NoticiasServidorTest, QueriesAreAnsweredWithTheAgencysTickLinesAndTheEndL
   ASSERT_FALSE(HasFailure());
   // Agencies register without a tick source and without the unknown-symbol line; others do not.
   ASSERT_TRUE(cliente->Registrar({kKov, "030310CENTRAL.NEWS", "OTRA.NEWS"}));
-  cliente->Esperar(100);
+  cliente->Esperar(5000, [&] { return registro.Con("símbolo desconocido") > 0; });
   EXPECT_EQ(registro.Con("símbolo desconocido"), 1);
   EXPECT_EQ(registro.Con("OTRA.NEWS"), 1);
 
@@ -569,7 +569,7 @@ TEST_F(NoticiasServidorTest, QueriesAreAnsweredWithTheAgencysTickLinesAndTheEndL
   // A text of four fields is an event: logged, not answered.
   r.mensajes.clear();
   EXPECT_EQ(cliente->Enviar(rt::kTextoEvento, rt::CodificarTexto(CString((std::string(kKov) + "\x02*\x02*\x02*\x02").c_str()))), 0);
-  cliente->Esperar(300);
+  cliente->Esperar(5000, [&] { return registro.Con("no es una consulta de noticias") > 0; });
   EXPECT_EQ(r.Cuenta(rt::kTick), 0);
   EXPECT_EQ(registro.Con("no es una consulta de noticias"), 1);
   // No news text was pushed at the login: the queries bring the items there were.
