@@ -3,6 +3,7 @@
 // once the end marker came, and loads the top story from the server's page service. An item file
 // dropped into the server's news folder reaches every open news window at the folder's next scan.
 #include "entorno_servidor.h"
+#include "noticias_abiertas.h"
 
 #include "app/noticias2.h"
 #include "app/resource.h"
@@ -45,13 +46,7 @@ bool Esperar(int ms, const std::function<bool()>& hecho) {
 
 class NoticiasServidor : public ServidorReal {
 protected:
-  std::vector<CDocumentoNoticias2*> Abiertas() {
-    std::vector<CDocumentoNoticias2*> docs;
-    CDocTemplate* t = app_.GetPlantilla(IDR_PLANTILLA_NOTICIAS);
-    for (POSITION pos = t ? t->GetFirstDocPosition() : nullptr; pos;)
-      if (auto* d = dynamic_cast<CDocumentoNoticias2*>(t->GetNextDoc(pos))) docs.push_back(d);
-    return docs;
-  }
+  std::vector<CDocumentoNoticias2*> Abiertas() { return NoticiasAbiertas(app_); }
   CDocumentoNoticias2* Nueva() {
     app_.GetMainFrame()->SendMessage(WM_COMMAND, ID_CREAR_NOTICIAS, 0);
     orv::PumpPendingMessages();

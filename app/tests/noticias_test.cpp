@@ -2,6 +2,7 @@
 // with the workspace, the texts the data server pushes, the filter command of the active window,
 // the beep option and where an unsaved window is kept.
 #include "entorno_app.h"
+#include "noticias_abiertas.h"
 
 #include "app/noticias2.h"
 #include "app/perfil.h"
@@ -28,13 +29,7 @@ using namespace orv::app::perfil;
 class Noticias : public Marco {
 protected:
   // The news windows open now, in the template's order.
-  std::vector<CDocumentoNoticias2*> Abiertas() {
-    std::vector<CDocumentoNoticias2*> docs;
-    CDocTemplate* t = app_.GetPlantilla(IDR_PLANTILLA_NOTICIAS);
-    for (POSITION pos = t ? t->GetFirstDocPosition() : nullptr; pos;)
-      if (auto* d = dynamic_cast<CDocumentoNoticias2*>(t->GetNextDoc(pos))) docs.push_back(d);
-    return docs;
-  }
+  std::vector<CDocumentoNoticias2*> Abiertas() { return NoticiasAbiertas(app_); }
   CDocumentoNoticias2* Nueva() {
     const std::size_t antes = Abiertas().size();
     marco_->SendMessage(WM_COMMAND, ID_CREAR_NOTICIAS, 0);
