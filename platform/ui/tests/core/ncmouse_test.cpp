@@ -355,6 +355,40 @@ TEST_F(NcMouseTest, TheDefaultHitTestOfAPlainPopUpMovesNothing) {
   EXPECT_EQ(WindowRect(w), CRect(100, 100, 300, 200));
 }
 
+// A strip along the screen: a topmost pop-up with a sizing border whose inside counts as caption,
+// whose top and bottom edges are plain border and whose corners size from the sides.
+class StripWnd : public HitWnd {
+protected:
+  LRESULT OnNcHitTest(CPoint point) override {
+    const LRESULT hit = CWnd::OnNcHitTest(point);
+    switch (hit) {
+      case HTCLIENT: return HTCAPTION;
+      case HTTOP:
+      case HTBOTTOM: return HTBORDER;
+      case HTTOPLEFT:
+      case HTBOTTOMLEFT: return HTLEFT;
+      case HTTOPRIGHT:
+      case HTBOTTOMRIGHT: return HTRIGHT;
+      default: return hit;
+    }
+  }
+};
+
+TEST_F(NcMouseTest, AStripIsDraggedByItsInsideAndSizedOnlyAtItsSides) {
+  StripWnd strip;
+  ASSERT_TRUE(strip.CreateEx(WS_EX_TOPMOST, nullptr, "Favoritos", kSizable, 0, 768 - 52, 1024, 25, nullptr, 0));
+  Drag(POINT{500, 730}, {POINT{450, 600}});
+  EXPECT_EQ(WindowRect(strip), CRect(-50, 586, 974, 611));
+  // The top edge does not size it; a bottom corner sizes it from the left only.
+  Drag(POINT{300, 586}, {POINT{300, 500}});
+  EXPECT_EQ(WindowRect(strip), CRect(-50, 586, 974, 611));
+  Drag(POINT{-49, 610}, {POINT{100, 700}});
+  EXPECT_EQ(WindowRect(strip), CRect(99, 586, 974, 611));
+  ASSERT_GE(strip.heard.size(), 2u);
+  EXPECT_EQ(strip.heard[strip.heard.size() - 2].message, WM_SIZING);
+  EXPECT_EQ(strip.heard[strip.heard.size() - 2].wParam, WMSZ_LEFT);
+}
+
 // ---- Qt input ---------------------------------------------------------------------------------
 
 TEST_F(NcMouseTest, QtInputOnACaptionDragsTheWindowAndARightClickAsksForTheMenuOnce) {
