@@ -15,6 +15,7 @@
 
 #include "quotesheets/tablaconticks.h"
 
+#include <unordered_map>
 #include <vector>
 
 class CTicker;
@@ -63,8 +64,7 @@ protected:
 
   CStringArray* m_pSimbolos = nullptr;
   std::vector<st_estado_ticker> m_aEstados;
-  // Field id -> name, built from the field list at the first batch.
-  std::vector<CString> m_aNombrePorId;
-  std::vector<bool> m_aHayNombre;
+  // Field id -> name (the first entry of an id), built from the field list at the first batch.
+  std::unordered_map<int, CString> m_aNombrePorId;
   bool m_bNombresHechos = false;
 };

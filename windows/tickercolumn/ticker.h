@@ -171,8 +171,9 @@ public:
   DECLARE_MESSAGE_MAP()
 
 protected:
-  // Posts WM_COMANDO_TABLA with a code to the parent window.
-  void AvisarPadreTicker(int nCodigo);
+  // The kit's colours and heading font take the table's (the property pages set those), so that
+  // one colour set rules the ticker.
+  void ColoresDeTabla();
   // The codes of `anteriores` that `nuevos` does not hold are unregistered (flag 0), in one call.
   void DesRegistrarSalientes(const CStringArray& anteriores, const CStringArray& nuevos);
   // The selection becomes `codigos` (list and registration records, flag 1).
