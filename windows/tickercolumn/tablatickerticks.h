@@ -13,6 +13,7 @@
 // GUI thread only.
 #pragma once
 
+#include "base/geometry.h"
 #include "quotesheets/tablaconticks.h"
 
 #include <unordered_map>

@@ -36,9 +36,9 @@ TEST_F(ColumnasTest, DefaultColumnsArePositions4_0_28_29_8OfTheFieldList) {
 }
 
 TEST_F(ColumnasTest, DefaultColumnsSkipPositionsAShortFieldListLacks) {
-  // Ten fields: positions 28 and 29 do not exist.
-  orv::test::WriteFile(campos_, "1;Último\r\n2;Referencia\r\n3;Compra\r\n4;Venta\r\n5;Hora\r\n6;Diferencia\r\n"
-                                "7;Dif. %\r\n8;Cierre Anterior\r\n9;Vol. Último\r\n10;Vol. Compra\r\n");
+  // Ten fields: positions 28 and 29 do not exist. The file is Windows-1252, as shipped.
+  orv::test::WriteFile(campos_, "1;\xDAltimo\r\n2;Referencia\r\n3;Compra\r\n4;Venta\r\n5;Hora\r\n6;Diferencia\r\n"
+                                "7;Dif. %\r\n8;Cierre Anterior\r\n9;Vol. \xDAltimo\r\n10;Vol. Compra\r\n");
   CrearTicker();
   EXPECT_EQ(Cabeceras(), (Strings{"Hora", "Último", "Vol. Último"}));
   orv::test::WriteFile(campos_, "");

@@ -11,6 +11,10 @@ namespace {
 
 class FicheroTest : public TickerTest {
 protected:
+  void SetUp() override {
+    TickerTest::SetUp();
+    CTicker::CarpetaTicker();  // the tables' folder, as the first save makes it
+  }
   // The grid kit's layout block of the ticker as it stands.
   std::string BloqueDiseno() {
     CMemFile memoria;
