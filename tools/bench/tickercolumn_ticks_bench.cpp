@@ -120,7 +120,7 @@ void BM_Corte(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(fin - inicio).count());
   }
 }
-BENCHMARK(BM_Corte)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Corte)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 void BM_BucleLlano(benchmark::State& state) {
   std::deque<std::array<std::string, 6>> filas;
