@@ -227,6 +227,10 @@ void CTicker::Refrescar() {
     }
   }
   for (int c = GetNumberCols() - 1; c >= nCabeceras; --c) DeleteCol(c);
+  // The default width was chosen for narrower type than the screen fonts here: a column widens
+  // (never narrows) to show its whole heading.
+  m_aLargoColumna.clear();
+  for (int c = 0; c < GetNumberCols(); ++c) AnchoParaTexto(c, QuickGetText(c, -1), CQV_Grid::GetLogFontCabecera());
   AjustarAnchoCabecera();
   EnableUpdate(bActualizar);
   RedrawAll();

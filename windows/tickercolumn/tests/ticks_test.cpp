@@ -2,7 +2,11 @@
 #include "fixture_ticker.h"
 
 #include "testsupport/app_folders.h"
+#include "ui/core/qtwindow.h"
 
+#include <QImage>
+
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -196,6 +200,34 @@ TEST_F(TicksTest, ALimitOfZeroStillKeepsRowsForTheTicks) {
   ASSERT_EQ(ticker_->GetNumberRows(), 5);
   EXPECT_EQ(Fila(0)[2], "11");
   EXPECT_EQ(Fila(4)[2], "7");
+}
+
+// The ticker as it shows: the headings on the table's heading colour, the trades below, a row
+// coloured red by its trade at the field-3 value. ORV_TICKER_PNG names a file to keep the picture.
+TEST_F(TicksTest, ThePictureShowsTradesUnderTheDefaultHeadings) {
+  CrearTicker();
+  Elegir({"010001SAN", "010001TEF"});
+  Lote({{"010001SAN", 3, "10,00", 10.0}, {"010001SAN", 4, "10,10", 10.1}});
+  Lote({{"010001TEF", 5, "10:00:01"}, {"010001TEF", 1, "12,00", 12.0}, {"010001TEF", 9, "250"}});
+  Lote({{"010001SAN", 5, "10:00:02"}, {"010001SAN", 1, "10,00", 10.0}, {"010001SAN", 9, "1.200"},
+        {"010001SAN", 29, "MAD"}, {"010001SAN", 30, "BCN"}});
+  Pump();
+  const QImage imagen = orv::ComposeWindowImage(ticker_->GetSafeHwnd());
+  ASSERT_FALSE(imagen.isNull());
+  if (const char* ruta = std::getenv("ORV_TICKER_PNG")) imagen.save(ruta);
+  auto cuenta = [&](int y0, int y1, QRgb color) {
+    int n = 0;
+    for (int y = y0; y < y1 && y < imagen.height(); ++y)
+      for (int x = 60; x < imagen.width(); ++x)
+        if ((imagen.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF)) ++n;
+    return n;
+  };
+  // The heading band (0xCC9966 is R 0x66, G 0x99, B 0xCC) and red text in the first row.
+  EXPECT_GT(cuenta(0, 16, qRgb(0x66, 0x99, 0xCC)), 100);
+  int alto = 0;
+  ticker_->GetTH_Height() > 0 ? alto = ticker_->GetTH_Height() : alto = 20;
+  EXPECT_GT(cuenta(alto, alto + 16, qRgb(0xFF, 0, 0)), 5);
+  EXPECT_EQ(cuenta(alto + 16, alto + 32, qRgb(0xFF, 0, 0)), 0);
 }
 
 }  // namespace
