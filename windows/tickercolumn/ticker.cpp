@@ -10,9 +10,6 @@
 
 IMPLEMENT_DYNAMIC(CTicker, CListaTick)
 
-BEGIN_MESSAGE_MAP(CTicker, CListaTick)
-END_MESSAGE_MAP()
-
 namespace {
 
 constexpr short kCentrada = UG_ALIGNCENTER | UG_ALIGNVCENTER;  // 36

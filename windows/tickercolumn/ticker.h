@@ -168,8 +168,6 @@ public:
   static CString CarpetaTicker();
   static CString FicheroDefecto();
 
-  DECLARE_MESSAGE_MAP()
-
 protected:
   // The kit's colours and heading font take the table's (the property pages set those), so that
   // one colour set rules the ticker.
