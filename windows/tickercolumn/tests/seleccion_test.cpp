@@ -2,6 +2,8 @@
 // unregistration, and the pop-up menu with its commands.
 #include "fixture_ticker.h"
 
+#include <cstring>
+
 namespace tickertest {
 namespace {
 
@@ -160,6 +162,37 @@ TEST_F(SeleccionTest, ColourCommandsChangeTheTickersColours) {
   ticker_->ReCalcular();
   EXPECT_EQ(ColorFondo(-1, 0), 0x102030u);
   EXPECT_EQ(ColorFondo(1, 0), 0x203040u);
+}
+
+TEST_F(SeleccionTest, FontCommandsChangeTheCellAndHeadingFonts) {
+  CrearTicker();
+  Elegir({"010001SAN"});
+  Lote({{"010001SAN", 5, "10:00"}});
+  LOGFONT lf{};
+  lf.lfHeight = -20;
+  lf.lfWeight = FW_BOLD;
+  std::strcpy(lf.lfFaceName, "Serif");
+  ui_.AnswerFont(lf, 150, 0x00AA00);
+  ticker_->OnMenuCommand(0, 0, UG_GRID, CTicker::ID_TICKER_FUENTE_CABECERA);
+  LOGFONT lateral{};
+  CUGCell celda;
+  ticker_->GetCell(-1, 0, &celda);
+  ASSERT_TRUE(celda.GetLogFont(&lateral));
+  EXPECT_STREQ(lateral.lfFaceName, "Serif");
+  EXPECT_STREQ(ticker_->GetFuenteCabecera().lfFaceName, "Serif");
+  EXPECT_EQ(ColorTexto(-1, 0), 0x00AA00u);
+  // A new row's side heading has no font of its own: it shows in the headings' font.
+  Lote({{"010001SAN", 5, "10:01"}});
+  ASSERT_TRUE(ticker_->GetHeadingDefLogFont(&lateral));
+  EXPECT_STREQ(lateral.lfFaceName, "Serif");
+
+  LOGFONT datos{};
+  datos.lfHeight = -14;
+  std::strcpy(datos.lfFaceName, "Monospace");
+  ui_.AnswerFont(datos, 100, 0x000080);
+  ticker_->OnMenuCommand(0, 0, UG_GRID, CTicker::ID_TICKER_FUENTE_GRID);
+  EXPECT_STREQ(ticker_->GetFuenteGrid().lfFaceName, "Monospace");
+  EXPECT_EQ(ticker_->GetColorFuenteGrid(), 0x000080u);
 }
 
 }  // namespace
