@@ -309,8 +309,18 @@ int CTicker::SeleccionarSimbolo(int nModo) {
 }
 
 void CTicker::PonerSimbolos(const CStringArray& codigos) {
-  DesRegistrarSalientes(m_aSimbolos, codigos);
-  AsignarSeleccion(codigos);
+  // A code the registration record cannot hold whole (over 22 characters) would be registered cut
+  // and its ticks, which carry the cut code, would never match it: it is left out.
+  CStringArray validos;
+  for (INT_PTR i = 0; i < codigos.GetSize(); ++i) {
+    if (st_registrar_simbolo(codigos[i]).GetCodigo() == codigos[i]) {
+      validos.Add(codigos[i]);
+    } else {
+      TRACE_ERROR("Ticker: el código " + codigos[i] + " tiene más de 22 caracteres y no se registra");
+    }
+  }
+  DesRegistrarSalientes(m_aSimbolos, validos);
+  AsignarSeleccion(validos);
   if (m_pTabla) m_pTabla->RegistrarSimbolos(m_aRegistros, 1);
 }
 

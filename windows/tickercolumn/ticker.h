@@ -98,7 +98,8 @@ public:
   // search's result (IDOK, IDCANCEL, 2 when the instrument tables are missing).
   virtual int SeleccionarSimbolo(int nModo);
   // Makes `codigos` the selection: the codes that leave are unregistered (flag 0), the list is
-  // registered (flag 1). The chosen records are not touched.
+  // registered (flag 1). A code over 22 characters (the registration record's field) is left out
+  // with an Error.log line. The chosen records are not touched.
   void PonerSimbolos(const CStringArray& codigos);
   // Unregisters every selected code (flag 0), in one call.
   virtual void DesRegistraTabla();

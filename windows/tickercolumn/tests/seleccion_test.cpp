@@ -80,6 +80,16 @@ TEST_F(SeleccionTest, RegistrationRecordsCarryFlagOneAndTheDestructorUnregisters
   EXPECT_TRUE(feed_.Vivos().empty());
 }
 
+TEST_F(SeleccionTest, ACodeOverTwentyTwoCharactersIsLeftOutAndLogged) {
+  CrearTicker();
+  const std::string largo = "010001" + std::string(17, 'X');  // 23 characters
+  const std::string justo = "010001" + std::string(16, 'Y');  // 22
+  Elegir({"010001SAN", largo, justo});
+  EXPECT_EQ(Lista(*ticker_->GetSimbolosSeleccionados()), (Strings{"010001SAN", justo}));
+  EXPECT_EQ(Registros(ticker_->GetRegistros()), (Strings{"010001SAN", justo}));
+  EXPECT_NE(orv::test::ReadFile(App("Error.log")).find(largo), std::string::npos);
+}
+
 TEST_F(SeleccionTest, TheFeedsRequestToRegisterAgainRegistersTheSelection) {
   CrearTicker();
   Elegir({"010001SAN"});
