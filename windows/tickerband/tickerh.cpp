@@ -130,7 +130,8 @@ CTickerH::CTickerH() {
 }
 
 CTickerH::~CTickerH() {
-  if (m_pEnlaceRT) m_pEnlaceRT->DelLink(m_pEnlace, 0);
+  // Unlinked through the object it hangs from now: a feed that went first has unlinked it already.
+  if (CObjectYrb* arriba = m_pEnlace ? m_pEnlace->GetObjetoEnlazado() : nullptr) arriba->DelLink(m_pEnlace, 0);
   delete m_pEnlace;
   m_pEnlace = nullptr;
   if (m_pVentana) m_pVentana->SetSpin(nullptr);
