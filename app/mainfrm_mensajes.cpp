@@ -244,7 +244,11 @@ LRESULT CMainFrame::OnCerrarPosiciones(WPARAM, LPARAM lParam) {
 }
 
 LRESULT CMainFrame::OnCerrarTicker(WPARAM, LPARAM lParam) {
-  if (CWnd* ventana = VentanaViva(lParam)) m_wksManager.DesRegistrar(ventana);
+  if (CWnd* ventana = VentanaViva(lParam)) {
+    m_wksManager.DesRegistrar(ventana);
+    // The controller goes once the strip's close has finished.
+    PostarBorradoTicker(ventana);
+  }
   return 0;
 }
 
