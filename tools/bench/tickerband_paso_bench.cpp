@@ -1,5 +1,5 @@
-// The horizontal ticker's scroller, off screen, on a real strip as wide as the screen (1920 pixels
-// off screen) and 32 high (the default 16-point font), its buffer kept at 200 to 300 characters of
+// The horizontal ticker's scroller, off screen, on a real strip whose client area is 1920 pixels
+// wide, 32 high (the default 16-point font), its buffer kept at 200 to 300 characters of
 // update texts in three colours.
 //
 //   BM_Paso        one step as the scroller's thread runs it: the move, a word dropped when it has
@@ -24,6 +24,14 @@
 
 namespace {
 
+constexpr int kAnchoPantalla = 1920;
+
+int ClienteAncho(CWnd* v) {
+  CRect c;
+  v->GetClientRect(&c);
+  return c.Width();
+}
+
 struct Tira {
   std::unique_ptr<CTickerH> ticker;
   std::unique_ptr<CMotorTicker> motor;  // stepped by the benchmark; the strip's own is switched off
@@ -38,8 +46,12 @@ struct Tira {
     motor = std::make_unique<CMotorTicker>(v, FALSE);
     CRect cliente;
     v->GetClientRect(&cliente);
-    motor->Preparar(CRect(cliente.left + CMotorTicker::kInicioTexto, cliente.top, cliente.right, cliente.bottom));
+    motor->Preparar(CRect(CMotorTicker::kInicioTexto, cliente.top, kAnchoPantalla, cliente.bottom));
     motor->CambiarFuente("Arial", 16);
+    // A 1920-pixel screen whatever the off-screen one measures: the client area 1920 wide.
+    CRect r;
+    v->GetWindowRect(&r);
+    v->MoveWindow(0, r.top, kAnchoPantalla + (r.Width() - ClienteAncho(v)), r.Height());
     const char* nombres[] = {"SAN", "BBVA", "TEF", "IBEX", "REP", "ITX"};
     int i = 0;
     while (motor->GetBuffer().GetLength() < 280) {

@@ -56,8 +56,8 @@ int RunEditorScene(const char* screenshot, CWinApp& app);
 int RunNewsScene(const char* screenshot, CWinApp& app);
 
 // Runs the horizontal ticker's scene (ticker_scene.cpp): a strip titled "Favoritos" scrolling the
-// updates of five symbols. With a screenshot path the picture of the strip is written after a
-// second and a half of scrolling; otherwise it runs until the strip is closed.
+// updates of five symbols. With a screenshot path the picture of the strip is written after five
+// seconds of scrolling; otherwise it runs until the strip is closed.
 int RunTickerScene(const char* screenshot, CWinApp& app);
 
 // Writes the pictures of the windows, then the `more` pictures, one under the other, as a PNG file.

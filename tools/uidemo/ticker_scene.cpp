@@ -56,7 +56,7 @@ int RunTickerScene(const char* screenshot, CWinApp& app) {
     return app.Run();
   }
   // The scroller's own thread moves the text meanwhile.
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < 200; ++i) {
     orv::PumpPendingMessages();
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
