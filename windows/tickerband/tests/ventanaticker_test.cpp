@@ -9,6 +9,8 @@
 #include "tickerband/tickerh.h"
 #include "ui/controls/ctrlconst.h"
 #include "ui/core/menu.h"
+#include "ui/core/surface.h"
+#include "ui/core/userinput.h"
 #include "ui/gdi/wnddc.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +176,81 @@ TEST_F(Tira, TheTitleAreaIsPaintedOnDarkBlueOverTheCaptionColour) {
   v_->GetCentrado(&dc, "", &x, &y);
   EXPECT_EQ(x, 35);
   EXPECT_EQ(y, (cliente.Height() - 12) / 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The strip under the user's hand on a 1024 x 768 screen: dragged by its inside, sized only at its
+// sides, a double click bringing it back to full width, a right click opening one menu.
+class TiraEnPantalla : public orv::test::TickerFixture {
+protected:
+  void SetUp() override {
+    TickerFixture::SetUp();
+    if (HasFatalFailure()) return;
+    pantallaAntes_ = orv::ScreenSize();
+    orv::SetScreenSize(CSize(1024, 768));
+    ticker_ = std::make_unique<CTickerH>();
+    st_lista_ticker lista;
+    lista.strRuta = "Favoritos";
+    lista.aCodigos.Add("010001SAN");
+    ticker_->Inicializa(&feed_, reinterpret_cast<long*>(&lista));
+    ticker_->SetActivo(true);
+    v_ = ticker_->GetVentanaTicker();
+    orv::PumpPendingMessages();
+  }
+  void TearDown() override {
+    if (::GetCapture()) ::ReleaseCapture();
+    ticker_.reset();
+    orv::SetScreenSize(pantallaAntes_);
+    TickerFixture::TearDown();
+  }
+  CRect Rect() const {
+    CRect r;
+    v_->GetWindowRect(&r);
+    return r;
+  }
+  void Arrastrar(POINT desde, POINT hasta) {
+    orv::input::PressAt(desde);
+    orv::input::DragTo(hasta);
+    orv::input::ReleaseAt(hasta);
+    orv::input::Settle();
+  }
+  CSize pantallaAntes_;
+  std::unique_ptr<CTickerH> ticker_;
+  CVentanaticker* v_ = nullptr;
+};
+
+TEST_F(TiraEnPantalla, ItIsDraggedByAnyPointInsideAndSizedOnlyAtItsSides) {
+  const CRect inicio = Rect();
+  ASSERT_EQ(inicio, CRect(0, 768 - 52, 1024, 768 - 52 + 32));
+  // Inside the text area and inside the title area alike.
+  Arrastrar(POINT{500, inicio.top + 16}, POINT{450, 600});
+  EXPECT_EQ(Rect(), CRect(-50, 600 - 16, 974, 600 + 16));
+  Arrastrar(POINT{10, 600}, POINT{60, 500});
+  const CRect movida = Rect();
+  EXPECT_EQ(movida, CRect(0, 484, 1024, 516));
+  // The top edge does not size it; the left edge does.
+  Arrastrar(POINT{300, movida.top + 1}, POINT{300, movida.top - 80});
+  EXPECT_EQ(Rect(), movida);
+  Arrastrar(POINT{movida.left + 1, movida.top + 16}, POINT{movida.left + 201, movida.top + 16});
+  EXPECT_EQ(Rect(), CRect(200, 484, 1024, 516));
+  // A double click anywhere brings it back to the full width at the left edge.
+  orv::input::DoubleClickAt(POINT{600, 500});
+  orv::input::Settle();
+  EXPECT_EQ(Rect(), CRect(0, 484, 1024, 516));
+}
+
+TEST_F(TiraEnPantalla, ARightClickOpensOneMenuAtTheClick) {
+  orv::ScriptedMenuDriver menus;
+  orv::ScopedMenuDriver instalado(menus);
+  const CRect r = Rect();
+  orv::input::RightClickAt(POINT{400, r.top + 16});
+  orv::input::Settle();
+  const auto shown = menus.History();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].point, CPoint(400, r.top + 16));
 }
 
 }  // namespace
