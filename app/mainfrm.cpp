@@ -127,6 +127,7 @@ CMainFrame::CMainFrame()
 }
 
 CMainFrame::~CMainFrame() {
+  BorrarTickers();
   delete m_pDlgNuevoProyecto;
   if (CMultiGraphDoc::GetWorkspace() == &m_wksGraficos) CMultiGraphDoc::SetWorkspace(nullptr);
   if (CMultiGraphView::GetAnfitrion() == &m_anfitrionGraficos) CMultiGraphView::SetAnfitrion(nullptr);
@@ -468,6 +469,7 @@ void CMainFrame::OnClose() {
   SalirPantallaCompleta();
   SendMessageToDescendants(WM_ORV_ESTADO_CONEXION, 0, 0, TRUE, FALSE);
   if (app) app->CloseAllDocuments(FALSE);
+  BorrarTickers();
 
   using namespace orv::app::perfil;
   EscribirTexto(kConfig, kUltimoWorkspace, cierre == CWksManager::WKS_HECHO ? m_wksManager.GetRuta().GetString() : "");

@@ -50,6 +50,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CAdminFlor;
 class CEnlaceComandos;
@@ -63,12 +64,14 @@ class CDlgPosiciones;
 class CFlor;
 class CObjectYrb;
 class CProgressCtrl;
+class CTickerH;
 
 // Private messages of the main frame.
 inline constexpr UINT WM_ORV_ESTADO_CONEXION = 0x601;  // the login status (client → frame), and
                                                        // the shut-down notice to descendants
 inline constexpr UINT WM_ORV_QUITAR_PROYECTO = 0x604;
 inline constexpr UINT WM_ORV_CONTINUAR_INICIO = 0x605;
+inline constexpr UINT WM_ORV_BORRAR_TICKER = 0x606;  // lParam: a ticker's controller to delete
 inline constexpr UINT WM_ORV_NOTIFICACION_RT = 0x658;
 inline constexpr UINT WM_ORV_ABRIR_RUTA = 0x667;
 inline constexpr UINT WM_ORV_ERROR_HILO = 0x7F2;  // WM_VBA_ERROR: lParam an owned ErrorVba payload
@@ -176,6 +179,12 @@ public:
   CProgressCtrl* CrearBarraProgreso(int nMin, int nMax, int nPaso) override;
   void DestruirBarraProgreso(CProgressCtrl* pBarra) override;
   CWnd* CrearTickerH(long* lista);
+  // The horizontal tickers (mainfrm_tickers.cpp): the factory of CrearTickerH and the workspace
+  // kind 560, registered with the frame's window kinds; the controllers the frame owns.
+  static void RegistrarTickers();
+  const std::vector<CTickerH*>& GetTickers() const { return m_tickers; }
+  // Deletes every controller left (the program's end).
+  void BorrarTickers();
   CWnd* CrearVisorTR(CString simbolo, int campo);
   CDlgPosiciones* CrearPosiciones(CString simbolo);
   // A new chart document (template 101), visible or not: its first view, or null.
@@ -241,6 +250,9 @@ protected:
   LRESULT OnRegistrarWorkspace(WPARAM wParam, LPARAM lParam);
   LRESULT OnCerrarPosiciones(WPARAM wParam, LPARAM lParam);
   LRESULT OnCerrarTicker(WPARAM wParam, LPARAM lParam);
+  LRESULT OnBorrarTicker(WPARAM wParam, LPARAM lParam);
+  // After a strip's close: the deletion of its controller, posted.
+  void PostarBorradoTicker(CWnd* ventana);
   LRESULT OnMenuFlor(WPARAM wParam, LPARAM lParam);
   LRESULT OnFlorDobleClic(WPARAM wParam, LPARAM lParam);
   LRESULT OnAck(WPARAM wParam, LPARAM lParam);
@@ -335,4 +347,5 @@ private:
   std::shared_ptr<orv::ipc::Bus> m_bus;
   std::unique_ptr<orv::ipc::Endpoint> m_endpoint;
   bool m_bEsperandoServidor = false;
+  std::vector<CTickerH*> m_tickers;  // the horizontal tickers' controllers (owned)
 };

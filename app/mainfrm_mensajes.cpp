@@ -78,6 +78,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CBCGMDIFrameWnd)
   ON_REGISTERED_MESSAGE(g_msgRegisterWithWorkspace, &CMainFrame::OnRegistrarWorkspace)
   ON_REGISTERED_MESSAGE(g_msgCloseDlgPosiciones, &CMainFrame::OnCerrarPosiciones)
   ON_REGISTERED_MESSAGE(g_msgTickerOnClose, &CMainFrame::OnCerrarTicker)
+  ON_MESSAGE(WM_ORV_BORRAR_TICKER, &CMainFrame::OnBorrarTicker)
   ON_REGISTERED_MESSAGE(g_msgShowFlorMenu, &CMainFrame::OnMenuFlor)
   ON_REGISTERED_MESSAGE(g_msgFlorDblClk, &CMainFrame::OnFlorDobleClic)
   ON_REGISTERED_MESSAGE(g_msgAck, &CMainFrame::OnAck)
@@ -235,12 +236,19 @@ LRESULT CMainFrame::OnRegistrarWorkspace(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CMainFrame::OnCerrarPosiciones(WPARAM, LPARAM lParam) {
-  if (CWnd* ventana = VentanaViva(lParam)) m_wksManager.DesRegistrar(ventana);
+  if (CWnd* ventana = VentanaViva(lParam)) {
+    m_wksManager.DesRegistrar(ventana);
+    PostarBorradoTicker(ventana);
+  }
   return 0;
 }
 
 LRESULT CMainFrame::OnCerrarTicker(WPARAM, LPARAM lParam) {
-  if (CWnd* ventana = VentanaViva(lParam)) m_wksManager.DesRegistrar(ventana);
+  if (CWnd* ventana = VentanaViva(lParam)) {
+    m_wksManager.DesRegistrar(ventana);
+    // The controller goes once the strip's close has finished.
+    PostarBorradoTicker(ventana);
+  }
   return 0;
 }
 

@@ -53,6 +53,7 @@ void CMainFrame::RegistrarTiposVentana() {
     return dlg ? dlg->SetCommand(comando) : FALSE;
   };
   CWksManager::RegistrarTipoVentana(std::move(posiciones));
+  RegistrarTickers();
 }
 
 // ---- workspace commands -------------------------------------------------------------------------

@@ -744,9 +744,8 @@ int Veces(const CWksManager& wks, const CWnd* w) {
 
 TEST_F(Ventana, EachWindowAFactoryMakesIsRegisteredOnceAndTheClientsEventsReachTheFactories) {
   CWksManager& wks = marco_->GetWksManager();
-  // No library registered a factory yet: nothing is made.
+  // No library registered a viewer factory yet: nothing is made.
   EXPECT_EQ(marco_->CrearVisorTR("SAN", 1), nullptr);
-  EXPECT_EQ(marco_->CrearTickerH(nullptr), nullptr);
 
   Fabricadas f;
   f.Registrar();

@@ -5,8 +5,9 @@
 //   uidemo --scene NAME [--screenshot FILE.png]
 //                                 draws one scene alone: the chart scenes "grafico" and
 //                                 "grafico-denso" and "grafico-impreso" (grafico_scene.cpp), and
-//                                 the code editor "editor" (editor_scene.cpp) and the news window
-//                                 "noticias" (noticias_scene.cpp)
+//                                 the code editor "editor" (editor_scene.cpp), the news window
+//                                 "noticias" (noticias_scene.cpp) and the horizontal ticker
+//                                 "ticker" (ticker_scene.cpp)
 //
 // The scene: a top-level window with a child canvas that draws lines (solid, dashed, dotted),
 // shapes (rectangle, rounded rectangle, ellipse, filled polygon, arc, pie, 3-D frame, hatched
@@ -193,7 +194,7 @@ int main(int argc, char** argv) {
       screenshot = argv[++i];
     } else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc &&
                (uidemo::IsChartScene(argv[i + 1]) || std::strcmp(argv[i + 1], "editor") == 0 ||
-                std::strcmp(argv[i + 1], "noticias") == 0)) {
+                std::strcmp(argv[i + 1], "noticias") == 0 || std::strcmp(argv[i + 1], "ticker") == 0)) {
       scene = argv[++i];
     } else {
       return Usage();
@@ -221,6 +222,9 @@ int main(int argc, char** argv) {
   }
   if (scene != nullptr && std::strcmp(scene, "noticias") == 0) {
     return uidemo::RunNewsScene(screenshot, app);
+  }
+  if (scene != nullptr && std::strcmp(scene, "ticker") == 0) {
+    return uidemo::RunTickerScene(screenshot, app);
   }
   if (scene != nullptr) {
     return uidemo::RunChartScene(scene, screenshot, app);

@@ -55,6 +55,11 @@ int RunEditorScene(const char* screenshot, CWinApp& app);
 // screenshot path the picture is written and the scene ends; otherwise it runs until it is closed.
 int RunNewsScene(const char* screenshot, CWinApp& app);
 
+// Runs the horizontal ticker's scene (ticker_scene.cpp): a strip titled "Favoritos" scrolling the
+// updates of five symbols. With a screenshot path the picture of the strip is written after five
+// seconds of scrolling; otherwise it runs until the strip is closed.
+int RunTickerScene(const char* screenshot, CWinApp& app);
+
 // Writes the pictures of the windows, then the `more` pictures, one under the other, as a PNG file.
 bool SavePictures(const std::vector<HWND>& windows, const char* path, const std::vector<QImage>& more = {});
 
