@@ -4,10 +4,15 @@
 //
 // The server runs on its own thread with its own bus object (as a separate program would), set to
 // 1000 steps a second so that it produces as fast as the path allows; the client pumps its own
-// endpoint on the benchmark thread. Each iteration pumps for 100 ms. Counters:
+// endpoint on the benchmark thread. Each iteration pumps for 100 ms. BM_SoakConParado adds a second
+// client that registers the same symbols and then stops (its thread never takes a message again,
+// as a program that hangs): the live client must not notice it. Counters:
 //   lineas/s      tick lines (one field of one symbol) delivered per second
 //   mensajes/s    tick messages (2000) delivered per second (one per step and client)
 //   lat_media_us, lat_p50_us, lat_p99_us   step creation to message arrival
+//   fusiones      log lines of merged backlogs of the live client (0 when it kept up, as it should:
+//                 otherwise messages and steps no longer pair up and the latencies mean little)
+#include "base/thread.h"
 #include "livaro/cliente.h"
 #include "livaro_bench.h"
 
@@ -17,6 +22,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -24,13 +31,50 @@ namespace {
 using namespace orv::livaro;
 using bench::Reloj;
 
-void BM_Soak(benchmark::State& state) {
+// A client on a thread of its own that logs in, registers the codes and then takes nothing until it
+// is destroyed.
+class ClienteParado {
+public:
+  ClienteParado(orv::ipc::ScratchBus& scratch, const std::vector<std::string>& codigos) {
+    std::promise<bool> listo;
+    auto conectado = listo.get_future();
+    m_hilo.Start([&, codigos](orv::WorkerThread&) -> DWORD {
+      CClienteLivaro::Opciones o;
+      o.bus = scratch.OpenPeer();
+      o.verificarPrograma = false;
+      CClienteLivaro c(o);
+      std::string error;
+      const bool ok = c.Conectar("parado", "", &error) && c.Registrar(codigos);
+      if (ok) c.Esperar(50);  // takes its first ticks
+      listo.set_value(ok);
+      m_fin.get_future().wait();
+      return 0;
+    });
+    ok = conectado.get();
+  }
+  ~ClienteParado() {
+    m_fin.set_value();
+    m_hilo.Join(INFINITE);
+  }
+  bool ok = false;
+
+private:
+  std::promise<void> m_fin;
+  orv::WorkerThread m_hilo;
+};
+
+void Soak(benchmark::State& state, bool conParado) {
   const int n = int(state.range(0));
   char plantilla[] = "/tmp/livaro-soak-XXXXXX";
   const std::string dir = std::string(::mkdtemp(plantilla)) + "/";
   bench::EscribirSimbolos(dir, n, "010001B");
   orv::ipc::ScratchBus scratch;
-  bench::ServidorBench servidor(dir, 1000, scratch);
+  std::mutex lockRegistro;
+  std::vector<std::string> registro;
+  bench::ServidorBench servidor(dir, 1000, scratch, [&](const std::string& l) {
+    std::lock_guard<std::mutex> g(lockRegistro);
+    registro.push_back(l);
+  });
   if (!servidor) {
     state.SkipWithError("el servidor no arrancó");
     return;
@@ -57,11 +101,20 @@ void BM_Soak(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  const std::uint64_t idVivo = cliente.Id().value;
   std::vector<std::string> codigos;
   char codigo[23];
   for (int i = 0; i < n; ++i) {
     std::snprintf(codigo, sizeof codigo, "010001B%04d", i);
     codigos.emplace_back(codigo);
+  }
+  std::unique_ptr<ClienteParado> parado;
+  if (conParado) {
+    parado = std::make_unique<ClienteParado>(scratch, codigos);
+    if (!parado->ok) {
+      state.SkipWithError("el cliente parado no se conectó");
+      return;
+    }
   }
   cliente.Registrar(codigos);
   cliente.Esperar(300);  // warm up
@@ -72,6 +125,7 @@ void BM_Soak(benchmark::State& state) {
   medir = false;
   cliente.Desconectar();
   servidor.Detener();
+  parado.reset();
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 
@@ -85,7 +139,16 @@ void BM_Soak(benchmark::State& state) {
   state.counters["lat_media_us"] = media;
   state.counters["lat_p50_us"] = pct(0.5);
   state.counters["lat_p99_us"] = pct(0.99);
+  std::lock_guard<std::mutex> g(lockRegistro);
+  const std::string vivo = "cliente " + std::to_string(idVivo) + ":";
+  state.counters["fusiones"] = double(std::count_if(registro.begin(), registro.end(), [&](const std::string& l) {
+    return l.find(vivo) != std::string::npos && l.find("fusionadas") != std::string::npos;
+  }));
 }
+
+void BM_Soak(benchmark::State& state) { Soak(state, false); }
+void BM_SoakConParado(benchmark::State& state) { Soak(state, true); }
 BENCHMARK(BM_Soak)->Arg(1)->Arg(100)->Arg(1000)->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SoakConParado)->Arg(1)->Arg(100)->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
