@@ -10,10 +10,10 @@ namespace orv::livaro {
 
 using Reloj = std::chrono::steady_clock;
 
-LineaPaso FormarLineaPaso(std::string_view codigo, int campo, std::string_view texto) {
+LineaPaso FormarLineaPaso(const CString& codigo, int campo, const CString& texto) {
   LineaPaso l;
-  l.linea = std::string(rt::FormarLineaTick(CString(std::string(codigo)), campo, CString(std::string(texto))).View());
-  l.clave = codigo.size() + std::to_string(campo).size() + 2;
+  l.linea = std::string(rt::FormarLineaTick(codigo, campo, texto).View());
+  l.clave = codigo.View().size() + std::to_string(campo).size() + 2;
   return l;
 }
 
@@ -107,6 +107,7 @@ void CEmisorCliente::PonerPaso(std::vector<LineaPaso> lineas) {
     std::lock_guard<std::mutex> l(m_lock);
     if (m_parar) return;
     m_cola.PonerPaso(std::move(lineas));
+    m_enCola = m_cola.Entradas();
   }
   m_cv.notify_all();
 }
@@ -116,6 +117,7 @@ void CEmisorCliente::PonerRespuesta(std::vector<std::string> lineas) {
     std::lock_guard<std::mutex> l(m_lock);
     if (m_parar) return;
     m_cola.PonerRespuesta(std::move(lineas));
+    m_enCola = m_cola.Entradas();
   }
   m_cv.notify_all();
 }
@@ -125,6 +127,7 @@ void CEmisorCliente::PonerMensaje(UINT codigo, std::vector<BYTE> datos) {
     std::lock_guard<std::mutex> l(m_lock);
     if (m_parar) return;
     m_cola.PonerMensaje(codigo, std::move(datos));
+    m_enCola = m_cola.Entradas();
   }
   m_cv.notify_all();
 }
@@ -187,6 +190,7 @@ DWORD CEmisorCliente::Hilo() {
     if (m_parar) break;
     if (m_envios.empty()) {
       if (auto e = m_cola.Sacar()) {
+        m_enCola = m_cola.Entradas();
         Preparar(std::move(*e));
         continue;
       }

@@ -28,6 +28,7 @@
 // our messages.
 #pragma once
 
+#include "base/cstring.h"
 #include "base/thread.h"
 #include "ipc/bus.h"
 
@@ -56,7 +57,7 @@ struct LineaPaso {
   std::size_t clave = 0;
   std::string_view Clave() const { return std::string_view(linea).substr(0, clave); }
 };
-LineaPaso FormarLineaPaso(std::string_view codigo, int campo, std::string_view texto);
+LineaPaso FormarLineaPaso(const CString& codigo, int campo, const CString& texto);
 
 // Tick lines joined into message texts, each below the protocol's text limit.
 std::vector<std::string> UnirLineasTick(const std::vector<std::string_view>& lineas);
@@ -125,6 +126,9 @@ public:
   void PonerRespuesta(std::vector<std::string> lineas);
   void PonerMensaje(UINT codigo, std::vector<BYTE> datos);
 
+  // True while an entry given earlier still waits in the queue: the client is behind.
+  bool Atrasado() const { return m_enCola.load(std::memory_order_relaxed) > 0; }
+
   // Asks the thread to end without sending what is left; returns at once.
   void Detener();
   // True once the thread has ended (after Detener or a fall).
@@ -158,6 +162,7 @@ private:
   // Sender thread only: the messages of the entry being sent.
   std::deque<Envio> m_envios;
   std::uint64_t m_mensajesTick = 0;
+  std::atomic<std::size_t> m_enCola{0};  // m_cola.Entradas(), for Atrasado
   std::atomic<const char*> m_caido{nullptr};
   std::atomic<bool> m_terminado{false};
   WorkerThread m_hilo;

@@ -451,13 +451,19 @@ void CServidorLivaro::Paso() {
   if (m_opciones.alCrearTicks) m_opciones.alCrearTicks(m_pasos);
   for (auto& [codigo, r] : m_registrados) r->fuente->Siguiente(r->campos);
   std::vector<CampoTick> fijos;
-  for (const auto& [id, c] : m_clientes) {
-    if (!c->conectado || c->simbolos.empty()) continue;
+  // The clients that keep up first: the work for one that is behind (its lines, a merge of its
+  // backlog) does not delay theirs.
+  std::vector<Cliente*> clientes, atrasados;
+  for (const auto& [id, c] : m_clientes)
+    if (c->conectado && !c->simbolos.empty()) (c->emisor->Atrasado() ? atrasados : clientes).push_back(c.get());
+  clientes.insert(clientes.end(), atrasados.begin(), atrasados.end());
+  for (Cliente* c : clientes) {
     std::vector<LineaPaso> lineas;
     for (const auto& codigo : c->simbolos) {
       const Registrado& r = *m_registrados[codigo];
+      const CString cod(codigo.c_str());
       auto poner = [&](const std::vector<CampoTick>& grupo) {
-        for (const auto& campo : grupo) lineas.push_back(FormarLineaPaso(codigo, campo.campo, campo.texto));
+        for (const auto& campo : grupo) lineas.push_back(FormarLineaPaso(cod, campo.campo, campo.texto));
       };
       if (!c->nuevos.empty() && c->nuevos.count(codigo)) {
         // The fields of the source's first step that this step does not carry.

@@ -9,9 +9,8 @@
 // as a program that hangs): the live client must not notice it. Counters:
 //   lineas/s      tick lines (one field of one symbol) delivered per second
 //   mensajes/s    tick messages (2000) delivered per second (one per step and client)
-//   lat_media_us, lat_p50_us, lat_p99_us   step creation to message arrival
-//   fusiones      log lines of merged backlogs of the live client (0 when it kept up, as it should:
-//                 otherwise messages and steps no longer pair up and the latencies mean little)
+//   lat_media_us, lat_p50_us, lat_p99_us   creation of a message's newest step to its arrival
+//   fusiones      log lines of merged backlogs of the live client (0 when it kept up)
 #include "base/thread.h"
 #include "livaro/cliente.h"
 #include "livaro_bench.h"
@@ -31,27 +30,37 @@ namespace {
 using namespace orv::livaro;
 using bench::Reloj;
 
-// A client on a thread of its own that logs in, registers the codes and then takes nothing until it
-// is destroyed.
+// A client on a thread of its own that logs in, registers the codes when told and then, once it has
+// taken its first ticks, takes nothing until it is destroyed.
 class ClienteParado {
 public:
   ClienteParado(orv::ipc::ScratchBus& scratch, const std::vector<std::string>& codigos) {
     std::promise<bool> listo;
     auto conectado = listo.get_future();
+    registrado = m_registrado.get_future();
     m_hilo.Start([&, codigos](orv::WorkerThread&) -> DWORD {
       CClienteLivaro::Opciones o;
       o.bus = scratch.OpenPeer();
       o.verificarPrograma = false;
       CClienteLivaro c(o);
+      bool primero = false;
+      c.alMensaje = [&](const orv::rt::MensajeServidor& m) { primero = primero || m.codigo == orv::rt::kTick; };
       std::string error;
-      const bool ok = c.Conectar("parado", "", &error) && c.Registrar(codigos);
-      if (ok) c.Esperar(50);  // takes its first ticks
+      const bool ok = c.Conectar("parado", "", &error);
       listo.set_value(ok);
+      if (!ok) return 1;
+      m_registrar.get_future().wait();
+      c.Registrar(codigos);
+      c.Esperar(5000, [&] { return primero; });
+      m_registrado.set_value();
       m_fin.get_future().wait();
       return 0;
     });
     ok = conectado.get();
   }
+  // Registers its codes; `registrado` is ready once it has taken its first ticks and stopped.
+  void Registrar() { m_registrar.set_value(); }
+  std::future<void> registrado;
   ~ClienteParado() {
     m_fin.set_value();
     m_hilo.Join(INFINITE);
@@ -59,19 +68,21 @@ public:
   bool ok = false;
 
 private:
+  std::promise<void> m_registrar, m_registrado;
   std::promise<void> m_fin;
   orv::WorkerThread m_hilo;
 };
 
 void Soak(benchmark::State& state, bool conParado) {
   const int n = int(state.range(0));
+  const double pasosPorSegundo = double(state.range(1));
   char plantilla[] = "/tmp/livaro-soak-XXXXXX";
   const std::string dir = std::string(::mkdtemp(plantilla)) + "/";
   bench::EscribirSimbolos(dir, n, "010001B");
   orv::ipc::ScratchBus scratch;
   std::mutex lockRegistro;
   std::vector<std::string> registro;
-  bench::ServidorBench servidor(dir, 1000, scratch, [&](const std::string& l) {
+  bench::ServidorBench servidor(dir, pasosPorSegundo, scratch, [&](const std::string& l) {
     std::lock_guard<std::mutex> g(lockRegistro);
     registro.push_back(l);
   });
@@ -86,14 +97,24 @@ void Soak(benchmark::State& state, bool conParado) {
   std::uint64_t mensajes = 0, lineas = 0;
   bool medir = false;
   std::vector<double> latencias;
+  // The step of a message: the live client registers first, so every source starts with step 1 and
+  // the first symbol's trade count (field 16, one more each step) is the step's number. A client
+  // that fell behind gets steps merged, so counting messages would not tell.
+  const std::string marca = "010001B0000\t16\t";
   cliente.alMensaje = [&](const orv::rt::MensajeServidor& m) {
     if (m.codigo != orv::rt::kTick) return;
     const auto ahora = Reloj::now();
     ++mensajes;
     if (!medir) return;
-    lineas += std::size_t(std::count(m.texto.View().begin(), m.texto.View().end(), '\n')) + 1;
+    const std::string_view texto = m.texto.View();
+    lineas += std::size_t(std::count(texto.begin(), texto.end(), '\n')) + 1;
+    const auto p = texto.rfind(marca);
+    if (p == std::string_view::npos) return;
+    std::uint64_t paso = 0;
+    for (std::size_t i = p + marca.size(); i < texto.size() && texto[i] >= '0' && texto[i] <= '9'; ++i)
+      paso = paso * 10 + std::uint64_t(texto[i] - '0');
     Reloj::time_point creado;
-    if (servidor.Creado(mensajes, creado))
+    if (servidor.Creado(paso, creado))
       latencias.push_back(std::chrono::duration<double, std::micro>(ahora - creado).count());
   };
   std::string error;
@@ -102,6 +123,7 @@ void Soak(benchmark::State& state, bool conParado) {
     return;
   }
   const std::uint64_t idVivo = cliente.Id().value;
+  (void)mensajes;
   std::vector<std::string> codigos;
   char codigo[23];
   for (int i = 0; i < n; ++i) {
@@ -116,7 +138,12 @@ void Soak(benchmark::State& state, bool conParado) {
       return;
     }
   }
+  // The live client registers first, so that its n-th tick message is the n-th step.
   cliente.Registrar(codigos);
+  if (parado) {
+    parado->Registrar();
+    cliente.Esperar(10000, [&] { return parado->registrado.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  }
   cliente.Esperar(300);  // warm up
   medir = true;
   const auto inicio = Reloj::now();
@@ -148,7 +175,15 @@ void Soak(benchmark::State& state, bool conParado) {
 
 void BM_Soak(benchmark::State& state) { Soak(state, false); }
 void BM_SoakConParado(benchmark::State& state) { Soak(state, true); }
-BENCHMARK(BM_Soak)->Arg(1)->Arg(100)->Arg(1000)->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SoakConParado)->Arg(1)->Arg(100)->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: registered symbols, steps per second.
+BENCHMARK(BM_Soak)
+    ->Args({1, 1000})
+    ->Args({100, 1000})
+    ->Args({100, 500})
+    ->Args({1000, 1000})
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_SoakConParado)->Args({100, 1000})->Args({100, 500})->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
