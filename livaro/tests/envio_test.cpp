@@ -2,6 +2,7 @@
 // a client that stops taking messages beside one that keeps up.
 #include "entorno.h"
 
+#include "base/regmsg.h"
 #include "realtimefeed/protocolo.h"
 
 #include <gtest/gtest.h>
@@ -459,6 +460,35 @@ TEST_F(EnvioServidorTest, ANewsAnswerBehindAMergedBacklogArrivesWholeEndLineLast
     if (m.codigo != rt::kTick || m.texto.find("030311KOV.NEWS") != std::string::npos) continue;
     for (const auto& [clave, n] : LineasPorClave(m.texto)) ASSERT_EQ(n, 1) << clave;
   }
+}
+
+}  // namespace
+}  // namespace orv::livaro
+
+namespace orv::livaro {
+namespace {
+
+TEST_F(EnvioServidorTest, AnAddBeyondTheClientLimitIsRefusedAndLogged) {
+  // Every client costs a sender thread: the server serves a bounded number.
+  auto servidor = Arrancar(60000);
+  auto bus = scratch.OpenPeer();
+  const UINT add = ::RegisterWindowMessage(rt::kNombreAdd);
+  std::vector<std::unique_ptr<ipc::Endpoint>> clientes;
+  for (std::size_t i = 0; i <= CServidorLivaro::kMaxClientes; ++i) {
+    clientes.push_back(bus->CreateEndpoint("LivaroCliente", "", [](const ipc::Incoming&) -> LRESULT { return 0; }));
+    ASSERT_TRUE(clientes.back());
+    const auto r = bus->Send(clientes.back()->Id(), (*servidor)->Id(), add, WPARAM(clientes.back()->Id().value), 0, 15000);
+    ASSERT_TRUE(r.ok());
+    if (i < CServidorLivaro::kMaxClientes)
+      ASSERT_NE(r.result, 0) << i;
+    else
+      EXPECT_EQ(r.result, 0);
+  }
+  EXPECT_EQ((*servidor)->GetEstadisticas().clientes, CServidorLivaro::kMaxClientes);
+  EXPECT_EQ(registro.Con("rechazado: ya hay 256 clientes"), 1);
+  // A client already there may add itself again.
+  const auto r = bus->Send(clientes[0]->Id(), (*servidor)->Id(), add, WPARAM(clientes[0]->Id().value), 0, 15000);
+  EXPECT_TRUE(r.ok() && r.result != 0);
 }
 
 }  // namespace
