@@ -35,8 +35,7 @@ struct CServidorLivaro::Cliente {
   // Registered since the last step: their first lines to this client carry the fields that only
   // a source's first step sends, though the source may have started for another client.
   std::set<std::string> nuevos;
-  std::uint64_t mensajesTick = 0;
-  int fallos = 0;
+  std::unique_ptr<CEmisorCliente> emisor;
 };
 
 struct CServidorLivaro::Registrado {
@@ -97,28 +96,6 @@ bool MercadoCoincide(std::string_view pedido, std::string_view mercado) {
 
 constexpr auto kIntervaloNoticias = std::chrono::seconds(5);
 
-// Tick lines joined into message texts, each below the protocol's text limit.
-class CTextosTick {
-public:
-  void Poner(std::string_view linea) {
-    if (!m_texto.empty() && m_texto.size() + linea.size() + 2 >= rt::kMaxTexto) {
-      m_partes.push_back(std::move(m_texto));
-      m_texto.clear();
-    }
-    if (!m_texto.empty()) m_texto += '\n';
-    m_texto += linea;
-  }
-  std::vector<std::string> Acabar() {
-    if (!m_texto.empty()) m_partes.push_back(std::move(m_texto));
-    m_texto.clear();
-    return std::move(m_partes);
-  }
-
-private:
-  std::string m_texto;
-  std::vector<std::string> m_partes;
-};
-
 // A client's text for the log: control bytes (the 0x02 of a query among them) shown as '|'.
 std::string ParaRegistro(std::string_view texto) {
   std::string s(texto.substr(0, 200));
@@ -133,6 +110,11 @@ CServidorLivaro::CServidorLivaro(Opciones o)
     : m_opciones(std::move(o)), m_carpetas(m_opciones.dirAplicacion), m_cuentas(m_carpetas.cuentas) {}
 
 CServidorLivaro::~CServidorLivaro() {
+  // The senders call back into the server: they end first, all asked at once.
+  for (auto& [id, c] : m_clientes) c->emisor->Detener();
+  for (auto& e : m_retirados) e->Detener();
+  m_clientes.clear();
+  m_retirados.clear();
   if (m_endpoint) m_endpoint->Close();
   if (m_paginas) m_paginas->Detener();
   if (m_archivoWeb) orv::DeleteFile(m_carpetas.servidorWeb);
@@ -161,6 +143,7 @@ long CServidorLivaro::FechaDatos() const {
 }
 
 void CServidorLivaro::Log(const std::string& linea) {
+  std::lock_guard<std::mutex> l(m_lockRegistro);  // the senders log from their threads
   if (m_opciones.registro) {
     m_opciones.registro(linea);
   } else {
@@ -329,6 +312,7 @@ int CServidorLivaro::Ejecutar() {
   m_proximoEscaneo = Reloj::now() + kIntervaloNoticias;
   while (!m_detener) {
     EjecutarPendientes();
+    RevisarEmisores();
     auto ahora = Reloj::now();
     if (ahora >= proximo) {
       Paso();
@@ -371,6 +355,9 @@ void CServidorLivaro::QuitarCliente(ipc::EndpointId id, const char* motivo) {
   if (it == m_clientes.end()) return;
   for (const auto& codigo : std::set<std::string>(it->second->simbolos)) DesRegistrar(*it->second, codigo);
   Log("cliente " + std::to_string(id.value) + " (" + it->second->usuario + ") fuera: " + motivo);
+  // Its thread may still be in a send: it ends on its own, and RevisarEmisores collects it.
+  it->second->emisor->Detener();
+  m_retirados.push_back(std::move(it->second->emisor));
   m_clientes.erase(it);
   std::erase_if(m_busquedas, [&](const auto& b) { return b.second->cliente == id; });
   std::lock_guard<std::mutex> l(m_lockEstadisticas);
@@ -378,20 +365,47 @@ void CServidorLivaro::QuitarCliente(ipc::EndpointId id, const char* motivo) {
   if (std::string_view(motivo) != "desconectado") ++m_estadisticas.clientesPerdidos;
 }
 
-bool CServidorLivaro::Enviar(ipc::EndpointId id, UINT codigo, const std::vector<BYTE>& datos) {
-  auto r = m_bus->SendCopyData(m_endpoint->Id(), id, codigo, datos, m_opciones.timeoutEnvioMs, ipc::kSendAbortIfHung);
+bool CServidorLivaro::Enviar(ipc::EndpointId id, UINT codigo, std::vector<BYTE> datos) {
   Cliente* c = BuscarCliente(id);
-  if (r.ok()) {
-    if (c) c->fallos = 0;
-    return true;
-  }
   if (!c) return false;
-  if (r.status == ipc::SendStatus::kDead || r.status == ipc::SendStatus::kRefused) {
-    QuitarCliente(id, "ya no existe");
-  } else if (++c->fallos >= kMaxFallos) {
-    QuitarCliente(id, "no responde");
+  c->emisor->PonerMensaje(codigo, std::move(datos));
+  return true;
+}
+
+std::unique_ptr<CEmisorCliente> CServidorLivaro::NuevoEmisor(ipc::EndpointId id) {
+  CEmisorCliente::Opciones o;
+  o.bus = m_bus;
+  o.desde = m_endpoint->Id();
+  o.cliente = id;
+  o.timeoutMs = m_opciones.timeoutEnvioMs;
+  o.hungClienteMs = m_opciones.hungClienteMs;
+  o.limiteMs = m_opciones.limiteSinTomarMs;
+  o.registro = [this](const std::string& l) { Log(l); };
+  o.alEnviarTicks = [this](std::uint64_t mensajes, std::uint64_t lineas) {
+    std::lock_guard<std::mutex> l(m_lockEstadisticas);
+    m_estadisticas.mensajesTick += mensajes;
+    m_estadisticas.lineasTick += lineas;
+  };
+  o.alCaer = [this] {
+    m_hayCaidos = true;
+    if (auto q = orv::FindThreadQueue(m_hilo)) {
+      MSG m{};
+      m.message = WM_NULL;
+      q->Post(m);
+    }
+  };
+  return std::make_unique<CEmisorCliente>(std::move(o));
+}
+
+void CServidorLivaro::RevisarEmisores() {
+  if (m_hayCaidos.exchange(false)) {
+    std::vector<std::pair<ipc::EndpointId, const char*>> caidos;
+    for (const auto& [id, c] : m_clientes)
+      if (const char* motivo = c->emisor->Caido()) caidos.emplace_back(id, motivo);
+    for (const auto& [id, motivo] : caidos) QuitarCliente(id, motivo);
   }
-  return false;
+  if (!m_retirados.empty())
+    std::erase_if(m_retirados, [](const std::unique_ptr<CEmisorCliente>& e) { return e->Terminado(); });
 }
 
 void CServidorLivaro::Registrar(Cliente& c, const std::string& codigo) {
@@ -436,24 +450,20 @@ void CServidorLivaro::Paso() {
   ++m_pasos;
   if (m_opciones.alCrearTicks) m_opciones.alCrearTicks(m_pasos);
   for (auto& [codigo, r] : m_registrados) r->fuente->Siguiente(r->campos);
-  std::uint64_t mensajes = 0, lineas = 0;
-  std::vector<ipc::EndpointId> ids;
-  for (const auto& [id, c] : m_clientes)
-    if (c->conectado && !c->simbolos.empty()) ids.push_back(id);
   std::vector<CampoTick> fijos;
-  for (ipc::EndpointId id : ids) {
-    Cliente* c = BuscarCliente(id);
-    if (!c) continue;
-    CTextosTick textos;
-    std::size_t n = 0;
+  // The clients that keep up first: the work for one that is behind (its lines, a merge of its
+  // backlog) does not delay theirs.
+  std::vector<Cliente*> clientes, atrasados;
+  for (const auto& [id, c] : m_clientes)
+    if (c->conectado && !c->simbolos.empty()) (c->emisor->Atrasado() ? atrasados : clientes).push_back(c.get());
+  clientes.insert(clientes.end(), atrasados.begin(), atrasados.end());
+  for (Cliente* c : clientes) {
+    std::vector<LineaPaso> lineas;
     for (const auto& codigo : c->simbolos) {
-      const CString cod(codigo.c_str());
       const Registrado& r = *m_registrados[codigo];
+      const CString cod(codigo.c_str());
       auto poner = [&](const std::vector<CampoTick>& grupo) {
-        for (const auto& campo : grupo) {
-          textos.Poner(rt::FormarLineaTick(cod, campo.campo, CString(campo.texto.c_str())).View());
-          ++n;
-        }
+        for (const auto& campo : grupo) lineas.push_back(FormarLineaPaso(cod, campo.campo, campo.texto));
       };
       if (!c->nuevos.empty() && c->nuevos.count(codigo)) {
         // The fields of the source's first step that this step does not carry.
@@ -466,26 +476,10 @@ void CServidorLivaro::Paso() {
       poner(r.campos);
     }
     c->nuevos.clear();
-    if (EnviarTicks(id, textos.Acabar(), mensajes)) lineas += n;
+    c->emisor->PonerPaso(std::move(lineas));
   }
   std::lock_guard<std::mutex> l(m_lockEstadisticas);
   m_estadisticas.pasos = m_pasos;
-  m_estadisticas.mensajesTick += mensajes;
-  m_estadisticas.lineasTick += lineas;
-}
-
-bool CServidorLivaro::EnviarTicks(ipc::EndpointId id, const std::vector<std::string>& textos, std::uint64_t& mensajes) {
-  for (const auto& texto : textos) {
-    if (!Enviar(id, rt::kTick, rt::CodificarTexto(CString(texto.c_str())))) return false;
-    Cliente* c = BuscarCliente(id);
-    if (!c) return false;
-    ++c->mensajesTick;
-    ++mensajes;
-  }
-  Cliente* c = BuscarCliente(id);
-  if (!c) return false;
-  Enviar(id, rt::kNuevosTicks, rt::CodificarEntero(std::int32_t(c->mensajesTick & 0x7fffffff)));
-  return true;
 }
 
 void CServidorLivaro::IniciarNoticias() {
@@ -566,13 +560,9 @@ void CServidorLivaro::EscanearNoticias() {
 }
 
 void CServidorLivaro::ResponderConsultaNoticias(ipc::EndpointId id, const ConsultaNoticias& consulta) {
-  if (!BuscarCliente(id) || !m_noticias) return;
-  CTextosTick textos;
-  for (const auto& linea : LineasRespuestaConsulta(*m_noticias->Indice(), consulta)) textos.Poner(linea);
-  std::uint64_t mensajes = 0;
-  EnviarTicks(id, textos.Acabar(), mensajes);
-  std::lock_guard<std::mutex> l(m_lockEstadisticas);
-  m_estadisticas.mensajesTick += mensajes;
+  Cliente* c = BuscarCliente(id);
+  if (!c || !m_noticias) return;
+  c->emisor->PonerRespuesta(LineasRespuestaConsulta(*m_noticias->Indice(), consulta));
 }
 
 LRESULT CServidorLivaro::Manejar(const ipc::Incoming& in) {
@@ -582,10 +572,15 @@ LRESULT CServidorLivaro::Manejar(const ipc::Incoming& in) {
   if (in.message == m_msgAdd) {
     const ipc::EndpointId id{std::uint64_t(in.wParam)};
     if (!id || !m_bus->IsAlive(id)) return 0;
+    if (!m_clientes.count(id) && m_clientes.size() >= kMaxClientes) {
+      Log("cliente " + std::to_string(id.value) + " rechazado: ya hay " + std::to_string(kMaxClientes) + " clientes");
+      return 0;
+    }
     auto& c = m_clientes[id];
     if (!c) {
       c = std::make_unique<Cliente>();
       c->id = id;
+      c->emisor = NuevoEmisor(id);
       Log("cliente " + std::to_string(id.value) + " añadido");
     }
     c->reto = RetoAleatorio();

@@ -1,9 +1,10 @@
 // CServidorLivaro: the data server on the message bus.
 //
 // One endpoint (class kClaseServidor, title kTituloServidor) owned by the thread that calls
-// Iniciar and then Ejecutar. Everything runs on that thread: the bus handler, the tick timer, the
-// news scan and the answers that follow a request (found symbols, login status), which are queued
-// while the request's handler runs and sent once it has returned.
+// Iniciar and then Ejecutar. Everything but the sending runs on that thread: the bus handler, the
+// tick timer, the news scan and the answers that follow a request (found symbols, login status),
+// which are held while the request's handler runs and handed to the client's sender once it has
+// returned.
 //
 // Clients. "ZQMSG_CLIENT_ADD" (wParam = the client's endpoint) adds a client and answers a fresh
 // random nonzero challenge; "ZQMSG_CLIENT_DEL" removes it with its registrations. The login record
@@ -16,9 +17,15 @@
 // (2000, split at the protocol's text limit) followed by 2015 with the number of tick messages it
 // has been sent. A client that registers a symbol whose source already runs for another client
 // gets, with its first lines of it, the fields that only the source's first step sends (names,
-// previous close, open). A client whose process died is dropped at the first failed send; a hung
-// one misses the ticks of the steps it is hung, and is dropped after kMaxFallos sends in a row
-// that timed out.
+// previous close, open).
+//
+// Sending (envio.h). Each client has a queue and a sender thread of its own, and every message to
+// it goes through them in order; the step loop and the handlers only queue, so a client that stops
+// taking messages holds up nobody else. A client that is behind gets the steps' tick lines of the
+// same symbol and field merged, the newest value winning, once its queued steps hold more than
+// kMaxLineasEnCola lines; everything else reaches it whole. A client whose process died is dropped
+// at its first failed send; one that has taken nothing for Opciones::limiteSinTomarMs (30 s) while
+// something waited for it is dropped then.
 //
 // News (noticias.h). The item files of Livaro/Noticias/ are read at start and every 5 s; an item
 // that appears while clients are logged in goes to each of them as one 2005 text ("code TAB
@@ -42,6 +49,7 @@
 #include "ipc/bus.h"
 #include "livaro/ajustes.h"
 #include "livaro/cuentas.h"
+#include "livaro/envio.h"
 #include "livaro/fuenteticks.h"
 #include "livaro/noticias.h"
 
@@ -89,7 +97,9 @@ public:
     std::shared_ptr<ipc::Bus> bus;       // null: Bus::Default()
     std::optional<Ajustes> ajustes;      // null: read from Livaro.ini
     long fechaDatos = 0;                 // last date of generated and filled data; 0 today
-    DWORD timeoutEnvioMs = 2000;         // per send to a client
+    DWORD timeoutEnvioMs = 1000;         // the longest one send waits for a client's answer
+    DWORD limiteSinTomarMs = 30000;      // a client that takes nothing this long is dropped
+    DWORD hungClienteMs = ipc::kDefaultHungMs;  // the clients' bus refuses sends after this (kHung)
     std::function<void(const std::string&)> registro;  // log lines; null: stderr
     // Called on the server thread as each tick step begins, with its number (from 1); for
     // measurements.
@@ -108,7 +118,8 @@ public:
     std::uint64_t clientesPerdidos = 0;
   };
 
-  static constexpr int kMaxFallos = 3;
+  // Clients served at once (each has a sender thread); an ADD beyond is refused and logged.
+  static constexpr std::size_t kMaxClientes = 256;
 
   explicit CServidorLivaro(Opciones opciones);
   ~CServidorLivaro();
@@ -158,14 +169,17 @@ private:
   void QuitarCliente(ipc::EndpointId id, const char* motivo);
   void Registrar(Cliente& c, const std::string& codigo);
   void DesRegistrar(Cliente& c, const std::string& codigo);
-  bool Enviar(ipc::EndpointId id, UINT codigo, const std::vector<BYTE>& datos);
+  // Queues a message for the client; false when there is no such client.
+  bool Enviar(ipc::EndpointId id, UINT codigo, std::vector<BYTE> datos);
+  // On the server thread: removes the clients whose sender gave them up, and ends the senders of
+  // removed clients that have finished.
+  void RevisarEmisores();
+  std::unique_ptr<CEmisorCliente> NuevoEmisor(ipc::EndpointId id);
   void Paso();
   void EscanearNoticias();
   void IniciarNoticias();
   bool EsAgencia(const std::string& codigo) const;
   void ResponderConsultaNoticias(ipc::EndpointId id, const ConsultaNoticias& consulta);
-  // Sends tick message texts and then 2015; false when the client went away on the way.
-  bool EnviarTicks(ipc::EndpointId id, const std::vector<std::string>& textos, std::uint64_t& mensajes);
   long FechaDatos() const;
   void ResponderBusqueda(ipc::EndpointId id, std::int32_t numero);
   void EjecutarPendientes();
@@ -180,6 +194,10 @@ private:
   std::unique_ptr<ipc::Endpoint> m_endpoint;
   UINT m_msgVerify = 0, m_msgAdd = 0, m_msgDel = 0, m_msgRegistrar = 0;
   std::map<ipc::EndpointId, std::unique_ptr<Cliente>> m_clientes;
+  // Senders of removed clients, until their threads have ended.
+  std::vector<std::unique_ptr<CEmisorCliente>> m_retirados;
+  std::atomic<bool> m_hayCaidos{false};
+  std::mutex m_lockRegistro;
   std::map<std::string, std::unique_ptr<Registrado>> m_registrados;
   std::vector<std::function<void()>> m_pendientes;
   struct Busqueda;

@@ -8,10 +8,14 @@
 #include "testsupport/scratch_folder.h"
 #include "testsupport/source_dir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace orv::livaro::prueba {
 
@@ -34,14 +38,31 @@ inline Ajustes AjustesPrueba() {
   return a;
 }
 
+// Log lines kept from any thread.
+struct Registro {
+  std::mutex lock;
+  std::vector<std::string> lineas;
+  std::function<void(const std::string&)> Funcion() {
+    return [this](const std::string& l) {
+      std::lock_guard<std::mutex> g(lock);
+      lineas.push_back(l);
+    };
+  }
+  int Con(const std::string& texto) {
+    std::lock_guard<std::mutex> g(lock);
+    return int(std::count_if(lineas.begin(), lineas.end(), [&](const std::string& l) { return l.find(texto) != std::string::npos; }));
+  }
+};
+
 class ServidorEnHilo {
 public:
   explicit ServidorEnHilo(const std::string& dir, Ajustes ajustes, ipc::ScratchBus& scratch,
                           std::function<void(std::uint64_t)> alCrear = {},
-                          std::function<void(const std::string&)> registro = {}, bool paginas = true) {
+                          std::function<void(const std::string&)> registro = {}, bool paginas = true,
+                          std::function<void(CServidorLivaro::Opciones&)> ajustar = {}) {
     std::promise<std::string> listo;
     auto futuro = listo.get_future();
-    m_hilo.Start([&, dir, ajustes, alCrear, registro, paginas](WorkerThread&) -> DWORD {
+    m_hilo.Start([&, dir, ajustes, alCrear, registro, paginas, ajustar](WorkerThread&) -> DWORD {
       CServidorLivaro::Opciones o;
       o.dirAplicacion = dir;
       o.bus = scratch.OpenPeer();
@@ -51,6 +72,7 @@ public:
       o.registro = registro ? registro : [](const std::string&) {};
       o.alCrearTicks = alCrear;
       o.paginas = paginas;
+      if (ajustar) ajustar(o);
       CServidorLivaro s(o);
       std::string error;
       if (!s.Iniciar(&error)) {

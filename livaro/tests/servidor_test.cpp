@@ -460,20 +460,7 @@ TEST_F(ServidorTest, TickFilesAreReplayedWhenTheSettingsSaySo) {
 // ---- news ----------------------------------------------------------------------------------------
 
 // The log lines of a server, kept from its thread.
-struct Registro {
-  std::mutex lock;
-  std::vector<std::string> lineas;
-  std::function<void(const std::string&)> Funcion() {
-    return [this](const std::string& l) {
-      std::lock_guard<std::mutex> g(lock);
-      lineas.push_back(l);
-    };
-  }
-  int Con(const std::string& texto) {
-    std::lock_guard<std::mutex> g(lock);
-    return int(std::count_if(lineas.begin(), lineas.end(), [&](const std::string& l) { return l.find(texto) != std::string::npos; }));
-  }
-};
+using prueba::Registro;
 
 std::string ItemNoticia(const std::string& agencia, int id, const std::string& hora, const std::string& tipo,
                         const std::string& idioma, const std::string& prioridad, const std::string& titular) {

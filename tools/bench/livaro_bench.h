@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <string>
@@ -62,11 +63,13 @@ inline void EscribirSimbolos(const std::string& dir, int n, const char* prefijo,
   }
 }
 
-// The server serving `dir` in demo mode, without sample data, at `pasosPorSegundo`.
+// The server serving `dir` in demo mode, without sample data, at `pasosPorSegundo`; its log lines
+// go to `registro` (any thread), or nowhere.
 class ServidorBench {
 public:
-  ServidorBench(const std::string& dir, double pasosPorSegundo, ipc::ScratchBus& scratch)
-      : m_hilo([this, dir, pasosPorSegundo, &scratch](WorkerThread&) -> DWORD {
+  ServidorBench(const std::string& dir, double pasosPorSegundo, ipc::ScratchBus& scratch,
+                std::function<void(const std::string&)> registro = {})
+      : m_hilo([this, dir, pasosPorSegundo, &scratch, registro](WorkerThread&) -> DWORD {
           Ajustes a;
           a.modoDemo = true;
           a.generar = false;
@@ -76,7 +79,7 @@ public:
           o.dirAplicacion = dir;
           o.bus = scratch.OpenPeer();
           o.ajustes = a;
-          o.registro = [](const std::string&) {};
+          o.registro = registro ? registro : [](const std::string&) {};
           o.alCrearTicks = [this](std::uint64_t paso) {
             std::lock_guard<std::mutex> l(m_lock);
             m_creados.resize(std::max<std::size_t>(m_creados.size(), paso + 1));
