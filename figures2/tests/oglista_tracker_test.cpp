@@ -144,6 +144,21 @@ TEST_F(PanelTrackerTest, TheFrameMovesThePanelAndAHandleResizesIt) {
   EXPECT_EQ(RectGrid(panel), esperado);
 }
 
+TEST_F(PanelTrackerTest, TheTrackerGivesTheCursorOverItsHandlesAndFrameOnly) {
+  const CPoint desde = Origen() + CPoint(40, 40);
+  COGLista* panel = Dibujar(desde, desde + CPoint(200, 150));
+  ASSERT_NE(panel, nullptr);
+  CTrackerBasico* t = panel->GetTrackerLista();
+  const CRect grid = RectGrid(panel);
+  for (int h = 0; h < 8; ++h)
+    EXPECT_NE(panel->OnSetCursor(vista, HTCLIENT, WM_MOUSEMOVE, t->GetRectHandle(h).CenterPoint(), 0), 0) << h;
+  EXPECT_NE(panel->OnSetCursor(vista, HTCLIENT, WM_MOUSEMOVE, CPoint(grid.left - 1, grid.CenterPoint().y), 0), 0);
+  EXPECT_EQ(panel->OnSetCursor(vista, HTCLIENT, WM_MOUSEMOVE, grid.CenterPoint(), 0), 0) << "the cells' own";
+  // Off its handles and frame a selected panel is hit only on its grid.
+  EXPECT_EQ(panel->PtInObject(CPoint(grid.right + 40, grid.bottom + 40)), 0);
+  EXPECT_EQ(panel->PtInObject(t->GetRectHandle(5).CenterPoint()), 1);
+}
+
 TEST_F(PanelTrackerTest, MoveOffsetsFromThePressAndAKeptRectangleComesBackOnce) {
   const CPoint desde = Origen() + CPoint(40, 40);
   COGLista* panel = Dibujar(desde, desde + CPoint(160, 120));
