@@ -1,24 +1,35 @@
 #include "figures2/oglista.h"
 
+#include "base/archive.h"
+#include "base/file.h"
+#include "base/regmsg.h"
 #include "chartbase/admgraficoabstract.h"
 #include "chartbase/registroclases.h"
+#include "chartbase/registrosgrafico.h"
 #include "chartbase/tiposobjeto.h"
 #include "chartbase/ventanagraficoabstract.h"
 #include "chartengine/admgrafico.h"
+#include "figures2/base64.h"
 #include "grid/qvscrollbar.h"
 #include "grid/ugctrl.h"
+#include "propertyeditor/editorpropiedades.h"
 #include "quotesheets/listatick.h"
 #include "quotesheets/tablaconticks.h"
-#include "ui/gdi/dc.h"
-#include "ui/gdi/gdi.h"
-#include "ui/docview/view.h"
 #include "ui/core/winuser.h"
 #include "ui/core/wnd.h"
+#include "ui/docview/view.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
+#include "utilkit/cmdgenerator.h"
+#include "utilkit/errorlog.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 IMPLEMENT_DYNAMIC(COGLista, CObjetoGrafico)
+
+const UINT COGLista::REGMSG_MGFX_CONTROL = RegisterWindowMessage("RegMsg_MultiGraphView_Command");
 
 namespace {
 
@@ -30,7 +41,34 @@ CRect Normalizado(CRect r) {
   return r;
 }
 
+// The eight handles: the corners and the middles of the edges, each moving its edges.
+constexpr AFX_SELECCIONINFO kHandles[8] = {
+    {0, 0, 1, 5, 1, 1}, {1, 0, 2, 4, 1, 1}, {2, 0, 2, 6, 1, 1},  {0, 2, 1, 9, 1, 1},
+    {1, 2, 2, 8, 1, 1}, {2, 2, 2, 10, 1, 1}, {0, 1, 2, 1, 1, 1}, {2, 1, 2, 2, 1, 1},
+};
+
+// The folder part of a table's name: nonzero for a path, zero for a bare name.
+bool TieneCarpeta(const CString& nombre) { return std::max(nombre.ReverseFind('/'), nombre.ReverseFind('\\')) >= 0; }
+
+// The name an unnamed table is stored under in its chart's document until the document gives it
+// one of its own: the temporary-file name of "." with prefix "kov" and unique number 1, without
+// its folder.
+constexpr const char* kNombreProvisional = "kov1.tmp";
+
 }  // namespace
+
+namespace orv::lista {
+
+bool MismaFuente(const LOGFONT& a, const LOGFONT& b) {
+  return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+         a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+         a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+         a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+         a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+         std::strncmp(a.lfFaceName, b.lfFaceName, sizeof(a.lfFaceName)) == 0;
+}
+
+}  // namespace orv::lista
 
 COGLista::COGLista(CRect* pRect, CVentanaGraficoAbstract* pVentana, CAdmGraficoAbstract* pAdmGrafico,
                    int bTamanoUsuario, CFuenteDatos* pFuente, CObjetoGrafico* pPadre, CControlEscalaAbstract* pEscala,
@@ -44,6 +82,16 @@ COGLista::COGLista(CRect* pRect, CVentanaGraficoAbstract* pVentana, CAdmGraficoA
   }
   CObjetoGrafico::SetSeleccionado(1);
   if (bTamanoUsuario != 0) SetDibujando(TRUE);
+  CArray<AFX_SELECCIONINFO> handles;
+  for (const AFX_SELECCIONINFO& h : kHandles) handles.Add(h);
+  m_pTrackerLista = new CTrackerBasico(&handles, 2, 2);
+  m_pTrackerLista->SetTipoObject(TRACKER_PANEL_RECTANGULAR);
+  CRect rect = Normalizado(pRect != nullptr ? *pRect : CRect());
+  m_pTrackerLista->SetRectTracker(&rect);
+  // Drawn by the user: the first drag pulls the rectangle out from the press.
+  m_pTrackerLista->SetCambiandoTamano(bTamanoUsuario, BORDE_IZQUIERDO | BORDE_SUPERIOR);
+  m_pTrackerLista->SetPunteroOwner(this);
+  SetTracker(m_pTrackerLista);
 }
 
 COGLista::~COGLista() {
@@ -119,11 +167,51 @@ void COGLista::OnInitialUpdate() {
     copia.CopyRgn(m_pRegion.get());
     // The window takes the handle it is given.
     lista->SetWindowRgn(static_cast<HRGN>(copia.Detach()), FALSE);
+    RegionMarco();
   } else if (!colocado) {
     Maximizar();
   }
   m_pTabla->Inicializate();
   if (diferida) lista->SetModoSilencio(0);
+  m_pTrackerLista->SetSeleccionar(GetSeleccionado() && !m_bMaximizada, 0, nullptr);
+}
+
+void COGLista::RegionMarco() {
+  CRect grid;
+  GetRect(&grid);
+  CRect fuera = grid;
+  fuera.InflateRect(2, 2);
+  CRgn exterior, interior, marco;
+  exterior.CreateRectRgnIndirect(&fuera);
+  interior.CreateRectRgnIndirect(&grid);
+  marco.CreateEmptyRgn();
+  marco.CombineRgn(&exterior, &interior, RGN_XOR);
+  m_pTrackerLista->SetRegion(&marco);
+  m_pTrackerLista->SetTamMin(CSize(grid.Width() + 5, grid.Height() + 5));
+}
+
+void COGLista::RegionEsquina() {
+  CListaTick* lista = GetLista();
+  if (lista == nullptr) return;
+  const CRect esquina = RectEnGrafico(lista->m_CUGCnrBtn);
+  if (esquina.IsRectEmpty()) return;
+  const CRect franja(esquina.left + 30, esquina.top + 2, esquina.right + lista->GetColWidth(0) - 10, esquina.bottom - 2);
+  CRgn region;
+  region.CreateRectRgnIndirect(&franja);
+  m_pTrackerLista->SetRegion(&region);
+  m_pTrackerLista->SetTamMin(CSize(esquina.Width() + 5, esquina.Height() + 5));
+}
+
+void COGLista::RectDesdeTracker() {
+  if (m_bMaximizada) return;
+  CRect r;
+  m_pTrackerLista->GetRectTracker(&r);
+  r.NormalizeRect();
+  if (m_pVentana != nullptr) {
+    const CPoint origen = m_pVentana->GetOrigenVentana();
+    r.OffsetRect(-origen.x, -origen.y);
+  }
+  m_rectPanel = r;
 }
 
 // ---- the lent DC ---------------------------------------------------------------------------------------------
@@ -159,6 +247,8 @@ CRect COGLista::RectRestaurado() const {
 }
 
 void COGLista::ColocarGrid(const CRect& rc, BOOL bRepintar) {
+  CRect r = rc;
+  m_pTrackerLista->SetRectTracker(&r);
   CListaTick* lista = GetLista();
   if (lista != nullptr && lista->GetSafeHwnd() != nullptr) lista->MoveWindow(&rc, bRepintar);
 }
@@ -177,6 +267,7 @@ void COGLista::Maximizar() {
   ColocarGrid(destino, TRUE);
   if (m_pAdmGrafico != nullptr) m_pAdmGrafico->ActualizarGrafico();
   m_bMaximizada = 1;
+  m_pTrackerLista->SetSeleccionar(0, 0, nullptr);
 }
 
 void COGLista::Restaurar() {
@@ -194,6 +285,7 @@ void COGLista::Restaurar() {
   EstiloPanel(TRUE);
   if (m_pAdmGrafico != nullptr) m_pAdmGrafico->ActualizarGrafico();
   m_bMaximizada = 0;
+  m_pTrackerLista->SetSeleccionar(GetSeleccionado(), 0, nullptr);
 }
 
 void COGLista::OnSize(UINT, CRect& rect) {
@@ -227,10 +319,16 @@ void COGLista::GetRect(CRect* pRect) {
                                                                                                  : RectRestaurado();
 }
 
-int COGLista::PtInObject(CPoint point) {
+BOOL COGLista::PtEnGrid(CPoint point) {
   CRect r;
   GetRect(&r);
-  return r.PtInRect(point) ? 1 : 0;
+  return r.PtInRect(point);
+}
+
+int COGLista::PtInObject(CPoint point) {
+  if (PtEnGrid(point)) return 1;
+  // Selected, its handles and its frame belong to it too.
+  return m_pTrackerLista->GetSeleccionado() && m_pTrackerLista->EstaPuntoSobreTracker(point) != TRACKER_FUERA ? 1 : 0;
 }
 
 // ---- names and modes ------------------------------------------------------------------------------------------
@@ -255,14 +353,147 @@ int COGLista::Open(CString strNombre) {
   if (m_pTabla == nullptr || lista == nullptr) return 0;
   m_bTablaDada = 1;
   m_strNombreTabla = strNombre;
-  // The folder part: the name without its last element.
-  const bool archivo = std::max(strNombre.ReverseFind('/'), strNombre.ReverseFind('\\')) >= 0;
+  const bool archivo = TieneCarpeta(strNombre);
   lista->SetAlmacenadoEnGrafico(archivo ? 0 : 1);
   if (archivo) return lista->CargarTabla(strNombre);
-  // A bare name names a stream of the chart document's own storage. The chart document reads a
-  // table from there once it keeps tables (its request 0x20000 with the name and the grid); until
-  // then the panel shows the table as it is.
+  // A bare name is a stream of the chart document's own storage, read by the grid itself.
+  CWnd* grafico = GetVentanaGrafico();
+  if (grafico == nullptr) return 0;
+  tagBLOQUE_OBJETO peticion;
+  peticion.strNombre = strNombre;
+  peticion.pObjeto = lista;
+  peticion.bNuevoNombre = 0;
+  grafico->SendMessage(REGMSG_MGFX_CONTROL, orv::lista::kAbrirEnDocumento,
+                       reinterpret_cast<LPARAM>(&peticion));
+  lista->SetAlmacenadoEnGrafico(1);
+  return 1;
+}
+
+int COGLista::Save(CString* pNombre, int bNuevoNombre) {
+  CListaTick* lista = GetLista();
+  if (m_pTabla == nullptr || lista == nullptr || pNombre == nullptr) return 0;
+  if (TieneCarpeta(*pNombre)) return lista->GrabarTabla(*pNombre);
+  CWnd* grafico = GetVentanaGrafico();
+  if (grafico == nullptr) return 0;
+  tagBLOQUE_OBJETO peticion;
+  peticion.strNombre = *pNombre;
+  peticion.pObjeto = lista;
+  peticion.bNuevoNombre = bNuevoNombre;
+  grafico->SendMessage(REGMSG_MGFX_CONTROL, orv::lista::kGuardarEnDocumento,
+                       reinterpret_cast<LPARAM>(&peticion));
+  *pNombre = peticion.strNombre;
+  return 1;
+}
+
+int COGLista::NuevaMacroTabla(CString strNombre, SAFEARRAY* pParametros) {
+  if (CListaTick* lista = GetLista()) lista->CrearMacro(strNombre, pParametros);
   return 0;
+}
+
+std::vector<BYTE> COGLista::SaveInMem() {
+  std::vector<BYTE> bytes;
+  CListaTick* lista = GetLista();
+  if (lista == nullptr) return bytes;
+  CMemFile archivo(4096);
+  {
+    CArchive ar(&archivo, CArchive::store, 4096);
+    lista->Serialize(ar);
+    ar.Close();
+  }
+  const auto largo = static_cast<std::size_t>(archivo.GetLength());
+  BYTE* datos = archivo.Detach();
+  if (datos != nullptr) {
+    bytes.assign(datos, datos + largo);
+    free(datos);
+  }
+  return bytes;
+}
+
+BOOL COGLista::LoadInMem(const std::vector<BYTE>& bytes) {
+  CListaTick* lista = GetLista();
+  if (lista == nullptr) return FALSE;
+  // The grid reads the whole table into an image of its own before it takes its place, so a table
+  // that does not read leaves the one shown.
+  std::vector<BYTE> copia = bytes;
+  CMemFile archivo(copia.data(), static_cast<UINT>(copia.size()));
+  try {
+    CArchive ar(&archivo, CArchive::load, 4096);
+    lista->Serialize(ar);
+    ar.Close();
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  } catch (const std::exception&) {
+    return FALSE;
+  }
+  return lista->GetFicheroCorrecto() ? TRUE : FALSE;
+}
+
+// ---- command string ----------------------------------------------------------------------------------------
+
+CString COGLista::GetCommand() { return CObjetoGrafico::GetCommand() + CrearCommand(); }
+
+CString COGLista::CrearCommand() {
+  using namespace orv::lista;
+  CCmdGenerator cmd;
+  cmd.Add(kCampoMaximizada, m_bMaximizada);
+  cmd.Add(kCampoIzquierda, m_rectPanel.left);
+  cmd.Add(kCampoArriba, m_rectPanel.top);
+  cmd.Add(kCampoDerecha, m_rectPanel.right);
+  cmd.Add(kCampoAbajo, m_rectPanel.bottom);
+  CListaTick* lista = GetLista();
+  CString nombre = lista != nullptr ? lista->GetNombreTabla() : CString();
+  if (nombre.IsEmpty()) nombre = kNombreProvisional;
+  if (m_pAdmGrafico != nullptr && m_pAdmGrafico->GetEstado() == ESTADO_GRAFICO_ALMACENANDO) {
+    Save(&nombre, 1);
+    m_strNombreTabla = nombre;
+    cmd.Add(kCampoNombreTabla, nombre);
+  } else {
+    const std::vector<BYTE> bytes = SaveInMem();
+    cmd.Add(kCampoTabla, CString(orv::base64::Codificar(bytes).c_str()));
+  }
+  return cmd.GetCommand();
+}
+
+void COGLista::SetCommand(CString strCommand) {
+  using namespace orv::lista;
+  CObjetoGrafico::SetCommand(strCommand);
+  CCmdGenerator cmd;
+  cmd.SetCommand(strCommand);
+  CString id, valor, tabla;
+  BOOL hayTabla = FALSE;
+  CRect r = m_rectPanel;
+  for (int pos = 0; cmd.GetNextCampo(pos, id, valor);) {
+    const LONG n = orv::AtoL(valor.GetString());
+    switch (orv::AtoI(id.GetString())) {
+      case kCampoMaximizada: m_bMaximizada = n != 0 ? 1 : 0; break;
+      case kCampoIzquierda: r.left = n; break;
+      case kCampoArriba: r.top = n; break;
+      case kCampoDerecha: r.right = n; break;
+      case kCampoAbajo: r.bottom = n; break;
+      case kCampoNombreTabla: m_strNombreTabla = valor; break;
+      case kCampoTabla:
+        tabla = valor;
+        hayTabla = TRUE;
+        break;
+      default: break;
+    }
+  }
+  m_rectPanel = r;
+  CListaTick* lista = GetLista();
+  if (lista != nullptr) lista->SetModoSilencio(0);
+  ColocarGrid(m_bMaximizada ? RectMaximizado(INT_MIN) : RectRestaurado(), TRUE);
+  if (hayTabla) {
+    const auto bytes = orv::base64::Decodificar(std::string_view(tabla.GetString(), tabla.GetLength()));
+    if (!bytes) {
+      TRACE_ERROR("La tabla guardada en el gráfico no se pudo leer: su texto está dañado.");
+    } else if (!LoadInMem(*bytes)) {
+      TRACE_ERROR("La tabla guardada en el gráfico no se pudo leer: sus datos están incompletos o dañados.");
+    }
+  } else if (!m_strNombreTabla.IsEmpty()) {
+    Open(m_strNombreTabla);
+  }
+  if (!m_bMaximizada && !m_bTamanoUsuario) Restaurar();
 }
 
 // ---- painting ---------------------------------------------------------------------------------------------------
@@ -270,12 +501,23 @@ int COGLista::Open(CString strNombre) {
 void COGLista::Pintar(CDC* pDC, int, int) {
   CListaTick* lista = GetLista();
   if (pDC == nullptr || lista == nullptr || lista->GetSafeHwnd() == nullptr) return;
-  // Printing the table comes with the panel's printing; on screen the grid paints itself.
-  if (IsPrinting() || pDC->IsPrinting()) return;
   const int estado = pDC->SaveDC();
-  lista->Pintar(pDC);
-  if (lista->IsEditing()) {
-    if (CUGEditBase* editor = lista->GetEditCtrl()) editor->Repintar();
+  if (IsPrinting() || pDC->IsPrinting()) {
+    // Printing: the grid stands a moment where the page has it, and is painted there through the
+    // chart's printing DC, then goes back.
+    CRect real;
+    GetRect(&real);
+    CRect pagina = real;
+    if (CPrintGDI* impresion = m_pAdmGrafico != nullptr ? m_pAdmGrafico->GetPrintGDI() : nullptr)
+      impresion->RealToVirtual(&pagina, true);
+    lista->MoveWindow(&pagina, TRUE);
+    lista->MoveWindow(&real, TRUE);
+  } else {
+    lista->Pintar(pDC);
+    m_pTrackerLista->DrawRectTracker(pDC);
+    if (lista->IsEditing()) {
+      if (CUGEditBase* editor = lista->GetEditCtrl()) editor->Repintar();
+    }
   }
   pDC->RestoreDC(estado);
 }
@@ -304,44 +546,106 @@ BOOL COGLista::EnviarSiDentro(CWnd* pVentana, UINT nMensaje, UINT nFlags, CPoint
   return TRUE;
 }
 
-int COGLista::OnLButtonDown(UINT nFlags, CPoint point, CDC*, LPARAM) {
+int COGLista::OnLButtonDown(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) {
   CListaTick* lista = GetLista();
   if (lista == nullptr || lista->GetSafeHwnd() == nullptr) return 0;
-  if (!PtInObject(point)) {
+  CTrackerBasico* t = m_pTrackerLista;
+  // Drawn by the user: the tracker pulls the rectangle out from the press until the release.
+  if (GetDibujando()) return 1;
+  if (m_pVentana != nullptr) {
+    CRect limites;
+    m_pVentana->GetRectVentana(&limites);
+    t->ActivaLimites(&limites);
+  }
+  int resultado = 0;
+  BOOL tomado = FALSE;
+  if (GetSeleccionado() && (resultado = t->OnLButtonDown(nFlags, point, pDC, lParam)) != 0) {
+    m_ptPulsacion = point;
+    tomado = TRUE;
+  }
+  if (!tomado && PtEnGrid(point)) {
+    lista->SetFocus();
+    SetSeleccionado(1);
+    tomado = TRUE;
+    resultado = 1;
+  }
+  if (tomado) {
+    CWnd* editor = lista->IsEditing() ? lista->GetEditCtrl() : nullptr;
+    if (editor != nullptr && RectEnGrafico(editor).PtInRect(point)) {
+      Enviar(editor, WM_LBUTTONDOWN, nFlags, point);
+    } else {
+      EnviarSiDentro(lista->m_CUGGrid, WM_LBUTTONDOWN, nFlags, point);
+      if (EnviarSiDentro(lista->m_CUGTopHdg, WM_LBUTTONDOWN, nFlags, point)) m_bCapturaCabecera = 1;
+      if (EnviarSiDentro(lista->m_CUGSideHdg, WM_LBUTTONDOWN, nFlags, point)) m_bCapturaLateral = 1;
+      if (EnviarSiDentro(lista->m_CUGCnrBtn, WM_LBUTTONDOWN, nFlags, point)) m_bCapturaEsquina = 1;
+      EnviarSiDentro(lista->m_CUGHScroll, WM_LBUTTONDOWN, nFlags, point);
+      EnviarSiDentro(lista->m_CUGVScroll, WM_LBUTTONDOWN, nFlags, point);
+    }
+  } else {
     CObjetoGrafico::SetSeleccionado(0);
-    return 0;
   }
-  lista->SetFocus();
-  CObjetoGrafico::SetSeleccionado(1);
-  CWnd* editor = lista->IsEditing() ? lista->GetEditCtrl() : nullptr;
-  if (editor != nullptr && RectEnGrafico(editor).PtInRect(point)) {
-    Enviar(editor, WM_LBUTTONDOWN, nFlags, point);
-    return 1;
-  }
-  EnviarSiDentro(lista->m_CUGGrid, WM_LBUTTONDOWN, nFlags, point);
-  if (EnviarSiDentro(lista->m_CUGTopHdg, WM_LBUTTONDOWN, nFlags, point)) m_bCapturaCabecera = 1;
-  if (EnviarSiDentro(lista->m_CUGSideHdg, WM_LBUTTONDOWN, nFlags, point)) m_bCapturaLateral = 1;
-  if (EnviarSiDentro(lista->m_CUGCnrBtn, WM_LBUTTONDOWN, nFlags, point)) m_bCapturaEsquina = 1;
-  EnviarSiDentro(lista->m_CUGHScroll, WM_LBUTTONDOWN, nFlags, point);
-  EnviarSiDentro(lista->m_CUGVScroll, WM_LBUTTONDOWN, nFlags, point);
-  return 1;
+  t->SetSeleccionar(GetSeleccionado() && !m_bMaximizada, 1, pDC);
+  RectDesdeTracker();
+  return resultado;
 }
 
-int COGLista::OnMouseMove(UINT nFlags, CPoint point, CDC*, LPARAM) {
+int COGLista::OnMouseMove(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) {
   CListaTick* lista = GetLista();
-  if (lista == nullptr || lista->GetSafeHwnd() == nullptr || GetDibujando()) return 0;
-  const BOOL dentro = PtInObject(point);
+  if (lista == nullptr || lista->GetSafeHwnd() == nullptr) return 0;
+  CTrackerBasico* t = m_pTrackerLista;
+  if (GetDibujando()) return t->OnMouseMove(nFlags, point, pDC, lParam);
+  if (GetSeleccionado() && t->OnMouseMove(nFlags, point, pDC, lParam)) {
+    m_bArrastrado = 1;
+    return 1;
+  }
+  const BOOL dentro = PtEnGrid(point);
   if (!dentro && !m_bCapturaCabecera && !m_bCapturaLateral && !m_bCapturaEsquina) return 0;
   if (dentro) EnviarSiDentro(lista->m_CUGGrid, WM_MOUSEMOVE, nFlags, point);
   EnviarSiDentro(lista->m_CUGTopHdg, WM_MOUSEMOVE, nFlags, point, m_bCapturaCabecera);
   EnviarSiDentro(lista->m_CUGSideHdg, WM_MOUSEMOVE, nFlags, point, m_bCapturaLateral);
   EnviarSiDentro(lista->m_CUGCnrBtn, WM_MOUSEMOVE, nFlags, point, m_bCapturaEsquina);
+  RectDesdeTracker();
   return 1;
 }
 
-int COGLista::OnLButtonUp(UINT nFlags, CPoint point, CDC* pDC, LPARAM) {
+int COGLista::OnLButtonUp(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) {
   CListaTick* lista = GetLista();
   if (lista == nullptr || lista->GetSafeHwnd() == nullptr) return 0;
+  CTrackerBasico* t = m_pTrackerLista;
+  if (GetDibujando()) {
+    // The rectangle the user drew, at least 90 by 90.
+    t->OnLButtonUp(nFlags, point, pDC, lParam);
+    t->SetCambiandoTamano(0, -1);
+    CRect r;
+    t->GetRectTracker(&r);
+    r.NormalizeRect();
+    if (r.Width() < orv::lista::kLadoMinimo) r.right = r.left + orv::lista::kLadoMinimo;
+    if (r.Height() < orv::lista::kLadoMinimo) r.bottom = r.top + orv::lista::kLadoMinimo;
+    ColocarGrid(r, TRUE);
+    SetDibujando(FALSE);
+    // The frame around the grid as it now stands takes the presses that move the panel; the
+    // smallest size is the corner button's, as after any release.
+    RegionMarco();
+    if (CListaTick* l = GetLista()) {
+      const CRect esquina = RectEnGrafico(l->m_CUGCnrBtn);
+      if (!esquina.IsRectEmpty()) t->SetTamMin(CSize(esquina.Width() + 5, esquina.Height() + 5));
+    }
+    RectDesdeTracker();
+    t->SetSeleccionar(GetSeleccionado(), 0, nullptr);
+    return 1;
+  }
+  int resultado = 0;
+  if (GetSeleccionado()) {
+    resultado = t->OnLButtonUp(nFlags, point, pDC, lParam);
+    if (m_bArrastrado) {
+      if (m_pAdmGrafico != nullptr) m_pAdmGrafico->SetModificado(1);
+      m_bArrastrado = 0;
+    }
+    CRect r;
+    t->GetRectTracker(&r);
+    ColocarGrid(Normalizado(r), FALSE);
+    RegionEsquina();
+  }
   EnviarSiDentro(lista->m_CUGGrid, WM_LBUTTONUP, nFlags, point);
   EnviarSiDentro(lista->m_CUGTopHdg, WM_LBUTTONUP, nFlags, point, m_bCapturaCabecera);
   EnviarSiDentro(lista->m_CUGSideHdg, WM_LBUTTONUP, nFlags, point, m_bCapturaLateral);
@@ -350,13 +654,40 @@ int COGLista::OnLButtonUp(UINT nFlags, CPoint point, CDC* pDC, LPARAM) {
   EnviarSiDentro(lista->m_CUGHScroll, WM_LBUTTONUP, nFlags, point);
   EnviarSiDentro(lista->m_CUGVScroll, WM_LBUTTONUP, nFlags, point);
   if (!lista->IsEditing() && pDC != nullptr && m_pAdmGrafico != nullptr) m_pAdmGrafico->RePintar(pDC);
-  // Nothing moved or resized the panel.
-  return 0;
+  RectDesdeTracker();
+  return resultado;
 }
+
+int COGLista::OnSetCursor(CWnd*, UINT, UINT, CPoint point, LPARAM) { return m_pTrackerLista->SetCursor(point, 0); }
+
+BOOL COGLista::GetArrastrando() { return m_pTrackerLista->Moviendo(); }
+
+void COGLista::SetSeleccionado(int bSeleccionado) {
+  CObjetoGrafico::SetSeleccionado(bSeleccionado);
+  m_pTrackerLista->SetSeleccionar(bSeleccionado && !m_bMaximizada, 0, nullptr);
+}
+
+void COGLista::Move(CPoint p) {
+  CRect r;
+  m_pTrackerLista->GetRectTracker(&r);
+  r.OffsetRect(p.x - m_ptPulsacion.x, p.y - m_ptPulsacion.y);
+  ColocarGrid(r, TRUE);
+  RectDesdeTracker();
+}
+
+void COGLista::SaveStatus() { m_pTrackerLista->GetRectTracker(&m_rectGuardado); }
+
+void COGLista::RestoreStatus() {
+  if (m_rectGuardado.IsRectEmpty()) return;
+  ColocarGrid(m_rectGuardado, TRUE);
+  m_rectGuardado.SetRectEmpty();
+}
+
+void COGLista::OnDragEffect(int) {}
 
 int COGLista::OnLButtonDblClk(UINT nFlags, CPoint point, CDC*, LPARAM) {
   CListaTick* lista = GetLista();
-  if (lista == nullptr || lista->GetSafeHwnd() == nullptr || !PtInObject(point)) return 0;
+  if (lista == nullptr || lista->GetSafeHwnd() == nullptr || !PtEnGrid(point)) return 0;
   if (!GetSeleccionado()) return 1;
   EnviarSiDentro(lista->m_CUGGrid, WM_LBUTTONDBLCLK, nFlags, point);
   EnviarSiDentro(lista->m_CUGTopHdg, WM_LBUTTONDBLCLK, nFlags, point);
@@ -367,7 +698,7 @@ int COGLista::OnLButtonDblClk(UINT nFlags, CPoint point, CDC*, LPARAM) {
 
 int COGLista::OnRButtonDown(UINT nFlags, CPoint point, CDC*, LPARAM) {
   CListaTick* lista = GetLista();
-  if (lista == nullptr || lista->GetSafeHwnd() == nullptr || !PtInObject(point)) return 0;
+  if (lista == nullptr || lista->GetSafeHwnd() == nullptr || !PtEnGrid(point)) return 0;
   lista->SetFocus();
   BOOL enviado = EnviarSiDentro(lista->m_CUGGrid, WM_RBUTTONDOWN, nFlags, point);
   enviado |= EnviarSiDentro(lista->m_CUGTopHdg, WM_RBUTTONDOWN, nFlags, point);
@@ -437,6 +768,146 @@ int COGLista::OnMessageGDI(UINT nCodigo, LPARAM lParam) {
   }
 }
 
+// ---- property pages -----------------------------------------------------------------------------------------
+
+void COGLista::LeerValoresGrid() {
+  CListaTick* lista = GetLista();
+  if (lista == nullptr) return;
+  m_lfCabecera = lista->GetFuenteCabecera();
+  m_crFuenteCabecera = lista->GetColorFuenteCabecera();
+  m_lfGrid = lista->GetFuenteGrid();
+  m_crFuenteGrid = lista->GetColorFuenteGrid();
+  m_bModoContinuo = lista->GetModoContinuo() ? 1 : 0;
+  m_crColor1 = lista->GetColor1();
+  m_crColor2 = lista->GetColor2();
+  m_bModoSubeBaja = lista->GetModoSubeBaja();
+  m_crSube = lista->GetColorSube();
+  m_crBaja = lista->GetColorBaja();
+  m_crFondoCabeceras = lista->GetColorFondoCabeceras();
+  m_crFondoCeldas = lista->GetColorFondoCeldas();
+  m_crFondoCodigo = lista->GetColorFondoCodigo();
+  m_crFondosCodigo = lista->GetColorFondosCodigo();
+  m_lfCabeceraAntes = m_lfCabecera;
+  m_lfGridAntes = m_lfGrid;
+}
+
+namespace {
+
+st_Atributo Fila(const char* etiqueta, int nPagina, int nTipo) {
+  st_Atributo a;
+  a.strEtiqueta = etiqueta;
+  a.nPagina = nPagina;
+  a.nTipo = nTipo;
+  return a;
+}
+
+st_Atributo FilaColor(const char* etiqueta, int nPagina, COLORREF cr) {
+  st_Atributo a = Fila(etiqueta, nPagina, ATRIB_COLOR);
+  a.crColor = cr;
+  return a;
+}
+
+st_Atributo FilaFuente(const char* etiqueta, int nPagina, const LOGFONT& lf, COLORREF cr) {
+  st_Atributo a = Fila(etiqueta, nPagina, ATRIB_FUENTE);
+  a.fuente.lf = lf;
+  a.fuente.crColor = cr;
+  return a;
+}
+
+st_Atributo FilaCheck(const char* etiqueta, int nPagina, int bValor) {
+  st_Atributo a = Fila(etiqueta, nPagina, ATRIB_CHECK);
+  a.check.nValor = bValor ? 1 : 0;
+  a.check.strTexto = "Activar";
+  return a;
+}
+
+}  // namespace
+
+int COGLista::OnMostrarPropiedades(int bMostrar, int bReconstruir) {
+  if (!bMostrar) return 1;
+  LeerValoresGrid();
+  CEditorPropiedades* editor = GetEditorPropiedades();
+  if (editor != nullptr && bReconstruir) editor->RemoveAll();
+  m_aAtributos.SetSize(0, -1);
+  m_filas = FilasPropiedades{};
+  st_Atributo nombre = Fila("Nombre", 0, ATRIB_TEXTO);
+  nombre.strTexto = GetNombre();
+  m_filas.nNombre = m_aAtributos.Add(nombre);
+  m_filas.nFuenteCabecera = m_aAtributos.Add(FilaFuente("Letra de la Cabecera", 1, m_lfCabecera, m_crFuenteCabecera));
+  m_filas.nFondoCabecera = m_aAtributos.Add(FilaColor("Color Fondo Cabecera", 1, m_crFondoCabeceras));
+  m_filas.nFuenteGrid = m_aAtributos.Add(FilaFuente("Letra para los Datos", 1, m_lfGrid, m_crFuenteGrid));
+  m_filas.nFondoGrid = m_aAtributos.Add(FilaColor("Color Fondo Grid", 1, m_crFondoCeldas));
+  m_filas.nFondoCodigo = m_aAtributos.Add(FilaColor("Fondo Código Cabecera", 1, m_crFondoCodigo));
+  m_filas.nFondosCodigo = m_aAtributos.Add(FilaColor("Fondo Col. Código", 1, m_crFondosCodigo));
+  m_filas.nContinuo = m_aAtributos.Add(FilaCheck("Filas por Colores", 2, m_bModoContinuo));
+  m_filas.nColor1 = m_aAtributos.Add(FilaColor("Color Filas Pares", 2, m_crColor1));
+  m_filas.nColor2 = m_aAtributos.Add(FilaColor("Color Filas Impares", 2, m_crColor2));
+  m_filas.nSubeBaja = m_aAtributos.Add(FilaCheck("Marcado Suben - Bajan", 2, m_bModoSubeBaja));
+  m_filas.nSube = m_aAtributos.Add(FilaColor("Color de los que Suben", 2, m_crSube));
+  m_filas.nBaja = m_aAtributos.Add(FilaColor("Color de los que Bajan", 2, m_crBaja));
+  if (editor != nullptr) {
+    CString titulo;
+    titulo.Format("Propiedades del Objeto %s", GetNombre().GetString());
+    editor->SetCaption(titulo);
+    editor->SetObjectParent(this);
+    editor->SetArrayAtributos(&m_aAtributos);
+    editor->NewPage("Generales", 0);
+    editor->NewPage("Fuentes", 0);
+    editor->NewPage("Modos", 0);
+    if (editor->GetSafeHwnd() != nullptr) editor->ShowWindow(SW_SHOW);
+  }
+  return 1;
+}
+
+void COGLista::OnAceptarEP(UINT, LPARAM) {
+  const int filas = static_cast<int>(m_aAtributos.GetSize());
+  auto fila = [&](int n) -> const st_Atributo* { return n >= 0 && n < filas ? &m_aAtributos[n] : nullptr; };
+  if (filas > 0) {
+    if (auto* a = fila(m_filas.nNombre)) SetNombre(a->strTexto);
+    if (auto* a = fila(m_filas.nFuenteCabecera)) {
+      m_lfCabecera = a->fuente.lf;
+      m_crFuenteCabecera = a->fuente.crColor;
+    }
+    if (auto* a = fila(m_filas.nFondoCabecera)) m_crFondoCabeceras = a->crColor;
+    if (auto* a = fila(m_filas.nFuenteGrid)) {
+      m_lfGrid = a->fuente.lf;
+      m_crFuenteGrid = a->fuente.crColor;
+    }
+    if (auto* a = fila(m_filas.nFondoGrid)) m_crFondoCeldas = a->crColor;
+    if (auto* a = fila(m_filas.nFondoCodigo)) m_crFondoCodigo = a->crColor;
+    if (auto* a = fila(m_filas.nFondosCodigo)) m_crFondosCodigo = a->crColor;
+    if (auto* a = fila(m_filas.nContinuo)) m_bModoContinuo = a->check.nValor ? 1 : 0;
+    if (auto* a = fila(m_filas.nColor1)) m_crColor1 = a->crColor;
+    if (auto* a = fila(m_filas.nColor2)) m_crColor2 = a->crColor;
+    if (auto* a = fila(m_filas.nSubeBaja)) m_bModoSubeBaja = a->check.nValor ? 1 : 0;
+    if (auto* a = fila(m_filas.nSube)) m_crSube = a->crColor;
+    if (auto* a = fila(m_filas.nBaja)) m_crBaja = a->crColor;
+    if (CListaTick* lista = GetLista()) {
+      // A font changed in anything, its face alone included, goes to the grid.
+      if (!orv::lista::MismaFuente(m_lfCabecera, m_lfCabeceraAntes)) lista->SetFuenteCabecera(m_lfCabecera);
+      if (!orv::lista::MismaFuente(m_lfGrid, m_lfGridAntes)) lista->SetFuenteGrid(m_lfGrid);
+      lista->SetColorFuenteCabecera(m_crFuenteCabecera);
+      lista->SetColorFuenteGrid(m_crFuenteGrid);
+      lista->SetModoContinuo(m_bModoContinuo);
+      lista->SetColor1(m_crColor1);
+      lista->SetColor2(m_crColor2);
+      lista->SetModoSubeBaja(m_bModoSubeBaja);
+      lista->SetColorSube(m_crSube);
+      lista->SetColorBaja(m_crBaja);
+      lista->SetColorFondoCabeceras(m_crFondoCabeceras);
+      lista->SetColorFondoCeldas(m_crFondoCeldas);
+      lista->SetColorFondoCodigo(m_crFondoCodigo);
+      lista->SetColorFondosCodigo(m_crFondosCodigo);
+      lista->RedibujarCeldas();
+      lista->ReCalcular();
+    }
+    m_lfCabeceraAntes = m_lfCabecera;
+    m_lfGridAntes = m_lfGrid;
+    if (m_pAdmGrafico != nullptr) m_pAdmGrafico->OnObjetoCambiado(this);
+  }
+  if (m_pAdmGrafico != nullptr) m_pAdmGrafico->SetModificado(1);
+}
+
 // ---- registration ----------------------------------------------------------------------------------------------------
 
 namespace orv {
@@ -446,7 +917,9 @@ void RegistrarClasesLista() {
   registro.RegistrarClase(OG_LISTA, [](CRect* pRect, CVentanaGraficoAbstract* pVentana, CAdmGraficoAbstract* pAdm,
                                        CFuenteDatos* pFuente, CObjetoGrafico* pPadre, CControlEscalaAbstract* pEscala,
                                        int nReservado) -> CObjetoGrafico* {
-    return new COGLista(pRect, pVentana, pAdm, 0, pFuente, pPadre, pEscala, nReservado);
+    // Drawn by the user (the engine's NuevaLista in mode 0) or placed by the engine.
+    const int usuario = nReservado == CAdministradorGrafico::kCreadoPorUsuario ? 1 : 0;
+    return new COGLista(pRect, pVentana, pAdm, usuario, pFuente, pPadre, pEscala, nReservado);
   });
   registro.RegistrarRol(ROL_TABLA, OG_LISTA);
 }

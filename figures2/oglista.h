@@ -35,11 +35,14 @@
 #include "base/cstring.h"
 #include "base/geometry.h"
 #include "chartbase/objetografico.h"
+#include "chartbase/trackerbasico.h"
 
 #include <memory>
+#include <vector>
 
 class CDC;
 class CListaTick;
+struct SAFEARRAY;
 class CRgn;
 class CTablaConTicks;
 class CWnd;
@@ -49,6 +52,8 @@ class COGLista : public CObjetoGrafico {
 public:
   // The grid window's control id.
   static constexpr UINT kIdGrid = 123;
+  // The chart view's "RegMsg_MultiGraphView_Command": the chart document keeps a table by name.
+  static const UINT REGMSG_MGFX_CONTROL;
 
   // Rectangle, pane, chart manager, sized-by-user flag, source, parent, scale, and an integer the
   // panel does not use. The table is made by Inicializate.
@@ -77,9 +82,17 @@ public:
   int OnChar(UINT nChar, UINT nRepCnt, UINT nFlags, LPARAM lParam) override;
   // The chart shows no menu of its own over the panel: 1.
   int OnContextMenu(CWnd* pWnd, CPoint ptPantalla, CPoint ptCliente) override;
+  // The tracker's cursor over its handles and its frame.
+  int OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message, CPoint point, LPARAM lParam) override;
+  // Whether the tracker is moving the panel.
+  BOOL GetArrastrando() override;
+  // Selected (and not maximised) the tracker shows its handles.
+  void SetSeleccionado(int bSeleccionado) override;
   int OnMessageGDI(UINT nCodigo, LPARAM lParam) override;
-  // The point lies on the grid window.
+  // The point lies on the grid window, or (selected) on the tracker's handles or frame.
   int PtInObject(CPoint point) override;
+  // The point lies on the grid window.
+  BOOL PtEnGrid(CPoint point);
   // The chart's frame changed its size; the scroll of the chart moved: the grid window is placed
   // again (OnVScroll repaints it when not maximised).
   void OnSize(UINT nType, CRect& rect) override;
@@ -88,6 +101,29 @@ public:
   void GetRect(CRect* pRect) override;
   CString GetCaption() override { return GetNombreTabla(); }
   void EstadoObjetoCambiado(int) override {}
+  // Offsets the panel by the distance from the last press to p (a drag between charts).
+  void Move(CPoint p) override;
+  // Keeps the tracker's rectangle; RestoreStatus gives a kept one back once.
+  void SaveStatus() override;
+  void RestoreStatus() override;
+  // The table travels inside the command string itself: nothing is left to free.
+  void OnDragEffect(int nEfecto) override;
+
+  // ---- command string --------------------------------------------------------------------------------
+  // The base's fields, then 310 (maximised), 3-6 (the panel's rectangle) and, when the chart is
+  // stored into its document, 311 (the table's name in the document, saved there first), else
+  // 1851: the table itself, the bytes of the grid's Serialize in base64.
+  CString GetCommand() override;
+  CString CrearCommand() override;
+  // Reads those fields back: the rectangle, the table from field 1851 (when its text does not decode
+  // or the grid does not read it, the table stays as it was and Error.log says so) or by name.
+  void SetCommand(CString strCommand) override;
+
+  // ---- property pages -----------------------------------------------------------------------------------
+  // "Generales" (name), "Fuentes" (fonts and backgrounds), "Modos" (row colours, up/down marks).
+  int OnMostrarPropiedades(int bMostrar, int bReconstruir) override;
+  // The rows back into the grid; a font goes to the grid when anything of it changed.
+  void OnAceptarEP(UINT nPagina, LPARAM lParam) override;
 
   // ---- the panel's own operations --------------------------------------------------------------------
   // Keeps the silent mode and hands it to the grid when the grid exists.
@@ -104,10 +140,20 @@ public:
   // (CargarTabla); a bare name is a table the chart document keeps. The grid's stored-in-chart
   // flag follows (0 for a file). Nothing happens before the table exists. 1 when a table was read.
   virtual int Open(CString strNombre);
+  // Writes the table: a bare name into the chart document (which gives it a name of its own with
+  // bNuevoNombre; the name comes back in *pNombre), a path to a table file. 1 when it was handed on.
+  virtual int Save(CString* pNombre, int bNuevoNombre);
+  // A table macro of the grid (CrearMacro); 0.
+  virtual int NuevaMacroTabla(CString strNombre, SAFEARRAY* pParametros);
+  // The table's bytes as the grid's Serialize writes them, and a table read back from such bytes:
+  // read whole or not at all (FALSE: the table is as it was).
+  std::vector<BYTE> SaveInMem();
+  BOOL LoadInMem(const std::vector<BYTE>& bytes);
   // The name the panel keeps for its table (the last one Open was given).
   CString GetNombreGuardado() const { return m_strNombreTabla; }
 
   CTablaConTicks* GetTabla() const { return m_pTabla; }
+  CTrackerBasico* GetTrackerLista() const { return m_pTrackerLista; }
   CListaTick* GetLista() const;
   // The panel's rectangle, relative to its pane's window origin.
   CRect GetRectPanel() const { return m_rectPanel; }
@@ -128,8 +174,16 @@ protected:
   CRect RectMaximizado(int nArriba) const;
   // The panel's own rectangle in chart-window coordinates.
   CRect RectRestaurado() const;
-  // Puts the grid window at a rectangle (chart-window coordinates).
+  // Puts the tracker and the grid window at a rectangle (chart-window coordinates).
   void ColocarGrid(const CRect& rc, BOOL bRepintar);
+  // The tracker's hit region: a frame of 2 pixels around the grid window, or the grab strip beside
+  // the corner button; its minimum size follows.
+  void RegionMarco();
+  void RegionEsquina();
+  // The panel's rectangle taken from the tracker's (unless maximised).
+  void RectDesdeTracker();
+  // The property values read from the grid when the pages open.
+  void LeerValoresGrid();
   // The rectangle of a sub-window in chart-window coordinates; empty when it has no window.
   CRect RectEnGrafico(CWnd* pVentana) const;
   // Sends a mouse message to a sub-window at a chart-window point (in its client coordinates).
@@ -156,7 +210,57 @@ protected:
   int m_bTamanoUsuario = 0;
   // Open was given a table: the grid's set-up request for the open-table dialog is not for it.
   int m_bTablaDada = 0;
+  // The tracker (owned by the base, SetTracker).
+  CTrackerBasico* m_pTrackerLista = nullptr;
+  int m_bArrastrado = 0;
+  CPoint m_ptPulsacion;
+  CRect m_rectGuardado;
+
+  // Property values (see OnMostrarPropiedades) and the rows that show them.
+  LOGFONT m_lfCabecera{};
+  LOGFONT m_lfGrid{};
+  COLORREF m_crFuenteCabecera = 0;
+  COLORREF m_crFuenteGrid = 0;
+  int m_bModoContinuo = 0;
+  COLORREF m_crColor1 = 0;
+  COLORREF m_crColor2 = 0;
+  int m_bModoSubeBaja = 0;
+  COLORREF m_crSube = 0;
+  COLORREF m_crBaja = 0;
+  COLORREF m_crFondoCabeceras = 0;
+  COLORREF m_crFondoCeldas = 0;
+  COLORREF m_crFondoCodigo = 0;
+  COLORREF m_crFondosCodigo = 0;
+  LOGFONT m_lfCabeceraAntes{};
+  LOGFONT m_lfGridAntes{};
+  struct FilasPropiedades {
+    int nNombre = -1, nFuenteCabecera = -1, nFondoCabecera = -1, nFuenteGrid = -1, nFondoGrid = -1;
+    int nFondoCodigo = -1, nFondosCodigo = -1, nContinuo = -1, nColor1 = -1, nColor2 = -1;
+    int nSubeBaja = -1, nSube = -1, nBaja = -1;
+  } m_filas;
 };
+
+namespace orv::lista {
+
+// Command-string fields of the panel.
+inline constexpr int kCampoMaximizada = 310;
+inline constexpr int kCampoIzquierda = 3;
+inline constexpr int kCampoArriba = 4;
+inline constexpr int kCampoDerecha = 5;
+inline constexpr int kCampoAbajo = 6;
+inline constexpr int kCampoNombreTabla = 311;
+inline constexpr int kCampoTabla = 1851;
+// The smallest panel the user draws.
+inline constexpr int kLadoMinimo = 90;
+// The wParam of the chart view's "RegMsg_MultiGraphView_Command": a stream of the chart document
+// read into the grid, the grid written into one.
+inline constexpr WPARAM kAbrirEnDocumento = 0x20000;
+inline constexpr WPARAM kGuardarEnDocumento = 0x20001;
+
+// Two fonts are the same when every member and the face name are.
+bool MismaFuente(const LOGFONT& a, const LOGFONT& b);
+
+}  // namespace orv::lista
 
 namespace orv {
 

@@ -1,9 +1,13 @@
 #include "figures2/registrofigures2.h"
 
 #include "figures2/oglista.h"
+#include "figures2/ogticker.h"
 
 namespace orv {
 
-void RegistrarObjetos_figures2() { RegistrarClasesLista(); }
+void RegistrarObjetos_figures2() {
+  RegistrarClasesLista();
+  RegistrarClasesTicker();
+}
 
 }  // namespace orv

@@ -6,6 +6,7 @@
 #include "app/barras.h"
 #include "app/comandosmarco.h"
 #include "app/resource.h"
+#include "chartbase/registroclases.h"
 #include "chartbase/tiposobjeto.h"
 #include "chartengine/admgrafico.h"
 #include "charts/multigraphchildfrm.h"
@@ -203,11 +204,12 @@ TEST_F(ComandosMarcoBarras, TheBarsPlaceholderImportsTheBarsMenuOutsideCustomisa
 }
 
 TEST_F(ComandosMarcoBarras, UntilTheirTargetsExistTheLaterCommandsStayDisabled) {
-  // The quote tables are there: their commands are on.
-  for (UINT id : {ID_ABRIR_TABLA, ID_CREAR_TABLA}) EXPECT_TRUE(Habilitada(id)) << id;
+  // The quote tables and the ticker panels are there: their commands are on.
+  for (UINT id : {ID_ABRIR_TABLA, ID_CREAR_TABLA, ID_ABRIR_TICKER, ID_CREAR_TICKER_VERTICAL})
+    EXPECT_TRUE(Habilitada(id)) << id;
   // The explorers and the news windows are there: new ones can be made, news windows opened.
   for (UINT id : {ID_CREAR_EXPLORER, ID_CREAR_NOTICIAS, ID_ABRIR_NOTICIAS}) EXPECT_TRUE(Habilitada(id)) << id;
-  for (UINT id : {ID_ABRIR_TICKER, ID_CREAR_TICKER_VERTICAL, ID_ABRIR_EXPLORER, ID_CREAR_CARTERA, ID_ABRIR_CARTERA, ID_CHAT,
+  for (UINT id : {ID_ABRIR_EXPLORER, ID_CREAR_CARTERA, ID_ABRIR_CARTERA, ID_CHAT,
                   ID_CONFIGURAR_CHAT, ID_INFORMACION, ID_CENTRAL_ALERTAS, 24704u, ID_AYUDA_USO, ID_AYUDA_CONTEXTO,
                   ID_MODIFICAR_SISTEMA, ID_CREAR_SISTEMA_VB, ID_INCORPORAR_NUEVOS_VBA, ID_MODIFICAR_EXPLORER})
     EXPECT_FALSE(Habilitada(id)) << id;
@@ -310,7 +312,8 @@ TEST_F(ComandosMarcoBarras, KeysGoToTheUnitsFieldAndCtrlTInsertsAQuoteTableInThe
   EXPECT_EQ(motor->GetObjetoSeleccionado(), linea);
   EXPECT_EQ(motor->VentanaDeObjeto(linea), motor->GetVentana(0));
 
-  // Ctrl+T in the sheet: a quote table in the active pane (no sheet, no pane added).
+  // Ctrl+T in the sheet: the next drag in the active pane draws a quote table there (no sheet,
+  // no pane added).
   ASSERT_TRUE(Habilitada(orv::vista::ID_INSERTAR_TABLA));
   const int hojas = marcoGrafico->GetNumHojas();
   const int paneles = motor->GetNumeroVentanas();
@@ -319,8 +322,18 @@ TEST_F(ComandosMarcoBarras, KeysGoToTheUnitsFieldAndCtrlTInsertsAQuoteTableInThe
   orv::input::Settle();
   EXPECT_EQ(marcoGrafico->GetNumHojas(), hojas);
   EXPECT_EQ(motor->GetNumeroVentanas(), paneles);
+  EXPECT_EQ(motor->GetRolPendiente(), ROL_TABLA);
+  const CPoint desde = motor->GetVentana(0)->GetRectDibujo().TopLeft() + CPoint(20, 20);
+  const CPoint hasta = desde + CPoint(150, 100);
+  hoja->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(desde.x, desde.y));
+  hoja->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(hasta.x, hasta.y));
+  hoja->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(hasta.x, hasta.y));
+  orv::input::Settle();
   ASSERT_NE(motor->GetObjetoSeleccionado(), nullptr);
   EXPECT_EQ(motor->GetObjetoSeleccionado()->GetTipoObject(), OG_LISTA);
+  CRect tabla;
+  motor->GetObjetoSeleccionado()->GetRect(&tabla);
+  EXPECT_EQ(tabla, CRect(desde, hasta));
 }
 
 TEST_F(ComandosMarcoBarras, TheColourMenuAndItsTornOffBarShowTheActiveSheetsUsedColours) {

@@ -6,10 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
+
+#include "base/archive.h"
+#include "base/file.h"
 #include "chartbase/objetografico.h"
+#include "chartbase/registrosgrafico.h"
 #include "chartbase/tiposobjeto.h"
 #include "chartengine/admgrafico.h"
 #include "chartstandins/barrassemilla.h"
@@ -33,9 +38,41 @@ namespace orv::test {
 class CVistaTablas : public CVistaGraficoSimple {
 public:
   std::vector<int> codigos;  // the codes of WM_COMANDO_TABLA received, in order
+  // The requests of "RegMsg_MultiGraphView_Command" for tables kept in the chart document: the
+  // view keeps each table's bytes under its stream name as the document would.
+  struct Peticion {
+    WPARAM w = 0;
+    CString nombre;
+    int bNuevoNombre = 0;
+  };
+  std::vector<Peticion> peticiones;
+  std::map<CString, std::vector<BYTE>> streams;
+  int nSiguienteStream = 1;
 
 protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == COGLista::REGMSG_MGFX_CONTROL && (wParam == 0x20000 || wParam == 0x20001)) {
+      auto* bloque = reinterpret_cast<tagBLOQUE_OBJETO*>(lParam);
+      peticiones.push_back({wParam, bloque->strNombre, bloque->bNuevoNombre});
+      if (wParam == 0x20001) {
+        if (bloque->bNuevoNombre) bloque->strNombre.Format("Tabla%d", nSiguienteStream++);
+        CMemFile archivo;
+        CArchive ar(&archivo, CArchive::store);
+        bloque->pObjeto->Serialize(ar);
+        ar.Close();
+        const auto largo = static_cast<std::size_t>(archivo.GetLength());
+        BYTE* datos = archivo.Detach();
+        streams[bloque->strNombre] = std::vector<BYTE>(datos, datos + largo);
+        free(datos);
+      } else if (auto it = streams.find(bloque->strNombre); it != streams.end() && !it->second.empty()) {
+        std::vector<BYTE> copia = it->second;
+        CMemFile archivo(copia.data(), static_cast<UINT>(copia.size()));
+        CArchive ar(&archivo, CArchive::load);
+        bloque->pObjeto->Serialize(ar);
+        ar.Close();
+      }
+      return 0;
+    }
     if (CAdministradorGrafico* motor = GetMotor()) {
       switch (message) {
         case WM_COMANDO_TABLA:

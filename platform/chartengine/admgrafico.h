@@ -507,7 +507,13 @@ public:
   // Put the registered class of a role (quote table, ticker, explorer, optimizer) in the active
   // pane, over the middle of its drawing area, and select it; NuevaLista with a path hands the
   // panel the table file. Null, and nothing changes, when no class is registered for the role.
+  // NuevaLista in mode 0 without a path makes nothing yet: the user's next press and drag in a
+  // drawing area draws the table panel there (its class made with kCreadoPorUsuario as the last
+  // constructor argument, at the press point, then fed the press, the moves and the release).
+  static constexpr int kCreadoPorUsuario = 1;
   CObjetoGrafico* NuevaLista(int nModo, CString strRuta);
+  // The role whose panel the next drag draws (0: none).
+  int GetRolPendiente() const { return m_nRolPendiente; }
   CObjetoGrafico* NuevoTicker();
   CObjetoGrafico* NuevoExplorer();
   CObjetoGrafico* NuevoOptimizer();
@@ -787,6 +793,7 @@ protected:
   CObjetoGrafico* m_pCapturado = nullptr;  // the object taking the mouse while a button is down
   CObjetoGrafico* m_pDibujando = nullptr;  // the object a drawing tool is placing
   int m_nHerramienta = 0;
+  int m_nRolPendiente = 0;                 // NuevaLista mode 0: the next drag draws this role's panel
   UINT m_nCursorHerramienta = 0;
   int m_nBloqueo = 0;
   int m_nEstadoDocumento = ESTADO_GRAFICO_NORMAL;

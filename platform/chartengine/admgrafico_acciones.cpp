@@ -297,7 +297,14 @@ CObjetoGrafico* CAdministradorGrafico::InsertarRol(int nRol, CFuenteDatos* pFuen
   return o;
 }
 
-CObjetoGrafico* CAdministradorGrafico::NuevaLista(int, CString strRuta) {
+CObjetoGrafico* CAdministradorGrafico::NuevaLista(int nModo, CString strRuta) {
+  if (nModo == 0 && strRuta.IsEmpty()) {
+    // Drawn by the user: armed only when a class is there to draw.
+    if (CRegistroObjetos::Instancia().GetTipoRol(ROL_TABLA) < 0) return nullptr;
+    SetHerrDibActiva(0, 0);
+    m_nRolPendiente = ROL_TABLA;
+    return nullptr;
+  }
   CObjetoGrafico* o = InsertarRol(ROL_TABLA, nullptr);
   if (o != nullptr && !strRuta.IsEmpty()) o->OnMessageGDI(kMensajeAbrirTabla, reinterpret_cast<LPARAM>(&strRuta));
   return o;

@@ -105,6 +105,28 @@ void CAdministradorGrafico::OnLButtonDown(UINT nFlags, CPoint point) {
   const bool enDibujo = v->GetRectDibujo().PtInRect(point) != FALSE;
   if (!enDibujo && ObjetoEnPunto(point) == nullptr) return;
   CDCRaton dc(m_pView, DCRaton());
+  if (m_nRolPendiente != 0 && m_pDibujando == nullptr) {
+    if (!enDibujo) return;
+    // A panel drawn by the user: made at the press point, then pulled out by the drag.
+    const int tipo = CRegistroObjetos::Instancia().GetTipoRol(m_nRolPendiente);
+    m_nRolPendiente = 0;
+    if (tipo < 0) return;
+    SeleccionarObjeto(nullptr);
+    CFuenteDatos* fuente = m_Series.empty() ? nullptr : m_Series.front();
+    CRect rc(point, point);
+    CObjetoGrafico* o =
+        CRegistroObjetos::Instancia().Crear(tipo, &rc, v, this, fuente, nullptr, v->GetEscala(), kCreadoPorUsuario);
+    if (o == nullptr) return;
+    o->SetDibujando(TRUE);
+    InsertarObjeto(o, iv);
+    m_pDibujando = o;
+    o->InitInstance();
+    if (m_pDibujando == nullptr) return;
+    if (m_pView != nullptr && m_pView->GetSafeHwnd() != nullptr) m_pView->SetCapture();
+    m_pDibujando->OnLButtonDown(nFlags, point, dc.Get(), 0);
+    if (m_pDibujando != nullptr && !m_pDibujando->GetDibujando()) FinDibujoHerramienta();
+    return;
+  }
   if (m_nHerramienta != 0) {
     if (!enDibujo) return;
     // A drawing tool: its registered class is made in the pane under the pointer and fed the
@@ -179,6 +201,7 @@ void CAdministradorGrafico::FinDibujoHerramienta() {
 void CAdministradorGrafico::SetHerrDibActiva(int nHerramienta, UINT nCursor) {
   // A tool changed while an object is being placed leaves nothing behind.
   if (m_pDibujando != nullptr) BorrarObjeto(m_pDibujando, 1);
+  m_nRolPendiente = 0;
   m_nHerramienta = nHerramienta < 0 || nHerramienta > 36 ? 0 : nHerramienta;
   m_nCursorHerramienta = nCursor;
 }
@@ -240,7 +263,7 @@ BOOL CAdministradorGrafico::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message,
   // area and all the while it places an object; a crosshair when it has none.
   HCURSOR herramienta =
       m_nCursorHerramienta != 0 ? ::LoadCursor(nullptr, ORV_CURSOR_NAME(m_nCursorHerramienta)) : nullptr;
-  if (m_nHerramienta != 0 && (enDibujo || m_pDibujando != nullptr)) {
+  if ((m_nHerramienta != 0 || m_nRolPendiente != 0) && (enDibujo || m_pDibujando != nullptr)) {
     ::SetCursor(herramienta != nullptr ? herramienta : ::LoadCursor(nullptr, IDC_CROSS));
     return TRUE;
   }

@@ -13,11 +13,18 @@
 //   table-command N  runs command N of the active window's table as the user does: a click on the
 //                  table's corner button ("Menú") and the command chosen in the menu it opens. It
 //                  fails when the menu does not offer the command enabled.
+//   ticker-vertical CODE...  "Abrir Ticker en ventana nueva" (24455): a new chart window whose pane
+//                  holds a ticker panel; its ticker then takes the codes as a confirmed symbol search
+//                  hands them over (the codes registered with the feed, the selection told to the
+//                  feed object). It fails unless the new active window holds a ticker.
 #include "app/halvarinapp.h"
 #include "app/resource.h"
 #include "base/fsys.h"
 #include "guion.h"
 #include "quotesheets/listatick.h"
+#include "quotesheets/valorcomunic.h"
+#include "tickercolumn/tablatickerticks.h"
+#include "tickercolumn/ticker.h"
 #include "ui/docview/mdi.h"
 #include "ui/core/menu.h"
 #include "ui/core/modaldriver.h"
@@ -28,6 +35,7 @@
 #include "utilkit/appdir.h"
 
 #include <chrono>
+#include <cstring>
 #include <map>
 
 namespace orv::appshot {
@@ -179,10 +187,43 @@ std::string AccionTableCommand(Contexto& ctx, const std::vector<std::string>& a)
   return {};
 }
 
+std::string AccionTickerVertical(Contexto& ctx, const std::vector<std::string>& a) {
+  if (a.empty()) return "uso: ticker-vertical CODIGO...";
+  auto* principal = ctx.app ? dynamic_cast<CMDIFrameWnd*>(ctx.app->m_pMainWnd) : nullptr;
+  if (!principal || !principal->GetSafeHwnd()) return "el programa no está en marcha";
+  CMDIChildWnd* antes = principal->MDIGetActive();
+  principal->SendMessage(WM_COMMAND, ID_ABRIR_TICKER, 0);
+  BuscarAccion("idle")->ejecutar(ctx, {});
+  if (principal->MDIGetActive() == antes) return "no se abrió ninguna ventana nueva para el ticker";
+  CView* vista = nullptr;
+  CListaTick* lista = nullptr;
+  if (std::string motivo = BuscarTabla(ctx, vista, lista); !motivo.empty()) return motivo;
+  auto* ticker = dynamic_cast<CTicker*>(lista);
+  auto* tabla = ticker ? dynamic_cast<CTablaTickerTicks*>(ticker->GetTabla()) : nullptr;
+  if (!ticker || !tabla) return "la ventana nueva no tiene un ticker de operaciones";
+  // The records a confirmed search gives: each code with its name left empty.
+  CArrayValorComunic seleccion;
+  CStringArray codigos;
+  for (const std::string& codigo : a) {
+    if (codigo.size() > 22) return "código demasiado largo: " + codigo;
+    st_valor_comunic v{};
+    v.nIdBusqueda = -2;
+    std::memcpy(v.Codigo, codigo.data(), codigo.size());
+    seleccion.Add(v);
+    codigos.Add(codigo.c_str());
+  }
+  ticker->GetValores()->Copy(seleccion);
+  ticker->PonerSimbolos(codigos);
+  tabla->ComunicaSeleccion(&seleccion);
+  Asentar();
+  return {};
+}
+
 const bool kRegistradas = [] {
   RegistrarAccion({"type", false, AccionType});
   RegistrarAccion({"open-table", false, AccionOpenTable});
   RegistrarAccion({"table-command", false, AccionTableCommand});
+  RegistrarAccion({"ticker-vertical", false, AccionTickerVertical});
   return true;
 }();
 

@@ -33,13 +33,28 @@ public:
     ruta = *reinterpret_cast<const CString*>(lParam);
     return 1;
   }
+  // A drawn panel: placed by the release.
+  int OnLButtonUp(UINT, CPoint point, CDC*, LPARAM) override {
+    if (!GetDibujando()) return 0;
+    suelta = point;
+    SetDibujando(FALSE);
+    return 1;
+  }
   CString ruta;
+  CRect rect;
+  int reservado = -1;
+  CPoint suelta{-1, -1};
 };
 
 void RegistrarPanel(int nTipo, int nRol) {
   CRegistroObjetos::Instancia().RegistrarClase(
-      nTipo, [](CRect*, CVentanaGraficoAbstract* v, CAdmGraficoAbstract* a, CFuenteDatos* f, CObjetoGrafico* p,
-                CControlEscalaAbstract* e, int n) -> CObjetoGrafico* { return new CPanelPrueba(v, a, f, p, e, n); });
+      nTipo, [](CRect* r, CVentanaGraficoAbstract* v, CAdmGraficoAbstract* a, CFuenteDatos* f, CObjetoGrafico* p,
+                CControlEscalaAbstract* e, int n) -> CObjetoGrafico* {
+        auto* panel = new CPanelPrueba(v, a, f, p, e, n);
+        panel->rect = r != nullptr ? *r : CRect();
+        panel->reservado = n;
+        return panel;
+      });
   CRegistroObjetos::Instancia().RegistrarRol(nRol, nTipo);
 }
 
@@ -188,9 +203,32 @@ TEST_F(AccionesTest, LosPanelesDeLosRolesRegistrados) {
   EXPECT_EQ(motor.VentanaDeObjeto(tabla), motor.GetVentana(1));
   EXPECT_EQ(motor.GetObjetoSeleccionado(), tabla);
   EXPECT_EQ(tabla->ruta, "/tmp/tabla.fgt");
-  auto* vacia = dynamic_cast<CPanelPrueba*>(motor.NuevaLista(0, ""));
-  ASSERT_NE(vacia, nullptr);
-  EXPECT_TRUE(vacia->ruta.IsEmpty());
+  EXPECT_EQ(tabla->reservado, 0);
+
+  // Mode 0: nothing yet; the next press and drag in a drawing area draws the panel there.
+  const int antes = Objetos();
+  EXPECT_EQ(motor.NuevaLista(0, ""), nullptr);
+  EXPECT_EQ(Objetos(), antes);
+  EXPECT_EQ(motor.GetRolPendiente(), ROL_TABLA);
+  const CRect dibujo = motor.GetVentana(0)->GetRectDibujo();
+  const CPoint desde = dibujo.TopLeft() + CPoint(10, 10), hasta = desde + CPoint(40, 30);
+  motor.OnLButtonDown(MK_LBUTTON, desde);
+  EXPECT_EQ(motor.GetRolPendiente(), 0);
+  ASSERT_EQ(Objetos(), antes + 1);
+  auto* dibujada = dynamic_cast<CPanelPrueba*>(motor.GetVentana(0)->GetObjetos().back());
+  ASSERT_NE(dibujada, nullptr);
+  EXPECT_EQ(dibujada->reservado, CAdministradorGrafico::kCreadoPorUsuario);
+  EXPECT_EQ(dibujada->rect, CRect(desde, desde));
+  EXPECT_TRUE(dibujada->GetDibujando());
+  motor.OnMouseMove(MK_LBUTTON, hasta);
+  motor.OnLButtonUp(0, hasta);
+  EXPECT_EQ(dibujada->suelta, hasta);
+  EXPECT_FALSE(dibujada->GetDibujando());
+  EXPECT_EQ(motor.GetObjetoSeleccionado(), dibujada);
+  // Escape, or another tool, drops an armed panel.
+  motor.NuevaLista(0, "");
+  motor.SetHerrDibActiva(0, 0);
+  EXPECT_EQ(motor.GetRolPendiente(), 0);
 
   // The optimizer needs a trading system and works on it.
   EXPECT_EQ(motor.NuevoOptimizer(), nullptr);
