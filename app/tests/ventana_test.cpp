@@ -744,8 +744,7 @@ int Veces(const CWksManager& wks, const CWnd* w) {
 
 TEST_F(Ventana, EachWindowAFactoryMakesIsRegisteredOnceAndTheClientsEventsReachTheFactories) {
   CWksManager& wks = marco_->GetWksManager();
-  // No library registered a factory yet: nothing is made.
-  EXPECT_EQ(marco_->CrearVisorTR("SAN", 1), nullptr);
+  // No library registered a ticker factory yet: nothing is made (the viewers' is the program's own).
   EXPECT_EQ(marco_->CrearTickerH(nullptr), nullptr);
 
   Fabricadas f;
