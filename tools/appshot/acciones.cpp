@@ -115,6 +115,14 @@ bool GuardarImagenConEmergentes(HWND ventana, const std::string& ruta) {
   return orv::SaveImagePng(imagen, ruta.c_str());
 }
 
+// The whole screen: every visible top-level window of the program where it lies, in Z order.
+bool GuardarPantalla(const std::string& ruta) {
+  for (HWND h : orv::TopLevelWindows())
+    if (::IsWindowVisible(h)) Redibujar(h);
+  Asentar();
+  return orv::SaveImagePng(orv::ComposeScreenImage(), ruta.c_str());
+}
+
 // ---- answering dialogs --------------------------------------------------------------------------
 
 bool EsCasilla(CWnd* control) {
@@ -344,8 +352,8 @@ std::string AccionIdle(Contexto& ctx, const std::vector<std::string>& a) {
 std::string AccionShot(Contexto& ctx, const std::vector<std::string>& a) {
   const bool porTitulo = a.size() == 3 && a[1] == "ventana";
   if (a.empty() || (a.size() > 2 && !porTitulo) ||
-      (a.size() == 2 && a[1] != "activa" && a[1] != "emergentes"))
-    return "uso: shot ARCHIVO.png [activa|emergentes|ventana TITULO]";
+      (a.size() == 2 && a[1] != "activa" && a[1] != "emergentes" && a[1] != "pantalla"))
+    return "uso: shot ARCHIVO.png [activa|emergentes|pantalla|ventana TITULO]";
   // The picture shows the program as the user sees it once it is idle: the menu bar follows the
   // active window and the bars' items their state only at idle time.
   AccionIdle(ctx, {});
@@ -353,6 +361,12 @@ std::string AccionShot(Contexto& ctx, const std::vector<std::string>& a) {
   if (!marco || !marco->GetSafeHwnd()) return "no hay ventana principal";
   HWND ventana = marco->GetSafeHwnd();
   const bool emergentes = a.size() == 2 && a[1] == "emergentes";
+  if (a.size() == 2 && a[1] == "pantalla") {
+    const std::string ruta = RutaSalida(ctx, a[0]);
+    if (!GuardarPantalla(ruta)) return "no se pudo escribir " + ruta;
+    std::printf("%s\n", ruta.c_str());
+    return {};
+  }
   if (porTitulo) {
     // A top-level window of the program other than the main one (the code editor), by the start
     // of its title.

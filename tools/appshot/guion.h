@@ -8,6 +8,8 @@
 //   shot grafico.png activa           (the active document window only)
 //   shot editor.png emergentes        (the main window with the program's visible pop-up windows,
 //                                      such as the property editor and the data inspector, over it)
+//   shot todo.png pantalla            (the whole screen: every visible window of the program where
+//                                      it lies, in Z order, such as strips along the screen's edge)
 //   shot ide.png ventana Orvantis      (the visible top-level window whose title starts with the
 //                                      text: a window of the program other than the main one)
 //

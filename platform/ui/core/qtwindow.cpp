@@ -2,10 +2,12 @@
 
 #include "ui/controls/ctrlclass.h"
 #include "ui/core/cursors.h"
+#include "ui/core/ncmouse.h"
 #include "ui/core/qtapp.h"
 #include "ui/core/shell.h"
 #include "ui/core/surface.h"
 #include "ui/core/wnddata.h"
+#include "ui/gdi/gdi.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -126,37 +128,14 @@ void QtWindow::paintEvent(QPaintEvent*) {
   p.drawImage(QPoint(0, 0), snapshot, QRect(offset.x, offset.y, width(), height()));
 }
 
-void QtWindow::PostMouse(UINT message, QMouseEvent* event) {
+UINT QtWindow::PostMouse(UINT message, QMouseEvent* event) {
   const QPointF g = event->globalPosition();
   g_cursorX = static_cast<int>(g.x());
   g_cursorY = static_cast<int>(g.y());
   NoteModifiers(event->modifiers());
-  HWND target = ::GetCapture();
-  if (!target) target = hwnd_;
-  WindowData* d = FindWindowData(target);
-  if (!d || (d->style & WS_DISABLED)) return;
-  CWnd* w = d->self;
-  CPoint pt(static_cast<int>(g.x()), static_cast<int>(g.y()));
-  w->ScreenToClient(&pt);
-  if (message == WM_MOUSEMOVE && !::GetCapture()) {
-    ::SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-  }
-  if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) {
-    // The clicked window and its parents may activate something first (an MDI child, a view of a
-    // frame); an answer that eats the click ends it here.
-    const LRESULT activate =
-        ::SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(GetAncestor(target, GA_ROOT)),
-                      MAKELPARAM(HTCLIENT, static_cast<WORD>(message)));
-    if (!IsWindow(target) || activate == MA_ACTIVATEANDEAT || activate == MA_NOACTIVATEANDEAT) return;
-    if (::GetFocus() != target && IsWindow(target)) ::SetFocus(target);
-  }
-  MSG m{target,
-        message,
-        KeyFlags(event->modifiers(), event->buttons()),
-        PointToLParam(pt),
-        0,
-        POINT{static_cast<LONG>(g.x()), static_cast<LONG>(g.y())}};
-  ::PostMessage(m.hwnd, m.message, m.wParam, m.lParam);
+  return RouteMouse(hwnd_, message, KeyFlags(event->modifiers(), event->buttons()),
+                    CPoint(static_cast<int>(g.x()), static_cast<int>(g.y())))
+      .message;
 }
 
 void QtWindow::mousePressEvent(QMouseEvent* e) {
@@ -182,8 +161,9 @@ void QtWindow::mouseReleaseEvent(QMouseEvent* e) {
       break;
     case Qt::RightButton:
       SetKeyDown(VK_RBUTTON, false);
-      PostMouse(WM_RBUTTONUP, e);
-      {
+      // A release in the client area asks for the context menu here; one outside it does through
+      // WM_NCRBUTTONUP's default processing.
+      if (PostMouse(WM_RBUTTONUP, e) == WM_RBUTTONUP) {
         const QPointF g = e->globalPosition();
         ::PostMessage(::GetCapture() ? ::GetCapture() : hwnd_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd_),
                       PointToLParam(POINT{static_cast<LONG>(g.x()), static_cast<LONG>(g.y())}));
@@ -388,6 +368,26 @@ QImage ComposeWindowImage(HWND hwnd) {
     WindowData* c = FindWindowData(*it);
     if (!c || !(c->style & WS_VISIBLE) || (c->style & WS_MINIMIZE) || c->emptyRgn) continue;
     p.drawImage(QPoint(o.x + c->rect.left, o.y + c->rect.top), ComposeWindowImage(*it));
+  }
+  return out;
+}
+
+QImage ComposeScreenImage() {
+  const CSize size = ScreenSize();
+  QImage out(std::max(1, static_cast<int>(size.cx)), std::max(1, static_cast<int>(size.cy)), QImage::Format_RGB32);
+  out.fill(ToQRgb(::GetSysColor(COLOR_DESKTOP)));
+  const std::vector<HWND> order = TopLevelWindows();  // the top first
+  QPainter p(&out);
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    CRect r;
+    {
+      std::lock_guard lk(TreeLock());
+      WindowData* d = FindWindowData(*it);
+      if (!d || !(d->style & WS_VISIBLE) || (d->style & WS_MINIMIZE) || d->emptyRgn) continue;
+      r = d->rect;
+    }
+    const QImage image = ComposeWindowImage(*it);
+    if (!image.isNull()) p.drawImage(QPoint(r.left, r.top), image);
   }
   return out;
 }

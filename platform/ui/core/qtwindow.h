@@ -4,8 +4,9 @@
 // CWnd stays the authority for geometry, visibility, focus and Z order. A top-level window's
 // widget covers its client area (the window manager draws the frame); a child window's widget
 // covers the whole window rectangle. Input is posted to the window's queue (so PreTranslateMessage
-// sees it): mouse messages with MK_* key flags and client coordinates (to the capture window when
-// there is one), WM_KEYDOWN/WM_KEYUP with virtual-key codes followed by WM_CHAR for typed text,
+// sees it): mouse messages routed by hit test (ncmouse.h): to the capture window when there is one,
+// else client messages with MK_* key flags and client coordinates, or their non-client twins where
+// the window answers WM_NCHITTEST with another code than HTCLIENT; WM_KEYDOWN/WM_KEYUP with virtual-key codes followed by WM_CHAR for typed text,
 // WM_MOUSEWHEEL to the focus window. Closing a top-level widget sends WM_SYSCOMMAND SC_CLOSE;
 // a resize or move by the window manager goes through SetWindowPos. While its window (or a parent)
 // accepts dropped files, a drag of local files is taken and its drop becomes WM_DROPFILES
@@ -50,13 +51,18 @@ protected:
   bool focusNextPrevChild(bool) override { return false; }
 
 private:
-  void PostMouse(UINT message, QMouseEvent* event);
+  // Routes the event as its window's message (ncmouse.h); answers the message posted, or 0.
+  UINT PostMouse(UINT message, QMouseEvent* event);
   HWND hwnd_;
 };
 
 // The picture of a window as it shows: its surface with its visible children drawn over it, in Z
 // order (windows with an empty region are left out). Works with or without Qt widgets.
 QImage ComposeWindowImage(HWND hwnd);
+// The picture of the whole screen (ScreenSize) as the user sees it: the desktop's colour, then
+// every visible top-level window composed (ComposeWindowImage) at its place, the bottom of the Z
+// order first (minimised windows and windows with an empty region are left out).
+QImage ComposeScreenImage();
 // Writes ComposeWindowImage (or, with surfaceOnly, the window's own surface) as PNG.
 bool SaveWindowPng(HWND hwnd, const char* path, bool surfaceOnly = false);
 

@@ -2,6 +2,7 @@
 
 #include "ui/controls/ctrlconst.h"
 #include "ui/core/msgloop.h"
+#include "ui/core/ncmouse.h"
 #include "ui/core/qtwindow.h"
 
 #include "base/codepage.h"
@@ -20,6 +21,33 @@ POINT Centre(HWND hwnd, POINT at) {
 
 // A press of Press waits for its Release.
 thread_local bool t_pressed = false;
+// The window a press of PressAt went to, and the press's hit code (HTCLIENT for a client press).
+thread_local HWND t_pressWnd = nullptr;
+thread_local int t_pressHit = HTCLIENT;
+
+// Posts a message of a pressed gesture to the pressed window in the kind of the press; false when
+// no press of PressAt waits or a window holds the capture (the capture then takes it).
+bool PostToPressed(UINT message, UINT flags, POINT screen) {
+  if (!t_pressWnd || ::GetCapture()) return false;
+  CWnd* w = CWnd::FromHandlePermanent(t_pressWnd);
+  if (!w) return false;
+  if (t_pressHit == HTCLIENT) {
+    CPoint local(screen);
+    w->ScreenToClient(&local);
+    ::PostMessage(t_pressWnd, message, flags, PointToLParam(local));
+  } else {
+    ::PostMessage(t_pressWnd, NonClientMouseMessage(message), static_cast<WPARAM>(static_cast<INT_PTR>(t_pressHit)),
+                  PointToLParam(screen));
+  }
+  return true;
+}
+
+void PressButtonAt(UINT message, POINT screen, UINT flags) {
+  t_pressed = true;
+  const RoutedMouse routed = RouteMouse(::WindowFromPoint(screen), message, MK_LBUTTON | flags, CPoint(screen));
+  t_pressWnd = routed.hwnd;
+  t_pressHit = routed.hit;
+}
 
 // The character a key types, 0 for none.
 char16_t CharOfKey(UINT vk) {
@@ -108,6 +136,35 @@ void MoveTo(HWND hwnd, POINT at, UINT flags) {
 void Release(HWND hwnd, POINT at, UINT flags) {
   t_pressed = false;
   ::PostMessage(hwnd, WM_LBUTTONUP, flags, PointToLParam(at));
+}
+
+void PressAt(POINT screen, UINT flags) { PressButtonAt(WM_LBUTTONDOWN, screen, flags); }
+
+void DragTo(POINT screen, UINT flags) {
+  const UINT keys = (t_pressed ? MK_LBUTTON : 0) | flags;
+  if (!PostToPressed(WM_MOUSEMOVE, keys, screen)) RouteMouse(::WindowFromPoint(screen), WM_MOUSEMOVE, keys, CPoint(screen));
+}
+
+void ReleaseAt(POINT screen, UINT flags) {
+  t_pressed = false;
+  if (!PostToPressed(WM_LBUTTONUP, flags, screen)) RouteMouse(::WindowFromPoint(screen), WM_LBUTTONUP, flags, CPoint(screen));
+  t_pressWnd = nullptr;
+}
+
+void DoubleClickAt(POINT screen) {
+  PressAt(screen);
+  ReleaseAt(screen);
+  PressButtonAt(WM_LBUTTONDBLCLK, screen, 0);
+  ReleaseAt(screen);
+  Settle();
+}
+
+void RightClickAt(POINT screen) {
+  RouteMouse(::WindowFromPoint(screen), WM_RBUTTONDOWN, MK_RBUTTON, CPoint(screen));
+  const RoutedMouse up = RouteMouse(::WindowFromPoint(screen), WM_RBUTTONUP, 0, CPoint(screen));
+  if (up.message == WM_RBUTTONUP)
+    ::PostMessage(up.hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(up.hwnd), PointToLParam(screen));
+  Settle();
 }
 
 }  // namespace orv::input

@@ -33,4 +33,21 @@ void Press(HWND hwnd, POINT at, UINT flags = 0);
 void MoveTo(HWND hwnd, POINT at, UINT flags = 0);
 void Release(HWND hwnd, POINT at, UINT flags = 0);
 
+// A mouse gesture at screen points, as the user's hand makes it: each message takes the road of
+// the hardware's (ncmouse.h), at the time it is made: the window holding the capture takes it;
+// else the window under the point is asked WM_NCHITTEST and gets the client message or, where it
+// answers another code than HTCLIENT, the non-client one (a press on a caption is a
+// WM_NCLBUTTONDOWN, whose default processing drags the window). While a press of PressAt waits
+// for its ReleaseAt, DragTo and ReleaseAt go to the pressed window in the kind of the press
+// (client messages in its client coordinates, or non-client ones with the press's hit code), as
+// to a window that took the mouse on the press. Like Press, MoveTo and Release they only queue;
+// Settle (or a key, or a click) routes the whole gesture.
+void PressAt(POINT screen, UINT flags = 0);
+void DragTo(POINT screen, UINT flags = 0);
+void ReleaseAt(POINT screen, UINT flags = 0);
+// A left double click (press, release, double click, release) and a right click (press, release
+// and, in the client area, WM_CONTEXTMENU) at a screen point; both route what they queue.
+void DoubleClickAt(POINT screen);
+void RightClickAt(POINT screen);
+
 }  // namespace orv::input

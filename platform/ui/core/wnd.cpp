@@ -3,6 +3,7 @@
 #include "ui/controls/ctrlclass.h"
 #include "ui/gdi/dc.h"
 #include "ui/core/cursors.h"
+#include "ui/core/ncmouse.h"
 #include "ui/gdi/gdi.h"
 #include "ui/core/qtapp.h"
 #include "ui/core/shell.h"
@@ -452,6 +453,14 @@ LRESULT orv::BaseDefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       if ((d->style & WS_CAPTION) == WS_CAPTION && p.y < cr.top && p.y >= wr.top + ins.top - 20) return HTCAPTION;
       return HTBORDER;
     }
+    case WM_NCLBUTTONDOWN:
+      // A caption drags the window, a border sizes it (ncmouse.h).
+      orv::RunSizeMoveLoop(hwnd, static_cast<int>(static_cast<INT_PTR>(wParam)),
+                           CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+      return 0;
+    case WM_NCRBUTTONUP:
+      PostMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), lParam);
+      return 0;
     case WM_SETCURSOR: {
       if (d->parent && (d->style & WS_CHILD)) {
         if (SendMessage(d->parent, WM_SETCURSOR, wParam, lParam)) return TRUE;

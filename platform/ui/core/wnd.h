@@ -376,7 +376,9 @@ protected:
   virtual void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   virtual void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   virtual LRESULT OnNcHitTest(CPoint point);
+  virtual void OnNcMouseMove(UINT nHitTest, CPoint point);
   virtual void OnNcLButtonDown(UINT nHitTest, CPoint point);
+  virtual void OnNcLButtonUp(UINT nHitTest, CPoint point);
   virtual void OnNcLButtonDblClk(UINT nHitTest, CPoint point);
   virtual void OnNcRButtonDown(UINT nHitTest, CPoint point);
   virtual void OnNcRButtonUp(UINT nHitTest, CPoint point);

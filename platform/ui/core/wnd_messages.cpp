@@ -431,7 +431,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
                 reinterpret_cast<CScrollBar*>(wnd(static_cast<std::uintptr_t>(lParam))));
       break;
     case WM_NCHITTEST: r = OnNcHitTest(pt); break;
+    case WM_NCMOUSEMOVE: OnNcMouseMove(flags, pt); break;
     case WM_NCLBUTTONDOWN: OnNcLButtonDown(flags, pt); break;
+    case WM_NCLBUTTONUP: OnNcLButtonUp(flags, pt); break;
     case WM_NCLBUTTONDBLCLK: OnNcLButtonDblClk(flags, pt); break;
     case WM_NCRBUTTONDOWN: OnNcRButtonDown(flags, pt); break;
     case WM_NCRBUTTONUP: OnNcRButtonUp(flags, pt); break;
@@ -506,7 +508,9 @@ BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default());
 void CWnd::OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
 void CWnd::OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
 LRESULT CWnd::OnNcHitTest(CPoint) { return Default(); }
+void CWnd::OnNcMouseMove(UINT, CPoint) { Default(); }
 void CWnd::OnNcLButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnNcLButtonUp(UINT, CPoint) { Default(); }
 void CWnd::OnNcLButtonDblClk(UINT, CPoint) { Default(); }
 void CWnd::OnNcRButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnNcRButtonUp(UINT, CPoint) { Default(); }

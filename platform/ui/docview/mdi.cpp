@@ -955,6 +955,22 @@ BOOL CMDIChildWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         *pResult = 0;
         return TRUE;
       }
+      case WM_NCMOUSEMOVE:
+      case WM_NCLBUTTONDOWN:
+      case WM_NCLBUTTONUP:
+      case WM_NCLBUTTONDBLCLK: {
+        // The child frame drags and sizes itself and works its caption buttons, from the client
+        // points of the left button's messages, wherever on the frame they fall.
+        CPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        ScreenToClient(&p);
+        const UINT left = ::GetKeyState(VK_LBUTTON) < 0 ? MK_LBUTTON : 0;
+        if (message == WM_NCMOUSEMOVE) OnMouseMove(left, p);
+        if (message == WM_NCLBUTTONDOWN) OnLButtonDown(MK_LBUTTON, p);
+        if (message == WM_NCLBUTTONUP) OnLButtonUp(0, p);
+        if (message == WM_NCLBUTTONDBLCLK) OnLButtonDblClk(MK_LBUTTON, p);
+        *pResult = 0;
+        return TRUE;
+      }
       case WM_NCPAINT:
         CWnd::DefWindowProc(message, wParam, lParam);
         PaintCaption();

@@ -1,6 +1,8 @@
 // MDI frames: activation, cycling, tiling and cascading, maximized children, the Window menu,
-// the menu bar and the mouse on a child's frame.
+// the menu bar and the mouse on a child's frame (in its client coordinates and at screen points).
 #include "doc_fixture.h"
+
+#include "ui/core/userinput.h"
 
 using namespace doctest;
 
@@ -329,6 +331,33 @@ TEST_F(MdiTest, TheCaptionMovesTheChildAndItsButtonsAct) {
   const CPoint at(close.CenterPoint().x - ins.left, close.CenterPoint().y - ins.top);
   a->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, static_cast<WORD>(static_cast<short>(at.y))));
   orv::PumpPendingMessages();
+  EXPECT_EQ(m_main->MDIGetActive(), nullptr);
+  EXPECT_EQ(m_app->GetOpenDocumentCount(), 0);
+}
+
+TEST_F(MdiTest, AtScreenPointsTheCaptionStillMovesTheChildByItsOwnHandling) {
+  m_main->ShowWindow(SW_SHOW);
+  CNotaFrame* a = NewChild();
+  ASSERT_NE(a, nullptr);
+  orv::PumpPendingMessages();
+  const CRect before = RectOf(a);
+  CRect onScreen;
+  a->GetWindowRect(&onScreen);
+  // A drag of the caption as the user's hand makes it: the press is a non-client one, which the
+  // child frame takes itself (no move loop of the window layer).
+  const POINT from{onScreen.left + 40, onScreen.top + 10};
+  ASSERT_EQ(::WindowFromPoint(from), a->GetSafeHwnd());
+  orv::input::PressAt(from);
+  orv::input::DragTo(POINT{from.x + 30, from.y + 20});
+  orv::input::ReleaseAt(POINT{from.x + 30, from.y + 20});
+  orv::input::Settle();
+  EXPECT_EQ(RectOf(a), CRect(before.left + 30, before.top + 20, before.right + 30, before.bottom + 20));
+  EXPECT_EQ(::GetCapture(), nullptr);
+  // Its close button.
+  a->GetWindowRect(&onScreen);
+  const CRect close = a->CaptionButtonRect(2);
+  orv::input::PressAt(POINT{onScreen.left + close.CenterPoint().x, onScreen.top + close.CenterPoint().y});
+  orv::input::Settle();
   EXPECT_EQ(m_main->MDIGetActive(), nullptr);
   EXPECT_EQ(m_app->GetOpenDocumentCount(), 0);
 }
