@@ -12,6 +12,7 @@
 #include "ui/core/msgloop.h"
 #include "ui/core/qtapp.h"
 #include "ui/core/qtwindow.h"
+#include "ui/core/surface.h"
 #include "ui/core/userinput.h"
 #include "ui/core/winapp.h"
 #include "ui/core/wndarray.h"
@@ -571,6 +572,35 @@ TEST_F(VisorTest, TheFontDialogGivesFontAndTextColourAndTheWindowFitsThem) {
   EXPECT_EQ(visor->GetColorTextoMostrado(), RGB(0, 0, 255));
   const CSize s = Extension(visor);
   EXPECT_EQ(Rect(visor).Size(), CSize(s.cx + 10, s.cy + 10));
+}
+
+// The mouse as a user moves it: the whole window is a caption, so a left drag from any point moves
+// the viewer and a right click opens its menu at the click.
+TEST_F(VisorTest, ALeftDragFromAnyPointMovesTheViewerAndARightClickOpensItsMenuThere) {
+  const CSize pantalla = orv::ScreenSize();
+  orv::SetScreenSize(CSize(1024, 768));
+  bool borrado = false;
+  CVisorTR* visor = Nuevo(kSan, 1, &borrado);
+  ASSERT_NE(visor, nullptr);
+  visor->MoveWindow(300, 200, 120, 40);
+  orv::input::PressAt(POINT{340, 220});  // on the caption's text, not on the frame
+  orv::input::DragTo(POINT{380, 250});
+  orv::input::DragTo(POINT{440, 300});
+  orv::input::ReleaseAt(POINT{440, 300});
+  orv::input::Settle();
+  EXPECT_EQ(Rect(visor), CRect(400, 280, 520, 320));
+  EXPECT_EQ(::GetCapture(), nullptr);
+
+  orv::ScriptedMenuDriver menus;
+  orv::ScopedMenuDriver instalado(menus);
+  menus.Choose(CVisorTR::ID_VISOR_SALIR);
+  orv::input::RightClickAt(POINT{450, 300});
+  orv::PumpPendingMessages();
+  const auto mostrados = menus.History();
+  ASSERT_EQ(mostrados.size(), 1u);
+  EXPECT_EQ(mostrados[0].point, CPoint(450, 300));
+  EXPECT_TRUE(borrado) << "its \"Cerrar\" closed it";
+  orv::SetScreenSize(pantalla);
 }
 
 // ---- closing --------------------------------------------------------------------------------------
