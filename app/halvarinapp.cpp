@@ -12,6 +12,7 @@
 #include "app/resource.h"
 #include "app/servidor.h"
 #include "app/vbaapp.h"
+#include "app/visorestr.h"
 #include "base/msgbox.h"
 #include "base/strtable.h"
 #include "catalogs/admcatalogo.h"
@@ -362,6 +363,7 @@ int CHalvarinApp::ExitInstance() {
   // The project list comes with user code; its items leave the editor's projects as they are.
   LiberarAdmProyectosVba();
   m_pMensajesServidor.reset();
+  orv::app::CerrarVisoresTR(m_arrayVisores);  // none outlives the client it hangs below
   m_pClienteRT.reset();
   // A start-up that failed leaves the main frame, not yet shown, and the configuration storage,
   // which the frame's close would have released; both go with the program.

@@ -9,6 +9,7 @@
 #include "app/perfil.h"
 #include "app/resource.h"
 #include "app/titulo.h"
+#include "app/visorestr.h"
 #include "base/regmsg.h"
 #include "toolbarext/wndpublicidad.h"
 #include "ui/docview/doc.h"
@@ -120,6 +121,7 @@ CMainFrame::CMainFrame()
   m_wksManager.SetExtension("fgw");
   m_wksManager.SetAnfitrion(this);
   RegistrarTiposVentana();
+  orv::app::RegistrarVisoresTR();
   CMultiGraphDoc::SetWorkspace(&m_wksGraficos);
   CMultiGraphView::SetAnfitrion(&m_anfitrionGraficos);
   g_bModoSilencioso = orv::app::perfil::LeerEntero(orv::app::perfil::kInicio, orv::app::perfil::kSilentMode, 1);
@@ -470,6 +472,8 @@ void CMainFrame::OnClose() {
   SendMessageToDescendants(WM_ORV_ESTADO_CONEXION, 0, 0, TRUE, FALSE);
   if (app) app->CloseAllDocuments(FALSE);
   BorrarTickers();
+  // The floating viewers left close now, while the data client they hang below still exists.
+  if (app) orv::app::CerrarVisoresTR(app->m_arrayVisores);
 
   using namespace orv::app::perfil;
   EscribirTexto(kConfig, kUltimoWorkspace, cierre == CWksManager::WKS_HECHO ? m_wksManager.GetRuta().GetString() : "");

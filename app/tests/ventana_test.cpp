@@ -744,8 +744,6 @@ int Veces(const CWksManager& wks, const CWnd* w) {
 
 TEST_F(Ventana, EachWindowAFactoryMakesIsRegisteredOnceAndTheClientsEventsReachTheFactories) {
   CWksManager& wks = marco_->GetWksManager();
-  // No library registered a viewer factory yet: nothing is made.
-  EXPECT_EQ(marco_->CrearVisorTR("SAN", 1), nullptr);
 
   Fabricadas f;
   f.Registrar();
