@@ -64,6 +64,11 @@ void CTicker::Serialize(CArchive& ar) {
   }
 
   CopiarDiseno(diseno, *this);
+  // The table's colours are the kit's, as the menu keeps them: the kit's block carried them.
+  SetColorFondoCeldas(CQV_Grid::GetColorFondo());
+  SetColorFuenteGrid(CQV_Grid::GetColorFuente());
+  SetColorFondoCabeceras(CQV_Grid::GetColorFondoCabecera());
+  CListaTick::SetColorFuenteCabecera(CQV_Grid::GetColorFuenteCabecera());
   SetEstadoOrden(nColumna, nAscendente, nTiempoReal);
   // The columns read are the columns as they stand now.
   m_aCabecerasTicker.RemoveAll();

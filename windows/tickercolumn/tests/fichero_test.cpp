@@ -86,6 +86,31 @@ TEST_F(FicheroTest, ReadingBackGivesTheColumnsSortStateAndCodesAndRegistersThem)
   EXPECT_EQ(Fila(0), (Strings{"TEF", "12,00", ""}));
 }
 
+TEST_F(FicheroTest, ReadingBackGivesTheColoursTheMenuChose) {
+  CrearTicker();
+  Elegir({"010001SAN"});
+  ui_.AnswerColour(0x203040);
+  ticker_->OnMenuCommand(0, 0, UG_GRID, CTicker::ID_TICKER_COLOR_FONDO_GRID);
+  ui_.AnswerColour(0x102030);
+  ticker_->OnMenuCommand(0, 0, UG_GRID, CTicker::ID_TICKER_COLOR_FONDO_CABECERA);
+  ui_.AnswerColour(0x0000AA);
+  ticker_->OnMenuCommand(0, 0, UG_GRID, CTicker::ID_TICKER_COLOR_FUENTE_CABECERA);
+  const std::string ruta = Ruta("colores.bin");
+  ASSERT_EQ(ticker_->GrabarGrid(ruta.c_str()), 1);
+  BorrarTicker();
+
+  CrearTicker();
+  ASSERT_EQ(ticker_->CargarGrid(ruta.c_str()), 1);
+  EXPECT_EQ(ticker_->GetColorFondoCeldas(), 0x203040u);
+  EXPECT_EQ(ticker_->GetColorFondoCabeceras(), 0x102030u);
+  EXPECT_EQ(ticker_->CListaTick::GetColorFuenteCabecera(), 0x0000AAu);
+  // The rows that come afterwards are drawn in them.
+  Lote({{"010001SAN", 5, "10:00"}});
+  ticker_->ReCalcular();
+  EXPECT_EQ(ColorFondo(1, 0), 0x203040u);
+  EXPECT_EQ(ColorFondo(-1, 0), 0x102030u);
+}
+
 TEST_F(FicheroTest, ReadingAFileUnregistersTheCodesThatLeave) {
   CrearTicker();
   Elegir({"010001TEF", "010001SAN"});
