@@ -823,11 +823,7 @@ st_Atributo FilaCheck(const char* etiqueta, int nPagina, int bValor) {
 
 }  // namespace
 
-int COGLista::OnMostrarPropiedades(int bMostrar, int bReconstruir) {
-  if (!bMostrar) return 1;
-  LeerValoresGrid();
-  CEditorPropiedades* editor = GetEditorPropiedades();
-  if (editor != nullptr && bReconstruir) editor->RemoveAll();
+void COGLista::AnadirFilasComunes() {
   m_aAtributos.SetSize(0, -1);
   m_filas = FilasPropiedades{};
   st_Atributo nombre = Fila("Nombre", 0, ATRIB_TEXTO);
@@ -837,6 +833,41 @@ int COGLista::OnMostrarPropiedades(int bMostrar, int bReconstruir) {
   m_filas.nFondoCabecera = m_aAtributos.Add(FilaColor("Color Fondo Cabecera", 1, m_crFondoCabeceras));
   m_filas.nFuenteGrid = m_aAtributos.Add(FilaFuente("Letra para los Datos", 1, m_lfGrid, m_crFuenteGrid));
   m_filas.nFondoGrid = m_aAtributos.Add(FilaColor("Color Fondo Grid", 1, m_crFondoCeldas));
+}
+
+void COGLista::TomarFilasComunes() {
+  const int filas = static_cast<int>(m_aAtributos.GetSize());
+  auto fila = [&](int n) -> const st_Atributo* { return n >= 0 && n < filas ? &m_aAtributos[n] : nullptr; };
+  if (auto* a = fila(m_filas.nNombre)) SetNombre(a->strTexto);
+  if (auto* a = fila(m_filas.nFuenteCabecera)) {
+    m_lfCabecera = a->fuente.lf;
+    m_crFuenteCabecera = a->fuente.crColor;
+  }
+  if (auto* a = fila(m_filas.nFondoCabecera)) m_crFondoCabeceras = a->crColor;
+  if (auto* a = fila(m_filas.nFuenteGrid)) {
+    m_lfGrid = a->fuente.lf;
+    m_crFuenteGrid = a->fuente.crColor;
+  }
+  if (auto* a = fila(m_filas.nFondoGrid)) m_crFondoCeldas = a->crColor;
+}
+
+void COGLista::AbrirEditor(CEditorPropiedades* editor, std::initializer_list<const char*> paginas) {
+  if (editor == nullptr) return;
+  CString titulo;
+  titulo.Format("Propiedades del Objeto %s", GetNombre().GetString());
+  editor->SetCaption(titulo);
+  editor->SetObjectParent(this);
+  editor->SetArrayAtributos(&m_aAtributos);
+  for (const char* pagina : paginas) editor->NewPage(pagina, 0);
+  if (editor->GetSafeHwnd() != nullptr) editor->ShowWindow(SW_SHOW);
+}
+
+int COGLista::OnMostrarPropiedades(int bMostrar, int bReconstruir) {
+  if (!bMostrar) return 1;
+  LeerValoresGrid();
+  CEditorPropiedades* editor = GetEditorPropiedades();
+  if (editor != nullptr && bReconstruir) editor->RemoveAll();
+  AnadirFilasComunes();
   m_filas.nFondoCodigo = m_aAtributos.Add(FilaColor("Fondo Código Cabecera", 1, m_crFondoCodigo));
   m_filas.nFondosCodigo = m_aAtributos.Add(FilaColor("Fondo Col. Código", 1, m_crFondosCodigo));
   m_filas.nContinuo = m_aAtributos.Add(FilaCheck("Filas por Colores", 2, m_bModoContinuo));
@@ -845,17 +876,7 @@ int COGLista::OnMostrarPropiedades(int bMostrar, int bReconstruir) {
   m_filas.nSubeBaja = m_aAtributos.Add(FilaCheck("Marcado Suben - Bajan", 2, m_bModoSubeBaja));
   m_filas.nSube = m_aAtributos.Add(FilaColor("Color de los que Suben", 2, m_crSube));
   m_filas.nBaja = m_aAtributos.Add(FilaColor("Color de los que Bajan", 2, m_crBaja));
-  if (editor != nullptr) {
-    CString titulo;
-    titulo.Format("Propiedades del Objeto %s", GetNombre().GetString());
-    editor->SetCaption(titulo);
-    editor->SetObjectParent(this);
-    editor->SetArrayAtributos(&m_aAtributos);
-    editor->NewPage("Generales", 0);
-    editor->NewPage("Fuentes", 0);
-    editor->NewPage("Modos", 0);
-    if (editor->GetSafeHwnd() != nullptr) editor->ShowWindow(SW_SHOW);
-  }
+  AbrirEditor(editor, {"Generales", "Fuentes", "Modos"});
   return 1;
 }
 
@@ -863,17 +884,7 @@ void COGLista::OnAceptarEP(UINT, LPARAM) {
   const int filas = static_cast<int>(m_aAtributos.GetSize());
   auto fila = [&](int n) -> const st_Atributo* { return n >= 0 && n < filas ? &m_aAtributos[n] : nullptr; };
   if (filas > 0) {
-    if (auto* a = fila(m_filas.nNombre)) SetNombre(a->strTexto);
-    if (auto* a = fila(m_filas.nFuenteCabecera)) {
-      m_lfCabecera = a->fuente.lf;
-      m_crFuenteCabecera = a->fuente.crColor;
-    }
-    if (auto* a = fila(m_filas.nFondoCabecera)) m_crFondoCabeceras = a->crColor;
-    if (auto* a = fila(m_filas.nFuenteGrid)) {
-      m_lfGrid = a->fuente.lf;
-      m_crFuenteGrid = a->fuente.crColor;
-    }
-    if (auto* a = fila(m_filas.nFondoGrid)) m_crFondoCeldas = a->crColor;
+    TomarFilasComunes();
     if (auto* a = fila(m_filas.nFondoCodigo)) m_crFondoCodigo = a->crColor;
     if (auto* a = fila(m_filas.nFondosCodigo)) m_crFondosCodigo = a->crColor;
     if (auto* a = fila(m_filas.nContinuo)) m_bModoContinuo = a->check.nValor ? 1 : 0;

@@ -37,6 +37,7 @@
 #include "chartbase/objetografico.h"
 #include "chartbase/trackerbasico.h"
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -184,6 +185,19 @@ protected:
   void RectDesdeTracker();
   // The property values read from the grid when the pages open.
   void LeerValoresGrid();
+  // The indices of the property rows (-1: not shown).
+  struct FilasPropiedades {
+    int nNombre = -1, nFuenteCabecera = -1, nFondoCabecera = -1, nFuenteGrid = -1, nFondoGrid = -1;
+    int nFondoCodigo = -1, nFondosCodigo = -1, nContinuo = -1, nColor1 = -1, nColor2 = -1;
+    int nSubeBaja = -1, nSube = -1, nBaja = -1;
+  } m_filas;
+  // The rows every table panel shows first, on a fresh row array: the name ("Generales"), the
+  // heading's and the data's fonts and back colours ("Fuentes").
+  void AnadirFilasComunes();
+  // The values of those rows taken back into the panel's members.
+  void TomarFilasComunes();
+  // The property editor given the rows, titled with the object's name, with these pages, shown.
+  void AbrirEditor(CEditorPropiedades* editor, std::initializer_list<const char*> paginas);
   // The rectangle of a sub-window in chart-window coordinates; empty when it has no window.
   CRect RectEnGrafico(CWnd* pVentana) const;
   // Sends a mouse message to a sub-window at a chart-window point (in its client coordinates).
@@ -233,11 +247,6 @@ protected:
   COLORREF m_crFondosCodigo = 0;
   LOGFONT m_lfCabeceraAntes{};
   LOGFONT m_lfGridAntes{};
-  struct FilasPropiedades {
-    int nNombre = -1, nFuenteCabecera = -1, nFondoCabecera = -1, nFuenteGrid = -1, nFondoGrid = -1;
-    int nFondoCodigo = -1, nFondosCodigo = -1, nContinuo = -1, nColor1 = -1, nColor2 = -1;
-    int nSubeBaja = -1, nSube = -1, nBaja = -1;
-  } m_filas;
 };
 
 namespace orv::lista {

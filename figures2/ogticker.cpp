@@ -49,60 +49,14 @@ int COGTicker::OnMostrarPropiedades(int bMostrar, int bReconstruir) {
   LeerValoresGrid();
   CEditorPropiedades* editor = GetEditorPropiedades();
   if (editor != nullptr && bReconstruir) editor->RemoveAll();
-  m_aAtributos.SetSize(0, -1);
-  m_filasTicker = FilasTicker{};
-  auto fila = [](const char* etiqueta, int nPagina, int nTipo) {
-    st_Atributo a;
-    a.strEtiqueta = etiqueta;
-    a.nPagina = nPagina;
-    a.nTipo = nTipo;
-    return a;
-  };
-  st_Atributo a = fila("Nombre", 0, ATRIB_TEXTO);
-  a.strTexto = GetNombre();
-  m_filasTicker.nNombre = m_aAtributos.Add(a);
-  a = fila("Letra de la Cabecera", 1, ATRIB_FUENTE);
-  a.fuente.lf = m_lfCabecera;
-  a.fuente.crColor = m_crFuenteCabecera;
-  m_filasTicker.nFuenteCabecera = m_aAtributos.Add(a);
-  a = fila("Color Fondo Cabecera", 1, ATRIB_COLOR);
-  a.crColor = m_crFondoCabeceras;
-  m_filasTicker.nFondoCabecera = m_aAtributos.Add(a);
-  a = fila("Letra para los Datos", 1, ATRIB_FUENTE);
-  a.fuente.lf = m_lfGrid;
-  a.fuente.crColor = m_crFuenteGrid;
-  m_filasTicker.nFuenteGrid = m_aAtributos.Add(a);
-  a = fila("Color Fondo Grid", 1, ATRIB_COLOR);
-  a.crColor = m_crFondoCeldas;
-  m_filasTicker.nFondoGrid = m_aAtributos.Add(a);
-  if (editor != nullptr) {
-    CString titulo;
-    titulo.Format("Propiedades del Objeto %s", GetNombre().GetString());
-    editor->SetCaption(titulo);
-    editor->SetObjectParent(this);
-    editor->SetArrayAtributos(&m_aAtributos);
-    editor->NewPage("Generales", 0);
-    editor->NewPage("Fuentes", 0);
-    if (editor->GetSafeHwnd() != nullptr) editor->ShowWindow(SW_SHOW);
-  }
+  AnadirFilasComunes();
+  AbrirEditor(editor, {"Generales", "Fuentes"});
   return 1;
 }
 
 void COGTicker::OnAceptarEP(UINT, LPARAM) {
-  const int filas = static_cast<int>(m_aAtributos.GetSize());
-  if (filas == 0) return;
-  auto fila = [&](int n) -> const st_Atributo* { return n >= 0 && n < filas ? &m_aAtributos[n] : nullptr; };
-  if (auto* a = fila(m_filasTicker.nNombre)) SetNombre(a->strTexto);
-  if (auto* a = fila(m_filasTicker.nFuenteCabecera)) {
-    m_lfCabecera = a->fuente.lf;
-    m_crFuenteCabecera = a->fuente.crColor;
-  }
-  if (auto* a = fila(m_filasTicker.nFondoCabecera)) m_crFondoCabeceras = a->crColor;
-  if (auto* a = fila(m_filasTicker.nFuenteGrid)) {
-    m_lfGrid = a->fuente.lf;
-    m_crFuenteGrid = a->fuente.crColor;
-  }
-  if (auto* a = fila(m_filasTicker.nFondoGrid)) m_crFondoCeldas = a->crColor;
+  if (m_aAtributos.GetSize() == 0) return;
+  TomarFilasComunes();
   if (CListaTick* lista = GetLista()) {
     lista->SetFuenteCabecera(m_lfCabecera);
     lista->SetFuenteGrid(m_lfGrid);

@@ -34,11 +34,6 @@ public:
 
   // The profile's visible-trade count (500 when it has none).
   static int LeerOperacionesVisibles();
-
-private:
-  struct FilasTicker {
-    int nNombre = -1, nFuenteCabecera = -1, nFondoCabecera = -1, nFuenteGrid = -1, nFondoGrid = -1;
-  } m_filasTicker;
 };
 
 namespace orv {
