@@ -19,6 +19,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QStringDecoder>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -38,6 +40,19 @@ constexpr int kMaxRedirects = 10;
 std::mutex g_pagesMutex;
 CString g_homePage = "about:blank";
 CString g_searchPage = "about:blank";
+QList<QSslCertificate> g_extraCertificates;
+
+// A request of the view: HTTPS trusts the extra certificate of the tests besides the system's.
+QNetworkRequest Request(const QUrl& url) {
+  QNetworkRequest request(url);
+  if (url.scheme().compare("https", Qt::CaseInsensitive) != 0) return request;
+  std::lock_guard lock(g_pagesMutex);
+  if (g_extraCertificates.isEmpty()) return request;
+  QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+  tls.addCaCertificates(g_extraCertificates);
+  request.setSslConfiguration(tls);
+  return request;
+}
 
 CString FromQ(const QString& s) { return CString(s.toUtf8().constData()); }
 QString ToQ(const char* s) { return QString::fromUtf8(s ? s : ""); }
@@ -176,7 +191,7 @@ public:
     if (!*alive) return;
     const QString scheme = entry.url.scheme().toLower();
     if (scheme == "http" || scheme == "https") {
-      QNetworkRequest request(entry.url);
+      QNetworkRequest request = Request(entry.url);
       request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
       request.setMaximumRedirectsAllowed(kMaxRedirects);
       bool hasType = false;
@@ -262,7 +277,7 @@ public:
     if (const auto it = m_pictures.find(url); it != m_pictures.end()) return it->second;
     const QString scheme = url.scheme().toLower();
     if ((scheme == "http" || scheme == "https") && m_fetching.insert(url).second) {
-      QNetworkReply* reply = m_network.get(QNetworkRequest(url));
+      QNetworkReply* reply = m_network.get(Request(url));
       const int generation = m_generation;
       QObject::connect(reply, &QNetworkReply::finished, &m_guard, [this, reply, url, name, generation] {
         reply->deleteLater();
@@ -536,6 +551,14 @@ void CHtmlView::SetSearchPage(const char* lpszURL) {
 CString CHtmlView::GetSearchPage() {
   std::lock_guard lock(g_pagesMutex);
   return g_searchPage;
+}
+
+BOOL CHtmlView::SetExtraTrustedCertificate(const char* lpszPem) {
+  const QList<QSslCertificate> certificates =
+      lpszPem && *lpszPem ? QSslCertificate::fromData(QByteArray(lpszPem), QSsl::Pem) : QList<QSslCertificate>();
+  std::lock_guard lock(g_pagesMutex);
+  g_extraCertificates = certificates;
+  return lpszPem && *lpszPem && certificates.isEmpty() ? FALSE : TRUE;
 }
 
 void CHtmlView::ExecWB(OLECMDID cmdID, OLECMDEXECOPT cmdexecopt, VARIANT* pvaIn, VARIANT* pvaOut) {

@@ -17,6 +17,10 @@
 // again), Refresh loads the current entry again, Stop ends a load in progress (no completion
 // event follows). GoHome and GoSearch go to the process's home and search pages.
 //
+// HTTPS: a certificate that does not verify against the system's authorities shows the error page
+// and is reported to OnNavigateError; it is never accepted silently. Tests may trust one more
+// certificate of their own (SetExtraTrustedCertificate).
+//
 // Zoom: ExecWB(OLECMDID_ZOOM, OLECMDEXECOPT_DONTPROMPTUSER, level 0..4) sets the text size, 2
 // being the normal size; with pvaOut the level in use is returned. ExecWB(OLECMDID_PRINT) prints.
 // Printing (ID_FILE_PRINT) lays the page out on the printer's page and prints every page.
@@ -89,6 +93,11 @@ public:
   static CString GetHomePage();
   static void SetSearchPage(const char* lpszURL);
   static CString GetSearchPage();
+
+  // For tests: one more certificate (PEM text) that HTTPS loads trust besides the system's
+  // authorities; null or empty trusts none again. FALSE (and nothing trusted) when the text holds
+  // no certificate.
+  static BOOL SetExtraTrustedCertificate(const char* lpszPem);
 
   // ---- events
   virtual void OnBeforeNavigate2(const char* lpszURL, DWORD nFlags, const char* lpszTargetFrameName,
