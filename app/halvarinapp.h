@@ -138,6 +138,8 @@ public:
 
   // ---- commands of the application
   void OnTipDelDia();
+  // "Navegador Web" (24715): a new web browser window at its start page (navegador.cpp).
+  void OnNavegadorWeb();
 
   // ---- the instrument databases
   CAdmCatalogo* GetCatalogo() const { return m_pCatalogo.get(); }

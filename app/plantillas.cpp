@@ -18,6 +18,9 @@
 #include "ui/docview/doc.h"
 #include "ui/docview/frameids.h"
 #include "utilkit/appdir.h"
+#include "webbrowser/navegadoc.h"
+#include "webbrowser/navegafrm.h"
+#include "webbrowser/navegaview.h"
 
 #include <cstring>
 #include <map>
@@ -55,7 +58,7 @@ std::map<UINT, Clases> ClasesIniciales() {
        {RUNTIME_CLASS(CPlantillaDoc), RUNTIME_CLASS(CPlantillaFrm), RUNTIME_CLASS(CPlantillaView)}},
       {IDR_PLANTILLA_EXPLORER,
        {RUNTIME_CLASS(CExplorerDoc2), RUNTIME_CLASS(CExplorerFrame), RUNTIME_CLASS(CExplorerView)}},
-      {IDR_PLANTILLA_NAVEGADOR, ninguna},
+      {IDR_PLANTILLA_NAVEGADOR, {RUNTIME_CLASS(CNavegaDoc), RUNTIME_CLASS(CNavegaFrm), RUNTIME_CLASS(CNavegaView)}},
   };
 }
 

@@ -145,6 +145,8 @@ inline constexpr UINT ID_TIP_DEL_DIA_MARCO = 24674;
 inline constexpr UINT ID_ENVIAR_COMENTARIOS = 25705;
 inline constexpr UINT ID_PAGINA_PRINCIPAL = 25706;
 inline constexpr UINT ID_NAVEGADOR_WEB = 24715;
+// The animation the web browser plays while a page loads.
+inline constexpr UINT IDR_AVI_NAVEGADOR = 24321;
 inline constexpr UINT ID_TIP_DEL_DIA = 24756;
 inline constexpr UINT ID_ENTORNO_PROGRAMACION = 25601;
 inline constexpr UINT ID_VENTANAS = 30100;

@@ -144,8 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoMensaje{"Informe.stk", "Estadistica: Función no implementada en ésta versión."},
                       CasoMensaje{"Mercado.plo", "Explorer: Función no implementada en ésta versión."},
                       CasoMensaje{"Graficos/Ibex.cgd", "El archivo \"%s\" ya existe y no parece un archivo válido."},
-                      CasoMensaje{"Workspace/Dia.fgw", "El archivo \"%s\" ya existe y no parece un archivo válido."},
-                      CasoMensaje{"pagina.htm", "Navegador: Función no implementada en ésta versión."}),
+                      CasoMensaje{"Workspace/Dia.fgw", "El archivo \"%s\" ya existe y no parece un archivo válido."}),
     [](const auto& info) {
       std::string n = info.param.archivo;
       for (char& c : n)
