@@ -6,7 +6,9 @@
 #include "profile/registry.h"
 #include "testsupport/source_dir.h"
 #include "ui/controls/commctrl.h"
+#include "ui/core/modaldriver.h"
 #include "ui/core/msgloop.h"
+#include "ui/dialogs/commdlg.h"
 #include "ui/html/htmlview.h"
 #include "webbrowser/ajustesnavegador.h"
 #include "webbrowser/recursosnavegador.h"
@@ -275,6 +277,43 @@ TEST_F(VentanaNavegador, HttpsWithAnUntrustedCertificateShowsTheErrorPage) {
   ASSERT_TRUE(BombearHasta(2000, [&] { return Vista()->GetDocumentText().Find("No se puede mostrar la página") >= 0; }));
   EXPECT_TRUE(web.rutas.empty()) << "no request crossed the failed handshake";
   EXPECT_NE(doc_->GetTitle(), "Página /segura");
+}
+
+TEST_F(VentanaNavegador, StopEndsALoadAndRefreshLoadsThePageAgain) {
+  ServidorWeb web;
+  ASSERT_TRUE(web.Iniciar());
+  ASSERT_NE(Abrir(), nullptr);
+  Vista()->Navigate2((web.Base() + "/primera").c_str());
+  ASSERT_TRUE(BombearHasta(5000, [&] { return doc_->GetTitle() == "Página /primera"; }));
+  web.retener = true;
+  Vista()->Navigate2((web.Base() + "/lenta").c_str());
+  ASSERT_TRUE(BombearHasta(5000, [&] { return web.Pendientes() == 1; }));
+  EXPECT_TRUE(Vista()->GetBusy());
+  Marco()->SendMessage(WM_COMMAND, ID_VIEW_STOP, 0);
+  EXPECT_FALSE(Vista()->GetBusy());
+  web.Liberar();
+  BombearHasta(300, [] { return false; });
+  EXPECT_EQ(doc_->GetTitle(), "Página /primera") << "a stopped load shows nothing";
+  web.retener = false;
+  Marco()->SendMessage(WM_COMMAND, ID_VIEW_REFRESH, 0);
+  ASSERT_TRUE(BombearHasta(5000, [&] { return web.rutas.size() == 3; }));
+  EXPECT_EQ(web.rutas.back(), "/primera");
+}
+
+TEST_F(VentanaNavegador, OpenShowsALocalFileChosenInTheOpenDialog) {
+  const std::string pagina = scratch_.Write("informe.htm", "<html><head><title>Informe local</title></head><body>x</body></html>");
+  orv::ScriptedUiDriver dialogos;
+  orv::ScopedModalDriver instalado(dialogos);
+  dialogos.AnswerFile(pagina);
+  ASSERT_NE(Abrir(), nullptr);
+  Marco()->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+  ASSERT_TRUE(BombearHasta(5000, [&] { return doc_->GetTitle() == "Informe local"; }));
+  const auto pedidos = dialogos.CommonDialogs();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0].kind, orv::CommonDialogRequest::Kind::Open);
+  EXPECT_NE(pedidos[0].flags & OFN_HIDEREADONLY, 0u);
+  EXPECT_TRUE(pedidos[0].filters.empty());
+  EXPECT_TRUE(pedidos[0].fileName.empty());
 }
 
 TEST(CertificadoExtra, TextWithoutACertificateIsRefused) {
