@@ -85,6 +85,10 @@ TEST_F(VentanaNavegador, TheFrameHoldsItsThreeBandsAndNineButtons) {
   EXPECT_NE(info.fStyle & RBBS_BREAK, 0u);
   EXPECT_EQ(bandas.GetRowCount(), 2u);
 
+  // Every button has a handler at idle time, the two drop-downs through the frame's DoNothing.
+  barra.OnUpdateCmdUI(marco, TRUE);
+  for (UINT id : ids) EXPECT_TRUE(barra.IsButtonEnabled(static_cast<int>(id))) << id;
+
   CString tip;
   AfxLoadString(ID_GO_SEARCH_THE_WEB, tip);
   EXPECT_EQ(tip, "Abre tu página de búsqueda.\nBuscar en internet");
