@@ -61,8 +61,8 @@ int ServidorGuion::Aceptar(int ms) {
   return c;
 }
 
-std::string ServidorGuion::Leer(int c, int ms) {
-  std::string& buffer = entrada_[c];
+namespace {
+std::string LeerLinea(int c, std::string& buffer, int ms) {
   bool cerrada = false;
   BombearHasta(ms, [&] {
     if (buffer.find('\n') != std::string::npos) return true;
@@ -82,6 +82,9 @@ std::string ServidorGuion::Leer(int c, int ms) {
   if (!linea.empty() && linea.back() == '\r') linea.pop_back();
   return linea;
 }
+}  // namespace
+
+std::string ServidorGuion::Leer(int c, int ms) { return LeerLinea(c, entrada_[c], ms); }
 
 void ServidorGuion::Escribir(int c, const std::string& linea) {
   std::string t = linea + "\r\n";
@@ -91,6 +94,36 @@ void ServidorGuion::Escribir(int c, const std::string& linea) {
 void ServidorGuion::Cerrar(int c) {
   ::close(c);
   entrada_.erase(c);
+}
+
+Participante::~Participante() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool Participante::Conectar(std::uint16_t puerto) {
+  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(puerto);
+  return fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+}
+
+void Participante::Escribir(const std::string& linea) {
+  std::string t = linea + "\r\n";
+  ::send(fd_, t.data(), t.size(), MSG_NOSIGNAL);
+}
+
+std::string Participante::Leer(int ms) { return LeerLinea(fd_, entrada_, ms); }
+
+std::string Participante::Esperar(const std::string& texto, int ms) {
+  const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    int resto = int(std::chrono::duration_cast<std::chrono::milliseconds>(fin - std::chrono::steady_clock::now()).count());
+    if (resto <= 0) return "<timeout>";
+    std::string l = Leer(resto);
+    if (l == "<timeout>" || l == "<closed>" || l.find(texto) != std::string::npos) return l;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -38,6 +38,22 @@ private:
   std::map<int, std::string> entrada_;
 };
 
+// A raw participant: a plain client of a chat server on 127.0.0.1.
+class Participante {
+public:
+  ~Participante();
+  bool Conectar(std::uint16_t puerto);
+  void Escribir(const std::string& linea);  // "\r\n" added
+  // The next line (pumping while it waits); "<timeout>" or "<closed>".
+  std::string Leer(int ms = 5000);
+  // Reads until a line holding `texto` comes; that line, or "<timeout>"/"<closed>".
+  std::string Esperar(const std::string& texto, int ms = 5000);
+
+private:
+  int fd_ = -1;
+  std::string entrada_;
+};
+
 // A sink of the event interface that writes each event as "id arg arg ...": a BSTR as 'text', a
 // reference to a variant holding a BSTR as &'text', a long as its number, an empty variant as -,
 // a null object as Nothing and a channel object as <its name (property 12)>. `alRecibir` runs
