@@ -23,7 +23,8 @@
 //
 // The frame's sink. `CChatEventSink` is a DispatchObject of the event interface that hands every
 // event, with its arguments as they arrived (references kept), to an `IChatControlEvents`: the
-// frame implements the eleven handlers and calls `m_ctlChat.SetEventSink(this)`.
+// frame implements the eleven handlers, keeps `m_sink = CChatEventSink::Create(this)` and calls
+// `m_ctlChat.SetEventSink(m_sink.get())`; its destructor calls `m_sink->Disconnect()`.
 //
 // Errors. Every wrapper and driver operation calls the member through IDispatch::Invoke. A call
 // that fails (a member the control does not implement answers DISP_E_MEMBERNOTFOUND, a member that

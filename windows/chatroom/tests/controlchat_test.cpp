@@ -226,7 +226,7 @@ TEST_F(ControlChatTest, AConnectThatCannotBeMadeEndsInStateZeroWithTheReason) {
       {cerrado, "No se pudo conectar con " + cerrado + ": conexión rechazada"},
       {"127.0.0.1:0", "No se pudo conectar con 127.0.0.1:0: puerto no válido"},
       {"127.0.0.1:6667:7000", "No se pudo conectar con 127.0.0.1:6667:7000: puerto no válido"},
-      {"", "No se pudo conectar con : no se indicó el servidor"},
+      {"", "No se pudo conectar: no se indicó el servidor"},
       {"servidor.invalid", "No se pudo conectar con servidor.invalid:6667: no se encontró el servidor"},
   };
   for (const Case& k : cases) {
