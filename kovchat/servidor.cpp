@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -561,6 +562,9 @@ struct Servidor::Impl {
         ::close(fd);
         continue;
       }
+      // Each turn writes a client's lines at once: nothing is gained by holding small writes back.
+      const int uno = 1;
+      ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &uno, sizeof uno);
       auto c = std::make_unique<Cliente>();
       c->fd = fd;
       c->host = ip;
