@@ -309,7 +309,7 @@ class CChatDispatchDriver {
   // last); the result (VT_EMPTY when the member has none). Throws CChatDispatchException*.
   COleVariant InvokeHelper(DISPID id, WORD flags, std::initializer_list<VARIANT> args = {}) const;
 
- protected:
+  // The same, converting the result to the member's kind.
   CString GetText(DISPID id, std::initializer_list<VARIANT> args = {}) const;
   LONG GetLong(DISPID id, std::initializer_list<VARIANT> args = {}) const;
   COleVariant GetVariant(DISPID id, std::initializer_list<VARIANT> args = {}) const;
@@ -318,6 +318,7 @@ class CChatDispatchDriver {
   void Method(DISPID id, std::initializer_list<VARIANT> args = {}) const;
   orv::com::ComPtr<IDispatch> MethodObject(DISPID id, std::initializer_list<VARIANT> args = {}) const;
 
+ protected:
   orv::com::ComPtr<IDispatch> m_dispatch;
 };
 
@@ -439,14 +440,14 @@ class CChatControlWnd : public CWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  void Deliver(std::unique_ptr<ChatEvent> event);
-  void FireOne(ChatEvent& event);
+  void Deliver(std::unique_ptr<orv::chatroom::ChatEvent> event);
+  void FireOne(orv::chatroom::ChatEvent& event);
   void Release();
 
   CChatDispatchDriver m_driver;  // the control
   orv::com::ComPtr<IDispatch> m_control;
   orv::com::ComPtr<IDispatch> m_sink;
-  std::deque<std::unique_ptr<ChatEvent>> m_pending;
+  std::deque<std::unique_ptr<orv::chatroom::ChatEvent>> m_pending;
   bool m_firing = false;
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
