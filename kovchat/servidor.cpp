@@ -1,5 +1,6 @@
 #include "kovchat/servidor.h"
 
+#include "base/datetime.h"
 #include "kovchat/linea.h"
 
 #include <arpa/inet.h>
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -28,15 +28,6 @@ namespace {
 
 using std::chrono::duration_cast;
 using std::chrono::milliseconds;
-
-std::string Hora() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-  return buf;
-}
 
 long long Segundos(milliseconds d) { return d.count() / 1000; }
 
@@ -116,7 +107,7 @@ struct Servidor::Impl {
   void Log(const std::string& linea) {
     std::lock_guard<std::mutex> l(lockRegistro);
     if (op.registro) op.registro(linea);
-    else std::cerr << Hora() << " kovchat: " << linea << '\n';
+    else std::cerr << COleDateTime::GetCurrentTime().Format("%Y-%m-%d %H:%M:%S").View() << " kovchat: " << linea << '\n';
   }
 
   std::string Nombre(const Cliente& c) const {
