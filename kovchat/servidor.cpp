@@ -95,7 +95,8 @@ struct Servidor::Impl {
   std::uint16_t puerto = 0;
   std::atomic<bool> parar{false};
   std::atomic<std::size_t> nConexiones{0}, nCanales{0};
-  bool aceptarEnPausa = false;  // out of descriptors: wait for one to close
+  bool aceptarEnPausa = false;  // out of descriptors: wait for one to close, or a second
+  Instante reanudarAceptar{};
   std::mutex lockRegistro;
 
   std::vector<std::unique_ptr<Cliente>> clientes;
@@ -531,6 +532,7 @@ struct Servidor::Impl {
         if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
           Log(std::string("no se aceptan más conexiones por ahora: ") + std::strerror(errno));
           aceptarEnPausa = true;
+          reanudarAceptar = ahora + std::chrono::seconds(1);
         }
         return;
       }
@@ -623,6 +625,7 @@ struct Servidor::Impl {
     const auto Tomar = [&](Instante t) {
       if (!r || t < *r) r = t;
     };
+    if (aceptarEnPausa) Tomar(reanudarAceptar);
     for (const auto& p : clientes) {
       const Cliente& c = *p;
       if (!c.registrado) Tomar(c.conectado + op.limites.plazoRegistro);
@@ -633,6 +636,7 @@ struct Servidor::Impl {
   }
 
   void Paso(int esperaMs) {
+    if (aceptarEnPausa && Ahora() >= reanudarAceptar) aceptarEnPausa = false;
     std::vector<pollfd> fds;
     fds.reserve(clientes.size() + 2);
     fds.push_back({despertador, POLLIN, 0});
