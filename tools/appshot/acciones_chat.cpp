@@ -8,9 +8,9 @@
 //                                   "#CHANNEL", says TEXT there and stays connected until the run
 //                                   ends
 //
-// The server's program is the environment's ORV_KOVCHAT, else the `kovchat` this tool was built
-// with, else `kovchat` beside this tool. It is ended (SIGTERM) when the run ends, and the
-// participants' connections are closed then.
+// The server's program is the one the workstation places in <dir>/Bin/ (app/servidor.h). It is
+// ended (SIGTERM) when the run ends, and the participants' connections are closed then.
+#include "app/servidor.h"
 #include "base/fsys.h"
 #include "guion.h"
 #include "utilkit/appdir.h"
@@ -22,7 +22,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +29,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <thread>
@@ -41,28 +39,11 @@ extern char** environ;
 namespace orv::appshot {
 namespace {
 
-namespace fs = std::filesystem;
 using Reloj = std::chrono::steady_clock;
 
 constexpr auto kEsperaServidor = std::chrono::seconds(10);
 constexpr auto kEsperaRespuesta = std::chrono::seconds(10);
 constexpr const char* kNickVentana = "demo";
-
-bool Ejecutable(const std::string& ruta) {
-  struct stat st{};
-  return !ruta.empty() && ::stat(ruta.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(ruta.c_str(), X_OK) == 0;
-}
-
-std::string ProgramaKovchat() {
-  if (const char* env = std::getenv("ORV_KOVCHAT"); env && *env) return Ejecutable(env) ? std::string(env) : std::string();
-#ifdef ORV_KOVCHAT_PROGRAMA
-  if (Ejecutable(ORV_KOVCHAT_PROGRAMA)) return ORV_KOVCHAT_PROGRAMA;
-#endif
-  std::error_code ec;
-  const fs::path yo = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec && Ejecutable((yo.parent_path() / "kovchat").string())) return (yo.parent_path() / "kovchat").string();
-  return {};
-}
 
 // Reads one line (without its end) from a descriptor before a deadline; `resto` keeps what came
 // after it. False at the end of the stream, on an error or when the time runs out.
@@ -125,7 +106,7 @@ public:
 
   std::string Arrancar() {
     if (m_pid > 0) return "el servidor de chat ya está en marcha";
-    const std::string programa = ProgramaKovchat();
+    const std::string programa = orv::app::ProgramaKovchat();
     if (programa.empty()) return "no se encontró el servidor de chat kovchat (ORV_KOVCHAT)";
     int tubo[2];
     if (::pipe2(tubo, O_CLOEXEC) != 0) return std::string("no se pudo crear la tubería: ") + std::strerror(errno);
