@@ -14,10 +14,7 @@
 
 #include "chatroom/chatcontrol.h"
 #include "com/classes.h"
-#include "profile/registry.h"
 #include "servidor_guion.h"
-#include "testsupport/scratch_folder.h"
-#include "ui/core/qtapp.h"
 
 using namespace orv::chatroom;
 using chattest::BombearHasta;
@@ -30,22 +27,18 @@ namespace {
 
 const CLSID kClsidRapido = orv::com::Guid("{3B0E9D1A-27C4-4F55-9E61-0A7D2C5B8E14}");
 
-class ControlChatTest : public ::testing::Test {
+class ControlChatTest : public chattest::ConVentana {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(scratch_.ok());
-    ::setenv("XDG_CONFIG_HOME", scratch_.path().c_str(), 1);
-    orv::SetConfigRootForTest("");
-    ASSERT_TRUE(orv::EnsureQtApp());
+    ConVentana::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(RegistrarControlChat(), S_OK);
     registro_ = Registro::Crear();
-    ASSERT_TRUE(padre_.CreateEx(0, AfxRegisterWndClass(0), "padre", WS_POPUP, 0, 0, 400, 300, nullptr, 0));
   }
   void TearDown() override {
     if (ctl_.GetSafeHwnd()) ctl_.DestroyWindow();
-    if (padre_.GetSafeHwnd()) padre_.DestroyWindow();
     orv::com::RevokeFactory(kClsidRapido);
-    orv::SetConfigRootForTest("");
+    ConVentana::TearDown();
   }
 
   // The wrapper over our control; with a connection time-out, over a control of a test class made
@@ -89,8 +82,6 @@ protected:
     return "";
   }
 
-  orv::test::ScratchFolder scratch_;
-  CWnd padre_;
   CChatControlWnd ctl_;
   ComPtr<Registro> registro_;
 };

@@ -8,10 +8,26 @@
 
 #include <QCoreApplication>
 #include <chrono>
+#include <cstdlib>
 
+#include "profile/registry.h"
 #include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
 
 namespace chattest {
+
+void ConVentana::SetUp() {
+  ASSERT_TRUE(scratch_.ok());
+  ::setenv("XDG_CONFIG_HOME", scratch_.path().c_str(), 1);
+  orv::SetConfigRootForTest("");
+  ASSERT_TRUE(orv::EnsureQtApp());
+  ASSERT_TRUE(padre_.CreateEx(0, AfxRegisterWndClass(0), "padre", WS_POPUP, 0, 0, 400, 300, nullptr, 0));
+}
+
+void ConVentana::TearDown() {
+  if (padre_.GetSafeHwnd()) padre_.DestroyWindow();
+  orv::SetConfigRootForTest("");
+}
 
 void Bombear() {
   QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
