@@ -261,6 +261,28 @@ TEST_F(ControlChatTest, AConnectThatDoesNotCompleteTimesOutInStateZero) {
   for (int s : relleno) ::close(s);
 }
 
+TEST_F(ControlChatTest, AServerThatStopsReadingEndsTheConnectionOnceTooMuchWaits) {
+  ServidorGuion srv;
+  ASSERT_TRUE(Crear());
+  Conectar(srv.Direccion(), "Ana");
+  int c = srv.Aceptar();
+  ASSERT_EQ(srv.Leer(c), "NICK Ana");
+  srv.Escribir(c, ":kovchat 001 Ana :Welcome");
+  ASSERT_TRUE(Esperar(1));
+  // The server reads nothing more: the text waits, and beyond the limit the connection ends.
+  const std::string mucho(1 << 20, 'x');
+  std::string error;
+  for (int i = 0; i < 200 && error.empty(); ++i) {
+    error = ErrorDe([&] { ctl_.PrivateMessage(0, COleVariant(mucho.c_str()), COleVariant("Luis"), COleVariant("")); });
+    chattest::Bombear();
+  }
+  EXPECT_EQ(error, "No hay conexión con el servidor de chat.");
+  ASSERT_TRUE(Esperar(3));
+  EXPECT_EQ(registro_->eventos,
+            (Lines{"110 4", "129 0 'Conexión con " + srv.Direccion() + " terminada: demasiados datos pendientes de enviar'",
+                   "110 0"}));
+}
+
 TEST_F(ControlChatTest, EventsOfAnEarlierConnectionAreDroppedOnceConnectIsCalledAgain) {
   ServidorGuion srv;
   ASSERT_TRUE(Crear());
