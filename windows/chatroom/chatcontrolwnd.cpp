@@ -400,6 +400,12 @@ BOOL CChatControlWnd::Create(const char* lpszWindowName, DWORD dwStyle, const RE
   return CreateControl(ClsidControlChat(), lpszWindowName, dwStyle, rect, pParentWnd, nID);
 }
 
+BOOL CChatControlWnd::Create(const char* lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID,
+                             CFile* pPersist, BOOL bStorage, BSTR bstrLicKey) {
+  if (pPersist || bStorage || bstrLicKey) return FALSE;
+  return Create(lpszWindowName, dwStyle, rect, pParentWnd, nID);
+}
+
 BOOL CChatControlWnd::CreateControl(REFCLSID clsid, const char* lpszWindowName, DWORD dwStyle, const RECT& rect,
                                     CWnd* pParentWnd, UINT nID) {
   if (m_hWnd) return FALSE;

@@ -93,6 +93,14 @@ TEST_F(ControlChatTest, IsMadeByItsProgIdAndItsWrapperWindowHasTheControlId) {
   ASSERT_TRUE(Crear());
   EXPECT_EQ(ctl_.GetDlgCtrlID(), 1000);
   EXPECT_NE(ctl_.GetControl(), nullptr);
+  // The second form, as the frame may call it; a persistence file or a licence key is refused.
+  CChatControlWnd segundo;
+  EXPECT_TRUE(segundo.Create(nullptr, 0x10800000, CRect(0, 0, 0, 0), &padre_, 1000, nullptr, FALSE, nullptr));
+  CChatControlWnd conLicencia;
+  BSTR licencia = orv::BstrFromUtf8("clave");
+  EXPECT_FALSE(conLicencia.Create(nullptr, 0x10800000, CRect(0, 0, 0, 0), &padre_, 1000, nullptr, FALSE, licencia));
+  EXPECT_EQ(conLicencia.GetSafeHwnd(), nullptr);
+  SysFreeString(licencia);
   // A class without a factory or without registry entries is not made, and no window either.
   CChatControlWnd otro;
   EXPECT_FALSE(otro.CreateControl(orv::com::Guid("{00000000-1111-2222-3333-444444444444}"), nullptr, 0x10800000,
