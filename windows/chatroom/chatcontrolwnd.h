@@ -378,6 +378,8 @@ class CChatItemDriver : public CChatDispatchDriver {
 // ---------------------------------------------------------------------------------------------
 // The window wrapper
 
+class CFile;
+
 class CChatControlWnd : public CWnd {
   DECLARE_DYNCREATE(CChatControlWnd)
  public:
@@ -388,6 +390,11 @@ class CChatControlWnd : public CWnd {
 
   // Makes our control (ClsidControlChat) and the wrapper window.
   virtual BOOL Create(const char* lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+  // The same with a persistence file, a storage flag and a licence key: the control keeps no
+  // persisted state and needs no licence, so only null, FALSE and null are accepted (anything
+  // else answers FALSE and makes nothing).
+  BOOL Create(const char* lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID,
+              CFile* pPersist, BOOL bStorage, BSTR bstrLicKey);
   // Makes the control of class `clsid` and the wrapper window.
   BOOL CreateControl(REFCLSID clsid, const char* lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
                      UINT nID);

@@ -8,10 +8,7 @@
 
 #include "chatroom/chatcontrolwnd.h"
 #include "com/classes.h"
-#include "profile/registry.h"
 #include "servidor_guion.h"
-#include "testsupport/scratch_folder.h"
-#include "ui/core/qtapp.h"
 
 using namespace orv::chatroom;
 using chattest::BombearHasta;
@@ -56,19 +53,16 @@ std::unique_ptr<ChatEvent> Evento(DISPID id) {
   return e;
 }
 
-class WrapperTest : public ::testing::Test {
+class WrapperTest : public chattest::ConVentana {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(scratch_.ok());
-    ::setenv("XDG_CONFIG_HOME", scratch_.path().c_str(), 1);
-    orv::SetConfigRootForTest("");
-    ASSERT_TRUE(orv::EnsureQtApp());
+    ConVentana::SetUp();
+    if (HasFatalFailure()) return;
     orv::com::RegisterFactory(kClsidPrueba, orv::com::FactoryOf<ControlPrueba>());
     orv::com::ClassRegistration reg;
     reg.clsid = kClsidPrueba;
     reg.progId = "Prueba.Chat";
     ASSERT_EQ(orv::com::RegisterClassEntries(reg), S_OK);
-    ASSERT_TRUE(padre_.CreateEx(0, AfxRegisterWndClass(0), "padre", WS_POPUP, 0, 0, 400, 300, nullptr, 0));
     ASSERT_TRUE(ctl_.CreateControl(kClsidPrueba, nullptr, 0x10800000, CRect(0, 0, 0, 0), &padre_, 1000));
     registro_ = Registro::Crear();
     ctl_.SetEventSink(registro_.get());
@@ -76,17 +70,14 @@ protected:
   void TearDown() override {
     ControlPrueba::Guion().clear();
     if (ctl_.GetSafeHwnd()) ctl_.DestroyWindow();
-    padre_.DestroyWindow();
     orv::com::RevokeFactory(kClsidPrueba);
-    orv::SetConfigRootForTest("");
+    ConVentana::TearDown();
   }
   void Conectar() {
     const COleVariant v;
     ctl_.Connect("h", "n", v, v, v, v);
   }
 
-  orv::test::ScratchFolder scratch_;
-  CWnd padre_;
   CChatControlWnd ctl_;
   ComPtr<Registro> registro_;
 };

@@ -14,10 +14,7 @@
 
 #include "chatroom/chatcontrol.h"
 #include "com/classes.h"
-#include "profile/registry.h"
 #include "servidor_guion.h"
-#include "testsupport/scratch_folder.h"
-#include "ui/core/qtapp.h"
 
 using namespace orv::chatroom;
 using chattest::BombearHasta;
@@ -30,22 +27,18 @@ namespace {
 
 const CLSID kClsidRapido = orv::com::Guid("{3B0E9D1A-27C4-4F55-9E61-0A7D2C5B8E14}");
 
-class ControlChatTest : public ::testing::Test {
+class ControlChatTest : public chattest::ConVentana {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(scratch_.ok());
-    ::setenv("XDG_CONFIG_HOME", scratch_.path().c_str(), 1);
-    orv::SetConfigRootForTest("");
-    ASSERT_TRUE(orv::EnsureQtApp());
+    ConVentana::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(RegistrarControlChat(), S_OK);
     registro_ = Registro::Crear();
-    ASSERT_TRUE(padre_.CreateEx(0, AfxRegisterWndClass(0), "padre", WS_POPUP, 0, 0, 400, 300, nullptr, 0));
   }
   void TearDown() override {
     if (ctl_.GetSafeHwnd()) ctl_.DestroyWindow();
-    if (padre_.GetSafeHwnd()) padre_.DestroyWindow();
     orv::com::RevokeFactory(kClsidRapido);
-    orv::SetConfigRootForTest("");
+    ConVentana::TearDown();
   }
 
   // The wrapper over our control; with a connection time-out, over a control of a test class made
@@ -89,8 +82,6 @@ protected:
     return "";
   }
 
-  orv::test::ScratchFolder scratch_;
-  CWnd padre_;
   CChatControlWnd ctl_;
   ComPtr<Registro> registro_;
 };
@@ -102,6 +93,14 @@ TEST_F(ControlChatTest, IsMadeByItsProgIdAndItsWrapperWindowHasTheControlId) {
   ASSERT_TRUE(Crear());
   EXPECT_EQ(ctl_.GetDlgCtrlID(), 1000);
   EXPECT_NE(ctl_.GetControl(), nullptr);
+  // The second form, as the frame may call it; a persistence file or a licence key is refused.
+  CChatControlWnd segundo;
+  EXPECT_TRUE(segundo.Create(nullptr, 0x10800000, CRect(0, 0, 0, 0), &padre_, 1000, nullptr, FALSE, nullptr));
+  CChatControlWnd conLicencia;
+  BSTR licencia = orv::BstrFromUtf8("clave");
+  EXPECT_FALSE(conLicencia.Create(nullptr, 0x10800000, CRect(0, 0, 0, 0), &padre_, 1000, nullptr, FALSE, licencia));
+  EXPECT_EQ(conLicencia.GetSafeHwnd(), nullptr);
+  SysFreeString(licencia);
   // A class without a factory or without registry entries is not made, and no window either.
   CChatControlWnd otro;
   EXPECT_FALSE(otro.CreateControl(orv::com::Guid("{00000000-1111-2222-3333-444444444444}"), nullptr, 0x10800000,
@@ -268,6 +267,28 @@ TEST_F(ControlChatTest, AConnectThatDoesNotCompleteTimesOutInStateZero) {
             (Lines{"129 0 'No se pudo conectar con " + srv.Direccion() + ": tiempo de espera agotado'", "110 0"}));
   EXPECT_GE(ms, 250);
   for (int s : relleno) ::close(s);
+}
+
+TEST_F(ControlChatTest, AServerThatStopsReadingEndsTheConnectionOnceTooMuchWaits) {
+  ServidorGuion srv;
+  ASSERT_TRUE(Crear());
+  Conectar(srv.Direccion(), "Ana");
+  int c = srv.Aceptar();
+  ASSERT_EQ(srv.Leer(c), "NICK Ana");
+  srv.Escribir(c, ":kovchat 001 Ana :Welcome");
+  ASSERT_TRUE(Esperar(1));
+  // The server reads nothing more: the text waits, and beyond the limit the connection ends.
+  const std::string mucho(1 << 20, 'x');
+  std::string error;
+  for (int i = 0; i < 200 && error.empty(); ++i) {
+    error = ErrorDe([&] { ctl_.PrivateMessage(0, COleVariant(mucho.c_str()), COleVariant("Luis"), COleVariant("")); });
+    chattest::Bombear();
+  }
+  EXPECT_EQ(error, "No hay conexión con el servidor de chat.");
+  ASSERT_TRUE(Esperar(3));
+  EXPECT_EQ(registro_->eventos,
+            (Lines{"110 4", "129 0 'Conexión con " + srv.Direccion() + " terminada: demasiados datos pendientes de enviar'",
+                   "110 0"}));
 }
 
 TEST_F(ControlChatTest, EventsOfAnEarlierConnectionAreDroppedOnceConnectIsCalledAgain) {

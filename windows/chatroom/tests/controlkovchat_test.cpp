@@ -8,10 +8,7 @@
 
 #include "chatroom/chatcontrol.h"
 #include "kovchat/servidor.h"
-#include "profile/registry.h"
 #include "servidor_guion.h"
-#include "testsupport/scratch_folder.h"
-#include "ui/core/qtapp.h"
 
 using namespace orv::chatroom;
 using chattest::BombearHasta;
@@ -22,13 +19,11 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-class ControlKovchat : public ::testing::Test {
+class ControlKovchat : public chattest::ConVentana {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(scratch_.ok());
-    ::setenv("XDG_CONFIG_HOME", scratch_.path().c_str(), 1);
-    orv::SetConfigRootForTest("");
-    ASSERT_TRUE(orv::EnsureQtApp());
+    ConVentana::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(RegistrarControlChat(), S_OK);
     orv::kovchat::Opciones o;
     o.direccion = "127.0.0.1";
@@ -38,17 +33,15 @@ protected:
     std::string error;
     ASSERT_TRUE(servidor_->Abrir(&error)) << error;
     hilo_ = std::thread([this] { servidor_->Ejecutar(); });
-    ASSERT_TRUE(padre_.CreateEx(0, AfxRegisterWndClass(0), "padre", WS_POPUP, 0, 0, 400, 300, nullptr, 0));
     ASSERT_TRUE(ctl_.Create(nullptr, 0x10800000, CRect(0, 0, 0, 0), &padre_, CChatControlWnd::kControlId));
     registro_ = Registro::Crear();
     ctl_.SetEventSink(registro_.get());
   }
   void TearDown() override {
     if (ctl_.GetSafeHwnd()) ctl_.DestroyWindow();
-    if (padre_.GetSafeHwnd()) padre_.DestroyWindow();
     if (servidor_) servidor_->Parar();
     if (hilo_.joinable()) hilo_.join();
-    orv::SetConfigRootForTest("");
+    ConVentana::TearDown();
   }
   std::string Direccion() const { return "127.0.0.1:" + std::to_string(servidor_->Puerto()); }
   void Conectar(const std::string& nick) {
@@ -71,10 +64,8 @@ protected:
     return hallado;
   }
 
-  orv::test::ScratchFolder scratch_;
   std::unique_ptr<orv::kovchat::Servidor> servidor_;
   std::thread hilo_;
-  CWnd padre_;
   CChatControlWnd ctl_;
   ComPtr<Registro> registro_;
 };

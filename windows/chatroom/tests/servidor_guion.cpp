@@ -8,10 +8,26 @@
 
 #include <QCoreApplication>
 #include <chrono>
+#include <cstdlib>
 
+#include "profile/registry.h"
 #include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
 
 namespace chattest {
+
+void ConVentana::SetUp() {
+  ASSERT_TRUE(scratch_.ok());
+  ::setenv("XDG_CONFIG_HOME", scratch_.path().c_str(), 1);
+  orv::SetConfigRootForTest("");
+  ASSERT_TRUE(orv::EnsureQtApp());
+  ASSERT_TRUE(padre_.CreateEx(0, AfxRegisterWndClass(0), "padre", WS_POPUP, 0, 0, 400, 300, nullptr, 0));
+}
+
+void ConVentana::TearDown() {
+  if (padre_.GetSafeHwnd()) padre_.DestroyWindow();
+  orv::SetConfigRootForTest("");
+}
 
 void Bombear() {
   QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -128,13 +144,22 @@ std::string Participante::Esperar(const std::string& texto, int ms) {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+std::string Entre(const char* abre, const std::string& texto, const char* cierra) {
+  std::string r(abre);
+  r.append(texto);
+  r.append(cierra);
+  return r;
+}
+}  // namespace
+
 std::string Describir(const VARIANT& v) {
   switch (v.vt) {
     case VT_EMPTY: return "-";
     case VT_I4: return std::to_string(v.lVal);
-    case VT_BSTR: return "'" + orv::Utf8FromBstr(v.bstrVal) + "'";
+    case VT_BSTR: return Entre("'", orv::Utf8FromBstr(v.bstrVal), "'");
     case VT_BOOL | VT_BYREF: return std::string("&") + (*v.pboolVal ? "True" : "False");
-    case VT_VARIANT | VT_BYREF: return "&" + Describir(*v.pvarVal);
+    case VT_VARIANT | VT_BYREF: return Entre("&", Describir(*v.pvarVal), "");
     case VT_DISPATCH: {
       if (!v.pdispVal) return "Nothing";
       VARIANT name;
@@ -142,7 +167,7 @@ std::string Describir(const VARIANT& v) {
       DISPPARAMS none{nullptr, nullptr, 0, 0};
       HRESULT hr = v.pdispVal->Invoke(orv::chatroom::kChannelName, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &name,
                                       nullptr, nullptr);
-      std::string r = orv::com::Succeeded(hr) && name.vt == VT_BSTR ? "<" + orv::Utf8FromBstr(name.bstrVal) + ">"
+      std::string r = orv::com::Succeeded(hr) && name.vt == VT_BSTR ? Entre("<", orv::Utf8FromBstr(name.bstrVal), ">")
                                                                     : "<object>";
       VariantClear(&name);
       return r;
@@ -164,7 +189,10 @@ orv::com::ComPtr<Registro> Registro::Crear() { return orv::com::ComPtr<Registro>
 
 HRESULT Registro::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* dp, VARIANT*, EXCEPINFO*, UINT*) {
   std::string s = std::to_string(id);
-  for (UINT i = dp->cArgs; i-- > 0;) s += " " + Describir(dp->rgvarg[i]);
+  for (UINT i = dp->cArgs; i-- > 0;) {
+    s += ' ';
+    s += Describir(dp->rgvarg[i]);
+  }
   eventos.push_back(s);
   ++profundidad;
   maxProfundidad = std::max(maxProfundidad, profundidad);

@@ -8,9 +8,23 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "chatroom/chatcontrolwnd.h"
+#include "testsupport/scratch_folder.h"
 
 namespace chattest {
+
+// The set-up of every test of the control: the registry store in a scratch folder, the Qt
+// application, and a window the wrapper is a child of.
+class ConVentana : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  orv::test::ScratchFolder scratch_;
+  CWnd padre_;
+};
 
 // Routes what waits on the GUI thread (Qt events and our messages).
 void Bombear();
