@@ -114,6 +114,9 @@ BOOL CChildFrameChat::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
   m_pContenedor->ShowScrollBar(SB_BOTH, FALSE);
   m_pVistaStatus = Pagina(0);
   if (!m_pVistaStatus) return FALSE;
+  // Every page is a view of the one document: STATUS, which lives as long as the window, is the
+  // view through which the frame reaches it (closing asks the document through the active view).
+  SetActiveView(m_pVistaStatus, FALSE);
 
   if (!m_ctlChat.CreateControl(ClaseControl(), nullptr, kEstiloControl, CRect(0, 0, 0, 0), this,
                                CChatControlWnd::kControlId)) {
