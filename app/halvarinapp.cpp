@@ -168,6 +168,7 @@ void CHalvarinApp::PrepararDirectorio() {
   const std::string dir(GetAppDirectory().View());
   orv::PrepareApplicationDirectory(dir, orv::ApplicationDataSource());
   orv::app::ColocarLivaro(dir);
+  orv::app::ColocarKovchat(dir);
 }
 
 BOOL CHalvarinApp::CrearMarcoPrincipal() {

@@ -1,5 +1,6 @@
 #include "kovchat/servidor.h"
 
+#include "base/datetime.h"
 #include "kovchat/linea.h"
 
 #include <arpa/inet.h>
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -28,15 +28,6 @@ namespace {
 
 using std::chrono::duration_cast;
 using std::chrono::milliseconds;
-
-std::string Hora() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-  return buf;
-}
 
 long long Segundos(milliseconds d) { return d.count() / 1000; }
 
@@ -104,7 +95,8 @@ struct Servidor::Impl {
   std::uint16_t puerto = 0;
   std::atomic<bool> parar{false};
   std::atomic<std::size_t> nConexiones{0}, nCanales{0};
-  bool aceptarEnPausa = false;  // out of descriptors: wait for one to close
+  bool aceptarEnPausa = false;  // out of descriptors: wait for one to close, or a second
+  Instante reanudarAceptar{};
   std::mutex lockRegistro;
 
   std::vector<std::unique_ptr<Cliente>> clientes;
@@ -116,7 +108,7 @@ struct Servidor::Impl {
   void Log(const std::string& linea) {
     std::lock_guard<std::mutex> l(lockRegistro);
     if (op.registro) op.registro(linea);
-    else std::cerr << Hora() << " kovchat: " << linea << '\n';
+    else std::cerr << COleDateTime::GetCurrentTime().Format("%Y-%m-%d %H:%M:%S").View() << " kovchat: " << linea << '\n';
   }
 
   std::string Nombre(const Cliente& c) const {
@@ -540,6 +532,7 @@ struct Servidor::Impl {
         if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
           Log(std::string("no se aceptan más conexiones por ahora: ") + std::strerror(errno));
           aceptarEnPausa = true;
+          reanudarAceptar = ahora + std::chrono::seconds(1);
         }
         return;
       }
@@ -632,6 +625,7 @@ struct Servidor::Impl {
     const auto Tomar = [&](Instante t) {
       if (!r || t < *r) r = t;
     };
+    if (aceptarEnPausa) Tomar(reanudarAceptar);
     for (const auto& p : clientes) {
       const Cliente& c = *p;
       if (!c.registrado) Tomar(c.conectado + op.limites.plazoRegistro);
@@ -642,6 +636,7 @@ struct Servidor::Impl {
   }
 
   void Paso(int esperaMs) {
+    if (aceptarEnPausa && Ahora() >= reanudarAceptar) aceptarEnPausa = false;
     std::vector<pollfd> fds;
     fds.reserve(clientes.size() + 2);
     fds.push_back({despertador, POLLIN, 0});

@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace orv::kovchat::prueba {
 
@@ -65,6 +67,20 @@ public:
       if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) cerrada_ = true;
       return;
     }
+  }
+
+  // For a server on another thread or in another process: reads until a line holding `texto` has
+  // come (true) or the connection closed or 5 s passed (false).
+  bool Esperar(std::string_view texto) {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < limite) {
+      Recoger();
+      for (const std::string& s : lineas_)
+        if (s.find(texto) != std::string::npos) return true;
+      if (cerrada_) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
   }
 
   std::deque<std::string>& Lineas() { return lineas_; }

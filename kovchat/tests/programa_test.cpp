@@ -44,23 +44,12 @@ TEST(Programa, PrintsTheFreePortItTookServesAndEndsAtSigterm) {
   prueba::Conexion c(static_cast<std::uint16_t>(puerto));
   ASSERT_TRUE(c.Conectada());
   c.EnviarAlgo("NICK ana\r\nUSER ana 0 * :Ana\r\n");
-  const auto Llega = [&](std::string_view texto) {
-    const auto limite = std::chrono::steady_clock::now() + 5s;
-    while (std::chrono::steady_clock::now() < limite) {
-      c.Recoger();
-      for (const std::string& s : c.Lineas())
-        if (s.find(texto) != std::string::npos) return true;
-      if (c.Cerrada()) return false;
-      std::this_thread::sleep_for(1ms);
-    }
-    return false;
-  };
-  EXPECT_TRUE(Llega(":kovchat 001 ana :"));
+  EXPECT_TRUE(c.Esperar(":kovchat 001 ana :"));
 
   ASSERT_EQ(::kill(pid, SIGTERM), 0);
   EXPECT_EQ(test::EsperarPrograma(pid, 10), 0);
-  EXPECT_TRUE(Llega("ERROR :El servidor se detiene"));
-  EXPECT_FALSE(Llega("nada más"));
+  EXPECT_TRUE(c.Esperar("ERROR :El servidor se detiene"));
+  EXPECT_FALSE(c.Esperar("nada más"));
   EXPECT_TRUE(c.Cerrada());
   const std::string log = test::ReadFile(errores);
   EXPECT_THAT(log, HasSubstr("kovchat: escuchando en 127.0.0.1:" + linea));

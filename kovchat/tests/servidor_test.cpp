@@ -124,6 +124,11 @@ protected:
     return c.Cerrada();
   }
 
+  // The client closes its connection.
+  void Cerrar(Conexion& c) {
+    conexiones_.erase(std::find_if(conexiones_.begin(), conexiones_.end(), [&](auto& p) { return p.get() == &c; }));
+  }
+
   Conexion& Registrar(const std::string& alias) {
     Conexion& c = Conectar();
     Enviar(c, "NICK " + alias + "\r\nUSER " + alias + " 0 * :" + alias);
@@ -258,7 +263,7 @@ TEST_F(Kovchat, AClosedConnectionIsAQuitForTheChannelMatesAndTheChannelEndsWithI
   Entrar(ana, "#a");
   Entrar(beto, "#a");
   Sincronizar(ana);
-  conexiones_.erase(std::find_if(conexiones_.begin(), conexiones_.end(), [&](auto& p) { return p.get() == &beto; }));
+  Cerrar(beto);
   EXPECT_THAT(Hasta(ana, "QUIT"), ElementsAre(":beto!beto@127.0.0.1 QUIT :Conexión cerrada"));
   EXPECT_EQ(servidor_->Conexiones(), 1u);
   EXPECT_EQ(servidor_->Canales(), 1u);
@@ -541,7 +546,7 @@ TEST_F(Kovchat, UsersBeyondTheLimitAreTurnedAway) {
   EXPECT_THAT(otro.Lineas(), ElementsAre("ERROR :Servidor lleno"));
   EXPECT_TRUE(Registrado("rechazada: ya hay 2 usuarios"));
   // A place that comes free takes the next one.
-  conexiones_.erase(std::find_if(conexiones_.begin(), conexiones_.end(), [&](auto& p) { return p.get() == &beto; }));
+  Cerrar(beto);
   for (int i = 0; i < 2000 && servidor_->Conexiones() != 1; ++i) Bombear(2);
   Registrar("carla");
 }
@@ -596,24 +601,13 @@ TEST(KovchatEnHilo, EjecutarServesUntilPararFromAnotherThread) {
   ASSERT_TRUE(c.Conectada());
   const std::string alta = "NICK ana\r\nUSER ana 0 * :Ana\r\nJOIN #bolsa\r\n";
   ASSERT_EQ(c.EnviarAlgo(alta), alta.size());
-  const auto Esperar = [&](std::string_view texto) {
-    const auto limite = std::chrono::steady_clock::now() + 5s;
-    while (std::chrono::steady_clock::now() < limite) {
-      c.Recoger();
-      for (const std::string& s : c.Lineas())
-        if (s.find(texto) != std::string::npos) return true;
-      if (c.Cerrada()) return false;
-      std::this_thread::sleep_for(1ms);
-    }
-    return false;
-  };
-  EXPECT_TRUE(Esperar(" 366 ana #bolsa "));
+  EXPECT_TRUE(c.Esperar(" 366 ana #bolsa "));
   EXPECT_EQ(servidor.Conexiones(), 1u);
   EXPECT_EQ(servidor.Canales(), 1u);
   servidor.Parar();
   hilo.join();
-  EXPECT_TRUE(Esperar("ERROR :El servidor se detiene"));
-  EXPECT_FALSE(Esperar("no llega"));
+  EXPECT_TRUE(c.Esperar("ERROR :El servidor se detiene"));
+  EXPECT_FALSE(c.Esperar("no llega"));
   EXPECT_TRUE(c.Cerrada());
   EXPECT_EQ(servidor.Conexiones(), 0u);
 }

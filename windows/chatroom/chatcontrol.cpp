@@ -173,7 +173,9 @@ void NucleoChat::Conectar(const std::string& servidor, const std::string& alias)
     DireccionServidor direccion;
     std::string error;
     if (!AnalizarServidor(servidor, &direccion, &error)) {
-      Fallo(token, "No se pudo conectar con " + servidor + ": " + error, 0);
+      const bool vacio = servidor.find_first_not_of(" \t") == std::string::npos;
+      Fallo(token, (vacio ? std::string("No se pudo conectar: ") : "No se pudo conectar con " + servidor + ": ") + error,
+            0);
       return;
     }
     servidor_ = NombreServidor(direccion);

@@ -250,28 +250,29 @@ COleVariant CChatDispatchDriver::InvokeHelper(DISPID id, WORD flags, std::initia
   return result;
 }
 
-CString CChatDispatchDriver::GetText(DISPID id, std::initializer_list<VARIANT> args) const {
-  COleVariant r = InvokeHelper(id, DISPATCH_PROPERTYGET, args);
-  if (r.vt == VT_EMPTY) return CString();
+namespace {
+// The result converted to `vt`; a result that cannot be converted raises the dispatch error.
+void ConvertResult(COleVariant& r, VARTYPE vt) {
   try {
-    r.ChangeType(VT_BSTR);
+    r.ChangeType(vt);
   } catch (COleException* e) {
     SCODE sc = e->m_sc;
     e->Delete();
     throw new CChatDispatchException(sc, "", "");
   }
+}
+}  // namespace
+
+CString CChatDispatchDriver::GetText(DISPID id, std::initializer_list<VARIANT> args) const {
+  COleVariant r = InvokeHelper(id, DISPATCH_PROPERTYGET, args);
+  if (r.vt == VT_EMPTY) return CString();
+  ConvertResult(r, VT_BSTR);
   return r.GetString();
 }
 
 LONG CChatDispatchDriver::GetLong(DISPID id, std::initializer_list<VARIANT> args) const {
   COleVariant r = InvokeHelper(id, DISPATCH_PROPERTYGET, args);
-  try {
-    r.ChangeType(VT_I4);
-  } catch (COleException* e) {
-    SCODE sc = e->m_sc;
-    e->Delete();
-    throw new CChatDispatchException(sc, "", "");
-  }
+  ConvertResult(r, VT_I4);
   return r.lVal;
 }
 
@@ -397,6 +398,12 @@ CChatControlWnd::~CChatControlWnd() {
 
 BOOL CChatControlWnd::Create(const char* lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
   return CreateControl(ClsidControlChat(), lpszWindowName, dwStyle, rect, pParentWnd, nID);
+}
+
+BOOL CChatControlWnd::Create(const char* lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID,
+                             CFile* pPersist, BOOL bStorage, BSTR bstrLicKey) {
+  if (pPersist || bStorage || bstrLicKey) return FALSE;
+  return Create(lpszWindowName, dwStyle, rect, pParentWnd, nID);
 }
 
 BOOL CChatControlWnd::CreateControl(REFCLSID clsid, const char* lpszWindowName, DWORD dwStyle, const RECT& rect,

@@ -23,7 +23,8 @@
 //
 // The frame's sink. `CChatEventSink` is a DispatchObject of the event interface that hands every
 // event, with its arguments as they arrived (references kept), to an `IChatControlEvents`: the
-// frame implements the eleven handlers and calls `m_ctlChat.SetEventSink(this)`.
+// frame implements the eleven handlers, keeps `m_sink = CChatEventSink::Create(this)` and calls
+// `m_ctlChat.SetEventSink(m_sink.get())`; its destructor calls `m_sink->Disconnect()`.
 //
 // Errors. Every wrapper and driver operation calls the member through IDispatch::Invoke. A call
 // that fails (a member the control does not implement answers DISP_E_MEMBERNOTFOUND, a member that
@@ -377,6 +378,8 @@ class CChatItemDriver : public CChatDispatchDriver {
 // ---------------------------------------------------------------------------------------------
 // The window wrapper
 
+class CFile;
+
 class CChatControlWnd : public CWnd {
   DECLARE_DYNCREATE(CChatControlWnd)
  public:
@@ -387,6 +390,11 @@ class CChatControlWnd : public CWnd {
 
   // Makes our control (ClsidControlChat) and the wrapper window.
   virtual BOOL Create(const char* lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+  // The same with a persistence file, a storage flag and a licence key: the control keeps no
+  // persisted state and needs no licence, so only null, FALSE and null are accepted (anything
+  // else answers FALSE and makes nothing).
+  BOOL Create(const char* lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID,
+              CFile* pPersist, BOOL bStorage, BSTR bstrLicKey);
   // Makes the control of class `clsid` and the wrapper window.
   BOOL CreateControl(REFCLSID clsid, const char* lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
                      UINT nID);

@@ -4,6 +4,7 @@
 #include "base/msgbox.h"
 #include "ui/core/menu.h"
 #include "ui/dialogs/commdlg.h"
+#include "ui/docview/frame.h"
 #include "ui/docview/frameids.h"
 #include "utilkit/appdir.h"
 
@@ -360,6 +361,16 @@ void CVistaChat::RecalcularVentana() {
   }
   if (m_pEdit->GetSafeHwnd() != nullptr) m_pEdit->MoveWindow(&d.edit);
   if (m_pLog->GetSafeHwnd() != nullptr) m_pLog->MoveWindow(&d.log);
+}
+
+void CVistaChat::OnShowWindow(BOOL bShow, UINT nStatus) {
+  CView::OnShowWindow(bShow, nStatus);
+  if (!bShow || m_pDocument == nullptr) return;
+  CFrameWnd* marco = GetParentFrame();
+  if (marco == nullptr || marco->GetActiveView() == this) return;
+  // Without notice: the focus stays where the window put it (the input line).
+  marco->SetActiveView(this, FALSE);
+  marco->OnUpdateFrameTitle(TRUE);
 }
 
 void CVistaChat::MostrarMiembros(bool mostrar) {

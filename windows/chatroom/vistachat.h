@@ -206,6 +206,9 @@ public:
 protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
   void OnSize(UINT nType, int cx, int cy) override;
+  // The page the tab container shows becomes its frame's active view, so the Edit commands reach
+  // it and the frame's caption shows the chat document's title.
+  void OnShowWindow(BOOL bShow, UINT nStatus) override;
   void OnUpdateEditCopy(CCmdUI* pCmdUI);
   void OnEditCopy();
 

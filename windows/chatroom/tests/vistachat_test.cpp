@@ -11,6 +11,8 @@
 #include "ui/core/msgloop.h"
 #include "ui/core/qtapp.h"
 #include "ui/core/userinput.h"
+#include "ui/docview/doc.h"
+#include "ui/docview/frame.h"
 #include "ui/docview/frameids.h"
 
 #include <gtest/gtest.h>
@@ -324,6 +326,42 @@ TEST_F(PaginasChat, ChildrenIdsAndStyles) {
   EXPECT_EQ(status_->GetEdit()->GetStyle() & 0xFFFF00FFu, 0x50800080u & 0xFFFF00FFu);
   EXPECT_TRUE(status_->GetListaMiembros()->GetStyle() & LBS_SORT);
   EXPECT_TRUE(status_->GetLog()->GetStyle() & ES_READONLY);
+}
+
+// A frame holding two pages of one document, the way the chat window's tab container holds them:
+// the page shown is the frame's active view, so the frame's title and the Edit commands follow it.
+TEST_F(PaginasChat, TheShownPageIsItsFramesActiveView) {
+  auto* doc = new CDocument;  // closes itself with its last view
+  doc->SetTitle("demo conectado a 127.0.0.1:7000");
+  auto* marco = new CFrameWnd;
+  ASSERT_TRUE(marco->Create(nullptr, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE | FWS_ADDTOTITLE, CRect(0, 0, 500, 400)));
+  CCreateContext contexto;
+  contexto.m_pCurrentDoc = doc;
+  contexto.m_pCurrentFrame = marco;
+  CVistaChat* paginas[2] = {new CVistaChat, new CVistaChat};
+  for (int i = 0; i < 2; ++i)
+    ASSERT_TRUE(paginas[i]->Create(nullptr, "", WS_CHILD, CRect(0, 0, 400, 300), marco, 200 + i, &contexto));
+  EXPECT_EQ(marco->GetActiveView(), nullptr) << "a hidden page is not made active";
+
+  paginas[0]->ShowWindow(SW_SHOW);
+  EXPECT_EQ(marco->GetActiveView(), paginas[0]);
+  EXPECT_NE(Texto(*marco).find("demo conectado a 127.0.0.1:7000"), std::string::npos) << Texto(*marco);
+
+  paginas[1]->GetEdit()->SetFocus();
+  paginas[0]->ShowWindow(SW_HIDE);
+  paginas[1]->ShowWindow(SW_SHOW);
+  EXPECT_EQ(marco->GetActiveView(), paginas[1]);
+  EXPECT_EQ(::GetFocus(), paginas[1]->GetEdit()->GetSafeHwnd()) << "the focus stays in the input line";
+
+  // Copy goes through the frame to the page shown.
+  paginas[1]->AddMsg("uno dos", RGB(0, 0, 0));
+  paginas[1]->GetLog()->SetSel(0, 3);
+  orv::SetClipboardText("nada");
+  marco->SendMessage(WM_COMMAND, ID_EDIT_COPY, 0);
+  EXPECT_EQ(orv::GetClipboardText().value_or(""), "uno");
+
+  marco->DestroyWindow();  // the frame, its views and the document delete themselves
+  orv::PumpPendingMessages();
 }
 
 // ---- the member list
