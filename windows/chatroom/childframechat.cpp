@@ -212,6 +212,14 @@ void CChildFrameChat::CerrarVista(CVistaChat* pVista) {
   const int j = VistaToIdxCanal(pVista);
   m_pContenedor->DeletePage(i, TRUE);
   if (j >= 0) BorrarCanal(j);
+  VistaActivaTrasBorrar();
+}
+
+void CChildFrameChat::VistaActivaTrasBorrar() {
+  // A page that goes takes the frame's active view with it: the page shown now takes its place.
+  if (GetActiveView()) return;
+  CVistaChat* vista = Pagina(m_pContenedor->GetActivePageIndex());
+  SetActiveView(vista ? vista : m_pVistaStatus, FALSE);
 }
 
 int CChildFrameChat::NickToTab(const CString& nick) const {
@@ -270,6 +278,7 @@ void CChildFrameChat::QuitarCanal(IDispatch* canal) {
   const int j = VistaToIdxCanal(vista);
   m_pContenedor->DeletePage(i, TRUE);
   BorrarCanal(j);
+  VistaActivaTrasBorrar();
 }
 
 // ---- sending ------------------------------------------------------------------------------------

@@ -152,6 +152,8 @@ TEST_F(ChatReal, PagesMessagesEachWayAPrivatePageAndAKickAgainstTheServer) {
   ASSERT_TRUE(Esperar([&] { return Pagina("#Bolsa") == nullptr; }));
   EXPECT_EQ(Titulos(), (std::vector<std::string>{"STATUS", "#Sistemas", "inversor1"}));
   EXPECT_EQ(Marco()->GetNumCanales(), 1);
+  // The page shown in its place is the frame's view of the document.
+  EXPECT_EQ(Marco()->GetActiveDocument(), doc_);
   EXPECT_TRUE(Tiene(Pagina("STATUS"), "***** Luis ha sido pateado del canal #Bolsa por inversor1 (fuera de horario)"))
       << Texto(Pagina("STATUS"));
 }
