@@ -114,6 +114,9 @@ BOOL CChildFrameChat::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
   m_pContenedor->ShowScrollBar(SB_BOTH, FALSE);
   m_pVistaStatus = Pagina(0);
   if (!m_pVistaStatus) return FALSE;
+  // Every page is a view of the one document: STATUS, which lives as long as the window, is the
+  // view through which the frame reaches it (closing asks the document through the active view).
+  SetActiveView(m_pVistaStatus, FALSE);
 
   if (!m_ctlChat.CreateControl(ClaseControl(), nullptr, kEstiloControl, CRect(0, 0, 0, 0), this,
                                CChatControlWnd::kControlId)) {
@@ -209,6 +212,14 @@ void CChildFrameChat::CerrarVista(CVistaChat* pVista) {
   const int j = VistaToIdxCanal(pVista);
   m_pContenedor->DeletePage(i, TRUE);
   if (j >= 0) BorrarCanal(j);
+  VistaActivaTrasBorrar();
+}
+
+void CChildFrameChat::VistaActivaTrasBorrar() {
+  // A page that goes takes the frame's active view with it: the page shown now takes its place.
+  if (GetActiveView()) return;
+  CVistaChat* vista = Pagina(m_pContenedor->GetActivePageIndex());
+  SetActiveView(vista ? vista : m_pVistaStatus, FALSE);
 }
 
 int CChildFrameChat::NickToTab(const CString& nick) const {
@@ -267,6 +278,7 @@ void CChildFrameChat::QuitarCanal(IDispatch* canal) {
   const int j = VistaToIdxCanal(vista);
   m_pContenedor->DeletePage(i, TRUE);
   BorrarCanal(j);
+  VistaActivaTrasBorrar();
 }
 
 // ---- sending ------------------------------------------------------------------------------------

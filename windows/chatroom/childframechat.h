@@ -127,6 +127,8 @@ private:
   void Resaltar(int k);
   // Deletes the page and the record of a channel the user left or was kicked from.
   void QuitarCanal(IDispatch* canal);
+  // After a page was deleted: the frame's active view is a page that exists.
+  void VistaActivaTrasBorrar();
   CVistaChat* Pagina(int i) const;
   CDocument* Documento() const;
   void SetTitulo(const CString& titulo);

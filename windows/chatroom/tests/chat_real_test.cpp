@@ -8,6 +8,7 @@
 #include "chatroom/contenedorpestanaschat.h"
 #include "chatroom/documentochat.h"
 #include "chatroom/vistachat.h"
+#include "entorno_chat.h"
 
 #include "../../../kovchat/tests/conexion.h"
 #include "kovchat/servidor.h"
@@ -37,20 +38,11 @@ namespace {
 
 using orv::kovchat::prueba::Conexion;
 
-constexpr UINT IDR_E2E_PRINCIPAL = 7711;
-constexpr UINT IDR_E2E_CHAT = 7712;
-
-class CAppChatReal : public CWinApp {
-public:
-  CAppChatReal() : CWinApp("PruebasChatReal") {}
-};
-
-class ChatReal : public orv::test::AppFolders {
+class ChatReal : public chattest::EntornoChat {
 protected:
   void SetUp() override {
     AppFolders::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(orv::EnsureQtApp());
     orv::kovchat::Opciones op;
     op.direccion = "127.0.0.1";
     op.puerto = 0;
@@ -61,43 +53,14 @@ protected:
     hilo_ = std::thread([this] { servidor_->Ejecutar(); });
 
     ASSERT_TRUE(SUCCEEDED(orv::chatroom::RegistrarControlChat()));
-    orv::Resources("chatroom_tests_e2e")
-        .AddStrings({{IDR_E2E_PRINCIPAL, "Pruebas"}, {IDR_E2E_CHAT, "\nChat\nChat\n\n.irc\nPruebas.ChatReal\nChat"}})
-        .AddMenu(IDR_E2E_PRINCIPAL,
-                 {{orv::MenuItemTemplate::Popup("&Archivo", {orv::MenuItemTemplate::Item(ID_FILE_CLOSE, "&Cerrar")})}})
-        .AddMenu(IDR_E2E_CHAT,
-                 {{orv::MenuItemTemplate::Popup("&Archivo", {orv::MenuItemTemplate::Item(ID_FILE_CLOSE, "&Cerrar")})}});
-    app_ = std::make_unique<CAppChatReal>();
-    plantilla_ = new CMultiDocTemplate(IDR_E2E_CHAT, RUNTIME_CLASS(CDocumentoChat), RUNTIME_CLASS(CChildFrameChat),
-                                       RUNTIME_CLASS(CVistaChat));
-    app_->AddDocTemplate(plantilla_);
-    auto* principal = new CMDIFrameWnd;
-    ASSERT_TRUE(principal->LoadFrame(IDR_E2E_PRINCIPAL));
-    app_->m_pMainWnd = principal;
-    principal->MoveWindow(0, 0, 900, 640);
-    principal->ShowWindow(SW_SHOW);
+    Preparar(RUNTIME_CLASS(CChildFrameChat));
   }
   void TearDown() override {
-    if (app_) {
-      app_->CloseAllDocuments(FALSE);
-      if (CWnd* w = app_->m_pMainWnd; w && w->GetSafeHwnd()) w->DestroyWindow();
-    }
-    orv::PumpPendingMessages();
-    MSG m;
-    while (::PeekMessage(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
-    app_.reset();
+    EntornoChat::TearDown();
     participante_.reset();
     if (servidor_) servidor_->Parar();
     if (hilo_.joinable()) hilo_.join();
     servidor_.reset();
-    AppFolders::TearDown();
-  }
-
-  void Archivo(const char* nombre, const std::string& bytes) {
-    const auto carpeta = std::filesystem::path(GetAppDirectory().GetString()) / "Config" / "General";
-    std::filesystem::create_directories(carpeta);
-    std::ofstream(carpeta / nombre, std::ios::binary) << bytes;
   }
 
   // Lets the windows and the participant's connection work until `hecho` holds (true) or 5 s pass.
@@ -129,24 +92,6 @@ protected:
     ASSERT_EQ(participante_->EnviarAlgo(datos), datos.size());
   }
 
-  CChildFrameChat* Marco() const {
-    if (!doc_) return nullptr;
-    POSITION pos = doc_->GetFirstViewPosition();
-    CView* v = doc_->GetNextView(pos);
-    return v ? dynamic_cast<CChildFrameChat*>(v->GetParentFrame()) : nullptr;
-  }
-  std::vector<std::string> Titulos() const {
-    std::vector<std::string> t;
-    CContenedorPestanasChat* tabs = Marco()->GetContenedor();
-    for (int i = 0; i < tabs->GetPageCount(); ++i) t.emplace_back(tabs->GetPageTitle(i).View());
-    return t;
-  }
-  CVistaChat* Pagina(const char* titulo) const {
-    CContenedorPestanasChat* tabs = Marco()->GetContenedor();
-    for (int i = 0; i < tabs->GetPageCount(); ++i)
-      if (tabs->GetPageTitle(i) == titulo) return dynamic_cast<CVistaChat*>(tabs->GetPage(i));
-    return nullptr;
-  }
   static std::string Texto(CVistaChat* v) {
     CString t;
     if (v) v->GetLog()->GetWindowText(t);
@@ -157,13 +102,6 @@ protected:
   std::unique_ptr<orv::kovchat::Servidor> servidor_;
   std::thread hilo_;
   std::unique_ptr<Conexion> participante_;
-  std::unique_ptr<CWinApp> app_;
-  CMultiDocTemplate* plantilla_ = nullptr;
-  CDocument* doc_ = nullptr;
-  orv::ScriptedUiDriver ui_;
-
-private:
-  orv::ScopedModalDriver usar_{ui_};
 };
 
 TEST_F(ChatReal, PagesMessagesEachWayAPrivatePageAndAKickAgainstTheServer) {
@@ -179,9 +117,7 @@ TEST_F(ChatReal, PagesMessagesEachWayAPrivatePageAndAKickAgainstTheServer) {
 
   Archivo("ndat.txt", "127.0.0.1\r\nLuis\r\n\r\n\r\n" + puerto + "\r\n");
   Archivo("ncan.txt", "Bolsa\r\nSistemas\r\n");
-  doc_ = plantilla_->OpenDocumentFile(nullptr, TRUE);
-  ASSERT_NE(doc_, nullptr);
-  ASSERT_NE(Marco(), nullptr);
+  ASSERT_NE(Abrir(), nullptr);
 
   // Connected: the channel file's pages, #Bolsa active, the title, and inversor1 listed.
   ASSERT_TRUE(Esperar([&] {
@@ -216,6 +152,8 @@ TEST_F(ChatReal, PagesMessagesEachWayAPrivatePageAndAKickAgainstTheServer) {
   ASSERT_TRUE(Esperar([&] { return Pagina("#Bolsa") == nullptr; }));
   EXPECT_EQ(Titulos(), (std::vector<std::string>{"STATUS", "#Sistemas", "inversor1"}));
   EXPECT_EQ(Marco()->GetNumCanales(), 1);
+  // The page shown in its place is the frame's view of the document.
+  EXPECT_EQ(Marco()->GetActiveDocument(), doc_);
   EXPECT_TRUE(Tiene(Pagina("STATUS"), "***** Luis ha sido pateado del canal #Bolsa por inversor1 (fuera de horario)"))
       << Texto(Pagina("STATUS"));
 }

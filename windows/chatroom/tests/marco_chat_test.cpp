@@ -9,6 +9,7 @@
 #include "chatroom/contenedorpestanaschat.h"
 #include "chatroom/documentochat.h"
 #include "chatroom/vistachat.h"
+#include "entorno_chat.h"
 
 #include "base/codepage.h"
 #include "com/classes.h"
@@ -37,9 +38,6 @@ namespace {
 using namespace orv::chatroom;
 using orv::com::ComPtr;
 using orv::com::MemberKind;
-
-constexpr UINT IDR_PRUEBA_PRINCIPAL = 7701;
-constexpr UINT IDR_PRUEBA_CHAT = 7702;
 
 // {5D3C1E0A-7A21-4C61-9B7E-2F0C8D1A6B01}
 constexpr CLSID kClsidPrueba{0x5d3c1e0a, 0x7a21, 0x4c61, {0x9b, 0x7e, 0x2f, 0x0c, 0x8d, 0x1a, 0x6b, 0x01}};
@@ -185,11 +183,6 @@ protected:
 };
 IMPLEMENT_DYNCREATE(CMarcoChatPrueba, CChildFrameChat)
 
-class CAppChat : public CWinApp {
-public:
-  CAppChat() : CWinApp("PruebasChat") {}
-};
-
 struct LineaLog {
   std::string texto;
   COLORREF color;
@@ -206,20 +199,11 @@ constexpr COLORREF kVerde = RGB(0, 140, 0);
 constexpr COLORREF kRojoOscuro = RGB(140, 0, 0);
 constexpr COLORREF kNegro = RGB(0, 0, 0);
 
-class VentanaChat : public orv::test::AppFolders {
+class VentanaChat : public chattest::EntornoChat {
 protected:
   void SetUp() override {
     AppFolders::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(orv::EnsureQtApp());
-    carpeta_ = std::filesystem::path(GetAppDirectory().GetString()) / "Config" / "General";
-    std::filesystem::create_directories(carpeta_);
-    orv::Resources("chatroom_tests")
-        .AddStrings({{IDR_PRUEBA_PRINCIPAL, "Pruebas"}, {IDR_PRUEBA_CHAT, "\nChat\nChat\n\n.irc\nPruebas.Chat\nChat"}})
-        .AddMenu(IDR_PRUEBA_PRINCIPAL,
-                 {{orv::MenuItemTemplate::Popup("&Archivo", {orv::MenuItemTemplate::Item(ID_FILE_CLOSE, "&Cerrar")})}})
-        .AddMenu(IDR_PRUEBA_CHAT,
-                 {{orv::MenuItemTemplate::Popup("&Archivo", {orv::MenuItemTemplate::Item(ID_FILE_CLOSE, "&Cerrar")})}});
     orv::com::RegisterFactory(kClsidPrueba, [](REFIID iid, void** ppv) {
       auto c = orv::com::Make<ControlFalso>();
       ControlFalso::s_ultimo = c.get();
@@ -230,43 +214,16 @@ protected:
     reg.progId = "Orvantis.PruebaChat";
     reg.description = "Control de chat de las pruebas";
     orv::com::RegisterClassEntries(reg);
-    app_ = std::make_unique<CAppChat>();
-    plantilla_ = new CMultiDocTemplate(IDR_PRUEBA_CHAT, RUNTIME_CLASS(CDocumentoChat), RUNTIME_CLASS(CMarcoChatPrueba),
-                                       RUNTIME_CLASS(CVistaChat));
-    app_->AddDocTemplate(plantilla_);
-    auto* principal = new CMDIFrameWnd;
-    ASSERT_TRUE(principal->LoadFrame(IDR_PRUEBA_PRINCIPAL));
-    app_->m_pMainWnd = principal;
-    principal->MoveWindow(0, 0, 900, 640);
-    principal->ShowWindow(SW_SHOW);
+    Preparar(RUNTIME_CLASS(CMarcoChatPrueba));
   }
   void TearDown() override {
-    if (app_) {
-      app_->CloseAllDocuments(FALSE);
-      if (CWnd* w = app_->m_pMainWnd; w && w->GetSafeHwnd()) w->DestroyWindow();
-    }
-    orv::PumpPendingMessages();
-    MSG m;
-    while (::PeekMessage(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
-    app_.reset();
+    EntornoChat::TearDown();
     orv::com::RevokeFactory(kClsidPrueba);
     ControlFalso::s_ultimo = nullptr;
-    AppFolders::TearDown();
   }
 
-  void Archivo(const char* nombre, const std::string& bytes) {
-    std::ofstream(carpeta_ / nombre, std::ios::binary) << bytes;
-  }
-
-  // Opens a chat window; its frame.
-  CMarcoChatPrueba* Abrir() {
-    doc_ = plantilla_->OpenDocumentFile(nullptr, TRUE);
-    orv::PumpPendingMessages();
-    if (!doc_) return nullptr;
-    POSITION pos = doc_->GetFirstViewPosition();
-    CView* v = doc_->GetNextView(pos);
-    marco_ = v ? dynamic_cast<CMarcoChatPrueba*>(v->GetParentFrame()) : nullptr;
+  CChildFrameChat* Abrir() {
+    EntornoChat::Abrir();
     ctl_ = ControlFalso::s_ultimo;
     return marco_;
   }
@@ -291,23 +248,6 @@ protected:
   }
   IDispatch* Canal(const char* nombre) const { return ctl_->Canal(nombre); }
 
-  CContenedorPestanasChat* Tabs() const { return marco_->GetContenedor(); }
-  std::vector<std::string> Titulos() const {
-    std::vector<std::string> t;
-    for (int i = 0; i < Tabs()->GetPageCount(); ++i) t.emplace_back(Tabs()->GetPageTitle(i).View());
-    return t;
-  }
-  CVistaChat* Pagina(int i) const { return dynamic_cast<CVistaChat*>(Tabs()->GetPage(i)); }
-  CVistaChat* Pagina(const char* titulo) const {
-    for (int i = 0; i < Tabs()->GetPageCount(); ++i)
-      if (Tabs()->GetPageTitle(i) == titulo) return Pagina(i);
-    return nullptr;
-  }
-  int Indice(const char* titulo) const {
-    for (int i = 0; i < Tabs()->GetPageCount(); ++i)
-      if (Tabs()->GetPageTitle(i) == titulo) return i;
-    return -1;
-  }
   static Log Lineas(CVistaChat* v) {
     Log log;
     if (!v) return log;
@@ -336,7 +276,6 @@ protected:
     }
     return m;
   }
-  std::string TituloDoc() const { return std::string(doc_->GetTitle().View()); }
   void PulsarPestana(int i) {
     const CPoint p = Tabs()->RectanguloPestana(i).CenterPoint();
     Tabs()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
@@ -349,17 +288,8 @@ protected:
     Disparar(Ev(kOnEndEnumeration).Object(Canal(canal)).Long(5));
   }
 
-  std::filesystem::path carpeta_;
-  std::unique_ptr<CWinApp> app_;
-  CMultiDocTemplate* plantilla_ = nullptr;
-  CDocument* doc_ = nullptr;
-  CMarcoChatPrueba* marco_ = nullptr;
   ControlFalso* ctl_ = nullptr;
   std::unique_ptr<ChatEvent> pendiente_;
-  orv::ScriptedUiDriver ui_;
-
-private:
-  orv::ScopedModalDriver usar_{ui_};
 };
 
 TEST_F(VentanaChat, WithTheDefaultSettingsItConnectsAndEntersTheThreeChannelsWithBolsaActive) {
