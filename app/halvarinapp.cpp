@@ -1,5 +1,8 @@
 #include "app/halvarinapp.h"
 
+#include "chatroom/chatcontrolwnd.h"
+#include "utilkit/errorlog.h"
+
 #include "app/dlgtipdia.h"
 #include "app/ajustes.h"
 #include "appresources/appresources.h"
@@ -166,6 +169,7 @@ void CHalvarinApp::PrepararDirectorio() {
   const std::string dir(GetAppDirectory().View());
   orv::PrepareApplicationDirectory(dir, orv::ApplicationDataSource());
   orv::app::ColocarLivaro(dir);
+  orv::app::ColocarKovchat(dir);
 }
 
 BOOL CHalvarinApp::CrearMarcoPrincipal() {
@@ -231,6 +235,8 @@ BOOL CHalvarinApp::RegistrarServidor() {
     // and the workstation runs without it.
     orv::RegistryBatch lote;
     if (!RegistrarTypeLibs() || !RegistrarClases()) m_nEstadoVba = kSinVba;
+    // The chat control the chat windows make (without it they show only their STATUS page).
+    if (FAILED(orv::chatroom::RegistrarControlChat())) TRACE_ERROR("No se pudo registrar el control de chat");
   }
   if (m_pLineaComandos->m_nShellCommand == CCommandLineInfo::AppUnregister) {
     ProcessShellCommand(*m_pLineaComandos);

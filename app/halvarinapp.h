@@ -11,8 +11,8 @@
 // last workspace, the help check and the tip of the day.
 //
 // The application directory is prepared at every start right after it is named: its folders and
-// the files of data/ that it lacks, never over a user's file, and the data server at
-// <dir>/Bin/livaro (see ColocarLivaro).
+// the files of data/ that it lacks, never over a user's file, the data server at
+// <dir>/Bin/livaro and the chat server at <dir>/Bin/kovchat (see ColocarPrograma).
 //
 // Each step is a virtual operation, so tests follow the order and make any step fail.
 //

@@ -1,5 +1,6 @@
 // The main frame: construction, bars, title, timers, full screen and close.
 #include "app/mainfrm.h"
+#include "app/chat2.h"
 #include "vbahost/dlgnuevoproyecto.h"
 
 #include "app/ajustes.h"
@@ -234,6 +235,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
   InitUserToobars(nullptr, barras::IDW_BARRA_USUARIO_PRIMERA, barras::IDW_BARRA_USUARIO_ULTIMA);
   EnableWindowsDialog(ID_VENTANAS, "Ventanas...", TRUE, FALSE);
+  orv::app::RegistrarComandosChat(GetComandos());
   if (GetCargarMenuFlotante()) CrearMenuFlotante();
   SetTimer(kTimerTitulo, kPeriodoTituloMs, nullptr);
   CrearEndpoint();

@@ -1,11 +1,13 @@
 #include "app/plantillas.h"
 
+#include "app/chat2.h"
 #include "app/explorerdoc2.h"
 #include "app/flowdoc2.h"
 #include "app/halvarinapp.h"
 #include "app/mainfrm.h"
 #include "app/noticias2.h"
 #include "newsroom/vistacontenedor.h"
+#include "chatroom/vistachat.h"
 #include "app/resource.h"
 #include "charts/multigraphchildfrm.h"
 #include "charts/multigraphdoc.h"
@@ -50,7 +52,7 @@ std::map<UINT, Clases> ClasesIniciales() {
       {IDR_PLANTILLA_NOTICIAS,
        {RUNTIME_CLASS(CDocumentoNoticias2), RUNTIME_CLASS(CFrameNoticias2), RUNTIME_CLASS(CVistaContenedor)}},
       {IDR_PLANTILLA_VBA, plataforma},
-      {IDR_PLANTILLA_CHAT, ninguna},
+      {IDR_PLANTILLA_CHAT, {RUNTIME_CLASS(CDocumentoChat2), RUNTIME_CLASS(CChildFrameChat2), RUNTIME_CLASS(CVistaChat)}},
       {IDR_PLANTILLA_TABLA, plataforma},
       {IDR_PLANTILLA_WORKSPACE, plataforma},
       {IDR_PLANTILLA_INFORMACION, ninguna},

@@ -15,6 +15,14 @@
 #include <filesystem>
 #include <vector>
 
+// The programs this build made, when the build says so.
+#ifndef ORV_LIVARO_PROGRAMA
+#define ORV_LIVARO_PROGRAMA nullptr
+#endif
+#ifndef ORV_KOVCHAT_PROGRAMA
+#define ORV_KOVCHAT_PROGRAMA nullptr
+#endif
+
 namespace orv::app {
 namespace {
 
@@ -47,19 +55,31 @@ void EscribirTodo(int fd, const void* datos, size_t n) {
 
 }  // namespace
 
-std::string ProgramaLivaro() {
-  if (const char* env = std::getenv("ORV_LIVARO"); env && *env) return Ejecutable(env) ? std::string(env) : std::string();
-#ifdef ORV_LIVARO_PROGRAMA
-  if (Ejecutable(ORV_LIVARO_PROGRAMA)) return ORV_LIVARO_PROGRAMA;
-#endif
+const ProgramaBin& ProgramaBinLivaro() {
+  static const ProgramaBin p{"livaro", "ORV_LIVARO", ORV_LIVARO_PROGRAMA, "el servidor de datos livaro"};
+  return p;
+}
+
+const ProgramaBin& ProgramaBinKovchat() {
+  static const ProgramaBin p{"kovchat", "ORV_KOVCHAT", ORV_KOVCHAT_PROGRAMA, "el servidor de chat kovchat"};
+  return p;
+}
+
+std::string BuscarPrograma(const ProgramaBin& programa) {
+  if (const char* env = std::getenv(programa.variable); env && *env) return Ejecutable(env) ? std::string(env) : std::string();
+  if (programa.construido && Ejecutable(programa.construido)) return programa.construido;
   const std::string carpeta = CarpetaDelPrograma();
-  if (!carpeta.empty() && Ejecutable(carpeta + "/livaro")) return carpeta + "/livaro";
+  const std::string vecino = carpeta + "/" + programa.nombre;
+  if (!carpeta.empty() && Ejecutable(vecino)) return vecino;
   return {};
 }
 
-bool ColocarLivaro(const std::string& directorio) {
+std::string ProgramaLivaro() { return BuscarPrograma(ProgramaBinLivaro()); }
+std::string ProgramaKovchat() { return BuscarPrograma(ProgramaBinKovchat()); }
+
+bool ColocarPrograma(const std::string& directorio, const ProgramaBin& programa) {
   const std::string bin = directorio + "Bin/";
-  const std::string destino = bin + "livaro";
+  const std::string destino = bin + programa.nombre;
   struct stat st{};
   if (::lstat(destino.c_str(), &st) == 0) {
     if (!S_ISLNK(st.st_mode)) return true;                  // the user's own file
@@ -69,17 +89,20 @@ bool ColocarLivaro(const std::string& directorio) {
       return false;
     }
   }
-  const std::string programa = ProgramaLivaro();
-  if (programa.empty()) {
-    Anotar("No se encontró el servidor de datos livaro para " + destino);
+  const std::string origen = BuscarPrograma(programa);
+  if (origen.empty()) {
+    Anotar(std::string("No se encontró ") + programa.descripcion + " para " + destino);
     return false;
   }
-  if (!orv::CreateDirectoryTree(bin) || ::symlink(programa.c_str(), destino.c_str()) != 0) {
-    Anotar("No se pudo crear " + destino + " -> " + programa + ": " + std::strerror(errno));
+  if (!orv::CreateDirectoryTree(bin) || ::symlink(origen.c_str(), destino.c_str()) != 0) {
+    Anotar("No se pudo crear " + destino + " -> " + origen + ": " + std::strerror(errno));
     return false;
   }
   return true;
 }
+
+bool ColocarLivaro(const std::string& directorio) { return ColocarPrograma(directorio, ProgramaBinLivaro()); }
+bool ColocarKovchat(const std::string& directorio) { return ColocarPrograma(directorio, ProgramaBinKovchat()); }
 
 bool EjecutarLivaro(const std::string& programa, const std::string& carpeta, const std::string& directorio) {
   struct stat st{};

@@ -207,10 +207,11 @@ TEST_F(ComandosMarcoBarras, UntilTheirTargetsExistTheLaterCommandsStayDisabled) 
   // The quote tables and the ticker panels are there: their commands are on.
   for (UINT id : {ID_ABRIR_TABLA, ID_CREAR_TABLA, ID_ABRIR_TICKER, ID_CREAR_TICKER_VERTICAL})
     EXPECT_TRUE(Habilitada(id)) << id;
-  // The explorers and the news windows are there: new ones can be made, news windows opened.
-  for (UINT id : {ID_CREAR_EXPLORER, ID_CREAR_NOTICIAS, ID_ABRIR_NOTICIAS}) EXPECT_TRUE(Habilitada(id)) << id;
-  for (UINT id : {ID_ABRIR_EXPLORER, ID_CREAR_CARTERA, ID_ABRIR_CARTERA, ID_CHAT,
-                  ID_CONFIGURAR_CHAT, ID_INFORMACION, ID_CENTRAL_ALERTAS, 24704u, ID_AYUDA_USO, ID_AYUDA_CONTEXTO,
+  // The explorers, the news and the chat windows are there: new ones can be made, news windows
+  // opened, the chat configured.
+  for (UINT id : {ID_CREAR_EXPLORER, ID_CREAR_NOTICIAS, ID_ABRIR_NOTICIAS, ID_CHAT, ID_CONFIGURAR_CHAT})
+    EXPECT_TRUE(Habilitada(id)) << id;
+  for (UINT id : {ID_ABRIR_EXPLORER, ID_CREAR_CARTERA, ID_ABRIR_CARTERA, ID_INFORMACION, ID_CENTRAL_ALERTAS, 24704u, ID_AYUDA_USO, ID_AYUDA_CONTEXTO,
                   ID_MODIFICAR_SISTEMA, ID_CREAR_SISTEMA_VB, ID_INCORPORAR_NUEVOS_VBA, ID_MODIFICAR_EXPLORER})
     EXPECT_FALSE(Habilitada(id)) << id;
   // An operation the application registers switches its command on.

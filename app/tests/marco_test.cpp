@@ -32,8 +32,8 @@ TEST_F(Marco, TheMenuHoldsTheCommandsAndThoseWithoutAHandlerYetShowDisabled) {
   EXPECT_TRUE(Habilitada(ID_APP_EXIT));
   EXPECT_TRUE(Habilitada(ID_NUEVO_GRAFICO));
   EXPECT_TRUE(Habilitada(ID_ABRIR_TABLA));
-  for (UINT mas_tarde : {ID_CREAR_SISTEMA_VB, ID_CHAT})
-    EXPECT_FALSE(Habilitada(mas_tarde)) << mas_tarde;
+  EXPECT_TRUE(Habilitada(ID_CHAT));
+  EXPECT_FALSE(Habilitada(ID_CREAR_SISTEMA_VB));
   EXPECT_FALSE(Habilitada(ID_PANTALLA_COMPLETA)) << "nothing to show full screen without a document window";
   // The keys the menu's texts show.
   const std::vector<ACCEL>* teclas = orv::FindAccelerators(IDR_MAINFRAME);

@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 #include <thread>
 
 namespace orv::test {
@@ -37,27 +38,69 @@ std::string Enlace(const std::string& ruta) {
 
 class Livaro : public EntornoApp {};
 
+// The two programs the start-up places in Bin/: each with its own variable and built program.
+struct Colocado {
+  const char* nombre;
+  const char* variable;
+  const char* construido;
+  bool (*colocar)(const std::string&);
+};
+const Colocado kColocados[] = {
+    {"livaro", "ORV_LIVARO", LIVARO_PROGRAMA, orv::app::ColocarLivaro},
+    {"kovchat", "ORV_KOVCHAT", KOVCHAT_PROGRAMA, orv::app::ColocarKovchat},
+};
+
+// Sets an environment variable for the scope of a test and gives it its old value back.
+class VariableEntorno {
+public:
+  VariableEntorno(const char* nombre, const std::string& valor) : nombre_(nombre) {
+    if (const char* v = std::getenv(nombre)) antes_ = v;
+    ::setenv(nombre, valor.c_str(), 1);
+  }
+  ~VariableEntorno() {
+    if (antes_) ::setenv(nombre_, antes_->c_str(), 1);
+    else ::unsetenv(nombre_);
+  }
+
+private:
+  const char* nombre_;
+  std::optional<std::string> antes_;
+};
+
 TEST_F(Livaro, AMissingOrBrokenProgramBecomesALinkToTheBuiltServerAndAUsersFileStays) {
-  const std::string bin = Dir("Bin/livaro");
-  ASSERT_TRUE(orv::app::ColocarLivaro(Dir()));
-  EXPECT_EQ(Enlace(bin), LIVARO_PROGRAMA);
+  for (const Colocado& c : kColocados) {
+    SCOPED_TRACE(c.nombre);
+    const VariableEntorno variable(c.variable, c.construido);
+    const std::string bin = Dir("Bin/") + c.nombre;
+    ASSERT_TRUE(c.colocar(Dir()));
+    EXPECT_EQ(Enlace(bin), c.construido);
 
-  ASSERT_EQ(::unlink(bin.c_str()), 0);
-  ASSERT_EQ(::symlink((scratch_ / "no-existe").c_str(), bin.c_str()), 0);
-  ASSERT_TRUE(orv::app::ColocarLivaro(Dir()));
-  EXPECT_EQ(Enlace(bin), LIVARO_PROGRAMA);
+    ASSERT_EQ(::unlink(bin.c_str()), 0);
+    ASSERT_EQ(::symlink((scratch_ / "no-existe").c_str(), bin.c_str()), 0);
+    ASSERT_TRUE(c.colocar(Dir()));
+    EXPECT_EQ(Enlace(bin), c.construido);
 
-  ASSERT_EQ(::unlink(bin.c_str()), 0);
-  WriteFile(bin, "#!/bin/sh\nexec mi-servidor \"$@\"\n");
-  ASSERT_TRUE(orv::app::ColocarLivaro(Dir()));
-  EXPECT_EQ(ReadFile(bin), "#!/bin/sh\nexec mi-servidor \"$@\"\n");
+    ASSERT_EQ(::unlink(bin.c_str()), 0);
+    WriteFile(bin, "#!/bin/sh\nexec mi-servidor \"$@\"\n");
+    ASSERT_TRUE(c.colocar(Dir()));
+    EXPECT_EQ(ReadFile(bin), "#!/bin/sh\nexec mi-servidor \"$@\"\n");
+  }
+  // Without the variable, the program this workstation was built with.
+  const VariableEntorno sinVariable("ORV_KOVCHAT", "");
+  EXPECT_EQ(orv::app::ProgramaKovchat(), KOVCHAT_PROGRAMA);
 }
 
 TEST_F(Livaro, WithoutAnyServerProgramNothingIsPlacedAndTheLogSaysWhy) {
-  ::setenv("ORV_LIVARO", (scratch_ / "no-existe").c_str(), 1);
-  EXPECT_FALSE(orv::app::ColocarLivaro(Dir()));
-  EXPECT_FALSE(orv::PathExists(Dir("Bin/livaro")));
-  EXPECT_THAT(ReadFile(Dir("Error.log")), HasSubstr("livaro"));
+  for (const Colocado& c : kColocados) {
+    SCOPED_TRACE(c.nombre);
+    const VariableEntorno variable(c.variable, (scratch_ / "no-existe").c_str());
+    EXPECT_FALSE(c.colocar(Dir()));
+    EXPECT_FALSE(orv::PathExists(Dir("Bin/") + c.nombre));
+    // The error log is Windows-1252: the words after "encontró".
+    EXPECT_THAT(ReadFile(Dir("Error.log")), HasSubstr(std::string(" el servidor de ") +
+                                                      (c.nombre == std::string("livaro") ? "datos" : "chat") + " " + c.nombre +
+                                                      " para " + Dir("Bin/") + c.nombre + "\r\n"));
+  }
 }
 
 TEST_F(Livaro, AProgramThatCannotStartIsReported) {
@@ -71,6 +114,7 @@ TEST_F(ServidorReal, NoServerRunningTheClientStartsBinLivaroFindsItAndLogsIn) {
   app.soloAnotar.erase("conectar");
   ASSERT_TRUE(app.InitInstance());
   EXPECT_EQ(Enlace(Dir("Bin/livaro")), LIVARO_PROGRAMA);
+  EXPECT_EQ(Enlace(Dir("Bin/kovchat")), KOVCHAT_PROGRAMA);  // placed, never started
   EXPECT_FALSE(bus_->Find("Livaro").has_value());
   orv::PumpPendingMessages();  // the continuation connects
 
