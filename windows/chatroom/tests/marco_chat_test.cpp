@@ -407,6 +407,7 @@ TEST_F(VentanaChat, PrivateMessagesANoticeInStatusAndAFirstMessageOpeningAPageIn
   PulsarPestana(k);
   EXPECT_EQ(Tabs()->GetActivePageIndex(), k);
   EXPECT_FALSE(Tabs()->EstaResaltada(k));
+  EXPECT_FALSE(doc_->IsModified());  // the chat window's tabs mark nothing
   EXPECT_EQ(TituloDoc(), "");
   EXPECT_EQ(CWnd::GetFocus(), privado->GetEdit());
   // Replying goes out as a private message.
