@@ -269,6 +269,8 @@ protected:
   void OnUpdatePantallaCompleta(CCmdUI* pCmdUI);
   void OnPublicidad();
   void OnUpdatePublicidad(CCmdUI* pCmdUI);
+  void OnMenuFlotante();
+  void OnUpdateMenuFlotante(CCmdUI* pCmdUI);
 
   // Workspace and data-server commands (mainfrm_workspace.cpp).
   void OnNuevoWorkspace();
