@@ -162,6 +162,8 @@ public:
   BOOL CrearMenuFlotante();
   void DestruirMenuFlotante();
   BOOL ExisteMenuFlotante() const { return m_pFlor != nullptr; }
+  CFlor* GetFlor() const { return m_pFlor; }
+  CAdminFlor* GetAdminFlor() const { return m_pAdminFlor; }
 
   // ---- the live-data queue
   LRESULT OnNotificacionRT(WPARAM wParam, LPARAM lParam);
