@@ -7,6 +7,7 @@
 #include "app/resource.h"
 #include "base/fsys.h"
 #include "launcher/flor.h"
+#include "ui/core/menu.h"
 #include "ui/core/resources.h"
 #include "ui/core/surface.h"
 #include "ui/core/timers.h"
@@ -228,6 +229,27 @@ TEST_F(MenuFlotante, ADoubleClickTogglesFullScreenAndTheMenuStays) {
   EXPECT_EQ(marco_->GetVentanaPantallaCompleta(), nullptr);
   // It was there before the mode, so it outlives it.
   EXPECT_TRUE(marco_->ExisteMenuFlotante());
+}
+
+TEST_F(MenuFlotante, ARightClickShowsTheFlowersMenuWhoseSecondItemHidesIt) {
+  orv::ScriptedMenuDriver menus;
+  orv::ScopedMenuDriver instalado(menus);
+  menus.Choose(ID_MENU_FLOTANTE);
+  Comando(ID_MENU_FLOTANTE);
+  ASSERT_TRUE(marco_->ExisteMenuFlotante());
+  const CPoint punto = Rect(Flor()).CenterPoint();
+  orv::input::RightClickAt(punto);
+  orv::PumpPendingMessages();
+  ASSERT_EQ(menus.Count(), 1u);
+  const auto mostrado = menus.History()[0];
+  EXPECT_EQ(mostrado.point, punto);
+  std::vector<std::pair<UINT, std::string>> items;
+  for (const orv::MenuItemView& i : mostrado.items) items.emplace_back(i.id, std::string(i.text.View()));
+  EXPECT_THAT(items, ElementsAreArray({std::pair<UINT, std::string>(ID_PANTALLA_COMPLETA, "Ver pantalla completa"),
+                                       std::pair<UINT, std::string>(ID_MENU_FLOTANTE, "Ocultar menú flotante")}));
+  EXPECT_EQ(mostrado.chosen, ID_MENU_FLOTANTE);
+  EXPECT_FALSE(marco_->ExisteMenuFlotante());
+  EXPECT_EQ(GetCargarMenuFlotante(), 0);
 }
 
 class MenuFlotanteInicio : public EntornoSinServidor {
