@@ -2,6 +2,7 @@
 // the menu shown and removed by its command and at start-up, and the flower at work in the
 // running workstation.
 #include "entorno_app.h"
+#include "comandos_barra.h"
 
 #include "app/barras.h"
 #include "app/resource.h"
@@ -29,20 +30,13 @@ namespace barras = orv::app::barras;
 using namespace orv::app::perfil;
 using ::testing::ElementsAreArray;
 
-// The commands of a tool-bar resource, without separators.
-std::vector<UINT> Comandos(UINT idRecurso) {
-  std::vector<UINT> ids;
-  if (const orv::ToolBarTemplate* t = orv::FindToolBar(idRecurso))
-    for (UINT id : t->buttons)
-      if (id) ids.push_back(id);
-  return ids;
-}
-
 // The commands of a pop-up of the main menu in menu order, those of its sub-menus where they stand.
 void Aplanar(const orv::MenuItemTemplate& item, std::vector<UINT>& ids) {
   for (const orv::MenuItemTemplate& i : item.items) {
-    if (i.flags & MF_POPUP) Aplanar(i, ids);
-    else if (i.id) ids.push_back(i.id);
+    if (i.flags & MF_POPUP)
+      Aplanar(i, ids);
+    else if (i.id)
+      ids.push_back(i.id);
   }
 }
 

@@ -27,7 +27,7 @@ constexpr UINT IDR_ESCENA_FILA = 7402;
 // Pictures of 40 x 40 on the face grey: a coloured disc with a number, one per button.
 orv::DrawFunction Discos(int n, int primero) {
   return [n, primero](QPainter& p, QSize) {
-    const QColor colores[] = {QColor(220, 60, 60), QColor(60, 150, 60), QColor(50, 90, 200), QColor(230, 160, 30),
+    const QColor colores[] = {QColor(220, 60, 60),  QColor(60, 150, 60),  QColor(50, 90, 200),  QColor(230, 160, 30),
                               QColor(140, 60, 170), QColor(30, 150, 170), QColor(120, 120, 120)};
     p.fillRect(0, 0, n * 40, 40, QColor(192, 192, 192));
     p.setRenderHint(QPainter::Antialiasing, true);

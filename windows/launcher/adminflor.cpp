@@ -22,9 +22,7 @@ CBarraFlor* CAdminFlor::GetBarra(int n) const {
   return n >= 0 && n < m_nBarras ? m_Barras[static_cast<std::size_t>(n)] : nullptr;
 }
 
-int CAdminFlor::GetCamino(int k) const {
-  return k >= 0 && k <= m_nTope ? m_Camino[static_cast<std::size_t>(k)] : -1;
-}
+int CAdminFlor::GetCamino(int k) const { return k >= 0 && k <= m_nTope ? m_Camino[static_cast<std::size_t>(k)] : -1; }
 
 BOOL CAdminFlor::AddBarra(UINT nIDToolBar, const int* tabla, int count, bool horizontal) {
   if (m_nBarras >= kMaxBarras) {
@@ -48,8 +46,10 @@ void CAdminFlor::PrincipalOn() {
   SalidaPorArriba();
   principal->Visualiza();
   // Bar 0 is on the path once: shown again, it keeps its entry and the bars after it close.
-  if (m_nTope >= 0 && m_Camino[0] == 0) BorraDesde(0);
-  else NuevoCamino(0);
+  if (m_nTope >= 0 && m_Camino[0] == 0)
+    BorraDesde(0);
+  else
+    NuevoCamino(0);
 }
 
 void CAdminFlor::CerrarTodas() {

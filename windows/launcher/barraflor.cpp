@@ -80,9 +80,9 @@ BOOL CToolBarFlor::OnEraseBkgnd(CDC* pDC) {
 HWND CBarraFlor::m_nUltima = nullptr;
 
 BEGIN_MESSAGE_MAP(CBarraFlor, CWnd)
-  ON_MESSAGE(WM_DENTRO_BOTON, &CBarraFlor::OnDentroBoton)
-  ON_MESSAGE(WM_FUERA_BOTON, &CBarraFlor::OnFueraBoton)
-  ON_MESSAGE(WM_COMPRUEBA, &CBarraFlor::OnComprueba)
+ON_MESSAGE(WM_DENTRO_BOTON, &CBarraFlor::OnDentroBoton)
+ON_MESSAGE(WM_FUERA_BOTON, &CBarraFlor::OnFueraBoton)
+ON_MESSAGE(WM_COMPRUEBA, &CBarraFlor::OnComprueba)
 END_MESSAGE_MAP()
 
 CBarraFlor::CBarraFlor(CWnd* pParent) : m_pPadre(pParent) {

@@ -36,7 +36,7 @@ class CBarraFlor;
 namespace orv::flor {
 
 inline constexpr const char* kRecursos = "launcher";
-inline constexpr UINT IDB_FLOR_GRANDE = 1000;  // 50 x 50
+inline constexpr UINT IDB_FLOR_GRANDE = 1000;   // 50 x 50
 inline constexpr UINT IDB_FLOR_PEQUENA = 1001;  // 32 x 32
 
 inline constexpr UINT kTimerFlorPequena = 1;  // hover: grows the flower

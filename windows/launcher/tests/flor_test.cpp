@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -27,11 +28,11 @@ namespace {
 using namespace orv::flor;
 
 // Tool-bar resources of the tests, each with a bitmap of its id holding 40 x 40 pictures.
-constexpr UINT IDR_PRINCIPAL = 700;   // 3 buttons, a row: they open bars 1, 2 and none
-constexpr UINT IDR_COLUMNA = 701;     // 4 buttons, a column
-constexpr UINT IDR_FILA = 702;        // 2 buttons, a row
-constexpr UINT IDR_PARTIDA = 703;     // a button, a separator, a button (a column)
-constexpr UINT ID_BOTON = 9100;       // the commands: ID_BOTON + resource * 10 + button
+constexpr UINT IDR_PRINCIPAL = 700;  // 3 buttons, a row: they open bars 1, 2 and none
+constexpr UINT IDR_COLUMNA = 701;    // 4 buttons, a column
+constexpr UINT IDR_FILA = 702;       // 2 buttons, a row
+constexpr UINT IDR_PARTIDA = 703;    // a button, a separator, a button (a column)
+constexpr UINT ID_BOTON = 9100;      // the commands: ID_BOTON + resource * 10 + button
 
 std::vector<UINT> Comandos(UINT recurso, int n) {
   std::vector<UINT> v;
@@ -89,7 +90,8 @@ protected:
     orv::SetScreenSize(CSize(1024, 768));
     reloj_ = std::make_unique<orv::ScopedUiClock>(clock_);
     app_ = std::make_unique<CWinApp>("Pruebas");
-    ASSERT_TRUE(principal_.CreateEx(0, nullptr, "Principal", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1024, 768), nullptr, 0));
+    ASSERT_TRUE(
+        principal_.CreateEx(0, nullptr, "Principal", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1024, 768), nullptr, 0));
     app_->m_pMainWnd = &principal_;
     ::SetCursorPos(600, 600);
   }
@@ -104,28 +106,37 @@ protected:
     AppFolders::TearDown();
   }
 
-  // The main window's sequence: bars, then the flower created, shrunk, timed and placed.
-  // The main bar's buttons open bars 1, 2 and nothing; bar 1 is a column, bar 2 a row.
-  // With `principalEnColumna` the main bar is a column of four buttons, taller than the flower.
-  void CrearMenu(bool conPartida = false, bool principalEnColumna = false) {
+  // The main window's sequence: the bars the test adds, then the flower created, shrunk, timed
+  // and placed.
+  void CrearMenuCon(const std::function<void(CAdminFlor&)>& barras) {
     flor_ = std::make_unique<CFlor>(&principal_);
     admin_ = std::make_unique<CAdminFlor>(&principal_);
     admin_->SetFlor(flor_.get());
-    const int principal[] = {1, 2, -1};
-    if (principalEnColumna) ASSERT_TRUE(admin_->AddBarra(IDR_COLUMNA, principal, 3, false));
-    else ASSERT_TRUE(admin_->AddBarra(IDR_PRINCIPAL, principal, 3, true));
-    ASSERT_TRUE(admin_->AddBarra(IDR_COLUMNA, nullptr, 0, false));
-    ASSERT_TRUE(admin_->AddBarra(IDR_FILA, nullptr, 0, true));
-    if (conPartida) {
-      const int partida[] = {-1, 2};
-      ASSERT_TRUE(admin_->AddBarra(IDR_PARTIDA, partida, 2, false));
-    }
+    barras(*admin_);
     flor_->SetAdminFlor(admin_.get());
     ASSERT_TRUE(flor_->Crea());
     flor_->Minimiza();
     flor_->TimerPeqOn();
     flor_->RestoreState();
     orv::PumpPendingMessages();
+  }
+  // The usual bars: the main bar's buttons open bars 1, 2 and nothing; bar 1 is a column, bar 2 a
+  // row. With `principalEnColumna` the main bar is a column of four buttons, taller than the
+  // flower; with `conPartida` bar 3 is a column whose second position opens bar 2.
+  void CrearMenu(bool conPartida = false, bool principalEnColumna = false) {
+    CrearMenuCon([&](CAdminFlor& admin) {
+      const int principal[] = {1, 2, -1};
+      if (principalEnColumna)
+        ASSERT_TRUE(admin.AddBarra(IDR_COLUMNA, principal, 3, false));
+      else
+        ASSERT_TRUE(admin.AddBarra(IDR_PRINCIPAL, principal, 3, true));
+      ASSERT_TRUE(admin.AddBarra(IDR_COLUMNA, nullptr, 0, false));
+      ASSERT_TRUE(admin.AddBarra(IDR_FILA, nullptr, 0, true));
+      if (conPartida) {
+        const int partida[] = {-1, 2};
+        ASSERT_TRUE(admin.AddBarra(IDR_PARTIDA, partida, 2, false));
+      }
+    });
   }
   void QuitarMenu() {
     if (flor_ && flor_->GetSafeHwnd()) {
@@ -306,17 +317,11 @@ TEST_F(FlorTest, RestingOnAButtonOpensItsBarAndAnotherButtonClosesIt) {
 TEST_F(FlorTest, EntriesTheCreatorLeavesOutOpenNothing) {
   // Bar 3's table names only its first position (-1); its second position is left out by the
   // count of 1 and must not open bar 0.
-  flor_ = std::make_unique<CFlor>(&principal_);
-  admin_ = std::make_unique<CAdminFlor>(&principal_);
-  admin_->SetFlor(flor_.get());
-  const int principal[] = {1};
-  ASSERT_TRUE(admin_->AddBarra(IDR_PRINCIPAL, principal, 1, true));
-  ASSERT_TRUE(admin_->AddBarra(IDR_COLUMNA, nullptr, 0, false));
-  flor_->SetAdminFlor(admin_.get());
-  ASSERT_TRUE(flor_->Crea());
-  flor_->Minimiza();
-  flor_->TimerPeqOn();
-  flor_->RestoreState();
+  CrearMenuCon([](CAdminFlor& admin) {
+    const int principal[] = {1};
+    ASSERT_TRUE(admin.AddBarra(IDR_PRINCIPAL, principal, 1, true));
+    ASSERT_TRUE(admin.AddBarra(IDR_COLUMNA, nullptr, 0, false));
+  });
   EXPECT_EQ(admin_->GetBarra(0)->GetSubBarra(0), 1);
   for (int pos : {1, 2, 19, 20, -1}) EXPECT_EQ(admin_->GetBarra(0)->GetSubBarra(pos), -1) << pos;
   for (int pos = 0; pos < 20; ++pos) EXPECT_EQ(admin_->GetBarra(1)->GetSubBarra(pos), -1) << pos;
@@ -428,8 +433,8 @@ TEST_F(FlorTest, DraggingKeepsTheFlowerOnTheScreenAndReopensTheMainBar) {
   // The cascade closed when the drag began; bar 0 opens again beside the flower, to its left.
   EXPECT_EQ(Visibles(), std::vector<int>{0});
   EXPECT_EQ(admin_->GetProfundidad(), 1);
-  EXPECT_EQ(Rect(admin_->GetBarra(0)).right, flor.left - 4 + (Rect(admin_->GetBarra(0)).Width() -
-                                                              RectCliente(admin_->GetBarra(0)).Width()));
+  EXPECT_EQ(Rect(admin_->GetBarra(0)).right,
+            flor.left - 4 + (Rect(admin_->GetBarra(0)).Width() - RectCliente(admin_->GetBarra(0)).Width()));
 }
 
 TEST_F(FlorTest, TheBarsAndThePathHaveBounds) {
@@ -439,7 +444,9 @@ TEST_F(FlorTest, TheBarsAndThePathHaveBounds) {
   EXPECT_FALSE(admin_->AddBarra(IDR_FILA, nullptr, 0, true));
   EXPECT_EQ(admin_->GetMaxBarras(), 20);
   // The log is written in Windows-1252.
-  EXPECT_NE(ErrorLog().find("Men\xFA flotante: no se a\xF1" "ade la barra 702; ya hay 20 barras, el m\xE1" "ximo."),
+  EXPECT_NE(ErrorLog().find("Men\xFA flotante: no se a\xF1"
+                            "ade la barra 702; ya hay 20 barras, el m\xE1"
+                            "ximo."),
             std::string::npos)
       << ErrorLog();
 
