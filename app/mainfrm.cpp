@@ -132,6 +132,7 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame() {
   BorrarTickers();
+  DestruirMenuFlotante();  // the objects of a flower whose window went with the frame's
   delete m_pDlgNuevoProyecto;
   if (CMultiGraphDoc::GetWorkspace() == &m_wksGraficos) CMultiGraphDoc::SetWorkspace(nullptr);
   if (CMultiGraphView::GetAnfitrion() == &m_anfitrionGraficos) CMultiGraphView::SetAnfitrion(nullptr);
