@@ -155,6 +155,14 @@ TEST_F(MenuFlotante, ItsCommandShowsAndRemovesItAndKeepsTheChoice) {
   EXPECT_EQ(LeerEntero("MenuFlotante", "XPos", 0), puesto.left);
   EXPECT_EQ(LeerEntero("MenuFlotante", "YPos", 0), puesto.top);
   marco_->DestruirMenuFlotante();  // nothing left to remove
+
+  // A flower whose window went away is removed all the same, and the menu can be shown again.
+  ASSERT_TRUE(marco_->CrearMenuFlotante());
+  Flor()->DestroyWindow();
+  marco_->DestruirMenuFlotante();
+  EXPECT_FALSE(marco_->ExisteMenuFlotante());
+  EXPECT_EQ(LeerEntero("MenuFlotante", "XPos", 0), puesto.left);
+  EXPECT_TRUE(marco_->CrearMenuFlotante());
 }
 
 TEST_F(MenuFlotante, HoveringOpensTheBarsAndAClickReachesTheFrame) {

@@ -474,6 +474,21 @@ TEST_F(FlorTest, ShowingTheMainBarTwiceKeepsOneEntry) {
   EXPECT_EQ(Visibles(), (std::vector<int>{0, 2}));
 }
 
+TEST_F(FlorTest, AHiddenBarKeepsNoFocus) {
+  CrearMenu();
+  Crecer();
+  SobreBoton(0, 0);
+  CBarraFlor* columna = admin_->GetBarra(1);
+  ASSERT_TRUE(columna->IsWindowVisible());
+  columna->SetFocus();
+  ASSERT_EQ(::GetFocus(), columna->GetSafeHwnd());
+  // Leaving closes the column: the keyboard goes back to the main window.
+  Cursor(CPoint(600, 600));
+  Tic();
+  EXPECT_FALSE(columna->IsWindowVisible());
+  EXPECT_EQ(::GetFocus(), principal_.GetSafeHwnd());
+}
+
 TEST_F(FlorTest, TheFlowerPaintsItsPictureStretched) {
   CrearMenu();
   const QImage pequena = orv::ComposeWindowImage(flor_->GetSafeHwnd());
