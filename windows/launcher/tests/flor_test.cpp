@@ -329,6 +329,18 @@ TEST_F(FlorTest, EntriesTheCreatorLeavesOutOpenNothing) {
   SobreBoton(0, 1);
   EXPECT_EQ(Visibles(), std::vector<int>{0});
   EXPECT_EQ(admin_->GetProfundidad(), 1);
+
+  // A table longer than the twenty positions is cut; no table or a negative count leaves none.
+  CBarraFlor suelta(&principal_);
+  std::vector<int> larga(25);
+  for (int i = 0; i < 25; ++i) larga[static_cast<std::size_t>(i)] = i % 13;
+  suelta.SetSubBarras(larga.data(), 25);
+  EXPECT_EQ(suelta.GetSubBarra(19), 19 % 13);
+  EXPECT_EQ(suelta.GetSubBarra(20), -1);
+  suelta.SetSubBarras(nullptr, 5);
+  EXPECT_EQ(suelta.GetSubBarra(0), -1);
+  suelta.SetSubBarras(larga.data(), -3);
+  EXPECT_EQ(suelta.GetSubBarra(1), -1);
 }
 
 TEST_F(FlorTest, AWrappedSeparatorTakesNoPosition) {
