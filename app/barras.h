@@ -239,4 +239,65 @@ constexpr const DefinicionBarra* BuscarBarra(UINT idControl) {
   return nullptr;
 }
 
+// ---- the floating start menu's bars -------------------------------------------------------------
+// Fourteen tool-bar resources, each with a bitmap of the same id holding one 40 x 40 picture per
+// button on the tool-bar face grey. Bar 0 holds one button for each bar it opens: the pop-ups of
+// the main menu in menu order, with the drawing tools after "Ver"; a click on one of those buttons
+// sends its own command, which nothing handles. The drawing bar holds the buttons of the five
+// drop-down drawing bars, each opening the bar of its tools; every other bar holds the commands of
+// one pop-up of the main menu, in menu order, up to its number of buttons.
+inline constexpr UINT IDR_FLOR_PRINCIPAL = 30020;
+inline constexpr UINT IDR_FLOR_ARCHIVO = 30021;
+inline constexpr UINT IDR_FLOR_GRAFICOS = 30032;
+inline constexpr UINT IDR_FLOR_INFORMACION = 30033;
+inline constexpr UINT IDR_FLOR_PROGRAMACION = 30034;
+inline constexpr UINT IDR_FLOR_VER = 30035;
+inline constexpr UINT IDR_FLOR_DIBUJO = 30022;
+inline constexpr UINT IDR_FLOR_LINEAS = 30018;
+inline constexpr UINT IDR_FLOR_FIGURAS = 30019;
+inline constexpr UINT IDR_FLOR_OBJETOS_I = 30023;
+inline constexpr UINT IDR_FLOR_OBJETOS_II = 30024;
+inline constexpr UINT IDR_FLOR_OBJETOS_III = 24288;
+inline constexpr UINT IDR_FLOR_VENTANA = 30036;
+inline constexpr UINT IDR_FLOR_AYUDA = 30043;
+
+// The buttons of bar 0.
+inline constexpr UINT ID_FLOR_ARCHIVO = 30201;
+inline constexpr UINT ID_FLOR_GRAFICOS = 30202;
+inline constexpr UINT ID_FLOR_INFORMACION = 30203;
+inline constexpr UINT ID_FLOR_PROGRAMACION = 30204;
+inline constexpr UINT ID_FLOR_VER = 30205;
+inline constexpr UINT ID_FLOR_DIBUJO = 30206;
+inline constexpr UINT ID_FLOR_VENTANA = 30207;
+inline constexpr UINT ID_FLOR_AYUDA = 30208;
+
+// A bar of the floating start menu as the frame adds it: its resource, its number of buttons, the
+// bar each button opens (-1: none) and whether its buttons make a row.
+struct BarraFlotante {
+  UINT idRecurso;
+  int botones;
+  std::array<int, 8> subBarras;
+  bool horizontal;
+};
+
+inline constexpr std::array<int, 8> kSinSubBarras = {-1, -1, -1, -1, -1, -1, -1, -1};
+
+// The fourteen bars in the order the frame adds them (bar 0 first).
+inline constexpr std::array<BarraFlotante, 14> kBarrasFlotantes = {{
+    {IDR_FLOR_PRINCIPAL, 8, {1, 2, 3, 4, 5, 6, 12, 13}, true},
+    {IDR_FLOR_ARCHIVO, 10, kSinSubBarras, false},
+    {IDR_FLOR_GRAFICOS, 5, kSinSubBarras, false},
+    {IDR_FLOR_INFORMACION, 8, kSinSubBarras, false},
+    {IDR_FLOR_PROGRAMACION, 8, kSinSubBarras, false},
+    {IDR_FLOR_VER, 3, kSinSubBarras, false},
+    {IDR_FLOR_DIBUJO, 5, {7, 8, 9, 10, 11, -1, -1, -1}, false},
+    {IDR_FLOR_LINEAS, 5, kSinSubBarras, true},
+    {IDR_FLOR_FIGURAS, 5, kSinSubBarras, true},
+    {IDR_FLOR_OBJETOS_I, 6, kSinSubBarras, true},
+    {IDR_FLOR_OBJETOS_II, 6, kSinSubBarras, true},
+    {IDR_FLOR_OBJETOS_III, 3, kSinSubBarras, true},
+    {IDR_FLOR_VENTANA, 8, kSinSubBarras, false},
+    {IDR_FLOR_AYUDA, 6, kSinSubBarras, false},
+}};
+
 }  // namespace orv::app::barras

@@ -12,6 +12,7 @@
 #include "app/titulo.h"
 #include "app/visorestr.h"
 #include "base/regmsg.h"
+#include "launcher/flor.h"
 #include "toolbarext/wndpublicidad.h"
 #include "ui/docview/doc.h"
 #include "ui/docview/frameids.h"
@@ -24,6 +25,7 @@
 #include "utilkit/version.h"
 #include "vbahost/winappvba.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -131,6 +133,7 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame() {
   BorrarTickers();
+  DestruirMenuFlotante();  // the objects of a flower whose window went with the frame's
   delete m_pDlgNuevoProyecto;
   if (CMultiGraphDoc::GetWorkspace() == &m_wksGraficos) CMultiGraphDoc::SetWorkspace(nullptr);
   if (CMultiGraphView::GetAnfitrion() == &m_anfitrionGraficos) CMultiGraphView::SetAnfitrion(nullptr);
@@ -433,10 +436,56 @@ BOOL CMainFrame::OnShowPopupMenu(CBCGPopupMenu* pMenuPopup) {
   return TRUE;
 }
 
-// The floating start menu comes with the launcher library; until then there is none to show.
-BOOL CMainFrame::CrearMenuFlotante() { return FALSE; }
+// The floating start menu: the flower and its fourteen bars (barras.h), bar 0 first.
+BOOL CMainFrame::CrearMenuFlotante() {
+  if (m_pFlor) return FALSE;
+  m_pFlor = new CFlor(this);
+  m_pAdminFlor = new CAdminFlor(this);
+  m_pAdminFlor->SetFlor(m_pFlor);
+  for (const barras::BarraFlotante& b : barras::kBarrasFlotantes) {
+    const bool conTabla = b.subBarras != barras::kSinSubBarras;
+    const int count = conTabla ? std::min<int>(b.botones, static_cast<int>(b.subBarras.size())) : 0;
+    m_pAdminFlor->AddBarra(b.idRecurso, conTabla ? b.subBarras.data() : nullptr, count, b.horizontal);
+  }
+  m_pFlor->SetAdminFlor(m_pAdminFlor);
+  m_pFlor->Crea();
+  m_pFlor->Minimiza();
+  m_pFlor->TimerPeqOn();
+  m_pFlor->RestoreState();
+  m_pFlor->ShowWindow(SW_SHOW);
+  return TRUE;
+}
 
-void CMainFrame::DestruirMenuFlotante() {}
+void CMainFrame::DestruirMenuFlotante() {
+  if (!m_pFlor) return;
+  // A flower whose window is already gone has no place to save; its objects go all the same.
+  if (m_pFlor->GetSafeHwnd()) {
+    CRect r;
+    m_pFlor->GetWindowRect(&r);
+    m_pFlor->SaveState(r);
+    m_pFlor->SendMessage(WM_CLOSE);
+  }
+  delete m_pFlor;
+  m_pFlor = nullptr;
+  delete m_pAdminFlor;
+  m_pAdminFlor = nullptr;
+}
+
+// Shows or removes the floating start menu and keeps the choice for the next start.
+void CMainFrame::OnMenuFlotante() {
+  if (ExisteMenuFlotante()) {
+    DestruirMenuFlotante();
+    SetCargarMenuFlotante(0);
+  } else {
+    CrearMenuFlotante();
+    SetCargarMenuFlotante(1);
+  }
+}
+
+void CMainFrame::OnUpdateMenuFlotante(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(m_pVentanaCompleta == nullptr);
+  pCmdUI->SetCheck(m_pFlor && m_pFlor->GetSafeHwnd() && m_pFlor->IsWindowVisible() ? 1 : 0);
+}
 
 void CMainFrame::OnPantallaCompleta() { PantallaCompleta(); }
 

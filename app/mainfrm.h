@@ -162,6 +162,8 @@ public:
   BOOL CrearMenuFlotante();
   void DestruirMenuFlotante();
   BOOL ExisteMenuFlotante() const { return m_pFlor != nullptr; }
+  CFlor* GetFlor() const { return m_pFlor; }
+  CAdminFlor* GetAdminFlor() const { return m_pAdminFlor; }
 
   // ---- the live-data queue
   LRESULT OnNotificacionRT(WPARAM wParam, LPARAM lParam);
@@ -269,6 +271,8 @@ protected:
   void OnUpdatePantallaCompleta(CCmdUI* pCmdUI);
   void OnPublicidad();
   void OnUpdatePublicidad(CCmdUI* pCmdUI);
+  void OnMenuFlotante();
+  void OnUpdateMenuFlotante(CCmdUI* pCmdUI);
 
   // Workspace and data-server commands (mainfrm_workspace.cpp).
   void OnNuevoWorkspace();

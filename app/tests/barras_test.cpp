@@ -5,6 +5,8 @@
 // With ORV_BARRAS_PNG=<file.png> in the environment, the test "ThePictureOfEveryBar" writes a
 // picture of every bar for review: each bar as the kit draws it, its pictures four times larger
 // with their command ids, and the same pictures as a disabled button shows them.
+#include "comandos_barra.h"
+
 #include "app/barras.h"
 #include "app/resource.h"
 #include "base/strtable.h"
@@ -46,15 +48,6 @@ std::vector<DefinicionBarra> BarrasPropias() {
   for (const DefinicionBarra& b : kBarras)
     if (b.tipo != TipoBarra::DisenoVisual) v.push_back(b);
   return v;
-}
-
-// The commands of a tool-bar resource, without separators.
-std::vector<UINT> Comandos(UINT idRecurso) {
-  std::vector<UINT> ids;
-  if (const orv::ToolBarTemplate* t = orv::FindToolBar(idRecurso))
-    for (UINT id : t->buttons)
-      if (id) ids.push_back(id);
-  return ids;
 }
 
 // The picture of the k-th command of a tool-bar resource, cut from its bitmap.

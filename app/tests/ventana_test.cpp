@@ -323,7 +323,8 @@ TEST_P(PantallaCompleta, EnteringHidesTheEightBarsAndTheCaptionAndEscapePutsEver
   marco_->GetWindowRect(&rect);
   EXPECT_EQ(rect, CRect(-4, -4, pantalla.cx + 4, pantalla.cy + 4));
   EXPECT_TRUE(hija->IsZoomed());
-  EXPECT_FALSE(marco_->ExisteMenuFlotante());
+  // The mode brings the floating start menu, and takes it away with it.
+  EXPECT_TRUE(marco_->ExisteMenuFlotante());
 
   if (teclaAbajo) {
     MSG msg{hija->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};

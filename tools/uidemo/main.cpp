@@ -7,7 +7,8 @@
 //                                 "grafico-denso" and "grafico-impreso" (grafico_scene.cpp), and
 //                                 the code editor "editor" (editor_scene.cpp), the news window
 //                                 "noticias" (noticias_scene.cpp) and the horizontal ticker
-//                                 "ticker" (ticker_scene.cpp)
+//                                 "ticker" (ticker_scene.cpp) and the floating start menu
+//                                 "flor" (flor_scene.cpp)
 //
 // The scene: a top-level window with a child canvas that draws lines (solid, dashed, dotted),
 // shapes (rectangle, rounded rectangle, ellipse, filled polygon, arc, pie, 3-D frame, hatched
@@ -194,7 +195,8 @@ int main(int argc, char** argv) {
       screenshot = argv[++i];
     } else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc &&
                (uidemo::IsChartScene(argv[i + 1]) || std::strcmp(argv[i + 1], "editor") == 0 ||
-                std::strcmp(argv[i + 1], "noticias") == 0 || std::strcmp(argv[i + 1], "ticker") == 0)) {
+                std::strcmp(argv[i + 1], "noticias") == 0 || std::strcmp(argv[i + 1], "ticker") == 0 ||
+                std::strcmp(argv[i + 1], "flor") == 0)) {
       scene = argv[++i];
     } else {
       return Usage();
@@ -225,6 +227,9 @@ int main(int argc, char** argv) {
   }
   if (scene != nullptr && std::strcmp(scene, "ticker") == 0) {
     return uidemo::RunTickerScene(screenshot, app);
+  }
+  if (scene != nullptr && std::strcmp(scene, "flor") == 0) {
+    return uidemo::RunFlorScene(screenshot, app);
   }
   if (scene != nullptr) {
     return uidemo::RunChartScene(scene, screenshot, app);

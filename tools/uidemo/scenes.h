@@ -60,6 +60,11 @@ int RunNewsScene(const char* screenshot, CWinApp& app);
 // seconds of scrolling; otherwise it runs until the strip is closed.
 int RunTickerScene(const char* screenshot, CWinApp& app);
 
+// Runs the floating start menu's scene (flor_scene.cpp): a main window with the grown flower, its
+// main bar open and a column opened from the bar's first button. With a screenshot path the picture
+// is written and the scene ends; otherwise it runs until it is closed.
+int RunFlorScene(const char* screenshot, CWinApp& app);
+
 // Writes the pictures of the windows, then the `more` pictures, one under the other, as a PNG file.
 bool SavePictures(const std::vector<HWND>& windows, const char* path, const std::vector<QImage>& more = {});
 
