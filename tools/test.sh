@@ -27,14 +27,14 @@ case "$mode" in
 esac
 
 # What CI runs under the sanitizers: the tests of the libraries whose tests start threads or read
-# files, without the window layer and what stands on it, the indicators and the charts (the whole
+# files (and the chat server), without the window layer and what stands on it, the indicators and the charts (the whole
 # tree takes too long on CI's two cores), and the replay of every fuzz target whose reader lives in
 # them or in the data server's library (whose own tests need the charts).
 sanitized=(base profile utilkit storage vba com ipc yrbcore catalogs markets symbols tickstore externallink
-  systemsengine realtimefeed)
+  systemsengine realtimefeed kovchatcore)
 readers=("${sanitized[@]}" livarocore)
 # The libraries whose code starts threads (their own, the message bus's, the data server's).
-threaded=(base ipc profile storage ui com vba symbols realtimefeed charts livarocore)
+threaded=(base ipc profile storage ui com vba symbols realtimefeed charts livarocore kovchatcore)
 
 export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:check_initialization_order=1"
 export LSAN_OPTIONS="suppressions=$root/tools/sanitizers/lsan.supp:print_suppressions=0"
