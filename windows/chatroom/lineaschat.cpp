@@ -149,6 +149,9 @@ bool AnalizarServidor(std::string_view texto, DireccionServidor* direccion, std:
     if (static_cast<unsigned char>(c) <= ' ' || c == '/' || c == '[' || c == ']') return fallo("servidor no válido");
   std::uint32_t p = 6667;
   if (hayPuerto) {
+    // The settings file's port line may carry blanks (" 6667"): they are not part of the number.
+    while (!puerto.empty() && (puerto.front() == ' ' || puerto.front() == '\t')) puerto.remove_prefix(1);
+    while (!puerto.empty() && (puerto.back() == ' ' || puerto.back() == '\t')) puerto.remove_suffix(1);
     if (puerto.empty() || puerto.size() > 5) return fallo("puerto no válido");
     p = 0;
     for (char c : puerto) {
