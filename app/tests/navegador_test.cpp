@@ -3,64 +3,24 @@
 #include "entorno_app.h"
 
 #include "app/resource.h"
+#include "testsupport/paginas_prueba.h"
 #include "ui/controls/commctrl.h"
 #include "ui/docview/doctempl.h"
 #include "ui/docview/mdi.h"
 #include "webbrowser/navegadoc.h"
 #include "webbrowser/navegafrm.h"
 
-#include <QCoreApplication>
-#include <QTcpServer>
-#include <QTcpSocket>
-
-#include <chrono>
 #include <string>
 #include <vector>
 
 namespace orv::test {
 namespace {
 
-// A web server on 127.0.0.1: records each request's path and answers a page titled by it.
-class Paginas : public QObject {
+// The redirect service's stand-in: pages titled "Inicio " and the path asked for.
+class Paginas : public ServidorPaginasPrueba {
 public:
-  std::vector<std::string> rutas;
-  bool Iniciar() {
-    if (!m_server.listen(QHostAddress::LocalHost, 0)) return false;
-    QObject::connect(&m_server, &QTcpServer::pendingConnectionAvailable, this, [this] {
-      while (QTcpSocket* s = m_server.nextPendingConnection()) {
-        QObject::connect(s, &QTcpSocket::readyRead, this, [this, s] { Leer(s); });
-        if (s->bytesAvailable() > 0) Leer(s);
-      }
-    });
-    return true;
-  }
-  std::string Base() const { return "http://127.0.0.1:" + std::to_string(m_server.serverPort()); }
-
-private:
-  void Leer(QTcpSocket* s) {
-    QByteArray& r = m_recibido[s];
-    r += s->readAll();
-    if (r.indexOf("\r\n\r\n") < 0) return;
-    const QByteArray ruta = r.left(r.indexOf('\r')).split(' ').value(1);
-    rutas.push_back(ruta.toStdString());
-    const QByteArray cuerpo = "<html><head><title>Inicio " + ruta + "</title></head><body>Hola</body></html>";
-    s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
-             QByteArray::number(cuerpo.size()) + "\r\nConnection: close\r\n\r\n" + cuerpo);
-    s->disconnectFromHost();
-  }
-  QTcpServer m_server;
-  std::map<QTcpSocket*, QByteArray> m_recibido;
+  Paginas() : ServidorPaginasPrueba("Inicio ") {}
 };
-
-bool Bombear(int ms, const std::function<bool()>& hecho) {
-  const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!hecho()) {
-    if (std::chrono::steady_clock::now() >= fin) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    orv::PumpPendingMessages();
-  }
-  return true;
-}
 
 CNavegaDoc* Navegador(CHalvarinApp& app) {
   CDocTemplate* t = app.GetPlantilla(IDR_PLANTILLA_NAVEGADOR);
@@ -99,7 +59,7 @@ TEST_P(NavegadorWeb, TheCommandOpensABrowserAtTheRedirectServicesStartPage) {
   EXPECT_EQ(marco->GetAviClip(), static_cast<int>(IDR_AVI_NAVEGADOR));
   EXPECT_TRUE(marco->GetAnimation().IsPlaying());
   const std::string ruta = std::string("/redirect.asp?idDefault=") + caso.id;
-  ASSERT_TRUE(Bombear(5000, [&] { return doc->GetTitle() == ("Inicio " + ruta).c_str(); })) << doc->GetTitle().GetString();
+  ASSERT_TRUE(BombearHasta(5000, [&] { return doc->GetTitle() == ("Inicio " + ruta).c_str(); })) << doc->GetTitle().GetString();
   EXPECT_EQ(web.rutas, std::vector<std::string>{ruta});
   EXPECT_FALSE(marco->GetAnimation().IsPlaying());
   EXPECT_TRUE(Cajas().empty());

@@ -6,11 +6,6 @@
 #include "ui/core/resources.h"
 #include "ui/docview/mdi.h"
 
-#include <QCoreApplication>
-#include <QTcpSocket>
-
-#include <chrono>
-
 namespace newstest {
 
 namespace {
@@ -53,44 +48,6 @@ CObjectYrb* CDocumentoNoticiasPrueba::s_servidor = nullptr;
 BOOL CDocumentoNoticiasPrueba::OnNewDocument() {
   SetObjectYrb(s_servidor);
   return CDocumentoNoticias::OnNewDocument();
-}
-
-bool ServidorPaginas::Iniciar() {
-  if (!m_server.listen(QHostAddress::LocalHost, 0)) return false;
-  QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-      QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Leer(socket); });
-      // A request that came in before the connection was taken raises no readyRead of its own.
-      if (socket->bytesAvailable() > 0) Leer(socket);
-    }
-  });
-  return true;
-}
-
-std::string ServidorPaginas::Base() const { return "http://127.0.0.1:" + std::to_string(m_server.serverPort()); }
-
-void ServidorPaginas::Leer(QTcpSocket* socket) {
-  if (socket->state() != QAbstractSocket::ConnectedState) return;  // answered already
-  QByteArray& recibido = m_recibido[socket];
-  recibido += socket->readAll();
-  const int fin = recibido.indexOf("\r\n\r\n");
-  if (fin < 0) return;
-  const QByteArray ruta = recibido.left(recibido.indexOf('\r')).split(' ').value(1);
-  rutas.push_back(ruta.toStdString());
-  const QByteArray cuerpo = "<html><head><title>Noticia " + ruta + "</title></head><body>Texto</body></html>";
-  socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
-                QByteArray::number(cuerpo.size()) + "\r\nConnection: close\r\n\r\n" + cuerpo);
-  socket->disconnectFromHost();
-}
-
-bool BombearHasta(int ms, const std::function<bool()>& hecho) {
-  const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!hecho()) {
-    if (std::chrono::steady_clock::now() >= fin) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    orv::PumpPendingMessages();
-  }
-  return true;
 }
 
 tagNoticia Noticia(int id, const char* fecha, const char* hora, const char* titular, const char* prioridad,

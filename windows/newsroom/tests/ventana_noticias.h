@@ -12,12 +12,10 @@
 #include "newsroom/viewnoticias.h"
 #include "newsroom/vistacontenedor.h"
 #include "testsupport/app_folders.h"
+#include "testsupport/paginas_prueba.h"
 #include "ui/core/winapp.h"
 #include "ui/docview/doctempl.h"
 #include "yrbcore/objectyrb.h"
-
-#include <QObject>
-#include <QTcpServer>
 
 #include <functional>
 #include <map>
@@ -25,8 +23,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-class QTcpSocket;
 
 namespace newstest {
 
@@ -62,22 +58,13 @@ public:
   BOOL OnNewDocument() override;
 };
 
-// A web server on a port the system chooses: records each request's path, answers a story page
-// whose title names the path.
-class ServidorPaginas : public QObject {
+// The page service's stand-in: story pages titled "Noticia " and the path asked for.
+class ServidorPaginas : public orv::test::ServidorPaginasPrueba {
 public:
-  std::vector<std::string> rutas;
-  bool Iniciar();
-  std::string Base() const;
-
-private:
-  void Leer(QTcpSocket* socket);
-  QTcpServer m_server;
-  std::map<QTcpSocket*, QByteArray> m_recibido;
+  ServidorPaginas() : ServidorPaginasPrueba("Noticia ") {}
 };
 
-// Lets Qt and the windows handle what waits until `hecho` holds (true) or `ms` pass (false).
-bool BombearHasta(int ms, const std::function<bool()>& hecho);
+using orv::test::BombearHasta;
 
 // A news item (the document's numeric forms are worked out when it is offered to the document).
 tagNoticia Noticia(int id, const char* fecha, const char* hora, const char* titular, const char* prioridad = "N",

@@ -8,15 +8,6 @@
 #include "ui/docview/mdi.h"
 #include "ui/html/htmlview.h"
 
-#include <QCoreApplication>
-#include <QSslConfiguration>
-#include <QSslKey>
-#include <QSslServer>
-#include <QSslSocket>
-#include <QTcpSocket>
-
-#include <chrono>
-
 namespace navtest {
 
 namespace {
@@ -35,68 +26,6 @@ std::vector<std::string> CNavegaViewPrueba::s_errores;
 void CNavegaViewPrueba::OnNavigateError(const char* lpszURL, const char* lpszFrame, DWORD dwError, BOOL* pbCancel) {
   s_errores.emplace_back(lpszURL ? lpszURL : "");
   CNavegaView::OnNavigateError(lpszURL, lpszFrame, dwError, pbCancel);
-}
-
-bool ServidorWeb::Iniciar(const QByteArray& certificado, const QByteArray& clave) {
-  if (!certificado.isEmpty()) {
-    auto tls = std::make_unique<QSslServer>();
-    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
-    conf.setLocalCertificate(QSslCertificate(certificado, QSsl::Pem));
-    conf.setPrivateKey(QSslKey(clave, QSsl::Rsa, QSsl::Pem));
-    tls->setSslConfiguration(conf);
-    m_server = std::move(tls);
-    m_tls = true;
-  } else {
-    m_server = std::make_unique<QTcpServer>();
-  }
-  if (!m_server->listen(QHostAddress::LocalHost, 0)) return false;
-  QObject::connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
-    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-      QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Leer(socket); });
-      if (socket->bytesAvailable() > 0) Leer(socket);
-    }
-  });
-  return true;
-}
-
-std::string ServidorWeb::Base() const {
-  return std::string(m_tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_server->serverPort());
-}
-
-void ServidorWeb::Leer(QTcpSocket* socket) {
-  if (socket->state() != QAbstractSocket::ConnectedState) return;
-  QByteArray& recibido = m_recibido[socket];
-  recibido += socket->readAll();
-  if (recibido.indexOf("\r\n\r\n") < 0) return;
-  const QByteArray ruta = recibido.left(recibido.indexOf('\r')).split(' ').value(1);
-  recibido.clear();
-  rutas.push_back(ruta.toStdString());
-  if (retener) m_pendientes.emplace_back(socket, ruta);
-  else Responder(socket, ruta);
-}
-
-void ServidorWeb::Liberar() {
-  auto pendientes = std::move(m_pendientes);
-  m_pendientes.clear();
-  for (auto& [socket, ruta] : pendientes) Responder(socket, ruta);
-}
-
-void ServidorWeb::Responder(QTcpSocket* socket, const QByteArray& ruta) {
-  const QByteArray cuerpo = "<html><head><title>Página " + QString::fromUtf8(ruta).toHtmlEscaped().toUtf8() +
-                            "</title></head><body><p>Contenido de la página</p></body></html>";
-  socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
-                QByteArray::number(cuerpo.size()) + "\r\nConnection: close\r\n\r\n" + cuerpo);
-  socket->disconnectFromHost();
-}
-
-bool BombearHasta(int ms, const std::function<bool()>& hecho) {
-  const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!hecho()) {
-    if (std::chrono::steady_clock::now() >= fin) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    orv::PumpPendingMessages();
-  }
-  return true;
 }
 
 void VentanaNavegador::SetUp() {

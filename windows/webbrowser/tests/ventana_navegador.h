@@ -4,15 +4,13 @@
 #pragma once
 
 #include "testsupport/app_folders.h"
+#include "testsupport/paginas_prueba.h"
 #include "ui/core/menu.h"
 #include "ui/core/winapp.h"
 #include "ui/docview/doctempl.h"
 #include "webbrowser/navegadoc.h"
 #include "webbrowser/navegafrm.h"
 #include "webbrowser/navegaview.h"
-
-#include <QObject>
-#include <QTcpServer>
 
 #include <functional>
 #include <map>
@@ -33,25 +31,9 @@ public:
 
 // A web server: every path answers a page titled "Página <path>"; "/redirect..." paths too. With
 // `retener` the answers wait for Liberar. With a certificate and key (PEM) it speaks TLS.
-class ServidorWeb : public QObject {
-public:
-  std::vector<std::string> rutas;
-  bool retener = false;
-  bool Iniciar(const QByteArray& certificado = {}, const QByteArray& clave = {});
-  std::string Base() const;  // "http://127.0.0.1:<port>" (https for TLS)
-  void Liberar();
-  std::size_t Pendientes() const { return m_pendientes.size(); }
+class ServidorWeb : public orv::test::ServidorPaginasPrueba {};
 
-private:
-  void Leer(QTcpSocket* socket);
-  void Responder(QTcpSocket* socket, const QByteArray& ruta);
-  std::unique_ptr<QTcpServer> m_server;
-  bool m_tls = false;
-  std::map<QTcpSocket*, QByteArray> m_recibido;
-  std::vector<std::pair<QTcpSocket*, QByteArray>> m_pendientes;
-};
-
-bool BombearHasta(int ms, const std::function<bool()>& hecho);
+using orv::test::BombearHasta;
 
 class VentanaNavegador : public orv::test::AppFolders {
 protected:
