@@ -124,9 +124,10 @@ protected:
     motor->OnSize(0, 800, 600);
   }
   void TearDown() override {
-    // The manager unlinks itself from its chart as it closes: it goes first, as in a chart view.
-    adm.reset();
+    // As in a chart view: the engine goes first (closing the manager that hangs below it), then the
+    // manager, which the engine would otherwise reach after it was freed.
     motor.reset();
+    adm.reset();
     orv::PumpPendingMessages();
     AppFolders::TearDown();
   }
@@ -437,7 +438,9 @@ TEST_F(CreadorTest, ASeriesIsFoundByCodeOrName) {
       input::Click(Control(d, IDOK));
       EXPECT_FALSE(d.ContinueModal());
     });
-    // Each in a new chart (a new engine) so that its kind is free; the old manager leaves its chart first.
+    // Each in a new chart (a new engine) so that its kind is free; the old chart goes before its
+    // manager, as in a chart view.
+    motor.reset();
     adm.reset();
     motor = std::make_unique<CAdministradorGrafico>(nullptr, &catalogo, simbolos, nullptr, nullptr, nullptr, nullptr, 0);
     adm = std::make_unique<CAdmFuentes>(simbolos, &catalogo, motor.get());
@@ -492,7 +495,8 @@ TEST_F(CreadorTest, IntradaySeriesLoadTheDaysOfTheProfile) {
     SCOPED_TRACE(c.aviso);
     if (c.limitar >= 0) orv::AppProfile().WriteProfileInt("Graficos", "LimitarDiasCargar", c.limitar);
     if (c.dias >= 0) orv::AppProfile().WriteProfileInt("Graficos", "NumeroDiasDiasCargar", c.dias);
-    adm.reset();  // the old manager leaves its chart before the chart goes
+    motor.reset();  // the old chart goes before its manager, as in a chart view
+    adm.reset();
     motor = std::make_unique<CAdministradorGrafico>(nullptr, &catalogo, simbolos, nullptr, nullptr, nullptr, nullptr, 0);
     adm = std::make_unique<CAdmFuentes>(simbolos, &catalogo, motor.get());
     motor->SetAdmFuentes(adm.get());

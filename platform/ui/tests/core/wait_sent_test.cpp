@@ -69,6 +69,9 @@ TEST_F(WaitSent, AFunctionSentToTheGuiThreadRunsThereWhileItWaits) {
   DWORD donde = 0;
   LRESULT r = 0;
   bool enviado = false;
+  // A thread that never pumped serves no sent calls: the GUI thread has pumped before the other
+  // thread sends, however soon that thread runs.
+  orv::PumpPendingMessages();
   std::thread otro([&] {
     enviado = orv::SendCallToThread(gui, [&] {
       donde = GetCurrentThreadId();
