@@ -1,6 +1,7 @@
 #include "figures2/registrofigures2.h"
 
 #include "figures2/oglista.h"
+#include "figures2/ogretrocesos.h"
 #include "figures2/ogticker.h"
 
 namespace orv {
@@ -8,6 +9,7 @@ namespace orv {
 void RegistrarObjetos_figures2() {
   RegistrarClasesLista();
   RegistrarClasesTicker();
+  RegistrarClasesRetrocesos();
 }
 
 }  // namespace orv
