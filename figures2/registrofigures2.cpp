@@ -1,5 +1,6 @@
 #include "figures2/registrofigures2.h"
 
+#include "figures2/ogangresistencia.h"
 #include "figures2/oglista.h"
 #include "figures2/ogretrocesos.h"
 #include "figures2/ogticker.h"
@@ -10,6 +11,7 @@ void RegistrarObjetos_figures2() {
   RegistrarClasesLista();
   RegistrarClasesTicker();
   RegistrarClasesRetrocesos();
+  RegistrarClasesAngResistencia();
 }
 
 }  // namespace orv
