@@ -15,8 +15,8 @@
 // Registry input is not trusted. Cargar answers 1 only when the key opens and the three values
 // read with their types; then the stored count is kept within 0..12, at most 96 bytes of "Arcs"
 // are taken, and a count larger than the doubles present drops to the doubles present. Otherwise
-// it answers 0 and the block may hold what was read so far, never more than its tables take; the
-// object then starts with the Gann levels and kind 2. The tables start zeroed.
+// it answers 0 and the block is left as it was; the object then starts with the Gann levels and
+// kind 2. The tables start zeroed.
 #pragma once
 
 #include "base/cstring.h"
