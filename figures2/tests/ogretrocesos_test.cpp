@@ -8,6 +8,7 @@
 #include "chartbase/trackerbasico.h"
 #include "figures2/registrofigures2.h"
 #include "propertyeditor/editorpropiedades.h"
+#include "ui/core/qtapp.h"
 #include "utilkit/cmdgenerator.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,8 @@ int Fila(CObjetoGrafico& o, const char* etiqueta) {
 
 class RetrocesosTest : public ::testing::Test {
 protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(orv::EnsureQtApp()); }
+
   RetrocesosTest() : fuente("TEF", 2), ventana(&adm) {
     ventana.pEscala = &escala;
     ventana.pFuente = &fuente;
@@ -146,21 +149,21 @@ TEST_F(RetrocesosTest, AlertLinesForEachPlacementOfTheAnchors) {
   };
   const std::vector<Caso> casos = {
       // Second anchor above: 20 -> 40; 38.2 % at 27.64 (y 223.6), 61.8 % at 32.36 (y 176.4).
-      {"above right", {100, 300}, {300, 100},
-       {{{100, 300}, {300, 300}}, {{0, 224}, {300, 224}}, {{0, 200}, {300, 200}}, {{0, 176}, {300, 176}},
-        {{0, 100}, {300, 100}}}},
+      {"above right", {105, 300}, {305, 100},
+       {{{105, 300}, {305, 300}}, {{0, 224}, {305, 224}}, {{0, 200}, {305, 200}}, {{0, 176}, {305, 176}},
+        {{0, 100}, {305, 100}}}},
       // Second anchor below: 20 -> 10.
-      {"below right", {100, 300}, {300, 400},
-       {{{100, 300}, {300, 300}}, {{0, 338}, {300, 338}}, {{0, 350}, {300, 350}}, {{0, 362}, {300, 362}},
-        {{0, 400}, {300, 400}}}},
+      {"below right", {105, 300}, {305, 400},
+       {{{105, 300}, {305, 300}}, {{0, 338}, {305, 338}}, {{0, 350}, {305, 350}}, {{0, 362}, {305, 362}},
+        {{0, 400}, {305, 400}}}},
       // Second anchor to the left: x runs from the smaller to the larger, the 0 % line stays at the
       // first anchor's price.
-      {"above left", {300, 300}, {100, 100},
-       {{{100, 300}, {300, 300}}, {{0, 224}, {300, 224}}, {{0, 200}, {300, 200}}, {{0, 176}, {300, 176}},
-        {{0, 100}, {300, 100}}}},
-      {"below left", {300, 300}, {100, 400},
-       {{{100, 300}, {300, 300}}, {{0, 338}, {300, 338}}, {{0, 350}, {300, 350}}, {{0, 362}, {300, 362}},
-        {{0, 400}, {300, 400}}}},
+      {"above left", {305, 300}, {105, 100},
+       {{{105, 300}, {305, 300}}, {{0, 224}, {305, 224}}, {{0, 200}, {305, 200}}, {{0, 176}, {305, 176}},
+        {{0, 100}, {305, 100}}}},
+      {"below left", {305, 300}, {105, 400},
+       {{{105, 300}, {305, 300}}, {{0, 338}, {305, 338}}, {{0, 350}, {305, 350}}, {{0, 362}, {305, 362}},
+        {{0, 400}, {305, 400}}}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -181,11 +184,11 @@ TEST_F(RetrocesosTest, AnchorsAtOneHeightDrawNothingAndSelectAOnePixelStrip) {
   EXPECT_TRUE(Trazos(dc.grabador).empty());
   EXPECT_TRUE(Etiquetas(dc.grabador).empty());
   o->CrearRegion(CPoint(100, 250), CPoint(300, 250));
-  EXPECT_EQ(Lineas(*o), antes);  // GetPuntosCart recomputes on the placed anchors, which are unchanged
   // The strip (x1, y1 + 1)-(x2, y2): the one pixel row of the line.
   EXPECT_TRUE(o->PtInObject(CPoint(200, 250)));
   EXPECT_FALSE(o->PtInObject(CPoint(200, 251)));
   EXPECT_FALSE(o->PtInObject(CPoint(200, 249)));
+  EXPECT_EQ(Lineas(*o), antes);  // the point tables were left as they were
 }
 
 TEST_F(RetrocesosTest, DrawsTheAnchorLinesTheVerticalAndADottedLineForLevelsOtherThanZeroAndHundred) {
