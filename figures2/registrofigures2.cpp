@@ -1,6 +1,7 @@
 #include "figures2/registrofigures2.h"
 
 #include "figures2/ogangresistencia.h"
+#include "figures2/ogarcosresistencia.h"
 #include "figures2/oglista.h"
 #include "figures2/ogretrocesos.h"
 #include "figures2/ogticker.h"
@@ -12,6 +13,7 @@ void RegistrarObjetos_figures2() {
   RegistrarClasesTicker();
   RegistrarClasesRetrocesos();
   RegistrarClasesAngResistencia();
+  RegistrarClasesArcosResistencia();
 }
 
 }  // namespace orv
