@@ -102,3 +102,48 @@ int CPredeterminadosGanFibVel::Guardar() {
       reg.SetBinaryValue(kValorNiveles, niveles, sizeof niveles) == ERROR_SUCCESS;
   return bien ? 1 : 0;
 }
+
+BOOL CPredeterminadosGanFibVel::CargarNiveles(CArray<double>& niveles, int& nTipo) {
+  if (!Cargar()) return FALSE;
+  niveles.RemoveAll();
+  for (int i = 0; i < m_Predeterminados.nNumGuardados; ++i) niveles.Add(m_Predeterminados.adNivelesGuardados[i]);
+  nTipo = m_Predeterminados.nTipoGuardado;
+  return TRUE;
+}
+
+void CPredeterminadosGanFibVel::RellenarBloqueNiveles(st_BloqueNiveles& bloque, const CArray<double>& niveles,
+                                                      int nTipo) const {
+  const int n = static_cast<int>(std::min<INT_PTR>(niveles.GetSize(), kMaxNiveles));
+  std::fill(std::begin(bloque.adNiveles), std::end(bloque.adNiveles), 0.0);
+  for (int i = 0; i < n; ++i) bloque.adNiveles[i] = niveles[i];
+  bloque.nNumNiveles = n;
+  bloque.SetTipo(nTipo);
+  bloque.SetPredeterminados(m_Predeterminados);
+  bloque.nGuardar = 0;
+}
+
+BOOL CPredeterminadosGanFibVel::RecogerBloqueNiveles(const st_BloqueNiveles& bloque, CArray<double>& niveles,
+                                                     int& nTipo, int* pGuardado) {
+  const int n = bloque.GetNumero();
+  BOOL cambio = niveles.GetSize() != n ? TRUE : FALSE;
+  for (int i = 0; i < n && !cambio; ++i)
+    if (niveles[i] != bloque.adNiveles[i]) cambio = TRUE;
+  if (cambio) {
+    niveles.RemoveAll();
+    for (int i = 0; i < n; ++i) niveles.Add(bloque.adNiveles[i]);
+  }
+  nTipo = bloque.GetTipo();
+  int guardado = -1;
+  if (bloque.nGuardar) {
+    // The editor has put the levels to keep into the stored table of the block; the reserved
+    // bytes stay the store's own.
+    BYTE reservado[sizeof m_Predeterminados.reservado];
+    std::memcpy(reservado, m_Predeterminados.reservado, sizeof reservado);
+    *this = bloque.GetPredeterminados();
+    std::memcpy(m_Predeterminados.reservado, reservado, sizeof reservado);
+    m_Predeterminados.nNumGuardados = std::clamp(static_cast<int>(m_Predeterminados.nNumGuardados), 0, kMaxNiveles);
+    guardado = Guardar();
+  }
+  if (pGuardado != nullptr) *pGuardado = guardado;
+  return cambio;
+}

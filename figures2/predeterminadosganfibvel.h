@@ -19,6 +19,7 @@
 // kind 2. The tables start zeroed.
 #pragma once
 
+#include "base/collections.h"
 #include "base/cstring.h"
 #include "propertyeditor/atributo.h"
 
@@ -47,6 +48,21 @@ public:
   int GetTipoGuardado() const { return m_Predeterminados.nTipoGuardado; }
   double GetNivelGuardado(int n) const;
   void SetNivelesGuardados(const double* pNiveles, int nNumero, int nTipo);
+
+  // ---- what the level objects do with the store ------------------------------------------------------
+  // At construction: Cargar; on success the level list becomes the first stored-count stored levels
+  // and nTipo the stored kind, and the answer is TRUE. FALSE, list and kind untouched, otherwise
+  // (the object then takes the Gann levels and kind 2).
+  BOOL CargarNiveles(CArray<double>& niveles, int& nTipo);
+  // The level-list row's block: the kind, the number and the first 12 levels of the list, a copy of
+  // the presets block, the store-as-default flag 0.
+  void RellenarBloqueNiveles(st_BloqueNiveles& bloque, const CArray<double>& niveles, int nTipo) const;
+  // Reads an accepted level-list row back: its levels and kind into niveles and nTipo; when its
+  // store-as-default flag is set, takes the block the editor returned and writes it (Guardar, its
+  // answer in *pGuardado, -1 when nothing was written). TRUE when the level list changed (number or
+  // values).
+  BOOL RecogerBloqueNiveles(const st_BloqueNiveles& bloque, CArray<double>& niveles, int& nTipo,
+                            int* pGuardado = nullptr);
 
   const CString& GetNombrePredeterminados() const { return m_strNombrePredeterminados; }
   // The key path below HKEY_CURRENT_USER; empty while the profile's root is not known.

@@ -6,11 +6,17 @@
 // between its two anchors: anchors at 10 and 20 with levels 0, 50 and 100 give lines at 10, 15 and
 // 20.
 #include "chartbase/camposcomando.h"
+#include "chartengine/admgrafico.h"
+#include "chartengine/ventanagrafico.h"
+#include "chartstandins/barrassemilla.h"
+#include "chartstandins/objetossustitutos.h"
 #include "chartbase/tests/dobles.h"
 #include "figures2/multilinea.h"
 #include "figures2/recursosfigures2.h"
 #include "propertyeditor/editorpropiedades.h"
 #include "ui/core/qtapp.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
 #include "utilkit/cmdgenerator.h"
 #include "yrbcore/fuentememoria.h"
 
@@ -605,6 +611,79 @@ TEST_F(MultiLineaTest, TheTextsOfTheLibraryTable) {
       {18420, "Prolongaciones"}, {18421, "Prolongar"}, {18422, "Activar"}, {18423, "Línea vertical"},
       {18424, "Visible"}};
   for (const auto& [id, texto] : textos) EXPECT_EQ(Texto(id), texto) << id;
+}
+
+}  // namespace
+
+namespace {
+
+// On a chart of the engine: the object in its price pane on the pane's scale, the alert service
+// above the chart, the ticks handed to the chart as the data-server client hands them (the price
+// series has taken them first).
+TEST(MultiLineaGraficoTest, TicksThroughTheChartFireOncePerCrossingAndRemovingTheObjectEmptiesTheService) {
+  ASSERT_TRUE(orv::EnsureQtApp());
+  RegistrarObjetosSustitutos();  // the price-series object of the chart
+  CServicioAlertas servicio;  // outlives the chart
+  CFuenteConSimbolo serie("TEF", 2);
+  serie.Anadir(BarrasSemilla(250));
+  CAdministradorGrafico motor{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+  motor.OnSize(0, 800, 600);
+  motor.InsertarSerie(&serie);
+  motor.SetNumBarrasVisibles(100);
+  CDC dc;
+  CBitmap bmp;
+  dc.CreateCompatibleDC(nullptr);
+  bmp.CreateBitmap(800, 600, 1, 32, nullptr);
+  dc.SelectObject(&bmp);
+  motor.RePintar(&dc);
+  servicio.AddLink(&motor, 0);
+
+  CVentanaGrafico* panel = motor.GetVentana(0);
+  auto* o = new CNiveles(panel, &motor, &serie, panel->GetEscala(), {0, 50, 100});
+  motor.InsertarObjeto(o, 0);
+  const int u = serie.GetNumBarras() - 1;
+  const tagBARRA ultima = serie.GetBarra(u);
+  CArray<st_punto> anclas;
+  anclas.Add(st_punto{serie.GetBarra(u - 40).Fecha, 0, ultima.Cierre - 2.0, 0});
+  anclas.Add(st_punto{serie.GetBarra(u - 10).Fecha, 0, ultima.Cierre + 2.0, 0});
+  o->SetPuntos(anclas, 0);
+  const double nivel = o->ObtenerValorPrecio(1);
+  ASSERT_NE(nivel, YRB_SIN_VALOR);
+  ASSERT_NEAR(nivel, ultima.Cierre, 0.5) << "the middle line lies between the anchors";
+
+  o->SetAlertasLinea(1, 1, 1, 1);
+  o->OnSetAlertas();
+  ASSERT_EQ(servicio.vivas.size(), 2u);
+  auto precio = [&](double p) {
+    tagBARRA b = serie.GetBarra(u);
+    b.Cierre = p;
+    b.Maximo = std::max(b.Maximo, p);
+    b.Minimo = std::min(b.Minimo, p);
+    ASSERT_TRUE(serie.SetBarra(u, b));
+    CArrayTick ticks;
+    tagTICK otro, propio;
+    otro.Simbolo = "SAN";
+    otro.Campo = 1;
+    otro.Valor = 3.0;
+    propio.Simbolo = "TEF";
+    propio.Campo = 1;
+    propio.Valor = p;
+    ticks.Add(otro);
+    ticks.Add(propio);
+    motor.OnTicks(ticks);
+  };
+  for (double d : {-0.5, 0.5, 0.7, -0.5, -0.6, 0.5}) precio(nivel + d);
+  std::vector<int> direcciones;
+  for (const st_Alertas& a : servicio.disparadas) {
+    direcciones.push_back(a.Direccion);
+    EXPECT_EQ(a.Linea, 1);
+  }
+  EXPECT_EQ(direcciones, (std::vector<int>{ALERTA_SUBE, ALERTA_BAJA, ALERTA_SUBE}));
+
+  ASSERT_EQ(motor.BorrarObjeto(o, 1), 1);
+  EXPECT_TRUE(servicio.vivas.empty());
+  EXPECT_TRUE(servicio.desconocidas.empty());
+  servicio.DelLink(&motor, 0);
 }
 
 }  // namespace

@@ -228,3 +228,68 @@ TEST_F(PredeterminadosTest, WithoutTheProfilesRootNothingIsReadOrWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// The level-list row as the level objects use it: filled from the object's list, returned by the
+// editor with the levels the user chose and, when asked, the stored table it wrote.
+TEST_F(PredeterminadosTest, TheLevelListRowStoresTheDefaultOnlyWhenAsked) {
+  CPredeterminadosGanFibVel p("Retrocesos");
+  const double gann[] = {100, 50, 25, 12.5};
+  p.SetNivelesFijos(gann, 4, NIVELES_GANN);
+  CArray<double> niveles;
+  int tipo = 99;
+  EXPECT_FALSE(p.CargarNiveles(niveles, tipo)) << "nothing stored yet";
+  EXPECT_EQ(tipo, 99);
+  for (double g : gann) niveles.Add(g);
+  tipo = NIVELES_GANN;
+
+  st_BloqueNiveles fila;
+  fila.nGuardar = 1;
+  p.RellenarBloqueNiveles(fila, niveles, tipo);
+  EXPECT_EQ(fila.GetNumero(), 4);
+  EXPECT_EQ(fila.GetTipo(), NIVELES_GANN);
+  EXPECT_EQ(fila.adNiveles[3], 12.5);
+  EXPECT_EQ(fila.nGuardar, 0);
+  EXPECT_EQ(fila.GetPredeterminados().adNivelesFijos[1], 50.0);
+
+  // The user picks Fibonacci without storing it.
+  const double fib[] = {100, 61.8, 50, 38.2, 23.6};
+  std::copy(std::begin(fib), std::end(fib), fila.adNiveles);
+  fila.nNumNiveles = 5;
+  fila.SetTipo(NIVELES_FIBONACCI);
+  int guardado = 0;
+  EXPECT_TRUE(p.RecogerBloqueNiveles(fila, niveles, tipo, &guardado));
+  EXPECT_EQ(guardado, -1);
+  ASSERT_EQ(niveles.GetSize(), 5);
+  EXPECT_EQ(niveles[4], 23.6);
+  EXPECT_EQ(tipo, NIVELES_FIBONACCI);
+  EXPECT_EQ(CPredeterminadosGanFibVel("Retrocesos").Cargar(), 0);
+
+  // The same list again, now stored as the default (the editor fills the stored table).
+  fila.nGuardar = 1;
+  st_PredeterminadosNiveles b = fila.GetPredeterminados();
+  std::copy(std::begin(fib), std::end(fib), b.adNivelesGuardados);
+  b.nNumGuardados = 5;
+  b.nTipoGuardado = NIVELES_FIBONACCI;
+  fila.SetPredeterminados(b);
+  EXPECT_FALSE(p.RecogerBloqueNiveles(fila, niveles, tipo, &guardado)) << "the list itself did not change";
+  EXPECT_EQ(guardado, 1);
+
+  CRegKey k;
+  ASSERT_EQ(k.Open(HKEY_CURRENT_USER, kRetrocesos, KEY_READ), ERROR_SUCCESS);
+  DWORD n = 0;
+  ASSERT_EQ(k.QueryDWORDValue("ArcNum", n), ERROR_SUCCESS);
+  EXPECT_EQ(n, 5u);
+
+  CPredeterminadosGanFibVel nuevo("Retrocesos");
+  CArray<double> otros;
+  int otroTipo = 0;
+  ASSERT_TRUE(nuevo.CargarNiveles(otros, otroTipo));
+  ASSERT_EQ(otros.GetSize(), 5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(otros[i], fib[i]);
+  EXPECT_EQ(otroTipo, NIVELES_FIBONACCI);
+  EXPECT_FALSE(CPredeterminadosGanFibVel("AngResistencia").CargarNiveles(otros, otroTipo));
+}
+
+}  // namespace

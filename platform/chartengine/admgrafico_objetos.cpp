@@ -151,7 +151,11 @@ CVentanaGrafico* CAdministradorGrafico::VentanaDeObjeto(CObjetoGrafico* pObjeto)
 
 int CAdministradorGrafico::BorrarObjeto(CObjetoGrafico* pObjeto, int) {
   // Out of its pane and the engine's lists first: the object may look at its pane while it goes.
+  const bool hijo = pObjeto->GetParentObjectYrb() == this;
   if (!DesRegistrarObjeto(pObjeto, -1)) return 0;
+  // Its requests still go up through the chart while it goes, so the alerts it removes leave the
+  // alert service too.
+  if (hijo) pObjeto->SetParentObjectYrb(this);
   pObjeto->ExitInstance();
   delete pObjeto;
   return 1;

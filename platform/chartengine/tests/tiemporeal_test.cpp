@@ -4,6 +4,7 @@
 // just opened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,36 @@ TEST_F(TiempoRealTest, UnGraficoAbiertoRegistraLasAlertasDeCadaObjeto) {
     EXPECT_EQ(l->GetIdAlerta(ALERTA_BAJA), l->m_bAlertasActivas ? 2 : -1);
   }
   servicio.DelLink(&otro, 0);
+}
+
+
+// Deleting an object from the chart: the alerts it removes as it goes reach the alert service above
+// the chart.
+class CServicioQueQuita : public CObjectYrb {
+public:
+  int SetAlerta(int nOperacion, int, st_Alertas alerta) override {
+    if (nOperacion == 0) {
+      vivas.push_back(++ultimo);
+      return ultimo;
+    }
+    vivas.erase(std::remove(vivas.begin(), vivas.end(), alerta.Id), vivas.end());
+    return 1;
+  }
+  int ultimo = 0;
+  std::vector<int> vivas;
+};
+
+TEST_F(TiempoRealTest, UnObjetoBorradoQuitaSusAlertasDelServicio) {
+  CServicioQueQuita servicio;
+  servicio.AddLink(&motor, 0);
+  auto* linea = new CLineaAlertada(motor.GetVentana(0), &motor, &serie, nullptr, motor.GetVentana(0)->GetEscala(), 0);
+  motor.InsertarObjeto(linea, 0);
+  linea->m_bAlertasActivas = TRUE;
+  linea->OnSetAlertas();
+  ASSERT_EQ(servicio.vivas.size(), 2u);
+  ASSERT_EQ(motor.BorrarObjeto(linea, 1), 1);
+  EXPECT_TRUE(servicio.vivas.empty());
+  servicio.DelLink(&motor, 0);
 }
 
 }  // namespace
