@@ -50,12 +50,8 @@ COGAngResistencia::COGAngResistencia(CRect* pRect, CVentanaGraficoAbstract* pVen
                                      CControlEscalaAbstract* pEscala, int nReservado)
     : COGMultiLinea(pRect, pVentana, pAdmGrafico, pFuente, pPadre, pEscala, nReservado),
       CPredeterminadosGanFibVel("AngResistencia") {
-  if (Cargar()) {
-    m_nTipo = GetTipoGuardado();
-    const int n = std::clamp(GetNumGuardados(), 0, kMaxNiveles);
-    double niveles[kMaxNiveles] = {};
-    for (int i = 0; i < n; ++i) niveles[i] = GetNivelGuardado(i);
-    PonerNiveles(niveles, n);
+  if (CargarNiveles(m_aNiveles, m_nTipo)) {
+    ReiniciarLineas();
   } else {
     m_nTipo = NIVELES_GANN;
     SetGann();
@@ -316,12 +312,7 @@ int COGAngResistencia::OnMostrarPropiedades(int bMostrar, int bReconstruir) {
     a.strEtiqueta = Texto(IDS_ANG_RESISTENCIA);
     a.nPagina = pagina;
     a.nTipo = ATRIB_NIVELES;
-    const int n = std::min(static_cast<int>(m_aNiveles.GetSize()), kMaxNiveles);
-    for (int i = 0; i < n; ++i) a.niveles.adNiveles[i] = m_aNiveles[i];
-    a.niveles.nNumNiveles = n;
-    a.niveles.SetTipo(m_nTipo);
-    a.niveles.SetPredeterminados(GetPredeterminados());
-    a.niveles.nGuardar = 0;
+    RellenarBloqueNiveles(a.niveles, m_aNiveles, m_nTipo);
     m_nFilaNiveles = m_aAtributos.Add(a);
   }
   auto check = [this, pagina](UINT etiqueta, bool valor) {
@@ -355,16 +346,9 @@ void COGAngResistencia::OnAceptarEP(UINT, LPARAM) {
 
     bool bCambiada = false;
     if (fila(m_nFilaNiveles)) {
-      const st_BloqueNiveles& bloque = m_aAtributos[m_nFilaNiveles].niveles;
-      m_nTipo = bloque.GetTipo();
-      const int n = bloque.GetNumero();
-      bCambiada = n != m_aNiveles.GetSize();
-      for (int i = 0; !bCambiada && i < n; ++i) bCambiada = bloque.adNiveles[i] != m_aNiveles[i];
-      if (bloque.nGuardar) {
-        *static_cast<CPredeterminadosGanFibVel*>(this) = bloque.GetPredeterminados();
-        Guardar();
-      }
-      if (bCambiada) PonerNiveles(bloque.adNiveles, n);
+      // A changed list renumbers the lines: their alerts go and the choices start afresh.
+      bCambiada = RecogerBloqueNiveles(m_aAtributos[m_nFilaNiveles].niveles, m_aNiveles, m_nTipo) != FALSE;
+      if (bCambiada) ReiniciarLineas();
     }
 
     // The choices of the rows belong to the lines as they were numbered when the pages opened.

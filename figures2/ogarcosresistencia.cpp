@@ -42,12 +42,7 @@ COGArcosResistencia::COGArcosResistencia(CRect* pRect, CVentanaGraficoAbstract* 
     : COGBasico(pRect, pVentana, pAdmGrafico, pFuente, pPadre, pEscala, nReservado),
       CPredeterminadosGanFibVel("ArcosResistencia") {
   SetNivelesFijos(kGann, 4, NIVELES_GANN);
-  if (Cargar()) {
-    m_nTipo = GetTipoGuardado();
-    const int n = std::clamp(GetNumGuardados(), 0, kMaxNiveles);
-    double niveles[kMaxNiveles] = {};
-    for (int i = 0; i < n; ++i) niveles[i] = GetNivelGuardado(i);
-    PonerNiveles(niveles, n);
+  if (CargarNiveles(m_aNiveles, m_nTipo)) {
   } else {
     m_nTipo = NIVELES_GANN;
     SetGann();
@@ -147,12 +142,7 @@ int COGArcosResistencia::OnMostrarPropiedades(int bMostrar, int bReconstruir) {
   a.strEtiqueta = Texto(IDS_ARCOS_RESISTENCIA);
   a.nPagina = 3;
   a.nTipo = ATRIB_NIVELES;
-  const int n = std::min(static_cast<int>(m_aNiveles.GetSize()), kMaxNiveles);
-  for (int i = 0; i < n; ++i) a.niveles.adNiveles[i] = m_aNiveles[i];
-  a.niveles.nNumNiveles = n;
-  a.niveles.SetTipo(m_nTipo);
-  a.niveles.SetPredeterminados(GetPredeterminados());
-  a.niveles.nGuardar = 0;
+  RellenarBloqueNiveles(a.niveles, m_aNiveles, m_nTipo);
   const bool existe = m_nFilaNiveles >= 0 && m_nFilaNiveles < m_aAtributos.GetSize() &&
                       m_aAtributos[m_nFilaNiveles].nTipo == ATRIB_NIVELES;
   if (existe) {
@@ -171,13 +161,8 @@ int COGArcosResistencia::OnMostrarPropiedades(int bMostrar, int bReconstruir) {
 
 void COGArcosResistencia::OnAceptarEP(UINT nPagina, LPARAM lParam) {
   if (m_aAtributos.GetSize() > 0 && m_nFilaNiveles >= 0 && m_nFilaNiveles < m_aAtributos.GetSize()) {
-    const st_BloqueNiveles& bloque = m_aAtributos[m_nFilaNiveles].niveles;
-    m_nTipo = bloque.GetTipo();
-    PonerNiveles(bloque.adNiveles, bloque.GetNumero());
-    if (bloque.nGuardar) {
-      *static_cast<CPredeterminadosGanFibVel*>(this) = bloque.GetPredeterminados();
-      Guardar();
-    }
+    // The list takes the row's levels (no alert lines hang on them).
+    RecogerBloqueNiveles(m_aAtributos[m_nFilaNiveles].niveles, m_aNiveles, m_nTipo);
   }
   CObjetoGrafico::OnAceptarEP(nPagina, lParam);
 }
