@@ -471,6 +471,35 @@ TEST_F(RetrocesosTest, ChangingTheLevelsRemovesTheRegisteredAlerts) {
   EXPECT_EQ(o->GetActivar(1), 0);
 }
 
+// A level line warns once when the live price crosses it (the line's price read from its pixels).
+TEST_F(RetrocesosTest, ALevelLineWarnsOncePerCrossing) {
+  auto o = Crear();
+  o->SetFibonacci();
+  Colocar(*o, CPoint(105, 300), CPoint(305, 100));  // 20 -> 40: the 50 % line (line 2) at 30
+  o->SetAlertasLinea(2, 1, 1, 1);
+  o->OnSetAlertas();  // the last close, 24, lies below: only recorded
+  EXPECT_TRUE(servicio.disparadas.empty());
+  auto tick = [&](double cierre) {
+    fuente.AnadirCierres({cierre});
+    CArrayTick ticks;
+    tagTICK t;
+    t.Simbolo = "TEF";
+    t.Campo = 1;
+    t.Valor = cierre;
+    ticks.Add(t);
+    o->OnTicks(ticks);
+  };
+  tick(31.0);
+  tick(32.0);
+  tick(30.0);  // on the line: the side stays above
+  tick(29.0);
+  ASSERT_EQ(servicio.disparadas.size(), 2u);
+  EXPECT_EQ(servicio.disparadas[0].Direccion, ALERTA_SUBE);
+  EXPECT_EQ(servicio.disparadas[0].Linea, 2);
+  EXPECT_EQ(servicio.disparadas[1].Direccion, ALERTA_BAJA);
+  o->ExitInstance();
+}
+
 TEST_F(RetrocesosTest, CommandStringRoundTripKeepsLevelsChoicesAndSettings) {
   auto o = Crear();
   o->SetLineasVelocidad();
