@@ -268,6 +268,36 @@ TEST_F(RetrocesosTest, LabelsStandAboveEachLineWithTheSymbolsDecimals) {
   }
 }
 
+// A printing DC gets a point font of the label size with the screen font's face.
+class CDCImpresora : public CDC {
+public:
+  BOOL IsPrinting() const override { return TRUE; }
+};
+
+TEST_F(RetrocesosTest, LabelsUseAPointFontWhenPrinting) {
+  auto o = Crear();
+  CDCImpresora dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap bitmap;
+  bitmap.CreateBitmap(800, 500, 1, 32, nullptr);
+  dc.SelectObject(&bitmap);
+  orv::DrawRecorder grabador;
+  dc.SetRecorder(&grabador);
+  o->Dibujar(&dc, CPoint(105, 300), CPoint(305, 100));
+  CFont puntos;
+  puntos.CreatePointFont(90, "Arial", &dc);
+  LOGFONT esperada{};
+  puntos.GetLogFont(&esperada);
+  int textos = 0;
+  for (const orv::DrawOp& op : grabador.Ops()) {
+    if (op.name != "TextOut") continue;
+    ++textos;
+    EXPECT_STREQ(op.font.lfFaceName, "Arial");
+    EXPECT_EQ(op.font.lfHeight, esperada.lfHeight);
+  }
+  EXPECT_EQ(textos, 5);
+}
+
 TEST_F(RetrocesosTest, LabelsVanishWhileDraggingOrDrawingAndWhenSwitchedOff) {
   struct Caso {
     const char* nombre;
