@@ -10,6 +10,7 @@
 #include "yrbcore/simbolo.h"
 #include "yrbcore/variable.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -95,8 +96,8 @@ void COGMultiLinea::SetAlertasLinea(int n, int bActivar, int bAlza, int bBaja) {
 }
 
 BOOL COGMultiLinea::AlgunaLineaActiva() const {
-  const INT_PTR n = std::min<INT_PTR>(m_aActivar.GetSize(), std::max<INT_PTR>(0, m_aActivar.GetSize() - 1));
-  for (INT_PTR i = 0; i < n; ++i)
+  // The last entry belongs to no line.
+  for (INT_PTR i = 0; i + 1 < m_aActivar.GetSize(); ++i)
     if (m_aActivar[i] != 0) return TRUE;
   return FALSE;
 }
