@@ -231,7 +231,13 @@ void COGRetrocesos::CalculaPuntos(CPoint p1, CPoint p2, bool bDibujar, CDC* pDC)
 
 int COGRetrocesos::OnMostrarPropiedades(int bMostrar, int bReconstruir) {
   if (!bMostrar) return 1;
-  if (m_pEditor != nullptr && bReconstruir) m_pEditor->RemoveAll();
+  if (m_pEditor != nullptr) {
+    if (bReconstruir) m_pEditor->RemoveAll();
+    CString titulo;
+    titulo.Format("Propiedades del Objeto %s", m_strNombre.GetString());
+    m_pEditor->SetCaption(titulo);
+    m_pEditor->SetObjectParent(this);
+  }
   m_aAtributos.RemoveAll();
 
   int pagina = 0;
@@ -284,6 +290,7 @@ int COGRetrocesos::OnMostrarPropiedades(int bMostrar, int bReconstruir) {
     for (UINT id : {IDS_GENERALES, IDS_COLOR, IDS_ESTILO, IDS_RETROCESOS, IDS_PROLONGACIONES, IDS_ALERTAS})
       m_pEditor->NewPage(Texto(id), 0);
     if (m_nFilaOculta >= 0) m_pEditor->OcultarPropiedad(m_nFilaOculta);
+    if (m_pEditor->GetSafeHwnd() != nullptr) m_pEditor->ShowWindow(SW_SHOW);
   }
   return 1;
 }

@@ -290,6 +290,7 @@ TEST_F(AngResistenciaTest, PagesAndRows) {
   o->SetEditorPropiedades(&editor);
   o->OnMostrarPropiedades(1, 1);
   EXPECT_EQ(editor.GetNumeroPaginas(), 5);
+  EXPECT_EQ(editor.GetObjectParent(), static_cast<CObjectEP*>(o.get()));  // the editor accepts into it
   for (const char* etiqueta : {"Ángulos Resistencia", "Rectángulo", "Ángulos Superiores", "Ángulos Inferiores"}) {
     SCOPED_TRACE(etiqueta);
     const int f = Fila(*o, etiqueta);

@@ -393,6 +393,7 @@ TEST_F(RetrocesosTest, PagesAndRows) {
   o->SetEditorPropiedades(&editor);
   o->OnMostrarPropiedades(1, 1);
   EXPECT_EQ(editor.GetNumeroPaginas(), 6);
+  EXPECT_EQ(editor.GetObjectParent(), static_cast<CObjectEP*>(o.get()));  // the editor accepts into it
   struct Caso {
     const char* etiqueta;
     int pagina;
