@@ -1,6 +1,9 @@
 #include "figures2/registrofigures2.h"
 
+#include "figures2/ogangresistencia.h"
+#include "figures2/ogarcosresistencia.h"
 #include "figures2/oglista.h"
+#include "figures2/ogretrocesos.h"
 #include "figures2/ogticker.h"
 
 namespace orv {
@@ -8,6 +11,9 @@ namespace orv {
 void RegistrarObjetos_figures2() {
   RegistrarClasesLista();
   RegistrarClasesTicker();
+  RegistrarClasesRetrocesos();
+  RegistrarClasesAngResistencia();
+  RegistrarClasesArcosResistencia();
 }
 
 }  // namespace orv

@@ -144,7 +144,7 @@ const st_CamposClase kClases[] = {
     {"COGMultiLinea", "COGBasico", kMultiLinea},
     {"COGRetrocesos", "COGMultiLinea", kRetrocesos},
     {"COGAngResistencia", "COGMultiLinea", kAngResistencia},
-    {"COGArcosResistencia", "COGMultiLinea", kArcosResistencia},
+    {"COGArcosResistencia", "COGBasico", kArcosResistencia},
     {"COGTexto", "COGBasico", kTexto},
     {"COGMetroHorizontal", "COGBasico", kMetroHorizontal},
     {"COGMetroVertical", "COGBasico", kMetroVertical},
