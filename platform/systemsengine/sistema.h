@@ -134,6 +134,8 @@ public:
   // Nonzero: the penalisation is a percentage of the entry price; 0: points.
   int GetPenalizacionPorcentual() const { return m_nPorcentual; }
   void SetPenalizacionPorcentual(int n) { m_nPorcentual = n != 0 ? 1 : 0; }
+  // 0 to 3; any other value sets the default, 2. The flags below read any nonzero value as 1 and
+  // the limits any negative one as 0 (no limit).
   int GetMetodoEntrada() const { return m_nMetodoEntrada; }
   void SetMetodoEntrada(int n) { m_nMetodoEntrada = n >= 0 && n <= 3 ? n : 2; }
   int GetModoLiquidacion() const { return m_nModoLiquidacion; }
