@@ -72,8 +72,15 @@ void CSistema::TerminarCalculo() {
 void CSistema::CalcularLineasGanancia() {
   // Built aside and swapped in under the lock: only this thread changes the trades, so reading them
   // needs no lock here.
-  std::vector<double> puntos, porcentaje;
-  std::vector<std::int32_t> fechas, horas;
+  // The spare buffers keep their room from one calculation to the next.
+  std::vector<double>& puntos = m_ReservaPuntos;
+  std::vector<double>& porcentaje = m_ReservaPorcentaje;
+  std::vector<std::int32_t>& fechas = m_ReservaFechas;
+  std::vector<std::int32_t>& horas = m_ReservaHoras;
+  puntos.clear();
+  porcentaje.clear();
+  fechas.clear();
+  horas.clear();
   CFuenteDatos* precios = GetProveedor(0).Fuente;
   const int barras = precios != nullptr && precios != this ? std::max(0, precios->GetTotalDatos(0)) : 0;
   if (barras > 0) {
@@ -334,6 +341,7 @@ BOOL CSistema::PrecioEjecucion(const tagORDEN_PENDIENTE& orden, int nBarra, doub
 }
 
 void CSistema::OnComprobarOrdenesPendientesCierres(int nBarra) {
+  if (m_Ordenes.GetSize() == 0) return;  // most bars of a calculation: nothing pending
   CArray<tagORDEN_PENDIENTE> quedan;
   // Executing may not touch m_Ordenes, so the list is walked as it was.
   const CArray<tagORDEN_PENDIENTE> ordenes = m_Ordenes;
@@ -348,6 +356,9 @@ void CSistema::OnComprobarOrdenesPendientesCierres(int nBarra) {
 }
 
 void CSistema::BorrarOrdenesPendientesViejas(int nBarra) {
+  if (std::none_of(m_Ordenes.begin(), m_Ordenes.end(),
+                   [nBarra](const tagORDEN_PENDIENTE& o) { return o.Barra < nBarra - 1; }))
+    return;
   CArray<tagORDEN_PENDIENTE> quedan;
   for (const tagORDEN_PENDIENTE& orden : m_Ordenes)
     if (orden.Barra >= nBarra - 1) quedan.Add(orden);
@@ -357,6 +368,7 @@ void CSistema::BorrarOrdenesPendientesViejas(int nBarra) {
 void CSistema::BarrerBarraComprobandoOrdenes(int nBarra) { Barrer(nBarra, false); }
 
 void CSistema::Barrer(int nBarra, bool bSoloAperturas) {
+  if (m_Ordenes.GetSize() == 0) return;
   CArray<tagORDEN_PENDIENTE> quedan;
   const CArray<tagORDEN_PENDIENTE> ordenes = m_Ordenes;
   for (const tagORDEN_PENDIENTE& orden : ordenes) {

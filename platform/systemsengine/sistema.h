@@ -300,6 +300,9 @@ private:
   // The gain lines: one value per bar, with the bar's date and time.
   std::vector<double> m_GananciaPuntos, m_GananciaPorcentaje;
   std::vector<std::int32_t> m_FechasGanancia, m_HorasGanancia;
+  // The buffers the next calculation fills before they are swapped in.
+  std::vector<double> m_ReservaPuntos, m_ReservaPorcentaje;
+  std::vector<std::int32_t> m_ReservaFechas, m_ReservaHoras;
 };
 
 // The command-string fields of a system's settings. They share a command string with the chart

@@ -2,6 +2,7 @@
 
 #include "yrbcore/limitesparametro.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -69,27 +70,39 @@ void CSistemaCruce::Calcular(long, long, YrbModoEx) {
   CFuenteDatos* precios = GetProveedor(0).Fuente;
   const int barras = precios != nullptr && precios != this ? precios->GetTotalDatos(0) : 0;
   if (barras > 0) {
-    // Prefix sums of the closes and of the gaps (bars without a close): the average of the n closes
-    // ending on bar b exists when the window lies within the series and holds no gap.
-    std::vector<long double> suma(barras + 1, 0.0L);
-    std::vector<int> huecos(barras + 1, 0);
-    const double* serie = precios->GetSerieContigua(CAMPO_CIERRE, 0);
-    for (int b = 0; b < barras; ++b) {
-      const double c = serie != nullptr ? serie[b] : precios->GetDatos(b, CAMPO_CIERRE, 0).d;
-      const bool hueco = EsSinValor(c) || !std::isfinite(c);
-      suma[b + 1] = suma[b] + (hueco ? 0.0L : c);
-      huecos[b + 1] = huecos[b] + (hueco ? 1 : 0);
-    }
-    auto media = [&](int b, int n, double& m) {
-      if (b - n + 1 < 0 || huecos[b + 1] != huecos[b - n + 1]) return false;
-      m = static_cast<double>((suma[b + 1] - suma[b - n + 1]) / n);
-      return true;
-    };
+    std::vector<double>& cierres = m_Cierres;  // keeps its room from one calculation to the next
+    cierres.resize(barras);
+    if (const double* serie = precios->GetSerieContigua(CAMPO_CIERRE, 0))
+      std::copy(serie, serie + barras, cierres.begin());
+    else
+      for (int b = 0; b < barras; ++b) cierres[b] = precios->GetDatos(b, CAMPO_CIERRE, 0).d;
+    // Running sums of the last n closes and the count of gaps (bars without a close) among them:
+    // the average of the n closes ending on bar b exists when the window lies within the series
+    // and holds no gap.
+    struct Ventana {
+      int n;
+      double suma = 0.0;
+      int huecos = 0;
+      static bool Hueco(double c) { return EsSinValor(c) || !std::isfinite(c); }
+      void Avanzar(const std::vector<double>& c, int b) {
+        if (Hueco(c[b])) ++huecos; else suma += c[b];
+        if (b >= n) {
+          if (Hueco(c[b - n])) --huecos; else suma -= c[b - n];
+        }
+      }
+      bool Media(int b, double& m) const {
+        if (b + 1 < n || huecos != 0) return false;
+        m = suma / n;
+        return true;
+      }
+    } rapidaV{m_nRapida}, lentaV{m_nLenta};
     bool anterior = false;  // both averages exist on the bar before
     double rapidaAnt = 0.0, lentaAnt = 0.0;
     for (int b = 0; b < barras; ++b) {
+      rapidaV.Avanzar(cierres, b);
+      lentaV.Avanzar(cierres, b);
       double rapida = 0.0, lenta = 0.0;
-      const bool hay = media(b, m_nRapida, rapida) && media(b, m_nLenta, lenta);
+      const bool hay = rapidaV.Media(b, rapida) && lentaV.Media(b, lenta);
       if (hay && anterior) {
         if (rapidaAnt <= lentaAnt && rapida > lenta)
           Buy(AtMarket, 1, 0.0, CString(), precios, b);

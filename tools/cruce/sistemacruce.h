@@ -11,6 +11,8 @@
 
 #include "systemsengine/sistema.h"
 
+#include <vector>
+
 class CSistemaCruce : public CSistema {
 public:
   static constexpr const char* NOMBRE = "Cruce";
@@ -34,4 +36,5 @@ private:
 
   int m_nRapida;
   int m_nLenta;
+  std::vector<double> m_Cierres;  // the closes of the last calculation
 };
