@@ -33,8 +33,9 @@ esac
 sanitized=(base profile utilkit storage vba com ipc yrbcore catalogs markets symbols tickstore externallink
   systemsengine realtimefeed kovchatcore)
 readers=("${sanitized[@]}" livarocore)
-# The libraries whose code starts threads (their own, the message bus's, the data server's).
-threaded=(base ipc profile storage ui com vba symbols realtimefeed charts livarocore kovchatcore)
+# The libraries whose code starts threads (their own, the message bus's, the data server's), and the
+# systems engine, whose lock is tested against a calculating thread.
+threaded=(base ipc profile storage ui com vba symbols realtimefeed charts livarocore kovchatcore systemsengine)
 
 export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:check_initialization_order=1"
 export LSAN_OPTIONS="suppressions=$root/tools/sanitizers/lsan.supp:print_suppressions=0"

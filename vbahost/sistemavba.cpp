@@ -118,10 +118,9 @@ void CSistemaVba::DespuesDeCalcular() {
     BorrarOrdenesPendientesViejas(ultima);
   }
   RestaurarFicticios();
-  if (!GetRT()) {
-    CalcularEstadistica();
-    m_bAlertasPendientes = true;
-  }
+  // Every pass ends with the gain lines and the statistics of the trades as they now stand.
+  TerminarCalculo();
+  if (!GetRT()) m_bAlertasPendientes = true;
   CSistema::Calcular(m_lPrimeraPedida, m_lUltimaPedida, YRB_MODO_NORMAL);
 }
 

@@ -22,8 +22,9 @@
 //   - the first real-time pass (mode 16384) on a chart other than minutes drops the unfinished
 //     bar's orders and the positions; every real-time pass sweeps the last bar when orders are
 //     checked on every pass (setting 0), and runs user code over the last processed bar only.
-// On the worker, after user code answered, DespuesDeCalcular does the engine's bar work and its
-// calculation over the range; what reaches the chart's windows (event 5 in real time, the alerts
+// On the worker, after user code answered, DespuesDeCalcular does the engine's bar work and ends
+// every pass, real-time ones included, with the engine's gain lines and statistics
+// (TerminarCalculo); what reaches the chart's windows (event 5 in real time, the alerts
 // otherwise) is raised on the calling thread once the answer is in.
 #pragma once
 

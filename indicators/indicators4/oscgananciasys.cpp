@@ -31,9 +31,9 @@ CFuenteDatos* COscGananciaSys::Base() {
 
 int COscGananciaSys::EsLineaValida(int) { return 1; }
 
-int COscGananciaSys::GetTotalDatos(int nLinea) {
+int COscGananciaSys::GetTotalDatos(int) {
   CFuenteDatos* base = Base();
-  return base != nullptr ? base->GetTotalDatos(nLinea) : 0;
+  return base != nullptr ? base->GetTotalDatos(0) : 0;
 }
 
 st_variable COscGananciaSys::GetDatos(int nBarra, int nCampo, int nLinea) {

@@ -5,7 +5,10 @@
 //   "Ganancia Sys porcentual" (138)  COscGananciaSysPorcentual  the system's line 1 (per cent)
 //
 // Line 1 of either answers the base's dates and times (fields 5 and 6 of its line 0) and 0 for any
-// other field. Without a base source the object has 0 bars and every value is the no-value marker.
+// other field. Both lines hold one value per bar of the system's gain lines, so the count of every
+// line is the base's GetTotalDatos(0): the system's own line 1 count is its number of closed trades
+// (what its statistics read), which is not a number of bars. Without a base source the object has
+// 0 bars and every value is the no-value marker.
 #pragma once
 
 #include "base/cstring.h"

@@ -68,6 +68,15 @@ constexpr st_CampoObjeto kSistema[] = {
     {314, "color abierto"}, {315, "color liquidacion"}, {65, "color de la fuente"}, {75, "tamano de la fuente"},
 };
 
+// The settings of the trading system a COGSistema shows (CAMPO_SIS_* of the systems engine, which
+// this library does not link): they travel in the overlay's command string after its own fields.
+constexpr st_CampoObjeto kAjustesSistema[] = {
+    {330, "sistema: slippages"}, {331, "sistema: comision"}, {332, "sistema: penalizacion porcentual"},
+    {333, "sistema: metodo de entrada"}, {334, "sistema: modo de liquidacion"}, {335, "sistema: maximo de etiquetas"},
+    {336, "sistema: maximo de negocios abiertos"}, {337, "sistema: presupuesto activo"},
+    {338, "sistema: presupuesto"}, {339, "sistema: frecuencia de calculo"}, {340, "sistema: valor por punto"},
+};
+
 constexpr st_CampoObjeto kGrafico[] = {
     {800, "nombre"}, {3, "izquierda"}, {4, "arriba"}, {5, "derecha"}, {6, "abajo"}, {311, "fichero"},
     {1851, "bloque de memoria"}, {105, "ancla x"}, {106, "ancla y"},
@@ -130,6 +139,9 @@ const st_CamposClase kClases[] = {
     {"COGOscilador", "COGLineaDatos", kOscilador},
     {"COGPaintBar", "COGLineaDatos", kNinguno},
     {"COGSistema", "COGLineaDatos", kSistema},
+    // Not an object class: the system's part of the overlay's string, chained below the overlay so
+    // that its ids are checked against the overlay's and its bases'.
+    {"CSistema", "COGSistema", kAjustesSistema},
     {"COGGrafico", "CObjetoGrafico", kGrafico},
     {"COGLista", "CObjetoGrafico", kLista},
     {"COGTicker", "COGLista", kNinguno},

@@ -18,6 +18,8 @@ struct tagNEGOCIO {
   std::int32_t FechaSalida = 0;   // date of the exit
   std::int32_t HoraSalida = 0;    // time of the exit
   std::int32_t Contratos = 0;     // contracts of the trade
+  std::int32_t NumSalida = 0;     // trade records the exit order closed (0 while open)
+  std::int32_t NumEntrada = 0;    // open entries under the entry's label once this one was in (1, 2 ...)
   double PrecioEntrada = 0.0;
   double PrecioSalida = 0.0;
   std::int32_t Lado = 0;          // 1 long (opened by buying); any other value short
@@ -29,6 +31,7 @@ struct tagNEGOCIO {
   CString EtiquetaEntrada;        // label of the order that opened the trade
   CString EtiquetaSalida;         // label of the order that closed it
   BYTE Cerrado = 0;               // nonzero once an exit closed the trade
+  BYTE EntradaCierra = 0;         // nonzero when the entry also closed an opposite position
   DWORD ClaveEntrada = 0;         // identity of the entry order
   DWORD ClaveSalida = 0;          // identity of the exit order (0 while open)
   BYTE Abierto = 1;               // nonzero while the trade is still open

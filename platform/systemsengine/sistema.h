@@ -19,10 +19,40 @@
 // is dropped when the engine moves past that bar. An exit's contracts of -1 (or 0) close the whole
 // position of its side; a smaller count closes that many contracts, the oldest entries first.
 //
-// Results of a closed trade, with p = (exit price - entry price), negated for a short trade:
-//   Resultado[0] = p x contracts (points of the whole trade)
+// Results of a closed trade, with p = (exit price - entry price), negated for a short trade, less
+// the total penalisation per contract (in points, or entry price x total / 100 with the percentage
+// flag on):
+//   Resultado[0] = p x contracts x point value (the whole trade)
 //   Resultado[1] = p x 100 / entry price (per cent of the entry price; 0 when that price is 0)
 //   Resultado[2] = p (points per contract)
+//
+// Entries and the settings. An entry first closes the open trades of the opposite side (the new
+// trade then carries the entry-closes flag); with liquidation mode 1 that is all it does. Otherwise
+// it opens a trade unless it is ignored:
+//   - entry method 0 ("Entrada sin Acumular"): while a trade of its side is open;
+//   - entry method 1 ("Acumular por Etiqueta"): while an open trade carries its label;
+//   - methods 2 ("Acumular siempre") and 3 ("Mezclar Etiquetas", which the chart draws with mixed
+//     labels) always accumulate;
+//   - beyond the maximum open trades, or a new label beyond the maximum distinct open labels (0: no
+//     limit for either);
+//   - with the budget on, when price x contracts x point value exceeds the budget amount.
+// Counts: a trade's entry count is the number of open trades under its entry label once it is in
+// (1, 2 ...); the exit count of each record an exit closed is the number of records that exit
+// order closed. The defaults (penalisation 0 in points, method 2, liquidation mode 0, no limits,
+// budget off, frequency 0, point value 1.0) reproduce plain accumulation and reversal.
+//
+// Trade order. Exits close the oldest entries of a side first and only one side is open at a time,
+// so the list (closed in closing order, then open) also stands in entry order: SeekNegocio searches
+// it by entry date and time.
+//
+// Gain lines. Each calculation ends with TerminarCalculo: lines 0 and 1 get one value per bar of the
+// price series (provider 0), the cumulated Resultado[0] and Resultado[1] of the trades closed at or
+// before the bar's date and time; fields 5 and 6 are the bar's date and time. GetTotalDatos(0) is
+// that number of bars; GetTotalDatos(1) stays the number of closed trades (what the statistics read).
+//
+// The lock. The data source's lock (GetBloqueo) is held while the engine changes the trade list and
+// the gain lines, never while it waits for anything; a reader on another thread (the chart) holds it
+// while it reads trades or lines.
 //
 // The bar cycle of a historical calculation, moving from bar b to bar b + 1:
 //   OnComprobarOrdenesPendientesCierres(b); BorrarOrdenesPendientesViejas(b + 1);
@@ -40,6 +70,7 @@
 #include "systemsengine/negocio.h"
 #include "yrbcore/fuentedatos.h"
 #include "yrbcore/ordenes.h"
+#include "yrbcore/registros.h"
 
 #include <vector>
 
@@ -59,8 +90,16 @@ public:
   CSistema& operator=(const CSistema&) = delete;
 
   // ---- data operations ------------------------------------------------------------------------
-  // Line 1: the number of closed trades; any other line: the base count.
+  // Line 0: the bars of the gain lines; line 1: the number of closed trades; any other line: the
+  // base count.
   int GetTotalDatos(int nLinea) override;
+  // Lines 0 and 1: field 5 or 6 the bar's date or time, any other field the line's value; the
+  // no-value marker outside the bars and for other lines.
+  st_variable GetDatos(int nBarra, int nCampo, int nLinea) override;
+  // The values of line 0 or 1 (any field but 5 and 6) by bar, valid until the next calculation.
+  const double* GetSerieContigua(int nCampo, int nLinea) override;
+  // The system's name (its source name).
+  virtual CString GetInfo();
   // Trade lIndice (closed trades first); null outside the list.
   void* GetDatosEx(long lIndice, long lReservado) override;
   const CArray<tagNEGOCIO>& GetArrayNegocios() const { return m_Negocios; }
@@ -69,11 +108,59 @@ public:
   // Appends a trade closed elsewhere (a recorded back-test) after the closed trades, as closed.
   void AgregarNegocioCerrado(const tagNEGOCIO& negocio);
 
+  // Trades by entry date and time (binary searches over the list in entry order). nModo 1: the
+  // last trade entered at or before lFecha/lHora, the first trade when none is; -1 for an empty list
+  // or another mode.
+  long SeekNegocio(long lFecha, long lHora, int nModo) const;
+  // nModo 0: the first trade entered within [desde, hasta] (both included); -1 when none or for
+  // another mode.
+  long SeekNegocio(const tagFECHA_HORA& desde, const tagFECHA_HORA& hasta, int nModo) const;
+
   // ---- statistics -----------------------------------------------------------------------------
   CFuenteDatos* GetEstadistica() const { return m_pEstadistica; }
   // A whole recalculation of the statistics over the closed trades (first -1, last -2, mode
   // 4096: the first trade is the reference of the buy-and-hold figures).
   void CalcularEstadistica();
+  // The end of every calculation: the gain lines over the price series as it is now (under the
+  // lock), then the statistics.
+  void TerminarCalculo();
+
+  // ---- settings -------------------------------------------------------------------------------
+  double GetSlippagesNegocio() const { return m_dSlippages; }
+  double GetPenalizacionAgenciaNegocio() const { return m_dComision; }
+  double GetPenalizacionNegocio() const { return m_dPenalizacion; }
+  // The commission and the slippages per trade; the total penalisation becomes their sum.
+  void SetPenalizacionNegocio(double dComision, double dSlippages);
+  // Nonzero: the penalisation is a percentage of the entry price; 0: points.
+  int GetPenalizacionPorcentual() const { return m_nPorcentual; }
+  void SetPenalizacionPorcentual(int n) { m_nPorcentual = n != 0 ? 1 : 0; }
+  // 0 to 3; any other value sets the default, 2. The flags below read any nonzero value as 1 and
+  // the limits any negative one as 0 (no limit).
+  int GetMetodoEntrada() const { return m_nMetodoEntrada; }
+  void SetMetodoEntrada(int n) { m_nMetodoEntrada = n >= 0 && n <= 3 ? n : 2; }
+  int GetModoLiquidacion() const { return m_nModoLiquidacion; }
+  void SetModoLiquidacion(int n) { m_nModoLiquidacion = n != 0 ? 1 : 0; }
+  int GetMaxEtiquetas() const { return m_nMaxEtiquetas; }
+  void SetMaxEtiquetas(int n) { m_nMaxEtiquetas = n > 0 ? n : 0; }
+  int GetMaxNegociosAbiertos() const { return m_nMaxAbiertos; }
+  void SetMaxNegociosAbiertos(int n) { m_nMaxAbiertos = n > 0 ? n : 0; }
+  int GetPresupuestoActivo() const { return m_nPresupuestoActivo; }
+  void SetPresupuestoActivo(int n) { m_nPresupuestoActivo = n != 0 ? 1 : 0; }
+  double GetPresupuesto() const { return m_dPresupuesto; }
+  void SetPresupuesto(double d) { m_dPresupuesto = d; }
+  // 0: tick by tick.
+  int GetFrecuenciaCalculo() const { return m_nFrecuencia; }
+  void SetFrecuenciaCalculo(int n) { m_nFrecuencia = n; }
+  double GetValorPunto() const { return m_dValorPunto; }
+  void SetValorPunto(double d) { m_dValorPunto = d; }
+  // Restores the derived settings: the total penalisation is slippages + commission again, a point
+  // value of 0 or below (or not a number) becomes 1.0.
+  void PonerValoresDefecto();
+  // The settings as command-string fields (CAMPO_SIS_*), and back: SetCommand walks a whole command
+  // string, takes the fields it knows whose values read whole and in range, ignores the others
+  // (damaged ones included: those settings keep their values), then restores the derived settings.
+  CString GetCommand() const;
+  void SetCommand(const CString& strCommand);
 
   // ---- orders ---------------------------------------------------------------------------------
   // Each records one order for the data pData at its bar lBarra and answers 1; 0 (nothing
@@ -178,6 +265,10 @@ private:
     int Posicion = 0;
   };
 
+  // Whether an entry may open a trade under the settings (the opposite side already closed).
+  bool EntradaAdmitida(const tagORDEN_PENDIENTE& orden, int nLado, double dPrecio) const;
+  void CalcularLineasGanancia();
+
   CFuenteDatos* m_pEstadistica = nullptr;
   CArray<tagNEGOCIO> m_Negocios;  // closed [0, m_nCerrados), then the open ones
   int m_nCerrados = 0;
@@ -192,4 +283,40 @@ private:
   std::vector<tagEJECUCION> m_Ejecuciones;            // noted since the last raise of the alerts
   std::vector<CString> m_AlertasDadas;                // what was raised for the last bar
   std::int32_t m_FechaAlertas = 0, m_HoraAlertas = 0; // that bar's date and time
+
+  double m_dSlippages = 0.0;
+  double m_dComision = 0.0;
+  double m_dPenalizacion = 0.0;
+  int m_nPorcentual = 0;
+  int m_nMetodoEntrada = 2;
+  int m_nModoLiquidacion = 0;
+  int m_nMaxEtiquetas = 0;
+  int m_nMaxAbiertos = 0;
+  int m_nPresupuestoActivo = 0;
+  double m_dPresupuesto = 0.0;
+  int m_nFrecuencia = 0;
+  double m_dValorPunto = 1.0;
+
+  // The gain lines: one value per bar, with the bar's date and time.
+  std::vector<double> m_GananciaPuntos, m_GananciaPorcentaje;
+  std::vector<std::int32_t> m_FechasGanancia, m_HorasGanancia;
+  // The buffers the next calculation fills before they are swapped in.
+  std::vector<double> m_ReservaPuntos, m_ReservaPorcentaje;
+  std::vector<std::int32_t> m_ReservaFechas, m_ReservaHoras;
+};
+
+// The command-string fields of a system's settings. They share a command string with the chart
+// object that shows the system and its bases, so they must clash with none of their ids.
+enum : int {
+  CAMPO_SIS_SLIPPAGES = 330,         // double
+  CAMPO_SIS_COMISION = 331,          // double
+  CAMPO_SIS_PORCENTUAL = 332,        // 0/1
+  CAMPO_SIS_METODO_ENTRADA = 333,    // 0-3
+  CAMPO_SIS_MODO_LIQUIDACION = 334,  // 0/1
+  CAMPO_SIS_MAX_ETIQUETAS = 335,     // >= 0
+  CAMPO_SIS_MAX_ABIERTOS = 336,      // >= 0
+  CAMPO_SIS_PRESUPUESTO_ACTIVO = 337,// 0/1
+  CAMPO_SIS_PRESUPUESTO = 338,       // double
+  CAMPO_SIS_FRECUENCIA = 339,        // int
+  CAMPO_SIS_VALOR_PUNTO = 340        // double
 };

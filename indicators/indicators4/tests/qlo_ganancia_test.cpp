@@ -94,7 +94,7 @@ TEST(COscGananciaSys, ForwardsTheSystemsLines) {
     EXPECT_EQ(g->GetDatos(4, CAMPO_VOLUMEN, 1).d, 0.0);
     EXPECT_EQ(g->GetDatos(4, CAMPO_FECHA, 1).GetInt(), 20260104);
     EXPECT_EQ(g->GetDatos(4, CAMPO_HORA, 1).GetInt(), 1004);
-    EXPECT_EQ(g->GetTotalDatos(1), 3);
+    EXPECT_EQ(g->GetTotalDatos(1), 12);  // bars for both lines, not the base's line-1 count (trades)
     EXPECT_EQ(g->GetTotalDatos(0), 12);
     EXPECT_EQ(g->EsLineaValida(7), 1);
     g->Calcular(0, 11, YRB_MODO_NORMAL);  // computes nothing

@@ -1,0 +1,125 @@
+#include "cruce/sistemacruce.h"
+
+#include "yrbcore/limitesparametro.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxLongitud = 100000;
+
+// A length read from a number: whole, 1 .. kMaxLongitud; 0 otherwise.
+int Longitud(double v) {
+  if (!std::isfinite(v) || v < 1.0 || v > kMaxLongitud || v != std::floor(v)) return 0;
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
+CSistemaCruce::CSistemaCruce(CFuenteDatos* pFuente, int nLinea, CFuenteDatos* pEstadistica, int nRapida, int nLenta)
+    : CSistema(pFuente, nLinea, pEstadistica),
+      m_nRapida(Longitud(nRapida) > 0 ? nRapida : 10),
+      m_nLenta(Longitud(nLenta) > 0 ? nLenta : 30) {
+  SetNombreFuente(NOMBRE);
+  PublicarParametros();
+}
+
+void CSistemaCruce::PublicarParametros() {
+  CParametros lista;
+  const char* nombres[] = {"Rápida", "Lenta"};
+  const int valores[] = {m_nRapida, m_nLenta};
+  for (int i = 0; i < 2; ++i) {
+    tagPARAMETRO p(0);
+    p.DesFormal = PARAM_DES_ENTRADA;
+    p.Tipo = PARAM_TIPO_LONG;
+    p.SetNombre(nombres[i]);
+    p.SetDescripcion(nombres[i]);
+    p.LimInferior = 1.0;
+    p.LimSuperior = kMaxLongitud;
+    p.Original = p.Predeterminado = CCatVariant(static_cast<double>(i == 0 ? 10 : 30));
+    p.Actual = CCatVariant(static_cast<double>(valores[i]));
+    lista.Add(p);
+  }
+  CSistema::SetParametros(&lista);
+}
+
+int CSistemaCruce::SetParametros(const CParametros* pParametros) {
+  if (pParametros == nullptr || pParametros->GetSize() < 2) return 0;
+  const int rapida = Longitud(NumeroDeVariant(pParametros->GetAt(0).Actual));
+  const int lenta = Longitud(NumeroDeVariant(pParametros->GetAt(1).Actual));
+  if (rapida == 0 || lenta == 0) return 0;
+  m_nRapida = rapida;
+  m_nLenta = lenta;
+  PublicarParametros();
+  return 1;
+}
+
+void CSistemaCruce::ModificarParametros(st_variable* pValores) {
+  if (pValores == nullptr) return;
+  const int rapida = Longitud(pValores[0].d);
+  const int lenta = Longitud(pValores[1].d);
+  if (rapida > 0) m_nRapida = rapida;
+  if (lenta > 0) m_nLenta = lenta;
+  PublicarParametros();
+}
+
+void CSistemaCruce::Calcular(long, long, YrbModoEx) {
+  ResetSistema();
+  CFuenteDatos* precios = GetProveedor(0).Fuente;
+  const int barras = precios != nullptr && precios != this ? precios->GetTotalDatos(0) : 0;
+  if (barras > 0) {
+    std::vector<double>& cierres = m_Cierres;  // keeps its room from one calculation to the next
+    cierres.resize(barras);
+    if (const double* serie = precios->GetSerieContigua(CAMPO_CIERRE, 0))
+      std::copy(serie, serie + barras, cierres.begin());
+    else
+      for (int b = 0; b < barras; ++b) cierres[b] = precios->GetDatos(b, CAMPO_CIERRE, 0).d;
+    // Running sums of the last n closes and the count of gaps (bars without a close) among them:
+    // the average of the n closes ending on bar b exists when the window lies within the series
+    // and holds no gap.
+    struct Ventana {
+      int n;
+      double suma = 0.0;
+      int huecos = 0;
+      static bool Hueco(double c) { return EsSinValor(c) || !std::isfinite(c); }
+      void Avanzar(const std::vector<double>& c, int b) {
+        if (Hueco(c[b])) ++huecos; else suma += c[b];
+        if (b >= n) {
+          if (Hueco(c[b - n])) --huecos; else suma -= c[b - n];
+        }
+      }
+      bool Media(int b, double& m) const {
+        if (b + 1 < n || huecos != 0) return false;
+        m = suma / n;
+        return true;
+      }
+    } rapidaV{m_nRapida}, lentaV{m_nLenta};
+    bool anterior = false;  // both averages exist on the bar before
+    double rapidaAnt = 0.0, lentaAnt = 0.0;
+    for (int b = 0; b < barras; ++b) {
+      rapidaV.Avanzar(cierres, b);
+      lentaV.Avanzar(cierres, b);
+      double rapida = 0.0, lenta = 0.0;
+      const bool hay = rapidaV.Media(b, rapida) && lentaV.Media(b, lenta);
+      if (hay && anterior) {
+        if (rapidaAnt <= lentaAnt && rapida > lenta)
+          Buy(AtMarket, 1, 0.0, CString(), precios, b);
+        else if (rapidaAnt >= lentaAnt && rapida < lenta)
+          Sell(AtMarket, 1, 0.0, CString(), precios, b);
+      }
+      anterior = hay;
+      rapidaAnt = rapida;
+      lentaAnt = lenta;
+      if (b + 1 < barras) {
+        OnComprobarOrdenesPendientesCierres(b);
+        BorrarOrdenesPendientesViejas(b + 1);
+        BarrerBarraComprobandoOrdenes(b + 1);
+        RestaurarFicticios();
+      }
+    }
+    SetLastBarProcess(barras - 1);
+  }
+  TerminarCalculo();
+}
