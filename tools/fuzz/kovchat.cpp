@@ -17,11 +17,13 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -55,9 +57,22 @@ public:
     dir.sin_family = AF_INET;
     dir.sin_port = htons(puerto);
     ::inet_pton(AF_INET, "127.0.0.1", &dir.sin_addr);
-    if (fd_ < 0 || ::connect(fd_, reinterpret_cast<sockaddr*>(&dir), sizeof dir) != 0) {
-      std::perror("connect");
-      orv::fuzz::Fail("cannot connect to the chat server");
+    if (fd_ < 0) orv::fuzz::Fail("no socket for a client");
+    if (::connect(fd_, reinterpret_cast<sockaddr*>(&dir), sizeof dir) != 0) {
+      // A signal of the fuzzer's own (its timer) may interrupt the connect, which goes on by
+      // itself: its end is waited for.
+      int error = errno;
+      if (error == EINTR) {
+        pollfd p{fd_, POLLOUT, 0};
+        while (::poll(&p, 1, 5000) < 0 && errno == EINTR) {
+        }
+        socklen_t largo = sizeof error;
+        if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &largo) != 0) error = errno;
+      }
+      if (error != 0) {
+        std::fprintf(stderr, "connect: %s\n", std::strerror(error));
+        orv::fuzz::Fail("cannot connect to the chat server");
+      }
     }
   }
   ~Cliente() { ::close(fd_); }
