@@ -157,8 +157,11 @@ std::vector<CString> LeerCanalesChat(const CString& ruta) {
     if (i == inicio) break;
     const std::string_view palabra = t.substr(inicio, i - inicio);
     if (CodePoints(palabra) > kMaxNombreCanal) {
+      // Its first 20 characters, cut between two of them: the log stays UTF-8.
+      const char* corte = palabra.data();
+      for (int n = 0; n < 20; ++n) DecodeUtf8(corte, palabra.data() + palabra.size());
       TRACE_ERROR(CString("Canal de chat omitido en ") + ruta + ": el nombre pasa de 199 caracteres (" +
-                  CString(std::string(palabra.substr(0, 20))) + "...)");
+                  CString(std::string(palabra.substr(0, std::size_t(corte - palabra.data())))) + "...)");
       continue;
     }
     canales.emplace_back(std::string(palabra));

@@ -271,7 +271,11 @@ SesionChat::Resultado SesionChat::Procesar(std::string_view linea) {
   const std::string& c = l.comando;
 
   if (c == "PING") {
-    r.respuestas.push_back(p.empty() ? "PONG" : "PONG :" + p.back());
+    // The answer goes back as one line: a stray CR or NUL in the server's token would make the
+    // connection refuse it, and the server would drop us for not answering.
+    std::string ficha = p.empty() ? std::string() : p.back();
+    std::erase_if(ficha, [](char ch) { return ch == '\r' || ch == '\n' || ch == '\0'; });
+    r.respuestas.push_back(p.empty() ? "PONG" : "PONG :" + ficha);
     return r;
   }
   if (c == "PONG") return r;

@@ -72,6 +72,7 @@ TEST(LineasChat, EveryServerLineBecomesItsEvents) {
   Feed(s,
       {
           {"PING :kovchat", {}, {"PONG :kovchat"}},
+          {"PING :kov\rchat", {}, {"PONG :kovchat"}},  // a stray CR would make the answer no line
           {"PONG :kovchat", {}},
           {":Ana!ana@localhost JOIN #Bolsa", {}},
           {":kovchat 332 Ana #Bolsa :Mercados abiertos", {"124 #Bolsa '' 'Topic' - &'Mercados abiertos'"}},
