@@ -20,8 +20,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,24 +33,29 @@ namespace {
 constexpr const char* kCodigo = "010001SAN";
 constexpr auto Bombear = &orv::test::BombearVentanasYBus;
 
-// The workstation's client, noting the server step at which it registers codes and counting the
-// ticks of kCodigo that reach it.
+// The workstation's client, counting the ticks of kCodigo that reach it and the batches holding
+// one, and noting after how many such batches the table's row was full (a count of the server's
+// sends, whatever the speed of the thread that takes them).
 class Cliente : public CClienteRT {
 public:
   using CClienteRT::CClienteRT;
   int RegistrarSimbolos(CArrayExSin<st_registrar_simbolo>& registros, int nFlag) override {
-    if (pasos && !registrado) pasoRegistro = pasos->load();
     registrado = true;
     return CClienteRT::RegistrarSimbolos(registros, nFlag);
   }
   void OnTicks(CArrayTick& ticks) override {
-    for (const auto& t : ticks) ticksCodigo += t.Simbolo == kCodigo ? 1 : 0;
+    int delCodigo = 0;
+    for (const auto& t : ticks) delCodigo += t.Simbolo == kCodigo ? 1 : 0;
+    ticksCodigo += delCodigo;
+    lotesCodigo += delCodigo > 0 ? 1 : 0;
     CClienteRT::OnTicks(ticks);
+    if (lotesHastaLlena == 0 && filaLlena && filaLlena()) lotesHastaLlena = lotesCodigo;
   }
-  const std::atomic<std::uint64_t>* pasos = nullptr;
   bool registrado = false;
-  std::uint64_t pasoRegistro = 0;  // the server's last step when the codes went out
   int ticksCodigo = 0;
+  int lotesCodigo = 0;
+  int lotesHastaLlena = 0;  // batches of kCodigo taken when the row was first full
+  std::function<bool()> filaLlena;
 };
 
 class TablaEnVivoTest : public orv::test::AppFolders {
@@ -78,16 +83,14 @@ private:
 TEST_F(TablaEnVivoTest, TypedCodeFillsTheRowFromTheServerAndTheServerStopsWhenTheTableGoes) {
   Ajustes a = prueba::AjustesPrueba();  // 50 steps a second, no sample data
   a.modoDemo = true;
-  std::atomic<std::uint64_t> pasos{0};
   ipc::ScratchBus scratch;
-  prueba::ServidorEnHilo servidor(App(), a, scratch, [&](std::uint64_t n) { pasos = n; });
+  prueba::ServidorEnHilo servidor(App(), a, scratch, [](std::uint64_t) {});
   ASSERT_EQ(servidor.error, "");
 
   auto bus = scratch.OpenPeer();
   orv::test::MarcoCliente marco(bus, App());
   Cliente cliente(marco, bus);
   marco.cliente = &cliente;
-  cliente.pasos = &pasos;
   cliente.SetProgramaServidor(ProgramaDeProceso(::getpid()).c_str());  // the server runs in this test
   cliente.Conectar();
   ASSERT_TRUE(cliente.IsConectado()) << (marco.errores.empty() ? "" : marco.errores.back());
@@ -117,6 +120,15 @@ TEST_F(TablaEnVivoTest, TypedCodeFillsTheRowFromTheServerAndTheServerStopsWhenTh
   ASSERT_GT(columnaUltimo, 0);
   ASSERT_GT(lista->GetNumberCols(), 10);
 
+  auto filaLlena = [&] {
+    for (int col = 1; col < lista->GetNumberCols(); ++col) {
+      const std::string t = lista->QuickGetText(col, 0) ? lista->QuickGetText(col, 0) : "";
+      if (t.find_first_not_of(' ') == std::string::npos) return false;
+    }
+    return true;
+  };
+  cliente.filaLlena = filaLlena;
+
   // "SAN" typed on the first row's code cell, then Enter.
   lista->GotoCell(0, 0);
   lista->m_CUGGrid->SetFocus();
@@ -133,15 +145,9 @@ TEST_F(TablaEnVivoTest, TypedCodeFillsTheRowFromTheServerAndTheServerStopsWhenTh
   EXPECT_EQ(orv::tablas::CodigoDe(celda->valor), kCodigo);
   EXPECT_EQ(orv::tablas::NombreDe(celda->valor), "Banco Santander");
   EXPECT_STREQ(lista->QuickGetText(0, 0), "SAN");
-  auto filaLlena = [&] {
-    for (int col = 1; col < lista->GetNumberCols(); ++col) {
-      const std::string t = lista->QuickGetText(col, 0) ? lista->QuickGetText(col, 0) : "";
-      if (t.find_first_not_of(' ') == std::string::npos) return false;
-    }
-    return true;
-  };
-  ASSERT_TRUE(Bombear(5000, filaLlena)) << "columnas vacías tras " << pasos - cliente.pasoRegistro << " pasos";
-  EXPECT_LE(pasos - cliente.pasoRegistro, 5u);
+  ASSERT_TRUE(Bombear(5000, [&] { return cliente.lotesHastaLlena > 0; }))
+      << "columnas vacías tras " << cliente.lotesCodigo << " lotes";
+  EXPECT_LE(cliente.lotesHastaLlena, 5);
   EXPECT_STREQ(lista->QuickGetText(columnaNombre, 0), "Banco Santander");
   EXPECT_GT(orv::AtoF(lista->QuickGetText(columnaUltimo, 0)), 0);
   EXPECT_GT(cliente.ticksCodigo, 0);
