@@ -208,7 +208,7 @@ void COGMultiLinea::QuitarAlertasLineas() {
   for (INT_PTR k = 0; k < m_aAlertasBaja.GetSize(); ++k) m_aAlertasBaja[k].Id = -1;
 }
 
-void COGMultiLinea::RegistrarAlertaLinea(int i, int nDireccion, int nPosicion) {
+void COGMultiLinea::RegistrarAlertaLinea(int i, int nDireccion, int nPosicion, int nTexto) {
   const bool alza = nDireccion == ALERTA_SUBE;
   CArray<int>& ids = alza ? m_aIdAlza : m_aIdBaja;
   CArray<st_Alertas>& registros = alza ? m_aAlertasAlza : m_aAlertasBaja;
@@ -218,7 +218,8 @@ void COGMultiLinea::RegistrarAlertaLinea(int i, int nDireccion, int nPosicion) {
     for (INT_PTR k = antes; k <= i; ++k) ids[k] = -1;
   }
   st_Alertas r;
-  RellenarAlerta(&r, ids[i], alza ? TextoAlza(i) : TextoBaja(i), i, -1.0, nDireccion);
+  const int texto = nTexto < 0 ? i : nTexto;
+  RellenarAlerta(&r, ids[i], alza ? TextoAlza(texto) : TextoBaja(texto), i, -1.0, nDireccion);
   const int id = SetAlerta(0, 0, r);
   // The service numbers alerts from 1; 0 means nobody above took it.
   ids[i] = id > 0 ? id : -1;

@@ -122,8 +122,10 @@ protected:
   void QuitarAlerta(int nId, const st_Alertas* pRegistro);
   // Removes every registered alert of the object and sets the ids to -1.
   void QuitarAlertasLineas();
-  // Registers (operation 0) line i's alert of one direction and stores the id handed back.
-  void RegistrarAlertaLinea(int i, int nDireccion, int nPosicion);
+  // Registers (operation 0) line i's alert of one direction and stores the id handed back; the
+  // alert's text names line nTexto (-1: i), for objects whose rows number the lines otherwise.
+  // nPosicion: the entry of the direction's record table it fills (-1: added at the end).
+  void RegistrarAlertaLinea(int i, int nDireccion, int nPosicion, int nTexto = -1);
   // The symbol code of the price source, registered for ticks while a line is on.
   void TomarSimbolo();
   BOOL AlgunaLineaActiva() const;

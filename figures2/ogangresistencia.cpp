@@ -208,29 +208,6 @@ void COGAngResistencia::InsertaAlertas(int* pPagina) {
   }
 }
 
-void COGAngResistencia::RegistrarRayo(int i, int j, int nDireccion, int nPosicion) {
-  const bool alza = nDireccion == ALERTA_SUBE;
-  CArray<int>& ids = alza ? m_aIdAlza : m_aIdBaja;
-  CArray<st_Alertas>& registros = alza ? m_aAlertasAlza : m_aAlertasBaja;
-  if (ids.GetSize() <= i) {
-    const INT_PTR antes = ids.GetSize();
-    ids.SetSize(i + 1);
-    for (INT_PTR k = antes; k <= i; ++k) ids[k] = -1;
-  }
-  st_Alertas r;
-  RellenarAlerta(&r, ids[i], alza ? TextoAlza(j) : TextoBaja(j), i, -1.0, nDireccion);
-  const int id = SetAlerta(0, 0, r);
-  // The id handed back is the alert's from now on (0: nobody above took it).
-  ids[i] = id > 0 ? id : -1;
-  r.Id = ids[i];
-  if (nPosicion < 0) {
-    registros.Add(r);
-  } else {
-    if (registros.GetSize() <= nPosicion) registros.SetSize(nPosicion + 1);
-    registros[nPosicion] = r;
-  }
-}
-
 void COGAngResistencia::OnSetAlertas() {
   m_bAlertasEstablecidas = TRUE;
   const int n = ObtenerNumeroAlertas();
@@ -261,9 +238,9 @@ void COGAngResistencia::OnSetAlertas() {
       quitar(m_aIdBaja);
       continue;
     }
-    if (GetAlza(i)) RegistrarRayo(i, j, ALERTA_SUBE, -1);
+    if (GetAlza(i)) RegistrarAlertaLinea(i, ALERTA_SUBE, -1, j);
     else quitar(m_aIdAlza);
-    if (GetBaja(i)) RegistrarRayo(i, j, ALERTA_BAJA, -1);
+    if (GetBaja(i)) RegistrarAlertaLinea(i, ALERTA_BAJA, -1, j);
     else quitar(m_aIdBaja);
     if (hayPrecio && !conectado) VerificarAlerta(precio, i);
   }
@@ -290,8 +267,8 @@ void COGAngResistencia::ModificarAlertas() {
       QuitarAlerta(m_aIdBaja[i], nullptr);
       m_aIdBaja[i] = -1;
     }
-    if (alza) RegistrarRayo(i, j, ALERTA_SUBE, u++);
-    if (baja) RegistrarRayo(i, j, ALERTA_BAJA, w++);
+    if (alza) RegistrarAlertaLinea(i, ALERTA_SUBE, u++, j);
+    if (baja) RegistrarAlertaLinea(i, ALERTA_BAJA, w++, j);
     if ((alza || baja) && hayPrecio) VerificarAlerta(precio, i);
   }
 }

@@ -68,8 +68,6 @@ private:
   void DibujarHorizontales(CDC* pDC, CPoint p1, CPoint p2, int nAltura);
   // 1 when some level equals dValor exactly.
   int BuscarParametro(double dValor);
-  // Registers line i's alert of one direction under the text of row j, storing the id handed back.
-  void RegistrarRayo(int i, int j, int nDireccion, int nPosicion);
 
   int m_nVisibles = VISIBLE_SIN_RECTANGULO | VISIBLE_SUPERIORES | VISIBLE_INFERIORES;
   BOOL m_bTrazandoXOR = FALSE;
