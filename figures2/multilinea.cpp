@@ -243,7 +243,9 @@ void COGMultiLinea::OnSetAlertas() {
   double precio = 0.0;
   const BOOL hayPrecio = PrecioActual(&precio, true);
   const BOOL conectado = GetConectado() != 0;
-  for (int i = 0; i < n; ++i) {
+  for (int k = 0; k < n; ++k) {
+    const int i = LineaDelPaso(k, n);
+    const int j = NumeroTextoLinea(i, n);
     auto quitar = [this, i](CArray<int>& ids) {
       if (i < ids.GetSize() && ids[i] != -1) {
         QuitarAlerta(ids[i], nullptr);
@@ -255,9 +257,9 @@ void COGMultiLinea::OnSetAlertas() {
       quitar(m_aIdBaja);
       continue;
     }
-    if (GetAlza(i)) RegistrarAlertaLinea(i, ALERTA_SUBE, -1);
+    if (GetAlza(i)) RegistrarAlertaLinea(i, ALERTA_SUBE, -1, j);
     else quitar(m_aIdAlza);
-    if (GetBaja(i)) RegistrarAlertaLinea(i, ALERTA_BAJA, -1);
+    if (GetBaja(i)) RegistrarAlertaLinea(i, ALERTA_BAJA, -1, j);
     else quitar(m_aIdBaja);
     if (hayPrecio && !conectado) VerificarAlerta(precio, i);
   }
@@ -271,7 +273,9 @@ void COGMultiLinea::ModificarAlertas() {
   double precio = 0.0;
   const BOOL hayPrecio = PrecioActual(&precio, true);
   int u = 0, w = 0;
-  for (int i = 0; i < n; ++i) {
+  for (int k = 0; k < n; ++k) {
+    const int i = LineaDelPaso(k, n);
+    const int j = NumeroTextoLinea(i, n);
     const bool activa = GetActivar(i) != 0;
     const bool alza = activa && GetAlza(i) != 0;
     const bool baja = activa && GetBaja(i) != 0;
@@ -284,8 +288,8 @@ void COGMultiLinea::ModificarAlertas() {
       QuitarAlerta(m_aIdBaja[i], nullptr);
       m_aIdBaja[i] = -1;
     }
-    if (alza) RegistrarAlertaLinea(i, ALERTA_SUBE, u++);
-    if (baja) RegistrarAlertaLinea(i, ALERTA_BAJA, w++);
+    if (alza) RegistrarAlertaLinea(i, ALERTA_SUBE, u++, j);
+    if (baja) RegistrarAlertaLinea(i, ALERTA_BAJA, w++, j);
     if ((alza || baja) && hayPrecio) VerificarAlerta(precio, i);
   }
 }

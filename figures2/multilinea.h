@@ -126,6 +126,11 @@ protected:
   // alert's text names line nTexto (-1: i), for objects whose rows number the lines otherwise.
   // nPosicion: the entry of the direction's record table it fills (-1: added at the end).
   void RegistrarAlertaLinea(int i, int nDireccion, int nPosicion, int nTexto = -1);
+  // The line OnSetAlertas and ModificarAlertas reach at step k of n (from line 0 up here; an object
+  // whose alert rows list its lines from the top down walks that way), and the number a line's
+  // alert texts show.
+  virtual int LineaDelPaso(int k, int /*n*/) const { return k; }
+  virtual int NumeroTextoLinea(int i, int /*n*/) const { return i; }
   // The symbol code of the price source, registered for ticks while a line is on.
   void TomarSimbolo();
   BOOL AlgunaLineaActiva() const;

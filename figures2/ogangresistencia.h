@@ -39,8 +39,6 @@ public:
   CString GetCommand() override;
   void SetCommand(CString strCommand) override;
   int OnMostrarPropiedades(int bMostrar, int bReconstruir) override;
-  void ModificarAlertas() override;
-  void OnSetAlertas() override;
   void Dibujar(CDC* pDC, CPoint p1, CPoint p2) override;
   // Dibujar under R2_NOTXORPEN with the frame and guides shown, the previous mode restored.
   void DibujarXOR(CDC* pDC, CPoint p1, CPoint p2) override;
@@ -66,6 +64,9 @@ private:
   void PonerNiveles(const double* pNiveles, int n);
   void DibujarRectangulo(CDC* pDC, CPoint p1, CPoint p2);
   void DibujarHorizontales(CDC* pDC, CPoint p1, CPoint p2, int nAltura);
+  // The alerts walk the lines from the top one down, and row j (line N - 1 - j) names them.
+  int LineaDelPaso(int k, int n) const override { return n - 1 - k; }
+  int NumeroTextoLinea(int i, int n) const override { return n - 1 - i; }
   // 1 when some level equals dValor exactly.
   int BuscarParametro(double dValor);
 
