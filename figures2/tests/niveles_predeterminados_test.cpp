@@ -8,6 +8,7 @@
 #include "profile/profile.h"
 #include "profile/regkey.h"
 #include "profile/registry.h"
+#include "testsupport/app_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -22,25 +23,13 @@ namespace {
 
 const char kRetrocesos[] = "Software\\Kov\\Orvantis 2.0\\Graficos\\Objects\\OG_GanFibVel\\Retrocesos\\Predeterminados";
 
-class NivelesPredeterminadosTest : public ::testing::Test {
+class NivelesPredeterminadosTest : public orv::test::AppFolders {
 protected:
   void SetUp() override {
-    carpeta_ = (std::filesystem::temp_directory_path() / "orv-niveles-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(carpeta_.data()), nullptr);
-    orv::SetConfigRootForTest(carpeta_ + "/");
-    empresa_ = orv::AppProfile().RegistryKey();
-    aplicacion_ = orv::AppProfile().AppName();
-    orv::AppProfile().SetRegistryKey("Kov");
-    orv::AppProfile().SetAppName("Orvantis 2.0");
+    AppFolders::SetUp();
+    ASSERT_FALSE(HasFatalFailure());
     ventana.pEscala = &escala;
     ventana.pFuente = &fuente;
-  }
-  void TearDown() override {
-    orv::AppProfile().SetRegistryKey(empresa_);
-    orv::AppProfile().SetAppName(aplicacion_);
-    orv::SetConfigRootForTest("");
-    std::error_code e;
-    std::filesystem::remove_all(carpeta_, e);
   }
 
   template <class T>
@@ -54,8 +43,6 @@ protected:
     return r;
   }
 
-  std::string carpeta_;
-  CString empresa_, aplicacion_;
   orv::test::CAdmGraficoFalso adm;
   orv::test::CFuenteConSimbolo fuente;
   orv::test::CEscalaLineal escala;

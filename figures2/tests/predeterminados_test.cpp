@@ -4,6 +4,8 @@
 #include "profile/regkey.h"
 #include "profile/registry.h"
 
+#include "testsupport/app_folders.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -30,23 +32,11 @@ std::vector<BYTE> Hex(const char* texto) {
   return r;
 }
 
-class PredeterminadosTest : public ::testing::Test {
+class PredeterminadosTest : public orv::test::AppFolders {
 protected:
   void SetUp() override {
-    carpeta_ = (std::filesystem::temp_directory_path() / "orv-presets-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(carpeta_.data()), nullptr);
-    orv::SetConfigRootForTest(carpeta_ + "/");
-    empresa_ = orv::AppProfile().RegistryKey();
-    aplicacion_ = orv::AppProfile().AppName();
-    orv::AppProfile().SetRegistryKey("Kov");
-    orv::AppProfile().SetAppName("Orvantis 2.0");
-  }
-  void TearDown() override {
-    orv::AppProfile().SetRegistryKey(empresa_);
-    orv::AppProfile().SetAppName(aplicacion_);
-    orv::SetConfigRootForTest("");
-    std::error_code e;
-    std::filesystem::remove_all(carpeta_, e);
+    AppFolders::SetUp();
+    ASSERT_FALSE(HasFatalFailure());
   }
 
   // Writes the values a test names into a key (absent ones are not written).
@@ -70,8 +60,6 @@ protected:
     return r;
   }
 
-  std::string carpeta_;
-  CString empresa_, aplicacion_;
 };
 
 TEST_F(PredeterminadosTest, GuardarWritesTheThreeValuesByteForByte) {
