@@ -1,0 +1,40 @@
+// CViewCartera: the holdings of a portfolio in a grid — code, name, quantity, average price, last
+// price, value and result, one row a holding — and below them the cash and the capital (in the
+// value column). It fills itself from the frame's portfolio object when the document changes and
+// again, posted to itself, whenever a tick changes a price.
+#pragma once
+
+#include "portfolio/viewbasecartera.h"
+
+#include <memory>
+
+class CUGCtrl;
+class CSistemaCartera;
+
+class CViewCartera : public CViewBaseCartera {
+  DECLARE_DYNCREATE(CViewCartera)
+public:
+  enum Columna { kCodigo, kNombre, kCantidad, kPrecioMedio, kUltimo, kValor, kResultado, kColumnas };
+  static constexpr UINT WM_CARTERA_PRECIOS = WM_APP + 0x2C0;
+
+  CViewCartera();
+  ~CViewCartera() override;
+
+  CUGCtrl* GetGrid() const { return m_pGrid.get(); }
+  // The frame's portfolio object (null outside a portfolio frame).
+  CSistemaCartera* GetSistema() const;
+  // Fills the grid again from the portfolio object.
+  void Refrescar();
+
+protected:
+  int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+  void OnDestroy() override;
+  void OnSize(UINT nType, int cx, int cy) override;
+  void OnInitialUpdate() override;
+  void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+  LRESULT OnPrecios(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+private:
+  std::unique_ptr<CUGCtrl> m_pGrid;
+};
