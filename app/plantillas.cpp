@@ -1,5 +1,6 @@
 #include "app/plantillas.h"
 
+#include "app/cartera2.h"
 #include "app/chat2.h"
 #include "app/explorerdoc2.h"
 #include "app/flowdoc2.h"
@@ -48,7 +49,7 @@ std::map<UINT, Clases> ClasesIniciales() {
       {IDR_PLANTILLA_FLUJO, {RUNTIME_CLASS(CFlowDoc2), RUNTIME_CLASS(CFlowFrame2), RUNTIME_CLASS(CFlowDesignView)}},
       {IDR_PLANTILLA_ESTADISTICA, ninguna},
       {IDR_PLANTILLA_ALERTAS, ninguna},
-      {IDR_PLANTILLA_CARTERA, ninguna},
+      {IDR_PLANTILLA_CARTERA, {RUNTIME_CLASS(CDocCartera2), RUNTIME_CLASS(CChildFrmCartera2), RUNTIME_CLASS(CViewCartera2)}},
       {IDR_PLANTILLA_NOTICIAS,
        {RUNTIME_CLASS(CDocumentoNoticias2), RUNTIME_CLASS(CFrameNoticias2), RUNTIME_CLASS(CVistaContenedor)}},
       {IDR_PLANTILLA_VBA, plataforma},

@@ -9,6 +9,7 @@
 #include "base/codepage.h"
 #include "base/fsys.h"
 #include "base/msgbox.h"
+#include "base/textohtml.h"
 #include "chartbase/objetografico.h"
 #include "chartengine/admgrafico.h"
 #include "ui/dialogs/commdlg.h"
@@ -29,19 +30,7 @@ BOOL EscribirFichero(const CString& ruta, const std::string& contenido) {
 }
 
 // Text for an HTML page: the characters that mean markup written as references.
-std::string Html(const CString& texto) {
-  std::string r;
-  for (const char c : std::string(texto.GetString())) {
-    switch (c) {
-      case '&': r += "&amp;"; break;
-      case '<': r += "&lt;"; break;
-      case '>': r += "&gt;"; break;
-      case '"': r += "&quot;"; break;
-      default: r += c;
-    }
-  }
-  return r;
-}
+std::string Html(const CString& texto) { return orv::EscaparHtml(texto.View()); }
 
 // The path an export writes: the one given, or the one the user chooses in a save dialog (FALSE
 // when cancelled).

@@ -74,8 +74,8 @@ bool EsOperacion(TipoMovimiento t) { return t == TipoMovimiento::Compra || t == 
 }  // namespace
 
 CDlgMovimientoCartera::CDlgMovimientoCartera(TipoMovimiento tipo, const orv::portfolio::CCartera& cartera,
-                                             CWnd* pParent)
-    : CDialog(Plantilla(tipo), pParent), m_tipo(tipo), m_cartera(cartera) {
+                                             CWnd* pParent, std::function<CString(const CString&)> codigoDe)
+    : CDialog(Plantilla(tipo), pParent), m_tipo(tipo), m_cartera(cartera), m_codigoDe(std::move(codigoDe)) {
   const COleDateTime hoy = COleDateTime::GetCurrentTime();
   m_strFecha = orv::portfolio::TextoDeFecha(hoy.GetYear() * 10000L + hoy.GetMonth() * 100L + hoy.GetDay());
   m_nTipo = tipo == TipoMovimiento::Dividendo ? 1 : 0;
@@ -144,6 +144,7 @@ void CDlgMovimientoCartera::OnOK() {
   Movimiento m;
   CString error = Leer(tipo, m_strSimbolo, m_strFecha, m_strCantidad, m_strPrecio, m_strComision, m_strImporte,
                        m_strConcepto, m);
+  if (error.IsEmpty() && EsOperacion(tipo) && m_codigoDe && !m.simbolo.IsEmpty()) m.simbolo = m_codigoDe(m.simbolo);
   if (error.IsEmpty()) error = m_cartera.Validar(m);
   if (!error.IsEmpty()) {
     AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);

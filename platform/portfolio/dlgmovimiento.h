@@ -2,7 +2,8 @@
 // date, quantity, price, commission), "Imposiciones, dividendos..." (kind, date, amount, concept)
 // and "Comisiones" (date, amount, concept). The date starts at today's. "Aceptar" reads the
 // fields (numbers with '.' or ',' as decimal mark) and checks the movement against the portfolio;
-// a field that does not read or a movement the portfolio refuses (a sale beyond the quantity
+// the value typed for a purchase or sale becomes a symbol's code through the look-up the view
+// gives; a field that does not read or a movement the portfolio refuses (a sale beyond the quantity
 // held) shows why and keeps the dialog open. After IDOK, GetMovimiento is the movement to add.
 // The texts of this library's resources are registered here too.
 #pragma once
@@ -10,10 +11,13 @@
 #include "portfolio/cartera.h"
 #include "ui/dialogs/dialog.h"
 
+#include <functional>
+
 class CDlgMovimientoCartera : public CDialog {
 public:
+  // `codigoDe` turns the typed value into a symbol's code (none: taken as typed).
   CDlgMovimientoCartera(orv::portfolio::TipoMovimiento tipo, const orv::portfolio::CCartera& cartera,
-                        CWnd* pParent = nullptr);
+                        CWnd* pParent = nullptr, std::function<CString(const CString&)> codigoDe = {});
   ~CDlgMovimientoCartera() override;
 
   // The template of each kind (deposits and dividends share one).
@@ -43,4 +47,5 @@ private:
   orv::portfolio::TipoMovimiento m_tipo;
   const orv::portfolio::CCartera& m_cartera;
   orv::portfolio::Movimiento m_movimiento;
+  std::function<CString(const CString&)> m_codigoDe;
 };

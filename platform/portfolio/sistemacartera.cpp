@@ -68,6 +68,11 @@ void CSistemaCartera::OnTicks(CArrayTick& ticks) {
   if (cambio && m_alCambiar) m_alCambiar();
 }
 
+CString CSistemaCartera::CodigoDe(const CString& texto) const {
+  const CString codigo = m_buscadorCodigos ? m_buscadorCodigos(texto) : CString();
+  return codigo.IsEmpty() ? texto : codigo;
+}
+
 CString CSistemaCartera::GetNombreCartera() const { return m_pCartera ? m_pCartera->GetNombre() : CString(); }
 
 double CSistemaCartera::GetEfectivo() const { return m_pCartera ? m_pCartera->GetEfectivo() : 0.0; }

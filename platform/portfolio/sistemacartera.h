@@ -14,7 +14,8 @@
 //
 // Databases: the vendor, market and symbol tables are kept (the market and symbol tables shared,
 // since the data server may replace the application's ones); a holding's name comes from the
-// name look-up the program installs (the code itself when there is none).
+// name look-up the program installs (the code itself when there is none), and what the user types
+// in the movement dialogs becomes a symbol's code through its code look-up.
 #pragma once
 
 #include "base/cstring.h"
@@ -72,6 +73,11 @@ public:
   std::shared_ptr<CAdmMercados> GetMercados() const { return m_pMercados; }
   std::shared_ptr<CAdmSimbolos> GetSimbolos() const { return m_pSimbolos; }
   void SetBuscadorNombres(std::function<CString(const CString&)> buscador) { m_buscador = std::move(buscador); }
+  // The code look-up the program installs: the symbol's code for what the user typed (a code or
+  // a ticker).
+  void SetBuscadorCodigos(std::function<CString(const CString&)> buscador) { m_buscadorCodigos = std::move(buscador); }
+  // The code of `texto` by that look-up; `texto` itself without one or when it finds nothing.
+  CString CodigoDe(const CString& texto) const;
 
   // ---- what the views show
   CString GetNombreCartera() const;
@@ -95,6 +101,7 @@ private:
   std::map<std::string, double> m_ultimos;
   std::function<void()> m_alCambiar;
   std::function<CString(const CString&)> m_buscador;
+  std::function<CString(const CString&)> m_buscadorCodigos;
   CAdmDataVendor* m_pVendors = nullptr;
   std::shared_ptr<CAdmMercados> m_pMercados;
   std::shared_ptr<CAdmSimbolos> m_pSimbolos;

@@ -2,6 +2,8 @@
 
 #include "portfolio/dlgmovimiento.h"
 #include "portfolio/doccartera.h"
+#include "portfolio/childfrmcartera.h"
+#include "portfolio/sistemacartera.h"
 #include "base/msgbox.h"
 
 using orv::portfolio::TipoMovimiento;
@@ -13,12 +15,21 @@ CViewBaseCartera::~CViewBaseCartera() = default;
 
 CDocCartera* CViewBaseCartera::GetDocCartera() const { return dynamic_cast<CDocCartera*>(GetDocument()); }
 
+CSistemaCartera* CViewBaseCartera::GetSistema() const {
+  for (CWnd* w = GetParent(); w; w = w->GetParent())
+    if (auto* frame = dynamic_cast<CChildFrmCartera*>(w)) return frame->GetSistemaCartera();
+  return nullptr;
+}
+
 void CViewBaseCartera::OnDraw(CDC*) {}
 
 void CViewBaseCartera::Movimiento(int tipo) {
   CDocCartera* doc = GetDocCartera();
   if (!doc) return;
-  CDlgMovimientoCartera dlg(static_cast<TipoMovimiento>(tipo), doc->GetCartera(), this);
+  CSistemaCartera* sistema = GetSistema();
+  std::function<CString(const CString&)> codigoDe;
+  if (sistema) codigoDe = [sistema](const CString& texto) { return sistema->CodigoDe(texto); };
+  CDlgMovimientoCartera dlg(static_cast<TipoMovimiento>(tipo), doc->GetCartera(), this, codigoDe);
   if (dlg.DoModal() != IDOK) return;
   // The dialog checked the movement against this same portfolio; the check runs again all the same.
   CString error;

@@ -5,6 +5,7 @@
 #include "ui/docview/view.h"
 
 class CDocCartera;
+class CSistemaCartera;
 
 class CViewBaseCartera : public CView {
   DECLARE_DYNAMIC(CViewBaseCartera)
@@ -13,6 +14,8 @@ public:
   ~CViewBaseCartera() override;
 
   CDocCartera* GetDocCartera() const;
+  // The portfolio object of the frame the view lies in (null outside a portfolio frame).
+  CSistemaCartera* GetSistema() const;
 
   // "Comprar", "Vender", "Imposiciones, dividendos..." and "Comisiones".
   void OnCarteraComprar();

@@ -15,7 +15,7 @@ struct Cabecera {
   int ancho;
 };
 constexpr Cabecera kCabeceras[CViewCartera::kColumnas] = {
-    {"Código", 80}, {"Nombre", 170}, {"Cantidad", 80}, {"Precio medio", 95},
+    {"Código", 95}, {"Nombre", 170}, {"Cantidad", 80}, {"Precio medio", 95},
     {"Último", 85}, {"Valor", 110},  {"Resultado", 100},
 };
 
@@ -32,12 +32,6 @@ END_MESSAGE_MAP()
 
 CViewCartera::CViewCartera() = default;
 CViewCartera::~CViewCartera() = default;
-
-CSistemaCartera* CViewCartera::GetSistema() const {
-  for (CWnd* w = GetParent(); w; w = w->GetParent())
-    if (auto* frame = dynamic_cast<CChildFrmCartera*>(w)) return frame->GetSistemaCartera();
-  return nullptr;
-}
 
 int CViewCartera::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CViewBaseCartera::OnCreate(lpCreateStruct) == -1) return -1;

@@ -21,8 +21,6 @@ public:
   ~CViewCartera() override;
 
   CUGCtrl* GetGrid() const { return m_pGrid.get(); }
-  // The frame's portfolio object (null outside a portfolio frame).
-  CSistemaCartera* GetSistema() const;
   // Fills the grid again from the portfolio object.
   void Refrescar();
 

@@ -1,0 +1,305 @@
+#include "app/cartera2.h"
+
+#include "app/halvarinapp.h"
+#include "app/mainfrm.h"
+#include "base/codepage.h"
+#include "base/fsys.h"
+#include "base/paths.h"
+#include "base/strtable.h"
+#include "base/textohtml.h"
+#include "charts/clientert.h"
+#include "grid/tabview.h"
+#include "portfolio/recursoscartera.h"
+#include "portfolio/sistemacartera.h"
+#include "symbols/simbolos.h"
+#include "ui/core/winuser.h"
+#include "ui/docview/frameids.h"
+#include "utilkit/appdir.h"
+#include "yrbcore/simbolo.h"
+
+#include <filesystem>
+
+namespace {
+
+CMainFrame* Marco() {
+  CHalvarinApp* app = GetApp();
+  return app ? app->GetMainFrame() : nullptr;
+}
+
+CString Texto(UINT id) {
+  CString s;
+  s.LoadString(id);
+  return s;
+}
+
+std::string Html(const CString& texto) { return orv::EscaparHtml(texto.View()); }
+
+// The file name part of a path.
+CString NombreArchivo(const CString& ruta) {
+  const std::string_view v = ruta.View();
+  const std::size_t barra = v.find_last_of('/');
+  return CString(std::string(barra == std::string_view::npos ? v : v.substr(barra + 1)));
+}
+
+}  // namespace
+
+// ---- the report ---------------------------------------------------------------------------------
+
+std::string orv::app::InformeGeneralCartera(const CString& titulo, const CString& nombre, double capital) {
+  std::string r;
+  r += "<center class=Titulo><br>" + Html(titulo) + ": " + Html(nombre) + "<br><br></center>";
+  r += orv::FormatText("<HTML><HEAD><TITLE>Analisis</TITLE><style>@import url(Informe.css);</style></HEAD><BODY>"
+                       "<center><table width=%d%% cellpadding=0><tr class=Cabecera>\n",
+                       40);
+  r += "<td>            Concepto            </td>\n";
+  r += "<td>   Valor   </td>\n";
+  r += "</tr>";
+  r += "<tr class=Cuerpo0><td> " + Html("Capital") + " </td><td class=Cuerpo1> " + orv::FormatText("%.2f", capital) +
+       " </td></tr>\n";
+  r += "<tr class=CuerpoPar></table>";
+  return r;
+}
+
+std::string orv::app::IndiceInformeCartera(const CString& titulo, const CString& nombre, const CString& base) {
+  const std::string general = Html(NombreArchivo(base) + "_Gral.htm");
+  std::string r;
+  r += "<HTML><HEAD><TITLE>" + Html(titulo) + "</TITLE><style>@import url(Informe.css);</style></HEAD><BODY>\n";
+  r += "<center class=Titulo><br>" + Html(titulo) + ": " + Html(nombre) + "<br><br></center>\n";
+  r += "<center><a href=\"" + general + "\">" + Html(titulo) + "</a></center>\n";
+  r += "</BODY></HTML>\n";
+  return r;
+}
+
+const char* orv::app::HojaEstiloInforme() {
+  return ".Titulo { font-family: Arial, sans-serif; font-size: 14pt; font-weight: bold; color: #003366; }\n"
+         ".Cabecera { font-family: Arial, sans-serif; font-size: 10pt; font-weight: bold; color: #ffffff; "
+         "background-color: #336699; }\n"
+         ".Cuerpo0 { font-family: Arial, sans-serif; font-size: 10pt; background-color: #eef3f8; }\n"
+         ".Cuerpo1 { font-family: Arial, sans-serif; font-size: 10pt; text-align: right; }\n"
+         ".CuerpoPar { font-family: Arial, sans-serif; font-size: 10pt; background-color: #ffffff; }\n";
+}
+
+CString orv::app::BaseInformeCartera(const CString& rutaDocumento, const CString& nombre) {
+  if (!rutaDocumento.IsEmpty()) {
+    const std::string_view v = rutaDocumento.View();
+    const std::size_t punto = v.find_last_of('.');
+    const std::size_t barra = v.find_last_of('/');
+    if (punto != std::string_view::npos && (barra == std::string_view::npos || punto > barra))
+      return CString(std::string(v.substr(0, punto)));
+    return rutaDocumento;
+  }
+  // A name is a file name here: separators and what a file name cannot hold become "_".
+  std::string limpio;
+  for (const char c : std::string(nombre.GetString())) limpio += (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32) ? '_' : c;
+  if (limpio.empty() || limpio == "." || limpio == "..") limpio = "Cartera";
+  return GetAppDirectory() + "Temp/" + CString(limpio);
+}
+
+BOOL orv::app::EscribirInformeCartera(const CString& base, const CString& nombre, double capital) {
+  const std::filesystem::path general(std::string(base.GetString()) + "_Gral.htm");
+  std::error_code ec;
+  if (general.has_parent_path()) std::filesystem::create_directories(general.parent_path(), ec);
+  const std::string texto = InformeGeneralCartera(Texto(IDS_CARTERA_ANALISIS_TITULO), nombre, capital);
+  if (!orv::AtomicWriteFile(general.string(), orv::Utf8ToCp1252(texto))) return FALSE;
+  const std::filesystem::path hoja = general.parent_path() / "Informe.css";
+  if (!std::filesystem::exists(hoja, ec)) orv::AtomicWriteFile(hoja.string(), HojaEstiloInforme());
+  return TRUE;
+}
+
+CString orv::app::CodigoSimbolo(CAdmSimbolos* simbolos, const CString& texto) {
+  if (!simbolos || texto.IsEmpty()) return {};
+  if (simbolos->GetItemFromName(texto)) return texto;
+  // The ticker: the code from its seventh character on, in any case.
+  for (const tagSIMBOLO& s : simbolos->GetItems()) {
+    const CString codigo = orv::GetTextField(s.Codigo);
+    if (codigo.GetLength() > 6 && codigo.Mid(6).CompareNoCase(texto) == 0) return codigo;
+  }
+  return {};
+}
+
+// ---- the document -------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CDocCartera2, CDocCartera)
+
+BEGIN_MESSAGE_MAP(CDocCartera2, CDocCartera)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, &CDocCartera2::OnUpdateGuardar)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, &CDocCartera2::OnUpdateGuardar)
+END_MESSAGE_MAP()
+
+CDocCartera2::CDocCartera2() = default;
+CDocCartera2::~CDocCartera2() = default;
+
+void CDocCartera2::RegistrarMarco(BOOL bRegistrar) {
+  CMainFrame* marco = Marco();
+  CFrameWnd* propio = GetFrame(this);
+  if (!marco || !propio) return;
+  if (bRegistrar) marco->GetWksManager().Registrar(propio);
+  else marco->GetWksManager().DesRegistrar(propio);
+}
+
+BOOL CDocCartera2::OnNewDocument() {
+  if (!CDocCartera::OnNewDocument()) return FALSE;
+  RegistrarMarco(TRUE);
+  return TRUE;
+}
+
+BOOL CDocCartera2::OnOpenDocument(const char* lpszPathName) {
+  if (!CDocCartera::OnOpenDocument(lpszPathName)) return FALSE;
+  RegistrarMarco(TRUE);
+  return TRUE;
+}
+
+void CDocCartera2::OnCloseDocument() {
+  RegistrarMarco(FALSE);
+  CDocCartera::OnCloseDocument();
+}
+
+void CDocCartera2::OnUpdateGuardar(CCmdUI* pCmdUI) { pCmdUI->Enable(IsModified()); }
+
+// ---- the frame ----------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CChildFrmCartera2, CChildFrmCartera)
+
+BEGIN_MESSAGE_MAP(CChildFrmCartera2, CChildFrmCartera)
+ON_COMMAND(CChildFrmCartera2::ID_CARTERA_COMPRAR, &CChildFrmCartera2::OnComprar)
+ON_COMMAND(CChildFrmCartera2::ID_CARTERA_VENDER, &CChildFrmCartera2::OnVender)
+ON_COMMAND(CChildFrmCartera2::ID_CARTERA_OTROS, &CChildFrmCartera2::OnOtros)
+ON_COMMAND(CChildFrmCartera2::ID_CARTERA_COMISION, &CChildFrmCartera2::OnComision)
+ON_UPDATE_COMMAND_UI(CChildFrmCartera2::ID_CARTERA_COMPRAR, &CChildFrmCartera2::OnUpdateMovimiento)
+ON_UPDATE_COMMAND_UI(CChildFrmCartera2::ID_CARTERA_VENDER, &CChildFrmCartera2::OnUpdateMovimiento)
+ON_UPDATE_COMMAND_UI(CChildFrmCartera2::ID_CARTERA_OTROS, &CChildFrmCartera2::OnUpdateMovimiento)
+ON_UPDATE_COMMAND_UI(CChildFrmCartera2::ID_CARTERA_COMISION, &CChildFrmCartera2::OnUpdateMovimiento)
+END_MESSAGE_MAP()
+
+CChildFrmCartera2::CChildFrmCartera2() = default;
+
+CChildFrmCartera2::~CChildFrmCartera2() {
+  if (CSistemaCartera* sistema = GetSistemaCartera(); sistema && m_pEnlace) {
+    sistema->DesRegistrarTodos();
+    m_pEnlace->DelLink(sistema);
+  }
+}
+
+BOOL CChildFrmCartera2::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) {
+  if (!CChildFrmCartera::OnCreateClient(lpcs, pContext)) return FALSE;
+  COXTabViewContainer* contenedor = GetContenedor();
+  if (!contenedor->AddPage(RUNTIME_CLASS(CViewAnalisisCartera), pContext, Texto(IDS_CARTERA_ANALISIS))) return FALSE;
+  contenedor->ShowScrollBar(SB_HORZ, FALSE);
+  contenedor->ShowScrollBar(SB_VERT, FALSE);
+  // The holdings stay the page shown first.
+  contenedor->SetActivePageIndex(0);
+  if (auto* vista = dynamic_cast<CView*>(contenedor->GetPage(0))) SetActiveView(vista, FALSE);
+  CSistemaCartera* sistema = GetSistemaCartera();
+  if (CHalvarinApp* app = GetApp()) {
+    sistema->SetDataVendor(app->GetDataVendor());
+    sistema->SetMercados(app->GetMercados());
+    std::shared_ptr<CAdmSimbolos> simbolos = app->GetSimbolos();
+    sistema->SetSimbolos(simbolos);
+    sistema->SetBuscadorNombres([simbolos](const CString& codigo) {
+      const tagSIMBOLO* s = simbolos ? simbolos->GetItemFromName(codigo) : nullptr;
+      if (!s) return CString();
+      const CString descripcion = orv::GetTextField(s->Descripcion);
+      return descripcion.IsEmpty() ? orv::GetTextField(s->Nombre) : descripcion;
+    });
+    sistema->SetBuscadorCodigos([simbolos](const CString& texto) { return orv::app::CodigoSimbolo(simbolos.get(), texto); });
+    if (CClienteRT* cliente = app->GetClienteRT(); cliente && cliente->AddLink(sistema)) {
+      m_pEnlace = cliente;
+      sistema->RegistrarTodos();
+    }
+  }
+  return TRUE;
+}
+
+void CChildFrmCartera2::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
+  CMainFrame* marco = Marco();
+  if (lpMMI && marco && marco->GetVentanaPantallaCompleta()) lpMMI->ptMaxTrackSize.y += GetSystemMetrics(SM_CYSCREEN);
+  CChildFrmCartera::OnGetMinMaxInfo(lpMMI);
+}
+
+CViewBaseCartera* CChildFrmCartera2::VistaActiva() const {
+  if (auto* v = dynamic_cast<CViewBaseCartera*>(GetActiveView())) return v;
+  // The analysis page is no portfolio view: its commands go to the holdings.
+  COXTabViewContainer* contenedor = GetContenedor();
+  for (int i = 0; contenedor && i < contenedor->GetPageCount(); ++i)
+    if (auto* v = dynamic_cast<CViewBaseCartera*>(contenedor->GetPage(i))) return v;
+  return nullptr;
+}
+
+void CChildFrmCartera2::OnComprar() {
+  if (CViewBaseCartera* v = VistaActiva()) v->OnCarteraComprar();
+}
+void CChildFrmCartera2::OnVender() {
+  if (CViewBaseCartera* v = VistaActiva()) v->OnCarteraVender();
+}
+void CChildFrmCartera2::OnOtros() {
+  if (CViewBaseCartera* v = VistaActiva()) v->OnCarteraOtros();
+}
+void CChildFrmCartera2::OnComision() {
+  if (CViewBaseCartera* v = VistaActiva()) v->OnCarteraComision();
+}
+void CChildFrmCartera2::OnUpdateMovimiento(CCmdUI* pCmdUI) { pCmdUI->Enable(VistaActiva() != nullptr); }
+
+// ---- the views ----------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CViewCartera2, CViewCartera)
+
+IMPLEMENT_DYNCREATE(CViewAnalisisCartera, CHtmlView)
+
+CViewAnalisisCartera::CViewAnalisisCartera() = default;
+CViewAnalisisCartera::~CViewAnalisisCartera() = default;
+
+int CViewAnalisisCartera::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CHtmlView::OnCreate(lpCreateStruct) == -1) return -1;
+  for (CWnd* w = GetParent(); w; w = w->GetParent())
+    if (auto* frame = dynamic_cast<CChildFrmCartera*>(w)) {
+      SetSistema(frame->GetSistemaCartera());
+      break;
+    }
+  return 0;
+}
+
+CString CViewAnalisisCartera::GetBaseInforme() const {
+  const CDocument* doc = GetDocument();
+  return orv::app::BaseInformeCartera(doc ? doc->GetPathName() : CString(),
+                                      m_pSistema ? m_pSistema->GetNombreCartera() : CString());
+}
+
+void CViewAnalisisCartera::OnInitialUpdate() {
+  CHtmlView::OnInitialUpdate();
+  HacerInforme();
+}
+
+void CViewAnalisisCartera::OnUpdate(CView*, LPARAM, CObject*) {
+  if (m_pSistema) m_pSistema->Actualizar();
+  if (IsWindowVisible()) HacerInforme();
+}
+
+void CViewAnalisisCartera::OnShowWindow(BOOL bShow, UINT nStatus) {
+  CHtmlView::OnShowWindow(bShow, nStatus);
+  // Shown again: the capital follows the prices, so the report is made again.
+  if (bShow) HacerInforme();
+}
+
+void CViewAnalisisCartera::HacerInforme() {
+  if (!m_pSistema) return;
+  HacerHojaIndice("_Gral");
+  OnAnalisisGeneral();
+  OnMostrarInforme();
+}
+
+BOOL CViewAnalisisCartera::HacerHojaIndice(const char*) {
+  const CString base = GetBaseInforme();
+  const std::string indice = orv::app::IndiceInformeCartera(Texto(IDS_CARTERA_ANALISIS_TITULO),
+                                                            m_pSistema ? m_pSistema->GetNombreCartera() : CString(), base);
+  std::error_code ec;
+  const std::filesystem::path ruta(std::string(base.GetString()) + ".htm");
+  if (ruta.has_parent_path()) std::filesystem::create_directories(ruta.parent_path(), ec);
+  return orv::AtomicWriteFile(ruta.string(), orv::Utf8ToCp1252(indice)) ? TRUE : FALSE;
+}
+
+void CViewAnalisisCartera::OnAnalisisGeneral() {
+  // A report that cannot be written is left out without a message.
+  orv::app::EscribirInformeCartera(GetBaseInforme(), m_pSistema->GetNombreCartera(), m_pSistema->GetCapital());
+}
+
+void CViewAnalisisCartera::OnMostrarInforme() { Navigate2(GetBaseInforme() + ".htm"); }

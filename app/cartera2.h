@@ -1,0 +1,129 @@
+// The portfolio windows of the workstation (template 105, ".prf"): the portfolio library's
+// document and frame with what only the program gives them, and the two views the program adds.
+//
+// CDocCartera2: registers its frame with the workspace on new and open and unregisters it on
+// close; Save and Save As are enabled only while the portfolio is modified.
+// CChildFrmCartera2: after the library's client, an analysis page (caption string 22204) joins the
+// tab container, whose scroll bars are hidden; the portfolio object gets the vendor, market and
+// symbol tables and is linked below the data-server client, so that it receives the ticks of its
+// holdings; a failed page fails the frame. Commands 24424 "Comprar", 24425 "Vender", 24459
+// "Imposiciones, dividendos..." and 24426 "Comisiones" go to the active portfolio view. In
+// full-screen mode the frame may grow by a screen's height. Destroyed, it unlinks the object.
+// CViewCartera2: the holdings view as template 105 creates it.
+// CViewAnalisisCartera: the analysis page, an HTML view of the portfolio's report.
+//
+// The report: "<base>_Gral.htm" written anew at every build (never appended to), its texts
+// escaped for HTML, in Windows-1252; "Informe.css" is written beside it when missing; the page
+// shows "<base>.htm", the report's index. The base is the portfolio file's path without its
+// extension, or <dir>/Temp/<portfolio name> while the portfolio has no file.
+#pragma once
+
+#include "base/cstring.h"
+#include "portfolio/childfrmcartera.h"
+#include "portfolio/doccartera.h"
+#include "portfolio/viewcartera.h"
+#include "ui/html/htmlview.h"
+
+#include <string>
+
+class CAdmSimbolos;
+class CObjectYrb;
+class CSistemaCartera;
+
+namespace orv::app {
+class CComandosMarco;
+
+// The general report's text (UTF-8) for a title (string 22440), the portfolio's name and capital.
+std::string InformeGeneralCartera(const CString& titulo, const CString& nombre, double capital);
+// The report's index page (UTF-8): the title and a link to the general report.
+std::string IndiceInformeCartera(const CString& titulo, const CString& nombre, const CString& base);
+// The style sheet written beside the reports.
+const char* HojaEstiloInforme();
+// The code of the symbol that `texto` names, as a code or as a ticker (the code from its seventh
+// character on, without regard to case); empty when no symbol has it.
+CString CodigoSimbolo(CAdmSimbolos* simbolos, const CString& texto);
+// The report base of a portfolio (see above).
+CString BaseInformeCartera(const CString& rutaDocumento, const CString& nombre);
+// Writes "<base>_Gral.htm" anew (and "Informe.css" beside it when missing); FALSE when the report
+// could not be written.
+BOOL EscribirInformeCartera(const CString& base, const CString& nombre, double capital);
+}  // namespace orv::app
+
+class CDocCartera2 : public CDocCartera {
+  DECLARE_DYNCREATE(CDocCartera2)
+public:
+  CDocCartera2();
+  ~CDocCartera2() override;
+
+  BOOL OnNewDocument() override;
+  BOOL OnOpenDocument(const char* lpszPathName) override;
+  void OnCloseDocument() override;
+
+protected:
+  void OnUpdateGuardar(CCmdUI* pCmdUI);
+  DECLARE_MESSAGE_MAP()
+
+private:
+  void RegistrarMarco(BOOL bRegistrar);
+};
+
+class CChildFrmCartera2 : public CChildFrmCartera {
+  DECLARE_DYNCREATE(CChildFrmCartera2)
+public:
+  static constexpr UINT ID_CARTERA_COMPRAR = 24424;
+  static constexpr UINT ID_CARTERA_VENDER = 24425;
+  static constexpr UINT ID_CARTERA_OTROS = 24459;
+  static constexpr UINT ID_CARTERA_COMISION = 24426;
+
+  CChildFrmCartera2();
+  ~CChildFrmCartera2() override;
+
+  // The linked data-server client's object (null when there was none).
+  CObjectYrb* GetEnlace() const { return m_pEnlace; }
+
+protected:
+  BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+  void OnGetMinMaxInfo(MINMAXINFO* lpMMI) override;
+  void OnComprar();
+  void OnVender();
+  void OnOtros();
+  void OnComision();
+  void OnUpdateMovimiento(CCmdUI* pCmdUI);
+  DECLARE_MESSAGE_MAP()
+
+private:
+  CViewBaseCartera* VistaActiva() const;
+  CObjectYrb* m_pEnlace = nullptr;
+};
+
+class CViewCartera2 : public CViewCartera {
+  DECLARE_DYNCREATE(CViewCartera2)
+};
+
+class CViewAnalisisCartera : public CHtmlView {
+  DECLARE_DYNCREATE(CViewAnalisisCartera)
+public:
+  CViewAnalisisCartera();
+  ~CViewAnalisisCartera() override;
+
+  void SetSistema(CSistemaCartera* pSistema) { m_pSistema = pSistema; }
+  CSistemaCartera* GetSistema() const { return m_pSistema; }
+  // The report base path.
+  CString GetBaseInforme() const;
+  // Builds the report: the index page, then the general analysis; then shows it.
+  void HacerInforme();
+
+protected:
+  int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+  void OnInitialUpdate() override;
+  void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+  void OnShowWindow(BOOL bShow, UINT nStatus) override;
+  // The report's index page "<base>.htm", naming the page of `sufijo`.
+  BOOL HacerHojaIndice(const char* sufijo);
+  // The report hooks: the general analysis, the title, the showing.
+  virtual void OnAnalisisGeneral();
+  virtual void OnMostrarInforme();
+
+private:
+  CSistemaCartera* m_pSistema = nullptr;
+};
