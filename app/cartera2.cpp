@@ -3,6 +3,7 @@
 #include "app/halvarinapp.h"
 #include "app/mainfrm.h"
 #include "base/codepage.h"
+#include "charts/multigraphchildfrm.h"
 #include "base/fsys.h"
 #include "base/paths.h"
 #include "base/strtable.h"
@@ -211,8 +212,7 @@ BOOL CChildFrmCartera2::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pCon
 }
 
 void CChildFrmCartera2::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
-  CMainFrame* marco = Marco();
-  if (lpMMI && marco && marco->GetVentanaPantallaCompleta()) lpMMI->ptMaxTrackSize.y += GetSystemMetrics(SM_CYSCREEN);
+  CMultiGraphChildFrm::CrecerEnPantallaCompleta(lpMMI);
   CChildFrmCartera::OnGetMinMaxInfo(lpMMI);
 }
 
