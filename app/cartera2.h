@@ -70,11 +70,6 @@ private:
 class CChildFrmCartera2 : public CChildFrmCartera {
   DECLARE_DYNCREATE(CChildFrmCartera2)
 public:
-  static constexpr UINT ID_CARTERA_COMPRAR = 24424;
-  static constexpr UINT ID_CARTERA_VENDER = 24425;
-  static constexpr UINT ID_CARTERA_OTROS = 24459;
-  static constexpr UINT ID_CARTERA_COMISION = 24426;
-
   CChildFrmCartera2();
   ~CChildFrmCartera2() override;
 

@@ -9,6 +9,7 @@
 #include "charts/clientert.h"
 #include "grid/tabview.h"
 #include "grid/ugctrl.h"
+#include "grid/ugdefs.h"
 #include "portfolio/recursoscartera.h"
 #include "portfolio/sistemacartera.h"
 #include "ui/docview/doctempl.h"
@@ -134,14 +135,14 @@ TEST_F(Cartera, PurchasesThroughTheCommandsFillTheGridAndASaleBeyondTheHoldingIs
   EXPECT_FALSE(Habilitada(ID_FILE_SAVE_AS));
   std::vector<UINT> vistos;
   Responder({{IDC_CARTERA_IMPORTE, "10000"}, {IDC_CARTERA_CONCEPTO, "Ingreso"}}, &vistos);
-  marco_->SendMessage(WM_COMMAND, CChildFrmCartera2::ID_CARTERA_OTROS, 0);
+  marco_->SendMessage(WM_COMMAND, ID_CARTERA_OTROS, 0);
   // A ticker is taken for its symbol's code.
   Responder({{IDC_CARTERA_SIMBOLO, "bbva"}, {IDC_CARTERA_CANTIDAD, "100"}, {IDC_CARTERA_PRECIO, "8,5"},
              {IDC_CARTERA_COMISION, "10"}},
             &vistos);
-  marco_->SendMessage(WM_COMMAND, CChildFrmCartera2::ID_CARTERA_COMPRAR, 0);
+  marco_->SendMessage(WM_COMMAND, ID_CARTERA_COMPRAR, 0);
   Responder({{IDC_CARTERA_IMPORTE, "5"}, {IDC_CARTERA_CONCEPTO, "Custodia"}}, &vistos);
-  marco_->SendMessage(WM_COMMAND, CChildFrmCartera2::ID_CARTERA_COMISION, 0);
+  marco_->SendMessage(WM_COMMAND, ID_CARTERA_COMISION, 0);
   orv::PumpPendingMessages();
   EXPECT_EQ(vistos, (std::vector<UINT>{IDD_CARTERA_OTROS, IDD_CARTERA_COMPRAR, IDD_CARTERA_COMISION}));
   ASSERT_EQ(doc->GetCartera().GetMovimientos().size(), 3u);
@@ -168,13 +169,13 @@ TEST_F(Cartera, PurchasesThroughTheCommandsFillTheGridAndASaleBeyondTheHoldingIs
     EXPECT_TRUE(dlg.ContinueModal());
     dlg.SendMessage(WM_COMMAND, IDCANCEL, 0);
   });
-  marco_->SendMessage(WM_COMMAND, CChildFrmCartera2::ID_CARTERA_VENDER, 0);
+  marco_->SendMessage(WM_COMMAND, ID_CARTERA_VENDER, 0);
   orv::PumpPendingMessages();
   EXPECT_EQ(driver_.LastText(), "No se pueden vender 101 títulos de 010001BBVA: la cartera sólo tiene 100.");
   EXPECT_EQ(doc->GetCartera().GetMovimientos().size(), 3u);
   // A sale of part of it goes through.
   Responder({{IDC_CARTERA_SIMBOLO, "010001BBVA"}, {IDC_CARTERA_CANTIDAD, "40"}, {IDC_CARTERA_PRECIO, "9"}});
-  marco_->SendMessage(WM_COMMAND, CChildFrmCartera2::ID_CARTERA_VENDER, 0);
+  marco_->SendMessage(WM_COMMAND, ID_CARTERA_VENDER, 0);
   orv::PumpPendingMessages();
   EXPECT_EQ(Celda(vista, CViewCartera::kCantidad, 0), "60");
   // A tick of the holding's last price changes the price, the value and the capital.
@@ -190,6 +191,25 @@ TEST_F(Cartera, PurchasesThroughTheCommandsFillTheGridAndASaleBeyondTheHoldingIs
   EXPECT_EQ(Celda(vista, CViewCartera::kValor, 0), "600.00");
   EXPECT_EQ(Celda(vista, CViewCartera::kValor, 3), orv::FormatText("%.2f", 9135.0 + 360.0 + 600.0));
   doc->SetModifiedFlag(FALSE);
+}
+
+TEST_F(Cartera, TheGridsMenuOffersTheMovementCommandsThroughTheFrame) {
+  CDocCartera2* doc = Nueva();
+  ASSERT_NE(doc, nullptr);
+  CUGCtrl* grid = Vista(Frame(doc))->GetGrid();
+  ASSERT_TRUE(grid->IsMenuEnabled());
+  EXPECT_EQ(grid->OnMenuStart(0, 0, UG_GRID), 1);
+  std::vector<UINT> vistos;
+  for (UINT id : {ID_CARTERA_COMPRAR, ID_CARTERA_VENDER, ID_CARTERA_OTROS, ID_CARTERA_COMISION}) {
+    driver_.OnDialog([&](CDialog& dlg) {
+      vistos.push_back(dlg.GetTemplateId());
+      dlg.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    grid->OnMenuCommand(0, 0, UG_GRID, static_cast<int>(id));
+    orv::PumpPendingMessages();
+  }
+  EXPECT_EQ(vistos, (std::vector<UINT>{IDD_CARTERA_COMPRAR, IDD_CARTERA_VENDER, IDD_CARTERA_OTROS, IDD_CARTERA_COMISION}));
+  EXPECT_TRUE(doc->GetCartera().GetMovimientos().empty());
 }
 
 TEST_F(Cartera, TheAnalysisPageWritesItsReportAnewAndShowsItsIndex) {

@@ -6,6 +6,11 @@
 // Texts.
 inline constexpr UINT IDS_CARTERA_ANALISIS = 22204;          // the analysis page's caption
 inline constexpr UINT IDS_CARTERA_ANALISIS_TITULO = 22440;   // the analysis report's title
+// The movement commands (the frame's, which hands them to the active portfolio view).
+inline constexpr UINT ID_CARTERA_COMPRAR = 24424;
+inline constexpr UINT ID_CARTERA_VENDER = 24425;
+inline constexpr UINT ID_CARTERA_OTROS = 24459;
+inline constexpr UINT ID_CARTERA_COMISION = 24426;
 // The movement dialogs.
 inline constexpr UINT IDD_CARTERA_COMPRAR = 22441;
 inline constexpr UINT IDD_CARTERA_VENDER = 22442;

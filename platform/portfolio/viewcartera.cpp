@@ -4,6 +4,7 @@
 #include "grid/ugdefs.h"
 #include "portfolio/childfrmcartera.h"
 #include "portfolio/doccartera.h"
+#include "portfolio/recursoscartera.h"
 #include "portfolio/sistemacartera.h"
 
 namespace {
@@ -24,6 +25,14 @@ CString Cantidad(double v) { return CString(orv::FormatText("%.10g", v)); }
 
 }  // namespace
 
+class CGridCartera : public CUGCtrl {
+public:
+  int OnMenuStart(int, long, int section) override { return section == UG_GRID ? 1 : 0; }
+  void OnMenuCommand(int, long, int, int item) override {
+    if (CFrameWnd* frame = GetParentFrame()) frame->SendMessage(WM_COMMAND, static_cast<WPARAM>(item), 0);
+  }
+};
+
 IMPLEMENT_DYNCREATE(CViewCartera, CViewBaseCartera)
 
 BEGIN_MESSAGE_MAP(CViewCartera, CViewBaseCartera)
@@ -33,9 +42,11 @@ END_MESSAGE_MAP()
 CViewCartera::CViewCartera() = default;
 CViewCartera::~CViewCartera() = default;
 
+CUGCtrl* CViewCartera::GetGrid() const { return m_pGrid.get(); }
+
 int CViewCartera::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CViewBaseCartera::OnCreate(lpCreateStruct) == -1) return -1;
-  auto grid = std::make_unique<CUGCtrl>();
+  auto grid = std::make_unique<CGridCartera>();
   if (!grid->CreateGrid(WS_VISIBLE, CRect(0, 0, 0, 0), this, kIdGrid)) return -1;
   grid->SetNumberCols(kColumnas, FALSE);
   grid->SetNumberRows(0, FALSE);
@@ -44,6 +55,11 @@ int CViewCartera::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     grid->QuickSetText(c, -1, kCabeceras[c].titulo);
     grid->SetColWidth(c, kCabeceras[c].ancho);
   }
+  grid->EnableMenu(TRUE);
+  grid->AddMenuItem(ID_CARTERA_COMPRAR, "Comprar");
+  grid->AddMenuItem(ID_CARTERA_VENDER, "Vender");
+  grid->AddMenuItem(ID_CARTERA_OTROS, "Imposiciones, dividendos...");
+  grid->AddMenuItem(ID_CARTERA_COMISION, "Comisiones");
   m_pGrid = std::move(grid);
   CRect cliente;
   GetClientRect(&cliente);

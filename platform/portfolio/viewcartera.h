@@ -1,7 +1,8 @@
 // CViewCartera: the holdings of a portfolio in a grid — code, name, quantity, average price, last
 // price, value and result, one row a holding — and below them the cash and the capital (in the
 // value column). It fills itself from the frame's portfolio object when the document changes and
-// again, posted to itself, whenever a tick changes a price.
+// again, posted to itself, whenever a tick changes a price. The grid's pop-up menu offers the
+// movement commands, which it sends to the frame.
 #pragma once
 
 #include "portfolio/viewbasecartera.h"
@@ -9,6 +10,9 @@
 #include <memory>
 
 class CUGCtrl;
+
+// The holdings grid: its pop-up menu sends the movement commands to the frame.
+class CGridCartera;
 class CSistemaCartera;
 
 class CViewCartera : public CViewBaseCartera {
@@ -20,7 +24,7 @@ public:
   CViewCartera();
   ~CViewCartera() override;
 
-  CUGCtrl* GetGrid() const { return m_pGrid.get(); }
+  CUGCtrl* GetGrid() const;
   // Fills the grid again from the portfolio object.
   void Refrescar();
 
@@ -34,5 +38,5 @@ protected:
   DECLARE_MESSAGE_MAP()
 
 private:
-  std::unique_ptr<CUGCtrl> m_pGrid;
+  std::unique_ptr<CGridCartera> m_pGrid;
 };
