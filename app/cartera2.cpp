@@ -46,9 +46,16 @@ CString NombreArchivo(const CString& ruta) {
 
 // ---- the report ---------------------------------------------------------------------------------
 
+std::string orv::app::LineaTituloCartera(const CString& titulo, const CString& nombre) {
+  return "<center class=Titulo><br>" + Html(titulo) + ": " + Html(nombre) + "<br><br></center>";
+}
+
 std::string orv::app::InformeGeneralCartera(const CString& titulo, const CString& nombre, double capital) {
-  std::string r;
-  r += "<center class=Titulo><br>" + Html(titulo) + ": " + Html(nombre) + "<br><br></center>";
+  return InformeGeneralCartera(LineaTituloCartera(titulo, nombre), capital);
+}
+
+std::string orv::app::InformeGeneralCartera(const std::string& lineaTitulo, double capital) {
+  std::string r = lineaTitulo;
   r += orv::FormatText("<HTML><HEAD><TITLE>Analisis</TITLE><style>@import url(Informe.css);</style></HEAD><BODY>"
                        "<center><table width=%d%% cellpadding=0><tr class=Cabecera>\n",
                        40);
@@ -65,7 +72,7 @@ std::string orv::app::IndiceInformeCartera(const CString& titulo, const CString&
   const std::string general = Html(NombreArchivo(base) + "_Gral.htm");
   std::string r;
   r += "<HTML><HEAD><TITLE>" + Html(titulo) + "</TITLE><style>@import url(Informe.css);</style></HEAD><BODY>\n";
-  r += "<center class=Titulo><br>" + Html(titulo) + ": " + Html(nombre) + "<br><br></center>\n";
+  r += LineaTituloCartera(titulo, nombre) + "\n";
   r += "<center><a href=\"" + general + "\">" + Html(titulo) + "</a></center>\n";
   r += "</BODY></HTML>\n";
   return r;
@@ -96,11 +103,11 @@ CString orv::app::BaseInformeCartera(const CString& rutaDocumento, const CString
   return GetAppDirectory() + "Temp/" + CString(limpio);
 }
 
-BOOL orv::app::EscribirInformeCartera(const CString& base, const CString& nombre, double capital) {
+BOOL orv::app::EscribirInformeCartera(const CString& base, const std::string& lineaTitulo, double capital) {
   const std::filesystem::path general(std::string(base.GetString()) + "_Gral.htm");
   std::error_code ec;
   if (general.has_parent_path()) std::filesystem::create_directories(general.parent_path(), ec);
-  const std::string texto = InformeGeneralCartera(Texto(IDS_CARTERA_ANALISIS_TITULO), nombre, capital);
+  const std::string texto = InformeGeneralCartera(lineaTitulo, capital);
   if (!orv::AtomicWriteFile(general.string(), orv::Utf8ToCp1252(texto))) return FALSE;
   const std::filesystem::path hoja = general.parent_path() / "Informe.css";
   if (!std::filesystem::exists(hoja, ec)) orv::AtomicWriteFile(hoja.string(), HojaEstiloInforme());
@@ -282,7 +289,6 @@ void CViewAnalisisCartera::OnShowWindow(BOOL bShow, UINT nStatus) {
 
 void CViewAnalisisCartera::HacerInforme() {
   if (!m_pSistema) return;
-  HacerHojaIndice("_Gral");
   OnAnalisisGeneral();
   OnMostrarInforme();
 }
@@ -298,8 +304,16 @@ BOOL CViewAnalisisCartera::HacerHojaIndice(const char*) {
 }
 
 void CViewAnalisisCartera::OnAnalisisGeneral() {
+  HacerHojaIndice("_Gral");
+  std::string titulo;
+  OnTitulo(titulo);
   // A report that cannot be written is left out without a message.
-  orv::app::EscribirInformeCartera(GetBaseInforme(), m_pSistema->GetNombreCartera(), m_pSistema->GetCapital());
+  orv::app::EscribirInformeCartera(GetBaseInforme(), titulo, m_pSistema->GetCapital());
+}
+
+void CViewAnalisisCartera::OnTitulo(std::string& pagina) {
+  pagina += orv::app::LineaTituloCartera(Texto(IDS_CARTERA_ANALISIS_TITULO),
+                                         m_pSistema ? m_pSistema->GetNombreCartera() : CString());
 }
 
 void CViewAnalisisCartera::OnMostrarInforme() { Navigate2(GetBaseInforme() + ".htm"); }

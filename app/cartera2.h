@@ -33,7 +33,10 @@ class CSistemaCartera;
 namespace orv::app {
 class CComandosMarco;
 
-// The general report's text (UTF-8) for a title (string 22440), the portfolio's name and capital.
+// The title line of the report for a title (string 22440) and the portfolio's name.
+std::string LineaTituloCartera(const CString& titulo, const CString& nombre);
+// The general report's text (UTF-8): the title line, then the table with the capital.
+std::string InformeGeneralCartera(const std::string& lineaTitulo, double capital);
 std::string InformeGeneralCartera(const CString& titulo, const CString& nombre, double capital);
 // The report's index page (UTF-8): the title and a link to the general report.
 std::string IndiceInformeCartera(const CString& titulo, const CString& nombre, const CString& base);
@@ -44,9 +47,9 @@ const char* HojaEstiloInforme();
 CString CodigoSimbolo(CAdmSimbolos* simbolos, const CString& texto);
 // The report base of a portfolio (see above).
 CString BaseInformeCartera(const CString& rutaDocumento, const CString& nombre);
-// Writes "<base>_Gral.htm" anew (and "Informe.css" beside it when missing); FALSE when the report
-// could not be written.
-BOOL EscribirInformeCartera(const CString& base, const CString& nombre, double capital);
+// Writes "<base>_Gral.htm" anew with its title line (and "Informe.css" beside it when missing);
+// FALSE when the report could not be written.
+BOOL EscribirInformeCartera(const CString& base, const std::string& lineaTitulo, double capital);
 }  // namespace orv::app
 
 class CDocCartera2 : public CDocCartera {
@@ -95,6 +98,9 @@ class CViewCartera2 : public CViewCartera {
   DECLARE_DYNCREATE(CViewCartera2)
 };
 
+// The analysis page keeps the hooks of the statistics report view: building the report runs the
+// general analysis (the index page "<base>.htm", then "<base>_Gral.htm" with the title line of
+// OnTitulo) and then the show hook, which navigates to the index.
 class CViewAnalisisCartera : public CHtmlView {
   DECLARE_DYNCREATE(CViewAnalisisCartera)
 public:
@@ -104,19 +110,20 @@ public:
   void SetSistema(CSistemaCartera* pSistema) { m_pSistema = pSistema; }
   CSistemaCartera* GetSistema() const { return m_pSistema; }
   // The report base path.
-  CString GetBaseInforme() const;
-  // Builds the report: the index page, then the general analysis; then shows it.
-  void HacerInforme();
+  virtual CString GetBaseInforme() const;
+  // Builds the report and shows it.
+  virtual void HacerInforme();
+  // The report's index page "<base>.htm", naming the page of `sufijo`.
+  BOOL HacerHojaIndice(const char* sufijo);
 
 protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
   void OnInitialUpdate() override;
   void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
   void OnShowWindow(BOOL bShow, UINT nStatus) override;
-  // The report's index page "<base>.htm", naming the page of `sufijo`.
-  BOOL HacerHojaIndice(const char* sufijo);
-  // The report hooks: the general analysis, the title, the showing.
+  // ---- the report hooks: the general analysis, the title line, the showing
   virtual void OnAnalisisGeneral();
+  virtual void OnTitulo(std::string& pagina);
   virtual void OnMostrarInforme();
 
 private:
