@@ -55,10 +55,12 @@ std::string orv::app::InformeGeneralCartera(const CString& titulo, const CString
 }
 
 std::string orv::app::InformeGeneralCartera(const std::string& lineaTitulo, double capital) {
-  std::string r = lineaTitulo;
-  r += orv::FormatText("<HTML><HEAD><TITLE>Analisis</TITLE><style>@import url(Informe.css);</style></HEAD><BODY>"
-                       "<center><table width=%d%% cellpadding=0><tr class=Cabecera>\n",
-                       40);
+  return lineaTitulo + "<HTML><HEAD><TITLE>Analisis</TITLE><style>@import url(Informe.css);</style></HEAD><BODY>" +
+         TablaCapitalCartera(capital);
+}
+
+std::string orv::app::TablaCapitalCartera(double capital) {
+  std::string r = orv::FormatText("<center><table width=%d%% cellpadding=0><tr class=Cabecera>\n", 40);
   r += "<td>            Concepto            </td>\n";
   r += "<td>   Valor   </td>\n";
   r += "</tr>";
@@ -68,12 +70,14 @@ std::string orv::app::InformeGeneralCartera(const std::string& lineaTitulo, doub
   return r;
 }
 
-std::string orv::app::IndiceInformeCartera(const CString& titulo, const CString& nombre, const CString& base) {
+std::string orv::app::IndiceInformeCartera(const CString& titulo, const CString& nombre, const CString& base,
+                                          double capital) {
   const std::string general = Html(NombreArchivo(base) + "_Gral.htm");
   std::string r;
   r += "<HTML><HEAD><TITLE>" + Html(titulo) + "</TITLE><style>@import url(Informe.css);</style></HEAD><BODY>\n";
   r += LineaTituloCartera(titulo, nombre) + "\n";
-  r += "<center><a href=\"" + general + "\">" + Html(titulo) + "</a></center>\n";
+  r += "<center><a href=\"" + general + "\">" + Html(titulo) + "</a></center><br>\n";
+  r += TablaCapitalCartera(capital) + "\n";
   r += "</BODY></HTML>\n";
   return r;
 }
@@ -295,8 +299,9 @@ void CViewAnalisisCartera::HacerInforme() {
 
 BOOL CViewAnalisisCartera::HacerHojaIndice(const char*) {
   const CString base = GetBaseInforme();
-  const std::string indice = orv::app::IndiceInformeCartera(Texto(IDS_CARTERA_ANALISIS_TITULO),
-                                                            m_pSistema ? m_pSistema->GetNombreCartera() : CString(), base);
+  const std::string indice =
+      orv::app::IndiceInformeCartera(Texto(IDS_CARTERA_ANALISIS_TITULO), m_pSistema ? m_pSistema->GetNombreCartera() : CString(),
+                                     base, m_pSistema ? m_pSistema->GetCapital() : 0.0);
   std::error_code ec;
   const std::filesystem::path ruta(std::string(base.GetString()) + ".htm");
   if (ruta.has_parent_path()) std::filesystem::create_directories(ruta.parent_path(), ec);

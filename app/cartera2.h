@@ -38,8 +38,10 @@ std::string LineaTituloCartera(const CString& titulo, const CString& nombre);
 // The general report's text (UTF-8): the title line, then the table with the capital.
 std::string InformeGeneralCartera(const std::string& lineaTitulo, double capital);
 std::string InformeGeneralCartera(const CString& titulo, const CString& nombre, double capital);
-// The report's index page (UTF-8): the title and a link to the general report.
-std::string IndiceInformeCartera(const CString& titulo, const CString& nombre, const CString& base);
+// The table of the general report: the headings "Concepto" and "Valor" and the row "Capital".
+std::string TablaCapitalCartera(double capital);
+// The report's index page (UTF-8): the title line, a link to the general report and its table.
+std::string IndiceInformeCartera(const CString& titulo, const CString& nombre, const CString& base, double capital);
 // The style sheet written beside the reports.
 const char* HojaEstiloInforme();
 // The code of the symbol that `texto` names, as a code or as a ticker (the code from its seventh

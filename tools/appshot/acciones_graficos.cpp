@@ -15,6 +15,7 @@
 #include "charts/recursoscharts.h"
 #include "grid/tabview.h"
 #include "guion.h"
+#include "portfolio/childfrmcartera.h"
 #include "ui/controls/controls.h"
 #include "ui/dialogs/dialog.h"
 #include "ui/docview/docmgr.h"
@@ -80,10 +81,14 @@ std::string AccionSheet(Contexto& ctx, const std::vector<std::string>& a) {
   if (a.size() != 1 || std::from_chars(a[0].data(), a[0].data() + a[0].size(), indice).ec != std::errc() ||
       indice < 0)
     return "uso: sheet INDICE";
-  CMultiGraphChildFrm* marco = MarcoActivo(ctx);
-  if (!marco) return "la ventana activa no es un gráfico";
-  COXTabViewContainer* c = marco->GetContenedor();
-  if (indice >= c->GetPageCount()) return "el gráfico no tiene la hoja " + a[0];
+  // The sheets of a chart window, or the pages of a portfolio window.
+  COXTabViewContainer* c = nullptr;
+  if (CMultiGraphChildFrm* marco = MarcoActivo(ctx)) c = marco->GetContenedor();
+  auto* principal = ctx.app ? dynamic_cast<CMDIFrameWnd*>(ctx.app->m_pMainWnd) : nullptr;
+  if (auto* cartera = principal ? dynamic_cast<CChildFrmCartera*>(principal->MDIGetActive()) : nullptr)
+    c = cartera->GetContenedor();
+  if (!c) return "la ventana activa no tiene hojas";
+  if (indice >= c->GetPageCount()) return "la ventana no tiene la hoja " + a[0];
   c->ScrollToTab(indice);
   const CRect area = c->GetTabBtnAreaRect();
   const CRect pestana = c->GetTabButtonRect(indice);
