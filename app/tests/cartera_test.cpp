@@ -251,9 +251,13 @@ TEST_F(Cartera, APortfolioSavedAndOpenedAgainIsTheSameAndRegistersAgain) {
   GetFrame(doc)->SendMessage(WM_CLOSE, 0, 0);
   orv::PumpPendingMessages();
   ASSERT_TRUE(Abiertas().empty());
-  CDocument* abierto = app_.GetPlantilla(IDR_PLANTILLA_CARTERA)->OpenDocumentFile(ruta.c_str(), TRUE);
+  // "Abrir Cartera" asks for the file.
+  driver_.AnswerFile(ruta);
+  marco_->SendMessage(WM_COMMAND, ID_ABRIR_CARTERA, 0);
   orv::PumpPendingMessages();
-  auto* leido = dynamic_cast<CDocCartera2*>(abierto);
+  ASSERT_EQ(Abiertas().size(), 1u);
+  auto* leido = Abiertas().front();
+  EXPECT_EQ(std::string(leido->GetPathName().View()), ruta);
   ASSERT_NE(leido, nullptr);
   EXPECT_TRUE(marco_->GetWksManager().EstaRegistrada(GetFrame(leido)));
   ASSERT_EQ(leido->GetCartera().GetMovimientos().size(), 1u);
