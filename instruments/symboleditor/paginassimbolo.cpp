@@ -8,6 +8,8 @@
 #include "symboleditor/recursossimbolos.h"
 #include "ui/controls/controls.h"
 
+#include <algorithm>
+
 using namespace orv::symboleditor;
 
 namespace {
@@ -30,6 +32,9 @@ void IntercambiarBases(CDataExchange* pDX, int fd, int minuto, int ticks, BasesD
 
 // A box the user types in: its text and its limit.
 void TextoEditable(CDataExchange* pDX, int id, CString& valor, int limite) {
+  // The limit goes first: a box never cuts a text it is given under a lower, older limit.
+  if (!pDX->m_bSaveAndValidate && pDX->m_pDlgWnd && pDX->m_pDlgWnd->GetDlgItem(id))
+    pDX->m_pDlgWnd->SendDlgItemMessage(id, EM_LIMITTEXT, static_cast<WPARAM>(limite));
   DDX_Text(pDX, id, valor);
   DDV_MaxChars(pDX, valor, limite);
 }
@@ -37,6 +42,13 @@ void TextoEditable(CDataExchange* pDX, int id, CString& valor, int limite) {
 // A read-only box: shown whatever its length (a limit would refuse what the record holds).
 void TextoLectura(CDataExchange* pDX, int id, CString& valor) {
   if (!pDX->m_bSaveAndValidate) DDX_Text(pDX, id, valor);
+}
+
+// Characters of a UTF-8 text, as a box counts them.
+int Caracteres(const CString& texto) {
+  int n = 0;
+  for (const char* p = texto.GetString(); *p; ++p) n += (static_cast<unsigned char>(*p) & 0xC0) != 0x80 ? 1 : 0;
+  return n;
 }
 
 CString TextoEntero(long valor) {
@@ -228,14 +240,19 @@ END_MESSAGE_MAP()
 CDlgIndex::CDlgIndex() : CPropertyPage(IDD_SE_INDEX) {}
 
 void CDlgIndex::SetDatos(tagSIMBOLO* pSimbolo, CAdmMercados* pMercados, CAdmDataVendor*) {
-  if (pSimbolo) m_datos.Cargar(*pSimbolo, pMercados);
+  if (pSimbolo) {
+    m_datos.Cargar(*pSimbolo, pMercados);
+    // A stored code longer than the box's limit (the record keeps 22 characters) is shown whole
+    // and kept: the limit only stops the user from typing a longer one.
+    m_nLimiteCodigo = std::max(kLimiteCodigo, Caracteres(m_datos.codigo));
+  }
   if (GetSafeHwnd()) UpdateData(FALSE);
 }
 
 void CDlgIndex::DoDataExchange(CDataExchange* pDX) {
   CPropertyPage::DoDataExchange(pDX);
   TextoLectura(pDX, IDC_IN_VENDOR, m_datos.vendor);
-  TextoEditable(pDX, IDC_IN_CODIGO, m_datos.codigo, 20);
+  TextoEditable(pDX, IDC_IN_CODIGO, m_datos.codigo, m_nLimiteCodigo);
   TextoEditable(pDX, IDC_IN_SIMBOL_NUMBER, m_datos.simbolNumber, 50);
   TextoLectura(pDX, IDC_IN_MERCADO, m_datos.mercado);
   TextoEditable(pDX, IDC_IN_DESCRIPCION, m_datos.descripcion, 99);

@@ -131,7 +131,9 @@ protected:
   DECLARE_MESSAGE_MAP()
 
 private:
+  static constexpr int kLimiteCodigo = 20;
   orv::symboleditor::DatosIndex m_datos;
+  int m_nLimiteCodigo = kLimiteCodigo;
 };
 
 class CDlgSettings : public CPropertyPage {

@@ -334,6 +334,28 @@ TEST_F(HojasSimboloTest, TheIndexSheetChangesTheCodeAndTheOthersNever) {
   EXPECT_EQ(std::string(s.ArchiveName), "");
 }
 
+TEST_F(HojasSimboloTest, TheIndexCodeBoxRefusesLongerInputButKeepsALongerStoredCode) {
+  tagSIMBOLO s = Registro('I', "010096ABCDEFGHIJKLMNOP");  // 22 characters, beyond the box's 20
+  driver.OnDialog([&](CDialog& d) {
+    CPropertyPage& p = *Hoja(d).GetPage(0);
+    EXPECT_EQ(Texto(p, se::IDC_IN_CODIGO), "010096ABCDEFGHIJKLMNOP");
+    input::Click(Control(d, IDOK));
+  });
+  EXPECT_EQ(se::EditarSimbolo(nullptr, s, &mercados, &vendors), IDOK);
+  EXPECT_EQ(driver.Count(), 0u);
+  EXPECT_EQ(std::string(s.Codigo), "010096ABCDEFGHIJKLMNOP");
+
+  orv::SetTextField(s.Codigo, "010096.DJI");
+  driver.OnDialog([&](CDialog& d) {
+    CPropertyPage& p = *Hoja(d).GetPage(0);
+    input::Fill(Control(p, se::IDC_IN_CODIGO), "010096ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(Texto(p, se::IDC_IN_CODIGO), "010096ABCDEFGHIJKLMN");
+    input::Click(Control(d, IDOK));
+  });
+  EXPECT_EQ(se::EditarSimbolo(nullptr, s, &mercados, &vendors), IDOK);
+  EXPECT_EQ(std::string(s.Codigo), "010096ABCDEFGHIJKLMN");
+}
+
 TEST_F(HojasSimboloTest, CancelLeavesTheRecordAsItWasWhateverThePagesHeld) {
   for (char tipo : {'F', 'V', 'I'}) {
     tagSIMBOLO s = Registro(tipo, "010001TEF");
