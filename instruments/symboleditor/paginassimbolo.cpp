@@ -188,6 +188,14 @@ void CDlgStock::SetDatos(tagSIMBOLO* pSimbolo, CAdmMercados* pMercados, CAdmData
   m_bRellenando = false;
 }
 
+BOOL CDlgStock::OnSetActive() {
+  const bool antes = m_bRellenando;
+  m_bRellenando = true;
+  const BOOL resultado = CPropertyPage::OnSetActive();
+  m_bRellenando = antes;
+  return resultado;
+}
+
 void CDlgStock::DoDataExchange(CDataExchange* pDX) {
   CPropertyPage::DoDataExchange(pDX);
   TextoLectura(pDX, IDC_ST_VENDOR, m_datos.vendor);

@@ -81,6 +81,9 @@ public:
   int GetBDMinuto() const { return m_datos.bases.minuto; }
   int GetBDTicks() const { return m_datos.bases.ticks; }
 
+  // Coming back to the page refills its boxes without checking the decimals again.
+  BOOL OnSetActive() override;
+
 protected:
   void DoDataExchange(CDataExchange* pDX) override;
 

@@ -219,6 +219,32 @@ TEST_F(HojasSimboloTest, DecimalsOutsideTheMarketsRangeBringTheMessageAndTheLoad
   }
 }
 
+TEST_F(HojasSimboloTest, StoredDecimalsOutOfRangeAreShownAndKeptWithoutAMessageUntilTheUserTypes) {
+  tagSIMBOLO s = Registro('V', "010001TEF");
+  s.Decimales = 4;  // the market keeps 2
+  driver.OnDialog([&](CDialog& d) {
+    CDlgEditSimboloBase& hoja = Hoja(d);
+    EXPECT_EQ(Texto(*hoja.GetPage(0), se::IDC_ST_DECIMALES), "4");
+    hoja.SetActivePage(1);
+    hoja.SetActivePage(0);
+    EXPECT_EQ(Texto(*hoja.GetPage(0), se::IDC_ST_DECIMALES), "4");
+    input::Click(Control(d, IDOK));
+  });
+  EXPECT_EQ(se::EditarSimbolo(nullptr, s, &mercados, &vendors), IDOK);
+  EXPECT_EQ(driver.Count(), 0u);
+  EXPECT_EQ(s.Decimales, 4);
+
+  driver.OnDialog([&](CDialog& d) {
+    CPropertyPage& p = *Hoja(d).GetPage(0);
+    input::Fill(Control(p, se::IDC_ST_DECIMALES), "5");
+    EXPECT_EQ(Texto(p, se::IDC_ST_DECIMALES), "4");
+    input::Click(Control(d, IDOK));
+  });
+  EXPECT_EQ(se::EditarSimbolo(nullptr, s, &mercados, &vendors), IDOK);
+  EXPECT_EQ(driver.Count(), 1u);
+  EXPECT_EQ(s.Decimales, 4);
+}
+
 TEST_F(HojasSimboloTest, AMarketTheTableLacksShowsItsCodeAlone) {
   tagSIMBOLO s = Registro('F', "010001FUT");
   orv::SetTextField(s.Mercado, "9999");
