@@ -1,0 +1,66 @@
+#include "alerts/alertaschildfrm.h"
+
+#include "alerts/alertasdoc.h"
+#include "alerts/alertasview.h"
+#include "ui/core/winuser.h"
+
+IMPLEMENT_DYNCREATE(CAlertasChildFrm, CBCGMDIChildWnd)
+
+CAlertasChildFrm::CAlertasChildFrm() = default;
+CAlertasChildFrm::CAlertasChildFrm(IStorage* pConfiguracion) : m_pConfiguracion(pConfiguracion) {}
+CAlertasChildFrm::~CAlertasChildFrm() = default;
+
+CAlertasDoc* CAlertasChildFrm::GetDocumentoAlertas() {
+  // A hidden frame has no active view: the document is the one its view shows.
+  if (auto* doc = dynamic_cast<CAlertasDoc*>(GetActiveDocument())) return doc;
+  CAlertasView* vista = GetVistaAlertas();
+  return vista ? vista->GetDocument() : nullptr;
+}
+
+CAlertasView* CAlertasChildFrm::GetVistaAlertas() {
+  if (auto* v = dynamic_cast<CAlertasView*>(GetActiveView())) return v;
+  CWnd* hijo = GetDlgItem(AFX_IDW_PANE_FIRST);
+  return dynamic_cast<CAlertasView*>(hijo);
+}
+
+void CAlertasChildFrm::SetTimersOn() {
+  if (!GetSafeHwnd()) return;
+  SetTimer(kIdTimer, kPeriodoMs, nullptr);
+  m_bTimers = TRUE;
+}
+
+void CAlertasChildFrm::Tick() {
+  if (CAlertasView* vista = GetVistaAlertas()) vista->Actualizar(FALSE);
+  CAlertasDoc* doc = GetDocumentoAlertas();
+  if (!doc || !doc->IsModified() || doc->GetPathName().IsEmpty()) return;
+  // A save that failed is tried again only after the next change, not every second.
+  const std::uint64_t version =
+      doc->GetVersion(CAlertasDoc::kAlertas) * 1000003u + doc->GetVersion(CAlertasDoc::kDisparadas);
+  if (version == m_versionGuardada) return;
+  if (!doc->OnSaveDocument(doc->GetPathName())) m_versionGuardada = version;
+}
+
+void CAlertasChildFrm::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == kIdTimer) {
+    Tick();
+    return;
+  }
+  CBCGMDIChildWnd::OnTimer(nIDEvent);
+}
+
+void CAlertasChildFrm::OnClose() {
+  CAlertasDoc* doc = GetDocumentoAlertas();
+  if (doc && !doc->GetDestruir()) {
+    // The centre goes on collecting alerts out of sight.
+    ShowWindow(SW_HIDE);
+    return;
+  }
+  CBCGMDIChildWnd::OnClose();
+}
+
+void CAlertasChildFrm::OnDestroy() {
+  if (m_bTimers) KillTimer(kIdTimer);
+  m_bTimers = FALSE;
+  if (CAlertasView* vista = GetVistaAlertas()) vista->GuardarAnchos(m_pConfiguracion);
+  CBCGMDIChildWnd::OnDestroy();
+}
