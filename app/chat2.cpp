@@ -4,6 +4,7 @@
 #include "app/halvarinapp.h"
 #include "app/mainfrm.h"
 #include "app/resource.h"
+#include "charts/multigraphchildfrm.h"
 #include "base/fsys.h"
 #include "ui/core/cursors.h"
 #include "ui/core/winuser.h"
@@ -102,8 +103,7 @@ BOOL CDocumentoChat2::SaveModified() {
 IMPLEMENT_DYNCREATE(CChildFrameChat2, CChildFrameChat)
 
 void CChildFrameChat2::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
-  CMainFrame* marco = Marco();
-  if (lpMMI && marco && marco->GetVentanaPantallaCompleta()) lpMMI->ptMaxTrackSize.y += GetSystemMetrics(SM_CYSCREEN);
+  CMultiGraphChildFrm::CrecerEnPantallaCompleta(lpMMI);
   CChildFrameChat::OnGetMinMaxInfo(lpMMI);
 }
 

@@ -6,6 +6,7 @@
 #include "app/perfil.h"
 #include "app/proyectosdiseno.h"
 #include "app/resource.h"
+#include "charts/multigraphchildfrm.h"
 #include "base/memhandle.h"
 #include "base/msgbox.h"
 #include "base/paths.h"
@@ -355,8 +356,7 @@ void CFlowFrame2::OnClose() {
 }
 
 void CFlowFrame2::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
-  CMainFrame* marco = Marco();
-  if (lpMMI && marco && marco->GetVentanaPantallaCompleta()) lpMMI->ptMaxTrackSize.y += GetSystemMetrics(SM_CYSCREEN);
+  CMultiGraphChildFrm::CrecerEnPantallaCompleta(lpMMI);
   CFlowFrame::OnGetMinMaxInfo(lpMMI);
 }
 

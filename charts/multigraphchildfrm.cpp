@@ -296,9 +296,14 @@ void CMultiGraphChildFrm::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd
                        reinterpret_cast<WPARAM>(pActivateWnd != nullptr ? pActivateWnd->GetSafeHwnd() : nullptr), 0);
 }
 
-void CMultiGraphChildFrm::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
+void CMultiGraphChildFrm::CrecerEnPantallaCompleta(MINMAXINFO* lpMMI) {
   CAnfitrionGraficos* anfitrion = CMultiGraphView::GetAnfitrion();
-  if (anfitrion != nullptr && anfitrion->IsPantallaCompleta()) lpMMI->ptMaxTrackSize.y += ::GetSystemMetrics(SM_CYSCREEN);
+  if (lpMMI != nullptr && anfitrion != nullptr && anfitrion->IsPantallaCompleta())
+    lpMMI->ptMaxTrackSize.y += ::GetSystemMetrics(SM_CYSCREEN);
+}
+
+void CMultiGraphChildFrm::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
+  CrecerEnPantallaCompleta(lpMMI);
   CBCGMDIChildWnd::OnGetMinMaxInfo(lpMMI);
 }
 

@@ -50,12 +50,18 @@ void CAlertasChildFrm::OnTimer(UINT_PTR nIDEvent) {
 
 void CAlertasChildFrm::OnClose() {
   CAlertasDoc* doc = GetDocumentoAlertas();
-  if (doc && !doc->GetDestruir()) {
+  if (!doc) {
+    CBCGMDIChildWnd::OnClose();
+    return;
+  }
+  if (!doc->GetDestruir()) {
     // The centre goes on collecting alerts out of sight.
     ShowWindow(SW_HIDE);
     return;
   }
-  CBCGMDIChildWnd::OnClose();
+  // The document closes with its frames (a hidden frame has no active document to close it).
+  if (!doc->CanCloseFrame(this)) return;
+  doc->OnCloseDocument();
 }
 
 void CAlertasChildFrm::OnDestroy() {

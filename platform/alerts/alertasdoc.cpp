@@ -2,6 +2,9 @@
 
 #include "base/archive.h"
 #include "base/exceptions.h"
+#include "ui/core/winuser.h"
+#include "ui/docview/frame.h"
+#include "ui/docview/view.h"
 #include "yrbcore/objectyrb.h"
 
 #include <chrono>
@@ -131,6 +134,19 @@ BOOL CAlertasDoc::BorrarAlertaUsuario(int id) {
   SetAlerta(1, 0, copia);
   if (m_pObjYrbRT) m_pObjYrbRT->OnBorrarAlerta(copia);
   return TRUE;
+}
+
+void CAlertasDoc::OnCloseDocument() {
+  // A centre whose window is gone (its frame failed, or was destroyed) goes too.
+  if (m_bDestruir || GetFirstViewPosition() == nullptr) {
+    CDocument::OnCloseDocument();
+    return;
+  }
+  for (POSITION pos = GetFirstViewPosition(); pos;) {
+    CView* vista = GetNextView(pos);
+    CFrameWnd* marco = vista ? vista->GetParentFrame() : nullptr;
+    if (marco && marco->GetSafeHwnd()) marco->ShowWindow(SW_HIDE);
+  }
 }
 
 void CAlertasDoc::DeleteContents() {

@@ -85,7 +85,8 @@ public:
   // The link object through which deletions reach the objects (not owned).
   void SetObjYrbRT(CObjectYrb* pObjYrbRT) { m_pObjYrbRT = pObjYrbRT; }
   CObjectYrb* GetObjYrbRT() const { return m_pObjYrbRT; }
-  // Set by the main frame's close: closing the frame then closes the centre instead of hiding it.
+  // Set by the main frame's close: closing the frame or the document then closes the centre
+  // instead of hiding it.
   void SetDestruir(BOOL bDestruir) { m_bDestruir = bDestruir; }
   BOOL GetDestruir() const { return m_bDestruir; }
 
@@ -110,6 +111,9 @@ public:
 
   void Serialize(CArchive& ar) override;
   void DeleteContents() override;
+  // Without the destroy flag the centre is not closed (closing every document, as a workspace
+  // does, only hides it): its frames are hidden and it goes on. With the flag it closes.
+  void OnCloseDocument() override;
 
 private:
   void Cambio(Parte parte);

@@ -231,6 +231,21 @@ TEST_F(VentanaAlertas, ClosingHidesTheCentreUnlessItsDestroyFlagIsSet) {
   doc_ = nullptr;
 }
 
+TEST_F(VentanaAlertas, ClosingEveryDocumentOnlyHidesTheCentreUntilItMayGo) {
+  ASSERT_NE(Abrir(), nullptr);
+  CAlertasChildFrm* marco = Marco();
+  app_->CloseAllDocuments(FALSE);
+  orv::PumpPendingMessages();
+  EXPECT_NE(plantilla_->GetFirstDocPosition(), nullptr);
+  EXPECT_TRUE(::IsWindow(marco->GetSafeHwnd()));
+  EXPECT_FALSE(marco->IsWindowVisible());
+  doc_->SetDestruir(TRUE);
+  app_->CloseAllDocuments(FALSE);
+  orv::PumpPendingMessages();
+  EXPECT_EQ(plantilla_->GetFirstDocPosition(), nullptr);
+  doc_ = nullptr;
+}
+
 TEST_F(VentanaAlertas, TheTimerRunsOnlyOnceSwitchedOn) {
   ASSERT_NE(Abrir(FALSE), nullptr);
   CAlertasChildFrm* marco = Marco();
