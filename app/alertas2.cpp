@@ -94,6 +94,8 @@ void orv::app::MostrarOcultarCentroAlertas() {
   }
   marco->ShowWindow(SW_SHOW);
   marco->ActivateFrame();
+  // A frame that was hidden is not in the titles yet.
+  doc->UpdateFrameCounts();
   if (auto* vista = dynamic_cast<CAlertasChildFrm*>(marco)) {
     if (CAlertasView* v = vista->GetVistaAlertas()) v->Actualizar(FALSE);
   }

@@ -6,6 +6,7 @@
 
 #include "alerts/alertasview.h"
 #include "app/alertas2.h"
+#include "app/comandosmarco.h"
 #include "app/resource.h"
 #include "base/fields.h"
 #include "base/file.h"
@@ -257,6 +258,9 @@ TEST_F(CentroAlertas, TheCommandShowsAndHidesTheCentreAndIsCheckedWhileItShows) 
   orv::PumpPendingMessages();
   EXPECT_TRUE(GetFrame(doc)->IsWindowVisible());
   EXPECT_EQ(Marca(ID_CENTRAL_ALERTAS), 1);
+  CString titulo;
+  GetFrame(doc)->GetWindowText(titulo);
+  EXPECT_EQ(titulo, "Centro de alertas");
   // Shown, its file commands are off.
   EXPECT_FALSE(Habilitada(ID_FILE_SAVE));
   EXPECT_FALSE(Habilitada(ID_FILE_SAVE_AS));
@@ -265,6 +269,13 @@ TEST_F(CentroAlertas, TheCommandShowsAndHidesTheCentreAndIsCheckedWhileItShows) 
   EXPECT_FALSE(GetFrame(doc)->IsWindowVisible());
   EXPECT_EQ(Marca(ID_CENTRAL_ALERTAS), 0);
   EXPECT_EQ(Abiertos().size(), 1u);
+}
+
+TEST_F(CentroAlertas, WithoutTheCentresOperationTheCommandIsOff) {
+  marco_->GetComandos().RegistrarOperacion(ID_CENTRAL_ALERTAS, nullptr);
+  EXPECT_FALSE(Habilitada(ID_CENTRAL_ALERTAS));
+  orv::app::RegistrarComandosAlertas(marco_->GetComandos());
+  EXPECT_TRUE(Habilitada(ID_CENTRAL_ALERTAS));
 }
 
 TEST_F(CentroAlertas, TheCommandOpensTheCentreWhenThereIsNone) {

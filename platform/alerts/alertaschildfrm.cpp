@@ -10,12 +10,14 @@ CAlertasChildFrm::CAlertasChildFrm() = default;
 CAlertasChildFrm::CAlertasChildFrm(IStorage* pConfiguracion) : m_pConfiguracion(pConfiguracion) {}
 CAlertasChildFrm::~CAlertasChildFrm() = default;
 
-CAlertasDoc* CAlertasChildFrm::GetDocumentoAlertas() {
+CDocument* CAlertasChildFrm::GetActiveDocument() {
+  if (CDocument* doc = CBCGMDIChildWnd::GetActiveDocument()) return doc;
   // A hidden frame has no active view: the document is the one its view shows.
-  if (auto* doc = dynamic_cast<CAlertasDoc*>(GetActiveDocument())) return doc;
   CAlertasView* vista = GetVistaAlertas();
   return vista ? vista->GetDocument() : nullptr;
 }
+
+CAlertasDoc* CAlertasChildFrm::GetDocumentoAlertas() { return dynamic_cast<CAlertasDoc*>(GetActiveDocument()); }
 
 CAlertasView* CAlertasChildFrm::GetVistaAlertas() {
   if (auto* v = dynamic_cast<CAlertasView*>(GetActiveView())) return v;

@@ -36,6 +36,9 @@ public:
   void Tick();
 
   CAlertasDoc* GetDocumentoAlertas();
+  // The centre's document even while the frame is hidden and has no active view (its title and
+  // its close need it).
+  CDocument* GetActiveDocument() override;
   CAlertasView* GetVistaAlertas();
 
 protected:
