@@ -154,6 +154,9 @@ TEST_F(CentroAlertas, ThereIsOneCentreOnly) {
   EXPECT_EQ(t->OpenDocumentFile(nullptr, TRUE), doc);
   EXPECT_EQ(Abiertos().size(), 1u);
   EXPECT_EQ(app_.GetDocAlertas(), doc);
+  // Its frame is in the workspace's registry once.
+  const auto ventanas = marco_->GetWksManager().GetVentanas();
+  EXPECT_EQ(std::count(ventanas.begin(), ventanas.end(), static_cast<CWnd*>(GetFrame(doc))), 1);
 }
 
 TEST_F(CentroAlertas, TheClientsAlertCallsFromALinkedObjectReachTheCentre) {
@@ -187,6 +190,32 @@ TEST_F(CentroAlertas, TheClientsAlertCallsFromALinkedObjectReachTheCentre) {
   EXPECT_EQ(objeto.BorrarPosiciones(7), 1);
   EXPECT_TRUE(doc->GetSistemas().empty());
   cliente->DelLink(&objeto, 0);
+}
+
+TEST_F(CentroAlertas, TheClientsRefreshAndNewBarEventsReachTheCentre) {
+  CAlertasDoc2* doc = Abrir();
+  ASSERT_NE(doc, nullptr);
+  ObjetoConAlertas objeto;
+  ASSERT_TRUE(app_.GetClienteRT()->AddLink(&objeto, 0));
+  const auto alertas = doc->GetVersion(CAlertasDoc::kAlertas);
+  const auto posiciones = doc->GetVersion(CAlertasDoc::kPosiciones);
+  objeto.SubirEvento(5, 0, nullptr);  // a new bar: the systems' lists show again
+  EXPECT_EQ(doc->GetVersion(CAlertasDoc::kAlertas), alertas);
+  EXPECT_GT(doc->GetVersion(CAlertasDoc::kPosiciones), posiciones);
+  objeto.SubirEvento(4, 0, nullptr);  // refresh: everything shows again
+  EXPECT_GT(doc->GetVersion(CAlertasDoc::kAlertas), alertas);
+  app_.GetClienteRT()->DelLink(&objeto, 0);
+}
+
+TEST_F(CentroAlertas, TheCentreHoldsTheTablesItWasGiven) {
+  const long antes = app_.GetMercados().use_count();
+  const long antesSimbolos = app_.GetSimbolos().use_count();
+  CAlertasDoc2* doc = Abrir();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_NE(doc->GetTablaConTicks(), nullptr);
+  // Its quote-table feed object keeps a share of each: a swap of the client's tables leaves them.
+  EXPECT_EQ(app_.GetMercados().use_count(), antes + 1);
+  EXPECT_EQ(app_.GetSimbolos().use_count(), antesSimbolos + 1);
 }
 
 TEST_F(CentroAlertas, AUsersDeletionReachesTheObjectThatOwnsTheAlert) {
