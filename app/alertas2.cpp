@@ -89,7 +89,8 @@ void orv::app::MostrarOcultarCentroAlertas() {
   CFrameWnd* marco = doc ? CHalvarinApp::GetFrameDocumento(doc) : nullptr;
   if (!marco || !marco->GetSafeHwnd()) return;
   if (marco->IsWindowVisible()) {
-    marco->ShowWindow(SW_HIDE);
+    if (auto* centro = dynamic_cast<CAlertasChildFrm*>(marco)) centro->Ocultar();
+    else marco->ShowWindow(SW_HIDE);
     return;
   }
   marco->ShowWindow(SW_SHOW);

@@ -42,6 +42,20 @@ void CAlertasChildFrm::Tick() {
   if (!doc->OnSaveDocument(doc->GetPathName())) m_versionGuardada = version;
 }
 
+void CAlertasChildFrm::Ocultar() {
+  ShowWindow(SW_HIDE);
+  CMDIFrameWnd* mdi = GetMDIFrame();
+  CWnd* cliente = GetParent();
+  if (!mdi || !cliente || mdi->MDIGetActive() != this) return;
+  for (CWnd* w = cliente->GetWindow(GW_CHILD); w; w = w->GetWindow(GW_HWNDNEXT)) {
+    auto* otro = dynamic_cast<CMDIChildWnd*>(w);
+    if (otro && otro != this && otro->IsWindowVisible()) {
+      mdi->MDIActivate(otro);
+      return;
+    }
+  }
+}
+
 void CAlertasChildFrm::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent == kIdTimer) {
     Tick();
@@ -58,7 +72,7 @@ void CAlertasChildFrm::OnClose() {
   }
   if (!doc->GetDestruir()) {
     // The centre goes on collecting alerts out of sight.
-    ShowWindow(SW_HIDE);
+    Ocultar();
     return;
   }
   // The document closes with its frames (a hidden frame has no active document to close it).

@@ -34,6 +34,8 @@ public:
 
   // One tick of the timer: the view redraws what changed, the document saves its changes.
   void Tick();
+  // Hides the centre; when it was the active window, another shown window takes its place.
+  void Ocultar();
 
   CAlertasDoc* GetDocumentoAlertas();
   // The centre's document even while the frame is hidden and has no active view (its title and

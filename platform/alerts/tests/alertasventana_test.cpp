@@ -231,6 +231,21 @@ TEST_F(VentanaAlertas, ClosingHidesTheCentreUnlessItsDestroyFlagIsSet) {
   doc_ = nullptr;
 }
 
+TEST_F(VentanaAlertas, HidingTheActiveCentreActivatesAnotherShownWindow) {
+  auto* otra = new CMultiDocTemplate(IDR_PRUEBA_ALERTAS, RUNTIME_CLASS(CAlertasDoc), RUNTIME_CLASS(CMarcoAlertasPrueba),
+                                     RUNTIME_CLASS(CAlertasView));
+  app_->AddDocTemplate(otra);
+  CDocument* segundo = otra->OpenDocumentFile(nullptr, TRUE);
+  ASSERT_NE(segundo, nullptr);
+  ASSERT_NE(Abrir(), nullptr);
+  auto* mdi = dynamic_cast<CMDIFrameWnd*>(app_->m_pMainWnd);
+  ASSERT_EQ(mdi->MDIGetActive(), Marco());
+  Marco()->Ocultar();
+  EXPECT_FALSE(Marco()->IsWindowVisible());
+  EXPECT_EQ(mdi->MDIGetActive(), GetFrame(segundo));
+  dynamic_cast<CAlertasDoc*>(segundo)->SetDestruir(TRUE);
+}
+
 TEST_F(VentanaAlertas, ClosingEveryDocumentOnlyHidesTheCentreUntilItMayGo) {
   ASSERT_NE(Abrir(), nullptr);
   CAlertasChildFrm* marco = Marco();
