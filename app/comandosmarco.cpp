@@ -202,6 +202,11 @@ void CComandosMarco::RegistrarOperacion(UINT id, std::function<void()> operacion
   else m_operaciones.erase(id);
 }
 
+void CComandosMarco::RegistrarMarca(UINT id, std::function<int()> marca) {
+  if (marca) m_marcas[id] = std::move(marca);
+  else m_marcas.erase(id);
+}
+
 bool CComandosMarco::VbaDisponible() const {
   return m_e.proyectos && m_e.proyectos->Disponible() && m_e.proyectos->GetEstadoVba() == 2;
 }
@@ -230,6 +235,7 @@ CComandosMarco::Estado CComandosMarco::Actualizar(UINT id) {
   } else {
     e.habilitado = ObjetivoPresente(id);
     if (id == ID_CHAT) e.marca = m_e.documentoAbierto && m_e.documentoAbierto(IDR_PLANTILLA_CHAT) ? 1 : 0;
+    if (auto m = m_marcas.find(id); m != m_marcas.end() && e.habilitado) e.marca = m->second();
   }
   return e;
 }

@@ -227,6 +227,9 @@ public:
   // an operation runs it and is enabled; without one it stays disabled.
   void RegistrarOperacion(UINT id, std::function<void()> operacion);
   bool TieneOperacion(UINT id) const { return m_operaciones.count(id) != 0; }
+  // The check of a command with an operation (the alerts centre's command is checked while the
+  // centre shows): 1 checked, 0 not.
+  void RegistrarMarca(UINT id, std::function<int()> marca);
 
   // ---- the algorithms
   void NuevoGraficoConPlantilla();
@@ -267,6 +270,7 @@ private:
 
   Entorno m_e;
   std::map<UINT, std::function<void()>> m_operaciones;
+  std::map<UINT, std::function<int()>> m_marcas;
   bool m_bEscribiendoUnidades = false;
   std::vector<CString> m_rutasTablas;
   std::vector<CString> m_simbolosTabla;

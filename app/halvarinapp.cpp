@@ -3,6 +3,7 @@
 #include "chatroom/chatcontrolwnd.h"
 #include "utilkit/errorlog.h"
 
+#include "app/alertas2.h"
 #include "app/dlgtipdia.h"
 #include "app/ajustes.h"
 #include "appresources/appresources.h"
@@ -308,9 +309,7 @@ void CHalvarinApp::ConectarServidor() {
   if (CMainFrame* marco = GetMainFrame()) marco->FinEsperaServidor();
 }
 
-void CHalvarinApp::AbrirCentroAlertas() {
-  // The alerts centre opens here once its document exists (template 104 has no classes yet).
-}
+void CHalvarinApp::AbrirCentroAlertas() { orv::app::AbrirCentroAlertas(m_pPlantillaAlertas); }
 
 void CHalvarinApp::AbrirUltimoWorkspace() {
   if (CMainFrame* marco = GetMainFrame()) marco->AbrirUltimoWorkspace();

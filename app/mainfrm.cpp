@@ -1,5 +1,7 @@
 // The main frame: construction, bars, title, timers, full screen and close.
 #include "app/mainfrm.h"
+
+#include "app/alertas2.h"
 #include "app/chat2.h"
 #include "vbahost/dlgnuevoproyecto.h"
 
@@ -239,6 +241,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   InitUserToobars(nullptr, barras::IDW_BARRA_USUARIO_PRIMERA, barras::IDW_BARRA_USUARIO_ULTIMA);
   EnableWindowsDialog(ID_VENTANAS, "Ventanas...", TRUE, FALSE);
   orv::app::RegistrarComandosChat(GetComandos());
+  orv::app::RegistrarComandosAlertas(GetComandos());
   if (GetCargarMenuFlotante()) CrearMenuFlotante();
   SetTimer(kTimerTitulo, kPeriodoTituloMs, nullptr);
   CrearEndpoint();
@@ -510,10 +513,11 @@ void CMainFrame::OnClose() {
     app->GetHost().PuedeTerminar(&puede, nullptr);
     if (!puede) return;
   }
-  // The alerts document marks itself to go once it exists (its class comes later).
   const int cierre = CerrarWorkspace(TRUE);
   if (cierre == CWksManager::WKS_CANCELADO && !m_bCerrarSinPreguntar) return;
+  // The alerts centre, which its own close only hides, goes now.
   if (CDocument* alertas = app ? app->GetDocAlertas() : nullptr) {
+    if (auto* centro = dynamic_cast<CAlertasDoc*>(alertas)) centro->SetDestruir(TRUE);
     if (CFrameWnd* marco = GetFrame(alertas)) marco->SendMessage(WM_CLOSE, 0, 0);
   }
   // From here the close goes on. Every window below tells its own parts that the program is

@@ -248,8 +248,11 @@ void CMainFrame::EventoVisorTR(const CString& codigo, int valor) { CrearVisorTR(
 void CMainFrame::EventoPosiciones(const CString& codigo) { CrearPosiciones(codigo); }
 void CMainFrame::EventoTickerH(long* lista) { CrearTickerH(lista); }
 
-// The alerts centre comes later.
-CClienteRT::Alertas* CMainFrame::GetAlertas() { return nullptr; }
+// The open alerts centre takes the client's alert and order calls.
+CClienteRT::Alertas* CMainFrame::GetAlertas() {
+  CHalvarinApp* app = GetApp();
+  return dynamic_cast<CClienteRT::Alertas*>(app ? app->GetDocAlertas() : nullptr);
+}
 
 // A text the data server pushed goes to every open news window; each takes the lines of its own
 // agencies.

@@ -1,7 +1,9 @@
 #include "app/plantillas.h"
 
+#include "app/alertas2.h"
 #include "app/cartera2.h"
 #include "app/chat2.h"
+#include "alerts/alertasview.h"
 #include "app/explorerdoc2.h"
 #include "app/flowdoc2.h"
 #include "app/halvarinapp.h"
@@ -48,7 +50,8 @@ std::map<UINT, Clases> ClasesIniciales() {
        {RUNTIME_CLASS(CMultiGraphDoc), RUNTIME_CLASS(CMultiGraphChildFrm), RUNTIME_CLASS(CMultiGraphView)}},
       {IDR_PLANTILLA_FLUJO, {RUNTIME_CLASS(CFlowDoc2), RUNTIME_CLASS(CFlowFrame2), RUNTIME_CLASS(CFlowDesignView)}},
       {IDR_PLANTILLA_ESTADISTICA, ninguna},
-      {IDR_PLANTILLA_ALERTAS, ninguna},
+      {IDR_PLANTILLA_ALERTAS,
+       {RUNTIME_CLASS(CAlertasDoc2), RUNTIME_CLASS(CAlertasChildFrm2), RUNTIME_CLASS(CAlertasView)}},
       {IDR_PLANTILLA_CARTERA, {RUNTIME_CLASS(CDocCartera2), RUNTIME_CLASS(CChildFrmCartera2), RUNTIME_CLASS(CViewCartera2)}},
       {IDR_PLANTILLA_NOTICIAS,
        {RUNTIME_CLASS(CDocumentoNoticias2), RUNTIME_CLASS(CFrameNoticias2), RUNTIME_CLASS(CVistaContenedor)}},

@@ -123,6 +123,11 @@ public:
   // Rotation answers whether to close (the close confirmation) for SC_CLOSE.
   void OnSysCommand(UINT nID, LPARAM lParam) override;
 
+  // The document frames' full-screen allowance: while the main frame shows a window full screen,
+  // the maximum tracking height grows by the screen's height. Every frame that allows it (charts,
+  // alerts, portfolios, chat, visual designs) calls this before its default handling.
+  static void CrecerEnPantallaCompleta(MINMAXINFO* lpMMI);
+
 protected:
   void OnSize(UINT nType, int cx, int cy) override;
   void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd) override;

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Checks the workspace file that the appshot script wks-reopen.txt writes, reading it with olefile
 (an independent reader of compound files): the version record named after the workspace, the
-command list of its three charts (bottom-most first, each naming its storage in "Graphics", visible,
-with its placement), the charts' storages, and the command list's copy in "Temp".
+command list of the hidden alerts centre and of its three charts (bottom-most first, each chart
+naming its storage in "Graphics", visible, with its placement), the charts' storages, and the command
+list's copy in "Temp".
 
     comprobar_workspace.py APPSHOT SCRIPTS_FOLDER
 
@@ -49,7 +50,16 @@ def comprobar_workspace(ole):
     copia = ole.openstream(["Temp", "WksFileTmp"]).read() if ole.exists(["Temp", "WksFileTmp"]) else None
     comprobar(copia == lista, "Temp/WksFileTmp no guarda los mismos bytes que WksFile")
     comandos = [cg.comando(p[1]) for p in cg.cadenas_archivo(lista) if p[0] == "s"]
-    comprobar(len(comandos) == GRAFICOS, f"WksFile: {len(comandos)} órdenes en lugar de {GRAFICOS}")
+    # The alerts centre, which the start-up opens hidden, is the bottom-most window of every
+    # workspace: its own file, hidden.
+    comprobar(len(comandos) == GRAFICOS + 1, f"WksFile: {len(comandos)} órdenes en lugar de {GRAFICOS + 1}")
+    if comandos:
+        ident, campos = comandos[0]
+        valores = dict(campos)
+        comprobar(ident == 300 and (valores.get(1850) or "").endswith("/Datos/General/Alertas.Alr"),
+                  f"WksFile: la primera orden no es el centro de alertas: {ident} {valores.get(1850)}")
+        comprobar(valores.get(1870) == "0", f"WksFile: el centro de alertas con 1870 = {valores.get(1870)}, no 0")
+        comandos = comandos[1:]
     rutas = []
     for ident, campos in comandos:
         comprobar(ident == 300, f"WksFile: una orden {ident} en lugar de 300")

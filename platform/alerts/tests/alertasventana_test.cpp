@@ -1,0 +1,319 @@
+// The alerts centre's window off screen: its four tabs and their headings, the one-second redraw
+// of what changed, the deletion from the grid, hiding on close, and the column widths kept in the
+// configuration storage.
+#include "alerts/alertaschildfrm.h"
+#include "alerts/alertasdoc.h"
+#include "alerts/alertasview.h"
+
+#include "base/fields.h"
+#include "grid/tabview.h"
+#include "storage/olestreamfile.h"
+#include "storage/storage.h"
+#include "testsupport/scratch_folder.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/resources.h"
+#include "ui/core/winapp.h"
+#include "ui/core/winuser.h"
+#include "ui/docview/doctempl.h"
+#include "ui/docview/mdi.h"
+#include "yrbcore/objectyrb.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT IDR_PRUEBA_PRINCIPAL = 7701;
+constexpr UINT IDR_PRUEBA_ALERTAS = 7702;
+
+IStorage* g_storage = nullptr;
+
+class CAppAlertas : public CWinApp {
+public:
+  CAppAlertas() : CWinApp("PruebasAlertas") {}
+};
+
+// The frame as a host builds it: on the configuration storage.
+class CMarcoAlertasPrueba : public CAlertasChildFrm {
+  DECLARE_DYNCREATE(CMarcoAlertasPrueba)
+public:
+  CMarcoAlertasPrueba() : CAlertasChildFrm(g_storage) {}
+};
+IMPLEMENT_DYNCREATE(CMarcoAlertasPrueba, CAlertasChildFrm)
+
+st_Alertas Alerta(int id, const char* texto) {
+  st_Alertas a{};
+  a.Id = id;
+  orv::SetTextField(a.Texto, CString(texto));
+  orv::SetTextField(a.Fuente, CString("Precio"));
+  a.Precio = -1.0;
+  return a;
+}
+
+class VentanaAlertas : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(orv::EnsureQtApp());
+    ASSERT_TRUE(carpeta_.ok());
+    ASSERT_TRUE(SUCCEEDED(StgCreateDocfile((carpeta_.path() + "Config.stg").c_str(),
+                                                STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage_)));
+    g_storage = storage_;
+    orv::Resources("alerts_tests")
+        .AddStrings({{IDR_PRUEBA_PRINCIPAL, "Pruebas"},
+                     {IDR_PRUEBA_ALERTAS, "\nAlertas\nCentro de rastreo de alertas\nArchivos de rastreo de alertas "
+                                          "(*.alr)\n.alr\nPruebas.Alertas\nAlertas"}})
+        .AddMenu(IDR_PRUEBA_PRINCIPAL,
+                 {{orv::MenuItemTemplate::Popup("&Archivo", {orv::MenuItemTemplate::Item(ID_FILE_CLOSE, "&Cerrar")})}})
+        .AddMenu(IDR_PRUEBA_ALERTAS,
+                 {{orv::MenuItemTemplate::Popup("&Archivo", {orv::MenuItemTemplate::Item(ID_FILE_CLOSE, "&Cerrar")})}});
+    app_ = std::make_unique<CAppAlertas>();
+    plantilla_ = new CMultiDocTemplate(IDR_PRUEBA_ALERTAS, RUNTIME_CLASS(CAlertasDoc),
+                                       RUNTIME_CLASS(CMarcoAlertasPrueba), RUNTIME_CLASS(CAlertasView));
+    app_->AddDocTemplate(plantilla_);
+    auto* principal = new CMDIFrameWnd;
+    ASSERT_TRUE(principal->LoadFrame(IDR_PRUEBA_PRINCIPAL));
+    app_->m_pMainWnd = principal;
+    principal->MoveWindow(0, 0, 900, 640);
+    principal->ShowWindow(SW_SHOW);
+  }
+  void TearDown() override {
+    if (app_) {
+      for (POSITION pos = plantilla_->GetFirstDocPosition(); pos;) {
+        if (auto* d = dynamic_cast<CAlertasDoc*>(plantilla_->GetNextDoc(pos))) d->SetDestruir(TRUE);
+      }
+      app_->CloseAllDocuments(FALSE);
+      if (CWnd* w = app_->m_pMainWnd; w && w->GetSafeHwnd()) w->DestroyWindow();
+    }
+    orv::PumpPendingMessages();
+    MSG m;
+    while (::PeekMessage(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    app_.reset();
+    if (storage_) storage_->Release();
+    g_storage = nullptr;
+  }
+
+  CAlertasDoc* Abrir(BOOL visible = TRUE) {
+    doc_ = dynamic_cast<CAlertasDoc*>(plantilla_->OpenDocumentFile(nullptr, visible));
+    orv::PumpPendingMessages();
+    return doc_;
+  }
+  CAlertasChildFrm* Marco() const { return doc_ ? dynamic_cast<CAlertasChildFrm*>(GetFrame(doc_)) : nullptr; }
+  CAlertasView* Vista() const { return Marco() ? Marco()->GetVistaAlertas() : nullptr; }
+
+  orv::test::ScratchFolder carpeta_;
+  IStorage* storage_ = nullptr;
+  std::unique_ptr<CWinApp> app_;
+  CMultiDocTemplate* plantilla_ = nullptr;
+  CAlertasDoc* doc_ = nullptr;
+};
+
+TEST_F(VentanaAlertas, FourTabsOfGridsWithTheirHeadings) {
+  ASSERT_NE(Abrir(), nullptr);
+  CAlertasView* vista = Vista();
+  ASSERT_NE(vista, nullptr);
+  COXTabViewContainer* tabs = vista->GetContenedor();
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->GetPageCount(), 4);
+  const char* titulos[] = {"Alertas", "Disparadas", "Posiciones", "Órdenes"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(tabs->GetPageTitle(i), titulos[i]);
+    CGridAlertas* g = vista->GetGrid(i);
+    ASSERT_NE(g, nullptr);
+    const auto& columnas = CAlertasView::Columnas(i);
+    ASSERT_EQ(g->GetNumberCols(), static_cast<int>(columnas.size()));
+    for (int c = 0; c < g->GetNumberCols(); ++c) EXPECT_STREQ(g->QuickGetText(c, -1), columnas[c]);
+  }
+  EXPECT_STREQ(vista->GetGrid(0)->QuickGetText(1, -1), "Alerta");
+  EXPECT_STREQ(vista->GetGrid(1)->QuickGetText(0, -1), "Hora");
+  EXPECT_EQ(tabs->GetActivePageIndex(), 0);
+}
+
+TEST_F(VentanaAlertas, EachTickRedrawsOnlyWhatChanged) {
+  ASSERT_NE(Abrir(), nullptr);
+  CAlertasView* vista = Vista();
+  ASSERT_NE(vista, nullptr);
+  EXPECT_EQ(vista->Actualizar(FALSE), 0);
+  doc_->SetAlerta(0, 0, Alerta(-1, "Cruce al Alza - Linea 0"));
+  // Registering draws nothing by itself: the grid shows it at the next tick.
+  EXPECT_EQ(vista->GetGrid(0)->GetNumberRows(), 0);
+  EXPECT_EQ(vista->Actualizar(FALSE), 1);
+  ASSERT_EQ(vista->GetGrid(0)->GetNumberRows(), 1);
+  EXPECT_STREQ(vista->GetGrid(0)->QuickGetText(0, 0), "1");
+  EXPECT_STREQ(vista->GetGrid(0)->QuickGetText(1, 0), "Cruce al Alza - Linea 0");
+  EXPECT_STREQ(vista->GetGrid(0)->QuickGetText(6, 0), "Al alza");
+
+  st_Alertas disparo = Alerta(1, "Cruce al Alza - Linea 0");
+  disparo.Precio = 12.5;
+  doc_->DispararAlerta(0, disparo);
+  doc_->DispararAlerta(0, disparo);
+  EXPECT_EQ(vista->Actualizar(FALSE), 1);
+  ASSERT_EQ(vista->GetGrid(1)->GetNumberRows(), 2);
+  EXPECT_STREQ(vista->GetGrid(1)->QuickGetText(3, 1), "12.50");
+  EXPECT_EQ(vista->Actualizar(FALSE), 0);
+
+  CArray<st_OrdenActiva> activas;
+  st_OrdenActiva o{};
+  orv::SetTextField(o.Codigo, CString("TEF"));
+  o.Lado = 1;
+  o.Cantidad = 10;
+  o.Precio = 3.98;
+  o.Fecha = 20261216;
+  o.Hora = 930;
+  activas.Add(o);
+  doc_->SetOrdenesActivas(0x10, activas);
+  EXPECT_EQ(vista->Actualizar(FALSE), 1);
+  CGridAlertas* ordenes = vista->GetGrid(3);
+  ASSERT_EQ(ordenes->GetNumberRows(), 1);
+  const char* fila[] = {"10", "Activa", "TEF", "Compra", "10", "3.98", "16/12/2026", "09:30"};
+  for (int c = 0; c < 8; ++c) EXPECT_STREQ(ordenes->QuickGetText(c, 0), fila[c]) << c;
+
+  // The frame's tick does the same.
+  doc_->SetAlerta(0, 0, Alerta(-1, "otra"));
+  Marco()->Tick();
+  EXPECT_EQ(vista->GetGrid(0)->GetNumberRows(), 2);
+}
+
+class Propietario : public CObjectYrb {
+public:
+  void OnBorrarAlerta(st_Alertas& a) override { borradas.push_back(a.Id); }
+  std::vector<int> borradas;
+};
+
+TEST_F(VentanaAlertas, TheDeleteKeyOnAnAlertsRowTellsItsOwner) {
+  ASSERT_NE(Abrir(), nullptr);
+  CObjectYrb enlace;
+  Propietario objeto;
+  enlace.AddLink(&objeto, 0);
+  doc_->SetObjYrbRT(&enlace);
+  doc_->SetAlerta(0, 0, Alerta(-1, "a"));
+  doc_->SetAlerta(0, 0, Alerta(-1, "b"));
+  CAlertasView* vista = Vista();
+  vista->Actualizar(FALSE);
+  CGridAlertas* g = vista->GetGrid(0);
+  g->GotoRow(1);
+  UINT tecla = VK_DELETE;
+  g->OnKeyDown(&tecla, FALSE);
+  EXPECT_EQ(objeto.borradas, std::vector<int>{2});
+  EXPECT_EQ(g->GetNumberRows(), 1);
+  EXPECT_STREQ(g->QuickGetText(1, 0), "a");
+  // The other grids delete nothing.
+  doc_->DispararAlerta(0, Alerta(1, "a"));
+  vista->Actualizar(FALSE);
+  vista->GetGrid(1)->GotoRow(0);
+  tecla = VK_DELETE;
+  vista->GetGrid(1)->OnKeyDown(&tecla, FALSE);
+  EXPECT_EQ(objeto.borradas, std::vector<int>{2});
+  enlace.DelLink(&objeto, 0);
+  doc_->SetObjYrbRT(nullptr);
+}
+
+TEST_F(VentanaAlertas, ClosingHidesTheCentreUnlessItsDestroyFlagIsSet) {
+  ASSERT_NE(Abrir(), nullptr);
+  CAlertasChildFrm* marco = Marco();
+  ASSERT_NE(marco, nullptr);
+  EXPECT_TRUE(marco->IsWindowVisible());
+  marco->SendMessage(WM_CLOSE, 0, 0);
+  orv::PumpPendingMessages();
+  ASSERT_EQ(plantilla_->GetFirstDocPosition() != nullptr, true);
+  EXPECT_TRUE(::IsWindow(marco->GetSafeHwnd()));
+  EXPECT_FALSE(marco->IsWindowVisible());
+
+  doc_->SetDestruir(TRUE);
+  doc_->SetModifiedFlag(FALSE);
+  marco->SendMessage(WM_CLOSE, 0, 0);
+  orv::PumpPendingMessages();
+  EXPECT_EQ(plantilla_->GetFirstDocPosition(), nullptr);
+  doc_ = nullptr;
+}
+
+TEST_F(VentanaAlertas, HidingTheActiveCentreActivatesAnotherShownWindow) {
+  auto* otra = new CMultiDocTemplate(IDR_PRUEBA_ALERTAS, RUNTIME_CLASS(CAlertasDoc), RUNTIME_CLASS(CMarcoAlertasPrueba),
+                                     RUNTIME_CLASS(CAlertasView));
+  app_->AddDocTemplate(otra);
+  CDocument* segundo = otra->OpenDocumentFile(nullptr, TRUE);
+  ASSERT_NE(segundo, nullptr);
+  ASSERT_NE(Abrir(), nullptr);
+  auto* mdi = dynamic_cast<CMDIFrameWnd*>(app_->m_pMainWnd);
+  ASSERT_EQ(mdi->MDIGetActive(), Marco());
+  Marco()->Ocultar();
+  EXPECT_FALSE(Marco()->IsWindowVisible());
+  EXPECT_EQ(mdi->MDIGetActive(), GetFrame(segundo));
+  dynamic_cast<CAlertasDoc*>(segundo)->SetDestruir(TRUE);
+}
+
+TEST_F(VentanaAlertas, ClosingEveryDocumentOnlyHidesTheCentreUntilItMayGo) {
+  ASSERT_NE(Abrir(), nullptr);
+  CAlertasChildFrm* marco = Marco();
+  app_->CloseAllDocuments(FALSE);
+  orv::PumpPendingMessages();
+  EXPECT_NE(plantilla_->GetFirstDocPosition(), nullptr);
+  EXPECT_TRUE(::IsWindow(marco->GetSafeHwnd()));
+  EXPECT_FALSE(marco->IsWindowVisible());
+  doc_->SetDestruir(TRUE);
+  app_->CloseAllDocuments(FALSE);
+  orv::PumpPendingMessages();
+  EXPECT_EQ(plantilla_->GetFirstDocPosition(), nullptr);
+  doc_ = nullptr;
+}
+
+TEST_F(VentanaAlertas, TheTimerRunsOnlyOnceSwitchedOn) {
+  ASSERT_NE(Abrir(FALSE), nullptr);
+  CAlertasChildFrm* marco = Marco();
+  ASSERT_NE(marco, nullptr);
+  EXPECT_FALSE(marco->IsWindowVisible());
+  EXPECT_FALSE(marco->GetTimersOn());
+  marco->SetTimersOn();
+  EXPECT_TRUE(marco->GetTimersOn());
+  doc_->SetAlerta(0, 0, Alerta(-1, "a"));
+  marco->SendMessage(WM_TIMER, CAlertasChildFrm::kIdTimer, 0);
+  EXPECT_EQ(Vista()->GetGrid(0)->GetNumberRows(), 1);
+}
+
+TEST_F(VentanaAlertas, TheTickSavesAChangedCentreThatHasAPath) {
+  ASSERT_NE(Abrir(FALSE), nullptr);
+  const std::string ruta = carpeta_.path() + "Alertas.Alr";
+  doc_->SetPathName(ruta.c_str(), FALSE);
+  doc_->SetAlerta(0, 0, Alerta(-1, "a"));
+  ASSERT_TRUE(doc_->IsModified());
+  Marco()->Tick();
+  EXPECT_FALSE(doc_->IsModified());
+  CAlertasDoc leido;
+  ASSERT_TRUE(leido.OnOpenDocument(ruta.c_str()));
+  ASSERT_EQ(leido.GetAlertas().size(), 1u);
+  EXPECT_EQ(orv::GetTextField(leido.GetAlertas()[0].Texto), "a");
+}
+
+TEST_F(VentanaAlertas, ColumnWidthsLiveInTheConfigurationStorage) {
+  ASSERT_NE(Abrir(), nullptr);
+  Vista()->GetGrid(0)->SetColWidth(1, 333);
+  Vista()->GetGrid(3)->SetColWidth(2, 44);
+  doc_->SetDestruir(TRUE);
+  doc_->SetModifiedFlag(FALSE);
+  Marco()->SendMessage(WM_CLOSE, 0, 0);
+  orv::PumpPendingMessages();
+  ASSERT_EQ(plantilla_->GetFirstDocPosition(), nullptr);
+  COleStreamFile stream;
+  EXPECT_TRUE(stream.OpenStream(storage_, CAlertasChildFrm::kStreamAnchos, CFile::modeRead | CFile::shareExclusive));
+  stream.Close();
+
+  ASSERT_NE(Abrir(), nullptr);
+  EXPECT_EQ(Vista()->GetGrid(0)->GetColWidth(1), 333);
+  EXPECT_EQ(Vista()->GetGrid(3)->GetColWidth(2), 44);
+}
+
+TEST_F(VentanaAlertas, ADamagedWidthStreamChangesNoWidth) {
+  COleStreamFile stream;
+  ASSERT_TRUE(stream.CreateStream(storage_, CAlertasChildFrm::kStreamAnchos));
+  const int basura[] = {-7301, 4, 7, 10, 20};  // cut short
+  stream.Write(basura, sizeof basura);
+  stream.Close();
+  ASSERT_NE(Abrir(), nullptr);
+  EXPECT_EQ(Vista()->GetGrid(0)->GetColWidth(0), 40);
+}
+
+}  // namespace
