@@ -1,5 +1,7 @@
 // The main frame: construction, bars, title, timers, full screen and close.
 #include "app/mainfrm.h"
+#include "app/ayuda.h"
+#include "app/informacion.h"
 #include "app/chat2.h"
 #include "vbahost/dlgnuevoproyecto.h"
 
@@ -239,6 +241,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   InitUserToobars(nullptr, barras::IDW_BARRA_USUARIO_PRIMERA, barras::IDW_BARRA_USUARIO_ULTIMA);
   EnableWindowsDialog(ID_VENTANAS, "Ventanas...", TRUE, FALSE);
   orv::app::RegistrarComandosChat(GetComandos());
+  orv::app::RegistrarComandosAyuda(GetComandos());
+  orv::app::informacion::RegistrarComandoInformacion(GetComandos());
   if (GetCargarMenuFlotante()) CrearMenuFlotante();
   SetTimer(kTimerTitulo, kPeriodoTituloMs, nullptr);
   CrearEndpoint();
