@@ -115,6 +115,8 @@ public:
   void Dibujar(CDC* pDC);
   // The content pictures (null before the first layout).
   CBitmap* GetContenido(BOOL bHover) { return bHover ? &m_bmpHover : &m_bmpNormal; }
+  // The memory DCs the content pictures are selected into (no handle before the first layout).
+  CDC* GetDCContenido(BOOL bHover) { return bHover ? &m_dcHover : &m_dcNormal; }
 
   void OnPaint() override;
   void OnTimer(UINT_PTR nIDEvent) override;
