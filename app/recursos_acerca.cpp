@@ -47,21 +47,21 @@ void FondoCreditos(QPainter& p, QSize s) {
 
 orv::DialogTemplate PlantillaAcercaDe() {
   return orv::ModalDialogTemplate(
-      "Acerca de ...", CRect(0, 0, 272, 262),
+      "Acerca de ...", CRect(0, 0, 228, 252),
       {
-          {"Static", 0xFFFF, "#25205", CRect(0, 0, 272, 34), kEstiloHijo | SS_BITMAP, 0},
-          {"Static", 0xFFFF, "#100", CRect(8, 38, 28, 58), kEstiloHijo | SS_ICON, 0},
-          {"Static", IDC_ACERCA_VERSION, "", CRect(36, 38, 264, 46), kEstiloHijo | SS_LEFT | SS_NOPREFIX, 0},
-          {"Static", IDC_ACERCA_EDICION, "Edición de Kov", CRect(36, 48, 264, 56), kEstiloHijo | SS_LEFT | SS_NOPREFIX,
+          {"Static", 0xFFFF, "#25205", CRect(0, 0, 228, 30), kEstiloHijo | SS_BITMAP, 0},
+          {"Static", 0xFFFF, "#100", CRect(8, 36, 28, 56), kEstiloHijo | SS_ICON, 0},
+          {"Static", IDC_ACERCA_VERSION, "", CRect(36, 36, 222, 44), kEstiloHijo | SS_LEFT | SS_NOPREFIX, 0},
+          {"Static", IDC_ACERCA_EDICION, "Edición de Kov", CRect(36, 46, 222, 54), kEstiloHijo | SS_LEFT | SS_NOPREFIX,
            0},
           {"Static", 0xFFFF, "Programa protegido por las leyes de propiedad intelectual. Todos los derechos reservados.",
-           CRect(36, 58, 264, 74), kEstiloHijo | SS_LEFT | SS_NOPREFIX, 0},
-          {"Button", IDC_ACERCA_WEB, orv::app::ajustes::kUrlFabricante, CRect(36, 76, 180, 85),
+           CRect(36, 56, 222, 72), kEstiloHijo | SS_LEFT | SS_NOPREFIX, 0},
+          {"Button", IDC_ACERCA_WEB, orv::app::ajustes::kUrlFabricante, CRect(36, 74, 180, 83),
            kEstiloBoton | BS_PUSHBUTTON, 0},
-          {"ListBox", IDC_ACERCA_LISTA, "", CRect(8, 89, 264, 120),
+          {"ListBox", IDC_ACERCA_LISTA, "", CRect(5, 87, 222, 120),
            kEstiloHijo | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL, 0},
-          {"Static", IDC_ACERCA_CREDITOS, "#24301", CRect(8, 124, 265, 233), kEstiloHijo | SS_BITMAP, 0},
-          {"Button", IDOK, "&Cerrar", CRect(214, 240, 264, 254), kEstiloBoton | BS_DEFPUSHBUTTON, 0},
+          {"Static", IDC_ACERCA_CREDITOS, "#24301", CRect(5, 124, 222, 225), kEstiloHijo | SS_BITMAP, 0},
+          {"Button", IDOK, "&Cerrar", CRect(172, 232, 222, 246), kEstiloBoton | BS_DEFPUSHBUTTON, 0},
       });
 }
 

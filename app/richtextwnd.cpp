@@ -187,7 +187,10 @@ BOOL CRichTextWnd::CreateAtControl(DWORD dwExStyle, DWORD dwStyle, UINT nIdContr
   CRect rect;
   control->GetWindowRect(&rect);
   pParent->ScreenToClient(&rect);
-  return Create(dwExStyle, dwStyle, rect, pParent, nID, nIdCursor, nIdCursorEnlace);
+  if (!Create(dwExStyle, dwStyle, rect, pParent, nID, nIdCursor, nIdCursorEnlace)) return FALSE;
+  // Over the control, whose picture it paints as its own background.
+  SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return TRUE;
 }
 
 void CRichTextWnd::LoadLinkCursor() {
