@@ -224,8 +224,19 @@ void CRichTextWnd::LiberarContenido() {
     m_dcHover.SelectObject(m_anteriorHover);
     m_dcHover.DeleteDC();
   }
+  if (m_dcMascara.GetSafeHdc()) {
+    m_dcMascara.SelectObject(m_anteriorMascara);
+    m_dcMascara.DeleteDC();
+  }
+  if (m_dcPintura.GetSafeHdc()) {
+    m_dcPintura.SelectObject(m_anteriorPintura);
+    m_dcPintura.DeleteDC();
+  }
   m_bmpNormal.DeleteObject();
   m_bmpHover.DeleteObject();
+  m_bmpMascara.DeleteObject();
+  m_bmpPintura.DeleteObject();
+  m_tamPintura = CSize(0, 0);
   m_enlaces.clear();
   m_destinos.clear();
 }
@@ -233,17 +244,20 @@ void CRichTextWnd::LiberarContenido() {
 void CRichTextWnd::Disponer() {
   LiberarContenido();
   const int ancho = std::max(1, m_rectCliente.Width());
-  m_bmpNormal.CreateBitmap(ancho, kAltoContenido, 1, 32, nullptr);
-  m_bmpHover.CreateBitmap(ancho, kAltoContenido, 1, 32, nullptr);
+  CMedidorDC medidor;
+  const Disposicion d = DisponerRichText(m_strTexto, m_rectCliente.Width(), medidor, GetSysColor(COLOR_BTNSHADOW));
+  // The pictures end at 5000 rows; below the content they would hold only the key colour, so they
+  // are made as tall as the content laid out (the rows of a paint never pass the content height).
+  const int filas = std::clamp(d.alto, 1, kAltoContenido);
+  m_bmpNormal.CreateBitmap(ancho, filas, 1, 32, nullptr);
+  m_bmpHover.CreateBitmap(ancho, filas, 1, 32, nullptr);
   m_dcNormal.CreateCompatibleDC(nullptr);
   m_dcHover.CreateCompatibleDC(nullptr);
   m_anteriorNormal = m_dcNormal.SelectObject(&m_bmpNormal);
   m_anteriorHover = m_dcHover.SelectObject(&m_bmpHover);
-  m_dcNormal.FillSolidRect(0, 0, ancho, kAltoContenido, m_clrTransparente);
-  m_dcHover.FillSolidRect(0, 0, ancho, kAltoContenido, m_clrTransparente);
+  m_dcNormal.FillSolidRect(0, 0, ancho, filas, m_clrTransparente);
+  m_dcHover.FillSolidRect(0, 0, ancho, filas, m_clrTransparente);
 
-  CMedidorDC medidor;
-  const Disposicion d = DisponerRichText(m_strTexto, m_rectCliente.Width(), medidor, GetSysColor(COLOR_BTNSHADOW));
   for (const Pieza& p : d.piezas) {
     if (p.rect.IsRectEmpty() || p.rect.top >= kAltoContenido) continue;
     switch (p.tipo) {
@@ -258,6 +272,26 @@ void CRichTextWnd::Disponer() {
         break;
     }
   }
+  // The mask of the normal content, as a colour picture (white where the key colour is, black
+  // elsewhere), so that a tick copies the content with three blits.
+  {
+    CBitmap mono;
+    mono.CreateBitmap(ancho, filas, 1, 1, nullptr);
+    CDC dcMono;
+    dcMono.CreateCompatibleDC(nullptr);
+    CBitmap* anteriorMono = dcMono.SelectObject(&mono);
+    const COLORREF fondo = m_dcNormal.SetBkColor(m_clrTransparente);
+    dcMono.BitBlt(0, 0, ancho, filas, &m_dcNormal, 0, 0, SRCCOPY);
+    m_dcNormal.SetBkColor(fondo);
+    m_bmpMascara.CreateBitmap(ancho, filas, 1, 32, nullptr);
+    m_dcMascara.CreateCompatibleDC(nullptr);
+    m_anteriorMascara = m_dcMascara.SelectObject(&m_bmpMascara);
+    m_dcMascara.SetTextColor(RGB(0, 0, 0));
+    m_dcMascara.SetBkColor(RGB(255, 255, 255));
+    m_dcMascara.BitBlt(0, 0, ancho, filas, &dcMono, 0, 0, SRCCOPY);
+    dcMono.SelectObject(anteriorMono);
+  }
+
   m_enlaces = d.enlaces;
   m_destinos = d.destinos;
   m_nAltoContenido = d.alto;
@@ -425,24 +459,42 @@ CRect CRichTextWnd::RectCalienteVisible() const {
 void CRichTextWnd::CopiarFilas(CDC* destino, int y, CDC* contenido, int fila, int filas) {
   filas = std::min(filas, kAltoContenido - fila);
   if (filas <= 0 || fila < 0) return;
-  CopiaTransparente(destino, 0, y, m_rectCliente.Width(), filas, contenido, 0, fila, m_clrTransparente);
+  const int ancho = m_rectCliente.Width();
+  // The transparent copy straight into the off-screen picture (which is the scratch picture),
+  // with the mask made at layout time: XOR the content in, AND the mask, XOR the content again;
+  // the key colour's pixels keep what the picture had. Rows past the mask hold only the key.
+  filas = std::min(filas, m_nAltoContenido - fila);
+  if (filas <= 0) return;
+  destino->BitBlt(0, y, ancho, filas, contenido, 0, fila, SRCINVERT);
+  destino->BitBlt(0, y, ancho, filas, &m_dcMascara, 0, fila, SRCAND);
+  destino->BitBlt(0, y, ancho, filas, contenido, 0, fila, SRCINVERT);
 }
 
 void CRichTextWnd::Dibujar(CDC* pDC) {
   const int ancho = m_rectCliente.Width();
   const int alto = m_rectCliente.Height();
   if (!pDC || ancho <= 0 || alto <= 0) return;
-  CDC dc;
-  dc.CreateCompatibleDC(pDC);
-  CBitmap imagen;
-  imagen.CreateBitmap(ancho, alto, 1, 32, nullptr);
-  CBitmap* anterior = dc.SelectObject(&imagen);
+  if (m_tamPintura != CSize(ancho, alto) || !m_dcPintura.GetSafeHdc()) {
+    if (m_dcPintura.GetSafeHdc()) {
+      m_dcPintura.SelectObject(m_anteriorPintura);
+      m_dcPintura.DeleteDC();
+    }
+    m_bmpPintura.DeleteObject();
+    m_bmpPintura.CreateBitmap(ancho, alto, 1, 32, nullptr);
+    m_dcPintura.CreateCompatibleDC(nullptr);
+    m_anteriorPintura = m_dcPintura.SelectObject(&m_bmpPintura);
+    m_tamPintura = CSize(ancho, alto);
+  }
+  CDC& dc = m_dcPintura;
 
   // 1. the background, unscaled
   if (m_bmpFondo.GetSafeHandle() == nullptr) m_bmpFondo.LoadBitmap(kFondo);
+  BITMAP bm{};
+  if (m_bmpFondo.GetSafeHandle() != nullptr) m_bmpFondo.GetBitmap(&bm);
+  // What the picture does not cover shows the dialog's colour (the picture kept from the last
+  // paint must not show through).
+  if (bm.bmWidth < ancho || bm.bmHeight < alto) dc.FillSolidRect(0, 0, ancho, alto, GetSysColor(COLOR_BTNFACE));
   if (m_bmpFondo.GetSafeHandle() != nullptr) {
-    BITMAP bm{};
-    m_bmpFondo.GetBitmap(&bm);
     CDC dcFondo;
     dcFondo.CreateCompatibleDC(&dc);
     CBitmap* anteriorFondo = dcFondo.SelectObject(&m_bmpFondo);
@@ -465,7 +517,7 @@ void CRichTextWnd::Dibujar(CDC* pDC) {
   }
 
   // 3. the content, wrapping round
-  if (m_dcNormal.GetSafeHdc()) {
+  if (m_dcNormal.GetSafeHdc() && m_dcMascara.GetSafeHdc()) {
     if (m_nAltoContenido <= alto) {
       CopiarFilas(&dc, 0, &m_dcNormal, 0, m_nAltoContenido);
     } else {
@@ -487,7 +539,6 @@ void CRichTextWnd::Dibujar(CDC* pDC) {
   }
 
   pDC->BitBlt(0, 0, ancho, alto, &dc, 0, 0, SRCCOPY);
-  dc.SelectObject(anterior);
 }
 
 void CRichTextWnd::OnPaint() {

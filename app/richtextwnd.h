@@ -1,6 +1,7 @@
 // CRichTextWnd: a child window that lays a short marked-up text (richtextlayout.h) out into two
-// off-screen content pictures (normal and hover styles, the client width by 5000 pixels, first
-// filled with the transparent key colour) and scrolls them upwards without end, one pixel per tick
+// off-screen content pictures (normal and hover styles, the client width wide, first filled with
+// the transparent key colour, as tall as the content up to 5000 pixels: what lies below is counted
+// in the content height but not drawn) and scrolls them upwards without end, one pixel per tick
 // of timer 100, over the background picture (bitmap 24301). The first tick comes after 10 x tick.
 //
 // The pointer becomes the link cursor over a link, whose piece is then drawn from the hover
@@ -161,5 +162,15 @@ private:
   CBitmap* m_anteriorNormal = nullptr;
   CBitmap* m_anteriorHover = nullptr;
   CBitmap m_bmpFondo;
+  // The mask of the normal content (white where the key colour is, black elsewhere), made with
+  // the layout so that a tick copies the content with three blits and makes no mask.
+  CBitmap m_bmpMascara;
+  CDC m_dcMascara;
+  CBitmap* m_anteriorMascara = nullptr;
+  // The off-screen picture of the client size, kept from one paint to the next.
+  CBitmap m_bmpPintura;
+  CDC m_dcPintura;
+  CBitmap* m_anteriorPintura = nullptr;
+  CSize m_tamPintura;
   std::map<int, Comando> m_comandos;
 };

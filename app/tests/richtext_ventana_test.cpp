@@ -163,6 +163,14 @@ std::vector<COLORREF> Pixeles(CDC& dc, int w, int h) {
   return p;
 }
 
+// A pixel of a content picture; below the picture (which is as tall as the content) the content
+// holds only the key colour.
+COLORREF Contenido(CRichTextWnd& w, BOOL hover, int x, int y) {
+  BITMAP bm{};
+  w.GetContenido(hover)->GetBitmap(&bm);
+  return y < bm.bmHeight ? w.GetDCContenido(hover)->GetPixel(x, y) : w.m_clrTransparente;
+}
+
 struct Pintura {
   CDC dc;
   CBitmap bitmap;
@@ -187,13 +195,11 @@ TEST_F(RichTextVentana, ElFondoSeVePorCadaPixelDelColorClaveYElHoverSoloCambiaEl
   const CRect enlace = w.GetEnlaces()[0];
   const COLORREF clave = w.m_clrTransparente;
 
-  CDC* normal = w.GetDCContenido(FALSE);
-  CDC* hover = w.GetDCContenido(TRUE);
-  ASSERT_NE(normal->GetSafeHdc(), nullptr);
+  ASSERT_NE(w.GetDCContenido(FALSE)->GetSafeHdc(), nullptr);
   int distintos = 0;
   for (int y = 0; y < kH; ++y) {
     for (int x = 0; x < kW; ++x) {
-      if (normal->GetPixel(x, y) != hover->GetPixel(x, y)) {
+      if (Contenido(w, FALSE, x, y) != Contenido(w, TRUE, x, y)) {
         ++distintos;
         EXPECT_TRUE(enlace.PtInRect(CPoint(x, y))) << x << "," << y;
       }
@@ -221,7 +227,7 @@ TEST_F(RichTextVentana, ElFondoSeVePorCadaPixelDelColorClaveYElHoverSoloCambiaEl
   for (int y = 0; y < kH; ++y) {
     for (int x = 0; x < kW; ++x) {
       const std::size_t i = static_cast<std::size_t>(y * kW + x);
-      const COLORREF c = normal->GetPixel(x, y);
+      const COLORREF c = Contenido(w, FALSE, x, y);
       if (c == clave) {
         EXPECT_EQ(sinHover[i], pixelesFondo[i]) << x << "," << y;
       } else {
@@ -257,9 +263,13 @@ TEST_F(RichTextVentana, ElFondoSeVePorCadaPixelDelColorClaveYElHoverSoloCambiaEl
 
 TEST_F(RichTextVentana, ElTextoNoneTomaElColorClaveYNoSeVe) {
   CRichTextWnd& w = Crear("<font color=\"none\" background=\"none\">Invisible</font>", 120, 40);
-  CDC* normal = w.GetDCContenido(FALSE);
-  for (int y = 0; y < 40; ++y)
-    for (int x = 0; x < 120; ++x) ASSERT_EQ(normal->GetPixel(x, y), w.m_clrTransparente) << x << "," << y;
+  BITMAP bm{};
+  w.GetContenido(FALSE)->GetBitmap(&bm);
+  EXPECT_EQ(bm.bmWidth, 120);
+  EXPECT_GT(bm.bmHeight, 0);
+  for (int y = 0; y < bm.bmHeight; ++y)
+    for (int x = 0; x < 120; ++x)
+      ASSERT_EQ(w.GetDCContenido(FALSE)->GetPixel(x, y), w.m_clrTransparente) << x << "," << y;
 }
 
 TEST_F(RichTextVentana, SetTextDevuelveElAnteriorYVuelveAMaquetar) {
