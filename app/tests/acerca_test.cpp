@@ -213,6 +213,17 @@ TEST_F(Ayuda, LasOrdenesDeAyudaDelMarcoLlevanALaMismaAyuda) {
   EXPECT_TRUE(abiertos_.empty());
 }
 
+TEST_F(Ayuda, LaComprobacionDeVersionDeLaAyudaNoArrancaNada) {
+  // There is no help control to update on this platform: even with the updater in place, the
+  // start-up's check opens nothing and asks nothing.
+  WriteFile(Dir("Redist/hhupd.exe"), "#!/bin/sh\nexit 0\n");
+  Abridor(true);
+  app_.VerificarVersionAyuda();
+  orv::PumpPendingMessages();
+  EXPECT_TRUE(abiertos_.empty());
+  EXPECT_EQ(driver_.Count(), 0u);
+}
+
 TEST_F(Ayuda, LaRutaYLaPregunta) {
   EXPECT_EQ(orv::app::RutaArchivoAyuda("/a/b/"), "/a/b/Ayuda/AyudaOrvantis.chm");
   EXPECT_EQ(orv::app::PreguntaAyudaWeb("/x y/z.chm"),
