@@ -8,6 +8,7 @@
 #include "ui/core/qtapp.h"
 #include "ui/core/msgloop.h"
 #include "ui/core/shell.h"
+#include "ui/core/timers.h"
 #include "ui/gdi/dc.h"
 #include "ui/gdi/gdi.h"
 
@@ -122,6 +123,39 @@ TEST_F(RichTextVentana, UnTicAvanzaUnPixelYVuelveAlPrincipio) {
   w.SetDesplazamiento(w.GetAltoContenido());
   w.Avanzar();
   EXPECT_EQ(w.GetDesplazamiento(), 1);
+}
+
+TEST_F(RichTextVentana, ElPrimerTicLlegaTrasDiezTicsYLuegoUnPixelCadaTic) {
+  orv::ManualClock reloj;
+  orv::ScopedUiClock usar(reloj);
+  texto_ = std::make_unique<CRichTextWnd>();
+  texto_->SetText(kAlto);
+  // As the about box does: 100 while it is created, then 40.
+  texto_->m_nTick = 100;
+  ASSERT_TRUE(texto_->Create(0, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &padre_, 1, 0, 0));
+  texto_->m_nTick = 40;
+  texto_->SetDesplazamiento(0);
+  const auto avanzar = [&](ULONGLONG ms) {
+    reloj.Advance(ms);
+    orv::PumpPendingMessages();
+  };
+  avanzar(999);
+  EXPECT_EQ(texto_->GetDesplazamiento(), 0) << "still for a second";
+  avanzar(1);
+  EXPECT_EQ(texto_->GetDesplazamiento(), 1);
+  for (int i = 0; i < 25; ++i) avanzar(40);
+  EXPECT_EQ(texto_->GetDesplazamiento(), 26) << "25 pixels a second";
+  avanzar(39);
+  EXPECT_EQ(texto_->GetDesplazamiento(), 26);
+  // A drag stops the scrolling until the button is released.
+  texto_->OnLButtonDown(0, CPoint(5, 90));
+  ASSERT_TRUE(texto_->Arrastrando());
+  for (int i = 0; i < 5; ++i) avanzar(40);
+  EXPECT_EQ(texto_->GetDesplazamiento(), 26);
+  texto_->OnLButtonUp(0, CPoint(5, 90));
+  EXPECT_EQ(texto_->GetDesplazamiento(), 27);
+  avanzar(40);
+  EXPECT_EQ(texto_->GetDesplazamiento(), 28);
 }
 
 TEST_F(RichTextVentana, ComandosDeLosEnlacesYElAbridorDelEscritorio) {
