@@ -21,3 +21,17 @@ inline constexpr const char* kUrlPaginaPrincipal = "https://orvantis.example/";
 inline constexpr const char* kUrlBanco = "https://banco.orvantis.example/";
 
 }  // namespace orv::app::ajustes
+
+namespace orv::app::ajustes {
+
+// The about box and help: the maker's web address (its link and the credits), the support
+// address of the credits' mail link, and the web help that help offers when the desktop cannot
+// open the help file.
+inline constexpr const char* kUrlFabricante = "https://orvantis.example/";
+inline constexpr const char* kCorreoSoporte = "soporte@orvantis.example";
+inline constexpr const char* kUrlAyudaWeb = "https://orvantis.example/ayuda/";
+
+// The information page of the information service (requested with the user's credentials).
+inline constexpr const char* kUrlPaginaInformacion = "https://orvantis.example/kovinformacion/index.asp";
+
+}  // namespace orv::app::ajustes

@@ -140,6 +140,13 @@ public:
   void OnTipDelDia();
   // "Navegador Web" (24715): a new web browser window at its start page (navegador.cpp).
   void OnNavegadorWeb();
+  // Help (57670, 57666): the help file opened by the desktop, else the web help (ayuda.cpp).
+  void OnAyuda();
+  void OnAyudaIndice();
+  // "&Acerca de Orvantis..." (57664): the about box, with the partner's edition when there is one.
+  void OnAppAbout();
+  // "Co&nfigurar página..." (57606): the printer set-up.
+  void OnFilePrintSetup();
 
   // ---- the instrument databases
   CAdmCatalogo* GetCatalogo() const { return m_pCatalogo.get(); }

@@ -2,6 +2,8 @@
 #include "app/mainfrm.h"
 
 #include "app/alertas2.h"
+#include "app/ayuda.h"
+#include "app/informacion.h"
 #include "app/chat2.h"
 #include "vbahost/dlgnuevoproyecto.h"
 
@@ -242,6 +244,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   EnableWindowsDialog(ID_VENTANAS, "Ventanas...", TRUE, FALSE);
   orv::app::RegistrarComandosChat(GetComandos());
   orv::app::RegistrarComandosAlertas(GetComandos());
+  orv::app::RegistrarComandosAyuda(GetComandos());
+  orv::app::informacion::RegistrarComandoInformacion(GetComandos());
   if (GetCargarMenuFlotante()) CrearMenuFlotante();
   SetTimer(kTimerTitulo, kPeriodoTituloMs, nullptr);
   CrearEndpoint();

@@ -7,6 +7,7 @@
 #include "app/explorerdoc2.h"
 #include "app/flowdoc2.h"
 #include "app/halvarinapp.h"
+#include "app/informacion.h"
 #include "app/mainfrm.h"
 #include "app/noticias2.h"
 #include "newsroom/vistacontenedor.h"
@@ -59,7 +60,8 @@ std::map<UINT, Clases> ClasesIniciales() {
       {IDR_PLANTILLA_CHAT, {RUNTIME_CLASS(CDocumentoChat2), RUNTIME_CLASS(CChildFrameChat2), RUNTIME_CLASS(CVistaChat)}},
       {IDR_PLANTILLA_TABLA, plataforma},
       {IDR_PLANTILLA_WORKSPACE, plataforma},
-      {IDR_PLANTILLA_INFORMACION, ninguna},
+      {IDR_PLANTILLA_INFORMACION,
+       {RUNTIME_CLASS(CKOVNavigatorDoc), RUNTIME_CLASS(CKOVNavigatorFrame), RUNTIME_CLASS(CKOVNavigator)}},
       {IDR_PLANTILLA_PLANTILLA,
        {RUNTIME_CLASS(CPlantillaDoc), RUNTIME_CLASS(CPlantillaFrm), RUNTIME_CLASS(CPlantillaView)}},
       {IDR_PLANTILLA_EXPLORER,

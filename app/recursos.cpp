@@ -1,6 +1,7 @@
 // The program's resources: its string table, the main menu and its accelerators, the floating
 // menu's context menu, the application icon and the caption-button and arrow bitmaps that the
 // chart engines share. The dialogs register their own templates beside their code.
+#include "app/dlgacercade.h"
 #include "app/resource.h"
 #include "charts/multigraphchildfrm.h"
 #include "charts/multigraphview_comandos.h"
@@ -234,6 +235,7 @@ std::vector<MenuItemTemplate> MenuAyuda() {
 }
 
 const orv::ResourceRegistration kRecursos(orv::app::kBibliotecaRecursos, [](orv::ResourceTable& t) {
+  orv::app::acerca::RegistrarRecursos(t);
   t.AddStrings({
       {IDS_ERROR_SOCKETS, "Windows sockets initialization failed."},
       {IDS_ERROR_OLE, "Failed to initialize ole."},

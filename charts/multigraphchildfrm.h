@@ -104,9 +104,6 @@ public:
   // The close confirmation; tests replace it.
   using PreguntaCerrar = std::function<orv::tagRESPUESTA_CERRAR(CWnd* pPadre)>;
   static void SetPreguntaCerrar(PreguntaCerrar pregunta);
-  // The full-screen allowance every child frame of the workstation follows: while the main frame
-  // is in full-screen mode the maximum tracking height grows by the screen's height.
-  static void CrecerEnPantallaCompleta(MINMAXINFO* lpMMI);
 
   // ---- commands
   void OnHojaNueva();

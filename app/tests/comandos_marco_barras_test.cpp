@@ -215,7 +215,9 @@ TEST_F(ComandosMarcoBarras, UntilTheirTargetsExistTheLaterCommandsStayDisabled) 
   for (UINT id : {ID_CREAR_CARTERA, ID_ABRIR_CARTERA}) EXPECT_TRUE(Habilitada(id)) << id;
   // The alerts centre is there: its command shows and hides it.
   EXPECT_TRUE(Habilitada(ID_CENTRAL_ALERTAS));
-  for (UINT id : {ID_ABRIR_EXPLORER, ID_INFORMACION, 24704u, ID_AYUDA_USO, ID_AYUDA_CONTEXTO,
+  // Help and the information page are there.
+  for (UINT id : {ID_INFORMACION, ID_AYUDA_USO, ID_AYUDA_CONTEXTO, ID_AYUDA_DEFECTO}) EXPECT_TRUE(Habilitada(id)) << id;
+  for (UINT id : {ID_ABRIR_EXPLORER, 24704u,
                   ID_MODIFICAR_SISTEMA, ID_CREAR_SISTEMA_VB, ID_INCORPORAR_NUEVOS_VBA, ID_MODIFICAR_EXPLORER})
     EXPECT_FALSE(Habilitada(id)) << id;
   // An operation the application registers switches its command on.

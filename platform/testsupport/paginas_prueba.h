@@ -30,6 +30,9 @@ public:
   explicit ServidorPaginasPrueba(QByteArray titulo = "Página ") : m_titulo(std::move(titulo)) {}
 
   std::vector<std::string> rutas;  // the path of every request, in arrival order
+  std::vector<std::string> metodos;   // and its method ("GET", "POST"...)
+  std::vector<std::string> cabeceras; // and its header lines (after the request line)
+  std::vector<std::string> cuerpos;   // and its body (Content-Length bytes; empty without one)
   bool retener = false;
 
   // Plain HTTP when `certificado` is empty, else TLS with that certificate and key (PEM).
@@ -74,8 +77,18 @@ private:
     if (socket->state() != QAbstractSocket::ConnectedState) return;  // answered already
     QByteArray& recibido = m_recibido[socket];
     recibido += socket->readAll();
-    if (recibido.indexOf("\r\n\r\n") < 0) return;
-    const QByteArray ruta = recibido.left(recibido.indexOf('\r')).split(' ').value(1);
+    const qsizetype finCabecera = recibido.indexOf("\r\n\r\n");
+    if (finCabecera < 0) return;
+    const QByteArray cabecera = recibido.left(finCabecera);
+    qsizetype largo = 0;
+    for (const QByteArray& linea : cabecera.split('\n'))
+      if (linea.trimmed().toLower().startsWith("content-length:")) largo = linea.mid(15).trimmed().toLongLong();
+    if (recibido.size() - finCabecera - 4 < largo) return;  // the body is still coming
+    const QByteArray primera = recibido.left(recibido.indexOf('\r'));
+    const QByteArray ruta = primera.split(' ').value(1);
+    metodos.push_back(primera.split(' ').value(0).toStdString());
+    cabeceras.push_back(cabecera.mid(primera.size() + 2).toStdString());
+    cuerpos.push_back(recibido.mid(finCabecera + 4, largo).toStdString());
     recibido.clear();
     rutas.push_back(ruta.toStdString());
     if (retener) m_pendientes.emplace_back(socket, ruta);

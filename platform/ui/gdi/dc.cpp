@@ -978,17 +978,19 @@ QImage SourcePixels(const DcImpl& src, const QRect& srcRect, const DcImpl& dst, 
     srcMono = s->Monochrome();
   }
   if (copy.isNull()) return copy;
+  const int ancho = copy.width();
+  const int alto = copy.height();
   if (srcMono && !dstMono) {
     const QRgb fg = dst.Colour(dst.st.text), bg = dst.Colour(dst.st.bk);
-    for (int y = 0; y < copy.height(); ++y) {
+    for (int y = 0; y < alto; ++y) {
       auto* line = reinterpret_cast<QRgb*>(copy.scanLine(y));
-      for (int x = 0; x < copy.width(); ++x) line[x] = (line[x] & 0xFFFFFF) ? bg : fg;
+      for (int x = 0; x < ancho; ++x) line[x] = (line[x] & 0xFFFFFF) ? bg : fg;
     }
   } else if (!srcMono && dstMono) {
     const QRgb key = src.Colour(src.st.bk) & 0xFFFFFF;
-    for (int y = 0; y < copy.height(); ++y) {
+    for (int y = 0; y < alto; ++y) {
       auto* line = reinterpret_cast<QRgb*>(copy.scanLine(y));
-      for (int x = 0; x < copy.width(); ++x) line[x] = (line[x] & 0xFFFFFF) == key ? 0xFFFFFFFFu : 0xFF000000u;
+      for (int x = 0; x < ancho; ++x) line[x] = (line[x] & 0xFFFFFF) == key ? 0xFFFFFFFFu : 0xFF000000u;
     }
   }
   return copy;

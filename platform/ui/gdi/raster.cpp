@@ -582,6 +582,18 @@ void BlitRegion(QImage& image, bool monochrome, const QRegion& set, QPoint dstOr
         for (int x = r.left(); x <= r.right(); ++x) line[x] = ~line[x] | 0xFF000000u;
         continue;
       }
+      // Source XOR, AND and OR into a colour surface, without a pattern: the steps of a
+      // transparent copy through a mask, done a line at a time.
+      if (srcLine != nullptr && !monochrome && (table == 0x66 || table == 0x88 || table == 0xEE)) {
+        const QRgb* s = srcLine - dstOrigin.x();
+        if (table == 0x66)
+          for (int x = r.left(); x <= r.right(); ++x) line[x] = (s[x] ^ line[x]) | 0xFF000000u;
+        else if (table == 0x88)
+          for (int x = r.left(); x <= r.right(); ++x) line[x] = (s[x] & line[x]) | 0xFF000000u;
+        else
+          for (int x = r.left(); x <= r.right(); ++x) line[x] = (s[x] | line[x]) | 0xFF000000u;
+        continue;
+      }
       if (table == 0xCC && srcLine != nullptr) {
         for (int x = r.left(); x <= r.right(); ++x) {
           const QRgb s = srcLine[x - dstOrigin.x()] | 0xFF000000u;
