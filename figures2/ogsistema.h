@@ -80,8 +80,10 @@ public:
   void CalcularTracker(int /*nLinea*/) override {}
   void OnAceptarEP(UINT nPagina, LPARAM lParam) override;
 
+  // The data-series object's own fields followed by the overlay's (CrearCommandPropio).
+  CString CrearCommand() override;
   // The overlay's own command fields (310-315, the font, 65, 75).
-  CString CrearCommand();
+  CString CrearCommandPropio();
 
   // The system shown (null when the source is no system).
   CSistema* GetSistema() const;

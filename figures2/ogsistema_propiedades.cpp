@@ -256,7 +256,9 @@ void COGSistema::OnAceptarEP(UINT, LPARAM) {
 
 // ---- command string ---------------------------------------------------------------------------------
 
-CString COGSistema::CrearCommand() {
+CString COGSistema::CrearCommand() { return COGLineaDatos::CrearCommand() + CrearCommandPropio(); }
+
+CString COGSistema::CrearCommandPropio() {
   CCmdGenerator cmd;
   cmd.Add(CAMPO_SIS_ETIQUETAS, m_bEtiquetas);
   cmd.Add(CAMPO_SIS_LINEAS, m_bLineasNegocio);
@@ -272,7 +274,9 @@ CString COGSistema::CrearCommand() {
 
 CString COGSistema::GetCommand() {
   CSistema* sistema = GetSistema();
-  return COGLineaDatos::GetCommand() + CrearCommand() + (sistema != nullptr ? sistema->GetCommand() : CString());
+  // The data-series part (the chart-object base's fields and its own, then the overlay's through
+  // CrearCommand), then the system's settings.
+  return COGLineaDatos::GetCommand() + (sistema != nullptr ? sistema->GetCommand() : CString());
 }
 
 void COGSistema::SetCommand(CString strCommand) {
