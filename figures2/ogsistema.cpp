@@ -287,6 +287,20 @@ void COGSistema::DibujarLineaNegocio(CDC* pDC, int nBarraEntrada, int nBarraSali
 
 void COGSistema::DibujarTodosNegocios(CDC* pDC) {
   const INT_PTR total = m_aEtiquetas.GetSize();
+  // One font and one look-up of the fixed texts for all the labels of this paint.
+  m_pFuentePintura = std::make_unique<CFont>();
+  if (pDC->IsPrinting())
+    m_pFuentePintura->CreatePointFont(m_nTamanoFuente, m_lfFuente.lfFaceName, pDC);
+  else
+    m_pFuentePintura->CreateFontIndirect(&m_lfFuente);
+  const UINT ids[4] = {kIdsCompra, kIdsVenta, kIdsLiquidaLargo, kIdsLiquidaCorto};
+  for (int i = 0; i < 4; ++i) m_aTextosFijos[i] = TextoRecurso(ids[i]);
+  {
+    // Every label text is one line of the same font: one height for them all.
+    CFont* anterior = pDC->SelectObject(m_pFuentePintura.get());
+    m_nAltoTexto = pDC->GetTextExtent(m_aTextosFijos[0].IsEmpty() ? CString("0") : m_aTextosFijos[0]).cy;
+    pDC->SelectObject(anterior);
+  }
   int arriba = 0, abajo = 0;
   m_bFinGrupo = 0;
   for (INT_PTR i = 0; i < total; ++i) {
@@ -302,6 +316,8 @@ void COGSistema::DibujarTodosNegocios(CDC* pDC) {
     }
   }
   m_pTrackerBarra->SetMaxElementos(m_nHandles);
+  m_pFuentePintura.reset();
+  m_nAltoTexto = -1;
 }
 
 void COGSistema::DibujarNegocio(CDC* pDC, const st_BarrasEtiqueta& e, int nPosicion, int bDibujarTexto) {
@@ -373,13 +389,17 @@ void COGSistema::DibujarFlecha(CDC* pDC, int x, int y, int nBarra, bool bArriba)
 
 void COGSistema::DibujarTexto(CDC* pDC, int x, int y, const st_BarrasEtiqueta& e) {
   const COLORREF colorAnterior = pDC->SetTextColor(m_crFuente);
-  CFont fuente;
   const bool imprimiendo = pDC->IsPrinting() != 0;
-  if (imprimiendo)
-    fuente.CreatePointFont(m_nTamanoFuente, m_lfFuente.lfFaceName, pDC);
-  else
-    fuente.CreateFontIndirect(&m_lfFuente);
-  CFont* fuenteAnterior = pDC->SelectObject(&fuente);
+  CFont propia;
+  CFont* fuente = m_pFuentePintura.get();
+  if (fuente == nullptr) {
+    fuente = &propia;
+    if (imprimiendo)
+      propia.CreatePointFont(m_nTamanoFuente, m_lfFuente.lfFaceName, pDC);
+    else
+      propia.CreateFontIndirect(&m_lfFuente);
+  }
+  CFont* fuenteAnterior = pDC->SelectObject(fuente);
   const int modoAnterior = pDC->SetBkMode(TRANSPARENT);
   const UINT alineacionAnterior = pDC->SetTextAlign(TA_CENTER | TA_UPDATECP);
   CAdmGraficoAbstract* adm = GetAdmGrafico();
@@ -388,11 +408,13 @@ void COGSistema::DibujarTexto(CDC* pDC, int x, int y, const st_BarrasEtiqueta& e
 
   CString texto;
   if (e.bArriba) {
-    texto = TextoRecurso(e.bLiquidacion ? kIdsLiquidaCorto : kIdsCompra);
+    texto = m_pFuentePintura != nullptr ? m_aTextosFijos[e.bLiquidacion ? 3 : 0]
+                                         : TextoRecurso(e.bLiquidacion ? kIdsLiquidaCorto : kIdsCompra);
     y += separacion;
   } else {
-    texto = TextoRecurso(e.bLiquidacion ? kIdsLiquidaLargo : kIdsVenta);
-    y -= pDC->GetTextExtent(texto).cy + separacion;
+    texto = m_pFuentePintura != nullptr ? m_aTextosFijos[e.bLiquidacion ? 2 : 1]
+                                         : TextoRecurso(e.bLiquidacion ? kIdsLiquidaLargo : kIdsVenta);
+    y -= (m_nAltoTexto >= 0 ? m_nAltoTexto : pDC->GetTextExtent(texto).cy) + separacion;
   }
   if (!e.strTexto.IsEmpty()) texto = e.strTexto;
   pDC->MoveTo(x, y);
@@ -400,7 +422,7 @@ void COGSistema::DibujarTexto(CDC* pDC, int x, int y, const st_BarrasEtiqueta& e
   if (!Mezclar() || m_bFinGrupo) {
     CString cuenta;
     cuenta.Format("%d", e.nContador);
-    const int alto = pDC->GetTextExtent(cuenta).cy;
+    const int alto = m_nAltoTexto >= 0 ? m_nAltoTexto : pDC->GetTextExtent(cuenta).cy;
     const int yc = e.bArriba ? y + alto : y - alto;
     pDC->MoveTo(x, yc);
     pDC->TextOut(x, yc, cuenta);

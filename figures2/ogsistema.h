@@ -25,6 +25,7 @@
 // ogsistema_propiedades.cpp.
 #pragma once
 
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -143,6 +144,10 @@ private:
   template <typename Dibujar>
   void Recorrer(int nBarra, int nUltima, long k, long kHasta, Dibujar dibujar);
 
+  // The label font and the four fixed texts, made once per paint of the labels.
+  std::unique_ptr<CFont> m_pFuentePintura;
+  CString m_aTextosFijos[4];
+  int m_nAltoTexto = -1;  // the height of a line of the label font on the DC of this paint (-1: not known)
   CFuenteDatos* m_pFuenteNegocio = nullptr;  // the price series of the trade being drawn
   std::unordered_set<UINT> m_Dibujadas;      // order keys whose labels were queued in this paint
   std::vector<st_PosicionFlecha> m_aFlechas;
