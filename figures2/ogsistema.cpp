@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "base/strtable.h"
 #include "base/sync.h"
@@ -456,9 +457,18 @@ void COGSistema::DibujarEjecutada(CDC*, int nBarra, int nPrimera, const tagORDEN
 
 // ---- hit test and inspector -----------------------------------------------------------------------
 
-int COGSistema::PtInObject(CPoint p) {
+int COGSistema::GetInfoCaption(CPoint point, CArrayCotzItem* pItems, int nUltimaBarra, int nReservado) {
   CSistema* sistema = GetSistema();
-  CSingleLock bloqueo(sistema != nullptr ? sistema->GetBloqueo() : nullptr, sistema != nullptr);
+  if (sistema == nullptr) return COGLineaDatos::GetInfoCaption(point, pItems, nUltimaBarra, nReservado);
+  CSingleLock bloqueo(sistema->GetBloqueo(), TRUE);
+  return COGLineaDatos::GetInfoCaption(point, pItems, nUltimaBarra, nReservado);
+}
+
+int COGSistema::PtInObject(CPoint p) {
+  // The arrows of the last paint, read under the system's lock like everything the paint left.
+  CSistema* sistema = GetSistema();
+  std::optional<CSingleLock> bloqueo;
+  if (sistema != nullptr) bloqueo.emplace(sistema->GetBloqueo(), TRUE);
   for (const st_PosicionFlecha& f : m_aFlechas) {
     if (std::abs(f.x - p.x) > 3) continue;
     const int dy = f.y - p.y;

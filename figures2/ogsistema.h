@@ -77,6 +77,11 @@ public:
   void Pintar(CDC* pDC, int nPrimera, int nUltima) override;
   int TestInspectorCotz(CPoint /*point*/) override { return 1; }
   int GetInfoInspector(CPoint point, CArrayCotzItem* pItems, UINT& nContador, int nReservado) override;
+  // The caption line reads the system's lines: under the system's lock.
+  int GetInfoCaption(CPoint point, CArrayCotzItem* pItems, int nUltimaBarra, int nReservado) override;
+  // A selected overlay shows its arrows' handles; the system's gain lines are no line of the price
+  // pane, so nothing of them is drawn highlighted.
+  void OnHighLight(CDC* /*pDC*/, int /*bSuprimir*/, int /*nPrimera*/, int /*nUltima*/) override {}
   // The bar tracker's handles come from the arrows of the last paint.
   void CalcularTracker(int /*nLinea*/) override {}
   void OnAceptarEP(UINT nPagina, LPARAM lParam) override;

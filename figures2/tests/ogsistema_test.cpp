@@ -716,6 +716,7 @@ TEST_F(SistemaTest, PaintingWhileAWorkerThreadRecalculatesTheSystem) {
     CArrayCotzItem items;
     UINT contador = 0;
     o->GetInfoInspector(CPoint(25, 100), &items, contador, 0);
+    o->GetInfoCaption(CPoint(25, 100), &items, 1, 0);
     EXPECT_LE(Puntas(dc.grabador).size(), 20u);
     if (i > 100000) break;
   }
