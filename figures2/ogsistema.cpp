@@ -208,7 +208,7 @@ void COGSistema::DibujarNegocio(CDC* pDC, int nBarraEntrada, int nBarraSalida, i
   const bool mezclar = Mezclar();
   if (t.Fuente != nullptr) m_pFuenteNegocio = t.Fuente;
   if (!NegocioDibujable(t) || m_pFuenteNegocio == nullptr) return;
-  const bool largo = t.Lado != 0 && t.Lado == 1;
+  const bool largo = t.Lado == 1;  // the engine marks a long trade with 1
   const bool cerrado = t.Abierto == 0 && t.Cerrado != 0;
 
   if (mezclar || !Repito(t.ClaveEntrada)) {
