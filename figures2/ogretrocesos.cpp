@@ -167,6 +167,9 @@ void COGRetrocesos::CalculaPuntos(CPoint p1, CPoint p2, bool bDibujar, CDC* pDC)
   const bool bSube = y1 > y2;  // the second anchor stands higher on screen
   const int n = static_cast<int>(m_aNiveles.GetSize());
 
+  // The gaps of the dotted level lines show what lies under them, whatever background the pane's
+  // painting left in the context.
+  const int modoFondo = bDibujar ? pDC->SetBkMode(TRANSPARENT) : 0;
   for (int i = 0; i < n; ++i) {
     const double nivel = m_aNiveles[i];
     if (nivel == 100.0 || nivel == 0.0) continue;
@@ -181,6 +184,7 @@ void COGRetrocesos::CalculaPuntos(CPoint p1, CPoint p2, bool bDibujar, CDC* pDC)
     }
     if (bRegion) Unir(region, x1, y - kBanda, xe, y + kBanda);
   }
+  if (bDibujar) pDC->SetBkMode(modoFondo);
 
   if (bRegion) {
     m_Region.DeleteObject();
