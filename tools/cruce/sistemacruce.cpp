@@ -88,12 +88,14 @@ void CSistemaCruce::Calcular(long, long, YrbModoEx) {
   CFuenteDatos* precios = GetProveedor(0).Fuente;
   const int barras = precios != nullptr && precios != this ? precios->GetTotalDatos(0) : 0;
   if (barras > 0) {
-    std::vector<double>& cierres = m_Cierres;  // keeps its room from one calculation to the next
-    cierres.resize(barras);
-    if (const double* serie = precios->GetSerieContigua(CAMPO_CIERRE, 0))
-      std::copy(serie, serie + barras, cierres.begin());
-    else
-      for (int b = 0; b < barras; ++b) cierres[b] = precios->GetDatos(b, CAMPO_CIERRE, 0).d;
+    // The series' own closes when it holds them side by side; else a copy (which keeps its room
+    // from one calculation to the next).
+    const double* cierres = precios->GetSerieContigua(CAMPO_CIERRE, 0);
+    if (cierres == nullptr) {
+      m_Cierres.resize(barras);
+      for (int b = 0; b < barras; ++b) m_Cierres[b] = precios->GetDatos(b, CAMPO_CIERRE, 0).d;
+      cierres = m_Cierres.data();
+    }
     // Running sums of the last n closes and the count of gaps (bars without a close) among them:
     // the average of the n closes ending on bar b exists when the window lies within the series
     // and holds no gap.
@@ -102,7 +104,7 @@ void CSistemaCruce::Calcular(long, long, YrbModoEx) {
       double suma = 0.0;
       int huecos = 0;
       static bool Hueco(double c) { return EsSinValor(c) || !std::isfinite(c); }
-      void Avanzar(const std::vector<double>& c, int b) {
+      void Avanzar(const double* c, int b) {
         if (Hueco(c[b])) ++huecos; else suma += c[b];
         if (b >= n) {
           if (Hueco(c[b - n])) --huecos; else suma -= c[b - n];
@@ -130,7 +132,8 @@ void CSistemaCruce::Calcular(long, long, YrbModoEx) {
       anterior = hay;
       rapidaAnt = rapida;
       lentaAnt = lenta;
-      if (b + 1 < barras) {
+      // The bar cycle changes nothing while no order is pending (most bars).
+      if (b + 1 < barras && GetOrdenesPendientes().GetSize() != 0) {
         OnComprobarOrdenesPendientesCierres(b);
         BorrarOrdenesPendientesViejas(b + 1);
         BarrerBarraComprobandoOrdenes(b + 1);

@@ -44,5 +44,5 @@ private:
 
   int m_nRapida;
   int m_nLenta;
-  std::vector<double> m_Cierres;  // the closes of the last calculation
+  std::vector<double> m_Cierres;  // a copy of the closes when the series does not hold them side by side
 };
