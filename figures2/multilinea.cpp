@@ -296,8 +296,11 @@ void COGMultiLinea::ModificarAlertas() {
 
 int COGMultiLinea::VerificarAlerta(double dPrecio, int nLinea) {
   if (nLinea < 0 || nLinea >= ObtenerNumeroAlertas() || !std::isfinite(dPrecio)) return -1;
-  const double valor = ObtenerValorPrecio(nLinea);
-  if (valor == YRB_SIN_VALOR || !std::isfinite(valor)) return -1;
+  return VerificarConValor(dPrecio, nLinea, ObtenerValorPrecio(nLinea));
+}
+
+int COGMultiLinea::VerificarConValor(double dPrecio, int nLinea, double valor) {
+  if (!std::isfinite(dPrecio) || valor == YRB_SIN_VALOR || !std::isfinite(valor)) return -1;
   m_dUltimoValorLinea = valor;
   const double precio = RedondearPrecioAlerta(dPrecio);
   const int cruce = ComprobarCruce(nLinea, dPrecio, valor);
@@ -320,9 +323,11 @@ void COGMultiLinea::OnTicks(CArrayTick& ticks) {
       // The price series has taken the batch: its last bar holds the price.
       double precio = 0.0;
       if (PrecioActual(&precio, false)) {
+        // The lines' ends once for the batch, then each active line at its price.
+        CalcularLineas();
         const int n = ObtenerNumeroAlertas();
         for (int i = 0; i < n; ++i)
-          if (GetActivar(i)) VerificarAlerta(precio, i);
+          if (GetActivar(i)) VerificarConValor(precio, i, ValorDeLinea(i));
       }
       break;
     }
@@ -430,15 +435,32 @@ void COGMultiLinea::TransformaPuntos(CArray<st_punto>* pPuntos, int n, CPoint* p
   if (pPunto2 != nullptr) *pPunto2 = b;
 }
 
+void COGMultiLinea::CalcularLineas() {
+  m_bSoloLineas = true;
+  CalculaPuntos(TransformPoint(m_Punto[0]), TransformPoint(m_Punto[1]), false, nullptr);
+  m_bSoloLineas = false;
+}
+
 double COGMultiLinea::ObtenerValorPrecio(int nLinea) {
+  if (nLinea < 0 || nLinea >= ObtenerNumeroAlertas()) return YRB_SIN_VALOR;
+  if (m_pAdmGrafico == nullptr || GetControlEscala() == nullptr) return YRB_SIN_VALOR;
+  CalcularLineas();
+  return ValorDeLinea(nLinea);
+}
+
+double COGMultiLinea::ValorDeLinea(int nLinea) {
   if (nLinea < 0 || nLinea >= ObtenerNumeroAlertas()) return YRB_SIN_VALOR;
   CControlEscalaAbstract* escala = GetControlEscala();
   if (m_pAdmGrafico == nullptr || escala == nullptr) return YRB_SIN_VALOR;
-  CArray<st_punto> anclas;
-  anclas.Add(m_Punto[0]);
-  anclas.Add(m_Punto[1]);
+  // The line's ends; the anchors for a line the tables do not hold.
   CPoint a, b;
-  TransformaPuntos(&anclas, 2, &a, &b, nLinea);
+  if (nLinea < m_aPuntoIni.GetSize() && nLinea < m_aPuntoFin.GetSize()) {
+    a = m_aPuntoIni[nLinea];
+    b = m_aPuntoFin[nLinea];
+  } else {
+    a = TransformPoint(m_Punto[0]);
+    b = TransformPoint(m_Punto[1]);
+  }
   const double v1 = escala->GetPrecioDeY(a.y), v2 = escala->GetPrecioDeY(b.y);
   // A level line is flat: its price holds at every bar.
   if (a.y == b.y) return v1;

@@ -86,7 +86,8 @@ public:
   // Advances *pPagina and adds one alert row per line on that page ("Alerta en Línea %d").
   virtual void InsertaAlertas(int* pPagina);
   // Computes the lines between the anchors p1 and p2 (pixels), fills the line ends, and with
-  // bDibujar draws them on pDC. Here nothing.
+  // bDibujar draws them on pDC. Here nothing. While m_bSoloLineas is set only the line ends are
+  // wanted: no region is made.
   virtual void CalculaPuntos(CPoint p1, CPoint p2, bool bDibujar, CDC* pDC);
 
   // ---- reading the tables --------------------------------------------------------------------------
@@ -145,6 +146,16 @@ protected:
   CArray<CPoint> m_aPuntoFin;
   CArray<st_Alertas> m_aAlertasAlza;
   CArray<st_Alertas> m_aAlertasBaja;
+  // Set while the lines' ends are computed for their prices alone (CalcularLineas).
+  bool m_bSoloLineas = false;
+
+  // The line ends at the anchors' present pixels, without a region: what the alert checks read.
+  void CalcularLineas();
+  // The price of line nLinea at the current bar from the ends CalcularLineas left.
+  double ValorDeLinea(int nLinea);
+  // The crossing check of line nLinea against the line's price `valor`. A batch of ticks computes
+  // the lines once and checks each one here (OnTicks), the single check of VerificarAlerta too.
+  int VerificarConValor(double dPrecio, int nLinea, double valor);
 
 private:
   static int Entrada(const CArray<int>& tabla, int n, int nDefecto) {

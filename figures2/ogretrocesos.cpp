@@ -50,9 +50,13 @@ CTrackerBasico* TrackerRetrocesos() {
 }
 
 // Adds a rectangle to a region being built (the region starts empty).
-void Unir(CRgn& region, int l, int t, int r, int b) {
-  CRgn rect;
-  rect.CreateRectRgn(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b));
+// Adds a rectangle to the region, through a scratch rectangle region the caller keeps for all of
+// them (one region object, not one per rectangle).
+void Unir(CRgn& region, CRgn& rect, int l, int t, int r, int b) {
+  if (rect.GetSafeHandle() == nullptr)
+    rect.CreateRectRgn(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b));
+  else
+    rect.SetRectRgn(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b));
   if (region.GetSafeHandle() == nullptr) {
     region.CreateEmptyRgn();
   }
@@ -135,6 +139,7 @@ void COGRetrocesos::CalculaPuntos(CPoint p1, CPoint p2, bool bDibujar, CDC* pDC)
 
   if (h == 0) {
     // Anchors at one height: a one-pixel strip to select, nothing drawn.
+    if (m_bSoloLineas) return;
     m_Region.DeleteObject();
     m_Region.CreateRectRgn(x1, y1 + 1, std::max(x1, xe), y2);
     if (m_pTracker != nullptr) m_pTracker->SetRegion(&m_Region);
@@ -152,13 +157,13 @@ void COGRetrocesos::CalculaPuntos(CPoint p1, CPoint p2, bool bDibujar, CDC* pDC)
     pDC->LineTo(xe, y1);
   }
 
-  const bool bRegion = !m_bDibujando;
-  CRgn region;
+  const bool bRegion = !m_bDibujando && !m_bSoloLineas;
+  CRgn region, rect;
   if (bRegion) {
     region.CreateEmptyRgn();
-    Unir(region, x1 - kBanda, y1, x1 + kBanda, y2);
-    Unir(region, x1, y2 - kBanda, xe, y2 + kBanda);
-    Unir(region, x1, y1 - kBanda, xe, y1 + kBanda);
+    Unir(region, rect, x1 - kBanda, y1, x1 + kBanda, y2);
+    Unir(region, rect, x1, y2 - kBanda, xe, y2 + kBanda);
+    Unir(region, rect, x1, y1 - kBanda, xe, y1 + kBanda);
   }
 
   CControlEscalaAbstract* escala = GetControlEscala();
@@ -167,20 +172,27 @@ void COGRetrocesos::CalculaPuntos(CPoint p1, CPoint p2, bool bDibujar, CDC* pDC)
   const bool bSube = y1 > y2;  // the second anchor stands higher on screen
   const int n = static_cast<int>(m_aNiveles.GetSize());
 
+  // The gaps of the dotted level lines show what lies under them, whatever background the pane's
+  // painting left in the context.
+  const int modoFondo = bDibujar ? pDC->SetBkMode(TRANSPARENT) : 0;
+  CPen pluma;  // one pen for every level line
+  CPen* plumaAnterior = nullptr;
   for (int i = 0; i < n; ++i) {
     const double nivel = m_aNiveles[i];
     if (nivel == 100.0 || nivel == 0.0) continue;
     const int y = YDeNivel(nivel, a, b, bSube);
     if (bDibujar) {
-      CPen pluma;
-      pluma.CreatePen(m_nEstiloNiveles, m_nGrosorNiveles, m_crColor);
-      CPen* anterior = pDC->SelectObject(&pluma);
+      if (plumaAnterior == nullptr) {
+        pluma.CreatePen(m_nEstiloNiveles, m_nGrosorNiveles, m_crColor);
+        plumaAnterior = pDC->SelectObject(&pluma);
+      }
       pDC->MoveTo(x1, y);
       pDC->LineTo(xe, y);
-      pDC->SelectObject(anterior);
     }
-    if (bRegion) Unir(region, x1, y - kBanda, xe, y + kBanda);
+    if (bRegion) Unir(region, rect, x1, y - kBanda, xe, y + kBanda);
   }
+  if (plumaAnterior != nullptr) pDC->SelectObject(plumaAnterior);
+  if (bDibujar) pDC->SetBkMode(modoFondo);
 
   if (bRegion) {
     m_Region.DeleteObject();
@@ -215,12 +227,14 @@ void COGRetrocesos::CalculaPuntos(CPoint p1, CPoint p2, bool bDibujar, CDC* pDC)
   // The symbol's decimals, two without a symbol.
   CString formato;
   formato.Format("%%.%df", GetDecimales());
+  // Every label is one line of the same font: its height is measured once.
+  int alto = -1;
   for (int j = 0; j <= n; ++j) {
     const int y = m_aPuntoIni[j].y;
     CString texto;
     texto.Format(formato.GetString(), escala->GetPrecioDeY(y));
-    const CSize tam = pDC->GetTextExtent(texto);
-    pDC->TextOut(x1 + 5, y - tam.cy - 1, texto);
+    if (alto < 0) alto = pDC->GetTextExtent(texto).cy;
+    pDC->TextOut(x1 + 5, y - alto - 1, texto);
   }
   pDC->SetBkMode(modoAnterior);
   pDC->SelectObject(fuenteAnterior);

@@ -4,6 +4,7 @@
 #include "figures2/ogarcosresistencia.h"
 #include "figures2/oglista.h"
 #include "figures2/ogretrocesos.h"
+#include "figures2/ogsistema.h"
 #include "figures2/ogticker.h"
 
 namespace orv {
@@ -14,6 +15,7 @@ void RegistrarObjetos_figures2() {
   RegistrarClasesRetrocesos();
   RegistrarClasesAngResistencia();
   RegistrarClasesArcosResistencia();
+  RegistrarClasesSistema();
 }
 
 }  // namespace orv

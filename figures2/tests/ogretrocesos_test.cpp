@@ -387,6 +387,30 @@ TEST_F(RetrocesosTest, DrawingTwiceUnderXorRestoresThePane) {
   EXPECT_EQ(dc->GetROP2(), R2_COPYPEN);
 }
 
+TEST_F(RetrocesosTest, DottedLevelLinesLeaveThePaneInTheirGapsWhateverTheBackgroundLeftInTheContext) {
+  // A chart file reopened paints the objects after others that left an opaque black background:
+  // the gaps of a dotted level line still show the white pane.
+  auto o = Crear();
+  o->SetFibonacci();
+  o->SetArrastrando(TRUE);  // no labels over the lines
+  CDCGrabado dc(400, 400);
+  dc->FillSolidRect(0, 0, 400, 400, 0xFFFFFF);
+  dc->SetBkMode(OPAQUE);
+  dc->SetBkColor(0x000000);
+  o->Dibujar(dc.get(), CPoint(100, 300), CPoint(300, 100));
+  // The 50% line lies halfway; along it some pixels are the line's colour and some the pane's.
+  int tinta = 0, blancos = 0;
+  for (int x = 110; x < 290; ++x) {
+    const COLORREF c = dc->GetPixel(x, 200);
+    tinta += c == 0xFF0000;
+    blancos += c == 0xFFFFFF;
+    EXPECT_NE(c, 0x000000u) << x;
+  }
+  EXPECT_GT(tinta, 0);
+  EXPECT_GT(blancos, 0);
+  EXPECT_EQ(dc->GetBkMode(), OPAQUE);  // the context as it was given
+}
+
 TEST_F(RetrocesosTest, PagesAndRows) {
   auto o = Crear();
   CEditorPropiedades editor;

@@ -281,7 +281,8 @@ public:
   CObjetoGrafico* InsertarSerie(CFuenteDatos* pFuente, int nVentana = -1, int nRepresentacion = 2);
   // Shows the lines of a calculation in a pane (-1: a new pane under the others) with the
   // registered indicator class, on its own scale.
-  CObjetoGrafico* InsertarIndicador(CFuenteDatos* pFuente, int nVentana = -1, CObjetoGrafico* pPadre = nullptr);
+  CObjetoGrafico* InsertarIndicador(CFuenteDatos* pFuente, int nVentana = -1, CObjetoGrafico* pPadre = nullptr,
+                                    int nTipo = -1);
   // Asks the data-source manager for a calculation of the catalog (id, on line 0 of the first price
   // series), calculates it and shows it in a new pane; -1 when the manager refused it.
   int CreateIndicatorFDS(int nIdCatalogo);
@@ -342,8 +343,10 @@ public:
   // recalculated from the last bar (16384) and only the changed bar is drawn again (the panes
   // whose scale moved, whole); a new bar follows the view when the newest bar was in view.
   // An object that set its source's parameters (from its command string, 4098, or its property
-  // pages, 4099) asks for the source and its dependents to be recalculated in full; the chart is
-  // drawn again. 0 for a source that is not this chart's.
+  // pages, 4099), or a trading-system overlay that changed its system's settings (3), asks for the
+  // source and its dependents to be recalculated in full; the chart is drawn again. 0 for a source
+  // that is not this chart's.
+  static constexpr long kModoRecalculoSistema = 3;
   int OnNeedCalculate(CObjectYrb* pFuente, tagFECHA_HORA& fecha, long lModo) override;
   // A batch of ticks from the data-server client: first to the sources (the data-source manager
   // linked below the engine), so that the series hold the new prices, then to every object of the

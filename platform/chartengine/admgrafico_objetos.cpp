@@ -104,9 +104,14 @@ CObjetoGrafico* CAdministradorGrafico::InsertarSerie(CFuenteDatos* pFuente, int 
   return o;
 }
 
-CObjetoGrafico* CAdministradorGrafico::InsertarIndicador(CFuenteDatos* pFuente, int nVentana, CObjetoGrafico* pPadre) {
+CObjetoGrafico* CAdministradorGrafico::InsertarIndicador(CFuenteDatos* pFuente, int nVentana, CObjetoGrafico* pPadre,
+                                                        int nTipo) {
   if (pFuente == nullptr) return nullptr;
-  const int tipo = CRegistroObjetos::Instancia().GetTipoRol(ROL_INDICADOR);
+  // A given object type (a chart file's record) when a class is registered for it, else the
+  // indicator role's.
+  const int tipo = nTipo >= 0 && CRegistroObjetos::Instancia().EsRegistrado(nTipo)
+                       ? nTipo
+                       : CRegistroObjetos::Instancia().GetTipoRol(ROL_INDICADOR);
   if (tipo < 0) return nullptr;
   if (nVentana < 0) nVentana = CrearVentana(-1, 0.5);
   CVentanaGrafico* v = GetVentana(nVentana);

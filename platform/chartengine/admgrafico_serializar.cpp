@@ -269,7 +269,11 @@ CObjetoGrafico* CAdministradorGrafico::CrearDesdeRegistro(const tagREGISTRO_OBJE
       TRACE_ERROR("Gráfico: no se pudo recuperar la fuente de un objeto; se omite.");
       return nullptr;
     }
-    o = r.tipo == OG_SERIE_PRECIOS ? InsertarSerie(fuente, r.ventana) : InsertarIndicador(fuente, r.ventana, nullptr);
+    // A trading system's overlay comes back as the class of its type.
+    if (r.tipo == OG_SERIE_PRECIOS)
+      o = InsertarSerie(fuente, r.ventana);
+    else
+      o = InsertarIndicador(fuente, r.ventana, nullptr, r.tipo == OG_SISTEMA ? r.tipo : -1);
   } else {
     o = CrearObjetoEnVentana(GetVentana(r.ventana), r.tipo, 1);
   }

@@ -34,7 +34,9 @@ void CAdministradorGrafico::EstablecerAlertas() {
 }
 
 int CAdministradorGrafico::OnNeedCalculate(CObjectYrb* pFuente, tagFECHA_HORA&, long lModo) {
-  if (lModo == YRB_MODO_COMANDO || lModo == YRB_MODO_PROPIEDADES)
+  // An object's command string or accepted pages changed its source, or a trading-system overlay
+  // changed the system's settings (mode 3): the source and its dependents, all their bars.
+  if (lModo == YRB_MODO_COMANDO || lModo == YRB_MODO_PROPIEDADES || lModo == kModoRecalculoSistema)
     return RecalcularFuente(dynamic_cast<CFuenteDatos*>(pFuente));
   auto* serie = dynamic_cast<CFuenteDatos*>(pFuente);
   if (serie == nullptr || std::find(m_Series.begin(), m_Series.end(), serie) == m_Series.end()) return 0;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CSistema, CFuenteDatos)
 
@@ -84,42 +85,67 @@ void CSistema::CalcularLineasGanancia() {
   CFuenteDatos* precios = GetProveedor(0).Fuente;
   const int barras = precios != nullptr && precios != this ? std::max(0, precios->GetTotalDatos(0)) : 0;
   if (barras > 0) {
-    fechas.resize(barras);
-    horas.resize(barras);
+    // Filled by appending into the room kept: no pass that only zeroes.
+    fechas.reserve(barras);
+    horas.reserve(barras);
+    puntos.reserve(barras);
+    porcentaje.reserve(barras);
     const long* pFechas = nullptr;
     const long* pHoras = nullptr;
     if (precios->GetFechasContiguas(pFechas, pHoras) && pFechas != nullptr) {
       for (int b = 0; b < barras; ++b) {
-        fechas[b] = static_cast<std::int32_t>(pFechas[b]);
-        horas[b] = pHoras != nullptr ? static_cast<std::int32_t>(pHoras[b]) : 0;
+        fechas.push_back(static_cast<std::int32_t>(pFechas[b]));
+        horas.push_back(pHoras != nullptr ? static_cast<std::int32_t>(pHoras[b]) : 0);
       }
     } else {
       for (int b = 0; b < barras; ++b) {
-        fechas[b] = precios->GetDatos(b, CAMPO_FECHA, 0).GetInt();
-        horas[b] = precios->GetDatos(b, CAMPO_HORA, 0).GetInt();
+        fechas.push_back(precios->GetDatos(b, CAMPO_FECHA, 0).GetInt());
+        horas.push_back(precios->GetDatos(b, CAMPO_HORA, 0).GetInt());
       }
     }
-    puntos.assign(barras, 0.0);
-    porcentaje.assign(barras, 0.0);
-    // Each closed trade counts from the first bar at or after its exit on.
-    for (int i = 0; i < m_nCerrados; ++i) {
-      const tagNEGOCIO& n = m_Negocios[i];
-      const tagFECHA_HORA salida{n.FechaSalida, n.HoraSalida};
-      int lo = 0, hi = barras;
-      while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        if (tagFECHA_HORA{fechas[mid], horas[mid]} < salida)
-          lo = mid + 1;
-        else
-          hi = mid;
+    auto salida = [this](int i) { return tagFECHA_HORA{m_Negocios[i].FechaSalida, m_Negocios[i].HoraSalida}; };
+    // Each closed trade counts from the first bar at or after its exit on. Closed trades stand in
+    // closing order, so one walk along the bars meets them in turn; each bar adds its trades' sum
+    // to the line so far (the same sums, in the same order, as a bar-by-bar accumulation).
+    bool enOrden = true;
+    for (int i = 1; i < m_nCerrados && enOrden; ++i) enOrden = !(salida(i) < salida(i - 1));
+    if (enOrden) {
+      int i = 0;
+      double sumaPuntos = 0.0, sumaPorcentaje = 0.0;
+      for (int b = 0; b < barras; ++b) {
+        const tagFECHA_HORA t{fechas[b], horas[b]};
+        double barraPuntos = 0.0, barraPorcentaje = 0.0;
+        for (; i < m_nCerrados && !(t < salida(i)); ++i) {
+          barraPuntos += m_Negocios[i].Resultado[0];
+          barraPorcentaje += m_Negocios[i].Resultado[1];
+        }
+        sumaPuntos = b == 0 ? barraPuntos : barraPuntos + sumaPuntos;
+        sumaPorcentaje = b == 0 ? barraPorcentaje : barraPorcentaje + sumaPorcentaje;
+        puntos.push_back(sumaPuntos);
+        porcentaje.push_back(sumaPorcentaje);
       }
-      if (lo >= barras) continue;  // closed after the series' last bar
-      puntos[lo] += n.Resultado[0];
-      porcentaje[lo] += n.Resultado[1];
-    }
-    for (int b = 1; b < barras; ++b) {
-      puntos[b] += puntos[b - 1];
-      porcentaje[b] += porcentaje[b - 1];
+    } else {
+      // Trades handed in out of order (AgregarNegocioCerrado): each one's bar by a search.
+      puntos.assign(barras, 0.0);
+      porcentaje.assign(barras, 0.0);
+      for (int i = 0; i < m_nCerrados; ++i) {
+        const tagFECHA_HORA s = salida(i);
+        int lo = 0, hi = barras;
+        while (lo < hi) {
+          const int mid = lo + (hi - lo) / 2;
+          if (tagFECHA_HORA{fechas[mid], horas[mid]} < s)
+            lo = mid + 1;
+          else
+            hi = mid;
+        }
+        if (lo >= barras) continue;  // closed after the series' last bar
+        puntos[lo] += m_Negocios[i].Resultado[0];
+        porcentaje[lo] += m_Negocios[i].Resultado[1];
+      }
+      for (int b = 1; b < barras; ++b) {
+        puntos[b] += puntos[b - 1];
+        porcentaje[b] += porcentaje[b - 1];
+      }
     }
   }
   CSingleLock bloqueo(GetBloqueo(), TRUE);
@@ -343,8 +369,9 @@ BOOL CSistema::PrecioEjecucion(const tagORDEN_PENDIENTE& orden, int nBarra, doub
 void CSistema::OnComprobarOrdenesPendientesCierres(int nBarra) {
   if (m_Ordenes.GetSize() == 0) return;  // most bars of a calculation: nothing pending
   CArray<tagORDEN_PENDIENTE> quedan;
-  // Executing may not touch m_Ordenes, so the list is walked as it was.
-  const CArray<tagORDEN_PENDIENTE> ordenes = m_Ordenes;
+  // The list is walked as it was (taken out: executing never reads it) and replaced by what stays.
+  const CArray<tagORDEN_PENDIENTE> ordenes = std::move(m_Ordenes);
+  m_Ordenes.RemoveAll();
   for (const tagORDEN_PENDIENTE& orden : ordenes) {
     double precio = 0.0;
     if (orden.Tipo == AtClose && orden.Barra <= nBarra && PrecioEjecucion(orden, orden.Barra, precio))
@@ -352,7 +379,7 @@ void CSistema::OnComprobarOrdenesPendientesCierres(int nBarra) {
     else
       quedan.Add(orden);
   }
-  m_Ordenes.Copy(quedan);
+  m_Ordenes = std::move(quedan);
 }
 
 void CSistema::BorrarOrdenesPendientesViejas(int nBarra) {
@@ -362,7 +389,7 @@ void CSistema::BorrarOrdenesPendientesViejas(int nBarra) {
   CArray<tagORDEN_PENDIENTE> quedan;
   for (const tagORDEN_PENDIENTE& orden : m_Ordenes)
     if (orden.Barra >= nBarra - 1) quedan.Add(orden);
-  m_Ordenes.Copy(quedan);
+  m_Ordenes = std::move(quedan);
 }
 
 void CSistema::BarrerBarraComprobandoOrdenes(int nBarra) { Barrer(nBarra, false); }
@@ -370,7 +397,8 @@ void CSistema::BarrerBarraComprobandoOrdenes(int nBarra) { Barrer(nBarra, false)
 void CSistema::Barrer(int nBarra, bool bSoloAperturas) {
   if (m_Ordenes.GetSize() == 0) return;
   CArray<tagORDEN_PENDIENTE> quedan;
-  const CArray<tagORDEN_PENDIENTE> ordenes = m_Ordenes;
+  const CArray<tagORDEN_PENDIENTE> ordenes = std::move(m_Ordenes);
+  m_Ordenes.RemoveAll();
   for (const tagORDEN_PENDIENTE& orden : ordenes) {
     double precio = 0.0;
     const int ejecucion = orden.Barra + 1;
@@ -380,7 +408,7 @@ void CSistema::Barrer(int nBarra, bool bSoloAperturas) {
     else
       quedan.Add(orden);
   }
-  m_Ordenes.Copy(quedan);
+  m_Ordenes = std::move(quedan);
 }
 
 // ---- trades ------------------------------------------------------------------------------------
@@ -450,7 +478,13 @@ void CSistema::Abrir(const tagORDEN_PENDIENTE& orden, int nLado, int nBarra, dou
   n.HoraEntrada = orden.Fuente->GetDatos(nBarra, CAMPO_HORA, 0).i;
   // Flat, the entry starts a position; otherwise it adds to the one held.
   if (GetTotalNegociosAbiertos() == 0) ++m_nPosiciones;
-  m_Posiciones[orden.Clave] = tagENTRADA_POSICION{n.FechaEntrada, n.HoraEntrada, m_nPosiciones};
+  const tagENTRADA_POSICION posicion{orden.Clave, n.FechaEntrada, n.HoraEntrada, m_nPosiciones};
+  const auto sitio = std::lower_bound(m_Posiciones.begin(), m_Posiciones.end(), orden.Clave,
+                                      [](const tagENTRADA_POSICION& p, DWORD c) { return p.Clave < c; });
+  if (sitio != m_Posiciones.end() && sitio->Clave == orden.Clave)
+    *sitio = posicion;
+  else
+    m_Posiciones.insert(sitio, posicion);
   n.Contratos = orden.Cantidad;
   n.PrecioEntrada = dPrecio;
   n.Lado = nLado;

@@ -261,9 +261,12 @@ private:
   // The position of each entry order the engine executed: its identity and date and time (so that
   // a recorded trade with the same identity is not taken for it).
   struct tagENTRADA_POSICION {
+    DWORD Clave = 0;
     std::int32_t Fecha = 0, Hora = 0;
     int Posicion = 0;
   };
+  // The record of an entry order's identity in m_Posiciones, or null.
+  const tagENTRADA_POSICION* BuscarPosicion(DWORD dwClave) const;
 
   // Whether an entry may open a trade under the settings (the opposite side already closed).
   bool EntradaAdmitida(const tagORDEN_PENDIENTE& orden, int nLado, double dPrecio) const;
@@ -278,7 +281,9 @@ private:
   BOOL m_bOptimizando = FALSE;
   BOOL m_bPosiciones = TRUE;
   std::unique_ptr<CFuncionesSistemas> m_pFunciones;
-  std::map<DWORD, tagENTRADA_POSICION> m_Posiciones;  // by entry order identity
+  // By entry order identity, in ascending order (orders execute nearly in the order they were
+  // placed, so a new one goes at the end; the room is kept from one calculation to the next).
+  std::vector<tagENTRADA_POSICION> m_Posiciones;
   int m_nPosiciones = 0;                              // positions started so far
   std::vector<tagEJECUCION> m_Ejecuciones;            // noted since the last raise of the alerts
   std::vector<CString> m_AlertasDadas;                // what was raised for the last bar

@@ -130,11 +130,16 @@ CFuncionesSistemas& CSistema::GetFunciones() {
   return *m_pFunciones;
 }
 
+const CSistema::tagENTRADA_POSICION* CSistema::BuscarPosicion(DWORD dwClave) const {
+  const auto it = std::lower_bound(m_Posiciones.begin(), m_Posiciones.end(), dwClave,
+                                   [](const tagENTRADA_POSICION& p, DWORD c) { return p.Clave < c; });
+  return it != m_Posiciones.end() && it->Clave == dwClave ? &*it : nullptr;
+}
+
 int CSistema::GetPosicionDeNegocio(const tagNEGOCIO& negocio) const {
-  const auto it = m_Posiciones.find(negocio.ClaveEntrada);
-  if (it == m_Posiciones.end() || it->second.Fecha != negocio.FechaEntrada || it->second.Hora != negocio.HoraEntrada)
-    return 0;
-  return it->second.Posicion;
+  const tagENTRADA_POSICION* p = BuscarPosicion(negocio.ClaveEntrada);
+  if (p == nullptr || p->Fecha != negocio.FechaEntrada || p->Hora != negocio.HoraEntrada) return 0;
+  return p->Posicion;
 }
 
 // ---- real-time order checks -----------------------------------------------------------------------

@@ -8,6 +8,11 @@
 //                                  each VALUE given to the dialog's parameter rows in order (a number
 //                                  or text typed, or the text of the option chosen for a price field
 //                                  or a source), and "Aceptar"
+//   add-study ID|CODE on=SOURCE [VALUE...]
+//                                  the same, choosing in the dialog the chart source the study reads
+//                                  (the dialog's text of it: a series, or a calculation the chart
+//                                  shows; the name of a calculation of several lines stands for its
+//                                  first line)
 //   draw COMMAND POINT POINT...    the drawing tool of that menu command (24589 "&Gráfico" is tool
 //                                  34), then the mouse: one point is a click, more points a press at
 //                                  the first, a drag through the others and a release at the last
@@ -29,7 +34,9 @@
 //                                  makes it the active pane
 //
 // A POINT is BAR:PRICE. BAR is an offset back from the last bar of the active pane's series (0 the
-// last bar, -40 forty bars before it) or a date YYYYMMDD[/HHMM] of one of its bars; PRICE is a
+// last bar, -40 forty bars before it), a date YYYYMMDD[/HHMM] of one of its bars, or buyN / sellN,
+// the entry bar of the Nth last trade opened by buying / by selling of the trading system the chart
+// calculates (buy1 the last one: the sample prices follow the day, so the trades move); PRICE is a
 // number (with a decimal point) or high, low, open or close of that bar. In a pane without a price
 // series (an indicator's own pane) the bars are the chart's first series' and the prices those of
 // the pane's first indicator line (close is the line's value), on its scale.
@@ -40,6 +47,7 @@
 #include "chartbase/controlescalaabstract.h"
 #include "chartbase/registroclases.h"
 #include "chartbase/tiposobjeto.h"
+#include "chartengine/admfuentesabstract.h"
 #include "chartengine/admgrafico.h"
 #include "chartengine/creadorabstract.h"
 #include "chartengine/toolstring.h"
@@ -55,6 +63,7 @@
 #include "ui/dialogs/dialog.h"
 #include "ui/core/msgloop.h"
 #include "ui/core/userinput.h"
+#include "systemsengine/sistema.h"
 #include "yrbcore/fuentedatos.h"
 
 #include <cmath>
@@ -99,6 +108,25 @@ CObjetoGrafico* SerieDelGrafico(CAdministradorGrafico& motor) {
   return nullptr;
 }
 
+// The entry bar of the Nth last trade of the chart's trading system opened on that side (1 buying,
+// 0 selling), or the reason why there is none.
+std::string BarraDeNegocio(CAdministradorGrafico& motor, bool compra, long long n, int& barra) {
+  CAdmFuentesAbstract* adm = motor.GetAdmFuentes();
+  CSistema* sistema = nullptr;
+  for (int i = 0; adm && i < adm->GetNumFuentes() && !sistema; ++i)
+    if (tagENTRADA_FUENTE* e = adm->GetEntradaEnPosicion(i); e && e->EnUso && e->Clase == CLASE_SISTEMA)
+      sistema = dynamic_cast<CSistema*>(e->Fuente);
+  if (!sistema) return "el gráfico no calcula ningún sistema";
+  CSingleLock bloqueo(sistema->GetBloqueo(), TRUE);
+  const CArray<tagNEGOCIO>& negocios = sistema->GetArrayNegocios();
+  for (INT_PTR i = negocios.GetSize() - 1; i >= 0; --i)
+    if ((negocios[i].Lado == 1) == compra && --n == 0) {
+      barra = static_cast<int>(negocios[i].BarraEntrada);
+      return {};
+    }
+  return std::string("el sistema no tiene tantos negocios de ") + (compra ? "compra" : "venta");
+}
+
 // A POINT of a script in the view's client coordinates. The bars are those of the active pane's
 // price series (of the chart's first one when the pane has none); the price is read from that
 // series, or from the first indicator line of the active pane when it shows no series (close is
@@ -119,7 +147,12 @@ std::string ResolverPunto(CAdministradorGrafico& motor, const std::string& texto
 
   int b = -1;
   long long n = 0;
-  if (barra.size() >= 8 && barra[0] != '-') {
+  const bool compra = barra.rfind("buy", 0) == 0, venta = barra.rfind("sell", 0) == 0;
+  if (compra || venta) {
+    if (!Entero(barra.substr(compra ? 3 : 4), n) || n < 1) return "la barra se da como buyN o sellN (N de 1 en adelante): " + barra;
+    if (std::string motivo = BarraDeNegocio(motor, compra, n, b); !motivo.empty()) return motivo;
+    if (b < 0 || b >= total) return "el negocio " + barra + " entra fuera de la serie";
+  } else if (barra.size() >= 8 && barra[0] != '-') {
     long long fecha = 0, hora = -1;
     const auto barraHora = barra.find('/');
     if (!Entero(barra.substr(0, barraHora), fecha) ||
@@ -176,7 +209,16 @@ void ElegirLinea(CDialog& dlg, UINT id, int n) {
   orv::input::Settle();
 }
 
-void ResponderCalculo(Contexto& ctx, int linea, long lId, const std::vector<std::string>& valores, CDialog& dlg) {
+// The entry of the dialog's source list that shows `nombre`: that very text, or else the first line
+// of the calculation of that name ("NAME (línea 1)"); -1 when none.
+int BuscarFuente(CComboBox& fuentes, const std::string& nombre) {
+  if (const int n = fuentes.FindStringExact(-1, nombre.c_str()); n >= 0) return n;
+  const std::string primera = nombre + " (línea 1)";
+  return fuentes.FindStringExact(-1, primera.c_str());
+}
+
+void ResponderCalculo(Contexto& ctx, int linea, long lId, const std::string& fuente,
+                      const std::vector<std::string>& valores, CDialog& dlg) {
   auto fallo = [&](const std::string& motivo) { ctx.fallosDiferidos.emplace_back(linea, motivo); };
   auto* elementos = dynamic_cast<CListBox*>(dlg.GetDlgItem(static_cast<int>(IDC_CRE_ELEMENTOS)));
   auto* parametros = dynamic_cast<CListBox*>(dlg.GetDlgItem(static_cast<int>(IDC_CRE_PARAMETROS)));
@@ -188,6 +230,14 @@ void ResponderCalculo(Contexto& ctx, int linea, long lId, const std::vector<std:
     if (static_cast<long>(elementos->GetItemData(i)) == lId) n = i;
   if (n < 0) return fallo("el diálogo no ofrece el elemento " + std::to_string(lId));
   ElegirLinea(dlg, IDC_CRE_ELEMENTOS, n);
+  if (!fuente.empty()) {
+    auto* fuentes = dynamic_cast<CComboBox*>(dlg.GetDlgItem(static_cast<int>(IDC_CRE_SERIE)));
+    const int k = fuentes ? BuscarFuente(*fuentes, fuente) : -1;
+    if (k < 0) return fallo("el diálogo no ofrece la fuente «" + fuente + "»");
+    fuentes->SetCurSel(k);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CRE_SERIE, CBN_SELCHANGE), reinterpret_cast<LPARAM>(fuentes->GetSafeHwnd()));
+    orv::input::Settle();
+  }
   if (static_cast<int>(valores.size()) > parametros->GetCount())
     return fallo("el elemento " + std::to_string(lId) + " tiene " + std::to_string(parametros->GetCount()) +
                  " parámetros");
@@ -213,7 +263,7 @@ void ResponderCalculo(Contexto& ctx, int linea, long lId, const std::vector<std:
 }
 
 std::string AccionAddStudy(Contexto& ctx, const std::vector<std::string>& a) {
-  if (a.empty()) return "uso: add-study ID|CODIGO [VALOR...]";
+  if (a.empty()) return "uso: add-study ID|CODIGO [on=FUENTE] [VALOR...]";
   Hoja h;
   if (std::string motivo = BuscarHoja(ctx, h); !motivo.empty()) return motivo;
   CAdmCatalogo* catalogo = h.motor->GetAdmCatalogo();
@@ -242,10 +292,20 @@ std::string AccionAddStudy(Contexto& ctx, const std::vector<std::string>& a) {
   } else if (!ItemEnLista(*item, LISTA_INDICADORES)) {
     return "el elemento " + a[0] + " no es indicador, estudio ni sistema";
   }
-  const std::vector<std::string> valores(a.begin() + 1, a.end());
+  std::vector<std::string> valores;
+  std::string fuente;
+  for (std::size_t i = 1; i < a.size(); ++i) {
+    if (a[i].rfind("on=", 0) == 0) {
+      if (!fuente.empty() || a[i].size() == 3) return "uso: add-study ID|CODIGO [on=FUENTE] [VALOR...]";
+      fuente = a[i].substr(3);
+    } else {
+      valores.push_back(a[i]);
+    }
+  }
   const int linea = ctx.lineaActual;
-  ctx.respuestasDialogo[dialogo].push_back(
-      [&ctx, linea, id, valores](CDialog& dlg) { ResponderCalculo(ctx, linea, static_cast<long>(id), valores, dlg); });
+  ctx.respuestasDialogo[dialogo].push_back([&ctx, linea, id, fuente, valores](CDialog& dlg) {
+    ResponderCalculo(ctx, linea, static_cast<long>(id), fuente, valores, dlg);
+  });
   const int r = lista == LISTA_ESTUDIOS   ? creador->InsertarEstudio()
                 : lista == LISTA_SISTEMAS ? creador->InsertarSistema()
                                           : creador->InsertarIndicador();

@@ -26,10 +26,15 @@ CSistemaCruce::CSistemaCruce(CFuenteDatos* pFuente, int nLinea, CFuenteDatos* pE
   PublicarParametros();
 }
 
-void CSistemaCruce::PublicarParametros() {
-  CParametros lista;
+void CSistemaCruce::ParametrosCatalogo(CParametros& lista) {
+  tagPARAMETRO fuente(0);
+  fuente.DesFormal = PARAM_DES_ENTRADA;
+  fuente.Tipo = PARAM_TIPO_DATAIDENTIFIER;
+  fuente.SetNombre("Fuente Base");
+  fuente.SetDescripcion("Fuente que suministra los datos");
+  lista.Add(fuente);
   const char* nombres[] = {"Rápida", "Lenta"};
-  const int valores[] = {m_nRapida, m_nLenta};
+  const int defecto[] = {10, 30};
   for (int i = 0; i < 2; ++i) {
     tagPARAMETRO p(0);
     p.DesFormal = PARAM_DES_ENTRADA;
@@ -38,28 +43,41 @@ void CSistemaCruce::PublicarParametros() {
     p.SetDescripcion(nombres[i]);
     p.LimInferior = 1.0;
     p.LimSuperior = kMaxLongitud;
-    p.Original = p.Predeterminado = CCatVariant(static_cast<double>(i == 0 ? 10 : 30));
-    p.Actual = CCatVariant(static_cast<double>(valores[i]));
+    p.Original = p.Predeterminado = p.Actual = CCatVariant(static_cast<double>(defecto[i]));
     lista.Add(p);
   }
+}
+
+void CSistemaCruce::PublicarParametros() {
+  CParametros lista;
+  ParametrosCatalogo(lista);
+  lista.ElementAt(1).Actual = CCatVariant(static_cast<double>(m_nRapida));
+  lista.ElementAt(2).Actual = CCatVariant(static_cast<double>(m_nLenta));
   CSistema::SetParametros(&lista);
 }
 
 int CSistemaCruce::SetParametros(const CParametros* pParametros) {
-  if (pParametros == nullptr || pParametros->GetSize() < 2) return 0;
-  const int rapida = Longitud(NumeroDeVariant(pParametros->GetAt(0).Actual));
-  const int lenta = Longitud(NumeroDeVariant(pParametros->GetAt(1).Actual));
-  if (rapida == 0 || lenta == 0) return 0;
-  m_nRapida = rapida;
-  m_nLenta = lenta;
+  if (pParametros == nullptr) return 0;
+  int longitudes[2] = {0, 0};
+  int n = 0;
+  for (INT_PTR i = 0; i < pParametros->GetSize() && n < 2; ++i) {
+    const tagPARAMETRO& p = pParametros->GetAt(i);
+    if (p.DesFormal == PARAM_DES_SALIDA || p.Tipo == PARAM_TIPO_DATAIDENTIFIER || p.Tipo == PARAM_TIPO_PRICE ||
+        p.Tipo == PARAM_TIPO_VARIANT || p.Tipo == PARAM_TIPO_STRING || p.Tipo == PARAM_TIPO_TABLA)
+      continue;
+    longitudes[n++] = Longitud(NumeroDeVariant(p.Actual));
+  }
+  if (n < 2 || longitudes[0] == 0 || longitudes[1] == 0) return 0;
+  m_nRapida = longitudes[0];
+  m_nLenta = longitudes[1];
   PublicarParametros();
   return 1;
 }
 
 void CSistemaCruce::ModificarParametros(st_variable* pValores) {
   if (pValores == nullptr) return;
-  const int rapida = Longitud(pValores[0].d);
-  const int lenta = Longitud(pValores[1].d);
+  const int rapida = Longitud(pValores[0].GetInt());
+  const int lenta = Longitud(pValores[1].GetInt());
   if (rapida > 0) m_nRapida = rapida;
   if (lenta > 0) m_nLenta = lenta;
   PublicarParametros();
@@ -70,12 +88,14 @@ void CSistemaCruce::Calcular(long, long, YrbModoEx) {
   CFuenteDatos* precios = GetProveedor(0).Fuente;
   const int barras = precios != nullptr && precios != this ? precios->GetTotalDatos(0) : 0;
   if (barras > 0) {
-    std::vector<double>& cierres = m_Cierres;  // keeps its room from one calculation to the next
-    cierres.resize(barras);
-    if (const double* serie = precios->GetSerieContigua(CAMPO_CIERRE, 0))
-      std::copy(serie, serie + barras, cierres.begin());
-    else
-      for (int b = 0; b < barras; ++b) cierres[b] = precios->GetDatos(b, CAMPO_CIERRE, 0).d;
+    // The series' own closes when it holds them side by side; else a copy (which keeps its room
+    // from one calculation to the next).
+    const double* cierres = precios->GetSerieContigua(CAMPO_CIERRE, 0);
+    if (cierres == nullptr) {
+      m_Cierres.resize(barras);
+      for (int b = 0; b < barras; ++b) m_Cierres[b] = precios->GetDatos(b, CAMPO_CIERRE, 0).d;
+      cierres = m_Cierres.data();
+    }
     // Running sums of the last n closes and the count of gaps (bars without a close) among them:
     // the average of the n closes ending on bar b exists when the window lies within the series
     // and holds no gap.
@@ -84,7 +104,7 @@ void CSistemaCruce::Calcular(long, long, YrbModoEx) {
       double suma = 0.0;
       int huecos = 0;
       static bool Hueco(double c) { return EsSinValor(c) || !std::isfinite(c); }
-      void Avanzar(const std::vector<double>& c, int b) {
+      void Avanzar(const double* c, int b) {
         if (Hueco(c[b])) ++huecos; else suma += c[b];
         if (b >= n) {
           if (Hueco(c[b - n])) --huecos; else suma -= c[b - n];
@@ -112,7 +132,8 @@ void CSistemaCruce::Calcular(long, long, YrbModoEx) {
       anterior = hay;
       rapidaAnt = rapida;
       lentaAnt = lenta;
-      if (b + 1 < barras) {
+      // The bar cycle changes nothing while no order is pending (most bars).
+      if (b + 1 < barras && GetOrdenesPendientes().GetSize() != 0) {
         OnComprobarOrdenesPendientesCierres(b);
         BorrarOrdenesPendientesViejas(b + 1);
         BarrerBarraComprobandoOrdenes(b + 1);

@@ -21,10 +21,18 @@ public:
   explicit CSistemaCruce(CFuenteDatos* pFuente = nullptr, int nLinea = 0, CFuenteDatos* pEstadistica = nullptr,
                          int nRapida = 10, int nLenta = 30);
 
-  // Takes "Rápida" and "Lenta" from the list (the first two parameters, whole numbers of 1 or
-  // more). Answers 0, keeping the lengths, for a shorter list or a value out of range.
+  // The parameters as the catalog item of the system lists them: the price series ("Fuente Base",
+  // a data-source input), then "Rápida" and "Lenta" (whole numbers from 1 to 100000, 10 and 30 by
+  // default, optimisable), appended to `lista`.
+  static void ParametrosCatalogo(CParametros& lista);
+
+  // Takes "Rápida" and "Lenta" from the list: its first two inputs that are numbers (data-source,
+  // price and list parameters and output lines are skipped, as the data-source manager hands the
+  // catalog's whole list), whole numbers of 1 or more. Answers 0, keeping the lengths, when the list
+  // has fewer or a value is out of range.
   int SetParametros(const CParametros* pParametros) override;
-  // pValores[0] and pValores[1]: the two lengths as doubles; out-of-range values are ignored.
+  // The manager's parameter vector: pValores[0] and pValores[1] are the two lengths as whole numbers
+  // (the int view); out-of-range values are ignored.
   void ModificarParametros(st_variable* pValores) override;
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
 
@@ -36,5 +44,5 @@ private:
 
   int m_nRapida;
   int m_nLenta;
-  std::vector<double> m_Cierres;  // the closes of the last calculation
+  std::vector<double> m_Cierres;  // a copy of the closes when the series does not hold them side by side
 };

@@ -8,6 +8,7 @@
 #include "base/archive.h"
 #include "base/exceptions.h"
 #include "base/file.h"
+#include "chartbase/registroclases.h"
 #include "chartbase/tiposobjeto.h"
 #include "chartengine/controlescala.h"
 
@@ -162,6 +163,43 @@ TEST_F(EscalaFijaTest, CotasDanadasRechazanTodoElBloque) {
     EXPECT_TRUE(lanzada);
     EXPECT_EQ(otro.GetObjectRepFDS(), nullptr) << "nothing was loaded";
   }
+}
+
+// A chart file's record of a trading system's overlay (type 3) comes back as the class registered
+// for that type, not as the indicator role's.
+TEST_F(EscalaFijaTest, UnSistemaVuelveComoLaClaseDeSuTipo) {
+  CRegistroObjetos& r = CRegistroObjetos::Instancia();
+  const int indicador = r.GetTipoRol(ROL_INDICADOR);
+  ASSERT_GE(indicador, 0);
+  ASSERT_TRUE(r.RegistrarClase(
+      OG_SISTEMA,
+      [indicador](CRect* pRect, CVentanaGraficoAbstract* pVentana, CAdmGraficoAbstract* pAdm, CFuenteDatos* pFuente,
+                  CObjetoGrafico* pPadre, CControlEscalaAbstract* pEscala, int n) {
+        return CRegistroObjetos::Instancia().Crear(indicador, pRect, pVentana, pAdm, pFuente, pPadre, pEscala, n);
+      },
+      TRUE));
+  const Documento d = Guardar(motor);
+  int cambiados = 0;
+  // The indicator's record header "*1,11,<pane>,<type>,<handle>;" with type 3.
+  const std::vector<BYTE> datos = Cambiar(d.datos, [&](CString t) {
+    const CString tipo = CString(",") + CString(std::to_string(OG_INDICADOR).c_str()) + ",";
+    if (t.Left(6) != "*1,11,") return t;
+    const int coma = t.Find(',', 6);
+    if (coma < 0 || t.Mid(coma, tipo.GetLength()) != tipo) return t;
+    ++cambiados;
+    return t.Left(coma) + ",3," + t.Mid(coma + tipo.GetLength());
+  });
+  ASSERT_EQ(cambiados, 1);
+  CAdmFuentesFalso otroAdm;
+  CAdministradorGrafico otro{&otroAdm, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+  otro.OnSize(0, 800, 600);
+  Abrir(otro, Documento{d.registro, datos});
+  int sistemas = 0;
+  for (int v = 0; v < otro.GetNumeroVentanas(); ++v)
+    for (CObjetoGrafico* o : otro.GetVentana(v)->GetObjetos())
+      if (o->GetTipoObject() == OG_SISTEMA) ++sistemas;
+  EXPECT_EQ(sistemas, 1);
+  EXPECT_EQ(Indicador(otro), nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// An object that changed its source's parameters asks the chart, up its links, to recalculate:
+// An object that changed its source's parameters (or a trading system's overlay that changed the
+// system's settings) asks the chart, up its links, to recalculate:
 // the source and everything calculated on it are recalculated over all their bars and the chart
 // is drawn again.
 #include <gtest/gtest.h>
@@ -39,7 +40,8 @@ TEST_F(RecalculoTest, LaPeticionDeUnObjetoSubeAlGraficoYRecalculaLaFuenteYSusDep
   dc.SelectObject(&bmp);
   const int serie = pSerie->GetFuente()->GetIDFuente();
   const long ultima = motor.GetEspacioVirtual()->GetTotalBarrasEV() - 1;
-  for (long modo : {long{YRB_MODO_COMANDO}, long{YRB_MODO_PROPIEDADES}}) {
+  // 3: a trading-system overlay changed its system's settings.
+  for (long modo : {long{YRB_MODO_COMANDO}, long{YRB_MODO_PROPIEDADES}, CAdministradorGrafico::kModoRecalculoSistema}) {
     SCOPED_TRACE(modo);
     motor.RePintar(&dc);
     ASSERT_FALSE(AlgunaSucia());

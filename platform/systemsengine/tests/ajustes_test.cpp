@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -365,6 +366,52 @@ TEST(LineasGanancia, OneValuePerBarOfTheTradesClosedSoFar) {
   EXPECT_EQ(s.GetSerieContigua(0, 0), nullptr);
 }
 
+TEST(LineasGanancia, RecordedTradesInAnyOrderCountFromTheFirstBarAtOrAfterTheirExit) {
+  // Minute bars at 09:00, 09:05, ... of two days; trades recorded with exits before the first bar,
+  // between bars, on a bar (several on one), after the last bar, and handed in closing order or
+  // not. Each bar's value is the literal sum of the trades whose exit is not later than the bar.
+  std::mt19937 azar(4242);
+  auto p = std::make_unique<CFuenteMemoria>(TRUE);
+  std::vector<tagFECHA_HORA> barras;
+  for (long fecha : {20240102L, 20240103L})
+    for (int k = 0; k < 12; ++k) {
+      tagBARRA x;
+      x.Fecha = fecha;
+      x.Hora = 900 + 5 * k;
+      x.Apertura = x.Maximo = x.Minimo = x.Cierre = 10;
+      barras.push_back(tagFECHA_HORA{static_cast<std::int32_t>(x.Fecha), static_cast<std::int32_t>(x.Hora)});
+      p->Anadir(x);
+    }
+  std::uniform_int_distribution<int> fecha(20240101, 20240104), hora(850, 1010), centimos(-500, 500);
+  for (int ronda = 0; ronda < 40; ++ronda) {
+    std::vector<tagNEGOCIO> negocios(std::uniform_int_distribution<int>(0, 30)(azar));
+    for (tagNEGOCIO& n : negocios) {
+      n.FechaSalida = fecha(azar);
+      n.HoraSalida = hora(azar);
+      n.Resultado[0] = centimos(azar) / 100.0;
+      n.Resultado[1] = centimos(azar) / 10.0;
+    }
+    if (ronda % 2 == 0)  // closing order: the walk along the bars
+      std::sort(negocios.begin(), negocios.end(), [](const tagNEGOCIO& a, const tagNEGOCIO& b) {
+        return tagFECHA_HORA{a.FechaSalida, a.HoraSalida} < tagFECHA_HORA{b.FechaSalida, b.HoraSalida};
+      });
+    CSistema s(p.get(), 0);
+    for (const tagNEGOCIO& n : negocios) s.AgregarNegocioCerrado(n);
+    s.TerminarCalculo();
+    ASSERT_EQ(s.GetTotalDatos(0), static_cast<int>(barras.size()));
+    for (std::size_t b = 0; b < barras.size(); ++b) {
+      double puntos = 0, porcentaje = 0;
+      for (const tagNEGOCIO& n : negocios)
+        if (!(barras[b] < tagFECHA_HORA{n.FechaSalida, n.HoraSalida})) {
+          puntos += n.Resultado[0];
+          porcentaje += n.Resultado[1];
+        }
+      ASSERT_NEAR(s.GetDatos(static_cast<int>(b), 0, 0).d, puntos, 1e-9) << ronda << " " << b;
+      ASSERT_NEAR(s.GetDatos(static_cast<int>(b), 0, 1).d, porcentaje, 1e-9) << ronda << " " << b;
+    }
+  }
+}
+
 TEST(LineasGanancia, TheEndOfACalculationAlsoRecalculatesTheStatistics) {
   struct CEspia : CFuenteDatos {
     void Calcular(long, long, YrbModoEx modo) override {
@@ -389,8 +436,10 @@ TEST(LineasGanancia, ReadersUnderTheLockSeeWholeCalculations) {
   auto p = Escalera(200);
   CSistema s(p.get(), 0);
   std::atomic<bool> fin{false};
+  std::atomic<int> lecturas{0};
   std::thread calculo([&] {
-    for (int r = 0; r < 100; ++r) {
+    // A hundred calculations at least, and more until the reader has looked a few times.
+    for (int r = 0; r < 100 || lecturas < 20; ++r) {
       s.ResetSistema();
       for (int b = 0; b < 199; ++b) {
         if (b % 10 == 0) s.Buy(AtMarket, 1, 0.0, "", p.get(), b);
@@ -401,7 +450,6 @@ TEST(LineasGanancia, ReadersUnderTheLockSeeWholeCalculations) {
     }
     fin = true;
   });
-  int lecturas = 0;
   while (!fin) {
     CSingleLock bloqueo(s.GetBloqueo(), TRUE);
     const int barras = s.GetTotalDatos(0);

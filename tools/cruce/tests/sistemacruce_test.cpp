@@ -2,6 +2,8 @@
 // averages over a longer one, and its two parameters.
 #include "cruce/sistemacruce.h"
 
+#include "catalogs/admcatalogo.h"
+
 #include "yrbcore/fuentememoria.h"
 
 #include <gtest/gtest.h>
@@ -102,12 +104,17 @@ TEST(SistemaCruce, EntriesFollowThePlainAveragesCrossings) {
 TEST(SistemaCruce, TwoWholeNumberParameters) {
   CSistemaCruce s;
   EXPECT_EQ(s.GetInfo(), CString("Cruce"));
+  // The list of its catalog item: the price series, then the two lengths, both optimisable.
   CParametros* lista = s.GetParametros();
-  ASSERT_EQ(lista->GetSize(), 2);
-  EXPECT_EQ(lista->GetAt(0).GetNombre(), CString("Rápida"));
-  EXPECT_EQ(lista->GetAt(1).GetNombre(), CString("Lenta"));
-  EXPECT_EQ(lista->GetAt(0).Tipo, PARAM_TIPO_LONG);
-  EXPECT_EQ(COleVariant(lista->GetAt(1).Actual).dblVal, 30.0);
+  ASSERT_EQ(lista->GetSize(), 3);
+  EXPECT_EQ(lista->GetAt(0).Tipo, PARAM_TIPO_DATAIDENTIFIER);
+  EXPECT_EQ(lista->GetAt(1).GetNombre(), CString("Rápida"));
+  EXPECT_EQ(lista->GetAt(2).GetNombre(), CString("Lenta"));
+  EXPECT_EQ(lista->GetAt(1).Tipo, PARAM_TIPO_LONG);
+  EXPECT_EQ(COleVariant(lista->GetAt(2).Actual).dblVal, 30.0);
+  EXPECT_EQ(CAdmCatalogo::EsOptimizable(lista->ElementAt(0)), 0);
+  EXPECT_EQ(CAdmCatalogo::EsOptimizable(lista->ElementAt(1)), 1);
+  EXPECT_EQ(CAdmCatalogo::EsOptimizable(lista->ElementAt(2)), 1);
 
   CParametros nueva;
   tagPARAMETRO a(0), b(0);
@@ -118,7 +125,7 @@ TEST(SistemaCruce, TwoWholeNumberParameters) {
   EXPECT_EQ(s.SetParametros(&nueva), 1);
   EXPECT_EQ(s.GetRapida(), 7);
   EXPECT_EQ(s.GetLenta(), 21);
-  EXPECT_EQ(COleVariant(s.GetParametros()->GetAt(0).Actual).dblVal, 7.0);
+  EXPECT_EQ(COleVariant(s.GetParametros()->GetAt(1).Actual).dblVal, 7.0);
   // Refused: a length of 0, a fraction, a short list; the lengths stay.
   for (double malo : {0.0, 2.5, -3.0}) {
     nueva.ElementAt(0).Actual = CCatVariant(malo);
@@ -129,4 +136,32 @@ TEST(SistemaCruce, TwoWholeNumberParameters) {
   EXPECT_EQ(s.SetParametros(&corta), 0);
   EXPECT_EQ(s.GetRapida(), 7);
   EXPECT_EQ(s.GetLenta(), 21);
+}
+
+TEST(SistemaCruce, TakesItsLengthsAsTheDataSourceManagerHandsThem) {
+  // The manager gives the catalog's whole list (the source first), then the vector of the values
+  // that are numbers, whole numbers in their int view.
+  CSistemaCruce s;
+  CParametros catalogo;
+  CSistemaCruce::ParametrosCatalogo(catalogo);
+  catalogo.ElementAt(1).Actual = CCatVariant(12.0);
+  catalogo.ElementAt(2).Actual = CCatVariant(40.0);
+  EXPECT_EQ(s.SetParametros(&catalogo), 1);
+  EXPECT_EQ(s.GetRapida(), 12);
+  EXPECT_EQ(s.GetLenta(), 40);
+  st_variable valores[] = {st_variable(8), st_variable(25), st_variable(), st_variable()};
+  s.ModificarParametros(valores);
+  EXPECT_EQ(s.GetRapida(), 8);
+  EXPECT_EQ(s.GetLenta(), 25);
+  EXPECT_EQ(COleVariant(s.GetParametros()->GetAt(2).Actual).dblVal, 25.0);
+  // A vector of zeros changes nothing.
+  st_variable ceros[4];
+  s.ModificarParametros(ceros);
+  EXPECT_EQ(s.GetRapida(), 8);
+  EXPECT_EQ(s.GetLenta(), 25);
+  // The source alone is no length.
+  CParametros soloFuente;
+  soloFuente.Add(catalogo.GetAt(0));
+  soloFuente.Add(catalogo.GetAt(1));
+  EXPECT_EQ(s.SetParametros(&soloFuente), 0);
 }
