@@ -383,15 +383,48 @@ TEST_F(HojaMercados, AMarketWithoutCodeIsNotStored) {
   Preparar({Mercado("MC", "Mercado Continuo")});
   const std::string antes = ReadFile(Fichero());
   CDlgHorario hoja("Mercados", &tabla);
+  int avisos = 0;
+  hoja.SetAvisoGuardado([&] { ++avisos; });
   EXPECT_FALSE(hoja.GuardarMercado(Mercado("", "Sin código")));
   EXPECT_EQ(driver.LastText(), "Tiene casillas en blanco");
   EXPECT_EQ(ReadFile(Fichero()), antes);
   EXPECT_EQ(tabla.GetSize(), 1);
+  EXPECT_EQ(avisos, 0);
+  EXPECT_FALSE(hoja.GetFicheroGuardado());
   // A market of a code the table has replaces it, moving to the end.
   ASSERT_TRUE(hoja.GuardarMercado(Mercado("NYSE", "Bolsa de Nueva York")));
   ASSERT_TRUE(hoja.GuardarMercado(Mercado("MC", "Madrid", 4)));
   EXPECT_EQ(CodigosFichero(), (std::vector<std::string>{"NYSE", "MC"}));
   TablaIgualAFichero();
+  EXPECT_EQ(avisos, 2);
+  EXPECT_TRUE(hoja.GetFicheroGuardado());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HojaMercados, AFailedWriteLeavesTheTableAsTheFileWas) {
+  // A table whose file lies in a folder that does not exist cannot be written.
+  ASSERT_EQ(tabla.Load(App("Perdido/Mercados.dat").c_str()), 0);
+  tabla.Add(Mercado("MC", "Mercado Continuo"));
+  CDlgHorario hoja("Mercados", &tabla);
+  EXPECT_FALSE(hoja.GuardarMercado(Mercado("NYSE", "Bolsa de Nueva York")));
+  EXPECT_EQ(driver.LastText(), "No se han podido guardar los cambios en los mercados.");
+  ASSERT_EQ(tabla.GetSize(), 1);
+  EXPECT_EQ(orv::GetTextField(tabla.GetItem(0)->Codigo), "MC");
+  EXPECT_FALSE(hoja.GetFicheroGuardado());
+
+  // "Borrar" keeps the row and the market when the file cannot take the deletion.
+  Ejecutar(hoja, [&] {
+    CDlgMercados* p = hoja.GetPaginaMercados();
+    p->GetGrid()->GotoCell(0, 0);
+    driver.Answer(IDYES);
+    Pulsar(*p, se::IDC_SE_BTN_BORRAR_MERCADO);
+    EXPECT_EQ(p->GetGrid()->GetNumberRows(), 1);
+    EXPECT_EQ(tabla.GetSize(), 1);
+    EXPECT_EQ(p->GetTotal(), 1);
+  });
 }
 
 }  // namespace
