@@ -265,6 +265,10 @@ int CUGCtrl::GetRowHeight(long row, int* height) const {
   return UG_SUCCESS;
 }
 
+int CUGCtrl::SetColTextLimit(int col, int limit) {
+  return m_model.SetColTextLimit(col, limit) ? UG_SUCCESS : UG_ERROR;
+}
+
 int CUGCtrl::SetTH_Height(int height) {
   if (height < 0) return UG_ERROR;
   m_model.SetTopHeadingHeight(height);

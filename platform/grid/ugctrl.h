@@ -87,6 +87,10 @@ public:
   int SetRowHeight(long row, int height);
   int GetRowHeight(long row, int* height) const;
   int GetRowHeight(long row) const { return m_model.RowHeight(row); }
+  // The most characters the editor takes in a column's cells (0, the default: no limit); see
+  // CUGEditBase::SetLimitText.
+  int SetColTextLimit(int col, int limit);
+  int GetColTextLimit(int col) const { return m_model.ColTextLimit(col); }
   int SetTH_Height(int height);
   int GetTH_Height() const { return m_model.TopHeadingHeight(); }
   int SetSH_Width(int width);

@@ -65,6 +65,7 @@ int CUGCtrl::StartEdit(int col, long row, int key) {
   edit->BeginSession();
   edit->SetDrawHost(GetParent());
   edit->SetCellMask(cell.GetMask());
+  edit->SetLimitText(m_model.ColTextLimit(col));
   edit->SetTextFont(FontOf(cell, false));
   edit->SetColours(cell.IsPropertySet(CUGCell::PropTextColor) ? cell.GetTextColor() : m_defText,
                    cell.IsPropertySet(CUGCell::PropBackColor) ? cell.GetBackColor() : m_defBack);

@@ -20,6 +20,24 @@ constexpr int kMargin = 2;
 
 QString ToQ(const char* s) { return QString::fromUtf8(s ? s : ""); }
 
+// Characters (code points, each one byte of Windows-1252 in a record) of a text.
+int CharCount(const QString& s) {
+  int n = 0;
+  for (qsizetype i = 0; i < s.size(); ++i)
+    if (!s[i].isLowSurrogate()) ++n;
+  return n;
+}
+
+// The first `count` characters of a text.
+QString LeadingChars(const QString& s, int count) {
+  qsizetype i = 0;
+  for (int n = 0; i < s.size(); ++i) {
+    if (s[i].isLowSurrogate()) continue;
+    if (n++ == count) break;
+  }
+  return s.left(i);
+}
+
 }  // namespace
 
 CUGEditBase::CUGEditBase() = default;
@@ -124,7 +142,9 @@ CString CUGEditBase::GetText() const {
 
 void CUGEditBase::SetText(const char* text) {
   m_caret = 0;
-  ApplyMaskTemplate(ToQ(text));
+  QString q = ToQ(text);
+  if (m_limit > 0 && ActiveMask().IsEmpty()) q = LeadingChars(q, m_limit);
+  ApplyMaskTemplate(q);
   m_caret = ActiveMask().IsEmpty() ? static_cast<int>(m_text.size()) : NextSlot(0);
   Changed();
 }
@@ -180,6 +200,7 @@ void CUGEditBase::TypeChar(UINT ch) {
     m_text[p] = typed[0];
     m_caret = NextSlot(p + 1);
   } else {
+    if (m_limit > 0 && CharCount(m_text) >= m_limit) return;
     m_text.insert(m_caret, typed);
     m_caret += static_cast<int>(typed.size());
   }

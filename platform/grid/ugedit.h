@@ -63,6 +63,11 @@ public:
   // The mask in force (empty for none).
   CString ActiveMask() const;
 
+  // The most characters the text may hold (0: no limit): typing stops there and a longer text
+  // handed to SetText is cut. Only unmasked editing counts (a mask has its own length).
+  void SetLimitText(int count) { m_limit = count > 0 ? count : 0; }
+  int GetLimitText() const { return m_limit; }
+
   void SetTextFont(CFont* font);
   void SetColours(COLORREF text, COLORREF back);
   void SetAlignment(short align) { m_align = align; }
@@ -101,6 +106,7 @@ private:
   int m_caret = 0;
   CString m_mask;
   CString m_cellMask;
+  int m_limit = 0;
   int m_font = -1;
   COLORREF m_textColour = RGB(0, 0, 0);
   COLORREF m_backColour = RGB(255, 255, 255);

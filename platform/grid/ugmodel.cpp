@@ -23,6 +23,7 @@ bool GridModel::SetCols(int count) {
   for (Row& r : m_rows) r.cells.resize(n);
   m_colDefaults.resize(n);
   m_colWidths.resize(static_cast<std::size_t>(count), m_defColWidth);
+  m_colTextLimits.resize(static_cast<std::size_t>(count), 0);
   return true;
 }
 
@@ -55,6 +56,7 @@ bool GridModel::InsertCol(int before) {
   for (Row& r : m_rows) r.cells.insert(r.cells.begin() + before + 1, CUGCell());
   m_colDefaults.insert(m_colDefaults.begin() + before + 1, CUGCell());
   m_colWidths.insert(m_colWidths.begin() + before, m_defColWidth);
+  m_colTextLimits.insert(m_colTextLimits.begin() + before, 0);
   return true;
 }
 
@@ -63,6 +65,7 @@ bool GridModel::DeleteCol(int col) {
   for (Row& r : m_rows) r.cells.erase(r.cells.begin() + col + 1);
   m_colDefaults.erase(m_colDefaults.begin() + col + 1);
   m_colWidths.erase(m_colWidths.begin() + col);
+  m_colTextLimits.erase(m_colTextLimits.begin() + col);
   return true;
 }
 
@@ -93,6 +96,18 @@ bool GridModel::MoveCol(int from, int to, bool before) {
   for (Row& r : m_rows) MoveElement(r.cells, static_cast<std::size_t>(from) + 1, static_cast<std::size_t>(target) + 1);
   MoveElement(m_colDefaults, static_cast<std::size_t>(from) + 1, static_cast<std::size_t>(target) + 1);
   MoveElement(m_colWidths, static_cast<std::size_t>(from), static_cast<std::size_t>(target));
+  MoveElement(m_colTextLimits, static_cast<std::size_t>(from), static_cast<std::size_t>(target));
+  return true;
+}
+
+int GridModel::ColTextLimit(int col) const {
+  if (col < 0 || col >= Cols()) return 0;
+  return m_colTextLimits[static_cast<std::size_t>(col)];
+}
+
+bool GridModel::SetColTextLimit(int col, int limit) {
+  if (col < 0 || col >= Cols() || limit < 0) return false;
+  m_colTextLimits[static_cast<std::size_t>(col)] = limit;
   return true;
 }
 

@@ -54,6 +54,10 @@ public:
   void SetDefRowHeight(int height) { m_defRowHeight = height; }
   int ColWidth(int col) const;   // -1: side heading width
   bool SetColWidth(int col, int width);
+  // The most characters an edit of a column's cells takes (0: no limit). Each character is one
+  // byte of a record's Windows-1252 text field, so a column bound to a field of N bytes takes N-1.
+  int ColTextLimit(int col) const;
+  bool SetColTextLimit(int col, int limit);
   int RowHeight(long row) const;  // -1: top heading height
   bool SetRowHeight(long row, int height);
   int TopHeadingHeight() const { return m_topHeading; }
@@ -74,6 +78,7 @@ private:
 
   std::vector<Row> m_rows;              // m_rows[r + 1] is row r; m_rows[0] the top heading
   std::vector<int> m_colWidths;         // per column, from column 0
+  std::vector<int> m_colTextLimits;     // per column, from column 0 (0: none)
   std::vector<CUGCell> m_colDefaults;   // m_colDefaults[c + 1] is column c
   int m_defColWidth = 75;
   int m_defRowHeight = 20;

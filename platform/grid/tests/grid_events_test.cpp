@@ -335,6 +335,41 @@ TEST_F(GridEvents, AMaskedEditorFollowsTheColumnMask) {
   grid.SetEditCtrl(nullptr);
 }
 
+TEST_F(GridEvents, AColumnTextLimitStopsTypingAndFollowsItsColumn) {
+  // Column 0 takes three characters, as a record's four-byte country field; the others any.
+  ASSERT_EQ(grid.SetColTextLimit(0, 3), UG_SUCCESS);
+  EXPECT_EQ(grid.SetColTextLimit(9, 3), UG_ERROR);
+  EXPECT_EQ(grid.SetColTextLimit(0, -1), UG_ERROR);
+  ASSERT_EQ(grid.StartEdit(0, 0, 0), UG_SUCCESS);
+  CUGEditBase* edit = grid.GetEditCtrl();
+  Type(edit, "ESPAÑA");
+  EXPECT_STREQ(edit->GetText(), "ESP");
+  Char(edit, VK_BACK);
+  Char(edit, 0xD1);  // 'Ñ': one accented letter is one byte of the record's code page
+  Char(edit, 'X');
+  Char(edit, VK_RETURN);
+  EXPECT_STREQ(grid.QuickGetText(0, 0), "ESÑ");
+  // A longer text already in a cell is cut when its edit starts.
+  grid.QuickSetText(0, 1, "FRANCIA");
+  grid.StartEdit(0, 1, 0);
+  EXPECT_STREQ(grid.GetEditCtrl()->GetText(), "FRA");
+  Char(grid.GetEditCtrl(), VK_ESCAPE);
+  EXPECT_STREQ(grid.QuickGetText(0, 1), "FRANCIA");
+  grid.StartEdit(1, 0, 0);
+  Type(grid.GetEditCtrl(), "ALEMANIA");
+  Char(grid.GetEditCtrl(), VK_RETURN);
+  EXPECT_STREQ(grid.QuickGetText(1, 0), "ALEMANIA");
+  // The limit moves with its column and goes with it.
+  grid.InsertCol(0);
+  EXPECT_EQ(grid.GetColTextLimit(0), 0);
+  EXPECT_EQ(grid.GetColTextLimit(1), 3);
+  grid.MoveColPosition(1, 3, FALSE);
+  EXPECT_EQ(grid.GetColTextLimit(3), 3);
+  EXPECT_EQ(grid.GetColTextLimit(1), 0);
+  grid.DeleteCol(3);
+  for (int c = 0; c < grid.GetNumberCols(); ++c) EXPECT_EQ(grid.GetColTextLimit(c), 0) << c;
+}
+
 TEST_F(GridEvents, HeadingDoubleClickSortsWithTheProgramsEvaluate) {
   const char* values[] = {"9.8", "", "10.5", "-3", "2", "", "100", "0.5"};
   for (long r = 0; r < 8; ++r) {
