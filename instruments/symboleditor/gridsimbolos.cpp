@@ -342,8 +342,24 @@ void CGridSimbolos::VisualizarDatosSimbolo(const tagSIMBOLO* simbolo, long row, 
     default: return;  // no sheet for the other kinds
   }
   tagSIMBOLO copia = *simbolo;  // the database changes only on OK
+  const CString codigo = orv::GetTextField(simbolo->Codigo);
+  const CString mercado = orv::GetTextField(simbolo->Mercado);
   if (m_editor(this, copia, m_pMercados, m_pVendors) != IDOK) return;
-  m_pSimbolos->SetItem(&copia);
+  const CString nuevoCodigo = orv::GetTextField(copia.Codigo);
+  const CString nuevoMercado = orv::GetTextField(copia.Mercado);
+  if (nuevoCodigo == codigo && nuevoMercado == mercado) {
+    m_pSimbolos->SetItem(&copia);
+  } else {
+    // A sheet that changed the code (the index sheet does) moves the record to its new identity,
+    // unless another symbol has it already: that one is never overwritten.
+    if (m_pSimbolos->IsItem(nuevoCodigo, nuevoMercado)) {
+      AfxMessageBox("Ya existe el símbolo " + nuevoCodigo + " en el mercado " + nuevoMercado + ".", MB_OK);
+      return;
+    }
+    m_pSimbolos->RemoveItem(mercado, codigo);
+    m_pSimbolos->Add(copia);
+    posicion = m_pSimbolos->GetItemPos(nuevoCodigo, nuevoMercado);
+  }
   ActualizarDatosGrid(&copia, row);
   m_pSimbolos->Save("Simbolos.dat");
   Publicar(WM_SE_TEXTO_VENDOR, static_cast<WPARAM>(posicion));

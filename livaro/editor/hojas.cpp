@@ -1,12 +1,17 @@
 #include "editor/hojas.h"
 
+#include "symboleditor/dlgeditsimbolos.h"
+#include "symboleditor/dlghorario.h"
+
 namespace orv::livaro {
 
-// The symbol sheets and the markets sheet are built in the symbol editor library by its own
-// pages; until they are part of it the editor opens no sheet (the grid's double click and Return
-// then do nothing, and the menu item shows nothing).
-symboleditor::EditorSimbolo HojasEditor::Simbolo() { return {}; }
+symboleditor::EditorSimbolo HojasEditor::Simbolo() { return &symboleditor::EditarSimbolo; }
 
-HojaMercados HojasEditor::Mercados() { return {}; }
+HojaMercados HojasEditor::Mercados() {
+  return [](CWnd* padre, CAdmMercados& mercados) {
+    CDlgHorario hoja("Horario de mercados", &mercados, padre);
+    hoja.DoModal();
+  };
+}
 
 }  // namespace orv::livaro

@@ -346,6 +346,37 @@ TEST_F(GridSimbolosTest, HojaCanceladaNoCambiaNada) {
   EXPECT_TRUE(Publicados().empty());
 }
 
+TEST_F(GridSimbolosTest, UnCodigoCambiadoMueveElRegistroSinPisarOtro) {
+  CGridSimbolos& g = Crear();
+  g.ActualizarDatosGrid(nullptr);
+  const int total = simbolos.GetSize();
+  const long r = Fila(".DJI");
+  std::string nuevo = "010096.DJX";
+  g.SetEditor([&](CWnd*, tagSIMBOLO& s, CAdmMercados*, CAdmDataVendor*) {
+    orv::SetTextField(s.Codigo, CString(nuevo.c_str()));
+    return IDOK;
+  });
+  g.OnDClicked(0, r, nullptr, nullptr, FALSE);
+  EXPECT_EQ(simbolos.GetSize(), total);
+  EXPECT_EQ(simbolos.GetItemFromName("010096.DJI"), nullptr);
+  ASSERT_NE(simbolos.GetItemFromName("010096.DJX"), nullptr);
+  EXPECT_STREQ(g.QuickGetText(0, r), ".DJX");
+  CString codigo;
+  ASSERT_TRUE(g.GetIdentidadFila(r, &codigo, nullptr));
+  EXPECT_EQ(codigo, "010096.DJX");
+  const int pos = simbolos.GetItemPos("010096.DJX", "0096");
+  EXPECT_EQ(Publicados(), (std::vector<std::pair<UINT, WPARAM>>{{se::WM_SE_TEXTO_VENDOR, static_cast<WPARAM>(pos)}}));
+
+  // The code of another symbol of the market: refused, nothing stored.
+  const std::string fichero = orv::test::ReadFile(dir / "Datos/General/Simbolos.dat");
+  nuevo = "010096.SPX";
+  g.OnDClicked(0, r, nullptr, nullptr, FALSE);
+  EXPECT_EQ(cajas.Count(), 1u);
+  EXPECT_NE(simbolos.GetItemFromName("010096.DJX"), nullptr);
+  EXPECT_STREQ(g.QuickGetText(0, r), ".DJX");
+  EXPECT_EQ(orv::test::ReadFile(dir / "Datos/General/Simbolos.dat"), fichero);
+}
+
 // Writes the three price files of a symbol and returns their base path.
 std::string PonerFicheros(const orv::test::ScratchFolder& dir, const char* vendor, const char* mercado, const char* codigo) {
   const std::string base = dir / (std::string("Livaro/Datos/") + vendor + "/" + mercado + "/" + codigo);
