@@ -255,7 +255,9 @@ void CGridSimbolos::ActualizarDatosGrid(CAdmSimbolos* simbolos) {
   for (INT_PTR i = 0; i < lista.GetSize(); ++i) PonerSimboloEnGrid(GetNumberRows(), lista[i], TRUE);
   AppendRow();
   DeleteRow(GetNumberRows() - 1);
-  if (m_bLayout) {
+  // A stored layout asks for the sort; a sort the user chose stays in force (its arrow would
+  // otherwise stand over rows in another order).
+  if (m_bLayout || m_bOrdenado) {
     Ordenar();
     m_bLayout = FALSE;
   }

@@ -158,19 +158,44 @@ std::string PulsarCeldaRejilla(CWnd* control, const std::string& celda) {
   if (coma == std::string::npos || !Entero(celda.substr(0, coma), col) || !Entero(celda.substr(coma + 1), fila))
     return "se esperaba celda:COLUMNA,FILA: " + celda;
   RECT r{};
+  if (rejilla->GetCellRect(static_cast<int>(col), static_cast<long>(fila), &r) != UG_SUCCESS) {
+    // As a user scrolls to a cell that lies past the grid's window.
+    rejilla->SetLeftCol(static_cast<int>(col));
+    rejilla->SetTopRow(static_cast<long>(fila));
+    orv::input::Settle();
+  }
   if (rejilla->GetCellRect(static_cast<int>(col), static_cast<long>(fila), &r) != UG_SUCCESS)
     return "la celda " + celda + " de la rejilla " + std::to_string(control->GetDlgCtrlID()) + " no se ve";
+  // A cell cut by the window's edge is scrolled in as far as it goes, then pressed where it is seen.
+  RECT area{};
+  rejilla->m_CUGGrid->GetClientRect(&area);
+  if (r.right > area.right || r.bottom > area.bottom) {
+    if (r.right > area.right) rejilla->SetLeftCol(static_cast<int>(col));
+    if (r.bottom > area.bottom) rejilla->SetTopRow(static_cast<long>(fila));
+    orv::input::Settle();
+    rejilla->GetCellRect(static_cast<int>(col), static_cast<long>(fila), &r);
+  }
+  r.right = std::min(r.right, area.right);
+  r.bottom = std::min(r.bottom, area.bottom);
   orv::input::Click(rejilla->m_CUGGrid->GetSafeHwnd(), POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
   return {};
 }
 
-// A control of the dialog by its id: a child of the dialog, or one placed inside another control
-// (a grid inside its frame).
-CWnd* ControlDialogo(CWnd& padre, int id) {
-  if (CWnd* control = padre.GetDlgItem(id)) return control;
-  for (CWnd* hijo = padre.GetWindow(GW_CHILD); hijo; hijo = hijo->GetWindow(GW_HWNDNEXT))
-    if (CWnd* control = ControlDialogo(*hijo, id)) return control;
+CWnd* BuscarControl(CWnd& padre, int id, bool visible) {
+  if (CWnd* control = padre.GetDlgItem(id); control && (!visible || control->IsWindowVisible())) return control;
+  for (CWnd* hijo = padre.GetWindow(GW_CHILD); hijo; hijo = hijo->GetWindow(GW_HWNDNEXT)) {
+    if (visible && !hijo->IsWindowVisible()) continue;
+    if (CWnd* control = BuscarControl(*hijo, id, visible)) return control;
+  }
   return nullptr;
+}
+
+// A control of the dialog by its id: a child of the dialog, or one placed inside another control
+// (a grid inside its frame, a page of a property sheet). The one the user sees wins when the
+// hidden pages of a sheet have controls of the same id.
+CWnd* ControlDialogo(CWnd& padre, int id) {
+  if (CWnd* control = BuscarControl(padre, id, true)) return control;
+  return BuscarControl(padre, id, false);
 }
 
 // One step of an answer: a control's value, or a wait (id 0) of so many milliseconds.
@@ -247,7 +272,9 @@ std::string AccionAnswer(Contexto& ctx, const std::vector<std::string>& a) {
     return {};
   }
   long long plantilla = 0;
-  if (!Entero(a[0], plantilla) || plantilla <= 0) return "el diálogo se nombra por su número: " + a[0];
+  // A property sheet is built from its pages, not from a template of its own: "hoja" names it.
+  if (a[0] == "hoja") plantilla = 0;
+  else if (!Entero(a[0], plantilla) || plantilla <= 0) return "el diálogo se nombra por su número (o hoja): " + a[0];
   if (a.size() < 2) return "falta el botón que pulsar";
   RespuestaDialogo r;
   r.linea = ctx.lineaActual;

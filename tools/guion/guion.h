@@ -22,7 +22,9 @@
 // or 0; a drop-down list takes the text of the entry to choose (chosen as a click on it in the
 // opened list); a grid takes celda:COLUMN,ROW, a click on that cell (1236=celda:0,2); other
 // controls take the text. The steps run in their order, a wait=MS where it stands, then shot=.
-// `answer caja IDOK|IDYES|IDNO|IDCANCEL` answers the next message box. `key` types into the focused
+// A grid cell that lies outside the grid's window is scrolled into it first. `answer hoja ...`
+// answers the next property sheet (its controls are those of its pages). `answer caja
+// IDOK|IDYES|IDNO|IDCANCEL` answers the next message box. `key` types into the focused
 // window: characters, {Esc}, {Enter}, {Tab}, {Del}, {F1}..{F12}, and '^' holding Ctrl for the
 // next key (^{F12}). `command` takes a command number or its text in the main menu.
 //
