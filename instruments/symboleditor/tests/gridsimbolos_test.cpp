@@ -481,6 +481,13 @@ TEST_F(GridSimbolosTest, OrdenarConFlechaEnLaCabecera) {
   g.OnTH_LClicked(3, -1, 1, nullptr, nullptr, FALSE);
   nombres = Columna(3);
   EXPECT_TRUE(std::is_sorted(nombres.rbegin(), nombres.rend()));
+  // A new fill keeps the sort its arrow shows.
+  propietario.tipo = "Valor (V)";
+  g.ActualizarDatosGrid(nullptr);
+  nombres = Columna(3);
+  EXPECT_TRUE(std::is_sorted(nombres.rbegin(), nombres.rend()));
+  propietario.tipo = "Todos";
+  g.ActualizarDatosGrid(nullptr);
   g.GetCell(3, -1, &cabecera);
   EXPECT_EQ(cabecera.GetCellTypeEx(), UGCT_SORTARROWDOWN);
   // Another column: ascending, and the old heading loses its arrow.

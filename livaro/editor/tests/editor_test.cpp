@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -313,6 +314,82 @@ TEST_F(SinPantalla, ElServidorFuncionaYElEditorSeNiega) {
   EXPECT_EQ(test::EsperarPrograma(editor, 30), 1);
   EXPECT_EQ(test::ScratchFolder::Read(errores), std::string(kTextoSinPantalla) + "\n");
   EXPECT_FALSE(fs::exists(app + "Livaro/" + kFicheroLayoutEditor));
+}
+
+// End to end: the real livaro serving in demo mode with a connected client, and the real editor
+// (another process) editing a share's name through its sheet by script.
+TEST_F(SinPantalla, UnNombreEditadoLlegaAlServidorYASusClientes) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);  // the editor needs a display: the off-screen one
+  orv::test::WriteFile(app + "Livaro/Livaro.ini",
+                       "[Servidor]\nModoDemo = 1\n\n[Datos]\nGenerar = 0\n\n[Noticias]\nPuertoWeb = 0\n");
+  const std::string log = dir.path() + "livaro.log";
+  const pid_t servidor = test::LanzarPrograma({LIVARO_PROGRAMA, "--dir", app, "--puerto-web", "0"}, runtime, log);
+  ASSERT_GT(servidor, 0);
+  CClienteLivaro::Opciones o;
+  o.bus = ipc::Bus::Open({runtime + "/orvantis-bus", ipc::kDefaultHungMs});
+  ASSERT_TRUE(o.bus);
+  int simbolos = 0, mercados = 0;
+  std::vector<rt::SimboloEncontrado> encontrados;
+  bool fin = false;
+  {
+    CClienteLivaro cliente(o);
+    cliente.alMensaje = [&](const rt::MensajeServidor& m) {
+      if (m.codigo == rt::kRecargarSimbolos) ++simbolos;
+      if (m.codigo == rt::kRecargarMercados) ++mercados;
+      if (m.codigo == rt::kEncontrados) encontrados.insert(encontrados.end(), m.encontrados.begin(), m.encontrados.end());
+      if (m.codigo == rt::kFinEncontrados) fin = true;
+    };
+    std::string error;
+    bool conectado = false;
+    for (int i = 0; i < 200 && !conectado; ++i) {
+      conectado = cliente.Conectar("demo", "", &error);
+      if (!conectado) ::usleep(50000);
+    }
+    ASSERT_TRUE(conectado) << error << "\n" << test::ScratchFolder::Read(log);
+
+    const std::string guion = dir.Write("editar.txt",
+                                        "filter \"Livaro|Todos|Valor (V)\"\n"
+                                        "answer hoja 16236=\"Nombre editado\" 1\n"
+                                        "edit-row 0\n");
+    const std::string errores = dir.path() + "editor.log";
+    const pid_t editor = test::LanzarPrograma(
+        {LIVARO_PROGRAMA, "--editor", "--dir", app, "--script", guion, "--salida", dir.path()}, runtime, errores);
+    ASSERT_GT(editor, 0);
+    // The editor runs its script and closes; the client keeps taking what the server sends.
+    int estado = -2;
+    for (int i = 0; i < 600 && estado == -2; ++i) {
+      cliente.Esperar(50);
+      if (::waitpid(editor, &estado, WNOHANG) == editor) estado = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+      else estado = -2;
+    }
+    ASSERT_EQ(estado, 0) << test::ScratchFolder::Read(errores);
+    EXPECT_TRUE(cliente.Esperar(5000, [&] { return simbolos == 1 && mercados == 1; }))
+        << simbolos << " " << mercados << "\n" << test::ScratchFolder::Read(log);
+
+    // The file holds the new name, and so does the server: a search finds it.
+    CAdmSimbolos leidos;
+    ASSERT_EQ(leidos.Load((app + "Datos/General/Simbolos.dat").c_str()), 1);
+    int conNombre = 0;
+    CString codigo;
+    for (INT_PTR i = 0; i < leidos.GetItems().GetSize(); ++i) {
+      if (orv::GetTextField(leidos.GetItems()[i].Nombre) == "Nombre editado") {
+        ++conNombre;
+        codigo = orv::GetTextField(leidos.GetItems()[i].Codigo);
+      }
+    }
+    EXPECT_EQ(conNombre, 1);
+    rt::Busqueda b;
+    b.contiene = 1;
+    b.texto = "Nombre editado";
+    ASSERT_NE(cliente.Enviar(rt::kBuscarSimbolos, rt::CodificarBusqueda(b)), 0);
+    EXPECT_TRUE(cliente.Esperar(5000, [&] { return fin; }));
+    ASSERT_EQ(encontrados.size(), 1u);
+    EXPECT_EQ(encontrados[0].codigo, codigo);
+    EXPECT_EQ(encontrados[0].nombre, "Nombre editado");
+    cliente.Desconectar();
+  }
+  ::kill(servidor, SIGTERM);
+  EXPECT_EQ(test::EsperarPrograma(servidor, 20), 0) << test::ScratchFolder::Read(log);
 }
 
 }  // namespace
