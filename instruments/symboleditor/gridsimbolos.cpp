@@ -241,7 +241,10 @@ void CGridSimbolos::ActualizarDatosGrid(CAdmSimbolos* simbolos) {
     if (const st_mercado* m = m_pMercados->GetItemNombre(mercado)) codigoMercado = orv::GetTextField(m->Codigo);
 
   EnableUpdate(FALSE);
-  CAdmSimbolos::ListaSimbolos lista;
+  // The list keeps its memory from one fill to the next: a vendor's thousands of records are
+  // copied into place instead of into fresh memory every time.
+  CAdmSimbolos::ListaSimbolos& lista = m_lista;
+  lista.RemoveAll();
   if (m_pSimbolos) {
     switch (ElegirFiltro(hayMercado ? mercado.GetString() : nullptr, hayTipo ? tipo.GetString() : nullptr,
                          Texto(IDS_SE_TODOS))) {
@@ -252,7 +255,10 @@ void CGridSimbolos::ActualizarDatosGrid(CAdmSimbolos* simbolos) {
       case FiltroSimbolos::MercadoYTipo: m_pSimbolos->GetItem(vendor, codigoMercado, letra, &lista); break;
     }
   }
-  for (INT_PTR i = 0; i < lista.GetSize(); ++i) PonerSimboloEnGrid(GetNumberRows(), lista[i], TRUE);
+  // The rows are appended in one step, then written in list order.
+  SetNumberRows(static_cast<long>(lista.GetSize()), FALSE);
+  PrepararColumnas();
+  for (INT_PTR i = 0; i < lista.GetSize(); ++i) EscribirFila(static_cast<long>(i), lista[i]);
   AppendRow();
   DeleteRow(GetNumberRows() - 1);
   // A stored layout asks for the sort; a sort the user chose stays in force (its arrow would
@@ -280,16 +286,44 @@ void CGridSimbolos::PonerSimboloEnGrid(long row, const tagSIMBOLO& simbolo, BOOL
     row = GetNumberRows() - 1;
   }
   if (row < 0 || row >= GetNumberRows()) return;
-  const CString codigo = orv::GetTextField(simbolo.Codigo);
+  PrepararColumnas();
+  EscribirFila(row, simbolo);
+  if (!append) RedrawRow(row);
+}
+
+void CGridSimbolos::PrepararColumnas() {
+  m_campos.assign(static_cast<std::size_t>(GetNumberCols()), -1);
   for (int col = 0; col < GetNumberCols(); ++col) {
     const char* cabecera = QuickGetText(col, -1);
+    for (int campo = 0; campo < static_cast<int>(m_CabeceraCopia.GetSize()); ++campo)
+      if (m_CabeceraCopia[campo] == cabecera) {
+        m_campos[static_cast<std::size_t>(col)] = campo;
+        break;
+      }
+  }
+  for (std::size_t i = 0; i < std::size(m_textosTipo); ++i) m_textosTipo[i] = TextoTipo(kLetrasTipo[i]);
+}
+
+void CGridSimbolos::EscribirFila(long row, const tagSIMBOLO& simbolo) {
+  // Each column's heading decides its text.
+  for (int col = 0; col < GetNumberCols() && col < static_cast<int>(m_campos.size()); ++col) {
     CString texto;
-    if (m_CabeceraCopia[0] == cabecera) texto = codigo.GetLength() > 6 ? codigo.Mid(6) : CString();
-    else if (m_CabeceraCopia[1] == cabecera) texto = orv::GetTextField(simbolo.Mercado);
-    else if (m_CabeceraCopia[2] == cabecera) texto = orv::GetTextField(simbolo.DataVendor);
-    else if (m_CabeceraCopia[3] == cabecera) texto = orv::GetTextField(simbolo.Nombre);
-    else if (m_CabeceraCopia[4] == cabecera) texto = orv::GetTextField(simbolo.Descripcion);
-    else if (m_CabeceraCopia[5] == cabecera) texto = TextoTipo(simbolo.Tipo);
+    switch (m_campos[static_cast<std::size_t>(col)]) {
+      case 0: {
+        const CString codigo = orv::GetTextField(simbolo.Codigo);
+        if (codigo.GetLength() > 6) texto = codigo.Mid(6);
+        break;
+      }
+      case 1: texto = orv::GetTextField(simbolo.Mercado); break;
+      case 2: texto = orv::GetTextField(simbolo.DataVendor); break;
+      case 3: texto = orv::GetTextField(simbolo.Nombre); break;
+      case 4: texto = orv::GetTextField(simbolo.Descripcion); break;
+      case 5:
+        for (std::size_t i = 0; i < std::size(kLetrasTipo); ++i)
+          if (kLetrasTipo[i] == simbolo.Tipo) texto = m_textosTipo[i];
+        break;
+      default: break;
+    }
     QuickSetText(col, row, texto);
   }
   // The record's identity travels with the row.
@@ -303,7 +337,6 @@ void CGridSimbolos::PonerSimboloEnGrid(long row, const tagSIMBOLO& simbolo, BOOL
     }
   }
   DibujarFilaColorFondo(row, GetColorFila());
-  if (!append) RedrawRow(row);
 }
 
 // ---- the record of a row -------------------------------------------------------------------------
@@ -363,8 +396,8 @@ void CGridSimbolos::VisualizarDatosSimbolo(const tagSIMBOLO* simbolo, long row, 
     posicion = m_pSimbolos->GetItemPos(nuevoCodigo, nuevoMercado);
   }
   ActualizarDatosGrid(&copia, row);
-  m_pSimbolos->Save("Simbolos.dat");
-  Publicar(WM_SE_TEXTO_VENDOR, static_cast<WPARAM>(posicion));
+  // Only a symbol that reached the file is announced (the save says why it did not).
+  if (m_pSimbolos->Save("Simbolos.dat")) Publicar(WM_SE_TEXTO_VENDOR, static_cast<WPARAM>(posicion));
 }
 
 bool CGridSimbolos::ConfirmarBorrado() {
@@ -388,10 +421,13 @@ void CGridSimbolos::BorrarSimbolo() {
     DeleteRowSin(row);
     if (conIdentidad) m_pSimbolos->RemoveItem(mercado, codigo);
   }
-  m_pSimbolos->Save("Simbolos.dat");
+  const BOOL guardado = m_pSimbolos->Save("Simbolos.dat");
   ClearSelections();
   SetRowAntigua(-1);
   RedrawAll();
+  // The price files go only once the file no longer lists their symbols: a save that failed
+  // (the save says so) leaves them for the records the file still holds.
+  if (!guardado) m_Borrados.RemoveAll();
   if (m_Borrados.GetSize() > 0) {
     for (const tagSIMBOLO& s : borrados) BorrarFicherosPrecios(m_dirAplicacion, s);
     m_Borrados.RemoveAll();

@@ -148,7 +148,12 @@ public:
   int OnCellTypeNotify(long ID, int col, long row, long msg, long param) override;
 
 private:
+  static constexpr char kLetrasTipo[] = {'F', 'I', 'V', 'U', 'D'};
+
   void ActualizarCabecera();
+  // Which field each column shows (by its heading) and the kind texts, before rows are written.
+  void PrepararColumnas();
+  void EscribirFila(long row, const tagSIMBOLO& simbolo);
   void LeerLayout();
   void EscribirLayout();
   // Asks the owner for a text (2024, 2025, 2026); null when it has none.
@@ -176,4 +181,7 @@ private:
   std::string m_dirAplicacion;
   orv::symboleditor::EditorSimbolo m_editor;
   CWnd* m_pPrincipal = nullptr;
+  std::vector<int> m_campos;    // per column: the heading's field (0 to 5), -1 for another heading
+  CString m_textosTipo[5];      // the kind texts of kLetrasTipo
+  CArray<tagSIMBOLO, const tagSIMBOLO&> m_lista;  // the records of the last fill
 };

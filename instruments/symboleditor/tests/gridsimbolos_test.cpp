@@ -448,6 +448,30 @@ TEST_F(GridSimbolosTest, CarpetaVaciaSeBorraYCancelarNoBorra) {
   EXPECT_TRUE(fs::exists(dir / "Livaro/Datos/01"));
 }
 
+TEST_F(GridSimbolosTest, SinGuardarNoSeBorranFicherosNiSeAnuncia) {
+  CGridSimbolos& g = Crear();
+  g.ActualizarDatosGrid(nullptr);
+  const std::string ibm = PonerFicheros(dir, "01", "0096", "010096IBM");
+  // The symbol file cannot be replaced: a folder stands in its place.
+  const std::string fichero = dir / "Datos/General/Simbolos.dat";
+  fs::remove(fichero);
+  fs::create_directories(fichero + "/x");
+  const long r = Fila("IBM");
+  g.SelectRange(0, r, 0, r);
+  cajas.SetResponder([](const orv::MessageBoxRequest& caja) {
+    return caja.type & MB_OKCANCEL ? IDOK : orv::DefaultButton(caja.type);
+  });
+  g.OnMenuCommand(0, r, UG_GRID, CGridTabla::ID_BORRAR);
+  EXPECT_GE(cajas.Count(), 2u);  // the question, then the failed save
+  for (const char* ext : {".min", ".fd", ".tck"}) EXPECT_TRUE(fs::exists(ibm + ext)) << ext;
+  g.SetEditor([](CWnd*, tagSIMBOLO& s, CAdmMercados*, CAdmDataVendor*) {
+    orv::SetTextField(s.Nombre, CString("Otro"));
+    return IDOK;
+  });
+  g.OnDClicked(0, Fila("AAPL"), nullptr, nullptr, FALSE);
+  EXPECT_TRUE(Publicados().empty());
+}
+
 TEST_F(GridSimbolosTest, ClicEnviaElSimboloSalvoEnLaFilaRecordada) {
   CGridSimbolos& g = Crear();
   g.ActualizarDatosGrid(nullptr);
