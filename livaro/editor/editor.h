@@ -26,8 +26,10 @@ inline constexpr const char* kTextoEditorAbierto = "Ya hay un editor de símbolo
 inline constexpr const char* kTextoSinPantalla =
     "livaro: no hay pantalla (ni DISPLAY ni WAYLAND_DISPLAY); el editor de símbolos necesita un escritorio gráfico.";
 
-// The markets sheet as the editor runs it, over the market table (which it may store).
-using HojaMercados = std::function<void(CWnd* padre, CAdmMercados& mercados)>;
+// The markets sheet as the editor runs it, over the market table (which it may store); it calls
+// `alGuardar` after every write of "Mercados.dat" (a market stored or deleted).
+using HojaMercados =
+    std::function<void(CWnd* padre, CAdmMercados& mercados, const std::function<void()>& alGuardar)>;
 
 // The files the editor works on and its layout storage.
 class CDatosEditor {

@@ -8,8 +8,6 @@
 #include "ui/core/msgmap.h"
 #include "ui/core/resources.h"
 
-#include <fstream>
-#include <iterator>
 
 namespace orv::livaro {
 namespace {
@@ -28,11 +26,6 @@ const ResourceRegistration kRecursosEditor("livaroeditor", [](ResourceTable& t) 
             MenuTemplate{{MenuItemTemplate::Popup(
                 "&Mercados", {MenuItemTemplate::Item(ID_EDITOR_MERCADOS, "&Mercados y sesiones...")})}});
 });
-
-std::string LeerFichero(const std::string& ruta) {
-  std::ifstream in(ruta, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 bool Elegir(CComboBox& lista, const std::string& texto) {
   if (texto.empty()) return true;
@@ -182,12 +175,10 @@ void CVentanaEditor::AvisarServidor() {
 
 void CVentanaEditor::EjecutarHojaMercados() {
   if (!m_hojaMercados) return;
-  const std::string ruta = m_datos.RutaGeneral("Mercados.dat");
-  const std::string antes = LeerFichero(ruta);
-  m_hojaMercados(this, m_datos.mercados);
+  // The server hears of every market stored or deleted while the sheet runs.
+  m_hojaMercados(this, m_datos.mercados, [this] { AvisarServidor(); });
   m_panel.LlenarMercados();
   if (CGridSimbolos* grid = m_panel.GetGrid()) grid->ActualizarDatosGrid(nullptr);
-  if (LeerFichero(ruta) != antes) AvisarServidor();
 }
 
 LRESULT CVentanaEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

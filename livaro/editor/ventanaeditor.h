@@ -5,7 +5,7 @@
 // The panel under the menu is the grid's owner: it answers 2024, 2025 and 2026 with the lists'
 // texts (kept in members, valid during the call) and shows 2034 in the status line. The frame is
 // the main window that the grid posts to: an edited symbol (2025) or deleted symbols (1626) tell
-// the running server, as does a markets sheet that changed "Mercados.dat".
+// the running server, as does every write of "Mercados.dat" by the markets sheet.
 #pragma once
 
 #include "editor/avisoservidor.h"
@@ -75,7 +75,7 @@ public:
   // The status line's text.
   void MostrarSimbolo(const CString& texto);
   CString TextoEstado() const;
-  // Runs the markets sheet; the server is told when "Mercados.dat" changed.
+  // Runs the markets sheet; the server is told after every write of "Mercados.dat".
   void EjecutarHojaMercados();
   // Times the running server was told (found or not) and times it was found.
   int Avisos() const { return m_avisos; }

@@ -172,9 +172,9 @@ TEST_F(EditorTest, TrasCadaCambioElServidorRecargaYAvisaASusClientes) {
         orv::SetTextField(s.Descripcion, CString("Otra"));
         return IDOK;
       },
-      [](CWnd*, CAdmMercados& m) {
+      [](CWnd*, CAdmMercados& m, const std::function<void()>& alGuardar) {
         orv::SetTextField(m.GetItem(0)->Pais, CString("XX"));
-        m.Save("Mercados.dat");
+        if (m.Save("Mercados.dat")) alGuardar();
       });
   v.Aviso().SetProgramaServidor(rt::NombreProgramaProceso(::getpid()));  // the server runs in this test
   CGridSimbolos* grid = v.Panel().GetGrid();
@@ -197,7 +197,7 @@ TEST_F(EditorTest, TrasCadaCambioElServidorRecargaYAvisaASusClientes) {
 
 TEST_F(EditorTest, HojaDeMercadosSinCambiosNoAvisa) {
   int hojas = 0;
-  CVentanaEditor& v = Abrir({}, [&](CWnd*, CAdmMercados&) { ++hojas; });
+  CVentanaEditor& v = Abrir({}, [&](CWnd*, CAdmMercados&, const std::function<void()>&) { ++hojas; });
   v.SendMessage(WM_COMMAND, ID_EDITOR_MERCADOS, 0);  // the menu item
   Pausa();
   EXPECT_EQ(hojas, 1);
