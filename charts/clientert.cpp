@@ -3,6 +3,7 @@
 #include "base/exceptions.h"
 #include "base/regmsg.h"
 #include "markets/mercados.h"
+#include "realtimefeed/buscarservidor.h"
 #include "symbols/simbolos.h"
 #include "symbols/simbolosorvantis.h"
 #include "utilkit/errorlog.h"
@@ -24,12 +25,6 @@ namespace {
 std::uint64_t RelojReal() {
   return static_cast<std::uint64_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
-}
-
-std::string Minusculas(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
 }
 
 CString TextoExcepcion(const CException* e) {
@@ -62,37 +57,21 @@ void CClienteRT::SetReloj(std::function<std::uint64_t()> ahoraMs, std::function<
 // ---- finding the server and connecting -------------------------------------------------------
 
 bool CClienteRT::EsProcesoServidor(const orv::ipc::EndpointInfo& info) const {
-  if (info.pid == 0) return false;
-  char destino[4096];
-  const std::string enlace = "/proc/" + std::to_string(info.pid) + "/exe";
-  const ssize_t n = ::readlink(enlace.c_str(), destino, sizeof destino - 1);
-  if (n <= 0) return false;
-  std::string ruta(destino, static_cast<std::size_t>(n));
-  const std::string borrado = " (deleted)";  // the program was replaced on disk while running
-  if (ruta.size() > borrado.size() && ruta.compare(ruta.size() - borrado.size(), borrado.size(), borrado) == 0)
-    ruta.resize(ruta.size() - borrado.size());
-  const std::string nombre = ruta.substr(ruta.find_last_of('/') + 1);
-  return Minusculas(nombre) == Minusculas(m_programaServidor.Str());
+  return rt::EjecutaPrograma(info.pid, m_programaServidor.View());
 }
 
 EndpointId CClienteRT::BuscarServidor(UINT msgRegistro) {
   if (!m_bus) return {};
-  const UINT verify = RegisterWindowMessage(rt::kNombreVerify);
   const EndpointId principal = m_anfitrion.GetEndpointPrincipal();
-  for (const orv::ipc::EndpointInfo& info : m_bus->Enumerate()) {
-    if (info.id == principal) continue;
-    if (!m_bus->Send(principal, info.id, WM_NULL, 0, 0, kEsperaSondeoMs, kSendAbortIfHung).ok()) continue;
-    const auto r = m_bus->Send(principal, info.id, verify, 0, 0, kEsperaSondeoMs, kSendAbortIfHung);
-    if (!r.ok() || r.result != rt::kRespuestaVerify) continue;
-    if (!EsProcesoServidor(info)) continue;
-    const auto add = m_bus->Send(principal, info.id, msgRegistro, static_cast<WPARAM>(principal.value), 0,
-                                 kEsperaSondeoMs, kSendAbortIfHung);
-    if (add.ok() && add.result != 0) {
-      m_reto = static_cast<std::uint64_t>(add.result);
-      return info.id;
-    }
-  }
-  return {};
+  return rt::BuscarServidor(
+      *m_bus, principal, kEsperaSondeoMs, [this](const orv::ipc::EndpointInfo& info) { return EsProcesoServidor(info); },
+      [&](EndpointId servidor) {
+        const auto add = m_bus->Send(principal, servidor, msgRegistro, static_cast<WPARAM>(principal.value), 0,
+                                     kEsperaSondeoMs, kSendAbortIfHung);
+        if (!add.ok() || add.result == 0) return false;
+        m_reto = static_cast<std::uint64_t>(add.result);
+        return true;
+      });
 }
 
 void CClienteRT::Conectar() {

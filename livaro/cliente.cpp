@@ -2,23 +2,14 @@
 
 #include "base/regmsg.h"
 #include "base/thread.h"
+#include "realtimefeed/buscarservidor.h"
 
 #include <chrono>
-#include <filesystem>
 #include <thread>
 
 namespace orv::livaro {
 
-std::string ProgramaDeProceso(DWORD pid) {
-  std::error_code ec;
-  auto destino = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
-  if (ec) return {};
-  std::string nombre = destino.filename().string();
-  // A program replaced while it runs shows " (deleted)".
-  const std::string borrado = " (deleted)";
-  if (nombre.size() > borrado.size() && nombre.ends_with(borrado)) nombre.resize(nombre.size() - borrado.size());
-  return nombre;
-}
+std::string ProgramaDeProceso(DWORD pid) { return rt::NombreProgramaProceso(pid); }
 
 CClienteLivaro::CClienteLivaro(Opciones o) : m_opciones(std::move(o)) {
   m_bus = m_opciones.bus ? m_opciones.bus : ipc::Bus::Default();
@@ -44,18 +35,20 @@ LRESULT CClienteLivaro::Manejar(const ipc::Incoming& in) {
 }
 
 bool CClienteLivaro::BuscarServidor(std::string* error) {
-  const UINT verify = ::RegisterWindowMessage(rt::kNombreVerify);
   const UINT add = ::RegisterWindowMessage(rt::kNombreAdd);
-  for (const auto& info : m_bus->Enumerate()) {
-    if (info.id == Id()) continue;
-    if (!m_bus->Send(Id(), info.id, WM_NULL, 0, 0, m_opciones.timeoutMs, ipc::kSendAbortIfHung).ok()) continue;
-    auto r = m_bus->Send(Id(), info.id, verify, 0, 0, m_opciones.timeoutMs, ipc::kSendAbortIfHung);
-    if (!r.ok() || r.result != rt::kRespuestaVerify) continue;
-    if (m_opciones.verificarPrograma && ProgramaDeProceso(info.pid) != rt::kProgramaServidor) continue;
-    r = m_bus->Send(Id(), info.id, add, WPARAM(Id().value), 0, m_opciones.timeoutMs, ipc::kSendAbortIfHung);
-    if (!r.ok() || r.result == 0) continue;
-    m_servidor = info.id;
-    m_reto = std::uint64_t(r.result);
+  const ipc::EndpointId servidor = rt::BuscarServidor(
+      *m_bus, Id(), m_opciones.timeoutMs,
+      [&](const ipc::EndpointInfo& info) {
+        return !m_opciones.verificarPrograma || ProgramaDeProceso(info.pid) == rt::kProgramaServidor;
+      },
+      [&](ipc::EndpointId id) {
+        const auto r = m_bus->Send(Id(), id, add, WPARAM(Id().value), 0, m_opciones.timeoutMs, ipc::kSendAbortIfHung);
+        if (!r.ok() || r.result == 0) return false;
+        m_reto = std::uint64_t(r.result);
+        return true;
+      });
+  if (servidor) {
+    m_servidor = servidor;
     return true;
   }
   if (error) *error = "no hay ningún servidor de datos en el bus";

@@ -9,20 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-bool HayPantalla() {
-  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-    const char* valor = std::getenv(variable);
-    if (valor && *valor) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  if (!HayPantalla()) {
+  if (!orv::HayPantalla()) {
     std::fprintf(stderr,
                  "orvantis: no hay pantalla (ni DISPLAY ni WAYLAND_DISPLAY); la estación de trabajo necesita un "
                  "escritorio gráfico.\n");

@@ -42,6 +42,8 @@ BOOL CDlgHorario::GuardarTabla() {
   if (!m_pMercados) return FALSE;
   if (m_pMercados->Save(kNombreFichero)) {
     m_guardados.Copy(m_pMercados->GetItems());
+    m_bFicheroGuardado = true;
+    if (m_avisoGuardado) m_avisoGuardado();
     return TRUE;
   }
   RestaurarTabla();

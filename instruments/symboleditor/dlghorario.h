@@ -9,6 +9,7 @@
 #include "symboleditor/dlgsessions.h"
 #include "ui/dialogs/propsheet.h"
 
+#include <functional>
 #include <memory>
 
 class CDlgHorario : public CPropertySheet, public IHojaSesiones {
@@ -41,6 +42,10 @@ public:
 
   // Writes the table to its file; on failure the table goes back to the file's content.
   BOOL GuardarTabla();
+  // Called after every write of the file that succeeded (a market stored or deleted, OK), so
+  // that the program can tell whoever reads the file; GetFicheroGuardado says whether any did.
+  void SetAvisoGuardado(std::function<void()> aviso) { m_avisoGuardado = std::move(aviso); }
+  bool GetFicheroGuardado() const { return m_bFicheroGuardado; }
   // The table back to what the file last received.
   void RestaurarTabla();
 
@@ -54,4 +59,6 @@ private:
   st_mercado m_mercado{};
   int m_nModificarTodos = 0;
   CAdmMercados::Mercados m_guardados;  // the table as the file last received it
+  std::function<void()> m_avisoGuardado;
+  bool m_bFicheroGuardado = false;
 };

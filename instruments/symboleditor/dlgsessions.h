@@ -23,7 +23,8 @@ public:
   virtual ~IHojaSesiones();
 
   // Symbol sheets (base kinds 3, 5, 7): the page's working record, whose Sesiones and
-  // TipoHorario were rebuilt from the grid; the sheet copies them into its record.
+  // TipoHorario were rebuilt from the grid (its other fields are zero); the sheet copies those
+  // two into its record.
   virtual void ActualizarPeriodoHorario(tagSIMBOLO* simbolo);
   // Futures sheet (base kind 3): "Borrar Todo" clears the record's sessions at once.
   virtual void InicializarPeriodoSimbolo();

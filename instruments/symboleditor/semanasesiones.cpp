@@ -150,14 +150,8 @@ std::vector<FilaSesion> CSemanaSesiones::Filas() const {
     const int n = PeriodosContados(d);
     for (int k = 0; k < n; ++k) {
       const st_intervalo& p = d.Periodos[k];
-      FilaSesion f;
-      f[kColDia] = ObtenerDia(dia);
-      f[kColApertura] = HnToHc(p.Apertura);
-      f[kColCierre] = HnToHc(p.Cierre);
-      if (p.Reset) f[kColReset] = "1";
-      f[kColDribble] = HnToHc(p.Dribble);
-      f[kColSettlement] = HnToHc(p.Settlement);
-      filas.push_back(f);
+      filas.push_back(FilaSesion{ObtenerDia(dia), HnToHc(p.Apertura), HnToHc(p.Cierre),
+                                 CString(p.Reset ? "1" : ""), HnToHc(p.Dribble), HnToHc(p.Settlement)});
     }
   }
   return filas;

@@ -7,10 +7,15 @@
 //                                          standard input, one line) and exits
 //   livaro [--dir CARPETA] --borrar NOMBRE   removes an account and exits
 //   livaro [--dir CARPETA] --preparar        writes the settings and the sample price data, exits
+//   livaro --editor [--dir CARPETA] [--script GUION [--salida FOTOS]]
+//                                          the symbol editor's window (needs a display; the
+//                                          server itself never opens a window); GUION runs picture
+//                                          actions against it (livaro/editor/guioneditor.h)
 //
 // CARPETA is the application directory (default: the profile's, see utilkit/appdir.h). A first
 // start writes "<dir>/Livaro/Livaro.ini" with demo mode on (livaro/README.md).
 #include "base/thread.h"
+#include "editor/editor.h"
 #include "livaro/servidor.h"
 #include "utilkit/appdir.h"
 
@@ -36,7 +41,8 @@ void AlPedirEscaneo(int) {
 }
 
 int Uso() {
-  std::cerr << "uso: livaro [--dir CARPETA] [--puerto-web N] [--usuario NOMBRE | --borrar NOMBRE | --preparar]\n";
+  std::cerr << "uso: livaro [--dir CARPETA] [--puerto-web N] [--usuario NOMBRE | --borrar NOMBRE | --preparar]\n"
+               "       livaro --editor [--dir CARPETA] [--script GUION [--salida FOTOS]]\n";
   return 2;
 }
 
@@ -70,8 +76,8 @@ std::string LeerClave() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dir, usuario, borrar;
-  bool preparar = false;
+  std::string dir, usuario, borrar, guion, salida;
+  bool preparar = false, editor = false;
   std::optional<std::string> textoPuerto;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -80,11 +86,20 @@ int main(int argc, char** argv) {
     else if (a == "--usuario" && i + 1 < argc) usuario = argv[++i];
     else if (a == "--borrar" && i + 1 < argc) borrar = argv[++i];
     else if (a == "--preparar") preparar = true;
+    else if (a == "--editor") editor = true;
+    else if (a == "--script" && i + 1 < argc) guion = argv[++i];
+    else if (a == "--salida" && i + 1 < argc) salida = argv[++i];
     else return Uso();
+  }
+  if (editor) {
+    if (preparar || textoPuerto || !usuario.empty() || !borrar.empty()) return Uso();
+  } else if (!guion.empty() || !salida.empty()) {
+    return Uso();
   }
   const std::optional<int> puertoWeb = textoPuerto ? Puerto(*textoPuerto) : std::nullopt;
   if (textoPuerto && !puertoWeb) return Uso();
   dir = dir.empty() ? std::string(GetAppDirectory().View()) : orv::NormalizeDirectory(dir);
+  if (editor) return orv::livaro::EjecutarEditor(argc, argv, {dir, guion, salida});
   orv::livaro::Carpetas carpetas(dir);
   std::string error;
 

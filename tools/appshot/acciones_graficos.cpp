@@ -42,7 +42,7 @@ bool EsIntradia(const std::string& compresion) {
 
 std::string AccionOpenChart(Contexto& ctx, const std::vector<std::string>& a) {
   if (a.empty() || a.size() > 2) return "uso: open-chart SIMBOLO [COMPRESION]";
-  CMainFrame* marco = ctx.app ? ctx.app->GetMainFrame() : nullptr;
+  CMainFrame* marco = App(ctx) ? App(ctx)->GetMainFrame() : nullptr;
   if (!marco) return "no hay ventana principal";
   auto* hoja = dynamic_cast<CMultiGraphView*>(marco->NuevoGrafico(TRUE));
   if (!hoja) return "no se pudo abrir una ventana de gráfico";

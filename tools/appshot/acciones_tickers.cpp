@@ -13,7 +13,7 @@ namespace {
 
 std::string AccionTicker(Contexto& ctx, const std::vector<std::string>& a) {
   if (a.size() < 2) return "uso: ticker NOMBRE CODIGO...";
-  CClienteRT* cliente = ctx.app ? ctx.app->GetClienteRT() : nullptr;
+  CClienteRT* cliente = App(ctx) ? App(ctx)->GetClienteRT() : nullptr;
   if (!cliente) return "no hay cliente del servidor de datos";
   st_lista_ticker lista;
   lista.strRuta = a[0].c_str();

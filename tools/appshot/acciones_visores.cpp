@@ -18,12 +18,12 @@ std::string AccionVisor(Contexto& ctx, const std::vector<std::string>& a) {
   long long campo = 0;
   if (a.size() != 2 || a[0].empty() || !Entero(a[1], campo) || campo < INT32_MIN || campo > INT32_MAX)
     return "uso: visor CODIGO CAMPO";
-  CClienteRT* cliente = ctx.app ? ctx.app->GetClienteRT() : nullptr;
+  CClienteRT* cliente = App(ctx) ? App(ctx)->GetClienteRT() : nullptr;
   if (!cliente) return "el programa no tiene cliente de datos";
   std::int32_t n = static_cast<std::int32_t>(campo);
   cliente->SubirEvento(0, reinterpret_cast<LPARAM>(a[0].c_str()), &n);
   Asentar();
-  for (CWnd* w : ctx.app->m_arrayVisores.Snapshot()) {
+  for (CWnd* w : App(ctx)->m_arrayVisores.Snapshot()) {
     auto* visor = dynamic_cast<CVisorTR*>(orv::LiveWindowObject(w));
     if (visor && visor->GetCodigoSimbolo() == a[0].c_str() && visor->GetCampo() == n) return {};
   }

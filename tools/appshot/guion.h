@@ -1,96 +1,30 @@
-// The scripts of appshot: one action a line, run against the real workstation in process.
+// The scripts of appshot: the shared script runner (guion/guion.h) run against the real
+// workstation in process, with the workstation's own actions added to its table.
 //
-//   # a comment                       (blank lines and lines starting with '#' are skipped)
-//   profile Inicio SolicitarUsuarioPassword 1
-//   answer 130 1003=demo 1004=secreto shot=conexion.png Conectar
-//   command "Opciones de inicio"
-//   shot arranque.png                 (taken once the program is idle, its bars updated)
-//   shot grafico.png activa           (the active document window only)
-//   shot editor.png emergentes        (the main window with the program's visible pop-up windows,
-//                                      such as the property editor and the data inspector, over it)
-//   shot todo.png pantalla            (the whole screen: every visible window of the program where
-//                                      it lies, in Z order, such as strips along the screen's edge)
-//   shot ide.png ventana Orvantis      (the visible top-level window whose title starts with the
-//                                      text: a window of the program other than the main one)
-//
-// Words are separated by blanks; double quotes group a text (also inside a word: 1003="Ana M").
 // `{paginas}` inside a word stands for the address of the data server's story pages
-// (http://127.0.0.1:<port>), known once the server runs.
-// `profile` and `answer` lines that come before the first other action take effect before the
-// program starts, so they shape the start-up and answer its dialogs. `open` takes a path relative
-// to the scratch application directory (a missing file there is made empty first) or an absolute
-// one. In an `answer` line a check box or a radio button takes 1 (checked: a click when it is not)
-// or 0; a drop-down list takes the text of the entry to choose (chosen as a click on it in the
-// opened list); a grid takes celda:COLUMN,ROW, a click on that cell (1236=celda:0,2); other
-// controls take the text. The steps run in their order, a wait=MS where it stands, then shot=. `key` types into the focused window: characters, {Esc}, {Enter}, {Tab}, {Del}, {F1}..{F12},
-// and '^' holding Ctrl for the next key (^{F12}).
-//
-// Actions live in one table: a later tool version adds its own with RegistrarAccion.
+// (http://127.0.0.1:<port>), known once the server runs. `open` takes a path relative to the
+// scratch application directory.
 #pragma once
 
-#include "base/types.h"
+#include "guion/guion.h"
 
-#include <functional>
-#include <map>
-#include <string>
-#include <vector>
-
-class CDialog;
 class CHalvarinApp;
 class CMultiGraphChildFrm;
 
 namespace orv::appshot {
 
-struct Linea {
-  int numero = 0;
-  std::vector<std::string> palabras;  // the action first
-};
+using orv::guion::Accion;
+using orv::guion::Asentar;
+using orv::guion::BuscarAccion;
+using orv::guion::Contexto;
+using orv::guion::Ejecutor;
+using orv::guion::Entero;
+using orv::guion::Linea;
+using orv::guion::RegistrarAccion;
+using orv::guion::RutaSalida;
 
-// Splits a script into its lines of words. False with the reason (and line) when a quote is not
-// closed.
-bool LeerGuion(const std::string& texto, std::vector<Linea>& lineas, std::string* error, int* lineaError);
-
-class Contexto;
-
-// What an action does with its words (without the action's own name): empty when it went well,
-// else the reason.
-using Ejecutor = std::function<std::string(Contexto& contexto, const std::vector<std::string>& argumentos)>;
-
-struct Accion {
-  std::string nombre;
-  // Whether a line of this action that comes before any other action runs before the program
-  // starts.
-  bool antesDeArrancar = false;
-  Ejecutor ejecutar;
-};
-
-// Adds (or replaces) an action of the table.
-void RegistrarAccion(Accion accion);
-// The action of that name, or null.
-const Accion* BuscarAccion(const std::string& nombre);
-
-// What the actions work on.
-class Contexto {
-public:
-  // The application, once it runs (null before).
-  CHalvarinApp* app = nullptr;
-  // Where pictures go (ends in '/').
-  std::string salida;
-  // Answers waiting for the next dialog of each template.
-  std::map<UINT, std::vector<std::function<void(CDialog&)>>> respuestasDialogo;
-  // Failures of scripts that run inside dialogs (the line number and the reason).
-  std::vector<std::pair<int, std::string>> fallosDiferidos;
-  int lineaActual = 0;
-};
-
-// The full path of a picture name in the output folder.
-std::string RutaSalida(const Contexto& contexto, const std::string& nombre);
-
-// Helpers the actions share.
-// Lets the program do what waits, as a user waits between two actions.
-void Asentar();
-// A whole number that is the whole text.
-bool Entero(const std::string& texto, long long& valor);
+// The workstation's application object of the context (null before it runs).
+CHalvarinApp* App(Contexto& contexto);
 // The active chart window, or null.
 CMultiGraphChildFrm* MarcoActivo(Contexto& contexto);
 

@@ -27,6 +27,7 @@
 #include "vbahost/runtimeeditorvba.h"
 #include "app/mainfrm.h"
 #include "app/perfil.h"
+#include "app/resource.h"
 #include "app/servidor.h"
 #include "base/fsys.h"
 #include "base/msgbox.h"
@@ -184,28 +185,13 @@ void EscribirPerfilInicial() {
   EscribirEntero(kTip, kStartUp, 1);
 }
 
-// Every dialog goes through here: the next answer queued for its template, or none.
-void ResponderDialogos(orv::ScriptedUiDriver& driver, Contexto& ctx) {
-  driver.SetDialogResponder([&ctx](CDialog& dlg) {
-    auto& cola = ctx.respuestasDialogo[dlg.GetTemplateId()];
-    if (!cola.empty()) {
-      auto respuesta = std::move(cola.front());
-      cola.erase(cola.begin());
-      respuesta(dlg);
-      return;
-    }
-    CString titulo;
-    dlg.GetWindowText(titulo);
-    std::fprintf(stderr, "appshot: diálogo %u sin respuesta: \"%s\"\n", dlg.GetTemplateId(), titulo.GetString());
-    orv::FinishUnattended(dlg);
-  });
-  driver.SetResponder([](const orv::MessageBoxRequest& caja) {
-    std::fprintf(stderr, "appshot: caja sin respuesta: \"%s\": %s\n", caja.caption.c_str(), caja.text.c_str());
-    return orv::DefaultButton(caja.type);
-  });
-}
-
 }  // namespace
+
+namespace orv::appshot {
+
+CHalvarinApp* App(Contexto& contexto) { return static_cast<CHalvarinApp*>(contexto.app); }
+
+}  // namespace orv::appshot
 
 int main(int argc, char** argv) {
   std::string salida = ".";
@@ -220,23 +206,15 @@ int main(int argc, char** argv) {
   }
   if (guion.empty()) return Uso();
 
-  std::ifstream archivo(guion, std::ios::binary);
-  if (!archivo) return Falla("no se pudo leer " + guion);
-  std::stringstream texto;
-  texto << archivo.rdbuf();
   std::vector<Linea> lineas;
   std::string error;
   int lineaError = 0;
-  if (!LeerGuion(texto.str(), lineas, &error, &lineaError)) return FallaLinea(lineaError, error);
-  for (const Linea& l : lineas) {
-    if (!BuscarAccion(l.palabras.front())) return FallaLinea(l.numero, "acción desconocida: " + l.palabras.front());
-  }
+  if (!orv::guion::CargarGuion(guion, lineas, &error, &lineaError))
+    return lineaError ? FallaLinea(lineaError, error) : Falla(error);
 
   Contexto ctx;
-  std::error_code ec;
-  fs::create_directories(salida, ec);
-  ctx.salida = fs::absolute(salida).string();
-  if (ctx.salida.back() != '/') ctx.salida += '/';
+  ctx.menuPrincipal = IDR_MAINFRAME;
+  ctx.salida = orv::guion::CarpetaSalida(salida);
 
   Escena escena;
   if (!escena.Crear(conservar, &error)) return Falla(error);
@@ -260,7 +238,7 @@ int main(int argc, char** argv) {
 
   orv::ScriptedUiDriver driver;
   orv::ScopedModalDriver conductor(driver);
-  ResponderDialogos(driver, ctx);
+  orv::guion::ResponderDialogos(driver, ctx, "appshot");
 
   // The lines that shape the start-up run first.
   std::size_t siguiente = 0;
@@ -286,15 +264,10 @@ int main(int argc, char** argv) {
     // The start-up's continuation and what it opens.
     BuscarAccion("idle")->ejecutar(ctx, {});
 
-    for (; siguiente < lineas.size() && resultado == 0; ++siguiente) {
-      const Linea& l = lineas[siguiente];
-      ctx.lineaActual = l.numero;
-      const std::vector<std::string> args(l.palabras.begin() + 1, l.palabras.end());
-      if (std::string motivo = BuscarAccion(l.palabras.front())->ejecutar(ctx, args); !motivo.empty())
-        resultado = FallaLinea(l.numero, motivo);
-      if (resultado == 0 && !ctx.fallosDiferidos.empty())
-        resultado = FallaLinea(ctx.fallosDiferidos.front().first, ctx.fallosDiferidos.front().second);
-    }
+    int lineaFallo = 0;
+    std::string motivo;
+    if (!orv::guion::EjecutarLineas(ctx, lineas, siguiente, &lineaFallo, &motivo))
+      resultado = FallaLinea(lineaFallo, motivo);
 
     // A normal close: the frame's close writes the backups, then the loop ends. Its questions are
     // answered No, unless the script answered them already: the code editor's about each project
@@ -308,12 +281,8 @@ int main(int argc, char** argv) {
     if (CWnd* marco = app.m_pMainWnd; marco && marco->GetSafeHwnd()) marco->PostMessage(WM_CLOSE, 0, 0);
     app.Run();
     ctx.app = nullptr;
-    if (resultado == 0 && !ctx.fallosDiferidos.empty())
-      resultado = FallaLinea(ctx.fallosDiferidos.front().first, ctx.fallosDiferidos.front().second);
-    for (const auto& [plantilla, cola] : ctx.respuestasDialogo) {
-      if (resultado == 0 && !cola.empty())
-        resultado = Falla("nadie abrió el diálogo " + std::to_string(plantilla) + " que el guion contestaba");
-    }
+    if (resultado == 0 && !orv::guion::ComprobarFinal(ctx, &lineaFallo, &motivo))
+      resultado = lineaFallo ? FallaLinea(lineaFallo, motivo) : Falla(motivo);
   }
   return resultado;
 }

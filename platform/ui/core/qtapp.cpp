@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <clocale>
+#include <cstdlib>
 #include <thread>
 
 namespace orv {
@@ -51,5 +52,13 @@ bool IsGuiThread() {
 }
 
 DWORD GuiThreadId() { return g_guiThread.load(); }
+
+bool HayPantalla() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* valor = std::getenv(variable);
+    if (valor && *valor) return true;
+  }
+  return false;
+}
 
 }  // namespace orv

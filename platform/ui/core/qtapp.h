@@ -25,4 +25,9 @@ bool IsGuiThread();
 // The thread id (GetCurrentThreadId numbering) of the GUI thread; 0 while there is none.
 DWORD GuiThreadId();
 
+// Whether the environment names a display the window layer can use (DISPLAY, WAYLAND_DISPLAY or
+// QT_QPA_PLATFORM set and not empty). A program with windows checks it before it makes its
+// QApplication and tells the user instead of failing inside Qt.
+bool HayPantalla();
+
 }  // namespace orv

@@ -472,6 +472,10 @@ BOOL CWnd::EnableWindow(BOOL bEnable) {
   orv::SyncQtWindow(*d);
   if (!bEnable && ::GetFocus() && orv::InSubtree(m_hWnd, ::GetFocus())) ::SetFocus(nullptr);
   SendMessage(WM_ENABLE, bEnable ? TRUE : FALSE, 0);
+  // The window's controls draw their enabled or disabled look into their own surfaces: repaint
+  // the whole tree, so a window a modal dialog disabled shows its controls as they are once it
+  // is enabled again.
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   return wasDisabled;
 }
 

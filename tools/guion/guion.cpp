@@ -1,9 +1,6 @@
-// The actions of appshot's scripts (guion.h) and the script reader.
-#include "guion.h"
+// The script reader, the action table and the actions every picture tool shares.
+#include "guion/guion.h"
 
-#include "app/halvarinapp.h"
-#include "app/mainfrm.h"
-#include "app/resource.h"
 #include "base/fsys.h"
 #include "base/msgbox.h"
 #include "grid/ugctrl.h"
@@ -30,12 +27,15 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <string_view>
 #include <strings.h>
 #include <thread>
 
-namespace orv::appshot {
+namespace orv::guion {
 namespace {
 
 std::map<std::string, Accion>& Tabla();
@@ -61,21 +61,12 @@ UINT BuscarEnMenu(const std::vector<MenuItemTemplate>& items, const std::string&
   return 0;
 }
 
-// A command by number or by its text in the main menu; 0 when neither.
-UINT Comando(const std::string& palabra) {
+// A command by number or by its text in the program's main menu; 0 when neither.
+UINT Comando(const Contexto& ctx, const std::string& palabra) {
   long long n = 0;
   if (Entero(palabra, n) && n > 0 && n <= 0xFFFF) return static_cast<UINT>(n);
-  const MenuTemplate* menu = FindMenu(IDR_MAINFRAME);
+  const MenuTemplate* menu = ctx.menuPrincipal ? FindMenu(ctx.menuPrincipal) : nullptr;
   return menu ? BuscarEnMenu(menu->items, palabra) : 0;
-}
-
-// Runs messages (and the program's timers) for a while.
-void Esperar(long long ms) {
-  const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < fin) {
-    orv::PumpPendingMessages();
-    orv::WaitForInput(10);
-  }
 }
 
 void Redibujar(HWND ventana) {
@@ -85,12 +76,6 @@ void Redibujar(HWND ventana) {
   }
 }
 
-bool GuardarImagen(HWND ventana, const std::string& ruta) {
-  if (!ventana) return false;
-  Redibujar(ventana);
-  Asentar();
-  return orv::SaveImagePng(orv::ComposeWindowImage(ventana), ruta.c_str());
-}
 
 // The window with the program's other visible top-level windows (the property editor, the data
 // inspector, a box) drawn over it where they lie on the screen, as the user sees them.
@@ -173,19 +158,44 @@ std::string PulsarCeldaRejilla(CWnd* control, const std::string& celda) {
   if (coma == std::string::npos || !Entero(celda.substr(0, coma), col) || !Entero(celda.substr(coma + 1), fila))
     return "se esperaba celda:COLUMNA,FILA: " + celda;
   RECT r{};
+  if (rejilla->GetCellRect(static_cast<int>(col), static_cast<long>(fila), &r) != UG_SUCCESS) {
+    // As a user scrolls to a cell that lies past the grid's window.
+    rejilla->SetLeftCol(static_cast<int>(col));
+    rejilla->SetTopRow(static_cast<long>(fila));
+    orv::input::Settle();
+  }
   if (rejilla->GetCellRect(static_cast<int>(col), static_cast<long>(fila), &r) != UG_SUCCESS)
     return "la celda " + celda + " de la rejilla " + std::to_string(control->GetDlgCtrlID()) + " no se ve";
+  // A cell cut by the window's edge is scrolled in as far as it goes, then pressed where it is seen.
+  RECT area{};
+  rejilla->m_CUGGrid->GetClientRect(&area);
+  if (r.right > area.right || r.bottom > area.bottom) {
+    if (r.right > area.right) rejilla->SetLeftCol(static_cast<int>(col));
+    if (r.bottom > area.bottom) rejilla->SetTopRow(static_cast<long>(fila));
+    orv::input::Settle();
+    rejilla->GetCellRect(static_cast<int>(col), static_cast<long>(fila), &r);
+  }
+  r.right = std::min(r.right, area.right);
+  r.bottom = std::min(r.bottom, area.bottom);
   orv::input::Click(rejilla->m_CUGGrid->GetSafeHwnd(), POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
   return {};
 }
 
-// A control of the dialog by its id: a child of the dialog, or one placed inside another control
-// (a grid inside its frame).
-CWnd* ControlDialogo(CWnd& padre, int id) {
-  if (CWnd* control = padre.GetDlgItem(id)) return control;
-  for (CWnd* hijo = padre.GetWindow(GW_CHILD); hijo; hijo = hijo->GetWindow(GW_HWNDNEXT))
-    if (CWnd* control = ControlDialogo(*hijo, id)) return control;
+CWnd* BuscarControl(CWnd& padre, int id, bool visible) {
+  if (CWnd* control = padre.GetDlgItem(id); control && (!visible || control->IsWindowVisible())) return control;
+  for (CWnd* hijo = padre.GetWindow(GW_CHILD); hijo; hijo = hijo->GetWindow(GW_HWNDNEXT)) {
+    if (visible && !hijo->IsWindowVisible()) continue;
+    if (CWnd* control = BuscarControl(*hijo, id, visible)) return control;
+  }
   return nullptr;
+}
+
+// A control of the dialog by its id: a child of the dialog, or one placed inside another control
+// (a grid inside its frame, a page of a property sheet). The one the user sees wins when the
+// hidden pages of a sheet have controls of the same id.
+CWnd* ControlDialogo(CWnd& padre, int id) {
+  if (CWnd* control = BuscarControl(padre, id, true)) return control;
+  return BuscarControl(padre, id, false);
 }
 
 // One step of an answer: a control's value, or a wait (id 0) of so many milliseconds.
@@ -262,7 +272,9 @@ std::string AccionAnswer(Contexto& ctx, const std::vector<std::string>& a) {
     return {};
   }
   long long plantilla = 0;
-  if (!Entero(a[0], plantilla) || plantilla <= 0) return "el diálogo se nombra por su número: " + a[0];
+  // A property sheet is built from its pages, not from a template of its own: "hoja" names it.
+  if (a[0] == "hoja") plantilla = 0;
+  else if (!Entero(a[0], plantilla) || plantilla <= 0) return "el diálogo se nombra por su número (o hoja): " + a[0];
   if (a.size() < 2) return "falta el botón que pulsar";
   RespuestaDialogo r;
   r.linea = ctx.lineaActual;
@@ -303,7 +315,7 @@ std::string AccionProfile(Contexto&, const std::vector<std::string>& a) {
 
 std::string AccionCommand(Contexto& ctx, const std::vector<std::string>& a) {
   if (a.size() != 1) return "uso: command ID|TEXTO";
-  const UINT id = Comando(a[0]);
+  const UINT id = Comando(ctx, a[0]);
   if (!id) return "no hay tal orden en el menú principal: " + a[0];
   CWnd* marco = ctx.app ? ctx.app->m_pMainWnd : nullptr;
   if (!marco || !marco->GetSafeHwnd()) return "no hay ventana principal";
@@ -455,6 +467,111 @@ std::mutex g_tablaMutex;
 
 }  // namespace
 
+void Esperar(long long ms) {
+  const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < fin) {
+    orv::PumpPendingMessages();
+    orv::WaitForInput(10);
+  }
+}
+
+bool GuardarImagen(HWND ventana, const std::string& ruta) {
+  if (!ventana) return false;
+  Redibujar(ventana);
+  Asentar();
+  return orv::SaveImagePng(orv::ComposeWindowImage(ventana), ruta.c_str());
+}
+
+void HastaReposo(Contexto& contexto) { AccionIdle(contexto, {}); }
+
+std::string CarpetaSalida(const std::string& nombre) {
+  std::error_code ec;
+  std::filesystem::create_directories(nombre.empty() ? "." : nombre, ec);
+  std::string salida = std::filesystem::absolute(nombre.empty() ? "." : nombre, ec).string();
+  if (salida.empty() || salida.back() != '/') salida += '/';
+  return salida;
+}
+
+bool CargarGuion(const std::string& ruta, std::vector<Linea>& lineas, std::string* error, int* lineaError) {
+  std::ifstream archivo(ruta, std::ios::binary);
+  if (!archivo) {
+    if (error) *error = "no se pudo leer " + ruta;
+    if (lineaError) *lineaError = 0;
+    return false;
+  }
+  std::stringstream texto;
+  texto << archivo.rdbuf();
+  if (!LeerGuion(texto.str(), lineas, error, lineaError)) return false;
+  for (const Linea& l : lineas) {
+    if (!BuscarAccion(l.palabras.front())) {
+      if (error) *error = "acción desconocida: " + l.palabras.front();
+      if (lineaError) *lineaError = l.numero;
+      return false;
+    }
+  }
+  return true;
+}
+
+void ResponderDialogos(ScriptedUiDriver& driver, Contexto& ctx, const std::string& programa) {
+  driver.SetDialogResponder([&ctx, programa](CDialog& dlg) {
+    auto& cola = ctx.respuestasDialogo[dlg.GetTemplateId()];
+    if (!cola.empty()) {
+      auto respuesta = std::move(cola.front());
+      cola.erase(cola.begin());
+      respuesta(dlg);
+      return;
+    }
+    CString titulo;
+    dlg.GetWindowText(titulo);
+    std::fprintf(stderr, "%s: diálogo %u sin respuesta: \"%s\"\n", programa.c_str(), dlg.GetTemplateId(),
+                 titulo.GetString());
+    orv::FinishUnattended(dlg);
+  });
+  driver.SetResponder([programa](const orv::MessageBoxRequest& caja) {
+    std::fprintf(stderr, "%s: caja sin respuesta: \"%s\": %s\n", programa.c_str(), caja.caption.c_str(),
+                 caja.text.c_str());
+    return orv::DefaultButton(caja.type);
+  });
+}
+
+bool EjecutarLineas(Contexto& ctx, const std::vector<Linea>& lineas, std::size_t desde, int* lineaFallo,
+                    std::string* motivo) {
+  for (std::size_t i = desde; i < lineas.size(); ++i) {
+    const Linea& l = lineas[i];
+    ctx.lineaActual = l.numero;
+    const std::vector<std::string> args(l.palabras.begin() + 1, l.palabras.end());
+    const Accion* accion = BuscarAccion(l.palabras.front());
+    std::string r = accion ? accion->ejecutar(ctx, args) : "acción desconocida: " + l.palabras.front();
+    if (!r.empty()) {
+      if (lineaFallo) *lineaFallo = l.numero;
+      if (motivo) *motivo = std::move(r);
+      return false;
+    }
+    if (!ctx.fallosDiferidos.empty()) {
+      if (lineaFallo) *lineaFallo = ctx.fallosDiferidos.front().first;
+      if (motivo) *motivo = ctx.fallosDiferidos.front().second;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ComprobarFinal(const Contexto& ctx, int* lineaFallo, std::string* motivo) {
+  if (!ctx.fallosDiferidos.empty()) {
+    if (lineaFallo) *lineaFallo = ctx.fallosDiferidos.front().first;
+    if (motivo) *motivo = ctx.fallosDiferidos.front().second;
+    return false;
+  }
+  for (const auto& [plantilla, cola] : ctx.respuestasDialogo) {
+    if (!cola.empty()) {
+      if (lineaFallo) *lineaFallo = 0;
+      if (motivo) *motivo = "nadie abrió el diálogo " + std::to_string(plantilla) + " que el guion contestaba";
+      return false;
+    }
+  }
+  return true;
+}
+
 void Asentar() {
   for (int i = 0; i < 4; ++i) orv::PumpPendingMessages();
 }
@@ -526,4 +643,4 @@ bool LeerGuion(const std::string& texto, std::vector<Linea>& lineas, std::string
   return true;
 }
 
-}  // namespace orv::appshot
+}  // namespace orv::guion
