@@ -123,7 +123,8 @@ std::string AccionAddSystem(Contexto& ctx, const std::vector<std::string>& a) {
   if (a.size() != 3 || strcasecmp(a[0].c_str(), "cruce") != 0 || !Entero(a[1], rapida) || !Entero(a[2], lenta) ||
       rapida < 1 || lenta < 1)
     return "uso: add-system cruce RAPIDA LENTA (números enteros de 1 o más)";
-  CAdmCatalogo* catalogo = ctx.app ? ctx.app->GetCatalogo() : nullptr;
+  CHalvarinApp* app = App(ctx);
+  CAdmCatalogo* catalogo = app ? app->GetCatalogo() : nullptr;
   if (!catalogo) return "el programa no tiene catálogo";
   if (std::string motivo = AsegurarItem(*catalogo); !motivo.empty()) return motivo;
   if (!g_fabrica) {
