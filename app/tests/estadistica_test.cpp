@@ -9,6 +9,8 @@
 #include "app/resource.h"
 #include "base/msgbox.h"
 #include "chartengine/admfuentesabstract.h"
+#include "charts/multigraphview.h"
+#include "charts/tests/comandos_fixture.h"
 #include "systemsengine/archivoestadistica.h"
 #include "systemsengine/dialogoseleccionsistemas.h"
 #include "systemsengine/estadisticaview.h"
@@ -21,6 +23,8 @@
 #include "ui/docview/frameids.h"
 
 #include <gtest/gtest.h>
+
+#include <QThread>
 
 #include <filesystem>
 #include <fstream>
@@ -260,6 +264,13 @@ TEST_F(Estadisticas, OpeningAFileShowsItsReportAndTheConverterWritesItsGoldenTex
   const std::string general = LeerArchivo(Dir("Datos/Estadistica/ejemplo_Gral.htm"));
   EXPECT_NE(general.find("<td> N\xFAmero de negocios </td><td class=Cuerpo1> 5 </td>"), std::string::npos);
   EXPECT_EQ(vista->GetBaseInforme(), CString(Dir("Datos/Estadistica/ejemplo")));
+  // The view shows the index page (asked for as "ejemplo.HTM", found whatever the case).
+  for (int i = 0; i < 200 && (vista->GetBusy() || vista->GetLocationURL().IsEmpty()); ++i) {
+    orv::PumpPendingMessages();
+    QThread::msleep(10);
+  }
+  EXPECT_TRUE(vista->GetLocationURL().View().ends_with("/Datos/Estadistica/ejemplo.htm")) << vista->GetLocationURL();
+  EXPECT_NE(vista->GetDocumentText().Find("Beneficio neto (importe)"), -1);
 
   // 24704 over the same file: the text beside it, against the golden text.
   driver_.Clear();
@@ -270,6 +281,41 @@ TEST_F(Estadisticas, OpeningAFileShowsItsReportAndTheConverterWritesItsGoldenTex
   EXPECT_EQ(driver_.Texts()[0], "Estadística convertida en «" + Dir("Datos/Estadistica/ejemplo.txt") + "».");
   EXPECT_EQ(LeerArchivo(Dir("Datos/Estadistica/ejemplo.txt")),
             LeerArchivo(SourceDir() + "/app/tests/datos/ejemplo_estadistica.txt"));
+}
+
+// A chart's engine that offers the test's systems.
+class MotorConSistemas : public graficotest::CMotorComandosGrabador {
+public:
+  explicit MotorConSistemas(std::vector<tagFUENTE_DATOS> s) : sistemas(std::move(s)) {}
+  std::vector<tagFUENTE_DATOS> GetSistemas() override { return sistemas; }
+  std::vector<tagFUENTE_DATOS> sistemas;
+};
+
+TEST_F(Estadisticas, TheChartsStatisticsCommandOpensTheSystemThatIsNotExcludedWithoutTheDialog) {
+  CMultiGraphView::SetFabricaMotor([this](CMultiGraphView*) { return std::make_unique<MotorConSistemas>(Lista({2, 1})); });
+  CView* vista = marco_->NuevoGrafico(TRUE);
+  CMultiGraphView::SetFabricaMotor({});
+  ASSERT_NE(vista, nullptr);
+  orv::PumpPendingMessages();
+  // Before the statistics window is in the command is off; the start-up put it in.
+  CMultiGraphView::SetEstadistica({});
+  EXPECT_FALSE(Habilitada(24440));
+  orv::app::RegistrarEstadistica(marco_->GetComandos());
+  EXPECT_TRUE(Habilitada(24440));
+  driver_.Clear();
+  driver_.ClearDialogs();
+  marco_->SendMessage(WM_COMMAND, 24440, 0);
+  orv::PumpPendingMessages();
+  EXPECT_TRUE(driver_.Dialogs().empty());
+  const auto abiertas = Abiertas();
+  ASSERT_EQ(abiertas.size(), 1u);
+  EXPECT_EQ(abiertas[0]->GetInfo(), "RSI/2 <rápido>");
+  EXPECT_EQ(abiertas[0]->GetNegocios().size(), 3u);
+  abiertas[0]->SetModifiedFlag(FALSE);
+  abiertas[0]->OnCloseDocument();
+  vista->GetDocument()->OnCloseDocument();
+  marco_->GetWksManager().SetModificado(FALSE);
+  orv::PumpPendingMessages();
 }
 
 TEST_F(Estadisticas, EveryResultItemOfTheStatisticsHasAName) {
