@@ -5,6 +5,7 @@
 #include "app/ayuda.h"
 #include "app/informacion.h"
 #include "app/chat2.h"
+#include "app/estadistica2.h"
 #include "vbahost/dlgnuevoproyecto.h"
 
 #include "app/ajustes.h"
@@ -246,6 +247,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   orv::app::RegistrarComandosAlertas(GetComandos());
   orv::app::RegistrarComandosAyuda(GetComandos());
   orv::app::informacion::RegistrarComandoInformacion(GetComandos());
+  orv::app::RegistrarEstadistica(GetComandos());
   if (GetCargarMenuFlotante()) CrearMenuFlotante();
   SetTimer(kTimerTitulo, kPeriodoTituloMs, nullptr);
   CrearEndpoint();

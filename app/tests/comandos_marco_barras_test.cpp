@@ -217,10 +217,12 @@ TEST_F(ComandosMarcoBarras, UntilTheirTargetsExistTheLaterCommandsStayDisabled) 
   EXPECT_TRUE(Habilitada(ID_CENTRAL_ALERTAS));
   // Help and the information page are there.
   for (UINT id : {ID_INFORMACION, ID_AYUDA_USO, ID_AYUDA_CONTEXTO, ID_AYUDA_DEFECTO}) EXPECT_TRUE(Habilitada(id)) << id;
-  for (UINT id : {ID_ABRIR_EXPLORER, 24704u,
+  for (UINT id : {ID_ABRIR_EXPLORER,
                   ID_MODIFICAR_SISTEMA, ID_CREAR_SISTEMA_VB, ID_INCORPORAR_NUEVOS_VBA, ID_MODIFICAR_EXPLORER})
     EXPECT_FALSE(Habilitada(id)) << id;
-  // An operation the application registers switches its command on.
+  // The statistics converter is there from the start; an operation the application registers
+  // switches its command on.
+  EXPECT_TRUE(Habilitada(24704));
   int veces = 0;
   marco_->GetComandos().RegistrarOperacion(24704, [&] { ++veces; });
   EXPECT_TRUE(Habilitada(24704));
