@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "base/strtable.h"
@@ -143,9 +144,12 @@ void COGSistema::Pintar(CDC* pDC, int nPrimera, int nUltima) {
   m_pTrackerBarra->SetInicioFinal(nPrimera, nUltima);
   const tagFECHA_HORA inicio{static_cast<std::int32_t>(adm->GetFechaInicioEV(nPrimera)),
                              static_cast<std::int32_t>(adm->GetHoraInicioEV(nPrimera))};
-  const tagFECHA_HORA fin{static_cast<std::int32_t>(adm->GetFechaFinEV(nUltima)),
-                          static_cast<std::int32_t>(adm->GetHoraFinEV(nUltima))};
+  tagFECHA_HORA fin{static_cast<std::int32_t>(adm->GetFechaFinEV(nUltima)),
+                    static_cast<std::int32_t>(adm->GetHoraFinEV(nUltima))};
   escala->SetRangoFechaHora(inicio.Fecha, inicio.Hora, fin.Fecha, fin.Hora);
+  // The empty bars after the last one have no date: the range then runs to the end of time, so the
+  // trades of the last dated bars are still found.
+  if (fin.Fecha == 0) fin = {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max()};
 
   m_nHandles = 0;
   m_Dibujadas.clear();

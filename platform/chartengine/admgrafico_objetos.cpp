@@ -291,8 +291,11 @@ tagRANGO CAdministradorGrafico::RangoVisible(CVentanaGrafico* v, CControlEscala*
   for (CObjetoGrafico* o : v->GetObjetos()) {
     CFuenteDatos* f = o->GetFuente();
     if (f == nullptr || !o->IsVisible() || o->GetControlEscala() != pEscala) continue;
-    // Nothing drawn, nothing gathered: breadth series (representation 10) and drawing objects.
-    if (o->GetTipoRepresentacion() == 10 || ClaseObjeto(o) == CLASE_OBJ_DIBUJO) continue;
+    // Nothing drawn, nothing gathered: breadth series (representation 10) and drawing objects. A
+    // trading system's overlay draws its trades at the prices of its series, which that series
+    // brings in already; its own lines (the gain lines) are not what it draws.
+    if (o->GetTipoRepresentacion() == 10 || ClaseObjeto(o) == CLASE_OBJ_DIBUJO || o->GetTipoObject() == OG_SISTEMA)
+      continue;
     const bool precios = EsFuentePrecios(f);
     const int lineas = precios ? 1 : std::max(1, f->GetTotalLineas());
     const long b0 = BarraDeFuente(f, primera), b1 = BarraDeFuente(f, ultima);
