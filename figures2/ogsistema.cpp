@@ -141,6 +141,13 @@ void COGSistema::Pintar(CDC* pDC, int nPrimera, int nUltima) {
   const CArray<tagNEGOCIO>& negocios = sistema->GetArrayNegocios();
   if (negocios.GetSize() == 0) return;
 
+  // The chart also repaints strips (the columns a new tick or a scroll uncovered), and pads every
+  // range with a bar on each side. The labels' offsets, the arrows the hit test reads and the
+  // tracker's handles all count from the first visible bar and cover the whole pane, so the layout
+  // always runs over the visible range; the strip's clip keeps the drawing inside it.
+  nPrimera = static_cast<int>(adm->GetPrimeraBarraVisible());
+  nUltima = std::max(nUltima, static_cast<int>(adm->GetUltimaBarraVisible()));
+
   m_pTrackerBarra->SetInicioFinal(nPrimera, nUltima);
   const tagFECHA_HORA inicio{static_cast<std::int32_t>(adm->GetFechaInicioEV(nPrimera)),
                              static_cast<std::int32_t>(adm->GetHoraInicioEV(nPrimera))};

@@ -318,6 +318,7 @@ TEST_F(SistemaTest, LinesOfTradesEnteredBeforeTheRange) {
     auto o = Crear();
     o->m_bLineasNegocio = lineas;
     CDCGrabado dc(400, 500);
+    adm.primera = 5;
     o->Pintar(dc.get(), 5, 29);
     // The trade entered on bar 2 shows its line from x of offset -3 to offset 3, and no label.
     bool linea = false;
@@ -387,6 +388,34 @@ TEST_F(SistemaTest, HitsNineButNotTenPixelsFromATipAndThreeButNotFourAside) {
   } casos[] = {{65, 415, 1}, {65, 424, 1}, {65, 425, 0}, {68, 424, 1}, {69, 415, 0}, {62, 415, 1}, {61, 415, 0},
                {65, 414, 0}, {95, 176, 1}, {95, 175, 0}, {98, 185, 1}, {99, 185, 0}, {95, 186, 0}};
   for (const Caso& c : casos) EXPECT_EQ(o->PtInObject(CPoint(c.x, c.y)), c.tocado) << c.x << "," << c.y;
+}
+
+// The chart repaints only the strip of columns a tick or a scroll uncovered, padded with a bar on
+// each side: the arrows stay where a whole paint puts them, and the hit test still finds the
+// arrows outside the strip.
+TEST_F(SistemaTest, AStripPaintKeepsTheWholePanesArrows) {
+  Anadir({.entrada = 6, .salida = 9});
+  auto o = Crear();
+  CDCGrabado entera(400, 500);
+  o->Pintar(entera.get(), 0, 29);
+  const auto flechas = o->GetFlechas();
+  ASSERT_EQ(flechas.size(), 2u);
+  struct Tramo {
+    int primera, ultima;
+  } tramos[] = {{27, 29}, {0, 3}, {5, 10}};
+  adm.primera = 1;  // a scrolled chart: the engine pads the range with the bar before the first
+  for (const Tramo& t : tramos) {
+    SCOPED_TRACE(t.primera);
+    CDCGrabado dc(400, 500);
+    o->Pintar(dc.get(), t.primera, t.ultima);
+    ASSERT_EQ(o->GetFlechas().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(o->GetFlechas()[i].x, flechas[i].x - 10) << "one bar scrolled";
+      EXPECT_EQ(o->GetFlechas()[i].y, flechas[i].y);
+    }
+    EXPECT_EQ(o->PtInObject(CPoint(55, 415)), 1) << "the entry arrow under bar 6";
+  }
+  adm.primera = 0;
 }
 
 TEST_F(SistemaTest, InspectorItemsForABarWithTwoTradesAndForOneWithout) {

@@ -260,7 +260,9 @@ public:
   BOOL GetMostrarCruz() const { return m_bCruz; }
   // Puts the crosshair at a point of the view (what a mouse move over the chart does).
   void SetPuntoCruz(CPoint pt);
-  void SetInspectorVisible(BOOL b) { m_bInspector = b; }
+  // Switches the inspector on or off: its tool window shows (beside the chart's top left corner)
+  // or hides with it.
+  void SetInspectorVisible(BOOL b);
   BOOL IsInspectorVisible() const { return m_bInspector; }
 
   // ---- persistence ------------------------------------------------------------------------------
@@ -722,6 +724,8 @@ protected:
   // Brings the ranges of the panes not drawn since they changed up to date.
   void PrepararEscalas();
   void ActualizarInspector(CPoint pt);
+  // Shows the inspector's tool window beside the view's top left corner when it is hidden.
+  void MostrarVentanaInspector();
   // Hands the object manager bar the list of panes and objects, and the selection.
   void ActualizarOGManager();
   // Makes the objects of n checked records (pane, type code, command string).

@@ -335,8 +335,30 @@ std::vector<CAdministradorGrafico::tagITEM_CAPTION> CAdministradorGrafico::Capti
   return items;
 }
 
+void CAdministradorGrafico::SetInspectorVisible(BOOL b) {
+  m_bInspector = b;
+  if (m_pInspector == nullptr || m_pInspector->GetSafeHwnd() == nullptr) return;
+  if (b)
+    MostrarVentanaInspector();
+  else
+    m_pInspector->ShowWindow(SW_HIDE);
+}
+
+void CAdministradorGrafico::MostrarVentanaInspector() {
+  if (m_pInspector == nullptr || m_pInspector->GetSafeHwnd() == nullptr || m_pInspector->IsWindowVisible()) return;
+  // Beside the chart's top left corner, where it hides neither the last bars nor the scales.
+  if (m_pView != nullptr && m_pView->GetSafeHwnd() != nullptr) {
+    CRect rc;
+    m_pView->GetWindowRect(&rc);
+    m_pInspector->SetWindowPos(nullptr, rc.left + 8, rc.top + 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  m_pInspector->ShowWindow(SW_SHOWNOACTIVATE);
+}
+
 void CAdministradorGrafico::ActualizarInspector(CPoint pt) {
   if (!m_bInspector || m_pInspector == nullptr) return;
+  // An inspector switched on with the chart's record shows at the first move over the chart.
+  MostrarVentanaInspector();
   CVentanaGrafico* v = GetVentana(VentanaEnPunto(pt));
   std::vector<CToolString::Linea> lineas;
   CString titulo;

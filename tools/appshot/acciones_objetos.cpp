@@ -37,7 +37,9 @@
 // last bar, -40 forty bars before it), a date YYYYMMDD[/HHMM] of one of its bars, or buyN / sellN,
 // the entry bar of the Nth last trade opened by buying / by selling of the trading system the chart
 // calculates (buy1 the last one: the sample prices follow the day, so the trades move); PRICE is a
-// number (with a decimal point) or high, low, open or close of that bar. In a pane without a price
+// number (with a decimal point) or high, low, open or close of that bar, or arrow: the tip of the
+// first arrow the trading-system overlay of the pane drew at that bar (an arrow stands a stacking
+// step away from the bar's low or high, so the bar's prices miss it). In a pane without a price
 // series (an indicator's own pane) the bars are the chart's first series' and the prices those of
 // the pane's first indicator line (close is the line's value), on its scale.
 #include "app/halvarinapp.h"
@@ -56,6 +58,7 @@
 #include "charts/multigraphchildfrm.h"
 #include "charts/multigraphview.h"
 #include "charts/recursoscharts.h"
+#include "figures2/ogsistema.h"
 #include "guion.h"
 #include "propertyeditor/editorpropiedades.h"
 #include "ui/controls/commctrl.h"
@@ -173,6 +176,18 @@ std::string ResolverPunto(CAdministradorGrafico& motor, const std::string& texto
   if (posicion < 0 || posicion < eje.GetPrimeraBarra() || posicion > eje.GetUltimaBarra())
     return "la barra " + barra + " no se ve en el gráfico";
 
+  if (precio == "arrow") {
+    // Where the overlay's last paint put its arrows: the first one at the bar's column.
+    const int x = eje.XCentro(posicion);
+    for (CObjetoGrafico* o : activa ? activa->GetObjetos() : std::vector<CObjetoGrafico*>())
+      if (auto* sistema = dynamic_cast<COGSistema*>(o))
+        for (const COGSistema::st_PosicionFlecha& f : sistema->GetFlechas())
+          if (std::abs(f.x - x) <= 1) {
+            punto = CPoint(f.x, f.y);
+            return {};
+          }
+    return "el panel no tiene ninguna flecha de sistema en la barra " + barra;
+  }
   double valor = 0;
   static const std::pair<const char*, int> kCampos[] = {
       {"high", CAMPO_MAXIMO}, {"low", CAMPO_MINIMO}, {"open", CAMPO_APERTURA}, {"close", CAMPO_CIERRE}};
@@ -188,7 +203,7 @@ std::string ResolverPunto(CAdministradorGrafico& motor, const std::string& texto
     char* fin = nullptr;
     valor = orv::StrToD(precio.c_str(), &fin);
     if (precio.empty() || fin != precio.c_str() + precio.size() || !std::isfinite(valor))
-      return "el precio es un número o high, low, open, close: " + precio;
+      return "el precio es un número o high, low, open, close, arrow: " + precio;
   }
   CControlEscalaAbstract* escala = objeto->GetControlEscala();
   if (!escala) return "la serie no tiene escala";
@@ -485,17 +500,9 @@ std::string AccionInspector(Contexto& ctx, const std::vector<std::string>& a) {
   if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) return "uso: inspector on|off";
   Hoja h;
   if (std::string motivo = BuscarHoja(ctx, h); !motivo.empty()) return motivo;
-  const bool ver = a[0] == "on";
-  h.motor->SetInspectorVisible(ver ? TRUE : FALSE);
   CToolString* ventana = h.motor->GetToolInspector();
   if (!ventana || !ventana->GetSafeHwnd()) return "el programa no tiene la ventana del inspector";
-  if (ver) {
-    // Beside the chart's top left corner, where it does not hide the series' last bars.
-    CRect rc;
-    h.vista->GetWindowRect(&rc);
-    ventana->SetWindowPos(nullptr, rc.left + 8, rc.top + 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-  ventana->ShowWindow(ver ? SW_SHOWNOACTIVATE : SW_HIDE);
+  h.motor->SetInspectorVisible(a[0] == "on" ? TRUE : FALSE);
   Asentar();
   return {};
 }

@@ -10,6 +10,7 @@
 #include "chartbase/tiposobjeto.h"
 #include "chartengine/admgrafico.h"
 #include "chartengine/ogmanagerbar.h"
+#include "chartengine/toolstring.h"
 #include "chartstandins/barrassemilla.h"
 #include "chartstandins/objetossustitutos.h"
 #include "chartstandins/vistagrafico.h"
@@ -262,6 +263,31 @@ TEST_F(MensajesTest, ElCursorEsElDeLaHerramientaActiva) {
   EXPECT_TRUE(motor->OnSetCursor(vista, HTCLIENT, WM_MOUSEMOVE, dentro));
   EXPECT_EQ(::GetCursor(), puntero);
   EXPECT_FALSE(motor->OnSetCursor(vista, HTCLIENT, WM_MOUSEMOVE, caption));
+}
+
+// The inspector's command switches its tool window too: shown beside the chart when switched on,
+// hidden when switched off; an inspector switched on by the chart's record shows at the first move.
+TEST_F(MensajesTest, ElInspectorMuestraYOcultaSuVentana) {
+  CToolString inspector(1, 0, 0);
+  ASSERT_TRUE(inspector.Create(marco));
+  motor->SetToolInspector(&inspector);
+  ASSERT_FALSE(inspector.IsWindowVisible());
+  motor->SetInspectorVisible(TRUE);
+  EXPECT_TRUE(motor->IsInspectorVisible());
+  EXPECT_TRUE(inspector.IsWindowVisible());
+  CRect rcVista, rcInspector;
+  vista->GetWindowRect(&rcVista);
+  inspector.GetWindowRect(&rcInspector);
+  EXPECT_TRUE(rcVista.PtInRect(rcInspector.TopLeft())) << "beside the chart's top left corner";
+  motor->SetInspectorVisible(FALSE);
+  EXPECT_FALSE(inspector.IsWindowVisible());
+  // Switched on without its window (as the record does): the first move over the chart shows it.
+  motor->SetInspectorVisible(TRUE);
+  inspector.ShowWindow(SW_HIDE);
+  motor->OnMouseMove(0, CPoint(100, 100));
+  EXPECT_TRUE(inspector.IsWindowVisible());
+  motor->SetInspectorVisible(FALSE);
+  motor->SetToolInspector(nullptr);
 }
 
 }  // namespace
