@@ -35,13 +35,6 @@ CString Texto(UINT id) {
 
 std::string Html(const CString& texto) { return orv::EscaparHtml(texto.View()); }
 
-// The file name part of a path.
-CString NombreArchivo(const CString& ruta) {
-  const std::string_view v = ruta.View();
-  const std::size_t barra = v.find_last_of('/');
-  return CString(std::string(barra == std::string_view::npos ? v : v.substr(barra + 1)));
-}
-
 }  // namespace
 
 // ---- the report ---------------------------------------------------------------------------------
@@ -70,27 +63,6 @@ std::string orv::app::TablaCapitalCartera(double capital) {
   return r;
 }
 
-std::string orv::app::IndiceInformeCartera(const CString& titulo, const CString& nombre, const CString& base,
-                                          double capital) {
-  const std::string general = Html(NombreArchivo(base) + "_Gral.htm");
-  std::string r;
-  r += "<HTML><HEAD><TITLE>" + Html(titulo) + "</TITLE><style>@import url(Informe.css);</style></HEAD><BODY>\n";
-  r += LineaTituloCartera(titulo, nombre) + "\n";
-  r += "<center><a href=\"" + general + "\">" + Html(titulo) + "</a></center><br>\n";
-  r += TablaCapitalCartera(capital) + "\n";
-  r += "</BODY></HTML>\n";
-  return r;
-}
-
-const char* orv::app::HojaEstiloInforme() {
-  return ".Titulo { font-family: Arial, sans-serif; font-size: 14pt; font-weight: bold; color: #003366; }\n"
-         ".Cabecera { font-family: Arial, sans-serif; font-size: 10pt; font-weight: bold; color: #ffffff; "
-         "background-color: #336699; }\n"
-         ".Cuerpo0 { font-family: Arial, sans-serif; font-size: 10pt; background-color: #eef3f8; }\n"
-         ".Cuerpo1 { font-family: Arial, sans-serif; font-size: 10pt; text-align: right; }\n"
-         ".CuerpoPar { font-family: Arial, sans-serif; font-size: 10pt; background-color: #ffffff; }\n";
-}
-
 CString orv::app::BaseInformeCartera(const CString& rutaDocumento, const CString& nombre) {
   if (!rutaDocumento.IsEmpty()) {
     const std::string_view v = rutaDocumento.View();
@@ -114,7 +86,7 @@ BOOL orv::app::EscribirInformeCartera(const CString& base, const std::string& li
   const std::string texto = InformeGeneralCartera(lineaTitulo, capital);
   if (!orv::AtomicWriteFile(general.string(), orv::Utf8ToCp1252(texto))) return FALSE;
   const std::filesystem::path hoja = general.parent_path() / "Informe.css";
-  if (!std::filesystem::exists(hoja, ec)) orv::AtomicWriteFile(hoja.string(), HojaEstiloInforme());
+  if (!std::filesystem::exists(hoja, ec)) orv::AtomicWriteFile(hoja.string(), orv::estadistica::HojaEstilo());
   return TRUE;
 }
 
@@ -254,16 +226,21 @@ void CChildFrmCartera2::OnUpdateMovimiento(CCmdUI* pCmdUI) { pCmdUI->Enable(Vist
 
 IMPLEMENT_DYNCREATE(CViewCartera2, CViewCartera)
 
-IMPLEMENT_DYNCREATE(CViewAnalisisCartera, CHtmlView)
+IMPLEMENT_DYNCREATE(CViewAnalisisCartera, CEstadisticaView)
 
 CViewAnalisisCartera::CViewAnalisisCartera() = default;
 CViewAnalisisCartera::~CViewAnalisisCartera() = default;
 
+void CViewAnalisisCartera::SetSistemaCartera(CSistemaCartera* pSistema) {
+  m_pSistemaCartera = pSistema;
+  SetSistema(pSistema);
+}
+
 int CViewAnalisisCartera::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-  if (CHtmlView::OnCreate(lpCreateStruct) == -1) return -1;
+  if (CEstadisticaView::OnCreate(lpCreateStruct) == -1) return -1;
   for (CWnd* w = GetParent(); w; w = w->GetParent())
     if (auto* frame = dynamic_cast<CChildFrmCartera*>(w)) {
-      SetSistema(frame->GetSistemaCartera());
+      SetSistemaCartera(frame->GetSistemaCartera());
       break;
     }
   return 0;
@@ -272,53 +249,44 @@ int CViewAnalisisCartera::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 CString CViewAnalisisCartera::GetBaseInforme() const {
   const CDocument* doc = GetDocument();
   return orv::app::BaseInformeCartera(doc ? doc->GetPathName() : CString(),
-                                      m_pSistema ? m_pSistema->GetNombreCartera() : CString());
+                                      m_pSistemaCartera ? m_pSistemaCartera->GetNombreCartera() : CString());
 }
 
 void CViewAnalisisCartera::OnInitialUpdate() {
-  CHtmlView::OnInitialUpdate();
+  CEstadisticaView::OnInitialUpdate();
   HacerInforme();
 }
 
 void CViewAnalisisCartera::OnUpdate(CView*, LPARAM, CObject*) {
-  if (m_pSistema) m_pSistema->Actualizar();
+  if (m_pSistemaCartera) m_pSistemaCartera->Actualizar();
   if (IsWindowVisible()) HacerInforme();
 }
 
 void CViewAnalisisCartera::OnShowWindow(BOOL bShow, UINT nStatus) {
-  CHtmlView::OnShowWindow(bShow, nStatus);
+  CEstadisticaView::OnShowWindow(bShow, nStatus);
   // Shown again: the capital follows the prices, so the report is made again.
   if (bShow) HacerInforme();
 }
 
 void CViewAnalisisCartera::HacerInforme() {
-  if (!m_pSistema) return;
-  OnAnalisisGeneral();
-  OnMostrarInforme();
-}
-
-BOOL CViewAnalisisCartera::HacerHojaIndice(const char*) {
-  const CString base = GetBaseInforme();
-  const std::string indice =
-      orv::app::IndiceInformeCartera(Texto(IDS_CARTERA_ANALISIS_TITULO), m_pSistema ? m_pSistema->GetNombreCartera() : CString(),
-                                     base, m_pSistema ? m_pSistema->GetCapital() : 0.0);
-  std::error_code ec;
-  const std::filesystem::path ruta(std::string(base.GetString()) + ".htm");
-  if (ruta.has_parent_path()) std::filesystem::create_directories(ruta.parent_path(), ec);
-  return orv::AtomicWriteFile(ruta.string(), orv::Utf8ToCp1252(indice)) ? TRUE : FALSE;
+  if (!m_pSistemaCartera) return;
+  CEstadisticaView::HacerInforme();
 }
 
 void CViewAnalisisCartera::OnAnalisisGeneral() {
+  if (!m_pSistemaCartera) return;
   HacerHojaIndice("_Gral");
   std::string titulo;
   OnTitulo(titulo);
   // A report that cannot be written is left out without a message.
-  orv::app::EscribirInformeCartera(GetBaseInforme(), titulo, m_pSistema->GetCapital());
+  orv::app::EscribirInformeCartera(GetBaseInforme(), titulo, m_pSistemaCartera->GetCapital());
 }
 
 void CViewAnalisisCartera::OnTitulo(std::string& pagina) {
   pagina += orv::app::LineaTituloCartera(Texto(IDS_CARTERA_ANALISIS_TITULO),
-                                         m_pSistema ? m_pSistema->GetNombreCartera() : CString());
+                                         m_pSistemaCartera ? m_pSistemaCartera->GetNombreCartera() : CString());
 }
 
-void CViewAnalisisCartera::OnMostrarInforme() { Navigate2(GetBaseInforme() + ".htm"); }
+std::string CViewAnalisisCartera::ContenidoIndice() {
+  return orv::app::TablaCapitalCartera(m_pSistemaCartera ? m_pSistemaCartera->GetCapital() : 0.0) + "\n";
+}

@@ -10,11 +10,12 @@
 // "Imposiciones, dividendos..." and 24426 "Comisiones" go to the active portfolio view. In
 // full-screen mode the frame may grow by a screen's height. Destroyed, it unlinks the object.
 // CViewCartera2: the holdings view as template 105 creates it.
-// CViewAnalisisCartera: the analysis page, an HTML view of the portfolio's report.
+// CViewAnalisisCartera: the analysis page, a statistics report view of the portfolio.
 //
 // The report: "<base>_Gral.htm" written anew at every build (never appended to), its texts
-// escaped for HTML, in Windows-1252; "Informe.css" is written beside it when missing; the page
-// shows "<base>.htm", the report's index. The base is the portfolio file's path without its
+// escaped for HTML, in Windows-1252; "Informe.css" (the statistics reports' style) is written
+// beside it when missing; the page shows "<base>.htm", the report's index, whose content is the
+// capital's table. The base is the portfolio file's path without its
 // extension, or <dir>/Temp/<portfolio name> while the portfolio has no file.
 #pragma once
 
@@ -22,7 +23,7 @@
 #include "portfolio/childfrmcartera.h"
 #include "portfolio/doccartera.h"
 #include "portfolio/viewcartera.h"
-#include "ui/html/htmlview.h"
+#include "systemsengine/estadisticaview.h"
 
 #include <string>
 
@@ -40,10 +41,6 @@ std::string InformeGeneralCartera(const std::string& lineaTitulo, double capital
 std::string InformeGeneralCartera(const CString& titulo, const CString& nombre, double capital);
 // The table of the general report: the headings "Concepto" and "Valor" and the row "Capital".
 std::string TablaCapitalCartera(double capital);
-// The report's index page (UTF-8): the title line, a link to the general report and its table.
-std::string IndiceInformeCartera(const CString& titulo, const CString& nombre, const CString& base, double capital);
-// The style sheet written beside the reports.
-const char* HojaEstiloInforme();
 // The code of the symbol that `texto` names, as a code or as a ticker (the code from its seventh
 // character on, without regard to case); empty when no symbol has it.
 CString CodigoSimbolo(CAdmSimbolos* simbolos, const CString& texto);
@@ -100,34 +97,34 @@ class CViewCartera2 : public CViewCartera {
   DECLARE_DYNCREATE(CViewCartera2)
 };
 
-// The analysis page keeps the hooks of the statistics report view: building the report runs the
-// general analysis (the index page "<base>.htm", then "<base>_Gral.htm" with the title line of
-// OnTitulo) and then the show hook, which navigates to the index.
-class CViewAnalisisCartera : public CHtmlView {
+// The analysis page: a statistics report view whose system is the portfolio. Building the report
+// runs the base's hooks: the general analysis (the index page "<base>.htm", then "<base>_Gral.htm"
+// with the title line of OnTitulo), then the show hook, which navigates to the index.
+class CViewAnalisisCartera : public CEstadisticaView {
   DECLARE_DYNCREATE(CViewAnalisisCartera)
 public:
   CViewAnalisisCartera();
   ~CViewAnalisisCartera() override;
 
-  void SetSistema(CSistemaCartera* pSistema) { m_pSistema = pSistema; }
-  CSistemaCartera* GetSistema() const { return m_pSistema; }
-  // The report base path.
-  virtual CString GetBaseInforme() const;
-  // Builds the report and shows it.
-  virtual void HacerInforme();
-  // The report's index page "<base>.htm", naming the page of `sufijo`.
-  BOOL HacerHojaIndice(const char* sufijo);
+  // The portfolio (not owned); the base keeps it as the report's system too.
+  void SetSistemaCartera(CSistemaCartera* pSistema);
+  CSistemaCartera* GetSistemaCartera() const { return m_pSistemaCartera; }
+  // The portfolio's report base (see above).
+  CString GetBaseInforme() const override;
+  // Builds the report and shows it; nothing without a portfolio.
+  void HacerInforme() override;
+  void OnInitialUpdate() override;
 
 protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
-  void OnInitialUpdate() override;
   void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
   void OnShowWindow(BOOL bShow, UINT nStatus) override;
-  // ---- the report hooks: the general analysis, the title line, the showing
-  virtual void OnAnalisisGeneral();
-  virtual void OnTitulo(std::string& pagina);
-  virtual void OnMostrarInforme();
+  // ---- the report hooks
+  void OnAnalisisGeneral() override;
+  void OnTitulo(std::string& pagina) override;
+  // The index shows the capital's table.
+  std::string ContenidoIndice() override;
 
 private:
-  CSistemaCartera* m_pSistema = nullptr;
+  CSistemaCartera* m_pSistemaCartera = nullptr;
 };

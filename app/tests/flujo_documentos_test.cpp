@@ -13,6 +13,8 @@
 #include "ui/docview/docmgr.h"
 #include "ui/docview/doctempl.h"
 #include "ui/docview/frameids.h"
+#include "vbahost/admproyectosvba.h"
+#include "vbahost/proyectovba.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +186,58 @@ TEST_F(Flujos, AnUnreadableDesignIsRefusedWithItsMessageAndTouchesNoProject) {
   EXPECT_TRUE(proyectos_.llamadas.empty()) << proyectos_.llamadas.front();
   EXPECT_EQ(Flujos_(), 0);
 }
+
+// ---- the programming environment's command state ----------------------------------------------
+
+enum class Disenos { Ninguno, Activo, OtraVentanaActiva };
+
+struct CasoEntorno {
+  const char* nombre;
+  int estadoVba;
+  bool proyecto;  // a project in the project list
+  Disenos disenos;
+  bool habilitado;
+};
+
+class EntornoProgramacion : public Flujos, public ::testing::WithParamInterface<CasoEntorno> {};
+
+TEST_P(EntornoProgramacion, TheCommandIsEnabledAsTheCaseAsks) {
+  const CasoEntorno& c = GetParam();
+  app_.CrearAdmProyectosVba();
+  ASSERT_NE(app_.GetAdmProyectosVba(), nullptr);
+  if (c.proyecto) {
+    // The rule only counts the list's projects: one not yet made in the editor will do.
+    app_.GetAdmProyectosVba()->Add(new CProyectoVba);
+  }
+  if (c.disenos != Disenos::Ninguno) {
+    const std::string ruta =
+        Diseno("Documentos/Vba/Indicadores/MiFlujo.flw", kDiagramaIndicador, "MiFlujo.vba", "MIFLUJO");
+    ASSERT_NE(Abrir(ruta), nullptr);
+    ASSERT_NE(app_.GetFlujoActivo(), nullptr);
+  }
+  if (c.disenos == Disenos::OtraVentanaActiva) {
+    // A portfolio window comes in front of the design.
+    marco_->SendMessage(WM_COMMAND, ID_CREAR_CARTERA, 0);
+    orv::PumpPendingMessages();
+    ASSERT_EQ(app_.GetFlujoActivo(), nullptr);
+    ASSERT_EQ(Flujos_(), 1);
+  }
+  app_.m_nEstadoVba = c.estadoVba;
+  EXPECT_EQ(Habilitada(ID_ENTORNO_PROGRAMACION), c.habilitado);
+  app_.m_nEstadoVba = CWinAppVba::kVbaDisponible;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, EntornoProgramacion,
+    ::testing::Values(CasoEntorno{"SinVba", CWinAppVba::kSinVba, true, Disenos::Ninguno, false},
+                      CasoEntorno{"VbaSinIniciar", 0, true, Disenos::Activo, false},
+                      CasoEntorno{"SinProyectos", CWinAppVba::kVbaDisponible, false, Disenos::Ninguno, false},
+                      CasoEntorno{"SinProyectosConDiseno", CWinAppVba::kVbaDisponible, false, Disenos::Activo, false},
+                      CasoEntorno{"ProyectoSinDisenos", CWinAppVba::kVbaDisponible, true, Disenos::Ninguno, true},
+                      CasoEntorno{"DisenoActivo", CWinAppVba::kVbaDisponible, true, Disenos::Activo, true},
+                      CasoEntorno{"DisenoTrasOtraVentana", CWinAppVba::kVbaDisponible, true,
+                                  Disenos::OtraVentanaActiva, false}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 // ---- new designs --------------------------------------------------------------------------------
 
