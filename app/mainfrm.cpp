@@ -1,6 +1,7 @@
 // The main frame: construction, bars, title, timers, full screen and close.
 #include "app/mainfrm.h"
 #include "app/chat2.h"
+#include "app/estadistica2.h"
 #include "vbahost/dlgnuevoproyecto.h"
 
 #include "app/ajustes.h"
@@ -239,6 +240,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   InitUserToobars(nullptr, barras::IDW_BARRA_USUARIO_PRIMERA, barras::IDW_BARRA_USUARIO_ULTIMA);
   EnableWindowsDialog(ID_VENTANAS, "Ventanas...", TRUE, FALSE);
   orv::app::RegistrarComandosChat(GetComandos());
+  orv::app::RegistrarEstadistica(GetComandos());
   if (GetCargarMenuFlotante()) CrearMenuFlotante();
   SetTimer(kTimerTitulo, kPeriodoTituloMs, nullptr);
   CrearEndpoint();

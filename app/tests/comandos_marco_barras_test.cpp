@@ -211,10 +211,12 @@ TEST_F(ComandosMarcoBarras, UntilTheirTargetsExistTheLaterCommandsStayDisabled) 
   // opened, the chat configured.
   for (UINT id : {ID_CREAR_EXPLORER, ID_CREAR_NOTICIAS, ID_ABRIR_NOTICIAS, ID_CHAT, ID_CONFIGURAR_CHAT})
     EXPECT_TRUE(Habilitada(id)) << id;
-  for (UINT id : {ID_ABRIR_EXPLORER, ID_CREAR_CARTERA, ID_ABRIR_CARTERA, ID_INFORMACION, ID_CENTRAL_ALERTAS, 24704u, ID_AYUDA_USO, ID_AYUDA_CONTEXTO,
+  for (UINT id : {ID_ABRIR_EXPLORER, ID_CREAR_CARTERA, ID_ABRIR_CARTERA, ID_INFORMACION, ID_CENTRAL_ALERTAS, ID_AYUDA_USO, ID_AYUDA_CONTEXTO,
                   ID_MODIFICAR_SISTEMA, ID_CREAR_SISTEMA_VB, ID_INCORPORAR_NUEVOS_VBA, ID_MODIFICAR_EXPLORER})
     EXPECT_FALSE(Habilitada(id)) << id;
-  // An operation the application registers switches its command on.
+  // The statistics converter is there from the start; an operation the application registers
+  // switches its command on.
+  EXPECT_TRUE(Habilitada(24704));
   int veces = 0;
   marco_->GetComandos().RegistrarOperacion(24704, [&] { ++veces; });
   EXPECT_TRUE(Habilitada(24704));

@@ -168,3 +168,53 @@ BOOL LeerNegociosCSV(const CString& ruta, std::vector<tagNEGOCIO>& negocios, tag
   }
   return LeerNegociosCSV(f, negocios, error);
 }
+
+namespace {
+
+void AgregarReal(std::string& s, double v) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  s.append(buf, r.ptr);
+}
+
+void AgregarEntero(std::string& s, long v, int digitos = 0) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  for (int n = static_cast<int>(r.ptr - buf); n < digitos; ++n) s.push_back('0');
+  s.append(buf, r.ptr);
+}
+
+}  // namespace
+
+std::string EscribirNegociosCSV(const std::vector<tagNEGOCIO>& negocios) {
+  std::string s =
+      "EntryDate,EntryTime,ExitDate,ExitTime,Contracts,EntryPrice,ExitPrice,Side,Result0,Result1,Result2,EntryBar,"
+      "ExitBar\n";
+  for (const tagNEGOCIO& n : negocios) {
+    AgregarEntero(s, n.FechaEntrada);
+    s.push_back(',');
+    AgregarEntero(s, n.HoraEntrada, 4);
+    s.push_back(',');
+    AgregarEntero(s, n.FechaSalida);
+    s.push_back(',');
+    AgregarEntero(s, n.HoraSalida, 4);
+    s.push_back(',');
+    AgregarEntero(s, n.Contratos);
+    s.push_back(',');
+    AgregarReal(s, n.PrecioEntrada);
+    s.push_back(',');
+    AgregarReal(s, n.PrecioSalida);
+    s.push_back(',');
+    AgregarEntero(s, n.Lado);
+    for (double r : n.Resultado) {
+      s.push_back(',');
+      AgregarReal(s, r);
+    }
+    s.push_back(',');
+    AgregarEntero(s, n.BarraEntrada);
+    s.push_back(',');
+    AgregarEntero(s, n.BarraSalida);
+    s.push_back('\n');
+  }
+  return s;
+}

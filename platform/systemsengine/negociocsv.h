@@ -14,6 +14,11 @@
 // - Line ends LF or CRLF; empty lines are skipped. A line longer than 1024 characters is an error.
 // Any other line is an error naming its line number (from 1) and the fault; nothing of a file with
 // an error is kept.
+//
+// Writing gives the header and one line per trade: times always with four digits, the numbers in
+// their shortest form that reads back to the same double, LF line ends. Only the fields of the form
+// are kept: a trade written and read again has the same dates, times, contracts, prices, side,
+// results and bars.
 #pragma once
 
 #include "base/cstring.h"
@@ -21,6 +26,7 @@
 #include "systemsengine/negocio.h"
 
 #include <istream>
+#include <string>
 #include <vector>
 
 struct tagERROR_NEGOCIOS {
@@ -32,3 +38,6 @@ struct tagERROR_NEGOCIOS {
 // empty.
 BOOL LeerNegociosCSV(std::istream& entrada, std::vector<tagNEGOCIO>& negocios, tagERROR_NEGOCIOS& error);
 BOOL LeerNegociosCSV(const CString& ruta, std::vector<tagNEGOCIO>& negocios, tagERROR_NEGOCIOS& error);
+
+// The trades in the form above, header first.
+std::string EscribirNegociosCSV(const std::vector<tagNEGOCIO>& negocios);

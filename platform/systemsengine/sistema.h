@@ -100,6 +100,10 @@ public:
   const double* GetSerieContigua(int nCampo, int nLinea) override;
   // The system's name (its source name).
   virtual CString GetInfo();
+  // Excluded: the system takes no part in a chart's choice of a system (its statistics, its
+  // optimiser), which then offers only the others. Off unless set.
+  BOOL GetExcluido() const { return m_bExcluido; }
+  void SetExcluido(BOOL b) { m_bExcluido = b ? TRUE : FALSE; }
   // Trade lIndice (closed trades first); null outside the list.
   void* GetDatosEx(long lIndice, long lReservado) override;
   const CArray<tagNEGOCIO>& GetArrayNegocios() const { return m_Negocios; }
@@ -280,6 +284,7 @@ private:
   int m_nUnaVezPorBarra = 0;
   BOOL m_bOptimizando = FALSE;
   BOOL m_bPosiciones = TRUE;
+  BOOL m_bExcluido = FALSE;
   std::unique_ptr<CFuncionesSistemas> m_pFunciones;
   // By entry order identity, in ascending order (orders execute nearly in the order they were
   // placed, so a new one goes at the end; the room is kept from one calculation to the next).

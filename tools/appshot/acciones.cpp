@@ -313,12 +313,19 @@ std::string AccionCommand(Contexto& ctx, const std::vector<std::string>& a) {
 }
 
 // A path relative to the scratch application directory names a file there, made empty when it is
-// missing (an empty chart template, say); an absolute path is opened as it is.
+// missing (an empty chart template, say); "tools/..." names a file of the source tree, copied into
+// the scratch's Documentos/ and opened from there; an absolute path is opened as it is.
 std::string AccionOpen(Contexto& ctx, const std::vector<std::string>& a) {
   if (a.size() != 1) return "uso: open RUTA";
   if (!ctx.app) return "el programa no está en marcha";
   std::string ruta = a[0];
-  if (!ruta.empty() && ruta.front() != '/') {
+  if (ruta.rfind("tools/", 0) == 0) {
+    const std::string carpeta = std::string(GetAppDirectory().View()) + "Documentos/";
+    const std::string copia = carpeta + ruta.substr(ruta.rfind('/') + 1);
+    if (!orv::CreateDirectoryTree(carpeta) || !orv::CopyFile(std::string(ORV_SOURCE_DIR "/") + ruta, copia, false))
+      return "no se pudo copiar " + ruta + " a " + carpeta;
+    ruta = copia;
+  } else if (!ruta.empty() && ruta.front() != '/') {
     ruta = std::string(GetAppDirectory().View()) + ruta;
     if (!orv::PathExists(ruta)) {
       orv::CreateDirectoryTree(ruta.substr(0, ruta.rfind('/') + 1));

@@ -1,0 +1,275 @@
+#include "app/estadistica2.h"
+
+#include "app/comandosmarco.h"
+#include "app/halvarinapp.h"
+#include "app/mainfrm.h"
+#include "app/plantillas.h"
+#include "app/resource.h"
+#include "base/msgbox.h"
+#include "base/paths.h"
+#include "base/strtable.h"
+#include "chartengine/admfuentesabstract.h"
+#include "charts/multigraphview.h"
+#include "statistics/estadistica.h"
+#include "systemsengine/dialogoseleccionsistemas.h"
+#include "systemsengine/estadisticaview.h"
+#include "systemsengine/sistema.h"
+#include "transformer/stk2txt.h"
+#include "ui/core/cmdtarget.h"
+#include "ui/docview/doctempl.h"
+#include "ui/docview/frameids.h"
+#include "utilkit/appdir.h"
+
+#include <map>
+
+namespace {
+
+CMainFrame* Marco() {
+  CHalvarinApp* app = GetApp();
+  return app ? app->GetMainFrame() : nullptr;
+}
+
+constexpr UINT ID_CONVERTIR_ESTADISTICA = 24704;
+
+// The names of the result items; a triple's representations and the histogram's entries add
+// their own words.
+const std::map<int, const char*>& NombresResultados() {
+  static const std::map<int, const char*> nombres = {
+      {200, "Días del periodo"},
+      {201, "Número de negocios"},
+      {202, "Negocios ganadores"},
+      {203, "Negocios perdedores"},
+      {204, "Negocios largos"},
+      {205, "Negocios cortos"},
+      {206, "Variación de comprar y mantener"},
+      {207, "Beneficio neto"},
+      {208, "Beneficio neto de los largos"},
+      {209, "Beneficio neto de los cortos"},
+      {210, "Beneficio bruto"},
+      {211, "Pérdida bruta"},
+      {212, "Negocio medio"},
+      {213, "Ganancia media"},
+      {214, "Pérdida media"},
+      {215, "Negocio corto medio"},
+      {216, "Negocio largo medio"},
+      {217, "Varianza de los resultados"},
+      {218, "Mayor ganancia"},
+      {219, "Mayor pérdida"},
+      {220, "Neto por día natural x 1.443"},
+      {221, "Neto por día natural"},
+      {222, "Neto por mes"},
+      {223, "Neto por año"},
+      {224, "Negocios por día natural / 1.443"},
+      {225, "Negocios por mes"},
+      {226, "Negocios por año"},
+      {227, "Inverso de los negocios por día"},
+      {228, "Negocios por el inverso, por día"},
+      {229, "Fracción de ganadores"},
+      {230, "Razón ganancia/pérdida ponderada por raíz"},
+      {231, "Razón ganancia/pérdida ponderada por probabilidad"},
+      {232, "Ganancia media / pérdida media"},
+      {233, "Neto de los largos / neto de los cortos"},
+      {234, "Neto menos comprar y mantener"},
+      {235, "Pendiente del resultado acumulado"},
+      {236, "Máxima caída"},
+      {237, "Rachas perdedoras terminadas"},
+      {238, "Rachas terminadas (% de los perdedores)"},
+      {239, "Índice de rachas perdedoras"},
+      {240, "Rachas perdedoras de"},
+      {241, "Reservado 241"},
+      {242, "Reservado 242"},
+      {243, "Reservado 243"},
+      {244, "Reservado 244"},
+      {245, "Reservado 245"},
+      {246, "Reservado 246"},
+      {247, "Índice caída-mes"},
+      {248, "Índice de comisión"},
+      {249, "Reservado 249"},
+      {250, "Racha perdedora más larga"},
+      {251, "Máxima subida"},
+      {252, "Racha ganadora más larga"},
+      {253, "Máximo de contratos"},
+      {254, "Barras del periodo"},
+      {255, "Tiempo en el mercado"},
+      {256, "Barras por negocio"},
+      {257, "Barras por ganador"},
+      {258, "Barras por perdedor"},
+      {262, "Máximo del neto acumulado"},
+      {263, "Fecha de la máxima caída (importe)"},
+      {264, "Fecha de la máxima caída (%)"},
+      {265, "Reservado 265"},
+  };
+  return nombres;
+}
+
+const char* const kRepresentaciones[3] = {" (importe)", " (%)", " (puntos)"};
+const char* const kHistograma[3] = {" (número)", " (% de las rachas)", " (% de los negocios)"};
+
+}  // namespace
+
+// ---- registration and the commands --------------------------------------------------------------
+
+std::vector<tagRESULTADO_ESTADISTICA> orv::app::ResultadosEstadistica() {
+  std::vector<tagRESULTADO_ESTADISTICA> r;
+  for (const auto& [id, nombre] : NombresResultados()) {
+    switch (CEstadistica::GetClaseResultado(id)) {
+      case CEstadistica::RESULTADO_ENTERO:
+        r.push_back({id, CEstadistica::VARIANTE_0, 0, TRUE, nombre});
+        break;
+      case CEstadistica::RESULTADO_REAL:
+        r.push_back({id, CEstadistica::VARIANTE_0, 0, FALSE, nombre});
+        break;
+      case CEstadistica::RESULTADO_TERNA:
+        for (int k = 0; k < 3; ++k)
+          r.push_back({id, CEstadistica::VARIANTE_0 + k, 0, FALSE, CString(nombre) + kRepresentaciones[k]});
+        break;
+      case CEstadistica::RESULTADO_HISTOGRAMA:
+        for (int j = 0; j < CEstadistica::ENTRADAS_HISTOGRAMA; ++j) {
+          CString entrada;
+          // Entry 8 also counts the longer runs.
+          if (j == 8) entrada.Format("%s %d o más negocios", nombre, j + 1);
+          else entrada.Format("%s %d negocio%s", nombre, j + 1, j == 0 ? "" : "s");
+          for (int k = 0; k < 3; ++k)
+            r.push_back({id, CEstadistica::VARIANTE_0 + k, j, k == 0 ? TRUE : FALSE, entrada + kHistograma[k]});
+        }
+        break;
+      case CEstadistica::RESULTADO_NINGUNO:
+        break;
+    }
+  }
+  return r;
+}
+
+CString orv::app::RutaEstadistica(const CString& info) {
+  return GetAppDirectory() + "Datos/Estadistica/" + NombreArchivoSistema(info) + ".stk";
+}
+
+std::vector<tagFUENTE_DATOS> orv::app::SistemasElegibles(const std::vector<tagFUENTE_DATOS>& sistemas) {
+  std::vector<tagFUENTE_DATOS> r;
+  for (const tagFUENTE_DATOS& f : sistemas) {
+    const auto* sistema = dynamic_cast<const CSistema*>(f.Fuente);
+    if (sistema && sistema->GetExcluido()) continue;
+    r.push_back(f);
+  }
+  return r;
+}
+
+CDocument* orv::app::AbrirEstadistica(const std::vector<tagFUENTE_DATOS>& sistemas) {
+  CHalvarinApp* app = GetApp();
+  CDocTemplate* plantilla = app ? app->GetPlantilla(IDR_PLANTILLA_ESTADISTICA) : nullptr;
+  if (!plantilla) return nullptr;
+  auto* doc = dynamic_cast<CEstadisticaDoc2*>(plantilla->OpenDocumentFile(nullptr));
+  if (!doc) return nullptr;
+  if (!doc->SeleccionarSistema(sistemas)) {
+    // No system: the empty window goes again.
+    doc->OnCloseDocument();
+    return nullptr;
+  }
+  return doc;
+}
+
+void orv::app::RegistrarEstadistica(CComandosMarco& comandos) {
+  SetClasesPlantilla(IDR_PLANTILLA_ESTADISTICA, RUNTIME_CLASS(CEstadisticaDoc2), RUNTIME_CLASS(CEstadisticaFrame),
+                     RUNTIME_CLASS(CEstadisticaView));
+  ::RegistrarEstadistica([]() -> CFuenteDatos* { return new CEstadistica(nullptr, 0); }, ResultadosEstadistica());
+  CMultiGraphView::SetEstadistica(
+      [](CMultiGraphView*, const std::vector<tagFUENTE_DATOS>& sistemas) { AbrirEstadistica(sistemas); });
+  comandos.RegistrarOperacion(ID_CONVERTIR_ESTADISTICA, [] { CStk2Txt(AfxGetMainWnd()).Translate(); });
+}
+
+// ---- the document -------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CEstadisticaDoc2, CEstadisticaDoc)
+
+BEGIN_MESSAGE_MAP(CEstadisticaDoc2, CEstadisticaDoc)
+ON_COMMAND(ID_FILE_OPEN, &CEstadisticaDoc2::OnAbrirInerte)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, &CEstadisticaDoc2::OnUpdateGuardar)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, &CEstadisticaDoc2::OnUpdateSiempre)
+END_MESSAGE_MAP()
+
+void CEstadisticaDoc2::RegistrarMarco(BOOL bRegistrar) {
+  CMainFrame* marco = Marco();
+  CFrameWnd* propio = GetFrame(this);
+  if (!marco || !propio) return;
+  if (bRegistrar) marco->GetWksManager().Registrar(propio);
+  else marco->GetWksManager().DesRegistrar(propio);
+}
+
+BOOL CEstadisticaDoc2::OnNewDocument() {
+  if (!CEstadisticaDoc::OnNewDocument()) return FALSE;
+  RegistrarMarco(TRUE);
+  return TRUE;
+}
+
+BOOL CEstadisticaDoc2::OnOpenDocument(const char* lpszPathName) {
+  if (!CEstadisticaDoc::OnOpenDocument(lpszPathName)) return FALSE;
+  POSITION pos = GetFirstViewPosition();
+  if (auto* vista = dynamic_cast<CEstadisticaView*>(pos ? GetNextView(pos) : nullptr)) {
+    // The report's index page (made when the file was read), whatever the case of its extension.
+    vista->Navigate2(CString(orv::ResolvePath((GetNombreInforme() + ".HTM").View())));
+  }
+  RegistrarMarco(TRUE);
+  return TRUE;
+}
+
+void CEstadisticaDoc2::OnCloseDocument() {
+  RegistrarMarco(FALSE);
+  CEstadisticaDoc::OnCloseDocument();
+}
+
+void CEstadisticaDoc2::SetSistema(const tagFUENTE_DATOS& fuente) {
+  CEstadisticaDoc::SetSistema(fuente);
+  SetPathName(orv::app::RutaEstadistica(GetInfo()), TRUE);
+  Inicializate();
+  SetModifiedFlag();
+}
+
+BOOL CEstadisticaDoc2::SeleccionarSistema(const std::vector<tagFUENTE_DATOS>& sistemas) {
+  const std::vector<tagFUENTE_DATOS> elegibles = orv::app::SistemasElegibles(sistemas);
+  if (elegibles.empty()) return FALSE;
+  std::size_t elegido = 0;
+  if (elegibles.size() > 1) {
+    CDialogSeleccionSistemas dlg(elegibles, AfxGetMainWnd());
+    if (dlg.DoModal() != IDOK || dlg.GetIndiceSistema() < 0 ||
+        dlg.GetIndiceSistema() >= static_cast<int>(elegibles.size()))
+      return FALSE;
+    elegido = static_cast<std::size_t>(dlg.GetIndiceSistema());
+  }
+  const tagFUENTE_DATOS copia = elegibles[elegido];
+  SetSistema(copia);
+  return TRUE;
+}
+
+BOOL CEstadisticaDoc2::SaveModified() {
+  if (!IsModified()) return TRUE;
+  CString nombre = GetPathName();
+  if (nombre.IsEmpty()) nombre = GetTitle();
+  if (nombre.IsEmpty()) nombre = orv::FrameworkString(AFX_IDS_UNTITLED);
+  CString pregunta;
+  const char* args[] = {nombre.GetString()};
+  AfxFormatStrings(pregunta, orv::FrameworkString(AFX_IDP_ASK_TO_SAVE), args, 1);
+  switch (AfxMessageBox(pregunta, MB_YESNOCANCEL, AFX_IDP_ASK_TO_SAVE)) {
+    case IDCANCEL:
+      // The window stays open, so it stays in the workspace.
+      return FALSE;
+    case IDYES:
+      if (!DoFileSave()) return FALSE;
+      return TRUE;
+    default:
+      SetModifiedFlag(FALSE);
+      RegistrarMarco(FALSE);
+      return TRUE;
+  }
+}
+
+BOOL CEstadisticaDoc2::DoSave(const char* lpszPathName, BOOL bReplace) {
+  // The statistics folder may not be there yet.
+  VerifyPath(GetAppDirectory() + "Datos/Estadistica/");
+  return CEstadisticaDoc::DoSave(lpszPathName, bReplace);
+}
+
+void CEstadisticaDoc2::OnAbrirInerte() {}
+
+void CEstadisticaDoc2::OnUpdateGuardar(CCmdUI* pCmdUI) { pCmdUI->Enable(IsModified()); }
+
+void CEstadisticaDoc2::OnUpdateSiempre(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }

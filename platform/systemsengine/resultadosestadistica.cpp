@@ -1,0 +1,71 @@
+#include "systemsengine/resultadosestadistica.h"
+
+#include "systemsengine/sistema.h"
+
+#include <mutex>
+
+namespace {
+
+struct Registro {
+  std::mutex mutex;
+  CreadorEstadistica creador;
+  std::vector<tagRESULTADO_ESTADISTICA> resultados;
+};
+
+Registro& ElRegistro() {
+  static Registro r;
+  return r;
+}
+
+}  // namespace
+
+void RegistrarEstadistica(CreadorEstadistica creador, std::vector<tagRESULTADO_ESTADISTICA> resultados) {
+  Registro& r = ElRegistro();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  r.creador = std::move(creador);
+  r.resultados = r.creador ? std::move(resultados) : std::vector<tagRESULTADO_ESTADISTICA>{};
+}
+
+BOOL HayEstadisticaRegistrada() {
+  Registro& r = ElRegistro();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  return r.creador ? TRUE : FALSE;
+}
+
+std::vector<tagRESULTADO_ESTADISTICA> GetResultadosEstadistica() {
+  Registro& r = ElRegistro();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  return r.resultados;
+}
+
+CString TextoValorEstadistica(double dValor, BOOL bEntero, int nEntero) {
+  CString s;
+  if (bEntero) s.Format("%d", nEntero);
+  else s.Format("%.2f", dValor);
+  return s;
+}
+
+BOOL CalcularResultados(const std::vector<tagNEGOCIO>& negocios, std::vector<tagVALOR_ESTADISTICA>& valores) {
+  valores.clear();
+  CreadorEstadistica creador;
+  std::vector<tagRESULTADO_ESTADISTICA> resultados;
+  {
+    Registro& r = ElRegistro();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    creador = r.creador;
+    resultados = r.resultados;
+  }
+  if (!creador) return FALSE;
+  CFuenteDatos* estadistica = creador();
+  if (estadistica == nullptr) return FALSE;
+  // The system owns the calculator from here on.
+  CSistema sistema(nullptr, 0, estadistica);
+  for (const tagNEGOCIO& n : negocios) sistema.AgregarNegocioCerrado(n);
+  sistema.CalcularEstadistica();
+  valores.reserve(resultados.size());
+  for (const tagRESULTADO_ESTADISTICA& item : resultados) {
+    const st_variable v = estadistica->GetDatos(item.nId, item.nVariante, item.nIndice);
+    valores.push_back({item.nombre, TextoValorEstadistica(v.GetDouble(), item.bEntero, v.GetInt())});
+  }
+  return TRUE;
+}
