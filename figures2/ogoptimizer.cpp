@@ -74,6 +74,9 @@ CSistema* COGOptimizer::GetSistema() const { return dynamic_cast<CSistema*>(m_pF
 
 int COGOptimizer::InitInstance() {
   const bool restaurando = m_pAdmGrafico != nullptr && m_pAdmGrafico->GetEstado() == ESTADO_GRAFICO_CARGANDO;
+  // An optimizer's copy is never optimised: the choice is made again among the others.
+  if (const auto* dado = dynamic_cast<const CSistema*>(m_pFuente); dado != nullptr && dado->GetExcluido())
+    m_pFuente = nullptr;
   if (m_pFuente == nullptr && !restaurando) {
     const std::vector<tagFUENTE_DATOS> sistemas = SistemasElegibles(m_pAdmGrafico);
     if (sistemas.empty()) return m_pVentana != nullptr ? m_pVentana->BorrarObjeto(this, 1) : 0;
