@@ -55,7 +55,7 @@ COGOptimizer::COGOptimizer(CRect* pRect, CVentanaGraficoAbstract* pVentana, CAdm
     : COGPanelGrid(pRect, pVentana, pAdmGrafico, 0, pSistema, pPadre, pEscala) {
   m_bPostarMensajes = 1;
   SetColor(RGB(100, 100, 100));
-  SetIsSerializable(0);
+  // The panel is written with its chart (its record names its results), so it stays serialisable.
 }
 
 COGOptimizer::~COGOptimizer() {
@@ -120,7 +120,11 @@ BOOL COGOptimizer::CrearOpt() {
   }
   m_pOptimizer = new COptimizer(sistema, m_pAdmGrafico, restaurando ? 1 : 0);
   OnInitialUpdate();
-  if (!restaurando && sistema != nullptr) m_pOptimizer->Iniciar();
+  // A command string read before the optimizer existed named its results: they come in now, and the
+  // run resumes after them.
+  const BOOL conResultados = !m_strResultados.IsEmpty();
+  if (conResultados) CargarResultados();
+  if ((!restaurando || conResultados) && sistema != nullptr) m_pOptimizer->Iniciar();
   return TRUE;
 }
 
