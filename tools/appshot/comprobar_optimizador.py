@@ -44,12 +44,12 @@ def main():
                 datos = ole.openstream(["MGDFile"]).read().decode("latin-1")
                 nombres = [n for n in re.findall(r"(?:^|;)311=((?:[^;\\]|\\.)*)", datos) if n]
                 flujos = [e[1] for e in ole.listdir(streams=True, storages=False) if len(e) == 2 and e[0] == "Files"]
-                if len(nombres) != 1:
-                    fallos.append(f"MGDFile: {len(nombres)} campos 311 con nombre en lugar de uno: {nombres}")
-                elif nombres[0] not in flujos:
-                    fallos.append(f"Files: {flujos} no tiene el flujo {nombres[0]!r} que nombra el campo 311")
-                elif ole.get_size(["Files", nombres[0]]) == 0:
-                    fallos.append(f"Files/{nombres[0]} está vacío")
+                # Field 311 is also another object's field: the panel's is the one naming a stream.
+                resultados = [n for n in nombres if n in flujos]
+                if len(resultados) != 1:
+                    fallos.append(f"Files: {flujos}; ningún flujo (o más de uno) nombrado por un campo 311: {nombres}")
+                elif ole.get_size(["Files", resultados[0]]) == 0:
+                    fallos.append(f"Files/{resultados[0]} está vacío")
         for carpeta, _, archivos in os.walk(guardada):
             for a in fnmatch.filter(archivos, "opt*.tmp"):
                 fallos.append(f"quedó un archivo de resultados: {os.path.join(carpeta, a)}")
