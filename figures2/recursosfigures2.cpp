@@ -69,6 +69,8 @@ void RegistrarTextos() {
         {IDS_SIS_TITULO, "Propiedades del Sistema %s"},
         {IDS_SIS_PARAMETROS, "Parámetros"},
         {IDS_SIS_TICK_A_TICK, "Tick a Tick"},
+        // The optimizer panel.
+        {IDS_OPT_SIN_PARAMETROS, "El sistema no tiene parámetros para optimizar"},
     });
   });
 }

@@ -71,7 +71,9 @@ enum : UINT {
   IDS_SIS_VALOR_PUNTO = 18390,         // "Valor por Punto"
   IDS_SIS_TITULO = 18391,              // "Propiedades del Sistema %s"
   IDS_SIS_PARAMETROS = 18415,          // "Parámetros"
-  IDS_SIS_TICK_A_TICK = 18416          // "Tick a Tick"
+  IDS_SIS_TICK_A_TICK = 18416,         // "Tick a Tick"
+  // The optimizer panel.
+  IDS_OPT_SIN_PARAMETROS = 18404       // "El sistema no tiene parámetros para optimizar"
 };
 
 // Registers the library's table (done once when the library loads; harmless to repeat).

@@ -3,6 +3,7 @@
 #include "figures2/ogangresistencia.h"
 #include "figures2/ogarcosresistencia.h"
 #include "figures2/oglista.h"
+#include "figures2/ogoptimizer.h"
 #include "figures2/ogretrocesos.h"
 #include "figures2/ogsistema.h"
 #include "figures2/ogticker.h"
@@ -16,6 +17,8 @@ void RegistrarObjetos_figures2() {
   RegistrarClasesAngResistencia();
   RegistrarClasesArcosResistencia();
   RegistrarClasesSistema();
+  // The optimizer panel.
+  RegistrarClasesOptimizer();
 }
 
 }  // namespace orv

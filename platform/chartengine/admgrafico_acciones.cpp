@@ -315,11 +315,12 @@ CObjetoGrafico* CAdministradorGrafico::NuevoTicker() { return InsertarRol(ROL_TI
 CObjetoGrafico* CAdministradorGrafico::NuevoExplorer() { return InsertarRol(ROL_EXPLORER, nullptr); }
 
 CObjetoGrafico* CAdministradorGrafico::NuevoOptimizer() {
-  // The optimizer works on the chart's first trading system.
+  // The optimizer works on a trading system of the chart: the only one, or the one the panel
+  // lets the user choose among several.
   CArray<tagFUENTE_DATOS> sistemas;
   if (m_pAdmFuentes != nullptr) m_pAdmFuentes->GetListaFuentes(&sistemas, CLASE_SISTEMA);
   if (sistemas.GetSize() == 0) return nullptr;
-  return InsertarRol(ROL_OPTIMIZER, sistemas[0].Fuente);
+  return InsertarRol(ROL_OPTIMIZER, sistemas.GetSize() == 1 ? sistemas[0].Fuente : nullptr);
 }
 
 // ---- a system's gain lines ----------------------------------------------------------------------------
