@@ -2,6 +2,7 @@
 
 #include "figures2/ogangresistencia.h"
 #include "figures2/ogarcosresistencia.h"
+#include "figures2/ogexplorer.h"
 #include "figures2/oglista.h"
 #include "figures2/ogretrocesos.h"
 #include "figures2/ogsistema.h"
@@ -16,6 +17,8 @@ void RegistrarObjetos_figures2() {
   RegistrarClasesAngResistencia();
   RegistrarClasesArcosResistencia();
   RegistrarClasesSistema();
+  // The explorer panel.
+  RegistrarClasesExplorer();
 }
 
 }  // namespace orv
