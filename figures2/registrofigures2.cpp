@@ -2,6 +2,7 @@
 
 #include "figures2/ogangresistencia.h"
 #include "figures2/ogarcosresistencia.h"
+#include "figures2/ogexplorer.h"
 #include "figures2/oglista.h"
 #include "figures2/ogoptimizer.h"
 #include "figures2/ogretrocesos.h"
@@ -19,6 +20,8 @@ void RegistrarObjetos_figures2() {
   RegistrarClasesSistema();
   // The optimizer panel.
   RegistrarClasesOptimizer();
+  // The explorer panel.
+  RegistrarClasesExplorer();
 }
 
 }  // namespace orv

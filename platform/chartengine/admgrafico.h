@@ -34,6 +34,7 @@
 #include "chartengine/ejetiempo.h"
 #include "chartengine/rangovalores.h"
 #include "chartengine/ventanagrafico.h"
+#include "explorer/tablaev.h"
 #include "propertyeditor/objectep.h"
 #include "ui/core/clipboard.h"
 #include "ui/gdi/dc.h"
@@ -494,6 +495,15 @@ public:
   using FuenteSimbolos =
       std::function<std::vector<tagSIMBOLO_LISTA>(CAdministradorGrafico* pMotor, const CString& strVendor)>;
   static void SetFuenteSimbolos(FuenteSimbolos fuente);
+  // What lists the symbol records of a market from a chart's own symbol table (registered as
+  // FuenteSimbolos is); GetSimbolosMercado answers through it.
+  using FuenteMercado =
+      std::function<std::vector<tagSIMBOLO>(CAdministradorGrafico* pMotor, const CString& strMercado)>;
+  static void SetFuenteMercado(FuenteMercado fuente);
+  int GetSimbolosMercado(const CString& mercado, std::vector<tagSIMBOLO>& lista) override;
+  // The bar axis the explorer reads: the positions of the virtual space with their end dates and
+  // times. Read on the chart's thread.
+  CTableEVAbstract* GetTablaEV() override;
   // Shows over the chart, at a point of the view ((-1, -1): the top left of the first pane's drawing
   // area), a drop-down list of the symbols of the first series' vendor; the symbol chosen goes into
   // the first series (CargarSimbolo). FALSE when there is no series or nothing to list.
@@ -746,6 +756,7 @@ protected:
   bool m_bCerrando = false;
 
   CYrbEV m_EV;
+  std::unique_ptr<CTableEVAbstract> m_pTablaEV;
   // What the positions were built from, a series at a time: whether it was shown in columns or
   // blocks, of which representation and parameters, how many, and the date and time of the last
   // (FirmaEje).

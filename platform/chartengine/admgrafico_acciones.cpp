@@ -166,6 +166,47 @@ constexpr UINT kIdComboSimbolos = 0x7F10;
 
 }  // namespace
 
+namespace {
+
+CAdministradorGrafico::FuenteMercado& FuenteMercadoRegistrada() {
+  static CAdministradorGrafico::FuenteMercado fuente;
+  return fuente;
+}
+
+// The explorer's view of the chart's bar axis.
+class CTablaEVMotor : public CTableEVAbstract {
+public:
+  explicit CTablaEVMotor(CAdministradorGrafico* pMotor) : m_pMotor(pMotor) {}
+  long GetNumPosiciones() override { return m_pMotor->GetEspacioVirtual()->GetTotalBarrasEV(); }
+  long GetFecha(long lPosicion) override { return m_pMotor->GetFechaFinEV(lPosicion); }
+  long GetHora(long lPosicion) override { return m_pMotor->GetHoraFinEV(lPosicion); }
+
+private:
+  CAdministradorGrafico* m_pMotor;
+};
+
+}  // namespace
+
+void CAdministradorGrafico::SetFuenteMercado(FuenteMercado fuente) {
+  std::lock_guard<std::mutex> bloqueo(g_mutexSimbolos);
+  FuenteMercadoRegistrada() = std::move(fuente);
+}
+
+int CAdministradorGrafico::GetSimbolosMercado(const CString& mercado, std::vector<tagSIMBOLO>& lista) {
+  FuenteMercado fuente;
+  {
+    std::lock_guard<std::mutex> bloqueo(g_mutexSimbolos);
+    fuente = FuenteMercadoRegistrada();
+  }
+  lista = fuente ? fuente(this, mercado) : std::vector<tagSIMBOLO>();
+  return static_cast<int>(lista.size());
+}
+
+CTableEVAbstract* CAdministradorGrafico::GetTablaEV() {
+  if (!m_pTablaEV) m_pTablaEV = std::make_unique<CTablaEVMotor>(this);
+  return m_pTablaEV.get();
+}
+
 void CAdministradorGrafico::SetFuenteSimbolos(FuenteSimbolos fuente) {
   std::lock_guard<std::mutex> bloqueo(g_mutexSimbolos);
   FuenteSimbolosRegistrada() = std::move(fuente);
