@@ -84,6 +84,7 @@ void COGArco::Dibujar(CDC* pDC, CPoint p1, CPoint p2) {
 }
 
 void COGArco::CrearRegion(CPoint p1, CPoint p2) {
+  if (!orv::figures2::RegionCaducada(m_ClaveRegion, m_Region, m_pTracker, {p1, p2})) return;
   m_Region.DeleteObject();
   m_Region.CreateEmptyRgn();
   if (p1.x != p2.x && p1.y != p2.y) {
@@ -122,6 +123,7 @@ CRect COGCircle::Caja(CPoint p1, CPoint p2) {
 void COGCircle::Dibujar(CDC* pDC, CPoint p1, CPoint p2) {
   const CRect c = Caja(p1, p2);
   pDC->Ellipse(c.left, c.top, c.right, c.bottom);
+  if (!orv::figures2::RegionCaducada(m_ClaveRegion, m_Region, m_pTracker, {c.TopLeft(), c.BottomRight()})) return;
   m_Region.DeleteObject();
   const CRect n = Normalizado(c.left, c.top, c.right, c.bottom);
   m_Region.CreateEllipticRgn(n.left, n.top, n.right, n.bottom);
@@ -147,6 +149,7 @@ COGElipse::~COGElipse() = default;
 void COGElipse::Dibujar(CDC* pDC, CPoint p1, CPoint p2) { pDC->Ellipse(p1.x, p1.y, p2.x, p2.y); }
 
 void COGElipse::CrearRegion(CPoint p1, CPoint p2) {
+  if (!orv::figures2::RegionCaducada(m_ClaveRegion, m_Region, m_pTracker, {p1, p2})) return;
   m_Region.DeleteObject();
   const CRect n = Normalizado(p1.x, p1.y, p2.x, p2.y);
   m_Region.CreateEllipticRgn(n.left, n.top, n.right, n.bottom);
@@ -171,6 +174,7 @@ COGRectangulo::~COGRectangulo() = default;
 void COGRectangulo::Dibujar(CDC* pDC, CPoint p1, CPoint p2) { pDC->Rectangle(p1.x, p1.y, p2.x + 1, p2.y); }
 
 void COGRectangulo::CrearRegion(CPoint p1, CPoint p2) {
+  if (!orv::figures2::RegionCaducada(m_ClaveRegion, m_Region, m_pTracker, {p1, p2})) return;
   m_Region.DeleteObject();
   const CRect n = Normalizado(p1.x, p1.y, p2.x, p2.y);
   m_Region.CreateRectRgn(n.left, n.top, n.right, n.bottom);
@@ -206,6 +210,7 @@ void COGRombo::Dibujar(CDC* pDC, CPoint p1, CPoint p2) {
 }
 
 void COGRombo::CrearRegion(CPoint, CPoint) {
+  if (!orv::figures2::RegionCaducada(m_ClaveRegion, m_Region, m_pTracker, {m_Esquinas[0], m_Esquinas[1], m_Esquinas[2], m_Esquinas[3]})) return;
   m_Region.DeleteObject();
   m_Region.CreatePolygonRgn(m_Esquinas, 4, WINDING);
   if (m_pTracker != nullptr) m_pTracker->SetRegion(&m_Region);
@@ -259,6 +264,7 @@ COGTriangulo::COGTriangulo(CRect* pRect, CVentanaGraficoAbstract* pVentana, CAdm
 COGTriangulo::~COGTriangulo() = default;
 
 void COGTriangulo::CrearRegion(CPoint* pPuntos) {
+  if (!orv::figures2::RegionCaducada(m_ClaveRegion, m_Region, m_pTracker, {pPuntos[0], pPuntos[1], pPuntos[2]})) return;
   m_Region.DeleteObject();
   m_Region.CreatePolygonRgn(pPuntos, 3, WINDING);
   if (m_pTracker != nullptr) m_pTracker->SetRegion(&m_Region);
@@ -358,6 +364,7 @@ CRect COGFlecha::RectTracker(CPoint p) const {
 }
 
 void COGFlecha::CrearRegion(CPoint* pPuntos) {
+  if (!orv::figures2::RegionCaducada(m_ClaveRegion, m_Region, m_pTracker, {pPuntos[0]})) return;
   CPoint puntos[7];
   PoligonoFlecha(pPuntos[0], m_bArriba, nullptr, puntos);
   m_Region.DeleteObject();
@@ -429,6 +436,7 @@ void COGCruz::CrearRegion(CPoint* pPuntos) {
   CRect r;
   GetCoordenadasVentana(&r);
   const CPoint p = pPuntos[0];
+  if (!orv::figures2::RegionCaducada(m_ClaveRegion, m_Region, m_pTracker, {p}, r)) return;
   CRgn vertical;
   m_Region.DeleteObject();
   m_Region.CreateRectRgn(r.left, p.y - kBanda, r.right, p.y + kBanda);
@@ -462,6 +470,7 @@ int COGLineaVertical::OnMostrarPropiedades(int bMostrar, int bReiniciar) {
 void COGLineaVertical::Region(int x) {
   CRect r;
   GetCoordenadasVentana(&r);
+  if (!orv::figures2::RegionCaducada(m_ClaveRegion, m_Region, nullptr, {CPoint(x, 0)}, r)) return;
   m_Region.DeleteObject();
   const CRect n = Normalizado(x - kBanda, r.top, x + kBanda, r.bottom);
   m_Region.CreateRectRgn(n.left, n.top, n.right, n.bottom);

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "chartbase/ogbasico.h"
+#include "figures2/claveregion.h"
 
 class CPrintGDI;
 
@@ -23,12 +24,17 @@ public:
   COGArco(CRect* pRect, CVentanaGraficoAbstract* pVentana, CAdmGraficoAbstract* pAdm, CFuenteDatos* pFuente,
           CObjetoGrafico* pPadre, CControlEscalaAbstract* pEscala, int nReservado);
   ~COGArco() override;
+  // The base's alerts on the line through the two points.
+  int TieneAlertas() override { return 1; }
   int OnMostrarPropiedades(int bMostrar, int bReiniciar) override;
   void Dibujar(CDC* pDC, CPoint p1, CPoint p2) override;
   void CrearRegion(CPoint p1, CPoint p2) override;
   // The box of the whole ellipse and the start and end of the quarter drawn counterclockwise;
   // FALSE when the points share a row or a column (nothing is drawn).
   static BOOL Geometria(CPoint p1, CPoint p2, CRect* pCaja, CPoint* pInicio, CPoint* pFin);
+
+private:
+  orv::figures2::CClaveRegion m_ClaveRegion;
 };
 
 class COGCircle : public COGBasico {
@@ -37,12 +43,17 @@ public:
   COGCircle(CRect* pRect, CVentanaGraficoAbstract* pVentana, CAdmGraficoAbstract* pAdm, CFuenteDatos* pFuente,
             CObjetoGrafico* pPadre, CControlEscalaAbstract* pEscala, int nReservado);
   ~COGCircle() override;
+  // The base's alerts on the line through the two points.
+  int TieneAlertas() override { return 1; }
   // Draws the circle and builds its hit region, the disc of the same box.
   void Dibujar(CDC* pDC, CPoint p1, CPoint p2) override;
   // The region is built while drawing.
   void CrearRegion(CPoint p1, CPoint p2) override;
   // The square box of the circle: p1 is a corner, the side the larger extent of the drag.
   static CRect Caja(CPoint p1, CPoint p2);
+
+private:
+  orv::figures2::CClaveRegion m_ClaveRegion;
 };
 
 class COGElipse : public COGBasico {
@@ -51,8 +62,13 @@ public:
   COGElipse(CRect* pRect, CVentanaGraficoAbstract* pVentana, CAdmGraficoAbstract* pAdm, CFuenteDatos* pFuente,
             CObjetoGrafico* pPadre, CControlEscalaAbstract* pEscala, int nReservado);
   ~COGElipse() override;
+  // The base's alerts on the line through the two points.
+  int TieneAlertas() override { return 1; }
   void Dibujar(CDC* pDC, CPoint p1, CPoint p2) override;
   void CrearRegion(CPoint p1, CPoint p2) override;
+
+private:
+  orv::figures2::CClaveRegion m_ClaveRegion;
 };
 
 class COGRectangulo : public COGBasico {
@@ -61,8 +77,13 @@ public:
   COGRectangulo(CRect* pRect, CVentanaGraficoAbstract* pVentana, CAdmGraficoAbstract* pAdm, CFuenteDatos* pFuente,
                 CObjetoGrafico* pPadre, CControlEscalaAbstract* pEscala, int nReservado);
   ~COGRectangulo() override;
+  // The base's alerts on the line through the two points.
+  int TieneAlertas() override { return 1; }
   void Dibujar(CDC* pDC, CPoint p1, CPoint p2) override;
   void CrearRegion(CPoint p1, CPoint p2) override;
+
+private:
+  orv::figures2::CClaveRegion m_ClaveRegion;
 };
 
 class COGRombo : public COGBasico {
@@ -71,6 +92,8 @@ public:
   COGRombo(CRect* pRect, CVentanaGraficoAbstract* pVentana, CAdmGraficoAbstract* pAdm, CFuenteDatos* pFuente,
            CObjetoGrafico* pPadre, CControlEscalaAbstract* pEscala, int nReservado);
   ~COGRombo() override;
+  // The base's alerts on the line through the two points.
+  int TieneAlertas() override { return 1; }
   void Dibujar(CDC* pDC, CPoint p1, CPoint p2) override;
   // The polygon of the corners the last paint kept.
   void CrearRegion(CPoint p1, CPoint p2) override;
@@ -79,6 +102,7 @@ public:
   const CPoint* GetEsquinas() const { return m_Esquinas; }
 
 private:
+  orv::figures2::CClaveRegion m_ClaveRegion;
   CPoint m_Esquinas[4];
 };
 
@@ -109,6 +133,9 @@ public:
   // The handles of the placed corners on a grid of bars (across) by pixels (down) over the
   // corners' bounding box.
   void CambioTracker();
+
+private:
+  orv::figures2::CClaveRegion m_ClaveRegion;
 };
 
 // The seven points of an arrow at P: its tip, the head's corners and the shaft. The sizes (head
@@ -130,6 +157,7 @@ public:
   CRect RectTracker(CPoint p) const;
 
 private:
+  orv::figures2::CClaveRegion m_ClaveRegion;
   bool m_bArriba;
 };
 
@@ -158,6 +186,9 @@ public:
   int OnMostrarPropiedades(int bMostrar, int bReiniciar) override;
   void CrearRegion(CPoint* pPuntos) override;
   void Dibujar(CDC* pDC, CPoint* pPuntos) override;
+
+private:
+  orv::figures2::CClaveRegion m_ClaveRegion;
 };
 
 class COGLineaVertical : public COGBasicoNpt {
@@ -172,6 +203,7 @@ public:
   void Dibujar(CDC* pDC, CPoint* pPuntos) override;
 
 private:
+  orv::figures2::CClaveRegion m_ClaveRegion;
   void Region(int x);
 };
 

@@ -143,12 +143,19 @@ CEtiquetasMedicion::CEtiquetasMedicion() {
 }
 
 void CEtiquetasMedicion::Preparar(CDC* pDC, CFont& fuente) {
-  if (pDC->IsPrinting())
+  CFont* elegida = &fuente;
+  if (pDC->IsPrinting()) {
     fuente.CreatePointFont(m_nPuntosFuente, m_logFont.lfFaceName, pDC);
-  else
-    fuente.CreateFontIndirect(&m_logFont);
+  } else {
+    if (m_pFuentePantalla == nullptr || std::memcmp(&m_lfPantalla, &m_logFont, sizeof(LOGFONT)) != 0) {
+      m_pFuentePantalla = std::make_unique<CFont>();
+      m_pFuentePantalla->CreateFontIndirect(&m_logFont);
+      m_lfPantalla = m_logFont;
+    }
+    elegida = m_pFuentePantalla.get();
+  }
   m_crAnterior = pDC->SetTextColor(m_crFuente);
-  m_pFuenteAnterior = pDC->SelectObject(&fuente);
+  m_pFuenteAnterior = pDC->SelectObject(elegida);
   m_nModoAnterior = pDC->SetBkMode(TRANSPARENT);
 }
 
@@ -224,6 +231,7 @@ void COGMetroHorizontal::Dibujar(CDC* pDC, CPoint p1, CPoint p2) {
 }
 
 void COGMetroHorizontal::CrearRegion(CPoint p1, CPoint p2) {
+  if (!orv::figures2::RegionCaducada(m_ClaveRegion, m_Region, m_pTracker, {p1, p2})) return;
   RegionBanda(m_Region, p1, p2);
   if (m_pTracker != nullptr) m_pTracker->SetRegion(&m_Region);
 }
@@ -411,6 +419,7 @@ void COGMetroVertical::Dibujar(CDC* pDC, CPoint p1, CPoint p2) {
 }
 
 void COGMetroVertical::CrearRegion(CPoint p1, CPoint p2) {
+  if (!orv::figures2::RegionCaducada(m_ClaveRegion, m_Region, m_pTracker, {p1, p2})) return;
   RegionBanda(m_Region, p1, p2);
   if (m_pTracker != nullptr) m_pTracker->SetRegion(&m_Region);
 }
@@ -583,6 +592,7 @@ void COGAngulo::DibujarXOR(CDC* pDC, CPoint p1, CPoint p2) {
 }
 
 void COGAngulo::CrearRegion(CPoint p1, CPoint p2) {
+  if (!orv::figures2::RegionCaducada(m_ClaveRegion, m_Region, m_pTracker, {p1, p2}, CRect(), m_dAngulo)) return;
   const CPoint e = Extremo(p1, p2);
   CRgn banda;
   RegionBanda(banda, p1, e);
@@ -730,6 +740,7 @@ double COGLineaSoporte::ObtenerValorPrecio(int) { return m_aPuntos.GetSize() > 0
 void COGLineaSoporte::Region(int y) {
   CRect r;
   GetCoordenadasVentana(&r);
+  if (!orv::figures2::RegionCaducada(m_ClaveRegion, m_Region, nullptr, {CPoint(0, y)}, r)) return;
   m_Region.DeleteObject();
   m_Region.CreateRectRgn(std::min(r.left, r.right), y - kBanda, std::max(r.left, r.right), y + kBanda);
 }

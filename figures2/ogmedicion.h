@@ -27,9 +27,12 @@
 //   support line      65 label colour, 2504 label shown, the font; 75 read only
 #pragma once
 
-#include "chartbase/ogbasico.h"
+#include <memory>
 
-class CFont;
+#include "chartbase/ogbasico.h"
+#include "figures2/claveregion.h"
+#include "ui/gdi/gdi.h"
+
 
 // The common work of the measuring objects: the label font and the number format.
 class CEtiquetasMedicion {
@@ -46,6 +49,9 @@ protected:
   void Restaurar(CDC* pDC);
 
 private:
+  // The screen font of the last paint, made again only when the LOGFONT changes.
+  std::unique_ptr<CFont> m_pFuentePantalla;
+  LOGFONT m_lfPantalla{};
   CFont* m_pFuenteAnterior = nullptr;
   int m_nModoAnterior = 0;
   COLORREF m_crAnterior = 0;
@@ -76,6 +82,7 @@ public:
   COLORREF m_crBarras = 0xFF0000;
 
 private:
+  orv::figures2::CClaveRegion m_ClaveRegion;
   int m_anFilas[6] = {-1, -1, -1, -1, -1, -1};
 };
 
@@ -110,6 +117,7 @@ public:
   COLORREF m_crDiferencia = 0xFF0000;
 
 private:
+  orv::figures2::CClaveRegion m_ClaveRegion;
   int m_anFilas[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
@@ -140,6 +148,7 @@ public:
   BOOL m_bMedir = TRUE;  // measure on the next paint
 
 private:
+  orv::figures2::CClaveRegion m_ClaveRegion;
   double m_dAngulo = 0.0;  // radians
   int m_nFilaEtiqueta = -1, m_nFilaFuente = -1, m_nFilaAngulo = -1;
 };
@@ -170,6 +179,7 @@ public:
   BOOL m_bEtiqueta = TRUE;
 
 private:
+  orv::figures2::CClaveRegion m_ClaveRegion;
   void Region(int y);
   int m_nFilaEtiqueta = -1, m_nFilaFuente = -1;
 };

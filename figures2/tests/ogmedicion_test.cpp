@@ -347,4 +347,25 @@ TEST_F(MedicionTest, SupportLineLabelPointsAndGrab) {
   EXPECT_DOUBLE_EQ(o->ObtenerValorPrecio(0), 12.0);
 }
 
+TEST_F(MedicionTest, SupportLineAlertsOncePerChangeOfSide) {
+  CFuenteConSimbolo cuatro("C", 4);
+  auto o = Crear<COGLineaSoporte>(&cuatro);
+  CPoint p[1] = {CPoint(305, 380)};
+  o->SetPuntosPixel(p, 1);
+  orv::test::CServicioAlertasFalso servicio;
+  servicio.AddLink(o.get());
+  o->m_bAlertasActivas = TRUE;
+  o->m_bAvisarSube = TRUE;
+  o->m_bAvisarBaja = TRUE;
+  o->OnSetAlertas();
+  EXPECT_EQ(servicio.registradas.size(), 2u);
+  for (double precio : {11.5, 12.00004, 12.5, 12.6, 12.0, 11.99996, 11.9, 11.8, 12.1})
+    o->VerificarAlerta(precio, 0);
+  // 12.00004 rounds to the line at 4 decimals (no side), 11.99996 too; then down at 11.9, up at 12.1.
+  ASSERT_EQ(servicio.disparadas.size(), 3u);
+  EXPECT_EQ(servicio.disparadas[0].Direccion, ALERTA_SUBE);
+  EXPECT_EQ(servicio.disparadas[1].Direccion, ALERTA_BAJA);
+  EXPECT_EQ(servicio.disparadas[2].Direccion, ALERTA_SUBE);
+}
+
 }  // namespace
