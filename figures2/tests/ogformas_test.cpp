@@ -2,6 +2,7 @@
 // and the ones that need the chart's real engine: the zoom box, the triangle placed a click per
 // corner, and markers spanning a pane after it is resized.
 #include "figures2/ogformas.h"
+#include "figures2/ogmedicion.h"
 
 #include "chartbase/objectgdi.h"
 #include "chartbase/registroclases.h"
@@ -295,6 +296,51 @@ TEST_F(FormasEnGraficoTest, ATrianglePlacedByThreeClicksHasAHandlePerCornerOnThe
   // The inside of the triangle hits it; a point beside it does not.
   EXPECT_TRUE(t->PtInObject(CPoint((p0.x + p1.x + p2.x) / 3, (p0.y + p1.y + p2.y) / 3)));
   EXPECT_FALSE(t->PtInObject(CPoint(d.left + 110, d.top + 70)));
+}
+
+TEST_F(FormasEnGraficoTest, RulersDrawnOnTheChartStayStraightWhilePlacedAndResized) {
+  CVentanaGrafico* v = motor->GetVentana(0);
+  const CRect d = v->GetRectDibujo();
+  const CPoint a(d.left + 200, d.top + 150), b(d.left + 420, d.top + 230);
+  motor->SetHerrDibActiva(35, 0);
+  motor->OnLButtonDown(MK_LBUTTON, a);
+  motor->OnMouseMove(MK_LBUTTON, CPoint(d.left + 300, d.top + 200));
+  motor->OnMouseMove(MK_LBUTTON, b);
+  motor->OnLButtonUp(0, b);
+  auto* h = dynamic_cast<COGMetroHorizontal*>(motor->GetObjetoSeleccionado());
+  ASSERT_NE(h, nullptr);
+  motor->RePintar(dcPantalla.get());
+  EXPECT_EQ(h->GetPuntoCart(1).y, h->GetPuntoCart(0).y);
+  // Its second handle dragged down and right: it stays on the first point's row.
+  const CPoint fin = h->GetPuntoCart(1);
+  motor->OnLButtonDown(MK_LBUTTON, fin);
+  motor->OnMouseMove(MK_LBUTTON, fin + CPoint(40, 60));
+  motor->OnLButtonUp(0, fin + CPoint(40, 60));
+  motor->RePintar(dcPantalla.get());
+  EXPECT_EQ(h->GetPuntoCart(1).y, h->GetPuntoCart(0).y);
+  EXPECT_GT(h->GetPuntoCart(1).x, fin.x + 20);
+
+  motor->SeleccionarObjeto(nullptr);
+  motor->SetHerrDibActiva(36, 0);
+  const CPoint c(d.left + 600, d.top + 100), e(d.left + 650, d.top + 300);
+  motor->OnLButtonDown(MK_LBUTTON, c);
+  motor->OnMouseMove(MK_LBUTTON, e);
+  motor->OnLButtonUp(0, e);
+  auto* vr = dynamic_cast<COGMetroVertical*>(motor->GetObjetoSeleccionado());
+  ASSERT_NE(vr, nullptr);
+  motor->RePintar(dcPantalla.get());
+  EXPECT_EQ(vr->GetPuntoCart(1).x, vr->GetPuntoCart(0).x);
+  EXPECT_NEAR(vr->GetPuntoCart(1).y, e.y, 1);
+
+  // The support line: one click, at the price under it.
+  motor->SeleccionarObjeto(nullptr);
+  motor->SetHerrDibActiva(24, 0);
+  const CPoint s(d.left + 500, d.top + 260);
+  Clic(s);
+  auto* soporte = dynamic_cast<COGLineaSoporte*>(motor->GetObjetoSeleccionado());
+  ASSERT_NE(soporte, nullptr);
+  EXPECT_EQ(motor->GetHerrDibActiva(), 0);
+  EXPECT_NEAR(soporte->ObtenerValorPrecio(0), v->GetEscala()->GetPrecioDeY(s.y), 1e-9);
 }
 
 }  // namespace
