@@ -236,7 +236,8 @@ void COGZoom::CrearRegion(CPoint, CPoint) {}
 int COGZoom::OnLButtonUp(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) {
   COGBasico::OnLButtonUp(nFlags, point, pDC, lParam);
   const CPoint p1 = m_PuntoCart[0], p2 = m_PuntoCart[1];
-  if (m_pAdmGrafico != nullptr && m_pEscala != nullptr) {
+  // A box of no width (a click, or a release with no box drawn) zooms nothing.
+  if (m_nPuntosColocados == 2 && p1.x != p2.x && m_pAdmGrafico != nullptr && m_pEscala != nullptr) {
     const long desplazamiento = m_pAdmGrafico->GetDesplazamientoBarras();
     const long primera = desplazamiento + m_pEscala->GetBarraDeX(p1.x);
     const long ultima = desplazamiento + m_pEscala->GetBarraDeX(p2.x);

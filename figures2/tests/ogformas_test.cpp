@@ -265,6 +265,19 @@ TEST_F(FormasEnGraficoTest, TheZoomBoxZoomsToTheBarsUnderItsCornersAndRemovesIts
   EXPECT_LE(motor->GetEje().GetUltimaBarra(), ultima + 1);
 }
 
+TEST_F(FormasEnGraficoTest, AClickWithTheZoomToolZoomsNothingAndLeavesNothing) {
+  CVentanaGrafico* v = motor->GetVentana(0);
+  const CRect d = v->GetRectDibujo();
+  const std::size_t antes = v->GetObjetos().size();
+  const long primera = motor->GetEje().GetPrimeraBarra(), ultima = motor->GetEje().GetUltimaBarra();
+  motor->SetHerrDibActiva(1, 0);
+  Clic(CPoint(d.left + 300, d.top + 100));
+  EXPECT_EQ(v->GetObjetos().size(), antes);
+  EXPECT_EQ(motor->GetHerrDibActiva(), 0);
+  EXPECT_EQ(motor->GetEje().GetPrimeraBarra(), primera);
+  EXPECT_EQ(motor->GetEje().GetUltimaBarra(), ultima);
+}
+
 TEST_F(FormasEnGraficoTest, ATrianglePlacedByThreeClicksHasAHandlePerCornerOnTheBarGrid) {
   CVentanaGrafico* v = motor->GetVentana(0);
   const CRect d = v->GetRectDibujo();

@@ -347,6 +347,47 @@ TEST_F(MedicionTest, SupportLineLabelPointsAndGrab) {
   EXPECT_DOUBLE_EQ(o->ObtenerValorPrecio(0), 12.0);
 }
 
+TEST_F(MedicionTest, SupportLineAndAngleLineCommandStrings) {
+  auto o = Crear<COGLineaSoporte>(&sinSimbolo);
+  CPoint p[1] = {CPoint(305, 380)};
+  o->SetPuntosPixel(p, 1);
+  o->m_crFuente = 255;
+  o->m_bEtiqueta = FALSE;
+  o->m_logFont.lfWeight = 700;
+  const CString texto = o->GetCommand();
+  // The point size is read, never written.
+  CCmdGenerator tamano;
+  tamano.Add(75, 120);
+  auto o2 = Crear<COGLineaSoporte>(&sinSimbolo);
+  o2->SetCommand(texto + tamano.GetCommand());
+  EXPECT_EQ(o2->m_crFuente, 255u);
+  EXPECT_FALSE(o2->m_bEtiqueta);
+  EXPECT_EQ(o2->m_logFont.lfWeight, 700);
+  EXPECT_EQ(o2->m_nPuntosFuente, 120);
+  EXPECT_DOUBLE_EQ(o2->ObtenerValorPrecio(0), 12.0);
+  EXPECT_EQ(o2->GetCommand(), texto);
+  // A damaged field loses only itself.
+  auto o3 = Crear<COGLineaSoporte>(&sinSimbolo);
+  CCmdGenerator roto;
+  roto.Add(65, "azul");
+  roto.Add(2504, 0);
+  o3->SetCommand(roto.GetCommand());
+  EXPECT_EQ(o3->m_crFuente, 0xFF0000u);
+  EXPECT_FALSE(o3->m_bEtiqueta);
+
+  auto a = Crear<COGAngulo>(&sinSimbolo);
+  a->SetPuntosPixel(CPoint(105, 300), CPoint(205, 200));
+  a->m_crFuente = 255;
+  a->PutAngulo(-12.3456);
+  a->m_bMedir = FALSE;
+  auto a2 = Crear<COGAngulo>(&sinSimbolo);
+  a2->SetCommand(a->GetCommand() + tamano.GetCommand());
+  EXPECT_EQ(a2->m_crFuente, 255u);
+  EXPECT_NEAR(a2->GetAngulo(), -12.3456, 1e-9);
+  EXPECT_FALSE(a2->m_bMedir);
+  EXPECT_EQ(a2->m_nPuntosFuente, 120);
+}
+
 TEST_F(MedicionTest, SupportLineAlertsOncePerChangeOfSide) {
   CFuenteConSimbolo cuatro("C", 4);
   auto o = Crear<COGLineaSoporte>(&cuatro);
