@@ -356,6 +356,14 @@ std::string AccionDraw(Contexto& ctx, const std::vector<std::string>& a) {
   const bool porPuntos = orden == 24295 || orden == 24301;
   if (porPuntos && puntos.size() != 3) return "la orden " + a[0] + " se dibuja con tres puntos";
   CObjetoGrafico* antes = h.motor->GetObjetoSeleccionado();
+  // A tool that makes other objects and removes itself (the parallel lines) leaves nothing
+  // selected: the chart then holds more objects than before.
+  auto contar = [&h] {
+    std::size_t n = 0;
+    for (int i = 0; i < h.motor->GetNumeroVentanas(); ++i) n += h.motor->GetVentana(i)->GetObjetos().size();
+    return n;
+  };
+  const std::size_t objetosAntes = contar();
   // Until the chart answers its tool commands, the tool is chosen as the command chooses it.
   h.vista->GetMotor()->SetHerrDibActiva(herr->herramienta, herr->cursor);
   const HWND ventana = h.vista->GetSafeHwnd();
@@ -389,7 +397,7 @@ std::string AccionDraw(Contexto& ctx, const std::vector<std::string>& a) {
   if (!ctx.fallosDiferidos.empty()) return {};
   if (herr->herramienta > 1) {
     CObjetoGrafico* nuevo = h.motor->GetObjetoSeleccionado();
-    if (!nuevo || nuevo == antes) return "la herramienta " + std::to_string(herr->herramienta) + " no dibujó ningún objeto";
+    if ((!nuevo || nuevo == antes) && contar() <= objetosAntes) return "la herramienta " + std::to_string(herr->herramienta) + " no dibujó ningún objeto";
   }
   return {};
 }
