@@ -142,9 +142,9 @@ CEtiquetasMedicion::CEtiquetasMedicion() {
   std::strncpy(m_logFont.lfFaceName, "Arial", sizeof(m_logFont.lfFaceName) - 1);
 }
 
-void CEtiquetasMedicion::Preparar(CDC* pDC, CFont& fuente) {
+void CEtiquetasMedicion::Preparar(CDC* pDC, CFont& fuente, bool bImprimiendo) {
   CFont* elegida = &fuente;
-  if (pDC->IsPrinting()) {
+  if (bImprimiendo) {
     fuente.CreatePointFont(m_nPuntosFuente, m_logFont.lfFaceName, pDC);
   } else {
     if (m_pFuentePantalla == nullptr || std::memcmp(&m_lfPantalla, &m_logFont, sizeof(LOGFONT)) != 0) {
@@ -191,7 +191,7 @@ void COGMetroHorizontal::Dibujar(CDC* pDC, CPoint p1, CPoint p2) {
   pDC->LineTo(p2.x, p1.y);
   if (m_bArrastrando || m_bDibujando) return;
   CFont fuente;
-  Preparar(pDC, fuente);
+  Preparar(pDC, fuente, ImprimiendoDC(pDC, *this));
   const CString formato = Formato();
   // The left end E1 (the first point when both share x) and the right end E2 at the y passed.
   const bool primeroIzquierda = m_PuntoCart[0].x <= m_PuntoCart[1].x;
@@ -371,7 +371,7 @@ void COGMetroVertical::Dibujar(CDC* pDC, CPoint p1, CPoint p2) {
   pDC->LineTo(p1.x, p2.y);
   if (m_bArrastrando || m_bDibujando) return;
   CFont fuente;
-  Preparar(pDC, fuente);
+  Preparar(pDC, fuente, ImprimiendoDC(pDC, *this));
   CString formato;
   formato.Format("%%.%df", GetDecimales());
   // The upper end U (the first point when both share y) and the lower end L at the y passed.
@@ -575,7 +575,7 @@ void COGAngulo::Dibujar(CDC* pDC, CPoint p1, CPoint p2) {
   CString texto;
   texto.Format("%.2f", GetAngulo());
   CFont fuente;
-  Preparar(pDC, fuente);
+  Preparar(pDC, fuente, ImprimiendoDC(pDC, *this));
   const int h = pDC->GetTextExtent(texto).cy;
   if (m_bEtiqueta) pDC->TextOut(e.x, GetAngulo() > 0 ? p1.y + 1 : p1.y - 1 - h, texto);
   Restaurar(pDC);
@@ -754,7 +754,7 @@ void COGLineaSoporte::Dibujar(CDC* pDC, CPoint* pPuntos) {
   if (!m_bDibujando) Region(y);
   if (!m_bEtiqueta || m_bArrastrando) return;
   CFont fuente;
-  Preparar(pDC, fuente);
+  Preparar(pDC, fuente, ImprimiendoDC(pDC, *this));
   CString formato;
   formato.Format("%%.%df", GetDecimales());
   const CString texto = Numero(formato, m_aPuntos[0].Precio);

@@ -45,7 +45,7 @@ public:
 protected:
   // Selects the label font (printing: a point font of m_nPuntosFuente) with transparent background and
   // the font colour; Restaurar puts back what it replaced.
-  void Preparar(CDC* pDC, CFont& fuente);
+  void Preparar(CDC* pDC, CFont& fuente, bool bImprimiendo);
   void Restaurar(CDC* pDC);
 
 private:

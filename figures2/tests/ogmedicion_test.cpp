@@ -5,6 +5,7 @@
 #include "figures2/ogmedicion.h"
 
 #include "chartbase/camposcomando.h"
+#include "chartbase/objectgdi.h"
 #include "chartbase/tests/dobles.h"
 #include "chartbase/trackerbasico.h"
 #include "ui/core/qtapp.h"
@@ -147,6 +148,40 @@ TEST_F(MedicionTest, VerticalRulerPricesDifferenceRiseAndFall) {
   // The four switches start on.
   auto o = Crear<COGMetroVertical>(&dos);
   EXPECT_TRUE(o->m_bLimites && o->m_bSubida && o->m_bBajada && o->m_bDiferencia);
+}
+
+TEST_F(MedicionTest, PrintedRulersUseThePointFontAndScaleTheirMarks) {
+  CPrintGDI impresion(2.0, 3.0);
+  adm.pPrint = &impresion;
+  auto o = Crear<COGMetroHorizontal>(&sinSimbolo);
+  o->m_nPuntosFuente = 120;
+  o->SetPuntosPixel(CPoint(105, 200), CPoint(305, 200));
+  o->SetPrinting(TRUE);
+  CDCGrabado dc(800, 500);
+  o->Pintar(dc.get(), 0, 100);
+  std::vector<std::string> trazos;
+  for (const orv::DrawOp& op : dc.grabador.Ops())
+    if (op.name == "LineTo") trazos.push_back(std::to_string(op.args[0]) + "," + std::to_string(op.args[1]));
+  // The line, then the arrowheads (5 across scaled by 2, 3 down by 3) and the cross bars (5 by 3).
+  ASSERT_GE(trazos.size(), 7u);
+  EXPECT_EQ(trazos[1], "115,209");
+  EXPECT_EQ(trazos[2], "115,191");
+  EXPECT_EQ(trazos[3], "105,215");
+  // The labels are drawn in a point font of 12 points of the face, not the screen's LOGFONT.
+  CFont punto;
+  punto.CreatePointFont(120, "Arial", dc.get());
+  LOGFONT esperado{};
+  punto.GetLogFont(&esperado);
+  bool visto = false;
+  for (const orv::DrawOp& op : dc.grabador.Ops())
+    if (op.name == "TextOut") {
+      visto = true;
+      EXPECT_EQ(op.font.lfHeight, esperado.lfHeight);
+      EXPECT_NE(op.font.lfHeight, -11);
+      EXPECT_STREQ(op.font.lfFaceName, "Arial");
+    }
+  EXPECT_TRUE(visto);
+  adm.pPrint = nullptr;
 }
 
 TEST_F(MedicionTest, VerticalRulerLabelPositions) {
