@@ -1,6 +1,8 @@
 #include "figures2/registrofigures2.h"
 
 #include "figures2/ogangresistencia.h"
+#include "figures2/ogformas.h"
+#include "figures2/ogmedicion.h"
 #include "figures2/ogarcosresistencia.h"
 #include "figures2/ogexplorer.h"
 #include "figures2/oglista.h"
@@ -22,6 +24,9 @@ void RegistrarObjetos_figures2() {
   RegistrarClasesOptimizer();
   // The explorer panel.
   RegistrarClasesExplorer();
+  // Measuring and drawing tools.
+  RegistrarClasesFormas();
+  RegistrarClasesMedicion();
 }
 
 }  // namespace orv

@@ -197,6 +197,8 @@ public:
   void ReleaseDCCallBack(CDC* pDC) override;
   void RePintar(CDC* pDC) override;
   void Zoom(CRect* pRect, long lBarra1, long lBarra2) override;
+  // The number, in the whole series, of the first bar in view (the scales count from it).
+  long GetDesplazamientoBarras() override { return m_Eje.GetPrimeraBarra(); }
   CView* GetVista() override { return m_pView; }
 
   // ==== user code (admgrafico_usuario.cpp) =========================================================
@@ -729,6 +731,14 @@ protected:
   // engine's own picture off screen.
   CDC* DCRaton();
   void FinDibujoHerramienta();
+  // Hands a press (0), a move (1) or a release (2) to the object a drawing tool is placing, then
+  // ends the placing when its last point is in. The object may remove itself from its own handler
+  // (a tool that makes other objects, a zoom box): it leaves the chart at once, is deleted once the
+  // handler has returned, and the chart goes back to the pointer.
+  void EntregarADibujando(int nEvento, UINT nFlags, CPoint point);
+  // An object's mouse handler runs: BorrarObjeto of that object defers its deletion.
+  CObjetoGrafico* m_pEnManejador = nullptr;
+  bool m_bBorradoEnManejador = false;
   // Brings the ranges of the panes not drawn since they changed up to date.
   void PrepararEscalas();
   void ActualizarInspector(CPoint pt);
