@@ -69,6 +69,9 @@ void RegistrarTextos() {
         {IDS_SIS_TITULO, "Propiedades del Sistema %s"},
         {IDS_SIS_PARAMETROS, "Parámetros"},
         {IDS_SIS_TICK_A_TICK, "Tick a Tick"},
+        {IDS_TXT_TITULO, "Propiedades del Objeto %s"},
+        {IDS_TXT_FUENTE, "Fuente"},
+        {IDS_TXT_NOMBRE, "Nombre"},
     });
   });
 }

@@ -71,7 +71,11 @@ enum : UINT {
   IDS_SIS_VALOR_PUNTO = 18390,         // "Valor por Punto"
   IDS_SIS_TITULO = 18391,              // "Propiedades del Sistema %s"
   IDS_SIS_PARAMETROS = 18415,          // "Parámetros"
-  IDS_SIS_TICK_A_TICK = 18416          // "Tick a Tick"
+  IDS_SIS_TICK_A_TICK = 18416,         // "Tick a Tick"
+  // The text label's pages.
+  IDS_TXT_TITULO = 18010,              // "Propiedades del Objeto %s"
+  IDS_TXT_FUENTE = 18354,              // "Fuente"
+  IDS_TXT_NOMBRE = 18355               // "Nombre"
 };
 
 // Registers the library's table (done once when the library loads; harmless to repeat).

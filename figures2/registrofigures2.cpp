@@ -6,6 +6,8 @@
 #include "figures2/ogretrocesos.h"
 #include "figures2/ogsistema.h"
 #include "figures2/ogticker.h"
+#include "figures2/ogtexto.h"
+#include "figures2/ogparalelas.h"
 
 namespace orv {
 
@@ -15,6 +17,8 @@ void RegistrarObjetos_figures2() {
   RegistrarClasesRetrocesos();
   RegistrarClasesAngResistencia();
   RegistrarClasesArcosResistencia();
+  RegistrarClasesTexto();
+  RegistrarClasesParalelas();
   RegistrarClasesSistema();
 }
 
