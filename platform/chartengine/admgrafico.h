@@ -719,6 +719,14 @@ protected:
   // engine's own picture off screen.
   CDC* DCRaton();
   void FinDibujoHerramienta();
+  // Hands a press (0), a move (1) or a release (2) to the object a drawing tool is placing, then
+  // ends the placing when its last point is in. The object may remove itself from its own handler
+  // (a tool that makes other objects, a zoom box): it leaves the chart at once, is deleted once the
+  // handler has returned, and the chart goes back to the pointer.
+  void EntregarADibujando(int nEvento, UINT nFlags, CPoint point);
+  // An object's mouse handler runs: BorrarObjeto of that object defers its deletion.
+  CObjetoGrafico* m_pEnManejador = nullptr;
+  bool m_bBorradoEnManejador = false;
   // Brings the ranges of the panes not drawn since they changed up to date.
   void PrepararEscalas();
   void ActualizarInspector(CPoint pt);
