@@ -1,0 +1,281 @@
+// The parallel lines on a real chart engine (800 x 600, 300 daily bars): the three-click tool, the
+// pair kept together by drags with and without Shift, a vertical zoom, the delete cascade, the ids
+// and a chart reopened with the pair.
+#include "figures2/ogparalelas.h"
+
+#include "base/archive.h"
+#include "base/file.h"
+#include "chartbase/registroclases.h"
+#include "chartbase/tests/dobles.h"
+#include "chartbase/tiposobjeto.h"
+#include "chartengine/admgrafico.h"
+#include "chartengine/ventanagrafico.h"
+#include "chartstandins/barrassemilla.h"
+#include "chartstandins/objetossustitutos.h"
+#include "figures2/registrofigures2.h"
+#include "testsupport/archivo_bytes.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/winuser.h"
+#include "utilkit/cmdgenerator.h"
+#include "yrbcore/fuentememoria.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace {
+
+std::vector<CObjetoGrafico*> DeTipo(CAdministradorGrafico& motor, int tipo) {
+  std::vector<CObjetoGrafico*> r;
+  for (int v = 0; v < motor.GetNumeroVentanas(); ++v)
+    for (CObjetoGrafico* o : motor.GetVentana(v)->GetObjetos())
+      if (o->GetTipoObject() == tipo) r.push_back(o);
+  return r;
+}
+
+std::vector<COGLineaParalela*> Lineas(CAdministradorGrafico& motor) {
+  std::vector<COGLineaParalela*> r;
+  for (CObjetoGrafico* o : DeTipo(motor, OG_LINEA_PARALELA)) r.push_back(dynamic_cast<COGLineaParalela*>(o));
+  return r;
+}
+
+class ParalelasTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(orv::EnsureQtApp());
+    RegistrarObjetosSustitutos();
+    orv::RegistrarObjetos_figures2();
+  }
+
+  ParalelasTest() {
+    serie.Anadir(BarrasSemilla(300));
+    motor = Motor(serie);
+  }
+  ~ParalelasTest() override {
+    if (motor) motor->ExitInstance();
+  }
+
+  static std::unique_ptr<CAdministradorGrafico> Motor(CFuenteMemoria& fuente) {
+    auto m = std::make_unique<CAdministradorGrafico>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    m->OnSize(0, 800, 600);
+    m->InsertarSerie(&fuente);
+    return m;
+  }
+
+  void Clic(CPoint p, UINT flags = 0) {
+    motor->OnMouseMove(flags, p);
+    motor->OnLButtonDown(MK_LBUTTON | flags, p);
+    motor->OnLButtonUp(flags, p);
+  }
+  void Arrastrar(CPoint desde, CPoint hasta, UINT flags = 0) {
+    motor->OnLButtonDown(MK_LBUTTON | flags, desde);
+    motor->OnMouseMove(MK_LBUTTON | flags, CPoint((desde.x + hasta.x) / 2, (desde.y + hasta.y) / 2));
+    motor->OnMouseMove(MK_LBUTTON | flags, hasta);
+    motor->OnLButtonUp(flags, hasta);
+  }
+  void Pintar() {
+    orv::test::CDCGrabado dc(800, 600);
+    motor->RePintar(dc.get());
+  }
+  // Three clicks of tool 23: p0 and p1 for line A, p2 for the distance.
+  void Crear(CPoint p0, CPoint p1, CPoint p2) {
+    motor->SetHerrDibActiva(23, 0);
+    Clic(p0);
+    Clic(p1);
+    Clic(p2);
+    Pintar();
+  }
+  // The line of the pair drawn through p (its first point's x nearest).
+  static COGLineaParalela* La(const std::vector<COGLineaParalela*>& lineas, int y0) {
+    for (COGLineaParalela* l : lineas)
+      if (std::abs(l->GetPuntoCart(0).y - y0) <= 2) return l;
+    return nullptr;
+  }
+
+  CFuenteMemoria serie;
+  std::unique_ptr<CAdministradorGrafico> motor;
+};
+
+TEST_F(ParalelasTest, ThreeClicksMakeAPairAndTheToolLeaves) {
+  // Line A from (200, 300) to (400, 200): y = -0.5 x + 400; at x = 300 it is at 250, the third
+  // click 100 pixels below.
+  Crear(CPoint(200, 300), CPoint(400, 200), CPoint(300, 350));
+  EXPECT_TRUE(DeTipo(*motor, OG_PARALELAS).empty()) << "the tool removed itself";
+  EXPECT_EQ(motor->GetHerrDibActiva(), 0) << "back to the pointer";
+  const auto lineas = Lineas(*motor);
+  ASSERT_EQ(lineas.size(), 2u);
+  COGLineaParalela* a = La(lineas, 300);
+  COGLineaParalela* b = La(lineas, 400);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(a->GetHermana(), b);
+  EXPECT_EQ(b->GetHermana(), a);
+  EXPECT_GT(a->GetIdPareja(), 0);
+  EXPECT_EQ(a->GetIdPareja(), b->GetIdPareja());
+  EXPECT_NEAR(a->GetDistanciaGuardada(), 100.0, 1.0) << "A's distance positive";
+  EXPECT_NEAR(b->GetDistanciaGuardada(), -100.0, 1.0) << "B below: negative";
+  EXPECT_NEAR(b->GetPuntoCart(1).y - a->GetPuntoCart(1).y, 100, 1);
+  EXPECT_TRUE(a->IsVisible());
+  EXPECT_TRUE(b->IsVisible());
+}
+
+TEST_F(ParalelasTest, ADragWithoutShiftMovesBothAndWithShiftOnlyOne) {
+  Crear(CPoint(200, 300), CPoint(400, 200), CPoint(300, 350));
+  auto lineas = Lineas(*motor);
+  COGLineaParalela* a = La(lineas, 300);
+  COGLineaParalela* b = La(lineas, 400);
+  ASSERT_TRUE(a != nullptr && b != nullptr);
+  const int ya = a->GetPuntoCart(0).y, yb = b->GetPuntoCart(0).y;
+
+  // B dragged 30 pixels up: A follows.
+  Arrastrar(CPoint(300, 350), CPoint(300, 320));
+  Pintar();
+  EXPECT_NEAR(b->GetPuntoCart(0).y, yb - 30, 2);
+  EXPECT_NEAR(a->GetPuntoCart(0).y, ya - 30, 2);
+  EXPECT_NEAR(a->GetDistancia(), 100.0, 2.0);
+
+  // A dragged 40 pixels down with Shift: B stays and both distances follow.
+  const int yb2 = b->GetPuntoCart(0).y;
+  Arrastrar(CPoint(300, 220), CPoint(300, 260), MK_SHIFT);
+  Pintar();
+  EXPECT_NEAR(b->GetPuntoCart(0).y, yb2, 2) << "the sister stayed";
+  EXPECT_NEAR(a->GetDistanciaGuardada(), 60.0, 2.0);
+  EXPECT_NEAR(b->GetDistanciaGuardada(), -60.0, 2.0);
+}
+
+TEST_F(ParalelasTest, DeletingOneLineDeletesBoth) {
+  Crear(CPoint(200, 300), CPoint(400, 200), CPoint(300, 350));
+  auto lineas = Lineas(*motor);
+  ASSERT_EQ(lineas.size(), 2u);
+  motor->BorrarObjeto(lineas[1], 1);
+  EXPECT_TRUE(Lineas(*motor).empty());
+}
+
+TEST_F(ParalelasTest, LeavingTheToolBeforeTheThirdClickLeavesNoLines) {
+  motor->SetHerrDibActiva(23, 0);
+  Clic(CPoint(200, 300));
+  Clic(CPoint(400, 200));
+  motor->SetHerrDibActiva(0, 0);
+  EXPECT_TRUE(DeTipo(*motor, OG_PARALELAS).empty());
+  EXPECT_TRUE(Lineas(*motor).empty());
+}
+
+TEST_F(ParalelasTest, PairsMadeInOneSecondKeepDifferentIds) {
+  std::set<int> ids;
+  for (int i = 0; i < 5; ++i) Crear(CPoint(100 + 20 * i, 300), CPoint(300 + 20 * i, 200), CPoint(200 + 20 * i, 350));
+  const auto lineas = Lineas(*motor);
+  ASSERT_EQ(lineas.size(), 10u);
+  for (COGLineaParalela* l : lineas) {
+    ids.insert(l->GetIdPareja());
+    ASSERT_NE(l->GetHermana(), nullptr);
+    EXPECT_EQ(l->GetHermana()->GetIdPareja(), l->GetIdPareja());
+  }
+  EXPECT_EQ(ids.size(), 5u);
+}
+
+TEST_F(ParalelasTest, TheCommandCarriesDistanceAndIdAndPairsByIdOnLoading) {
+  Crear(CPoint(200, 300), CPoint(400, 200), CPoint(300, 350));
+  auto lineas = Lineas(*motor);
+  COGLineaParalela* a = La(lineas, 300);
+  ASSERT_NE(a, nullptr);
+  CCmdGenerator cmd;
+  cmd.SetCommand(a->GetCommand());
+  int pos = 0;
+  CString id, valor, distancia, pareja;
+  while (cmd.GetNextCampo(pos, id, valor)) {
+    if (id == "318") distancia = valor;
+    if (id == "319") pareja = valor;
+  }
+  EXPECT_EQ(distancia, "100.00000");
+  EXPECT_EQ(pareja, CString(std::to_string(a->GetIdPareja()).c_str()));
+}
+
+TEST_F(ParalelasTest, AReopenedChartHoldsThePairAndEveryObjectAfterIt) {
+  Crear(CPoint(200, 300), CPoint(400, 200), CPoint(300, 350));
+  // A trend line after the pair.
+  motor->SetHerrDibActiva(11, 0);
+  motor->OnLButtonDown(MK_LBUTTON, CPoint(100, 100));
+  motor->OnMouseMove(MK_LBUTTON, CPoint(150, 120));
+  motor->OnLButtonUp(0, CPoint(200, 150));
+  ASSERT_EQ(DeTipo(*motor, OG_LINEA).size(), 1u);
+  const int id = Lineas(*motor)[0]->GetIdPareja();
+
+  std::vector<BYTE> datos = orv::test::ArchivoABytes([&](CArchive& ar) { motor->Serialize(ar); });
+  CFuenteMemoria copia;
+  copia.Anadir(BarrasSemilla(300));
+  auto otro = Motor(copia);
+  CMemFile entrada(datos.data(), static_cast<UINT>(datos.size()));
+  CArchive ar(&entrada, CArchive::load);
+  otro->Serialize(ar);
+  const auto lineas = Lineas(*otro);
+  ASSERT_EQ(lineas.size(), 2u);
+  EXPECT_EQ(lineas[0]->GetHermana(), lineas[1]);
+  EXPECT_EQ(lineas[1]->GetHermana(), lineas[0]);
+  EXPECT_EQ(lineas[0]->GetIdPareja(), id);
+  EXPECT_EQ(DeTipo(*otro, OG_LINEA).size(), 1u) << "the object after the pair is there";
+  // Dragging one moves the other.
+  orv::test::CDCGrabado dc(800, 600);
+  otro->RePintar(dc.get());
+  COGLineaParalela* b = La(lineas, 400);
+  COGLineaParalela* a = La(lineas, 300);
+  ASSERT_TRUE(a != nullptr && b != nullptr);
+  const int ya = a->GetPuntoCart(0).y;
+  otro->OnLButtonDown(MK_LBUTTON, CPoint(300, 350));
+  otro->OnMouseMove(MK_LBUTTON, CPoint(300, 330));
+  otro->OnLButtonUp(0, CPoint(300, 330));
+  otro->RePintar(dc.get());
+  EXPECT_NEAR(a->GetPuntoCart(0).y, ya - 20, 2);
+  otro->ExitInstance();
+}
+
+TEST_F(ParalelasTest, ALineWhosePartnerIsMissingMovesAlone) {
+  Crear(CPoint(200, 300), CPoint(400, 200), CPoint(300, 350));
+  auto lineas = Lineas(*motor);
+  COGLineaParalela* a = La(lineas, 300);
+  ASSERT_NE(a, nullptr);
+  COGLineaParalela* b = La(lineas, 400);
+  ASSERT_NE(b, nullptr);
+  // A chart whose file holds only A: B leaves without taking A along.
+  a->SetHermana(nullptr);
+  b->SetHermana(nullptr);
+  motor->BorrarObjeto(b, 1);
+  ASSERT_EQ(Lineas(*motor).size(), 1u);
+  std::vector<BYTE> datos = orv::test::ArchivoABytes([&](CArchive& ar) { motor->Serialize(ar); });
+  CFuenteMemoria copia;
+  copia.Anadir(BarrasSemilla(300));
+  auto otro = Motor(copia);
+  CMemFile entrada(datos.data(), static_cast<UINT>(datos.size()));
+  CArchive ar(&entrada, CArchive::load);
+  otro->Serialize(ar);
+  const auto solas = Lineas(*otro);
+  ASSERT_EQ(solas.size(), 1u);
+  EXPECT_EQ(solas[0]->GetHermana(), nullptr);
+  orv::test::CDCGrabado dc(800, 600);
+  otro->RePintar(dc.get());
+  const int y = solas[0]->GetPuntoCart(0).y;
+  otro->OnLButtonDown(MK_LBUTTON, CPoint(300, 250));
+  otro->OnMouseMove(MK_LBUTTON, CPoint(300, 270));
+  otro->OnLButtonUp(0, CPoint(300, 270));
+  otro->RePintar(dc.get());
+  EXPECT_NEAR(solas[0]->GetPuntoCart(0).y, y + 20, 2);
+  otro->ExitInstance();
+}
+
+TEST_F(ParalelasTest, AVerticalZoomKeepsThePriceDistance) {
+  Crear(CPoint(200, 300), CPoint(400, 200), CPoint(300, 350));
+  auto lineas = Lineas(*motor);
+  COGLineaParalela* a = La(lineas, 300);
+  COGLineaParalela* b = La(lineas, 400);
+  ASSERT_TRUE(a != nullptr && b != nullptr);
+  const double precio = a->GetPunto(0).Precio - b->GetPunto(0).Precio;
+  motor->OnSize(0, 800, 400);
+  Pintar();
+  const double precioDespues = a->GetPunto(0).Precio - b->GetPunto(0).Precio;
+  EXPECT_NEAR(precioDespues, precio, std::abs(precio) * 0.05);
+  EXPECT_LT(std::abs(a->GetDistanciaGuardada()), 95.0) << "fewer pixels for the same prices";
+}
+
+}  // namespace
