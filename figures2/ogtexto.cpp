@@ -269,6 +269,7 @@ int COGTexto::OnLButtonUp(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) {
     SetPuntosPixel(p, CPoint(p.x + 30, p.y + 15));
     CRect caja(m_PuntoCart[0], m_PuntoCart[1]);
     if (m_pTracker != nullptr) m_pTracker->SetRectTracker(&caja);
+    CrearRegion(m_PuntoCart[0], m_PuntoCart[1]);
     if (m_pEdit != nullptr) m_pEdit->MoveWindow(&caja, FALSE);
     m_bEditando = 1;
   }
