@@ -1,6 +1,7 @@
 #include "figures2/registrofigures2.h"
 
 #include "figures2/ogangresistencia.h"
+#include "figures2/ogformas.h"
 #include "figures2/ogarcosresistencia.h"
 #include "figures2/oglista.h"
 #include "figures2/ogretrocesos.h"
@@ -20,6 +21,8 @@ void RegistrarObjetos_figures2() {
   RegistrarClasesTexto();
   RegistrarClasesParalelas();
   RegistrarClasesSistema();
+  // Measuring and drawing tools.
+  RegistrarClasesFormas();
 }
 
 }  // namespace orv

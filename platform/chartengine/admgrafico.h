@@ -196,6 +196,8 @@ public:
   void ReleaseDCCallBack(CDC* pDC) override;
   void RePintar(CDC* pDC) override;
   void Zoom(CRect* pRect, long lBarra1, long lBarra2) override;
+  // The number, in the whole series, of the first bar in view (the scales count from it).
+  long GetDesplazamientoBarras() override { return m_Eje.GetPrimeraBarra(); }
   CView* GetVista() override { return m_pView; }
 
   // ==== user code (admgrafico_usuario.cpp) =========================================================
