@@ -279,3 +279,105 @@ TEST_F(ParalelasTest, AVerticalZoomKeepsThePriceDistance) {
 }
 
 }  // namespace
+
+namespace {
+
+using orv::test::CAdmGraficoFalso;
+using orv::test::CVentanaFalsa;
+
+// Both lines on the base's doubles, so that the storing query can be set.
+class ParalelasRegistroTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(orv::EnsureQtApp());
+    orv::RegistrarObjetos_figures2();
+  }
+  ParalelasRegistroTest() : ventana(&adm) {
+    a = dynamic_cast<COGLineaParalela*>(ventana.CrearObjeto(OG_LINEA_PARALELA, 1));
+    b = dynamic_cast<COGLineaParalela*>(ventana.CrearObjeto(OG_LINEA_PARALELA, 1));
+    a->SetHermana(b);
+    b->SetHermana(a);
+    a->SetIdPareja(77);
+    b->SetIdPareja(77);
+    a->SetDistancia(12.5);
+    b->SetDistancia(-12.5);
+  }
+  static CString Guardar(COGLineaParalela* l) {
+    CMemFile f;
+    {
+      CArchive ar(&f, CArchive::store);
+      l->Serialize(ar);
+      ar.Close();
+    }
+    if (f.GetLength() == 0) return CString();
+    f.SeekToBegin();
+    CArchive ar(&f, CArchive::load);
+    CString s;
+    ar >> s;
+    return s;
+  }
+
+  CAdmGraficoFalso adm;
+  CVentanaFalsa ventana;
+  COGLineaParalela* a = nullptr;
+  COGLineaParalela* b = nullptr;
+};
+
+TEST_F(ParalelasRegistroTest, StoringWritesTheSistersRecordAndRenewsTheIdOfBoth) {
+  adm.almacenable = FALSE;
+  EXPECT_TRUE(Guardar(a).IsEmpty()) << "nothing outside a storing document";
+  EXPECT_EQ(a->GetIdPareja(), 77);
+
+  adm.almacenable = TRUE;
+  adm.idVentana = 3;
+  // A writes B's record: B's command carries the id it had, then B draws a new one.
+  const CString registroB = Guardar(a);
+  CCmdGenerator cab;
+  cab.SetCommand(registroB);
+  EXPECT_EQ(cab.GetFormat(), 1);
+  EXPECT_EQ(cab.GetIDCommand(), 11);
+  EXPECT_EQ(cab.GetTexto(1), "3");
+  EXPECT_EQ(cab.GetTexto(2), "32");
+  CString handle;
+  handle.Format("%u", b->GetHandle());
+  EXPECT_EQ(cab.GetTexto(3), handle);
+  EXPECT_NE(registroB.Find("-12.50000"), -1) << registroB.GetString();
+  EXPECT_NE(registroB.Find("77"), -1);
+  const int nuevo = b->GetIdPareja();
+  EXPECT_NE(nuevo, 77);
+  EXPECT_GT(nuevo, 0);
+  // B writes A's record: A's command still says 77, then A takes B's new id.
+  const CString registroA = Guardar(b);
+  EXPECT_NE(registroA.Find("12.50000"), -1);
+  EXPECT_EQ(a->GetIdPareja(), nuevo);
+  EXPECT_EQ(b->GetIdPareja(), nuevo);
+}
+
+TEST_F(ParalelasRegistroTest, ANewIdIsNeverOneAnotherLineOfThePaneHolds) {
+  auto* c = dynamic_cast<COGLineaParalela*>(ventana.CrearObjeto(OG_LINEA_PARALELA, 1));
+  for (int i = 0; i < 200; ++i) {
+    c->SetIdPareja(a->NuevoID());
+    EXPECT_NE(c->GetIdPareja(), 77);
+    EXPECT_GT(c->GetIdPareja(), 0);
+  }
+}
+
+TEST_F(ParalelasRegistroTest, ClosingThePaneLeavesTheSisterToTheEngine) {
+  ventana.estadoVentana = 1;
+  adm.estado = ESTADO_GRAFICO_CARGANDO;
+  EXPECT_EQ(a->ExitInstance(), 1);
+  EXPECT_EQ(ventana.objetos.size(), 2u);
+  EXPECT_EQ(a->GetViva(), 1);
+}
+
+TEST_F(ParalelasRegistroTest, ColourStatusAndPropertiesReachTheSister) {
+  a->SetColor(0x00FF00);
+  EXPECT_EQ(b->GetColor(), 0x00FF00u);
+  a->SetGrosor(3);
+  a->SetProlongarDerecha(TRUE);
+  a->PasarPropiedades();
+  EXPECT_EQ(b->GetGrosor(), 3);
+  EXPECT_TRUE(b->GetProlongarDerecha());
+}
+
+}  // namespace
