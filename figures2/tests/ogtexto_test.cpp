@@ -11,6 +11,7 @@
 #include "chartstandins/objetossustitutos.h"
 #include "chartstandins/vistagrafico.h"
 #include "figures2/registrofigures2.h"
+#include "propertyeditor/editorpropiedades.h"
 #include "ui/core/msgloop.h"
 #include "ui/core/qtapp.h"
 #include "ui/core/qtwindow.h"
@@ -323,6 +324,47 @@ TEST_F(TextoTest, AnEmptyLabelDrawsItsOutline) {
   orv::test::CDCGrabado dc(800, 600);
   t->Dibujar(dc.get(), CPoint(200, 150), CPoint(230, 165));
   EXPECT_NE(dc.grabador.Names().find("LineTo LineTo LineTo LineTo"), std::string::npos) << dc.grabador.Names();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextoTest, ThePagesNameAndFontAndAcceptingAppliesTheFont) {
+  COGTexto* t = Colocar(CPoint(200, 150));
+  ASSERT_NE(t, nullptr);
+  t->SetText("Hola");
+  t->SetNombre("Nota");
+  CEditorPropiedades editor;
+  t->SetEditorPropiedades(&editor);
+  EXPECT_EQ(t->OnMostrarPropiedades(0, 1), 1);
+  EXPECT_EQ(editor.GetNumeroPaginas(), 0) << "not shown: nothing built";
+  ASSERT_EQ(t->OnMostrarPropiedades(1, 1), 1);
+  EXPECT_EQ(editor.GetCaption(), "Propiedades del Objeto Nota");
+  ASSERT_EQ(editor.GetNumeroPaginas(), 2);
+  CArrayAtributos* filas = t->GetAtributos();
+  ASSERT_EQ(filas->GetSize(), 2);
+  EXPECT_EQ((*filas)[0].strEtiqueta, "Nombre");
+  EXPECT_EQ((*filas)[0].nPagina, 0);
+  EXPECT_EQ((*filas)[0].nTipo, ATRIB_TEXTO);
+  EXPECT_EQ((*filas)[1].strEtiqueta, "Fuente");
+  EXPECT_EQ((*filas)[1].nPagina, 1);
+  EXPECT_EQ((*filas)[1].nTipo, ATRIB_FUENTE);
+  EXPECT_EQ((*filas)[1].fuente.crColor, 0x008000u);
+
+  const CRect antes = RectEdit(t);
+  (*filas)[0].strTexto = "Aviso";
+  (*filas)[1].fuente.crColor = 0x0000FF;
+  (*filas)[1].fuente.lf.lfHeight = -28;
+  (*filas)[1].fuente.nPuntos = 200;
+  t->OnAceptarEP(0, 0);
+  EXPECT_EQ(t->GetNombre(), "Aviso");
+  EXPECT_EQ(t->GetColorTexto(), 0x0000FFu);
+  EXPECT_EQ(t->GetLog().lfHeight, -28);
+  EXPECT_EQ(t->GetTamanoFuente(), 200);
+  const CRect despues = RectEdit(t);
+  EXPECT_GT(despues.Height(), antes.Height()) << "the box follows the new font";
+  t->SetEditorPropiedades(nullptr);
 }
 
 }  // namespace
