@@ -9,9 +9,12 @@
 #include "chartengine/admgrafico.h"
 #include "chartengine/ventanagrafico.h"
 #include "chartstandins/objetossustitutos.h"
+#include "base/archive.h"
+#include "base/file.h"
 #include "chartstandins/vistagrafico.h"
 #include "figures2/registrofigures2.h"
 #include "propertyeditor/editorpropiedades.h"
+#include "testsupport/archivo_bytes.h"
 #include "ui/core/msgloop.h"
 #include "ui/core/qtapp.h"
 #include "ui/core/qtwindow.h"
@@ -365,6 +368,45 @@ TEST_F(TextoTest, ThePagesNameAndFontAndAcceptingAppliesTheFont) {
   const CRect despues = RectEdit(t);
   EXPECT_GT(despues.Height(), antes.Height()) << "the box follows the new font";
   t->SetEditorPropiedades(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextoTest, AReopenedChartShowsTheLabelWithItsText) {
+  COGTexto* t = Colocar(CPoint(200, 150));
+  ASSERT_NE(t, nullptr);
+  Escribir(t, "Hola");
+  t->GetEdit()->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  orv::PumpPendingMessages();
+  Pintar();
+  ASSERT_EQ(t->GetText(), "Hola");
+  std::vector<BYTE> datos = orv::test::ArchivoABytes([&](CArchive& ar) { motor->Serialize(ar); });
+
+  auto* otraVista = new CVistaGraficoSimple;
+  CGraficoEnMarco otro(otraVista);
+  ASSERT_TRUE(otro.Creado());
+  CMemFile entrada(datos.data(), static_cast<UINT>(datos.size()));
+  CArchive ar(&entrada, CArchive::load);
+  otro.motor->Serialize(ar);
+  COGTexto* abierta = nullptr;
+  for (CObjetoGrafico* o : otro.motor->GetVentana(0)->GetObjetos())
+    if (auto* e = dynamic_cast<COGTexto*>(o)) abierta = e;
+  ASSERT_NE(abierta, nullptr);
+  EXPECT_EQ(abierta->GetText(), "Hola");
+  EXPECT_EQ(abierta->GetEditando(), 0);
+  ASSERT_NE(abierta->GetEdit(), nullptr);
+  EXPECT_EQ(abierta->GetEdit()->GetStyle() & WS_VISIBLE, 0u) << "the editor stays hidden";
+  orv::test::CDCGrabado pantalla(800, 600);
+  otro.motor->RePintar(pantalla.get());
+  orv::test::CDCGrabado dc(800, 600);
+  abierta->Pintar(dc.get(), 0, 299);
+  bool dibujado = false;
+  for (const orv::DrawOp& op : dc.grabador.Ops())
+    if (op.name == "DrawText" && op.text == "Hola \n") dibujado = true;
+  EXPECT_TRUE(dibujado) << dc.grabador.Names();
+  EXPECT_EQ(abierta->GetPuntoCart(0), CPoint(200, 150));
 }
 
 }  // namespace
