@@ -381,3 +381,40 @@ TEST_F(ParalelasRegistroTest, ColourStatusAndPropertiesReachTheSister) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> Trazos(const orv::DrawRecorder& grabador) {
+  std::vector<std::string> trazos;
+  for (const orv::DrawOp& op : grabador.Ops()) {
+    if (op.name != "MoveTo" && op.name != "LineTo") continue;
+    std::string t = op.name;
+    for (int v : op.args) t += " " + std::to_string(v);
+    trazos.push_back(t);
+  }
+  return trazos;
+}
+
+TEST_F(ParalelasRegistroTest, WhileDraggedTheSisterIsDrawnAtTheStoredDistanceRoundedHalvesTowardZero) {
+  a->SetArrastrando(TRUE);
+  orv::test::CDCGrabado dc(800, 500);
+  a->Dibujar(dc.get(), CPoint(10, 100), CPoint(50, 80));
+  // 100 + 12.5 = 112.5 -> 112; 80 + 12.5 = 92.5 -> 92.
+  EXPECT_EQ(Trazos(dc.grabador),
+            (std::vector<std::string>{"MoveTo 10 112", "LineTo 50 92", "MoveTo 10 100", "LineTo 50 80"}));
+}
+
+TEST_F(ParalelasRegistroTest, AnAdjustedLineTakesItsSisterAlongKeepingHerX) {
+  CArray<CPoint> puntos;
+  puntos.Add(CPoint(30, 40));
+  puntos.Add(CPoint(70, 60));
+  b->SetPuntosCart(puntos, 0);
+  puntos[0] = CPoint(10, 100);
+  puntos[1] = CPoint(50, 80);
+  a->SetPuntosCart(puntos, 0);
+  a->OnAjusteLinea();
+  EXPECT_EQ(b->GetPuntoCart(0), CPoint(30, 112));
+  EXPECT_EQ(b->GetPuntoCart(1), CPoint(70, 92));
+}
+
+}  // namespace
