@@ -3,6 +3,7 @@
 #include "chartbase/admgraficoabstract.h"
 #include "chartbase/controlescalaabstract.h"
 #include "chartbase/registroclases.h"
+#include "figures2/registroclase.h"
 #include "chartbase/tiposobjeto.h"
 #include "chartbase/trackerbasico.h"
 #include "chartbase/ventanagraficoabstract.h"
@@ -483,33 +484,19 @@ void COGLineaVertical::CrearRegion(CPoint* pPuntos) {
 
 namespace orv {
 
-namespace {
-
-template <class T>
-void Clase(int nTipo, int nHerramienta) {
-  CRegistroObjetos& r = CRegistroObjetos::Instancia();
-  r.RegistrarClase(nTipo, [](CRect* rc, CVentanaGraficoAbstract* v, CAdmGraficoAbstract* a, CFuenteDatos* f,
-                             CObjetoGrafico* p, CControlEscalaAbstract* e, int n) -> CObjetoGrafico* {
-    return new T(rc, v, a, f, p, e, n);
-  });
-  if (nHerramienta > 0) r.RegistrarHerramienta(nHerramienta, nTipo);
-}
-
-}  // namespace
-
 void RegistrarClasesFormas() {
-  Clase<COGZoom>(OG_ZOOM, 1);
-  Clase<COGRectangulo>(OG_RECTANGULO, 12);
-  Clase<COGElipse>(OG_ELIPSE, 13);
-  Clase<COGArco>(OG_ARCO, 15);
-  Clase<COGRombo>(OG_ROMBO, 16);
-  Clase<COGTriangulo>(OG_TRIANGULO, 22);
-  Clase<COGCruz>(OG_CRUZ, 25);
-  Clase<COGLineaVertical>(OG_LINEA_VERTICAL, 26);
-  Clase<COGArrowUp>(OG_FLECHA_ARRIBA, 30);
-  Clase<COGArrowDown>(OG_FLECHA_ABAJO, 31);
+  figures2::RegistrarClaseHerramienta<COGZoom>(OG_ZOOM, 1);
+  figures2::RegistrarClaseHerramienta<COGRectangulo>(OG_RECTANGULO, 12);
+  figures2::RegistrarClaseHerramienta<COGElipse>(OG_ELIPSE, 13);
+  figures2::RegistrarClaseHerramienta<COGArco>(OG_ARCO, 15);
+  figures2::RegistrarClaseHerramienta<COGRombo>(OG_ROMBO, 16);
+  figures2::RegistrarClaseHerramienta<COGTriangulo>(OG_TRIANGULO, 22);
+  figures2::RegistrarClaseHerramienta<COGCruz>(OG_CRUZ, 25);
+  figures2::RegistrarClaseHerramienta<COGLineaVertical>(OG_LINEA_VERTICAL, 26);
+  figures2::RegistrarClaseHerramienta<COGArrowUp>(OG_FLECHA_ARRIBA, 30);
+  figures2::RegistrarClaseHerramienta<COGArrowDown>(OG_FLECHA_ABAJO, 31);
   // No tool draws a circle: its type is registered so that a chart file can hold one.
-  Clase<COGCircle>(OG_CIRCULO, 0);
+  figures2::RegistrarClaseHerramienta<COGCircle>(OG_CIRCULO, 0);
 }
 
 }  // namespace orv

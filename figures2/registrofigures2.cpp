@@ -2,6 +2,7 @@
 
 #include "figures2/ogangresistencia.h"
 #include "figures2/ogformas.h"
+#include "figures2/ogmedicion.h"
 #include "figures2/ogarcosresistencia.h"
 #include "figures2/oglista.h"
 #include "figures2/ogretrocesos.h"
@@ -23,6 +24,7 @@ void RegistrarObjetos_figures2() {
   RegistrarClasesSistema();
   // Measuring and drawing tools.
   RegistrarClasesFormas();
+  RegistrarClasesMedicion();
 }
 
 }  // namespace orv
