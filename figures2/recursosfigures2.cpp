@@ -71,6 +71,9 @@ void RegistrarTextos() {
         {IDS_SIS_TICK_A_TICK, "Tick a Tick"},
         // The optimizer panel.
         {IDS_OPT_SIN_PARAMETROS, "El sistema no tiene parámetros para optimizar"},
+        {IDS_TXT_TITULO, "Propiedades del Objeto %s"},
+        {IDS_TXT_FUENTE, "Fuente"},
+        {IDS_TXT_NOMBRE, "Nombre"},
         // The measuring tools' pages.
         {IDS_SOPORTE_PAGINA, "Precio"},
         {IDS_SOPORTE_ETIQUETA, "Etiqueta de Precio"},

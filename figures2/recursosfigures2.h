@@ -74,6 +74,10 @@ enum : UINT {
   IDS_SIS_TICK_A_TICK = 18416,         // "Tick a Tick"
   // The optimizer panel.
   IDS_OPT_SIN_PARAMETROS = 18404,      // "El sistema no tiene parámetros para optimizar"
+  // The text label's pages.
+  IDS_TXT_TITULO = 18010,              // "Propiedades del Objeto %s"
+  IDS_TXT_FUENTE = 18354,              // "Fuente"
+  IDS_TXT_NOMBRE = 18355,              // "Nombre"
   // The measuring tools' pages.
   IDS_SOPORTE_PAGINA = 18405,       // "Precio"
   IDS_SOPORTE_ETIQUETA = 18406,     // "Etiqueta de Precio"

@@ -10,6 +10,8 @@
 #include "figures2/ogretrocesos.h"
 #include "figures2/ogsistema.h"
 #include "figures2/ogticker.h"
+#include "figures2/ogtexto.h"
+#include "figures2/ogparalelas.h"
 
 namespace orv {
 
@@ -19,6 +21,8 @@ void RegistrarObjetos_figures2() {
   RegistrarClasesRetrocesos();
   RegistrarClasesAngResistencia();
   RegistrarClasesArcosResistencia();
+  RegistrarClasesTexto();
+  RegistrarClasesParalelas();
   RegistrarClasesSistema();
   // The optimizer panel.
   RegistrarClasesOptimizer();
