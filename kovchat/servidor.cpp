@@ -679,6 +679,10 @@ struct Servidor::Impl {
     }
     RevisarRelojes(ahora);
     CerrarMarcados();
+    // The counts are up to date before the replies leave: a client that has read a reply finds
+    // the server's counts already saying what it did.
+    nConexiones = clientes.size();
+    nCanales = canales.size();
     for (auto& p : clientes)
       if (p->Pendiente() > 0) Escribir(*p);
     CerrarMarcados();  // whose socket failed on the way
