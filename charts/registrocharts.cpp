@@ -35,6 +35,16 @@ void RegistrarObjetos_charts() {
     }
     return lista;
   });
+  // The explorer lists the symbols of a market from the chart's own symbol table.
+  CAdministradorGrafico::SetFuenteMercado([](CAdministradorGrafico* pMotor, const CString& strMercado) {
+    std::vector<tagSIMBOLO> lista;
+    const std::shared_ptr<CAdmSimbolos> tabla = pMotor != nullptr ? pMotor->GetAdmSimbolos() : nullptr;
+    if (tabla == nullptr) return lista;
+    CAdmSimbolos::ListaSimbolos encontrados;
+    tabla->GetItemsMercado(strMercado, &encontrados);
+    for (INT_PTR i = 0; i < encontrados.GetSize(); ++i) lista.push_back(encontrados[i]);
+    return lista;
+  });
 }
 
 }  // namespace orv

@@ -27,25 +27,16 @@
 #include <climits>
 #include <cstring>
 
-IMPLEMENT_DYNAMIC(COGLista, CObjetoGrafico)
+IMPLEMENT_DYNAMIC(COGLista, COGPanelGrid)
 
 const UINT COGLista::REGMSG_MGFX_CONTROL = RegisterWindowMessage("RegMsg_MultiGraphView_Command");
 
 namespace {
 
-// The distance a restored panel that does not fit keeps from every side of its pane.
-constexpr int kMargenRestaurado = 20;
-
 CRect Normalizado(CRect r) {
   r.NormalizeRect();
   return r;
 }
-
-// The eight handles: the corners and the middles of the edges, each moving its edges.
-constexpr AFX_SELECCIONINFO kHandles[8] = {
-    {0, 0, 1, 5, 1, 1}, {1, 0, 2, 4, 1, 1}, {2, 0, 2, 6, 1, 1},  {0, 2, 1, 9, 1, 1},
-    {1, 2, 2, 8, 1, 1}, {2, 2, 2, 10, 1, 1}, {0, 1, 2, 1, 1, 1}, {2, 1, 2, 2, 1, 1},
-};
 
 // The folder part of a table's name: nonzero for a path, zero for a bare name.
 bool TieneCarpeta(const CString& nombre) { return std::max(nombre.ReverseFind('/'), nombre.ReverseFind('\\')) >= 0; }
@@ -73,26 +64,7 @@ bool MismaFuente(const LOGFONT& a, const LOGFONT& b) {
 COGLista::COGLista(CRect* pRect, CVentanaGraficoAbstract* pVentana, CAdmGraficoAbstract* pAdmGrafico,
                    int bTamanoUsuario, CFuenteDatos* pFuente, CObjetoGrafico* pPadre, CControlEscalaAbstract* pEscala,
                    int)
-    : CObjetoGrafico(pVentana, pAdmGrafico, pFuente, pPadre, pEscala, 0), m_bTamanoUsuario(bTamanoUsuario) {
-  // The rectangle comes in chart-window coordinates; the panel keeps it from its pane's origin.
-  m_rectPanel = Normalizado(pRect != nullptr ? *pRect : CRect());
-  if (pVentana != nullptr) {
-    const CPoint origen = pVentana->GetOrigenVentana();
-    m_rectPanel.OffsetRect(-origen.x, -origen.y);
-  }
-  CObjetoGrafico::SetSeleccionado(1);
-  if (bTamanoUsuario != 0) SetDibujando(TRUE);
-  CArray<AFX_SELECCIONINFO> handles;
-  for (const AFX_SELECCIONINFO& h : kHandles) handles.Add(h);
-  m_pTrackerLista = new CTrackerBasico(&handles, 2, 2);
-  m_pTrackerLista->SetTipoObject(TRACKER_PANEL_RECTANGULAR);
-  CRect rect = Normalizado(pRect != nullptr ? *pRect : CRect());
-  m_pTrackerLista->SetRectTracker(&rect);
-  // Drawn by the user: the first drag pulls the rectangle out from the press.
-  m_pTrackerLista->SetCambiandoTamano(bTamanoUsuario, BORDE_IZQUIERDO | BORDE_SUPERIOR);
-  m_pTrackerLista->SetPunteroOwner(this);
-  SetTracker(m_pTrackerLista);
-}
+    : COGPanelGrid(pRect, pVentana, pAdmGrafico, bTamanoUsuario, pFuente, pPadre, pEscala) {}
 
 COGLista::~COGLista() {
   // The feed object deletes the grid, which withdraws its codes through the links still in place.
@@ -107,10 +79,7 @@ COGLista::~COGLista() {
 
 CListaTick* COGLista::GetLista() const { return m_pTabla != nullptr ? m_pTabla->m_pLista : nullptr; }
 
-CWnd* COGLista::GetVentanaGrafico() const {
-  CView* vista = m_pAdmGrafico != nullptr ? m_pAdmGrafico->GetVista() : nullptr;
-  return vista != nullptr && vista->GetSafeHwnd() != nullptr ? vista : nullptr;
-}
+CQV_Grid* COGLista::GetGridPanel() const { return GetLista(); }
 
 // ---- creation ----------------------------------------------------------------------------------------------
 
@@ -146,190 +115,24 @@ void COGLista::OnInitialUpdate() {
   if (CWnd* grafico = GetVentanaGrafico()) {
     lista->CreateGrid(WS_VISIBLE | WS_BORDER, inicio, grafico, kIdGrid);
     if (!colocado) Maximizar();
-    // The grid and its in-cell editor draw through the chart's device context.
-    const LPARAM ventana = m_pVentana != nullptr ? static_cast<LPARAM>(m_pVentana->GetHandle()) : 0;
-    lista->SetParamCallBack(static_cast<void*>(m_pAdmGrafico), ventana, ventana);
-    lista->SetCallBackDC(1, &COGLista::GetDCCallBack, &COGLista::ReleaseDCCallBack);
+    PrepararVentanaGrid();
+    // The in-cell editor draws through the chart's device context too.
     if (CQV_Edit* editor = lista->GetKitEdit()) {
+      const LPARAM ventana = m_pVentana != nullptr ? static_cast<LPARAM>(m_pVentana->GetHandle()) : 0;
       editor->SetParamCallBack(static_cast<void*>(m_pAdmGrafico), ventana, ventana);
-      editor->SetCallBackDC(1, &COGLista::GetDCCallBack, &COGLista::ReleaseDCCallBack);
+      editor->SetCallBackDC(1, &COGPanelGrid::GetDCCallBack, &COGPanelGrid::ReleaseDCCallBack);
     }
-    // An empty window region: the grid never shows by itself, the panel paints it.
-    CRect rc;
-    lista->GetClientRect(&rc);
-    CRgn rect;
-    rect.CreateRectRgnIndirect(&rc);
-    m_pRegion = std::make_unique<CRgn>();
-    m_pRegion->CreateEmptyRgn();
-    m_pRegion->CombineRgn(&rect, &rect, RGN_XOR);
-    CRgn copia;
-    copia.CreateEmptyRgn();
-    copia.CopyRgn(m_pRegion.get());
-    // The window takes the handle it is given.
-    lista->SetWindowRgn(static_cast<HRGN>(copia.Detach()), FALSE);
-    RegionMarco();
   } else if (!colocado) {
     Maximizar();
   }
   m_pTabla->Inicializate();
   if (diferida) lista->SetModoSilencio(0);
-  m_pTrackerLista->SetSeleccionar(GetSeleccionado() && !m_bMaximizada, 0, nullptr);
-}
-
-void COGLista::RegionMarco() {
-  CRect grid;
-  GetRect(&grid);
-  CRect fuera = grid;
-  fuera.InflateRect(2, 2);
-  CRgn exterior, interior, marco;
-  exterior.CreateRectRgnIndirect(&fuera);
-  interior.CreateRectRgnIndirect(&grid);
-  marco.CreateEmptyRgn();
-  marco.CombineRgn(&exterior, &interior, RGN_XOR);
-  m_pTrackerLista->SetRegion(&marco);
-  m_pTrackerLista->SetTamMin(CSize(grid.Width() + 5, grid.Height() + 5));
-}
-
-void COGLista::RegionEsquina() {
-  CListaTick* lista = GetLista();
-  if (lista == nullptr) return;
-  const CRect esquina = RectEnGrafico(lista->m_CUGCnrBtn);
-  if (esquina.IsRectEmpty()) return;
-  const CRect franja(esquina.left + 30, esquina.top + 2, esquina.right + lista->GetColWidth(0) - 10, esquina.bottom - 2);
-  CRgn region;
-  region.CreateRectRgnIndirect(&franja);
-  m_pTrackerLista->SetRegion(&region);
-  m_pTrackerLista->SetTamMin(CSize(esquina.Width() + 5, esquina.Height() + 5));
-}
-
-void COGLista::RectDesdeTracker() {
-  if (m_bMaximizada) return;
-  CRect r;
-  m_pTrackerLista->GetRectTracker(&r);
-  r.NormalizeRect();
-  if (m_pVentana != nullptr) {
-    const CPoint origen = m_pVentana->GetOrigenVentana();
-    r.OffsetRect(-origen.x, -origen.y);
-  }
-  m_rectPanel = r;
+  m_pTrackerPanel->SetSeleccionar(GetSeleccionado() && !m_bMaximizada, 0, nullptr);
 }
 
 // ---- the lent DC ---------------------------------------------------------------------------------------------
 
-CDC* COGLista::GetDCCallBack(void* pParam, LPARAM, LPARAM) {
-  auto* adm = static_cast<CAdmGraficoAbstract*>(pParam);
-  return adm != nullptr ? adm->GetDCCallBack() : nullptr;
-}
-
-void COGLista::ReleaseDCCallBack(CDC* pDC, void* pParam, LPARAM, LPARAM) {
-  if (auto* adm = static_cast<CAdmGraficoAbstract*>(pParam)) adm->ReleaseDCCallBack(pDC);
-}
-
 // ---- geometry ----------------------------------------------------------------------------------------------------
-
-CRect COGLista::RectMaximizado(int nArriba) const {
-  CRect r;
-  if (m_pVentana == nullptr) return r;
-  m_pVentana->GetRectVentana(&r);
-  CRect segundo;
-  m_pVentana->GetRectSegundo(&segundo);
-  r.top = nArriba == INT_MIN ? segundo.top : nArriba;
-  return r;
-}
-
-CRect COGLista::RectRestaurado() const {
-  CRect r = m_rectPanel;
-  if (m_pVentana != nullptr) {
-    const CPoint origen = m_pVentana->GetOrigenVentana();
-    r.OffsetRect(origen.x, origen.y);
-  }
-  return r;
-}
-
-void COGLista::ColocarGrid(const CRect& rc, BOOL bRepintar) {
-  CRect r = rc;
-  m_pTrackerLista->SetRectTracker(&r);
-  CListaTick* lista = GetLista();
-  if (lista != nullptr && lista->GetSafeHwnd() != nullptr) lista->MoveWindow(&rc, bRepintar);
-}
-
-void COGLista::EstiloPanel(BOOL bRestaurado) {
-  if (m_pVentana == nullptr) return;
-  const DWORD estilo = m_pVentana->GetEstiloVentana();
-  m_pVentana->SetEstiloVentana(bRestaurado ? (estilo | 1u) : (estilo & ~1u));
-  m_pVentana->RefrescarDisposicion(DISPOSICION_PANEL, 0, this);
-}
-
-void COGLista::Maximizar() {
-  EstiloPanel(FALSE);
-  const CRect destino = RectMaximizado(INT_MIN);
-  GetRect(&m_rectAntesMaximizar);
-  ColocarGrid(destino, TRUE);
-  if (m_pAdmGrafico != nullptr) m_pAdmGrafico->ActualizarGrafico();
-  m_bMaximizada = 1;
-  m_pTrackerLista->SetSeleccionar(0, 0, nullptr);
-}
-
-void COGLista::Restaurar() {
-  CRect destino = RectRestaurado();
-  if (m_pVentana != nullptr) {
-    CRect ventana;
-    m_pVentana->GetRectVentana(&ventana);
-    if (destino.bottom > ventana.bottom || destino.right > ventana.right || destino.Height() > ventana.Height() ||
-        destino.Width() > ventana.Width()) {
-      destino = ventana;
-      destino.DeflateRect(kMargenRestaurado, kMargenRestaurado);
-    }
-  }
-  ColocarGrid(destino, TRUE);
-  EstiloPanel(TRUE);
-  if (m_pAdmGrafico != nullptr) m_pAdmGrafico->ActualizarGrafico();
-  m_bMaximizada = 0;
-  m_pTrackerLista->SetSeleccionar(GetSeleccionado(), 0, nullptr);
-}
-
-void COGLista::OnSize(UINT, CRect& rect) {
-  ColocarGrid(m_bMaximizada ? RectMaximizado(rect.top) : RectRestaurado(), FALSE);
-}
-
-void COGLista::OnVScroll() {
-  if (m_bMaximizada) {
-    CRect ventana;
-    if (m_pVentana != nullptr) m_pVentana->GetRectVentana(&ventana);
-    ColocarGrid(RectMaximizado(ventana.top), FALSE);
-  } else {
-    ColocarGrid(RectRestaurado(), TRUE);
-  }
-}
-
-CRect COGLista::RectEnGrafico(CWnd* pVentana) const {
-  CWnd* grafico = GetVentanaGrafico();
-  CRect r;
-  if (pVentana == nullptr || pVentana->GetSafeHwnd() == nullptr || grafico == nullptr) return r;
-  pVentana->GetWindowRect(&r);
-  grafico->ScreenToClient(&r);
-  return r;
-}
-
-void COGLista::GetRect(CRect* pRect) {
-  if (pRect == nullptr) return;
-  CListaTick* lista = GetLista();
-  *pRect = lista != nullptr && lista->GetSafeHwnd() != nullptr && GetVentanaGrafico() != nullptr ? RectEnGrafico(lista)
-           : m_bMaximizada                                                                       ? RectMaximizado(INT_MIN)
-                                                                                                 : RectRestaurado();
-}
-
-BOOL COGLista::PtEnGrid(CPoint point) {
-  CRect r;
-  GetRect(&r);
-  return r.PtInRect(point);
-}
-
-int COGLista::PtInObject(CPoint point) {
-  if (PtEnGrid(point)) return 1;
-  // Selected, its handles and its frame belong to it too.
-  return m_pTrackerLista->GetSeleccionado() && m_pTrackerLista->EstaPuntoSobreTracker(point) != TRACKER_FUERA ? 1 : 0;
-}
 
 // ---- names and modes ------------------------------------------------------------------------------------------
 
@@ -514,7 +317,7 @@ void COGLista::Pintar(CDC* pDC, int, int) {
     lista->MoveWindow(&real, TRUE);
   } else {
     lista->Pintar(pDC);
-    m_pTrackerLista->DrawRectTracker(pDC);
+    m_pTrackerPanel->DrawRectTracker(pDC);
     if (lista->IsEditing()) {
       if (CUGEditBase* editor = lista->GetEditCtrl()) editor->Repintar();
     }
@@ -530,26 +333,10 @@ void COGLista::OnHighLight(CDC*, int bSuprimir, int, int) {
 
 // ---- the mouse ------------------------------------------------------------------------------------------------------
 
-void COGLista::Enviar(CWnd* pVentana, UINT nMensaje, UINT nFlags, CPoint point) const {
-  CWnd* grafico = GetVentanaGrafico();
-  if (pVentana == nullptr || pVentana->GetSafeHwnd() == nullptr || grafico == nullptr) return;
-  CPoint p = point;
-  grafico->ClientToScreen(&p);
-  pVentana->ScreenToClient(&p);
-  pVentana->SendMessage(nMensaje, nFlags, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
-}
-
-BOOL COGLista::EnviarSiDentro(CWnd* pVentana, UINT nMensaje, UINT nFlags, CPoint point, BOOL bSiempre) const {
-  if (pVentana == nullptr || pVentana->GetSafeHwnd() == nullptr) return FALSE;
-  if (!bSiempre && !RectEnGrafico(pVentana).PtInRect(point)) return FALSE;
-  Enviar(pVentana, nMensaje, nFlags, point);
-  return TRUE;
-}
-
 int COGLista::OnLButtonDown(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) {
   CListaTick* lista = GetLista();
   if (lista == nullptr || lista->GetSafeHwnd() == nullptr) return 0;
-  CTrackerBasico* t = m_pTrackerLista;
+  CTrackerBasico* t = m_pTrackerPanel;
   // Drawn by the user: the tracker pulls the rectangle out from the press until the release.
   if (GetDibujando()) return 1;
   if (m_pVentana != nullptr) {
@@ -592,7 +379,7 @@ int COGLista::OnLButtonDown(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) 
 int COGLista::OnMouseMove(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) {
   CListaTick* lista = GetLista();
   if (lista == nullptr || lista->GetSafeHwnd() == nullptr) return 0;
-  CTrackerBasico* t = m_pTrackerLista;
+  CTrackerBasico* t = m_pTrackerPanel;
   if (GetDibujando()) return t->OnMouseMove(nFlags, point, pDC, lParam);
   if (GetSeleccionado() && t->OnMouseMove(nFlags, point, pDC, lParam)) {
     m_bArrastrado = 1;
@@ -611,7 +398,7 @@ int COGLista::OnMouseMove(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) {
 int COGLista::OnLButtonUp(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) {
   CListaTick* lista = GetLista();
   if (lista == nullptr || lista->GetSafeHwnd() == nullptr) return 0;
-  CTrackerBasico* t = m_pTrackerLista;
+  CTrackerBasico* t = m_pTrackerPanel;
   if (GetDibujando()) {
     // The rectangle the user drew, at least 90 by 90.
     t->OnLButtonUp(nFlags, point, pDC, lParam);
@@ -658,30 +445,8 @@ int COGLista::OnLButtonUp(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) {
   return resultado;
 }
 
-int COGLista::OnSetCursor(CWnd*, UINT, UINT, CPoint point, LPARAM) { return m_pTrackerLista->SetCursor(point, 0); }
 
-BOOL COGLista::GetArrastrando() { return m_pTrackerLista->Moviendo(); }
 
-void COGLista::SetSeleccionado(int bSeleccionado) {
-  CObjetoGrafico::SetSeleccionado(bSeleccionado);
-  m_pTrackerLista->SetSeleccionar(bSeleccionado && !m_bMaximizada, 0, nullptr);
-}
-
-void COGLista::Move(CPoint p) {
-  CRect r;
-  m_pTrackerLista->GetRectTracker(&r);
-  r.OffsetRect(p.x - m_ptPulsacion.x, p.y - m_ptPulsacion.y);
-  ColocarGrid(r, TRUE);
-  RectDesdeTracker();
-}
-
-void COGLista::SaveStatus() { m_pTrackerLista->GetRectTracker(&m_rectGuardado); }
-
-void COGLista::RestoreStatus() {
-  if (m_rectGuardado.IsRectEmpty()) return;
-  ColocarGrid(m_rectGuardado, TRUE);
-  m_rectGuardado.SetRectEmpty();
-}
 
 void COGLista::OnDragEffect(int) {}
 

@@ -1,7 +1,8 @@
 // COGLista: the quote-table panel, a chart object that shows a live quote table inside a chart
 // pane. It owns the table's feed object (CTablaConTicks) and, through it, the grid (CListaTick).
 //
-// The grid is a real window, a child of the chart window (control id 123), with an empty window
+// The grid-panel base (panelgrid.h) holds the mechanics shared with the other grid panels. The
+// grid is a real window, a child of the chart window (control id 123), with an empty window
 // region: it never shows by itself. The panel paints it into the chart's picture (Pintar), and
 // whatever the grid redraws on its own (a cell that ticked, the in-cell editor) goes through the
 // device context the chart lends it (SetCallBackDC). The grid never receives the mouse from the
@@ -36,6 +37,7 @@
 #include "base/geometry.h"
 #include "chartbase/objetografico.h"
 #include "chartbase/trackerbasico.h"
+#include "figures2/panelgrid.h"
 
 #include <initializer_list>
 #include <memory>
@@ -44,11 +46,12 @@
 class CDC;
 class CListaTick;
 struct SAFEARRAY;
+class CQV_Grid;
 class CRgn;
 class CTablaConTicks;
 class CWnd;
 
-class COGLista : public CObjetoGrafico {
+class COGLista : public COGPanelGrid {
   DECLARE_DYNAMIC(COGLista)
 public:
   // The grid window's control id.
@@ -83,30 +86,9 @@ public:
   int OnChar(UINT nChar, UINT nRepCnt, UINT nFlags, LPARAM lParam) override;
   // The chart shows no menu of its own over the panel: 1.
   int OnContextMenu(CWnd* pWnd, CPoint ptPantalla, CPoint ptCliente) override;
-  // The tracker's cursor over its handles and its frame.
-  int OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message, CPoint point, LPARAM lParam) override;
-  // Whether the tracker is moving the panel.
-  BOOL GetArrastrando() override;
-  // Selected (and not maximised) the tracker shows its handles.
-  void SetSeleccionado(int bSeleccionado) override;
   int OnMessageGDI(UINT nCodigo, LPARAM lParam) override;
-  // The point lies on the grid window, or (selected) on the tracker's handles or frame.
-  int PtInObject(CPoint point) override;
-  // The point lies on the grid window.
-  BOOL PtEnGrid(CPoint point);
-  // The chart's frame changed its size; the scroll of the chart moved: the grid window is placed
-  // again (OnVScroll repaints it when not maximised).
-  void OnSize(UINT nType, CRect& rect) override;
-  void OnVScroll() override;
-  // The grid window's rectangle in chart-window coordinates.
-  void GetRect(CRect* pRect) override;
   CString GetCaption() override { return GetNombreTabla(); }
   void EstadoObjetoCambiado(int) override {}
-  // Offsets the panel by the distance from the last press to p (a drag between charts).
-  void Move(CPoint p) override;
-  // Keeps the tracker's rectangle; RestoreStatus gives a kept one back once.
-  void SaveStatus() override;
-  void RestoreStatus() override;
   // The table travels inside the command string itself: nothing is left to free.
   void OnDragEffect(int nEfecto) override;
 
@@ -130,10 +112,6 @@ public:
   // Keeps the silent mode and hands it to the grid when the grid exists.
   void SetModoSilencio(int nModo);
   int GetModoSilencio() const { return m_nModoSilencio; }
-  // Fills the pane below its caption line; gives the panel its own rectangle back.
-  void Maximizar();
-  void Restaurar();
-  int IsMaximizada() const { return m_bMaximizada; }
   // The table's name (its file's name without folder and extension); the object's name when the
   // table has none.
   CString GetNombreTabla();
@@ -154,11 +132,9 @@ public:
   CString GetNombreGuardado() const { return m_strNombreTabla; }
 
   CTablaConTicks* GetTabla() const { return m_pTabla; }
-  CTrackerBasico* GetTrackerLista() const { return m_pTrackerLista; }
+  CTrackerBasico* GetTrackerLista() const { return m_pTrackerPanel; }
   CListaTick* GetLista() const;
-  // The panel's rectangle, relative to its pane's window origin.
-  CRect GetRectPanel() const { return m_rectPanel; }
-  CRect GetRectAntesMaximizar() const { return m_rectAntesMaximizar; }
+  CQV_Grid* GetGridPanel() const override;
   // The three capture flags (corner button, column heading, row heading).
   int GetCapturaEsquina() const { return m_bCapturaEsquina; }
   int GetCapturaCabecera() const { return m_bCapturaCabecera; }
@@ -168,21 +144,6 @@ protected:
   // The grid window made and placed, its drawing through the chart, its empty region, the feed
   // object's columns.
   void OnInitialUpdate();
-  // The chart window (the engine's view), or null off screen.
-  CWnd* GetVentanaGrafico() const;
-  // The pane's rectangle a maximised panel takes (the pane's window rectangle below the caption
-  // line); its top replaced when nArriba is not INT_MIN.
-  CRect RectMaximizado(int nArriba) const;
-  // The panel's own rectangle in chart-window coordinates.
-  CRect RectRestaurado() const;
-  // Puts the tracker and the grid window at a rectangle (chart-window coordinates).
-  void ColocarGrid(const CRect& rc, BOOL bRepintar);
-  // The tracker's hit region: a frame of 2 pixels around the grid window, or the grab strip beside
-  // the corner button; its minimum size follows.
-  void RegionMarco();
-  void RegionEsquina();
-  // The panel's rectangle taken from the tracker's (unless maximised).
-  void RectDesdeTracker();
   // The property values read from the grid when the pages open.
   void LeerValoresGrid();
   // The indices of the property rows (-1: not shown).
@@ -198,37 +159,14 @@ protected:
   void TomarFilasComunes();
   // The property editor given the rows, titled with the object's name, with these pages, shown.
   void AbrirEditor(CEditorPropiedades* editor, std::initializer_list<const char*> paginas);
-  // The rectangle of a sub-window in chart-window coordinates; empty when it has no window.
-  CRect RectEnGrafico(CWnd* pVentana) const;
-  // Sends a mouse message to a sub-window at a chart-window point (in its client coordinates).
-  void Enviar(CWnd* pVentana, UINT nMensaje, UINT nFlags, CPoint point) const;
-  // Sends it when the point lies in the sub-window (or bSiempre); TRUE when sent.
-  BOOL EnviarSiDentro(CWnd* pVentana, UINT nMensaje, UINT nFlags, CPoint point, BOOL bSiempre = FALSE) const;
-  // The pane's style word with bit 0 set or cleared, the pane laid out again.
-  void EstiloPanel(BOOL bRestaurado);
-
-  // The lent DC of the chart (SetCallBackDC): param is the chart manager.
-  static CDC* GetDCCallBack(void* pParam, LPARAM lHandle1, LPARAM lHandle2);
-  static void ReleaseDCCallBack(CDC* pDC, void* pParam, LPARAM lHandle1, LPARAM lHandle2);
-
   CTablaConTicks* m_pTabla = nullptr;  // owned; it owns the grid
-  std::unique_ptr<CRgn> m_pRegion;
-  CRect m_rectPanel;
-  int m_bMaximizada = 0;
   int m_bCapturaEsquina = 0;
   int m_bCapturaCabecera = 0;
   int m_bCapturaLateral = 0;
   int m_nModoSilencio = 0;
-  CRect m_rectAntesMaximizar;
   CString m_strNombreTabla;
-  int m_bTamanoUsuario = 0;
   // Open was given a table: the grid's set-up request for the open-table dialog is not for it.
   int m_bTablaDada = 0;
-  // The tracker (owned by the base, SetTracker).
-  CTrackerBasico* m_pTrackerLista = nullptr;
-  int m_bArrastrado = 0;
-  CPoint m_ptPulsacion;
-  CRect m_rectGuardado;
 
   // Property values (see OnMostrarPropiedades) and the rows that show them.
   LOGFONT m_lfCabecera{};

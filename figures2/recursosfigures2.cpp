@@ -69,6 +69,28 @@ void RegistrarTextos() {
         {IDS_SIS_TITULO, "Propiedades del Sistema %s"},
         {IDS_SIS_PARAMETROS, "Parámetros"},
         {IDS_SIS_TICK_A_TICK, "Tick a Tick"},
+        // The optimizer panel.
+        {IDS_OPT_SIN_PARAMETROS, "El sistema no tiene parámetros para optimizar"},
+        {IDS_TXT_TITULO, "Propiedades del Objeto %s"},
+        {IDS_TXT_FUENTE, "Fuente"},
+        {IDS_TXT_NOMBRE, "Nombre"},
+        // The measuring tools' pages.
+        {IDS_SOPORTE_PAGINA, "Precio"},
+        {IDS_SOPORTE_ETIQUETA, "Etiqueta de Precio"},
+        {IDS_SOPORTE_VISIBLE, "Visible"},
+        {IDS_ANGULO_ETIQUETA, "Etiqueta de Grados"},
+        {IDS_ANGULO_VISIBLE, "Visible"},
+        {IDS_ANGULO_FUENTE, "Fuente"},
+        {IDS_ANGULO_PAGINA, "Etiq. Grados"},
+        {IDS_ANGULO_VALOR, "Angulo (-90 .. +90) "},
+        {IDS_METRO_H_LIMITES, "Inf.Límites"},
+        {IDS_METRO_H_VISIBLE, "Visible"},
+        {IDS_METRO_H_FUENTE, "Fuente"},
+        {IDS_METRO_V_LIMITES, "Inf.Límites"},
+        {IDS_METRO_V_VISIBLE, "Visible"},
+        {IDS_METRO_V_PORCENTAJE1, "Inf.Porcentaje1"},
+        {IDS_METRO_V_PORCENTAJE2, "Inf.Porcentaje2"},
+        {IDS_METRO_V_DIFERENCIA, "Inf.Diferencia"},
     });
   });
 }

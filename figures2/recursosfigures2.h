@@ -71,7 +71,30 @@ enum : UINT {
   IDS_SIS_VALOR_PUNTO = 18390,         // "Valor por Punto"
   IDS_SIS_TITULO = 18391,              // "Propiedades del Sistema %s"
   IDS_SIS_PARAMETROS = 18415,          // "Parámetros"
-  IDS_SIS_TICK_A_TICK = 18416          // "Tick a Tick"
+  IDS_SIS_TICK_A_TICK = 18416,         // "Tick a Tick"
+  // The optimizer panel.
+  IDS_OPT_SIN_PARAMETROS = 18404,      // "El sistema no tiene parámetros para optimizar"
+  // The text label's pages.
+  IDS_TXT_TITULO = 18010,              // "Propiedades del Objeto %s"
+  IDS_TXT_FUENTE = 18354,              // "Fuente"
+  IDS_TXT_NOMBRE = 18355,              // "Nombre"
+  // The measuring tools' pages.
+  IDS_SOPORTE_PAGINA = 18405,       // "Precio"
+  IDS_SOPORTE_ETIQUETA = 18406,     // "Etiqueta de Precio"
+  IDS_SOPORTE_VISIBLE = 18407,      // "Visible"
+  IDS_ANGULO_ETIQUETA = 18409,      // "Etiqueta de Grados"
+  IDS_ANGULO_VISIBLE = 18410,       // "Visible"
+  IDS_ANGULO_FUENTE = 18411,        // "Fuente"
+  IDS_ANGULO_PAGINA = 18412,        // "Etiq. Grados"
+  IDS_ANGULO_VALOR = 18414,         // "Angulo (-90 .. +90) "
+  IDS_METRO_H_LIMITES = 18425,      // "Inf.Límites"
+  IDS_METRO_H_VISIBLE = 18426,      // "Visible"
+  IDS_METRO_H_FUENTE = 18427,       // "Fuente"
+  IDS_METRO_V_LIMITES = 18429,      // "Inf.Límites"
+  IDS_METRO_V_VISIBLE = 18430,      // "Visible"
+  IDS_METRO_V_PORCENTAJE1 = 18431,  // "Inf.Porcentaje1"
+  IDS_METRO_V_PORCENTAJE2 = 18432,  // "Inf.Porcentaje2"
+  IDS_METRO_V_DIFERENCIA = 18433    // "Inf.Diferencia"
 };
 
 // Registers the library's table (done once when the library loads; harmless to repeat).

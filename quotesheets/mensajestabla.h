@@ -4,5 +4,4 @@
 #pragma once
 
 #include "base/types.h"
-
-inline constexpr UINT WM_COMANDO_TABLA = 0x721;
+#include "grid/actualizacion.h"

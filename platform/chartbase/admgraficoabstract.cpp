@@ -49,6 +49,13 @@ CAdmCatalogo* CAdmGraficoAbstract::GetAdmCatalogo() { return nullptr; }
 
 std::shared_ptr<CAdmSimbolos> CAdmGraficoAbstract::GetAdmSimbolos() { return {}; }
 
+CTableEVAbstract* CAdmGraficoAbstract::GetTablaEV() { return nullptr; }
+
+int CAdmGraficoAbstract::GetSimbolosMercado(const CString&, std::vector<tagSIMBOLO>& lista) {
+  lista.clear();
+  return 0;
+}
+
 std::shared_ptr<CAdmMercados> CAdmGraficoAbstract::GetAdmMercados() { return {}; }
 
 std::shared_ptr<CAdmDataVendor> CAdmGraficoAbstract::GetAdmDataVendor() { return {}; }

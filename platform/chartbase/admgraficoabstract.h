@@ -43,6 +43,7 @@
 #include "base/geometry.h"
 #include "yrbcore/fuentedatos.h"
 #include "yrbcore/objectyrb.h"
+#include "yrbcore/simbolo.h"
 
 #include <memory>
 #include <vector>
@@ -58,6 +59,7 @@ class CObjetoGrafico;
 class CPrintGDI;
 class CVentanaGraficoAbstract;
 class CListaTick;
+class CTableEVAbstract;
 
 // What BuscarObjetoFuente answers: the source id asked for and the chart object that draws it
 // (null when none does).
@@ -118,6 +120,11 @@ public:
   virtual std::shared_ptr<CAdmSimbolos> GetAdmSimbolos();
   virtual std::shared_ptr<CAdmMercados> GetAdmMercados();
   virtual std::shared_ptr<CAdmDataVendor> GetAdmDataVendor();
+  // The symbol records of a market (tagSIMBOLO::Mercado equal to `mercado`), in the symbol table's
+  // order; answers how many. The default has no symbol table and lists none.
+  virtual int GetSimbolosMercado(const CString& mercado, std::vector<tagSIMBOLO>& lista);
+  // The chart's bar axis as the explorer reads it (explorer/tablaev.h); null by default.
+  virtual CTableEVAbstract* GetTablaEV();
   // The display name of a source (its caption text); default its name.
   virtual CString GetNombreFuente(CFuenteDatos* pFuente);
   // Fills pResultado with the chart object that draws the source of id nIdFuente; 1 when one

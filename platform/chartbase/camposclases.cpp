@@ -116,7 +116,7 @@ constexpr st_CampoObjeto kTexto[] = {{74, "texto"}, {65, "color del texto"}, {75
 
 constexpr st_CampoObjeto kMetroHorizontal[] = {
     {300, "color de la etiqueta final"}, {301, "color de la etiqueta de barras"}, {302, "etiquetas finales"},
-    {303, "etiqueta de barras"}, {75, "tamano de la fuente"},
+    {303, "etiqueta de barras"}, {304, "numeracion global"}, {75, "tamano de la fuente"},
 };
 
 constexpr st_CampoObjeto kMetroVertical[] = {
@@ -127,6 +127,10 @@ constexpr st_CampoObjeto kMetroVertical[] = {
 
 constexpr st_CampoObjeto kEtiquetaColor[] = {
     {65, "color de la etiqueta"}, {2504, "etiqueta visible"}, {75, "tamano de la fuente"},
+};
+
+constexpr st_CampoObjeto kAngulo[] = {
+    {65, "color de la etiqueta"}, {2504, "etiqueta visible"}, {75, "tamano de la fuente"}, {2506, "angulo en grados"},
 };
 
 constexpr std::span<const st_CampoObjeto> kNinguno{};
@@ -160,7 +164,7 @@ const st_CamposClase kClases[] = {
     {"COGTexto", "COGBasico", kTexto},
     {"COGMetroHorizontal", "COGBasico", kMetroHorizontal},
     {"COGMetroVertical", "COGBasico", kMetroVertical},
-    {"COGAngulo", "COGBasico", kEtiquetaColor},
+    {"COGAngulo", "COGBasico", kAngulo},
     {"COGRectangulo", "COGBasico", kNinguno},
     {"COGElipse", "COGBasico", kNinguno},
     {"COGCircle", "COGBasico", kNinguno},

@@ -34,6 +34,7 @@
 #include "chartengine/ejetiempo.h"
 #include "chartengine/rangovalores.h"
 #include "chartengine/ventanagrafico.h"
+#include "explorer/tablaev.h"
 #include "propertyeditor/objectep.h"
 #include "ui/core/clipboard.h"
 #include "ui/gdi/dc.h"
@@ -196,6 +197,8 @@ public:
   void ReleaseDCCallBack(CDC* pDC) override;
   void RePintar(CDC* pDC) override;
   void Zoom(CRect* pRect, long lBarra1, long lBarra2) override;
+  // The number, in the whole series, of the first bar in view (the scales count from it).
+  long GetDesplazamientoBarras() override { return m_Eje.GetPrimeraBarra(); }
   CView* GetVista() override { return m_pView; }
 
   // ==== user code (admgrafico_usuario.cpp) =========================================================
@@ -496,6 +499,15 @@ public:
   using FuenteSimbolos =
       std::function<std::vector<tagSIMBOLO_LISTA>(CAdministradorGrafico* pMotor, const CString& strVendor)>;
   static void SetFuenteSimbolos(FuenteSimbolos fuente);
+  // What lists the symbol records of a market from a chart's own symbol table (registered as
+  // FuenteSimbolos is); GetSimbolosMercado answers through it.
+  using FuenteMercado =
+      std::function<std::vector<tagSIMBOLO>(CAdministradorGrafico* pMotor, const CString& strMercado)>;
+  static void SetFuenteMercado(FuenteMercado fuente);
+  int GetSimbolosMercado(const CString& mercado, std::vector<tagSIMBOLO>& lista) override;
+  // The bar axis the explorer reads: the positions of the virtual space with their end dates and
+  // times. Read on the chart's thread.
+  CTableEVAbstract* GetTablaEV() override;
   // Shows over the chart, at a point of the view ((-1, -1): the top left of the first pane's drawing
   // area), a drop-down list of the symbols of the first series' vendor; the symbol chosen goes into
   // the first series (CargarSimbolo). FALSE when there is no series or nothing to list.
@@ -721,6 +733,14 @@ protected:
   // engine's own picture off screen.
   CDC* DCRaton();
   void FinDibujoHerramienta();
+  // Hands a press (0), a move (1) or a release (2) to the object a drawing tool is placing, then
+  // ends the placing when its last point is in. The object may remove itself from its own handler
+  // (a tool that makes other objects, a zoom box): it leaves the chart at once, is deleted once the
+  // handler has returned, and the chart goes back to the pointer.
+  void EntregarADibujando(int nEvento, UINT nFlags, CPoint point);
+  // An object's mouse handler runs: BorrarObjeto of that object defers its deletion.
+  CObjetoGrafico* m_pEnManejador = nullptr;
+  bool m_bBorradoEnManejador = false;
   // Brings the ranges of the panes not drawn since they changed up to date.
   void PrepararEscalas();
   void ActualizarInspector(CPoint pt);
@@ -750,6 +770,7 @@ protected:
   bool m_bCerrando = false;
 
   CYrbEV m_EV;
+  std::unique_ptr<CTableEVAbstract> m_pTablaEV;
   // What the positions were built from, a series at a time: whether it was shown in columns or
   // blocks, of which representation and parameters, how many, and the date and time of the last
   // (FirmaEje).

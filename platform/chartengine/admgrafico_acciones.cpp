@@ -166,6 +166,47 @@ constexpr UINT kIdComboSimbolos = 0x7F10;
 
 }  // namespace
 
+namespace {
+
+CAdministradorGrafico::FuenteMercado& FuenteMercadoRegistrada() {
+  static CAdministradorGrafico::FuenteMercado fuente;
+  return fuente;
+}
+
+// The explorer's view of the chart's bar axis.
+class CTablaEVMotor : public CTableEVAbstract {
+public:
+  explicit CTablaEVMotor(CAdministradorGrafico* pMotor) : m_pMotor(pMotor) {}
+  long GetNumPosiciones() override { return m_pMotor->GetEspacioVirtual()->GetTotalBarrasEV(); }
+  long GetFecha(long lPosicion) override { return m_pMotor->GetFechaFinEV(lPosicion); }
+  long GetHora(long lPosicion) override { return m_pMotor->GetHoraFinEV(lPosicion); }
+
+private:
+  CAdministradorGrafico* m_pMotor;
+};
+
+}  // namespace
+
+void CAdministradorGrafico::SetFuenteMercado(FuenteMercado fuente) {
+  std::lock_guard<std::mutex> bloqueo(g_mutexSimbolos);
+  FuenteMercadoRegistrada() = std::move(fuente);
+}
+
+int CAdministradorGrafico::GetSimbolosMercado(const CString& mercado, std::vector<tagSIMBOLO>& lista) {
+  FuenteMercado fuente;
+  {
+    std::lock_guard<std::mutex> bloqueo(g_mutexSimbolos);
+    fuente = FuenteMercadoRegistrada();
+  }
+  lista = fuente ? fuente(this, mercado) : std::vector<tagSIMBOLO>();
+  return static_cast<int>(lista.size());
+}
+
+CTableEVAbstract* CAdministradorGrafico::GetTablaEV() {
+  if (!m_pTablaEV) m_pTablaEV = std::make_unique<CTablaEVMotor>(this);
+  return m_pTablaEV.get();
+}
+
 void CAdministradorGrafico::SetFuenteSimbolos(FuenteSimbolos fuente) {
   std::lock_guard<std::mutex> bloqueo(g_mutexSimbolos);
   FuenteSimbolosRegistrada() = std::move(fuente);
@@ -315,11 +356,12 @@ CObjetoGrafico* CAdministradorGrafico::NuevoTicker() { return InsertarRol(ROL_TI
 CObjetoGrafico* CAdministradorGrafico::NuevoExplorer() { return InsertarRol(ROL_EXPLORER, nullptr); }
 
 CObjetoGrafico* CAdministradorGrafico::NuevoOptimizer() {
-  // The optimizer works on the chart's first trading system.
+  // The optimizer works on a trading system of the chart: the only one, or the one the panel
+  // lets the user choose among several.
   CArray<tagFUENTE_DATOS> sistemas;
   if (m_pAdmFuentes != nullptr) m_pAdmFuentes->GetListaFuentes(&sistemas, CLASE_SISTEMA);
   if (sistemas.GetSize() == 0) return nullptr;
-  return InsertarRol(ROL_OPTIMIZER, sistemas[0].Fuente);
+  return InsertarRol(ROL_OPTIMIZER, sistemas.GetSize() == 1 ? sistemas[0].Fuente : nullptr);
 }
 
 // ---- a system's gain lines ----------------------------------------------------------------------------

@@ -68,6 +68,11 @@ void CAdministradorGrafico::OnMouseMove(UINT nFlags, CPoint point) {
       ArrastrarObjeto(activo);
       return;
     }
+    if (activo == m_pDibujando) {
+      // Between the clicks of a tool placed point by point the moves draw the rubber band.
+      EntregarADibujando(1, nFlags, point);
+      return;
+    }
     // The object draws its rubber band itself; the picture stays as it is meanwhile.
     CDCRaton dc(m_pView, DCRaton());
     activo->OnMouseMove(nFlags, point, dc.Get(), 0);
@@ -123,8 +128,7 @@ void CAdministradorGrafico::OnLButtonDown(UINT nFlags, CPoint point) {
     o->InitInstance();
     if (m_pDibujando == nullptr) return;
     if (m_pView != nullptr && m_pView->GetSafeHwnd() != nullptr) m_pView->SetCapture();
-    m_pDibujando->OnLButtonDown(nFlags, point, dc.Get(), 0);
-    if (m_pDibujando != nullptr && !m_pDibujando->GetDibujando()) FinDibujoHerramienta();
+    EntregarADibujando(0, nFlags, point);
     return;
   }
   if (m_nHerramienta != 0) {
@@ -142,8 +146,7 @@ void CAdministradorGrafico::OnLButtonDown(UINT nFlags, CPoint point) {
       v->SetSucia(FALSE);
     }
     if (m_pView != nullptr && m_pView->GetSafeHwnd() != nullptr) m_pView->SetCapture();
-    m_pDibujando->OnLButtonDown(nFlags, point, dc.Get(), 0);
-    if (m_pDibujando != nullptr && !m_pDibujando->GetDibujando()) FinDibujoHerramienta();
+    EntregarADibujando(0, nFlags, point);
     return;
   }
   CObjetoGrafico* o = ObjetoEnPunto(point);
@@ -169,10 +172,7 @@ void CAdministradorGrafico::OnLButtonUp(UINT nFlags, CPoint point) {
   if (m_pView != nullptr && CWnd::GetCapture() == static_cast<CWnd*>(m_pView)) ReleaseCapture();
   CDCRaton dc(m_pView, DCRaton());
   if (m_pDibujando != nullptr) {
-    CObjetoGrafico* o = m_pDibujando;
-    o->OnLButtonUp(nFlags, point, dc.Get(), 0);
-    // The tool may have removed itself (BorrarObjeto clears m_pDibujando).
-    if (m_pDibujando != nullptr && !m_pDibujando->GetDibujando()) FinDibujoHerramienta();
+    EntregarADibujando(2, nFlags, point);
     return;
   }
   if (m_pCapturado != nullptr) {
@@ -185,6 +185,35 @@ void CAdministradorGrafico::OnLButtonUp(UINT nFlags, CPoint point) {
     if (CVentanaGrafico* v = VentanaDeObjeto(o)) v->SetSucia();
     Invalidar();
   }
+}
+
+void CAdministradorGrafico::EntregarADibujando(int nEvento, UINT nFlags, CPoint point) {
+  CObjetoGrafico* o = m_pDibujando;
+  if (o == nullptr) return;
+  CDCRaton dc(m_pView, DCRaton());
+  // Handlers may nest (an object's handler that sends the chart a mouse message of its own).
+  CObjetoGrafico* const anterior = m_pEnManejador;
+  const bool borradoAnterior = m_bBorradoEnManejador;
+  m_pEnManejador = o;
+  m_bBorradoEnManejador = false;
+  switch (nEvento) {
+    case 0: o->OnLButtonDown(nFlags, point, dc.Get(), 0); break;
+    case 1: o->OnMouseMove(nFlags, point, dc.Get(), 0); break;
+    default: o->OnLButtonUp(nFlags, point, dc.Get(), 0); break;
+  }
+  const bool borrado = m_bBorradoEnManejador;
+  m_pEnManejador = anterior;
+  m_bBorradoEnManejador = borradoAnterior;
+  if (borrado) {
+    // It removed itself (BorrarObjeto took it out of the chart and cleared m_pDibujando): its
+    // work is done, and the chart goes back to the pointer.
+    delete o;
+    m_nHerramienta = 0;
+    if (m_pView != nullptr && CWnd::GetCapture() == static_cast<CWnd*>(m_pView)) ReleaseCapture();
+    Invalidar();
+    return;
+  }
+  if (m_pDibujando == o && !o->GetDibujando()) FinDibujoHerramienta();
 }
 
 void CAdministradorGrafico::FinDibujoHerramienta() {
@@ -207,6 +236,11 @@ void CAdministradorGrafico::SetHerrDibActiva(int nHerramienta, UINT nCursor) {
 }
 
 void CAdministradorGrafico::OnLButtonDblClk(UINT nFlags, CPoint point) {
+  if (m_pDibujando != nullptr) {
+    // Two quick clicks of a tool placed point by point: the second one is a press like the first.
+    OnLButtonDown(nFlags, point);
+    return;
+  }
   const int iv = VentanaEnPunto(point);
   CVentanaGrafico* v = GetVentana(iv);
   if (v == nullptr) return;

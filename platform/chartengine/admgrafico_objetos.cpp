@@ -162,6 +162,11 @@ int CAdministradorGrafico::BorrarObjeto(CObjetoGrafico* pObjeto, int) {
   // alert service too.
   if (hijo) pObjeto->SetParentObjectYrb(this);
   pObjeto->ExitInstance();
+  if (pObjeto == m_pEnManejador) {
+    // It removes itself from its own mouse handler: deleted when the handler has returned.
+    m_bBorradoEnManejador = true;
+    return 1;
+  }
   delete pObjeto;
   return 1;
 }

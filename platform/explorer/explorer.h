@@ -7,7 +7,20 @@
 // program's: it writes the code into the project and builds it (by default nothing is done and
 // FALSE is returned).
 //
-// CExplorer: the explorer itself, made by the program's explorer document with no table, the
+// CExplorer: the explorer itself. In a chart (the explorer panel) it is made with the chart's bar
+// axis (CTableEVAbstract), no document and the chart administrator: Inicializar then scans, on a
+// worker thread, the symbols of the market of the chart's first price series. For each symbol it
+// loads the series in the chart's compression through the chart's data-source manager, requests
+// on it the indicators the chart shows on its price series (same catalog ids and parameters),
+// reads the close and the indicators' values at the axis's last date and releases the symbol's
+// entries before the next symbol. The results reach the grid as update blocks posted to the chart
+// window (grid/actualizacion.h): 7 and 1 with row -1 for each column ("Código", "Nombre",
+// "Último", "Var. %", then one per indicator named by its source name), 4, 1 per cell and 0 for
+// each symbol, 9 at the end. When the chart shows no price series the explorer posts code 778 (the
+// panel removes itself). The closing flag (Cerrar, and the destructor) stops the worker at the next
+// symbol and joins it. GetInfo is "Explorer <market>: <done> de <total>".
+//
+// As a designer it is made by the program's explorer document with no table, the
 // document and no chart administrator; the program then hands it its markets, symbols and catalog
 // (kept for the explorer's scan). CrearExplorer runs the creation dialog ("Nuevo explorer"):
 // name, description and the four code panes; on "Aceptar" the document takes the name as its
@@ -28,12 +41,22 @@
 #pragma once
 
 #include "base/cstring.h"
+#include "base/thread.h"
 #include "base/object.h"
 #include "base/types.h"
 #include "flowdesigner/codigodiseno.h"
 #include "ui/docview/doc.h"
 
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
 class CArchive;
+class CAdmGraficoAbstract;
+class CParametros;
+class CExplorerGrid;
+class CTableEVAbstract;
 
 class CExplorerDoc : public CDocument {
   DECLARE_DYNCREATE(CExplorerDoc)
@@ -70,7 +93,10 @@ class CExplorer : public CObject {
 public:
   static constexpr WORD kVersionArchivo = 1;
 
-  CExplorer(CObject* tabla, CExplorerDoc* doc, CObject* admGrafico);
+  // The code posted to the chart window when the chart shows no price series.
+  static constexpr int kCodigoSinSerie = 778;
+
+  CExplorer(CTableEVAbstract* tabla, CExplorerDoc* doc, CAdmGraficoAbstract* admGrafico);
   ~CExplorer() override;
   CExplorer(const CExplorer&) = delete;
   CExplorer& operator=(const CExplorer&) = delete;
@@ -90,6 +116,23 @@ public:
   // The explorer's part of the file: the mark, the version and the description.
   void Serialize(CArchive& ar) override;
 
+  // ---- the explorer in a chart -------------------------------------------------------------------
+  // The results grid (its window is made by the panel).
+  CExplorerGrid* GetGrid() const { return m_pGrid.get(); }
+  // Where the blocks go: by default the chart's window (the administrator's view).
+  void SetVentanaDestino(HWND hVentana) { m_hDestino = hVentana; }
+  // Starts the scan on a worker thread; FALSE without a chart, when the chart shows no price
+  // series (778 is posted then) or when a scan is running.
+  BOOL Inicializar();
+  // The closing flag: stops the worker at its next step and waits for it.
+  void Cerrar();
+  BOOL GetCerrando() const { return m_bCerrando.load(); }
+  BOOL EnMarcha() const { return m_bEnMarcha.load(); }
+  // "Explorer <market>: <done> de <total>".
+  CString GetInfo() const;
+  // The market scanned and the column titles (known once Inicializar has run).
+  CString GetMercado() const;
+
   // The folder of the explorers' projects: <application directory>Documentos/Vba/Exploradores/.
   static CString GetCarpetaExploradores();
 
@@ -97,9 +140,36 @@ private:
   // Runs the dialog over the explorer and its document; TRUE when accepted.
   BOOL Editar(BOOL bNuevo);
 
-  CObject* m_pTabla = nullptr;
+  struct Indicador {
+    int nIdCalculo = 0;
+    CString nombre;
+    std::shared_ptr<CParametros> parametros;
+  };
+  struct Simbolo {
+    CString codigo, nombre, mercado, vendor;
+    int nDecimales = 2;
+  };
+  void Explorar();
+  void ExplorarSimbolo(int nFila, const Simbolo& s);
+  void Postar(int nColumna, int nFila, const char* texto, int nOperacion);
+
+  CTableEVAbstract* m_pTabla = nullptr;
   CExplorerDoc* m_pDoc = nullptr;
-  CObject* m_pAdmGrafico = nullptr;
+  CAdmGraficoAbstract* m_pAdmGrafico = nullptr;
+  std::unique_ptr<CExplorerGrid> m_pGrid;
+  HWND m_hDestino = nullptr;
+  mutable std::mutex m_mutexInfo;
+  CString m_strMercado;
+  std::vector<Simbolo> m_simbolos;
+  std::vector<Indicador> m_indicadores;
+  int m_nCompresion = 0;
+  int m_nTipoCompresion = 0;
+  long m_lFechaFinal = 0;
+  long m_lHoraFinal = 0;
+  std::atomic<int> m_nHechos{0};
+  std::atomic<bool> m_bCerrando{false};
+  std::atomic<bool> m_bEnMarcha{false};
+  orv::WorkerThread m_hilo;
   CObject* m_pMercados = nullptr;
   CObject* m_pSimbolos = nullptr;
   CObject* m_pCatalogo = nullptr;

@@ -367,11 +367,34 @@ std::string AccionDraw(Contexto& ctx, const std::vector<std::string>& a) {
     if (std::string motivo = ResolverPunto(*h.motor, a[i], p); !motivo.empty()) return motivo;
     puntos.push_back(p);
   }
+  // The tools placed point by point (the parallel lines, the triangle): a click at each point.
+  const bool porPuntos = orden == 24295 || orden == 24301;
+  if (porPuntos && puntos.size() != 3) return "la orden " + a[0] + " se dibuja con tres puntos";
   CObjetoGrafico* antes = h.motor->GetObjetoSeleccionado();
+  // A tool that makes other objects and removes itself (the parallel lines) leaves nothing
+  // selected: the chart then holds more objects than before.
+  auto contar = [&h] {
+    std::size_t n = 0;
+    for (int i = 0; i < h.motor->GetNumeroVentanas(); ++i) n += h.motor->GetVentana(i)->GetObjetos().size();
+    return n;
+  };
+  const std::size_t objetosAntes = contar();
   // Until the chart answers its tool commands, the tool is chosen as the command chooses it.
   h.vista->GetMotor()->SetHerrDibActiva(herr->herramienta, herr->cursor);
   const HWND ventana = h.vista->GetSafeHwnd();
-  if (puntos.size() == 1) {
+  if (porPuntos) {
+    for (std::size_t i = 0; i < puntos.size(); ++i) {
+      if (i > 0) {
+        // Between the clicks the pointer travels with no button down: the rubber band follows it.
+        const CPoint& p = puntos[i - 1];
+        const CPoint& q = puntos[i];
+        orv::input::MoveTo(ventana, CPoint((p.x + q.x) / 2, (p.y + q.y) / 2), 0);
+        orv::input::MoveTo(ventana, q, 0);
+      }
+      orv::input::Click(ventana, puntos[i]);
+      orv::input::Settle();
+    }
+  } else if (puntos.size() == 1) {
     orv::input::Click(ventana, puntos.front());
   } else {
     orv::input::Press(ventana, puntos.front());
@@ -389,7 +412,7 @@ std::string AccionDraw(Contexto& ctx, const std::vector<std::string>& a) {
   if (!ctx.fallosDiferidos.empty()) return {};
   if (herr->herramienta > 1) {
     CObjetoGrafico* nuevo = h.motor->GetObjetoSeleccionado();
-    if (!nuevo || nuevo == antes) return "la herramienta " + std::to_string(herr->herramienta) + " no dibujó ningún objeto";
+    if ((!nuevo || nuevo == antes) && contar() <= objetosAntes) return "la herramienta " + std::to_string(herr->herramienta) + " no dibujó ningún objeto";
   }
   return {};
 }

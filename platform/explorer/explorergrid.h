@@ -1,0 +1,48 @@
+// CExplorerGrid: the explorer's results grid, a CGridTabla that also stores its results.
+//
+// The results (Grabar to a file, Cargar from one, Serialize into any archive; the three write and
+// read the same bytes, integers little-endian):
+//   4 bytes   "OEXR"
+//   WORD      format version, 1
+//   the grid kit's layout block            (CGridTabla::Serialize)
+//   int32     columns C (0..4096), int32 rows R (0..1000000)
+//   C CString the column headings          (base/archive.h: length, then Windows-1252 bytes)
+//   R x C     CString cells, row after row
+// Reading a damaged, cut or foreign stream throws CArchiveException (Serialize) or answers FALSE
+// (Cargar) and leaves the grid empty: nothing half read is kept.
+//
+// AplicarActualizacion applies one update block of the explorer (grid/actualizacion.h):
+//   0 redraw the cell, 1 set the text of a cell (row -1: a column heading), 2 and 8 delete the row,
+//   3 delete the column, 4 append a row, 5 insert a row before `fila`, 6 redraw the row, 7 append
+//   a column, 9 redraw everything. Anything else, and a row or column out of the grid, changes
+//   nothing (FALSE).
+#pragma once
+
+#include "base/cstring.h"
+#include "base/types.h"
+#include "grid/gridkit.h"
+
+class CArchive;
+namespace orv::grid {
+struct Actualizacion;
+}
+
+class CExplorerGrid : public CGridTabla {
+  DECLARE_DYNAMIC(CExplorerGrid)
+public:
+  static constexpr WORD kVersionResultados = 1;
+
+  CExplorerGrid();
+  ~CExplorerGrid() override;
+
+  void Serialize(CArchive& ar) override;
+  // The results to or from a file; FALSE when the file cannot be written or read (the grid is
+  // then left empty after a failed read, and one line goes to Error.log).
+  BOOL Grabar(const CString& ruta);
+  BOOL Cargar(const CString& ruta);
+
+  BOOL AplicarActualizacion(const orv::grid::Actualizacion& a);
+
+  // Empties the grid: no rows, no columns.
+  void Vaciar();
+};

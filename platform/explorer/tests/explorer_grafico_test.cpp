@@ -1,0 +1,242 @@
+// The explorer in a chart: its results grid (the update blocks, the results format, damaged
+// results), the explorer without a price series, its information text and its closing flag.
+#include "explorer/explorer.h"
+#include "explorer/explorergrid.h"
+#include "explorer/tablaev.h"
+
+#include "base/archive.h"
+#include "base/file.h"
+#include "grid/actualizacion.h"
+#include "testsupport/app_folders.h"
+#include "testsupport/archivo_bytes.h"
+#include "testsupport/bytes.h"
+#include "testsupport/grafico_prueba.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using orv::grid::Actualizacion;
+
+Actualizacion Bloque(int op, int col, int fila, const char* texto = "") {
+  Actualizacion a;
+  a.operacion = op;
+  a.columna = col;
+  a.fila = fila;
+  a.texto = texto;
+  return a;
+}
+
+std::vector<std::string> Fila(CExplorerGrid& g, long fila) {
+  std::vector<std::string> v;
+  for (int c = 0; c < g.GetNumberCols(); ++c) v.emplace_back(g.QuickGetText(c, fila));
+  return v;
+}
+
+// A grid of two columns ("A", "B") and the rows given.
+void Llenar(CExplorerGrid& g, const std::vector<std::vector<std::string>>& filas) {
+  g.AplicarActualizacion(Bloque(7, 0, -1, "A"));
+  g.AplicarActualizacion(Bloque(7, 1, -1, "B"));
+  for (long f = 0; f < static_cast<long>(filas.size()); ++f) {
+    g.AplicarActualizacion(Bloque(4, 0, f));
+    for (int c = 0; c < 2; ++c) g.AplicarActualizacion(Bloque(1, c, f, filas[f][c].c_str()));
+  }
+}
+
+class ExplorerGridTest : public orv::test::AppFolders {
+protected:
+  void SetUp() override {
+    AppFolders::SetUp();
+    MakeDataFolders();
+    ASSERT_TRUE(orv::EnsureQtApp());
+  }
+};
+
+TEST_F(ExplorerGridTest, LasOperacionesDeActualizacion) {
+  CExplorerGrid g;
+  Llenar(g, {{"a0", "b0"}, {"a1", "b1"}, {"a2", "b2"}});
+  ASSERT_EQ(g.GetNumberCols(), 2);
+  ASSERT_EQ(g.GetNumberRows(), 3);
+  EXPECT_STREQ(g.QuickGetText(0, -1), "A");
+  EXPECT_STREQ(g.QuickGetText(1, -1), "B");
+
+  struct Caso {
+    const char* nombre;
+    Actualizacion bloque;
+    BOOL aplicado;
+    long filas;
+    int columnas;
+  };
+  const Caso casos[] = {
+      {"0 redibuja una celda", Bloque(0, 1, 2), TRUE, 3, 2},
+      {"0 fuera de la tabla", Bloque(0, 5, 2), FALSE, 3, 2},
+      {"1 fila fuera", Bloque(1, 0, 3, "x"), FALSE, 3, 2},
+      {"2 borra una fila", Bloque(2, 0, 0), TRUE, 2, 2},
+      {"8 también borra una fila", Bloque(8, 0, 0), TRUE, 1, 2},
+      {"8 sin esa fila", Bloque(8, 0, 7), FALSE, 1, 2},
+      {"5 inserta delante", Bloque(5, 0, 0), TRUE, 2, 2},
+      {"5 al final", Bloque(5, 0, 2), TRUE, 3, 2},
+      {"5 más allá", Bloque(5, 0, 9), FALSE, 3, 2},
+      {"6 redibuja la fila", Bloque(6, 0, 1), TRUE, 3, 2},
+      {"9 redibuja todo", Bloque(9, 0, -1), TRUE, 3, 2},
+      {"3 borra una columna", Bloque(3, 1, -1), TRUE, 3, 1},
+      {"3 sin esa columna", Bloque(3, 4, -1), FALSE, 3, 1},
+      {"7 añade una columna", Bloque(7, 0, -1, "C"), TRUE, 3, 2},
+      {"4 añade una fila", Bloque(4, 0, -1), TRUE, 4, 2},
+      {"10 no existe", Bloque(10, 0, 0), FALSE, 4, 2},
+      {"255 no existe", Bloque(255, 0, 0), FALSE, 4, 2},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_EQ(g.AplicarActualizacion(c.bloque), c.aplicado) << c.nombre;
+    EXPECT_EQ(g.GetNumberRows(), c.filas) << c.nombre;
+    EXPECT_EQ(g.GetNumberCols(), c.columnas) << c.nombre;
+  }
+  // After: row 0 new, row 1 the old "a2" row, row 2 new, row 3 new; columns "A" and "C".
+  EXPECT_EQ(Fila(g, 1), (std::vector<std::string>{"a2", ""}));
+  EXPECT_STREQ(g.QuickGetText(1, -1), "C");
+}
+
+TEST_F(ExplorerGridTest, LosResultadosEnBytes) {
+  CExplorerGrid g;
+  Llenar(g, {{"SAN", "9.50"}, {"Código", ""}});
+  const std::vector<BYTE> todo = orv::test::ArchivoABytes([&](CArchive& ar) { g.Serialize(ar); });
+  const std::vector<BYTE> disposicion =
+      orv::test::ArchivoABytes([&](CArchive& ar) { static_cast<CGridTabla&>(g).CGridTabla::Serialize(ar); });
+  const std::string cabecera = orv::test::Bytes().text("OEXR").u16(1).data();
+  const std::string cola = orv::test::Bytes()
+                               .i32(2)
+                               .i32(2)
+                               .str("A")
+                               .str("B")
+                               .str("SAN")
+                               .str("9.50")
+                               .str("C\xF3" "digo")
+                               .str("")
+                               .data();
+  const std::string esperado =
+      cabecera + std::string(disposicion.begin(), disposicion.end()) + cola;
+  EXPECT_EQ(std::string(todo.begin(), todo.end()), esperado);
+
+  // Read back into another grid, through a file.
+  const CString ruta = App("Datos/General/resultados.exr").c_str();
+  ASSERT_TRUE(g.Grabar(ruta));
+  CExplorerGrid otra;
+  otra.AplicarActualizacion(Bloque(7, 0, -1, "vieja"));
+  ASSERT_TRUE(otra.Cargar(ruta));
+  EXPECT_EQ(otra.GetNumberCols(), 2);
+  EXPECT_EQ(Fila(otra, 0), (std::vector<std::string>{"SAN", "9.50"}));
+  EXPECT_EQ(Fila(otra, 1), (std::vector<std::string>{"Código", ""}));
+  EXPECT_STREQ(otra.QuickGetText(0, -1), "A");
+}
+
+TEST_F(ExplorerGridTest, UnosResultadosQueNoSeLeenDejanLaTablaVacia) {
+  CExplorerGrid g;
+  Llenar(g, {{"SAN", "1"}, {"BBV", "2"}});
+  const std::vector<BYTE> bytes = orv::test::ArchivoABytes([&](CArchive& ar) { g.Serialize(ar); });
+  const std::string entero(bytes.begin(), bytes.end());
+  struct Caso {
+    const char* nombre;
+    std::string datos;
+  };
+  std::string otraMarca = entero;
+  otraMarca[0] = 'X';
+  std::string otraVersion = entero;
+  otraVersion[4] = 2;
+  std::string enorme = entero;
+  // The row count sits 4 bytes before the first heading ("\x01" "A").
+  const std::size_t pos = entero.find(std::string("\x01" "A", 2));
+  ASSERT_NE(pos, std::string::npos);
+  enorme[pos - 1] = '\x7F';
+  const Caso casos[] = {
+      {"vacío", ""},
+      {"otra marca", otraMarca},
+      {"otra versión", otraVersion},
+      {"cortado", entero.substr(0, entero.size() - 3)},
+      {"una cuenta enorme", enorme},
+  };
+  int n = 0;
+  for (const Caso& c : casos) {
+    const CString ruta = App("Datos/General/danado" + std::to_string(n++) + ".exr").c_str();
+    {
+      std::ofstream f(ruta.GetString(), std::ios::binary);
+      f << c.datos;
+    }
+    CExplorerGrid otra;
+    Llenar(otra, {{"x", "y"}});
+    EXPECT_FALSE(otra.Cargar(ruta)) << c.nombre;
+    EXPECT_EQ(otra.GetNumberRows(), 0) << c.nombre;
+    EXPECT_EQ(otra.GetNumberCols(), 0) << c.nombre;
+  }
+  CExplorerGrid sinArchivo;
+  EXPECT_FALSE(sinArchivo.Cargar(App("Datos/General/no-existe.exr").c_str()));
+  // Each failure left one line in the error log.
+  std::ifstream log(App("Error.log"));
+  int lineas = 0;
+  for (std::string l; std::getline(log, l);) ++lineas;
+  EXPECT_EQ(lineas, 6);
+}
+
+// A window that takes the explorer's posts as the chart window does: codes are recorded, blocks
+// are applied to a grid and freed.
+class CSumidero : public CWnd {
+public:
+  CExplorerGrid* grid = nullptr;
+  std::vector<int> codigos;
+  std::vector<int> operaciones;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_COMANDO_TABLA) {
+      if (wParam < 0x10000) {
+        codigos.push_back(static_cast<int>(wParam));
+        return 1;
+      }
+      Actualizacion a;
+      if (orv::grid::TomarBloque(orv::grid::HandleDeWParam(wParam), &a)) {
+        operaciones.push_back(a.operacion);
+        if (grid != nullptr) grid->AplicarActualizacion(a);
+      }
+      return 1;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+class ExplorerGraficoTest : public ExplorerGridTest {
+protected:
+  void SetUp() override {
+    ExplorerGridTest::SetUp();
+    ASSERT_TRUE(sumidero.CreateEx(0, nullptr, "sumidero", WS_POPUP, 0, 0, 10, 10, nullptr, 0));
+  }
+  void TearDown() override {
+    sumidero.DestroyWindow();
+    ExplorerGridTest::TearDown();
+  }
+  CSumidero sumidero;
+  orv::test::CGraficoPrueba grafico;
+};
+
+TEST_F(ExplorerGraficoTest, SinSerieDePreciosPide778) {
+  CExplorer explorer(nullptr, nullptr, &grafico);
+  explorer.SetVentanaDestino(sumidero.GetSafeHwnd());
+  EXPECT_FALSE(explorer.Inicializar());
+  orv::PumpPendingMessages();
+  EXPECT_EQ(sumidero.codigos, (std::vector<int>{778}));
+  EXPECT_FALSE(explorer.EnMarcha());
+  EXPECT_STREQ(explorer.GetInfo().GetString(), "Explorer : 0 de 0");
+}
+
+TEST_F(ExplorerGraficoTest, SinGraficoNoExplora) {
+  CExplorer explorer(nullptr, nullptr, nullptr);
+  EXPECT_FALSE(explorer.Inicializar());
+  ASSERT_NE(explorer.GetGrid(), nullptr);
+  explorer.Cerrar();
+  EXPECT_TRUE(explorer.GetCerrando());
+}
+
+}  // namespace

@@ -1,0 +1,416 @@
+// The optimizer over the crossover stand-in: a data-source manager of one price series and one
+// system, whose copies the optimizer calculates on its worker while this thread takes the update
+// blocks it posts to a window and applies them to the grid.
+#include "cruce/sistemacruce.h"
+
+#include "chartbase/admgraficoabstract.h"
+#include "chartengine/admfuentesabstract.h"
+#include "grid/actualizacion.h"
+#include "grid/gridkit.h"
+#include "statistics/estadistica.h"
+#include "systemsengine/optimizador.h"
+#include "systemsengine/resultadosestadistica.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
+#include "ui/core/wnd.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/wnddc.h"
+#include "yrbcore/fuentememoria.h"
+#include "yrbcore/parametros.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<CFuenteMemoria> Serie(int barras, unsigned semilla) {
+  auto f = std::make_unique<CFuenteMemoria>();
+  std::mt19937 azar(semilla);
+  std::normal_distribution<double> paso(0, 1);
+  long fecha = 20200102;
+  double c = 100;
+  for (int b = 0; b < barras; ++b) {
+    tagBARRA x;
+    x.Fecha = fecha;
+    fecha = CFuenteMemoria::SumarDias(fecha, 1);
+    x.Apertura = c;
+    c = std::max(1.0, c + paso(azar));
+    x.Cierre = c;
+    x.Maximo = std::max(x.Apertura, c) + 0.5;
+    x.Minimo = std::min(x.Apertura, c) - 0.5;
+    f->Anadir(x);
+  }
+  return f;
+}
+
+// Entry 0 the prices, entry 1 the system; ClonarFuente(1) makes a new crossover system on the same
+// prices with the system's parameters.
+class AdmFuentesPrueba : public CAdmFuentesAbstract {
+public:
+  AdmFuentesPrueba(CFuenteDatos* precios, CSistemaCruce* sistema) {
+    Agregar(precios, -1);
+    Agregar(sistema, CLASE_SISTEMA);
+  }
+  ~AdmFuentesPrueba() override {
+    for (std::size_t i = 2; i < m_Entradas.size(); ++i) delete m_Entradas[i].Fuente;
+  }
+  std::atomic<int> calculos{0};
+  std::atomic<int> liberadas{0};
+  // The system's entry leaves the manager after this many calculations (-1: never).
+  std::atomic<int> retirarTras{-1};
+
+  void RetirarSistema() {
+    CSingleLock b(&m_Mutex, TRUE);
+    m_Entradas[1].EnUso = 0;
+  }
+
+  CMacroTabla* CrearMacroTabla(CString, CListaTick*) override { return nullptr; }
+  void BorrarMacroTabla(CMacroTabla*) override {}
+  CAdmGraficoAbstract* GetAdmGrafico() override { return nullptr; }
+  CFuenteDatos* GetFuente(int i) override {
+    CSingleLock b(&m_Mutex, TRUE);
+    return i >= 0 && i < static_cast<int>(m_Entradas.size()) && m_Entradas[i].EnUso ? m_Entradas[i].Fuente : nullptr;
+  }
+  int GetIndiceProveedor(int) override { return -1; }
+  BOOL EsFuentePrecios(int i) override { return i == 0; }
+  int SolicitarIndicador(int, int, int, SAFEARRAY**) override { return -1; }
+  int SolicitarFuente(VARIANT, VARIANT, int, int, COleDateTime, COleDateTime, VARIANT, int, int, BOOL) override {
+    return -1;
+  }
+  int SolicitarFuenteClave(VARIANT, int, int, COleDateTime, COleDateTime, int, int, BOOL) override { return -1; }
+  int LiberarFuente(int i) override {
+    CFuenteDatos* f = nullptr;
+    {
+      CSingleLock b(&m_Mutex, TRUE);
+      if (i < 2 || i >= static_cast<int>(m_Entradas.size()) || !m_Entradas[i].EnUso) return 0;
+      m_Entradas[i].EnUso = 0;
+      f = m_Entradas[i].Fuente;
+      m_Entradas[i].Fuente = nullptr;
+    }
+    delete f;
+    ++liberadas;
+    return 1;
+  }
+  int EliminarFuente(int i) override { return LiberarFuente(i); }
+  int CalcularFuente(int i, long, long, int modo) override {
+    CFuenteDatos* f = GetFuente(i);
+    if (f == nullptr) return 0;
+    f->Calcular(0, m_pPrecios->GetTotalDatos(0) - 1, static_cast<YrbModoEx>(modo));
+    if (++calculos == retirarTras.load()) RetirarSistema();
+    return 1;
+  }
+  int CalcularFuentes(long, long, int) override { return 0; }
+  int ClonarObjeto(CFuenteDatos* f) override { return f != nullptr ? ClonarFuente(f->GetIDFuente()) : -1; }
+  int ClonarFuente(int i) override {
+    auto* original = dynamic_cast<CSistemaCruce*>(GetFuente(i));
+    if (original == nullptr) return -1;
+    auto* copia = new CSistemaCruce(m_pPrecios, 0, new CEstadistica(nullptr, 0), original->GetRapida(),
+                                    original->GetLenta());
+    return Agregar(copia, CLASE_SISTEMA);
+  }
+  int SolicitarFuenteCodigo(VARIANT, VARIANT, int, int, COleDateTime, COleDateTime, VARIANT, int, int, int) override {
+    return -1;
+  }
+  double GetDato(long, int) override { return 0; }
+  double GetMaximo(long, int) override { return 0; }
+  double GetMinimo(long, int) override { return 0; }
+  double GetCierre(long, int) override { return 0; }
+  double GetApertura(long, int) override { return 0; }
+  double GetHora(long, int) override { return 0; }
+  double GetFecha(long, int) override { return 0; }
+  double GetVolumen(long, int) override { return 0; }
+  double GetInteresAbierto(long, int) override { return 0; }
+  int GetNumFuentes() override {
+    CSingleLock b(&m_Mutex, TRUE);
+    return static_cast<int>(m_Entradas.size());
+  }
+  CFuenteDatos* GetFuenteEnPosicion(int i) override { return GetFuente(i); }
+  tagENTRADA_FUENTE* GetEntradaEnPosicion(int i) override { return GetEntrada(i); }
+  tagENTRADA_FUENTE* GetEntrada(int i) override {
+    return i >= 0 && i < static_cast<int>(m_Entradas.size()) ? &m_Entradas[i] : nullptr;
+  }
+  CFuenteDatos* GetFuenteDeIndice(int i) override { return GetFuente(i); }
+  int SetParametrosFuente(int i, CParametros* p) override {
+    CFuenteDatos* f = GetFuente(i);
+    return f != nullptr ? f->SetParametros(p) : 0;
+  }
+  int Abrir() override { return 1; }
+  int Cerrar() override { return 1; }
+  int GetListaFuentes(CArray<tagFUENTE_DATOS>*, int) override { return 0; }
+  int GetDependientes(int, CUIntArray*) override { return 0; }
+  BOOL EsIdCatalogo(int, int) override { return FALSE; }
+  BOOL EsClase(int i, int c) override { return i == 1 && c == CLASE_SISTEMA; }
+  int CalcularConDependientes(int i, long a, long b, int modo, BOOL) override { return CalcularFuente(i, a, b, modo); }
+  int CalcularObjeto(CFuenteDatos*, long, long, int) override { return 0; }
+  void AbrirBaseDatos(CString, int) override {}
+  void RegistrarFuente(int) override {}
+  void CerrarBaseDatos(CString, int) override {}
+  void DesRegistrarFuente(int) override {}
+  void SetCompresionFija(BOOL) override {}
+  BOOL GetCompresionFija() override { return FALSE; }
+  void SetValoresCompresionFija(int, int) override {}
+  void RecargarFuente(int) override {}
+  CMutex* GetMutex() override { return &m_Mutex; }
+  BOOL CopiarEntrada(int i, tagENTRADA_FUENTE& copia) override {
+    CSingleLock b(&m_Mutex, TRUE);
+    if (i < 0 || i >= static_cast<int>(m_Entradas.size()) || !m_Entradas[i].EnUso) return FALSE;
+    copia = m_Entradas[i];
+    return TRUE;
+  }
+
+private:
+  int Agregar(CFuenteDatos* f, int clase) {
+    CSingleLock b(&m_Mutex, TRUE);
+    if (m_pPrecios == nullptr) m_pPrecios = f;
+    tagENTRADA_FUENTE e;
+    e.Indice = static_cast<int>(m_Entradas.size());
+    e.Fuente = f;
+    e.Clase = clase;
+    f->SetIDFuente(e.Indice);
+    m_Entradas.push_back(e);
+    return e.Indice;
+  }
+  CMutex m_Mutex;
+  CFuenteDatos* m_pPrecios = nullptr;
+  std::deque<tagENTRADA_FUENTE> m_Entradas;
+};
+
+class GraficoPrueba : public CAdmGraficoAbstract {
+public:
+  explicit GraficoPrueba(CAdmFuentesAbstract* adm) : m_pAdm(adm) {}
+  CAdmFuentesAbstract* GetAdmFuentes() override { return m_pAdm; }
+  CYrbEV* GetEspacioVirtual() override { return nullptr; }
+  int GetNumDatasGraficos() override { return 1; }
+  int GetCompresionEV() override { return 1; }
+  int GetTipoCompresionEV() override { return 0; }
+
+private:
+  CAdmFuentesAbstract* m_pAdm;
+};
+
+// The chart window as the panel sees it: takes the optimizer's blocks and applies them to its
+// grid, paints the grid between blocks, and notes a 778.
+class VentanaPrueba : public CWnd {
+public:
+  COptimizer* optimizador = nullptr;
+  int bloques = 0, retirar = 0, finales = 0;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_COMANDO_TABLA && optimizador != nullptr &&
+        lParam == static_cast<LPARAM>(reinterpret_cast<std::intptr_t>(optimizador))) {
+      if (wParam == COptimizer::kCodigoRetirar) {
+        ++retirar;
+        return 1;
+      }
+      orv::grid::Actualizacion b;
+      if (orv::grid::TomarBloque(orv::grid::HandleDeWParam(wParam), &b)) {
+        ++bloques;
+        if (b.operacion == orv::grid::kOptRedibujar && b.fila == -1) ++finales;
+        optimizador->AplicarBloque(b);
+        // The GUI thread paints the grid while the worker goes on.
+        CSingleLock bloqueo(optimizador->GetMutex(), TRUE);
+        CClientDC dc(this);
+        optimizador->GetGrid()->Pintar(&dc);
+      }
+      return 1;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+struct Banco {
+  std::unique_ptr<CFuenteMemoria> precios;
+  CSistemaCruce* sistema;
+  std::unique_ptr<AdmFuentesPrueba> adm;
+  std::unique_ptr<GraficoPrueba> grafico;
+  VentanaPrueba ventana;
+
+  Banco(int barras, double rapidaMin, double rapidaMax, double lentaMin, double lentaMax) {
+    precios = Serie(barras, 11);
+    sistema = new CSistemaCruce(precios.get(), 0, new CEstadistica(nullptr, 0), 3, 10);
+    CParametros* p = sistema->GetParametros();
+    (*p)[1].LimInferior = rapidaMin;
+    (*p)[1].LimSuperior = rapidaMax;
+    (*p)[2].LimInferior = lentaMin;
+    (*p)[2].LimSuperior = lentaMax;
+    adm = std::make_unique<AdmFuentesPrueba>(precios.get(), sistema);
+    grafico = std::make_unique<GraficoPrueba>(adm.get());
+    EXPECT_TRUE(ventana.CreateEx(0, nullptr, "Gráfico", WS_POPUP, 0, 0, 400, 300, nullptr, 0));
+  }
+  ~Banco() {
+    ventana.DestroyWindow();
+    delete sistema;
+  }
+  // Pumps the window's messages until the optimizer's worker ended and its messages are in.
+  void Bombear(COptimizer& o) {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < limite) {
+      const bool fin = o.Esperar(0);
+      orv::PumpPendingMessages();
+      if (fin) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    orv::PumpPendingMessages();
+  }
+};
+
+// The figures of the system calculated alone with these lengths, as the optimizer writes them.
+std::vector<std::string> Solo(CFuenteMemoria* precios, int rapida, int lenta) {
+  CSistemaCruce s(precios, 0, new CEstadistica(nullptr, 0), rapida, lenta);
+  s.Calcular(0, precios->GetTotalDatos(0) - 1, YRB_MODO_TOTAL);
+  CFuenteDatos* e = s.GetEstadistica();
+  std::vector<std::string> r;
+  const int n = e->GetDatos(201, 200, 0).GetInt();
+  r.emplace_back(TextoValorEstadistica(n, TRUE, n).GetString());
+  const std::pair<int, double> reales[] = {{229, 100.0}, {207, 1.0}, {210, 1.0}, {211, 1.0}, {236, 1.0}};
+  for (const auto& [id, factor] : reales)
+    r.emplace_back(TextoValorEstadistica(e->GetDatos(id, 200, 0).GetDouble() * factor, FALSE, 0).GetString());
+  return r;
+}
+
+class OptimizadorCruce : public ::testing::Test {
+protected:
+  void SetUp() override { ASSERT_TRUE(orv::EnsureQtApp()); }
+};
+
+}  // namespace
+
+TEST_F(OptimizadorCruce, NineRowsEqualTheSystemCalculatedAlone) {
+  Banco banco(400, 2, 4, 8, 10);
+  COptimizer o(banco.sistema, banco.grafico.get(), 0);
+  banco.ventana.optimizador = &o;
+  o.SetVentanaDestino(banco.ventana.GetSafeHwnd());
+  ASSERT_TRUE(o.Iniciar());
+  banco.Bombear(o);
+  ASSERT_EQ(o.GetTotal(), 9);
+  ASSERT_EQ(o.GetHechas(), 9);
+  EXPECT_EQ(banco.ventana.finales, 1);
+  EXPECT_EQ(banco.adm->liberadas.load(), 1) << "the copy goes when the run ends";
+  EXPECT_EQ(std::string(o.GetInfo().GetString()), "Optimización de " + std::string(banco.sistema->GetInfo().GetString()) +
+                                                     ": 9 de 9");
+  CGridTabla* g = o.GetGrid();
+  ASSERT_EQ(g->GetNumberCols(), 8);
+  ASSERT_EQ(g->GetNumberRows(), 9);
+  EXPECT_STREQ(g->QuickGetText(0, -1), "Rápida");
+  EXPECT_STREQ(g->QuickGetText(1, -1), "Lenta");
+  EXPECT_STREQ(g->QuickGetText(7, -1), "Máx. retroceso");
+  int fila = 0;
+  for (int lenta = 8; lenta <= 10; ++lenta) {
+    for (int rapida = 2; rapida <= 4; ++rapida, ++fila) {
+      SCOPED_TRACE(fila);
+      EXPECT_EQ(std::string(g->QuickGetText(0, fila)), std::to_string(rapida));
+      EXPECT_EQ(std::string(g->QuickGetText(1, fila)), std::to_string(lenta));
+      const auto solo = Solo(banco.precios.get(), rapida, lenta);
+      for (int c = 0; c < 6; ++c) EXPECT_EQ(std::string(g->QuickGetText(2 + c, fila)), solo[c]) << c;
+    }
+  }
+  // The system itself was never touched; its copies were excluded and optimising.
+  EXPECT_EQ(banco.sistema->GetRapida(), 3);
+  EXPECT_FALSE(banco.sistema->GetExcluido());
+}
+
+TEST_F(OptimizadorCruce, AResumedRunSkipsTheListedRows) {
+  Banco banco(400, 2, 4, 8, 10);
+  std::string guardado;
+  int primeras = 0;
+  {
+    COptimizer o(banco.sistema, banco.grafico.get(), 0);
+    banco.ventana.optimizador = &o;
+    o.SetVentanaDestino(banco.ventana.GetSafeHwnd());
+    banco.adm->retirarTras = -1;
+    ASSERT_TRUE(o.Iniciar());
+    // Stopped after some rows (how many depends on the worker's pace).
+    while (o.GetHechas() < 3 && !o.Esperar(0)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    o.SetEstado(COptimizer::ESTADO_PARAR);
+    banco.Bombear(o);
+    primeras = o.GetHechas();
+    ASSERT_GE(primeras, 3);
+    CMemFile archivo(4096);
+    {
+      CArchive ar(&archivo, CArchive::store, 4096);
+      o.Serialize(ar);
+      ar.Close();
+    }
+    const auto largo = static_cast<std::size_t>(archivo.GetLength());
+    BYTE* datos = archivo.Detach();
+    guardado.assign(reinterpret_cast<char*>(datos), largo);
+    free(datos);
+    banco.ventana.optimizador = nullptr;
+  }
+  const int calculosAntes = banco.adm->calculos.load();
+  COptimizer o(banco.sistema, banco.grafico.get(), 1);
+  {
+    CMemFile archivo(reinterpret_cast<BYTE*>(guardado.data()), static_cast<UINT>(guardado.size()));
+    CArchive ar(&archivo, CArchive::load, 4096);
+    o.Serialize(ar);
+    ar.Close();
+  }
+  EXPECT_EQ(o.GetGrid()->GetNumberRows(), primeras);
+  banco.ventana.optimizador = &o;
+  o.SetVentanaDestino(banco.ventana.GetSafeHwnd());
+  ASSERT_TRUE(o.Iniciar());
+  banco.Bombear(o);
+  EXPECT_EQ(banco.adm->calculos.load() - calculosAntes, 9 - primeras);
+  EXPECT_EQ(o.GetHechas(), 9);
+  EXPECT_EQ(o.GetGrid()->GetNumberRows(), 9);
+  banco.ventana.optimizador = nullptr;
+}
+
+TEST_F(OptimizadorCruce, TheSystemLeavingStopsTheRunWith778) {
+  Banco banco(300, 2, 4, 8, 10);
+  banco.adm->retirarTras = 2;
+  COptimizer o(banco.sistema, banco.grafico.get(), 0);
+  banco.ventana.optimizador = &o;
+  o.SetVentanaDestino(banco.ventana.GetSafeHwnd());
+  ASSERT_TRUE(o.Iniciar());
+  banco.Bombear(o);
+  EXPECT_EQ(banco.ventana.retirar, 1);
+  EXPECT_EQ(banco.ventana.finales, 0);
+  EXPECT_EQ(o.GetHechas(), 2);
+  EXPECT_EQ(banco.adm->liberadas.load(), 1);
+  EXPECT_FALSE(o.Iniciar()) << "a system that left cannot run again";
+  banco.ventana.optimizador = nullptr;
+}
+
+TEST_F(OptimizadorCruce, NoParameterToOptimiseStartsNothing) {
+  Banco banco(50, 2, 4, 8, 10);
+  CParametros* p = banco.sistema->GetParametros();
+  (*p)[1].Tipo = PARAM_TIPO_VARIANT;
+  (*p)[2].Tipo = PARAM_TIPO_PRICE;
+  COptimizer o(banco.sistema, banco.grafico.get(), 0);
+  EXPECT_FALSE(o.Iniciar());
+  EXPECT_EQ(banco.adm->calculos.load(), 0);
+}
+
+TEST_F(OptimizadorCruce, DeletingMidRunStopsAndJoins) {
+  // 10,000 combinations over a long series: far from done when the optimizer goes.
+  Banco banco(3000, 1, 200, 1, 200);
+  auto o = std::make_unique<COptimizer>(banco.sistema, banco.grafico.get(), 0);
+  banco.ventana.optimizador = o.get();
+  o->SetVentanaDestino(banco.ventana.GetSafeHwnd());
+  ASSERT_TRUE(o->Iniciar());
+  while (o->GetHechas() < 2) {
+    orv::PumpPendingMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  o->SetEstado(COptimizer::ESTADO_PARAR);
+  banco.ventana.optimizador = nullptr;
+  o.reset();
+  // Joined: the copy is released and nothing calculates any more.
+  EXPECT_EQ(banco.adm->liberadas.load(), 1);
+  const int calculos = banco.adm->calculos.load();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(banco.adm->calculos.load(), calculos);
+  EXPECT_LT(calculos, 10000);
+  // Blocks still queued for the panel that went are freed by whoever takes them; none reads freed
+  // memory: the handles just no longer count.
+  orv::PumpPendingMessages();
+}
