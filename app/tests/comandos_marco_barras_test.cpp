@@ -207,9 +207,9 @@ TEST_F(ComandosMarcoBarras, UntilTheirTargetsExistTheLaterCommandsStayDisabled) 
   // The quote tables and the ticker panels are there: their commands are on.
   for (UINT id : {ID_ABRIR_TABLA, ID_CREAR_TABLA, ID_ABRIR_TICKER, ID_CREAR_TICKER_VERTICAL})
     EXPECT_TRUE(Habilitada(id)) << id;
-  // The explorers, the news and the chat windows are there: new ones can be made, news windows
-  // opened, the chat configured.
-  for (UINT id : {ID_CREAR_EXPLORER, ID_CREAR_NOTICIAS, ID_ABRIR_NOTICIAS, ID_CHAT, ID_CONFIGURAR_CHAT})
+  // The explorers, their chart panel, the news and the chat windows are there: new ones can be
+  // made, an explorer opened on a new chart, news windows opened, the chat configured.
+  for (UINT id : {ID_CREAR_EXPLORER, ID_ABRIR_EXPLORER, ID_CREAR_NOTICIAS, ID_ABRIR_NOTICIAS, ID_CHAT, ID_CONFIGURAR_CHAT})
     EXPECT_TRUE(Habilitada(id)) << id;
   // The portfolios are there: new ones can be made and saved ones opened.
   for (UINT id : {ID_CREAR_CARTERA, ID_ABRIR_CARTERA}) EXPECT_TRUE(Habilitada(id)) << id;
@@ -217,8 +217,7 @@ TEST_F(ComandosMarcoBarras, UntilTheirTargetsExistTheLaterCommandsStayDisabled) 
   EXPECT_TRUE(Habilitada(ID_CENTRAL_ALERTAS));
   // Help and the information page are there.
   for (UINT id : {ID_INFORMACION, ID_AYUDA_USO, ID_AYUDA_CONTEXTO, ID_AYUDA_DEFECTO}) EXPECT_TRUE(Habilitada(id)) << id;
-  for (UINT id : {ID_ABRIR_EXPLORER,
-                  ID_MODIFICAR_SISTEMA, ID_CREAR_SISTEMA_VB, ID_INCORPORAR_NUEVOS_VBA, ID_MODIFICAR_EXPLORER})
+  for (UINT id : {ID_MODIFICAR_SISTEMA, ID_CREAR_SISTEMA_VB, ID_INCORPORAR_NUEVOS_VBA, ID_MODIFICAR_EXPLORER})
     EXPECT_FALSE(Habilitada(id)) << id;
   // The statistics converter is there from the start; an operation the application registers
   // switches its command on.
