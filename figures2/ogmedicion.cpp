@@ -132,6 +132,29 @@ st_Atributo Fuente(const CString& etiqueta, int nPagina, const CEtiquetasMedicio
   return a;
 }
 
+// The editor opened on the object: emptied when asked, its caption, and the object that takes the
+// rows back when the user accepts.
+void AbrirEditor(CEditorPropiedades* editor, CObjectEP* objeto, const CString& nombre, int bReiniciar) {
+  if (editor == nullptr) return;
+  if (bReiniciar) editor->RemoveAll();
+  CString titulo;
+  titulo.Format(Texto(IDS_TXT_TITULO).GetString(), nombre.GetString());
+  editor->SetCaption(titulo);
+  editor->SetObjectParent(objeto);
+}
+
+// The rows handed to the editor on their pages: the base's three, the object's own one, the alerts;
+// the row the base keeps hidden; the editor shown.
+void MostrarEditor(CEditorPropiedades* editor, CArrayAtributos* filas, const CString& propia, int filaOculta) {
+  if (editor == nullptr) return;
+  editor->SetArrayAtributos(filas);
+  for (const CString& titulo : {Texto(IDS_GENERALES), Texto(IDS_COLOR), Texto(IDS_ESTILO), propia, Texto(IDS_ALERTAS)})
+    editor->NewPage(titulo, 0);
+  if (filaOculta >= 0) editor->OcultarPropiedad(filaOculta);
+  editor->SetPaginaActiva(0);
+  if (editor->GetSafeHwnd() != nullptr) editor->ShowWindow(SW_SHOW);
+}
+
 }  // namespace
 
 // ---- labels ---------------------------------------------------------------------------------------------
@@ -291,7 +314,7 @@ void COGMetroHorizontal::SetCommand(CString strCommand) {
 
 int COGMetroHorizontal::OnMostrarPropiedades(int bMostrar, int bReiniciar) {
   if (!bMostrar) return 1;
-  if (m_pEditor != nullptr && bReiniciar) m_pEditor->RemoveAll();
+  AbrirEditor(m_pEditor, this, m_strNombre, bReiniciar);
   m_aAtributos.RemoveAll();
   int pagina = 0;
   InsertaPropiedadesBasicas(&pagina);
@@ -305,15 +328,7 @@ int COGMetroHorizontal::OnMostrarPropiedades(int bMostrar, int bReiniciar) {
   m_anFilas[3] = m_aAtributos.Add(Fuente(Texto(IDS_METRO_H_FUENTE), pagina, *this));
   int alertas = pagina + 1;
   InsertaPropiedadesAlertas(&alertas);
-  if (m_pEditor != nullptr) {
-    m_pEditor->SetArrayAtributos(&m_aAtributos);
-    int paginas = 0;
-    InsertaPaginas(&paginas);
-    m_pEditor->NewPage("Extras", 0);
-    ++paginas;
-    InsertaPaginaAlertas(&paginas);
-    if (m_nFilaOculta >= 0) m_pEditor->OcultarPropiedad(m_nFilaOculta);
-  }
+  MostrarEditor(m_pEditor, &m_aAtributos, CString("Extras"), m_nFilaOculta);
   return 1;
 }
 
@@ -483,7 +498,7 @@ void COGMetroVertical::SetCommand(CString strCommand) {
 
 int COGMetroVertical::OnMostrarPropiedades(int bMostrar, int bReiniciar) {
   if (!bMostrar) return 1;
-  if (m_pEditor != nullptr && bReiniciar) m_pEditor->RemoveAll();
+  AbrirEditor(m_pEditor, this, m_strNombre, bReiniciar);
   m_aAtributos.RemoveAll();
   int pagina = 0;
   InsertaPropiedadesBasicas(&pagina);
@@ -500,15 +515,7 @@ int COGMetroVertical::OnMostrarPropiedades(int bMostrar, int bReiniciar) {
   m_anFilas[8] = m_aAtributos.Add(Color("Color Diferencia", pagina - 2, m_crDiferencia));
   int alertas = pagina + 1;
   InsertaPropiedadesAlertas(&alertas);
-  if (m_pEditor != nullptr) {
-    m_pEditor->SetArrayAtributos(&m_aAtributos);
-    int paginas = 0;
-    InsertaPaginas(&paginas);
-    m_pEditor->NewPage("Extras", 0);
-    ++paginas;
-    InsertaPaginaAlertas(&paginas);
-    if (m_nFilaOculta >= 0) m_pEditor->OcultarPropiedad(m_nFilaOculta);
-  }
+  MostrarEditor(m_pEditor, &m_aAtributos, CString("Extras"), m_nFilaOculta);
   return 1;
 }
 
@@ -649,7 +656,7 @@ void COGAngulo::SetCommand(CString strCommand) {
 
 int COGAngulo::OnMostrarPropiedades(int bMostrar, int bReiniciar) {
   if (!bMostrar) return 1;
-  if (m_pEditor != nullptr && bReiniciar) m_pEditor->RemoveAll();
+  AbrirEditor(m_pEditor, this, m_strNombre, bReiniciar);
   m_aAtributos.RemoveAll();
   int pagina = 0;
   InsertaPropiedadesBasicas(&pagina);
@@ -667,15 +674,7 @@ int COGAngulo::OnMostrarPropiedades(int bMostrar, int bReiniciar) {
   }
   int alertas = pagina + 1;
   InsertaPropiedadesAlertas(&alertas);
-  if (m_pEditor != nullptr) {
-    m_pEditor->SetArrayAtributos(&m_aAtributos);
-    int paginas = 0;
-    InsertaPaginas(&paginas);
-    m_pEditor->NewPage(Texto(IDS_ANGULO_PAGINA), 0);
-    ++paginas;
-    InsertaPaginaAlertas(&paginas);
-    if (m_nFilaOculta >= 0) m_pEditor->OcultarPropiedad(m_nFilaOculta);
-  }
+  MostrarEditor(m_pEditor, &m_aAtributos, Texto(IDS_ANGULO_PAGINA), m_nFilaOculta);
   return 1;
 }
 
@@ -809,7 +808,7 @@ void COGLineaSoporte::SetCommand(CString strCommand) {
 
 int COGLineaSoporte::OnMostrarPropiedades(int bMostrar, int bReiniciar) {
   if (!bMostrar) return 1;
-  if (m_pEditor != nullptr && bReiniciar) m_pEditor->RemoveAll();
+  AbrirEditor(m_pEditor, this, m_strNombre, bReiniciar);
   m_aAtributos.RemoveAll();
   int pagina = 0;
   InsertaPropiedadesBasicas(&pagina);
@@ -819,15 +818,7 @@ int COGLineaSoporte::OnMostrarPropiedades(int bMostrar, int bReiniciar) {
   m_nFilaFuente = m_aAtributos.Add(Fuente(Texto(IDS_FUENTE), pagina, *this));
   int alertas = pagina + 1;
   InsertaPropiedadesAlertas(&alertas);
-  if (m_pEditor != nullptr) {
-    m_pEditor->SetArrayAtributos(&m_aAtributos);
-    int paginas = 0;
-    InsertaPaginas(&paginas);
-    m_pEditor->NewPage(Texto(IDS_SOPORTE_PAGINA), 0);
-    ++paginas;
-    InsertaPaginaAlertas(&paginas);
-    if (m_nFilaOculta >= 0) m_pEditor->OcultarPropiedad(m_nFilaOculta);
-  }
+  MostrarEditor(m_pEditor, &m_aAtributos, Texto(IDS_SOPORTE_PAGINA), m_nFilaOculta);
   return 1;
 }
 

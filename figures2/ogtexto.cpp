@@ -463,6 +463,8 @@ int COGTexto::OnMostrarPropiedades(int bMostrar, int bReconstruir) {
     m_pEditor->SetArrayAtributos(&m_aAtributos);
     m_pEditor->NewPage(Texto(orv::figures2::IDS_GENERALES), 0);
     m_pEditor->NewPage(Texto(orv::figures2::IDS_TXT_FUENTE), 0);
+    m_pEditor->SetPaginaActiva(0);
+    if (m_pEditor->GetSafeHwnd() != nullptr) m_pEditor->ShowWindow(SW_SHOW);
   }
   return 1;
 }

@@ -8,11 +8,13 @@
 #include "chartbase/objectgdi.h"
 #include "chartbase/tests/dobles.h"
 #include "chartbase/trackerbasico.h"
+#include "propertyeditor/editorpropiedades.h"
 #include "ui/core/qtapp.h"
 #include "utilkit/cmdgenerator.h"
 #include "yrbcore/fuentememoria.h"
 
 #include <climits>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -257,6 +259,61 @@ TEST_F(MedicionTest, RulerCommandStringsRoundTrip) {
   EXPECT_FALSE(v2->m_bSubida);
   EXPECT_TRUE(v2->m_bBajada);
   EXPECT_EQ(v2->m_crDiferencia, 0xABCDEFu);
+}
+
+// The editor a measuring object opens: its caption, the object that takes the rows back, the five
+// pages, each row once, and a switch accepted into the object.
+TEST_F(MedicionTest, PropertyPagesOpenOnTheObjectWithEachRowOnce) {
+  struct Caso {
+    std::unique_ptr<CObjetoGrafico> objeto;
+    std::vector<std::string> propias;  // on the object's own page
+  };
+  Caso casos[] = {{Crear<COGMetroHorizontal>(&calendario), {"Inf.Límites", "Inf.Barras", "Inf.Barras Globales", "Fuente"}},
+                  {Crear<COGMetroVertical>(&calendario),
+                   {"Inf.Límites", "Inf.Porcentaje1", "Inf.Porcentaje2", "Inf.Diferencia", "Fuente"}},
+                  {Crear<COGAngulo>(&calendario), {}},
+                  {Crear<COGLineaSoporte>(&calendario), {}}};
+  for (Caso& c : casos) {
+    CObjetoGrafico* o = c.objeto.get();
+    SCOPED_TRACE(o->GetRuntimeClass()->m_lpszClassName);
+    o->SetNombre("Medida");
+    CEditorPropiedades editor;
+    o->SetEditorPropiedades(&editor);
+    ASSERT_EQ(o->OnMostrarPropiedades(1, 1), 1);
+    EXPECT_EQ(editor.GetObjectParent(), static_cast<CObjectEP*>(o)) << "the editor accepts into it";
+    EXPECT_EQ(editor.GetCaption(), "Propiedades del Objeto Medida");
+    EXPECT_EQ(editor.GetNumeroPaginas(), 5);
+    std::map<std::string, int> veces;
+    const CArrayAtributos& filas = *o->GetAtributos();
+    for (int i = 0; i < filas.GetSize(); ++i) ++veces[filas[i].strEtiqueta.GetString()];
+    for (const auto& [etiqueta, n] : veces) EXPECT_EQ(n, 1) << etiqueta;
+    EXPECT_EQ(veces.count("Nombre"), 1u);
+    EXPECT_EQ(veces.count("Alertas"), 1u);
+    for (int i = 0; i < filas.GetSize(); ++i) {
+      const std::string etiqueta = filas[i].strEtiqueta.GetString();
+      if (etiqueta == "Alertas") EXPECT_EQ(filas[i].nPagina, 4);
+      if (etiqueta.rfind("Color ", 0) == 0) EXPECT_EQ(filas[i].nPagina, 1) << etiqueta;
+    }
+    for (const std::string& etiqueta : c.propias) {
+      int pagina = -1;
+      for (int i = 0; i < filas.GetSize(); ++i)
+        if (filas[i].strEtiqueta == etiqueta.c_str()) pagina = filas[i].nPagina;
+      EXPECT_EQ(pagina, 3) << etiqueta;
+    }
+    o->SetEditorPropiedades(nullptr);
+  }
+  // The bar count switched on in the editor reaches the ruler when the user accepts.
+  auto h = Crear<COGMetroHorizontal>(&calendario);
+  CEditorPropiedades editor;
+  h->SetEditorPropiedades(&editor);
+  h->OnMostrarPropiedades(1, 1);
+  ASSERT_FALSE(h->m_bBarras);
+  CArrayAtributos& filas = *h->GetAtributos();
+  for (int i = 0; i < filas.GetSize(); ++i)
+    if (filas[i].strEtiqueta == "Inf.Barras") filas[i].check.nValor = 1;
+  editor.GetObjectParent()->OnAceptarEP(0, 0);
+  EXPECT_TRUE(h->m_bBarras);
+  h->SetEditorPropiedades(nullptr);
 }
 
 TEST_F(MedicionTest, AngleTable) {

@@ -25,6 +25,9 @@
 //                                  0 upper, 1 lower, 2 regression), where a user sees the line
 //   move POINT                     the pointer moved over the chart
 //   page TITLE                     a click on that page's tab in the open property editor
+//   property LABEL 0|1             on the page shown in the open property editor, a click on the
+//                                  switch of the row of that label when it does not already show
+//                                  that state (the editor's "Aceptar", Enter, then applies it)
 //   representation TYPE            the selected series (the first one when none is selected) takes
 //                                  that representation (0 line, 1 bars, 2 candles, 3 histogram,
 //                                  4 dotted line, 5 filled histogram, 6 volume, 7 parabolic, 8 point
@@ -503,6 +506,32 @@ std::string AccionPage(Contexto&, const std::vector<std::string>& a) {
   return {};
 }
 
+std::string AccionProperty(Contexto&, const std::vector<std::string>& a) {
+  if (a.size() != 2 || (a[1] != "0" && a[1] != "1")) return "uso: property ETIQUETA 0|1";
+  CAnfitrionGraficos* anfitrion = CMultiGraphView::GetAnfitrion();
+  CEditorPropiedades* editor = anfitrion ? anfitrion->GetEditorPropiedades() : nullptr;
+  if (!editor || !editor->GetSafeHwnd() || !editor->IsWindowVisible()) return "no hay editor de propiedades abierto";
+  CWnd* interruptor = nullptr;
+  for (int i = 0; i < editor->GetNumeroFilas() && !interruptor; ++i) {
+    const st_Atributo* fila = editor->FilaTrabajo(i);
+    if (!fila || fila->nTipo != 11 || strcasecmp(fila->strEtiqueta.GetString(), a[0].c_str()) != 0) continue;
+    interruptor = editor->GetControlFila(i);
+    if (!interruptor || !interruptor->GetSafeHwnd() || !interruptor->IsWindowVisible())
+      return "la página mostrada no tiene el interruptor " + a[0];
+  }
+  if (!interruptor) return "el editor no tiene el interruptor " + a[0];
+  const HWND hwnd = interruptor->GetSafeHwnd();
+  const bool quiere = a[1] == "1";
+  if ((::SendMessage(hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED) != quiere) {
+    orv::input::Click(hwnd);
+    orv::input::Settle();
+    Asentar();
+  }
+  if ((::SendMessage(hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED) != quiere)
+    return "la pulsación no cambió el interruptor " + a[0];
+  return {};
+}
+
 std::string AccionRepresentation(Contexto& ctx, const std::vector<std::string>& a) {
   long long tipo = -1;
   if (a.size() != 1 || !Entero(a[0], tipo) || tipo < 0 || tipo > 11) return "uso: representation TIPO (0-11)";
@@ -556,6 +585,7 @@ const bool kRegistradas = [] {
   RegistrarAccion({"click-object", false, AccionClickObject});
   RegistrarAccion({"move", false, AccionMove});
   RegistrarAccion({"page", false, AccionPage});
+  RegistrarAccion({"property", false, AccionProperty});
   RegistrarAccion({"representation", false, AccionRepresentation});
   RegistrarAccion({"inspector", false, AccionInspector});
   return true;
