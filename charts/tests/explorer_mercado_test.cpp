@@ -5,7 +5,7 @@
 
 #include "explorer/explorer.h"
 #include "explorer/explorergrid.h"
-#include "explorer/tablaev.h"
+#include "chartbase/tablaev.h"
 #include "grid/actualizacion.h"
 #include "ui/core/msgloop.h"
 #include "ui/core/qtapp.h"
