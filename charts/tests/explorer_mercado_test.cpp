@@ -1,6 +1,7 @@
 // The explorer over a real data-source manager: it scans the symbols of the market of the chart's
 // first price series from their price files, with the chart's indicator, and each row equals the
-// symbol calculated directly; closing it mid-scan stops and joins its worker.
+// symbol calculated directly, also while the chart's thread reads and calculates the chart's own
+// sources and applies the blocks; closing it mid-scan stops and joins its worker.
 #include "admfuentes_fixture.h"
 
 #include "explorer/explorer.h"
@@ -180,6 +181,53 @@ TEST_F(ExplorerMercadoTest, LasFilasSonLasDeCadaSimboloCalculadoAParte) {
   esperadas.push_back(9);
   EXPECT_EQ(sumidero.operaciones, esperadas);
   EXPECT_TRUE(sumidero.codigos.empty());
+}
+
+TEST_F(ExplorerMercadoTest, ElGraficoSeLeeYSeCalculaMientrasExplora) {
+  // Sixty more symbols with the third one's bars, so that the worker is still loading and
+  // calculating while this thread does what the chart's thread does: applies the blocks, reads its
+  // series and its average for painting and calculates the average again.
+  const std::string fd = ReadFile(App("Livaro/Datos/01/0001/010003TEF.fd"));
+  for (int i = 0; i < 60; ++i) {
+    char codigo[16];
+    std::snprintf(codigo, sizeof codigo, "0100%05d", i);
+    simbolos->Add(SimboloPrueba(codigo, "0001", "Orvantis"));
+    WriteFile(App(std::string("Livaro/Datos/01/0001/") + codigo + ".fd"), fd);
+  }
+  CTablaDias tabla(10);
+  CExplorer explorer(&tabla, nullptr, &explorado);
+  explorer.SetVentanaDestino(sumidero.GetSafeHwnd());
+  sumidero.grid = explorer.GetGrid();
+  ASSERT_TRUE(explorer.Inicializar());
+  double suma = 0;
+  for (int vuelta = 0; vuelta < 200000 && explorer.EnMarcha(); ++vuelta) {
+    orv::PumpPendingMessages();
+    for (long b = 0; b < 10; ++b)
+      for (double v : {adm->GetCierre(b, explorado.serie), adm->GetCierre(b, media)})
+        if (EsValor(v)) suma += v;
+    adm->CalcularFuente(media, 0, 0, YRB_MODO_TOTAL);
+  }
+  Esperar(explorer);
+  ASSERT_FALSE(explorer.EnMarcha());
+  EXPECT_GT(suma, 0.0);
+  CExplorerGrid& g = *explorer.GetGrid();
+  ASSERT_EQ(g.GetNumberRows(), 63);
+  // Every copy of the third symbol reads as the third symbol, and the first as it does alone.
+  int copias = 0;
+  for (long fila = 0; fila < 63; ++fila) {
+    std::vector<std::string> v = Fila(g, fila);
+    ASSERT_EQ(v.size(), 5u);
+    const std::vector<std::string> cifras(v.begin() + 2, v.end());
+    if (v[0].rfind("0100000", 0) == 0) {
+      ++copias;
+      EXPECT_EQ(cifras, (std::vector<std::string>{"20", "11.11", "18.00"})) << v[0];
+    } else if (v[0] == "010001SAN") {
+      EXPECT_EQ(cifras, (std::vector<std::string>{"10", "11.11", "9.00"}));
+    }
+  }
+  EXPECT_EQ(copias, 60);
+  // The chart's own average is what it was.
+  EXPECT_EQ(Cifra(adm->GetCierre(9, media)), "9.00");
 }
 
 TEST_F(ExplorerMercadoTest, CerrarAMitadParaYEsperaAlHilo) {
