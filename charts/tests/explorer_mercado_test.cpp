@@ -1,15 +1,18 @@
 // The explorer over a real data-source manager: it scans the symbols of the market of the chart's
 // first price series from their price files, with the chart's indicator, and each row equals the
-// symbol calculated directly; closing it mid-scan stops and joins its worker.
+// symbol calculated directly, also while the chart's thread applies the blocks, paints the grid and
+// reads and calculates the chart's own sources; closing it mid-scan stops and joins its worker.
 #include "admfuentes_fixture.h"
 
+#include "chartbase/tablaev.h"
 #include "explorer/explorer.h"
 #include "explorer/explorergrid.h"
-#include "explorer/tablaev.h"
 #include "grid/actualizacion.h"
 #include "ui/core/msgloop.h"
 #include "ui/core/qtapp.h"
 #include "ui/core/wnd.h"
+#include "ui/gdi/dc.h"
+#include "ui/gdi/gdi.h"
 
 #include <atomic>
 #include <chrono>
@@ -180,6 +183,63 @@ TEST_F(ExplorerMercadoTest, LasFilasSonLasDeCadaSimboloCalculadoAParte) {
   esperadas.push_back(9);
   EXPECT_EQ(sumidero.operaciones, esperadas);
   EXPECT_TRUE(sumidero.codigos.empty());
+}
+
+TEST_F(ExplorerMercadoTest, ElGraficoSeLeeYSeCalculaMientrasExplora) {
+  // Three hundred more symbols with the third one's bars, so that the worker is still loading and
+  // calculating while this thread does what the chart's thread does: applies the blocks, paints
+  // the grid, reads its series and its average for painting and calculates the average again.
+  const std::string fd = ReadFile(App("Livaro/Datos/01/0001/010003TEF.fd"));
+  for (int i = 0; i < 300; ++i) {
+    char codigo[16];
+    std::snprintf(codigo, sizeof codigo, "0100%05d", i);
+    simbolos->Add(SimboloPrueba(codigo, "0001", "Orvantis"));
+    WriteFile(App(std::string("Livaro/Datos/01/0001/") + codigo + ".fd"), fd);
+  }
+  CTablaDias tabla(10);
+  CExplorer explorer(&tabla, nullptr, &explorado);
+  explorer.SetVentanaDestino(sumidero.GetSafeHwnd());
+  sumidero.grid = explorer.GetGrid();
+  // The grid's window painted into a picture of the chart, as the panel paints it.
+  ASSERT_TRUE(explorer.GetGrid()->CreateGrid(WS_VISIBLE, CRect(0, 0, 400, 300), &sumidero, 1445));
+  CDC dc;
+  CBitmap bmp;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  ASSERT_TRUE(bmp.CreateBitmap(400, 300, 1, 32, nullptr));
+  dc.SelectObject(&bmp);
+  ASSERT_TRUE(explorer.Inicializar());
+  double suma = 0;
+  for (int vuelta = 0; vuelta < 200000 && explorer.EnMarcha(); ++vuelta) {
+    // A few blocks a turn, as the chart's thread takes its messages between its other work.
+    MSG msg;
+    for (int k = 0; k < 20 && orv::PeekNextMessage(msg, true); ++k) orv::RouteMessage(msg);
+    explorer.GetGrid()->Pintar(&dc);
+    for (long b = 0; b < 10; ++b)
+      for (double v : {adm->GetCierre(b, explorado.serie), adm->GetCierre(b, media)})
+        if (EsValor(v)) suma += v;
+    adm->CalcularFuente(media, 0, 0, YRB_MODO_TOTAL);
+  }
+  Esperar(explorer);
+  ASSERT_FALSE(explorer.EnMarcha());
+  EXPECT_GT(suma, 0.0);
+  CExplorerGrid& g = *explorer.GetGrid();
+  ASSERT_EQ(g.GetNumberRows(), 303);
+  // Every copy of the third symbol reads as the third symbol, and the first as it does alone.
+  int copias = 0;
+  for (long fila = 0; fila < 303; ++fila) {
+    std::vector<std::string> v = Fila(g, fila);
+    ASSERT_EQ(v.size(), 5u);
+    const std::vector<std::string> cifras(v.begin() + 2, v.end());
+    if (v[0].rfind("010000", 0) == 0) {
+      ++copias;
+      EXPECT_EQ(cifras, (std::vector<std::string>{"20", "11.11", "18.00"})) << v[0];
+    } else if (v[0] == "010001SAN") {
+      EXPECT_EQ(cifras, (std::vector<std::string>{"10", "11.11", "9.00"}));
+    }
+  }
+  EXPECT_EQ(copias, 300);
+  // The chart's own average is what it was.
+  EXPECT_EQ(Cifra(adm->GetCierre(9, media)), "9.00");
 }
 
 TEST_F(ExplorerMercadoTest, CerrarAMitadParaYEsperaAlHilo) {

@@ -123,7 +123,7 @@ public:
   // The symbol records of a market (tagSIMBOLO::Mercado equal to `mercado`), in the symbol table's
   // order; answers how many. The default has no symbol table and lists none.
   virtual int GetSimbolosMercado(const CString& mercado, std::vector<tagSIMBOLO>& lista);
-  // The chart's bar axis as the explorer reads it (explorer/tablaev.h); null by default.
+  // The chart's bar axis as the explorer reads it (chartbase/tablaev.h); null by default.
   virtual CTableEVAbstract* GetTablaEV();
   // The display name of a source (its caption text); default its name.
   virtual CString GetNombreFuente(CFuenteDatos* pFuente);

@@ -34,7 +34,7 @@
 #include "chartengine/ejetiempo.h"
 #include "chartengine/rangovalores.h"
 #include "chartengine/ventanagrafico.h"
-#include "explorer/tablaev.h"
+#include "chartbase/tablaev.h"
 #include "propertyeditor/objectep.h"
 #include "ui/core/clipboard.h"
 #include "ui/gdi/dc.h"

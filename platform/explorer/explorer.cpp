@@ -6,7 +6,7 @@
 #include "chartengine/admfuentesabstract.h"
 #include "explorer/dlgexplorer.h"
 #include "explorer/explorergrid.h"
-#include "explorer/tablaev.h"
+#include "chartbase/tablaev.h"
 #include "grid/actualizacion.h"
 #include "ui/docview/view.h"
 #include "utilkit/appdir.h"

@@ -15,12 +15,13 @@ namespace {
 constexpr char kMarcaResultados[4] = {'O', 'E', 'X', 'R'};
 constexpr std::int32_t kMaxColumnas = 4096;
 constexpr std::int32_t kMaxFilas = 1000000;
+constexpr int kAnchoColumna = 110;
 
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CExplorerGrid, CGridTabla)
 
-CExplorerGrid::CExplorerGrid() = default;
+CExplorerGrid::CExplorerGrid() { SetDefColWidth(kAnchoColumna); }
 
 CExplorerGrid::~CExplorerGrid() = default;
 

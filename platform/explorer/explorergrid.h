@@ -1,4 +1,5 @@
-// CExplorerGrid: the explorer's results grid, a CGridTabla that also stores its results.
+// CExplorerGrid: the explorer's results grid, a CGridTabla that also stores its results. Its
+// columns are 110 pixels wide by default, so that a symbol's code and name read whole.
 //
 // The results (Grabar to a file, Cargar from one, Serialize into any archive; the three write and
 // read the same bytes, integers little-endian):

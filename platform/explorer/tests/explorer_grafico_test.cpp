@@ -2,7 +2,7 @@
 // results), the explorer without a price series, its information text and its closing flag.
 #include "explorer/explorer.h"
 #include "explorer/explorergrid.h"
-#include "explorer/tablaev.h"
+#include "chartbase/tablaev.h"
 
 #include "base/archive.h"
 #include "base/file.h"
