@@ -70,6 +70,14 @@ COptimizer::COptimizer(CSistema* pSistema, CAdmGraficoAbstract* pAdmGrafico, int
   }
 }
 
+BOOL COptimizer::SetSistema(CSistema* pSistema) {
+  if (pSistema == nullptr || m_pSistema != nullptr || EnMarcha()) return FALSE;
+  m_pSistema = pSistema;
+  m_nIndiceSistema = pSistema->GetIDFuente();
+  m_strNombreSistema = pSistema->GetInfo();
+  return TRUE;
+}
+
 COptimizer::~COptimizer() {
   m_nEstado.store(ESTADO_PARAR);
   if (m_pHilo) {

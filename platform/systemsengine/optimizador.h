@@ -103,6 +103,10 @@ public:
   // Waits for the worker to end; TRUE when it has (or never ran).
   BOOL Esperar(DWORD dwMilisegundos);
   CSistema* GetSistema() const { return m_pSistema; }
+  // Gives an optimizer made without its system (a chart being restored, whose system comes back
+  // after the panel) the system it works on; its results stay, and the next Iniciar resumes the run
+  // after them. FALSE, changing nothing, while the worker runs or when the optimizer has a system.
+  BOOL SetSistema(CSistema* pSistema);
   int GetRestaurando() const { return m_bRestaurando; }
 
   // "Optimización de <system>: <done> de <total>".

@@ -1,9 +1,13 @@
 // The optimizer over the crossover stand-in: a data-source manager of one price series and one
 // system, whose copies the optimizer calculates on its worker while this thread takes the update
-// blocks it posts to a window and applies them to the grid.
+// blocks it posts to a window and applies them to the grid; and the optimizer panel of a chart being
+// restored, which finds its system once the chart's sources are back and resumes the run.
 #include "cruce/sistemacruce.h"
 
+#include "figures2/ogoptimizer.h"
+
 #include "chartbase/admgraficoabstract.h"
+#include "base/file.h"
 #include "chartengine/admfuentesabstract.h"
 #include "grid/actualizacion.h"
 #include "grid/gridkit.h"
@@ -15,6 +19,7 @@
 #include "ui/core/wnd.h"
 #include "ui/gdi/dc.h"
 #include "ui/gdi/wnddc.h"
+#include "utilkit/cmdgenerator.h"
 #include "yrbcore/fuentememoria.h"
 #include "yrbcore/parametros.h"
 
@@ -23,6 +28,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -71,6 +77,10 @@ public:
   void RetirarSistema() {
     CSingleLock b(&m_Mutex, TRUE);
     m_Entradas[1].EnUso = 0;
+  }
+  void ReponerSistema() {
+    CSingleLock b(&m_Mutex, TRUE);
+    m_Entradas[1].EnUso = 1;
   }
 
   CMacroTabla* CrearMacroTabla(CString, CListaTick*) override { return nullptr; }
@@ -317,34 +327,40 @@ TEST_F(OptimizadorCruce, NineRowsEqualTheSystemCalculatedAlone) {
   EXPECT_FALSE(banco.sistema->GetExcluido());
 }
 
+// A run on the bench's system stopped after some rows: its results as Serialize writes them, and
+// the rows done. Stopped by its state, how many depends on the worker's pace (at least 3); with
+// nTras, by the system's entry leaving after that many calculations (it comes back afterwards).
+std::string EjecucionParcial(Banco& banco, int& primeras, int nTras = -1) {
+  COptimizer o(banco.sistema, banco.grafico.get(), 0);
+  banco.ventana.optimizador = &o;
+  o.SetVentanaDestino(banco.ventana.GetSafeHwnd());
+  banco.adm->retirarTras = nTras;
+  EXPECT_TRUE(o.Iniciar());
+  while (o.GetHechas() < 3 && !o.Esperar(0)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  o.SetEstado(COptimizer::ESTADO_PARAR);
+  banco.Bombear(o);
+  primeras = o.GetHechas();
+  CMemFile archivo(4096);
+  {
+    CArchive ar(&archivo, CArchive::store, 4096);
+    o.Serialize(ar);
+    ar.Close();
+  }
+  const auto largo = static_cast<std::size_t>(archivo.GetLength());
+  BYTE* datos = archivo.Detach();
+  std::string guardado(reinterpret_cast<char*>(datos), largo);
+  free(datos);
+  banco.ventana.optimizador = nullptr;
+  banco.adm->retirarTras = -1;
+  banco.adm->ReponerSistema();
+  return guardado;
+}
+
 TEST_F(OptimizadorCruce, AResumedRunSkipsTheListedRows) {
   Banco banco(400, 2, 4, 8, 10);
-  std::string guardado;
   int primeras = 0;
-  {
-    COptimizer o(banco.sistema, banco.grafico.get(), 0);
-    banco.ventana.optimizador = &o;
-    o.SetVentanaDestino(banco.ventana.GetSafeHwnd());
-    banco.adm->retirarTras = -1;
-    ASSERT_TRUE(o.Iniciar());
-    // Stopped after some rows (how many depends on the worker's pace).
-    while (o.GetHechas() < 3 && !o.Esperar(0)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    o.SetEstado(COptimizer::ESTADO_PARAR);
-    banco.Bombear(o);
-    primeras = o.GetHechas();
-    ASSERT_GE(primeras, 3);
-    CMemFile archivo(4096);
-    {
-      CArchive ar(&archivo, CArchive::store, 4096);
-      o.Serialize(ar);
-      ar.Close();
-    }
-    const auto largo = static_cast<std::size_t>(archivo.GetLength());
-    BYTE* datos = archivo.Detach();
-    guardado.assign(reinterpret_cast<char*>(datos), largo);
-    free(datos);
-    banco.ventana.optimizador = nullptr;
-  }
+  std::string guardado = EjecucionParcial(banco, primeras);
+  ASSERT_GE(primeras, 3);
   const int calculosAntes = banco.adm->calculos.load();
   COptimizer o(banco.sistema, banco.grafico.get(), 1);
   {
@@ -361,6 +377,70 @@ TEST_F(OptimizadorCruce, AResumedRunSkipsTheListedRows) {
   EXPECT_EQ(banco.adm->calculos.load() - calculosAntes, 9 - primeras);
   EXPECT_EQ(o.GetHechas(), 9);
   EXPECT_EQ(o.GetGrid()->GetNumberRows(), 9);
+  banco.ventana.optimizador = nullptr;
+}
+
+TEST_F(OptimizadorCruce, ARestoredPanelFindsItsSystemAndResumesTheRun) {
+  Banco banco(400, 2, 4, 8, 10);
+  int primeras = 0;
+  const std::string guardado = EjecucionParcial(banco, primeras, 4);
+  ASSERT_EQ(primeras, 4);
+  // The results in a file the panel's record names (a name with a folder).
+  const std::filesystem::path ruta = std::filesystem::temp_directory_path() /
+                                     ("orv-opt-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                      "-" + std::to_string(reinterpret_cast<std::uintptr_t>(&banco)) + ".res");
+  {
+    CFile f(ruta.string().c_str(), CFile::modeCreate | CFile::modeWrite);
+    f.Write(guardado.data(), static_cast<UINT>(guardado.size()));
+  }
+  // The panel as a chart being restored makes it: its optimizer has no system yet.
+  CRect r(0, 0, 400, 300);
+  COGOptimizer panel(&r, nullptr, banco.grafico.get(), nullptr, nullptr, nullptr, 0);
+  ASSERT_TRUE(panel.CrearOpt());
+  COptimizer* o = panel.GetOptimizer();
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->GetSistema(), nullptr);
+  banco.ventana.optimizador = o;
+  o->SetVentanaDestino(banco.ventana.GetSafeHwnd());
+  CCmdGenerator cmd;
+  cmd.Add(orv::optimizador::kCampoResultados, CString(ruta.string().c_str()));
+  cmd.Add(orv::optimizador::kCampoIdSistema, banco.sistema->GetIDFuente());
+  panel.SetCommand(cmd.GetCommand());
+  std::filesystem::remove(ruta);
+  EXPECT_EQ(o->GetHechas(), primeras) << "the rows read back";
+  EXPECT_FALSE(o->EnMarcha()) << "nothing runs without the system";
+  EXPECT_EQ(panel.GetIdSistema(), banco.sistema->GetIDFuente()) << "the record keeps naming it meanwhile";
+  EXPECT_TRUE(panel.GetCaption().IsEmpty());
+
+  // The engine hands the entries back once the chart's sources are restored: the price series is
+  // no system, an excluded system is not taken.
+  panel.OnSetFuentePadreByID(0);
+  EXPECT_EQ(panel.GetSistema(), nullptr);
+  banco.sistema->SetExcluido(TRUE);
+  panel.OnSetFuentePadreByID(banco.sistema->GetIDFuente());
+  EXPECT_EQ(panel.GetSistema(), nullptr);
+  banco.sistema->SetExcluido(FALSE);
+  const int calculosAntes = banco.adm->calculos.load();
+  panel.OnSetFuentePadreByID(banco.sistema->GetIDFuente());
+  EXPECT_EQ(panel.GetSistema(), banco.sistema);
+  EXPECT_EQ(o->GetSistema(), banco.sistema);
+  banco.Bombear(*o);
+  EXPECT_EQ(banco.adm->calculos.load() - calculosAntes, 9 - primeras) << "the listed rows are skipped";
+  EXPECT_EQ(o->GetHechas(), 9);
+  EXPECT_EQ(o->GetGrid()->GetNumberRows(), 9);
+  EXPECT_EQ(std::string(panel.GetCaption().GetString()),
+            "Optimización de " + std::string(banco.sistema->GetInfo().GetString()) + ": 9 de 9");
+  // Linked once: another entry changes nothing.
+  EXPECT_FALSE(o->SetSistema(banco.sistema));
+  panel.OnSetFuentePadreByID(0);
+  EXPECT_EQ(panel.GetSistema(), banco.sistema);
+  CCmdGenerator escrito;
+  escrito.SetCommand(panel.CrearCommand());
+  CString id, valor;
+  int sistema = -1;
+  for (int pos = 0; escrito.GetNextCampo(pos, id, valor);)
+    if (orv::AtoI(id.GetString()) == orv::optimizador::kCampoIdSistema) sistema = orv::AtoI(valor.GetString());
+  EXPECT_EQ(sistema, banco.sistema->GetIDFuente());
   banco.ventana.optimizador = nullptr;
 }
 
