@@ -321,7 +321,9 @@ int COGOptimizer::OnMessageGDI(UINT nCodigo, LPARAM lParam) {
               m_pAdmGrafico->ReleaseDCCallBack(dc);
             }
           }
-        } else if (bloque.fila < g->GetNumberRows()) {
+        } else if (bloque.fila < g->GetNumberRows() && bloque.fila >= g->GetTopRow() &&
+                   bloque.fila <= g->GetBottomRow()) {
+          // A row out of view has nothing to draw (most rows of a long run).
           g->RedrawRow(bloque.fila);
           g->RedrawCell(-1, bloque.fila);
         }

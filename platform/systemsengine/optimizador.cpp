@@ -334,14 +334,14 @@ BOOL COptimizer::AplicarBloque(const orv::grid::Actualizacion& b) {
       if (b.fila < 0 || b.fila >= filas || b.columna < 0 || b.columna >= g->GetNumberCols()) return FALSE;
       g->QuickSetText(b.columna, b.fila, b.texto);
       return TRUE;
+    // Rows come and go without a redraw: the row's own redraw block (operation 0) follows.
     case orv::grid::kOptBorrarFila:
       if (b.fila < 0 || b.fila >= filas) return FALSE;
-      g->DeleteRow(b.fila);
+      g->DeleteRowSin(b.fila);
       return TRUE;
     case orv::grid::kOptInsertarFila:
       if (b.fila < 0 || b.fila > filas) return FALSE;
-      if (b.fila == filas) g->AppendRow();
-      else g->InsertRow(b.fila);
+      g->InsertRowSin(b.fila);
       return TRUE;
     default:
       return FALSE;

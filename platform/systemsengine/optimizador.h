@@ -120,7 +120,8 @@ public:
   void SetVentanaDestino(HWND hVentana) { m_hVentana.store(hVentana); }
 
   // Applies an update block to the grid under the lock: 0 redraws the row (or the grid for row
-  // -1), 1 sets a cell's text, 2 deletes the row, 3 inserts one at that row. Unknown operations
+  // -1), 1 sets a cell's text, 2 deletes the row, 3 inserts one at that row (2 and 3 without a
+  // redraw: the row's own redraw block follows). Unknown operations
   // and rows or columns out of the grid change nothing. TRUE when applied.
   BOOL AplicarBloque(const orv::grid::Actualizacion& bloque);
 
