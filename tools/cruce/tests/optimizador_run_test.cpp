@@ -188,8 +188,10 @@ std::string EjecucionParcial(Banco& banco, int& primeras, int nTras = -1) {
   o.SetVentanaDestino(banco.ventana.GetSafeHwnd());
   banco.adm->retirarTras = nTras;
   EXPECT_TRUE(o.Iniciar());
-  while (o.GetHechas() < 3 && !o.Esperar(0)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  o.SetEstado(COptimizer::ESTADO_PARAR);
+  if (nTras < 0) {
+    while (o.GetHechas() < 3 && !o.Esperar(0)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    o.SetEstado(COptimizer::ESTADO_PARAR);
+  }
   banco.Bombear(o);
   primeras = o.GetHechas();
   CMemFile archivo(4096);
