@@ -321,7 +321,9 @@ int COGOptimizer::OnMessageGDI(UINT nCodigo, LPARAM lParam) {
               m_pAdmGrafico->ReleaseDCCallBack(dc);
             }
           }
-        } else if (bloque.fila < g->GetNumberRows()) {
+        } else if (bloque.fila < g->GetNumberRows() && bloque.fila >= g->GetTopRow() &&
+                   bloque.fila <= g->GetBottomRow()) {
+          // A row out of view has nothing to draw (most rows of a long run).
           g->RedrawRow(bloque.fila);
           g->RedrawCell(-1, bloque.fila);
         }
@@ -388,7 +390,23 @@ CString COGOptimizer::CrearCommand() {
   CCmdGenerator cmd;
   cmd.Add(orv::optimizador::kCampoMaximizada, m_bMaximizada);
   if (!m_strResultados.IsEmpty()) cmd.Add(orv::optimizador::kCampoResultados, m_strResultados);
+  if (const int id = GetIdSistema(); id >= 0) cmd.Add(orv::optimizador::kCampoIdSistema, id);
   return cmd.GetCommand();
+}
+
+int COGOptimizer::GetIdSistema() const {
+  if (const CSistema* sistema = GetSistema()) return sistema->GetIDFuente();
+  return m_nIdSistema;
+}
+
+void COGOptimizer::OnSetFuentePadreByID(int nEntrada) {
+  if (GetSistema() != nullptr || m_pAdmGrafico == nullptr) return;
+  CAdmFuentesAbstract* fuentes = m_pAdmGrafico->GetAdmFuentes();
+  auto* sistema = dynamic_cast<CSistema*>(fuentes != nullptr ? fuentes->GetFuente(nEntrada) : nullptr);
+  if (sistema == nullptr || sistema->GetExcluido()) return;
+  m_pFuente = sistema;
+  m_nIdSistema = sistema->GetIDFuente();
+  if (m_pOptimizer != nullptr && m_pOptimizer->SetSistema(sistema)) m_pOptimizer->Iniciar();
 }
 
 void COGOptimizer::SetCommand(CString strCommand) {
@@ -400,6 +418,11 @@ void COGOptimizer::SetCommand(CString strCommand) {
     switch (orv::AtoI(id.GetString())) {
       case orv::optimizador::kCampoMaximizada: m_bMaximizada = orv::AtoI(valor.GetString()) != 0 ? 1 : 0; break;
       case orv::optimizador::kCampoResultados: m_strResultados = valor; break;
+      case orv::optimizador::kCampoIdSistema: {
+        const long id = orv::AtoL(valor.GetString());
+        m_nIdSistema = id >= 0 && id <= INT_MAX ? static_cast<int>(id) : -1;
+        break;
+      }
       default: break;
     }
   }

@@ -17,7 +17,10 @@
 // block of at least 259 bytes and freed on every path. lParam the grid window: 777 repaints the
 // chart, 1628 maximises, 1629 restores.
 //
-// Command string: the base's fields, then 310 (maximised) and 311 (the results' name). A name
+// Command string: the base's fields, then 310 (maximised), 311 (the results' name) and 159 (the
+// source id of the system, as the system's own record names it). A chart being restored makes the
+// panel before it knows which system it served: once the chart's sources are back the engine hands
+// the panel the system's new entry (OnSetFuentePadreByID), and the run resumes after the rows read. A name
 // without a folder is a stream of the chart document's storage (RegMsg_MultiGraphView_Command
 // 0x20000 reads it, 0x20001 writes it; the first save asks the document for a new name and keeps
 // it, every later one writes under it); a name with a folder is a results file. Results are
@@ -69,6 +72,12 @@ public:
   CString CrearCommand() override;
   void SetCommand(CString strCommand) override;
   void Serialize(CArchive& ar) override;
+  // The chart's data-source manager holds the panel's system at entry nEntrada again (a restored
+  // chart): a panel without a system takes it when it is a trading system not excluded, gives it to
+  // its optimizer and resumes the run.
+  void OnSetFuentePadreByID(int nEntrada) override;
+  // The source id of the system as the command string carries it (-1 without one).
+  int GetIdSistema() const;
 
   CQV_Grid* GetGridPanel() const override;
   COptimizer* GetOptimizer() const { return m_pOptimizer; }
@@ -87,12 +96,16 @@ protected:
   int m_bNotificando = 0;
   // The results were written for the store under way.
   int m_bGuardado = 0;
+  // The system's source id read from the command string, kept until the system is back.
+  int m_nIdSistema = -1;
 };
 
 namespace orv::optimizador {
 
 inline constexpr int kCampoMaximizada = 310;
 inline constexpr int kCampoResultados = 311;
+// The system's source id: the field that names a source in the records of the chart's series.
+inline constexpr int kCampoIdSistema = 159;
 
 }  // namespace orv::optimizador
 

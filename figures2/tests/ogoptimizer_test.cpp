@@ -142,3 +142,22 @@ TEST_F(OptimizerPanelTest, ResultsLiveInTheChartDocument) {
   EXPECT_STREQ(g2->QuickGetText(0, -1), "Rápida");
   EXPECT_EQ(otro->GetNombreResultados(), nombre);
 }
+
+TEST_F(OptimizerPanelTest, BlocksStillQueuedWhenThePanelIsDeletedAreFreed) {
+  // The panel in the chart, as the chart's command makes it; its optimizer's worker has posted
+  // blocks that the chart window has not taken yet when the user deletes the panel.
+  auto* panel = dynamic_cast<COGOptimizer*>(motor->CrearObjetoEnVentana(motor->GetVentana(0), OG_OPTIMIZER, 1));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->GetOptimizer(), nullptr);
+  orv::PumpPendingMessages();
+  const std::size_t antes = orv::GlobalBlockCount();
+  for (int fila = 0; fila < 4; ++fila) {
+    ASSERT_TRUE(orv::grid::PostarBloque(vista, panel->GetOptimizer(), 0, fila, "", orv::grid::kOptInsertarFila));
+    ASSERT_TRUE(orv::grid::PostarBloque(vista, panel->GetOptimizer(), 0, fila, "3", orv::grid::kOptTexto));
+  }
+  EXPECT_EQ(orv::GlobalBlockCount(), antes + 8);
+  motor->BorrarObjeto(panel, 1);
+  EXPECT_FALSE(EnGrafico(panel));
+  orv::PumpPendingMessages();
+  EXPECT_EQ(orv::GlobalBlockCount(), antes);
+}

@@ -88,6 +88,8 @@ constexpr st_CampoObjeto kLista[] = {
 };
 
 constexpr st_CampoObjeto kPanelResultados[] = {{310, "maximizado"}, {311, "fichero de resultados"}};
+constexpr st_CampoObjeto kPanelOptimizer[] = {
+    {310, "maximizado"}, {311, "fichero de resultados"}, {159, "fuente: id del sistema"}};
 
 constexpr st_CampoObjeto kRectaRegresion[] = {{139, "origen de datos"}};
 
@@ -149,7 +151,7 @@ const st_CamposClase kClases[] = {
     {"COGGrafico", "CObjetoGrafico", kGrafico},
     {"COGLista", "CObjetoGrafico", kLista},
     {"COGTicker", "COGLista", kNinguno},
-    {"COGOptimizer", "CObjetoGrafico", kPanelResultados},
+    {"COGOptimizer", "CObjetoGrafico", kPanelOptimizer},
     {"COGExplorer", "CObjetoGrafico", kPanelResultados},
     {"COGLinea", "COGBasico", kNinguno},
     {"COGRectaRegresion", "COGLinea", kRectaRegresion},

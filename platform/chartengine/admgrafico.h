@@ -340,7 +340,8 @@ public:
   LRESULT OnMessageAdmGraficoControl(WPARAM wParam, LPARAM lParam);
   BOOL IsModeOGGrafico() const { return m_bModoOG ? TRUE : FALSE; }
   // A message of a chart's table or ticker (0x721): offered to the objects until one answers
-  // nonzero; its answer.
+  // nonzero; its answer. An update block (grid/actualizacion.h) that no object claims, because its
+  // panel has gone, is freed (answer 1).
   int OnMessageGDI(UINT nCodigo, LPARAM lParam);
 
   // ---- real time ----------------------------------------------------------------------------------

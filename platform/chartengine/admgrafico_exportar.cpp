@@ -12,6 +12,7 @@
 #include "base/textohtml.h"
 #include "chartbase/objetografico.h"
 #include "chartengine/admgrafico.h"
+#include "grid/actualizacion.h"
 #include "ui/dialogs/commdlg.h"
 #include "ui/gdi/dc.h"
 #include "ui/gdi/gdi.h"
@@ -225,5 +226,8 @@ int CAdministradorGrafico::OnMessageGDI(UINT nCodigo, LPARAM lParam) {
   for (auto& v : m_Ventanas)
     for (CObjetoGrafico* o : std::vector<CObjetoGrafico*>(v->GetObjetos()))
       if (int r = o->OnMessageGDI(nCodigo, lParam)) return r;
+  // An update block whose panel has gone (deleted while its worker's blocks were queued) is
+  // claimed by nobody: it is freed here, or it would never be.
+  if (orv::grid::LiberarBloqueHuerfano(orv::grid::HandleDeWParam(nCodigo))) return 1;
   return 0;
 }

@@ -243,7 +243,24 @@ void CAdministradorGrafico::CargarRegistros(const std::vector<tagREGISTRO_OBJETO
                                             std::map<long, int> entradas) {
   ++m_nBloqueo;
   m_nEstadoDocumento = ESTADO_GRAFICO_CARGANDO;
-  for (const tagREGISTRO_OBJETO& r : registros) CrearDesdeRegistro(r, entradas);
+  // An object that is no source but serves one (an optimizer panel and its system) names it in its
+  // record by the source's id (159); it learns the source's entry once every record is read, so
+  // the source's record may come before or after its own.
+  std::vector<std::pair<CObjetoGrafico*, long>> servidores;
+  for (const tagREGISTRO_OBJETO& r : registros) {
+    CObjetoGrafico* o = CrearDesdeRegistro(r, entradas);
+    if (o == nullptr || r.tipo == OG_SERIE_PRECIOS || r.tipo == OG_INDICADOR || r.tipo == OG_SISTEMA ||
+        r.tipo == OG_PAINT_BAR)
+      continue;
+    const CString id = Campo(r.texto, 159);
+    if (!id.IsEmpty()) servidores.emplace_back(o, orv::AtoL(id.GetString()));
+  }
+  for (const auto& [o, id] : servidores) {
+    const auto entrada = entradas.find(id);
+    // Only an object still in a pane (one may have removed itself while it was made).
+    if (entrada == entradas.end() || VentanaDeObjeto(o) == nullptr) continue;
+    o->OnSetFuentePadreByID(entrada->second);
+  }
   m_nEstadoDocumento = ESTADO_GRAFICO_NORMAL;
   --m_nBloqueo;
   Recolocar();

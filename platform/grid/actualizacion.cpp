@@ -66,4 +66,12 @@ BOOL TomarBloque(HGLOBAL hBloque, Actualizacion* pSalida) {
   return valido;
 }
 
+BOOL LiberarBloqueHuerfano(HGLOBAL hBloque) {
+  if (hBloque == nullptr) return FALSE;
+  const UINT flags = GlobalFlags(hBloque);
+  if ((flags & GMEM_INVALID_HANDLE) != 0 || (flags & GMEM_DDESHARE) == 0 || GlobalSize(hBloque) < kTamBloque)
+    return FALSE;
+  return GlobalFree(hBloque) == nullptr ? TRUE : FALSE;
+}
+
 }  // namespace orv::grid

@@ -90,6 +90,13 @@ BOOL PostarBloque(HWND hVentana, const void* pRemitente, int columna, int fila, 
 // 259 bytes; FALSE otherwise (the handle is freed all the same when it is live).
 BOOL TomarBloque(HGLOBAL hBloque, Actualizacion* pSalida);
 
+// A block that reached the chart window after its panel went (the panel was deleted while its
+// worker's blocks were still queued): no object claims the message, so the window frees it here.
+// Frees the handle and answers TRUE only when it is a live block made as update blocks are made
+// (GMEM_DDESHARE, at least 259 bytes); anything else (a request code, a handle of another kind) is
+// left alone.
+BOOL LiberarBloqueHuerfano(HGLOBAL hBloque);
+
 // The handle a WM_COMANDO_TABLA carries in its wParam.
 inline HGLOBAL HandleDeWParam(WPARAM wParam) { return reinterpret_cast<HGLOBAL>(static_cast<std::uintptr_t>(wParam)); }
 

@@ -11,6 +11,8 @@
 #include "systemsengine/resultadosestadistica.h"
 #include "systemsengine/sistema.h"
 #include "ui/core/wnd.h"
+#include "ui/gdi/gdi.h"
+#include "ui/gdi/wnddc.h"
 #include "ui/docview/view.h"
 #include "utilkit/errorlog.h"
 #include "yrbcore/parametros.h"
@@ -35,6 +37,8 @@ constexpr tagESTADISTICA_OPT kEstadisticas[COptimizer::kNumEstadisticas] = {
 };
 constexpr int kVarianteEstadistica = 200;
 constexpr int kMaxColumnas = 64;
+// Pixels a column keeps beside its heading's text.
+constexpr int kMargenCabecera = 12;
 
 BOOL EsEntero(BYTE tipo) { return tipo == PARAM_TIPO_LONG || tipo == PARAM_TIPO_INTEGER; }
 
@@ -68,6 +72,14 @@ COptimizer::COptimizer(CSistema* pSistema, CAdmGraficoAbstract* pAdmGrafico, int
     m_nIndiceSistema = m_pSistema->GetIDFuente();
     m_strNombreSistema = m_pSistema->GetInfo();
   }
+}
+
+BOOL COptimizer::SetSistema(CSistema* pSistema) {
+  if (pSistema == nullptr || m_pSistema != nullptr || EnMarcha()) return FALSE;
+  m_pSistema = pSistema;
+  m_nIndiceSistema = pSistema->GetIDFuente();
+  m_strNombreSistema = pSistema->GetInfo();
+  return TRUE;
 }
 
 COptimizer::~COptimizer() {
@@ -170,6 +182,19 @@ void COptimizer::RellenarGrid() {
   CGridTabla* g = m_pGrid.get();
   g->SetNumberCols(static_cast<int>(m_Cabeceras.size()), FALSE);
   for (std::size_t c = 0; c < m_Cabeceras.size(); ++c) g->QuickSetText(static_cast<int>(c), -1, m_Cabeceras[c]);
+  // Each column at least as wide as its heading ("Resultado neto", "Máx. retroceso"...).
+  LOGFONT lf{};
+  if (g->GetSafeHwnd() != nullptr && g->GetHeadingDefLogFont(&lf)) {
+    CClientDC dc(g);
+    CFont fuente;
+    fuente.CreateFontIndirect(&lf);
+    CFont* anterior = dc.SelectObject(&fuente);
+    for (std::size_t c = 0; c < m_Cabeceras.size(); ++c) {
+      const int ancho = dc.GetTextExtent(m_Cabeceras[c]).cx + kMargenCabecera;
+      if (g->GetColWidth(static_cast<int>(c)) < ancho) g->SetColWidth(static_cast<int>(c), ancho);
+    }
+    dc.SelectObject(anterior);
+  }
   g->SetNumberRows(static_cast<long>(m_Filas.size()), FALSE);
   for (std::size_t r = 0; r < m_Filas.size(); ++r)
     for (std::size_t c = 0; c < m_Filas[r].size() && c < m_Cabeceras.size(); ++c)
@@ -326,14 +351,14 @@ BOOL COptimizer::AplicarBloque(const orv::grid::Actualizacion& b) {
       if (b.fila < 0 || b.fila >= filas || b.columna < 0 || b.columna >= g->GetNumberCols()) return FALSE;
       g->QuickSetText(b.columna, b.fila, b.texto);
       return TRUE;
+    // Rows come and go without a redraw: the row's own redraw block (operation 0) follows.
     case orv::grid::kOptBorrarFila:
       if (b.fila < 0 || b.fila >= filas) return FALSE;
-      g->DeleteRow(b.fila);
+      g->DeleteRowSin(b.fila);
       return TRUE;
     case orv::grid::kOptInsertarFila:
       if (b.fila < 0 || b.fila > filas) return FALSE;
-      if (b.fila == filas) g->AppendRow();
-      else g->InsertRow(b.fila);
+      g->InsertRowSin(b.fila);
       return TRUE;
     default:
       return FALSE;

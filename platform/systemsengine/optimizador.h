@@ -103,6 +103,10 @@ public:
   // Waits for the worker to end; TRUE when it has (or never ran).
   BOOL Esperar(DWORD dwMilisegundos);
   CSistema* GetSistema() const { return m_pSistema; }
+  // Gives an optimizer made without its system (a chart being restored, whose system comes back
+  // after the panel) the system it works on; its results stay, and the next Iniciar resumes the run
+  // after them. FALSE, changing nothing, while the worker runs or when the optimizer has a system.
+  BOOL SetSistema(CSistema* pSistema);
   int GetRestaurando() const { return m_bRestaurando; }
 
   // "Optimización de <system>: <done> de <total>".
@@ -116,7 +120,8 @@ public:
   void SetVentanaDestino(HWND hVentana) { m_hVentana.store(hVentana); }
 
   // Applies an update block to the grid under the lock: 0 redraws the row (or the grid for row
-  // -1), 1 sets a cell's text, 2 deletes the row, 3 inserts one at that row. Unknown operations
+  // -1), 1 sets a cell's text, 2 deletes the row, 3 inserts one at that row (2 and 3 without a
+  // redraw: the row's own redraw block follows). Unknown operations
   // and rows or columns out of the grid change nothing. TRUE when applied.
   BOOL AplicarBloque(const orv::grid::Actualizacion& bloque);
 

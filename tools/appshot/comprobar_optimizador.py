@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Checks the chart file that the appshot script optimizador.txt writes, reading it with olefile (an
 independent reader of compound files): the optimizer panel keeps its results in a stream of the
-file's "Files" storage that its record names (field 311), and no results file ("opt*.tmp") was left
-anywhere in the program's folders.
+file's "Files" storage that its record names (field 311), its record names its system by the
+system's source id (field 159), and no results file ("opt*.tmp") was left anywhere in the program's
+folders.
 
     comprobar_optimizador.py APPSHOT SCRIPTS_FOLDER
 
@@ -50,6 +51,15 @@ def main():
                     fallos.append(f"Files: {flujos}; ningún flujo (o más de uno) nombrado por un campo 311: {nombres}")
                 elif ole.get_size(["Files", resultados[0]]) == 0:
                     fallos.append(f"Files/{resultados[0]} está vacío")
+                # The panel's record names its system by the source id the system's record carries,
+                # so the reopened panel finds it again.
+                registros = re.split(r"(?=\*1,\d+,)", datos)
+
+                def ids(tipo):
+                    return [m.group(1) for r in registros if re.match(r"\*1,11,\d+," + tipo + ",", r)
+                            for m in [re.search(r";159=(\d+);", r)] if m]
+                if not ids("15") or ids("15")[0] not in ids("3"):
+                    fallos.append(f"el panel no nombra su sistema: panel {ids('15')}, sistemas {ids('3')}")
         for carpeta, _, archivos in os.walk(guardada):
             for a in fnmatch.filter(archivos, "opt*.tmp"):
                 fallos.append(f"quedó un archivo de resultados: {os.path.join(carpeta, a)}")

@@ -35,14 +35,16 @@ void CSistemaCruce::ParametrosCatalogo(CParametros& lista) {
   lista.Add(fuente);
   const char* nombres[] = {"Rápida", "Lenta"};
   const int defecto[] = {10, 30};
+  const int inferior[] = {kRapidaMinima, kLentaMinima};
+  const int superior[] = {kRapidaMaxima, kLentaMaxima};
   for (int i = 0; i < 2; ++i) {
     tagPARAMETRO p(0);
     p.DesFormal = PARAM_DES_ENTRADA;
     p.Tipo = PARAM_TIPO_LONG;
     p.SetNombre(nombres[i]);
     p.SetDescripcion(nombres[i]);
-    p.LimInferior = 1.0;
-    p.LimSuperior = kMaxLongitud;
+    p.LimInferior = inferior[i];
+    p.LimSuperior = superior[i];
     p.Original = p.Predeterminado = p.Actual = CCatVariant(static_cast<double>(defecto[i]));
     lista.Add(p);
   }

@@ -21,9 +21,18 @@ public:
   explicit CSistemaCruce(CFuenteDatos* pFuente = nullptr, int nLinea = 0, CFuenteDatos* pEstadistica = nullptr,
                          int nRapida = 10, int nLenta = 30);
 
+  // The limits of the two lengths in the catalog item: the span an optimisation covers and what a
+  // command string or the property pages may set. They suit daily charts of a year or more: every
+  // combination (19 x 51 = 969, by steps of 1) has room for crossings. A length given straight to
+  // the system (the constructor, SetParametros) may be any whole number from 1 to 100000.
+  static constexpr int kRapidaMinima = 2;
+  static constexpr int kRapidaMaxima = 20;
+  static constexpr int kLentaMinima = 10;
+  static constexpr int kLentaMaxima = 60;
+
   // The parameters as the catalog item of the system lists them: the price series ("Fuente Base",
-  // a data-source input), then "Rápida" and "Lenta" (whole numbers from 1 to 100000, 10 and 30 by
-  // default, optimisable), appended to `lista`.
+  // a data-source input), then "Rápida" (whole number, 2 to 20, 10 by default) and "Lenta" (10 to
+  // 60, 30 by default), both optimisable, appended to `lista`.
   static void ParametrosCatalogo(CParametros& lista);
 
   // Takes "Rápida" and "Lenta" from the list: its first two inputs that are numbers (data-source,

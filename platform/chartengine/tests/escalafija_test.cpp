@@ -1,5 +1,6 @@
-// A calculation on a fixed scale of its own (an oscillator between 0 and 100) keeps its bounds when
-// the chart is stored and opened again; damaged bounds refuse the whole block.
+// A chart stored and opened again: a calculation on a fixed scale of its own (an oscillator between
+// 0 and 100) keeps its bounds, damaged bounds refuse the whole block; an object that serves a
+// source of the chart finds it again at its new entry.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -11,6 +12,7 @@
 #include "chartbase/registroclases.h"
 #include "chartbase/tiposobjeto.h"
 #include "chartengine/controlescala.h"
+#include "utilkit/cmdgenerator.h"
 
 namespace orv::test {
 namespace {
@@ -200,6 +202,63 @@ TEST_F(EscalaFijaTest, UnSistemaVuelveComoLaClaseDeSuTipo) {
       if (o->GetTipoObject() == OG_SISTEMA) ++sistemas;
   EXPECT_EQ(sistemas, 1);
   EXPECT_EQ(Indicador(otro), nullptr);
+}
+
+// An object that serves a source of the chart (as the optimizer panel serves its system): its
+// record names the source by its id, and it notes the entry the engine hands it back.
+class COGServidor : public CObjetoGrafico {
+public:
+  static constexpr int kTipo = OG_CICLOS_FIBO;  // a type no other test of the engine registers
+  using CObjetoGrafico::CObjetoGrafico;
+  CString GetCommand() override {
+    CCmdGenerator cmd;
+    if (idFuente >= 0) cmd.Add(159, idFuente);
+    return CObjetoGrafico::GetCommand() + cmd.GetCommand();
+  }
+  void OnSetFuentePadreByID(int nEntrada) override { entradas.push_back(nEntrada); }
+  int idFuente = -1;
+  std::vector<int> entradas;
+};
+
+TEST_F(EscalaFijaTest, UnObjetoQueSirveAUnaFuenteLaEncuentraEnSuNuevaEntrada) {
+  CRegistroObjetos::Instancia().RegistrarClase(
+      COGServidor::kTipo,
+      [](CRect*, CVentanaGraficoAbstract* v, CAdmGraficoAbstract* a, CFuenteDatos* f, CObjetoGrafico* p,
+         CControlEscalaAbstract* e, int n) -> CObjetoGrafico* {
+        auto* o = new COGServidor(v, a, f, p, e, n);
+        o->SetTipoObject(COGServidor::kTipo);
+        return o;
+      },
+      TRUE);
+  // In the first pane, so their records come before the average's (second pane).
+  struct {
+    int idFuente;
+    bool enlazado;
+  } const casos[] = {{media, true}, {999, false}, {-1, false}};
+  for (const auto& c : casos) {
+    auto* o = dynamic_cast<COGServidor*>(motor.CrearObjetoEnVentana(motor.GetVentana(0), COGServidor::kTipo, 1));
+    ASSERT_NE(o, nullptr);
+    o->idFuente = c.idFuente;
+  }
+  const Documento d = Guardar(motor);
+  // Another manager already holds a series: every restored source takes another entry.
+  CAdmFuentesFalso otroAdm;
+  otroAdm.NuevaSerie("BBB", 1, COMPRESION_DIAS);
+  CAdministradorGrafico otro{&otroAdm, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+  otro.OnSize(0, 800, 600);
+  Abrir(otro, d);
+  CObjetoGrafico* nuevaMedia = Indicador(otro);
+  ASSERT_NE(nuevaMedia, nullptr);
+  const int entrada = nuevaMedia->GetFuente()->GetIDFuente();
+  EXPECT_NE(entrada, media);
+  std::vector<COGServidor*> servidores;
+  for (CObjetoGrafico* o : otro.GetVentana(0)->GetObjetos())
+    if (auto* s = dynamic_cast<COGServidor*>(o)) servidores.push_back(s);
+  ASSERT_EQ(servidores.size(), 3u);
+  for (std::size_t i = 0; i < servidores.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(servidores[i]->entradas, casos[i].enlazado ? std::vector<int>{entrada} : std::vector<int>{});
+  }
 }
 
 }  // namespace

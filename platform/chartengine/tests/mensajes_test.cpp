@@ -3,6 +3,7 @@
 // activation, the vertical scroll bar, the DC lent to the objects' grids, and the tools' cursors.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "chartbase/objetografico.h"
@@ -14,6 +15,7 @@
 #include "chartstandins/barrassemilla.h"
 #include "chartstandins/objetossustitutos.h"
 #include "chartstandins/vistagrafico.h"
+#include "grid/actualizacion.h"
 #include "grid/qvscrollbar.h"
 #include "testsupport/app_folders.h"
 #include "ui/core/cursors.h"
@@ -43,6 +45,7 @@ protected:
           return 0;
         }
         case 0x720: return motor->OnGDICommand(wParam, lParam);
+        case WM_COMANDO_TABLA: return motor->OnMessageGDI(static_cast<UINT>(wParam), lParam);
         case 0x722: return motor->OnCtrlMessageGDI(wParam, lParam);
         case WM_VSCROLL: motor->OnVScroll(LOWORD(wParam), HIWORD(wParam), nullptr); return 0;
         default: break;
@@ -64,6 +67,12 @@ public:
     ++vistos;
     return LOWORD(wParam) == codigo ? respuesta : 0;
   }
+  // Takes (without freeing it: the block is its own business) a message whose lParam is itself.
+  int OnMessageGDI(UINT, LPARAM lParam) override {
+    if (lParam != reinterpret_cast<LPARAM>(this)) return 0;
+    ++tablas;
+    return 1;
+  }
   void OnSize(UINT nType, CRect& rect) override {
     tamanos.push_back(nType);
     rectangulo = rect;
@@ -71,6 +80,7 @@ public:
   UINT codigo = 0;
   int respuesta = 0;
   int vistos = 0;
+  int tablas = 0;
   std::vector<UINT> tamanos;
   CRect rectangulo;
 };
@@ -133,6 +143,31 @@ TEST_F(MensajesTest, LasOrdenesYNotificacionesVanAlPrimerObjetoQueLasToma) {
   a->codigo = 0;
   EXPECT_EQ(vista->SendMessage(0x722, MAKEWPARAM(7, 1), 0), 100);
   EXPECT_EQ(vista->SendMessage(0x722, MAKEWPARAM(9, 1), 0), 0);
+}
+
+TEST_F(MensajesTest, UnBloqueDeActualizacionSinDuenoSeLibera) {
+  // Blocks a worker posted for a panel that was deleted before they arrived: nobody takes them.
+  const std::size_t antes = orv::GlobalBlockCount();
+  int desaparecido = 0;
+  for (int fila = 0; fila < 5; ++fila)
+    ASSERT_TRUE(orv::grid::PostarBloque(vista, &desaparecido, 0, fila, "12,5", orv::grid::kOptTexto));
+  EXPECT_EQ(orv::GlobalBlockCount(), antes + 5);
+  orv::PumpPendingMessages();
+  EXPECT_EQ(orv::GlobalBlockCount(), antes);
+
+  // A block an object takes is the object's; whatever is no update block is left alone.
+  HGLOBAL tomado = orv::grid::CrearBloque(0, 0, "", 0);
+  EXPECT_EQ(motor->OnMessageGDI(static_cast<UINT>(reinterpret_cast<std::uintptr_t>(tomado)), reinterpret_cast<LPARAM>(b)),
+            1);
+  EXPECT_EQ(b->tablas, 1);
+  EXPECT_EQ(GlobalFlags(tomado) & GMEM_INVALID_HANDLE, 0u);
+  GlobalFree(tomado);
+  HGLOBAL otro = GlobalAlloc(GMEM_MOVEABLE, 300);
+  EXPECT_EQ(motor->OnMessageGDI(static_cast<UINT>(reinterpret_cast<std::uintptr_t>(otro)), 0), 0);
+  EXPECT_EQ(GlobalFlags(otro) & GMEM_INVALID_HANDLE, 0u);
+  GlobalFree(otro);
+  EXPECT_EQ(motor->OnMessageGDI(778, reinterpret_cast<LPARAM>(&desaparecido)), 0);
+  EXPECT_EQ(orv::GlobalBlockCount(), antes);
 }
 
 TEST_F(MensajesTest, ElTamanoDelMarcoLlegaALosObjetos) {

@@ -101,3 +101,33 @@ TEST(BloqueActualizacion, AFailedPostFreesItsBlock) {
 }
 
 }  // namespace
+
+TEST(BloqueActualizacion, AnOrphanBlockIsFreedAndAnythingElseLeftAlone) {
+  // What reaches the chart window with nobody to claim it: only a live block made as update
+  // blocks are made is freed.
+  struct Caso {
+    const char* nombre;
+    UINT flags;
+    std::size_t tam;
+    bool liberado;
+  } casos[] = {
+      {"update block", GMEM_DDESHARE | GMEM_ZEROINIT, 259, true},
+      {"larger shared block", GMEM_DDESHARE, 400, true},
+      {"short shared block", GMEM_DDESHARE, 258, false},
+      {"block of another kind", GMEM_MOVEABLE, 259, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    HGLOBAL h = GlobalAlloc(c.flags, c.tam);
+    ASSERT_NE(h, nullptr);
+    const std::size_t antes = orv::GlobalBlockCount();
+    EXPECT_EQ(orv::grid::LiberarBloqueHuerfano(h) != FALSE, c.liberado);
+    EXPECT_EQ(orv::GlobalBlockCount(), c.liberado ? antes - 1 : antes);
+    if (!c.liberado) GlobalFree(h);
+  }
+  HGLOBAL libre = orv::grid::CrearBloque(0, 0, "", 0);
+  GlobalFree(libre);
+  EXPECT_FALSE(orv::grid::LiberarBloqueHuerfano(libre)) << "a freed handle";
+  EXPECT_FALSE(orv::grid::LiberarBloqueHuerfano(nullptr));
+  EXPECT_FALSE(orv::grid::LiberarBloqueHuerfano(orv::grid::HandleDeWParam(778))) << "a request code";
+}

@@ -1,9 +1,14 @@
 // The optimizer over the crossover stand-in: a data-source manager of one price series and one
 // system, whose copies the optimizer calculates on its worker while this thread takes the update
-// blocks it posts to a window and applies them to the grid.
+// blocks it posts to a window and applies them to the grid; and the optimizer panel of a chart being
+// restored, which finds its system once the chart's sources are back and resumes the run.
 #include "cruce/sistemacruce.h"
+#include "cruce/admfuentescruce.h"
+
+#include "figures2/ogoptimizer.h"
 
 #include "chartbase/admgraficoabstract.h"
+#include "base/file.h"
 #include "chartengine/admfuentesabstract.h"
 #include "grid/actualizacion.h"
 #include "grid/gridkit.h"
@@ -15,6 +20,7 @@
 #include "ui/core/wnd.h"
 #include "ui/gdi/dc.h"
 #include "ui/gdi/wnddc.h"
+#include "utilkit/cmdgenerator.h"
 #include "yrbcore/fuentememoria.h"
 #include "yrbcore/parametros.h"
 
@@ -23,6 +29,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -51,151 +58,6 @@ std::unique_ptr<CFuenteMemoria> Serie(int barras, unsigned semilla) {
   }
   return f;
 }
-
-// Entry 0 the prices, entry 1 the system; ClonarFuente(1) makes a new crossover system on the same
-// prices with the system's parameters.
-class AdmFuentesPrueba : public CAdmFuentesAbstract {
-public:
-  AdmFuentesPrueba(CFuenteDatos* precios, CSistemaCruce* sistema) {
-    Agregar(precios, -1);
-    Agregar(sistema, CLASE_SISTEMA);
-  }
-  ~AdmFuentesPrueba() override {
-    for (std::size_t i = 2; i < m_Entradas.size(); ++i) delete m_Entradas[i].Fuente;
-  }
-  std::atomic<int> calculos{0};
-  std::atomic<int> liberadas{0};
-  // The system's entry leaves the manager after this many calculations (-1: never).
-  std::atomic<int> retirarTras{-1};
-
-  void RetirarSistema() {
-    CSingleLock b(&m_Mutex, TRUE);
-    m_Entradas[1].EnUso = 0;
-  }
-
-  CMacroTabla* CrearMacroTabla(CString, CListaTick*) override { return nullptr; }
-  void BorrarMacroTabla(CMacroTabla*) override {}
-  CAdmGraficoAbstract* GetAdmGrafico() override { return nullptr; }
-  CFuenteDatos* GetFuente(int i) override {
-    CSingleLock b(&m_Mutex, TRUE);
-    return i >= 0 && i < static_cast<int>(m_Entradas.size()) && m_Entradas[i].EnUso ? m_Entradas[i].Fuente : nullptr;
-  }
-  int GetIndiceProveedor(int) override { return -1; }
-  BOOL EsFuentePrecios(int i) override { return i == 0; }
-  int SolicitarIndicador(int, int, int, SAFEARRAY**) override { return -1; }
-  int SolicitarFuente(VARIANT, VARIANT, int, int, COleDateTime, COleDateTime, VARIANT, int, int, BOOL) override {
-    return -1;
-  }
-  int SolicitarFuenteClave(VARIANT, int, int, COleDateTime, COleDateTime, int, int, BOOL) override { return -1; }
-  int LiberarFuente(int i) override {
-    CFuenteDatos* f = nullptr;
-    {
-      CSingleLock b(&m_Mutex, TRUE);
-      if (i < 2 || i >= static_cast<int>(m_Entradas.size()) || !m_Entradas[i].EnUso) return 0;
-      m_Entradas[i].EnUso = 0;
-      f = m_Entradas[i].Fuente;
-      m_Entradas[i].Fuente = nullptr;
-    }
-    delete f;
-    ++liberadas;
-    return 1;
-  }
-  int EliminarFuente(int i) override { return LiberarFuente(i); }
-  int CalcularFuente(int i, long, long, int modo) override {
-    CFuenteDatos* f = GetFuente(i);
-    if (f == nullptr) return 0;
-    f->Calcular(0, m_pPrecios->GetTotalDatos(0) - 1, static_cast<YrbModoEx>(modo));
-    if (++calculos == retirarTras.load()) RetirarSistema();
-    return 1;
-  }
-  int CalcularFuentes(long, long, int) override { return 0; }
-  int ClonarObjeto(CFuenteDatos* f) override { return f != nullptr ? ClonarFuente(f->GetIDFuente()) : -1; }
-  int ClonarFuente(int i) override {
-    auto* original = dynamic_cast<CSistemaCruce*>(GetFuente(i));
-    if (original == nullptr) return -1;
-    auto* copia = new CSistemaCruce(m_pPrecios, 0, new CEstadistica(nullptr, 0), original->GetRapida(),
-                                    original->GetLenta());
-    return Agregar(copia, CLASE_SISTEMA);
-  }
-  int SolicitarFuenteCodigo(VARIANT, VARIANT, int, int, COleDateTime, COleDateTime, VARIANT, int, int, int) override {
-    return -1;
-  }
-  double GetDato(long, int) override { return 0; }
-  double GetMaximo(long, int) override { return 0; }
-  double GetMinimo(long, int) override { return 0; }
-  double GetCierre(long, int) override { return 0; }
-  double GetApertura(long, int) override { return 0; }
-  double GetHora(long, int) override { return 0; }
-  double GetFecha(long, int) override { return 0; }
-  double GetVolumen(long, int) override { return 0; }
-  double GetInteresAbierto(long, int) override { return 0; }
-  int GetNumFuentes() override {
-    CSingleLock b(&m_Mutex, TRUE);
-    return static_cast<int>(m_Entradas.size());
-  }
-  CFuenteDatos* GetFuenteEnPosicion(int i) override { return GetFuente(i); }
-  tagENTRADA_FUENTE* GetEntradaEnPosicion(int i) override { return GetEntrada(i); }
-  tagENTRADA_FUENTE* GetEntrada(int i) override {
-    return i >= 0 && i < static_cast<int>(m_Entradas.size()) ? &m_Entradas[i] : nullptr;
-  }
-  CFuenteDatos* GetFuenteDeIndice(int i) override { return GetFuente(i); }
-  int SetParametrosFuente(int i, CParametros* p) override {
-    CFuenteDatos* f = GetFuente(i);
-    return f != nullptr ? f->SetParametros(p) : 0;
-  }
-  int Abrir() override { return 1; }
-  int Cerrar() override { return 1; }
-  int GetListaFuentes(CArray<tagFUENTE_DATOS>*, int) override { return 0; }
-  int GetDependientes(int, CUIntArray*) override { return 0; }
-  BOOL EsIdCatalogo(int, int) override { return FALSE; }
-  BOOL EsClase(int i, int c) override { return i == 1 && c == CLASE_SISTEMA; }
-  int CalcularConDependientes(int i, long a, long b, int modo, BOOL) override { return CalcularFuente(i, a, b, modo); }
-  int CalcularObjeto(CFuenteDatos*, long, long, int) override { return 0; }
-  void AbrirBaseDatos(CString, int) override {}
-  void RegistrarFuente(int) override {}
-  void CerrarBaseDatos(CString, int) override {}
-  void DesRegistrarFuente(int) override {}
-  void SetCompresionFija(BOOL) override {}
-  BOOL GetCompresionFija() override { return FALSE; }
-  void SetValoresCompresionFija(int, int) override {}
-  void RecargarFuente(int) override {}
-  CMutex* GetMutex() override { return &m_Mutex; }
-  BOOL CopiarEntrada(int i, tagENTRADA_FUENTE& copia) override {
-    CSingleLock b(&m_Mutex, TRUE);
-    if (i < 0 || i >= static_cast<int>(m_Entradas.size()) || !m_Entradas[i].EnUso) return FALSE;
-    copia = m_Entradas[i];
-    return TRUE;
-  }
-
-private:
-  int Agregar(CFuenteDatos* f, int clase) {
-    CSingleLock b(&m_Mutex, TRUE);
-    if (m_pPrecios == nullptr) m_pPrecios = f;
-    tagENTRADA_FUENTE e;
-    e.Indice = static_cast<int>(m_Entradas.size());
-    e.Fuente = f;
-    e.Clase = clase;
-    f->SetIDFuente(e.Indice);
-    m_Entradas.push_back(e);
-    return e.Indice;
-  }
-  CMutex m_Mutex;
-  CFuenteDatos* m_pPrecios = nullptr;
-  std::deque<tagENTRADA_FUENTE> m_Entradas;
-};
-
-class GraficoPrueba : public CAdmGraficoAbstract {
-public:
-  explicit GraficoPrueba(CAdmFuentesAbstract* adm) : m_pAdm(adm) {}
-  CAdmFuentesAbstract* GetAdmFuentes() override { return m_pAdm; }
-  CYrbEV* GetEspacioVirtual() override { return nullptr; }
-  int GetNumDatasGraficos() override { return 1; }
-  int GetCompresionEV() override { return 1; }
-  int GetTipoCompresionEV() override { return 0; }
-
-private:
-  CAdmFuentesAbstract* m_pAdm;
-};
 
 // The chart window as the panel sees it: takes the optimizer's blocks and applies them to its
 // grid, paints the grid between blocks, and notes a 778.
@@ -229,8 +91,8 @@ public:
 struct Banco {
   std::unique_ptr<CFuenteMemoria> precios;
   CSistemaCruce* sistema;
-  std::unique_ptr<AdmFuentesPrueba> adm;
-  std::unique_ptr<GraficoPrueba> grafico;
+  std::unique_ptr<CAdmFuentesCruce> adm;
+  std::unique_ptr<CGraficoCruce> grafico;
   VentanaPrueba ventana;
 
   Banco(int barras, double rapidaMin, double rapidaMax, double lentaMin, double lentaMax) {
@@ -241,8 +103,8 @@ struct Banco {
     (*p)[1].LimSuperior = rapidaMax;
     (*p)[2].LimInferior = lentaMin;
     (*p)[2].LimSuperior = lentaMax;
-    adm = std::make_unique<AdmFuentesPrueba>(precios.get(), sistema);
-    grafico = std::make_unique<GraficoPrueba>(adm.get());
+    adm = std::make_unique<CAdmFuentesCruce>(precios.get(), sistema);
+    grafico = std::make_unique<CGraficoCruce>(adm.get());
     EXPECT_TRUE(ventana.CreateEx(0, nullptr, "Gráfico", WS_POPUP, 0, 0, 400, 300, nullptr, 0));
   }
   ~Banco() {
@@ -317,34 +179,42 @@ TEST_F(OptimizadorCruce, NineRowsEqualTheSystemCalculatedAlone) {
   EXPECT_FALSE(banco.sistema->GetExcluido());
 }
 
-TEST_F(OptimizadorCruce, AResumedRunSkipsTheListedRows) {
-  Banco banco(400, 2, 4, 8, 10);
-  std::string guardado;
-  int primeras = 0;
-  {
-    COptimizer o(banco.sistema, banco.grafico.get(), 0);
-    banco.ventana.optimizador = &o;
-    o.SetVentanaDestino(banco.ventana.GetSafeHwnd());
-    banco.adm->retirarTras = -1;
-    ASSERT_TRUE(o.Iniciar());
-    // Stopped after some rows (how many depends on the worker's pace).
+// A run on the bench's system stopped after some rows: its results as Serialize writes them, and
+// the rows done. Stopped by its state, how many depends on the worker's pace (at least 3); with
+// nTras, by the system's entry leaving after that many calculations (it comes back afterwards).
+std::string EjecucionParcial(Banco& banco, int& primeras, int nTras = -1) {
+  COptimizer o(banco.sistema, banco.grafico.get(), 0);
+  banco.ventana.optimizador = &o;
+  o.SetVentanaDestino(banco.ventana.GetSafeHwnd());
+  banco.adm->retirarTras = nTras;
+  EXPECT_TRUE(o.Iniciar());
+  if (nTras < 0) {
     while (o.GetHechas() < 3 && !o.Esperar(0)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     o.SetEstado(COptimizer::ESTADO_PARAR);
-    banco.Bombear(o);
-    primeras = o.GetHechas();
-    ASSERT_GE(primeras, 3);
-    CMemFile archivo(4096);
-    {
-      CArchive ar(&archivo, CArchive::store, 4096);
-      o.Serialize(ar);
-      ar.Close();
-    }
-    const auto largo = static_cast<std::size_t>(archivo.GetLength());
-    BYTE* datos = archivo.Detach();
-    guardado.assign(reinterpret_cast<char*>(datos), largo);
-    free(datos);
-    banco.ventana.optimizador = nullptr;
   }
+  banco.Bombear(o);
+  primeras = o.GetHechas();
+  CMemFile archivo(4096);
+  {
+    CArchive ar(&archivo, CArchive::store, 4096);
+    o.Serialize(ar);
+    ar.Close();
+  }
+  const auto largo = static_cast<std::size_t>(archivo.GetLength());
+  BYTE* datos = archivo.Detach();
+  std::string guardado(reinterpret_cast<char*>(datos), largo);
+  free(datos);
+  banco.ventana.optimizador = nullptr;
+  banco.adm->retirarTras = -1;
+  banco.adm->ReponerSistema();
+  return guardado;
+}
+
+TEST_F(OptimizadorCruce, AResumedRunSkipsTheListedRows) {
+  Banco banco(400, 2, 4, 8, 10);
+  int primeras = 0;
+  std::string guardado = EjecucionParcial(banco, primeras);
+  ASSERT_GE(primeras, 3);
   const int calculosAntes = banco.adm->calculos.load();
   COptimizer o(banco.sistema, banco.grafico.get(), 1);
   {
@@ -361,6 +231,70 @@ TEST_F(OptimizadorCruce, AResumedRunSkipsTheListedRows) {
   EXPECT_EQ(banco.adm->calculos.load() - calculosAntes, 9 - primeras);
   EXPECT_EQ(o.GetHechas(), 9);
   EXPECT_EQ(o.GetGrid()->GetNumberRows(), 9);
+  banco.ventana.optimizador = nullptr;
+}
+
+TEST_F(OptimizadorCruce, ARestoredPanelFindsItsSystemAndResumesTheRun) {
+  Banco banco(400, 2, 4, 8, 10);
+  int primeras = 0;
+  const std::string guardado = EjecucionParcial(banco, primeras, 4);
+  ASSERT_EQ(primeras, 4);
+  // The results in a file the panel's record names (a name with a folder).
+  const std::filesystem::path ruta = std::filesystem::temp_directory_path() /
+                                     ("orv-opt-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                      "-" + std::to_string(reinterpret_cast<std::uintptr_t>(&banco)) + ".res");
+  {
+    CFile f(ruta.string().c_str(), CFile::modeCreate | CFile::modeWrite);
+    f.Write(guardado.data(), static_cast<UINT>(guardado.size()));
+  }
+  // The panel as a chart being restored makes it: its optimizer has no system yet.
+  CRect r(0, 0, 400, 300);
+  COGOptimizer panel(&r, nullptr, banco.grafico.get(), nullptr, nullptr, nullptr, 0);
+  ASSERT_TRUE(panel.CrearOpt());
+  COptimizer* o = panel.GetOptimizer();
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->GetSistema(), nullptr);
+  banco.ventana.optimizador = o;
+  o->SetVentanaDestino(banco.ventana.GetSafeHwnd());
+  CCmdGenerator cmd;
+  cmd.Add(orv::optimizador::kCampoResultados, CString(ruta.string().c_str()));
+  cmd.Add(orv::optimizador::kCampoIdSistema, banco.sistema->GetIDFuente());
+  panel.SetCommand(cmd.GetCommand());
+  std::filesystem::remove(ruta);
+  EXPECT_EQ(o->GetHechas(), primeras) << "the rows read back";
+  EXPECT_FALSE(o->EnMarcha()) << "nothing runs without the system";
+  EXPECT_EQ(panel.GetIdSistema(), banco.sistema->GetIDFuente()) << "the record keeps naming it meanwhile";
+  EXPECT_TRUE(panel.GetCaption().IsEmpty());
+
+  // The engine hands the entries back once the chart's sources are restored: the price series is
+  // no system, an excluded system is not taken.
+  panel.OnSetFuentePadreByID(0);
+  EXPECT_EQ(panel.GetSistema(), nullptr);
+  banco.sistema->SetExcluido(TRUE);
+  panel.OnSetFuentePadreByID(banco.sistema->GetIDFuente());
+  EXPECT_EQ(panel.GetSistema(), nullptr);
+  banco.sistema->SetExcluido(FALSE);
+  const int calculosAntes = banco.adm->calculos.load();
+  panel.OnSetFuentePadreByID(banco.sistema->GetIDFuente());
+  EXPECT_EQ(panel.GetSistema(), banco.sistema);
+  EXPECT_EQ(o->GetSistema(), banco.sistema);
+  banco.Bombear(*o);
+  EXPECT_EQ(banco.adm->calculos.load() - calculosAntes, 9 - primeras) << "the listed rows are skipped";
+  EXPECT_EQ(o->GetHechas(), 9);
+  EXPECT_EQ(o->GetGrid()->GetNumberRows(), 9);
+  EXPECT_EQ(std::string(panel.GetCaption().GetString()),
+            "Optimización de " + std::string(banco.sistema->GetInfo().GetString()) + ": 9 de 9");
+  // Linked once: another entry changes nothing.
+  EXPECT_FALSE(o->SetSistema(banco.sistema));
+  panel.OnSetFuentePadreByID(0);
+  EXPECT_EQ(panel.GetSistema(), banco.sistema);
+  CCmdGenerator escrito;
+  escrito.SetCommand(panel.CrearCommand());
+  CString id, valor;
+  int sistema = -1;
+  for (int pos = 0; escrito.GetNextCampo(pos, id, valor);)
+    if (orv::AtoI(id.GetString()) == orv::optimizador::kCampoIdSistema) sistema = orv::AtoI(valor.GetString());
+  EXPECT_EQ(sistema, banco.sistema->GetIDFuente());
   banco.ventana.optimizador = nullptr;
 }
 

@@ -3,6 +3,8 @@
 #include "cruce/sistemacruce.h"
 
 #include "catalogs/admcatalogo.h"
+#include "systemsengine/optimizador.h"
+#include "yrbcore/limitesparametro.h"
 
 #include "yrbcore/fuentememoria.h"
 
@@ -164,4 +166,46 @@ TEST(SistemaCruce, TakesItsLengthsAsTheDataSourceManagerHandsThem) {
   soloFuente.Add(catalogo.GetAt(0));
   soloFuente.Add(catalogo.GetAt(1));
   EXPECT_EQ(s.SetParametros(&soloFuente), 0);
+}
+
+TEST(SistemaCruce, ItsLimitsGiveAnOptimisationThatTradesOnAYearOfDailyBars) {
+  // The catalog's limits are what the optimizer walks: every length of both spans by 1, well under
+  // the cap, so no step widens past what a year of daily bars can show.
+  CParametros catalogo;
+  CSistemaCruce::ParametrosCatalogo(catalogo);
+  struct {
+    int indice;
+    double inferior, superior;
+  } const limites[] = {{1, 2, 20}, {2, 10, 60}};
+  for (const auto& l : limites) {
+    SCOPED_TRACE(l.indice);
+    const tagPARAMETRO& p = catalogo.GetAt(l.indice);
+    EXPECT_EQ(p.LimInferior, l.inferior);
+    EXPECT_EQ(p.LimSuperior, l.superior);
+    // The defaults lie within them; a length past them is refused from outside.
+    EXPECT_TRUE(AdmiteValorParametro(p, NumeroDeVariant(p.Predeterminado)));
+    EXPECT_FALSE(AdmiteValorParametro(p, l.superior + 1));
+  }
+  const std::vector<COptimizer::tagPARAM_OPT> plan = COptimizer::Planificar(catalogo);
+  ASSERT_EQ(plan.size(), 2u);
+  EXPECT_EQ(plan[0].nValores, 19);
+  EXPECT_EQ(plan[1].nValores, 51);
+  EXPECT_EQ(plan[0].dPaso, 1.0);
+  EXPECT_EQ(plan[1].dPaso, 1.0);
+  EXPECT_EQ(COptimizer::TotalCombinaciones(plan), 969);
+
+  // On 250 daily bars of a random walk every corner of the plan trades.
+  std::mt19937 azar(11);
+  std::normal_distribution<double> paso(0, 1);
+  std::vector<double> cierres;
+  double c = 100;
+  for (int b = 0; b < 250; ++b) cierres.push_back(c += paso(azar));
+  auto p = Serie(cierres);
+  for (int k : {0, 18, 19 * 50, 968}) {
+    const std::vector<double> v = COptimizer::ValoresCombinacion(plan, k);
+    SCOPED_TRACE(k);
+    CSistemaCruce s(p.get(), 0, nullptr, static_cast<int>(v[0]), static_cast<int>(v[1]));
+    s.Calcular(0, 249, YRB_MODO_TOTAL);
+    EXPECT_GT(s.GetArrayNegocios().GetSize(), 0);
+  }
 }
