@@ -1,8 +1,10 @@
-// The actions of appshot for the explorer panel of the active sheet (command 24680 makes it):
+// The actions of appshot for the results panels of the active sheet (commands 24680 and 24398 make
+// them):
 //
 //   wait-explorer [MS]     runs the program (as a user waits) until the panel's explorer has
-//                          scanned its market and the grid holds every row it posted; fails after
-//                          MS milliseconds (60000 by default) or when the sheet has no panel
+//   wait-optimizer [MS]    scanned its market, or the optimizer has run every combination, and the
+//                          grid holds every row it posted; fails after MS milliseconds (60000 by
+//                          default) or when the sheet has no such panel
 //   check-explorer FILE    writes the panel's rows into FILE of the output folder (a line a row,
 //                          the cells separated by tabs, the column titles first) and compares each
 //                          row with its symbol calculated directly: the symbol's series requested
@@ -22,7 +24,10 @@
 #include "explorer/explorer.h"
 #include "explorer/explorergrid.h"
 #include "figures2/ogexplorer.h"
+#include "figures2/ogoptimizer.h"
+#include "grid/gridkit.h"
 #include "guion.h"
+#include "systemsengine/optimizador.h"
 #include "yrbcore/parametros.h"
 
 #include <chrono>
@@ -31,8 +36,9 @@
 namespace orv::appshot {
 namespace {
 
-// The explorer panel of the active sheet (the newest one), with its engine.
-std::string BuscarPanel(Contexto& ctx, CAdministradorGrafico*& motor, COGExplorer*& panel) {
+// The newest panel of type T on the active sheet, with its engine.
+template <typename T>
+std::string BuscarPanel(Contexto& ctx, CAdministradorGrafico*& motor, T*& panel) {
   CMultiGraphChildFrm* marco = MarcoActivo(ctx);
   CMultiGraphView* vista = marco ? marco->GetHojaActiva() : nullptr;
   motor = vista && vista->GetMotor() ? vista->GetMotor()->GetAdministrador() : nullptr;
@@ -41,28 +47,49 @@ std::string BuscarPanel(Contexto& ctx, CAdministradorGrafico*& motor, COGExplore
   for (int i = 0; i < motor->GetNumeroVentanas(); ++i)
     if (CVentanaGrafico* v = motor->GetVentana(i))
       for (CObjetoGrafico* o : v->GetObjetos())
-        if (auto* p = dynamic_cast<COGExplorer*>(o)) panel = p;
+        if (auto* p = dynamic_cast<T*>(o)) panel = p;
+  return {};
+}
+
+std::string BuscarPanel(Contexto& ctx, CAdministradorGrafico*& motor, COGExplorer*& panel) {
+  if (std::string motivo = BuscarPanel<COGExplorer>(ctx, motor, panel); !motivo.empty()) return motivo;
   if (!panel || !panel->GetExplorer() || !panel->GetGrid()) return "la hoja activa no tiene panel del explorer";
   return {};
 }
 
-std::string AccionWaitExplorer(Contexto& ctx, const std::vector<std::string>& a) {
+// Runs the program until the panel's worker has ended and its last blocks have reached the grid.
+template <typename T, typename EnMarcha>
+std::string EsperarPanel(Contexto& ctx, const std::vector<std::string>& a, const std::string& accion,
+                         const std::string& quien, EnMarcha enMarcha) {
   long long ms = 60000;
-  if (a.size() > 1 || (a.size() == 1 && (!Entero(a[0], ms) || ms <= 0))) return "uso: wait-explorer [MS]";
+  if (a.size() > 1 || (a.size() == 1 && (!Entero(a[0], ms) || ms <= 0))) return "uso: " + accion + " [MS]";
   CAdministradorGrafico* motor = nullptr;
-  COGExplorer* panel = nullptr;
-  if (std::string motivo = BuscarPanel(ctx, motor, panel); !motivo.empty()) return motivo;
+  T* panel = nullptr;
+  if (std::string motivo = BuscarPanel<T>(ctx, motor, panel); !motivo.empty()) return motivo;
+  if (!panel || !panel->GetGridPanel()) return "la hoja activa no tiene panel del " + quien;
   const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (panel->GetExplorer()->EnMarcha()) {
+  while (enMarcha(*panel)) {
     if (std::chrono::steady_clock::now() > fin)
-      return "el explorer no terminó en " + std::to_string(ms) + " ms: " + std::string(panel->GetCaption().View());
+      return "el " + quien + " no terminó en " + std::to_string(ms) + " ms: " + std::string(panel->GetCaption().View());
     orv::guion::Esperar(20);
   }
   // The blocks the worker posted before it ended.
   Asentar();
   orv::guion::Esperar(100);
-  if (panel->GetGrid()->GetNumberRows() == 0) return "el explorer terminó sin filas";
+  if (panel->GetGridPanel()->GetNumberRows() == 0) return "el " + quien + " terminó sin filas";
   return {};
+}
+
+std::string AccionWaitExplorer(Contexto& ctx, const std::vector<std::string>& a) {
+  return EsperarPanel<COGExplorer>(ctx, a, "wait-explorer", "explorer", [](COGExplorer& p) {
+    return p.GetExplorer() != nullptr && p.GetExplorer()->EnMarcha();
+  });
+}
+
+std::string AccionWaitOptimizer(Contexto& ctx, const std::vector<std::string>& a) {
+  return EsperarPanel<COGOptimizer>(ctx, a, "wait-optimizer", "optimizador", [](COGOptimizer& p) {
+    return p.GetOptimizer() != nullptr && p.GetOptimizer()->EnMarcha();
+  });
 }
 
 CString Cifra(double v, int nDecimales) {
@@ -175,6 +202,7 @@ std::string AccionCheckExplorer(Contexto& ctx, const std::vector<std::string>& a
 const bool kRegistradas = [] {
   RegistrarAccion({"wait-explorer", false, AccionWaitExplorer});
   RegistrarAccion({"check-explorer", false, AccionCheckExplorer});
+  RegistrarAccion({"wait-optimizer", false, AccionWaitOptimizer});
   return true;
 }();
 
