@@ -196,29 +196,15 @@ int COGExplorer::OnLButtonDown(UINT nFlags, CPoint point, CDC* pDC, LPARAM lPara
   if (grid == nullptr || grid->GetSafeHwnd() == nullptr) return 0;
   CTrackerBasico* t = m_pTrackerPanel;
   if (GetDibujando()) return 1;
-  if (m_pVentana != nullptr) {
-    CRect limites;
-    m_pVentana->GetRectVentana(&limites);
-    t->ActivaLimites(&limites);
-  }
-  int resultado = 0;
-  BOOL tomado = FALSE;
-  if (GetSeleccionado() && (resultado = t->OnLButtonDown(nFlags, point, pDC, lParam)) != 0) {
-    m_ptPulsacion = point;
-    tomado = TRUE;
-  }
+  int resultado = PulsarTracker(nFlags, point, pDC, lParam);
+  BOOL tomado = resultado != 0;
   if (!tomado && PtEnGrid(point)) {
     SetSeleccionado(1);
     tomado = TRUE;
     resultado = 1;
   }
   if (tomado) {
-    EnviarSiDentro(grid->m_CUGGrid, WM_LBUTTONDOWN, nFlags, point);
-    EnviarSiDentro(grid->m_CUGTopHdg, WM_LBUTTONDOWN, nFlags, point);
-    EnviarSiDentro(grid->m_CUGSideHdg, WM_LBUTTONDOWN, nFlags, point);
-    EnviarSiDentro(grid->m_CUGCnrBtn, WM_LBUTTONDOWN, nFlags, point);
-    EnviarSiDentro(grid->m_CUGHScroll, WM_LBUTTONDOWN, nFlags, point);
-    EnviarSiDentro(grid->m_CUGVScroll, WM_LBUTTONDOWN, nFlags, point);
+    EnviarAlGrid(grid, WM_LBUTTONDOWN, nFlags, point, TRUE);
   } else {
     CObjetoGrafico::SetSeleccionado(0);
   }
@@ -237,10 +223,7 @@ int COGExplorer::OnMouseMove(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam)
     return 1;
   }
   if (!PtEnGrid(point)) return 0;
-  EnviarSiDentro(grid->m_CUGGrid, WM_MOUSEMOVE, nFlags, point);
-  EnviarSiDentro(grid->m_CUGTopHdg, WM_MOUSEMOVE, nFlags, point);
-  EnviarSiDentro(grid->m_CUGSideHdg, WM_MOUSEMOVE, nFlags, point);
-  EnviarSiDentro(grid->m_CUGCnrBtn, WM_MOUSEMOVE, nFlags, point);
+  EnviarAlGrid(grid, WM_MOUSEMOVE, nFlags, point, FALSE);
   RectDesdeTracker();
   return 1;
 }
@@ -262,12 +245,7 @@ int COGExplorer::OnLButtonUp(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam)
     ColocarGrid(r, FALSE);
     RegionEsquina();
   }
-  EnviarSiDentro(grid->m_CUGGrid, WM_LBUTTONUP, nFlags, point);
-  EnviarSiDentro(grid->m_CUGTopHdg, WM_LBUTTONUP, nFlags, point);
-  EnviarSiDentro(grid->m_CUGSideHdg, WM_LBUTTONUP, nFlags, point);
-  EnviarSiDentro(grid->m_CUGCnrBtn, WM_LBUTTONUP, nFlags, point);
-  EnviarSiDentro(grid->m_CUGHScroll, WM_LBUTTONUP, nFlags, point);
-  EnviarSiDentro(grid->m_CUGVScroll, WM_LBUTTONUP, nFlags, point);
+  EnviarAlGrid(grid, WM_LBUTTONUP, nFlags, point, TRUE);
   if (pDC != nullptr && m_pAdmGrafico != nullptr) m_pAdmGrafico->RePintar(pDC);
   RectDesdeTracker();
   return resultado;
@@ -277,31 +255,20 @@ int COGExplorer::OnLButtonDblClk(UINT nFlags, CPoint point, CDC*, LPARAM) {
   CExplorerGrid* grid = GetGrid();
   if (grid == nullptr || grid->GetSafeHwnd() == nullptr || !PtEnGrid(point)) return 0;
   if (!GetSeleccionado()) return 1;
-  EnviarSiDentro(grid->m_CUGGrid, WM_LBUTTONDBLCLK, nFlags, point);
-  EnviarSiDentro(grid->m_CUGTopHdg, WM_LBUTTONDBLCLK, nFlags, point);
-  EnviarSiDentro(grid->m_CUGSideHdg, WM_LBUTTONDBLCLK, nFlags, point);
-  EnviarSiDentro(grid->m_CUGCnrBtn, WM_LBUTTONDBLCLK, nFlags, point);
+  EnviarAlGrid(grid, WM_LBUTTONDBLCLK, nFlags, point, FALSE);
   return 1;
 }
 
 int COGExplorer::OnRButtonDown(UINT nFlags, CPoint point, CDC*, LPARAM) {
   CExplorerGrid* grid = GetGrid();
   if (grid == nullptr || grid->GetSafeHwnd() == nullptr || !PtEnGrid(point)) return 0;
-  BOOL enviado = EnviarSiDentro(grid->m_CUGGrid, WM_RBUTTONDOWN, nFlags, point);
-  enviado |= EnviarSiDentro(grid->m_CUGTopHdg, WM_RBUTTONDOWN, nFlags, point);
-  enviado |= EnviarSiDentro(grid->m_CUGSideHdg, WM_RBUTTONDOWN, nFlags, point);
-  enviado |= EnviarSiDentro(grid->m_CUGCnrBtn, WM_RBUTTONDOWN, nFlags, point);
-  return enviado ? 1 : 0;
+  return EnviarAlGrid(grid, WM_RBUTTONDOWN, nFlags, point, FALSE) ? 1 : 0;
 }
 
 int COGExplorer::OnRButtonUp(UINT nFlags, CPoint point, CDC*, LPARAM) {
   CExplorerGrid* grid = GetGrid();
   if (grid == nullptr || grid->GetSafeHwnd() == nullptr) return 0;
-  BOOL enviado = EnviarSiDentro(grid->m_CUGGrid, WM_RBUTTONUP, nFlags, point);
-  enviado |= EnviarSiDentro(grid->m_CUGTopHdg, WM_RBUTTONUP, nFlags, point);
-  enviado |= EnviarSiDentro(grid->m_CUGSideHdg, WM_RBUTTONUP, nFlags, point);
-  enviado |= EnviarSiDentro(grid->m_CUGCnrBtn, WM_RBUTTONUP, nFlags, point);
-  return enviado ? 1 : 0;
+  return EnviarAlGrid(grid, WM_RBUTTONUP, nFlags, point, FALSE) ? 1 : 0;
 }
 
 // ---- messages ------------------------------------------------------------------------------------------------------

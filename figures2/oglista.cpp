@@ -339,17 +339,8 @@ int COGLista::OnLButtonDown(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) 
   CTrackerBasico* t = m_pTrackerPanel;
   // Drawn by the user: the tracker pulls the rectangle out from the press until the release.
   if (GetDibujando()) return 1;
-  if (m_pVentana != nullptr) {
-    CRect limites;
-    m_pVentana->GetRectVentana(&limites);
-    t->ActivaLimites(&limites);
-  }
-  int resultado = 0;
-  BOOL tomado = FALSE;
-  if (GetSeleccionado() && (resultado = t->OnLButtonDown(nFlags, point, pDC, lParam)) != 0) {
-    m_ptPulsacion = point;
-    tomado = TRUE;
-  }
+  int resultado = PulsarTracker(nFlags, point, pDC, lParam);
+  BOOL tomado = resultado != 0;
   if (!tomado && PtEnGrid(point)) {
     lista->SetFocus();
     SetSeleccionado(1);
@@ -454,10 +445,7 @@ int COGLista::OnLButtonDblClk(UINT nFlags, CPoint point, CDC*, LPARAM) {
   CListaTick* lista = GetLista();
   if (lista == nullptr || lista->GetSafeHwnd() == nullptr || !PtEnGrid(point)) return 0;
   if (!GetSeleccionado()) return 1;
-  EnviarSiDentro(lista->m_CUGGrid, WM_LBUTTONDBLCLK, nFlags, point);
-  EnviarSiDentro(lista->m_CUGTopHdg, WM_LBUTTONDBLCLK, nFlags, point);
-  EnviarSiDentro(lista->m_CUGSideHdg, WM_LBUTTONDBLCLK, nFlags, point);
-  EnviarSiDentro(lista->m_CUGCnrBtn, WM_LBUTTONDBLCLK, nFlags, point);
+  EnviarAlGrid(lista, WM_LBUTTONDBLCLK, nFlags, point, FALSE);
   return 1;
 }
 
@@ -465,21 +453,13 @@ int COGLista::OnRButtonDown(UINT nFlags, CPoint point, CDC*, LPARAM) {
   CListaTick* lista = GetLista();
   if (lista == nullptr || lista->GetSafeHwnd() == nullptr || !PtEnGrid(point)) return 0;
   lista->SetFocus();
-  BOOL enviado = EnviarSiDentro(lista->m_CUGGrid, WM_RBUTTONDOWN, nFlags, point);
-  enviado |= EnviarSiDentro(lista->m_CUGTopHdg, WM_RBUTTONDOWN, nFlags, point);
-  enviado |= EnviarSiDentro(lista->m_CUGSideHdg, WM_RBUTTONDOWN, nFlags, point);
-  enviado |= EnviarSiDentro(lista->m_CUGCnrBtn, WM_RBUTTONDOWN, nFlags, point);
-  return enviado ? 1 : 0;
+  return EnviarAlGrid(lista, WM_RBUTTONDOWN, nFlags, point, FALSE) ? 1 : 0;
 }
 
 int COGLista::OnRButtonUp(UINT nFlags, CPoint point, CDC*, LPARAM) {
   CListaTick* lista = GetLista();
   if (lista == nullptr || lista->GetSafeHwnd() == nullptr) return 0;
-  BOOL enviado = EnviarSiDentro(lista->m_CUGGrid, WM_RBUTTONUP, nFlags, point);
-  enviado |= EnviarSiDentro(lista->m_CUGTopHdg, WM_RBUTTONUP, nFlags, point);
-  enviado |= EnviarSiDentro(lista->m_CUGSideHdg, WM_RBUTTONUP, nFlags, point);
-  enviado |= EnviarSiDentro(lista->m_CUGCnrBtn, WM_RBUTTONUP, nFlags, point);
-  return enviado ? 1 : 0;
+  return EnviarAlGrid(lista, WM_RBUTTONUP, nFlags, point, FALSE) ? 1 : 0;
 }
 
 // ---- keys and menus -------------------------------------------------------------------------------------------------

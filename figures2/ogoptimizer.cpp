@@ -197,18 +197,8 @@ int COGOptimizer::OnLButtonDown(UINT nFlags, CPoint point, CDC* pDC, LPARAM lPar
   CQV_Grid* g = GetGridPanel();
   if (g == nullptr || g->GetSafeHwnd() == nullptr) return 0;
   CSingleLock bloqueo(m_pOptimizer->GetMutex(), TRUE);
-  CTrackerBasico* t = m_pTrackerPanel;
-  if (m_pVentana != nullptr) {
-    CRect limites;
-    m_pVentana->GetRectVentana(&limites);
-    t->ActivaLimites(&limites);
-  }
-  int resultado = 0;
-  BOOL tomado = FALSE;
-  if (GetSeleccionado() && (resultado = t->OnLButtonDown(nFlags, point, pDC, lParam)) != 0) {
-    m_ptPulsacion = point;
-    tomado = TRUE;
-  }
+  int resultado = PulsarTracker(nFlags, point, pDC, lParam);
+  BOOL tomado = resultado != 0;
   if (!tomado && PtEnGrid(point)) {
     g->SetFocus();
     tomado = TRUE;
@@ -224,7 +214,7 @@ int COGOptimizer::OnLButtonDown(UINT nFlags, CPoint point, CDC* pDC, LPARAM lPar
   } else {
     CObjetoGrafico::SetSeleccionado(0);
   }
-  t->SetSeleccionar(m_bMaximizada ? 0 : GetSeleccionado(), 1, pDC);
+  m_pTrackerPanel->SetSeleccionar(m_bMaximizada ? 0 : GetSeleccionado(), 1, pDC);
   RectDesdeTracker();
   return resultado;
 }
@@ -239,10 +229,7 @@ int COGOptimizer::OnMouseMove(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam
     m_bArrastrado = 1;
     return dentro;
   }
-  if (dentro) {
-    CWnd* hijos[] = {g->m_CUGGrid, g->m_CUGTopHdg, g->m_CUGSideHdg, g->m_CUGCnrBtn};
-    for (CWnd* hijo : hijos) EnviarSiDentro(hijo, WM_MOUSEMOVE, nFlags, point);
-  }
+  if (dentro) EnviarAlGrid(g, WM_MOUSEMOVE, nFlags, point, FALSE);
   RectDesdeTracker();
   return dentro;
 }
@@ -263,8 +250,7 @@ int COGOptimizer::OnLButtonUp(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam
     r.NormalizeRect();
     ColocarGrid(r, FALSE);
     RegionEsquina();
-    CWnd* hijos[] = {g->m_CUGGrid, g->m_CUGTopHdg, g->m_CUGSideHdg, g->m_CUGCnrBtn, g->m_CUGHScroll, g->m_CUGVScroll};
-    for (CWnd* hijo : hijos) EnviarSiDentro(hijo, WM_LBUTTONUP, nFlags, point);
+    EnviarAlGrid(g, WM_LBUTTONUP, nFlags, point, TRUE);
     if (pDC != nullptr && m_pAdmGrafico != nullptr) m_pAdmGrafico->RePintar(pDC);
   }
   RectDesdeTracker();
@@ -276,10 +262,7 @@ int COGOptimizer::OnLButtonDblClk(UINT nFlags, CPoint point, CDC*, LPARAM) {
   if (g == nullptr || g->GetSafeHwnd() == nullptr) return 0;
   CSingleLock bloqueo(m_pOptimizer->GetMutex(), TRUE);
   const BOOL dentro = PtEnGrid(point);
-  if (dentro && GetSeleccionado()) {
-    CWnd* hijos[] = {g->m_CUGGrid, g->m_CUGTopHdg, g->m_CUGSideHdg, g->m_CUGCnrBtn};
-    for (CWnd* hijo : hijos) EnviarSiDentro(hijo, WM_LBUTTONDBLCLK, nFlags, point);
-  }
+  if (dentro && GetSeleccionado()) EnviarAlGrid(g, WM_LBUTTONDBLCLK, nFlags, point, FALSE);
   return dentro;
 }
 
@@ -287,20 +270,14 @@ int COGOptimizer::OnRButtonDown(UINT nFlags, CPoint point, CDC*, LPARAM) {
   CQV_Grid* g = GetGridPanel();
   if (g == nullptr || g->GetSafeHwnd() == nullptr || !GetSeleccionado()) return 0;
   CSingleLock bloqueo(m_pOptimizer->GetMutex(), TRUE);
-  BOOL enviado = FALSE;
-  CWnd* hijos[] = {g->m_CUGGrid, g->m_CUGTopHdg, g->m_CUGSideHdg, g->m_CUGCnrBtn};
-  for (CWnd* hijo : hijos) enviado |= EnviarSiDentro(hijo, WM_RBUTTONDOWN, nFlags, point);
-  return enviado ? 1 : 0;
+  return EnviarAlGrid(g, WM_RBUTTONDOWN, nFlags, point, FALSE) ? 1 : 0;
 }
 
 int COGOptimizer::OnRButtonUp(UINT nFlags, CPoint point, CDC*, LPARAM) {
   CQV_Grid* g = GetGridPanel();
   if (g == nullptr || g->GetSafeHwnd() == nullptr || !GetSeleccionado()) return 0;
   CSingleLock bloqueo(m_pOptimizer->GetMutex(), TRUE);
-  BOOL enviado = FALSE;
-  CWnd* hijos[] = {g->m_CUGGrid, g->m_CUGTopHdg, g->m_CUGSideHdg, g->m_CUGCnrBtn};
-  for (CWnd* hijo : hijos) enviado |= EnviarSiDentro(hijo, WM_RBUTTONUP, nFlags, point);
-  return enviado ? 1 : 0;
+  return EnviarAlGrid(g, WM_RBUTTONUP, nFlags, point, FALSE) ? 1 : 0;
 }
 
 // ---- messages ----------------------------------------------------------------------------------------------------

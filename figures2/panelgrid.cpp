@@ -256,6 +256,24 @@ BOOL COGPanelGrid::EnviarSiDentro(CWnd* pVentana, UINT nMensaje, UINT nFlags, CP
   return TRUE;
 }
 
+BOOL COGPanelGrid::EnviarAlGrid(CQV_Grid* pGrid, UINT nMensaje, UINT nFlags, CPoint point, BOOL bBarras) const {
+  CWnd* hijos[] = {pGrid->m_CUGGrid, pGrid->m_CUGTopHdg, pGrid->m_CUGSideHdg, pGrid->m_CUGCnrBtn, pGrid->m_CUGHScroll, pGrid->m_CUGVScroll};
+  BOOL enviado = FALSE;
+  for (int i = 0; i < (bBarras ? 6 : 4); ++i) enviado |= EnviarSiDentro(hijos[i], nMensaje, nFlags, point);
+  return enviado;
+}
+
+int COGPanelGrid::PulsarTracker(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) {
+  if (m_pVentana != nullptr) {
+    CRect limites;
+    m_pVentana->GetRectVentana(&limites);
+    m_pTrackerPanel->ActivaLimites(&limites);
+  }
+  const int resultado = GetSeleccionado() ? m_pTrackerPanel->OnLButtonDown(nFlags, point, pDC, lParam) : 0;
+  if (resultado != 0) m_ptPulsacion = point;
+  return resultado;
+}
+
 int COGPanelGrid::OnSetCursor(CWnd*, UINT, UINT, CPoint point, LPARAM) { return m_pTrackerPanel->SetCursor(point, 0); }
 
 BOOL COGPanelGrid::GetArrastrando() { return m_pTrackerPanel->Moviendo(); }

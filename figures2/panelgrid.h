@@ -106,6 +106,12 @@ protected:
   void Enviar(CWnd* pVentana, UINT nMensaje, UINT nFlags, CPoint point) const;
   // Sends it when the point lies in the sub-window (or bSiempre); TRUE when sent.
   BOOL EnviarSiDentro(CWnd* pVentana, UINT nMensaje, UINT nFlags, CPoint point, BOOL bSiempre = FALSE) const;
+  // Sends it to each sub-window of the grid the point lies in: the cell area, the two headings and
+  // the corner button, and with bBarras the horizontal and vertical scroll bars; TRUE when one took it.
+  BOOL EnviarAlGrid(CQV_Grid* pGrid, UINT nMensaje, UINT nFlags, CPoint point, BOOL bBarras) const;
+  // The start of a press on every panel: the tracker bounded by the pane and, the panel selected,
+  // offered the press; its answer (the press point kept when it took it).
+  int PulsarTracker(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam);
   // The pane's style word with bit 0 set or cleared, the pane laid out again.
   void EstiloPanel(BOOL bRestaurado);
 
