@@ -7,6 +7,7 @@
 #include "base/fields.h"
 #include "catalogs/admcatalogo.h"
 #include "chartbase/objetografico.h"
+#include "chartbase/registroclases.h"
 #include "chartbase/tiposobjeto.h"
 #include "chartengine/admfuentesabstract.h"
 #include "chartengine/admgrafico.h"
@@ -237,6 +238,8 @@ protected:
     return doc;
   }
 
+  // What the test registers goes with it: the next test finds the registry of classes as it was.
+  CRegistroObjetos::Temporal registroTemporal_;
   CAdmCatalogo catalogo_;
   std::shared_ptr<CAdmSimbolos> simbolos_ = std::make_shared<CAdmSimbolos>();
   AnfitrionConCliente anfitrion_;

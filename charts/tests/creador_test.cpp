@@ -5,6 +5,7 @@
 #include "base/fields.h"
 #include "catalogs/admcatalogo.h"
 #include "chartbase/objetografico.h"
+#include "chartbase/registroclases.h"
 #include "chartengine/admgrafico.h"
 #include "chartengine/controlescala.h"
 #include "charts/admfuentes.h"
@@ -202,6 +203,8 @@ protected:
     return n;
   }
 
+  // What the test registers goes with it: the next test finds the registry of classes as it was.
+  CRegistroObjetos::Temporal registroTemporal;
   CAdmCatalogo catalogo;
   std::shared_ptr<CAdmSimbolos> simbolos = std::make_shared<CAdmSimbolos>();
   std::unique_ptr<CAdministradorGrafico> motor;

@@ -7,6 +7,7 @@
 #include "base/file.h"
 #include "catalogs/admcatalogo.h"
 #include "chartbase/objetografico.h"
+#include "chartbase/registroclases.h"
 #include "chartbase/tiposobjeto.h"
 #include "chartengine/admgrafico.h"
 #include "charts/admfuentes.h"
@@ -153,6 +154,8 @@ protected:
     return campos;
   }
 
+  // What the test registers goes with it: the next test finds the registry of classes as it was.
+  CRegistroObjetos::Temporal registroTemporal;
   CAdmCatalogo catalogo;
   std::shared_ptr<CAdmSimbolos> simbolos = std::make_shared<CAdmSimbolos>();
 };

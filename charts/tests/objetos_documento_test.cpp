@@ -120,6 +120,8 @@ protected:
     return Abrir(ruta);
   }
 
+  // What the test registers goes with it: the next test finds the registry of classes as it was.
+  CRegistroObjetos::Temporal registroTemporal_;
   CAdmCatalogo catalogo_;
   std::shared_ptr<CAdmSimbolos> simbolos_ = std::make_shared<CAdmSimbolos>();
   CAnfitrionBanco anfitrion_;

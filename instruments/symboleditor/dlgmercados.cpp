@@ -3,6 +3,7 @@
 #include "base/fields.h"
 #include "base/msgbox.h"
 #include "symboleditor/dlghorario.h"
+#include "symboleditor/gridpagina.h"
 #include "symboleditor/mensajes.h"
 #include "symboleditor/recursos.h"
 #include "symboleditor/recursossesiones.h"
@@ -34,15 +35,8 @@ void CDlgMercados::Habilitar(UINT id, bool habilitar) {
 
 BOOL CDlgMercados::OnInitDialog() {
   CPropertyPage::OnInitDialog();
-  CWnd* marco = GetDlgItem(se::IDC_SE_MARCO_GRID);
-  if (!marco) return FALSE;
-  CRect area;
-  marco->GetClientRect(&area);
-  area.DeflateRect(1, 1);
-  m_pGrid = std::make_unique<CGridMercados>();
-  if (!m_pGrid->CreateGrid(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, area, marco,
-                           se::IDC_SE_VENTANA_GRID))
-    return FALSE;
+  m_pGrid = se::CrearGridEnMarco<CGridMercados>(*this);
+  if (!m_pGrid) return FALSE;
   PonerCabeceraGrid();
   if (m_pHoja) m_pMercados = m_pHoja->GetPtrMercados();
   m_pBtnNuevo = dynamic_cast<CButton*>(GetDlgItem(se::IDC_SE_BTN_NUEVO));

@@ -2,6 +2,7 @@
 
 #include "base/fields.h"
 #include "base/msgbox.h"
+#include "symboleditor/gridpagina.h"
 #include "symboleditor/mensajes.h"
 #include "symboleditor/recursos.h"
 #include "symboleditor/recursossesiones.h"
@@ -64,15 +65,8 @@ void CDlgSessions::MarcarMercadoCambiado() {
 
 BOOL CDlgSessions::OnInitDialog() {
   CPropertyPage::OnInitDialog();
-  CWnd* marco = GetDlgItem(se::IDC_SE_MARCO_GRID);
-  if (!marco) return FALSE;
-  CRect area;
-  marco->GetClientRect(&area);
-  area.DeflateRect(1, 1);
-  m_pGrid = std::make_unique<CGridSesiones>();
-  if (!m_pGrid->CreateGrid(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, area, marco,
-                           se::IDC_SE_VENTANA_GRID))
-    return FALSE;
+  m_pGrid = se::CrearGridEnMarco<CGridSesiones>(*this);
+  if (!m_pGrid) return FALSE;
   m_pBtnAnadir = dynamic_cast<CButton*>(GetDlgItem(se::IDC_SE_BTN_ANADIR));
   m_pBtnInsertar = dynamic_cast<CButton*>(GetDlgItem(se::IDC_SE_BTN_INSERTAR));
   m_pBtnBorrarFila = dynamic_cast<CButton*>(GetDlgItem(se::IDC_SE_BTN_BORRAR_FILA));

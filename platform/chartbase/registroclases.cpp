@@ -79,3 +79,19 @@ void CRegistroObjetos::Vaciar() {
   m_herramientas.clear();
   m_roles.clear();
 }
+
+CRegistroObjetos::Temporal::Temporal() {
+  const CRegistroObjetos& r = Instancia();
+  std::lock_guard<std::mutex> lock(r.m_mutex);
+  m_clases = r.m_clases;
+  m_herramientas = r.m_herramientas;
+  m_roles = r.m_roles;
+}
+
+CRegistroObjetos::Temporal::~Temporal() {
+  CRegistroObjetos& r = Instancia();
+  std::lock_guard<std::mutex> lock(r.m_mutex);
+  r.m_clases = std::move(m_clases);
+  r.m_herramientas = std::move(m_herramientas);
+  r.m_roles = std::move(m_roles);
+}

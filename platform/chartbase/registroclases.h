@@ -82,4 +82,19 @@ private:
   std::map<int, Entrada> m_clases;
   std::map<int, Entrada> m_herramientas;
   std::map<int, Entrada> m_roles;
+
+public:
+  // A scope of registrations: when it goes, the registry holds again what it held when it was
+  // made, whatever was registered or forgotten meanwhile. For code that registers classes of its
+  // own for a time (tests), so that whoever comes next finds the registry as it was.
+  class Temporal {
+  public:
+    Temporal();
+    ~Temporal();
+    Temporal(const Temporal&) = delete;
+    Temporal& operator=(const Temporal&) = delete;
+
+  private:
+    std::map<int, Entrada> m_clases, m_herramientas, m_roles;
+  };
 };

@@ -93,4 +93,50 @@ TEST_F(RegistroTest, ToolsAndRolesFollowTheSameRule) {
   EXPECT_EQ(r.Crear(OG_TEXTO, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0), nullptr);
 }
 
+// Registrations made within a scope go with it: the real class and the stand-in that were there
+// come back, tools and roles too, and what the scope added or forgot is undone.
+TEST_F(RegistroTest, AScopeLeavesTheRegistryAsItFoundIt) {
+  CRegistroObjetos& r = CRegistroObjetos::Instancia();
+  int antes = 0, durante = 0;
+  ASSERT_TRUE(r.RegistrarClase(OG_LINEA, Creador(&antes)));
+  ASSERT_TRUE(r.RegistrarClase(OG_TEXTO, Creador(&antes), TRUE));
+  ASSERT_TRUE(r.RegistrarHerramienta(11, OG_LINEA));
+  ASSERT_TRUE(r.RegistrarRol(ROL_INDICADOR, OG_INDICADOR, TRUE));
+  {
+    CRegistroObjetos::Temporal temporal;
+    // A real class over the stand-in, another over the real one, and some that were not there.
+    EXPECT_TRUE(r.RegistrarClase(OG_TEXTO, Creador(&durante)));
+    EXPECT_TRUE(r.RegistrarClase(OG_LINEA, Creador(&durante)));
+    EXPECT_TRUE(r.RegistrarClase(OG_ELIPSE, Creador(&durante)));
+    EXPECT_TRUE(r.RegistrarHerramienta(11, OG_LINEA_PARALELA));
+    EXPECT_TRUE(r.RegistrarHerramienta(22, OG_ELIPSE));
+    EXPECT_TRUE(r.RegistrarRol(ROL_INDICADOR, OG_LINEA));
+    EXPECT_FALSE(r.EsSustituto(OG_TEXTO));
+  }
+  EXPECT_TRUE(r.EsRegistrado(OG_LINEA));
+  EXPECT_FALSE(r.EsSustituto(OG_LINEA));
+  EXPECT_TRUE(r.EsSustituto(OG_TEXTO));
+  EXPECT_FALSE(r.EsRegistrado(OG_ELIPSE));
+  EXPECT_EQ(r.GetTipoHerramienta(11), OG_LINEA);
+  EXPECT_EQ(r.GetTipoHerramienta(22), -1);
+  EXPECT_EQ(r.GetTipoRol(ROL_INDICADOR), OG_INDICADOR);
+  // The stand-in is a stand-in again: a real class still replaces it, a stand-in still cannot
+  // replace the real one.
+  CRect rect(0, 0, 0, 0);
+  std::unique_ptr<CObjetoGrafico> a(r.Crear(OG_LINEA, &rect, nullptr, nullptr, nullptr, nullptr, nullptr, 0));
+  std::unique_ptr<CObjetoGrafico> b(r.Crear(OG_TEXTO, &rect, nullptr, nullptr, nullptr, nullptr, nullptr, 0));
+  EXPECT_EQ(antes, 2);
+  EXPECT_EQ(durante, 0);
+  EXPECT_FALSE(r.RegistrarClase(OG_LINEA, Creador(&durante), TRUE));
+  EXPECT_TRUE(r.RegistrarClase(OG_TEXTO, Creador(&durante)));
+
+  // A scope over the empty registry leaves it empty.
+  r.Vaciar();
+  {
+    CRegistroObjetos::Temporal temporal;
+    EXPECT_TRUE(r.RegistrarClase(OG_TEXTO, Creador(&durante)));
+  }
+  EXPECT_FALSE(r.EsRegistrado(OG_TEXTO));
+}
+
 }  // namespace

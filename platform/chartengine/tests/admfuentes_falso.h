@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chartbase/registroclases.h"
 #include "chartengine/admfuentesabstract.h"
 #include "chartengine/admgrafico.h"
 #include "chartstandins/barrassemilla.h"
@@ -341,6 +342,8 @@ protected:
     adm.m_Calculos.clear();
   }
 
+  // What the test registers goes with it: the next test finds the registry of classes as it was.
+  CRegistroObjetos::Temporal registroTemporal;
   CAdmFuentesFalso adm;
   CAdministradorGrafico motor{&adm, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
   CObjetoGrafico* pSerie = nullptr;

@@ -6,6 +6,7 @@
 #include "base/file.h"
 #include "base/msgbox.h"
 #include "chartbase/objetografico.h"
+#include "chartbase/registroclases.h"
 #include "chartbase/tiposobjeto.h"
 #include "chartengine/admgrafico.h"
 #include "chartstandins/objetossustitutos.h"
@@ -317,6 +318,8 @@ protected:
     motor.InsertarSerie(&primera);
     motor.InsertarSerie(&segunda, 0);
   }
+  // What the test registers goes with it: the next test finds the registry of classes as it was.
+  CRegistroObjetos::Temporal registroTemporal;
   CFuenteMemoria primera, segunda;
   int sabados = 0;
   CAdministradorGrafico motor{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};

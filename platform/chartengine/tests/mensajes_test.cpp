@@ -116,6 +116,8 @@ protected:
     AppFolders::TearDown();
   }
 
+  // What the test registers goes with it: the next test finds the registry of classes as it was.
+  CRegistroObjetos::Temporal registroTemporal;
   std::unique_ptr<CGraficoEnMarco> grafico;
   CFrameWnd* marco = nullptr;
   CVistaAnfitrion* vista = nullptr;

@@ -210,6 +210,8 @@ protected:
     RegistrarObjetosSustitutos();
     RegistrarSonda();
   }
+  // What the test registers goes with it: the next test finds the registry of classes as it was.
+  CRegistroObjetos::Temporal registroTemporal;
 };
 
 }  // namespace orv::test

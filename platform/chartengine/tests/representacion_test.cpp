@@ -7,6 +7,7 @@
 
 #include "chartbase/admgraficoabstract.h"
 #include "chartbase/objetografico.h"
+#include "chartbase/registroclases.h"
 #include "chartengine/admgrafico.h"
 #include "chartengine/representacionespecial.h"
 #include "chartstandins/objetossustitutos.h"
@@ -91,6 +92,8 @@ protected:
     motor.OnNeedCalculate(&serie, fh, YRB_MODO_TIEMPOREAL);
   }
 
+  // What the test registers goes with it: the next test finds the registry of classes as it was.
+  CRegistroObjetos::Temporal registroTemporal;
   CFuenteMemoria serie;
   CAdministradorGrafico motor{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
   CObjetoGrafico* pSerie = nullptr;

@@ -56,6 +56,8 @@ protected:
   }
   double MaximoEscala() { return motor.GetVentana(0)->GetEscala()->GetRango().GetMaximo(); }
 
+  // What the test registers goes with it: the next test finds the registry of classes as it was.
+  CRegistroObjetos::Temporal registroTemporal;
   CFuenteMemoria serie;
   CAdministradorGrafico motor{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
   CObjetoGrafico* pSerie = nullptr;
