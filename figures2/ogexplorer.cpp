@@ -13,7 +13,6 @@
 #include "explorer/explorer.h"
 #include "explorer/explorergrid.h"
 #include "grid/actualizacion.h"
-#include "grid/qvscrollbar.h"
 #include "grid/ugctrl.h"
 #include "ui/core/wnd.h"
 #include "ui/gdi/dc.h"

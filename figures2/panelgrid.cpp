@@ -5,6 +5,7 @@
 #include "chartbase/tiposobjeto.h"
 #include "chartbase/ventanagraficoabstract.h"
 #include "grid/gridkit.h"
+#include "grid/qvscrollbar.h"
 #include "grid/ugctrl.h"
 #include "ui/core/winuser.h"
 #include "ui/core/wnd.h"
