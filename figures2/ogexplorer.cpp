@@ -230,20 +230,7 @@ int COGExplorer::OnMouseMove(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam)
 int COGExplorer::OnLButtonUp(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) {
   CExplorerGrid* grid = GetGrid();
   if (grid == nullptr || grid->GetSafeHwnd() == nullptr) return 0;
-  CTrackerBasico* t = m_pTrackerPanel;
-  int resultado = 0;
-  if (GetSeleccionado()) {
-    resultado = t->OnLButtonUp(nFlags, point, pDC, lParam);
-    if (m_bArrastrado) {
-      if (m_pAdmGrafico != nullptr) m_pAdmGrafico->SetModificado(1);
-      m_bArrastrado = 0;
-    }
-    CRect r;
-    t->GetRectTracker(&r);
-    r.NormalizeRect();
-    ColocarGrid(r, FALSE);
-    RegionEsquina();
-  }
+  const int resultado = GetSeleccionado() ? SoltarTracker(nFlags, point, pDC, lParam) : 0;
   EnviarAlGrid(grid, WM_LBUTTONUP, nFlags, point, TRUE);
   if (pDC != nullptr && m_pAdmGrafico != nullptr) m_pAdmGrafico->RePintar(pDC);
   RectDesdeTracker();

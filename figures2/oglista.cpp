@@ -33,11 +33,6 @@ const UINT COGLista::REGMSG_MGFX_CONTROL = RegisterWindowMessage("RegMsg_MultiGr
 
 namespace {
 
-CRect Normalizado(CRect r) {
-  r.NormalizeRect();
-  return r;
-}
-
 // The folder part of a table's name: nonzero for a path, zero for a bare name.
 bool TieneCarpeta(const CString& nombre) { return std::max(nombre.ReverseFind('/'), nombre.ReverseFind('\\')) >= 0; }
 
@@ -412,18 +407,7 @@ int COGLista::OnLButtonUp(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) {
     t->SetSeleccionar(GetSeleccionado(), 0, nullptr);
     return 1;
   }
-  int resultado = 0;
-  if (GetSeleccionado()) {
-    resultado = t->OnLButtonUp(nFlags, point, pDC, lParam);
-    if (m_bArrastrado) {
-      if (m_pAdmGrafico != nullptr) m_pAdmGrafico->SetModificado(1);
-      m_bArrastrado = 0;
-    }
-    CRect r;
-    t->GetRectTracker(&r);
-    ColocarGrid(Normalizado(r), FALSE);
-    RegionEsquina();
-  }
+  const int resultado = GetSeleccionado() ? SoltarTracker(nFlags, point, pDC, lParam) : 0;
   EnviarSiDentro(lista->m_CUGGrid, WM_LBUTTONUP, nFlags, point);
   EnviarSiDentro(lista->m_CUGTopHdg, WM_LBUTTONUP, nFlags, point, m_bCapturaCabecera);
   EnviarSiDentro(lista->m_CUGSideHdg, WM_LBUTTONUP, nFlags, point, m_bCapturaLateral);

@@ -240,16 +240,7 @@ int COGOptimizer::OnLButtonUp(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam
   CSingleLock bloqueo(m_pOptimizer->GetMutex(), TRUE);
   int resultado = 0;
   if (GetSeleccionado()) {
-    resultado = m_pTrackerPanel->OnLButtonUp(nFlags, point, pDC, lParam);
-    if (m_bArrastrado) {
-      if (m_pAdmGrafico != nullptr) m_pAdmGrafico->SetModificado(1);
-      m_bArrastrado = 0;
-    }
-    CRect r;
-    m_pTrackerPanel->GetRectTracker(&r);
-    r.NormalizeRect();
-    ColocarGrid(r, FALSE);
-    RegionEsquina();
+    resultado = SoltarTracker(nFlags, point, pDC, lParam);
     EnviarAlGrid(g, WM_LBUTTONUP, nFlags, point, TRUE);
     if (pDC != nullptr && m_pAdmGrafico != nullptr) m_pAdmGrafico->RePintar(pDC);
   }

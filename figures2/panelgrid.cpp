@@ -275,6 +275,19 @@ int COGPanelGrid::PulsarTracker(UINT nFlags, CPoint point, CDC* pDC, LPARAM lPar
   return resultado;
 }
 
+int COGPanelGrid::SoltarTracker(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) {
+  const int resultado = m_pTrackerPanel->OnLButtonUp(nFlags, point, pDC, lParam);
+  if (m_bArrastrado) {
+    if (m_pAdmGrafico != nullptr) m_pAdmGrafico->SetModificado(1);
+    m_bArrastrado = 0;
+  }
+  CRect r;
+  m_pTrackerPanel->GetRectTracker(&r);
+  ColocarGrid(Normalizado(r), FALSE);
+  RegionEsquina();
+  return resultado;
+}
+
 int COGPanelGrid::OnSetCursor(CWnd*, UINT, UINT, CPoint point, LPARAM) { return m_pTrackerPanel->SetCursor(point, 0); }
 
 BOOL COGPanelGrid::GetArrastrando() { return m_pTrackerPanel->Moviendo(); }

@@ -112,6 +112,9 @@ protected:
   // The start of a press on every panel: the tracker bounded by the pane and, the panel selected,
   // offered the press; its answer (the press point kept when it took it).
   int PulsarTracker(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam);
+  // The release on a selected panel: the tracker's answer; a drag marks the chart modified, the grid
+  // window goes to the tracker's rectangle and the tracker's hit region is the corner's grab strip.
+  int SoltarTracker(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam);
   // The pane's style word with bit 0 set or cleared, the pane laid out again.
   void EstiloPanel(BOOL bRestaurado);
 
