@@ -30,6 +30,28 @@ struct Azar {
   }
 };
 
+// A daily random walk of n bars, one a day from lDesde, without volume: the series of the
+// trading-system benchmarks.
+inline std::unique_ptr<CFuenteMemoria> PaseoDiario(int n, long lDesde) {
+  auto f = std::make_unique<CFuenteMemoria>();
+  f->Reservar(n);
+  Azar azar;
+  long fecha = lDesde;
+  double c = 100.0;
+  for (int b = 0; b < n; ++b) {
+    tagBARRA t;
+    t.Fecha = fecha;
+    fecha = CFuenteMemoria::SumarDias(fecha, 1);
+    t.Apertura = c;
+    c = std::max(1.0, c + azar() * 2.0 - 1.0);
+    t.Cierre = c;
+    t.Maximo = std::max(t.Apertura, t.Cierre) + azar();
+    t.Minimo = std::min(t.Apertura, t.Cierre) - azar();
+    f->Anadir(t);
+  }
+  return f;
+}
+
 // The volume of each bar. The random kinds draw from the same generator as the prices, so each
 // kind is a series of its own (its prices differ from the fixed kind's after the first bar).
 enum class Volumen {

@@ -16,6 +16,7 @@
 #include "ui/core/wnd.h"
 #include "yrbcore/fuentememoria.h"
 #include "yrbcore/parametros.h"
+#include "precios_bench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,31 +30,8 @@ namespace {
 constexpr int kBarras = 10000;
 
 CFuenteMemoria* Precios() {
-  static CFuenteMemoria* precios = [] {
-    auto* f = new CFuenteMemoria;
-    std::uint32_t x = 2463534242u;
-    auto azar = [&x] {  // xorshift32, in [0, 1)
-      x ^= x << 13;
-      x ^= x >> 17;
-      x ^= x << 5;
-      return (x & 0xFFFFFF) / 16777216.0;
-    };
-    long fecha = 19900101;
-    double c = 100.0;
-    for (int b = 0; b < kBarras; ++b) {
-      tagBARRA t;
-      t.Fecha = fecha;
-      fecha = CFuenteMemoria::SumarDias(fecha, 1);
-      t.Apertura = c;
-      c = std::max(1.0, c + azar() * 2.0 - 1.0);
-      t.Cierre = c;
-      t.Maximo = std::max(t.Apertura, t.Cierre) + azar();
-      t.Minimo = std::min(t.Apertura, t.Cierre) - azar();
-      f->Anadir(t);
-    }
-    return f;
-  }();
-  return precios;
+  static const std::unique_ptr<CFuenteMemoria> precios = bench::PaseoDiario(kBarras, 19900101);
+  return precios.get();
 }
 
 // The chart window: takes every block and frees it.

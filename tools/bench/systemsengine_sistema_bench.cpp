@@ -5,6 +5,7 @@
 #include "cruce/sistemacruce.h"
 #include "statistics/estadistica.h"
 #include "yrbcore/fuentememoria.h"
+#include "precios_bench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,30 +19,7 @@ constexpr int kBarras = 1000000;
 constexpr int kRapida = 10, kLenta = 30;
 
 const CFuenteMemoria& Precios() {
-  static CFuenteMemoria* precios = [] {
-    auto* f = new CFuenteMemoria;
-    std::uint32_t x = 2463534242u;
-    auto azar = [&x] {  // xorshift32, in [0, 1)
-      x ^= x << 13;
-      x ^= x >> 17;
-      x ^= x << 5;
-      return (x & 0xFFFFFF) / 16777216.0;
-    };
-    long fecha = 19000101;
-    double c = 100.0;
-    for (int b = 0; b < kBarras; ++b) {
-      tagBARRA t;
-      t.Fecha = fecha;
-      fecha = CFuenteMemoria::SumarDias(fecha, 1);
-      t.Apertura = c;
-      c = std::max(1.0, c + azar() * 2.0 - 1.0);
-      t.Cierre = c;
-      t.Maximo = std::max(t.Apertura, t.Cierre) + azar();
-      t.Minimo = std::min(t.Apertura, t.Cierre) - azar();
-      f->Anadir(t);
-    }
-    return f;
-  }();
+  static const std::unique_ptr<CFuenteMemoria> precios = bench::PaseoDiario(kBarras, 19000101);
   return *precios;
 }
 
