@@ -54,7 +54,7 @@ public:
   int OnMouseMove(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) override;
   int OnRButtonDown(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) override;
   int OnRButtonUp(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) override;
-  int OnContextMenu(CWnd* pWnd, CPoint ptPantalla, CPoint ptCliente) override { return 1; }
+  int OnContextMenu(CWnd*, CPoint, CPoint) override { return 1; }
   int OnMessageGDI(UINT nCodigo, LPARAM lParam) override;
   CString GetCaption() override;
   void EstadoObjetoCambiado(int) override {}

@@ -291,8 +291,12 @@ TEST_F(MedicionTest, PropertyPagesOpenOnTheObjectWithEachRowOnce) {
     EXPECT_EQ(veces.count("Alertas"), 1u);
     for (int i = 0; i < filas.GetSize(); ++i) {
       const std::string etiqueta = filas[i].strEtiqueta.GetString();
-      if (etiqueta == "Alertas") EXPECT_EQ(filas[i].nPagina, 4);
-      if (etiqueta.rfind("Color ", 0) == 0) EXPECT_EQ(filas[i].nPagina, 1) << etiqueta;
+      if (etiqueta == "Alertas") {
+        EXPECT_EQ(filas[i].nPagina, 4);
+      }
+      if (etiqueta.rfind("Color ", 0) == 0) {
+        EXPECT_EQ(filas[i].nPagina, 1) << etiqueta;
+      }
     }
     for (const std::string& etiqueta : c.propias) {
       int pagina = -1;

@@ -125,10 +125,14 @@ TEST(OptimizadorPlan, StepsAndLimits) {
     for (const auto& p : c.parametros) lista.Add(p);
     const auto plan = COptimizer::Planificar(lista);
     const long long total = COptimizer::TotalCombinaciones(plan);
-    if (c.total >= 0) EXPECT_EQ(total, c.total);
+    if (c.total >= 0) {
+      EXPECT_EQ(total, c.total);
+    }
     EXPECT_LE(total, COptimizer::kMaxCombinaciones);
     if (total == 0) continue;
-    if (c.total < 0) EXPECT_GT(total, COptimizer::kMaxCombinaciones / 20) << "the steps widen no more than they must";
+    if (c.total < 0) {
+      EXPECT_GT(total, COptimizer::kMaxCombinaciones / 20) << "the steps widen no more than they must";
+    }
     // Every value lies within the limits; the first combination is the lower limits, the last
     // reaches no further than the upper ones.
     const auto primera = COptimizer::ValoresCombinacion(plan, 0);
