@@ -6,6 +6,7 @@
 #include "chartbase/tiposobjeto.h"
 #include "chartbase/trackerbasico.h"
 #include "figures2/recursosfigures2.h"
+#include "figures2/registroclase.h"
 #include "propertyeditor/editorpropiedades.h"
 #include "ui/gdi/dc.h"
 #include "utilkit/cmdgenerator.h"
@@ -328,11 +329,7 @@ void COGAngResistencia::SetCommand(CString strCommand) {
 namespace orv {
 
 void RegistrarClasesAngResistencia() {
-  CRegistroObjetos& r = CRegistroObjetos::Instancia();
-  r.RegistrarClase(OG_ANG_RESISTENCIA, [](CRect* rc, CVentanaGraficoAbstract* v, CAdmGraficoAbstract* a,
-                                          CFuenteDatos* f, CObjetoGrafico* p, CControlEscalaAbstract* e,
-                                          int n) -> CObjetoGrafico* { return new COGAngResistencia(rc, v, a, f, p, e, n); });
-  r.RegistrarHerramienta(18, OG_ANG_RESISTENCIA);
+  figures2::RegistrarClaseHerramienta<COGAngResistencia>(OG_ANG_RESISTENCIA, 18);
 }
 
 }  // namespace orv

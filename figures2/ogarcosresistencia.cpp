@@ -5,6 +5,7 @@
 #include "chartbase/tiposobjeto.h"
 #include "chartbase/trackerbasico.h"
 #include "figures2/recursosfigures2.h"
+#include "figures2/registroclase.h"
 #include "propertyeditor/editorpropiedades.h"
 #include "ui/gdi/dc.h"
 #include "utilkit/cmdgenerator.h"
@@ -195,13 +196,7 @@ void COGArcosResistencia::SetCommand(CString strCommand) {
 namespace orv {
 
 void RegistrarClasesArcosResistencia() {
-  CRegistroObjetos& r = CRegistroObjetos::Instancia();
-  r.RegistrarClase(OG_ARCOS_RESISTENCIA, [](CRect* rc, CVentanaGraficoAbstract* v, CAdmGraficoAbstract* a,
-                                            CFuenteDatos* f, CObjetoGrafico* p, CControlEscalaAbstract* e,
-                                            int n) -> CObjetoGrafico* {
-    return new COGArcosResistencia(rc, v, a, f, p, e, n);
-  });
-  r.RegistrarHerramienta(20, OG_ARCOS_RESISTENCIA);
+  figures2::RegistrarClaseHerramienta<COGArcosResistencia>(OG_ARCOS_RESISTENCIA, 20);
 }
 
 }  // namespace orv

@@ -6,6 +6,7 @@
 #include "chartbase/registroclases.h"
 #include "chartbase/tiposobjeto.h"
 #include "chartbase/ventanagraficoabstract.h"
+#include "figures2/registroclase.h"
 #include "ui/core/winuser.h"
 #include "ui/gdi/dc.h"
 #include "utilkit/cmdgenerator.h"
@@ -361,11 +362,7 @@ void RegistrarClasesParalelas() {
                                          int n) -> CObjetoGrafico* {
     return new COGLineaParalela(nullptr, rc, v, a, f, p, e, n);
   });
-  r.RegistrarClase(OG_PARALELAS, [](CRect* rc, CVentanaGraficoAbstract* v, CAdmGraficoAbstract* a, CFuenteDatos* f,
-                                    CObjetoGrafico* p, CControlEscalaAbstract* e, int n) -> CObjetoGrafico* {
-    return new COGParalelas(rc, v, a, f, p, e, n);
-  });
-  r.RegistrarHerramienta(23, OG_PARALELAS);
+  figures2::RegistrarClaseHerramienta<COGParalelas>(OG_PARALELAS, 23);
 }
 
 }  // namespace orv

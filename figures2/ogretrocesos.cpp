@@ -7,6 +7,7 @@
 #include "chartbase/tiposobjeto.h"
 #include "chartbase/trackerbasico.h"
 #include "figures2/recursosfigures2.h"
+#include "figures2/registroclase.h"
 #include "propertyeditor/editorpropiedades.h"
 #include "ui/gdi/dc.h"
 #include "utilkit/cmdgenerator.h"
@@ -387,12 +388,7 @@ void COGRetrocesos::SetCommand(CString strCommand) {
 namespace orv {
 
 void RegistrarClasesRetrocesos() {
-  CRegistroObjetos& r = CRegistroObjetos::Instancia();
-  r.RegistrarClase(OG_RETROCESOS, [](CRect* rc, CVentanaGraficoAbstract* v, CAdmGraficoAbstract* a, CFuenteDatos* f,
-                                     CObjetoGrafico* p, CControlEscalaAbstract* e, int n) -> CObjetoGrafico* {
-    return new COGRetrocesos(rc, v, a, f, p, e, n);
-  });
-  r.RegistrarHerramienta(21, OG_RETROCESOS);
+  figures2::RegistrarClaseHerramienta<COGRetrocesos>(OG_RETROCESOS, 21);
 }
 
 }  // namespace orv

@@ -6,6 +6,7 @@
 #include "chartbase/tiposobjeto.h"
 #include "chartbase/trackerbasico.h"
 #include "figures2/recursosfigures2.h"
+#include "figures2/registroclase.h"
 #include "propertyeditor/editorpropiedades.h"
 #include "ui/core/winuser.h"
 #include "ui/docview/view.h"
@@ -493,12 +494,7 @@ void COGTexto::OnAceptarEP(UINT, LPARAM) {
 namespace orv {
 
 void RegistrarClasesTexto() {
-  CRegistroObjetos& r = CRegistroObjetos::Instancia();
-  r.RegistrarClase(OG_TEXTO, [](CRect* rc, CVentanaGraficoAbstract* v, CAdmGraficoAbstract* a, CFuenteDatos* f,
-                                CObjetoGrafico* p, CControlEscalaAbstract* e, int n) -> CObjetoGrafico* {
-    return new COGTexto(rc, v, a, f, p, e, n);
-  });
-  r.RegistrarHerramienta(27, OG_TEXTO);
+  figures2::RegistrarClaseHerramienta<COGTexto>(OG_TEXTO, 27);
 }
 
 }  // namespace orv
