@@ -149,6 +149,10 @@ class Escritorio:
 
     # ---- input
 
+    def mover(self, x, y):
+        self._x("xdotool", "mousemove", str(x), str(y))
+        time.sleep(0.3)
+
     def clic(self, x, y, boton=1):
         self._x("xdotool", "mousemove", str(x), str(y))
         time.sleep(0.1)

@@ -79,13 +79,14 @@ class Prueba:
         self.d.clic(px, py)
         time.sleep(0.8)
 
-    def menu(self, x, tecla):
-        """Opens a menu of the menu bar with a click and chooses an item by its mnemonic."""
+    def menu(self, x, *teclas):
+        """Opens a menu of the menu bar with a click and chooses an item with keys (its mnemonic,
+        or arrows and Return)."""
         self.d.activar(self.principal)
         gx, gy, _, _ = self.d.geometria(self.principal)
         self.d.clic(gx + x, gy + 12)
         time.sleep(0.4)
-        self.d.teclas(tecla)
+        self.d.teclas(*teclas)
 
     def responder(self, caja, tabuladores):
         """Presses the button `tabuladores` places after the default one."""
@@ -123,6 +124,22 @@ class Prueba:
         self.d.teclas("Return")
         self.d.esperar_cierre(caja)
         self.foto("grafico")
+
+    def inspector(self):
+        """"Gráfico > Inspector": the floating inspector shows over the chart at the first move,
+        above the main window, and stays there after a click on the chart."""
+        self.menu(310, "Down", "Down", "Return")
+        x, y, an, al = self.d.geometria(self.principal)
+        cx, cy = x + an // 3, y + al // 3  # over the chart's prices
+        for dx in (0, 20, 40):
+            self.d.mover(cx + dx, cy)
+        ventana = self.d.esperar_ventana(r"^Inspector$", 10)
+        self.foto("inspector")
+        self.d.comprobar_encima(ventana, self.principal)
+        self.d.clic(x + an // 3, y + al // 2)
+        self.d.comprobar_encima(ventana, self.principal)
+        self.menu(310, "Down", "Down", "Return")
+        self.d.esperar_cierre(ventana)
 
     def pregunta_del_servidor(self):
         self.menu(30, "s")  # Archivo > Servidor de datos
@@ -228,6 +245,7 @@ class Prueba:
             self.arrancar()
             self.entrar()
             self.grafico_con_indicador()
+            self.inspector()
             self.pregunta_del_servidor()
             self.posiciones()
             self.guardar_cerrar_abrir()
