@@ -192,8 +192,19 @@ class Escritorio:
 
     # ---- what the user must see
 
-    def comprobar_encima(self, caja, duena):
-        """caja is transient for duena and above it in the stacking order."""
+    def comprobar_encima(self, caja, duena, segundos=5):
+        """caja is transient for duena and above it in the stacking order (within `segundos`: the
+        window manager restacks after a click in its own time; a box left below stays below)."""
+        limite = time.time() + segundos
+        while True:
+            try:
+                return self._encima(caja, duena)
+            except Fallo:
+                if time.time() > limite:
+                    raise
+                time.sleep(0.2)
+
+    def _encima(self, caja, duena):
         orden = self.apiladas()
         if caja not in orden:
             raise Fallo(f"«{self.titulo(caja)}» no está en la lista del gestor de ventanas")

@@ -65,8 +65,8 @@ class Prueba:
         self.d.comprobar_encima(caja, duena)
         self.clic_al_lado(caja, duena)
         self.d.comprobar_encima(caja, duena)
-        if self.d.activa() != caja:
-            raise Fallo(f"«{self.d.titulo(caja)}» no recupera el foco tras un clic en su dueña")
+        self.d.esperar(lambda: self.d.activa() == caja, 5,
+                       f"«{self.d.titulo(caja)}» no recupera el foco tras un clic en su dueña")
         return caja
 
     def clic_al_lado(self, caja, duena):

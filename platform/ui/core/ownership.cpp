@@ -65,14 +65,8 @@ HWND LastOwnedPopup(HWND owner) {
   // Top-level windows in Z order, the top first: the first enabled, visible one in the owner's
   // chain is the one the user must answer.
   for (HWND h : TopLevelWindows()) {
-    if (h == owner) continue;
     WindowData* d = FindWindowData(h);
-    if (!d || !(d->style & WS_VISIBLE) || (d->style & WS_DISABLED)) continue;
-    for (HWND up = d->owner; up; ) {
-      if (up == owner) return h;
-      WindowData* u = FindWindowData(up);
-      up = u ? u->owner : nullptr;
-    }
+    if (d && (d->style & WS_VISIBLE) && !(d->style & WS_DISABLED) && IsOwnedBy(*d, owner)) return h;
   }
   return nullptr;
 }

@@ -377,10 +377,7 @@ void RaiseQtWindow(HWND top) {
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
       WindowData* d = FindWindowData(*it);
       if (!d || !d->qt || !(d->style & WS_VISIBLE) || (d->style & WS_MINIMIZE)) continue;
-      bool ownedByTop = false;
-      for (HWND up = d->owner; up && !ownedByTop; up = FindWindowData(up) ? FindWindowData(up)->owner : nullptr)
-        ownedByTop = up == top;
-      if (*it == top || ownedByTop) order.push_back(d->qt);
+      if (*it == top || IsOwnedBy(*d, top)) order.push_back(d->qt);
     }
   }
   for (QWidget* w : order) w->raise();

@@ -36,19 +36,6 @@ Tables& T() {
   return *t;
 }
 
-namespace {
-
-bool OwnedBy(const WindowData& d, HWND owner) {
-  for (HWND up = d.owner; up;) {
-    if (up == owner) return true;
-    const WindowData* u = FindWindowData(up);
-    up = u ? u->owner : nullptr;
-  }
-  return false;
-}
-
-}  // namespace
-
 void InsertTopLevel(WindowData& d, bool atTop) {
   auto& list = T().topLevel;
   list.erase(std::remove(list.begin(), list.end(), d.hwnd), list.end());
@@ -67,7 +54,7 @@ void InsertTopLevel(WindowData& d, bool atTop) {
   std::vector<HWND> owned;
   for (HWND h : list) {
     const WindowData* o = FindWindowData(h);
-    if (o && OwnedBy(*o, d.hwnd)) owned.push_back(h);
+    if (o && IsOwnedBy(*o, d.hwnd)) owned.push_back(h);
   }
   if (owned.empty()) return;
   list.erase(std::remove_if(list.begin(), list.end(),
@@ -275,6 +262,15 @@ BOOL PostPayload(HWND hwnd, UINT message, WPARAM wParam, std::unique_ptr<Message
   auto q = FindThreadQueue(tid);
   if (!q) return FALSE;
   return q->Post(MSG{hwnd, message, wParam, 0, 0, POINT{0, 0}}, std::move(payload)) ? TRUE : FALSE;
+}
+
+bool IsOwnedBy(const WindowData& d, HWND owner) {
+  for (HWND up = d.owner; up;) {
+    if (up == owner) return true;
+    const WindowData* u = FindWindowData(up);
+    up = u ? u->owner : nullptr;
+  }
+  return false;
 }
 
 std::vector<HWND> TopLevelWindows() {

@@ -55,6 +55,9 @@ std::recursive_mutex& TreeLock();
 // thread.
 WindowData* FindWindowData(HWND hwnd);
 
+// Whether `owner` owns the window, directly or through windows it owns (hold TreeLock).
+bool IsOwnedBy(const WindowData& d, HWND owner);
+
 // Client rectangle origin within the window rectangle.
 CPoint ClientOffset(const WindowData& d);
 CSize ClientSize(const WindowData& d);
