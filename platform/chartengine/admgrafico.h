@@ -299,6 +299,9 @@ public:
   int BorrarObjeto(CObjetoGrafico* pObjeto, int nFlag);
   // Removes the selected object; FALSE when none is selected.
   BOOL BorrarObjetoSeleccionado();
+  // The user's deletion of an object (Delete on the chart or in the objects bar): the object goes,
+  // and so does the pane it leaves empty, unless that is the chart's only pane.
+  int BorrarObjetoUsuario(CObjetoGrafico* pObjeto);
   // Removes every drawing object, keeping series and indicators.
   void LimpiarPantalla();
   // Selects an object (null: none); the tracker shows over the picture.

@@ -173,7 +173,16 @@ int CAdministradorGrafico::BorrarObjeto(CObjetoGrafico* pObjeto, int) {
 
 BOOL CAdministradorGrafico::BorrarObjetoSeleccionado() {
   if (m_pSeleccionado == nullptr) return FALSE;
-  return BorrarObjeto(m_pSeleccionado, 1) != 0 ? TRUE : FALSE;
+  return BorrarObjetoUsuario(m_pSeleccionado) != 0 ? TRUE : FALSE;
+}
+
+int CAdministradorGrafico::BorrarObjetoUsuario(CObjetoGrafico* pObjeto) {
+  const int nVentana = GetIndiceVentana(VentanaDeObjeto(pObjeto));
+  if (BorrarObjeto(pObjeto, 1) == 0) return 0;
+  // An empty pane would keep the scale of what it held and show nothing.
+  const CVentanaGrafico* v = GetVentana(nVentana);
+  if (v != nullptr && v->GetObjetos().empty()) CerrarVentana(nVentana);
+  return 1;
 }
 
 void CAdministradorGrafico::LimpiarPantalla() {
