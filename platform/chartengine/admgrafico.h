@@ -200,6 +200,8 @@ public:
   // The number, in the whole series, of the first bar in view (the scales count from it).
   long GetDesplazamientoBarras() override { return m_Eje.GetPrimeraBarra(); }
   CView* GetVista() override { return m_pView; }
+  // The chart's name in the alerts it raises: its document's title, or its first series' name.
+  CString GetTextoGrafico() override;
 
   // ==== user code (admgrafico_usuario.cpp) =========================================================
   // Safe on any thread, with GetAdmFuentes (set before the chart opens), GetSerie and

@@ -10,6 +10,7 @@
 #include "chartengine/admgrafico.h"
 #include "chartengine/ogmanagerbar.h"
 #include "chartengine/toolstring.h"
+#include "ui/docview/doc.h"
 #include "ui/docview/view.h"
 #include "ui/gdi/wnddc.h"
 #include "yrbcore/simbolo.h"
@@ -169,6 +170,12 @@ int CAdministradorGrafico::BorrarObjeto(CObjetoGrafico* pObjeto, int) {
   }
   delete pObjeto;
   return 1;
+}
+
+CString CAdministradorGrafico::GetTextoGrafico() {
+  if (m_pView != nullptr && m_pView->GetDocument() != nullptr && !m_pView->GetDocument()->GetTitle().IsEmpty())
+    return m_pView->GetDocument()->GetTitle();
+  return m_Series.empty() ? CString() : GetNombreFuente(m_Series.front());
 }
 
 BOOL CAdministradorGrafico::BorrarObjetoSeleccionado() {
