@@ -4,12 +4,10 @@
 #include <map>
 #include <string>
 
-namespace {
-BOOL Distintas(const tagBARRA& a, const tagBARRA& b) {
-  return a.Fecha != b.Fecha || a.Apertura != b.Apertura || a.Maximo != b.Maximo || a.Minimo != b.Minimo ||
-         a.Cierre != b.Cierre || a.Volumen != b.Volumen;
+BOOL MismoDia(const tagBARRA& a, const tagBARRA& b) {
+  return a.Fecha == b.Fecha && a.Apertura == b.Apertura && a.Maximo == b.Maximo && a.Minimo == b.Minimo &&
+         a.Cierre == b.Cierre && a.Volumen == b.Volumen;
 }
-}  // namespace
 
 BOOL CDiaVivo::GetDia(tagBARRA& dia, BOOL bSoloVivo) const {
   std::lock_guard<std::mutex> cerrojo(m_mutex);
@@ -36,7 +34,7 @@ BOOL CDiaVivo::Guardado(const tagBARRA& barra) {
   m_Dia.Minimo = std::min(m_Dia.Minimo, m_Dia.Apertura);
   const BOOL bNuevo = !m_bDia;
   m_bDia = m_bAperturaFirme = TRUE;
-  return bNuevo || Distintas(antes, m_Dia);
+  return bNuevo || !MismoDia(antes, m_Dia);
 }
 
 BOOL CDiaVivo::Aplicar(long lHoy, const tagVALORES_DIA& v) {
@@ -78,7 +76,7 @@ BOOL CDiaVivo::Aplicar(long lHoy, const tagVALORES_DIA& v) {
   m_bVivo = TRUE;
   m_Dia.Maximo = std::max({m_Dia.Maximo, m_Dia.Apertura, m_Dia.Cierre});
   m_Dia.Minimo = std::min({m_Dia.Minimo, m_Dia.Apertura, m_Dia.Cierre});
-  return !bAntes || Distintas(antes, m_Dia);
+  return !bAntes || !MismoDia(antes, m_Dia);
 }
 
 std::shared_ptr<CDiaVivo> CDiaVivo::DelSimbolo(const CString& codigo) {

@@ -36,6 +36,9 @@ struct tagVALORES_DIA {
   BOOL Vacio() const { return precios.empty() && !bApertura && !bMaximo && !bMinimo && !bVolumen; }
 };
 
+// Whether two bars of a day say the same (date and prices; the time and open interest aside).
+BOOL MismoDia(const tagBARRA& a, const tagBARRA& b);
+
 class CDiaVivo {
 public:
   // The day held: FALSE before any. bSoloVivo: only a day that ticks have reached (a stored bar

@@ -268,7 +268,9 @@ void CSvrDatosFD::TrasCargar() {
   if (m_bDia) m_pDiaVivo->Guardado(m_Dia);
   tagBARRA dia;
   tagFECHA_HORA primera;
-  if (m_pDiaVivo->GetDia(dia, TRUE) && EnRango(dia.Fecha) && Limite(GetFechaInicial()) <= dia.Fecha) PonerDia(dia, primera);
+  // A day that ticks reached while this series was not there.
+  if (m_pDiaVivo->GetDia(dia, TRUE) && EnRango(dia.Fecha) && Limite(GetFechaInicial()) <= dia.Fecha)
+    PonerDia(dia, primera);
 }
 
 BOOL CSvrDatosFD::AplicarTicks(const CArrayTick& ticks, long lHoy, long, tagFECHA_HORA& primera) {
@@ -310,9 +312,7 @@ BOOL CSvrDatosFD::AplicarTicks(const CArrayTick& ticks, long lHoy, long, tagFECH
 BOOL CSvrDatosFD::PonerDia(const tagBARRA& dia, tagFECHA_HORA& primera) {
   if (m_bDia && dia.Fecha < m_Dia.Fecha) return FALSE;
   const BOOL bHoy = m_bDia && m_Dia.Fecha == dia.Fecha;
-  if (bHoy && m_Dia.Apertura == dia.Apertura && m_Dia.Maximo == dia.Maximo && m_Dia.Minimo == dia.Minimo &&
-      m_Dia.Cierre == dia.Cierre && m_Dia.Volumen == dia.Volumen && GetNumBarras() > 0)
-    return FALSE;
+  if (bHoy && MismoDia(m_Dia, dia) && GetNumBarras() > 0) return FALSE;
   const int n = GetNumBarras();
   tagBARRA b = dia;
   if (n == 0) {
