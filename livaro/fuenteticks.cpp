@@ -67,7 +67,10 @@ void CPaseoAleatorio::Siguiente(std::vector<CampoTick>& campos) {
   nuevo = std::max(nuevo, paso);
   const double volumen = std::max(1.0, std::round(std::exp(5.0 + 1.2 * m_azar.Normal())));
   const double horquilla = std::max(paso, std::round(nuevo * 0.0005 * f) / f);
-  m_segundos = std::max(m_segundos, std::clamp(m_reloj ? m_reloj() : 0, 0, 86399));
+  // The clock's time, never earlier than the step before, unless a new day began (the clock went
+  // back by hours).
+  const int segundos = std::clamp(m_reloj ? m_reloj() : 0, 0, 86399);
+  if (segundos >= m_segundos || m_segundos - segundos > 3600) m_segundos = segundos;
   m_ultimo = nuevo;
   m_volumen += volumen;
   m_efectivo += volumen * nuevo;
