@@ -136,11 +136,15 @@ void CServidorLivaro::EscanearNoticiasYa() {
   }
 }
 
-long CServidorLivaro::FechaDatos() const {
-  long fin = m_opciones.fechaDatos > 0 ? m_opciones.fechaDatos : FechaHoy();
-  while (DiaSemana(fin) >= 5) fin = CFuenteMemoria::SumarDias(fin, -1);
-  return fin;
+BarraPresente CServidorLivaro::Presente() const {
+  if (m_opciones.fechaDatos <= 0) return BarraPresenteEn(m_opciones.reloj ? m_opciones.reloj() : std::time(nullptr));
+  BarraPresente b;
+  b.fecha = m_opciones.fechaDatos;
+  while (DiaSemana(b.fecha) >= 5) b.fecha = CFuenteMemoria::SumarDias(b.fecha, -1);
+  return b;
 }
+
+long CServidorLivaro::FechaDatos() const { return Presente().fecha; }
 
 void CServidorLivaro::Log(const std::string& linea) {
   std::lock_guard<std::mutex> l(m_lockRegistro);  // the senders log from their threads
@@ -207,7 +211,9 @@ int CServidorLivaro::PrepararDatos(const SimboloServidor& s) {
   const std::string fd = s.base + ".fd";
   ParametrosGenerador p;
   p.semilla = m_ajustes.semilla;
-  p.fechaFin = m_opciones.fechaDatos;
+  const BarraPresente presente = Presente();
+  p.fechaFin = presente.fecha;
+  p.horaFin = presente.hora;
   p.tipo = s.tipo;
   p.decimales = s.decimales;
   if (!fs::exists(fd, ec)) {
@@ -236,7 +242,7 @@ int CServidorLivaro::PrepararDatos(const SimboloServidor& s) {
   entrada.close();
   if (forma == BARRAS_AMPLITUD) return 0;
   const long ultimo = barras.back().Fecha;
-  const long fin = FechaDatos();
+  const long fin = presente.fecha;
   if (ultimo >= fin) return 0;
   p.fechaInicio = CFuenteMemoria::SumarDias(ultimo, 1);
   p.precioInicial = barras.back().Cierre;
@@ -431,9 +437,13 @@ void CServidorLivaro::Registrar(Cliente& c, const std::string& codigo) {
           Log(s->base + ".tck: " + error);
       }
     }
-    if (!r->fuente)
-      r->fuente = std::make_unique<CPaseoAleatorio>(codigo, m_ajustes.semilla, UltimoCierre(s->base + ".fd"), s->tipo,
-                                                    s->decimales, s->nombre, s->descripcion);
+    if (!r->fuente) {
+      RelojDia reloj = SegundosAhora;
+      if (m_opciones.reloj) reloj = [f = m_opciones.reloj] { return SegundosDelDia(f()); };
+      r->fuente = std::make_unique<CPaseoAleatorio>(codigo, m_ajustes.semilla,
+                                                    LeerInicioPaseo(s->base + ".fd", FechaDatos()), s->tipo,
+                                                    s->decimales, s->nombre, s->descripcion, std::move(reloj));
+    }
   }
   ++r->clientes;
 }

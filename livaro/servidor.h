@@ -96,7 +96,8 @@ public:
     std::string dirAplicacion;           // ending in '/'
     std::shared_ptr<ipc::Bus> bus;       // null: Bus::Default()
     std::optional<Ajustes> ajustes;      // null: read from Livaro.ini
-    long fechaDatos = 0;                 // last date of generated and filled data; 0 today
+    long fechaDatos = 0;                 // last date of generated and filled data (whole days); 0: the clock's
+    std::function<std::time_t()> reloj;  // the server's clock; null: the system's
     DWORD timeoutEnvioMs = 1000;         // the longest one send waits for a client's answer
     DWORD limiteSinTomarMs = 30000;      // a client that takes nothing this long is dropped
     DWORD hungClienteMs = ipc::kDefaultHungMs;  // the clients' bus refuses sends after this (kHung)
@@ -181,6 +182,8 @@ private:
   bool EsAgencia(const std::string& codigo) const;
   void ResponderConsultaNoticias(ipc::EndpointId id, const ConsultaNoticias& consulta);
   long FechaDatos() const;
+  // The present bar of the data: fechaDatos with whole days, or the clock's.
+  BarraPresente Presente() const;
   void ResponderBusqueda(ipc::EndpointId id, std::int32_t numero);
   void EjecutarPendientes();
 

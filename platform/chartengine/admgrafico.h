@@ -200,6 +200,8 @@ public:
   // The number, in the whole series, of the first bar in view (the scales count from it).
   long GetDesplazamientoBarras() override { return m_Eje.GetPrimeraBarra(); }
   CView* GetVista() override { return m_pView; }
+  // The chart's name in the alerts it raises: its document's title, or its first series' name.
+  CString GetTextoGrafico() override;
 
   // ==== user code (admgrafico_usuario.cpp) =========================================================
   // Safe on any thread, with GetAdmFuentes (set before the chart opens), GetSerie and
@@ -299,6 +301,9 @@ public:
   int BorrarObjeto(CObjetoGrafico* pObjeto, int nFlag);
   // Removes the selected object; FALSE when none is selected.
   BOOL BorrarObjetoSeleccionado();
+  // The user's deletion of an object (Delete on the chart or in the objects bar): the object goes,
+  // and so does the pane it leaves empty, unless that is the chart's only pane.
+  int BorrarObjetoUsuario(CObjetoGrafico* pObjeto);
   // Removes every drawing object, keeping series and indicators.
   void LimpiarPantalla();
   // Selects an object (null: none); the tracker shows over the picture.
