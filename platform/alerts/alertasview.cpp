@@ -118,6 +118,8 @@ BOOL CPaginaAlertas::CrearGrid(CAlertasView* pVista, int nTipo) {
   return TRUE;
 }
 
+void CPaginaAlertas::PostNcDestroy() { delete this; }
+
 void CPaginaAlertas::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
   if (m_pGrid && m_pGrid->GetSafeHwnd()) m_pGrid->MoveWindow(0, 0, cx, cy);
