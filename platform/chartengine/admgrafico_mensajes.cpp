@@ -101,6 +101,10 @@ void CAdministradorGrafico::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
     case SB_THUMBPOSITION: despues = static_cast<int>(nPos); break;
     case SB_TOP: despues = 0; break;
     case SB_BOTTOM: despues = kMaxBarraV; break;
+    case SB_ENDSCROLL:
+      // The drag is over: the thumb, left alone while it was dragged, takes the scale's place.
+      VerificarBarraVertical();
+      return;
     default: return;
   }
   // The bar's ends bound how far the scale goes; up shows higher values.
