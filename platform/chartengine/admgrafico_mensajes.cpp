@@ -65,9 +65,11 @@ void CAdministradorGrafico::OnSizeChild(UINT nType, int, int) {
 void CAdministradorGrafico::OnMDIActivate(BOOL bActivar, CWnd*, CWnd*) {
   m_bActivo = bActivar != FALSE;
   if (!m_bActivo) {
-    // Leaving: the crosshair and the drop-down list go; a drawing being placed is left as it is.
+    // Leaving: the crosshair and the drop-down list go, the captions show the last bars again; a
+    // drawing being placed is left as it is.
     CerrarComboSimbolos(FALSE);
     m_ptCruz = CPoint(-1, -1);
+    SeguirPunteroCaption(CPoint(-1, -1));
     Invalidar();
     return;
   }
