@@ -1,5 +1,6 @@
 // The caption line of each pane: what the engine asks its objects for (the point under the pointer
-// and the bar under it, or the last bar) and its drawing again as the pointer moves.
+// and the bar under it, or the last bar), its drawing again as the pointer moves, and the live
+// ticks it takes whether the last bar is in view or not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,6 +144,37 @@ TEST_F(CaptionTest, LaCaptionSeDibujaDeNuevoAlMoverElPuntero) {
   const int llamadas = testigos[0]->llamadas;
   motor.OnMouseMove(0, testigos[0]->punto);
   EXPECT_EQ(testigos[0]->llamadas, llamadas);
+}
+
+// A tick on the last bar shows in the captions, the last bar in view or scrolled out of it.
+TEST_F(CaptionTest, LaCaptionSigueLosTicksConLaUltimaBarraFueraDeLaVista) {
+  const struct {
+    const char* caso;
+    long desplazamiento;
+    double cierre;
+  } casos[] = {
+      {"the last bar in view", 0, 123.25},
+      {"the last bar scrolled out of view", -150, 124.5},
+  };
+  motor.SetRegistroDibujo(&registro);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    motor.Desplazar(c.desplazamiento);
+    motor.RePintar(&dc);
+    const long ultima = serie.GetNumBarras() - 1;
+    EXPECT_EQ(motor.GetEje().GetUltimaBarra() >= ultima, c.desplazamiento == 0);
+    registro.Clear();
+    tagBARRA barra = serie.GetBarra(ultima);
+    barra.Cierre = c.cierre;
+    barra.Maximo = std::max(barra.Maximo, c.cierre);
+    barra.Minimo = std::min(barra.Minimo, c.cierre);
+    ASSERT_TRUE(serie.SetBarra(ultima, barra));
+    tagFECHA_HORA fecha;
+    motor.OnNeedCalculate(&serie, fecha, YRB_MODO_TIEMPOREAL);
+    motor.RePintar(&dc);
+    EXPECT_TRUE(Dibujado("C " + PonPuntos(c.cierre, 2))) << "the new close in the caption";
+    EXPECT_EQ(testigos[0]->ultimaBarra, 1);
+  }
 }
 
 }  // namespace
