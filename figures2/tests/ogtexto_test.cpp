@@ -232,12 +232,25 @@ TEST_F(TextoTest, EscapeEndsTheEditAsAClickDoesAndADoubleClickEditsAgain) {
   EXPECT_EQ(TextoEdit(t), "Hola");
 }
 
-TEST_F(TextoTest, DeselectingClearsEditingWithoutHidingTheEditor) {
+// A press elsewhere in the chart ends the edit as a press on the label does: the editor does not
+// stay over the chart, and the label draws the text where the editor showed it.
+TEST_F(TextoTest, APressElsewhereEndsTheEditAsAPressOnTheLabelDoes) {
   COGTexto* t = Colocar(CPoint(200, 150));
   ASSERT_NE(t, nullptr);
+  Escribir(t, "Hola");
+  const CRect caja = RectEdit(t);
+  Clic(CPoint(600, 400));
+  orv::PumpPendingMessages();
+  EXPECT_EQ(motor->GetObjetoSeleccionado(), nullptr);
+  EXPECT_EQ(t->GetEditando(), 0);
+  EXPECT_EQ(t->GetEdit()->GetStyle() & WS_VISIBLE, 0u) << "the editor is gone from the chart";
+  Pintar();
+  EXPECT_EQ(t->GetText(), "Hola");
+  EXPECT_EQ(t->GetPuntoCart(0), caja.TopLeft());
+  EXPECT_EQ(t->GetPuntoCart(1), caja.BottomRight());
+  // Deselected with no editor shown, the label only leaves the editing state.
   t->SetSeleccionado(0);
   EXPECT_EQ(t->GetEditando(), 0);
-  EXPECT_NE(t->GetEdit()->GetStyle() & WS_VISIBLE, 0u);
 }
 
 // The rows of a picture that hold ink (anything but white) inside a rectangle: first and last, -1
