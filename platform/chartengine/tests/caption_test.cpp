@@ -134,13 +134,12 @@ TEST_F(CaptionTest, LaCaptionSeDibujaDeNuevoAlMoverElPuntero) {
     // The series' "P" is the value of the scale at the pointer, and the view is told to show it.
     EXPECT_TRUE(Dibujado("P " + PonPuntos(escala->GetPrecioDeY(p.y), decimales)))
         << PonPuntos(escala->GetPrecioDeY(p.y), decimales).GetString();
-    const CRect caption = v->GetRectCaption();
+    const CRect caption = v->GetRectCaption(), invalido = motor.GetRectInvalido();
     CRect comun;
-    EXPECT_TRUE(comun.IntersectRect(&caption, &motor.GetRectInvalido()));
+    EXPECT_TRUE(comun.IntersectRect(&caption, &invalido));
     motor.RePintar(&dc);
   }
   // Over the same point nothing is drawn again.
-  registro.Clear();
   const int llamadas = testigos[0]->llamadas;
   motor.OnMouseMove(0, testigos[0]->punto);
   EXPECT_EQ(testigos[0]->llamadas, llamadas);
