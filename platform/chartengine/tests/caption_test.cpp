@@ -9,14 +9,9 @@
 #include "chartbase/objetografico.h"
 #include "chartbase/registroclases.h"
 #include "chartengine/admgrafico.h"
-#include "chartstandins/barrassemilla.h"
-#include "chartstandins/objetossustitutos.h"
-#include "testsupport/app_folders.h"
-#include "ui/core/qtapp.h"
+#include "chartstandins/tests/fixture_grafico.h"
 #include "ui/gdi/dc.h"
-#include "ui/gdi/gdi.h"
 #include "utilkit/timetext.h"
-#include "yrbcore/fuentememoria.h"
 
 namespace orv::test {
 namespace {
@@ -36,29 +31,22 @@ public:
   int llamadas = 0;
 };
 
-class CaptionTest : public AppFolders {
+// The stand-ins' chart (a series, and a line over its closes in a second pane), with a witness in
+// each pane.
+class CaptionTest : public GraficoTest {
 protected:
   void SetUp() override {
-    AppFolders::SetUp();
-    orv::EnsureQtApp();
-    RegistrarObjetosSustitutos();
-    serie.Anadir(BarrasSemilla(250));
-    motor.OnSize(0, 800, 600);
-    motor.InsertarSerie(&serie);
-    motor.CrearVentana(-1, 0.5);
-    motor.SetNumBarrasVisibles(100);
+    GraficoTest::SetUp();
+    ASSERT_EQ(motor.GetNumeroVentanas(), 2);
     for (int i = 0; i < 2; ++i) {
       testigos[i] = new CTestigoCaption(motor.GetVentana(i), &motor, nullptr, nullptr, motor.GetVentana(i)->GetEscala(), 0);
       motor.InsertarObjeto(testigos[i], i);
     }
-    dc.CreateCompatibleDC(nullptr);
-    bmp.CreateBitmap(800, 600, 1, 32, nullptr);
-    dc.SelectObject(&bmp);
     motor.RePintar(&dc);
   }
   void TearDown() override {
     motor.SetRegistroDibujo(nullptr);
-    AppFolders::TearDown();
+    GraficoTest::TearDown();
   }
   // The texts drawn since the recorder was last cleared.
   std::vector<CString> Textos() const {
@@ -72,12 +60,9 @@ protected:
     return std::any_of(t.begin(), t.end(), [&](const CString& s) { return s.Find(texto) >= 0; });
   }
 
+  // What the test registers goes with it: the next test finds the registry of classes as it was.
   CRegistroObjetos::Temporal registroTemporal;
-  CFuenteMemoria serie;
-  CAdministradorGrafico motor{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
   CTestigoCaption* testigos[2] = {};
-  CDC dc;
-  CBitmap bmp;
   orv::DrawRecorder registro;
 };
 
