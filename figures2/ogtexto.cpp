@@ -126,6 +126,9 @@ void CEditTexto::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   }
   MoveWindow(&r, TRUE);
   CEdit::OnKeyDown(nChar, nRepCnt, nFlags);
+  // The box holds every line: the edit shows them from the first, even when it scrolled to the
+  // caret before the box had grown.
+  if (const int primera = GetFirstVisibleLine(); primera > 0) LineScroll(-primera);
 }
 
 void CEditTexto::AjustarTexto(const char* pszTexto) {
@@ -259,8 +262,11 @@ void COGTexto::SetSeleccionado(int b) {
   // ends as a press on the label ends it, or the editor would stay over the chart, away from the
   // label once the chart moves.
   if (m_bEditando && m_pEdit != nullptr && m_pEdit->GetSafeHwnd() != nullptr &&
-      (m_pEdit->GetStyle() & WS_VISIBLE) != 0)
+      (m_pEdit->GetStyle() & WS_VISIBLE) != 0) {
     TerminarEdicion();
+    // The label, drawn by nobody while it was edited, is drawn now.
+    if (m_pAdmGrafico != nullptr) m_pAdmGrafico->ActualizarGrafico();
+  }
   m_bEditando = 0;
 }
 
