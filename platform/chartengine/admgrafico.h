@@ -706,8 +706,12 @@ protected:
   // Draws a pane into its image: everything, or only the columns of [xDesde, xHasta).
   void DibujarVentana(CVentanaGrafico* pVentana, int xDesde = INT_MIN, int xHasta = INT_MAX);
   void DibujarCaption(CDC* pDC, CVentanaGrafico* pVentana);
-  // Draws the caption line again into the pane's image (its values follow the last bar in view).
+  // Draws the caption line again into the pane's image (its values follow the pointer over the
+  // pane, else the last bar, live ticks included).
   void DibujarCaptionEnImagen(CVentanaGrafico* pVentana);
+  // The pointer moved to a point of the view (or left the panes, (-1, -1)): the captions of the
+  // pane it left and of the pane it is over are drawn again.
+  void SeguirPunteroCaption(CPoint pt);
   void DibujarBoton(CDC* pDC, const CRect& rc, int nBoton);
   void DibujarEje(CDC* pDC);
   // Gathers the values of the visible bars of the objects that use a scale.
@@ -719,12 +723,17 @@ protected:
   // The pane whose divider (the strip above it) lies under a point, -1 when none.
   int DivisorEnPunto(CPoint pt) const;
   void PulsarBoton(int nVentana, int nBoton);
+public:
   // One item of a pane's caption line.
   struct tagITEM_CAPTION {
     CString texto;
     COLORREF color = RGB(0, 0, 0);
   };
+  // The items of a pane's caption, as its objects give them: for the bar and the value under the
+  // pointer while it is over the pane's drawing area, else for the last bar of each series.
   std::vector<tagITEM_CAPTION> CaptionVentana(CVentanaGrafico* pVentana);
+
+protected:
   // Draws the objects of a pane over the bars primera .. ultima.
   void PintarObjetos(CDC* pDC, CVentanaGrafico* pVentana, long lPrimera, long lUltima);
   // Draws what lies over the picture and never into the images (the tracker, the rubber band).
@@ -817,6 +826,9 @@ protected:
   BOOL m_bCruz = FALSE;
   BOOL m_bInspector = FALSE;
   CPoint m_ptCruz{-1, -1};
+  // The pointer over a pane's drawing area, (-1, -1) when it is over none: that pane's caption shows
+  // the bar and the value under it; every other caption shows the last bar of its series.
+  CPoint m_ptCaption{-1, -1};
   CPoint m_ptCruzDibujada{-1, -1};  // where the crosshair was last drawn, (-1, -1) none
   CRect m_rcEtiquetaPrecio;         // its labels as last drawn
   CRect m_rcEtiquetaFecha;

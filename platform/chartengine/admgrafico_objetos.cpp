@@ -340,10 +340,15 @@ tagRANGO CAdministradorGrafico::RangoVisible(CVentanaGrafico* v, CControlEscala*
 
 std::vector<CAdministradorGrafico::tagITEM_CAPTION> CAdministradorGrafico::CaptionVentana(CVentanaGrafico* v) {
   std::vector<tagITEM_CAPTION> items;
-  const int ultima = static_cast<int>(m_Eje.GetUltimaBarraDatos());
+  const CRect d = v->GetRectDibujo();
+  // Under the pointer: its bar and its value. Elsewhere the last bar, whichever bars are in view;
+  // the value is then the one at the top of the pane.
+  const bool puntero = d.PtInRect(m_ptCaption) != FALSE;
+  const CPoint punto = puntero ? m_ptCaption : d.TopLeft();
+  const int ultimaBarra = puntero ? 0 : 1;
   for (CObjetoGrafico* o : v->GetObjetos()) {
     CArrayCotzItem lista;
-    if (!o->GetInfoCaption(CPoint(-1, -1), &lista, ultima, 0)) continue;
+    if (!o->GetInfoCaption(punto, &lista, ultimaBarra, 0)) continue;
     for (INT_PTR i = 0; i < lista.GetSize(); ++i) {
       const st_CotzItem& it = lista[i];
       if (it.nTipo == 1) continue;
