@@ -18,5 +18,12 @@ std::string FoldForSearch(std::string_view utf8);
 // Sorting lists the user reads: Spanish dictionary order (CString::Collate: letters first, so
 // "Banco" comes before "BBVA" and "Dólar" before "Dow", ñ after n; then accents, then case).
 inline bool CollateLess(const CString& a, const CString& b) noexcept { return a.Collate(b.GetString()) < 0; }
+// The same order for two texts as a sort callback compares them: -1, 0 or 1, reversed when
+// `descending`.
+inline int CollateOrder(const char* a, const char* b, bool descending) noexcept {
+  const int c = CString(a).Collate(b);
+  const int sign = c < 0 ? -1 : (c > 0 ? 1 : 0);
+  return descending ? -sign : sign;
+}
 
 }  // namespace orv
