@@ -21,6 +21,8 @@ constexpr COLORREF kFondoClipo = 0xCCFFFF;
 // Rows a search may reserve below the edited one: a total beyond it is taken as this many.
 constexpr long kMaxRespuestas = 10000;
 constexpr int kErrorBusqueda = 511;
+// The quote field of a symbol's name.
+constexpr int kCampoNombre = 28;
 
 int Caracteres(const CString& texto) { return static_cast<int>(orv::Utf8ToCp1252(texto.View()).size()); }
 
@@ -33,6 +35,17 @@ bool EsCodigoCompleto(const CString& t) {
   for (int i = 0; i < kDigitosVendorMercado; ++i)
     if (t[i] < '0' || t[i] > '9') return false;
   return t[kDigitosVendorMercado] < '0' || t[kDigitosVendorMercado] > '9';
+}
+
+// The name column shows the name the symbol table gives the row's symbol as soon as the row holds
+// it. The feed sends a code's name only when that code is first registered, which a chart or
+// another table holding the same symbol has already done.
+void PonerNombre(CListaTick& lista, long fila, const st_valor_comunic& valor) {
+  const CUIntArray& mapa = lista.GetMapaColumnas();
+  if (lista.GetTamanoMapa() <= 0 || mapa.GetSize() < kCampoNombre) return;
+  const int col = static_cast<int>(mapa[kCampoNombre - 1]);
+  if (col < 1 || col >= lista.GetNumberCols()) return;
+  lista.QuickSetText(col, fila, orv::tablas::NombreDe(valor));
 }
 
 }  // namespace
@@ -168,6 +181,7 @@ void CListaTick::InsertarValorGrid(st_valor_comunic valor) {
   const long fila = m_nFilaRellenar;
   if (GuardarEnFila(fila, valor)) {
     if (m_nRespuestasRecibidas == 0) BlanquearFila(fila);
+    PonerNombre(*this, fila, valor);
     ++m_nFilaRellenar;
     // Only the answers shown in a row are registered.
     m_aRespuestas.Add(valor);
@@ -193,8 +207,9 @@ void CListaTick::InsertarArrayValoresGrid(CArrayValorComunic* pSimbolos) {
   const int n = pSimbolos->GetSize();
   for (int i = 0; i < n; ++i) {
     const long fila = m_nFilaRellenar;
-    GuardarEnFila(fila, pSimbolos->GetAt(i));
+    const bool guardado = GuardarEnFila(fila, pSimbolos->GetAt(i));
     if (i == 0) BlanquearFila(fila);
+    if (guardado) PonerNombre(*this, fila, pSimbolos->GetAt(i));
     ++m_nFilaRellenar;
   }
   GenerarPtrFilas();

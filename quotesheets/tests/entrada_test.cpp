@@ -292,6 +292,28 @@ TEST_F(EntradaTest, ChosenSymbolsFillRowsFromTheRowBeingFilled) {
   EXPECT_TRUE(feed_.registros.empty());  // registration is the caller's
 }
 
+// The name column shows the name of the symbol a row holds at once, whether or not the feed
+// sends it (it does not when the code was registered before, by a chart holding it).
+TEST_F(EntradaTest, TheNameColumnShowsTheSymbolsNameAsSoonAsTheRowHoldsIt) {
+  Columnas({"Último", "Nombre"});
+  const int nombre = Columna("Nombre"), ultimo = Columna("Último");
+  ASSERT_GT(nombre, 0);
+  Escribir(0, "@banco");
+  const long id = feed_.busquedas.back().id;
+  feed_.Total(id, 2);
+  feed_.Respuesta(id, "010001SAN", "Banco Santander");
+  feed_.Respuesta(id, "010001BBVA", "BBVA");
+  EXPECT_EQ(Texto(nombre, 0), "Banco Santander");
+  EXPECT_EQ(Texto(nombre, 1), "BBVA");
+  EXPECT_EQ(Texto(ultimo, 0), " ");
+  // Chosen symbols too.
+  CArrayValorComunic elegidos;
+  elegidos.Add(orv::tablas::ValorComunic(-2, "010001TEF", "Telefónica", 'V', 2));
+  lista_->InsertarArrayValoresGrid(&elegidos);
+  EXPECT_EQ(CodigoFila(2), "010001TEF");
+  EXPECT_EQ(Texto(nombre, 2), "Telefónica");
+}
+
 TEST_F(EntradaTest, TheLastUsedRowIsTheLastCodeCellWithText) {
   EXPECT_EQ(lista_->GetLastUsedRow(), -1);
   lista_->QuickSetText(0, 3, "SAN");
