@@ -232,5 +232,29 @@ TEST_F(TablaEnVivoTest, NameCodeAndFullCodeTypedInARowFindTheSymbol) {
   }
 }
 
+// A chart that holds a symbol has registered it already: the table's registration of it sends the
+// server nothing, and the name still shows in the table's row.
+TEST_F(TablaEnVivoTest, TheNameShowsInTheRowWhenAChartAlreadyHoldsTheSymbol) {
+  ASSERT_TRUE(orv::AppProfile().WriteProfileInt("Tablas", "Tip", 1));
+  EnVivo v(App());
+  ASSERT_NO_FATAL_FAILURE(v.Conectar());
+  v.cliente.RegistrarSimbolo(st_registrar_simbolo(CString(kCodigo)), 0);  // the chart's
+  ASSERT_TRUE(Bombear(5000, [&] { return v.cliente.ticksCodigo > 0; }));
+  ASSERT_NO_FATAL_FAILURE(v.CrearTabla());
+  const int columnaNombre = v.lista->Esta("Nombre");
+  ASSERT_GT(columnaNombre, 0);
+  v.Teclear(0, "SAN");
+  ASSERT_TRUE(Bombear(5000, [&] {
+    const st_celda_codigo* c = v.lista->GetCeldaCodigo(0);
+    return c && c->nPendiente == 0;
+  }));
+  EXPECT_STREQ(v.lista->QuickGetText(columnaNombre, 0), "Banco Santander");
+  // The ticks go on reaching the row.
+  const int columnaUltimo = v.lista->Esta("Último");
+  ASSERT_GT(columnaUltimo, 0);
+  EXPECT_TRUE(Bombear(5000, [&] { return orv::AtoF(v.lista->QuickGetText(columnaUltimo, 0)) > 0; }));
+  EXPECT_STREQ(v.lista->QuickGetText(columnaNombre, 0), "Banco Santander");
+}
+
 }  // namespace
 }  // namespace orv::livaro
