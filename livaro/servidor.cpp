@@ -1,5 +1,6 @@
 #include "livaro/servidor.h"
 
+#include "base/collate.h"
 #include "base/cstring.h"
 #include "base/fsys.h"
 #include "base/regmsg.h"
@@ -50,11 +51,6 @@ struct CServidorLivaro::Busqueda {
 };
 
 namespace {
-
-std::string Minusculas(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return s;
-}
 
 std::string Hora() {
   std::time_t t = std::time(nullptr);
@@ -759,15 +755,16 @@ void CServidorLivaro::ResponderBusqueda(ipc::EndpointId id, std::int32_t numero)
   const rt::Busqueda b = it->second->peticion;
   m_busquedas.erase(it);
   const std::string letra(b.letra.View()), vendor(b.vendor.View()), mercado(b.mercado.View());
-  const std::string texto = Minusculas(std::string(b.texto.View()));
+  // Case and accents do not count: "TELEFONICA" and "telefónica" find "Telefónica".
+  const std::string texto = orv::FoldForSearch(b.texto.View());
   std::vector<rt::SimboloEncontrado> encontrados;
   for (const auto& s : m_simbolos) {
     if (encontrados.size() >= kMaxEncontrados) break;
     if (!letra.empty() && letra != "*" && letra[0] != s.tipo) continue;
     if (!vendor.empty() && vendor != "*" && vendor != s.vendor) continue;
     if (!MercadoCoincide(mercado, s.mercado)) continue;
-    if (!texto.empty()) {
-      const std::string cod = Minusculas(s.codigo), nom = Minusculas(s.nombre);
+    if (!texto.empty() && texto != "*") {  // "*": any text, as a dialog sends an empty field
+      const std::string cod = orv::FoldForSearch(s.codigo), nom = orv::FoldForSearch(s.nombre);
       const bool ok = b.contiene ? (cod.find(texto) != std::string::npos || nom.find(texto) != std::string::npos)
                                  : (cod.rfind(texto, 0) == 0 || nom.rfind(texto, 0) == 0 ||
                                     (cod.size() > 6 && cod.compare(6, std::string::npos, texto) == 0));

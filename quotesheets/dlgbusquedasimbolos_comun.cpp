@@ -1,6 +1,7 @@
 // The search dialogs' common part: filter lists, local fill, feed search and the result grid.
 #include "quotesheets/dlgbusquedasimbolos_comun.h"
 
+#include "base/collate.h"
 #include "base/fields.h"
 #include "base/msgbox.h"
 #include "base/strtable.h"
@@ -251,6 +252,11 @@ void CGridSimbolos::OnLClicked(int col, long row, int updn, RECT* rect, POINT* p
   CGridTabla::OnLClicked(col, row, updn, rect, point, processed);
   // A press on the check box itself toggled the row through its notification already.
   if (updn && !processed && col >= 0 && row >= 0 && row < GetNumberRows()) Alternar(row);
+}
+
+int CGridSimbolos::OnSortEvaluate(CUGCell* cell1, CUGCell* cell2, int flags) {
+  if (!cell1 || !cell2) return CGridTabla::OnSortEvaluate(cell1, cell2, flags);
+  return orv::CollateOrder(cell1->GetText(), cell2->GetText(), flags == UG_SORT_DESCENDING);
 }
 
 int CGridSimbolos::OnCellTypeNotify(long ID, int col, long row, long msg, long) {

@@ -481,6 +481,7 @@ public:
     long contiene = 0;
     CString mercado = "*";  // the market number right-aligned in four characters, or "*"
     CString busqueda;       // what is looked for
+    CString vendor = "01";  // the vendor whose symbols are searched
   };
   static st_entrada_busqueda LeerEntradaBusqueda(const CString& strTexto);
   // Starts the search of a query for row 0 (the language of a typed code); RunConsulta() runs the
@@ -565,6 +566,7 @@ protected:
   int m_nTipoBusqueda = 112;
   int m_nReintentos = 0;
   CString m_strMercadoTecleado;
+  CString m_strVendorTecleado = "01";
   CString m_strCodigoTecleado;
   CString m_strRuta;
   int m_nRespuestasCerradas = 0;

@@ -1,6 +1,7 @@
 #include "symboleditor/gridsimbolos.h"
 
 #include "base/archive.h"
+#include "base/collate.h"
 #include "base/exceptions.h"
 #include "base/fields.h"
 #include "base/fsys.h"
@@ -475,6 +476,11 @@ void CGridSimbolos::OnDClicked(int col, long row, RECT*, POINT*, BOOL) {
   const int pos =
       m_pSimbolos->GetItemPos(orv::GetTextField(simbolo->Codigo), orv::GetTextField(simbolo->Mercado));
   VisualizarDatosSimbolo(simbolo, row, pos);
+}
+
+int CGridSimbolos::OnSortEvaluate(CUGCell* cell1, CUGCell* cell2, int flags) {
+  if (!cell1 || !cell2) return CGridTabla::OnSortEvaluate(cell1, cell2, flags);
+  return orv::CollateOrder(cell1->GetText(), cell2->GetText(), flags == UG_SORT_DESCENDING);
 }
 
 void CGridSimbolos::OnTH_LClicked(int col, long, int updn, RECT*, POINT*, BOOL) {

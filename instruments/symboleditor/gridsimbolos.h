@@ -138,6 +138,8 @@ public:
   void OnLClicked(int col, long row, int updn, RECT* rect, POINT* point, int processed) override;
   void OnDClicked(int col, long row, RECT* rect, POINT* point, BOOL processed) override;
   void OnTH_LClicked(int col, long row, int updn, RECT* rect, POINT* point, BOOL processed) override;
+  // Rows sort in Spanish dictionary order (case and accents second), the same on every machine.
+  int OnSortEvaluate(CUGCell* cell1, CUGCell* cell2, int flags) override;
   void OnTH_DClicked(int col, long row, RECT* rect, POINT* point, BOOL processed) override;
   void OnKeyDown(UINT* vcKey, BOOL processed) override;
   int OnMenuStart(int col, long row, int section) override;
