@@ -359,7 +359,10 @@ void SyncQtWindow(WindowData& d) {
   // hides its widget explicitly.
   if (w->isHidden() == visible || !w->testAttribute(Qt::WA_WState_ExplicitShowHide)) w->setVisible(visible);
   if (d.parent) {
-    if (WindowData* p = FindWindowData(d.parent)) Restack(p->children);
+    if (WindowData* p = FindWindowData(d.parent)) {
+      Restack(p->children);
+      if (p->control) p->control->Layout();  // a see-through control shows its windows
+    }
   }
   if (d.control) d.control->Layout();
   if (GetFocus() == d.hwnd && visible && !w->hasFocus()) w->setFocus(Qt::OtherFocusReason);

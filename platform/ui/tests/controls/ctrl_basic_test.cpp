@@ -533,3 +533,19 @@ TEST_F(ControlTest, OtherControlsTakeInputWhileAClickIsHandled) {
 }
 
 }  // namespace
+
+TEST_F(ControlTest, AWindowInsideAnEtchedFrameShowsThroughTheFrame) {
+  // A dialog may place a grid inside a frame static: the frame's widget shows only its edge,
+  // and the window inside it must show too.
+  CStatic frame;
+  ASSERT_TRUE(frame.Create("", WS_VISIBLE | SS_ETCHEDFRAME, CRect(10, 10, 310, 210), &parent, 601));
+  orv::QtWindow* host = frame.GetQtWindow();
+  ASSERT_NE(host, nullptr);
+  EXPECT_FALSE(host->mask().contains(QPoint(150, 100)));  // the frame alone: its edge
+  CWnd inside;
+  ASSERT_TRUE(inside.Create(nullptr, "rejilla", WS_CHILD | WS_VISIBLE, CRect(20, 20, 280, 180), &frame, 602));
+  EXPECT_TRUE(host->mask().contains(QPoint(150, 100)));
+  EXPECT_TRUE(host->mask().contains(QPoint(2, 2)));
+  inside.ShowWindow(SW_HIDE);
+  EXPECT_FALSE(host->mask().contains(QPoint(150, 100)));
+}
