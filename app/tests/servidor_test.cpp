@@ -193,16 +193,21 @@ TEST_F(ServidorReal, AMessagePushedByTheServerReachesItsUserOnlyWithThatUsersPas
   // With the user's password it shows; for another user it goes to no client at all.
   EXPECT_EQ(PushLivaro("--mensaje 'Hola demo' --para demo", "clave1\n", &dicho, dir), 0) << dicho;
   EsperarCajas(2);
+  EXPECT_THAT(Cajas(), ::testing::ElementsAre("Para todos", "Hola demo"));
   EXPECT_EQ(PushLivaro("--mensaje 'Para pepe' --para pepe", "clave1\n", &dicho, dir), 0) << dicho;
   EXPECT_THAT(dicho, HasSubstr("enviado a 0 clientes"));
-  EXPECT_EQ(PushLivaro("--mensaje 'Cierre' --para demo --cerrar", "clave1\n", &dicho, dir), 0) << dicho;
-  EsperarCajas(3);
-  EXPECT_THAT(Cajas(), ::testing::ElementsAre("Para todos", "Hola demo", "Cierre"));
-  EXPECT_TRUE(CMensajesServidor::CierreMostrado());
   // The workstation holds no password in the clear for this: the client answers from a verifier.
   EXPECT_TRUE(app.GetClienteRT()->EsPasswordUsuario("clave1"));
   EXPECT_FALSE(app.GetClienteRT()->EsPasswordUsuario("clave2"));
   EXPECT_THAT(ReadFile(Dir("Livaro/Livaro.log")), HasSubstr("mensaje para «demo»: enviado a 1 clientes"));
+
+  // The order to close shows its text and closes the workstation (whose close still offers to
+  // save the workspace).
+  EXPECT_EQ(PushLivaro("--mensaje 'Cierre' --para demo --cerrar", "clave1\n", &dicho, dir), 0) << dicho;
+  EsperarCajas(3);
+  ASSERT_GE(Cajas().size(), 3u);
+  EXPECT_EQ(Cajas()[2], "Cierre");
+  EXPECT_TRUE(CMensajesServidor::CierreMostrado());
 
   // A wrong call of the command is a usage error; with no server it says so.
   EXPECT_EQ(PushLivaro("--para demo", "", &dicho, dir), 2);
