@@ -33,6 +33,12 @@ CString TextoExcepcion(const CException* e) {
   return texto;
 }
 
+// The verifier of a login key: its login proof over challenge 0 and an empty nonce. A server's
+// challenge is never 0 (the client takes none), so the verifier proves no login.
+rt::Prueba VerificadorClave(const rt::Clave& clave, const CString& usuario) {
+  return rt::PruebaLogin(clave, 0, rt::Nonce{}, usuario);
+}
+
 // A reload that failed leaves the tables in use as they are; the log says which file and why.
 void AnotarErrorRecarga(const CString& ruta, const CString& motivo) {
   TRACE_ERROR("No se pudo recargar " + ruta + ": " + motivo);
@@ -106,12 +112,26 @@ void CClienteRT::Conectar() {
   login.metodo = rt::kMetodoLoginPrueba;
   login.nonce = rt::NuevoNonce();
   rt::Clave clave{};
-  if (rt::ClaveLogin(usuario, password, clave)) login.prueba = rt::PruebaLogin(clave, m_reto, login.nonce, usuario);
+  m_verificador.reset();
+  if (rt::ClaveLogin(usuario, password, clave)) {
+    login.prueba = rt::PruebaLogin(clave, m_reto, login.nonce, usuario);
+    m_verificador = VerificadorClave(clave, usuario);
+  }
+  clave.fill(0);
   EnviarCopia(rt::kLogin, rt::CodificarLogin(login));
   m_usuario = usuario;
   m_conectado = true;
   // Registrations made while not connected reach the server now.
   ReenviarRegistros(1);
+}
+
+bool CClienteRT::EsPasswordUsuario(const CString& password) const {
+  if (!m_verificador) return false;
+  rt::Clave clave{};
+  if (!rt::ClaveLogin(m_usuario, password, clave)) return false;
+  const rt::Prueba candidato = VerificadorClave(clave, m_usuario);
+  clave.fill(0);
+  return rt::PruebasIguales(candidato, *m_verificador);
 }
 
 BOOL CClienteRT::Desconectar() {

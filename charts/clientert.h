@@ -47,6 +47,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -124,6 +125,10 @@ public:
   BOOL IsConectado() const { return m_conectado; }
   orv::ipc::EndpointId GetServidor() const { return m_servidor; }
   const CString& GetUsuario() const { return m_usuario; }
+  // Whether `password` is the one the client logged in with. No password is kept: the login
+  // leaves a verifier drawn from its login key (a keyed hash that proves no login), and the
+  // candidate's verifier is compared with it in constant time. False before a login.
+  bool EsPasswordUsuario(const CString& password) const;
   // The search: the first endpoint, in activation order, that answers the probe and VERIFY,
   // belongs to the server program and accepts `msgRegistro`; empty when none did.
   orv::ipc::EndpointId BuscarServidor(UINT msgRegistro);
@@ -193,6 +198,7 @@ private:
   bool m_conectado = false;
   std::uint64_t m_reto = 0;  // the server's answer to ADD
   CString m_usuario;
+  std::optional<orv::rt::Prueba> m_verificador;  // of the login's password (EsPasswordUsuario)
   CString m_programaServidor;
   std::function<std::uint64_t()> m_ahoraMs;
   std::function<void(DWORD)> m_pausa;

@@ -6,6 +6,7 @@
 #include "base/regmsg.h"
 #include "base/thread.h"
 #include "externallink/lectorprecios.h"
+#include "livaro/mensajes.h"
 #include "livaro/paginasweb.h"
 #include "markets/mercados.h"
 #include "realtimefeed/protocolo.h"
@@ -624,9 +625,28 @@ LRESULT CServidorLivaro::Manejar(const ipc::Incoming& in) {
   return 0;
 }
 
+LRESULT CServidorLivaro::MensajeUsuarios(const ipc::Incoming& in) {
+  std::vector<std::string> lineas;
+  std::string destinatario;
+  if (!LeerMensajeUsuarios(in.data, lineas, destinatario)) {
+    Log("mensaje para los usuarios rechazado: no es un mensaje");
+    return 0;
+  }
+  std::size_t n = 0;
+  for (auto& [id, c] : m_clientes) {
+    if (!c->conectado || (!destinatario.empty() && c->usuario != destinatario)) continue;
+    c->emisor->PonerRespuesta(lineas);
+    ++n;
+  }
+  Log("mensaje para " + (destinatario.empty() ? std::string("todos los usuarios") : "«" + destinatario + "»") +
+      ": enviado a " + std::to_string(n) + " clientes");
+  return static_cast<LRESULT>(n);
+}
+
 LRESULT CServidorLivaro::CopyData(const ipc::Incoming& in) {
   const ipc::EndpointId id = in.sender ? in.sender : ipc::EndpointId{std::uint64_t(in.wParam)};
   const UINT codigo = UINT(in.code);
+  if (codigo == kMensajeUsuarios) return MensajeUsuarios(in);
   rt::MensajeCliente m = rt::DecodificarDelCliente(codigo, in.data);
   if (!m.ok()) {
     Log("mensaje " + std::to_string(codigo) + " del cliente " + std::to_string(id.value) + " rechazado: " +

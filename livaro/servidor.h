@@ -41,7 +41,8 @@
 // whether the server holds data for that name), 1045 (data correction: the symbol's daily file is
 // filled up to today and 2035 tells how many bars were added), 1050/1055 (symbol search over
 // Simbolos.dat: 2040 batches, 2045 totals, 2050 error 511 when nothing matched, then 2020),
-// 1005 and the 1065 texts that are not news queries (logged), "RegMsg_Registrar_Simbolos"
+// 1005 and the 1065 texts that are not news queries (logged), 1070 (a message for the users from
+// `livaro --mensaje`, mensajes.h), "RegMsg_Registrar_Simbolos"
 // (Simbolos.dat and Mercados.dat are read again and every client is told to reload them with 2025
 // and 2030), 0x5FF (acknowledgements, counted).
 #pragma once
@@ -163,6 +164,9 @@ private:
 
   LRESULT Manejar(const ipc::Incoming& in);
   LRESULT CopyData(const ipc::Incoming& in);
+  // A message for the users from `livaro --mensaje` (mensajes.h): queued for every logged-in
+  // client, or for the clients of its addressee; answers how many.
+  LRESULT MensajeUsuarios(const ipc::Incoming& in);
   void Log(const std::string& linea);
   bool CargarSimbolos(std::string* error);
   const SimboloServidor* BuscarSimbolo(const std::string& codigo) const;

@@ -468,11 +468,9 @@ void CDlgBusquedaBase::SetSimbolosEncontrados(long lBusqueda, long lTotal) {
   m_pGrid->SetNumberRows(total);
   m_nRecibidos = 0;
   m_nEsperados = static_cast<int>(total);
-  // No answer follows a total of 0: the search is over, with an empty grid.
-  if (total == 0) {
-    FinBusqueda();
-    m_pGrid->RedrawAll();
-  }
+  // A total of 0 leaves an empty grid and the search running: the feed ends such a search with its
+  // error ("Sin resultados"), or the user cancels it.
+  if (total == 0) m_pGrid->RedrawAll();
 }
 
 void CDlgBusquedaBase::InsertaNuevoSimbolo(st_valor_comunic valor) {

@@ -51,6 +51,8 @@ class CWnd;
 class CScrollBar;
 class CQV_ScrollBar;
 class COGManagerBar;
+class COXTabViewContainer;
+class CWksManagerAbstract;
 class CToolString;
 class CObjetoGrafico;
 class CCreadorAbstract;
@@ -144,6 +146,15 @@ public:
   // view) and position (the first bar in view) in step with the view.
   void VerificarInfoBarrasScroll(int nBarras);
   CToolString* GetToolInspector() const { return m_pInspector; }
+  // The tab container of the chart's sheets (null outside one), the workspace manager (the version
+  // record of the documents the chart writes and the progress bar of a workspace that loads or
+  // saves it; null: none) and the name of the workspace the chart belongs to.
+  void SetTabView(COXTabViewContainer* pContenedor) { m_pTabView = pContenedor; }
+  COXTabViewContainer* GetTabView() const { return m_pTabView; }
+  void SetWksManager(CWksManagerAbstract* pWks) { m_pWksManager = pWks; }
+  CWksManagerAbstract* GetWksManager() const { return m_pWksManager; }
+  void SetNameWorkspace(const CString& nombre) { m_strNombreWorkspace = nombre; }
+  const CString& GetNameWorkspace() const { return m_strNombreWorkspace; }
 
   // ---- the source creator -----------------------------------------------------------------------
   // What makes an engine's source creator (the dialogs that insert series, indicators, studies and
@@ -183,6 +194,9 @@ public:
   void Refrescar(CDC* pDC) override;
   void SetModificado(int nModificado) override { m_bModificado = nModificado != 0; }
   BOOL GetModificado() const { return m_bModificado ? TRUE : FALSE; }
+  // "Aplicar Macro" of a quote table in one of the chart's panels: the panels' library attaches a
+  // macro to the table (SetAplicadorMacroTabla); nonzero when one was attached.
+  int AplicarMacroTabla(CListaTick* pTabla) override;
   void OnObjetoCambiado(CObjetoGrafico* pObjeto) override;
   // An object's price series asks for another compression or other dates (its property pages set
   // them on the series): the series is loaded again as it now asks and its dependents are
@@ -782,6 +796,9 @@ protected:
   COGManagerBar* m_pOGManager = nullptr;
   CQV_ScrollBar* m_pScrollV = nullptr;
   CQV_ScrollBar* m_pScrollH = nullptr;
+  COXTabViewContainer* m_pTabView = nullptr;
+  CWksManagerAbstract* m_pWksManager = nullptr;
+  CString m_strNombreWorkspace = "Default";
   bool m_bCerrando = false;
 
   CYrbEV m_EV;
@@ -935,3 +952,8 @@ private:
   int m_nFilaFondo = -1, m_nFilaRejilla = -1, m_nFilaColorRejilla = -1, m_nFilaFuente = -1, m_nFilaCruz = -1,
       m_nFilaBarras = -1, m_nFilaPredeterminado = -1;
 };
+
+// What "Aplicar Macro" of a quote table does in every chart: the library of the chart panels, which
+// hold the tables, sets it when it registers its classes; without it the command attaches nothing.
+using AplicadorMacroTabla = int (*)(CListaTick* pTabla);
+void SetAplicadorMacroTabla(AplicadorMacroTabla aplicador);

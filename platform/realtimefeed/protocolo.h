@@ -97,6 +97,11 @@ inline constexpr UINT kMsgEstadoConexion = 0x601;
 // The name the server program's executable has (checked by the client, see the login above).
 inline constexpr const char* kProgramaServidor = "livaro";
 
+// The symbol code of the messages the information service pushes to the users: ticks of this
+// code in one batch are one message (field 1 text, 2 web address, 14 action, 17 the addressee's
+// password, 18 addressee: "TODOS" or a user code).
+inline constexpr const char* kCodigoMensajes = "833452TAGDDDGMC";
+
 // ---- copy-data codes ------------------------------------------------------------------------
 
 enum CodigoCliente : UINT {  // workstation -> server

@@ -307,10 +307,6 @@ tagNoticia CDocumentoNoticias::ExtractNoticia(const CString& strRegistro) {
 
 BOOL CDocumentoNoticias::RegistroAceptable(const tagNoticia& noticia, CString* pMotivo) {
   int id = 0;
-  if (!noticia.Completa) {
-    if (pMotivo) *pMotivo = "faltan separadores";
-    return FALSE;
-  }
   if (!EnteroPositivo(noticia.IdTexto, id)) {
     if (pMotivo) *pMotivo = "identificador no válido";
     return FALSE;
@@ -422,20 +418,7 @@ int CDocumentoNoticias::DelNoticia(UINT) { return RESULTADO_NO_DISPONIBLE; }
 
 BOOL CDocumentoNoticias::TipoEnFiltro(const CString& strTipo, const CString& strFiltro) {
   if (strFiltro == kTodos) return TRUE;
-  const std::string_view tipo = strTipo.View();
-  if (tipo.empty()) return FALSE;
-  const std::string_view filtro = strFiltro.View();
-  constexpr std::string_view kSeparadores = " \t,;";
-  std::size_t i = 0;
-  while (i < filtro.size()) {
-    const std::size_t inicio = filtro.find_first_not_of(kSeparadores, i);
-    if (inicio == std::string_view::npos) break;
-    std::size_t fin = filtro.find_first_of(kSeparadores, inicio);
-    if (fin == std::string_view::npos) fin = filtro.size();
-    if (filtro.substr(inicio, fin - inicio) == tipo) return TRUE;
-    i = fin;
-  }
-  return FALSE;
+  return strFiltro.View().find(strTipo.View()) != std::string_view::npos ? TRUE : FALSE;
 }
 
 BOOL CDocumentoNoticias::PasaFiltros(const tagNoticia& noticia) const {

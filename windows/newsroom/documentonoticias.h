@@ -128,14 +128,15 @@ public:
   // headline the rest. The agency code is left to the caller; Completa tells whether all ten
   // separators were there.
   static tagNoticia ExtractNoticia(const CString& strRegistro);
-  // Whether a taken-apart record may become a news item: all ten separators and an id that is a
-  // positive decimal number. `pMotivo` (optional) receives why not.
+  // Whether a taken-apart record may become a news item: an id that is a positive decimal number
+  // (a record with fewer separators is used with the fields it has). `pMotivo` (optional)
+  // receives why not.
   static BOOL RegistroAceptable(const tagNoticia& noticia, CString* pMotivo = nullptr);
   static void CadToNumerico(tagNoticia& noticia);
   // Whether the news item passes the type, company, language, region and priority filters.
   BOOL PasaFiltros(const tagNoticia& noticia) const;
-  // Whether a type is one of the whole tokens (blanks, commas, semicolons between them) of a type
-  // filter; "TODOS" lets every type pass, an empty type passes nothing else.
+  // Whether a type occurs inside the text of a type filter (so an empty type passes every filter);
+  // "TODOS" lets every type pass.
   static BOOL TipoEnFiltro(const CString& strTipo, const CString& strFiltro);
 
   // ---- the document's state

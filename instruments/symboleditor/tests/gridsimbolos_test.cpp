@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -357,6 +358,35 @@ TEST_F(GridSimbolosTest, HojaCanceladaNoCambiaNada) {
   EXPECT_NE(std::string(g.QuickGetText(3, r)), "Otro");
   EXPECT_EQ(orv::test::ReadFile(dir / "Datos/General/Simbolos.dat"), fichero);
   EXPECT_TRUE(Publicados().empty());
+}
+
+TEST_F(GridSimbolosTest, HojaCanceladaConservaLaSemanaGuardadaEnSuPagina) {
+  CGridSimbolos& g = Crear();
+  g.ActualizarDatosGrid(nullptr);
+  const long r = Fila("IBM");
+  ASSERT_GE(r, 0);
+  // The session page's "&Guardar" handed a Friday 09:00-24:00 over; the sheet was then cancelled.
+  g.SetEditor([](CWnd*, tagSIMBOLO& s, CAdmMercados*, CAdmDataVendor*) {
+    std::memset(s.Sesiones, 0, sizeof s.Sesiones);
+    s.Sesiones[4].Activo = 1;
+    s.Sesiones[4].NumPeriodos = 1;
+    s.Sesiones[4].Periodos[0] = {9 * 3600, 24 * 3600, 0, 0, 0};
+    s.TipoHorario = 3;
+    return IDCANCEL;
+  });
+  const std::string nombre = orv::GetTextField(simbolos.GetItemFromName("010096IBM")->Nombre).GetString();
+  g.OnDClicked(0, r, nullptr, nullptr, FALSE);
+  const tagSIMBOLO* s = simbolos.GetItemFromName("010096IBM");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->Sesiones[4].Periodos[0].Cierre, 24 * 3600);
+  EXPECT_EQ(s->TipoHorario, 3);
+  EXPECT_EQ(orv::GetTextField(s->Nombre), nombre.c_str());
+  const int pos = simbolos.GetItemPos("010096IBM", "0096");
+  EXPECT_EQ(Publicados(), (std::vector<std::pair<UINT, WPARAM>>{{se::WM_SE_TEXTO_VENDOR, static_cast<WPARAM>(pos)}}));
+  CAdmSimbolos leidos;
+  ASSERT_EQ(leidos.Load((dir / "Datos/General/Simbolos.dat").c_str()), 1);
+  ASSERT_NE(leidos.GetItemFromName("010096IBM"), nullptr);
+  EXPECT_EQ(leidos.GetItemFromName("010096IBM")->Sesiones[4].Periodos[0].Cierre, 24 * 3600);
 }
 
 TEST_F(GridSimbolosTest, UnCodigoCambiadoMueveElRegistroSinPisarOtro) {
