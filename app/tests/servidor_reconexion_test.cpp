@@ -89,21 +89,10 @@ TEST_F(ServidorPerdido, KilledTheLossIsSaidWithinTwoSecondsAndWithinTenChartAndT
   ASSERT_GT(ultimaAntes, 0);
 
   // A daily chart of the symbol, its file short of its last days.
-  auto* hoja = dynamic_cast<CMultiGraphView*>(marco->NuevoGrafico(TRUE));
-  ASSERT_NE(hoja, nullptr);
-  CAdministradorGrafico* motor = hoja->GetMotor() ? hoja->GetMotor()->GetAdministrador() : nullptr;
-  ASSERT_NE(motor, nullptr);
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BSTR;
-  v.bstrVal = orv::BstrFromUtf8(kSimbolo);
-  const int serie = motor->GetAdmFuentes()->SolicitarFuenteClave(v, 1, COMPRESION_DIAS, COleDateTime(),
-                                                                 COleDateTime(), -1, SERVIDOR_AUTOMATICO, FALSE);
-  VariantClear(&v);
-  ASSERT_GE(serie, 0);
-  CFuenteDatos* precios = motor->GetAdmFuentes()->GetFuente(serie);
-  motor->InsertarSerie(precios);
-  orv::PumpPendingMessages();
+  const GraficoDiario grafico = AbrirGraficoDiario(*marco, kSimbolo);
+  ASSERT_NE(grafico.precios, nullptr);
+  CMultiGraphView* hoja = grafico.hoja;
+  CFuenteDatos* precios = grafico.precios;
   const int barrasAntes = precios->GetTotalDatos(0);
   ASSERT_GT(barrasAntes, 0);
 
@@ -142,9 +131,9 @@ TEST_F(ServidorPerdido, KilledTheLossIsSaidWithinTwoSecondsAndWithinTenChartAndT
     }
     return texto;
   };
-  auto grafico = Ultima();
+  auto barra = Ultima();
   auto fila = Fila();
-  ASSERT_TRUE(Esperar(15000, [&] { return Ultima() != grafico && Fila() != fila; })) << "not live before the kill";
+  ASSERT_TRUE(Esperar(15000, [&] { return Ultima() != barra && Fila() != fila; })) << "not live before the kill";
 
   // The server dies.
   ASSERT_EQ(::kill(static_cast<pid_t>(primero->pid), SIGKILL), 0);
@@ -177,11 +166,11 @@ TEST_F(ServidorPerdido, KilledTheLossIsSaidWithinTwoSecondsAndWithinTenChartAndT
   EXPECT_EQ(TextoPanel(*marco, 0), CClienteRT::kTextoRecuperada);
   EXPECT_THAT(Titulo(hoja->GetParentFrame()), ::testing::Not(::testing::HasSubstr("Sin conexión")));
   EXPECT_THAT(Titulo(hijo), ::testing::Not(::testing::HasSubstr("Sin conexión")));
-  grafico = Ultima();
+  barra = Ultima();
   fila = Fila();
   EXPECT_TRUE(Esperar(10000, [&] {
     const int n = precios->GetTotalDatos(0);
-    return n >= barrasAntes + kBarrasQuitadas && Ultima() != grafico && Fila() != fila;
+    return n >= barrasAntes + kBarrasQuitadas && Ultima() != barra && Fila() != fila;
   })) << "bars " << precios->GetTotalDatos(0) << " of " << barrasAntes;
   EXPECT_LT(Reloj::now() - visto, std::chrono::seconds(12));
   // The missed days are in the chart, right after the bar that was its last (a tick alone would
