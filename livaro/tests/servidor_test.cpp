@@ -611,9 +611,10 @@ TEST_F(NoticiasServidorTest, StoryPagesAreServedAtTheAddressTheFileGives) {
   EXPECT_THAT(prueba::Pedir(puerto, "GET /" + secreto + "/web/asp/ConsultaNoticia.asp?Id=99 HTTP/1.1\r\n\r\n"),
               ::testing::HasSubstr("Noticia no encontrada"));
   // Without the secret, or with another, no story.
-  for (const std::string& ruta : {std::string("/web/asp/ConsultaNoticia.asp?Id=12"),
-                                  "/0123456789abcdef0123456789abcdef/web/asp/ConsultaNoticia.asp?Id=12",
-                                  "/" + secreto + "web/asp/ConsultaNoticia.asp?Id=12", "/" + secreto}) {
+  const std::string otras[] = {"/web/asp/ConsultaNoticia.asp?Id=12",
+                               "/0123456789abcdef0123456789abcdef/web/asp/ConsultaNoticia.asp?Id=12",
+                               "/" + secreto + "web/asp/ConsultaNoticia.asp?Id=12", "/" + secreto};
+  for (const std::string& ruta : otras) {
     SCOPED_TRACE(ruta);
     const std::string otra = prueba::Pedir(puerto, "GET " + ruta + " HTTP/1.1\r\n\r\n");
     EXPECT_THAT(otra, ::testing::StartsWith("HTTP/1.1 404"));
