@@ -14,9 +14,12 @@
 #include "yrbcore/barcsv.h"
 
 #include <sodium.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +95,29 @@ bool MercadoCoincide(std::string_view pedido, std::string_view mercado) {
 }
 
 constexpr auto kIntervaloNoticias = std::chrono::seconds(5);
+
+// The secret of this start's story pages: 128 random bits in hexadecimal.
+std::string SecretoPaginas() {
+  unsigned char bytes[16];
+  randombytes_buf(bytes, sizeof bytes);
+  char texto[sizeof bytes * 2 + 1];
+  sodium_bin2hex(texto, sizeof texto, bytes, sizeof bytes);
+  return texto;
+}
+
+// Writes a file only its owner may read (a temporary beside it, renamed over it).
+bool EscribirPrivado(const std::string& ruta, const std::string& texto) {
+  const std::string temporal = ruta + ".tmp";
+  ::unlink(temporal.c_str());
+  const int fd = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  bool ok = ::write(fd, texto.data(), texto.size()) == static_cast<ssize_t>(texto.size());
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  if (ok && ::rename(temporal.c_str(), ruta.c_str()) == 0) return true;
+  ::unlink(temporal.c_str());
+  return false;
+}
 
 // A client's text for the log: control bytes (the 0x02 of a query among them) shown as '|'.
 std::string ParaRegistro(std::string_view texto) {
@@ -517,8 +543,11 @@ void CServidorLivaro::IniciarNoticias() {
   });
   const int puerto = m_opciones.puertoWeb.value_or(m_ajustes.puertoWeb);
   std::string error;
+  m_paginas->SetSecreto(SecretoPaginas());
   if (!m_paginas->Iniciar(puerto, &error)) {
-    Log("páginas de noticias: " + error + "; el servidor sigue sin ellas");
+    m_errorPaginas = "las páginas de noticias no se sirven: " + error +
+                     " (PuertoWeb en " + m_carpetas.ajustes + "; 0 toma un puerto libre)";
+    Log("ERROR: " + m_errorPaginas + "; el resto del servidor sigue");
     m_paginas.reset();
     // A file that names this port is most likely the one of the server that holds it; any other is
     // left from an earlier run.
@@ -526,14 +555,15 @@ void CServidorLivaro::IniciarNoticias() {
     std::string linea;
     std::getline(anterior, linea);
     anterior.close();
-    const std::string sufijo = ":" + std::to_string(puerto);
-    if (linea.size() < sufijo.size() || linea.compare(linea.size() - sufijo.size(), sufijo.size(), sufijo) != 0)
-      orv::DeleteFile(m_carpetas.servidorWeb);
+    const std::string nombrado = "http://127.0.0.1:" + std::to_string(puerto);
+    const bool suyo = linea.rfind(nombrado, 0) == 0 && (linea.size() == nombrado.size() || linea[nombrado.size()] == '/');
+    if (!suyo) orv::DeleteFile(m_carpetas.servidorWeb);
     return;
   }
   const std::string direccion = m_paginas->Direccion();
-  Log("páginas de noticias en " + direccion);
-  if (orv::AtomicWriteFile(m_carpetas.servidorWeb, direccion + "\n"))
+  Log("páginas de noticias en http://127.0.0.1:" + std::to_string(m_paginas->Puerto()) +
+      " (solo para quien tiene su dirección secreta)");
+  if (EscribirPrivado(m_carpetas.servidorWeb, direccion + "\n"))
     m_archivoWeb = true;
   else
     Log("no se puede escribir " + m_carpetas.servidorWeb);
@@ -688,7 +718,14 @@ LRESULT CServidorLivaro::CopyData(const ipc::Incoming& in) {
     c->conectado = estado == rt::kConexionAceptada;
     c->usuario = usuario;
     if (c->conectado) Log("cliente " + std::to_string(id.value) + ": «" + usuario + "» conectado");
-    m_pendientes.push_back([this, id, estado] { Enviar(id, rt::kEstado, rt::CodificarEstado(estado)); });
+    const bool conectado = c->conectado;
+    m_pendientes.push_back([this, id, estado, conectado] {
+      // Where this user's story pages are: only a logged-in client learns it.
+      if (conectado && m_opciones.paginas)
+        Enviar(id, rt::kPaginas,
+               rt::CodificarPaginas(CString(DireccionPaginas().c_str()), CString(m_errorPaginas.c_str())));
+      Enviar(id, rt::kEstado, rt::CodificarEstado(estado));
+    });
     return 0;
   }
   if (codigo == rt::kConectado) return c && c->conectado ? 1 : 0;
@@ -727,7 +764,9 @@ LRESULT CServidorLivaro::CopyData(const ipc::Incoming& in) {
       const std::string cod(m.correccion.codigo.View());
       const SimboloServidor* s = BuscarSimbolo(cod);
       if (!s) {
-        Log("corrección de datos de un símbolo desconocido: «" + cod + "»");
+        // A news agency's code comes with the symbols a workstation asks to fill after a lost
+        // connection: it has no bars.
+        if (!EsAgencia(cod)) Log("corrección de datos de un símbolo desconocido: «" + cod + "»");
         return 0;
       }
       const int n = PrepararDatos(*s);

@@ -33,8 +33,12 @@
 // tick lines of the agency's items that pass it (oldest first, the newest 150 at most) and the end
 // line, in 2000 messages followed by 2015. A registration (1025) of an agency code is accepted
 // without a tick source. The story pages are served on 127.0.0.1 by a thread of their own
-// (paginasweb.h); their address is logged and written to Livaro/ServidorWeb.txt before the
-// endpoint opens, and the file is removed when the server ends.
+// (paginasweb.h), on a port the system chooses unless the settings name one, behind a secret
+// drawn at every start; every accepted login is told their address (2065, before the 2060), or
+// why there are none. The address is logged without the secret and written whole to
+// Livaro/ServidorWeb.txt (mode 0600) before the endpoint opens; the file is removed when the
+// server ends. Pages that cannot be served (a port in use) are an error in the log and in the
+// 2065 of every login; the rest of the server runs.
 //
 // Other requests: 1010 (logged in), 1020 (advertising setting), 1025/1030 (register / unregister,
 // counted per client), 1035/1040 (a price database opened / closed: answered with 2010 saying
@@ -145,6 +149,8 @@ public:
   ipc::EndpointId Id() const;
   // The address of the story pages ("http://127.0.0.1:<port>"), empty when they are not served.
   std::string DireccionPaginas() const;
+  // Why the pages are not served (empty when they are, or when they were not asked for).
+  const std::string& ErrorPaginas() const { return m_errorPaginas; }
   // From any thread: the news folder is read again soon, as at its next periodic scan.
   void EscanearNoticiasYa();
   // The news items as the last scan left them (any thread).
@@ -216,6 +222,7 @@ private:
   std::atomic<bool> m_escanearYa{false};
   std::unique_ptr<CServicioPaginas> m_paginas;
   bool m_archivoWeb = false;  // ServidorWeb.txt written by this server
+  std::string m_errorPaginas;
   std::chrono::steady_clock::time_point m_proximoEscaneo{};
   DWORD m_hilo = 0;
   std::atomic<bool> m_detener{false};

@@ -380,6 +380,11 @@ public:
   // registers codes, and takes the search answers through the link) has its ticks through the
   // link only.
   void OnTicks(CArrayTick& ticks) override;
+  // The data server filled bars of a code (its answer to a data correction, asked for after a lost
+  // connection came back): the chart's daily series of that code, and its other series when bars
+  // were added (nValor > 0), read their files again and everything on them is calculated and drawn
+  // again; the chart is not marked modified. Then the notice goes on to the objects linked below.
+  void OnHuecoRelleno(const char* pszTexto, int nValor) override;
   // The chart is open (its records loaded, a template applied, an object pasted): every object of
   // the panes registers the alerts its switches ask for (OnSetAlertas, which an object does once).
   void EstablecerAlertas();
