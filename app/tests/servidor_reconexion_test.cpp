@@ -116,7 +116,10 @@ TEST_F(ServidorPerdido, KilledTheLossIsSaidWithinTwoSecondsAndWithinTenChartAndT
     val.Tipo = 'V';
     valores.Add(val);
   }
+  // As the search dialog's choice does: the rows take the symbols, then register them with the feed.
   tabla->InsertarArrayValoresGrid(&valores);
+  tabla->RegistrarBusqueda(&valores, 1);
+  tabla->RegistrarBusqueda(&valores, 0);
   driver_.ClearDialogs();
 
   const auto Ultima = [&] {

@@ -141,6 +141,49 @@ class Prueba:
         self.menu(310, "Down", "Down", "Return")
         self.d.esperar_cierre(ventana)
 
+    def procesos_livaro(self):
+        """The data servers of this user (their environment names this test's runtime folder)."""
+        runtime = self.entorno["XDG_RUNTIME_DIR"].encode()
+        hallados = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    orden = f.read().split(b"\0")
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    propio = b"XDG_RUNTIME_DIR=" + runtime + b"\0" in f.read()
+            except OSError:
+                continue
+            if propio and orden and os.path.basename(orden[0]) == b"livaro" and b"--editor" not in orden:
+                hallados.append(int(pid))
+        return hallados
+
+    def servidor_perdido(self):
+        """The data server dies under a running chart: the loss shows within 2 s with no box, and
+        the workstation starts the server again, logs in again (asking, as the new user's profile
+        says) and goes live within 10 s of the answer."""
+        servidores = self.procesos_livaro()
+        if not servidores:
+            raise Fallo("no corre ningún servidor de datos de este usuario")
+        for pid in servidores:
+            os.kill(pid, 9)
+        inicio = time.time()
+        self.d.esperar(lambda: "Sin conexión" in self.d.titulo(self.principal), 3,
+                       f"la pérdida del servidor no se ve (título «{self.d.titulo(self.principal)}»)")
+        self.foto("servidor-perdido")
+        otras = [t for w, t in self.d.ventanas() if w != self.principal]
+        if otras:
+            raise Fallo(f"la pérdida del servidor abre una ventana: {otras}")
+        # A new user's profile asks for the password at every login ("Preguntar clave de usuario"):
+        # the login made again asks too, above the main window, with the user filled in.
+        conexion = self.d.esperar(lambda: self.d.buscar(r"^Conexión$"), 10, "no se vuelve a entrar al servidor")
+        self.caja(r"^Conexión$", "conexion-de-nuevo")
+        self.d.activar(conexion)
+        self.d.teclas("Return")
+        inicio = time.time()
+        self.d.esperar(lambda: "Sin conexión" not in self.d.titulo(self.principal) and self.procesos_livaro(),
+                       10, "el servidor de datos no vuelve en 10 s")
+        self.foto("servidor-recuperado")
+
     def pregunta_del_servidor(self):
         self.menu(30, "s")  # Archivo > Servidor de datos
         caja = self.caja(r"^Orvantis$", "dejar-de-recibir")
@@ -246,6 +289,7 @@ class Prueba:
             self.entrar()
             self.grafico_con_indicador()
             self.inspector()
+            self.servidor_perdido()
             self.pregunta_del_servidor()
             self.posiciones()
             self.guardar_cerrar_abrir()
