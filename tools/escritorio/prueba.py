@@ -170,7 +170,8 @@ class Prueba:
         self.d.esperar(lambda: "Sin conexión" in self.d.titulo(self.principal), 3,
                        f"la pérdida del servidor no se ve (título «{self.d.titulo(self.principal)}»)")
         self.foto("servidor-perdido")
-        otras = [t for w, t in self.d.ventanas() if w != self.principal]
+        # No box tells of the loss (the login asked again, below, is the retry's own).
+        otras = [t for w, t in self.d.ventanas() if w != self.principal and t != "Conexión"]
         if otras:
             raise Fallo(f"la pérdida del servidor abre una ventana: {otras}")
         # A new user's profile asks for the password at every login ("Preguntar clave de usuario"):
