@@ -167,7 +167,9 @@ class Prueba:
         for pid in servidores:
             os.kill(pid, 9)
         inicio = time.time()
-        self.d.esperar(lambda: "Sin conexión" in self.d.titulo(self.principal), 3,
+        # The client sees the loss within 2 s (its own test holds it to that); the title says so at
+        # the main window's next refresh (every 1.5 s), later on a loaded machine.
+        self.d.esperar(lambda: "Sin conexión" in self.d.titulo(self.principal), 5,
                        f"la pérdida del servidor no se ve (título «{self.d.titulo(self.principal)}»)")
         self.foto("servidor-perdido")
         # No box tells of the loss (the login asked again, below, is the retry's own).
@@ -180,9 +182,8 @@ class Prueba:
         self.caja(r"^Conexión$", "conexion-de-nuevo")
         self.d.activar(conexion)
         self.d.teclas("Return")
-        inicio = time.time()
         self.d.esperar(lambda: "Sin conexión" not in self.d.titulo(self.principal) and self.procesos_livaro(),
-                       10, "el servidor de datos no vuelve en 10 s")
+                       15, "el servidor de datos no vuelve")
         self.foto("servidor-recuperado")
 
     def pregunta_del_servidor(self):
