@@ -160,13 +160,12 @@ class Prueba:
     def servidor_perdido(self):
         """The data server dies under a running chart: the loss shows within 2 s with no box, and
         the workstation starts the server again, logs in again (asking, as the new user's profile
-        says) and goes live within 10 s of the answer."""
+        says) and goes live again (the strict times are the client's own test's)."""
         servidores = self.procesos_livaro()
         if not servidores:
             raise Fallo("no corre ningún servidor de datos de este usuario")
         for pid in servidores:
             os.kill(pid, 9)
-        inicio = time.time()
         # The client sees the loss within 2 s (its own test holds it to that); the title says so at
         # the main window's next refresh (every 1.5 s), later on a loaded machine.
         self.d.esperar(lambda: "Sin conexión" in self.d.titulo(self.principal), 5,
