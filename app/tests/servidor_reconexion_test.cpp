@@ -173,10 +173,17 @@ TEST_F(ServidorPerdido, KilledTheLossIsSaidWithinTwoSecondsAndWithinTenChartAndT
   fila = Fila();
   // Live again with the missed days filled: 10 s on an idle machine; the wait allows for a machine
   // loaded by the rest of the suite, and the time is reported.
-  EXPECT_TRUE(Esperar(30000, [&] {
-    const int n = precios->GetTotalDatos(0);
-    return n >= barrasAntes + kBarrasQuitadas && Ultima() != barra && Fila() != fila;
-  })) << "bars " << precios->GetTotalDatos(0) << " of " << barrasAntes;
+  // The days after the file's former last bar: the missed ones the server fills, today's among
+  // them (today's may have come with the ticks before the count of barrasAntes).
+  const auto DiasDespues = [&] {
+    int n = 0;
+    for (int i = 0; i < precios->GetTotalDatos(0); ++i)
+      if (static_cast<long>(precios->GetDatos(i, CAMPO_FECHA, 0).i) > ultimaAntes) ++n;
+    return n;
+  };
+  EXPECT_TRUE(Esperar(30000, [&] { return DiasDespues() >= kBarrasQuitadas && Ultima() != barra && Fila() != fila; }))
+      << "bars " << precios->GetTotalDatos(0) << " of " << barrasAntes << ", " << DiasDespues() << " after "
+      << ultimaAntes;
   std::printf("live again %lld ms after the loss was seen\n",
               static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(Reloj::now() - visto).count()));
   // The missed days are in the chart, right after the bar that was its last (a tick alone would
