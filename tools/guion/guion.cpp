@@ -482,11 +482,14 @@ void Esperar(long long ms) {
   }
 }
 
-bool GuardarImagen(HWND ventana, const std::string& ruta) {
-  if (!ventana) return false;
+QImage ImagenDeVentana(HWND ventana) {
   Redibujar(ventana);
   Asentar();
-  return orv::SaveImagePng(orv::ComposeWindowImage(ventana), ruta.c_str());
+  return orv::ComposeWindowImage(ventana);
+}
+
+bool GuardarImagen(HWND ventana, const std::string& ruta) {
+  return ventana && orv::SaveImagePng(ImagenDeVentana(ventana), ruta.c_str());
 }
 
 void HastaReposo(Contexto& contexto) { AccionIdle(contexto, {}); }

@@ -34,6 +34,8 @@
 #include "base/message.h"
 #include "base/types.h"
 
+#include <QImage>
+
 #include <functional>
 #include <map>
 #include <string>
@@ -120,6 +122,8 @@ void Asentar();
 void Esperar(long long ms);
 // A whole number that is the whole text.
 bool Entero(const std::string& texto, long long& valor);
+// A window as it shows now (redrawn first).
+QImage ImagenDeVentana(HWND ventana);
 // A picture of a window as it shows now (redrawn first).
 bool GuardarImagen(HWND ventana, const std::string& ruta);
 // Lets the program reach idle time (its bars and menus updated).

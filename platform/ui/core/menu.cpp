@@ -1,4 +1,5 @@
 #include "ui/core/menu.h"
+#include "ui/core/menupicture.h"
 
 #include "ui/core/uimsgbox.h"
 #include "ui/core/wnd.h"
@@ -530,8 +531,6 @@ MenuDriver* GetMenuDriver() {
   return &qt;
 }
 
-namespace {
-
 void FillQMenu(QMenu& qm, HMENU h, const PopupMenuRequest& request, int depth) {
   qm.clear();
   const int n = ::GetMenuItemCount(h);
@@ -574,8 +573,6 @@ void FillQMenu(QMenu& qm, HMENU h, const PopupMenuRequest& request, int depth) {
     });
   }
 }
-
-}  // namespace
 
 UINT QtMenuDriver::TrackPopup(const PopupMenuRequest& request) {
   QMenu menu;
