@@ -13,11 +13,11 @@ namespace {
 
 bool g_cierreMostrado = false;  // GUI thread only
 
-constexpr int kCampoTexto = 1;
-constexpr int kCampoDireccion = 2;
-constexpr int kCampoAccion = 14;
-constexpr int kCampoPassword = 17;
-constexpr int kCampoDestinatario = 18;
+constexpr int kCampoTexto = orv::rt::kCampoMensajeTexto;
+constexpr int kCampoDireccion = orv::rt::kCampoMensajeDireccion;
+constexpr int kCampoAccion = orv::rt::kCampoMensajeAccion;
+constexpr int kCampoPassword = orv::rt::kCampoMensajePassword;
+constexpr int kCampoDestinatario = orv::rt::kCampoMensajeDestinatario;
 
 bool EsDireccionWeb(const CString& direccion) {
   const char* d = direccion.GetString();

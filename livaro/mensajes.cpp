@@ -9,11 +9,11 @@ namespace orv::livaro {
 
 namespace {
 
-constexpr int kCampoTexto = 1;
-constexpr int kCampoDireccion = 2;
-constexpr int kCampoAccion = 14;
-constexpr int kCampoPassword = 17;
-constexpr int kCampoDestinatario = 18;
+constexpr int kCampoTexto = rt::kCampoMensajeTexto;
+constexpr int kCampoDireccion = rt::kCampoMensajeDireccion;
+constexpr int kCampoAccion = rt::kCampoMensajeAccion;
+constexpr int kCampoPassword = rt::kCampoMensajePassword;
+constexpr int kCampoDestinatario = rt::kCampoMensajeDestinatario;
 constexpr DWORD kEsperaMs = 5000;
 
 std::string Linea(int campo, const std::string& valor) {

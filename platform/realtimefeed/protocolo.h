@@ -111,6 +111,11 @@ inline constexpr const char* kProgramaServidor = "livaro";
 // code in one batch are one message (field 1 text, 2 web address, 14 action, 17 the addressee's
 // password, 18 addressee: "TODOS" or a user code).
 inline constexpr const char* kCodigoMensajes = "833452TAGDDDGMC";
+inline constexpr int kCampoMensajeTexto = 1;
+inline constexpr int kCampoMensajeDireccion = 2;
+inline constexpr int kCampoMensajeAccion = 14;
+inline constexpr int kCampoMensajePassword = 17;
+inline constexpr int kCampoMensajeDestinatario = 18;
 
 // ---- copy-data codes ------------------------------------------------------------------------
 
