@@ -1157,4 +1157,11 @@ Value Interp::CallBuiltinExpr(const Expr& e) {
   return kHandlers[std::size_t(id)].call(call);
 }
 
+Value Interp::CallBuiltinArgs(const Expr& e, Value* args, std::size_t n) {
+  Bi id = Bi(e.builtin);
+  if (e.builtin < 0 || id >= Bi::Count_) Raise(5);
+  BuiltinArgs call{*this, e, id, args, n};
+  return kHandlers[std::size_t(id)].call(call);
+}
+
 }  // namespace orv::vba::detail

@@ -88,7 +88,7 @@ static inline Value DoubleOp(BinOp op, double x, double y, const Value& l, const
 // The operators on Integer, Long and Double operands (counters, literals, prices) without the
 // general promotion rules of ApplyBinary; they give the same results. Anything else, and any
 // result that overflows or divides by zero, goes to ApplyBinary.
-static Value ArithFast(BinOp op, const Value& l, const Value& r, bool promote) {
+Value ArithFast(BinOp op, const Value& l, const Value& r, bool promote) {
   const VType tl = l.type(), tr = r.type();
   if (tl == VType::Double && tr == VType::Double) return DoubleOp(op, l.RawDouble(), r.RawDouble(), l, r, promote);
   const bool intL = tl == VType::Long || tl == VType::Integer, intR = tr == VType::Long || tr == VType::Integer;

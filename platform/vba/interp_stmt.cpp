@@ -86,7 +86,7 @@ int Interp::ForInit(const Instr& in, Frame& f, int pc) {
 }
 
 // Next of a For: steps the counter and goes back to the body while it is within the end.
-ORV_VBA_INLINE int Interp::ForNext(const Instr& in, Frame& f, int pc) {
+int Interp::ForNext(const Instr& in, Frame& f, int pc) {
   CheckCancel();
   const Stmt& s = *in.s;
   Value* ctr = s.target->kind == EK::Local ? f.ptrs[s.target->slot] : VarRef(*s.target);
@@ -102,6 +102,14 @@ ORV_VBA_INLINE int Interp::ForNext(const Instr& in, Frame& f, int pc) {
   Value nv = ApplyBinary(BinOp::Add, *ctr, step, s.target->staticType == VType::Variant);
   *ctr = s.target->staticType == VType::Variant ? nv : nv.ConvertTo(s.target->staticType);
   return ForTest(*ctr, end, step) ? in.target : pc + 1;
+}
+
+// An item of a collection into the variable of For Each: an object as it is into a Variant or
+// Object variable, anything else (an object through its default member) converted to the
+// variable's type, so that a typed variable always holds its type.
+void Interp::StoreEachItem(Value& var, Value item, VType declared) {
+  if (item.IsObject() && (declared == VType::Variant || declared == VType::Object)) var = std::move(item);
+  else Store(var, std::move(item), declared, false);
 }
 
 // For Each over an array or a collection object (Count and Item): the first element, or past
@@ -131,7 +139,7 @@ int Interp::ForEachInit(const Instr& in, Frame& f, int pc) {
     Value idx = Value::Lng(1);
     CallArgs one{std::span<Value>(&idx, 1), {}, {}};
     Value item = o->Invoke(itemId, kPropertyGet | kMethod, one);
-    if (item.IsObject()) *var = item; else Store(*var, item, s.target->staticType, false);
+    StoreEachItem(*var, std::move(item), s.target->staticType);
     return pc + 1;
   }
   Raise(coll.IsEmpty() ? 92 : 13);
@@ -164,11 +172,16 @@ int Interp::ForEachNext(const Instr& in, Frame& f, int pc) {
   Value idx = Value::Lng(i);
   CallArgs one{std::span<Value>(&idx, 1), {}, {}};
   Value item = o->Invoke(itemId, kPropertyGet | kMethod, one);
-  if (item.IsObject()) *var = item; else Store(*var, item, s.target->staticType, false);
+  StoreEachItem(*var, std::move(item), s.target->staticType);
   return in.target;
 }
 
 Value Interp::RunProc(const Proc& p, Value* vals, Value** ptrs, ClassInstance* me) {
+  if (p.bc) return Vm::Run(*this, p, vals, ptrs, me);
+  return RunTree(p, vals, ptrs, me);
+}
+
+Value Interp::RunTree(const Proc& p, Value* vals, Value** ptrs, ClassInstance* me) {
   CheckCancel();
   Frame f;
   f.proc = &p;
@@ -521,7 +534,10 @@ void Interp::ExecStmt(const Stmt& s, int& pc) {
       std::size_t b0 = ByteOffset(text, sd->ascii, start - 1), b1 = ByteOffset(text, sd->ascii, start - 1 + n);
       std::size_t r1 = ByteOffset(repl, rd.ascii, n);
       text.replace(b0, b1 - b0, repl.substr(0, r1));
-      *dst = Value::Str(std::move(text));
+      // The text goes back as an assignment to the variable's type would put it.
+      const VType declared = var.kind == EK::Index ? (arr ? arr->elementType : VType::Variant) : var.staticType;
+      if (declared == VType::Variant || declared == VType::String) *dst = Value::Str(std::move(text));
+      else Store(*dst, Value::Str(std::move(text)), declared, false);
       break;
     }
     case SK::OnErrorResumeNext:
