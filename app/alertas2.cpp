@@ -175,7 +175,11 @@ void CAlertasDoc2::ReportSaveLoadException(const char* lpszPathName, CException*
 void CAlertasDoc2::OnUpdateDeshabilitado(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
 
 int CAlertasDoc2::DispararAlerta(int nReservado, st_Alertas alerta) {
-  return CAlertasDoc::DispararAlerta(nReservado, alerta);
+  const int r = CAlertasDoc::DispararAlerta(nReservado, alerta);
+  // A hidden centre would keep the alert to itself: the status bar tells it.
+  if (r != 0 && !orv::app::CentroAlertasVisible())
+    if (CMainFrame* marco = Marco()) marco->SetMessageText(TextoDisparo(alerta));
+  return r;
 }
 int CAlertasDoc2::SetAlerta(int nOperacion, int nReservado, st_Alertas alerta) {
   return CAlertasDoc::SetAlerta(nOperacion, nReservado, alerta);

@@ -19,6 +19,9 @@
 // empty centre begins; without a file a new centre begins. The centre gets the title "Centro de
 // alertas", its path (not in the recent files) and its frame's one-second timer.
 //
+// A fired alert that reaches the centre while it is hidden is told on the main frame's status bar
+// (CAlertasDoc::TextoDisparo): what fired, on which object and chart, at which price.
+//
 // Command 25730 shows the hidden centre (opening it first when there is none) or hides the shown
 // one; it is checked while the centre shows.
 #pragma once

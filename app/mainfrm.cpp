@@ -62,8 +62,9 @@ bool EstaOcupado() {
   return f ? f() : bEsperaVba != FALSE;
 }
 
-// The status bar's panes: the message pane, then the three indicators.
-const UINT kIndicadores[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+// The status bar's panes: the message pane, the three indicators, then the data-server connection.
+const UINT kIndicadores[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL,
+                             ID_INDICATOR_CONEXION};
 constexpr UINT kIdBarraEstado = 59393;
 constexpr UINT kIdBarraObjetos = 59436;
 
@@ -250,6 +251,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   orv::app::RegistrarEstadistica(GetComandos());
   if (GetCargarMenuFlotante()) CrearMenuFlotante();
   SetTimer(kTimerTitulo, kPeriodoTituloMs, nullptr);
+  SetTimer(kTimerVigilancia, CClienteRT::kPeriodoVigilanciaMs, nullptr);
   CrearEndpoint();
   return 0;
 }
@@ -337,6 +339,17 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
       if (cliente && !cliente->GetConectado()) {
         m_barraPublicidad.SetAutoShow(TRUE);
         m_barraPublicidad.Mostrar(TRUE);
+      }
+      return;
+    }
+    case kTimerVigilancia: {
+      CHalvarinApp* app = GetApp();
+      if (CClienteRT* cliente = app ? app->GetClienteRT() : nullptr) cliente->Vigilar();
+      // The connection pane follows the client between idle updates too.
+      const int panel = m_wndStatusBar.GetSafeHwnd() ? m_wndStatusBar.CommandToIndex(ID_INDICATOR_CONEXION) : -1;
+      if (panel >= 0) {
+        const CString texto = TextoIndicadorConexion();
+        if (m_wndStatusBar.GetPaneText(panel) != texto) m_wndStatusBar.SetPaneText(panel, texto);
       }
       return;
     }

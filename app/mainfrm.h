@@ -120,6 +120,7 @@ public:
   static constexpr UINT_PTR kTimerTitulo = 1;        // 1500 ms
   static constexpr UINT_PTR kTimerPublicidad = 3;
   static constexpr UINT_PTR kTimerColaRT = 100;      // 500 ms, a timer procedure
+  static constexpr UINT_PTR kTimerVigilancia = 4;    // the data-server client's watch, 500 ms
   static constexpr UINT kPeriodoTituloMs = 1500;
 
   CMainFrame();
@@ -228,6 +229,12 @@ public:
   std::shared_ptr<CAdmMercados> GetMercados() override;
   void SustituirTablas(std::shared_ptr<CAdmMercados> mercados, std::shared_ptr<CAdmSimbolos> simbolos) override;
   CString GetDirectorio() override;
+  // The data server's story pages cannot be served: the message pane says why.
+  void AvisarPaginas(const CString& error) override;
+  // A lost or recovered data server: the message pane says so, the connection pane follows.
+  void AvisarEnlace(bool bPerdida, const CString& texto) override;
+  // The text of the connection pane now: "Conectado", "Reconectando..." or "Sin conexión".
+  CString TextoIndicadorConexion() const;
 
 protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -284,6 +291,7 @@ protected:
   void OnRestaurarWorkspace();
   void OnServidorDatos();
   void OnUpdateServidorDatos(CCmdUI* pCmdUI);
+  void OnUpdateIndicadorConexion(CCmdUI* pCmdUI);
   void OnRegistrarSimbolo();
   void OnUpdateRegistrarSimbolo(CCmdUI* pCmdUI);
 

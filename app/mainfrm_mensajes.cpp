@@ -15,6 +15,7 @@
 #include "ui/docview/frameids.h"
 #include "ui/toolbarkit/tbmenu.h"
 #include "ui/toolbarkit/workspace.h"
+#include "vbahost/admproyectosvba.h"
 #include "vbahost/hostvba.h"
 #include "vbahost/threadbase.h"
 
@@ -104,6 +105,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CBCGMDIFrameWnd)
   ON_COMMAND(ID_RESTAURAR_WORKSPACE, &CMainFrame::OnRestaurarWorkspace)
   ON_COMMAND(ID_SERVIDOR_DATOS, &CMainFrame::OnServidorDatos)
   ON_UPDATE_COMMAND_UI(ID_SERVIDOR_DATOS, &CMainFrame::OnUpdateServidorDatos)
+  ON_UPDATE_COMMAND_UI(ID_INDICATOR_CONEXION, &CMainFrame::OnUpdateIndicadorConexion)
   ON_COMMAND(ID_REGISTRAR_SIMBOLO, &CMainFrame::OnRegistrarSimbolo)
   ON_UPDATE_COMMAND_UI(ID_REGISTRAR_SIMBOLO, &CMainFrame::OnUpdateRegistrarSimbolo)
 END_MESSAGE_MAP()
@@ -176,8 +178,19 @@ void CMainFrame::VaciarColaRT(HWND, UINT, UINT_PTR, DWORD) {
   if (CMainFrame* marco = app ? app->GetMainFrame() : nullptr) marco->m_colaRT.Vaciar();
 }
 
-// A project removed in the editor leaves the project list; the list comes with user code.
-LRESULT CMainFrame::OnQuitarProyecto(WPARAM, LPARAM) { return 0; }
+// A project leaves the project list: wParam 1, the editor's project (and its item); otherwise the
+// item itself, removed from the editor too. Only items of the list are touched (they are looked
+// up, never dereferenced first); without user code there is no list.
+LRESULT CMainFrame::OnQuitarProyecto(WPARAM wParam, LPARAM lParam) {
+  CHalvarinApp* app = GetApp();
+  CAdmProyectosVba* adm = app ? app->GetAdmProyectosVba() : nullptr;
+  if (adm == nullptr) return 0;
+  if (wParam == 1)
+    adm->EliminarPorVBProject(reinterpret_cast<orv::vba::VBProject*>(lParam));
+  else
+    adm->Eliminar(reinterpret_cast<CProyectoVba*>(lParam), TRUE);
+  return 0;
+}
 
 LRESULT CMainFrame::OnAbrirRuta(WPARAM, LPARAM lParam) {
   HGLOBAL bloque = reinterpret_cast<HGLOBAL>(lParam);

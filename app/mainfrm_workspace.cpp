@@ -10,6 +10,9 @@
 #include "base/regmsg.h"
 #include "base/strtable.h"
 #include "charts/dlgnuevoworkspace.h"
+#include "charts/multigraphchildfrm.h"
+#include "charts/multigraphdoc.h"
+#include "ui/docview/doctempl.h"
 #include "positionsdialog/dlgposiciones.h"
 #include "realtimefeed/protocolo.h"
 #include "ui/core/cmdtarget.h"
@@ -129,6 +132,47 @@ void CMainFrame::OnServidorDatos() {
 void CMainFrame::OnUpdateServidorDatos(CCmdUI* pCmdUI) {
   CClienteRT* cliente = Cliente();
   pCmdUI->SetCheck(cliente && cliente->IsConectado() ? 1 : 0);
+}
+
+CString CMainFrame::TextoIndicadorConexion() const {
+  const CClienteRT* cliente = Cliente();
+  if (!cliente) return "Sin conexión";
+  switch (cliente->GetEnlace()) {
+    case CClienteRT::Enlace::kConectado: return "Conectado";
+    case CClienteRT::Enlace::kPerdido: return "Reconectando...";
+    default: return "Sin conexión";
+  }
+}
+
+void CMainFrame::OnUpdateIndicadorConexion(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(TRUE);
+  pCmdUI->SetText(TextoIndicadorConexion());
+}
+
+void CMainFrame::AvisarPaginas(const CString& error) {
+  if (m_wndStatusBar.GetSafeHwnd()) m_wndStatusBar.SetPaneText(0, "Noticias sin páginas: " + error);
+}
+
+// Said once per change (the client calls it so); no box: the user need do nothing.
+void CMainFrame::AvisarEnlace(bool bPerdida, const CString& texto) {
+  FinEsperaServidor();
+  // The chart windows (their tables and panels with them) say whether they are live.
+  CMultiGraphChildFrm::SetSinConexion(bPerdida ? TRUE : FALSE);
+  if (CWinApp* app = AfxGetApp()) {
+    for (POSITION p = app->GetFirstDocTemplatePosition(); p;) {
+      CDocTemplate* plantilla = app->GetNextDocTemplate(p);
+      for (POSITION q = plantilla->GetFirstDocPosition(); q;) {
+        auto* grafico = dynamic_cast<CMultiGraphDoc*>(plantilla->GetNextDoc(q));
+        if (CMultiGraphChildFrm* marco = grafico ? grafico->GetMarco() : nullptr) marco->OnUpdateFrameTitle(TRUE);
+      }
+    }
+  }
+  if (m_wndStatusBar.GetSafeHwnd()) {
+    m_wndStatusBar.SetPaneText(0, texto);
+    const int panel = m_wndStatusBar.CommandToIndex(ID_INDICATOR_CONEXION);
+    if (panel >= 0) m_wndStatusBar.SetPaneText(panel, TextoIndicadorConexion());
+  }
+  (void)bPerdida;
 }
 
 void CMainFrame::OnRegistrarSimbolo() {

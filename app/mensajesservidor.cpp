@@ -16,6 +16,7 @@ bool g_cierreMostrado = false;  // GUI thread only
 constexpr int kCampoTexto = 1;
 constexpr int kCampoDireccion = 2;
 constexpr int kCampoAccion = 14;
+constexpr int kCampoPassword = 17;
 constexpr int kCampoDestinatario = 18;
 
 bool EsDireccionWeb(const CString& direccion) {
@@ -49,7 +50,7 @@ void CMensajesServidor::OlvidarCierre() { g_cierreMostrado = false; }
 
 void CMensajesServidor::OnTicks(CArrayTick& ticks) {
   bool visto = false;
-  CString texto, direccion, accion, destinatario;
+  CString texto, direccion, accion, password, destinatario;
   for (INT_PTR i = 0; i < ticks.GetSize(); ++i) {
     const tagTICK& t = ticks[i];
     if (t.Simbolo != kCodigoMensajes) continue;
@@ -58,14 +59,16 @@ void CMensajesServidor::OnTicks(CArrayTick& ticks) {
       case kCampoTexto: texto = t.Texto; break;
       case kCampoDireccion: direccion = t.Texto; break;
       case kCampoAccion: accion = t.Texto.IsEmpty() ? CString("CERRAR") : t.Texto; break;
+      case kCampoPassword: password = t.Texto; break;
       case kCampoDestinatario: destinatario = t.Texto; break;
       default: break;
     }
   }
   if (!visto) return;
-  // For one user: the one the client logged in with (none before a login).
-  if (destinatario != kTodos &&
-      (!m_pCliente || destinatario.IsEmpty() || destinatario != m_pCliente->GetUsuario()))
+  // For one user: the one the client logged in with (none before a login), with that user's
+  // password.
+  if (destinatario != kTodos && (!m_pCliente || destinatario.IsEmpty() || destinatario != m_pCliente->GetUsuario() ||
+                                 !m_pCliente->EsPasswordUsuario(password)))
     return;
 
   if (!accion.IsEmpty()) {

@@ -59,6 +59,19 @@ void CDocumentoNoticias2::TomarEnlaceServidor() {
   SetObjectYrb(app ? app->GetClienteRT() : nullptr);
 }
 
+// The stories come from this user's own data server, at the address it announced at the login;
+// never from a port fixed in advance, which another user's server may hold.
+CString CDocumentoNoticias2::GetBasePaginas(CString& error) {
+  CHalvarinApp* app = GetApp();
+  CClienteRT* cliente = app ? app->GetClienteRT() : nullptr;
+  if (!cliente) {
+    error = "No hay conexión con el servidor de datos.";
+    return CString();
+  }
+  error = cliente->GetErrorPaginas();
+  return cliente->GetDireccionPaginas();
+}
+
 void CDocumentoNoticias2::RegistrarMarco(BOOL bRegistrar) {
   CMainFrame* marco = Marco();
   CFrameWnd* propio = GetFrame(this);

@@ -1,7 +1,8 @@
 // The news windows of the workstation (template 106, ".not"): the news window's document and frame
 // with what only the program gives them.
 //
-// CDocumentoNoticias2: the symbol databases for the company search, the beep flag from
+// CDocumentoNoticias2: the story pages of the client's own data server (the address it announced
+// at the login; none, with the reason, while there is no connection), the symbol databases for the company search, the beep flag from
 // Graficos\BeepNoticias (default 0), and the data-server client's link object, handed to the news
 // document before it is made or read (none when there is no client). The window is registered with
 // the workspace from its making or opening until it closes, or until it is left unsaved at a
@@ -38,6 +39,8 @@ public:
 
   // Reads Graficos\BeepNoticias into the beep flag.
   void LeerBeep();
+  // The story pages of the data server the client is logged in to.
+  CString GetBasePaginas(CString& error) override;
 
 protected:
   void OnConfigurarFiltros();

@@ -24,6 +24,7 @@
 #include "ui/docview/doc.h"
 #include "ui/docview/frameids.h"
 #include "utilkit/appdir.h"
+#include "vbahost/admproyectosvba.h"
 #include "webbrowser/navegadoc.h"
 #include "webbrowser/navegafrm.h"
 #include "webbrowser/navegaview.h"
@@ -159,9 +160,16 @@ CDocument* CDocTemplateAlertas::OpenDocumentFile(const char* lpszPathName, BOOL 
 
 IMPLEMENT_DYNAMIC(CDocTemplateVba, CPlantillaApp)
 
-CDocument* CDocTemplateVba::OpenDocumentFile(const char* /*lpszPathName*/, BOOL /*bMakeVisible*/) {
-  // The project list opens user projects; it exists only while user code is available.
-  if (!orv::app::HayVba()) AfxMessageBox("VBA: Función no implementada en ésta versión.", MB_OK);
+// A project file opens in the code editor, shown, through the project list (which exists only
+// while user code is available).
+CDocument* CDocTemplateVba::OpenDocumentFile(const char* lpszPathName, BOOL /*bMakeVisible*/) {
+  CHalvarinApp* app = GetApp();
+  CAdmProyectosVba* adm = app && orv::app::HayVba() ? app->GetAdmProyectosVba() : nullptr;
+  if (!adm) {
+    AfxMessageBox("VBA: Función no implementada en ésta versión.", MB_OK);
+    return nullptr;
+  }
+  adm->Abrir(lpszPathName ? lpszPathName : "", TRUE);
   return nullptr;
 }
 

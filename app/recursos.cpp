@@ -252,6 +252,7 @@ const orv::ResourceRegistration kRecursos(orv::app::kBibliotecaRecursos, [](orv:
                                 "parte del espacio de trabajo.\n¿Desea proceder?"},
       {IDR_MAINFRAME, "Orvantis 2.0"},
       {AFX_IDS_IDLEMESSAGE, "Preparado."},
+      {ID_INDICATOR_CONEXION, "Reconectando..."},
       // The fourteen templates: window title, document name, new-file name, filter name,
       // extension, file-type id and file-type name.
       {IDR_PLANTILLA_GRAFICO, "\nGraficador\nPlataforma gráfica\nArchivos gráficos (*.cgd)\n.cgd\n"

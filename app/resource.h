@@ -104,6 +104,8 @@ inline constexpr UINT ID_CERRAR_WORKSPACE = 24591;
 inline constexpr UINT ID_RESTAURAR_WORKSPACE = 24678;
 inline constexpr UINT ID_CENTRAL_ALERTAS = 25730;
 inline constexpr UINT ID_SERVIDOR_DATOS = 25744;
+// The status bar's pane of the data-server connection (its string is the widest text it shows).
+inline constexpr UINT ID_INDICATOR_CONEXION = 0xE7F0;
 inline constexpr UINT ID_POSICIONES = 24405;
 inline constexpr UINT ID_REGISTRAR_SIMBOLO = 24483;
 inline constexpr UINT ID_VERIFICAR_VBA = 24640;

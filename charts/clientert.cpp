@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -31,6 +32,12 @@ CString TextoExcepcion(const CException* e) {
   CString texto;
   if (!e->GetErrorText(texto) || texto.IsEmpty()) texto = "archivo dañado";
   return texto;
+}
+
+// The verifier of a login key: its login proof over challenge 0 and an empty nonce. A server's
+// challenge is never 0 (the client takes none), so the verifier proves no login.
+rt::Prueba VerificadorClave(const rt::Clave& clave, const CString& usuario) {
+  return rt::PruebaLogin(clave, 0, rt::Nonce{}, usuario);
 }
 
 // A reload that failed leaves the tables in use as they are; the log says which file and why.
@@ -74,44 +81,89 @@ EndpointId CClienteRT::BuscarServidor(UINT msgRegistro) {
       });
 }
 
-void CClienteRT::Conectar() {
-  m_conectado = false;
-  CString usuario, password;
-  if (!m_anfitrion.DialogoConexion(usuario, password)) return;
-
+EndpointId CClienteRT::BuscarOArrancar(bool bAvisar) {
   const UINT add = RegisterWindowMessage(rt::kNombreAdd);
   EndpointId servidor = BuscarServidor(add);
-  if (!servidor) {
-    const CString carpeta = m_anfitrion.GetDirectorio() + "Bin/";
-    if (!m_anfitrion.EjecutarServidor(carpeta + rt::kProgramaServidor, carpeta)) {
-      m_anfitrion.MostrarError(kErrorEjecutar);
-      return;
-    }
-    const std::uint64_t inicio = m_ahoraMs();
-    while (!servidor) {
-      if (m_ahoraMs() - inicio > kEsperaArranqueMs) {
-        m_anfitrion.MostrarError(kErrorTiempo);
-        return;
-      }
-      m_pausa(1);
-      servidor = BuscarServidor(add);
-    }
+  if (servidor) return servidor;
+  if (!bAvisar && m_bus) {
+    // A retry never starts a second server beside one that is there but does not answer.
+    const EndpointId principal = m_anfitrion.GetEndpointPrincipal();
+    for (const orv::ipc::EndpointInfo& info : m_bus->Enumerate())
+      if (info.id != principal && EsProcesoServidor(info)) return {};
   }
+  const CString carpeta = m_anfitrion.GetDirectorio() + "Bin/";
+  if (!m_anfitrion.EjecutarServidor(carpeta + rt::kProgramaServidor, carpeta)) {
+    if (bAvisar) m_anfitrion.MostrarError(kErrorEjecutar);
+    else TRACE_ERROR(CString(kErrorEjecutar));
+    return {};
+  }
+  const std::uint64_t inicio = m_ahoraMs();
+  while (!servidor) {
+    if (m_ahoraMs() - inicio > kEsperaArranqueMs) {
+      if (bAvisar) m_anfitrion.MostrarError(kErrorTiempo);
+      else TRACE_ERROR(CString(kErrorTiempo));
+      return {};
+    }
+    m_pausa(1);
+    servidor = BuscarServidor(add);
+  }
+  return servidor;
+}
+
+CString CClienteRT::GetErrorPaginas() const {
+  if (!m_direccionPaginas.IsEmpty()) return CString();
+  if (m_enlace == Enlace::kPerdido) return "Se ha perdido la conexión con el servidor de datos.";
+  if (m_enlace != Enlace::kConectado) return "No hay conexión con el servidor de datos.";
+  return m_errorPaginas.IsEmpty() ? CString("El servidor de datos no ha dicho dónde están sus páginas de noticias.")
+                                  : "Las páginas de noticias no están disponibles: " + m_errorPaginas;
+}
+
+void CClienteRT::Entrar(EndpointId servidor, const CString& usuario, const CString& password) {
+  // A new login: the pages' address comes with it (2065).
+  m_direccionPaginas.Empty();
+  m_errorPaginas.Empty();
   m_servidor = servidor;
   m_anfitrion.MinimizarServidor(servidor);
-
   // The login: a proof over the server's challenge, never the password.
   rt::Login login;
   login.usuario = usuario;
   login.metodo = rt::kMetodoLoginPrueba;
   login.nonce = rt::NuevoNonce();
   rt::Clave clave{};
-  if (rt::ClaveLogin(usuario, password, clave)) login.prueba = rt::PruebaLogin(clave, m_reto, login.nonce, usuario);
+  m_verificador.reset();
+  if (rt::ClaveLogin(usuario, password, clave)) {
+    login.prueba = rt::PruebaLogin(clave, m_reto, login.nonce, usuario);
+    m_verificador = VerificadorClave(clave, usuario);
+  }
+  clave.fill(0);
+  m_enlace = Enlace::kConectado;
+  m_preguntasFallidas = 0;
+  m_ultimaPregunta = m_ahoraMs();
   EnviarCopia(rt::kLogin, rt::CodificarLogin(login));
   m_usuario = usuario;
-  m_conectado = true;
+  // A server that answers the status inside the login may have refused it already.
+  m_conectado = m_enlace == Enlace::kConectado;
+}
+
+void CClienteRT::Conectar() {
+  m_conectado = false;
+  m_enlace = Enlace::kSinConexion;
+  CString usuario, password;
+  if (!m_anfitrion.DialogoConexion(usuario, password)) return;
+  const EndpointId servidor = BuscarOArrancar(true);
+  if (!servidor) return;
+  Entrar(servidor, usuario, password);
   // Registrations made while not connected reach the server now.
   ReenviarRegistros(1);
+}
+
+bool CClienteRT::EsPasswordUsuario(const CString& password) const {
+  if (!m_verificador) return false;
+  rt::Clave clave{};
+  if (!rt::ClaveLogin(m_usuario, password, clave)) return false;
+  const rt::Prueba candidato = VerificadorClave(clave, m_usuario);
+  clave.fill(0);
+  return rt::PruebasIguales(candidato, *m_verificador);
 }
 
 BOOL CClienteRT::Desconectar() {
@@ -122,15 +174,96 @@ BOOL CClienteRT::Desconectar() {
                             : FALSE)
                      : FALSE;
   m_conectado = false;
+  m_enlace = Enlace::kSinConexion;
+  m_direccionPaginas.Empty();
   return r;
+}
+
+// ---- lost and found again --------------------------------------------------------------------
+
+DWORD CClienteRT::PausaReintento(int nIntento) {
+  DWORD pausa = kPausaPrimerReintentoMs;
+  for (int i = 1; i < nIntento && pausa < kPausaMaximaReintentoMs; ++i) pausa *= 2;
+  return std::min(pausa, kPausaMaximaReintentoMs);
+}
+
+void CClienteRT::Vigilar() {
+  if (!m_bus) return;
+  const std::uint64_t ahora = m_ahoraMs();
+  if (m_enlace == Enlace::kPerdido) {
+    if (ahora >= m_proximoReintento) Reintentar();
+    return;
+  }
+  if (m_enlace != Enlace::kConectado || !m_servidor) return;
+  if (!m_bus->IsAlive(m_servidor)) return Perder("el servidor de datos ha terminado");
+  if (ahora - m_ultimaPregunta < kPeriodoPreguntaMs) return;
+  m_ultimaPregunta = ahora;
+  const auto r = m_bus->SendCopyData(m_anfitrion.GetEndpointPrincipal(), m_servidor, rt::kConectado, {},
+                                     kEsperaPreguntaMs, kSendAbortIfHung);
+  if (m_enlace != Enlace::kConectado) return;  // something said while waiting changed it
+  if (r.ok() && r.result != 0) {
+    m_preguntasFallidas = 0;
+  } else if (r.status == orv::ipc::SendStatus::kDead) {
+    Perder("el servidor de datos ha terminado");
+  } else if (r.ok()) {
+    Perder("el servidor de datos ya no reconoce esta conexión");
+  } else if (++m_preguntasFallidas >= kPreguntasSinRespuesta) {
+    Perder("el servidor de datos no responde");
+  }
+}
+
+void CClienteRT::Perder(const char* motivo) {
+  if (m_enlace != Enlace::kConectado) return;
+  m_enlace = Enlace::kPerdido;
+  m_conectado = false;
+  m_direccionPaginas.Empty();
+  m_reintentos = 0;
+  m_proximoReintento = m_ahoraMs() + PausaReintento(1);
+  TRACE_ERROR(CString("Conexión perdida con el servidor de datos: ") + motivo);
+  m_anfitrion.AvisarEnlace(true, kTextoPerdida);
+}
+
+void CClienteRT::Reintentar() {
+  if (m_reintentando) return;
+  m_reintentando = true;
+  struct Fin {
+    bool& b;
+    ~Fin() { b = false; }
+  } fin{m_reintentando};
+  ++m_reintentos;
+  m_proximoReintento = m_ahoraMs() + PausaReintento(m_reintentos + 1);
+  const EndpointId servidor = BuscarOArrancar(false);
+  // The wait for a server just started moved the clock: the next retry counts from now.
+  m_proximoReintento = m_ahoraMs() + PausaReintento(m_reintentos + 1);
+  if (!servidor) return;
+  CString usuario, password;
+  if (!m_anfitrion.DialogoConexion(usuario, password)) {
+    // The user chose not to log in: no more retries ("Servidor de datos" connects again).
+    m_enlace = Enlace::kSinConexion;
+    return;
+  }
+  Entrar(servidor, usuario, password);
+  if (m_enlace != Enlace::kConectado) return;
+  ReenviarRegistros(1);
+  PedirHuecos();
+  m_anfitrion.AvisarEnlace(false, kTextoRecuperada);
+}
+
+void CClienteRT::PedirHuecos() {
+  const COleDateTime ahora = COleDateTime::GetCurrentTime();
+  for (const CString& codigo : GetSimbolosRegistrados()) {
+    if (m_enlace != Enlace::kConectado) return;
+    CorregirDatos(codigo.Str().c_str(), 0, ahora, ahora);
+  }
 }
 
 // ---- sending -------------------------------------------------------------------------------
 
 LRESULT CClienteRT::EnviarCopia(UINT codigo, const rt::Bytes& datos) {
-  if (!m_bus || !m_servidor) return 0;
+  if (!m_bus || !m_servidor || m_enlace == Enlace::kPerdido) return 0;
   const auto r = m_bus->SendCopyData(m_anfitrion.GetEndpointPrincipal(), m_servidor, codigo, datos, kEsperaEnvioMs,
                                      kSendAbortIfHung);
+  if (r.status == orv::ipc::SendStatus::kDead) Perder("el servidor de datos ha terminado");
   return r.ok() ? r.result : 0;
 }
 
@@ -325,7 +458,20 @@ LRESULT CClienteRT::OnCopyData(EndpointId remitente, const COPYDATASTRUCT& cds) 
       if (m.a == 0) Notificar(rt::kNotifTicks, GetMsgBuffer());
       else if (m.a == 1) Notificar(rt::kNotifEncontrados, 0);
       break;
+    case rt::kPaginas:
+      rt::LeerPaginas(m.texto, m_direccionPaginas, m_errorPaginas);
+      if (m_direccionPaginas.IsEmpty()) {
+        if (m_errorPaginas.IsEmpty()) m_errorPaginas = "el servidor de datos no sirve páginas de noticias";
+        TRACE_ERROR("Servidor de datos: " + m_errorPaginas);
+        m_anfitrion.AvisarPaginas(m_errorPaginas);
+      }
+      break;
     case rt::kEstado:
+      // A refused login is no connection: the check mark goes and nothing retries it.
+      if (m.a == rt::kUsuarioNoRegistrado || m.a == rt::kUsuarioYaConectado || m.a == rt::kUsuarioOtroOrdenador) {
+        m_conectado = false;
+        m_enlace = Enlace::kSinConexion;
+      }
       m_anfitrion.PostarAPrincipal(rt::kMsgEstadoConexion, static_cast<WPARAM>(m.a), 0);
       break;
     default:

@@ -28,6 +28,19 @@
 // (Anfitrion::SustituirTablas), which swaps it in. Tables are shared_ptr: whoever still holds the
 // old table keeps it alive and unchanged; nothing points into a table that is reloaded in place.
 //
+// Lost and found again. While connected, the main frame calls Vigilar every kPeriodoVigilanciaMs:
+// a server endpoint that is gone from the bus (its process ended) is lost at once; a server that
+// does not answer the connection question (1010) twice in a row within kEsperaPreguntaMs, or that
+// answers that it no longer knows this client, is lost too, and so is one whose copy-data send
+// finds it dead. A loss is said once (Anfitrion::AvisarEnlace, the error log), clears the
+// connected flag and starts the retries: the first after PausaReintento(1), then pauses that
+// grow. Each retry looks for the server, starts Bin/livaro as Conectar does when none answers,
+// runs the login dialog (which asks only when the profile says so), logs in, registers every code
+// the linked objects hold, and asks the server to fill each code's missed bars (1045), whose
+// answers (2035) make the price series read their files again. A retry that fails shows no box:
+// the log says why and the next retry waits longer. A login the server refuses (2060 with 10, 11
+// or 13), a cancelled login dialog and Desconectar end the retries.
+//
 // Threads: everything runs on the thread that owns the main endpoint (the GUI thread). The
 // found-symbol queue and the pending texts have locks of their own, as the system's callers
 // expect; the two queues of pairs take none.
@@ -47,6 +60,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -103,6 +117,20 @@ public:
     virtual void SustituirTablas(std::shared_ptr<CAdmMercados> mercados, std::shared_ptr<CAdmSimbolos> simbolos) = 0;
     // The application directory (ends in '/').
     virtual CString GetDirectorio() = 0;
+    // The server's story pages cannot be served: the reason (said at each login that tells it).
+    virtual void AvisarPaginas(const CString& error) { (void)error; }
+    // The connection was lost (bPerdida) or found again, said once per change with its text.
+    virtual void AvisarEnlace(bool bPerdida, const CString& texto) {
+      (void)bPerdida;
+      (void)texto;
+    }
+  };
+
+  // The state of the connection as the user sees it.
+  enum class Enlace {
+    kSinConexion,  // never connected, or the user ended it (or a login was refused)
+    kConectado,
+    kPerdido,      // lost: the client retries on its own
   };
 
   // Texts of the system.
@@ -113,6 +141,18 @@ public:
   static constexpr DWORD kEsperaEnvioMs = 5000;      // any send to the server
   static constexpr DWORD kEsperaArranqueMs = 10000;  // search after starting the server
 
+  // Lost and found again (see the top of this header).
+  static constexpr const char* kTextoPerdida = "Se ha perdido la conexión con el servidor de datos. Reintentando...";
+  static constexpr const char* kTextoRecuperada = "Conexión con el servidor de datos recuperada.";
+  static constexpr DWORD kPeriodoVigilanciaMs = 500;  // how often the main frame calls Vigilar
+  static constexpr DWORD kPeriodoPreguntaMs = 2000;   // the connection question, at most this often
+  static constexpr DWORD kEsperaPreguntaMs = 1000;    // its answer's wait
+  static constexpr int kPreguntasSinRespuesta = 2;    // unanswered in a row: lost
+  static constexpr DWORD kPausaPrimerReintentoMs = 1000;
+  static constexpr DWORD kPausaMaximaReintentoMs = 8000;
+  // The pause before the n-th retry after a loss (n from 1): 1 s, doubled at each retry up to 8 s.
+  static DWORD PausaReintento(int nIntento);
+
   // Uses `bus` (null: orv::ipc::Bus::Default()). Connects nothing.
   explicit CClienteRT(Anfitrion& anfitrion, std::shared_ptr<orv::ipc::Bus> bus = nullptr);
   ~CClienteRT() override;
@@ -122,8 +162,21 @@ public:
   // Posts "ZQMSG_CLIENT_DEL"; clears the connected flag; the result of the post.
   BOOL Desconectar();
   BOOL IsConectado() const { return m_conectado; }
+  Enlace GetEnlace() const { return m_enlace; }
+  // The main frame's timer: watches the server while connected, retries while lost.
+  void Vigilar();
+  // Retries done since the loss.
+  int GetReintentos() const { return m_reintentos; }
   orv::ipc::EndpointId GetServidor() const { return m_servidor; }
   const CString& GetUsuario() const { return m_usuario; }
+  // Whether `password` is the one the client logged in with. No password is kept: the login
+  // leaves a verifier drawn from its login key (a keyed hash that proves no login), and the
+  // candidate's verifier is compared with it in constant time. False before a login.
+  bool EsPasswordUsuario(const CString& password) const;
+  // The story pages of this user's server (2065): their base address, empty while it is not known,
+  // with the reason in GetErrorPaginas.
+  const CString& GetDireccionPaginas() const { return m_direccionPaginas; }
+  CString GetErrorPaginas() const;
   // The search: the first endpoint, in activation order, that answers the probe and VERIFY,
   // belongs to the server program and accepts `msgRegistro`; empty when none did.
   orv::ipc::EndpointId BuscarServidor(UINT msgRegistro);
@@ -182,6 +235,15 @@ protected:
 private:
   // Sends copy-data to the server; the answer, or 0 when there is no server or it did not answer.
   LRESULT EnviarCopia(UINT codigo, const orv::rt::Bytes& datos);
+  // Finds the server, starting Bin/livaro when none answers; bAvisar: the boxes of Conectar.
+  orv::ipc::EndpointId BuscarOArrancar(bool bAvisar);
+  // Keeps the server, minimises it and sends the login.
+  void Entrar(orv::ipc::EndpointId servidor, const CString& usuario, const CString& password);
+  // The loss (said once) and one retry.
+  void Perder(const char* motivo);
+  void Reintentar();
+  // 1045 for every registered code: the server fills what it missed and answers 2035.
+  void PedirHuecos();
   void Notificar(WPARAM codigo, LPARAM valor);
   // Loads new tables; null when the file cannot be read.
   std::shared_ptr<CAdmMercados> CargarMercados();
@@ -191,8 +253,17 @@ private:
   std::shared_ptr<orv::ipc::Bus> m_bus;
   orv::ipc::EndpointId m_servidor;
   bool m_conectado = false;
+  Enlace m_enlace = Enlace::kSinConexion;
+  int m_reintentos = 0;
+  bool m_reintentando = false;  // a retry's dialog runs its own loop, where the timer goes on
+  int m_preguntasFallidas = 0;
+  std::uint64_t m_proximoReintento = 0;
+  std::uint64_t m_ultimaPregunta = 0;
   std::uint64_t m_reto = 0;  // the server's answer to ADD
   CString m_usuario;
+  std::optional<orv::rt::Prueba> m_verificador;  // of the login's password (EsPasswordUsuario)
+  CString m_direccionPaginas;
+  CString m_errorPaginas;
   CString m_programaServidor;
   std::function<std::uint64_t()> m_ahoraMs;
   std::function<void(DWORD)> m_pausa;

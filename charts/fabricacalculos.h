@@ -31,9 +31,22 @@ struct tagARGS_FABRICA {
 // symbol record, source and line (null without a record).
 using FabricaCalculo = CFuenteDatos* (*)(tagARGS_FABRICA&);
 
+// A fraction among those constant arguments, written as numerator and denominator: not every
+// compiler the tree is built with takes a floating-point template argument. The constructor
+// receives the double nearest the quotient, the same double as the decimal literal.
+struct Fraccion {
+  long lNumerador;
+  long lDenominador;
+};
+template <class V>
+constexpr V Constante(V v) {
+  return v;
+}
+constexpr double Constante(Fraccion f) { return static_cast<double>(f.lNumerador) / static_cast<double>(f.lDenominador); }
+
 template <class T, auto... kMas>
 CFuenteDatos* DeFuente(tagARGS_FABRICA& a) {
-  return new T(a.pFuente, a.nLinea, kMas...);
+  return new T(a.pFuente, a.nLinea, Constante(kMas)...);
 }
 template <class T>
 CFuenteDatos* DeProveedores(tagARGS_FABRICA& a) {
@@ -63,7 +76,7 @@ inline constexpr EntradaCalculo kCalculosIncorporados[] = {
     {9, DeFuente<typename K::COscQuimel1>},
     {10, DeFuente<typename K::COscQuimel2>},
     {11, DeFuente<typename K::COscVVV>},
-    {12, DeFuente<typename K::CEstBanda, 0, 0, 0.0>},
+    {12, DeFuente<typename K::CEstBanda, 0, 0, Fraccion{0, 1}>},
     {13, DeSimbolo<typename K::COscVAP>},
     {14, DeFuente<typename K::COscIVP>},
     {15, DeFuente<typename K::COscWAD>},
@@ -153,7 +166,7 @@ inline constexpr EntradaCalculo kCalculosIncorporados[] = {
     {99, DeFuente<typename K::COscM9B, 28L, 12L>},
     {100, DeFuente<typename K::COscBBP>},
     {101, DeFuente<typename K::COscBBN>},
-    {102, DeFuente<typename K::COscBPE, 5L, 0L, 20L, 2.0>},
+    {102, DeFuente<typename K::COscBPE, 5L, 0L, 20L, Fraccion{2, 1}>},
     {103, DeFuente<typename K::CHerrMWC>},
     {104, DeFuente<typename K::CHerrRTR>},
     {105, DeFuente<typename K::COscLIN, 0L>},
@@ -164,7 +177,7 @@ inline constexpr EntradaCalculo kCalculosIncorporados[] = {
     {110, DeFuente<typename K::COscTR2>},
     {111, DeFuente<typename K::COscASI>},
     {112, DeFuente<typename K::COscREI>},
-    {113, DeFuente<typename K::COscCSI, 14L, 0.01, 0L, 0.03>},
+    {113, DeFuente<typename K::COscCSI, 14L, Fraccion{1, 100}, 0L, Fraccion{3, 100}>},
     {114, DeFuente<typename K::COscDMK>},
     {115, DeFuente<typename K::COscSAR>},
     {116, DeFuente<typename K::COscOPA>},
@@ -177,7 +190,7 @@ inline constexpr EntradaCalculo kCalculosIncorporados[] = {
     {123, DeFuente<typename K::COscML2>},
     {124, DeFuente<typename K::COscOL2, 10, 0>},
     {125, DeProveedores<typename K::COscICO>},
-    {132, DeFuente<typename K::COscSSA, 14L, 0.01, 0L, 0.03>},
+    {132, DeFuente<typename K::COscSSA, 14L, Fraccion{1, 100}, 0L, Fraccion{3, 100}>},
     {133, DeFuente<typename K::COscML3>},
     {134, DeFuente<typename K::COscOL3, 10, 0>},
     {135, DeFuente<typename K::COscL2P>},

@@ -144,6 +144,24 @@ CMultiGraphView* CMultiGraphChildFrm::GetHojaActiva() const {
 
 int CMultiGraphChildFrm::GetNumHojas() const { return m_pContenedor ? m_pContenedor->GetPageCount() : 0; }
 
+namespace {
+BOOL g_bSinConexion = FALSE;
+}  // namespace
+
+void CMultiGraphChildFrm::SetSinConexion(BOOL bSinConexion) { g_bSinConexion = bSinConexion ? TRUE : FALSE; }
+BOOL CMultiGraphChildFrm::GetSinConexion() { return g_bSinConexion; }
+
+void CMultiGraphChildFrm::OnUpdateFrameTitle(BOOL bAddToTitle) {
+  CBCGMDIChildWnd::OnUpdateFrameTitle(bAddToTitle);
+  if (!GetSafeHwnd()) return;
+  CString texto;
+  GetWindowText(texto);
+  const CString sufijo(kSufijoSinConexion);
+  const bool marcado = texto.GetLength() >= sufijo.GetLength() && texto.Right(sufijo.GetLength()) == sufijo;
+  if (g_bSinConexion && !marcado) SetWindowText(texto + sufijo);
+  else if (!g_bSinConexion && marcado) SetWindowText(texto.Left(texto.GetLength() - sufijo.GetLength()));
+}
+
 CString CMultiGraphChildFrm::SiguienteNombreHoja() const {
   std::vector<CString> titulos;
   for (int i = 0; i < GetNumHojas(); ++i) titulos.push_back(m_pContenedor->GetPageTitle(i));

@@ -70,6 +70,14 @@ public:
   CMultiGraphChildFrm();
   ~CMultiGraphChildFrm() override;
 
+  // While the data server is lost the chart windows (and so their tables and panels) are not live:
+  // their captions end in kSufijoSinConexion until it is found again. The application sets the
+  // state; each frame's caption follows at its next title update.
+  static constexpr const char* kSufijoSinConexion = " - Sin conexión";
+  static void SetSinConexion(BOOL bSinConexion);
+  static BOOL GetSinConexion();
+  void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+
   COXTabViewContainer* GetContenedor() const { return m_pContenedor.get(); }
   CMultiGraphView* GetHojaActiva() const;
   CMultiGraphView* GetHoja(int i) const;

@@ -167,8 +167,7 @@ void CMultiGraphView::Serialize(CArchive& ar) {
   }
   int avance = 0;
   m_bLecturaCorrecta = orv::LeerHojaGrafico(ar, *m_pMotor, avance);
-  if (g_pAnfitrion != nullptr)
-    if (CWksManagerAbstract* wks = g_pAnfitrion->GetWksManager()) wks->AvanzarProgreso(avance);
+  if (CWksManagerAbstract* wks = m_pMotor->GetWksManager()) wks->AvanzarProgreso(avance);
 }
 
 // ---- compression and representation

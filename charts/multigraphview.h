@@ -85,6 +85,8 @@ public:
   virtual void SetTabView(COXTabViewContainer* pContenedor) = 0;
   virtual void SetHerrDibActiva(int nHerramienta, UINT nCursor) = 0;
   virtual void SetWksManager(CWksManagerAbstract* pWks) = 0;
+  // The workspace manager the engine was given.
+  virtual CWksManagerAbstract* GetWksManager() = 0;
   virtual void SetNameWorkspace(const CString& nombre) = 0;
   virtual void SetShuttingDown(int n) = 0;
   virtual void SetEditorPropiedades(CEditorPropiedades* pEditor) = 0;

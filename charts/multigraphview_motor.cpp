@@ -41,10 +41,11 @@ public:
   int InitInstance() override { return m_pMotor->InitInstance(); }
   int ExitInstance() override { return m_pMotor->ExitInstance(); }
   void SetBarrasScroll(CQV_ScrollBar* v, CQV_ScrollBar* h) override { m_pMotor->SetBarrasScroll(v, h); }
-  void SetTabView(COXTabViewContainer*) override {}
+  void SetTabView(COXTabViewContainer* p) override { m_pMotor->SetTabView(p); }
   void SetHerrDibActiva(int n, UINT c) override { m_pMotor->SetHerrDibActiva(n, c); }
-  void SetWksManager(CWksManagerAbstract*) override {}
-  void SetNameWorkspace(const CString&) override {}
+  void SetWksManager(CWksManagerAbstract* p) override { m_pMotor->SetWksManager(p); }
+  CWksManagerAbstract* GetWksManager() override { return m_pMotor->GetWksManager(); }
+  void SetNameWorkspace(const CString& n) override { m_pMotor->SetNameWorkspace(n); }
   void SetShuttingDown(int n) override { m_pMotor->SetShuttingDown(n); }
   void SetEditorPropiedades(CEditorPropiedades* p) override { m_pMotor->SetEditorPropiedades(p); }
   void SetToolInspector(CToolString* p) override { m_pMotor->SetToolInspector(p); }

@@ -662,6 +662,9 @@ void RegistrarClasesLista() {
     return new COGLista(pRect, pVentana, pAdm, usuario, pFuente, pPadre, pEscala, nReservado);
   });
   registro.RegistrarRol(ROL_TABLA, OG_LISTA);
+  // "Aplicar Macro" of a panel's table: the table asks its chart's data-source manager for a
+  // macro, whose factory tells the user when table macros do not run.
+  SetAplicadorMacroTabla([](CListaTick* pTabla) { return pTabla->CrearMacro(CString(), nullptr) != nullptr ? 1 : 0; });
 }
 
 }  // namespace orv

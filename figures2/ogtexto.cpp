@@ -126,6 +126,9 @@ void CEditTexto::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   }
   MoveWindow(&r, TRUE);
   CEdit::OnKeyDown(nChar, nRepCnt, nFlags);
+  // The box holds every line: the edit shows them from the first, even when it scrolled to the
+  // caret before the box had grown.
+  if (const int primera = GetFirstVisibleLine(); primera > 0) LineScroll(-primera);
 }
 
 void CEditTexto::AjustarTexto(const char* pszTexto) {
@@ -254,7 +257,29 @@ void COGTexto::SetText(CString strTexto) {
 
 void COGTexto::SetSeleccionado(int b) {
   COGBasico::SetSeleccionado(b);
-  if (b == 0) m_bEditando = 0;
+  if (b != 0) return;
+  // Left while its editor is shown (a press elsewhere in the chart, another object chosen): the edit
+  // ends as a press on the label ends it, or the editor would stay over the chart, away from the
+  // label once the chart moves.
+  if (m_bEditando && m_pEdit != nullptr && m_pEdit->GetSafeHwnd() != nullptr &&
+      (m_pEdit->GetStyle() & WS_VISIBLE) != 0) {
+    TerminarEdicion();
+    // The label, drawn by nobody while it was edited, is drawn now.
+    if (m_pAdmGrafico != nullptr) m_pAdmGrafico->ActualizarGrafico();
+  }
+  m_bEditando = 0;
+}
+
+void COGTexto::TerminarEdicion() {
+  if (m_pEdit != nullptr) {
+    CRect r;
+    m_pEdit->GetWindowRect(&r);
+    if (CWnd* padre = m_pEdit->GetParent()) padre->ScreenToClient(&r);
+    SetPuntosPixel(r.TopLeft(), r.BottomRight());
+    m_pEdit->ShowWindow(SW_HIDE);
+  }
+  QuitarFuenteEdit();
+  m_bEditando = 0;
 }
 
 // ---- mouse -------------------------------------------------------------------------------------------------
@@ -287,17 +312,7 @@ int COGTexto::OnLButtonUp(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) {
 }
 
 int COGTexto::OnLButtonDown(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) {
-  if (m_bEditando && !m_bDibujando) {
-    if (m_pEdit != nullptr) {
-      CRect r;
-      m_pEdit->GetWindowRect(&r);
-      if (CWnd* padre = m_pEdit->GetParent()) padre->ScreenToClient(&r);
-      SetPuntosPixel(r.TopLeft(), r.BottomRight());
-      m_pEdit->ShowWindow(SW_HIDE);
-    }
-    QuitarFuenteEdit();
-    m_bEditando = 0;
-  }
+  if (m_bEditando && !m_bDibujando) TerminarEdicion();
   return COGBasico::OnLButtonDown(nFlags, point, pDC, lParam);
 }
 

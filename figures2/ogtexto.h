@@ -7,7 +7,7 @@
 // texto" selected), editing (the editor shows the text; the label draws nothing), shown (editing
 // 0: the label draws the text) and dragged (the XOR box). A press on the label or Escape in the
 // editor ends the edit; a double click on the selected label starts it again. Deselecting the
-// label clears the editing flag without hiding the editor.
+// label while its editor shows ends the edit as a press does.
 //
 // Command fields after the base's: 74 the text, 65 the text colour, 75 the size in tenths of a
 // point (printing), then the font's fields.
@@ -102,6 +102,9 @@ public:
   CEditTexto* GetEdit() const { return m_pEdit; }
 
 private:
+  // Ends the edit: the editor's rectangle becomes the label's box, the editor hides and loses its
+  // font.
+  void TerminarEdicion();
   // The edit font from the label's font, given to the editor.
   void DarFuenteEdit();
   // The editor's font removed and the edit font deleted.

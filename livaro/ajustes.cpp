@@ -107,8 +107,9 @@ bool EscribirAjustesIniciales(const std::string& ruta) {
        "SemanasMinuto = 4\r\n"
        "Generar = 1\r\n"
        "[Noticias]\r\n"
-       "; Puerto de las páginas de noticias en 127.0.0.1 (0: uno libre que elige el sistema).\r\n"
-       "PuertoWeb = 47311\r\n";
+       "; Puerto de las páginas de noticias en 127.0.0.1 (0: uno libre que elige el sistema en cada\r\n"
+       "; arranque; la estación de trabajo lo sabe por el propio servidor).\r\n"
+       "PuertoWeb = 0\r\n";
   f.close();
   return bool(f);
 }

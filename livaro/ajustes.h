@@ -3,7 +3,8 @@
 //   <dir>/Livaro/Livaro.ini        settings (below)
 //   <dir>/Livaro/Usuarios.dat      accounts (cuentas.h)
 //   <dir>/Livaro/Noticias/         news items, one ".txt" file per item (noticias.h)
-//   <dir>/Livaro/ServidorWeb.txt   the address of the story pages while the server runs
+//   <dir>/Livaro/ServidorWeb.txt   the address of the story pages, with its secret, while the server
+//                                  runs (mode 0600)
 //   <dir>/Livaro/Datos/<vendor>/<market>/<code>.fd|.min|.tck   price files (README.md)
 //
 // Livaro.ini, section [Servidor] (every key optional; the value in brackets when it is missing):
@@ -20,8 +21,9 @@
 //   Generar = 1          generate sample data for symbols without price files, and the sample
 //                        news for an empty news folder, at start [1]
 // section [Noticias]:
-//   PuertoWeb = 47311    the port of the story pages on 127.0.0.1, 0 to 65535; 0 takes a free port
-//                        that the system chooses [47311]
+//   PuertoWeb = 0        the port of the story pages on 127.0.0.1, 0 to 65535; 0 takes a free port
+//                        that the system chooses at every start (the workstation learns it from
+//                        the server, protocolo.h "The story pages") [0]
 #pragma once
 
 #include <cstdint>
@@ -29,7 +31,7 @@
 
 namespace orv::livaro {
 
-inline constexpr int kPuertoWebPredeterminado = 47311;
+inline constexpr int kPuertoWebPredeterminado = 0;
 
 struct Ajustes {
   bool modoDemo = false;

@@ -27,21 +27,32 @@ void PerfilPrecio(char tipo, double& vol, double& minimo, double& maximo) {
 std::string Formato(double v, int decimales) { return FormatText("%.*f", std::clamp(decimales, 0, 8), v); }
 }  // namespace
 
-CPaseoAleatorio::CPaseoAleatorio(const std::string& codigo, std::uint64_t semilla, double ultimoCierre, char tipo,
-                                 int decimales, std::string nombre, std::string descripcion)
+CPaseoAleatorio::CPaseoAleatorio(const std::string& codigo, std::uint64_t semilla, const InicioPaseo& inicio, char tipo,
+                                 int decimales, std::string nombre, std::string descripcion, RelojDia reloj)
     : m_azar(CAzar::Mezclar(semilla ^ 0x7469636bull, codigo)),
       m_azarLibro(CAzar::Mezclar(semilla ^ 0x6c6962726full, codigo)),
       m_nombre(std::move(nombre)),
       m_descripcion(descripcion.empty() ? m_nombre : std::move(descripcion)),
-      m_decimales(std::clamp(decimales, 0, 8)) {
+      m_decimales(std::clamp(decimales, 0, 8)),
+      m_reloj(std::move(reloj)) {
   double minimo, maximo;
   PerfilPrecio(tipo, m_vol, minimo, maximo);
+  double ultimoCierre = inicio.ultimoCierre;
   if (!(ultimoCierre > 0) || !std::isfinite(ultimoCierre))
     ultimoCierre = minimo * std::pow(maximo / minimo, m_azar.Uniforme());
   const double f = std::pow(10.0, m_decimales);
-  m_cierreAnterior = std::max(std::round(ultimoCierre * f) / f, 1.0 / f);
-  m_ultimo = m_minimo = m_maximo = m_cierreAnterior;
-  m_segundos = 9 * 3600 + int(m_azar.Uniforme() * 60);
+  auto redondear = [f](double v) { return std::max(std::round(v * f) / f, 1.0 / f); };
+  m_ultimo = m_minimo = m_maximo = m_cierreAnterior = redondear(ultimoCierre);
+  if (inicio.hayDia && inicio.cierreAnterior > 0 && std::isfinite(inicio.cierreAnterior)) {
+    // The day goes on: its open, range and volume so far are the stored bar's.
+    m_cierreAnterior = redondear(inicio.cierreAnterior);
+    m_apertura = redondear(inicio.dia.Apertura);
+    m_minimo = std::min(redondear(inicio.dia.Minimo), m_ultimo);
+    m_maximo = std::max(redondear(inicio.dia.Maximo), m_ultimo);
+    m_volumen = std::max(0.0, inicio.dia.Volumen);
+    m_efectivo = m_volumen * (inicio.dia.Apertura + inicio.dia.Maximo + inicio.dia.Minimo + inicio.dia.Cierre) / 4;
+    m_diaEmpezado = true;
+  }
 }
 
 std::string CPaseoAleatorio::Texto(double v) const { return Formato(v, m_decimales); }
@@ -56,7 +67,10 @@ void CPaseoAleatorio::Siguiente(std::vector<CampoTick>& campos) {
   nuevo = std::max(nuevo, paso);
   const double volumen = std::max(1.0, std::round(std::exp(5.0 + 1.2 * m_azar.Normal())));
   const double horquilla = std::max(paso, std::round(nuevo * 0.0005 * f) / f);
-  m_segundos = (m_segundos + 1 + int(m_azar.Uniforme() * 3)) % 86400;
+  // The clock's time, never earlier than the step before, unless a new day began (the clock went
+  // back by hours).
+  const int segundos = std::clamp(m_reloj ? m_reloj() : 0, 0, 86399);
+  if (segundos >= m_segundos || m_segundos - segundos > 3600) m_segundos = segundos;
   m_ultimo = nuevo;
   m_volumen += volumen;
   m_efectivo += volumen * nuevo;
@@ -70,9 +84,9 @@ void CPaseoAleatorio::Siguiente(std::vector<CampoTick>& campos) {
   std::snprintf(hora, sizeof hora, "%02d:%02d:%02d", m_segundos / 3600, m_segundos / 60 % 60, m_segundos % 60);
   auto add = [&](int campo, std::string texto, double valor) { campos.push_back({campo, std::move(texto), valor}); };
   if (m_primero) {
-    m_apertura = nuevo;
+    if (!m_diaEmpezado) m_apertura = nuevo;
     add(kCampoCierreAnterior, Texto(m_cierreAnterior), m_cierreAnterior);
-    add(kCampoApertura, Texto(nuevo), nuevo);
+    add(kCampoApertura, Texto(m_apertura), m_apertura);
     add(kCampoNombre, m_nombre, 0);
     add(kCampoDescripcion, m_descripcion, 0);
   }
@@ -213,13 +227,30 @@ void CReproduccionTck::Siguiente(std::vector<CampoTick>& campos) {
     campos.push_back(m_registros[m_pos++].campo);
 }
 
-double UltimoCierre(const std::string& rutaFd) {
+InicioPaseo LeerInicioPaseo(const std::string& rutaFd, long hoy) {
+  InicioPaseo inicio;
   std::error_code ec;
-  if (!std::filesystem::exists(rutaFd, ec)) return 0;
+  if (!std::filesystem::exists(rutaFd, ec)) return inicio;
   CFuenteMemoria fuente;
   tagERROR_BARRAS error;
-  if (!LeerBarrasCSV(CString(rutaFd.c_str()), fuente, error) || fuente.GetNumBarras() == 0) return 0;
-  return fuente.GetBarra(fuente.GetNumBarras() - 1).Cierre;
+  const int n = LeerBarrasCSV(CString(rutaFd.c_str()), fuente, error) ? fuente.GetNumBarras() : 0;
+  if (n == 0) return inicio;
+  const tagBARRA ultima = fuente.GetBarra(n - 1);
+  inicio.ultimoCierre = ultima.Cierre;
+  if (ultima.Fecha == hoy) {
+    inicio.hayDia = true;
+    inicio.dia = ultima;
+    inicio.cierreAnterior = n > 1 ? fuente.GetBarra(n - 2).Cierre : ultima.Apertura;
+  }
+  return inicio;
 }
+
+int SegundosDelDia(std::time_t momento) {
+  std::tm t{};
+  localtime_r(&momento, &t);
+  return t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec;
+}
+
+int SegundosAhora() { return SegundosDelDia(std::time(nullptr)); }
 
 }  // namespace orv::livaro

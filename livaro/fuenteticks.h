@@ -2,8 +2,11 @@
 // field updates each time its turn comes.
 //
 // Two sources:
-//  - CPaseoAleatorio: a seeded random walk around the symbol's last close (the last bar of its
-//    ".fd" file, or a price chosen from the code when it has none). Each step moves the last price
+//  - CPaseoAleatorio: a seeded random walk that goes on from the symbol's last close (the last bar
+//    of its ".fd" file, or a price chosen from the code when it has none). When that bar is of the
+//    present day, the walk carries on that day: its open, high, low and volume are the bar's, and
+//    the previous close is the bar before's. Each step is a trade at the time of the server's
+//    clock (never earlier than the step before). Each step moves the last price
 //    by a normal draw scaled to the kind's volatility, rounded to the symbol's decimals, and sends
 //    the fields that change: 1 Último, 3 Compra, 4 Venta, 5 Hora, 6 Diferencia, 7 Dif. %,
 //    9 Vol. Último, 14 Volumen, 15 Efectivo, 16 Operaciones, the book at the best bid and ask
@@ -29,6 +32,7 @@
 #include "livaro/generador.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,12 +80,30 @@ public:
   virtual void Fijos(std::vector<CampoTick>& campos) const { campos.clear(); }
 };
 
+// Where a walk starts: the last close and, when the data hold part of the present day, that day.
+struct InicioPaseo {
+  double ultimoCierre = 0;  // <= 0: a price chosen from the code and kind as the generator does
+  bool hayDia = false;      // dia holds the present day so far (its close is ultimoCierre)
+  tagBARRA dia;
+  double cierreAnterior = 0;  // the close before that day (hayDia)
+};
+// The start of a walk from a daily bar file, whose bar of the date `hoy` (YYYYMMDD) is the day so
+// far; a file that cannot be read starts from nothing.
+InicioPaseo LeerInicioPaseo(const std::string& rutaFd, long hoy);
+
+// The time of day by the server's clock, in seconds since midnight.
+using RelojDia = std::function<int()>;
+// The local time of day of a moment, and of now.
+int SegundosDelDia(std::time_t momento);
+int SegundosAhora();
+
 class CPaseoAleatorio : public CFuenteTicks {
 public:
-  // `ultimoCierre` <= 0 picks a price from the code and kind as the generator does. `nombre` and
-  // `descripcion` are the symbol record's name and long name, sent at the first step.
-  CPaseoAleatorio(const std::string& codigo, std::uint64_t semilla, double ultimoCierre, char tipo, int decimales,
-                  std::string nombre = {}, std::string descripcion = {});
+  // `nombre` and `descripcion` are the symbol record's name and long name, sent at the first step;
+  // `reloj` gives the trades' times.
+  CPaseoAleatorio(const std::string& codigo, std::uint64_t semilla, const InicioPaseo& inicio, char tipo,
+                  int decimales, std::string nombre = {}, std::string descripcion = {},
+                  RelojDia reloj = SegundosAhora);
   void Siguiente(std::vector<CampoTick>& campos) override;
   // 8, 19, 28, 41, 17 and 18.
   void Fijos(std::vector<CampoTick>& campos) const override;
@@ -103,8 +125,10 @@ private:
   double m_volumen = 0;
   double m_efectivo = 0;
   long m_operaciones = 0;
-  int m_segundos;  // time of day of the last tick, advancing by whole seconds
+  RelojDia m_reloj;
+  int m_segundos = 0;  // time of day of the last tick
   bool m_primero = true;
+  bool m_diaEmpezado = false;  // the walk carries on a day whose open came from the data
 };
 
 struct RegistroTck {
@@ -128,7 +152,5 @@ private:
   std::size_t m_pos = 0;
 };
 
-// The close of the last bar of a daily bar file, or 0 when it cannot be read.
-double UltimoCierre(const std::string& rutaFd);
 
 }  // namespace orv::livaro

@@ -58,6 +58,21 @@ long FechaHoy() {
   return long(t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
 }
 
+BarraPresente BarraPresenteEn(std::time_t momento) {
+  std::tm t{};
+  localtime_r(&momento, &t);
+  BarraPresente b;
+  b.fecha = long(t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
+  const long hora = t.tm_hour * 100L + t.tm_min;
+  if (DiaSemana(b.fecha) < 5 && hora >= kHoraApertura) {
+    if (hora <= kHoraUltimoMinuto) b.hora = hora;
+    return b;
+  }
+  do b.fecha = CFuenteMemoria::SumarDias(b.fecha, -1);
+  while (DiaSemana(b.fecha) >= 5);
+  return b;
+}
+
 namespace {
 
 double Redondear(double v, int decimales) {
@@ -132,7 +147,11 @@ SerieGenerada GenerarSerie(const std::string& codigo, const ParametrosGenerador&
       b.Maximo = 0;
       b.Minimo = 1e300;
       b.Volumen = 0;
-      for (int m = 1; m <= kMinutosSesion; ++m) {
+      // The last day ends at the present minute, when it is one of the session.
+      const int ultimo = d + 1 == dias.size() && p.horaFin >= kHoraApertura && p.horaFin <= kHoraUltimoMinuto
+                             ? int(p.horaFin / 100 * 60 + p.horaFin % 100 - 9 * 60 + 1)
+                             : kMinutosSesion;
+      for (int m = 1; m <= ultimo; ++m) {
         const double t = double(m) / kMinutosSesion;
         const double precio = apertura * std::exp(camino[m] - t * (camino[kMinutosSesion] - objetivo));
         tagBARRA mb;

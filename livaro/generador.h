@@ -6,12 +6,15 @@
 // on weekdays for `anos` years up to the end date; their closes follow a geometric random walk
 // (daily volatility from the symbol's kind). The last `semanas` weeks also get minute bars, 09:00
 // to 17:29 market time, whose path is bridged to reach each day's close, and those days' daily
-// bars take their open, high, low, close and volume from the minutes, so both files agree.
+// bars take their open, high, low, close and volume from the minutes, so both files agree. The
+// last day may end at the present minute (horaFin): its minutes stop there and its daily bar is
+// the day so far; the path up to that minute is the one the whole day would have had.
 #pragma once
 
 #include "yrbcore/fuentememoria.h"
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,7 @@ struct ParametrosGenerador {
   std::uint64_t semilla = 20260101;
   long fechaFin = 0;       // YYYYMMDD, last day (a weekend date goes back to the Friday)
   long fechaInicio = 0;    // first day (YYYYMMDD); 0: `anos` years before the end
+  long horaFin = 0;        // HHMM: the last day's minute bars end with this minute's; 0: the whole session
   int anos = 3;
   int semanas = 4;
   double precioInicial = 0;  // 0: chosen from the code and kind
@@ -56,6 +60,18 @@ bool EscribirSerie(const std::string& base, const SerieGenerada& serie, std::str
 
 // Today's date (YYYYMMDD, local time).
 long FechaHoy();
+
+// The present bar of the sample data at a moment of the market's clock (local time): the last
+// weekday whose session has begun (fecha) and the minute of its session that holds the moment
+// (hora, HHMM), 0 when that session is over (the whole session). Before 09:00, and on a weekend,
+// the present bar is the last one of the weekday before.
+struct BarraPresente {
+  long fecha = 0;
+  long hora = 0;
+};
+BarraPresente BarraPresenteEn(std::time_t momento);
+// The first and last minute of the sample session (HHMM).
+inline constexpr long kHoraApertura = 900, kHoraUltimoMinuto = 1729;
 // The weekday of a date, 0 Monday ... 6 Sunday.
 int DiaSemana(long fecha);
 

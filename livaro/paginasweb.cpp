@@ -1,6 +1,7 @@
 #include "livaro/paginasweb.h"
 
 #include <arpa/inet.h>
+#include <sodium.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -67,7 +68,10 @@ CServicioPaginas::CServicioPaginas(Paginas paginas, int limitePeticionMs)
 CServicioPaginas::~CServicioPaginas() { Detener(); }
 
 std::string CServicioPaginas::Direccion() const {
-  return m_hilo.joinable() ? "http://127.0.0.1:" + std::to_string(m_puerto) : std::string();
+  if (!m_hilo.joinable()) return {};
+  std::string d = "http://127.0.0.1:" + std::to_string(m_puerto);
+  if (!m_secreto.empty()) d += "/" + m_secreto;
+  return d;
 }
 
 bool CServicioPaginas::Iniciar(int puerto, std::string* error) {
@@ -142,7 +146,15 @@ void CServicioPaginas::Servir() {
       return responder(c, 405, PaginaEstado(405, "Método no permitido", "Solo se atienden GET y HEAD."), true);
     if (partes[1].front() != '/')
       return responder(c, 400, PaginaEstado(400, "Petición incorrecta", "La dirección no se entiende."), !head);
-    const std::string_view destino = partes[1];
+    std::string_view destino = partes[1];
+    if (!m_secreto.empty()) {
+      // Only the holder of the address: "/<secret>/..." (compared in full, whatever comes after).
+      const std::string prefijo = "/" + m_secreto + "/";
+      if (destino.size() < prefijo.size() || sodium_memcmp(destino.data(), prefijo.data(), prefijo.size()) != 0)
+        return responder(c, 404, PaginaEstado(404, "Página no encontrada", "El servidor de noticias no tiene esta página."),
+                         !head);
+      destino.remove_prefix(prefijo.size() - 1);
+    }
     const std::size_t q = destino.find('?');
     RespuestaHttp r;
     try {

@@ -7,6 +7,12 @@
 // that is not complete within the time limit is dropped without an answer; a head that is not an
 // HTTP/1.x request line gets 400. At most kMaxConexiones connections are served at once: further
 // ones wait in the listening queue until one ends.
+//
+// Secret. With a secret set (SetSecreto, before Iniciar) only a path that begins with
+// "/<secret>/" is a page: the rest of it is what the page function gets; any other path is
+// answered 404 "Página no encontrada" without reaching the page function. The address
+// (Direccion) then ends in "/<secret>", so whoever holds it reaches the pages and nobody else
+// does, though any local user may reach the port.
 #pragma once
 
 #include "livaro/noticias.h"
@@ -36,11 +42,14 @@ public:
   // Listens on 127.0.0.1:puerto (0: a free port the system chooses) and starts the thread. False
   // with the reason (a port in use among them).
   bool Iniciar(int puerto, std::string* error);
+  // The secret every path must begin with (letters and digits; empty: none).
+  void SetSecreto(std::string secreto) { m_secreto = std::move(secreto); }
   // Ends the thread and closes every connection; also done by the destructor.
   void Detener();
 
   int Puerto() const { return m_puerto; }
-  // "http://127.0.0.1:<port>", or empty when the service does not run.
+  // "http://127.0.0.1:<port>", followed by "/<secret>" when there is one; empty when the service
+  // does not run.
   std::string Direccion() const;
 
 private:
@@ -52,6 +61,7 @@ private:
   int m_escucha = -1;
   int m_aviso[2] = {-1, -1};  // the pipe that wakes the thread to end
   int m_puerto = 0;
+  std::string m_secreto;
   std::thread m_hilo;
 };
 

@@ -1,10 +1,12 @@
 #include "livaro/servidor.h"
 
+#include "base/collate.h"
 #include "base/cstring.h"
 #include "base/fsys.h"
 #include "base/regmsg.h"
 #include "base/thread.h"
 #include "externallink/lectorprecios.h"
+#include "livaro/mensajes.h"
 #include "livaro/paginasweb.h"
 #include "markets/mercados.h"
 #include "realtimefeed/protocolo.h"
@@ -12,9 +14,12 @@
 #include "yrbcore/barcsv.h"
 
 #include <sodium.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -50,11 +55,6 @@ struct CServidorLivaro::Busqueda {
 };
 
 namespace {
-
-std::string Minusculas(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return s;
-}
 
 std::string Hora() {
   std::time_t t = std::time(nullptr);
@@ -96,6 +96,29 @@ bool MercadoCoincide(std::string_view pedido, std::string_view mercado) {
 
 constexpr auto kIntervaloNoticias = std::chrono::seconds(5);
 
+// The secret of this start's story pages: 128 random bits in hexadecimal.
+std::string SecretoPaginas() {
+  unsigned char bytes[16];
+  randombytes_buf(bytes, sizeof bytes);
+  char texto[sizeof bytes * 2 + 1];
+  sodium_bin2hex(texto, sizeof texto, bytes, sizeof bytes);
+  return texto;
+}
+
+// Writes a file only its owner may read (a temporary beside it, renamed over it).
+bool EscribirPrivado(const std::string& ruta, const std::string& texto) {
+  const std::string temporal = ruta + ".tmp";
+  ::unlink(temporal.c_str());
+  const int fd = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  bool ok = ::write(fd, texto.data(), texto.size()) == static_cast<ssize_t>(texto.size());
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  if (ok && ::rename(temporal.c_str(), ruta.c_str()) == 0) return true;
+  ::unlink(temporal.c_str());
+  return false;
+}
+
 // A client's text for the log: control bytes (the 0x02 of a query among them) shown as '|'.
 std::string ParaRegistro(std::string_view texto) {
   std::string s(texto.substr(0, 200));
@@ -136,11 +159,15 @@ void CServidorLivaro::EscanearNoticiasYa() {
   }
 }
 
-long CServidorLivaro::FechaDatos() const {
-  long fin = m_opciones.fechaDatos > 0 ? m_opciones.fechaDatos : FechaHoy();
-  while (DiaSemana(fin) >= 5) fin = CFuenteMemoria::SumarDias(fin, -1);
-  return fin;
+BarraPresente CServidorLivaro::Presente() const {
+  if (m_opciones.fechaDatos <= 0) return BarraPresenteEn(m_opciones.reloj ? m_opciones.reloj() : std::time(nullptr));
+  BarraPresente b;
+  b.fecha = m_opciones.fechaDatos;
+  while (DiaSemana(b.fecha) >= 5) b.fecha = CFuenteMemoria::SumarDias(b.fecha, -1);
+  return b;
 }
+
+long CServidorLivaro::FechaDatos() const { return Presente().fecha; }
 
 void CServidorLivaro::Log(const std::string& linea) {
   std::lock_guard<std::mutex> l(m_lockRegistro);  // the senders log from their threads
@@ -207,7 +234,9 @@ int CServidorLivaro::PrepararDatos(const SimboloServidor& s) {
   const std::string fd = s.base + ".fd";
   ParametrosGenerador p;
   p.semilla = m_ajustes.semilla;
-  p.fechaFin = m_opciones.fechaDatos;
+  const BarraPresente presente = Presente();
+  p.fechaFin = presente.fecha;
+  p.horaFin = presente.hora;
   p.tipo = s.tipo;
   p.decimales = s.decimales;
   if (!fs::exists(fd, ec)) {
@@ -236,7 +265,7 @@ int CServidorLivaro::PrepararDatos(const SimboloServidor& s) {
   entrada.close();
   if (forma == BARRAS_AMPLITUD) return 0;
   const long ultimo = barras.back().Fecha;
-  const long fin = FechaDatos();
+  const long fin = presente.fecha;
   if (ultimo >= fin) return 0;
   p.fechaInicio = CFuenteMemoria::SumarDias(ultimo, 1);
   p.precioInicial = barras.back().Cierre;
@@ -431,9 +460,13 @@ void CServidorLivaro::Registrar(Cliente& c, const std::string& codigo) {
           Log(s->base + ".tck: " + error);
       }
     }
-    if (!r->fuente)
-      r->fuente = std::make_unique<CPaseoAleatorio>(codigo, m_ajustes.semilla, UltimoCierre(s->base + ".fd"), s->tipo,
-                                                    s->decimales, s->nombre, s->descripcion);
+    if (!r->fuente) {
+      RelojDia reloj = SegundosAhora;
+      if (m_opciones.reloj) reloj = [f = m_opciones.reloj] { return SegundosDelDia(f()); };
+      r->fuente = std::make_unique<CPaseoAleatorio>(codigo, m_ajustes.semilla,
+                                                    LeerInicioPaseo(s->base + ".fd", FechaDatos()), s->tipo,
+                                                    s->decimales, s->nombre, s->descripcion, std::move(reloj));
+    }
   }
   ++r->clientes;
 }
@@ -510,8 +543,11 @@ void CServidorLivaro::IniciarNoticias() {
   });
   const int puerto = m_opciones.puertoWeb.value_or(m_ajustes.puertoWeb);
   std::string error;
+  m_paginas->SetSecreto(SecretoPaginas());
   if (!m_paginas->Iniciar(puerto, &error)) {
-    Log("páginas de noticias: " + error + "; el servidor sigue sin ellas");
+    m_errorPaginas = "las páginas de noticias no se sirven: " + error +
+                     " (PuertoWeb en " + m_carpetas.ajustes + "; 0 toma un puerto libre)";
+    Log("ERROR: " + m_errorPaginas + "; el resto del servidor sigue");
     m_paginas.reset();
     // A file that names this port is most likely the one of the server that holds it; any other is
     // left from an earlier run.
@@ -519,14 +555,15 @@ void CServidorLivaro::IniciarNoticias() {
     std::string linea;
     std::getline(anterior, linea);
     anterior.close();
-    const std::string sufijo = ":" + std::to_string(puerto);
-    if (linea.size() < sufijo.size() || linea.compare(linea.size() - sufijo.size(), sufijo.size(), sufijo) != 0)
-      orv::DeleteFile(m_carpetas.servidorWeb);
+    const std::string nombrado = "http://127.0.0.1:" + std::to_string(puerto);
+    const bool suyo = linea.rfind(nombrado, 0) == 0 && (linea.size() == nombrado.size() || linea[nombrado.size()] == '/');
+    if (!suyo) orv::DeleteFile(m_carpetas.servidorWeb);
     return;
   }
   const std::string direccion = m_paginas->Direccion();
-  Log("páginas de noticias en " + direccion);
-  if (orv::AtomicWriteFile(m_carpetas.servidorWeb, direccion + "\n"))
+  Log("páginas de noticias en http://127.0.0.1:" + std::to_string(m_paginas->Puerto()) +
+      " (solo para quien tiene su dirección secreta)");
+  if (EscribirPrivado(m_carpetas.servidorWeb, direccion + "\n"))
     m_archivoWeb = true;
   else
     Log("no se puede escribir " + m_carpetas.servidorWeb);
@@ -618,9 +655,28 @@ LRESULT CServidorLivaro::Manejar(const ipc::Incoming& in) {
   return 0;
 }
 
+LRESULT CServidorLivaro::MensajeUsuarios(const ipc::Incoming& in) {
+  std::vector<std::string> lineas;
+  std::string destinatario;
+  if (!LeerMensajeUsuarios(in.data, lineas, destinatario)) {
+    Log("mensaje para los usuarios rechazado: no es un mensaje");
+    return 0;
+  }
+  std::size_t n = 0;
+  for (auto& [id, c] : m_clientes) {
+    if (!c->conectado || (!destinatario.empty() && c->usuario != destinatario)) continue;
+    c->emisor->PonerRespuesta(lineas);
+    ++n;
+  }
+  Log("mensaje para " + (destinatario.empty() ? std::string("todos los usuarios") : "«" + destinatario + "»") +
+      ": enviado a " + std::to_string(n) + " clientes");
+  return static_cast<LRESULT>(n);
+}
+
 LRESULT CServidorLivaro::CopyData(const ipc::Incoming& in) {
   const ipc::EndpointId id = in.sender ? in.sender : ipc::EndpointId{std::uint64_t(in.wParam)};
   const UINT codigo = UINT(in.code);
+  if (codigo == kMensajeUsuarios) return MensajeUsuarios(in);
   rt::MensajeCliente m = rt::DecodificarDelCliente(codigo, in.data);
   if (!m.ok()) {
     Log("mensaje " + std::to_string(codigo) + " del cliente " + std::to_string(id.value) + " rechazado: " +
@@ -662,7 +718,14 @@ LRESULT CServidorLivaro::CopyData(const ipc::Incoming& in) {
     c->conectado = estado == rt::kConexionAceptada;
     c->usuario = usuario;
     if (c->conectado) Log("cliente " + std::to_string(id.value) + ": «" + usuario + "» conectado");
-    m_pendientes.push_back([this, id, estado] { Enviar(id, rt::kEstado, rt::CodificarEstado(estado)); });
+    const bool conectado = c->conectado;
+    m_pendientes.push_back([this, id, estado, conectado] {
+      // Where this user's story pages are: only a logged-in client learns it.
+      if (conectado && m_opciones.paginas)
+        Enviar(id, rt::kPaginas,
+               rt::CodificarPaginas(CString(DireccionPaginas().c_str()), CString(m_errorPaginas.c_str())));
+      Enviar(id, rt::kEstado, rt::CodificarEstado(estado));
+    });
     return 0;
   }
   if (codigo == rt::kConectado) return c && c->conectado ? 1 : 0;
@@ -701,7 +764,9 @@ LRESULT CServidorLivaro::CopyData(const ipc::Incoming& in) {
       const std::string cod(m.correccion.codigo.View());
       const SimboloServidor* s = BuscarSimbolo(cod);
       if (!s) {
-        Log("corrección de datos de un símbolo desconocido: «" + cod + "»");
+        // A news agency's code comes with the symbols a workstation asks to fill after a lost
+        // connection: it has no bars.
+        if (!EsAgencia(cod)) Log("corrección de datos de un símbolo desconocido: «" + cod + "»");
         return 0;
       }
       const int n = PrepararDatos(*s);
@@ -749,15 +814,16 @@ void CServidorLivaro::ResponderBusqueda(ipc::EndpointId id, std::int32_t numero)
   const rt::Busqueda b = it->second->peticion;
   m_busquedas.erase(it);
   const std::string letra(b.letra.View()), vendor(b.vendor.View()), mercado(b.mercado.View());
-  const std::string texto = Minusculas(std::string(b.texto.View()));
+  // Case and accents do not count: "TELEFONICA" and "telefónica" find "Telefónica".
+  const std::string texto = orv::FoldForSearch(b.texto.View());
   std::vector<rt::SimboloEncontrado> encontrados;
   for (const auto& s : m_simbolos) {
     if (encontrados.size() >= kMaxEncontrados) break;
     if (!letra.empty() && letra != "*" && letra[0] != s.tipo) continue;
     if (!vendor.empty() && vendor != "*" && vendor != s.vendor) continue;
     if (!MercadoCoincide(mercado, s.mercado)) continue;
-    if (!texto.empty()) {
-      const std::string cod = Minusculas(s.codigo), nom = Minusculas(s.nombre);
+    if (!texto.empty() && texto != "*") {  // "*": any text, as a dialog sends an empty field
+      const std::string cod = orv::FoldForSearch(s.codigo), nom = orv::FoldForSearch(s.nombre);
       const bool ok = b.contiene ? (cod.find(texto) != std::string::npos || nom.find(texto) != std::string::npos)
                                  : (cod.rfind(texto, 0) == 0 || nom.rfind(texto, 0) == 0 ||
                                     (cod.size() > 6 && cod.compare(6, std::string::npos, texto) == 0));

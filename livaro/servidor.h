@@ -33,15 +33,20 @@
 // tick lines of the agency's items that pass it (oldest first, the newest 150 at most) and the end
 // line, in 2000 messages followed by 2015. A registration (1025) of an agency code is accepted
 // without a tick source. The story pages are served on 127.0.0.1 by a thread of their own
-// (paginasweb.h); their address is logged and written to Livaro/ServidorWeb.txt before the
-// endpoint opens, and the file is removed when the server ends.
+// (paginasweb.h), on a port the system chooses unless the settings name one, behind a secret
+// drawn at every start; every accepted login is told their address (2065, before the 2060), or
+// why there are none. The address is logged without the secret and written whole to
+// Livaro/ServidorWeb.txt (mode 0600) before the endpoint opens; the file is removed when the
+// server ends. Pages that cannot be served (a port in use) are an error in the log and in the
+// 2065 of every login; the rest of the server runs.
 //
 // Other requests: 1010 (logged in), 1020 (advertising setting), 1025/1030 (register / unregister,
 // counted per client), 1035/1040 (a price database opened / closed: answered with 2010 saying
 // whether the server holds data for that name), 1045 (data correction: the symbol's daily file is
 // filled up to today and 2035 tells how many bars were added), 1050/1055 (symbol search over
 // Simbolos.dat: 2040 batches, 2045 totals, 2050 error 511 when nothing matched, then 2020),
-// 1005 and the 1065 texts that are not news queries (logged), "RegMsg_Registrar_Simbolos"
+// 1005 and the 1065 texts that are not news queries (logged), 1070 (a message for the users from
+// `livaro --mensaje`, mensajes.h), "RegMsg_Registrar_Simbolos"
 // (Simbolos.dat and Mercados.dat are read again and every client is told to reload them with 2025
 // and 2030), 0x5FF (acknowledgements, counted).
 #pragma once
@@ -96,7 +101,8 @@ public:
     std::string dirAplicacion;           // ending in '/'
     std::shared_ptr<ipc::Bus> bus;       // null: Bus::Default()
     std::optional<Ajustes> ajustes;      // null: read from Livaro.ini
-    long fechaDatos = 0;                 // last date of generated and filled data; 0 today
+    long fechaDatos = 0;                 // last date of generated and filled data (whole days); 0: the clock's
+    std::function<std::time_t()> reloj;  // the server's clock; null: the system's
     DWORD timeoutEnvioMs = 1000;         // the longest one send waits for a client's answer
     DWORD limiteSinTomarMs = 30000;      // a client that takes nothing this long is dropped
     DWORD hungClienteMs = ipc::kDefaultHungMs;  // the clients' bus refuses sends after this (kHung)
@@ -143,6 +149,8 @@ public:
   ipc::EndpointId Id() const;
   // The address of the story pages ("http://127.0.0.1:<port>"), empty when they are not served.
   std::string DireccionPaginas() const;
+  // Why the pages are not served (empty when they are, or when they were not asked for).
+  const std::string& ErrorPaginas() const { return m_errorPaginas; }
   // From any thread: the news folder is read again soon, as at its next periodic scan.
   void EscanearNoticiasYa();
   // The news items as the last scan left them (any thread).
@@ -162,6 +170,9 @@ private:
 
   LRESULT Manejar(const ipc::Incoming& in);
   LRESULT CopyData(const ipc::Incoming& in);
+  // A message for the users from `livaro --mensaje` (mensajes.h): queued for every logged-in
+  // client, or for the clients of its addressee; answers how many.
+  LRESULT MensajeUsuarios(const ipc::Incoming& in);
   void Log(const std::string& linea);
   bool CargarSimbolos(std::string* error);
   const SimboloServidor* BuscarSimbolo(const std::string& codigo) const;
@@ -181,6 +192,8 @@ private:
   bool EsAgencia(const std::string& codigo) const;
   void ResponderConsultaNoticias(ipc::EndpointId id, const ConsultaNoticias& consulta);
   long FechaDatos() const;
+  // The present bar of the data: fechaDatos with whole days, or the clock's.
+  BarraPresente Presente() const;
   void ResponderBusqueda(ipc::EndpointId id, std::int32_t numero);
   void EjecutarPendientes();
 
@@ -209,6 +222,7 @@ private:
   std::atomic<bool> m_escanearYa{false};
   std::unique_ptr<CServicioPaginas> m_paginas;
   bool m_archivoWeb = false;  // ServidorWeb.txt written by this server
+  std::string m_errorPaginas;
   std::chrono::steady_clock::time_point m_proximoEscaneo{};
   DWORD m_hilo = 0;
   std::atomic<bool> m_detener{false};

@@ -1,6 +1,7 @@
 // The search dialogs' common part: filter lists, local fill, feed search and the result grid.
 #include "quotesheets/dlgbusquedasimbolos_comun.h"
 
+#include "base/collate.h"
 #include "base/fields.h"
 #include "base/msgbox.h"
 #include "base/strtable.h"
@@ -253,6 +254,11 @@ void CGridSimbolos::OnLClicked(int col, long row, int updn, RECT* rect, POINT* p
   if (updn && !processed && col >= 0 && row >= 0 && row < GetNumberRows()) Alternar(row);
 }
 
+int CGridSimbolos::OnSortEvaluate(CUGCell* cell1, CUGCell* cell2, int flags) {
+  if (!cell1 || !cell2) return CGridTabla::OnSortEvaluate(cell1, cell2, flags);
+  return orv::CollateOrder(cell1->GetText(), cell2->GetText(), flags == UG_SORT_DESCENDING);
+}
+
 int CGridSimbolos::OnCellTypeNotify(long ID, int col, long row, long msg, long) {
   if (ID == UGCT_CHECKBOX && col == 0 && msg == UGCT_CHECKBOXSET) {
     Alternar(row);
@@ -462,11 +468,9 @@ void CDlgBusquedaBase::SetSimbolosEncontrados(long lBusqueda, long lTotal) {
   m_pGrid->SetNumberRows(total);
   m_nRecibidos = 0;
   m_nEsperados = static_cast<int>(total);
-  // No answer follows a total of 0: the search is over, with an empty grid.
-  if (total == 0) {
-    FinBusqueda();
-    m_pGrid->RedrawAll();
-  }
+  // A total of 0 leaves an empty grid and the search running: the feed ends such a search with its
+  // error ("Sin resultados"), or the user cancels it.
+  if (total == 0) m_pGrid->RedrawAll();
 }
 
 void CDlgBusquedaBase::InsertaNuevoSimbolo(st_valor_comunic valor) {

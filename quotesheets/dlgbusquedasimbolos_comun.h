@@ -110,6 +110,8 @@ public:
   void OnSetup() override;
   void OnLClicked(int col, long row, int updn, RECT* rect, POINT* point, int processed) override;
   int OnCellTypeNotify(long ID, int col, long row, long msg, long param) override;
+  // Rows sort in Spanish dictionary order (case and accents second), the same on every machine.
+  int OnSortEvaluate(CUGCell* cell1, CUGCell* cell2, int flags) override;
 
 protected:
   // What a row's new mark does besides the checked list (the dialog's selected values).

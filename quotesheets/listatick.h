@@ -274,6 +274,11 @@ public:
   // never narrows, to the widest text shown in it; only a text longer than any seen in the column
   // is measured. Answers 1 when the column widened (the caller repaints).
   int AnchoParaTexto(int nCol, const CString& strTexto, const LOGFONT& lf);
+  // The width the table file keeps for a column: the one the column had before it widened by
+  // itself, else its width.
+  int AnchoGuardado(int nCol) const;
+  // The user dragged a column's edge: that width is the column's own.
+  void OnColSized(int col, int* width) override;
 
   // ---- the table's macros (listatick_macros.cpp) --------------------------------------------------------
   // Asks the chart's data-source manager for a macro of that name bound to this table; one that
@@ -380,9 +385,6 @@ public:
   void Print();
 
   // ---- table files: the reader's and writer's own (listatick_fichero.cpp) ------------------------------
-  // The macro records of the table file last read, kept as they were read (no record becomes a
-  // macro in this system) and written back in their place.
-  const std::vector<orv::tablas::MacroFichero>& GetMacrosFichero() const { return m_aMacrosFichero; }
   // 1 when the last Serialize read or wrote the whole table.
   int GetFicheroCorrecto() const { return m_bFicheroCorrecto ? 1 : 0; }
 
@@ -397,7 +399,6 @@ protected:
   // the feed is connected.
   bool RellenarDesdeFichero(const CString& strConsulta);
   void QuitarFlechaOrden(int nCol);
-  std::vector<orv::tablas::MacroFichero> m_aMacrosFichero;
   bool m_bFicheroCorrecto = false;
   // Set while "Abrir..." loads a file: the table's symbols are unregistered once the file has been
   // read whole, just before it takes the table's place (a file that cannot be read keeps them).
@@ -481,6 +482,7 @@ public:
     long contiene = 0;
     CString mercado = "*";  // the market number right-aligned in four characters, or "*"
     CString busqueda;       // what is looked for
+    CString vendor = "01";  // the vendor whose symbols are searched
   };
   static st_entrada_busqueda LeerEntradaBusqueda(const CString& strTexto);
   // Starts the search of a query for row 0 (the language of a typed code); RunConsulta() runs the
@@ -519,9 +521,9 @@ protected:
   void NuevaColumnaVba(int nCol, const CString& nombre);
   // Watched elements added to (nAvisar nonzero) or removed from every macro of a name.
   void AvisarMacros(const CString& macro, const std::vector<_ELEMENTOVBA>& elementos, int nAvisar);
-  // The stored macro records of the table just read, each asked for as a macro; the records of
-  // those that became macros are no longer kept (the macros write them).
-  void CrearMacrosFichero();
+  // The stored macro records of the table just read, each asked for as a macro, in file order. A
+  // record that did not become a macro is not kept: the table writes only its macros.
+  void CrearMacrosFichero(const std::vector<orv::tablas::MacroFichero>& registros);
   // Symbols user code gave rows, waiting for the grid's own message (row, text).
   std::vector<std::pair<long, CString>> m_aSimbolosVba;
 
@@ -565,6 +567,7 @@ protected:
   int m_nTipoBusqueda = 112;
   int m_nReintentos = 0;
   CString m_strMercadoTecleado;
+  CString m_strVendorTecleado = "01";
   CString m_strCodigoTecleado;
   CString m_strRuta;
   int m_nRespuestasCerradas = 0;
@@ -629,4 +632,12 @@ protected:
   bool m_bRepintarTodo = false;
   // The longest text (in characters) each column has been measured for.
   std::vector<int> m_aLargoColumna;
+  // The width each column had before it widened by itself to a text (AnchoParaTexto), 0 for one
+  // that did not: the width the table file keeps, so that a file changes only when its user
+  // changes it. A width the user gives a column (dragging its edge, a font) replaces it.
+  std::vector<int> m_aAnchoPropio;
+  // The own widths follow the columns: one inserted at nCol, n deleted from nCol, one moved.
+  void AnchoPropioInsertado(int nCol);
+  void AnchoPropioBorrado(int nCol, int n = 1);
+  void AnchoPropioMovido(int nDesde, int nHasta);
 };

@@ -304,7 +304,10 @@ void CListaTick::SetFuenteCabecera(LOGFONT lf) {
     for (int c = 0; c < nCols; ++c) {
       int nNecesario = medidor.Medir(QuickGetText(c, -1)).cx;
       if (c == m_nColumnaOrden) nNecesario += 25;  // room for the sort arrow
-      if (GetColWidth(c) < nNecesario) SetColWidth(c, nNecesario + 5);
+      if (GetColWidth(c) < nNecesario) {
+        SetColWidth(c, nNecesario + 5);
+        if (static_cast<std::size_t>(c) < m_aAnchoPropio.size()) m_aAnchoPropio[static_cast<std::size_t>(c)] = 0;
+      }
     }
   }
   RedrawAll();
@@ -316,6 +319,7 @@ void CListaTick::SetFuenteGrid(LOGFONT lf) {
   m_lfResaltado = lf;
   m_lfResaltado.lfWeight = 700;
   m_aLargoColumna.clear();  // measured with the former font
+  m_aAnchoPropio.clear();   // the widths the font gives are the user's
   {
     Medidor medidor(this, lf);
     int nAlto = medidor.Medir(CString()).cy;
@@ -341,12 +345,47 @@ int CListaTick::AnchoParaTexto(int nCol, const CString& strTexto, const LOGFONT&
   m_aLargoColumna[c] = nLargo;
   const int nNecesario = Medidor(this, lf).Medir(strTexto).cx + 5;
   if (GetColWidth(nCol) >= nNecesario) return 0;
+  if (m_aAnchoPropio.size() <= c) m_aAnchoPropio.resize(c + 1, 0);
+  if (m_aAnchoPropio[c] == 0) m_aAnchoPropio[c] = std::max(1, GetColWidth(nCol));
   // The caller repaints when it may (not while a code cell is edited, once a batch).
   const BOOL bActualizar = IsUpdateEnabled();
   EnableUpdate(FALSE);
   SetColWidth(nCol, nNecesario);
   EnableUpdate(bActualizar);
   return 1;
+}
+
+int CListaTick::AnchoGuardado(int nCol) const {
+  const auto c = static_cast<std::size_t>(nCol);
+  return nCol >= 0 && c < m_aAnchoPropio.size() && m_aAnchoPropio[c] > 0 ? m_aAnchoPropio[c] : GetColWidth(nCol);
+}
+
+void CListaTick::OnColSized(int col, int* width) {
+  CGridTabla::OnColSized(col, width);
+  if (col >= 0 && static_cast<std::size_t>(col) < m_aAnchoPropio.size()) m_aAnchoPropio[static_cast<std::size_t>(col)] = 0;
+}
+
+void CListaTick::AnchoPropioInsertado(int nCol) {
+  if (nCol >= 0 && static_cast<std::size_t>(nCol) < m_aAnchoPropio.size())
+    m_aAnchoPropio.insert(m_aAnchoPropio.begin() + nCol, 0);
+}
+
+void CListaTick::AnchoPropioBorrado(int nCol, int n) {
+  if (nCol < 0 || n <= 0 || static_cast<std::size_t>(nCol) >= m_aAnchoPropio.size()) return;
+  m_aAnchoPropio.erase(m_aAnchoPropio.begin() + nCol,
+                       m_aAnchoPropio.begin() + std::min(m_aAnchoPropio.size(), static_cast<std::size_t>(nCol + n)));
+}
+
+void CListaTick::AnchoPropioMovido(int nDesde, int nHasta) {
+  if (nDesde < 0 || nHasta < 0 || nDesde == nHasta) return;
+  const std::size_t mayor = static_cast<std::size_t>(std::max(nDesde, nHasta));
+  if (m_aAnchoPropio.size() <= mayor) {
+    if (m_aAnchoPropio.empty()) return;  // no column widened by itself
+    m_aAnchoPropio.resize(mayor + 1, 0);
+  }
+  const int ancho = m_aAnchoPropio[static_cast<std::size_t>(nDesde)];
+  m_aAnchoPropio.erase(m_aAnchoPropio.begin() + nDesde);
+  m_aAnchoPropio.insert(m_aAnchoPropio.begin() + nHasta, ancho);
 }
 
 int CListaTick::CodigoColumna(int nCol) {
@@ -374,6 +413,7 @@ CString CListaTick::MayorColumna(int nCol) {
 void CListaTick::BorrarColumna(int nCol) {
   if (nCol < 0 || nCol >= GetNumberCols()) return;
   DeleteCol(nCol);
+  AnchoPropioBorrado(nCol);
   m_aCamposColumnas.RemoveAll();
   for (int c = 0; c < GetNumberCols(); ++c) m_aCamposColumnas.Add(CString(QuickGetText(c, -1)));
   // The sort columns follow the columns that moved left; a deleted one sorts no more.

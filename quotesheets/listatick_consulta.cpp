@@ -82,6 +82,7 @@ void CListaTick::RunConsulta(CString strConsulta) {
   m_nTipoBusqueda = static_cast<int>(e.tipo);
   m_strMercadoTecleado = e.mercado;
   m_strCodigoTecleado = e.busqueda;
+  m_strVendorTecleado = e.vendor;
 
   if (e.texto.IsEmpty()) {
     QuitarCeldaCodigo(0);
@@ -90,7 +91,7 @@ void CListaTick::RunConsulta(CString strConsulta) {
     AfxMessageBox("Error en la busqueda", MB_OK);
     m_nReintentos = 0;
   } else {
-    m_nIdBusqueda = m_pTabla ? static_cast<int>(m_pTabla->BuscarSimbolos(e.tipo, e.contiene, "*", "01",
+    m_nIdBusqueda = m_pTabla ? static_cast<int>(m_pTabla->BuscarSimbolos(e.tipo, e.contiene, "*", e.vendor.GetString(),
                                                                          e.mercado.GetString(),
                                                                          e.busqueda.GetString(), 1))
                              : -1;

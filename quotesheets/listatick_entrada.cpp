@@ -21,24 +21,59 @@ constexpr COLORREF kFondoClipo = 0xCCFFFF;
 // Rows a search may reserve below the edited one: a total beyond it is taken as this many.
 constexpr long kMaxRespuestas = 10000;
 constexpr int kErrorBusqueda = 511;
+// The quote field of a symbol's name.
+constexpr int kCampoNombre = 28;
 
 int Caracteres(const CString& texto) { return static_cast<int>(orv::Utf8ToCp1252(texto.View()).size()); }
+
+constexpr int kDigitosVendorMercado = 6;
+
+// The full code the program shows for a symbol: two digits of vendor, four of market, then the
+// code ("010001TEF", "010001.IBEX").
+bool EsCodigoCompleto(const CString& t) {
+  if (t.GetLength() <= kDigitosVendorMercado) return false;
+  for (int i = 0; i < kDigitosVendorMercado; ++i)
+    if (t[i] < '0' || t[i] > '9') return false;
+  return t[kDigitosVendorMercado] < '0' || t[kDigitosVendorMercado] > '9';
+}
+
+// The name column shows the name the symbol table gives the row's symbol as soon as the row holds
+// it. The feed sends a code's name only when that code is first registered, which a chart or
+// another table holding the same symbol has already done.
+void PonerNombre(CListaTick& lista, long fila, const st_valor_comunic& valor) {
+  const CUIntArray& mapa = lista.GetMapaColumnas();
+  if (lista.GetTamanoMapa() <= 0 || mapa.GetSize() < kCampoNombre) return;
+  const int col = static_cast<int>(mapa[kCampoNombre - 1]);
+  if (col < 1 || col >= lista.GetNumberCols()) return;
+  lista.QuickSetText(col, fila, orv::tablas::NombreDe(valor));
+}
 
 }  // namespace
 
 CListaTick::st_entrada_busqueda CListaTick::LeerEntradaBusqueda(const CString& tecleado) {
   st_entrada_busqueda e;
   CString t = AllTrim(tecleado);
+  const bool porNombre = !t.IsEmpty() && t[0] == '@';
   if (!t.IsEmpty()) {
-    if (t[0] == '@' || Caracteres(t) > kLargoCodigo) {
+    if (porNombre || Caracteres(t) > kLargoCodigo) {
       e.contiene = 1;
       e.tipo = kBuscarPorNombre;
-      if (t[0] == '@') t = t.Mid(1);
+      if (porNombre) t = t.Mid(1);
     }
     if (!t.IsEmpty() && t[0] == '#') e.contiene = 0;
   }
   t.MakeUpper();
   e.texto = t;
+  // A full code is read as itself: its vendor and market digits filter the search for its code.
+  // Read by the market-digits rule below it would search market "0100" for "01TEF".
+  if (!porNombre && EsCodigoCompleto(t)) {
+    e.tipo = kBuscarPorCodigo;
+    e.contiene = 0;
+    e.vendor = t.Left(2);
+    e.mercado = t.Mid(2, 4);
+    e.busqueda = t.Mid(kDigitosVendorMercado);
+    return e;
+  }
   // The digits the entry begins with, within its first four characters, name the market.
   int digitos = 0;
   while (digitos < 4 && digitos < t.GetLength() && t[digitos] >= '0' && t[digitos] <= '9') ++digitos;
@@ -87,6 +122,7 @@ int CListaTick::OnEditFinish(int col, long row, CWnd*, const char* string, BOOL 
   m_nTipoBusqueda = static_cast<int>(e.tipo);
   m_strMercadoTecleado = e.mercado;
   m_strCodigoTecleado = e.busqueda;
+  m_strVendorTecleado = e.vendor;
 
   if (!e.texto.IsEmpty() && e.busqueda.IsEmpty()) {
     // Digits only: no search, and the row stays as it was before the edit.
@@ -102,7 +138,7 @@ int CListaTick::OnEditFinish(int col, long row, CWnd*, const char* string, BOOL 
     QuitarCeldaCodigo(row);
     GenerarPtrFilas();
   } else {
-    m_nIdBusqueda = m_pTabla ? static_cast<int>(m_pTabla->BuscarSimbolos(e.tipo, e.contiene, "*", "01",
+    m_nIdBusqueda = m_pTabla ? static_cast<int>(m_pTabla->BuscarSimbolos(e.tipo, e.contiene, "*", e.vendor.GetString(),
                                                                          e.mercado.GetString(),
                                                                          e.busqueda.GetString(), 1))
                              : -1;
@@ -145,6 +181,7 @@ void CListaTick::InsertarValorGrid(st_valor_comunic valor) {
   const long fila = m_nFilaRellenar;
   if (GuardarEnFila(fila, valor)) {
     if (m_nRespuestasRecibidas == 0) BlanquearFila(fila);
+    PonerNombre(*this, fila, valor);
     ++m_nFilaRellenar;
     // Only the answers shown in a row are registered.
     m_aRespuestas.Add(valor);
@@ -170,8 +207,9 @@ void CListaTick::InsertarArrayValoresGrid(CArrayValorComunic* pSimbolos) {
   const int n = pSimbolos->GetSize();
   for (int i = 0; i < n; ++i) {
     const long fila = m_nFilaRellenar;
-    GuardarEnFila(fila, pSimbolos->GetAt(i));
+    const bool guardado = GuardarEnFila(fila, pSimbolos->GetAt(i));
     if (i == 0) BlanquearFila(fila);
+    if (guardado) PonerNombre(*this, fila, pSimbolos->GetAt(i));
     ++m_nFilaRellenar;
   }
   GenerarPtrFilas();
@@ -255,7 +293,8 @@ void CListaTick::OnError(int nCodigo, long lBusqueda, const char*) {
   if (m_nReintentos == 0) {
     // Once more with the other kind of search.
     m_nTipoBusqueda = (m_nTipoBusqueda == kBuscarPorCodigo) ? kBuscarPorNombre : kBuscarPorCodigo;
-    m_nIdBusqueda = m_pTabla ? static_cast<int>(m_pTabla->BuscarSimbolos(m_nTipoBusqueda, 1, "*", "01",
+    m_nIdBusqueda = m_pTabla ? static_cast<int>(m_pTabla->BuscarSimbolos(m_nTipoBusqueda, 1, "*",
+                                                                         m_strVendorTecleado.GetString(),
                                                                          m_strMercadoTecleado.GetString(),
                                                                          m_strCodigoTecleado.GetString(), 1))
                              : -1;

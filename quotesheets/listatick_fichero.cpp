@@ -69,7 +69,7 @@ void CListaTick::Serialize(CArchive& ar) {
   RedrawAll();
   m_bFicheroCorrecto = true;
   // The stored macros are asked for once the table has taken the whole file.
-  CrearMacrosFichero();
+  CrearMacrosFichero(imagen.macros);
 }
 
 // The first block alone: read whole before the table takes it (a damaged block throws to the
@@ -84,11 +84,9 @@ void CListaTick::Serialize2(CArchive& ar) {
   AplicarBloque1(imagen, RellenarDesdeFichero(imagen.strConsulta));
 }
 
-// Throws to the caller on a damaged record; the records kept change only when all were read.
-// Each record is then asked for as a macro.
+// Throws to the caller on a damaged record, before any record is asked for as a macro.
 void CListaTick::CargarMacrosVba(CArchive& ar) {
-  m_aMacrosFichero = orv::tablas::LeerMacros(ar);
-  CrearMacrosFichero();
+  CrearMacrosFichero(orv::tablas::LeerMacros(ar));
 }
 
 void CListaTick::EscribirBloque1(CArchive& ar) {
@@ -129,7 +127,7 @@ void CListaTick::EscribirBloque2(CArchive& ar) {
   ar << nMapa;
   for (int i = 0; i < nMapa; ++i) ar << static_cast<unsigned int>(m_aMapaColumnas[i]);
   ar << GetTH_Height();
-  for (int c = 0; c < nCols; ++c) ar << GetColWidth(c);
+  for (int c = 0; c < nCols; ++c) ar << AnchoGuardado(c);
   for (long r = -1; r < nFilas; ++r) {
     const st_celda_codigo* pCodigo = r >= 0 ? CeldaCodigo(r) : nullptr;
     ar << (pCodigo ? 1 : 0);
@@ -176,6 +174,7 @@ void CListaTick::AplicarBloque1(const ImagenTabla& imagen, bool bRellenar) {
   SetNumberCols(nCols, FALSE);
   if (bRellenar) SetNumberRows(imagen.nFilas, FALSE);
   m_aLargoColumna.clear();
+  m_aAnchoPropio.clear();
 
   if (imagen.lfDatos.lfFaceName[0] != '\0') {
     SetDefFont(imagen.lfDatos);
@@ -232,7 +231,6 @@ void CListaTick::AplicarBloque2(const ImagenTabla& imagen, bool bRellenar) {
   m_nOrdenTiempoReal = imagen.nOrdenTiempoReal;
   m_nModos = imagen.nModos;
   m_nReservado = imagen.nReservado;
-  m_aMacrosFichero = imagen.macros;
 
   m_aMapaColumnas.RemoveAll();
   QuitarFlechaOrden(m_nColumnaOrden);

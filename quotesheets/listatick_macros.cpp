@@ -101,22 +101,17 @@ void CListaTick::LimpiarMacros() {
   for (INT_PTR i = 0; i < nombres.GetSize(); ++i) BorraMacro(nombres[i]);
 }
 
-void CListaTick::CrearMacrosFichero() {
+void CListaTick::CrearMacrosFichero(const std::vector<orv::tablas::MacroFichero>& registros) {
   // One request per stored record, in file order.
-  const std::vector<orv::tablas::MacroFichero> registros = m_aMacrosFichero;
-  std::vector<orv::tablas::MacroFichero> quedan;
   for (const orv::tablas::MacroFichero& registro : registros) {
     SAFEARRAY* pParametros = ParametrosDe(registro);
-    CMacroTabla* pMacro = CrearMacro(registro.strNombre, pParametros);
+    CrearMacro(registro.strNombre, pParametros);
     if (pParametros != nullptr) SafeArrayDestroy(pParametros);
-    if (pMacro == nullptr) quedan.push_back(registro);
   }
-  m_aMacrosFichero = std::move(quedan);
 }
 
 void CListaTick::GuardarMacrosVba(CArchive& ar) {
-  // The records kept from the file first, then the table's macros.
-  std::vector<orv::tablas::MacroFichero> registros = m_aMacrosFichero;
+  std::vector<orv::tablas::MacroFichero> registros;
   for (const CMacroTabla* p : m_aMacros) registros.push_back(RegistroDeMacro(*p));
   orv::tablas::EscribirMacros(ar, registros);
 }

@@ -354,6 +354,7 @@ void CListaTick::Refrescar() {
         AppendCol();
       } else {
         InsertCol(i);
+        AnchoPropioInsertado(i);
       }
       CUGCell defecto;
       GetColDefault(i, &defecto);
@@ -361,9 +362,13 @@ void CListaTick::Refrescar() {
       FormatearColumna(i, i == 1 ? UG_ALIGNLEFT | UG_ALIGNVCENTER : UG_ALIGNRIGHT | UG_ALIGNVCENTER);
     } else if (c != i) {
       MoveColPosition(c, i, TRUE);
+      AnchoPropioMovido(c, i);
     }
     QuickSetText(i, -1, nombre.GetString());
   }
-  for (int c = GetNumberCols() - 1; c >= nNombres; --c) DeleteCol(c);
+  for (int c = GetNumberCols() - 1; c >= nNombres; --c) {
+    DeleteCol(c);
+    AnchoPropioBorrado(c);
+  }
   RedrawAll();
 }

@@ -435,6 +435,7 @@ long CListaTick::VBA_InsertCol(const VARIANT& col, const CString& nombre) {
   InsertCol(c);
   if (m_aLargoColumna.size() > static_cast<std::size_t>(c))
     m_aLargoColumna.insert(m_aLargoColumna.begin() + c, 0);
+  AnchoPropioInsertado(c);
   // The sort columns move with the columns to their right.
   if (m_nColumnaOrden >= c) ++m_nColumnaOrden;
   if (m_nColumnaOrdenInicial >= c) ++m_nColumnaOrdenInicial;
@@ -468,6 +469,7 @@ void CListaTick::VBA_DeleteCol(const VARIANT& col, int nCuantas) {
   if (nCuantas <= 0) return;
   const int n = std::min(nCuantas, GetNumberCols() - c);
   for (int i = 0; i < n; ++i) DeleteCol(c);
+  AnchoPropioBorrado(c, n);
   if (m_aLargoColumna.size() > static_cast<std::size_t>(c))
     m_aLargoColumna.erase(m_aLargoColumna.begin() + c,
                           m_aLargoColumna.begin() + std::min<std::size_t>(m_aLargoColumna.size(), c + n));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
 #
-#   tools/test.sh              the ordinary tree (build/) and the whole suite, twice: under the
+#   tools/test.sh              the ordinary tree (build/) and the whole suite (the desktop test of
+#                              tools/escritorio among it, whose packages it installs), twice: under the
 #                              environment's locale and under a Spanish desktop's (es_ES.UTF-8,
 #                              decimal comma), which must change no number the program stores,
 #                              exchanges or reads; then, in a second tree
@@ -71,6 +72,7 @@ case "$mode" in
   all)
     build="${ORV_BUILD_DIR:-$root/build}"
     "$root/tools/setup.sh"
+    "$root/tools/install-packages.sh" "$root/tools/escritorio/packages.txt"
     if ! grep -qixE 'es_ES\.utf-?8' <<<"$(locale -a 2>/dev/null)"; then
       echo "falta la configuración regional es_ES.UTF-8 (tools/setup.sh la genera)" >&2
       exit 1
@@ -84,7 +86,7 @@ case "$mode" in
     sanitized_run "$root/build-asan" address,undefined "${sanitized[@]/%/_tests}" "${replays[@]}"
     ;;
   --sanitize)
-    "$root/tools/install-packages.sh" "$root/tools/packages.txt"
+    "$root/tools/install-packages.sh" "$root/tools/packages.txt" "$root/tools/escritorio/packages.txt"
     sanitized_run "$root/build-asan" address,undefined
     ;;
   --tsan)

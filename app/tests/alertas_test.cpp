@@ -192,6 +192,35 @@ TEST_F(CentroAlertas, TheClientsAlertCallsFromALinkedObjectReachTheCentre) {
   cliente->DelLink(&objeto, 0);
 }
 
+// An alert that fires while the centre is hidden is told on the status bar; while the centre
+// shows, the centre itself tells it.
+TEST_F(CentroAlertas, AnAlertFiredWithTheCentreHiddenIsToldOnTheStatusBar) {
+  CAlertasDoc2* doc = Abrir();
+  ASSERT_NE(doc, nullptr);
+  ObjetoConAlertas objeto;
+  ASSERT_TRUE(app_.GetClienteRT()->AddLink(&objeto, 0));
+  st_Alertas disparo = Alerta(objeto.SetAlerta(0, 0, Alerta(-1, "Cruce al Alza")), "Cruce al Alza");
+  orv::SetTextField(disparo.Descripcion, CString("Linea 1"));
+  orv::SetTextField(disparo.Grafico, CString("SAN diario"));
+  disparo.Precio = 30.84;
+  auto mensaje = [&] {
+    CString t;
+    marco_->GetStatusBar().GetPaneText(0, t);
+    return std::string(t.View());
+  };
+  ASSERT_FALSE(orv::app::CentroAlertasVisible());
+  EXPECT_EQ(objeto.DispararAlerta(0, disparo), 1);
+  EXPECT_EQ(mensaje(), "Alerta: Cruce al Alza en Linea 1 (SAN diario) a 30.84");
+  marco_->SetMessageText("");
+  orv::app::MostrarOcultarCentroAlertas();
+  orv::PumpPendingMessages();
+  ASSERT_TRUE(orv::app::CentroAlertasVisible());
+  EXPECT_EQ(objeto.DispararAlerta(0, disparo), 1);
+  EXPECT_EQ(mensaje(), "");
+  EXPECT_EQ(doc->GetDisparadas().size(), 2u);
+  app_.GetClienteRT()->DelLink(&objeto, 0);
+}
+
 TEST_F(CentroAlertas, TheClientsRefreshAndNewBarEventsReachTheCentre) {
   CAlertasDoc2* doc = Abrir();
   ASSERT_NE(doc, nullptr);

@@ -173,13 +173,9 @@ std::unique_ptr<CBCGPopupMenu> PopupCon(UINT id) {
   return popup;
 }
 
-class MarcoExpuesto : public CMainFrame {
-public:
-  using CMainFrame::OnShowPopupMenu;
-};
-
 TEST_F(ComandosMarcoBarras, TheBarsPlaceholderImportsTheBarsMenuOutsideCustomisation) {
-  auto* m = static_cast<MarcoExpuesto*>(marco_);
+  // The frame's hook, reached through the tool-bar kit's frame, where it is public.
+  CBCGMDIFrameWnd* m = marco_;
   auto popup = PopupCon(ID_BARRAS_TAREAS);
   EXPECT_TRUE(m->OnShowPopupMenu(popup.get()));
   CBCGPopupMenuBar* items = popup->GetMenuBar();

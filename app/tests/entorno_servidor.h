@@ -5,7 +5,11 @@
 
 #include "entorno_app.h"
 
+#include "chartengine/admfuentesabstract.h"
+#include "chartengine/admgrafico.h"
+#include "charts/multigraphview.h"
 #include "profile/secret.h"
+#include "yrbcore/fuentedatos.h"
 
 #include <signal.h>
 
@@ -52,6 +56,38 @@ protected:
     if (habiaRuntime_) ::setenv("XDG_RUNTIME_DIR", runtimeAntes_.c_str(), 1);
     else ::unsetenv("XDG_RUNTIME_DIR");
     EntornoApp::TearDown();
+  }
+
+  // A new chart window with the daily price series of `codigo` in it: its sheet, engine and series
+  // (null members when something failed, with the failure added).
+  struct GraficoDiario {
+    CMultiGraphView* hoja = nullptr;
+    CAdministradorGrafico* motor = nullptr;
+    CFuenteDatos* precios = nullptr;
+  };
+  static GraficoDiario AbrirGraficoDiario(CMainFrame& marco, const char* codigo) {
+    GraficoDiario g;
+    g.hoja = dynamic_cast<CMultiGraphView*>(marco.NuevoGrafico(TRUE));
+    g.motor = g.hoja && g.hoja->GetMotor() ? g.hoja->GetMotor()->GetAdministrador() : nullptr;
+    if (!g.motor) {
+      ADD_FAILURE() << "no chart window";
+      return g;
+    }
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_BSTR;
+    v.bstrVal = orv::BstrFromUtf8(codigo);
+    const int serie = g.motor->GetAdmFuentes()->SolicitarFuenteClave(v, 1, COMPRESION_DIAS, COleDateTime(),
+                                                                     COleDateTime(), -1, SERVIDOR_AUTOMATICO, FALSE);
+    VariantClear(&v);
+    if (serie < 0) {
+      ADD_FAILURE() << "no daily series of " << codigo;
+      return g;
+    }
+    g.precios = g.motor->GetAdmFuentes()->GetFuente(serie);
+    g.motor->InsertarSerie(g.precios);
+    orv::PumpPendingMessages();
+    return g;
   }
 
   std::string runtime_;

@@ -6,6 +6,7 @@
 #include "charts/multigraphview.h"
 #include "charts/tests/motorgrabador.h"
 #include "app/resource.h"
+#include "chartengine/admgrafico.h"
 #include "chartengine/toolstring.h"
 #include "ui/docview/doc.h"
 #include "ui/docview/doctempl.h"
@@ -79,6 +80,30 @@ TEST_F(GraficosApp, ANewChartSheetsEngineGetsTheConfigurationObjectsSharedResour
   // The inspector is one hidden tool window of the program, whichever chart fills it.
   EXPECT_TRUE(globales->GetToolString()->GetSafeHwnd());
   EXPECT_FALSE(globales->GetToolString()->IsWindowVisible());
+  vista->GetDocument()->OnCloseDocument();
+  marco_->GetWksManager().SetModificado(FALSE);
+  orv::PumpPendingMessages();
+}
+
+// The program's engine of each sheet holds what the view hands it: the sheets' tab container, the
+// main frame's workspace manager (which it answers) and the workspace's name.
+TEST_F(GraficosApp, TheEngineOfEachSheetHoldsItsTabContainerAndTheWorkspace) {
+  CView* vista = marco_->NuevoGrafico(TRUE);
+  ASSERT_NE(vista, nullptr);
+  orv::PumpPendingMessages();
+  std::vector<CMultiGraphView*> hojas;
+  for (POSITION pos = vista->GetDocument()->GetFirstViewPosition(); pos;)
+    if (auto* hoja = dynamic_cast<CMultiGraphView*>(vista->GetDocument()->GetNextView(pos))) hojas.push_back(hoja);
+  ASSERT_EQ(hojas.size(), 2u);
+  for (CMultiGraphView* hoja : hojas) {
+    ASSERT_TRUE(hoja->GetMotor() && hoja->GetMotor()->GetAdministrador());
+    CAdministradorGrafico* motor = hoja->GetMotor()->GetAdministrador();
+    EXPECT_EQ(motor->GetWksManager(), static_cast<CWksManagerAbstract*>(&marco_->GetWksManager()));
+    EXPECT_EQ(hoja->GetMotor()->GetWksManager(), motor->GetWksManager());
+    EXPECT_EQ(motor->GetNameWorkspace(), marco_->GetWksManager().GetNombre());
+    ASSERT_NE(motor->GetTabView(), nullptr);
+    EXPECT_EQ(motor->GetTabView(), hoja->GetContenedor());
+  }
   vista->GetDocument()->OnCloseDocument();
   marco_->GetWksManager().SetModificado(FALSE);
   orv::PumpPendingMessages();

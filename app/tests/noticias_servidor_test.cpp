@@ -75,12 +75,14 @@ TEST_F(NoticiasServidor, SampleNewsAreQueriedListedNewestFirstAndTheTopStoryCome
   orv::PumpPendingMessages();
   ASSERT_NE(app_.GetClienteRT(), nullptr);
   ASSERT_TRUE(app_.GetClienteRT()->IsConectado());
-  // The server on the bus wrote the address of its story pages; the profile points at it.
-  const std::string paginas = ReadFile(Dir("Livaro/ServidorWeb.txt"));
-  ASSERT_EQ(paginas.rfind("http://127.0.0.1:", 0), 0u) << paginas;
-  std::string base = paginas.substr(0, paginas.find_first_of("\r\n"));
-  ASSERT_NE(base, "http://127.0.0.1:47311");
-  EscribirTexto("Noticias", "ServidorWeb", base.c_str());
+  // The server told its client where its story pages are, behind this start's secret; a port
+  // fixed in the profile (another user's server may hold it) changes nothing.
+  ASSERT_TRUE(Esperar(10000, [&] { return !app_.GetClienteRT()->GetDireccionPaginas().IsEmpty(); }));
+  const std::string base(app_.GetClienteRT()->GetDireccionPaginas().View());
+  ASSERT_EQ(base.rfind("http://127.0.0.1:", 0), 0u) << base;
+  ASSERT_EQ(base.find(":47311"), std::string::npos);
+  EXPECT_EQ(ReadFile(Dir("Livaro/ServidorWeb.txt")), base + "\n");
+  EscribirTexto("Noticias", "ServidorWeb", "http://127.0.0.1:47311");
 
   CDocumentoNoticias2* doc = Nueva();
   ASSERT_NE(doc, nullptr);

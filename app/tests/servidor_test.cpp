@@ -18,7 +18,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
 #include <chrono>
+#include <cstdio>
 #include <future>
 #include <optional>
 #include <thread>
@@ -137,25 +140,79 @@ TEST_F(ServidorReal, NoServerRunningTheClientStartsBinLivaroFindsItAndLogsIn) {
   EXPECT_THAT(paginas, ::testing::StartsWith("http://127.0.0.1:"));
   EXPECT_THAT(paginas, ::testing::Not(HasSubstr(":47311")));
 
-  // A pushed message for one user reaches the user the client logged in with; no password counts.
-  {
-    CMensajesServidor mensajes(app.GetClienteRT());
-    for (const char* destinatario : {"demo", "otro"}) {
-      CArrayTick ticks;
-      for (const auto& [campo, valor] : {std::pair<int, const char*>{1, "Hola"}, {18, destinatario}, {17, "x"}}) {
-        tagTICK t;
-        t.Simbolo = CMensajesServidor::kCodigoMensajes;
-        t.Campo = campo;
-        t.Texto = valor;
-        ticks.Add(t);
-      }
-      mensajes.OnTicks(ticks);
-    }
-    EXPECT_THAT(Cajas(), ::testing::ElementsAre("Hola"));
-  }
   Cerrar(app);
   // The server outlives the workstation.
   EXPECT_TRUE(bus_->Find("Livaro").has_value());
+}
+
+// `livaro --mensaje ...` run beside the workstation, with `entrada` on its standard input, while
+// the workstation keeps taking its messages. Its exit status, and what it said in `dicho`.
+int PushLivaro(const std::string& argumentos, const std::string& entrada, std::string* dicho, const std::string& dir) {
+  const std::string salida = dir + "push.txt";
+  const std::string orden = std::string(LIVARO_PROGRAMA) + " " + argumentos + " 2>" + salida;
+  auto fin = std::async(std::launch::async, [&] {
+    FILE* p = ::popen(orden.c_str(), "w");
+    if (!p) return -1;
+    std::fputs(entrada.c_str(), p);
+    const int estado = ::pclose(p);
+    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+  });
+  while (fin.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) orv::PumpPendingMessages();
+  if (dicho) *dicho = ReadFile(salida);
+  return fin.get();
+}
+
+TEST_F(ServidorReal, AMessagePushedByTheServerReachesItsUserOnlyWithThatUsersPassword) {
+  EscribirTexto(kAcceso, kPassword, orv::ProtectSecret("clave1").c_str());
+  AppPrueba app;
+  app.soloAnotar.erase("conectar");
+  ASSERT_TRUE(app.InitInstance());
+  orv::PumpPendingMessages();
+  ASSERT_NE(app.GetClienteRT(), nullptr);
+  ASSERT_TRUE(app.GetClienteRT()->IsConectado());
+  CMensajesServidor::OlvidarCierre();
+  driver_.Clear();
+  const auto EsperarCajas = [&](std::size_t cuantas) {
+    const auto limite = Reloj::now() + std::chrono::seconds(10);
+    while (Cajas().size() < cuantas && Reloj::now() < limite) {
+      orv::PumpPendingMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  const std::string dir = scratch_.path();
+  std::string dicho;
+
+  // For this user with another password: taken by the server, dropped by the workstation. A message
+  // for everyone that follows it on the same way shows that it came first and showed nothing.
+  EXPECT_EQ(PushLivaro("--mensaje 'Con otra clave' --para demo", "otra\n", &dicho, dir), 0) << dicho;
+  EXPECT_THAT(dicho, HasSubstr("enviado a 1 clientes"));
+  EXPECT_EQ(PushLivaro("--mensaje 'Para todos'", "", &dicho, dir), 0) << dicho;
+  EsperarCajas(1);
+  EXPECT_THAT(Cajas(), ::testing::ElementsAre("Para todos"));
+
+  // With the user's password it shows; for another user it goes to no client at all.
+  EXPECT_EQ(PushLivaro("--mensaje 'Hola demo' --para demo", "clave1\n", &dicho, dir), 0) << dicho;
+  EsperarCajas(2);
+  EXPECT_THAT(Cajas(), ::testing::ElementsAre("Para todos", "Hola demo"));
+  EXPECT_EQ(PushLivaro("--mensaje 'Para pepe' --para pepe", "clave1\n", &dicho, dir), 0) << dicho;
+  EXPECT_THAT(dicho, HasSubstr("enviado a 0 clientes"));
+  // The workstation holds no password in the clear for this: the client answers from a verifier.
+  EXPECT_TRUE(app.GetClienteRT()->EsPasswordUsuario("clave1"));
+  EXPECT_FALSE(app.GetClienteRT()->EsPasswordUsuario("clave2"));
+  EXPECT_THAT(ReadFile(Dir("Livaro/Livaro.log")), HasSubstr("mensaje para «demo»: enviado a 1 clientes"));
+
+  // The order to close shows its text and closes the workstation (whose close still offers to
+  // save the workspace).
+  EXPECT_EQ(PushLivaro("--mensaje 'Cierre' --para demo --cerrar", "clave1\n", &dicho, dir), 0) << dicho;
+  EsperarCajas(3);
+  ASSERT_GE(Cajas().size(), 3u);
+  EXPECT_EQ(Cajas()[2], "Cierre");
+  EXPECT_TRUE(CMensajesServidor::CierreMostrado());
+
+  // A wrong call of the command is a usage error; with no server it says so.
+  EXPECT_EQ(PushLivaro("--para demo", "", &dicho, dir), 2);
+  EXPECT_EQ(PushLivaro("--mensaje x --web https://a.example --cerrar", "", &dicho, dir), 2);
+  Cerrar(app);
 }
 
 TEST_F(ServidorReal, BusTrafficReachesTheFrameWhileADialogIsOpen) {

@@ -101,6 +101,22 @@ TEST_F(TablasMarco, AbrirTablaShowsTheFilesTableInANewChartWindow) {
   EXPECT_STREQ(lista->QuickGetText(0, 1), "BBVA");
 }
 
+TEST_F(TablasMarco, AplicarMacroEndsWithTheMessageThatTableMacrosAreNotAvailable) {
+  auto* hoja = dynamic_cast<CMultiGraphView*>(marco_->NuevoGrafico(TRUE));
+  ASSERT_TRUE(hoja && hoja->GetMotor() && hoja->GetMotor()->GetAdministrador());
+  driver_.CancelCommonDialog();
+  hoja->GetMotor()->GetAdministrador()->NuevaLista(1, "");
+  orv::PumpPendingMessages();
+  CListaTick* lista = TablaActiva();
+  ASSERT_NE(lista, nullptr);
+  driver_.Clear();
+  lista->OnMenuCommand(-1, -1, UG_CORNERBUTTON, 2020);  // "Aplicar Macro"
+  orv::PumpPendingMessages();
+  EXPECT_EQ(Cajas(), std::vector<std::string>{
+                         "Esta característica estará plenamente disponible en futuras versiones de Orvantis."});
+  EXPECT_EQ(lista->GetTotalMacros(), 0);
+}
+
 TEST_F(TablasMarco, TheTableSpinListsTheTableFilesAndOffersTheChosenTablesSymbols) {
   auto* spin = dynamic_cast<CTBSpinTablas*>(CBCGToolbarComboBoxButton::GetByCmd(barras::ID_TABLA_SIMBOLOS));
   ASSERT_NE(spin, nullptr);

@@ -3,6 +3,7 @@
 // is asked about when the program closes (Cancel keeps it open), and the exit releases the host.
 #include "entorno_app.h"
 
+#include "app/mainfrm.h"
 #include "app/resource.h"
 #include "app/vbaapp.h"
 #include "base/fsys.h"
@@ -106,6 +107,54 @@ TEST_F(AppConEditor, TheIdlePassesCompileAQueuedProjectFileIntoTheCatalog) {
   ASSERT_NE(item, nullptr) << driver_.LastText();
   EXPECT_EQ(item->Tipo, 0);
   EXPECT_EQ(app_.GetAdmProyectosVba()->GetCount(), 0) << "the batch closed what it opened";
+}
+
+TEST_F(AppConEditor, AProjectFileOpenedThroughTheDocumentManagerOpensInTheEditorOnce) {
+  const std::string archivo = Dir("Documentos/Vba/Indicadores/MiMedia.vba");
+  ASSERT_TRUE(orv::FileExists(archivo)) << "the sample the first start places";
+  // "Archivo > Abrir", the recent-file list, the command line and the shell all come here.
+  EXPECT_EQ(app_.OpenDocumentFile(archivo.c_str()), nullptr) << "a project is no document";
+  EXPECT_TRUE(Cajas().empty()) << driver_.LastText();
+  CAdmProyectosVba* adm = app_.GetAdmProyectosVba();
+  ASSERT_EQ(adm->GetCount(), 1);
+  EXPECT_EQ(adm->GetItem(0)->GetProyecto()->Name(), "MiMedia");
+  EXPECT_TRUE(Editor()->Visible());
+  EXPECT_EQ(Editor()->Vbe().ActiveVBProject(), adm->GetItem(0)->GetProyecto());
+  // Opening it again activates the same project.
+  app_.OpenDocumentFile(archivo.c_str());
+  EXPECT_EQ(adm->GetCount(), 1);
+  EXPECT_EQ(Editor()->Vbe().VBProjects().Count(), 1);
+}
+
+TEST_F(AppConEditor, Message0x604RemovesAProjectByItsEditorProjectOrByItsItem) {
+  CAdmProyectosVba* adm = app_.GetAdmProyectosVba();
+  for (const char* nombre : {"Uno", "Dos", "Tres"}) {
+    auto* item = new CProyectoVba;
+    ASSERT_TRUE(item->Crear(Dir(std::string("Documentos/Vba/Indicadores/") + nombre + ".vba").c_str(), nombre,
+                            kTipoIndicador, 0));
+    adm->Add(item);
+  }
+  ASSERT_EQ(adm->GetCount(), 3);
+  orv::vba::VBProjects& proyectos = Editor()->Vbe().VBProjects();
+  const int enEditor = proyectos.Count();
+  // wParam 1: the editor's project.
+  EXPECT_EQ(marco_->SendMessage(WM_ORV_QUITAR_PROYECTO, 1, reinterpret_cast<LPARAM>(adm->GetItem(0)->GetProyecto())), 0);
+  ASSERT_EQ(adm->GetCount(), 2);
+  EXPECT_EQ(adm->GetItem(0)->GetProyecto()->Name(), "Dos");
+  EXPECT_EQ(proyectos.Count(), enEditor - 1);
+  // Otherwise the item, which leaves the editor too.
+  EXPECT_EQ(marco_->SendMessage(WM_ORV_QUITAR_PROYECTO, 0, reinterpret_cast<LPARAM>(adm->GetItem(1))), 0);
+  ASSERT_EQ(adm->GetCount(), 1);
+  EXPECT_EQ(adm->GetItem(0)->GetProyecto()->Name(), "Dos");
+  EXPECT_EQ(proyectos.Count(), enEditor - 2);
+  // What is not in the list is left alone.
+  CProyectoVba suelto;
+  for (WPARAM w : {WPARAM(0), WPARAM(1)}) {
+    EXPECT_EQ(marco_->SendMessage(WM_ORV_QUITAR_PROYECTO, w, 0), 0);
+    EXPECT_EQ(marco_->SendMessage(WM_ORV_QUITAR_PROYECTO, w, reinterpret_cast<LPARAM>(&suelto)), 0);
+  }
+  EXPECT_EQ(adm->GetCount(), 1);
+  EXPECT_EQ(proyectos.Count(), enEditor - 2);
 }
 
 TEST_F(AppConEditor, TheDocumentExtensionsOfTheProjectAndDesignTemplates) {

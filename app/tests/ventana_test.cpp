@@ -184,9 +184,10 @@ TEST_F(Ventana, AfterCreationTheBarsLieInTheirRowsAndOnlyMenuPrincipalPunterosAn
   EXPECT_FALSE(marco_->GetToolbarByID(barras::IDW_BARRA_COMANDOS_DIBUJAR)->AllowShowOnList());
   EXPECT_TRUE(marco_->GetToolbarByID(barras::IDW_BARRA_PRINCIPAL)->AllowShowOnList());
 
-  // The status bar: the message pane and the three indicators.
+  // The status bar: the message pane, the three indicators and the data-server connection.
   CStatusBar& estado = marco_->GetStatusBar();
-  ASSERT_EQ(estado.GetCount(), 4);
+  ASSERT_EQ(estado.GetCount(), 5);
+  EXPECT_EQ(estado.GetItemID(4), static_cast<UINT>(ID_INDICATOR_CONEXION));
   EXPECT_EQ(estado.GetItemID(1), static_cast<UINT>(ID_INDICATOR_CAPS));
   EXPECT_EQ(estado.GetItemID(2), static_cast<UINT>(ID_INDICATOR_NUM));
   EXPECT_EQ(estado.GetItemID(3), static_cast<UINT>(ID_INDICATOR_SCRL));

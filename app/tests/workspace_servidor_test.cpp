@@ -79,20 +79,7 @@ TEST_F(WorkspaceServidor, TheToggleDropsTheConnectionOnYesAndConnectingAgainReop
   CWksManager& wks = marco->GetWksManager();
 
   // A daily chart of the symbol in the workspace "Vivo", saved.
-  auto* hoja = dynamic_cast<CMultiGraphView*>(marco->NuevoGrafico(TRUE));
-  ASSERT_NE(hoja, nullptr);
-  CAdministradorGrafico* motor = hoja->GetMotor() ? hoja->GetMotor()->GetAdministrador() : nullptr;
-  ASSERT_NE(motor, nullptr);
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BSTR;
-  v.bstrVal = orv::BstrFromUtf8(kSimbolo);
-  const int serie = motor->GetAdmFuentes()->SolicitarFuenteClave(v, 1, COMPRESION_DIAS, COleDateTime(),
-                                                                 COleDateTime(), -1, SERVIDOR_AUTOMATICO, FALSE);
-  VariantClear(&v);
-  ASSERT_GE(serie, 0);
-  motor->InsertarSerie(motor->GetAdmFuentes()->GetFuente(serie));
-  orv::PumpPendingMessages();
+  ASSERT_NE(AbrirGraficoDiario(*marco, kSimbolo).precios, nullptr);
   const std::string ruta = Dir("Documentos/Workspace/Vivo.fgw");
   driver_.Answer(IDYES);
   driver_.AnswerFile(ruta);

@@ -347,6 +347,9 @@ TEST_F(CanalAlertasVivoTest, TheLiveDataServerCrossingTheUpperLineFiresItsUpAler
   ASSERT_EQ(AlertasGrabadas::Textos(marco.alertas.disparadas),
             (std::vector<std::string>{"Cruce al Alza linea 0 dir 0"}));
   EXPECT_DOUBLE_EQ(marco.alertas.disparadas[0].Precio, 106.00);
+  // The fired alert names its chart (the alerts centre's "Gráfico" column).
+  EXPECT_FALSE(doc->GetTitle().IsEmpty());
+  EXPECT_EQ(orv::GetTextField(marco.alertas.disparadas[0].Grafico), doc->GetTitle());
   EXPECT_EQ(marco.alertas.registradas.size(), 2u);
 
   // Closing the chart removes both alerts, each once, and withdraws the symbol from the server:

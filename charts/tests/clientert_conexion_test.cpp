@@ -47,7 +47,8 @@ TEST_F(ClienteRTTest, FindsTheServerAddsItselfAndLogsInWithAProofInsteadOfThePas
 TEST_F(ClienteRTTest, AWrongPasswordGivesAProofTheServerRefuses) {
   auto servidor = NuevoServidor();
   marco.password = "otra";
-  ConectarA(*servidor);
+  ConectarA(*servidor, false);  // a refused login is no connection: "Servidor de datos" unticked
+  EXPECT_EQ(cliente.GetEnlace(), CClienteRT::Enlace::kSinConexion);
   EXPECT_FALSE(servidor->LoginValido());
   EXPECT_EQ(marco.posts.back().message, rt::kMsgEstadoConexion);
   EXPECT_EQ(marco.posts.back().wParam, WPARAM(rt::kUsuarioNoRegistrado));
@@ -59,7 +60,7 @@ TEST_F(ClienteRTTest, LoginStatusesReachTheMainFrame) {
     c.estadoSiAcepta = estado;
     auto servidor = NuevoServidor(c);
     marco.posts.clear();
-    ConectarA(*servidor);
+    ConectarA(*servidor, estado == rt::kConexionAceptada);
     ASSERT_FALSE(marco.posts.empty());
     EXPECT_EQ(marco.posts.back().message, rt::kMsgEstadoConexion);
     EXPECT_EQ(marco.posts.back().wParam, WPARAM(estado));

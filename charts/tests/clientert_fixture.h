@@ -251,6 +251,10 @@ public:
     simbolos = std::move(s);
   }
   CString GetDirectorio() override { return directorio; }
+  void AvisarPaginas(const CString& error) override { avisos.push_back("páginas: " + error.Str()); }
+  void AvisarEnlace(bool bPerdida, const CString& texto) override {
+    avisos.push_back(std::string(bPerdida ? "perdida: " : "recuperada: ") + texto.Str());
+  }
 
   // The main frame's handler of 0x658 for every notification posted so far.
   void AtenderNotificaciones() {
@@ -286,6 +290,7 @@ public:
   std::shared_ptr<CAdmSimbolos> simbolos;
   int sustituciones = 0;
   CString directorio = "/nonexistent/";
+  std::vector<std::string> avisos;
 };
 
 // A linked object that writes down what reaches it.
@@ -318,10 +323,10 @@ protected:
   std::unique_ptr<FakeServidor> NuevoServidor(FakeServidor::Config config = {}) {
     return std::make_unique<FakeServidor>(scratch.OpenPeer(), std::move(config));
   }
-  // Connects to a server that is already running.
-  void ConectarA(FakeServidor& s) {
+  // Connects to a server that is already running (which accepts the login unless told not to).
+  void ConectarA(FakeServidor& s, bool bAceptado = true) {
     cliente.Conectar();
-    ASSERT_TRUE(cliente.IsConectado());
+    ASSERT_EQ(cliente.IsConectado() != FALSE, bAceptado);
     ASSERT_EQ(cliente.GetServidor(), s.id);
   }
 

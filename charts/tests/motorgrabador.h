@@ -22,6 +22,7 @@ public:
   CString comandoRecibido;                      // SetCommand
   std::string datosLeidos;
   std::vector<std::string>* registroComun = nullptr;  // also noted here (order across engines)
+  CWksManagerAbstract* m_pWks = nullptr;              // SetWksManager
 
   void Nota(std::string s) {
     if (registroComun) registroComun->push_back(s);
@@ -41,7 +42,11 @@ public:
   }
   void SetTabView(COXTabViewContainer* p) override { Nota(std::string("SetTabView ") + (p ? "c" : "-")); }
   void SetHerrDibActiva(int n, UINT c) override { Nota("SetHerrDibActiva " + N(n) + " " + N(c)); }
-  void SetWksManager(CWksManagerAbstract* p) override { Nota(std::string("SetWksManager ") + (p ? "w" : "-")); }
+  void SetWksManager(CWksManagerAbstract* p) override {
+    Nota(std::string("SetWksManager ") + (p ? "w" : "-"));
+    m_pWks = p;
+  }
+  CWksManagerAbstract* GetWksManager() override { return m_pWks; }
   void SetNameWorkspace(const CString& n) override { Nota("SetNameWorkspace " + std::string(n.View())); }
   void SetShuttingDown(int n) override { Nota("SetShuttingDown " + N(n)); }
   void SetEditorPropiedades(CEditorPropiedades* p) override { Nota(std::string("SetEditorPropiedades ") + (p ? "e" : "-")); }

@@ -19,6 +19,7 @@
 #include "ui/core/qtapp.h"
 #include "ui/core/qtwindow.h"
 #include "ui/core/resources.h"
+#include "ui/core/surface.h"
 #include "ui/core/winuser.h"
 #include "ui/docview/frame.h"
 #include "utilkit/cmdgenerator.h"
@@ -27,6 +28,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -230,12 +232,90 @@ TEST_F(TextoTest, EscapeEndsTheEditAsAClickDoesAndADoubleClickEditsAgain) {
   EXPECT_EQ(TextoEdit(t), "Hola");
 }
 
-TEST_F(TextoTest, DeselectingClearsEditingWithoutHidingTheEditor) {
+// A press elsewhere in the chart ends the edit as a press on the label does: the editor does not
+// stay over the chart, and the label draws the text where the editor showed it.
+TEST_F(TextoTest, APressElsewhereEndsTheEditAsAPressOnTheLabelDoes) {
   COGTexto* t = Colocar(CPoint(200, 150));
   ASSERT_NE(t, nullptr);
+  Escribir(t, "Hola");
+  const CRect caja = RectEdit(t);
+  Clic(CPoint(600, 400));
+  orv::PumpPendingMessages();
+  EXPECT_EQ(motor->GetObjetoSeleccionado(), nullptr);
+  EXPECT_EQ(t->GetEditando(), 0);
+  EXPECT_EQ(t->GetEdit()->GetStyle() & WS_VISIBLE, 0u) << "the editor is gone from the chart";
+  Pintar();
+  EXPECT_EQ(t->GetText(), "Hola");
+  EXPECT_EQ(t->GetPuntoCart(0), caja.TopLeft());
+  EXPECT_EQ(t->GetPuntoCart(1), caja.BottomRight());
+  // Deselected with no editor shown, the label only leaves the editing state.
   t->SetSeleccionado(0);
   EXPECT_EQ(t->GetEditando(), 0);
-  EXPECT_NE(t->GetEdit()->GetStyle() & WS_VISIBLE, 0u);
+}
+
+// The rows of a picture that hold ink (anything but white) inside a rectangle: first and last, -1
+// when none.
+std::pair<int, int> FilasConTinta(const orv::Surface& s, const CRect& r) {
+  int primera = -1, ultima = -1;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      if ((s.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+        if (primera < 0) primera = y - r.top;
+        ultima = y - r.top;
+        break;
+      }
+  return {primera, ultima};
+}
+
+// The editor shows its lines whole, where the label draws them once the edit ends: nothing cut at
+// the bottom, nothing pushed down.
+TEST_F(TextoTest, TheEditorShowsItsLinesWholeWhereTheLabelDrawsThem) {
+  COGTexto* t = Colocar(CPoint(200, 150));
+  ASSERT_NE(t, nullptr);
+  // Tall and deep letters; the caret, after the last one, stays out of the columns looked at.
+  Escribir(t, "Ágjpqy");
+  orv::PumpPendingMessages();
+  CRect cliente;
+  t->GetEdit()->GetClientRect(&cliente);
+  ASSERT_GT(cliente.Height(), 0);
+  const CRect letras(cliente.left, cliente.top, cliente.left + 30, cliente.bottom);
+  const auto editor = FilasConTinta(*t->GetEdit()->GetSurface(), letras);
+  ASSERT_GE(editor.first, 0) << "the editor shows its text";
+  Clic(CPoint(600, 400));
+  orv::PumpPendingMessages();
+  ASSERT_EQ(t->GetEditando(), 0);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap mapa;
+  mapa.CreateBitmap(cliente.Width() + 20, cliente.Height() + 20, 1, 32, nullptr);
+  CBitmap* anterior = dc.SelectObject(&mapa);
+  dc.FillSolidRect(0, 0, cliente.Width() + 20, cliente.Height() + 20, RGB(255, 255, 255));
+  t->Dibujar(&dc, CPoint(0, 0), CPoint(cliente.Width(), cliente.Height()));
+  dc.SelectObject(anterior);
+  const auto etiqueta = FilasConTinta(*mapa.GetSurface(), CRect(0, 0, letras.Width(), cliente.Height() + 20));
+  // The label draws in a taller box: what it draws below the editor's box is what the editor cut.
+  EXPECT_NEAR(editor.first, etiqueta.first, 1);
+  EXPECT_NEAR(editor.second, etiqueta.second, 1);
+}
+
+// Enter adds a line: the box grows by one line first, so the lines typed stay in view.
+TEST_F(TextoTest, EnterKeepsTheTypedLinesInView) {
+  COGTexto* t = Colocar(CPoint(200, 150));
+  ASSERT_NE(t, nullptr);
+  Escribir(t, "Soporte");
+  const CRect unaLinea = RectEdit(t);
+  ::PostMessage(t->GetEdit()->GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0);
+  orv::PumpPendingMessages();
+  EXPECT_EQ(TextoEdit(t), "Soporte\r\n");
+  EXPECT_EQ(t->GetEdit()->GetFirstVisibleLine(), 0) << "the first line still shows";
+  EXPECT_EQ(RectEdit(t).Height(), 2 * unaLinea.Height());
+  Escribir(t, "del canal");
+  // Ended, the label draws both lines in the editor's box.
+  Clic(CPoint(600, 400));
+  orv::PumpPendingMessages();
+  Pintar();
+  EXPECT_EQ(t->GetText(), "Soporte\r\ndel canal");
+  EXPECT_EQ(t->GetPuntoCart(1).y - t->GetPuntoCart(0).y, 2 * unaLinea.Height());
 }
 
 TEST_F(TextoTest, AFontChangeResizesTheBox) {

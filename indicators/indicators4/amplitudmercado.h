@@ -35,20 +35,25 @@ public:
   }
   // Whether a value is 0 (either sign), on its bits.
   static bool Cero(double v) { return (std::bit_cast<std::uint64_t>(v) << 1) == 0; }
+  // Whether any of the tests holds, every one evaluated: no branch per test in the per-bar loops.
+  template <class... B>
+  static bool Alguno(B... b) {
+    return (0 | ... | static_cast<int>(b)) != 0;
+  }
   // a / b; the marker when either has no value or b is 0.
-  static double Dividir(double a, double b) { return (Sin(a) | Sin(b) | (b == 0.0)) ? YRB_SIN_VALOR : a / b; }
+  static double Dividir(double a, double b) { return Alguno(Sin(a), Sin(b), b == 0.0) ? YRB_SIN_VALOR : a / b; }
   // a - b; the marker when either has no value.
-  static double Restar(double a, double b) { return (Sin(a) | Sin(b)) ? YRB_SIN_VALOR : a - b; }
+  static double Restar(double a, double b) { return Alguno(Sin(a), Sin(b)) ? YRB_SIN_VALOR : a - b; }
   // (a / d) / (uv / dv), taken as (a * dv) / (d * uv): one division; the marker when any has no
   // value or d, uv or dv is 0 (or their product so small that it reads 0).
   static double Arms(double a, double d, double uv, double dv) {
-    const bool sin = Sin(a) | Sin(d) | Sin(uv) | Sin(dv) | (d * uv * dv == 0.0);
+    const bool sin = Alguno(Sin(a), Sin(d), Sin(uv), Sin(dv), d * uv * dv == 0.0);
     return sin ? YRB_SIN_VALOR : (a * dv) / (d * uv);
   }
   // a * 100 / (a + d): the share of the first count in the two; the marker when either has no
   // value or both are 0.
   static double Porcentaje(double a, double d) {
-    return (Sin(a) | Sin(d) | (a + d == 0.0)) ? YRB_SIN_VALOR : a * 100.0 / (a + d);
+    return Alguno(Sin(a), Sin(d), a + d == 0.0) ? YRB_SIN_VALOR : a * 100.0 / (a + d);
   }
   // A period taken from the int view of a parameter: only a positive one is stored.
   static bool TomarPeriodo(const st_variable& v, int& periodo);

@@ -105,15 +105,14 @@ namespace orv::symboleditor {
 
 namespace {
 
+// The sheet edits the caller's record itself: what its session page handed over stays there
+// whatever the sheet's end; the other pages reach the record only on OK.
 template <class Hoja>
 int Ejecutar(CWnd* pPadre, tagSIMBOLO& simbolo, CAdmMercados* pMercados, CAdmDataVendor* pVendors) {
-  tagSIMBOLO copia = simbolo;
   const CString titulo = orv::GetTextField(simbolo.Codigo);
-  Hoja hoja(titulo.GetString(), pPadre, 0, &copia, pMercados, pVendors);
-  const int resultado = hoja.DoModal();
-  if (resultado != IDOK) return IDCANCEL;
+  Hoja hoja(titulo.GetString(), pPadre, 0, &simbolo, pMercados, pVendors);
+  if (hoja.DoModal() != IDOK) return IDCANCEL;
   hoja.GetEstructura();
-  simbolo = copia;
   return IDOK;
 }
 

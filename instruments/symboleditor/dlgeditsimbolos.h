@@ -8,8 +8,9 @@
 // (ActualizarPeriodoHorario), sessions and time basis together on every sheet.
 //
 // EditarSimbolo is what a program calls to edit a record: it opens the sheet of the record's kind
-// on a copy and writes the copy back only when the sheet closed with OK, so a cancelled sheet
-// leaves the caller's record exactly as it was.
+// on that record. The pages' values reach it only when the sheet closed with OK; the week the
+// session page handed over ("&Guardar", "&Borrar Fila", "Borrar &Todo") stays in it after Cancel
+// too.
 #pragma once
 
 #include "base/cstring.h"
@@ -111,8 +112,9 @@ namespace orv::symboleditor {
 
 // Opens the sheet of the record's kind (F futures; V, U, D stock; I indices) modally over
 // `pPadre`, captioned with the record's code, on its first page. IDOK: the record holds the
-// sheet's values (GetEstructura, the session page's week included). IDCANCEL: the record is
-// untouched. 0: the kind has no sheet and nothing was opened.
+// sheet's values (GetEstructura, the session page's week included). IDCANCEL: the record holds
+// only what the session page handed over, if anything. 0: the kind has no sheet and nothing was
+// opened.
 int EditarSimbolo(CWnd* pPadre, tagSIMBOLO& simbolo, CAdmMercados* pMercados, CAdmDataVendor* pVendors);
 
 }  // namespace orv::symboleditor

@@ -1,6 +1,7 @@
 #include "symboleditor/gridsimbolos.h"
 
 #include "base/archive.h"
+#include "base/collate.h"
 #include "base/exceptions.h"
 #include "base/fields.h"
 #include "base/fsys.h"
@@ -9,6 +10,7 @@
 #include "externallink/lectorprecios.h"
 #include "markets/mercados.h"
 #include "storage/olestreamfile.h"
+#include "symboleditor/datossimbolo.h"
 #include "symboleditor/mensajes.h"
 #include "symboleditor/recursos.h"
 #include "symbols/datavendor.h"
@@ -376,10 +378,19 @@ void CGridSimbolos::VisualizarDatosSimbolo(const tagSIMBOLO* simbolo, long row, 
     case 'V': case 'U': case 'D': case 'F': case 'I': break;
     default: return;  // no sheet for the other kinds
   }
-  tagSIMBOLO copia = *simbolo;  // the database changes only on OK
+  tagSIMBOLO copia = *simbolo;
   const CString codigo = orv::GetTextField(simbolo->Codigo);
   const CString mercado = orv::GetTextField(simbolo->Mercado);
-  if (m_editor(this, copia, m_pMercados, m_pVendors) != IDOK) return;
+  if (m_editor(this, copia, m_pMercados, m_pVendors) != IDOK) {
+    // A cancelled sheet keeps the week its session page handed over, and only that: stored and
+    // saved like any edit, so that it is not lost with the next start.
+    tagSIMBOLO semana = *simbolo;
+    orv::symboleditor::CopiarSesiones(copia, semana);
+    if (std::memcmp(&semana, simbolo, sizeof semana) == 0) return;
+    m_pSimbolos->SetItem(&semana);
+    if (m_pSimbolos->Save("Simbolos.dat")) Publicar(WM_SE_TEXTO_VENDOR, static_cast<WPARAM>(posicion));
+    return;
+  }
   const CString nuevoCodigo = orv::GetTextField(copia.Codigo);
   const CString nuevoMercado = orv::GetTextField(copia.Mercado);
   if (nuevoCodigo == codigo && nuevoMercado == mercado) {
@@ -475,6 +486,11 @@ void CGridSimbolos::OnDClicked(int col, long row, RECT*, POINT*, BOOL) {
   const int pos =
       m_pSimbolos->GetItemPos(orv::GetTextField(simbolo->Codigo), orv::GetTextField(simbolo->Mercado));
   VisualizarDatosSimbolo(simbolo, row, pos);
+}
+
+int CGridSimbolos::OnSortEvaluate(CUGCell* cell1, CUGCell* cell2, int flags) {
+  if (!cell1 || !cell2) return CGridTabla::OnSortEvaluate(cell1, cell2, flags);
+  return orv::CollateOrder(cell1->GetText(), cell2->GetText(), flags == UG_SORT_DESCENDING);
 }
 
 void CGridSimbolos::OnTH_LClicked(int col, long, int updn, RECT*, POINT*, BOOL) {

@@ -84,7 +84,8 @@ std::vector<std::string> FicherosPrecios(const std::string& dirAplicacion, const
 void BorrarFicherosPrecios(const std::string& dirAplicacion, const tagSIMBOLO& simbolo);
 
 // Opens a symbol's sheet by its kind (the symbol sheets' entry) and answers IDOK or IDCANCEL; the
-// record is changed only on IDOK.
+// record takes the sheet's values on IDOK, and after IDCANCEL keeps only the week (sessions and
+// time basis) the session page handed over.
 using EditorSimbolo =
     std::function<int(CWnd* padre, tagSIMBOLO& simbolo, CAdmMercados* mercados, CAdmDataVendor* vendors)>;
 
@@ -119,7 +120,8 @@ public:
   // The identity (code, market) a row carries; false for a row without one.
   bool GetIdentidadFila(long row, CString* codigo, CString* mercado) const;
 
-  // Opens the sheet of a record; on OK stores it, rewrites its row, saves and posts 2025.
+  // Opens the sheet of a record; on OK stores it, rewrites its row, saves and posts 2025. After
+  // Cancel, a week the session page handed over is stored, saved and posted likewise.
   void VisualizarDatosSimbolo(const tagSIMBOLO* simbolo, long row, int posicion);
   // Deletes the selected rows' symbols, saves once, removes their price files and posts 1626.
   void BorrarSimbolo();
@@ -138,6 +140,8 @@ public:
   void OnLClicked(int col, long row, int updn, RECT* rect, POINT* point, int processed) override;
   void OnDClicked(int col, long row, RECT* rect, POINT* point, BOOL processed) override;
   void OnTH_LClicked(int col, long row, int updn, RECT* rect, POINT* point, BOOL processed) override;
+  // Rows sort in Spanish dictionary order (case and accents second), the same on every machine.
+  int OnSortEvaluate(CUGCell* cell1, CUGCell* cell2, int flags) override;
   void OnTH_DClicked(int col, long row, RECT* rect, POINT* point, BOOL processed) override;
   void OnKeyDown(UINT* vcKey, BOOL processed) override;
   int OnMenuStart(int col, long row, int section) override;

@@ -41,7 +41,7 @@ bool EsHoraValida(const CString& texto) {
   if (!Digito(t[0]) || !Digito(t[1]) || t[2] != ':' || !Digito(t[3]) || !Digito(t[4])) return false;
   const int horas = (t[0] - '0') * 10 + (t[1] - '0');
   const int minutos = (t[3] - '0') * 10 + (t[4] - '0');
-  return horas <= 23 && minutos <= 59;
+  return horas <= 24 && minutos <= 60;
 }
 
 bool VerificarTab(int columnaEditada, FilaSesion& fila) {

@@ -41,7 +41,8 @@ int ObtenerIDDia(const CString& nombre);
 // The text a time shows when none was typed.
 inline constexpr const char* kHoraCero = "00:00";
 
-// A time of day as the page takes it: "HH:MM", two digits each, hours 0 to 23, minutes 0 to 59.
+// A time as the page takes it: "HH:MM", two digits each, hours at most 24 and minutes at most 60,
+// so that a session may end at "24:00" (the end of the day).
 bool EsHoraValida(const CString& texto);
 
 // The check made when Tab is pressed while column `columnaEditada` of `fila` is being edited:

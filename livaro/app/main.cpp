@@ -7,6 +7,11 @@
 //                                          standard input, one line) and exits
 //   livaro [--dir CARPETA] --borrar NOMBRE   removes an account and exits
 //   livaro [--dir CARPETA] --preparar        writes the settings and the sample price data, exits
+//   livaro --mensaje TEXTO [--para USUARIO] [--web DIRECCION | --cerrar]
+//                                          hands a message for the workstation's users to the
+//                                          running server and exits: for every user, or for one
+//                                          (whose password is read from the standard input, one
+//                                          line); with an address to open or the order to close
 //   livaro --editor [--dir CARPETA] [--script GUION [--salida FOTOS]]
 //                                          the symbol editor's window (needs a display; the
 //                                          server itself never opens a window); GUION runs picture
@@ -16,6 +21,8 @@
 // start writes "<dir>/Livaro/Livaro.ini" with demo mode on (livaro/README.md).
 #include "base/thread.h"
 #include "editor/editor.h"
+#include "ipc/bus.h"
+#include "livaro/mensajes.h"
 #include "livaro/servidor.h"
 #include "utilkit/appdir.h"
 
@@ -42,6 +49,7 @@ void AlPedirEscaneo(int) {
 
 int Uso() {
   std::cerr << "uso: livaro [--dir CARPETA] [--puerto-web N] [--usuario NOMBRE | --borrar NOMBRE | --preparar]\n"
+               "       livaro --mensaje TEXTO [--para USUARIO] [--web DIRECCION | --cerrar]\n"
                "       livaro --editor [--dir CARPETA] [--script GUION [--salida FOTOS]]\n";
   return 2;
 }
@@ -78,6 +86,8 @@ std::string LeerClave() {
 int main(int argc, char** argv) {
   std::string dir, usuario, borrar, guion, salida;
   bool preparar = false, editor = false;
+  std::optional<std::string> textoMensaje;
+  orv::livaro::MensajeUsuarios mensaje;
   std::optional<std::string> textoPuerto;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -89,7 +99,29 @@ int main(int argc, char** argv) {
     else if (a == "--editor") editor = true;
     else if (a == "--script" && i + 1 < argc) guion = argv[++i];
     else if (a == "--salida" && i + 1 < argc) salida = argv[++i];
+    else if (a == "--mensaje" && i + 1 < argc) textoMensaje = argv[++i];
+    else if (a == "--para" && i + 1 < argc) mensaje.destinatario = argv[++i];
+    else if (a == "--web" && i + 1 < argc) mensaje.direccion = argv[++i];
+    else if (a == "--cerrar") mensaje.cerrar = true;
     else return Uso();
+  }
+  const bool deMensaje = !mensaje.destinatario.empty() || !mensaje.direccion.empty() || mensaje.cerrar;
+  if (deMensaje && !textoMensaje) return Uso();
+  if (textoMensaje) {
+    if (editor || preparar || textoPuerto || !usuario.empty() || !borrar.empty() || !guion.empty() || !salida.empty() ||
+        (mensaje.cerrar && !mensaje.direccion.empty()))
+      return Uso();
+    mensaje.texto = *textoMensaje;
+    if (!mensaje.destinatario.empty()) mensaje.password = LeerClave();
+    std::string error;
+    std::shared_ptr<orv::ipc::Bus> bus = orv::ipc::Bus::Default();
+    const int clientes = bus ? orv::livaro::EnviarMensajeUsuarios(*bus, mensaje, &error) : -1;
+    if (clientes < 0) {
+      std::cerr << "livaro: " << (bus ? error : std::string("no se pudo abrir el bus")) << '\n';
+      return 1;
+    }
+    std::cerr << "livaro: mensaje enviado a " << clientes << " clientes\n";
+    return 0;
   }
   if (editor) {
     if (preparar || textoPuerto || !usuario.empty() || !borrar.empty()) return Uso();

@@ -188,7 +188,8 @@ TEST(Tck, ReadsWritesAndRefusesBadLines) {
 }
 
 TEST(PaseoAleatorio, DeterministicRoundedAndStartsAtTheLastClose) {
-  CPaseoAleatorio a("010001SAN", 5, 4.123, 'V', 2), b("010001SAN", 5, 4.123, 'V', 2);
+  const RelojDia reloj = [] { return 10 * 3600; };
+  CPaseoAleatorio a("010001SAN", 5, {4.123}, 'V', 2, {}, {}, reloj), b("010001SAN", 5, {4.123}, 'V', 2, {}, {}, reloj);
   std::vector<CampoTick> ga, gb;
   a.Siguiente(ga);
   b.Siguiente(gb);
@@ -215,7 +216,7 @@ TEST(PaseoAleatorio, SendsTheNamesFirstAndTheBookAndTurnoverEveryStep) {
   const Caso casos[] = {{"Banco Santander, S.A.", "Banco Santander, S.A."}, {"", "Santander"}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.descripcion);
-    CPaseoAleatorio a("010001SAN", 5, 4.123, 'V', 2, "Santander", c.descripcion);
+    CPaseoAleatorio a("010001SAN", 5, {4.123}, 'V', 2, "Santander", c.descripcion);
     std::vector<CampoTick> g;
     double efectivo = 0, volumen = 0;
     for (int paso = 0; paso < 200; ++paso) {
@@ -247,7 +248,7 @@ TEST(PaseoAleatorio, SendsTheNamesFirstAndTheBookAndTurnoverEveryStep) {
     }
   }
   // The book has its own draws: the prices of a seed are the same whatever the names.
-  CPaseoAleatorio con("010001SAN", 5, 4.123, 'V', 2, "Santander", "x"), sin("010001SAN", 5, 4.123, 'V', 2);
+  CPaseoAleatorio con("010001SAN", 5, {4.123}, 'V', 2, "Santander", "x"), sin("010001SAN", 5, {4.123}, 'V', 2);
   std::vector<CampoTick> gc, gs;
   for (int i = 0; i < 50; ++i) {
     con.Siguiente(gc);

@@ -142,3 +142,36 @@ TEST_F(PaginasTest, APortInUseIsRefusedWithTheReason) {
 
 }  // namespace
 }  // namespace orv::livaro
+
+namespace orv::livaro {
+namespace {
+
+TEST_F(PaginasTest, WithASecretOnlyPathsThatBeginWithItAreAnswered) {
+  CServicioPaginas s([this](std::string_view ruta, std::string_view consulta) { return ResponderPagina(&indice, ruta, consulta); });
+  s.SetSecreto("00112233445566778899aabbccddeeff");
+  std::string error;
+  ASSERT_TRUE(s.Iniciar(0, &error)) << error;
+  EXPECT_EQ(s.Direccion(), "http://127.0.0.1:" + std::to_string(s.Puerto()) + "/00112233445566778899aabbccddeeff");
+  const std::string kPagina = "/web/asp/ConsultaNoticia.asp?Id=77";
+  const struct {
+    std::string ruta;
+    const char* linea;
+  } casos[] = {
+      {"/00112233445566778899aabbccddeeff" + kPagina, "HTTP/1.1 200 OK\r\n"},
+      {kPagina, "HTTP/1.1 404 Not Found\r\n"},
+      {"/00112233445566778899aabbccddeefe" + kPagina, "HTTP/1.1 404 Not Found\r\n"},
+      {"/00112233445566778899aabbccddeeff00" + kPagina, "HTTP/1.1 404 Not Found\r\n"},
+      {"/0011223344556677" + kPagina, "HTTP/1.1 404 Not Found\r\n"},
+      {"/00112233445566778899aabbccddeeff", "HTTP/1.1 404 Not Found\r\n"},
+      {"/00112233445566778899aabbccddeeff/", "HTTP/1.1 404 Not Found\r\n"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.ruta);
+    const std::string r = Pedir(s.Puerto(), "GET " + c.ruta + " HTTP/1.1\r\n\r\n");
+    EXPECT_THAT(r, StartsWith(c.linea));
+    if (std::string(c.linea).find("404") != std::string::npos) EXPECT_THAT(r, Not(HasSubstr("Historia.")));
+  }
+}
+
+}  // namespace
+}  // namespace orv::livaro

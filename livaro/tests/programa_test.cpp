@@ -63,9 +63,12 @@ TEST(Programa, FeedprobeAndTheClientGetTicksFromARunningLivaro) {
   ASSERT_EQ(direccion.back(), '\n');
   direccion.pop_back();
   const int puerto = std::stoi(direccion.substr(direccion.rfind(':') + 1));
-  EXPECT_NE(puerto, kPuertoWebPredeterminado);
-  EXPECT_NE(test::ScratchFolder::Read(log).find("páginas de noticias en " + direccion), std::string::npos);
-  const std::string pagina = prueba::Pedir(puerto, "GET /web/asp/ConsultaNoticia.asp?Id=200003 HTTP/1.1\r\n\r\n");
+  EXPECT_NE(puerto, 0);
+  const std::string secreto = direccion.substr(direccion.find('/', 7));
+  EXPECT_NE(test::ScratchFolder::Read(log).find("páginas de noticias en http://127.0.0.1:" + std::to_string(puerto)),
+            std::string::npos);
+  const std::string pagina =
+      prueba::Pedir(puerto, "GET " + secreto + "/web/asp/ConsultaNoticia.asp?Id=200003 HTTP/1.1\r\n\r\n");
   EXPECT_THAT(pagina, ::testing::StartsWith("HTTP/1.1 200 OK"));
   EXPECT_THAT(pagina, ::testing::HasSubstr("Almería"));
 

@@ -598,14 +598,28 @@ TEST_F(NoticiasServidorTest, StoryPagesAreServedAtTheAddressTheFileGives) {
   const std::string direccion = (*servidor)->DireccionPaginas();
   ASSERT_THAT(direccion, ::testing::StartsWith("http://127.0.0.1:"));
   EXPECT_EQ(dir.Read(dir.path() + "Livaro/ServidorWeb.txt"), direccion + "\n");
-  EXPECT_EQ(registro.Con("páginas de noticias en " + direccion), 1);
   const int puerto = std::stoi(direccion.substr(direccion.rfind(':') + 1));
-  EXPECT_NE(puerto, kPuertoWebPredeterminado);
-  const std::string r = prueba::Pedir(puerto, "GET /web/asp/ConsultaNoticia.asp?Id=12 HTTP/1.1\r\n\r\n");
+  EXPECT_NE(puerto, 0);
+  // The log names the port, never the secret the address ends in.
+  const std::string secreto = direccion.substr(direccion.find('/', 7) + 1);
+  EXPECT_EQ(secreto.size(), 32u);
+  EXPECT_EQ(registro.Con("páginas de noticias en http://127.0.0.1:" + std::to_string(puerto) + " "), 1);
+  EXPECT_EQ(registro.Con(secreto), 0);
+  const std::string r = prueba::Pedir(puerto, "GET /" + secreto + "/web/asp/ConsultaNoticia.asp?Id=12 HTTP/1.1\r\n\r\n");
   EXPECT_THAT(r, ::testing::StartsWith("HTTP/1.1 200 OK"));
   EXPECT_THAT(r, ::testing::HasSubstr("<title>Urgent news</title>"));
-  EXPECT_THAT(prueba::Pedir(puerto, "GET /web/asp/ConsultaNoticia.asp?Id=99 HTTP/1.1\r\n\r\n"),
+  EXPECT_THAT(prueba::Pedir(puerto, "GET /" + secreto + "/web/asp/ConsultaNoticia.asp?Id=99 HTTP/1.1\r\n\r\n"),
               ::testing::HasSubstr("Noticia no encontrada"));
+  // Without the secret, or with another, no story.
+  const std::string otras[] = {"/web/asp/ConsultaNoticia.asp?Id=12",
+                               "/0123456789abcdef0123456789abcdef/web/asp/ConsultaNoticia.asp?Id=12",
+                               "/" + secreto + "web/asp/ConsultaNoticia.asp?Id=12", "/" + secreto};
+  for (const std::string& ruta : otras) {
+    SCOPED_TRACE(ruta);
+    const std::string otra = prueba::Pedir(puerto, "GET " + ruta + " HTTP/1.1\r\n\r\n");
+    EXPECT_THAT(otra, ::testing::StartsWith("HTTP/1.1 404"));
+    EXPECT_THAT(otra, ::testing::Not(::testing::HasSubstr("Urgent news")));
+  }
   // The file goes when the server ends.
   servidor.reset();
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "Livaro/ServidorWeb.txt"));
@@ -627,6 +641,10 @@ TEST_F(NoticiasServidorTest, APortInUseIsLoggedAndTheRestRuns) {
   auto servidor = ArrancarNoticias(a);
   EXPECT_EQ((*servidor)->DireccionPaginas(), "");
   EXPECT_EQ(registro.Con("en uso"), 1);
+  EXPECT_EQ(registro.Con("ERROR: las páginas de noticias no se sirven: el puerto " + std::to_string(a.puertoWeb) +
+                         " de 127.0.0.1 está en uso"),
+            1);
+  EXPECT_THAT((*servidor)->ErrorPaginas(), ::testing::HasSubstr("está en uso"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "Livaro/ServidorWeb.txt"));
   Recibido r;
   auto cliente = Conectado(r);

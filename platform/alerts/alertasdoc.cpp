@@ -2,6 +2,7 @@
 
 #include "base/archive.h"
 #include "base/exceptions.h"
+#include "base/fields.h"
 #include "ui/core/winuser.h"
 #include "ui/docview/frame.h"
 #include "ui/docview/view.h"
@@ -72,6 +73,24 @@ int CAlertasDoc::SetAlerta(int nOperacion, int /*nReservado*/, st_Alertas alerta
   }
   Cambio(kAlertas);
   return alerta.Id;
+}
+
+CString CAlertasDoc::TextoPrecio(double dPrecio) {
+  CString t;
+  t.Format("%.4f", dPrecio);
+  // Trailing zeros beyond two decimals say nothing.
+  while (t.GetLength() > 0 && t.Find('.') >= 0 && t.GetLength() - t.Find('.') > 3 && t[t.GetLength() - 1] == '0')
+    t.Delete(t.GetLength() - 1);
+  return t;
+}
+
+CString CAlertasDoc::TextoDisparo(const st_Alertas& alerta) {
+  CString texto = "Alerta: " + orv::GetTextField(alerta.Texto);
+  const CString objeto = orv::GetTextField(alerta.Descripcion), grafico = orv::GetTextField(alerta.Grafico);
+  if (!objeto.IsEmpty()) texto += " en " + objeto;
+  if (!grafico.IsEmpty()) texto += " (" + grafico + ")";
+  if (alerta.Precio >= 0) texto += " a " + TextoPrecio(alerta.Precio);
+  return texto;
 }
 
 int CAlertasDoc::DispararAlerta(int /*nReservado*/, st_Alertas alerta) {

@@ -94,6 +94,12 @@ public:
   // the link object). FALSE when no alert has that id.
   BOOL BorrarAlertaUsuario(int id);
 
+  // The text that tells a fired alert where the centre is not in sight ("Alerta: " and what fired,
+  // the object it watches, its chart in brackets when the record names one, and the price).
+  static CString TextoDisparo(const st_Alertas& alerta);
+  // A price as the centre shows it: four decimals at most, trailing zeros beyond two dropped.
+  static CString TextoPrecio(double dPrecio);
+
   // ---- what the view shows
   // The registered alerts in the order they were first registered.
   const std::vector<st_Alertas>& GetAlertas() const { return m_alertas; }

@@ -41,14 +41,7 @@ CString Entero(long long n) {
   return t;
 }
 
-CString Precio(double p) {
-  CString t;
-  t.Format("%.4f", p);
-  // Trailing zeros beyond two decimals say nothing.
-  while (t.GetLength() > 0 && t.Find('.') >= 0 && t.GetLength() - t.Find('.') > 3 && t[t.GetLength() - 1] == '0')
-    t.Delete(t.GetLength() - 1);
-  return t;
-}
+CString Precio(double p) { return CAlertasDoc::TextoPrecio(p); }
 
 CString Sistema(LPARAM l) {
   CString t;
@@ -124,6 +117,8 @@ BOOL CPaginaAlertas::CrearGrid(CAlertasView* pVista, int nTipo) {
   m_pGrid = std::move(grid);
   return TRUE;
 }
+
+void CPaginaAlertas::PostNcDestroy() { delete this; }
 
 void CPaginaAlertas::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);

@@ -50,6 +50,9 @@ public:
 
 protected:
   void OnSize(UINT nType, int cx, int cy) override;
+  // The tab container makes the page (CreateObject) and forgets it when its window goes: the page
+  // frees itself then, as a view does.
+  void PostNcDestroy() override;
 
 private:
   std::unique_ptr<CGridAlertas> m_pGrid;

@@ -1,4 +1,5 @@
 #include "base/cstring.h"
+#include "base/collate.h"
 
 #include <locale.h>
 
@@ -199,6 +200,26 @@ char32_t ToUpperCodePoint(char32_t cp) noexcept {
   if (cp == 0x130 || cp == 0x131 || cp == 0x138 || cp == 0x149 || cp == 0x178) return cp;
   if (cp < 0x138 || (cp >= 0x14A && cp < 0x178)) return cp & ~char32_t{1};
   return (cp & 1) ? cp : cp - 1;
+}
+
+std::string FoldForSearch(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  const char* p = utf8.data();
+  const char* end = p + utf8.size();
+  while (p < end) {
+    const char* start = p;
+    const char32_t u = NextUnit(p, end);
+    if (u > 0x10FFFF) {
+      out.append(start, p);  // a stray byte stays as it was
+      continue;
+    }
+    // The primary weight is twice the base letter (plus one for ñ, which sorts after n).
+    const char32_t base = PrimaryWeight(u) / 2;
+    if (base < 0x80) out.push_back(static_cast<char>(base));
+    else AppendUtf8(out, base);
+  }
+  return out;
 }
 
 int AtoI(const char* text) noexcept { return ParseInteger<int>(text); }

@@ -324,7 +324,17 @@ void CAdministradorGrafico::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
       Desplazar(m_Eje.GetPrimeraMaxima() - m_Eje.GetPrimeraBarra());
       break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: Desplazar(static_cast<long>(nPos) - m_Eje.GetPrimeraBarra()); break;
+    case SB_THUMBPOSITION: {
+      // The message carries 16 bits of the position; the bar itself holds all of it.
+      const bool barra = m_pScrollH != nullptr && m_pScrollH->GetSafeHwnd() != nullptr && m_pScrollH->IsTracking();
+      const long destino = barra ? m_pScrollH->GetTrackPos() : static_cast<long>(nPos);
+      Desplazar(destino - m_Eje.GetPrimeraBarra());
+      break;
+    }
+    case SB_ENDSCROLL:
+      // The drag is over: the thumb, left alone while it was dragged, takes the view's place.
+      VerificarInfoBarrasScroll(3);
+      break;
     default: break;
   }
 }

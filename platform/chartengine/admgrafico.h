@@ -51,6 +51,8 @@ class CWnd;
 class CScrollBar;
 class CQV_ScrollBar;
 class COGManagerBar;
+class COXTabViewContainer;
+class CWksManagerAbstract;
 class CToolString;
 class CObjetoGrafico;
 class CCreadorAbstract;
@@ -144,6 +146,15 @@ public:
   // view) and position (the first bar in view) in step with the view.
   void VerificarInfoBarrasScroll(int nBarras);
   CToolString* GetToolInspector() const { return m_pInspector; }
+  // The tab container of the chart's sheets (null outside one), the workspace manager (the version
+  // record of the documents the chart writes and the progress bar of a workspace that loads or
+  // saves it; null: none) and the name of the workspace the chart belongs to.
+  void SetTabView(COXTabViewContainer* pContenedor) { m_pTabView = pContenedor; }
+  COXTabViewContainer* GetTabView() const { return m_pTabView; }
+  void SetWksManager(CWksManagerAbstract* pWks) { m_pWksManager = pWks; }
+  CWksManagerAbstract* GetWksManager() const { return m_pWksManager; }
+  void SetNameWorkspace(const CString& nombre) { m_strNombreWorkspace = nombre; }
+  const CString& GetNameWorkspace() const { return m_strNombreWorkspace; }
 
   // ---- the source creator -----------------------------------------------------------------------
   // What makes an engine's source creator (the dialogs that insert series, indicators, studies and
@@ -183,6 +194,9 @@ public:
   void Refrescar(CDC* pDC) override;
   void SetModificado(int nModificado) override { m_bModificado = nModificado != 0; }
   BOOL GetModificado() const { return m_bModificado ? TRUE : FALSE; }
+  // "Aplicar Macro" of a quote table in one of the chart's panels: the panels' library attaches a
+  // macro to the table (SetAplicadorMacroTabla); nonzero when one was attached.
+  int AplicarMacroTabla(CListaTick* pTabla) override;
   void OnObjetoCambiado(CObjetoGrafico* pObjeto) override;
   // An object's price series asks for another compression or other dates (its property pages set
   // them on the series): the series is loaded again as it now asks and its dependents are
@@ -200,6 +214,8 @@ public:
   // The number, in the whole series, of the first bar in view (the scales count from it).
   long GetDesplazamientoBarras() override { return m_Eje.GetPrimeraBarra(); }
   CView* GetVista() override { return m_pView; }
+  // The chart's name in the alerts it raises: its document's title, or its first series' name.
+  CString GetTextoGrafico() override;
 
   // ==== user code (admgrafico_usuario.cpp) =========================================================
   // Safe on any thread, with GetAdmFuentes (set before the chart opens), GetSerie and
@@ -299,6 +315,9 @@ public:
   int BorrarObjeto(CObjetoGrafico* pObjeto, int nFlag);
   // Removes the selected object; FALSE when none is selected.
   BOOL BorrarObjetoSeleccionado();
+  // The user's deletion of an object (Delete on the chart or in the objects bar): the object goes,
+  // and so does the pane it leaves empty, unless that is the chart's only pane.
+  int BorrarObjetoUsuario(CObjetoGrafico* pObjeto);
   // Removes every drawing object, keeping series and indicators.
   void LimpiarPantalla();
   // Selects an object (null: none); the tracker shows over the picture.
@@ -361,6 +380,11 @@ public:
   // registers codes, and takes the search answers through the link) has its ticks through the
   // link only.
   void OnTicks(CArrayTick& ticks) override;
+  // The data server filled bars of a code (its answer to a data correction, asked for after a lost
+  // connection came back): the chart's daily series of that code, and its other series when bars
+  // were added (nValor > 0), read their files again and everything on them is calculated and drawn
+  // again; the chart is not marked modified. Then the notice goes on to the objects linked below.
+  void OnHuecoRelleno(const char* pszTexto, int nValor) override;
   // The chart is open (its records loaded, a template applied, an object pasted): every object of
   // the panes registers the alerts its switches ask for (OnSetAlertas, which an object does once).
   void EstablecerAlertas();
@@ -701,8 +725,12 @@ protected:
   // Draws a pane into its image: everything, or only the columns of [xDesde, xHasta).
   void DibujarVentana(CVentanaGrafico* pVentana, int xDesde = INT_MIN, int xHasta = INT_MAX);
   void DibujarCaption(CDC* pDC, CVentanaGrafico* pVentana);
-  // Draws the caption line again into the pane's image (its values follow the last bar in view).
+  // Draws the caption line again into the pane's image (its values follow the pointer over the
+  // pane, else the last bar, live ticks included).
   void DibujarCaptionEnImagen(CVentanaGrafico* pVentana);
+  // The pointer moved to a point of the view (or left the panes, (-1, -1)): the captions of the
+  // pane it left and of the pane it is over are drawn again.
+  void SeguirPunteroCaption(CPoint pt);
   void DibujarBoton(CDC* pDC, const CRect& rc, int nBoton);
   void DibujarEje(CDC* pDC);
   // Gathers the values of the visible bars of the objects that use a scale.
@@ -714,12 +742,17 @@ protected:
   // The pane whose divider (the strip above it) lies under a point, -1 when none.
   int DivisorEnPunto(CPoint pt) const;
   void PulsarBoton(int nVentana, int nBoton);
+public:
   // One item of a pane's caption line.
   struct tagITEM_CAPTION {
     CString texto;
     COLORREF color = RGB(0, 0, 0);
   };
+  // The items of a pane's caption, as its objects give them: for the bar and the value under the
+  // pointer while it is over the pane's drawing area, else for the last bar of each series.
   std::vector<tagITEM_CAPTION> CaptionVentana(CVentanaGrafico* pVentana);
+
+protected:
   // Draws the objects of a pane over the bars primera .. ultima.
   void PintarObjetos(CDC* pDC, CVentanaGrafico* pVentana, long lPrimera, long lUltima);
   // Draws what lies over the picture and never into the images (the tracker, the rubber band).
@@ -768,6 +801,9 @@ protected:
   COGManagerBar* m_pOGManager = nullptr;
   CQV_ScrollBar* m_pScrollV = nullptr;
   CQV_ScrollBar* m_pScrollH = nullptr;
+  COXTabViewContainer* m_pTabView = nullptr;
+  CWksManagerAbstract* m_pWksManager = nullptr;
+  CString m_strNombreWorkspace = "Default";
   bool m_bCerrando = false;
 
   CYrbEV m_EV;
@@ -812,6 +848,9 @@ protected:
   BOOL m_bCruz = FALSE;
   BOOL m_bInspector = FALSE;
   CPoint m_ptCruz{-1, -1};
+  // The pointer over a pane's drawing area, (-1, -1) when it is over none: that pane's caption shows
+  // the bar and the value under it; every other caption shows the last bar of its series.
+  CPoint m_ptCaption{-1, -1};
   CPoint m_ptCruzDibujada{-1, -1};  // where the crosshair was last drawn, (-1, -1) none
   CRect m_rcEtiquetaPrecio;         // its labels as last drawn
   CRect m_rcEtiquetaFecha;
@@ -918,3 +957,8 @@ private:
   int m_nFilaFondo = -1, m_nFilaRejilla = -1, m_nFilaColorRejilla = -1, m_nFilaFuente = -1, m_nFilaCruz = -1,
       m_nFilaBarras = -1, m_nFilaPredeterminado = -1;
 };
+
+// What "Aplicar Macro" of a quote table does in every chart: the library of the chart panels, which
+// hold the tables, sets it when it registers its classes; without it the command attaches nothing.
+using AplicadorMacroTabla = int (*)(CListaTick* pTabla);
+void SetAplicadorMacroTabla(AplicadorMacroTabla aplicador);

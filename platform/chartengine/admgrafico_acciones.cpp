@@ -3,6 +3,7 @@
 // the drop-down list over the chart), the panels of the registry's roles, a trading system's gain
 // lines, and the errors of user calculations waiting to be shown.
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 #include "base/msgbox.h"
@@ -441,4 +442,17 @@ void CAdministradorGrafico::UpdateVerGananciaSys(CCmdUI* pCmdUI, int nModo) {
   if (pCmdUI == nullptr) return;
   pCmdUI->Enable(PrimerSistema() >= 0);
   pCmdUI->SetCheck(ModoGananciaSys() == nModo ? 1 : 0);
+}
+
+// ---- "Aplicar Macro" of a table panel --------------------------------------------------------
+
+namespace {
+std::atomic<AplicadorMacroTabla> g_aplicadorMacroTabla{nullptr};
+}  // namespace
+
+void SetAplicadorMacroTabla(AplicadorMacroTabla aplicador) { g_aplicadorMacroTabla = aplicador; }
+
+int CAdministradorGrafico::AplicarMacroTabla(CListaTick* pTabla) {
+  const AplicadorMacroTabla aplicador = g_aplicadorMacroTabla.load();
+  return aplicador != nullptr && pTabla != nullptr ? aplicador(pTabla) : 0;
 }

@@ -153,6 +153,28 @@ void CAdministradorGrafico::RecalcularSerieRecargada(CFuenteDatos* pSerie) {
   ActualizarGrafico();
 }
 
+void CAdministradorGrafico::OnHuecoRelleno(const char* pszTexto, int nValor) {
+  const CString codigo(pszTexto != nullptr ? pszTexto : "");
+  std::vector<CFuenteDatos*> series;
+  // A daily series reads its file again whatever the server added now (it may have filled the file
+  // when it started again); today's bar comes back with the next tick. An intraday series does only
+  // when bars were added: its file does not hold the minutes the live ticks built.
+  for (CFuenteDatos* s : m_Series)
+    if (s != nullptr && !codigo.IsEmpty() && CodigoDe(s) == codigo && (nValor > 0 || s->GetTipoFuente() == FUENTE_DIARIA))
+      series.push_back(s);
+  if (!series.empty() && m_pAdmFuentes != nullptr) {
+    ++m_nBloqueo;
+    for (CFuenteDatos* s : series) m_pAdmFuentes->RecargarFuente(s->GetIDFuente());
+    ReconstruirEspacioVirtual();
+    for (CFuenteDatos* s : series)
+      m_pAdmFuentes->CalcularConDependientes(s->GetIDFuente(), 0, std::max(0, s->GetTotalDatos(0) - 1), YRB_MODO_TOTAL,
+                                             FALSE);
+    --m_nBloqueo;
+    ActualizarGrafico();
+  }
+  CAdmGraficoAbstract::OnHuecoRelleno(pszTexto, nValor);
+}
+
 void CAdministradorGrafico::OnCompresionObjeto(CObjetoGrafico* pObjeto) {
   CFuenteDatos* serie = pObjeto != nullptr ? pObjeto->GetFuente() : nullptr;
   if (serie == nullptr || std::find(m_Series.begin(), m_Series.end(), serie) == m_Series.end()) return;

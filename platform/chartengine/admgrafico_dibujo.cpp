@@ -49,10 +49,10 @@ BOOL CAdministradorGrafico::Desplazar(long n) {
     const CRect d = v->GetRectDibujo();
     v->DesplazarImagen(dx);
     if (v->GetSucia()) continue;
+    // The caption of the pane under the pointer shows another bar now.
+    DibujarCaptionEnImagen(v);
     // The uncovered columns, from the bar before the first new one (a line into the new bar
     // crosses the old bar's column).
-    // The caption shows the values of the last bar in view.
-    DibujarCaptionEnImagen(v);
     if (dx < 0) {
       const long b = m_Eje.BarraDeX(d.right + dx) - 1;
       DibujarVentana(v, std::min(m_Eje.XDeBarra(b), d.right + dx), d.right);
@@ -149,6 +149,22 @@ void CAdministradorGrafico::DibujarCaptionEnImagen(CVentanaGrafico* v) {
   CFont* anterior = dc->SelectObject(&m_Fuente);
   DibujarCaption(dc, v);
   dc->SelectObject(anterior);
+}
+
+void CAdministradorGrafico::SeguirPunteroCaption(CPoint pt) {
+  const CPoint antes = m_ptCaption;
+  CVentanaGrafico* sobre = GetVentana(VentanaEnPunto(pt));
+  m_ptCaption = sobre != nullptr && sobre->GetRectDibujo().PtInRect(pt) ? pt : CPoint(-1, -1);
+  if (m_ptCaption == antes) return;
+  for (auto& up : m_Ventanas) {
+    CVentanaGrafico* v = up.get();
+    const CRect d = v->GetRectDibujo();
+    if (!d.PtInRect(antes) && !d.PtInRect(m_ptCaption)) continue;
+    // A pane to be drawn whole draws its caption then.
+    if (!v->GetSucia()) DibujarCaptionEnImagen(v);
+    const CRect caption = v->GetRectCaption();
+    Invalidar(&caption);
+  }
 }
 
 void CAdministradorGrafico::DibujarCaption(CDC* pDC, CVentanaGrafico* v) {

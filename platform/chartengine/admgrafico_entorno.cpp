@@ -296,5 +296,5 @@ void CAdministradorGrafico::OnOGManagerDobleClic(int nLinea) {
 }
 
 void CAdministradorGrafico::OnOGManagerSuprimir(int nLinea) {
-  if (CObjetoGrafico* o = ObjetoDeLineaOGManager(nLinea)) BorrarObjeto(o, 1);
+  if (CObjetoGrafico* o = ObjetoDeLineaOGManager(nLinea)) BorrarObjetoUsuario(o);
 }

@@ -83,6 +83,7 @@ void CAdministradorGrafico::OnMouseMove(UINT nFlags, CPoint point) {
     m_pSeleccionado->OnMouseMove(nFlags, point, dc.Get(), 0);
   }
   if (m_bCruz) SetPuntoCruz(point);
+  SeguirPunteroCaption(point);
   ActualizarInspector(point);
 }
 

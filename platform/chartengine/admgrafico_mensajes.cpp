@@ -65,9 +65,11 @@ void CAdministradorGrafico::OnSizeChild(UINT nType, int, int) {
 void CAdministradorGrafico::OnMDIActivate(BOOL bActivar, CWnd*, CWnd*) {
   m_bActivo = bActivar != FALSE;
   if (!m_bActivo) {
-    // Leaving: the crosshair and the drop-down list go; a drawing being placed is left as it is.
+    // Leaving: the crosshair and the drop-down list go, the captions show the last bars again; a
+    // drawing being placed is left as it is.
     CerrarComboSimbolos(FALSE);
     m_ptCruz = CPoint(-1, -1);
+    SeguirPunteroCaption(CPoint(-1, -1));
     Invalidar();
     return;
   }
@@ -101,6 +103,10 @@ void CAdministradorGrafico::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
     case SB_THUMBPOSITION: despues = static_cast<int>(nPos); break;
     case SB_TOP: despues = 0; break;
     case SB_BOTTOM: despues = kMaxBarraV; break;
+    case SB_ENDSCROLL:
+      // The drag is over: the thumb, left alone while it was dragged, takes the scale's place.
+      VerificarBarraVertical();
+      return;
     default: return;
   }
   // The bar's ends bound how far the scale goes; up shows higher values.

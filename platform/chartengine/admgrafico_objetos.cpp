@@ -10,6 +10,7 @@
 #include "chartengine/admgrafico.h"
 #include "chartengine/ogmanagerbar.h"
 #include "chartengine/toolstring.h"
+#include "ui/docview/doc.h"
 #include "ui/docview/view.h"
 #include "ui/gdi/wnddc.h"
 #include "yrbcore/simbolo.h"
@@ -171,9 +172,24 @@ int CAdministradorGrafico::BorrarObjeto(CObjetoGrafico* pObjeto, int) {
   return 1;
 }
 
+CString CAdministradorGrafico::GetTextoGrafico() {
+  if (m_pView != nullptr && m_pView->GetDocument() != nullptr && !m_pView->GetDocument()->GetTitle().IsEmpty())
+    return m_pView->GetDocument()->GetTitle();
+  return m_Series.empty() ? CString() : GetNombreFuente(m_Series.front());
+}
+
 BOOL CAdministradorGrafico::BorrarObjetoSeleccionado() {
   if (m_pSeleccionado == nullptr) return FALSE;
-  return BorrarObjeto(m_pSeleccionado, 1) != 0 ? TRUE : FALSE;
+  return BorrarObjetoUsuario(m_pSeleccionado) != 0 ? TRUE : FALSE;
+}
+
+int CAdministradorGrafico::BorrarObjetoUsuario(CObjetoGrafico* pObjeto) {
+  const int nVentana = GetIndiceVentana(VentanaDeObjeto(pObjeto));
+  if (BorrarObjeto(pObjeto, 1) == 0) return 0;
+  // An empty pane would keep the scale of what it held and show nothing.
+  const CVentanaGrafico* v = GetVentana(nVentana);
+  if (v != nullptr && v->GetObjetos().empty()) CerrarVentana(nVentana);
+  return 1;
 }
 
 void CAdministradorGrafico::LimpiarPantalla() {
@@ -324,10 +340,15 @@ tagRANGO CAdministradorGrafico::RangoVisible(CVentanaGrafico* v, CControlEscala*
 
 std::vector<CAdministradorGrafico::tagITEM_CAPTION> CAdministradorGrafico::CaptionVentana(CVentanaGrafico* v) {
   std::vector<tagITEM_CAPTION> items;
-  const int ultima = static_cast<int>(m_Eje.GetUltimaBarraDatos());
+  const CRect d = v->GetRectDibujo();
+  // Under the pointer: its bar and its value. Elsewhere the last bar, whichever bars are in view;
+  // the value is then the one at the top of the pane.
+  const bool puntero = d.PtInRect(m_ptCaption) != FALSE;
+  const CPoint punto = puntero ? m_ptCaption : d.TopLeft();
+  const int ultimaBarra = puntero ? 0 : 1;
   for (CObjetoGrafico* o : v->GetObjetos()) {
     CArrayCotzItem lista;
-    if (!o->GetInfoCaption(CPoint(-1, -1), &lista, ultima, 0)) continue;
+    if (!o->GetInfoCaption(punto, &lista, ultimaBarra, 0)) continue;
     for (INT_PTR i = 0; i < lista.GetSize(); ++i) {
       const st_CotzItem& it = lista[i];
       if (it.nTipo == 1) continue;

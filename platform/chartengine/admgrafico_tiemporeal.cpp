@@ -111,7 +111,14 @@ void CAdministradorGrafico::ActualizarUltimaBarra(CFuenteDatos* pSerie) {
       afectada = true;
       o->OnChangeEV(CAMBIO_EV_ULTIMA_BARRA);
     }
-    if (!afectada || v->GetSucia() || !visible) continue;
+    if (!afectada || v->GetSucia()) continue;
+    if (!visible) {
+      // The bars in view stay as they are; the caption, which shows the last bar, takes the tick.
+      DibujarCaptionEnImagen(v);
+      const CRect caption = v->GetRectCaption();
+      Invalidar(&caption);
+      continue;
+    }
     if (ActualizarEscalas(v)) {
       v->SetSucia();
       continue;

@@ -35,6 +35,7 @@ namespace {
 
 constexpr int kTolerancia = 3;  // pixels around a line that still hit it
 constexpr COLORREF kMecha = RGB(70, 70, 70);
+constexpr COLORREF kRojoRaton = RGB(255, 0, 0);  // the value under the pointer
 constexpr COLORREF kColoresLineas[] = {RGB(30, 90, 200), RGB(220, 120, 20), RGB(120, 60, 170), RGB(20, 150, 150)};
 
 
@@ -152,6 +153,25 @@ CString COGDatosSimple::Fecha(long lFecha, long lHora) {
   else
     t.Format("%02ld/%02ld/%04ld", lFecha % 100, (lFecha / 100) % 100, lFecha / 10000);
   return t;
+}
+
+long COGDatosSimple::BarraCaption(CPoint point, int bUltima) {
+  if (m_pFuente == nullptr) return -1;
+  if (bUltima != 0) return m_pFuente->GetTotalDatos(0) - 1;
+  return BarraDePosicion(PosicionDeX(point.x));
+}
+
+void COGDatosSimple::AnadirPrecioRaton(CArrayCotzItem* pItems, CPoint point, int nDecimales) {
+  CControlEscalaAbstract* e = GetControlEscala();
+  if (e == nullptr) return;
+  st_CotzItem it;
+  it.strEtiqueta = "P";
+  it.crEtiqueta = kRojoRaton;
+  it.strSeparador = " ";
+  it.crSeparador = kRojoRaton;
+  it.strValor = PonPuntos(e->GetPrecioDeY(point.y), nDecimales);
+  it.crValor = kRojoRaton;
+  pItems->Add(it);
 }
 
 void COGDatosSimple::AnadirItem(CArrayCotzItem* pItems, const CString& etiqueta, const CString& valor, COLORREF color) {
@@ -329,9 +349,9 @@ int COGSerieSimple::GetInfoInspector(CPoint point, CArrayCotzItem* pItems, UINT&
   return static_cast<int>(pItems->GetSize() - antes);
 }
 
-int COGSerieSimple::GetInfoCaption(CPoint, CArrayCotzItem* pItems, int nUltimaBarra, int) {
+int COGSerieSimple::GetInfoCaption(CPoint point, CArrayCotzItem* pItems, int nUltimaBarra, int) {
   if (pItems == nullptr || m_pFuente == nullptr) return 0;
-  const long b = BarraDePosicion(nUltimaBarra);
+  const long b = BarraCaption(point, nUltimaBarra);
   CString valor;
   if (b >= 0) {
     const int i = static_cast<int>(b), dec = GetDecimales();
@@ -346,6 +366,7 @@ int COGSerieSimple::GetInfoCaption(CPoint, CArrayCotzItem* pItems, int nUltimaBa
   it.strValor = valor;
   it.crValor = RGB(20, 20, 20);
   pItems->Add(it);
+  AnadirPrecioRaton(pItems, point, GetDecimales());
   return 1;
 }
 
@@ -451,9 +472,9 @@ int COGIndicadorSimple::GetInfoInspector(CPoint point, CArrayCotzItem* pItems, U
   return static_cast<int>(pItems->GetSize() - antes);
 }
 
-int COGIndicadorSimple::GetInfoCaption(CPoint, CArrayCotzItem* pItems, int nUltimaBarra, int) {
+int COGIndicadorSimple::GetInfoCaption(CPoint point, CArrayCotzItem* pItems, int nUltimaBarra, int) {
   if (pItems == nullptr || m_pFuente == nullptr) return 0;
-  const long b = BarraDePosicion(nUltimaBarra);
+  const long b = BarraCaption(point, nUltimaBarra);
   for (int linea = 0; linea < NumLineas(); ++linea) {
     const double v = b >= 0 ? m_pFuente->GetDatos(static_cast<int>(b), 0, linea).GetDouble() : YRB_SIN_VALOR;
     st_CotzItem it;
@@ -463,6 +484,7 @@ int COGIndicadorSimple::GetInfoCaption(CPoint, CArrayCotzItem* pItems, int nUlti
     it.crValor = ColorLinea(linea);
     pItems->Add(it);
   }
+  AnadirPrecioRaton(pItems, point, 2);
   return 1;
 }
 

@@ -49,6 +49,11 @@ protected:
   void Reducir(CDC* pDC, BOOL bPrecios, int nLinea);
   static CString Fecha(long lFecha, long lHora);
   static void AnadirItem(CArrayCotzItem* pItems, const CString& etiqueta, const CString& valor, COLORREF color);
+  // The bar of the source a caption shows: the last one when bUltima, else the one under point.x
+  // (-1 when the source has none there).
+  long BarraCaption(CPoint point, int bUltima);
+  // The caption's last item: "P" and the value of the scale at point.y, in red.
+  void AnadirPrecioRaton(CArrayCotzItem* pItems, CPoint point, int nDecimales);
 
   CReductorPixeles m_Reductor;
 };

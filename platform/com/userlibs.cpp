@@ -183,7 +183,7 @@ const EnumDesc& OrderPosition() {
 const EnumDesc& RgbColor() {
   static const EnumDesc e{"rgbColor",
                           Guid("{2B6D356C-FFF7-4428-9976-0A450F161A3A}"),
-                          {{"rgbDefault", -1, ""}, {"rgbBlack", 0, ""}, {"rgbWhite", 16777215, ""}, {"rgbLightRed", 255, ""}}};
+                          {{"rgbDefault", -1, ""}, {"rgbBlack", 0, ""}, {"rgbWhite", 16777215, ""}, {"rgbLightRed", 16711680, ""}}};
   return e;
 }
 

@@ -118,8 +118,14 @@ BOOL CExplorerGrid::AplicarActualizacion(const orv::grid::Actualizacion& a) {
   const bool colValida = a.columna >= 0 && a.columna < cols;
   switch (a.operacion) {
     case kExpRedibujar:
-      if (!filaValida || !colValida) return FALSE;
-      RedrawCell(a.columna, a.fila);
+      // A row with its heading cell (RedrawRow paints both); row -1 the whole grid, so that the
+      // cells a scan filled show at once.
+      if (a.fila == -1) {
+        RedrawAll();
+        return TRUE;
+      }
+      if (!filaValida) return FALSE;
+      RedrawRow(a.fila);
       return TRUE;
     case kExpTexto:
       if (!colValida || (a.fila != -1 && !filaValida)) return FALSE;

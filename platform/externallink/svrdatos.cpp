@@ -135,6 +135,7 @@ void CSvrDatos::Cargar(CString carpeta) {
   CompactarBarras(barras, m_Lectura.bIntradia, GetTipoCompresion(), GetCompresion(), m_Lectura.nForma);
   Vaciar();
   Anadir(barras);
+  if (m_Lectura.nForma == BARRAS_PRECIOS) TrasCargar();
 }
 
 void CSvrDatos::PrepararVivo(const std::vector<tagBARRA>& barras) { m_nFechasUltima = m_Periodos.FechasUltima(barras); }
@@ -144,7 +145,7 @@ void CSvrDatos::OnTicks(CArrayTick& ticks) {
       std::any_of(ticks.begin(), ticks.end(), [this](const tagTICK& t) { return EsDelSimbolo(t); })) {
     const COleDateTime ahora = m_Reloj ? m_Reloj() : COleDateTime::GetCurrentTime();
     const long hoy = Limite(ahora);
-    if (hoy != 0 && (m_lHasta == 0 || hoy <= m_lHasta)) {
+    if (hoy != 0 && EnRango(hoy)) {
       tagFECHA_HORA primera;
       if (AplicarTicks(ticks, hoy, ahora.GetHour() * 100L + ahora.GetMinute(), primera)) {
         SetLastStatus(hoy, ahora.GetHour() * 3600L + ahora.GetMinute() * 60L + ahora.GetSecond());
@@ -244,7 +245,10 @@ BOOL CSvrDatosINT::Operar(BOOL bPrecio, double dPrecio, double dVolumen, long lF
 
 // ---- end of day --------------------------------------------------------------------------------
 
-CSvrDatosFD::CSvrDatosFD(tagSIMBOLO simbolo) : CSvrDatos(simbolo, FALSE, ".fd") { SetCompresion(1); }
+CSvrDatosFD::CSvrDatosFD(tagSIMBOLO simbolo)
+    : CSvrDatos(simbolo, FALSE, ".fd"), m_pDiaVivo(CDiaVivo::DelSimbolo(GetCodigo())) {
+  SetCompresion(1);
+}
 
 void CSvrDatosFD::PrepararVivo(const std::vector<tagBARRA>& barras) {
   CSvrDatos::PrepararVivo(barras);
@@ -260,54 +264,55 @@ void CSvrDatosFD::PrepararVivo(const std::vector<tagBARRA>& barras) {
   m_bBase = TRUE;
 }
 
+void CSvrDatosFD::TrasCargar() {
+  if (m_bDia) m_pDiaVivo->Guardado(m_Dia);
+  tagBARRA dia;
+  tagFECHA_HORA primera;
+  // A day that ticks reached while this series was not there.
+  if (m_pDiaVivo->GetDia(dia, TRUE) && EnRango(dia.Fecha) && Limite(GetFechaInicial()) <= dia.Fecha)
+    PonerDia(dia, primera);
+}
+
 BOOL CSvrDatosFD::AplicarTicks(const CArrayTick& ticks, long lHoy, long, tagFECHA_HORA& primera) {
-  // The day's values the batch gave, the latest of each field.
-  enum { kApertura, kMaximo, kMinimo, kCierre, kVolumen, kValores };
-  double valores[kValores] = {};
-  BOOL dados[kValores] = {};
+  tagVALORES_DIA valores;
   for (const tagTICK& t : ticks) {
     if (!EsDelSimbolo(t)) continue;
-    int k = -1;
-    switch (t.Campo) {
-      case kCampoApertura: k = kApertura; break;
-      case kCampoMaximo: k = kMaximo; break;
-      case kCampoMinimo: k = kMinimo; break;
-      case kCampoUltimo: k = kCierre; break;
-      case kCampoVolumen: k = kVolumen; break;
-      default: continue;
-    }
     double valor = 0;
-    if (!NumeroTick(t, valor) || (k == kVolumen && valor < 0)) continue;
-    valores[k] = valor;
-    dados[k] = TRUE;
-  }
-  if (std::none_of(std::begin(dados), std::end(dados), [](BOOL b) { return b != FALSE; })) return FALSE;
-  if (m_bDia && lHoy < m_Dia.Fecha) return FALSE;
-  const BOOL bHoy = m_bDia && m_Dia.Fecha == lHoy;
-  tagBARRA dia;
-  if (bHoy) {
-    dia = m_Dia;
-  } else {
-    int k = kCierre;  // a new day opens at its first price
-    for (int i : {kCierre, kApertura, kMaximo, kMinimo}) {
-      if (dados[i]) {
-        k = i;
+    if (!NumeroTick(t, valor)) continue;
+    switch (t.Campo) {
+      case kCampoUltimo: valores.precios.push_back(valor); break;
+      case kCampoApertura:
+        valores.apertura = valor;
+        valores.bApertura = TRUE;
         break;
-      }
+      case kCampoMaximo:
+        valores.maximo = valor;
+        valores.bMaximo = TRUE;
+        break;
+      case kCampoMinimo:
+        valores.minimo = valor;
+        valores.bMinimo = TRUE;
+        break;
+      case kCampoVolumen:
+        if (valor < 0) break;
+        valores.volumen = valor;
+        valores.bVolumen = TRUE;
+        break;
+      default: break;
     }
-    if (!dados[k]) return FALSE;
-    dia.Fecha = lHoy;
-    dia.Apertura = dia.Maximo = dia.Minimo = dia.Cierre = valores[k];
-    dia.InteresAbierto = m_bDia ? m_Dia.InteresAbierto : 0.0;
   }
-  if (dados[kApertura]) dia.Apertura = valores[kApertura];
-  if (dados[kMaximo]) dia.Maximo = valores[kMaximo];
-  if (dados[kMinimo]) dia.Minimo = valores[kMinimo];
-  if (dados[kCierre]) dia.Cierre = valores[kCierre];
-  if (dados[kVolumen]) dia.Volumen = valores[kVolumen];
-  dia.Maximo = std::max({dia.Maximo, dia.Apertura, dia.Cierre});  // the day's range holds its prices
-  dia.Minimo = std::min({dia.Minimo, dia.Apertura, dia.Cierre});
+  if (valores.Vacio()) return FALSE;
+  m_pDiaVivo->Aplicar(lHoy, valores);
+  tagBARRA dia;
+  // Another series of the symbol may have taken the batch first: what counts is whether this
+  // series' day differs from the shared one.
+  return m_pDiaVivo->GetDia(dia) && dia.Fecha <= lHoy && PonerDia(dia, primera);
+}
 
+BOOL CSvrDatosFD::PonerDia(const tagBARRA& dia, tagFECHA_HORA& primera) {
+  if (m_bDia && dia.Fecha < m_Dia.Fecha) return FALSE;
+  const BOOL bHoy = m_bDia && m_Dia.Fecha == dia.Fecha;
+  if (bHoy && MismoDia(m_Dia, dia) && GetNumBarras() > 0) return FALSE;
   const int n = GetNumBarras();
   tagBARRA b = dia;
   if (n == 0) {
@@ -315,7 +320,7 @@ BOOL CSvrDatosFD::AplicarTicks(const CArrayTick& ticks, long lHoy, long, tagFECH
     m_nFechasUltima = 1;
   } else {
     if (!bHoy) {
-      switch (m_Periodos.Posicion(GetBarra(n - 1), m_nFechasUltima, lHoy, 0)) {
+      switch (m_Periodos.Posicion(GetBarra(n - 1), m_nFechasUltima, dia.Fecha, 0)) {
         case PERIODO_ANTERIOR: return FALSE;
         case PERIODO_MISMO:  // the days of the last bar so far become the base of today's
           m_Base = GetBarra(n - 1);

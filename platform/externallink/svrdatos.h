@@ -28,11 +28,13 @@
 //     whose period holds it takes the price as its close, widens its high and low and adds the
 //     volume; a later period opens a new bar at the price (the open interest carried over). A
 //     volume without a price trades at the last close.
-//   - end of day (CSvrDatosFD): the batch's fields 19, 18, 17, 1 and 14 (open, high, low, last and
-//     the day's volume) make today's daily bar, the last one the file gave when it is of today's
-//     date; a new day is opened only by a price (unsent prices start at the first one given). The
-//     day's high and low widen to hold its open and last prices. Today's bar is the series' last bar, or, in
-//     periods of several days, weeks or months, joins the days before it in the last bar.
+//   - end of day (CSvrDatosFD): today's daily bar is the day that every end-of-day series of the
+//     symbol shares (diavivo.h): the file's last bar merged with the data server's day values
+//     (fields 19, 18 and 17: open, high and low), every trade (field 1) and the day's volume
+//     (field 14), by one rule, so that every chart shows the same day and its range never
+//     narrows. A series loaded while others hold the day starts from it. Today's bar is the
+//     series' last bar, or, in periods of several days, weeks or months, joins the days before it
+//     in the last bar.
 // A tick whose value is no number (the text decides; a tick without text carries its number),
 // is the no-value marker, a negative volume or a time that is no time of day changes nothing, and
 // so do fields the series does not use. A moment before the series' last bar changes nothing, and
@@ -48,11 +50,13 @@
 #include "base/cstring.h"
 #include "base/datetime.h"
 #include "externallink/compresion.h"
+#include "externallink/diavivo.h"
 #include "externallink/lectorprecios.h"
 #include "yrbcore/fuentememoria.h"
 #include "yrbcore/simbolo.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CSvrDatos : public CFuenteMemoria {
@@ -82,11 +86,16 @@ protected:
   // Takes what live updates need of the bars just read (in order, in the date range, before
   // compression); m_Periodos is already set.
   virtual void PrepararVivo(const std::vector<tagBARRA>& barras);
+  // After the series was loaded: the live state it joins.
+  virtual void TrasCargar() {}
   // Applies the ticks of the series' code to the series at today's date lHoy (YYYYMMDD) and the
   // clock's time lAhora (HHMM); TRUE when a bar changed, with the first one's date and time.
   virtual BOOL AplicarTicks(const CArrayTick& ticks, long lHoy, long lAhora, tagFECHA_HORA& primera) = 0;
 
   BOOL EsDelSimbolo(const tagTICK& t) const { return t.Simbolo == m_strCodigo; }
+  const CString& GetCodigo() const { return m_strCodigo; }
+  // FALSE for a day after the end of the date range loaded.
+  BOOL EnRango(long lFecha) const { return m_lHasta == 0 || lFecha <= m_lHasta; }
 
   CPeriodos m_Periodos;
   int m_nFechasUltima = 0;  // trading dates the last bar holds
@@ -124,9 +133,14 @@ public:
 
 protected:
   void PrepararVivo(const std::vector<tagBARRA>& barras) override;
+  void TrasCargar() override;
   BOOL AplicarTicks(const CArrayTick& ticks, long lHoy, long lAhora, tagFECHA_HORA& primera) override;
 
 private:
+  // Puts the shared day into the series when it differs from the one shown; TRUE when it did.
+  BOOL PonerDia(const tagBARRA& dia, tagFECHA_HORA& primera);
+
+  std::shared_ptr<CDiaVivo> m_pDiaVivo;  // the day every end-of-day series of the symbol shows
   BOOL m_bDia = FALSE;   // m_Dia holds the last trading day's own bar
   tagBARRA m_Dia;
   BOOL m_bBase = FALSE;  // m_Base holds the days before it in the series' last bar

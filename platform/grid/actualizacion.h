@@ -58,7 +58,7 @@ inline constexpr int kOptBorrarFila = 2;
 inline constexpr int kOptInsertarFila = 3;
 
 // The explorer's operations.
-inline constexpr int kExpRedibujar = 0;
+inline constexpr int kExpRedibujar = 0;  // the row and its heading cell; row -1: the whole grid
 inline constexpr int kExpTexto = 1;
 inline constexpr int kExpBorrarFila = 2;
 inline constexpr int kExpBorrarColumna = 3;

@@ -155,6 +155,11 @@ void CUGCell::LayOver(const CUGCell& over) {
   m_props = (m_props & ~PropNumber) | p;
 }
 
+void CUGCell::SetUnsetColours(COLORREF text, COLORREF back) {
+  if (!(m_props & PropTextColor)) m_textColour = text;
+  if (!(m_props & PropBackColor)) m_backColour = back;
+}
+
 int CUGCell::SetText(const char* text) {
   m_text = text ? text : "";
   m_props = (m_props | PropText) & ~PropNumber;

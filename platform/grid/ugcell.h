@@ -75,6 +75,9 @@ public:
   UINT GetPropertyFlags() const { return m_props; }
   // Sets on this cell every property that `over` has set (extra memory and fade fields stay).
   void LayOver(const CUGCell& over);
+  // Gives the text and back colours that the cell leaves unset these values, still unset: the
+  // colours the grid shows it with.
+  void SetUnsetColours(COLORREF text, COLORREF back);
 
   // ---- text and numbers
   int SetText(const char* text);

@@ -303,7 +303,11 @@ int CUGCtrl::LockColumns(int count) {
 // Cells
 
 int CUGCtrl::GetCell(int col, long row, CUGCell* cell) const {
-  return m_model.Merged(col, row, cell) ? UG_SUCCESS : UG_ERROR;
+  if (!m_model.Merged(col, row, cell)) return UG_ERROR;
+  // Colours the cell leaves unset are answered as the grid draws them: headings have their own.
+  const bool heading = col < 0 || row < 0;
+  cell->SetUnsetColours(heading ? m_hdgText : m_defText, heading ? m_hdgBack : m_defBack);
+  return UG_SUCCESS;
 }
 
 int CUGCtrl::SetCell(int col, long row, CUGCell* cell) {

@@ -104,7 +104,9 @@ public:
   void AdjustComponentSizes();
 
   // ---- cells
-  // The cell as it shows: in data rows the column default laid under the cell's own properties.
+  // The cell as it shows: in data rows the column default laid under the cell's own properties;
+  // colours it leaves unset (still unset) are those the grid draws it with, the headings' for a
+  // heading (SetHeadingDefColours), the cells' for a cell (SetDefColours).
   int GetCell(int col, long row, CUGCell* cell) const;
   // Stores the cell's properties, extra memory and fade fields.
   int SetCell(int col, long row, CUGCell* cell);

@@ -212,12 +212,32 @@ ErrorDecodificacion LeerTextoMensaje(std::span<const BYTE> datos, CString& texto
   return ErrorDecodificacion::kNinguno;
 }
 
+Bytes CodificarPaginas(const CString& direccion, const CString& error) {
+  CString texto = direccion;
+  texto.Remove('\n');
+  if (direccion.IsEmpty()) {
+    CString motivo = error;
+    motivo.Replace("\n", " ");
+    texto += "\n" + motivo;
+  }
+  return CodificarTexto(texto);
+}
+
+void LeerPaginas(const CString& texto, CString& direccion, CString& error) {
+  const int salto = texto.Find('\n');
+  direccion = salto < 0 ? texto : texto.Left(salto);
+  error = salto < 0 ? CString() : texto.Mid(salto + 1);
+  direccion.Trim();
+  error.Trim();
+}
+
 MensajeServidor DecodificarDelServidor(UINT codigo, std::span<const BYTE> d) {
   MensajeServidor m;
   m.codigo = codigo;
   switch (codigo) {
     case kTick:
     case kNoticia:
+    case kPaginas:
       m.error = LeerTextoMensaje(d, m.texto);
       break;
     case kDbDisponible:

@@ -52,6 +52,16 @@
 // (/proc/<pid>/exe of the bus record's pid) must be named "livaro" (see CClienteRT). The bus already
 // refuses other users, so a process of another user can never see the record.
 //
+// The story pages (code 2065)
+// ---------------------------
+// The data server serves the pages of its news items over HTTP on the loopback address, on a port
+// the system chooses, behind a secret drawn at every start: only a path that begins with
+// "/<secret>/" is answered. After every accepted login (before the 2060 that says so) the server
+// sends 2065 with a text of two lines: the pages' base address, "http://127.0.0.1:<port>/<secret>"
+// (the news windows append the page's path), and, when there is no address, why the pages are not
+// served. The workstation takes the address only from its own server, which the bus limits to the
+// user's own processes, so it never reads another user's pages and nobody else learns the secret.
+//
 // Ticks (code 2000, and the local ticks of event 3)
 // -------------------------------------------------
 // A tick message is a text of one or more lines separated by '\n' (a '\r' before it is ignored);
@@ -97,6 +107,11 @@ inline constexpr UINT kMsgEstadoConexion = 0x601;
 // The name the server program's executable has (checked by the client, see the login above).
 inline constexpr const char* kProgramaServidor = "livaro";
 
+// The symbol code of the messages the information service pushes to the users: ticks of this
+// code in one batch are one message (field 1 text, 2 web address, 14 action, 17 the addressee's
+// password, 18 addressee: "TODOS" or a user code).
+inline constexpr const char* kCodigoMensajes = "833452TAGDDDGMC";
+
 // ---- copy-data codes ------------------------------------------------------------------------
 
 enum CodigoCliente : UINT {  // workstation -> server
@@ -128,6 +143,7 @@ enum CodigoServidor : UINT {  // server -> workstation
   kErrorBusqueda = 2050,      // int32 code, int32 search, detail bytes
   kAviso = 2055,              // int32 (0 new ticks, 1 end of found symbols)
   kEstado = 2060,             // one byte: connection status
+  kPaginas = 2065,            // NUL-terminated text: the story pages (see above)
 };
 
 // Notification codes of kMsgNotificacionRT (wParam).
@@ -299,6 +315,10 @@ Bytes CodificarEncontrados(std::span<const SimboloEncontrado> simbolos);    // 2
 Bytes CodificarTotales(std::int32_t busqueda, std::int32_t total);         // 2045
 Bytes CodificarErrorBusqueda(std::int32_t codigo, std::int32_t busqueda, std::span<const BYTE> detalle);  // 2050
 Bytes CodificarEstado(BYTE estado);                                         // 2060
+// 2065: the pages' base address, or an empty one and the reason.
+Bytes CodificarPaginas(const CString& direccion, const CString& error);
+// The two parts of a 2065 text; a text of one line is an address.
+void LeerPaginas(const CString& texto, CString& direccion, CString& error);
 
 // ---- decoding -------------------------------------------------------------------------------
 
@@ -313,7 +333,7 @@ enum class ErrorDecodificacion {
 const char* DescribirError(ErrorDecodificacion e);
 
 // A message of the server, decoded. Which fields hold what depends on the code:
-//   2000, 2005: texto      2010, 2035: texto, a      2015, 2055: a      2040: encontrados
+//   2000, 2005, 2065: texto      2010, 2035: texto, a      2015, 2055: a      2040: encontrados
 //   2045: a (search), b (total)      2050: a (error code), b (search), detalle (raw bytes)
 //   2060: a (status byte)            2020, 2025, 2030: nothing
 struct MensajeServidor {

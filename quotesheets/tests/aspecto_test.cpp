@@ -246,3 +246,26 @@ TEST_F(VistaTest, WithoutACaptionFileTheDefaultColumnsAreLaidOut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VistaTest, ANewTablesQuoteHeadingsAreStoredInTheColourTheHeadingsShow) {
+  Preparar({"Código"}, kCodigos);
+  CListaTick& g = *lista_;
+  g.GetNombresCampos().RemoveAll();
+  for (int i = 0; i < 30; ++i) g.GetNombresCampos().Add(CString(("Campo " + std::to_string(i + 1)).c_str()));
+  g.CargarCabecera();  // no caption file: the default columns
+  ASSERT_GT(g.GetNumberCols(), 2);
+  // Column 1's heading has no colour of its own: the grid shows it in the headings' colour, and
+  // every quote heading takes that one, never white.
+  const COLORREF cabecera = g.GetColorFondoCabecera();
+  ASSERT_NE(cabecera, RGB(255, 255, 255));
+  EXPECT_EQ(g.GetCabeceraBackColor(), cabecera);
+  for (int c = 1; c < g.GetNumberCols(); ++c) {
+    CUGCell celda;
+    g.GetCell(c, -1, &celda);
+    EXPECT_EQ(celda.GetBackColor(), cabecera) << c;
+  }
+}
+
+}  // namespace

@@ -57,18 +57,34 @@ TEST_F(BusquedaRespuestas, TheAnswersOfTheSearchFillTheRowsItsTotalAnnouncedOthe
   });
 }
 
-TEST_F(BusquedaRespuestas, ATotalOfNoneEndsTheSearchWithAnEmptyGrid) {
+TEST_F(BusquedaRespuestas, ATotalOfNoneEmptiesTheGridAndTheSearchRunsUntilItsErrorOrACancel) {
   Dialogo([&](CDlgBusquedaSimbolos& d) {
-    const long id = Buscar(d);
+    long id = Buscar(d);
+    feed_.Total(id, 2);
+    feed_.Respuesta(id, "010001SAN", "Banco Santander");
+    feed_.Respuesta(id, "010001REP", "Repsol");
+    ASSERT_FALSE(d.Buscando());
+    id = Buscar(d);
     feed_.Total(id, 0);
+    EXPECT_EQ(d.GetGrid()->GetNumberRows(), 0);
+    EXPECT_TRUE(d.Buscando());
+    EXPECT_TRUE(Animando(d));
+    EXPECT_TRUE(Habilitado(d, IDC_BS_CANCELAR_BUSQUEDA));
+    EXPECT_FALSE(Habilitado(d, IDC_BS_BUSCAR));
+    // The feed's "nothing found" ends it with the message.
+    feed_.Error(511, id);
+    EXPECT_EQ(ui_.Texts(), Strings{"Error en la búsqueda..."});
     EXPECT_FALSE(d.Buscando());
     EXPECT_FALSE(Animando(d));
+    // Without it, the user's cancel does.
+    id = Buscar(d);
+    feed_.Total(id, 0);
+    EXPECT_TRUE(d.Buscando());
+    Pulsar(d, IDC_BS_CANCELAR_BUSQUEDA);
+    EXPECT_FALSE(d.Buscando());
     EXPECT_TRUE(Habilitado(d, IDC_BS_BUSCAR));
-    EXPECT_FALSE(Habilitado(d, IDC_BS_CANCELAR_BUSQUEDA));
-    EXPECT_EQ(d.GetGrid()->GetNumberRows(), 0);
     Pulsar(d, IDCANCEL);
   });
-  EXPECT_EQ(ui_.Count(), 0u);
 }
 
 TEST_F(BusquedaRespuestas, AnErrorOfTheSearchEndsItWithItsMessageAnotherSearchsErrorChangesNothing) {

@@ -90,6 +90,26 @@ TEST_F(BusquedaSimbolo, AFixedMarketIsTheOnlyOneOfferedAndASearchSendsItsCode) {
   EXPECT_EQ(r, IDCANCEL);
 }
 
+// The feed's answers sort by name in Spanish order: case and accents do not split names that
+// read alike.
+TEST_F(BusquedaSimbolo, AnswersSortByNameInSpanishOrder) {
+  Correr([&](CDlgBuscarSimbolo& d) {
+    Escribir(d, IDC_BU_NOMBRE, "o");
+    Pulsar(d, IDC_BU_BUSCAR);
+    ASSERT_EQ(feed_.busquedas.size(), 1u);
+    const long id = feed_.busquedas[0].id;
+    const Strings nombres{"Dow Jones", "BBVA", "Dólar", "banco Popular", "Banco Santander"};
+    d.SetSimbolosEncontrados(id, long(nombres.size()));
+    for (std::size_t i = 0; i < nombres.size(); ++i)
+      d.InsertaNuevoSimbolo(orv::busqueda::Respuesta(id, ("01000" + std::to_string(i) + "X").c_str(),
+                                                     nombres[i].c_str(), "V", 2));
+    EXPECT_EQ(Codigos(Grid(d), 2), (Strings{"banco Popular", "Banco Santander", "BBVA", "Dólar", "Dow Jones"}));
+    Pulsar(d, IDC_BU_POR_NOMBRE);
+    EXPECT_EQ(Codigos(Grid(d), 2), (Strings{"Dow Jones", "Dólar", "BBVA", "Banco Santander", "banco Popular"}));
+    Pulsar(d, IDCANCEL);
+  });
+}
+
 TEST_F(BusquedaSimbolo, TheFindAndEnterCheckTheRowAndNeverUncheckIt) {
   const int r = Correr([&](CDlgBuscarSimbolo& d) {
     CGridBuscarSimbolo& g = Grid(d);

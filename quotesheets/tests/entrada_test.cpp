@@ -20,6 +20,7 @@ TEST_F(EntradaTest, EntriesAreReadAsSearchesByCodeOrByName) {
     long tipo, contiene;
     const char* mercado;
     const char* texto;
+    const char* vendor = "01";
   };
   for (const Caso& c : {
            Caso{"  abc ", 112, 0, "*", "ABC"},
@@ -35,6 +36,13 @@ TEST_F(EntradaTest, EntriesAreReadAsSearchesByCodeOrByName) {
            Caso{"abcdefgh", 112, 0, "*", "ABCDEFGH"},
            Caso{"telefónic", 111, 1, "*", "TELEFÓNIC"},  // nine characters, ten bytes
            Caso{"ibérica", 112, 0, "*", "IBÉRICA"},      // seven characters, eight bytes
+           // A full code as the program shows it is read as itself, with its vendor and market.
+           Caso{"010001tef", 112, 0, "0001", "TEF"},
+           Caso{" 010001.IBEX", 112, 0, "0001", ".IBEX"},
+           Caso{"020096IBM", 112, 0, "0096", "IBM", "02"},
+           Caso{"@010001TEF", 111, 1, "0100", "01TEF"},  // "@" still asks for a name
+           Caso{"123456", 112, 0, "1234", "56"},          // digits only after six: market digits
+           Caso{"telefónica", 111, 1, "*", "TELEFÓNICA"},
        }) {
     SCOPED_TRACE(c.entrada);
     feed_.Olvidar();
@@ -46,7 +54,7 @@ TEST_F(EntradaTest, EntriesAreReadAsSearchesByCodeOrByName) {
     EXPECT_EQ(b.mercado, c.mercado);
     EXPECT_EQ(b.texto, c.texto);
     EXPECT_EQ(b.letra, "*");
-    EXPECT_EQ(b.vendor, "01");
+    EXPECT_EQ(b.vendor, c.vendor);
     EXPECT_EQ(b.reservado, 1);
     EXPECT_EQ(lista_->GetIdBusqueda(), b.id);
     // The cell shows the entry as typed until the answer comes.
@@ -282,6 +290,28 @@ TEST_F(EntradaTest, ChosenSymbolsFillRowsFromTheRowBeingFilled) {
   EXPECT_EQ(lista_->GetPtrFilas().size(), 2u);
   EXPECT_EQ(lista_->GetLastUsedRow(), 2);
   EXPECT_TRUE(feed_.registros.empty());  // registration is the caller's
+}
+
+// The name column shows the name of the symbol a row holds at once, whether or not the feed
+// sends it (it does not when the code was registered before, by a chart holding it).
+TEST_F(EntradaTest, TheNameColumnShowsTheSymbolsNameAsSoonAsTheRowHoldsIt) {
+  Columnas({"Último", "Nombre"});
+  const int nombre = Columna("Nombre"), ultimo = Columna("Último");
+  ASSERT_GT(nombre, 0);
+  Escribir(0, "@banco");
+  const long id = feed_.busquedas.back().id;
+  feed_.Total(id, 2);
+  feed_.Respuesta(id, "010001SAN", "Banco Santander");
+  feed_.Respuesta(id, "010001BBVA", "BBVA");
+  EXPECT_EQ(Texto(nombre, 0), "Banco Santander");
+  EXPECT_EQ(Texto(nombre, 1), "BBVA");
+  EXPECT_EQ(Texto(ultimo, 0), " ");
+  // Chosen symbols too.
+  CArrayValorComunic elegidos;
+  elegidos.Add(orv::tablas::ValorComunic(-2, "010001TEF", "Telefónica", 'V', 2));
+  lista_->InsertarArrayValoresGrid(&elegidos);
+  EXPECT_EQ(CodigoFila(2), "010001TEF");
+  EXPECT_EQ(Texto(nombre, 2), "Telefónica");
 }
 
 TEST_F(EntradaTest, TheLastUsedRowIsTheLastCodeCellWithText) {

@@ -1,5 +1,5 @@
 // The table file: golden bytes of the three forms, the table they give, the bytes a table writes,
-// the macro records kept as they were read, the fixed query, and damaged files that change
+// the macro records read and not written back without their macros, the fixed query, and damaged files that change
 // nothing.
 #include "fichero_fixture.h"
 
@@ -228,14 +228,12 @@ std::string RegistrosMacros() {
   return b.Bytes();
 }
 
-TEST_F(FicheroTest, MacroRecordsAreKeptAsReadAndWrittenBackInTheirPlace) {
+TEST_F(FicheroTest, MacroRecordsOfEveryParameterTypeAreReadAndNoneIsWrittenBackWithoutItsMacro) {
   TablaG t = TablaPequena();
   t.macros = RegistrosMacros();
   const std::string golden = Bytes(t);
-  Leer(golden);
-  EXPECT_EQ(ui_.Count(), 0u);
-  EXPECT_EQ(lista_->GetTotalMacros(), 0);
-  const auto& macros = lista_->GetMacrosFichero();
+  const ImagenTabla imagen = Imagen(golden);
+  const auto& macros = imagen.macros;
   ASSERT_EQ(macros.size(), 2u);
   EXPECT_EQ(macros[0].strNombre, "Alerta");
   ASSERT_EQ(macros[0].parametros.size(), 12u);
@@ -245,8 +243,14 @@ TEST_F(FicheroTest, MacroRecordsAreKeptAsReadAndWrittenBackInTheirPlace) {
   EXPECT_EQ(macros[0].parametros[8].GetString(), "Texto ñ");
   EXPECT_EQ(macros[1].strNombre, "Señal");
   EXPECT_TRUE(macros[1].parametros.empty());
+
+  // The table keeps no macro (this chart makes none) and writes none: M = 0.
+  Leer(golden);
+  EXPECT_EQ(lista_->GetTotalMacros(), 0);
+  t.macros = TablaPequena().macros;
+  const std::string sinMacros = Bytes(t);
   const std::string escrito = Escribir();
-  EXPECT_EQ(escrito, golden) << Diferencia(escrito, golden);
+  EXPECT_EQ(escrito, sinMacros) << Diferencia(escrito, sinMacros);
 }
 
 // ---- damaged files -------------------------------------------------------------------------------

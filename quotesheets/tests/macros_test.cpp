@@ -137,22 +137,23 @@ protected:
   GraficoMacros grafico;
 };
 
-TEST_F(MacrosTest, EachStoredMacroIsAskedForOnceNoneIsKeptAndBothRecordsAreWrittenBack) {
+TEST_F(MacrosTest, EachStoredMacroIsAskedForOnceAndATableWithoutMacrosSavesNone) {
   TablaG t = TablaPequena();
   t.macros = DosRegistros();
-  const std::string golden = Bytes(t);
-  Leer(golden);
+  Leer(Bytes(t));
   EXPECT_EQ(fabrica.pedidas, (std::vector<std::string>{"Alerta", "Señal"}));
   EXPECT_EQ(ui_.Texts(), (std::vector<std::string>{kNoDisponible, kNoDisponible}));
   EXPECT_EQ(lista_->GetTotalMacros(), 0);
   EXPECT_EQ(fabrica.diario.borradas, 2);
   EXPECT_TRUE(fabrica.diario.lineas.empty());  // no event reached a macro that did not start
+  // Saved again, the table holds no macro record; opened again, it asks for none and says nothing.
+  t.macros = TablaPequena().macros;
+  const std::string sinMacros = Bytes(t);
   const std::string escrito = Escribir();
-  EXPECT_EQ(escrito, golden) << Diferencia(escrito, golden);
-  // Written back again at the next save, and asked for again at the next load.
+  EXPECT_EQ(escrito, sinMacros) << Diferencia(escrito, sinMacros);
   Leer(escrito);
-  EXPECT_EQ(ui_.Count(), 4u);
-  EXPECT_EQ(Escribir(), golden);
+  EXPECT_EQ(ui_.Count(), 2u);
+  EXPECT_EQ(fabrica.pedidas.size(), 2u);
 }
 
 TEST_F(MacrosTest, AStoredMacroThatStartsIsKeptWithItsParametersAndWritesItsOwnRecord) {
@@ -170,7 +171,6 @@ TEST_F(MacrosTest, AStoredMacroThatStartsIsKeptWithItsParametersAndWritesItsOwnR
   EXPECT_EQ(Nombres(), (std::vector<std::string>{"Alerta", "Otra"}));
   EXPECT_EQ(fabrica.diario.lineas,
             (std::vector<std::string>{"Alerta: parametros 2", "Alerta: inicio", "Otra: parametros 0", "Otra: inicio"}));
-  EXPECT_TRUE(lista_->GetMacrosFichero().empty());
   const std::string escrito = Escribir();
   EXPECT_EQ(escrito, golden) << Diferencia(escrito, golden);
 }

@@ -2,6 +2,8 @@
 // clock, the sorts ticks set off (initial, real-time, once a batch) and the repaint after a batch.
 #include "ayudas_vista.h"
 
+#include "quotesheets/listatick_fichero.h"
+
 #include <algorithm>
 
 using tablatest::EstadoLista;
@@ -392,3 +394,58 @@ TEST_F(VistaTest, AColumnWidensToAValueWiderThanItAndNeverNarrows) {
   lista_->OnNuevoTick(2, 1, "10404.05");  // as long as the longest seen: not measured again
   EXPECT_EQ(lista_->GetColWidth(2), ancho);
 }
+
+namespace {
+
+// The column widths the table file gets from the table as it stands.
+std::vector<int> AnchosEscritos(CListaTick& g) {
+  CMemFile memoria;
+  {
+    CArchive ar(&memoria, CArchive::store);
+    g.Serialize(ar);
+    ar.Close();
+  }
+  std::vector<BYTE> bytes(memoria.GetData(), memoria.GetData() + memoria.GetLength());
+  CMemFile lectura(bytes.data(), static_cast<UINT>(bytes.size()));
+  CArchive ar(&lectura, CArchive::load);
+  orv::tablas::ImagenTabla imagen;
+  orv::tablas::LeerBloque1(ar, imagen);
+  orv::tablas::LeerBloque2(ar, imagen);
+  return imagen.anchos;
+}
+
+// A column that widened by itself to a tick shows wide, but the table file keeps the width it had:
+// a file changes only when its user changes it. A width the user gives it is kept from then on.
+TEST_F(VistaTest, AColumnThatWidenedByItselfIsWrittenWithTheWidthItHad) {
+  Preparar(kColumnas, kCodigos);
+  lista_->SetColWidth(2, 30);
+  lista_->SetColWidth(3, 35);
+  const std::vector<int> antes = AnchosEscritos(*lista_);
+  ASSERT_EQ(antes[2], 30);
+  lista_->OnNuevoTick(2, 0, "10404.04");
+  lista_->OnNuevoTick(3, 0, "-1234.5678");
+  ASSERT_GT(lista_->GetColWidth(2), 30);
+  ASSERT_GT(lista_->GetColWidth(3), 35);
+  EXPECT_EQ(AnchosEscritos(*lista_), antes);
+
+  // The columns reordered by their names: each keeps its own width.
+  CStringArray& nombres = lista_->GetCamposColumnas();
+  nombres.RemoveAll();
+  for (const std::string& n : kColumnas) nombres.Add(CString(n.c_str()));
+  nombres.Add(CString(nombres[2]));
+  nombres.RemoveAt(2);  // column 2 goes last
+  lista_->Refrescar();
+  std::vector<int> movidos = antes;
+  movidos.push_back(movidos[2]);
+  movidos.erase(movidos.begin() + 2);
+  EXPECT_EQ(AnchosEscritos(*lista_), movidos);
+
+  // The user drags the widened column's edge: the width given is the column's own.
+  const int ultima = lista_->GetNumberCols() - 1;
+  int ancho = 70;
+  lista_->OnColSized(ultima, &ancho);
+  lista_->SetColWidth(ultima, ancho);
+  EXPECT_EQ(AnchosEscritos(*lista_)[static_cast<std::size_t>(ultima)], 70);
+}
+
+}  // namespace

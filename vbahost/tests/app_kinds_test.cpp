@@ -9,6 +9,9 @@
 #include "vbahost/sistemaapp.h"
 #include "vbahost/sistemavba.h"
 
+#include <map>
+#include <string>
+
 namespace orv::test {
 namespace {
 
@@ -257,11 +260,18 @@ TEST_F(AppPainbarTest, PaintingWithoutAnInputIsTheCallsError) {
   EXPECT_EQ(sinEntrada.GetNumRegistros(), 0);
 }
 
-TEST(AppColores, LightRedIsRedAsAColorref) {
-  const orv::com::EnumDesc* e = orv::com::userlib::DrwUserLib().FindEnum("rgbColor");
-  ASSERT_NE(e, nullptr);
-  for (const orv::com::EnumMember& m : e->members)
-    if (m.name == "rgbLightRed") EXPECT_EQ(m.value, 0x0000FF);
+// User code written for the system relies on the colour constants' values as they are, rgbLightRed
+// included: 16711680 (FF0000), which a COLORREF shows as blue.
+TEST(AppColores, TheColourConstantsKeepTheirValuesInBothLibraries) {
+  for (const orv::com::TypeLibDesc* lib : {&orv::com::userlib::DrwUserLib(), &orv::com::userlib::TabUserLib()}) {
+    const orv::com::EnumDesc* e = lib->FindEnum("rgbColor");
+    ASSERT_NE(e, nullptr) << lib->name;
+    std::map<std::string, long> valores;
+    for (const orv::com::EnumMember& m : e->members) valores[m.name] = static_cast<long>(m.value);
+    EXPECT_EQ(valores, (std::map<std::string, long>{
+                           {"rgbDefault", -1}, {"rgbBlack", 0}, {"rgbWhite", 16777215}, {"rgbLightRed", 16711680}}))
+        << lib->name;
+  }
 }
 
 }  // namespace

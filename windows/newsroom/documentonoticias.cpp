@@ -32,7 +32,6 @@ namespace {
 constexpr const char* kTodos = "TODOS";
 constexpr const char* kSeccionNoticias = "Noticias";
 constexpr const char* kClaveServidorWeb = "ServidorWeb";
-constexpr const char* kServidorWebDefecto = "http://127.0.0.1:47311";
 constexpr const char* kRutaNoticia = "/web/asp/ConsultaNoticia.asp?Id=";
 // The fields of a news record before its headline, each followed by one separator.
 constexpr int kCamposConSeparador = 10;
@@ -307,10 +306,6 @@ tagNoticia CDocumentoNoticias::ExtractNoticia(const CString& strRegistro) {
 
 BOOL CDocumentoNoticias::RegistroAceptable(const tagNoticia& noticia, CString* pMotivo) {
   int id = 0;
-  if (!noticia.Completa) {
-    if (pMotivo) *pMotivo = "faltan separadores";
-    return FALSE;
-  }
   if (!EnteroPositivo(noticia.IdTexto, id)) {
     if (pMotivo) *pMotivo = "identificador no válido";
     return FALSE;
@@ -396,10 +391,30 @@ int CDocumentoNoticias::RecibirNoticias(const CString& strTexto) {
   return tomadas;
 }
 
-CString CDocumentoNoticias::DireccionNoticia(UINT nId) {
-  CString base = orv::AppProfile().GetProfileString(kSeccionNoticias, kClaveServidorWeb, kServidorWebDefecto);
+CString CDocumentoNoticias::GetBasePaginas(CString& error) {
+  CString base = orv::AppProfile().GetProfileString(kSeccionNoticias, kClaveServidorWeb, "");
   base.Trim();
-  if (base.IsEmpty()) base = kServidorWebDefecto;
+  if (base.IsEmpty()) error = "No se ha indicado el servidor de las páginas de noticias.";
+  return base;
+}
+
+CString CDocumentoNoticias::DireccionNoticia(UINT nId) {
+  return DireccionNoticia(orv::AppProfile().GetProfileString(kSeccionNoticias, kClaveServidorWeb, ""), nId);
+}
+
+CString CDocumentoNoticias::PaginaSinServidor(const CString& error) {
+  CString texto = error;
+  texto.Replace("&", "&amp;");
+  texto.Replace("<", "&lt;");
+  texto.Replace(">", "&gt;");
+  return "<html><head><meta charset=\"utf-8\"><title>Noticia no disponible</title></head><body>"
+         "<h3>Noticia no disponible</h3><p>" +
+         texto + "</p></body></html>";
+}
+
+CString CDocumentoNoticias::DireccionNoticia(CString base, UINT nId) {
+  base.Trim();
+  if (base.IsEmpty()) return CString();
   if (base.Find("://") < 0) base = "https://" + base;
   base.TrimRight('/');
   CString direccion;
@@ -412,7 +427,10 @@ int CDocumentoNoticias::ShowNoticia(UINT nId) {
   if (pagina == nullptr) return RESULTADO_SIN_PAGINA;
   CViewContenido* html = pagina->GetViewHtml();
   if (html == nullptr || !::IsWindow(html->GetSafeHwnd())) return RESULTADO_SIN_PAGINA;
-  html->Navigate2(DireccionNoticia(nId), 0, nullptr, nullptr);
+  CString error;
+  const CString direccion = DireccionNoticia(GetBasePaginas(error), nId);
+  if (direccion.IsEmpty()) html->LoadFromString(PaginaSinServidor(error));
+  else html->Navigate2(direccion, 0, nullptr, nullptr);
   return 0;
 }
 
@@ -422,20 +440,7 @@ int CDocumentoNoticias::DelNoticia(UINT) { return RESULTADO_NO_DISPONIBLE; }
 
 BOOL CDocumentoNoticias::TipoEnFiltro(const CString& strTipo, const CString& strFiltro) {
   if (strFiltro == kTodos) return TRUE;
-  const std::string_view tipo = strTipo.View();
-  if (tipo.empty()) return FALSE;
-  const std::string_view filtro = strFiltro.View();
-  constexpr std::string_view kSeparadores = " \t,;";
-  std::size_t i = 0;
-  while (i < filtro.size()) {
-    const std::size_t inicio = filtro.find_first_not_of(kSeparadores, i);
-    if (inicio == std::string_view::npos) break;
-    std::size_t fin = filtro.find_first_of(kSeparadores, inicio);
-    if (fin == std::string_view::npos) fin = filtro.size();
-    if (filtro.substr(inicio, fin - inicio) == tipo) return TRUE;
-    i = fin;
-  }
-  return FALSE;
+  return strFiltro.View().find(strTipo.View()) != std::string_view::npos ? TRUE : FALSE;
 }
 
 BOOL CDocumentoNoticias::PasaFiltros(const tagNoticia& noticia) const {

@@ -83,12 +83,21 @@ public:
   // A text pushed by the data server: lines "agency code TAB news record"; each line of one of
   // this document's agencies goes to NewNoticia, others are ignored. The number of lines taken.
   int RecibirNoticias(const CString& strTexto);
-  // Opens the story of the news item in its page's HTML pane. 0 or RESULTADO_SIN_PAGINA.
+  // Opens the story of the news item in its page's HTML pane: its page of GetBasePaginas, or, when
+  // there is no base address, a page that says why. 0 or RESULTADO_SIN_PAGINA.
   int ShowNoticia(UINT nId);
   int DelNoticia(UINT nId);
-  // The address of a news item's story page: the setting "Noticias"/"ServidorWeb" (a base address;
-  // without a scheme "https://" goes in front) + "/web/asp/ConsultaNoticia.asp?Id=" + the id.
+  // Where the story pages are: a base address, or an empty text with the reason in `error`. Here the
+  // setting "Noticias"/"ServidorWeb" (there is no default: a port fixed in advance may be another
+  // user's); the program gives the address its own data server announced.
+  virtual CString GetBasePaginas(CString& error);
+  // The address of a news item's story page: the base (without a scheme "https://" goes in front)
+  // + "/web/asp/ConsultaNoticia.asp?Id=" + the id; empty for an empty base.
+  static CString DireccionNoticia(CString base, UINT nId);
+  // The same with the setting's base.
   static CString DireccionNoticia(UINT nId);
+  // The page shown in place of a story that has no address to come from.
+  static CString PaginaSinServidor(const CString& error);
 
   // ---- look-ups
   int FindAgenciaByCod(const CString& strCodigo) const;
@@ -128,14 +137,15 @@ public:
   // headline the rest. The agency code is left to the caller; Completa tells whether all ten
   // separators were there.
   static tagNoticia ExtractNoticia(const CString& strRegistro);
-  // Whether a taken-apart record may become a news item: all ten separators and an id that is a
-  // positive decimal number. `pMotivo` (optional) receives why not.
+  // Whether a taken-apart record may become a news item: an id that is a positive decimal number
+  // (a record with fewer separators is used with the fields it has). `pMotivo` (optional)
+  // receives why not.
   static BOOL RegistroAceptable(const tagNoticia& noticia, CString* pMotivo = nullptr);
   static void CadToNumerico(tagNoticia& noticia);
   // Whether the news item passes the type, company, language, region and priority filters.
   BOOL PasaFiltros(const tagNoticia& noticia) const;
-  // Whether a type is one of the whole tokens (blanks, commas, semicolons between them) of a type
-  // filter; "TODOS" lets every type pass, an empty type passes nothing else.
+  // Whether a type occurs inside the text of a type filter (so an empty type passes every filter);
+  // "TODOS" lets every type pass.
   static BOOL TipoEnFiltro(const CString& strTipo, const CString& strFiltro);
 
   // ---- the document's state

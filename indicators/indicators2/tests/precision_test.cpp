@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -67,7 +68,7 @@ tagSERIE Serie(int n, double escala, bool ceros, std::uint32_t semilla = 777) {
     b.Cierre = precio;
     b.Maximo = std::max(b.Apertura, b.Cierre) * (1.0 + azar() * 0.01);
     b.Minimo = std::min(b.Apertura, b.Cierre) * (1.0 - azar() * 0.01);
-    b.Volumen = 100.0 + static_cast<double>((i * 7919) % 1997);
+    b.Volumen = 100.0 + static_cast<double>((static_cast<std::int64_t>(i) * 7919) % 1997);
     s.barras.push_back(b);
   }
   const auto plano = [&](int desde, int largo, double valor) {

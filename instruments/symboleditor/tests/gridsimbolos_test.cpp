@@ -4,6 +4,7 @@
 
 #include "appresources/appresources.h"
 #include "base/archive.h"
+#include "base/collate.h"
 #include "base/fields.h"
 #include "base/msgbox.h"
 #include "markets/mercados.h"
@@ -20,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -197,6 +200,17 @@ protected:
     for (long r = 0; r < grid->GetNumberRows(); ++r) v.emplace_back(grid->QuickGetText(col, r));
     return v;
   }
+  // Whether texts are in Spanish dictionary order (or its reverse).
+  static bool EnOrden(const std::vector<std::string>& v, bool descendente = false) {
+    const auto menor = [](const std::string& a, const std::string& b) {
+      return orv::CollateLess(CString(a.c_str()), CString(b.c_str()));
+    };
+    return descendente ? std::is_sorted(v.rbegin(), v.rend(), menor) : std::is_sorted(v.begin(), v.end(), menor);
+  }
+  static long Posicion(const std::vector<std::string>& v, const char* texto) {
+    const auto it = std::find(v.begin(), v.end(), texto);
+    return it == v.end() ? -1 : long(it - v.begin());
+  }
   long Fila(const char* simbolo) const {
     for (long r = 0; r < grid->GetNumberRows(); ++r)
       if (std::string(grid->QuickGetText(0, r)) == simbolo) return r;
@@ -346,6 +360,35 @@ TEST_F(GridSimbolosTest, HojaCanceladaNoCambiaNada) {
   EXPECT_TRUE(Publicados().empty());
 }
 
+TEST_F(GridSimbolosTest, HojaCanceladaConservaLaSemanaGuardadaEnSuPagina) {
+  CGridSimbolos& g = Crear();
+  g.ActualizarDatosGrid(nullptr);
+  const long r = Fila("IBM");
+  ASSERT_GE(r, 0);
+  // The session page's "&Guardar" handed a Friday 09:00-24:00 over; the sheet was then cancelled.
+  g.SetEditor([](CWnd*, tagSIMBOLO& s, CAdmMercados*, CAdmDataVendor*) {
+    std::memset(s.Sesiones, 0, sizeof s.Sesiones);
+    s.Sesiones[4].Activo = 1;
+    s.Sesiones[4].NumPeriodos = 1;
+    s.Sesiones[4].Periodos[0] = {9 * 3600, 24 * 3600, 0, 0, 0};
+    s.TipoHorario = 3;
+    return IDCANCEL;
+  });
+  const std::string nombre = orv::GetTextField(simbolos.GetItemFromName("010096IBM")->Nombre).GetString();
+  g.OnDClicked(0, r, nullptr, nullptr, FALSE);
+  const tagSIMBOLO* s = simbolos.GetItemFromName("010096IBM");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->Sesiones[4].Periodos[0].Cierre, 24 * 3600);
+  EXPECT_EQ(s->TipoHorario, 3);
+  EXPECT_EQ(orv::GetTextField(s->Nombre), nombre.c_str());
+  const int pos = simbolos.GetItemPos("010096IBM", "0096");
+  EXPECT_EQ(Publicados(), (std::vector<std::pair<UINT, WPARAM>>{{se::WM_SE_TEXTO_VENDOR, static_cast<WPARAM>(pos)}}));
+  CAdmSimbolos leidos;
+  ASSERT_EQ(leidos.Load((dir / "Datos/General/Simbolos.dat").c_str()), 1);
+  ASSERT_NE(leidos.GetItemFromName("010096IBM"), nullptr);
+  EXPECT_EQ(leidos.GetItemFromName("010096IBM")->Sesiones[4].Periodos[0].Cierre, 24 * 3600);
+}
+
 TEST_F(GridSimbolosTest, UnCodigoCambiadoMueveElRegistroSinPisarOtro) {
   CGridSimbolos& g = Crear();
   g.ActualizarDatosGrid(nullptr);
@@ -492,24 +535,39 @@ TEST_F(GridSimbolosTest, ClicEnviaElSimboloSalvoEnLaFilaRecordada) {
   EXPECT_EQ(propietario.actuales.back(), codigo.Str());
 }
 
+// Case and accents do not split names that read alike: Spanish order on every machine.
+TEST_F(GridSimbolosTest, LosNombresSeOrdenanEnOrdenEspanol) {
+  CGridSimbolos& g = Crear();
+  g.ActualizarDatosGrid(nullptr);
+  g.OnTH_LClicked(3, -1, 1, nullptr, nullptr, FALSE);
+  const std::vector<std::string> nombres = Columna(3);
+  for (const auto& [antes, despues] : {std::pair{"Banco Santander", "BBVA"},
+                                       std::pair{"Dólar / Franco suizo", "Dow Jones Industrial"}}) {
+    SCOPED_TRACE(std::string(antes) + " / " + despues);
+    ASSERT_GE(Posicion(nombres, antes), 0);
+    ASSERT_GE(Posicion(nombres, despues), 0);
+    EXPECT_LT(Posicion(nombres, antes), Posicion(nombres, despues));
+  }
+}
+
 TEST_F(GridSimbolosTest, OrdenarConFlechaEnLaCabecera) {
   CGridSimbolos& g = Crear();
   g.ActualizarDatosGrid(nullptr);
   g.OnTH_LClicked(3, -1, 1, nullptr, nullptr, FALSE);
   std::vector<std::string> nombres = Columna(3);
-  EXPECT_TRUE(std::is_sorted(nombres.begin(), nombres.end()));
+  EXPECT_TRUE(EnOrden(nombres));
   CUGCell cabecera;
   g.GetCell(3, -1, &cabecera);
   EXPECT_EQ(cabecera.GetCellTypeEx(), UGCT_SORTARROWUP);
   EXPECT_NE(cabecera.GetCellType(), UGCT_NORMAL);
   g.OnTH_LClicked(3, -1, 1, nullptr, nullptr, FALSE);
   nombres = Columna(3);
-  EXPECT_TRUE(std::is_sorted(nombres.rbegin(), nombres.rend()));
+  EXPECT_TRUE(EnOrden(nombres, true));
   // A new fill keeps the sort its arrow shows.
   propietario.tipo = "Valor (V)";
   g.ActualizarDatosGrid(nullptr);
   nombres = Columna(3);
-  EXPECT_TRUE(std::is_sorted(nombres.rbegin(), nombres.rend()));
+  EXPECT_TRUE(EnOrden(nombres, true));
   propietario.tipo = "Todos";
   g.ActualizarDatosGrid(nullptr);
   g.GetCell(3, -1, &cabecera);
@@ -519,7 +577,7 @@ TEST_F(GridSimbolosTest, OrdenarConFlechaEnLaCabecera) {
   g.GetCell(3, -1, &cabecera);
   EXPECT_EQ(cabecera.GetCellType(), UGCT_NORMAL);
   const std::vector<std::string> simbolos0 = Columna(0);
-  EXPECT_TRUE(std::is_sorted(simbolos0.begin(), simbolos0.end()));
+  EXPECT_TRUE(EnOrden(simbolos0));
   // Each row still carries its own record.
   for (long r = 0; r < g.GetNumberRows(); ++r) {
     CString codigo;
@@ -576,7 +634,7 @@ TEST_F(GridSimbolosTest, LayoutEscritoYLeidoDelStorage) {
     g.ActualizarDatosGrid(nullptr);
     // Filled by heading, then sorted by the sort column (3, "Mercado" now) with its arrow.
     std::vector<std::string> mercadosCol = Columna(3);
-    EXPECT_TRUE(std::is_sorted(mercadosCol.begin(), mercadosCol.end()));
+    EXPECT_TRUE(EnOrden(mercadosCol));
     EXPECT_FALSE(g.GetLayoutLeido());
     CUGCell cabecera;
     g.GetCell(3, -1, &cabecera);

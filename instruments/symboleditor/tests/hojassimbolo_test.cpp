@@ -382,23 +382,43 @@ TEST_F(HojasSimboloTest, TheIndexCodeBoxRefusesLongerInputButKeepsALongerStoredC
   EXPECT_EQ(std::string(s.Codigo), "010096ABCDEFGHIJKLMN");
 }
 
-TEST_F(HojasSimboloTest, CancelLeavesTheRecordAsItWasWhateverThePagesHeld) {
-  for (char tipo : {'F', 'V', 'I'}) {
-    tagSIMBOLO s = Registro(tipo, "010001TEF");
+TEST_F(HojasSimboloTest, CancelKeepsWhatTheSessionPageHandedOverAndNothingElse) {
+  enum class Accion { Nada, Guardar, BorrarTodo };
+  struct Caso {
+    char tipo;
+    Accion accion;
+  };
+  for (const Caso& c : {Caso{'F', Accion::Nada}, Caso{'V', Accion::Nada}, Caso{'I', Accion::Nada},
+                        Caso{'F', Accion::Guardar}, Caso{'V', Accion::Guardar}, Caso{'I', Accion::Guardar},
+                        Caso{'F', Accion::BorrarTodo}}) {
+    SCOPED_TRACE(testing::Message() << c.tipo << " " << static_cast<int>(c.accion));
+    tagSIMBOLO s = Registro(c.tipo, "010001TEF");
     const tagSIMBOLO antes = s;
     driver.OnDialog([&](CDialog& d) {
       CDlgEditSimboloBase& hoja = Hoja(d);
-      // The session page handing a week over, then the user cancelling the sheet.
-      tagSIMBOLO semana{};
-      semana.Sesiones[1].Activo = 1;
-      semana.Sesiones[1].NumPeriodos = 1;
-      semana.Sesiones[1].Periodos[0] = {3600, 7200, 0, 0, 0};
-      semana.TipoHorario = 3;
-      hoja.ActualizarPeriodoHorario(&semana);
+      hoja.SetActivePage(2);
+      CDlgSessions& p = hoja.GetPaginaSesiones();
+      if (c.accion == Accion::Guardar) {
+        // "Hora local" chosen and saved: the week and its time basis go to the record.
+        p.SendDlgItemMessage(se::IDC_SE_LISTA_MOSTRAR, CB_SETCURSEL, 1);
+        p.SendMessage(WM_COMMAND, MAKEWPARAM(se::IDC_SE_LISTA_MOSTRAR, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(Control(p, se::IDC_SE_LISTA_MOSTRAR)));
+        input::Click(Control(p, se::IDC_SE_BTN_GUARDAR));
+      } else if (c.accion == Accion::BorrarTodo) {
+        input::Click(Control(p, se::IDC_SE_BTN_BORRAR_TODO));
+      }
+      // The first page's values never reach the record without OK.
+      hoja.GetPaginaSettings().SetDlgItemText(se::IDC_CF_POINT_VALUE, "99");
       input::Click(Control(d, IDCANCEL));
     });
     EXPECT_EQ(se::EditarSimbolo(nullptr, s, &mercados, &vendors), IDCANCEL);
-    EXPECT_TRUE(Iguales(s, antes)) << tipo;
+    tagSIMBOLO esperado = antes;
+    if (c.accion == Accion::Guardar) esperado.TipoHorario = 2;
+    if (c.accion == Accion::BorrarTodo) std::memset(esperado.Sesiones, 0, sizeof esperado.Sesiones);
+    EXPECT_TRUE(Iguales(s, esperado));
+    EXPECT_EQ(s.TipoHorario, esperado.TipoHorario);
+    EXPECT_EQ(s.Sesiones[0].NumPeriodos, esperado.Sesiones[0].NumPeriodos);
+    EXPECT_DOUBLE_EQ(s.PointValue, 10.5);
   }
 }
 

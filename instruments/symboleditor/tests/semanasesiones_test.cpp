@@ -174,6 +174,8 @@ TEST_F(Semana, CheckingFindsOverlapsWithinADayOnly) {
       {"equal periods", {{540, 600}, {540, 600}}, false},
       {"third overlaps the first", {{540, 600}, {660, 720}, {560, 580}}, false},
       {"empty periods at midnight", {{0, 0}, {0, 480}}, true},
+      {"an evening session to 24:00 after the day's", {{540, 1080}, {1080, 1440}}, true},
+      {"a night session to 24:00 over the day's", {{540, 1080}, {1020, 1440}}, false},
   };
   for (const Caso& c : casos) {
     st_periodo semanaRaw[kDiasSemana]{};
@@ -212,6 +214,17 @@ TEST_F(Semana, ReadingSkipsRowsWithoutWeekdayAndTakesEmptyTimesAsMidnight) {
   for (int d = 0; d < kDiasSemana; ++d) EXPECT_EQ(semana.Dia(d).Activo, 0);
 }
 
+TEST_F(Semana, ASessionEndingAt2400IsStoredAndShownBackAsIs) {
+  semana.Leer({Fila("Viernes", "18:00", "24:00", "", "23:55", "24:00"), Fila("Viernes", "09:00", "18:00")});
+  EXPECT_EQ(Periodos(4), "09:00-18:00,18:00-24:00");
+  EXPECT_EQ(semana.Dia(4).Periodos[1].Cierre, 24 * 3600);
+  EXPECT_TRUE(semana.EsCorrecta()) << "a period opening when the other closes does not overlap it";
+  EXPECT_TRUE(avisos.empty());
+  const std::vector<FilaSesion> filas = semana.Filas();
+  ASSERT_EQ(filas.size(), 2u);
+  EXPECT_EQ(filas[1], (FilaSesion{"Viernes", "18:00", "24:00", "", "23:55", "24:00"}));
+}
+
 TEST_F(Semana, RowsShownAreTheActiveDaysCountedPeriods) {
   st_periodo s[kDiasSemana]{};
   s[0] = {1, 2, {{9 * 3600, 14 * 3600, 1, 14 * 3600 + 300, 14 * 3600 + 1800}, {15 * 3600 + 1800, 17 * 3600 + 1800, 0, 0, 0}}};
@@ -234,8 +247,10 @@ TEST(SemanaHoras, ValidTimes) {
     const char* texto;
     bool valida;
   };
-  for (const Caso& c : {Caso{"00:00", true}, Caso{"09:30", true}, Caso{"23:59", true}, Caso{"24:00", false},
-                        Caso{"23:60", false}, Caso{"24:60", false}, Caso{"25:00", false}, Caso{"9:30", false},
+  // A session may end at the end of the day: hours up to 24, minutes up to 60.
+  for (const Caso& c : {Caso{"00:00", true}, Caso{"09:30", true}, Caso{"23:59", true}, Caso{"24:00", true},
+                        Caso{"23:60", true}, Caso{"24:60", true}, Caso{"24:61", false}, Caso{"25:00", false},
+                        Caso{"12:61", false}, Caso{"9:30", false},
                         Caso{"", false}, Caso{"__:__", false}, Caso{"1_:30", false}, Caso{"09-30", false},
                         Caso{"09:30:00", false}})
     EXPECT_EQ(se::EsHoraValida(c.texto), c.valida) << c.texto;
@@ -251,7 +266,8 @@ TEST(SemanaHoras, TabChecksTheColumnItsColumnStandsFor) {
   const std::vector<Caso> casos = {
       {"25 hours opening, Tab in Cierre", 2, {"Lunes", "25:00", "10:00", "", "00:00", "00:00"},
        {"Lunes", "00:00", "10:00", "", "00:00", "00:00"}},
-      {"24:60 is no time", 2, {"Lunes", "24:60", "", "", "", ""}, {"Lunes", "00:00", "", "", "", ""}},
+      {"24:61 is no time", 2, {"Lunes", "24:61", "", "", "", ""}, {"Lunes", "00:00", "", "", "", ""}},
+      {"24:00 opening stays", 2, {"Lunes", "24:00", "", "", "", ""}, {"Lunes", "24:00", "", "", "", ""}},
       {"empty opening", 2, {"Lunes", "", "", "", "", ""}, {"Lunes", "00:00", "", "", "", ""}},
       {"valid opening stays", 2, {"Lunes", "23:59", "", "", "", ""}, {"Lunes", "23:59", "", "", "", ""}},
       {"Tab in Settlement checks Dribble", 5, {"Lunes", "09:00", "10:00", "", "12:75", "99:99"},
@@ -264,7 +280,11 @@ TEST(SemanaHoras, TabChecksTheColumnItsColumnStandsFor) {
        {"Lunes", "99:99", "99:99", "", "99:99", "99:99"}},
       {"closing before opening resets both", 3, {"Lunes", "17:00", "09:00", "", "", ""},
        {"Lunes", "00:00", "00:00", "", "", ""}},
-      {"invalid closing resets both", 3, {"Lunes", "09:00", "17:60", "", "", ""}, {"Lunes", "00:00", "00:00", "", "", ""}},
+      {"invalid closing resets both", 3, {"Lunes", "09:00", "17:61", "", "", ""}, {"Lunes", "00:00", "00:00", "", "", ""}},
+      {"a session ending at 24:00 stays", 3, {"Lunes", "18:00", "24:00", "", "", ""},
+       {"Lunes", "18:00", "24:00", "", "", ""}},
+      {"Tab in the weekday keeps a 24:00 settlement", 0, {"Lunes", "18:00", "24:00", "", "23:55", "24:00"},
+       {"Lunes", "18:00", "24:00", "", "23:55", "24:00"}},
       {"empty closing resets both", 3, {"Lunes", "09:00", "", "", "", ""}, {"Lunes", "00:00", "00:00", "", "", ""}},
       {"equal times stay", 3, {"Lunes", "09:00", "09:00", "", "", ""}, {"Lunes", "09:00", "09:00", "", "", ""}},
       {"in order stays", 3, {"Lunes", "09:00", "17:00", "", "", ""}, {"Lunes", "09:00", "17:00", "", "", ""}},

@@ -284,3 +284,30 @@ TEST(AlertasDocArchivo, TextFieldsWithoutTheirEndAreEndedOnReading) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text that tells a fired alert outside the centre names what fired, the object, its chart and
+// the price, and leaves out what the record does not carry.
+TEST(AlertasDoc, TheFiredAlertsTextNamesTheObjectAndItsChart) {
+  struct Caso {
+    const char* descripcion;
+    const char* grafico;
+    double precio;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {"Linea 1", "SAN diario", 30.84, "Alerta: Cruce al Alza en Linea 1 (SAN diario) a 30.84"},
+      {"Linea 1", "", 30.8412, "Alerta: Cruce al Alza en Linea 1 a 30.8412"},
+      {"", "SAN diario", 7, "Alerta: Cruce al Alza (SAN diario) a 7.00"},
+      {"Linea 1", "SAN diario", -1.0, "Alerta: Cruce al Alza en Linea 1 (SAN diario)"},
+  };
+  for (const Caso& c : casos) {
+    st_Alertas a = Alerta(3, "Cruce al Alza", 0, 0, c.precio);
+    orv::SetTextField(a.Descripcion, CString(c.descripcion));
+    orv::SetTextField(a.Grafico, CString(c.grafico));
+    EXPECT_EQ(CAlertasDoc::TextoDisparo(a), c.esperado);
+  }
+}
+
+}  // namespace

@@ -1,12 +1,15 @@
 #include "base/cstring.h"
+#include "base/collate.h"
 
 #include "testsupport/comma_locale.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -93,6 +96,32 @@ TEST(CString, CollateIgnoresAccentsFirst) {
   EXPECT_LT(CString("abc").Collate("Abc"), 0);
   EXPECT_EQ(CString("ABC").CollateNoCase("abc"), 0);
   EXPECT_EQ(CString("abc").Collate("abc"), 0);
+}
+
+TEST(CString, FoldForSearchDropsCaseAndAccents) {
+  const struct {
+    const char* texto;
+    const char* plegado;
+  } casos[] = {
+      {"Telefónica", "telefonica"},
+      {"TELEFÓNICA", "telefonica"},
+      {"telefonica", "telefonica"},
+      {"España", "espana"},
+      {"PEÑA ÜBER Çà", "pena uber ca"},
+      {"010001TEF", "010001tef"},
+      {"Dólar/€ 2,5%", "dolar/€ 2,5%"},
+      {"ab\xff", "ab\xff"},  // a stray byte is kept
+      {"", ""},
+  };
+  for (const auto& c : casos) EXPECT_EQ(orv::FoldForSearch(c.texto), c.plegado) << c.texto;
+}
+
+TEST(CString, CollateLessSortsInSpanishOrderUnderAnyLocale) {
+  orv::test::CommaLocale coma;
+  std::vector<CString> nombres{"Dow Jones", "BBVA", "Dólar", "banco Popular", "Banco Santander", "Ñora", "Nueva"};
+  std::sort(nombres.begin(), nombres.end(), orv::CollateLess);
+  const std::vector<CString> esperado{"banco Popular", "Banco Santander", "BBVA", "Dólar", "Dow Jones", "Nueva", "Ñora"};
+  EXPECT_EQ(nombres, esperado);
 }
 
 TEST(CString, MidLeftRightClampLikeTheSystemExpects) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "chartbase/objetografico.h"
@@ -48,6 +49,7 @@ protected:
         case WM_COMANDO_TABLA: return motor->OnMessageGDI(static_cast<UINT>(wParam), lParam);
         case 0x722: return motor->OnCtrlMessageGDI(wParam, lParam);
         case WM_VSCROLL: motor->OnVScroll(LOWORD(wParam), HIWORD(wParam), nullptr); return 0;
+        case WM_HSCROLL: motor->OnHScroll(LOWORD(wParam), HIWORD(wParam), nullptr); return 0;
         default: break;
       }
     }
@@ -325,6 +327,67 @@ TEST_F(MensajesTest, ElInspectorMuestraYOcultaSuVentana) {
   EXPECT_TRUE(inspector.IsWindowVisible());
   motor->SetInspectorVisible(FALSE);
   motor->SetToolInspector(nullptr);
+}
+
+// A thumb dragged with the mouse and let go stays where it was let go, over the place the chart
+// moved to: the next drag starts from there and does not take the chart back.
+TEST_F(MensajesTest, ElPulgarArrastradoQuedaDondeSeSuelta) {
+  const struct {
+    const char* caso;
+    BOOL vertical;
+    CRect rect;
+    int arrastre;  // pixels along the bar
+    // The place of the chart the bar stands for.
+    std::function<int(CAdministradorGrafico*)> lugar;
+  } casos[] = {
+      {"horizontal: the bars in view", FALSE, CRect(0, 584, 784, 600), -300,
+       [](CAdministradorGrafico* m) { return static_cast<int>(m->GetEje().GetPrimeraBarra()); }},
+      {"vertical: the active pane's scale", TRUE, CRect(784, 0, 800, 584), 150,
+       [](CAdministradorGrafico* m) {
+         return 100 - m->GetVentana(m->GetIdxVentanaActiva())->GetEscala()->GetPasosVertical();
+       }},
+  };
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap bmp;
+  bmp.CreateBitmap(800, 600, 1, 32, nullptr);
+  dc.SelectObject(&bmp);
+  motor->SetNumBarrasVisibles(60);
+  motor->RePintar(&dc);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    // A child of the view: the view hands the bar's notifications to the engine.
+    CQV_ScrollBar barra(c.vertical);
+    ASSERT_TRUE(barra.Create(WS_CHILD | WS_VISIBLE, c.rect, vista, 3));
+    if (c.vertical)
+      motor->SetBarrasScroll(&barra, nullptr);
+    else
+      motor->SetBarrasScroll(nullptr, &barra);
+    ASSERT_EQ(barra.GetScrollPos(), c.lugar(motor));
+    auto arrastrar = [&](int pixeles) {
+      const CPoint desde = barra.GetThumbRect().CenterPoint();
+      const CPoint hasta = c.vertical ? CPoint(desde.x, desde.y + pixeles) : CPoint(desde.x + pixeles, desde.y);
+      auto punto = [](CPoint p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); };
+      barra.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, punto(desde));
+      barra.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, punto(hasta));
+      barra.SendMessage(WM_LBUTTONUP, 0, punto(hasta));
+      motor->RePintar(&dc);
+    };
+    const int antes = c.lugar(motor);
+    arrastrar(c.arrastre);
+    const int despues = c.lugar(motor);
+    EXPECT_NE(despues, antes) << "the drag moved the chart";
+    EXPECT_EQ(barra.GetScrollPos(), despues) << "the thumb stays where it was let go";
+    // A second, short drag goes on from there, the same way.
+    arrastrar(c.arrastre / 5);
+    EXPECT_EQ(barra.GetScrollPos(), c.lugar(motor));
+    if (c.arrastre < 0)
+      EXPECT_LT(c.lugar(motor), despues);
+    else
+      EXPECT_GT(c.lugar(motor), despues);
+    motor->SetBarrasScroll(nullptr, nullptr);
+    barra.DestroyWindow();
+  }
 }
 
 }  // namespace

@@ -181,7 +181,15 @@ TEST_F(GraficoTest, LaCruzNoDibujaNingunObjeto) {
   motor.DibujarCruz(&dc);
   motor.OnMouseMove(0, CPoint(310, 420));
   motor.DibujarCruz(&dc);
-  EXPECT_TRUE(registro.Ops().empty()) << registro.Names();
+  // What a move draws is the captions that follow the pointer: nothing below a caption band.
+  for (const orv::DrawOp& op : registro.Ops()) {
+    bool enCaption = false;
+    for (int v = 0; v < motor.GetNumeroVentanas(); ++v) {
+      const CRect c = motor.GetVentana(v)->GetRectCaption();  // every call starts at a point (x, y)
+      enCaption = enCaption || (op.args.size() > 1 && op.args[1] >= c.top && op.args[1] <= c.bottom);
+    }
+    EXPECT_TRUE(enCaption) << op.name << " fuera de las captions: " << registro.Names();
+  }
   motor.SetRegistroDibujo(nullptr);
 }
 
@@ -343,8 +351,8 @@ TEST_F(GraficoTest, LaBarraDeObjetosListaVentanasYObjetosConLaSeleccion) {
   EXPECT_EQ(barra.GetLista().GetCurSel(), -1);
   motor.SeleccionarObjeto(pMedia);
   EXPECT_EQ(barra.GetLista().GetCurSel(), 3);
-  motor.BorrarObjetoSeleccionado();
-  EXPECT_EQ(barra.GetObjetos().size(), 3u);
+  motor.BorrarObjetoSeleccionado();  // the pane's last object: the pane goes with it
+  EXPECT_EQ(barra.GetObjetos(), (std::vector<CString>{"Ventana 1", "    Prueba"}));
   EXPECT_EQ(barra.GetLista().GetCurSel(), -1);
   motor.ExitInstance();
   EXPECT_TRUE(barra.GetObjetos().empty());

@@ -13,6 +13,7 @@
 #include "testsupport/grafico_prueba.h"
 #include "ui/core/msgloop.h"
 #include "ui/core/qtapp.h"
+#include "ui/core/surface.h"
 #include "ui/core/wnd.h"
 
 #include <gtest/gtest.h>
@@ -75,8 +76,9 @@ TEST_F(ExplorerGridTest, LasOperacionesDeActualizacion) {
     int columnas;
   };
   const Caso casos[] = {
-      {"0 redibuja una celda", Bloque(0, 1, 2), TRUE, 3, 2},
-      {"0 fuera de la tabla", Bloque(0, 5, 2), FALSE, 3, 2},
+      {"0 redibuja una fila", Bloque(0, 5, 2), TRUE, 3, 2},
+      {"0 redibuja toda la tabla", Bloque(0, 0, -1), TRUE, 3, 2},
+      {"0 fuera de la tabla", Bloque(0, 0, 3), FALSE, 3, 2},
       {"1 fila fuera", Bloque(1, 0, 3, "x"), FALSE, 3, 2},
       {"2 borra una fila", Bloque(2, 0, 0), TRUE, 2, 2},
       {"8 también borra una fila", Bloque(8, 0, 0), TRUE, 1, 2},
@@ -101,6 +103,48 @@ TEST_F(ExplorerGridTest, LasOperacionesDeActualizacion) {
   // After: row 0 new, row 1 the old "a2" row, row 2 new, row 3 new; columns "A" and "C".
   EXPECT_EQ(Fila(g, 1), (std::vector<std::string>{"a2", ""}));
   EXPECT_STREQ(g.QuickGetText(1, -1), "C");
+}
+
+// Operation 0 repaints the row with its heading cell, and the whole grid for row -1: the cells a
+// scan filled in a new row show at once, not at the scan's end.
+TEST_F(ExplorerGridTest, ElRepintadoDeUnaFilaYDeTodaLaTabla) {
+  CWnd anfitrion;
+  ASSERT_TRUE(anfitrion.CreateEx(0, nullptr, "Anfitrión", WS_POPUP | WS_VISIBLE, 50, 50, 400, 300, nullptr, 0));
+  CExplorerGrid g;
+  ASSERT_TRUE(g.CreateGrid(WS_VISIBLE, CRect(0, 0, 300, 200), &anfitrion, 1));
+  Llenar(g, {{"a0", "b0"}, {"a1", "b1"}, {"a2", "b2"}});
+  g.SetSH_Width(30);
+  g.RedrawAll();
+  const COLORREF rojo = RGB(255, 0, 0);
+  // The centre of a cell of the data area, and of a row's heading cell.
+  const auto Centro = [&](int col, long fila) {
+    RECT r{};
+    g.GetCellRect(col, fila, &r);
+    return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  };
+  const auto Dato = [&](int col, long fila) {
+    const CPoint p = Centro(col, fila);
+    return g.m_CUGGrid->GetSurface()->Pixel(p.x, p.y);
+  };
+  const auto Lateral = [&](long fila) {
+    const CPoint p = Centro(-1, fila);
+    return g.m_CUGSideHdg->GetSurface()->Pixel(10, p.y);
+  };
+  // Colours set without painting show only when an operation repaints them.
+  for (long f : {1L, 2L}) {
+    g.QuickSetBackColor(1, f, rojo);
+    g.QuickSetBackColor(-1, f, rojo);
+  }
+  ASSERT_NE(Dato(1, 1), rojo);
+  EXPECT_TRUE(g.AplicarActualizacion(Bloque(0, 0, 1)));
+  EXPECT_EQ(Dato(1, 1), rojo) << "the other cells of the row";
+  EXPECT_EQ(Lateral(1), rojo) << "the row's heading cell";
+  EXPECT_NE(Dato(1, 2), rojo) << "another row is left alone";
+  EXPECT_TRUE(g.AplicarActualizacion(Bloque(0, 0, -1)));
+  EXPECT_EQ(Dato(1, 2), rojo);
+  EXPECT_EQ(Lateral(2), rojo);
+  g.DestroyWindow();
+  anfitrion.DestroyWindow();
 }
 
 TEST_F(ExplorerGridTest, LosResultadosEnBytes) {

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -51,6 +52,24 @@ TEST(GridModel, CellsTakeTheColumnDefaultUnderTheirOwnProperties) {
   g.GetCell(1, -1, &cell);
   EXPECT_FALSE(cell.IsPropertySet(CUGCell::PropMask));
   EXPECT_STREQ(cell.GetText(), "");
+  // Colours a cell leaves unset are answered as the grid draws them, and stay unset: a heading's
+  // are the headings' colours, a cell's the cells'.
+  g.SetHeadingDefColours(RGB(1, 2, 3), RGB(212, 208, 200));
+  g.SetDefColours(RGB(4, 5, 6), RGB(250, 250, 240));
+  for (const auto& [col, row, text, back] :
+       {std::tuple{1, -1L, RGB(1, 2, 3), RGB(212, 208, 200)}, std::tuple{-1, 0L, RGB(1, 2, 3), RGB(212, 208, 200)},
+        std::tuple{2, 1L, RGB(4, 5, 6), RGB(250, 250, 240)}}) {
+    ASSERT_EQ(g.GetCell(col, row, &cell), UG_SUCCESS);
+    EXPECT_EQ(cell.GetBackColor(), back) << col << "," << row;
+    EXPECT_EQ(cell.GetTextColor(), text) << col << "," << row;
+    EXPECT_FALSE(cell.IsPropertySet(CUGCell::PropBackColor));
+    g.SetCell(col, row, &cell);  // read and written back, the cell follows later defaults
+  }
+  g.SetHeadingDefColours(RGB(0, 0, 0), RGB(102, 153, 204));
+  g.GetCell(1, -1, &cell);
+  EXPECT_EQ(cell.GetBackColor(), RGB(102, 153, 204));
+  g.GetCell(1, 0, &cell);
+  EXPECT_EQ(cell.GetTextColor(), RGB(200, 0, 0)) << "a colour of its own stays";
   // Outside the table.
   EXPECT_EQ(g.GetCell(3, 0, &cell), UG_ERROR);
   EXPECT_EQ(g.GetCell(0, 2, &cell), UG_ERROR);

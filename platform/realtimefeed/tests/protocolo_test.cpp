@@ -107,6 +107,31 @@ TEST(Protocolo, GoldenBytesOfTheServersRecords) {
   const BYTE det[] = {'x', 0};
   EXPECT_EQ(CodificarErrorBusqueda(511, 4, det), Hex("ff 01 00 00 04 00 00 00 78 00"));
   EXPECT_EQ(CodificarEstado(12), Hex("0c"));
+  // The story pages: the address alone, or an empty first line and the reason.
+  EXPECT_EQ(CodificarPaginas("http://127.0.0.1:9/ab", "ignored"), Ascii("http://127.0.0.1:9/ab", 22));
+  EXPECT_EQ(CodificarPaginas("", "puerto en uso"), Hex("0a") + Ascii("puerto en uso", 14));
+}
+
+TEST(Protocolo, ThePagesTextGivesTheAddressOrTheReason) {
+  const struct {
+    const char* direccion;
+    const char* error;
+  } casos[] = {{"http://127.0.0.1:40001/0123abcd", ""},
+               {"", "el puerto 47311 de 127.0.0.1 está en uso"},
+               {"", "dos\nlíneas"},
+               {"", ""}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.error);
+    const auto m = DecodificarDelServidor(kPaginas, CodificarPaginas(c.direccion, c.error));
+    ASSERT_TRUE(m.ok());
+    CString direccion, error;
+    LeerPaginas(m.texto, direccion, error);
+    EXPECT_EQ(direccion, c.direccion);
+    CString esperado(c.error);
+    esperado.Replace("\n", " ");
+    EXPECT_EQ(error, esperado);
+  }
+  EXPECT_EQ(DecodificarDelServidor(kPaginas, {}).error, ErrorDecodificacion::kSinDatos);
 }
 
 TEST(Protocolo, RecordsRoundTripThroughTheDecoders) {
@@ -195,6 +220,8 @@ TEST(Protocolo, DecodeTable) {
       {"tick oversized", true, kTick, Bytes(kMaxTexto + 1, 'a'), E::kLargo},
       {"news", true, kNoticia, Hex("41 00 42"), E::kNinguno},
       {"news unterminated", true, kNoticia, sinNul, E::kSinTerminador},
+      {"pages", true, kPaginas, Hex("41 00"), E::kNinguno},
+      {"pages unterminated", true, kPaginas, sinNul, E::kSinTerminador},
       {"db available", true, kDbDisponible, Bytes(28, 0), E::kNinguno},
       {"db available truncated", true, kDbDisponible, Bytes(27, 0), E::kCorto},
       {"db available oversized", true, kDbDisponible, Bytes(29, 0), E::kLargo},

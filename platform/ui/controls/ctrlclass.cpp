@@ -353,7 +353,12 @@ void ControlClass::Layout() {
   const QRect g(o.x, o.y, std::max(0, static_cast<int>(cs.cx)), std::max(0, static_cast<int>(cs.cy)));
   if (widget_->geometry() != g) widget_->setGeometry(g);
   if (Transparent() && d->qt) {
-    const QRegion shown = ShownRegion().translated(g.topLeft());
+    QRegion shown = ShownRegion().translated(g.topLeft());
+    // The windows inside it (a grid a dialog places in its frame) show through the mask too.
+    for (QObject* o : d->qt->children()) {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (w && w != widget_ && !w->isWindow() && w->isVisibleTo(d->qt)) shown += w->geometry();
+    }
     if (d->qt->mask() != shown) d->qt->setMask(shown);
   }
 }

@@ -79,6 +79,9 @@ public:
     if (style & ES_MULTILINE) {
       multi_ = new QPlainTextEdit;
       multi_->setFrameShape(QFrame::NoFrame);
+      // As the system's edit: the first line at the top of the client area and one font height a
+      // line, so a box sized to its lines shows them all, none cut and none scrolled away.
+      multi_->document()->setDocumentMargin(0);
       multi_->setLineWrapMode((style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
       multi_->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
       multi_->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);

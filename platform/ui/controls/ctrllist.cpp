@@ -6,6 +6,8 @@
 #include "ui/gdi/gdi.h"
 #include "ui/core/wnddata.h"
 
+#include "base/collate.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QIcon>
@@ -35,10 +37,13 @@ int FindListItem(const std::function<QString(int)>& textAt, int count, int start
 }
 
 int SortedInsertIndex(const std::function<QString(int)>& textAt, int count, const QString& text) {
+  // Sorted lists read in Spanish order (letters first, then accents, then case), as the symbol
+  // editor and the search results do.
+  const QByteArray key = text.toUtf8();
   int lo = 0, hi = count;
   while (lo < hi) {
     const int mid = (lo + hi) / 2;
-    if (textAt(mid).compare(text, Qt::CaseInsensitive) <= 0)
+    if (CollateOrder(textAt(mid).toUtf8().constData(), key.constData(), false) <= 0)
       lo = mid + 1;
     else
       hi = mid;

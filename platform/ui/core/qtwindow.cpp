@@ -3,7 +3,9 @@
 #include "ui/controls/ctrlclass.h"
 #include "ui/core/cursors.h"
 #include "ui/core/ncmouse.h"
+#include "ui/core/ownership.h"
 #include "ui/core/qtapp.h"
+#include "ui/core/uimsgbox.h"
 #include "ui/core/shell.h"
 #include "ui/core/surface.h"
 #include "ui/core/wnddata.h"
@@ -18,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWheelEvent>
 
 #include <array>
@@ -197,6 +200,30 @@ void QtWindow::focusInEvent(QFocusEvent*) {
   if (!::IsChild(hwnd_, f)) ::SetFocus(hwnd_);
 }
 
+void QtWindow::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() != QEvent::ActivationChange || !isWindow() || !isActiveWindow()) return;
+  QWidget* box = QApplication::activeModalWidget();
+  if (box == this) box = nullptr;
+  if (!box && !::IsWindowEnabled(hwnd_)) {
+    if (const HWND popup = LastOwnedPopup(hwnd_)) {
+      std::lock_guard lk(TreeLock());
+      if (WindowData* d = FindWindowData(popup)) box = d->qt;
+    }
+  }
+  if (!box) return;
+  // Queued: the window manager finishes the activation it is making first.
+  QPointer<QWidget> target(box);
+  QMetaObject::invokeMethod(
+      this,
+      [target] {
+        if (!target) return;
+        target->raise();
+        target->activateWindow();
+      },
+      Qt::QueuedConnection);
+}
+
 void QtWindow::resizeEvent(QResizeEvent*) {
   if (syncing) return;
   WindowData* d = FindWindowData(hwnd_);
@@ -277,11 +304,17 @@ void AttachQtWindow(WindowData& d) {
   }
   Qt::WindowFlags flags = d.parent ? Qt::Widget : Qt::Window;
   if (!d.parent) {
-    if (d.exStyle & WS_EX_TOOLWINDOW) flags = Qt::Tool;
+    // An owned window is one the window manager keeps above its owner: a dialog (or a tool
+    // window) transient for the owner's window.
+    if (d.exStyle & WS_EX_TOOLWINDOW)
+      flags = Qt::Tool;
+    else if (d.owner)
+      flags = Qt::Dialog;
     if ((d.style & WS_CAPTION) != WS_CAPTION) flags |= Qt::FramelessWindowHint;
     if (d.exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
   }
   d.qt = new QtWindow(d.hwnd, parentWidget, flags);
+  if (!d.parent && d.owner) MakeTransientFor(*d.qt, d.owner);
   if (d.control) d.control->AttachTo(d.qt);
   SyncQtWindow(d);
 }
@@ -326,14 +359,38 @@ void SyncQtWindow(WindowData& d) {
   // hides its widget explicitly.
   if (w->isHidden() == visible || !w->testAttribute(Qt::WA_WState_ExplicitShowHide)) w->setVisible(visible);
   if (d.parent) {
-    if (WindowData* p = FindWindowData(d.parent)) Restack(p->children);
-  } else if (GetActiveWindow() == d.hwnd && visible && QGuiApplication::platformName() != "offscreen") {
-    w->raise();
+    if (WindowData* p = FindWindowData(d.parent)) {
+      Restack(p->children);
+      if (p->control) p->control->Layout();  // a see-through control shows its windows
+    }
   }
   if (d.control) d.control->Layout();
   if (GetFocus() == d.hwnd && visible && !w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
   w->syncing = false;
   w->update();
+}
+
+void RaiseQtWindow(HWND top) {
+  // Only while the user works in the program: another program's windows are never covered.
+  if (!IsGuiThread() || IsOffscreenPlatform() || !QGuiApplication::focusWindow()) return;
+  std::vector<QWidget*> order;  // the bottom first
+  {
+    std::lock_guard lk(TreeLock());
+    const std::vector<HWND> list = TopLevelWindows();  // the top first; owned windows above their owner
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+      WindowData* d = FindWindowData(*it);
+      if (!d || !d->qt || !(d->style & WS_VISIBLE) || (d->style & WS_MINIMIZE)) continue;
+      if (*it == top || IsOwnedBy(*d, top)) order.push_back(d->qt);
+    }
+  }
+  for (QWidget* w : order) w->raise();
+  // The window the program activates takes the keyboard.
+  if (!order.empty()) {
+    std::lock_guard lk(TreeLock());
+    WindowData* d = FindWindowData(top);
+    if (d && d->qt && (d->style & WS_VISIBLE) && !(d->style & WS_DISABLED) && !d->qt->isActiveWindow())
+      d->qt->activateWindow();
+  }
 }
 
 void SyncQtDropAcceptance(HWND hwnd) {

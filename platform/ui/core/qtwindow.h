@@ -8,7 +8,9 @@
 // else client messages with MK_* key flags and client coordinates, or their non-client twins where
 // the window answers WM_NCHITTEST with another code than HTCLIENT; WM_KEYDOWN/WM_KEYUP with virtual-key codes followed by WM_CHAR for typed text,
 // WM_MOUSEWHEEL to the focus window. Closing a top-level widget sends WM_SYSCOMMAND SC_CLOSE;
-// a resize or move by the window manager goes through SetWindowPos. While its window (or a parent)
+// a resize or move by the window manager goes through SetWindowPos. A top-level window that the
+// window manager activates while a box holds it (a disabled owner, or a Qt modal box) hands the
+// activation to the box, which comes forward. While its window (or a parent)
 // accepts dropped files, a drag of local files is taken and its drop becomes WM_DROPFILES
 // (orv::DropFiles, ui/core/shell.h); a drag of anything else is refused.
 #pragma once
@@ -42,6 +44,7 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

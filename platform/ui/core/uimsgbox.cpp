@@ -1,5 +1,6 @@
 #include "ui/core/uimsgbox.h"
 
+#include "ui/core/ownership.h"
 #include "ui/core/qtapp.h"
 
 #include <QAbstractButton>
@@ -98,18 +99,16 @@ int ExecMessageBox(BuiltMessageBox& built) {
 
 int QtModalDriver::MessageBox(const MessageBoxRequest& request) {
   if (!QCoreApplication::instance()) return DefaultButton(request.type);
-  if (IsGuiThread()) {
+  const HWND owner = BoxOwner(RequestedBoxOwner());
+  auto run = [&] {
     BuiltMessageBox b = BuildMessageBox(request);
+    MakeTransientFor(*b.box, owner);
     return ExecMessageBox(b);
-  }
+  };
+  if (IsGuiThread()) return run();
   int answer = DefaultButton(request.type);
   QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [&] {
-        BuiltMessageBox b = BuildMessageBox(request);
-        answer = ExecMessageBox(b);
-      },
-      Qt::BlockingQueuedConnection);
+      QCoreApplication::instance(), [&] { answer = run(); }, Qt::BlockingQueuedConnection);
   return answer;
 }
 

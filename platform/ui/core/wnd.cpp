@@ -4,6 +4,7 @@
 #include "ui/gdi/dc.h"
 #include "ui/core/cursors.h"
 #include "ui/core/ncmouse.h"
+#include "ui/core/ownership.h"
 #include "ui/gdi/gdi.h"
 #include "ui/core/qtapp.h"
 #include "ui/core/shell.h"
@@ -38,21 +39,28 @@ Tables& T() {
 void InsertTopLevel(WindowData& d, bool atTop) {
   auto& list = T().topLevel;
   list.erase(std::remove(list.begin(), list.end(), d.hwnd), list.end());
-  if (IsTopmost(d)) {
-    list.insert(atTop ? list.begin()
-                      : std::find_if(list.begin(), list.end(),
-                                     [](HWND h) {
-                                       WindowData* o = FindWindowData(h);
-                                       return !o || !IsTopmost(*o);
-                                     }),
-                d.hwnd);
-    return;
+  auto firstNormal = [&list] {
+    return std::find_if(list.begin(), list.end(), [](HWND h) {
+      WindowData* o = FindWindowData(h);
+      return !o || !IsTopmost(*o);
+    });
+  };
+  if (IsTopmost(d))
+    list.insert(atTop ? list.begin() : firstNormal(), d.hwnd);
+  else
+    list.insert(atTop ? firstNormal() : list.end(), d.hwnd);
+  if (!atTop) return;
+  // The windows it owns come up with it and stay above it, in their order.
+  std::vector<HWND> owned;
+  for (HWND h : list) {
+    const WindowData* o = FindWindowData(h);
+    if (o && IsOwnedBy(*o, d.hwnd)) owned.push_back(h);
   }
-  auto firstNormal = std::find_if(list.begin(), list.end(), [](HWND h) {
-    WindowData* o = FindWindowData(h);
-    return !o || !IsTopmost(*o);
-  });
-  list.insert(atTop ? firstNormal : list.end(), d.hwnd);
+  if (owned.empty()) return;
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [&owned](HWND h) { return std::find(owned.begin(), owned.end(), h) != owned.end(); }),
+             list.end());
+  list.insert(std::find(list.begin(), list.end(), d.hwnd), owned.begin(), owned.end());
 }
 
 std::vector<HWND>* SiblingList(WindowData& d) {
@@ -254,6 +262,15 @@ BOOL PostPayload(HWND hwnd, UINT message, WPARAM wParam, std::unique_ptr<Message
   auto q = FindThreadQueue(tid);
   if (!q) return FALSE;
   return q->Post(MSG{hwnd, message, wParam, 0, 0, POINT{0, 0}}, std::move(payload)) ? TRUE : FALSE;
+}
+
+bool IsOwnedBy(const WindowData& d, HWND owner) {
+  for (HWND up = d.owner; up;) {
+    if (up == owner) return true;
+    const WindowData* u = FindWindowData(up);
+    up = u ? u->owner : nullptr;
+  }
+  return false;
 }
 
 std::vector<HWND> TopLevelWindows() {
@@ -784,7 +801,7 @@ BOOL DestroyWindow(HWND hwnd) {
 }
 
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
-  (void)owner;
+  const orv::BoxOwnerScope scope(owner);
   orv::MessageBoxRequest r;
   r.text = text ? text : "";
   r.caption = caption ? caption : "Error";

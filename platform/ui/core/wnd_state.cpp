@@ -504,6 +504,7 @@ CWnd* CWnd::SetActiveWindow() {
   if (IsWindow(top)) ::SendMessage(top, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
   if (IsWindow(top)) ::SendMessage(top, WM_NCPAINT, 1, 0);
   if (WindowData* d = FindWindowData(top)) orv::SyncQtWindow(*d);
+  if (IsWindow(top)) orv::RaiseQtWindow(top);
   return FromHandlePermanent(old);
 }
 

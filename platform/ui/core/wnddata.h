@@ -55,6 +55,9 @@ std::recursive_mutex& TreeLock();
 // thread.
 WindowData* FindWindowData(HWND hwnd);
 
+// Whether `owner` owns the window, directly or through windows it owns (hold TreeLock).
+bool IsOwnedBy(const WindowData& d, HWND owner);
+
 // Client rectangle origin within the window rectangle.
 CPoint ClientOffset(const WindowData& d);
 CSize ClientSize(const WindowData& d);
@@ -74,6 +77,11 @@ void DetachQtWindow(WindowData& d);
 void SetQtWindowCursor(WindowData& d, const QCursor& cursor);
 // Mirrors geometry, visibility, enable state, title, Z order and drop acceptance into the widget.
 void SyncQtWindow(WindowData& d);
+// Raises the widget of a top-level window that became active, then the visible windows it owns
+// (directly or through other owned windows), so an owner never shows over a window it owns, and
+// gives it the keyboard; only while the program has the keyboard (the user works in it), so the
+// program never covers another program's windows.
+void RaiseQtWindow(HWND top);
 // Mirrors WS_EX_ACCEPTFILES into the widget (any thread: the GUI thread does it).
 void SyncQtDropAcceptance(HWND hwnd);
 

@@ -2,6 +2,7 @@
 
 #include "ui/controls/ctrlclass.h"
 #include "ui/gdi/gdi.h"
+#include "ui/core/ownership.h"
 #include "ui/core/qtapp.h"
 #include "ui/core/qtwindow.h"
 #include "ui/core/uimsgbox.h"
@@ -53,12 +54,6 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-QWidget* OwnerWidget(HWND owner) {
-  if (!owner) return nullptr;
-  CWnd* w = CWnd::FromHandlePermanent(::GetAncestor(owner, GA_ROOT));
-  return w ? static_cast<QWidget*>(w->GetQtWindow()) : nullptr;
-}
-
 QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 COLORREF FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 
@@ -68,13 +63,19 @@ LONG HeightOfTenths(int tenths) { return -MulDiv(tenths, 96, 720); }
 
 // ---- the dialogs on screen
 
+// Runs a dialog above its owner. The dialog has no parent widget: a widget's children follow its
+// enabled state, and the owner is disabled while the dialog runs.
+int ExecAbove(QDialog& dlg, HWND owner) {
+  orv::MakeTransientFor(dlg, orv::BoxOwner(owner));
+  return dlg.exec();
+}
+
 bool RunOnScreen(orv::CommonDialogRequest& r, HWND owner) {
-  QWidget* parent = OwnerWidget(owner);
   using Kind = orv::CommonDialogRequest::Kind;
   switch (r.kind) {
     case Kind::Open:
     case Kind::Save: {
-      QFileDialog dlg(parent, QString::fromStdString(r.title));
+      QFileDialog dlg(nullptr, QString::fromStdString(r.title));
       dlg.setAcceptMode(r.kind == Kind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
       dlg.setFileMode(r.kind == Kind::Save               ? QFileDialog::AnyFile
                       : (r.flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
@@ -93,17 +94,17 @@ bool RunOnScreen(orv::CommonDialogRequest& r, HWND owner) {
       }
       if (!r.initialFolder.empty()) dlg.setDirectory(QString::fromStdString(r.initialFolder));
       if (!r.fileName.empty()) dlg.selectFile(QString::fromStdString(r.fileName));
-      if (dlg.exec() != QDialog::Accepted) return false;
+      if (ExecAbove(dlg, owner) != QDialog::Accepted) return false;
       r.files.clear();
       for (const QString& f : dlg.selectedFiles()) r.files.push_back(f.toStdString());
       r.filterIndex = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
       return !r.files.empty();
     }
     case Kind::Colour: {
-      QColorDialog dlg(ToQColor(r.colour), parent);
+      QColorDialog dlg(ToQColor(r.colour));
       for (int i = 0; i < static_cast<int>(std::min<std::size_t>(r.customColours.size(), 16)); ++i)
         QColorDialog::setCustomColor(i, ToQColor(r.customColours[static_cast<std::size_t>(i)]));
-      if (dlg.exec() != QDialog::Accepted) return false;
+      if (ExecAbove(dlg, owner) != QDialog::Accepted) return false;
       r.colour = FromQColor(dlg.selectedColor());
       for (int i = 0; i < static_cast<int>(std::min<std::size_t>(r.customColours.size(), 16)); ++i)
         r.customColours[static_cast<std::size_t>(i)] = FromQColor(QColorDialog::customColor(i));
@@ -112,8 +113,8 @@ bool RunOnScreen(orv::CommonDialogRequest& r, HWND owner) {
     case Kind::Font: {
       QFont initial = orv::ResolveFont(r.font);
       if (r.pointSize > 0) initial.setPointSizeF(r.pointSize / 10.0);
-      QFontDialog dlg(initial, parent);
-      if (dlg.exec() != QDialog::Accepted) return false;
+      QFontDialog dlg(initial);
+      if (ExecAbove(dlg, owner) != QDialog::Accepted) return false;
       const QFont f = dlg.selectedFont();
       LOGFONT lf = r.font;
       std::memset(lf.lfFaceName, 0, sizeof lf.lfFaceName);
@@ -129,10 +130,11 @@ bool RunOnScreen(orv::CommonDialogRequest& r, HWND owner) {
       return true;
     }
     case Kind::Folder: {
-      const QString dir =
-          QFileDialog::getExistingDirectory(parent, QString::fromStdString(r.title), QString::fromStdString(r.folder));
-      if (dir.isEmpty()) return false;
-      r.folder = dir.toStdString();
+      QFileDialog dlg(nullptr, QString::fromStdString(r.title), QString::fromStdString(r.folder));
+      dlg.setFileMode(QFileDialog::Directory);
+      dlg.setOption(QFileDialog::ShowDirsOnly);
+      if (ExecAbove(dlg, owner) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+      r.folder = dlg.selectedFiles().front().toStdString();
       return true;
     }
     case Kind::PrintSetup: {
@@ -140,8 +142,8 @@ bool RunOnScreen(orv::CommonDialogRequest& r, HWND owner) {
       if (!r.printer.empty()) printer.setPrinterName(QString::fromStdString(r.printer));
       printer.setPageOrientation(r.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
       printer.setCopyCount(std::max(1, r.copies));
-      QPageSetupDialog dlg(&printer, parent);
-      if (dlg.exec() != QDialog::Accepted) return false;
+      QPageSetupDialog dlg(&printer);
+      if (ExecAbove(dlg, owner) != QDialog::Accepted) return false;
       r.printer = printer.printerName().toStdString();
       r.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
       r.copies = printer.copyCount();
@@ -174,10 +176,12 @@ orv::CommonDialogRequest CCommonDialog::Request(orv::CommonDialogRequest::Kind k
 bool CCommonDialog::Run(orv::CommonDialogRequest& request) {
   CWnd* parent = m_pParentWnd ? m_pParentWnd->GetTopLevelParent() : AfxGetMainWnd();
   if (parent && !IsWindow(parent->m_hWnd)) parent = nullptr;
+  const HWND hadFocus = ::GetFocus();
   const bool enable = parent && parent->IsWindowEnabled();
   if (enable) parent->EnableWindow(FALSE);
   const bool ok = RunThroughDriver(request, parent ? parent->m_hWnd : nullptr);
   if (enable && IsWindow(parent->m_hWnd)) parent->EnableWindow(TRUE);
+  orv::RestoreFocus(hadFocus);
   return ok;
 }
 

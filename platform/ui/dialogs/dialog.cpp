@@ -6,6 +6,7 @@
 #include "ui/dialogs/dlgmanager.h"
 #include "ui/core/modaldriver.h"
 #include "ui/core/msgloop.h"
+#include "ui/core/ownership.h"
 #include "ui/core/uimsgbox.h"
 #include "ui/core/winapp.h"
 #include "ui/core/wnddata.h"
@@ -186,6 +187,7 @@ int CDialog::DoModal() {
   CWnd* parent = m_pParentWnd ? m_pParentWnd->GetTopLevelParent() : AfxGetMainWnd();
   if (parent && !IsWindow(parent->m_hWnd)) parent = nullptr;
   const HWND owner = parent ? parent->m_hWnd : nullptr;
+  const HWND hadFocus = ::GetFocus();
   const bool enableOwner = owner && ::IsWindowEnabled(owner);
   if (enableOwner) parent->EnableWindow(FALSE);
   m_bModal = true;
@@ -199,6 +201,7 @@ int CDialog::DoModal() {
   if (enableOwner && IsWindow(owner)) parent->EnableWindow(TRUE);
   if (parent && IsWindow(owner) && (!::GetActiveWindow() || ::GetActiveWindow() == m_hWnd)) parent->SetActiveWindow();
   if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow();
+  orv::RestoreFocus(hadFocus);
   m_bModal = false;
   return m_nModalResult;
 }

@@ -5,6 +5,7 @@
 #include "ui/docview/frame.h"
 #include "ui/docview/frameids.h"
 #include "ui/core/menu.h"
+#include "ui/core/ownership.h"
 #include "ui/core/uimsgbox.h"
 #include "ui/docview/view.h"
 #include "ui/core/winapp.h"
@@ -177,15 +178,16 @@ bool DefaultPrompt(orv::FilePromptRequest& request) {
     std::fprintf(stderr, "[file prompt] %s: nothing chosen (off screen)\n", request.title.GetString());
     return false;
   }
-  QFileDialog::Options options;
-  if (!(request.flags & orv::kPromptOverwrite)) options |= QFileDialog::DontConfirmOverwrite;
-  const QString title = QString::fromUtf8(request.title.GetString());
-  const QString start = QString::fromUtf8(request.fileName.GetString());
-  const QString filter = QtFilter(request.filter);
-  const QString chosen = request.open ? QFileDialog::getOpenFileName(nullptr, title, start, filter, nullptr, options)
-                                      : QFileDialog::getSaveFileName(nullptr, title, start, filter, nullptr, options);
-  if (chosen.isEmpty()) return false;
-  request.fileName = chosen.toUtf8().constData();
+  // The proposed path names the folder the dialog starts in and the name it proposes.
+  QFileDialog dlg(nullptr, QString::fromUtf8(request.title.GetString()), QString::fromUtf8(request.fileName.GetString()),
+                  QtFilter(request.filter));
+  dlg.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  dlg.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  if (!(request.flags & orv::kPromptOverwrite)) dlg.setOption(QFileDialog::DontConfirmOverwrite);
+  // Above the window the user works in (the program's active window).
+  orv::MakeTransientFor(dlg, orv::BoxOwner(nullptr));
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+  request.fileName = dlg.selectedFiles().front().toUtf8().constData();
   return true;
 }
 

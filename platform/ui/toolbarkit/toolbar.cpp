@@ -709,6 +709,22 @@ void CBCGToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
   }
 }
 
+namespace {
+
+// Gives the keyboard back to the active view of the bar's frame (the frame itself without one).
+void ReturnFocusToView(const CBCGToolBar& bar) {
+  CFrameWnd* frame = bar.GetTopLevelFrame();
+  if (!frame) return;
+  CFrameWnd* active = frame->GetActiveFrame();
+  CView* view = active ? active->GetActiveView() : nullptr;
+  if (view)
+    view->SetFocus();
+  else
+    frame->SetFocus();
+}
+
+}  // namespace
+
 // ---- windows of buttons
 
 BOOL CBCGToolBar::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -719,6 +735,9 @@ BOOL CBCGToolBar::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (CWnd* target = GetCommandTarget())
           target->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(b->m_nID), HIWORD(wParam)), lParam);
       }
+      // A choice made in a list hands the keyboard back to the document the user works in.
+      if (HIWORD(wParam) == CBN_SELENDOK && IsWindow(from) && (::GetFocus() == from || ::IsChild(from, ::GetFocus())))
+        ReturnFocusToView(*this);
       return TRUE;
     }
   }
@@ -779,21 +798,14 @@ BOOL CBCGToolBar::PreTranslateMessage(MSG* pMsg) {
     for (auto& b : m_buttons) {
       const HWND h = b->GetHwnd();
       if (!h || (pMsg->hwnd != h && !::IsChild(h, pMsg->hwnd))) continue;
-      if (pMsg->wParam == VK_RETURN) {
-        if (b->NotifyCommand(0)) SendCommand(b->m_nID);
-      } else if (CFrameWnd* frame = GetTopLevelFrame()) {
-        CFrameWnd* active = frame->GetActiveFrame();
-        CView* view = active ? active->GetActiveView() : nullptr;
-        if (view)
-          view->SetFocus();
-        else
-          frame->SetFocus();
-      }
+      if (pMsg->wParam == VK_RETURN && b->NotifyCommand(0)) SendCommand(b->m_nID);
+      ReturnFocusToView(*this);
       return TRUE;
     }
   }
   return CControlBar::PreTranslateMessage(pMsg);
 }
+
 
 // ---- mouse
 

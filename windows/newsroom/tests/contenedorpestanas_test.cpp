@@ -201,7 +201,8 @@ TEST_F(PestanasDibujo, EachTabIsATrapezoidWithItsPensLinesAndTitle) {
 
 TEST_F(PestanasDibujo, WithNoFlagsEveryTitleIsInTheWindowTextColour) {
   for (int i = 0; i < tabs.GetPageCount(); ++i) {
-    const auto textos = Llamadas(Dibujar(i), "DrawText");
+    const auto ops = Dibujar(i);
+    const auto textos = Llamadas(ops, "DrawText");
     ASSERT_EQ(textos.size(), 1u) << i;
     EXPECT_EQ(textos[0]->textColour, GetSysColor(COLOR_WINDOWTEXT)) << i;
   }
@@ -237,7 +238,8 @@ TEST_F(PestanasDibujo, FlagsExistForEveryPageAndOnlyForPagesThatExist) {
   EXPECT_FALSE(tabs.EstaResaltada(202));
   EXPECT_FALSE(tabs.EstaResaltada(204));
   tabs.ScrollToTab(203);
-  const auto textos = Llamadas(Dibujar(203), "DrawText");
+  const auto ops = Dibujar(203);
+  const auto textos = Llamadas(ops, "DrawText");
   ASSERT_EQ(textos.size(), 1u);
   EXPECT_EQ(textos[0]->textColour, RGB(255, 0, 0));
   tabs.QuitarResaltado(203);

@@ -259,15 +259,15 @@ TEST_F(AbrirNoticias, ADamagedFileFailsTheOpenWithTheFrameworksMessage) {
 
 class DireccionNoticia : public orv::test::AppFolders {};
 
-TEST_F(DireccionNoticia, TheSettingGivesTheBaseAndAnAddressWithoutSchemeGetsHttps) {
+TEST_F(DireccionNoticia, TheSettingGivesTheBaseAndAnAddressWithoutSchemeGetsHttpsAndNoneGivesNone) {
   struct Caso {
     const char* ajuste;  // null: not set
     UINT id;
     const char* direccion;
   };
   const Caso casos[] = {
-      {nullptr, 4711, "http://127.0.0.1:47311/web/asp/ConsultaNoticia.asp?Id=4711"},
-      {"", 1, "http://127.0.0.1:47311/web/asp/ConsultaNoticia.asp?Id=1"},
+      {nullptr, 4711, ""},  // no port fixed in advance: it may be another user's
+      {"", 1, ""},
       {"noticias.example.com", 7, "https://noticias.example.com/web/asp/ConsultaNoticia.asp?Id=7"},
       {"http://127.0.0.1:5000", 12, "http://127.0.0.1:5000/web/asp/ConsultaNoticia.asp?Id=12"},
       {"https://noticias.example.com/", 12, "https://noticias.example.com/web/asp/ConsultaNoticia.asp?Id=12"},

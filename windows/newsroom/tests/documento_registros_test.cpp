@@ -26,7 +26,7 @@ std::string Registro(const std::vector<std::string>& campos) {
 
 const std::string kSep(1, SEPARADOR_NOTICIA);
 
-TEST(ExtractNoticia, TakesTheFieldsApartAndTheRefusalRuleKeepsOnlyWholeRecordsWithAPositiveId) {
+TEST(ExtractNoticia, TakesTheFieldsApartAndARecordWithAPositiveIdIsUsedWithTheFieldsItHas) {
   struct Caso {
     const char* nombre;
     std::string registro;
@@ -43,9 +43,12 @@ TEST(ExtractNoticia, TakesTheFieldsApartAndTheRefusalRuleKeepsOnlyWholeRecordsWi
       {"4711", "05/01/2026", "09:30", "ECO", "Madrid", "ES", "TEF", "U", "x1", "x2", "Sube el IBEX"});
   const Caso casos[] = {
       {"no separator", "4711", 0, "", "", "", "", "", "", false},
-      {"one separator: the id alone", "4711" + kSep, 0, "4711", "", "", "", "", "", false},
+      {"one separator: the id alone", "4711" + kSep, 0, "4711", "", "", "", "", "", true},
+      {"four separators: the fields up to the type", Registro({"4712", "05/01/2026", "09:30", "ECO", "Madrid"}), 0,
+       "4712", "05/01/2026", "ECO", "", "", "", true},
       {"nine separators", Registro({"4711", "05/01/2026", "09:30", "ECO", "Madrid", "ES", "TEF", "U", "x1", "x2"}), 0,
-       "4711", "05/01/2026", "ECO", "TEF", "U", "", false},
+       "4711", "05/01/2026", "ECO", "TEF", "U", "", true},
+      {"few separators and no id", Registro({"", "05/01/2026", "09:30"}), 0, "", "05/01/2026", "", "", "", "", false},
       {"ten separators", completo, 1, "4711", "05/01/2026", "ECO", "TEF", "U", "Sube el IBEX", true},
       {"ten separators, empty headline", Registro({"12", "", "", "", "", "", "", "", "", "", ""}), 1, "12", "", "", "",
        "", "", true},
@@ -177,19 +180,20 @@ TEST(CIdsRecibidos, TheDocumentsSetHoldsAHundredThousandIds) {
   EXPECT_TRUE(ids.Contiene(100005));
 }
 
-TEST(TipoEnFiltro, WholeTokensOnly) {
+TEST(TipoEnFiltro, TheTypeIsLookedForInsideTheFiltersText) {
   struct Caso {
     const char* tipo;
     const char* filtro;
     bool pasa;
   };
   const Caso casos[] = {
-      {"ECO", "ECO", true},        {"GEN", "ECO", false},         {"EC", "ECO", false},
+      {"ECO", "ECO", true},        {"GEN", "ECO", false},         {"EC", "ECO", true},
       {"ECO", "ECO GEN", true},    {"GEN", "ECO,GEN", true},      {"GEN", "ECO;GEN", true},
-      {"DEP", " ECO , GEN ; DEP", true}, {"ECOGEN", "ECO GEN", false}, {"ECO", "ECOGEN", false},
-      {"", "ECO", false},          {"", "ECO GEN", false},        {"", "TODOS", true},
+      {"DEP", " ECO , GEN ; DEP", true}, {"ECOGEN", "ECO GEN", false}, {"ECO", "ECOGEN", true},
+      {"", "ECO", true},           {"", "ECO GEN", true},         {"", "TODOS", true},
       {"ECO", "TODOS", true},      {"eco", "ECO", false},         {"ECO", "", false},
-      {"", "", false},             {"ECO", "\tECO\t", true},      {"TODOS", "TODOS", true},
+      {"", "", true},              {"ECO", "\tECO\t", true},      {"TODOS", "TODOS", true},
+      {"OGE", "ECO GEN", false},   {"O G", "ECO GEN", true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.tipo) + " in [" + c.filtro + "]");
@@ -219,8 +223,9 @@ TEST(PasaFiltros, EachFilterAsTheDocumentAppliesIt) {
       {"type ECO takes ECO", "ECO", "TODOS", "", "TODOS", {}, "ECO", "ES", "", "N", "", true},
       {"type ECO refuses GEN", "ECO", "TODOS", "", "TODOS", {}, "GEN", "ES", "", "N", "", false},
       {"ECO and GEN take GEN", "ECO GEN", "TODOS", "", "TODOS", {}, "GEN", "ES", "", "N", "", true},
-      {"type ECO refuses EC", "ECO", "TODOS", "", "TODOS", {}, "EC", "ES", "", "N", "", false},
-      {"an empty type passes only TODOS", "ECO", "TODOS", "", "TODOS", {}, "", "ES", "", "N", "", false},
+      {"type ECO takes EC, found inside it", "ECO", "TODOS", "", "TODOS", {}, "EC", "ES", "", "N", "", true},
+      {"type ECO refuses DEP", "ECO", "TODOS", "", "TODOS", {}, "DEP", "ES", "", "N", "", false},
+      {"an empty type passes any type filter", "ECO", "TODOS", "", "TODOS", {}, "", "ES", "", "N", "", true},
       {"company from the seventh character", "TODOS", "TODOS", "", "TODOS", {"010001TEF"}, "ECO", "ES", "", "N", "TEF",
        true},
       {"another company", "TODOS", "TODOS", "", "TODOS", {"010001TEF"}, "ECO", "ES", "", "N", "SAN", false},
@@ -285,7 +290,7 @@ TEST_F(RegistrosRechazados, EachRefusedRecordWritesOneErrorLogLine) {
   const std::string log = App("Error.log");
   EXPECT_EQ(doc.NewNoticia("030311KOV.NEWS", "sin separadores"), 0);
   EXPECT_EQ(doc.NewNoticia("030311KOV.NEWS", CString(Registro({"x9", "", "", "", "", "", "", "", "", "", "T"}))), 0);
-  EXPECT_EQ(doc.NewNoticia("030311KOV.NEWS", CString("5" + kSep)), 0);
+  EXPECT_EQ(doc.NewNoticia("030311KOV.NEWS", CString(kSep + "05/01/2026")), 0);  // few fields and no id
   const std::string texto = orv::test::ReadFile(log);
   std::size_t lineas = 0;
   for (char c : texto) lineas += c == '\n';
@@ -297,7 +302,9 @@ TEST_F(RegistrosRechazados, EachRefusedRecordWritesOneErrorLogLine) {
   EXPECT_EQ(doc.GetNumeroIdsRecibidos(), 0);
   EXPECT_EQ(doc.GetNumeroNoticiasIndice(), 0);
 
-  // Sound, but no page takes it: nothing recorded, no log line.
+  // Sound, but no page takes it: nothing recorded, no log line. A record with fewer separators is
+  // used with the fields it has.
+  EXPECT_EQ(doc.NewNoticia("030311KOV.NEWS", CString("5" + kSep)), CDocumentoNoticias::RESULTADO_SIN_PAGINA);
   EXPECT_EQ(doc.NewNoticia("030311KOV.NEWS",
                            CString(Registro({"5", "05/01/2026", "09:30", "ECO", "", "ES", "", "N", "", "", "T"}))),
             CDocumentoNoticias::RESULTADO_SIN_PAGINA);

@@ -323,6 +323,16 @@ TEST_F(DocumentoVentana, ShowNoticiaOpensTheStoryPageInItsTabsPane) {
   EXPECT_EQ(doc_->ShowNoticia(12345), CDocumentoNoticias::RESULTADO_SIN_PAGINA);
 }
 
+TEST_F(DocumentoVentana, WithoutAPagesAddressTheStoryPaneSaysWhyAndAsksNoFixedPort) {
+  ASSERT_NE(Abrir(), nullptr);
+  doc_->NewNoticia(kCentral, Registro(Noticia(81, "05/01/2026", "09:00", "Central", "N", "TEF", kCentral)));
+  EXPECT_EQ(doc_->ShowNoticia(81), 0);
+  EXPECT_TRUE(BombearHasta(5000, [&] {
+    return Pagina(0)->GetViewHtml()->GetDocumentText().Find("No se ha indicado el servidor") >= 0;
+  })) << Pagina(0)->GetViewHtml()->GetDocumentText().GetString();
+  EXPECT_EQ(Pagina(0)->GetViewHtml()->GetLocationURL().Find("47311"), -1);
+}
+
 TEST_F(DocumentoVentana, TheBeepFlagSoundsOnceForEachItemAdded) {
   ASSERT_NE(Abrir(), nullptr);
   const int antes = orv::BeepCount();

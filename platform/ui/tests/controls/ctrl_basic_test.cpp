@@ -291,6 +291,25 @@ TEST_F(ControlTest, ComboBoxItemsKeepTheirPicturesAndShowTheSelectedOne) {
   EXPECT_EQ(combo.GetItemBitmap(0), nullptr);
 }
 
+TEST_F(ControlTest, SortedListsReadInSpanishOrder) {
+  CListBox list;
+  ASSERT_TRUE(list.Create(WS_VISIBLE | LBS_SORT, CRect(10, 10, 200, 200), &parent, 502));
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT, CRect(10, 210, 200, 400), &parent, 402));
+  for (const char* name : {"Dow Jones", "BBVA", "Ñandú", "Dólar", "Banco Santander", "nube"}) {
+    list.AddString(name);
+    combo.AddString(name);
+  }
+  const std::vector<CString> expected = {"Banco Santander", "BBVA", "Dólar", "Dow Jones", "nube", "Ñandú"};
+  for (int i = 0; i < static_cast<int>(expected.size()); ++i) {
+    CString a, b;
+    list.GetText(i, a);
+    combo.GetLBText(i, b);
+    EXPECT_EQ(a, expected[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(b, expected[static_cast<std::size_t>(i)]) << i;
+  }
+}
+
 TEST_F(ControlTest, ListBoxSortsSearchesByPrefixAndSelects) {
   CListBox list;
   ASSERT_TRUE(list.Create(WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
@@ -514,3 +533,19 @@ TEST_F(ControlTest, OtherControlsTakeInputWhileAClickIsHandled) {
 }
 
 }  // namespace
+
+TEST_F(ControlTest, AWindowInsideAnEtchedFrameShowsThroughTheFrame) {
+  // A dialog may place a grid inside a frame static: the frame's widget shows only its edge,
+  // and the window inside it must show too.
+  CStatic frame;
+  ASSERT_TRUE(frame.Create("", WS_VISIBLE | SS_ETCHEDFRAME, CRect(10, 10, 310, 210), &parent, 601));
+  orv::QtWindow* host = frame.GetQtWindow();
+  ASSERT_NE(host, nullptr);
+  EXPECT_FALSE(host->mask().contains(QPoint(150, 100)));  // the frame alone: its edge
+  CWnd inside;
+  ASSERT_TRUE(inside.Create(nullptr, "rejilla", WS_CHILD | WS_VISIBLE, CRect(20, 20, 280, 180), &frame, 602));
+  EXPECT_TRUE(host->mask().contains(QPoint(150, 100)));
+  EXPECT_TRUE(host->mask().contains(QPoint(2, 2)));
+  inside.ShowWindow(SW_HIDE);
+  EXPECT_FALSE(host->mask().contains(QPoint(150, 100)));
+}

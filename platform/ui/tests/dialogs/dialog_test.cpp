@@ -347,6 +347,26 @@ TEST_F(DialogTest, ModalDialogDisablesItsOwnerAndIsPlacedInDialogUnits) {
   EXPECT_EQ(client.Height(), static_cast<int>(std::lround(140 * units.cy / 8.0)));
 }
 
+TEST_F(DialogTest, AClosedModalDialogGivesTheKeyboardBackToTheWindowThatHadIt) {
+  CWnd owner, first, second;
+  ASSERT_TRUE(uitest::CreateTop(owner, "Principal", WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+  ASSERT_TRUE(uitest::CreateChild(first, owner, 1, RECT{10, 10, 110, 40}));
+  ASSERT_TRUE(uitest::CreateChild(second, owner, 2, RECT{10, 50, 110, 80}));
+  second.SetFocus();
+  for (int answer : {VK_ESCAPE, VK_RETURN}) {
+    CDlgDatos dlg(&owner);
+    HWND during = nullptr;
+    driver.OnDialog([&](CDialog& d) {
+      during = ::GetFocus();
+      EXPECT_TRUE(::IsChild(d.m_hWnd, during));
+      input::Key(static_cast<UINT>(answer));
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(during != nullptr);
+    EXPECT_EQ(::GetFocus(), second.m_hWnd);
+  }
+}
+
 TEST_F(DialogTest, WithoutAHostTheDialogIsFinishedWithItsDefaultButton) {
   orv::ScriptedModalDriver boxes;  // answers boxes; runs no dialogs
   orv::ScopedModalDriver plain(boxes);

@@ -362,3 +362,29 @@ TEST_F(KitDialogTest, OtherColoursComeFromTheColourDialog) {
 }
 
 }  // namespace
+
+TEST_F(KitDialogTest, AChoiceInAToolBarListHandsTheKeyboardBackToTheDocument) {
+  CBCGToolbarComboBoxButton* tipo = Combo(ID_KIT_TIPO);
+  ASSERT_NE(tipo, nullptr);
+  CComboBox* lista = tipo->GetComboBox();
+  ASSERT_NE(lista, nullptr);
+  CWnd* bar = lista->GetParent();
+  ASSERT_NE(bar, nullptr);
+  auto notify = [&](WORD code) {
+    bar->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(lista->GetDlgCtrlID()), code),
+                     reinterpret_cast<LPARAM>(lista->GetSafeHwnd()));
+  };
+  // Moving through the list keeps the keyboard in it; the choice gives it back (to the frame
+  // here, which has no document window).
+  lista->SetFocus();
+  notify(CBN_SELCHANGE);
+  EXPECT_EQ(::GetFocus(), lista->GetSafeHwnd());
+  notify(CBN_SELENDOK);
+  EXPECT_EQ(::GetFocus(), m_kit->GetSafeHwnd());
+  // A choice notified while the user works elsewhere does not move the keyboard.
+  CComboBox* otra = Combo(ID_KIT_UNIDADES)->GetComboBox();
+  ASSERT_NE(otra, nullptr);
+  otra->SetFocus();
+  notify(CBN_SELENDOK);
+  EXPECT_EQ(::GetFocus(), otra->GetSafeHwnd());
+}

@@ -1,0 +1,219 @@
+// A lost data server: seen, said once, and found again by the client on its own, with pauses that
+// grow; the symbols of the linked objects registered again and their missed bars asked for.
+#include "clientert_fixture.h"
+
+#include <optional>
+
+using namespace orv::test;
+
+namespace {
+
+// The clock of the watch and of the start-up wait, moved by hand.
+class ClienteRTReconexionTest : public ClienteRTTest {
+protected:
+  ClienteRTReconexionTest() {
+    cliente.SetReloj([this] { return ahora; }, [this](DWORD ms) { ahora += ms; });
+  }
+  // The main frame's watch timer at a moment.
+  void VigilarEn(std::uint64_t ms) {
+    ahora = ms;
+    cliente.Vigilar();
+  }
+  std::size_t Cuenta(const std::string& prefijo) const {
+    std::size_t n = 0;
+    for (const auto& a : marco.avisos) n += a.rfind(prefijo, 0) == 0;
+    return n;
+  }
+  std::uint64_t ahora = 100000;
+};
+
+TEST(PausaReintento, StartsWithinTwoSecondsAndDoublesUpToEight) {
+  const struct {
+    int intento;
+    DWORD pausaMs;
+  } casos[] = {{0, 1000}, {1, 1000}, {2, 2000}, {3, 4000}, {4, 8000}, {5, 8000}, {40, 8000}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.intento);
+    EXPECT_EQ(CClienteRT::PausaReintento(c.intento), c.pausaMs);
+  }
+  EXPECT_LE(CClienteRT::PausaReintento(1), 2000u);
+}
+
+TEST_F(ClienteRTReconexionTest, AServerThatEndsIsSeenAtTheNextWatchAndSaidOnce) {
+  auto servidor = NuevoServidor();
+  ConectarA(*servidor);
+  VigilarEn(ahora + 500);
+  EXPECT_EQ(cliente.GetEnlace(), CClienteRT::Enlace::kConectado);
+  EXPECT_TRUE(marco.avisos.empty());
+
+  servidor.reset();  // its process ended: its endpoint is gone from the bus
+  VigilarEn(ahora + 500);
+  EXPECT_EQ(cliente.GetEnlace(), CClienteRT::Enlace::kPerdido);
+  EXPECT_FALSE(cliente.IsConectado());  // "Servidor de datos" is no longer ticked
+  VigilarEn(ahora + 100);
+  VigilarEn(ahora + 100);
+  ASSERT_EQ(marco.avisos.size(), 1u);
+  EXPECT_EQ(marco.avisos[0], std::string("perdida: ") + CClienteRT::kTextoPerdida);
+  EXPECT_TRUE(marco.errores.empty()) << "no box";
+}
+
+TEST_F(ClienteRTReconexionTest, AServerThatNoLongerKnowsTheClientIsLost) {
+  FakeServidor::Config c;
+  c.respuestaConectado = 0;
+  auto servidor = NuevoServidor(c);
+  ConectarA(*servidor);
+  VigilarEn(ahora + CClienteRT::kPeriodoPreguntaMs - 1);
+  EXPECT_EQ(cliente.GetEnlace(), CClienteRT::Enlace::kConectado);  // not asked yet
+  VigilarEn(ahora + 1);
+  EXPECT_EQ(cliente.GetEnlace(), CClienteRT::Enlace::kPerdido);
+  EXPECT_EQ(servidor->RecibidosDe(WM_COPYDATA, rt::kConectado).size(), 1u);
+}
+
+TEST_F(ClienteRTReconexionTest, RetriesComeAtGrowingPausesWithoutBoxesWhileNoServerCanStart) {
+  auto servidor = NuevoServidor();
+  ConectarA(*servidor);
+  servidor.reset();
+  const std::uint64_t perdida = ahora;
+  VigilarEn(perdida);
+  ASSERT_EQ(cliente.GetEnlace(), CClienteRT::Enlace::kPerdido);
+  marco.directorio = "/opt/orv/";
+  // The watch runs every half second; each retry finds no server and tries to start Bin/livaro.
+  std::vector<std::uint64_t> intentos;
+  for (std::uint64_t t = perdida; t <= perdida + 40000; t += CClienteRT::kPeriodoVigilanciaMs) {
+    const std::size_t antes = marco.ejecutados.size();
+    VigilarEn(t);
+    if (marco.ejecutados.size() > antes) intentos.push_back(t - perdida);
+  }
+  EXPECT_EQ(intentos, (std::vector<std::uint64_t>{1000, 3000, 7000, 15000, 23000, 31000, 39000}));
+  EXPECT_EQ(cliente.GetReintentos(), 7);
+  EXPECT_EQ(marco.ejecutados.front(), "/opt/orv/Bin/livaro");
+  EXPECT_TRUE(marco.errores.empty());
+  EXPECT_EQ(Cuenta("perdida"), 1u);
+  EXPECT_EQ(cliente.GetEnlace(), CClienteRT::Enlace::kPerdido);
+}
+
+TEST_F(ClienteRTReconexionTest, FoundAgainItLogsInRegistersEveryCodeAndAsksForTheMissedBars) {
+  auto servidor = NuevoServidor();
+  Observador grafico, tabla;
+  cliente.AddLink(&grafico);
+  cliente.AddLink(&tabla);
+  grafico.RegistrarSimbolo(st_registrar_simbolo("010001TEF"), 1);
+  tabla.RegistrarSimbolo(st_registrar_simbolo("010001TEF"), 1);
+  tabla.RegistrarSimbolo(st_registrar_simbolo("010001SAN"), 1);
+  ConectarA(*servidor);
+  servidor.reset();
+  VigilarEn(ahora + 500);
+  ASSERT_EQ(cliente.GetEnlace(), CClienteRT::Enlace::kPerdido);
+
+  // The server is started again (by hand, or by the first retry): the first retry finds it.
+  servidor = NuevoServidor();
+  const int dialogos = marco.dialogos;
+  VigilarEn(ahora + CClienteRT::PausaReintento(1));
+  ASSERT_EQ(cliente.GetEnlace(), CClienteRT::Enlace::kConectado);
+  EXPECT_TRUE(cliente.IsConectado());
+  EXPECT_EQ(cliente.GetServidor(), servidor->id);
+  EXPECT_TRUE(servidor->LoginValido());
+  EXPECT_EQ(marco.dialogos, dialogos + 1) << "the login dialog, which asks only when the profile says so";
+  EXPECT_TRUE(marco.ejecutados.empty()) << "a running server is not started again";
+  const auto altas = servidor->RecibidosDe(WM_COPYDATA, rt::kAltaSimbolos);
+  ASSERT_EQ(altas.size(), 1u);
+  std::vector<std::string> codigos;
+  for (const auto& r : altas[0].copia.registros) codigos.push_back(r.codigo.Str());
+  EXPECT_EQ(codigos, (std::vector<std::string>{"010001SAN", "010001TEF"}));
+  std::vector<std::string> huecos;
+  for (const auto& r : servidor->RecibidosDe(WM_COPYDATA, rt::kCorregirDatos)) huecos.push_back(r.copia.correccion.codigo.Str());
+  EXPECT_EQ(huecos, (std::vector<std::string>{"010001SAN", "010001TEF"}));
+  EXPECT_EQ(marco.avisos.back(), std::string("recuperada: ") + CClienteRT::kTextoRecuperada);
+  EXPECT_EQ(Cuenta("recuperada"), 1u);
+  // The counts were kept: one unregistration of the code the two objects hold sends nothing.
+  grafico.DesRegistrarSimbolo(st_registrar_simbolo("010001TEF"));
+  EXPECT_TRUE(servidor->RecibidosDe(WM_COPYDATA, rt::kBajaSimbolos).empty());
+  // The filled bars reach the linked objects as the server answers them.
+  servidor->EnviarAlCliente(rt::kHuecoRelleno, rt::CodificarTextoNumero("010001TEF", 3));
+  marco.AtenderNotificaciones();
+  EXPECT_EQ(grafico.huecos, (std::vector<std::string>{"010001TEF 3"}));
+  cliente.DelLink(&grafico);
+  cliente.DelLink(&tabla);
+}
+
+TEST_F(ClienteRTReconexionTest, NoServerRunningTheRetryStartsBinLivaroAndWaitsForIt) {
+  auto servidor = NuevoServidor();
+  ConectarA(*servidor);
+  servidor.reset();
+  VigilarEn(ahora + 500);
+  std::unique_ptr<FakeServidor> nuevo;
+  marco.alEjecutar = [&] {
+    nuevo = NuevoServidor();
+    return true;
+  };
+  VigilarEn(ahora + CClienteRT::PausaReintento(1));
+  ASSERT_EQ(marco.ejecutados.size(), 1u);
+  ASSERT_TRUE(nuevo);
+  EXPECT_EQ(cliente.GetEnlace(), CClienteRT::Enlace::kConectado);
+  EXPECT_EQ(cliente.GetServidor(), nuevo->id);
+}
+
+TEST_F(ClienteRTReconexionTest, ACancelledDialogOrARefusedLoginEndsTheRetries) {
+  auto servidor = NuevoServidor();
+  ConectarA(*servidor);
+  servidor.reset();
+  VigilarEn(ahora + 500);
+  servidor = NuevoServidor();
+  marco.aceptarDialogo = false;
+  VigilarEn(ahora + CClienteRT::PausaReintento(1));
+  EXPECT_EQ(cliente.GetEnlace(), CClienteRT::Enlace::kSinConexion);
+  const int dialogos = marco.dialogos;
+  for (int i = 0; i < 40; ++i) VigilarEn(ahora + CClienteRT::kPeriodoVigilanciaMs);
+  EXPECT_EQ(marco.dialogos, dialogos);
+
+  // A server that refuses the user: no retry loop of refusals either.
+  marco.aceptarDialogo = true;
+  FakeServidor::Config c;
+  c.estadoSiAcepta = rt::kUsuarioYaConectado;
+  auto otro = NuevoServidor(c);
+  servidor.reset();
+  cliente.Conectar();
+  EXPECT_EQ(cliente.GetEnlace(), CClienteRT::Enlace::kSinConexion);
+  for (int i = 0; i < 40; ++i) VigilarEn(ahora + CClienteRT::kPeriodoVigilanciaMs);
+  EXPECT_TRUE(otro->RecibidosDe(WM_COPYDATA, rt::kConectado).empty());
+}
+
+TEST_F(ClienteRTReconexionTest, DisconnectingByHandIsNoLoss) {
+  auto servidor = NuevoServidor();
+  ConectarA(*servidor);
+  cliente.Desconectar();
+  servidor.reset();
+  for (int i = 0; i < 10; ++i) VigilarEn(ahora + CClienteRT::kPeriodoVigilanciaMs);
+  EXPECT_EQ(cliente.GetEnlace(), CClienteRT::Enlace::kSinConexion);
+  EXPECT_TRUE(marco.avisos.empty());
+}
+
+TEST_F(ClienteRTReconexionTest, ThePagesAddressComesFromTheOwnServerAndGoesWithTheConnection) {
+  auto servidor = NuevoServidor();
+  ConectarA(*servidor);
+  EXPECT_EQ(cliente.GetDireccionPaginas(), "");
+  servidor->EnviarAlCliente(rt::kPaginas, rt::CodificarPaginas("http://127.0.0.1:40001/abc", ""));
+  EXPECT_EQ(cliente.GetDireccionPaginas(), "http://127.0.0.1:40001/abc");
+  EXPECT_EQ(cliente.GetErrorPaginas(), "");
+  EXPECT_TRUE(marco.avisos.empty());
+  // From any other endpoint it is not taken.
+  auto peer = scratch.OpenPeer();
+  auto ajeno = peer->CreateEndpoint("Livaro", "Otro", [](const orv::ipc::Incoming&) -> LRESULT { return 0; });
+  ASSERT_TRUE(ajeno);
+  EXPECT_TRUE(peer->SendCopyData(ajeno->Id(), marco.endpoint->Id(), rt::kPaginas,
+                                 rt::CodificarPaginas("http://127.0.0.1:47311/x", ""), 5000)
+                  .ok());
+  EXPECT_EQ(cliente.GetDireccionPaginas(), "http://127.0.0.1:40001/abc");
+  // A server without pages says why: the main frame is told, and the news windows show it.
+  servidor->EnviarAlCliente(rt::kPaginas, rt::CodificarPaginas("", "el puerto 47311 de 127.0.0.1 está en uso"));
+  EXPECT_EQ(cliente.GetDireccionPaginas(), "");
+  EXPECT_EQ(cliente.GetErrorPaginas(), "Las páginas de noticias no están disponibles: el puerto 47311 de 127.0.0.1 está en uso");
+  EXPECT_EQ(marco.avisos, (std::vector<std::string>{"páginas: el puerto 47311 de 127.0.0.1 está en uso"}));
+  servidor->EnviarAlCliente(rt::kPaginas, rt::CodificarPaginas("http://127.0.0.1:40001/abc", ""));
+  servidor.reset();
+  VigilarEn(ahora + 500);
+  EXPECT_EQ(cliente.GetDireccionPaginas(), "");
+  EXPECT_EQ(cliente.GetErrorPaginas(), "Se ha perdido la conexión con el servidor de datos.");
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+// The sample data end at the present bar of the server's clock, and the live ticks go on from
+// there: minute charts update their last bar and open new ones as the clock's minutes pass.
+#include "entorno.h"
+
+#include "externallink/svrdatos.h"
+#include "livaro/fuenteticks.h"
+#include "livaro/generador.h"
+#include "yrbcore/barcsv.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <map>
+
+namespace orv::livaro {
+namespace {
+
+// A moment of the local clock.
+std::time_t Local(int anyo, int mes, int dia, int hora, int minuto, int segundo) {
+  std::tm t{};
+  t.tm_year = anyo - 1900;
+  t.tm_mon = mes - 1;
+  t.tm_mday = dia;
+  t.tm_hour = hora;
+  t.tm_min = minuto;
+  t.tm_sec = segundo;
+  t.tm_isdst = -1;
+  return std::mktime(&t);
+}
+
+TEST(Presente, ThePresentBarOfTheClock) {
+  struct Caso {
+    const char* nombre;
+    std::time_t momento;
+    long fecha, hora;
+  };
+  const Caso casos[] = {
+      {"viernes en sesión", Local(2026, 12, 11, 12, 51, 30), 20261211, 1251},
+      {"el primer minuto", Local(2026, 12, 11, 9, 0, 0), 20261211, 900},
+      {"el último minuto", Local(2026, 12, 11, 17, 29, 59), 20261211, 1729},
+      {"sesión acabada: el día entero", Local(2026, 12, 11, 17, 30, 0), 20261211, 0},
+      {"antes de abrir: el día anterior entero", Local(2026, 12, 11, 8, 59, 59), 20261210, 0},
+      {"lunes antes de abrir: el viernes", Local(2026, 12, 14, 7, 0, 0), 20261211, 0},
+      {"sábado: el viernes", Local(2026, 12, 12, 12, 0, 0), 20261211, 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const BarraPresente b = BarraPresenteEn(c.momento);
+    EXPECT_EQ(b.fecha, c.fecha);
+    EXPECT_EQ(b.hora, c.hora);
+  }
+}
+
+// The last day ends at the present minute on the path the whole day would have had, and its daily
+// bar is the day so far.
+TEST(Presente, TheLastDayEndsAtThePresentMinute) {
+  ParametrosGenerador p;
+  p.fechaFin = 20261211;
+  p.anos = 1;
+  p.semanas = 1;
+  const SerieGenerada entera = GenerarSerie("010001SAN", p);
+  struct Caso {
+    long horaFin;
+    std::size_t minutosHoy;
+  };
+  for (const Caso& c : {Caso{900, 1}, Caso{1251, 232}, Caso{1729, 510}, Caso{0, 510}}) {
+    SCOPED_TRACE(c.horaFin);
+    p.horaFin = c.horaFin;
+    const SerieGenerada s = GenerarSerie("010001SAN", p);
+    ASSERT_EQ(s.diarias.size(), entera.diarias.size());
+    ASSERT_EQ(s.minutos.size(), entera.minutos.size() - 510 + c.minutosHoy);
+    const tagBARRA& ultimo = s.minutos.back();
+    EXPECT_EQ(ultimo.Fecha, 20261211);
+    EXPECT_EQ(ultimo.Hora, c.horaFin ? c.horaFin : 1729);
+    tagBARRA dia{20261211, 0, s.minutos[s.minutos.size() - c.minutosHoy].Apertura, 0, 1e300, ultimo.Cierre, 0, 0};
+    for (std::size_t i = s.minutos.size() - c.minutosHoy; i < s.minutos.size(); ++i) {
+      const tagBARRA& m = s.minutos[i];
+      const tagBARRA& e = entera.minutos[i];  // the same path up to the present minute
+      EXPECT_EQ(m.Hora, e.Hora);
+      EXPECT_EQ(m.Cierre, e.Cierre);
+      dia.Maximo = std::max(dia.Maximo, m.Maximo);
+      dia.Minimo = std::min(dia.Minimo, m.Minimo);
+      dia.Volumen += m.Volumen;
+    }
+    const tagBARRA& d = s.diarias.back();
+    EXPECT_EQ(d.Fecha, dia.Fecha);
+    EXPECT_EQ(d.Apertura, dia.Apertura);
+    EXPECT_EQ(d.Maximo, dia.Maximo);
+    EXPECT_EQ(d.Minimo, dia.Minimo);
+    EXPECT_EQ(d.Cierre, dia.Cierre);
+    EXPECT_EQ(d.Volumen, dia.Volumen);
+  }
+}
+
+// The number a tick line carries as text.
+double Numero(const rt::LineaTick& t) {
+  char* fin = nullptr;
+  const double v = orv::StrToD(static_cast<const char*>(t.texto), &fin);
+  return fin && *fin == '\0' ? v : -1;
+}
+
+std::vector<tagBARRA> Leer(const std::string& ruta) {
+  std::ifstream f(ruta);
+  std::vector<tagBARRA> barras;
+  BOOL intradia = FALSE;
+  tagERROR_BARRAS e;
+  EXPECT_TRUE(LeerBarrasCSV(f, barras, intradia, e)) << ruta << ": " << e.mensaje.View();
+  return barras;
+}
+
+TEST(Presente, TheServersDataAndTicksFollowItsClock) {
+  test::ScratchFolder dir;
+  prueba::CopiarInstrumentos(dir.path());
+  ipc::ScratchBus scratch;
+  std::atomic<std::time_t> ahora{Local(2026, 12, 11, 12, 51, 30)};
+  Ajustes a = prueba::AjustesPrueba();
+  a.modoDemo = true;
+  a.generar = true;
+  a.anosDiarios = 1;
+  a.semanasMinuto = 1;
+  prueba::ServidorEnHilo servidor(dir.path(), a, scratch, {}, {}, false, [&](CServidorLivaro::Opciones& o) {
+    o.fechaDatos = 0;
+    o.reloj = [&ahora] { return ahora.load(); };
+  });
+  ASSERT_EQ(servidor.error, "");
+
+  // The files end at the present bar: today's 12:51 minute, and today's daily bar so far.
+  const std::string base = dir.path() + "Livaro/Datos/01/0001/010001SAN";
+  const std::vector<tagBARRA> diarias = Leer(base + ".fd"), minutos = Leer(base + ".min");
+  ASSERT_GE(diarias.size(), 2u);
+  ASSERT_FALSE(minutos.empty());
+  EXPECT_EQ(minutos.back().Fecha, 20261211);
+  EXPECT_EQ(minutos.back().Hora, 1251);
+  const tagBARRA hoy = diarias.back();
+  EXPECT_EQ(hoy.Fecha, 20261211);
+  EXPECT_EQ(hoy.Cierre, minutos.back().Cierre);
+
+  // A minute chart of the symbol, on the workstation's clock.
+  tagSIMBOLO simbolo{};
+  orv::SetTextField(simbolo.Codigo, "010001SAN");
+  orv::SetTextField(simbolo.Mercado, "0001");
+  CSvrDatosINT grafico(simbolo, 1);
+  grafico.SetReloj([&ahora] { return COleDateTime(static_cast<time_t>(ahora.load())); });
+  grafico.Cargar((dir.path() + "Livaro/Datos/").c_str());
+  ASSERT_EQ(grafico.GetNumBarras(), static_cast<int>(minutos.size()));
+
+  std::vector<rt::LineaTick> recibidos;
+  CClienteLivaro::Opciones oc;
+  oc.bus = scratch.OpenPeer();
+  oc.verificarPrograma = false;
+  oc.timeoutMs = 15000;
+  CClienteLivaro cliente(oc);
+  cliente.alMensaje = [&](const rt::MensajeServidor& m) {
+    if (m.codigo != rt::kTick) return;
+    const auto lineas = rt::LeerTicks(m.texto.View());
+    recibidos.insert(recibidos.end(), lineas.begin(), lineas.end());
+    CArrayTick ticks;
+    for (const auto& l : lineas) {
+      tagTICK t;
+      t.Simbolo = l.codigo;
+      t.Campo = l.campo;
+      t.Texto = l.texto;
+      t.Valor = l.valor;
+      ticks.Add(t);
+    }
+    grafico.OnTicks(ticks);
+  };
+  std::string error;
+  ASSERT_TRUE(cliente.Conectar("demo", "", &error)) << error;
+  ASSERT_TRUE(cliente.Registrar({"010001SAN"}));
+  auto pasos = [&] {
+    int n = 0;
+    for (const auto& t : recibidos) n += t.campo == kCampoUltimo;
+    return n;
+  };
+  ASSERT_TRUE(cliente.Esperar(5000, [&] { return pasos() >= 3; }));
+
+  // The day goes on from the stored bar: its open, its range, the close before it; trades at the
+  // clock's time, starting from the stored close.
+  std::map<int, std::vector<double>> valores;
+  std::vector<std::string> horas;
+  for (const auto& t : recibidos) {
+    valores[t.campo].push_back(Numero(t));
+    if (t.campo == kCampoHora) horas.push_back(std::string(t.texto.View()));
+  }
+  ASSERT_EQ(valores[kCampoApertura].size(), 1u);
+  EXPECT_NEAR(valores[kCampoApertura][0], hoy.Apertura, 1e-9);
+  ASSERT_EQ(valores[kCampoCierreAnterior].size(), 1u);
+  EXPECT_NEAR(valores[kCampoCierreAnterior][0], diarias[diarias.size() - 2].Cierre, 1e-9);
+  ASSERT_FALSE(valores[kCampoMaximo].empty());
+  ASSERT_FALSE(valores[kCampoMinimo].empty());
+  EXPECT_GE(valores[kCampoMaximo].front(), hoy.Maximo - 1e-9);
+  EXPECT_LE(valores[kCampoMinimo].front(), hoy.Minimo + 1e-9);
+  const std::vector<double>& precios = valores[kCampoUltimo];
+  EXPECT_NEAR(precios.front(), hoy.Cierre, hoy.Cierre * 0.01);
+  for (const std::string& h : horas) EXPECT_EQ(h.substr(0, 5), "12:51") << h;
+  // The chart's last bar is the 12:51 minute, now closed at the last trade.
+  tagBARRA ultima = grafico.GetBarra(grafico.GetNumBarras() - 1);
+  EXPECT_EQ(ultima.Hora, 1251);
+  EXPECT_EQ(grafico.GetNumBarras(), static_cast<int>(minutos.size()));
+  EXPECT_EQ(ultima.Cierre, precios.back());
+
+  // A minute later the trades open the 12:52 bar.
+  ahora = Local(2026, 12, 11, 12, 52, 5);
+  const int antes = pasos();
+  ASSERT_TRUE(cliente.Esperar(5000, [&] { return pasos() >= antes + 3; }));
+  ASSERT_EQ(grafico.GetNumBarras(), static_cast<int>(minutos.size()) + 1);
+  ultima = grafico.GetBarra(grafico.GetNumBarras() - 1);
+  EXPECT_EQ(ultima.Fecha, 20261211);
+  EXPECT_EQ(ultima.Hora, 1252);
+  servidor.Detener();
+}
+
+}  // namespace
+}  // namespace orv::livaro

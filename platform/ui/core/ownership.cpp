@@ -1,0 +1,74 @@
+#include "ui/core/ownership.h"
+
+#include "ui/core/qtapp.h"
+#include "ui/core/qtwindow.h"
+#include "ui/core/winapp.h"
+#include "ui/core/wnddata.h"
+
+#include <QWidget>
+#include <QWindow>
+
+namespace orv {
+namespace {
+
+thread_local HWND t_requestedOwner = nullptr;
+
+bool ShownTopLevel(HWND h) {
+  std::lock_guard lk(TreeLock());
+  const WindowData* d = h ? FindWindowData(h) : nullptr;
+  return d && !d->parent && (d->style & WS_VISIBLE) && !(d->style & WS_MINIMIZE);
+}
+
+}  // namespace
+
+HWND BoxOwner(HWND requested) {
+  if (requested && ::IsWindow(requested)) {
+    const HWND top = ::GetAncestor(requested, GA_ROOT);
+    if (ShownTopLevel(top)) return top;
+  }
+  if (const HWND active = ::GetActiveWindow(); ShownTopLevel(active)) return active;
+  if (CWnd* main = AfxGetMainWnd(); main && ShownTopLevel(main->GetSafeHwnd())) return main->GetSafeHwnd();
+  return nullptr;
+}
+
+void MakeTransientFor(QWidget& widget, HWND owner) {
+  if (!owner || !widget.isWindow()) return;
+  QWidget* ownerWidget = nullptr;
+  {
+    std::lock_guard lk(TreeLock());
+    WindowData* d = FindWindowData(::GetAncestor(owner, GA_ROOT));
+    if (d && d->qt && d->qt != &widget) ownerWidget = d->qt;
+  }
+  if (!ownerWidget) return;
+  ownerWidget->winId();  // the owner's native window, which the transient one names
+  widget.winId();
+  if (QWindow* w = widget.windowHandle()) w->setTransientParent(ownerWidget->windowHandle());
+}
+
+HWND RequestedBoxOwner() { return t_requestedOwner; }
+
+BoxOwnerScope::BoxOwnerScope(HWND owner) : previous_(t_requestedOwner) { t_requestedOwner = owner; }
+
+BoxOwnerScope::~BoxOwnerScope() { t_requestedOwner = previous_; }
+
+void RestoreFocus(HWND hadFocus) {
+  if (!hadFocus || !::IsWindow(hadFocus) || !::IsWindowVisible(hadFocus) || !::IsWindowEnabled(hadFocus)) return;
+  const HWND now = ::GetFocus();
+  if (now == hadFocus) return;
+  const HWND top = ::GetAncestor(hadFocus, GA_ROOT);
+  if (now && now != top && ::GetAncestor(now, GA_ROOT) == top) return;
+  ::SetFocus(hadFocus);
+}
+
+HWND LastOwnedPopup(HWND owner) {
+  std::lock_guard lk(TreeLock());
+  // Top-level windows in Z order, the top first: the first enabled, visible one in the owner's
+  // chain is the one the user must answer.
+  for (HWND h : TopLevelWindows()) {
+    WindowData* d = FindWindowData(h);
+    if (d && (d->style & WS_VISIBLE) && !(d->style & WS_DISABLED) && IsOwnedBy(*d, owner)) return h;
+  }
+  return nullptr;
+}
+
+}  // namespace orv

@@ -1,0 +1,321 @@
+#!/usr/bin/env python3
+"""The desktop test: the real workstation driven as a new user drives it.
+
+On a virtual display (Xvfb) under a window manager (openbox), with fresh XDG folders, it starts
+`orvantis`, logs in, closes the tip of the day, opens a chart and adds an indicator, opens the
+program's dialogs, message boxes and file dialogs from its menus and keys, clicks the main window
+beside each and checks, from the window manager's own list, that each box is transient for the
+main window and stays above it; saves the chart, closes it, opens it again and ends the program
+through "Archivo > Salir". Then it starts the data server's symbol editor beside the running
+workstation and checks that the workstation never covers it and that the editor's own dialogs
+stay above the editor.
+
+    tools/escritorio/prueba.py --programa build/app/orvantis --livaro build/livaro/app/livaro
+
+Screenshots of every step and the programs' logs stay in the folder it prints (--carpeta).
+"""
+
+import argparse
+import os
+import shutil
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from escritorio import Escritorio, Fallo, carpeta_temporal  # noqa: E402
+
+PRINCIPAL = r"Orvantis  2\.0"
+
+
+class Prueba:
+    def __init__(self, args):
+        self.args = args
+        self.carpeta = args.carpeta or carpeta_temporal("escritorio-")
+        os.makedirs(self.carpeta, exist_ok=True)
+        self.home = os.path.join(self.carpeta, "home")
+        shutil.rmtree(self.home, ignore_errors=True)
+        runtime = os.path.join(self.carpeta, "run")
+        shutil.rmtree(runtime, ignore_errors=True)
+        os.makedirs(self.home)
+        os.makedirs(runtime, mode=0o700)
+        self.entorno = {
+            "HOME": self.home,
+            "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
+            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+            "XDG_RUNTIME_DIR": runtime,
+            "ORV_LIVARO": os.path.abspath(args.livaro),
+        }
+        self.appdir = os.path.join(self.entorno["XDG_DATA_HOME"], "orvantis")
+        self.d = None
+        self.principal = None
+        self.paso = 0
+
+    # ---- steps
+
+    def foto(self, que):
+        self.paso += 1
+        self.d.foto(f"{self.paso:02d}-{que}")
+
+    def caja(self, patron, que, duena=None):
+        """Waits for a box, checks it above its owner, clicks the owner beside it, checks again."""
+        duena = duena or self.principal
+        caja = self.d.esperar_ventana(patron)
+        time.sleep(0.5)
+        self.foto(que)
+        self.d.comprobar_encima(caja, duena)
+        self.clic_al_lado(caja, duena)
+        self.d.comprobar_encima(caja, duena)
+        self.d.esperar(lambda: self.d.activa() == caja, 5,
+                       f"«{self.d.titulo(caja)}» no recupera el foco tras un clic en su dueña")
+        return caja
+
+    def clic_al_lado(self, caja, duena):
+        """A click on the owner where the box is not (the owner's bottom-left corner)."""
+        x, y, an, al = self.d.geometria(duena)
+        cx, cy, can, cal = self.d.geometria(caja)
+        px, py = x + 40, y + al - 60
+        if cx <= px <= cx + can and cy <= py <= cy + cal:
+            px = x + an - 40
+        self.d.clic(px, py)
+        time.sleep(0.8)
+
+    def menu(self, x, *teclas):
+        """Opens a menu of the menu bar with a click and chooses an item with keys (its mnemonic,
+        or arrows and Return)."""
+        self.d.activar(self.principal)
+        gx, gy, _, _ = self.d.geometria(self.principal)
+        self.d.clic(gx + x, gy + 12)
+        time.sleep(0.4)
+        self.d.teclas(*teclas)
+
+    def responder(self, caja, tabuladores):
+        """Presses the button `tabuladores` places after the default one."""
+        self.d.activar(caja)
+        for _ in range(tabuladores):
+            self.d.teclas("Tab")
+        self.d.teclas("space")
+        self.d.esperar_cierre(caja)
+
+    # ---- the user's session
+
+    def arrancar(self):
+        self.d = Escritorio(self.carpeta)
+        self.programa = self.d.lanzar([os.path.abspath(self.args.programa)], env=self.entorno,
+                                      salida=os.path.join(self.carpeta, "orvantis.log"))
+        self.principal = self.d.esperar_ventana(PRINCIPAL, 60)
+
+    def entrar(self):
+        self.caja(r"^Conexión$", "conexion")
+        self.d.escribir("demo")
+        self.d.teclas("Return")
+        self.caja(r"^Tip del día$", "tip")
+        self.d.teclas("Escape")
+        self.d.esperar(lambda: not self.d.buscar(r"^Tip del día$"), 10, "el tip del día no se cierra")
+
+    def grafico_con_indicador(self):
+        self.d.teclas("alt+g")
+        self.caja(r"^Insertar serie de precios$", "serie")
+        self.d.escribir("010001SAN")
+        self.d.teclas("Return")
+        self.d.esperar(lambda: "Graficador" in self.d.titulo(self.principal), 20, "no se abre el gráfico")
+        self.d.teclas("alt+i")
+        caja = self.caja(r"^Insertar indicador$", "indicador")
+        self.d.activar(caja)
+        self.d.teclas("Return")
+        self.d.esperar_cierre(caja)
+        self.foto("grafico")
+
+    def inspector(self):
+        """"Gráfico > Inspector": the floating inspector shows over the chart at the first move,
+        above the main window, and stays there after a click on the chart."""
+        self.menu(310, "Down", "Down", "Return")
+        x, y, an, al = self.d.geometria(self.principal)
+        cx, cy = x + an // 3, y + al // 3  # over the chart's prices
+        for dx in (0, 20, 40):
+            self.d.mover(cx + dx, cy)
+        ventana = self.d.esperar_ventana(r"^Inspector$", 10)
+        self.foto("inspector")
+        self.d.comprobar_encima(ventana, self.principal)
+        self.d.clic(x + an // 3, y + al // 2)
+        self.d.comprobar_encima(ventana, self.principal)
+        self.menu(310, "Down", "Down", "Return")
+        self.d.esperar_cierre(ventana)
+
+    def procesos_livaro(self):
+        """The data servers of this user (their environment names this test's runtime folder)."""
+        runtime = self.entorno["XDG_RUNTIME_DIR"].encode()
+        hallados = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    orden = f.read().split(b"\0")
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    propio = b"XDG_RUNTIME_DIR=" + runtime + b"\0" in f.read()
+            except OSError:
+                continue
+            if propio and orden and os.path.basename(orden[0]) == b"livaro" and b"--editor" not in orden:
+                hallados.append(int(pid))
+        return hallados
+
+    def servidor_perdido(self):
+        """The data server dies under a running chart: the loss shows within 2 s with no box, and
+        the workstation starts the server again, logs in again (asking, as the new user's profile
+        says) and goes live again (the strict times are the client's own test's)."""
+        servidores = self.procesos_livaro()
+        if not servidores:
+            raise Fallo("no corre ningún servidor de datos de este usuario")
+        for pid in servidores:
+            os.kill(pid, 9)
+        # The client sees the loss within 2 s (its own test holds it to that); the title says so at
+        # the main window's next refresh (every 1.5 s), later on a loaded machine.
+        self.d.esperar(lambda: "Sin conexión" in self.d.titulo(self.principal), 5,
+                       f"la pérdida del servidor no se ve (título «{self.d.titulo(self.principal)}»)")
+        self.foto("servidor-perdido")
+        # No box tells of the loss (the login asked again, below, is the retry's own).
+        otras = [t for w, t in self.d.ventanas() if w != self.principal and t != "Conexión"]
+        if otras:
+            raise Fallo(f"la pérdida del servidor abre una ventana: {otras}")
+        # A new user's profile asks for the password at every login ("Preguntar clave de usuario"):
+        # the login made again asks too, above the main window, with the user filled in.
+        conexion = self.d.esperar(lambda: self.d.buscar(r"^Conexión$"), 10, "no se vuelve a entrar al servidor")
+        self.caja(r"^Conexión$", "conexion-de-nuevo")
+        self.d.activar(conexion)
+        self.d.teclas("Return")
+        self.d.esperar(lambda: "Sin conexión" not in self.d.titulo(self.principal) and self.procesos_livaro(),
+                       15, "el servidor de datos no vuelve")
+        self.foto("servidor-recuperado")
+
+    def pregunta_del_servidor(self):
+        self.menu(30, "s")  # Archivo > Servidor de datos
+        caja = self.caja(r"^Orvantis$", "dejar-de-recibir")
+        self.d.activar(caja)
+        self.d.teclas("Escape")  # "No": the program stays connected
+        self.d.esperar_cierre(caja)
+
+    def posiciones(self):
+        self.d.teclas("alt+p")
+        caja = self.d.esperar_ventana(r"^Posiciones de oferta y demanda$")
+        self.d.comprobar_encima(caja, self.principal)
+        self.d.clic_en(caja, 120, 20)  # its symbol field
+        self.clic_al_lado(caja, self.principal)
+        self.d.comprobar_encima(caja, self.principal)
+        self.foto("posiciones")
+        self.d.activar(caja)
+        self.d.teclas("Escape")
+        self.d.esperar_cierre(caja)
+
+    def guardar_cerrar_abrir(self):
+        self.menu(30, "u")  # Archivo > Guardar como...
+        caja = self.caja(r"^Guardar como$", "guardar-como")
+        self.d.activar(caja)
+        self.d.teclas("ctrl+a")
+        self.d.escribir("GraficoSAN.cgd")
+        self.d.teclas("Return")
+        self.d.esperar_cierre(caja)
+        ruta = os.path.join(self.appdir, "Documentos", "Graficos", "GraficoSAN.cgd")
+        self.d.esperar(lambda: os.path.exists(ruta), 10, f"no se escribe {ruta}")
+        self.menu(30, "c")  # Archivo > Cerrar
+        time.sleep(1)
+        pregunta = self.d.buscar(r"^Orvantis$")
+        if pregunta:
+            self.caja(r"^Orvantis$", "guardar-cambios")
+            self.responder(pregunta, 1)  # "No"
+        self.d.esperar(lambda: "Graficador" not in self.d.titulo(self.principal), 10, "el gráfico no se cierra")
+        self.d.activar(self.principal)
+        self.d.teclas("ctrl+o")
+        caja = self.caja(r"^Abrir$", "abrir")
+        self.d.activar(caja)
+        self.d.escribir(ruta)
+        self.d.teclas("Return")
+        self.d.esperar_cierre(caja)
+        self.d.esperar(lambda: "GraficoSAN" in self.d.titulo(self.principal), 20,
+                       f"el gráfico guardado no se abre (título «{self.d.titulo(self.principal)}»)")
+        self.foto("reabierto")
+
+    def editor_de_simbolos(self):
+        editor = self.d.lanzar([os.path.abspath(self.args.livaro), "--editor", "--dir", self.appdir],
+                               env=self.entorno, salida=os.path.join(self.carpeta, "editor.log"))
+        ventana = self.d.esperar_ventana(r"ditor", 30)
+        time.sleep(3)  # the workstation ticks meanwhile: it must not cover the editor
+        self.foto("editor")
+        orden = self.d.apiladas()
+        if orden.index(ventana) < orden.index(self.principal):
+            raise Fallo("la ventana principal tapa el editor de símbolos")
+        # A double click on a symbol's row opens its sheet, which belongs to the editor.
+        self.d.doble_clic_en(ventana, 184, 92)
+        hoja = self.d.esperar(lambda: [w for w in self.d.apiladas() if w not in orden and self.d.visible(w)],
+                              10, "el editor no abre la hoja del símbolo")[0]
+        time.sleep(0.5)
+        self.foto("hoja-del-simbolo")
+        self.d.comprobar_encima(hoja, ventana)
+        self.clic_al_lado(hoja, ventana)
+        self.d.comprobar_encima(hoja, ventana)
+        self.d.activar(hoja)
+        self.d.teclas("Escape")
+        self.d.esperar_cierre(hoja)
+        self.d.activar(ventana)
+        self.d.teclas("alt+F4")
+        self.d.esperar(lambda: editor.poll() is not None, 15, "el editor de símbolos no termina")
+
+    def salir(self):
+        self.menu(30, "l")  # Archivo > Salir
+        caja = self.caja(r"^Orvantis$", "guardar-workspace")
+        self.responder(caja, 1)  # "No"
+        limite = time.time() + 30
+        while self.programa.poll() is None and time.time() < limite:
+            pregunta = self.d.buscar(r"^Orvantis$")
+            if pregunta:
+                self.caja(r"^Orvantis$", "pregunta-al-salir")
+                self.responder(pregunta, 1)
+            time.sleep(0.5)
+        if self.programa.poll() is None:
+            raise Fallo("el programa no termina tras «Salir»")
+        if self.programa.returncode != 0:
+            raise Fallo(f"el programa termina con el código {self.programa.returncode}")
+
+    def terminar_restos(self):
+        """The data server outlives the workstation: this user's ends with the test."""
+        runtime = self.entorno["XDG_RUNTIME_DIR"].encode()
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    if b"XDG_RUNTIME_DIR=" + runtime + b"\0" in f.read():
+                        os.kill(int(pid), 15)
+            except OSError:
+                pass
+
+    def correr(self):
+        try:
+            self.arrancar()
+            self.entrar()
+            self.grafico_con_indicador()
+            self.inspector()
+            self.servidor_perdido()
+            self.pregunta_del_servidor()
+            self.posiciones()
+            self.guardar_cerrar_abrir()
+            self.editor_de_simbolos()
+            self.salir()
+        except Fallo as f:
+            if self.d:
+                self.foto("fallo")
+            print(f"FALLO: {f}\n(fotos y registros en {self.carpeta})", file=sys.stderr)
+            return 1
+        finally:
+            if self.d:
+                self.d.cerrar()
+            self.terminar_restos()
+        print(f"escritorio: bien (fotos en {self.carpeta})")
+        return 0
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    p.add_argument("--programa", required=True, help="the workstation, build/app/orvantis")
+    p.add_argument("--livaro", required=True, help="the data server, build/livaro/app/livaro")
+    p.add_argument("--carpeta", help="where the screenshots, logs and the user's folders go")
+    return Prueba(p.parse_args()).correr()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
