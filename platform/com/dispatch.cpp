@@ -214,18 +214,6 @@ std::shared_ptr<const DirectEntry> MakeDirect(const MemberDesc& m, DirectSpec sp
   return e;
 }
 
-// How a parameter or result of type `vt` travels on the typed path; None when it does not.
-vba::RawKind WireOf(VARTYPE vt) {
-  switch (vt) {
-    case VT_I4: return vba::RawKind::Long;
-    case VT_I2: return vba::RawKind::Integer;
-    case VT_R8: return vba::RawKind::Double;
-    case VT_BOOL: return vba::RawKind::Boolean;
-    case VT_BSTR: return vba::RawKind::String;
-    default: return vba::RawKind::None;
-  }
-}
-
 // Whether a callable's typed kind takes the values a parameter of type `vt` brings exactly.
 bool TypedFits(VARTYPE vt, TypedKind kind) {
   switch (vt) {
@@ -245,7 +233,7 @@ std::shared_ptr<const TypedEntry> MakeTyped(const MemberDesc& m, TypedSpec spec,
   if (!spec.call || spec.params.size() > m.params.size()) return nullptr;
   auto e = std::make_shared<TypedEntry>();
   for (std::size_t i = 0; i < m.params.size(); ++i) {
-    const vba::RawKind w = WireOf(m.params[i].type);
+    const vba::RawKind w = RawKindOf(m.params[i].type);
     if (w == vba::RawKind::None) return nullptr;
     if (i < spec.params.size() && !TypedFits(m.params[i].type, spec.params[i])) return nullptr;
     e->wire.push_back(w);
@@ -680,6 +668,17 @@ HRESULT InvokeMember(IDispatch* target, DISPID id, WORD flags, std::span<const V
     SysFreeString(local.bstrHelpFile);
   }
   return hr;
+}
+
+vba::RawKind RawKindOf(VARTYPE vt) {
+  switch (vt) {
+    case VT_I4: return vba::RawKind::Long;
+    case VT_I2: return vba::RawKind::Integer;
+    case VT_R8: return vba::RawKind::Double;
+    case VT_BOOL: return vba::RawKind::Boolean;
+    case VT_BSTR: return vba::RawKind::String;
+    default: return vba::RawKind::None;
+  }
 }
 
 }  // namespace orv::com

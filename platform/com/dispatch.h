@@ -158,6 +158,9 @@ struct TypedSpec {
   TypedKind result = TypedKind::None;  // None: no result
 };
 
+// How a parameter or result of type `vt` travels on the typed path; None when it does not.
+vba::RawKind RawKindOf(VARTYPE vt);
+
 // A member's typed binding (made by ClassInfo::Bind from a TypedSpec): `wire` says how each
 // parameter travels (the kind its descriptor declares), `result` the result's.
 struct TypedEntry : vba::TypedMember {
@@ -417,14 +420,13 @@ vba::Value DirectResult(R r) {
 }
 
 // The kind of a parameter or result in the typed form; None for types it does not take.
+// (the direct form's kinds, and strings).
 template <class A>
 constexpr TypedKind TypedKindOf() {
-  using D = std::remove_cvref_t<A>;
-  if constexpr (std::is_same_v<D, bool>) return TypedKind::Boolean;
-  else if constexpr (std::is_integral_v<D>) return TypedKind::Integer;
-  else if constexpr (std::is_floating_point_v<D>) return TypedKind::Real;
-  else if constexpr (std::is_same_v<D, std::string>) return TypedKind::String;
-  else return TypedKind::None;
+  static_assert(int(TypedKind::Integer) == int(DirectKind::Integer) && int(TypedKind::Real) == int(DirectKind::Real) &&
+                int(TypedKind::Boolean) == int(DirectKind::Boolean));
+  if constexpr (std::is_same_v<std::remove_cvref_t<A>, std::string>) return TypedKind::String;
+  else return TypedKind(KindOf<A>());
 }
 
 // A raw argument as the callable's parameter: the value travels as its descriptor declares it

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "com/dispatch.h"
 #include "com/errors.h"
 #include "vba/object.h"
 #include "vba/value.h"
@@ -89,17 +90,6 @@ const EnumDesc* TypeLibDesc::FindEnum(std::string_view n) const { return FindNam
 
 namespace {
 
-vba::RawKind ShapeKindOf(VARTYPE vt) {
-  switch (vt) {
-    case VT_I4: return vba::RawKind::Long;
-    case VT_I2: return vba::RawKind::Integer;
-    case VT_R8: return vba::RawKind::Double;
-    case VT_BOOL: return vba::RawKind::Boolean;
-    case VT_BSTR: return vba::RawKind::String;
-    default: return vba::RawKind::None;
-  }
-}
-
 // A parameter's default as a value of user code, converted to the parameter's type; Missing when
 // it has none.
 vba::Value ShapeDefault(const ParamDesc& p) {
@@ -143,7 +133,7 @@ std::shared_ptr<const vba::HostClassShape> ShapeOf(const InterfaceDesc& iface) {
     for (const ParamDesc& p : m->params) {
       vba::HostParamShape ps;
       ps.name = p.name;
-      ps.kind = ShapeKindOf(p.type);
+      ps.kind = RawKindOf(p.type);
       ps.defaultValue = ShapeDefault(p);
       ok = ok && ps.kind != vba::RawKind::None;
       ms.params.push_back(std::move(ps));

@@ -28,12 +28,83 @@ bool MayChangeVariables(const Expr* e) {
   return false;
 }
 
+// Calls `f` on `e` and every expression below it.
+template <class F>
+void Walk(const Expr* e, const F& f) {
+  if (!e) return;
+  f(*e);
+  Walk(e->a.get(), f);
+  Walk(e->b.get(), f);
+  for (const Arg& a : e->args) Walk(a.expr.get(), f);
+}
+// The same for every expression a statement holds (not those of the statements in its body).
+template <class F>
+void WalkStmt(const Stmt& s, const F& f) {
+  for (const Expr* e : {s.target.get(), s.value.get(), s.a.get(), s.b.get(), s.c.get()}) Walk(e, f);
+  for (const ExprP& x : s.items) Walk(x.get(), f);
+  for (const VarDecl& d : s.decls)
+    for (const auto& b : d.bounds) {
+      Walk(b.first.get(), f);
+      Walk(b.second.get(), f);
+    }
+  for (const CaseBlock& cb : s.cases)
+    for (const CaseClause& cc : cb.tests) {
+      Walk(cc.a.get(), f);
+      Walk(cc.b.get(), f);
+    }
+}
+
 // The register kind of an exact type.
 Num RegKind(Num n) { return n == Num::Integer ? Num::Long : n; }
 
+// The variables whose Value slot may hold a value of another type than the one they declare: the
+// variable of a For Each (an object goes in as it is) and the target of a Mid statement (the
+// text goes back as a String). Typed code never reads them raw.
+struct Foreign {
+  std::vector<bool> globals;
+  std::map<int, std::vector<bool>> fields;  // by class module
+  std::map<const Proc*, std::vector<bool>> locals;
+
+  explicit Foreign(const ProgramData& prog) {
+    for (const auto& m : prog.modules)
+      for (const auto& p : m->procs)
+        for (const Instr& in : p->code) {
+          const Stmt* s = in.s;
+          if (!s) continue;
+          if (in.op == Op::ForEachInit) Mark(*p, s->target.get());
+          else if (in.op == Op::Stmt && s->kind == SK::MidAssign && s->target && !s->target->args.empty())
+            Mark(*p, s->target->args[0].expr.get());
+        }
+  }
+  static bool In(const std::vector<bool>& v, int slot) { return slot >= 0 && slot < int(v.size()) && v[slot]; }
+  bool Global(int slot) const { return In(globals, slot); }
+  bool Field(int module, int slot) const {
+    auto it = fields.find(module);
+    return it != fields.end() && In(it->second, slot);
+  }
+  bool Local(const Proc& p, int slot) const {
+    auto it = locals.find(&p);
+    return it != locals.end() && In(it->second, slot);
+  }
+
+ private:
+  static void Set(std::vector<bool>& v, int slot) {
+    if (slot < 0) return;
+    if (int(v.size()) <= slot) v.resize(slot + 1, false);
+    v[slot] = true;
+  }
+  void Mark(const Proc& p, const Expr* e) {
+    if (!e) return;
+    if (e->kind == EK::Local) Set(locals[&p], e->slot);
+    else if (e->kind == EK::Global) Set(globals, e->slot);
+    else if (e->kind == EK::Field) Set(fields[p.module], e->slot);
+  }
+};
+
 class BcCompiler {
  public:
-  BcCompiler(ProgramData& prog, Proc& p, bool typed) : prog_(prog), p_(p), typed_(typed) {}
+  BcCompiler(ProgramData& prog, Proc& p, bool typed, const Foreign& foreign)
+      : prog_(prog), p_(p), typed_(typed), foreign_(foreign) {}
 
   std::shared_ptr<BcProc> Build() {
     const std::size_t nLocals = p_.locals.size();
@@ -43,10 +114,13 @@ class BcCompiler {
       const int slot = FirstParam() + int(k);
       if (!p_.params[k].byVal) untrusted_[slot] = true;  // may alias an element of another type
     }
+    for (std::size_t i = 0; i < nLocals; ++i)
+      if (foreign_.Local(p_, int(i))) untrusted_[i] = true;
     // The raw constants first: they take the first registers.
+    const auto collect = [this](const Expr& e) { CollectConsts(e); };
     for (const Instr& in : p_.code) {
-      CollectConsts(in.e);
-      if (in.s) CollectConstsOf(*in.s);
+      Walk(in.e, collect);
+      if (in.s) WalkStmt(*in.s, collect);
     }
     constsFrozen_ = true;
     // Register locals are the typed scalars whose slot nobody needs; a local found to need its
@@ -111,22 +185,10 @@ class BcCompiler {
     return li.type == VType::Long || li.type == VType::Double || li.type == VType::Boolean;
   }
 
-  void CollectConsts(const Expr* e) {
-    if (!e) return;
-    if (e->kind == EK::Literal &&
-        (e->num == Num::Long || e->num == Num::Integer || e->num == Num::Double || e->num == Num::Boolean))
-      ConstReg(LiteralReg(*e));
-    CollectConsts(e->a.get());
-    CollectConsts(e->b.get());
-    for (const Arg& a : e->args) CollectConsts(a.expr.get());
-  }
-  void CollectConstsOf(const Stmt& s) {
-    CollectConsts(s.target.get());
-    CollectConsts(s.value.get());
-    CollectConsts(s.a.get());
-    CollectConsts(s.b.get());
-    CollectConsts(s.c.get());
-    for (const ExprP& x : s.items) CollectConsts(x.get());
+  void CollectConsts(const Expr& e) {
+    if (e.kind == EK::Literal &&
+        (e.num == Num::Long || e.num == Num::Integer || e.num == Num::Double || e.num == Num::Boolean))
+      ConstReg(LiteralReg(e));
   }
   static Reg LiteralReg(const Expr& e) {
     Reg v{};
@@ -227,30 +289,15 @@ class BcCompiler {
     return MakeOp(VK::Const, int(bc_->consts.size() - 1));
   }
 
+  // The locals an expression or statement left to the tree interpreter reads keep their slots.
+  void PinLocal(const Expr& x) {
+    if (x.kind == EK::Local && x.slot >= 0 && x.slot < int(pinned_.size())) pinned_[x.slot] = true;
+  }
   void Pin(const Expr* e) {
-    if (!e) return;
-    if (e->kind == EK::Local && e->slot >= 0 && e->slot < int(pinned_.size())) pinned_[e->slot] = true;
-    Pin(e->a.get());
-    Pin(e->b.get());
-    for (const Arg& a : e->args) Pin(a.expr.get());
+    Walk(e, [this](const Expr& x) { PinLocal(x); });
   }
   void PinStmt(const Stmt& s) {
-    Pin(s.target.get());
-    Pin(s.value.get());
-    Pin(s.a.get());
-    Pin(s.b.get());
-    Pin(s.c.get());
-    for (const ExprP& x : s.items) Pin(x.get());
-    for (const VarDecl& d : s.decls)
-      for (const auto& b : d.bounds) {
-        Pin(b.first.get());
-        Pin(b.second.get());
-      }
-    for (const CaseBlock& cb : s.cases)
-      for (const CaseClause& cc : cb.tests) {
-        Pin(cc.a.get());
-        Pin(cc.b.get());
-      }
+    WalkStmt(s, [this](const Expr& x) { PinLocal(x); });
   }
 
   // ---- operands ----
@@ -324,7 +371,8 @@ class BcCompiler {
     switch (e.kind) {
       case EK::Literal: return true;
       case EK::Local: return e.slot >= 0 && e.slot < int(untrusted_.size()) && !untrusted_[e.slot];
-      case EK::Global: case EK::Field: return true;
+      case EK::Global: return !foreign_.Global(e.slot);
+      case EK::Field: return !foreign_.Field(p_.module, e.slot);
       case EK::Paren: case EK::Unary: return Trusted(*e.a);
       case EK::Binary: return Trusted(*e.a) && Trusted(*e.b);
       case EK::Builtin: return e.args.size() == 1 && e.args[0].expr && Trusted(*e.args[0].expr);
@@ -885,6 +933,7 @@ class BcCompiler {
   ProgramData& prog_;
   Proc& p_;
   bool typed_;
+  const Foreign& foreign_;
   BcProc* bc_ = nullptr;
   int tpc_ = 0;
   std::vector<bool> pinned_, untrusted_;
@@ -934,9 +983,10 @@ std::string Disassemble(const Proc& p) {
 void BuildBytecode(ProgramData& program, Engine engine) {
   if (engine == Engine::Tree || engine == Engine::Default) return;
   const bool dump = std::getenv("ORV_VBA_DUMP") != nullptr;
+  const Foreign foreign(program);
   for (auto& m : program.modules)
     for (auto& p : m->procs) {
-      BcCompiler c(program, *p, engine == Engine::Bytecode);
+      BcCompiler c(program, *p, engine == Engine::Bytecode, foreign);
       p->bc = c.Build();
       if (dump) std::fputs(Disassemble(*p).c_str(), stderr);
     }

@@ -134,27 +134,15 @@ Value Vm::Binary(const Ctx& c, const Ins& I) {
 // A value into a register local, as an assignment stores it into a local of that type.
 void Vm::StoreToReg(const Ctx& c, int reg, Num kind, Value v) {
   Reg& r = c.R[reg];
-  if (kind == Num::Long) {
-    if (v.type() == VType::Long) {
-      r.l = v.RawLong();
-    } else {
-      Value d = Value::Lng(r.l);
-      c.in.Store(d, std::move(v), VType::Long, false);
-      r.l = d.RawLong();
-    }
-  } else if (kind == Num::Double) {
-    if (v.type() == VType::Double) {
-      r.d = v.RawDouble();
-    } else {
-      Value d = Value::Dbl(r.d);
-      c.in.Store(d, std::move(v), VType::Double, false);
-      r.d = d.RawDouble();
-    }
-  } else {
-    Value d = Value::Bool(r.l != 0);
-    c.in.Store(d, std::move(v), VType::Boolean, false);
-    r.l = d.RawInt() != 0;
+  const VType t = kind == Num::Long ? VType::Long : kind == Num::Double ? VType::Double : VType::Boolean;
+  if (v.type() != t || t == VType::Boolean) {
+    Value d = t == VType::Long ? Value::Lng(r.l) : t == VType::Double ? Value::Dbl(r.d) : Value::Bool(r.l != 0);
+    c.in.Store(d, std::move(v), t, false);
+    v = std::move(d);
   }
+  if (t == VType::Long) r.l = v.RawLong();
+  else if (t == VType::Double) r.d = v.RawDouble();
+  else r.l = v.RawInt() != 0;
 }
 
 namespace {
@@ -491,13 +479,8 @@ Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstanc
       OP(Builtin) {
         const ListSite& site = *static_cast<const ListSite*>(ip->p);
         const std::size_t n = site.ops.size();
-        Value fixed[4];
-        std::vector<Value> many;
-        Value* a = fixed;
-        if (n > 4) {
-          many.resize(n);
-          a = many.data();
-        }
+        ValueBuffer args;
+        Value* a = args.Room(n);
         for (std::size_t i = 0; i < n; ++i) TAKE(site.ops[i], a[i]);
         Value v = in.CallBuiltinArgs(*site.e, a, n);
         if (ip->a != kNoOp) *ptrs[ip->a] = std::move(v);
@@ -825,29 +808,16 @@ Value* Vm::ElementRef(const Ctx& c, const IndexSite& site, ArrayData** arrOut) {
       i = Get(c, op, s).ToLong();
       Drop(c, op);
     }
-    Value* base = Ref(c, site.array);
-    if (!base->IsArray()) Raise(base->IsEmpty() || base->IsArray() ? 9 : 13);
-    ArrayData* arr = base->RawArray();
-    if (arrOut) *arrOut = arr;
-    return &arr->At1(i);
+    return &ArrayToIndex(Ref(c, site.array), arrOut)->At1(i);
   }
-  Value idx[8];
-  std::vector<Value> more;
-  Value* ix = idx;
-  if (n > 8) {
-    more.resize(n);
-    ix = more.data();
-  }
+  ValueBuffer values;
+  Value* ix = values.Room(n);
   for (std::size_t k = 0; k < n; ++k) {
     Value s;
     ix[k] = Get(c, site.idx[k], s);
     Drop(c, site.idx[k]);
   }
-  Value* base = Ref(c, site.array);
-  if (!base->IsArray()) Raise(base->IsEmpty() ? 9 : 13);
-  ArrayData* arr = base->RawArray();
-  if (arrOut) *arrOut = arr;
-  return &arr->At(ix, n);
+  return &ArrayToIndex(Ref(c, site.array), arrOut)->At(ix, n);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -141,7 +141,6 @@ class Interp {
   int ForNext(const Instr& in, Frame& f, int pc);
   int ForEachInit(const Instr& in, Frame& f, int pc);
   int ForEachNext(const Instr& in, Frame& f, int pc);
-  void StoreEachItem(Value& var, Value item, VType declared);
  public:
   // Calls with values bound by position and name (host calls, calls through instances).
   Value CallWithArgs(const Proc& p, ClassInstance* me, CallArgs& args, const Value* paramArray);
@@ -278,6 +277,26 @@ struct Locks {
   ~Locks() {
     for (int i = 0; i < n; ++i) --items[i]->locks;
     for (ArrayData* a : more) --a->locks;
+  }
+};
+
+// The array a variable holds, for the access of one of its elements (9 when the variable is
+// Empty, 13 when it holds anything else).
+inline ArrayData* ArrayToIndex(Value* base, ArrayData** locked) {
+  if (!base->IsArray()) Raise(base->IsEmpty() ? 9 : 13);
+  ArrayData* arr = base->RawArray();
+  if (locked) *locked = arr;
+  return arr;
+}
+
+// Evaluated arguments or indices: room for eight, more on the heap.
+struct ValueBuffer {
+  Value inline_[8];
+  std::vector<Value> more;
+  Value* Room(std::size_t n) {
+    if (n <= 8) return inline_;
+    more.resize(n);
+    return more.data();
   }
 };
 

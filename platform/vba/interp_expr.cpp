@@ -45,25 +45,12 @@ Value* Interp::IndexRef(const Expr& e, ArrayData** locked) {
   std::size_t n = e.args.size();
   if (n == 1) {
     std::int32_t i = Eval(*e.args[0].expr).ToLong();
-    Value* base = VarRef(*e.a);
-    if (!base->IsArray()) Raise(base->IsEmpty() || base->IsArray() ? 9 : 13);
-    ArrayData* arr = base->RawArray();
-    if (locked) *locked = arr;
-    return &arr->At1(i);
+    return &ArrayToIndex(VarRef(*e.a), locked)->At1(i);
   }
-  Value idx[8];
-  std::vector<Value> more;
-  Value* ix = idx;
-  if (n > 8) {
-    more.resize(n);
-    ix = more.data();
-  }
+  ValueBuffer values;
+  Value* ix = values.Room(n);
   for (std::size_t k = 0; k < n; ++k) ix[k] = Eval(*e.args[k].expr);
-  Value* base = VarRef(*e.a);
-  if (!base->IsArray()) Raise(base->IsEmpty() ? 9 : 13);
-  ArrayData* arr = base->RawArray();
-  if (locked) *locked = arr;
-  return &arr->At(ix, n);
+  return &ArrayToIndex(VarRef(*e.a), locked)->At(ix, n);
 }
 
 // An operator on two numbers of which one is a Double, the operands given as doubles (x, y) and

@@ -104,14 +104,6 @@ int Interp::ForNext(const Instr& in, Frame& f, int pc) {
   return ForTest(*ctr, end, step) ? in.target : pc + 1;
 }
 
-// An item of a collection into the variable of For Each: an object as it is into a Variant or
-// Object variable, anything else (an object through its default member) converted to the
-// variable's type, so that a typed variable always holds its type.
-void Interp::StoreEachItem(Value& var, Value item, VType declared) {
-  if (item.IsObject() && (declared == VType::Variant || declared == VType::Object)) var = std::move(item);
-  else Store(var, std::move(item), declared, false);
-}
-
 // For Each over an array or a collection object (Count and Item): the first element, or past
 // Next when there is none.
 int Interp::ForEachInit(const Instr& in, Frame& f, int pc) {
@@ -139,7 +131,7 @@ int Interp::ForEachInit(const Instr& in, Frame& f, int pc) {
     Value idx = Value::Lng(1);
     CallArgs one{std::span<Value>(&idx, 1), {}, {}};
     Value item = o->Invoke(itemId, kPropertyGet | kMethod, one);
-    StoreEachItem(*var, std::move(item), s.target->staticType);
+    if (item.IsObject()) *var = item; else Store(*var, item, s.target->staticType, false);
     return pc + 1;
   }
   Raise(coll.IsEmpty() ? 92 : 13);
@@ -172,7 +164,7 @@ int Interp::ForEachNext(const Instr& in, Frame& f, int pc) {
   Value idx = Value::Lng(i);
   CallArgs one{std::span<Value>(&idx, 1), {}, {}};
   Value item = o->Invoke(itemId, kPropertyGet | kMethod, one);
-  StoreEachItem(*var, std::move(item), s.target->staticType);
+  if (item.IsObject()) *var = item; else Store(*var, item, s.target->staticType, false);
   return in.target;
 }
 
@@ -534,10 +526,7 @@ void Interp::ExecStmt(const Stmt& s, int& pc) {
       std::size_t b0 = ByteOffset(text, sd->ascii, start - 1), b1 = ByteOffset(text, sd->ascii, start - 1 + n);
       std::size_t r1 = ByteOffset(repl, rd.ascii, n);
       text.replace(b0, b1 - b0, repl.substr(0, r1));
-      // The text goes back as an assignment to the variable's type would put it.
-      const VType declared = var.kind == EK::Index ? (arr ? arr->elementType : VType::Variant) : var.staticType;
-      if (declared == VType::Variant || declared == VType::String) *dst = Value::Str(std::move(text));
-      else Store(*dst, Value::Str(std::move(text)), declared, false);
+      *dst = Value::Str(std::move(text));
       break;
     }
     case SK::OnErrorResumeNext:

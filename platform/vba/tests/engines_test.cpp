@@ -157,11 +157,21 @@ const Program kPrograms[] = {
      "abbbcc"},
     {"StringsInLoops", "Dim s As String, i As Long\nFor i = 1 To 5\ns = s & Chr(64 + i)\nNext\nDebug.Print s; Len(s); Mid(s, 2, 3); UCase(LCase(s)) = s",
      "ABCDE 5 BCDTrue"},
-    {"MidStatementOnANumber", "Dim l As Long\nl = 123\nMid(l, 1, 1) = \"9\"\nDebug.Print l; TypeName(l)", " 923 Long"},
+    // Mid gives the variable its text back as a String, whatever the variable's type.
+    {"MidStatementOnANumber", "Dim l As Long, d As Double\nl = 123\nMid(l, 1, 1) = \"9\"\nd = l + 1\nDebug.Print l; TypeName(l); d",
+     "923String 924 "},
+    {"MidStatementOnAModuleNumber",
+     "Dim g As Long\nSub Change()\nMid(g, 2) = \"5\"\nEnd Sub\nSub Main()\nDim n As Long\ng = 100\nChange\nn = g * 2\nDebug.Print n; TypeName(g)\nEnd Sub\n",
+     " 300 String"},
     {"IIfAndChoose", "Dim i As Long\nFor i = 1 To 3\nDebug.Print IIf(i Mod 2 = 0, \"even\", \"odd\"); Choose(i, \"x\", \"y\", \"z\")\nNext",
      "oddx\neveny\noddz"},
 
     // ---- classes ----
+    // An object goes into the variable of For Each as it is, whatever the variable's type.
+    {"ForEachObjectsIntoATypedVariable",
+     "Sub Main()\nDim c As Class1, x As Long\nSet c = New Class1\nc.Add 1: c.Add 2\nFor Each x In c\nDebug.Print TypeName(x);\nNext\n"
+     "Debug.Print\nx = x + 1\nEnd Sub\n",
+     "Class1Class1\nruntime error 438 at 9: Object doesn't support this property or method"},
     {"ClassFieldsAndMethods",
      "Sub Main()\nDim c As Class1, i As Long\nSet c = New Class1\nFor i = 1 To 3\nc.Add i * 0.5\nNext\nDebug.Print c.Total; c.Count; TypeName(c)\nEnd Sub\n",
      " 3  3 Class1"},
@@ -170,23 +180,13 @@ const Program kPrograms[] = {
 const char* kClass1 =
     "Private mTotal As Double\nPublic Count As Long\n"
     "Public Sub Add(ByVal x As Double)\nmTotal = mTotal + x\nCount = Count + 1\nEnd Sub\n"
-    "Public Property Get Total() As Double\nTotal = mTotal\nEnd Property\n";
+    "Public Property Get Total() As Double\nTotal = mTotal\nEnd Property\n"
+    "Public Function Item(ByVal i As Long) As Class1\nSet Item = Me\nEnd Function\n";
 
 std::string RunWithClass(const std::string& source, Engine engine) {
   CompileContext ctx;
   ctx.engine = engine;
-  auto compiled = orv::vba::Compile({{"Module1", source, false}, {"Class1", kClass1, true}}, ctx);
-  if (compiled.error) return "compile error " + std::to_string(compiled.error->line) + ": " + compiled.error->message;
-  vbatest::CaptureHost host;
-  orv::vba::Runtime rt(compiled.program, host);
-  orv::vba::Outcome out = rt.Call("Main");
-  std::string text = host.Text();
-  if (out.kind == orv::vba::Outcome::Error) {
-    if (!text.empty()) text += '\n';
-    text += "runtime error " + std::to_string(out.error->number) + " at " + std::to_string(out.error->line) + ": " +
-            out.error->description;
-  }
-  return text;
+  return vbatest::RunMainOf({{"Module1", source, false}, {"Class1", kClass1, true}}, ctx);
 }
 
 class EngineTable : public ::testing::TestWithParam<Program> {};
