@@ -633,7 +633,8 @@ class BcCompiler {
 
   // A host call: the object (first, unless it is a variable read after the arguments), the
   // arguments in source order, the call; `putValue` is the value of a put, computed before.
-  void CompileHost(const Expr& e, unsigned flags, const Opnd* putValue, std::int32_t dst) {
+  // With `toReg` the result goes into register `dst` as an assignment to a local of that kind.
+  void CompileHost(const Expr& e, unsigned flags, const Opnd* putValue, std::int32_t dst, Num toReg = Num::None) {
     auto site = std::make_unique<HostSite>();
     HostSite& h = *site;
     h.e = &e;
@@ -679,10 +680,11 @@ class BcCompiler {
     temp(h.object);
     for (std::int32_t op : h.args) temp(op);
     h.cache = e.slot;
-    const bool simple = h.nNamed == 0 && h.args.size() <= 1 && h.temps.empty();
-    Ins& in = Put(Bc::Host, dst, h.object, h.args.empty() ? kNoOp : h.args[0], site.get(),
-                  (simple ? kHostSimple : 0) | (h.shape ? kHostShaped : 0) | (RawOnly(h) ? kHostRaw : 0) |
-                      (flags << kHostFlagsShift));
+    const bool simple = h.nNamed == 0 && h.args.size() <= 1 && h.temps.empty() && toReg == Num::None;
+    const int sub = (simple ? kHostSimple : 0) | (h.shape ? kHostShaped : 0) |
+                    (RawOnly(h, toReg != Num::None) ? kHostRaw : 0) | (flags << kHostFlagsShift);
+    Ins& in = toReg != Num::None ? Put(Bc::HostR, dst, h.object, int(toReg), site.get(), sub)
+                                 : Put(Bc::Host, dst, h.object, h.args.empty() ? kNoOp : h.args[0], site.get(), sub);
     in.d = e.slot;
     bc_->hosts.push_back(std::move(site));
   }
@@ -720,6 +722,7 @@ class BcCompiler {
     for (int k = 0; k < np; ++k) {
       HostSite::ParamSrc& ps = h.params[k];
       const RawKind kind = m->params[k].kind;
+      ps.kind = kind;
       const Value& def = m->params[k].defaultValue;
       if (!def.IsMissing() && !ToRaw(def, kind, ps.def)) return UnBind(h);  // not reached: defaults fit
       if (of[k] < 0) {
@@ -738,12 +741,15 @@ class BcCompiler {
     }
     h.argOfParam = std::move(of);
   }
-  // Whether a bound call takes every parameter from a register of its kind or its default, with
-  // nothing to release: the interpreter's quickest path.
-  static bool RawOnly(const HostSite& h) {
+  // Whether a bound call takes every parameter from a register of its kind or its default (for a
+  // result into a register, also from a variable or constant read in place), with nothing to
+  // release: the interpreter's quickest path (a value not of its parameter's kind sends the
+  // call the longer way).
+  static bool RawOnly(const HostSite& h, bool withVariables) {
     if (!h.shape || !h.temps.empty() || h.params.size() > 4) return false;
     for (const HostSite::ParamSrc& ps : h.params)
-      if (ps.conv == HostSite::kConvert) return false;
+      if (ps.conv == HostSite::kConvert && (!withVariables || KindOf(ps.from) == VK::RegB || ps.kind == RawKind::String))
+        return false;
     return true;
   }
   static void UnBind(HostSite& h) {
@@ -887,6 +893,11 @@ class BcCompiler {
             Put(want == Num::Long ? Bc::StL : want == Num::Double ? Bc::StD : Bc::StB, VarOp(t), r);
             FreeReg(r);
           }
+          return;
+        }
+        if (!isSet && isReg && s.value->kind == EK::HostCall) {
+          // A member's result straight into a register local.
+          CompileHost(*s.value, kMethod | kPropertyGet, nullptr, regOf_[t.slot], NumOfType(t.staticType));
           return;
         }
         if (!isSet && isReg && s.value->kind == EK::Binary && !TypedOK(*s.value)) {

@@ -171,6 +171,49 @@ ORV_VBA_INLINE Value* VariableRef(std::int32_t op, Value** ptrs, Value* globals,
   }
 }
 
+// A Value argument taken raw when it holds exactly what its parameter takes (what ToRaw gives for
+// it); false sends the call the longer way.
+ORV_VBA_INLINE bool QuickRaw(const Value& v, RawKind kind, RawValue& out) {
+  switch (v.type()) {
+    case VType::Long:
+      if (kind == RawKind::Long) out.l = v.RawLong();
+      else if (kind == RawKind::Double) out.d = v.RawLong();
+      else return false;
+      return true;
+    case VType::Integer:
+      if (kind == RawKind::Long) out.l = v.RawInt();
+      else if (kind == RawKind::Double) out.d = v.RawInt();
+      else return false;
+      return true;
+    case VType::Double:
+      if (kind != RawKind::Double) return false;
+      out.d = v.RawDouble();
+      return true;
+    default: return false;
+  }
+}
+
+// The raw parameters of a site whose result goes into a register (HostR with kHostRaw):
+// registers, defaults, and variables or constants that hold their parameter's kind; false when
+// one does not.
+ORV_VBA_INLINE bool FillRaw(const HostSite& site, RawValue* raw, const Reg* R, Value** ptrs, Value* globals,
+                            ClassInstance* me, const Value* consts) {
+  const std::size_t np = site.params.size();
+  for (std::size_t k = 0; k < np; ++k) {
+    const HostSite::ParamSrc& ps = site.params[k];
+    switch (ps.conv) {
+      case HostSite::kDefault: raw[k] = ps.def; break;
+      case HostSite::kConvert: {
+        Value scratch;
+        if (!QuickRaw(OperandRef(ps.from, ptrs, globals, me, consts, R, scratch), ps.kind, raw[k])) return false;
+        break;
+      }
+      default: std::memcpy(&raw[k], &R[ps.from], sizeof(Reg)); break;
+    }
+  }
+  return true;
+}
+
 template <class T>
 ORV_VBA_INLINE bool Compare(BinOp op, T x, T y) {
   switch (op) {
@@ -645,6 +688,7 @@ Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstanc
         HostCall(cx, *static_cast<const HostSite*>(I.p), dst);
         NEXT();
       }
+      OP(HostR) HostToReg(cx, *ip); NEXT();
 
       // ---- statements and loops ----
       OP(ForInitL) {
@@ -912,6 +956,36 @@ void Vm::Abandon(Interp& in) {
   mc.typed = t && t->signature == site.shape->signature ? t : nullptr;
   mc.typedKey = key;
   (void)in;
+}
+
+// A member's result into a register local: raw when the typed form gives the register's kind,
+// else as the assignment of the result stores it.
+[[gnu::noinline]] void Vm::HostToReg(const Ctx& c, const Ins& I) {
+  const HostSite& site = *static_cast<const HostSite*>(I.p);
+  const Num kind = Num(I.c);
+  Value** const ptrs = c.f->ptrs;
+  Value* const globals = c.in.globals.data();
+  ClassInstance* const me = c.f->me;
+  const Value& ov = *VariableRef(I.b, ptrs, globals, me);
+  Object* o;
+  if ((I.sub & kHostRaw) && ov.IsObject() && (o = ov.RawObject()) != nullptr) {
+    const MemberCache& mc = c.in.caches_[I.d];
+    const void* key = o->ClassKey();
+    RawValue raw[4];
+    if (key && key == mc.key && mc.flags == site.flags && key == mc.typedKey && mc.typed &&
+        FillRaw(site, raw, c.R, ptrs, globals, me, c.consts)) {
+      RawValue r{};
+      const bool has = mc.typed->call(*mc.typed, *o, raw, &r);
+      const RawKind rk = site.shape->result;
+      if (has && kind == Num::Double && rk == RawKind::Double) c.R[I.a].d = r.d;
+      else if (has && kind == Num::Long && rk == RawKind::Long) c.R[I.a].l = r.l;
+      else StoreToReg(c, I.a, kind, has ? FromRaw(r, rk) : Value());
+      return;
+    }
+  }
+  Value result;
+  HostCall(c, site, &result);
+  StoreToReg(c, I.a, kind, std::move(result));
 }
 
 void Vm::HostCall(const Ctx& c, const HostSite& site, Value* dst) {

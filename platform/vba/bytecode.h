@@ -106,6 +106,7 @@ constexpr std::int32_t kNoOp = -1;
   X(ArgArray)   /* ParamArray parameter a <- Value operands of p (ListSite) */                        \
   X(CallEnd)    /* Value slot a (or none) <- the call's result */                                     \
   X(Host)       /* Value slot a (or none) <- host call (p: HostSite) */                               \
+  X(HostR)      /* register a <- host call (p: HostSite), stored as into a local of kind c (Num) */   \
   /* ---- statements and loops ---- */                                                                \
   X(ForInitL)   /* p: ForSite; no iteration -> a */                                                   \
   X(ForNextL)   /* p: ForSite; another iteration -> a */                                              \
@@ -136,6 +137,7 @@ struct Ins {
 constexpr std::uint8_t kHostSimple = 1;
 constexpr std::uint8_t kHostShaped = 2;  // bound to a member shape when compiled
 constexpr std::uint8_t kHostRaw = 64;    // and every parameter is a register of its kind or a default
+                                         // (HostR: or a variable or constant, raw when of the kind)
 constexpr int kHostFlagsShift = 2;
 
 // Value operands (a built-in's arguments, a ParamArray's values).
@@ -177,6 +179,7 @@ struct HostSite {
   enum : std::uint8_t { kDefault, kRegLong, kRegDouble, kConvert };
   struct ParamSrc {
     std::uint8_t conv = kConvert;
+    RawKind kind = RawKind::None;  // the parameter's
     std::int32_t from = 0;  // the register (kRegLong, kRegDouble) or the argument's operand (kConvert)
     RawValue def{};         // the default, when the parameter has one
   };

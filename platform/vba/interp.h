@@ -234,6 +234,7 @@ class Vm {
   static Value EndCall(const Ctx& c);
   static void Abandon(Interp& in);
   static void HostCall(const Ctx& c, const HostSite& site, Value* dst);
+  static void HostToReg(const Ctx& c, const Ins& I);
   static bool TypedCall(const HostSite& site, const TypedMember& t, Object* o, const Reg* R, Value** ptrs,
                         Value* globals, ClassInstance* me, const Value* consts, Value* dst);
   static void Bind(Interp& in, MemberCache& mc, Object* o, const void* key, const HostSite& site);

@@ -125,6 +125,34 @@ inline const char* const kCalls[] = {
     "  APP.SetIndicatorValue 3, BarsAgo:=1\n"
     "  APP.SetIndicatorValue BarsAgo:=2, Value:=7.5\n"
     "  Call APP.SetIndicatorValue(4, 2)\n",
+    // Variables and constants as arguments, of the parameter's kind and of others.
+    "  APP.CurrentBar = 50\n"
+    "  Dim v As Variant, w As Double, n As Long\n"
+    "  v = 3&: w = 1.5: n = 4\n"
+    "  Debug.Print APP.Close(v); APP.Close(w); APP.Close(n, v); APP.Close(2&); APP.Close(v, w)\n"
+    "  v = 2.5\n"
+    "  Debug.Print APP.Close(v)\n"
+    "  v = 7&\n"
+    "  APP.SetIndicatorValue v, v\n"
+    "  APP.SetIndicatorValue w, n, v\n",
+    // Results into typed variables: of their kind, converted as an assignment converts them,
+    // failing as it fails.
+    "  Dim d As Double, l As Long, b As Boolean, v As Variant\n"
+    "  APP.CurrentBar = 20\n"
+    "  d = APP.Close(1): l = APP.Close(2): b = APP.Close(0): v = APP.Close(3)\n"
+    "  Debug.Print d; l; b; v\n"
+    "  l = APP.CurrentBar: d = APP.CurrentBar: b = APP.CurrentBar\n"
+    "  Debug.Print l; d; b\n"
+    "  On Error Resume Next\n"
+    "  l = APP.Close(0, 6)\n"
+    "  Debug.Print Err.Number; l\n"
+    "  Err.Clear\n"
+    "  APP.CurrentBar = 2147480000\n"
+    "  l = APP.Close(0, 5)\n"
+    "  Debug.Print Err.Number; l\n"
+    "  Err.Clear\n"
+    "  d = APP.Close(0, 5)\n"
+    "  Debug.Print Err.Number; d\n",
     // Texts: a String goes typed, a number to a text parameter the general way.
     "  APP.Alert \"uno\"\n"
     "  APP.Alert 2\n"

@@ -173,8 +173,9 @@ const Program kPrograms[] = {
      "Debug.Print\nx = x + 1\nEnd Sub\n",
      "Class1Class1\nruntime error 438 at 9: Object doesn't support this property or method"},
     {"ClassFieldsAndMethods",
-     "Sub Main()\nDim c As Class1, i As Long\nSet c = New Class1\nFor i = 1 To 3\nc.Add i * 0.5\nNext\nDebug.Print c.Total; c.Count; TypeName(c)\nEnd Sub\n",
-     " 3  3 Class1"},
+     "Sub Main()\nDim c As Class1, i As Long\nSet c = New Class1\nFor i = 1 To 3\nc.Add i * 0.5\nNext\nDebug.Print c.Total; c.Count; TypeName(c)\n"
+     "Dim t As Double, n As Long, b As Boolean\nt = c.Total: n = c.Total: b = c.Count\nDebug.Print t; n; b\nEnd Sub\n",
+     " 3  3 Class1\n 3  3 True"},
 };
 
 const char* kClass1 =
