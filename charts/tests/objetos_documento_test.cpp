@@ -179,6 +179,64 @@ TEST_F(ObjetosDocumentoTest, SeriesAndIndicatorLinesComeBackFromTheFileAsTheyWer
   EXPECT_EQ(reabierto->GetSerie(0)->GetTotalDatos(0), 150);
 }
 
+// Calculations drawn over the prices, as the source creator places them: a 20-bar average on the
+// prices' own scale, and an RSI over the prices on a scale of its own. Reopened, each hangs from
+// the price series again and draws on the scale it drew on: the average is not left floating on a
+// scale of its own.
+TEST_F(ObjetosDocumentoTest, CalculationsOverThePricesComeBackOnTheScaleTheyDrewOn) {
+  CMultiGraphDoc* doc = Nuevo();
+  ASSERT_NE(doc, nullptr);
+  CAdministradorGrafico* motor = Motor(doc);
+  ASSERT_NE(motor, nullptr);
+  const int serie = Serie(*motor, "010001SAN");
+  ASSERT_GE(serie, 0);
+  CObjetoGrafico* precios = motor->GetVentana(0)->GetObjetos().at(0);
+  struct Caso {
+    long lIdCatalogo;
+    double valor;
+    BOOL bEscalaPrecios;
+  };
+  const Caso casos[] = {{23, 20, TRUE}, {1, 9, FALSE}};
+  CAdmFuentesAbstract* adm = motor->GetAdmFuentes();
+  for (const Caso& c : casos) {
+    const int i = adm->SolicitarIndicador(static_cast<int>(c.lIdCatalogo * 1000), serie, serie, nullptr);
+    ASSERT_GE(i, 0);
+    CParametros* p = adm->GetFuente(i)->GetParametros();
+    (*p)[1].Actual = c.valor;
+    ASSERT_EQ(adm->SetParametrosFuente(i, p), 1);
+    adm->CalcularFuente(i, 0, adm->GetFuente(serie)->GetTotalDatos(0) - 1, YRB_MODO_TOTAL);
+    CVentanaGrafico* v = motor->GetVentana(0);
+    CControlEscalaAbstract* escala = c.bEscalaPrecios ? precios->GetControlEscala() : v->NuevaEscala();
+    CRect rc = v->GetRectDibujo();
+    CObjetoGrafico* o = CRegistroObjetos::Instancia().Crear(CRegistroObjetos::Instancia().GetTipoRol(ROL_INDICADOR),
+                                                            &rc, v, motor, adm->GetFuente(i), precios, escala, 0);
+    ASSERT_NE(o, nullptr);
+    o->SetDibujando(FALSE);
+    o->SetUsarEscalaObjetoPadre(c.bEscalaPrecios);
+    motor->InsertarObjeto(o, 0);
+    o->InitInstance();
+  }
+
+  CMultiGraphDoc* otra = GuardarYReabrir(doc, "sobreprecios.cgd");
+  ASSERT_NE(otra, nullptr);
+  CAdministradorGrafico* reabierto = Motor(otra);
+  ASSERT_NE(reabierto, nullptr);
+  ASSERT_EQ(reabierto->GetNumeroVentanas(), 1);
+  const auto& objetos = reabierto->GetVentana(0)->GetObjetos();
+  ASSERT_EQ(objetos.size(), 3u);
+  CObjetoGrafico* serieReabierta = objetos[0];
+  for (std::size_t k = 0; k < std::size(casos); ++k) {
+    SCOPED_TRACE(casos[k].lIdCatalogo);
+    CObjetoGrafico* o = objetos[k + 1];
+    EXPECT_EQ(o->GetObjetoPadre(), serieReabierta);
+    EXPECT_EQ(o->GetUsarEscalaObjetoPadre(), casos[k].bEscalaPrecios);
+    if (casos[k].bEscalaPrecios)
+      EXPECT_EQ(o->GetControlEscala(), serieReabierta->GetControlEscala());
+    else
+      EXPECT_NE(o->GetControlEscala(), serieReabierta->GetControlEscala());
+  }
+}
+
 // The embedded chart, drawn with the tool of "&Gráfico" (34) over a rectangle of the pane.
 TEST_F(ObjetosDocumentoTest, AnEmbeddedChartComesBackFromTheFileWithItsOwnSeries) {
   ASSERT_GE(CRegistroObjetos::Instancia().GetTipoHerramienta(34), 0);
