@@ -205,6 +205,42 @@ bool EscribirArchivo(const std::string& ruta, const std::vector<tagBARRA>& barra
 }
 }  // namespace
 
+std::vector<tagBARRA> MinutosSiguientes(const std::string& codigo, const ParametrosGenerador& p,
+                                        const tagBARRA& ultimo, long horaHasta) {
+  std::vector<tagBARRA> minutos;
+  const int desde = int(ultimo.Hora / 100 * 60 + ultimo.Hora % 100) + 1;
+  const int hasta = int(std::min(horaHasta, kHoraUltimoMinuto) / 100 * 60 + std::min(horaHasta, kHoraUltimoMinuto) % 100);
+  if (hasta < desde || !(ultimo.Cierre > 0)) return minutos;
+  CAzar azar(CAzar::Mezclar(p.semilla ^ (std::uint64_t(ultimo.Fecha) << 20) ^ std::uint64_t(ultimo.Hora), codigo));
+  double vol, minimo, maximo;
+  PerfilTipo(p.tipo, vol, minimo, maximo);
+  const double sigma = vol / std::sqrt(double(kMinutosSesion));
+  const double paso = std::pow(10.0, -std::clamp(p.decimales, 0, 8));
+  // The volume of a minute as the sample data make it, from the volume the last minute had.
+  const double volumenBase = std::max(1.0, ultimo.Volumen);
+  double previo = ultimo.Cierre;
+  for (int m = desde; m <= hasta; ++m) {
+    const double precio = std::max(paso, previo * std::exp(sigma * azar.Normal()));
+    tagBARRA mb;
+    mb.Fecha = ultimo.Fecha;
+    mb.Hora = (m / 60) * 100 + m % 60;
+    mb.Apertura = Redondear(previo, p.decimales);
+    mb.Cierre = Redondear(precio, p.decimales);
+    const double ruido = std::abs(0.5 * sigma * azar.Normal());
+    mb.Maximo = std::max({Redondear(std::max(previo, precio) * std::exp(ruido), p.decimales), mb.Apertura, mb.Cierre});
+    mb.Minimo = std::max(paso, std::min({Redondear(std::min(previo, precio) * std::exp(-ruido), p.decimales),
+                                         mb.Apertura, mb.Cierre}));
+    mb.Volumen = std::round(volumenBase * std::exp(0.6 * azar.Normal()));
+    minutos.push_back(mb);
+    previo = mb.Cierre;
+  }
+  return minutos;
+}
+
+bool EscribirBarras(const std::string& ruta, const std::vector<tagBARRA>& barras, bool intradia, std::string* error) {
+  return EscribirArchivo(ruta, barras, intradia ? TRUE : FALSE, error);
+}
+
 bool EscribirSerie(const std::string& base, const SerieGenerada& serie, std::string* error) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(base).parent_path(), ec);
