@@ -75,6 +75,12 @@ protected:
   // order, the ones given), inserted into the chart.
   static CObjetoGrafico* Calculo(CAdministradorGrafico& motor, long lIdCatalogo, int nEntrada,
                                  const std::vector<double>& valores) {
+    CFuenteDatos* fuente = FuenteCalculo(motor, lIdCatalogo, nEntrada, valores);
+    return fuente != nullptr ? motor.InsertarIndicador(fuente) : nullptr;
+  }
+  // The source of that calculation, calculated, in no pane yet.
+  static CFuenteDatos* FuenteCalculo(CAdministradorGrafico& motor, long lIdCatalogo, int nEntrada,
+                                     const std::vector<double>& valores) {
     CAdmFuentesAbstract* adm = motor.GetAdmFuentes();
     const int i = adm->SolicitarIndicador(static_cast<int>(lIdCatalogo * 1000), nEntrada, nEntrada, nullptr);
     if (i < 0) return nullptr;
@@ -84,7 +90,7 @@ protected:
       (*p)[static_cast<INT_PTR>(k + 1)].Actual = valores[k];
     if (!valores.empty() && adm->SetParametrosFuente(i, p) != 1) return nullptr;
     adm->CalcularFuente(i, 0, adm->GetFuente(nEntrada)->GetTotalDatos(0) - 1, YRB_MODO_TOTAL);
-    return motor.InsertarIndicador(fuente);
+    return fuente;
   }
 
   // An object's record as a file keeps it: its pane, its type, its representation and colour, and
@@ -197,19 +203,14 @@ TEST_F(ObjetosDocumentoTest, CalculationsOverThePricesComeBackOnTheScaleTheyDrew
     BOOL bEscalaPrecios;
   };
   const Caso casos[] = {{23, 20, TRUE}, {1, 9, FALSE}};
-  CAdmFuentesAbstract* adm = motor->GetAdmFuentes();
   for (const Caso& c : casos) {
-    const int i = adm->SolicitarIndicador(static_cast<int>(c.lIdCatalogo * 1000), serie, serie, nullptr);
-    ASSERT_GE(i, 0);
-    CParametros* p = adm->GetFuente(i)->GetParametros();
-    (*p)[1].Actual = c.valor;
-    ASSERT_EQ(adm->SetParametrosFuente(i, p), 1);
-    adm->CalcularFuente(i, 0, adm->GetFuente(serie)->GetTotalDatos(0) - 1, YRB_MODO_TOTAL);
+    CFuenteDatos* fuente = FuenteCalculo(*motor, c.lIdCatalogo, serie, {c.valor});
+    ASSERT_NE(fuente, nullptr);
     CVentanaGrafico* v = motor->GetVentana(0);
     CControlEscalaAbstract* escala = c.bEscalaPrecios ? precios->GetControlEscala() : v->NuevaEscala();
     CRect rc = v->GetRectDibujo();
     CObjetoGrafico* o = CRegistroObjetos::Instancia().Crear(CRegistroObjetos::Instancia().GetTipoRol(ROL_INDICADOR),
-                                                            &rc, v, motor, adm->GetFuente(i), precios, escala, 0);
+                                                            &rc, v, motor, fuente, precios, escala, 0);
     ASSERT_NE(o, nullptr);
     o->SetDibujando(FALSE);
     o->SetUsarEscalaObjetoPadre(c.bEscalaPrecios);

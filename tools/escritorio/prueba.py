@@ -205,16 +205,21 @@ class Prueba:
         self.d.teclas("Escape")
         self.d.esperar_cierre(caja)
 
-    def guardar_cerrar_abrir(self):
+    def guardar_como(self, nombre, que):
+        """"Archivo > Guardar como..." of the active chart into Documentos/Graficos: its path."""
         self.menu(30, "u")  # Archivo > Guardar como...
-        caja = self.caja(r"^Guardar como$", "guardar-como")
+        caja = self.caja(r"^Guardar como$", que)
         self.d.activar(caja)
         self.d.teclas("ctrl+a")
-        self.d.escribir("GraficoSAN.cgd")
+        self.d.escribir(nombre)
         self.d.teclas("Return")
         self.d.esperar_cierre(caja)
-        ruta = os.path.join(self.appdir, "Documentos", "Graficos", "GraficoSAN.cgd")
+        ruta = os.path.join(self.appdir, "Documentos", "Graficos", nombre)
         self.d.esperar(lambda: os.path.exists(ruta), 10, f"no se escribe {ruta}")
+        return ruta
+
+    def guardar_cerrar_abrir(self):
+        ruta = self.guardar_como("GraficoSAN.cgd", "guardar-como")
         self.menu(30, "c")  # Archivo > Cerrar
         time.sleep(1)
         pregunta = self.d.buscar(r"^Orvantis$")
@@ -297,15 +302,7 @@ class Prueba:
         self.d.teclas("Escape")
         time.sleep(1)
         antes, caja = self.area_del_grafico("como-estaba")
-        self.menu(30, "u")  # Archivo > Guardar como...
-        dialogo = self.caja(r"^Guardar como$", "guardar-como-2")
-        self.d.activar(dialogo)
-        self.d.teclas("ctrl+a")
-        self.d.escribir("ComoEstaba.cgd")
-        self.d.teclas("Return")
-        self.d.esperar_cierre(dialogo)
-        ruta = os.path.join(self.appdir, "Documentos", "Graficos", "ComoEstaba.cgd")
-        self.d.esperar(lambda: os.path.exists(ruta), 10, f"no se escribe {ruta}")
+        ruta = self.guardar_como("ComoEstaba.cgd", "guardar-como-2")
         self.menu(30, "c")  # Archivo > Cerrar
         time.sleep(1)
         if self.d.buscar(r"^Orvantis$"):

@@ -56,6 +56,18 @@ st_Alertas Alerta(int id, const char* texto) {
   return a;
 }
 
+// An active order of 16 December 2026.
+st_OrdenActiva Orden(const char* codigo, BYTE lado, int cantidad, double precio, int hora) {
+  st_OrdenActiva o{};
+  orv::SetTextField(o.Codigo, CString(codigo));
+  o.Lado = lado;
+  o.Cantidad = cantidad;
+  o.Precio = precio;
+  o.Fecha = 20261216;
+  o.Hora = hora;
+  return o;
+}
+
 class VentanaAlertas : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -159,14 +171,7 @@ TEST_F(VentanaAlertas, EachTickRedrawsOnlyWhatChanged) {
   EXPECT_EQ(vista->Actualizar(FALSE), 0);
 
   CArray<st_OrdenActiva> activas;
-  st_OrdenActiva o{};
-  orv::SetTextField(o.Codigo, CString("TEF"));
-  o.Lado = 1;
-  o.Cantidad = 10;
-  o.Precio = 3.98;
-  o.Fecha = 20261216;
-  o.Hora = 930;
-  activas.Add(o);
+  activas.Add(Orden("TEF", 1, 10, 3.98, 930));
   doc_->SetOrdenesActivas(0x10, activas);
   EXPECT_EQ(vista->Actualizar(FALSE), 1);
   CGridAlertas* ordenes = vista->GetGrid(3);
@@ -342,14 +347,7 @@ TEST_F(VentanaAlertas, EveryColumnIsWideEnoughForItsTexts) {
   a.Precio = 30.84;
   doc_->DispararAlerta(0, a);
   CArray<st_OrdenActiva> activas;
-  st_OrdenActiva o{};
-  orv::SetTextField(o.Codigo, CString("010001SAN"));
-  o.Lado = 0;
-  o.Cantidad = 1250000;
-  o.Precio = 30.84;
-  o.Fecha = 20261216;
-  o.Hora = 1745;
-  activas.Add(o);
+  activas.Add(Orden("010001SAN", 0, 1250000, 30.84, 1745));
   doc_->SetOrdenesActivas(0x7FFF1234ABCD, activas);
   vista->Actualizar(FALSE);
   for (int i = 0; i < CAlertasView::kNumTipos; ++i) {
