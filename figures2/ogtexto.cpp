@@ -414,6 +414,10 @@ void COGTexto::CrearRegion(CPoint, CPoint) {
 CString COGTexto::GetCommand() { return COGBasico::GetCommand() + CrearCommand(); }
 
 CString COGTexto::CrearCommand() {
+  // A label still being edited keeps what the user has typed so far, not the text it had before.
+  if (m_bEditando && m_pEdit != nullptr && m_pEdit->GetSafeHwnd() != nullptr &&
+      (m_pEdit->GetStyle() & WS_VISIBLE) != 0)
+    m_pEdit->GetWindowText(m_strTexto);
   CCmdGenerator cmd;
   cmd.Add(74, m_strTexto);
   cmd.Add(65, static_cast<int>(m_crTexto));
@@ -444,14 +448,18 @@ void COGTexto::SetCommand(CString strCommand) {
   }
   LOGFONT lf = m_lf;
   CObjectGDI::GetLogFont(strCommand, lf);
+  PutLog(lf);
   if (m_pEdit != nullptr) {
     const CPoint p = TransformPoint(m_Punto[0]);
     CRect r;
     m_pEdit->GetWindowRect(&r);
     m_pEdit->MoveWindow(p.x, p.y, r.Width(), r.Height(), TRUE);
+    // The box is measured in the label's own font, as it was while the text was typed: measured in
+    // the editor's plain font it would cut the text the label draws.
+    DarFuenteEdit();
     m_pEdit->AjustarTexto(m_strTexto);
+    QuitarFuenteEdit();
   }
-  PutLog(lf);
   m_bEditando = 0;
 }
 

@@ -101,6 +101,25 @@ std::vector<long> DiasLaborables(long desde, long hasta) {
 
 constexpr int kMinutosSesion = 510;  // 09:00 to 17:29
 
+// The bar of a minute of the day (minutes since midnight) that goes from the price before it to its
+// own: rounded to the decimals, a wick of a draw of `azar` beyond both, never under one step, and a
+// volume drawn around `volumen`.
+tagBARRA BarraMinuto(long fecha, int minuto, double previo, double precio, double sigma, double volumen, int decimales,
+                     CAzar& azar) {
+  const double paso = std::pow(10.0, -std::clamp(decimales, 0, 8));
+  tagBARRA mb;
+  mb.Fecha = fecha;
+  mb.Hora = (minuto / 60) * 100 + minuto % 60;
+  mb.Apertura = Redondear(previo, decimales);
+  mb.Cierre = Redondear(precio, decimales);
+  const double ruido = std::abs(0.5 * sigma * azar.Normal());
+  mb.Maximo = std::max({Redondear(std::max(previo, precio) * std::exp(ruido), decimales), mb.Apertura, mb.Cierre});
+  mb.Minimo = std::max(paso, std::min({Redondear(std::min(previo, precio) * std::exp(-ruido), decimales),
+                                       mb.Apertura, mb.Cierre}));
+  mb.Volumen = std::round(volumen * std::exp(0.6 * azar.Normal()));
+  return mb;
+}
+
 }  // namespace
 
 SerieGenerada GenerarSerie(const std::string& codigo, const ParametrosGenerador& p) {
@@ -154,17 +173,8 @@ SerieGenerada GenerarSerie(const std::string& codigo, const ParametrosGenerador&
       for (int m = 1; m <= ultimo; ++m) {
         const double t = double(m) / kMinutosSesion;
         const double precio = apertura * std::exp(camino[m] - t * (camino[kMinutosSesion] - objetivo));
-        tagBARRA mb;
-        mb.Fecha = dias[d];
-        const int minuto = 9 * 60 + (m - 1);
-        mb.Hora = (minuto / 60) * 100 + minuto % 60;
-        mb.Apertura = Redondear(previo, p.decimales);
-        mb.Cierre = Redondear(precio, p.decimales);
-        const double ruido = std::abs(0.5 * sigma * azar.Normal());
-        mb.Maximo = std::max({Redondear(std::max(previo, precio) * std::exp(ruido), p.decimales), mb.Apertura, mb.Cierre});
-        mb.Minimo = std::max(paso, std::min({Redondear(std::min(previo, precio) * std::exp(-ruido), p.decimales),
-                                             mb.Apertura, mb.Cierre}));
-        mb.Volumen = std::round(volumenBase / kMinutosSesion * std::exp(0.6 * azar.Normal()));
+        const tagBARRA mb =
+            BarraMinuto(dias[d], 9 * 60 + (m - 1), previo, precio, sigma, volumenBase / kMinutosSesion, p.decimales, azar);
         b.Maximo = std::max(b.Maximo, mb.Maximo);
         b.Minimo = std::min(b.Minimo, mb.Minimo);
         b.Volumen += mb.Volumen;
@@ -204,6 +214,33 @@ bool EscribirArchivo(const std::string& ruta, const std::vector<tagBARRA>& barra
   return true;
 }
 }  // namespace
+
+std::vector<tagBARRA> MinutosSiguientes(const std::string& codigo, const ParametrosGenerador& p,
+                                        const tagBARRA& ultimo, long horaHasta) {
+  std::vector<tagBARRA> minutos;
+  const int desde = int(ultimo.Hora / 100 * 60 + ultimo.Hora % 100) + 1;
+  const int hasta = int(std::min(horaHasta, kHoraUltimoMinuto) / 100 * 60 + std::min(horaHasta, kHoraUltimoMinuto) % 100);
+  if (hasta < desde || !(ultimo.Cierre > 0)) return minutos;
+  CAzar azar(CAzar::Mezclar(p.semilla ^ (std::uint64_t(ultimo.Fecha) << 20) ^ std::uint64_t(ultimo.Hora), codigo));
+  double vol, minimo, maximo;
+  PerfilTipo(p.tipo, vol, minimo, maximo);
+  const double sigma = vol / std::sqrt(double(kMinutosSesion));
+  const double paso = std::pow(10.0, -std::clamp(p.decimales, 0, 8));
+  // The volume of a minute as the sample data make it, from the volume the last minute had.
+  const double volumenBase = std::max(1.0, ultimo.Volumen);
+  double previo = ultimo.Cierre;
+  for (int m = desde; m <= hasta; ++m) {
+    const double precio = std::max(paso, previo * std::exp(sigma * azar.Normal()));
+    const tagBARRA mb = BarraMinuto(ultimo.Fecha, m, previo, precio, sigma, volumenBase, p.decimales, azar);
+    minutos.push_back(mb);
+    previo = mb.Cierre;
+  }
+  return minutos;
+}
+
+bool EscribirBarras(const std::string& ruta, const std::vector<tagBARRA>& barras, bool intradia, std::string* error) {
+  return EscribirArchivo(ruta, barras, intradia ? TRUE : FALSE, error);
+}
 
 bool EscribirSerie(const std::string& base, const SerieGenerada& serie, std::string* error) {
   std::error_code ec;

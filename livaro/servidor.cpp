@@ -7,6 +7,7 @@
 #include "base/thread.h"
 #include "externallink/lectorprecios.h"
 #include "livaro/mensajes.h"
+#include "livaro/minutosvivos.h"
 #include "livaro/paginasweb.h"
 #include "markets/mercados.h"
 #include "realtimefeed/protocolo.h"
@@ -45,9 +46,26 @@ struct CServidorLivaro::Cliente {
 
 struct CServidorLivaro::Registrado {
   std::unique_ptr<CFuenteTicks> fuente;
+  std::unique_ptr<CMinutosVivos> minutos;  // a walk's minute history (none for a replay)
   int clientes = 0;
   std::vector<CampoTick> campos;  // this step's group
+  ~Registrado() {
+    if (minutos) minutos->Terminar();
+  }
 };
+
+namespace {
+
+// The minute (HHMM) of a trade's time text "HH:MM:SS"; -1 when it is none.
+long MinutoDeHora(const std::string& texto) {
+  if (texto.size() < 5 || texto[2] != ':' || !std::isdigit(static_cast<unsigned char>(texto[0])) ||
+      !std::isdigit(static_cast<unsigned char>(texto[1])) || !std::isdigit(static_cast<unsigned char>(texto[3])) ||
+      !std::isdigit(static_cast<unsigned char>(texto[4])))
+    return -1;
+  return (texto[0] - '0') * 1000L + (texto[1] - '0') * 100L + (texto[3] - '0') * 10L + (texto[4] - '0');
+}
+
+}  // namespace
 
 struct CServidorLivaro::Busqueda {
   ipc::EndpointId cliente;
@@ -461,6 +479,13 @@ void CServidorLivaro::Registrar(Cliente& c, const std::string& codigo) {
       }
     }
     if (!r->fuente) {
+      // The minute history reaches the present minute first: the walk goes on from its close.
+      ParametrosGenerador p;
+      p.semilla = m_ajustes.semilla;
+      p.tipo = s->tipo;
+      p.decimales = s->decimales;
+      r->minutos = std::make_unique<CMinutosVivos>(s->base, codigo, p, [this](const std::string& l) { Log(l); });
+      r->minutos->Completar(Presente());
       RelojDia reloj = SegundosAhora;
       if (m_opciones.reloj) reloj = [f = m_opciones.reloj] { return SegundosDelDia(f()); };
       r->fuente = std::make_unique<CPaseoAleatorio>(codigo, m_ajustes.semilla,
@@ -483,6 +508,20 @@ void CServidorLivaro::Paso() {
   ++m_pasos;
   if (m_opciones.alCrearTicks) m_opciones.alCrearTicks(m_pasos);
   for (auto& [codigo, r] : m_registrados) r->fuente->Siguiente(r->campos);
+  // The walks' trades of the session go into their minute history.
+  const BarraPresente presente = Presente();
+  for (auto& [codigo, r] : m_registrados) {
+    if (!r->minutos || presente.hora == 0) continue;
+    double precio = 0, volumen = 0;
+    long minuto = presente.hora;
+    for (const CampoTick& c : r->campos) {
+      if (c.campo == kCampoUltimo) precio = c.valor;
+      else if (c.campo == kCampoVolUltimo) volumen = c.valor;
+      else if (c.campo == kCampoHora) minuto = MinutoDeHora(c.texto);
+    }
+    if (precio > 0 && minuto >= kHoraApertura && minuto <= kHoraUltimoMinuto)
+      r->minutos->Operacion(presente.fecha, minuto, precio, volumen);
+  }
   std::vector<CampoTick> fijos;
   // The clients that keep up first: the work for one that is behind (its lines, a merge of its
   // backlog) does not delay theirs.

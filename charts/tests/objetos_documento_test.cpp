@@ -75,6 +75,12 @@ protected:
   // order, the ones given), inserted into the chart.
   static CObjetoGrafico* Calculo(CAdministradorGrafico& motor, long lIdCatalogo, int nEntrada,
                                  const std::vector<double>& valores) {
+    CFuenteDatos* fuente = FuenteCalculo(motor, lIdCatalogo, nEntrada, valores);
+    return fuente != nullptr ? motor.InsertarIndicador(fuente) : nullptr;
+  }
+  // The source of that calculation, calculated, in no pane yet.
+  static CFuenteDatos* FuenteCalculo(CAdministradorGrafico& motor, long lIdCatalogo, int nEntrada,
+                                     const std::vector<double>& valores) {
     CAdmFuentesAbstract* adm = motor.GetAdmFuentes();
     const int i = adm->SolicitarIndicador(static_cast<int>(lIdCatalogo * 1000), nEntrada, nEntrada, nullptr);
     if (i < 0) return nullptr;
@@ -84,7 +90,7 @@ protected:
       (*p)[static_cast<INT_PTR>(k + 1)].Actual = valores[k];
     if (!valores.empty() && adm->SetParametrosFuente(i, p) != 1) return nullptr;
     adm->CalcularFuente(i, 0, adm->GetFuente(nEntrada)->GetTotalDatos(0) - 1, YRB_MODO_TOTAL);
-    return motor.InsertarIndicador(fuente);
+    return fuente;
   }
 
   // An object's record as a file keeps it: its pane, its type, its representation and colour, and
@@ -177,6 +183,59 @@ TEST_F(ObjetosDocumentoTest, SeriesAndIndicatorLinesComeBackFromTheFileAsTheyWer
   // The series is the same series: its bars came back from the price file.
   ASSERT_NE(reabierto->GetSerie(0), nullptr);
   EXPECT_EQ(reabierto->GetSerie(0)->GetTotalDatos(0), 150);
+}
+
+// Calculations drawn over the prices, as the source creator places them: a 20-bar average on the
+// prices' own scale, and an RSI over the prices on a scale of its own. Reopened, each hangs from
+// the price series again and draws on the scale it drew on: the average is not left floating on a
+// scale of its own.
+TEST_F(ObjetosDocumentoTest, CalculationsOverThePricesComeBackOnTheScaleTheyDrewOn) {
+  CMultiGraphDoc* doc = Nuevo();
+  ASSERT_NE(doc, nullptr);
+  CAdministradorGrafico* motor = Motor(doc);
+  ASSERT_NE(motor, nullptr);
+  const int serie = Serie(*motor, "010001SAN");
+  ASSERT_GE(serie, 0);
+  CObjetoGrafico* precios = motor->GetVentana(0)->GetObjetos().at(0);
+  struct Caso {
+    long lIdCatalogo;
+    double valor;
+    BOOL bEscalaPrecios;
+  };
+  const Caso casos[] = {{23, 20, TRUE}, {1, 9, FALSE}};
+  for (const Caso& c : casos) {
+    CFuenteDatos* fuente = FuenteCalculo(*motor, c.lIdCatalogo, serie, {c.valor});
+    ASSERT_NE(fuente, nullptr);
+    CVentanaGrafico* v = motor->GetVentana(0);
+    CControlEscalaAbstract* escala = c.bEscalaPrecios ? precios->GetControlEscala() : v->NuevaEscala();
+    CRect rc = v->GetRectDibujo();
+    CObjetoGrafico* o = CRegistroObjetos::Instancia().Crear(CRegistroObjetos::Instancia().GetTipoRol(ROL_INDICADOR),
+                                                            &rc, v, motor, fuente, precios, escala, 0);
+    ASSERT_NE(o, nullptr);
+    o->SetDibujando(FALSE);
+    o->SetUsarEscalaObjetoPadre(c.bEscalaPrecios);
+    motor->InsertarObjeto(o, 0);
+    o->InitInstance();
+  }
+
+  CMultiGraphDoc* otra = GuardarYReabrir(doc, "sobreprecios.cgd");
+  ASSERT_NE(otra, nullptr);
+  CAdministradorGrafico* reabierto = Motor(otra);
+  ASSERT_NE(reabierto, nullptr);
+  ASSERT_EQ(reabierto->GetNumeroVentanas(), 1);
+  const auto& objetos = reabierto->GetVentana(0)->GetObjetos();
+  ASSERT_EQ(objetos.size(), 3u);
+  CObjetoGrafico* serieReabierta = objetos[0];
+  for (std::size_t k = 0; k < std::size(casos); ++k) {
+    SCOPED_TRACE(casos[k].lIdCatalogo);
+    CObjetoGrafico* o = objetos[k + 1];
+    EXPECT_EQ(o->GetObjetoPadre(), serieReabierta);
+    EXPECT_EQ(o->GetUsarEscalaObjetoPadre(), casos[k].bEscalaPrecios);
+    if (casos[k].bEscalaPrecios)
+      EXPECT_EQ(o->GetControlEscala(), serieReabierta->GetControlEscala());
+    else
+      EXPECT_NE(o->GetControlEscala(), serieReabierta->GetControlEscala());
+  }
 }
 
 // The embedded chart, drawn with the tool of "&Gráfico" (34) over a rectangle of the pane.

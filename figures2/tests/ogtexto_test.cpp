@@ -22,6 +22,7 @@
 #include "ui/core/surface.h"
 #include "ui/core/winuser.h"
 #include "ui/docview/frame.h"
+#include "ui/gdi/wnddc.h"
 #include "utilkit/cmdgenerator.h"
 
 #include <gtest/gtest.h>
@@ -454,14 +455,32 @@ TEST_F(TextoTest, ThePagesNameAndFontAndAcceptingAppliesTheFont) {
 
 namespace {
 
-TEST_F(TextoTest, AReopenedChartShowsTheLabelWithItsText) {
-  COGTexto* t = Colocar(CPoint(200, 150));
-  ASSERT_NE(t, nullptr);
-  Escribir(t, "Hola");
-  t->GetEdit()->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
-  orv::PumpPendingMessages();
-  Pintar();
-  ASSERT_EQ(t->GetText(), "Hola");
+// Two labels saved with the chart: one whose edit ended, one the user is still typing in. Both come
+// back shown, with the text the user typed, in a box measured in the label's own font (measured in
+// the editor's plain font it would cut what the label draws).
+TEST_F(TextoTest, AReopenedChartShowsTheLabelsWithTheirText) {
+  struct Caso {
+    CPoint punto;
+    const char* texto;
+    bool terminada;
+  };
+  const Caso casos[] = {{CPoint(200, 150), "Hola", true}, {CPoint(200, 300), "Sin terminar", false}};
+  for (const Caso& c : casos) {
+    COGTexto* t = nullptr;
+    motor->SetHerrDibActiva(27, 0);
+    Clic(c.punto);
+    orv::PumpPendingMessages();
+    for (CObjetoGrafico* o : motor->GetVentana(0)->GetObjetos())
+      if (auto* e = dynamic_cast<COGTexto*>(o); e != nullptr && e->GetPuntoCart(0) == c.punto) t = e;
+    ASSERT_NE(t, nullptr);
+    Escribir(t, c.texto);
+    if (c.terminada) {
+      t->GetEdit()->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+      orv::PumpPendingMessages();
+      Pintar();
+    }
+    ASSERT_EQ(t->GetEditando(), c.terminada ? 0 : 1);
+  }
   std::vector<BYTE> datos = orv::test::ArchivoABytes([&](CArchive& ar) { motor->Serialize(ar); });
 
   auto* otraVista = new CVistaGraficoSimple;
@@ -470,23 +489,37 @@ TEST_F(TextoTest, AReopenedChartShowsTheLabelWithItsText) {
   CMemFile entrada(datos.data(), static_cast<UINT>(datos.size()));
   CArchive ar(&entrada, CArchive::load);
   otro.motor->Serialize(ar);
-  COGTexto* abierta = nullptr;
-  for (CObjetoGrafico* o : otro.motor->GetVentana(0)->GetObjetos())
-    if (auto* e = dynamic_cast<COGTexto*>(o)) abierta = e;
-  ASSERT_NE(abierta, nullptr);
-  EXPECT_EQ(abierta->GetText(), "Hola");
-  EXPECT_EQ(abierta->GetEditando(), 0);
-  ASSERT_NE(abierta->GetEdit(), nullptr);
-  EXPECT_EQ(abierta->GetEdit()->GetStyle() & WS_VISIBLE, 0u) << "the editor stays hidden";
   orv::test::CDCGrabado pantalla(800, 600);
   otro.motor->RePintar(pantalla.get());
-  orv::test::CDCGrabado dc(800, 600);
-  abierta->Pintar(dc.get(), 0, 299);
-  bool dibujado = false;
-  for (const orv::DrawOp& op : dc.grabador.Ops())
-    if (op.name == "DrawText" && op.text == "Hola \n") dibujado = true;
-  EXPECT_TRUE(dibujado) << dc.grabador.Names();
-  EXPECT_EQ(abierta->GetPuntoCart(0), CPoint(200, 150));
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    COGTexto* abierta = nullptr;
+    for (CObjetoGrafico* o : otro.motor->GetVentana(0)->GetObjetos())
+      if (auto* e = dynamic_cast<COGTexto*>(o); e != nullptr && e->GetText() == c.texto) abierta = e;
+    ASSERT_NE(abierta, nullptr) << "no label with the text typed";
+    EXPECT_EQ(abierta->GetPuntoCart(0), c.punto);
+    EXPECT_EQ(abierta->GetEditando(), 0);
+    ASSERT_NE(abierta->GetEdit(), nullptr);
+    EXPECT_EQ(abierta->GetEdit()->GetStyle() & WS_VISIBLE, 0u) << "the editor stays hidden";
+    orv::test::CDCGrabado dc(800, 600);
+    abierta->Pintar(dc.get(), 0, 299);
+    bool dibujado = false;
+    for (const orv::DrawOp& op : dc.grabador.Ops())
+      if (op.name == "DrawText" && op.text == CString(c.texto) + " \n") dibujado = true;
+    EXPECT_TRUE(dibujado) << dc.grabador.Names();
+    // The box holds the text as the label's font draws it.
+    CClientDC medida(abierta->GetEdit());
+    CFont fuente;
+    const LOGFONT lf = abierta->GetLog();
+    fuente.CreateFontIndirect(&lf);
+    CFont* anterior = medida.SelectObject(&fuente);
+    const CSize texto = medida.GetTextExtent(c.texto);
+    medida.SelectObject(anterior);
+    CRect caja;
+    abierta->GetEdit()->GetClientRect(&caja);
+    EXPECT_GE(caja.Width(), texto.cx);
+    EXPECT_GE(caja.Height(), texto.cy);
+  }
 }
 
 }  // namespace

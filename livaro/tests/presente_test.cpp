@@ -12,6 +12,8 @@
 #include <atomic>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <mutex>
 
 namespace orv::livaro {
 namespace {
@@ -109,24 +111,55 @@ std::vector<tagBARRA> Leer(const std::string& ruta) {
   return barras;
 }
 
-TEST(Presente, TheServersDataAndTicksFollowItsClock) {
+// A server on scratch folders whose clock the test moves, started at 12:51:30 of Friday 11
+// December 2026 with one year of daily and one week of minute sample bars; a client of it logged
+// in as "demo", and a minute chart of 010001SAN on the same clock.
+class ServidorDeReloj {
+public:
+  ServidorDeReloj() {
+    prueba::CopiarInstrumentos(dir.path());
+    Ajustes a = prueba::AjustesPrueba();
+    a.modoDemo = true;
+    a.generar = true;
+    a.anosDiarios = 1;
+    a.semanasMinuto = 1;
+    servidor = std::make_unique<prueba::ServidorEnHilo>(
+        dir.path(), a, scratch, nullptr, nullptr, false, [this](CServidorLivaro::Opciones& o) {
+          o.fechaDatos = 0;
+          o.reloj = [this] { return ahora.load(); };
+        });
+  }
+  std::string Base() const { return dir.path() + "Livaro/Datos/01/0001/010001SAN"; }
+  std::unique_ptr<CClienteLivaro> Cliente() {
+    CClienteLivaro::Opciones oc;
+    oc.bus = scratch.OpenPeer();
+    oc.verificarPrograma = false;
+    oc.timeoutMs = 15000;
+    return std::make_unique<CClienteLivaro>(oc);
+  }
+  std::unique_ptr<CSvrDatosINT> GraficoMinutos() {
+    tagSIMBOLO simbolo{};
+    orv::SetTextField(simbolo.Codigo, "010001SAN");
+    orv::SetTextField(simbolo.Mercado, "0001");
+    auto grafico = std::make_unique<CSvrDatosINT>(simbolo, 1);
+    grafico->SetReloj([this] { return COleDateTime(static_cast<time_t>(ahora.load())); });
+    grafico->Cargar((dir.path() + "Livaro/Datos/").c_str());
+    return grafico;
+  }
+
   test::ScratchFolder dir;
-  prueba::CopiarInstrumentos(dir.path());
   ipc::ScratchBus scratch;
   std::atomic<std::time_t> ahora{Local(2026, 12, 11, 12, 51, 30)};
-  Ajustes a = prueba::AjustesPrueba();
-  a.modoDemo = true;
-  a.generar = true;
-  a.anosDiarios = 1;
-  a.semanasMinuto = 1;
-  prueba::ServidorEnHilo servidor(dir.path(), a, scratch, {}, {}, false, [&](CServidorLivaro::Opciones& o) {
-    o.fechaDatos = 0;
-    o.reloj = [&ahora] { return ahora.load(); };
-  });
-  ASSERT_EQ(servidor.error, "");
+  std::unique_ptr<prueba::ServidorEnHilo> servidor;
+};
+
+TEST(Presente, TheServersDataAndTicksFollowItsClock) {
+  ServidorDeReloj escena;
+  ASSERT_EQ(escena.servidor->error, "");
+  std::atomic<std::time_t>& ahora = escena.ahora;
 
   // The files end at the present bar: today's 12:51 minute, and today's daily bar so far.
-  const std::string base = dir.path() + "Livaro/Datos/01/0001/010001SAN";
+  const std::string base = escena.Base();
   const std::vector<tagBARRA> diarias = Leer(base + ".fd"), minutos = Leer(base + ".min");
   ASSERT_GE(diarias.size(), 2u);
   ASSERT_FALSE(minutos.empty());
@@ -137,20 +170,13 @@ TEST(Presente, TheServersDataAndTicksFollowItsClock) {
   EXPECT_EQ(hoy.Cierre, minutos.back().Cierre);
 
   // A minute chart of the symbol, on the workstation's clock.
-  tagSIMBOLO simbolo{};
-  orv::SetTextField(simbolo.Codigo, "010001SAN");
-  orv::SetTextField(simbolo.Mercado, "0001");
-  CSvrDatosINT grafico(simbolo, 1);
-  grafico.SetReloj([&ahora] { return COleDateTime(static_cast<time_t>(ahora.load())); });
-  grafico.Cargar((dir.path() + "Livaro/Datos/").c_str());
+  const std::unique_ptr<CSvrDatosINT> pGrafico = escena.GraficoMinutos();
+  CSvrDatosINT& grafico = *pGrafico;
   ASSERT_EQ(grafico.GetNumBarras(), static_cast<int>(minutos.size()));
 
   std::vector<rt::LineaTick> recibidos;
-  CClienteLivaro::Opciones oc;
-  oc.bus = scratch.OpenPeer();
-  oc.verificarPrograma = false;
-  oc.timeoutMs = 15000;
-  CClienteLivaro cliente(oc);
+  const std::unique_ptr<CClienteLivaro> pCliente = escena.Cliente();
+  CClienteLivaro& cliente = *pCliente;
   cliente.alMensaje = [&](const rt::MensajeServidor& m) {
     if (m.codigo != rt::kTick) return;
     const auto lineas = rt::LeerTicks(m.texto.View());
@@ -209,7 +235,91 @@ TEST(Presente, TheServersDataAndTicksFollowItsClock) {
   ultima = grafico.GetBarra(grafico.GetNumBarras() - 1);
   EXPECT_EQ(ultima.Fecha, 20261211);
   EXPECT_EQ(ultima.Hora, 1252);
-  servidor.Detener();
+  escena.servidor->Detener();
+}
+
+// A minute chart opened late finds the day's trades from before it opened: a symbol registered long
+// after the data were made finds its minute file brought up to the minute before the present one,
+// the walk goes on from that close, and each minute the walk trades is in the file once it is over.
+TEST(Presente, TheMinuteHistoryFollowsTheTradesSoALateChartHasNoGap) {
+  ServidorDeReloj escena;
+  ASSERT_EQ(escena.servidor->error, "");
+  std::atomic<std::time_t>& ahora = escena.ahora;
+  const std::string base = escena.Base();
+  const std::vector<tagBARRA> hechos = Leer(base + ".min");
+  ASSERT_EQ(hechos.back().Hora, 1251);
+
+  // Registered at 13:30: the minutes 12:52 to 13:29 are there, going on from 12:51's close, and the
+  // day's bar of the daily file takes them.
+  ahora = Local(2026, 12, 11, 13, 30, 10);
+  std::vector<rt::LineaTick> recibidos;
+  const std::unique_ptr<CClienteLivaro> pCliente = escena.Cliente();
+  CClienteLivaro& cliente = *pCliente;
+  std::mutex lock;
+  cliente.alMensaje = [&](const rt::MensajeServidor& m) {
+    if (m.codigo != rt::kTick) return;
+    const auto lineas = rt::LeerTicks(m.texto.View());
+    std::lock_guard<std::mutex> l(lock);
+    recibidos.insert(recibidos.end(), lineas.begin(), lineas.end());
+  };
+  std::string error;
+  ASSERT_TRUE(cliente.Conectar("demo", "", &error)) << error;
+  ASSERT_TRUE(cliente.Registrar({"010001SAN"}));
+  auto precios = [&](const char* minuto) {
+    std::lock_guard<std::mutex> l(lock);
+    // A step's trade price comes before its time.
+    std::vector<double> p;
+    double precio = 0;
+    for (const auto& t : recibidos) {
+      if (t.campo == kCampoUltimo) precio = Numero(t);
+      if (t.campo == kCampoHora && std::string(t.texto.View()).rfind(minuto, 0) == 0) p.push_back(precio);
+    }
+    return p;
+  };
+  ASSERT_TRUE(cliente.Esperar(5000, [&] { return precios("13:30").size() >= 3; }));
+  std::vector<tagBARRA> minutos = Leer(base + ".min");
+  ASSERT_EQ(minutos.size(), hechos.size() + 38);
+  EXPECT_EQ(minutos[hechos.size()].Hora, 1252);
+  EXPECT_EQ(minutos[hechos.size()].Apertura, hechos.back().Cierre);
+  EXPECT_EQ(minutos.back().Hora, 1329);
+  const tagBARRA dia = Leer(base + ".fd").back();
+  EXPECT_EQ(dia.Fecha, 20261211);
+  EXPECT_EQ(dia.Cierre, minutos.back().Cierre);
+  for (std::size_t i = hechos.size(); i < minutos.size(); ++i) {
+    EXPECT_GE(dia.Maximo, minutos[i].Maximo);
+    EXPECT_LE(dia.Minimo, minutos[i].Minimo);
+  }
+  EXPECT_NEAR(precios("13:30").front(), minutos.back().Cierre, minutos.back().Cierre * 0.01);
+
+  // At 13:31 the 13:30 minute is in the file, made of the trades sent in it.
+  ahora = Local(2026, 12, 11, 13, 31, 5);
+  const std::vector<double> p1330 = precios("13:30");
+  ASSERT_TRUE(cliente.Esperar(5000, [&] {
+    const std::vector<tagBARRA> m = Leer(base + ".min");
+    return !m.empty() && m.back().Hora == 1330;
+  }));
+  const std::vector<double> trades = precios("13:30");
+  minutos = Leer(base + ".min");
+  const tagBARRA& m1330 = minutos.back();
+  EXPECT_EQ(m1330.Apertura, trades.front());
+  EXPECT_EQ(m1330.Cierre, trades.back());
+  EXPECT_EQ(m1330.Maximo, *std::max_element(trades.begin(), trades.end()));
+  EXPECT_EQ(m1330.Minimo, *std::min_element(trades.begin(), trades.end()));
+  EXPECT_GE(trades.size(), p1330.size());
+
+  // A minute chart opened now has every minute of the day, one after another.
+  const std::unique_ptr<CSvrDatosINT> grafico = escena.GraficoMinutos();
+  long esperado = 900;
+  int hoy = 0;
+  for (int i = 0; i < grafico->GetNumBarras(); ++i) {
+    const tagBARRA b = grafico->GetBarra(i);
+    if (b.Fecha != 20261211) continue;
+    ++hoy;
+    EXPECT_EQ(b.Hora, esperado) << "a gap before the " << b.Hora << " minute";
+    esperado = esperado % 100 == 59 ? esperado + 41 : esperado + 1;
+  }
+  EXPECT_EQ(hoy, 271);  // 09:00 to 13:30
+  escena.servidor->Detener();
 }
 
 }  // namespace

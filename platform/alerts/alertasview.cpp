@@ -8,7 +8,9 @@
 #include "grid/tabview.h"
 #include "storage/olestreamfile.h"
 #include "ui/core/winuser.h"
+#include "ui/gdi/wnddc.h"
 
+#include <algorithm>
 #include <ctime>
 
 IMPLEMENT_DYNAMIC(CGridAlertas, CGridTabla)
@@ -85,6 +87,29 @@ void CGridAlertas::OnSetup() {
     SetColWidth(c, kAnchos[m_nTipo][c]);
   }
   SetHighlightRow(TRUE);
+}
+
+void CGridAlertas::AjustarColumnas() {
+  if (GetSafeHwnd() == nullptr) return;
+  // The cell's text margin on each side, and a little air.
+  constexpr int kHolgura = 2 * 2 + 6;
+  CClientDC dc(this);
+  LOGFONT lf{};
+  CFont cabecera, celdas;
+  if (GetHeadingDefLogFont(&lf)) cabecera.CreateFontIndirect(&lf);
+  if (GetDefLogFont(&lf)) celdas.CreateFontIndirect(&lf);
+  const auto ancho = [&dc](CFont& fuente, const CString& texto) {
+    CFont* anterior = fuente.GetSafeHandle() != nullptr ? dc.SelectObject(&fuente) : nullptr;
+    const int cx = static_cast<int>(dc.GetTextExtent(texto).cx);
+    if (anterior != nullptr) dc.SelectObject(anterior);
+    return cx;
+  };
+  for (int c = 0; c < GetNumberCols(); ++c) {
+    int necesario = ancho(cabecera, QuickGetText(c, -1));
+    for (long r = 0; r < GetNumberRows(); ++r) necesario = std::max(necesario, ancho(celdas, QuickGetText(c, r)));
+    necesario += kHolgura;
+    if (GetColWidth(c) < necesario) SetColWidth(c, necesario);
+  }
 }
 
 void CGridAlertas::OnKeyDown(UINT* vcKey, BOOL processed) {
@@ -303,6 +328,7 @@ void CAlertasView::Llenar(int nTipo) {
     }
     default: break;
   }
+  g->AjustarColumnas();
   g->EnableUpdate(TRUE);
   if (g->GetSafeHwnd()) g->RedrawAll();
 }

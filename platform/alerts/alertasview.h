@@ -32,6 +32,9 @@ public:
   void OnKeyDown(UINT* vcKey, BOOL processed) override;
   void OnMenuCommand(int col, long row, int section, int item) override;
   int GetTipo() const { return m_nTipo; }
+  // Widens every column that is narrower than its heading or one of its texts, so that no text
+  // shows cut; a wider column (the user's width) stays as it is.
+  void AjustarColumnas();
 
 private:
   CAlertasView* m_pVista;

@@ -90,6 +90,16 @@ CControlEscala* EscalaPropia(CObjetoGrafico* o) {
   return o->GetUsarEscalaObjetoPadre() ? nullptr : dynamic_cast<CControlEscala*>(o->GetControlEscala());
 }
 
+// The object of a chart that draws the first input of a calculation; null when none does.
+CObjetoGrafico* ObjetoDeEntrada(CAdministradorGrafico& motor, CFuenteDatos* pFuente) {
+  if (pFuente == nullptr || pFuente->GetNumeroProveedores() < 1) return nullptr;
+  CFuenteDatos* entrada = pFuente->GetProveedor(0).Fuente;
+  st_ObjetoFuente objeto;
+  if (entrada == nullptr || entrada == pFuente || !motor.BuscarObjetoFuente(entrada->GetIDFuente(), &objeto))
+    return nullptr;
+  return objeto.pObjeto;
+}
+
 bool EscalaFijaValida(const CString& texto) {
   bool hay = false;
   double minimo = 0, maximo = 0;
@@ -287,10 +297,17 @@ CObjetoGrafico* CAdministradorGrafico::CrearDesdeRegistro(const tagREGISTRO_OBJE
       return nullptr;
     }
     // A trading system's overlay comes back as the class of its type.
-    if (r.tipo == OG_SERIE_PRECIOS)
+    if (r.tipo == OG_SERIE_PRECIOS) {
       o = InsertarSerie(fuente, r.ventana);
-    else
-      o = InsertarIndicador(fuente, r.ventana, nullptr, r.tipo == OG_SISTEMA ? r.tipo : -1);
+    } else {
+      // A calculation hangs from the object that draws its input, as when it was inserted; over
+      // that object, in its pane, it may draw on that object's scale (an average over the prices).
+      CObjetoGrafico* padre = ObjetoDeEntrada(*this, fuente);
+      const bool escalaPadre = padre != nullptr && VentanaDeObjeto(padre) == GetVentana(r.ventana) &&
+                               Campo(r.texto, CAMPO_OG_USAR_ESCALA_PADRE) == "1";
+      o = InsertarIndicador(fuente, r.ventana, escalaPadre ? padre : nullptr, r.tipo == OG_SISTEMA ? r.tipo : -1);
+      if (o != nullptr && padre != nullptr) o->SetObjetoPadre(padre);
+    }
   } else {
     o = CrearObjetoEnVentana(GetVentana(r.ventana), r.tipo, 1);
   }

@@ -8,7 +8,8 @@ beside each and checks, from the window manager's own list, that each box is tra
 main window and stays above it; saves the chart, closes it, opens it again and ends the program
 through "Archivo > Salir". Then it starts the data server's symbol editor beside the running
 workstation and checks that the workstation never covers it and that the editor's own dialogs
-stay above the editor.
+stay above the editor. Last, a chart with an average over the prices, the sample trading system and
+a text label is saved, closed and opened again, and its area must look the same.
 
     tools/escritorio/prueba.py --programa build/app/orvantis --livaro build/livaro/app/livaro
 
@@ -204,16 +205,21 @@ class Prueba:
         self.d.teclas("Escape")
         self.d.esperar_cierre(caja)
 
-    def guardar_cerrar_abrir(self):
+    def guardar_como(self, nombre, que):
+        """"Archivo > Guardar como..." of the active chart into Documentos/Graficos: its path."""
         self.menu(30, "u")  # Archivo > Guardar como...
-        caja = self.caja(r"^Guardar como$", "guardar-como")
+        caja = self.caja(r"^Guardar como$", que)
         self.d.activar(caja)
         self.d.teclas("ctrl+a")
-        self.d.escribir("GraficoSAN.cgd")
+        self.d.escribir(nombre)
         self.d.teclas("Return")
         self.d.esperar_cierre(caja)
-        ruta = os.path.join(self.appdir, "Documentos", "Graficos", "GraficoSAN.cgd")
+        ruta = os.path.join(self.appdir, "Documentos", "Graficos", nombre)
         self.d.esperar(lambda: os.path.exists(ruta), 10, f"no se escribe {ruta}")
+        return ruta
+
+    def guardar_cerrar_abrir(self):
+        ruta = self.guardar_como("GraficoSAN.cgd", "guardar-como")
         self.menu(30, "c")  # Archivo > Cerrar
         time.sleep(1)
         pregunta = self.d.buscar(r"^Orvantis$")
@@ -231,6 +237,114 @@ class Prueba:
         self.d.esperar(lambda: "GraficoSAN" in self.d.titulo(self.principal), 20,
                        f"el gráfico guardado no se abre (título «{self.d.titulo(self.principal)}»)")
         self.foto("reabierto")
+
+    def area_del_grafico(self, que):
+        """The picture of the maximised chart's area (below the tool bars, above the status bar) as
+        raw RGB bytes, and a screenshot of the step; the pointer rests on the status bar, so the
+        captions show the last bar."""
+        x, y, an, al = self.d.geometria(self.principal)
+        self.d.mover(x + 40, y + al - 10)
+        time.sleep(1)
+        self.foto(que)
+        caja = (an - 40, al - 160, x + 20, y + 110)
+        ruta = os.path.join(self.carpeta, f"{self.paso:02d}-{que}.rgb")
+        self.d._x("import", "-window", "root", "-crop", "%dx%d+%d+%d" % caja, "-depth", "8", "rgb:" + ruta,
+                  comprobar=True)
+        with open(ruta, "rb") as f:
+            datos = f.read()
+        os.remove(ruta)
+        return datos, caja
+
+    def grafico_reabierto_como_estaba(self):
+        """A chart with a 20-bar average over the prices, the sample trading system and a text
+        label, saved, closed and opened again, shows the same picture. The sample system is
+        compiled first ("Programación > Incorporar nuevos proyectos VBA"), and the workstation
+        stops receiving ("Archivo > Servidor de datos", Yes), so that no tick moves the last bar
+        between the two pictures; the chart of the same symbol saved before stays open and holds
+        the day's bar meanwhile."""
+        self.menu(536, "n")  # Programación > Incorporar nuevos proyectos VBA
+        caja = self.caja(r"^Total de archivos", "compilar")
+        self.d.activar(caja)
+        self.d.teclas("Return")
+        self.d.esperar_cierre(caja, 60)
+        time.sleep(3)  # the projects compile one an idle pass
+        self.menu(30, "s")  # Archivo > Servidor de datos
+        caja = self.caja(r"^Orvantis$", "dejar-de-recibir-si")
+        self.d.activar(caja)
+        self.d.teclas("Return")  # "Sí"
+        self.d.esperar_cierre(caja)
+        self.d.teclas("alt+g")
+        caja = self.caja(r"^Insertar serie de precios$", "serie-2")
+        self.d.escribir("010001SAN")
+        self.d.teclas("Return")
+        self.d.esperar_cierre(caja)
+        time.sleep(1)
+        self.maximizar_activa()
+        self.d.teclas("alt+e")
+        caja = self.caja(r"^Insertar estudio$", "media")
+        self.d.activar(caja)
+        self.d.teclas("Home", *["Down"] * 11)  # "Media Móvil Simple", over the prices
+        self.d.teclas("Return")
+        self.d.esperar_cierre(caja)
+        self.d.teclas("alt+s")
+        caja = self.caja(r"^Insertar sistema$", "sistema")
+        self.d.activar(caja)
+        self.d.teclas("Return")
+        self.d.esperar_cierre(caja, 30)
+        time.sleep(1)
+        # A text label in the free space under the prices: "Dibujo > Herramientas > Texto", a click,
+        # two words typed, Escape.
+        self.menu(256, "h", "Return")
+        x, y, an, al = self.d.geometria(self.principal)
+        self.d.clic(x + an // 2, y + al - 130)
+        time.sleep(0.5)
+        self.d.escribir("Soporte SAN")
+        self.d.teclas("Escape")
+        time.sleep(1)
+        antes, caja = self.area_del_grafico("como-estaba")
+        ruta = self.guardar_como("ComoEstaba.cgd", "guardar-como-2")
+        self.menu(30, "c")  # Archivo > Cerrar
+        time.sleep(1)
+        if self.d.buscar(r"^Orvantis$"):
+            raise Fallo("cerrar el gráfico recién guardado pregunta si se guardan los cambios")
+        self.d.esperar(lambda: "ComoEstaba" not in self.d.titulo(self.principal), 10, "el gráfico no se cierra")
+        self.menu(30, "a")  # Archivo > Abrir...
+        dialogo = self.caja(r"^Abrir$", "abrir-2")
+        self.d.activar(dialogo)
+        self.d.escribir(ruta)
+        self.d.teclas("Return")
+        self.d.esperar_cierre(dialogo)
+        self.d.esperar(lambda: "ComoEstaba" in self.d.titulo(self.principal), 20,
+                       f"el gráfico guardado no se abre (título «{self.d.titulo(self.principal)}»)")
+        time.sleep(2)
+        despues, _ = self.area_del_grafico("reabierto-como-estaba")
+        distintos = sum(1 for i in range(0, len(antes), 3) if antes[i:i + 3] != despues[i:i + 3])
+        if distintos:
+            raise Fallo(f"el gráfico reabierto no se ve como se guardó: {distintos} píxeles distintos en el área "
+                        f"del gráfico ({caja[0]}x{caja[1]} en {caja[2]},{caja[3]})")
+
+    def maximizar_activa(self):
+        """A double click on the title bar of the active document window (the first long run of the
+        active title's dark blue below the tool bars) maximises it."""
+        x, y, an, al = self.d.geometria(self.principal)
+        ruta = os.path.join(self.carpeta, "titulo.rgb")
+        self.d._x("import", "-window", "root", "-crop", f"{an}x{al}+{x}+{y}", "-depth", "8", "rgb:" + ruta,
+                  comprobar=True)
+        with open(ruta, "rb") as f:
+            datos = f.read()
+        os.remove(ruta)
+        oscuro = lambda p: p[2] > 80 and p[0] < 60 and p[1] < 80
+        for fila in range(60, al):
+            corrida = 0
+            for col in range(an):
+                i = (fila * an + col) * 3
+                corrida = corrida + 1 if oscuro(datos[i:i + 3]) else 0
+                if corrida == 200:
+                    self.d._x("xdotool", "mousemove", str(x + col - 100), str(y + fila + 4))
+                    self.d._x("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
+                    time.sleep(1)
+                    return
+        raise Fallo("no se encuentra la barra de título del gráfico activo")
 
     def editor_de_simbolos(self):
         editor = self.d.lanzar([os.path.abspath(self.args.livaro), "--editor", "--dir", self.appdir],
@@ -295,6 +409,7 @@ class Prueba:
             self.posiciones()
             self.guardar_cerrar_abrir()
             self.editor_de_simbolos()
+            self.grafico_reabierto_como_estaba()
             self.salir()
         except Fallo as f:
             if self.d:

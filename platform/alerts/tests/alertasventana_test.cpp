@@ -17,10 +17,12 @@
 #include "ui/core/winuser.h"
 #include "ui/docview/doctempl.h"
 #include "ui/docview/mdi.h"
+#include "ui/gdi/wnddc.h"
 #include "yrbcore/objectyrb.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +54,18 @@ st_Alertas Alerta(int id, const char* texto) {
   orv::SetTextField(a.Fuente, CString("Precio"));
   a.Precio = -1.0;
   return a;
+}
+
+// An active order of 16 December 2026.
+st_OrdenActiva Orden(const char* codigo, BYTE lado, int cantidad, double precio, int hora) {
+  st_OrdenActiva o{};
+  orv::SetTextField(o.Codigo, CString(codigo));
+  o.Lado = lado;
+  o.Cantidad = cantidad;
+  o.Precio = precio;
+  o.Fecha = 20261216;
+  o.Hora = hora;
+  return o;
 }
 
 class VentanaAlertas : public ::testing::Test {
@@ -157,14 +171,7 @@ TEST_F(VentanaAlertas, EachTickRedrawsOnlyWhatChanged) {
   EXPECT_EQ(vista->Actualizar(FALSE), 0);
 
   CArray<st_OrdenActiva> activas;
-  st_OrdenActiva o{};
-  orv::SetTextField(o.Codigo, CString("TEF"));
-  o.Lado = 1;
-  o.Cantidad = 10;
-  o.Precio = 3.98;
-  o.Fecha = 20261216;
-  o.Hora = 930;
-  activas.Add(o);
+  activas.Add(Orden("TEF", 1, 10, 3.98, 930));
   doc_->SetOrdenesActivas(0x10, activas);
   EXPECT_EQ(vista->Actualizar(FALSE), 1);
   CGridAlertas* ordenes = vista->GetGrid(3);
@@ -291,7 +298,7 @@ TEST_F(VentanaAlertas, TheTickSavesAChangedCentreThatHasAPath) {
 TEST_F(VentanaAlertas, ColumnWidthsLiveInTheConfigurationStorage) {
   ASSERT_NE(Abrir(), nullptr);
   Vista()->GetGrid(0)->SetColWidth(1, 333);
-  Vista()->GetGrid(3)->SetColWidth(2, 44);
+  Vista()->GetGrid(3)->SetColWidth(2, 144);
   doc_->SetDestruir(TRUE);
   doc_->SetModifiedFlag(FALSE);
   Marco()->SendMessage(WM_CLOSE, 0, 0);
@@ -303,7 +310,57 @@ TEST_F(VentanaAlertas, ColumnWidthsLiveInTheConfigurationStorage) {
 
   ASSERT_NE(Abrir(), nullptr);
   EXPECT_EQ(Vista()->GetGrid(0)->GetColWidth(1), 333);
-  EXPECT_EQ(Vista()->GetGrid(3)->GetColWidth(2), 44);
+  EXPECT_EQ(Vista()->GetGrid(3)->GetColWidth(2), 144);
+}
+
+// The widest text of each column, heading included, measured in the grid's own fonts, with the
+// cell's margins.
+int AnchoTextos(CGridAlertas& g, int c) {
+  CClientDC dc(&g);
+  LOGFONT lf{};
+  CFont cabecera, celdas;
+  EXPECT_TRUE(g.GetHeadingDefLogFont(&lf));
+  cabecera.CreateFontIndirect(&lf);
+  EXPECT_TRUE(g.GetDefLogFont(&lf));
+  celdas.CreateFontIndirect(&lf);
+  CFont* anterior = dc.SelectObject(&cabecera);
+  int w = static_cast<int>(dc.GetTextExtent(CString(g.QuickGetText(c, -1))).cx);
+  dc.SelectObject(&celdas);
+  for (long r = 0; r < g.GetNumberRows(); ++r)
+    w = std::max(w, static_cast<int>(dc.GetTextExtent(CString(g.QuickGetText(c, r))).cx));
+  dc.SelectObject(anterior);
+  return w + 4;
+}
+
+TEST_F(VentanaAlertas, EveryColumnIsWideEnoughForItsTexts) {
+  ASSERT_NE(Abrir(), nullptr);
+  CAlertasView* vista = Vista();
+  ASSERT_NE(vista, nullptr);
+  // An alert with the long texts a drawn line gives: its text, its source, the object and the chart.
+  st_Alertas a = Alerta(-1, "Cruce a la Baja - Línea de tendencia 3 sobre Banco Santander Central Hispano");
+  orv::SetTextField(a.Fuente, CString("010001SAN Banco Santander"));
+  orv::SetTextField(a.Descripcion, CString("Línea de tendencia 3 (30,8400)"));
+  orv::SetTextField(a.Grafico, CString("Gráfico diario de BANCO SANTANDER.cgd"));
+  a.Direccion = 1;
+  doc_->SetAlerta(0, 0, a);
+  a.Id = 1;
+  a.Precio = 30.84;
+  doc_->DispararAlerta(0, a);
+  CArray<st_OrdenActiva> activas;
+  activas.Add(Orden("010001SAN", 0, 1250000, 30.84, 1745));
+  doc_->SetOrdenesActivas(0x7FFF1234ABCD, activas);
+  vista->Actualizar(FALSE);
+  for (int i = 0; i < CAlertasView::kNumTipos; ++i) {
+    CGridAlertas& g = *vista->GetGrid(i);
+    for (int c = 0; c < g.GetNumberCols(); ++c)
+      EXPECT_GE(g.GetColWidth(c), AnchoTextos(g, c)) << "tab " << i << ", column " << g.QuickGetText(c, -1);
+  }
+  // A width the user gave that holds the texts stays.
+  CGridAlertas& alertas = *vista->GetGrid(0);
+  alertas.SetColWidth(0, 300);
+  doc_->SetAlerta(0, 0, Alerta(-1, "otra"));
+  vista->Actualizar(FALSE);
+  EXPECT_EQ(alertas.GetColWidth(0), 300);
 }
 
 TEST_F(VentanaAlertas, ADamagedWidthStreamChangesNoWidth) {
