@@ -47,6 +47,22 @@
 
 namespace {
 
+// The last run did not end normally: its workspace may be what ended it, so it is not opened again
+// by itself; the user is told which one it was, why, and how to open it.
+void AvisarUltimoWorkspaceNoAbierto() {
+  const CString ruta = orv::app::perfil::LeerTexto(orv::app::perfil::kConfig, orv::app::perfil::kUltimoWorkspace);
+  if (ruta.IsEmpty()) return;
+  const std::string_view v = ruta.View();
+  const std::size_t barra = v.find_last_of("/\\");
+  std::string nombre(barra == std::string_view::npos ? v : v.substr(barra + 1));
+  if (const std::size_t punto = nombre.rfind('.'); punto != std::string::npos && punto > 0) nombre.erase(punto);
+  const std::string texto = "No se ha vuelto a abrir el espacio de trabajo \"" + nombre +
+                            "\" porque la última vez el programa no terminó correctamente.\nPuede abrirlo desde "
+                            "Archivo > Espacios de trabajo > Abrir Espacio de Trabajo.";
+  AfxMessageBox(texto.c_str(), MB_OK | MB_ICONINFORMATION);
+}
+
+
 // The tool-bar kit's user tools: the menu placeholder and the commands of the tools.
 constexpr UINT kHerramientasMarcador = 30122;
 constexpr UINT kPrimeraHerramienta = 30111;
@@ -301,7 +317,10 @@ void CHalvarinApp::Continuar() {
   }
   if (m_pClienteRT && GetCargarServidor()) ConectarServidor();
   AbrirCentroAlertas();
-  if (!GetUltimaSalidaErronea() && GetAbrirUltimoWorkspace()) AbrirUltimoWorkspace();
+  if (GetAbrirUltimoWorkspace()) {
+    if (!GetUltimaSalidaErronea()) AbrirUltimoWorkspace();
+    else AvisarUltimoWorkspaceNoAbierto();  // the last run did not end normally
+  }
   VerificarVersionAyuda();
   MostrarTipInicio();
   AbrirDocumentoLineaComandos();

@@ -17,6 +17,7 @@
 #include "charts/multigraphview.h"
 #include "markets/mercados.h"
 #include "newsroom/documentonoticias.h"
+#include "quotesheets/listatick.h"
 #include "positionsdialog/dlgposiciones.h"
 #include "symbols/datavendor.h"
 #include "symbols/simbolos.h"
@@ -39,6 +40,7 @@ CMainFrame::CreadorVisorTR g_creadorVisor;
 CMainFrame::CreadorTickerH g_creadorTicker;
 
 constexpr UINT kBarraColores = 61457;  // the colour menu torn off into a bar
+constexpr int kIdGridTabla = 123;       // the grid window of a chart's table panel
 
 // The text of a kind that is not there yet (the document name of its template).
 CString NoImplementado(UINT plantilla) {
@@ -155,8 +157,16 @@ void CMainFrame::AbrirTabla(const CString& ruta) {
   }
   auto* hoja = dynamic_cast<CMultiGraphView*>(NuevoGrafico(TRUE));
   CMotorHoja* motor = hoja ? hoja->GetMotor() : nullptr;
-  if (CAdministradorGrafico* administrador = motor ? motor->GetAdministrador() : nullptr)
-    administrador->NuevaLista(1, ruta);
+  CAdministradorGrafico* administrador = motor ? motor->GetAdministrador() : nullptr;
+  if (!administrador) return;
+  administrador->NuevaLista(1, ruta);
+  // A file that could not be read (its reader said why) leaves no empty window behind.
+  auto* lista = dynamic_cast<CListaTick*>(hoja->GetDlgItem(kIdGridTabla));
+  if (lista && lista->GetFicheroCorrecto()) return;
+  if (CDocument* doc = hoja->GetDocument()) {
+    doc->SetModifiedFlag(FALSE);
+    doc->OnCloseDocument();
+  }
 }
 
 // The manager shows its own progress bar and reports its own errors.

@@ -4,6 +4,7 @@
 #include "app/mainfrm.h"
 
 #include "app/halvarinapp.h"
+#include "app/navegador.h"
 #include "app/plantillas.h"
 #include "app/resource.h"
 #include "base/msgbox.h"
@@ -57,6 +58,7 @@ void CMainFrame::RegistrarTiposVentana() {
   };
   CWksManager::RegistrarTipoVentana(std::move(posiciones));
   RegistrarTickers();
+  orv::app::RegistrarNavegadorWorkspace();
 }
 
 // ---- workspace commands -------------------------------------------------------------------------

@@ -1,6 +1,12 @@
 // The application's web browser command and the two resources of the program the browser window
 // uses: its icon (115) and the animation that plays while a page loads (24321), a globe turning.
+#include "app/navegador.h"
+
 #include "app/halvarinapp.h"
+#include "app/mainfrm.h"
+#include "charts/wksmanager.h"
+#include "ui/html/htmlview.h"
+#include "utilkit/cmdgenerator.h"
 #include "app/publicidad.h"
 #include "app/resource.h"
 #include "ui/controls/commctrl.h"
@@ -51,6 +57,9 @@ void Globo(QPainter& p, QSizeF tam, double giro) {
 
 constexpr int kFotogramas = 12;
 
+// The extension of the browser template (115), which the made-up paths of its windows end in.
+constexpr const char* kExtensionNavegador = ".htm";
+
 orv::AnimationClip ClipNavegador() {
   orv::AnimationClip clip;
   clip.frameSize = QSize(26, 26);
@@ -69,17 +78,81 @@ const orv::ResourceRegistration kRecursosNavegador(orv::app::kBibliotecaRecursos
 
 }  // namespace
 
-void CHalvarinApp::OnNavegadorWeb() {
-  CDocTemplate* plantilla = GetPlantilla(IDR_PLANTILLA_NAVEGADOR);
-  if (!plantilla) return;
-  auto* doc = dynamic_cast<CNavegaDoc*>(plantilla->OpenDocumentFile(nullptr, TRUE));
-  if (!doc) return;
+// ---- the document --------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CNavegaDoc2, CNavegaDoc)
+
+void CNavegaDoc2::RegistrarMarco(BOOL bRegistrar) {
+  CHalvarinApp* app = GetApp();
+  CMainFrame* marco = app ? app->GetMainFrame() : nullptr;
+  CFrameWnd* propio = GetFrame(this);
+  if (!marco || !propio) return;
+  if (bRegistrar) marco->GetWksManager().Registrar(propio);
+  else marco->GetWksManager().DesRegistrar(propio);
+}
+
+BOOL CNavegaDoc2::OnNewDocument() {
+  if (!CNavegaDoc::OnNewDocument()) return FALSE;
+  RegistrarMarco(TRUE);
+  return TRUE;
+}
+
+void CNavegaDoc2::OnCloseDocument() {
+  RegistrarMarco(FALSE);
+  CNavegaDoc::OnCloseDocument();
+}
+
+CString CNavegaDoc2::GetDireccion() const {
+  POSITION pos = GetFirstViewPosition();
+  auto* vista = pos ? dynamic_cast<CHtmlView*>(GetNextView(pos)) : nullptr;
+  return vista ? vista->GetLocationURL() : CString();
+}
+
+void orv::app::RegistrarNavegadorWorkspace() {
+  CWksManager::TipoDocumento tipo;
+  tipo.extension = kExtensionNavegador;
+  tipo.Comando = [](CDocument& doc) {
+    auto* navegador = dynamic_cast<CNavegaDoc2*>(&doc);
+    const CString direccion = navegador ? navegador->GetDireccion() : CString();
+    if (direccion.IsEmpty()) return CString();
+    CCmdGenerator cmd;
+    cmd.Add(CNavegaDoc2::kCampoDireccion, direccion);
+    return cmd.GetCommand();
+  };
+  tipo.Abrir = [](const CString& comando) -> CDocument* {
+    CCmdGenerator cmd;
+    cmd.SetCommand(comando);
+    CString direccion, id, valor;
+    for (int pos = 0; cmd.GetNextCampo(pos, id, valor);) {
+      if (orv::AtoI(id.GetString()) != CNavegaDoc2::kCampoDireccion) continue;
+      direccion = valor;
+      break;
+    }
+    return orv::app::AbrirNavegador(FALSE, direccion);
+  };
+  CWksManager::RegistrarTipoDocumento(std::move(tipo));
+}
+
+// ---- the command ---------------------------------------------------------------------------------
+
+void CHalvarinApp::OnNavegadorWeb() { orv::app::AbrirNavegador(TRUE, CString()); }
+
+CNavegaDoc* orv::app::AbrirNavegador(BOOL bVisible, const CString& direccion) {
+  CHalvarinApp* app = GetApp();
+  CDocTemplate* plantilla = app ? app->GetPlantilla(IDR_PLANTILLA_NAVEGADOR) : nullptr;
+  if (!plantilla) return nullptr;
+  auto* doc = dynamic_cast<CNavegaDoc*>(plantilla->OpenDocumentFile(nullptr, bVisible));
+  if (!doc) return nullptr;
   // The settings' redirect id, when they were read and hold one.
-  if (m_pConfigPublicidad && m_pConfigPublicidad->EsValida()) {
-    CString id = m_pConfigPublicidad->GetDatos()[CConfigPublicidad::kWeb];
+  if (CConfigPublicidad* config = app->GetConfigPublicidad(); config && config->EsValida()) {
+    CString id = config->GetDatos()[CConfigPublicidad::kWeb];
     id.Trim();
     if (!id.IsEmpty()) doc->SetIdRedirect(id);
   }
-  if (auto* marco = dynamic_cast<CNavegaFrm*>(GetFrameDocumento(doc))) marco->SetAvi(IDR_AVI_NAVEGADOR, 1);
-  doc->OnInitialUpdate();
+  if (auto* marco = dynamic_cast<CNavegaFrm*>(CHalvarinApp::GetFrameDocumento(doc))) marco->SetAvi(IDR_AVI_NAVEGADOR, 1);
+  POSITION pos = doc->GetFirstViewPosition();
+  auto* vista = pos ? dynamic_cast<CHtmlView*>(doc->GetNextView(pos)) : nullptr;
+  if (vista && !direccion.IsEmpty()) vista->Navigate2(direccion);
+  else doc->OnInitialUpdate();
+  return doc;
 }

@@ -9,6 +9,7 @@
 #include "app/halvarinapp.h"
 #include "app/informacion.h"
 #include "app/mainfrm.h"
+#include "app/navegador.h"
 #include "app/noticias2.h"
 #include "newsroom/vistacontenedor.h"
 #include "chatroom/vistachat.h"
@@ -67,7 +68,7 @@ std::map<UINT, Clases> ClasesIniciales() {
        {RUNTIME_CLASS(CPlantillaDoc), RUNTIME_CLASS(CPlantillaFrm), RUNTIME_CLASS(CPlantillaView)}},
       {IDR_PLANTILLA_EXPLORER,
        {RUNTIME_CLASS(CExplorerDoc2), RUNTIME_CLASS(CExplorerFrame), RUNTIME_CLASS(CExplorerView)}},
-      {IDR_PLANTILLA_NAVEGADOR, {RUNTIME_CLASS(CNavegaDoc), RUNTIME_CLASS(CNavegaFrm), RUNTIME_CLASS(CNavegaView)}},
+      {IDR_PLANTILLA_NAVEGADOR, {RUNTIME_CLASS(CNavegaDoc2), RUNTIME_CLASS(CNavegaFrm), RUNTIME_CLASS(CNavegaView)}},
   };
 }
 

@@ -4,6 +4,11 @@
 #include "charts/recursoscharts.h"
 #include "storage/storage.h"
 #include "ui/core/syserror.h"
+#include "ui/docview/erroresapertura.h"
+
+#include <array>
+#include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -63,6 +68,32 @@ CString TextoErrorStorage(HRESULT hr, const CString& ruta) {
     return CString(SystemErrorText(ultimo).c_str());
   texto.LoadString(IDS_STG_INESPERADO);
   return texto;
+}
+
+CString MotivoErrorStorageApertura(HRESULT hr, const CString& ruta, const CString& extension) {
+  switch (hr) {
+    case STG_E_FILENOTFOUND: return MotivoApertura(FalloApertura::NoExiste);
+    case STG_E_FILEALREADYEXISTS:
+    case STG_E_INVALIDHEADER:
+    case STG_E_DOCFILECORRUPT: break;
+    default: return CString();
+  }
+  // What the file is tells whether it was ever a file of the kind.
+  std::ifstream archivo(ruta.GetString(), std::ios::binary);
+  std::array<char, 8> cabecera{};
+  archivo.read(cabecera.data(), cabecera.size());
+  const std::streamsize leidos = archivo ? static_cast<std::streamsize>(cabecera.size()) : archivo.gcount();
+  if (leidos == 0) return MotivoApertura(FalloApertura::Vacio);
+  static constexpr std::array<unsigned char, 8> kFirmaCompuesto = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+  if (leidos == static_cast<std::streamsize>(cabecera.size()) &&
+      std::memcmp(cabecera.data(), kFirmaCompuesto.data(), cabecera.size()) == 0)
+    return MotivoApertura(FalloApertura::Danado, extension, "su estructura interna no se puede leer");
+  return MotivoApertura(FalloApertura::OtroTipo, extension);
+}
+
+CString TextoErrorStorageApertura(HRESULT hr, const CString& ruta, const CString& extension) {
+  const CString motivo = MotivoErrorStorageApertura(hr, ruta, extension);
+  return motivo.IsEmpty() ? TextoErrorStorage(hr, ruta) : TextoErrorApertura(ruta, motivo);
 }
 
 }  // namespace orv

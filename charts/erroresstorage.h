@@ -27,4 +27,14 @@ CString TextoErrorStorage(HRESULT hr, const CString& ruta);
 // The table's id for `hr`, or 0 when the table has none.
 UINT IdTextoErrorStorage(HRESULT hr);
 
+// Opening a document of kind `extension` (".cgd", ".fgw") from the compound file `ruta` failed with
+// `hr`: the reason in the form every document's open uses (orv::MotivoApertura), looking at the
+// file where the result alone cannot tell (empty, not a compound file at all, or one whose inside
+// is damaged). Empty for the results whose storage text says it already (access, sharing, memory,
+// names, paths): those keep the texts above. The "ya existe" text belongs to creating a file.
+CString MotivoErrorStorageApertura(HRESULT hr, const CString& ruta, const CString& extension);
+
+// The message of that failed opening: the common form, or the storage text when it has no reason.
+CString TextoErrorStorageApertura(HRESULT hr, const CString& ruta, const CString& extension);
+
 }  // namespace orv

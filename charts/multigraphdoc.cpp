@@ -39,6 +39,8 @@ long g_nContadorNombres = 0;
 
 constexpr DWORD kModoRaiz = STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 constexpr DWORD kModoElemento = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+// The chart template's extension, which names the kind in the open's messages.
+constexpr const char* kExtensionGrafico = ".cgd";
 constexpr const char* kTextoDanado = "El gráfico %1 está dañado: sólo se ha podido leer una parte.";
 constexpr const char* kTextoObjetoIlegible =
     "El gráfico %1 no ha podido leer los datos guardados en %2: esos objetos se muestran vacíos.";
@@ -293,8 +295,12 @@ HRESULT CMultiGraphDoc::CopiarArchivosDelHogar() {
 
 CString CMultiGraphDoc::RutaWorkspace() { return g_pWorkspace != nullptr ? g_pWorkspace->GetRuta() : CString(); }
 
+// Opening a chart file says what is wrong with it as every document's open does; the other
+// failures (and a chart inside the workspace) keep the storage texts.
 void CMultiGraphDoc::InformarErrorStorage(HRESULT hr) {
-  AfxMessageBox(orv::TextoErrorStorage(hr, m_strPathName), MB_OK | MB_ICONEXCLAMATION);
+  const CString texto = m_bAbriendo && m_bStandalone ? orv::TextoErrorStorageApertura(hr, m_strPathName, kExtensionGrafico)
+                                                     : orv::TextoErrorStorage(hr, m_strPathName);
+  AfxMessageBox(texto, MB_OK | MB_ICONEXCLAMATION);
 }
 
 long CMultiGraphDoc::LongitudDatosGrafico(IStorage* pStorage, CString ruta) {

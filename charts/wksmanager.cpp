@@ -275,7 +275,8 @@ BOOL CWksManager::AbrirArchivo(int bCrear) {
         if (!bCrear) return FALSE;
         bNuevo = TRUE;
       } else if (FAILED(hr)) {
-        AvisoStorage(hr, ruta);
+        if (bCrear) AvisoStorage(hr, ruta);
+        else AfxMessageBox(orv::TextoErrorStorageApertura(hr, ruta, m_strExtension), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
       }
     }

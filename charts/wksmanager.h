@@ -138,6 +138,19 @@ public:
   };
   // Adds or replaces (same command id) a window kind; a kind with a null class is removed.
   static void RegistrarTipoVentana(TipoVentana tipo);
+
+  // A document kind whose content is not a file of its own but what its window shows (the web
+  // browser: the page it is on). The library that makes the kind registers it once: a 300 command
+  // whose path ends in `extension` carries Comando(doc) after the placement fields, and reading it
+  // back, Abrir makes a new document of the kind, hidden, from the whole command string (null when
+  // it could not).
+  struct TipoDocumento {
+    CString extension;  // with its dot, in lower case
+    std::function<CString(CDocument& doc)> Comando;
+    std::function<CDocument*(const CString& comando)> Abrir;
+  };
+  // Adds or replaces (same extension) a document kind; a kind without Abrir is removed.
+  static void RegistrarTipoDocumento(TipoDocumento tipo);
   // The kind registered for the window's runtime class, or null.
   static const TipoVentana* BuscarTipoVentana(const CWnd& ventana);
 
@@ -198,8 +211,9 @@ public:
   // The 300 command of a document (a document without a path gets the made-up path first).
   CString ComandoDocumento(CDocument* pDoc);
   // The made-up path of an unsaved document: folder + workspace name + the template's document
-  // name + the counter + the template's extension; the counter advances.
-  CString RutaInventada(CDocument* pDoc);
+  // name + the counter + the template's extension; the counter advances. The document takes it as
+  // its path unless bAsignar is FALSE (a kind whose content is its window keeps its own title).
+  CString RutaInventada(CDocument* pDoc, BOOL bAsignar = TRUE);
   int GetContadorDocumentos() const { return m_nContadorDocumentos; }
   // Copies "WksFileTmp" into "WksFile" in one copy; an empty list empties "WksFile". TRUE when done.
   BOOL ConfirmarComandos();
@@ -209,8 +223,15 @@ public:
   // Opens the window of every command (the first failure is the result); the defective-workspace
   // question when the list is empty and "Graphics" holds charts. Clears modified.
   int LeerComandos();
-  // Opens the window of one command string; WKS_HECHO or WKS_ERROR_DOCUMENTO.
+  // Opens the window of one command string; WKS_HECHO or WKS_ERROR_DOCUMENTO. A window that cannot
+  // come back adds what went wrong to GetFallosApertura: the document's own message when it gave
+  // one (shown in the summary instead of on its own), else its path and the reason.
   int AbrirVentanaComando(const CString& comando);
+  // The failures of the last open (LeerComandos empties the list first).
+  const std::vector<CString>& GetFallosApertura() const { return m_aFallosApertura; }
+  // The message of an open whose documents did not all come back: the save warning of
+  // WKS_ERROR_DOCUMENTO, then each failure.
+  CString TextoFallosApertura() const;
   // Opens every chart of "Graphics" (bSoloAusentes: only those not open) with the default placement.
   void RecuperarGraficos(BOOL bSoloAusentes);
   // The save warning of a result code (%1 the workspace name): 25562..25570, the system's text or 25570.
@@ -364,6 +385,8 @@ private:
   int m_nOperacion = OPERACION_NINGUNA;
   int m_nContadorDocumentos = 0;
   int m_nVentanasRecorridas = 0;
+  // What each window that failed to come back in the current open said (its path and reason).
+  std::vector<CString> m_aFallosApertura;
 
   Anfitrion* m_pAnfitrion = nullptr;
   CProgressCtrl* m_pProgreso = nullptr;

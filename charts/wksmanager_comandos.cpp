@@ -6,12 +6,14 @@
 #include "charts/wksmanager.h"
 
 #include "base/archive.h"
+#include "base/fsys.h"
 #include "base/msgbox.h"
 #include "base/strtable.h"
 #include "charts/multigraphdoc.h"
 #include "charts/recursoscharts.h"
 #include "storage/olestreamfile.h"
 #include "ui/docview/doc.h"
+#include "ui/docview/erroresapertura.h"
 #include "ui/docview/doctempl.h"
 #include "ui/docview/frame.h"
 #include "ui/core/syserror.h"
@@ -28,6 +30,7 @@
 #include <string>
 #include <string_view>
 #include <strings.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -71,6 +74,11 @@ constexpr const char* kExtensionInformacion = ".kov";
 constexpr std::array<const char*, 8> kExtensionesDocumento = {kExtensionGrafico, kExtensionInformacion, ".flw", ".alr",
                                                               ".prf", ".stk", ".not", ".irc"};
 
+// Why a window of the command list did not come back, when its document said nothing itself.
+constexpr const char* kMotivoTipoDesconocido = "No es un documento que un espacio de trabajo pueda abrir.";
+constexpr const char* kMotivoNoAbierto = "El documento no se pudo abrir.";
+constexpr const char* kMotivoVentanaNoCreada = "La ventana no se pudo crear de nuevo.";
+
 // The placement a recovered chart opens with.
 constexpr std::array<int, kCamposPosicion> kPosicionRecuperado = {44, 1, 8, -1, -1, -1, -1, 0, 0, 600, 300};
 
@@ -84,6 +92,18 @@ std::mutex& MutexTipos() {
 std::list<CWksManager::TipoVentana>& Tipos() {
   static std::list<CWksManager::TipoVentana> tipos;
   return tipos;
+}
+
+std::list<CWksManager::TipoDocumento>& TiposDocumento() {
+  static std::list<CWksManager::TipoDocumento> tipos;
+  return tipos;
+}
+
+const CWksManager::TipoDocumento* TipoDocumentoPorExtension(const CString& ext) {
+  std::lock_guard lock(MutexTipos());
+  for (const auto& t : TiposDocumento())
+    if (t.extension.CompareNoCase(ext) == 0) return &t;
+  return nullptr;
 }
 
 const CWksManager::TipoVentana* TipoPorComando(int nComando) {
@@ -228,6 +248,47 @@ CString ComandoRecuperado(const CString& nombre) {
   return cmd.GetCommand();
 }
 
+// While one window of the workspace opens, the boxes that only tell (an OK button) of the GUI
+// thread are kept instead of shown: a window that fails has them in the summary of the open, one
+// that opens shows them afterwards. Questions and other threads' boxes go on to the driver.
+class CapturaAvisos : public orv::ModalDriver {
+public:
+  CapturaAvisos() : m_pAnterior(orv::SetModalDriver(this)), m_hilo(std::this_thread::get_id()) {}
+  ~CapturaAvisos() override { orv::SetModalDriver(m_pAnterior); }
+  CapturaAvisos(const CapturaAvisos&) = delete;
+  CapturaAvisos& operator=(const CapturaAvisos&) = delete;
+
+  int MessageBox(const orv::MessageBoxRequest& r) override {
+    if ((r.type & MB_TYPEMASK) == MB_OK && std::this_thread::get_id() == m_hilo) {
+      m_aTextos.push_back(r);
+      return IDOK;
+    }
+    return m_pAnterior ? m_pAnterior->MessageBox(r) : orv::DefaultButton(r.type);
+  }
+  // Ends the capture and shows what was kept.
+  void Mostrar() {
+    orv::SetModalDriver(m_pAnterior);
+    for (const auto& r : m_aTextos) orv::ShowMessageBox(r);
+    m_aTextos.clear();
+  }
+  // Ends the capture and hands over what was kept, one text.
+  CString Textos() {
+    orv::SetModalDriver(m_pAnterior);
+    CString todo;
+    for (const auto& r : m_aTextos) {
+      if (!todo.IsEmpty()) todo += "\n";
+      todo += r.text.c_str();
+    }
+    m_aTextos.clear();
+    return todo;
+  }
+
+private:
+  orv::ModalDriver* m_pAnterior;
+  std::thread::id m_hilo;
+  std::vector<orv::MessageBoxRequest> m_aTextos;
+};
+
 // Closes a window the workspace could not bring back whole.
 void CerrarVentana(HWND hWnd) {
   if (::IsWindow(hWnd)) ::PostMessage(hWnd, WM_CLOSE, 0, 0);
@@ -248,6 +309,18 @@ void CWksManager::RegistrarTipoVentana(TipoVentana tipo) {
     return;
   }
   if (tipo.pClase) tipos.push_back(std::move(tipo));
+}
+
+void CWksManager::RegistrarTipoDocumento(TipoDocumento tipo) {
+  std::lock_guard lock(MutexTipos());
+  auto& tipos = TiposDocumento();
+  for (auto it = tipos.begin(); it != tipos.end(); ++it) {
+    if (it->extension.CompareNoCase(tipo.extension) != 0) continue;
+    if (!tipo.Abrir) tipos.erase(it);
+    else *it = std::move(tipo);
+    return;
+  }
+  if (tipo.Abrir) tipos.push_back(std::move(tipo));
 }
 
 const CWksManager::TipoVentana* CWksManager::BuscarTipoVentana(const CWnd& ventana) {
@@ -296,7 +369,7 @@ std::vector<CWnd*> CWksManager::ListarVentanasZ() {
   return m_aTrabajo.Snapshot();
 }
 
-CString CWksManager::RutaInventada(CDocument* pDoc) {
+CString CWksManager::RutaInventada(CDocument* pDoc, BOOL bAsignar) {
   CString nombreDoc, extension;
   if (CDocTemplate* t = pDoc ? pDoc->GetDocTemplate() : nullptr) {
     t->GetDocString(nombreDoc, CDocTemplate::docName);
@@ -306,18 +379,24 @@ CString CWksManager::RutaInventada(CDocument* pDoc) {
   CString numero;
   numero.Format("%d", m_nContadorDocumentos++);
   const CString ruta = m_strDirectorio + m_strNombre + nombreDoc + numero + extension;
-  if (pDoc) pDoc->SetPathName(ruta, FALSE);
+  if (pDoc && bAsignar) pDoc->SetPathName(ruta, FALSE);
   return ruta;
 }
 
 CString CWksManager::ComandoDocumento(CDocument* pDoc) {
   if (!pDoc) return CString();
-  CString ruta = pDoc->GetPathName();
-  if (ruta.IsEmpty()) ruta = RutaInventada(pDoc);
+  // A kind whose content is its window's is written with a made-up path of its own each time and
+  // appends that content.
+  CString extension;
+  if (CDocTemplate* t = pDoc->GetDocTemplate()) t->GetDocString(extension, CDocTemplate::filterExt);
+  const TipoDocumento* propio = TipoDocumentoPorExtension(extension);
+  CString ruta = propio ? CString() : pDoc->GetPathName();
+  if (ruta.IsEmpty()) ruta = RutaInventada(pDoc, propio == nullptr);
   CCmdGenerator cmd;
   cmd.NewCommand(kFormatoComando, COMANDO_DOCUMENTO, "", "", "");
   cmd.Add(CAMPO_RUTA, ruta);
   if (CFrameWnd* marco = MarcoDocumento(pDoc)) AgregarVentana(cmd, *marco);
+  if (propio && propio->Comando) return cmd.GetCommand() + propio->Comando(*pDoc);
   return cmd.GetCommand();
 }
 
@@ -421,6 +500,7 @@ long CWksManager::ContarComandos() {
 }
 
 int CWksManager::LeerComandos() {
+  m_aFallosApertura.clear();
   if (!m_pArchivoComandos || !m_pArchivoComandos->IsLoading()) return WKS_ERROR_ARCHIVO;
   int resultado = WKS_HECHO;
   try {
@@ -456,6 +536,17 @@ int CWksManager::AbrirVentanaComando(const CString& comando) {
   const int id = cmd.GetIDCommand();
   CamposComando campos = LeerCampos(cmd);
 
+  // What the window and its document say while they come back is kept for the summary.
+  CapturaAvisos avisos;
+  const auto fallo = [&](const CString& motivo) {
+    CString texto = avisos.Textos();
+    if (texto.IsEmpty()) {
+      texto = campos.ruta.IsEmpty() ? CString(motivo) : orv::TextoErrorApertura(campos.ruta, motivo);
+    }
+    m_aFallosApertura.push_back(texto);
+    return WKS_ERROR_DOCUMENTO;
+  };
+
   CWnd* ventana = nullptr;
   CDocument* doc = nullptr;
   bool grafico = false;
@@ -463,29 +554,38 @@ int CWksManager::AbrirVentanaComando(const CString& comando) {
   switch (id) {
     case COMANDO_DOCUMENTO: {
       const CString ext = ExtensionMinusculas(campos.ruta);
-      if (!EsTipoDocumentoWorkspace(ext)) return WKS_ERROR_DOCUMENTO;
-      if (ext == kExtensionGrafico) {
+      if (const TipoDocumento* propio = TipoDocumentoPorExtension(ext)) {
+        // Made anew from what the command carries.
+        doc = propio->Abrir(comando);
+      } else if (!EsTipoDocumentoWorkspace(ext)) {
+        return fallo(kMotivoTipoDesconocido);
+      } else if (ext == kExtensionGrafico) {
         // An empty chart, invisible, which then loads from the path (inside the workspace or any
         // chart file on disk).
         CDocTemplate* t = PlantillaGraficos();
-        if (!t) return WKS_ERROR_DOCUMENTO;
+        if (!t) return fallo(kMotivoTipoDesconocido);
         doc = t->OpenDocumentFile(nullptr, FALSE);
         grafico = true;
       } else if (CDocTemplate* t = PlantillaPorExtension(ext)) {
-        // The information page is made anew; the other kinds open their file.
-        doc = ext == kExtensionInformacion ? t->OpenDocumentFile(nullptr, FALSE) : t->OpenDocumentFile(campos.ruta, FALSE);
+        // The information page is made anew; the other kinds open their file, which must be there.
+        if (ext == kExtensionInformacion) doc = t->OpenDocumentFile(nullptr, FALSE);
+        else if (!orv::PathExists(campos.ruta.GetString())) return fallo(orv::MotivoApertura(orv::FalloApertura::NoExiste));
+        else doc = t->OpenDocumentFile(campos.ruta, FALSE);
       }
-      if (!doc) return WKS_ERROR_DOCUMENTO;
+      if (!doc) return fallo(kMotivoNoAbierto);
       ventana = MarcoDocumento(doc);
+      // A frame made hidden has not had its views' first update (a chart's comes with its load):
+      // the views show their document now, as an open that shows its frame does.
+      if (!grafico && ventana) ventana->SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
       break;
     }
     case COMANDO_VISOR:
     case COMANDO_POSICIONES:
     case COMANDO_TICKER:
       tipo = TipoPorComando(id);
-      if (!tipo || !m_pAnfitrion) return WKS_ERROR_DOCUMENTO;
+      if (!tipo || !m_pAnfitrion) return fallo(kMotivoVentanaNoCreada);
       ventana = m_pAnfitrion->CrearVentanaComando(id);
-      if (!ventana) return WKS_ERROR_DOCUMENTO;
+      if (!ventana) return fallo(kMotivoVentanaNoCreada);
       if (id == COMANDO_POSICIONES) campos.visible = TRUE;  // the positions dialog always shows
       break;
     default:
@@ -515,11 +615,18 @@ int CWksManager::AbrirVentanaComando(const CString& comando) {
   if (!ok) {
     if (::IsWindow(hWnd)) DesRegistrar(ventana);
     CerrarVentana(hWnd);
-    return WKS_ERROR_DOCUMENTO;
+    return fallo(tipo ? kMotivoVentanaNoCreada : kMotivoNoAbierto);
   }
+  avisos.Mostrar();
   // Shown as the placement left it (a maximised window stays maximised).
   if (::IsWindow(hWnd)) ventana->ShowWindow(campos.visible ? SW_SHOW : SW_HIDE);
   return WKS_HECHO;
+}
+
+CString CWksManager::TextoFallosApertura() const {
+  CString texto = TextoAvisoGuardar(WKS_ERROR_DOCUMENTO, m_strNombre);
+  for (const CString& f : m_aFallosApertura) texto += "\n\n" + f;
+  return texto;
 }
 
 void CWksManager::RecuperarGraficos(BOOL bSoloAusentes) {

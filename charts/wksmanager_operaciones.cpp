@@ -1,6 +1,9 @@
 // The workspace operations of the user: new, open, save, save as, close and restore.
 #include "charts/wksmanager.h"
 
+#include "ui/docview/erroresapertura.h"
+#include "base/fsys.h"
+
 #include "base/archive.h"
 #include "base/msgbox.h"
 #include "base/paths.h"
@@ -120,6 +123,10 @@ int CWksManager::Abrir() {
     try {
       if (m_strNombre.IsEmpty() || m_strNombre == " ") {
         nResultado = WKS_NOMBRE_NO_VALIDO;
+      } else if (!m_bSinNombre && !m_bReemplazarArchivo && !orv::PathExists(GetRuta().GetString())) {
+        // Asked for by its path: the user is told that it is not there.
+        AfxMessageBox(orv::TextoErrorApertura(GetRuta(), orv::FalloApertura::NoExiste), MB_OK | MB_ICONEXCLAMATION);
+        nResultado = WKS_ERROR_ARCHIVO;
       } else if (!AbrirArchivo(0)) {
         CerrarArchivo(FALSE);
         nResultado = WKS_ERROR_ARCHIVO;
@@ -142,8 +149,7 @@ int CWksManager::Abrir() {
     m_bNuevo = FALSE;
   }
   // Documents that failed to open are told once, whatever opened after them.
-  if (nResultado == WKS_ERROR_DOCUMENTO)
-    AfxMessageBox(TextoAvisoGuardar(nResultado, m_strNombre), MB_OK | MB_ICONEXCLAMATION);
+  if (nResultado == WKS_ERROR_DOCUMENTO) AfxMessageBox(TextoFallosApertura(), MB_OK | MB_ICONEXCLAMATION);
   CAdministradorGrafico::m_aVBAError.ReportError();
   return nResultado;
 }

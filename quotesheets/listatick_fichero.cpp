@@ -4,7 +4,9 @@
 #include "quotesheets/listatick.h"
 
 #include "base/msgbox.h"
+#include "ui/docview/erroresapertura.h"
 #include "quotesheets/tablaconticks.h"
+#include "quotesheets/tablaenlectura.h"
 #include "symbols/campos.h"
 
 #include <exception>
@@ -14,6 +16,11 @@ namespace {
 using orv::tablas::ImagenTabla;
 
 constexpr char kErrorTabla[] = "Error inesperado al procesar la tabla...";
+constexpr char kExtensionTabla[] = ".fgt";
+// Where a damaged table file stops being readable: its first block (colours, fonts and cells) or
+// its second (order, macros, columns and rows).
+constexpr char kParteBloque1[] = "no se pudieron leer sus celdas";
+constexpr char kParteBloque2[] = "no se pudieron leer sus macros, columnas y filas";
 constexpr short kAlineacionCodigo = UG_ALIGNLEFT | UG_ALIGNVCENTER;
 constexpr short kAlineacionEsquina = UG_ALIGNCENTER;
 constexpr COLORREF kFondoEsquina = 0xFFFFFF;
@@ -47,15 +54,25 @@ void CListaTick::Serialize(CArchive& ar) {
   }
 
   ImagenTabla imagen;
+  // A table file says which file and where it stops being readable; a table inside a chart or
+  // handed over in memory has no file to name.
+  const char* parte = kParteBloque1;
+  const auto avisar = [&]() {
+    const CString* archivo = orv::tablas::ArchivoEnLectura();
+    if (!archivo) AfxMessageBox(kErrorTabla, MB_OK);
+    else AfxMessageBox(orv::TextoErrorApertura(*archivo, orv::FalloApertura::Danado, kExtensionTabla, parte),
+                       MB_OK | MB_ICONEXCLAMATION);
+  };
   try {
     orv::tablas::LeerBloque1(ar, imagen);
+    parte = kParteBloque2;
     orv::tablas::LeerBloque2(ar, imagen);
   } catch (CException* e) {
     e->Delete();
-    AfxMessageBox(kErrorTabla, MB_OK);
+    avisar();
     return;
   } catch (const std::exception&) {
-    AfxMessageBox(kErrorTabla, MB_OK);
+    avisar();
     return;
   }
   if (m_bDesRegistrarAlAplicar) DesRegistraTabla();

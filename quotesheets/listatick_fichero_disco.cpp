@@ -4,10 +4,15 @@
 
 #include "base/file.h"
 #include "base/fsys.h"
+#include "base/msgbox.h"
 #include "grid/ugdefs.h"
+#include "quotesheets/listatick_fichero.h"
+#include "quotesheets/tablaenlectura.h"
+#include "ui/docview/erroresapertura.h"
 #include "utilkit/appdir.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,12 +24,46 @@ constexpr char kCarpetaTablas[] = "Documentos/Tablas/";
 constexpr char kSubcarpetaMercado[] = "MEFF Renta Variable/";
 constexpr char kPatronTablas[] = "*.fgt";
 
+constexpr char kExtensionTabla[] = ".fgt";
+// The lowest version number a later table file could carry: below it the first number is no
+// version at all.
+constexpr int kVersionFuturaMinima = -99;
+
+// What the head of a file says against its being a table file: empty, too short, a version number
+// newer than the known ones, or a first number that is neither a version nor a column count. Empty
+// when it may be one. The file is left at its start.
+CString MotivoNoEsTabla(CFile& fichero) {
+  const ULONGLONG largo = fichero.GetLength();
+  if (largo == 0) return orv::MotivoApertura(orv::FalloApertura::Vacio);
+  if (largo < sizeof(int32_t)) return orv::MotivoApertura(orv::FalloApertura::Danado, kExtensionTabla, "se acaba antes de tiempo");
+  unsigned char bytes[4] = {};
+  fichero.Read(bytes, sizeof bytes);
+  fichero.SeekToBegin();
+  const int32_t primero = static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                                               static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
+  if (primero < orv::tablas::kVersionFichero && primero >= kVersionFuturaMinima)
+    return orv::MotivoApertura(orv::FalloApertura::VersionNueva);
+  if (primero < kVersionFuturaMinima || primero > orv::tablas::kMaxColumnasFichero)
+    return orv::MotivoApertura(orv::FalloApertura::OtroTipo, kExtensionTabla);
+  return CString();
+}
+
+thread_local const CString* t_pArchivoEnLectura = nullptr;
+
 void AnadirTablas(const CString& carpeta, CStringArray& aRutas) {
   for (const orv::FindData& d : orv::ListDirectory(carpeta.GetString(), kPatronTablas))
     if (!d.IsDirectory()) aRutas.Add(CString(d.path.c_str()));
 }
 
 }  // namespace
+
+const CString* orv::tablas::ArchivoEnLectura() { return t_pArchivoEnLectura; }
+
+orv::tablas::LecturaArchivo::LecturaArchivo(const CString& ruta) : m_pAnterior(t_pArchivoEnLectura) {
+  t_pArchivoEnLectura = &ruta;
+}
+
+orv::tablas::LecturaArchivo::~LecturaArchivo() { t_pArchivoEnLectura = m_pAnterior; }
 
 int CListaTick::CargarTabla(CString strRuta) {
   if (!CargarGrid(strRuta)) return 0;
@@ -45,16 +84,21 @@ int CListaTick::CargarGrid(CString strRuta) {
   CFile fichero;
   CFileException error;
   if (!fichero.Open(strRuta, CFile::modeRead | CFile::shareDenyWrite, &error)) {
-    error.ReportError();
+    AfxMessageBox(orv::TextoErrorApertura(strRuta, orv::MotivoExcepcionApertura(&error, kExtensionTabla)),
+                  MB_OK | MB_ICONEXCLAMATION);
+  } else if (const CString motivo = MotivoNoEsTabla(fichero); !motivo.IsEmpty()) {
+    AfxMessageBox(orv::TextoErrorApertura(strRuta, motivo), MB_OK | MB_ICONEXCLAMATION);
   } else {
     try {
       CArchive ar(&fichero, CArchive::load, kBufferArchivo);
       ar.m_strFileName = strRuta;
+      const orv::tablas::LecturaArchivo lectura(strRuta);
       Serialize(ar);
       ar.Close();
     } catch (CException* e) {
       m_bFicheroCorrecto = false;
-      e->ReportError();
+      AfxMessageBox(orv::TextoErrorApertura(strRuta, orv::MotivoExcepcionApertura(e, kExtensionTabla)),
+                    MB_OK | MB_ICONEXCLAMATION);
       e->Delete();
     }
   }

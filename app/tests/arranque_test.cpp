@@ -12,6 +12,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace orv::test {
 namespace {
 
@@ -215,6 +217,48 @@ TEST_F(Arranque, TheLastWorkspaceMarksTheRunAsNotYetEndedNormallyOnlyWhenOneIsNa
   Cerrar(otra);
   EXPECT_EQ(LeerEntero(kInicio, kUltimaSalidaErronea, -1), 0);
   EXPECT_EQ(LeerTexto(kConfig, kUltimoWorkspace, "x"), "");
+}
+
+TEST_F(Arranque, AfterARunThatDidNotEndNormallyTheLastWorkspaceIsNotOpenedAndTheUserIsToldWhichAndWhy) {
+  // A normal run first, whose close writes the backups.
+  {
+    AppPrueba primera;
+    ASSERT_TRUE(primera.InitInstance());
+    orv::PumpPendingMessages();
+    driver_.Answer(IDNO);
+    Cerrar(primera);
+  }
+  // Then a run with Mesa1 open that never reached its close.
+  const std::string ruta = Dir("Documentos/Workspace/Mesa1.fgw");
+  EscribirTexto(kConfig, kUltimoWorkspace, ruta.c_str());
+  EscribirEntero(kInicio, kUltimaSalidaErronea, 1);
+  driver_.Clear();
+  AppPrueba app;
+  app.soloAnotar.erase("workspace");
+  ASSERT_TRUE(app.InitInstance());
+  orv::PumpPendingMessages();
+  // The restoration as before, then the workspace named with the reason; nothing was opened.
+  ASSERT_EQ(Cajas().size(), 2u);
+  EXPECT_EQ(Cajas()[0].rfind("La última vez que salió del programa no lo hizo correctamente.", 0), 0u) << Cajas()[0];
+  EXPECT_EQ(Cajas()[1],
+            "No se ha vuelto a abrir el espacio de trabajo \"Mesa1\" porque la última vez el programa no terminó "
+            "correctamente.\nPuede abrirlo desde Archivo > Espacios de trabajo > Abrir Espacio de Trabajo.");
+  EXPECT_EQ(std::count(app.pasos.begin(), app.pasos.end(), "workspace"), 0);
+  EXPECT_TRUE(app.GetMainFrame()->GetWksManager().IsSinNombre());
+  driver_.Answer(IDNO);
+  Cerrar(app);
+
+  // Not asked for by the start-up options: nothing is said.
+  EscribirTexto(kConfig, kUltimoWorkspace, ruta.c_str());
+  EscribirEntero(kInicio, kUltimaSalidaErronea, 1);
+  EscribirEntero(kInicio, kAbrirUltimoWorkspace, 0);
+  driver_.Clear();
+  AppPrueba otra;
+  ASSERT_TRUE(otra.InitInstance());
+  orv::PumpPendingMessages();
+  for (const std::string& caja : Cajas()) EXPECT_EQ(caja.find("Mesa1"), std::string::npos) << caja;
+  driver_.Answer(IDNO);
+  Cerrar(otra);
 }
 
 }  // namespace

@@ -143,8 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoMensaje{"Diseno.FLW", "Diseño visual: Función no implementada en ésta versión."},
                       CasoMensaje{"Informe.stk", "Estadistica: Función no implementada en ésta versión."},
                       CasoMensaje{"Mercado.plo", "Explorer: Función no implementada en ésta versión."},
-                      CasoMensaje{"Graficos/Ibex.cgd", "El archivo \"%s\" ya existe y no parece un archivo válido."},
-                      CasoMensaje{"Workspace/Dia.fgw", "El archivo \"%s\" ya existe y no parece un archivo válido."}),
+                      CasoMensaje{"Graficos/Ibex.cgd", "No se pudo abrir el documento \"%s\".\nEl archivo está vacío."},
+                      CasoMensaje{"Workspace/Dia.fgw", "No se pudo abrir el documento \"%s\".\nEl archivo está vacío."}),
     [](const auto& info) {
       std::string n = info.param.archivo;
       for (char& c : n)

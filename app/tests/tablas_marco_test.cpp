@@ -2,6 +2,7 @@
 // in a new chart window, and the table spin button of "Principal" lists the files of the tables'
 // folder and offers the symbols of the one chosen.
 #include "entorno_app.h"
+#include "ventanas_workspace.h"
 
 #include "app/barras.h"
 #include "app/comandosmarco.h"
@@ -63,15 +64,7 @@ protected:
       ADD_FAILURE() << "no table in the new chart window";
       return {};
     }
-    CArrayValorComunic valores;
-    for (const char* codigo : codigos) {
-      st_valor_comunic v{};
-      v.nIdBusqueda = -2;
-      std::snprintf(v.Codigo, sizeof v.Codigo, "%s", codigo);
-      std::snprintf(v.Nombre, sizeof v.Nombre, "%s", codigo + 6);
-      v.Tipo = 'V';
-      valores.Add(v);
-    }
+    CArrayValorComunic valores = ValoresBusqueda(codigos);
     lista->InsertarArrayValoresGrid(&valores);
     const std::string ruta = Dir("Documentos/Tablas/" + nombre);
     EXPECT_EQ(lista->GrabarTabla(ruta.c_str()), 1) << ruta;

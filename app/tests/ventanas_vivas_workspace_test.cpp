@@ -2,6 +2,7 @@
 // window whose sheet holds a ticker panel. Saved with the program, the program ended, Temp/ emptied,
 // a fresh start opens the workspace: the three come back with their codes, colours and fonts.
 #include "entorno_app.h"
+#include "ventanas_workspace.h"
 
 #include "app/resource.h"
 #include "base/fsys.h"
@@ -38,14 +39,6 @@ CTicker* TickerActivo(CMainFrame* marco) {
   CMDIChildWnd* activa = marco->MDIGetActive();
   CView* vista = activa ? activa->GetActiveView() : nullptr;
   return vista ? dynamic_cast<CTicker*>(vista->GetDlgItem(kIdGridTabla)) : nullptr;
-}
-
-template <class T>
-std::vector<T*> VentanasDe(CWksManager& wks) {
-  std::vector<T*> v;
-  for (CWnd* w : wks.GetVentanas())
-    if (auto* t = dynamic_cast<T*>(w)) v.push_back(t);
-  return v;
 }
 
 TEST_F(EntornoSinServidor, AStripAViewerAndATickerPanelComeBackFromOneWorkspaceAfterAFreshStartWithTempEmptied) {

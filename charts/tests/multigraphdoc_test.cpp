@@ -391,12 +391,12 @@ TEST_F(GraficoDoc, AFailedSaveWhileClosingKeepsTheFrameAndTheChanges) {
   EXPECT_EQ(LeerStream(ruta, "MGDFile"), antes);
 }
 
-TEST_F(GraficoDoc, ATextFileNamedCgdGivesTheInvalidFileTextAndNoDocument) {
+TEST_F(GraficoDoc, ATextFileNamedCgdIsNamedAsNotAChartFileAndGivesNoDocument) {
   const std::string ruta = scratch_.Write("texto.cgd", "esto no es un gráfico\n");
   EXPECT_EQ(Abrir(ruta), nullptr);
   EXPECT_EQ(Documentos(), 0);
   ASSERT_EQ(ui_.Texts().size(), 1u);
-  EXPECT_EQ(ui_.Texts()[0], "El archivo \"" + ruta + "\" ya existe y no parece un archivo válido.");
+  EXPECT_EQ(ui_.Texts()[0], "No se pudo abrir el documento \"" + ruta + "\".\nNo es un archivo de tipo .cgd.");
   EXPECT_EQ(scratch_.Read(ruta), "esto no es un gráfico\n");
 }
 

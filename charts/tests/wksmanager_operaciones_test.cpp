@@ -459,13 +459,13 @@ TEST_F(WksOperacionesTest, OpeningWhatIsNoWorkspaceGivesMinus4AndOpensNothing) {
     const char* nombre;
     std::string ruta;
     int resultado;
-    size_t cuadros;
+    const char* motivo;  // the second line of the message naming the file; null: no message
   };
   std::ofstream(Ruta("Texto.fgw")) << "no soy un espacio de trabajo";
   const CasoAbrir casos[] = {
-      {"nombre en blanco", Carpeta() + " .fgw", CWksManager::WKS_NOMBRE_NO_VALIDO, 0},
-      {"no existe", Ruta("Falta.fgw"), CWksManager::WKS_ERROR_ARCHIVO, 0},
-      {"no es un archivo compuesto", Ruta("Texto.fgw"), CWksManager::WKS_ERROR_ARCHIVO, 1},
+      {"nombre en blanco", Carpeta() + " .fgw", CWksManager::WKS_NOMBRE_NO_VALIDO, nullptr},
+      {"no existe", Ruta("Falta.fgw"), CWksManager::WKS_ERROR_ARCHIVO, "El archivo no existe."},
+      {"no es un archivo compuesto", Ruta("Texto.fgw"), CWksManager::WKS_ERROR_ARCHIVO, "No es un archivo de tipo .fgw."},
   };
   for (const CasoAbrir& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -473,7 +473,10 @@ TEST_F(WksOperacionesTest, OpeningWhatIsNoWorkspaceGivesMinus4AndOpensNothing) {
     std::ofstream(Ruta("Texto.fgw")) << "no soy un espacio de trabajo";
     wm_->SetRuta(CString(c.ruta));
     EXPECT_EQ(wm_->Abrir(), c.resultado);
-    EXPECT_EQ(ui_.Count(), c.cuadros);
+    if (c.motivo)
+      EXPECT_EQ(ui_.Texts(), std::vector<std::string>{"No se pudo abrir el documento \"" + c.ruta + "\".\n" + c.motivo});
+    else
+      EXPECT_EQ(ui_.Count(), 0u);
     EXPECT_EQ(Documentos(), 0);
     EXPECT_EQ(wm_->GetOperacion(), CWksManager::OPERACION_NINGUNA);
     EXPECT_FALSE(fs::exists(Ruta("Falta.fgw")));
@@ -634,7 +637,7 @@ TEST_F(WksOperacionesTest, SaveAsTakesTheChartsObjectDataIntoTheNewFile) {
 }
 
 // A chart of the list that cannot be opened any more: the others open, the open answers -6 even
-// though the later windows opened well, and the user is told once.
+// though the later windows opened well, and the user is told once, the chart named with its reason.
 TEST_F(WksOperacionesTest, AChartThatFailsToOpenIsToldOnceAndTheOthersOpen) {
   Nombrado("Prueba");
   ASSERT_NE(Nuevo(), nullptr);
@@ -655,10 +658,10 @@ TEST_F(WksOperacionesTest, AChartThatFailsToOpenIsToldOnceAndTheOthersOpen) {
   ui_.SetResponder([](const orv::MessageBoxRequest&) { return IDOK; });
   EXPECT_EQ(wm_->Abrir(), CWksManager::WKS_ERROR_DOCUMENTO);
   const std::vector<std::string> textos = ui_.Texts();
-  EXPECT_EQ(std::count(textos.begin(), textos.end(),
-                       "Error cargando documentos contenidos en el espacio de trabajo Prueba."),
-            1);
-  EXPECT_EQ(textos.back(), "Error cargando documentos contenidos en el espacio de trabajo Prueba.");
+  const std::string esperado =
+      "Error cargando documentos contenidos en el espacio de trabajo Prueba.\n\n"
+      "No se pudo abrir el documento \"DefaultMG0.cgd\".\nEl archivo no existe.";
+  EXPECT_EQ(textos, std::vector<std::string>{esperado});
   orv::PumpPendingMessages();  // the failed chart's frame was told to close
   EXPECT_EQ(GraficosArribaPrimero(), (std::vector<CString>{"PruebaMG2.cgd", "PruebaMG1.cgd"}));
   EXPECT_TRUE(wm_->IsAbierto());

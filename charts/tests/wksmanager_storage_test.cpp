@@ -153,7 +153,8 @@ TEST_F(WksStorageTest, FailedOpeningsSayWhyOrNothingAndLeaveNothingOpen) {
   EXPECT_TRUE(ui_.History().empty());
   EXPECT_FALSE(fs::exists(Carpeta() + "Falta.fgw"));
 
-  // A text file with the workspace's name: the "not a valid file" text, the file untouched.
+  // A text file with the workspace's name: opened to read, it is named as no workspace file; to
+  // write, the "not a valid file" text; the file untouched.
   const std::string texto = Carpeta() + "Texto.fgw";
   std::ofstream(texto) << "no soy un espacio de trabajo";
   wks.SetRuta(CString(texto));
@@ -164,7 +165,8 @@ TEST_F(WksStorageTest, FailedOpeningsSayWhyOrNothingAndLeaveNothingOpen) {
     EXPECT_EQ(wks.GetStorage(CWksManager::STORAGE_RAIZ), nullptr);
     EXPECT_EQ(wks.AbrirStorage(crear, 0), CWksManager::STORAGE_ERROR);
     ASSERT_EQ(ui_.Count(), 2u);
-    EXPECT_EQ(ui_.LastText(), "El archivo \"" + texto + "\" ya existe y no parece un archivo válido.");
+    EXPECT_EQ(ui_.LastText(), crear ? "El archivo \"" + texto + "\" ya existe y no parece un archivo válido."
+                                    : "No se pudo abrir el documento \"" + texto + "\".\nNo es un archivo de tipo .fgw.");
     EXPECT_TRUE(wks.CerrarStorage());  // nothing to close
   }
   std::ifstream leido(texto);

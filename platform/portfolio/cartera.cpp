@@ -1,5 +1,7 @@
 #include "portfolio/cartera.h"
 
+#include "ui/docview/erroresapertura.h"
+
 #include "base/archive.h"
 #include "base/exceptions.h"
 
@@ -157,6 +159,7 @@ void CCartera::Serialize(CArchive& ar) {
   ar >> marca;
   if (marca != kMarca) AfxThrowArchiveException(CArchiveException::badClass, nombreArchivo.GetString());
   ar >> version;
+  if (version > kVersion) throw new orv::CArchivoVersionNueva(nombreArchivo);
   if (version != kVersion) mal();
   CCartera leida;
   ar >> leida.m_nombre >> leida.m_efectivoInicial;

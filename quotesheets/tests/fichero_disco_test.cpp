@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <vector>
+#include <cstdint>
 #include <filesystem>
 
 namespace fgttest {
@@ -52,17 +54,54 @@ TEST_F(FicheroTest, AFileThatCannotBeOpenedShowsItsErrorAndChangesNothing) {
   const std::string ruta = App("Documentos/Tablas/no-existe.fgt");
   EXPECT_EQ(lista_->CargarTabla(ruta.c_str()), 0);
   EXPECT_EQ(ui_.Count(), 1u);
-  EXPECT_NE(ui_.LastText().find("no-existe.fgt"), std::string::npos) << ui_.LastText();
+  EXPECT_EQ(ui_.LastText(), "No se pudo abrir el documento \"" + ruta + "\".\nEl archivo no existe.");
   EXPECT_EQ(lista_->GetNombreTabla(), "");
   EXPECT_EQ(Escribir(), antes);
 
-  // A damaged file: the table's message, the name and the table as they were.
+  // A damaged file: the file named with where it stops being readable; the name and the table as
+  // they were.
   const std::string rota = Fichero("rota.fgt", Bytes(TablaPequena()).substr(0, 300));
   EXPECT_EQ(lista_->CargarTabla(rota.c_str()), 0);
-  EXPECT_EQ(ui_.LastText(), "Error inesperado al procesar la tabla...");
+  EXPECT_EQ(ui_.LastText(), "No se pudo abrir el documento \"" + rota +
+                                "\".\nEl archivo está dañado: no se pudieron leer sus celdas.");
   EXPECT_EQ(lista_->GetNombreTabla(), "");
   EXPECT_EQ(Escribir(), antes);
   EXPECT_EQ(lista_->BuscarPtrFila("010001TEF"), 1);
+}
+
+TEST_F(FicheroTest, EachDamagedTableFileIsNamedWithWhatIsWrongWithIt) {
+  Leer(Bytes(TablaPequena()));
+  const std::string antes = Escribir();
+  const std::string entera = Bytes(TablaPequena());
+  const auto entero32 = [](int32_t v) {
+    std::string b(4, '\0');
+    for (int i = 0; i < 4; ++i) b[static_cast<std::size_t>(i)] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+    return b;
+  };
+  struct Caso {
+    const char* archivo;
+    std::string bytes;
+    const char* motivo;
+  };
+  const std::vector<Caso> casos = {
+      {"vacia.fgt", "", "El archivo está vacío."},
+      {"corta.fgt", std::string(2, '\xFE'), "El archivo está dañado: se acaba antes de tiempo."},
+      {"notas.fgt", "Esto son unas notas, no una tabla.", "No es un archivo de tipo .fgt."},
+      {"rara.fgt", entero32(-100000) + entera.substr(4), "No es un archivo de tipo .fgt."},
+      {"futura.fgt", entero32(-3) + entera.substr(4), "Lo escribió una versión más reciente del programa."},
+      {"mitad.fgt", entera.substr(0, 300), "El archivo está dañado: no se pudieron leer sus celdas."},
+      {"sin-final.fgt", entera.substr(0, entera.size() - 1),
+       "El archivo está dañado: no se pudieron leer sus macros, columnas y filas."},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.archivo);
+    const std::string ruta = Fichero(caso.archivo, caso.bytes);
+    const std::size_t cajas = ui_.Count();
+    EXPECT_EQ(lista_->CargarTabla(ruta.c_str()), 0);
+    ASSERT_EQ(ui_.Count(), cajas + 1);
+    EXPECT_EQ(ui_.LastText(), "No se pudo abrir el documento \"" + ruta + "\".\n" + caso.motivo);
+    EXPECT_EQ(Escribir(), antes);
+  }
 }
 
 // The process may not write more than `bytes` into any file while it lives.

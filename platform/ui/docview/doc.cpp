@@ -1,5 +1,7 @@
 #include "ui/docview/doc.h"
 
+#include "ui/docview/erroresapertura.h"
+
 #include "ui/docview/docmgr.h"
 #include "ui/docview/doctempl.h"
 #include "ui/docview/frame.h"
@@ -225,7 +227,16 @@ void CDocument::ReleaseFile(CFile* pFile, BOOL bAbort) {
   }
 }
 
-void CDocument::ReportSaveLoadException(const char* lpszPathName, CException* e, BOOL /*bSaving*/, UINT nIDPDefault) {
+void CDocument::ReportSaveLoadException(const char* lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault) {
+  if (!bSaving && nIDPDefault == AFX_IDP_FAILED_TO_OPEN_DOC) {
+    // The same form for every kind: the file, then what is wrong with it.
+    CString extension;
+    if (m_pDocTemplate) m_pDocTemplate->GetDocString(extension, CDocTemplate::filterExt);
+    if (extension.IsEmpty()) extension = orv::ExtensionRuta(lpszPathName ? lpszPathName : "");
+    AfxMessageBox(orv::TextoErrorApertura(lpszPathName ? lpszPathName : "", orv::MotivoExcepcionApertura(e, extension)),
+                  MB_OK | MB_ICONEXCLAMATION, nIDPDefault);
+    return;
+  }
   CString message;
   const char* args[] = {lpszPathName ? lpszPathName : ""};
   AfxFormatStrings(message, orv::FrameworkString(nIDPDefault), args, 1);

@@ -210,7 +210,8 @@ TEST_F(DocLifecycleTest, ADamagedFileIsReportedAndLeavesNoWindow) {
                                                                    4));  // says 10 bytes, has 3
   EXPECT_EQ(m_app->OpenDocumentFile(path.c_str()), nullptr);
   ASSERT_EQ(m_boxes.Count(), 1u);
-  EXPECT_EQ(m_boxes.LastText().rfind("No se pudo abrir el documento \"" + path + "\".\n", 0), 0u) << m_boxes.LastText();
+  EXPECT_EQ(m_boxes.LastText(),
+            "No se pudo abrir el documento \"" + path + "\".\nEl archivo está dañado: se acaba antes de tiempo.");
   EXPECT_EQ(OpenCount(), 0);
   EXPECT_EQ(CNotaDoc::s_vivos, 0);
   EXPECT_EQ(CNotaView::s_vivas, 0);
@@ -221,6 +222,7 @@ TEST_F(DocLifecycleTest, AMissingFileIsReported) {
   const std::string path = scratch_ / "no-existe.nta";
   EXPECT_EQ(m_app->OpenDocumentFile(path.c_str()), nullptr);
   EXPECT_EQ(m_boxes.Count(), 1u);
+  EXPECT_EQ(m_boxes.LastText(), "No se pudo abrir el documento \"" + path + "\".\nEl archivo no existe.");
   EXPECT_EQ(OpenCount(), 0);
 }
 
