@@ -204,16 +204,21 @@ class Prueba:
         self.d.teclas("Escape")
         self.d.esperar_cierre(caja)
 
-    def guardar_cerrar_abrir(self):
-        self.menu(30, "u")  # Archivo > Guardar como...
-        caja = self.caja(r"^Guardar como$", "guardar-como")
+    def guardar_como(self, que, tecleado, archivo):
+        """Types a name in the "Guardar como" dialog and waits for the chart file it writes."""
+        caja = self.caja(r"^Guardar como$", que)
         self.d.activar(caja)
         self.d.teclas("ctrl+a")
-        self.d.escribir("GraficoSAN.cgd")
+        self.d.escribir(tecleado)
         self.d.teclas("Return")
         self.d.esperar_cierre(caja)
-        ruta = os.path.join(self.appdir, "Documentos", "Graficos", "GraficoSAN.cgd")
+        ruta = os.path.join(self.appdir, "Documentos", "Graficos", archivo)
         self.d.esperar(lambda: os.path.exists(ruta), 10, f"no se escribe {ruta}")
+        return ruta
+
+    def guardar_cerrar_abrir(self):
+        self.menu(30, "u")  # Archivo > Guardar como...
+        ruta = self.guardar_como("guardar-como", "GraficoSAN.cgd", "GraficoSAN.cgd")
         self.menu(30, "c")  # Archivo > Cerrar
         time.sleep(1)
         pregunta = self.d.buscar(r"^Orvantis$")
@@ -231,6 +236,22 @@ class Prueba:
         self.d.esperar(lambda: "GraficoSAN" in self.d.titulo(self.principal), 20,
                        f"el gráfico guardado no se abre (título «{self.d.titulo(self.principal)}»)")
         self.foto("reabierto")
+
+    def guardar_sin_extension(self):
+        """A new chart: "Guardar" (Ctrl+S) asks for a name; one typed without extension is saved as
+        a chart file in the charts folder, and the window takes that name."""
+        self.d.teclas("alt+g")
+        self.caja(r"^Insertar serie de precios$", "serie-nueva")
+        self.d.escribir("010001BBVA")
+        self.d.teclas("Return")
+        self.d.esperar(lambda: "Graficador" in self.d.titulo(self.principal)
+                       or "MG" in self.d.titulo(self.principal), 20, "no se abre el gráfico nuevo")
+        self.d.activar(self.principal)
+        self.d.teclas("ctrl+s")
+        self.guardar_como("guardar-nuevo", "GraficoREP", "GraficoREP.cgd")
+        self.d.esperar(lambda: "GraficoREP.cgd" in self.d.titulo(self.principal), 10,
+                       f"la ventana no toma el nombre guardado (título «{self.d.titulo(self.principal)}»)")
+        self.foto("guardado-sin-extension")
 
     def editor_de_simbolos(self):
         editor = self.d.lanzar([os.path.abspath(self.args.livaro), "--editor", "--dir", self.appdir],
@@ -294,6 +315,7 @@ class Prueba:
             self.pregunta_del_servidor()
             self.posiciones()
             self.guardar_cerrar_abrir()
+            self.guardar_sin_extension()
             self.editor_de_simbolos()
             self.salir()
         except Fallo as f:
