@@ -23,9 +23,10 @@
 // The workspace command (GetCommand / SetCommand): field 1850 is the path of the ".tkh" file
 // (a "kov" name in Temp/, made once and rewritten with the current codes at every call), field
 // 1851 the title (the strip's name comes back with the workspace), and each code is also written
-// as a field 1852, in order, so that the workspace keeps the list even when Temp/ is emptied. SetCommand appends the codes of the 1852 fields when there are any, else the
-// codes of the file, and registers them; a file that cannot be read (no field 1850, a missing or a
-// cut file) is reported in Error.log and whatever was read is kept and registered.
+// as a field 1852, in order, so that the workspace keeps the list even when Temp/ is emptied.
+// SetCommand appends the codes of the 1852 fields when there are any, else the codes of the file,
+// and registers them; a file that cannot be read (no field 1850, a missing or a cut file) is
+// reported in Error.log and whatever was read is kept and registered.
 //
 // The ".tkh" file: a signed 32-bit count, then that many archive strings. Reading appends.
 //
