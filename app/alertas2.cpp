@@ -142,11 +142,17 @@ BOOL CAlertasDoc2::OnNewDocument() {
   RegistrarMarco(TRUE);
   SetModifiedFlag();
   const CString ruta = orv::app::RutaCentroAlertas();
-  SetPathName(ruta, TRUE);
+  SetPathName(ruta, FALSE);
   // Saved at once, so the file exists from the first moment; but never over a file that is there
   // (a centre that could not read it has had it moved aside first).
   if (!orv::PathExists(ruta.GetString()) && VerifyPath(CarpetaGeneral())) OnSaveDocument(ruta);
   return TRUE;
+}
+
+// The centre's file is the program's own, never one the user opened: it stays out of the
+// recently-used list however the centre takes its path.
+void CAlertasDoc2::SetPathName(const char* lpszPathName, BOOL /*bAddToMRU*/) {
+  CAlertasDoc::SetPathName(lpszPathName, FALSE);
 }
 
 BOOL CAlertasDoc2::OnOpenDocument(const char* lpszPathName) {

@@ -66,6 +66,7 @@ public:
   BOOL OnOpenDocument(const char* lpszPathName) override;
   void OnCloseDocument() override;
   BOOL SaveModified() override;
+  void SetPathName(const char* lpszPathName, BOOL bAddToMRU = TRUE) override;
   void ReportSaveLoadException(const char* lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault) override;
 
   CTablaConTicks* GetTablaConTicks() const { return m_pTabla.get(); }

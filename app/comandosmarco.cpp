@@ -138,7 +138,6 @@ constexpr UINT ID_APLICAR_PLANTILLA_CONTEXTO = 24693;
 constexpr UINT ID_GUARDAR_PLANTILLA_CONTEXTO = 24694;
 constexpr UINT ID_GUARDAR_PLANTILLA_MENU = 24691;
 constexpr UINT ID_CONVERTIR_ESTADISTICA = 24704;
-constexpr UINT ID_FILTROS_NOTICIAS = 24648;
 
 // The commands that run an operation the application registers.
 const std::set<UINT> kOperaciones = {ID_CONVERTIR_ESTADISTICA, ID_AYUDA_USO,        ID_AYUDA_DEFECTO,

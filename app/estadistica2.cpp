@@ -217,11 +217,13 @@ void CEstadisticaDoc2::OnCloseDocument() {
   CEstadisticaDoc::OnCloseDocument();
 }
 
+// A report made from a chart's system is what the chart shows: nobody changed it, so closing it
+// asks nothing (the chart makes it again); Save and Save As keep it as a file.
 void CEstadisticaDoc2::SetSistema(const tagFUENTE_DATOS& fuente) {
   CEstadisticaDoc::SetSistema(fuente);
   SetPathName(orv::app::RutaEstadistica(GetInfo()), TRUE);
   Inicializate();
-  SetModifiedFlag();
+  m_bSinGuardar = TRUE;
 }
 
 BOOL CEstadisticaDoc2::SeleccionarSistema(const std::vector<tagFUENTE_DATOS>& sistemas) {
@@ -265,11 +267,13 @@ BOOL CEstadisticaDoc2::SaveModified() {
 BOOL CEstadisticaDoc2::DoSave(const char* lpszPathName, BOOL bReplace) {
   // The statistics folder may not be there yet.
   VerifyPath(GetAppDirectory() + "Datos/Estadistica/");
-  return CEstadisticaDoc::DoSave(lpszPathName, bReplace);
+  if (!CEstadisticaDoc::DoSave(lpszPathName, bReplace)) return FALSE;
+  m_bSinGuardar = FALSE;
+  return TRUE;
 }
 
 void CEstadisticaDoc2::OnAbrirInerte() {}
 
-void CEstadisticaDoc2::OnUpdateGuardar(CCmdUI* pCmdUI) { pCmdUI->Enable(IsModified()); }
+void CEstadisticaDoc2::OnUpdateGuardar(CCmdUI* pCmdUI) { pCmdUI->Enable(IsModified() || m_bSinGuardar); }
 
 void CEstadisticaDoc2::OnUpdateSiempre(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }

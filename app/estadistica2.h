@@ -67,4 +67,6 @@ protected:
 
 private:
   void RegistrarMarco(BOOL bRegistrar);
+  // A report made from a chart and not saved yet: Save is on for it although nothing changed.
+  BOOL m_bSinGuardar = FALSE;
 };

@@ -15,6 +15,7 @@
 // again.
 #pragma once
 
+#include "app/resource.h"
 #include "base/cstring.h"
 #include "base/types.h"
 #include "newsroom/childframenoticias.h"
@@ -27,7 +28,7 @@ class CDocumentoNoticias2 : public CDocumentoNoticias {
   DECLARE_DYNCREATE(CDocumentoNoticias2)
 public:
   // The command that runs the filter dialog of the active news window.
-  static constexpr UINT ID_FILTROS_NOTICIAS = 24648;
+  static constexpr UINT ID_FILTROS_NOTICIAS = ::ID_FILTROS_NOTICIAS;
 
   CDocumentoNoticias2();
 

@@ -303,6 +303,26 @@ BOOL CDocManagerApp::DoPromptFileName(std::vector<CString>& rutas, UINT /*nIDSTi
   return TRUE;
 }
 
+CString CDocManagerApp::CarpetaTipo(UINT nIdPlantilla) {
+  const char* carpeta = nullptr;
+  switch (nIdPlantilla) {
+    case IDR_PLANTILLA_GRAFICO: carpeta = "Graficos/"; break;
+    case IDR_PLANTILLA_CARTERA: carpeta = "Cartera/"; break;
+    case IDR_PLANTILLA_NOTICIAS: carpeta = "Noticias/"; break;
+    default: return CString();
+  }
+  return GetAppDirectory() + "Documentos/" + carpeta;
+}
+
+BOOL CDocManagerApp::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                                      CDocTemplate* pTemplate) {
+  if (!bOpenFileDialog && pTemplate && orv::FolderPart(fileName.GetString()).empty()) {
+    const CString carpeta = CarpetaTipo(pTemplate->GetResourceID());
+    if (!carpeta.IsEmpty() && VerifyPath(carpeta)) fileName = carpeta + fileName;
+  }
+  return CDocManager::DoPromptFileName(fileName, nIDSTitle, lFlags, bOpenFileDialog, pTemplate);
+}
+
 // ---- the command line ---------------------------------------------------------------------------
 
 void CLineaComandosApp::ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast) {

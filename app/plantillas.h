@@ -147,7 +147,12 @@ public:
   void RegisterShellFileTypes(BOOL bCompat) override;
   CDocument* OpenDocumentFile(const char* lpszFileName) override;
   void OnFileOpen() override;
-  using CDocManager::DoPromptFileName;
+  // The save dialog of a document: a name proposed without folder starts in the folder of the
+  // document's kind (charts, portfolios, news), made when missing; the extension is the base's.
+  BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                        CDocTemplate* pTemplate) override;
+  // The folder a document kind is saved in, under <dir>/Documentos/; empty for a kind without one.
+  static CString CarpetaTipo(UINT nIdPlantilla);
   // The open dialog on <dir>/Documentos/ with the combined filter; the chosen path is appended
   // to `rutas`. FALSE when the folder cannot be made (no dialog) or the user cancels.
   virtual BOOL DoPromptFileName(std::vector<CString>& rutas, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,

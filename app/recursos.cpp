@@ -124,21 +124,25 @@ std::vector<MenuItemTemplate> MenuArchivo() {
   };
 }
 
-// The chart window's "Archivo": the main one with the chart's own close, save and print entries.
-std::vector<MenuItemTemplate> MenuArchivoGrafico() {
+// A document window's "Archivo": the main one with the document's own entries after the
+// workspaces, and a separator.
+std::vector<MenuItemTemplate> MenuArchivoCon(const std::vector<MenuItemTemplate>& propios) {
   std::vector<MenuItemTemplate> items = MenuArchivo();
-  const std::vector<MenuItemTemplate> propios = {
+  items.insert(items.begin() + 3, propios.begin(), propios.end());
+  items.insert(items.begin() + 3 + static_cast<std::ptrdiff_t>(propios.size()), Item::Separator());
+  return items;
+}
+
+// The chart window's "Archivo": the chart's own close, save and print entries.
+std::vector<MenuItemTemplate> MenuArchivoGrafico() {
+  return MenuArchivoCon({
       Item::Item(ID_FILE_CLOSE, "&Cerrar"),
       Item::Item(ID_FILE_SAVE, "&Guardar\tCtrl+S"),
       Item::Item(ID_FILE_SAVE_AS, "G&uardar como..."),
       Item::Separator(),
       Item::Item(ID_FILE_PRINT, "&Imprimir...\tCtrl+P"),
       Item::Item(ID_FILE_PRINT_PREVIEW, "Vis&ta preliminar"),
-  };
-  // After the workspaces and their separator.
-  items.insert(items.begin() + 3, propios.begin(), propios.end());
-  items.insert(items.begin() + 3 + static_cast<std::ptrdiff_t>(propios.size()), Item::Separator());
-  return items;
+  });
 }
 
 std::vector<MenuItemTemplate> MenuGraficos() {
@@ -312,6 +316,18 @@ const orv::ResourceRegistration kRecursos(orv::app::kBibliotecaRecursos, [](orv:
   const std::vector<MenuItemTemplate> hoja = orv::MenusGraficoVista();  // after "&Hojas"
   grafico.items.insert(grafico.items.begin() + 3, hoja.begin(), hoja.end());
   t.AddMenu(IDR_PLANTILLA_GRAFICO, std::move(grafico));
+  // The news window's menu (template 106): the main menu with the window's close and save entries
+  // and, among the news commands, its filters.
+  std::vector<MenuItemTemplate> informacion = MenuInformacion();
+  informacion.insert(informacion.begin() + 2, Item::Item(ID_FILTROS_NOTICIAS, "Configurar filtros de noticias..."));
+  t.AddMenu(IDR_PLANTILLA_NOTICIAS,
+            {{Item::Popup("&Archivo", MenuArchivoCon({Item::Item(ID_FILE_CLOSE, "&Cerrar"),
+                                                      Item::Item(ID_FILE_SAVE, "&Guardar\tCtrl+S"),
+                                                      Item::Item(ID_FILE_SAVE_AS, "G&uardar como...")})),
+              Item::Popup("&Gráficos", MenuGraficos()), Item::Popup("&Información", std::move(informacion)),
+              Item::Popup("&Programación", MenuProgramacion()), Item::Popup("&Ver", MenuVer()),
+              Item::Popup("Ve&ntana", MenuVentana()), Item::Popup("Ay&uda", MenuAyuda())}});
+  t.AddAccelerators(IDR_PLANTILLA_NOTICIAS, {{FVIRTKEY | FCONTROL, 'S', static_cast<WORD>(ID_FILE_SAVE)}});
   t.AddAccelerators(IDR_PLANTILLA_GRAFICO, {
                                                {FVIRTKEY | FCONTROL, 'S', static_cast<WORD>(ID_FILE_SAVE)},
                                                {FVIRTKEY | FCONTROL, 'P', static_cast<WORD>(ID_FILE_PRINT)},

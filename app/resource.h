@@ -133,6 +133,7 @@ inline constexpr UINT ID_CREAR_CARTERA = 24458;
 inline constexpr UINT ID_ABRIR_CARTERA = 24423;
 inline constexpr UINT ID_CREAR_NOTICIAS = 24605;
 inline constexpr UINT ID_ABRIR_NOTICIAS = 24428;
+inline constexpr UINT ID_FILTROS_NOTICIAS = 24648;
 inline constexpr UINT ID_CHAT = 24430;
 inline constexpr UINT ID_CONFIGURAR_CHAT = 24429;
 inline constexpr UINT ID_INFORMACION = 24673;

@@ -122,10 +122,7 @@ BOOL CHalvarinApp::OnIdle(LONG lCount) {
 
 void CHalvarinApp::IncorporarTodosProyectos() {
   if (m_nEstadoVba != kVbaDisponible || !m_pAdmProyectosVba) return;
-  m_incorporacion.IncorporarTodosProyectos(m_pAdmProyectosVba, [this]() -> int {
-    CMainFrame* marco = GetMainFrame();
-    return marco ? marco->GetWksManager().Cerrar(FALSE) : 1;
-  });
+  m_incorporacion.IncorporarTodosProyectos(m_pAdmProyectosVba);
 }
 
 void CHalvarinApp::IncorporarNuevosProyectos() {

@@ -28,6 +28,7 @@ IMPLEMENT_DYNCREATE(CMultiGraphDoc, CDocument)
 
 BEGIN_MESSAGE_MAP(CMultiGraphDoc, CDocument)
   ON_COMMAND(ID_FILE_SAVE_AS, &CMultiGraphDoc::OnGuardarComo)
+  ON_COMMAND(ID_FILE_SAVE, &CMultiGraphDoc::OnGuardar)
   ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, &CMultiGraphDoc::OnUpdateGuardar)
 END_MESSAGE_MAP()
 
@@ -346,6 +347,7 @@ BOOL CMultiGraphDoc::OnNewDocument() {
   const CString workspace = g_pWorkspace != nullptr ? g_pWorkspace->GetNombre() : CString("Default");
   m_bStandalone = FALSE;
   SetPathName(NombreNuevoGrafico(graficos, workspace), FALSE);
+  m_bNuevo = TRUE;
   if (abiertoAqui) g_pWorkspace->CerrarStorage();
   Registrar(TRUE);
   return TRUE;
@@ -419,6 +421,7 @@ BOOL CMultiGraphDoc::OnSaveDocument(const char* lpszPathName) {
   }
   if (ok) {
     m_bDanado = FALSE;
+    m_bNuevo = FALSE;
     m_strArchivoStorage = m_bStandalone ? m_strPathName : CString();
   } else {
     SetModifiedFlag(modificado);
@@ -550,10 +553,19 @@ void CMultiGraphDoc::OnGuardarComo() {
   if (!DoSave(nullptr)) {
     m_bStandalone = standaloneAntes;
     if (!standaloneAntes) m_strPathName = anterior;
+    return;
   }
+  // Saved under another name: the window is titled after its file from now on.
+  SetTitle(CString(orv::FileName(m_strPathName.GetString())));
 }
 
-void CMultiGraphDoc::OnUpdateGuardar(CCmdUI* pCmdUI) { pCmdUI->Enable(IsModified()); }
+// A chart never saved anywhere has no name of the user's yet: Save asks for one.
+void CMultiGraphDoc::OnGuardar() {
+  if (m_bNuevo) OnGuardarComo();
+  else DoFileSave();
+}
+
+void CMultiGraphDoc::OnUpdateGuardar(CCmdUI* pCmdUI) { pCmdUI->Enable(IsModified() || m_bNuevo); }
 
 // ---- the document record
 

@@ -175,7 +175,11 @@ public:
   void ReleaseFile(CFile* pFile, BOOL bAbort) override;
   void Serialize(CArchive& ar) override;
 
-  // 57604: Save As (a workspace chart is proposed in Documentos/Graficos/ under its bare name).
+  // 57603: Save; a chart never saved anywhere (new, not yet in the workspace nor a file of its own)
+  // asks for a name as Save As does, and Save is enabled for it.
+  void OnGuardar();
+  // 57604: Save As (a workspace chart is proposed in Documentos/Graficos/ under its bare name);
+  // once saved the window is titled after its file.
   void OnGuardarComo();
   void OnUpdateGuardar(CCmdUI* pCmdUI);
 
@@ -248,6 +252,8 @@ protected:
   int m_nAperturas = 0;
   BOOL m_bCerrando = FALSE;
   BOOL m_bFallido = FALSE;
+  // Made by New and not saved anywhere yet (neither in the workspace nor as a file).
+  BOOL m_bNuevo = FALSE;
   BOOL m_bDanado = FALSE;
   BOOL m_bErrorEscritura = FALSE;  // a write failed during this open of the storage
   BOOL m_bConfirmar = FALSE;       // something was written during this open of the storage

@@ -31,6 +31,7 @@ CPaseoAleatorio::CPaseoAleatorio(const std::string& codigo, std::uint64_t semill
                                  int decimales, std::string nombre, std::string descripcion, RelojDia reloj)
     : m_azar(CAzar::Mezclar(semilla ^ 0x7469636bull, codigo)),
       m_azarLibro(CAzar::Mezclar(semilla ^ 0x6c6962726full, codigo)),
+      m_azarMiembros(CAzar::Mezclar(semilla ^ 0x6d69656d62ull, codigo)),
       m_nombre(std::move(nombre)),
       m_descripcion(descripcion.empty() ? m_nombre : std::move(descripcion)),
       m_decimales(std::clamp(decimales, 0, 8)),
@@ -53,6 +54,12 @@ CPaseoAleatorio::CPaseoAleatorio(const std::string& codigo, std::uint64_t semill
     m_efectivo = m_volumen * (inicio.dia.Apertura + inicio.dia.Maximo + inicio.dia.Minimo + inicio.dia.Cierre) / 4;
     m_diaEmpezado = true;
   }
+}
+
+const std::vector<std::string>& CPaseoAleatorio::Miembros() {
+  static const std::vector<std::string> miembros = {"ARCA", "BMAR", "CETR", "DUNA", "ESTL", "FARO",
+                                                    "GEMA", "HORI", "IRIS", "JARA", "LINC", "MIRA"};
+  return miembros;
 }
 
 std::string CPaseoAleatorio::Texto(double v) const { return Formato(v, m_decimales); }
@@ -102,6 +109,13 @@ void CPaseoAleatorio::Siguiente(std::vector<CampoTick>& campos) {
     add(campo, Formato(v, 0), v);
     add(campo == kCampoVolCompra ? kCampoCompradores : kCampoVendedores, std::to_string(ordenes), double(ordenes));
   }
+  // Who bought and who sold: two different members.
+  const std::vector<std::string>& miembros = Miembros();
+  const std::size_t comprador = static_cast<std::size_t>(m_azarMiembros.Uniforme() * double(miembros.size()));
+  const std::size_t otro = static_cast<std::size_t>(m_azarMiembros.Uniforme() * double(miembros.size() - 1));
+  const std::size_t vendedor = otro >= comprador ? otro + 1 : otro;
+  add(kCampoComprador, miembros[std::min(comprador, miembros.size() - 1)], 0);
+  add(kCampoVendedor, miembros[std::min(vendedor, miembros.size() - 1)], 0);
   add(kCampoHora, hora, m_segundos / 86400.0);
   add(kCampoDiferencia, Texto(dif), dif);
   add(kCampoDiferenciaPct, Formato(difPct, 2), difPct);

@@ -10,8 +10,9 @@
 //    by a normal draw scaled to the kind's volatility, rounded to the symbol's decimals, and sends
 //    the fields that change: 1 Último, 3 Compra, 4 Venta, 5 Hora, 6 Diferencia, 7 Dif. %,
 //    9 Vol. Último, 14 Volumen, 15 Efectivo, 16 Operaciones, the book at the best bid and ask
-//    (10 Vol. Compra, 11 Vol. Venta, 12 Nº Compradores, 13 Nº Vendedores), and 17 Mínimo /
-//    18 Máximo when they move. The first step also sends 8 Cierre Anterior, 19 Apertura, 28 Nombre
+//    (10 Vol. Compra, 11 Vol. Venta, 12 Nº Compradores, 13 Nº Vendedores), the trade's members
+//    (29 Comprador and 30 Vendedor: two different members of the market, drawn from a generator
+//    of their own), and 17 Mínimo / 18 Máximo when they move. The first step also sends 8 Cierre Anterior, 19 Apertura, 28 Nombre
 //    and 41 Descripción (the symbol record's name and long name; a record without a long name
 //    sends its name), 17 and 18. The book is drawn from a generator of its own, so the prices of a
 //    seed follow the same path whatever the book shows.
@@ -59,6 +60,8 @@ enum CampoCotizacion : int {
   kCampoMaximo = 18,
   kCampoApertura = 19,
   kCampoNombre = 28,
+  kCampoComprador = 29,
+  kCampoVendedor = 30,
   kCampoDescripcion = 41,
 };
 inline constexpr int kMaxCampo = 200;
@@ -108,11 +111,14 @@ public:
   // 8, 19, 28, 41, 17 and 18.
   void Fijos(std::vector<CampoTick>& campos) const override;
   double Ultimo() const { return m_ultimo; }
+  // The market members a trade's buyer and seller are drawn from.
+  static const std::vector<std::string>& Miembros();
 
 private:
   std::string Texto(double v) const;
   CAzar m_azar;
   CAzar m_azarLibro;  // the book at the best prices
+  CAzar m_azarMiembros;  // the members on either side of each trade
   std::string m_nombre;
   std::string m_descripcion;
   int m_decimales;

@@ -13,14 +13,11 @@ void CIncorporacionVba::Encolar(const CStringArray& rutas) {
   }
 }
 
-void CIncorporacionVba::IncorporarTodosProyectos(CAdmProyectosVba* adm, const std::function<int()>& cerrarEspacio) {
+void CIncorporacionVba::IncorporarTodosProyectos(CAdmProyectosVba* adm) {
   if (adm == nullptr) return;
   CStringArray elegidos;
   adm->ListarProyectos(&elegidos);
   Encolar(elegidos);
-  if (m_Cola.IsEmpty() || !cerrarEspacio) return;
-  const int cerrado = cerrarEspacio();
-  if (cerrado != 1 && cerrado != -14) m_Cola.RemoveAll();
 }
 
 void CIncorporacionVba::IncorporarNuevosProyectos(CAdmProyectosVba* adm) {

@@ -4,8 +4,7 @@
 // receiving their messages between files.
 //
 // The application holds one CIncorporacionVba and, when user code is available, calls
-//   IncorporarTodosProyectos(adm, cerrar)   command 24645 (cerrar: the workspace close, which
-//                                           must answer 1 or -14 for the batch to go on)
+//   IncorporarTodosProyectos(adm)           command 24645
 //   IncorporarNuevosProyectos(adm)          command 24708
 //   ProcesarIncorporacion(adm)              on every idle pass (asks for no more idle time)
 // with its project manager. The editor asks for its customisation to be renewed through
@@ -40,10 +39,10 @@ public:
   CIncorporacionVba& operator=(const CIncorporacionVba&) = delete;
 
   // ---- The commands (a null manager: user code is not available, nothing is done) ----
-  // The project files the user chooses among all of them are queued; the workspace is then
-  // closed, and when `cerrarEspacio` answers neither 1 (closed) nor -14 (closed without saving)
-  // the queue is emptied. Without a close function nothing is closed.
-  void IncorporarTodosProyectos(CAdmProyectosVba* adm, const std::function<int()>& cerrarEspacio);
+  // The project files the user chooses among all of them are queued. Nothing is closed: the build
+  // of each project stops the calculation threads of its items on the open charts and starts
+  // them again on the new library (CProyectoVba::Construir), so the workspace and its charts stay.
+  void IncorporarTodosProyectos(CAdmProyectosVba* adm);
   // The project files the user chooses among those the catalog does not hold are queued.
   void IncorporarNuevosProyectos(CAdmProyectosVba* adm);
 

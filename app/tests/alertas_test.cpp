@@ -11,6 +11,7 @@
 #include "base/fields.h"
 #include "base/file.h"
 #include "charts/clientert.h"
+#include "ui/docview/docmgr.h"
 #include "ui/docview/doctempl.h"
 #include "ui/docview/frameids.h"
 #include "yrbcore/objectyrb.h"
@@ -105,6 +106,26 @@ TEST_F(CentroAlertas, AnExistingFileIsReopenedHiddenWithTheTitleAndPath) {
   // Ids go on from where the file left them.
   EXPECT_EQ(doc->SetAlerta(0, 0, Alerta(-1, "nueva")), 3);
   EXPECT_EQ(driver_.Count(), 0u) << driver_.LastText();
+}
+
+// The centre's file is the program's own: neither the first start, which makes it, nor a later
+// one, which reads it, puts it among the recently used files.
+TEST_F(CentroAlertas, TheCentresFileNeverEntersTheRecentFiles) {
+  ASSERT_NE(app_.m_pRecentFileList, nullptr);
+  for (const bool existe : {false, true}) {
+    for (CAlertasDoc2* d : Abiertos()) {
+      d->SetDestruir(TRUE);
+      d->OnCloseDocument();
+    }
+    while (app_.m_pRecentFileList->GetCount() > 0) app_.m_pRecentFileList->Remove(0);
+    if (existe) EscribirArchivo({"Cruce al Alza - Linea 0"});
+    else std::filesystem::remove(Ruta());
+    CAlertasDoc2* doc = Abrir();
+    ASSERT_NE(doc, nullptr) << existe;
+    EXPECT_EQ(std::string(doc->GetPathName().View()), Ruta()) << existe;
+    for (int i = 0; i < app_.m_pRecentFileList->GetCount(); ++i)
+      EXPECT_EQ((*app_.m_pRecentFileList)[i].Find("Alertas.Alr"), -1) << existe << " " << (*app_.m_pRecentFileList)[i];
+  }
 }
 
 TEST_F(CentroAlertas, AnUnreadableFileIsMovedAsideWithAWarningAndANewCentreBegins) {

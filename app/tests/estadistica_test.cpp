@@ -156,7 +156,7 @@ TEST_F(Estadisticas, TheChoiceOfTheChartsSystemAsATable) {
     auto* e = dynamic_cast<CEstadisticaDoc2*>(doc);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->GetInfo(), c.sistema);
-    EXPECT_TRUE(e->IsModified());
+    EXPECT_FALSE(e->IsModified()) << "nobody changed it";
     EXPECT_TRUE(e->HayResultados());
     EXPECT_EQ(e->GetPathName(), orv::app::RutaEstadistica(c.sistema));
     e->SetModifiedFlag(FALSE);
@@ -179,7 +179,7 @@ TEST_F(Estadisticas, TheWindowsFileIsNamedAfterTheSystemMadeSafe) {
   doc->OnCloseDocument();
 }
 
-TEST_F(Estadisticas, TheFrameIsRegisteredWhileTheWindowLivesAndSaveFollowsTheModifiedFlag) {
+TEST_F(Estadisticas, TheFrameIsRegisteredWhileTheWindowLivesAndSaveIsOnUntilTheReportIsSaved) {
   CDocument* doc = orv::app::AbrirEstadistica(Lista({0}));
   ASSERT_NE(doc, nullptr);
   orv::PumpPendingMessages();
@@ -191,9 +191,14 @@ TEST_F(Estadisticas, TheFrameIsRegisteredWhileTheWindowLivesAndSaveFollowsTheMod
   orv::PumpPendingMessages();
   EXPECT_TRUE(Habilitada(ID_FILE_SAVE));
   EXPECT_TRUE(Habilitada(ID_FILE_SAVE_AS));
-  doc->SetModifiedFlag(FALSE);
+  marco_->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+  orv::PumpPendingMessages();
+  EXPECT_TRUE(std::filesystem::exists(std::string(doc->GetPathName().View())));
   EXPECT_FALSE(Habilitada(ID_FILE_SAVE));
   EXPECT_TRUE(Habilitada(ID_FILE_SAVE_AS));
+  doc->SetModifiedFlag(TRUE);
+  EXPECT_TRUE(Habilitada(ID_FILE_SAVE));
+  doc->SetModifiedFlag(FALSE);
   // File Open does nothing while the window is active: no dialog.
   driver_.Clear();
   marco_->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
@@ -220,6 +225,7 @@ TEST_F(Estadisticas, TheClosingQuestionsThreeAnswers) {
     ASSERT_NE(doc, nullptr);
     orv::PumpPendingMessages();
     const std::string ruta(doc->GetPathName().View());
+    doc->SetModifiedFlag(TRUE);  // a report somebody changed
     CFrameWnd* frame = GetFrame(doc);
     driver_.Clear();
     driver_.Answer(c.respuesta);
@@ -241,6 +247,32 @@ TEST_F(Estadisticas, TheClosingQuestionsThreeAnswers) {
       orv::PumpPendingMessages();
       EXPECT_TRUE(Abiertas().empty());
     }
+  }
+}
+
+// A statistics window nobody changed, read from its file or just made from a chart's system,
+// closes without a question and leaves the file as it was.
+TEST_F(Estadisticas, AWindowNobodyChangedClosesWithoutAQuestion) {
+  std::filesystem::create_directories(Dir("Datos/Estadistica"));
+  const std::string stk = Dir("Datos/Estadistica/ejemplo.stk");
+  std::filesystem::copy_file(SourceDir() + "/tools/appshot/scripts/ejemplo.stk", stk);
+  for (const bool deArchivo : {true, false}) {
+    CDocument* doc = deArchivo ? app_.OpenDocumentFile(stk.c_str()) : orv::app::AbrirEstadistica(Lista({0}));
+    ASSERT_NE(doc, nullptr) << deArchivo;
+    CEstadisticaView* vista = Vista(doc);
+    for (int i = 0; deArchivo && vista && i < 200 && (vista->GetBusy() || vista->GetLocationURL().IsEmpty()); ++i) {
+      orv::PumpPendingMessages();
+      QThread::msleep(10);
+    }
+    orv::PumpPendingMessages();
+    const std::string ruta(doc->GetPathName().View());
+    const bool existia = std::filesystem::exists(ruta);
+    driver_.Clear();
+    GetFrame(doc)->SendMessage(WM_CLOSE, 0, 0);
+    orv::PumpPendingMessages();
+    EXPECT_EQ(driver_.Count(), 0u) << deArchivo << " " << driver_.LastText();
+    EXPECT_TRUE(Abiertas().empty()) << deArchivo;
+    EXPECT_EQ(std::filesystem::exists(ruta), existia) << deArchivo;
   }
 }
 

@@ -13,11 +13,15 @@
 #include "newsroom/gridnoticias.h"
 #include "newsroom/viewnoticias.h"
 #include "newsroom/vistacontenedor.h"
+#include "ui/core/resources.h"
 #include "ui/docview/doctempl.h"
+#include "ui/docview/frameids.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,7 +95,26 @@ TEST_F(Noticias, APushedTextReachesEveryOpenNewsWindowAndOnlyItsOwnAgencies) {
   }
 }
 
-TEST_F(Noticias, TheFilterCommandRunsTheDialogOfTheActiveWindow) {
+// The command is on the menu the news windows show, among the news commands of "Información",
+// beside the window's own close and save entries.
+TEST_F(Noticias, TheFilterCommandIsOnTheNewsWindowsMenuAndRunsTheDialogOfTheActiveWindow) {
+  const orv::MenuTemplate* menu = orv::FindMenu(IDR_PLANTILLA_NOTICIAS);
+  ASSERT_NE(menu, nullptr);
+  std::vector<std::pair<std::string, UINT>> vistos;  // popup text, command
+  std::function<void(const std::vector<orv::MenuItemTemplate>&, const std::string&)> recorrer =
+      [&](const std::vector<orv::MenuItemTemplate>& items, const std::string& popup) {
+        for (const orv::MenuItemTemplate& i : items) {
+          if (!i.items.empty()) recorrer(i.items, std::string(i.text.View()));
+          else if (i.id) vistos.emplace_back(popup, i.id);
+        }
+      };
+  recorrer(menu->items, "");
+  for (const auto& [popup, id] : std::vector<std::pair<std::string, UINT>>{{"&Información", ID_FILTROS_NOTICIAS},
+                                                                           {"&Información", ID_ABRIR_NOTICIAS},
+                                                                           {"&Archivo", ID_FILE_SAVE},
+                                                                           {"&Archivo", ID_FILE_SAVE_AS}})
+    EXPECT_NE(std::find(vistos.begin(), vistos.end(), std::make_pair(popup, id)), vistos.end()) << popup << " " << id;
+
   CDocumentoNoticias2* doc = Nueva();
   ASSERT_NE(doc, nullptr);
   std::vector<std::string> dialogos;

@@ -11,6 +11,8 @@
 #include "vba/vbe.h"
 #include "vbaeditor/editorvba.h"
 #include "vbahost/admproyectosvba.h"
+#include "vbahost/dlgseleccionarchivos.h"
+#include "ui/core/userinput.h"
 #include "vbahost/integracionvbe.h"
 #include "vbahost/proyectovba.h"
 #include "vbahost/runtimeeditorvba.h"
@@ -107,6 +109,33 @@ TEST_F(AppConEditor, TheIdlePassesCompileAQueuedProjectFileIntoTheCatalog) {
   ASSERT_NE(item, nullptr) << driver_.LastText();
   EXPECT_EQ(item->Tipo, 0);
   EXPECT_EQ(app_.GetAdmProyectosVba()->GetCount(), 0) << "the batch closed what it opened";
+}
+
+// "Incorporar todos los proyectos VBA" builds the chosen projects with the workspace and its
+// charts left open: no question about the workspace, no chart closed.
+TEST_F(AppConEditor, IncorporatingEveryProjectKeepsTheWorkspaceAndItsChartsOpen) {
+  CView* vista = marco_->NuevoGrafico(TRUE);
+  ASSERT_NE(vista, nullptr);
+  CFrameWnd* grafico = vista->GetParentFrame();
+  orv::PumpPendingMessages();
+  const CString espacio = marco_->GetWksManager().GetNombre();
+  std::vector<std::string> ofrecidos;
+  driver_.OnDialog([&ofrecidos](CDialog& d) {
+    auto& dlg = static_cast<CDlgSeleccionArchivos&>(d);
+    for (int i = 0; i < dlg.GetLista()->GetItemCount(); ++i) ofrecidos.push_back(dlg.GetLista()->GetItemText(i, 0).Str());
+    orv::input::Click(d.GetDlgItem(IDOK)->GetSafeHwnd());
+  });
+  marco_->SendMessage(WM_COMMAND, ID_INCORPORAR_TODOS_VBA, 0);
+  orv::PumpPendingMessages();
+  ASSERT_FALSE(ofrecidos.empty()) << "the sample projects the first start places";
+  for (LONG pasada = 0; pasada < 40 && (app_.GetIncorporacion().GetCola().GetSize() > 0 || app_.GetIncorporacion().EnCurso());
+       ++pasada)
+    app_.OnIdle(pasada);
+  EXPECT_FALSE(app_.GetIncorporacion().EnCurso());
+  EXPECT_NE(app_.GetCatalogo()->GetItemFromCodigo("MIMEDIA"), nullptr);
+  EXPECT_TRUE(::IsWindow(grafico->GetSafeHwnd())) << "the chart stays open";
+  EXPECT_EQ(marco_->GetWksManager().GetNombre(), espacio);
+  for (const std::string& t : driver_.Texts()) EXPECT_EQ(t.find("guardar"), std::string::npos) << t;
 }
 
 TEST_F(AppConEditor, AProjectFileOpenedThroughTheDocumentManagerOpensInTheEditorOnce) {

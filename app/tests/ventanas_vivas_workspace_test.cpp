@@ -10,6 +10,7 @@
 #include "figures2/visortr.h"
 #include "quotesheets/valorcomunic.h"
 #include "tickerband/listaticker.h"
+#include "tickerband/motorticker.h"
 #include "tickerband/tickerh.h"
 #include "tickerband/ventanaticker.h"
 #include "tickercolumn/tablatickerticks.h"
@@ -117,8 +118,9 @@ TEST_F(EntornoSinServidor, AStripAViewerAndATickerPanelComeBackFromOneWorkspaceA
     ASSERT_EQ(tiras.size(), 1u);
     ASSERT_NE(tiras[0]->GetTicker(), nullptr);
     EXPECT_EQ(Textos(tiras[0]->GetTicker()->GetCodigos()), codigos);
-    // The workspace keeps the codes, not the list's name: a strip brought back has no title.
-    EXPECT_TRUE(tiras[0]->GetTicker()->GetTitulo().IsEmpty());
+    // The workspace keeps the codes and the list's name: a strip brought back shows both.
+    EXPECT_EQ(tiras[0]->GetTicker()->GetTitulo(), "Favoritos");
+    EXPECT_EQ(tiras[0]->GetTicker()->GetVentanaTicker()->GetMotor()->GetNumeroEntradas(), static_cast<int>(codigos.size()));
 
     const auto visores = VentanasDe<CVisorTR>(wks);
     ASSERT_EQ(visores.size(), 1u);

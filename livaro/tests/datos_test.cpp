@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -255,6 +257,27 @@ TEST(PaseoAleatorio, SendsTheNamesFirstAndTheBookAndTurnoverEveryStep) {
     sin.Siguiente(gs);
     EXPECT_EQ(con.Ultimo(), sin.Ultimo());
   }
+}
+
+// A trade ticker shows who bought and who sold: every step names two different members of the
+// market, and over many steps every member takes part.
+TEST(PaseoAleatorio, EveryTradeNamesItsBuyerAndItsSeller) {
+  CPaseoAleatorio a("010001SAN", 5, {4.123}, 'V', 2, "Santander");
+  const std::vector<std::string>& miembros = CPaseoAleatorio::Miembros();
+  std::set<std::string> vistos;
+  std::vector<CampoTick> g;
+  for (int paso = 0; paso < 500; ++paso) {
+    a.Siguiente(g);
+    std::map<int, std::string> campos;
+    for (const auto& t : g) campos[t.campo] = t.texto;
+    ASSERT_TRUE(campos.count(kCampoComprador) && campos.count(kCampoVendedor)) << "paso " << paso;
+    EXPECT_NE(campos[kCampoComprador], campos[kCampoVendedor]) << "paso " << paso;
+    for (int campo : {kCampoComprador, kCampoVendedor}) {
+      EXPECT_NE(std::find(miembros.begin(), miembros.end(), campos[campo]), miembros.end()) << campos[campo];
+      vistos.insert(campos[campo]);
+    }
+  }
+  EXPECT_EQ(vistos.size(), miembros.size());
 }
 
 TEST(Ajustes, ReadValuesDefaultsAndErrors) {

@@ -1,12 +1,17 @@
 // The horizontal ticker's scroller, off screen, on a real strip whose client area is 1920 pixels
-// wide, 32 high (the default 16-point font), its buffer kept at 200 to 300 characters of
-// update texts in three colours.
+// wide, 32 high (the default 16-point font), with one entry for each of six symbols, in three
+// colours.
 //
-//   BM_Paso        one step as the scroller's thread runs it: the move, a word dropped when it has
-//                  left the area (and the refill), the paint of the whole text area into the
-//                  off-screen image and its copy to the strip
+//   BM_Paso        one step as the scroller's thread runs it: the move, the next entry first when
+//                  one has left the area, the paint of the whole text area into the off-screen
+//                  image and its copy to the strip
 //   BM_SoloCopia   the plain part beside it: only the copy of an image of the text area's size to
 //                  the strip, with a client DC taken and given back as the step does
+//   BM_RetrasoTick the delay from a tick reaching the strip's link (the moment the quote table
+//                  paints the same tick: its OnTicks paints before it returns) to the strip's
+//                  thread having painted the new text, with the strip's own thread stepping at its
+//                  starting delay of 16 ms. Counters: retraso_p50_ms, retraso_p99_ms,
+//                  retraso_max_ms, and paso_ms, the step delay that bounds it.
 //
 // The step runs every 10 to 50 ms, so a step under 0.5 ms costs under 5 % of a core at the
 // fastest speed.
@@ -19,8 +24,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -53,12 +62,10 @@ struct Tira {
     v->GetWindowRect(&r);
     v->MoveWindow(0, r.top, kAnchoPantalla + (r.Width() - ClienteAncho(v)), r.Height());
     const char* nombres[] = {"SAN", "BBVA", "TEF", "IBEX", "REP", "ITX"};
-    int i = 0;
-    while (motor->GetBuffer().GetLength() < 280) {
+    for (int i = 0; i < 6; ++i) {
       const bool sube = i % 2 == 0;
-      motor->AnadirTexto(CEnlaceTickerH::TextoActualizacion(nombres[i % 6], "12.50", sube ? "0.25" : "-0.25",
+      motor->AnadirTexto(CEnlaceTickerH::TextoActualizacion(nombres[i], "12.50", sube ? "0.25" : "-0.25",
                                                             sube ? 0.25 : -0.25, "15:33"));
-      ++i;
     }
     orv::PumpPendingMessages();
   }
@@ -69,7 +76,7 @@ void BM_Paso(benchmark::State& state) {
   for (auto _ : state) tira.motor->Avanzar();
   state.counters["ancho"] = tira.motor->GetArea().Width() + CMotorTicker::kInicioTexto;
   state.counters["alto"] = tira.motor->GetArea().Height();
-  state.counters["bytes"] = tira.motor->GetBuffer().GetLength();
+  state.counters["entradas"] = tira.motor->GetNumeroEntradas();
 }
 BENCHMARK(BM_Paso)->Unit(benchmark::kMicrosecond);
 
@@ -89,5 +96,47 @@ void BM_SoloCopia(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SoloCopia)->Unit(benchmark::kMicrosecond);
+
+double Percentil(std::vector<double> v, double p) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+void BM_RetrasoTick(benchmark::State& state) {
+  orv::EnsureQtApp();
+  CTickerH ticker;
+  st_lista_ticker lista;
+  lista.strRuta = "Favoritos";
+  const char* codigos[] = {"010001SAN", "010001BBVA", "010001TEF", "010001IBEX", "010001REP", "010001ITX"};
+  for (const char* c : codigos) lista.aCodigos.Add(c);
+  ticker.Inicializa(nullptr, reinterpret_cast<long*>(&lista));
+  ticker.SetActivo(true);
+  orv::PumpPendingMessages();
+  CMotorTicker* motor = ticker.GetVentanaTicker()->GetMotor();
+  std::vector<double> retrasos;
+  int n = 0;
+  for (auto _ : state) {
+    CArrayTick ticks;
+    tagTICK t;
+    t.Simbolo = codigos[n % 6];
+    t.Campo = 1;
+    t.Texto = CString(std::to_string(10 + n % 90) + ".25");
+    ticks.Add(t);
+    ++n;
+    const auto inicio = std::chrono::steady_clock::now();
+    ticker.GetEnlace()->OnTicks(ticks);
+    const long cambios = motor->GetCambios();
+    while (motor->GetCambiosPintados() < cambios) std::this_thread::sleep_for(std::chrono::microseconds(50));
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    retrasos.push_back(s * 1000.0);
+    state.SetIterationTime(s);
+  }
+  state.counters["retraso_p50_ms"] = Percentil(retrasos, 0.5);
+  state.counters["retraso_p99_ms"] = Percentil(retrasos, 0.99);
+  state.counters["retraso_max_ms"] = Percentil(retrasos, 1.0);
+  state.counters["paso_ms"] = motor->GetRetardo();
+}
+BENCHMARK(BM_RetrasoTick)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -205,21 +205,21 @@ class Prueba:
         self.d.teclas("Escape")
         self.d.esperar_cierre(caja)
 
-    def guardar_como(self, nombre, que):
-        """"Archivo > Guardar como..." of the active chart into Documentos/Graficos: its path."""
-        self.menu(30, "u")  # Archivo > Guardar como...
+    def guardar_como(self, que, tecleado, archivo):
+        """Types a name in the "Guardar como" dialog and waits for the chart file it writes."""
         caja = self.caja(r"^Guardar como$", que)
         self.d.activar(caja)
         self.d.teclas("ctrl+a")
-        self.d.escribir(nombre)
+        self.d.escribir(tecleado)
         self.d.teclas("Return")
         self.d.esperar_cierre(caja)
-        ruta = os.path.join(self.appdir, "Documentos", "Graficos", nombre)
+        ruta = os.path.join(self.appdir, "Documentos", "Graficos", archivo)
         self.d.esperar(lambda: os.path.exists(ruta), 10, f"no se escribe {ruta}")
         return ruta
 
     def guardar_cerrar_abrir(self):
-        ruta = self.guardar_como("GraficoSAN.cgd", "guardar-como")
+        self.menu(30, "u")  # Archivo > Guardar como...
+        ruta = self.guardar_como("guardar-como", "GraficoSAN.cgd", "GraficoSAN.cgd")
         self.menu(30, "c")  # Archivo > Cerrar
         time.sleep(1)
         pregunta = self.d.buscar(r"^Orvantis$")
@@ -302,7 +302,8 @@ class Prueba:
         self.d.teclas("Escape")
         time.sleep(1)
         antes, caja = self.area_del_grafico("como-estaba")
-        ruta = self.guardar_como("ComoEstaba.cgd", "guardar-como-2")
+        self.menu(30, "u")  # Archivo > Guardar como...
+        ruta = self.guardar_como("guardar-como-2", "ComoEstaba.cgd", "ComoEstaba.cgd")
         self.menu(30, "c")  # Archivo > Cerrar
         time.sleep(1)
         if self.d.buscar(r"^Orvantis$"):
@@ -345,6 +346,22 @@ class Prueba:
                     time.sleep(1)
                     return
         raise Fallo("no se encuentra la barra de título del gráfico activo")
+
+    def guardar_sin_extension(self):
+        """A new chart: "Guardar" (Ctrl+S) asks for a name; one typed without extension is saved as
+        a chart file in the charts folder, and the window takes that name."""
+        self.d.teclas("alt+g")
+        self.caja(r"^Insertar serie de precios$", "serie-nueva")
+        self.d.escribir("010001BBVA")
+        self.d.teclas("Return")
+        self.d.esperar(lambda: "Graficador" in self.d.titulo(self.principal)
+                       or "MG" in self.d.titulo(self.principal), 20, "no se abre el gráfico nuevo")
+        self.d.activar(self.principal)
+        self.d.teclas("ctrl+s")
+        self.guardar_como("guardar-nuevo", "GraficoREP", "GraficoREP.cgd")
+        self.d.esperar(lambda: "GraficoREP.cgd" in self.d.titulo(self.principal), 10,
+                       f"la ventana no toma el nombre guardado (título «{self.d.titulo(self.principal)}»)")
+        self.foto("guardado-sin-extension")
 
     def editor_de_simbolos(self):
         editor = self.d.lanzar([os.path.abspath(self.args.livaro), "--editor", "--dir", self.appdir],
@@ -408,6 +425,7 @@ class Prueba:
             self.pregunta_del_servidor()
             self.posiciones()
             self.guardar_cerrar_abrir()
+            self.guardar_sin_extension()
             self.editor_de_simbolos()
             self.grafico_reabierto_como_estaba()
             self.salir()

@@ -23,6 +23,7 @@
 #include "testsupport/serie_diaria.h"
 #include "vbahost/depuracion.h"
 #include "vbahost/fabricavba.h"
+#include "vbahost/incorporacion.h"
 #include "vbahost/propietariovba.h"
 #include "vbahost/sistemavba.h"
 #include "vbahost/tests/grafico_usuario.h"
@@ -128,6 +129,38 @@ TEST_F(CompilarVbaTest, AnIndicatorOnTwoChartsIsStoppedRebuiltRestartedAndRecalc
   EXPECT_EQ(b.Valor(eb, 10), 114.0);
   EXPECT_EQ(IdCatalogo("MIMEDIA"), id) << "re-registered under the same id";
   EXPECT_EQ(ui_.Count(), 0u);
+}
+
+// "Incorporar todos": the batch builds each chosen project as a single build does, so the charts
+// that run its items stay open and run them on the new library.
+TEST_F(CompilarVbaTest, IncorporatingEveryProjectRestartsTheItemsOnTheChartsOnTheNewLibrary) {
+  CProyectoVba* p = Nuevo("MiMedia", kTipoIndicador, Indicador("1"));
+  ASSERT_EQ(adm_->RegenerarYCompilar(p), 1) << ui_.LastText();
+  const long id = IdCatalogo("MIMEDIA");
+  Grafico& a = NuevoGrafico();
+  const int ea = a.Usuario(id);
+  ASSERT_GE(ea, 0);
+  a.adm->CalcularFuente(ea, 0, kBarras - 1, YRB_MODO_TOTAL);
+  CPropietarioVba* pa = a.Propietario(ea);
+  ASSERT_TRUE(Vivo(pa));
+  const DWORD hilo = pa->GetThread()->m_nThreadID;
+
+  CambiarCodigo(p, Indicador("Periodo + 100"));
+  CIncorporacionVba incorporacion;
+  std::vector<std::string> ofrecidos;
+  ElegirEnDialogo(&ofrecidos);
+  incorporacion.IncorporarTodosProyectos(adm_.get());
+  ASSERT_EQ(ofrecidos.size(), 1u);
+  for (int pasada = 0; pasada < 4 && (incorporacion.GetCola().GetSize() > 0 || incorporacion.EnCurso()); ++pasada)
+    incorporacion.ProcesarIncorporacion(adm_.get());
+  EXPECT_FALSE(incorporacion.EnCurso());
+  EXPECT_TRUE(incorporacion.GetFallidos().IsEmpty());
+  ASSERT_TRUE(Vivo(pa)) << "the chart's item runs again";
+  EXPECT_NE(pa->GetThread()->m_nThreadID, hilo);
+  ASSERT_EQ(a.grafico.pedidos.size(), 1u);
+  EXPECT_EQ(a.Valor(ea, kBarras - 1), 114.0);
+  EXPECT_EQ(IdCatalogo("MIMEDIA"), id);
+  EXPECT_EQ(ui_.Count(), 0u) << ui_.LastText();
 }
 
 TEST_F(CompilarVbaTest, AFailedBuildKeepsTheOldLibraryAndTheChartsRunningOnIt) {

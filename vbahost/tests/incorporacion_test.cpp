@@ -143,29 +143,19 @@ TEST_F(IncorporacionTest, EveryPassSweepsClosedItemsAndRenewsTheEditorWhenAsked)
   EXPECT_EQ(renovaciones, 1);
 }
 
-TEST_F(IncorporacionTest, IncorporarTodosQueuesTheChoiceOnlyWhenTheWorkspaceCloses) {
+TEST_F(IncorporacionTest, IncorporarTodosQueuesWhatTheUserLeftCheckedAmongAllFiles) {
   const std::string a = Indicador("Uno"), b = Indicador("Dos");
-  struct Caso {
-    int cierre;
-    std::size_t encolados;
-  };
-  for (const Caso c : {Caso{1, 2}, Caso{-14, 2}, Caso{0, 0}, Caso{-1, 0}}) {
-    inc_.GetCola().RemoveAll();
-    int cierres = 0;
-    ElegirEnDialogo();
-    inc_.IncorporarTodosProyectos(adm_.get(), [&] {
-      ++cierres;
-      return c.cierre;
-    });
-    EXPECT_EQ(cierres, 1) << c.cierre;
-    EXPECT_EQ(static_cast<std::size_t>(inc_.GetCola().GetSize()), c.encolados) << c.cierre;
-  }
-  // Nothing chosen: nothing is closed.
+  AnadirItemUsuario("DOS", "Dos.vba", ITEM_TIPO_INDICADOR);
+  std::vector<std::string> ofrecidos;
+  ElegirEnDialogo(&ofrecidos, {0});
+  inc_.IncorporarTodosProyectos(adm_.get());
+  EXPECT_EQ(ofrecidos.size(), 2u) << "those in the catalog are offered too";
+  ASSERT_EQ(inc_.GetCola().GetSize(), 1);
+  EXPECT_EQ(std::string(inc_.GetCola()[0].View()), ofrecidos[1]);
+  // Nothing chosen: nothing queued.
   inc_.GetCola().RemoveAll();
-  int cierres = 0;
   ElegirEnDialogo(nullptr, {0, 1});
-  inc_.IncorporarTodosProyectos(adm_.get(), [&] { return ++cierres; });
-  EXPECT_EQ(cierres, 0);
+  inc_.IncorporarTodosProyectos(adm_.get());
   EXPECT_EQ(inc_.GetCola().GetSize(), 0);
 }
 

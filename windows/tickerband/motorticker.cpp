@@ -62,31 +62,27 @@ void CMotorTicker::Bucle() {
 
 void CMotorTicker::Avanzar() {
   std::lock_guard<std::mutex> lock(m_mutex);
-  if (m_bApagado || !m_bActivo || m_strBuffer.IsEmpty()) return;
+  if (m_bApagado || m_entradas.empty()) return;
   m_nPosicion -= m_nPaso;
-  if (m_nPosicion <= -m_nAnchoPrimera) {
-    const int ancho = m_nAnchoPrimera;
-    QuitarPrimeraPalabra();
-    m_nPosicion += ancho;
-    MedirPrimeraPalabra();
+  // The first entry has left the area whole: the next one is first, and it comes round again.
+  for (std::size_t n = 0; n < m_entradas.size() && m_nPosicion <= -m_entradas[m_nPrimera].ancho; ++n) {
+    m_nPosicion += m_entradas[m_nPrimera].ancho;
+    m_nPrimera = (m_nPrimera + 1) % m_entradas.size();
   }
   Pintar();
 }
 
-void CMotorTicker::QuitarPrimeraPalabra() {
-  m_strBuffer = m_strBuffer.Mid(std::min(m_nLongPrimera, m_strBuffer.GetLength()));
-  if (m_strBuffer.GetLength() < kMinimoRelleno) m_strBuffer += m_strUltimo;
+void CMotorTicker::PintarAhora() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  Pintar();
 }
 
-void CMotorTicker::MedirPrimeraPalabra() {
-  const int blanco = m_strBuffer.Find(' ');
-  if (blanco < 0) {
-    m_bActivo = FALSE;
-    return;
+void CMotorTicker::MedirEntradas() {
+  for (Entrada& e : m_entradas) {
+    int ancho = 0;
+    for (const CString& segmento : Segmentos(e.texto)) ancho += Medir(segmento);
+    e.ancho = ancho;
   }
-  m_nLongPrimera = blanco + 1;
-  m_nAnchoPrimera = Medir(QuitarControles(m_strBuffer.Left(blanco + 1)));
-  m_bActivo = TRUE;
 }
 
 int CMotorTicker::Medir(const CString& texto) {
@@ -102,13 +98,31 @@ CString CMotorTicker::QuitarControles(const CString& texto) {
   return CString(limpio);
 }
 
+std::vector<CString> CMotorTicker::Segmentos(const CString& texto) {
+  std::vector<CString> r;
+  const std::string_view b = texto.View();
+  std::size_t i = 0;
+  while (i < b.size()) {
+    if (static_cast<BYTE>(b[i]) == kMarca) {
+      i += 2;
+      continue;
+    }
+    std::size_t fin = i;
+    while (fin < b.size() && static_cast<BYTE>(b[fin]) != kMarca) ++fin;
+    r.emplace_back(std::string(b.substr(i, fin - i)));
+    i = fin;
+  }
+  return r;
+}
+
 void CMotorTicker::Pintar() {
-  if (m_bApagado || !m_bActivo) return;
+  if (m_bApagado) return;
   const int ancho = m_area.Width(), alto = m_area.Height();
   m_dcImagen.SetBkMode(TRANSPARENT);
   CRect r(0, 0, ancho, alto);
   m_dcImagen.FillRect(&r, &m_brFondo);
   DibujarTexto(m_dcImagen);
+  m_nCambiosPintados.store(m_nCambios);
   if (!m_hWnd) return;
   HDC hdc = ::GetDC(m_hWnd);
   if (!hdc) return;  // the strip was closed: the step has no effect
@@ -116,12 +130,29 @@ void CMotorTicker::Pintar() {
   ::ReleaseDC(m_hWnd, hdc);
 }
 
+// The entries in round order from the first one, until the area's right edge.
 void CMotorTicker::DibujarTexto(CDC& dc) {
-  const std::string_view b = m_strBuffer.View();
-  const int n = static_cast<int>(b.size());
+  if (m_entradas.empty()) return;
   const int derecha = m_area.Width();
   const int y = m_area.top + 2;
   int x = m_nPosicion;
+  std::size_t i = m_nPrimera;
+  int vacias = 0;  // a round of entries without width draws nothing more
+  while (x < derecha && vacias < static_cast<int>(m_entradas.size())) {
+    const Entrada& e = m_entradas[i];
+    vacias = e.ancho > 0 ? 0 : vacias + 1;
+    if (x + e.ancho > 0) DibujarEntrada(dc, e.texto, x, y);
+    x += e.ancho;
+    i = (i + 1) % m_entradas.size();
+  }
+}
+
+// One entry: a marker colours the segment after it; a segment without one takes the colour of the
+// last marker the entry began with.
+void CMotorTicker::DibujarEntrada(CDC& dc, const CString& texto, int x, int y) {
+  const std::string_view b = texto.View();
+  const int n = static_cast<int>(b.size());
+  const int derecha = m_area.Width();
   int i = 0;
   if (n >= 2 && static_cast<BYTE>(b[0]) == kMarca) {
     const int indice = static_cast<signed char>(b[1]);
@@ -149,15 +180,26 @@ void CMotorTicker::DibujarTexto(CDC& dc) {
 
 // ---- changes from the GUI thread -----------------------------------------------------------------
 
-void CMotorTicker::AnadirTexto(const CString& texto) {
+void CMotorTicker::FijarEntrada(const CString& clave, const CString& texto) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  if (m_strBuffer.GetLength() <= kLimiteAnadir) {
-    m_strBuffer += texto;
-    m_strUltimo = texto;
-    MedirPrimeraPalabra();
-  } else {
-    m_strUltimo = texto;
+  auto it = std::find_if(m_entradas.begin(), m_entradas.end(), [&](const Entrada& e) { return e.clave == clave; });
+  if (it == m_entradas.end()) {
+    m_entradas.push_back(Entrada{clave, CString(), 0});
+    it = std::prev(m_entradas.end());
+  } else if (it->texto == texto) {
+    return;
   }
+  it->texto = texto;
+  int ancho = 0;
+  for (const CString& segmento : Segmentos(texto)) ancho += Medir(segmento);
+  it->ancho = ancho;
+  ++m_nCambios;
+}
+
+void CMotorTicker::AnadirTexto(const CString& texto) {
+  const CString limpio = QuitarControles(texto);
+  const int blanco = limpio.Find(' ');
+  FijarEntrada(blanco >= 0 ? limpio.Left(blanco) : limpio, texto);
 }
 
 void CMotorTicker::CrearFuente(const LOGFONT& lf) {
@@ -181,7 +223,7 @@ void CMotorTicker::CambiarFuente(const CString& cara, int puntos) {
     lf.lfWeight = 700;
     std::strncpy(lf.lfFaceName, cara.GetString(), LF_FACESIZE - 1);
     CrearFuente(lf);
-    MedirPrimeraPalabra();
+    MedirEntradas();
     alto = 2 * puntos;
   }
   // The strip is resized outside the lock: resizing may paint, and painting reads the engine.
@@ -198,7 +240,7 @@ void CMotorTicker::CambiarFuenteLog(const LOGFONT* pLf) {
     m_nTamanoFuente = pLf->lfHeight;
     m_strCara = CString(std::string(pLf->lfFaceName, strnlen(pLf->lfFaceName, LF_FACESIZE)));
     CrearFuente(*pLf);
-    MedirPrimeraPalabra();
+    MedirEntradas();
     alto = 2 * std::abs(static_cast<int>(pLf->lfHeight));
   }
   if (m_pVentana && ::IsWindow(m_pVentana->GetSafeHwnd()))
@@ -262,7 +304,7 @@ void CMotorTicker::Preparar(const CRect& area) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_area = CRect(0, area.top, area.Width(), area.bottom);
-    m_nPosicion = m_area.Width();
+    m_nPosicion = 0;
     m_brFondo.DeleteObject();
     m_brFondo.CreateSolidBrush(m_paleta[kEntradaFondo]);
     m_hWnd = m_pVentana ? m_pVentana->GetSafeHwnd() : nullptr;
@@ -282,7 +324,9 @@ void CMotorTicker::Recalcular() {
       m_pVentana->GetClientRect(&cliente);
       m_area = CRect(0, cliente.top, std::max(0, cliente.Width() - kInicioTexto), cliente.bottom);
     }
-    m_nPosicion = m_area.Width();
+    // The round starts again at the area's left edge: the strip is full at once.
+    m_nPosicion = 0;
+    m_nPrimera = 0;
     NuevaImagen();
   }
   if (hayVentana) {
@@ -317,7 +361,7 @@ CString CMotorTicker::GetCaraFuente() const {
 void CMotorTicker::SetMedidor(Medidor medidor) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_medidor = std::move(medidor);
-  MedirPrimeraPalabra();
+  MedirEntradas();
 }
 
 int CMotorTicker::GetPosicion() const {
@@ -325,19 +369,33 @@ int CMotorTicker::GetPosicion() const {
   return m_nPosicion;
 }
 
-CString CMotorTicker::GetBuffer() const {
+std::vector<CString> CMotorTicker::GetTextos() const {
   std::lock_guard<std::mutex> lock(m_mutex);
-  return m_strBuffer;
+  std::vector<CString> r;
+  for (std::size_t n = 0; n < m_entradas.size(); ++n) r.push_back(m_entradas[(m_nPrimera + n) % m_entradas.size()].texto);
+  return r;
 }
 
-CString CMotorTicker::GetUltimoTexto() const {
+int CMotorTicker::GetNumeroEntradas() const {
   std::lock_guard<std::mutex> lock(m_mutex);
-  return m_strUltimo;
+  return static_cast<int>(m_entradas.size());
+}
+
+CString CMotorTicker::GetTexto(const CString& clave) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  for (const Entrada& e : m_entradas)
+    if (e.clave == clave) return e.texto;
+  return CString();
 }
 
 BOOL CMotorTicker::IsActivo() const {
   std::lock_guard<std::mutex> lock(m_mutex);
-  return m_bActivo;
+  return !m_bApagado && !m_entradas.empty();
+}
+
+long CMotorTicker::GetCambios() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_nCambios;
 }
 
 BOOL CMotorTicker::IsApagado() const {
@@ -352,7 +410,7 @@ CRect CMotorTicker::GetArea() const {
 
 int CMotorTicker::GetAnchoPrimera() const {
   std::lock_guard<std::mutex> lock(m_mutex);
-  return m_nAnchoPrimera;
+  return m_entradas.empty() ? 0 : m_entradas[m_nPrimera].ancho;
 }
 
 void CMotorTicker::SetRecorder(orv::DrawRecorder* pRecorder) {

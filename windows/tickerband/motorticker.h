@@ -1,9 +1,17 @@
 // CMotorTicker: the scrolling engine of a horizontal ticker strip.
 //
-// The engine keeps a buffer of update texts and moves it from right to left through the strip's
-// text area (x 90 to the right edge of the client area): each step moves it `m_nPaso` pixels,
-// drops the first word once it has left the area, paints the whole area into an off-screen image
-// and copies that image to the strip in one block, so the moving text does not flicker.
+// The engine keeps one entry per symbol of the strip's list, in list order, and moves the round of
+// entries from right to left through the strip's text area (x 90 to the right edge of the client
+// area): each step moves it `m_nPaso` pixels; once the first entry has left the area the next one
+// is first, and the one that left comes round again after the last. Each step paints the whole
+// area into an off-screen image and copies that image to the strip in one block, so the moving
+// text does not flicker.
+//
+// Entries. FijarEntrada(key, text) changes the text of the key's entry where it stands, or appends
+// a new entry; an update never makes a second entry for its symbol, and the next step paints the
+// new text, so what the strip shows is never older than one step. The round starts at the left
+// edge of the area, so the first paint already shows the entries; with no entry the area shows
+// its background.
 //
 // Colour markers. The byte 1 followed by a palette index (as a byte) colours the text after it
 // with that palette entry (1 names, 2 rising, 3 falling; 6 is the background). Every other byte
@@ -17,9 +25,7 @@
 // a strip that was closed is simply skipped. The destructor raises the stop flag and waits for
 // the worker: at most one step and one delay.
 //
-// Switching off. Apagar stops the scrolling until Encender: a separate flag that neither a new
-// text nor a font change clears. Measuring the first word only says whether the buffer can scroll
-// at all (it has a blank).
+// Switching off. Apagar stops the scrolling until Encender.
 #pragma once
 
 #include "base/cstring.h"
@@ -35,6 +41,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class CVentanaticker;
 
@@ -47,8 +54,6 @@ public:
   // Scrolling.
   static constexpr int kPaso = 2;
   static constexpr int kRetardoInicial = 16;
-  static constexpr int kLimiteAnadir = 300;  // a text waits while the buffer is longer
-  static constexpr int kMinimoRelleno = 200; // below this the last text is appended again
   static constexpr int kEntradas = 7;        // palette entries 0..6
   static constexpr int kEntradaFondo = 6;
   static constexpr BYTE kMarca = 1;
@@ -65,6 +70,11 @@ public:
 
   // One step (the worker's; tests call it directly).
   void Avanzar();
+  // Paints the area as it stands (the strip's paint message).
+  void PintarAhora();
+  // The entry of `clave` takes `texto` where it stands; a new key's entry goes last.
+  void FijarEntrada(const CString& clave, const CString& texto);
+  // An update text whose key is its first word (its symbol's name).
   void AnadirTexto(const CString& texto);
   void CambiarFuente(const CString& cara, int puntos);
   void CambiarFuenteLog(const LOGFONT* pLf);
@@ -85,16 +95,25 @@ public:
 
   // A copy of the text without the bytes 0 to 31 (markers and their indices).
   static CString QuitarControles(const CString& texto);
+  // The text's segments between colour markers, without the markers.
+  static std::vector<CString> Segmentos(const CString& texto);
 
   // ---- state, for the tests and the benchmark
   void SetMedidor(Medidor medidor);
   int GetPosicion() const;
-  CString GetBuffer() const;
-  CString GetUltimoTexto() const;
+  // The entries' texts in round order from the first one shown.
+  std::vector<CString> GetTextos() const;
+  int GetNumeroEntradas() const;
+  // The text of a key's entry; empty when there is none.
+  CString GetTexto(const CString& clave) const;
   BOOL IsActivo() const;
   BOOL IsApagado() const;
   CRect GetArea() const;
   int GetAnchoPrimera() const;
+  // Every change of an entry's text counts one; a paint records the count it painted, so a
+  // change is on the strip once GetCambiosPintados() reaches the count GetCambios() gave.
+  long GetCambios() const;
+  long GetCambiosPintados() const { return m_nCambiosPintados.load(); }
   // Records the drawing of the off-screen image (null stops).
   void SetRecorder(orv::DrawRecorder* pRecorder);
   // Calls fn with the off-screen image's DC, under the engine's lock.
@@ -103,25 +122,29 @@ public:
 
 private:
   // Under the lock.
+  struct Entrada {
+    CString clave;
+    CString texto;
+    int ancho = 0;  // in the scroller font, without the markers
+  };
   void Pintar();
   void DibujarTexto(CDC& dc);
-  void QuitarPrimeraPalabra();
-  void MedirPrimeraPalabra();
+  void DibujarEntrada(CDC& dc, const CString& texto, int x, int y);
+  void MedirEntradas();
   int Medir(const CString& texto);
   void NuevaImagen();
   void CrearFuente(const LOGFONT& lf);
   void Bucle();
 
   mutable std::mutex m_mutex;
-  int m_nPosicion = 0;
-  CString m_strBuffer;
+  int m_nPosicion = 0;        // x of the first entry shown, in the area
+  std::vector<Entrada> m_entradas;
+  std::size_t m_nPrimera = 0;  // the first entry shown
+  long m_nCambios = 0;
+  std::atomic<long> m_nCambiosPintados{0};
   int m_nTamanoFuente = 10;
   COLORREF m_colorArrastrado = 0xFFFFFF;
   int m_nPaso = kPaso;
-  int m_nAnchoPrimera = 0;
-  int m_nLongPrimera = 0;
-  CString m_strUltimo;
-  BOOL m_bActivo = FALSE;    // the buffer has a blank: it can scroll
   BOOL m_bApagado = FALSE;   // switched off until Encender
   CRect m_area;
   CString m_strCara = "Arial";

@@ -14,6 +14,7 @@
 #include "utilkit/errorlog.h"
 #include "yrbcore/arrayex.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -47,9 +48,11 @@ CString CEnlaceTickerH::TextoActualizacion(const CString& nombre, const CString&
   t += color;
   t += campo1.View();
   t += ' ';
-  if (sube) t += '+';
-  t += campo6.View();
-  t += ' ';
+  if (!campo6.IsEmpty()) {
+    if (sube) t += '+';
+    t += campo6.View();
+    t += ' ';
+  }
   t += '\x01';
   t += color;
   t += campo5.View();
@@ -57,39 +60,36 @@ CString CEnlaceTickerH::TextoActualizacion(const CString& nombre, const CString&
   return CString(t);
 }
 
+CString CEnlaceTickerH::TextoNombre(const CString& nombre) { return CString("\x01\x01") + nombre + "    "; }
+
+CString CEnlaceTickerH::NombreDeCodigo(const CString& codigo) {
+  return codigo.GetLength() > 6 ? codigo.Mid(6) : CString();
+}
+
 void CEnlaceTickerH::OnTicks(CArrayTick& ticks) {
   if (!m_pOwner) return;
-  struct Grupo {
-    CString campo1, campo5, campo6;
-    double valor6 = 0.0;
-    int presentes = 0;  // bits 1, 5 and 6
-  };
-  std::vector<std::string> orden;
-  std::unordered_map<std::string, Grupo> grupos;
+  std::vector<std::string> tocados;  // in the order each code first appears
   for (INT_PTR i = 0; i < ticks.GetSize(); ++i) {
     const tagTICK& t = ticks[i];
     if (t.Campo != kCampo1 && t.Campo != kCampo5 && t.Campo != kCampo6) continue;
     const std::string codigo(t.Simbolo.View());
-    auto [it, nuevo] = grupos.try_emplace(codigo);
-    if (nuevo) orden.push_back(codigo);
-    Grupo& g = it->second;
-    switch (t.Campo) {
-      case kCampo1: g.campo1 = t.Texto; g.presentes |= 1; break;
-      case kCampo5: g.campo5 = t.Texto; g.presentes |= 2; break;
-      default: g.campo6 = t.Texto; g.valor6 = t.Valor; g.presentes |= 4; break;
+    auto it = m_mostrados.find(codigo);
+    if (it == m_mostrados.end()) {
+      if (!m_pOwner->TieneCodigo(t.Simbolo)) continue;
+      it = m_mostrados.emplace(codigo, st_tick_mostrado{NombreDeCodigo(t.Simbolo)}).first;
     }
+    st_tick_mostrado& m = it->second;
+    switch (t.Campo) {
+      case kCampo1: m.strCampo1 = t.Texto; m.nPresentes |= 1; break;
+      case kCampo5: m.strCampo5 = t.Texto; m.nPresentes |= 2; break;
+      default: m.strCampo6 = t.Texto; m.dValor6 = t.Valor; m.nPresentes |= 4; break;
+    }
+    if (std::find(tocados.begin(), tocados.end(), codigo) == tocados.end()) tocados.push_back(codigo);
   }
-  for (const std::string& codigo : orden) {
-    const Grupo& g = grupos[codigo];
-    if (g.presentes != 7) continue;
-    const CString strCodigo(codigo);
-    if (!m_pOwner->TieneCodigo(strCodigo)) continue;
-    const CString nombre = strCodigo.GetLength() > 6 ? strCodigo.Mid(6) : CString();
-    auto previo = m_mostrados.find(codigo);
-    if (previo != m_mostrados.end() && previo->second.strCampo1 == g.campo1 && previo->second.strCampo5 == g.campo5)
-      continue;
-    m_pOwner->AddSt(TextoActualizacion(nombre, g.campo1, g.campo6, g.valor6, g.campo5));
-    m_mostrados[codigo] = st_tick_mostrado{nombre, g.campo1, g.campo5};
+  for (const std::string& codigo : tocados) {
+    const st_tick_mostrado& m = m_mostrados[codigo];
+    if (!(m.nPresentes & 1)) continue;
+    m_pOwner->SetEntrada(CString(codigo), TextoActualizacion(m.strNombre, m.strCampo1, m.strCampo6, m.dValor6, m.strCampo5));
   }
 }
 
@@ -177,6 +177,8 @@ void CTickerH::AnadirCodigo(const CString& codigo) {
     TRACE_ERROR("Ticker: el código \"" + codigo + "\" tiene más de 22 caracteres y no se puede registrar");
     return;
   }
+  // The strip shows the code from now on: by its name until its first quote arrives.
+  if (!TieneCodigo(codigo)) SetEntrada(codigo, CEnlaceTickerH::TextoNombre(CEnlaceTickerH::NombreDeCodigo(codigo)));
   m_aCodigos.Add(codigo);
 }
 
@@ -227,6 +229,7 @@ void CTickerH::SetTexto(const CString& texto) {
   } while (0)
 
 void CTickerH::AddSt(const CString& texto) { ORV_MOTOR(AnadirTexto(texto)); }
+void CTickerH::SetEntrada(const CString& codigo, const CString& texto) { ORV_MOTOR(FijarEntrada(codigo, texto)); }
 void CTickerH::SetFuente(const CString& cara, int puntos) { ORV_MOTOR(CambiarFuente(cara, puntos)); }
 void CTickerH::SetFuenteLog(LOGFONT* pLf) { ORV_MOTOR(CambiarFuenteLog(pLf)); }
 void CTickerH::GetFuenteLog(LOGFONT* pLf) const { ORV_MOTOR(LeerFuenteLog(pLf)); }
@@ -261,6 +264,7 @@ CString CTickerH::GetCommand() {
   }
   CCmdGenerator cmd(0);
   cmd.Add(CAMPO_ARCHIVO, m_strArchivo);
+  if (!m_strTitulo.IsEmpty()) cmd.Add(CAMPO_TITULO, m_strTitulo);
   for (INT_PTR i = 0; i < m_aCodigos.GetSize(); ++i) cmd.Add(CAMPO_CODIGO, m_aCodigos[i]);
   // The codes also travel in the command, so a file that cannot be written loses nothing.
   try {
@@ -281,6 +285,7 @@ BOOL CTickerH::SetCommand(const CString& comando) {
   while (cmd.GetNextCampo(posicion, id, valor)) {
     const int n = orv::AtoI(id.GetString());
     if (n == CAMPO_ARCHIVO) m_strArchivo = valor;
+    else if (n == CAMPO_TITULO) SetTitulo(valor);
     else if (n == CAMPO_CODIGO) codigos.push_back(valor);
   }
   if (!codigos.empty()) {

@@ -5,23 +5,28 @@
 // its speed control and its link object; it links itself to the feed, registers its codes, turns
 // every symbol update into coloured ticker text and keeps its code list in a ".tkh" file.
 //
-// Update texts (CEnlaceTickerH::OnTicks). A delivery may carry ticks of several symbols: its ticks
-// are grouped by code, in the order each code first appears, and each listed code whose group has
-// fields 1, 5 and 6 gives one text (the last value of a field wins):
+// Entries. The strip shows one entry per code of its list, in list order, from the moment the
+// code is in the list: first its name alone, then its latest quote. An update changes the entry
+// of its code where it stands; it never adds a second one.
+//
+// Update texts (CEnlaceTickerH::OnTicks). A delivery may carry ticks of several symbols and any of
+// their fields: the link keeps, per listed code, the latest texts of fields 1, 5 and 6 (and the
+// value of 6), and each code the delivery touched whose field 1 is known gets its entry anew:
 //   1,1  name  ' '  1,c  field-1  ' '  ["+"] field-6  ' '  1,c  field-5  "    "
 // where 1,x is a colour marker, the name is the code without its first six characters and c is 2
-// with a "+" when the field-6 value is 0 or more, else 3 with no sign added. An update whose
-// field-1 and field-5 texts are those last shown for the same code is not shown again.
+// with a "+" when the field-6 value is 0 or more, else 3 with no sign added. While field 6 is not
+// known the sign, the change and its blank are left out.
 //
 // Codes. A code the protocol cannot carry (over 22 characters) is left out when a list is given
 // or read, with a line in Error.log.
 //
 // The workspace command (GetCommand / SetCommand): field 1850 is the path of the ".tkh" file
-// (a "kov" name in Temp/, made once and rewritten with the current codes at every call) and each
-// code is also written as a field 1852, in order, so that the workspace keeps the list even when
-// Temp/ is emptied. SetCommand appends the codes of the 1852 fields when there are any, else the
-// codes of the file, and registers them; a file that cannot be read (no field 1850, a missing or a
-// cut file) is reported in Error.log and whatever was read is kept and registered.
+// (a "kov" name in Temp/, made once and rewritten with the current codes at every call), field
+// 1851 the title (the strip's name comes back with the workspace), and each code is also written
+// as a field 1852, in order, so that the workspace keeps the list even when Temp/ is emptied.
+// SetCommand appends the codes of the 1852 fields when there are any, else the codes of the file,
+// and registers them; a file that cannot be read (no field 1850, a missing or a cut file) is
+// reported in Error.log and whatever was read is kept and registered.
 //
 // The ".tkh" file: a signed 32-bit count, then that many archive strings. Reading appends.
 //
@@ -47,11 +52,15 @@ class CTickerH;
 class CVentanaticker;
 class CWnd;
 
-// What was last shown for a code: its name and the field-1 and field-5 texts.
+// The latest fields of a code: its name, the texts of fields 1, 5 and 6, the value of 6, and which
+// of them arrived (bits 1, 2 and 4 for fields 1, 5 and 6).
 struct st_tick_mostrado {
   CString strNombre;
   CString strCampo1;
   CString strCampo5;
+  CString strCampo6;
+  double dValor6 = 0.0;
+  int nPresentes = 0;
 };
 
 class CEnlaceTickerH : public CObjectYrb {
@@ -61,10 +70,14 @@ public:
   void OnTicks(CArrayTick& ticks) override;
   void VerificarRegistroSimbolo() override;
 
-  // The text of one update (the table above).
+  // The text of one update (the table above); an empty field-6 text leaves the change out.
   static CString TextoActualizacion(const CString& nombre, const CString& campo1, const CString& campo6,
                                     double valor6, const CString& campo5);
-  // The last update shown for a code, or null.
+  // The text of a code that has no quote yet: its name alone.
+  static CString TextoNombre(const CString& nombre);
+  // The name a code shows: the code without its first six characters.
+  static CString NombreDeCodigo(const CString& codigo);
+  // The latest fields of a code, or null.
   const st_tick_mostrado* GetMostrado(const CString& codigo) const;
 
 private:
@@ -80,6 +93,7 @@ public:
   static constexpr int kDistanciaAbajo = 52;
   static constexpr int kLargoCodigo = 22;  // the longest code the protocol carries
   static constexpr int CAMPO_ARCHIVO = 1850;
+  static constexpr int CAMPO_TITULO = 1851;
   static constexpr int CAMPO_CODIGO = 1852;
 
   // Makes the strip (owned by the application's main window, hidden), its speed control and the
@@ -103,6 +117,8 @@ public:
   CString GetTitulo() const { return m_strTitulo; }
   void SetTexto(const CString& texto);
   void AddSt(const CString& texto);
+  // The entry of a code takes the text where it stands (a code without entry gets one, last).
+  void SetEntrada(const CString& codigo, const CString& texto);
   void SetFuente(const CString& cara, int puntos);
   void SetFuenteLog(LOGFONT* pLf);
   void GetFuenteLog(LOGFONT* pLf) const;

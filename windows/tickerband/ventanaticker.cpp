@@ -69,7 +69,11 @@ void CVentanaticker::LeeIni() {
 }
 
 LRESULT CVentanaticker::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_PAINT) PintaTitulo();
+  if (message == WM_PAINT) {
+    PintaTitulo();
+    // The text area too: a strip shown or uncovered is whole at once, not when the next step comes.
+    if (m_pMotor) m_pMotor->PintarAhora();
+  }
   return CWnd::WindowProc(message, wParam, lParam);
 }
 

@@ -367,9 +367,22 @@ BOOL CDocManager::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFla
     if (t != pTemplate) request.filter += TemplateFilter(t);
   }
   request.filter += orv::FrameworkString(AFX_IDS_ALLFILTER) + "|*.*|";
-  if (!orv::PromptForFileName(request)) return FALSE;
-  fileName = request.fileName;
-  return TRUE;
+  // A name typed without extension is saved as a file of the document's kind, so that the open
+  // dialog, which filters by extension, shows it again.
+  CString ext;
+  if (bOpenFileDialog || !pTemplate || !pTemplate->GetDocString(ext, CDocTemplate::filterExt)) ext.Empty();
+  if (!ext.IsEmpty() && ext[0] != '.') ext = "." + ext;
+  for (;;) {
+    if (!orv::PromptForFileName(request)) return FALSE;
+    fileName = request.fileName;
+    if (ext.IsEmpty() || orv::FileName(fileName.GetString()).find('.') != std::string::npos) return TRUE;
+    fileName += ext;
+    // The dialog asked about the name as typed; the file that will be written is this one.
+    if (!(lFlags & orv::kPromptOverwrite) || !orv::FileExists(fileName.GetString()) ||
+        AfxMessageBox(fileName + " ya existe.\n¿Desea reemplazarlo?", MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
+      return TRUE;
+    request.fileName = fileName;
+  }
 }
 
 void CDocManager::OnFileNew() {

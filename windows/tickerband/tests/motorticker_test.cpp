@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -24,141 +25,138 @@ protected:
     motor_.SetMedidor([](const CString& s) { return 10 * s.GetLength(); });
     motor_.Preparar(CRect(90, 0, 90 + kAncho, 24));
   }
-  // Steps until a word has been dropped (the position jumps up).
-  void HastaQuitarPalabra() {
-    for (int i = 0; i < 10000; ++i) {
-      const int antes = motor_.GetPosicion();
-      motor_.Avanzar();
-      if (motor_.GetPosicion() > antes) return;
+  // The texts drawn by one step, with their x and colour.
+  struct Dibujado {
+    std::string texto;
+    int x;
+    COLORREF color;
+    bool operator==(const Dibujado&) const = default;
+    friend std::ostream& operator<<(std::ostream& o, const Dibujado& d) {
+      return o << "{\"" << d.texto << "\", " << d.x << ", " << std::hex << d.color << std::dec << "}";
     }
-    FAIL() << "no word left the area";
+  };
+  std::vector<Dibujado> Paso() {
+    orv::DrawRecorder grabados;
+    motor_.SetRecorder(&grabados);
+    motor_.Avanzar();
+    motor_.SetRecorder(nullptr);
+    std::vector<Dibujado> r;
+    for (const orv::DrawOp& op : grabados.Ops())
+      if (op.name == "TextOut") {
+        EXPECT_EQ(op.args[1], 2);
+        r.push_back(Dibujado{std::string(op.text.View()), op.args[0], op.textColour});
+      }
+    return r;
   }
   CMotorTicker motor_{nullptr, FALSE};
 };
 
-CString Palabras(int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += "XXXXXXXXX ";  // 10 bytes a word
-  return CString(s);
+// Entries of 100, 150 and 50 pixels (every byte 10 pixels wide).
+void TresEntradas(CMotorTicker& m) {
+  m.FijarEntrada("A", "AAAAAAAAA ");
+  m.FijarEntrada("B", "BBBBBBBBBBBBBB ");
+  m.FijarEntrada("C", "CCCC ");
 }
 
-TEST_F(Motor, AWordThatLeavesTheAreaIsDroppedAndTheLastTextRefillsTheBuffer) {
-  EXPECT_EQ(motor_.GetPosicion(), kAncho);
-  motor_.AnadirTexto("AAAA BBBB ");
-  EXPECT_TRUE(motor_.IsActivo());
-  EXPECT_EQ(motor_.GetAnchoPrimera(), 50);
-  motor_.Avanzar();
-  EXPECT_EQ(motor_.GetPosicion(), kAncho - 2);
-  HastaQuitarPalabra();
-  // The step that took it to -50 dropped "AAAA " and gave its width back.
+TEST_F(Motor, TheRoundStartsAtTheLeftEdgeAndAnEntryThatLeavesComesRoundAgain) {
+  TresEntradas(motor_);
   EXPECT_EQ(motor_.GetPosicion(), 0);
-  EXPECT_EQ(motor_.GetBuffer(), "BBBB AAAA BBBB ");
-  EXPECT_EQ(motor_.GetAnchoPrimera(), 50);
+  EXPECT_EQ(motor_.GetAnchoPrimera(), 100);
+  // The first step already shows the whole round, and the round again until the right edge.
+  EXPECT_EQ(Paso(), (std::vector<Dibujado>{{"AAAAAAAAA ", -2, 0xFFFFFF},
+                                            {"BBBBBBBBBBBBBB ", 98, 0xFFFFFF},
+                                            {"CCCC ", 248, 0xFFFFFF},
+                                            {"AAAAAAAAA ", 298, 0xFFFFFF},
+                                            {"BBBBBBBBBBBBBB ", 398, 0xFFFFFF}}));
+  // 50 steps take A out: B is first, A goes after C.
+  for (int i = 1; i < 50; ++i) motor_.Avanzar();
+  EXPECT_EQ(motor_.GetPosicion(), 0);
+  EXPECT_EQ(motor_.GetAnchoPrimera(), 150);
+  const std::vector<CString> textos = motor_.GetTextos();
+  ASSERT_EQ(textos.size(), 3u);
+  EXPECT_EQ(textos[0], "BBBBBBBBBBBBBB ");
+  EXPECT_EQ(textos[2], "AAAAAAAAA ");
 }
 
-TEST_F(Motor, ATextWaitsWhileTheBufferIsLongAndANewerOneReplacesIt) {
-  motor_.AnadirTexto(Palabras(31));  // 310 bytes
-  motor_.AnadirTexto("uno ");
-  motor_.AnadirTexto("dos ");
-  EXPECT_EQ(motor_.GetBuffer(), Palabras(31));
-  EXPECT_EQ(motor_.GetUltimoTexto(), "dos ");
-  // Twelve words out leave 190 bytes: the waiting text comes in then, the first one never.
-  for (int i = 0; i < 11; ++i) HastaQuitarPalabra();
-  EXPECT_EQ(motor_.GetBuffer(), Palabras(20));
-  HastaQuitarPalabra();
-  EXPECT_EQ(motor_.GetBuffer(), Palabras(19) + "dos ");
+TEST_F(Motor, AnUpdateChangesItsEntryWhereItStandsAndTheNextStepPaintsIt) {
+  TresEntradas(motor_);
+  const long antes = motor_.GetCambios();
+  motor_.Avanzar();
+  EXPECT_EQ(motor_.GetCambiosPintados(), antes);
+  motor_.FijarEntrada("B", "bb ");
+  motor_.FijarEntrada("B", "bb ");  // the same text changes nothing
+  EXPECT_EQ(motor_.GetCambios(), antes + 1);
+  EXPECT_EQ(motor_.GetNumeroEntradas(), 3);
+  EXPECT_LT(motor_.GetCambiosPintados(), motor_.GetCambios());
+  const std::vector<Dibujado> d = Paso();
+  EXPECT_EQ(motor_.GetCambiosPintados(), motor_.GetCambios());
+  ASSERT_GE(d.size(), 3u);
+  EXPECT_EQ(d[1], (Dibujado{"bb ", 96, 0xFFFFFF}));
+  EXPECT_EQ(d[2], (Dibujado{"CCCC ", 126, 0xFFFFFF}));
+  // An update text is the entry of its first word.
+  motor_.AnadirTexto(CEnlaceTickerH::TextoActualizacion("C", "1", "0.1", 0.1, "10:00"));
+  motor_.AnadirTexto(CEnlaceTickerH::TextoActualizacion("C", "2", "0.1", 0.1, "10:01"));
+  EXPECT_EQ(motor_.GetNumeroEntradas(), 3);
+  EXPECT_EQ(motor_.GetTexto("C"), CEnlaceTickerH::TextoActualizacion("C", "2", "0.1", 0.1, "10:01"));
 }
 
 TEST_F(Motor, MarkersColourTheirSegmentsAndAPaletteChangeShowsAtTheNextStep) {
-  orv::DrawRecorder grabados;
-  motor_.SetRecorder(&grabados);
   motor_.AnadirTexto(CEnlaceTickerH::TextoActualizacion("ABCDEF", "12.50", "0.25", 0.25, "15:33"));
-  for (int i = 0; i < kAncho / 2; ++i) motor_.Avanzar();  // the buffer's left edge at x 0
-  ASSERT_EQ(motor_.GetPosicion(), 0);
-  grabados.Clear();
   motor_.Avanzar();
   motor_.Avanzar();
-  grabados.Clear();
-  struct Esperado {
-    const char* texto;
-    int x;
-    COLORREF color;
-  };
-  auto comprobar = [&](std::vector<Esperado> esperados) {
-    std::vector<orv::DrawOp> textos;
-    for (const orv::DrawOp& op : grabados.Ops())
-      if (op.name == "TextOut") textos.push_back(op);
-    ASSERT_EQ(textos.size(), esperados.size());
-    for (std::size_t i = 0; i < esperados.size(); ++i) {
-      EXPECT_EQ(textos[i].text, esperados[i].texto) << i;
-      EXPECT_EQ(textos[i].args[0], esperados[i].x) << i;
-      EXPECT_EQ(textos[i].args[1], 2) << i;
-      EXPECT_EQ(textos[i].textColour, esperados[i].color) << i;
-    }
-  };
   motor_.SetPaleta(1, 0xFFFFFF);
   ASSERT_EQ(motor_.GetPosicion(), -4);
-  grabados.Clear();
-  motor_.Avanzar();
-  comprobar({{"ABCDEF ", -6, 0xFFFFFF}, {"12.50 +0.25 ", 64, 0x00FF00}, {"15:33    ", 184, 0x00FF00}});
-  grabados.Clear();
+  // The entry is 280 wide: it comes round again at 274.
+  EXPECT_EQ(Paso(), (std::vector<Dibujado>{{"ABCDEF ", -6, 0xFFFFFF},
+                                            {"12.50 +0.25 ", 64, 0x00FF00},
+                                            {"15:33    ", 184, 0x00FF00},
+                                            {"ABCDEF ", 274, 0xFFFFFF},
+                                            {"12.50 +0.25 ", 344, 0x00FF00},
+                                            {"15:33    ", 464, 0x00FF00}}));
   motor_.SetPaleta(1, 0x808080);
   motor_.SetPaleta(2, 0x0000FF);
-  motor_.Avanzar();
-  comprobar({{"ABCDEF ", -8, 0x808080}, {"12.50 +0.25 ", 62, 0x0000FF}, {"15:33    ", 182, 0x0000FF}});
-  motor_.SetRecorder(nullptr);
-}
-
-TEST_F(Motor, SegmentsPastTheRightEdgeAreNotDrawn) {
-  orv::DrawRecorder grabados;
-  motor_.SetRecorder(&grabados);
-  motor_.AnadirTexto(CEnlaceTickerH::TextoActualizacion("ABCDEF", "12.50", "-0.25", -0.25, "15:33"));
-  for (int i = 0; i < 20; ++i) motor_.Avanzar();  // x 460: only the name fits
-  grabados.Clear();
-  motor_.Avanzar();
-  int textos = 0;
-  for (const orv::DrawOp& op : grabados.Ops())
-    if (op.name == "TextOut") {
-      ++textos;
-      EXPECT_EQ(op.text, "ABCDEF ");
-    }
-  EXPECT_EQ(textos, 1);
-  motor_.SetRecorder(nullptr);
+  const std::vector<Dibujado> d = Paso();
+  ASSERT_EQ(d.size(), 6u);
+  EXPECT_EQ(d[0], (Dibujado{"ABCDEF ", -8, 0x808080}));
+  EXPECT_EQ(d[1], (Dibujado{"12.50 +0.25 ", 62, 0x0000FF}));
 }
 
 TEST_F(Motor, SwitchedOffItHoldsThroughNewTextsAndFontsUntilSwitchedOn) {
-  motor_.AnadirTexto("AAAA BBBB ");
+  TresEntradas(motor_);
   motor_.Avanzar();
   const int posicion = motor_.GetPosicion();
   motor_.Apagar();
   motor_.Avanzar();
-  motor_.AnadirTexto("CCCC ");
+  motor_.FijarEntrada("D", "DDDD ");
   motor_.CambiarFuente("Arial", 12);
   motor_.SetMedidor([](const CString& s) { return 10 * s.GetLength(); });
   motor_.Avanzar();
   EXPECT_EQ(motor_.GetPosicion(), posicion);
   EXPECT_TRUE(motor_.IsApagado());
-  EXPECT_TRUE(motor_.IsActivo());  // the buffer could scroll
+  EXPECT_FALSE(motor_.IsActivo());
   motor_.Encender();
+  EXPECT_TRUE(motor_.IsActivo());
   motor_.Avanzar();
   EXPECT_EQ(motor_.GetPosicion(), posicion - 2);
 }
 
-TEST_F(Motor, ABufferWithoutABlankDoesNotScroll) {
-  motor_.AnadirTexto("sinblancos");
-  EXPECT_FALSE(motor_.IsActivo());
+TEST_F(Motor, WithoutEntriesNothingMovesAndEntriesWithoutWidthDrawOneRound) {
   motor_.Avanzar();
-  EXPECT_EQ(motor_.GetPosicion(), kAncho);
-  motor_.AnadirTexto(" ya");
-  EXPECT_TRUE(motor_.IsActivo());
+  EXPECT_EQ(motor_.GetPosicion(), 0);
+  EXPECT_FALSE(motor_.IsActivo());
+  motor_.FijarEntrada("A", "");
+  motor_.FijarEntrada("B", "");
+  EXPECT_TRUE(Paso().empty());  // and returns
 }
 
-TEST_F(Motor, RecalcularStartsTheBufferAgainAtTheRightEdge) {
-  motor_.AnadirTexto("AAAA BBBB ");
-  for (int i = 0; i < 30; ++i) motor_.Avanzar();
-  EXPECT_EQ(motor_.GetPosicion(), kAncho - 60);
+TEST_F(Motor, RecalcularStartsTheRoundAgainAtTheLeftEdge) {
+  TresEntradas(motor_);
+  for (int i = 0; i < 80; ++i) motor_.Avanzar();
+  EXPECT_EQ(motor_.GetPosicion(), -60);
+  EXPECT_EQ(motor_.GetAnchoPrimera(), 150);
   motor_.Recalcular();
-  EXPECT_EQ(motor_.GetPosicion(), kAncho);
+  EXPECT_EQ(motor_.GetPosicion(), 0);
+  EXPECT_EQ(motor_.GetAnchoPrimera(), 100);
 }
 
 TEST(MotorTicker, QuitarControlesDropsEveryByteBelowABlank) {

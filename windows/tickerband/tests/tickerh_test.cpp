@@ -102,7 +102,13 @@ protected:
     for (INT_PTR i = 0; i < ticker_->GetCodigos().GetSize(); ++i) v.emplace_back(ticker_->GetCodigos()[i].View());
     return v;
   }
-  CString Buffer() const { return ticker_->GetVentanaTicker()->GetMotor()->GetBuffer(); }
+  CMotorTicker* Motor() const { return ticker_->GetVentanaTicker()->GetMotor(); }
+  std::vector<std::string> Textos() const {
+    std::vector<std::string> v;
+    for (const CString& t : Motor()->GetTextos()) v.push_back(Bytes(t));
+    return v;
+  }
+  static std::string Nombre(const char* nombre) { return Bytes(CEnlaceTickerH::TextoNombre(nombre)); }
   void EscribirTkh(const std::string& ruta, const std::vector<BYTE>& bytes) {
     std::ofstream f(ruta, std::ios::binary);
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -159,56 +165,66 @@ TEST_F(Ticker, ACodeTheProtocolCannotCarryIsLeftOutAndLogged) {
   EXPECT_THAT(orv::test::ScratchFolder::Read(App("Error.log")), HasSubstr("0123456789012345678901234567890"));
 }
 
-TEST_F(Ticker, AMixedBatchGivesOneTextPerListedCodeInOrder) {
+TEST_F(Ticker, EveryListedCodeHasItsEntryByNameBeforeAnyQuote) {
+  Iniciar("x", {"010001SAN", "010001.IBEX", "010001SAN", "010001BBVA"});
+  EXPECT_EQ(Textos(), (std::vector<std::string>{Nombre("SAN"), Nombre(".IBEX"), Nombre("BBVA")}));
+  EXPECT_EQ(Bytes(CEnlaceTickerH::TextoNombre("SAN")), std::string("\x01\x01" "SAN    ", 9));
+}
+
+TEST_F(Ticker, AMixedBatchUpdatesTheEntryOfEachListedCodeWhereItStands) {
   Iniciar("x", {"010001SAN", "010001TEF"});
   CArrayTick lote = Lote({Tick("010001TEF", 1, "13.10"), Tick("010001SAN", 1, "4.50"), Tick("010001SAN", 5, "10:00"),
                           Tick("010001TEF", 6, "-0.20", -0.2), Tick("010001BBVA", 1, "7.00"), Tick("010001BBVA", 5, "10:00"),
                           Tick("010001BBVA", 6, "0.1", 0.1), Tick("010001SAN", 6, "0.05", 0.05), Tick("010001TEF", 5, "10:01"),
                           Tick("010001SAN", 2, "ignorado")});
   feed_.OnTicks(lote);
-  const std::string esperado = Bytes(CEnlaceTickerH::TextoActualizacion("TEF", "13.10", "-0.20", -0.2, "10:01")) +
-                               Bytes(CEnlaceTickerH::TextoActualizacion("SAN", "4.50", "0.05", 0.05, "10:00"));
-  EXPECT_EQ(Bytes(Buffer()), esperado);
+  EXPECT_EQ(Textos(), (std::vector<std::string>{Bytes(CEnlaceTickerH::TextoActualizacion("SAN", "4.50", "0.05", 0.05, "10:00")),
+                                                 Bytes(CEnlaceTickerH::TextoActualizacion("TEF", "13.10", "-0.20", -0.2, "10:01"))}));
 }
 
-TEST_F(Ticker, AnUpdateNeedsFieldsOneFiveAndSixAndTheLastOfEachWins) {
+// The entry shows the latest of each field, whichever of them a delivery brings.
+TEST_F(Ticker, AnEntryFollowsTheLatestOfEachFieldAsTheyArrive) {
   Iniciar("x", {"010001SAN"});
-  CArrayTick sinSeis = Lote({Tick("010001SAN", 1, "4.50"), Tick("010001SAN", 5, "10:00")});
-  ticker_->GetEnlace()->OnTicks(sinSeis);
-  EXPECT_EQ(Buffer(), "");
-  CArrayTick repetidos = Lote({Tick("010001SAN", 1, "4.50"), Tick("010001SAN", 1, "4.60"), Tick("010001SAN", 5, "10:00"),
-                               Tick("010001SAN", 6, "0.1", 0.1), Tick("010001SAN", 6, "-0.1", -0.1)});
-  ticker_->GetEnlace()->OnTicks(repetidos);
-  EXPECT_EQ(Bytes(Buffer()), Bytes(CEnlaceTickerH::TextoActualizacion("SAN", "4.60", "-0.1", -0.1, "10:00")));
+  struct Paso {
+    std::vector<tagTICK> ticks;
+    std::string texto;
+  } pasos[] = {
+      {{Tick("010001SAN", 5, "10:00")}, Nombre("SAN")},  // no price yet
+      {{Tick("010001SAN", 1, "4.50")}, Bytes(CEnlaceTickerH::TextoActualizacion("SAN", "4.50", "", 0.0, "10:00"))},
+      {{Tick("010001SAN", 6, "0.1", 0.1)}, Bytes(CEnlaceTickerH::TextoActualizacion("SAN", "4.50", "0.1", 0.1, "10:00"))},
+      {{Tick("010001SAN", 1, "4.55"), Tick("010001SAN", 1, "4.60"), Tick("010001SAN", 6, "0.2", 0.2),
+        Tick("010001SAN", 6, "-0.1", -0.1), Tick("010001SAN", 5, "10:01")},
+       Bytes(CEnlaceTickerH::TextoActualizacion("SAN", "4.60", "-0.1", -0.1, "10:01"))},
+      {{Tick("010001SAN", 6, "0.0", 0.0)}, Bytes(CEnlaceTickerH::TextoActualizacion("SAN", "4.60", "0.0", 0.0, "10:01"))},
+  };
+  for (const Paso& p : pasos) {
+    CArrayTick l;
+    for (tagTICK t : p.ticks) l.Add(t);
+    ticker_->GetEnlace()->OnTicks(l);
+    EXPECT_EQ(Textos(), std::vector<std::string>{p.texto}) << p.texto;
+  }
+  EXPECT_EQ(Bytes(CEnlaceTickerH::TextoActualizacion("SAN", "4.50", "", 0.0, "10:00")),
+            std::string("\x01\x01" "SAN \x01\x02" "4.50 \x01\x02" "10:00    ", 24));
 }
 
-TEST_F(Ticker, OnlyTheLastUpdateShownForACodeIsSkipped) {
-  Iniciar("x", {"010001SAN", "020002SAN"});
-  auto enviar = [&](const char* codigo, const char* f1, const char* f6, const char* f5) {
-    CArrayTick l = Lote({Tick(codigo, 1, f1), Tick(codigo, 6, f6, 0.1), Tick(codigo, 5, f5)});
-    ticker_->GetEnlace()->OnTicks(l);
-  };
-  struct Paso {
-    const char* codigo;
-    const char* f1;
-    const char* f6;
-    const char* f5;
-    bool mostrado;
-  } pasos[] = {
-      {"010001SAN", "4.50", "0.1", "10:00", true},
-      {"010001SAN", "4.50", "0.2", "10:00", false},  // field 6 alone
-      {"010001SAN", "4.55", "0.1", "10:01", true},
-      {"010001SAN", "4.50", "0.1", "10:00", true},   // back to an earlier pair
-      {"020002SAN", "4.50", "0.1", "10:00", true},   // same name, another code
-      {"020002SAN", "4.50", "0.1", "10:00", false},
-  };
-  std::size_t largo = 0;
-  for (const Paso& p : pasos) {
-    enviar(p.codigo, p.f1, p.f6, p.f5);
-    const std::size_t ahora = static_cast<std::size_t>(Buffer().GetLength());
-    EXPECT_EQ(ahora > largo, p.mostrado) << p.codigo << " " << p.f1 << " " << p.f6 << " " << p.f5;
-    largo = ahora;
+// However many ticks arrive and in whatever order, the strip holds one entry per listed code, in
+// list order, each with its code's latest quote; two codes of one name are two entries.
+TEST_F(Ticker, OneEntryPerCodeWhateverTheTicks) {
+  const char* codigos[] = {"010001SAN", "010001BBVA", "020002SAN"};
+  Iniciar("x", {codigos[0], codigos[1], codigos[2]});
+  std::string ultimo[3];
+  unsigned semilla = 7;
+  for (int i = 0; i < 300; ++i) {
+    semilla = semilla * 1103515245u + 12345u;
+    const int c = static_cast<int>((semilla >> 16) % 3);
+    const std::string precio = std::to_string(4 + i % 5) + "." + std::to_string(10 + i % 90);
+    const std::string hora = "10:" + std::to_string(10 + i % 50);
+    CArrayTick l = Lote({Tick(codigos[c], 1, precio.c_str()), Tick(codigos[c], 6, "0.1", 0.1), Tick(codigos[c], 5, hora.c_str())});
+    feed_.OnTicks(l);
+    ultimo[c] = Bytes(CEnlaceTickerH::TextoActualizacion(c == 1 ? "BBVA" : "SAN", precio.c_str(), "0.1", 0.1, hora.c_str()));
+    ASSERT_EQ(Motor()->GetNumeroEntradas(), 3) << i;
   }
+  EXPECT_EQ(Textos(), (std::vector<std::string>{ultimo[0], ultimo[1], ultimo[2]}));
   ASSERT_NE(ticker_->GetEnlace()->GetMostrado("020002SAN"), nullptr);
   EXPECT_EQ(ticker_->GetEnlace()->GetMostrado("020002SAN")->strNombre, "SAN");
 }
@@ -224,7 +240,7 @@ TEST_F(Ticker, GetCommandKeepsItsPathWritesTheFileAndCarriesTheCodes) {
   const std::vector<BYTE> esperado = {2, 0, 0, 0, 9, '0', '1', '0', '0', '0', '1', 'S', 'A', 'N',
                                       11, '0', '1', '0', '0', '0', '1', '.', 'I', 'B', 'E', 'X'};
   EXPECT_EQ(ArchivoBytes(archivo.Str()), esperado);
-  EXPECT_EQ(primero, "1850=" + archivo + ";1852=010001SAN;1852=010001.IBEX;");
+  EXPECT_EQ(primero, "1850=" + archivo + ";1851=x;1852=010001SAN;1852=010001.IBEX;");
   EXPECT_EQ(ticker_->GetCommand(), primero);
   EXPECT_EQ(ticker_->GetArchivo(), archivo);
   // Only the .tkh is left in Temp/.
@@ -307,8 +323,8 @@ TEST_F(Ticker, TheCodeListFileRoundTripsAndAnEmptyListIsFourBytes) {
   EXPECT_EQ(otro.GetCodigos()[1], "010001Añ");
 }
 
-TEST_F(Ticker, AWorkspaceCommandBringsTheCodesBackWhenTempWasEmptied) {
-  Iniciar("x", {"010001SAN", "010001.IBEX"});
+TEST_F(Ticker, AWorkspaceCommandBringsTheCodesAndTheNameBackWhenTempWasEmptied) {
+  Iniciar("Favoritos", {"010001SAN", "010001.IBEX"});
   const CString comando = ticker_->GetCommand();
   std::filesystem::remove_all(App("Temp"));
   CTickerH nuevo;
@@ -316,7 +332,8 @@ TEST_F(Ticker, AWorkspaceCommandBringsTheCodesBackWhenTempWasEmptied) {
   EXPECT_TRUE(nuevo.SetCommand(comando));
   ASSERT_EQ(nuevo.GetCodigos().GetSize(), 2);
   EXPECT_EQ(nuevo.GetCodigos()[1], "010001.IBEX");
-  EXPECT_EQ(nuevo.GetTitulo(), "");
+  EXPECT_EQ(nuevo.GetTitulo(), "Favoritos");
+  EXPECT_EQ(nuevo.GetVentanaTicker()->GetMotor()->GetNumeroEntradas(), 2);
 }
 
 TEST_F(Ticker, DeletingTheControllerUnlinksItFromTheFeed) {

@@ -120,6 +120,45 @@ TEST_F(DocLifecycleTest, SaveOfANewDocumentAsksForAName) {
   EXPECT_EQ(Text(GetFrame(doc)), "nueva.nta");
 }
 
+// A name typed without extension is saved with the kind's; the overwrite question is about the
+// file that is written.
+TEST_F(DocLifecycleTest, ANameTypedWithoutExtensionTakesTheKinds) {
+  const std::string vieja = scratch_ / "otra/vieja.nta";
+  std::filesystem::create_directories(scratch_ / "otra");
+  orv::test::WriteFile(vieja, "x");
+  const struct {
+    const char* tecleado;
+    std::vector<int> respuestas;  // to the overwrite question
+    const char* escrito;          // null: nothing written
+  } casos[] = {
+      {"nueva", {}, "nueva.nta"},
+      {"con.punto", {}, "con.punto"},
+      {"otra/vieja", {IDNO}, nullptr},
+      {"otra/vieja", {IDYES}, "otra/vieja.nta"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tecleado);
+    CNotaDoc* doc = New();
+    ASSERT_NE(doc, nullptr);
+    m_boxes.Clear();
+    for (int r : c.respuestas) m_boxes.Answer(r);
+    m_prompts->answers.push_back(scratch_ / c.tecleado);
+    if (!c.respuestas.empty() && c.respuestas.back() == IDNO) m_prompts->answers.push_back("");
+    const BOOL ok = doc->DoSave(nullptr);
+    EXPECT_EQ(ok != FALSE, c.escrito != nullptr);
+    EXPECT_EQ(m_boxes.Count(), c.respuestas.size());
+    if (c.escrito) {
+      EXPECT_EQ(doc->GetPathName(), CString(scratch_ / c.escrito));
+      EXPECT_NE(orv::test::ReadFile(scratch_ / c.escrito), "x");
+    } else {
+      EXPECT_EQ(orv::test::ReadFile(vieja), "x");
+      EXPECT_TRUE(doc->GetPathName().IsEmpty());
+    }
+    doc->SetModifiedFlag(FALSE);
+    doc->OnCloseDocument();
+  }
+}
+
 TEST_F(DocLifecycleTest, ACancelledSaveAsChangesNothing) {
   CNotaDoc* doc = New();
   doc->SetModifiedFlag();
