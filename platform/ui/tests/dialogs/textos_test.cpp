@@ -29,6 +29,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QTextBrowser>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -264,6 +266,20 @@ TEST_F(PlatformTextsTest, MessageBoxesAndQtsOwnBoxesHaveSpanishButtons) {
                                                            QMessageBox::Cancel | QMessageBox::Save | QMessageBox::Open |
                                                            QMessageBox::Close | QMessageBox::Apply | QMessageBox::Help);
   Revisar(box, "QMessageBox");
+}
+
+TEST_F(PlatformTextsTest, TheEditingMenusOfTextFieldsAndPagesSpeakSpanish) {
+  QLineEdit field("texto");
+  std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+  QStringList items;
+  for (QAction* a : menu->actions()) {
+    if (!a->isSeparator()) items << a->text().section(u'\t', 0, 0);
+  }
+  EXPECT_EQ(items.join('|').toStdString(), "&Deshacer|&Rehacer|Cor&tar|&Copiar|&Pegar|Eliminar|Seleccionar todo");
+  QTextBrowser page;
+  page.setHtml("<a href='http://127.0.0.1/'>vínculo</a>");
+  std::unique_ptr<QMenu> pageMenu(page.createStandardContextMenu(QPoint(5, 5)));
+  Revisar(*pageMenu, "página");
 }
 
 TEST_F(PlatformTextsTest, TheToolBarKitsDialogsSpeakSpanishOnly) {
