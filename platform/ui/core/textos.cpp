@@ -257,9 +257,11 @@ QString TextoQt(const char* context, const char* source) {
 }
 
 void InstalarTextosQt() {
-  static TraductorQt* traductor = nullptr;
-  if (traductor || !QCoreApplication::instance()) return;
-  traductor = new TraductorQt;  // lives as long as the application
+  static auto* traductor = new TraductorQt;  // lives as long as the process
+  static QCoreApplication* instalado = nullptr;
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || app == instalado) return;
+  instalado = app;
   QCoreApplication::installTranslator(traductor);
 }
 
