@@ -184,6 +184,12 @@ constexpr TextoDeQt kTextosQt[] = {
     {"QPrintDialog", "6 (2x3)", "6 (2x3)"},
     {"QPrintDialog", "9 (3x3)", "9 (3x3)"},
     {"QPrintDialog", "16 (4x4)", "16 (4x4)"},
+    // The reasons Qt gives when a file cannot be read or written.
+    {"QIODevice", "No such file or directory", "No existe el archivo o la carpeta"},
+    {"QIODevice", "Permission denied", "Permiso denegado"},
+    {"QIODevice", "Too many open files", "Hay demasiados archivos abiertos"},
+    {"QIODevice", "No space left on device", "No queda espacio en el dispositivo"},
+    {"QIODevice", "Unknown error", "Error desconocido"},
     // The editing menu of Qt's text fields and pages, and the menu of its scroll bars.
     {"QLineEdit", "&Undo", "&Deshacer"},
     {"QLineEdit", "&Redo", "&Rehacer"},
