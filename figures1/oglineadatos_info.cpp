@@ -1,6 +1,7 @@
 // The rows of the series in the chart's inspector window and in its pane's caption line, for the bar
 // under the mouse. Numbers come out in the program's Spanish form (PonPuntos); prices with the
-// decimals of the symbol of the source's primary price source, 2 when there is none.
+// decimals of the symbol of the source's primary price source, 2 when there is none. The boxes of
+// a point-and-figure column and the limits of a line-break block are written "%.2f", with a point.
 #include "figures1/oglineadatos.h"
 
 #include "chartbase/admgraficoabstract.h"
@@ -9,6 +10,8 @@
 #include "utilkit/timelong.h"
 #include "utilkit/timetext.h"
 #include "yrbcore/fuentedatos.h"
+
+#include "base/cstring.h"
 
 #include <algorithm>
 
@@ -22,6 +25,9 @@ constexpr long kUltimoSegundoDia = 86399;
 // A point-and-figure column shows one row per box; a column read from damaged data never shows
 // more than this many.
 constexpr int kMaxFilasColumna = 100000;
+
+// A box or block price as "%.2f" writes it: two decimals and a point, whatever the locale.
+CString DosDecimales(double v) { return CString(orv::FormatText("%.2f", v)); }
 
 st_CotzItem Fila(int nId, const char* etiqueta, COLORREF crEtiqueta, const char* separador, COLORREF crSeparador,
                  const CString& valor, COLORREF crValor) {
@@ -116,7 +122,7 @@ int COGLineaDatos::GetInfoInspector(CPoint point, CArrayCotzItem* pItems, UINT& 
     for (int i = 1; i <= nCajas; ++i) {
       CString etiqueta;
       etiqueta.Format(bSube ? "X%d" : "O%d", i);
-      st_CotzItem f = Fila(static_cast<int>(nContador++), "", 0, ": ", 0, PonPuntos(p, 2), 0);
+      st_CotzItem f = Fila(static_cast<int>(nContador++), "", 0, ": ", 0, DosDecimales(p), 0);
       f.strEtiqueta = etiqueta;
       pItems->Add(f);
       const double dPaso = bPorcentaje ? p * dCaja / 100.0 : dCaja;
@@ -124,9 +130,9 @@ int COGLineaDatos::GetInfoInspector(CPoint point, CArrayCotzItem* pItems, UINT& 
     }
   } else {
     pItems->Add(Fila(static_cast<int>(nContador++), "Lim.Superior", 0, ": ", 0,
-                     PonPuntos(Valor(pFuente, s, 13, 1000), 2), 0));
+                     DosDecimales(Valor(pFuente, s, 13, 1000)), 0));
     pItems->Add(Fila(static_cast<int>(nContador++), "Lim.Inferior", 0, ": ", 0,
-                     PonPuntos(Valor(pFuente, s, 20, 1000), 2), 0));
+                     DosDecimales(Valor(pFuente, s, 20, 1000)), 0));
   }
   pItems->Add(filas[7]);
   return 1;

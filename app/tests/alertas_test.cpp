@@ -231,7 +231,7 @@ TEST_F(CentroAlertas, AnAlertFiredWithTheCentreHiddenIsToldOnTheStatusBar) {
   };
   ASSERT_FALSE(orv::app::CentroAlertasVisible());
   EXPECT_EQ(objeto.DispararAlerta(0, disparo), 1);
-  EXPECT_EQ(mensaje(), "Alerta: Cruce al Alza en Linea 1 (SAN diario) a 30.84");
+  EXPECT_EQ(mensaje(), "Alerta: Cruce al Alza en Linea 1 (SAN diario) a 30,84");
   marco_->SetMessageText("");
   orv::app::MostrarOcultarCentroAlertas();
   orv::PumpPendingMessages();

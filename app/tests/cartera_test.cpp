@@ -152,13 +152,13 @@ TEST_F(Cartera, PurchasesThroughTheCommandsFillTheGridAndASaleBeyondTheHoldingIs
   EXPECT_EQ(Celda(vista, CViewCartera::kCodigo, 0), "010001BBVA");
   EXPECT_EQ(Celda(vista, CViewCartera::kNombre, 0), "Banco Bilbao Vizcaya Argentaria, S.A.");
   EXPECT_EQ(Celda(vista, CViewCartera::kCantidad, 0), "100");
-  EXPECT_EQ(Celda(vista, CViewCartera::kPrecioMedio, 0), "8.60");
+  EXPECT_EQ(Celda(vista, CViewCartera::kPrecioMedio, 0), "8,60");
   EXPECT_EQ(Celda(vista, CViewCartera::kUltimo, 0), "");
-  EXPECT_EQ(Celda(vista, CViewCartera::kValor, 0), "860.00");
+  EXPECT_EQ(Celda(vista, CViewCartera::kValor, 0), "860,00");
   EXPECT_EQ(Celda(vista, CViewCartera::kNombre, 2), "Efectivo");
-  EXPECT_EQ(Celda(vista, CViewCartera::kValor, 2), "9135.00");
+  EXPECT_EQ(Celda(vista, CViewCartera::kValor, 2), "9.135,00");
   EXPECT_EQ(Celda(vista, CViewCartera::kNombre, 3), "Capital");
-  EXPECT_EQ(Celda(vista, CViewCartera::kValor, 3), "9995.00");
+  EXPECT_EQ(Celda(vista, CViewCartera::kValor, 3), "9.995,00");
   // Selling more than is held: the reason, the dialog stays, nothing changes.
   driver_.Clear();
   driver_.OnDialog([&](CDialog& dlg) {
@@ -187,9 +187,9 @@ TEST_F(Cartera, PurchasesThroughTheCommandsFillTheGridAndASaleBeyondTheHoldingIs
   ticks.Add(t);
   app_.GetClienteRT()->OnTicks(ticks);
   orv::PumpPendingMessages();
-  EXPECT_EQ(Celda(vista, CViewCartera::kUltimo, 0), "10.00");
-  EXPECT_EQ(Celda(vista, CViewCartera::kValor, 0), "600.00");
-  EXPECT_EQ(Celda(vista, CViewCartera::kValor, 3), orv::FormatText("%.2f", 9135.0 + 360.0 + 600.0));
+  EXPECT_EQ(Celda(vista, CViewCartera::kUltimo, 0), "10,00");
+  EXPECT_EQ(Celda(vista, CViewCartera::kValor, 0), "600,00");
+  EXPECT_EQ(Celda(vista, CViewCartera::kValor, 3), "10.095,00");
   doc->SetModifiedFlag(FALSE);
 }
 

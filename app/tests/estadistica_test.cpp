@@ -291,7 +291,7 @@ TEST_F(Estadisticas, OpeningAFileShowsItsReportAndTheConverterWritesItsGoldenTex
   ASSERT_NE(vista, nullptr);
   const std::string indice = LeerArchivo(Dir("Datos/Estadistica/ejemplo.htm"));
   EXPECT_NE(indice.find("Estad\xEDstica del sistema: Sistema de ejemplo"), std::string::npos);
-  EXPECT_NE(indice.find("<td> Beneficio neto (importe) </td><td class=Cuerpo1> 24.00 </td>"), std::string::npos);
+  EXPECT_NE(indice.find("<td> Beneficio neto (importe) </td><td class=Cuerpo1> 24,00 </td>"), std::string::npos);
   EXPECT_NE(indice.find("<a href=\"ejemplo_Gral.htm\">General</a>"), std::string::npos);
   const std::string general = LeerArchivo(Dir("Datos/Estadistica/ejemplo_Gral.htm"));
   EXPECT_NE(general.find("<td> N\xFAmero de negocios </td><td class=Cuerpo1> 5 </td>"), std::string::npos);

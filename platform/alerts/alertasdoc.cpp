@@ -1,5 +1,7 @@
 #include "alerts/alertasdoc.h"
 
+#include "utilkit/timetext.h"
+
 #include "base/archive.h"
 #include "base/exceptions.h"
 #include "base/fields.h"
@@ -76,12 +78,8 @@ int CAlertasDoc::SetAlerta(int nOperacion, int /*nReservado*/, st_Alertas alerta
 }
 
 CString CAlertasDoc::TextoPrecio(double dPrecio) {
-  CString t;
-  t.Format("%.4f", dPrecio);
-  // Trailing zeros beyond two decimals say nothing.
-  while (t.GetLength() > 0 && t.Find('.') >= 0 && t.GetLength() - t.Find('.') > 3 && t[t.GetLength() - 1] == '0')
-    t.Delete(t.GetLength() - 1);
-  return t;
+  // Up to four decimals, as the program shows numbers; trailing zeros beyond two say nothing.
+  return PonPuntos(dPrecio, 2, 4);
 }
 
 CString CAlertasDoc::TextoDisparo(const st_Alertas& alerta) {

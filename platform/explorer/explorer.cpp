@@ -10,6 +10,7 @@
 #include "grid/actualizacion.h"
 #include "ui/docview/view.h"
 #include "utilkit/appdir.h"
+#include "utilkit/timetext.h"
 #include "yrbcore/parametros.h"
 #include "yrbcore/variable.h"
 
@@ -123,7 +124,7 @@ namespace {
 CString Cifra(double v, int nDecimales) {
   CString t;
   if (!EsValor(v)) return t;
-  t.Format("%.*f", nDecimales < 0 ? 2 : nDecimales, v);
+  t = PonPuntos(v, nDecimales < 0 ? 2 : nDecimales);
   return t;
 }
 

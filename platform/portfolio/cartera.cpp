@@ -4,6 +4,7 @@
 
 #include "base/archive.h"
 #include "base/exceptions.h"
+#include "utilkit/timetext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,7 @@ constexpr double kResto = 1e-9;
 
 bool EsOperacion(TipoMovimiento t) { return t == TipoMovimiento::Compra || t == TipoMovimiento::Venta; }
 
-CString Cantidad(double v) { return CString(orv::FormatText("%.10g", v)); }
+CString Cantidad(double v) { return PonPuntos(v, 0, 10); }
 
 // The holdings after `movimientos`, in the order of first purchase.
 std::vector<Posicion> Posiciones(const std::vector<Movimiento>& movimientos) {

@@ -6,6 +6,7 @@
 #include "portfolio/doccartera.h"
 #include "portfolio/recursoscartera.h"
 #include "portfolio/sistemacartera.h"
+#include "utilkit/timetext.h"
 
 namespace {
 
@@ -20,8 +21,9 @@ constexpr Cabecera kCabeceras[CViewCartera::kColumnas] = {
     {"Último", 85}, {"Valor", 110},  {"Resultado", 100},
 };
 
-CString Importe(double v) { return CString(orv::FormatText("%.2f", v)); }
-CString Cantidad(double v) { return CString(orv::FormatText("%.10g", v)); }
+// Amounts and quantities as the program shows numbers: "1.234,50", "100", "12,5".
+CString Importe(double v) { return PonPuntos(v, 2); }
+CString Cantidad(double v) { return PonPuntos(v, 0, 10); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "systemsengine/resultadosestadistica.h"
 
 #include "systemsengine/sistema.h"
+#include "utilkit/timetext.h"
 
 #include <mutex>
 
@@ -40,8 +41,9 @@ std::vector<tagRESULTADO_ESTADISTICA> GetResultadosEstadistica() {
 
 CString TextoValorEstadistica(double dValor, BOOL bEntero, int nEntero) {
   CString s;
+  // Counts and dates as they are; amounts with two decimals as the program shows numbers.
   if (bEntero) s.Format("%d", nEntero);
-  else s.Format("%.2f", dValor);
+  else s = PonPuntos(dValor, 2);
   return s;
 }
 

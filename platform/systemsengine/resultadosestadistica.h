@@ -44,5 +44,7 @@ std::vector<tagRESULTADO_ESTADISTICA> GetResultadosEstadistica();
 // values) when nothing is registered.
 BOOL CalcularResultados(const std::vector<tagNEGOCIO>& negocios, std::vector<tagVALOR_ESTADISTICA>& valores);
 
-// The text of a value as the report and the converter write it.
+// The text of a value as the report, the optimizer and the converter write it: an integer value
+// as it is ("20240115"), any other with two decimals, a decimal comma and thousands points
+// ("-1.234,57"), never a negative zero.
 CString TextoValorEstadistica(double dValor, BOOL bEntero, int nEntero);

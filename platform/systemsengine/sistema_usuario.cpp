@@ -18,6 +18,7 @@
 // A figure with a zero divisor (no trades, no winners, no losers, no loss) is 0.
 #include "systemsengine/funcionessistemas.h"
 #include "systemsengine/sistema.h"
+#include "utilkit/timetext.h"
 
 #include "base/fields.h"
 
@@ -229,7 +230,7 @@ void CSistema::SubirTodasAlertas() {
       m_HoraAlertas = e.Hora;
     }
     CString texto;
-    texto.Format("%s %ld a %.10g", TextoAccion(e.Accion), e.Contratos, e.Precio);
+    texto.Format("%s %ld a %s", TextoAccion(e.Accion), e.Contratos, PonPuntos(e.Precio, 0, 10).GetString());
     if (!e.Etiqueta.IsEmpty()) texto += " (" + e.Etiqueta + ")";
     if (std::find(m_AlertasDadas.begin(), m_AlertasDadas.end(), texto) != m_AlertasDadas.end()) continue;
     m_AlertasDadas.push_back(texto);

@@ -98,6 +98,18 @@ CString PonPuntos(double value, int decimals) {
   return CString(std::move(out));
 }
 
+CString PonPuntos(double value, int minDecimals, int maxDecimals) {
+  maxDecimals = std::clamp(maxDecimals, 0, 30);
+  minDecimals = std::clamp(minDecimals, 0, maxDecimals);
+  CString text = PonPuntos(value, maxDecimals);
+  const int comma = text.Find(',');
+  if (comma < 0) return text;
+  int keep = text.GetLength();
+  while (keep > comma + 1 + minDecimals && text[keep - 1] == '0') --keep;
+  if (keep == comma + 1) --keep;  // no decimals left: no comma either
+  return text.Left(keep);
+}
+
 CString Space(int count) { return count > 0 ? CString(' ', count) : CString(); }
 
 CString Space0(int count) { return Space(count); }

@@ -24,6 +24,10 @@ CString HnToHc(long seconds);
 // Spanish texts of the program write numbers (PonPuntos(-1234567.891, 2) == "-1.234.567,89"). A
 // result that rounds to zero carries no sign. Infinities and NaN come out as "inf", "-inf", "nan".
 CString PonPuntos(double value, int decimals);
+// The same with as few decimals as the value needs, from minDecimals up to maxDecimals (0 to 30):
+// PonPuntos(30.84, 2, 4) == "30,84", PonPuntos(1.23456, 2, 4) == "1,2346", PonPuntos(100, 0, 10)
+// == "100".
+CString PonPuntos(double value, int minDecimals, int maxDecimals);
 
 // A text of `count` blanks (none when count <= 0). Space0 is the same text under the name some
 // callers use.

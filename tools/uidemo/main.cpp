@@ -8,7 +8,8 @@
 //                                 the code editor "editor" (editor_scene.cpp), the news window
 //                                 "noticias" (noticias_scene.cpp) and the horizontal ticker
 //                                 "ticker" (ticker_scene.cpp) and the floating start menu
-//                                 "flor" (flor_scene.cpp)
+//                                 "flor" (flor_scene.cpp) and the common dialogs (file, colour
+//                                 and font) "dialogos-comunes" (comunes_scene.cpp)
 //
 // The scene: a top-level window with a child canvas that draws lines (solid, dashed, dotted),
 // shapes (rectangle, rounded rectangle, ellipse, filled polygon, arc, pie, 3-D frame, hatched
@@ -196,7 +197,7 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc &&
                (uidemo::IsChartScene(argv[i + 1]) || std::strcmp(argv[i + 1], "editor") == 0 ||
                 std::strcmp(argv[i + 1], "noticias") == 0 || std::strcmp(argv[i + 1], "ticker") == 0 ||
-                std::strcmp(argv[i + 1], "flor") == 0)) {
+                std::strcmp(argv[i + 1], "flor") == 0 || std::strcmp(argv[i + 1], "dialogos-comunes") == 0)) {
       scene = argv[++i];
     } else {
       return Usage();
@@ -230,6 +231,9 @@ int main(int argc, char** argv) {
   }
   if (scene != nullptr && std::strcmp(scene, "flor") == 0) {
     return uidemo::RunFlorScene(screenshot, app);
+  }
+  if (scene != nullptr && std::strcmp(scene, "dialogos-comunes") == 0) {
+    return uidemo::RunCommonDialogsScene(screenshot);
   }
   if (scene != nullptr) {
     return uidemo::RunChartScene(scene, screenshot, app);

@@ -65,6 +65,11 @@ int RunTickerScene(const char* screenshot, CWinApp& app);
 // is written and the scene ends; otherwise it runs until it is closed.
 int RunFlorScene(const char* screenshot, CWinApp& app);
 
+// Runs the common dialogs' scene (comunes_scene.cpp): the file dialog over a folder of a few files
+// in its detail view, the colour dialog and the font dialog. With a screenshot path their pictures
+// are written one under the other; otherwise they run on screen one after the other.
+int RunCommonDialogsScene(const char* screenshot);
+
 // Writes the pictures of the windows, then the `more` pictures, one under the other, as a PNG file.
 bool SavePictures(const std::vector<HWND>& windows, const char* path, const std::vector<QImage>& more = {});
 

@@ -297,9 +297,9 @@ TEST(AlertasDoc, TheFiredAlertsTextNamesTheObjectAndItsChart) {
     const char* esperado;
   };
   const Caso casos[] = {
-      {"Linea 1", "SAN diario", 30.84, "Alerta: Cruce al Alza en Linea 1 (SAN diario) a 30.84"},
-      {"Linea 1", "", 30.8412, "Alerta: Cruce al Alza en Linea 1 a 30.8412"},
-      {"", "SAN diario", 7, "Alerta: Cruce al Alza (SAN diario) a 7.00"},
+      {"Linea 1", "SAN diario", 30.84, "Alerta: Cruce al Alza en Linea 1 (SAN diario) a 30,84"},
+      {"Linea 1", "", 30.8412, "Alerta: Cruce al Alza en Linea 1 a 30,8412"},
+      {"", "SAN diario", 7, "Alerta: Cruce al Alza (SAN diario) a 7,00"},
       {"Linea 1", "SAN diario", -1.0, "Alerta: Cruce al Alza en Linea 1 (SAN diario)"},
   };
   for (const Caso& c : casos) {

@@ -167,7 +167,7 @@ TEST_F(VentanaAlertas, EachTickRedrawsOnlyWhatChanged) {
   doc_->DispararAlerta(0, disparo);
   EXPECT_EQ(vista->Actualizar(FALSE), 1);
   ASSERT_EQ(vista->GetGrid(1)->GetNumberRows(), 2);
-  EXPECT_STREQ(vista->GetGrid(1)->QuickGetText(3, 1), "12.50");
+  EXPECT_STREQ(vista->GetGrid(1)->QuickGetText(3, 1), "12,50");
   EXPECT_EQ(vista->Actualizar(FALSE), 0);
 
   CArray<st_OrdenActiva> activas;
@@ -176,7 +176,7 @@ TEST_F(VentanaAlertas, EachTickRedrawsOnlyWhatChanged) {
   EXPECT_EQ(vista->Actualizar(FALSE), 1);
   CGridAlertas* ordenes = vista->GetGrid(3);
   ASSERT_EQ(ordenes->GetNumberRows(), 1);
-  const char* fila[] = {"10", "Activa", "TEF", "Compra", "10", "3.98", "16/12/2026", "09:30"};
+  const char* fila[] = {"10", "Activa", "TEF", "Compra", "10", "3,98", "16/12/2026", "09:30"};
   for (int c = 0; c < 8; ++c) EXPECT_STREQ(ordenes->QuickGetText(c, 0), fila[c]) << c;
 
   // The frame's tick does the same.

@@ -97,6 +97,8 @@ TEST(Cartera, MovementsThatCannotBeAreRefusedWithTheirReasonAndChangeNothing) {
   } casos[] = {
       {Movimiento::Venta("SAN", kDia, 201, 5), "No se pueden vender 201 títulos de SAN: la cartera sólo tiene 200."},
       {Movimiento::Venta("BBVA", kDia, 1, 5), "No se pueden vender 1 títulos de BBVA: la cartera sólo tiene 0."},
+      // Quantities as the program shows numbers: a decimal comma and thousands points.
+      {Movimiento::Venta("SAN", kDia, 1500.5, 5), "No se pueden vender 1.500,5 títulos de SAN: la cartera sólo tiene 200."},
       {Movimiento::Compra("", kDia, 1, 5), "Falta el código del valor."},
       {Movimiento::Compra(" SAN", kDia, 1, 5), "El código del valor no es válido."},
       {Movimiento::Compra("SAN", kDia, 0, 5), "La cantidad debe ser mayor que cero."},

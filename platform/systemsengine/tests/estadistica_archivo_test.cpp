@@ -232,18 +232,21 @@ TEST_F(ConCalculo, TheStatisticsOfTheTradesComeFromTheRegisteredCalculatorAsTheS
   EXPECT_EQ(valores[0].nombre, "Negocios");
   EXPECT_EQ(valores[0].valor, "5");
   EXPECT_EQ(valores[1].nombre, "Neto");
-  EXPECT_EQ(valores[1].valor, "24.00");
+  EXPECT_EQ(valores[1].valor, "24,00");
   RegistrarEstadistica({}, {});
   EXPECT_FALSE(HayEstadisticaRegistrada());
   EXPECT_FALSE(CalcularResultados(NegociosEjemplo(), valores));
   EXPECT_TRUE(valores.empty());
 }
 
-TEST(TextoValorEstadistica, IntegersAsTheyAreOthersWithTwoDecimalsAndAPoint) {
+TEST(TextoValorEstadistica, IntegersAsTheyAreOthersAsTheProgramShowsNumbers) {
   EXPECT_EQ(TextoValorEstadistica(0, TRUE, 20240115), "20240115");
-  EXPECT_EQ(TextoValorEstadistica(1234567.891, FALSE, 0), "1234567.89");
-  EXPECT_EQ(TextoValorEstadistica(-4.165, FALSE, 0), "-4.17");
-  EXPECT_EQ(TextoValorEstadistica(0.0, FALSE, 0), "0.00");
+  EXPECT_EQ(TextoValorEstadistica(1234567.891, FALSE, 0), "1.234.567,89");
+  EXPECT_EQ(TextoValorEstadistica(-5.62, FALSE, 0), "-5,62");
+  EXPECT_EQ(TextoValorEstadistica(0.0, FALSE, 0), "0,00");
+  // A loss that rounds to nothing is no negative zero.
+  EXPECT_EQ(TextoValorEstadistica(-0.001, FALSE, 0), "0,00");
+  EXPECT_EQ(TextoValorEstadistica(-0.0, FALSE, 0), "0,00");
 }
 
 TEST_F(ConCalculo, TheDocumentTakesTheSystemsTextAndClosedTradesAndSavesAndReadsThem) {
@@ -261,7 +264,7 @@ TEST_F(ConCalculo, TheDocumentTakesTheSystemsTextAndClosedTradesAndSavesAndReads
   EXPECT_FALSE(doc.HayResultados());
   doc.Inicializate();
   ASSERT_TRUE(doc.HayResultados());
-  EXPECT_EQ(doc.GetResultados()[1].valor, "24.00");
+  EXPECT_EQ(doc.GetResultados()[1].valor, "24,00");
 
   ScratchFolder dir;
   const std::string ruta = (dir / "cruce.stk");

@@ -85,7 +85,7 @@ TEST_F(Stk2Txt, WritesTheSystemAndEveryResultOneALineBesideTheFile) {
   EXPECT_EQ(txt, CString(App("Datos/Estadistica/Cruce á.txt")));
   EXPECT_EQ(Leer(txt.GetString()), "Sistema: Cruce \xAB\xE1\xBB\n"
                                    "N\xFAmero de negocios: 3\n"
-                                   "Beneficio neto: 14.75\n");
+                                   "Beneficio neto: 14,75\n");  // as the statistics window shows it
 }
 
 TEST_F(Stk2Txt, ADamagedFileOrNoStatisticsGiveTheFaultAndWriteNothing) {

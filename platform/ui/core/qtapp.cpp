@@ -2,6 +2,7 @@
 
 #include "ui/core/msgloop.h"
 #include "ui/core/surface.h"
+#include "ui/core/textos.h"
 
 #include "base/sync.h"
 
@@ -35,6 +36,8 @@ bool EnsureQtApp() {
   if (g_app.load() != app) {
     // The QApplication has just called setlocale(LC_ALL, "") with the user's settings.
     std::setlocale(LC_NUMERIC, "C");
+    // Qt's own texts (the common dialogs' labels and buttons) in Spanish, from our table.
+    InstalarTextosQt();
     g_app = app;
     g_guiThread = GetCurrentThreadId();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

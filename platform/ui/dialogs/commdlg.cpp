@@ -7,6 +7,7 @@
 #include "ui/core/qtwindow.h"
 #include "ui/core/uimsgbox.h"
 #include "ui/core/winapp.h"
+#include "ui/dialogs/dialogosqt.h"
 
 #include "base/fsys.h"
 #include "base/msgbox.h"
@@ -14,7 +15,6 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -54,7 +54,6 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 COLORREF FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 
 // Point size in tenths and LOGFONT heights at 96 pixels per inch.
@@ -75,47 +74,26 @@ bool RunOnScreen(orv::CommonDialogRequest& r, HWND owner) {
   switch (r.kind) {
     case Kind::Open:
     case Kind::Save: {
-      QFileDialog dlg(nullptr, QString::fromStdString(r.title));
-      dlg.setAcceptMode(r.kind == Kind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-      dlg.setFileMode(r.kind == Kind::Save               ? QFileDialog::AnyFile
-                      : (r.flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
-                      : (r.flags & OFN_FILEMUSTEXIST)    ? QFileDialog::ExistingFile
-                                                         : QFileDialog::AnyFile);
-      dlg.setOption(QFileDialog::DontConfirmOverwrite);  // the dialog asks itself, in Spanish
-      QStringList filters;
-      for (const auto& [desc, patterns] : r.filters) {
-        QString p = QString::fromStdString(patterns);
-        p.replace(u';', u' ');
-        filters << QString::fromStdString(desc) + QStringLiteral(" (") + p + QStringLiteral(")");
-      }
-      if (!filters.isEmpty()) {
-        dlg.setNameFilters(filters);
-        if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dlg.selectNameFilter(filters[r.filterIndex - 1]);
-      }
-      if (!r.initialFolder.empty()) dlg.setDirectory(QString::fromStdString(r.initialFolder));
-      if (!r.fileName.empty()) dlg.selectFile(QString::fromStdString(r.fileName));
-      if (ExecAbove(dlg, owner) != QDialog::Accepted) return false;
+      std::unique_ptr<QFileDialog> dlg = orv::CrearDialogoArchivos(r);
+      dlg->setOption(QFileDialog::DontConfirmOverwrite);  // the dialog asks itself
+      if (ExecAbove(*dlg, owner) != QDialog::Accepted) return false;
       r.files.clear();
-      for (const QString& f : dlg.selectedFiles()) r.files.push_back(f.toStdString());
-      r.filterIndex = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
+      for (const QString& f : dlg->selectedFiles()) r.files.push_back(f.toStdString());
+      r.filterIndex = static_cast<int>(dlg->nameFilters().indexOf(dlg->selectedNameFilter())) + 1;
       return !r.files.empty();
     }
     case Kind::Colour: {
-      QColorDialog dlg(ToQColor(r.colour));
-      for (int i = 0; i < static_cast<int>(std::min<std::size_t>(r.customColours.size(), 16)); ++i)
-        QColorDialog::setCustomColor(i, ToQColor(r.customColours[static_cast<std::size_t>(i)]));
-      if (ExecAbove(dlg, owner) != QDialog::Accepted) return false;
-      r.colour = FromQColor(dlg.selectedColor());
+      std::unique_ptr<QColorDialog> dlg = orv::CrearDialogoColor(r);
+      if (ExecAbove(*dlg, owner) != QDialog::Accepted) return false;
+      r.colour = FromQColor(dlg->selectedColor());
       for (int i = 0; i < static_cast<int>(std::min<std::size_t>(r.customColours.size(), 16)); ++i)
         r.customColours[static_cast<std::size_t>(i)] = FromQColor(QColorDialog::customColor(i));
       return true;
     }
     case Kind::Font: {
-      QFont initial = orv::ResolveFont(r.font);
-      if (r.pointSize > 0) initial.setPointSizeF(r.pointSize / 10.0);
-      QFontDialog dlg(initial);
-      if (ExecAbove(dlg, owner) != QDialog::Accepted) return false;
-      const QFont f = dlg.selectedFont();
+      std::unique_ptr<orv::DialogoFuente> dlg = orv::CrearDialogoFuente(r);
+      if (ExecAbove(*dlg, owner) != QDialog::Accepted) return false;
+      const QFont f = dlg->Fuente();
       LOGFONT lf = r.font;
       std::memset(lf.lfFaceName, 0, sizeof lf.lfFaceName);
       const std::string family = f.family().toStdString();
@@ -130,11 +108,9 @@ bool RunOnScreen(orv::CommonDialogRequest& r, HWND owner) {
       return true;
     }
     case Kind::Folder: {
-      QFileDialog dlg(nullptr, QString::fromStdString(r.title), QString::fromStdString(r.folder));
-      dlg.setFileMode(QFileDialog::Directory);
-      dlg.setOption(QFileDialog::ShowDirsOnly);
-      if (ExecAbove(dlg, owner) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
-      r.folder = dlg.selectedFiles().front().toStdString();
+      std::unique_ptr<QFileDialog> dlg = orv::CrearDialogoArchivos(r);
+      if (ExecAbove(*dlg, owner) != QDialog::Accepted || dlg->selectedFiles().isEmpty()) return false;
+      r.folder = dlg->selectedFiles().front().toStdString();
       return true;
     }
     case Kind::PrintSetup: {
@@ -142,8 +118,8 @@ bool RunOnScreen(orv::CommonDialogRequest& r, HWND owner) {
       if (!r.printer.empty()) printer.setPrinterName(QString::fromStdString(r.printer));
       printer.setPageOrientation(r.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
       printer.setCopyCount(std::max(1, r.copies));
-      QPageSetupDialog dlg(&printer);
-      if (ExecAbove(dlg, owner) != QDialog::Accepted) return false;
+      std::unique_ptr<QPageSetupDialog> dlg = orv::CrearDialogoPagina(printer);
+      if (ExecAbove(*dlg, owner) != QDialog::Accepted) return false;
       r.printer = printer.printerName().toStdString();
       r.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
       r.copies = printer.copyCount();

@@ -16,6 +16,9 @@
 #include "profile/profile.h"
 #include "profile/registry.h"
 
+#include "ui/dialogs/commdlg.h"
+#include "ui/dialogs/dialogosqt.h"
+
 #include <QFileDialog>
 #include <QStringList>
 
@@ -157,20 +160,14 @@ orv::FilePrompter& Prompter() {
   return prompter;
 }
 
-// "name|pattern|name|pattern|" to Qt's "name (pattern);;name (pattern)" with ';' in patterns as
-// blanks.
-QString QtFilter(const CString& filter) {
-  QStringList parts = QString::fromUtf8(filter.GetString()).split('|');
-  QStringList out;
+// "name|pattern|name|pattern|" to (name, patterns) pairs.
+std::vector<std::pair<std::string, std::string>> FilterPairs(const CString& filter) {
+  const QStringList parts = QString::fromUtf8(filter.GetString()).split('|');
+  std::vector<std::pair<std::string, std::string>> out;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
-    if (parts[i].isEmpty()) continue;
-    QString pattern = parts[i + 1];
-    pattern.replace(';', ' ');
-    QString name = parts[i];
-    if (!name.contains(pattern)) name += " (" + pattern + ")";
-    out << name;
+    if (!parts[i].isEmpty()) out.emplace_back(parts[i].toStdString(), parts[i + 1].toStdString());
   }
-  return out.join(";;");
+  return out;
 }
 
 bool DefaultPrompt(orv::FilePromptRequest& request) {
@@ -179,11 +176,15 @@ bool DefaultPrompt(orv::FilePromptRequest& request) {
     return false;
   }
   // The proposed path names the folder the dialog starts in and the name it proposes.
-  QFileDialog dlg(nullptr, QString::fromUtf8(request.title.GetString()), QString::fromUtf8(request.fileName.GetString()),
-                  QtFilter(request.filter));
-  dlg.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-  dlg.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  if (!(request.flags & orv::kPromptOverwrite)) dlg.setOption(QFileDialog::DontConfirmOverwrite);
+  orv::CommonDialogRequest r;
+  r.kind = request.open ? orv::CommonDialogRequest::Kind::Open : orv::CommonDialogRequest::Kind::Save;
+  r.title = request.title.GetString();
+  r.filters = FilterPairs(request.filter);
+  r.fileName = request.fileName.GetString();
+  r.flags = request.open ? OFN_FILEMUSTEXIST : 0;
+  std::unique_ptr<QFileDialog> dialog = orv::CrearDialogoArchivos(r);
+  QFileDialog& dlg = *dialog;
+  dlg.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & orv::kPromptOverwrite));
   // Above the window the user works in (the program's active window).
   orv::MakeTransientFor(dlg, orv::BoxOwner(nullptr));
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;

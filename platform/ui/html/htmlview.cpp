@@ -4,6 +4,8 @@
 #include "ui/gdi/dc.h"
 #include "ui/docview/frameids.h"
 #include "ui/core/qtwindow.h"
+#include "ui/core/syserror.h"
+#include "ui/core/textos.h"
 #include "ui/gdi/wnddc.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -89,6 +91,15 @@ QString DecodePage(const QByteArray& body, const QByteArray& contentType) {
   }
   return QString::fromStdString(
       orv::Cp1252ToUtf8(std::string_view(body.constData(), static_cast<std::size_t>(body.size()))));
+}
+
+// Why a local page could not be read, in the words of the system's error texts (the file's own
+// error text is the C library's, in the process's language).
+QString RazonArchivo(const QFile& file) {
+  const QFileInfo info(file.fileName());
+  DWORD code = static_cast<DWORD>(ERROR_ACCESS_DENIED);
+  if (!info.exists()) code = QFileInfo(info.path()).isDir() ? static_cast<DWORD>(ERROR_FILE_NOT_FOUND) : ERROR_PATH_NOT_FOUND;
+  return QString::fromStdString(orv::SystemErrorText(code));
 }
 
 QString ErrorPage(const QUrl& url, const QString& reason) {
@@ -330,7 +341,8 @@ private:
     const QByteArray body = reply->readAll();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (reply->error() != QNetworkReply::NoError && (body.isEmpty() || !status.isValid())) {
-      Fail(reached, reply->errorString(), status.isValid() ? status.toUInt() : static_cast<DWORD>(reply->error()));
+      Fail(reached, orv::TextoErrorRed(reply->error(), status.isValid() ? status.toInt() : 0),
+           status.isValid() ? status.toUInt() : static_cast<DWORD>(reply->error()));
       return;
     }
     Show(reached, DecodePage(body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray()));
@@ -344,7 +356,7 @@ private:
     }
     QFile file(url.toLocalFile());
     if (!url.isLocalFile() || !file.open(QIODevice::ReadOnly)) {
-      Fail(url, url.isLocalFile() ? file.errorString() : QString("Dirección no admitida: %1").arg(url.scheme()), 404);
+      Fail(url, url.isLocalFile() ? RazonArchivo(file) : QString("Dirección no admitida: %1").arg(url.scheme()), 404);
       return;
     }
     Show(url, DecodePage(file.readAll(), QByteArray()));

@@ -89,6 +89,23 @@ TEST(TimeTextTest, PonPuntos) {
   }
 }
 
+TEST(TimeTextTest, PonPuntosWithAsFewDecimalsAsTheValueNeeds) {
+  struct Case {
+    double value;
+    int minDecimals, maxDecimals;
+    const char* text;
+  } cases[] = {
+      {30.84, 2, 4, "30,84"},         {30.8, 2, 4, "30,80"},          {1.23456, 2, 4, "1,2346"},
+      {3393.125, 2, 4, "3.393,125"},  {100.0, 0, 10, "100"},          {12.5, 0, 10, "12,5"},
+      {0.1 + 0.2, 0, 10, "0,3"},      {-0.00001, 2, 4, "0,00"},       {-5.6251, 0, 2, "-5,63"},
+      {1234567.0, 0, 3, "1.234.567"}, {7.0, 4, 2, "7,00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(PonPuntos(c.value, c.minDecimals, c.maxDecimals), c.text);
+  }
+}
+
 TEST(TimeTextTest, SpacesAndTrim) {
   EXPECT_EQ(Space(3), "   ");
   EXPECT_EQ(Space(0), "");

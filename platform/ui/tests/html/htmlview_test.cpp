@@ -291,9 +291,14 @@ TEST_F(HtmlViewTest, ErrorsShowAPageAndAreReported) {
   ASSERT_FALSE(Log().empty());
   EXPECT_EQ(Log()[1].rfind("error:" + dead.toStdString() + ":", 0), 0u);
   EXPECT_EQ(m_view->GetLocationName(), "No se puede mostrar la página");
-  // A missing local file.
+  // The reasons are the workstation's own Spanish texts, never the network's or the C library's.
+  EXPECT_NE(m_view->GetDocumentText().Find("El servidor ha rechazado la conexión."), -1) << m_view->GetDocumentText();
+  // A missing local file, and a file in a missing folder.
   ASSERT_TRUE(Load(QString::fromStdString(scratch_ / "falta.htm")));
   EXPECT_EQ(m_view->GetLocationName(), "No se puede mostrar la página");
+  EXPECT_NE(m_view->GetDocumentText().Find("No se encuentra el archivo indicado."), -1) << m_view->GetDocumentText();
+  ASSERT_TRUE(Load(QString::fromStdString(scratch_ / "no-hay/falta.htm")));
+  EXPECT_NE(m_view->GetDocumentText().Find("No se encuentra la ruta indicada."), -1) << m_view->GetDocumentText();
 }
 
 TEST_F(HtmlViewTest, LocalFilesAndCharacterSets) {
