@@ -113,6 +113,7 @@ public:
   BOOL GetCompresionFija() override;
   void SetValoresCompresionFija(int nCompresion, int nTipoCompresion) override;
   void RecargarFuente(int nIndice) override;
+  void CompletarFuente(int nIndice) override;
   CMutex* GetMutex() override { return &m_Mutex; }
   BOOL CopiarEntrada(int nIndice, tagENTRADA_FUENTE& copia) override;
 
@@ -192,6 +193,8 @@ private:
   void Retirar(std::vector<tagDESTRUIDA>& destruidas);
   // The object of a found row with its anchor, which keeps it alive while the caller uses it.
   std::shared_ptr<CAncla> Anclar(int nIndice, int* pLinea = nullptr, int* pIdCalculo = nullptr);
+  // The anchors of the price series in use with that index (-1: all), taken under the lock.
+  std::vector<std::shared_ptr<CAncla>> AnclasPrecios(int nIndice);
 
   // ---- requests -----------------------------------------------------------------------------------
   // The inputs of a request (entries in use) and the catalog item, under the lock.

@@ -168,15 +168,25 @@ void CAdmFuentes::CerrarBaseDatos(CString codigo, int nTipoFuente) {
   OnCloseDb(encontrado, TipoBaseDatos(nTipoFuente));
 }
 
-void CAdmFuentes::RecargarFuente(int nIndice) {
+std::vector<std::shared_ptr<CAdmFuentes::CAncla>> CAdmFuentes::AnclasPrecios(int nIndice) {
   std::vector<std::shared_ptr<CAncla>> precios;
-  {
-    CSingleLock bloqueo(&m_Mutex, TRUE);
-    for (tagFILA& f : m_Filas) {
-      if (!f.entrada.EnUso || f.entrada.IdCalculo != 0 || !f.ancla) continue;
-      if (nIndice == -1 || f.entrada.Indice == nIndice) precios.push_back(f.ancla);
-    }
+  CSingleLock bloqueo(&m_Mutex, TRUE);
+  for (tagFILA& f : m_Filas) {
+    if (!f.entrada.EnUso || f.entrada.IdCalculo != 0 || !f.ancla) continue;
+    if (nIndice == -1 || f.entrada.Indice == nIndice) precios.push_back(f.ancla);
   }
+  return precios;
+}
+
+void CAdmFuentes::RecargarFuente(int nIndice) {
   const CString carpeta = GetCarpetaDatos();
-  for (const auto& ancla : precios) ancla->objeto->Cargar(carpeta);
+  for (const auto& ancla : AnclasPrecios(nIndice)) ancla->objeto->Cargar(carpeta);
+}
+
+void CAdmFuentes::CompletarFuente(int nIndice) {
+  const CString carpeta = GetCarpetaDatos();
+  for (const auto& ancla : AnclasPrecios(nIndice)) {
+    if (auto* intradia = dynamic_cast<CSvrDatosINT*>(ancla->objeto.get())) intradia->Completar(carpeta);
+    else ancla->objeto->Cargar(carpeta);
+  }
 }

@@ -191,7 +191,8 @@ void CClienteRT::Vigilar() {
   if (!m_bus) return;
   const std::uint64_t ahora = m_ahoraMs();
   if (m_enlace == Enlace::kPerdido) {
-    if (ahora >= m_proximoReintento) Reintentar();
+    // A server that comes is tried at once; the pauses pace the retries while none comes.
+    if (ServidorLlegado() || ahora >= m_proximoReintento) Reintentar();
     return;
   }
   if (m_enlace != Enlace::kConectado || !m_servidor) return;
@@ -219,8 +220,20 @@ void CClienteRT::Perder(const char* motivo) {
   m_direccionPaginas.Empty();
   m_reintentos = 0;
   m_proximoReintento = m_ahoraMs() + PausaReintento(1);
+  m_endpointsVistos.clear();
+  ServidorLlegado();  // what is on the bus now does not count as coming
   TRACE_ERROR(CString("Conexión perdida con el servidor de datos: ") + motivo);
   m_anfitrion.AvisarEnlace(true, kTextoPerdida);
+}
+
+bool CClienteRT::ServidorLlegado() {
+  if (!m_bus) return false;
+  const EndpointId principal = m_anfitrion.GetEndpointPrincipal();
+  bool llegado = false;
+  // Only endpoints not seen before are asked whose process they are.
+  for (const orv::ipc::EndpointInfo& info : m_bus->Enumerate())
+    if (m_endpointsVistos.insert(info.id.value).second && info.id != principal && EsProcesoServidor(info)) llegado = true;
+  return llegado;
 }
 
 void CClienteRT::Reintentar() {

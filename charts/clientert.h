@@ -33,8 +33,9 @@
 // does not answer the connection question (1010) twice in a row within kEsperaPreguntaMs, or that
 // answers that it no longer knows this client, is lost too, and so is one whose copy-data send
 // finds it dead. A loss is said once (Anfitrion::AvisarEnlace, the error log), clears the
-// connected flag and starts the retries: the first after PausaReintento(1), then pauses that
-// grow. Each retry looks for the server, starts Bin/livaro as Conectar does when none answers,
+// connected flag and starts the retries: at once when a server comes on the bus (a new endpoint of
+// the server program, seen at the next watch, whoever started it), else after PausaReintento(1),
+// then after pauses that grow. Each retry looks for the server, starts Bin/livaro as Conectar does when none answers,
 // runs the login dialog (which asks only when the profile says so), logs in, registers every code
 // the linked objects hold, and asks the server to fill each code's missed bars (1045), whose
 // answers (2035) make the price series read their files again. A retry that fails shows no box:
@@ -61,6 +62,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -151,6 +153,7 @@ public:
   static constexpr DWORD kPausaPrimerReintentoMs = 1000;
   static constexpr DWORD kPausaMaximaReintentoMs = 8000;
   // The pause before the n-th retry after a loss (n from 1): 1 s, doubled at each retry up to 8 s.
+  // It only paces the retries while no server comes: one that comes is tried at once.
   static DWORD PausaReintento(int nIntento);
 
   // Uses `bus` (null: orv::ipc::Bus::Default()). Connects nothing.
@@ -242,6 +245,9 @@ private:
   // The loss (said once) and one retry.
   void Perder(const char* motivo);
   void Reintentar();
+  // Whether an endpoint of the server program came on the bus since the last look (the first look
+  // is at the loss).
+  bool ServidorLlegado();
   // 1045 for every registered code: the server fills what it missed and answers 2035.
   void PedirHuecos();
   void Notificar(WPARAM codigo, LPARAM valor);
@@ -258,6 +264,7 @@ private:
   bool m_reintentando = false;  // a retry's dialog runs its own loop, where the timer goes on
   int m_preguntasFallidas = 0;
   std::uint64_t m_proximoReintento = 0;
+  std::set<std::uint64_t> m_endpointsVistos;  // the bus's endpoints at the last look while lost
   std::uint64_t m_ultimaPregunta = 0;
   std::uint64_t m_reto = 0;  // the server's answer to ADD
   CString m_usuario;

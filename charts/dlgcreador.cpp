@@ -1,10 +1,12 @@
 #include "charts/dlgcreador.h"
 
+#include "base/collate.h"
 #include "base/fields.h"
 #include "base/msgbox.h"
 #include "catalogs/admcatalogo.h"
 #include "charts/recursoscharts.h"
 #include "symbols/simbolos.h"
+#include "symbols/simbolotecleado.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/ctrlconst.h"
 #include "ui/core/resources.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace {
@@ -467,20 +470,32 @@ void CDlgInsertarSerie::Filtrar() {
   CString texto;
   GetDlgItemText(IDC_SER_TEXTO, texto);
   texto.Trim();
-  CString buscado = texto;
-  buscado.MakeUpper();
+  // Case and accents do not count, as in every search of symbols.
+  const std::string buscado = orv::FoldForSearch(texto.View());
+  std::vector<int> posiciones;
+  if (m_pSimbolos != nullptr) {
+    for (int i = 0; i < m_pSimbolos->GetSize(); ++i) {
+      const tagSIMBOLO* s = m_pSimbolos->GetItem(static_cast<long>(i));
+      if (s == nullptr) continue;
+      if (!buscado.empty() && orv::FoldForSearch(orv::GetTextField(s->Codigo).View()).find(buscado) == std::string::npos &&
+          !orv::FoldForSearch(orv::GetTextField(s->Nombre).View()).starts_with(buscado))
+        continue;
+      posiciones.push_back(i);
+    }
+  }
+  Mostrar(posiciones);
+}
+
+void CDlgInsertarSerie::Mostrar(const std::vector<int>& posiciones) {
+  CListBox* lista = Control<CListBox>(this, IDC_SER_SIMBOLOS);
+  if (lista == nullptr) return;
   lista->ResetContent();
   m_Lista.clear();
   if (m_pSimbolos == nullptr) return;
-  for (int i = 0; i < m_pSimbolos->GetSize(); ++i) {
+  for (const int i : posiciones) {
     const tagSIMBOLO* s = m_pSimbolos->GetItem(static_cast<long>(i));
     if (s == nullptr) continue;
-    CString codigo = orv::GetTextField(s->Codigo), nombre = orv::GetTextField(s->Nombre);
-    CString codigoM = codigo, nombreM = nombre;
-    codigoM.MakeUpper();
-    nombreM.MakeUpper();
-    if (!buscado.IsEmpty() && codigoM.Find(buscado) < 0 && nombreM.Find(buscado) != 0) continue;
-    lista->AddString(codigo + " - " + nombre);
+    lista->AddString(orv::GetTextField(s->Codigo) + " - " + orv::GetTextField(s->Nombre));
     m_Lista.push_back(i);
   }
 }
@@ -508,17 +523,24 @@ void CDlgInsertarSerie::OnOK() {
   if (m_pSimbolos != nullptr) {
     if (n >= 0 && n < static_cast<int>(m_Lista.size())) {
       simbolo = m_pSimbolos->GetItem(static_cast<long>(m_Lista[static_cast<std::size_t>(n)]));
-    } else if (!texto.IsEmpty() && m_Lista.size() == 1) {
-      simbolo = m_pSimbolos->GetItem(static_cast<long>(m_Lista.front()));
     } else if (!texto.IsEmpty()) {
-      // The code first, then the name, each whole.
-      for (int pasada = 0; pasada < 2 && simbolo == nullptr; ++pasada)
-        for (int i = 0; i < m_pSimbolos->GetSize() && simbolo == nullptr; ++i) {
-          const tagSIMBOLO* s = m_pSimbolos->GetItem(static_cast<long>(i));
-          if (s != nullptr &&
-              texto.CompareNoCase(pasada == 0 ? orv::GetTextField(s->Codigo) : orv::GetTextField(s->Nombre)) == 0)
-            simbolo = s;
-        }
+      // What was typed, read as everywhere else.
+      const std::vector<const tagSIMBOLO*> tecleados = orv::simbolos::SimbolosTecleados(*m_pSimbolos, texto);
+      if (tecleados.size() == 1) {
+        simbolo = tecleados.front();
+      } else if (tecleados.size() > 1) {
+        // The list offers the symbols the text names; the user chooses one.
+        std::vector<int> posiciones;
+        for (int i = 0; i < m_pSimbolos->GetSize(); ++i)
+          if (std::find(tecleados.begin(), tecleados.end(), m_pSimbolos->GetItem(static_cast<long>(i))) != tecleados.end())
+            posiciones.push_back(i);
+        Mostrar(posiciones);
+        CString aviso;
+        aviso.Format("Hay varios símbolos para «%s»: elija uno de la lista.", static_cast<const char*>(texto));
+        AfxMessageBox(aviso, MB_OK | MB_ICONINFORMATION);
+        if (CWnd* w = GetDlgItem(static_cast<int>(IDC_SER_SIMBOLOS))) GotoDlgCtrl(w);
+        return;
+      }
     }
   }
   if (simbolo == nullptr) {

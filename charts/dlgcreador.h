@@ -15,9 +15,11 @@
 // and the list of the symbols whose code contains it or whose name begins with it (without regard
 // to case); the compression kinds of the series' kind and, for minutes, the units; for an intraday
 // series the number of days it loads. On "Aceptar" the symbol is the one chosen in the list or,
-// when none is, the only one the list shows, or else the one whose code or name is exactly the
-// text typed; when there is none,
-// "No se encuentra el símbolo «%s»." shows and the dialog stays open. Minutes must lie between 1
+// when none is, the one the typed text names, read as everywhere else (symbols/simbolotecleado.h:
+// the full code, the bare code, a name with or without its accents); when there is none,
+// "No se encuentra el símbolo «%s»." shows and the dialog stays open; when the text names several,
+// the list shows just those, "Hay varios símbolos para «%s»: elija uno de la lista." says so and
+// the dialog stays open. Minutes must lie between 1
 // and 1440. A chart that already shows series fixes the compression: it is shown, not chosen.
 #pragma once
 
@@ -107,6 +109,8 @@ protected:
 
 private:
   void Filtrar();
+  // The list shows these symbols (positions in the symbol database).
+  void Mostrar(const std::vector<int>& posiciones);
   void Habilitar();
 
   CAdmSimbolos* m_pSimbolos;

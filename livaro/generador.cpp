@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <sstream>
 
 namespace orv::livaro {
 
@@ -187,6 +188,43 @@ SerieGenerada GenerarSerie(const std::string& codigo, const ParametrosGenerador&
     s.diarias.push_back(b);
   }
   return s;
+}
+
+std::vector<tagBARRA> ContinuarMinutos(const std::string& codigo, const ParametrosGenerador& p, const tagBARRA& ultima) {
+  const auto despues = [&](const tagBARRA& b) { return b.Fecha != ultima.Fecha ? b.Fecha > ultima.Fecha : b.Hora > ultima.Hora; };
+  ParametrosGenerador q = p;
+  q.fechaInicio = ultima.Fecha;
+  q.anos = 0;
+  q.semanas = 1 << 20;  // every day of the span has its minutes
+  q.precioInicial = ultima.Cierre > 0 ? ultima.Cierre : 0;
+  // Another seed for every last bar, so that the continuation is not a copy of the sample data.
+  q.semilla = p.semilla ^ (std::uint64_t(ultima.Fecha) << 20) ^ std::uint64_t(ultima.Hora);
+  SerieGenerada g = GenerarSerie(codigo, q);
+  auto primero = std::find_if(g.minutos.begin(), g.minutos.end(), despues);
+  if (primero == g.minutos.end()) return {};
+  // The generated day began at the last close; the part kept is scaled so that it goes on from it.
+  const double referencia = primero != g.minutos.begin() ? std::prev(primero)->Cierre : primero->Apertura;
+  const double factor = ultima.Cierre > 0 && referencia > 0 ? ultima.Cierre / referencia : 1.0;
+  const double paso = std::pow(10.0, -std::clamp(p.decimales, 0, 8));
+  std::vector<tagBARRA> minutos(primero, g.minutos.end());
+  bool inicio = true;
+  for (tagBARRA& b : minutos) {
+    b.Apertura = inicio && ultima.Cierre > 0 ? ultima.Cierre : Redondear(b.Apertura * factor, p.decimales);
+    inicio = false;
+    b.Cierre = Redondear(b.Cierre * factor, p.decimales);
+    b.Maximo = std::max({Redondear(b.Maximo * factor, p.decimales), b.Apertura, b.Cierre});
+    b.Minimo = std::max(paso, std::min({Redondear(b.Minimo * factor, p.decimales), b.Apertura, b.Cierre}));
+    b.InteresAbierto = ultima.InteresAbierto;
+  }
+  return minutos;
+}
+
+std::string LineasMinutos(const std::vector<tagBARRA>& barras) {
+  std::ostringstream texto;
+  EscribirBarrasCSV(texto, barras, TRUE);
+  std::string lineas = texto.str();
+  const std::size_t cabecera = lineas.find('\n');
+  return cabecera == std::string::npos ? std::string() : lineas.substr(cabecera + 1);
 }
 
 namespace {

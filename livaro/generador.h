@@ -63,6 +63,15 @@ std::vector<tagBARRA> MinutosSiguientes(const std::string& codigo, const Paramet
 // Bars in the bar CSV form to a file, through a temporary file renamed over it.
 bool EscribirBarras(const std::string& ruta, const std::vector<tagBARRA>& barras, bool intradia, std::string* error);
 
+// The minute bars that follow `ultima` (a minute bar of the sample session) up to the end date and
+// minute of `p` (fechaFin and horaFin, as GenerarSerie ends): the rest of its day, then the whole
+// sessions of the weekdays after it, the last one ending at horaFin. The path goes on from the last
+// bar's close (the same seed, code and last bar give the same bars). Empty when nothing follows.
+std::vector<tagBARRA> ContinuarMinutos(const std::string& codigo, const ParametrosGenerador& p, const tagBARRA& ultima);
+
+// The minute bars as lines of the bar file, without its header: what is appended to a minute file.
+std::string LineasMinutos(const std::vector<tagBARRA>& barras);
+
 // The bar files of a symbol: "<base>.fd" (daily) and "<base>.min" (minute), in the bar CSV form,
 // each written to a temporary file and renamed over the old one. False with the reason on failure.
 bool EscribirSerie(const std::string& base, const SerieGenerada& serie, std::string* error);

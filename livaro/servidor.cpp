@@ -12,6 +12,7 @@
 #include "markets/mercados.h"
 #include "realtimefeed/protocolo.h"
 #include "symbols/simbolos.h"
+#include "symbols/simbolotecleado.h"
 #include "yrbcore/barcsv.h"
 
 #include <sodium.h>
@@ -249,7 +250,6 @@ const SimboloServidor* CServidorLivaro::BuscarSimbolo(const std::string& codigo)
 int CServidorLivaro::PrepararDatos(const SimboloServidor& s) {
   std::error_code ec;
   std::string error;
-  const std::string fd = s.base + ".fd";
   ParametrosGenerador p;
   p.semilla = m_ajustes.semilla;
   const BarraPresente presente = Presente();
@@ -257,7 +257,7 @@ int CServidorLivaro::PrepararDatos(const SimboloServidor& s) {
   p.horaFin = presente.hora;
   p.tipo = s.tipo;
   p.decimales = s.decimales;
-  if (!fs::exists(fd, ec)) {
+  if (!fs::exists(s.base + ".fd", ec)) {
     if (!m_ajustes.generar) return 0;
     p.anos = m_ajustes.anosDiarios;
     p.semanas = m_ajustes.semanasMinuto;
@@ -268,8 +268,17 @@ int CServidorLivaro::PrepararDatos(const SimboloServidor& s) {
     }
     return int(serie.diarias.size());
   }
+  const int diarias = RellenarDiarias(s, p);
+  const int minutos = RellenarMinutos(s, p);
+  if (diarias < 0 && minutos <= 0) return -1;
+  return std::max(diarias, 0) + std::max(minutos, 0);
+}
+
+int CServidorLivaro::RellenarDiarias(const SimboloServidor& s, ParametrosGenerador p) {
   // Gap filling: the weekdays after the last bar, up to the data date, continue from its close. A
   // market-breadth file is left as it is: the server makes up no breadth.
+  const std::string fd = s.base + ".fd";
+  std::string error;
   std::ifstream entrada(fd, std::ios::binary);
   std::vector<tagBARRA> barras;
   BOOL intradia = FALSE;
@@ -283,8 +292,7 @@ int CServidorLivaro::PrepararDatos(const SimboloServidor& s) {
   entrada.close();
   if (forma == BARRAS_AMPLITUD) return 0;
   const long ultimo = barras.back().Fecha;
-  const long fin = presente.fecha;
-  if (ultimo >= fin) return 0;
+  if (ultimo >= p.fechaFin) return 0;
   p.fechaInicio = CFuenteMemoria::SumarDias(ultimo, 1);
   p.precioInicial = barras.back().Cierre;
   p.semanas = 0;
@@ -300,6 +308,55 @@ int CServidorLivaro::PrepararDatos(const SimboloServidor& s) {
     return -1;
   }
   return int(extra.diarias.size());
+}
+
+int CServidorLivaro::RellenarMinutos(const SimboloServidor& s, const ParametrosGenerador& p) {
+  // The minutes after the file's last bar up to the present minute. Only the file's end is read;
+  // the file is copied with the new lines after it and put in place whole, so that a reader never
+  // finds half of it.
+  const std::string min = s.base + ".min";
+  std::ifstream entrada(min, std::ios::binary);
+  if (!entrada) return 0;
+  entrada.seekg(0, std::ios::end);
+  const std::streamoff largo = entrada.tellg();
+  const std::streamoff desde = std::max<std::streamoff>(0, largo - 4096);
+  entrada.seekg(desde);
+  std::string cola(static_cast<std::size_t>(largo - desde), '\0');
+  entrada.read(cola.data(), static_cast<std::streamsize>(cola.size()));
+  entrada.close();
+  std::size_t fin = cola.find_last_not_of("\r\n");
+  if (fin == std::string::npos) return 0;
+  const std::size_t inicio = cola.find_last_of('\n', fin);
+  const std::string_view linea(cola.data() + (inicio == std::string::npos ? 0 : inicio + 1),
+                               fin + 1 - (inicio == std::string::npos ? 0 : inicio + 1));
+  if (EsCabeceraBarrasCSV(linea)) return 0;
+  tagBARRA ultima;
+  int tipo = 1;
+  CString motivo;
+  if (!LeerLineaBarraCSV(linea, ultima, tipo, motivo)) {
+    Log(min + ": última línea: " + std::string(motivo.View()) + "; no se rellena");
+    return -1;
+  }
+  const std::vector<tagBARRA> extra = ContinuarMinutos(s.codigo, p, ultima);
+  if (extra.empty()) return 0;
+  const std::string tmp = min + ".tmp";
+  std::error_code ec;
+  fs::copy_file(min, tmp, fs::copy_options::overwrite_existing, ec);
+  bool ok = !ec;
+  if (ok) {
+    std::ofstream salida(tmp, std::ios::binary | std::ios::app);
+    if (cola.back() != '\n') salida << '\n';
+    salida << LineasMinutos(extra);
+    salida.close();
+    ok = bool(salida);
+  }
+  if (ok) fs::rename(tmp, min, ec);
+  if (!ok || ec) {
+    fs::remove(tmp, ec);
+    Log("relleno de minutos de " + s.codigo + ": " + min + ": no se puede escribir");
+    return -1;
+  }
+  return int(extra.size());
 }
 
 bool CServidorLivaro::Iniciar(std::string* error) {
@@ -862,11 +919,9 @@ void CServidorLivaro::ResponderBusqueda(ipc::EndpointId id, std::int32_t numero)
     if (!vendor.empty() && vendor != "*" && vendor != s.vendor) continue;
     if (!MercadoCoincide(mercado, s.mercado)) continue;
     if (!texto.empty() && texto != "*") {  // "*": any text, as a dialog sends an empty field
-      const std::string cod = orv::FoldForSearch(s.codigo), nom = orv::FoldForSearch(s.nombre);
-      const bool ok = b.contiene ? (cod.find(texto) != std::string::npos || nom.find(texto) != std::string::npos)
-                                 : (cod.rfind(texto, 0) == 0 || nom.rfind(texto, 0) == 0 ||
-                                    (cod.size() > 6 && cod.compare(6, std::string::npos, texto) == 0));
-      if (!ok) continue;
+      if (!orv::simbolos::CoincideBusqueda(texto, b.contiene != 0, orv::FoldForSearch(s.codigo),
+                                           orv::FoldForSearch(s.nombre)))
+        continue;
     }
     rt::SimboloEncontrado e;
     e.busqueda = numero;

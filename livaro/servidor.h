@@ -160,13 +160,17 @@ public:
   const Ajustes& GetAjustes() const { return m_ajustes; }
 
   // Prepares the price files of one symbol: generates them when missing (and generation is on),
-  // otherwise appends the missing weekdays up to the data date. Returns the bars added to the
-  // daily file (-1 on error, logged).
+  // otherwise appends to the daily file the missing weekdays up to the data date and to the minute
+  // file, when there is one, the minutes after its last bar up to the present one. Returns the bars
+  // added to both (-1 on error, logged).
   int PrepararDatos(const SimboloServidor& s);
 
 private:
   struct Cliente;
   struct Registrado;
+  // The two halves of PrepararDatos for files that exist: the bars added, -1 on error (logged).
+  int RellenarDiarias(const SimboloServidor& s, ParametrosGenerador p);
+  int RellenarMinutos(const SimboloServidor& s, const ParametrosGenerador& p);
 
   LRESULT Manejar(const ipc::Incoming& in);
   LRESULT CopyData(const ipc::Incoming& in);

@@ -6,6 +6,7 @@
 #include "base/msgbox.h"
 #include "profile/profile.h"
 #include "quotesheets/tablaconticks.h"
+#include "symbols/simbolotecleado.h"
 #include "utilkit/timetext.h"
 #include "utilkitwnd/dlginformacionclipo.h"
 
@@ -25,17 +26,6 @@ constexpr int kErrorBusqueda = 511;
 constexpr int kCampoNombre = 28;
 
 int Caracteres(const CString& texto) { return static_cast<int>(orv::Utf8ToCp1252(texto.View()).size()); }
-
-constexpr int kDigitosVendorMercado = 6;
-
-// The full code the program shows for a symbol: two digits of vendor, four of market, then the
-// code ("010001TEF", "010001.IBEX").
-bool EsCodigoCompleto(const CString& t) {
-  if (t.GetLength() <= kDigitosVendorMercado) return false;
-  for (int i = 0; i < kDigitosVendorMercado; ++i)
-    if (t[i] < '0' || t[i] > '9') return false;
-  return t[kDigitosVendorMercado] < '0' || t[kDigitosVendorMercado] > '9';
-}
 
 // The name column shows the name the symbol table gives the row's symbol as soon as the row holds
 // it. The feed sends a code's name only when that code is first registered, which a chart or
@@ -66,12 +56,12 @@ CListaTick::st_entrada_busqueda CListaTick::LeerEntradaBusqueda(const CString& t
   e.texto = t;
   // A full code is read as itself: its vendor and market digits filter the search for its code.
   // Read by the market-digits rule below it would search market "0100" for "01TEF".
-  if (!porNombre && EsCodigoCompleto(t)) {
+  if (!porNombre && orv::simbolos::EsCodigoCompleto(t.View())) {
     e.tipo = kBuscarPorCodigo;
     e.contiene = 0;
     e.vendor = t.Left(2);
     e.mercado = t.Mid(2, 4);
-    e.busqueda = t.Mid(kDigitosVendorMercado);
+    e.busqueda = t.Mid(orv::simbolos::kDigitosVendorMercado);
     return e;
   }
   // The digits the entry begins with, within its first four characters, name the market.

@@ -66,6 +66,10 @@ protected:
     CFuenteDatos* precios = nullptr;
   };
   static GraficoDiario AbrirGraficoDiario(CMainFrame& marco, const char* codigo) {
+    return AbrirGrafico(marco, codigo, COMPRESION_DIAS);
+  }
+  // The same with a series of one period of another kind (COMPRESION_MINUTOS: one-minute bars).
+  static GraficoDiario AbrirGrafico(CMainFrame& marco, const char* codigo, int nTipoCompresion) {
     GraficoDiario g;
     g.hoja = dynamic_cast<CMultiGraphView*>(marco.NuevoGrafico(TRUE));
     g.motor = g.hoja && g.hoja->GetMotor() ? g.hoja->GetMotor()->GetAdministrador() : nullptr;
@@ -77,11 +81,11 @@ protected:
     VariantInit(&v);
     v.vt = VT_BSTR;
     v.bstrVal = orv::BstrFromUtf8(codigo);
-    const int serie = g.motor->GetAdmFuentes()->SolicitarFuenteClave(v, 1, COMPRESION_DIAS, COleDateTime(),
+    const int serie = g.motor->GetAdmFuentes()->SolicitarFuenteClave(v, 1, nTipoCompresion, COleDateTime(),
                                                                      COleDateTime(), -1, SERVIDOR_AUTOMATICO, FALSE);
     VariantClear(&v);
     if (serie < 0) {
-      ADD_FAILURE() << "no daily series of " << codigo;
+      ADD_FAILURE() << "no series of " << codigo;
       return g;
     }
     g.precios = g.motor->GetAdmFuentes()->GetFuente(serie);

@@ -19,6 +19,15 @@ protected:
     ahora = ms;
     cliente.Vigilar();
   }
+  // Connected to a server that then ends and is seen lost at the next watch: the moment of the loss.
+  std::uint64_t Perdido() {
+    auto servidor = NuevoServidor();
+    ConectarA(*servidor);
+    servidor.reset();
+    VigilarEn(ahora);
+    EXPECT_EQ(cliente.GetEnlace(), CClienteRT::Enlace::kPerdido);
+    return ahora;
+  }
   std::size_t Cuenta(const std::string& prefijo) const {
     std::size_t n = 0;
     for (const auto& a : marco.avisos) n += a.rfind(prefijo, 0) == 0;
@@ -70,12 +79,8 @@ TEST_F(ClienteRTReconexionTest, AServerThatNoLongerKnowsTheClientIsLost) {
 }
 
 TEST_F(ClienteRTReconexionTest, RetriesComeAtGrowingPausesWithoutBoxesWhileNoServerCanStart) {
-  auto servidor = NuevoServidor();
-  ConectarA(*servidor);
-  servidor.reset();
-  const std::uint64_t perdida = ahora;
-  VigilarEn(perdida);
-  ASSERT_EQ(cliente.GetEnlace(), CClienteRT::Enlace::kPerdido);
+  const std::uint64_t perdida = Perdido();
+  ASSERT_FALSE(HasFailure());
   marco.directorio = "/opt/orv/";
   // The watch runs every half second; each retry finds no server and tries to start Bin/livaro.
   std::vector<std::uint64_t> intentos;
@@ -134,6 +139,23 @@ TEST_F(ClienteRTReconexionTest, FoundAgainItLogsInRegistersEveryCodeAndAsksForTh
   EXPECT_EQ(grafico.huecos, (std::vector<std::string>{"010001TEF 3"}));
   cliente.DelLink(&grafico);
   cliente.DelLink(&tabla);
+}
+
+TEST_F(ClienteRTReconexionTest, AServerThatComesIsTriedAtTheNextWatchWhateverThePause) {
+  const std::uint64_t perdida = Perdido();
+  ASSERT_FALSE(HasFailure());
+  marco.alEjecutar = [] { return false; };  // Bin/livaro cannot start: the pauses grow
+  for (std::uint64_t t = perdida; t <= perdida + 15000; t += CClienteRT::kPeriodoVigilanciaMs) VigilarEn(t);
+  ASSERT_EQ(cliente.GetReintentos(), 4);  // at 1, 3, 7 and 15 s; the next one is due at 23 s
+
+  // Started by hand 1.2 s after the last retry: tried at the next watch, not 6.8 s later.
+  ahora = perdida + 16200;
+  auto servidor = NuevoServidor();
+  VigilarEn(perdida + 16500);
+  EXPECT_EQ(cliente.GetEnlace(), CClienteRT::Enlace::kConectado);
+  EXPECT_EQ(cliente.GetServidor(), servidor->id);
+  EXPECT_EQ(cliente.GetReintentos(), 5);
+  EXPECT_EQ(marco.ejecutados.size(), 4u) << "a server that came is not started again";
 }
 
 TEST_F(ClienteRTReconexionTest, NoServerRunningTheRetryStartsBinLivaroAndWaitsForIt) {

@@ -91,7 +91,7 @@ protected:
       orv::SetTextField(simbolo.Codigo, s);
       orv::SetTextField(simbolo.Mercado, "0001");
       orv::SetTextField(simbolo.DataVendor, "Orvantis");
-      orv::SetTextField(simbolo.Nombre, s[8] == 'N' ? "Santander" : (s[8] == 'V' ? "Bilbao Vizcaya" : "Telefonica"));
+      orv::SetTextField(simbolo.Nombre, s[8] == 'N' ? "Santander" : (s[8] == 'V' ? "Bilbao Vizcaya" : "Telefónica"));
       simbolo.Tipo = 'V';
       simbolo.Decimales = 2;
       simbolos->Add(simbolo);
@@ -420,6 +420,7 @@ TEST_F(CreadorTest, ARefusedCalculationLeavesNothing) {
 }
 
 TEST_F(CreadorTest, ASeriesIsFoundByCodeOrName) {
+  WriteFile(App("Livaro/Datos/01/0001/010003TEF.fd"), ReadFile(App("Livaro/Datos/01/0001/010001SAN.fd")));
   struct Caso {
     const char* escrito;
     const char* elegido;  // a line chosen in the list, or null
@@ -428,9 +429,14 @@ TEST_F(CreadorTest, ASeriesIsFoundByCodeOrName) {
   } casos[] = {
       {"010001san", nullptr, {"010001SAN - Santander"}, "010001SAN"},
       {"Santander", nullptr, {"010001SAN - Santander"}, "010001SAN"},
-      {"010", "010002BBV", {"010001SAN - Santander", "010002BBV - Bilbao Vizcaya", "010003TEF - Telefonica"},
+      {"010", "010002BBV", {"010001SAN - Santander", "010002BBV - Bilbao Vizcaya", "010003TEF - Telefónica"},
        "010002BBV"},
       {"bil", nullptr, {"010002BBV - Bilbao Vizcaya"}, "010002BBV"},
+      {"SAN", nullptr, {"010001SAN - Santander"}, "010001SAN"},
+      {"tef", nullptr, {"010003TEF - Telefónica"}, "010003TEF"},
+      {"Telefónica", nullptr, {"010003TEF - Telefónica"}, "010003TEF"},
+      {"telefonica", nullptr, {"010003TEF - Telefónica"}, "010003TEF"},
+      {"010003TEF", nullptr, {"010003TEF - Telefónica"}, "010003TEF"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.escrito);
@@ -456,6 +462,22 @@ TEST_F(CreadorTest, ASeriesIsFoundByCodeOrName) {
     ASSERT_NE(motor->GetSerie(0), nullptr);
     EXPECT_EQ(orv::GetTextField(motor->GetSerie(0)->GetSimbolo(0)->Codigo), c.codigo);
   }
+}
+
+TEST_F(CreadorTest, ATextThatNamesSeveralSymbolsOffersThemAndKeepsTheDialogOpen) {
+  ui.OnDialog([this](CDialog& d) {
+    input::Fill(Control(d, IDC_SER_TEXTO), "0100");
+    input::Click(Control(d, IDOK));
+    EXPECT_TRUE(d.ContinueModal());
+    EXPECT_EQ(ui.LastText(), "Hay varios símbolos para «0100»: elija uno de la lista.");
+    EXPECT_EQ(Lineas(d, IDC_SER_SIMBOLOS),
+              (std::vector<std::string>{"010001SAN - Santander", "010002BBV - Bilbao Vizcaya", "010003TEF - Telefónica"}));
+    Elegir(d, IDC_SER_SIMBOLOS, "010001SAN");
+    input::Click(Control(d, IDOK));
+    EXPECT_FALSE(d.ContinueModal());
+  });
+  ASSERT_EQ(Creador()->InsertarSerie(2, -1), 1);
+  EXPECT_EQ(orv::GetTextField(motor->GetSerie(0)->GetSimbolo(0)->Codigo), "010001SAN");
 }
 
 TEST_F(CreadorTest, AnUnknownSymbolKeepsTheDialogOpen) {

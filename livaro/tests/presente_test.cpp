@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <sstream>
 
 namespace orv::livaro {
 namespace {
@@ -92,6 +93,60 @@ TEST(Presente, TheLastDayEndsAtThePresentMinute) {
     EXPECT_EQ(d.Minimo, dia.Minimo);
     EXPECT_EQ(d.Cierre, dia.Cierre);
     EXPECT_EQ(d.Volumen, dia.Volumen);
+  }
+}
+
+// The minutes a server that was away missed: from the file's last bar to the present minute, on the
+// session's minutes of weekdays, going on from the last close.
+TEST(Presente, TheMissedMinutesGoOnFromTheLastBarToThePresentMinute) {
+  struct Caso {
+    const char* nombre;
+    long fecha, hora;        // the file's last bar
+    long fechaFin, horaFin;  // the present bar
+    std::size_t n;
+    long primeraFecha, primeraHora, ultimaFecha, ultimaHora;
+  };
+  const Caso casos[] = {
+      {"el mismo día", 20261211, 1251, 20261211, 1300, 9, 20261211, 1252, 20261211, 1300},
+      {"el resto del día y el siguiente entero", 20261210, 1700, 20261211, 0, 29 + 510, 20261210, 1701, 20261211, 1729},
+      {"del viernes cerrado al lunes", 20261211, 1729, 20261214, 901, 2, 20261214, 900, 20261214, 901},
+      {"nada que añadir", 20261211, 1300, 20261211, 1300, 0, 0, 0, 0, 0},
+      {"un fichero por delante del reloj", 20261214, 1000, 20261211, 0, 0, 0, 0, 0, 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ParametrosGenerador p;
+    p.fechaFin = c.fechaFin;
+    p.horaFin = c.horaFin;
+    const tagBARRA ultima{c.fecha, c.hora, 10, 10.2, 9.9, 10.1, 500, 3};
+    const std::vector<tagBARRA> m = ContinuarMinutos("010001SAN", p, ultima);
+    ASSERT_EQ(m.size(), c.n);
+    if (m.empty()) continue;
+    EXPECT_EQ(m.front().Fecha * 10000 + m.front().Hora, c.primeraFecha * 10000 + c.primeraHora);
+    EXPECT_EQ(m.back().Fecha * 10000 + m.back().Hora, c.ultimaFecha * 10000 + c.ultimaHora);
+    EXPECT_EQ(m.front().Apertura, ultima.Cierre);
+    EXPECT_EQ(ContinuarMinutos("010001SAN", p, ultima).back().Cierre, m.back().Cierre) << "the same bars again";
+    tagBARRA anterior = ultima;
+    for (const tagBARRA& b : m) {
+      EXPECT_GT(b.Fecha * 10000 + b.Hora, anterior.Fecha * 10000 + anterior.Hora);
+      EXPECT_LT(DiaSemana(b.Fecha), 5);
+      EXPECT_GE(b.Hora, kHoraApertura);
+      EXPECT_LE(b.Hora, kHoraUltimoMinuto);
+      EXPECT_GE(b.Maximo, std::max(b.Apertura, b.Cierre));
+      EXPECT_LE(b.Minimo, std::min(b.Apertura, b.Cierre));
+      EXPECT_GT(b.Minimo, 0);
+      EXPECT_EQ(b.InteresAbierto, ultima.InteresAbierto);
+      anterior = b;
+    }
+    // The lines appended to the file read back as these bars.
+    std::istringstream lineas("Date,Time,Open,High,Low,Close,Volume,OpenInterest\n" + LineasMinutos(m));
+    std::vector<tagBARRA> leidas;
+    BOOL intradia = FALSE;
+    tagERROR_BARRAS e;
+    ASSERT_TRUE(LeerBarrasCSV(lineas, leidas, intradia, e)) << e.mensaje.View();
+    EXPECT_TRUE(intradia);
+    ASSERT_EQ(leidas.size(), m.size());
+    EXPECT_EQ(leidas.back().Cierre, m.back().Cierre);
   }
 }
 

@@ -394,6 +394,9 @@ TEST_F(ServidorTest, DatabasesGapsAndReloads) {
             "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n20261203,,4,4.1,3.9,4.05,1000,0\n");
   const std::string amplitud = "Date,Time,Advances,Declines,UpVolume,DownVolume\n20261203,,1850,1320,912,655\n";
   const std::string rutaAmplitud = dir.Write("Livaro/Datos/01/0001/010001BBVA.fd", amplitud);
+  // A minute file that ends at 17:00 the day before the data date, its last line without its end.
+  dir.Write("Livaro/Datos/01/0001/010001SAN.min",
+            "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n20261210,1659,4,4,4,4,10,0\n20261210,1700,4,4.1,3.9,4.05,10,0");
   auto servidor = ArrancarDemo();
   Recibido r;
   auto cliente = Conectado(r);
@@ -419,6 +422,16 @@ TEST_F(ServidorTest, DatabasesGapsAndReloads) {
   ASSERT_EQ(barras.size(), 7u);
   EXPECT_EQ(barras.back().Fecha, 20261211);
   EXPECT_FALSE(intradia);
+  // And the minutes up to the end of its session: the rest of the 10th and the whole 11th.
+  {
+    std::ifstream f(dir.path() + "Livaro/Datos/01/0001/010001SAN.min");
+    ASSERT_TRUE(LeerBarrasCSV(f, barras, intradia, e)) << e.mensaje.View();
+  }
+  ASSERT_EQ(barras.size(), 2u + 29 + 510);
+  EXPECT_EQ(barras[1].Hora, 1700);
+  EXPECT_EQ(barras[2].Apertura, 4.05);
+  EXPECT_EQ(barras.back().Fecha * 10000 + barras.back().Hora, 20261211L * 10000 + 1729);
+  EXPECT_TRUE(intradia);
   // The breadth file is not filled with made-up prices.
   EXPECT_EQ(orv::test::ReadFile(rutaAmplitud), amplitud);
   // A correction: nothing is missing now, so 2035 tells 0 bars.

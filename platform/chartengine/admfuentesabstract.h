@@ -134,6 +134,10 @@ public:
   virtual BOOL GetCompresionFija() = 0;
   virtual void SetValoresCompresionFija(int nCompresion, int nTipoCompresion) = 0;
   virtual void RecargarFuente(int nIndice) = 0;
+  // Fills an intraday price series from its file without losing the bars the live ticks built (the
+  // bars a data server wrote while the connection was away); other series read their file again.
+  // A manager without price files has nothing to add.
+  virtual void CompletarFuente(int nIndice) { (void)nIndice; }
   // The manager's table lock: a caller that must keep the table still while it reads it (through
   // the entry pointers) holds it, briefly, and never across a calculation or a wait on another
   // thread.

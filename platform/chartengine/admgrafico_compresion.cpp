@@ -156,15 +156,18 @@ void CAdministradorGrafico::RecalcularSerieRecargada(CFuenteDatos* pSerie) {
 void CAdministradorGrafico::OnHuecoRelleno(const char* pszTexto, int nValor) {
   const CString codigo(pszTexto != nullptr ? pszTexto : "");
   std::vector<CFuenteDatos*> series;
-  // A daily series reads its file again whatever the server added now (it may have filled the file
-  // when it started again); today's bar comes back with the next tick. An intraday series does only
-  // when bars were added: its file does not hold the minutes the live ticks built.
+  // Whatever the server added now (it may have filled its files when it started again): a daily
+  // series reads its file again, and today's bar comes back with the next tick; an intraday series
+  // takes the file's bars of the periods it lacks, keeping the minutes the live ticks built, which
+  // its file does not hold.
   for (CFuenteDatos* s : m_Series)
-    if (s != nullptr && !codigo.IsEmpty() && CodigoDe(s) == codigo && (nValor > 0 || s->GetTipoFuente() == FUENTE_DIARIA))
-      series.push_back(s);
+    if (s != nullptr && !codigo.IsEmpty() && CodigoDe(s) == codigo) series.push_back(s);
   if (!series.empty() && m_pAdmFuentes != nullptr) {
     ++m_nBloqueo;
-    for (CFuenteDatos* s : series) m_pAdmFuentes->RecargarFuente(s->GetIDFuente());
+    for (CFuenteDatos* s : series) {
+      if (s->GetTipoFuente() == FUENTE_DIARIA) m_pAdmFuentes->RecargarFuente(s->GetIDFuente());
+      else m_pAdmFuentes->CompletarFuente(s->GetIDFuente());
+    }
     ReconstruirEspacioVirtual();
     for (CFuenteDatos* s : series)
       m_pAdmFuentes->CalcularConDependientes(s->GetIDFuente(), 0, std::max(0, s->GetTotalDatos(0) - 1), YRB_MODO_TOTAL,

@@ -162,6 +162,53 @@ CSvrDatosINT::CSvrDatosINT(tagSIMBOLO simbolo, int nCompresion) : CSvrDatos(simb
   SetCompresion(nCompresion);
 }
 
+int CSvrDatosINT::Completar(CString carpeta) {
+  if (GetRuta().empty() || GetLectura().nForma != BARRAS_PRECIOS || GetNumBarras() == 0) {
+    Cargar(carpeta);
+    return GetNumBarras();
+  }
+  std::vector<tagBARRA> crudas;
+  tagLECTURA_PRECIOS lectura;
+  if (!LeerFicheroPrecios(GetRuta(), crudas, lectura) || lectura.nForma != BARRAS_PRECIOS) {
+    TRACE_ERROR("No se han podido completar los precios de " + GetNombreFuente() + ": " + lectura.error);
+    return 0;
+  }
+  const long desde = Limite(GetFechaInicial()), hasta = Limite(GetFechaFinal());
+  std::erase_if(crudas,
+                [&](const tagBARRA& b) { return (desde != 0 && b.Fecha < desde) || (hasta != 0 && b.Fecha > hasta); });
+  std::vector<tagBARRA> archivo = crudas;
+  CompactarBarras(archivo, lectura.bIntradia, GetTipoCompresion(), GetCompresion(), lectura.nForma);
+
+  const auto antes = [](const tagBARRA& a, const tagBARRA& b) {
+    return a.Fecha != b.Fecha ? a.Fecha < b.Fecha : a.Hora < b.Hora;
+  };
+  const int n = GetNumBarras();
+  std::vector<tagBARRA> serie;
+  serie.reserve(static_cast<std::size_t>(n) + archivo.size());
+  for (int i = 0; i < n; ++i) serie.push_back(GetBarra(i));
+  const tagBARRA ultima = serie.back();
+  std::vector<tagBARRA> todas;
+  todas.reserve(serie.size() + archivo.size());
+  int anadidas = 0;
+  std::size_t i = 0, j = 0;
+  while (i < serie.size() || j < archivo.size()) {
+    if (j == archivo.size() || (i < serie.size() && !antes(archivo[j], serie[i]))) {
+      // The series' own bar; the file's of the same period gives way to it.
+      if (j < archivo.size() && !antes(serie[i], archivo[j])) ++j;
+      todas.push_back(serie[i++]);
+    } else {
+      todas.push_back(archivo[j++]);
+      ++anadidas;
+    }
+  }
+  if (anadidas == 0) return 0;
+  Vaciar();
+  Anadir(todas);
+  // A last bar that came from the file: live updates go on from the file's bars.
+  if (antes(ultima, todas.back())) PrepararVivo(crudas);
+  return anadidas;
+}
+
 BOOL CSvrDatosINT::AplicarTicks(const CArrayTick& ticks, long lHoy, long lAhora, tagFECHA_HORA& primera) {
   BOOL bCambio = FALSE;
   // The trade being put together: which of its fields came already.

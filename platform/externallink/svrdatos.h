@@ -116,6 +116,14 @@ public:
   // Minute bars compressed to nCompresion minutes (the compression can be changed before Cargar).
   CSvrDatosINT(tagSIMBOLO simbolo, int nCompresion);
 
+  // Fills the series from its file without losing what the live ticks built: the file is read
+  // again (as Cargar reads it, same range and compression) and each of its bars whose period the
+  // series lacks goes in, in time order; a period the series holds keeps its bar. The bars a data
+  // server wrote while the connection was away come in this way. Returns the bars added. A series
+  // never loaded, or a file that cannot be read, is loaded as Cargar does (its bars count as added
+  // when it read).
+  int Completar(CString carpeta);
+
 protected:
   BOOL AplicarTicks(const CArrayTick& ticks, long lHoy, long lAhora, tagFECHA_HORA& primera) override;
 

@@ -5,17 +5,21 @@
 #include "storage/storage.h"
 #include "symbols/datavendor.h"
 #include "symbols/simbolos.h"
+#include "symbols/simbolotecleado.h"
 #include "ui/controls/ctrlconst.h"
 #include "ui/core/resources.h"
 #include "ui/core/winapp.h"
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
 constexpr const char* kTitulo = "Posiciones de oferta y demanda";
 constexpr const char* kSinSimbolo = "Escriba el código de un símbolo y pulse Intro.";
+// The symbols a text that names several shows to choose from.
+constexpr std::size_t kMaxOfrecidos = 8;
 
 const UINT kMsgCierre = RegisterWindowMessage("RegMsg_Close_DlgPosiciones");
 
@@ -172,8 +176,29 @@ BOOL CDlgPosiciones::SetCodigoNombre(CString strCodigo) {
   DesRegistrar();
   m_cinta.SetCodigo(CString());
   BOOL aceptado = TRUE;
+  // A short code or a name is read as everywhere else; a full code is read as itself below.
+  std::vector<const tagSIMBOLO*> tecleados;
+  CString mayusculas = strCodigo;
+  mayusculas.MakeUpper();
+  const bool completo = orv::simbolos::EsCodigoCompleto(mayusculas.View());
+  const bool buscado = m_pSimbolos && !strCodigo.IsEmpty() && !completo;
+  if (completo) strCodigo = mayusculas;
+  if (buscado) {
+    tecleados = orv::simbolos::SimbolosTecleados(*m_pSimbolos, strCodigo);
+    if (tecleados.size() == 1) strCodigo = orv::GetTextField(tecleados.front()->Codigo);
+  }
   if (strCodigo.IsEmpty()) {
     m_strDescripcion = kSinSimbolo;
+  } else if (buscado && tecleados.empty()) {
+    m_strDescripcion.Format("El símbolo %s no existe.", strCodigo.GetString());
+    aceptado = FALSE;
+  } else if (tecleados.size() > 1) {
+    CString codigos;
+    for (std::size_t i = 0; i < tecleados.size() && i < kMaxOfrecidos; ++i)
+      codigos += (i ? ", " : "") + orv::GetTextField(tecleados[i]->Codigo);
+    if (tecleados.size() > kMaxOfrecidos) codigos += "...";
+    m_strDescripcion.Format("Hay varios símbolos para %s: %s.", strCodigo.GetString(), codigos.GetString());
+    aceptado = FALSE;
   } else if (st_registrar_simbolo(strCodigo).GetCodigo() != strCodigo) {
     m_strDescripcion.Format("El código %s es demasiado largo.", strCodigo.GetString());
     aceptado = FALSE;

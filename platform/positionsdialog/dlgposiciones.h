@@ -11,8 +11,11 @@
 // The symbol. SetCodigoNombre registers a symbol code with the link object (the dialog hangs an
 // object of its own below it, which receives the ticks), after the previous code was unregistered.
 // An empty code leaves the choice to the user, who types a code in the edit at the top and presses
-// Enter. A code that the symbol database does not hold, or too long for the feed, is refused with
-// a line in the dialog, and nothing is registered. The line under the edit shows the symbol's
+// Enter. What is typed is read as everywhere else (symbols/simbolotecleado.h): a full code as itself,
+// a short code or a name as the data server's search finds it; a text that names several symbols
+// lists them in the line under the edit ("Hay varios símbolos para ...") and takes none. A symbol
+// that the symbol database does not hold, or a code too long for the feed, is refused with a line
+// in the dialog, and nothing is registered. The line under the edit shows the symbol's
 // name, market and data vendor (the vendor is the first two characters of the code).
 //
 // The command string (GetCommand/SetCommand; the workspace keeps it): two fields of

@@ -19,6 +19,7 @@ Screenshots of every step and the programs' logs stay in the folder it prints (-
 import argparse
 import os
 import shutil
+import subprocess
 import sys
 import time
 
@@ -26,6 +27,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from escritorio import Escritorio, Fallo, carpeta_temporal  # noqa: E402
 
 PRINCIPAL = r"Orvantis  2\.0"
+# A new table's first code cell, from the main window's corner (the new chart window cascades below the
+# reopened chart).
+TABLA_CELDA = (136, 197)
 
 
 class Prueba:
@@ -55,7 +59,7 @@ class Prueba:
 
     def foto(self, que):
         self.paso += 1
-        self.d.foto(f"{self.paso:02d}-{que}")
+        return self.d.foto(f"{self.paso:02d}-{que}")
 
     def caja(self, patron, que, duena=None):
         """Waits for a box, checks it above its owner, clicks the owner beside it, checks again."""
@@ -201,6 +205,78 @@ class Prueba:
         self.clic_al_lado(caja, self.principal)
         self.d.comprobar_encima(caja, self.principal)
         self.foto("posiciones")
+        self.d.activar(caja)
+        self.d.teclas("Escape")
+        self.d.esperar_cierre(caja)
+
+    def colores(self, ruta, x, y, an, al):
+        """How many colours a rectangle of a screenshot holds (one or two: an empty block)."""
+        r = subprocess.run(["convert", ruta, "-crop", f"{an}x{al}+{x}+{y}", "+repage", "-format", "%k", "info:"],
+                           capture_output=True, text=True, check=True)
+        return int(r.stdout.strip() or 0)
+
+    def tabla_y_busqueda(self):
+        """A new quote table: a bare code typed into its first row finds its symbol with no box, and
+        "Buscar Símbolo ..." of its menu opens "Buscar símbolos ...", whose results show as rows
+        (check boxes, codes, names) once a name with accents is searched, not as a grey block."""
+        self.menu(90, "Down", "Down", "Down")  # Gráficos > Crear Tabla
+        self.foto("menu-graficos")
+        self.d.teclas("Return")
+        # The new table first offers the open-table dialog (cancelled, it starts empty), then the
+        # typing tip ("Información", closed with its "Aceptar").
+        limite = time.time() + 20
+        tip = False
+        while not tip and time.time() < limite:
+            for w, t in self.d.ventanas():
+                if w == self.principal:
+                    continue
+                self.foto("crear-tabla")
+                self.d.activar(w)
+                tip = tip or t == "Información"
+                self.d.teclas("Return" if t == "Información" else "Escape")
+                self.d.esperar_cierre(w)
+            time.sleep(0.5)
+        if not tip:
+            raise Fallo("«Crear Tabla» no muestra el tip de la tabla")
+        x, y, an, al = self.d.geometria(self.principal)
+        self.foto("tabla-nueva")
+        # The table fills the new chart window: its first code cell lies below the headings.
+        fila = (x + TABLA_CELDA[0], y + TABLA_CELDA[1])
+        # A click makes it the current cell; what is typed then goes into its edit.
+        self.d.clic(*fila)
+        time.sleep(1)
+        self.d.clic(*fila)
+        time.sleep(0.5)
+        self.d.escribir("SAN")
+        self.d.teclas("Return")
+        time.sleep(3)
+        ruta = self.foto("tabla-san")
+        otras = [t for w, t in self.d.ventanas() if w != self.principal]
+        if otras:
+            raise Fallo(f"un código tecleado en la tabla abre una ventana: {otras}")
+        if ruta and self.colores(ruta, fila[0] + 30, fila[1] - 6, 110, 12) < 4:  # its name
+            raise Fallo("la fila de la tabla no muestra el símbolo tecleado")
+        # Its menu's first item: "Buscar Símbolo ...".
+        self.d.clic(fila[0], fila[1], 3)
+        time.sleep(0.6)
+        self.d.teclas("Down", "Return")
+        caja = self.caja(r"^Buscar símbolos \.\.\.$", "buscar-simbolos")
+        cx, cy, can, cal = self.d.geometria(caja)
+        dx, dy = can / 334.0, cal / 262.0  # the dialog's units
+        punto = lambda u, v: (int(cx + u * dx), int(cy + v * dy))  # noqa: E731
+        self.d.clic(*punto(20, 38))  # "Nombre"
+        self.d.clic(*punto(148, 38))  # its text
+        self.d.teclas("ctrl+a")
+        # The name as the keyboard of the virtual display types it: xdotool cannot type "ó" into the
+        # program there, and the search takes a name with or without its accents alike.
+        self.d.escribir("telefonica")
+        self.d.clic(*punto(300, 15))  # "Buscar ..."
+        time.sleep(3)
+        ruta = self.foto("buscar-telefonica")
+        gx, gy = punto(10, 112)
+        gx2, gy2 = punto(200, 236)
+        if ruta and self.colores(ruta, gx, gy, gx2 - gx, gy2 - gy) < 6:
+            raise Fallo("«Buscar símbolos» muestra sus resultados como un bloque gris")
         self.d.activar(caja)
         self.d.teclas("Escape")
         self.d.esperar_cierre(caja)
@@ -426,6 +502,7 @@ class Prueba:
             self.posiciones()
             self.guardar_cerrar_abrir()
             self.guardar_sin_extension()
+            self.tabla_y_busqueda()
             self.editor_de_simbolos()
             self.grafico_reabierto_como_estaba()
             self.salir()

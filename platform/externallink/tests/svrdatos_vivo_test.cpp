@@ -296,6 +296,67 @@ TEST_F(SvrDatosVivo, EmptySeriesStartsFromTicksAndAClosedRangeTakesNone) {
   Probar(cerrada, {"rango cerrado", COMPRESION_DIAS, 1, {{20240306, 930, {{1, "9"}}}}, {kV1, kV4, kM5}, {}});
 }
 
+// The bars a data server wrote while the connection was away come into an intraday series whose
+// last bars the live ticks built: the file's bars of the periods it lacks go in, in time order, and
+// the live ones stay.
+TEST_F(SvrDatosVivo, CompletarTakesTheFilesBarsOfTheMissingPeriodsAndKeepsTheLiveOnes) {
+  CSvrDatosINT serie(simbolo, 5);
+  const tagBARRA vivo = B(20240103, 1040, 30, 30, 30, 30, 2, 5);
+  Probar(serie, {"en vivo a las 10:41", COMPRESION_MINUTOS, 5, {{20240103, 1042, {{1, "30"}, {5, "10:41:00"}, {9, "2"}}}},
+                 {kDia2, kDia3, vivo}, {{20240103, 1040}}});
+  orv::test::WriteFile(App("Livaro/Datos/01/0001/010001SAN.min"),
+                       "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n"
+                       "20240102,0930,10,11,9,10.5,100,1\n"
+                       "20240103,0930,20,21,19,20,10,5\n"
+                       "20240103,0933,20,20.5,19.5,20.2,30,5\n"
+                       "20240103,0951,21,22,21,22,5,5\n"
+                       "20240103,1002,22,23,22,23,6,5\n"
+                       "20240103,1004,23,24,23,24,7,5\n"
+                       "20240103,1041,40,40,40,40,8,5\n"
+                       "20240103,1046,31,31,31,31,9,5\n");
+  EXPECT_EQ(serie.Completar(App("Livaro/Datos/").c_str()), 3);
+  const std::vector<tagBARRA> esperadas = {kDia2,
+                                           kDia3,
+                                           B(20240103, 950, 21, 22, 21, 22, 5, 5),
+                                           B(20240103, 1000, 22, 24, 22, 24, 13, 5),
+                                           vivo,
+                                           B(20240103, 1045, 31, 31, 31, 31, 9, 5)};
+  const auto Comparar = [&](const std::vector<tagBARRA>& barras) {
+    ASSERT_EQ(serie.GetNumBarras(), static_cast<int>(barras.size()));
+    for (int i = 0; i < serie.GetNumBarras(); ++i) {
+      SCOPED_TRACE(testing::Message() << "barra " << i);
+      const tagBARRA real = serie.GetBarra(i), &b = barras[static_cast<std::size_t>(i)];
+      EXPECT_EQ(real.Fecha * 10000 + real.Hora, b.Fecha * 10000 + b.Hora);
+      EXPECT_DOUBLE_EQ(real.Maximo, b.Maximo);
+      EXPECT_DOUBLE_EQ(real.Cierre, b.Cierre);
+      EXPECT_DOUBLE_EQ(real.Volumen, b.Volumen);
+    }
+  };
+  Comparar(esperadas);
+  EXPECT_EQ(serie.GetEV()->GetTotalBarrasEV(), serie.GetNumBarras());
+  // Nothing more to take; the ticks go on from the file's last bar.
+  EXPECT_EQ(serie.Completar(App("Livaro/Datos/").c_str()), 0);
+  serie.SetReloj([] { return COleDateTime(2024, 1, 3, 10, 48, 0); });
+  CArrayTick ticks;
+  tagTICK t;
+  t.Simbolo = kCodigo;
+  t.Campo = 1;
+  t.Texto = "32";
+  ticks.Add(t);
+  t.Campo = 5;
+  t.Texto = "10:47:00";
+  ticks.Add(t);
+  serie.OnTicks(ticks);
+  std::vector<tagBARRA> tras = esperadas;
+  tras.back() = B(20240103, 1045, 31, 32, 31, 32, 9, 5);
+  Comparar(tras);
+
+  // A series never loaded is loaded.
+  CSvrDatosINT nueva(simbolo, 5);
+  nueva.SetTipoCompresion(COMPRESION_MINUTOS);
+  EXPECT_EQ(nueva.Completar(App("Livaro/Datos/").c_str()), 6);
+}
+
 // A breadth series takes no ticks, and every series passes the batch on to the objects below it.
 TEST_F(SvrDatosVivo, BreadthSeriesTakesNoTicksAndBatchesGoOn) {
   orv::test::WriteFile(App("Livaro/Datos/01/0001/010001SAN.fd"),

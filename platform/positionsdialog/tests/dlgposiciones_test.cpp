@@ -317,6 +317,52 @@ TEST_F(DlgPosicionesTest, TheUserTypesACodeAndAnUnknownOneIsRefused) {
   dlg->DestroyWindow();
 }
 
+// What the program shows for a symbol, typed as a user types it: the full code, the bare code, the
+// name with or without its accents; a text that names several symbols takes none and lists them.
+TEST_F(DlgPosicionesTest, TypedCodesAndNamesAreReadAsEverywhereElse) {
+  const struct {
+    const char* codigo;
+    const char* nombre;
+  } mas[] = {{"010001TEF", "Telefónica"},
+             {"010002SANO", "Sanofi"},
+             {"010011IBEXH27", "Futuro IBEX 35 Mar 27"},
+             {"010011IBEXZ26", "Futuro IBEX 35 Dic 26"}};
+  for (const auto& m : mas) {
+    tagSIMBOLO s{};
+    orv::SetTextField(s.Codigo, m.codigo);
+    orv::SetTextField(s.Nombre, m.nombre);
+    orv::SetTextField(s.Mercado, CString(m.codigo).Mid(2, 4));
+    m_simbolos->Add(s);
+  }
+  DlgPrueba* dlg = Nuevo(500);
+  ASSERT_NE(dlg, nullptr);
+  const struct {
+    const char* tecleado;
+    const char* codigo;  // taken; empty: none
+    const char* descripcion;
+  } casos[] = {
+      {"010001SAN", kSan, "Santander · Mercado Continuo · Livaro Datos"},
+      {"SAN", kSan, "Santander · Mercado Continuo · Livaro Datos"},  // Sanofi's name begins with it too
+      {"san ", kSan, "Santander · Mercado Continuo · Livaro Datos"},
+      {"010001tef", "010001TEF", "Telefónica · Mercado Continuo · Livaro Datos"},
+      {"TEF", "010001TEF", "Telefónica · Mercado Continuo · Livaro Datos"},
+      {"Telefónica", "010001TEF", "Telefónica · Mercado Continuo · Livaro Datos"},
+      {"telefonica", "010001TEF", "Telefónica · Mercado Continuo · Livaro Datos"},
+      {"IBEXZ", "010011IBEXZ26", "Futuro IBEX 35 Dic 26 · Livaro Datos"},
+      {"Futuro", "", "Hay varios símbolos para Futuro: 010011IBEXH27, 010011IBEXZ26."},
+      {"XYZ", "", "El símbolo XYZ no existe."},
+      {"010001XYZ", "", "El símbolo 010001XYZ no existe."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tecleado);
+    input::Fill(dlg->GetDlgItem(CDlgPosiciones::IDC_POS_CODIGO)->GetSafeHwnd(), c.tecleado);
+    input::Key(VK_RETURN);
+    EXPECT_EQ(dlg->GetCodigo(), c.codigo);
+    EXPECT_EQ(Texto(dlg, CDlgPosiciones::IDC_POS_DESCRIPCION), c.descripcion);
+  }
+  dlg->DestroyWindow();
+}
+
 TEST_F(DlgPosicionesTest, WithoutALinkObjectTheSymbolShowsWithoutLiveData) {
   DlgPrueba* dlg = Nuevo(500, nullptr, nullptr, /*sinEnlace=*/true);
   ASSERT_NE(dlg, nullptr);

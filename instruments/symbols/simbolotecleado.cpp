@@ -1,0 +1,58 @@
+#include "symbols/simbolotecleado.h"
+
+#include "base/collate.h"
+#include "base/fields.h"
+#include "symbols/simbolos.h"
+
+namespace orv::simbolos {
+
+bool EsCodigoCompleto(std::string_view t) {
+  if (t.size() <= std::size_t(kDigitosVendorMercado)) return false;
+  for (int i = 0; i < kDigitosVendorMercado; ++i)
+    if (t[std::size_t(i)] < '0' || t[std::size_t(i)] > '9') return false;
+  return t[kDigitosVendorMercado] < '0' || t[kDigitosVendorMercado] > '9';
+}
+
+bool CoincideBusqueda(std::string_view patron, bool contiene, std::string_view codigo, std::string_view nombre) {
+  if (contiene) return codigo.find(patron) != std::string_view::npos || nombre.find(patron) != std::string_view::npos;
+  return codigo.starts_with(patron) || nombre.starts_with(patron) ||
+         (codigo.size() > std::size_t(kDigitosVendorMercado) && codigo.substr(kDigitosVendorMercado) == patron);
+}
+
+std::vector<const tagSIMBOLO*> SimbolosTecleados(CAdmSimbolos& tabla, const CString& texto) {
+  CString t = texto;
+  t.Trim();
+  if (t.IsEmpty()) return {};
+  CString mayusculas = t;
+  mayusculas.MakeUpper();
+  if (EsCodigoCompleto(mayusculas.View())) {
+    if (const tagSIMBOLO* s = tabla.GetItemFromName(mayusculas)) return {s};
+    return {};
+  }
+  const std::string patron = FoldForSearch(t.View());
+  struct Plegado {
+    const tagSIMBOLO* simbolo;
+    std::string codigo, nombre;
+  };
+  std::vector<Plegado> todos;
+  todos.reserve(std::size_t(tabla.GetSize()));
+  for (long i = 0; i < tabla.GetSize(); ++i)
+    if (const tagSIMBOLO* s = tabla.GetItem(i))
+      todos.push_back({s, FoldForSearch(GetTextField(s->Codigo).View()), FoldForSearch(GetTextField(s->Nombre).View())});
+  std::vector<const tagSIMBOLO*> encontrados;
+  std::vector<const tagSIMBOLO*> exactos;
+  for (const bool contiene : {false, true}) {
+    for (const Plegado& p : todos) {
+      if (!CoincideBusqueda(patron, contiene, p.codigo, p.nombre)) continue;
+      encontrados.push_back(p.simbolo);
+      if (p.nombre == patron ||
+          (p.codigo.size() > std::size_t(kDigitosVendorMercado) && p.codigo.substr(kDigitosVendorMercado) == patron))
+        exactos.push_back(p.simbolo);
+    }
+    if (!encontrados.empty()) break;
+  }
+  if (encontrados.size() > 1 && exactos.size() == 1) return exactos;
+  return encontrados;
+}
+
+}  // namespace orv::simbolos
