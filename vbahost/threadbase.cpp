@@ -245,6 +245,12 @@ BOOL CThreadBase::InformarError(UINT nIdTexto) {
   }
   m_Error.reset();
   m_strErrorTexto.Empty();
+  {
+    // The owner shows the failure in its pane, by the report's first line.
+    CString texto = error->texto;
+    if (texto.IsEmpty()) AfxLoadString(error->nIdTexto, texto);
+    ConPropietario([&](CPropietarioVba& p) { p.AnotarFallo(texto); });
+  }
   const HWND ventana = GetVentanaErroresVba();
   if (ventana == nullptr || !::IsWindow(ventana)) {
     // No main window (a tool): the standard error.

@@ -359,7 +359,10 @@ TEST_F(HilosTest, AFailingEventReportsOnceInvalidatesAndStopsAndLaterRequestsDoN
   EXPECT_EQ(errores_.errores[0].procedimiento, "Indicator_OnCalculateBar");
   EXPECT_EQ(errores_.errores[0].nLinea, lineaRaise);
   EXPECT_EQ(propietario.PostCalculateRange(1, 10), 0);
-  EXPECT_EQ(propietario.PostSetParametros(), 0);
+  // Failed, it takes parameters for a later start and passes nothing on.
+  EXPECT_EQ(propietario.PostSetParametros(), 1);
+  EXPECT_EQ(propietario.GetValida(), 0);
+  EXPECT_EQ(propietario.GetFallo(), "Error: Mal dato");
   EXPECT_EQ(propietario.valores.size(), 3u);
   EXPECT_EQ(Errores().size(), 1u);
 }
