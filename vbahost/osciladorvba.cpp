@@ -107,6 +107,14 @@ void COsciladorVba::RehacerParametrosLineas() {
   }
   for (int i = 0; i < kMaxLineas; ++i)
     if (EsLineaValida(i)) m_Parametros.Add(ParametroLinea(i));
+  // A single line is the indicator itself: it carries the project's name, so that the panes of
+  // two user indicators read apart.
+  if (GetTotalLineas() == 1 && m_Parametros.GetSize() > 0) {
+    const CString progId = GetProgID();
+    const int punto = progId.Find('.');
+    const CString proyecto = punto > 0 ? progId.Left(punto) : progId;
+    if (!proyecto.IsEmpty()) m_Parametros[m_Parametros.GetSize() - 1].SetNombre(proyecto);
+  }
 }
 
 void COsciladorVba::SetStartBar(long lBarra) {
