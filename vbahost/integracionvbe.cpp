@@ -218,6 +218,8 @@ void CIntegracionVbe::ConectarEventosVbe() {
   CommandBarControls* estandar = GetControlesBarraVbe(barras, GetNombre(IDS_VBE_ESTANDAR));
   Conectar(estandar ? estandar->Find(GetNombre(IDS_VBE_EJECUTAR_PROYECTO_BARRA).View()) : nullptr,
            [this] { OnEjecutar(); });
+  // The tool bar's Save is the menu's.
+  Sustituir(estandar ? estandar->Find(GetNombre(IDS_VBE_GUARDAR).View()) : nullptr, [this] { return OnGuardar(); });
   Conectar(GetControlMenuVbe(barras, menus, depuracion, GetNombre(IDS_VBE_COMPILAR)), {});
 
   // The project collection and the editor shell: connected once, for the runtime's life.

@@ -128,7 +128,7 @@ private:
   std::vector<CString> m_nombres;  // by id - IDS_VBE_BARRA_MENUS
   std::shared_ptr<orv::vbaeditor::CommandBarControl> m_pPublicar;
   std::shared_ptr<orv::vbaeditor::CommandBarControl> m_pEjecutar;
-  std::vector<std::unique_ptr<Conexion>> m_conexiones;  // the eight control sinks
+  std::vector<std::unique_ptr<Conexion>> m_conexiones;  // the control sinks
   DWORD m_dwCookieProyectos = 0;
   DWORD m_dwCookieIde = 0;
   BOOL m_bRenovar = FALSE;

@@ -109,11 +109,22 @@ TEST_F(CaminoUsuario, NewIndicatorSavedWhereTheDialogSaidBuiltAndFoundInInsertar
   modulo.DeleteLines(1, modulo.CountOfLines());
   modulo.InsertLines(1, orv::test::IndicatorClass({.calculateBar = "\tAPP.SetIndicatorValue APP.Close(0)\n"}));
 
-  // The editor's Save: where the dialog said, with no file dialog.
-  Orden("File", "Save ").Execute();
+  // The editor's Save (its tool bar's, as the menu's): where the dialog said, with no file dialog.
+  CommandBarControl* guardar = editor_->CommandBars().Item("Standard").Controls().Find("Save ");
+  ASSERT_NE(guardar, nullptr);
+  guardar->Execute();
   EXPECT_TRUE(std::filesystem::exists(ruta));
   EXPECT_EQ(item->GetProyecto()->FileName(), ruta);
+  // The same through the File menu, for a second new project.
+  const std::string otra = App("Documentos/Vba/Indicadores/MediaAlta.vba");
+  auto* segundo = new CProyectoVba;
+  ASSERT_EQ(segundo->Crear(CString(otra.c_str()), "MedAlta", kTipoIndicador, FALSE), 1);
+  adm_.Add(segundo);
+  adm_.Activar(segundo, TRUE);
+  Orden("File", "Save ").Execute();
+  EXPECT_TRUE(std::filesystem::exists(otra));
   EXPECT_TRUE(ui_.CommonDialogs().empty()) << "no file dialog asks again";
+  adm_.Activar(item, TRUE);
 
   // The editor's Make: built beside its kind's projects and entered in the catalog.
   Orden("File", "Make...").Execute();
