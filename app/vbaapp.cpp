@@ -146,7 +146,8 @@ void CHalvarinApp::OnEntornoProgramacion() {
 }
 
 void CHalvarinApp::OnUpdateEntornoProgramacion(CCmdUI* pCmdUI) {
-  bool habilitado = m_nEstadoVba == kVbaDisponible && m_pAdmProyectosVba && m_pAdmProyectosVba->GetCount() > 0;
+  // The editor opens with or without projects: a new user starts a first project there.
+  bool habilitado = m_nEstadoVba == kVbaDisponible && m_pAdmProyectosVba;
   if (habilitado && !GetFlujoActivo()) habilitado = !orv::app::HayFlujosAbiertos();
   pCmdUI->Enable(habilitado);
 }

@@ -11,6 +11,7 @@
 #include "propertyeditor/editorpropiedades.h"
 #include "utilkit/cmdgenerator.h"
 #include "utilkit/timetext.h"
+#include "yrbcore/fallofuente.h"
 #include "yrbcore/fuentedatos.h"
 #include "yrbcore/variable.h"
 
@@ -535,9 +536,17 @@ int COGOscilador::GetInfoInspector(CPoint point, CArrayCotzItem* pItems, UINT& n
 }
 
 int COGOscilador::GetInfoCaption(CPoint point, CArrayCotzItem* pItems, int nUltimaBarra, int) {
-  if (pItems == nullptr || m_pFuente == nullptr || m_pFuente->GetTotalDatos(0) < 1) return 0;
-  const long barra = nUltimaBarra ? m_pFuente->GetTotalDatos(0) - 1 : BarraFuenteEnX(point.x);
-  if (barra < 0) return 0;
+  if (pItems == nullptr || m_pFuente == nullptr) return 0;
+  // A source that failed says so first, with or without the values it kept.
+  const CString fallo = orv::FalloFuente(m_pFuente);
+  if (!fallo.IsEmpty()) {
+    const CString nombre = m_pAdmGrafico != nullptr ? m_pAdmGrafico->GetNombreFuente(m_pFuente) : CString();
+    pItems->Add(FilaValor(nombre.IsEmpty() ? CString("?") : nombre, kRojo, fallo, kRojo));
+  }
+  const long barra = m_pFuente->GetTotalDatos(0) < 1 ? -1
+                     : nUltimaBarra                 ? m_pFuente->GetTotalDatos(0) - 1
+                                                    : BarraFuenteEnX(point.x);
+  if (barra < 0) return fallo.IsEmpty() ? 0 : 1;
   if (m_pFuente->GetTotalLineas() > 0) OnSeeNewDataLines();
   CControlEscalaAbstract* escala = GetControlEscala();
   const COLORREF crValor = escala != nullptr ? escala->GetColorTexto() : 0;
@@ -545,7 +554,7 @@ int COGOscilador::GetInfoCaption(CPoint point, CArrayCotzItem* pItems, int nUlti
   // The price under the mouse, when there is a scale to read it from.
   if (escala != nullptr)
     pItems->Add(FilaValor("P", kRojo, PonPuntos(escala->GetPrecioDeY(point.y), GetDecimales()), kRojo));
-  return anadidas > 0 ? 1 : 0;
+  return anadidas > 0 || !fallo.IsEmpty() ? 1 : 0;
 }
 
 // ---- registration --------------------------------------------------------------------------------------

@@ -49,6 +49,8 @@ void ConHilosDetenidos(const orv::vba::CompiledLibrary& biblioteca, F&& cambio) 
       fuente->OnNeedCalculate(fuente, fecha, YRB_MODO_COMANDO);
     }
   }
+  for (const orv::vba::CompiledClass& clase : biblioteca.classes)
+    CPropietarioVba::ReintentarFallidos(clase.progId.c_str());
 }
 
 bool Guardar(orv::vba::VBProject& proyecto) {

@@ -27,7 +27,11 @@ CFuenteDatos* CFabricaVba::CrearSistemaVba(const CString& codigo, CFuenteDatos* 
 
 int CFabricaVba::IniciarThread(CFuenteDatos* pEnvoltorio) {
   auto* propietario = dynamic_cast<CPropietarioVba*>(pEnvoltorio);
-  return propietario != nullptr ? propietario->IniciarThread() : 0;
+  if (propietario == nullptr) return 0;
+  // The same item failed on this chart and was not asked to start again: this one shows that
+  // failure and runs nothing (the chart changed its compression and requested it anew).
+  if (propietario->HeredarFallo()) return 1;
+  return propietario->IniciarThread();
 }
 
 CMacroTabla* CFabricaVba::CrearTablaVba(const CString& progId, CAdmGraficoAbstract* pGrafico, CListaTick* pTabla) {

@@ -4,7 +4,9 @@
 #include "utilkit/appdir.h"
 #include "vba/vbe.h"
 #include "vbaeditor/commandbars.h"
+#include "vbahost/admproyectosvba.h"
 #include "vbahost/barrasvbe.h"
+#include "vbahost/proyectovba.h"
 #include "vbahost/winappvba.h"
 
 #include <array>
@@ -179,6 +181,16 @@ void CIntegracionVbe::Conectar(CommandBarControl* control, std::function<void()>
   m_conexiones.push_back(std::move(conexion));
 }
 
+void CIntegracionVbe::Sustituir(CommandBarControl* control, std::function<bool()> efecto) {
+  if (!control) return;
+  auto conexion = std::make_unique<Conexion>();
+  conexion->control = control->shared_from_this();
+  conexion->cookie = control->Events().Connect([efecto](CommandBarControl&, bool& hecho, bool& cancelar) {
+    if (efecto && efecto()) hecho = cancelar = true;
+  });
+  m_conexiones.push_back(std::move(conexion));
+}
+
 void CIntegracionVbe::Desconectar() {
   for (auto& c : m_conexiones) {
     if (auto control = c->control.lock()) control->Events().Disconnect(c->cookie);
@@ -194,9 +206,11 @@ void CIntegracionVbe::ConectarEventosVbe() {
   const CString& menus = GetNombre(IDS_VBE_BARRA_MENUS);
   const CString& archivo = GetNombre(IDS_VBE_ARCHIVO);
   const CString& depuracion = GetNombre(IDS_VBE_DEPURACION);
-  // Save, Compile and Close Project only listen: the editor's own command runs.
+  // Compile and Close Project only listen: the editor's own command runs. Save and Make do the
+  // program's work for the projects it created.
   Conectar(GetControlMenuVbe(barras, menus, archivo, GetNombre(IDS_VBE_CERRAR_PROYECTO)), {});
-  Conectar(GetControlMenuVbe(barras, menus, archivo, GetNombre(IDS_VBE_GUARDAR)), {});
+  Sustituir(GetControlMenuVbe(barras, menus, archivo, GetNombre(IDS_VBE_GUARDAR)), [this] { return OnGuardar(); });
+  Sustituir(GetControlMenuVbe(barras, menus, archivo, GetNombre(IDS_VBE_GENERAR)), [this] { return OnGenerar(); });
   Conectar(GetControlMenuVbe(barras, menus, archivo, GetNombre(IDS_VBE_GUARDAR_COMO)), [this] { OnGuardarComo(); });
   Conectar(GetControlMenuVbe(barras, menus, depuracion, GetNombre(IDS_VBE_PUBLICAR)), [this] { OnPublicar(); });
   Conectar(GetControlMenuVbe(barras, menus, GetNombre(IDS_VBE_EJECUTAR), GetNombre(IDS_VBE_EJECUTAR_PROYECTO)),
@@ -204,6 +218,8 @@ void CIntegracionVbe::ConectarEventosVbe() {
   CommandBarControls* estandar = GetControlesBarraVbe(barras, GetNombre(IDS_VBE_ESTANDAR));
   Conectar(estandar ? estandar->Find(GetNombre(IDS_VBE_EJECUTAR_PROYECTO_BARRA).View()) : nullptr,
            [this] { OnEjecutar(); });
+  // The tool bar's Save is the menu's.
+  Sustituir(estandar ? estandar->Find(GetNombre(IDS_VBE_GUARDAR).View()) : nullptr, [this] { return OnGuardar(); });
   Conectar(GetControlMenuVbe(barras, menus, depuracion, GetNombre(IDS_VBE_COMPILAR)), {});
 
   // The project collection and the editor shell: connected once, for the runtime's life.
@@ -238,6 +254,34 @@ void CIntegracionVbe::RenovarSiPedido() {
 }
 
 // ---- the sinks' effects -------------------------------------------------------------------------
+
+namespace {
+
+// The program's item of the editor's active project, or null.
+CProyectoVba* ItemActivo(CWinAppVba* app) {
+  orv::vba::Vbe* vbe = app ? app->GetHost().GetVbe() : nullptr;
+  orv::vba::VBProject* activo = vbe ? vbe->ActiveVBProject() : nullptr;
+  CAdmProyectosVba* adm = GetAdmProyectosVba();
+  return activo && adm ? adm->BuscarPorVBProject(activo) : nullptr;
+}
+
+}  // namespace
+
+bool CIntegracionVbe::OnGuardar() {
+  CProyectoVba* item = ItemActivo(m_pApp);
+  orv::vba::VBProject* proyecto = item ? item->GetProyecto() : nullptr;
+  if (!proyecto || proyecto->HasFileName() || item->GetRutaCreacion().IsEmpty()) return false;
+  item->GuardarComo(item->GetRutaCreacion());
+  RefrescarNombresVbe();
+  return true;
+}
+
+bool CIntegracionVbe::OnGenerar() {
+  CProyectoVba* item = ItemActivo(m_pApp);
+  if (!item || item->GetTipo() < 0 || item->GetTipo() > 2) return false;
+  m_pApp->CompilarActivoVba();
+  return true;
+}
 
 void CIntegracionVbe::OnGuardarComo() {
   const int tipo = m_pApp->GetTipoProyectoActivoVba();

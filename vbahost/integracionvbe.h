@@ -95,7 +95,14 @@ public:
   void RenovarSiPedido();
 
   // ---- the sinks' effects (the editor calls them through the connections)
+  // Save of a project the program created and nobody saved yet: saved where the new-project
+  // dialog said (its name and folder), in place of the editor's own choice. True when it did.
+  bool OnGuardar();
   void OnGuardarComo();
+  // The editor's Make of a project the program holds: the program's build, which registers the
+  // item in the catalog, in place of the editor's own (a library no chart could use). True when
+  // it did (built or not).
+  bool OnGenerar();
   void OnEjecutar();
   // The editor's run of a project ended (its Reset): Publish is enabled again.
   void OnFinEjecucion();
@@ -113,13 +120,15 @@ private:
   orv::vbaeditor::CommandBars* Barras() const;
   bool Activa() const;
   void Conectar(orv::vbaeditor::CommandBarControl* control, std::function<void()> efecto);
+  // A sink that does the command itself when `efecto` answers true (the editor's is then skipped).
+  void Sustituir(orv::vbaeditor::CommandBarControl* control, std::function<bool()> efecto);
   void Desconectar();
 
   CWinAppVba* m_pApp;
   std::vector<CString> m_nombres;  // by id - IDS_VBE_BARRA_MENUS
   std::shared_ptr<orv::vbaeditor::CommandBarControl> m_pPublicar;
   std::shared_ptr<orv::vbaeditor::CommandBarControl> m_pEjecutar;
-  std::vector<std::unique_ptr<Conexion>> m_conexiones;  // the seven control sinks
+  std::vector<std::unique_ptr<Conexion>> m_conexiones;  // the control sinks
   DWORD m_dwCookieProyectos = 0;
   DWORD m_dwCookieIde = 0;
   BOOL m_bRenovar = FALSE;

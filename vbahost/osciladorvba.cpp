@@ -107,6 +107,14 @@ void COsciladorVba::RehacerParametrosLineas() {
   }
   for (int i = 0; i < kMaxLineas; ++i)
     if (EsLineaValida(i)) m_Parametros.Add(ParametroLinea(i));
+  // A single line is the indicator itself: it carries the project's name, so that the panes of
+  // two user indicators read apart.
+  if (GetTotalLineas() == 1 && m_Parametros.GetSize() > 0) {
+    const CString progId = GetProgID();
+    const int punto = progId.Find('.');
+    const CString proyecto = punto > 0 ? progId.Left(punto) : progId;
+    if (!proyecto.IsEmpty()) m_Parametros[m_Parametros.GetSize() - 1].SetNombre(proyecto);
+  }
 }
 
 void COsciladorVba::SetStartBar(long lBarra) {
@@ -123,13 +131,43 @@ int COsciladorVba::SetParametros(const CParametros* pParametros) {
 void COsciladorVba::PreCalcular(long lPrimera, long lUltima, YrbModoEx modo) { Calcular(lPrimera, lUltima, modo); }
 
 void COsciladorVba::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
-  if (PropietarioOcupado(*this) || !GetValida()) return;
+  if (PropietarioOcupado(*this) || !PuedeCalcular()) return;
   const BOOL bTotal = modo == YRB_MODO_TOTAL;
-  if (bTotal) LimpiarLineas();
+  // A whole calculation starts without lines; the lines before it are kept aside, and come back
+  // when it fails, so that the pane keeps its last picture and scale.
+  std::vector<Linea> anteriores;
+  if (bTotal) {
+    anteriores.swap(m_Lineas);
+    m_Lineas.resize(kMaxLineas);
+    CFuenteDatos::SetTotalLineas(0);
+    RehacerParametrosLineas();
+  }
   SetTotalDatos(GetTotalProveedor(), 0);
-  if (!AcotarRango(lPrimera, lUltima, m_nTotalDatos, bTotal)) return;
-  PrepararPeticion(*this, bTotal);
-  SetRT(bTotal ? 0 : 1);
-  PostCalculateRange(lPrimera, lUltima);
-  TerminarPeticion(*this);
+  if (AcotarRango(lPrimera, lUltima, m_nTotalDatos, bTotal)) {
+    PrepararPeticion(*this, bTotal);
+    SetRT(bTotal ? 0 : 1);
+    PostCalculateRange(lPrimera, lUltima);
+    TerminarPeticion(*this);
+  }
+  if (bTotal && !GetValida())
+    RecuperarLineas(anteriores);
+  else
+    RehacerParametrosLineas();  // the lines user code made, named
+  for (Linea& l : anteriores) std::free(l.datos);
+}
+
+void COsciladorVba::RecuperarLineas(std::vector<Linea>& anteriores) {
+  bool alguna = false;
+  for (const Linea& l : anteriores) alguna = alguna || l.datos != nullptr;
+  if (!alguna) return;
+  LimpiarLineas();
+  m_Lineas.swap(anteriores);  // the failed calculation's lines go with `anteriores`
+  int n = 0;
+  for (int i = 0; i < kMaxLineas; ++i)
+    if (EsLineaValida(i)) {
+      AjustarLinea(i, FALSE);
+      ++n;
+    }
+  CFuenteDatos::SetTotalLineas(n);
+  RehacerParametrosLineas();
 }

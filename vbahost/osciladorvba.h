@@ -13,6 +13,8 @@
 // while the GUI waits for the answer; the chart reads them between requests.
 #pragma once
 
+#include <vector>
+
 #include "base/cstring.h"
 #include "base/geometry.h"
 #include "vbahost/propietariovba.h"
@@ -63,4 +65,7 @@ private:
   static tagPARAMETRO ParametroLinea(int nLinea);
   // Removes the output lines' parameters from the list, then appends one per existing line.
   void RehacerParametrosLineas();
+  // After a whole calculation that failed: the lines it started without, when there were any,
+  // take the place of what it made.
+  void RecuperarLineas(std::vector<Linea>& anteriores);
 };

@@ -105,7 +105,7 @@ CThreadBase* CPainbarVba::CrearThread() { return new CThreadBar; }
 void CPainbarVba::PreCalcular(long lPrimera, long lUltima, YrbModoEx modo) { Calcular(lPrimera, lUltima, modo); }
 
 void CPainbarVba::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
-  if (PropietarioOcupado(*this) || !GetValida()) return;
+  if (PropietarioOcupado(*this) || !PuedeCalcular()) return;
   for (int i = 0; i < GetNumeroProveedores(); ++i) {
     CFuenteDatos* f = GetProveedor(i).Fuente;
     if (f != nullptr && f != this && f->IsSpecialCompresion(0) != 0) Vaciar();

@@ -1,11 +1,32 @@
 #include "vbahost/propietariovba.h"
 
+#include <algorithm>
+
+#include "base/strtable.h"
 #include "ui/core/qtapp.h"
 #include "vbahost/depuracion.h"
 #include "vbahost/threadbase.h"
 #include "vbahost/threadsvba.h"
 #include "vbahost/userapp.h"
+#include "yrbcore/fallofuente.h"
 #include "yrbcore/fuentedatos.h"
+#include "yrbcore/registros.h"
+
+namespace {
+
+// The failed owners of the process (GUI thread; the lock keeps a worker's lookups safe).
+std::mutex g_mxFallidos;
+std::vector<CPropietarioVba*> g_Fallidos;
+
+constexpr const char* kDetenido = "Cálculo detenido por el usuario.";
+
+CString TextoDeTabla(UINT nId) {
+  CString texto;
+  AfxLoadString(nId, texto);
+  return CPropietarioVba::PrimeraLinea(texto);
+}
+
+}  // namespace
 
 // ---- CEnlaceVba ------------------------------------------------------------------------------------
 
@@ -48,6 +69,120 @@ CPropietarioVba::~CPropietarioVba() {
   // The kinds stop their thread in their own destructors, while their data still exists; this
   // only makes sure no thread outlives the owner's reach.
   DetenerThread();
+  std::lock_guard lk(g_mxFallidos);
+  std::erase(g_Fallidos, this);
+  // The source part is gone already: its note goes by its address.
+  if (m_pFuenteFallo != nullptr) orv::SetFalloFuente(m_pFuenteFallo, CString());
+}
+
+// ---- failure ---------------------------------------------------------------------------------------
+
+CString CPropietarioVba::PrimeraLinea(const CString& texto) {
+  const int n = texto.Find('\n');
+  CString linea = n >= 0 ? texto.Left(n) : texto;
+  linea.TrimRight();
+  return linea;
+}
+
+CString CPropietarioVba::GetFallo() const {
+  std::lock_guard lk(m_MutexFallo);
+  return m_strFallo;
+}
+
+void CPropietarioVba::AnotarFallo(const CString& texto) {
+  std::lock_guard lk(m_MutexFallo);
+  if (m_strFalloAnotado.IsEmpty()) m_strFalloAnotado = PrimeraLinea(texto);
+}
+
+void CPropietarioVba::Fallar(const CString& texto) {
+  {
+    std::lock_guard lk(m_MutexFallo);
+    m_strFallo = texto;
+    m_strFalloAnotado.Empty();
+  }
+  {
+    std::lock_guard lk(g_mxFallidos);
+    if (std::find(g_Fallidos.begin(), g_Fallidos.end(), this) == g_Fallidos.end()) g_Fallidos.push_back(this);
+  }
+  if (CFuenteDatos* f = GetFuentePropietaria()) {
+    f->SetValida(0);
+    m_pFuenteFallo = f;
+    orv::SetFalloFuente(f, texto);
+  }
+}
+
+void CPropietarioVba::OlvidarFallo() {
+  {
+    std::lock_guard lk(m_MutexFallo);
+    m_strFallo.Empty();
+    m_strFalloAnotado.Empty();
+  }
+  {
+    std::lock_guard lk(g_mxFallidos);
+    std::erase(g_Fallidos, this);
+  }
+  if (CFuenteDatos* f = GetFuentePropietaria()) orv::SetFalloFuente(f, CString());
+}
+
+void CPropietarioVba::ComprobarFallo(const CString& porDefecto) {
+  if (Valida() != 0) return;
+  CString texto;
+  {
+    std::lock_guard lk(m_MutexFallo);
+    if (!m_strFallo.IsEmpty()) return;  // failed before: the first failure's text stays
+    texto = m_strFalloAnotado;
+  }
+  Fallar(texto.IsEmpty() ? porDefecto : texto);
+}
+
+bool CPropietarioVba::PuedeCalcular() {
+  if (Valida() != 0) return true;
+  CFuenteDatos* f = GetFuentePropietaria();
+  // Failed, and not asked to start again (whoever asks clears the note the chart shows).
+  if (f == nullptr || GetFallo().IsEmpty() || !orv::FalloFuente(f).IsEmpty()) return false;
+  OlvidarFallo();
+  DetenerThread();  // what is left of the worker that failed
+  f->SetValida(1);
+  if (IniciarThread() != 1) {
+    ComprobarFallo(TextoDeTabla(IDS_VBA_ERROR_LANZAR));
+    return false;
+  }
+  // The parameters it took while failed reach user code now.
+  return PostSetParametros() != 0;
+}
+
+bool CPropietarioVba::HeredarFallo() {
+  if (m_pAdmGrafico == nullptr) return false;
+  CString texto;
+  {
+    std::lock_guard lk(g_mxFallidos);
+    for (CPropietarioVba* p : g_Fallidos) {
+      if (p == this || p->m_pAdmGrafico != m_pAdmGrafico || p->m_strProgID != m_strProgID) continue;
+      texto = p->GetFallo();
+      break;
+    }
+  }
+  if (texto.IsEmpty()) return false;
+  Fallar(texto);
+  return true;
+}
+
+void CPropietarioVba::ReintentarFallidos(const CString& progId) {
+  for (CPropietarioVba* p : Fallidos(progId)) {
+    CFuenteDatos* fuente = p->GetFuentePropietaria();
+    if (fuente == nullptr) continue;
+    orv::SetFalloFuente(fuente, CString());
+    tagFECHA_HORA fecha{};
+    fuente->OnNeedCalculate(fuente, fecha, YRB_MODO_COMANDO);
+  }
+}
+
+std::vector<CPropietarioVba*> CPropietarioVba::Fallidos(const CString& progId) {
+  std::vector<CPropietarioVba*> fallidos;
+  std::lock_guard lk(g_mxFallidos);
+  for (CPropietarioVba* p : g_Fallidos)
+    if (p->m_strProgID == progId) fallidos.push_back(p);
+  return fallidos;
 }
 
 int CPropietarioVba::GetTipoHilo() {
@@ -114,6 +249,7 @@ BOOL CPropietarioVba::Pedir(UINT message) {
     return FALSE;
   }
   BOOL bRespondido = Esperar();
+  if (!bRespondido) AnotarFallo(kDetenido);
   // A worker that ended without answering leaves the source as invalid as a stop does.
   if (m_pEnlace->Respuestas() < m_nPedidos) bRespondido = FALSE;
   if (!bRespondido) {
@@ -131,14 +267,22 @@ int CPropietarioVba::PostCalculateRange(long lPrimera, long lUltima) {
     Pedir(WM_VBA_CALCULATERANGE);
   }
   const int nValida = Valida();
-  if (nValida == 0) DetenerThread();
+  if (nValida == 0) {
+    ComprobarFallo(TextoDeTabla(IDS_VBA_ERROR_EJECUCION));
+    DetenerThread();
+  }
   return nValida;
 }
 
 int CPropietarioVba::PostSetParametros() {
+  // A failed owner takes the parameters for its next start.
+  if (!GetFallo().IsEmpty()) return 1;
   if (m_pThread && !m_bEsperando) Pedir(WM_VBA_SETPARAMETERS);
   const int nValida = Valida();
-  if (nValida == 0) DetenerThread();
+  if (nValida == 0) {
+    ComprobarFallo(TextoDeTabla(IDS_VBA_ERROR_EJECUCION));
+    DetenerThread();
+  }
   return nValida;
 }
 

@@ -21,6 +21,17 @@
 // messages meanwhile (the "Calculando" window, the debug form's loop), so a chart must keep its
 // last picture of a busy source (not read it) and must not release it until it is idle again.
 //
+// Failure. A request that leaves the source invalid (user code failed, the user pressed
+// "Detener", the worker ended without answering) makes the owner failed: it keeps the first line
+// of what went wrong (the worker's report, "Error: <description>"), notes it for the chart
+// (orv::SetFalloFuente, shown in the source's pane), and its source keeps what it showed before.
+// A failed owner runs nothing and takes parameters without passing them on, until it is asked to
+// start again: a chart that calculates it again for the user (its properties or its command, a
+// rebuilt project: CAdministradorGrafico::OnNeedCalculate clears the note) has it start a new
+// worker at the next calculation. A user item made again on the same chart while another of the
+// same ProgID is failed (the chart changed its compression and requested its calculations anew)
+// starts failed too, without running: each failure is run and reported once.
+//
 // Lifetime. The owner owns its thread object and joins it when the thread ends. What the worker
 // needs of its owner lives in a shared link (CEnlaceVba): the answer count, the end of the thread,
 // the GUI's wait, the debug form's dialog, and the owner itself while it is attached. A worker that
@@ -33,6 +44,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "base/cstring.h"
 #include "base/sync.h"
@@ -139,6 +151,26 @@ public:
   // The kind recorded in the registry: 0 system, 1 indicator, 2 paint bar or study.
   virtual int GetTipoHilo();
 
+  // ---- failure (see the top of this header) ----------------------------------------------------
+  // The first line of what made the owner fail; empty while it has not failed.
+  CString GetFallo() const;
+  // Any thread: the text of the failure about to be found (the worker's report); the first one
+  // noted stays until the owner starts again.
+  void AnotarFallo(const CString& texto);
+  // Whether the source may calculate: it is valid, or it failed and was asked to start again and
+  // its new worker started. GUI thread.
+  bool PuedeCalcular();
+  // At the factory: takes the failure of a failed owner of the same chart and ProgID, when there
+  // is one (the source starts invalid and no worker is started). True when it did.
+  bool HeredarFallo();
+  // The failed owners of a ProgID.
+  static std::vector<CPropietarioVba*> Fallidos(const CString& progId);
+  // A project built anew: each failed owner of the ProgID is asked to start again, and asks its
+  // chart to calculate it anew.
+  static void ReintentarFallidos(const CString& progId);
+  // The first line of a report ("Error: <description>\nFuente: ..." gives "Error: <description>").
+  static CString PrimeraLinea(const CString& texto);
+
   // Written by the worker at the end of its InitInstance.
   int m_nResultadoInit = 0;
 
@@ -157,4 +189,14 @@ private:
   BOOL Pedir(UINT message);
   int Valida();
   void LiberarThread();
+  // After a request: an invalid source makes the owner failed (`porDefecto` when the worker
+  // noted nothing).
+  void ComprobarFallo(const CString& porDefecto);
+  void Fallar(const CString& texto);
+  void OlvidarFallo();
+
+  mutable std::mutex m_MutexFallo;
+  CString m_strFallo;         // the owner's failure, empty while sound
+  CString m_strFalloAnotado;  // the worker's report of the failure about to be found
+  const CFuenteDatos* m_pFuenteFallo = nullptr;  // the source whose failure was noted for the chart
 };

@@ -171,6 +171,8 @@ int CProyectoVba::Construir() {
     MostrarFallo(fallo);
     return 0;
   }
+  // Items that failed on the old library try the new one.
+  CPropietarioVba::ReintentarFallidos(progId);
   return 1;
 }
 

@@ -53,7 +53,7 @@ void CSistemaVba::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
       if (primaria->GetDatos(ultima, CAMPO_FECHA, 0).GetInt() == primaria->GetLastStatusEx().lFecha) return;
     }
   }
-  if (PropietarioOcupado(*this) || !GetValida()) return;
+  if (PropietarioOcupado(*this) || !PuedeCalcular()) return;
   if (GetLastBarProcess() == lUltima && modo != YRB_MODO_TOTAL && GetUnaVezPorBarra() == 1) return;
   for (int i = 0; i < GetNumeroProveedores(); ++i) {
     CFuenteDatos* f = GetProveedor(i).Fuente;

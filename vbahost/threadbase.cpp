@@ -238,6 +238,13 @@ BOOL CThreadBase::InformarError(UINT nIdTexto) {
     error->descripcion = m_Error->description.c_str();
   } else if (!m_strErrorTexto.IsEmpty()) {
     error->texto = m_strErrorTexto;
+  } else if (nIdTexto == IDS_VBA_ERROR_LANZAR) {
+    // A project that cannot be started: the program's message in the form of the runtime's
+    // errors, its source the ProgID.
+    CString mensaje, progId;
+    AfxLoadString(nIdTexto, mensaje);
+    ConPropietario([&](CPropietarioVba& p) { progId = p.GetProgID(); });
+    error->texto = "Error: " + mensaje + "\nFuente: " + progId;
   } else if (nIdTexto != 0) {
     error->nIdTexto = nIdTexto;
   } else {
@@ -245,6 +252,12 @@ BOOL CThreadBase::InformarError(UINT nIdTexto) {
   }
   m_Error.reset();
   m_strErrorTexto.Empty();
+  {
+    // The owner shows the failure in its pane, by the report's first line.
+    CString texto = error->texto;
+    if (texto.IsEmpty()) AfxLoadString(error->nIdTexto, texto);
+    ConPropietario([&](CPropietarioVba& p) { p.AnotarFallo(texto); });
+  }
   const HWND ventana = GetVentanaErroresVba();
   if (ventana == nullptr || !::IsWindow(ventana)) {
     // No main window (a tool): the standard error.
@@ -357,7 +370,9 @@ bool CThreadBase::IniciarRuntime(const char* pszClaseApp, const orv::com::Interf
     }
     return true;
   } catch (const orv::vba::VbeError& e) {
-    m_strErrorTexto = e.description.c_str();
+    // A library that does not compile reports the compiler's text; one that is missing, not
+    // registered or unreadable gets the program's message (InformarError).
+    if (e.number == orv::vba::kVbeCompileError) m_strErrorTexto = e.description.c_str();
   } catch (const std::exception&) {
   }
   LiberarRuntime();

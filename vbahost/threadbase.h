@@ -25,7 +25,8 @@
 // A kind's thread, in outline:
 //   InitInstance      m_pApp = new <Kind>App (one reference); ok = IniciarRuntime("<App>",
 //                     userlib::<Events>()); a failure: InformarError(IDS_VBA_ERROR_LANZAR) (the
-//                     loader's reason when it has one); AvisarInit(ok); return ok
+//                     compiler's text for a library that does not compile, else "Error: <25525>
+//                     \nFuente: <ProgID>"); AvisarInit(ok); return ok
 //   OnCalculateRange  LanzarEvento(...); FAILED → Invalidar() and InformarError(
 //                     IDS_VBA_ERROR_EJECUCION); S_FALSE is a stop (nothing reported); then Avisar()
 //   OnSetParameters   ConstruirParametros(), whose LanzarSetParameters raises the event with

@@ -59,10 +59,11 @@ TEST_F(AppConEditor, StartsTheEditorHiddenWithTheProjectManagerAndShowsItOnTheCo
   EXPECT_EQ(&GetServiciosVba()->GetVbe(), &Editor()->Vbe());
   EXPECT_EQ(Editor()->CommandBars().Item("Menu Bar").Controls().Item("Debug").Controls()->Item(1).Caption(), "Publish");
 
-  // The command waits for a project in the list.
+  // The command opens the editor with no project yet, where a new user starts one.
   marco_->SendMessage(WM_COMMAND, ID_ENTORNO_PROGRAMACION, 0);
   orv::PumpPendingMessages();
-  EXPECT_FALSE(Editor()->Visible());
+  EXPECT_TRUE(Editor()->Visible());
+  EXPECT_EQ(Editor()->Vbe().VBProjects().Count(), 0);
   auto* proyecto = new CProyectoVba;
   ASSERT_TRUE(proyecto->Crear(Dir("Documentos/Vba/Indicadores/MiMedia.vba").c_str(), "MiMedia", kTipoIndicador, 0));
   app_.GetAdmProyectosVba()->Add(proyecto);

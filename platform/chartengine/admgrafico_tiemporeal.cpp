@@ -9,6 +9,7 @@
 
 #include "chartengine/admfuentesabstract.h"
 #include "chartengine/admgrafico.h"
+#include "yrbcore/fallofuente.h"
 
 void CAdministradorGrafico::OnTicks(CArrayTick& ticks) {
   if (ticks.IsEmpty()) return;
@@ -36,8 +37,11 @@ void CAdministradorGrafico::EstablecerAlertas() {
 int CAdministradorGrafico::OnNeedCalculate(CObjectYrb* pFuente, tagFECHA_HORA&, long lModo) {
   // An object's command string or accepted pages changed its source, or a trading-system overlay
   // changed the system's settings (mode 3): the source and its dependents, all their bars.
-  if (lModo == YRB_MODO_COMANDO || lModo == YRB_MODO_PROPIEDADES || lModo == kModoRecalculoSistema)
+  // Asked for by the user: a source that failed takes it as the request to start again.
+  if (lModo == YRB_MODO_COMANDO || lModo == YRB_MODO_PROPIEDADES || lModo == kModoRecalculoSistema) {
+    orv::SetFalloFuente(dynamic_cast<CFuenteDatos*>(pFuente), CString());
     return RecalcularFuente(dynamic_cast<CFuenteDatos*>(pFuente));
+  }
   auto* serie = dynamic_cast<CFuenteDatos*>(pFuente);
   if (serie == nullptr || std::find(m_Series.begin(), m_Series.end(), serie) == m_Series.end()) return 0;
   const long barras = serie->GetTotalDatos(0);

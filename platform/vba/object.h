@@ -58,8 +58,9 @@ class Cancelled : public std::exception {
   const char* what() const noexcept override { return "cancelled"; }
 };
 
-// VBA's standard text for a runtime error number ("Overflow", "Subscript out of range", ...);
-// "Application-defined or object-defined error" for unknown numbers.
+// The standard text of a runtime error number, as a Spanish host shows it ("Desbordamiento",
+// "Subíndice fuera del intervalo", ...); "Error definido por la aplicación o por el objeto" for
+// unknown numbers.
 std::string ErrorText(std::int32_t number);
 [[noreturn]] void Raise(std::int32_t number);
 [[noreturn]] void Raise(std::int32_t number, std::string description);

@@ -14,32 +14,46 @@ namespace orv::vba {
 // ---------------------------------------------------------------------------------------------
 // Errors
 
+// The texts of the runtime's errors, as a Spanish host shows them; the numbers are the language's.
+namespace {
+
+struct TextoError {
+  std::int32_t number;
+  const char* text;
+};
+
+constexpr TextoError kTextosError[] = {
+    {3, "Return sin GoSub"},
+    {5, "Argumento o llamada a procedimiento no válida"},
+    {6, "Desbordamiento"},
+    {7, "Memoria insuficiente"},
+    {9, "Subíndice fuera del intervalo"},
+    {10, "Esta matriz es fija o está bloqueada temporalmente"},
+    {11, "División por cero"},
+    {13, "No coinciden los tipos"},
+    {14, "Espacio de cadena insuficiente"},
+    {20, "Resume sin error"},
+    {28, "Espacio de pila insuficiente"},
+    {35, "No se ha definido Sub o Function"},
+    {91, "Variable de objeto o bloque With no establecido"},
+    {92, "Bucle For no inicializado"},
+    {93, "Cadena de modelo no válida"},
+    {94, "Uso no válido de Null"},
+    {424, "Se requiere un objeto"},
+    {429, "El componente ActiveX no puede crear el objeto"},
+    {438, "El objeto no admite esta propiedad o método"},
+    {448, "No se encontró el argumento con nombre"},
+    {449, "El argumento no es opcional"},
+    {450, "Número de argumentos incorrecto o asignación de propiedad no válida"},
+    {451, "No se ha definido el procedimiento Property Let y el procedimiento Property Get no devolvió un objeto"},
+};
+
+}  // namespace
+
 std::string ErrorText(std::int32_t number) {
-  switch (number) {
-    case 3: return "Return without GoSub";
-    case 5: return "Invalid procedure call or argument";
-    case 6: return "Overflow";
-    case 7: return "Out of memory";
-    case 9: return "Subscript out of range";
-    case 10: return "This array is fixed or temporarily locked";
-    case 11: return "Division by zero";
-    case 13: return "Type mismatch";
-    case 14: return "Out of string space";
-    case 20: return "Resume without error";
-    case 28: return "Out of stack space";
-    case 35: return "Sub or Function not defined";
-    case 91: return "Object variable or With block variable not set";
-    case 92: return "For loop not initialized";
-    case 93: return "Invalid pattern string";
-    case 94: return "Invalid use of Null";
-    case 424: return "Object required";
-    case 438: return "Object doesn't support this property or method";
-    case 448: return "Named argument not found";
-    case 449: return "Argument not optional";
-    case 450: return "Wrong number of arguments or invalid property assignment";
-    case 451: return "Property let procedure not defined and property get procedure did not return an object";
-    default: return "Application-defined or object-defined error";
-  }
+  for (const TextoError& t : kTextosError)
+    if (t.number == number) return t.text;
+  return "Error definido por la aplicación o por el objeto";
 }
 
 void Raise(std::int32_t number) { throw RuntimeError(number, ErrorText(number)); }

@@ -54,6 +54,10 @@ class Prueba:
         self.d = None
         self.principal = None
         self.paso = 0
+        # Where "Programación" lies in the main window's menu bar, and the line of the new
+        # indicator's "With App" in OnCalculateBar.
+        self.x_programacion = 250
+        self.linea_with_app = 11
 
     # ---- steps
 
@@ -129,6 +133,74 @@ class Prueba:
         self.d.teclas("Return")
         self.d.esperar_cierre(caja)
         self.foto("grafico")
+
+    def pixeles_rojos(self, ruta, x, y, an, al):
+        """How many pure red pixels (a user indicator's first line and its caption) the rectangle
+        of a screenshot holds."""
+        salida = subprocess.run(["convert", ruta, "-crop", f"{an}x{al}+{x}+{y}", "+repage", "txt:-"],
+                                capture_output=True, text=True, check=True).stdout
+        return salida.count("#FF0000")
+
+    def indicador_de_usuario(self):
+        """A user indicator from nothing: "Programación > Crear Indicador con Visual Basic" with a
+        code and a file name, one line of code in the editor that opens, the editor's Save (where
+        the dialog said, no file dialog) and Make (built and in the catalog)."""
+        self.menu(self.x_programacion, "Down", "Down", "Return")
+        caja = self.caja(r"^Nuevo indicador$", "nuevo-indicador")
+        self.d.activar(caja)
+        self.d.escribir("AaMedia")  # the code, first field
+        self.d.teclas("Tab")
+        self.d.teclas("ctrl+a")
+        self.d.escribir("AaMedia")  # the file name
+        self.d.teclas("Return")
+        self.d.esperar_cierre(caja)
+        editor = self.d.esperar_ventana(r"Code Editor", 20)
+        time.sleep(1)
+        self.d.activar(editor)
+        # The template's OnCalculateBar holds "With App" / "End With": the value goes between.
+        self.d.clic_en(editor, 600, 240)  # into the code pane
+        time.sleep(0.5)
+        self.d.teclas("ctrl+Home")
+        time.sleep(0.3)
+        for _ in range(self.linea_with_app - 1):
+            self.d.teclas("Down")
+            time.sleep(0.05)
+        self.d.teclas("End", "Return")
+        self.d.escribir(".SetIndicatorValue .Close(0)")
+        self.foto("codigo-del-indicador")
+        self.d.clic_en(editor, 60, 35)  # "Save AaMedia" on the editor's tool bar
+        ruta = os.path.join(self.appdir, "Documentos", "Vba", "Indicadores", "AaMedia.vba")
+        self.d.esperar(lambda: os.path.exists(ruta), 10, f"«Guardar» no escribe {ruta}")
+        if self.d.buscar(r"^(Guardar como|Save As)"):
+            raise Fallo("«Guardar» pregunta otra vez dónde, tras el diálogo del proyecto nuevo")
+        self.d.clic_en(editor, 18, 12)  # File
+        time.sleep(0.4)
+        self.d.teclas("k")  # Ma&ke...
+        biblioteca = os.path.join(self.appdir, "Documentos", "Vba", "Indicadores", "AAMEDIA.DLL")
+        self.d.esperar(lambda: os.path.exists(biblioteca), 30, f"«Make» no construye {biblioteca}")
+        self.foto("indicador-construido")
+        self.d.activar(editor)
+        self.d.teclas("alt+F4")
+        self.d.esperar(lambda: not self.d.visible(editor) or editor not in self.d.apiladas(), 10,
+                       "el editor no se cierra")
+
+    def colocar_indicador_de_usuario(self):
+        """The user indicator built before, placed from "Insertar indicador" on the open chart."""
+        x, y, an, al = self.d.geometria(self.principal)
+        antes = self.pixeles_rojos(self.d.foto("antes-del-indicador"), x, y, an, al)
+        self.d.activar(self.principal)
+        self.d.teclas("alt+i")
+        caja = self.caja(r"^Insertar indicador$", "insertar-de-usuario")
+        self.d.activar(caja)
+        self.d.escribir("AaM")  # the list finds AaMedia.vba as the user types its name
+        time.sleep(0.3)
+        self.foto("lista-con-el-indicador")
+        self.d.teclas("Return")
+        self.d.esperar_cierre(caja, 30)
+        time.sleep(2)
+        despues = self.pixeles_rojos(self.d.foto("indicador-de-usuario"), x, y, an, al)
+        if despues <= antes + 50:
+            raise Fallo(f"el indicador de usuario no se ve en el gráfico ({antes} píxeles rojos antes, {despues} después)")
 
     def inspector(self):
         """"Gráfico > Inspector": the floating inspector shows over the chart at the first move,
@@ -495,7 +567,9 @@ class Prueba:
         try:
             self.arrancar()
             self.entrar()
+            self.indicador_de_usuario()
             self.grafico_con_indicador()
+            self.colocar_indicador_de_usuario()
             self.inspector()
             self.servidor_perdido()
             self.pregunta_del_servidor()

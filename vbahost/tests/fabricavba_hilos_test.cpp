@@ -104,7 +104,8 @@ TEST_F(FabricaVbaHilos, OneItemOnTwoChartsRunsTwoThreads) {
   for (COsciladorVba* o : {a, b}) {
     ASSERT_EQ(o->GetValida(), 1);
     ASSERT_EQ(o->GetTotalLineas(), 1);
-    EXPECT_EQ(o->GetParametros()->GetAt(o->GetParametros()->GetSize() - 1).GetNombre(), "Linea1");
+    EXPECT_EQ(o->GetParametros()->GetAt(o->GetParametros()->GetSize() - 1).GetNombre(), "MiMedia")
+        << "a single line carries the project's name";
     for (int i = 0; i < kBarras; ++i) {
       const double esperado = i < 2 ? YRB_SIN_VALOR : (Cierre(i) + Cierre(i - 1) + Cierre(i - 2)) / 3.0;
       EXPECT_DOUBLE_EQ(o->GetDatos(i, CAMPO_CIERRE, 0).d, esperado) << i;

@@ -18,11 +18,12 @@
 #include "testsupport/scratch_folder.h"
 #include "testsupport/serie_diaria.h"
 #include "vbahost/propietariovba.h"
+#include "yrbcore/fallofuente.h"
 
 namespace orv::test {
 
-// Notes every recalculation request; a command-mode one (a source's settings changed) has the
-// whole source calculated again over the chart's bars.
+// Notes every recalculation request; a command-mode or properties one (a source's settings
+// changed) has the whole source calculated again over the chart's bars.
 class CGraficoRecalculo : public CGraficoPrueba {
 public:
   explicit CGraficoRecalculo(int barras) : m_nBarras(barras) {}
@@ -30,7 +31,9 @@ public:
   int OnNeedCalculate(CObjectYrb* pFuente, tagFECHA_HORA&, long lModo) override {
     auto* fuente = dynamic_cast<CFuenteDatos*>(pFuente);
     pedidos.push_back({fuente, lModo});
-    if (fuente == nullptr || adm == nullptr || lModo != YRB_MODO_COMANDO) return 0;
+    if (fuente == nullptr || adm == nullptr || (lModo != YRB_MODO_COMANDO && lModo != YRB_MODO_PROPIEDADES)) return 0;
+    // Asked for by the user: a source that failed starts again, as the chart has it.
+    orv::SetFalloFuente(fuente, CString());
     ++recalculos;
     adm->CalcularFuente(fuente->GetIDFuente(), 0, m_nBarras - 1, YRB_MODO_TOTAL);
     return 1;

@@ -289,7 +289,7 @@ TEST_F(HilosTest, StartsAnswersAndStopsWithTheOwnerRegisteredByProgIdAndKind) {
   EXPECT_EQ(GetAdmThreads()->Recoger(), 0);
 }
 
-TEST_F(HilosTest, AFailedStartReportsTheLoadersReasonOrTheStringAndLeavesNoThread) {
+TEST_F(HilosTest, AFailedStartReportsTheProgramsMessageOrTheCompilersAndLeavesNoThread) {
   // A designer that does not implement the kind's event interface.
   const CString sinIndicator = Compilar("SinIndicator",
                                         "Option Explicit\n"
@@ -303,15 +303,19 @@ TEST_F(HilosTest, AFailedStartReportsTheLoadersReasonOrTheStringAndLeavesNoThrea
   malo.replace(malo.find(firma), firma.size(), "ByVal FinalBar As Double)");
   const CString noCompila = Compilar("NoCompila", malo);
 
+  // A library that is not there, or has no class of the kind: the program's message 25525 in the
+  // form of the runtime's errors, its source the ProgID; one that does not compile: the compiler's.
+  const std::string lanzar =
+      "Error: No se encuentra la información necesaria para lanzar el subrograma. Problamente necesite recompilar "
+      "el proyecto.\nFuente: ";
   struct Caso {
     CString progId;
-    UINT nId;
-    const char* texto;  // a part of the reported text, when a text is reported
+    std::string texto;  // the reported text, or its beginning
   };
   const Caso casos[] = {
-      {"NoExiste.thisIndicator", 0, "NoExiste.thisIndicator no está registrado"},
-      {sinIndicator, IDS_VBA_ERROR_LANZAR, nullptr},
-      {noCompila, 0, "Error de compilación: "},
+      {"NoExiste.thisIndicator", lanzar + "NoExiste.thisIndicator"},
+      {sinIndicator, lanzar + "SinIndicator.thisIndicator"},
+      {noCompila, "Error de compilación: "},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(static_cast<const char*>(c.progId));
@@ -322,12 +326,8 @@ TEST_F(HilosTest, AFailedStartReportsTheLoadersReasonOrTheStringAndLeavesNoThrea
     EXPECT_EQ(propietario.GetThread(), nullptr);
     EXPECT_EQ(GetAdmThreads()->GetCount(), 0);
     ASSERT_EQ(Errores().size(), 1u);
-    EXPECT_EQ(errores_.errores[0].nIdTexto, c.nId);
-    if (c.texto != nullptr) {
-      EXPECT_NE(errores_.errores[0].texto.Find(c.texto), -1) << static_cast<const char*>(errores_.errores[0].texto);
-    } else {
-      EXPECT_TRUE(errores_.errores[0].texto.IsEmpty());
-    }
+    EXPECT_EQ(errores_.errores[0].nIdTexto, 0u);
+    EXPECT_EQ(errores_.errores[0].texto.Left(static_cast<int>(c.texto.size())).Str(), c.texto);
   }
   CString texto;
   ASSERT_TRUE(AfxLoadString(IDS_VBA_ERROR_LANZAR, texto));
@@ -359,7 +359,10 @@ TEST_F(HilosTest, AFailingEventReportsOnceInvalidatesAndStopsAndLaterRequestsDoN
   EXPECT_EQ(errores_.errores[0].procedimiento, "Indicator_OnCalculateBar");
   EXPECT_EQ(errores_.errores[0].nLinea, lineaRaise);
   EXPECT_EQ(propietario.PostCalculateRange(1, 10), 0);
-  EXPECT_EQ(propietario.PostSetParametros(), 0);
+  // Failed, it takes parameters for a later start and passes nothing on.
+  EXPECT_EQ(propietario.PostSetParametros(), 1);
+  EXPECT_EQ(propietario.GetValida(), 0);
+  EXPECT_EQ(propietario.GetFallo(), "Error: Mal dato");
   EXPECT_EQ(propietario.valores.size(), 3u);
   EXPECT_EQ(Errores().size(), 1u);
 }

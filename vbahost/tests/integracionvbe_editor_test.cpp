@@ -69,7 +69,7 @@ TEST_F(HostEditor, StartsHiddenWithTheFourProjectTypesAndTheEditorCustomised) {
   EXPECT_FALSE(editor_->CommandBars().Item("Standard").Controls().Item("Run Macro").Visible());
   CIntegracionVbe& i = app_->GetIntegracionVbe();
   EXPECT_EQ(i.GetBotonEjecutar(), &Menu("Run").Item("Run Project"));
-  EXPECT_EQ(i.GetConexiones(), 7);
+  EXPECT_EQ(i.GetConexiones(), 9);
 
   app_->MostrarIde();
   EXPECT_TRUE(editor_->Visible());
@@ -116,7 +116,7 @@ TEST_F(HostEditor, AWindowMadeAgainIsCustomisedAgainAtTheNextIdlePassWithOnePubl
   EXPECT_EQ(publicar, 1);
   EXPECT_EQ(Menu("Debug").Item(1).Caption(), "Publish");
   EXPECT_FALSE(editor_->CommandBars().Item("Standard").Controls().Item("Run Macro").Visible());
-  EXPECT_EQ(i.GetConexiones(), 7);
+  EXPECT_EQ(i.GetConexiones(), 9);
   EXPECT_EQ(i.GetBotonPublicar(), &Menu("Debug").Item(1));
 }
 

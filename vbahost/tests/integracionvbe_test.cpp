@@ -148,7 +148,7 @@ TEST_F(IntegracionVbe, CustomisesTheEditorTakesItsReferencesAndConnectsEverySink
   EXPECT_FALSE(runtime_->barras.Item("Standard").Controls().Item("Run Macro").Visible());
   EXPECT_EQ(i.GetBotonPublicar(), &primero);
   EXPECT_EQ(i.GetBotonEjecutar(), &Menu("Run").Item("Run Project"));
-  EXPECT_EQ(i.GetConexiones(), 7);
+  EXPECT_EQ(i.GetConexiones(), 9);
   EXPECT_TRUE(runtime_->proyectos);
   EXPECT_TRUE(runtime_->ide);
 }
@@ -175,7 +175,7 @@ TEST_F(IntegracionVbe, EachRenewalLeavesOnePublishButtonFirstAndWiredOnce) {
   }
   EXPECT_EQ(Publicaciones(), 1);
   EXPECT_EQ(Menu("Debug").Item(1).Caption(), "Publish");
-  EXPECT_EQ(i.GetConexiones(), 7);
+  EXPECT_EQ(i.GetConexiones(), 9);
   Menu("Debug").Item(1).Execute();
   EXPECT_EQ(app_.compilaciones, 1) << "one click compiles once";
 

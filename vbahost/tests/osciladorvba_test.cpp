@@ -38,9 +38,14 @@ TEST_F(OsciladorVba, IsAnOscillatorNamedAfterTheItemWithoutLines) {
 }
 
 // The first value user code sets on line 3 makes the line: its buffer all marker but that bar,
-// the parameter "Linea3" in blue, and one line counted.
+// the parameter "Linea3" in blue, and one line counted; once calculated, the single line carries
+// the project's name.
 TEST_F(OsciladorVba, TheFirstValueOnLineThreeMakesThatLineAlone) {
-  osc.usuario = [&](long, long) { osc.SetValor(7.5, 2, 2); };
+  CString alCrearla;
+  osc.usuario = [&](long, long) {
+    osc.SetValor(7.5, 2, 2);
+    alCrearla = osc.GetParametros()->GetAt(osc.GetParametros()->GetSize() - 1).GetNombre();
+  };
   osc.Calcular(0, 4, YRB_MODO_TOTAL);
   ASSERT_EQ(osc.rangos.size(), 1u);
   EXPECT_EQ(osc.GetTotalLineas(), 1);
@@ -52,7 +57,8 @@ TEST_F(OsciladorVba, TheFirstValueOnLineThreeMakesThatLineAlone) {
   CParametros* p = osc.GetParametros();
   ASSERT_EQ(p->GetSize(), 1);
   const tagPARAMETRO& linea = p->GetAt(0);
-  EXPECT_EQ(linea.GetNombre(), "Linea3");
+  EXPECT_EQ(alCrearla, "Linea3");
+  EXPECT_EQ(linea.GetNombre(), "Proyecto");
   EXPECT_EQ(linea.GetDescripcion(), "Linea de salida.");
   EXPECT_EQ(linea.DesFormal, PARAM_DES_SALIDA);
   EXPECT_EQ(linea.Tipo, PARAM_TIPO_DATAIDENTIFIER);

@@ -371,12 +371,12 @@ TEST(Events, AFailingEventLeavesErrorInfoForTheHost) {
   VARIANT args[2] = {comtest::Long(0), comtest::Long(49)};
   ASSERT_EQ(InvokeMember(ind.sink.get(), 1, DISPATCH_METHOD, args, nullptr, &ei), DISP_E_EXCEPTION);
   EXPECT_EQ(ei.scode, HRESULT(0x800A000Bu));
-  EXPECT_EQ(orv::Utf8FromBstr(ei.bstrDescription), "Division by zero");
+  EXPECT_EQ(orv::Utf8FromBstr(ei.bstrDescription), "División por cero");
   SysFreeString(ei.bstrDescription);
   SysFreeString(ei.bstrSource);
   auto info = GetErrorInfo();
   ASSERT_TRUE(info);
-  EXPECT_EQ(info->description, "Division by zero");
+  EXPECT_EQ(info->description, "División por cero");
   EXPECT_FALSE(info->source.empty());
   EXPECT_EQ(ind.app->stores, 20);  // bars 0..19 stored before bar 20 failed
 

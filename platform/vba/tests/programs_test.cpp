@@ -139,16 +139,16 @@ Debug.Print UBound(parts); Join(parts, "-"); TypeName(parts))", " 3 a-b--cString
 
     // ---- Errors handled in code ----
     {"OnErrorResumeNext", "On Error Resume Next\nDim x As Integer\nx = 1 / 0\nDebug.Print Err.Number; Err.Description\nErr.Clear\nDebug.Print Err.Number\nx = 40000\nDebug.Print Err.Number; x",
-     " 11 Division by zero\n 0 \n 6  0 "},
+     " 11 División por cero\n 0 \n 6  0 "},
     {"OnErrorGoToAndResumeNext", "Sub Main()\nOn Error GoTo fail\nDim a(2) As Long\na(5) = 1\nDebug.Print \"resumed\"\nExit Sub\nfail:\nDebug.Print \"error\"; Err.Number\nResume Next\nEnd Sub",
      "error 9 \nresumed"},
     {"ResumeRetries", "Sub Main()\nDim d As Long\nOn Error GoTo fix\nDebug.Print 10 \\ d\nExit Sub\nfix:\nd = 5\nResume\nEnd Sub", " 2 "},
     {"ResumeLabel", "Sub Main()\nOn Error GoTo h\nErr.Raise 1000, \"Mine\", \"custom\"\nDebug.Print \"not here\"\nh2:\nDebug.Print \"at h2\"\nExit Sub\nh:\nDebug.Print Err.Number; Err.Source; \" \"; Err.Description\nResume h2\nEnd Sub",
      " 1000 Mine custom\nat h2"},
     {"ErrorInCalleeHandledByCaller", "Sub Main()\nOn Error Resume Next\nBad\nDebug.Print \"next\"; Err.Number\nEnd Sub\nSub Bad()\nDebug.Print \"in\"\nErr.Raise 5\nDebug.Print \"never\"\nEnd Sub", "in\nnext 5 "},
-    {"OnErrorGoTo0Reenables", "On Error Resume Next\nErr.Raise 7\nOn Error GoTo 0\nDebug.Print Err.Number\nErr.Raise 9", " 0 \nruntime error 9 at 6: Subscript out of range"},
+    {"OnErrorGoTo0Reenables", "On Error Resume Next\nErr.Raise 7\nOn Error GoTo 0\nDebug.Print Err.Number\nErr.Raise 9", " 0 \nruntime error 9 at 6: Subíndice fuera del intervalo"},
     {"ResumeNextAfterIfConditionError", "On Error Resume Next\nIf 1 / 0 > 1 Then\nDebug.Print \"then\"\nElse\nDebug.Print \"else\"\nEnd If", "then"},
-    {"ErrDefaultIsNumber", "On Error Resume Next\nErr.Raise 13\nDebug.Print Err; Err.Description", " 13 Type mismatch"},
+    {"ErrDefaultIsNumber", "On Error Resume Next\nErr.Raise 13\nDebug.Print Err; Err.Description", " 13 No coinciden los tipos"},
 
     // ---- Built-in functions ----
     {"StringFunctions", R"(Dim s As String

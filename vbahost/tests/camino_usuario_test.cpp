@@ -1,0 +1,155 @@
+// A new user's road from a new indicator project to the insert dialog, over the program's own code
+// editor: the project made as the new-project dialog asks (its file name and folder, its catalog
+// code), saved from the editor's Save where that dialog said, built from the editor's Make, and
+// found at once in "Insertar indicador".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/fields.h"
+#include "catalogs/admcatalogo.h"
+#include "charts/dlgcreador.h"
+#include "charts/recursoscharts.h"
+#include "testsupport/app_folders.h"
+#include "testsupport/indicator_class.h"
+#include "ui/controls/controls.h"
+#include "ui/core/modaldriver.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/qtapp.h"
+#include "vbaeditor/editorvba.h"
+#include "vbahost/admproyectosvba.h"
+#include "vbahost/proyectovba.h"
+#include "vbahost/runtimeeditorvba.h"
+#include "vbahost/servicioshostvba.h"
+#include "vbahost/winappvba.h"
+
+namespace {
+
+using namespace orv::vbaeditor;
+
+// The application's part of what the host asks: the build of the active project, as the program
+// has it, and the catalog.
+class AppCamino : public CWinAppVba {
+public:
+  int CompilarActivoVba() override {
+    CAdmProyectosVba* adm = GetAdmProyectosVba();
+    return adm != nullptr ? adm->CompilarActivo() : 0;
+  }
+};
+
+class ServiciosCamino : public CServiciosHostVba {
+public:
+  ServiciosCamino(CWinAppVba& app, CAdmCatalogo& catalogo, CString archivo)
+      : CServiciosHostVba(app), m_catalogo(catalogo), m_archivo(std::move(archivo)) {}
+  CAdmCatalogo* GetCatalogo() override { return &m_catalogo; }
+  CString GetArchivoCatalogo() override { return m_archivo; }
+  CString GetTextoEstado() override { return m_texto; }
+  void SetTextoEstado(const CString& texto) override { m_texto = texto; }
+
+private:
+  CAdmCatalogo& m_catalogo;
+  CString m_archivo;
+  CString m_texto;
+};
+
+class CaminoUsuario : public orv::test::AppFolders {
+protected:
+  void SetUp() override {
+    AppFolders::SetUp();
+    ASSERT_TRUE(orv::EnsureQtApp());
+    MakeDataFolders();
+    std::filesystem::create_directories(App("Documentos/Vba/Indicadores"));
+    app_ = std::make_unique<AppCamino>();
+    SetFabricaRuntimeVba(CrearRuntimeEditorVba(*app_));
+    app_->IniciarVba(nullptr, "Orvantis 2.0");
+    ASSERT_EQ(app_->m_nEstadoVba, CWinAppVba::kVbaDisponible);
+    editor_ = app_->GetHost().GetEditor();
+    ASSERT_NE(editor_, nullptr);
+    servicios_ = std::make_unique<ServiciosCamino>(*app_, catalogo_, CString(App("Datos/General/Catalogo.dat")));
+    anteriores_ = SetServiciosVba(servicios_.get());
+    SetAdmProyectosVba(&adm_);
+  }
+  void TearDown() override {
+    SetAdmProyectosVba(nullptr);
+    SetServiciosVba(anteriores_);
+    app_->ExitInstance();
+    app_.reset();
+    SetFabricaRuntimeVba({});
+    orv::PumpPendingMessages();
+    AppFolders::TearDown();
+  }
+  CommandBarControl& Orden(const char* menu, const char* comienzo) {
+    CommandBarControls& c = *editor_->CommandBars().Item("Menu Bar").Controls().Item(menu).Controls();
+    CommandBarControl* control = c.Find(comienzo);
+    EXPECT_NE(control, nullptr) << comienzo;
+    return control != nullptr ? *control : c.Item(1);
+  }
+
+  orv::ScriptedUiDriver ui_;
+  orv::ScopedModalDriver usarUi_{ui_};
+  std::unique_ptr<AppCamino> app_;
+  EditorVba* editor_ = nullptr;
+  CAdmCatalogo catalogo_;
+  std::unique_ptr<ServiciosCamino> servicios_;
+  CServiciosVba* anteriores_ = nullptr;
+  CAdmProyectosVba adm_;
+};
+
+TEST_F(CaminoUsuario, NewIndicatorSavedWhereTheDialogSaidBuiltAndFoundInInsertarIndicador) {
+  // "Nuevo indicador": file name MediaCierre in Documentos/Vba/Indicadores, code MedCierre.
+  const std::string ruta = App("Documentos/Vba/Indicadores/MediaCierre.vba");
+  auto* item = new CProyectoVba;
+  ASSERT_EQ(item->Crear(CString(ruta.c_str()), "MedCierre", kTipoIndicador, FALSE), 1);
+  adm_.Add(item);
+  adm_.Activar(item, TRUE);
+  orv::vba::CodeModule& modulo = item->GetDisenador()->CodeModule();
+  modulo.DeleteLines(1, modulo.CountOfLines());
+  modulo.InsertLines(1, orv::test::IndicatorClass({.calculateBar = "\tAPP.SetIndicatorValue APP.Close(0)\n"}));
+
+  // The editor's Save (its tool bar's, as the menu's): where the dialog said, with no file dialog.
+  CommandBarControl* guardar = editor_->CommandBars().Item("Standard").Controls().Find("Save ");
+  ASSERT_NE(guardar, nullptr);
+  guardar->Execute();
+  EXPECT_TRUE(std::filesystem::exists(ruta));
+  EXPECT_EQ(item->GetProyecto()->FileName(), ruta);
+  // The same through the File menu, for a second new project.
+  const std::string otra = App("Documentos/Vba/Indicadores/MediaAlta.vba");
+  auto* segundo = new CProyectoVba;
+  ASSERT_EQ(segundo->Crear(CString(otra.c_str()), "MedAlta", kTipoIndicador, FALSE), 1);
+  adm_.Add(segundo);
+  adm_.Activar(segundo, TRUE);
+  Orden("File", "Save ").Execute();
+  EXPECT_TRUE(std::filesystem::exists(otra));
+  EXPECT_TRUE(ui_.CommonDialogs().empty()) << "no file dialog asks again";
+  adm_.Activar(item, TRUE);
+
+  // The editor's Make: built beside its kind's projects and entered in the catalog.
+  Orden("File", "Make...").Execute();
+  EXPECT_TRUE(ui_.CommonDialogs().empty());
+  EXPECT_EQ(ui_.Count(), 0u) << ui_.LastText();
+  const tagITEMCATALOGO* registrado = catalogo_.GetItemFromCodigo("MEDCIERRE");
+  ASSERT_NE(registrado, nullptr);
+  EXPECT_EQ(orv::GetTextField(registrado->Nombre), "MediaCierre.vba");
+  EXPECT_EQ(orv::GetTextField(registrado->ProgId), "MedCierre.thisIndicator");
+  EXPECT_TRUE(std::filesystem::exists(App("Documentos/Vba/Indicadores/MEDCIERRE.DLL")));
+
+  // "Insertar indicador" lists it at once.
+  std::vector<std::string> lista;
+  ui_.OnDialog([&](CDialog& d) {
+    auto* elementos = static_cast<CListBox*>(d.GetDlgItem(IDC_CRE_ELEMENTOS));
+    ASSERT_NE(elementos, nullptr);
+    for (int i = 0; i < elementos->GetCount(); ++i) {
+      CString texto;
+      elementos->GetText(i, texto);
+      lista.push_back(texto.Str());
+    }
+  });
+  CDlgInsertarCalculo insertar(IDD_CRE_INDICADOR, &catalogo_, LISTA_INDICADORES, {tagDESTINO_CALCULO{0, 0, "SAN"}});
+  insertar.DoModal();
+  EXPECT_NE(std::find(lista.begin(), lista.end(), "MediaCierre.vba"), lista.end());
+}
+
+}  // namespace
