@@ -559,9 +559,11 @@ void CMultiGraphDoc::OnGuardarComo() {
   SetTitle(CString(orv::FileName(m_strPathName.GetString())));
 }
 
-// A chart never saved anywhere has no name of the user's yet: Save asks for one.
+// A chart never saved anywhere and not changed has nothing for Save to write where it stands: Save
+// asks for a name. A changed new chart is saved where it belongs, inside the workspace (whose file
+// is named first when the workspace has none).
 void CMultiGraphDoc::OnGuardar() {
-  if (m_bNuevo) OnGuardarComo();
+  if (m_bNuevo && !IsModified()) OnGuardarComo();
   else DoFileSave();
 }
 

@@ -13,6 +13,7 @@
 #include "ui/core/wnd.h"
 #include "ui/gdi/dc.h"
 #include "ui/gdi/gdi.h"
+#include "utilkit/timetext.h"
 
 #include <atomic>
 #include <chrono>
@@ -135,11 +136,8 @@ std::vector<std::string> Fila(CExplorerGrid& g, long fila) {
   return v;
 }
 
-CString Cifra(double v) {
-  CString t;
-  t.Format("%.2f", v);
-  return t;
-}
+// The grid writes numbers as the program shows them to the user.
+CString Cifra(double v) { return PonPuntos(v, 2); }
 
 TEST_F(ExplorerMercadoTest, LasFilasSonLasDeCadaSimboloCalculadoAParte) {
   CTablaDias tabla(10);
@@ -162,9 +160,9 @@ TEST_F(ExplorerMercadoTest, LasFilasSonLasDeCadaSimboloCalculadoAParte) {
   ASSERT_EQ(g.GetNumberRows(), 3);
 
   // Pinned figures: SAN closes 1..10, TEF 2..24 read at the chart's last date (its 10th bar).
-  EXPECT_EQ(Fila(g, 0), (std::vector<std::string>{"010001SAN", "010001SAN", "10", "11.11", "9.00"}));
+  EXPECT_EQ(Fila(g, 0), (std::vector<std::string>{"010001SAN", "010001SAN", "10", "11,11", "9,00"}));
   EXPECT_EQ(Fila(g, 1), (std::vector<std::string>{"010002BBV", "010002BBV", "", "", ""}));
-  EXPECT_EQ(Fila(g, 2), (std::vector<std::string>{"010003TEF", "010003TEF", "20", "11.11", "18.00"}));
+  EXPECT_EQ(Fila(g, 2), (std::vector<std::string>{"010003TEF", "010003TEF", "20", "11,11", "18,00"}));
   // And each equals the symbol calculated directly.
   for (auto [fila, codigo] : {std::pair<long, const char*>{0, "010001SAN"}, {2, "010003TEF"}}) {
     const std::vector<double> d = Directo(codigo, 9);
@@ -232,14 +230,14 @@ TEST_F(ExplorerMercadoTest, ElGraficoSeLeeYSeCalculaMientrasExplora) {
     const std::vector<std::string> cifras(v.begin() + 2, v.end());
     if (v[0].rfind("010000", 0) == 0) {
       ++copias;
-      EXPECT_EQ(cifras, (std::vector<std::string>{"20", "11.11", "18.00"})) << v[0];
+      EXPECT_EQ(cifras, (std::vector<std::string>{"20", "11,11", "18,00"})) << v[0];
     } else if (v[0] == "010001SAN") {
-      EXPECT_EQ(cifras, (std::vector<std::string>{"10", "11.11", "9.00"}));
+      EXPECT_EQ(cifras, (std::vector<std::string>{"10", "11,11", "9,00"}));
     }
   }
   EXPECT_EQ(copias, 300);
   // The chart's own average is what it was.
-  EXPECT_EQ(Cifra(adm->GetCierre(9, media)), "9.00");
+  EXPECT_EQ(Cifra(adm->GetCierre(9, media)), "9,00");
 }
 
 TEST_F(ExplorerMercadoTest, CerrarAMitadParaYEsperaAlHilo) {

@@ -24,6 +24,7 @@
 #include "explorer/explorer.h"
 #include "explorer/explorergrid.h"
 #include "figures2/ogexplorer.h"
+#include "utilkit/timetext.h"
 #include "figures2/ogoptimizer.h"
 #include "grid/gridkit.h"
 #include "guion.h"
@@ -94,7 +95,7 @@ std::string AccionWaitOptimizer(Contexto& ctx, const std::vector<std::string>& a
 
 CString Cifra(double v, int nDecimales) {
   CString t;
-  if (EsValor(v)) t.Format("%.*f", nDecimales, v);
+  if (EsValor(v)) t = PonPuntos(v, nDecimales);  // as the explorer's grid writes it
   return t;
 }
 

@@ -328,10 +328,18 @@ class Prueba:
             raise Fallo(f"un código tecleado en la tabla abre una ventana: {otras}")
         if ruta and self.colores(ruta, fila[0] + 30, fila[1] - 6, 110, 12) < 4:  # its name
             raise Fallo("la fila de la tabla no muestra el símbolo tecleado")
-        # Its menu's first item: "Buscar Símbolo ...".
-        self.d.clic(fila[0], fila[1], 3)
-        time.sleep(0.6)
-        self.d.teclas("Down", "Return")
+        # Its menu's first item: "Buscar Símbolo ...". A loaded machine may show the menu late: the
+        # right click is given a second chance before the dialog is missed.
+        for _ in range(2):
+            self.d.clic(fila[0], fila[1], 3)
+            time.sleep(1.5)
+            self.d.teclas("Down", "Return")
+            limite = time.time() + 8
+            while time.time() < limite and not self.d.buscar(r"^Buscar símbolos \.\.\.$"):
+                time.sleep(0.3)
+            if self.d.buscar(r"^Buscar símbolos \.\.\.$"):
+                break
+            self.d.teclas("Escape")
         caja = self.caja(r"^Buscar símbolos \.\.\.$", "buscar-simbolos")
         cx, cy, can, cal = self.d.geometria(caja)
         dx, dy = can / 334.0, cal / 262.0  # the dialog's units

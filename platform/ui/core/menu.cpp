@@ -574,11 +574,8 @@ void FillQMenu(QMenu& qm, HMENU h, const PopupMenuRequest& request, int depth) {
   }
 }
 
-UINT QtMenuDriver::TrackPopup(const PopupMenuRequest& request) {
-  QMenu menu;
-  FillQMenu(menu, request.menu, request, 0);
+QPoint PopupCorner(const PopupMenuRequest& request, QSize size) {
   QPoint at(request.point.x, request.point.y);
-  const QSize size = menu.sizeHint();
   if (request.flags & TPM_RIGHTALIGN)
     at.rx() -= size.width();
   else if (request.flags & TPM_CENTERALIGN)
@@ -587,7 +584,13 @@ UINT QtMenuDriver::TrackPopup(const PopupMenuRequest& request) {
     at.ry() -= size.height();
   else if (request.flags & TPM_VCENTERALIGN)
     at.ry() -= size.height() / 2;
-  QAction* chosen = menu.exec(at);
+  return at;
+}
+
+UINT QtMenuDriver::TrackPopup(const PopupMenuRequest& request) {
+  QMenu menu;
+  FillQMenu(menu, request.menu, request, 0);
+  QAction* chosen = menu.exec(PopupCorner(request, menu.sizeHint()));
   return chosen ? chosen->data().toUInt() : 0;
 }
 

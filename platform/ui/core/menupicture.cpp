@@ -36,22 +36,13 @@ UINT PictureMenuDriver::TrackPopup(const PopupMenuRequest& request) {
   std::vector<std::unique_ptr<QMenu>> menus;
   std::vector<Drawn> drawn;
   HMENU h = request.menu;
-  QPoint at(request.point.x, request.point.y);
+  QPoint at;
   for (std::size_t level = 0;; ++level) {
     auto menu = std::make_unique<QMenu>();
     FillQMenu(*menu, h, request, static_cast<int>(level));
     menu->resize(menu->sizeHint());
     const QSize size = menu->size();
-    if (level == 0) {
-      if (request.flags & TPM_RIGHTALIGN)
-        at.rx() -= size.width();
-      else if (request.flags & TPM_CENTERALIGN)
-        at.rx() -= size.width() / 2;
-      if (request.flags & TPM_BOTTOMALIGN)
-        at.ry() -= size.height();
-      else if (request.flags & TPM_VCENTERALIGN)
-        at.ry() -= size.height() / 2;
-    }
+    if (level == 0) at = PopupCorner(request, size);
     if (level == path_.size()) {
       drawn.push_back({Picture(*menu), at});
       menus.push_back(std::move(menu));

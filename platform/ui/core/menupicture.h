@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QSize>
 
 #include <functional>
 #include <string>
@@ -21,6 +22,8 @@ namespace orv {
 // default item in bold, sub-menus filled (and brought up to date through request.openSubMenu) when
 // they open. Hovering an item tells the request's owner (WM_MENUSELECT) unless TPM_NONOTIFY.
 void FillQMenu(QMenu& qm, HMENU h, const PopupMenuRequest& request, int depth);
+// The top-left corner of a pop-up of that size shown for the request (its point and TPM_ alignment).
+QPoint PopupCorner(const PopupMenuRequest& request, QSize size);
 
 class PictureMenuDriver : public MenuDriver {
 public:

@@ -4,6 +4,7 @@
 #include "ui/docview/frameids.h"
 
 #include <string_view>
+#include <typeinfo>
 
 namespace orv {
 
@@ -42,6 +43,9 @@ CString MotivoExcepcionApertura(CException* e, const CString& extension) {
       default: break;
     }
   } else if (auto* a = dynamic_cast<CArchiveException*>(e)) {
+    // A reader's own kind of archive exception says where the file is damaged: its text is the reason.
+    CString propio;
+    if (typeid(*a) != typeid(CArchiveException) && a->GetErrorText(propio) && !propio.IsEmpty()) return propio;
     switch (a->m_cause) {
       case CArchiveException::endOfFile:
         return MotivoApertura(FalloApertura::Danado, extension, "se acaba antes de tiempo");
