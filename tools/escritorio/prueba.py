@@ -299,14 +299,24 @@ class Prueba:
         limite = time.time() + 20
         tip = False
         while not tip and time.time() < limite:
-            for w, t in self.d.ventanas():
+            # The open-table dialog is modal over the tip: it is answered first.
+            for w, t in sorted(self.d.ventanas(), key=lambda v: v[1] == "Información"):
                 if w == self.principal:
                     continue
                 self.foto("crear-tabla")
-                self.d.activar(w)
                 tip = tip or t == "Información"
-                self.d.teclas("Return" if t == "Información" else "Escape")
-                self.d.esperar_cierre(w)
+                # The key goes to the box once the window manager has given it the keyboard: a box
+                # still open after a while gets it again.
+                for intento in range(3):
+                    self.d.activar(w)
+                    time.sleep(0.3)
+                    self.d.teclas("Return" if t == "Información" else "Escape")
+                    try:
+                        self.d.esperar_cierre(w, 4 if intento < 2 else 10)
+                        break
+                    except Fallo:
+                        if intento == 2:
+                            raise
             time.sleep(0.5)
         if not tip:
             raise Fallo("«Crear Tabla» no muestra el tip de la tabla")
@@ -583,8 +593,8 @@ class Prueba:
             self.pregunta_del_servidor()
             self.posiciones()
             self.guardar_cerrar_abrir()
+            self.tabla_y_busqueda()  # its cell lies where the table's window opens after one chart
             self.guardar_sin_extension()
-            self.tabla_y_busqueda()
             self.editor_de_simbolos()
             self.grafico_reabierto_como_estaba()
             self.salir()
