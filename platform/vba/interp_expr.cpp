@@ -45,12 +45,25 @@ Value* Interp::IndexRef(const Expr& e, ArrayData** locked) {
   std::size_t n = e.args.size();
   if (n == 1) {
     std::int32_t i = Eval(*e.args[0].expr).ToLong();
-    return &ArrayToIndex(VarRef(*e.a), locked)->At1(i);
+    Value* base = VarRef(*e.a);
+    if (!base->IsArray()) Raise(base->IsEmpty() || base->IsArray() ? 9 : 13);
+    ArrayData* arr = base->RawArray();
+    if (locked) *locked = arr;
+    return &arr->At1(i);
   }
-  ValueBuffer values;
-  Value* ix = values.Room(n);
+  Value idx[8];
+  std::vector<Value> more;
+  Value* ix = idx;
+  if (n > 8) {
+    more.resize(n);
+    ix = more.data();
+  }
   for (std::size_t k = 0; k < n; ++k) ix[k] = Eval(*e.args[k].expr);
-  return &ArrayToIndex(VarRef(*e.a), locked)->At(ix, n);
+  Value* base = VarRef(*e.a);
+  if (!base->IsArray()) Raise(base->IsEmpty() ? 9 : 13);
+  ArrayData* arr = base->RawArray();
+  if (locked) *locked = arr;
+  return &arr->At(ix, n);
 }
 
 // An operator on two numbers of which one is a Double, the operands given as doubles (x, y) and
@@ -75,7 +88,7 @@ static inline Value DoubleOp(BinOp op, double x, double y, const Value& l, const
 // The operators on Integer, Long and Double operands (counters, literals, prices) without the
 // general promotion rules of ApplyBinary; they give the same results. Anything else, and any
 // result that overflows or divides by zero, goes to ApplyBinary.
-Value ArithFast(BinOp op, const Value& l, const Value& r, bool promote) {
+static Value ArithFast(BinOp op, const Value& l, const Value& r, bool promote) {
   const VType tl = l.type(), tr = r.type();
   if (tl == VType::Double && tr == VType::Double) return DoubleOp(op, l.RawDouble(), r.RawDouble(), l, r, promote);
   const bool intL = tl == VType::Long || tl == VType::Integer, intR = tr == VType::Long || tr == VType::Integer;
