@@ -177,7 +177,10 @@ double CUserAppBase::GetValor(long lId, long lBarsAgo, int nCampo, int nLinea) {
     if (s == nullptr || nLinea < 1) return kNullValue;
     const long long barra = static_cast<long long>(s->GetCurrentBar()) - lBarsAgo;
     if (barra < 0 || barra >= s->GetTotalDatos(nLinea - 1)) return kNullValue;
-    return s->Price(lBarsAgo, nCampo, nLinea - 1);
+    // A price of a bar up to the current one straight from the source (the bar is checked above);
+    // a bar after it and the date and time fields as Price reads them.
+    if (lBarsAgo < 0 || nCampo == CAMPO_FECHA || nCampo == CAMPO_HORA) return s->Price(lBarsAgo, nCampo, nLinea - 1);
+    return s->GetDatos(static_cast<int>(barra), nCampo, nLinea - 1).GetDouble();
   } catch (...) {
     NotarError("GetValor");
     return kNullValue;

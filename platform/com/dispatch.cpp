@@ -189,15 +189,15 @@ vba::Value DirectDefault(const ParamDesc& p) {
   return out;
 }
 
-std::shared_ptr<const DirectEntry> MakeDirect(const MemberDesc& m, DirectSpec spec, const std::string& source,
+std::shared_ptr<const DirectEntry> MakeDirect(const MemberDesc& m, DirectForm form, const std::string& source,
                                               const IID& iid) {
-  if (!spec.fn || m.params.size() > DirectEntry::kMaxParams || spec.params.size() > m.params.size() ||
-      !ResultFits(m, spec.result))
+  if (!form.fn || m.params.size() > DirectEntry::kMaxParams || form.params.size() > m.params.size() ||
+      !ResultFits(m, form.result))
     return nullptr;
   auto e = std::make_shared<DirectEntry>();
   for (std::size_t i = 0; i < m.params.size(); ++i) {
     const ParamDesc& p = m.params[i];
-    DirectKind k = i < spec.params.size() ? spec.params[i] : DirectKind::None;
+    DirectKind k = i < form.params.size() ? form.params[i] : DirectKind::None;
     if (k != DirectKind::None ? !KindFits(p.type, k)
                               : !(p.type == VT_I4 || p.type == VT_I2 || p.type == VT_R8 || p.type == VT_BOOL ||
                                   p.type == VT_VARIANT))
@@ -207,8 +207,52 @@ std::shared_ptr<const DirectEntry> MakeDirect(const MemberDesc& m, DirectSpec sp
   }
   e->call = &RunDirect;
   e->member = &m;
-  e->fn = std::move(spec.fn);
-  e->result = spec.result;
+  e->fn = std::move(form.fn);
+  e->result = form.result;
+  e->source = source;
+  e->iid = iid;
+  return e;
+}
+
+// Whether a callable's typed kind takes the values a parameter of type `vt` brings exactly.
+bool TypedFits(VARTYPE vt, TypedKind kind) {
+  switch (vt) {
+    case VT_I4: case VT_I2: return kind == TypedKind::Integer || kind == TypedKind::Real;
+    case VT_R8: return kind == TypedKind::Real;
+    case VT_BOOL: return kind == TypedKind::Boolean;
+    case VT_BSTR: return kind == TypedKind::String;
+    default: return false;
+  }
+}
+
+// The typed form of a member's binding: every parameter of the descriptor travels raw (numbers,
+// Booleans, strings), the callable's own parameters take them exactly, and its result is the
+// descriptor's result type.
+std::shared_ptr<const TypedEntry> MakeTyped(const MemberDesc& m, TypedForm form, const std::string& source,
+                                            const IID& iid) {
+  if (!form.call || form.params.size() > m.params.size()) return nullptr;
+  auto e = std::make_shared<TypedEntry>();
+  for (std::size_t i = 0; i < m.params.size(); ++i) {
+    const vba::RawKind w = RawKindOf(m.params[i].type);
+    if (w == vba::RawKind::None) return nullptr;
+    if (i < form.params.size() && !TypedFits(m.params[i].type, form.params[i])) return nullptr;
+    e->wire.push_back(w);
+  }
+  const bool put = m.kind == MemberKind::PropertyPut || m.kind == MemberKind::PropertyPutRef;
+  if (put) {
+    if (form.result != TypedKind::None) return nullptr;
+  } else {
+    switch (form.result) {
+      case TypedKind::None: if (m.result != VT_EMPTY && m.result != VT_VOID) return nullptr; break;
+      case TypedKind::Integer: if (m.result != VT_I4) return nullptr; e->result = vba::RawKind::Long; break;
+      case TypedKind::Real: if (m.result != VT_R8) return nullptr; e->result = vba::RawKind::Double; break;
+      case TypedKind::Boolean: if (m.result != VT_BOOL) return nullptr; e->result = vba::RawKind::Boolean; break;
+      default: return nullptr;
+    }
+  }
+  e->signature = &m;
+  e->call = form.call;
+  e->callable = std::move(form.callable);
   e->source = source;
   e->iid = iid;
   return e;
@@ -265,7 +309,7 @@ bool ToDeclared(VARTYPE vt, DirectKind kind, const vba::Value& src, vba::Value& 
 
 }  // namespace
 
-void ClassInfo::Bind(std::string_view name, MemberKind kind, Handler handler, DirectSpec direct) {
+void ClassInfo::Bind(std::string_view name, MemberKind kind, Handler handler, DirectForm direct) {
   auto it = names_.find(vba::LowerCase(name));
   if (it == names_.end()) throw std::logic_error(className_ + ": no member " + std::string(name) + " in " + iface_->name);
   Slot& s = SlotFor(it->second);
@@ -278,6 +322,7 @@ void ClassInfo::Bind(std::string_view name, MemberKind kind, Handler handler, Di
   }
   if (!e->member) throw std::logic_error(className_ + ": " + std::string(name) + " has no such kind in " + iface_->name);
   e->handler = std::move(handler);
+  e->typed = MakeTyped(*e->member, std::move(direct.typed), source_, iface_->iid);
   e->direct = MakeDirect(*e->member, std::move(direct), source_, iface_->iid);
 }
 
@@ -552,6 +597,12 @@ namespace {
 
 }  // namespace
 
+bool FailTyped(const TypedEntry& e, HRESULT failure, const std::string& description) {
+  if (!Failed(failure)) return false;
+  SetErrorInfo(ErrorInfo{description, e.source, e.iid});
+  throw vba::RuntimeError(ErrorNumberOf(failure), description, e.source);
+}
+
 bool RunDirect(const vba::DirectMember& member, vba::Object& self, std::span<vba::Value> args, vba::Value& result) {
   const DirectEntry& d = static_cast<const DirectEntry&>(member);
   const MemberDesc& m = *d.member;
@@ -617,6 +668,17 @@ HRESULT InvokeMember(IDispatch* target, DISPID id, WORD flags, std::span<const V
     SysFreeString(local.bstrHelpFile);
   }
   return hr;
+}
+
+vba::RawKind RawKindOf(VARTYPE vt) {
+  switch (vt) {
+    case VT_I4: return vba::RawKind::Long;
+    case VT_I2: return vba::RawKind::Integer;
+    case VT_R8: return vba::RawKind::Double;
+    case VT_BOOL: return vba::RawKind::Boolean;
+    case VT_BSTR: return vba::RawKind::String;
+    default: return vba::RawKind::None;
+  }
 }
 
 }  // namespace orv::com

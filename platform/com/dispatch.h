@@ -32,6 +32,10 @@
 // in when the member is bound; an argument of another type (a string, Empty, an object), a
 // required argument left out or a named argument sends the call through Invoke instead; failures
 // become the same runtime errors (number, description, source) and error info as through Invoke.
+//
+// Such a member also gets a typed form (TypedEntry, vba::TypedMember) when its parameters are
+// numbers, Booleans or strings of the descriptor's types: call sites the compiler bound to the
+// member's shape (AddToCompileContext) reach it with raw values.
 #pragma once
 
 #include <atomic>
@@ -143,17 +147,46 @@ class Call {
 
 using Handler = std::function<void(DispatchObject&, Call&)>;
 
+// The typed form of a binding (vba::TypedMember): the callable reached with raw values, for
+// call sites bound when the program was compiled. Parameters may also be strings.
+enum class TypedKind : std::uint8_t { None, Integer, Real, Boolean, String };
+struct TypedEntry;
+struct TypedForm {
+  bool (*call)(const vba::TypedMember&, vba::Object&, const vba::RawValue*, vba::RawValue*) = nullptr;
+  std::shared_ptr<void> callable;  // the callable `call` runs (owned here)
+  std::vector<TypedKind> params;
+  TypedKind result = TypedKind::None;  // None: no result
+};
+
+// How a parameter or result of type `vt` travels on the typed path; None when it does not.
+vba::RawKind RawKindOf(VARTYPE vt);
+
+// A member's typed binding (made by ClassInfo::Bind from a TypedForm): `wire` says how each
+// parameter travels (the kind its descriptor declares), `result` the result's.
+struct TypedEntry : vba::TypedMember {
+  std::shared_ptr<void> callable;
+  std::vector<vba::RawKind> wire;
+  vba::RawKind result = vba::RawKind::None;
+  std::string source;   // the class's error source
+  IID iid = GUID_NULL;  // the interface, for the error info
+};
+
+// A typed call's failure, as Invoke fails: false (no result) for an Error carrying success,
+// otherwise the thread's error info set and the runtime error thrown.
+bool FailTyped(const TypedEntry& e, HRESULT failure, const std::string& description);
+
 // The direct form of a typed binding: the callable on user code's values (one per parameter of
 // the callable, each already of the parameter's kind) and the kinds of its parameters and result,
 // checked against the member's descriptor when bound.
 enum class DirectKind : std::uint8_t { None, Integer, Real, Boolean };
-struct DirectSpec {
+struct DirectForm {
   std::function<vba::Value(DispatchObject&, const vba::Value*)> fn;  // empty: no direct form
   std::vector<DirectKind> params;
   DirectKind result = DirectKind::None;  // None: no result
+  TypedForm typed;  // the typed form (call null: none)
 };
 
-// A member's direct binding (made by ClassInfo::Bind from a DirectSpec; run by RunDirect).
+// A member's direct binding (made by ClassInfo::Bind from a DirectForm; run by RunDirect).
 struct DirectEntry : vba::DirectMember {
   static constexpr std::size_t kMaxParams = 8;
   const MemberDesc* member = nullptr;
@@ -177,7 +210,7 @@ class ClassInfo {
   // Binds a member of the descriptor; throws std::logic_error when the descriptor has no member
   // of that name and kind (a table error found at start-up). With a direct form whose kinds fit
   // the descriptor, the member can also be called directly (Entry::direct).
-  void Bind(std::string_view name, MemberKind kind, Handler handler, DirectSpec direct = {});
+  void Bind(std::string_view name, MemberKind kind, Handler handler, DirectForm direct = {});
   // Further interfaces QueryInterface answers with the same object (other than the descriptor's
   // interface and its bases, IDispatch and IUnknown).
   void AddInterface(REFIID iid) { extraIids_.push_back(iid); }
@@ -190,6 +223,7 @@ class ClassInfo {
     const MemberDesc* member = nullptr;
     Handler handler;
     std::shared_ptr<const DirectEntry> direct;  // null: calls go through Invoke
+    std::shared_ptr<const TypedEntry> typed;    // null: no compile-time binding reaches it
   };
   struct Slot {
     Entry method, get, put, putRef;
@@ -385,6 +419,35 @@ vba::Value DirectResult(R r) {
   else return vba::Value::Dbl(static_cast<double>(r));
 }
 
+// The kind of a parameter or result in the typed form; None for types it does not take.
+// (the direct form's kinds, and strings).
+template <class A>
+constexpr TypedKind TypedKindOf() {
+  static_assert(int(TypedKind::Integer) == int(DirectKind::Integer) && int(TypedKind::Real) == int(DirectKind::Real) &&
+                int(TypedKind::Boolean) == int(DirectKind::Boolean));
+  if constexpr (std::is_same_v<std::remove_cvref_t<A>, std::string>) return TypedKind::String;
+  else return TypedKind(KindOf<A>());
+}
+
+// A raw argument as the callable's parameter: the value travels as its descriptor declares it
+// (`wire`), and converts exactly (KindFits admits no other pairing).
+template <class A>
+std::remove_cvref_t<A> TypedArg(const vba::RawValue& v, vba::RawKind wire) {
+  using D = std::remove_cvref_t<A>;
+  if constexpr (std::is_same_v<D, bool>) return v.l != 0;
+  else if constexpr (std::is_integral_v<D>) return static_cast<D>(v.l);
+  else if constexpr (std::is_floating_point_v<D>) return wire == vba::RawKind::Double ? static_cast<D>(v.d) : static_cast<D>(v.l);
+  else return *v.s;
+}
+
+template <class R>
+void TypedResult(R r, vba::RawValue* out) {
+  constexpr TypedKind k = TypedKindOf<R>();
+  if constexpr (k == TypedKind::Boolean) out->l = r ? -1 : 0;
+  else if constexpr (k == TypedKind::Integer) out->l = static_cast<LONG>(r);
+  else out->d = static_cast<double>(r);
+}
+
 template <class T, class F, class Tuple>
 struct Binder;
 template <class T, class F, class... A>
@@ -394,19 +457,53 @@ struct Binder<T, F, std::tuple<A...>> {
       CallTyped<T, F, A...>(f, static_cast<T&>(o), c, std::index_sequence_for<A...>{});
     };
   }
-  // The direct form when every parameter and the result are numbers or Booleans.
-  static DirectSpec Direct(F f) {
+  // The direct form when every parameter and the result are numbers or Booleans; the typed form
+  // when they are numbers, Booleans or (parameters) strings.
+  static DirectForm Direct(F f) {
     using R = std::invoke_result_t<F&, T&, A...>;
-    DirectSpec spec;
+    DirectForm form;
+    if constexpr (((TypedKindOf<A>() != TypedKind::None) && ...) &&
+                  (std::is_void_v<R> || (TypedKindOf<R>() != TypedKind::None && TypedKindOf<R>() != TypedKind::String))) {
+      form.typed.params = {TypedKindOf<A>()...};
+      if constexpr (!std::is_void_v<R>) form.typed.result = TypedKindOf<R>();
+      form.typed.callable = std::make_shared<F>(f);
+      form.typed.call = &RunTyped;
+    }
     if constexpr (((KindOf<A>() != DirectKind::None) && ...) &&
                   (std::is_void_v<R> || KindOf<R>() != DirectKind::None)) {
-      spec.params = {KindOf<A>()...};
-      if constexpr (!std::is_void_v<R>) spec.result = KindOf<R>();
-      spec.fn = [f](DispatchObject& o, const vba::Value* av) mutable {
+      form.params = {KindOf<A>()...};
+      if constexpr (!std::is_void_v<R>) form.result = KindOf<R>();
+      form.fn = [f](DispatchObject& o, const vba::Value* av) mutable {
         return Run(f, static_cast<T&>(o), av, std::index_sequence_for<A...>{});
       };
     }
-    return spec;
+    return form;
+  }
+  static bool RunTyped(const vba::TypedMember& member, vba::Object& self, const vba::RawValue* av, vba::RawValue* r) {
+    return RunTypedOn(member, self, av, r, std::index_sequence_for<A...>{});
+  }
+  template <std::size_t... I>
+  static bool RunTypedOn(const vba::TypedMember& member, vba::Object& self, [[maybe_unused]] const vba::RawValue* av,
+                         [[maybe_unused]] vba::RawValue* r, std::index_sequence<I...>) {
+    const TypedEntry& e = static_cast<const TypedEntry&>(member);
+    F& f = *static_cast<F*>(e.callable.get());
+    T& obj = static_cast<T&>(*static_cast<DispatchView&>(self).Target());
+    try {
+      using R = std::invoke_result_t<F&, T&, A...>;
+      if constexpr (std::is_void_v<R>) {
+        std::invoke(f, obj, TypedArg<A>(av[I], e.wire[I])...);
+        return false;
+      } else {
+        TypedResult(std::invoke(f, obj, TypedArg<A>(av[I], e.wire[I])...), r);
+        return true;
+      }
+    } catch (const Error& err) {
+      return FailTyped(e, err.hr, err.description);
+    } catch (const std::bad_alloc&) {
+      return FailTyped(e, E_OUTOFMEMORY, "Out of memory");
+    } catch (const std::exception& ex) {
+      return FailTyped(e, E_FAIL, ex.what());
+    }
   }
   template <std::size_t... I>
   static vba::Value Run(F& f, T& self, [[maybe_unused]] const vba::Value* av, std::index_sequence<I...>) {
@@ -421,14 +518,14 @@ struct Binder<T, F, std::tuple<A...>> {
 };
 
 template <class T, class F>
-std::pair<Handler, DirectSpec> Wrap(F f) {
+std::pair<Handler, DirectForm> Wrap(F f) {
   if constexpr (std::is_invocable_v<F&, T&, Call&>) {
     return {[f](DispatchObject& o, Call& c) mutable {
               using R = std::invoke_result_t<F&, T&, Call&>;
               if constexpr (std::is_void_v<R>) std::invoke(f, static_cast<T&>(o), c);
               else Store(c, std::invoke(f, static_cast<T&>(o), c));
             },
-            DirectSpec{}};
+            DirectForm{}};
   } else if constexpr (std::is_member_function_pointer_v<F>) {
     using B = Binder<T, F, typename Sig<F>::Args>;
     return {B::Make(f), B::Direct(f)};

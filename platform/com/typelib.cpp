@@ -1,8 +1,14 @@
 #include "com/typelib.h"
 
+#include <map>
+#include <memory>
+#include <mutex>
+
 #include <cstdio>
 #include <cstdlib>
 
+#include "com/dispatch.h"
+#include "com/errors.h"
 #include "vba/object.h"
 #include "vba/value.h"
 #include "vba/vba.h"
@@ -82,6 +88,73 @@ const InterfaceDesc* TypeLibDesc::FindInterface(std::string_view n) const { retu
 const CoClassDesc* TypeLibDesc::FindCoClass(std::string_view n) const { return FindNamed(coclasses, n); }
 const EnumDesc* TypeLibDesc::FindEnum(std::string_view n) const { return FindNamed(enums, n); }
 
+namespace {
+
+// A parameter's default as a value of user code, converted to the parameter's type; Missing when
+// it has none.
+vba::Value ShapeDefault(const ParamDesc& p) {
+  if (!p.optional || p.defaultValue.kind == DefaultValue::None) return vba::Value::Missing();
+  VARIANT v;
+  VariantInit(&v);
+  vba::Value out = vba::Value::Missing();
+  if (!Failed(p.defaultValue.ToVariant(p.type, &v))) {
+    switch (v.vt) {
+      case VT_I4: out = vba::Value::Lng(v.lVal); break;
+      case VT_I2: out = vba::Value::Int(v.iVal); break;
+      case VT_R8: out = vba::Value::Dbl(v.dblVal); break;
+      case VT_BOOL: out = vba::Value::Bool(v.boolVal != VARIANT_FALSE); break;
+      case VT_BSTR: out = vba::Value::Str(Utf8FromBstr(v.bstrVal)); break;
+      default: break;
+    }
+  }
+  VariantClear(&v);
+  return out;
+}
+
+// The shape of an interface for the compiler: the members whose parameters travel raw (numbers,
+// Booleans, strings) and whose result is a number, a Boolean or nothing. Made once per interface.
+std::shared_ptr<const vba::HostClassShape> ShapeOf(const InterfaceDesc& iface) {
+  static std::mutex mutex;
+  static std::map<const InterfaceDesc*, std::shared_ptr<const vba::HostClassShape>> shapes;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto& slot = shapes[&iface];
+  if (slot) return slot;
+  auto shape = std::make_shared<vba::HostClassShape>();
+  for (const MemberDesc* m : iface.AllMembers()) {
+    vba::HostMemberShape ms;
+    ms.name = m->name;
+    switch (m->kind) {
+      case MemberKind::Method: ms.flags = vba::kMethod; break;
+      case MemberKind::PropertyGet: ms.flags = vba::kPropertyGet; break;
+      case MemberKind::PropertyPut: ms.flags = vba::kPropertyPut; break;
+      default: continue;
+    }
+    bool ok = true;
+    for (const ParamDesc& p : m->params) {
+      vba::HostParamShape ps;
+      ps.name = p.name;
+      ps.kind = RawKindOf(p.type);
+      ps.defaultValue = ShapeDefault(p);
+      ok = ok && ps.kind != vba::RawKind::None;
+      ms.params.push_back(std::move(ps));
+    }
+    switch (m->result) {
+      case VT_EMPTY: case VT_VOID: ms.result = vba::RawKind::None; break;
+      case VT_I4: ms.result = vba::RawKind::Long; break;
+      case VT_R8: ms.result = vba::RawKind::Double; break;
+      case VT_BOOL: ms.result = vba::RawKind::Boolean; break;
+      default: ok = false; break;
+    }
+    if (!ok) continue;
+    ms.signature = m;
+    shape->members.push_back(std::move(ms));
+  }
+  slot = std::move(shape);
+  return slot;
+}
+
+}  // namespace
+
 void AddToCompileContext(const TypeLibDesc& lib, vba::CompileContext& ctx) {
   for (const EnumDesc* e : lib.enums) {
     ctx.typeNames.insert(e->name);
@@ -97,7 +170,11 @@ void AddToCompileContext(const TypeLibDesc& lib, vba::CompileContext& ctx) {
       if (!seen) names.push_back(m->name);
     }
     ctx.interfaces[i->name] = std::move(names);
+    ctx.hostClasses[i->name] = ShapeOf(*i);
   }
+  // A coclass has the shape of its default interface.
+  for (const CoClassDesc* c : lib.coclasses)
+    if (!c->interfaces.empty() && c->interfaces[0]) ctx.hostClasses[c->name] = ShapeOf(*c->interfaces[0]);
 }
 
 GUID Guid(std::string_view text) {

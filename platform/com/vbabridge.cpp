@@ -199,6 +199,14 @@ class DispatchAdapter final : public DispatchView {
     return e ? e->direct.get() : nullptr;
   }
 
+  // And its typed form, for call sites bound when the program was compiled.
+  const vba::TypedMember* Typed(int member, unsigned flags) override {
+    if (!info_) return nullptr;
+    const ClassInfo::Slot* slot = info_->FindSlot(DispidOfId(member));
+    const ClassInfo::Entry* e = slot ? ClassInfo::EntryFor(*slot, WORD(flags)) : nullptr;
+    return e ? e->typed.get() : nullptr;
+  }
+
   Value DefaultValue() override {
     CallArgs none{};
     return Invoke(IdOfDispid(DISPID_VALUE), vba::kPropertyGet | vba::kMethod, none);

@@ -13,7 +13,13 @@
 
 #include "vba/value.h"
 
+namespace orv::vba {
+struct HostClassShape;
+}
+
 namespace orv::vba::detail {
+
+struct BcProc;  // the procedure's bytecode (bytecode.h)
 
 struct Expr;
 struct Proc;
@@ -88,6 +94,9 @@ struct Expr {
   // HostCall: positional arguments come first in args, then the named ones.
   int nPositional = 0;
   std::vector<std::string> namedNames;
+  // A variable or With object declared `As <host class>` whose shape the compile context gives:
+  // member calls on it are bound to the shape (bytecode.h).
+  const HostClassShape* objShape = nullptr;
 };
 
 struct VarDecl {
@@ -193,6 +202,7 @@ struct LocalInfo {
   bool isConst = false;
   int staticGlobal = -1;  // Static locals live in a module slot
   const VarDecl* decl = nullptr;  // fixed-size arrays are allocated on entry
+  std::string typeName;  // As <host class>
 };
 
 struct Proc {
@@ -211,6 +221,8 @@ struct Proc {
   std::vector<Instr> code;
   std::vector<std::pair<std::string, int>> labels;  // label -> instruction index
   bool staticAll = false;
+  // The bytecode the procedure runs as (null: the syntax-tree interpreter runs `code`).
+  std::shared_ptr<const BcProc> bc;
 };
 
 struct GlobalInfo {
@@ -252,6 +264,8 @@ struct ProgramData {
   std::vector<const Proc*> publicProcs;  // callable by the host
   int cacheSlots = 0;
   int maxFrame = 0;
+  // The host class shapes call sites were bound to (kept alive with the program).
+  std::vector<std::shared_ptr<const HostClassShape>> shapes;
 };
 
 }  // namespace orv::vba::detail

@@ -1145,15 +1145,17 @@ Value Interp::CallBuiltinExpr(const Expr& e) {
   if (e.builtin < 0 || id >= Bi::Count_) Raise(5);
   std::size_t n = e.args.size();
   // IIf and the Err members evaluate their own arguments.
-  Value fixedArgs[6];
-  std::vector<Value> manyArgs;
-  Value* a = fixedArgs;
-  if (n > 6) {
-    manyArgs.resize(n);
-    a = manyArgs.data();
-  }
+  ValueBuffer args;
+  Value* a = args.Room(n);
   for (std::size_t i = 0; i < n; ++i) a[i] = e.args[i].expr ? Eval(*e.args[i].expr) : Value::Missing();
   BuiltinArgs call{*this, e, id, a, n};
+  return kHandlers[std::size_t(id)].call(call);
+}
+
+Value Interp::CallBuiltinArgs(const Expr& e, Value* args, std::size_t n) {
+  Bi id = Bi(e.builtin);
+  if (e.builtin < 0 || id >= Bi::Count_) Raise(5);
+  BuiltinArgs call{*this, e, id, args, n};
   return kHandlers[std::size_t(id)].call(call);
 }
 

@@ -1,6 +1,10 @@
 // Name resolution, compile-time checks and flattening of procedures into instructions.
 #include "vba/compile_impl.h"
 
+#include <cstdlib>
+
+#include "vba/bytecode.h"
+
 namespace orv::vba {
 
 std::string CompileError::ToString() const {
@@ -148,6 +152,7 @@ void Compiler::DeclareModule(ModuleAst& m) {
       Entry e;
       e.kind = Entry::Var;
       e.type = g.type;
+      e.typeName = d.typeName;
       e.isArray = d.isArray;
       e.isPublic = isPublic && !m.isClass;
       e.line = d.line;
@@ -232,7 +237,20 @@ void Compiler::SetLiteral(ExprP& e, Value v) {
   e = std::move(lit);
 }
 
-int Compiler::AddLocal(const std::string& name, VType type, bool isArray, int line, const VarDecl* decl) {
+const HostClassShape* Compiler::ShapeOf(const std::string& typeName) {
+  if (typeName.empty()) return nullptr;
+  for (const auto& [name, shape] : ctx_.hostClasses) {
+    if (!shape || !EqualsNoCase(name, typeName)) continue;
+    bool kept = false;
+    for (const auto& k : prog_.shapes) kept = kept || k.get() == shape.get();
+    if (!kept) prog_.shapes.push_back(shape);
+    return shape.get();
+  }
+  return nullptr;
+}
+
+int Compiler::AddLocal(const std::string& name, VType type, bool isArray, int line, const VarDecl* decl,
+                       const std::string& typeName) {
   std::string k = LowerCase(name);
   if (!name.empty()) {
     if (pc_->locals.count(k) || pc_->consts.count(k)) Fail(line, "Duplicate declaration in current scope");
@@ -243,6 +261,7 @@ int Compiler::AddLocal(const std::string& name, VType type, bool isArray, int li
   li.type = type;
   li.isArray = isArray;
   li.decl = decl;
+  li.typeName = typeName;
   pc_->proc->locals.push_back(li);
   return int(pc_->proc->locals.size() - 1);
 }
@@ -268,8 +287,7 @@ void Compiler::CompileProc(Proc& p, ModuleAst& m) {
     p.locals[0].name = p.name;
   }
   for (Param& prm : p.params) {
-    int slot = AddLocal(prm.name, prm.type, prm.isArray || prm.paramArray, p.line);
-    (void)slot;
+    AddLocal(prm.name, prm.type, prm.isArray || prm.paramArray, p.line, nullptr, prm.typeName);
   }
   CompileBlock(p.body);
   int ret = Emit(Op::Return, p.endLine);
@@ -356,7 +374,7 @@ void Compiler::CompileDim(Stmt& s) {
     if (d.isNew) Fail(d.line, "New is not supported in declarations");
     VType t = CheckType(d.type, d.typeName, d.line);
     ResolveBounds(d);
-    int slot = AddLocal(d.name, t, d.isArray, d.line, &d);
+    int slot = AddLocal(d.name, t, d.isArray, d.line, &d, d.typeName);
     if (d.isStatic || pc_->proc->staticAll) {
       GlobalInfo g;
       g.name = pc_->proc->name + "." + d.name;
@@ -519,7 +537,9 @@ void Compiler::CompileWith(Stmt& s) {
   s.slot = Hidden();
   Emit(Op::WithEnter, s.line, &s, s.value.get());
   pc_->withSlots.push_back(s.slot);
+  pc_->withShapes.push_back(s.value->objShape);
   CompileBlock(s.body);
+  pc_->withShapes.pop_back();
   pc_->withSlots.pop_back();
   Emit(Op::WithLeave, s.line, &s);
 }
@@ -639,6 +659,22 @@ void Compiler::CompileCall(Stmt& s) {
 
 }  // namespace detail
 
+namespace {
+
+// The engine the context asks for, unless ORV_VBA_ENGINE names another.
+Engine EngineOf(const CompileContext& context) {
+  if (context.engine != Engine::Default) return context.engine;
+  const char* env = std::getenv("ORV_VBA_ENGINE");
+  if (env) {
+    const std::string v = LowerCase(env);
+    if (v == "tree") return Engine::Tree;
+    if (v == "untyped") return Engine::Untyped;
+  }
+  return Engine::Bytecode;
+}
+
+}  // namespace
+
 CompileResult Compile(const std::vector<ModuleSource>& modules, const CompileContext& context) {
   CompileResult r;
   auto prog = std::make_shared<detail::ProgramData>();
@@ -659,6 +695,7 @@ CompileResult Compile(const std::vector<ModuleSource>& modules, const CompileCon
     current = modules.size();
     try {
       c.Run();
+      detail::BuildBytecode(*prog, EngineOf(context));
     } catch (detail::CompileFailure& f) {
       if (f.line == 0) f.line = c.currentLine;
       current = std::size_t(c.ModuleIndex());

@@ -89,6 +89,7 @@ bool Compiler::LookupVar(ExprP& e) {
       e->staticType = li.type;
       e->isArrayVar = li.isArray;
       if (!li.isArray) e->num = NumOfType(li.type);
+      if (li.type == VType::Object && !li.isArray) e->objShape = ShapeOf(li.typeName);
       return true;
     }
   }
@@ -100,6 +101,7 @@ bool Compiler::LookupVar(ExprP& e) {
     e->staticType = en->type;
     e->isArrayVar = en->isArray;
     if (!en->isArray) e->num = NumOfType(en->type);
+    if (en->type == VType::Object && !en->isArray) e->objShape = ShapeOf(en->typeName);
     return true;
   }
   if (en && en->kind == Entry::Var) {
@@ -108,6 +110,7 @@ bool Compiler::LookupVar(ExprP& e) {
     e->staticType = en->type;
     e->isArrayVar = en->isArray;
     if (!en->isArray) e->num = NumOfType(en->type);
+    if (en->type == VType::Object && !en->isArray) e->objShape = ShapeOf(en->typeName);
     return true;
   }
   return false;
@@ -335,6 +338,7 @@ void Compiler::ResolveMember(ExprP& e, bool asTarget, bool asStatement) {
     w->slot = pc_->withSlots.back();
     w->line = line;
     w->staticType = VType::Object;
+    w->objShape = pc_->withShapes.back();
     e->a = std::move(w);
   } else if (e->a->kind == EK::Name) {
     std::string base = LowerCase(e->a->name);

@@ -29,6 +29,7 @@ struct Entry {
   const Proc* set = nullptr;
   bool isPublic = false;
   int line = 0;
+  std::string typeName;  // As <name> of a variable
 };
 
 using Names = std::unordered_map<std::string, Entry>;
@@ -77,13 +78,17 @@ class Compiler {
     std::unordered_map<std::string, int> locals;
     std::unordered_map<std::string, Value> consts;
     std::vector<int> withSlots;
+    std::vector<const HostClassShape*> withShapes;
     std::vector<std::vector<int>> exitFor, exitDo;
     std::vector<int> exitProc;
     std::vector<std::pair<int, std::string>> gotos;  // instruction index, label
     std::vector<std::pair<Stmt*, std::string>> labelRefs;  // On Error GoTo / Resume label
   };
 
-  int AddLocal(const std::string& name, VType type, bool isArray, int line, const VarDecl* decl = nullptr);
+  int AddLocal(const std::string& name, VType type, bool isArray, int line, const VarDecl* decl = nullptr,
+               const std::string& typeName = std::string());
+  // The shape the compile context gives for a host class name, or null.
+  const HostClassShape* ShapeOf(const std::string& typeName);
 
   int Hidden(VType t = VType::Variant) { return AddLocal(std::string(), t, false, 0); }
 

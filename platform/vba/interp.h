@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "vba/ast.h"
+#include "vba/bytecode.h"
 #include "vba/vba.h"
 
 namespace orv::vba::detail {
@@ -63,9 +64,38 @@ struct MemberCache {
   int id = -1;
   unsigned flags = 0;
   const DirectMember* direct = nullptr;  // the member's direct binding for `flags`, when it has one
+  // The typed form a bytecode site bound at compile time uses, for the class `typedKey`.
+  const void* typedKey = nullptr;
+  const TypedMember* typed = nullptr;
+  // The class for which `typed` is bound and the id and flags above are current: the one test a
+  // bound site's usual call makes (nullptr while there is none).
+  const void* readyKey = nullptr;
 };
 
+// A call of a user procedure the bytecode has begun (its frame reserved, its arguments being
+// bound): what its end or an error releases.
+struct PendingCall {
+  const CallSite* site = nullptr;
+  int base = 0;  // the value stack's top before the frame
+  int n = 0;
+  Value* vals = nullptr;
+  Value** ptrs = nullptr;
+  struct CopyBack {
+    Value* dst;
+    int slot;
+    VType type;
+  };
+  std::vector<CopyBack> copyBacks;
+  std::vector<ArrayData*> locked;
+};
+
+// The operators on Integer, Long and Double operands without the general promotion rules of
+// ApplyBinary, giving the same results (the general path of a Binary expression).
+Value ArithFast(BinOp op, const Value& l, const Value& r, bool promote);
+
 class Interp {
+  friend class Vm;  // the bytecode's interpreter (bc_vm.cpp)
+
  public:
   Interp(std::shared_ptr<const ProgramData> program, Host& host);
   ~Interp();
@@ -106,7 +136,9 @@ class Interp {
 
  private:
   friend class orv::vba::Runtime;
+  // Runs a procedure on its bytecode when it has one, else on the syntax tree.
   Value RunProc(const Proc& p, Value* vals, Value** ptrs, ClassInstance* me);
+  Value RunTree(const Proc& p, Value* vals, Value** ptrs, ClassInstance* me);
   bool RunCommonStmt(const Stmt& s, Frame& f);
   int ForInit(const Instr& in, Frame& f, int pc);
   int ForNext(const Instr& in, Frame& f, int pc);
@@ -139,6 +171,8 @@ class Interp {
   bool StoreTyped(const Stmt& s, Frame& f);
   Value CallUser(const Expr& e);
   Value CallBuiltinExpr(const Expr& e);
+  // The built-in of `e` on evaluated arguments (Missing where one was left out).
+  Value CallBuiltinArgs(const Expr& e, Value* args, std::size_t n);
   Value InvokeHost(const Expr& e, unsigned flags, const Value* putValue);
   [[gnu::noinline]] Value InvokeHostGeneral(const Expr& e, unsigned flags, const Value* putValue);
   Object* HostTarget(const Expr& e, const Value& ov, unsigned flags, MemberCache*& cache);
@@ -156,7 +190,7 @@ class Interp {
   void CheckCancel() {
     if (cancel && cancel->IsCancelled()) throw Cancelled();
   }
-  void InitLocals(const Proc& p, Value* vals, Value** ptrs, std::size_t from);
+  void InitLocals(const Proc& p, Value* vals, Value** ptrs, std::size_t from, std::size_t to = SIZE_MAX);
   void InitGlobals();
 
   Frame* frame_ = nullptr;
@@ -168,10 +202,60 @@ class Interp {
   char* stackBase_ = nullptr;
   void CheckStack();
   std::vector<MemberCache> caches_;
+  // The bytecode's raw registers (a stack of frames) and the calls it has begun.
+  std::unique_ptr<Reg[]> regs_;
+  int rsp_ = 0;
+  int rcap_ = 0;
+  std::vector<PendingCall> pending_;  // a stack up to pendingTop_; the entries above are kept for reuse
+  std::size_t pendingTop_ = 0;
   std::map<int, Ref<Object>> defaultInstances_;
   std::set<ClassInstance*> instances_;
   std::string pendingPrint_;
   bool hasPendingPrint_ = false;
+};
+
+// The bytecode's interpreter (bc_vm.cpp): runs a procedure that has bytecode, in the frame the
+// caller prepared (the same as the syntax-tree interpreter's).
+class Vm {
+ public:
+  static Value Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstance* me);
+
+ private:
+  // What an instruction's operands are read from.
+  struct Ctx {
+    Interp& in;
+    Frame* f;
+    Reg* R;
+    const Value* consts;
+    int firstTemp;
+  };
+  static const Value& Get(const Ctx& c, std::int32_t op, Value& scratch);
+  static Value* Ref(const Ctx& c, std::int32_t op);
+  static void Drop(const Ctx& c, std::int32_t op);
+  static Value* ElementRef(const Ctx& c, const IndexSite& site, ArrayData** arr);
+  static void BeginCall(const Ctx& c, const CallSite& site);
+  static Value EndCall(const Ctx& c);
+  static void Abandon(Interp& in);
+  static void HostCall(const Ctx& c, const HostSite& site, Value* dst);
+  static void HostToReg(const Ctx& c, const Ins& I);
+  static void HostBinGeneral(const Ctx& c, const Ins& I, double x);
+  static void HostBinEnd(const Ctx& c, const Ins& I, double x, Value result);
+  static bool BoundTypedCall(const Ctx& c, const Ins& I, const HostSite& site, const Value& ov, RawValue& r,
+                             bool& has);
+  static bool TypedCall(const HostSite& site, const TypedMember& t, Object* o, const Reg* R, Value** ptrs,
+                        Value* globals, ClassInstance* me, const Value* consts, Value* dst);
+  static void Bind(Interp& in, MemberCache& mc, Object* o, const void* key, const HostSite& site);
+  static void GeneralCall(const Ctx& c, const HostSite& site, const MemberCache& mc, Object* o, Value* dst);
+  static void InitFrame(Interp& in, const Proc& p, Value* vals, Value** ptrs, std::size_t from);
+  static bool AsDouble(const Ctx& c, std::int32_t op, double& out);
+  static Value Binary(const Ctx& c, const Ins& I);
+  static void StoreToReg(const Ctx& c, int reg, Num kind, Value v);
+  static bool Trap(const Ctx& c, const BcProc& bc, std::size_t pendingBase, int tpc, RuntimeError& err, int& next);
+  // Whether the bytecode may run a call of `p` (its ByVal parameters of the types it declares),
+  // and the registers it starts with.
+  static bool Enterable(const Proc& p, const Value* vals);
+  static void InitRegisters(const BcProc& bc, Reg* R, const Value* vals);
+  static int FirstOf(const Proc& p) { return p.kind == ProcKind::Function || p.kind == ProcKind::PropertyGet ? 1 : 0; }
 };
 
 // ---- shared by the interpreter's files ----
@@ -201,6 +285,26 @@ struct Locks {
   ~Locks() {
     for (int i = 0; i < n; ++i) --items[i]->locks;
     for (ArrayData* a : more) --a->locks;
+  }
+};
+
+// The array a variable holds, for the access of one of its elements (9 when the variable is
+// Empty, 13 when it holds anything else).
+inline ArrayData* ArrayToIndex(Value* base, ArrayData** locked) {
+  if (!base->IsArray()) Raise(base->IsEmpty() ? 9 : 13);
+  ArrayData* arr = base->RawArray();
+  if (locked) *locked = arr;
+  return arr;
+}
+
+// Evaluated arguments or indices: room for eight, more on the heap.
+struct ValueBuffer {
+  Value inline_[8];
+  std::vector<Value> more;
+  Value* Room(std::size_t n) {
+    if (n <= 8) return inline_;
+    more.resize(n);
+    return more.data();
   }
 };
 

@@ -15,6 +15,7 @@ namespace detail {
 namespace {
 
 constexpr int kStackValues = 1 << 16;
+constexpr int kRegisters = 1 << 15;
 
 }  // namespace
 
@@ -24,6 +25,9 @@ Interp::Interp(std::shared_ptr<const ProgramData> prog, Host& h)
   stack_ = std::make_unique<Value[]>(cap_);
   ptrs_ = std::make_unique<Value*[]>(cap_);
   caches_.resize(program->cacheSlots);
+  rcap_ = kRegisters;
+  regs_ = std::make_unique<Reg[]>(rcap_);
+  pending_.reserve(16);
   InitGlobals();
 }
 
@@ -61,9 +65,9 @@ void Interp::InitGlobals() {
   }
 }
 
-void Interp::InitLocals(const Proc& p, Value* vals, Value** ptrs, std::size_t from) {
+void Interp::InitLocals(const Proc& p, Value* vals, Value** ptrs, std::size_t from, std::size_t to) {
   int optionBase = program->modules[p.module]->optionBase;
-  for (std::size_t i = from; i < p.locals.size(); ++i) {
+  for (std::size_t i = from; i < p.locals.size() && i < to; ++i) {
     const LocalInfo& li = p.locals[i];
     if (li.staticGlobal >= 0) {
       ptrs[i] = &globals[li.staticGlobal];

@@ -45,25 +45,12 @@ Value* Interp::IndexRef(const Expr& e, ArrayData** locked) {
   std::size_t n = e.args.size();
   if (n == 1) {
     std::int32_t i = Eval(*e.args[0].expr).ToLong();
-    Value* base = VarRef(*e.a);
-    if (!base->IsArray()) Raise(base->IsEmpty() || base->IsArray() ? 9 : 13);
-    ArrayData* arr = base->RawArray();
-    if (locked) *locked = arr;
-    return &arr->At1(i);
+    return &ArrayToIndex(VarRef(*e.a), locked)->At1(i);
   }
-  Value idx[8];
-  std::vector<Value> more;
-  Value* ix = idx;
-  if (n > 8) {
-    more.resize(n);
-    ix = more.data();
-  }
+  ValueBuffer values;
+  Value* ix = values.Room(n);
   for (std::size_t k = 0; k < n; ++k) ix[k] = Eval(*e.args[k].expr);
-  Value* base = VarRef(*e.a);
-  if (!base->IsArray()) Raise(base->IsEmpty() ? 9 : 13);
-  ArrayData* arr = base->RawArray();
-  if (locked) *locked = arr;
-  return &arr->At(ix, n);
+  return &ArrayToIndex(VarRef(*e.a), locked)->At(ix, n);
 }
 
 // An operator on two numbers of which one is a Double, the operands given as doubles (x, y) and
@@ -88,7 +75,7 @@ static inline Value DoubleOp(BinOp op, double x, double y, const Value& l, const
 // The operators on Integer, Long and Double operands (counters, literals, prices) without the
 // general promotion rules of ApplyBinary; they give the same results. Anything else, and any
 // result that overflows or divides by zero, goes to ApplyBinary.
-static Value ArithFast(BinOp op, const Value& l, const Value& r, bool promote) {
+Value ArithFast(BinOp op, const Value& l, const Value& r, bool promote) {
   const VType tl = l.type(), tr = r.type();
   if (tl == VType::Double && tr == VType::Double) return DoubleOp(op, l.RawDouble(), r.RawDouble(), l, r, promote);
   const bool intL = tl == VType::Long || tl == VType::Integer, intR = tr == VType::Long || tr == VType::Integer;
@@ -443,6 +430,7 @@ ORV_VBA_INLINE Object* Interp::HostTarget(const Expr& e, const Value& ov, unsign
     c.id = id;
     c.flags = flags;
     c.direct = key ? o->Direct(id, flags) : nullptr;
+    c.readyKey = nullptr;
   }
   cache = &c;
   return o;

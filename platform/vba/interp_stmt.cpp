@@ -86,7 +86,7 @@ int Interp::ForInit(const Instr& in, Frame& f, int pc) {
 }
 
 // Next of a For: steps the counter and goes back to the body while it is within the end.
-ORV_VBA_INLINE int Interp::ForNext(const Instr& in, Frame& f, int pc) {
+int Interp::ForNext(const Instr& in, Frame& f, int pc) {
   CheckCancel();
   const Stmt& s = *in.s;
   Value* ctr = s.target->kind == EK::Local ? f.ptrs[s.target->slot] : VarRef(*s.target);
@@ -169,6 +169,11 @@ int Interp::ForEachNext(const Instr& in, Frame& f, int pc) {
 }
 
 Value Interp::RunProc(const Proc& p, Value* vals, Value** ptrs, ClassInstance* me) {
+  if (p.bc) return Vm::Run(*this, p, vals, ptrs, me);
+  return RunTree(p, vals, ptrs, me);
+}
+
+Value Interp::RunTree(const Proc& p, Value* vals, Value** ptrs, ClassInstance* me) {
   CheckCancel();
   Frame f;
   f.proc = &p;

@@ -77,6 +77,30 @@ struct DirectMember {
   bool (*call)(const DirectMember& member, Object& self, std::span<Value> args, Value& result) = nullptr;
 };
 
+// A value on the typed path of a host call (TypedMember): a whole number or a Boolean (0 or -1)
+// in `l`, a Double in `d`, a String's text in `s` (borrowed for the call).
+union RawValue {
+  std::int32_t l;
+  double d;
+  const std::string* s;
+};
+
+// What a raw value holds, as the host's descriptor declares the parameter or result: Long
+// (32 bits), Integer (16 bits, in `l`), Double, Boolean, String; None for a member without result.
+enum class RawKind : std::uint8_t { None, Long, Integer, Double, Boolean, String };
+
+// A member reached by a call site that the compiler bound to the member's declared parameters
+// (Runtime programs compiled with CompileContext::hostClasses): the arguments come in parameter
+// order, every one present (the site fills in the declared defaults), each of its declared kind,
+// and the result goes raw into `result`. `signature` names the description both sides were built
+// from: the site uses the member only when it equals the signature it was compiled against.
+// `call` returns false when the member gave no result (the caller sees Empty); failures throw
+// RuntimeError as Invoke would.
+struct TypedMember {
+  const void* signature = nullptr;
+  bool (*call)(const TypedMember& member, Object& self, const RawValue* args, RawValue* result) = nullptr;
+};
+
 class Object : public RefCounted {
  public:
   // The class name TypeName reports ("OscUserApp", "Collection", the user class name).
@@ -93,6 +117,9 @@ class Object : public RefCounted {
   // through Invoke. Objects with the same ClassKey answer the same binding, which stays valid as
   // long as any of them lives.
   virtual const DirectMember* Direct(int /*member*/, unsigned /*flags*/) { return nullptr; }
+  // The typed form of a member for calls of kind `flags`, or nullptr. Like Direct, objects with
+  // the same ClassKey answer the same form, valid as long as any of them lives.
+  virtual const TypedMember* Typed(int /*member*/, unsigned /*flags*/) { return nullptr; }
   // The value of the default member, used when an object appears where a value is needed.
   // The default raises 438.
   virtual Value DefaultValue();

@@ -106,7 +106,7 @@ struct ArrayData;
 
 class Value {
  public:
-  Value() noexcept : t_(VType::Empty) { u_.cur = 0; }
+  ORV_VBA_INLINE Value() noexcept : t_(VType::Empty) { u_.cur = 0; }
   ORV_VBA_INLINE Value(const Value& o) noexcept : t_(o.t_), u_(o.u_) {
     if (IsHeap()) AddRefPayload();
   }
@@ -205,10 +205,10 @@ class Value {
   static constexpr std::uint64_t kHeapTags =
       (std::uint64_t(1) << unsigned(VType::String)) | (std::uint64_t(1) << unsigned(VType::Object)) |
       (std::uint64_t(1) << unsigned(VType::Array));
-  static bool IsHeapTag(VType t, const U& u) noexcept {
+  ORV_VBA_INLINE static bool IsHeapTag(VType t, const U& u) noexcept {
     return ((kHeapTags >> unsigned(t)) & 1) != 0 && u.p != nullptr;
   }
-  bool IsHeap() const noexcept { return IsHeapTag(t_, u_); }
+  ORV_VBA_INLINE bool IsHeap() const noexcept { return IsHeapTag(t_, u_); }
   std::int32_t ToLongSlow() const;
   double ToDoubleSlow() const;
   void AddRefPayload() const noexcept { static_cast<RefCounted*>(u_.p)->AddRef(); }

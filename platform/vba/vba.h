@@ -46,6 +46,34 @@ struct CompileError {
   std::string ToString() const;  // "Module1(12): Variable not defined"
 };
 
+// The shape of a host class's member as the compiler binds a call site to it (the host's type
+// library describes it): parameters with their names, kinds and defaults, the result's kind.
+// Only members whose parameters are all of a RawKind are described; calls of other members go
+// through the object's general dispatch.
+struct HostParamShape {
+  std::string name;
+  RawKind kind = RawKind::None;
+  Value defaultValue = Value::Missing();  // Missing: the parameter is required
+};
+struct HostMemberShape {
+  std::string name;
+  unsigned flags = kMethod;  // the one call kind it answers: kMethod, kPropertyGet or kPropertyPut
+  const void* signature = nullptr;  // TypedMember::signature of the objects that implement it
+  std::vector<HostParamShape> params;  // a put's value is the last one
+  RawKind result = RawKind::None;
+};
+struct HostClassShape {
+  std::vector<HostMemberShape> members;
+};
+
+// How compiled programs run. Bytecode: procedures are compiled to the register bytecode (typed
+// registers for Long, Double and Boolean), with the syntax-tree interpreter running what the
+// bytecode leaves to it; Untyped: the same bytecode with every expression on the general Variant
+// path (the reference the typed path must agree with); Tree: the syntax-tree interpreter alone.
+// Default is Bytecode unless the environment variable ORV_VBA_ENGINE names another (bytecode,
+// untyped, tree), which is how the language suite runs on each engine.
+enum class Engine : std::uint8_t { Default, Bytecode, Untyped, Tree };
+
 // What the host makes visible to user code at compile time.
 struct CompileContext {
   // Global objects by name (`Debug` and `Err` are the language's own). Their values are given to
@@ -60,6 +88,10 @@ struct CompileContext {
   // `<Interface>_<Member>` procedures. An Implements of an interface not listed here is only
   // recorded.
   std::map<std::string, std::vector<std::string>> interfaces;
+  // Shapes of host classes and interfaces by name (case-insensitive): member calls on variables
+  // declared `As <name>` are bound to them when the program is compiled.
+  std::map<std::string, std::shared_ptr<const HostClassShape>> hostClasses;
+  Engine engine = Engine::Default;
 };
 
 struct CompileResult {

@@ -10,19 +10,31 @@
 //   BM_CppPlainLoop   the same average in C++ over a double array (no host calls)
 //   BM_CppHostCalls   the same C++ loop making the same 17 host calls per bar through the
 //                     host-object interface (Object::Invoke with Value arguments)
-//   BM_VbaIndicator   the user indicator, run by the interpreter
+//   BM_CppTyped       the same 17 calls a bar as C++ calling the members of the application
+//                     object user code gets on a chart (a DispatchObject bound over the
+//                     indicator library's IOscUserApp) makes them
+//   BM_VbaIndicator/engine/typedapp   the user indicator: engine 0 the bytecode with typed
+//                     registers, 1 the bytecode on the Variant path, 2 the syntax-tree
+//                     interpreter; typedapp 0 a plain object (general dispatch: Invoke), 1 the
+//                     chart's kind of application object with the project compiled against the
+//                     library, so that its calls are bound when it is compiled
 //
 // A second pair measures a user indicator shaped as the sample running-sum average (period 14)
 // against the same running sum in C++, over 100,000 daily records:
 //   BM_CppRunningSum  the running sum in C++ over a double array
-//   BM_VbaRunningSum  the user indicator: per record the template's loop and its body make five
-//                     host calls (ShouldTerminate, the CurrentBar put, Close(0), Close(Periodo),
-//                     SetIndicatorValue) on an application object that is a DispatchObject bound
-//                     with ClassBuilder over the indicator library's descriptors, reached through
-//                     the automation bridge as user code reaches it on a chart
+//   BM_VbaRunningSum/engine  the user indicator: per record the template's loop and its body
+//                     make five host calls (ShouldTerminate, the CurrentBar put, Close(0),
+//                     Close(Periodo), SetIndicatorValue) on the chart's kind of application
+//                     object, reached through the automation bridge as user code reaches it
+//
+// ORV_BENCH_BARS sets the number of bars of the first set (for a run under callgrind, whose
+// instruction count per bar does not depend on it). ORV_BENCH_BODY replaces the body of its
+// per-bar procedure (to profile a part of it alone; the check of the result is then skipped).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,17 +49,32 @@ namespace {
 
 using namespace orv::vba;
 
-constexpr int kBars = 1000000;
 constexpr int kLength = 14;
+constexpr int kRecords = 100000;
+
+int Bars() {
+  static const int bars = [] {
+    const char* env = std::getenv("ORV_BENCH_BARS");
+    const int n = env ? std::atoi(env) : 0;
+    return n > kLength ? n : 1000000;
+  }();
+  return bars;
+}
 
 const std::vector<double>& Prices() {
   static const std::vector<double> prices = [] {
-    std::vector<double> p(kBars);
-    for (int i = 0; i < kBars; ++i) p[i] = 100.0 + 10.0 * std::sin(i * 0.001) + (i % 7) * 0.25;
+    const int n = std::max(Bars(), kRecords);
+    std::vector<double> p(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) p[std::size_t(i)] = 100.0 + 10.0 * std::sin(i * 0.001) + (i % 7) * 0.25;
     return p;
   }();
   return prices;
 }
+
+// Made before any benchmark runs, so that none of them counts it.
+const bool kPricesMade = !Prices().empty();
+
+Engine EngineOf(std::int64_t arg) { return arg == 0 ? Engine::Bytecode : arg == 1 ? Engine::Untyped : Engine::Tree; }
 
 // The application object of an indicator, as far as the benchmark's code uses it: prices by
 // BarsAgo from the current bar, the bar loop's properties and the indicator's output line.
@@ -101,26 +128,66 @@ class PriceApp final : public Object {
   std::int32_t terminate_ = 0;
 };
 
-const std::string kIndicator = orv::test::IndicatorClass({
-    .initCalculate =
-        "With App\n"
-        "End With\n",
-    .calculateBar =
-        "Dim k As Long, s As Double\n"
-        "With App\n"
-        "\tIf Bar < 13 Then Exit Sub\n"
-        "\tFor k = 0 To 13\n"
-        "\t\ts = s + .Close(k)\n"
-        "\tNext k\n"
-        "\t.SetIndicatorValue s / 14\n"
-        "End With\n"
-});
+// The application object of an indicator as a chart gives it to user code: typed members bound
+// over the indicator library's descriptors.
+class OscApp final : public orv::com::DispatchObject {
+ public:
+  explicit OscApp(const std::vector<double>& prices)
+      : DispatchObject(Class()), prices_(prices), out_(prices.size(), 0.0) {}
+  static const orv::com::ClassInfo& Class() {
+    static const orv::com::ClassInfo info =
+        orv::com::ClassBuilder<OscApp>(orv::com::userlib::IOscUserApp(), "OscUserApp")
+            .Field("ShouldTerminate", &OscApp::terminate_)
+            .Field("CurrentBar", &OscApp::current_)
+            .Get("StartBar", [](OscApp&) { return 0L; })
+            .Method("Close", &OscApp::Close)
+            .Method("SetIndicatorValue", &OscApp::SetIndicatorValue)
+            .Build();
+    return info;
+  }
+  double Close(long barsAgo, long /*identifier*/) {
+    long bar = current_ - barsAgo;
+    if (bar < 0 || bar >= long(prices_.size())) return 2147483647.0;
+    return prices_[std::size_t(bar)];
+  }
+  void SetIndicatorValue(double value, long line, long barsAgo) {
+    long bar = current_ - barsAgo;
+    if (line != 1 || bar < 0 || bar >= long(out_.size())) throw orv::com::Error(E_INVALIDARG, "Invalid bar or line");
+    out_[std::size_t(bar)] = value;
+  }
+  const std::vector<double>& Out() const { return out_; }
+  long terminate_ = 0;
+  long current_ = 0;
+
+ private:
+  const std::vector<double>& prices_;
+  std::vector<double> out_;
+};
+
+const std::string& Indicator() {
+  static const char* const body = std::getenv("ORV_BENCH_BODY");
+  static const std::string s = orv::test::IndicatorClass({
+      .initCalculate =
+          "With App\n"
+          "End With\n",
+      .calculateBar = body ? std::string(body) + "\n"
+                           : "Dim k As Long, s As Double\n"
+                             "With App\n"
+                             "\tIf Bar < 13 Then Exit Sub\n"
+                             "\tFor k = 0 To 13\n"
+                             "\t\ts = s + .Close(k)\n"
+                             "\tNext k\n"
+                             "\t.SetIndicatorValue s / 14\n"
+                             "End With\n",
+  });
+  return s;
+}
 
 void BM_CppPlainLoop(benchmark::State& state) {
   const std::vector<double>& prices = Prices();
   std::vector<double> out(prices.size(), 0.0);
   for (auto _ : state) {
-    for (int i = kLength - 1; i < kBars; ++i) {
+    for (int i = kLength - 1; i < Bars(); ++i) {
       double s = 0;
       for (int k = 0; k < kLength; ++k) s += prices[std::size_t(i - k)];
       out[std::size_t(i)] = s / kLength;
@@ -128,7 +195,7 @@ void BM_CppPlainLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * kBars);
+  state.SetItemsProcessed(state.iterations() * Bars());
 }
 BENCHMARK(BM_CppPlainLoop)->Unit(benchmark::kMillisecond);
 
@@ -142,7 +209,7 @@ void BM_CppHostCalls(benchmark::State& state) {
     for (int i = 0;; ++i) {
       Value none[1];
       CallArgs get{std::span<Value>(none, 0), {}, {}};
-      if (obj.Invoke(terminate, kPropertyGet, get).ToLong() != 0 || i >= kBars) break;
+      if (obj.Invoke(terminate, kPropertyGet, get).ToLong() != 0 || i >= Bars()) break;
       Value bar[1] = {Value::Lng(i)};
       CallArgs put{bar, {}, {}};
       obj.Invoke(current, kPropertyPut, put);
@@ -159,15 +226,45 @@ void BM_CppHostCalls(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(app->Out().data());
   }
-  state.SetItemsProcessed(state.iterations() * kBars);
+  state.SetItemsProcessed(state.iterations() * Bars());
 }
 BENCHMARK(BM_CppHostCalls)->Unit(benchmark::kMillisecond);
 
-// A user indicator compiled, created and connected to its application object, as a chart starts
-// it; `error` says what failed.
+// The calls as C++ code calling the members makes them (not inlined: the members live in the
+// host's library, as a chart's application object's do).
+[[gnu::noinline]] long GetTerminate(OscApp& a) { return a.terminate_; }
+[[gnu::noinline]] void PutCurrent(OscApp& a, long bar) { a.current_ = bar; }
+[[gnu::noinline]] double CallClose(OscApp& a, long ago) { return a.Close(ago, 0); }
+[[gnu::noinline]] void CallSet(OscApp& a, double v) { a.SetIndicatorValue(v, 1, 0); }
+
+void BM_CppTyped(benchmark::State& state) {
+  orv::com::ComPtr<OscApp> app = orv::com::Make<OscApp>(Prices());
+  OscApp& a = *app;
+  for (auto _ : state) {
+    for (long i = 0;; ++i) {
+      if (GetTerminate(a) != 0 || i >= Bars()) break;
+      PutCurrent(a, i);
+      if (i < kLength - 1) continue;
+      double s = 0;
+      for (long k = 0; k < kLength; ++k) s += CallClose(a, k);
+      CallSet(a, s / kLength);
+    }
+    benchmark::DoNotOptimize(a.Out().data());
+  }
+  state.SetItemsProcessed(state.iterations() * Bars());
+}
+BENCHMARK(BM_CppTyped)->Unit(benchmark::kMillisecond);
+
+// A user indicator compiled by `engine`, created and connected to its application object, as a
+// chart starts it; `error` says what failed. With `library` the project is compiled against the
+// indicator library, as a chart compiles it.
 struct StartedIndicator {
-  StartedIndicator(const std::string& module, Value app) {
-    CompileResult compiled = Compile({{"thisIndicator", module, true}});
+  StartedIndicator(const std::string& module, Value app, Engine engine, bool library) {
+    CompileContext ctx;
+    ctx.engine = engine;
+    std::vector<ModuleSource> modules{{"thisIndicator", module, true}};
+    CompileResult compiled = library ? orv::com::CompileProject(modules, {&orv::com::userlib::OscUserLib()}, ctx)
+                                     : Compile(modules, ctx);
     if (compiled.error) {
       error = compiled.error->ToString();
       return;
@@ -200,24 +297,35 @@ struct StartedIndicator {
 };
 
 void BM_VbaIndicator(benchmark::State& state) {
-  Ref<PriceApp> app(new PriceApp(Prices()));
-  StartedIndicator started(kIndicator, Value::Obj(Ref<Object>::Share(app.get())));
+  const bool typedApp = state.range(1) != 0;
+  Ref<PriceApp> plain;
+  orv::com::ComPtr<OscApp> typed;
+  Value app;
+  if (typedApp) {
+    typed = orv::com::Make<OscApp>(Prices());
+    app = Value::Obj(orv::com::WrapDispatch(typed.get()));
+  } else {
+    plain = Ref<PriceApp>(new PriceApp(Prices()));
+    app = Value::Obj(Ref<Object>::Share(plain.get()));
+  }
+  StartedIndicator started(Indicator(), std::move(app), EngineOf(state.range(0)), typedApp);
   if (!started.Ready(state)) return;
   for (auto _ : state)
-    if (!started.Calculate(kBars - 1, false, state)) return;
+    if (!started.Calculate(Bars() - 1, false, state)) return;
   // The user code computed what the plain loop computes.
   const std::vector<double>& prices = Prices();
+  const std::vector<double>& out = typedApp ? typed->Out() : plain->Out();
   double s = 0;
-  for (int k = 0; k < kLength; ++k) s += prices[std::size_t(kBars - 1 - k)];
-  if (std::abs(app->Out()[kBars - 1] - s / kLength) > 1e-9) state.SkipWithError("wrong result");
-  state.SetItemsProcessed(state.iterations() * kBars);
+  for (int k = 0; k < kLength; ++k) s += prices[std::size_t(Bars() - 1 - k)];
+  if (!std::getenv("ORV_BENCH_BODY") && std::abs(out[std::size_t(Bars() - 1)] - s / kLength) > 1e-9)
+    state.SkipWithError("wrong result");
+  state.SetItemsProcessed(state.iterations() * Bars());
 }
-BENCHMARK(BM_VbaIndicator)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VbaIndicator)->ArgsProduct({{0, 1, 2}, {0, 1}})->ArgNames({"engine", "typedapp"})->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------------------------------------
 // The running-sum average
 
-constexpr int kRecords = 100000;
 constexpr int kPeriodo = 14;
 
 // The running sum: the window summed afresh (oldest first) at the first position, then one
@@ -257,42 +365,6 @@ void BM_CppRunningSum(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(BM_CppRunningSum)->Unit(benchmark::kMillisecond);
-
-// The application object of an indicator as a chart gives it to user code: typed members bound
-// over the indicator library's descriptors.
-class OscApp final : public orv::com::DispatchObject {
- public:
-  explicit OscApp(const std::vector<double>& prices)
-      : DispatchObject(Class()), prices_(prices), out_(prices.size(), 0.0) {}
-  static const orv::com::ClassInfo& Class() {
-    static const orv::com::ClassInfo info =
-        orv::com::ClassBuilder<OscApp>(orv::com::userlib::IOscUserApp(), "OscUserApp")
-            .Field("ShouldTerminate", &OscApp::terminate_)
-            .Field("CurrentBar", &OscApp::current_)
-            .Get("StartBar", [](OscApp&) { return 0L; })
-            .Method("Close", &OscApp::Close)
-            .Method("SetIndicatorValue", &OscApp::SetIndicatorValue)
-            .Build();
-    return info;
-  }
-  double Close(long barsAgo, long /*identifier*/) {
-    long bar = current_ - barsAgo;
-    if (bar < 0 || bar >= long(prices_.size())) return 2147483647.0;
-    return prices_[std::size_t(bar)];
-  }
-  void SetIndicatorValue(double value, long line, long barsAgo) {
-    long bar = current_ - barsAgo;
-    if (line != 1 || bar < 0 || bar >= long(out_.size())) throw orv::com::Error(E_INVALIDARG, "Invalid bar or line");
-    out_[std::size_t(bar)] = value;
-  }
-  const std::vector<double>& Out() const { return out_; }
-
- private:
-  const std::vector<double>& prices_;
-  std::vector<double> out_;
-  long current_ = 0;
-  long terminate_ = 0;
-};
 
 const std::string kRunningSum = orv::test::IndicatorClass({
     .parameters = orv::test::kPeriodoParameter,
@@ -337,7 +409,7 @@ const std::string kRunningSum = orv::test::IndicatorClass({
 
 void BM_VbaRunningSum(benchmark::State& state) {
   orv::com::ComPtr<OscApp> app = orv::com::Make<OscApp>(Prices());
-  StartedIndicator started(kRunningSum, Value::Obj(orv::com::WrapDispatch(app.get())));
+  StartedIndicator started(kRunningSum, Value::Obj(orv::com::WrapDispatch(app.get())), EngineOf(state.range(0)), true);
   Ref<ArrayData> params = ArrayData::Make(VType::Variant, {{1, 1}});
   params->items[0] = Value::Lng(kPeriodo);
   if (started.error.empty() &&
@@ -356,6 +428,6 @@ void BM_VbaRunningSum(benchmark::State& state) {
     }
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
-BENCHMARK(BM_VbaRunningSum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VbaRunningSum)->ArgName("engine")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

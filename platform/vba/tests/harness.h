@@ -28,9 +28,10 @@ class CaptureHost : public orv::vba::Host {
   int answer = 1;
 };
 
-// Output of Sub Main, or "compile error L: message" / "runtime error N at L: description".
-inline std::string RunMain(const std::string& source, const orv::vba::CompileContext& ctx = {}) {
-  auto compiled = orv::vba::Compile({{"Module1", source, false}}, ctx);
+// Output of Sub Main of the modules, or "compile error L: message" / "runtime error N at L: description".
+inline std::string RunMainOf(const std::vector<orv::vba::ModuleSource>& modules,
+                             const orv::vba::CompileContext& ctx = {}) {
+  auto compiled = orv::vba::Compile(modules, ctx);
   if (compiled.error) return "compile error " + std::to_string(compiled.error->line) + ": " + compiled.error->message;
   CaptureHost host;
   orv::vba::Runtime rt(compiled.program, host);
@@ -44,6 +45,11 @@ inline std::string RunMain(const std::string& source, const orv::vba::CompileCon
     text += "cancelled";
   }
   return text;
+}
+
+// The same for a single module "Module1".
+inline std::string RunMain(const std::string& source, const orv::vba::CompileContext& ctx = {}) {
+  return RunMainOf({{"Module1", source, false}}, ctx);
 }
 
 }  // namespace vbatest

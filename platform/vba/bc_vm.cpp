@@ -1,0 +1,1168 @@
+// The bytecode's interpreter: one loop over a procedure's register instructions (bytecode.h),
+// sharing the frame, the value stack, the member caches and error handling with the syntax-tree
+// interpreter (interp_*.cpp), which it calls for whatever the bytecode leaves to it.
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "vba/interp.h"
+
+namespace orv::vba::detail {
+
+bool ToRaw(const Value& v, RawKind kind, RawValue& out) {
+  const VType t = v.type();
+  if (kind == RawKind::String) {
+    if (t != VType::String) return false;
+    out.s = &v.RawString();
+    return true;
+  }
+  const bool whole = t == VType::Long || t == VType::Integer || t == VType::Byte || t == VType::Boolean;
+  const bool real = t == VType::Double || t == VType::Single;
+  if (!whole && !real) return false;
+  const std::int64_t w = t == VType::Long ? v.RawLong() : t == VType::Byte ? v.RawByte() : (whole ? v.RawInt() : 0);
+  const double r = t == VType::Double ? v.RawDouble() : t == VType::Single ? double(v.RawSingle()) : 0.0;
+  switch (kind) {
+    case RawKind::Long:
+    case RawKind::Integer: {
+      std::int64_t x;
+      if (whole) {
+        x = w;
+      } else {
+        const double n = std::nearbyint(r);
+        if (!(n >= -2147483648.0 && n <= 2147483647.0)) return false;
+        x = std::int64_t(n);
+      }
+      if (kind == RawKind::Long ? (x < INT32_MIN || x > INT32_MAX) : (x < INT16_MIN || x > INT16_MAX)) return false;
+      out.l = std::int32_t(x);
+      return true;
+    }
+    case RawKind::Double: out.d = whole ? double(w) : r; return true;
+    case RawKind::Boolean: out.l = (whole ? w != 0 : r != 0) ? -1 : 0; return true;
+    default: return false;
+  }
+}
+
+namespace {
+
+ORV_VBA_INLINE Value FromRaw(const RawValue& r, RawKind kind) {
+  switch (kind) {
+    case RawKind::Long: return Value::Lng(r.l);
+    case RawKind::Integer: return Value::Int(std::int16_t(r.l));
+    case RawKind::Double: return Value::Dbl(r.d);
+    case RawKind::Boolean: return Value::Bool(r.l != 0);
+    default: return Value();
+  }
+}
+
+// A typed operation that failed (overflow, division by zero): the general operator on the boxed
+// operands, which raises what the tree interpreter's general path raises.
+[[gnu::noinline]] Reg SlowBinary(BinOp op, Value l, Value r, const Expr* e, bool toDouble) {
+  Value v = ArithFast(op, l, r, e ? e->promote : false);
+  Reg out{};
+  if (toDouble && v.type() == VType::Double) out.d = v.RawDouble();
+  else if (!toDouble && v.type() == VType::Long) out.l = v.RawLong();
+  else Raise(5, "Internal error: typed operation");
+  return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Operands
+
+ORV_VBA_INLINE const Value& Vm::Get(const Ctx& c, std::int32_t op, Value& scratch) {
+  const int i = IndexOf(op);
+  switch (KindOf(op)) {
+    case VK::Slot: return *c.f->ptrs[i];
+    case VK::Global: return c.in.globals[i];
+    case VK::Field: return c.f->me->fields[i];
+    case VK::Const: return c.consts[i];
+    case VK::RegL: scratch = Value::Lng(c.R[i].l); return scratch;
+    case VK::RegD: scratch = Value::Dbl(c.R[i].d); return scratch;
+    default: scratch = Value::Bool(c.R[i].l != 0); return scratch;
+  }
+}
+
+ORV_VBA_INLINE Value* Vm::Ref(const Ctx& c, std::int32_t op) {
+  const int i = IndexOf(op);
+  switch (KindOf(op)) {
+    case VK::Slot: return c.f->ptrs[i];
+    case VK::Global: return &c.in.globals[i];
+    default: return &c.f->me->fields[i];
+  }
+}
+
+ORV_VBA_INLINE void Vm::Drop(const Ctx& c, std::int32_t op) {
+  if (KindOf(op) == VK::Slot && IndexOf(op) >= c.firstTemp) *c.f->ptrs[IndexOf(op)] = Value();
+}
+
+// A Double operand read in place: a Double register or a Value holding a Double.
+ORV_VBA_INLINE bool Vm::AsDouble(const Ctx& c, std::int32_t op, double& out) {
+  const int i = IndexOf(op);
+  const Value* v;
+  switch (KindOf(op)) {
+    case VK::RegD: out = c.R[i].d; return true;
+    case VK::RegL: case VK::RegB: return false;
+    case VK::Slot: v = c.f->ptrs[i]; break;
+    case VK::Global: v = &c.in.globals[i]; break;
+    case VK::Field: v = &c.f->me->fields[i]; break;
+    default: v = &c.consts[i]; break;
+  }
+  if (v->type() != VType::Double) return false;
+  out = v->RawDouble();
+  return true;
+}
+
+// The general path of a Binary expression on its operands (released afterwards).
+Value Vm::Binary(const Ctx& c, const Ins& I) {
+  const Expr& e = *static_cast<const Expr*>(I.p);
+  Value s1, s2;
+  const Value& l = Get(c, I.b, s1);
+  const Value& r = Get(c, I.c, s2);
+  Value v;
+  if (e.textCompare && l.IsString() && r.IsString()) {
+    Value ll = Value::Str(LowerCase(l.RawString())), rl = Value::Str(LowerCase(r.RawString()));
+    v = ApplyBinary(e.op, ll, rl, e.promote);
+  } else {
+    v = ArithFast(e.op, l, r, e.promote);
+  }
+  Drop(c, I.b);
+  Drop(c, I.c);
+  return v;
+}
+
+// A value into a register local, as an assignment stores it into a local of that type.
+void Vm::StoreToReg(const Ctx& c, int reg, Num kind, Value v) {
+  Reg& r = c.R[reg];
+  const VType t = kind == Num::Long ? VType::Long : kind == Num::Double ? VType::Double : VType::Boolean;
+  if (v.type() != t || t == VType::Boolean) {
+    Value d = t == VType::Long ? Value::Lng(r.l) : t == VType::Double ? Value::Dbl(r.d) : Value::Bool(r.l != 0);
+    c.in.Store(d, std::move(v), t, false);
+    v = std::move(d);
+  }
+  if (t == VType::Long) r.l = v.RawLong();
+  else if (t == VType::Double) r.d = v.RawDouble();
+  else r.l = v.RawInt() != 0;
+}
+
+namespace {
+
+// An operand's Value, read in place (a register boxed into `scratch`).
+ORV_VBA_INLINE const Value& OperandRef(std::int32_t op, Value** ptrs, Value* globals, ClassInstance* me,
+                                       const Value* consts, const Reg* R, Value& scratch) {
+  const int i = IndexOf(op);
+  switch (KindOf(op)) {
+    case VK::Slot: return *ptrs[i];
+    case VK::Global: return globals[i];
+    case VK::Field: return me->fields[i];
+    case VK::Const: return consts[i];
+    case VK::RegL: scratch = Value::Lng(R[i].l); return scratch;
+    case VK::RegD: scratch = Value::Dbl(R[i].d); return scratch;
+    default: scratch = Value::Bool(R[i].l != 0); return scratch;
+  }
+}
+
+ORV_VBA_INLINE Value* VariableRef(std::int32_t op, Value** ptrs, Value* globals, ClassInstance* me) {
+  const int i = IndexOf(op);
+  switch (KindOf(op)) {
+    case VK::Slot: return ptrs[i];
+    case VK::Global: return &globals[i];
+    default: return &me->fields[i];
+  }
+}
+
+// A Value argument taken raw when it holds exactly what its parameter takes (what ToRaw gives for
+// it); false sends the call the longer way.
+ORV_VBA_INLINE bool QuickRaw(const Value& v, RawKind kind, RawValue& out) {
+  switch (v.type()) {
+    case VType::Long:
+      if (kind == RawKind::Long) out.l = v.RawLong();
+      else if (kind == RawKind::Double) out.d = v.RawLong();
+      else return false;
+      return true;
+    case VType::Integer:
+      if (kind == RawKind::Long) out.l = v.RawInt();
+      else if (kind == RawKind::Double) out.d = v.RawInt();
+      else return false;
+      return true;
+    case VType::Double:
+      if (kind != RawKind::Double) return false;
+      out.d = v.RawDouble();
+      return true;
+    default: return false;
+  }
+}
+
+// The raw parameters of a site whose result goes into a register (HostR with kHostRaw):
+// registers, defaults, and variables or constants that hold their parameter's kind; false when
+// one does not.
+ORV_VBA_INLINE bool FillRaw(const HostSite& site, RawValue* raw, const Reg* R, Value** ptrs, Value* globals,
+                            ClassInstance* me, const Value* consts) {
+  const std::size_t np = site.params.size();
+  for (std::size_t k = 0; k < np; ++k) {
+    const HostSite::ParamSrc& ps = site.params[k];
+    switch (ps.conv) {
+      case HostSite::kDefault: raw[k] = ps.def; break;
+      case HostSite::kConvert: {
+        Value scratch;
+        if (!QuickRaw(OperandRef(ps.from, ptrs, globals, me, consts, R, scratch), ps.kind, raw[k])) return false;
+        break;
+      }
+      default: std::memcpy(&raw[k], &R[ps.from], sizeof(Reg)); break;
+    }
+  }
+  return true;
+}
+
+template <class T>
+ORV_VBA_INLINE bool Compare(BinOp op, T x, T y) {
+  switch (op) {
+    case BinOp::Eq: return x == y;
+    case BinOp::Ne: return x != y;
+    case BinOp::Lt: return x < y;
+    case BinOp::Le: return x <= y;
+    case BinOp::Gt: return x > y;
+    default: return x >= y;
+  }
+}
+
+}  // namespace
+
+#define VGET(op, scratch) OperandRef((op), ptrs, globals, me, consts, R, (scratch))
+#define VREF(op) VariableRef((op), ptrs, globals, me)
+#define DROP(op)                                                                \
+  do {                                                                          \
+    const std::int32_t op_ = (op);                                              \
+    if (KindOf(op_) == VK::Slot && IndexOf(op_) >= firstTemp) *ptrs[IndexOf(op_)] = Value(); \
+  } while (0)
+#define TAKE(op, out)                                                           \
+  do {                                                                          \
+    const std::int32_t op_ = (op);                                              \
+    if (KindOf(op_) == VK::Slot && IndexOf(op_) >= firstTemp) {                 \
+      (out) = std::move(*ptrs[IndexOf(op_)]);                                   \
+    } else {                                                                    \
+      Value scratch_;                                                           \
+      (out) = VGET(op_, scratch_);                                              \
+    }                                                                           \
+  } while (0)
+
+bool Vm::Enterable(const Proc& p, const Value* vals) {
+  for (const auto& [slot, type] : p.bc->checks)
+    if (vals[slot].type() != type) return false;
+  return true;
+}
+
+void Vm::InitRegisters(const BcProc& bc, Reg* R, const Value* vals) {
+  if (!bc.regInit.empty()) std::memcpy(R, bc.regInit.data(), bc.regInit.size() * sizeof(Reg));
+  for (const BcProc::RegParam& rp : bc.regParams) {
+    Reg& r = R[rp.reg];
+    if (rp.type == VType::Double) r.d = vals[rp.slot].RawDouble();
+    else if (rp.type == VType::Long) r.l = vals[rp.slot].RawLong();
+    else r.l = vals[rp.slot].RawInt() != 0 ? 1 : 0;
+  }
+}
+
+Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstance* me) {
+  const BcProc& bc = *p.bc;
+  // A ByVal parameter the host passed with a value of another type: the tree interpreter, which
+  // checks every typed operand, runs this call.
+  if (!Enterable(p, vals)) {
+    in.InitLocals(p, vals, ptrs, FirstOf(p) + p.params.size());  // the tree reads every local's slot
+    return in.RunTree(p, vals, ptrs, me);
+  }
+  in.CheckCancel();
+  Frame f;
+  f.proc = &p;
+  f.me = me;
+  f.vals = vals;
+  f.ptrs = ptrs;
+  if (in.rsp_ + bc.nRegs > in.rcap_) Raise(28);
+  Reg* const R = &in.regs_[in.rsp_];
+  struct Restore {
+    Interp& in;
+    Frame* prev;
+    int nRegs;
+    std::size_t pendingBase;
+    ~Restore() {
+      in.frame_ = prev;
+      --in.depth_;
+      in.rsp_ -= nRegs;
+      while (in.pendingTop_ > pendingBase) Vm::Abandon(in);
+    }
+  } restore{in, in.frame_, bc.nRegs, in.pendingTop_};
+  in.frame_ = &f;
+  ++in.depth_;
+  in.rsp_ += bc.nRegs;
+  const std::size_t pendingBase = restore.pendingBase;
+  InitRegisters(bc, R, vals);
+
+  Value* const globals = in.globals.data();
+  MemberCache* const caches = in.caches_.data();
+  const Value* const consts = bc.consts.data();
+  const Ins* const code = bc.code.data();
+  const int firstTemp = bc.firstTemp;
+  const Ctx cx{in, &f, R, consts, firstTemp};
+  const Ins* ip = code;
+
+  static const void* const kLabels[] = {
+#define ORV_VBA_BC_LABEL(name) &&L_##name,
+      ORV_VBA_BYTECODES(ORV_VBA_BC_LABEL)
+#undef ORV_VBA_BC_LABEL
+  };
+  // A handler leaves through the one `dispatch` label with an ordinary goto, which ends the
+  // handler's block and so destroys its Values (a reference they hold, an argument buffer); the
+  // computed goto there is the only one, and it starts from the loop's own scope. (A computed
+  // goto out of a block would skip those destructors, and what they hold would never be freed.)
+  // The compiler copies the two-instruction jump into every handler, so this costs nothing.
+#define DISPATCH() goto dispatch
+#define NEXT() \
+  do {         \
+    ++ip;      \
+    DISPATCH(); \
+  } while (0)
+#define JUMP(target)                                        \
+  do {                                                      \
+    const std::int32_t t_ = (target);                       \
+    if (code + t_ <= ip) in.CheckCancel();                  \
+    ip = code + t_;                                         \
+    DISPATCH();                                             \
+  } while (0)
+#define OP(name) L_##name:
+
+  while (true) {
+    try {
+    dispatch:
+      goto* kLabels[int(ip->op)];
+      // ---- control ----
+      OP(Jmp) JUMP(ip->a);
+      OP(JmpF) if (R[ip->b].l == 0) JUMP(ip->a); NEXT();
+      OP(JmpT) if (R[ip->b].l != 0) JUMP(ip->a); NEXT();
+      OP(JmpFV) OP(JmpTV) {
+        Value scratch;
+        const Value& v = VGET(ip->b, scratch);
+        const bool t = v.type() == VType::Long ? v.RawLong() != 0 : in.Truth(v);
+        DROP(ip->b);
+        if (t == (ip->op == Bc::JmpTV)) JUMP(ip->a);
+        NEXT();
+      }
+      OP(JmpCmpL) if (!Compare(BinOp(ip->sub), R[ip->b].l, R[ip->c].l)) JUMP(ip->a); NEXT();
+      OP(JmpCmpD) if (!Compare(BinOp(ip->sub), R[ip->b].d, R[ip->c].d)) JUMP(ip->a); NEXT();
+      OP(Ret)
+        if (f.inHandler) in.ClearErr();
+        if (p.kind == ProcKind::Function || p.kind == ProcKind::PropertyGet) return std::move(vals[0]);
+        return Value();
+
+      // ---- raw registers ----
+      OP(MovR) R[ip->a] = R[ip->b]; NEXT();
+      OP(LdL) { Value s; R[ip->a].l = VGET(ip->b, s).RawLong(); NEXT(); }
+      OP(LdI) { Value s; R[ip->a].l = VGET(ip->b, s).RawInt(); NEXT(); }
+      OP(LdD) { Value s; R[ip->a].d = VGET(ip->b, s).RawDouble(); NEXT(); }
+      OP(LdB) { Value s; R[ip->a].l = VGET(ip->b, s).RawInt() != 0 ? 1 : 0; NEXT(); }
+      OP(StL) *VREF(ip->a) = Value::Lng(R[ip->b].l); NEXT();
+      OP(StD) *VREF(ip->a) = Value::Dbl(R[ip->b].d); NEXT();
+      OP(StB) *VREF(ip->a) = Value::Bool(R[ip->b].l != 0); NEXT();
+      OP(L2D) R[ip->a].d = R[ip->b].l; NEXT();
+      OP(AddL) OP(SubL) OP(MulL) {
+        const Ins& I = *ip;
+        const std::int64_t x = R[I.b].l, y = R[I.c].l;
+        const std::int64_t z = I.op == Bc::AddL ? x + y : I.op == Bc::SubL ? x - y : x * y;
+        if (z < INT32_MIN || z > INT32_MAX) {
+          const BinOp op = I.op == Bc::AddL ? BinOp::Add : I.op == Bc::SubL ? BinOp::Sub : BinOp::Mul;
+          R[I.a] = SlowBinary(op, Value::Lng(std::int32_t(x)), Value::Lng(std::int32_t(y)),
+                              static_cast<const Expr*>(I.p), false);
+        } else {
+          R[I.a].l = std::int32_t(z);
+        }
+        NEXT();
+      }
+      OP(AndL) R[ip->a].l = R[ip->b].l & R[ip->c].l; NEXT();
+      OP(OrL) R[ip->a].l = R[ip->b].l | R[ip->c].l; NEXT();
+      OP(NegL)
+        if (R[ip->b].l == INT32_MIN) Raise(6);  // Negate's error
+        R[ip->a].l = -R[ip->b].l;
+        NEXT();
+      OP(NotL) R[ip->a].l = ~R[ip->b].l; NEXT();
+      OP(AddD) OP(SubD) OP(MulD) OP(DivD) {
+        const Ins& I = *ip;
+        const double x = R[I.b].d, y = R[I.c].d;
+        double z;
+        bool ok = true;
+        switch (I.op) {
+          case Bc::AddD: z = x + y; break;
+          case Bc::SubD: z = x - y; break;
+          case Bc::MulD: z = x * y; break;
+          default:
+            ok = y != 0;
+            z = ok ? x / y : 0;
+            break;
+        }
+        if (!ok || !std::isfinite(z)) {
+          const BinOp op = I.op == Bc::AddD ? BinOp::Add : I.op == Bc::SubD ? BinOp::Sub
+                         : I.op == Bc::MulD ? BinOp::Mul : BinOp::Div;
+          R[I.a] = SlowBinary(op, Value::Dbl(x), Value::Dbl(y), static_cast<const Expr*>(I.p), true);
+        } else {
+          R[I.a].d = z;
+        }
+        NEXT();
+      }
+      OP(NegD) R[ip->a].d = -R[ip->b].d; NEXT();
+      OP(AbsD) R[ip->a].d = std::fabs(R[ip->b].d); NEXT();
+      // A NaN compares as the general path's operator compares doubles.
+      OP(CmpL) R[ip->a].l = Compare(BinOp(ip->sub), R[ip->b].l, R[ip->c].l); NEXT();
+      OP(CmpD) R[ip->a].l = Compare(BinOp(ip->sub), R[ip->b].d, R[ip->c].d); NEXT();
+      OP(NotB) R[ip->a].l = R[ip->b].l == 0; NEXT();
+      OP(AndB) R[ip->a].l = R[ip->b].l != 0 && R[ip->c].l != 0; NEXT();
+      OP(OrB) R[ip->a].l = R[ip->b].l != 0 || R[ip->c].l != 0; NEXT();
+
+      // ---- Values ----
+      OP(MovV) {
+        Value s;
+        *ptrs[ip->a] = VGET(ip->b, s);
+        NEXT();
+      }
+      OP(BoxL) *ptrs[ip->a] = Value::Lng(R[ip->b].l); NEXT();
+      OP(BoxD) *ptrs[ip->a] = Value::Dbl(R[ip->b].d); NEXT();
+      OP(BoxB) *ptrs[ip->a] = Value::Bool(R[ip->b].l != 0); NEXT();
+      OP(BinV) {
+        // And / Or of a Long and a Boolean register (a loop condition such as the template's
+        // Not APP.ShouldTerminate And i <= FinalBar), as ArithFast computes them.
+        const Ins& I = *ip;
+        if (KindOf(I.c) == VK::RegB && KindOf(I.b) == VK::Slot) {
+          const BinOp op = static_cast<const Expr*>(I.p)->op;
+          const Value& l = *ptrs[IndexOf(I.b)];
+          if ((op == BinOp::And || op == BinOp::Or) && l.type() == VType::Long) {
+            const std::int32_t y = R[IndexOf(I.c)].l != 0 ? -1 : 0;
+            const std::int32_t z = op == BinOp::And ? (l.RawLong() & y) : (l.RawLong() | y);
+            DROP(I.b);  // before the result: the result's temporary may be the operand's
+            *ptrs[I.a] = Value::Lng(z);
+            NEXT();
+          }
+        }
+        Value v = Binary(cx, I);
+        *ptrs[I.a] = std::move(v);
+        NEXT();
+      }
+      OP(BinToR) {
+        // Two Doubles (the commonest: a price into a running sum) without a Value.
+        const Ins& I = *ip;
+        const BinOp op = BinOp(I.d);
+        double x, y;
+        if (Num(I.sub) == Num::Double && (op == BinOp::Add || op == BinOp::Sub || op == BinOp::Mul) &&
+            (KindOf(I.b) == VK::RegD ? (x = R[IndexOf(I.b)].d, true) : AsDouble(cx, I.b, x)) &&
+            (KindOf(I.c) == VK::Slot && ptrs[IndexOf(I.c)]->type() == VType::Double
+                 ? (y = ptrs[IndexOf(I.c)]->RawDouble(), true)
+                 : AsDouble(cx, I.c, y))) {
+          const double z = op == BinOp::Add ? x + y : op == BinOp::Sub ? x - y : x * y;
+          if (std::isfinite(z)) {
+            DROP(I.b);
+            DROP(I.c);
+            R[I.a].d = z;
+            NEXT();
+          }
+        }
+        StoreToReg(cx, I.a, Num(I.sub), Binary(cx, I));
+        NEXT();
+      }
+      OP(UnV) {
+        const Expr& e = *static_cast<const Expr*>(ip->p);
+        Value s;
+        const Value& a = VGET(ip->b, s);
+        Value v = e.notOp ? (a.type() == VType::Long ? Value::Lng(~a.RawLong()) : NotOf(a)) : Negate(a);
+        DROP(ip->b);
+        *ptrs[ip->a] = std::move(v);
+        NEXT();
+      }
+      OP(StoreV) {
+        const Ins& I = *ip;
+        const Stmt& st = *static_cast<const Stmt*>(I.p);
+        const Expr& t = *st.target;
+        Value v;
+        TAKE(I.b, v);
+        Value* d = VREF(I.a);
+        const VType declared = t.staticType;
+        if (I.sub) {  // a local scalar, as the instruction loop stores it
+          if (v.type() == declared || (declared == VType::Variant && !v.IsArray() && !v.IsObject())) {
+            *d = std::move(v);
+          } else {
+            if (declared == VType::Object) Raise(d->IsNothing() ? 91 : 438);
+            in.Store(*d, std::move(v), declared, false);
+          }
+        } else {
+          if (declared == VType::Object) Raise(d->IsNothing() ? 91 : 438);
+          in.Store(*d, std::move(v), declared, t.isArrayVar);
+        }
+        NEXT();
+      }
+      OP(StoreRL) OP(StoreRD) OP(StoreRB) {
+        Value v;
+        TAKE(ip->b, v);
+        StoreToReg(cx, ip->a, ip->op == Bc::StoreRL ? Num::Long : ip->op == Bc::StoreRD ? Num::Double : Num::Boolean,
+                   std::move(v));
+        NEXT();
+      }
+      OP(SetV) {
+        const Stmt& st = *static_cast<const Stmt*>(ip->p);
+        Value v;
+        TAKE(ip->b, v);
+        if (!v.IsObject()) Raise(424);
+        Value* d = VREF(ip->a);
+        const VType declared = st.target->staticType;
+        if (declared != VType::Object && declared != VType::Variant) Raise(13);
+        *d = std::move(v);
+        NEXT();
+      }
+      OP(CheckObj) {
+        Value s;
+        if (!VGET(ip->b, s).IsObject()) Raise(424);
+        NEXT();
+      }
+      OP(Builtin) {
+        const ListSite& site = *static_cast<const ListSite*>(ip->p);
+        const std::size_t n = site.ops.size();
+        ValueBuffer args;
+        Value* a = args.Room(n);
+        for (std::size_t i = 0; i < n; ++i) TAKE(site.ops[i], a[i]);
+        Value v = in.CallBuiltinArgs(*site.e, a, n);
+        if (ip->a != kNoOp) *ptrs[ip->a] = std::move(v);
+        NEXT();
+      }
+      OP(IndexLd) {
+        Value v = *ElementRef(cx, *static_cast<const IndexSite*>(ip->p), nullptr);
+        *ptrs[ip->a] = std::move(v);
+        NEXT();
+      }
+      OP(IndexSt) {
+        Value v;
+        TAKE(ip->b, v);
+        ArrayData* arr = nullptr;
+        Value* d = ElementRef(cx, *static_cast<const IndexSite*>(ip->p), &arr);
+        const VType et = arr ? arr->elementType : VType::Variant;
+        if (ip->sub) {
+          if (et != VType::Variant && et != VType::Object) Raise(13);
+          *d = std::move(v);
+        } else if (v.type() == et && et != VType::Object) {
+          *d = std::move(v);  // a value of the element's own type, as Store keeps it
+        } else {
+          in.Store(*d, std::move(v), et, false);
+        }
+        NEXT();
+      }
+      OP(ErrNum) *ptrs[ip->a] = ip->sub == 0 ? Value::Lng(in.errNumber) : Value::Str(ip->sub == 1 ? in.errDescription : in.errSource);
+        NEXT();
+
+      // ---- calls ----
+      OP(CallBegin) BeginCall(cx, *static_cast<const CallSite*>(ip->p)); NEXT();
+      OP(ArgVal) {
+        const Ins& I = *ip;
+        PendingCall& pc = in.pending_[in.pendingTop_ - 1];
+        const Proc& callee = *pc.site->callee;
+        const Param& prm = callee.params[I.a];
+        const int slot = FirstOf(callee) + I.a;
+        pc.ptrs[slot] = &pc.vals[slot];
+        const VK k = KindOf(I.b);
+        if (k == VK::RegL && prm.type == VType::Long) {
+          pc.vals[slot] = Value::Lng(R[IndexOf(I.b)].l);
+        } else if (k == VK::RegD && prm.type == VType::Double) {
+          pc.vals[slot] = Value::Dbl(R[IndexOf(I.b)].d);
+        } else {
+          Value v;
+          TAKE(I.b, v);
+          if (prm.type == VType::Object && !v.IsObject()) Raise(13);
+          pc.vals[slot] = prm.type == VType::Variant ? CloneIfArray(std::move(v)) : v.ConvertTo(prm.type);
+        }
+        NEXT();
+      }
+      OP(ArgRefVar) {
+        PendingCall& pc = in.pending_[in.pendingTop_ - 1];
+        pc.ptrs[FirstOf(*pc.site->callee) + ip->a] = VREF(ip->b);
+        NEXT();
+      }
+      OP(ArgRefIdx) {
+        ArrayData* arr = nullptr;
+        Value* r = ElementRef(cx, *static_cast<const IndexSite*>(ip->p), &arr);
+        PendingCall& pc = in.pending_[in.pendingTop_ - 1];
+        if (arr) {
+          ++arr->locks;
+          pc.locked.push_back(arr);
+        }
+        pc.ptrs[FirstOf(*pc.site->callee) + ip->a] = r;
+        NEXT();
+      }
+      OP(ArgCopy) {
+        PendingCall& pc = in.pending_[in.pendingTop_ - 1];
+        const Expr& call = *pc.site->e;
+        const Expr& x = *call.args[call.bind[ip->a]].expr;
+        const int slot = FirstOf(*pc.site->callee) + ip->a;
+        Value* r = VREF(ip->b);
+        pc.ptrs[slot] = &pc.vals[slot];
+        pc.vals[slot] = *r;
+        pc.copyBacks.push_back({r, slot, x.isArrayVar ? VType::Variant : x.staticType});
+        NEXT();
+      }
+      OP(ArgDefault) {
+        PendingCall& pc = in.pending_[in.pendingTop_ - 1];
+        const Proc& callee = *pc.site->callee;
+        const int slot = FirstOf(callee) + ip->a;
+        pc.ptrs[slot] = &pc.vals[slot];
+        pc.vals[slot] = callee.params[ip->a].defaultLit;
+        NEXT();
+      }
+      OP(ArgArray) {
+        const ListSite& list = *static_cast<const ListSite*>(ip->p);
+        const std::int32_t cnt = std::int32_t(list.ops.size());
+        orv::vba::Ref<ArrayData> arr = ArrayData::Make(VType::Variant, {{0, cnt}});
+        for (std::int32_t i = 0; i < cnt; ++i) {
+          Value v;
+          TAKE(list.ops[i], v);
+          arr->items[i] = CloneIfArray(std::move(v));
+        }
+        PendingCall& pc = in.pending_[in.pendingTop_ - 1];
+        const int slot = FirstOf(*pc.site->callee) + ip->a;
+        pc.ptrs[slot] = &pc.vals[slot];
+        pc.vals[slot] = Value::Arr(arr);
+        NEXT();
+      }
+      OP(CallEnd) {
+        Value v = EndCall(cx);
+        if (ip->a != kNoOp) *ptrs[ip->a] = std::move(v);
+        NEXT();
+      }
+      OP(Host) {
+        const Ins& I = *ip;
+        Value* const dst = I.a != kNoOp ? ptrs[I.a] : nullptr;
+        // The usual call: its class seen before at this site.
+        const Value& ov = *VREF(I.b);
+        Object* o;
+        if (ov.IsObject() && (o = ov.RawObject()) != nullptr) {
+          const MemberCache& mc = caches[I.d];
+          const void* key = o->ClassKey();
+          if ((I.sub & kHostRaw) && key && key == mc.readyKey) {
+            // Registers and defaults straight into the member's raw parameters.
+            const HostSite& site = *static_cast<const HostSite*>(I.p);
+            RawValue raw[4];
+            site.FillRegs(raw, R);
+            RawValue r{};
+            const bool has = mc.typed->call(*mc.typed, *o, raw, &r);
+            if (dst) *dst = has ? FromRaw(r, site.shape->result) : Value();
+            NEXT();
+          }
+          const unsigned flags = (unsigned(I.sub) >> kHostFlagsShift) & 15u;
+          if (key && key == mc.key && mc.flags == flags && (!(I.sub & kHostShaped) || key == mc.typedKey)) {
+            if (mc.typed && (I.sub & kHostShaped)) {
+              if (TypedCall(*static_cast<const HostSite*>(I.p), *mc.typed, o, R, ptrs, globals, me, consts, dst)) NEXT();
+            } else if (I.sub & kHostSimple) {
+              Value arg;
+              std::size_t n = 0;
+              if (I.c != kNoOp) {
+                n = 1;
+                const int i = IndexOf(I.c);
+                switch (KindOf(I.c)) {
+                  case VK::RegL: arg = Value::Lng(R[i].l); break;
+                  case VK::RegD: arg = Value::Dbl(R[i].d); break;
+                  case VK::RegB: arg = Value::Bool(R[i].l != 0); break;
+                  case VK::Const: arg = consts[i]; break;
+                  default: arg = *VREF(I.c); break;
+                }
+              }
+              std::span<Value> args(&arg, n);
+              if (mc.direct) {
+                Value result;
+                if (mc.direct->call(*mc.direct, *o, args, result)) {
+                  if (dst) *dst = std::move(result);
+                  NEXT();
+                }
+              }
+              CallArgs ca{args, {}, {}};
+              if (dst) *dst = o->Invoke(mc.id, flags, ca);
+              else o->Invoke(mc.id, flags, ca);
+              NEXT();
+            }
+          }
+        }
+        HostCall(cx, *static_cast<const HostSite*>(I.p), dst);
+        NEXT();
+      }
+      OP(HostR) {
+        // The usual case in the handler itself: the class bound before, the parameters raw
+        // (registers and defaults, or variables and constants holding their kinds), the result
+        // of the register's kind.
+        const Ins& I = *ip;
+        if (I.sub & kHostRaw) {
+          const HostSite& site = *static_cast<const HostSite*>(I.p);
+          const Value& ov = *VREF(I.b);
+          Object* o;
+          if (ov.IsObject() && (o = ov.RawObject()) != nullptr) {
+            const MemberCache& mc = caches[I.d];
+            const void* key = o->ClassKey();
+            RawValue raw[4];
+            if (key && key == mc.readyKey &&
+                ((I.sub & kHostRegs) ? (site.FillRegs(raw, R), true)
+                                     : FillRaw(site, raw, R, ptrs, globals, me, consts))) {
+              RawValue r{};
+              const bool has = mc.typed->call(*mc.typed, *o, raw, &r);
+              if (has && site.rawResult) {
+                std::memcpy(&R[I.a], &r, sizeof(Reg));
+                NEXT();
+              }
+              StoreToReg(cx, I.a, Num(I.c), has ? FromRaw(r, site.shape->result) : Value());
+              NEXT();
+            }
+          }
+        }
+        HostToReg(cx, I);
+        NEXT();
+      }
+      OP(HostBinR) {
+        // The usual case in the handler itself: the class bound before, the parameters
+        // registers or defaults, a Double from the member into a Double register.
+        const Ins& I = *ip;
+        const HostSite& site = *static_cast<const HostSite*>(I.p);
+        if (I.sub & kHostRegs) {
+          const Value& ov = *VREF(site.object);
+          Object* o;
+          if (ov.IsObject() && (o = ov.RawObject()) != nullptr) {
+            const MemberCache& mc = caches[I.d];
+            const void* key = o->ClassKey();
+            if (key && key == mc.readyKey) {
+              RawValue raw[4];
+              site.FillRegs(raw, R);
+              RawValue r{};
+              const bool has = mc.typed->call(*mc.typed, *o, raw, &r);
+              if (has) {  // kHostRegs: a Double into a Double register, the operation raw
+                const double x = R[I.b].d;
+                const BinOp op = BinOp(site.rawBin);
+                const double z = op == BinOp::Add ? x + r.d : op == BinOp::Sub ? x - r.d : x * r.d;
+                if (std::isfinite(z)) {
+                  R[I.a].d = z;
+                  NEXT();
+                }
+              }
+              HostBinEnd(cx, I, R[I.b].d, has ? FromRaw(r, site.shape->result) : Value());
+              NEXT();
+            }
+          }
+        }
+        HostBinGeneral(cx, I, R[I.b].d);
+        NEXT();
+      }
+
+      // ---- statements and loops ----
+      OP(ForInitL) {
+        const ForSite& s = *static_cast<const ForSite*>(ip->p);
+        Value s1, s2, s3;
+        const Value& start = VGET(s.start, s1);
+        const Value& end = VGET(s.endOp, s2);
+        const Value& step = s.stepOp == kNoOp ? (s3 = Value::Int(1)) : VGET(s.stepOp, s3);
+        auto whole = [](const Value& v) { return v.type() == VType::Long || v.type() == VType::Integer; };
+        auto raw = [](const Value& v) { return v.type() == VType::Long ? v.RawLong() : std::int32_t(v.RawInt()); };
+        std::int32_t a, b, c;
+        if (whole(start) && whole(end) && whole(step)) {
+          a = raw(start);
+          b = raw(end);
+          c = raw(step);
+          R[s.counter].l = a;
+        } else {
+          // The counter takes its start first, as the tree's loop sets it.
+          a = start.ConvertTo(VType::Long).RawLong();
+          R[s.counter].l = a;
+          b = end.ConvertTo(VType::Long).RawLong();
+          c = step.ConvertTo(VType::Long).RawLong();
+        }
+        DROP(s.start);
+        DROP(s.endOp);
+        if (s.stepOp != kNoOp) DROP(s.stepOp);
+        R[s.end].l = b;
+        R[s.step].l = c;
+        if (c >= 0 ? a <= b : a >= b) NEXT();
+        ip = code + ip->a;
+        DISPATCH();
+      }
+      OP(ForNextL) {
+        in.CheckCancel();
+        const Ins& I = *ip;
+        if (I.sub == kForStep1) {
+          // counter + 1 <= end, and the counter at the largest Long overflows as the sum would.
+          const std::int32_t v = R[I.b].l;
+          if (v == INT32_MAX) Raise(6);
+          R[I.b].l = v + 1;
+          if (v < R[I.c].l) {
+            ip = code + I.a;
+            DISPATCH();
+          }
+          NEXT();
+        }
+        const std::int32_t step = R[I.d].l;
+        const std::int64_t v = std::int64_t(R[I.b].l) + step;
+        if (v > INT32_MAX || v < INT32_MIN) Raise(6);
+        R[I.b].l = std::int32_t(v);
+        if (step >= 0 ? v <= R[I.c].l : v >= R[I.c].l) {
+          ip = code + ip->a;
+          DISPATCH();
+        }
+        NEXT();
+      }
+      OP(TreeFor) {
+        const Instr& tin = *static_cast<const Instr*>(ip->p);
+        const int tpc = ip->tpc;
+        int next;
+        switch (tin.op) {
+          case Op::ForInit: next = in.ForInit(tin, f, tpc); break;
+          case Op::ForNext: next = in.ForNext(tin, f, tpc); break;
+          case Op::ForEachInit: next = in.ForEachInit(tin, f, tpc); break;
+          default: next = in.ForEachNext(tin, f, tpc); break;
+        }
+        ip = code + bc.start[next];
+        DISPATCH();
+      }
+      OP(SelectSet) {
+        Value v;
+        TAKE(ip->b, v);
+        vals[ip->a] = std::move(v);
+        NEXT();
+      }
+      OP(CaseTest) {
+        const Instr& tin = *static_cast<const Instr*>(ip->p);
+        const Stmt& s = *tin.s;
+        if (in.CaseMatches(vals[s.slot], s.cases[tin.caseIndex], s.textCompare)) NEXT();
+        ip = code + ip->a;
+        DISPATCH();
+      }
+      OP(Clear) vals[ip->a] = Value(); NEXT();
+      OP(TreeStmt) {
+        const Stmt& s = *static_cast<const Stmt*>(ip->p);
+        f.pc = ip->tpc;
+        int tpc = ip->tpc;
+        in.ExecStmt(s, tpc);
+        ip = code + bc.start[tpc];
+        DISPATCH();
+      }
+      OP(TreeEval) {
+        Value v = in.Eval(*static_cast<const Expr*>(ip->p));
+        if (ip->a != kNoOp) *ptrs[ip->a] = std::move(v);
+        NEXT();
+      }
+    } catch (RuntimeError& err) {
+      int tpc = 0;
+      if (Trap(cx, bc, pendingBase, ip->tpc, err, tpc)) {
+        ip = code + bc.start[tpc];
+        continue;
+      }
+      throw;
+    } catch (const std::bad_alloc&) {
+      // Memory exhausted by user data (huge strings or arrays) is error 7, trappable like any other.
+      RuntimeError err(7, ErrorText(7));
+      int tpc = 0;
+      if (Trap(cx, bc, pendingBase, ip->tpc, err, tpc)) {
+        ip = code + bc.start[tpc];
+        continue;
+      }
+      throw err;
+    }
+  }
+#undef VGET
+#undef VREF
+#undef DROP
+#undef TAKE
+#undef DISPATCH
+#undef NEXT
+#undef JUMP
+#undef OP
+}
+
+// A call bound when the program was compiled, on raw values; false when an argument needs the
+// general way (a value the typed form does not take).
+bool Vm::TypedCall(const HostSite& site, const TypedMember& t, Object* o, const Reg* R, Value** ptrs, Value* globals,
+                   ClassInstance* me, const Value* consts, Value* dst) {
+  const HostMemberShape& m = *site.shape;
+  const std::size_t np = site.params.size();
+  RawValue raw[8];
+  if (np > 8) return false;
+  for (std::size_t k = 0; k < np; ++k) {
+    const HostSite::ParamSrc& ps = site.params[k];
+    switch (ps.conv) {
+      case HostSite::kDefault: raw[k] = ps.def; break;
+      case HostSite::kRegLong: raw[k].l = R[ps.from].l; break;
+      case HostSite::kRegDouble: raw[k].d = R[ps.from].d; break;
+      default: {
+        Value scratch;
+        const Value& given = OperandRef(ps.from, ptrs, globals, me, consts, R, scratch);
+        const HostParamShape& prm = m.params[k];
+        if (!given.IsMissing()) {
+          if (!ToRaw(given, prm.kind, raw[k])) return false;
+        } else if (prm.defaultValue.IsMissing()) {
+          return false;  // required: Invoke says what is wrong
+        } else {
+          raw[k] = ps.def;
+        }
+        break;
+      }
+    }
+  }
+  RawValue r{};
+  const bool has = t.call(t, *o, raw, &r);
+  for (int temp : site.temps) *ptrs[temp] = Value();
+  if (dst) *dst = has ? FromRaw(r, m.result) : Value();
+  return true;
+}
+
+// An array element, as the tree interpreter's IndexRef finds it: one index converted before the
+// array is looked at, several evaluated first.
+Value* Vm::ElementRef(const Ctx& c, const IndexSite& site, ArrayData** arrOut) {
+  const std::size_t n = site.idx.size();
+  if (n == 1) {
+    const std::int32_t op = site.idx[0];
+    std::int32_t i;
+    if (KindOf(op) == VK::RegL) {
+      i = c.R[IndexOf(op)].l;
+    } else {
+      Value s;
+      i = Get(c, op, s).ToLong();
+      Drop(c, op);
+    }
+    return &ArrayToIndex(Ref(c, site.array), arrOut)->At1(i);
+  }
+  ValueBuffer values;
+  Value* ix = values.Room(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    Value s;
+    ix[k] = Get(c, site.idx[k], s);
+    Drop(c, site.idx[k]);
+  }
+  return &ArrayToIndex(Ref(c, site.array), arrOut)->At(ix, n);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Calls of user procedures: the frame is reserved first, each parameter bound as its argument
+// is evaluated (as CallUser binds them), the call made at the end. The records of begun calls
+// are a stack whose entries are reused (their lists keep their room).
+
+void Vm::BeginCall(const Ctx& c, const CallSite& site) {
+  Interp& in = c.in;
+  const Proc& p = *site.callee;
+  const int n = int(p.locals.size());
+  in.CheckStack();
+  if (in.sp_ + n > in.cap_) Raise(28);
+  if (in.pendingTop_ == in.pending_.size()) in.pending_.emplace_back();
+  PendingCall& pc = in.pending_[in.pendingTop_++];
+  pc.site = &site;
+  pc.base = in.sp_;
+  pc.n = n;
+  pc.vals = &in.stack_[pc.base];
+  pc.ptrs = &in.ptrs_[pc.base];
+  pc.copyBacks.clear();
+  pc.locked.clear();
+  in.sp_ += n;
+  if (FirstOf(p)) {
+    pc.ptrs[0] = &pc.vals[0];
+    if (!p.returnsArray && p.returnType != VType::Variant) pc.vals[0] = DefaultOf(p.returnType);
+  }
+}
+
+// The locals of a procedure with bytecode, as InitLocals sets them for the tree interpreter, save
+// that a register local's slot stays Empty (its register holds it).
+void Vm::InitFrame(Interp& in, const Proc& p, Value* vals, Value** ptrs, std::size_t from) {
+  const std::size_t n = p.locals.size();
+  for (std::size_t i = from; i < n; ++i) ptrs[i] = &vals[i];
+  for (const auto& [slot, kind] : p.bc->initPlan) {
+    switch (kind) {
+      case BcProc::kZeroDouble: vals[slot] = Value::Dbl(0); break;
+      case BcProc::kZeroLong: vals[slot] = Value::Lng(0); break;
+      case BcProc::kDefault: vals[slot] = DefaultOf(p.locals[slot].type); break;
+      default: in.InitLocals(p, vals, ptrs, std::size_t(slot), std::size_t(slot) + 1); break;  // arrays, Static
+    }
+  }
+}
+
+Value Vm::EndCall(const Ctx& c) {
+  Interp& in = c.in;
+  const std::size_t at = in.pendingTop_ - 1;
+  const PendingCall& pc = in.pending_[at];
+  const Proc& p = *pc.site->callee;
+  Value* const vals = pc.vals;
+  Value** const ptrs = pc.ptrs;
+  const std::size_t from = FirstOf(p) + p.params.size();
+  if (p.bc) InitFrame(in, p, vals, ptrs, from);
+  else in.InitLocals(p, vals, ptrs, from);
+  ClassInstance* me = nullptr;
+  if (pc.site->inClass) {
+    me = c.f->me && c.f->me->module() == p.module ? c.f->me : in.DefaultInstance(p.module);
+  }
+  Value result = p.bc ? Run(in, p, vals, ptrs, me) : in.RunTree(p, vals, ptrs, me);
+  // The procedures it called have ended theirs: this call is the last begun again.
+  for (const PendingCall::CopyBack& cb : in.pending_[at].copyBacks) {
+    const Value& v = vals[cb.slot];
+    *cb.dst = cb.type == VType::Variant ? v : v.ConvertTo(cb.type);
+  }
+  Abandon(in);
+  return result;
+}
+
+void Vm::Abandon(Interp& in) {
+  PendingCall& pc = in.pending_[--in.pendingTop_];
+  for (ArrayData* a : pc.locked) --a->locks;
+  for (int i = 0; i < pc.n; ++i)
+    if (pc.vals[i].type() != VType::Empty) pc.vals[i] = Value();  // register locals' slots stay Empty
+  in.sp_ = pc.base;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Host calls
+
+
+// The member's id, direct form and typed form for the object's class, looked up when the class
+// changes.
+[[gnu::noinline]] void Vm::Bind(Interp& in, MemberCache& mc, Object* o, const void* key, const HostSite& site) {
+  if (!key || mc.key != key || mc.flags != site.flags) {
+    const int id = o->MemberId(site.e->name);
+    if (id < 0) Raise(438);
+    mc.key = key;
+    mc.id = id;
+    mc.flags = site.flags;
+    mc.direct = key ? o->Direct(id, site.flags) : nullptr;
+  }
+  const TypedMember* t = key && site.shape ? o->Typed(mc.id, site.flags) : nullptr;
+  mc.typed = t && t->signature == site.shape->signature ? t : nullptr;
+  mc.typedKey = key;
+  mc.readyKey = mc.typed ? key : nullptr;
+  (void)in;
+}
+
+// A member's result into a register local: raw when the typed form gives the register's kind,
+// else as the assignment of the result stores it.
+[[gnu::noinline]] void Vm::HostToReg(const Ctx& c, const Ins& I) {
+  const HostSite& site = *static_cast<const HostSite*>(I.p);
+  const Num kind = Num(I.c);
+  RawValue r{};
+  bool has = false;
+  if (BoundTypedCall(c, I, site, *VariableRef(I.b, c.f->ptrs, c.in.globals.data(), c.f->me), r, has)) {
+    const RawKind rk = site.shape->result;
+    if (has && kind == Num::Double && rk == RawKind::Double) c.R[I.a].d = r.d;
+    else if (has && kind == Num::Long && rk == RawKind::Long) c.R[I.a].l = r.l;
+    else StoreToReg(c, I.a, kind, has ? FromRaw(r, rk) : Value());
+    return;
+  }
+  Value result;
+  HostCall(c, site, &result);
+  StoreToReg(c, I.a, kind, std::move(result));
+}
+
+// HostBinR past its usual case: the typed form for other parameters, else the general call.
+[[gnu::noinline]] void Vm::HostBinGeneral(const Ctx& c, const Ins& I, double x) {
+  const HostSite& site = *static_cast<const HostSite*>(I.p);
+  RawValue r{};
+  bool has = false;
+  if (BoundTypedCall(c, I, site, *VariableRef(site.object, c.f->ptrs, c.in.globals.data(), c.f->me), r, has))
+    return HostBinEnd(c, I, x, has ? FromRaw(r, site.shape->result) : Value());
+  Value result;
+  HostCall(c, site, &result);
+  HostBinEnd(c, I, x, std::move(result));
+}
+
+// The member's typed form called on the object `ov` holds, its arguments raw, when the member's
+// cache has it bound for that object's class and every argument has its raw kind: true once it
+// ran, `has` telling whether it gave a result (in `r`).
+ORV_VBA_INLINE bool Vm::BoundTypedCall(const Ctx& c, const Ins& I, const HostSite& site, const Value& ov, RawValue& r,
+                                       bool& has) {
+  Object* o;
+  if (!(I.sub & kHostRaw) || !ov.IsObject() || (o = ov.RawObject()) == nullptr) return false;
+  const MemberCache& mc = c.in.caches_[I.d];
+  const void* key = o->ClassKey();
+  RawValue raw[4];
+  if (!key || key != mc.key || mc.flags != site.flags || key != mc.typedKey || !mc.typed ||
+      !FillRaw(site, raw, c.R, c.f->ptrs, c.in.globals.data(), c.f->me, c.consts))
+    return false;
+  has = mc.typed->call(*mc.typed, *o, raw, &r);
+  return true;
+}
+
+// The operation on the member's result as a Value, stored as the assignment stores it.
+[[gnu::noinline]] void Vm::HostBinEnd(const Ctx& c, const Ins& I, double x, Value result) {
+  const Expr& bin = *static_cast<const HostSite*>(I.p)->bin;
+  StoreToReg(c, I.a, Num(I.c), ArithFast(bin.op, Value::Dbl(x), result, bin.promote));
+}
+
+void Vm::HostCall(const Ctx& c, const HostSite& site, Value* dst) {
+  Interp& in = c.in;
+  const int oi = IndexOf(site.object);
+  const Value* ov;
+  switch (KindOf(site.object)) {
+    case VK::Slot: ov = c.f->ptrs[oi]; break;
+    case VK::Global: ov = &in.globals[oi]; break;
+    default: ov = &c.f->me->fields[oi]; break;
+  }
+  if (!ov->IsObject()) Raise(424);
+  Object* o = ov->RawObject();
+  if (!o) Raise(91);
+  MemberCache& mc = in.caches_[site.e->slot];
+  const void* key = o->ClassKey();
+  if (!key || mc.key != key || mc.flags != site.flags || mc.typedKey != key) Bind(in, mc, o, key, site);
+  if (mc.typed && TypedCall(site, *mc.typed, o, c.R, c.f->ptrs, in.globals.data(), c.f->me, c.consts, dst)) return;
+  GeneralCall(c, site, mc, o, dst);
+}
+
+// The general way: the arguments' values, the direct form or Invoke.
+void Vm::GeneralCall(const Ctx& c, const HostSite& site, const MemberCache& mc, Object* o, Value* dst) {
+  const std::size_t n = site.args.size();
+  constexpr std::size_t kInline = 4;
+  alignas(Value) unsigned char inlineRaw[kInline * sizeof(Value)];
+  std::unique_ptr<Value[]> heap;
+  Value* a;
+  if (n <= kInline) {
+    a = reinterpret_cast<Value*>(inlineRaw);
+  } else {
+    heap = std::make_unique<Value[]>(n);
+    a = heap.get();
+  }
+  struct Built {
+    Value* a;
+    std::size_t n = 0;
+    bool inlined;
+    ~Built() {
+      if (inlined)
+        for (std::size_t i = 0; i < n; ++i) a[i].~Value();
+    }
+  } built{a, 0, n <= kInline};
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::int32_t op = site.args[i];
+    const int idx = IndexOf(op);
+    Value* slot = built.inlined ? new (&a[i]) Value() : &a[i];
+    built.n = i + 1;
+    switch (KindOf(op)) {
+      case VK::RegL: *slot = Value::Lng(c.R[idx].l); break;
+      case VK::RegD: *slot = Value::Dbl(c.R[idx].d); break;
+      case VK::RegB: *slot = Value::Bool(c.R[idx].l != 0); break;
+      case VK::Slot:
+        if (idx >= c.firstTemp) *slot = std::move(*c.f->ptrs[idx]);
+        else *slot = *c.f->ptrs[idx];
+        break;
+      default: {
+        Value unused;
+        *slot = Get(c, op, unused);
+        break;
+      }
+    }
+  }
+  const std::size_t nPosPut = std::size_t(site.nPos + (site.put ? 1 : 0));
+  Value result;
+  if (!(mc.direct && site.nNamed == 0 && mc.direct->call(*mc.direct, *o, std::span<Value>(a, nPosPut), result))) {
+    CallArgs ca{std::span<Value>(a, nPosPut), std::span<Value>(a + nPosPut, std::size_t(site.nNamed)),
+                std::span<const std::string>(site.e->namedNames)};
+    result = o->Invoke(mc.id, site.flags, ca);
+  }
+  for (int t : site.temps) *c.f->ptrs[t] = Value();
+  if (dst) *dst = std::move(result);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Errors
+
+bool Vm::Trap(const Ctx& c, const BcProc& bc, std::size_t pendingBase, int tpc, RuntimeError& err, int& next) {
+  Interp& in = c.in;
+  while (in.pendingTop_ > pendingBase) Abandon(in);
+  c.f->pc = tpc;
+  if (!in.Trap(*c.f, err, next)) return false;
+  for (int t : bc.temps) c.f->vals[t] = Value();
+  return true;
+}
+
+}  // namespace orv::vba::detail

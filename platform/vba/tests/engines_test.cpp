@@ -1,0 +1,295 @@
+// The typed and the Variant paths agree: each program of the table runs on the bytecode with
+// typed registers, on the same bytecode with every expression on the general Variant path, and on
+// the syntax-tree interpreter; the three outputs (Debug.Print lines, then the runtime error with
+// its number and line) must be the same, and the expected one when the table gives it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "harness.h"
+#include "vba/ast.h"
+#include "vba/bytecode.h"
+
+namespace {
+
+using orv::vba::CompileContext;
+using orv::vba::Engine;
+
+struct Program {
+  const char* name;
+  const char* source;    // a whole module, or the body of Sub Main when it has no "Sub "
+  const char* expected;  // null: only the three engines must agree
+};
+
+std::string Module(const char* source) {
+  std::string s = source;
+  if (s.find("Sub ") == std::string::npos) return "Sub Main()\n" + s + "\nEnd Sub\n";
+  return s;
+}
+
+std::string RunOn(const std::string& source, Engine engine) {
+  CompileContext ctx;
+  ctx.engine = engine;
+  return vbatest::RunMain(source, ctx);
+}
+
+const Program kPrograms[] = {
+    // ---- typed arithmetic and its errors ----
+    {"LongArithmetic", "Dim a As Long, b As Long, c As Long\na = 7: b = -3\nc = a * b + a \\ 2 - (a - b) * 2\n"
+                       "Debug.Print c; a Mod b; -a; Not a; a And 5; a Or 8; TypeName(a + b); TypeName(a / b)",
+     "-38  1 -7 -8  5  15 LongDouble"},
+    {"LongOverflowRaises", "Dim a As Long\na = 2147483647\nDebug.Print a\na = a + 1\nDebug.Print a",
+     " 2147483647 \nruntime error 6 at 5: Desbordamiento"},
+    {"LongMultiplyOverflowRaises", "Dim a As Long, b As Long\na = 65536: b = a * a", "runtime error 6 at 3: Desbordamiento"},
+    {"LongNegationOverflowRaises", "Dim a As Long\na = -2147483647 - 1\nDebug.Print a\na = -a",
+     "-2147483648 \nruntime error 6 at 5: Desbordamiento"},
+    {"DoubleArithmetic", "Dim x As Double, y As Double\nx = 1.5: y = 0.25\nDebug.Print x + y; x - y; x * y; x / y; -x; Abs(-x); x ^ 2",
+     " 1.75  1.25  0.375  6 -1.5  1.5  2.25 "},
+    {"DoubleDivisionByZero", "Dim x As Double, y As Double\nx = 1\nDebug.Print x / y", "runtime error 11 at 4: División por cero"},
+    {"DoubleZeroOverZero", "Dim x As Double, y As Double\nDebug.Print x / y", "runtime error 6 at 3: Desbordamiento"},
+    {"DoubleOverflow", "Dim x As Double\nx = 1E+300\nx = x * x", "runtime error 6 at 4: Desbordamiento"},
+    {"MixedLongAndDouble", "Dim i As Long, d As Double\ni = 3: d = 0.5\nd = i * d + i\nDebug.Print d; TypeName(i * d); i < d; i = 3#",
+     " 4.5 DoubleTrueTrue"},
+    {"IntegerOperandsInLongOperations", "Dim n As Integer, l As Long\nn = 30000: l = 1: l = n + l + n\nDebug.Print l; TypeName(n + 1); TypeName(n + l)",
+     " 60001 IntegerLong"},
+    {"IntegerOverflowStaysGeneral", "Dim n As Integer\nn = 30000\nn = n + n", "runtime error 6 at 4: Desbordamiento"},
+    {"BooleanLogic", "Dim a As Boolean, b As Boolean, i As Long\na = True\nb = a And Not a Or (3 > 2)\ni = 5\n"
+                     "Debug.Print a; b; Not b; a = b; i > 4 And i < 6; CLng(a); a + 1",
+     "TrueTrueFalseTrueTrue-1  0 "},
+    {"BooleanStoreFromNumber", "Dim b As Boolean, l As Long\nl = 7\nb = l\nDebug.Print b\nb = 0\nDebug.Print b\nl = b\nDebug.Print l",
+     "True\nFalse\n 0 "},
+    {"WholeNumberIntoDouble", "Dim d As Double, l As Long\nl = 5\nd = l\nd = l * 2\nDebug.Print d; TypeName(d)", " 10 Double"},
+    {"DoubleIntoLongRoundsToEven", "Dim l As Long, d As Double\nd = 2.5: l = d\nDebug.Print l\nd = 3.5: l = d\nDebug.Print l\nd = 1E+10: l = d",
+     " 2 \n 4 \nruntime error 6 at 7: Desbordamiento"},
+    {"TypedAndVariantMix", "Dim v, i As Long\nv = 2147483647\ni = 1\nv = v + i\nDebug.Print v; TypeName(v)\nv = \"3\"\nDebug.Print i + v; TypeName(i + v)",
+     " 2147483648 Double\n 4 Double"},
+    {"StringsAndNumbers", "Dim s As String, l As Long\ns = \"12\"\nl = s\nDebug.Print l + 1; s + 1; s & l; \"a\" < \"b\"",
+     " 13  13 1212True"},
+    {"TypeMismatchInStore", "Dim l As Long\nl = \"abc\"", "runtime error 13 at 3: No coinciden los tipos"},
+    {"NullInTypedStore", "Dim d As Double\nd = Null", "runtime error 94 at 3: Uso no válido de Null"},
+    {"ComparisonsOfDoubles", "Dim a As Double, b As Double\na = 0.1 + 0.2: b = 0.3\nDebug.Print a = b; a > b; a <> b; a >= b; a <= b; a < b",
+     "FalseTrueTrueTrueFalseFalse"},
+
+    // ---- loops ----
+    {"ForOnRegisterCounter", "Dim i As Long, s As Long\nFor i = 1 To 10 Step 3\ns = s + i\nNext\nDebug.Print s; i",
+     " 22  13 "},
+    {"ForDownAndNoIteration", "Dim i As Long\nFor i = 5 To 1 Step -2\nDebug.Print i;\nNext\nFor i = 1 To 0\nDebug.Print \"no\"\nNext\nDebug.Print i",
+     " 5  3  1  1 "},
+    {"ForCounterChangedInTheBody", "Dim i As Long\nFor i = 1 To 10\ni = i * 2\nDebug.Print i;\nNext\nDebug.Print",
+     " 2  6  14 "},
+    {"ForWithDoubleBounds", "Dim i As Long\nFor i = 0.5 To 3.5\nDebug.Print i;\nNext\nDebug.Print", " 0  1  2  3  4 "},
+    {"ForCounterOverflows", "Dim i As Long\nFor i = 2147483646 To 2147483647\nDebug.Print i;\nNext",
+     " 2147483646  2147483647 \nruntime error 6 at 3: Desbordamiento"},
+    {"ForOnDoubleCounter", "Dim d As Double\nFor d = 0 To 1 Step 0.25\nDebug.Print d;\nNext\nDebug.Print", " 0  0.25  0.5  0.75  1 "},
+    {"ForOnVariantCounter", "Dim v\nFor v = 1 To 3\nDebug.Print TypeName(v); v;\nNext\nDebug.Print", "Integer 1 Integer 2 Integer 3 "},
+    {"ExitForAndNested", "Dim i As Long, j As Long, n As Long\nFor i = 1 To 5\nFor j = 1 To 5\nIf j > i Then Exit For\nn = n + 1\nNext j\nIf i = 4 Then Exit For\nNext i\nDebug.Print n; i; j",
+     " 10  4  5 "},
+    {"DoWhileAndUntil", "Dim i As Long, x As Double\nDo While i < 5\ni = i + 1\nx = x + i / 2\nLoop\nDo\ni = i - 2\nLoop Until i < 0\nDebug.Print i; x",
+     "-1  7.5 "},
+    {"WhileWend", "Dim i As Long, b As Boolean\nWhile Not b\ni = i + 1\nb = i >= 3\nWend\nDebug.Print i", " 3 "},
+    {"ForEachOverArray", "Dim v, s As Double\nFor Each v In Array(1, 2.5, 4)\ns = s + v\nNext\nDebug.Print s", " 7.5 "},
+    {"ForEachTypedVariable", "Dim x As Long, s As Long\nFor Each x In Array(1, 2.6, \"3\")\ns = s + x\nNext\nDebug.Print s; x", " 7  3 "},
+
+    // ---- procedures ----
+    {"ByValAndByRefTyped",
+     "Sub Bump(ByRef a As Long, ByVal b As Long)\na = a + 1\nb = b + 1\nEnd Sub\n"
+     "Sub Main()\nDim x As Long, y As Long\nx = 1: y = 1\nBump x, y\nBump x, (y)\nDebug.Print x; y\nEnd Sub\n",
+     " 3  1 "},
+    {"ByRefParameterAliasingAnArrayElementOfAnotherType",
+     "Function Twice(x As Long) As Double\nTwice = x * 2 + 0.5\nEnd Function\n"
+     "Sub Main()\nDim a() As Long\na = Array(1.5, \"7\", 3)\nDebug.Print Twice(a(0)); Twice(a(1)); Twice(a(2))\nEnd Sub\n",
+     nullptr},
+    {"FunctionsAndRecursion",
+     "Function Fact(ByVal n As Long) As Double\nIf n <= 1 Then\nFact = 1\nElse\nFact = n * Fact(n - 1)\nEnd If\nEnd Function\n"
+     "Sub Main()\nDebug.Print Fact(10); Fact(20)\nEnd Sub\n",
+     " 3628800  2.43290200817664E+18 "},
+    {"OptionalAndParamArray",
+     "Function Sum(ByVal first As Double, Optional ByVal k As Long = 2, Optional x) As Double\n"
+     "Sum = first * k\nIf Not IsMissing(x) Then Sum = Sum + x\nEnd Function\n"
+     "Function All(ByVal first As Long, ParamArray more()) As Double\nDim v\nAll = first\nFor Each v In more\nAll = All + v\nNext\nEnd Function\n"
+     "Sub Main()\nDebug.Print Sum(1); Sum(1, 3); Sum(1, , 5); Sum(k:=10, first:=0.5); All(1); All(1, 2, 3.5)\nEnd Sub\n",
+     " 2  3  7  5  1  6.5 "},
+    {"ArgumentsConvertBeforeLaterArgumentsRun",
+     "Dim Count As Long\nFunction Side() As Long\nCount = Count + 1\nSide = Count\nEnd Function\n"
+     "Sub Take(ByVal a As Long, ByVal b As Long)\nEnd Sub\n"
+     "Sub Main()\nOn Error Resume Next\nTake \"x\", Side()\nDebug.Print Err.Number; Count\nEnd Sub\n",
+     " 13  0 "},
+    {"OperandReadBeforeALaterCallChangesIt",
+     "Dim g As Double\nFunction Change() As Double\ng = 100\nChange = 1\nEnd Function\n"
+     "Sub Main()\nDim v\ng = 1\nDebug.Print g + Change(); g\ng = 1\nv = g\nDebug.Print v + Change() + g\nEnd Sub\n",
+     " 2  100 \n 102 "},
+    {"StaticLocalsAndModuleVariables",
+     "Private total As Double\nFunction Counter() As Long\nStatic n As Long\nn = n + 1\nCounter = n\nEnd Function\n"
+     "Sub Main()\nDim i As Long\nFor i = 1 To 4\ntotal = total + Counter() / 2\nNext\nDebug.Print total; Counter()\nEnd Sub\n",
+     " 5  5 "},
+    {"ByRefCopyOfVariantParameter",
+     "Sub Half(v)\nv = v / 2\nEnd Sub\nSub Main()\nDim l As Long, d As Double\nl = 5: d = 5\nHalf l\nHalf d\nDebug.Print l; d\nEnd Sub\n",
+     " 2  2.5 "},
+
+    // ---- errors and handlers ----
+    {"ResumeNextInsideTypedCode", "Dim a As Long, b As Long, c As Double\nOn Error Resume Next\nb = 0\na = 10 \\ b\nc = 1 / b\nDebug.Print a; c; Err.Number",
+     " 0  0  11 "},
+    {"ResumeNextEntersTheIfBody", "Dim b As Long\nOn Error Resume Next\nIf 1 / b > 0 Then\nDebug.Print \"in\"\nEnd If\nDebug.Print \"out\"",
+     "in\nout"},
+    {"HandlerAndResume",
+     "Sub Main()\nDim d As Double, n As Long\nOn Error GoTo Fix\nd = 10 / n\nDebug.Print d\nExit Sub\nFix:\nn = 4\nResume\nEnd Sub\n",
+     " 2.5 "},
+    {"HandlerResumeNextAndErrProperties",
+     "Sub Main()\nDim x As Long\nOn Error GoTo H\nx = 1\nx = x / 0\nDebug.Print \"after\"; x\nExit Sub\nH:\nDebug.Print Err.Number; Err.Description\nResume Next\nEnd Sub\n",
+     " 11 División por cero\nafter 1 "},
+    {"ErrorInCalleeReachesCallerLine",
+     "Function F(ByVal a As Long) As Long\nF = a * 100000\nEnd Function\nSub Main()\nDim r As Long\nr = F(100)\nDebug.Print r\nr = F(100000)\nEnd Sub\n",
+     " 10000000 \nruntime error 6 at 2: Desbordamiento"},
+    {"ErrRaiseAndClear", "On Error Resume Next\nErr.Raise 1000, \"me\", \"mine\"\nDebug.Print Err.Number; Err.Source; Err.Description\nErr.Clear\nDebug.Print Err.Number",
+     " 1000 memine\n 0 "},
+
+    // ---- arrays, Select, With, strings ----
+    {"TypedArrays",
+     "Dim a(1 To 5) As Double, i As Long, s As Double\nFor i = 1 To 5\na(i) = i * 1.5\nNext\nFor i = 5 To 1 Step -1\ns = s + a(i)\nNext\nDebug.Print s; a(2); UBound(a)",
+     " 22.5  3  5 "},
+    {"ArrayBoundsAndReDimPreserve",
+     "Dim m() As Long, i As Long\nReDim m(0 To 2)\nFor i = 0 To 2: m(i) = i * i: Next\nReDim Preserve m(0 To 4)\nm(4) = 16\nDebug.Print m(2); m(3); m(4)\nDebug.Print m(5)",
+     " 4  0  16 \nruntime error 9 at 8: Subíndice fuera del intervalo"},
+    {"TwoDimensions", "Dim g(2, 3) As Long, i As Long, j As Long\nFor i = 0 To 2\nFor j = 0 To 3\ng(i, j) = i * 10 + j\nNext\nNext\nDebug.Print g(2, 3); g(1, 2)",
+     " 23  12 "},
+    {"SelectCaseOnTypedValues",
+     "Dim i As Long, d As Double\nFor i = 1 To 6\nd = i / 2\nSelect Case d\nCase Is < 1: Debug.Print \"a\";\nCase 1 To 2: Debug.Print \"b\";\nCase 2.5, 3: Debug.Print \"c\";\nEnd Select\nNext\nDebug.Print",
+     "abbbcc"},
+    {"StringsInLoops", "Dim s As String, i As Long\nFor i = 1 To 5\ns = s & Chr(64 + i)\nNext\nDebug.Print s; Len(s); Mid(s, 2, 3); UCase(LCase(s)) = s",
+     "ABCDE 5 BCDTrue"},
+    // Mid gives the variable its text back as a String, whatever the variable's type.
+    {"MidStatementOnANumber", "Dim l As Long, d As Double\nl = 123\nMid(l, 1, 1) = \"9\"\nd = l + 1\nDebug.Print l; TypeName(l); d",
+     "923String 924 "},
+    {"MidStatementOnAModuleNumber",
+     "Dim g As Long\nSub Change()\nMid(g, 2) = \"5\"\nEnd Sub\nSub Main()\nDim n As Long\ng = 100\nChange\nn = g * 2\nDebug.Print n; TypeName(g)\nEnd Sub\n",
+     " 300 String"},
+    {"IIfAndChoose", "Dim i As Long\nFor i = 1 To 3\nDebug.Print IIf(i Mod 2 = 0, \"even\", \"odd\"); Choose(i, \"x\", \"y\", \"z\")\nNext",
+     "oddx\neveny\noddz"},
+
+    // ---- loops without Step, one-operation stores, typed parameters, typed array elements ----
+    // A loop without Step counts up by one: no pass when the end is below the start, the
+    // counter changed by the body, the end read once, the last Long overflowing at Next.
+    {"ForWithoutStep",
+     "Dim k As Long, n As Long, e As Long\nFor k = 1 To 0\nn = n + 1\nNext\nDebug.Print k; n\n"
+     "e = 3\nFor k = -3 To e\ne = 10: k = k + 1\nDebug.Print k;\nNext\nDebug.Print k\n"
+     "For k = 2147483645 To 2147483647\nn = n + 1\nNext\nDebug.Print n",
+     " 1  0 \n-2  0  2  4  5 \nruntime error 6 at 13: Desbordamiento"},
+    {"ForWithoutStepOverflowTrapped",
+     "Dim k As Long, n As Long\nOn Error Resume Next\nFor k = 2147483646 To 2147483647\nn = n + 1\nNext\n"
+     "Debug.Print Err.Number; n; k",
+     " 6  2  2147483647 "},
+    // One operation stored into a register local: the value when it is good, the local as it
+    // was when the operation fails.
+    {"OneOperationIntoALocal",
+     "Dim i As Long, d As Double, b As Boolean\ni = 5: i = i + 1: i = i * i: i = -i\nd = i: d = d / 8: b = i < 0\n"
+     "Debug.Print i; d; b\nOn Error Resume Next\ni = 2147483647: i = i + 1\nDebug.Print Err.Number; i\nErr.Clear\n"
+     "d = d / 0\nDebug.Print Err.Number; d\nErr.Clear\ni = -2147483647 - 1: i = -i\nDebug.Print Err.Number; i",
+     "-36 -4.5 True\n 6  2147483647 \n 11 -4.5 \n 6 -2147483648 "},
+    // Typed ByVal parameters enter their registers, and the other typed locals start at zero on
+    // every call.
+    {"TypedParametersAndLocalsOnEntry",
+     "Function F(ByVal a As Long, ByVal x As Double, ByVal b As Boolean) As Double\n"
+     "Dim t As Long, u As Double, c As Boolean\nIf t <> 0 Or u <> 0 Or c Then F = 999: Exit Function\n"
+     "t = a + 1: u = x * 2: c = Not b\nF = t + u\nIf c Then F = -F\nEnd Function\n"
+     "Sub Main()\nDebug.Print F(1, 1.5, True); F(2, 0.25, False)\nEnd Sub\n",
+     " 5 -3.5 "},
+    // Stores into typed array elements: a value of the element's type as it is, others converted
+    // as an assignment converts them.
+    {"TypedArrayElements",
+     "Dim a(3) As Double, l(2) As Long, v(1) As Variant, d As Double, i As Long\n"
+     "d = 1.5: i = 7\na(0) = d: a(1) = i: a(2) = True: a(3) = a(0) + a(1)\nl(0) = d: l(1) = 2.5: l(2) = i\nv(0) = d: v(1) = i\n"
+     "Debug.Print a(0); a(1); a(2); a(3); l(0); l(1); l(2); TypeName(v(0)); TypeName(v(1))\nl(2) = 3000000000#",
+     " 1.5  7 -1  8.5  2  2  7 DoubleLong\nruntime error 6 at 8: Desbordamiento"},
+
+    // ---- classes ----
+    // An object goes into the variable of For Each as it is, whatever the variable's type.
+    {"ForEachObjectsIntoATypedVariable",
+     "Sub Main()\nDim c As Class1, x As Long\nSet c = New Class1\nc.Add 1: c.Add 2\nFor Each x In c\nDebug.Print TypeName(x);\nNext\n"
+     "Debug.Print\nx = x + 1\nEnd Sub\n",
+     "Class1Class1\nruntime error 438 at 9: El objeto no admite esta propiedad o método"},
+    {"ClassFieldsAndMethods",
+     "Sub Main()\nDim c As Class1, i As Long\nSet c = New Class1\nFor i = 1 To 3\nc.Add i * 0.5\nNext\nDebug.Print c.Total; c.Count; TypeName(c)\n"
+     "Dim t As Double, n As Long, b As Boolean\nt = c.Total: n = c.Total: b = c.Count\nDebug.Print t; n; b\nEnd Sub\n",
+     " 3  3 Class1\n 3  3 True"},
+    // An instruction lets go of what it held when it ends: the last reference to an object
+    // ends it (its Class_Terminate prints) at the very point the program drops it.
+    {"BuiltinArgumentReleased",
+     "Sub Main()\nDim t As Tracked, s As String\nSet t = New Tracked: t.Name = \"a\"\ns = TypeName(t)\n"
+     "Set t = Nothing\nDebug.Print s\nEnd Sub\n",
+     "bye a\nTracked"},
+    {"DiscardedResultReleased",
+     "Function Make(ByVal n As String) As Tracked\nSet Make = New Tracked: Make.Name = n\nEnd Function\n"
+     "Sub Main()\nMake \"b\"\nDebug.Print \"after\"\nCall Make(\"c\")\nDebug.Print \"end\"\nEnd Sub\n",
+     "bye b\nafter\nbye c\nend"},
+    {"ParamArrayReleased",
+     "Sub Takes(ParamArray xs())\nDebug.Print UBound(xs) + 1; TypeName(xs(0))\nEnd Sub\n"
+     "Sub Main()\nDim t As Tracked\nSet t = New Tracked: t.Name = \"d\"\nTakes t, 2\nSet t = Nothing\nDebug.Print \"after\"\nEnd Sub\n",
+     " 2 Tracked\nbye d\nafter"},
+    {"ArrayArgumentReleased",
+     "Function Fill(x() As Tracked) As Long\nDim i As Long\nFor i = LBound(x) To UBound(x)\nSet x(i) = New Tracked: x(i).Name = CStr(i)\nNext\n"
+     "Fill = UBound(x)\nEnd Function\n"
+     "Sub Use()\nDim a(1 To 2) As Tracked, n As Long\nn = Fill(a)\nDebug.Print n\nEnd Sub\n"
+     "Sub Main()\nUse\nDebug.Print \"after\"\nEnd Sub\n",
+     " 2 \nbye 1\nbye 2\nafter"},
+};
+
+const char* kClass1 =
+    "Private mTotal As Double\nPublic Count As Long\n"
+    "Public Sub Add(ByVal x As Double)\nmTotal = mTotal + x\nCount = Count + 1\nEnd Sub\n"
+    "Public Property Get Total() As Double\nTotal = mTotal\nEnd Property\n"
+    "Public Function Item(ByVal i As Long) As Class1\nSet Item = Me\nEnd Function\n";
+
+// Says when an instance ends.
+const char* kTracked = "Public Name As String\nPrivate Sub Class_Terminate()\nDebug.Print \"bye \" & Name\nEnd Sub\n";
+
+std::string RunWithClass(const std::string& source, Engine engine) {
+  CompileContext ctx;
+  ctx.engine = engine;
+  return vbatest::RunMainOf({{"Module1", source, false}, {"Class1", kClass1, true}, {"Tracked", kTracked, true}}, ctx);
+}
+
+class EngineTable : public ::testing::TestWithParam<Program> {};
+
+TEST_P(EngineTable, TypedAndVariantPathsAgree) {
+  const Program& p = GetParam();
+  const std::string src = Module(p.source);
+  const bool withClass = src.find("Class1") != std::string::npos || src.find("Tracked") != std::string::npos;
+  auto run = [&](Engine e) { return withClass ? RunWithClass(src, e) : RunOn(src, e); };
+  const std::string typed = run(Engine::Bytecode);
+  const std::string untyped = run(Engine::Untyped);
+  const std::string tree = run(Engine::Tree);
+  EXPECT_EQ(typed, untyped) << "typed registers against the Variant path";
+  EXPECT_EQ(typed, tree) << "bytecode against the syntax-tree interpreter";
+  if (p.expected) {
+    EXPECT_EQ(typed, p.expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Language, EngineTable, ::testing::ValuesIn(kPrograms),
+                         [](const ::testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
+
+// Every procedure of a program gets bytecode, and its typed locals registers.
+TEST(Bytecode, ProceduresCompileWithRegisterLocals) {
+  CompileContext ctx;
+  ctx.engine = Engine::Bytecode;
+  auto compiled = orv::vba::Compile(
+      {{"Module1",
+        "Function F(ByVal n As Long) As Double\nDim i As Long, s As Double\nFor i = 1 To n\ns = s + i / 2\nNext\nF = s\nEnd Function\n"
+        "Sub Main()\nDebug.Print F(4)\nEnd Sub\n",
+        false}},
+      ctx);
+  ASSERT_FALSE(compiled.error);
+  for (const auto& m : compiled.program->modules)
+    for (const auto& p : m->procs) {
+      ASSERT_TRUE(p->bc) << p->name;
+      if (p->name == "F") {
+        EXPECT_EQ(p->bc->nRegLocals, 3);  // n, i, s
+      }
+    }
+  ctx.engine = Engine::Tree;
+  auto tree = orv::vba::Compile({{"Module1", "Sub Main()\nEnd Sub\n", false}}, ctx);
+  ASSERT_FALSE(tree.error);
+  EXPECT_FALSE(tree.program->modules[0]->procs[0]->bc);
+}
+
+}  // namespace
