@@ -264,7 +264,8 @@ void CVisorTR::OnTicks(CArray<tagTICK, tagTICK&>& ticks) {
 BOOL CVisorTR::Crear() {
   if (GetSafeHwnd()) return FALSE;
   m_strClase = AfxRegisterWndClass(0);
-  if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, m_strClase.GetString(), nullptr, WS_POPUP | WS_VISIBLE, 0, 0,
+  const DWORD visible = m_strSimbolo.IsEmpty() ? 0 : WS_VISIBLE;
+  if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, m_strClase.GetString(), nullptr, WS_POPUP | visible, 0, 0,
                 kAnchoInicial, kAltoInicial, nullptr, 0))
     return FALSE;
   m_bBorrarAlDestruir = TRUE;

@@ -6,7 +6,10 @@
 // that list and registers it with the workspace manager. A viewer reopened from a workspace is made
 // with an empty code and field 0 and then takes the stored command string (SetCommand).
 //
-// The window. A tool pop-up without caption or border, top-most, 200 x 100 pixels when made; it
+// The window. A tool pop-up without caption or border, top-most, 200 x 100 pixels when made, shown
+// at once when made with a code; one made without (the workspace's) stays hidden until its owner has
+// placed it, filled it and shows it, so it never flashes at the corner of the screen nor is shown
+// and hidden again before the window manager has taken it; it
 // fits itself to its caption (the text plus 5 pixels all round) whenever the caption or the font
 // changes, never while it paints. It paints its background, a one-pixel frame and the caption at
 // (5, 5). The whole window answers the hit test as a caption: a left drag anywhere moves it and a

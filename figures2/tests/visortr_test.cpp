@@ -653,6 +653,24 @@ TEST_F(VisorTest, TheFactoryMakesAShownViewerAndAFailedOneLeavesNothing) {
   EXPECT_EQ(m_cliente.GetNumeroEnlaces(), 0);
 }
 
+// The workspace's viewer, made without a code, stays hidden until the workspace has placed and
+// filled it: shown and hidden again at once, a window may never come back under a window manager.
+TEST_F(VisorTest, TheFactoryMakesAViewerWithoutACodeHiddenForItsOwnerToShow) {
+  CWnd* w = orv::CrearVisorTR(&m_cliente, CString(), 0, &m_lista, &m_principal);
+  ASSERT_NE(w, nullptr);
+  auto* visor = dynamic_cast<CVisorTR*>(w);
+  ASSERT_NE(visor, nullptr);
+  EXPECT_FALSE(visor->IsWindowVisible());
+  m_lista.Add(visor);
+  visor->SetWindowPos(nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(visor->SetCommand("151=" + CString(kSan) + ";300=1;"));
+  visor->ShowWindow(SW_SHOW);
+  EXPECT_TRUE(visor->IsWindowVisible());
+  EXPECT_EQ(Rect(visor).TopLeft(), CPoint(300, 200));
+  visor->SendMessage(WM_CLOSE, 0, 0);
+  EXPECT_TRUE(m_lista.IsEmpty());
+}
+
 // Viewers come and go on the GUI thread while another thread adds and removes entries of the same
 // list: every change takes the list's lock, so no entry is lost or left behind.
 TEST_F(VisorTest, ViewersLeaveTheListUnderItsLockWhileAnotherThreadChangesIt) {

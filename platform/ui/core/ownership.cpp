@@ -63,12 +63,17 @@ void RestoreFocus(HWND hadFocus) {
 HWND LastOwnedPopup(HWND owner) {
   std::lock_guard lk(TreeLock());
   // Top-level windows in Z order, the top first: the first enabled, visible one in the owner's
-  // chain is the one the user must answer.
+  // chain is the one the user must answer. An always-on-top window the owner also owns (a ticker
+  // strip, a floating palette) stays above every box without being one: it is the answer only
+  // when there is no other.
+  HWND encima = nullptr;
   for (HWND h : TopLevelWindows()) {
     WindowData* d = FindWindowData(h);
-    if (d && (d->style & WS_VISIBLE) && !(d->style & WS_DISABLED) && IsOwnedBy(*d, owner)) return h;
+    if (!d || !(d->style & WS_VISIBLE) || (d->style & WS_DISABLED) || !IsOwnedBy(*d, owner)) continue;
+    if (!(d->exStyle & WS_EX_TOPMOST)) return h;
+    if (!encima) encima = h;
   }
-  return nullptr;
+  return encima;
 }
 
 }  // namespace orv

@@ -21,7 +21,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QShowEvent>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <array>
 #include <atomic>
@@ -114,7 +116,25 @@ QtWindow::QtWindow(HWND hwnd, QWidget* parent, Qt::WindowFlags flags) : QWidget(
 
 QtWindow::~QtWindow() = default;
 
+// A window that stays on top says so to the window manager again once it shows. The state goes with
+// the window when it is hidden (a withdrawn window loses it), and a window hidden and shown again
+// before the window manager has handled the hiding finds it gone when it is managed again: it would
+// then stay under the windows it should cover. Its first paint comes after the window manager has
+// mapped it, when the change reaches it.
+void QtWindow::showEvent(QShowEvent* event) {
+  if (isWindow() && windowFlags().testFlag(Qt::WindowStaysOnTopHint)) aboveToSay_ = true;
+  QWidget::showEvent(event);
+}
+
 void QtWindow::paintEvent(QPaintEvent*) {
+  if (aboveToSay_) {
+    aboveToSay_ = false;
+    if (QWindow* w = windowHandle(); w && w->flags().testFlag(Qt::WindowStaysOnTopHint)) {
+      const Qt::WindowFlags flags = w->flags();
+      w->setFlags(flags & ~Qt::WindowStaysOnTopHint);
+      w->setFlags(flags);
+    }
+  }
   QImage snapshot;
   CPoint offset;
   bool empty = false;

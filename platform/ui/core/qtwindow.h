@@ -36,6 +36,7 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -57,6 +58,8 @@ private:
   // Routes the event as its window's message (ncmouse.h); answers the message posted, or 0.
   UINT PostMouse(UINT message, QMouseEvent* event);
   HWND hwnd_;
+  // A top-level window that stays on top, shown and not yet painted (see showEvent).
+  bool aboveToSay_ = false;
 };
 
 // The picture of a window as it shows: its surface with its visible children drawn over it, in Z

@@ -129,3 +129,16 @@ TEST_F(UiTest, AnOwnerBroughtToTheTopKeepsTheWindowsItOwnsAboveIt) {
   EXPECT_EQ(orv::LastOwnedPopup(main.m_hWnd), dialog.m_hWnd);
   EXPECT_EQ(orv::LastOwnedPopup(other.m_hWnd), nullptr);
 }
+
+TEST_F(UiTest, TheBoxThatHoldsADisabledOwnerIsNotAnAlwaysOnTopWindowItAlsoOwns) {
+  CWnd main, strip, dialog;
+  ASSERT_TRUE(CreateTop(main, "Principal", WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+  // A strip along the screen's foot, owned by the main window and above everything.
+  ASSERT_TRUE(strip.CreateEx(WS_EX_TOPMOST, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 700, 800, 24, main.m_hWnd, 0));
+  ASSERT_TRUE(dialog.CreateEx(0, nullptr, "Diálogo", WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50, 200, 100, main.m_hWnd, 0));
+  main.EnableWindow(FALSE);
+  EXPECT_EQ(orv::LastOwnedPopup(main.m_hWnd), dialog.m_hWnd);
+  // With no box, the strip is what is left.
+  dialog.ShowWindow(SW_HIDE);
+  EXPECT_EQ(orv::LastOwnedPopup(main.m_hWnd), strip.m_hWnd);
+}
