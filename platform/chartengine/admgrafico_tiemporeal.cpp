@@ -115,7 +115,13 @@ void CAdministradorGrafico::ActualizarUltimaBarra(CFuenteDatos* pSerie) {
       afectada = true;
       o->OnChangeEV(CAMBIO_EV_ULTIMA_BARRA);
     }
-    if (!afectada || v->GetSucia()) continue;
+    if (!afectada) continue;
+    if (v->GetSucia()) {
+      // To be drawn whole at the next paint, with the tick: that paint must cover the pane.
+      const CRect area = v->GetArea();
+      Invalidar(&area);
+      continue;
+    }
     if (!visible) {
       // The bars in view stay as they are; the caption, which shows the last bar, takes the tick.
       DibujarCaptionEnImagen(v);
@@ -124,7 +130,12 @@ void CAdministradorGrafico::ActualizarUltimaBarra(CFuenteDatos* pSerie) {
       continue;
     }
     if (ActualizarEscalas(v)) {
+      // Its scale moved: the whole pane is drawn anew at the next paint, which must cover it; a
+      // paint of the other panes' columns alone would leave its new picture off the screen, and
+      // with no other pane touched nothing would be painted until something else asked.
       v->SetSucia();
+      const CRect area = v->GetArea();
+      Invalidar(&area);
       continue;
     }
     DibujarVentana(v, x0, x1);
