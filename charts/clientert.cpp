@@ -7,6 +7,7 @@
 #include "symbols/simbolos.h"
 #include "symbols/simbolosorvantis.h"
 #include "utilkit/errorlog.h"
+#include "yrbcore/peticionnueva.h"
 
 #include <unistd.h>
 
@@ -384,6 +385,9 @@ int CClienteRT::BorrarPosiciones(LPARAM lSistema) {
 // ---- events --------------------------------------------------------------------------------
 
 int CClienteRT::SubirEvento(int nEvento, LPARAM a, void* p) {
+  // A viewer, a positions dialog or a ticker strip opened here registers its symbols as requests of
+  // its own, although the event came up from a quote table.
+  CPeticionNueva nueva;
   switch (nEvento) {
     case 0:  // a: the symbol code text; p: an int32
       if (a != 0 && p != nullptr) m_anfitrion.EventoVisorTR(CString(reinterpret_cast<const char*>(a)), *static_cast<const std::int32_t*>(p));

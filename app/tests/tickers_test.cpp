@@ -1,9 +1,15 @@
 // The main frame's horizontal tickers: made by the factory with the client's link, owned by the
 // frame, deleted after their strip closes, written to the workspace and made again from it.
 #include "entorno_app.h"
+#include "ventanas_workspace.h"
 
 #include "app/resource.h"
 #include "base/fsys.h"
+#include "charts/clientert.h"
+#include "figures2/visortr.h"
+#include "grid/ugctrl.h"
+#include "quotesheets/listatick.h"
+#include "realtimefeed/protocolo.h"
 #include "tickerband/listaticker.h"
 #include "tickerband/motorticker.h"
 #include "tickerband/tickerh.h"
@@ -105,6 +111,54 @@ TEST_F(TickersMarco, AWorkspaceBringsTheStripBackWithItsCodesEvenWithTempEmptied
   vuelta->SendMessage(WM_CLOSE, 0, 0);
   orv::PumpPendingMessages();
   EXPECT_TRUE(marco_->GetTickers().empty());
+}
+
+// A strip and a viewer opened from a quote table in a chart (its "Ver Ticker" and "Flotante") get
+// the quotes of their symbols, which the table registered first: their requests come up from the
+// table's chart, but the strip and the viewer register the symbols as their own.
+TEST_F(TickersMarco, AStripAndAViewerOpenedFromAQuoteTableShowTheQuotesTheFeedSends) {
+  constexpr int kFlotante = 2018, kVerTicker = 2026;
+  CListaTick* lista = NuevaTablaEnGrafico(*marco_, driver_);
+  ASSERT_NE(lista, nullptr);
+  CArrayValorComunic valores = ValoresBusqueda({"010001SAN", "010001BBVA"});
+  // As a confirmed search does: the rows take the symbols and the table registers them.
+  lista->InsertarArrayValoresGrid(&valores);
+  lista->RegistrarBusqueda(&valores, 1);
+  CClienteRT* cliente = app_.GetClienteRT();
+  ASSERT_EQ(cliente->GetRegistros("010001SAN"), 1);
+
+  lista->OnMenuCommand(1, 0, UG_GRID, kVerTicker);
+  ASSERT_EQ(marco_->GetTickers().size(), 1u);
+  CTickerH* ticker = marco_->GetTickers()[0];
+  // Its "Último" cell of SAN.
+  int ultimo = -1;
+  for (int c = 0; c < lista->GetNumberCols(); ++c)
+    if (std::string(lista->QuickGetText(c, -1)) == "Último") ultimo = c;
+  ASSERT_GT(ultimo, 0);
+  lista->GotoCell(ultimo, 0);
+  lista->OnMenuCommand(ultimo, 0, UG_GRID, kFlotante);
+  std::vector<CVisorTR*> visores;
+  for (CWnd* w : app_.m_arrayVisores.Snapshot())
+    if (auto* v = dynamic_cast<CVisorTR*>(orv::LiveWindowObject(w))) visores.push_back(v);
+  ASSERT_EQ(visores.size(), 1u);
+  ASSERT_EQ(visores[0]->GetCodigoSimbolo(), "010001SAN");
+  ASSERT_EQ(visores[0]->GetCampo(), 1);
+
+  std::string ticks;
+  for (auto [codigo, campo, texto] : {std::tuple{"010001SAN", 1, "30.50"}, {"010001SAN", 5, "17:35:00"},
+                                      {"010001SAN", 6, "0.25"}, {"010001BBVA", 1, "9.10"}})
+    ticks += std::string(orv::rt::FormarLineaTick(codigo, campo, texto).View()) + "\n";
+  cliente->AddMsg(ticks.c_str());
+  cliente->EnviarNuevosTicksObjetosRegistrados(0);
+
+  const st_tick_mostrado* san = ticker->GetEnlace()->GetMostrado("010001SAN");
+  ASSERT_NE(san, nullptr) << "the strip got no quote of SAN";
+  EXPECT_EQ(san->strCampo1, "30.50");
+  const st_tick_mostrado* bbva = ticker->GetEnlace()->GetMostrado("010001BBVA");
+  ASSERT_NE(bbva, nullptr) << "the strip got no quote of BBVA";
+  EXPECT_EQ(bbva->strCampo1, "9.10");
+  EXPECT_NE(std::string(visores[0]->GetTitulo().View()).find("30.50"), std::string::npos)
+      << "the viewer shows «" << visores[0]->GetTitulo().View() << "»";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "yrbcore/objectyrb.h"
+#include "yrbcore/peticionnueva.h"
 
 #include <algorithm>
 #include <mutex>
@@ -36,6 +37,9 @@ R Subir(CObjectYrb* destino, R otherwise, Fn&& fn) {
 bool EsPeticionPropia() { return t_subida == 0; }
 
 }  // namespace
+
+CPeticionNueva::CPeticionNueva() : m_nSubidaGuardada(t_subida) { t_subida = 0; }
+CPeticionNueva::~CPeticionNueva() { t_subida = m_nSubidaGuardada; }
 
 CObjectYrb::CObjectYrb() = default;
 
