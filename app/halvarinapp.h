@@ -118,6 +118,10 @@ public:
   void MarcarCerradoVba(orv::vba::VBProject* proyecto) override;
   // The editor's New Project: the create command of the kind, without the visual designer.
   void NuevoProyectoVba(int tipo) override;
+  // Before an insert dialog lists the catalog: the shipped sample projects the catalog does not
+  // hold are built into it once for the profile (Inicio\EjemplosVbaPreparados), with their
+  // progress window, so that a first use finds systems and indicators ready to place.
+  void PrepararMuestrasVba();
   // Commands 24645 and 24708: the project files queued for the batch compilation.
   void IncorporarTodosProyectos();
   void IncorporarNuevosProyectos();

@@ -31,6 +31,7 @@ inline constexpr const char* kOperacionesPosiciones = "OperacionesPosiciones";  
 inline constexpr const char* kUltimaSalidaErronea = "UltimaSalidaErronea";            // int, 0
 inline constexpr const char* kViejosEspaciosPermitenVBA = "ViejosEspaciosPermitenVBA";  // int, written only
 inline constexpr const char* kSilentMode = "SilentMode";                                // int, 1
+inline constexpr const char* kEjemplosVbaPreparados = "EjemplosVbaPreparados";          // int, 0
 
 // Keys of Graficos.
 inline constexpr const char* kLimitarDiasCargar = "LimitarDiasCargar";              // int, 1

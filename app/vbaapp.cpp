@@ -1,6 +1,7 @@
 // The application's user-code pieces: the project manager made once the host runs, the editor's
 // sinks answered by the manager, the idle step of the batch incorporation, the commands
-// "&Entorno de programación", 24645 and 24708, the open flow designs and the services.
+// "&Entorno de programación", 24645 and 24708, the shipped samples built before a first insert,
+// the open flow designs and the services.
 #include "app/vbaapp.h"
 
 #include "app/flowdoc2.h"
@@ -9,6 +10,7 @@
 #include "app/perfil.h"
 #include "app/resource.h"
 #include "catalogs/admcatalogo.h"
+#include "charts/creadorfuentes.h"
 #include "ui/docview/doc.h"
 #include "ui/docview/doctempl.h"
 #include "ui/docview/mdi.h"
@@ -16,6 +18,7 @@
 #include "utilkit/appdir.h"
 #include "vbahost/admproyectosvba.h"
 #include "vbahost/integracionvbe.h"
+#include "vbahost/muestrasvba.h"
 #include "vbahost/proyectovba.h"
 
 // ---- services -----------------------------------------------------------------------------------
@@ -59,10 +62,12 @@ void CHalvarinApp::CrearAdmProyectosVba() {
   SetAdmProyectosVba(m_pAdmProyectosVba);
   // The editor's renewal runs in the idle step, before the sweep of closed projects.
   m_incorporacion.SetRenovacion([this] { GetIntegracionVbe().RenovarSiPedido(); });
+  CCreadorFuentes::SetPreparacionListas([this] { PrepararMuestrasVba(); });
 }
 
 void CHalvarinApp::LiberarAdmProyectosVba() {
   if (m_pAdmProyectosVba) {
+    CCreadorFuentes::SetPreparacionListas({});
     SetAdmProyectosVba(nullptr);
     delete m_pAdmProyectosVba;
     m_pAdmProyectosVba = nullptr;
@@ -103,6 +108,18 @@ void CHalvarinApp::VerificarProyectosVba() {
   if (m_nEstadoVba != kVbaDisponible || !m_pAdmProyectosVba) return;
   m_pAdmProyectosVba->RegistrarDlls();
   m_pAdmProyectosVba->FijarOpcionDepuracion();
+}
+
+void CHalvarinApp::PrepararMuestrasVba() {
+  namespace perfil = orv::app::perfil;
+  if (m_nEstadoVba != kVbaDisponible || !m_pAdmProyectosVba) return;
+  if (perfil::LeerEntero(perfil::kInicio, perfil::kEjemplosVbaPreparados, 0) != 0) return;
+  CStringArray muestras;
+  m_pAdmProyectosVba->ListarMuestrasNoRegistradas(&muestras, orv::ApplicationDataSource());
+  CPreparacionMuestras preparacion;
+  preparacion.Incorporar(*m_pAdmProyectosVba, muestras);
+  // Once for the profile: a sample that failed was named, with the command that builds it later.
+  perfil::EscribirEntero(perfil::kInicio, perfil::kEjemplosVbaPreparados, 1);
 }
 
 // ---- idle ---------------------------------------------------------------------------------------

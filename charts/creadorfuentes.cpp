@@ -17,8 +17,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace {
+
+std::function<void()> g_PreparacionListas;
 
 // The profile keys an intraday request reads.
 constexpr const char* kSeccionGraficos = "Graficos";
@@ -96,8 +99,15 @@ std::vector<tagDESTINO_CALCULO> CCreadorFuentes::Destinos(BOOL bSoloSeries) {
   return destinos;
 }
 
+void CCreadorFuentes::SetPreparacionListas(std::function<void()> preparar) { g_PreparacionListas = std::move(preparar); }
+
 int CCreadorFuentes::InsertarDeLista(UINT nIdDialogo, LISTA_CATALOGO lista) {
   if (m_pMotor == nullptr) return 0;
+  if (g_PreparacionListas) {
+    // A copy: what it runs may set another one.
+    const std::function<void()> preparar = g_PreparacionListas;
+    preparar();
+  }
   CDlgInsertarCalculo dlg(nIdDialogo, m_pMotor->GetAdmCatalogo(), lista, Destinos(lista != LISTA_INDICADORES),
                           m_pMotor->GetView());
   if (dlg.DoModal() != IDOK) return -1;

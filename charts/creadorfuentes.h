@@ -27,6 +27,7 @@
 #include "chartengine/creadorabstract.h"
 #include "yrbcore/catvariant.h"
 
+#include <functional>
 #include <vector>
 
 class CAdministradorGrafico;
@@ -88,6 +89,10 @@ public:
   static COleDateTime PrimeraFechaIntradia(const COleDateTime& hoy);
 
   CAdministradorGrafico* GetMotor() const { return m_pMotor; }
+
+  // What runs before the list of a calculation dialog is read (the program builds its shipped
+  // sample projects into the catalog there, so that a first use finds them); nothing by default.
+  static void SetPreparacionListas(std::function<void()> preparar);
 
 private:
   int InsertarDeLista(UINT nIdDialogo, LISTA_CATALOGO lista);

@@ -74,6 +74,14 @@ const orv::ResourceRegistration kRecursos(orv::charts::kBibliotecaRecursos, [](o
   t.AddDialog(IDD_CRE_SERIE, PlantillaSerie());
 });
 
+// What an empty list of systems or studies says.
+constexpr const char* kSinSistemas =
+    "No hay sistemas en el catálogo. Cree uno con «Crear sistema con Visual Basic» o incorpore sus proyectos con "
+    "«Incorporar nuevos proyectos VBA» (menú Programación).";
+constexpr const char* kSinEstudios =
+    "No hay estudios en el catálogo. Cree uno con «Crear estudio con Visual Basic» o incorpore sus proyectos con "
+    "«Incorporar nuevos proyectos VBA» (menú Programación).";
+
 // The price fields a price parameter chooses from (the date and the time are no prices).
 struct tagCAMPO_PRECIO {
   int codigo;
@@ -175,6 +183,13 @@ BOOL CDlgInsertarCalculo::OnInitDialog() {
   }
   m_bMostrando = false;
   CargarParametros(ItemElegido());
+  // An empty list says where the user's own items come from.
+  if (elementos != nullptr && elementos->GetCount() == 0) {
+    if (m_nLista == LISTA_SISTEMAS)
+      SetDlgItemText(IDC_CRE_DESCRIPCION, kSinSistemas);
+    else if (m_nLista == LISTA_ESTUDIOS)
+      SetDlgItemText(IDC_CRE_DESCRIPCION, kSinEstudios);
+  }
   return TRUE;
 }
 

@@ -1,7 +1,8 @@
 // The dialogs of the source creator (creadorfuentes.h).
 //
 // CDlgInsertarCalculo ("Insertar indicador", "Insertar estudio", "Insertar sistema"): the items of
-// one catalog list by name with the chosen item's description; its parameters (the source inputs
+// one catalog list by name with the chosen item's description (an empty list of systems or studies
+// says instead how the user makes or incorporates one); its parameters (the source inputs
 // after the first, and every value the user may choose; not the output lines), each with its value;
 // the chosen parameter's value is edited below the list: numbers and texts in a field, price fields
 // and further sources in a drop-down list; the parameter's limits are shown beside it. The series

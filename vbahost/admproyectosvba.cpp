@@ -1,5 +1,6 @@
 #include "vbahost/admproyectosvba.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -332,6 +333,42 @@ void CAdmProyectosVba::ListarNoRegistrados(CStringArray* lista) {
     }
   }
   Seleccionar(rutas, lista);
+}
+
+void CAdmProyectosVba::ListarMuestrasNoRegistradas(CStringArray* lista, const std::string& origen) {
+  if (lista == nullptr) return;
+  lista->RemoveAll();
+  const std::string fuente = orv::NormalizeDirectory(origen);
+  if (fuente.empty()) return;
+  CServiciosVba* servicios = GetServiciosVba();
+  CAdmCatalogo* catalogo = servicios != nullptr ? servicios->GetCatalogo() : nullptr;
+  const std::string vba = CarpetaVba();
+  for (const char* tipo : {"Sistemas/", "Indicadores/", "Estudios/", "Exploradores/"}) {
+    const std::string enviados = orv::ResolvePath(fuente + "Documentos/Vba/" + tipo);
+    for (const std::string& muestra : ArchivosVba({enviados})) {
+      // The user's copy, where the first start put it.
+      const std::string copia = orv::ResolvePath(vba + tipo + muestra.substr(std::min(muestra.size(), enviados.size())));
+      if (!orv::FileExists(copia)) continue;
+      const CString codigo = CodigoDeArchivo(copia);
+      if (codigo.IsEmpty() || (catalogo != nullptr && catalogo->ExisteCodigo(codigo))) continue;
+      lista->Add(CString(copia.c_str()));
+    }
+  }
+}
+
+int CAdmProyectosVba::IncorporarArchivo(const CString& ruta, const std::function<void()>& alCompilar) {
+  // A project the user had open stays open; only what is opened here is closed.
+  const bool yaAbierto = BuscarPorArchivo(ruta) != nullptr;
+  CProyectoVba* item = Abrir(ruta, FALSE);
+  if (item == nullptr) return -1;
+  if (alCompilar) alCompilar();
+  const int hecho = RegenerarYCompilar(item) != 0 ? 1 : 0;
+  // A message box of the build lets the editor remove the project meanwhile: the item is
+  // touched only while this manager still holds it.
+  bool sigue = false;
+  for (int i = 0; i < GetCount() && !sigue; ++i) sigue = GetItem(i) == item;
+  if (!yaAbierto && sigue) item->SetCerrarEnIdle(1);
+  return hecho;
 }
 
 // ---- Compilation -----------------------------------------------------------------------------

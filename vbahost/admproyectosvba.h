@@ -10,6 +10,9 @@
 #include "base/cstring.h"
 #include "base/objarray.h"
 
+#include <functional>
+#include <string>
+
 namespace orv::vba {
 class VBProject;
 }
@@ -61,6 +64,17 @@ public:
   void ListarProyectos(CStringArray* lista);
   // The same over every project file whose code (its library's name) the catalog does not hold.
   void ListarNoRegistrados(CStringArray* lista);
+  // The sample projects the program ships that the catalog does not hold yet, with no dialog: the
+  // project files below `origen`'s Documentos/Vba/ (the data a first start copies, no table
+  // macros) found at the same place below the application's Documentos/Vba/, by their paths
+  // there: systems first, then indicators, studies and explorer designs.
+  void ListarMuestrasNoRegistradas(CStringArray* lista, const std::string& origen);
+
+  // Opens a project file, regenerates its parameter sections and builds it into the catalog
+  // (RegenerarYCompilar); `alCompilar`, when given, runs once the file is open, before the build.
+  // An item it opened (not one open before) is closed at the next idle pass. 1 built, 0 the build
+  // failed, -1 the file could not be opened (the reason was shown).
+  int IncorporarArchivo(const CString& ruta, const std::function<void()>& alCompilar = {});
 
   int RegenerarYCompilar(CProyectoVba* item);
   int CompilarActivo();

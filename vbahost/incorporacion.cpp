@@ -42,25 +42,20 @@ void CIncorporacionVba::ProcesarIncorporacion(CAdmProyectosVba* adm) {
       bMostrarErroresCompilacion = 0;
     }
     const CString ruta = m_Cola[0];
-    // A project the user had open before stays open; only what the batch opened is closed.
-    const bool yaAbierto = adm->BuscarPorArchivo(ruta) != nullptr;
-    if (CProyectoVba* item = adm->Abrir(ruta, FALSE)) {
-      CServiciosVba* servicios = GetServiciosVba();
-      const CString texto = servicios != nullptr ? servicios->GetTextoEstado() : CString();
-      if (servicios != nullptr) {
-        CString estado;
-        estado.Format("Compilando \"%s\"... (%d/%d)", static_cast<const char*>(ruta), m_nHechos + 1,
-                      m_nHechos + static_cast<int>(m_Cola.GetSize()));
-        servicios->SetTextoEstado(estado);
-      }
-      if (adm->RegenerarYCompilar(item) == 0) m_Fallidos.Add(ruta);
-      // A message box of the build lets the editor remove the project meanwhile: the item is
-      // touched only while the manager still holds it.
-      bool sigue = false;
-      for (int i = 0; i < adm->GetCount() && !sigue; ++i) sigue = adm->GetItem(i) == item;
-      if (!yaAbierto && sigue) item->SetCerrarEnIdle(1);
-      if (servicios != nullptr) servicios->SetTextoEstado(texto);
-    }
+    CServiciosVba* servicios = GetServiciosVba();
+    const CString texto = servicios != nullptr ? servicios->GetTextoEstado() : CString();
+    bool enEstado = false;
+    auto mostrar = [&] {
+      if (servicios == nullptr) return;
+      CString estado;
+      estado.Format("Compilando \"%s\"... (%d/%d)", static_cast<const char*>(ruta), m_nHechos + 1,
+                    m_nHechos + static_cast<int>(m_Cola.GetSize()));
+      servicios->SetTextoEstado(estado);
+      enEstado = true;
+    };
+    // A file that cannot be opened is dropped (it has told the user why); a failed build is listed.
+    if (adm->IncorporarArchivo(ruta, mostrar) == 0) m_Fallidos.Add(ruta);
+    if (enEstado) servicios->SetTextoEstado(texto);
     // The first entry is the file just handled, unless a command emptied the queue meanwhile.
     if (!m_Cola.IsEmpty() && m_Cola[0] == ruta) m_Cola.RemoveAt(0);
     ++m_nHechos;

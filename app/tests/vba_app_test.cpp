@@ -8,6 +8,10 @@
 #include "app/vbaapp.h"
 #include "base/fsys.h"
 #include "catalogs/admcatalogo.h"
+#include "app/barras.h"
+#include "charts/recursoscharts.h"
+#include "testsupport/textos_lista.h"
+#include "ui/controls/controls.h"
 #include "vba/vbe.h"
 #include "vbaeditor/editorvba.h"
 #include "vbahost/admproyectosvba.h"
@@ -137,6 +141,38 @@ TEST_F(AppConEditor, IncorporatingEveryProjectKeepsTheWorkspaceAndItsChartsOpen)
   EXPECT_TRUE(::IsWindow(grafico->GetSafeHwnd())) << "the chart stays open";
   EXPECT_EQ(marco_->GetWksManager().GetNombre(), espacio);
   for (const std::string& t : driver_.Texts()) EXPECT_EQ(t.find("guardar"), std::string::npos) << t;
+}
+
+// A fresh profile: the first "Insertar Sistema" of a chart builds the shipped samples into the
+// catalog before its list is read, so the list offers the sample system; the profile remembers it:
+// a profile that has had them built once builds nothing again.
+TEST_F(AppConEditor, TheFirstInsertarSistemaOfAFreshProfileOffersTheShippedSamples) {
+  namespace perfil = orv::app::perfil;
+  ASSERT_EQ(app_.GetCatalogo()->GetItemFromCodigo("MISISTEMA"), nullptr);
+  CView* vista = marco_->NuevoGrafico(TRUE);
+  ASSERT_NE(vista, nullptr);
+  orv::PumpPendingMessages();
+  auto sistemas = [&] {
+    std::vector<std::string> lista;
+    driver_.OnDialog([&lista](CDialog& d) {
+      lista = orv::test::TextosDeLista(d, IDC_CRE_ELEMENTOS);
+      d.EndDialog(IDCANCEL);
+    });
+    vista->SendMessage(WM_COMMAND, orv::app::barras::ID_INSERTAR_SISTEMA, 0);
+    return lista;
+  };
+
+  ASSERT_TRUE(perfil::EscribirEntero(perfil::kInicio, perfil::kEjemplosVbaPreparados, 1));
+  EXPECT_THAT(sistemas(), ::testing::Not(::testing::Contains("MiSistema.vba"))) << "built once for the profile";
+  EXPECT_EQ(app_.GetCatalogo()->GetItemFromCodigo("MISISTEMA"), nullptr);
+
+  ASSERT_TRUE(perfil::EscribirEntero(perfil::kInicio, perfil::kEjemplosVbaPreparados, 0));
+  EXPECT_THAT(sistemas(), ::testing::Contains("MiSistema.vba"));
+  EXPECT_NE(app_.GetCatalogo()->GetItemFromCodigo("MIMEDIA"), nullptr) << "the indicator sample too";
+  EXPECT_EQ(perfil::LeerEntero(perfil::kInicio, perfil::kEjemplosVbaPreparados, 0), 1);
+  EXPECT_EQ(driver_.Count(), 0u) << driver_.LastText();
+  for (LONG pasada = 0; pasada < 3; ++pasada) app_.OnIdle(pasada);
+  EXPECT_EQ(app_.GetAdmProyectosVba()->GetCount(), 0) << "the projects it opened close when idle";
 }
 
 TEST_F(AppConEditor, AProjectFileOpenedThroughTheDocumentManagerOpensInTheEditorOnce) {

@@ -257,6 +257,37 @@ TEST_F(CreadorTest, EachDialogListsItsItemsOfTheCatalog) {
   EXPECT_EQ(EntradasEnUso(), 1);
 }
 
+// With no system in the catalog "Insertar sistema" says where one comes from; what the program
+// runs before a list is read (it builds its sample projects there) is in the list at once.
+TEST_F(CreadorTest, AnEmptySystemListSaysHowToGetOneAndThePreparationComesBeforeTheList) {
+  CargarSantander();
+  catalogo.RemoveItem(10002);
+  ui.OnDialog([](CDialog& d) {
+    EXPECT_TRUE(Lineas(d, IDC_CRE_ELEMENTOS).empty());
+    EXPECT_EQ(Texto(d, IDC_CRE_DESCRIPCION),
+              "No hay sistemas en el catálogo. Cree uno con «Crear sistema con Visual Basic» o incorpore sus "
+              "proyectos con «Incorporar nuevos proyectos VBA» (menú Programación).");
+    EXPECT_FALSE(Habilitado(d, IDOK));
+    input::Click(Control(d, IDCANCEL));
+  });
+  EXPECT_EQ(Creador()->InsertarSistema(), -1);
+
+  int preparaciones = 0;
+  CCreadorFuentes::SetPreparacionListas([&] {
+    if (preparaciones++ == 0)
+      Item(catalogo, 10005, "Muestra", ITEM_TIPO_SISTEMA, 0, 1, 0, 0,
+           {Parametro("Fuente Base", PARAM_DES_ENTRADA, PARAM_TIPO_DATAIDENTIFIER, 0)});
+  });
+  ui.OnDialog([](CDialog& d) {
+    EXPECT_EQ(Lineas(d, IDC_CRE_ELEMENTOS), std::vector<std::string>{"Muestra"});
+    EXPECT_EQ(Texto(d, IDC_CRE_DESCRIPCION), "Descripción de Muestra");
+    input::Click(Control(d, IDCANCEL));
+  });
+  EXPECT_EQ(Creador()->InsertarSistema(), -1);
+  CCreadorFuentes::SetPreparacionListas({});
+  EXPECT_EQ(preparaciones, 1);
+}
+
 TEST_F(CreadorTest, WithoutSeriesNothingCanBeChosen) {
   ui.OnDialog([](CDialog& d) {
     EXPECT_TRUE(Lineas(d, IDC_CRE_SERIE).empty());

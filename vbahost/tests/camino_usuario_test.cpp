@@ -15,6 +15,7 @@
 #include "charts/recursoscharts.h"
 #include "testsupport/app_folders.h"
 #include "testsupport/indicator_class.h"
+#include "testsupport/textos_lista.h"
 #include "ui/controls/controls.h"
 #include "ui/core/modaldriver.h"
 #include "ui/core/msgloop.h"
@@ -139,13 +140,8 @@ TEST_F(CaminoUsuario, NewIndicatorSavedWhereTheDialogSaidBuiltAndFoundInInsertar
   // "Insertar indicador" lists it at once.
   std::vector<std::string> lista;
   ui_.OnDialog([&](CDialog& d) {
-    auto* elementos = static_cast<CListBox*>(d.GetDlgItem(IDC_CRE_ELEMENTOS));
-    ASSERT_NE(elementos, nullptr);
-    for (int i = 0; i < elementos->GetCount(); ++i) {
-      CString texto;
-      elementos->GetText(i, texto);
-      lista.push_back(texto.Str());
-    }
+    ASSERT_NE(d.GetDlgItem(IDC_CRE_ELEMENTOS), nullptr);
+    lista = orv::test::TextosDeLista(d, IDC_CRE_ELEMENTOS);
   });
   CDlgInsertarCalculo insertar(IDD_CRE_INDICADOR, &catalogo_, LISTA_INDICADORES, {tagDESTINO_CALCULO{0, 0, "SAN"}});
   insertar.DoModal();
