@@ -77,11 +77,25 @@ case "$mode" in
       echo "falta la configuración regional es_ES.UTF-8 (tools/setup.sh la genera)" >&2
       exit 1
     fi
+    # The desktop test says what failed in its folder; a failed run ends by repeating it, since a
+    # long run's log is often read from its end.
+    desktop="$build/tools/escritorio/ultima/fallo.txt"
+    said=()
+    pass() {
+      local name="$1" rc=0
+      shift
+      "$@" ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300 || rc=$?
+      [[ -f "$desktop" ]] && said+=("$name: $(cat "$desktop")")
+      return "$rc"
+    }
     status=0
-    ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300 || status=$?
+    pass "locale del entorno" env || status=$?
     echo "Otra vez con LC_ALL=es_ES.UTF-8"
-    LC_ALL=es_ES.UTF-8 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300 || status=$?
-    ((status == 0)) || exit "$status"
+    pass "es_ES.UTF-8" env LC_ALL=es_ES.UTF-8 || status=$?
+    if ((status != 0)); then
+      ((${#said[@]} == 0)) || printf 'prueba de escritorio, %s\n' "${said[@]}"
+      exit "$status"
+    fi
     mapfile -t replays < <(fuzz_programs_in "${readers[@]}")
     sanitized_run "$root/build-asan" address,undefined "${sanitized[@]/%/_tests}" "${replays[@]}"
     ;;

@@ -11,14 +11,32 @@
 #include "profile/secret.h"
 #include "yrbcore/fuentedatos.h"
 
+#include <QCoreApplication>
+
 #include <signal.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace orv::test {
+
+// Runs the program's messages (and Qt's, the sockets' among them) until `hecho` holds; false when
+// `ms` milliseconds pass first.
+inline bool Esperar(int ms, const std::function<bool()>& hecho) {
+  const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!hecho()) {
+    if (std::chrono::steady_clock::now() >= fin) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    orv::PumpPendingMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
 
 class ServidorReal : public EntornoApp {
 protected:
@@ -46,8 +64,7 @@ protected:
     EscribirEntero(kTip, kStartUp, 1);
     // Little sample data, so the first start of the server is quick; its story pages on a port the
     // system chooses, so tests side by side never meet.
-    WriteFile(Dir("Livaro/Livaro.ini"), "[Servidor]\nModoDemo = 1\n\n[Datos]\nAnosDiarios = 0\nSemanasMinuto = 0\n" +
-                                            std::string(kNoticiasPuertoLibre));
+    AjustesServidor(0, 0);
   }
   void TearDown() override {
     if (bus_) {
@@ -56,6 +73,16 @@ protected:
     if (habiaRuntime_) ::setenv("XDG_RUNTIME_DIR", runtimeAntes_.c_str(), 1);
     else ::unsetenv("XDG_RUNTIME_DIR");
     EntornoApp::TearDown();
+  }
+
+  // The server's settings: demo mode, years of daily and weeks of one-minute sample bars, and the
+  // ticks a second of every symbol (the server's own pace when 0).
+  void AjustesServidor(int anosDiarios, int semanasMinuto, int ticksPorSegundo = 0) {
+    std::string ini = "[Servidor]\nModoDemo = 1\n";
+    if (ticksPorSegundo > 0) ini += "TicksPorSegundo = " + std::to_string(ticksPorSegundo) + "\n";
+    ini += "\n[Datos]\nAnosDiarios = " + std::to_string(anosDiarios) + "\nSemanasMinuto = " + std::to_string(semanasMinuto) +
+           "\n" + kNoticiasPuertoLibre;
+    WriteFile(Dir("Livaro/Livaro.ini"), ini);
   }
 
   // A new chart window with the daily price series of `codigo` in it: its sheet, engine and series

@@ -33,16 +33,6 @@ namespace {
 using namespace orv::app::perfil;
 using Reloj = std::chrono::steady_clock;
 
-bool Esperar(int ms, const std::function<bool()>& hecho) {
-  const auto fin = Reloj::now() + std::chrono::milliseconds(ms);
-  while (!hecho()) {
-    if (Reloj::now() >= fin) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    orv::PumpPendingMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
 
 class NoticiasServidor : public ServidorReal {
 protected:

@@ -36,24 +36,13 @@ using Reloj = std::chrono::steady_clock;
 constexpr const char* kSimbolo = "010001SAN";
 constexpr int kBarrasQuitadas = 6;
 
-bool Esperar(int ms, const std::function<bool()>& hecho) {
-  const auto limite = Reloj::now() + std::chrono::milliseconds(ms);
-  for (;;) {
-    orv::PumpPendingMessages();
-    if (hecho()) return true;
-    if (Reloj::now() > limite) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
 
 class ServidorPerdido : public ServidorReal {
 protected:
   void SetUp() override {
     ServidorReal::SetUp();
     if (HasFatalFailure()) return;
-    WriteFile(Dir("Livaro/Livaro.ini"),
-              "[Servidor]\nModoDemo = 1\nTicksPorSegundo = 25\n\n[Datos]\nAnosDiarios = 1\nSemanasMinuto = 0\n" +
-                  std::string(kNoticiasPuertoLibre));
+    AjustesServidor(1, 0, 25);
   }
   // The daily (or minute) file of the symbol without its last n bars (as a server that was away
   // left it); the date (date * 10000 + time for minutes) of its new last bar.
@@ -294,8 +283,7 @@ TEST_F(ServidorPerdido, StartedByHandItIsFoundAtOnceAndChartAndTableTickWithinTe
 // the ones the live ticks build.
 TEST_F(ServidorPerdido, AMinuteChartGetsTheMinutesMissedWhileTheServerWasAway) {
   constexpr int kMinutosQuitados = 45;
-  WriteFile(Dir("Livaro/Livaro.ini"), "[Servidor]\nModoDemo = 1\nTicksPorSegundo = 25\n\n[Datos]\nAnosDiarios = 0\n"
-                                      "SemanasMinuto = 1\n" + std::string(kNoticiasPuertoLibre));
+  AjustesServidor(0, 1, 25);
   AppPrueba app;
   app.soloAnotar.erase("conectar");
   ASSERT_TRUE(app.InitInstance());

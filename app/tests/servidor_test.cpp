@@ -260,9 +260,7 @@ public:
 };
 
 TEST_F(ServidorReal, TicksOfARegisteredSymbolReachALinkedObjectThroughTheFrameAndWaitWhileItIsBusy) {
-  WriteFile(Dir("Livaro/Livaro.ini"),
-            "[Servidor]\nModoDemo = 1\nTicksPorSegundo = 25\n\n[Datos]\nAnosDiarios = 0\nSemanasMinuto = 0\n" +
-                std::string(kNoticiasPuertoLibre));
+  AjustesServidor(0, 0, 25);
   AppPrueba app;
   app.soloAnotar.erase("conectar");
   ASSERT_TRUE(app.InitInstance());

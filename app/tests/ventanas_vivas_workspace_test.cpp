@@ -27,7 +27,6 @@
 namespace orv::test {
 namespace {
 
-constexpr int kIdGridTabla = 123;  // the grid window of a chart's table or ticker panel
 
 std::vector<std::string> Textos(const CStringArray& a) {
   std::vector<std::string> v;

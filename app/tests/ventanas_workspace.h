@@ -2,14 +2,23 @@
 // and the symbols of a table as a confirmed search hands them over.
 #pragma once
 
+#include "app/mainfrm.h"
+#include "chartengine/admgrafico.h"
+#include "charts/multigraphview.h"
 #include "charts/wksmanager.h"
+#include "quotesheets/listatick.h"
 #include "quotesheets/valorcomunic.h"
+#include "ui/core/modaldriver.h"
+#include "ui/core/msgloop.h"
 #include "ui/core/wnd.h"
 
 #include <cstdio>
 #include <vector>
 
 namespace orv::test {
+
+// The grid window of a chart's table or ticker panel.
+inline constexpr int kIdGridTabla = 123;
 
 // The registered windows of the workspace that are of kind T, in registration order.
 template <class T>
@@ -32,6 +41,17 @@ inline CArrayValorComunic ValoresBusqueda(const std::vector<const char*>& codigo
     valores.Add(v);
   }
   return valores;
+}
+
+// A new chart window holding an empty quote table, as "Crear Tabla" leaves it once its open dialog
+// is cancelled: the table, or null.
+inline CListaTick* NuevaTablaEnGrafico(CMainFrame& marco, orv::ScriptedUiDriver& driver) {
+  auto* hoja = dynamic_cast<CMultiGraphView*>(marco.NuevoGrafico(TRUE));
+  if (!hoja || !hoja->GetMotor() || !hoja->GetMotor()->GetAdministrador()) return nullptr;
+  driver.CancelCommonDialog();
+  hoja->GetMotor()->GetAdministrador()->NuevaLista(1, "");
+  orv::PumpPendingMessages();
+  return dynamic_cast<CListaTick*>(hoja->GetDlgItem(kIdGridTabla));
 }
 
 }  // namespace orv::test

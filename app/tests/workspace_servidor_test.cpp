@@ -28,15 +28,6 @@ using Reloj = std::chrono::steady_clock;
 
 constexpr const char* kSimbolo = "010001SAN";
 
-bool Esperar(int ms, const std::function<bool()>& hecho) {
-  const auto limite = Reloj::now() + std::chrono::milliseconds(ms);
-  for (;;) {
-    orv::PumpPendingMessages();
-    if (hecho()) return true;
-    if (Reloj::now() > limite) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
 
 // The open chart documents of the application.
 std::vector<CMultiGraphDoc*> Graficos(CWinApp& app) {
@@ -61,9 +52,7 @@ protected:
     ServidorReal::SetUp();
     if (HasFatalFailure()) return;
     // A year of daily bars for the default symbols, and ticks coming quickly.
-    WriteFile(Dir("Livaro/Livaro.ini"),
-              "[Servidor]\nModoDemo = 1\nTicksPorSegundo = 25\n\n[Datos]\nAnosDiarios = 1\nSemanasMinuto = 0\n" +
-                  std::string(kNoticiasPuertoLibre));
+    AjustesServidor(1, 0, 25);
   }
 };
 

@@ -42,8 +42,6 @@
 namespace orv::test {
 namespace {
 
-constexpr int kIdGridTabla = 123;  // the grid window of a chart's table panel
-
 template <class T>
 std::vector<T*> Documentos(CHalvarinApp& app, UINT plantilla) {
   std::vector<T*> docs;
@@ -99,12 +97,7 @@ protected:
     ASSERT_NE(marco->NuevoGrafico(TRUE), nullptr);
     // A chart holding a table of two symbols, saved by the table's "Guardar como" under a name
     // typed without its extension.
-    auto* hoja = dynamic_cast<CMultiGraphView*>(marco->NuevoGrafico(TRUE));
-    ASSERT_TRUE(hoja && hoja->GetMotor() && hoja->GetMotor()->GetAdministrador());
-    driver_.CancelCommonDialog();
-    hoja->GetMotor()->GetAdministrador()->NuevaLista(1, "");
-    orv::PumpPendingMessages();
-    auto* lista = dynamic_cast<CListaTick*>(hoja->GetDlgItem(kIdGridTabla));
+    CListaTick* lista = NuevaTablaEnGrafico(*marco, driver_);
     ASSERT_NE(lista, nullptr);
     CArrayValorComunic valores = ValoresBusqueda({"010001SAN", "010001BBVA"});
     lista->InsertarArrayValoresGrid(&valores);

@@ -248,7 +248,9 @@ protected:
 
   // The table object linked below the feed, its grid, and (with ventana) the grid's window in
   // the parent, as a chart panel builds them; with inicializar the default columns are laid out.
+  // A table made before is deleted first.
   void CrearTabla(bool silencio = false, bool ventana = true, bool inicializar = true) {
+    BorrarTabla();
     tabla_ = new CTablaConTicks(nullptr, nullptr, nullptr);
     feed_.AddLink(tabla_);
     lista_ = new ListaPrueba(tabla_, grafico_);

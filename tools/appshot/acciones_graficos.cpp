@@ -9,6 +9,8 @@
 //                                     tab row, choosing COMMAND (a number) in its menu
 #include "app/halvarinapp.h"
 #include "app/mainfrm.h"
+#include "chartbase/objetografico.h"
+#include "chartengine/admgrafico.h"
 #include "charts/multigraphchildfrm.h"
 #include "charts/multigraphdoc.h"
 #include "charts/multigraphview.h"
@@ -24,14 +26,42 @@
 #include "ui/core/modaldriver.h"
 #include "ui/core/msgloop.h"
 #include "ui/core/userinput.h"
+#include "yrbcore/fuentedatos.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <strings.h>
+#include <thread>
+#include <tuple>
 
 namespace orv::appshot {
 namespace {
+
+// Waits, a few seconds at most, until the feed's first tick has reached the chart's last bar. The
+// demonstration feed ticks at any hour while its history ends with the last session, so before the
+// session opens that tick adds the day's bar: were it to come in the middle of a script, "N bars
+// before the last" would name one bar when a line draws and the next when a later line clicks.
+void EsperarPrimerTick(CAdministradorGrafico& motor) {
+  CObjetoGrafico* serie = SerieDelGrafico(motor);
+  CFuenteDatos* fuente = serie ? serie->GetFuente() : nullptr;
+  if (!fuente) return;
+  auto ultima = [fuente] {
+    const int n = fuente->GetTotalDatos(0);
+    if (n <= 0) return std::tuple<int, long, long, double>(n, 0, 0, 0.0);
+    return std::tuple<int, long, long, double>(n, fuente->GetDatos(n - 1, CAMPO_FECHA, 0).i,
+                                               fuente->GetDatos(n - 1, CAMPO_HORA, 0).i,
+                                               fuente->GetDatos(n - 1, CAMPO_VOLUMEN, 0).d);
+  };
+  const auto antes = ultima();
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (ultima() == antes && std::chrono::steady_clock::now() < limite) {
+    orv::PumpPendingMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  Asentar();
+}
 
 // The kinds of the series dialog's compressions that are intraday.
 bool EsIntradia(const std::string& compresion) {
@@ -73,6 +103,7 @@ std::string AccionOpenChart(Contexto& ctx, const std::vector<std::string>& a) {
   hoja->SendMessage(CMultiGraphView::MsgCargarGrafico(), EsIntradia(compresion) ? 1 : 2, 0);
   Asentar();
   if (!*respondido) return "no apareció el diálogo de series";
+  if (CMotorHoja* motor = hoja->GetMotor(); motor && motor->GetAdministrador()) EsperarPrimerTick(*motor->GetAdministrador());
   return {};
 }
 

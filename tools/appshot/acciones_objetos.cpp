@@ -107,12 +107,15 @@ CObjetoGrafico* PrimeraSerie(CVentanaGrafico* v, bool bIndicador) {
   return nullptr;
 }
 
-// The chart's first price series object.
+}  // namespace
+
 CObjetoGrafico* SerieDelGrafico(CAdministradorGrafico& motor) {
   for (int i = 0; i < motor.GetNumeroVentanas(); ++i)
     if (CObjetoGrafico* o = PrimeraSerie(motor.GetVentana(i), false)) return o;
   return nullptr;
 }
+
+namespace {
 
 // The entry bar of the Nth last trade of the chart's trading system opened on that side (1 buying,
 // 0 selling), or the reason why there is none.

@@ -8,8 +8,10 @@
 
 #include "guion/guion.h"
 
+class CAdministradorGrafico;
 class CHalvarinApp;
 class CMultiGraphChildFrm;
+class CObjetoGrafico;
 
 namespace orv::appshot {
 
@@ -27,5 +29,7 @@ using orv::guion::RutaSalida;
 CHalvarinApp* App(Contexto& contexto);
 // The active chart window, or null.
 CMultiGraphChildFrm* MarcoActivo(Contexto& contexto);
+// The chart's first price series object, or null.
+CObjetoGrafico* SerieDelGrafico(CAdministradorGrafico& motor);
 
 }  // namespace orv::appshot

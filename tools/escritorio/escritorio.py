@@ -115,6 +115,16 @@ class Escritorio:
         """(id, title) of the visible managed windows, the bottom first."""
         return [(w, self.titulo(w)) for w in self.apiladas() if self.visible(w)]
 
+    def inventario(self):
+        """Every managed window, the bottom first: id, title, owner, states and place (for the
+        record a failure leaves)."""
+        lineas = []
+        for w in self.apiladas():
+            estado = " ".join(self.estado(w).split())
+            lugar = " ".join(self._x("xdotool", "getwindowgeometry", str(w)).split()[3:])
+            lineas.append(f"{hex(w)} «{self.titulo(w)}» dueña={hex(self.duena(w) or 0)} {lugar} {estado}")
+        return "\n".join(lineas)
+
     def buscar(self, patron):
         r = re.compile(patron)
         for w, t in reversed(self.ventanas()):
@@ -147,11 +157,36 @@ class Escritorio:
         return (valor("Absolute upper-left X"), valor("Absolute upper-left Y"), valor("Width"),
                 valor("Height"))
 
+    def pixeles(self, x, y, an, al):
+        """The screen's pixels in a rectangle, as raw RGB bytes, row after row."""
+        fd, ruta = tempfile.mkstemp(suffix=".rgb", dir=self.carpeta)
+        os.close(fd)
+        try:
+            self._x("import", "-window", "root", "-crop", f"{an}x{al}+{x}+{y}", "-depth", "8", "rgb:" + ruta,
+                    comprobar=True)
+            with open(ruta, "rb") as f:
+                return f.read()
+        finally:
+            os.remove(ruta)
+
     # ---- input
 
     def mover(self, x, y):
         self._x("xdotool", "mousemove", str(x), str(y))
         time.sleep(0.3)
+
+    def arrastrar(self, x, y, x2, y2):
+        """Presses the left button at (x, y), moves to (x2, y2) in two steps and lets go."""
+        self._x("xdotool", "mousemove", str(x), str(y))
+        time.sleep(0.2)
+        self._x("xdotool", "mousedown", "1")
+        time.sleep(0.3)
+        self._x("xdotool", "mousemove", str((x + x2) // 2), str((y + y2) // 2))
+        time.sleep(0.3)
+        self._x("xdotool", "mousemove", str(x2), str(y2))
+        time.sleep(0.3)
+        self._x("xdotool", "mouseup", "1")
+        time.sleep(0.5)
 
     def clic(self, x, y, boton=1):
         self._x("xdotool", "mousemove", str(x), str(y))

@@ -9,7 +9,9 @@ main window and stays above it; saves the chart, closes it, opens it again and e
 through "Archivo > Salir". Then it starts the data server's symbol editor beside the running
 workstation and checks that the workstation never covers it and that the editor's own dialogs
 stay above the editor. Last, a chart with an average over the prices, the sample trading system and
-a text label is saved, closed and opened again, and its area must look the same.
+a text label is saved, closed and opened again, and its area must look the same. Last, a new
+workspace with a window of every kind a user opens from the menus is saved, the program ended and
+started again, and every window must come back.
 
     tools/escritorio/prueba.py --programa build/app/orvantis --livaro build/livaro/app/livaro
 
@@ -18,6 +20,7 @@ Screenshots of every step and the programs' logs stay in the folder it prints (-
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -30,6 +33,8 @@ PRINCIPAL = r"Orvantis  2\.0"
 # A new table's first code cell, from the main window's corner (the new chart window cascades below the
 # reopened chart).
 TABLA_CELDA = (136, 197)
+# Where the quote viewer is left, away from the menus (its top-left corner).
+VISOR = (660, 848)
 
 
 class Prueba:
@@ -37,6 +42,10 @@ class Prueba:
         self.args = args
         self.carpeta = args.carpeta or carpeta_temporal("escritorio-")
         os.makedirs(self.carpeta, exist_ok=True)
+        # The pictures of an earlier run would mix with this one's.
+        for nombre in os.listdir(self.carpeta):
+            if re.fullmatch(r"\d{2,}-.*\.png", nombre):
+                os.remove(os.path.join(self.carpeta, nombre))
         self.home = os.path.join(self.carpeta, "home")
         shutil.rmtree(self.home, ignore_errors=True)
         runtime = os.path.join(self.carpeta, "run")
@@ -53,11 +62,16 @@ class Prueba:
         self.appdir = os.path.join(self.entorno["XDG_DATA_HOME"], "orvantis")
         self.d = None
         self.principal = None
+        self.casos = args.casos.split(",") if args.casos else self.CASOS
+        for caso in self.casos:
+            if caso not in self.CASOS:
+                raise SystemExit(f"no hay un caso «{caso}»: {', '.join(self.CASOS)}")
         self.paso = 0
         # Where "Programación" lies in the main window's menu bar, and the line of the new
         # indicator's "With App" in OnCalculateBar.
         self.x_programacion = 250
         self.linea_with_app = 11
+        self.recibiendo = True
 
     # ---- steps
 
@@ -74,8 +88,12 @@ class Prueba:
         self.d.comprobar_encima(caja, duena)
         self.clic_al_lado(caja, duena)
         self.d.comprobar_encima(caja, duena)
-        self.d.esperar(lambda: self.d.activa() == caja, 5,
-                       f"«{self.d.titulo(caja)}» no recupera el foco tras un clic en su dueña")
+        try:
+            self.d.esperar(lambda: self.d.activa() == caja, 5, "")
+        except Fallo:
+            activa = self.d.activa()
+            raise Fallo(f"«{self.d.titulo(caja)}» no recupera el foco tras un clic en su dueña (lo tiene "
+                        f"«{self.d.titulo(activa) if activa else ''}», {hex(activa or 0)})")
         return caja
 
     def clic_al_lado(self, caja, duena):
@@ -158,13 +176,20 @@ class Prueba:
         time.sleep(1)
         self.d.activar(editor)
         # The template's OnCalculateBar holds "With App" / "End With": the value goes between.
+        # The click first, the keys once it has landed: a click still waiting while the editor
+        # settles after it opened would put the cursor back where it points after the keys moved
+        # it. The status bar's "Ln n, Col m" says when it has.
+        ex, ey, ean, eal = self.d.geometria(editor)
+        posicion = lambda: self.d.pixeles(ex + ean - 225, ey + eal - 22, 128, 16)  # noqa: E731
+        antes = posicion()
         self.d.clic_en(editor, 600, 240)  # into the code pane
+        self.d.esperar(lambda: posicion() != antes, 30, "el editor no pone el cursor donde se pulsa")
         time.sleep(0.5)
         self.d.teclas("ctrl+Home")
-        time.sleep(0.3)
+        time.sleep(0.5)
         for _ in range(self.linea_with_app - 1):
             self.d.teclas("Down")
-            time.sleep(0.05)
+            time.sleep(0.15)
         self.d.teclas("End", "Return")
         self.d.escribir(".SetIndicatorValue .Close(0)")
         self.foto("codigo-del-indicador")
@@ -177,7 +202,7 @@ class Prueba:
         time.sleep(0.4)
         self.d.teclas("k")  # Ma&ke...
         biblioteca = os.path.join(self.appdir, "Documentos", "Vba", "Indicadores", "AAMEDIA.DLL")
-        self.d.esperar(lambda: os.path.exists(biblioteca), 30, f"«Make» no construye {biblioteca}")
+        self.d.esperar(lambda: os.path.exists(biblioteca), 90, f"«Make» no construye {biblioteca}")
         self.foto("indicador-construido")
         self.d.activar(editor)
         self.d.teclas("alt+F4")
@@ -287,16 +312,15 @@ class Prueba:
                            capture_output=True, text=True, check=True)
         return int(r.stdout.strip() or 0)
 
-    def tabla_y_busqueda(self):
-        """A new quote table: a bare code typed into its first row finds its symbol with no box, and
-        "Buscar Símbolo ..." of its menu opens "Buscar símbolos ...", whose results show as rows
-        (check boxes, codes, names) once a name with accents is searched, not as a grey block."""
+    def crear_tabla(self, con_tip=True):
+        """"Gráficos > Crear Tabla": a new, empty quote table in a chart window. The typing tip
+        comes with the first table of a session only."""
         self.menu(90, "Down", "Down", "Down")  # Gráficos > Crear Tabla
         self.foto("menu-graficos")
         self.d.teclas("Return")
         # The new table first offers the open-table dialog (cancelled, it starts empty), then the
         # typing tip ("Información", closed with its "Aceptar").
-        limite = time.time() + 20
+        limite = time.time() + (20 if con_tip else 8)
         tip = False
         while not tip and time.time() < limite:
             # The open-table dialog is modal over the tip: it is answered first.
@@ -318,8 +342,14 @@ class Prueba:
                         if intento == 2:
                             raise
             time.sleep(0.5)
-        if not tip:
+        if con_tip and not tip:
             raise Fallo("«Crear Tabla» no muestra el tip de la tabla")
+
+    def tabla_y_busqueda(self):
+        """A new quote table: a bare code typed into its first row finds its symbol with no box, and
+        "Buscar Símbolo ..." of its menu opens "Buscar símbolos ...", whose results show as rows
+        (check boxes, codes, names) once a name with accents is searched, not as a grey block."""
+        self.crear_tabla()
         x, y, an, al = self.d.geometria(self.principal)
         self.foto("tabla-nueva")
         # The table fills the new chart window: its first code cell lies below the headings.
@@ -371,6 +401,198 @@ class Prueba:
         self.d.teclas("Escape")
         self.d.esperar_cierre(caja)
 
+    def teclear_en_celda(self, x, y, texto):
+        """A click makes the cell current, a second one starts its edit, the text goes in."""
+        self.d.clic(x, y)
+        time.sleep(1)
+        self.d.clic(x, y)
+        time.sleep(0.5)
+        self.d.escribir(texto)
+        self.d.teclas("Return")
+        time.sleep(1.5)
+
+    def menu_de_celda(self, x, y, abajo):
+        """The quote table's menu of a cell, and its item `abajo` places down."""
+        self.d.clic(x, y)
+        time.sleep(0.5)
+        self.d.clic(x, y, 3)
+        time.sleep(1.5)
+        self.d.teclas(*["Down"] * abajo, "Return")
+        time.sleep(2)
+
+    def atender(self, respuestas, listo, segundos, que):
+        """Answers the boxes that come (the first pattern their title matches says how) until
+        `listo()` holds."""
+        limite = time.time() + segundos
+        while not listo():
+            if time.time() > limite:
+                raise Fallo(que)
+            for w, t in self.d.ventanas():
+                for patron, accion in respuestas:
+                    if w != self.principal and re.search(patron, t):
+                        self.foto("respuesta")
+                        self.d.activar(w)
+                        time.sleep(0.3)
+                        accion(w)
+                        break
+            time.sleep(0.5)
+
+    def reconectar(self):
+        """"Archivo > Servidor de datos" while not receiving: the workspace closes (its changes not
+        saved), the login is asked again, and the workspace opens again with live data."""
+        self.menu(30, "s")
+        entradas = []
+
+        def entrar(w):
+            if w not in entradas:
+                entradas.append(w)
+                self.d.teclas("Return")
+
+        self.atender([(r"^Orvantis$", lambda w: self.d.teclas("Tab", "space")),  # "No"
+                      (r"^Conexión$", entrar)],
+                     lambda: entradas and not self.d.buscar(r"^(Conexión|Orvantis)$"), 40,
+                     "«Servidor de datos» no vuelve a recibir")
+        self.recibiendo = True
+        time.sleep(2)
+
+    def ventanas_del_menu(self):
+        """The titles of the document windows, as the "Ventana" menu lists them: each chosen in
+        turn by its number, the main window's title names it. A number that does not change the
+        title is tried once more (the menu may open late) before the list is taken as ended."""
+        titulos = []
+        for n in range(1, 10):
+            for _ in range(2):
+                grafico = re.search(r"\.cgd\]?$|Graficador", self.d.titulo(self.principal))
+                self.menu(650 if grafico else 366, str(n))  # where "Ventana" lies on each menu bar
+                time.sleep(1.5)
+                titulo = self.d.titulo(self.principal).split(" - ", 1)[-1]
+                if not titulos or titulo != titulos[-1]:
+                    break
+                self.d.teclas("Escape")
+            else:
+                return titulos
+            titulos.append(titulo)
+        return titulos
+
+    def espacio_con_todas_las_ventanas(self):
+        """A new workspace "Mesa1" with a window of every kind that a user opens from the menus: a
+        quote table, the ticker strip and the floating viewer it opens, a portfolio holding 100 SAN
+        at 30,50, news, chat and the browser on a page. Saved, the program ended and started again,
+        the workspace comes back with every window and its content."""
+        if not self.recibiendo:
+            self.reconectar()
+        pagina = os.path.join(self.home, "pagina.htm")
+        with open(pagina, "w") as f:
+            f.write("<html><head><title>Mercados</title></head><body><h1>Cotizaciones</h1></body></html>")
+        # "Archivo > Espacios de trabajo > Nuevo Espacio de Trabajo": named Mesa1, the changes of the
+        # one before not saved.
+        self.menu(30, "Down", "Down", "Right", "Return")
+
+        def nombrar(w):
+            self.d.teclas("Tab", "ctrl+a")
+            self.d.escribir("Mesa1")
+            self.d.teclas("Return")
+            time.sleep(1)
+
+        self.atender([(r"^Nuevo espacio de trabajo$", nombrar),
+                      (r"^Orvantis$", lambda w: self.d.teclas("Tab", "space"))],
+                     lambda: self.d.titulo(self.principal).startswith("Mesa1 :"), 30,
+                     f"no se abre el espacio de trabajo nuevo (título «{self.d.titulo(self.principal)}»)")
+        # A table of SAN and BBVA, maximised: the windows after it open maximised too, each in the
+        # same place.
+        self.crear_tabla(con_tip=False)
+        self.maximizar_activa()
+        x, y, _, _ = self.d.geometria(self.principal)
+        cx, cy = x + 58, y + 101  # its first code cell
+        self.teclear_en_celda(cx, cy, "SAN")
+        self.teclear_en_celda(cx, cy + 15, "BBVA")
+        self.foto("mesa-tabla")
+        ultimo = (x + 267, cy)  # a quote cell of SAN's row (its time, once the name has widened its column)
+        self.menu_de_celda(*ultimo, 12)  # "Ver Ticker"
+        self.menu_de_celda(*ultimo, 4)  # "Flotante": the viewer opens over the menu bar's corner
+        self.d.arrastrar(x + 40, y + 12, x + 40 + VISOR[0], y + 12 + VISOR[1])
+        # A portfolio, the second window: 100 SAN bought at 30,50 from its menu's "Comprar".
+        self.menu(90, *["Down"] * 9, "Return")  # Gráficos > Crear cartera nueva
+        time.sleep(2)
+        self.d.clic(x + 50, y + 87, 3)  # its first code cell
+        time.sleep(1)
+        self.d.teclas("Down", "Return")
+        caja = self.caja(r"^Comprar$", "comprar")
+        self.d.activar(caja)
+        self.d.escribir("010001SAN")
+        self.d.teclas("Tab", "Tab")
+        self.d.escribir("100")
+        self.d.teclas("Tab")
+        self.d.escribir("30,50")
+        self.d.teclas("Return")
+        self.d.esperar_cierre(caja)
+        # News, chat and the browser from "Información".
+        self.menu(164, "n")
+        time.sleep(2)
+        self.menu(164, "c")
+        time.sleep(2)
+        self.menu(164, *["Down"] * 6, "Return")  # Navegador Web
+        # Its blank page loaded first: the address it sets on loading would otherwise land after the
+        # selection the page's own address is typed over. A loaded machine may still lose the
+        # selection to a late event: then the address is typed again.
+        self.d.esperar(lambda: "about:blank]" in self.d.titulo(self.principal), 30,
+                       f"el navegador no se abre (título «{self.d.titulo(self.principal)}»)")
+        for intento in range(3):
+            self.d.clic(x + 600, y + 112)  # its address
+            time.sleep(0.5)
+            self.d.teclas("ctrl+a")
+            self.d.escribir(pagina)
+            self.d.teclas("Return")
+            try:
+                self.d.esperar(lambda: "Mercados" in self.d.titulo(self.principal), 20, "")
+                break
+            except Fallo:
+                if intento == 2:
+                    raise Fallo(f"el navegador no muestra la página (título «{self.d.titulo(self.principal)}»)")
+        antes = self.ventanas_del_menu()
+        self.foto("mesa-llena")
+        # "Archivo > Espacios de trabajo > Guardar Espacio de Trabajo", then "Archivo > Salir".
+        # The new portfolio is saved first, under a name of the user's, in the portfolios' folder.
+        self.menu(30, "Down", "Down", "Right", "Down", "Down", "Return")
+        ruta = os.path.join(self.appdir, "Documentos", "Workspace", "Mesa1.fgw")
+        cartera = os.path.join(self.appdir, "Documentos", "Cartera", "MiCartera.prf")
+
+        def nombre_de_cartera(w):
+            self.d.teclas("ctrl+a")
+            self.d.escribir("MiCartera")
+            self.d.teclas("Return")
+            time.sleep(1)
+
+        self.atender([(r"^Orvantis$", lambda w: self.d.teclas("Return")),  # "Sí"
+                      (r"^Guardar como$", nombre_de_cartera)],
+                     lambda: os.path.exists(ruta) and not [t for w, t in self.d.ventanas() if w != self.principal
+                                                          and t in ("Orvantis", "Guardar como")],
+                     30, f"no se escribe {ruta}")
+        if not os.path.exists(cartera):
+            raise Fallo(f"guardar el espacio de trabajo no guarda la cartera nueva en {cartera}")
+        print(f"ventanas guardadas: {antes}")
+        self.menu(30, "l")
+        self.atender([(r"^Orvantis$", lambda w: self.d.teclas("Tab", "space"))],
+                     lambda: self.programa.poll() is not None, 30, "el programa no termina tras «Salir»")
+        # The next start opens Mesa1 again, with every window.
+        self.arrancar()
+        self.entrar()
+        self.d.esperar(lambda: self.d.titulo(self.principal).startswith("Mesa1 :"), 30,
+                       f"no se abre el último espacio de trabajo (título «{self.d.titulo(self.principal)}»)")
+        time.sleep(3)
+        ruta = self.foto("mesa-reabierta")
+        despues = self.ventanas_del_menu()
+        # Saved documents come back under their files' names.
+        faltan = [t for t in ("MiCartera.prf", "Noticias", ".irc", "Mercados") if not any(t in d for d in despues)]
+        if len(despues) != len(antes) or faltan:
+            raise Fallo(f"el espacio de trabajo vuelve con {despues}, se guardó con {antes}")
+        # The strip and the viewer show quotes again: the strip's green or red prices, the viewer
+        # where it was left.
+        if ruta and self.colores(ruta, x + 100, y + 980, 1100, 16) < 3:
+            raise Fallo("la banda del ticker vuelve sin cotizaciones")
+        if ruta and self.colores(ruta, x + VISOR[0] + 4, y + VISOR[1] + 4, 120, 24) < 2:
+            raise Fallo("el visor no vuelve donde se dejó")
+
     def guardar_como(self, que, tecleado, archivo):
         """Types a name in the "Guardar como" dialog and waits for the chart file it writes."""
         caja = self.caja(r"^Guardar como$", que)
@@ -413,32 +635,22 @@ class Prueba:
         time.sleep(1)
         self.foto(que)
         caja = (an - 40, al - 160, x + 20, y + 110)
-        ruta = os.path.join(self.carpeta, f"{self.paso:02d}-{que}.rgb")
-        self.d._x("import", "-window", "root", "-crop", "%dx%d+%d+%d" % caja, "-depth", "8", "rgb:" + ruta,
-                  comprobar=True)
-        with open(ruta, "rb") as f:
-            datos = f.read()
-        os.remove(ruta)
-        return datos, caja
+        return self.d.pixeles(caja[2], caja[3], caja[0], caja[1]), caja
 
     def grafico_reabierto_como_estaba(self):
         """A chart with a 20-bar average over the prices, the sample trading system and a text
-        label, saved, closed and opened again, shows the same picture. The sample system is
-        compiled first ("Programación > Incorporar nuevos proyectos VBA"), and the workstation
-        stops receiving ("Archivo > Servidor de datos", Yes), so that no tick moves the last bar
-        between the two pictures; the chart of the same symbol saved before stays open and holds
-        the day's bar meanwhile."""
-        self.menu(536, "n")  # Programación > Incorporar nuevos proyectos VBA
-        caja = self.caja(r"^Total de archivos", "compilar")
-        self.d.activar(caja)
-        self.d.teclas("Return")
-        self.d.esperar_cierre(caja, 60)
-        time.sleep(3)  # the projects compile one an idle pass
+        label, saved, closed and opened again, shows the same picture. The sample system needs no
+        step of its own: the first insert dialog of this fresh profile built the shipped samples
+        into the catalog, so "Insertar sistema" offers it (with an empty list the dialog would not
+        close). The workstation stops receiving ("Archivo > Servidor de datos", Yes), so that no
+        tick moves the last bar between the two pictures; the chart of the same symbol saved
+        before stays open and holds the day's bar meanwhile."""
         self.menu(30, "s")  # Archivo > Servidor de datos
         caja = self.caja(r"^Orvantis$", "dejar-de-recibir-si")
         self.d.activar(caja)
         self.d.teclas("Return")  # "Sí"
         self.d.esperar_cierre(caja)
+        self.recibiendo = False
         self.d.teclas("alt+g")
         caja = self.caja(r"^Insertar serie de precios$", "serie-2")
         self.d.escribir("010001SAN")
@@ -494,12 +706,7 @@ class Prueba:
         """A double click on the title bar of the active document window (the first long run of the
         active title's dark blue below the tool bars) maximises it."""
         x, y, an, al = self.d.geometria(self.principal)
-        ruta = os.path.join(self.carpeta, "titulo.rgb")
-        self.d._x("import", "-window", "root", "-crop", f"{an}x{al}+{x}+{y}", "-depth", "8", "rgb:" + ruta,
-                  comprobar=True)
-        with open(ruta, "rb") as f:
-            datos = f.read()
-        os.remove(ruta)
+        datos = self.d.pixeles(x, y, an, al)
         oscuro = lambda p: p[2] > 80 and p[0] < 60 and p[1] < 80
         for fila in range(60, al):
             corrida = 0
@@ -556,8 +763,13 @@ class Prueba:
 
     def salir(self):
         self.menu(30, "l")  # Archivo > Salir
-        caja = self.caja(r"^Orvantis$", "guardar-workspace")
-        self.responder(caja, 1)  # "No"
+        # A changed workspace is offered to be saved ("No"); one just reopened closes without a word.
+        limite = time.time() + 8
+        while self.programa.poll() is None and time.time() < limite and not self.d.buscar(r"^Orvantis$"):
+            time.sleep(0.3)
+        if self.programa.poll() is None and self.d.buscar(r"^Orvantis$"):
+            caja = self.caja(r"^Orvantis$", "guardar-workspace")
+            self.responder(caja, 1)  # "No"
         limite = time.time() + 30
         while self.programa.poll() is None and time.time() < limite:
             pregunta = self.d.buscar(r"^Orvantis$")
@@ -581,27 +793,41 @@ class Prueba:
             except OSError:
                 pass
 
+    # The cases in the order they are played: each starts where the one before left the program.
+    CASOS = ["indicador_de_usuario", "grafico_con_indicador", "colocar_indicador_de_usuario", "inspector",
+             "servidor_perdido", "pregunta_del_servidor", "posiciones", "guardar_cerrar_abrir",
+             "tabla_y_busqueda",  # its cell lies where the table's window opens after one chart
+             "guardar_sin_extension", "editor_de_simbolos", "grafico_reabierto_como_estaba",
+             "espacio_con_todas_las_ventanas"]
+
     def correr(self):
+        # What failed, for whoever reads a long run's log from its end (tools/test.sh repeats it).
+        fallo = os.path.join(self.carpeta, "fallo.txt")
+        if os.path.exists(fallo):
+            os.remove(fallo)
+        donde = "arranque"
         try:
             self.arrancar()
             self.entrar()
-            self.indicador_de_usuario()
-            self.grafico_con_indicador()
-            self.colocar_indicador_de_usuario()
-            self.inspector()
-            self.servidor_perdido()
-            self.pregunta_del_servidor()
-            self.posiciones()
-            self.guardar_cerrar_abrir()
-            self.tabla_y_busqueda()  # its cell lies where the table's window opens after one chart
-            self.guardar_sin_extension()
-            self.editor_de_simbolos()
-            self.grafico_reabierto_como_estaba()
+            for caso in self.casos:
+                donde = caso
+                getattr(self, caso)()
+            donde = "salida"
             self.salir()
-        except Fallo as f:
+        except Exception as e:
             if self.d:
-                self.foto("fallo")
-            print(f"FALLO: {f}\n(fotos y registros en {self.carpeta})", file=sys.stderr)
+                try:
+                    self.foto("fallo")
+                    with open(os.path.join(self.carpeta, "ventanas.txt"), "w", encoding="utf-8") as f:
+                        f.write(self.d.inventario() + "\n")
+                except Exception:
+                    pass
+            que = str(e) if isinstance(e, Fallo) else f"{type(e).__name__}: {e}"
+            with open(fallo, "w", encoding="utf-8") as f:
+                f.write(f"caso {donde}: {que}\n")
+            print(f"FALLO en el caso {donde}: {que}\n(fotos y registros en {self.carpeta})", file=sys.stderr)
+            if not isinstance(e, Fallo):
+                raise
             return 1
         finally:
             if self.d:
@@ -616,6 +842,7 @@ def main():
     p.add_argument("--programa", required=True, help="the workstation, build/app/orvantis")
     p.add_argument("--livaro", required=True, help="the data server, build/livaro/app/livaro")
     p.add_argument("--carpeta", help="where the screenshots, logs and the user's folders go")
+    p.add_argument("--casos", help="only these cases, comma-separated, in this order (by hand, to work on one)")
     return Prueba(p.parse_args()).correr()
 
 

@@ -468,7 +468,11 @@ TEST_F(HilosTest, InDebugFormTheLoaderReadsTheProjectFileAndTheGuiRunsTheHiddenL
   orv::vba::VBProject& p = vbe_.VBProjects().Add();
   p.SetName("Depura");
   p.SetBuildFileName(dir_ + "INDICADORES/Depura.DLL");
-  p.VBComponents().AddMTDesigner(2).CodeModule().AddFromString(kMedia);
+  // The average, with a host member that holds the worker until the GUI's hidden loop lets it
+  // go: the request is always answered while the GUI waits, however fast the worker is.
+  p.VBComponents().AddMTDesigner(2).CodeModule().AddFromString(orv::test::IndicatorClass({
+      .calculateBar = "\tAPP.Alert \"espera\"\n\tAPP.SetIndicatorValue APP.Close(0) / 2 + APP.Close(1) / 2\n",
+  }));
   const std::string archivo = dir_ + "Depura.vba";
   p.SaveAs(archivo);
   p.MakeCompiledFile();
@@ -485,9 +489,12 @@ TEST_F(HilosTest, InDebugFormTheLoaderReadsTheProjectFileAndTheGuiRunsTheHiddenL
   int nLazos = 0;
   bool bVisible = false;
   BOOL bEsperaEnLazo = FALSE;
+  PropietarioPrueba propietario("Depura.thisIndicator");
+  propietario.estado->bBloquearAlerta = true;
   ui_.SetDialogResponder([&](CDialog& d) {
     ++nLazos;
     bEsperaEnLazo = bEsperaVba;
+    propietario.estado->liberarAlerta.SetEvent();
     ::PostMessage(d.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1);
     for (int i = 0; i < 1000 && d.ContinueModal(); ++i) {
       orv::WaitForInput(10);
@@ -495,13 +502,13 @@ TEST_F(HilosTest, InDebugFormTheLoaderReadsTheProjectFileAndTheGuiRunsTheHiddenL
       bVisible = bVisible || d.IsWindowVisible();
     }
   });
-  PropietarioPrueba propietario("Depura.thisIndicator");
   ASSERT_EQ(propietario.IniciarThread(), 1);
   EXPECT_EQ(propietario.EnDepuracion(), 1);
   EXPECT_EQ(propietario.PostCalculateRange(1, 4), 1);
   EXPECT_EQ(propietario.valores, (std::vector<double>{5, 15, 25, 35}));
-  // A loop for the start and one for the request, unless the answer came first.
+  // A loop for the request (held until it ran), and one for the start unless its answer came first.
   EXPECT_GE(nLazos, 1);
+  EXPECT_EQ(propietario.estado->nAlertas, 4);
   ASSERT_EQ(ui_.Dialogs().size(), static_cast<std::size_t>(nLazos));
   for (const auto& d : ui_.Dialogs()) EXPECT_EQ(d.templateId, IDD_ESPERA_VBA);
   EXPECT_FALSE(bVisible);
