@@ -22,7 +22,6 @@
 #include "chartbase/ventanagraficoabstract.h"
 #include "chartengine/representacionespecial.h"
 #include "figures1/oglineadatos.h"
-#include "profile/profile.h"
 #include "ui/gdi/dc.h"
 #include "yrbcore/fuentedatos.h"
 #include "yrbcore/representacion.h"
@@ -65,12 +64,6 @@ constexpr long kFuenteSAR = 115;
 bool EsTipoLinea(int nTipo) {
   return nTipo == REP_LINEA || nTipo == REP_HISTOGRAMA || nTipo == REP_PUNTEADA || nTipo == REP_HISTOGRAMA_RELLENO ||
          nTipo == REP_VOLUMEN || nTipo == REP_PARABOLICO;
-}
-
-// Whether candles follow the day colours: the profile's "Bullish_Bearish_Candle_Default" of
-// section "Graficos" is 0 (its default).
-int VelasColorDiaPerfil() {
-  return orv::AppProfile().GetProfileInt("Graficos", "Bullish_Bearish_Candle_Default", 0) == 0 ? 1 : 0;
 }
 
 // The extremes and the last value of one field over bars b0..b1 of a line, read in place when the
