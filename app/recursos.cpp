@@ -307,6 +307,7 @@ const orv::ResourceRegistration kRecursos(orv::app::kBibliotecaRecursos, [](orv:
                                        {FVIRTKEY | FCONTROL, 'G', static_cast<WORD>(orv::vista::ID_INSERTAR_GRAFICO)},
                                        {FVIRTKEY | FCONTROL, 'T', static_cast<WORD>(orv::vista::ID_INSERTAR_TABLA)},
                                        {FVIRTKEY, VK_DELETE, static_cast<WORD>(ID_EDIT_CLEAR)},
+                                       {FVIRTKEY, VK_F1, static_cast<WORD>(ID_AYUDA)},
                                    });
   // The chart window's menu (template 101): the main menu with the chart's own entries.
   orv::MenuTemplate grafico{{Item::Popup("&Archivo", MenuArchivoGrafico()), Item::Popup("&Gráficos", MenuGraficos()),

@@ -38,7 +38,11 @@ TEST_F(Marco, TheMenuHoldsTheCommandsAndThoseWithoutAHandlerYetShowDisabled) {
   // The keys the menu's texts show.
   const std::vector<ACCEL>* teclas = orv::FindAccelerators(IDR_MAINFRAME);
   ASSERT_NE(teclas, nullptr);
-  EXPECT_EQ(teclas->size(), 14u);
+  EXPECT_EQ(teclas->size(), 15u);
+  // Help is F1.
+  EXPECT_THAT(*teclas, ::testing::Contains(::testing::AllOf(::testing::Field(&ACCEL::fVirt, FVIRTKEY),
+                                                            ::testing::Field(&ACCEL::key, VK_F1),
+                                                            ::testing::Field(&ACCEL::cmd, ID_AYUDA))));
 }
 
 TEST_F(Marco, RefusedLoginsAreShownAndAnAcceptedOneIsNot) {
