@@ -1,6 +1,7 @@
 // One workspace holding a window of every kind that registers with it: a chart, a chart holding a
 // quote table saved under a name of the user's, a portfolio with a holding, a browser on a page, a
-// news window, a chat window, a ticker strip and a floating viewer. Saved, the program ended, the
+// news window, a chat window, a ticker strip, a floating viewer, a statistics report and a flow
+// design over the sample indicator's project. Saved, the program ended, the
 // next start opens it again as the last workspace: every window comes back with its content, and
 // nothing is said.
 // A document that cannot come back is named with its reason, and the others still open.
@@ -9,6 +10,8 @@
 
 #include "app/cartera2.h"
 #include "app/chat2.h"
+#include "app/estadistica2.h"
+#include "app/flowdoc2.h"
 #include "app/noticias2.h"
 #include "app/resource.h"
 #include "base/fsys.h"
@@ -25,10 +28,13 @@
 #include "quotesheets/valorcomunic.h"
 #include "tickerband/listaticker.h"
 #include "tickerband/tickerh.h"
+#include "testsupport/source_dir.h"
 #include "tickerband/ventanaticker.h"
 #include "ui/docview/doctempl.h"
 #include "ui/docview/mdi.h"
 #include "ui/html/htmlview.h"
+#include "vbahost/hostvba.h"
+#include "vbahost/runtimeeditorvba.h"
 #include "webbrowser/navegadoc.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +94,27 @@ protected:
     std::filesystem::create_directories(Dir("Documentos/Cartera"));
     pagina_ = Dir("Documentos/pagina.htm");
     std::ofstream(pagina_) << "<html><head><title>Mercados</title></head><body>Cotizaciones</body></html>";
+    std::filesystem::create_directories(Dir("Datos/Estadistica"));
+    std::filesystem::copy_file(SourceDir() + "/tools/appshot/scripts/ejemplo.stk", Dir("Datos/Estadistica/ejemplo.stk"));
+    // A design over the sample indicator the first start places beside it, written as the
+    // designer writes it.
+    diseno_ = Dir("Documentos/Vba/Indicadores/MiMedia.flw");
+    std::filesystem::create_directories(Dir("Documentos/Vba/Indicadores"));
+    CFlowDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    doc.SetTipoDiagrama(kDiagramaIndicador);
+    doc.SetTituloVba("MiMedia.vba");
+    doc.SetCodigoVba("MIMEDIA");
+    ASSERT_TRUE(doc.OnSaveDocument(diseno_.c_str()));
   }
+
+  void TearDown() override {
+    SetFabricaRuntimeVba({});
+    EntornoSinServidor::TearDown();
+  }
+
+  // The program's user-code runtime, which the statistics and design windows need.
+  static void ConCodigoDeUsuario(AppPrueba& app) { SetFabricaRuntimeVba(CrearRuntimeEditorVba(app)); }
 
   // Every kind of window, made as the user makes them, then the workspace saved as `ruta`.
   void Llenar(AppPrueba& app, const std::string& ruta) {
@@ -134,6 +160,12 @@ protected:
     ASSERT_NE(marco->CrearTickerH(reinterpret_cast<long*>(&tira)), nullptr);
     ASSERT_NE(marco->CrearVisorTR("010001BBVA", 1), nullptr);
     orv::PumpPendingMessages();
+    // A statistics report read from its file and the design.
+    ASSERT_NE(dynamic_cast<CEstadisticaDoc2*>(app.OpenDocumentFile(Dir("Datos/Estadistica/ejemplo.stk").c_str())), nullptr)
+        << (Cajas().empty() ? "" : Cajas().front());
+    ASSERT_NE(dynamic_cast<CFlowDoc2*>(app.OpenDocumentFile(diseno_.c_str())), nullptr)
+        << (Cajas().empty() ? "" : Cajas().front());
+    orv::PumpPendingMessages();
 
     driver_.Clear();
     driver_.Answer(IDYES);
@@ -146,6 +178,7 @@ protected:
   // A run of the program that fills the workspace `ruta`, saves it and ends.
   void GuardarConTodas(const std::string& ruta) {
     AppPrueba app;
+    ConCodigoDeUsuario(app);
     ASSERT_TRUE(app.InitInstance());
     orv::PumpPendingMessages();
     Llenar(app, ruta);
@@ -154,6 +187,7 @@ protected:
 
   std::string pagina_;
   std::string direccion_;
+  std::string diseno_;
 };
 
 TEST_F(WorkspaceCompleto, AWorkspaceWithAWindowOfEveryKindComesBackWholeAfterAFreshStart) {
@@ -163,6 +197,7 @@ TEST_F(WorkspaceCompleto, AWorkspaceWithAWindowOfEveryKindComesBackWholeAfterAFr
   // The start opens the last workspace, and has nothing to say.
   driver_.Clear();
   AppPrueba app;
+  ConCodigoDeUsuario(app);
   ASSERT_TRUE(app.InitInstance());
   orv::PumpPendingMessages();
   CMainFrame* marco = app.GetMainFrame();
@@ -214,6 +249,17 @@ TEST_F(WorkspaceCompleto, AWorkspaceWithAWindowOfEveryKindComesBackWholeAfterAFr
   ASSERT_EQ(tiras.size(), 1u);
   EXPECT_EQ(Textos(tiras[0]->GetTicker()->GetCodigos()), (std::vector<std::string>{"010001SAN", "010001REP"}));
   EXPECT_EQ(VentanasDe<CVisorTR>(wks).size(), 1u);
+
+  // The statistics report and the design, each from its file.
+  const auto informes = Documentos<CEstadisticaDoc2>(app, IDR_PLANTILLA_ESTADISTICA);
+  ASSERT_EQ(informes.size(), 1u);
+  EXPECT_EQ(informes[0]->GetInfo(), "Sistema de ejemplo");
+  EXPECT_TRUE(wks.EstaRegistrada(GetFrame(informes[0])));
+  const auto disenos = Documentos<CFlowDoc2>(app, IDR_PLANTILLA_FLUJO);
+  ASSERT_EQ(disenos.size(), 1u);
+  EXPECT_EQ(disenos[0]->GetRuta(), diseno_);
+  EXPECT_EQ(disenos[0]->GetCodigoVba(), "MIMEDIA");
+  EXPECT_TRUE(wks.EstaRegistrada(GetFrame(disenos[0])));
   Cerrar(app);
 }
 
@@ -226,6 +272,7 @@ TEST_F(WorkspaceCompleto, ADocumentThatCannotComeBackIsNamedWithItsReasonAndTheO
   // The start opens the last workspace.
   driver_.Clear();
   AppPrueba app;
+  ConCodigoDeUsuario(app);
   ASSERT_TRUE(app.InitInstance());
   orv::PumpPendingMessages();
   ASSERT_EQ(app.GetMainFrame()->GetWksManager().GetRuta(), ruta.c_str());
