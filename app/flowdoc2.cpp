@@ -7,6 +7,7 @@
 #include "app/proyectosdiseno.h"
 #include "app/resource.h"
 #include "charts/multigraphchildfrm.h"
+#include "base/fsys.h"
 #include "base/memhandle.h"
 #include "base/msgbox.h"
 #include "base/paths.h"
@@ -17,6 +18,7 @@
 #include "ui/core/winuser.h"
 #include "ui/docview/docmgr.h"
 #include "ui/docview/doctempl.h"
+#include "ui/docview/erroresapertura.h"
 #include "ui/docview/frameids.h"
 #include "utilkit/appdir.h"
 #include "vbahost/proyectovba.h"
@@ -203,11 +205,27 @@ BOOL CFlowDoc2::OnOpenDocument(const char* lpszPathName) {
     AfxMessageBox(Formato("Ya hay un proyecto abierto con el nombre \"%s\".", ruta), MB_OK);
     return FALSE;
   }
-  m_bSinInforme = TRUE;
-  const BOOL leido = CFlowDoc::OnOpenDocument(ruta);
-  m_bSinInforme = FALSE;
+  // The reader's failure is not said on its own: the message below names the file and, on its
+  // second line, what is wrong with it.
+  m_strMotivo.Empty();
+  BOOL leido = FALSE;
+  if (orv::FileSize(ruta.View()).value_or(1) == 0) {
+    // The framework takes an empty file for an empty document; a design is never empty.
+    m_strMotivo = orv::MotivoApertura(orv::FalloApertura::Vacio);
+  } else {
+    m_bSinInforme = TRUE;
+    leido = CFlowDoc::OnOpenDocument(ruta);
+    m_bSinInforme = FALSE;
+    // A design without its project's title cannot find or make its project.
+    if (leido && GetTituloVba().IsEmpty()) {
+      leido = FALSE;
+      m_strMotivo = orv::MotivoApertura(orv::FalloApertura::Danado);
+    }
+  }
   if (!leido) {
-    AfxMessageBox(Formato("No se pudo abrir el archivo \"%s\".", ruta), MB_OK);
+    CString texto = Formato("No se pudo abrir el archivo \"%s\".", ruta);
+    if (!m_strMotivo.IsEmpty()) texto += "\n" + m_strMotivo;
+    AfxMessageBox(texto, MB_OK);
     return FALSE;
   }
   SetPathName(ruta);
@@ -240,7 +258,10 @@ void CFlowDoc2::OnCloseDocument() {
 }
 
 void CFlowDoc2::ReportSaveLoadException(const char* lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault) {
-  if (m_bSinInforme) return;
+  if (m_bSinInforme) {
+    if (!bSaving) m_strMotivo = orv::MotivoExcepcionApertura(e, ".flw");
+    return;
+  }
   CFlowDoc::ReportSaveLoadException(lpszPathName, e, bSaving, nIDPDefault);
 }
 

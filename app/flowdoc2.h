@@ -71,6 +71,7 @@ private:
   CString m_strRuta;
   BOOL m_bGuardarComo = FALSE;
   BOOL m_bSinInforme = FALSE;
+  CString m_strMotivo;  // what is wrong with the file an open could not read
   BOOL m_bVinculado = FALSE;  // the design took its project (new or opened)
 };
 

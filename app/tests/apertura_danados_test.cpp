@@ -5,6 +5,7 @@
 #include "ventanas_workspace.h"
 
 #include "app/cartera2.h"
+#include "app/flowdoc2.h"
 #include "app/resource.h"
 #include "chartengine/admgrafico.h"
 #include "charts/multigraphdoc.h"
@@ -12,6 +13,7 @@
 #include "noticias_abiertas.h"
 #include "quotesheets/listatick.h"
 #include "quotesheets/valorcomunic.h"
+#include "testsupport/source_dir.h"
 #include "ui/docview/doctempl.h"
 #include "ui/docview/mdi.h"
 
@@ -90,6 +92,15 @@ protected:
       CDocument* doc = NoticiasAbiertas(app_).front();
       EXPECT_TRUE(doc->OnSaveDocument(ruta.c_str()));
       Cerrar(doc);
+    } else if (ext == ".stk") {
+      std::filesystem::copy_file(SourceDir() + "/tools/appshot/scripts/ejemplo.stk", ruta);
+    } else if (ext == ".flw") {
+      CFlowDoc doc;
+      doc.m_bAutoDelete = FALSE;
+      doc.SetTipoDiagrama(kDiagramaIndicador);
+      doc.SetTituloVba("MiMedia.vba");
+      doc.SetCodigoVba("MIMEDIA");
+      EXPECT_TRUE(doc.OnSaveDocument(ruta.c_str()));
     }
     driver_.Clear();
     return Leer(ruta);
@@ -124,6 +135,8 @@ TEST_P(AperturaDanados, TheMessageNamesTheFileAndWhatIsWrongAndNoWindowStays) {
       break;
     }
   }
+  // The statistics and design windows open only with user code on.
+  app_.m_nEstadoVba = CWinAppVba::kVbaDisponible;
   const int ventanas = Ventanas();
   driver_.Clear();
   app_.OpenDocumentFile(ruta.c_str());
@@ -135,7 +148,9 @@ TEST_P(AperturaDanados, TheMessageNamesTheFileAndWhatIsWrongAndNoWindowStays) {
     EXPECT_TRUE(cajas.empty()) << cajas.front();
     return;
   }
-  EXPECT_EQ(cajas, std::vector<std::string>{"No se pudo abrir el documento \"" + ruta + "\".\n" + caso.motivo});
+  // A flow design names the file in words of its own; the reason follows in the same form.
+  const std::string primera = ext == ".flw" ? "No se pudo abrir el archivo \"" : "No se pudo abrir el documento \"";
+  EXPECT_EQ(cajas, std::vector<std::string>{primera + ruta + "\".\n" + caso.motivo});
   EXPECT_EQ(Ventanas(), ventanas);
 }
 
@@ -164,7 +179,20 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDanado{"CarteraMitad", ".prf", Dano::Mitad, kCorto},
         CasoDanado{"NoticiasFalta", ".not", Dano::Falta, kNoExiste},
         CasoDanado{"NoticiasMitad", ".not", Dano::Mitad, kCorto},
-        CasoDanado{"ChatFalta", ".irc", Dano::Falta, kNoExiste}),
+        CasoDanado{"ChatFalta", ".irc", Dano::Falta, kNoExiste},
+        CasoDanado{"EstadisticaFalta", ".stk", Dano::Falta, kNoExiste},
+        CasoDanado{"EstadisticaVacia", ".stk", Dano::Vacio, kVacio},
+        // The statistics reader says what it met instead of what it expected, and where.
+        CasoDanado{"EstadisticaNotas", ".stk", Dano::OtroTipo,
+                   "El archivo de estadística está dañado: línea 1: no es un archivo de estadística (se esperaba "
+                   "«Orvantis Estadistica 1»)"},
+        CasoDanado{"EstadisticaMitad", ".stk", Dano::Mitad,
+                   "El archivo de estadística está dañado: línea 5: 3 campos, se esperan 13 (EntryDate,EntryTime,"
+                   "ExitDate,ExitTime,Contracts,EntryPrice,ExitPrice,Side,Result0,Result1,Result2,EntryBar,ExitBar)"},
+        CasoDanado{"DisenoFalta", ".flw", Dano::Falta, kNoExiste},
+        CasoDanado{"DisenoVacio", ".flw", Dano::Vacio, kVacio},
+        CasoDanado{"DisenoNotas", ".flw", Dano::OtroTipo, "No es un archivo de tipo .flw."},
+        CasoDanado{"DisenoMitad", ".flw", Dano::Mitad, kCorto}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 }  // namespace

@@ -178,13 +178,24 @@ TEST_F(Flujos, AnOpenDesignIsFoundByItsPathOrItsProjectTitleAndNotOpenedTwice) {
   EXPECT_TRUE(proyectos_.llamadas.empty());
 }
 
+// The message names the file and, below, what is wrong with it.
 TEST_F(Flujos, AnUnreadableDesignIsRefusedWithItsMessageAndTouchesNoProject) {
-  const std::string ruta = Dir("Documentos/Vba/Indicadores/Roto.flw");
-  WriteFile(ruta, "OFLW\x01");
-  EXPECT_EQ(Abrir(ruta), nullptr);
-  EXPECT_EQ(Cajas(), std::vector<std::string>{"No se pudo abrir el archivo \"" + ruta + "\"."});
-  EXPECT_TRUE(proyectos_.llamadas.empty()) << proyectos_.llamadas.front();
-  EXPECT_EQ(Flujos_(), 0);
+  const struct {
+    std::string bytes;
+    const char* motivo;
+  } casos[] = {
+      {std::string("OFLW\x01", 5), "El archivo está dañado: se acaba antes de tiempo."},
+      {std::string("OFLW\xFF\xFF", 6), "Lo escribió una versión más reciente del programa."},
+  };
+  for (const auto& c : casos) {
+    const std::string ruta = Dir("Documentos/Vba/Indicadores/Roto.flw");
+    WriteFile(ruta, c.bytes);
+    driver_.Clear();
+    EXPECT_EQ(Abrir(ruta), nullptr);
+    EXPECT_EQ(Cajas(), std::vector<std::string>{"No se pudo abrir el archivo \"" + ruta + "\".\n" + c.motivo});
+    EXPECT_TRUE(proyectos_.llamadas.empty()) << proyectos_.llamadas.front();
+    EXPECT_EQ(Flujos_(), 0);
+  }
 }
 
 // ---- the programming environment's command state ----------------------------------------------

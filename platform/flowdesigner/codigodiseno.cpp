@@ -1,6 +1,7 @@
 #include "flowdesigner/codigodiseno.h"
 
 #include "base/archive.h"
+#include "ui/docview/erroresapertura.h"
 
 #include <cstring>
 
@@ -55,9 +56,11 @@ void EscribirCabeceraDiseno(CArchive& ar, const char (&marca)[4], WORD version) 
 WORD LeerCabeceraDiseno(CArchive& ar, const char (&marca)[4], WORD versionMax) {
   char leida[sizeof(marca)];
   ar.EnsureRead(leida, sizeof(leida));
-  if (std::memcmp(leida, marca, sizeof(leida)) != 0) AfxThrowArchiveException(CArchiveException::badSchema);
+  // Another mark: a file of another kind; a version above ours: a newer program wrote it.
+  if (std::memcmp(leida, marca, sizeof(leida)) != 0) AfxThrowArchiveException(CArchiveException::badClass);
   WORD version = 0;
   ar >> version;
-  if (version == 0 || version > versionMax) AfxThrowArchiveException(CArchiveException::badSchema);
+  if (version > versionMax) throw new orv::CArchivoVersionNueva(ar.GetFile() ? ar.GetFile()->GetFilePath() : CString());
+  if (version == 0) AfxThrowArchiveException(CArchiveException::badSchema);
   return version;
 }

@@ -5,6 +5,9 @@
 #include "chartengine/admfuentesabstract.h"
 #include "systemsengine/archivoestadistica.h"
 #include "systemsengine/sistema.h"
+#include "base/fsys.h"
+#include "base/msgbox.h"
+#include "ui/docview/erroresapertura.h"
 #include "utilkit/appdir.h"
 
 #include <string>
@@ -90,6 +93,13 @@ void CEstadisticaDoc::Inicializate() {
 
 BOOL CEstadisticaDoc::OnOpenDocument(const char* lpszPathName) {
   m_strAbriendo = lpszPathName ? lpszPathName : "";
+  // The framework takes an empty file for an empty document; a statistics file starts with its
+  // heading line.
+  if (!m_strAbriendo.IsEmpty() && orv::FileSize(m_strAbriendo.View()).value_or(1) == 0) {
+    AfxMessageBox(orv::TextoErrorApertura(m_strAbriendo, orv::FalloApertura::Vacio), MB_OK | MB_ICONEXCLAMATION);
+    m_strAbriendo.Empty();
+    return FALSE;
+  }
   const BOOL ok = CDocument::OnOpenDocument(lpszPathName);
   if (!ok) m_strAbriendo.Empty();
   return ok;
