@@ -736,6 +736,26 @@ class Prueba:
                        f"la ventana no toma el nombre guardado (título «{self.d.titulo(self.principal)}»)")
         self.foto("guardado-sin-extension")
 
+    def archivo_vacio(self):
+        """An empty statistics file chosen in "Abrir": one box above the main window says so, and
+        no empty report window is left behind."""
+        ruta = os.path.join(self.appdir, "Datos", "Estadistica", "Vacio.stk")
+        os.makedirs(os.path.dirname(ruta), exist_ok=True)
+        open(ruta, "wb").close()
+        self.d.activar(self.principal)
+        self.d.teclas("ctrl+o")
+        caja = self.caja(r"^Abrir$", "abrir-vacio")
+        self.d.activar(caja)
+        self.d.escribir(ruta)
+        self.d.teclas("Return")
+        self.d.esperar_cierre(caja)
+        aviso = self.caja(r"^Orvantis$", "archivo-vacio")
+        self.responder(aviso, 0)
+        time.sleep(1)
+        if self.d.buscar(r"Vacio") or "Vacio" in self.d.titulo(self.principal):
+            raise Fallo(f"queda una ventana del archivo vacío (título «{self.d.titulo(self.principal)}»)")
+        self.foto("sin-ventana-vacia")
+
     def editor_de_simbolos(self):
         editor = self.d.lanzar([os.path.abspath(self.args.livaro), "--editor", "--dir", self.appdir],
                                env=self.entorno, salida=os.path.join(self.carpeta, "editor.log"))
@@ -797,7 +817,7 @@ class Prueba:
     CASOS = ["indicador_de_usuario", "grafico_con_indicador", "colocar_indicador_de_usuario", "inspector",
              "servidor_perdido", "pregunta_del_servidor", "posiciones", "guardar_cerrar_abrir",
              "tabla_y_busqueda",  # its cell lies where the table's window opens after one chart
-             "guardar_sin_extension", "editor_de_simbolos", "grafico_reabierto_como_estaba",
+             "guardar_sin_extension", "archivo_vacio", "editor_de_simbolos", "grafico_reabierto_como_estaba",
              "espacio_con_todas_las_ventanas"]
 
     def correr(self):
