@@ -16,6 +16,7 @@
 #include "ui/core/cmdtarget.h"
 #include "ui/core/wnd.h"
 #include "ui/dialogs/commdlg.h"
+#include "vba/compile_text.h"
 #include "vba/project_library.h"
 #include "vba/vba.h"
 #include "vbaeditor/barras.h"
@@ -600,7 +601,8 @@ bool EditorVba::Compile() {
   if (result.error) {
     const orv::vba::CompileError& e = *result.error;
     if (EnsureWindow()) window_->MarcarErrorCompilacion(project->Name(), e.module, e.line, e.message);
-    ShowError("Compile error in " + e.module + ", line " + std::to_string(e.line) + ":\n\n" + e.message);
+    ShowError(orv::vba::CompileText(orv::vba::CompileMessage::ErrorInModule, {e.module, std::to_string(e.line)}) +
+              "\n\n" + e.message);
     return false;
   }
   if (CVentanaEditor* w = Window()) {
@@ -704,7 +706,8 @@ bool EditorVba::RunMacro(const std::string& requested) {
   if (compiled.error) {
     const orv::vba::CompileError& e = *compiled.error;
     if (EnsureWindow()) window_->MarcarErrorCompilacion(project->Name(), e.module, e.line, e.message);
-    ShowError("Compile error in " + e.module + ", line " + std::to_string(e.line) + ":\n\n" + e.message);
+    ShowError(orv::vba::CompileText(orv::vba::CompileMessage::ErrorInModule, {e.module, std::to_string(e.line)}) +
+              "\n\n" + e.message);
     return false;
   }
   if (macro_) return false;  // one macro at a time

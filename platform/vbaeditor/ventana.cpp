@@ -2,6 +2,7 @@
 #include "vbaeditor/ventana.h"
 
 #include "ui/controls/controls.h"
+#include "vba/compile_text.h"
 #include "vba/vbe.h"
 #include "vbaeditor/arbol.h"
 #include "vbaeditor/buscar.h"
@@ -348,8 +349,9 @@ bool CVentanaEditor::MarcarError(orv::vba::VBProject& proyecto, orv::vba::VBComp
 
 bool CVentanaEditor::MarcarErrorCompilacion(const std::string& proyecto, const std::string& modulo, int linea,
                                             const std::string& texto) {
-  CString estado;
-  estado.Format("Compile error in %s, line %d: %s", modulo.c_str(), linea, texto.c_str());
+  const CString estado(
+      orv::vba::CompileText(orv::vba::CompileMessage::ErrorInModuleWithText, {modulo, std::to_string(linea), texto})
+          .c_str());
   orv::vba::VBProject* p = ProyectoPorNombre(m_vbe, proyecto);
   orv::vba::VBComponent* m = p ? p->VBComponents().Find(modulo) : nullptr;
   if (!p || !m) {

@@ -115,8 +115,8 @@ public:
 
   // ---- errors
   // A compile error: shows the module's code with the caret at the start of `linea` (1-based) and
-  // the line marked, and the text in the status line as "Compile error in <module>, line <n>:
-  // <texto>". False when the module is not in the model (the status line still tells the text).
+  // the line marked, and the text in the status line as "Error de compilación en <module>, línea
+  // <n>: <texto>". False when the module is not in the model (the status line still tells the text).
   bool MarcarErrorCompilacion(const std::string& proyecto, const std::string& modulo, int linea,
                               const std::string& texto);
   // A runtime error a worker reported: the same in the module that holds `procedimiento` (or in

@@ -326,8 +326,8 @@ TEST_F(EditorVbaTest, CompileReportsTheModuleAndLineOfAnErrorAndWritesNothing) {
   driver.Answer(IDOK);
   Menu("Debug").Item("Compile ").Execute();
   ASSERT_EQ(driver.Count(), 1u);
-  EXPECT_NE(driver.LastText().find("Module1, line 3"), std::string::npos) << driver.LastText();
-  EXPECT_NE(editor->Window()->GetTextoEstado().Find("Module1"), -1);
+  EXPECT_EQ(driver.LastText(), "Error de compilación en Module1, línea 3:\n\nSe esperaba: expresión");
+  EXPECT_STREQ(editor->Window()->GetTextoEstado(), "Error de compilación en Module1, línea 3: Se esperaba: expresión");
   CPanelCodigo* pane = editor->Window()->GetPanelActivo();
   ASSERT_NE(pane, nullptr);
   EXPECT_EQ(pane->GetModulo(), &p.VBComponents().Item("Module1"));

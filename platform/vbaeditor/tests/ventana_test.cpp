@@ -172,14 +172,14 @@ TEST_F(VentanaTest, AnEditInAPaneWhoseModuleWentIsNotWritten) {
 TEST_F(VentanaTest, ACompileErrorPutsTheCaretOnItsLineAndMarksIt) {
   ventana->ShowWindow(SW_SHOW);
   ventana->MostrarCodigo(*proyecto, *modulo);
-  ASSERT_TRUE(ventana->MarcarErrorCompilacion("MiMedia", "thisIndicator", 14, "Variable not defined"));
+  ASSERT_TRUE(ventana->MarcarErrorCompilacion("MiMedia", "thisIndicator", 14, "Variable no definida"));
   CPanelCodigo* p = ventana->GetPanelActivo();
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(ventana->GetModuloActual(), disenador);
   EXPECT_EQ(p->GetLinea(), 14);
   EXPECT_EQ(p->GetColumna(), 1);
   EXPECT_EQ(p->GetLineaMarcada(), 14);
-  EXPECT_STREQ(ventana->GetTextoEstado(), "Compile error in thisIndicator, line 14: Variable not defined");
+  EXPECT_STREQ(ventana->GetTextoEstado(), "Error de compilación en thisIndicator, línea 14: Variable no definida");
   EXPECT_STREQ(ventana->GetTextoPosicion(), "Ln 14, Col 1");
   // The procedure box shows where the caret is.
   orv::vbaeditor::CCuadroProcedimientos& cuadro = ventana->GetCuadroProcedimientos();
@@ -189,8 +189,8 @@ TEST_F(VentanaTest, ACompileErrorPutsTheCaretOnItsLineAndMarksIt) {
   // A line beyond the module goes to its last line; a module not in the model only tells.
   ASSERT_TRUE(ventana->MarcarErrorCompilacion("MiMedia", "thisIndicator", 900, "x"));
   EXPECT_EQ(p->GetLinea(), 22);
-  EXPECT_FALSE(ventana->MarcarErrorCompilacion("MiMedia", "Module9", 3, "Sub or Function not defined"));
-  EXPECT_STREQ(ventana->GetTextoEstado(), "Compile error in Module9, line 3: Sub or Function not defined");
+  EXPECT_FALSE(ventana->MarcarErrorCompilacion("MiMedia", "Module9", 3, "No se ha definido Sub o Function"));
+  EXPECT_STREQ(ventana->GetTextoEstado(), "Error de compilación en Module9, línea 3: No se ha definido Sub o Function");
   ventana->QuitarMarcaError();
   EXPECT_EQ(p->GetLineaMarcada(), 0);
 }
