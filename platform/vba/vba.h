@@ -38,7 +38,7 @@ struct ModuleSource {
 };
 
 // Compile errors carry the module, the 1-based line and the message in the words of
-// compile_text.h ("Variable no definida", "Se esperaba: End Sub", "If de bloque sin End If", ...).
+// compile_text.h ("Variable no definida", "Se esperaba: End Sub", "Bloque If sin End If", ...).
 struct CompileError {
   std::string module;
   int line = 0;

@@ -65,7 +65,7 @@ const std::vector<CompileCase> kCompileErrors = {
     {"ExpectedFunctionOrVariable", "Sub Main()\nDebug.Print S\nEnd Sub\nSub S()\nEnd Sub", CompileMessage::ExpectedFunctionOrVariable, "compile error 2: Se esperaba Function o variable"},
     {"ExpectedArray", "Sub Main()\nDim x As Long\nx(1) = 2\nEnd Sub", CompileMessage::ExpectedArray, "compile error 3: Se esperaba una matriz"},
     // Blocks.
-    {"BlockIfWithoutEndIf", "Sub Main()\nIf 1 Then\nDebug.Print 1\nEnd Sub", CompileMessage::BlockIfWithoutEndIf, "compile error 2: If de bloque sin End If"},
+    {"BlockIfWithoutEndIf", "Sub Main()\nIf 1 Then\nDebug.Print 1\nEnd Sub", CompileMessage::BlockIfWithoutEndIf, "compile error 2: Bloque If sin End If"},
     {"ForWithoutNext", "Sub Main()\nDim i\nFor i = 1 To 2\nEnd Sub", CompileMessage::ForWithoutNext, "compile error 3: For sin Next"},
     {"DoWithoutLoop", "Sub Main()\nDo\nEnd Sub", CompileMessage::DoWithoutLoop, "compile error 2: Do sin Loop"},
     {"WhileWithoutWend", "Sub Main()\nWhile 1\nEnd Sub", CompileMessage::WhileWithoutWend, "compile error 2: While sin Wend"},
@@ -76,7 +76,7 @@ const std::vector<CompileCase> kCompileErrors = {
     {"WendWithoutWhile", "Sub Main()\nWend\nEnd Sub", CompileMessage::WendWithoutWhile, "compile error 2: Wend sin While"},
     {"ElseWithoutIf", "Sub Main()\nElse\nEnd Sub", CompileMessage::ElseWithoutIf, "compile error 2: Else sin If"},
     {"CaseWithoutSelect", "Sub Main()\nCase 1\nEnd Sub", CompileMessage::CaseWithoutSelect, "compile error 2: Case sin Select Case"},
-    {"EndIfWithoutIf", "Sub Main()\nEnd If\nEnd Sub", CompileMessage::EndIfWithoutBlockIf, "compile error 2: End If sin If de bloque"},
+    {"EndIfWithoutIf", "Sub Main()\nEnd If\nEnd Sub", CompileMessage::EndIfWithoutBlockIf, "compile error 2: End If sin bloque If"},
     {"EndWithWithoutWith", "Sub Main()\nEnd With\nEnd Sub", CompileMessage::EndWithWithoutWith, "compile error 2: End With sin With"},
     {"EndSelectWithoutSelect", "Sub Main()\nEnd Select\nEnd Sub", CompileMessage::EndSelectWithoutSelect, "compile error 2: End Select sin Select Case"},
     {"ExitForOutsideLoop", "Sub Main()\nExit For\nEnd Sub", CompileMessage::ExitForOutsideFor, "compile error 2: Exit For no está dentro de For...Next"},
