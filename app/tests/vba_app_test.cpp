@@ -87,7 +87,7 @@ TEST_F(AppConEditor, AModifiedProjectIsAskedAboutAndCancelKeepsTheProgramOpen) {
   marco_->SendMessage(WM_CLOSE, 0, 0);
   orv::PumpPendingMessages();
   ASSERT_EQ(driver_.Count(), 1u);
-  EXPECT_EQ(driver_.LastText(), "Do you want to save the changes to MiMedia?");
+  EXPECT_EQ(driver_.LastText(), "¿Desea guardar los cambios de MiMedia?");
   EXPECT_NE(app_.GetMainFrame(), nullptr) << "Cancel: the program stays";
   EXPECT_EQ(app_.GetHost().GetVentanaCierrePendiente(), nullptr) << "and does not close later by itself";
 

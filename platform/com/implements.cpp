@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "com/vbabridge.h"
+#include "vba/compile_text.h"
 
 namespace orv::com {
 
@@ -193,7 +194,7 @@ std::optional<vba::CompileError> CheckImplements(const std::vector<vba::ModuleSo
           if (vba::EqualsNoCase(p.name, want)) found = &p;
         if (!found)
           return vba::CompileError{mod.name, implLine,
-                                   "Object module needs to implement '" + m->name + "' for interface '" + iface->name + "'"};
+                                   vba::CompileText(vba::CompileMessage::MemberNotImplemented, {m->name, iface->name})};
         // Properties are checked by name only; methods and events by signature.
         if (m->kind != MemberKind::Method) continue;
         UserDecl decl;
@@ -201,9 +202,8 @@ std::optional<vba::CompileError> CheckImplements(const std::vector<vba::ModuleSo
                   decl.isFunction == (m->result != VT_EMPTY);
         for (std::size_t i = 0; ok && i < m->params.size(); ++i) ok = ParamMatches(m->params[i], decl.params[i]);
         if (!ok)
-          return vba::CompileError{
-              mod.name, found->bodyLine,
-              "Procedure declaration does not match description of event or procedure having the same name"};
+          return vba::CompileError{mod.name, found->bodyLine,
+                                   vba::CompileText(vba::CompileMessage::DeclarationDoesNotMatch)};
       }
     }
   }

@@ -71,8 +71,7 @@ class EventSink final : public IDispatch {
 // parameters: same count, ByVal/ByRef free, declared types equal to the interface's (an
 // undeclared type is Variant; an enum parameter may be Long), a SAFEARRAY parameter as
 // `ParamArray Name() As Variant`, a Sub where the member has no result (error on the procedure's
-// line: "Procedure declaration does not match description of event or procedure having the same
-// name").
+// line: CompileMessage::DeclarationDoesNotMatch).
 std::optional<vba::CompileError> CheckImplements(const std::vector<vba::ModuleSource>& modules,
                                                  const std::vector<const TypeLibDesc*>& libs);
 

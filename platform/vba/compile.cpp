@@ -65,7 +65,7 @@ void Compiler::CheckImplements(const ModuleAst& m) {
   for (std::size_t i = 0; i < m.implements.size(); ++i) {
     const std::string& iface = m.implements[i];
     int line = i < m.implementsLines.size() ? m.implementsLines[i] : 0;
-    if (!m.isClass) Fail(line, "Implements is only valid in a class module");
+    if (!m.isClass) Fail(line, CompileMessage::ImplementsOutsideClass);
     for (const auto& [name, members] : ctx_.interfaces) {
       if (!EqualsNoCase(name, iface)) continue;
       for (const std::string& member : members) {
@@ -73,7 +73,7 @@ void Compiler::CheckImplements(const ModuleAst& m) {
         bool found = false;
         for (const auto& p : m.procs)
           if (EqualsNoCase(p->name, proc)) found = true;
-        if (!found) Fail(line, "Object module needs to implement '" + member + "' for interface '" + name + "'");
+        if (!found) Fail(line, CompileMessage::MemberNotImplemented, {member, name});
       }
     }
   }
@@ -96,7 +96,7 @@ void Compiler::Declare(Names& scope, const std::string& name, const Entry& e, in
       if (e.let && !old.let) { old.let = e.let; return; }
       if (e.set && !old.set) { old.set = e.set; return; }
     }
-    Fail(line, "Duplicate declaration in current scope");
+    Fail(line, CompileMessage::DuplicateDeclaration);
   }
   scope.emplace(k, e);
 }
@@ -111,7 +111,7 @@ VType Compiler::CheckType(VType t, const std::string& typeName, int line) {
     bool found = false;
     for (const std::string& n : ctx_.typeNames)
       if (EqualsNoCase(n, typeName)) found = true;
-    if (!found) Fail(line, "User-defined type not defined");
+    if (!found) Fail(line, CompileMessage::UserTypeNotDefined);
   }
   return VType::Object;
 }
@@ -148,7 +148,7 @@ void Compiler::DeclareModule(ModuleAst& m) {
         if (b.first) ResolveConstOnly(b.first);
         ResolveConstOnly(b.second);
       }
-      if (d.isNew) Fail(d.line, "New is not supported in declarations: use Set x = New Class");
+      if (d.isNew) Fail(d.line, CompileMessage::NewInDeclaration);
       Entry e;
       e.kind = Entry::Var;
       e.type = g.type;
@@ -193,7 +193,7 @@ Value Compiler::ConvertConst(const Value& v, VType t, int line) {
   try {
     return v.ConvertTo(t);
   } catch (const RuntimeError& e) {
-    Fail(line, e.number == 6 ? "Overflow" : "Type mismatch");
+    Fail(line, e.number == 6 ? CompileMessage::Overflow : CompileMessage::TypeMismatch);
   }
 }
 
@@ -206,7 +206,7 @@ void Compiler::ResolveConstOnly(ExprP& e) {
 
 Value Compiler::ConstExpr(ExprP& e, int line) {
   ResolveConstOnly(e);
-  if (e->kind != EK::Literal) Fail(line ? line : e->line, "Constant expression required");
+  if (e->kind != EK::Literal) Fail(line ? line : e->line, CompileMessage::ConstantExpressionRequired);
   return e->lit;
 }
 
@@ -253,7 +253,7 @@ int Compiler::AddLocal(const std::string& name, VType type, bool isArray, int li
                        const std::string& typeName) {
   std::string k = LowerCase(name);
   if (!name.empty()) {
-    if (pc_->locals.count(k) || pc_->consts.count(k)) Fail(line, "Duplicate declaration in current scope");
+    if (pc_->locals.count(k) || pc_->consts.count(k)) Fail(line, CompileMessage::DuplicateDeclaration);
     pc_->locals[k] = int(pc_->proc->locals.size());
   }
   LocalInfo li;
@@ -301,7 +301,7 @@ void Compiler::CompileProc(Proc& p, ModuleAst& m) {
 int Compiler::FindLabel(const std::string& label, int line) {
   for (auto& [name, at] : pc_->proc->labels)
     if (name == label) return at;
-  Fail(line, "Label not defined");
+  Fail(line, CompileMessage::LabelNotDefined);
 }
 
 void Compiler::CompileBlock(Block& b) {
@@ -326,7 +326,7 @@ void Compiler::CompileStmt(Stmt& s) {
     case SK::Erase:
       for (auto& it : s.items) {
         Resolve(it);
-        if (!IsVariable(it->kind)) Fail(s.line, "Expected array");
+        if (!IsVariable(it->kind)) Fail(s.line, CompileMessage::ExpectedArray);
       }
       Emit(Op::Stmt, s.line, &s);
       return;
@@ -338,11 +338,11 @@ void Compiler::CompileStmt(Stmt& s) {
     case SK::While: CompileWhile(s); return;
     case SK::With: CompileWith(s); return;
     case SK::ExitFor:
-      if (pc_->exitFor.empty()) Fail(s.line, "Exit For not within For...Next");
+      if (pc_->exitFor.empty()) Fail(s.line, CompileMessage::ExitForOutsideFor);
       pc_->exitFor.back().push_back(Emit(Op::Jump, s.line));
       return;
     case SK::ExitDo:
-      if (pc_->exitDo.empty()) Fail(s.line, "Exit Do not within Do...Loop");
+      if (pc_->exitDo.empty()) Fail(s.line, CompileMessage::ExitDoOutsideDo);
       pc_->exitDo.back().push_back(Emit(Op::Jump, s.line));
       return;
     case SK::ExitProc:
@@ -353,7 +353,7 @@ void Compiler::CompileStmt(Stmt& s) {
       return;
     case SK::Label:
       for (auto& [name, at] : pc_->proc->labels)
-        if (name == s.label) Fail(s.line, "Duplicate label");
+        if (name == s.label) Fail(s.line, CompileMessage::DuplicateLabel);
       pc_->proc->labels.emplace_back(s.label, Here());
       return;
     case SK::OnErrorGoTo:
@@ -371,7 +371,7 @@ void Compiler::CompileStmt(Stmt& s) {
 // Dim and Static: locals, and the hidden globals of static ones.
 void Compiler::CompileDim(Stmt& s) {
   for (VarDecl& d : s.decls) {
-    if (d.isNew) Fail(d.line, "New is not supported in declarations");
+    if (d.isNew) Fail(d.line, CompileMessage::NewInDeclaration);
     VType t = CheckType(d.type, d.typeName, d.line);
     ResolveBounds(d);
     int slot = AddLocal(d.name, t, d.isArray, d.line, &d, d.typeName);
@@ -395,16 +395,16 @@ void Compiler::CompileConst(Stmt& s) {
     VType t = CheckType(d.type, d.typeName, d.line);
     if (t != VType::Variant) v = ConvertConst(v, t, d.line);
     std::string k = LowerCase(d.name);
-    if (pc_->locals.count(k) || pc_->consts.count(k)) Fail(d.line, "Duplicate declaration in current scope");
+    if (pc_->locals.count(k) || pc_->consts.count(k)) Fail(d.line, CompileMessage::DuplicateDeclaration);
     pc_->consts[k] = v;
   }
 }
 
 void Compiler::CompileMidAssign(Stmt& s) {
   ResolveArgs(s.target->args);
-  if (s.target->args.size() < 2 || s.target->args.size() > 3) Fail(s.line, "Wrong number of arguments or invalid property assignment");
+  if (s.target->args.size() < 2 || s.target->args.size() > 3) Fail(s.line, CompileMessage::WrongNumberOfArguments);
   ExprP& v = s.target->args[0].expr;
-  if (!v || (!IsVariable(v->kind) && v->kind != EK::Index)) Fail(s.line, "Variable required - can't assign to this expression");
+  if (!v || (!IsVariable(v->kind) && v->kind != EK::Index)) Fail(s.line, CompileMessage::VariableRequired);
   Resolve(s.value);
   Emit(Op::Stmt, s.line, &s);
 }
@@ -420,13 +420,12 @@ void Compiler::CompileReDim(Stmt& s) {
     bool known = LookupVar(ne);
     if (!known) {
       // ReDim of an undeclared name declares a local dynamic array.
-      if (pc_->module->optionExplicit && false) Fail(d.line, "Variable not defined");
+      if (pc_->module->optionExplicit && false) Fail(d.line, CompileMessage::VariableNotDefined);
       AddLocal(d.name, CheckType(d.type, d.typeName, d.line), true, d.line);
       LookupVar(ne);
     }
-    if (!IsVariable(ne->kind)) Fail(d.line, "Expected: variable");
-    if (!ne->isArrayVar && ne->staticType != VType::Variant) Fail(d.line, "Expected array");
-    if (ne->isArrayVar && !DynamicArray(*ne)) Fail(d.line, "Array already dimensioned");
+    if (!ne->isArrayVar && ne->staticType != VType::Variant) Fail(d.line, CompileMessage::ExpectedArray);
+    if (ne->isArrayVar && !DynamicArray(*ne)) Fail(d.line, CompileMessage::ArrayAlreadyDimensioned);
     s.items.push_back(std::move(ne));
   }
   Emit(Op::Stmt, s.line, &s);
@@ -478,9 +477,9 @@ void Compiler::CompileSelect(Stmt& s) {
 
 void Compiler::CompileFor(Stmt& s) {
   Resolve(s.target);
-  if (!IsVariable(s.target->kind)) Fail(s.line, "Invalid For control variable");
+  if (!IsVariable(s.target->kind)) Fail(s.line, CompileMessage::InvalidForControlVariable);
   if (s.target->isArrayVar || s.target->staticType == VType::Object || s.target->staticType == VType::String)
-    Fail(s.line, "Invalid For control variable");
+    Fail(s.line, CompileMessage::InvalidForControlVariable);
   Resolve(s.a);
   Resolve(s.b);
   if (s.c) Resolve(s.c);
@@ -489,7 +488,7 @@ void Compiler::CompileFor(Stmt& s) {
 
 void Compiler::CompileForEach(Stmt& s) {
   Resolve(s.target);
-  if (!IsVariable(s.target->kind)) Fail(s.line, "Invalid For control variable");
+  if (!IsVariable(s.target->kind)) Fail(s.line, CompileMessage::InvalidForControlVariable);
   Resolve(s.value);
   CompileForBody(s, Op::ForEachInit, Op::ForEachNext);
 }
@@ -566,7 +565,7 @@ void Compiler::CompileAssign(Stmt& s, bool isSet) {
     const Entry* e = LookupEntry(k);
     if (e && e->kind == Entry::Procs && !IsOwnResult(k)) {
       const Proc* p = isSet ? e->set : e->let;
-      if (!p) Fail(s.line, isSet ? "Property Set procedure not defined" : "Function call on left-hand side of assignment must return Variant or Object");
+      if (!p) Fail(s.line, isSet ? CompileMessage::PropertySetNotDefined : CompileMessage::FunctionOnLeftSide);
       // Becomes a call with the value as the last argument.
       Arg a;
       a.expr = std::move(s.value);
@@ -586,10 +585,10 @@ void Compiler::CompileAssign(Stmt& s, bool isSet) {
     case EK::Global:
     case EK::Field: {
       if (t->isArrayVar && !isSet) {
-        if (t->kind == EK::Local && !DynamicArrayOrParam(*t)) Fail(s.line, "Can't assign to array");
+        if (t->kind == EK::Local && !DynamicArrayOrParam(*t)) Fail(s.line, CompileMessage::CannotAssignToArray);
       }
-      if (isSet && t->staticType != VType::Object && t->staticType != VType::Variant) Fail(s.line, "Object required");
-      if (t->kind == EK::Local && pc_->proc->locals[t->slot].isConst) Fail(s.line, "Assignment to constant not permitted");
+      if (isSet && t->staticType != VType::Object && t->staticType != VType::Variant) Fail(s.line, CompileMessage::ObjectRequired);
+      if (t->kind == EK::Local && pc_->proc->locals[t->slot].isConst) Fail(s.line, CompileMessage::AssignmentToConstant);
       // A typed value into a variable of its type, or a whole number into a Double: stored raw.
       const Num to = t->isArrayVar ? Num::None : NumOfType(t->staticType), from = s.value->num;
       s.typedStore = !isSet && from != Num::None &&
@@ -601,12 +600,10 @@ void Compiler::CompileAssign(Stmt& s, bool isSet) {
     case EK::HostCall:
     case EK::DynIndex:
       break;
-    case EK::WithObject:
-      Fail(s.line, "Invalid use of object");
     default:
-      Fail(s.line, "Variable required - can't assign to this expression");
+      Fail(s.line, CompileMessage::VariableRequired);
   }
-  if (isSet && s.value->kind == EK::Literal && !s.value->lit.IsObject()) Fail(s.line, "Object required");
+  if (isSet && s.value->kind == EK::Literal && !s.value->lit.IsObject()) Fail(s.line, CompileMessage::ObjectRequired);
   s.staticType = t->staticType;
   Emit(Op::Stmt, s.line, &s);
 }
@@ -637,24 +634,24 @@ void Compiler::CompileCall(Stmt& s) {
     }
     if (!e && !(pc_ && pc_->locals.count(k))) {
       if (const BuiltinInfo* bi = FindBuiltin(k)) {
-        if (!bi->statement) Fail(s.line, "Expected: =");  // a function whose value is dropped
+        if (!bi->statement) Fail(s.line, CompileMessage::Expected, {"="});  // a function whose value is dropped
         Resolve(t);
         Emit(Op::Stmt, s.line, &s);
         return;
       }
-      if (const char* ex = ExcludedFeature(k)) Fail(s.line, ex);
-      Fail(s.line, "Sub or Function not defined");
+      if (auto ex = ExcludedFeature(k)) Fail(s.line, *ex);
+      Fail(s.line, CompileMessage::SubOrFunctionNotDefined);
     }
-    if (e && e->kind == Entry::Procs) Fail(s.line, "Expected: Sub or Function");
+    if (e && e->kind == Entry::Procs) Fail(s.line, CompileMessage::ExpectedSubOrFunction);
   }
   if (t->kind == EK::Member || t->kind == EK::Name || t->kind == EK::DynIndex) {
     Resolve(t, false, true);
     if (IsVariable(t->kind) || t->kind == EK::Index)
-      Fail(s.line, "Expected: Sub, Function, or Property");
+      Fail(s.line, CompileMessage::ExpectedSubFunctionOrProperty);
     Emit(Op::Stmt, s.line, &s);
     return;
   }
-  Fail(s.line, "Syntax error");
+  Fail(s.line, CompileMessage::SyntaxError);
 }
 
 }  // namespace detail
@@ -689,7 +686,7 @@ CompileResult Compile(const std::vector<ModuleSource>& modules, const CompileCon
       for (std::size_t j = 0; j < i; ++j)
         if (EqualsNoCase(modules[i].name, modules[j].name)) {
           current = i;
-          throw detail::CompileFailure{0, "Duplicate module name"};
+          throw detail::CompileFailure{0, CompileText(CompileMessage::DuplicateModuleName)};
         }
     detail::Compiler c(*prog, context);
     current = modules.size();

@@ -95,7 +95,7 @@ bool Compiler::LookupVar(ExprP& e) {
   }
   const Entry* en = LookupEntry(k);
   if (en && en->kind == Entry::Var && en->field) {
-    if (!pc_) Fail(e->line, "Constant expression required");
+    if (!pc_) Fail(e->line, CompileMessage::ConstantExpressionRequired);
     e->kind = EK::Field;
     e->slot = en->global;
     e->staticType = en->type;
@@ -119,7 +119,7 @@ bool Compiler::LookupVar(ExprP& e) {
 void Compiler::ResolveArgs(std::vector<Arg>& args, bool allowMissing) {
   for (Arg& a : args) {
     if (!a.expr) {
-      if (!allowMissing) Fail(currentLine, "Expected: expression");
+      if (!allowMissing) Fail(currentLine, CompileMessage::ExpectedExpression);
       continue;
     }
     Resolve(a.expr);
@@ -156,8 +156,8 @@ void Compiler::Resolve(ExprP& e, bool asTarget, bool asStatement) {
       e->staticType = ResultTypeOf(e->op, e->a->staticType, e->b->staticType);
       e->textCompare = CompareText() && e->op >= BinOp::Eq && e->op <= BinOp::Like;
       if (e->op == BinOp::Is) {
-        if (e->a->kind == EK::Literal && !e->a->lit.IsObject()) Fail(e->line, "Type mismatch");
-        if (e->b->kind == EK::Literal && !e->b->lit.IsObject()) Fail(e->line, "Type mismatch");
+        if (e->a->kind == EK::Literal && !e->a->lit.IsObject()) Fail(e->line, CompileMessage::TypeMismatch);
+        if (e->b->kind == EK::Literal && !e->b->lit.IsObject()) Fail(e->line, CompileMessage::TypeMismatch);
       }
       Fold(e);
       if (e->kind == EK::Binary && !e->textCompare) e->num = TypedBinary(e->op, e->a->num, e->b->num);
@@ -170,7 +170,7 @@ void Compiler::Resolve(ExprP& e, bool asTarget, bool asStatement) {
           return;
         }
       }
-      Fail(e->line, "New is only available for the project's class modules: other objects come from the host");
+      Fail(e->line, CompileMessage::NewOfHostClass);
     }
     case EK::Member:
       ResolveMember(e, asTarget, asStatement);
@@ -195,7 +195,7 @@ void Compiler::ResolveName(ExprP& e, bool asTarget) {
   if (pc_) {
     auto c = pc_->consts.find(k);
     if (c != pc_->consts.end()) {
-      if (hasArgs || asTarget) Fail(line, asTarget ? "Assignment to constant not permitted" : "Expected array");
+      if (hasArgs || asTarget) Fail(line, asTarget ? CompileMessage::AssignmentToConstant : CompileMessage::ExpectedArray);
       SetLiteral(e, c->second);
       return;
     }
@@ -216,14 +216,14 @@ void Compiler::ResolveName(ExprP& e, bool asTarget) {
   if (!kb.empty() && kb.back() == '$') kb.pop_back();
   const Entry* en = LookupEntry(k);
   if (en && en->kind == Entry::Const) {
-    if (hasArgs || asTarget) Fail(line, "Assignment to constant not permitted");
+    if (hasArgs || asTarget) Fail(line, CompileMessage::AssignmentToConstant);
     SetLiteral(e, en->constValue);
     return;
   }
   if (en && en->kind == Entry::Procs) {
     const Proc* p = en->callable;
-    if (!p) Fail(line, "Invalid use of property");
-    if (p->kind == ProcKind::Sub) Fail(line, "Expected Function or variable");
+    if (!p) Fail(line, CompileMessage::InvalidUseOfProperty);
+    if (p->kind == ProcKind::Sub) Fail(line, CompileMessage::ExpectedFunctionOrVariable);
     ResolveArgs(e->args, true);
     BindCall(*e, *p, line);
     e->kind = EK::CallProc;
@@ -233,39 +233,39 @@ void Compiler::ResolveName(ExprP& e, bool asTarget) {
     return;
   }
   if (k == "err") {
-    if (hasArgs) Fail(line, "Expected array");
+    if (hasArgs) Fail(line, CompileMessage::ExpectedArray);
     e->kind = EK::ErrProp;
     e->errProp = 0;
     e->staticType = VType::Long;
     return;
   }
   if (k == "me") {
-    if (!pc_ || !pc_->module->isClass || hasArgs || asTarget) Fail(line, "Invalid use of Me keyword");
+    if (!pc_ || !pc_->module->isClass || hasArgs || asTarget) Fail(line, CompileMessage::InvalidUseOfMe);
     e->kind = EK::Me;
     e->staticType = VType::Object;
     return;
   }
   if (const BuiltinInfo* bi = FindBuiltin(kb)) {
-    if (bi->id == Bi::ErrRaise || bi->id == Bi::ErrClear) Fail(line, "Sub or Function not defined");
+    if (bi->id == Bi::ErrRaise || bi->id == Bi::ErrClear) Fail(line, CompileMessage::SubOrFunctionNotDefined);
     ResolveArgs(e->args, true);
     int n = int(e->args.size());
     for (const Arg& a : e->args)
-      if (!a.name.empty()) Fail(line, "Named argument not found");
-    if (n < bi->minArgs || (bi->maxArgs >= 0 && n > bi->maxArgs)) Fail(line, "Wrong number of arguments or invalid property assignment");
+      if (!a.name.empty()) Fail(line, CompileMessage::NamedArgumentNotFound);
+    if (n < bi->minArgs || (bi->maxArgs >= 0 && n > bi->maxArgs)) Fail(line, CompileMessage::WrongNumberOfArguments);
     for (int i = 0; i < n; ++i)
-      if (!e->args[i].expr && (i < bi->minArgs || bi->id == Bi::Array || bi->id == Bi::Choose)) Fail(line, "Argument not optional");
+      if (!e->args[i].expr && (i < bi->minArgs || bi->id == Bi::Array || bi->id == Bi::Choose)) Fail(line, CompileMessage::ArgumentNotOptional);
     e->kind = EK::Builtin;
     e->builtin = int(bi->id);
     e->staticType = bi->result;
     e->textCompare = CompareText();
     if (bi->id == Bi::Abs && n == 1 && e->args[0].expr && e->args[0].expr->num == Num::Double) e->num = Num::Double;
     if (bi->id == Bi::Array) e->slot = pc_ ? pc_->module->optionBase : 0;
-    if (!pc_ && !asTarget) Fail(line, "Constant expression required");
+    if (!pc_ && !asTarget) Fail(line, CompileMessage::ConstantExpressionRequired);
     return;
   }
   Value cv;
   if (FindBuiltinConstant(k, cv)) {
-    if (hasArgs || asTarget) Fail(line, "Assignment to constant not permitted");
+    if (hasArgs || asTarget) Fail(line, CompileMessage::AssignmentToConstant);
     SetLiteral(e, cv);
     return;
   }
@@ -273,14 +273,14 @@ void Compiler::ResolveName(ExprP& e, bool asTarget) {
   for (auto it = ctx_.constants.begin(); it != ctx_.constants.end(); ++it)
     if (EqualsNoCase(it->first, e->name)) { hc = it; break; }
   if (hc != ctx_.constants.end()) {
-    if (hasArgs || asTarget) Fail(line, "Assignment to constant not permitted");
+    if (hasArgs || asTarget) Fail(line, CompileMessage::AssignmentToConstant);
     SetLiteral(e, Value::Lng(hc->second));
     return;
   }
-  if (const char* ex = ExcludedFeature(kb)) Fail(line, ex);
-  if (!pc_) Fail(line, "Constant expression required");
-  if (hasArgs) Fail(line, "Sub or Function not defined");
-  if (pc_->module->optionExplicit) Fail(line, "Variable not defined");
+  if (auto ex = ExcludedFeature(kb)) Fail(line, *ex);
+  if (!pc_) Fail(line, CompileMessage::ConstantExpressionRequired);
+  if (hasArgs) Fail(line, CompileMessage::SubOrFunctionNotDefined);
+  if (pc_->module->optionExplicit) Fail(line, CompileMessage::VariableNotDefined);
   // Implicit declaration as a Variant local.
   AddLocal(e->name, TypeFromSuffixName(e->name), false, line);
   LookupVar(e);
@@ -307,7 +307,7 @@ void Compiler::ToIndex(ExprP& e) {
       ResolveArgs(e->args, false);
       return;
     }
-    Fail(e->line, "Expected array");
+    Fail(e->line, CompileMessage::ExpectedArray);
   }
   auto base = std::make_unique<Expr>();
   base->kind = e->kind;
@@ -322,17 +322,17 @@ void Compiler::ToIndex(ExprP& e) {
   e->staticType = elemType;
   e->isArrayVar = false;
   for (const Arg& a : e->args) {
-    if (!a.name.empty()) Fail(e->line, "Named argument not found");
-    if (!a.expr) Fail(e->line, "Expected: expression");
+    if (!a.name.empty()) Fail(e->line, CompileMessage::NamedArgumentNotFound);
+    if (!a.expr) Fail(e->line, CompileMessage::ExpectedExpression);
   }
-  if (e->args.empty()) Fail(e->line, "Expected: expression");
+  if (e->args.empty()) Fail(e->line, CompileMessage::ExpectedExpression);
   ResolveArgs(e->args, false);
 }
 
 void Compiler::ResolveMember(ExprP& e, bool asTarget, bool asStatement) {
   int line = e->line;
   if (!e->a) {
-    if (!pc_ || pc_->withSlots.empty()) Fail(line, "Invalid or unqualified reference");
+    if (!pc_ || pc_->withSlots.empty()) Fail(line, CompileMessage::InvalidReference);
     auto w = std::make_unique<Expr>();
     w->kind = EK::WithObject;
     w->slot = pc_->withSlots.back();
@@ -346,14 +346,14 @@ void Compiler::ResolveMember(ExprP& e, bool asTarget, bool asStatement) {
     if (base == "err" && !shadowed) {
       std::string m = LowerCase(e->name);
       if (m == "number" || m == "description" || m == "source") {
-        if (!e->args.empty()) Fail(line, "Wrong number of arguments or invalid property assignment");
+        if (!e->args.empty()) Fail(line, CompileMessage::WrongNumberOfArguments);
         e->kind = EK::ErrProp;
         e->errProp = m == "number" ? 0 : m == "description" ? 1 : 2;
         e->staticType = m == "number" ? VType::Long : VType::String;
         return;
       }
       if (m == "raise" || m == "clear") {
-        if (asTarget) Fail(line, "Invalid use of property");
+        if (asTarget) Fail(line, CompileMessage::InvalidUseOfProperty);
         ResolveArgs(e->args, true);
         e->kind = EK::Builtin;
         e->builtin = int(m == "raise" ? Bi::ErrRaise : Bi::ErrClear);
@@ -366,29 +366,29 @@ void Compiler::ResolveMember(ExprP& e, bool asTarget, bool asStatement) {
             if (!a.name.empty()) {
               std::string n = LowerCase(a.name);
               at = n == "number" ? 0 : n == "source" ? 1 : n == "description" ? 2 : -1;
-              if (at < 0) Fail(line, "Named argument not found");
+              if (at < 0) Fail(line, CompileMessage::NamedArgumentNotFound);
             } else {
               ++pos;
             }
-            if (at > 2) Fail(line, "Wrong number of arguments or invalid property assignment");
+            if (at > 2) Fail(line, CompileMessage::WrongNumberOfArguments);
             ordered[at].expr = std::move(a.expr);
           }
-          if (!ordered[0].expr) Fail(line, "Argument not optional");
+          if (!ordered[0].expr) Fail(line, CompileMessage::ArgumentNotOptional);
           e->args = std::move(ordered);
         } else if (!e->args.empty()) {
-          Fail(line, "Wrong number of arguments or invalid property assignment");
+          Fail(line, CompileMessage::WrongNumberOfArguments);
         }
         return;
       }
-      Fail(line, "Method or data member not found");
+      Fail(line, CompileMessage::MemberNotFound);
     }
-    if (base == "debug" && !shadowed) Fail(line, "Method or data member not found");
+    if (base == "debug" && !shadowed) Fail(line, CompileMessage::MemberNotFound);
     // Module-qualified names: Module1.Name.
     if (!shadowed) {
       for (std::size_t mi = 0; mi < prog_.modules.size(); ++mi) {
         if (EqualsNoCase(prog_.modules[mi]->name, e->a->name) && !prog_.modules[mi]->isClass) {
           auto it = moduleNames_[mi].find(LowerCase(e->name));
-          if (it == moduleNames_[mi].end() || (int(mi) != moduleIndex_ && !it->second.isPublic)) Fail(line, "Method or data member not found");
+          if (it == moduleNames_[mi].end() || (int(mi) != moduleIndex_ && !it->second.isPublic)) Fail(line, CompileMessage::MemberNotFound);
           auto n = std::make_unique<Expr>();
           n->kind = EK::Name;
           n->line = line;
@@ -418,8 +418,8 @@ void Compiler::ResolveMember(ExprP& e, bool asTarget, bool asStatement) {
   } else {
     Resolve(e->a);
   }
-  if (e->a->kind == EK::Literal && !e->a->lit.IsObject()) Fail(line, "Invalid qualifier");
-  if (e->a->staticType != VType::Object && e->a->staticType != VType::Variant) Fail(line, "Invalid qualifier");
+  if (e->a->kind == EK::Literal && !e->a->lit.IsObject()) Fail(line, CompileMessage::InvalidQualifier);
+  if (e->a->staticType != VType::Object && e->a->staticType != VType::Variant) Fail(line, CompileMessage::InvalidQualifier);
   std::vector<Arg> positional, named;
   for (Arg& a : e->args) {
     if (a.expr) Resolve(a.expr);
@@ -430,7 +430,7 @@ void Compiler::ResolveMember(ExprP& e, bool asTarget, bool asStatement) {
   e->namedNames.clear();
   for (Arg& a : named) {
     e->namedNames.push_back(a.name);
-    if (!a.expr) Fail(line, "Expected: expression");
+    if (!a.expr) Fail(line, CompileMessage::ExpectedExpression);
     positional.push_back(std::move(a));
   }
   e->args = std::move(positional);
@@ -458,23 +458,23 @@ void Compiler::BindCall(Expr& e, const Proc& p, int line) {
       bool found = false;
       for (std::size_t k = 0; k < fixed; ++k) {
         if (EqualsNoCase(p.params[k].name, a.name)) {
-          if (e.bind[k] >= 0) Fail(line, "Duplicate named argument");
+          if (e.bind[k] >= 0) Fail(line, CompileMessage::DuplicateNamedArgument);
           e.bind[k] = int(i);
           found = true;
         }
       }
-      if (!found) Fail(line, "Named argument not found");
+      if (!found) Fail(line, CompileMessage::NamedArgumentNotFound);
       continue;
     }
-    if (seenNamed) Fail(line, "Expected: named parameter");
+    if (seenNamed) Fail(line, CompileMessage::ExpectedNamedParameter);
     if (pos < fixed) {
       e.bind[pos++] = int(i);
     } else if (hasParamArray) {
       if (e.paramArrayFrom < 0) e.paramArrayFrom = int(i);
-      if (!a.expr) Fail(line, "Argument not optional");
+      if (!a.expr) Fail(line, CompileMessage::ArgumentNotOptional);
       ++pos;
     } else {
-      Fail(line, "Wrong number of arguments or invalid property assignment");
+      Fail(line, CompileMessage::WrongNumberOfArguments);
     }
   }
   for (std::size_t k = 0; k < fixed; ++k) {
@@ -485,35 +485,35 @@ void Compiler::BindCall(Expr& e, const Proc& p, int line) {
       ai = -1;
     }
     if (ai < 0) {
-      if (!prm.optional) Fail(line, "Argument not optional");
+      if (!prm.optional) Fail(line, CompileMessage::ArgumentNotOptional);
       continue;
     }
     const Arg& a = e.args[ai];
     const Expr& x = *a.expr;
     if (prm.isArray) {
       if (!IsVariable(x.kind) || (!x.isArrayVar && x.staticType != VType::Variant) || a.byValParens)
-        Fail(line, "Type mismatch: array or user-defined type expected");
-      if (x.isArrayVar && x.staticType != prm.type && prm.type != VType::Variant) Fail(line, "Type mismatch: array or user-defined type expected");
+        Fail(line, CompileMessage::TypeMismatchArrayExpected);
+      if (x.isArrayVar && x.staticType != prm.type && prm.type != VType::Variant) Fail(line, CompileMessage::TypeMismatchArrayExpected);
       e.passMode[k] = 1;
       continue;
     }
     if (prm.byVal || a.byValParens) continue;
     if (IsVariable(x.kind)) {
       if (x.isArrayVar) {
-        if (prm.type != VType::Variant) Fail(line, "ByRef argument type mismatch");
+        if (prm.type != VType::Variant) Fail(line, CompileMessage::ByRefTypeMismatch);
         e.passMode[k] = 2;
       } else if (x.staticType == prm.type) {
         e.passMode[k] = 1;
       } else if (prm.type == VType::Variant) {
         e.passMode[k] = 2;
       } else {
-        Fail(line, "ByRef argument type mismatch");
+        Fail(line, CompileMessage::ByRefTypeMismatch);
       }
     } else if (x.kind == EK::Index) {
       if (x.staticType == prm.type) e.passMode[k] = 1;
       else if (prm.type == VType::Variant) e.passMode[k] = 0;
       else if (x.staticType == VType::Variant) e.passMode[k] = 0;
-      else Fail(line, "ByRef argument type mismatch");
+      else Fail(line, CompileMessage::ByRefTypeMismatch);
     }
   }
 }

@@ -411,7 +411,7 @@ Value Interp::EvalRare(const Expr& e) {
       Raise(13);
     }
     default:
-      Raise(5, "Internal error: unresolved expression");
+      Raise(5, "Error interno: expresión sin resolver");
   }
 }
 

@@ -554,7 +554,7 @@ void Interp::ExecStmt(const Stmt& s, int& pc) {
     case SK::End:
       throw EndRequest{};
     default:
-      Raise(5, "Internal error: unexpected statement");
+      Raise(5, "Error interno: instrucción inesperada");
   }
   ++pc;
 }

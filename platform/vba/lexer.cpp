@@ -87,7 +87,7 @@ class Lexer {
             t.text = std::string(1, c);
             ++i_;
           } else {
-            Fail(line_, "Invalid character");
+            Fail(line_, CompileMessage::InvalidCharacter);
           }
         }
       }
@@ -148,7 +148,7 @@ class Lexer {
     ++i_;
     std::string v;
     while (true) {
-      if (i_ >= s_.size() || s_[i_] == '\r' || s_[i_] == '\n') Fail(line_, "Expected: \"");
+      if (i_ >= s_.size() || s_[i_] == '\r' || s_[i_] == '\n') Fail(line_, CompileMessage::Expected, {"\""});
       if (s_[i_] == '"') {
         if (i_ + 1 < s_.size() && s_[i_ + 1] == '"') {
           v += '"';
@@ -173,9 +173,9 @@ class Lexer {
       int digits = 0;
       while (i_ < s_.size() && std::isxdigit(static_cast<unsigned char>(s_[i_]))) {
         int d = std::isdigit(static_cast<unsigned char>(s_[i_])) ? s_[i_] - '0' : (std::tolower(s_[i_]) - 'a' + 10);
-        if (d >= base) Fail(line_, "Syntax error");
+        if (d >= base) Fail(line_, CompileMessage::SyntaxError);
         v = v * base + d;
-        if (v > 0xFFFFFFFFull) Fail(line_, "Overflow");
+        if (v > 0xFFFFFFFFull) Fail(line_, CompileMessage::Overflow);
         ++digits;
         ++i_;
       }
@@ -212,12 +212,12 @@ class Lexer {
       suffix = s_[i_++];
     }
     switch (suffix) {
-      case '%': if (d > 32767 || isFloat) Fail(line_, "Overflow"); t.lit = Value::Int(std::int16_t(d)); return;
-      case '&': if (d > 2147483647.0 || isFloat) Fail(line_, "Overflow"); t.lit = Value::Lng(std::int32_t(d)); return;
+      case '%': if (d > 32767 || isFloat) Fail(line_, CompileMessage::Overflow); t.lit = Value::Int(std::int16_t(d)); return;
+      case '&': if (d > 2147483647.0 || isFloat) Fail(line_, CompileMessage::Overflow); t.lit = Value::Lng(std::int32_t(d)); return;
       case '!': t.lit = Value::Sng(float(d)); return;
       case '#': t.lit = Value::Dbl(d); return;
       case '@':  // a Currency holds up to 922,337,203,685,477.5807
-        if (d * 10000 >= 9223372036854775808.0) Fail(line_, "Overflow");
+        if (d * 10000 >= 9223372036854775808.0) Fail(line_, CompileMessage::Overflow);
         t.lit = Value::CurScaled(std::int64_t(RoundHalfEven(d * 10000)));
         return;
       default: break;

@@ -45,16 +45,16 @@ void Parser::ParseModuleItem() {
     if (AcceptKw("explicit")) m_.optionExplicit = true;
     else if (AcceptKw("base")) {
       const Tok& n = Next();
-      if (n.t != T::Number || (n.lit.ToDouble() != 0 && n.lit.ToDouble() != 1)) Fail(line, "Syntax error");
+      if (n.t != T::Number || (n.lit.ToDouble() != 0 && n.lit.ToDouble() != 1)) Fail(line, CompileMessage::SyntaxError);
       m_.optionBase = int(n.lit.ToDouble());
     } else if (AcceptKw("compare")) {
       if (AcceptKw("text")) m_.compareText = true;
       else if (AcceptKw("binary")) m_.compareText = false;
-      else Fail(line, "Syntax error");
+      else Fail(line, CompileMessage::SyntaxError);
     } else if (AcceptKw("private")) {
       ExpectKw("module", "Module");
     } else {
-      Fail(line, "Syntax error");
+      Fail(line, CompileMessage::SyntaxError);
     }
     EndOfStatement();
     return;
@@ -70,8 +70,8 @@ void Parser::ParseModuleItem() {
   else if (AcceptKw("private")) { isPublic = false; scoped = true; }
   else if (AcceptKw("friend")) scoped = true;
   if (AcceptKw("static")) isStatic = true;
-  if (IsKw("declare")) Fail(line, "Declare is not available: user code can only reach what the host objects offer");
-  if (IsKw("type")) Fail(line, "User-defined types are not supported");
+  if (IsKw("declare")) Fail(line, CompileMessage::DeclareNotAvailable);
+  if (IsKw("type")) Fail(line, CompileMessage::UserTypesNotSupported);
   if (AcceptKw("enum")) {
     ParseEnum(line);
     return;
@@ -98,9 +98,9 @@ void Parser::ParseModuleItem() {
     return;
   }
   if (Peek().t == T::Ident) {
-    if (const char* ex = ExcludedFeature(Peek().lower)) Fail(line, ex);
+    if (auto ex = ExcludedFeature(Peek().lower)) Fail(line, *ex);
   }
-  Fail(line, "Invalid outside procedure");
+  Fail(line, CompileMessage::InvalidOutsideProcedure);
 }
 
 void Parser::ParseEnum(int line) {
@@ -109,7 +109,7 @@ void Parser::ParseEnum(int line) {
   std::vector<std::pair<std::string, ExprP>> members;
   while (true) {
     SkipEols();
-    if (Peek().t == T::Eof) Fail(line, "Expected: End Enum");
+    if (Peek().t == T::Eof) Fail(line, CompileMessage::Expected, {"End Enum"});
     if (IsKw("end") && IsKw("enum", 1)) {
       pos_ += 2;
       break;
@@ -127,7 +127,7 @@ void Parser::ParseTypeClause(VType& type, std::string& typeName, bool& isNew) {
   if (AcceptKw("as")) {
     if (AcceptKw("new")) isNew = true;
     const Tok& t = Next();
-    if (t.t != T::Ident) Fail(t.line, "Expected: type name");
+    if (t.t != T::Ident) Fail(t.line, CompileMessage::ExpectedTypeName);
     std::string full = t.text;
     // Library-qualified names (Lib.Class) keep the class name.
     while (AcceptOp(".")) full = ExpectIdent();
@@ -147,7 +147,7 @@ void Parser::ParseDeclList(std::vector<VarDecl>& out, bool isStaticStmt) {
     d.line = Line();
     if (AcceptKw("withevents")) {}
     const Tok& t = Next();
-    if (t.t != T::Ident) Fail(t.line, "Expected: identifier");
+    if (t.t != T::Ident) Fail(t.line, CompileMessage::ExpectedIdentifier);
     d.name = t.text;
     d.type = TypeFromSuffix(t.suffix);
     d.isStatic = isStaticStmt;
@@ -177,7 +177,7 @@ VarDecl Parser::DeclaredName() {
   VarDecl d;
   d.line = Line();
   const Tok& t = Next();
-  if (t.t != T::Ident) Fail(t.line, "Expected: identifier");
+  if (t.t != T::Ident) Fail(t.line, CompileMessage::ExpectedIdentifier);
   d.name = t.text;
   d.type = TypeFromSuffix(t.suffix);
   return d;
@@ -212,12 +212,12 @@ void Parser::ParseProc(bool isPublic, bool isStatic) {
     if (AcceptKw("get")) p->kind = ProcKind::PropertyGet;
     else if (AcceptKw("let")) p->kind = ProcKind::PropertyLet;
     else if (AcceptKw("set")) p->kind = ProcKind::PropertySet;
-    else Fail(Line(), "Expected: Get or Let or Set");
+    else Fail(Line(), CompileMessage::ExpectedPropertyKind);
     endKw = "property";
     endShown = "End Property";
   }
   const Tok& nt = Next();
-  if (nt.t != T::Ident) Fail(nt.line, "Expected: identifier");
+  if (nt.t != T::Ident) Fail(nt.line, CompileMessage::ExpectedIdentifier);
   p->name = nt.text;
   p->returnType = TypeFromSuffix(nt.suffix);
   if (AcceptOp("(")) {
@@ -232,7 +232,7 @@ void Parser::ParseProc(bool isPublic, bool isStatic) {
           else break;
         }
         const Tok& pt = Next();
-        if (pt.t != T::Ident) Fail(pt.line, "Expected: identifier");
+        if (pt.t != T::Ident) Fail(pt.line, CompileMessage::ExpectedIdentifier);
         prm.name = pt.text;
         prm.type = TypeFromSuffix(pt.suffix);
         if (AcceptOp("(")) {
@@ -242,11 +242,11 @@ void Parser::ParseProc(bool isPublic, bool isStatic) {
         bool isNew = false;
         ParseTypeClause(prm.type, prm.typeName, isNew);
         if (AcceptOp("=")) {
-          if (!prm.optional) Fail(Line(), "Syntax error");
+          if (!prm.optional) Fail(Line(), CompileMessage::SyntaxError);
           prm.defaultValue = ParseExpr();
         }
-        if (prm.paramArray && (!prm.isArray || prm.type != VType::Variant)) Fail(p->line, "ParamArray must be declared as an array of Variant");
-        if (prm.isArray && prm.byVal) Fail(p->line, "Array argument must be ByRef");
+        if (prm.paramArray && (!prm.isArray || prm.type != VType::Variant)) Fail(p->line, CompileMessage::ParamArrayNotVariantArray);
+        if (prm.isArray && prm.byVal) Fail(p->line, CompileMessage::ArrayArgumentByVal);
         p->params.push_back(std::move(prm));
       } while (AcceptOp(","));
       ExpectOp(")");
@@ -254,7 +254,7 @@ void Parser::ParseProc(bool isPublic, bool isStatic) {
   }
   if (AcceptKw("as")) {
     const Tok& t = Next();
-    if (t.t != T::Ident) Fail(t.line, "Expected: type name");
+    if (t.t != T::Ident) Fail(t.line, CompileMessage::ExpectedTypeName);
     bool known;
     std::string full = t.text;
     while (AcceptOp(".")) full = ExpectIdent();
@@ -269,10 +269,10 @@ void Parser::ParseProc(bool isPublic, bool isStatic) {
   bool seenOptional = false;
   for (std::size_t i = 0; i < p->params.size(); ++i) {
     const Param& prm = p->params[i];
-    if (prm.paramArray && i + 1 != p->params.size()) Fail(p->line, "ParamArray must be the last parameter");
+    if (prm.paramArray && i + 1 != p->params.size()) Fail(p->line, CompileMessage::ParamArrayNotLast);
     if (prm.optional) seenOptional = true;
-    else if (seenOptional && !prm.paramArray) Fail(p->line, "Parameter after an Optional parameter must be Optional");
-    if (prm.paramArray && seenOptional) Fail(p->line, "ParamArray cannot follow Optional parameters");
+    else if (seenOptional && !prm.paramArray) Fail(p->line, CompileMessage::ParameterAfterOptional);
+    if (prm.paramArray && seenOptional) Fail(p->line, CompileMessage::ParamArrayAfterOptional);
   }
   procEnd_ = endKw;
   ParseBlock(p->body, [&] { return IsKw("end") && IsKw(endKw, 1); }, endShown, p->line);
@@ -282,21 +282,20 @@ void Parser::ParseProc(bool isPublic, bool isStatic) {
   m_.procs.push_back(std::move(p));
 }
 
-const char* ExcludedFeature(const std::string& k) {
-  if (k == "declare") return "Declare is not available: user code can only reach what the host objects offer";
-  if (k == "shell") return "Shell is not available: user code can only reach what the host objects offer";
-  if (k == "createobject" || k == "getobject")
-    return "CreateObject and GetObject are not available: user code can only reach what the host objects offer";
-  if (k == "doevents") return "DoEvents is not available in user code";
+std::optional<CompileMessage> ExcludedFeature(const std::string& k) {
+  if (k == "declare") return CompileMessage::DeclareNotAvailable;
+  if (k == "shell") return CompileMessage::ShellNotAvailable;
+  if (k == "createobject" || k == "getobject") return CompileMessage::CreateObjectNotAvailable;
+  if (k == "doevents") return CompileMessage::DoEventsNotAvailable;
   if (k == "open" || k == "close" || k == "input" || k == "write" || k == "get" || k == "put" || k == "kill" ||
       k == "filecopy" || k == "mkdir" || k == "rmdir" || k == "chdir" || k == "chdrive" || k == "dir" ||
       k == "freefile" || k == "lock" || k == "unlock" || k == "seek" || k == "eof" || k == "lof" || k == "loc" ||
       k == "line" || k == "setattr" || k == "reset")
-    return "File input and output is not available in user code";
-  if (k == "load" || k == "unload" || k == "userform") return "Forms are not available in user code";
+    return CompileMessage::FilesNotAvailable;
+  if (k == "load" || k == "unload" || k == "userform") return CompileMessage::FormsNotAvailable;
   if (k == "sendkeys" || k == "appactivate" || k == "environ" || k == "savesetting" || k == "getsetting" || k == "deletesetting")
-    return "This statement is not available: user code can only reach what the host objects offer";
-  return nullptr;
+    return CompileMessage::StatementNotAvailable;
+  return std::nullopt;
 }
 
 namespace {

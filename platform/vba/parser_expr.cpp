@@ -19,7 +19,7 @@ ExprP Parser::MakeBinary(BinOp op, ExprP a, ExprP b, int line) {
 }
 
 ExprP Parser::ParseExpr() {
-  Deeper guard(*this, "Expression too complex");
+  Deeper guard(*this, CompileMessage::ExpressionTooComplex);
   return ParseImp();
 }
 
@@ -54,7 +54,7 @@ ExprP Parser::ParseAnd() {
 }
 
 ExprP Parser::ParseNot() {
-  Deeper guard(*this, "Expression too complex");
+  Deeper guard(*this, CompileMessage::ExpressionTooComplex);
   if (IsKw("not")) {
     int ln = Next().line;
     auto e = std::make_unique<Expr>();
@@ -124,7 +124,7 @@ ExprP Parser::ParseMul() {
 }
 
 ExprP Parser::ParseUnary() {
-  Deeper guard(*this, "Expression too complex");
+  Deeper guard(*this, CompileMessage::ExpressionTooComplex);
   if (IsOp("-")) {
     int ln = Next().line;
     auto e = std::make_unique<Expr>();
@@ -188,7 +188,7 @@ ExprP Parser::ParsePrimary() {
         static const std::unordered_set<std::string> reserved = {
             "and", "or", "xor", "eqv", "imp", "mod", "then", "else", "elseif", "end", "to", "step",
             "is", "like", "next", "loop", "wend", "dim", "as", "byval", "byref", "optional", "sub", "function"};
-        if (reserved.count(k)) Fail(line, "Expected: expression");
+        if (reserved.count(k)) Fail(line, CompileMessage::ExpectedExpression);
       }
       Next();
       e->kind = EK::Name;
@@ -215,12 +215,12 @@ ExprP Parser::ParsePrimary() {
     default:
       break;
   }
-  Fail(line, "Expected: expression");
+  Fail(line, CompileMessage::ExpectedExpression);
 }
 
 std::string Parser::MemberName() {
   const Tok& t = Next();
-  if (t.t != T::Ident) Fail(t.line, "Expected: identifier");
+  if (t.t != T::Ident) Fail(t.line, CompileMessage::ExpectedIdentifier);
   return t.text;
 }
 
@@ -273,7 +273,7 @@ ExprP Parser::ParsePostfix(bool statementHead, ExprP start) {
       e = std::move(m);
       continue;
     }
-    if (IsOp("!")) Fail(Line(), "The ! operator is not supported");
+    if (IsOp("!")) Fail(Line(), CompileMessage::BangNotSupported);
     return e;
   }
 }
@@ -312,7 +312,7 @@ void Parser::ParseArgList(std::vector<Arg>& args, const char* close) {
   bool named = false;
   for (const Arg& a : args) {
     if (!a.name.empty()) named = true;
-    else if (named) Fail(Line(), "Expected: named parameter");
+    else if (named) Fail(Line(), CompileMessage::ExpectedNamedParameter);
   }
 }
 

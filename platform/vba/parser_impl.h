@@ -67,7 +67,7 @@ class Parser {
     return false;
   }
   void ExpectKw(const char* kw, const char* shown) {
-    if (!AcceptKw(kw)) Fail(Peek().line, std::string("Expected: ") + shown);
+    if (!AcceptKw(kw)) Fail(Peek().line, CompileMessage::Expected, {shown});
   }
   bool IsOp(const char* op, int k = 0) const {
     const Tok& t = Peek(k);
@@ -81,7 +81,7 @@ class Parser {
     return false;
   }
   void ExpectOp(const char* op) {
-    if (!AcceptOp(op)) Fail(Peek().line, std::string("Expected: ") + op);
+    if (!AcceptOp(op)) Fail(Peek().line, CompileMessage::Expected, {op});
   }
   bool AtEol() const {
     return Peek().t == T::Eol || Peek().t == T::Eof || (inLineIf_ > 0 && (IsKw("else") || (IsKw("end") && IsKw("if", 1))));
@@ -90,10 +90,10 @@ class Parser {
     while (Peek().t == T::Eol) ++pos_;
   }
   void EndOfStatement() {
-    if (!AtEol()) Fail(Peek().line, "Expected: end of statement");
+    if (!AtEol()) Fail(Peek().line, CompileMessage::ExpectedEndOfStatement);
   }
   std::string ExpectIdent() {
-    if (Peek().t != T::Ident) Fail(Peek().line, "Expected: identifier");
+    if (Peek().t != T::Ident) Fail(Peek().line, CompileMessage::ExpectedIdentifier);
     return Next().text;
   }
   int Line() const { return Peek().line; }
@@ -110,13 +110,13 @@ class Parser {
   // ---- statements ----
   template <class Stop>
   void ParseBlock(Block& out, Stop stop, const char* missing, int openLine) {
-    Deeper guard(*this, "Too many nested blocks", true);
+    Deeper guard(*this, CompileMessage::TooManyNestedBlocks, true);
     while (true) {
       SkipEols();
-      if (Peek().t == T::Eof) Fail(openLine, std::string("Expected: ") + missing);
+      if (Peek().t == T::Eof) Fail(openLine, CompileMessage::Expected, {missing});
       if (stop()) return;
       // A procedure header or End of another block here means this block was never closed.
-      if ((IsKw("sub") || IsKw("function")) && Peek().lineStart) Fail(openLine, std::string("Expected: ") + missing);
+      if ((IsKw("sub") || IsKw("function")) && Peek().lineStart) Fail(openLine, CompileMessage::Expected, {missing});
       if (IsKw("end") && (IsKw("sub", 1) || IsKw("function", 1) || IsKw("property", 1)) && !(IsKw(procEnd_, 1) && std::string(missing).rfind("End ", 0) == 0 && false)) {
         BlockMismatch(openLine, missing);
       }
@@ -175,7 +175,7 @@ class Parser {
   // Bounds the recursion of the parser (and so of the interpreter) on deeply nested input.
   struct Deeper {
     int& n;
-    Deeper(Parser& p, const char* message, bool block = false) : n(block ? p.blockNesting_ : p.nesting_) {
+    Deeper(Parser& p, CompileMessage message, bool block = false) : n(block ? p.blockNesting_ : p.nesting_) {
       if (++n > kMaxNesting) Fail(p.Line(), message);
     }
     ~Deeper() { --n; }

@@ -9,13 +9,13 @@ namespace orv::vba::detail {
 
 [[noreturn]] void Parser::BlockMismatch(int openLine, const char* missing) {
   std::string m = missing;
-  if (m == "End If") Fail(openLine, "Block If without End If");
-  if (m == "Next") Fail(openLine, "For without Next");
-  if (m == "Loop") Fail(openLine, "Do without Loop");
-  if (m == "Wend") Fail(openLine, "While without Wend");
-  if (m == "End With") Fail(openLine, "Expected: End With");
-  if (m == "End Select") Fail(openLine, "Select Case without End Select");
-  Fail(openLine, "Expected: " + m);
+  if (m == "End If") Fail(openLine, CompileMessage::BlockIfWithoutEndIf);
+  if (m == "Next") Fail(openLine, CompileMessage::ForWithoutNext);
+  if (m == "Loop") Fail(openLine, CompileMessage::DoWithoutLoop);
+  if (m == "Wend") Fail(openLine, CompileMessage::WhileWithoutWend);
+  if (m == "End With") Fail(openLine, CompileMessage::Expected, {"End With"});
+  if (m == "End Select") Fail(openLine, CompileMessage::SelectWithoutEndSelect);
+  Fail(openLine, CompileMessage::Expected, {m});
 }
 
 StmtP Parser::NewStmt(SK k, int line) {
@@ -103,7 +103,7 @@ StmtP Parser::ParseKeywordStatement(const std::string& k, int line) {
     EndOfStatement();
     return s;
   }
-  if (k == "gosub" || k == "return") Fail(line, "GoSub and Return are not supported");
+  if (k == "gosub" || k == "return") Fail(line, CompileMessage::GoSubNotSupported);
   if (k == "on") { Next(); return ParseOnError(line); }
   if (k == "resume") { Next(); return ParseResume(line); }
   if (k == "debug" && IsOp(".", 1) && Peek(2).t == T::Ident && Peek(2).lower == "print") {
@@ -111,7 +111,7 @@ StmtP Parser::ParseKeywordStatement(const std::string& k, int line) {
     return ParsePrint(line);
   }
   if (k == "debug" && IsOp(".", 1) && Peek(2).t == T::Ident && Peek(2).lower == "assert") {
-    Fail(line, "Debug.Assert is not supported");
+    Fail(line, CompileMessage::DebugAssertNotSupported);
   }
   if (k == "mid" && IsOp("(", 1)) {
     if (StmtP s = ParseMidAssign(line)) return s;
@@ -123,9 +123,9 @@ StmtP Parser::ParseKeywordStatement(const std::string& k, int line) {
   if (k == "end" || k == "else" || k == "elseif" || k == "loop" || k == "next" || k == "wend" || k == "case") {
     FailMisplacedBlockWord(k, line);
   }
-  if (k == "sub" || k == "function" || k == "property") Fail(line, "Expected: End " + std::string(procEnd_ == std::string("sub") ? "Sub" : procEnd_ == std::string("function") ? "Function" : "Property"));
-  if (k == "print" && !IsOp("=", 1)) Fail(line, "File input and output is not available in user code");
-  if (const char* ex = ExcludedFeature(k); ex && !IsOp("=", 1) && !IsOp(".", 1)) Fail(line, ex);
+  if (k == "sub" || k == "function" || k == "property") Fail(line, CompileMessage::Expected, {procEnd_ == std::string("sub") ? "End Sub" : procEnd_ == std::string("function") ? "End Function" : "End Property"});
+  if (k == "print" && !IsOp("=", 1)) Fail(line, CompileMessage::FilesNotAvailable);
+  if (auto ex = ExcludedFeature(k); ex && !IsOp("=", 1) && !IsOp(".", 1)) Fail(line, *ex);
   return nullptr;
 }
 
@@ -154,7 +154,7 @@ StmtP Parser::ParseExit(int line) {
   if (AcceptKw("for")) kind = SK::ExitFor;
   else if (AcceptKw("do")) kind = SK::ExitDo;
   else if (AcceptKw("sub") || AcceptKw("function") || AcceptKw("property")) kind = SK::ExitProc;
-  else Fail(line, "Expected: Do or For or Sub or Function or Property");
+  else Fail(line, CompileMessage::ExpectedExitKind);
   EndOfStatement();
   return NewStmt(kind, line);
 }
@@ -191,21 +191,21 @@ StmtP Parser::ParseMidAssign(int line) {
 [[noreturn]] void Parser::FailMisplacedBlockWord(const std::string& k, int line) {
   std::string m = k;
   if (k == "end" && Peek(1).t == T::Ident) m += " " + Peek(1).text;
-  if (k == "next") Fail(line, "Next without For");
-  if (k == "loop") Fail(line, "Loop without Do");
-  if (k == "wend") Fail(line, "Wend without While");
-  if (k == "else" || k == "elseif") Fail(line, "Else without If");
-  if (k == "case") Fail(line, "Case without Select Case");
-  if (m == "end if" || m == "end If" || LowerCase(m) == "end if") Fail(line, "End If without block If");
-  if (LowerCase(m) == "end with") Fail(line, "End With without With");
-  if (LowerCase(m) == "end select") Fail(line, "End Select without Select Case");
-  Fail(line, "Syntax error");
+  if (k == "next") Fail(line, CompileMessage::NextWithoutFor);
+  if (k == "loop") Fail(line, CompileMessage::LoopWithoutDo);
+  if (k == "wend") Fail(line, CompileMessage::WendWithoutWhile);
+  if (k == "else" || k == "elseif") Fail(line, CompileMessage::ElseWithoutIf);
+  if (k == "case") Fail(line, CompileMessage::CaseWithoutSelect);
+  if (m == "end if" || m == "end If" || LowerCase(m) == "end if") Fail(line, CompileMessage::EndIfWithoutBlockIf);
+  if (LowerCase(m) == "end with") Fail(line, CompileMessage::EndWithWithoutWith);
+  if (LowerCase(m) == "end select") Fail(line, CompileMessage::EndSelectWithoutSelect);
+  Fail(line, CompileMessage::SyntaxError);
 }
 
 // An assignment without Let, or a call without Call.
 StmtP Parser::ParseAssignmentOrCall(int line) {
   const Tok& t = Peek();
-  if (t.t != T::Ident && !IsOp(".")) Fail(line, "Syntax error");
+  if (t.t != T::Ident && !IsOp(".")) Fail(line, CompileMessage::SyntaxError);
   // A name followed by a space and "(" may be a call without parentheses whose first argument
   // starts with a parenthesis ("Foo (a), b", ".SetIndicatorValue (x + y) / 2"), or the
   // arguments of an assignment target ("a (1) = 5", "obj.Item (1).Value = 5"): the
@@ -238,9 +238,9 @@ StmtP Parser::ParseAssignmentOrCall(int line) {
     // Arguments without parentheses.
     if (target->hasParens && !spaceParen) {
       // "Foo(1) x": the parenthesised part was an index or call; not valid as a statement.
-      Fail(line, "Expected: end of statement");
+      Fail(line, CompileMessage::ExpectedEndOfStatement);
     }
-    if (target->kind != EK::Name && target->kind != EK::Member) Fail(line, "Syntax error");
+    if (target->kind != EK::Name && target->kind != EK::Member) Fail(line, CompileMessage::SyntaxError);
     ParseArgList(target->args, nullptr);
     target->hasParens = false;
   } else if (target->hasParens && target->kind == EK::Name && target->args.size() == 1 && target->args[0].name.empty()) {
@@ -259,7 +259,7 @@ std::string Parser::LabelName() {
   const Tok& t = Next();
   if (t.t == T::Ident) return t.lower;
   if (t.t == T::Number) return LowerCase(t.lit.ToString());
-  Fail(t.line, "Expected: line number or label");
+  Fail(t.line, CompileMessage::ExpectedLineNumberOrLabel);
 }
 
 bool Parser::IsStatementKeyword(const std::string& k) {
@@ -322,7 +322,7 @@ StmtP Parser::ParseOnError(int line) {
     EndOfStatement();
     return NewStmt(SK::OnErrorGoTo0, line);
   }
-  if (IsOp("-") && Peek(1).t == T::Number) Fail(line, "On Error GoTo -1 is not supported");
+  if (IsOp("-") && Peek(1).t == T::Number) Fail(line, CompileMessage::OnErrorMinusOneNotSupported);
   auto s = NewStmt(SK::OnErrorGoTo, line);
   s->label = LabelName();
   EndOfStatement();
@@ -358,7 +358,7 @@ StmtP Parser::ParseIf(int line) {
       // "If x Then y: End If" written on one line.
       ExpectKw("if", "If");
     }
-    if (!AtEol()) Fail(Line(), "Expected: end of statement");
+    if (!AtEol()) Fail(Line(), CompileMessage::ExpectedEndOfStatement);
     return s;
   }
   Block body;
@@ -380,7 +380,7 @@ StmtP Parser::ParseIf(int line) {
       if (Peek().t == T::Eol && Peek().colon) Next();
       else EndOfStatement();
       ParseBlock(s->elseBody, [&] { return (IsKw("end") && IsKw("if", 1)) || IsKw("endif") || IsKw("else") || IsKw("elseif"); }, "End If", line);
-      if (IsKw("else") || IsKw("elseif")) Fail(Line(), "Else without If");
+      if (IsKw("else") || IsKw("elseif")) Fail(Line(), CompileMessage::ElseWithoutIf);
     }
     if (AcceptKw("endif")) {} else { pos_ += 2; }
     EndOfStatement();
@@ -424,9 +424,9 @@ StmtP Parser::ParseSelect(int line) {
       EndOfStatement();
       return s;
     }
-    if (Peek().t == T::Eof) Fail(line, "Select Case without End Select");
+    if (Peek().t == T::Eof) Fail(line, CompileMessage::SelectWithoutEndSelect);
     int cl = Line();
-    if (!AcceptKw("case")) Fail(cl, "Syntax error");
+    if (!AcceptKw("case")) Fail(cl, CompileMessage::SyntaxError);
     CaseBlock cb;
     cb.line = cl;
     if (!AcceptKw("else")) {
@@ -442,7 +442,7 @@ StmtP Parser::ParseSelect(int line) {
           else if (op == "<=") cc.op = BinOp::Le;
           else if (op == ">") cc.op = BinOp::Gt;
           else if (op == ">=") cc.op = BinOp::Ge;
-          else Fail(o.line, "Expected: comparison operator");
+          else Fail(o.line, CompileMessage::ExpectedComparisonOperator);
           cc.a = ParseExpr();
         } else {
           cc.a = ParseExpr();
@@ -491,7 +491,7 @@ void Parser::FinishNext(Stmt* s) {
   Next();  // Next
   if (Peek().t == T::Ident) {
     std::string n = Next().lower;
-    if (n != LowerCase(s->target->name)) Fail(line, "Invalid Next control variable reference");
+    if (n != LowerCase(s->target->name)) Fail(line, CompileMessage::InvalidNextControlVariable);
     if (IsOp(",")) {
       // "Next j, i": the comma becomes the "Next" of the enclosing loop.
       toks_[pos_].t = T::Ident;
@@ -506,7 +506,7 @@ void Parser::FinishNext(Stmt* s) {
 
 ExprP Parser::ParseNameOnly() {
   const Tok& t = Next();
-  if (t.t != T::Ident) Fail(t.line, "Expected: identifier");
+  if (t.t != T::Ident) Fail(t.line, CompileMessage::ExpectedIdentifier);
   auto e = std::make_unique<Expr>();
   e->kind = EK::Name;
   e->line = t.line;
@@ -522,10 +522,10 @@ StmtP Parser::ParseDo(int line) {
   ParseBlock(s->body, [&] { return IsKw("loop"); }, "Loop", line);
   Next();
   if (AcceptKw("while")) {
-    if (s->doTestPos) Fail(line, "Syntax error");
+    if (s->doTestPos) Fail(line, CompileMessage::SyntaxError);
     s->doTestPos = 2; s->doWhile = true; s->value = ParseExpr();
   } else if (AcceptKw("until")) {
-    if (s->doTestPos) Fail(line, "Syntax error");
+    if (s->doTestPos) Fail(line, CompileMessage::SyntaxError);
     s->doTestPos = 2; s->doWhile = false; s->value = ParseExpr();
   }
   EndOfStatement();

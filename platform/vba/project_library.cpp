@@ -9,6 +9,8 @@
 
 #include "base/fsys.h"
 #include "profile/registry.h"
+#include "vba/compile_text.h"
+#include "vba/object.h"
 
 namespace orv::vba {
 
@@ -341,15 +343,15 @@ std::shared_ptr<const detail::ProgramData> CompileLibrary(const CompiledLibrary&
   CompileResult result = compiler(library.Sources());
   if (result.error)
     throw VbeError(kVbeCompileError,
-                   "Error de compilación: " + result.error->message + " (" + result.error->module + ", línea " +
-                       std::to_string(result.error->line) + ")",
+                   CompileText(CompileMessage::ErrorDescription,
+                               {result.error->message, result.error->module, std::to_string(result.error->line)}),
                    result.error->module, result.error->line);
   return result.program;
 }
 
 UserClass UserClassLoader::Load(std::string_view progId) {
   std::optional<ClassRegistration> reg = LookUpProgId(progId);
-  if (!reg) throw VbeError(429, "ActiveX component can't create object: " + std::string(progId) + " no está registrado");
+  if (!reg) throw VbeError(429, ErrorText(429) + ": " + std::string(progId) + " no está registrado");
   return Load(*reg);
 }
 
@@ -376,7 +378,7 @@ UserClass UserClassLoader::Load(const ClassRegistration& reg) {
   const CompiledLibrary& library = it->second.library;
   for (const CompiledClass& c : library.classes)
     if (c.clsid == reg.clsid) return UserClass{program, c.name, library.projectName, path};
-  throw VbeError(429, "ActiveX component can't create object: " + path + " no contiene la clase " +
+  throw VbeError(429, ErrorText(429) + ": " + path + " no contiene la clase " +
                           GuidToString(reg.clsid));
 }
 

@@ -37,13 +37,13 @@ struct ModuleSource {
   bool isClass = false;  // class module (the designer, UserConstants); standard module otherwise
 };
 
-// Compile errors carry the module, the 1-based line and VBA's wording ("Variable not defined",
-// "Expected: End Sub", "Block If without End If", ...).
+// Compile errors carry the module, the 1-based line and the message in the words of
+// compile_text.h ("Variable no definida", "Se esperaba: End Sub", "Bloque If sin End If", ...).
 struct CompileError {
   std::string module;
   int line = 0;
   std::string message;
-  std::string ToString() const;  // "Module1(12): Variable not defined"
+  std::string ToString() const;  // "Module1(12): Variable no definida"
 };
 
 // The shape of a host class's member as the compiler binds a call site to it (the host's type

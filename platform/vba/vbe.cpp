@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "vba/object.h"
 #include "vba/project_library.h"
 
 namespace orv::vba {
@@ -192,7 +193,7 @@ int CodeModule::CountOfDeclarationLines() const {
 }
 
 std::string CodeModule::Lines(int startLine, int count) const {
-  if (startLine < 1 || count < 0) throw VbeError(kVbeInvalidArgument, "Invalid procedure call or argument");
+  if (startLine < 1 || count < 0) throw VbeError(kVbeInvalidArgument, ErrorText(5));
   std::string out;
   for (int i = startLine; i < startLine + count && i <= CountOfLines(); ++i) {
     if (i > startLine) out += "\r\n";
@@ -202,7 +203,7 @@ std::string CodeModule::Lines(int startLine, int count) const {
 }
 
 void CodeModule::InsertLines(int line, std::string_view text) {
-  if (line < 1) throw VbeError(kVbeInvalidArgument, "Invalid procedure call or argument");
+  if (line < 1) throw VbeError(kVbeInvalidArgument, ErrorText(5));
   parent_->Collection().Parent().CheckUnlocked();
   std::vector<std::string> add = TextLines(text);
   std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(line - 1), lines_.size());
@@ -217,7 +218,7 @@ void CodeModule::AddFromString(std::string_view text) {
 
 void CodeModule::DeleteLines(int startLine, int count) {
   if (startLine < 1 || count < 0 || startLine + count - 1 > CountOfLines())
-    throw VbeError(kVbeInvalidArgument, "Invalid procedure call or argument");
+    throw VbeError(kVbeInvalidArgument, ErrorText(5));
   parent_->Collection().Parent().CheckUnlocked();
   if (count == 0) return;
   lines_.erase(lines_.begin() + (startLine - 1), lines_.begin() + (startLine - 1 + count));
@@ -225,7 +226,7 @@ void CodeModule::DeleteLines(int startLine, int count) {
 }
 
 void CodeModule::ReplaceLine(int line, std::string_view text) {
-  if (line < 1 || line > CountOfLines()) throw VbeError(kVbeInvalidArgument, "Invalid procedure call or argument");
+  if (line < 1 || line > CountOfLines()) throw VbeError(kVbeInvalidArgument, ErrorText(5));
   parent_->Collection().Parent().CheckUnlocked();
   std::vector<std::string> add = TextLines(text);
   lines_.erase(lines_.begin() + (line - 1));
@@ -282,7 +283,7 @@ bool CodeModule::Find(std::string_view target, int& startLine, int& startColumn,
 const ProcedureOutline& CodeModule::Proc(std::string_view name, int kind) const {
   for (const ProcedureOutline& p : Outline())
     if (SameName(p.name, name) && (p.kind == kind || (kind == kProcSubOrFunction && p.kind == 0))) return p;
-  throw VbeError(kVbeProcedureNotFound, "Sub or Function not defined: " + std::string(name));
+  throw VbeError(kVbeProcedureNotFound, ErrorText(35) + ": " + std::string(name));
 }
 
 int CodeModule::ProcBodyLine(std::string_view name, int kind) const { return Proc(name, kind).bodyLine; }
@@ -311,22 +312,23 @@ std::string CodeModule::ProcOfLine(int line, int* kind) const {
 
 void VBComponent::SetName(std::string_view name) {
   if (!IsValidIdentifier(name) || name.size() > kMaxComponentName)
-    throw VbeError(kVbeNameInvalid, "Invalid name: " + std::string(name));
+    throw VbeError(kVbeNameInvalid, "Nombre no válido: " + std::string(name));
   VBComponent* other = parent_->Find(name);
-  if (other && other != this) throw VbeError(kVbeNameInUse, "Name conflicts with existing module: " + std::string(name));
+  if (other && other != this)
+    throw VbeError(kVbeNameInUse, "El nombre coincide con el de un módulo existente: " + std::string(name));
   parent_->Parent().CheckUnlocked();
   name_ = std::string(name);
   parent_->Parent().Changed();
 }
 
 VBComponent& VBComponents::Item(int index) const {
-  if (index < 1 || index > Count()) throw VbeError(kVbeSubscriptOutOfRange, "Subscript out of range");
+  if (index < 1 || index > Count()) throw VbeError(kVbeSubscriptOutOfRange, ErrorText(9));
   return *items_[static_cast<std::size_t>(index - 1)];
 }
 
 VBComponent& VBComponents::Item(std::string_view name) const {
   if (VBComponent* c = Find(name)) return *c;
-  throw VbeError(kVbeSubscriptOutOfRange, "Subscript out of range: " + std::string(name));
+  throw VbeError(kVbeSubscriptOutOfRange, ErrorText(9) + ": " + std::string(name));
 }
 
 VBComponent* VBComponents::Find(std::string_view name) const {
@@ -343,7 +345,7 @@ VBComponent& VBComponents::Append(std::string name, ComponentType type, int desi
 
 VBComponent& VBComponents::Add(ComponentType type) {
   if (type != ComponentType::StdModule && type != ComponentType::ClassModule)
-    throw VbeError(kVbeInvalidArgument, "Invalid procedure call or argument");
+    throw VbeError(kVbeInvalidArgument, ErrorText(5));
   parent_->CheckUnlocked();
   std::string base = type == ComponentType::StdModule ? "Module" : "Class";
   for (int n = 1;; ++n) {
@@ -354,7 +356,7 @@ VBComponent& VBComponents::Add(ComponentType type) {
 
 VBComponent& VBComponents::AddMTDesigner(int index) {
   const DesignerInfo* info = parent_->Collection().VBE().Designer(index);
-  if (!info) throw VbeError(kVbeInvalidArgument, "Invalid procedure call or argument: designer " + std::to_string(index));
+  if (!info) throw VbeError(kVbeInvalidArgument, ErrorText(5) + ": diseñador " + std::to_string(index));
   parent_->CheckUnlocked();
   std::string name = info->componentName;
   if (!IsValidIdentifier(name) || Find(name))
@@ -366,14 +368,14 @@ VBComponent& VBComponents::AddMTDesigner(int index) {
 
 void VBComponents::Remove(VBComponent& component) {
   auto it = std::find_if(items_.begin(), items_.end(), [&](const auto& c) { return c.get() == &component; });
-  if (it == items_.end()) throw VbeError(kVbeInvalidArgument, "Invalid procedure call or argument");
+  if (it == items_.end()) throw VbeError(kVbeInvalidArgument, ErrorText(5));
   parent_->CheckUnlocked();
   items_.erase(it);
   parent_->Changed();
 }
 
 const Reference& References::Item(int index) const {
-  if (index < 1 || index > Count()) throw VbeError(kVbeSubscriptOutOfRange, "Subscript out of range");
+  if (index < 1 || index > Count()) throw VbeError(kVbeSubscriptOutOfRange, ErrorText(9));
   return items_[static_cast<std::size_t>(index - 1)];
 }
 
@@ -392,11 +394,11 @@ VBProject::VBProject(orv::vba::VBProjects* parent, ProjectType type)
 }
 
 void VBProject::CheckUnlocked() const {
-  if (data_.protection == 1) throw VbeError(kVbeProjectLocked, "Project is locked for viewing");
+  if (data_.protection == 1) throw VbeError(kVbeProjectLocked, "El proyecto está protegido y no puede modificarse");
 }
 
 void VBProject::SetName(std::string_view name) {
-  if (!IsValidIdentifier(name)) throw VbeError(kVbeNameInvalid, "Invalid name: " + std::string(name));
+  if (!IsValidIdentifier(name)) throw VbeError(kVbeNameInvalid, "Nombre no válido: " + std::string(name));
   data_.name = std::string(name);
   Changed();
 }
@@ -404,7 +406,7 @@ void VBProject::SetName(std::string_view name) {
 namespace {
 void CheckOneLine(std::string_view text) {
   if (text.find_first_of("\r\n") != std::string_view::npos)
-    throw VbeError(kVbeInvalidArgument, "Invalid procedure call or argument");
+    throw VbeError(kVbeInvalidArgument, ErrorText(5));
 }
 }  // namespace
 
@@ -432,13 +434,13 @@ void VBProject::SetBuildFileName(std::string_view path) {
 }
 
 void VBProject::SetProtection(int protection) {
-  if (protection != 0 && protection != 1) throw VbeError(kVbeInvalidArgument, "Invalid procedure call or argument");
+  if (protection != 0 && protection != 1) throw VbeError(kVbeInvalidArgument, ErrorText(5));
   data_.protection = protection;
   Changed();
 }
 
 const std::string& VBProject::FileName() const {
-  if (fileName_.empty()) throw VbeError(kVbeNotSaved, "The project has not been saved");
+  if (fileName_.empty()) throw VbeError(kVbeNotSaved, "El proyecto no se ha guardado");
   return fileName_;
 }
 
@@ -484,7 +486,7 @@ void VBProject::MakeCompiledFile() {
   const Vbe& vbe = parent_->VBE();
   CompileLibrary(library, [&vbe](const std::vector<ModuleSource>& modules) { return vbe.CompileModules(modules); });
   const std::string& path = data_.buildFileName;
-  if (path.empty()) throw VbeError(kVbeFileError, "BuildFileName is empty");
+  if (path.empty()) throw VbeError(kVbeFileError, "El proyecto no tiene nombre de biblioteca (BuildFileName)");
   try {
     // The classes of the library being replaced leave the registry first (a renamed class or
     // project leaves no key behind).
@@ -504,7 +506,7 @@ void VBProject::MakeCompiledFileAt(const std::string& path) const {
   CompiledLibrary library = CompiledLibraryOf(Snapshot());
   const Vbe& vbe = parent_->VBE();
   CompileLibrary(library, [&vbe](const std::vector<ModuleSource>& modules) { return vbe.CompileModules(modules); });
-  if (path.empty()) throw VbeError(kVbeFileError, "No file name for the compiled file");
+  if (path.empty()) throw VbeError(kVbeFileError, "No hay nombre de archivo para la biblioteca compilada");
   try {
     WriteCompiledFile(path, library);
   } catch (const ProjectFileError& e) {
@@ -516,14 +518,14 @@ void VBProject::MakeCompiledFileAt(const std::string& path) const {
 // VBProjects, Vbe
 
 VBProject& VBProjects::Item(int index) const {
-  if (index < 1 || index > Count()) throw VbeError(kVbeSubscriptOutOfRange, "Subscript out of range");
+  if (index < 1 || index > Count()) throw VbeError(kVbeSubscriptOutOfRange, ErrorText(9));
   return *items_[static_cast<std::size_t>(index - 1)];
 }
 
 VBProject& VBProjects::Item(std::string_view name) const {
   for (const auto& p : items_)
     if (SameName(p->Name(), name)) return *p;
-  throw VbeError(kVbeSubscriptOutOfRange, "Subscript out of range: " + std::string(name));
+  throw VbeError(kVbeSubscriptOutOfRange, ErrorText(9) + ": " + std::string(name));
 }
 
 VBProject& VBProjects::Add(ProjectType type) {
@@ -556,7 +558,7 @@ VBProject& VBProjects::Open(const std::string& path) {
 
 void VBProjects::Remove(VBProject& project) {
   auto it = std::find_if(items_.begin(), items_.end(), [&](const auto& p) { return p.get() == &project; });
-  if (it == items_.end()) throw VbeError(kVbeInvalidArgument, "Invalid procedure call or argument");
+  if (it == items_.end()) throw VbeError(kVbeInvalidArgument, ErrorText(5));
   if (vbe_->onProjectRemoved_) {
     // The hook may look the project up, not change the collection: keep a copy of the function.
     auto hook = vbe_->onProjectRemoved_;

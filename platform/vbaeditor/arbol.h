@@ -1,7 +1,7 @@
 // The project tree of the code editor: one root per project of the model, captioned with the
 // project's name and, once it has one, its file name ("MiMedia (MiMedia.vba)"); under it the
-// folders "Designers", "Class Modules" and "Modules" (only those that hold something), each with
-// its components in the model's order. Activating a component (double click, Enter) sends the
+// folders "Diseñadores", "Módulos de clase" and "Módulos" (only those that hold something), each
+// with its components in the model's order. Activating a component (double click, Enter) sends the
 // parent NM_DBLCLK / NM_RETURN as a tree view does; GetElemento tells what an item stands for.
 #pragma once
 
@@ -19,9 +19,9 @@ class VBComponent;
 namespace orv::vbaeditor {
 
 // Folder captions of the tree.
-inline constexpr const char* kCarpetaDisenadores = "Designers";
-inline constexpr const char* kCarpetaClases = "Class Modules";
-inline constexpr const char* kCarpetaModulos = "Modules";
+inline constexpr const char* kCarpetaDisenadores = "Diseñadores";
+inline constexpr const char* kCarpetaClases = "Módulos de clase";
+inline constexpr const char* kCarpetaModulos = "Módulos";
 
 class CArbolProyectos : public CTreeCtrl {
 public:

@@ -20,39 +20,39 @@ constexpr DWORD kBoton = kHijo | WS_TABSTOP | BS_PUSHBUTTON;
 
 std::vector<DialogItemTemplate> ItemsBuscar(bool reemplazar) {
   std::vector<DialogItemTemplate> items = {
-      {"Static", kSinId, "Find What:", CRect(7, 9, 60, 19), kHijo | SS_LEFT, 0},
+      {"Static", kSinId, "Buscar:", CRect(7, 9, 60, 19), kHijo | SS_LEFT, 0},
       {"Edit", IDC_BUSCAR_TEXTO, "", CRect(64, 7, 200, 19), kEdicion, 0},
   };
   const int y = reemplazar ? 26 : 0;
   if (reemplazar) {
-    items.push_back({"Static", kSinId, "Replace With:", CRect(7, 28, 60, 38), kHijo | SS_LEFT, 0});
+    items.push_back({"Static", kSinId, "Reemplazar con:", CRect(7, 28, 60, 38), kHijo | SS_LEFT, 0});
     items.push_back({"Edit", IDC_BUSCAR_NUEVO, "", CRect(64, 26, 200, 38), kEdicion, 0});
   }
-  items.push_back({"Button", IDC_BUSCAR_MAYUSCULAS, "Match case", CRect(7, 28 + y, 120, 38 + y), kCasilla, 0});
+  items.push_back({"Button", IDC_BUSCAR_MAYUSCULAS, "Coincidir mayúsculas y minúsculas", CRect(7, 28 + y, 200, 38 + y), kCasilla, 0});
   items.push_back(
-      {"Button", IDC_BUSCAR_PALABRA, "Find Whole Word Only", CRect(7, 42 + y, 120, 52 + y), kCasilla, 0});
-  items.push_back({"Button", IDC_BUSCAR_ATRAS, "Up", CRect(7, 56 + y, 120, 66 + y), kCasilla, 0});
-  items.push_back({"Button", IDC_BUSCAR_SIGUIENTE, "Find Next", CRect(208, 7, 268, 21),
+      {"Button", IDC_BUSCAR_PALABRA, "Solo palabras completas", CRect(7, 42 + y, 200, 52 + y), kCasilla, 0});
+  items.push_back({"Button", IDC_BUSCAR_ATRAS, "Hacia arriba", CRect(7, 56 + y, 200, 66 + y), kCasilla, 0});
+  items.push_back({"Button", IDC_BUSCAR_SIGUIENTE, "Buscar siguiente", CRect(208, 7, 268, 21),
                    kHijo | WS_TABSTOP | BS_DEFPUSHBUTTON, 0});
-  items.push_back({"Button", IDCANCEL, "Cancel", CRect(208, 25, 268, 39), kBoton, 0});
+  items.push_back({"Button", IDCANCEL, "Cancelar", CRect(208, 25, 268, 39), kBoton, 0});
   if (reemplazar) {
-    items.push_back({"Button", IDC_BUSCAR_REEMPLAZAR, "Replace", CRect(208, 43, 268, 57), kBoton, 0});
-    items.push_back({"Button", IDC_BUSCAR_TODO, "Replace All", CRect(208, 61, 268, 75), kBoton, 0});
+    items.push_back({"Button", IDC_BUSCAR_REEMPLAZAR, "Reemplazar", CRect(208, 43, 268, 57), kBoton, 0});
+    items.push_back({"Button", IDC_BUSCAR_TODO, "Reemplazar todo", CRect(208, 61, 268, 75), kBoton, 0});
   }
   return items;
 }
 
 const orv::ResourceRegistration kRecursos("vbaeditor", [](orv::ResourceTable& t) {
-  t.AddDialog(IDD_BUSCAR_VBA, orv::ModalDialogTemplate("Find", CRect(0, 0, 276, 74), ItemsBuscar(false)));
-  t.AddDialog(IDD_REEMPLAZAR_VBA, orv::ModalDialogTemplate("Replace", CRect(0, 0, 276, 100), ItemsBuscar(true)));
+  t.AddDialog(IDD_BUSCAR_VBA, orv::ModalDialogTemplate("Buscar", CRect(0, 0, 276, 74), ItemsBuscar(false)));
+  t.AddDialog(IDD_REEMPLAZAR_VBA, orv::ModalDialogTemplate("Reemplazar", CRect(0, 0, 276, 100), ItemsBuscar(true)));
   t.AddDialog(IDD_IR_A_LINEA,
-              orv::ModalDialogTemplate("Go To Line", CRect(0, 0, 180, 50),
+              orv::ModalDialogTemplate("Ir a la línea", CRect(0, 0, 180, 50),
                                        {
                                            {"Static", IDC_LINEA_ETIQUETA, "", CRect(7, 9, 100, 19), kHijo | SS_LEFT, 0},
                                            {"Edit", IDC_LINEA_NUMERO, "", CRect(104, 7, 172, 19), kEdicion, 0},
-                                           {"Button", IDOK, "OK", CRect(60, 29, 112, 43),
+                                           {"Button", IDOK, "Aceptar", CRect(60, 29, 112, 43),
                                             kHijo | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
-                                           {"Button", IDCANCEL, "Cancel", CRect(120, 29, 172, 43), kBoton, 0},
+                                           {"Button", IDCANCEL, "Cancelar", CRect(120, 29, 172, 43), kBoton, 0},
                                        }));
 });
 
@@ -91,7 +91,7 @@ OpcionesBusqueda CDlgBuscarVba::Opciones() const {
   return o;
 }
 
-void CDlgBuscarVba::NoEncontrado() { AfxMessageBox("The specified text was not found.", MB_OK | MB_ICONINFORMATION); }
+void CDlgBuscarVba::NoEncontrado() { AfxMessageBox("No se encontró el texto especificado.", MB_OK | MB_ICONINFORMATION); }
 
 BOOL CDlgBuscarVba::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
@@ -107,7 +107,7 @@ BOOL CDlgBuscarVba::OnCommand(WPARAM wParam, LPARAM lParam) {
         NoEncontrado();
       } else {
         CString aviso;
-        aviso.Format("%d replacement(s) were made.", n);
+        aviso.Format(n == 1 ? "Se hizo %d reemplazo." : "Se hicieron %d reemplazos.", n);
         AfxMessageBox(aviso, MB_OK | MB_ICONINFORMATION);
       }
       return TRUE;
@@ -128,7 +128,7 @@ CDlgIrALinea::CDlgIrALinea(int nLineas, int nActual, CWnd* pParent)
 BOOL CDlgIrALinea::OnInitDialog() {
   CDialog::OnInitDialog();
   CString etiqueta;
-  etiqueta.Format("Line number (1 - %d):", m_nLineas);
+  etiqueta.Format("Número de línea (1 - %d):", m_nLineas);
   SetDlgItemText(IDC_LINEA_ETIQUETA, etiqueta);
   CString actual;
   actual.Format("%d", m_nLinea);
@@ -146,7 +146,7 @@ void CDlgIrALinea::OnOK() {
   const int valor = digitos ? orv::AtoI(texto.GetString()) : 0;
   if (valor < 1 || valor > m_nLineas) {
     CString aviso;
-    aviso.Format("Enter a line number between 1 and %d.", m_nLineas);
+    aviso.Format("Escriba un número de línea entre 1 y %d.", m_nLineas);
     AfxMessageBox(aviso, MB_OK | MB_ICONEXCLAMATION);
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vba/object.h"
 #include "vba/vbe.h"
 
 namespace orv::vbaeditor {
@@ -18,11 +19,11 @@ bool SameText(std::string_view a, std::string_view b) {
 }
 
 [[noreturn]] void NotFound(std::string_view name) {
-  throw orv::vba::VbeError(orv::vba::kVbeSubscriptOutOfRange, "Subscript out of range: " + std::string(name));
+  throw orv::vba::VbeError(orv::vba::kVbeSubscriptOutOfRange, orv::vba::ErrorText(9) + ": " + std::string(name));
 }
 
 [[noreturn]] void BadIndex() {
-  throw orv::vba::VbeError(orv::vba::kVbeSubscriptOutOfRange, "Subscript out of range");
+  throw orv::vba::VbeError(orv::vba::kVbeSubscriptOutOfRange, orv::vba::ErrorText(9));
 }
 
 }  // namespace
@@ -96,8 +97,8 @@ std::shared_ptr<CommandBarControl> CommandBarControls::Share(int index) const {
 
 CommandBarControl& CommandBarControls::Add(int type, int id, int before, bool temporary) {
   if (type != kControlButton && type != kControlPopup)
-    throw orv::vba::VbeError(orv::vba::kVbeInvalidArgument, "Invalid procedure call or argument");
-  if (before < 0) throw orv::vba::VbeError(orv::vba::kVbeInvalidArgument, "Invalid procedure call or argument");
+    throw orv::vba::VbeError(orv::vba::kVbeInvalidArgument, orv::vba::ErrorText(5));
+  if (before < 0) throw orv::vba::VbeError(orv::vba::kVbeInvalidArgument, orv::vba::ErrorText(5));
   auto control = std::shared_ptr<CommandBarControl>(new CommandBarControl(this, type, id, temporary));
   std::size_t at = before == 0 || before > Count() ? items_.size() : static_cast<std::size_t>(before - 1);
   items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), control);
@@ -246,7 +247,7 @@ std::shared_ptr<CommandBar> CommandBars::Share(std::string_view name) const {
 CommandBar& CommandBars::Add(std::string_view name, int type) {
   for (const auto& b : bars_)
     if (SameText(b->name_, name))
-      throw orv::vba::VbeError(orv::vba::kVbeInvalidArgument, "Invalid procedure call or argument");
+      throw orv::vba::VbeError(orv::vba::kVbeInvalidArgument, orv::vba::ErrorText(5));
   bars_.push_back(std::shared_ptr<CommandBar>(new CommandBar(this, std::string(name), type)));
   Notify(nullptr, BarChange::Structure);
   return *bars_.back();

@@ -16,6 +16,7 @@
 #include "ui/core/cmdtarget.h"
 #include "ui/core/wnd.h"
 #include "ui/dialogs/commdlg.h"
+#include "vba/compile_text.h"
 #include "vba/project_library.h"
 #include "vba/vba.h"
 #include "vbaeditor/barras.h"
@@ -30,8 +31,8 @@ using orv::vba::ComponentType;
 using orv::vba::VBComponent;
 using orv::vba::VBProject;
 
-constexpr const char* kFiltroProyectos = "VBA Projects (*.vba)|*.vba|All Files (*.*)|*.*||";
-constexpr const char* kFiltroBibliotecas = "Compiled Libraries (*.dll)|*.dll|All Files (*.*)|*.*||";
+constexpr const char* kFiltroProyectos = "Proyectos VBA (*.vba)|*.vba|Todos los archivos (*.*)|*.*||";
+constexpr const char* kFiltroBibliotecas = "Bibliotecas compiladas (*.dll)|*.dll|Todos los archivos (*.*)|*.*||";
 // The Immediate lines kept while there is no window (the pane keeps as many).
 constexpr std::size_t kMaxInmediato = 10000;
 // The commands of the pop-up menus the editor shows itself (kinds, macros).
@@ -43,7 +44,7 @@ constexpr DWORD kEsperaMacroMs = 10;
 constexpr UINT kComandoTitulos = kUltimoComandoBarras;
 
 // The kinds New Project offers, in the host's numbering.
-constexpr const char* kTiposProyecto[kNewProjectKinds] = {"&Trading System", "&Indicator", "&Study"};
+constexpr const char* kTiposProyecto[kNewProjectKinds] = {"&Sistema", "&Indicador", "&Estudio"};
 
 std::string BaseName(const std::string& path) {
   std::size_t slash = path.find_last_of("/\\");
@@ -475,7 +476,7 @@ VBProject* EditorVba::OpenProject() {
     try {
       project = &vbe_.VBProjects().Open(path);
     } catch (const orv::vba::VbeError& e) {
-      ShowError("The project " + path + " could not be opened:\n\n" + e.description);
+      ShowError("No se pudo abrir el proyecto " + path + ":\n\n" + e.description);
       return nullptr;
     }
   }
@@ -501,7 +502,7 @@ bool EditorVba::SaveProject(VBProject& project, bool askFile) {
     if (path.empty()) project.Save();
     else project.SaveAs(path);
   } catch (const orv::vba::VbeError& e) {
-    ShowError("The project " + project.Name() + " could not be saved:\n\n" + e.description);
+    ShowError("No se pudo guardar el proyecto " + project.Name() + ":\n\n" + e.description);
     return false;
   }
   RefreshCaptions();
@@ -524,10 +525,10 @@ void EditorVba::RemoveComponent() {
   VBComponent* component = w ? w->GetModuloActual() : nullptr;
   if (!component) return;
   if (component->Type() == ComponentType::Designer) {
-    ShowError("The designer " + component->Name() + " cannot be removed from its project.");
+    ShowError("El diseñador " + component->Name() + " no se puede quitar de su proyecto.");
     return;
   }
-  std::string question = "Do you want to remove " + component->Name() + "? Its code will be lost.";
+  std::string question = "¿Desea quitar " + component->Name() + "? Se perderá su código.";
   if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   try {
     component->Collection().Remove(*component);
@@ -542,7 +543,7 @@ bool EditorVba::CloseProject() {
   VBProject* project = vbe_.ActiveVBProject();
   if (!project) return true;
   if (!project->Saved()) {
-    std::string question = "Do you want to save the changes to " + project->Name() + "?";
+    std::string question = "¿Desea guardar los cambios de " + project->Name() + "?";
     int answer = AfxMessageBox(question.c_str(), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
     if (answer == IDCANCEL) return false;
     if (answer == IDYES && !SaveProject(*project, false)) return false;
@@ -571,7 +572,7 @@ bool EditorVba::Make() {
     ShowError(e.description);
     return false;
   }
-  if (CVentanaEditor* w = Window()) w->SetTextoEstado("Made " + project->BuildFileName());
+  if (CVentanaEditor* w = Window()) w->SetTextoEstado("Generado " + project->BuildFileName());
   return true;
 }
 
@@ -600,12 +601,13 @@ bool EditorVba::Compile() {
   if (result.error) {
     const orv::vba::CompileError& e = *result.error;
     if (EnsureWindow()) window_->MarcarErrorCompilacion(project->Name(), e.module, e.line, e.message);
-    ShowError("Compile error in " + e.module + ", line " + std::to_string(e.line) + ":\n\n" + e.message);
+    ShowError(orv::vba::CompileText(orv::vba::CompileMessage::ErrorInModule, {e.module, std::to_string(e.line)}) +
+              "\n\n" + e.message);
     return false;
   }
   if (CVentanaEditor* w = Window()) {
     w->QuitarMarcaError();
-    w->SetTextoEstado(project->Name() + " compiled without errors");
+    w->SetTextoEstado(project->Name() + " compilado sin errores");
   }
   return true;
 }
@@ -677,7 +679,7 @@ bool EditorVba::RunMacro(const std::string& requested) {
   std::string macro;
   if (requested.empty()) {
     if (macros.empty()) {
-      ShowError("The project " + project->Name() + " has no macro: a public Sub without parameters in a module.");
+      ShowError("El proyecto " + project->Name() + " no tiene macros: una macro es un Sub público sin parámetros de un módulo.");
       return false;
     }
     int chosen = ElegirDeMenu(Window() ? Window() : owner_, macros);
@@ -692,7 +694,7 @@ bool EditorVba::RunMacro(const std::string& requested) {
       }
     }
     if (macro.empty()) {
-      ShowError("The macro " + requested + " is not in the project " + project->Name() + ".");
+      ShowError("La macro " + requested + " no está en el proyecto " + project->Name() + ".");
       return false;
     }
   }
@@ -704,7 +706,8 @@ bool EditorVba::RunMacro(const std::string& requested) {
   if (compiled.error) {
     const orv::vba::CompileError& e = *compiled.error;
     if (EnsureWindow()) window_->MarcarErrorCompilacion(project->Name(), e.module, e.line, e.message);
-    ShowError("Compile error in " + e.module + ", line " + std::to_string(e.line) + ":\n\n" + e.message);
+    ShowError(orv::vba::CompileText(orv::vba::CompileMessage::ErrorInModule, {e.module, std::to_string(e.line)}) +
+              "\n\n" + e.message);
     return false;
   }
   if (macro_) return false;  // one macro at a time
@@ -734,7 +737,7 @@ bool EditorVba::RunMacro(const std::string& requested) {
   macro_ = nullptr;
   orv::vba::Outcome outcome = std::move(run.outcome);
   if (outcome.kind == orv::vba::Outcome::Cancelled) {
-    if (CVentanaEditor* w = Window()) w->SetTextoEstado("Macro " + sub + " reset");
+    if (CVentanaEditor* w = Window()) w->SetTextoEstado("Macro " + sub + " detenida");
     return false;
   }
   if (outcome.kind == orv::vba::Outcome::Error && outcome.error) {
@@ -742,7 +745,7 @@ bool EditorVba::RunMacro(const std::string& requested) {
     std::string where = e.procedure.empty() ? sub : e.procedure;
     if (EnsureWindow())
       window_->MarcarErrorEjecucion(project->Name(), e.source.empty() ? module : e.source, where, e.line, e.description);
-    ShowError("Run-time error '" + std::to_string(e.number) + "':\n\n" + e.description);
+    ShowError("Se ha producido el error '" + std::to_string(e.number) + "' en tiempo de ejecución:\n\n" + e.description);
     return false;
   }
   return outcome.kind == orv::vba::Outcome::Ok;
@@ -794,13 +797,13 @@ std::vector<std::string> EditorVba::ImmediateLines() const { return immediate_; 
 bool EditorVba::QueryClose() {
   if (macro_) {
     // The macro runs inside this call's caller: it has to end before the program can.
-    ShowError("A macro is running. Stop it with Reset before closing.");
+    ShowError("Se está ejecutando una macro. Deténgala con Reset antes de cerrar.");
     return false;
   }
   for (int i = 1; i <= vbe_.VBProjects().Count(); ++i) {
     VBProject& project = vbe_.VBProjects().Item(i);
     if (project.Saved()) continue;
-    std::string question = "Do you want to save the changes to " + project.Name() + "?";
+    std::string question = "¿Desea guardar los cambios de " + project.Name() + "?";
     int answer = AfxMessageBox(question.c_str(), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
     if (answer == IDCANCEL) return false;
     if (answer == IDYES && !SaveProject(project, false)) return false;

@@ -2,6 +2,7 @@
 #include "vbaeditor/ventana.h"
 
 #include "ui/controls/controls.h"
+#include "vba/compile_text.h"
 #include "vba/vbe.h"
 #include "vbaeditor/arbol.h"
 #include "vbaeditor/buscar.h"
@@ -14,9 +15,9 @@
 namespace orv::vbaeditor {
 namespace {
 
-constexpr const char* kTitulo = "Orvantis - Code Editor";
-constexpr const char* kTituloInmediato = "Immediate";
-constexpr const char* kModificado = "Modified";
+constexpr const char* kTitulo = "Orvantis - Editor de código";
+constexpr const char* kTituloInmediato = "Inmediato";
+constexpr const char* kModificado = "Modificado";
 constexpr int kSeparacion = 3;
 constexpr int kAltoCuadro = 22;
 constexpr int kAltoListaProcedimientos = 300;
@@ -95,7 +96,7 @@ int CVentanaEditor::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_barraEstado.SetIndicators(indicadores, 3);
   m_barraEstado.SetPaneInfo(1, ID_SEPARATOR, SBPS_NORMAL, kAnchoPosicion);
   m_barraEstado.SetPaneInfo(2, ID_SEPARATOR, SBPS_NORMAL, kAnchoModificado);
-  m_barraEstado.SetPaneText(0, "Ready");
+  m_barraEstado.SetPaneText(0, "Listo");
 
   const CRect cero(0, 0, 10, 10);
   m_pArbol = std::make_unique<CArbolProyectos>();
@@ -293,7 +294,7 @@ void CVentanaEditor::Activar(Panel* panel) {
     RefrescarArbol();
     m_pArbol->SeleccionarModulo(panel->modulo);
     CString titulo;
-    titulo.Format("%s - [%s - %s (Code)]", kTitulo, panel->proyecto->Name().c_str(), panel->modulo->Name().c_str());
+    titulo.Format("%s - [%s - %s (Código)]", kTitulo, panel->proyecto->Name().c_str(), panel->modulo->Name().c_str());
     SetWindowTextIfChanged(this, titulo);
   } else {
     SetWindowTextIfChanged(this, kTitulo);
@@ -348,8 +349,9 @@ bool CVentanaEditor::MarcarError(orv::vba::VBProject& proyecto, orv::vba::VBComp
 
 bool CVentanaEditor::MarcarErrorCompilacion(const std::string& proyecto, const std::string& modulo, int linea,
                                             const std::string& texto) {
-  CString estado;
-  estado.Format("Compile error in %s, line %d: %s", modulo.c_str(), linea, texto.c_str());
+  const CString estado(
+      orv::vba::CompileText(orv::vba::CompileMessage::ErrorInModuleWithText, {modulo, std::to_string(linea), texto})
+          .c_str());
   orv::vba::VBProject* p = ProyectoPorNombre(m_vbe, proyecto);
   orv::vba::VBComponent* m = p ? p->VBComponents().Find(modulo) : nullptr;
   if (!p || !m) {
@@ -382,7 +384,7 @@ bool CVentanaEditor::MarcarErrorEjecucion(const std::string& proyecto, const std
   if (!m) return false;
   const int destino = linea > 0 ? linea : std::max(1, cuerpo);
   CString estado;
-  estado.Format("Run-time error in %s, line %d: %s", procedimiento.empty() ? m->Name().c_str() : procedimiento.c_str(),
+  estado.Format("Error en tiempo de ejecución en %s, línea %d: %s", procedimiento.empty() ? m->Name().c_str() : procedimiento.c_str(),
                 destino, texto.c_str());
   return MarcarError(*p, *m, destino, estado);
 }
@@ -446,7 +448,7 @@ void CVentanaEditor::ActualizarEstado() {
   CString posicion;
   CString modificado;
   if (CPanelCodigo* panel = GetPanelActivo()) {
-    posicion.Format("Ln %d, Col %d", panel->GetLinea(), panel->GetColumna());
+    posicion.Format("Lín %d, Col %d", panel->GetLinea(), panel->GetColumna());
     if (ExisteProyecto(m_vbe, m_pActivo->proyecto) && !m_pActivo->proyecto->Saved()) modificado = kModificado;
   }
   if (m_barraEstado.GetPaneText(1) != posicion) m_barraEstado.SetPaneText(1, posicion);

@@ -7,13 +7,13 @@
 //   +----------------+-------------------------------------------------+
 //   | project tree   | procedure box                                   |
 //   |  MiMedia (...) +-------------------------------------------------+
-//   |   Designers    | code pane of the active module                  |
+//   |   Diseñadores  | code pane of the active module                  |
 //   |    thisInd...  |  (line numbers, colouring, current line, marks) |
-//   |   Modules      |                                                 |
+//   |   Módulos      |                                                 |
 //   |    UserCons... +-------------------------------------------------+
-//   |                | Immediate                                       |
+//   |                | Inmediato                                       |
 //   +----------------+-------------------------------------------------+
-//   | status: message             | Ln 12, Col 5 | Modified            |
+//   | status: message             | Lín 12, Col 5 | Modificado         |
 //   +------------------------------------------------------------------+
 //
 // The shell (which owns the Vbe and the command-bar model) creates the frame hidden, installs its
@@ -73,7 +73,7 @@ public:
   explicit CVentanaEditor(orv::vba::Vbe& vbe);
   ~CVentanaEditor() override;
 
-  // Creates the window, hidden ("Orvantis - Code Editor" as its title). pOwner: the program's main
+  // Creates the window, hidden ("Orvantis - Editor de código" as its title). pOwner: the program's main
   // window (null: none).
   BOOL Crear(CWnd* pOwner = nullptr);
 
@@ -115,13 +115,13 @@ public:
 
   // ---- errors
   // A compile error: shows the module's code with the caret at the start of `linea` (1-based) and
-  // the line marked, and the text in the status line as "Compile error in <module>, line <n>:
-  // <texto>". False when the module is not in the model (the status line still tells the text).
+  // the line marked, and the text in the status line as "Error de compilación en <module>, línea
+  // <n>: <texto>". False when the module is not in the model (the status line still tells the text).
   bool MarcarErrorCompilacion(const std::string& proyecto, const std::string& modulo, int linea,
                               const std::string& texto);
   // A runtime error a worker reported: the same in the module that holds `procedimiento` (or in
-  // `modulo` when given), the status line reading "Run-time error in <procedure>, line <n>:
-  // <texto>". Only for a project open in the editor; false otherwise.
+  // `modulo` when given), the status line reading "Error en tiempo de ejecución en <procedure>,
+  // línea <n>: <texto>". Only for a project open in the editor; false otherwise.
   bool MarcarErrorEjecucion(const std::string& proyecto, const std::string& modulo,
                             const std::string& procedimiento, int linea, const std::string& texto);
   // Removes the mark of the last error.
@@ -143,8 +143,8 @@ public:
   // The message pane's text (the line and column, and the modified mark, have panes of their own).
   void SetTextoEstado(const std::string& texto);
   CString GetTextoEstado() const;
-  CString GetTextoPosicion() const;    // "Ln 12, Col 5"
-  CString GetTextoModificado() const;  // "Modified" or ""
+  CString GetTextoPosicion() const;    // "Lín 12, Col 5"
+  CString GetTextoModificado() const;  // "Modificado" or ""
 
   CArbolProyectos& GetArbol() const { return *m_pArbol; }
   CCuadroProcedimientos& GetCuadroProcedimientos() const { return *m_pProcedimientos; }

@@ -172,7 +172,7 @@ class Prueba:
         self.d.escribir("AaMedia")  # the file name
         self.d.teclas("Return")
         self.d.esperar_cierre(caja)
-        editor = self.d.esperar_ventana(r"Code Editor", 20)
+        editor = self.d.esperar_ventana(r"Editor de c.digo", 20)
         time.sleep(1)
         self.d.activar(editor)
         # The template's OnCalculateBar holds "With App" / "End With": the value goes between.

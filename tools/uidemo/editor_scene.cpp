@@ -89,7 +89,7 @@ int RunEditorScene(const char* screenshot, CWinApp& app) {
   ventana->MostrarCodigo(p, d);
   ventana->AnadirInmediato(std::vector<std::string>{"Barra  1  sin media", "Barra  2  sin media",
                                                     "Operaciones: 12", "Beneficio neto: 1523.5"});
-  ventana->MarcarErrorCompilacion("MiMedia", "thisIndicator", 18, "Variable not defined");
+  ventana->MarcarErrorCompilacion("MiMedia", "thisIndicator", 18, "Variable no definida");
   orv::PumpPendingMessages();
   if (screenshot != nullptr) {
     const bool ok = SavePictures({ventana->m_hWnd}, screenshot);

@@ -402,14 +402,14 @@ TEST(Implements, EventProceduresAreCheckedAgainstTheInterface) {
     int line;
     const char* message;
   };
-  const char* kMismatch = "Procedure declaration does not match description of event or procedure having the same name";
+  const char* kMismatch = "La declaración del procedimiento no coincide con la descripción del evento o procedimiento que tiene el mismo nombre";
   std::vector<Case> cases = {
       {"correct", "", "", 0, ""},
       {"ByRef, spacing and a continuation are fine",
        "Public Sub Indicator_OnCalculateRange(ByVal StartBar As Long, ByVal FinalBar As Long)\n",
        "Public Sub Indicator_OnCalculateRange(StartBar As Long, _\n   ByVal FinalBar As Long) ' rango\n", 0, ""},
       {"missing event", "Public Sub Indicator_OnCalculateBar(ByVal Bar As Long)\nWith App\n",
-       "Public Sub OtraCosa(ByVal Bar As Long)\nWith App\n", 6, "Object module needs to implement 'OnCalculateBar' for interface 'Indicator'"},
+       "Public Sub OtraCosa(ByVal Bar As Long)\nWith App\n", 6, "El módulo de objeto debe implementar 'OnCalculateBar' para la interfaz 'Indicator'"},
       {"one parameter too many", "Indicator_OnCalculateRange(ByVal StartBar As Long, ByVal FinalBar As Long)",
        "Indicator_OnCalculateRange(ByVal StartBar As Long, ByVal FinalBar As Long, Optional x As Long)", 28, kMismatch},
       {"wrong type", "Indicator_OnCalculateBar(ByVal Bar As Long)", "Indicator_OnCalculateBar(ByVal Bar As String)", 14,

@@ -143,8 +143,9 @@ TEST(ClassModules, HostRaisesAnEventWithAParamArrayOnACreatedInstance) {
 
 TEST(ClassModules, NewNeedsAProjectClassAndMeNeedsAClass) {
   EXPECT_EQ(vbatest::RunMain("Sub Main()\nDim o As Object\nSet o = New Collection\nEnd Sub"),
-            "compile error 3: New is only available for the project's class modules: other objects come from the host");
-  EXPECT_EQ(vbatest::RunMain("Sub Main()\nDebug.Print Me.Name\nEnd Sub"), "compile error 2: Invalid use of Me keyword");
+            "compile error 3: New solo crea objetos de los módulos de clase del proyecto: los demás objetos los da la "
+            "aplicación");
+  EXPECT_EQ(vbatest::RunMain("Sub Main()\nDebug.Print Me.Name\nEnd Sub"), "compile error 2: Uso no válido de la palabra clave Me");
 }
 
 }  // namespace

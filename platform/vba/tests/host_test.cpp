@@ -292,10 +292,10 @@ TEST(GeneratedTemplate, ImplementsIsCheckedAgainstTheInterface) {
   EXPECT_FALSE(orv::vba::Compile({{"MiMedia", kTemplate, true}}, ctx).error);
   auto r = orv::vba::Compile({{"Roto", "Option Explicit\nImplements Indicator\nPublic Sub Indicator_OnInitCalculate()\nEnd Sub", true}}, ctx);
   ASSERT_TRUE(r.error);
-  EXPECT_EQ(r.error->ToString(), "Roto(2): Object module needs to implement 'OnCalculateRange' for interface 'Indicator'");
+  EXPECT_EQ(r.error->ToString(), "Roto(2): El módulo de objeto debe implementar 'OnCalculateRange' para la interfaz 'Indicator'");
   r = orv::vba::Compile({{"Module1", "Implements Indicator", false}}, ctx);
   ASSERT_TRUE(r.error);
-  EXPECT_EQ(r.error->message, "Implements is only valid in a class module");
+  EXPECT_EQ(r.error->message, "Implements solo es válido en un módulo de clase");
 }
 
 TEST(GeneratedTemplate, NestedParameterListsAreIndexable) {

@@ -241,7 +241,7 @@ TEST_F(ProjectLibraryTest, CompileErrorsNameModuleAndLineAndWriteNothing) {
     EXPECT_EQ(e.number, kVbeCompileError);
     EXPECT_EQ(e.module, "Module1");
     EXPECT_EQ(e.line, 3);
-    EXPECT_EQ(e.description, "Error de compilación: Variable not defined (Module1, línea 3)");
+    EXPECT_EQ(e.description, "Error de compilación: Variable no definida (Module1, línea 3)");
   }
   EXPECT_FALSE(std::filesystem::exists(p.BuildFileName()));
   EXPECT_FALSE(KeyExists("MiMedia.thisIndicator"));

@@ -192,4 +192,52 @@ TEST_F(CodeModuleTest, ComponentsAndNames) {
   EXPECT_THROW(d.CodeModule().AddFromString("x"), VbeError);
 }
 
+// The model's errors keep the language's numbers and tell the user in Spanish what went wrong.
+TEST_F(CodeModuleTest, ErrorsCarryTheirNumberAndASpanishText) {
+  struct Case {
+    const char* what;
+    void (*op)(orv::vba::VBProject&);
+    std::int32_t number;
+    const char* description;
+  };
+  const Case cases[] = {
+      {"a line out of range", [](orv::vba::VBProject& p) { p.VBComponents().Item(1).CodeModule().Lines(0, 1); },
+       orv::vba::kVbeInvalidArgument, "Argumento o llamada a procedimiento no válida"},
+      {"a procedure not in the module",
+       [](orv::vba::VBProject& p) { p.VBComponents().Item(1).CodeModule().ProcBodyLine("Falta"); },
+       orv::vba::kVbeProcedureNotFound, "No se ha definido Sub o Function: Falta"},
+      {"a component by a missing name", [](orv::vba::VBProject& p) { p.VBComponents().Item("Falta"); },
+       orv::vba::kVbeSubscriptOutOfRange, "Subíndice fuera del intervalo: Falta"},
+      {"a component by a missing index", [](orv::vba::VBProject& p) { p.VBComponents().Item(7); },
+       orv::vba::kVbeSubscriptOutOfRange, "Subíndice fuera del intervalo"},
+      {"a reserved word as a name", [](orv::vba::VBProject& p) { p.SetName("Dim"); }, orv::vba::kVbeNameInvalid,
+       "Nombre no válido: Dim"},
+      {"a name in use", [](orv::vba::VBProject& p) { p.VBComponents().Item(1).SetName("CLASS1"); },
+       orv::vba::kVbeNameInUse, "El nombre coincide con el de un módulo existente: CLASS1"},
+      {"the file name of a project never saved", [](orv::vba::VBProject& p) { (void)p.FileName(); },
+       orv::vba::kVbeNotSaved, "El proyecto no se ha guardado"},
+      {"a build without a library name", [](orv::vba::VBProject& p) { p.MakeCompiledFile(); },
+       orv::vba::kVbeFileError, "El proyecto no tiene nombre de biblioteca (BuildFileName)"},
+      {"a change to a protected project",
+       [](orv::vba::VBProject& p) {
+         p.SetProtection(1);
+         p.VBComponents().Item(1).CodeModule().InsertLines(1, "x");
+       },
+       orv::vba::kVbeProjectLocked, "El proyecto está protegido y no puede modificarse"},
+  };
+  for (const Case& c : cases) {
+    Vbe vbe;
+    orv::vba::VBProject& p = vbe.VBProjects().Add();
+    p.VBComponents().Add(ComponentType::StdModule);
+    p.VBComponents().Add(ComponentType::ClassModule);
+    try {
+      c.op(p);
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const VbeError& e) {
+      EXPECT_EQ(e.number, c.number) << c.what;
+      EXPECT_EQ(e.description, c.description) << c.what;
+    }
+  }
+}
+
 }  // namespace

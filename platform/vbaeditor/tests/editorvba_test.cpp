@@ -326,8 +326,8 @@ TEST_F(EditorVbaTest, CompileReportsTheModuleAndLineOfAnErrorAndWritesNothing) {
   driver.Answer(IDOK);
   Menu("Debug").Item("Compile ").Execute();
   ASSERT_EQ(driver.Count(), 1u);
-  EXPECT_NE(driver.LastText().find("Module1, line 3"), std::string::npos) << driver.LastText();
-  EXPECT_NE(editor->Window()->GetTextoEstado().Find("Module1"), -1);
+  EXPECT_EQ(driver.LastText(), "Error de compilación en Module1, línea 3:\n\nSe esperaba: expresión");
+  EXPECT_STREQ(editor->Window()->GetTextoEstado(), "Error de compilación en Module1, línea 3: Se esperaba: expresión");
   CPanelCodigo* pane = editor->Window()->GetPanelActivo();
   ASSERT_NE(pane, nullptr);
   EXPECT_EQ(pane->GetModulo(), &p.VBComponents().Item("Module1"));
@@ -409,9 +409,9 @@ TEST_F(EditorVbaTest, AMacroThatNeverEndsIsStoppedByReset) {
   EXPECT_TRUE(editor->QueryClose()) << "nothing runs now; the project is not saved, as the user said";
   EXPECT_FALSE(editor->RunningMacro());
   EXPECT_EQ(editor->ImmediateLines(), (std::vector<std::string>{"start"}));
-  EXPECT_EQ(driver.Texts(), (std::vector<std::string>{"A macro is running. Stop it with Reset before closing.",
-                                                      "Do you want to save the changes to MiMedia?"}));
-  EXPECT_NE(editor->Window()->GetTextoEstado().Find("reset"), -1);
+  EXPECT_EQ(driver.Texts(), (std::vector<std::string>{"Se está ejecutando una macro. Deténgala con Reset antes de cerrar.",
+                                                      "¿Desea guardar los cambios de MiMedia?"}));
+  EXPECT_STREQ(editor->Window()->GetTextoEstado(), "Macro Forever detenida");
 }
 
 TEST_F(EditorVbaTest, AMacrosMessageBoxesAreAskedOnTheWindowsThread) {
@@ -430,7 +430,7 @@ TEST_F(EditorVbaTest, AMacroThatFailsIsStoppedAtItsLine) {
   EXPECT_FALSE(editor->RunMacro("Fails"));
   EXPECT_EQ(editor->ImmediateLines(), (std::vector<std::string>{"before"}));
   ASSERT_EQ(driver.Count(), 1u);
-  EXPECT_NE(driver.LastText().find("Run-time error '11'"), std::string::npos) << driver.LastText();
+  EXPECT_NE(driver.LastText().find("Se ha producido el error '11' en tiempo de ejecución"), std::string::npos) << driver.LastText();
   CPanelCodigo* pane = editor->Window()->GetPanelActivo();
   ASSERT_NE(pane, nullptr);
   EXPECT_EQ(pane->GetModulo(), &p.VBComponents().Item("Module1"));
@@ -489,7 +489,7 @@ TEST_F(EditorVbaTest, TheCloseAsksPerModifiedProjectYesSavesNoGoesOnCancelStops)
   // Cancel at the first question: the program stays, nothing is saved.
   driver.Answer(IDCANCEL);
   EXPECT_FALSE(editor->QueryClose());
-  EXPECT_EQ(driver.Texts(), (std::vector<std::string>{"Do you want to save the changes to Uno?"}));
+  EXPECT_EQ(driver.Texts(), (std::vector<std::string>{"¿Desea guardar los cambios de Uno?"}));
   EXPECT_FALSE(one.Saved());
 
   // No, then Cancel at the second.
@@ -497,8 +497,8 @@ TEST_F(EditorVbaTest, TheCloseAsksPerModifiedProjectYesSavesNoGoesOnCancelStops)
   driver.Answer(IDNO);
   driver.Answer(IDCANCEL);
   EXPECT_FALSE(editor->QueryClose());
-  EXPECT_EQ(driver.Texts(), (std::vector<std::string>{"Do you want to save the changes to Uno?",
-                                                      "Do you want to save the changes to Dos?"}));
+  EXPECT_EQ(driver.Texts(), (std::vector<std::string>{"¿Desea guardar los cambios de Uno?",
+                                                      "¿Desea guardar los cambios de Dos?"}));
 
   // Yes to both: the one with a file is saved there, the other where the user says.
   driver.Clear();

@@ -66,14 +66,14 @@ TEST_F(VentanaTest, TheTreeShowsProjectsWithTheirDesignerClassAndStandardModules
   ventana->RefrescarArbol();
   EXPECT_EQ(ventana->GetArbol().Contenido(), (std::vector<std::string>{
                                                  "MiMedia",
-                                                 "  Designers",
+                                                 "  Diseñadores",
                                                  "    thisIndicator",
-                                                 "  Class Modules",
+                                                 "  Módulos de clase",
                                                  "    UserConstants",
-                                                 "  Modules",
+                                                 "  Módulos",
                                                  "    Module1",
                                                  "MiSistema",
-                                                 "  Designers",
+                                                 "  Diseñadores",
                                                  "    thisSystem",
                                              }));
   // Double-clicking a module shows its code and makes its project the active one.
@@ -95,7 +95,7 @@ TEST_F(VentanaTest, TheTreeFollowsTheModelAndNamesTheProjectFile) {
   // The idle pass sees the change.
   ventana->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
   EXPECT_EQ(ventana->GetArbol().Contenido(),
-            (std::vector<std::string>{"MiMedia (MiMedia.vba)", "  Designers", "    thisIndicator", "  Class Modules",
+            (std::vector<std::string>{"MiMedia (MiMedia.vba)", "  Diseñadores", "    thisIndicator", "  Módulos de clase",
                                       "    UserConstants"}));
 }
 
@@ -120,7 +120,7 @@ TEST_F(VentanaTest, ShowsAModulesCodeInItsOwnPane) {
   EXPECT_TRUE(p->IsWindowVisible() || !ventana->IsWindowVisible());
   CString titulo;
   ventana->GetWindowText(titulo);
-  EXPECT_STREQ(titulo, "Orvantis - Code Editor - [MiMedia - thisIndicator (Code)]");
+  EXPECT_STREQ(titulo, "Orvantis - Editor de código - [MiMedia - thisIndicator (Código)]");
   // Another module gets another pane; the first one stays for when it is shown again.
   CPanelCodigo* c = ventana->MostrarCodigo(*proyecto, *constantes);
   ASSERT_NE(c, nullptr);
@@ -172,15 +172,15 @@ TEST_F(VentanaTest, AnEditInAPaneWhoseModuleWentIsNotWritten) {
 TEST_F(VentanaTest, ACompileErrorPutsTheCaretOnItsLineAndMarksIt) {
   ventana->ShowWindow(SW_SHOW);
   ventana->MostrarCodigo(*proyecto, *modulo);
-  ASSERT_TRUE(ventana->MarcarErrorCompilacion("MiMedia", "thisIndicator", 14, "Variable not defined"));
+  ASSERT_TRUE(ventana->MarcarErrorCompilacion("MiMedia", "thisIndicator", 14, "Variable no definida"));
   CPanelCodigo* p = ventana->GetPanelActivo();
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(ventana->GetModuloActual(), disenador);
   EXPECT_EQ(p->GetLinea(), 14);
   EXPECT_EQ(p->GetColumna(), 1);
   EXPECT_EQ(p->GetLineaMarcada(), 14);
-  EXPECT_STREQ(ventana->GetTextoEstado(), "Compile error in thisIndicator, line 14: Variable not defined");
-  EXPECT_STREQ(ventana->GetTextoPosicion(), "Ln 14, Col 1");
+  EXPECT_STREQ(ventana->GetTextoEstado(), "Error de compilación en thisIndicator, línea 14: Variable no definida");
+  EXPECT_STREQ(ventana->GetTextoPosicion(), "Lín 14, Col 1");
   // The procedure box shows where the caret is.
   orv::vbaeditor::CCuadroProcedimientos& cuadro = ventana->GetCuadroProcedimientos();
   CString elegido;
@@ -189,21 +189,21 @@ TEST_F(VentanaTest, ACompileErrorPutsTheCaretOnItsLineAndMarksIt) {
   // A line beyond the module goes to its last line; a module not in the model only tells.
   ASSERT_TRUE(ventana->MarcarErrorCompilacion("MiMedia", "thisIndicator", 900, "x"));
   EXPECT_EQ(p->GetLinea(), 22);
-  EXPECT_FALSE(ventana->MarcarErrorCompilacion("MiMedia", "Module9", 3, "Sub or Function not defined"));
-  EXPECT_STREQ(ventana->GetTextoEstado(), "Compile error in Module9, line 3: Sub or Function not defined");
+  EXPECT_FALSE(ventana->MarcarErrorCompilacion("MiMedia", "Module9", 3, "No se ha definido Sub o Function"));
+  EXPECT_STREQ(ventana->GetTextoEstado(), "Error de compilación en Module9, línea 3: No se ha definido Sub o Function");
   ventana->QuitarMarcaError();
   EXPECT_EQ(p->GetLineaMarcada(), 0);
 }
 
 TEST_F(VentanaTest, ARuntimeErrorMovesToItsProcedureAndLine) {
   // The worker names the procedure and the module line; the module is found by the procedure.
-  ASSERT_TRUE(ventana->MarcarErrorEjecucion("MiMedia", "", "Indicator_OnCalculateBar", 14, "Division by zero"));
+  ASSERT_TRUE(ventana->MarcarErrorEjecucion("MiMedia", "", "Indicator_OnCalculateBar", 14, "División por cero"));
   CPanelCodigo* p = ventana->GetPanelActivo();
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(ventana->GetModuloActual(), disenador);
   EXPECT_EQ(p->GetLinea(), 14);
   EXPECT_EQ(p->GetLineaMarcada(), 14);
-  EXPECT_STREQ(ventana->GetTextoEstado(), "Run-time error in Indicator_OnCalculateBar, line 14: Division by zero");
+  EXPECT_STREQ(ventana->GetTextoEstado(), "Error en tiempo de ejecución en Indicator_OnCalculateBar, línea 14: División por cero");
   // Without a line: the procedure's declaration.
   ASSERT_TRUE(ventana->MarcarErrorEjecucion("MiMedia", "thisIndicator", "Indicator_OnInitCalculate", 0, "Overflow"));
   EXPECT_EQ(p->GetLinea(), 7);
@@ -237,12 +237,12 @@ TEST_F(VentanaTest, TheStatusLineTellsLineColumnAndTheModifiedMark) {
   proyecto->SaveAs(carpeta.path() + "MiMedia.vba");
   CPanelCodigo* p = ventana->MostrarCodigo(*proyecto, *modulo);
   ASSERT_NE(p, nullptr);
-  EXPECT_STREQ(ventana->GetTextoPosicion(), "Ln 1, Col 1");
+  EXPECT_STREQ(ventana->GetTextoPosicion(), "Lín 1, Col 1");
   EXPECT_STREQ(ventana->GetTextoModificado(), "");
   p->SetFocus();
   orv::input::Type("Sub A()");
-  EXPECT_STREQ(ventana->GetTextoPosicion(), "Ln 1, Col 8");
-  EXPECT_STREQ(ventana->GetTextoModificado(), "Modified");
+  EXPECT_STREQ(ventana->GetTextoPosicion(), "Lín 1, Col 8");
+  EXPECT_STREQ(ventana->GetTextoModificado(), "Modificado");
   proyecto->Save();
   ventana->ShowWindow(SW_SHOW);
   ventana->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
@@ -273,7 +273,7 @@ TEST_F(VentanaTest, GoToLineTakesANumberInRange) {
   driver.OnDialog([](CDialog& dlg) {
     CString etiqueta;
     dlg.GetDlgItemText(orv::vbaeditor::IDC_LINEA_ETIQUETA, etiqueta);
-    EXPECT_STREQ(etiqueta, "Line number (1 - 22):");
+    EXPECT_STREQ(etiqueta, "Número de línea (1 - 22):");
     for (const char* malo : {"0", "23", "1x", "-3", ""}) {
       orv::input::Fill(dlg.GetDlgItem(orv::vbaeditor::IDC_LINEA_NUMERO)->GetSafeHwnd(), malo);
       orv::input::Click(dlg.GetDlgItem(IDOK)->GetSafeHwnd());
@@ -284,8 +284,8 @@ TEST_F(VentanaTest, GoToLineTakesANumberInRange) {
   ventana->MostrarIrALinea();
   EXPECT_EQ(p->GetLinea(), 12);
   ASSERT_EQ(driver.Dialogs().size(), 1u);
-  EXPECT_EQ(driver.Dialogs()[0].caption, "Go To Line");
-  EXPECT_EQ(driver.Texts(), std::vector<std::string>(5, "Enter a line number between 1 and 22."));
+  EXPECT_EQ(driver.Dialogs()[0].caption, "Ir a la línea");
+  EXPECT_EQ(driver.Texts(), std::vector<std::string>(5, "Escriba un número de línea entre 1 y 22."));
 }
 
 TEST_F(VentanaTest, TheReplaceDialogWorksTheActivePane) {
@@ -304,9 +304,9 @@ TEST_F(VentanaTest, TheReplaceDialogWorksTheActivePane) {
   EXPECT_EQ(disenador->CodeModule().AllLines()[1], "Public Longitud As Long '14");
   EXPECT_EQ(disenador->CodeModule().AllLines()[19], "Longitud = ParamList(1)");
   EXPECT_EQ(driver.Texts(),
-            (std::vector<std::string>{"2 replacement(s) were made.", "The specified text was not found."}));
+            (std::vector<std::string>{"Se hicieron 2 reemplazos.", "No se encontró el texto especificado."}));
   ASSERT_EQ(driver.Dialogs().size(), 1u);
-  EXPECT_EQ(driver.Dialogs()[0].caption, "Replace");
+  EXPECT_EQ(driver.Dialogs()[0].caption, "Reemplazar");
 }
 
 TEST_F(VentanaTest, TheShellsMenuAndCommandsGoThroughItsRoute) {
