@@ -5,7 +5,6 @@
 #include "ventanas_workspace.h"
 
 #include "app/cartera2.h"
-#include "app/flowdoc2.h"
 #include "app/resource.h"
 #include "chartengine/admgrafico.h"
 #include "charts/multigraphdoc.h"
@@ -95,12 +94,7 @@ protected:
     } else if (ext == ".stk") {
       std::filesystem::copy_file(SourceDir() + "/tools/appshot/scripts/ejemplo.stk", ruta);
     } else if (ext == ".flw") {
-      CFlowDoc doc;
-      doc.m_bAutoDelete = FALSE;
-      doc.SetTipoDiagrama(kDiagramaIndicador);
-      doc.SetTituloVba("MiMedia.vba");
-      doc.SetCodigoVba("MIMEDIA");
-      EXPECT_TRUE(doc.OnSaveDocument(ruta.c_str()));
+      EXPECT_TRUE(EscribirDiseno(ruta, kDiagramaIndicador, "MiMedia.vba", "MIMEDIA"));
     }
     driver_.Clear();
     return Leer(ruta);

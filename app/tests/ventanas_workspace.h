@@ -1,11 +1,12 @@
 // Helpers of the shell's tests that fill and inspect workspaces: the registered windows of a kind,
-// and the symbols of a table as a confirmed search hands them over.
+// the symbols of a table as a confirmed search hands them over, a new table and a design file.
 #pragma once
 
 #include "app/mainfrm.h"
 #include "chartengine/admgrafico.h"
 #include "charts/multigraphview.h"
 #include "charts/wksmanager.h"
+#include "flowdesigner/flowdoc.h"
 #include "quotesheets/listatick.h"
 #include "quotesheets/valorcomunic.h"
 #include "ui/core/modaldriver.h"
@@ -13,6 +14,7 @@
 #include "ui/core/wnd.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace orv::test {
@@ -52,6 +54,17 @@ inline CListaTick* NuevaTablaEnGrafico(CMainFrame& marco, orv::ScriptedUiDriver&
   hoja->GetMotor()->GetAdministrador()->NuevaLista(1, "");
   orv::PumpPendingMessages();
   return dynamic_cast<CListaTick*>(hoja->GetDlgItem(kIdGridTabla));
+}
+
+// Writes a flow design over the project `titulo` (code `codigo`) at `ruta`, as the designer writes
+// it; false when it cannot be written.
+inline bool EscribirDiseno(const std::string& ruta, int tipo, const char* titulo, const char* codigo) {
+  CFlowDoc doc;
+  doc.m_bAutoDelete = FALSE;
+  doc.SetTipoDiagrama(tipo);
+  doc.SetTituloVba(titulo);
+  doc.SetCodigoVba(codigo);
+  return doc.OnSaveDocument(ruta.c_str()) != FALSE;
 }
 
 }  // namespace orv::test

@@ -100,12 +100,7 @@ protected:
     // designer writes it.
     diseno_ = Dir("Documentos/Vba/Indicadores/MiMedia.flw");
     std::filesystem::create_directories(Dir("Documentos/Vba/Indicadores"));
-    CFlowDoc doc;
-    doc.m_bAutoDelete = FALSE;
-    doc.SetTipoDiagrama(kDiagramaIndicador);
-    doc.SetTituloVba("MiMedia.vba");
-    doc.SetCodigoVba("MIMEDIA");
-    ASSERT_TRUE(doc.OnSaveDocument(diseno_.c_str()));
+    ASSERT_TRUE(EscribirDiseno(diseno_, kDiagramaIndicador, "MiMedia.vba", "MIMEDIA"));
   }
 
   void TearDown() override {
