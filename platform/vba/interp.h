@@ -31,7 +31,7 @@ class ClassInstance final : public Object {
   std::string ClassName() const override;
   int MemberId(std::string_view name) override;
   Value Invoke(int member, unsigned flags, CallArgs& args) override;
-  const void* ClassKey() const override { return key_; }
+  const void* ClassKey() const override { return Key(); }
 
   std::vector<Value> fields;
   int module() const { return module_; }
@@ -42,7 +42,6 @@ class ClassInstance final : public Object {
   static constexpr int kFieldBase = 1 << 20;
   Interp* interp_;
   int module_;
-  const void* key_ = nullptr;
   bool terminating_ = false;
   std::string className_;
 };

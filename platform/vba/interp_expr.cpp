@@ -422,7 +422,7 @@ ORV_VBA_INLINE Object* Interp::HostTarget(const Expr& e, const Value& ov, unsign
   Object* o = ov.RawObject();
   if (!o) Raise(91);
   MemberCache& c = caches_[e.slot];
-  const void* key = o->ClassKey();
+  const void* key = o->Key();
   if (!key || c.key != key || c.flags != flags) {
     int id = o->MemberId(e.name);
     if (id < 0) Raise(438);
