@@ -1000,8 +1000,9 @@ Value Vm::EndCall(const Ctx& c) {
 void Vm::Abandon(Interp& in) {
   PendingCall& pc = in.pending_[--in.pendingTop_];
   for (ArrayData* a : pc.locked) --a->locks;
-  for (int i = 0; i < pc.n; ++i)
-    if (pc.vals[i].type() != VType::Empty) pc.vals[i] = Value();  // register locals' slots stay Empty
+  Value* const vals = pc.vals;
+  for (int i = 0, n = pc.n; i < n; ++i)
+    if (vals[i].type() != VType::Empty) vals[i] = Value();  // register locals' slots stay Empty
   in.sp_ = pc.base;
 }
 
