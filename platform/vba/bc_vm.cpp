@@ -746,6 +746,37 @@ Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstanc
         NEXT();
       }
 
+      OP(HostRJ) {
+        // The member's raw whole number or Boolean while its class is the one bound; any other
+        // outcome gives the call's Value to the general code of the condition.
+        const Ins& I = *ip;
+        const HostSite& site = *static_cast<const HostSite*>(I.p);
+        if (I.sub & kHostRaw) {
+          const Value& ov = *VREF(I.b);
+          Object* o;
+          if (ov.IsObject() && (o = ov.RawObject()) != nullptr) {
+            const MemberCache& mc = caches[I.d];
+            const void* key = o->Key();
+            RawValue raw[4];
+            if (key && key == mc.readyKey &&
+                ((I.sub & kHostRegs) ? (site.FillRegs(raw, R), true)
+                                     : FillRaw(site, raw, R, ptrs, globals, me, consts))) {
+              RawValue r{};
+              if (mc.typed->call(*mc.typed, *o, raw, &r)) {
+                R[I.a].l = r.l;
+                NEXT();
+              }
+              *ptrs[I.c] = Value();  // no result: Empty
+              ip = code + site.elseAt;
+              DISPATCH();
+            }
+          }
+        }
+        HostCall(cx, site, ptrs[I.c]);
+        ip = code + site.elseAt;
+        DISPATCH();
+      }
+
       // ---- statements and loops ----
       OP(ForInitL) {
         const ForSite& s = *static_cast<const ForSite*>(ip->p);
