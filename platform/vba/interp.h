@@ -199,7 +199,14 @@ class Interp {
   int cap_ = 0;
   int depth_ = 0;
   char* stackBase_ = nullptr;
-  void CheckStack();
+  static constexpr int kMaxDepth = 3000;
+  // Native stack that nested user procedures may use before "Out of stack space" (each level of
+  // user code takes a few native frames; worker threads have at least this much).
+  static constexpr std::ptrdiff_t kNativeStackBudget = 1 << 20;
+  void CheckStack() {
+    char probe;
+    if (depth_ >= kMaxDepth || (stackBase_ && stackBase_ - &probe > kNativeStackBudget)) Raise(28);
+  }
   std::vector<MemberCache> caches_;
   // The bytecode's raw registers (a stack of frames) and the calls it has begun.
   std::unique_ptr<Reg[]> regs_;
