@@ -29,11 +29,22 @@ const orv::com::ClassInfo& OsciladorApp::Class() {
 HRESULT OsciladorApp::SetIndicatorValue(double dValor, long lLinea, long lBarsAgo) {
   if (m_pOscilador == nullptr) return E_FAIL;
   if (lLinea < 1 || lLinea > 10) return E_FAIL;
+  const long long barra = static_cast<long long>(m_pOscilador->GetCurrentBar()) - lBarsAgo;
+  // While a range runs, the count of bars it took.
+  if (const Rango* r = m_Rango.activo ? Tomado() : nullptr;
+      r != nullptr && r->totalLinea >= 0 && r->propietaria == static_cast<CFuenteDatos*>(m_pOscilador)) {
+    if (barra < 0 || barra >= r->totalLinea) return E_FAIL;
+    try {
+      m_pOscilador->SetValor(dValor, static_cast<long>(barra), static_cast<int>(lLinea - 1));
+    } catch (...) {
+      NotarError("SetIndicatorValue");
+    }
+    return S_OK;
+  }
   try {
-    const long long barra = static_cast<long long>(m_pOscilador->GetCurrentBar()) - lBarsAgo;
     CFuenteDatos* principal = GetEntradaPrincipal();
-    const long long total =
-        principal != nullptr ? principal->GetTotalDatos(m_pOscilador->GetProveedor(0).Linea) : m_pOscilador->GetTotalDatos(0);
+    const long long total = principal != nullptr ? principal->GetTotalDatos(m_pOscilador->GetProveedor(0).Linea)
+                                                 : m_pOscilador->GetTotalDatos(0);
     if (barra < 0 || barra >= total) return E_FAIL;
     m_pOscilador->SetValor(dValor, static_cast<long>(barra), static_cast<int>(lLinea - 1));
   } catch (...) {

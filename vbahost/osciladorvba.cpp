@@ -78,6 +78,16 @@ void COsciladorVba::AjustarLinea(int nLinea, BOOL bRellenar) {
 
 void COsciladorVba::SetValor(double dValor, long lBarra, int nLinea) {
   if (nLinea < 0 || nLinea >= kMaxLineas || lBarra < 0 || lBarra >= m_nTotalDatos) return;
+  // The usual case, a line that exists at the size of the series, without the calls below.
+  Linea& linea = m_Lineas[static_cast<std::size_t>(nLinea)];
+  if (linea.datos != nullptr && linea.capacidad == std::max(m_nTotalDatos, 1)) {
+    linea.datos[lBarra] = dValor;
+    return;
+  }
+  HacerLineaYPoner(dValor, lBarra, nLinea);
+}
+
+void COsciladorVba::HacerLineaYPoner(double dValor, long lBarra, int nLinea) {
   if (!EsLineaValida(nLinea)) {
     AjustarLinea(nLinea, TRUE);
     if (!EsLineaValida(nLinea)) return;  // the heap refused

@@ -61,6 +61,8 @@ public:
   static COLORREF ColorLinea(int nLinea);
 
 private:
+  // SetValor where the line does not exist or has not the size of the series.
+  [[gnu::noinline]] void HacerLineaYPoner(double dValor, long lBarra, int nLinea);
   // The description of output line nLinea (0-based) in the parameter list.
   static tagPARAMETRO ParametroLinea(int nLinea);
   // Removes the output lines' parameters from the list, then appends one per existing line.

@@ -72,6 +72,16 @@ void CalcularRango(CThreadBase& hilo) {
       hilo.m_pApp->RecalcularSolicitados(hilo.m_lPrimera, hilo.m_lUltima);
     }
     if (hr == S_OK) {
+      // The app's reads take the main input once for the range.
+      struct Rango {
+        CUserAppBase* app;
+        explicit Rango(CUserAppBase* a) : app(a) {
+          if (app != nullptr) app->EmpezarRango();
+        }
+        ~Rango() {
+          if (app != nullptr) app->TerminarRango();
+        }
+      } rango(hilo.m_pApp);
       hr = hilo.LanzarEvento("OnCalculateRange",
                              {orv::vba::Value::Lng(static_cast<std::int32_t>(hilo.m_lPrimera)),
                               orv::vba::Value::Lng(static_cast<std::int32_t>(hilo.m_lUltima))});

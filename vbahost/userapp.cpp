@@ -120,7 +120,38 @@ CUserAppBase::~CUserAppBase() {
   vbahost::DesbloquearModulo();
 }
 
-void CUserAppBase::SetPropietario(CPropietarioVba* pPropietario) { m_pPropietario = pPropietario; }
+void CUserAppBase::SetPropietario(CPropietarioVba* pPropietario) {
+  m_pPropietario = pPropietario;
+  m_Rango.tomado = false;
+}
+
+void CUserAppBase::EmpezarRango() {
+  m_Rango = Rango{};
+  m_Rango.activo = true;
+}
+
+void CUserAppBase::TerminarRango() { m_Rango = Rango{}; }
+
+const CUserAppBase::Rango* CUserAppBase::Tomar() {
+  Rango& r = m_Rango;
+  r.tomado = false;
+  r.propietaria = GetFuentePropietaria();
+  r.principal = GetEntradaPrincipal();
+  r.serie = dynamic_cast<const CFuenteMemoria*>(r.principal);
+  r.total = 0;
+  r.totalLinea = -1;
+  for (const double*& c : r.campos) c = nullptr;
+  if (r.serie != nullptr) {
+    r.cambios = r.serie->GetCambios();
+    r.total = r.principal->GetTotalDatos(0);
+    for (int campo = 0; campo < 8; ++campo) r.campos[campo] = r.principal->GetSerieContigua(campo, 0);
+    // The line of the main input the owner reads: a line of representation data is asked each time.
+    const int linea = r.propietaria->GetProveedor(0).Linea;
+    if (linea >= 0 && linea < 1000) r.totalLinea = r.principal->GetTotalDatos(linea);
+  }
+  r.tomado = true;
+  return &r;
+}
 
 CAdmFuentes* CUserAppBase::GetFuenteManager() const {
   return m_pAdmGrafico != nullptr ? dynamic_cast<CAdmFuentes*>(m_pAdmGrafico->GetAdmFuentes()) : nullptr;
@@ -172,6 +203,17 @@ void CUserAppBase::Alinear(CFuenteDatos* pFuente) {
 }
 
 double CUserAppBase::GetValor(long lId, long lBarsAgo, int nCampo, int nLinea) {
+  // A price of a bar up to the current one of the main input's arrays while a range runs.
+  if (lId == 0 && nLinea == 1 && lBarsAgo >= 0 && nCampo >= 0 && nCampo < 8 && m_Rango.activo) {
+    if (const Rango* r = Tomado(); r != nullptr && r->campos[nCampo] != nullptr) {
+      const long long barra = static_cast<long long>(r->principal->GetCurrentBar()) - lBarsAgo;
+      if (barra >= 0 && barra < r->total) return r->campos[nCampo][barra];
+    }
+  }
+  return LeerValor(lId, lBarsAgo, nCampo, nLinea);
+}
+
+double CUserAppBase::LeerValor(long lId, long lBarsAgo, int nCampo, int nLinea) {
   try {
     CFuenteDatos* s = Resolver(lId);
     if (s == nullptr || nLinea < 1) return kNullValue;
@@ -222,6 +264,7 @@ int CUserAppBase::AnotarSolicitado(int nDataName, int nEntrada, long lPadre, con
 
 long CUserAppBase::GetIndicatorIdentifier(long lDataName, long lPadre, const VARIANT& opciones) {
   try {
+    m_Rango.tomado = false;  // the manager's entries may change
     CFuenteDatos* padre = Resolver(lPadre);
     CAdmFuentes* adm = GetFuenteManager();
     if (padre == nullptr || adm == nullptr) return -1;
@@ -248,6 +291,7 @@ long CUserAppBase::GetIndicatorIdentifier(long lDataName, long lPadre, const VAR
 long CUserAppBase::GetSymbolIdentifier(const VARIANT& simbolo, long lCompresion, long lUnidad, const VARIANT& desde,
                                        const VARIANT& hasta) {
   try {
+    m_Rango.tomado = false;  // the manager's entries may change
     CAdmFuentes* adm = GetFuenteManager();
     if (adm == nullptr) return -1;
     const COleDateTime fDesde = FechaDe(desde), fHasta = FechaDe(hasta);
@@ -275,6 +319,7 @@ long CUserAppBase::GetSymbolIdentifier(const VARIANT& simbolo, long lCompresion,
 
 void CUserAppBase::RecalcularSolicitados(long lPrimera, long lUltima) {
   try {
+    m_Rango.tomado = false;  // the manager's entries may change
     for (const tagDATO_SOLICITADO& d : m_Solicitados) {
       CFuenteDatos* s = Resolver(d.nId);
       if (s == nullptr) continue;
@@ -292,6 +337,7 @@ void CUserAppBase::RecalcularSolicitados(long lPrimera, long lUltima) {
 
 void CUserAppBase::LiberarSolicitados() {
   try {
+    m_Rango.tomado = false;  // the manager's entries may change
     CAdmFuentes* adm = GetFuenteManager();
     const CFuenteDatos* propietaria = GetFuentePropietaria();
     while (!m_Solicitados.empty()) {
@@ -310,7 +356,8 @@ void CUserAppBase::LiberarSolicitados() {
 
 long CUserAppBase::GetCurrentBar() {
   try {
-    CFuenteDatos* principal = GetEntradaPrincipal();
+    const Rango* r = Tomado();
+    CFuenteDatos* principal = r != nullptr ? r->principal : GetEntradaPrincipal();
     return principal != nullptr ? principal->GetCurrentBar() : m_lCurrentBar;
   } catch (...) {
     NotarError("CurrentBar");
@@ -321,8 +368,11 @@ long CUserAppBase::GetCurrentBar() {
 void CUserAppBase::SetCurrentBar(long lBarra) {
   try {
     AntesDeCambiarBarra();
-    CFuenteDatos* principal = m_nTipo <= 2 ? GetEntradaPrincipal() : nullptr;
-    CFuenteDatos* segunda = (m_nTipo == 1 || m_nTipo == 2) ? GetFuentePropietaria() : nullptr;
+    const Rango* r = m_nTipo <= 2 ? Tomado() : nullptr;
+    CFuenteDatos* principal = m_nTipo > 2 ? nullptr : r != nullptr ? r->principal : GetEntradaPrincipal();
+    CFuenteDatos* segunda = m_nTipo != 1 && m_nTipo != 2 ? nullptr
+                            : r != nullptr                ? r->propietaria
+                                                          : GetFuentePropietaria();
     m_lCurrentBar = lBarra;
     if (principal != nullptr) {
       principal->SetCurrentBar(lBarra);

@@ -32,6 +32,7 @@
 #include "base/datetime.h"
 #include "base/types.h"
 #include "com/dispatch.h"
+#include "yrbcore/fuentememoria.h"
 
 class CFuenteDatos;
 class CAdmGraficoAbstract;
@@ -104,6 +105,14 @@ public:
   // the end: the requested data.
   void RecalcularSolicitados(long lPrimera, long lUltima);
   void LiberarSolicitados();
+  // Worker: a calculation range runs from EmpezarRango to TerminarRango. Meanwhile the owner and
+  // its main input are taken once, and so are, when the main input keeps its bars in arrays
+  // (CFuenteMemoria), those arrays and its count of bars, taken again whenever the series' count
+  // of changes moves: the prices of the main input, CurrentBar and the indicator's values read
+  // through them, with the same checks and results as the members resolving afresh, which they
+  // do outside a range. A request or the release of requested data drops what was taken.
+  void EmpezarRango();
+  void TerminarRango();
   const std::vector<tagDATO_SOLICITADO>& GetSolicitados() const { return m_Solicitados; }
 
   // ---- IUser ------------------------------------------------------------------------------
@@ -177,6 +186,25 @@ protected:
   // false outside its data.
   static bool LeerFechaHora(CFuenteDatos* pFuente, long lBarsAgo, long& lFecha, long& lHora);
 
+  // What a calculation range took (EmpezarRango).
+  struct Rango {
+    bool activo = false;                    // a range runs
+    bool tomado = false;                    // the fields below hold
+    CFuenteDatos* propietaria = nullptr;    // GetFuentePropietaria()
+    CFuenteDatos* principal = nullptr;      // GetEntradaPrincipal()
+    const CFuenteMemoria* serie = nullptr;  // principal when it keeps its bars in arrays, else null
+    unsigned cambios = 0;                   // the series' count of changes when taken
+    int total = 0;                          // the series' bars on line 0
+    int totalLinea = -1;                    // its bars on the line the owner reads, -1 to ask
+    const double* campos[8] = {};           // the series' arrays of fields 0..7 of line 0 (or null)
+  };
+  // The range's taken sources, taken (again) when needed; null outside a range.
+  const Rango* Tomado() {
+    if (m_Rango.tomado && (m_Rango.serie == nullptr || m_Rango.serie->GetCambios() == m_Rango.cambios)) return &m_Rango;
+    return m_Rango.activo ? Tomar() : nullptr;
+  }
+
+  Rango m_Rango;
   long m_lCurrentBar = 0;
   long m_lStartOffset = 0;
   std::atomic<LONG> m_lShouldTerminate{0};
@@ -189,6 +217,9 @@ protected:
 private:
   // The source moved to the bar in force at the date and time of the main input's current bar.
   void Alinear(CFuenteDatos* pFuente);
+  const Rango* Tomar();
+  // GetValor resolving the identifier.
+  [[gnu::noinline]] double LeerValor(long lId, long lBarsAgo, int nCampo, int nLinea);
   // The identifier a request already holds (0 when none, the stale ones dropped).
   int BuscarSolicitado(int nDataName, long lPadre, const CString& clave);
   // Notes a new request and answers its identifier.

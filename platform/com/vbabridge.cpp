@@ -106,6 +106,7 @@ class DispatchAdapter final : public DispatchView {
  public:
   explicit DispatchAdapter(IDispatch* d) : DispatchView(dynamic_cast<DispatchObject*>(d)), disp_(ComPtr<IDispatch>::Share(d)) {
     if (DispatchObject* obj = Target()) info_ = &obj->Info();
+    SetClassKey(info_);
   }
   IDispatch* Dispatch() const { return disp_.get(); }
 

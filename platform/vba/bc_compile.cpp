@@ -478,6 +478,7 @@ class BcCompiler {
   Opnd TempResult() { return Opnd{Num::None, MakeOp(VK::Slot, NewTemp())}; }
 
   Opnd CompileV(const Expr& e) {
+    if (auto it = given_.find(&e); it != given_.end()) return Opnd{Num::None, MakeOp(VK::Slot, it->second)};
     if (TypedOK(e)) {
       int r = CompileTypedAs(e);
       return Opnd{RegKind(e.num), r};
@@ -645,8 +646,10 @@ class BcCompiler {
   // With `toReg` the result goes into register `dst` as an assignment to a local of that kind.
   // With `bin` (toReg given) the call is the right operand of that operation, whose left is the
   // Double register `left`: the result goes in as the operation's.
-  void CompileHost(const Expr& e, unsigned flags, const Opnd* putValue, std::int32_t dst, Num toReg = Num::None,
-                   const Expr* bin = nullptr, int left = 0) {
+  // With `elseSlot` (toReg Long) the call is HostRJ: its raw whole number or Boolean into `dst`,
+  // or its Value into that slot and a jump to HostSite::elseAt, which the caller sets.
+  HostSite& CompileHost(const Expr& e, unsigned flags, const Opnd* putValue, std::int32_t dst, Num toReg = Num::None,
+                        const Expr* bin = nullptr, int left = 0, int elseSlot = -1) {
     auto site = std::make_unique<HostSite>();
     HostSite& h = *site;
     h.e = &e;
@@ -712,11 +715,13 @@ class BcCompiler {
     const int sub = (simple ? kHostSimple : 0) | (h.shape ? kHostShaped : 0) |
                     (RawOnly(h, toReg != Num::None) ? kHostRaw : 0) | (regs ? kHostRegs : 0) | (flags << kHostFlagsShift);
     h.bin = bin;
-    Ins& in = bin ? Put(Bc::HostBinR, dst, left, int(toReg), site.get(), sub)
+    Ins& in = bin                ? Put(Bc::HostBinR, dst, left, int(toReg), site.get(), sub)
+              : elseSlot >= 0      ? Put(Bc::HostRJ, dst, h.object, elseSlot, site.get(), sub)
               : toReg != Num::None ? Put(Bc::HostR, dst, h.object, int(toReg), site.get(), sub)
                                    : Put(Bc::Host, dst, h.object, h.args.empty() ? kNoOp : h.args[0], site.get(), sub);
     in.d = e.slot;
     bc_->hosts.push_back(std::move(site));
+    return h;
   }
 
   // Binds the arguments of a host call to the member's parameters, as the member's dispatch
@@ -833,7 +838,65 @@ class BcCompiler {
     }
   }
 
+  // A condition `[Not] H`, `[Not] H And B` or `[Not] H Or B`: H a host call bound when compiled
+  // to a member whose result is a whole number or a Boolean, B a typed Boolean (the template's
+  // `Not APP.ShouldTerminate And i <= FinalBar`). While the member answers raw (HostRJ) the
+  // condition runs on registers: Not and And / Or on the whole number bit by bit (True as -1),
+  // its truth that it is not 0, as the Value operators give it for a Long, an Integer or a
+  // Boolean. Otherwise the member's Value goes to the general code of the same condition,
+  // compiled after the raw one, which reads it in the call's place.
+  bool CompileRawHostCond(const Expr& e, bool jumpIfTrue, int target) {
+    if (!typed_) return false;
+    const Expr* left = &e;
+    const Expr* right = nullptr;
+    if (e.kind == EK::Binary && (e.op == BinOp::And || e.op == BinOp::Or)) {
+      left = e.a.get();
+      right = e.b.get();
+      if (!TypedOK(*right) || right->num != Num::Boolean) return false;
+    }
+    const Expr* host = left;
+    const bool negate = host->kind == EK::Unary && host->notOp;
+    if (negate) host = host->a.get();
+    if (host->kind != EK::HostCall || !host->a || !host->a->objShape) return false;
+    const HostMemberShape* m = FindShape(*host->a->objShape, host->name, kMethod | kPropertyGet);
+    if (!m || (m->result != RawKind::Long && m->result != RawKind::Integer && m->result != RawKind::Boolean))
+      return false;
+    const int slot = NewTemp();
+    const int r = NewReg();
+    HostSite& site = CompileHost(*host, kMethod | kPropertyGet, nullptr, r, Num::Long, nullptr, 0, slot);
+    int x = r;
+    if (negate) {
+      x = NewReg();
+      Put(Bc::NotL, x, r, 0, left);
+      FreeReg(r);
+    }
+    if (right) {
+      const int b = CompileTyped(*right, Num::Boolean);
+      const int t = NewReg();
+      Put(Bc::NegL, t, b);  // True (1) as -1
+      FreeReg(b);
+      const int z = NewReg();
+      Put(e.op == BinOp::And ? Bc::AndL : Bc::OrL, z, x, t, &e, int(e.op));
+      FreeReg(x);
+      FreeReg(t);
+      x = z;
+    }
+    FreeReg(x);
+    PutJump(jumpIfTrue ? Bc::JmpT : Bc::JmpF, target, x);
+    const int skip = int(bc_->code.size());
+    Put(Bc::Jmp, 0);
+    site.elseAt = int(bc_->code.size());
+    given_[host] = slot;
+    Opnd o = CompileV(e);
+    given_.erase(host);
+    Release(o);
+    PutJump(jumpIfTrue ? Bc::JmpTV : Bc::JmpFV, target, AsValueOp(o));
+    bc_->code[skip].a = int(bc_->code.size());
+    return true;
+  }
+
   void CompileCondJump(const Expr& e, bool jumpIfTrue, int target) {
+    if (CompileRawHostCond(e, jumpIfTrue, target)) return;
     if (TypedOK(e) && e.num == Num::Boolean) {
       if (!jumpIfTrue && e.kind == EK::Binary && e.op >= BinOp::Eq && e.op <= BinOp::Ge) {
         const Num operands = e.a->num != Num::Double && e.b->num != Num::Double ? Num::Long : Num::Double;
@@ -1018,6 +1081,8 @@ class BcCompiler {
   int nTemps_ = 0;
   std::unordered_map<const Stmt*, ForSite*> forSites_;
   std::vector<int> patches_;
+  // Expressions whose Value an instruction before has left in a slot (CompileRawHostCond).
+  std::unordered_map<const Expr*, int> given_;
 };
 
 const char* const kOpNames[] = {

@@ -635,7 +635,7 @@ Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstanc
         Object* o;
         if (ov.IsObject() && (o = ov.RawObject()) != nullptr) {
           const MemberCache& mc = caches[I.d];
-          const void* key = o->ClassKey();
+          const void* key = o->Key();
           if ((I.sub & kHostRaw) && key && key == mc.readyKey) {
             // Registers and defaults straight into the member's raw parameters.
             const HostSite& site = *static_cast<const HostSite*>(I.p);
@@ -693,7 +693,7 @@ Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstanc
           Object* o;
           if (ov.IsObject() && (o = ov.RawObject()) != nullptr) {
             const MemberCache& mc = caches[I.d];
-            const void* key = o->ClassKey();
+            const void* key = o->Key();
             RawValue raw[4];
             if (key && key == mc.readyKey &&
                 ((I.sub & kHostRegs) ? (site.FillRegs(raw, R), true)
@@ -722,7 +722,7 @@ Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstanc
           Object* o;
           if (ov.IsObject() && (o = ov.RawObject()) != nullptr) {
             const MemberCache& mc = caches[I.d];
-            const void* key = o->ClassKey();
+            const void* key = o->Key();
             if (key && key == mc.readyKey) {
               RawValue raw[4];
               site.FillRegs(raw, R);
@@ -744,6 +744,37 @@ Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstanc
         }
         HostBinGeneral(cx, I, R[I.b].d);
         NEXT();
+      }
+
+      OP(HostRJ) {
+        // The member's raw whole number or Boolean while its class is the one bound; any other
+        // outcome gives the call's Value to the general code of the condition.
+        const Ins& I = *ip;
+        const HostSite& site = *static_cast<const HostSite*>(I.p);
+        if (I.sub & kHostRaw) {
+          const Value& ov = *VREF(I.b);
+          Object* o;
+          if (ov.IsObject() && (o = ov.RawObject()) != nullptr) {
+            const MemberCache& mc = caches[I.d];
+            const void* key = o->Key();
+            RawValue raw[4];
+            if (key && key == mc.readyKey &&
+                ((I.sub & kHostRegs) ? (site.FillRegs(raw, R), true)
+                                     : FillRaw(site, raw, R, ptrs, globals, me, consts))) {
+              RawValue r{};
+              if (mc.typed->call(*mc.typed, *o, raw, &r)) {
+                R[I.a].l = r.l;
+                NEXT();
+              }
+              *ptrs[I.c] = Value();  // no result: Empty
+              ip = code + site.elseAt;
+              DISPATCH();
+            }
+          }
+        }
+        HostCall(cx, site, ptrs[I.c]);
+        ip = code + site.elseAt;
+        DISPATCH();
       }
 
       // ---- statements and loops ----
@@ -1000,8 +1031,9 @@ Value Vm::EndCall(const Ctx& c) {
 void Vm::Abandon(Interp& in) {
   PendingCall& pc = in.pending_[--in.pendingTop_];
   for (ArrayData* a : pc.locked) --a->locks;
-  for (int i = 0; i < pc.n; ++i)
-    if (pc.vals[i].type() != VType::Empty) pc.vals[i] = Value();  // register locals' slots stay Empty
+  Value* const vals = pc.vals;
+  for (int i = 0, n = pc.n; i < n; ++i)
+    if (vals[i].type() != VType::Empty) vals[i] = Value();  // register locals' slots stay Empty
   in.sp_ = pc.base;
 }
 
@@ -1066,7 +1098,7 @@ ORV_VBA_INLINE bool Vm::BoundTypedCall(const Ctx& c, const Ins& I, const HostSit
   Object* o;
   if (!(I.sub & kHostRaw) || !ov.IsObject() || (o = ov.RawObject()) == nullptr) return false;
   const MemberCache& mc = c.in.caches_[I.d];
-  const void* key = o->ClassKey();
+  const void* key = o->Key();
   RawValue raw[4];
   if (!key || key != mc.key || mc.flags != site.flags || key != mc.typedKey || !mc.typed ||
       !FillRaw(site, raw, c.R, c.f->ptrs, c.in.globals.data(), c.f->me, c.consts))
@@ -1094,7 +1126,7 @@ void Vm::HostCall(const Ctx& c, const HostSite& site, Value* dst) {
   Object* o = ov->RawObject();
   if (!o) Raise(91);
   MemberCache& mc = in.caches_[site.e->slot];
-  const void* key = o->ClassKey();
+  const void* key = o->Key();
   if (!key || mc.key != key || mc.flags != site.flags || mc.typedKey != key) Bind(in, mc, o, key, site);
   if (mc.typed && TypedCall(site, *mc.typed, o, c.R, c.f->ptrs, in.globals.data(), c.f->me, c.consts, dst)) return;
   GeneralCall(c, site, mc, o, dst);

@@ -109,6 +109,8 @@ constexpr std::int32_t kNoOp = -1;
   X(Host)       /* Value slot a (or none) <- host call (p: HostSite) */                               \
   X(HostR)      /* register a <- host call (p: HostSite), stored as into a local of kind c (Num) */   \
   X(HostBinR)   /* register a <- Double register b (HostSite::bin) host call (p), stored as HostR */ \
+  X(HostRJ)     /* register a <- the raw whole number or Boolean of host call p; else Value slot c */ \
+                /* <- the call's value and -> HostSite::elseAt */                                     \
   /* ---- statements and loops ---- */                                                                \
   X(ForInitL)   /* p: ForSite; no iteration -> a */                                                   \
   X(ForNextL)   /* p: ForSite; another iteration -> a */                                              \
@@ -211,6 +213,8 @@ struct HostSite {
   // HostR: the member gives the register's kind (a Long into a Long register, a Double into a
   // Double one), so its raw result is the register's value.
   bool rawResult = false;
+  // HostRJ: where the general code of the condition begins (a bytecode index).
+  int elseAt = 0;
   // Fills the member's raw parameters from the frame's registers (see rawInit).
   void FillRegs(RawValue* raw, const Reg* R) const {
     std::memcpy(raw, rawInit, sizeof rawInit);

@@ -31,7 +31,7 @@ class ClassInstance final : public Object {
   std::string ClassName() const override;
   int MemberId(std::string_view name) override;
   Value Invoke(int member, unsigned flags, CallArgs& args) override;
-  const void* ClassKey() const override { return key_; }
+  const void* ClassKey() const override { return Key(); }
 
   std::vector<Value> fields;
   int module() const { return module_; }
@@ -42,7 +42,6 @@ class ClassInstance final : public Object {
   static constexpr int kFieldBase = 1 << 20;
   Interp* interp_;
   int module_;
-  const void* key_ = nullptr;
   bool terminating_ = false;
   std::string className_;
 };
@@ -200,7 +199,14 @@ class Interp {
   int cap_ = 0;
   int depth_ = 0;
   char* stackBase_ = nullptr;
-  void CheckStack();
+  static constexpr int kMaxDepth = 3000;
+  // Native stack that nested user procedures may use before "Out of stack space" (each level of
+  // user code takes a few native frames; worker threads have at least this much).
+  static constexpr std::ptrdiff_t kNativeStackBudget = 1 << 20;
+  void CheckStack() {
+    char probe;
+    if (depth_ >= kMaxDepth || (stackBase_ && stackBase_ - &probe > kNativeStackBudget)) Raise(28);
+  }
   std::vector<MemberCache> caches_;
   // The bytecode's raw registers (a stack of frames) and the calls it has begun.
   std::unique_ptr<Reg[]> regs_;

@@ -248,7 +248,7 @@ Outcome Interp::CallByName(const std::string& name, std::span<const Value> args,
 // ---------------------------------------------------------------------------------------------
 // Class instances
 
-ClassInstance::ClassInstance(Interp* interp, int module) : interp_(interp), module_(module) {}
+ClassInstance::ClassInstance(Interp* interp, int module) : interp_(interp), module_(module) { SetClassKey(nullptr); }
 
 ClassInstance::~ClassInstance() {
   if (interp_) interp_->Terminate(*this);
@@ -305,7 +305,7 @@ Ref<Object> Interp::NewInstance(int module) {
   Ref<ClassInstance> inst(new ClassInstance(this, module));
   const ModuleAst& m = *program->modules[module];
   inst->className_ = m.name;
-  inst->key_ = &m;
+  inst->SetClassKey(&m);
   inst->fields.resize(m.fields.size());
   for (std::size_t i = 0; i < m.fields.size(); ++i) {
     const GlobalInfo& g = m.fields[i];

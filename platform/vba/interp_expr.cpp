@@ -11,15 +11,6 @@
 
 namespace orv::vba::detail {
 
-namespace {
-
-constexpr int kMaxDepth = 3000;
-// Native stack that nested user procedures may use before "Out of stack space" (each level of
-// user code takes a few native frames; worker threads have at least this much).
-constexpr std::ptrdiff_t kNativeStackBudget = 1 << 20;
-
-}  // namespace
-
 bool Interp::Truth(const Value& v) {
   switch (v.type()) {
     case VType::Boolean: case VType::Integer: return v.RawInt() != 0;
@@ -422,7 +413,7 @@ ORV_VBA_INLINE Object* Interp::HostTarget(const Expr& e, const Value& ov, unsign
   Object* o = ov.RawObject();
   if (!o) Raise(91);
   MemberCache& c = caches_[e.slot];
-  const void* key = o->ClassKey();
+  const void* key = o->Key();
   if (!key || c.key != key || c.flags != flags) {
     int id = o->MemberId(e.name);
     if (id < 0) Raise(438);
@@ -515,11 +506,6 @@ Value Interp::InvokeHostGeneral(const Expr& e, unsigned flags, const Value* putV
   CallArgs ca{std::span<Value>(vals, nPos + put), std::span<Value>(vals + nPos + put, nNamed),
               std::span<const std::string>(e.namedNames)};
   return o->Invoke(c->id, flags, ca);
-}
-
-void Interp::CheckStack() {
-  char probe;
-  if (depth_ >= kMaxDepth || (stackBase_ && stackBase_ - &probe > kNativeStackBudget)) Raise(28);
 }
 
 Value Interp::CallUser(const Expr& e) {

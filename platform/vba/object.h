@@ -113,6 +113,9 @@ class Object : public RefCounted {
   // Identity of the member table: objects with the same key give the same ids for the same
   // names, so a call site can cache the id. nullptr disables caching.
   virtual const void* ClassKey() const { return nullptr; }
+  // ClassKey read as data where the object stored it (SetClassKey), without the virtual call:
+  // what the interpreter's call sites test on every call.
+  const void* Key() const { return key_ != &kKeyNotStored ? key_ : ClassKey(); }
   // The direct binding of a member for calls of kind `flags`, or nullptr when calls must go
   // through Invoke. Objects with the same ClassKey answer the same binding, which stays valid as
   // long as any of them lives.
@@ -123,6 +126,15 @@ class Object : public RefCounted {
   // The value of the default member, used when an object appears where a value is needed.
   // The default raises 438.
   virtual Value DefaultValue();
+
+ protected:
+  // For an object whose ClassKey is fixed once it is made: the same key, stored, so that Key
+  // reads it. ClassKey must answer it too.
+  void SetClassKey(const void* key) { key_ = key; }
+
+ private:
+  static constexpr char kKeyNotStored = 0;
+  const void* key_ = &kKeyNotStored;
 };
 
 }  // namespace orv::vba

@@ -15,6 +15,7 @@ void CFuenteMemoria::SetEspacioVirtual(CYrbEV* pEV) { CFuenteDatos::SetEspacioVi
 
 void CFuenteMemoria::Reservar(int nBarras) {
   if (nBarras <= 0) return;
+  ++m_nCambios;
   const auto n = static_cast<std::size_t>(nBarras);
   m_Fecha.reserve(n);
   m_Hora.reserve(n);
@@ -28,6 +29,7 @@ void CFuenteMemoria::Vaciar() {
   m_bHorasCero = true;
   m_EV.Vaciar();
   CambioBarras(0);
+  ++m_nCambios;
   Sincronizar();
 }
 
@@ -36,6 +38,7 @@ void CFuenteMemoria::Sincronizar() { m_nTotalDatos = GetNumBarras(); }
 void CFuenteMemoria::Poner(const tagBARRA& b, bool intradia) {
   const long hora = intradia ? b.Hora : 0;
   CambioBarras(static_cast<long>(m_Fecha.size()));
+  ++m_nCambios;
   m_Fecha.push_back(b.Fecha);
   m_Hora.push_back(hora);
   m_bHorasCero = m_bHorasCero && hora == 0;
@@ -103,6 +106,7 @@ BOOL CFuenteMemoria::SetBarra(int i, const tagBARRA& b) {
   const long hora = EsIntradia() ? b.Hora : 0;
   const bool bMueve = m_Fecha[k] != b.Fecha || m_Hora[k] != hora;
   CambioBarras(i);
+  ++m_nCambios;
   m_Fecha[k] = b.Fecha;
   m_Hora[k] = hora;
   m_bHorasCero = m_bHorasCero && hora == 0;

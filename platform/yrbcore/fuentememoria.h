@@ -62,6 +62,10 @@ public:
   int GetNumBarras() const { return static_cast<int>(m_Cierre.size()); }
   // The stored array of a field 0 to 4 or 7 (a plain view for measurements), null otherwise.
   const double* GetCampo(int nCampo) const;
+  // A count that moves on every change to the bars (a bar appended or rewritten, the series
+  // emptied or its room reserved): a reader that kept the stored arrays (GetSerieContigua) and
+  // the count of bars may go on using them while the count is the one it saw.
+  unsigned GetCambios() const { return m_nCambios; }
 
   // The date (YYYYMMDD) a number of calendar days after another (Gregorian calendar).
   static long SumarDias(long lFecha, int nDias);
@@ -94,4 +98,5 @@ private:
   bool m_bHorasCero = true;  // no bar has had a time other than 0 since the series was emptied
   std::vector<double> m_Apertura, m_Maximo, m_Minimo, m_Cierre, m_Volumen, m_Interes;
   CYrbEV m_EV;
+  unsigned m_nCambios = 0;
 };

@@ -7,6 +7,7 @@
 #include "com/errors.h"
 #include "com/userlibs.h"
 #include "vbahost/osciladorapp.h"
+#include "yrbcore/fuentememoria.h"
 
 #include <functional>
 
@@ -212,6 +213,86 @@ TEST_F(AppBaseTest, CurrentBarMovesTheMainInputTheOwnerAndTheSeries) {
   EXPECT_EQ(Invocar(d, 15, DISPATCH_PROPERTYPUT, args)->hr, S_OK);
   EXPECT_EQ(Invocar(d, 15, DISPATCH_PROPERTYGET)->resultado.lVal, 2);
   EXPECT_EQ(principal->GetCurrentBar(), 2);
+}
+
+// While a calculation range runs the members read the main input through what the range took
+// (its arrays when it keeps its bars in memory): every answer is the one of the members resolving
+// afresh, also after the series changed in the middle of the range.
+TEST(AppRangoTest, ReadsInARangeAnswerAsOutsideIt) {
+  CGraficoApp grafico;
+  CFuenteMemoria serie;
+  std::vector<tagBARRA> barras;
+  for (int i = 0; i < 8; ++i) {
+    tagBARRA b;
+    b.Fecha = 20240101 + i;
+    b.Cierre = 10 + i;
+    b.Maximo = b.Cierre + 1;
+    b.Minimo = b.Cierre - 1;
+    b.Apertura = b.Cierre - 0.5;
+    b.Volumen = 100 + i;
+    b.InteresAbierto = 7 + i;
+    barras.push_back(b);
+  }
+  barras[5].Cierre = YRB_SIN_VALOR;  // a gap is read as it is
+  serie.Anadir(barras);
+  COsciladorEspia osc(&grafico, &serie);
+  osc.SetTotalDatos(serie.GetTotalDatos(0), 0);
+  auto app = orv::com::Make<OsciladorApp>(&osc);
+  app->SetAdministrador(&grafico);
+
+  // Every price member over every bar back (before the first, after the current, past the end),
+  // on the main input and on data that does not resolve, with the dates and times, CurrentBar and
+  // the indicator's value at each edge of the data.
+  auto lecturas = [&](long actual) {
+    std::vector<double> r;
+    app->SetCurrentBar(actual);
+    r.push_back(app->GetCurrentBar());
+    r.push_back(serie.GetCurrentBar());
+    r.push_back(osc.GetCurrentBar());
+    for (long id : {0L, 3L})
+      for (long b = -3; b <= 10; ++b) {
+        r.insert(r.end(), {app->Close(b, id), app->High(b, id), app->Low(b, id), app->Open(b, id),
+                           app->Volume(b, id), app->OpInt(b, id), app->GetPrice(9, b, id),
+                           static_cast<double>(app->Date(b, id)), static_cast<double>(app->Time(b, id))});
+        for (long linea : {0L, 1L, 2L}) r.push_back(app->GetIndicatorValue(id, b, linea));
+      }
+    for (long b : {-2L, -1L, 0L, 1L, actual, actual + 1})
+      for (long linea : {0L, 1L, 2L, 11L}) r.push_back(app->SetIndicatorValue(0.5 * b, linea, b));
+    return r;
+  };
+  const std::vector<long> actuales{-1, 0, 3, 5, 7, 8, 9};
+  std::vector<std::vector<double>> fuera, dentro;
+  for (long a : actuales) fuera.push_back(lecturas(a));
+  const std::vector<double> lineaFuera(osc.GetLinea(0), osc.GetLinea(0) + 8);
+  osc.LimpiarLineas();
+  app->EmpezarRango();
+  for (long a : actuales) dentro.push_back(lecturas(a));
+  const std::vector<double> lineaDentro(osc.GetLinea(0), osc.GetLinea(0) + 8);
+  for (std::size_t i = 0; i < actuales.size(); ++i) {
+    ASSERT_EQ(dentro[i].size(), fuera[i].size());
+    for (std::size_t k = 0; k < fuera[i].size(); ++k)
+      EXPECT_EQ(memcmp(&dentro[i][k], &fuera[i][k], sizeof(double)), 0)
+          << "bar " << actuales[i] << ", read " << k << ": " << dentro[i][k] << " against " << fuera[i][k];
+  }
+  EXPECT_EQ(lineaDentro, lineaFuera);
+
+  // The series changes in the range: a rewritten bar and a new one are read at once.
+  app->SetCurrentBar(7);
+  EXPECT_EQ(app->Close(0, 0), 17.0);
+  tagBARRA b = serie.GetBarra(7);
+  b.Cierre = 30;
+  serie.SetBarra(7, b);
+  EXPECT_EQ(app->Close(0, 0), 30.0);
+  b.Fecha = 20240109;
+  b.Cierre = 31;
+  serie.Anadir(b);
+  app->SetCurrentBar(8);
+  EXPECT_EQ(app->Close(0, 0), 31.0);
+  EXPECT_EQ(app->Close(1, 0), 30.0);
+  EXPECT_EQ(app->Close(9, 0), kNullValue);
+  EXPECT_EQ(app->SetIndicatorValue(1.0, 1, 0), S_OK);  // the new bar is within the data
+  app->TerminarRango();
+  EXPECT_EQ(app->Close(0, 0), 31.0);
 }
 
 TEST_F(AppBaseTest, StartBarIsTheLargestOffsetPlusTheStoredOne) {

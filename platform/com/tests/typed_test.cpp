@@ -160,4 +160,70 @@ TEST(Typed, RegisterSitesFollowTheObjectsClass) {
   for (const std::string& line : run.lines) EXPECT_EQ(line, run.lines[0]);
 }
 
+// Conditions that start with a bound member whose result is a whole number or a Boolean (`Not
+// APP.ShouldTerminate And i <= n`) run raw while the member answers raw: each prints what the
+// tree interpreter prints with the general object, on both objects and every engine, and on the
+// bytecode with the two objects in turn.
+TEST(Typed, ConditionsOnAMembersWholeNumberAnswerAsTheGeneralWay) {
+  const char* const cases[] = {
+      // The template's loop: stopped by True, not by 1 (Not 1 is -2, which And keeps true).
+      "  Dim i As Long, n As Long\n"
+      "  n = 6\n"
+      "  While Not APP.ShouldTerminate And i <= n\n"
+      "    If i = 2 Then APP.ShouldTerminate = 1\n"
+      "    If i = 4 Then APP.ShouldTerminate = True\n"
+      "    i = i + 1\n"
+      "  Wend\n"
+      "  Debug.Print i; APP.ShouldTerminate\n",
+      // Or, a member alone and under Not, Do loops and If, a register Boolean on the right.
+      "  Dim k As Long, b As Boolean\n"
+      "  APP.CurrentBar = 0\n"
+      "  Do Until APP.CurrentBar Or k >= 3\n    k = k + 1\n  Loop\n"
+      "  Debug.Print k\n"
+      "  APP.CurrentBar = 12\n"
+      "  If APP.CurrentBar And b Then Debug.Print \"and\" Else Debug.Print \"not and\"\n"
+      "  b = True\n"
+      "  If APP.CurrentBar And b Then Debug.Print \"and\" Else Debug.Print \"not and\"\n"
+      "  If Not APP.CurrentBar Then Debug.Print \"not\" Else Debug.Print \"not not\"\n"
+      "  APP.CurrentBar = -1\n"
+      "  If Not APP.CurrentBar Then Debug.Print \"not\" Else Debug.Print \"not not\"\n"
+      "  If APP.CurrentBar Then Debug.Print \"alone\"\n"
+      "  For k = 0 To 3\n"
+      "    If APP.Time(k) And k > 0 Then Debug.Print k;\n"
+      "    If Not APP.Time(k) Or k = 3 Then Debug.Print -k;\n"
+      "  Next\n"
+      "  Debug.Print\n",
+      // A member that fails inside the condition, trapped and not; Nothing in the variable.
+      "  On Error Resume Next\n"
+      "  If Not APP.Time(-1) And True Then Debug.Print \"taken\" Else Debug.Print \"else\"\n"
+      "  Debug.Print Err.Number\n"
+      "  Err.Clear\n"
+      "  Set APP = Nothing\n"
+      "  If Not APP.ShouldTerminate And 1 < 2 Then Debug.Print \"taken\"\n"
+      "  Debug.Print Err.Number\n"
+      "  On Error GoTo 0\n"
+      "  While APP.CurrentBar Or False\n  Wend\n",
+  };
+  for (const char* body : cases) {
+    const std::vector<std::string> reference = RunMain<GeneralApp>(body, Engine::Tree);
+    ASSERT_FALSE(reference.empty());
+    for (const std::string& line : reference) EXPECT_EQ(line.find("compile error"), std::string::npos) << line;
+    for (Engine e : {Engine::Bytecode, Engine::Untyped, Engine::Tree}) {
+      EXPECT_EQ(RunMain<TypedApp>(body, e), reference) << body << " engine " << int(e);
+      EXPECT_EQ(RunMain<GeneralApp>(body, e), reference) << body << " engine " << int(e);
+    }
+  }
+  // The loop's site bound to one class meets the other, twice.
+  const Alternated run = RunOnBothClassesInTurn(
+      "  Dim i As Long\n"
+      "  APP.ShouldTerminate = 0\n"
+      "  While Not APP.ShouldTerminate And i <= 3\n"
+      "    i = i + 1\n"
+      "    If i = 3 Then APP.ShouldTerminate = True\n"
+      "  Wend\n"
+      "  Debug.Print i\n");
+  ASSERT_EQ(run.lines.size(), 4u);
+  for (const std::string& line : run.lines) EXPECT_EQ(line, " 3 ");
+}
+
 }  // namespace
