@@ -61,7 +61,7 @@ ORV_VBA_INLINE Value FromRaw(const RawValue& r, RawKind kind) {
   Reg out{};
   if (toDouble && v.type() == VType::Double) out.d = v.RawDouble();
   else if (!toDouble && v.type() == VType::Long) out.l = v.RawLong();
-  else Raise(5, "Internal error: typed operation");
+  else Raise(5, "Error interno: operación tipada");
   return out;
 }
 
