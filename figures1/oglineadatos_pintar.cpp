@@ -67,12 +67,6 @@ bool EsTipoLinea(int nTipo) {
          nTipo == REP_VOLUMEN || nTipo == REP_PARABOLICO;
 }
 
-// Whether candles follow the day colours: the profile's "Bullish_Bearish_Candle_Default" of
-// section "Graficos" is 0 (its default).
-int VelasColorDiaPerfil() {
-  return orv::AppProfile().GetProfileInt("Graficos", "Bullish_Bearish_Candle_Default", 0) == 0 ? 1 : 0;
-}
-
 // The extremes and the last value of one field over bars b0..b1 of a line, read in place when the
 // source keeps the field as an array. FALSE when no bar has a value.
 bool ExtremosCampo(CFuenteDatos* pFuente, int nCampo, int nLinea, long b0, long b1, double& dMin, double& dMax,

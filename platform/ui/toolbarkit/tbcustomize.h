@@ -88,7 +88,8 @@ protected:
   void OnNew();
   void OnRename();
   void OnDelete();
-  void OnReset();
+  // The "reset" button; not the page's OnReset, which a cancelled sheet calls on every page.
+  void OnResetBar();
   DECLARE_MESSAGE_MAP()
 
 private:
@@ -125,7 +126,7 @@ private:
 
 class CustomizeToolsPage : public CPropertyPage {
 public:
-  explicit CustomizeToolsPage(CBCGToolbarCustomize* sheet);
+  CustomizeToolsPage();
 
 protected:
   BOOL OnInitDialog() override;
@@ -141,7 +142,6 @@ private:
   CBCGUserTool* Selected() const;
   void FillList(CBCGUserTool* select);
   void ShowFields();
-  CBCGToolbarCustomize* m_sheet;
   bool m_bFilling = false;
 };
 
@@ -168,7 +168,7 @@ public:
 
 protected:
   BOOL OnInitDialog() override;
-  void OnActivate();
+  void OnActivateWindow();
   void OnSave();
   void OnCloseWindows();
   void OnMinimize();
