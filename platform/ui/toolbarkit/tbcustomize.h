@@ -201,6 +201,13 @@ public:
   BOOL IsUserDefinedToolbars() const { return m_bUserDefinedToolbars; }
   // Opens the sheet modeless over the frame.
   virtual BOOL Create();
+  // A dialog's and a plain window's creation, as the sheet has them: overridden rather than brought
+  // in with a using-declaration, since the sheet's own Create takes no argument at all either.
+  BOOL Create(UINT nIDTemplate, CWnd* pParentWnd) override { return CPropertySheet::Create(nIDTemplate, pParentWnd); }
+  BOOL Create(const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle, const RECT& rect,
+              CWnd* pParentWnd, UINT nID, void* pContext) override {
+    return CPropertySheet::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext);
+  }
   CFrameWnd* GetParentFrame() const { return m_pParentFrame; }
   CBCGMDIFrameWnd* GetKitFrame() const { return DYNAMIC_DOWNCAST(CBCGMDIFrameWnd, m_pParentFrame); }
   BOOL IsAutoSetFromMenus() const { return m_bAutoSetFromMenus; }
