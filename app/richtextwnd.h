@@ -62,6 +62,7 @@ public:
 
   // Creates the window (see the top of this header); nonzero on success. The cursors are the
   // application's resources; no link cursor id takes the system's pointing hand.
+  using CWnd::Create;
   BOOL Create(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID, UINT nIdCursor = 0,
               UINT nIdCursorEnlace = 0);
   // Covers the parent's control `nIdControl`.

@@ -62,7 +62,6 @@ constexpr const char* kPreguntaDefectuoso2 =
 
 constexpr const char* kStreamComandos = "WksFile";
 constexpr int kBufferArchivo = 4096;
-constexpr DWORD kModoExclusivo = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 constexpr int kCamposPosicion = 11;
 
 // The document kinds whose windows belong in a workspace: charts, the information page, flow

@@ -90,7 +90,7 @@ void COGCanalRegresion::ConstruirPaginas() {
   }
   m_aAtributos.RemoveAll();
 
-  auto fila = [this](UINT etiqueta, int pagina, int tipo) {
+  auto fila = [](UINT etiqueta, int pagina, int tipo) {
     st_Atributo a;
     a.strEtiqueta = Texto(etiqueta);
     a.nPagina = pagina;

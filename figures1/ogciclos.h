@@ -93,7 +93,7 @@ public:
   void CalcularTracker(int nLinea) override;
 
   // ---- own ------------------------------------------------------------------------------------------
-  CString CrearCommand();
+  CString CrearCommand() override;
   int GetOrigenBarra() const { return m_nOrigen; }
   // Sets the origin (the previous one kept) and puts the first point on it.
   void SetOrigenBarra(int n);

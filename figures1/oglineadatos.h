@@ -118,7 +118,7 @@ public:
   // ---- command string ----------------------------------------------------------------------------
   // The object's own fields after the source's part (GetCommandFuenteDatos): band, fill, colours,
   // the special-representation parameters, and the internal id in document mode 4.
-  CString CrearCommand();
+  CString CrearCommand() override;
   // The source's parameters in order, one field per parameter chosen by its type.
   void GetCommandParametrosFD(CCmdGenerator* pCmd);
   // One parameter field of a command being read: fills the next parameter of the source's list.

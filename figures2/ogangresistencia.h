@@ -53,7 +53,7 @@ public:
   void SetGann();
   void SetLineasVelocidad();
 
-  CString CrearCommand();
+  CString CrearCommand() override;
 
   int GetTipo() const { return m_nTipo; }
   int GetVisibles() const { return m_nVisibles; }

@@ -34,7 +34,7 @@ public:
   void SetGann();
   void SetLineasVelocidad();
 
-  CString CrearCommand();
+  CString CrearCommand() override;
 
   int GetTipo() const { return m_nTipo; }
 

@@ -71,7 +71,7 @@ public:
   void OnAceptarEP(UINT nId, LPARAM lParam) override;
   void Dibujar(CDC* pDC, CPoint p1, CPoint p2) override;
   void CrearRegion(CPoint p1, CPoint p2) override;
-  CString CrearCommand();
+  CString CrearCommand() override;
   // The number format: none of decimals with a symbol, two without.
   CString Formato();
 
@@ -100,7 +100,7 @@ public:
   void OnAceptarEP(UINT nId, LPARAM lParam) override;
   void Dibujar(CDC* pDC, CPoint p1, CPoint p2) override;
   void CrearRegion(CPoint p1, CPoint p2) override;
-  CString CrearCommand();
+  CString CrearCommand() override;
   // The texts of the labels for two prices in a number format: difference (upper - lower), rise
   // and fall in percent ("—" in place of the number when the smaller price is 0).
   static CString TextoDiferencia(const CString& formato, double dSuperior, double dInferior);
@@ -136,7 +136,7 @@ public:
   void Dibujar(CDC* pDC, CPoint p1, CPoint p2) override;
   void DibujarXOR(CDC* pDC, CPoint p1, CPoint p2) override;
   void CrearRegion(CPoint p1, CPoint p2) override;
-  CString CrearCommand();
+  CString CrearCommand() override;
   virtual void PutAngulo(double dGrados);
   virtual double GetAngulo();
   // The angle of the segment p1-p2 on the screen, in radians: atan2(y1 - y2, |x1 - x2|).
@@ -174,7 +174,7 @@ public:
   // The line's alerts: its price.
   int TieneAlertas() override { return 1; }
   double ObtenerValorPrecio(int nLinea) override;
-  CString CrearCommand();
+  CString CrearCommand() override;
 
   BOOL m_bEtiqueta = TRUE;
 

@@ -49,6 +49,7 @@ public:
   // The distance measured now from both lines' first chart points, with the stored sign.
   double GetDistancia();
   double GetDistanciaGuardada() const { return m_dDistancia; }
+  using COGLinea::SetPuntos;
   void SetPuntos(CDC* pDC, CPoint p1, CPoint p2);
   void DibujarEx(CDC* pDC, CPoint p1, CPoint p2);
   void PasarPropiedades();

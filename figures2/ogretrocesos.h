@@ -52,7 +52,7 @@ public:
   void SetLineasVelocidad();
 
   // The object's own command fields.
-  CString CrearCommand();
+  CString CrearCommand() override;
 
   int GetTipo() const { return m_nTipo; }
   BOOL GetPrecios() const { return m_bPrecios; }

@@ -87,7 +87,7 @@ public:
 struct InicioPaseo {
   double ultimoCierre = 0;  // <= 0: a price chosen from the code and kind as the generator does
   bool hayDia = false;      // dia holds the present day so far (its close is ultimoCierre)
-  tagBARRA dia;
+  tagBARRA dia{};
   double cierreAnterior = 0;  // the close before that day (hayDia)
 };
 // The start of a walk from a daily bar file, whose bar of the date `hoy` (YYYYMMDD) is the day so

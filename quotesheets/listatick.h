@@ -104,6 +104,10 @@ public:
   // ---- sorting and keys ----------------------------------------------------------------------------------
   void OnTH_DClicked(int col, long row, RECT* rect, POINT* point, BOOL processed) override;
   int OnSortEvaluate(CUGCell* cell1, CUGCell* cell2, int flags) override;
+protected:
+  using CGridTabla::OnKeyDown;
+
+public:
   void OnKeyDown(UINT* vcKey, BOOL processed) override;
   void OnCharDown(UINT* vcKey, BOOL processed) override;
   void OnCB_LClicked(int updn, RECT* rect, POINT* point, BOOL processed) override;

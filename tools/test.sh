@@ -6,12 +6,15 @@
 #                              environment's locale and under a Spanish desktop's (es_ES.UTF-8,
 #                              decimal comma), which must change no number the program stores,
 #                              exchanges or reads; then, in a second tree
-#                              (build-asan/) built with gcc's address and undefined-behaviour
+#                              (build-asan/) built with clang and its address and undefined-behaviour
 #                              sanitizers, the tests of the libraries that start threads or read
-#                              files, from base up to the data-server feed (what CI runs)
-#   tools/test.sh --sanitize   the whole suite in build-asan/
-#   tools/test.sh --tsan       a third tree (build-tsan/) with ThreadSanitizer, and the tests of the
-#                              libraries that start threads
+#                              files, from base up to the data-server feed, and the replay of the
+#                              fuzz targets whose readers live in them (what CI runs): so every
+#                              change meets both compilers, and clang's errors and warnings (the
+#                              fuzz tree's compiler) show in CI
+#   tools/test.sh --sanitize   the whole suite in build-asan/ (clang)
+#   tools/test.sh --tsan       a third tree (build-tsan/) built with gcc and ThreadSanitizer, and
+#                              the tests of the libraries that start threads
 #
 # Under a sanitizer a fault stops the program that meets it (a leak at its exit too), so the test
 # fails with the sanitizer's report in its output. `ctest --test-dir build` runs the ordinary suite
@@ -53,12 +56,18 @@ fuzz_programs_in() {
   done < <(sed -n 's/^ *"\([a-z0-9]*\):\([a-z0-9,]*\)".*/\1:\2/p' "$root/tools/fuzz/CMakeLists.txt")
 }
 
-# Configures tree $1 with the sanitizers $2, builds the programs named after it (every one when
-# none is) and runs their tests (each test carries its program as its label).
+# Configures tree $1 with the sanitizers $2 and the C++ compiler $3 (clang++ or g++), builds the
+# programs named after it (every one when none is) and runs their tests (each test carries its
+# program as its label). A tree configured before with the other compiler is configured anew.
 sanitized_run() {
-  local build="$1" sanitize="$2" labels=()
-  shift 2
-  cmake -S "$root" -B "$build" -G Ninja -DORV_SANITIZE="$sanitize" -DORV_BUILD_BENCH=OFF >/dev/null
+  local build="$1" sanitize="$2" cxx="$3" cc labels=()
+  shift 3
+  cc="${cxx/%clang++/clang}"
+  cc="${cc/%g++/gcc}"
+  if [[ -f "$build/CMakeCache.txt" ]] && ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=.*/$cxx\$" "$build/CMakeCache.txt"; then
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+  fi
+  CC="$cc" CXX="$cxx" cmake -S "$root" -B "$build" -G Ninja -DORV_SANITIZE="$sanitize" -DORV_BUILD_BENCH=OFF >/dev/null
   if (($#)); then
     cmake --build "$build" --parallel "$(nproc)" --target "$@"
     labels=(-L "^($(IFS='|'; echo "$*"))\$")
@@ -97,14 +106,14 @@ case "$mode" in
       exit "$status"
     fi
     mapfile -t replays < <(fuzz_programs_in "${readers[@]}")
-    sanitized_run "$root/build-asan" address,undefined "${sanitized[@]/%/_tests}" "${replays[@]}"
+    sanitized_run "$root/build-asan" address,undefined clang++ "${sanitized[@]/%/_tests}" "${replays[@]}"
     ;;
   --sanitize)
     "$root/tools/install-packages.sh" "$root/tools/packages.txt" "$root/tools/escritorio/packages.txt"
-    sanitized_run "$root/build-asan" address,undefined
+    sanitized_run "$root/build-asan" address,undefined clang++
     ;;
   --tsan)
     "$root/tools/install-packages.sh" "$root/tools/packages.txt"
-    sanitized_run "$root/build-tsan" thread "${threaded[@]/%/_tests}"
+    sanitized_run "$root/build-tsan" thread g++ "${threaded[@]/%/_tests}"
     ;;
 esac

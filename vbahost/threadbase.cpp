@@ -344,7 +344,7 @@ bool CThreadBase::IniciarRuntime(const char* pszClaseApp, const orv::com::Interf
   if (progId.IsEmpty() || m_pApp == nullptr) return false;
   try {
     // One loader for the process: every worker that runs the same library shares its program.
-    static orv::vba::UserClassLoader cargador(orv::vba::ProjectCompiler(orv::com::CompileUserProject));
+    static orv::vba::UserClassLoader cargador{orv::vba::ProjectCompiler(orv::com::CompileUserProject)};
     orv::vba::UserClass clase = cargador.Load(static_cast<const char*>(progId));
     m_strProyectoVba = clase.projectName.c_str();
     m_pHost = std::make_unique<CHostTrabajo>(clase.projectName.c_str());

@@ -25,7 +25,6 @@ long GetBloqueosModulo() { return g_bloqueos.load(); }
 namespace {
 
 constexpr long kPrimerSolicitado = 10001;
-constexpr long kUltimaSerie = 10000;
 
 // The description of the exception being handled.
 std::string DescripcionActual() {

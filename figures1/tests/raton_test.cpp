@@ -403,7 +403,7 @@ TEST(HitSerie, ALineWithOneValuePerBar) {
 TEST(HitSerie, AfterAScrollTheLineWasNotDrawnFor) {
   Escena<> e;
   std::map<int, Precio> barras;
-  for (int i = 0; i < 12; ++i) barras[i] = {0, 0, 0, 100 + i, 0};
+  for (int i = 0; i < 12; ++i) barras[i] = {0, 0, 0, 100.0 + i, 0};
   e.Diario(12, barras);
   COGLineaDatos& serie = e.Crear(0);
   for (const int primera : {0, 5, 3}) {

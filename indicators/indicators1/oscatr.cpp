@@ -50,7 +50,7 @@ void COscATR::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     orv::Elementos(tr + desdeTR, lUltima - desdeTR + 1, [](auto hh, auto ll, auto ca) {
       using T = decltype(hh);
       const T r = orv::Mayor(orv::Mayor(orv::Absoluto(hh - ll), orv::Absoluto(ca - hh)), orv::Absoluto(ca - ll));
-      return orv::Elegir(orv::Marca(hh) | orv::Marca(ll) | orv::Marca(ca), orv::Cte<T>(YRB_SIN_VALOR), r);
+      return orv::Elegir(orv::Alguna(orv::Marca(hh), orv::Marca(ll), orv::Marca(ca)), orv::Cte<T>(YRB_SIN_VALOR), r);
     }, h + desdeTR, l + desdeTR, c + desdeTR - 1);
   } else {
     for (long b = desdeTR; b <= lUltima; ++b) tr[b] = orv::AmplitudVerdadera(H(b), L(b), C(b - 1));

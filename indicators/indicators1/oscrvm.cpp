@@ -43,7 +43,7 @@ void COscRVM::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   orv::Recorrer(primera, lUltima, r, [out, r](long desde, long hasta, const auto& A) {
     for (long b = desde; b <= hasta; ++b) {
       const double a = A(b), antes = A(b - r);
-      out[b] = (EsSinValor(a) | EsSinValor(antes) | (antes == 0.0)) ? YRB_SIN_VALOR : (a - antes) * 100.0 / antes;
+      out[b] = (AlgunoSinValor(a, antes) | (antes == 0.0)) ? YRB_SIN_VALOR : (a - antes) * 100.0 / antes;
     }
   }, media);
 }

@@ -59,7 +59,7 @@ void COscOBV::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
       }
       for (long b = d; b <= h; ++b) {
         const double c = C(b), cAnt = C(b - 1), v = V(b);
-        if (EsSinValor(c) | EsSinValor(cAnt) | EsSinValor(v)) {
+        if (AlgunoSinValor(c, cAnt, v)) {
           out[b] = YRB_SIN_VALOR;
           continue;
         }
@@ -116,7 +116,7 @@ void COscRCV::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   orv::Recorrer(primera, lUltima, n, [out, n](long desde, long hasta, const auto& V) {
     for (long b = desde; b <= hasta; ++b) {
       const double v = V(b), antes = V(b - n);
-      if (EsSinValor(v) | EsSinValor(antes))
+      if (AlgunoSinValor(v, antes))
         out[b] = YRB_SIN_VALOR;
       else
         out[b] = antes != 0.0 ? (v - antes) * 100.0 / antes : out[b - 1];
@@ -161,7 +161,7 @@ void COscIndiceVolumen::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     double indice = x;  // a local copy stays in a register; a store into the line could alias `x`
     for (long b = desde; b <= hasta; ++b) {
       const double c = C(b), cAnt = C(b - 1), v = V(b), vAnt = V(b - 1);
-      if (EsSinValor(c) | EsSinValor(cAnt) | EsSinValor(v) | EsSinValor(vAnt)) {
+      if (AlgunoSinValor(c, cAnt, v, vAnt)) {
         out[b] = YRB_SIN_VALOR;
         continue;
       }

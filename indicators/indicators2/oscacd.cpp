@@ -31,7 +31,7 @@ void COscACD::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     double acumulado = total;  // a local copy stays in a register; a store into the line could alias `total`
     for (long b = desde; b <= hasta; ++b) {
       const double c = C(b), h = H(b), l = L(b), v = V(b);
-      if (EsSinValor(c) | EsSinValor(h) | EsSinValor(l) | EsSinValor(v)) {
+      if (AlgunoSinValor(c, h, l, v)) {
         out[b] = YRB_SIN_VALOR;
         continue;
       }

@@ -62,7 +62,7 @@ void COscTRI::Calcular(long lPrimera, long lUltima, YrbModoEx) {
     // declining volume sum to 0 neither. (Zeros are rare there: a block holding one, or a product
     // so small that it reads 0, is summed exactly, window by window.)
     const auto sucio = [](double a, double d, double uv, double dv) {
-      return Sin(a) | Sin(d) | Sin(uv) | Sin(dv) | (d * uv * dv == 0.0);
+      return Alguno(Sin(a), Sin(d), Sin(uv), Sin(dv), d * uv * dv == 0.0);
     };
     PorBloques(
         desde, lUltima,
@@ -88,7 +88,7 @@ void COscTRI::Calcular(long lPrimera, long lUltima, YrbModoEx) {
           bool marca = false;
           for (long k = b - n + 1; k <= b; ++k) {
             const double a = A(k), d = D(k), uv = UV(k), dv = DV(k);
-            marca |= Sin(a) | Sin(d) | Sin(uv) | Sin(dv);
+            marca |= Alguno(Sin(a), Sin(d), Sin(uv), Sin(dv));
             sa += a, sd += d, suv += uv, sdv += dv;
           }
           out[b] = marca ? YRB_SIN_VALOR : Arms(sa, sd, suv, sdv);

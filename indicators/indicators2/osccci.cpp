@@ -68,7 +68,7 @@ void COscCCI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
       }
       for (; b <= h; ++b) {
         const double c = C(b), hi = H(b), l = L(b);
-        pTP[b] = (EsSinValor(c) | EsSinValor(hi) | EsSinValor(l)) ? YRB_SIN_VALOR : (c + hi + l) / 3.0;
+        pTP[b] = AlgunoSinValor(c, hi, l) ? YRB_SIN_VALOR : (c + hi + l) / 3.0;
       }
     }
   };

@@ -15,7 +15,7 @@ void Exponencial(const double* v, double* e, long n, long desde, long hasta) {
   const double k = 2.0 / static_cast<double>(n + 1);
   for (long b = desde; b <= hasta; ++b) {
     const double antes = e[b - 1], x = v[b];
-    e[b] = (EsSinValor(antes) | EsSinValor(x)) ? YRB_SIN_VALOR : antes + k * (x - antes);
+    e[b] = AlgunoSinValor(antes, x) ? YRB_SIN_VALOR : antes + k * (x - antes);
   }
 }
 
@@ -83,5 +83,5 @@ void COscCKO::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   Exponencial(acd, S, w, b, lUltima);
 
   double* out = GetLinea(0);
-  for (b = primera; b <= lUltima; ++b) out[b] = (EsSinValor(F[b]) | EsSinValor(S[b])) ? YRB_SIN_VALOR : F[b] - S[b];
+  for (b = primera; b <= lUltima; ++b) out[b] = AlgunoSinValor(F[b], S[b]) ? YRB_SIN_VALOR : F[b] - S[b];
 }

@@ -31,7 +31,7 @@ void COscMFI::ModificarParametros(st_variable* pValores) {
 namespace {
 
 double Tipico(double c, double h, double l) {
-  return (EsSinValor(c) | EsSinValor(h) | EsSinValor(l)) ? YRB_SIN_VALOR : (h + l + c) / 3.0;
+  return AlgunoSinValor(c, h, l) ? YRB_SIN_VALOR : (h + l + c) / 3.0;
 }
 
 // The index of bar b from the sums of its window's positive and negative flows: 100 - 100 / (p / q
@@ -55,7 +55,7 @@ enum class FLUJOS {
 // flow or +0.0 by a mask where the typical price rose or fell).
 FLUJOS FlujosSinMarcas(long desde, long hasta, const double* C, const double* H, const double* L, const double* V,
                        double* POS, double* NEG) {
-  if (EsSinValor(C[desde - 1]) | EsSinValor(H[desde - 1]) | EsSinValor(L[desde - 1])) return FLUJOS::MARCAS;
+  if (AlgunoSinValor(C[desde - 1], H[desde - 1], L[desde - 1])) return FLUJOS::MARCAS;
   const __m128d tres = _mm_set1_pd(3.0), marca = _mm_set1_pd(YRB_SIN_VALOR);
   __m128d anterior = _mm_set1_pd((H[desde - 1] + L[desde - 1] + C[desde - 1]) / 3.0);  // its high lane is read
   __m128d enPrecios = _mm_setzero_pd(), enFlujos = _mm_setzero_pd();
@@ -159,7 +159,7 @@ void COscMFI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
       sumaP.Hasta(pos, b, desde, n);
       sumaQ.Hasta(neg, b, desde, n);
       const double sp = sumaP.Suma(), sq = sumaQ.Suma();
-      out[b] = (EsSinValor(sp) | EsSinValor(sq)) ? YRB_SIN_VALOR : Indice(sp, sq, out, b);
+      out[b] = AlgunoSinValor(sp, sq) ? YRB_SIN_VALOR : Indice(sp, sq, out, b);
     }
   };
   // Bars a..b whose windows hold no marker: running sums, bar by bar over a short stretch.
@@ -207,8 +207,8 @@ void COscMFI::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
       double tAnt = d > s ? Tipico(C(d - 1), H(d - 1), L(d - 1)) : YRB_SIN_VALOR;
       for (long b = d; b <= h; ++b) {
         const double t = Tipico(C(b), H(b), L(b)), v = V(b);
-        const double mf = (EsSinValor(t) | EsSinValor(v)) ? YRB_SIN_VALOR : t * v;
-        if (EsSinValor(mf) | EsSinValor(tAnt)) {
+        const double mf = AlgunoSinValor(t, v) ? YRB_SIN_VALOR : t * v;
+        if (AlgunoSinValor(mf, tAnt)) {
           POS[b] = NEG[b] = YRB_SIN_VALOR;
         } else {
           POS[b] = t > tAnt ? mf : 0.0;

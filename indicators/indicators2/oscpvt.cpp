@@ -29,7 +29,7 @@ void COscPVT::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     double acumulado = total;  // a local copy stays in a register; a store into the line could alias `total`
     for (long b = desde; b <= hasta; ++b) {
       const double c = C(b), cAnt = C(b - 1), v = V(b);
-      if (EsSinValor(c) | EsSinValor(cAnt) | EsSinValor(v)) {
+      if (AlgunoSinValor(c, cAnt, v)) {
         out[b] = YRB_SIN_VALOR;
         continue;
       }

@@ -23,7 +23,7 @@ void COscSPD::Calcular(long lPrimera, long, YrbModoEx modo) {
   RecorrerPares(m_nCampo, [](auto x, auto y) {
     using namespace orv;
     using T = decltype(x);
-    return Elegir(Marca(x) | Marca(y), Cte<T>(YRB_SIN_VALOR), x - y);
+    return Elegir(Alguna(Marca(x), Marca(y)), Cte<T>(YRB_SIN_VALOR), x - y);
   });
 }
 

@@ -278,7 +278,7 @@ void COscBBD::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const orv::CVistaSerie sup(m_pBBL, 0, 1, desde, lUltima), inf(m_pBBL, 0, 2, desde, lUltima);
   orv::Elementos(GetLinea(0) + desde, lUltima - desde + 1, [](auto u, auto d) {
     using T = decltype(u);
-    return orv::Elegir(orv::Marca(u) | orv::Marca(d), orv::Cte<T>(YRB_SIN_VALOR), u - d);
+    return orv::Elegir(orv::Alguna(orv::Marca(u), orv::Marca(d)), orv::Cte<T>(YRB_SIN_VALOR), u - d);
   }, sup.Datos(), inf.Datos());
 }
 

@@ -43,8 +43,7 @@ void CambiosREI(long desde, long hasta, long a, long k, const LC& C, const LH& H
     const double h = H(b), l = L(b), ha = H(b - a), la = L(b - a);
     const double lb = L(b - k), lb1 = L(b - k - 1), hb = H(b - k), hb1 = H(b - k - 1);
     const double cb2 = C(b - k - 2), cb3 = C(b - k - 3);
-    if (bMarcas && (EsSinValor(h) | EsSinValor(l) | EsSinValor(ha) | EsSinValor(la) | EsSinValor(lb) |
-                    EsSinValor(lb1) | EsSinValor(hb) | EsSinValor(hb1) | EsSinValor(cb2) | EsSinValor(cb3))) {
+    if (bMarcas && AlgunoSinValor(h, l, ha, la, lb, lb1, hb, hb1, cb2, cb3)) {
       pN[b] = pR[b] = YRB_SIN_VALOR;
       continue;
     }

@@ -16,7 +16,7 @@ void COscRSC::Calcular(long lPrimera, long, YrbModoEx modo) {
   RecorrerPares(CAMPO_CIERRE, [](auto x, auto y) {
     using namespace orv;
     using T = decltype(x);
-    return Elegir(Marca(x) | Marca(y), Cte<T>(YRB_SIN_VALOR), Elegir(y == Cte<T>(0.0), Cte<T>(0.0), x / y));
+    return Elegir(Alguna(Marca(x), Marca(y)), Cte<T>(YRB_SIN_VALOR), Elegir(y == Cte<T>(0.0), Cte<T>(0.0), x / y));
   });
 }
 

@@ -46,7 +46,7 @@ void COscDMK::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const auto movimientos = [&](long desde, long hasta, const auto& H, const auto& L) {
     for (long b = desde; b <= hasta; ++b) {
       const double h = H(b), l = L(b), hAnt = H(b - 1), lAnt = L(b - 1);
-      if (EsSinValor(h) | EsSinValor(hAnt) | EsSinValor(l) | EsSinValor(lAnt)) {
+      if (AlgunoSinValor(h, hAnt, l, lAnt)) {
         pUP[b] = pDN[b] = YRB_SIN_VALOR;
         continue;
       }

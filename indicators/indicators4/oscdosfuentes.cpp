@@ -162,7 +162,7 @@ void COscDosFuentes::RestarReferencia(COscDosFuentes* pInterno) {
     orv::Elementos(out + desde, hasta - desde + 1, [v](auto x) {
       using namespace orv;
       using T = decltype(x);
-      return Elegir(Marca(x) | Marca(Cte<T>(v)), Cte<T>(YRB_SIN_VALOR), x - v);
+      return Elegir(Alguna(Marca(x), Marca(Cte<T>(v))), Cte<T>(YRB_SIN_VALOR), x - v);
     }, h + desde);
   }
   for (long b = std::max(desde, hasta + 1); b <= m_nFin; ++b) out[b] = YRB_SIN_VALOR;

@@ -47,6 +47,6 @@ void COscDPO::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   orv::MediasMovilesEn(cierre.Datos(), n, desde - o, lUltima - o, S + o);
   orv::Elementos(out + inicio, lUltima - inicio + 1, [](auto c, auto s) {
     using T = decltype(c);
-    return orv::Elegir(orv::Marca(c) | orv::Marca(s), orv::Cte<T>(YRB_SIN_VALOR), c - s);
+    return orv::Elegir(orv::Alguna(orv::Marca(c), orv::Marca(s)), orv::Cte<T>(YRB_SIN_VALOR), c - s);
   }, cierre.Datos() + (inicio - o), S + inicio - h - 1);
 }

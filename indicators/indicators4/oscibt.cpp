@@ -11,7 +11,7 @@ namespace {
 template <class T>
 T CambioDe(T x, T antes) {
   using namespace orv;
-  return Elegir(Marca(x) | Marca(antes) | (x == Cte<T>(0.0)), Cte<T>(0.0), (x - antes) * 100.0 / x);
+  return Elegir(Alguna(Marca(x), Marca(antes), x == Cte<T>(0.0)), Cte<T>(0.0), (x - antes) * 100.0 / x);
 }
 
 // The percentage change of a source's close at its bar k.

@@ -42,7 +42,7 @@ void COscIMB::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   auto momento = [](auto x, auto antes) {
     using namespace orv;
     using T = decltype(x);
-    return Elegir(Marca(x) | Marca(antes), Cte<T>(YRB_SIN_VALOR), x - antes);
+    return Elegir(Alguna(Marca(x), Marca(antes)), Cte<T>(YRB_SIN_VALOR), x - antes);
   };
   if (desde <= hasta) orv::Elementos(out + desde, hasta - desde + 1, momento, h + desde, h + desde - n + 1);
   auto valor = [&](long b) { return b >= 0 && b < total ? h[b] : YRB_SIN_VALOR; };

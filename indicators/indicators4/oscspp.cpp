@@ -22,7 +22,7 @@ void COscSPP::Calcular(long lPrimera, long, YrbModoEx modo) {
   RecorrerPares(m_nCampo, [](auto x, auto y) {
     using namespace orv;
     using T = decltype(x);
-    return Elegir(Marca(x) | Marca(y) | (x == Cte<T>(0.0)), Cte<T>(YRB_SIN_VALOR), (x - y) * 100.0 / x);
+    return Elegir(Alguna(Marca(x), Marca(y), x == Cte<T>(0.0)), Cte<T>(YRB_SIN_VALOR), (x - y) * 100.0 / x);
   });
   SituarBanda(1, GetIniIndexBar(), GetFinIndexBar(), m_dBanda);
 }

@@ -40,7 +40,7 @@ public:
       return;
     }
     const double x = get(entra), y = get(sale);
-    if (EsSinValor(x) | EsSinValor(y)) {
+    if (AlgunoSinValor(x, y)) {
       Entra(x);
       Sale(y);
     } else {

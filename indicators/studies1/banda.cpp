@@ -70,10 +70,11 @@ BOOL CEstBanda::EnSitio(const tagPROVEEDOR& p, CFuenteDatos* primaria, long desd
   using orv::Cte;
   using orv::Elegir;
   using orv::Marca;
+  using orv::Alguna;
   // A value of exactly 0, or a price without value, is shown as no value.
   auto guardar = [](auto precio, auto v) {
     using T = decltype(v);
-    return Elegir(Marca(precio) | (v == Cte<T>(0.0)), Cte<T>(YRB_SIN_VALOR), v);
+    return Elegir(Alguna(Marca(precio), v == Cte<T>(0.0)), Cte<T>(YRB_SIN_VALOR), v);
   };
   const long n = hasta - desde + 1;
   const double ancho = m_dAncho;
@@ -92,7 +93,7 @@ BOOL CEstBanda::EnSitio(const tagPROVEEDOR& p, CFuenteDatos* primaria, long desd
       if (alto == nullptr || bajo == nullptr) return FALSE;
       orv::Elementos(out + desde, n, [&](auto x, auto h, auto l) {
         using T = decltype(x);
-        return guardar(x, Elegir(Marca(h) | Marca(l), Cte<T>(0.0), x + (h - l)));
+        return guardar(x, Elegir(Alguna(Marca(h), Marca(l)), Cte<T>(0.0), x + (h - l)));
       }, precios + desde, alto + desde, bajo + desde);
       return TRUE;
     }

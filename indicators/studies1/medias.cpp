@@ -426,7 +426,7 @@ void CEstMMAplanada::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const double peso = m - 1.0, divisor = static_cast<double>(m);
   orv::Elementos(salida + desde, hasta - desde + 1, [peso, divisor](auto media, auto precio) {
     using T = decltype(media);
-    return orv::Elegir(orv::Marca(media) | orv::Marca(precio), orv::Cte<T>(YRB_SIN_VALOR), (peso * media + precio) / divisor);
+    return orv::Elegir(orv::Alguna(orv::Marca(media), orv::Marca(precio)), orv::Cte<T>(YRB_SIN_VALOR), (peso * media + precio) / divisor);
   }, salida + desde, v + desde);
 }
 
@@ -475,7 +475,7 @@ void CEstMMSUP::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (t > lUltima) return;
   orv::Elementos(out + t, lUltima - t + 1, [peso, dh](auto anterior, auto precio) {
     using T = decltype(anterior);
-    return orv::Elegir(orv::Marca(anterior) | orv::Marca(precio), orv::Cte<T>(YRB_SIN_VALOR), (peso * anterior + precio) / dh);
+    return orv::Elegir(orv::Alguna(orv::Marca(anterior), orv::Marca(precio)), orv::Cte<T>(YRB_SIN_VALOR), (peso * anterior + precio) / dh);
   }, w + t - h, v + t - o);
   // A value of exactly 0 is shown as no value: where the running value may be 0 the first-stage
   // mean is taken as the window formula gives it (the bound, and the roundings of values no larger

@@ -143,6 +143,10 @@ public:
   // Rows sort in Spanish dictionary order (case and accents second), the same on every machine.
   int OnSortEvaluate(CUGCell* cell1, CUGCell* cell2, int flags) override;
   void OnTH_DClicked(int col, long row, RECT* rect, POINT* point, BOOL processed) override;
+protected:
+  using CGridTabla::OnKeyDown;
+
+public:
   void OnKeyDown(UINT* vcKey, BOOL processed) override;
   int OnMenuStart(int col, long row, int section) override;
   void OnMenuCommand(int col, long row, int section, int item) override;

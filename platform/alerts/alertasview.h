@@ -29,6 +29,10 @@ class CGridAlertas : public CGridTabla {
 public:
   CGridAlertas(CAlertasView* pVista, int nTipo) : m_pVista(pVista), m_nTipo(nTipo) {}
   void OnSetup() override;
+protected:
+  using CGridTabla::OnKeyDown;
+
+public:
   void OnKeyDown(UINT* vcKey, BOOL processed) override;
   void OnMenuCommand(int col, long row, int section, int item) override;
   int GetTipo() const { return m_nTipo; }

@@ -237,7 +237,6 @@ private:
 
   CFile* m_pFile;
   UINT m_nMode;
-  bool m_bClosed = false;
   std::unique_ptr<BYTE[]> m_ownBuffer;
   BYTE* m_buf;
   std::size_t m_bufSize;

@@ -82,6 +82,10 @@ public:
 
   constexpr bool operator==(const SIZE& o) const { return cx == o.cx && cy == o.cy; }
   constexpr bool operator!=(const SIZE& o) const { return !(*this == o); }
+  // Two CSize compare without a conversion on either side: with the SIZE overloads alone, C++20's
+  // reversed candidate of `a == b` would be as good as the plain one.
+  constexpr bool operator==(const CSize& o) const { return *this == static_cast<const SIZE&>(o); }
+  constexpr bool operator!=(const CSize& o) const { return !(*this == o); }
   constexpr CSize& operator+=(SIZE o) {
     cx += o.cx;
     cy += o.cy;
@@ -129,6 +133,8 @@ public:
 
   constexpr bool operator==(const POINT& o) const { return x == o.x && y == o.y; }
   constexpr bool operator!=(const POINT& o) const { return !(*this == o); }
+  constexpr bool operator==(const CPoint& o) const { return *this == static_cast<const POINT&>(o); }
+  constexpr bool operator!=(const CPoint& o) const { return !(*this == o); }
   constexpr CPoint& operator+=(SIZE s) {
     Offset(s);
     return *this;
@@ -251,6 +257,8 @@ public:
 
   constexpr bool operator==(const RECT& r) const { return EqualRect(&r); }
   constexpr bool operator!=(const RECT& r) const { return !EqualRect(&r); }
+  constexpr bool operator==(const CRect& r) const { return EqualRect(&r); }
+  constexpr bool operator!=(const CRect& r) const { return !EqualRect(&r); }
   constexpr CRect& operator=(const RECT& r) {
     CopyRect(&r);
     return *this;

@@ -42,6 +42,7 @@ public:
 
   // Creates the bar (hidden unless dwStyle has WS_VISIBLE) with its empty list, as a child of
   // pParentWnd. FALSE when a window could not be made.
+  using CControlBar::Create;
   BOOL Create(const char* lpszWindowName, CWnd* pParentWnd, CSize sizeDefault, BOOL bHasGripper, UINT nID,
               DWORD dwStyle = WS_CHILD | CBRS_LEFT);
 

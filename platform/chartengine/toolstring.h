@@ -31,6 +31,7 @@ public:
 
   // Makes the (hidden) tool window, owned by pParent (may be null). FALSE when no window could
   // be made.
+  using CWnd::Create;
   BOOL Create(CWnd* pParent);
 
   // Replaces the lines (the title line first); the window is resized to them and repainted.

@@ -188,6 +188,10 @@ public:
   // A press on a row other than the remembered one moves the highlight there.
   void OnLClicked(int col, long row, int updn, RECT* rect, POINT* point, int processed) override;
   // Up, Down, Page Up and Page Down move the highlight with the current row.
+protected:
+  using CQV_Grid::OnKeyDown;
+
+public:
   void OnKeyDown(UINT* vcKey, BOOL processed) override;
 
   // Moves the highlight: the remembered row gets the row colour, `row` the highlight colour.

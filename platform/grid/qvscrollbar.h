@@ -18,6 +18,7 @@ public:
   explicit CQV_ScrollBar(BOOL vertical = TRUE);
   ~CQV_ScrollBar() override;
 
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   BOOL IsVertical() const { return m_vertical; }
 

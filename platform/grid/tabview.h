@@ -56,6 +56,7 @@ public:
   COXTabViewContainer();
   ~COXTabViewContainer() override;
 
+  using CWnd::Create;
   BOOL Create(CWnd* pParentWnd, CRect rect = CRect(0, 0, 0, 0), DWORD dwStyle = WS_CHILD | WS_VISIBLE,
               UINT nID = 0xE900);
 

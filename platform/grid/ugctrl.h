@@ -282,6 +282,11 @@ public:
   virtual void OnCB_LClicked(int updn, RECT* rect, POINT* point, BOOL processed);
   virtual void OnCB_RClicked(int updn, RECT* rect, POINT* point, BOOL processed);
   virtual void OnCB_DClicked(RECT* rect, POINT* point, BOOL processed);
+protected:
+  // The window's WM_KEYDOWN handler stays beside the grid's key notification of the same name.
+  using CWnd::OnKeyDown;
+
+public:
   virtual void OnKeyDown(UINT* vcKey, BOOL processed);
   virtual void OnCharDown(UINT* vcKey, BOOL processed);
   virtual void OnColChange(int oldcol, int newcol);

@@ -44,6 +44,7 @@ public:
   CUGEditBase();
   ~CUGEditBase() override;
 
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   void SetEditOwner(orv::grid::EditOwner* owner) { m_owner = owner; }
   orv::grid::EditOwner* GetEditOwner() const { return m_owner; }

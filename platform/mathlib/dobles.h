@@ -5,7 +5,7 @@
 //
 //   orv::Elementos(out, n, [](auto x, auto y) {
 //     using T = decltype(x);
-//     return orv::Elegir(orv::Marca(x) | orv::Marca(y), orv::Cte<T>(YRB_SIN_VALOR), x - y);
+//     return orv::Elegir(orv::Alguna(orv::Marca(x), orv::Marca(y)), orv::Cte<T>(YRB_SIN_VALOR), x - y);
 //   }, a, b);
 #pragma once
 
@@ -43,6 +43,15 @@ T Cte(double v) {
 // The no-value test: a bool for a double, a mask of lanes for two.
 inline bool Marca(double x) { return EsSinValor(x); }
 inline auto Marca(Doble2 x) { return x == Cte<Doble2>(YRB_SIN_VALOR); }
+
+// Whether any of the tests holds: a bool for doubles, a mask of lanes for two; no branch either way.
+template <class M, class... R>
+auto Alguna(M m, R... r) {
+  if constexpr (std::is_same_v<M, bool>)
+    return (static_cast<unsigned>(m) | ... | static_cast<unsigned>(r)) != 0;
+  else
+    return (m | ... | r);
+}
 
 // a where the test holds, b elsewhere (for two doubles both are computed).
 inline double Elegir(bool c, double a, double b) { return c ? a : b; }

@@ -111,7 +111,7 @@ template <bool Ponderada, unsigned vigilar, bool Rapida = false>
 double Sumas(const double* v, long n, long desde, long hasta, double divisor, double* out, std::vector<long>& dudosas,
              double r = 1.0) {
   // What a bar's value is made of its sum (with Rapida, of its weighted sum and its oldest value).
-  const auto valor = [v, n, divisor, r](double suma, long k) {
+  const auto valor = [=](double suma, long k) {
     if constexpr (Rapida) {
       const double primero = v[k - n + 1];
       return (primero + r * (suma - primero)) / divisor;

@@ -64,6 +64,7 @@ public:
 
   // ---- showing
   int DoModal() override;
+  using CPropertySheet::Create;
   BOOL Create(CWnd* pParentWnd = nullptr, DWORD dwStyle = static_cast<DWORD>(-1), DWORD dwExStyle = 0);
 
   // The control that edits part nParte of row nFila (parts count from 0 along the row's lines);

@@ -38,6 +38,7 @@ public:
 
   // Creates the window (a child of pParentWnd with the id nID) with its list and its arrows.
   // `rect` is the closed list with the arrows; the list opens below it.
+  using CWnd::Create;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
   CComboBox& GetLista() { return m_lista; }

@@ -43,6 +43,7 @@ public:
 
   // Creates the bar (hidden unless dwStyle has WS_VISIBLE) with its HTML view, as a child of
   // pParentWnd (the main frame). FALSE when a window could not be made.
+  using CControlBar::Create;
   BOOL Create(CWnd* pParentWnd, int nWidth, int nHeight, DWORD dwStyle, UINT nID = kIdVentana);
 
   void SetIDRedirect(const CString& strId) { m_strIdRedirect = strId; }

@@ -10,10 +10,6 @@
 #include <cstdlib>
 #include <cstdio>
 
-#ifndef ORV_SOURCE_DATA_DIR
-#error "the build gives the source tree's data folder (platform/utilkit/CMakeLists.txt)"
-#endif
-
 namespace {
 
 std::string WithSlash(std::string path) {
@@ -65,7 +61,7 @@ std::string ApplicationDataSource() {
     const std::string folder = NormalizeDirectory(env);
     if (DirectoryExists(folder)) return folder;
   }
-  if (DirectoryExists(ORV_SOURCE_DATA_DIR)) return WithSlash(ORV_SOURCE_DATA_DIR);
+  if (const std::string shipped = BuildSourceTree() + "/data/"; DirectoryExists(shipped)) return shipped;
   const std::string program = ProgramFolder();
   if (!program.empty()) {
     const std::string installed = FullPath(WithSlash(program) + "../share/orvantis/data/");

@@ -48,6 +48,10 @@ std::string NormalizeDirectory(std::string_view directory);
 // "$XDG_DATA_HOME/orvantis/" or "~/.local/share/orvantis/".
 std::string DefaultAppDirectory();
 
+// The folder of the source tree the program was built from, without a trailing '/'. The tests, the
+// developer tools and the benchmarks read the shipped files of data/ and tools/ through it.
+std::string BuildSourceTree();
+
 // The folder holding the files that a first start copies into the application directory: the
 // environment's ORV_DATA_DIR, else the data/ folder of the source tree the program was built from,
 // else "<folder of the program>/../share/orvantis/data/". Empty when none of them exists.

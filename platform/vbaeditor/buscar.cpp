@@ -64,7 +64,7 @@ CString& CDlgBuscarVba::UltimoTexto() {
 }
 
 CDlgBuscarVba::CDlgBuscarVba(CPanelCodigo& panel, bool bReemplazar, CWnd* pParent)
-    : CDialog(bReemplazar ? IDD_REEMPLAZAR_VBA : IDD_BUSCAR_VBA, pParent), m_panel(panel), m_bReemplazar(bReemplazar) {
+    : CDialog(bReemplazar ? IDD_REEMPLAZAR_VBA : IDD_BUSCAR_VBA, pParent), m_panel(panel) {
   (void)kRecursos;
 }
 

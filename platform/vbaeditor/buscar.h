@@ -44,7 +44,6 @@ private:
   CString Texto(UINT nID) const;
   void NoEncontrado();
   CPanelCodigo& m_panel;
-  bool m_bReemplazar;
 };
 
 class CDlgIrALinea : public CDialog {

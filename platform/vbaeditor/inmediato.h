@@ -18,6 +18,7 @@ class CPanelInmediato : public CWnd {
 public:
   static constexpr int kMaxLineas = 10000;
 
+  using CWnd::Create;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   void Anadir(const std::string& linea);
   void Anadir(const std::vector<std::string>& lineas);

@@ -47,6 +47,7 @@ public:
   CPanelCodigo() = default;
   ~CPanelCodigo() override;
 
+  using CWnd::Create;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
   // ---- the module

@@ -49,16 +49,6 @@ int Cuenta(double v, int defecto, int maximo) {
 
 double Leer(const double* p, long i) { return p != nullptr ? p[i] : YRB_SIN_VALOR; }
 
-// The price of bar i for a code 0 close, 1 high, 2 low, 3 open.
-double Precio(const tagBARRAS_REP& b, long i, int nCodigo) {
-  switch (nCodigo) {
-    case 1: return Leer(b.pMaximo, i);
-    case 2: return Leer(b.pMinimo, i);
-    case 3: return Leer(b.pApertura, i);
-    default: return Leer(b.pCierre, i);
-  }
-}
-
 int Acotar(double n) { return n <= 0.0 ? 0 : n >= INT_MAX / 2 ? INT_MAX / 2 : static_cast<int>(n); }
 
 }  // namespace

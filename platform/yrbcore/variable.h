@@ -53,5 +53,11 @@ inline constexpr double YRB_SIN_VALOR = 2147483647.0;
 
 // True when a value is the no-value marker.
 inline constexpr bool EsSinValor(double value) noexcept { return value == YRB_SIN_VALOR; }
+// True when any of the values is the no-value marker. Every value is compared, with no branch, as
+// the per-bar loops want.
+template <class... D>
+constexpr bool AlgunoSinValor(D... values) noexcept {
+  return ((values == YRB_SIN_VALOR) | ...);
+}
 // A value to draw or compute with: a finite number that is not the no-value marker.
 inline bool EsValor(double value) noexcept { return value != YRB_SIN_VALOR && std::isfinite(value); }

@@ -136,7 +136,7 @@ std::string RutaTabla(const std::string& nombre, std::string& ruta) {
     const std::string carpeta = dir + "Documentos/Tablas/";
     ruta = carpeta + nombre.substr(nombre.rfind('/') + 1);
     if (!orv::CreateDirectoryTree(carpeta) ||
-        !orv::CopyFile(std::string(ORV_SOURCE_DIR "/") + nombre, ruta, false))
+        !orv::CopyFile(orv::BuildSourceTree() + "/" + nombre, ruta, false))
       return "no se pudo copiar " + nombre + " a " + carpeta;
     return {};
   }

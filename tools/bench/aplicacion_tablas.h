@@ -21,9 +21,7 @@ namespace bench {
 
 inline std::string FuenteTablas(const std::string& relativo) {
   const char* raiz = std::getenv("ORV_SOURCE_DIR");
-  if (raiz) return std::string(raiz) + "/" + relativo;
-  // This file lies in <source>/tools/bench/.
-  return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / relativo).string();
+  return (raiz ? std::string(raiz) : orv::BuildSourceTree()) + "/" + relativo;
 }
 
 // `prefijo` names the temporary folder ("orv-tablas" gives /tmp/orv-tablas-XXXXXX); the

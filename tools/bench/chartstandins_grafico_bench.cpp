@@ -208,7 +208,8 @@ void BM_Cruz(benchmark::State& state) {
   const CRect d = g.motor->GetVentana(0)->GetRectDibujo();
   int i = 0;
   for (auto _ : state) {
-    g.motor->OnMouseMove(0, CPoint(d.left + 100 + (++i % 500), d.top + 100 + (i % 300)));
+    ++i;
+    g.motor->OnMouseMove(0, CPoint(d.left + 100 + (i % 500), d.top + 100 + (i % 300)));
     g.motor->DibujarCruz(&g.dc);
   }
   g.motor->SetMostrarCruz(FALSE);

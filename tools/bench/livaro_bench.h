@@ -1,4 +1,5 @@
-// What the benchmarks that run the data server share: the source tree's data files, a symbol
+// What the benchmarks that run the data server share: the source tree's data files (the tree the
+// build came from, or the one ORV_SOURCE_DIR names), a symbol
 // database of n made-up symbols, and the server on its own thread with its own bus object (as a
 // separate program would), noting when each tick step begins.
 #pragma once
@@ -6,6 +7,7 @@
 #include "base/thread.h"
 #include "ipc/scratchbus.h"
 #include "livaro/servidor.h"
+#include "utilkit/appdir.h"
 
 #include <algorithm>
 #include <chrono>
@@ -26,9 +28,7 @@ using Reloj = std::chrono::steady_clock;
 
 inline std::string Fuente(const std::string& relativo) {
   const char* raiz = std::getenv("ORV_SOURCE_DIR");
-  if (raiz) return std::string(raiz) + "/" + relativo;
-  // This file lies in <source>/tools/bench/.
-  return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / relativo).string();
+  return (raiz ? std::string(raiz) : orv::BuildSourceTree()) + "/" + relativo;
 }
 
 // Writes <dir>Datos/General/Simbolos.dat with `n` symbols made from the first default one: code

@@ -334,7 +334,7 @@ std::string AccionOpen(Contexto& ctx, const std::vector<std::string>& a) {
   if (ruta.rfind("tools/", 0) == 0) {
     const std::string carpeta = std::string(GetAppDirectory().View()) + "Documentos/";
     const std::string copia = carpeta + ruta.substr(ruta.rfind('/') + 1);
-    if (!orv::CreateDirectoryTree(carpeta) || !orv::CopyFile(std::string(ORV_SOURCE_DIR "/") + ruta, copia, false))
+    if (!orv::CreateDirectoryTree(carpeta) || !orv::CopyFile(orv::BuildSourceTree() + "/" + ruta, copia, false))
       return "no se pudo copiar " + ruta + " a " + carpeta;
     ruta = copia;
   } else if (!ruta.empty() && ruta.front() != '/') {

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "uso: %s [carpeta]\n", argv[0]);
     return 2;
   }
-  const std::string carpeta = argc == 2 ? argv[1] : std::string(ORV_SOURCE_DIR) + "/data/Datos/General/";
+  const std::string carpeta = argc == 2 ? argv[1] : orv::BuildSourceTree() + "/data/Datos/General/";
 
   std::string privada = (std::filesystem::temp_directory_path() / "orv-instrdata-XXXXXX").string();
   if (::mkdtemp(privada.data()) == nullptr) {

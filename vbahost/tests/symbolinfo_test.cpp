@@ -12,6 +12,14 @@ enum : long { vbSunday = 1, vbMonday = 2, vbTuesday = 3 };
 
 class SymbolInfoTest : public ::testing::Test {
 protected:
+  // A trading period from `apertura` to `cierre` (seconds of the day), the rest of its fields 0.
+  static st_intervalo Periodo(std::int32_t apertura, std::int32_t cierre) {
+    st_intervalo p{};
+    p.Apertura = apertura;
+    p.Cierre = cierre;
+    return p;
+  }
+
   void SetUp() override {
     principal = CSeriePrueba::Diaria(10);
     principal->SetCompresion(5);
@@ -19,11 +27,11 @@ protected:
     tagSIMBOLO& s = principal->simbolo;
     // Monday: one session 09:00-17:30; Tuesday: none; Sunday: 08:00-12:15 and 14:00-20:45.
     s.Sesiones[0].NumPeriodos = 1;
-    s.Sesiones[0].Periodos[0] = {9 * 3600, 17 * 3600 + 30 * 60};
+    s.Sesiones[0].Periodos[0] = Periodo(9 * 3600, 17 * 3600 + 30 * 60);
     s.Sesiones[1].NumPeriodos = 0;
     s.Sesiones[6].NumPeriodos = 2;
-    s.Sesiones[6].Periodos[0] = {8 * 3600, 12 * 3600 + 15 * 60};
-    s.Sesiones[6].Periodos[1] = {14 * 3600, 20 * 3600 + 45 * 60};
+    s.Sesiones[6].Periodos[0] = Periodo(8 * 3600, 12 * 3600 + 15 * 60);
+    s.Sesiones[6].Periodos[1] = Periodo(14 * 3600, 20 * 3600 + 45 * 60);
     osc = std::make_unique<COsciladorEspia>(&grafico, principal.get());
     app = orv::com::Make<OsciladorApp>(osc.get());
   }

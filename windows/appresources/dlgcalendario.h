@@ -22,7 +22,7 @@ public:
 protected:
   void OnSeleccion(NMHDR* pNMHDR, LRESULT* pResult);     // a day picked: the dialog ends with IDOK
   void OnCambioSeleccion(NMHDR* pNMHDR, LRESULT* pResult);
-  void OnSize(UINT nType, int cx, int cy);
+  void OnSize(UINT nType, int cx, int cy) override;
   DECLARE_MESSAGE_MAP()
 
 private:
@@ -45,7 +45,7 @@ public:
 
 protected:
   void DoDataExchange(CDataExchange* pDX) override;
-  int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
   DECLARE_MESSAGE_MAP()
 
 private:

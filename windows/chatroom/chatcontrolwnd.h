@@ -389,6 +389,7 @@ class CChatControlWnd : public CWnd {
   ~CChatControlWnd() override;
 
   // Makes our control (ClsidControlChat) and the wrapper window.
+  using CWnd::Create;
   virtual BOOL Create(const char* lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   // The same with a persistence file, a storage flag and a licence key: the control keeps no
   // persisted state and needs no licence, so only null, FALSE and null are accepted (anything

@@ -128,6 +128,7 @@ public:
   CToolBarFlor() = default;
   ~CToolBarFlor() override;
 
+  using CToolBar::CreateEx;
   BOOL CreateEx(CWnd* pBarra, DWORD dwCtrlStyle, DWORD dwStyle, CRect rcBorders, UINT nID);
   void Reinicia() { m_nUltimo = -1; }
   int GetUltimo() const { return m_nUltimo; }

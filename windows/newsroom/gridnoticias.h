@@ -51,6 +51,10 @@ public:
   void OnSetup() override;
   void OnRowChange(long oldrow, long newrow) override;
   void OnDClicked(int col, long row, RECT* rect, POINT* point, BOOL processed) override;
+protected:
+  using CGridTabla::OnKeyDown;
+
+public:
   void OnKeyDown(UINT* vcKey, BOOL processed) override;
   // Compares the keys of two rows' side-heading cells; a cell without a key sorts as the oldest.
   int OnSortEvaluate(CUGCell* cell1, CUGCell* cell2, int flags) override;

@@ -76,7 +76,9 @@ void CEnlaceTickerH::OnTicks(CArrayTick& ticks) {
     auto it = m_mostrados.find(codigo);
     if (it == m_mostrados.end()) {
       if (!m_pOwner->TieneCodigo(t.Simbolo)) continue;
-      it = m_mostrados.emplace(codigo, st_tick_mostrado{NombreDeCodigo(t.Simbolo)}).first;
+      st_tick_mostrado nuevo;
+      nuevo.strNombre = NombreDeCodigo(t.Simbolo);
+      it = m_mostrados.emplace(codigo, std::move(nuevo)).first;
     }
     st_tick_mostrado& m = it->second;
     switch (t.Campo) {

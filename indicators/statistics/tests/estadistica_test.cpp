@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr double kMarca = 2147483647.0;
-
 // The three trades of the worked example, results 0 of 10, -5 and 20:
 //   long, 1 contract,  20240102 bar 0 at 100   -> 20240104 bar 2 at 110    results 10, 10, 10
 //   short, 2 contracts, 20240105 bar 3 at 110  -> 20240106 bar 4 at 112.5  results -5, -2, -2.5

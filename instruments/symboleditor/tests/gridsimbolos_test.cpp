@@ -164,7 +164,7 @@ protected:
   void SetUp() override {
     ConRecursos::SetUp();
     ASSERT_TRUE(dir.ok());
-    const std::string general = std::string(ORV_SOURCE_DIR) + "/data/Datos/General/";
+    const std::string general = orv::test::SourceDir() + "/data/Datos/General/";
     for (const char* f : {"Vendors.txt", "Mercados.dat", "Simbolos.dat"}) {
       fs::create_directories(dir / "Datos/General");
       fs::copy_file(general + f, dir / (std::string("Datos/General/") + f));

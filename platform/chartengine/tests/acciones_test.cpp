@@ -285,11 +285,11 @@ TEST(ErroresVBA, LosErroresDeVariosHilosSeMuestranEnUnaCajaYSeVacian) {
   EXPECT_EQ(cajas.Count(), 0u) << "nothing to show";
   std::vector<std::thread> hilos;
   for (int h = 0; h < 4; ++h)
-    hilos.emplace_back([h, &errores] {
+    hilos.emplace_back([h] {
       for (int i = 0; i < 50; ++i) {
         CString e;
         e.Format("Hilo %d, error %d", h, i);
-        errores.Add(e);
+        CAdministradorGrafico::m_aVBAError.Add(e);
       }
     });
   for (auto& t : hilos) t.join();

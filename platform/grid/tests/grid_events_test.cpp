@@ -72,6 +72,7 @@ public:
   void OnSH_DClicked(int col, long row, RECT*, POINT*, BOOL) override { Add("SH_DClicked", col, row); }
   void OnCB_LClicked(int updn, RECT*, POINT*, BOOL) override { Add("CB_LClicked", updn); }
   void OnCB_DClicked(RECT*, POINT*, BOOL) override { Add("CB_DClicked"); }
+  using CUGCtrl::OnKeyDown;
   void OnKeyDown(UINT* key, BOOL) override {
     Add("KeyDown", static_cast<int>(*key));
     if (*key == consumeKey) *key = 0;

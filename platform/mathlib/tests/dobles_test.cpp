@@ -29,7 +29,7 @@ TEST(Dobles, AbsolutoYMayorComoLaBibliotecaEnLasDosVias) {
 
   const auto formula = [](auto a, auto b) {
     using T = decltype(a);
-    return orv::Elegir(orv::Marca(a) | orv::Marca(b), orv::Cte<T>(M), orv::Mayor(orv::Absoluto(a - b), orv::Absoluto(b)));
+    return orv::Elegir(orv::Alguna(orv::Marca(a), orv::Marca(b)), orv::Cte<T>(M), orv::Mayor(orv::Absoluto(a - b), orv::Absoluto(b)));
   };
   std::vector<double> out(n);
   orv::Elementos(out.data(), n, formula, x.data(), y.data());

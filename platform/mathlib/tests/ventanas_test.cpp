@@ -130,8 +130,9 @@ TEST(Ventanas, ZerosOfAWindowAlongARun) {
 TEST(Ventanas, WindowExtremesAreThoseOfAPlainSearch) {
   const std::vector<double> alto = Paseo(5000, 100.0, 2.0, 12345u), bajo = Paseo(5000, 90.0, 2.0, 777u);
   for (long n : {1L, 2L, 3L, 7L, 14L, 64L, 200L}) {
-    for (auto [desde, hasta] : {std::pair{n - 1, 4999L}, std::pair{n + 5, 4000L}, std::pair{4999L, 4999L},
-                                std::pair{4995L, 4999L}}) {
+    for (const auto& tramo : {std::pair{n - 1, 4999L}, std::pair{n + 5, 4000L}, std::pair{4999L, 4999L},
+                              std::pair{4995L, 4999L}}) {
+      const long desde = tramo.first, hasta = tramo.second;  // named, so that the lambda can take them
       long vistos = 0;
       orv::ExtremosMoviles(alto.data(), bajo.data(), n, desde, hasta, [&](long i, double mayor, double menor) {
         double ma = alto[static_cast<std::size_t>(i)], mb = bajo[static_cast<std::size_t>(i)];

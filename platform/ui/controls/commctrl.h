@@ -46,6 +46,7 @@ using PFNTVCOMPARE = PFNLVCOMPARE;
 class CTabCtrl : public CWnd {
   DECLARE_DYNAMIC(CTabCtrl)
 public:
+  using CWnd::Create;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   int GetItemCount() const;
   BOOL GetItem(int nItem, TCITEM* pTabCtrlItem) const;
@@ -69,6 +70,7 @@ public:
 class CListCtrl : public CWnd {
   DECLARE_DYNAMIC(CListCtrl)
 public:
+  using CWnd::Create;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   DWORD GetExtendedStyle() const;
   DWORD SetExtendedStyle(DWORD dwNewStyle);
@@ -117,6 +119,7 @@ public:
 class CTreeCtrl : public CWnd {
   DECLARE_DYNAMIC(CTreeCtrl)
 public:
+  using CWnd::Create;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   HTREEITEM InsertItem(const char* lpszItem, HTREEITEM hParent = TVI_ROOT, HTREEITEM hInsertAfter = TVI_LAST);
   BOOL DeleteItem(HTREEITEM hItem);
@@ -147,6 +150,7 @@ public:
 class CSpinButtonCtrl : public CWnd {
   DECLARE_DYNAMIC(CSpinButtonCtrl)
 public:
+  using CWnd::Create;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   // The up arrow moves towards nUpper (a range may run downwards). Default 100 to 0.
   void SetRange(short nLower, short nUpper);
@@ -166,6 +170,7 @@ public:
 class CProgressCtrl : public CWnd {
   DECLARE_DYNAMIC(CProgressCtrl)
 public:
+  using CWnd::Create;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   void SetRange(short nLower, short nUpper);
   void SetRange32(int nLower, int nUpper);
@@ -181,6 +186,7 @@ public:
 class CSliderCtrl : public CWnd {
   DECLARE_DYNAMIC(CSliderCtrl)
 public:
+  using CWnd::Create;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   int GetRangeMin() const;
   int GetRangeMax() const;
@@ -200,6 +206,7 @@ public:
 class CMonthCalCtrl : public CWnd {
   DECLARE_DYNAMIC(CMonthCalCtrl)
 public:
+  using CWnd::Create;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   // At `pt`, as large as the calendar needs (its minimum size).
   BOOL Create(DWORD dwStyle, const POINT& pt, CWnd* pParentWnd, UINT nID);
@@ -215,6 +222,7 @@ public:
 class CDateTimeCtrl : public CWnd {
   DECLARE_DYNAMIC(CDateTimeCtrl)
 public:
+  using CWnd::Create;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   BOOL GetTime(COleDateTime& timeDest) const;
   DWORD GetTime(LPSYSTEMTIME pTimeDest) const;
@@ -249,6 +257,7 @@ AnimationClip WorkingAnimation(QSize size = QSize(32, 32), int frames = 12, int 
 class CAnimateCtrl : public CWnd {
   DECLARE_DYNAMIC(CAnimateCtrl)
 public:
+  using CWnd::Create;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   // Opens the clip registered under nID (FALSE when none) and shows its first frame; with
   // ACS_AUTOPLAY it plays at once, repeating.
@@ -271,6 +280,7 @@ class CToolTipCtrl : public CWnd {
   DECLARE_DYNAMIC(CToolTipCtrl)
 public:
   // A hidden pop-up owned by pParentWnd's top-level window.
+  using CWnd::Create;
   BOOL Create(CWnd* pParentWnd, DWORD dwStyle = 0);
   // A tool: a whole window (null rect) or a rectangle of it, with its text.
   BOOL AddTool(CWnd* pWnd, const char* lpszText, LPCRECT lpRectTool = nullptr, UINT_PTR nIDTool = 0);
@@ -300,6 +310,7 @@ inline constexpr int TTDT_INITIAL = 3;
 class CReBarCtrl : public CControlBar {
   DECLARE_DYNAMIC(CReBarCtrl)
 public:
+  using CControlBar::Create;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   // A band (fMask says which fields count); the band's window becomes a child of the bar.
   // nBand -1 appends.
@@ -333,6 +344,7 @@ protected:
 class CReBar : public CReBarCtrl {
   DECLARE_DYNAMIC(CReBar)
 public:
+  using CReBarCtrl::Create;
   BOOL Create(CWnd* pParentWnd, DWORD dwCtrlStyle = RBS_BANDBORDERS,
               DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_TOP, UINT nID = 0xE804);
   // Adds a band with `pBar` (a child of the bar afterwards), an optional label and style; the
@@ -349,6 +361,7 @@ class CComboBoxEx : public CComboBox {
 public:
   CComboBoxEx();
   ~CComboBoxEx() override;
+  using CComboBox::Create;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   // iItem -1 appends. Returns the index.
   int InsertItem(const COMBOBOXEXITEM* pCBItem);

@@ -42,6 +42,7 @@ class CStatic : public CWnd {
   DECLARE_DYNAMIC(CStatic)
 public:
   CStatic() = default;
+  using CWnd::Create;
   BOOL Create(const char* lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xFFFF);
   // A picture for SS_BITMAP / SS_ICON statics; returns the previous one.
   HBITMAP__* SetBitmap(HBITMAP__* hBitmap);
@@ -54,6 +55,7 @@ class CButton : public CWnd {
   DECLARE_DYNAMIC(CButton)
 public:
   CButton() = default;
+  using CWnd::Create;
   BOOL Create(const char* lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   int GetCheck() const;  // BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE
   void SetCheck(int nCheck);
@@ -69,6 +71,7 @@ class CEdit : public CWnd {
   DECLARE_DYNAMIC(CEdit)
 public:
   CEdit() = default;
+  using CWnd::Create;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
   BOOL CanUndo() const;
@@ -113,6 +116,7 @@ class CComboBox : public CWnd {
   DECLARE_DYNAMIC(CComboBox)
 public:
   CComboBox() = default;
+  using CWnd::Create;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
   int GetCount() const;
@@ -154,6 +158,7 @@ class CListBox : public CWnd {
   DECLARE_DYNAMIC(CListBox)
 public:
   CListBox() = default;
+  using CWnd::Create;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
   int GetCount() const;

@@ -21,6 +21,7 @@ class CSeparatorLabel : public CWnd {
   DECLARE_DYNAMIC(CSeparatorLabel)
 public:
   CSeparatorLabel() = default;
+  using CWnd::Create;
   BOOL Create(const char* lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xFFFF);
   // Returns the previous colour.
   COLORREF SetTextColor(COLORREF colour);

@@ -209,6 +209,7 @@ public:
     return true;
   }
 
+  using ControlClass::SetText;
   bool SetText(int i, int sub, const QString& text) {
     QTreeWidgetItem* item = Item(i);
     if (!item || sub < 0 || sub >= std::max(1, ColumnCount())) return false;
@@ -217,6 +218,7 @@ public:
     Changed();
     return true;
   }
+  using ControlClass::Text;
   QString Text(int i, int sub) const {
     QTreeWidgetItem* item = Item(i);
     return item ? item->text(sub) : QString();
@@ -495,6 +497,7 @@ public:
   }
   UINT Count() const { return static_cast<UINT>(items_.size()); }
 
+  using ControlClass::SetText;
   bool SetText(HTREEITEM h, const QString& text) {
     QTreeWidgetItem* item = Find(h);
     if (!item) return false;

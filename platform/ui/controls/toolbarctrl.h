@@ -60,6 +60,7 @@ public:
   ~CToolBarCtrl() override;
 
   // dwStyle: the window styles and the TBSTYLE_* control styles.
+  using CControlBar::Create;
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
   // ---- buttons
@@ -220,7 +221,9 @@ public:
 
   // dwStyle: the window styles and the CBRS_* bar styles; dwCtrlStyle: the TBSTYLE_* styles;
   // rcBorders: the room left inside the bar around the buttons. The parent becomes the owner.
+  using CToolBarCtrl::Create;
   BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT nID = AFX_IDW_TOOLBAR);
+  using CToolBarCtrl::CreateEx;
   BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = TBSTYLE_FLAT,
                 DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect rcBorders = CRect(0, 0, 0, 0),
                 UINT nID = AFX_IDW_TOOLBAR);

@@ -68,6 +68,7 @@ public:
   ~CDialog() override;
 
   // ---- modeless
+  using CWnd::Create;
   virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
   BOOL CreateIndirect(const orv::DialogTemplate& dialogTemplate, CWnd* pParentWnd = nullptr);
 

@@ -112,6 +112,7 @@ public:
 
   int DoModal() override;
   // A modeless sheet (dwStyle -1: the usual pop-up with a caption, visible).
+  using CDialog::Create;
   BOOL Create(CWnd* pParentWnd = nullptr, DWORD dwStyle = static_cast<DWORD>(-1), DWORD dwExStyle = 0);
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;

@@ -110,6 +110,7 @@ CMDIChildWnd* MaximizedChild(CWnd* frame);
 class MenuBar : public CControlBar {
   DECLARE_DYNAMIC(MenuBar)
 public:
+  using CControlBar::Create;
   BOOL Create(CFrameWnd* pFrame);
   // The rectangle of top-level item `index` in client coordinates (empty when absent).
   CRect GetItemRect(int index) const;

@@ -104,6 +104,16 @@ public:
   virtual BOOL Create(const char* lpszClassName, const char* lpszWindowName,
                       DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, const RECT& rect = rectDefault,
                       CMDIFrameWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
+  // The frame's and the plain window's creation, as they are: overridden rather than brought in
+  // with using-declarations, since a call of two to six arguments would match more than one.
+  BOOL Create(const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle, const RECT& rect,
+              CWnd* pParentWnd, UINT nIDMenu, DWORD dwExStyle, CCreateContext* pContext) override {
+    return CFrameWnd::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nIDMenu, dwExStyle, pContext);
+  }
+  BOOL Create(const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle, const RECT& rect,
+              CWnd* pParentWnd, UINT nID, void* pContext) override {
+    return CFrameWnd::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext);
+  }
   // The parent is the MDI frame (the application's main window when null); the menu shown while
   // the child is active is its template's (or resource nIDResource's).
   BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,

@@ -28,6 +28,7 @@ public:
   CStatusBar();
   ~CStatusBar() override;
 
+  using CControlBar::Create;
   BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT nID = AFX_IDW_STATUS_BAR);
   // FALSE when an indicator's string is missing (the panes up to it are kept).
   BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);

@@ -71,6 +71,7 @@ public:
   ~CBCGColorBar() override;
 
   // A bar of colours that sends uiCommandID when one is chosen.
+  using CControlBar::Create;
   BOOL Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID, UINT uiCommandID, const std::vector<COLORREF>& colors,
               int nColumns);
   // The document colours under their caption (bSort: in the order of their hue).

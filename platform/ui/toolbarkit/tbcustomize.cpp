@@ -117,7 +117,7 @@ ON_BN_CLICKED(IDC_BCGBARS_VISIBLE, &CustomizeBarsPage::OnVisible)
 ON_BN_CLICKED(IDC_BCGBARS_NEW, &CustomizeBarsPage::OnNew)
 ON_BN_CLICKED(IDC_BCGBARS_RENAME, &CustomizeBarsPage::OnRename)
 ON_BN_CLICKED(IDC_BCGBARS_DELETE, &CustomizeBarsPage::OnDelete)
-ON_BN_CLICKED(IDC_BCGBARS_RESET, &CustomizeBarsPage::OnReset)
+ON_BN_CLICKED(IDC_BCGBARS_RESET, &CustomizeBarsPage::OnResetBar)
 END_MESSAGE_MAP()
 
 CustomizeBarsPage::CustomizeBarsPage(CBCGToolbarCustomize* sheet) : CPropertyPage(IDD_BCGBARS_PAGE), m_sheet(sheet) {}
@@ -219,7 +219,7 @@ void CustomizeBarsPage::OnDelete() {
   FillList();
 }
 
-void CustomizeBarsPage::OnReset() {
+void CustomizeBarsPage::OnResetBar() {
   auto* tb = DYNAMIC_DOWNCAST(CBCGToolBar, Selected());
   if (!tb || !tb->GetResourceID()) return;
   CString question;
@@ -377,8 +377,7 @@ ON_EN_CHANGE(IDC_BCGTOOLS_ARGUMENTS, &CustomizeToolsPage::OnFieldChange)
 ON_EN_CHANGE(IDC_BCGTOOLS_FOLDER, &CustomizeToolsPage::OnFieldChange)
 END_MESSAGE_MAP()
 
-CustomizeToolsPage::CustomizeToolsPage(CBCGToolbarCustomize* sheet)
-    : CPropertyPage(IDD_BCGTOOLS_PAGE), m_sheet(sheet) {}
+CustomizeToolsPage::CustomizeToolsPage() : CPropertyPage(IDD_BCGTOOLS_PAGE) {}
 
 BOOL CustomizeToolsPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
@@ -511,8 +510,8 @@ void BarNameDialog::OnOK() {
 // Windows
 
 BEGIN_MESSAGE_MAP(WindowsDialog, CDialog)
-ON_BN_CLICKED(IDC_BCGWINDOWS_ACTIVATE, &WindowsDialog::OnActivate)
-ON_LBN_DBLCLK(IDC_BCGWINDOWS_LIST, &WindowsDialog::OnActivate)
+ON_BN_CLICKED(IDC_BCGWINDOWS_ACTIVATE, &WindowsDialog::OnActivateWindow)
+ON_LBN_DBLCLK(IDC_BCGWINDOWS_LIST, &WindowsDialog::OnActivateWindow)
 ON_BN_CLICKED(IDC_BCGWINDOWS_SAVE, &WindowsDialog::OnSave)
 ON_BN_CLICKED(IDC_BCGWINDOWS_CLOSE, &WindowsDialog::OnCloseWindows)
 ON_BN_CLICKED(IDC_BCGWINDOWS_MINIMIZE, &WindowsDialog::OnMinimize)
@@ -555,7 +554,7 @@ std::vector<CMDIChildWnd*> WindowsDialog::SelectedChildren() const {
   return out;
 }
 
-void WindowsDialog::OnActivate() {
+void WindowsDialog::OnActivateWindow() {
   const std::vector<CMDIChildWnd*> chosen = SelectedChildren();
   if (chosen.empty()) return;
   if (chosen.front()->IsIconic()) chosen.front()->MDIRestore();
@@ -607,7 +606,7 @@ CBCGToolbarCustomize::CBCGToolbarCustomize(CFrameWnd* pWndParentFrame, BOOL bAut
   AddPage(&m_pageBars);
   AddPage(&m_pageCommands);
   if (Tools()) {
-    m_pTools = std::make_unique<orv::CustomizeToolsPage>(this);
+    m_pTools = std::make_unique<orv::CustomizeToolsPage>();
     AddPage(m_pTools.get());
   }
 }

@@ -88,7 +88,8 @@ protected:
   void OnNew();
   void OnRename();
   void OnDelete();
-  void OnReset();
+  // The "reset" button; not the page's OnReset, which a cancelled sheet calls on every page.
+  void OnResetBar();
   DECLARE_MESSAGE_MAP()
 
 private:
@@ -125,7 +126,7 @@ private:
 
 class CustomizeToolsPage : public CPropertyPage {
 public:
-  explicit CustomizeToolsPage(CBCGToolbarCustomize* sheet);
+  CustomizeToolsPage();
 
 protected:
   BOOL OnInitDialog() override;
@@ -141,7 +142,6 @@ private:
   CBCGUserTool* Selected() const;
   void FillList(CBCGUserTool* select);
   void ShowFields();
-  CBCGToolbarCustomize* m_sheet;
   bool m_bFilling = false;
 };
 
@@ -168,7 +168,7 @@ public:
 
 protected:
   BOOL OnInitDialog() override;
-  void OnActivate();
+  void OnActivateWindow();
   void OnSave();
   void OnCloseWindows();
   void OnMinimize();
@@ -201,6 +201,13 @@ public:
   BOOL IsUserDefinedToolbars() const { return m_bUserDefinedToolbars; }
   // Opens the sheet modeless over the frame.
   virtual BOOL Create();
+  // A dialog's and a plain window's creation, as the sheet has them: overridden rather than brought
+  // in with a using-declaration, since the sheet's own Create takes no argument at all either.
+  BOOL Create(UINT nIDTemplate, CWnd* pParentWnd) override { return CPropertySheet::Create(nIDTemplate, pParentWnd); }
+  BOOL Create(const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle, const RECT& rect,
+              CWnd* pParentWnd, UINT nID, void* pContext) override {
+    return CPropertySheet::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext);
+  }
   CFrameWnd* GetParentFrame() const { return m_pParentFrame; }
   CBCGMDIFrameWnd* GetKitFrame() const { return DYNAMIC_DOWNCAST(CBCGMDIFrameWnd, m_pParentFrame); }
   BOOL IsAutoSetFromMenus() const { return m_bAutoSetFromMenus; }

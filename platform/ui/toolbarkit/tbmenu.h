@@ -108,6 +108,8 @@ public:
   ~CBCGMenuBar() override;
 
   // The bar shows the frame's menu and hides the frame's plain menu bar.
+  using CBCGToolBar::Create;
+  using CBCGToolBar::CreateEx;
   BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT nID = AFX_IDW_MENUBAR) override;
   BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = TBSTYLE_FLAT, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP,
                 CRect rcBorders = CRect(1, 1, 1, 1), UINT nID = AFX_IDW_MENUBAR) override;

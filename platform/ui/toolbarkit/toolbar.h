@@ -182,7 +182,9 @@ public:
   CBCGToolBar();
   ~CBCGToolBar() override;
 
+  using CControlBar::Create;
   virtual BOOL Create(CWnd* pParentWnd, DWORD dwStyle = dwDefaultToolbarStyle, UINT nID = AFX_IDW_TOOLBAR);
+  using CControlBar::CreateEx;
   virtual BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = TBSTYLE_FLAT, DWORD dwStyle = dwDefaultToolbarStyle,
                         CRect rcBorders = CRect(1, 1, 1, 1), UINT nID = AFX_IDW_TOOLBAR);
   // Takes the buttons of tool-bar resource uiResID (its pictures join the image collection) and

@@ -10,6 +10,7 @@
 #include "symbols/simbolos.h"
 #include "testsupport/app_folders.h"
 #include "testsupport/grafico_prueba.h"
+#include "testsupport/source_dir.h"
 #include "yrbcore/fuentememoria.h"
 #include "yrbcore/tipos.h"
 
@@ -26,7 +27,7 @@ namespace {
 
 using orv::test::ReadFile;
 
-const std::string kComprometido = std::string(ORV_SOURCE_DIR) + "/data/Datos/General/Catalogo.dat";
+const std::string kComprometido = orv::test::SourceDir() + "/data/Datos/General/Catalogo.dat";
 
 class Catalogo : public orv::test::AppFolders {
 protected:

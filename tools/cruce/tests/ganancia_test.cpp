@@ -9,6 +9,7 @@
 #include "statistics/estadistica.h"
 #include "symbols/simbolos.h"
 #include "testsupport/app_folders.h"
+#include "testsupport/source_dir.h"
 #include "yrbcore/fuentememoria.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ TEST_F(GananciaCruce, GainLinesCountBarsWhileTheStatisticsCountClosedTrades) {
 // 30 and the gain line in points drawn below it.
 TEST_F(GananciaCruce, OnThePictureDataTheGainLineEndsAtTheStatisticsNetResult) {
   CAdmSimbolos simbolos;
-  ASSERT_EQ(simbolos.Load(ORV_SOURCE_DIR "/data/Datos/General/Simbolos.dat"), 1);
+  ASSERT_EQ(simbolos.Load((orv::test::SourceDir() + "/data/Datos/General/Simbolos.dat").c_str()), 1);
   const tagSIMBOLO* ibex = nullptr;
   for (const tagSIMBOLO& s : simbolos.GetItems())
     if (orv::GetTextField(s.Codigo) == CString("010001.IBEX")) ibex = &s;

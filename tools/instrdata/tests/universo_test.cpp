@@ -2,6 +2,7 @@
 
 #include "testsupport/app_folders.h"
 #include "testsupport/bytes.h"
+#include "testsupport/source_dir.h"
 #include "markets/textkey.h"
 #include "symbols/campos.h"
 #include "symbols/simbolosorvantis.h"
@@ -173,7 +174,7 @@ TEST_F(DefaultFiles, CommittedFilesAreWhatTheGeneratorWrites) {
   const std::string carpeta = App("Salida/");
   std::string error;
   ASSERT_TRUE(instrdata::Generar(carpeta, error)) << error;
-  const std::string datos = std::string(ORV_SOURCE_DIR) + "/data/Datos/General/";
+  const std::string datos = orv::test::SourceDir() + "/data/Datos/General/";
   for (const char* nombre : {"Mercados.dat", "Simbolos.dat", "Vendors.txt", "campos.txt", "Atomos.txt"}) {
     // Compared as a whole, so that a difference names the file rather than printing its bytes.
     EXPECT_TRUE(ReadFile(datos + nombre) == ReadFile(carpeta + nombre)) << nombre << ": run instrdata to bring data/ up to date";

@@ -339,9 +339,6 @@ TEST_F(ControlTest, ListBoxSortsSearchesByPrefixAndSelects) {
   EXPECT_EQ(list.GetCurSel(), 1);
   EXPECT_EQ(parent.Count(WM_COMMAND, 501, LBN_SELCHANGE), 1);
   // A double click on an item selects it and reports the double click.
-  CRect item;
-  const int h = list.SendMessage(LB_GETCOUNT) > 0 ? 1 : 0;
-  (void)h;
   input::DoubleClick(list, POINT{10, 5});
   EXPECT_EQ(list.GetCurSel(), 0);
   EXPECT_EQ(parent.Count(WM_COMMAND, 501, LBN_DBLCLK), 1);

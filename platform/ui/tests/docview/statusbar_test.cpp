@@ -14,6 +14,7 @@ namespace {
 class Barra : public CControlBar {
 public:
   CSize m_size;
+  using CControlBar::Create;
   BOOL Create(CFrameWnd* frame, DWORD style, UINT id, CSize size) {
     m_size = size;
     return CreateBar(WS_CHILD | WS_VISIBLE | style, frame, id);

@@ -254,9 +254,15 @@ TEST_F(KitDialogTest, TheCustomisationSheetShowsHidesAndResetsBars) {
   Log().clear();
   Press(sheet, IDHELP);
   EXPECT_EQ(Log(), std::vector<std::string>{"ayuda:1"});
-  // Closing ends the customisation; the sheet goes.
+  // Closing ends the customisation; the sheet goes. It resets no bar and asks nothing, also with a
+  // bar that has a resource to go back to selected in the bars page.
+  ASSERT_TRUE(sheet->SetActivePage(0));
+  list->SetCurSel(1);
+  Notify(&bars, list, LBN_SELCHANGE);
+  const auto preguntas = m_driver.Count();
   Press(sheet, IDCANCEL);
   orv::PumpPendingMessages();
+  EXPECT_EQ(m_driver.Count(), preguntas);
   EXPECT_EQ(CBCGToolbarCustomize::GetOpen(), nullptr);
   EXPECT_FALSE(CBCGToolBar::IsCustomizeMode());
 }
