@@ -60,11 +60,13 @@ fuzz_programs_in() {
 # programs named after it (every one when none is) and runs their tests (each test carries its
 # program as its label). A tree configured before with the other compiler is configured anew.
 sanitized_run() {
-  local build="$1" sanitize="$2" cxx="$3" cc labels=()
+  local build="$1" sanitize="$2" cxx="$3" cc want labels=()
   shift 3
   cc="${cxx/%clang++/clang}"
   cc="${cc/%g++/gcc}"
-  if [[ -f "$build/CMakeCache.txt" ]] && ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=.*/$cxx\$" "$build/CMakeCache.txt"; then
+  want="/$cxx"
+  [[ $cxx == g++ ]] && want="/[cg]++"  # a tree configured without CXX has gcc as c++
+  if [[ -f "$build/CMakeCache.txt" ]] && ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=.*$want\$" "$build/CMakeCache.txt"; then
     rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
   fi
   CC="$cc" CXX="$cxx" cmake -S "$root" -B "$build" -G Ninja -DORV_SANITIZE="$sanitize" -DORV_BUILD_BENCH=OFF >/dev/null
