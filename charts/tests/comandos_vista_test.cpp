@@ -393,9 +393,13 @@ TEST_F(VistaComandos, InsertChartFollowsTheTemplateRules) {
       EXPECT_EQ(acciones.back(), "CargarPlantilla 0 0");
       EXPECT_EQ(m_->plantillaLeida, Registro("7=plantilla;") + "|XYZ") << "the record and the data of the template";
     }
-    if (!c.carga) EXPECT_EQ(acciones.size(), 2u);
+    if (!c.carga) {
+      EXPECT_EQ(acciones.size(), 2u);
+    }
     EXPECT_EQ(ui_.Count(), c.caja ? 1u : 0u);
-    if (c.caja) EXPECT_EQ(ui_.LastText(), "No existe el fichero de la plantilla");
+    if (c.caja) {
+      EXPECT_EQ(ui_.LastText(), "No existe el fichero de la plantilla");
+    }
     // The one-shot keys were put back to the default ones before the insertion.
     if (c.puntual < 0) {
       EXPECT_EQ(static_cast<int>(orv::AppProfile().GetProfileInt("Inicio", "AbrirConPlantillaPuntual", -5)), c.abrir);

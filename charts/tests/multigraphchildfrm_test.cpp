@@ -235,7 +235,9 @@ TEST_F(MarcoTest, TheCloseConfirmationOfWorkspaceCharts) {
     perfil.WriteProfileInt("Graficos", "AskToClose", c.perfil);
     if (c.perfil < 0) perfil.WriteProfileString("Graficos", "AskToClose", nullptr);
     CMultiGraphDoc* doc = Nuevo();
-    if (c.standalone) ASSERT_TRUE(GuardarComo(doc, scratch_ / ("cerrar" + std::to_string(n) + ".cgd")));
+    if (c.standalone) {
+      ASSERT_TRUE(GuardarComo(doc, scratch_ / ("cerrar" + std::to_string(n) + ".cgd")));
+    }
     doc->SetModifiedFlag(FALSE);
     int preguntas = 0;
     CMultiGraphChildFrm::SetPreguntaCerrar([&](CWnd*) {

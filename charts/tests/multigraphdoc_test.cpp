@@ -353,7 +353,9 @@ TEST_F(GraficoDoc, ClosingDecisions) {
     SCOPED_TRACE(n);
     const std::string ruta = scratch_ / ("cierre" + std::to_string(n++) + ".cgd");
     CMultiGraphDoc* doc = Nuevo();
-    if (c.standalone) ASSERT_TRUE(GuardarComo(doc, ruta));
+    if (c.standalone) {
+      ASSERT_TRUE(GuardarComo(doc, ruta));
+    }
     const std::string antes = LeerStream(ruta, "MGDFile");
     Motor(doc, 0)->comando = "11=cambiado;";
     doc->SetModifiedFlag(c.modificado);
@@ -363,7 +365,9 @@ TEST_F(GraficoDoc, ClosingDecisions) {
     EXPECT_EQ(doc->CanCloseFrame(Marco(doc)), c.puedeCerrar);
     EXPECT_TRUE(doc->IsCerrando());
     EXPECT_EQ(ui_.Texts().size(), c.preguntas);
-    if (c.standalone) EXPECT_EQ(LeerStream(ruta, "MGDFile") != antes, static_cast<bool>(c.guardado));
+    if (c.standalone) {
+      EXPECT_EQ(LeerStream(ruta, "MGDFile") != antes, static_cast<bool>(c.guardado));
+    }
     wks_.operacion = 0;
     doc->SetModifiedFlag(FALSE);
     doc->OnCloseDocument();

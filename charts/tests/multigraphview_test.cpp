@@ -93,7 +93,9 @@ TEST_F(VistaTest, EachMessageReachesTheEngineAndAnswersAsTheProtocolSays) {
     SCOPED_TRACE(c.llamada + " / message " + std::to_string(c.msg));
     m->llamadas.clear();
     const LRESULT r = vista->SendMessage(c.msg, c.w, c.l);
-    if (c.msg != CMultiGraphView::MsgCambioOpcion()) EXPECT_EQ(r, c.resultado);
+    if (c.msg != CMultiGraphView::MsgCambioOpcion()) {
+      EXPECT_EQ(r, c.resultado);
+    }
     EXPECT_EQ(Ultima(m), c.llamada);
   }
   // The frame's activation reaches the active sheet.

@@ -547,7 +547,9 @@ TEST_F(SistemaTest, PagesWithAndWithoutParameters) {
       EXPECT_EQ(filas[FilaDe(*o, e)].nPagina, ajustes + 2) << e;
     const int rapida = FilaDe(*o, "Rápida");
     EXPECT_EQ(rapida >= 0, conParametros);
-    if (rapida >= 0) EXPECT_EQ(filas[rapida].nPagina, 1);
+    if (rapida >= 0) {
+      EXPECT_EQ(filas[rapida].nPagina, 1);
+    }
     const st_Atributo tres = filas[FilaDe(*o, "Slippages")];
     EXPECT_EQ(tres.nTipo, ATRIB_TRES_NUMEROS);
     EXPECT_EQ(tres.strCaption, "Comisión Agencia");

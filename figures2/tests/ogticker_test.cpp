@@ -42,8 +42,9 @@ TEST_F(TickerPanelTest, TheVisibleTradeCountComesFromTheProfileClamped) {
     int esperado;
   } casos[] = {{-1, 500}, {750, 750}, {0, 10}, {200000, 100000}};
   for (const Caso& c : casos) {
-    if (c.valor >= 0)
+    if (c.valor >= 0) {
       ASSERT_TRUE(orv::AppProfile().WriteProfileInt("Inicio", "OperacionesPosiciones", c.valor));
+    }
     COGTicker* panel = CrearTicker();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->GetTicker()->GetNumeroOperacionesVisibles(), c.esperado) << c.valor;

@@ -43,9 +43,15 @@ protected:
   void Escribir(const char* clave, const DWORD* tipo, const DWORD* numero, const std::vector<BYTE>* arcos) {
     CRegKey k;
     ASSERT_EQ(k.Create(HKEY_CURRENT_USER, clave), ERROR_SUCCESS);
-    if (tipo) ASSERT_EQ(k.SetDWORDValue("ArcType", *tipo), ERROR_SUCCESS);
-    if (numero) ASSERT_EQ(k.SetDWORDValue("ArcNum", *numero), ERROR_SUCCESS);
-    if (arcos) ASSERT_EQ(k.SetBinaryValue("Arcs", arcos->data(), static_cast<ULONG>(arcos->size())), ERROR_SUCCESS);
+    if (tipo) {
+      ASSERT_EQ(k.SetDWORDValue("ArcType", *tipo), ERROR_SUCCESS);
+    }
+    if (numero) {
+      ASSERT_EQ(k.SetDWORDValue("ArcNum", *numero), ERROR_SUCCESS);
+    }
+    if (arcos) {
+      ASSERT_EQ(k.SetBinaryValue("Arcs", arcos->data(), static_cast<ULONG>(arcos->size())), ERROR_SUCCESS);
+    }
   }
 
   // n doubles 1.5, 2.5, ... as little-endian bytes.

@@ -169,7 +169,9 @@ TEST_F(PaginasTest, WithASecretOnlyPathsThatBeginWithItAreAnswered) {
     SCOPED_TRACE(c.ruta);
     const std::string r = Pedir(s.Puerto(), "GET " + c.ruta + " HTTP/1.1\r\n\r\n");
     EXPECT_THAT(r, StartsWith(c.linea));
-    if (std::string(c.linea).find("404") != std::string::npos) EXPECT_THAT(r, Not(HasSubstr("Historia.")));
+    if (std::string(c.linea).find("404") != std::string::npos) {
+      EXPECT_THAT(r, Not(HasSubstr("Historia.")));
+    }
   }
 }
 

@@ -52,7 +52,7 @@ TEST(ArrayValorComunic, GetAtGivesACopy) {
   lista.Add(Valor(1));
   st_valor_comunic copia = lista.GetAt(0);
   copia.nIdBusqueda = 99;
-  EXPECT_EQ(lista.GetAt(0).nIdBusqueda, 1);
+  EXPECT_EQ(lista.GetAt(0).nIdBusqueda, 1) << "the copy holds " << copia.nIdBusqueda;
   // ElementAt reaches the stored record itself.
   lista.ElementAt(0).nIdBusqueda = 5;
   EXPECT_EQ(lista.GetAt(0).nIdBusqueda, 5);
@@ -142,7 +142,9 @@ TEST(ArrayValorComunic, ThreadsAddingAndRemovingAtOnceKeepTheListWhole) {
   EXPECT_LE(quedan, kVueltas);
   // The records left are the last ones added, in order.
   for (int i = 1; i < quedan; ++i) EXPECT_EQ(lista.GetAt(i).nIdBusqueda, lista.GetAt(i - 1).nIdBusqueda + 1);
-  if (quedan > 0) EXPECT_EQ(lista.GetAt(quedan - 1).nIdBusqueda, kVueltas - 1);
+  if (quedan > 0) {
+    EXPECT_EQ(lista.GetAt(quedan - 1).nIdBusqueda, kVueltas - 1);
+  }
 }
 
 // Two lists copied into each other from two threads at once never wait on each other.

@@ -139,8 +139,12 @@ TEST_P(CreacionFallida, LeavesTheProgramWithoutUserCodeAndTheRuntimeReleased) {
   EXPECT_EQ(app.GetHost().GetRuntime(), nullptr);
   EXPECT_EQ(g.vivos, 0);
   EXPECT_EQ(boxes_.Texts().size(), c.caja ? 1u : 0u);
-  if (c.caja) EXPECT_EQ(boxes_.History().back().request.caption, "Error");
-  if (c.componente != S_OK) EXPECT_EQ(g.llamadas.back(), "liberar");
+  if (c.caja) {
+    EXPECT_EQ(boxes_.History().back().request.caption, "Error");
+  }
+  if (c.componente != S_OK) {
+    EXPECT_EQ(g.llamadas.back(), "liberar");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, CreacionFallida,
@@ -174,7 +178,9 @@ TEST_P(IdlePorCuenta, RunsTheKindsOfTheCountAndStopsAtTheFirstThatWantsMore) {
   // manager's answer matters from 1 on.
   const BOOL mas = app.OnIdle(c.cuenta);
   EXPECT_EQ(g.idles, c.tipos);
-  if (c.cuenta > 0) EXPECT_EQ(mas, c.mas);
+  if (c.cuenta > 0) {
+    EXPECT_EQ(mas, c.mas);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -192,7 +192,9 @@ TEST_F(PersistenciaTest, LosParametrosDeLaFuenteVuelvenEnOrden) {
   pMedia->SetCommand(danado);
   EXPECT_DOUBLE_EQ(valor(0), 99);
   for (int i = 1; i < 9; ++i)
-    if (i != 5) EXPECT_DOUBLE_EQ(valor(i), esperados[i]) << i;
+    if (i != 5) {
+      EXPECT_DOUBLE_EQ(valor(i), esperados[i]) << i;
+    }
 }
 
 // A price series' special representation (point and figure, line break, boxes) travels in its

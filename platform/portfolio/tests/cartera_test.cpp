@@ -209,7 +209,9 @@ TEST(CarteraTextos, DatesAndTypedNumbers) {
   for (const Caso& k : casos) {
     double v = 0;
     EXPECT_EQ(NumeroDeTexto(k.texto, v), k.ok) << k.texto;
-    if (k.ok) EXPECT_DOUBLE_EQ(v, k.valor) << k.texto;
+    if (k.ok) {
+      EXPECT_DOUBLE_EQ(v, k.valor) << k.texto;
+    }
   }
 }
 

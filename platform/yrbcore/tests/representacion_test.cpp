@@ -222,8 +222,12 @@ TEST(Representacion, ParametersFallBackToDefaultsAndStayBounded) {
     EXPECT_NEAR(r.dCaja, c.esperado.dCaja, 1e-12);
     EXPECT_EQ(r.bPorcentual, c.esperado.bPorcentual);
     EXPECT_EQ(r.nPrecio, c.esperado.nPrecio);
-    if (c.tipo == REP_PUNTO_FIGURA) EXPECT_EQ(r.nInversion, c.esperado.nInversion);
-    if (c.tipo == REP_RUPTURA_LINEAS) EXPECT_EQ(r.nLineas, c.esperado.nLineas);
+    if (c.tipo == REP_PUNTO_FIGURA) {
+      EXPECT_EQ(r.nInversion, c.esperado.nInversion);
+    }
+    if (c.tipo == REP_RUPTURA_LINEAS) {
+      EXPECT_EQ(r.nLineas, c.esperado.nLineas);
+    }
   }
 }
 
@@ -299,7 +303,9 @@ TEST(Representacion, TailAfterATickEqualsAFullBuild) {
       Iguales(vivo, entera);
     }
     // With parameters of its own in force the ticks never moved them: each took only the tail.
-    if (!c.param.empty()) EXPECT_EQ(vivo.GetDatosRepresentacion()->GetReconstrucciones(), construcciones);
+    if (!c.param.empty()) {
+      EXPECT_EQ(vivo.GetDatosRepresentacion()->GetReconstrucciones(), construcciones);
+    }
     // A bar before the last one changed builds everything again.
     const long antes = vivo.GetDatosRepresentacion()->GetReconstrucciones();
     vivo.SetBarra(10, barras[11]);

@@ -453,7 +453,9 @@ TEST_F(VentanaChat, JoinsDuringAndAfterTheEnumerationAndLeavesMatchTheWholeNickn
     Disparar(Ev(kOnDelMember).Object(Canal("#Bolsa")).Text(c.sale));
     EXPECT_EQ(Miembros(bolsa), c.quedan);
     EXPECT_EQ(Lineas(bolsa).size(), lineas + (c.linea ? 1 : 0));
-    if (c.linea) EXPECT_EQ(Lineas(bolsa).back(), (LineaLog{"***** " + std::string(c.sale) + " **** ha salido del canal", kVerde}));
+    if (c.linea) {
+      EXPECT_EQ(Lineas(bolsa).back(), (LineaLog{"***** " + std::string(c.sale) + " **** ha salido del canal", kVerde}));
+    }
   }
   // A leave in an inactive channel highlights it.
   Miembros("#Soporte", {"tecnico"});

@@ -276,7 +276,9 @@ TEST_F(DireccionNoticia, TheSettingGivesTheBaseAndAnAddressWithoutSchemeGetsHttp
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.ajuste ? c.ajuste : "(none)");
-    if (c.ajuste) ASSERT_TRUE(orv::AppProfile().WriteProfileString("Noticias", "ServidorWeb", c.ajuste));
+    if (c.ajuste) {
+      ASSERT_TRUE(orv::AppProfile().WriteProfileString("Noticias", "ServidorWeb", c.ajuste));
+    }
     EXPECT_EQ(CDocumentoNoticias::DireccionNoticia(c.id), c.direccion);
   }
 }

@@ -60,7 +60,9 @@ TEST_F(ListaNoticias, FourColumnsWithTheirHeadingsWidthsAndGreyDateAndTime) {
     EXPECT_EQ(lista->GetColWidth(c), columnas[c].ancho);
     CUGCell def;
     lista->GetColDefault(c, &def);
-    if (c < 2) EXPECT_EQ(def.GetBackColor(), 0xF0F0F0u);
+    if (c < 2) {
+      EXPECT_EQ(def.GetBackColor(), 0xF0F0F0u);
+    }
   }
 }
 

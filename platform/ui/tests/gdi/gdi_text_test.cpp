@@ -230,7 +230,9 @@ protected:
     for (const char* when : {"first sight", "second sight", "from the cache"}) {
       const std::size_t hits = orv::textcache::Hits();
       EXPECT_TRUE(Draw(fonts, texts) == reference) << when;
-      if (std::string(when) != "first sight") EXPECT_GT(orv::textcache::Hits(), hits) << when;
+      if (std::string(when) != "first sight") {
+        EXPECT_GT(orv::textcache::Hits(), hits) << when;
+      }
     }
   }
 };
