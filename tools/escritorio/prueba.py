@@ -126,7 +126,9 @@ class Prueba:
     # ---- the user's session
 
     def arrancar(self):
-        self.d = Escritorio(self.carpeta)
+        # A start after the program ended comes up on the same desktop.
+        if self.d is None:
+            self.d = Escritorio(self.carpeta)
         self.programa = self.d.lanzar([os.path.abspath(self.args.programa)], env=self.entorno,
                                       salida=os.path.join(self.carpeta, "orvantis.log"))
         self.principal = self.d.esperar_ventana(PRINCIPAL, 60)
