@@ -1,7 +1,10 @@
 // The texts of compile errors, as a Spanish host of the language shows them.
 #include "vba/compile_text.h"
 
+#include "base/strtable.h"
+
 #include <cstddef>
+#include <vector>
 
 namespace orv::vba {
 
@@ -128,19 +131,13 @@ static_assert(TablaCompleta(), "kTextos has one entry per CompileMessage, in the
 }  // namespace
 
 std::string CompileText(CompileMessage message, std::initializer_list<std::string_view> args) {
-  std::string_view text = kTextos[std::size_t(message)].text;
-  std::string out;
-  out.reserve(text.size() + 32);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
-      std::size_t k = std::size_t(text[i + 1] - '1');
-      if (k < args.size()) out += *(args.begin() + k);
-      ++i;
-      continue;
-    }
-    out += text[i];
-  }
-  return out;
+  // The arguments as terminated texts for the framework's %1..%9 substitution.
+  std::vector<std::string> textos(args.begin(), args.end());
+  std::vector<const char*> punteros;
+  for (const std::string& t : textos) punteros.push_back(t.c_str());
+  CString out;
+  AfxFormatStrings(out, kTextos[std::size_t(message)].text, punteros.data(), static_cast<int>(punteros.size()));
+  return std::string(out.View());
 }
 
 }  // namespace orv::vba
