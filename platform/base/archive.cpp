@@ -206,7 +206,7 @@ DWORD_PTR CArchive::ReadCount() {
 
 // ---- strings ---------------------------------------------------------------------------------
 
-void CArchive::WriteStringBytes(const char* data, std::size_t length) {
+void CArchive::WriteStringLength(std::size_t length) {
   if (length < 0xFF) {
     *this << static_cast<BYTE>(length);
   } else if (length < 0xFFFE) {
@@ -215,7 +215,28 @@ void CArchive::WriteStringBytes(const char* data, std::size_t length) {
     if (length > 0xFFFFFFFEu) Throw(CArchiveException::badIndex);
     *this << static_cast<BYTE>(0xFF) << static_cast<WORD>(0xFFFF) << static_cast<DWORD>(length);
   }
+}
+
+void CArchive::WriteStringBytes(const char* data, std::size_t length) {
+  WriteStringLength(length);
   Write(data, static_cast<UINT>(length));
+}
+
+void CArchive::WriteText(std::string_view utf8) {
+  if (orv::FitsCp1252(utf8)) {
+    const std::string bytes = orv::Utf8ToCp1252(utf8);
+    WriteStringBytes(bytes.data(), bytes.size());
+    return;
+  }
+  const std::u16string units = orv::Utf8ToUtf16(utf8);
+  *this << static_cast<BYTE>(0xFF) << static_cast<WORD>(0xFFFE);
+  WriteStringLength(units.size());
+  std::string raw(2 * units.size(), '\0');
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    raw[2 * i] = static_cast<char>(units[i] & 0xFF);
+    raw[2 * i + 1] = static_cast<char>(units[i] >> 8);
+  }
+  Write(raw.data(), static_cast<UINT>(raw.size()));
 }
 
 ULONGLONG CArchive::ReadStringLength(bool& wide) {
@@ -241,14 +262,12 @@ ULONGLONG CArchive::ReadStringLength(bool& wide) {
 }
 
 CArchive& CArchive::operator<<(const CString& s) {
-  const std::string bytes = orv::Utf8ToCp1252(s.View());
-  WriteStringBytes(bytes.data(), bytes.size());
+  WriteText(s.View());
   return *this;
 }
 
 CArchive& CArchive::operator<<(const char* psz) {
-  const std::string bytes = orv::Utf8ToCp1252(psz ? psz : "");
-  WriteStringBytes(bytes.data(), bytes.size());
+  WriteText(psz ? psz : "");
   return *this;
 }
 

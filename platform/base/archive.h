@@ -9,9 +9,10 @@
 //   count        WORD, or 0xFFFF followed by a DWORD when the count is 0xFFFF or more.
 //   CString      (also `ar << "text"`) the text is converted to Windows-1252; then its length:
 //                a BYTE when below 255; else BYTE 0xFF and a WORD when below 0xFFFE; else
-//                BYTE 0xFF, WORD 0xFFFF and a DWORD; then the bytes, no terminator. Loading also
-//                accepts the wide form: BYTE 0xFF, WORD 0xFFFE, a new length in the same three
-//                forms, and that many UTF-16 code units.
+//                BYTE 0xFF, WORD 0xFFFF and a DWORD; then the bytes, no terminator. A text with a
+//                character Windows-1252 has no byte for is stored in the wide form instead, so
+//                nothing is lost: BYTE 0xFF, WORD 0xFFFE, a new length in the same three forms,
+//                and that many UTF-16 code units (little-endian).
 //   objects      WORD 0x0000 for null; a new class: 0xFFFF, WORD schema, WORD name length, the
 //                name, then the object; a known class: WORD 0x8000|class index, then the object;
 //                an object already stored: WORD object index. Classes and objects are numbered
@@ -35,6 +36,7 @@
 #include <bit>
 #include <concepts>
 #include <cstring>
+#include <string_view>
 #include <memory>
 #include <type_traits>
 #include <unordered_map>
@@ -173,7 +175,9 @@ public:
   }
 
   // Byte-level access (used by the string and variant forms).
+  void WriteStringLength(std::size_t length);  // the three length forms
   void WriteStringBytes(const char* data, std::size_t length);  // length prefix + bytes
+  void WriteText(std::string_view utf8);  // Windows-1252 when it holds the text, else the wide form
   // Reads a string-form length; `wide` tells whether UTF-16 code units follow.
   ULONGLONG ReadStringLength(bool& wide);
 

@@ -137,6 +137,20 @@ std::string Utf8ToCp1252(std::string_view utf8) {
   return out;
 }
 
+bool FitsCp1252(std::string_view utf8) {
+  const char* p = utf8.data() + AsciiPrefix(utf8);
+  const char* const end = utf8.data() + utf8.size();
+  while (p < end) {
+    if (static_cast<unsigned char>(*p) < 0x80) {
+      ++p;
+      continue;
+    }
+    const char32_t cp = DecodeUtf8(p, end);
+    if (cp != kInvalidUtf8 && CodePointToCp1252(cp) < 0) return false;
+  }
+  return true;
+}
+
 std::u16string Utf8ToUtf16(std::string_view utf8) {
   std::u16string out;
   out.reserve(utf8.size());

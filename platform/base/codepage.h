@@ -39,6 +39,10 @@ inline constexpr char32_t kInvalidUtf8 = static_cast<char32_t>(-1);
 // Appends the UTF-8 form of a code point (cp <= 0x10FFFF, not a surrogate).
 void AppendUtf8(std::string& out, char32_t cp);
 
+// True when every well-formed code point of the text has a Windows-1252 byte (ill-formed sequences,
+// which no form keeps, do not count against it).
+bool FitsCp1252(std::string_view utf8);
+
 // True when every byte is below 0x80.
 bool IsAscii(std::string_view text);
 

@@ -192,6 +192,32 @@ TEST(Archive, ReadsTheWideStringForm) {
   }
 }
 
+TEST(Archive, ATextWindows1252CannotHoldIsStoredWideAndComesBackWhole) {
+  std::string longText;
+  for (int i = 0; i < 300; ++i) longText += "Ω";
+  Bytes longBytes = {0xFF, 0xFE, 0xFF, 0xFF, 0x2C, 0x01};
+  for (int i = 0; i < 300; ++i) longBytes.insert(longBytes.end(), {0xA9, 0x03});
+  struct Case {
+    std::string text;
+    Bytes bytes;
+  } cases[] = {
+      {"Ω", {0xFF, 0xFE, 0xFF, 0x01, 0xA9, 0x03}},
+      {"Año 日本", {0xFF, 0xFE, 0xFF, 0x06, 'A', 0, 0xF1, 0, 'o', 0, ' ', 0, 0xE5, 0x65, 0x2C, 0x67}},
+      {"€ 😀", {0xFF, 0xFE, 0xFF, 0x04, 0xAC, 0x20, ' ', 0, 0x3D, 0xD8, 0x00, 0xDE}},  // a surrogate pair
+      {std::string("a\0\xE2\x82\xBF", 5), {0xFF, 0xFE, 0xFF, 0x03, 'a', 0, 0, 0, 0xBF, 0x20}},
+      {longText, longBytes},
+  };
+  for (const Case& c : cases) {
+    const Bytes bytes = Store([&](CArchive& ar) { ar << CString(c.text) << "x"; });
+    EXPECT_EQ(bytes, Cat({c.bytes, {0x01, 'x'}})) << c.text;
+    Loader in(bytes);
+    CString back, after;
+    in.ar >> back >> after;
+    EXPECT_EQ(back.Str(), c.text);
+    EXPECT_EQ(after, "x");
+  }
+}
+
 TEST(Archive, EarlyEndThrowsEndOfFile) {
   const Bytes cases[] = {
       {0x05, 'a', 'b'},          // string shorter than its length
