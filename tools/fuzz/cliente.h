@@ -44,6 +44,7 @@ namespace rt = orv::rt;
 
 // The user the client logs in with.
 inline constexpr const char* kUsuario = "Pepe";
+inline constexpr const char* kPassword = "su-clave";  // the password the frame logs in with
 // The codes the two linked objects registered.
 inline constexpr const char* kCodigoPropio = "01TEF";
 inline constexpr const char* kCodigoVecino = "01SAN";
@@ -98,7 +99,7 @@ public:
   void PostarAPrincipal(UINT message, WPARAM wParam, LPARAM lParam) override { posts.push_back({message, wParam, lParam}); }
   bool DialogoConexion(CString& usuario, CString& password) override {
     usuario = kUsuario;
-    password = "";
+    password = kPassword;
     return true;
   }
   bool EjecutarServidor(const CString&, const CString&) override { return false; }

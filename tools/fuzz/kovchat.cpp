@@ -8,7 +8,8 @@
 // holds no other CR or LF; once everything sent has been handled, the server counts the clients
 // still connected and the channels some client is in (as the lines it received tell: its welcome,
 // its nickname changes, its own JOIN, PART and the KICKs of it), and a third client that enters each
-// of those channels finds there exactly the clients that are in it, and itself.
+// of those channels finds there exactly the clients that are in it, and itself (unless one of the
+// two changed while it visited).
 #include "fuzz.h"
 
 #include "kovchat/linea.h"
@@ -244,6 +245,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // in it.
   std::vector<std::string> aVisitar(canales.begin(), canales.end());
   if (aVisitar.size() > 20) aVisitar.resize(20);
+  // What the two clients are while the third visits: the visit moves the clock, so the server may
+  // drop one of them for its silence, or handle a line it held back, meanwhile. A list the third
+  // client read before such a change says nothing of the clients after it.
+  struct Estado {
+    bool cerrada;
+    std::string alias;
+    std::set<std::string> canales;
+    bool operator==(const Estado&) const = default;
+  };
+  const auto estados = [&] {
+    std::vector<Estado> e;
+    for (const auto& c : prueba.clientes) e.push_back({c->Cerrada(), c->Alias(), c->Canales()});
+    return e;
+  };
+  const std::vector<Estado> antes = estados();
   for (const auto& c : prueba.clientes) c->Olvidar();
   prueba.clientes.push_back(std::make_unique<Cliente>(prueba.servidor->Puerto()));
   const std::size_t testigo = prueba.clientes.size() - 1;
@@ -259,6 +275,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     prueba.Enviar(testigo, "JOIN " + canal + "\r\n");
     prueba.Avanzar(1s);
   }
+  std::vector<Estado> despues = estados();
+  despues.pop_back();
+  if (despues != antes) return 0;
   std::map<std::string, std::set<std::string>> miembros;  // folded channel -> folded nicknames
   for (const std::string& linea : t.Lineas()) {
     const auto m = AnalizarLinea(linea);

@@ -3,9 +3,10 @@
 // text of a tick message (code 2000) the server sends; after each one the server says that new ticks
 // wait (2015) and the main frame handles the notification, so the batch goes through the client to
 // the objects linked below it. What each batch does is what its message's fields say, and nothing
-// else: a message for another user does nothing; an order to close shows its text once per run;
-// an address opens only when it is a web address, without a box; otherwise the text shows. The
-// last occurrence of a field counts, and the fields of other codes are never read.
+// else: a message for another user, or for this user without the password it logged in with, does
+// nothing; an order to close shows its text once per run; an address opens only when it is a web
+// address, without a box; otherwise the text shows. The last occurrence of a field counts, and the
+// fields of other codes are never read.
 #include "cliente.h"
 
 #include <string_view>
@@ -26,17 +27,18 @@ struct Efecto {
 Efecto Esperado(const std::vector<tagTICK>& lote, bool yaCerrado) {
   Efecto e;
   bool visto = false;
-  CString texto, direccion, accion, destinatario;
+  CString texto, direccion, accion, password, destinatario;
   for (const tagTICK& t : lote) {
     if (t.Simbolo != CMensajesServidor::kCodigoMensajes) continue;
     visto = true;
     if (t.Campo == 1) texto = t.Texto;
     if (t.Campo == 2) direccion = t.Texto;
     if (t.Campo == 14) accion = t.Texto.IsEmpty() ? CString("CERRAR") : t.Texto;
+    if (t.Campo == 17) password = t.Texto;
     if (t.Campo == 18) destinatario = t.Texto;
   }
   if (!visto) return e;
-  if (destinatario != CMensajesServidor::kTodos && (destinatario.IsEmpty() || destinatario != kUsuario)) return e;
+  if (destinatario != CMensajesServidor::kTodos && (destinatario != kUsuario || password != kPassword)) return e;
   if (!accion.IsEmpty()) {
     if (!yaCerrado) {
       e.cajas.push_back(texto.Str());
