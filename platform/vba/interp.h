@@ -88,6 +88,17 @@ struct PendingCall {
   std::vector<ArrayData*> locked;
 };
 
+// A procedure with bytecode that another one's bytecode called, running in its caller's dispatch
+// loop (Vm::Run) instead of a native call of its own: its frame, and where the caller goes on.
+struct VmCall {
+  Frame frame;  // first: a running frame's VmCall is found from the frame
+  Frame* caller = nullptr;
+  const Ins* ret = nullptr;  // the caller's CallEnd
+  Reg* callerR = nullptr;
+  std::size_t pendingBase = 0;  // the pending calls below the callee's own
+  int nRegs = 0;                // the callee's
+};
+
 // The operators on Integer, Long and Double operands without the general promotion rules of
 // ApplyBinary, giving the same results (the general path of a Binary expression).
 Value ArithFast(BinOp op, const Value& l, const Value& r, bool promote);
@@ -214,6 +225,10 @@ class Interp {
   int rcap_ = 0;
   std::vector<PendingCall> pending_;  // a stack up to pendingTop_; the entries above are kept for reuse
   std::size_t pendingTop_ = 0;
+  // The calls between bytecode procedures running within one dispatch loop: a stack up to vmTop_,
+  // the entries above kept for reuse (a frame's address stays while it runs).
+  std::vector<std::unique_ptr<VmCall>> vmCalls_;
+  int vmTop_ = 0;
   std::map<int, Ref<Object>> defaultInstances_;
   std::set<ClassInstance*> instances_;
   std::string pendingPrint_;
@@ -241,6 +256,16 @@ class Vm {
   static Value* ElementRef(const Ctx& c, const IndexSite& site, ArrayData** arr);
   static void BeginCall(const Ctx& c, const CallSite& site);
   static Value EndCall(const Ctx& c);
+  static ClassInstance* EnterCall(const Ctx& c, const PendingCall& pc);
+  static void GrowPending(Interp& in);
+  static void InitPlanned(Interp& in, const Proc& p, Value* vals, Value** ptrs);
+  static void Unlock(PendingCall& pc);
+  static void CopyBack(const PendingCall& pc);
+  static bool PushCall(Ctx& cx, const Ins* ret);
+  static const Ins* PopCallInline(Ctx& cx);
+  static const Ins* PopCall(Ctx& cx);
+  static const Ins* Return(Ctx& cx);
+  static void EndCallAfter(Interp& in);
   static void Abandon(Interp& in);
   static void HostCall(const Ctx& c, const HostSite& site, Value* dst);
   static void HostToReg(const Ctx& c, const Ins& I);

@@ -201,6 +201,73 @@ const Program kPrograms[] = {
      "Debug.Print a(0); a(1); a(2); a(3); l(0); l(1); l(2); TypeName(v(0)); TypeName(v(1))\nl(2) = 3000000000#",
      " 1.5  7 -1  8.5  2  2  7 DoubleLong\nruntime error 6 at 8: Desbordamiento"},
 
+    // ---- calls between procedures ----
+    // A procedure with bytecode called from bytecode runs in its caller's loop: each of these
+    // goes in and out of such calls the ways a call can end.
+    {"RecursionAndMutualRecursion",
+     "Function Fact(ByVal n As Long) As Double\nIf n <= 1 Then Fact = 1 Else Fact = n * Fact(n - 1)\nEnd Function\n"
+     "Function IsEven(ByVal n As Long) As Boolean\nIf n = 0 Then IsEven = True Else IsEven = IsOdd(n - 1)\nEnd Function\n"
+     "Function IsOdd(ByVal n As Long) As Boolean\nIf n = 0 Then IsOdd = False Else IsOdd = IsEven(n - 1)\nEnd Function\n"
+     "Function Fib(ByVal n As Long) As Long\nIf n < 2 Then Fib = n: Exit Function\nFib = Fib(n - 1) + Fib(n - 2)\nEnd Function\n"
+     "Sub Main()\nDebug.Print Fact(10); IsEven(7); IsOdd(7); Fib(15)\nEnd Sub\n",
+     " 3628800 FalseTrue 610 "},
+    {"ByRefThroughCalls",
+     "Sub Bump(ByRef x As Long, ByVal by As Long)\nx = x + by\nEnd Sub\n"
+     "Sub Twice(ByRef y As Long)\nBump y, 1\nBump y, 10\nEnd Sub\n"
+     "Sub Swap(a, b)\nDim t\nt = a: a = b: b = t\nEnd Sub\n"
+     "Sub Main()\nDim n As Long, arr(2) As Long, v As Variant, w As Variant\nn = 1\nTwice n\narr(1) = 5\nTwice arr(1)\n"
+     "v = \"x\": w = 2.5\nSwap v, w\nDebug.Print n; arr(0); arr(1); v; w\nEnd Sub\n",
+     " 12  0  16  2.5 x"},
+    {"ErrorInACalleeHandledByTheCaller",
+     "Function Divide(ByVal a As Double, ByVal b As Double) As Double\nDivide = a / b\nDebug.Print \"not here\"\nEnd Function\n"
+     "Function Middle(ByVal b As Double) As Double\nMiddle = Divide(1, b) + 1\nDebug.Print \"nor here\"\nEnd Function\n"
+     "Sub Main()\nDim r As Double\nOn Error GoTo Failed\nr = Middle(4)\nDebug.Print r\nr = Middle(0)\nDebug.Print \"skipped\"\nExit Sub\n"
+     "Failed:\nDebug.Print Err.Number; Err.Description; r\nResume Next\nEnd Sub\n",
+     "not here\nnor here\n 1.25 \n 11 División por cero 1.25 \nskipped"},
+    {"ErrorResumeNextAcrossCalls",
+     "Function Bad(ByVal n As Long) As Long\nBad = n\nErr.Raise 1000 + n, \"Mine\", \"raised \" & n\nBad = -1\nEnd Function\n"
+     "Sub Main()\nDim i As Long, t As Long\nOn Error Resume Next\nFor i = 1 To 3\nt = t + Bad(i)\nDebug.Print Err.Number; Err.Source; \" \"; Err.Description; t\nErr.Clear\nNext\nEnd Sub\n",
+     " 1001 Mine raised 1 0 \n 1002 Mine raised 2 0 \n 1003 Mine raised 3 0 "},
+    {"HandlerInTheCalleeClearsTheError",
+     "Function Safe(ByVal b As Long) As Long\nOn Error GoTo Fix\nSafe = 100 \\ b\nExit Function\nFix:\nSafe = -1\nEnd Function\n"
+     "Sub Main()\nDebug.Print Safe(7); Safe(0); Err.Number\nEnd Sub\n",
+     " 14 -1  0 "},
+    {"UncaughtErrorInANestedCallee",
+     "Sub Inner(ByVal n As Long)\nDim a(3) As Long\na(n) = 1\nEnd Sub\nSub Outer(ByVal n As Long)\nInner n + 1\nDebug.Print \"no\"\nEnd Sub\n"
+     "Sub Main()\nOuter 1\nDebug.Print \"ok\"\nOuter 3\nDebug.Print \"no\"\nEnd Sub\n",
+     "no\nok\nruntime error 9 at 3: Subíndice fuera del intervalo"},
+    {"DefaultResultsAndExit",
+     "Function L(ByVal b As Boolean) As Long\nIf b Then Exit Function\nL = 5\nEnd Function\n"
+     "Function S() As String\nEnd Function\nFunction D() As Double\nEnd Function\nFunction V()\nEnd Function\n"
+     "Function B() As Boolean\nEnd Function\nFunction O() As Object\nEnd Function\n"
+     "Sub Early(ByRef n As Long)\nn = 1\nIf n = 1 Then Exit Sub\nn = 2\nEnd Sub\n"
+     "Sub Main()\nDim n As Long\nEarly n\nDebug.Print L(True); L(False); \"[\" & S() & \"]\"; D(); IsEmpty(V()); B(); O() Is Nothing; n\nEnd Sub\n",
+     " 0  5 [] 0 TrueFalseTrue 1 "},
+    {"OptionalArguments",
+     "Function Opt(ByVal a As Long, Optional ByVal b As Long = 10, Optional c) As String\n"
+     "Opt = a + b & \" \" & IsMissing(c)\nEnd Function\n"
+     "Sub Main()\nDebug.Print Opt(1); \"|\"; Opt(1, 2); \"|\"; Opt(1, , 3); \"|\"; Opt(1, c:=4, b:=5)\nEnd Sub\n",
+     "11 True|3 True|11 False|6 False"},
+    {"StackOverflowTrappedAndCallsGoOn",
+     "Function Deep(ByVal n As Long) As Long\nDeep = Deep(n + 1)\nEnd Function\n"
+     "Function Sum(ByVal n As Long) As Long\nIf n = 0 Then Exit Function\nSum = n + Sum(n - 1)\nEnd Function\n"
+     "Sub Main()\nOn Error Resume Next\nDebug.Print Deep(1)\nDebug.Print Err.Number; Err.Description\nErr.Clear\n"
+     "Debug.Print Sum(100)\nDebug.Print Deep(1)\nDebug.Print Err.Number\nEnd Sub\n",
+     " 28 Espacio de pila insuficiente\n 5050 \n 28 "},
+    {"ErrorDeepInRecursionUnwindsEveryFrame",
+     "Function Down(ByVal n As Long) As Long\nIf n = 0 Then Down = 1 \\ n\nDown = Down(n - 1) + 1\nEnd Function\n"
+     "Sub Main()\nDim i As Long\nOn Error GoTo H\nDebug.Print Down(5)\nExit Sub\nH:\nDebug.Print Err.Number;\n"
+     "For i = 1 To 3\nDebug.Print Down2(i);\nNext\nDebug.Print\nEnd Sub\n"
+     "Function Down2(ByVal n As Long) As Long\nIf n = 0 Then Exit Function\nDown2 = Down2(n - 1) + n\nEnd Function\n",
+     " 11  1  3  6 "},
+    {"LockedArrayElementReleasedAfterAnError",
+     "Sub Takes(ByRef x As Long)\nx = 1\nErr.Raise 5\nEnd Sub\n"
+     "Sub Main()\nDim a() As Long\nReDim a(2)\nOn Error Resume Next\nTakes a(1)\nDebug.Print Err.Number; a(1)\nErr.Clear\nReDim a(4)\nDebug.Print Err.Number; UBound(a)\nEnd Sub\n",
+     " 5  1 \n 0  4 "},
+    {"ClassMethodsCallingEachOther",
+     "Sub Main()\nDim c As Class1, i As Long\nSet c = New Class1\nFor i = 1 To 4\nc.Add i\nNext\nDebug.Print c.Item(1).Item(2).Total; c.Count\nEnd Sub\n",
+     " 10  4 "},
+
     // ---- classes ----
     // An object goes into the variable of For Each as it is, whatever the variable's type.
     {"ForEachObjectsIntoATypedVariable",
