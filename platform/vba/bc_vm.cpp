@@ -260,7 +260,20 @@ ORV_VBA_INLINE bool Vm::Enterable(const Proc& p, const Value* vals) {
 }
 
 ORV_VBA_INLINE void Vm::InitRegisters(const BcProc& bc, Reg* R, const Value* vals) {
-  if (!bc.regInit.empty()) std::memcpy(R, bc.regInit.data(), bc.regInit.size() * sizeof(Reg));
+  const std::size_t n = bc.regInit.size();
+  if (n <= 4) {
+    // A few registers (most procedures called per bar): copied without the library's call.
+    const Reg* init = bc.regInit.data();
+    switch (n) {
+      case 4: std::memcpy(&R[3], &init[3], sizeof(Reg)); [[fallthrough]];
+      case 3: std::memcpy(&R[2], &init[2], sizeof(Reg)); [[fallthrough]];
+      case 2: std::memcpy(&R[1], &init[1], sizeof(Reg)); [[fallthrough]];
+      case 1: std::memcpy(&R[0], &init[0], sizeof(Reg)); break;
+      default: break;
+    }
+  } else {
+    std::memcpy(R, bc.regInit.data(), n * sizeof(Reg));
+  }
   for (const BcProc::RegParam& rp : bc.regParams) {
     Reg& r = R[rp.reg];
     if (rp.type == VType::Double) r.d = vals[rp.slot].RawDouble();
