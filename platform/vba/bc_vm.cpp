@@ -571,10 +571,11 @@ Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstanc
 
       // ---- raw registers ----
       OP(MovR) R[ip->a] = R[ip->b]; NEXT();
-      OP(LdL) { Value s; R[ip->a].l = VGET(ip->b, s).RawLong(); NEXT(); }
-      OP(LdI) { Value s; R[ip->a].l = VGET(ip->b, s).RawInt(); NEXT(); }
-      OP(LdD) { Value s; R[ip->a].d = VGET(ip->b, s).RawDouble(); NEXT(); }
-      OP(LdB) { Value s; R[ip->a].l = VGET(ip->b, s).RawInt() != 0 ? 1 : 0; NEXT(); }
+      // The operand is a variable (a slot, a module variable, a field), read in place.
+      OP(LdL) R[ip->a].l = VREF(ip->b)->RawLong(); NEXT();
+      OP(LdI) R[ip->a].l = VREF(ip->b)->RawInt(); NEXT();
+      OP(LdD) R[ip->a].d = VREF(ip->b)->RawDouble(); NEXT();
+      OP(LdB) R[ip->a].l = VREF(ip->b)->RawInt() != 0 ? 1 : 0; NEXT();
       OP(StL) *VREF(ip->a) = Value::Lng(R[ip->b].l); NEXT();
       OP(StD) *VREF(ip->a) = Value::Dbl(R[ip->b].d); NEXT();
       OP(StB) *VREF(ip->a) = Value::Bool(R[ip->b].l != 0); NEXT();
