@@ -568,6 +568,8 @@ class BcCompiler {
     return raw;
   }
 
+  static int FirstSlot(const Proc& p) { return p.kind == ProcKind::Function || p.kind == ProcKind::PropertyGet ? 1 : 0; }
+
   // A call of a user procedure: the callee's frame, each parameter in order, the call.
   void CompileCall(const Expr& e, std::int32_t dst) {
     const Proc& p = *e.proc;
@@ -604,7 +606,9 @@ class BcCompiler {
         case 0: {
           Opnd o = CompileV(x);
           Release(o);
-          Put(Bc::ArgVal, int(k), AsValueOp(o));
+          // The parameter's slot and type with it, so that the call's record is all it reads.
+          Ins& arg = Put(Bc::ArgVal, int(k), AsValueOp(o), FirstSlot(p) + int(k));
+          arg.d = int(prm.type);
           break;
         }
         case 1:

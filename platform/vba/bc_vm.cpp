@@ -771,22 +771,22 @@ Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstanc
       // ---- calls ----
       OP(CallBegin) BeginCall(cx, *static_cast<const CallSite*>(ip->p)); NEXT();
       OP(ArgVal) {
+        // c: the parameter's slot, d: its type.
         const Ins& I = *ip;
         PendingCall& pc = in.pending_[in.pendingTop_ - 1];
-        const Proc& callee = *pc.site->callee;
-        const Param& prm = callee.params[I.a];
-        const int slot = FirstOf(callee) + I.a;
+        const VType type = VType(I.d);
+        const int slot = I.c;
         pc.ptrs[slot] = &pc.vals[slot];
         const VK k = KindOf(I.b);
-        if (k == VK::RegL && prm.type == VType::Long) {
+        if (k == VK::RegL && type == VType::Long) {
           pc.vals[slot] = Value::Lng(R[IndexOf(I.b)].l);
-        } else if (k == VK::RegD && prm.type == VType::Double) {
+        } else if (k == VK::RegD && type == VType::Double) {
           pc.vals[slot] = Value::Dbl(R[IndexOf(I.b)].d);
         } else {
           Value v;
           TAKE(I.b, v);
-          if (prm.type == VType::Object && !v.IsObject()) Raise(13);
-          pc.vals[slot] = prm.type == VType::Variant ? CloneIfArray(std::move(v)) : v.ConvertTo(prm.type);
+          if (type == VType::Object && !v.IsObject()) Raise(13);
+          pc.vals[slot] = type == VType::Variant ? CloneIfArray(std::move(v)) : v.ConvertTo(type);
         }
         NEXT();
       }

@@ -99,7 +99,7 @@ constexpr std::int32_t kNoOp = -1;
   X(CheckObj) /* Value operand b must be an object (424): a Set's value, before its target */         \
   /* ---- calls ---- */                                                                               \
   X(CallBegin)  /* p: CallSite */                                                                     \
-  X(ArgVal)     /* parameter a <- Value operand b (converted to its type) */                          \
+  X(ArgVal)     /* parameter a (slot c, type d) <- Value operand b (converted to its type) */         \
   X(ArgRefVar)  /* parameter a -> variable operand b */                                               \
   X(ArgRefIdx)  /* parameter a -> element (p: IndexSite) */                                           \
   X(ArgCopy)    /* parameter a <- copy of variable operand b, copied back after the call */           \
