@@ -577,6 +577,8 @@ class BcCompiler {
     site->e = &e;
     site->callee = &p;
     site->inClass = prog_.modules[p.module]->isClass;
+    site->result = FirstSlot(p) != 0;
+    site->typedResult = site->result && !p.returnsArray && p.returnType != VType::Variant;
     CallSite* cs = site.get();
     bc_->calls.push_back(std::move(site));
     Put(Bc::CallBegin, 0, 0, 0, cs);
@@ -1129,6 +1131,10 @@ void BuildBytecode(ProgramData& program, Engine engine) {
       p->bc = c.Build();
       if (dump) std::fputs(Disassemble(*p).c_str(), stderr);
     }
+  // The callees' frames as their compilation left them (each adds its temporaries to its locals).
+  for (auto& m : program.modules)
+    for (auto& p : m->procs)
+      for (auto& site : p->bc->calls) site->nLocals = int(site->callee->locals.size());
 }
 
 }  // namespace orv::vba::detail

@@ -286,8 +286,7 @@ ORV_VBA_INLINE void Vm::InitRegisters(const BcProc& bc, Reg* R, const Value* val
 
 void Vm::BeginCall(const Ctx& c, const CallSite& site) {
   Interp& in = c.in;
-  const Proc& p = *site.callee;
-  const int n = int(p.locals.size());
+  const int n = site.nLocals;
   in.CheckStack();
   if (in.sp_ + n > in.cap_) Raise(28);
   if (in.pendingTop_ == in.pending_.size()) GrowPending(in);
@@ -300,9 +299,9 @@ void Vm::BeginCall(const Ctx& c, const CallSite& site) {
   pc.copyBacks.clear();
   pc.locked.clear();
   in.sp_ += n;
-  if (FirstOf(p)) {
+  if (site.result) {
     pc.ptrs[0] = &pc.vals[0];
-    if (!p.returnsArray && p.returnType != VType::Variant) pc.vals[0] = DefaultOf(p.returnType);
+    if (site.typedResult) pc.vals[0] = DefaultOf(site.callee->returnType);
   }
 }
 

@@ -167,6 +167,11 @@ struct CallSite {
   const Expr* e = nullptr;  // the CallProc expression
   const Proc* callee = nullptr;
   bool inClass = false;  // the callee is a procedure of a class module
+  // From the callee: its number of locals (its temporaries with them, set once every procedure
+  // is compiled), whether slot 0 is its result, and whether that result starts as its type's
+  // default (not a Variant, not an array).
+  int nLocals = 0;
+  bool result = false, typedResult = false;
 };
 
 // A host call.
