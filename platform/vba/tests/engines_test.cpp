@@ -264,6 +264,13 @@ const Program kPrograms[] = {
      "Sub Takes(ByRef x As Long)\nx = 1\nErr.Raise 5\nEnd Sub\n"
      "Sub Main()\nDim a() As Long\nReDim a(2)\nOn Error Resume Next\nTakes a(1)\nDebug.Print Err.Number; a(1)\nErr.Clear\nReDim a(4)\nDebug.Print Err.Number; UBound(a)\nEnd Sub\n",
      " 5  1 \n 0  4 "},
+    // End in a callee stops the whole run from inside the calls, the frames' objects let go of
+    // on the way out as the syntax-tree interpreter lets go of them.
+    {"EndInACallee",
+     "Sub Inner(ByVal n As Long)\nDim t As Tracked\nSet t = New Tracked: t.Name = CStr(n)\nIf n = 3 Then End\nInner n + 1\n"
+     "Debug.Print \"back\"; n\nEnd Sub\n"
+     "Sub Main()\nInner 1\nDebug.Print \"not here\"\nEnd Sub\n",
+     nullptr},
     {"ClassMethodsCallingEachOther",
      "Sub Main()\nDim c As Class1, i As Long\nSet c = New Class1\nFor i = 1 To 4\nc.Add i\nNext\nDebug.Print c.Item(1).Item(2).Total; c.Count\nEnd Sub\n",
      " 10  4 "},
