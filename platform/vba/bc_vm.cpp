@@ -427,7 +427,17 @@ ORV_VBA_INLINE const Ins* Vm::PopCallInline(Ctx& cx) {
   Frame& f = *cx.f;
   Value result = FirstOf(*f.proc) ? std::move(f.vals[0]) : Value();
   const Ins* ret = PopCallInline(cx);
-  EndCallAfter(cx.in);
+  Interp& in = cx.in;
+  const PendingCall& pc = in.pending_[in.pendingTop_ - 1];
+  if (!pc.copyBacks.empty()) {
+    try {
+      CopyBack(pc);
+    } catch (...) {
+      cx.raisedAt = ret;  // the caller's error, at its call
+      throw;
+    }
+  }
+  Abandon(in);
   if (ret->a != kNoOp) *cx.f->ptrs[ret->a] = std::move(result);
   return ret;
 }
@@ -507,6 +517,13 @@ Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstanc
   do {                   \
     ip = PopCall(cx);    \
     ENTER();             \
+  } while (0)
+  // An error raised by a returned callee's copies back: the caller's, at its CallEnd.
+#define RAISED_AT_CALL()    \
+  do {                      \
+    ip = cx.raisedAt;       \
+    cx.raisedAt = nullptr;  \
+    ENTER();                \
   } while (0)
 
   static const void* const kLabels[] = {
@@ -1099,6 +1116,7 @@ Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstanc
     } catch (RuntimeError& err) {
       // The running procedure's handler, else its caller's within this loop, as the error would
       // travel through the callers' CallEnd; past this run's first procedure it leaves the run.
+      if (cx.raisedAt) RAISED_AT_CALL();
       int tpc = 0;
       while (!Trap(cx, *cx.f->proc->bc, PBASE(), ip->tpc, err, tpc)) {
         if (cx.f == &f0) throw;
@@ -1108,6 +1126,7 @@ Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstanc
     } catch (const std::bad_alloc&) {
       // Memory exhausted by user data (huge strings or arrays) is error 7, trappable like any other.
       RuntimeError err(7, ErrorText(7));
+      if (cx.raisedAt) RAISED_AT_CALL();
       int tpc = 0;
       while (!Trap(cx, *cx.f->proc->bc, PBASE(), ip->tpc, err, tpc)) {
         if (cx.f == &f0) throw err;
@@ -1120,6 +1139,7 @@ Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstanc
 #undef ENTER
 #undef PBASE
 #undef LEAVE
+#undef RAISED_AT_CALL
 #undef VREF
 #undef DROP
 #undef TAKE

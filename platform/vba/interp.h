@@ -249,6 +249,9 @@ class Vm {
     Reg* R;
     const Value* consts;
     int firstTemp;
+    // Set when a callee that ran in the loop has returned and writing its ByRef copies back
+    // raised: the caller's CallEnd, where the loop's error handling goes on.
+    const Ins* raisedAt = nullptr;
   };
   static const Value& Get(const Ctx& c, std::int32_t op, Value& scratch);
   static Value* Ref(const Ctx& c, std::int32_t op);

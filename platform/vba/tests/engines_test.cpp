@@ -271,6 +271,17 @@ const Program kPrograms[] = {
      "Debug.Print \"back\"; n\nEnd Sub\n"
      "Sub Main()\nInner 1\nDebug.Print \"not here\"\nEnd Sub\n",
      nullptr},
+    // A ByRef copy that cannot go back raises in the caller, at its call, after the callee has
+    // returned (its own handler long gone).
+    {"CopyBackFailingInTheCaller",
+     "Sub SetTo(v, ByVal x)\nOn Error Resume Next\nv = x\nEnd Sub\n"
+     "Sub Main()\nDim l As Long\nOn Error Resume Next\nl = 1\nSetTo l, \"x\"\nDebug.Print Err.Number; l\nErr.Clear\n"
+     "On Error GoTo H\nSetTo l, 2.5\nSetTo l, \"z\"\nDebug.Print \"not here\"\nExit Sub\n"
+     "H:\nDebug.Print \"handled\"; Err.Number; l\nEnd Sub\n",
+     " 13  1 \nhandled 13  2 "},
+    {"CopyBackFailingUncaught",
+     "Sub SetTo(v, ByVal x)\nv = x\nEnd Sub\nSub Main()\nDim l As Long\nl = 1\nl = 2\nSetTo l, \"x\"\nEnd Sub\n",
+     "runtime error 13 at 8: No coinciden los tipos"},
     {"ClassMethodsCallingEachOther",
      "Sub Main()\nDim c As Class1, i As Long\nSet c = New Class1\nFor i = 1 To 4\nc.Add i\nNext\nDebug.Print c.Item(1).Item(2).Total; c.Count\nEnd Sub\n",
      " 10  4 "},
