@@ -337,7 +337,7 @@ ORV_VBA_INLINE ClassInstance* Vm::EnterCall(const Ctx& c, const PendingCall& pc)
 }
 
 [[gnu::noinline]] void Vm::Unlock(PendingCall& pc) {
-  for (ArrayData* a : pc.locked) --a->locks;
+  for (ArrayData* a : pc.locked) UnlockArray(a);
 }
 
 ORV_VBA_INLINE void Vm::Abandon(Interp& in) {
@@ -715,7 +715,7 @@ Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstanc
         Value* d = VREF(I.a);
         const VType declared = t.staticType;
         if (I.sub) {  // a local scalar, as the instruction loop stores it
-          if (v.type() == declared || (declared == VType::Variant && !v.IsArray() && !v.IsObject())) {
+          if (v.type() == declared || (declared == VType::Variant && !v.IsArray() && !v.IsObject() && !d->IsArray())) {
             *d = std::move(v);
           } else {
             if (declared == VType::Object) Raise(d->IsNothing() ? 91 : 438);
@@ -742,6 +742,7 @@ Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstanc
         Value* d = VREF(ip->a);
         const VType declared = st.target->staticType;
         if (declared != VType::Object && declared != VType::Variant) Raise(13);
+        CheckNotLocked(*d);
         *d = std::move(v);
         NEXT();
       }
@@ -815,10 +816,8 @@ Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstanc
         ArrayData* arr = nullptr;
         Value* r = ElementRef(cx, *static_cast<const IndexSite*>(ip->p), &arr);
         PendingCall& pc = in.pending_[in.pendingTop_ - 1];
-        if (arr) {
-          ++arr->locks;
-          pc.locked.push_back(arr);
-        }
+        pc.locked.push_back(arr);
+        LockArray(arr);
         pc.ptrs[FirstOf(*pc.site->callee) + ip->a] = r;
         NEXT();
       }

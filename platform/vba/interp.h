@@ -306,21 +306,37 @@ struct StackGuard {
   }
 };
 
+// Locks an array while one of its elements is passed by reference, and holds it: whatever the
+// callee does to the variable, the element it writes stays memory of a live array.
+inline void LockArray(ArrayData* a) {
+  ++a->locks;
+  a->AddRef();
+}
+inline void UnlockArray(ArrayData* a) {
+  --a->locks;
+  a->Release();
+}
+
 // The arrays a call locks while their elements are passed by reference, released when it ends.
 struct Locks {
   ArrayData* items[8];
   std::vector<ArrayData*> more;
   int n = 0;
   void Add(ArrayData* a) {
-    ++a->locks;
     if (n < 8) items[n++] = a;
     else more.push_back(a);
+    LockArray(a);
   }
   ~Locks() {
-    for (int i = 0; i < n; ++i) --items[i]->locks;
-    for (ArrayData* a : more) --a->locks;
+    for (int i = 0; i < n; ++i) UnlockArray(items[i]);
+    for (ArrayData* a : more) UnlockArray(a);
   }
 };
+
+// Raises 10 when a variable about to be given a new value holds an array that is locked.
+inline void CheckNotLocked(const Value& v) {
+  if (v.IsArray() && v.RawArray()->locks > 0) Raise(10);
+}
 
 // The array a variable holds, for the access of one of its elements (9 when the variable is
 // Empty, 13 when it holds anything else).

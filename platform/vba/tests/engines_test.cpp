@@ -282,6 +282,24 @@ const Program kPrograms[] = {
     {"CopyBackFailingUncaught",
      "Sub SetTo(v, ByVal x)\nv = x\nEnd Sub\nSub Main()\nDim l As Long\nl = 1\nl = 2\nSetTo l, \"x\"\nEnd Sub\n",
      "runtime error 13 at 8: No coinciden los tipos"},
+    // While an element is passed by reference the callee cannot resize, erase or replace its
+    // array (10), nor the Variant that holds it; the lock ends with the call, however it ends.
+    {"ArrayLockedWhileItsElementIsPassed",
+     "Dim g() As Long\nDim gv\n"
+     "Sub Grow(v As Long)\nReDim g(5)\nv = 1\nEnd Sub\nSub Replace(v As Long)\ng = Array(7)\nv = 1\nEnd Sub\n"
+     "Sub Gone(v As Long)\nErase g\nv = 1\nEnd Sub\nSub Clear(v)\ngv = 0\nv = 1\nEnd Sub\n"
+     "Sub SetNothing(v)\nSet gv = Nothing\nv = 1\nEnd Sub\nSub Both(a, b)\na = 0\nb = 1\nEnd Sub\n"
+     "Sub Swap(a As Long, b As Long)\nDim t As Long\nt = a: a = b: b = t\nEnd Sub\n"
+     "Sub Main()\nDim lv\nOn Error Resume Next\nReDim g(2): g(0) = 4\n"
+     "Grow g(0)\nDebug.Print Err.Number; UBound(g); g(0)\nErr.Clear\n"
+     "Replace g(0)\nDebug.Print Err.Number; UBound(g); g(0)\nErr.Clear\n"
+     "Gone g(0)\nDebug.Print Err.Number; UBound(g); g(0)\nErr.Clear\n"
+     "gv = Array(1, 2)\nClear gv(1)\nDebug.Print Err.Number; UBound(gv); gv(1)\nErr.Clear\n"
+     "SetNothing gv(1)\nDebug.Print Err.Number; UBound(gv); gv(1)\nErr.Clear\n"
+     "lv = Array(1, 2)\nBoth lv, lv(1)\nDebug.Print Err.Number; UBound(lv); lv(1)\nErr.Clear\n"
+     "Swap g(0), g(9)\nDebug.Print Err.Number\nErr.Clear\n"
+     "ReDim g(3): gv = 0: lv = Empty\nDebug.Print Err.Number; UBound(g); gv; IsEmpty(lv)\nEnd Sub\n",
+     " 10  2  4 \n 10  2  4 \n 10  2  4 \n 10  1  2 \n 10  1  2 \n 10  1  2 \n 9 \n 0  3  0 True"},
     {"ClassMethodsCallingEachOther",
      "Sub Main()\nDim c As Class1, i As Long\nSet c = New Class1\nFor i = 1 To 4\nc.Add i\nNext\nDebug.Print c.Item(1).Item(2).Total; c.Count\nEnd Sub\n",
      " 10  4 "},
