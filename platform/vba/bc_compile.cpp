@@ -622,8 +622,12 @@ class BcCompiler {
           }
           break;
         default:
-          Pin(&x);
-          Put(Bc::ArgCopy, int(k), VarOp(x));
+          if (x.kind == EK::Index) {
+            Put(Bc::ArgCopyIdx, int(k), 0, 0, CompileIndex(x));
+          } else {
+            Pin(&x);
+            Put(Bc::ArgCopy, int(k), VarOp(x));
+          }
           break;
       }
     }

@@ -821,6 +821,20 @@ Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstanc
         pc.ptrs[FirstOf(*pc.site->callee) + ip->a] = r;
         NEXT();
       }
+      OP(ArgCopyIdx) {
+        // The element copied in, and back after the call as an assignment to it converts; its
+        // array locked until then.
+        ArrayData* arr = nullptr;
+        Value* r = ElementRef(cx, *static_cast<const IndexSite*>(ip->p), &arr);
+        PendingCall& pc = in.pending_[in.pendingTop_ - 1];
+        const int slot = FirstOf(*pc.site->callee) + ip->a;
+        pc.locked.push_back(arr);
+        LockArray(arr);
+        pc.ptrs[slot] = &pc.vals[slot];
+        pc.vals[slot] = *r;
+        pc.copyBacks.push_back({r, slot, arr->elementType});
+        NEXT();
+      }
       OP(ArgCopy) {
         PendingCall& pc = in.pending_[in.pendingTop_ - 1];
         const Expr& call = *pc.site->e;

@@ -103,6 +103,7 @@ constexpr std::int32_t kNoOp = -1;
   X(ArgRefVar)  /* parameter a -> variable operand b */                                               \
   X(ArgRefIdx)  /* parameter a -> element (p: IndexSite) */                                           \
   X(ArgCopy)    /* parameter a <- copy of variable operand b, copied back after the call */           \
+  X(ArgCopyIdx) /* parameter a <- copy of element (p: IndexSite), copied back after the call */        \
   X(ArgDefault) /* parameter a <- its default */                                                      \
   X(ArgArray)   /* ParamArray parameter a <- Value operands of p (ListSite) */                        \
   X(CallEnd)    /* Value slot a (or none) <- the call's result */                                     \

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "harness.h"
 #include "vba/ast.h"
@@ -275,21 +276,22 @@ const Program kPrograms[] = {
     // returned (its own handler long gone).
     {"CopyBackFailingInTheCaller",
      "Sub SetTo(v, ByVal x)\nOn Error Resume Next\nv = x\nEnd Sub\n"
-     "Sub Main()\nDim l As Long\nOn Error Resume Next\nl = 1\nSetTo l, \"x\"\nDebug.Print Err.Number; l\nErr.Clear\n"
-     "On Error GoTo H\nSetTo l, 2.5\nSetTo l, \"z\"\nDebug.Print \"not here\"\nExit Sub\n"
+     "Sub Main()\nDim l As Long, a(1) As Long\nOn Error Resume Next\nl = 1\nSetTo l, \"x\"\nDebug.Print Err.Number; l\nErr.Clear\n"
+     "SetTo a(1), \"y\"\nDebug.Print Err.Number; a(1)\nOn Error GoTo H\nSetTo l, 2.5\nSetTo l, \"z\"\nDebug.Print \"not here\"\nExit Sub\n"
      "H:\nDebug.Print \"handled\"; Err.Number; l\nEnd Sub\n",
-     " 13  1 \nhandled 13  2 "},
+     " 13  1 \n 13  0 \nhandled 13  2 "},
     {"CopyBackFailingUncaught",
      "Sub SetTo(v, ByVal x)\nv = x\nEnd Sub\nSub Main()\nDim l As Long\nl = 1\nl = 2\nSetTo l, \"x\"\nEnd Sub\n",
      "runtime error 13 at 8: No coinciden los tipos"},
-    // While an element is passed by reference the callee cannot resize, erase or replace its
-    // array (10), nor the Variant that holds it; the lock ends with the call, however it ends.
+    // While an element is passed ByRef (by reference or copied in and out) the callee cannot
+    // resize, erase or replace its array (10), nor the Variant that holds it; the lock ends with
+    // the call, however it ends.
     {"ArrayLockedWhileItsElementIsPassed",
      "Dim g() As Long\nDim gv\n"
-     "Sub Grow(v As Long)\nReDim g(5)\nv = 1\nEnd Sub\nSub Replace(v As Long)\ng = Array(7)\nv = 1\nEnd Sub\n"
+     "Sub Grow(v)\nReDim g(5)\nv = 1\nEnd Sub\nSub Replace(v)\ng = Array(7)\nv = 1\nEnd Sub\n"
      "Sub Gone(v As Long)\nErase g\nv = 1\nEnd Sub\nSub Clear(v)\ngv = 0\nv = 1\nEnd Sub\n"
      "Sub SetNothing(v)\nSet gv = Nothing\nv = 1\nEnd Sub\nSub Both(a, b)\na = 0\nb = 1\nEnd Sub\n"
-     "Sub Swap(a As Long, b As Long)\nDim t As Long\nt = a: a = b: b = t\nEnd Sub\n"
+     "Sub Swap(a, b)\nDim t\nt = a: a = b: b = t\nEnd Sub\n"
      "Sub Main()\nDim lv\nOn Error Resume Next\nReDim g(2): g(0) = 4\n"
      "Grow g(0)\nDebug.Print Err.Number; UBound(g); g(0)\nErr.Clear\n"
      "Replace g(0)\nDebug.Print Err.Number; UBound(g); g(0)\nErr.Clear\n"
@@ -334,6 +336,77 @@ const Program kPrograms[] = {
      "Sub Use()\nDim a(1 To 2) As Tracked, n As Long\nn = Fill(a)\nDebug.Print n\nEnd Sub\n"
      "Sub Main()\nUse\nDebug.Print \"after\"\nEnd Sub\n",
      " 2 \nbye 1\nbye 2\nafter"},
+
+    // ---- array elements passed by reference ----
+    // An element passed to a ByRef parameter (the default) is written by the callee's
+    // assignments: into a Variant parameter (copied in and out, going back as an assignment to
+    // the element converts), into a parameter of the element's own type (by reference).
+    {"TypedElementsIntoVariantParameters",
+     "Sub Swap(a, b)\nDim t\nt = a: a = b: b = t\nEnd Sub\n"
+     "Sub Main()\nDim l(1) As Long, d(1) As Double, s(1) As String, b(1) As Boolean\n"
+     "l(0) = 1: l(1) = 2: d(0) = 1.5: d(1) = 2.5: s(0) = \"a\": s(1) = \"b\": b(0) = True\n"
+     "Swap l(0), l(1): Swap d(0), d(1): Swap s(0), s(1): Swap b(0), b(1)\n"
+     "Debug.Print l(0); l(1); d(0); d(1); s(0); s(1); b(0); b(1); TypeName(l(0)); TypeName(d(1))\nEnd Sub\n",
+     " 2  1  2.5  1.5 baFalseTrueLongDouble"},
+    {"ElementsIntoParametersOfTheirOwnType",
+     "Sub SwapL(a As Long, b As Long)\nDim t As Long\nt = a: a = b: b = t\nEnd Sub\n"
+     "Sub SwapS(a As String, b As String)\nDim t As String\nt = a: a = b: b = t\nEnd Sub\n"
+     "Sub Half(x As Double)\nx = x / 2\nEnd Sub\nSub Flip(x As Boolean)\nx = Not x\nEnd Sub\n"
+     "Sub SwapV(a As Variant, b As Variant)\nDim t\nt = a: a = b: b = t\nEnd Sub\n"
+     "Sub Main()\nDim l(1) As Long, d(1) As Double, s(1) As String, b(1) As Boolean, v(1)\n"
+     "l(0) = 1: l(1) = 2: d(1) = 5: s(0) = \"a\": s(1) = \"b\": v(0) = \"x\": v(1) = 2.5\n"
+     "SwapL l(0), l(1): Half d(1): SwapS s(0), s(1): Flip b(1): SwapV v(0), v(1)\n"
+     "Debug.Print l(0); l(1); d(1); s(0); s(1); b(1); v(0); v(1)\nEnd Sub\n",
+     " 2  1  2.5 baTrue 2.5 x"},
+    {"ElementsOfVariantsHoldingArrays",
+     "Sub Swap(a, b)\nDim t\nt = a: a = b: b = t\nEnd Sub\n"
+     "Sub Main()\nDim v, w()\nv = Array(1, \"two\")\nReDim w(1 To 2): w(1) = True: w(2) = 3.5\n"
+     "Swap v(0), v(1): Swap w(1), w(2)\nDebug.Print v(0); v(1); w(1); w(2)\nEnd Sub\n",
+     "two 1  3.5 True"},
+    {"ElementsOfDynamicMultiDimensionalAndModuleArrays",
+     "Dim g(1) As Long\nPublic h(1) As String\n"
+     "Sub Swap(a, b)\nDim t\nt = a: a = b: b = t\nEnd Sub\n"
+     "Sub Main()\nDim r() As Long, m(1, 2) As Double\nReDim r(1 To 2): r(1) = 1: r(2) = 2\n"
+     "m(0, 2) = 0.5: m(1, 0) = 7\ng(0) = 3: g(1) = 4: h(0) = \"p\": h(1) = \"q\"\n"
+     "Swap r(1), r(2): Swap m(0, 2), m(1, 0): Swap g(0), g(1): Swap h(0), h(1)\n"
+     "Debug.Print r(1); r(2); m(0, 2); m(1, 0); g(0); g(1); h(0); h(1)\nEnd Sub\n",
+     " 2  1  7  0.5  4  3 qp"},
+    {"ElementsOfAClassArray",
+     "Sub Swap(a, b)\nDim t\nt = a: a = b: b = t\nEnd Sub\n"
+     "Sub Main()\nDim p As ElementPair\nSet p = New ElementPair\np.Fill 1, 2\nDebug.Print p.Swapped(); p.Swapped()\nEnd Sub\n",
+     "2 1 1 2 "},
+    {"ElementComesBackAsAnAssignmentToItConverts",
+     "Sub Half(v)\nv = v / 2\nEnd Sub\nSub SetTo(v, ByVal x)\nv = x\nEnd Sub\n"
+     "Sub Main()\nDim l(2) As Long, d(0) As Double, b(0) As Boolean, s(0) As String\n"
+     "l(0) = 5: l(1) = 7: d(0) = 5\nHalf l(0): Half l(1): Half d(0)\nSetTo b(0), 5: SetTo s(0), 12: SetTo l(2), \"34\"\n"
+     "Debug.Print l(0); l(1); d(0); b(0); s(0); TypeName(s(0)); l(2)\nSetTo l(2), \"x\"\nEnd Sub\n",
+     " 2  4  2.5 True12String 34 \nruntime error 13 at 13: No coinciden los tipos"},
+    // The element is the one its indices give when the call begins, whatever the callee does to
+    // them; what the callee wrote is there for the rest of the caller's expression.
+    {"ElementChosenWhenTheCallBegins",
+     "Dim i As Long\nFunction Bump(v) As Long\ni = 2\nv = v + 10\nBump = v\nEnd Function\n"
+     "Sub Main()\nDim x(2) As Long, n As Long\nn = Bump(x(i)) + x(0)\nDebug.Print x(0); x(1); x(2); i; n\n"
+     "i = 1\nn = x(1) + Bump(x(i)) * 100 + x(1)\nDebug.Print x(1); n\nEnd Sub\n",
+     " 10  0  0  2  20 \n 10  1010 "},
+    {"ElementPassedOnToFurtherCalls",
+     "Sub Inner(w)\nw = w * 3\nEnd Sub\nSub ViaVariant(v)\nInner v\nv = v + 1\nEnd Sub\n"
+     "Sub ViaLong(a As Long)\nInner a\nEnd Sub\n"
+     "Sub Main()\nDim x(1) As Long\nx(0) = 2: x(1) = 5\nViaVariant x(0): ViaLong x(1)\nDebug.Print x(0); x(1)\nEnd Sub\n",
+     " 7  15 "},
+    // Parentheses and ByVal pass a copy: the callee's writes stay its own.
+    {"ParenthesesAndByValPassElementsByValue",
+     "Sub Swap(a, b)\nDim t\nt = a: a = b: b = t\nEnd Sub\n"
+     "Sub SwapV(ByVal a, ByVal b)\nDim t\nt = a: a = b: b = t\nEnd Sub\n"
+     "Sub Main()\nDim x(1) As Long, v(1)\nx(0) = 1: x(1) = 2: v(0) = \"a\": v(1) = \"b\"\n"
+     "Swap (x(0)), x(1)\nDebug.Print x(0); x(1)\nSwapV v(0), v(1)\nCall Swap((v(0)), (v(1)))\nDebug.Print v(0); v(1)\nEnd Sub\n",
+     " 1  1 \nab"},
+    // As for a variable: an element into a ByRef parameter of another type is refused.
+    {"TypedElementIntoAParameterOfAnotherType",
+     "Sub Bump(a As Double)\na = a + 1\nEnd Sub\nSub Main()\nDim x(1) As Long\nBump x(0)\nEnd Sub\n",
+     "compile error 6: No coincide el tipo de argumento ByRef"},
+    {"VariantElementIntoATypedParameter",
+     "Sub Bump(a As Long)\na = a + 1\nEnd Sub\nSub Main()\nDim x(1)\nx(0) = 1\nBump x(0)\nEnd Sub\n",
+     "compile error 7: No coincide el tipo de argumento ByRef"},
 };
 
 const char* kClass1 =
@@ -345,10 +418,17 @@ const char* kClass1 =
 // Says when an instance ends.
 const char* kTracked = "Public Name As String\nPrivate Sub Class_Terminate()\nDebug.Print \"bye \" & Name\nEnd Sub\n";
 
+// Passes elements of its own array to the module's Swap.
+const char* kElementPair =
+    "Private items(1) As Long\nPublic Sub Fill(ByVal a As Long, ByVal b As Long)\nitems(0) = a: items(1) = b\nEnd Sub\n"
+    "Public Function Swapped() As String\nSwap items(0), items(1)\nSwapped = items(0) & \" \" & items(1) & \" \"\nEnd Function\n";
+
 std::string RunWithClass(const std::string& source, Engine engine) {
   CompileContext ctx;
   ctx.engine = engine;
-  return vbatest::RunMainOf({{"Module1", source, false}, {"Class1", kClass1, true}, {"Tracked", kTracked, true}}, ctx);
+  std::vector<orv::vba::ModuleSource> modules{{"Module1", source, false}, {"Class1", kClass1, true}, {"Tracked", kTracked, true}};
+  if (source.find("ElementPair") != std::string::npos) modules.push_back({"ElementPair", kElementPair, true});
+  return vbatest::RunMainOf(modules, ctx);
 }
 
 class EngineTable : public ::testing::TestWithParam<Program> {};
@@ -356,7 +436,8 @@ class EngineTable : public ::testing::TestWithParam<Program> {};
 TEST_P(EngineTable, TypedAndVariantPathsAgree) {
   const Program& p = GetParam();
   const std::string src = Module(p.source);
-  const bool withClass = src.find("Class1") != std::string::npos || src.find("Tracked") != std::string::npos;
+  const bool withClass = src.find("Class1") != std::string::npos || src.find("Tracked") != std::string::npos ||
+                         src.find("ElementPair") != std::string::npos;
   auto run = [&](Engine e) { return withClass ? RunWithClass(src, e) : RunOn(src, e); };
   const std::string typed = run(Engine::Bytecode);
   const std::string untyped = run(Engine::Untyped);
