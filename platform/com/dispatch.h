@@ -36,6 +36,10 @@
 // Such a member also gets a typed form (TypedEntry, vba::TypedMember) when its parameters are
 // numbers, Booleans or strings of the descriptor's types: call sites the compiler bound to the
 // member's shape (AddToCompileContext) reach it with raw values.
+//
+// A member function named as a template argument, `.Method<&Prices::Close>("Close")` (likewise
+// Get, Put), and a lambda without captures are reached by the typed form as a direct call with the
+// raw arguments: no callable is stored, and no member pointer is followed per call.
 #pragma once
 
 #include <atomic>
@@ -448,6 +452,21 @@ void TypedResult(R r, vba::RawValue* out) {
   else out->d = static_cast<double>(r);
 }
 
+// A member function known when compiled, as a callable without state: a call of it is a direct
+// call of the member.
+template <auto M>
+struct Fixed {
+  template <class T, class... A>
+    requires std::is_invocable_v<decltype(M), T&, A...>
+  decltype(auto) operator()(T& self, A&&... a) const {
+    return std::invoke(M, self, std::forward<A>(a)...);
+  }
+};
+
+// A callable the typed form makes afresh for each call, so that none is stored.
+template <class F>
+inline constexpr bool kStateless = std::is_empty_v<F> && std::is_default_constructible_v<F>;
+
 template <class T, class F, class Tuple>
 struct Binder;
 template <class T, class F, class... A>
@@ -466,7 +485,7 @@ struct Binder<T, F, std::tuple<A...>> {
                   (std::is_void_v<R> || (TypedKindOf<R>() != TypedKind::None && TypedKindOf<R>() != TypedKind::String))) {
       form.typed.params = {TypedKindOf<A>()...};
       if constexpr (!std::is_void_v<R>) form.typed.result = TypedKindOf<R>();
-      form.typed.callable = std::make_shared<F>(f);
+      if constexpr (!kStateless<F>) form.typed.callable = std::make_shared<F>(f);
       form.typed.call = &RunTyped;
     }
     if constexpr (((KindOf<A>() != DirectKind::None) && ...) &&
@@ -486,15 +505,20 @@ struct Binder<T, F, std::tuple<A...>> {
   static bool RunTypedOn(const vba::TypedMember& member, vba::Object& self, [[maybe_unused]] const vba::RawValue* av,
                          [[maybe_unused]] vba::RawValue* r, std::index_sequence<I...>) {
     const TypedEntry& e = static_cast<const TypedEntry&>(member);
-    F& f = *static_cast<F*>(e.callable.get());
     T& obj = static_cast<T&>(*static_cast<DispatchView&>(self).Target());
     try {
       using R = std::invoke_result_t<F&, T&, A...>;
+      F* stored = nullptr;
+      if constexpr (!kStateless<F>) stored = static_cast<F*>(e.callable.get());
+      auto call = [&]() -> R {
+        if constexpr (kStateless<F>) return std::invoke(F{}, obj, TypedArg<A>(av[I], e.wire[I])...);
+        else return std::invoke(*stored, obj, TypedArg<A>(av[I], e.wire[I])...);
+      };
       if constexpr (std::is_void_v<R>) {
-        std::invoke(f, obj, TypedArg<A>(av[I], e.wire[I])...);
+        call();
         return false;
       } else {
-        TypedResult(std::invoke(f, obj, TypedArg<A>(av[I], e.wire[I])...), r);
+        TypedResult(call(), r);
         return true;
       }
     } catch (const Error& err) {
@@ -517,6 +541,14 @@ struct Binder<T, F, std::tuple<A...>> {
   }
 };
 
+template <class F>
+struct FixedArgs;
+template <auto M>
+struct FixedArgs<Fixed<M>> {
+  static constexpr bool kFixed = true;
+  using Args = typename Sig<decltype(M)>::Args;
+};
+
 template <class T, class F>
 std::pair<Handler, DirectForm> Wrap(F f) {
   if constexpr (std::is_invocable_v<F&, T&, Call&>) {
@@ -528,6 +560,9 @@ std::pair<Handler, DirectForm> Wrap(F f) {
             DirectForm{}};
   } else if constexpr (std::is_member_function_pointer_v<F>) {
     using B = Binder<T, F, typename Sig<F>::Args>;
+    return {B::Make(f), B::Direct(f)};
+  } else if constexpr (requires { FixedArgs<F>::kFixed; }) {
+    using B = Binder<T, F, typename FixedArgs<F>::Args>;
     return {B::Make(f), B::Direct(f)};
   } else {
     using B = Binder<T, F, typename LambdaArgs<decltype(&F::operator()), T>::Args>;
@@ -549,6 +584,13 @@ class ClassBuilder {
   ClassBuilder& Put(std::string_view name, F f) { return Add(name, MemberKind::PropertyPut, std::move(f)); }
   template <class F>
   ClassBuilder& PutRef(std::string_view name, F f) { return Add(name, MemberKind::PropertyPutRef, std::move(f)); }
+  // The same with a member function named when compiled (the typed form calls it directly).
+  template <auto M>
+  ClassBuilder& Method(std::string_view name) { return Add(name, MemberKind::Method, detail::Fixed<M>{}); }
+  template <auto M>
+  ClassBuilder& Get(std::string_view name) { return Add(name, MemberKind::PropertyGet, detail::Fixed<M>{}); }
+  template <auto M>
+  ClassBuilder& Put(std::string_view name) { return Add(name, MemberKind::PropertyPut, detail::Fixed<M>{}); }
   // A property get and put bound to a data member.
   template <class V>
   ClassBuilder& Field(std::string_view name, V T::*field) {

@@ -568,6 +568,8 @@ class BcCompiler {
     return raw;
   }
 
+  static int FirstSlot(const Proc& p) { return p.kind == ProcKind::Function || p.kind == ProcKind::PropertyGet ? 1 : 0; }
+
   // A call of a user procedure: the callee's frame, each parameter in order, the call.
   void CompileCall(const Expr& e, std::int32_t dst) {
     const Proc& p = *e.proc;
@@ -575,6 +577,8 @@ class BcCompiler {
     site->e = &e;
     site->callee = &p;
     site->inClass = prog_.modules[p.module]->isClass;
+    site->result = FirstSlot(p) != 0;
+    site->typedResult = site->result && !p.returnsArray && p.returnType != VType::Variant;
     CallSite* cs = site.get();
     bc_->calls.push_back(std::move(site));
     Put(Bc::CallBegin, 0, 0, 0, cs);
@@ -604,7 +608,9 @@ class BcCompiler {
         case 0: {
           Opnd o = CompileV(x);
           Release(o);
-          Put(Bc::ArgVal, int(k), AsValueOp(o));
+          // The parameter's slot and type with it, so that the call's record is all it reads.
+          Ins& arg = Put(Bc::ArgVal, int(k), AsValueOp(o), FirstSlot(p) + int(k));
+          arg.d = int(prm.type);
           break;
         }
         case 1:
@@ -616,8 +622,12 @@ class BcCompiler {
           }
           break;
         default:
-          Pin(&x);
-          Put(Bc::ArgCopy, int(k), VarOp(x));
+          if (x.kind == EK::Index) {
+            Put(Bc::ArgCopyIdx, int(k), 0, 0, CompileIndex(x));
+          } else {
+            Pin(&x);
+            Put(Bc::ArgCopy, int(k), VarOp(x));
+          }
           break;
       }
     }
@@ -1125,6 +1135,10 @@ void BuildBytecode(ProgramData& program, Engine engine) {
       p->bc = c.Build();
       if (dump) std::fputs(Disassemble(*p).c_str(), stderr);
     }
+  // The callees' frames as their compilation left them (each adds its temporaries to its locals).
+  for (auto& m : program.modules)
+    for (auto& p : m->procs)
+      for (auto& site : p->bc->calls) site->nLocals = int(site->callee->locals.size());
 }
 
 }  // namespace orv::vba::detail

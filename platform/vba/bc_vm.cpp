@@ -246,14 +246,34 @@ ORV_VBA_INLINE bool Compare(BinOp op, T x, T y) {
     }                                                                           \
   } while (0)
 
-bool Vm::Enterable(const Proc& p, const Value* vals) {
+// ---------------------------------------------------------------------------------------------
+// Calls of user procedures: the frame is reserved first, each parameter bound as its argument
+// is evaluated (as CallUser binds them), the call made at the end. The records of begun calls
+// are a stack whose entries are reused (their lists keep their room). A callee with bytecode runs
+// in its caller's dispatch loop (PushCall, Return); the others, and a call the bytecode may not
+// run, go through EndCall. The usual work of a call is inline, its rare cases out of line.
+
+ORV_VBA_INLINE bool Vm::Enterable(const Proc& p, const Value* vals) {
   for (const auto& [slot, type] : p.bc->checks)
     if (vals[slot].type() != type) return false;
   return true;
 }
 
-void Vm::InitRegisters(const BcProc& bc, Reg* R, const Value* vals) {
-  if (!bc.regInit.empty()) std::memcpy(R, bc.regInit.data(), bc.regInit.size() * sizeof(Reg));
+ORV_VBA_INLINE void Vm::InitRegisters(const BcProc& bc, Reg* R, const Value* vals) {
+  const std::size_t n = bc.regInit.size();
+  if (n <= 4) {
+    // A few registers (most procedures called per bar): copied without the library's call.
+    const Reg* init = bc.regInit.data();
+    switch (n) {
+      case 4: std::memcpy(&R[3], &init[3], sizeof(Reg)); [[fallthrough]];
+      case 3: std::memcpy(&R[2], &init[2], sizeof(Reg)); [[fallthrough]];
+      case 2: std::memcpy(&R[1], &init[1], sizeof(Reg)); [[fallthrough]];
+      case 1: std::memcpy(&R[0], &init[0], sizeof(Reg)); break;
+      default: break;
+    }
+  } else {
+    std::memcpy(R, bc.regInit.data(), n * sizeof(Reg));
+  }
   for (const BcProc::RegParam& rp : bc.regParams) {
     Reg& r = R[rp.reg];
     if (rp.type == VType::Double) r.d = vals[rp.slot].RawDouble();
@@ -262,8 +282,181 @@ void Vm::InitRegisters(const BcProc& bc, Reg* R, const Value* vals) {
   }
 }
 
+[[gnu::noinline]] void Vm::GrowPending(Interp& in) { in.pending_.emplace_back(); }
+
+void Vm::BeginCall(const Ctx& c, const CallSite& site) {
+  Interp& in = c.in;
+  const int n = site.nLocals;
+  in.CheckStack();
+  if (in.sp_ + n > in.cap_) Raise(28);
+  if (in.pendingTop_ == in.pending_.size()) GrowPending(in);
+  PendingCall& pc = in.pending_[in.pendingTop_++];
+  pc.site = &site;
+  pc.base = in.sp_;
+  pc.n = n;
+  pc.vals = &in.stack_[pc.base];
+  pc.ptrs = &in.ptrs_[pc.base];
+  pc.copyBacks.clear();
+  pc.locked.clear();
+  in.sp_ += n;
+  if (site.result) {
+    pc.ptrs[0] = &pc.vals[0];
+    if (site.typedResult) pc.vals[0] = DefaultOf(site.callee->returnType);
+  }
+}
+
+// The locals of a procedure with bytecode that need more than Empty (InitFrame).
+[[gnu::noinline]] void Vm::InitPlanned(Interp& in, const Proc& p, Value* vals, Value** ptrs) {
+  for (const auto& [slot, kind] : p.bc->initPlan) {
+    switch (kind) {
+      case BcProc::kZeroDouble: vals[slot] = Value::Dbl(0); break;
+      case BcProc::kZeroLong: vals[slot] = Value::Lng(0); break;
+      case BcProc::kDefault: vals[slot] = DefaultOf(p.locals[slot].type); break;
+      default: in.InitLocals(p, vals, ptrs, std::size_t(slot), std::size_t(slot) + 1); break;  // arrays, Static
+    }
+  }
+}
+
+// The locals of a procedure with bytecode, as InitLocals sets them for the tree interpreter, save
+// that a register local's slot stays Empty (its register holds it).
+ORV_VBA_INLINE void Vm::InitFrame(Interp& in, const Proc& p, Value* vals, Value** ptrs, std::size_t from) {
+  const std::size_t n = p.locals.size();
+  for (std::size_t i = from; i < n; ++i) ptrs[i] = &vals[i];
+  if (!p.bc->initPlan.empty()) InitPlanned(in, p, vals, ptrs);
+}
+
+// The callee's locals made and its instance found, its arguments bound: the call about to run.
+ORV_VBA_INLINE ClassInstance* Vm::EnterCall(const Ctx& c, const PendingCall& pc) {
+  Interp& in = c.in;
+  const Proc& p = *pc.site->callee;
+  const std::size_t from = FirstOf(p) + p.params.size();
+  if (p.bc) InitFrame(in, p, pc.vals, pc.ptrs, from);
+  else in.InitLocals(p, pc.vals, pc.ptrs, from);
+  if (!pc.site->inClass) return nullptr;
+  return c.f->me && c.f->me->module() == p.module ? c.f->me : in.DefaultInstance(p.module);
+}
+
+[[gnu::noinline]] void Vm::Unlock(PendingCall& pc) {
+  for (ArrayData* a : pc.locked) UnlockArray(a);
+}
+
+ORV_VBA_INLINE void Vm::Abandon(Interp& in) {
+  PendingCall& pc = in.pending_[--in.pendingTop_];
+  if (!pc.locked.empty()) Unlock(pc);
+  Value* const vals = pc.vals;
+  for (int i = 0, n = pc.n; i < n; ++i)
+    if (vals[i].type() != VType::Empty) vals[i] = Value();  // register locals' slots stay Empty
+  in.sp_ = pc.base;
+}
+
+[[gnu::noinline]] void Vm::CopyBack(const PendingCall& pc) {
+  for (const PendingCall::CopyBack& cb : pc.copyBacks) {
+    const Value& v = pc.vals[cb.slot];
+    *cb.dst = cb.type == VType::Variant ? v : v.ConvertTo(cb.type);
+  }
+}
+
+// The ByRef copies written back and the call's record released, once the callee has returned.
+ORV_VBA_INLINE void Vm::EndCallAfter(Interp& in) {
+  const PendingCall& pc = in.pending_[in.pendingTop_ - 1];
+  if (!pc.copyBacks.empty()) CopyBack(pc);
+  Abandon(in);
+}
+
+// The call of the last begun CallEnd, when its callee has bytecode that may run it, entered in
+// the caller's loop: the callee's frame pushed as a VmCall, its registers set, cx its own (what
+// Run does for a call of its own). False when the call must go through EndCall.
+[[gnu::noinline]] bool Vm::PushCall(Ctx& cx, const Ins* ret) {
+  Interp& in = cx.in;
+  const PendingCall& pc = in.pending_[in.pendingTop_ - 1];
+  const Proc& q = *pc.site->callee;
+  if (!q.bc || !Enterable(q, pc.vals)) return false;
+  ClassInstance* qme = EnterCall(cx, pc);
+  in.CheckCancel();
+  const BcProc& bc = *q.bc;
+  const int nRegs = bc.nRegs;
+  if (in.rsp_ + nRegs > in.rcap_) Raise(28);
+  if (in.vmTop_ == int(in.vmCalls_.size())) in.vmCalls_.push_back(std::make_unique<VmCall>());
+  VmCall& c = *in.vmCalls_[std::size_t(in.vmTop_++)];
+  c.frame = Frame{};
+  c.frame.proc = &q;
+  c.frame.me = qme;
+  c.frame.vals = pc.vals;
+  c.frame.ptrs = pc.ptrs;
+  c.caller = cx.f;
+  c.ret = ret;
+  c.callerR = cx.R;
+  c.pendingBase = in.pendingTop_;
+  c.nRegs = nRegs;
+  in.frame_ = &c.frame;
+  ++in.depth_;
+  Reg* const R = &in.regs_[in.rsp_];
+  in.rsp_ += nRegs;
+  InitRegisters(bc, R, pc.vals);
+  cx.f = &c.frame;
+  cx.R = R;
+  cx.consts = bc.consts.data();
+  cx.firstTemp = bc.firstTemp;
+  return true;
+}
+
+// The running callee of a PushCall leaves (returned, or its error goes on to its caller): the
+// caller's frame and registers running again, at its CallEnd (returned).
+ORV_VBA_INLINE const Ins* Vm::PopCallInline(Ctx& cx) {
+  Interp& in = cx.in;
+  VmCall& c = *reinterpret_cast<VmCall*>(cx.f);
+  --in.vmTop_;
+  --in.depth_;
+  in.rsp_ -= c.nRegs;
+  while (in.pendingTop_ > c.pendingBase) Abandon(in);
+  in.frame_ = c.caller;
+  const BcProc& bc = *c.caller->proc->bc;
+  cx.f = c.caller;
+  cx.R = c.callerR;
+  cx.consts = bc.consts.data();
+  cx.firstTemp = bc.firstTemp;
+  return c.ret;
+}
+
+[[gnu::noinline]] const Ins* Vm::PopCall(Ctx& cx) { return PopCallInline(cx); }
+
+// The running callee of a PushCall returns: its result (a Function's) into the caller's CallEnd
+// destination once the ByRef copies are written back and the call's record released, as EndCall
+// ends a call. The caller's CallEnd returned.
+[[gnu::noinline]] const Ins* Vm::Return(Ctx& cx) {
+  Frame& f = *cx.f;
+  Value result = FirstOf(*f.proc) ? std::move(f.vals[0]) : Value();
+  const Ins* ret = PopCallInline(cx);
+  Interp& in = cx.in;
+  const PendingCall& pc = in.pending_[in.pendingTop_ - 1];
+  if (!pc.copyBacks.empty()) {
+    try {
+      CopyBack(pc);
+    } catch (...) {
+      cx.raisedAt = ret;  // the caller's error, at its call
+      throw;
+    }
+  }
+  Abandon(in);
+  if (ret->a != kNoOp) *cx.f->ptrs[ret->a] = std::move(result);
+  return ret;
+}
+
+Value Vm::EndCall(const Ctx& c) {
+  Interp& in = c.in;
+  const std::size_t at = in.pendingTop_ - 1;
+  const PendingCall& pc = in.pending_[at];
+  const Proc& p = *pc.site->callee;
+  Value* const vals = pc.vals;
+  Value** const ptrs = pc.ptrs;
+  ClassInstance* me = EnterCall(c, pc);
+  Value result = p.bc ? Run(in, p, vals, ptrs, me) : in.RunTree(p, vals, ptrs, me);
+  // The procedures it called have ended theirs: this call is the last begun again.
+  EndCallAfter(in);
+  return result;
+}
+
 Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstance* me) {
-  const BcProc& bc = *p.bc;
   // A ByVal parameter the host passed with a value of another type: the tree interpreter, which
   // checks every typed operand, runs this call.
   if (!Enterable(p, vals)) {
@@ -271,44 +464,77 @@ Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstanc
     return in.RunTree(p, vals, ptrs, me);
   }
   in.CheckCancel();
-  Frame f;
-  f.proc = &p;
-  f.me = me;
-  f.vals = vals;
-  f.ptrs = ptrs;
-  if (in.rsp_ + bc.nRegs > in.rcap_) Raise(28);
-  Reg* const R = &in.regs_[in.rsp_];
+  Frame f0;
+  f0.proc = &p;
+  f0.me = me;
+  f0.vals = vals;
+  f0.ptrs = ptrs;
+  if (in.rsp_ + p.bc->nRegs > in.rcap_) Raise(28);
+  // However this run ends, the interpreter's stacks go back to where it found them: the frames of
+  // the procedures it called without leaving this loop (VmCall) with them.
   struct Restore {
     Interp& in;
     Frame* prev;
-    int nRegs;
+    int depth, rsp, vmTop;
     std::size_t pendingBase;
     ~Restore() {
       in.frame_ = prev;
-      --in.depth_;
-      in.rsp_ -= nRegs;
+      in.depth_ = depth;
+      in.rsp_ = rsp;
+      in.vmTop_ = vmTop;
       while (in.pendingTop_ > pendingBase) Vm::Abandon(in);
     }
-  } restore{in, in.frame_, bc.nRegs, in.pendingTop_};
-  in.frame_ = &f;
+  } restore{in, in.frame_, in.depth_, in.rsp_, in.vmTop_, in.pendingTop_};
+  in.frame_ = &f0;
   ++in.depth_;
-  in.rsp_ += bc.nRegs;
-  const std::size_t pendingBase = restore.pendingBase;
-  InitRegisters(bc, R, vals);
+  Reg* R = &in.regs_[in.rsp_];
+  in.rsp_ += p.bc->nRegs;
+  InitRegisters(*p.bc, R, vals);
 
+  // The procedure running now (cx.f): the one this run began with (f0) or one it called within
+  // this loop, whose frame is a VmCall's (PushCall, PopCall).
   Value* const globals = in.globals.data();
   MemberCache* const caches = in.caches_.data();
-  const Value* const consts = bc.consts.data();
-  const Ins* const code = bc.code.data();
-  const int firstTemp = bc.firstTemp;
-  const Ctx cx{in, &f, R, consts, firstTemp};
+  const Value* consts = p.bc->consts.data();
+  const Ins* code = p.bc->code.data();
+  int firstTemp = p.bc->firstTemp;
+  Ctx cx{in, &f0, R, consts, firstTemp};
   const Ins* ip = code;
+  // The pending calls below which the running procedure's own begin.
+#define PBASE() (cx.f == &f0 ? restore.pendingBase : reinterpret_cast<VmCall*>(cx.f)->pendingBase)
+  // The loop's copies of the running frame's pointers, after cx changed frames.
+#define ENTER()                                \
+  do {                                         \
+    R = cx.R;                                  \
+    ptrs = cx.f->ptrs;                         \
+    me = cx.f->me;                             \
+    consts = cx.consts;                        \
+    firstTemp = cx.firstTemp;                  \
+    code = cx.f->proc->bc->code.data();        \
+  } while (0)
+  // The running procedure returns (or its error travels) to its caller, at the caller's CallEnd.
+#define LEAVE()          \
+  do {                   \
+    ip = PopCall(cx);    \
+    ENTER();             \
+  } while (0)
+  // An error raised by a returned callee's copies back: the caller's, at its CallEnd.
+#define RAISED_AT_CALL()    \
+  do {                      \
+    ip = cx.raisedAt;       \
+    cx.raisedAt = nullptr;  \
+    ENTER();                \
+  } while (0)
 
   static const void* const kLabels[] = {
 #define ORV_VBA_BC_LABEL(name) &&L_##name,
       ORV_VBA_BYTECODES(ORV_VBA_BC_LABEL)
 #undef ORV_VBA_BC_LABEL
   };
+  // The table's address in a machine register for the whole loop: opaque to the compiler, which
+  // would otherwise form it again in every handler once it has other values to keep there.
+  const void* const* labels = kLabels;
+  asm("" : "+r"(labels));
   // A handler leaves through the one `dispatch` label with an ordinary goto, which ends the
   // handler's block and so destroys its Values (a reference they hold, an argument buffer); the
   // computed goto there is the only one, and it starts from the loop's own scope. (A computed
@@ -332,7 +558,7 @@ Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstanc
   while (true) {
     try {
     dispatch:
-      goto* kLabels[int(ip->op)];
+      goto* labels[int(ip->op)];
       // ---- control ----
       OP(Jmp) JUMP(ip->a);
       OP(JmpF) if (R[ip->b].l == 0) JUMP(ip->a); NEXT();
@@ -347,17 +573,25 @@ Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstanc
       }
       OP(JmpCmpL) if (!Compare(BinOp(ip->sub), R[ip->b].l, R[ip->c].l)) JUMP(ip->a); NEXT();
       OP(JmpCmpD) if (!Compare(BinOp(ip->sub), R[ip->b].d, R[ip->c].d)) JUMP(ip->a); NEXT();
-      OP(Ret)
-        if (f.inHandler) in.ClearErr();
-        if (p.kind == ProcKind::Function || p.kind == ProcKind::PropertyGet) return std::move(vals[0]);
-        return Value();
+      OP(Ret) {
+        Frame& rf = *cx.f;
+        if (rf.inHandler) in.ClearErr();
+        if (&rf == &f0) {
+          if (FirstOf(*rf.proc)) return std::move(rf.vals[0]);
+          return Value();
+        }
+        ip = Return(cx);
+        ENTER();
+        NEXT();
+      }
 
       // ---- raw registers ----
       OP(MovR) R[ip->a] = R[ip->b]; NEXT();
-      OP(LdL) { Value s; R[ip->a].l = VGET(ip->b, s).RawLong(); NEXT(); }
-      OP(LdI) { Value s; R[ip->a].l = VGET(ip->b, s).RawInt(); NEXT(); }
-      OP(LdD) { Value s; R[ip->a].d = VGET(ip->b, s).RawDouble(); NEXT(); }
-      OP(LdB) { Value s; R[ip->a].l = VGET(ip->b, s).RawInt() != 0 ? 1 : 0; NEXT(); }
+      // The operand is a variable (a slot, a module variable, a field), read in place.
+      OP(LdL) R[ip->a].l = VREF(ip->b)->RawLong(); NEXT();
+      OP(LdI) R[ip->a].l = VREF(ip->b)->RawInt(); NEXT();
+      OP(LdD) R[ip->a].d = VREF(ip->b)->RawDouble(); NEXT();
+      OP(LdB) R[ip->a].l = VREF(ip->b)->RawInt() != 0 ? 1 : 0; NEXT();
       OP(StL) *VREF(ip->a) = Value::Lng(R[ip->b].l); NEXT();
       OP(StD) *VREF(ip->a) = Value::Dbl(R[ip->b].d); NEXT();
       OP(StB) *VREF(ip->a) = Value::Bool(R[ip->b].l != 0); NEXT();
@@ -481,7 +715,7 @@ Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstanc
         Value* d = VREF(I.a);
         const VType declared = t.staticType;
         if (I.sub) {  // a local scalar, as the instruction loop stores it
-          if (v.type() == declared || (declared == VType::Variant && !v.IsArray() && !v.IsObject())) {
+          if (v.type() == declared || (declared == VType::Variant && !v.IsArray() && !v.IsObject() && !d->IsArray())) {
             *d = std::move(v);
           } else {
             if (declared == VType::Object) Raise(d->IsNothing() ? 91 : 438);
@@ -508,6 +742,7 @@ Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstanc
         Value* d = VREF(ip->a);
         const VType declared = st.target->staticType;
         if (declared != VType::Object && declared != VType::Variant) Raise(13);
+        CheckNotLocked(*d);
         *d = std::move(v);
         NEXT();
       }
@@ -553,22 +788,22 @@ Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstanc
       // ---- calls ----
       OP(CallBegin) BeginCall(cx, *static_cast<const CallSite*>(ip->p)); NEXT();
       OP(ArgVal) {
+        // c: the parameter's slot, d: its type.
         const Ins& I = *ip;
         PendingCall& pc = in.pending_[in.pendingTop_ - 1];
-        const Proc& callee = *pc.site->callee;
-        const Param& prm = callee.params[I.a];
-        const int slot = FirstOf(callee) + I.a;
+        const VType type = VType(I.d);
+        const int slot = I.c;
         pc.ptrs[slot] = &pc.vals[slot];
         const VK k = KindOf(I.b);
-        if (k == VK::RegL && prm.type == VType::Long) {
+        if (k == VK::RegL && type == VType::Long) {
           pc.vals[slot] = Value::Lng(R[IndexOf(I.b)].l);
-        } else if (k == VK::RegD && prm.type == VType::Double) {
+        } else if (k == VK::RegD && type == VType::Double) {
           pc.vals[slot] = Value::Dbl(R[IndexOf(I.b)].d);
         } else {
           Value v;
           TAKE(I.b, v);
-          if (prm.type == VType::Object && !v.IsObject()) Raise(13);
-          pc.vals[slot] = prm.type == VType::Variant ? CloneIfArray(std::move(v)) : v.ConvertTo(prm.type);
+          if (type == VType::Object && !v.IsObject()) Raise(13);
+          pc.vals[slot] = type == VType::Variant ? CloneIfArray(std::move(v)) : v.ConvertTo(type);
         }
         NEXT();
       }
@@ -581,11 +816,23 @@ Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstanc
         ArrayData* arr = nullptr;
         Value* r = ElementRef(cx, *static_cast<const IndexSite*>(ip->p), &arr);
         PendingCall& pc = in.pending_[in.pendingTop_ - 1];
-        if (arr) {
-          ++arr->locks;
-          pc.locked.push_back(arr);
-        }
+        pc.locked.push_back(arr);
+        LockArray(arr);
         pc.ptrs[FirstOf(*pc.site->callee) + ip->a] = r;
+        NEXT();
+      }
+      OP(ArgCopyIdx) {
+        // The element copied in, and back after the call as an assignment to it converts; its
+        // array locked until then.
+        ArrayData* arr = nullptr;
+        Value* r = ElementRef(cx, *static_cast<const IndexSite*>(ip->p), &arr);
+        PendingCall& pc = in.pending_[in.pendingTop_ - 1];
+        const int slot = FirstOf(*pc.site->callee) + ip->a;
+        pc.locked.push_back(arr);
+        LockArray(arr);
+        pc.ptrs[slot] = &pc.vals[slot];
+        pc.vals[slot] = *r;
+        pc.copyBacks.push_back({r, slot, arr->elementType});
         NEXT();
       }
       OP(ArgCopy) {
@@ -623,6 +870,13 @@ Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstanc
         NEXT();
       }
       OP(CallEnd) {
+        // A callee with bytecode runs in this loop: its frame is pushed and its code entered, and
+        // its Ret comes back to this instruction's end.
+        if (PushCall(cx, ip)) {
+          ENTER();
+          ip = code;
+          DISPATCH();
+        }
         Value v = EndCall(cx);
         if (ip->a != kNoOp) *ptrs[ip->a] = std::move(v);
         NEXT();
@@ -837,34 +1091,34 @@ Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstanc
         const int tpc = ip->tpc;
         int next;
         switch (tin.op) {
-          case Op::ForInit: next = in.ForInit(tin, f, tpc); break;
-          case Op::ForNext: next = in.ForNext(tin, f, tpc); break;
-          case Op::ForEachInit: next = in.ForEachInit(tin, f, tpc); break;
-          default: next = in.ForEachNext(tin, f, tpc); break;
+          case Op::ForInit: next = in.ForInit(tin, *cx.f, tpc); break;
+          case Op::ForNext: next = in.ForNext(tin, *cx.f, tpc); break;
+          case Op::ForEachInit: next = in.ForEachInit(tin, *cx.f, tpc); break;
+          default: next = in.ForEachNext(tin, *cx.f, tpc); break;
         }
-        ip = code + bc.start[next];
+        ip = code + cx.f->proc->bc->start[next];
         DISPATCH();
       }
       OP(SelectSet) {
         Value v;
         TAKE(ip->b, v);
-        vals[ip->a] = std::move(v);
+        cx.f->vals[ip->a] = std::move(v);
         NEXT();
       }
       OP(CaseTest) {
         const Instr& tin = *static_cast<const Instr*>(ip->p);
         const Stmt& s = *tin.s;
-        if (in.CaseMatches(vals[s.slot], s.cases[tin.caseIndex], s.textCompare)) NEXT();
+        if (in.CaseMatches(cx.f->vals[s.slot], s.cases[tin.caseIndex], s.textCompare)) NEXT();
         ip = code + ip->a;
         DISPATCH();
       }
-      OP(Clear) vals[ip->a] = Value(); NEXT();
+      OP(Clear) cx.f->vals[ip->a] = Value(); NEXT();
       OP(TreeStmt) {
         const Stmt& s = *static_cast<const Stmt*>(ip->p);
-        f.pc = ip->tpc;
+        cx.f->pc = ip->tpc;
         int tpc = ip->tpc;
         in.ExecStmt(s, tpc);
-        ip = code + bc.start[tpc];
+        ip = code + cx.f->proc->bc->start[tpc];
         DISPATCH();
       }
       OP(TreeEval) {
@@ -873,24 +1127,32 @@ Value Vm::Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstanc
         NEXT();
       }
     } catch (RuntimeError& err) {
+      // The running procedure's handler, else its caller's within this loop, as the error would
+      // travel through the callers' CallEnd; past this run's first procedure it leaves the run.
+      if (cx.raisedAt) RAISED_AT_CALL();
       int tpc = 0;
-      if (Trap(cx, bc, pendingBase, ip->tpc, err, tpc)) {
-        ip = code + bc.start[tpc];
-        continue;
+      while (!Trap(cx, *cx.f->proc->bc, PBASE(), ip->tpc, err, tpc)) {
+        if (cx.f == &f0) throw;
+        LEAVE();
       }
-      throw;
+      ip = code + cx.f->proc->bc->start[tpc];
     } catch (const std::bad_alloc&) {
       // Memory exhausted by user data (huge strings or arrays) is error 7, trappable like any other.
       RuntimeError err(7, ErrorText(7));
+      if (cx.raisedAt) RAISED_AT_CALL();
       int tpc = 0;
-      if (Trap(cx, bc, pendingBase, ip->tpc, err, tpc)) {
-        ip = code + bc.start[tpc];
-        continue;
+      while (!Trap(cx, *cx.f->proc->bc, PBASE(), ip->tpc, err, tpc)) {
+        if (cx.f == &f0) throw err;
+        LEAVE();
       }
-      throw err;
+      ip = code + cx.f->proc->bc->start[tpc];
     }
   }
 #undef VGET
+#undef ENTER
+#undef PBASE
+#undef LEAVE
+#undef RAISED_AT_CALL
 #undef VREF
 #undef DROP
 #undef TAKE
@@ -960,81 +1222,6 @@ Value* Vm::ElementRef(const Ctx& c, const IndexSite& site, ArrayData** arrOut) {
     Drop(c, site.idx[k]);
   }
   return &ArrayToIndex(Ref(c, site.array), arrOut)->At(ix, n);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Calls of user procedures: the frame is reserved first, each parameter bound as its argument
-// is evaluated (as CallUser binds them), the call made at the end. The records of begun calls
-// are a stack whose entries are reused (their lists keep their room).
-
-void Vm::BeginCall(const Ctx& c, const CallSite& site) {
-  Interp& in = c.in;
-  const Proc& p = *site.callee;
-  const int n = int(p.locals.size());
-  in.CheckStack();
-  if (in.sp_ + n > in.cap_) Raise(28);
-  if (in.pendingTop_ == in.pending_.size()) in.pending_.emplace_back();
-  PendingCall& pc = in.pending_[in.pendingTop_++];
-  pc.site = &site;
-  pc.base = in.sp_;
-  pc.n = n;
-  pc.vals = &in.stack_[pc.base];
-  pc.ptrs = &in.ptrs_[pc.base];
-  pc.copyBacks.clear();
-  pc.locked.clear();
-  in.sp_ += n;
-  if (FirstOf(p)) {
-    pc.ptrs[0] = &pc.vals[0];
-    if (!p.returnsArray && p.returnType != VType::Variant) pc.vals[0] = DefaultOf(p.returnType);
-  }
-}
-
-// The locals of a procedure with bytecode, as InitLocals sets them for the tree interpreter, save
-// that a register local's slot stays Empty (its register holds it).
-void Vm::InitFrame(Interp& in, const Proc& p, Value* vals, Value** ptrs, std::size_t from) {
-  const std::size_t n = p.locals.size();
-  for (std::size_t i = from; i < n; ++i) ptrs[i] = &vals[i];
-  for (const auto& [slot, kind] : p.bc->initPlan) {
-    switch (kind) {
-      case BcProc::kZeroDouble: vals[slot] = Value::Dbl(0); break;
-      case BcProc::kZeroLong: vals[slot] = Value::Lng(0); break;
-      case BcProc::kDefault: vals[slot] = DefaultOf(p.locals[slot].type); break;
-      default: in.InitLocals(p, vals, ptrs, std::size_t(slot), std::size_t(slot) + 1); break;  // arrays, Static
-    }
-  }
-}
-
-Value Vm::EndCall(const Ctx& c) {
-  Interp& in = c.in;
-  const std::size_t at = in.pendingTop_ - 1;
-  const PendingCall& pc = in.pending_[at];
-  const Proc& p = *pc.site->callee;
-  Value* const vals = pc.vals;
-  Value** const ptrs = pc.ptrs;
-  const std::size_t from = FirstOf(p) + p.params.size();
-  if (p.bc) InitFrame(in, p, vals, ptrs, from);
-  else in.InitLocals(p, vals, ptrs, from);
-  ClassInstance* me = nullptr;
-  if (pc.site->inClass) {
-    me = c.f->me && c.f->me->module() == p.module ? c.f->me : in.DefaultInstance(p.module);
-  }
-  Value result = p.bc ? Run(in, p, vals, ptrs, me) : in.RunTree(p, vals, ptrs, me);
-  // The procedures it called have ended theirs: this call is the last begun again.
-  for (const PendingCall::CopyBack& cb : in.pending_[at].copyBacks) {
-    const Value& v = vals[cb.slot];
-    *cb.dst = cb.type == VType::Variant ? v : v.ConvertTo(cb.type);
-  }
-  Abandon(in);
-  return result;
-}
-
-void Vm::Abandon(Interp& in) {
-  PendingCall& pc = in.pending_[--in.pendingTop_];
-  for (ArrayData* a : pc.locked) --a->locks;
-  Value* const vals = pc.vals;
-  for (int i = 0, n = pc.n; i < n; ++i)
-    if (vals[i].type() != VType::Empty) vals[i] = Value();  // register locals' slots stay Empty
-  in.sp_ = pc.base;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -99,10 +99,11 @@ constexpr std::int32_t kNoOp = -1;
   X(CheckObj) /* Value operand b must be an object (424): a Set's value, before its target */         \
   /* ---- calls ---- */                                                                               \
   X(CallBegin)  /* p: CallSite */                                                                     \
-  X(ArgVal)     /* parameter a <- Value operand b (converted to its type) */                          \
+  X(ArgVal)     /* parameter a (slot c, type d) <- Value operand b (converted to its type) */         \
   X(ArgRefVar)  /* parameter a -> variable operand b */                                               \
   X(ArgRefIdx)  /* parameter a -> element (p: IndexSite) */                                           \
   X(ArgCopy)    /* parameter a <- copy of variable operand b, copied back after the call */           \
+  X(ArgCopyIdx) /* parameter a <- copy of element (p: IndexSite), copied back after the call */        \
   X(ArgDefault) /* parameter a <- its default */                                                      \
   X(ArgArray)   /* ParamArray parameter a <- Value operands of p (ListSite) */                        \
   X(CallEnd)    /* Value slot a (or none) <- the call's result */                                     \
@@ -167,6 +168,11 @@ struct CallSite {
   const Expr* e = nullptr;  // the CallProc expression
   const Proc* callee = nullptr;
   bool inClass = false;  // the callee is a procedure of a class module
+  // From the callee: its number of locals (its temporaries with them, set once every procedure
+  // is compiled), whether slot 0 is its result, and whether that result starts as its type's
+  // default (not a Variant, not an array).
+  int nLocals = 0;
+  bool result = false, typedResult = false;
 };
 
 // A host call.

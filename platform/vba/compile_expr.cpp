@@ -510,9 +510,10 @@ void Compiler::BindCall(Expr& e, const Proc& p, int line) {
         Fail(line, CompileMessage::ByRefTypeMismatch);
       }
     } else if (x.kind == EK::Index) {
+      // An element as a variable of its declared type: by reference to a parameter of that
+      // type, copied in and out (its array locked meanwhile) for a Variant parameter.
       if (x.staticType == prm.type) e.passMode[k] = 1;
-      else if (prm.type == VType::Variant) e.passMode[k] = 0;
-      else if (x.staticType == VType::Variant) e.passMode[k] = 0;
+      else if (prm.type == VType::Variant) e.passMode[k] = 2;
       else Fail(line, CompileMessage::ByRefTypeMismatch);
     }
   }

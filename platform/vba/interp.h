@@ -88,6 +88,17 @@ struct PendingCall {
   std::vector<ArrayData*> locked;
 };
 
+// A procedure with bytecode that another one's bytecode called, running in its caller's dispatch
+// loop (Vm::Run) instead of a native call of its own: its frame, and where the caller goes on.
+struct VmCall {
+  Frame frame;  // first: a running frame's VmCall is found from the frame
+  Frame* caller = nullptr;
+  const Ins* ret = nullptr;  // the caller's CallEnd
+  Reg* callerR = nullptr;
+  std::size_t pendingBase = 0;  // the pending calls below the callee's own
+  int nRegs = 0;                // the callee's
+};
+
 // The operators on Integer, Long and Double operands without the general promotion rules of
 // ApplyBinary, giving the same results (the general path of a Binary expression).
 Value ArithFast(BinOp op, const Value& l, const Value& r, bool promote);
@@ -214,6 +225,10 @@ class Interp {
   int rcap_ = 0;
   std::vector<PendingCall> pending_;  // a stack up to pendingTop_; the entries above are kept for reuse
   std::size_t pendingTop_ = 0;
+  // The calls between bytecode procedures running within one dispatch loop: a stack up to vmTop_,
+  // the entries above kept for reuse (a frame's address stays while it runs).
+  std::vector<std::unique_ptr<VmCall>> vmCalls_;
+  int vmTop_ = 0;
   std::map<int, Ref<Object>> defaultInstances_;
   std::set<ClassInstance*> instances_;
   std::string pendingPrint_;
@@ -234,6 +249,9 @@ class Vm {
     Reg* R;
     const Value* consts;
     int firstTemp;
+    // Set when a callee that ran in the loop has returned and writing its ByRef copies back
+    // raised: the caller's CallEnd, where the loop's error handling goes on.
+    const Ins* raisedAt = nullptr;
   };
   static const Value& Get(const Ctx& c, std::int32_t op, Value& scratch);
   static Value* Ref(const Ctx& c, std::int32_t op);
@@ -241,6 +259,16 @@ class Vm {
   static Value* ElementRef(const Ctx& c, const IndexSite& site, ArrayData** arr);
   static void BeginCall(const Ctx& c, const CallSite& site);
   static Value EndCall(const Ctx& c);
+  static ClassInstance* EnterCall(const Ctx& c, const PendingCall& pc);
+  static void GrowPending(Interp& in);
+  static void InitPlanned(Interp& in, const Proc& p, Value* vals, Value** ptrs);
+  static void Unlock(PendingCall& pc);
+  static void CopyBack(const PendingCall& pc);
+  static bool PushCall(Ctx& cx, const Ins* ret);
+  static const Ins* PopCallInline(Ctx& cx);
+  static const Ins* PopCall(Ctx& cx);
+  static const Ins* Return(Ctx& cx);
+  static void EndCallAfter(Interp& in);
   static void Abandon(Interp& in);
   static void HostCall(const Ctx& c, const HostSite& site, Value* dst);
   static void HostToReg(const Ctx& c, const Ins& I);
@@ -278,21 +306,37 @@ struct StackGuard {
   }
 };
 
+// Locks an array while one of its elements is passed by reference, and holds it: whatever the
+// callee does to the variable, the element it writes stays memory of a live array.
+inline void LockArray(ArrayData* a) {
+  ++a->locks;
+  a->AddRef();
+}
+inline void UnlockArray(ArrayData* a) {
+  --a->locks;
+  a->Release();
+}
+
 // The arrays a call locks while their elements are passed by reference, released when it ends.
 struct Locks {
   ArrayData* items[8];
   std::vector<ArrayData*> more;
   int n = 0;
   void Add(ArrayData* a) {
-    ++a->locks;
     if (n < 8) items[n++] = a;
     else more.push_back(a);
+    LockArray(a);
   }
   ~Locks() {
-    for (int i = 0; i < n; ++i) --items[i]->locks;
-    for (ArrayData* a : more) --a->locks;
+    for (int i = 0; i < n; ++i) UnlockArray(items[i]);
+    for (ArrayData* a : more) UnlockArray(a);
   }
 };
+
+// Raises 10 when a variable about to be given a new value holds an array that is locked.
+inline void CheckNotLocked(const Value& v) {
+  if (v.IsArray() && v.RawArray()->locks > 0) Raise(10);
+}
 
 // The array a variable holds, for the access of one of its elements (9 when the variable is
 // Empty, 13 when it holds anything else).

@@ -571,9 +571,20 @@ Value Interp::CallUser(const Expr& e) {
         break;
       }
       default: {
-        Value* r = VarRef(x);
+        Value* r;
+        VType type;
+        if (x.kind == EK::Index) {
+          // The element goes back as an assignment to it converts, its array locked until then.
+          ArrayData* arr = nullptr;
+          r = IndexRef(x, &arr);
+          locks.Add(arr);
+          type = arr->elementType;
+        } else {
+          r = VarRef(x);
+          type = x.isArrayVar ? VType::Variant : x.staticType;
+        }
         vals[slot] = *r;
-        CopyBack cb{r, slot, x.isArrayVar ? VType::Variant : x.staticType};
+        CopyBack cb{r, slot, type};
         if (nCopy < 4) copyBacks[nCopy++] = cb;
         else moreCopyBacks.push_back(cb);
         break;

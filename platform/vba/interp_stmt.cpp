@@ -25,7 +25,7 @@ ORV_VBA_INLINE bool Interp::RunCommonStmt(const Stmt& s, Frame& f) {
     const VType declared = s.target->staticType;
     Value& d = *f.ptrs[s.target->slot];
     if (v.type() == declared ||
-        (declared == VType::Variant && !v.IsArray() && !v.IsObject())) {
+        (declared == VType::Variant && !v.IsArray() && !v.IsObject() && !d.IsArray())) {
       d = std::move(v);
     } else {
       if (declared == VType::Object) Raise(d.IsNothing() ? 91 : 438);
@@ -340,6 +340,7 @@ void Interp::Store(Value& dst, Value v, VType declared, bool isArrayVar) {
     if (v.IsNothing()) Raise(91);
     v = v.RawObject()->DefaultValue();
   }
+  CheckNotLocked(dst);
   if (isArrayVar) {
     if (!v.IsArray()) Raise(13);
     dst = Value::Arr(v.RawArray()->Clone());
@@ -368,6 +369,7 @@ void Interp::Assign(const Stmt& s, bool isSet) {
       Value* d = VarRef(t);
       if (isSet) {
         if (t.staticType != VType::Object && t.staticType != VType::Variant) Raise(13);
+        CheckNotLocked(*d);
         *d = std::move(v);
       } else {
         if (t.staticType == VType::Object) Raise(d->IsNothing() ? 91 : 438);

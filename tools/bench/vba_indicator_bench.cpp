@@ -140,10 +140,17 @@ class OscApp final : public orv::com::DispatchObject {
             .Field("ShouldTerminate", &OscApp::terminate_)
             .Field("CurrentBar", &OscApp::current_)
             .Get("StartBar", [](OscApp&) { return 0L; })
-            .Method("Close", &OscApp::Close)
-            .Method("SetIndicatorValue", &OscApp::SetIndicatorValue)
+            .Method<&OscApp::BoundClose>("Close")
+            .Method<&OscApp::BoundSetIndicatorValue>("SetIndicatorValue")
             .Build();
     return info;
+  }
+  // The members as the binding reaches them: called as a function of another library, whose
+  // registers and exceptions the caller cannot know, as a chart's application object's members
+  // live in the host's library (and as the C++ references below call them).
+  [[gnu::noipa]] double BoundClose(long barsAgo, long identifier) { return Close(barsAgo, identifier); }
+  [[gnu::noipa]] void BoundSetIndicatorValue(double value, long line, long barsAgo) {
+    SetIndicatorValue(value, line, barsAgo);
   }
   double Close(long barsAgo, long /*identifier*/) {
     long bar = current_ - barsAgo;

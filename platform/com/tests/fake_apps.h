@@ -63,6 +63,30 @@ class TypedApp : public DispatchObject, public AppState {
   }
 };
 
+// The same typed members named as template arguments: the typed form calls them directly.
+class FixedApp : public DispatchObject, public AppState {
+ public:
+  FixedApp() : DispatchObject(Class()) {}
+  static const ClassInfo& Class() {
+    static const ClassInfo info = ClassBuilder<FixedApp>(userlib::IOscUserApp(), "OscUserApp", "OsciladorApp")
+                                      .Get<&FixedApp::GetTerminate>("ShouldTerminate")
+                                      .Put<&FixedApp::PutTerminate>("ShouldTerminate")
+                                      .Get<&FixedApp::GetBar>("CurrentBar")
+                                      .Put<&FixedApp::PutBar>("CurrentBar")
+                                      .Method<&AppState::Close>("Close")
+                                      .Method<&AppState::SetIndicatorValue>("SetIndicatorValue")
+                                      .Method<&FixedApp::TimeOf>("Time")
+                                      .Method<&AppState::Alert>("Alert")
+                                      .Build();
+    return info;
+  }
+  long GetTerminate() const { return shouldTerminate; }
+  void PutTerminate(long v) { shouldTerminate = v; }
+  long GetBar() const { return currentBar; }
+  void PutBar(long bar) { currentBar = bar; }
+  long TimeOf(long ago) const { return Time(ago) ? 1530 : 0; }
+};
+
 class GeneralApp : public DispatchObject, public AppState {
  public:
   GeneralApp() : DispatchObject(Class()) {}

@@ -19,6 +19,7 @@ using orv::vba::Value;
 
 namespace {
 
+using fakeapps::FixedApp;
 using fakeapps::GeneralApp;
 using fakeapps::Lines;
 using fakeapps::TypedApp;
@@ -52,6 +53,15 @@ TEST(Typed, TypedCallablesHaveATypedFormOfTheirDescriptorsMember) {
   EXPECT_TRUE(TypedOf(info, "CurrentBar", DISPATCH_PROPERTYGET));
   EXPECT_TRUE(TypedOf(info, "CurrentBar", DISPATCH_PROPERTYPUT));
   EXPECT_FALSE(TypedOf(GeneralApp::Class(), "Close", DISPATCH_METHOD));
+  // Members named as template arguments, and lambdas without captures, store no callable.
+  for (const char* name : {"Close", "SetIndicatorValue", "Time", "Alert"}) {
+    const TypedEntry* t = TypedOf(FixedApp::Class(), name, DISPATCH_METHOD);
+    ASSERT_TRUE(t) << name;
+    EXPECT_FALSE(t->callable) << name;
+    EXPECT_FALSE(TypedOf(info, name, DISPATCH_METHOD)->callable) << name;
+  }
+  EXPECT_FALSE(TypedOf(FixedApp::Class(), "CurrentBar", DISPATCH_PROPERTYPUT)->callable);
+  EXPECT_TRUE(TypedOf(info, "ShouldTerminate", DISPATCH_PROPERTYGET)->callable);  // a Field keeps its member pointer
   // A callable whose kinds do not fit the descriptor has none.
   ClassBuilder<TypedApp> b(userlib::IOscUserApp(), "OscUserApp");
   ClassInfo odd = b.Method("Close", [](TypedApp&, bool, long) { return 1.0; })
@@ -107,6 +117,7 @@ TEST(Typed, CallsAnswerAsTheGeneralWay) {
     for (const std::string& line : reference) EXPECT_EQ(line.find("compile error"), std::string::npos) << line;
     for (Engine e : {Engine::Bytecode, Engine::Untyped, Engine::Tree}) {
       EXPECT_EQ(RunMain<TypedApp>(body, e), reference) << body << " engine " << int(e);
+      EXPECT_EQ(RunMain<FixedApp>(body, e), reference) << body << " engine " << int(e);
       EXPECT_EQ(RunMain<GeneralApp>(body, e), reference) << body << " engine " << int(e);
     }
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "harness.h"
 #include "vba/ast.h"
@@ -201,6 +202,110 @@ const Program kPrograms[] = {
      "Debug.Print a(0); a(1); a(2); a(3); l(0); l(1); l(2); TypeName(v(0)); TypeName(v(1))\nl(2) = 3000000000#",
      " 1.5  7 -1  8.5  2  2  7 DoubleLong\nruntime error 6 at 8: Desbordamiento"},
 
+    // ---- calls between procedures ----
+    // A procedure with bytecode called from bytecode runs in its caller's loop: each of these
+    // goes in and out of such calls the ways a call can end.
+    {"RecursionAndMutualRecursion",
+     "Function Fact(ByVal n As Long) As Double\nIf n <= 1 Then Fact = 1 Else Fact = n * Fact(n - 1)\nEnd Function\n"
+     "Function IsEven(ByVal n As Long) As Boolean\nIf n = 0 Then IsEven = True Else IsEven = IsOdd(n - 1)\nEnd Function\n"
+     "Function IsOdd(ByVal n As Long) As Boolean\nIf n = 0 Then IsOdd = False Else IsOdd = IsEven(n - 1)\nEnd Function\n"
+     "Function Fib(ByVal n As Long) As Long\nIf n < 2 Then Fib = n: Exit Function\nFib = Fib(n - 1) + Fib(n - 2)\nEnd Function\n"
+     "Sub Main()\nDebug.Print Fact(10); IsEven(7); IsOdd(7); Fib(15)\nEnd Sub\n",
+     " 3628800 FalseTrue 610 "},
+    {"ByRefThroughCalls",
+     "Sub Bump(ByRef x As Long, ByVal by As Long)\nx = x + by\nEnd Sub\n"
+     "Sub Twice(ByRef y As Long)\nBump y, 1\nBump y, 10\nEnd Sub\n"
+     "Sub Swap(a, b)\nDim t\nt = a: a = b: b = t\nEnd Sub\n"
+     "Sub Main()\nDim n As Long, arr(2) As Long, v As Variant, w As Variant\nn = 1\nTwice n\narr(1) = 5\nTwice arr(1)\n"
+     "v = \"x\": w = 2.5\nSwap v, w\nDebug.Print n; arr(0); arr(1); v; w\nEnd Sub\n",
+     " 12  0  16  2.5 x"},
+    {"ErrorInACalleeHandledByTheCaller",
+     "Function Divide(ByVal a As Double, ByVal b As Double) As Double\nDivide = a / b\nDebug.Print \"not here\"\nEnd Function\n"
+     "Function Middle(ByVal b As Double) As Double\nMiddle = Divide(1, b) + 1\nDebug.Print \"nor here\"\nEnd Function\n"
+     "Sub Main()\nDim r As Double\nOn Error GoTo Failed\nr = Middle(4)\nDebug.Print r\nr = Middle(0)\nDebug.Print \"skipped\"\nExit Sub\n"
+     "Failed:\nDebug.Print Err.Number; Err.Description; r\nResume Next\nEnd Sub\n",
+     "not here\nnor here\n 1.25 \n 11 División por cero 1.25 \nskipped"},
+    {"ErrorResumeNextAcrossCalls",
+     "Function Bad(ByVal n As Long) As Long\nBad = n\nErr.Raise 1000 + n, \"Mine\", \"raised \" & n\nBad = -1\nEnd Function\n"
+     "Sub Main()\nDim i As Long, t As Long\nOn Error Resume Next\nFor i = 1 To 3\nt = t + Bad(i)\nDebug.Print Err.Number; Err.Source; \" \"; Err.Description; t\nErr.Clear\nNext\nEnd Sub\n",
+     " 1001 Mine raised 1 0 \n 1002 Mine raised 2 0 \n 1003 Mine raised 3 0 "},
+    {"HandlerInTheCalleeClearsTheError",
+     "Function Safe(ByVal b As Long) As Long\nOn Error GoTo Fix\nSafe = 100 \\ b\nExit Function\nFix:\nSafe = -1\nEnd Function\n"
+     "Sub Main()\nDebug.Print Safe(7); Safe(0); Err.Number\nEnd Sub\n",
+     " 14 -1  0 "},
+    {"UncaughtErrorInANestedCallee",
+     "Sub Inner(ByVal n As Long)\nDim a(3) As Long\na(n) = 1\nEnd Sub\nSub Outer(ByVal n As Long)\nInner n + 1\nDebug.Print \"no\"\nEnd Sub\n"
+     "Sub Main()\nOuter 1\nDebug.Print \"ok\"\nOuter 3\nDebug.Print \"no\"\nEnd Sub\n",
+     "no\nok\nruntime error 9 at 3: Subíndice fuera del intervalo"},
+    {"DefaultResultsAndExit",
+     "Function L(ByVal b As Boolean) As Long\nIf b Then Exit Function\nL = 5\nEnd Function\n"
+     "Function S() As String\nEnd Function\nFunction D() As Double\nEnd Function\nFunction V()\nEnd Function\n"
+     "Function B() As Boolean\nEnd Function\nFunction O() As Object\nEnd Function\n"
+     "Sub Early(ByRef n As Long)\nn = 1\nIf n = 1 Then Exit Sub\nn = 2\nEnd Sub\n"
+     "Sub Main()\nDim n As Long\nEarly n\nDebug.Print L(True); L(False); \"[\" & S() & \"]\"; D(); IsEmpty(V()); B(); O() Is Nothing; n\nEnd Sub\n",
+     " 0  5 [] 0 TrueFalseTrue 1 "},
+    {"OptionalArguments",
+     "Function Opt(ByVal a As Long, Optional ByVal b As Long = 10, Optional c) As String\n"
+     "Opt = a + b & \" \" & IsMissing(c)\nEnd Function\n"
+     "Sub Main()\nDebug.Print Opt(1); \"|\"; Opt(1, 2); \"|\"; Opt(1, , 3); \"|\"; Opt(1, c:=4, b:=5)\nEnd Sub\n",
+     "11 True|3 True|11 False|6 False"},
+    {"StackOverflowTrappedAndCallsGoOn",
+     "Function Deep(ByVal n As Long) As Long\nDeep = Deep(n + 1)\nEnd Function\n"
+     "Function Sum(ByVal n As Long) As Long\nIf n = 0 Then Exit Function\nSum = n + Sum(n - 1)\nEnd Function\n"
+     "Sub Main()\nOn Error Resume Next\nDebug.Print Deep(1)\nDebug.Print Err.Number; Err.Description\nErr.Clear\n"
+     "Debug.Print Sum(100)\nDebug.Print Deep(1)\nDebug.Print Err.Number\nEnd Sub\n",
+     " 28 Espacio de pila insuficiente\n 5050 \n 28 "},
+    {"ErrorDeepInRecursionUnwindsEveryFrame",
+     "Function Down(ByVal n As Long) As Long\nIf n = 0 Then Down = 1 \\ n\nDown = Down(n - 1) + 1\nEnd Function\n"
+     "Sub Main()\nDim i As Long\nOn Error GoTo H\nDebug.Print Down(5)\nExit Sub\nH:\nDebug.Print Err.Number;\n"
+     "For i = 1 To 3\nDebug.Print Down2(i);\nNext\nDebug.Print\nEnd Sub\n"
+     "Function Down2(ByVal n As Long) As Long\nIf n = 0 Then Exit Function\nDown2 = Down2(n - 1) + n\nEnd Function\n",
+     " 11  1  3  6 "},
+    {"LockedArrayElementReleasedAfterAnError",
+     "Sub Takes(ByRef x As Long)\nx = 1\nErr.Raise 5\nEnd Sub\n"
+     "Sub Main()\nDim a() As Long\nReDim a(2)\nOn Error Resume Next\nTakes a(1)\nDebug.Print Err.Number; a(1)\nErr.Clear\nReDim a(4)\nDebug.Print Err.Number; UBound(a)\nEnd Sub\n",
+     " 5  1 \n 0  4 "},
+    // End in a callee stops the whole run from inside the calls, the frames' objects let go of
+    // on the way out as the syntax-tree interpreter lets go of them.
+    {"EndInACallee",
+     "Sub Inner(ByVal n As Long)\nDim t As Tracked\nSet t = New Tracked: t.Name = CStr(n)\nIf n = 3 Then End\nInner n + 1\n"
+     "Debug.Print \"back\"; n\nEnd Sub\n"
+     "Sub Main()\nInner 1\nDebug.Print \"not here\"\nEnd Sub\n",
+     nullptr},
+    // A ByRef copy that cannot go back raises in the caller, at its call, after the callee has
+    // returned (its own handler long gone).
+    {"CopyBackFailingInTheCaller",
+     "Sub SetTo(v, ByVal x)\nOn Error Resume Next\nv = x\nEnd Sub\n"
+     "Sub Main()\nDim l As Long, a(1) As Long\nOn Error Resume Next\nl = 1\nSetTo l, \"x\"\nDebug.Print Err.Number; l\nErr.Clear\n"
+     "SetTo a(1), \"y\"\nDebug.Print Err.Number; a(1)\nOn Error GoTo H\nSetTo l, 2.5\nSetTo l, \"z\"\nDebug.Print \"not here\"\nExit Sub\n"
+     "H:\nDebug.Print \"handled\"; Err.Number; l\nEnd Sub\n",
+     " 13  1 \n 13  0 \nhandled 13  2 "},
+    {"CopyBackFailingUncaught",
+     "Sub SetTo(v, ByVal x)\nv = x\nEnd Sub\nSub Main()\nDim l As Long\nl = 1\nl = 2\nSetTo l, \"x\"\nEnd Sub\n",
+     "runtime error 13 at 8: No coinciden los tipos"},
+    // While an element is passed ByRef (by reference or copied in and out) the callee cannot
+    // resize, erase or replace its array (10), nor the Variant that holds it; the lock ends with
+    // the call, however it ends.
+    {"ArrayLockedWhileItsElementIsPassed",
+     "Dim g() As Long\nDim gv\n"
+     "Sub Grow(v)\nReDim g(5)\nv = 1\nEnd Sub\nSub Replace(v)\ng = Array(7)\nv = 1\nEnd Sub\n"
+     "Sub Gone(v As Long)\nErase g\nv = 1\nEnd Sub\nSub Clear(v)\ngv = 0\nv = 1\nEnd Sub\n"
+     "Sub SetNothing(v)\nSet gv = Nothing\nv = 1\nEnd Sub\nSub Both(a, b)\na = 0\nb = 1\nEnd Sub\n"
+     "Sub Swap(a, b)\nDim t\nt = a: a = b: b = t\nEnd Sub\n"
+     "Sub Main()\nDim lv\nOn Error Resume Next\nReDim g(2): g(0) = 4\n"
+     "Grow g(0)\nDebug.Print Err.Number; UBound(g); g(0)\nErr.Clear\n"
+     "Replace g(0)\nDebug.Print Err.Number; UBound(g); g(0)\nErr.Clear\n"
+     "Gone g(0)\nDebug.Print Err.Number; UBound(g); g(0)\nErr.Clear\n"
+     "gv = Array(1, 2)\nClear gv(1)\nDebug.Print Err.Number; UBound(gv); gv(1)\nErr.Clear\n"
+     "SetNothing gv(1)\nDebug.Print Err.Number; UBound(gv); gv(1)\nErr.Clear\n"
+     "lv = Array(1, 2)\nBoth lv, lv(1)\nDebug.Print Err.Number; UBound(lv); lv(1)\nErr.Clear\n"
+     "Swap g(0), g(9)\nDebug.Print Err.Number\nErr.Clear\n"
+     "ReDim g(3): gv = 0: lv = Empty\nDebug.Print Err.Number; UBound(g); gv; IsEmpty(lv)\nEnd Sub\n",
+     " 10  2  4 \n 10  2  4 \n 10  2  4 \n 10  1  2 \n 10  1  2 \n 10  1  2 \n 9 \n 0  3  0 True"},
+    {"ClassMethodsCallingEachOther",
+     "Sub Main()\nDim c As Class1, i As Long\nSet c = New Class1\nFor i = 1 To 4\nc.Add i\nNext\nDebug.Print c.Item(1).Item(2).Total; c.Count\nEnd Sub\n",
+     " 10  4 "},
+
     // ---- classes ----
     // An object goes into the variable of For Each as it is, whatever the variable's type.
     {"ForEachObjectsIntoATypedVariable",
@@ -231,6 +336,77 @@ const Program kPrograms[] = {
      "Sub Use()\nDim a(1 To 2) As Tracked, n As Long\nn = Fill(a)\nDebug.Print n\nEnd Sub\n"
      "Sub Main()\nUse\nDebug.Print \"after\"\nEnd Sub\n",
      " 2 \nbye 1\nbye 2\nafter"},
+
+    // ---- array elements passed by reference ----
+    // An element passed to a ByRef parameter (the default) is written by the callee's
+    // assignments: into a Variant parameter (copied in and out, going back as an assignment to
+    // the element converts), into a parameter of the element's own type (by reference).
+    {"TypedElementsIntoVariantParameters",
+     "Sub Swap(a, b)\nDim t\nt = a: a = b: b = t\nEnd Sub\n"
+     "Sub Main()\nDim l(1) As Long, d(1) As Double, s(1) As String, b(1) As Boolean\n"
+     "l(0) = 1: l(1) = 2: d(0) = 1.5: d(1) = 2.5: s(0) = \"a\": s(1) = \"b\": b(0) = True\n"
+     "Swap l(0), l(1): Swap d(0), d(1): Swap s(0), s(1): Swap b(0), b(1)\n"
+     "Debug.Print l(0); l(1); d(0); d(1); s(0); s(1); b(0); b(1); TypeName(l(0)); TypeName(d(1))\nEnd Sub\n",
+     " 2  1  2.5  1.5 baFalseTrueLongDouble"},
+    {"ElementsIntoParametersOfTheirOwnType",
+     "Sub SwapL(a As Long, b As Long)\nDim t As Long\nt = a: a = b: b = t\nEnd Sub\n"
+     "Sub SwapS(a As String, b As String)\nDim t As String\nt = a: a = b: b = t\nEnd Sub\n"
+     "Sub Half(x As Double)\nx = x / 2\nEnd Sub\nSub Flip(x As Boolean)\nx = Not x\nEnd Sub\n"
+     "Sub SwapV(a As Variant, b As Variant)\nDim t\nt = a: a = b: b = t\nEnd Sub\n"
+     "Sub Main()\nDim l(1) As Long, d(1) As Double, s(1) As String, b(1) As Boolean, v(1)\n"
+     "l(0) = 1: l(1) = 2: d(1) = 5: s(0) = \"a\": s(1) = \"b\": v(0) = \"x\": v(1) = 2.5\n"
+     "SwapL l(0), l(1): Half d(1): SwapS s(0), s(1): Flip b(1): SwapV v(0), v(1)\n"
+     "Debug.Print l(0); l(1); d(1); s(0); s(1); b(1); v(0); v(1)\nEnd Sub\n",
+     " 2  1  2.5 baTrue 2.5 x"},
+    {"ElementsOfVariantsHoldingArrays",
+     "Sub Swap(a, b)\nDim t\nt = a: a = b: b = t\nEnd Sub\n"
+     "Sub Main()\nDim v, w()\nv = Array(1, \"two\")\nReDim w(1 To 2): w(1) = True: w(2) = 3.5\n"
+     "Swap v(0), v(1): Swap w(1), w(2)\nDebug.Print v(0); v(1); w(1); w(2)\nEnd Sub\n",
+     "two 1  3.5 True"},
+    {"ElementsOfDynamicMultiDimensionalAndModuleArrays",
+     "Dim g(1) As Long\nPublic h(1) As String\n"
+     "Sub Swap(a, b)\nDim t\nt = a: a = b: b = t\nEnd Sub\n"
+     "Sub Main()\nDim r() As Long, m(1, 2) As Double\nReDim r(1 To 2): r(1) = 1: r(2) = 2\n"
+     "m(0, 2) = 0.5: m(1, 0) = 7\ng(0) = 3: g(1) = 4: h(0) = \"p\": h(1) = \"q\"\n"
+     "Swap r(1), r(2): Swap m(0, 2), m(1, 0): Swap g(0), g(1): Swap h(0), h(1)\n"
+     "Debug.Print r(1); r(2); m(0, 2); m(1, 0); g(0); g(1); h(0); h(1)\nEnd Sub\n",
+     " 2  1  7  0.5  4  3 qp"},
+    {"ElementsOfAClassArray",
+     "Sub Swap(a, b)\nDim t\nt = a: a = b: b = t\nEnd Sub\n"
+     "Sub Main()\nDim p As ElementPair\nSet p = New ElementPair\np.Fill 1, 2\nDebug.Print p.Swapped(); p.Swapped()\nEnd Sub\n",
+     "2 1 1 2 "},
+    {"ElementComesBackAsAnAssignmentToItConverts",
+     "Sub Half(v)\nv = v / 2\nEnd Sub\nSub SetTo(v, ByVal x)\nv = x\nEnd Sub\n"
+     "Sub Main()\nDim l(2) As Long, d(0) As Double, b(0) As Boolean, s(0) As String\n"
+     "l(0) = 5: l(1) = 7: d(0) = 5\nHalf l(0): Half l(1): Half d(0)\nSetTo b(0), 5: SetTo s(0), 12: SetTo l(2), \"34\"\n"
+     "Debug.Print l(0); l(1); d(0); b(0); s(0); TypeName(s(0)); l(2)\nSetTo l(2), \"x\"\nEnd Sub\n",
+     " 2  4  2.5 True12String 34 \nruntime error 13 at 13: No coinciden los tipos"},
+    // The element is the one its indices give when the call begins, whatever the callee does to
+    // them; what the callee wrote is there for the rest of the caller's expression.
+    {"ElementChosenWhenTheCallBegins",
+     "Dim i As Long\nFunction Bump(v) As Long\ni = 2\nv = v + 10\nBump = v\nEnd Function\n"
+     "Sub Main()\nDim x(2) As Long, n As Long\nn = Bump(x(i)) + x(0)\nDebug.Print x(0); x(1); x(2); i; n\n"
+     "i = 1\nn = x(1) + Bump(x(i)) * 100 + x(1)\nDebug.Print x(1); n\nEnd Sub\n",
+     " 10  0  0  2  20 \n 10  1010 "},
+    {"ElementPassedOnToFurtherCalls",
+     "Sub Inner(w)\nw = w * 3\nEnd Sub\nSub ViaVariant(v)\nInner v\nv = v + 1\nEnd Sub\n"
+     "Sub ViaLong(a As Long)\nInner a\nEnd Sub\n"
+     "Sub Main()\nDim x(1) As Long\nx(0) = 2: x(1) = 5\nViaVariant x(0): ViaLong x(1)\nDebug.Print x(0); x(1)\nEnd Sub\n",
+     " 7  15 "},
+    // Parentheses and ByVal pass a copy: the callee's writes stay its own.
+    {"ParenthesesAndByValPassElementsByValue",
+     "Sub Swap(a, b)\nDim t\nt = a: a = b: b = t\nEnd Sub\n"
+     "Sub SwapV(ByVal a, ByVal b)\nDim t\nt = a: a = b: b = t\nEnd Sub\n"
+     "Sub Main()\nDim x(1) As Long, v(1)\nx(0) = 1: x(1) = 2: v(0) = \"a\": v(1) = \"b\"\n"
+     "Swap (x(0)), x(1)\nDebug.Print x(0); x(1)\nSwapV v(0), v(1)\nCall Swap((v(0)), (v(1)))\nDebug.Print v(0); v(1)\nEnd Sub\n",
+     " 1  1 \nab"},
+    // As for a variable: an element into a ByRef parameter of another type is refused.
+    {"TypedElementIntoAParameterOfAnotherType",
+     "Sub Bump(a As Double)\na = a + 1\nEnd Sub\nSub Main()\nDim x(1) As Long\nBump x(0)\nEnd Sub\n",
+     "compile error 6: No coincide el tipo de argumento ByRef"},
+    {"VariantElementIntoATypedParameter",
+     "Sub Bump(a As Long)\na = a + 1\nEnd Sub\nSub Main()\nDim x(1)\nx(0) = 1\nBump x(0)\nEnd Sub\n",
+     "compile error 7: No coincide el tipo de argumento ByRef"},
 };
 
 const char* kClass1 =
@@ -242,10 +418,17 @@ const char* kClass1 =
 // Says when an instance ends.
 const char* kTracked = "Public Name As String\nPrivate Sub Class_Terminate()\nDebug.Print \"bye \" & Name\nEnd Sub\n";
 
+// Passes elements of its own array to the module's Swap.
+const char* kElementPair =
+    "Private items(1) As Long\nPublic Sub Fill(ByVal a As Long, ByVal b As Long)\nitems(0) = a: items(1) = b\nEnd Sub\n"
+    "Public Function Swapped() As String\nSwap items(0), items(1)\nSwapped = items(0) & \" \" & items(1) & \" \"\nEnd Function\n";
+
 std::string RunWithClass(const std::string& source, Engine engine) {
   CompileContext ctx;
   ctx.engine = engine;
-  return vbatest::RunMainOf({{"Module1", source, false}, {"Class1", kClass1, true}, {"Tracked", kTracked, true}}, ctx);
+  std::vector<orv::vba::ModuleSource> modules{{"Module1", source, false}, {"Class1", kClass1, true}, {"Tracked", kTracked, true}};
+  if (source.find("ElementPair") != std::string::npos) modules.push_back({"ElementPair", kElementPair, true});
+  return vbatest::RunMainOf(modules, ctx);
 }
 
 class EngineTable : public ::testing::TestWithParam<Program> {};
@@ -253,7 +436,8 @@ class EngineTable : public ::testing::TestWithParam<Program> {};
 TEST_P(EngineTable, TypedAndVariantPathsAgree) {
   const Program& p = GetParam();
   const std::string src = Module(p.source);
-  const bool withClass = src.find("Class1") != std::string::npos || src.find("Tracked") != std::string::npos;
+  const bool withClass = src.find("Class1") != std::string::npos || src.find("Tracked") != std::string::npos ||
+                         src.find("ElementPair") != std::string::npos;
   auto run = [&](Engine e) { return withClass ? RunWithClass(src, e) : RunOn(src, e); };
   const std::string typed = run(Engine::Bytecode);
   const std::string untyped = run(Engine::Untyped);
