@@ -314,6 +314,12 @@ class Prueba:
                            capture_output=True, text=True, check=True)
         return int(r.stdout.strip() or 0)
 
+    def brillo(self, ruta, x, y, an, al):
+        """The mean brightness of a rectangle of a screenshot, 0 (black) to 1 (white)."""
+        r = subprocess.run(["convert", ruta, "-crop", f"{an}x{al}+{x}+{y}", "+repage", "-format", "%[fx:mean]", "info:"],
+                           capture_output=True, text=True, check=True)
+        return float(r.stdout.strip() or 1)
+
     def crear_tabla(self, con_tip=True):
         """"Gráficos > Crear Tabla": a new, empty quote table in a chart window. The typing tip
         comes with the first table of a session only."""
@@ -589,11 +595,18 @@ class Prueba:
         if len(despues) != len(antes) or faltan:
             raise Fallo(f"el espacio de trabajo vuelve con {despues}, se guardó con {antes}")
         # The strip and the viewer show quotes again: the strip's green or red prices, the viewer
-        # where it was left.
-        if ruta and self.colores(ruta, x + 100, y + 980, 1100, 16) < 3:
-            raise Fallo("la banda del ticker vuelve sin cotizaciones")
-        if ruta and self.colores(ruta, x + VISOR[0] + 4, y + VISOR[1] + 4, 120, 24) < 2:
-            raise Fallo("el visor no vuelve donde se dejó")
+        # where it was left. They open after the windows they belong to, and on a loaded machine
+        # after the first picture: the screen is looked at again for a while.
+        if ruta:
+            def banda():  # the strip's row above the status bar: dark, with coloured prices
+                r = self.d.foto("mesa-reabierta-de-nuevo")
+                return self.colores(r, x + 100, y + 978, 1100, 16) >= 3 and self.brillo(r, x + 100, y + 978, 1100, 16) < 0.4
+
+            def visor():
+                return self.colores(self.d.foto("mesa-reabierta-de-nuevo"), x + VISOR[0] + 4, y + VISOR[1] + 4, 120, 24) >= 2
+
+            self.d.esperar(banda, 30, "la banda del ticker vuelve sin cotizaciones")
+            self.d.esperar(visor, 30, "el visor no vuelve donde se dejó")
 
     def guardar_como(self, que, tecleado, archivo):
         """Types a name in the "Guardar como" dialog and waits for the chart file it writes."""
