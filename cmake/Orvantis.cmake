@@ -49,6 +49,7 @@ function(orv_tests name)
   if(NOT sources)
     return()
   endif()
+  orv_unity_sources(${name}_tests sources ${sources})
   add_executable(${name}_tests ${sources})
   orv_unity(${name}_tests)
   target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_DEPS} testsupport GTest::gmock GTest::gtest_main)
@@ -68,31 +69,60 @@ endfunction()
 # Unity build of the test programs: a test program's files share the same heavy headers (the test
 # framework, Qt, the window layer) and the same inline and template code, which a batch parses and
 # generates once instead of once a file. A compiler error still names the test file and its line.
-# A file that cannot share a batch (a name of its own at file scope that another file defines too)
-# takes the source property SKIP_UNITY_BUILD_INCLUSION, with a comment saying why.
+# The batches are sources of the build tree that include the test files by their path from the
+# source root (found through the root on the include path), never by an absolute path: the
+# compiler cache then serves them to a clone in another folder like any other source.
+# A file that cannot share a batch (a name of its own at file scope that another file of its
+# program defines too) is listed in cmake/unity_apart.txt and compiled alone.
 option(ORV_UNITY "Compile the test programs in batches of sources (unity build)" ON)
 set(ORV_UNITY_BATCH 8 CACHE STRING "Test sources compiled together in one batch of a unity build")
 
-# The test files that are compiled alone (cmake/unity_apart.txt, one path from the source root a line).
 file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/unity_apart.txt" orv_unity_apart REGEX "^[^#]")
 set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/unity_apart.txt")
+
+# Sets ${out} to the sources of test program ${target} made of ${ARGN}: its batches and the files
+# compiled alone.
+function(orv_unity_sources target out)
+  if(NOT ORV_UNITY)
+    set(${out} ${ARGN} PARENT_SCOPE)
+    return()
+  endif()
+  set(result "")
+  set(batch "")
+  set(count 0)
+  set(index 0)
+  set(dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_lotes")
+  foreach(source IN ITEMS ${ARGN} "")
+    if(source)
+      file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}" "${source}")
+      if(relative IN_LIST orv_unity_apart)
+        list(APPEND result "${source}")
+        continue()
+      endif()
+      string(APPEND batch "#include \"${relative}\"\n")
+      math(EXPR count "${count} + 1")
+    endif()
+    if(count GREATER 0 AND (count EQUAL ORV_UNITY_BATCH OR NOT source))
+      file(CONFIGURE OUTPUT "${dir}/lote_${index}.cpp"
+           CONTENT "// Test files of ${target} compiled as one (ORV_UNITY, cmake/Orvantis.cmake).\n${batch}" @ONLY)
+      list(APPEND result "${dir}/lote_${index}.cpp")
+      math(EXPR index "${index} + 1")
+      set(batch "")
+      set(count 0)
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
 
 function(orv_unity target)
   if(NOT ORV_UNITY)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORV_UNITY_BATCH})
+  target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}")
   # A type of a test file's anonymous namespace that a test derives from is one of the batch's
   # included files to gcc, which then warns that the test's class "uses the anonymous namespace":
   # true of every test fixture in a batch, and harmless in a program of one translation unit a batch.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-  get_target_property(sources ${target} SOURCES)
-  foreach(source IN LISTS sources)
-    file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}" "${source}")
-    if(relative IN_LIST orv_unity_apart)
-      set_source_files_properties("${source}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    endif()
-  endforeach()
 endfunction()
 
 # Precompiled headers: what nearly every source of the tree includes and never changes with it
