@@ -181,7 +181,8 @@ function(orv_sees target wanted out)
 endfunction()
 
 function(orv_pch_holder name pie)
-  file(WRITE "${CMAKE_BINARY_DIR}/orv_pch/${name}.cpp" "// holder of the precompiled header ${name}\n")
+  file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/orv_pch/${name}.cpp"
+       CONTENT "// Holder of the precompiled header ${name} (cmake/Orvantis.cmake).\n" @ONLY)
   add_library(${name} OBJECT "${CMAKE_BINARY_DIR}/orv_pch/${name}.cpp")
   if(pie)
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
