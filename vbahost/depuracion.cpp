@@ -194,7 +194,10 @@ HRESULT EscribirOpcionDepuracion(const wchar_t* path, int option) {
       Fallo(ruta, "la secuencia PROJECT no tiene línea vacía; no se cambia", S_FALSE);
       return S_FALSE;
     }
-    texto.insert(vacia + 2, std::string(kClave) + digito + "\r\n");
+    std::string linea(kClave);
+    linea += digito;
+    linea += "\r\n";
+    texto.insert(vacia + 2, linea);
   }
 
   ULARGE_INTEGER largo{};

@@ -230,7 +230,9 @@ void CDlgPosiciones::MostrarSimbolo() {
   const CString& codigo = GetCodigo();
   SetDlgItemText(IDC_POS_DESCRIPCION, m_strDescripcion);
   if (!codigo.IsEmpty()) SetDlgItemText(IDC_POS_CODIGO, codigo);
-  SetWindowText(codigo.IsEmpty() ? CString(kTitulo) : CString(kTitulo) + " - " + codigo);
+  CString titulo(kTitulo);
+  if (!codigo.IsEmpty()) titulo += " - " + codigo;
+  SetWindowText(titulo);
 }
 
 void CDlgPosiciones::SetNumeroOperaciones(int nOperaciones) {

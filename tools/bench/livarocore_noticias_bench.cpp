@@ -39,7 +39,7 @@ std::string TextoItem(int i) {
 }
 
 const std::string& Consulta() {
-  static const std::string c = std::string(kAgencia) + "\002ECO GEN\002ES\002*\002*\002";
+  static const std::string c = std::string(kAgencia).append("\002ECO GEN\002ES\002*\002*\002");
   return c;
 }
 

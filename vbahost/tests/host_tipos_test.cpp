@@ -43,10 +43,10 @@ TEST_F(TiposVba, LibrariesAreWrittenOnlyWhenMissingOrChanged) {
   ASSERT_EQ(RegistrarBibliotecasTipos("/opt/orvantis/Bin/orvantis", "/opt/orvantis/", &escritas), S_OK);
   EXPECT_EQ(escritas, 5);
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(Texto(std::string(kBibliotecas[i]) + "\\1.0\\1033\\win32"), "/opt/orvantis/Bin/orvantis\\" + std::to_string(i + 1));
-    EXPECT_EQ(Texto(std::string(kBibliotecas[i]) + "\\1.0\\HELPDIR"), "/opt/orvantis/");
+    EXPECT_EQ(Texto(std::string(kBibliotecas[i]).append("\\1.0\\1033\\win32")), "/opt/orvantis/Bin/orvantis\\" + std::to_string(i + 1));
+    EXPECT_EQ(Texto(std::string(kBibliotecas[i]).append("\\1.0\\HELPDIR")), "/opt/orvantis/");
   }
-  EXPECT_EQ(Texto(std::string(kBibliotecas[2]) + "\\1.0"), "Halvarin Indicator TLB (1.0)");
+  EXPECT_EQ(Texto(std::string(kBibliotecas[2]).append("\\1.0")), "Halvarin Indicator TLB (1.0)");
 
   // The next start with nothing changed writes nothing.
   ASSERT_EQ(RegistrarBibliotecasTipos("/opt/orvantis/Bin/orvantis", "/opt/orvantis/", &escritas), S_OK);
@@ -54,7 +54,7 @@ TEST_F(TiposVba, LibrariesAreWrittenOnlyWhenMissingOrChanged) {
   // The program moved: every library is written again; one whose entry was lost alone otherwise.
   ASSERT_EQ(RegistrarBibliotecasTipos("/usr/lib/orvantis/orvantis", "/opt/orvantis/", &escritas), S_OK);
   EXPECT_EQ(escritas, 5);
-  ASSERT_EQ(RegDeleteTree(HKEY_CLASSES_ROOT, (std::string(kBibliotecas[3]) + "\\1.0\\HELPDIR").c_str()), ERROR_SUCCESS);
+  ASSERT_EQ(RegDeleteTree(HKEY_CLASSES_ROOT, (std::string(kBibliotecas[3]).append("\\1.0\\HELPDIR")).c_str()), ERROR_SUCCESS);
   ASSERT_EQ(RegistrarBibliotecasTipos("/usr/lib/orvantis/orvantis", "/opt/orvantis/", &escritas), S_OK);
   EXPECT_EQ(escritas, 1);
   // Either way the process knows every library (the compiler of user projects takes them).
@@ -64,8 +64,8 @@ TEST_F(TiposVba, LibrariesAreWrittenOnlyWhenMissingOrChanged) {
 
 TEST_F(TiposVba, TheServerRegistersLibraryOneAndWritesNoClassKeys) {
   ASSERT_EQ(RegistrarServidor("/opt/orvantis/Bin/orvantis", "/opt/orvantis/"), S_OK);
-  EXPECT_TRUE(Existe(std::string(kBibliotecas[0]) + "\\1.0"));
-  EXPECT_FALSE(Existe(std::string(kBibliotecas[1]) + "\\1.0"));
+  EXPECT_TRUE(Existe(std::string(kBibliotecas[0]).append("\\1.0")));
+  EXPECT_FALSE(Existe(std::string(kBibliotecas[1]).append("\\1.0")));
   for (const orv::com::ClassRegistration& reg : orv::com::userlib::ObjectMap()) {
     EXPECT_FALSE(Existe(reg.progId)) << reg.progId;
     EXPECT_FALSE(Existe(reg.versionIndependentProgId)) << reg.versionIndependentProgId;

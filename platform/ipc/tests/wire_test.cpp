@@ -169,7 +169,8 @@ TEST(WireInfo, LongTextsAreCutAtACharacter) {
   EXPECT_EQ(CutUtf8("añb", 3), "añ");
   InfoRecord r;
   r.id = 1;
-  r.title = std::string(kMaxTitleBytes - 1, 'x') + "ñ";
+  r.title.assign(kMaxTitleBytes - 1, 'x');
+  r.title += "ñ";
   InfoRecord back;
   ASSERT_TRUE(DecodeInfo(EncodeInfo(r), back));
   EXPECT_EQ(back.title, std::string(kMaxTitleBytes - 1, 'x'));

@@ -321,5 +321,5 @@ TEST(Protocolo, TickMessages) {
   EXPECT_EQ(t[2].texto, "sube");
   EXPECT_EQ(t[2].valor, 0);
   EXPECT_EQ(FormarLineaTick("TEF", 4, "1\n2"), "TEF\t4\t1 2");
-  EXPECT_TRUE(LeerTicks(std::string(23, 'A') + "\t1\t2").empty());  // code longer than 22
+  EXPECT_TRUE(LeerTicks(std::string(23, 'A').append("\t1\t2")).empty());  // code longer than 22
 }

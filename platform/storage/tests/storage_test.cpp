@@ -197,7 +197,7 @@ TEST_F(CompoundFile, ElementNamesAreChecked) {
         HRESULT result;
     } cases[] = {
         {longest, S_OK},
-        {std::string(30, 'x') + "ñ", S_OK},
+        {std::string(30, 'x').append("ñ"), S_OK},
         {"\005SummaryInformation", S_OK},
         {longest + "x", STG_E_INVALIDNAME},
         {"", STG_E_INVALIDNAME},
