@@ -14,6 +14,7 @@
 #include "ui/core/wnddata.h"
 #include "ui/core/wnd_tables.h"
 
+#include "base/livewindows.h"
 #include "base/thread.h"
 
 #include <QFont>
@@ -337,6 +338,16 @@ const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, UINT_PTR hbrBac
 // Handle functions
 
 BOOL IsWindow(HWND hwnd) { return FindWindowData(hwnd) ? TRUE : FALSE; }
+
+namespace {
+
+// The base layer's GetMessage and PeekMessage drop a message whose payload was posted to a window
+// that has been destroyed since (freeing the payload), rather than hand it to DispatchMessage,
+// which finds no window to give it to.
+[[maybe_unused]] const bool g_liveWindowTestSet =
+    (orv::SetLiveWindowTest([](HWND hwnd) { return IsWindow(hwnd) != FALSE; }), true);
+
+}  // namespace
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!hwnd) return PostThreadMessage(GetCurrentThreadId(), message, wParam, lParam);
