@@ -45,7 +45,7 @@ readers=("${sanitized[@]}" livarocore)
 # systems engine, whose lock is tested against a calculating thread.
 threaded=(base ipc profile storage ui com vba symbols realtimefeed charts livarocore kovchatcore systemsengine)
 
-export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:check_initialization_order=1"
+export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:check_initialization_order=1:suppressions=$root/tools/sanitizers/asan.supp"
 export LSAN_OPTIONS="suppressions=$root/tools/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tools/sanitizers/tsan.supp"
