@@ -3,6 +3,7 @@
 #include "ui/controls/ctrlclass.h"
 #include "ui/gdi/dc.h"
 #include "ui/core/cursors.h"
+#include "ui/core/keystate.h"
 #include "ui/core/ncmouse.h"
 #include "ui/core/ownership.h"
 #include "ui/gdi/gdi.h"
@@ -371,6 +372,7 @@ LRESULT DispatchMessage(const MSG* msg) {
     orv::ServeSentMessages();
     return 0;
   }
+  if (orv::ApplyPostedKeyState(*msg)) return 0;
   if (msg->message == WM_TIMER) {
     if (!orv::TimerMessageTaken(msg->hwnd, msg->wParam)) return 0;
     if (msg->lParam != 0) {
