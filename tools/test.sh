@@ -8,7 +8,8 @@
 #                              exchanges or reads; then, in a second tree
 #                              (build-asan/) built with clang and its address and undefined-behaviour
 #                              sanitizers, the tests of the libraries that start threads or read
-#                              files, from base up to the data-server feed, and the replay of the
+#                              files, from base up to the data-server feed, of the window layer, the
+#                              grid, the alerts centre and the news room, and the replay of the
 #                              fuzz targets whose readers live in them (what CI runs): so every
 #                              change meets both compilers, and clang's errors and warnings (the
 #                              fuzz tree's compiler) show in CI
@@ -31,17 +32,20 @@ case "$mode" in
 esac
 
 # What CI runs under the sanitizers: the tests of the libraries whose tests start threads or read
-# files (and the chat server), without the window layer and what stands on it, the indicators and the charts (the whole
-# tree takes too long on CI's two cores), and the replay of every fuzz target whose reader lives in
-# them or in the data server's library (whose own tests need the charts).
+# files (and the chat server); the window layer and the parts on it whose faults the sanitizers met
+# before (the grid, the alerts centre, the news room's tab container), which add 136 objects (with
+# the fuzz replays they bring) to a build of about 440; and the replay of every fuzz target whose reader lives in them or in the data
+# server's library (whose own tests need the charts). The indicators, the charts, the application's
+# tests and the appshot scripts (395 objects more, docs/building.md) are left to --sanitize:
+# with them the sanitizer tree does not fit CI's two cores.
 sanitized=(base profile utilkit storage vba com ipc yrbcore catalogs markets symbols tickstore externallink
-  systemsengine realtimefeed kovchatcore)
+  systemsengine realtimefeed kovchatcore ui grid alerts newsroom)
 readers=("${sanitized[@]}" livarocore)
 # The libraries whose code starts threads (their own, the message bus's, the data server's), and the
 # systems engine, whose lock is tested against a calculating thread.
 threaded=(base ipc profile storage ui com vba symbols realtimefeed charts livarocore kovchatcore systemsengine)
 
-export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:check_initialization_order=1"
+export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:check_initialization_order=1:suppressions=$root/tools/sanitizers/asan.supp"
 export LSAN_OPTIONS="suppressions=$root/tools/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tools/sanitizers/tsan.supp"

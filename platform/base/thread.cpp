@@ -1,5 +1,7 @@
 #include "base/thread.h"
 
+#include "base/livewindows.h"
+
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -70,6 +72,9 @@ struct QueueHolder {
 thread_local QueueHolder t_queue;
 thread_local CWinThread* t_thread = nullptr;
 thread_local CWinThread::State* t_state = nullptr;
+// Whether the last message this thread removed from its queue carried a payload the queue owned
+// (set by MessageQueue::TakeLocked, read by GetMessage and PeekMessage right after).
+thread_local bool t_removedOwnedPayload = false;
 
 // Unwinds a thread's stack from AfxEndThread to its entry.
 struct ThreadEndUnwind {
@@ -150,10 +155,14 @@ bool MessageQueue::Matches(const MSG& m, HWND hwnd, UINT minMsg, UINT maxMsg) co
 
 bool MessageQueue::TakeLocked(MSG& out, HWND hwnd, UINT minMsg, UINT maxMsg, bool remove) {
   m_seen = m_posted;
+  t_removedOwnedPayload = false;
   for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
     if (!Matches(it->msg, hwnd, minMsg, maxMsg)) continue;
     out = it->msg;
-    if (remove) m_entries.erase(it);  // an owned payload now belongs to the caller
+    if (remove) {
+      t_removedOwnedPayload = it->ownsPayload;
+      m_entries.erase(it);  // an owned payload now belongs to the caller
+    }
     return true;
   }
   if (m_quitPending) {
@@ -268,16 +277,44 @@ bool SleepUnlessStopped(DWORD ms) {
 // ---------------------------------------------------------------------------------------------
 // Queue functions
 
+namespace {
+
+std::atomic<bool (*)(HWND)> g_liveWindowTest{nullptr};
+
+// True when the message the calling thread just removed from its queue carries a payload for a
+// window that is gone: the payload is destroyed here, and the caller takes the next message.
+// Windows are destroyed on their own thread, the one that takes their messages, so the answer
+// cannot change before the message is dispatched.
+bool DropForGoneWindow(const MSG& msg) {
+  if (!t_removedOwnedPayload || !msg.hwnd) return false;
+  t_removedOwnedPayload = false;
+  bool (*isLive)(HWND) = g_liveWindowTest.load(std::memory_order_acquire);
+  if (!isLive || isLive(msg.hwnd)) return false;
+  delete reinterpret_cast<orv::MessagePayload*>(msg.lParam);
+  return true;
+}
+
+}  // namespace
+
+void orv::SetLiveWindowTest(bool (*isLive)(HWND)) { g_liveWindowTest.store(isLive, std::memory_order_release); }
+
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT minMsg, UINT maxMsg) {
   if (!msg) return -1;
-  if (!orv::CurrentThreadQueue()->Get(*msg, hwnd, minMsg, maxMsg, INFINITE)) return -1;
+  const std::shared_ptr<orv::MessageQueue> queue = orv::CurrentThreadQueue();
+  do {
+    if (!queue->Get(*msg, hwnd, minMsg, maxMsg, INFINITE)) return -1;
+  } while (DropForGoneWindow(*msg));
   return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT minMsg, UINT maxMsg, UINT removeFlags) {
   if (!msg) return FALSE;
-  return orv::CurrentThreadQueue()->Peek(*msg, hwnd, minMsg, maxMsg, (removeFlags & PM_REMOVE) != 0) ? TRUE
-                                                                                                     : FALSE;
+  const std::shared_ptr<orv::MessageQueue> queue = orv::CurrentThreadQueue();
+  const bool remove = (removeFlags & PM_REMOVE) != 0;
+  do {
+    if (!queue->Peek(*msg, hwnd, minMsg, maxMsg, remove)) return FALSE;
+  } while (remove && DropForGoneWindow(*msg));
+  return TRUE;
 }
 
 BOOL WaitMessage() { return orv::CurrentThreadQueue()->WaitForNew(INFINITE) ? TRUE : FALSE; }

@@ -70,6 +70,7 @@ int CSistemaCruce::SetParametros(const CParametros* pParametros) {
     longitudes[n++] = Longitud(NumeroDeVariant(p.Actual));
   }
   if (n < 2 || longitudes[0] == 0 || longitudes[1] == 0) return 0;
+  std::lock_guard calculo(m_Calculo);
   m_nRapida = longitudes[0];
   m_nLenta = longitudes[1];
   PublicarParametros();
@@ -80,12 +81,14 @@ void CSistemaCruce::ModificarParametros(st_variable* pValores) {
   if (pValores == nullptr) return;
   const int rapida = Longitud(pValores[0].GetInt());
   const int lenta = Longitud(pValores[1].GetInt());
+  std::lock_guard calculo(m_Calculo);
   if (rapida > 0) m_nRapida = rapida;
   if (lenta > 0) m_nLenta = lenta;
   PublicarParametros();
 }
 
 void CSistemaCruce::Calcular(long, long, YrbModoEx) {
+  std::lock_guard calculo(m_Calculo);
   ResetSistema();
   CFuenteDatos* precios = GetProveedor(0).Fuente;
   const int barras = precios != nullptr && precios != this ? precios->GetTotalDatos(0) : 0;

@@ -7,10 +7,17 @@
 // on bar b - 1 (below: the other way round); both averages must exist on both bars. Every
 // calculation runs the whole series afresh: the orders of bar b execute at the open of bar b + 1,
 // and the calculation ends with the gain lines and the statistics (TerminarCalculo).
+//
+// The engine lets one thread at a time calculate a system (sistema.h). A user system keeps that
+// rule by calculating on its own thread; this one calculates on the caller's, and two threads can
+// call it at once: the chart's real-time pass reaches an optimiser's copy (a dependant of the same
+// prices) while the optimiser's worker calculates it. So a calculation and a change of the lengths
+// hold the system's calculation lock, and run one after the other.
 #pragma once
 
 #include "systemsengine/sistema.h"
 
+#include <mutex>
 #include <vector>
 
 class CSistemaCruce : public CSistema {
@@ -51,6 +58,7 @@ public:
 private:
   void PublicarParametros();
 
+  std::recursive_mutex m_Calculo;  // held by Calcular, SetParametros and ModificarParametros
   int m_nRapida;
   int m_nLenta;
   std::vector<double> m_Cierres;  // a copy of the closes when the series does not hold them side by side

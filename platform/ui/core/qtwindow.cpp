@@ -2,6 +2,7 @@
 
 #include "ui/controls/ctrlclass.h"
 #include "ui/core/cursors.h"
+#include "ui/core/keystate.h"
 #include "ui/core/ncmouse.h"
 #include "ui/core/ownership.h"
 #include "ui/core/qtapp.h"
@@ -31,7 +32,12 @@
 namespace orv {
 namespace {
 
-std::array<std::atomic<bool>, 256> g_keys{};
+std::array<std::atomic<bool>, 256> g_keys{};         // as Qt last reported (GetAsyncKeyState)
+std::array<std::atomic<bool>, 256> g_keysHandled{};  // as of the message being handled (GetKeyState)
+
+void SetLiveKeyDown(UINT vk, bool down) {
+  if (vk < g_keys.size()) g_keys[vk] = down;
+}
 std::atomic<int> g_cursorX{0};
 std::atomic<int> g_cursorY{0};
 
@@ -74,21 +80,31 @@ void NoteModifiers(Qt::KeyboardModifiers mods) {
 }
 
 void PostQtKey(HWND fallback, QKeyEvent* e) {
-  NoteModifiers(e->modifiers());
+  const Qt::KeyboardModifiers mods = e->modifiers();
+  SetLiveKeyDown(VK_SHIFT, (mods & Qt::ShiftModifier) != 0);
+  SetLiveKeyDown(VK_CONTROL, (mods & Qt::ControlModifier) != 0);
+  SetLiveKeyDown(VK_MENU, (mods & Qt::AltModifier) != 0);
   const HWND target = ::GetFocus() ? ::GetFocus() : fallback;
   const UINT vk = VirtualKeyFromQt(e->key());
-  const bool alt = (e->modifiers() & Qt::AltModifier) != 0;
-  if (e->type() == QEvent::KeyRelease) {
+  const bool alt = (mods & Qt::AltModifier) != 0;
+  const bool release = e->type() == QEvent::KeyRelease;
+  // The state the key's messages are to see, queued ahead of them (keystate.h).
+  const bool changes = vk && !(release && e->isAutoRepeat());
+  if (changes) SetLiveKeyDown(vk, !release);
+  const LPARAM state = ((mods & Qt::ShiftModifier) ? kKeyStateShift : 0) |
+                       ((mods & Qt::ControlModifier) ? kKeyStateControl : 0) | (alt ? kKeyStateAlt : 0) |
+                       (release ? 0 : kKeyStateDown);
+  if (!::PostMessage(target, WM_ORV_KEYSTATE, changes ? vk : 0, state)) {
+    // No window takes the key: the state stands at once.
+    ApplyPostedKeyState(MSG{nullptr, WM_ORV_KEYSTATE, changes ? vk : 0, state, 0, POINT{0, 0}});
+  }
+  if (release) {
     if (e->isAutoRepeat() || !vk) return;
-    SetKeyDown(vk, false);
     ::PostMessage(target, alt ? WM_SYSKEYUP : WM_KEYUP, vk, static_cast<LPARAM>(1 | (1L << 30) | (1L << 31)));
     return;
   }
   const LPARAM flags = 1 | (e->isAutoRepeat() ? (1L << 30) : 0) | (alt ? (1L << 29) : 0);
-  if (vk) {
-    SetKeyDown(vk, true);
-    ::PostMessage(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, flags);
-  }
+  if (vk) ::PostMessage(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, flags);
   for (QChar c : e->text()) {
     if (c.unicode() == 0 || vk == VK_DELETE) continue;
     ::PostMessage(target, alt ? WM_SYSCHAR : WM_CHAR, c.unicode(), flags);
@@ -515,17 +531,31 @@ UINT VirtualKeyFromQt(int k) {
 }
 
 void SetKeyDown(UINT vk, bool down) {
-  if (vk < g_keys.size()) g_keys[vk] = down;
+  if (vk >= g_keys.size()) return;
+  g_keys[vk] = down;
+  g_keysHandled[vk] = down;
+}
+
+bool ApplyPostedKeyState(const MSG& msg) {
+  if (msg.message != WM_ORV_KEYSTATE) return false;
+  g_keysHandled[VK_SHIFT] = (msg.lParam & kKeyStateShift) != 0;
+  g_keysHandled[VK_CONTROL] = (msg.lParam & kKeyStateControl) != 0;
+  g_keysHandled[VK_MENU] = (msg.lParam & kKeyStateAlt) != 0;
+  if (msg.wParam != 0 && msg.wParam < g_keysHandled.size()) g_keysHandled[msg.wParam] = (msg.lParam & kKeyStateDown) != 0;
+  return true;
 }
 
 }  // namespace orv
 
 SHORT GetKeyState(int vk) {
   if (vk < 0 || vk >= 256) return 0;
-  return orv::g_keys[static_cast<std::size_t>(vk)].load() ? static_cast<SHORT>(0x8000) : 0;
+  return orv::g_keysHandled[static_cast<std::size_t>(vk)].load() ? static_cast<SHORT>(0x8000) : 0;
 }
 
-SHORT GetAsyncKeyState(int vk) { return GetKeyState(vk); }
+SHORT GetAsyncKeyState(int vk) {
+  if (vk < 0 || vk >= 256) return 0;
+  return orv::g_keys[static_cast<std::size_t>(vk)].load() ? static_cast<SHORT>(0x8000) : 0;
+}
 
 BOOL GetCursorPos(LPPOINT p) {
   if (!p) return FALSE;

@@ -3,6 +3,7 @@
 #include "ui/controls/ctrlclass.h"
 #include "ui/gdi/dc.h"
 #include "ui/core/cursors.h"
+#include "ui/core/keystate.h"
 #include "ui/core/ncmouse.h"
 #include "ui/core/ownership.h"
 #include "ui/gdi/gdi.h"
@@ -14,6 +15,7 @@
 #include "ui/core/wnddata.h"
 #include "ui/core/wnd_tables.h"
 
+#include "base/livewindows.h"
 #include "base/thread.h"
 
 #include <QFont>
@@ -338,6 +340,16 @@ const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, UINT_PTR hbrBac
 
 BOOL IsWindow(HWND hwnd) { return FindWindowData(hwnd) ? TRUE : FALSE; }
 
+namespace {
+
+// The base layer's GetMessage and PeekMessage drop a message whose payload was posted to a window
+// that has been destroyed since (freeing the payload), rather than hand it to DispatchMessage,
+// which finds no window to give it to.
+[[maybe_unused]] const bool g_liveWindowTestSet =
+    (orv::SetLiveWindowTest([](HWND hwnd) { return IsWindow(hwnd) != FALSE; }), true);
+
+}  // namespace
+
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!hwnd) return PostThreadMessage(GetCurrentThreadId(), message, wParam, lParam);
   const DWORD tid = orv::WindowThreadId(hwnd);
@@ -360,6 +372,7 @@ LRESULT DispatchMessage(const MSG* msg) {
     orv::ServeSentMessages();
     return 0;
   }
+  if (orv::ApplyPostedKeyState(*msg)) return 0;
   if (msg->message == WM_TIMER) {
     if (!orv::TimerMessageTaken(msg->hwnd, msg->wParam)) return 0;
     if (msg->lParam != 0) {

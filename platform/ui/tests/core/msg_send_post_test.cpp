@@ -192,6 +192,45 @@ TEST_F(UiTest, PostsReachAWindowOnAnotherThreadWithTheirPayload) {
   EXPECT_EQ(g_received, "cotización");
 }
 
+namespace {
+
+// A payload that says when it is destroyed.
+struct Marcado : orv::MessagePayload {
+  explicit Marcado(bool* d) : destruido(d) {}
+  ~Marcado() override { *destruido = true; }
+  bool* destruido;
+};
+
+}  // namespace
+
+// A payload posted to a window that is destroyed before the message's turn comes has nobody left
+// to reclaim it: the queue function that takes the message frees it, whichever the pump uses.
+TEST_F(UiTest, APayloadForAWindowDestroyedBeforeItsTurnIsFreedWhenTaken) {
+  for (const bool conGetMessage : {false, true}) {
+    SCOPED_TRACE(conGetMessage ? "GetMessage" : "PeekMessage");
+    bool destruido = false;
+    bool vivo = false;
+    Answering muere;
+    Answering sigue;
+    ASSERT_TRUE(CreateTop(muere));
+    ASSERT_TRUE(CreateTop(sigue));
+    ASSERT_TRUE(orv::PostPayload(muere.m_hWnd, WM_CON_DATOS, 0, std::make_unique<Marcado>(&destruido)));
+    ASSERT_TRUE(orv::PostPayload(sigue.m_hWnd, WM_CON_DATOS, 0, std::make_unique<Marcado>(&vivo)));
+    ASSERT_TRUE(muere.DestroyWindow());
+    EXPECT_FALSE(destruido);  // still queued
+    MSG m;
+    if (conGetMessage) {
+      PostQuitMessage(0);
+      while (::GetMessage(&m, nullptr, 0, 0) > 0) ::DispatchMessage(&m);
+    } else {
+      while (::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&m);
+    }
+    EXPECT_TRUE(destruido);
+    EXPECT_TRUE(vivo);  // the live window's handler took its own and freed it
+    sigue.DestroyWindow();
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Message maps
 

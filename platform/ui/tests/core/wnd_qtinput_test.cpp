@@ -89,6 +89,52 @@ TEST_F(UiTest, QtMouseAndKeysArriveAsMessagesWithFlagsAndClientCoordinates) {
   EXPECT_EQ(GET_Y_LPARAM(top.got.back().lParam), 31);
 }
 
+namespace {
+
+// Notes, for each key going down, whether GetKeyState says Ctrl is down while it is handled.
+class CtrlWnd : public CWnd {
+public:
+  std::vector<std::pair<WPARAM, bool>> downs;
+
+protected:
+  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+    if (m == WM_KEYDOWN) downs.emplace_back(w, GetKeyState(VK_CONTROL) < 0);
+    return CWnd::WindowProc(m, w, l);
+  }
+};
+
+}  // namespace
+
+// Ctrl+Home typed faster than the program handles its messages: Qt reports Ctrl going up before
+// the queue reaches Home, and Home must still be handled with Ctrl down.
+TEST_F(UiTest, AKeyIsHandledWithTheModifiersItWasTypedWithWhenTheQueueFallsBehind) {
+  CtrlWnd w;
+  ASSERT_TRUE(CreateTop(w, "t", WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100}));
+  w.SetFocus();
+  orv::PumpPendingMessages();
+  QWidget* q = w.GetQtWindow();
+  ASSERT_NE(q, nullptr);
+  const struct {
+    QEvent::Type type;
+    int key;
+    Qt::KeyboardModifiers mods;
+  } typed[] = {{QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier},
+               {QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier},
+               {QEvent::KeyRelease, Qt::Key_Home, Qt::ControlModifier},
+               {QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier},
+               {QEvent::KeyPress, Qt::Key_End, Qt::NoModifier},
+               {QEvent::KeyRelease, Qt::Key_End, Qt::NoModifier}};
+  for (const auto& t : typed) {
+    QKeyEvent e(t.type, t.key, t.mods);
+    QCoreApplication::sendEvent(q, &e);
+  }
+  EXPECT_EQ(GetAsyncKeyState(VK_CONTROL), 0);  // Qt's last word
+  orv::PumpPendingMessages();
+  const std::vector<std::pair<WPARAM, bool>> expected{{VK_CONTROL, true}, {VK_HOME, true}, {VK_END, false}};
+  EXPECT_EQ(w.downs, expected);
+  EXPECT_EQ(GetKeyState(VK_CONTROL), 0);
+}
+
 TEST_F(UiTest, AWorkerThreadDrawsIntoAWindowThroughItsDc) {
   CWnd w;
   ASSERT_TRUE(CreateTop(w, "t", WS_POPUP | WS_VISIBLE, RECT{0, 0, 50, 50}));
