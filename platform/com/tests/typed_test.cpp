@@ -103,6 +103,17 @@ TEST(Typed, CallSitesOnADeclaredVariableAreBoundWhenCompiled) {
   EXPECT_EQ(bound, 3);
 }
 
+// The program prints on every engine, through each of the application objects Apps, what it prints
+// through the general binding on the tree engine, and compiles.
+template <class... Apps>
+void ExpectAsTheGeneralWay(const char* body) {
+  const std::vector<std::string> reference = RunMain<GeneralApp>(body, Engine::Tree);
+  ASSERT_FALSE(reference.empty());
+  for (const std::string& line : reference) EXPECT_EQ(line.find("compile error"), std::string::npos) << line;
+  for (Engine e : {Engine::Bytecode, Engine::Untyped, Engine::Tree})
+    ([&] { EXPECT_EQ(RunMain<Apps>(body, e), reference) << body << " engine " << int(e); }(), ...);
+}
+
 // Each case of the shared table, and Nothing in the variable, runs against both bindings and
 // every engine; all must print the same.
 TEST(Typed, CallsAnswerAsTheGeneralWay) {
@@ -111,16 +122,7 @@ TEST(Typed, CallsAnswerAsTheGeneralWay) {
       // Nothing in the variable.
       "  Set APP = Nothing\n"
       "  Debug.Print APP.Close(1)\n");
-  for (const char* body : cases) {
-    const std::vector<std::string> reference = RunMain<GeneralApp>(body, Engine::Tree);
-    EXPECT_FALSE(reference.empty());
-    for (const std::string& line : reference) EXPECT_EQ(line.find("compile error"), std::string::npos) << line;
-    for (Engine e : {Engine::Bytecode, Engine::Untyped, Engine::Tree}) {
-      EXPECT_EQ(RunMain<TypedApp>(body, e), reference) << body << " engine " << int(e);
-      EXPECT_EQ(RunMain<FixedApp>(body, e), reference) << body << " engine " << int(e);
-      EXPECT_EQ(RunMain<GeneralApp>(body, e), reference) << body << " engine " << int(e);
-    }
-  }
+  for (const char* body : cases) ExpectAsTheGeneralWay<TypedApp, FixedApp, GeneralApp>(body);
 }
 
 // Main compiled for the bytecode, run twice on a typed and on a general application object in
@@ -215,15 +217,7 @@ TEST(Typed, ConditionsOnAMembersWholeNumberAnswerAsTheGeneralWay) {
       "  On Error GoTo 0\n"
       "  While APP.CurrentBar Or False\n  Wend\n",
   };
-  for (const char* body : cases) {
-    const std::vector<std::string> reference = RunMain<GeneralApp>(body, Engine::Tree);
-    ASSERT_FALSE(reference.empty());
-    for (const std::string& line : reference) EXPECT_EQ(line.find("compile error"), std::string::npos) << line;
-    for (Engine e : {Engine::Bytecode, Engine::Untyped, Engine::Tree}) {
-      EXPECT_EQ(RunMain<TypedApp>(body, e), reference) << body << " engine " << int(e);
-      EXPECT_EQ(RunMain<GeneralApp>(body, e), reference) << body << " engine " << int(e);
-    }
-  }
+  for (const char* body : cases) ExpectAsTheGeneralWay<TypedApp, GeneralApp>(body);
   // The loop's site bound to one class meets the other, twice.
   const Alternated run = RunOnBothClassesInTurn(
       "  Dim i As Long\n"
