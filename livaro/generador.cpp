@@ -253,29 +253,6 @@ bool EscribirArchivo(const std::string& ruta, const std::vector<tagBARRA>& barra
 }
 }  // namespace
 
-std::vector<tagBARRA> MinutosSiguientes(const std::string& codigo, const ParametrosGenerador& p,
-                                        const tagBARRA& ultimo, long horaHasta) {
-  std::vector<tagBARRA> minutos;
-  const int desde = int(ultimo.Hora / 100 * 60 + ultimo.Hora % 100) + 1;
-  const int hasta = int(std::min(horaHasta, kHoraUltimoMinuto) / 100 * 60 + std::min(horaHasta, kHoraUltimoMinuto) % 100);
-  if (hasta < desde || !(ultimo.Cierre > 0)) return minutos;
-  CAzar azar(CAzar::Mezclar(p.semilla ^ (std::uint64_t(ultimo.Fecha) << 20) ^ std::uint64_t(ultimo.Hora), codigo));
-  double vol, minimo, maximo;
-  PerfilTipo(p.tipo, vol, minimo, maximo);
-  const double sigma = vol / std::sqrt(double(kMinutosSesion));
-  const double paso = std::pow(10.0, -std::clamp(p.decimales, 0, 8));
-  // The volume of a minute as the sample data make it, from the volume the last minute had.
-  const double volumenBase = std::max(1.0, ultimo.Volumen);
-  double previo = ultimo.Cierre;
-  for (int m = desde; m <= hasta; ++m) {
-    const double precio = std::max(paso, previo * std::exp(sigma * azar.Normal()));
-    const tagBARRA mb = BarraMinuto(ultimo.Fecha, m, previo, precio, sigma, volumenBase, p.decimales, azar);
-    minutos.push_back(mb);
-    previo = mb.Cierre;
-  }
-  return minutos;
-}
-
 bool EscribirBarras(const std::string& ruta, const std::vector<tagBARRA>& barras, bool intradia, std::string* error) {
   return EscribirArchivo(ruta, barras, intradia ? TRUE : FALSE, error);
 }

@@ -54,12 +54,6 @@ struct ParametrosGenerador {
 
 SerieGenerada GenerarSerie(const std::string& codigo, const ParametrosGenerador& p);
 
-// The minutes after `ultimo` (a minute bar of the sample session) up to horaHasta (HHMM, included)
-// of the same day, continuing from its close on a random walk of the symbol's kind (the seed, the
-// code and the last minute choose the path). Nothing when horaHasta is not after it.
-std::vector<tagBARRA> MinutosSiguientes(const std::string& codigo, const ParametrosGenerador& p,
-                                        const tagBARRA& ultimo, long horaHasta);
-
 // Bars in the bar CSV form to a file, through a temporary file renamed over it.
 bool EscribirBarras(const std::string& ruta, const std::vector<tagBARRA>& barras, bool intradia, std::string* error);
 

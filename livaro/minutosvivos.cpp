@@ -43,14 +43,23 @@ CMinutosVivos::CMinutosVivos(std::string base, std::string codigo, ParametrosGen
     : m_base(std::move(base)), m_codigo(std::move(codigo)), m_p(p), m_log(std::move(log)) {}
 
 int CMinutosVivos::Completar(const BarraPresente& presente) {
-  if (presente.hora <= kHoraApertura) return 0;
   std::vector<tagBARRA> minutos;
   std::string error;
   if (!Leer(m_base + ".min", true, minutos, error)) return 0;  // no minute history to keep
-  const tagBARRA ultimo = minutos.back();
-  if (ultimo.Fecha != presente.fecha) return 0;
-  const long antes = presente.hora % 100 == 0 ? presente.hora - 41 : presente.hora - 1;
-  const std::vector<tagBARRA> nuevos = MinutosSiguientes(m_codigo, m_p, ultimo, antes);
+  // The last minute the history takes now: in the session the one before the present minute, which
+  // the walk trades; at its first minute the weekday before's last; outside it the session's last.
+  ParametrosGenerador p = m_p;
+  p.fechaFin = presente.fecha;
+  p.horaFin = 0;
+  if (presente.hora == kHoraApertura) {
+    do p.fechaFin = CFuenteMemoria::SumarDias(p.fechaFin, -1);
+    while (DiaSemana(p.fechaFin) >= 5);
+  } else if (presente.hora > kHoraApertura) {
+    p.horaFin = presente.hora % 100 == 0 ? presente.hora - 41 : presente.hora - 1;
+  }
+  // From the file's last minute, on whatever day the server last traded the symbol: a server left
+  // running overnight or over a weekend finds the days it did not trade it as well.
+  const std::vector<tagBARRA> nuevos = ContinuarMinutos(m_codigo, p, minutos.back());
   if (nuevos.empty()) return 0;
   return Anadir(nuevos) ? int(nuevos.size()) : -1;
 }

@@ -1,8 +1,9 @@
 // The minute history of a symbol the server trades, kept up to the present minute in its files, so
 // that a minute chart opened late finds the day's trades from before it opened:
-//  - when the symbol's walk starts, the minute file of the present day is brought up to the minute
-//    before the present one (the minutes after its last one, continuing from its close), and the
-//    day's bar of the daily file widened to them, so the walk goes on from there;
+//  - when the symbol's walk starts, the minute file is brought up to the minute before the present
+//    one (the minutes after its last one, continuing from its close, over the days since when the
+//    server ran on without trading the symbol), and the daily file's bars follow them, so the walk
+//    goes on from there;
 //  - every minute the walk trades in the session is added to the minute file when it is over (a
 //    minute the file already holds, the present one of the sample data, takes the trades into its
 //    range, close and volume), and the daily file's bar of the day follows.
@@ -22,8 +23,8 @@ class CMinutosVivos {
 public:
   // `base` is the symbol's path without extension; `p` gives the seed, kind and decimals.
   CMinutosVivos(std::string base, std::string codigo, ParametrosGenerador p, std::function<void(const std::string&)> log);
-  // Brings the minute file of the present day (presente.fecha) up to the minute before presente.hora
-  // (HHMM; 0: outside the session, nothing). Returns the minutes added (-1 on a file fault).
+  // Brings the minute file up to the minute before presente.hora of presente.fecha (HHMM; 0: the
+  // session is over, up to its last minute). Returns the minutes added (-1 on a file fault).
   int Completar(const BarraPresente& presente);
   // A trade of the session at a minute (fecha YYYYMMDD, hora HHMM). A trade of a later minute
   // adds the minute before to the files.

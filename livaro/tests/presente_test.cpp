@@ -377,5 +377,65 @@ TEST(Presente, TheMinuteHistoryFollowsTheTradesSoALateChartHasNoGap) {
   escena.servidor->Detener();
 }
 
+// A server left running overnight or over a weekend: a symbol first registered afterwards finds its
+// minute file going on, minute after minute, from the last one the server traded to the minute
+// before the present one, with a daily bar for each day the minutes reach.
+TEST(Presente, ASymbolRegisteredDaysLaterFindsTheMinutesOfTheDaysBetween) {
+  struct Caso {
+    const char* nombre;
+    std::time_t ahora;
+    std::size_t anadidos;
+    long ultimaFecha, ultimaHora;
+  };
+  const Caso casos[] = {
+      {"el lunes en sesión: el resto del viernes y el lunes hasta el minuto anterior",
+       Local(2026, 12, 14, 10, 15, 10), 278 + 75, 20261214, 1014},
+      {"el lunes en su primer minuto: el resto del viernes", Local(2026, 12, 14, 9, 0, 20), 278, 20261211, 1729},
+      {"el sábado: el resto del viernes", Local(2026, 12, 12, 12, 0, 0), 278, 20261211, 1729},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ServidorDeReloj escena;
+    ASSERT_EQ(escena.servidor->error, "");
+    const std::string base = escena.Base();
+    const std::vector<tagBARRA> hechos = Leer(base + ".min");
+    ASSERT_EQ(hechos.back().Hora, 1251);
+    escena.ahora = c.ahora;
+    const std::unique_ptr<CClienteLivaro> cliente = escena.Cliente();
+    std::string error;
+    ASSERT_TRUE(cliente->Conectar("demo", "", &error)) << error;
+    ASSERT_TRUE(cliente->Registrar({"010001SAN"}));
+    ASSERT_TRUE(cliente->Esperar(5000, [&] { return Leer(base + ".min").size() >= hechos.size() + c.anadidos; }))
+        << Leer(base + ".min").size() - hechos.size() << " minutes added";
+    const std::vector<tagBARRA> minutos = Leer(base + ".min");
+    ASSERT_EQ(minutos.size(), hechos.size() + c.anadidos);
+    EXPECT_EQ(minutos[hechos.size()].Apertura, hechos.back().Cierre);
+    EXPECT_EQ(minutos.back().Fecha * 10000 + minutos.back().Hora, c.ultimaFecha * 10000 + c.ultimaHora);
+    // One minute after another, through the session of every weekday.
+    for (std::size_t i = hechos.size(); i < minutos.size(); ++i) {
+      const tagBARRA& a = minutos[i - 1];
+      const tagBARRA& b = minutos[i];
+      const long siguiente = a.Hora % 100 == 59 ? a.Hora + 41 : a.Hora + 1;
+      if (b.Fecha == a.Fecha) {
+        EXPECT_EQ(b.Hora, siguiente) << "a gap after " << a.Fecha << " " << a.Hora;
+      } else {
+        EXPECT_TRUE(a.Hora == kHoraUltimoMinuto && b.Hora == kHoraApertura) << a.Fecha << " " << a.Hora;
+      }
+    }
+    // Each day's bar of the daily file closes at its last minute.
+    std::map<long, double> cierres;
+    for (const tagBARRA& m : minutos) cierres[m.Fecha] = m.Cierre;
+    const std::vector<tagBARRA> diarias = Leer(base + ".fd");
+    ASSERT_FALSE(diarias.empty());
+    EXPECT_EQ(diarias.back().Fecha, c.ultimaFecha);
+    for (const tagBARRA& d : diarias) {
+      if (d.Fecha >= 20261211) {
+        EXPECT_EQ(d.Cierre, cierres[d.Fecha]) << d.Fecha;
+      }
+    }
+    escena.servidor->Detener();
+  }
+}
+
 }  // namespace
 }  // namespace orv::livaro
