@@ -62,6 +62,13 @@ protected:
     return ultima.size() > 13 && ultima[8] == ',' && ultima[9] != ',' ? fecha * 10000 + std::stoll(ultima.substr(9, 4))
                                                                       : fecha;
   }
+  // The minute (or daily) file of the symbol cut back to its bars up to `momento` (as
+  // QuitarUltimasBarras dates them); the moment of its new last bar.
+  long long QuitarBarrasDespues(long long momento, const char* extension) {
+    long long ultima = QuitarUltimasBarras(0, extension);
+    while (ultima > momento) ultima = QuitarUltimasBarras(1, extension);
+    return ultima;
+  }
   // A quote table of two symbols, the chart's among them, in a chart window of its own, filled and
   // registered as the search dialog's choice does; its window is `hijo`.
   CListaTick* AbrirTabla(CMainFrame& marco, CMDIChildWnd*& hijo) {
@@ -280,10 +287,14 @@ TEST_F(ServidorPerdido, StartedByHandItIsFoundAtOnceAndChartAndTableTickWithinTe
 }
 
 // A minute chart gets the minutes the server missed while it was away, between the bars it had and
-// the ones the live ticks build.
+// the ones the live ticks build. The chart opens short of its last minutes on a symbol the server
+// already trades (a first registration would bring the file up to the present at once), and the
+// file is cut back to the chart's last minute while the server is away, as a server that died then
+// leaves it: the hour of the day does not matter.
 TEST_F(ServidorPerdido, AMinuteChartGetsTheMinutesMissedWhileTheServerWasAway) {
   constexpr int kMinutosQuitados = 45;
-  AjustesServidor(0, 1, 25);
+  // A year of days, so that the minute file holds a week of sessions whatever the hour.
+  AjustesServidor(1, 1, 25);
   AppPrueba app;
   app.soloAnotar.erase("conectar");
   ASSERT_TRUE(app.InitInstance());
@@ -294,7 +305,12 @@ TEST_F(ServidorPerdido, AMinuteChartGetsTheMinutesMissedWhileTheServerWasAway) {
   ASSERT_TRUE(cliente->IsConectado());
   const auto primero = bus_->Find("Livaro");
   ASSERT_TRUE(primero.has_value());
-  // The minute file without its last minutes, as a server that was away left it.
+  // The quote table has the server trade the symbol.
+  CMDIChildWnd* hijo = nullptr;
+  CListaTick* tabla = AbrirTabla(*marco, hijo);
+  ASSERT_NE(tabla, nullptr);
+  const auto fila = Fila(tabla);
+  ASSERT_TRUE(Esperar(15000, [&] { return Fila(tabla) != fila; })) << "the table is not live";
   const long long ultimaAntes = QuitarUltimasBarras(kMinutosQuitados, ".min");
   ASSERT_GT(ultimaAntes, 0);
   const GraficoDiario grafico = AbrirGrafico(*marco, kSimbolo, COMPRESION_MINUTOS);
@@ -319,11 +335,17 @@ TEST_F(ServidorPerdido, AMinuteChartGetsTheMinutesMissedWhileTheServerWasAway) {
   ASSERT_GE(vivosAntes, 0);
   ASSERT_LT(vivosAntes, kMinutosQuitados) << "the live ticks alone do not fill the missed minutes";
 
+  // The server dies and stays away until the minute file is as it left it: without the minutes
+  // the chart lacks, nor any the walk added since.
+  std::filesystem::rename(Dir("Bin/livaro"), Dir("Bin/livaro.aparte"));
   ASSERT_EQ(::kill(static_cast<pid_t>(primero->pid), SIGKILL), 0);
   ASSERT_TRUE(Esperar(5000, [&] { return cliente->GetEnlace() == CClienteRT::Enlace::kPerdido; }));
   const auto visto = Reloj::now();
+  ASSERT_EQ(QuitarBarrasDespues(ultimaAntes, ".min"), ultimaAntes);
+  ASSERT_TRUE(orv::app::EjecutarLivaro(LIVARO_PROGRAMA, Dir("Bin/"), Dir()));
   ASSERT_TRUE(Esperar(30000, [&] { return cliente->IsConectado() != FALSE; }))
       << ReadFile(Dir("Livaro/Livaro.log")) << ReadFile(Dir("Error.log"));
+  std::filesystem::rename(Dir("Bin/livaro.aparte"), Dir("Bin/livaro"));
   barra = Ultima(precios);
   EXPECT_TRUE(Esperar(30000, [&] { return MinutosDespues() >= kMinutosQuitados && Ultima(precios) != barra; }))
       << MinutosDespues() << " minutes after " << ultimaAntes;
