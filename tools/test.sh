@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
 #
-#   tools/test.sh              the ordinary tree (build/) and the whole suite (the desktop test of
-#                              tools/escritorio among it, whose packages it installs), twice: under the
+#   tools/test.sh              the ordinary tree (build/) and the whole suite, twice: under the
 #                              environment's locale and under a Spanish desktop's (es_ES.UTF-8,
 #                              decimal comma), which must change no number the program stores,
-#                              exchanges or reads; then, in a second tree
+#                              exchanges or reads (the desktop test of tools/escritorio, whose
+#                              packages it installs, in the second pass only); then, in a second tree
 #                              (build-asan/) built with clang and its address and undefined-behaviour
 #                              sanitizers, the tests of the libraries that start threads or read
 #                              files, from base up to the data-server feed, of the window layer, the
@@ -33,11 +33,12 @@ esac
 
 # What CI runs under the sanitizers: the tests of the libraries whose tests start threads or read
 # files (and the chat server); the window layer and the parts on it whose faults the sanitizers met
-# before (the grid, the alerts centre, the news room's tab container), which add 136 objects (with
-# the fuzz replays they bring) to a build of about 440; and the replay of every fuzz target whose reader lives in them or in the data
-# server's library (whose own tests need the charts). The indicators, the charts, the application's
-# tests and the appshot scripts (395 objects more, docs/building.md) are left to --sanitize:
-# with them the sanitizer tree does not fit CI's two cores.
+# before (the grid, the alerts centre, the news room's tab container); and the replay of every fuzz
+# target whose reader lives in them or in the data server's library (whose own tests need the
+# charts), the application's readers among them, compiled alone (tools/fuzz/CMakeLists.txt). That
+# is 521 build steps. The indicators, the charts, the application's tests and the appshot scripts
+# (395 objects more, docs/building.md) are left to --sanitize: with them the sanitizer tree does
+# not fit CI's two cores.
 sanitized=(base profile utilkit storage vba com ipc yrbcore catalogs markets symbols tickstore externallink
   systemsengine realtimefeed kovchatcore ui grid alerts newsroom)
 readers=("${sanitized[@]}" livarocore)
@@ -96,17 +97,22 @@ case "$mode" in
     # long run's log is often read from its end.
     desktop="$build/tools/escritorio/ultima/fallo.txt"
     said=()
+    # pass NAME LOCALE [ctest options]: the suite under LOCALE (the environment's when empty).
     pass() {
-      local name="$1" rc=0
-      shift
-      "$@" ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300 || rc=$?
+      local name="$1" locale="$2" rc=0
+      shift 2
+      rm -f "$desktop"
+      env ${locale:+LC_ALL=$locale} ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300 "$@" ||
+        rc=$?
       [[ -f "$desktop" ]] && said+=("$name: $(cat "$desktop")")
       return "$rc"
     }
     status=0
-    pass "locale del entorno" env || status=$?
+    # The desktop test runs in the Spanish pass alone: that locale is the stricter of the two, and a
+    # run of it costs a two-core machine some three minutes of its budget.
+    pass "locale del entorno" "" -LE '^escritorio$' || status=$?
     echo "Otra vez con LC_ALL=es_ES.UTF-8"
-    pass "es_ES.UTF-8" env LC_ALL=es_ES.UTF-8 || status=$?
+    pass "es_ES.UTF-8" es_ES.UTF-8 || status=$?
     if ((status != 0)); then
       ((${#said[@]} == 0)) || printf 'prueba de escritorio, %s\n' "${said[@]}"
       exit "$status"
