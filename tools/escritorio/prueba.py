@@ -598,14 +598,20 @@ class Prueba:
         # where it was left. They open after the windows they belong to, and on a loaded machine
         # after the first picture: the screen is looked at again for a while.
         if ruta:
+            visto = {}
+
             def banda():  # the strip's row above the status bar: dark, with coloured prices
                 r = self.d.foto("mesa-reabierta-de-nuevo")
-                return self.colores(r, x + 100, y + 978, 1100, 16) >= 3 and self.brillo(r, x + 100, y + 978, 1100, 16) < 0.4
+                visto.update(colores=self.colores(r, x + 100, y + 978, 1100, 16), brillo=self.brillo(r, x + 100, y + 978, 1100, 16))
+                return visto["colores"] >= 3 and visto["brillo"] < 0.4
 
             def visor():
                 return self.colores(self.d.foto("mesa-reabierta-de-nuevo"), x + VISOR[0] + 4, y + VISOR[1] + 4, 120, 24) >= 2
 
-            self.d.esperar(banda, 30, "la banda del ticker vuelve sin cotizaciones")
+            try:
+                self.d.esperar(banda, 30, "la banda del ticker vuelve sin cotizaciones")
+            except Fallo as f:  # what the last look saw, for the reader of a failure
+                raise Fallo(f"{f} (fila de la banda: {visto.get('colores')} colores, brillo {visto.get('brillo')})") from None
             self.d.esperar(visor, 30, "el visor no vuelve donde se dejó")
 
     def guardar_como(self, que, tecleado, archivo):
