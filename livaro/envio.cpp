@@ -181,8 +181,9 @@ DWORD CEmisorCliente::Hilo() {
     ~Fin() { terminado = true; }
   } fin{m_terminado};
   const auto limite = std::chrono::milliseconds(m_opciones.limiteMs);
-  // Since when the client has had something of ours and taken nothing; empty while it keeps up.
-  std::optional<Reloj::time_point> desde;
+  // Since when the client has had something of ours and taken nothing; kAlDia while it keeps up.
+  constexpr Reloj::time_point kAlDia = Reloj::time_point::max();
+  Reloj::time_point desde = kAlDia;
   // Until when the next send waits: after a time-out the client is given its hung time first.
   Reloj::time_point pausa{};
   std::unique_lock<std::mutex> lk(m_lock);
@@ -199,14 +200,14 @@ DWORD CEmisorCliente::Hilo() {
       continue;
     }
     const auto ahora = Reloj::now();
-    if (!desde) desde = ahora;
-    if (ahora - *desde >= limite) {
+    if (desde == kAlDia) desde = ahora;
+    if (ahora - desde >= limite) {
       lk.unlock();
       Caer(kSinTomar);
       return 0;
     }
     if (ahora < pausa) {
-      m_cv.wait_until(lk, std::min(pausa, *desde + limite), [&] { return m_parar; });
+      m_cv.wait_until(lk, std::min(pausa, desde + limite), [&] { return m_parar; });
       continue;
     }
     lk.unlock();
@@ -218,7 +219,7 @@ DWORD CEmisorCliente::Hilo() {
       case ipc::SendStatus::kTimedOut:
       case ipc::SendStatus::kTooLarge: {
         if (r.status == ipc::SendStatus::kOk) {
-          desde.reset();
+          desde = kAlDia;
         } else if (r.status == ipc::SendStatus::kTimedOut) {
           // The message waits in the client's queue on the bus; the next one waits until the client
           // either took it or counts as hung, and so refuses the next without queuing it.
