@@ -7,10 +7,11 @@
 #                              exchanges or reads (the desktop test of tools/escritorio, whose
 #                              packages it installs, in the second pass only); then, in a second tree
 #                              (build-asan/) built with clang and its address and undefined-behaviour
-#                              sanitizers, the tests of the libraries that start threads or read
-#                              files, from base up to the data-server feed, of the window layer, the
-#                              grid, the alerts centre and the news room, and the replay of the
-#                              fuzz targets whose readers live in them (what CI runs): so every
+#                              sanitizers (beside the two passes, with the processor time they leave),
+#                              the tests of the libraries that start threads or read files, from
+#                              base up to the data-server feed, of the window layer, the grid, the
+#                              alerts centre and the news room, and the replay of the fuzz
+#                              targets whose readers live in them (what CI runs): so every
 #                              change meets both compilers, and clang's errors and warnings (the
 #                              fuzz tree's compiler) show in CI
 #   tools/test.sh --sanitize   the whole suite in build-asan/ (clang)
@@ -61,12 +62,10 @@ fuzz_programs_in() {
   done < <(sed -n 's/^ *"\([a-z0-9]*\):\([a-z0-9,]*\)".*/\1:\2/p' "$root/tools/fuzz/CMakeLists.txt")
 }
 
-# Configures tree $1 with the sanitizers $2 and the C++ compiler $3 (clang++ or g++), builds the
-# programs named after it (every one when none is) and runs their tests (each test carries its
-# program as its label). A tree configured before with the other compiler is configured anew.
-sanitized_run() {
-  local build="$1" sanitize="$2" cxx="$3" cc want labels=()
-  shift 3
+# Configures tree $1 with the sanitizers $2 and the C++ compiler $3 (clang++ or g++). A tree
+# configured before with the other compiler is configured anew.
+sanitized_configure() {
+  local build="$1" sanitize="$2" cxx="$3" cc want
   cc="${cxx/%clang++/clang}"
   cc="${cc/%g++/gcc}"
   want="/$cxx"
@@ -75,13 +74,36 @@ sanitized_run() {
     rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
   fi
   CC="$cc" CXX="$cxx" cmake -S "$root" -B "$build" -G Ninja -DORV_SANITIZE="$sanitize" -DORV_BUILD_BENCH=OFF >/dev/null
+}
+
+# The build of tree $1: the programs named after it, every one when none is.
+sanitized_build() {
+  local build="$1"
+  shift
   if (($#)); then
     cmake --build "$build" --parallel "$(nproc)" --target "$@"
-    labels=(-L "^($(IFS='|'; echo "$*"))\$")
   else
     cmake --build "$build" --parallel "$(nproc)"
   fi
+}
+
+# Runs the tests of tree $1 of the programs named after it, every test when none is (each test
+# carries its program as its label).
+sanitized_test() {
+  local build="$1" labels=()
+  shift
+  (($#)) && labels=(-L "^($(IFS='|'; echo "$*"))\$")
   ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300 "${labels[@]}"
+}
+
+# Tree $1, sanitizers $2, compiler $3: configured, built and its tests run, of the programs named
+# after them (every one when none is).
+sanitized_run() {
+  local build="$1"
+  sanitized_configure "$1" "$2" "$3"
+  shift 3
+  sanitized_build "$build" "$@"
+  sanitized_test "$build" "$@"
 }
 
 case "$mode" in
@@ -107,6 +129,20 @@ case "$mode" in
       [[ -f "$desktop" ]] && said+=("$name: $(cat "$desktop")")
       return "$rc"
     }
+    # The sanitizer tree builds while the two passes run, with the processor time they leave: the
+    # suite spends much of its time waiting on timers, servers and the desktop. Its compilers run in
+    # the idle class, which takes a processor only when nothing else wants it (the lowest priority
+    # where that class is refused), so the tests run as they would alone. Ninja is called itself so
+    # that stopping it stops its compilers; its output is shown when it ends.
+    asan="$root/build-asan"
+    mapfile -t replays < <(fuzz_programs_in "${readers[@]}")
+    targets=("${sanitized[@]/%/_tests}" "${replays[@]}")
+    sanitized_configure "$asan" address,undefined clang++
+    idle=(chrt --idle 0)
+    "${idle[@]}" true 2>/dev/null || idle=(nice -n 19)
+    "${idle[@]}" ninja -C "$asan" -j "$(nproc)" "${targets[@]}" >"$asan/construccion.log" 2>&1 &
+    building=$!
+    trap 'kill "$building" 2>/dev/null && wait "$building" || true' EXIT
     status=0
     # The desktop test runs in the Spanish pass alone: that locale is the stricter of the two, and a
     # run of it costs a two-core machine some three minutes of its budget.
@@ -117,8 +153,13 @@ case "$mode" in
       ((${#said[@]} == 0)) || printf 'prueba de escritorio, %s\n' "${said[@]}"
       exit "$status"
     fi
-    mapfile -t replays < <(fuzz_programs_in "${readers[@]}")
-    sanitized_run "$root/build-asan" address,undefined clang++ "${sanitized[@]/%/_tests}" "${replays[@]}"
+    echo "El árbol de los sanitizers (clang, $asan):"
+    built=0
+    wait "$building" || built=$?
+    trap - EXIT
+    cat "$asan/construccion.log"
+    ((built == 0)) || exit "$built"
+    sanitized_test "$asan" "${targets[@]}"
     ;;
   --sanitize)
     "$root/tools/install-packages.sh" "$root/tools/packages.txt" "$root/tools/escritorio/packages.txt"
