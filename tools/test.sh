@@ -62,10 +62,11 @@ fuzz_programs_in() {
   done < <(sed -n 's/^ *"\([a-z0-9]*\):\([a-z0-9,]*\)".*/\1:\2/p' "$root/tools/fuzz/CMakeLists.txt")
 }
 
-# Configures tree $1 with the sanitizers $2 and the C++ compiler $3 (clang++ or g++). A tree
-# configured before with the other compiler is configured anew.
+# Configures tree $1 with the sanitizers $2, the C++ compiler $3 (clang++ or g++) and the CMake
+# options after them. A tree configured before with the other compiler is configured anew.
 sanitized_configure() {
   local build="$1" sanitize="$2" cxx="$3" cc want
+  shift 3
   cc="${cxx/%clang++/clang}"
   cc="${cc/%g++/gcc}"
   want="/$cxx"
@@ -73,7 +74,7 @@ sanitized_configure() {
   if [[ -f "$build/CMakeCache.txt" ]] && ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=.*$want\$" "$build/CMakeCache.txt"; then
     rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
   fi
-  CC="$cc" CXX="$cxx" cmake -S "$root" -B "$build" -G Ninja -DORV_SANITIZE="$sanitize" -DORV_BUILD_BENCH=OFF >/dev/null
+  CC="$cc" CXX="$cxx" cmake -S "$root" -B "$build" -G Ninja -DORV_SANITIZE="$sanitize" -DORV_BUILD_BENCH=OFF "$@" >/dev/null
 }
 
 # The build of tree $1: the programs named after it, every one when none is.
@@ -96,11 +97,11 @@ sanitized_test() {
   ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300 "${labels[@]}"
 }
 
-# Tree $1, sanitizers $2, compiler $3: configured, built and its tests run, of the programs named
-# after them (every one when none is).
+# Tree $1, sanitizers $2, compiler $3: configured at the build type's optimisation level, built and
+# its tests run, of the programs named after them (every one when none is).
 sanitized_run() {
   local build="$1"
-  sanitized_configure "$1" "$2" "$3"
+  sanitized_configure "$1" "$2" "$3" -DORV_OPTIMIZE=
   shift 3
   sanitized_build "$build" "$@"
   sanitized_test "$build" "$@"
@@ -137,7 +138,8 @@ case "$mode" in
     asan="$root/build-asan"
     mapfile -t replays < <(fuzz_programs_in "${readers[@]}")
     targets=("${sanitized[@]/%/_tests}" "${replays[@]}")
-    sanitized_configure "$asan" address,undefined clang++
+    # At -O1, which builds it in 11 minutes of two cores instead of 12 (docs/building.md).
+    sanitized_configure "$asan" address,undefined clang++ -DORV_OPTIMIZE=1
     idle=(chrt --idle 0)
     "${idle[@]}" true 2>/dev/null || idle=(nice -n 19)
     "${idle[@]}" ninja -C "$asan" -j "$(nproc)" "${targets[@]}" >"$asan/construccion.log" 2>&1 &
