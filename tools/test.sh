@@ -116,18 +116,20 @@ case "$mode" in
       echo "falta la configuración regional es_ES.UTF-8 (tools/setup.sh la genera)" >&2
       exit 1
     fi
-    # The desktop test says what failed in its folder; a failed run ends by repeating it, since a
-    # long run's log is often read from its end.
-    desktop="$build/tools/escritorio/ultima/fallo.txt"
+    # Each desktop test says what failed in its own folder; a failed run ends by repeating it, since
+    # a long run's log is often read from its end.
+    desktop="$build/tools/escritorio"
     said=()
     # pass NAME LOCALE [ctest options]: the suite under LOCALE (the environment's when empty).
     pass() {
-      local name="$1" locale="$2" rc=0
+      local name="$1" locale="$2" rc=0 f
       shift 2
-      rm -f "$desktop"
+      rm -f "$desktop"/*/fallo.txt
       env ${locale:+LC_ALL=$locale} ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300 "$@" ||
         rc=$?
-      [[ -f "$desktop" ]] && said+=("$name: $(cat "$desktop")")
+      for f in "$desktop"/*/fallo.txt; do
+        [[ -f "$f" ]] && said+=("$name, $(basename "$(dirname "$f")"): $(cat "$f")")
+      done
       return "$rc"
     }
     # The sanitizer tree builds while the two passes run, with the processor time they leave: the

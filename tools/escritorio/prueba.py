@@ -878,13 +878,15 @@ class Prueba:
         return 0
 
 
-def main():
-    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def main(clase=Prueba, descripcion=None):
+    """Runs a session of `clase` (a subclass of Prueba with its own CASOS): each further desktop suite
+    is a script of its own beside this one that calls main with its class."""
+    p = argparse.ArgumentParser(description=(descripcion or __doc__).splitlines()[0])
     p.add_argument("--programa", required=True, help="the workstation, build/app/orvantis")
     p.add_argument("--livaro", required=True, help="the data server, build/livaro/app/livaro")
     p.add_argument("--carpeta", help="where the screenshots, logs and the user's folders go")
     p.add_argument("--casos", help="only these cases, comma-separated, in this order (by hand, to work on one)")
-    return Prueba(p.parse_args()).correr()
+    return clase(p.parse_args()).correr()
 
 
 if __name__ == "__main__":
