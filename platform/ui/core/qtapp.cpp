@@ -5,6 +5,7 @@
 #include "ui/core/textos.h"
 
 #include "base/sync.h"
+#include "ui/gdi/gdi.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace orv {
@@ -38,6 +40,8 @@ bool EnsureQtApp() {
     std::setlocale(LC_NUMERIC, "C");
     // Qt's own texts (the common dialogs' labels and buttons) in Spanish, from our table.
     InstalarTextosQt();
+    // What Qt draws itself (the common dialogs' lists, headers and buttons) in the dialogs' font.
+    QApplication::setFont(FuenteDialogoQt());
     g_app = app;
     g_guiThread = GetCurrentThreadId();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -47,6 +51,15 @@ bool EnsureQtApp() {
     AttachGuiQueue();
   }
   return true;
+}
+
+QFont FuenteDialogoQt() {
+  LOGFONT lf{};
+  lf.lfHeight = -11;  // 8 points at 96 dpi
+  lf.lfWeight = FW_NORMAL;
+  lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+  std::strncpy(lf.lfFaceName, "MS Sans Serif", LF_FACESIZE - 1);
+  return ResolveFont(lf);
 }
 
 bool IsGuiThread() {
