@@ -7,11 +7,14 @@
 #include "app/resource.h"
 #include "base/codepage.h"
 #include "charts/clientert.h"
+#include "charts/dlgcreador.h"
+#include "charts/recursoscharts.h"
 #include "grid/tabview.h"
 #include "grid/ugctrl.h"
 #include "grid/ugdefs.h"
 #include "portfolio/recursoscartera.h"
 #include "portfolio/sistemacartera.h"
+#include "positionsdialog/dlgposiciones.h"
 #include "ui/docview/doctempl.h"
 #include "ui/docview/frameids.h"
 #include "ui/dialogs/dialog.h"
@@ -190,6 +193,71 @@ TEST_F(Cartera, PurchasesThroughTheCommandsFillTheGridAndASaleBeyondTheHoldingIs
   EXPECT_EQ(Celda(vista, CViewCartera::kUltimo, 0), "10,00");
   EXPECT_EQ(Celda(vista, CViewCartera::kValor, 0), "600,00");
   EXPECT_EQ(Celda(vista, CViewCartera::kValor, 3), "10.095,00");
+  doc->SetModifiedFlag(FALSE);
+}
+
+// Every box that takes a symbol reads what is typed by one rule: a code, a ticker or a name (case
+// and accents aside) is that one symbol; a code search prefers the exact code; a text that names
+// nothing, or several, is refused with the box's reason and taken by none. The portfolio's
+// "Comprar" and "Vender" store no text as a code.
+TEST_F(Cartera, EveryBoxThatTakesASymbolReadsWhatIsTypedByOneRule) {
+  const struct {
+    const char* tecleado;
+    const char* codigo;  // null: refused
+  } casos[] = {{"SAN", "010001SAN"},         {"san", "010001SAN"},         {"telefonica", "010001TEF"},
+               {"Telefónica", "010001TEF"},   {"IBE", "010001IBE"},         {"iberdrola", "010001IBE"},
+               {"010001BBVA", "010001BBVA"}, {" Banco Santander ", "010001SAN"}, {"NADA", nullptr},
+               {"Futuro IBEX", nullptr}};
+  CDocCartera2* doc = Nueva();
+  ASSERT_NE(doc, nullptr);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tecleado);
+    // "Comprar" and then "Vender" of what it bought.
+    for (const UINT orden : {ID_CARTERA_COMPRAR, ID_CARTERA_VENDER}) {
+      const std::size_t antes = doc->GetCartera().GetMovimientos().size();
+      bool rechazado = false;
+      driver_.Clear();
+      driver_.OnDialog([&](CDialog& dlg) {
+        orv::input::Fill(dlg.GetDlgItem(IDC_CARTERA_SIMBOLO)->GetSafeHwnd(), c.tecleado);
+        orv::input::Fill(dlg.GetDlgItem(IDC_CARTERA_CANTIDAD)->GetSafeHwnd(), "1");
+        orv::input::Fill(dlg.GetDlgItem(IDC_CARTERA_PRECIO)->GetSafeHwnd(), "1");
+        dlg.SendMessage(WM_COMMAND, IDOK, 0);
+        rechazado = dlg.ContinueModal() != FALSE;
+        if (rechazado) dlg.SendMessage(WM_COMMAND, IDCANCEL, 0);
+      });
+      marco_->SendMessage(WM_COMMAND, orden, 0);
+      orv::PumpPendingMessages();
+      const auto& movimientos = doc->GetCartera().GetMovimientos();
+      if (c.codigo) {
+        EXPECT_FALSE(rechazado) << driver_.LastText();
+        ASSERT_EQ(movimientos.size(), antes + 1);
+        EXPECT_EQ(movimientos.back().simbolo, c.codigo);
+      } else {
+        EXPECT_TRUE(rechazado);
+        EXPECT_EQ(movimientos.size(), antes);
+        const std::string motivo = driver_.LastText();
+        EXPECT_TRUE(motivo.starts_with("No se encuentra el símbolo") || motivo.starts_with("Hay varios símbolos"))
+            << motivo;
+      }
+    }
+    // The positions dialog.
+    CDlgPosiciones posiciones(app_.GetMercados(), app_.GetSimbolos(), app_.GetDataVendor(), nullptr, nullptr, 10);
+    EXPECT_EQ(posiciones.SetCodigoNombre(c.tecleado) != FALSE, c.codigo != nullptr);
+    EXPECT_EQ(posiciones.GetCodigo(), c.codigo ? c.codigo : "");
+    // The price-series dialog.
+    CDlgInsertarSerie serie(app_.GetSimbolos().get(), 2, 0, FALSE, 1, 2);
+    driver_.Clear();
+    bool serieRechazada = false;
+    driver_.OnDialog([&](CDialog& dlg) {
+      orv::input::Fill(dlg.GetDlgItem(IDC_SER_TEXTO)->GetSafeHwnd(), c.tecleado);
+      dlg.SendMessage(WM_COMMAND, IDOK, 0);
+      serieRechazada = dlg.ContinueModal() != FALSE;
+      if (serieRechazada) dlg.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    const INT_PTR r = serie.DoModal();
+    EXPECT_EQ(r == IDOK, c.codigo != nullptr);
+    if (c.codigo) EXPECT_EQ(serie.GetEleccion().codigo, c.codigo);
+  }
   doc->SetModifiedFlag(FALSE);
 }
 

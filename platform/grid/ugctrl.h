@@ -91,6 +91,8 @@ public:
   // its text, margins and frame, and what its type draws beside the text (a heading's sort
   // arrow, a list's button, a check box); `text` in place of the cell's own when given.
   int AnchoParaCelda(int col, long row, const char* text = nullptr) const;
+  // The same, measured in `dc` (one device context for many cells).
+  int AnchoParaCelda(CDC* dc, int col, long row, const char* text = nullptr) const;
   // A heading never shows cut: the widths the program sets (SetColWidth) are at least what the
   // column's top heading needs, and naming a heading (its text, font or type) widens its column
   // when it must. A hidden column (width 0) stays hidden; the user may still narrow a column

@@ -15,15 +15,19 @@ constexpr int kMarco = 2;
 }  // namespace
 
 int CUGCtrl::AnchoParaCelda(int col, long row, const char* text) const {
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  return AnchoParaCelda(&dc, col, row, text);
+}
+
+int CUGCtrl::AnchoParaCelda(CDC* dc, int col, long row, const char* text) const {
   CUGCell cell;
   if (GetCell(col, row, &cell) != UG_SUCCESS) return 0;
   if (text) cell.SetText(text);
-  CDC dc;
-  dc.CreateCompatibleDC(nullptr);
-  CFont* old = dc.SelectObject(FontOf(cell, col < 0 || row < 0));
+  CFont* old = dc->SelectObject(FontOf(cell, col < 0 || row < 0));
   const CUGCellType* type = GetCellType(cell.GetCellType());
-  const int content = type ? type->AnchoNecesario(&dc, cell) : CUGCellType::AnchoTexto(&dc, cell.GetText());
-  dc.SelectObject(old);
+  const int content = type ? type->AnchoNecesario(dc, cell) : CUGCellType::AnchoTexto(dc, cell.GetText());
+  dc->SelectObject(old);
   return content > 0 ? content + kMarco : 0;
 }
 
@@ -40,8 +44,10 @@ void CUGCtrl::EnsancharParaCabecera(int col) {
 
 void CUGCtrl::EnsancharParaContenido(int col) {
   if (col < 0 || col >= GetNumberCols()) return;
-  int needed = AnchoParaCabecera(col);
-  for (long row = 0; row < GetNumberRows(); ++row) needed = std::max(needed, AnchoParaCelda(col, row));
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  int needed = AnchoParaCelda(&dc, col, -1);
+  for (long row = 0; row < GetNumberRows(); ++row) needed = std::max(needed, AnchoParaCelda(&dc, col, row));
   if (needed <= m_model.ColWidth(col)) return;
   m_model.SetColWidth(col, needed);
   Relayout();

@@ -68,9 +68,8 @@ void CSistemaCartera::OnTicks(CArrayTick& ticks) {
   if (cambio && m_alCambiar) m_alCambiar();
 }
 
-CString CSistemaCartera::CodigoDe(const CString& texto) const {
-  const CString codigo = m_buscadorCodigos ? m_buscadorCodigos(texto) : CString();
-  return codigo.IsEmpty() ? texto : codigo;
+CString CSistemaCartera::CodigoDe(const CString& texto, CString* error) const {
+  return m_buscadorCodigos ? m_buscadorCodigos(texto, error) : texto;
 }
 
 CString CSistemaCartera::GetNombreCartera() const { return m_pCartera ? m_pCartera->GetNombre() : CString(); }

@@ -73,11 +73,14 @@ public:
   std::shared_ptr<CAdmMercados> GetMercados() const { return m_pMercados; }
   std::shared_ptr<CAdmSimbolos> GetSimbolos() const { return m_pSimbolos; }
   void SetBuscadorNombres(std::function<CString(const CString&)> buscador) { m_buscador = std::move(buscador); }
-  // The code look-up the program installs: the symbol's code for what the user typed (a code or
-  // a ticker).
-  void SetBuscadorCodigos(std::function<CString(const CString&)> buscador) { m_buscadorCodigos = std::move(buscador); }
-  // The code of `texto` by that look-up; `texto` itself without one or when it finds nothing.
-  CString CodigoDe(const CString& texto) const;
+  // The code look-up the program installs: the code of the one symbol what the user typed names
+  // (a code, a ticker or a name, case and accents aside), or empty with the reason in `error`
+  // (no symbol, or several to choose from).
+  using BuscadorCodigos = std::function<CString(const CString& texto, CString* error)>;
+  void SetBuscadorCodigos(BuscadorCodigos buscador) { m_buscadorCodigos = std::move(buscador); }
+  // The code of `texto` by that look-up (empty, with the reason in `error`, when it names no one
+  // symbol); `texto` itself without a look-up.
+  CString CodigoDe(const CString& texto, CString* error = nullptr) const;
 
   // ---- what the views show
   CString GetNombreCartera() const;
@@ -101,7 +104,7 @@ private:
   std::map<std::string, double> m_ultimos;
   std::function<void()> m_alCambiar;
   std::function<CString(const CString&)> m_buscador;
-  std::function<CString(const CString&)> m_buscadorCodigos;
+  BuscadorCodigos m_buscadorCodigos;
   CAdmDataVendor* m_pVendors = nullptr;
   std::shared_ptr<CAdmMercados> m_pMercados;
   std::shared_ptr<CAdmSimbolos> m_pSimbolos;

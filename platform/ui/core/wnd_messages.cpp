@@ -158,6 +158,8 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpsz
   }
   if (!IsWindow(h)) return FALSE;
   d.created = true;
+  orv::EnsancharParaTitulo(h);
+  if (!IsWindow(h)) return FALSE;
   SendTo(h, WM_NCPAINT, 1, 0);
   const CSize cl = orv::ClientSize(d);
   SendTo(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(cl.cx), static_cast<WORD>(cl.cy)));

@@ -77,6 +77,13 @@ void DetachQtWindow(WindowData& d);
 void SetQtWindowCursor(WindowData& d, const QCursor& cursor);
 // Mirrors geometry, visibility, enable state, title, Z order and drop acceptance into the widget.
 void SyncQtWindow(WindowData& d);
+
+// A title reads whole: the width a top-level window with a caption needs to show its title in the
+// desktop's title bar (the title in a bold sans face, with room for the frame's buttons), and the
+// window widened to it when it is narrower (not while it is maximised or minimised; its left edge
+// stays where it is).
+int AnchoParaTitulo(const CString& titulo);
+void EnsancharParaTitulo(HWND hwnd);
 // Raises the widget of a top-level window that became active, then the visible windows it owns
 // (directly or through other owned windows), so an owner never shows over a window it owns, and
 // gives it the keyboard; only while the program has the keyboard (the user works in it), so the
