@@ -250,7 +250,7 @@ TEST_F(ServidorTest, ASearchByCodePrefersTheExactCode) {
   } casos[] = {{112, "IBE", {"010001IBE"}},
                {112, "ibe", {"010001IBE"}},
                {111, "IBE", {"010001.IBEX", "010001IBE"}},
-               {112, "IB", {"010001.IBEX", "010001IBE"}}};
+               {112, "IB", {"010001.IBEX", "010001IBE", "010096IBM"}}};
   for (const auto& c : casos) {
     SCOPED_TRACE(std::to_string(c.tipo) + " " + c.texto);
     r.mensajes.clear();

@@ -280,6 +280,8 @@ int CUGCtrl::SetTH_Height(int height) {
 
 int CUGCtrl::SetSH_Width(int width) {
   if (width < 0) return UG_ERROR;
+  // The corner's text ("Menú" of a quote table) reads whole, as the headings do.
+  if (width > 0) width = std::max(width, AnchoParaCabecera(-1));
   m_model.SetSideHeadingWidth(width);
   Relayout();
   RedrawAll();

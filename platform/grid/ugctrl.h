@@ -93,9 +93,9 @@ public:
   int AnchoParaCelda(int col, long row, const char* text = nullptr) const;
   // The same, measured in `dc` (one device context for many cells).
   int AnchoParaCelda(CDC* dc, int col, long row, const char* text = nullptr) const;
-  // A heading never shows cut: the widths the program sets (SetColWidth) are at least what the
-  // column's top heading needs, and naming a heading (its text, font or type) widens its column
-  // when it must. A hidden column (width 0) stays hidden; the user may still narrow a column
+  // A heading never shows cut: the widths the program sets (SetColWidth, SetSH_Width) are at least
+  // what the column's top heading (the side heading's: the corner) needs, and naming a heading
+  // (its text, font or type) widens its column when it must. A hidden column (width 0) stays hidden; the user may still narrow a column
   // with the mouse.
   int AnchoParaCabecera(int col) const { return AnchoParaCelda(col, -1); }
   void EnsancharParaCabecera(int col);

@@ -32,6 +32,12 @@ int CUGCtrl::AnchoParaCelda(CDC* dc, int col, long row, const char* text) const 
 }
 
 void CUGCtrl::EnsancharParaCabecera(int col) {
+  if (col == -1) {
+    // The corner: the side heading widens to its text.
+    const int width = m_model.SideHeadingWidth();
+    if (width > 0 && AnchoParaCabecera(-1) > width) SetSH_Width(width);
+    return;
+  }
   if (col < 0 || col >= GetNumberCols()) return;
   const int width = m_model.ColWidth(col);
   if (width <= 0) return;

@@ -208,6 +208,13 @@ TEST_F(GridDraw, HeadingsWidenTheirColumnsToTheirTextsMeasure) {
   grid.SetHeadingDefFont(grande);
   EXPECT_GE(grid.GetColWidth(3), MedidaCabecera(grid, "Fecha") + 6);
   EXPECT_GT(grid.GetColWidth(3), 60);
+  // The corner's text widens the side heading as a heading widens its column; a hidden side
+  // heading stays hidden.
+  grid.QuickSetText(-1, -1, "Menú");
+  grid.SetSH_Width(10);
+  EXPECT_GE(grid.GetSH_Width(), MedidaCabecera(grid, "Menú") + 6);
+  grid.SetSH_Width(0);
+  EXPECT_EQ(grid.GetSH_Width(), 0);
   // The content of a column of codes, once filled.
   grid.QuickSetText(3, 0, "FESXZ26 FDAXH27 MINIZ26");
   grid.EnsancharParaContenido(3);
