@@ -9,8 +9,9 @@
 
 namespace {
 
-// The frame a cell's text keeps clear of: a heading's raised edge, a cell's grid line.
-constexpr int kMarco = 2;
+// The frame a cell's text keeps clear of (a heading's raised edge, a cell's grid line) and a pixel of
+// air on each side, so that a centred text never touches the margins it is clipped at.
+constexpr int kMarco = 4;
 
 }  // namespace
 
