@@ -552,8 +552,10 @@ void CMainFrame::OnClose() {
   if (app) orv::app::CerrarVisoresTR(app->m_arrayVisores);
   // So do the positions windows: each keeps the configuration storage open while it lives, and
   // the storage must be closed before its backup is written.
-  for (CWnd* ventana : m_wksManager.GetVentanas())
-    if (auto* posiciones = dynamic_cast<CDlgPosiciones*>(ventana); posiciones && posiciones->GetSafeHwnd())
+  // (The registry may still name windows that went meanwhile: only live ones are looked at.)
+  for (CWnd* registrada : m_wksManager.GetVentanas())
+    if (auto* posiciones = dynamic_cast<CDlgPosiciones*>(orv::LiveWindowObject(registrada));
+        posiciones && posiciones->GetSafeHwnd())
       posiciones->DestroyWindow();
 
   using namespace orv::app::perfil;

@@ -2,6 +2,7 @@
 
 #include "ui/core/timers.h"
 #include "ui/core/winuser.h"
+#include "ui/core/wnddata.h"
 #include "ui/gdi/gdi.h"
 #include "ui/core/surface.h"
 
@@ -191,6 +192,37 @@ TEST_F(UiTest, TopLevelWindowsKeepZOrderWithTopmostAbove) {
       },
       reinterpret_cast<LPARAM>(&seen));
   EXPECT_NE(std::find(seen.list.begin(), seen.list.end(), b.m_hWnd), seen.list.end());
+}
+
+// A title reads whole in the desktop's title bar: a window with a caption too narrow for its title
+// widens to it, when it is made and when the title changes, its left edge kept; a window that fits
+// its title, one without a caption and a child keep their widths.
+TEST_F(UiTest, AWindowWithACaptionWidensToItsTitle) {
+  const char* largo = "Posiciones de oferta y demanda - 010001IBEXZ26";
+  const int necesario = orv::AnchoParaTitulo(largo);
+  ASSERT_GT(necesario, 200);
+  CWnd estrecha;
+  ASSERT_TRUE(estrecha.CreateEx(0, nullptr, largo, WS_POPUP | WS_CAPTION, 40, 50, 200, 120, nullptr, 0));
+  CRect r;
+  estrecha.GetWindowRect(&r);
+  EXPECT_EQ(r.left, 40);
+  EXPECT_EQ(r.Width(), necesario);
+  EXPECT_EQ(r.Height(), 120);
+  CWnd ancha;
+  ASSERT_TRUE(ancha.CreateEx(0, nullptr, "Corto", WS_POPUP | WS_CAPTION, 0, 0, 300, 100, nullptr, 0));
+  ancha.GetWindowRect(&r);
+  EXPECT_EQ(r.Width(), 300);
+  ancha.SetWindowText(largo);
+  ancha.GetWindowRect(&r);
+  EXPECT_EQ(r.Width(), necesario);
+  CWnd sinTitulo;
+  ASSERT_TRUE(sinTitulo.CreateEx(0, nullptr, largo, WS_POPUP, 0, 0, 200, 100, nullptr, 0));
+  sinTitulo.GetWindowRect(&r);
+  EXPECT_EQ(r.Width(), 200);
+  CWnd hija;
+  ASSERT_TRUE(hija.CreateEx(0, nullptr, largo, WS_CHILD | WS_CAPTION, CRect(0, 0, 100, 50), &ancha, 1));
+  hija.GetWindowRect(&r);
+  EXPECT_EQ(r.Width(), 100);
 }
 
 TEST_F(UiTest, GeometryFollowsStylesAndParents) {
