@@ -25,7 +25,7 @@ from escritorio import Fallo  # noqa: E402
 SOMBRA = (128, 128, 128)
 LUZ = (255, 255, 255)
 # Where "Información" lies in the main window's menu bar while no document is open.
-X_INFORMACION = 164
+X_INFORMACION = 148
 
 
 class Imagen:
