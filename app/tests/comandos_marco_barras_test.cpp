@@ -27,6 +27,10 @@
 #include "ui/toolbarkit/tbdropdown.h"
 #include "ui/toolbarkit/tbmenu.h"
 #include "ui/core/userinput.h"
+#include "ui/core/menupicture.h"
+
+#include <QAction>
+#include <QMenu>
 
 #include <gmock/gmock.h>
 
@@ -197,6 +201,59 @@ TEST_F(ComandosMarcoBarras, TheBarsPlaceholderImportsTheBarsMenuOutsideCustomisa
   EXPECT_EQ(diseno->GetMenuBar()->CommandToIndex(25742), -1);
   EXPECT_GE(diseno->GetMenuBar()->CommandToIndex(ID_HOB_GENERAR_COMPILAR), 0);
   EXPECT_TRUE(m->OnShowPopupMenu(nullptr));
+}
+
+// Shows menus as the desktop does (a QMenu filled from the menu, each sub-menu brought up to date
+// as it opens) and chooses a command from the first sub-menu; records the texts of the top level.
+class MenuComoEscritorio : public orv::MenuDriver {
+public:
+  explicit MenuComoEscritorio(UINT elegir) : elegir_(elegir) {}
+  UINT TrackPopup(const orv::PopupMenuRequest& peticion) override {
+    QMenu menu;
+    orv::FillQMenu(menu, peticion.menu, peticion, 0);
+    textos.clear();
+    UINT elegido = 0;
+    for (QAction* a : menu.actions()) {
+      textos.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+      if (!a->menu() || elegido) continue;
+      emit a->menu()->aboutToShow();
+      for (QAction* b : a->menu()->actions()) {
+        if (b->data().toUInt() == elegir_ && b->isEnabled()) elegido = elegir_;
+        if (b->data().toUInt() == barras::ID_PERSONALIZAR) personalizar = true;
+      }
+    }
+    return elegido;
+  }
+  std::vector<std::string> textos;
+  bool personalizar = false;
+
+private:
+  UINT elegir_;
+};
+
+TEST_F(ComandosMarcoBarras, TheBarsMenuStaysInTheViewMenuWhateverBarsAreToggled) {
+  HMENU barraMenu = marco_->GetMenuHandle();
+  HMENU ver = nullptr;
+  for (int i = 0; i < ::GetMenuItemCount(barraMenu); ++i) {
+    CString texto;
+    CMenu::FromHandle(barraMenu)->GetMenuString(static_cast<UINT>(i), texto, MF_BYPOSITION);
+    if (texto == "&Ver") ver = ::GetSubMenu(barraMenu, i);
+  }
+  ASSERT_NE(ver, nullptr);
+  CControlBar* dibujar = marco_->GetControlBar(barras::IDW_BARRA_DIBUJAR);
+  ASSERT_NE(dibujar, nullptr);
+  MenuComoEscritorio escritorio(barras::ID_VER_BARRA_DIBUJAR);
+  orv::ScopedMenuDriver usar(escritorio);
+  for (int vez = 0; vez < 4; ++vez) {
+    const bool antes = dibujar->IsVisible() != FALSE;
+    escritorio.personalizar = false;
+    ::TrackPopupMenu(ver, 0, 0, 0, 0, marco_->GetSafeHwnd(), nullptr);
+    orv::PumpPendingMessages();
+    ASSERT_FALSE(escritorio.textos.empty());
+    EXPECT_EQ(escritorio.textos[0], "&Barras de tareas") << vez;
+    EXPECT_TRUE(escritorio.personalizar) << vez;
+    EXPECT_NE(dibujar->IsVisible() != FALSE, antes) << vez;
+  }
 }
 
 TEST_F(ComandosMarcoBarras, UntilTheirTargetsExistTheLaterCommandsStayDisabled) {

@@ -542,7 +542,8 @@ void CMDIFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu
     if (id >= AFX_IDM_FIRST_MDICHILD && id != 0xFFFFFFFFu) pPopupMenu->DeleteMenu(static_cast<UINT>(i), MF_BYPOSITION);
   }
   const int last = static_cast<int>(pPopupMenu->GetMenuItemCount()) - 1;
-  if (last >= 0 && (pPopupMenu->GetMenuState(static_cast<UINT>(last), MF_BYPOSITION) & MF_SEPARATOR))
+  if (last >= 0 && !pPopupMenu->GetSubMenu(last) &&
+      (pPopupMenu->GetMenuState(static_cast<UINT>(last), MF_BYPOSITION) & MF_SEPARATOR))
     pPopupMenu->DeleteMenu(static_cast<UINT>(last), MF_BYPOSITION);
   const std::vector<CMDIChildWnd*> kids = m_pClient->InOrder();
   CMDIChildWnd* active = MDIGetActive();

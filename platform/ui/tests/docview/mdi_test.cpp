@@ -256,6 +256,15 @@ TEST_F(MdiTest, TheWindowMenuListsTheChildrenAndActivatesTheChosenOne) {
   m_main->SendMessage(WM_COMMAND, AFX_IDM_FIRST_MDICHILD, 0);
   EXPECT_EQ(m_main->MDIGetActive(), a);
   (void)b;
+  // A sub-menu of eight items ending the commands is no trailing separator to take away (its
+  // state carries its item count, 8 << 8, which reads as MF_SEPARATOR).
+  for (UINT i = menu->GetMenuItemCount(); i > 5; --i) menu->DeleteMenu(i - 1, MF_BYPOSITION);
+  HMENU more = CreatePopupMenu();
+  for (UINT i = 0; i < 8; ++i) AppendMenu(more, MF_STRING, 300 + i, "x");
+  menu->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(more), "&Más");
+  m_main->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(window), 2);
+  ASSERT_EQ(menu->GetMenuItemCount(), 9u);  // five commands, "Más", a separator, two windows
+  EXPECT_EQ(::GetSubMenu(window, 5), more);
 }
 
 TEST_F(MdiTest, TheMenuBarShowsTheActiveMenuAndItsCommandsReachTheirHandlers) {
