@@ -141,6 +141,36 @@ TEST_F(MdiTest, AHiddenChildShownWithAnActivatingCommandComesOnTop) {
   EXPECT_EQ(m_main->GetMDIChildren()[1], a);
 }
 
+// A maximized child put away hides for good: the child activated after it takes the maximized
+// state, and the hidden one leaves that state without coming back into sight. Shown again, it
+// comes maximized as the others are.
+TEST_F(MdiTest, AMaximizedChildThatIsHiddenStaysHiddenWhenAnotherTakesItsPlace) {
+  CNotaFrame* a = NewChild();
+  CNotaFrame* b = NewChild();
+  ASSERT_TRUE(a && b);
+  m_main->MDIMaximize(b);
+  ASSERT_TRUE(b->IsZoomed());
+  b->ShowWindow(SW_HIDE);
+  m_main->MDIActivate(a);
+  EXPECT_FALSE(b->IsWindowVisible());
+  EXPECT_FALSE(b->IsZoomed());
+  EXPECT_TRUE(a->IsZoomed());
+  EXPECT_EQ(m_main->MDIGetActive(), a);
+  // Maximizing another child leaves a hidden one hidden too.
+  CNotaFrame* c = NewChild();
+  ASSERT_NE(c, nullptr);
+  b->ShowWindow(SW_SHOWNOACTIVATE);
+  b->ShowWindow(SW_SHOWMAXIMIZED);
+  b->ShowWindow(SW_HIDE);
+  m_main->MDIMaximize(c);
+  EXPECT_FALSE(b->IsWindowVisible());
+  EXPECT_FALSE(b->IsZoomed());
+  b->ActivateFrame();
+  EXPECT_TRUE(b->IsWindowVisible());
+  EXPECT_TRUE(b->IsZoomed());
+  EXPECT_EQ(m_main->MDIGetActive(), b);
+}
+
 TEST_F(MdiTest, TheClientAnswersItsRequests) {
   CNotaFrame* a = NewChild();
   CNotaFrame* b = NewChild();
