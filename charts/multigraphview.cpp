@@ -188,6 +188,11 @@ void CMultiGraphView::SetUnidadesCompresion(int nUnidades) {
     m_pMotor->SetCompresionEV(nUnidades, 1);
 }
 
+void CMultiGraphView::TomarCompresionDe(CMultiGraphView& otra) {
+  if (m_pMotor == nullptr || otra.m_pMotor == nullptr || &otra == this) return;
+  m_pMotor->TomarCompresion(otra.m_pMotor->GetCompresionEV(), otra.m_pMotor->GetTipoCompresionEV());
+}
+
 void CMultiGraphView::SetTipoRepresentacionFDS(int nTipo) {
   if (m_pMotor != nullptr) m_pMotor->SetTipoRepresentacionFDS(nTipo);
 }

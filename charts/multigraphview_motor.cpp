@@ -121,6 +121,9 @@ public:
   void SetCompresionFDS(int u, int t) override { m_pMotor->SetCompresionFDS(u, t); }
   void SetTipoCompresionEV(int t) override { m_pMotor->SetTipoCompresionEV(t); }
   void SetCompresionEV(int u, int r) override { m_pMotor->SetCompresionEV(u, r); }
+  int GetCompresionEV() override { return m_pMotor->GetCompresionEV(); }
+  int GetTipoCompresionEV() override { return m_pMotor->GetTipoCompresionEV(); }
+  BOOL TomarCompresion(int u, int t) override { return m_pMotor->TomarCompresion(u, t); }
   void SetTipoRepresentacionFDS(int n) override { m_pMotor->SetTipoRepresentacionFDS(n); }
   // The representation choice works on the selected series or indicator line, else on the
   // represented series.

@@ -10,10 +10,12 @@
 #include "chartbase/tiposobjeto.h"
 #include "chartengine/admgrafico.h"
 #include "charts/multigraphchildfrm.h"
+#include "charts/multigraphdoc.h"
 #include "charts/multigraphview.h"
 #include "charts/multigraphview_comandos.h"
 #include "charts/recursoscharts.h"
 #include "flowdesigner/flowdoc.h"
+#include "grid/tabview.h"
 #include "toolbarext/customspin.h"
 #include "toolbarext/tbcombotiprep.h"
 #include "toolbarext/tbspintablas.h"
@@ -28,11 +30,14 @@
 #include "ui/toolbarkit/tbmenu.h"
 #include "ui/core/userinput.h"
 #include "ui/core/menupicture.h"
+#include "ui/docview/docmgr.h"
 
 #include <QAction>
 #include <QMenu>
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
 
 namespace orv::test {
 namespace {
@@ -345,6 +350,71 @@ TEST_F(ComandosMarcoBarras, ANewChartOpensWithoutAMissingStartTemplateAndTheComb
   marco_->SendMessage(WM_COMMAND, ID_NUEVO_GRAFICO, 0);
   orv::PumpPendingMessages();
   EXPECT_EQ(app_.GetOpenDocumentCount(), 1);
+}
+
+// The compression list shows the compression of the sheet the active chart window shows: a second
+// sheet shown for the first time takes its chart's (not the class-wide one another chart set last),
+// and a chart reopened on its second sheet shows that sheet's.
+TEST_F(ComandosMarcoBarras, TheCompressionListFollowsTheShownSheetOnANewSheetAndAfterAReopen) {
+  CAdministradorGrafico::m_nTipoCompresionEV = COMPRESION_MINUTOS;
+  CMultiGraphView* hoja = NuevoGrafico();
+  ASSERT_NE(hoja, nullptr);
+  auto* marco = dynamic_cast<CMultiGraphChildFrm*>(hoja->GetParentFrame());
+  ASSERT_NE(marco, nullptr);
+  auto* tipo = Boton<CBCGToolbarComboBoxButton>(barras::IDW_BARRA_PUNTEROS, barras::ID_TIPO_COMPRESION);
+  ASSERT_NE(tipo, nullptr);
+  auto mostrado = [&] {
+    EXPECT_TRUE(Habilitada(barras::ID_TIPO_COMPRESION));
+    return CString(tipo->GetItem(-1));
+  };
+  EXPECT_EQ(mostrado(), "Minutos");
+  tipo->SelectItem(1, TRUE);  // "Días" for the first sheet
+  orv::PumpPendingMessages();
+  EXPECT_EQ(marco->GetHoja(0)->GetMotor()->GetAdministrador()->GetTipoCompresionEV(), COMPRESION_DIAS);
+  // Another chart window went to minutes meanwhile: the class-wide compression is minutes again.
+  CAdministradorGrafico::m_nTipoCompresionEV = COMPRESION_MINUTOS;
+  COXTabViewContainer* tabs = marco->GetContenedor();
+  auto mostrar = [&](int i) {
+    tabs->SetActivePageIndex(i);
+    NMHDR nm{tabs->GetSafeHwnd(), ID_CONTENEDOR_HOJAS, COXTabViewContainer::TVN_ACTIVEPAGECHANGED};
+    marco->SendMessage(WM_NOTIFY, ID_CONTENEDOR_HOJAS, reinterpret_cast<LPARAM>(&nm));
+  };
+  mostrar(1);
+  EXPECT_EQ(mostrado(), "Días");
+  tipo->SelectItem(3, TRUE);  // "Meses" for the second sheet
+  orv::PumpPendingMessages();
+  mostrar(0);
+  EXPECT_EQ(mostrado(), "Días");
+  mostrar(1);
+  EXPECT_EQ(mostrado(), "Meses");
+
+  // Saved with its second sheet shown, closed, opened again: the list shows that sheet's months
+  // before anything is clicked.
+  std::filesystem::create_directories(Dir("Documentos/Graficos"));
+  const std::string ruta = Dir("Documentos/Graficos/DosHojas.cgd");
+  CDocument* doc = marco->GetActiveDocument();
+  orv::FilePrompter anterior = orv::SetFilePrompter([&ruta](orv::FilePromptRequest& r) {
+    r.fileName = ruta.c_str();
+    return true;
+  });
+  marco_->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS, 0);
+  orv::PumpPendingMessages();
+  orv::SetFilePrompter(anterior);
+  ASSERT_TRUE(std::filesystem::exists(ruta));
+  doc->SetModifiedFlag(FALSE);
+  doc->OnCloseDocument();
+  orv::PumpPendingMessages();
+  CAdministradorGrafico::m_nTipoCompresionEV = COMPRESION_MINUTOS;
+  tipo->SelectItem(0, FALSE);
+  ASSERT_NE(app_.OpenDocumentFile(ruta.c_str()), nullptr);
+  orv::PumpPendingMessages();
+  auto* abierto = dynamic_cast<CMultiGraphChildFrm*>(marco_->MDIGetActive());
+  ASSERT_NE(abierto, nullptr);
+  EXPECT_EQ(abierto->GetContenedor()->GetActivePageIndex(), 1);
+  EXPECT_EQ(abierto->GetActiveView(), abierto->GetHojaActiva());
+  EXPECT_EQ(mostrado(), "Meses");
+  CAdministradorGrafico::m_nTipoCompresionEV = COMPRESION_DIAS;
+  CAdministradorGrafico::m_nCompresionEV = 1;
 }
 
 TEST_F(ComandosMarcoBarras, KeysGoToTheUnitsFieldAndCtrlTInsertsAQuoteTableInTheSheet) {

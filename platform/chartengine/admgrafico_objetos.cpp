@@ -99,6 +99,7 @@ CObjetoGrafico* CAdministradorGrafico::InsertarSerie(CFuenteDatos* pFuente, int 
     v->GetEscala()->SetDecimales(s->Decimales);
   m_nTipoCompresion = pFuente->GetTipoCompresion();
   m_nCompresion = std::max(1, pFuente->GetCompresion());
+  m_bCompresionPropia = true;
   InsertarObjeto(o, nVentana);
   o->InitInstance();
   SincronizarEje();

@@ -247,9 +247,37 @@ TEST(AjustesDeClase, UnGraficoNuevoTomaLasBarrasVaciasYLaCompresion) {
   EXPECT_EQ(motor.GetNumBarrasAddFinalEV(), 7);
   EXPECT_EQ(motor.GetCompresionEV(), 15);
   EXPECT_EQ(motor.GetTipoCompresionEV(), COMPRESION_MINUTOS);
+  // An empty chart takes another compression as its own, with the class-wide one left alone.
+  EXPECT_TRUE(motor.TomarCompresion(1, COMPRESION_DIAS));
+  EXPECT_EQ(motor.GetCompresionEV(), 1);
+  EXPECT_EQ(motor.GetTipoCompresionEV(), COMPRESION_DIAS);
+  EXPECT_EQ(CAdministradorGrafico::m_nCompresionEV, 15);
+  EXPECT_EQ(CAdministradorGrafico::m_nTipoCompresionEV, COMPRESION_MINUTOS);
+  EXPECT_FALSE(motor.TomarCompresion(0, COMPRESION_DIAS));
+  EXPECT_FALSE(motor.TomarCompresion(1, COMPRESION_MESES + 1));
+  EXPECT_EQ(motor.GetTipoCompresionEV(), COMPRESION_DIAS);
+  // Once the user chose one (the same it had, here), it is the chart's own: kept, and kept through
+  // the record, which an empty chart whose compression was only taken does not mark.
+  CAdministradorGrafico copia{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+  ASSERT_TRUE(copia.SetCommand(motor.GetCommand()));
+  EXPECT_TRUE(copia.TomarCompresion(2, COMPRESION_SEMANAS));
+  ASSERT_TRUE(motor.SetTipoCompresionEV(COMPRESION_DIAS));
+  EXPECT_FALSE(motor.TomarCompresion(1, COMPRESION_MESES));
+  EXPECT_EQ(motor.GetTipoCompresionEV(), COMPRESION_DIAS);
+  ASSERT_TRUE(copia.SetCommand(motor.GetCommand()));
+  EXPECT_FALSE(copia.TomarCompresion(1, COMPRESION_MESES));
+  EXPECT_EQ(copia.GetTipoCompresionEV(), COMPRESION_DIAS);
   CAdministradorGrafico::m_nBarrasExtras = 3;
   CAdministradorGrafico::m_nCompresionEV = 1;
   CAdministradorGrafico::m_nTipoCompresionEV = COMPRESION_DIAS;
+}
+
+// A chart that holds series does not take a compression without loading them again.
+TEST_F(CompresionTest, UnGraficoConSeriesNoTomaOtraCompresionSinCargarlas) {
+  const int tipo = motor.GetTipoCompresionEV(), unidades = motor.GetCompresionEV();
+  EXPECT_FALSE(motor.TomarCompresion(5, COMPRESION_SEMANAS));
+  EXPECT_EQ(motor.GetTipoCompresionEV(), tipo);
+  EXPECT_EQ(motor.GetCompresionEV(), unidades);
 }
 
 // Two series whose dates differ: the second trades on Saturdays too.
