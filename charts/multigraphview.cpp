@@ -265,6 +265,9 @@ BOOL CMultiGraphView::MensajePropio(UINT message, WPARAM wParam, LPARAM lParam, 
     case WM_INITMENUPOPUP:
       ActualizarMenuHoja(reinterpret_cast<HMENU>(wParam));
       return TRUE;
+    case WM_MOUSELEAVE:
+      if (motor) motor->OnMouseLeave();
+      return TRUE;
     default: break;
   }
   if (message == MsgComando()) {
@@ -313,6 +316,9 @@ void CMultiGraphView::OnLButtonUp(UINT nFlags, CPoint point) {
   CView::OnLButtonUp(nFlags, point);
 }
 void CMultiGraphView::OnMouseMove(UINT nFlags, CPoint point) {
+  // The engine is told when the pointer leaves, so that the captions follow the last bars again.
+  TRACKMOUSEEVENT salida{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
+  ::TrackMouseEvent(&salida);
   if (m_pMotor) m_pMotor->OnMouseMove(nFlags, point);
   CView::OnMouseMove(nFlags, point);
 }

@@ -106,6 +106,8 @@ public:
   virtual void OnLButtonDown(UINT nFlags, CPoint point) = 0;
   virtual void OnLButtonUp(UINT nFlags, CPoint point) = 0;
   virtual void OnMouseMove(UINT nFlags, CPoint point) = 0;
+  // The pointer left the sheet.
+  virtual void OnMouseLeave() = 0;
   virtual void OnRButtonDblClk(UINT nFlags, CPoint point) = 0;
   virtual void OnRButtonDown(UINT nFlags, CPoint point) = 0;
   virtual void OnRButtonUp(UINT nFlags, CPoint point) = 0;

@@ -70,6 +70,7 @@ public:
   void OnLButtonDown(UINT f, CPoint p) override { m_pMotor->OnLButtonDown(f, p); }
   void OnLButtonUp(UINT f, CPoint p) override { m_pMotor->OnLButtonUp(f, p); }
   void OnMouseMove(UINT f, CPoint p) override { m_pMotor->OnMouseMove(f, p); }
+  void OnMouseLeave() override { m_pMotor->OnMouseLeave(); }
   void OnRButtonDblClk(UINT, CPoint) override {}
   void OnRButtonDown(UINT f, CPoint p) override { m_pMotor->OnRButtonDown(f, p); }
   void OnRButtonUp(UINT f, CPoint p) override { m_pMotor->OnRButtonUp(f, p); }

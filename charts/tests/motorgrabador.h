@@ -85,6 +85,7 @@ public:
   void OnLButtonDown(UINT f, CPoint p) override { Nota("OnLButtonDown " + N(f) + " " + P(p)); }
   void OnLButtonUp(UINT f, CPoint p) override { Nota("OnLButtonUp " + N(f) + " " + P(p)); }
   void OnMouseMove(UINT f, CPoint p) override { Nota("OnMouseMove " + N(f) + " " + P(p)); }
+  void OnMouseLeave() override { Nota("OnMouseLeave"); }
   void OnRButtonDblClk(UINT f, CPoint p) override { Nota("OnRButtonDblClk " + N(f) + " " + P(p)); }
   void OnRButtonDown(UINT f, CPoint p) override { Nota("OnRButtonDown " + N(f) + " " + P(p)); }
   void OnRButtonUp(UINT f, CPoint p) override { Nota("OnRButtonUp " + N(f) + " " + P(p)); }

@@ -412,6 +412,8 @@ public:
   BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
   // A move with no object taking the mouse goes to the selected object when it lies under it.
   void OnMouseMove(UINT nFlags, CPoint point);
+  // The pointer left the view: the captions show the last bars again.
+  void OnMouseLeave();
   void OnLButtonDown(UINT nFlags, CPoint point);
   void OnLButtonUp(UINT nFlags, CPoint point);
   // The object under the point takes the double click first; otherwise its properties show.
