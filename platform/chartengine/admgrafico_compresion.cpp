@@ -130,6 +130,9 @@ void CAdministradorGrafico::AplicarCompresion(int nUnidades, int nTipo) {
   m_nTipoCompresionEV = nTipo;
   ++m_nBloqueo;
   ReconstruirEspacioVirtual();
+  // Bars of another length: the width of the old ones means nothing for them. They take a new
+  // chart's width, or fill the pane when the whole series fits in it at that width.
+  m_Eje.SetAnchoBarra(CEjeTiempo::kAnchoInicial);
   if (m_pAdmFuentes != nullptr) {
     long ultima = 0;
     for (CFuenteDatos* s : m_Series) ultima = std::max(ultima, static_cast<long>(s->GetTotalDatos(0)) - 1);

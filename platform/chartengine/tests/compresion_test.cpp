@@ -56,6 +56,30 @@ TEST_F(CompresionTest, LasUnidadesRecarganLaSerieRecalculanYMuestranLoUltimo) {
   EXPECT_TRUE(motor.IsEmptyZoomRecover());
 }
 
+// After a change of compression the bars take a new chart's width, and fill the pane whenever the
+// whole series fits in it (weeks and months of the 600 days do; the days again do not).
+TEST_F(CompresionTest, TrasCambiarLaCompresionLasBarrasLlenanElPanelSiLaSerieCabe) {
+  const CEjeTiempo& eje = motor.GetEje();
+  const int area = eje.GetAnchoArea();
+  ASSERT_GT(area, 0);
+  for (int tipo : {COMPRESION_SEMANAS, COMPRESION_MESES, COMPRESION_DIAS}) {
+    SCOPED_TRACE(tipo);
+    ASSERT_TRUE(motor.SetTipoCompresionEV(tipo));
+    const long posiciones = eje.GetTotalBarras() + eje.GetBarrasExtras();
+    if (posiciones * CEjeTiempo::kAnchoInicial <= area) {
+      EXPECT_EQ(eje.GetPrimeraBarra(), 0);
+      // The first bar at the pane's left edge, the last empty one ending at its right edge.
+      EXPECT_EQ(eje.XDeBarra(0), eje.GetIzquierda());
+      EXPECT_EQ(eje.XDeBarra(posiciones), eje.GetDerecha());
+      EXPECT_GT(eje.GetAnchoBarra(), CEjeTiempo::kAnchoInicial);
+    } else {
+      EXPECT_DOUBLE_EQ(eje.GetAnchoBarra(), CEjeTiempo::kAnchoInicial);
+      EXPECT_EQ(eje.GetUltimaBarraDatos(), eje.GetTotalBarras() - 1) << "the newest bars in view";
+    }
+  }
+  EXPECT_EQ(motor.GetTipoCompresionEV(), COMPRESION_DIAS);
+}
+
 TEST_F(CompresionTest, UnObjetoQueCambiaLaCompresionDeSuSerieLaRecarga) {
   auto* serie = adm.Serie(pSerie->GetFuente()->GetIDFuente());
   // The series' pages gave it five-day bars: the chart, whose first series it is, follows.
