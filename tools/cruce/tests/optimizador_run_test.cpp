@@ -164,15 +164,28 @@ TEST_F(OptimizadorCruce, NineRowsEqualTheSystemCalculatedAlone) {
   EXPECT_STREQ(g->QuickGetText(0, -1), "Rápida");
   EXPECT_STREQ(g->QuickGetText(1, -1), "Lenta");
   EXPECT_STREQ(g->QuickGetText(7, -1), "Máx. retroceso");
+  // The rows in the order they were done (the combinations'), each as the system alone gives it.
+  const auto filas = o.GetFilas();
+  ASSERT_EQ(filas.size(), 9u);
   int fila = 0;
   for (int lenta = 8; lenta <= 10; ++lenta) {
     for (int rapida = 2; rapida <= 4; ++rapida, ++fila) {
       SCOPED_TRACE(fila);
-      EXPECT_EQ(std::string(g->QuickGetText(0, fila)), std::to_string(rapida));
-      EXPECT_EQ(std::string(g->QuickGetText(1, fila)), std::to_string(lenta));
+      EXPECT_EQ(std::string(filas[fila][0].GetString()), std::to_string(rapida));
+      EXPECT_EQ(std::string(filas[fila][1].GetString()), std::to_string(lenta));
       const auto solo = Solo(banco.precios.get(), rapida, lenta);
-      for (int c = 0; c < 6; ++c) EXPECT_EQ(std::string(g->QuickGetText(2 + c, fila)), solo[c]) << c;
+      for (int c = 0; c < 6; ++c) EXPECT_EQ(std::string(filas[fila][2 + c].GetString()), solo[c]) << c;
     }
+  }
+  // The grid shows them by the net result, the best first.
+  double anterior = 1e300;
+  for (long f = 0; f < 9; ++f) {
+    const int r = o.FilaDeGrid(f);
+    ASSERT_GE(r, 0);
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(std::string(g->QuickGetText(c, f)), std::string(filas[r][c].GetString()));
+    const double neto = o.GetFilasOpt()[r].valores[4];
+    EXPECT_LE(neto, anterior) << f;
+    anterior = neto;
   }
   // The system itself was never touched; its copies were excluded and optimising.
   EXPECT_EQ(banco.sistema->GetRapida(), 3);
