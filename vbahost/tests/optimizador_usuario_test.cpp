@@ -2,17 +2,21 @@
 // average of Periodo bars (Public Periodo As Long ' 20), built from the editor into the catalog and
 // placed on a chart of SAN. Every row of a range equals the system itself calculated with that
 // value, also while the chart's own real-time passes run over the prices meanwhile; two runs give
-// the same rows; a row applied gives the system its value and the system's figures are the row's.
+// the same rows; a row applied gives the system its value and the system's figures are the row's;
+// the rows come back with the chart.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/archive.h"
+#include "base/file.h"
 #include "catalogs/admcatalogo.h"
 #include "charts/admfuentes.h"
 #include "charts/fabricausuario.h"
 #include "grid/actualizacion.h"
+#include "grid/gridkit.h"
 #include "symbols/simbolos.h"
 #include "systemsengine/optimizador.h"
 #include "systemsengine/resultadosestadistica.h"
@@ -246,4 +250,47 @@ TEST_F(OptimizadorUsuario, ARowAppliedIsTheSystemsValue) {
   EXPECT_EQ(grafico_->grafico.recalculos, antes + 1) << "the chart calculated the system again";
   EXPECT_EQ(Cifras(*sistema_), Textos(f, 1));
   EXPECT_FALSE(o.AplicarFilaDeGrid(10)) << "no such row";
+}
+
+// The results as a chart keeps them, read by the optimizer of the reopened chart: the same rows
+// in the same order, kept by the run resumed once the system is back.
+TEST_F(OptimizadorUsuario, TheRowsComeBackWithTheChart) {
+  std::string guardado;
+  std::vector<COptimizer::tagFILA_OPT> filas;
+  std::vector<int> orden;
+  {
+    COptimizer o(sistema_, &grafico_->grafico, 0);
+    filas = Optimizar({{"Periodo", 5, 50, 5}}, o);
+    o.Ordenar(0);  // by Periodo, as the user left it
+    orden = o.GetOrden();
+    CMemFile archivo(4096);
+    {
+      CArchive ar(&archivo, CArchive::store, 4096);
+      o.Serialize(ar);
+      ar.Close();
+    }
+    const auto largo = static_cast<std::size_t>(archivo.GetLength());
+    BYTE* datos = archivo.Detach();
+    guardado.assign(reinterpret_cast<char*>(datos), largo);
+    free(datos);
+  }
+  ASSERT_EQ(filas.size(), 10u);
+  COptimizer reabierto(nullptr, &grafico_->grafico, 1);
+  {
+    CMemFile archivo(reinterpret_cast<BYTE*>(guardado.data()), static_cast<UINT>(guardado.size()));
+    CArchive ar(&archivo, CArchive::load, 4096);
+    reabierto.Serialize(ar);
+  }
+  ASSERT_TRUE(reabierto.SetSistema(sistema_));
+  const auto otras = Optimizar(reabierto.GetRangos(), reabierto);
+  ASSERT_EQ(otras.size(), filas.size());
+  for (std::size_t i = 0; i < filas.size(); ++i) {
+    EXPECT_EQ(otras[i].k, filas[i].k);
+    EXPECT_EQ(Textos(otras[i], 0), Textos(filas[i], 0));
+  }
+  EXPECT_EQ(reabierto.GetOrden(), orden);
+  EXPECT_EQ(reabierto.GetColumnaOrden(), 0);
+  CGridTabla* g = reabierto.GetGrid();
+  ASSERT_EQ(g->GetNumberRows(), 10);
+  for (long f = 0; f < 10; ++f) EXPECT_STREQ(g->QuickGetText(0, f), std::to_string(5 + 5 * f).c_str());
 }
