@@ -21,6 +21,7 @@
 #include "systemsengine/optimizador.h"
 #include "systemsengine/resultadosestadistica.h"
 #include "systemsengine/sistema.h"
+#include "testsupport/archivo_bytes.h"
 #include "ui/core/msgloop.h"
 #include "ui/core/wnd.h"
 #include "vbahost/admproyectosvba.h"
@@ -255,7 +256,7 @@ TEST_F(OptimizadorUsuario, ARowAppliedIsTheSystemsValue) {
 // The results as a chart keeps them, read by the optimizer of the reopened chart: the same rows
 // in the same order, kept by the run resumed once the system is back.
 TEST_F(OptimizadorUsuario, TheRowsComeBackWithTheChart) {
-  std::string guardado;
+  std::vector<BYTE> guardado;
   std::vector<COptimizer::tagFILA_OPT> filas;
   std::vector<int> orden;
   {
@@ -263,21 +264,12 @@ TEST_F(OptimizadorUsuario, TheRowsComeBackWithTheChart) {
     filas = Optimizar({{"Periodo", 5, 50, 5}}, o);
     o.Ordenar(0);  // by Periodo, as the user left it
     orden = o.GetOrden();
-    CMemFile archivo(4096);
-    {
-      CArchive ar(&archivo, CArchive::store, 4096);
-      o.Serialize(ar);
-      ar.Close();
-    }
-    const auto largo = static_cast<std::size_t>(archivo.GetLength());
-    BYTE* datos = archivo.Detach();
-    guardado.assign(reinterpret_cast<char*>(datos), largo);
-    free(datos);
+    guardado = orv::test::ArchivoABytes([&](CArchive& ar) { o.Serialize(ar); });
   }
   ASSERT_EQ(filas.size(), 10u);
   COptimizer reabierto(nullptr, &grafico_->grafico, 1);
   {
-    CMemFile archivo(reinterpret_cast<BYTE*>(guardado.data()), static_cast<UINT>(guardado.size()));
+    CMemFile archivo(guardado.data(), static_cast<UINT>(guardado.size()));
     CArchive ar(&archivo, CArchive::load, 4096);
     reabierto.Serialize(ar);
   }

@@ -1,5 +1,6 @@
 // The ranges asked before an optimisation: what the dialog offers, what the user types into it,
 // what it refuses and what it gives back.
+#include "systemsengine/tests/parametro_prueba.h"
 #include "systemsengine/dialogorangos.h"
 
 #include "base/msgbox.h"
@@ -19,15 +20,7 @@ namespace {
 using D = CDialogRangosOptimizacion;
 using Rango = COptimizer::tagRANGO_OPT;
 
-tagPARAMETRO Parametro(const char* nombre, BYTE tipo, double inferior = 0, double superior = 0) {
-  tagPARAMETRO p(0);
-  p.DesFormal = PARAM_DES_ENTRADA;
-  p.Tipo = tipo;
-  p.SetNombre(nombre);
-  p.LimInferior = inferior;
-  p.LimSuperior = superior;
-  return p;
-}
+using orv::test::Parametro;
 
 class DialogoRangos : public ::testing::Test {
 protected:

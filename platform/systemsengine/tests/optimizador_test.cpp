@@ -1,4 +1,5 @@
 // The optimizer's plan of combinations, its update blocks on the grid and its results bytes.
+#include "systemsengine/tests/parametro_prueba.h"
 #include "systemsengine/optimizador.h"
 
 #include "base/archive.h"
@@ -20,15 +21,7 @@
 
 namespace {
 
-tagPARAMETRO Parametro(const char* nombre, BYTE tipo, double inferior, double superior, BYTE des = PARAM_DES_ENTRADA) {
-  tagPARAMETRO p(0);
-  p.DesFormal = des;
-  p.Tipo = tipo;
-  p.SetNombre(nombre);
-  p.LimInferior = inferior;
-  p.LimSuperior = superior;
-  return p;
-}
+using orv::test::Parametro;
 
 std::string Bytes(COptimizer& o) {
   CMemFile archivo(4096);
