@@ -163,27 +163,37 @@ BOOL COptimizer::Iniciar() {
   {
     CSingleLock bloqueo(&m_Mutex, TRUE);
     const std::vector<CString> cabeceras = Cabeceras(plan);
-    // The ranges the plan took, as it took them.
-    std::vector<tagRANGO_OPT> tomados;
-    for (const tagPARAM_OPT& p : plan) tomados.push_back({p.nombre, p.dInferior, p.dSuperior, p.dPaso});
-    // Rows of other ranges (new ones, or the system's parameters changed) do not belong to this run.
-    if (cabeceras != m_Cabeceras || tomados != m_Rangos) {
+    const int total = static_cast<int>(TotalCombinaciones(plan));
+    // Rows listed before (read back with a chart) belong to this run when each shows the values its
+    // combination takes in this plan; rows of other ranges (new ones, or the system's parameters
+    // changed) do not.
+    bool propias = cabeceras == m_Cabeceras;
+    for (std::size_t i = 0; propias && i < m_Filas.size(); ++i) {
+      const tagFILA_OPT& f = m_Filas[i];
+      if (f.k < 0 || f.k >= total || f.textos.size() < plan.size()) {
+        propias = false;
+        break;
+      }
+      const std::vector<double> v = ValoresCombinacion(plan, f.k);
+      for (std::size_t j = 0; propias && j < plan.size(); ++j) propias = f.textos[j] == TextoValor(v[j], plan[j].bEntero);
+    }
+    if (!propias) {
       m_Filas.clear();
       m_Orden.clear();
       m_Hechas.clear();
     }
-    if (m_nColumnaOrden >= static_cast<int>(cabeceras.size())) m_nColumnaOrden = -1;
-    m_Rangos = tomados;
-    m_Plan = plan;
-    m_Cabeceras = cabeceras;
-    m_nTotal = static_cast<int>(TotalCombinaciones(plan));
-    m_pParametrosRun = std::move(parametros);
-    // Rows read without their combination's values take them from the plan.
+    // A row's values are its combination's, exactly (its texts are rounded).
     for (tagFILA_OPT& f : m_Filas) {
-      if (f.k < 0 || f.k >= m_nTotal) continue;
       const std::vector<double> v = ValoresCombinacion(plan, f.k);
       for (std::size_t j = 0; j < v.size() && j < f.valores.size(); ++j) f.valores[j] = v[j];
     }
+    if (m_nColumnaOrden >= static_cast<int>(cabeceras.size())) m_nColumnaOrden = -1;
+    m_Rangos.clear();
+    for (const tagPARAM_OPT& p : plan) m_Rangos.push_back({p.nombre, p.dInferior, p.dSuperior, p.dPaso});
+    m_Plan = plan;
+    m_Cabeceras = cabeceras;
+    m_nTotal = total;
+    m_pParametrosRun = std::move(parametros);
     RellenarGrid();
   }
   m_nEstado.store(ESTADO_ACTIVO);

@@ -247,6 +247,51 @@ TEST_F(OptimizadorCruce, AResumedRunSkipsTheListedRows) {
   banco.ventana.optimizador = nullptr;
 }
 
+// Results of the first format (no ranges: the run takes the initial ones, the limits): rows that
+// show their combination's values in that plan are kept and skipped; rows that do not (another
+// plan's) are dropped and the whole run made again.
+TEST_F(OptimizadorCruce, RowsOfTheFirstFormatAreKeptOnlyWhenTheyAreThisPlans) {
+  struct Caso {
+    const char* nombre;
+    const char* rapida;  // the first row's, combination 0 (Rápida 2, Lenta 8)
+    int calculos;
+  } casos[] = {{"this plan's", "2", 7}, {"another plan's", "7", 9}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Banco banco(200, 2, 4, 8, 10);
+    CGridTabla disposicion;
+    const auto cabeceras = COptimizer::Cabeceras(COptimizer::Planificar(*banco.sistema->GetParametros()));
+    disposicion.SetNumberCols(static_cast<int>(cabeceras.size()), FALSE);
+    for (std::size_t i = 0; i < cabeceras.size(); ++i) disposicion.QuickSetText(static_cast<int>(i), -1, cabeceras[i]);
+    CMemFile archivo(4096);
+    {
+      CArchive ar(&archivo, CArchive::store);
+      ar << COptimizer::kMarcaPrimera;
+      disposicion.Serialize(ar);
+      ar << 2 << static_cast<int>(cabeceras.size());
+      for (const char* rapida : {c.rapida, "3"}) {
+        ar << CString(rapida) << CString("8");
+        for (std::size_t i = 2; i < cabeceras.size(); ++i) ar << CString("1");
+      }
+      ar << 2 << 0 << 1;
+      ar.Close();
+    }
+    archivo.SeekToBegin();
+    COptimizer o(banco.sistema, banco.grafico.get(), 1);
+    {
+      CArchive ar(&archivo, CArchive::load);
+      o.Serialize(ar);
+    }
+    banco.ventana.optimizador = &o;
+    o.SetVentanaDestino(banco.ventana.GetSafeHwnd());
+    ASSERT_TRUE(o.Iniciar());
+    banco.Bombear(o);
+    EXPECT_EQ(banco.adm->calculos.load(), c.calculos);
+    EXPECT_EQ(o.GetHechas(), 9);
+    banco.ventana.optimizador = nullptr;
+  }
+}
+
 TEST_F(OptimizadorCruce, ARestoredPanelFindsItsSystemAndResumesTheRun) {
   Banco banco(400, 2, 4, 8, 10);
   int primeras = 0;
