@@ -14,7 +14,9 @@
 // first parameter fastest; value i of a range is from + i x step (the last never past to).
 //
 // The run. Iniciar plans the ranges set (SetRangos), or those read back with results, or the
-// initial ones, over a copy of the system's parameters taken then. For each combination not done
+// initial ones, over a copy of the system's parameters taken then; rows read back stay when each
+// shows the values its combination takes in that plan (otherwise the run starts afresh). For each
+// combination not done
 // the worker asks the chart's data-source manager for a copy of the system (ClonarFuente of the
 // system's entry, made once per run: the chart's own passes then leave the copy alone), marks it as
 // optimising and excluded, sets the parameters on it (SetParametrosFuente), calculates it in full
