@@ -46,7 +46,7 @@ CString TextoValor(double d, BOOL bEntero) {
 // the same with the kit's search and copy.
 class CGridOptimizador : public CGridTabla {
 public:
-  enum : int { ID_APLICAR = 1200 };
+  enum : int { ID_APLICAR = COptimizer::kMenuAplicar };
   explicit CGridOptimizador(COptimizer& optimizador) : m_optimizador(optimizador) { EnableMenu(TRUE); }
 
   void OnTH_LClicked(int col, long, int updn, RECT*, POINT*, BOOL) override {

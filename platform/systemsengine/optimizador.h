@@ -92,6 +92,8 @@ public:
   static constexpr int kNumEstadisticas = 6;
   // The column of "Resultado neto" after the parameters' columns.
   static constexpr int kEstadisticaNeto = 2;
+  // The grid's menu command "Aplicar al sistema".
+  static constexpr int kMenuAplicar = 1200;
   // The profile's section of the ranges remembered per system.
   static constexpr const char* kSeccionRangos = "Optimizador";
 

@@ -17,6 +17,7 @@
 #include "charts/fabricausuario.h"
 #include "grid/actualizacion.h"
 #include "grid/gridkit.h"
+#include "grid/ugmenu.h"
 #include "symbols/simbolos.h"
 #include "systemsengine/optimizador.h"
 #include "systemsengine/resultadosestadistica.h"
@@ -245,12 +246,26 @@ TEST_F(OptimizadorUsuario, ARowAppliedIsTheSystemsValue) {
   ASSERT_GE(mejor, 0);
   const auto& f = filas[static_cast<std::size_t>(mejor)];
   for (const auto& otra : filas) EXPECT_LE(otra.valores[3], f.valores[3]) << "the grid shows the best first";
-  const int antes = grafico_->grafico.recalculos;
-  ASSERT_TRUE(o.AplicarFilaDeGrid(0));
-  EXPECT_EQ(Periodo(), f.valores[0]);
+  // The grid's last row through its menu: the menu offers "Aplicar al sistema" over a row.
+  CGridTabla* g = o.GetGrid();
+  ASSERT_EQ(g->OnMenuStart(0, 9, UG_GRID), 1);
+  const CUGMenuItem* aplicar = g->GetPopupMenu()->FindCommand(COptimizer::kMenuAplicar);
+  ASSERT_NE(aplicar, nullptr);
+  const auto& peor = filas[static_cast<std::size_t>(o.FilaDeGrid(9))];
+  int antes = grafico_->grafico.recalculos;
+  g->OnMenuCommand(0, 9, UG_GRID, COptimizer::kMenuAplicar);
+  EXPECT_EQ(Periodo(), peor.valores[0]);
   EXPECT_EQ(grafico_->grafico.recalculos, antes + 1) << "the chart calculated the system again";
+  EXPECT_EQ(Cifras(*sistema_), Textos(peor, 1));
+  // The best row with a double click on it.
+  antes = grafico_->grafico.recalculos;
+  g->OnDClicked(2, 0, nullptr, nullptr, FALSE);
+  EXPECT_EQ(Periodo(), f.valores[0]);
+  EXPECT_EQ(grafico_->grafico.recalculos, antes + 1);
   EXPECT_EQ(Cifras(*sistema_), Textos(f, 1));
   EXPECT_FALSE(o.AplicarFilaDeGrid(10)) << "no such row";
+  EXPECT_EQ(g->OnMenuStart(0, -1, UG_TOPHEADING), 1);
+  EXPECT_EQ(g->GetPopupMenu()->FindCommand(COptimizer::kMenuAplicar), nullptr) << "no row, nothing to apply";
 }
 
 // The results as a chart keeps them, read by the optimizer of the reopened chart: the same rows

@@ -284,7 +284,7 @@ TEST_F(OptimizadorTest, FileRoundTripAndUnreadableFile) {
   EXPECT_TRUE(ninguno.GetFilas().empty());
 }
 
-// The grid sorted by a heading: a figure from the best down, a parameter from the lowest up, the
+// The grid sorted by a heading clicked: a figure from the best down, a parameter from the lowest up, the
 // same heading again the other way round; equal values by their combinations.
 TEST_F(OptimizadorTest, SortingByAnyColumn) {
   COptimizer o(nullptr, nullptr, 1);
@@ -304,9 +304,12 @@ TEST_F(OptimizadorTest, SortingByAnyColumn) {
       {4, true, {"15", "10", "5", "20"}},      // gross profit "1.300,00" above "90,00"
       {4, false, {"20", "5", "10", "15"}},
   };
+  // A heading's press does nothing; its release sorts, as a button acts.
+  o.GetGrid()->OnTH_LClicked(0, -1, 1, nullptr, nullptr, FALSE);
+  EXPECT_EQ(o.GetColumnaOrden(), 3);
   for (const Paso& p : pasos) {
     SCOPED_TRACE(p.columna);
-    o.Ordenar(p.columna);
+    o.GetGrid()->OnTH_LClicked(p.columna, -1, 0, nullptr, nullptr, FALSE);
     EXPECT_EQ(o.GetColumnaOrden(), p.columna);
     EXPECT_EQ(o.GetOrdenDescendente() != 0, p.descendente);
     EXPECT_EQ(Columna(o, 0), p.lentas);
