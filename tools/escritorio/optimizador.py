@@ -218,7 +218,7 @@ class Optimizador(prueba.Prueba):
 
     def aplicar_la_mejor(self):
         """A click selects the panel and the first row (the best); a double click gives the system
-        its Periodo, and the statistics follow it."""
+        its Periodo, and the statistics follow it. The second row's menu offers the same."""
         x, y, _, _ = self.d.geometria(self.principal)
         fila = (x + GRID[0] + 20, y + GRID[1] + ALTO_FILA // 2)
         self.d.clic(*fila)
@@ -226,6 +226,12 @@ class Optimizador(prueba.Prueba):
         self.d.doble_clic_en(self.principal, fila[0] - x, fila[1] - y)
         time.sleep(3)
         self.foto("mejor-aplicada")
+        # The same command in the row's menu (a right click): the menu is there; Escape leaves it.
+        self.d.clic(fila[0], fila[1] + ALTO_FILA, boton=3)
+        time.sleep(1)
+        self.foto("menu-de-la-fila")
+        self.d.teclas("Escape")
+        time.sleep(0.5)
         estadistica = self.leer_estadistica("estadistica-de-la-mejor")
         esperado = [estadistica[c] for c in CONCEPTOS]
         if [self.mejor[i] for i in COLUMNAS] != esperado:
