@@ -154,6 +154,14 @@ TEST_F(ExplorerPanelTest, ElTituloSinExplorerYConEl) {
 TEST_F(ExplorerPanelTest, LosResultadosViajanConElDocumentoDelGrafico) {
   COGExplorer* p = Panel();
   ASSERT_TRUE(p->CrearExplorer());
+  // The explorer it runs travels with the results.
+  tagESTADO_EXPLORER estado;
+  estado.proyecto = "Rupturas";
+  estado.archivo = "/x/Rupturas.plo";
+  estado.definicion.simbolos = "SAN BBVA";
+  estado.definicion.condicion = "Rsi > 70";
+  estado.definicion.columnas.push_back({"Rsi", "RSI", "14", 1});
+  p->GetExplorer()->TomarEstado(estado);
   const LPARAM yo = De(p);
   p->OnMessageGDI(Codigo(Bloque(7, 0, -1, "Código")), yo);
   p->OnMessageGDI(Codigo(Bloque(4, 0, 0)), yo);
@@ -187,6 +195,10 @@ TEST_F(ExplorerPanelTest, LosResultadosViajanConElDocumentoDelGrafico) {
   EXPECT_EQ(q->GetGrid()->GetNumberRows(), 1);
   EXPECT_STREQ(q->GetGrid()->QuickGetText(0, 0), "SAN");
   EXPECT_STREQ(q->GetGrid()->QuickGetText(0, -1), "Código");
+  EXPECT_EQ(q->GetExplorer()->GetEstado().proyecto, "Rupturas");
+  EXPECT_EQ(q->GetExplorer()->GetEstado().archivo, "/x/Rupturas.plo");
+  EXPECT_TRUE(q->GetExplorer()->GetEstado().definicion == estado.definicion);
+  EXPECT_STREQ(q->GetCaption().GetString(), "Explorer «Rupturas»");
 }
 
 TEST_F(ExplorerPanelTest, UnNombreConCarpetaEsUnArchivoDeResultados) {
