@@ -25,6 +25,15 @@ constexpr std::int32_t kMaxColumnasArchivo = 1000;
 const char* const kLecturasPrecio[5] = {".Close(0)", ".Open(0)", ".High(0)", ".Low(0)", ".Volume(0)"};
 // The variables of the data identifiers carry this before the column's title.
 constexpr const char* kPrefijoId = "IdCol_";
+// Names the generated code uses, and the language's own words: no title may take them.
+const char* const kReservados[] = {
+    "App",   "Bar",    "Data",  "Data1",   "Data2",  "Data3", "NullData", "NullValue", "Array", "And",   "Or",
+    "Not",   "Xor",    "Eqv",   "Imp",     "Mod",    "Is",    "Like",     "If",        "Then",  "Else",  "ElseIf",
+    "End",   "Dim",    "Private", "Public", "Const", "Sub",   "Function", "Property",  "With",  "Do",    "Loop",
+    "While", "Wend",   "Until", "For",     "Each",   "Next",  "To",       "Step",      "Exit",  "Select", "Case",
+    "True",  "False",  "Nothing", "Empty", "Null",   "Me",    "New",      "Set",       "Let",   "Get",   "Call",
+    "GoTo",  "On",     "Error", "Resume",  "Option", "Enum",  "Type",     "As",        "ByVal", "ByRef", "Optional",
+    "ParamArray", "Static", "Debug", "Print"};
 
 bool EsLetra(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool EsCifra(char c) { return c >= '0' && c <= '9'; }
@@ -250,6 +259,11 @@ CString CDefinicionExplorer::Error(CAdmCatalogo* catalogo, CAdmSimbolos* simbolo
         error.Format("El título «%s» es el de un precio: elija otro.", c.titulo.GetString());
         return error;
       }
+    for (const char* reservado : kReservados)
+      if (c.titulo.CompareNoCase(reservado) == 0) {
+        error.Format("El título «%s» es una palabra de Visual Basic: elija otro.", c.titulo.GetString());
+        return error;
+      }
     if (!titulos.insert(clave.GetString()).second) {
       error.Format("El título «%s» está repetido.", c.titulo.GetString());
       return error;
@@ -349,12 +363,15 @@ void CDefinicionExplorer::GenerarCodigo(CAdmCatalogo* catalogo, CCodigoDiseno* c
   }
   // Initialisations: every bar from the first, each column's indicator on the symbol.
   codigo->inicializaciones.Add(".StartBar = 0");
+  // The indicator by its number (catalog id x 1000), its name in a comment: a title may be spelt as
+  // an indicator's name ("Rsi = RSI(14)"), and Visual Basic does not tell the two apart.
   for (const tagCOLUMNA_EXPLORER& c : columnas) {
     CString nombre = c.indicador;
-    BuscarIndicadorExplorer(catalogo, c.indicador, &nombre);
-    CString linea = CString(kPrefijoId) + c.titulo + " = .GetIndicatorIdentifier(" + nombre + ", Data";
+    const long id = BuscarIndicadorExplorer(catalogo, c.indicador, &nombre);
+    CString linea;
+    linea.Format("%s%s = .GetIndicatorIdentifier(%ld, Data", kPrefijoId, c.titulo.GetString(), id * 1000);
     if (!c.parametros.IsEmpty()) linea += ", Array(" + c.parametros + ")";
-    codigo->inicializaciones.Add(linea + ")");
+    codigo->inicializaciones.Add(linea + ")  ' " + nombre);
   }
   // Per bar: the prices, the columns, their lines, and the condition on line 1 once every column
   // has a value.

@@ -16,7 +16,8 @@
 // The explorer's project is a user indicator; GenerarCodigo writes it into the four code lists of
 // a design (flowdesigner/codigodiseno.h): the declarations of the column variables and their data
 // identifiers, the initialisation that asks for each column's indicator on the symbol
-// (GetIndicatorIdentifier), and the per-bar code that reads them and writes the indicator's lines:
+// (GetIndicatorIdentifier with the indicator's number, its name in a comment, so that a title
+// spelt as an indicator's name does not hide it), and the per-bar code that reads them and writes the indicator's lines:
 // line 1 is the condition (1 when it holds, 0 when not, nothing while a column has no value) and
 // line 1 + k the value of column k. So a symbol meets the explorer when line 1 reads 1 at its last
 // bar, and its cells are lines 2 onwards. At most kMaxColumnas columns (the indicator's ten lines).
@@ -77,7 +78,7 @@ public:
 
   // ---- checks --------------------------------------------------------------------------------------
   // What is wrong with it for that catalog and symbol table (empty when nothing): a title that is
-  // not a name or is used twice or is a price's, an indicator that is neither a built-in nor a
+  // not a name or is used twice or is a price's or a word of the language or of the code, an indicator that is neither a built-in nor a
   // user indicator of the catalog, a parameter that is no number, too many columns, a condition
   // on more than one line, no symbol to scan, a code that names no symbol or several.
   // `parte`, when given, receives which part is wrong (kParte...).

@@ -264,8 +264,8 @@ TEST_F(ExplorerUsuario, TheSymbolsThatMeetTheConditionAreListedAsCalculatedDirec
   if (HasFatalFailure()) return;
   CDefinicionExplorer d;
   d.simbolos = "SAN BBVA TEF ITX REP IBE";
-  ASSERT_TRUE(d.LeerColumnas("Media = MIMEDIA(10)\nSma = AvSimple(14)", nullptr));
-  d.condicion = "Cierre > Media And Media > Sma";
+  ASSERT_TRUE(d.LeerColumnas("Media = MIMEDIA(10)\nAvSimple = AvSimple(14)", nullptr));
+  d.condicion = "Cierre > Media And Media > AvSimple";  // a title spelt as its indicator
   ASSERT_EQ(d.Error(&catalogo_, simbolos_.get()), "");
   ConstruirExplorer(d);
   if (HasFatalFailure()) return;
@@ -274,7 +274,7 @@ TEST_F(ExplorerUsuario, TheSymbolsThatMeetTheConditionAreListedAsCalculatedDirec
 
   CExplorerGrid* g = explorer_->GetGrid();
   ASSERT_EQ(g->GetNumberCols(), 6);
-  const std::vector<std::string> titulos{"Código", "Nombre", "Último", "Var. %", "Media", "Sma"};
+  const std::vector<std::string> titulos{"Código", "Nombre", "Último", "Var. %", "Media", "AvSimple"};
   for (int c = 0; c < 6; ++c) EXPECT_EQ(std::string(g->QuickGetText(c, -1)), titulos[static_cast<std::size_t>(c)]);
   int cumplen = 0;
   EXPECT_TRUE(FilasIguales(Rejilla(), Esperadas(&cumplen)));

@@ -139,6 +139,9 @@ TEST_F(Definicion, WhatIsWrongIsSaidWithThePartItIsIn) {
       {"título repetido", "Rsi = RSI(14)\nrsi = RSI(10)", "", "SAN", "", "El título «rsi» está repetido.", 0},
       {"título de un precio", "Cierre = RSI(14)", "", "SAN", "", "El título «Cierre» es el de un precio: elija otro.",
        0},
+      {"título del lenguaje", "data = RSI(14)", "", "SAN", "", "El título «data» es una palabra de Visual Basic: elija otro.",
+       0},
+      {"título como el indicador", "Rsi = RSI(14)", "", "SAN", "", "", 0},
       {"indicador desconocido", "X = Nada(1)", "", "SAN", "",
        "«Nada» no es un indicador: escriba el nombre de uno del programa (AvSimple, RSI, MACD...) o el código de un "
        "indicador de usuario.",
@@ -192,9 +195,10 @@ TEST_F(Definicion, TheCodeReadsTheColumnsWritesTheirLinesAndTheConditionOnTheFir
                                       "Private IdCol_Banda As Long", "Private Media As Double",
                                       "Private IdCol_Media As Long"}));
   EXPECT_EQ(LineasCodigo(c.inicializaciones),
-            (std::vector<std::string>{".StartBar = 0", "IdCol_Rsi = .GetIndicatorIdentifier(RSI, Data, Array(14))",
-                                      "IdCol_Banda = .GetIndicatorIdentifier(BollinguerBands, Data, Array(20, 2))",
-                                      "IdCol_Media = .GetIndicatorIdentifier(MIMEDIA, Data)"}));
+            (std::vector<std::string>{".StartBar = 0", "IdCol_Rsi = .GetIndicatorIdentifier(1000, Data, Array(14))  ' RSI",
+                                      "IdCol_Banda = .GetIndicatorIdentifier(56000, Data, Array(20, 2))  ' "
+                                      "BollinguerBands",
+                                      "IdCol_Media = .GetIndicatorIdentifier(10000000, Data)  ' MIMEDIA"}));
   EXPECT_EQ(LineasCodigo(c.codigo),
             (std::vector<std::string>{"Cierre = .Close(0)",
                                       "Apertura = .Open(0)",
