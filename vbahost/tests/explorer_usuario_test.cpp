@@ -317,6 +317,34 @@ TEST_F(ExplorerUsuario, TheSymbolsThatMeetTheConditionAreListedAsCalculatedDirec
   explorer_->Paso();
   orv::PumpPendingMessages();
   EXPECT_TRUE(FilasIguales(Rejilla(), Esperadas()));
+
+  // The results stored with the chart carry the explorer: read back into a new one, they show at
+  // once, and the explorer runs on, live, once the chart is open (it asks nothing).
+  CMemFile guardado;
+  {
+    CArchive ar(&guardado, CArchive::store);
+    explorer_->GetGrid()->Serialize(ar);
+    ar.Close();
+  }
+  const std::vector<std::vector<std::string>> antes = Rejilla();
+  explorer_.reset();
+  explorer_ = std::make_unique<CExplorer>(motor_->GetTablaEV(), nullptr, motor_.get());
+  sumidero_.grid = explorer_->GetGrid();
+  explorer_->SetVentanaDestino(sumidero_.GetSafeHwnd());
+  guardado.SeekToBegin();
+  {
+    CArchive ar(&guardado, CArchive::load);
+    explorer_->GetGrid()->Serialize(ar);
+  }
+  EXPECT_EQ(Rejilla(), antes);
+  EXPECT_EQ(explorer_->GetEstado().proyecto, "Cruces");
+  EXPECT_TRUE(explorer_->GetEstado().definicion == d);
+  for (int i = 0; i < 100 && !explorer_->EnVivo(); ++i) explorer_->Paso();
+  ASSERT_TRUE(explorer_->EnVivo());
+  orv::PumpPendingMessages();
+  EXPECT_TRUE(ui_.Dialogs().empty()) << "nothing asked";
+  // Its symbols' series are loaded again from their files: the ticks of before are gone.
+  EXPECT_TRUE(FilasIguales(Rejilla(), Esperadas()));
 }
 
 }  // namespace
