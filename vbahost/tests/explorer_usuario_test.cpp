@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,9 +137,12 @@ protected:
     ProyectosVbaTest::TearDown();
   }
 
-  // The sample user indicator MiMedia (a simple average) built into the catalog.
+  // The sample user indicator MiMedia (a simple average), a copy in the application directory,
+  // built into the catalog (the build saves the project where it lies).
   void ConstruirMiMedia() {
-    const std::string ruta = orv::test::SourceDir() + "/data/Documentos/Vba/Indicadores/MiMedia.vba";
+    const std::string ruta = App("Documentos/Vba/Indicadores/MiMedia.vba");
+    std::filesystem::copy_file(orv::test::SourceDir() + "/data/Documentos/Vba/Indicadores/MiMedia.vba", ruta,
+                               std::filesystem::copy_options::overwrite_existing);
     CProyectoVba* p = adm_->Abrir(CString(ruta.c_str()), FALSE);
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(adm_->RegenerarYCompilar(p), 1) << ui_.LastText();
