@@ -159,18 +159,21 @@ public:
   const std::vector<SimboloServidor>& Simbolos() const { return m_simbolos; }
   const Ajustes& GetAjustes() const { return m_ajustes; }
 
-  // Prepares the price files of one symbol: generates them when missing (and generation is on),
-  // otherwise appends to the daily file the missing weekdays up to the data date and to the minute
-  // file, when there is one, the minutes after its last bar up to the present one. Returns the bars
-  // added to both (-1 on error, logged).
+  // Prepares the price files of one symbol: generates them when missing (and generation is on; a
+  // symbol of kind G gets the breadth of its market), otherwise continues them from where they end
+  // up to the minute before the present one (minutosvivos.h ContinuarArchivos; a breadth file its
+  // days, amplitud.h). Returns the bars added (-1 on error, logged).
   int PrepararDatos(const SimboloServidor& s);
 
 private:
   struct Cliente;
   struct Registrado;
-  // The two halves of PrepararDatos for files that exist: the bars added, -1 on error (logged).
-  int RellenarDiarias(const SimboloServidor& s, ParametrosGenerador p);
-  int RellenarMinutos(const SimboloServidor& s, const ParametrosGenerador& p);
+  // The generator's parameters of a symbol, ending where the data end now (the minute before the
+  // present one).
+  ParametrosGenerador Parametros(const SimboloServidor& s) const;
+  // The index of a symbol's market (its first symbol of kind I), whose days its breadth follows;
+  // the symbol's own code when the market has none.
+  std::string IndiceDe(const SimboloServidor& s) const;
 
   LRESULT Manejar(const ipc::Incoming& in);
   LRESULT CopyData(const ipc::Incoming& in);
@@ -184,6 +187,9 @@ private:
   void QuitarCliente(ipc::EndpointId id, const char* motivo);
   void Registrar(Cliente& c, const std::string& codigo);
   void DesRegistrar(Cliente& c, const std::string& codigo);
+  // The live source of a symbol registered for the first time: its breadth when its daily file is of
+  // the breadth form, else a walk that goes on from its files.
+  void IniciarFuente(Registrado& r, const SimboloServidor& s);
   // Queues a message for the client; false when there is no such client.
   bool Enviar(ipc::EndpointId id, UINT codigo, std::vector<BYTE> datos);
   // On the server thread: removes the clients whose sender gave them up, and ends the senders of
