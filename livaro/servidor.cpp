@@ -535,8 +535,12 @@ void CServidorLivaro::Paso() {
         else if (c.campo == kCampoVolUltimo) volumen = c.valor;
         else if (c.campo == kCampoHora) minuto = MinutoDeHora(c.texto);
       }
-      if (precio > 0 && minuto >= 0 && minuto % 100 < 60 && minuto / 100 < 24)
-        r->minutos->Operacion(presente.fecha, minuto, precio, volumen);
+      if (!(precio > 0) || minuto < 0 || minuto % 100 >= 60 || minuto / 100 >= 24) continue;
+      // A trade of late evening made before the clock's midnight is of the day before.
+      const long fecha = IndiceMinuto(minuto) - IndiceMinuto(presente.hora) > 12 * 60
+                             ? CFuenteMemoria::SumarDias(presente.fecha, -1)
+                             : presente.fecha;
+      r->minutos->Operacion(fecha, minuto, precio, volumen);
     }
   }
   std::vector<CampoTick> fijos;

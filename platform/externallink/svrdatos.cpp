@@ -84,6 +84,8 @@ BOOL HoraTick(const tagTICK& t, long& lHora) {
   return TRUE;
 }
 
+long MinutosDia(long lHora) { return lHora / 100 * 60 + lHora % 100; }
+
 }  // namespace
 
 CSvrDatos::CSvrDatos(const tagSIMBOLO& simbolo, BOOL bIntradia, const char* pszExtension)
@@ -216,8 +218,11 @@ BOOL CSvrDatosINT::AplicarTicks(const CArrayTick& ticks, long lHoy, long lAhora,
   auto cerrar = [&] {
     if (bPrecio || bVolumen) {
       const long hora = bHora ? lHora : (m_lHoraFeed >= 0 ? m_lHoraFeed : lAhora);
+      // A trade of late evening that arrives after the clock's midnight is of the day before: dated
+      // today it would be a bar hours ahead, before which every later trade would fall.
+      const long dia = MinutosDia(hora) - MinutosDia(lAhora) > 12 * 60 ? CFuenteMemoria::SumarDias(lHoy, -1) : lHoy;
       tagFECHA_HORA fecha;
-      if (Operar(bPrecio, dPrecio, bVolumen ? dVolumen : 0.0, lHoy, hora, fecha) && !bCambio) {
+      if (Operar(bPrecio, dPrecio, bVolumen ? dVolumen : 0.0, dia, hora, fecha) && !bCambio) {
         primera = fecha;
         bCambio = TRUE;
       }

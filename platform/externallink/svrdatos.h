@@ -23,8 +23,10 @@
 // loaded with (compresion.h, CPeriodos):
 //   - intraday (CSvrDatosINT): a trade is the group of fields 1 (last price), 9 (volume of the
 //     last trade) and 5 (time) that arrive together; a field that comes again starts the next
-//     trade. The trade falls on today's date at its time (HH:MM[:SS], or HHMM[SS]); a trade that
-//     brings no time takes the last time the feed gave, or the clock's before any came. The bar
+//     trade. The trade falls on today's date at its time (HH:MM[:SS], or HHMM[SS]), or on the day
+//     before when its time is more than twelve hours after the clock's (a trade of 23:59 that
+//     arrives after midnight); a trade that brings no time takes the last time the feed gave, or
+//     the clock's before any came. The bar
 //     whose period holds it takes the price as its close, widens its high and low and adds the
 //     volume; a later period opens a new bar at the price (the open interest carried over). A
 //     volume without a price trades at the last close.
