@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 
 namespace orv::livaro {
@@ -113,24 +112,13 @@ std::string LineasAmplitud(const std::vector<tagBARRA>& barras) {
 bool EscribirAmplitud(const std::string& ruta, const std::vector<tagBARRA>& barras, std::string* error) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(ruta).parent_path(), ec);
-  const std::string tmp = ruta + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    f << "Date,Time,Advances,Declines,UpVolume,DownVolume\n" << LineasAmplitud(barras);
-    f.close();
-    if (!f) {
-      std::filesystem::remove(tmp, ec);
-      if (error) *error = tmp + ": no se puede escribir";
-      return false;
-    }
-  }
-  std::filesystem::rename(tmp, ruta, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    if (error) *error = ruta + ": no se puede sustituir";
-    return false;
-  }
-  return true;
+  return EscribirEntero(
+      ruta,
+      [&](std::ostream& f) {
+        f << "Date,Time,Advances,Declines,UpVolume,DownVolume\n" << LineasAmplitud(barras);
+        return bool(f);
+      },
+      error);
 }
 
 int ContinuarAmplitud(const std::string& base, const std::string& codigo, const std::string& indice,

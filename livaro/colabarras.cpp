@@ -135,4 +135,26 @@ bool SustituirCola(const std::string& ruta, std::streamoff desde, const std::str
   return true;
 }
 
+bool EscribirEntero(const std::string& ruta, const std::function<bool(std::ostream&)>& escribir, std::string* error) {
+  const std::string tmp = ruta + ".tmp";
+  std::error_code ec;
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    const bool escrito = f && escribir(f);
+    f.close();
+    if (!escrito || !f) {
+      std::filesystem::remove(tmp, ec);
+      if (error) *error = tmp + ": no se puede escribir";
+      return false;
+    }
+  }
+  std::filesystem::rename(tmp, ruta, ec);
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    if (error) *error = ruta + ": no se puede sustituir";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace orv::livaro

@@ -4,7 +4,9 @@
 
 #include "yrbcore/barcsv.h"
 
+#include <functional>
 #include <ios>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,5 +28,9 @@ bool LeerCola(const std::string& ruta, long desdeFecha, ColaBarras& cola, std::s
 // bytes before it are copied to a temporary file beside it, the text follows, and the copy is
 // renamed over the file, so that a reader finds the old file or the new one, whole.
 bool SustituirCola(const std::string& ruta, std::streamoff desde, const std::string& texto, std::string* error);
+
+// Writes a file whole: `escribir` fills a temporary file beside it, which is renamed over it. False
+// with the reason when it cannot (the file is then as it was).
+bool EscribirEntero(const std::string& ruta, const std::function<bool(std::ostream&)>& escribir, std::string* error);
 
 }  // namespace orv::livaro

@@ -1,12 +1,12 @@
 #include "livaro/generador.h"
 
+#include "livaro/colabarras.h"
 #include "yrbcore/barcsv.h"
 
 #include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <sstream>
 
@@ -65,14 +65,6 @@ void MinutoSiguiente(long& fecha, long& hora) {
   } else {
     hora = HoraMinuto(IndiceMinuto(hora) + 1);
   }
-}
-
-void Acumular(tagBARRA& en, const tagBARRA& b) {
-  en.Maximo = std::max(en.Maximo, b.Maximo);
-  en.Minimo = std::min(en.Minimo, b.Minimo);
-  en.Cierre = b.Cierre;
-  en.Volumen += b.Volumen;
-  en.InteresAbierto = b.InteresAbierto;
 }
 
 namespace {
@@ -173,7 +165,7 @@ void BarrasMinutos(const MinutosDia& m, const DrawsDia& d, long fecha, int desde
     mb.Volumen = std::round(d.volumen * m.parte[k]);
     mb.InteresAbierto = interes;
     if (hayDia) {
-      Acumular(dia, mb);
+      AcumularBarra(dia, mb);
     } else {
       dia = mb;
       dia.Hora = 0;
@@ -383,27 +375,7 @@ CaracterMinutos CaracterGenerado(const Perfil& perfil) {
 
 namespace {
 bool EscribirArchivo(const std::string& ruta, const std::vector<tagBARRA>& barras, BOOL intradia, std::string* error) {
-  const std::string tmp = ruta + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f || !EscribirBarrasCSV(f, barras, intradia)) {
-      if (error) *error = tmp + ": no se puede escribir";
-      return false;
-    }
-    f.close();
-    if (!f) {
-      if (error) *error = tmp + ": no se puede escribir";
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, ruta, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    if (error) *error = ruta + ": no se puede sustituir";
-    return false;
-  }
-  return true;
+  return EscribirEntero(ruta, [&](std::ostream& f) { return EscribirBarrasCSV(f, barras, intradia) != FALSE; }, error);
 }
 }  // namespace
 

@@ -16,9 +16,12 @@
 //
 // The history (GenerarSerie) and whatever continues it (Continuar: the days and minutes a server
 // that was away missed, or the minutes from the last one a file holds up to the present one) are
-// made by the same days, from wherever the data end.
+// made by the same days, from wherever the data end. A minute goes into the bar of its day (or of
+// its minute) as compresion.h AcumularBarra gathers bars: the first open stays, the range widens,
+// the close and open interest follow, the volumes add up.
 #pragma once
 
+#include "externallink/compresion.h"
 #include "yrbcore/fuentememoria.h"
 
 #include <cstdint>
@@ -92,10 +95,6 @@ SerieGenerada GenerarSerie(const std::string& codigo, const ParametrosGenerador&
 // nothing follows.
 SerieGenerada Continuar(const std::string& codigo, const ParametrosGenerador& p, const tagBARRA& ultimoDia,
                         const tagBARRA* ultimoMinuto);
-
-// A minute taken into the bar of its day or of its minute: the first open stays, the range widens,
-// the close and the open interest follow, the volumes add up.
-void Acumular(tagBARRA& en, const tagBARRA& b);
 
 // Bars in the bar CSV form to a file, through a temporary file renamed over it.
 bool EscribirBarras(const std::string& ruta, const std::vector<tagBARRA>& barras, bool intradia, std::string* error);

@@ -116,7 +116,7 @@ bool CMinutosVivos::Anadir(const tagBARRA& b) {
   // A minute the file holds already takes the trades into its bar.
   const bool mismoMinuto = b.Fecha == minuto.Fecha && b.Hora == minuto.Hora;
   if (mismoMinuto) {
-    Acumular(minuto, b);
+    AcumularBarra(minuto, b);
   } else {
     minuto = b;
     minuto.InteresAbierto = minutos.barras.back().InteresAbierto;
@@ -124,7 +124,7 @@ bool CMinutosVivos::Anadir(const tagBARRA& b) {
   // The day's bar of the daily file follows its minutes.
   tagBARRA dia = diarias.barras.back();
   if (dia.Fecha == b.Fecha) {
-    Acumular(dia, b);
+    AcumularBarra(dia, b);
   } else if (dia.Fecha < b.Fecha) {
     dia = b;
     dia.Hora = 0;

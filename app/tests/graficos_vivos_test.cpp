@@ -12,8 +12,6 @@
 #include "chartengine/admgrafico.h"
 #include "charts/clientert.h"
 #include "charts/multigraphview.h"
-#include "quotesheets/listatick.h"
-#include "quotesheets/valorcomunic.h"
 #include "yrbcore/barcsv.h"
 #include "yrbcore/fuentedatos.h"
 
@@ -51,33 +49,6 @@ protected:
     ServidorReal::SetUp();
     if (HasFatalFailure()) return;
     AjustesServidor(1, 1, 25);
-  }
-
-  // A quote table of the symbol in a chart window of its own, filled and registered as the search
-  // dialog's choice does.
-  CListaTick* AbrirTabla(CMainFrame& marco) {
-    auto* hoja = dynamic_cast<CMultiGraphView*>(marco.NuevoGrafico(TRUE));
-    CAdministradorGrafico* motor = hoja && hoja->GetMotor() ? hoja->GetMotor()->GetAdministrador() : nullptr;
-    if (!motor) return nullptr;
-    driver_.CancelCommonDialog();
-    motor->NuevaLista(1, "");
-    orv::PumpPendingMessages();
-    CMDIChildWnd* hijo = marco.MDIGetActive();
-    CView* vista = hijo ? hijo->GetActiveView() : nullptr;
-    auto* tabla = vista ? dynamic_cast<CListaTick*>(vista->GetDlgItem(123)) : nullptr;
-    if (!tabla) return nullptr;
-    CArrayValorComunic valores;
-    st_valor_comunic val{};
-    val.nIdBusqueda = -2;
-    std::snprintf(val.Codigo, sizeof val.Codigo, "%s", kSimbolo);
-    std::snprintf(val.Nombre, sizeof val.Nombre, "%s", kSimbolo + 6);
-    val.Tipo = 'V';
-    valores.Add(val);
-    tabla->InsertarArrayValoresGrid(&valores);
-    tabla->RegistrarBusqueda(&valores, 1);
-    tabla->RegistrarBusqueda(&valores, 0);
-    driver_.ClearDialogs();
-    return tabla;
   }
 
   // The text of the table's first row under a heading.
@@ -200,7 +171,7 @@ TEST_F(GraficosVivos, MinuteDailyAndWeeklyChartsAndATableOfOneSymbolStayLiveAcro
   ASSERT_TRUE(cliente->IsConectado());
 
   Graficos g;
-  g.tabla = AbrirTabla(*marco);
+  g.tabla = AbrirTabla(*marco, {kSimbolo});
   ASSERT_NE(g.tabla, nullptr);
   const GraficoDiario diario = AbrirGrafico(*marco, kSimbolo, COMPRESION_DIAS);
   const GraficoDiario semanal = AbrirGrafico(*marco, kSimbolo, COMPRESION_SEMANAS);

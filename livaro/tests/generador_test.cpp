@@ -33,7 +33,7 @@ void DiasDeSusMinutos(const std::vector<tagBARRA>& diarias, const std::vector<ta
   std::map<long, tagBARRA> dias;
   for (const tagBARRA& m : minutos) {
     auto [it, nuevo] = dias.try_emplace(m.Fecha, m);
-    if (!nuevo) Acumular(it->second, m);
+    if (!nuevo) AcumularBarra(it->second, m);
   }
   for (const tagBARRA& d : diarias) {
     auto it = dias.find(d.Fecha);
@@ -178,7 +178,7 @@ TEST(Generador, FilledDaysAreMadeOfTheirMinutes) {
     if (diarias.front().Fecha == dia.Fecha) {
       tagBARRA esperado = dia;
       for (const tagBARRA& m : s.minutos)
-        if (m.Fecha == dia.Fecha) Acumular(esperado, m);
+        if (m.Fecha == dia.Fecha) AcumularBarra(esperado, m);
       EXPECT_EQ(Csv({diarias.front()}, FALSE), Csv({esperado}, FALSE));
       diarias.erase(diarias.begin());
     }
@@ -315,7 +315,7 @@ TEST(Generador, LiveMinutesAreLikeTheStoredOnesForEverySymbol) {
       if (precio <= 0) continue;
       ++operaciones;
       auto [it, nuevo] = vivos.try_emplace(minuto, tagBARRA{20261211, minuto, precio, precio, precio, precio, volumen, 0});
-      if (!nuevo) Acumular(it->second, tagBARRA{20261211, minuto, precio, precio, precio, precio, volumen, 0});
+      if (!nuevo) AcumularBarra(it->second, tagBARRA{20261211, minuto, precio, precio, precio, precio, volumen, 0});
     }
     ASSERT_GE(vivos.size(), std::size_t(kMinutosVivos - 5)) << "a thin symbol trades in most minutes at least";
     std::vector<double> rangosVivos, volumenesVivos;

@@ -315,14 +315,20 @@ TEST(Presente, TheDaysCountersComeFromTheDaysDataAndGoOnAcrossARestart) {
     std::lock_guard<std::mutex> l(lock);
     return ultimos.size() == codigos.size();
   };
-  const std::vector<tagBARRA> diarias = prueba::LeerBarras(escena.Base() + ".fd");
-  {
+  // A client that has had the first trades of every symbol.
+  auto conectado = [&] {
     auto cliente = escena.Cliente();
     escuchar(*cliente);
     std::string error;
-    ASSERT_TRUE(cliente->Conectar("demo", "", &error)) << error;
-    ASSERT_TRUE(cliente->Registrar(codigos));
-    ASSERT_TRUE(cliente->Esperar(5000, todos));
+    EXPECT_TRUE(cliente->Conectar("demo", "", &error)) << error;
+    EXPECT_TRUE(cliente->Registrar(codigos));
+    EXPECT_TRUE(cliente->Esperar(5000, todos));
+    return cliente;
+  };
+  const std::vector<tagBARRA> diarias = prueba::LeerBarras(escena.Base() + ".fd");
+  {
+    auto cliente = conectado();
+    ASSERT_FALSE(HasFailure());
     std::lock_guard<std::mutex> l(lock);
     // The day so far: its volume from the daily bar, about as many trades as that volume makes.
     const Contadores& san = primeros["010001SAN"];
@@ -346,12 +352,8 @@ TEST(Presente, TheDaysCountersComeFromTheDaysDataAndGoOnAcrossARestart) {
   escena.ahora = prueba::Local(2026, 12, 11, 12, 55, 40);
   escena.Arrancar();
   ASSERT_EQ(escena.servidor->error, "");
-  auto cliente = escena.Cliente();
-  escuchar(*cliente);
-  std::string error;
-  ASSERT_TRUE(cliente->Conectar("demo", "", &error)) << error;
-  ASSERT_TRUE(cliente->Registrar(codigos));
-  ASSERT_TRUE(cliente->Esperar(5000, todos));
+  auto cliente = conectado();
+  ASSERT_FALSE(HasFailure());
   std::lock_guard<std::mutex> l(lock);
   for (const std::string& codigo : codigos) {
     SCOPED_TRACE(codigo);
@@ -409,7 +411,7 @@ TEST(Presente, ASymbolRegisteredDaysLaterFindsTheMinutesOfTheDaysBetween) {
     std::map<long, tagBARRA> dias;
     for (const tagBARRA& m : minutos) {
       auto [it, nuevo] = dias.try_emplace(m.Fecha, m);
-      if (!nuevo) Acumular(it->second, m);
+      if (!nuevo) AcumularBarra(it->second, m);
     }
     const std::vector<tagBARRA> diarias = prueba::LeerBarras(base + ".fd");
     ASSERT_FALSE(diarias.empty());

@@ -438,7 +438,7 @@ TEST_F(ServidorTest, DatabasesGapsAndReloads) {
   for (const tagBARRA& m : minutos) {
     if (m.Fecha != 20261211) continue;
     if (once.Fecha == 0) once = m;
-    else Acumular(once, m);
+    else AcumularBarra(once, m);
   }
   EXPECT_EQ(barras.back().Cierre, once.Cierre);
   EXPECT_EQ(barras.back().Maximo, once.Maximo);
