@@ -87,6 +87,11 @@ std::vector<tagBARRA> Dias(const std::string& codigo, const std::string& indice,
 
 }  // namespace
 
+bool EsArchivoAmplitud(const std::string& rutaFd) {
+  ColaBarras cola;
+  return LeerCola(rutaFd, kSoloLaUltima, cola, nullptr) && cola.forma == BARRAS_AMPLITUD;
+}
+
 std::vector<tagBARRA> GenerarAmplitud(const std::string& codigo, const std::string& indice, const ParametrosGenerador& p) {
   const long fin = FechaFin(p);
   const long inicio = p.fechaInicio > 0 ? p.fechaInicio : CFuenteMemoria::SumarDias(fin, -365 * std::max(p.anos, 0));

@@ -35,6 +35,9 @@ inline constexpr int kValoresMercado = 130;
 // make it the market's breadth.
 inline constexpr char kTipoAmplitud = 'G';
 
+// Whether a daily file is of the breadth form (false when it cannot be read).
+bool EsArchivoAmplitud(const std::string& rutaFd);
+
 // The daily breadth bars of `codigo` from the start of `p` (fechaInicio, or `anos` years before the
 // end) to its end date, the last one up to horaFin, following the days of the index `indice`.
 std::vector<tagBARRA> GenerarAmplitud(const std::string& codigo, const std::string& indice, const ParametrosGenerador& p);

@@ -7,7 +7,6 @@
 #include "base/thread.h"
 #include "externallink/lectorprecios.h"
 #include "livaro/amplitud.h"
-#include "livaro/colabarras.h"
 #include "livaro/mensajes.h"
 #include "livaro/minutosvivos.h"
 #include "livaro/paginasweb.h"
@@ -280,10 +279,7 @@ int CServidorLivaro::PrepararDatos(const SimboloServidor& s) {
   const auto log = [this](const std::string& l) { Log(l); };
   if (fs::exists(s.base + ".fd", ec)) {
     // The days and minutes since the data end, from where they end; a breadth file its days.
-    ColaBarras cola;
-    if (LeerCola(s.base + ".fd", CFuenteMemoria::SumarDias(p.fechaFin, 1), cola, nullptr) &&
-        cola.forma == BARRAS_AMPLITUD)
-      return ContinuarAmplitud(s.base, s.codigo, IndiceDe(s), p, log);
+    if (EsArchivoAmplitud(s.base + ".fd")) return ContinuarAmplitud(s.base, s.codigo, IndiceDe(s), p, log);
     return ContinuarArchivos(s.base, s.codigo, p, log);
   }
   if (!m_ajustes.generar) return 0;
@@ -491,9 +487,7 @@ void CServidorLivaro::IniciarFuente(Registrado& r, const SimboloServidor& s) {
   const RelojServidor reloj = m_opciones.reloj ? m_opciones.reloj : RelojServidor(Ahora);
   const auto log = [this](const std::string& l) { Log(l); };
   ParametrosGenerador p = Parametros(s);
-  ColaBarras cola;
-  if (LeerCola(s.base + ".fd", CFuenteMemoria::SumarDias(p.fechaFin, 1), cola, nullptr) &&
-      cola.forma == BARRAS_AMPLITUD) {
+  if (EsArchivoAmplitud(s.base + ".fd")) {
     // A market's breadth: its day goes on from the file.
     auto amplitud = std::make_unique<CAmplitudViva>(s.base, s.codigo, IndiceDe(s), p, s.nombre, s.descripcion, reloj, log);
     r.amplitud = amplitud.get();
@@ -829,7 +823,9 @@ LRESULT CServidorLivaro::CopyData(const ipc::Incoming& in) {
         if (!EsAgencia(cod)) Log("corrección de datos de un símbolo desconocido: «" + cod + "»");
         return 0;
       }
-      const int n = PrepararDatos(*s);
+      // A symbol traded now has its files kept up to the present minute by its source (which holds
+      // the minute being traded): they are answered as they are.
+      const int n = m_registrados.count(cod) ? 0 : PrepararDatos(*s);
       const CString texto = m.correccion.codigo;
       m_pendientes.push_back([this, id, texto, n] {
         Enviar(id, rt::kHuecoRelleno, rt::CodificarTextoNumero(texto, std::max(n, 0)));

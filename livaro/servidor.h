@@ -42,8 +42,9 @@
 //
 // Other requests: 1010 (logged in), 1020 (advertising setting), 1025/1030 (register / unregister,
 // counted per client), 1035/1040 (a price database opened / closed: answered with 2010 saying
-// whether the server holds data for that name), 1045 (data correction: the symbol's daily file is
-// filled up to today and 2035 tells how many bars were added), 1050/1055 (symbol search over
+// whether the server holds data for that name), 1045 (data correction: the symbol's files are
+// continued up to the minute before the present one, unless it is traded now, and 2035 tells how
+// many bars were added), 1050/1055 (symbol search over
 // Simbolos.dat: 2040 batches, 2045 totals, 2050 error 511 when nothing matched, then 2020),
 // 1005 and the 1065 texts that are not news queries (logged), 1070 (a message for the users from
 // `livaro --mensaje`, mensajes.h), "RegMsg_Registrar_Simbolos"
