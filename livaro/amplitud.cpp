@@ -27,6 +27,10 @@ double PhiInversa(double p) {
   return (bajo + alto) / 2;
 }
 
+// The share of the issues that changed which rose, for a mood: never all of them, nor none (a
+// market of a hundred issues hardly ever moves as one).
+double Parte(double animo) { return std::clamp(Phi(animo), 0.02, 0.98); }
+
 // The issues that have traded by a part f of the day, as a share of those that change on it: most
 // of them early.
 double Negociados(double f) {
@@ -64,7 +68,7 @@ tagBARRA BarraDia(const DiaAmplitud& d, long fecha, double f) {
   b.Fecha = fecha;
   const double negociados = std::round(d.activos * Negociados(f));
   const double animo = d.animo * std::sqrt(f);
-  b.Maximo = std::round(negociados * Phi(animo));
+  b.Maximo = std::round(negociados * Parte(animo));
   b.Minimo = negociados - b.Maximo;
   const double volumen = std::round(d.volumen * f);
   const double parte = std::clamp(Phi(1.2 * animo + 0.3 * d.reparto * std::sqrt(f)), 0.03, 0.97);
@@ -188,7 +192,7 @@ void CAmplitudViva::EmpezarDia(long fecha, double fraccion) {
 
 void CAmplitudViva::Contar() {
   const double negociados = std::max(m_dia.Maximo + m_dia.Minimo, std::round(m_activos * Negociados(m_fraccion)));
-  m_dia.Maximo = std::round(negociados * Phi(m_animo));
+  m_dia.Maximo = std::round(negociados * Parte(m_animo));
   m_dia.Minimo = negociados - m_dia.Maximo;
 }
 

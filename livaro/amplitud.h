@@ -7,7 +7,7 @@
 // return, generador.h RendimientoDia) with a mood of its own: the day's mood q is 0.9 times the
 // index's move in deviations plus 0.45 of a draw of its own, so that on most days the index rises
 // more issues rise than fall, and on some the two part ways. A few issues do not change; of the
-// others a share Phi(q) rises. The day's volume is drawn around a normal day's (larger when the
+// others a share Phi(q) rises (between 2 % and 98 %: never all of them nor none). The day's volume is drawn around a normal day's (larger when the
 // mood is strong) and the rising issues take a share Phi(1.2 q + 0.3 e) of it. A day cut at a
 // minute holds what the day held then: the issues that traded by then (most of them early in the
 // day), the mood so far (q scaled by the square root of the day's part gone) and the volume so far.

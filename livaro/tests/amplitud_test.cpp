@@ -3,6 +3,10 @@
 // serving it for the symbol of kind G.
 #include "entorno.h"
 
+#include "externallink/svrdatos.h"
+#include "indicators2/oscamplitud.h"
+#include "indicators3/oscamplitud.h"
+#include "indicators4/oscamplitud.h"
 #include "livaro/amplitud.h"
 #include "livaro/colabarras.h"
 #include "yrbcore/barcsv.h"
@@ -94,6 +98,60 @@ TEST(Amplitud, DaysFollowTheIndexAndVaryAsAMarketsDo) {
   double varianza = 0;
   for (double v : volumenes) varianza += (v - media) * (v - media);
   EXPECT_GT(std::sqrt(varianza / double(volumenes.size())) / media, 0.2);
+}
+
+// The market-breadth indicators read the instrument as the workstation loads it: the
+// advance-decline line rises and falls, and the ratios (Arms, TRI, up volume to down volume) have a
+// value on every day, in a market's range.
+TEST(Amplitud, TheBreadthIndicatorsReadTheInstrumentAsTheWorkstationLoadsIt) {
+  test::ScratchFolder dir;
+  ParametrosGenerador p;
+  p.fechaFin = 20261211;
+  p.anos = 1;
+  std::string error;
+  ASSERT_TRUE(EscribirAmplitud(dir.path() + "01/0001/" + kAmplitud + ".fd", GenerarAmplitud(kAmplitud, kIndice, p), &error))
+      << error;
+  tagSIMBOLO simbolo{};
+  orv::SetTextField(simbolo.Codigo, kAmplitud);
+  orv::SetTextField(simbolo.Mercado, "0001");
+  CSvrDatosFD serie(simbolo);
+  serie.SetTipoCompresion(COMPRESION_DIAS);
+  serie.Cargar(dir.path().c_str());
+  ASSERT_EQ(serie.GetLectura().nForma, BARRAS_AMPLITUD);
+  const int n = serie.GetTotalDatos(0);
+  ASSERT_EQ(n, 366);
+  const auto Linea = [&](CFuenteDatos& indicador) {
+    indicador.Calcular(-1, -2, YRB_MODO_NORMAL);
+    std::vector<double> v;
+    for (int i = 0; i < indicador.GetTotalDatos(0); ++i) v.push_back(indicador.GetDatos(i, 0, 0).d);
+    return v;
+  };
+  COscADL adl(&serie, 0);
+  const std::vector<double> linea = Linea(adl);
+  ASSERT_EQ(linea.size(), std::size_t(n));
+  int suben = 0, bajan = 0;
+  for (int i = 1; i < n; ++i) (linea[i] > linea[i - 1] ? suben : bajan) += 1;
+  EXPECT_GT(suben, n / 4);
+  EXPECT_GT(bajan, n / 4);
+  struct Caso {
+    const char* nombre;
+    std::unique_ptr<CFuenteDatos> indicador;
+    int periodo;
+    double minimo, maximo;
+  };
+  Caso casos[] = {{"Índice Arms", std::make_unique<COscARM>(&serie, 0), 3, 0.05, 20},
+                  {"Índice TRI de amplitud", std::make_unique<COscTRI>(&serie, 0), 10, 0.05, 20},
+                  {"Ratio de volumen alcista y bajista", std::make_unique<COscUDR>(&serie, 0), 3, 0.01, 40}};
+  for (Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const std::vector<double> v = Linea(*c.indicador);
+    ASSERT_EQ(v.size(), std::size_t(n));
+    for (int i = c.periodo; i < n; ++i) {
+      ASSERT_TRUE(std::isfinite(v[i]) && !EsSinValor(v[i])) << "bar " << i << ": " << v[i];
+      EXPECT_GT(v[i], c.minimo) << "bar " << i;
+      EXPECT_LT(v[i], c.maximo) << "bar " << i;
+    }
+  }
 }
 
 // A day cut at a minute holds what the day held then: fewer issues traded and less volume early,
