@@ -263,7 +263,9 @@ LRESULT CMainFrame::RestablecerBarra(WPARAM wParam, LPARAM) {
   }
   for (std::size_t i = 0; i < barras::kDesplegablesDibujar.size(); ++i) {
     const barras::BotonDesplegable& d = barras::kDesplegablesDibujar[i];
-    // A drop-down button stands in only for a drop-down bar whose window exists.
+    // A drop-down button stands in only for a drop-down bar whose window exists. It starts with the
+    // group's own command and picture: a click opens its pop-out (AbrirDesplegable), and the tool
+    // chosen there becomes its command from then on.
     if (!m_wndDesplegables[i].GetSafeHwnd()) continue;
     CBCGDropDownToolbarButton boton(d.titulo, &m_wndDesplegables[i]);
     boton.m_nID = d.comando;

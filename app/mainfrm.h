@@ -318,6 +318,9 @@ private:
   CTBSpinTablas* SpinTablas();
   LRESULT OnColoresUsados(LPARAM lParam);
   BOOL ImportarMenuDisenoVisual(CBCGPopupMenu* pMenuPopup);
+  // The drop-down buttons of "Dibujar" (entry i of barras::kDesplegablesDibujar).
+  bool DesplegableHabilitado(std::size_t i);
+  void AbrirDesplegable(std::size_t i);
 
   // ---- members, in the order the frame keeps them
   COGManagerBar m_wndObjetos;
