@@ -449,8 +449,8 @@ BOOL CMainFrame::ComandoMarco(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERI
                      std::any_of(std::begin(kBarrasComando), std::end(kBarrasComando),
                                  [nID](const BarraComando& b) { return b.comando == nID; });
   const int desplegable = DesplegableDe(nID);
-  const bool propio = barra || desplegable >= 0 || nID == barras::ID_PERSONALIZAR || nID == ID_CERRAR_TODAS || nID == ID_POSICIONES ||
-                      nID == ID_TIP_DEL_DIA_MARCO || DireccionDe(nID) != nullptr;
+  const bool propio = barra || desplegable >= 0 || nID == barras::ID_PERSONALIZAR || nID == ID_CERRAR_TODAS ||
+                      nID == ID_POSICIONES || nID == ID_TIP_DEL_DIA_MARCO || DireccionDe(nID) != nullptr;
   if (!propio && !EsComboMarco(nID) && !CComandosMarco::EsComando(nID)) return FALSE;
 
   if (nCode == CN_UPDATE_COMMAND_UI) {

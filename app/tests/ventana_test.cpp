@@ -381,7 +381,8 @@ TEST_F(Ventana, LeavingFullScreenPutsTheFrameBackWhereItWasWhateverTheWindowMana
     EXPECT_EQ(marco_->GetRectReponer(), antes);
     // The window manager maps the frame with its caption again, lower down.
     marco_->SetWindowPos(nullptr, antes.left + 1, antes.top + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    for (int paso = 0; paso < CMainFrame::kPasosReponer; ++paso) marco_->SendMessage(WM_TIMER, CMainFrame::kTimerReponer, 0);
+    for (int paso = 0; paso < CMainFrame::kPasosReponer; ++paso)
+      marco_->SendMessage(WM_TIMER, CMainFrame::kTimerReponer, 0);
     CRect despues;
     marco_->GetWindowRect(&despues);
     EXPECT_EQ(despues, antes);
