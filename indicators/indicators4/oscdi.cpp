@@ -64,26 +64,30 @@ void CalcularDI(const tagPROVEEDOR& prov, long n, const tagDI& mas, const tagDI&
     if constexpr (Mas) mas.tr[n - 1] = tu, mas.dm[n - 1] = mu;
     if constexpr (Menos) menos.tr[n - 1] = td, menos.dm[n - 1] = md;
   }
-  const double nn = static_cast<double>(n);
+  // Wilder's smoothing of a sum, S - S / n + x, as S (n - 1) / n + x: a multiplication and an
+  // addition in the chain of steps where the division waited on the step before. The sums lie
+  // within a few roundings of the division's (each step shrinks a difference by (n - 1) / n, so
+  // none piles up); a sum of exactly 0 stays 0.
+  const double nn = static_cast<double>(n), resto = (nn - 1.0) / nn;
   double tu = Mas ? mas.tr[lPrimera - 1] : 0.0, mu = Mas ? mas.dm[lPrimera - 1] : 0.0;
   double td = Menos ? menos.tr[lPrimera - 1] : 0.0, md = Menos ? menos.dm[lPrimera - 1] : 0.0;
   const auto di = [](double t, double m) { return (t != 0.0 && m != 0.0) ? m * 100.0 / t : 0.0; };
   for (long b = lPrimera; b <= lUltima; ++b) {
     const tagBARRA_DI r = barra(b - o);
     if (Mas && Menos && r.bArriba && r.bAbajo && tu == td) {
-      tu = td = tu - tu / nn + r.x;
+      tu = td = tu * resto + r.x;
     } else {
-      if (Mas && r.bArriba) tu = tu - tu / nn + r.x;
-      if (Menos && r.bAbajo) td = td - td / nn + r.x;
+      if (Mas && r.bArriba) tu = tu * resto + r.x;
+      if (Menos && r.bAbajo) td = td * resto + r.x;
     }
     if constexpr (Mas) {
-      if (r.bArriba) mu = mu - mu / nn + r.arriba;
+      if (r.bArriba) mu = mu * resto + r.arriba;
       mas.tr[b] = tu;
       mas.dm[b] = mu;
       mas.out[b] = r.bArriba ? di(tu, mu) : YRB_SIN_VALOR;
     }
     if constexpr (Menos) {
-      if (r.bAbajo) md = md - md / nn + r.abajo;
+      if (r.bAbajo) md = md * resto + r.abajo;
       menos.tr[b] = td;
       menos.dm[b] = md;
       menos.out[b] = r.bAbajo ? di(td, md) : YRB_SIN_VALOR;
@@ -228,7 +232,9 @@ void COscADX::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   // The index of bar b from the DI of the bar: the seed is the mean of the n dx ending at the
   // first valid bar (a bar without DI adds nothing to it), each later bar smooths the one before;
   // a bar without DI keeps the index.
-  const double nn = static_cast<double>(n), n1 = static_cast<double>(n - 1);
+  // Its smoothing, ((n - 1) previous + dx) / n, as (n - 1) / n of the previous plus 1 / n of dx
+  // (a multiplication where a division waited on the step before, as the DI's sums).
+  const double resto = (n - 1.0) / n, parte = 1.0 / n;
   const double inicial = completo ? 0.0 : out[lPrimera - 1];
   double semillaSuma = 0.0, previo = inicial;
   const auto paso = [&](long b, double p, double q) {
@@ -242,8 +248,7 @@ void COscADX::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
       return;
     }
     if (!EsSinValor(d)) {
-      const double t = n1 * previo + d;
-      previo = t != 0.0 ? t / nn : 0.0;
+      previo = previo * resto + d * parte;  // both parts are 0 or above: a 0 is +0
     }
     out[b] = previo;
   };
