@@ -48,6 +48,7 @@
 #include "ui/core/qtapp.h"
 #include "ui/core/wnd.h"
 #include "utilkit/appdir.h"
+#include "utilkit/timetext.h"
 
 namespace {
 
@@ -255,8 +256,10 @@ public:
     if (g.GetNumberRows() != kSimbolos || g.GetNumberCols() != 5) return "la rejilla no tiene 200 filas de 5 columnas";
     for (int i = 0; i < kSimbolos; ++i) {
       const Fila f = BucleLlano(rutas_[static_cast<std::size_t>(i)]);
+      // The grid shows its numbers as every number shown to the user (a decimal comma).
       CString esperado;
-      esperado.Format("%s|%.2f|%.2f|%.2f", Codigo(i).c_str(), f.ultimo, f.variacion, f.rsi);
+      esperado.Format("%s|%s|%s|%s", Codigo(i).c_str(), PonPuntos(f.ultimo, 2).GetString(),
+                      PonPuntos(f.variacion, 2).GetString(), PonPuntos(f.rsi, 2).GetString());
       CString fila;
       fila.Format("%s|%s|%s|%s", g.QuickGetText(0, i), g.QuickGetText(2, i), g.QuickGetText(3, i),
                   g.QuickGetText(4, i));
