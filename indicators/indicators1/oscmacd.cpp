@@ -1,5 +1,6 @@
 #include "indicators1/oscmacd.h"
 
+#include "mathlib/ventanas.h"
 #include "mathlib/vistaserie.h"
 
 #include <algorithm>
@@ -20,6 +21,35 @@ double Media(const G& get, long desde, long hasta) {
     suma += v;
   }
   return suma / static_cast<double>(hasta - desde + 1);
+}
+
+constexpr long kBloque = 4096;  // prices looked through for the marker at once
+
+// The three averages' steps over bars desde..hasta, whose prices all hold values, from the values
+// of the bar before (none of them the marker): the same steps as the bar-by-bar loop, without its
+// tests, each value carried in a register. Answers the bar after the last one taken: hasta + 1, or
+// the bar after one whose value came out as the marker (the loop takes it from there).
+long PasosMACD(const double* __restrict p, long desde, long hasta, double kf, double ks, double kg, double& f, double& s,
+               double& g, double* __restrict F, double* __restrict S, double* __restrict out,
+               double* __restrict senal) {
+  double a = f, b = s, c = g;
+  long i = desde;
+  for (; i <= hasta; ++i) {
+    const double x = p[i];
+    F[i] = a = COscMACD::MediaExponencial(x, kf, a);
+    S[i] = b = COscMACD::MediaExponencial(x, ks, b);
+    const double macd = a - b;
+    out[i] = macd;
+    senal[i] = c = COscMACD::MediaExponencial(macd, kg, c);
+    if (AlgunoSinValor(a, b, macd, c)) {
+      ++i;
+      break;
+    }
+  }
+  f = a;
+  s = b;
+  g = c;
+  return i;
 }
 
 }  // namespace
@@ -45,7 +75,7 @@ void COscMACD::ModificarParametros(st_variable* pValores) {
 void COscMACD::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const int total = PrepararCalculo(lPrimera, lUltima, modo, {&m_F, &m_S});
   if (total == 0) return;
-  SituarBanda(2, lPrimera, lUltima, m_dBanda);
+  m_banda.Situar(*this, 2, lPrimera, lUltima, m_dBanda);
   double* out = GetLinea(0);
   double* senal = GetLinea(1);
   double* F = m_F.GetDatos();
@@ -104,8 +134,18 @@ void COscMACD::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     return completo || desde <= 0 ? YRB_SIN_VALOR : E[desde - 1];
   };
   double f = anterior(F, desdeF), s = anterior(S, desdeS), g = anterior(senal, desdeG);
-  // One pass: the averages' steps are independent chains, so they overlap.
+  // One pass: the averages' steps are independent chains, so they overlap. Once all three have
+  // values, blocks of prices without the marker go through them without the per-bar tests.
+  const long rapido = std::max({desdeF, desdeS, desdeG, inicio});
   for (long i = std::min(desdeF, desdeS); i <= lUltima; ++i) {
+    if (i >= rapido && !AlgunoSinValor(f, s, g)) {
+      const long fin = std::min(lUltima, i + kBloque - 1);
+      const double* p = vista.Datos() - desdeVista;  // p[b] is the price of bar b
+      if (orv::BuscarMarca(p + i, p + fin + 1) == p + fin + 1) {
+        i = PasosMACD(p, i, fin, kf, ks, kg, f, s, g, F, S, out, senal) - 1;
+        continue;
+      }
+    }
     if (i >= desdeF) F[i] = f = paso(nf, kf, i, f);
     if (i >= desdeS) S[i] = s = paso(ns, ks, i, s);
     if (i < inicio) continue;
@@ -118,4 +158,9 @@ void COscMACD::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
       g = EsSinValor(macd) ? YRB_SIN_VALOR : MediaExponencial(macd, kg, g);
     senal[i] = g;
   }
+}
+
+void COscMACD::ResetLineas(YrbModoEx modo) {
+  m_banda.OlvidarSiTotal(modo);
+  COscilador::ResetLineas(modo);
 }
