@@ -101,3 +101,22 @@ TEST(TiempoReal, TheNewestBarAloneGivesTheWholeRecalculation) {
     ASSERT_TRUE(Iguales(*obj, *entero, caso.nLineas, caso.bExacto)) << "appended";
   }
 }
+
+// A bar without prices in the middle of a long series: a whole calculation (which takes the block
+// that holds it bar by bar) and one that goes on bar by bar from before it give the same lines,
+// and the lines have values again once the bar is left behind.
+TEST(TiempoReal, ABarWithoutPricesAmidBlocks) {
+  std::vector<tagBARRA> barras = orv::prueba::SerieDePrueba(9000, 77);
+  tagBARRA& hueco = barras[5000];
+  hueco.Cierre = hueco.Maximo = hueco.Minimo = hueco.Apertura = YRB_SIN_VALOR;
+  auto fuente = orv::prueba::FuenteDe(barras);
+  for (const tagCASO& caso : Casos()) {
+    SCOPED_TRACE(caso.nombre);
+    auto entero = caso.crear(fuente.get()), pasos = caso.crear(fuente.get());
+    entero->Calcular(entero->GetOffset(), 8999, YRB_MODO_NORMAL);
+    pasos->Calcular(pasos->GetOffset(), 4990, YRB_MODO_NORMAL);
+    for (long b = 4991; b <= 8999; ++b) pasos->Calcular(b, b, YRB_MODO_NORMAL);
+    ASSERT_TRUE(Iguales(*pasos, *entero, caso.nLineas, caso.bExacto));
+    EXPECT_FALSE(EsSinValor(entero->GetDatos(8999, 0, 0).d));
+  }
+}
