@@ -63,12 +63,14 @@ inline void Guardar(double* out, long p, long q, __m128d x) {
 struct tagVECTOR {
   CPar s, w;
   __m128d menor, alerta;
+  // With Leidos: the smallest and largest value each lane read, and whether one was the marker.
+  __m128d bajo = _mm_set1_pd(HUGE_VAL), alto = _mm_set1_pd(-HUGE_VAL), marca = _mm_setzero_pd();
 };
 
 // The vector loop over bars j..juntos - 1 of both halves: the first half's bar desde + j in the low
 // lane, the second's desde + mitad + j in the high. With Menor, every sum is known to be at least
 // as large as what it takes in. Answers the bar it stopped at.
-template <bool Menor, bool Ponderada, unsigned vigilar, bool Rapida>
+template <bool Menor, bool Ponderada, unsigned vigilar, bool Rapida, bool Leidos = false>
 long Vector(const double* v, long n, long desde, long mitad, long j, long juntos, double divisor, double r, __m128d u,
             double* out, tagVECTOR& estado) {
   constexpr bool cero = (vigilar & VIGILAR_CERO) != 0, precio = (vigilar & VIGILAR_PRECIO) != 0;
@@ -76,9 +78,16 @@ long Vector(const double* v, long n, long desde, long mitad, long j, long juntos
   const __m128d holgura = _mm_set1_pd(kHolguraMedia), erre = _mm_set1_pd(r);
   CPar s = estado.s, w = estado.w;
   __m128d menor = estado.menor, alerta = estado.alerta;
+  __m128d bajo = estado.bajo, alto = estado.alto, marca = estado.marca;
+  const __m128d sinValor = _mm_set1_pd(YRB_SIN_VALOR);
   for (; j < juntos; ++j) {
     const long a = desde + j, b = desde + mitad + j;
     const __m128d entra = Par(v, a, b);
+    if constexpr (Leidos) {
+      bajo = _mm_min_pd(bajo, entra);
+      alto = _mm_max_pd(alto, entra);
+      marca = _mm_or_pd(marca, _mm_cmpeq_pd(entra, sinValor));
+    }
     if constexpr (Menor) {
       if constexpr (Ponderada) w.SumarMenor(_mm_sub_pd(_mm_mul_pd(ene, entra), s.Valor()));
       s.SumarMenor(_mm_sub_pd(entra, Par(v, a - n, b - n)));
@@ -100,16 +109,27 @@ long Vector(const double* v, long n, long desde, long mitad, long j, long juntos
       alerta = _mm_or_pd(alerta, _mm_cmple_pd(d, _mm_add_pd(u, _mm_mul_pd(holgura, _mm_andnot_pd(signo, entra)))));
     }
   }
-  estado = {s, w, menor, alerta};
+  estado = {s, w, menor, alerta, bajo, alto, marca};
   return j;
 }
 
 // The running sums (and, when Ponderada, the weighted sums) of the windows ending at bars
 // desde..hasta into out, divided by the divisor, with the bars near what `vigilar` names in dudosas. A short
 // stretch runs as one sum; a longer one as two halves, the first of them in the low lane.
-template <bool Ponderada, unsigned vigilar, bool Rapida = false>
+// With Optimista (plain sums that watch for nothing but 0), the stretch is not known to be free of
+// markers: the vector loop compares every value it reads with the marker, and takes the largest
+// magnitude for the bound from what it read instead of a pass of its own before it; the other
+// paths look their values through first. *marcaVista is then true when a value read was the
+// marker, and the values written are to be thrown away.
+template <bool Ponderada, unsigned vigilar, bool Rapida = false, bool Optimista = false>
 double Sumas(const double* v, long n, long desde, long hasta, double divisor, double* out, std::vector<long>& dudosas,
-             double r = 1.0) {
+             double r = 1.0, bool* marcaVista = nullptr) {
+  static_assert(!Optimista || (!Ponderada && !Rapida && (vigilar & VIGILAR_PRECIO) == 0));
+  // Whether values[a..b] hold the marker (always false when the stretch is known to hold none).
+  const auto conMarca = [v](long a, long b) {
+    if constexpr (Optimista) return BuscarMarca(v + a, v + b + 1) != v + b + 1;
+    return false;
+  };
   // What a bar's value is made of its sum (with Rapida, of its weighted sum and its oldest value).
   const auto valor = [=](double suma, long k) {
     if constexpr (Rapida) {
@@ -119,6 +139,13 @@ double Sumas(const double* v, long n, long desde, long hasta, double divisor, do
       return suma / divisor;
     }
   };
+  if constexpr (Optimista) {
+    // Windows of one and short stretches are looked through at once; the long ones as they are read.
+    if ((n == 1 || hasta - desde + 1 < 4 * n + 64) && conMarca(desde - n + 1, hasta)) {
+      *marcaVista = true;
+      return 0.0;
+    }
+  }
   if (n == 1) {  // a window of one value: the value itself, exactly
     for (long k = desde; k <= hasta; ++k) out[k] = valor(v[k], k);
     if constexpr (vigilar != 0)
@@ -192,6 +219,10 @@ double Sumas(const double* v, long n, long desde, long hasta, double divisor, do
     CSumaCompensada s0, w0, s1, w1;
     anclar(p, s0, w0);
     if (j0 >= segunda) {  // the second half has ended
+      if (conMarca(p - n + 1, fin0)) {
+        *marcaVista = true;
+        return cota;
+      }
       solo(s0, w0, p, fin0);
       const double u = umbral(p, fin0);
       if constexpr (vigilar != 0) revisar(p, fin0, u, dudosas);
@@ -200,21 +231,54 @@ double Sumas(const double* v, long n, long desde, long hasta, double divisor, do
     anclar(q, s1, w1);
     const long juntos = std::min(j1, segunda);
     const long fin1 = desde + mitad + juntos - 1;
-    const double u0 = umbral(p, fin0);
+    double u0 = 0.0, u1 = 0.0;
+    if constexpr (!Optimista) {
+      u0 = umbral(p, fin0);
+    }
     const bool cercanos0 = cercanos;
-    const double u1 = umbral(q, fin1);
-    const __m128d u = _mm_set_pd(u1, u0);
+    if constexpr (!Optimista) {
+      u1 = umbral(q, fin1);
+    }
+    __m128d u = _mm_set_pd(u1, u0);
     CPar s{_mm_set_pd(s1.s, s0.s), _mm_set_pd(s1.e, s0.e)}, w{_mm_set_pd(w1.s, w0.s), _mm_setzero_pd()};
     tagVECTOR st{s, w, _mm_set1_pd(HUGE_VAL), _mm_setzero_pd()};
     // Positive values within a factor of each other keep every sum at least as large as what it
     // takes in: the plain sum holds n values no smaller than the one that comes in, and the
     // weighted sum n (n + 1) / 2 of them, against n times the largest step.
     const bool menores = Ponderada && cercanos0 && cercanos;
-    const long j = menores ? Vector<true, Ponderada, vigilar, Rapida>(v, n, desde, mitad, j0 + 1, juntos, divisor, r, u, out, st)
-                           : Vector<false, Ponderada, vigilar, Rapida>(v, n, desde, mitad, j0 + 1, juntos, divisor, r, u, out, st);
+    const long j = menores ? Vector<true, Ponderada, vigilar, Rapida, Optimista>(v, n, desde, mitad, j0 + 1, juntos, divisor, r, u, out, st)
+                           : Vector<false, Ponderada, vigilar, Rapida, Optimista>(v, n, desde, mitad, j0 + 1, juntos, divisor, r, u, out, st);
     s = st.s;
     w = st.w;
     __m128d menor = st.menor, alerta = st.alerta;
+    if constexpr (Optimista) {
+      // The bound of each half from what its loop read, its first window and the first half's
+      // last bars beyond the loop; a marker among them and the stretch is to be taken otherwise.
+      double bajo0, alto0, bajo1, alto1;
+      MinimoMaximo(v, p - n + 1, p, bajo0, alto0);
+      MinimoMaximo(v, q - n + 1, q, bajo1, alto1);
+      if (j < j1) {
+        double b, a;
+        MinimoMaximo(v, desde + j, fin0, b, a);
+        bajo0 = std::min(bajo0, b), alto0 = std::max(alto0, a);
+      }
+      if (_mm_movemask_pd(st.marca) != 0 || conMarca(p - n + 1, p) || conMarca(q - n + 1, q) ||
+          (j < j1 && conMarca(desde + j, fin0))) {
+        *marcaVista = true;
+        return cota;
+      }
+      bajo0 = std::min(bajo0, _mm_cvtsd_f64(st.bajo)), alto0 = std::max(alto0, _mm_cvtsd_f64(st.alto));
+      bajo1 = std::min(bajo1, _mm_cvtsd_f64(_mm_unpackhi_pd(st.bajo, st.bajo)));
+      alto1 = std::max(alto1, _mm_cvtsd_f64(_mm_unpackhi_pd(st.alto, st.alto)));
+      const auto cotaDe = [&](double menorV, double mayorV) {
+        const double uu = CotaSuma(n, std::max(std::fabs(menorV), std::fabs(mayorV))) / std::fabs(divisor);
+        cota = std::max(cota, uu);
+        return uu;
+      };
+      u0 = cotaDe(bajo0, alto0);
+      u1 = cotaDe(bajo1, alto1);
+      u = _mm_set_pd(u1, u0);
+    }
     if (j < j1) solo(s.Carril0(), w.Carril0(), desde + j - 1, fin0);
     // The few steps that hold a doubtful bar are looked through bar by bar (the first bar of each
     // half and the first half's last bars were written outside the vector loop).
@@ -257,6 +321,16 @@ double SumasVigiladas(const double* v, long n, long desde, long hasta, double di
 double SumasMovilesEn(const double* v, long n, long desde, long hasta, double divisor, double* out, unsigned vigilar,
                       std::vector<long>& dudosas) {
   return SumasVigiladas<false>(v, n, desde, hasta, divisor, out, vigilar, dudosas);
+}
+
+bool SumasMovilesSinMarcas(const double* v, long n, long desde, long hasta, double divisor, double* out,
+                           std::vector<long>& dudosas, double& cota) {
+  dudosas.clear();
+  if (hasta < desde) return true;
+  bool marca = false;
+  cota = Sumas<false, VIGILAR_CERO, false, true>(v, n, desde, hasta, divisor, out, dudosas, 1.0, &marca);
+  if (marca) dudosas.clear();
+  return !marca;
 }
 
 double SumasPonderadasEn(const double* v, long n, long desde, long hasta, double divisor, double* out, unsigned vigilar,

@@ -244,6 +244,12 @@ enum : unsigned {
 // summed afresh in bar order at its start and every PasosAnclaje(n) bars.
 double SumasMovilesEn(const double* v, long n, long desde, long hasta, double divisor, double* out, unsigned vigilar,
                       std::vector<long>& dudosas);
+// SumasMovilesEn with VIGILAR_CERO over a stretch not known to be free of markers (its windows
+// all start at bar 0 or later): the values are compared with the marker as the running sums read
+// them, instead of a search of their own first. False when one of them was the marker: then what
+// was written is to be thrown away and the stretch taken by TramosVentana. The bound in cota.
+bool SumasMovilesSinMarcas(const double* v, long n, long desde, long hasta, double divisor, double* out,
+                           std::vector<long>& dudosas, double& cota);
 // The same with the weighted sums of the windows (weight 1 for the oldest value up to n for the
 // newest, as SumaPonderadaEnOrden), within CotaSumaPonderada(n, m) / |divisor| of the window
 // formula's.
