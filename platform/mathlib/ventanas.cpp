@@ -63,8 +63,9 @@ inline void Guardar(double* out, long p, long q, __m128d x) {
 struct tagVECTOR {
   CPar s, w;
   __m128d menor, alerta;
-  // With Leidos: the smallest and largest value each lane read, and whether one was the marker.
-  __m128d bajo = _mm_set1_pd(HUGE_VAL), alto = _mm_set1_pd(-HUGE_VAL), marca = _mm_setzero_pd();
+  // With Leidos: the largest magnitude each lane read (the marker's own, 2^31 - 1, or above, when
+  // the lane may have read the marker).
+  __m128d alto = _mm_setzero_pd();
 };
 
 // The vector loop over bars j..juntos - 1 of both halves: the first half's bar desde + j in the low
@@ -78,16 +79,11 @@ long Vector(const double* v, long n, long desde, long mitad, long j, long juntos
   const __m128d holgura = _mm_set1_pd(kHolguraMedia), erre = _mm_set1_pd(r);
   CPar s = estado.s, w = estado.w;
   __m128d menor = estado.menor, alerta = estado.alerta;
-  __m128d bajo = estado.bajo, alto = estado.alto, marca = estado.marca;
-  const __m128d sinValor = _mm_set1_pd(YRB_SIN_VALOR);
+  __m128d alto = estado.alto;
   for (; j < juntos; ++j) {
     const long a = desde + j, b = desde + mitad + j;
     const __m128d entra = Par(v, a, b);
-    if constexpr (Leidos) {
-      bajo = _mm_min_pd(bajo, entra);
-      alto = _mm_max_pd(alto, entra);
-      marca = _mm_or_pd(marca, _mm_cmpeq_pd(entra, sinValor));
-    }
+    if constexpr (Leidos) alto = _mm_max_pd(alto, _mm_andnot_pd(signo, entra));
     if constexpr (Menor) {
       if constexpr (Ponderada) w.SumarMenor(_mm_sub_pd(_mm_mul_pd(ene, entra), s.Valor()));
       s.SumarMenor(_mm_sub_pd(entra, Par(v, a - n, b - n)));
@@ -109,7 +105,7 @@ long Vector(const double* v, long n, long desde, long mitad, long j, long juntos
       alerta = _mm_or_pd(alerta, _mm_cmple_pd(d, _mm_add_pd(u, _mm_mul_pd(holgura, _mm_andnot_pd(signo, entra)))));
     }
   }
-  estado = {s, w, menor, alerta, bajo, alto, marca};
+  estado = {s, w, menor, alerta, alto};
   return j;
 }
 
@@ -262,21 +258,22 @@ double Sumas(const double* v, long n, long desde, long hasta, double divisor, do
         MinimoMaximo(v, desde + j, fin0, b, a);
         bajo0 = std::min(bajo0, b), alto0 = std::max(alto0, a);
       }
-      if (_mm_movemask_pd(st.marca) != 0 || conMarca(p - n + 1, p) || conMarca(q - n + 1, q) ||
-          (j < j1 && conMarca(desde + j, fin0))) {
+      // A magnitude of the marker's or above in the loop may be the marker: the stretch is taken
+      // otherwise (so are prices that large, which no market quotes).
+      const double m0 = std::max({std::fabs(bajo0), std::fabs(alto0), _mm_cvtsd_f64(st.alto)});
+      const double m1 = std::max({std::fabs(bajo1), std::fabs(alto1), _mm_cvtsd_f64(_mm_unpackhi_pd(st.alto, st.alto))});
+      if (!(std::max(_mm_cvtsd_f64(st.alto), _mm_cvtsd_f64(_mm_unpackhi_pd(st.alto, st.alto))) < YRB_SIN_VALOR) ||
+          conMarca(p - n + 1, p) || conMarca(q - n + 1, q) || (j < j1 && conMarca(desde + j, fin0))) {
         *marcaVista = true;
         return cota;
       }
-      bajo0 = std::min(bajo0, _mm_cvtsd_f64(st.bajo)), alto0 = std::max(alto0, _mm_cvtsd_f64(st.alto));
-      bajo1 = std::min(bajo1, _mm_cvtsd_f64(_mm_unpackhi_pd(st.bajo, st.bajo)));
-      alto1 = std::max(alto1, _mm_cvtsd_f64(_mm_unpackhi_pd(st.alto, st.alto)));
-      const auto cotaDe = [&](double menorV, double mayorV) {
-        const double uu = CotaSuma(n, std::max(std::fabs(menorV), std::fabs(mayorV))) / std::fabs(divisor);
+      const auto cotaDe = [&](double m) {
+        const double uu = CotaSuma(n, m) / std::fabs(divisor);
         cota = std::max(cota, uu);
         return uu;
       };
-      u0 = cotaDe(bajo0, alto0);
-      u1 = cotaDe(bajo1, alto1);
+      u0 = cotaDe(m0);
+      u1 = cotaDe(m1);
       u = _mm_set_pd(u1, u0);
     }
     if (j < j1) solo(s.Carril0(), w.Carril0(), desde + j - 1, fin0);
