@@ -247,10 +247,25 @@ void CEstMMPonderada::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   m_dCota = 0.0;
   if (inicio > lUltima) return;
   // Weight 1 for the oldest value up to n for the newest, each window's sum divided by the weights.
+  // Ranges whose windows start at bar 0 or later are first taken as if they held no marker, as
+  // AvSimple's; a range where one turns up is taken again by its stretches.
   std::vector<long> ninguna;
-  m_dCota = PonderadasEnLinea(p, m_nCampo, n, inicio, lUltima, out, [&](const double* v, long a, long b, double* salida) {
-    return orv::SumasPonderadasEn(v, n, a, b, pesos, salida, 0, ninguna);
-  });
+  const long o = inicio - n + 1;  // v[k] is bar o + k
+  const orv::CVistaSerie vista(p.Fuente, m_nCampo, p.Linea, o, lUltima);
+  const double* v = vista.Datos();
+  double* salida = out + o;
+  for (long a = inicio - o; a <= lUltima - o; a += orv::kTramoMarcas) {
+    const long b = std::min(lUltima - o, a + orv::kTramoMarcas - 1);
+    double cota = 0.0;
+    if (a >= n - 1 && orv::SumasPonderadasSinMarcas(v, n, a, b, pesos, salida, cota)) {
+      m_dCota = std::max(m_dCota, cota);
+      continue;
+    }
+    orv::TramosVentana(
+        v, n, a, b,
+        [&](long x, long y) { m_dCota = std::max(m_dCota, orv::SumasPonderadasEn(v, n, x, y, pesos, salida, 0, ninguna)); },
+        [&](long x, long y) { std::fill(salida + x, salida + y + 1, YRB_SIN_VALOR); });
+  }
 }
 
 double CEstMMPonderada::MediaFormula(long lBarra) {

@@ -64,8 +64,8 @@ struct tagVECTOR {
   CPar s, w;
   __m128d menor, alerta;
   // With Leidos: the largest magnitude each lane read (the marker's own, 2^31 - 1, or above, when
-  // the lane may have read the marker).
-  __m128d alto = _mm_setzero_pd();
+  // the lane may have read the marker), and for the weighted sums the smallest value.
+  __m128d alto = _mm_setzero_pd(), bajo = _mm_set1_pd(HUGE_VAL);
 };
 
 // The vector loop over bars j..juntos - 1 of both halves: the first half's bar desde + j in the low
@@ -79,11 +79,14 @@ long Vector(const double* v, long n, long desde, long mitad, long j, long juntos
   const __m128d holgura = _mm_set1_pd(kHolguraMedia), erre = _mm_set1_pd(r);
   CPar s = estado.s, w = estado.w;
   __m128d menor = estado.menor, alerta = estado.alerta;
-  __m128d alto = estado.alto;
+  __m128d alto = estado.alto, bajo = estado.bajo;
   for (; j < juntos; ++j) {
     const long a = desde + j, b = desde + mitad + j;
     const __m128d entra = Par(v, a, b);
-    if constexpr (Leidos) alto = _mm_max_pd(alto, _mm_andnot_pd(signo, entra));
+    if constexpr (Leidos) {
+      alto = _mm_max_pd(alto, _mm_andnot_pd(signo, entra));
+      if constexpr (Ponderada) bajo = _mm_min_pd(bajo, entra);
+    }
     if constexpr (Menor) {
       if constexpr (Ponderada) w.SumarMenor(_mm_sub_pd(_mm_mul_pd(ene, entra), s.Valor()));
       s.SumarMenor(_mm_sub_pd(entra, Par(v, a - n, b - n)));
@@ -105,22 +108,24 @@ long Vector(const double* v, long n, long desde, long mitad, long j, long juntos
       alerta = _mm_or_pd(alerta, _mm_cmple_pd(d, _mm_add_pd(u, _mm_mul_pd(holgura, _mm_andnot_pd(signo, entra)))));
     }
   }
-  estado = {s, w, menor, alerta, alto};
+  estado = {s, w, menor, alerta, alto, bajo};
   return j;
 }
 
 // The running sums (and, when Ponderada, the weighted sums) of the windows ending at bars
 // desde..hasta into out, divided by the divisor, with the bars near what `vigilar` names in dudosas. A short
 // stretch runs as one sum; a longer one as two halves, the first of them in the low lane.
-// With Optimista (plain sums that watch for nothing but 0), the stretch is not known to be free of
-// markers: the vector loop compares every value it reads with the marker, and takes the largest
-// magnitude for the bound from what it read instead of a pass of its own before it; the other
-// paths look their values through first. *marcaVista is then true when a value read was the
-// marker, and the values written are to be thrown away.
+// With Optimista (plain sums that watch for nothing but 0, or weighted sums that watch for
+// nothing), the stretch is not known to be free of markers: the vector loop compares every value
+// it reads with the marker, and takes the largest magnitude for the bound (and, for the weighted
+// sums, whether the values lie within a factor of each other, see Cercanos) from what it read
+// instead of a pass of its own before it; a step that took its values to lie close and found
+// otherwise is taken again. The other paths look their values through first. *marcaVista is then
+// true when a value read may have been the marker, and the values written are to be thrown away.
 template <bool Ponderada, unsigned vigilar, bool Rapida = false, bool Optimista = false>
 double Sumas(const double* v, long n, long desde, long hasta, double divisor, double* out, std::vector<long>& dudosas,
              double r = 1.0, bool* marcaVista = nullptr) {
-  static_assert(!Optimista || (!Ponderada && !Rapida && (vigilar & VIGILAR_PRECIO) == 0));
+  static_assert(!Optimista || (!Rapida && (vigilar & VIGILAR_PRECIO) == 0 && (!Ponderada || vigilar == 0)));
   // Whether values[a..b] hold the marker (always false when the stretch is known to hold none).
   const auto conMarca = [v](long a, long b) {
     if constexpr (Optimista) return BuscarMarca(v + a, v + b + 1) != v + b + 1;
@@ -236,17 +241,17 @@ double Sumas(const double* v, long n, long desde, long hasta, double divisor, do
       u1 = umbral(q, fin1);
     }
     __m128d u = _mm_set_pd(u1, u0);
-    CPar s{_mm_set_pd(s1.s, s0.s), _mm_set_pd(s1.e, s0.e)}, w{_mm_set_pd(w1.s, w0.s), _mm_setzero_pd()};
-    tagVECTOR st{s, w, _mm_set1_pd(HUGE_VAL), _mm_setzero_pd()};
     // Positive values within a factor of each other keep every sum at least as large as what it
     // takes in: the plain sum holds n values no smaller than the one that comes in, and the
     // weighted sum n (n + 1) / 2 of them, against n times the largest step.
-    const bool menores = Ponderada && cercanos0 && cercanos;
-    const long j = menores ? Vector<true, Ponderada, vigilar, Rapida, Optimista>(v, n, desde, mitad, j0 + 1, juntos, divisor, r, u, out, st)
-                           : Vector<false, Ponderada, vigilar, Rapida, Optimista>(v, n, desde, mitad, j0 + 1, juntos, divisor, r, u, out, st);
-    s = st.s;
-    w = st.w;
-    __m128d menor = st.menor, alerta = st.alerta;
+    const auto correr = [&](bool menores, tagVECTOR& st) {
+      st = {CPar{_mm_set_pd(s1.s, s0.s), _mm_set_pd(s1.e, s0.e)}, CPar{_mm_set_pd(w1.s, w0.s), _mm_setzero_pd()},
+            _mm_set1_pd(HUGE_VAL), _mm_setzero_pd()};
+      return menores ? Vector<true, Ponderada, vigilar, Rapida, Optimista>(v, n, desde, mitad, j0 + 1, juntos, divisor, r, u, out, st)
+                     : Vector<false, Ponderada, vigilar, Rapida, Optimista>(v, n, desde, mitad, j0 + 1, juntos, divisor, r, u, out, st);
+    };
+    tagVECTOR st;
+    long j = correr(Ponderada && (Optimista || (cercanos0 && cercanos)), st);
     if constexpr (Optimista) {
       // The bound of each half from what its loop read, its first window and the first half's
       // last bars beyond the loop; a marker among them and the stretch is to be taken otherwise.
@@ -258,17 +263,30 @@ double Sumas(const double* v, long n, long desde, long hasta, double divisor, do
         MinimoMaximo(v, desde + j, fin0, b, a);
         bajo0 = std::min(bajo0, b), alto0 = std::max(alto0, a);
       }
+      const auto carril1 = [](__m128d x) { return _mm_cvtsd_f64(_mm_unpackhi_pd(x, x)); };
       // A magnitude of the marker's or above in the loop may be the marker: the stretch is taken
       // otherwise (so are prices that large, which no market quotes).
-      const double m0 = std::max({std::fabs(bajo0), std::fabs(alto0), _mm_cvtsd_f64(st.alto)});
-      const double m1 = std::max({std::fabs(bajo1), std::fabs(alto1), _mm_cvtsd_f64(_mm_unpackhi_pd(st.alto, st.alto))});
-      if (!(std::max(_mm_cvtsd_f64(st.alto), _mm_cvtsd_f64(_mm_unpackhi_pd(st.alto, st.alto))) < YRB_SIN_VALOR) ||
-          conMarca(p - n + 1, p) || conMarca(q - n + 1, q) || (j < j1 && conMarca(desde + j, fin0))) {
+      if (!(std::max(_mm_cvtsd_f64(st.alto), carril1(st.alto)) < YRB_SIN_VALOR) || conMarca(p - n + 1, p) ||
+          conMarca(q - n + 1, q) || (j < j1 && conMarca(desde + j, fin0))) {
         *marcaVista = true;
         return cota;
       }
+      const double m0 = std::max({std::fabs(bajo0), std::fabs(alto0), _mm_cvtsd_f64(st.alto)});
+      const double m1 = std::max({std::fabs(bajo1), std::fabs(alto1), carril1(st.alto)});
+      if constexpr (Ponderada) {
+        // The loop took the values to lie within a factor of each other; where they do not, the
+        // step is taken again with the general additions (the values the sums then have are those
+        // of a step that knew it beforehand).
+        const bool cerca0 = Cercanos(std::min(bajo0, _mm_cvtsd_f64(st.bajo)), m0, n);
+        const bool cerca1 = Cercanos(std::min(bajo1, carril1(st.bajo)), m1, n);
+        if (!(cerca0 && cerca1)) {
+          anclar(p, s0, w0);
+          anclar(q, s1, w1);
+          j = correr(false, st);
+        }
+      }
       const auto cotaDe = [&](double m) {
-        const double uu = CotaSuma(n, m) / std::fabs(divisor);
+        const double uu = (Ponderada ? CotaSumaPonderada(n, m) : CotaSuma(n, m)) / std::fabs(divisor);
         cota = std::max(cota, uu);
         return uu;
       };
@@ -276,6 +294,8 @@ double Sumas(const double* v, long n, long desde, long hasta, double divisor, do
       u1 = cotaDe(m1);
       u = _mm_set_pd(u1, u0);
     }
+    CPar s = st.s, w = st.w;
+    __m128d menor = st.menor, alerta = st.alerta;
     if (j < j1) solo(s.Carril0(), w.Carril0(), desde + j - 1, fin0);
     // The few steps that hold a doubtful bar are looked through bar by bar (the first bar of each
     // half and the first half's last bars were written outside the vector loop).
@@ -327,6 +347,15 @@ bool SumasMovilesSinMarcas(const double* v, long n, long desde, long hasta, doub
   bool marca = false;
   cota = Sumas<false, VIGILAR_CERO, false, true>(v, n, desde, hasta, divisor, out, dudosas, 1.0, &marca);
   if (marca) dudosas.clear();
+  return !marca;
+}
+
+bool SumasPonderadasSinMarcas(const double* v, long n, long desde, long hasta, double divisor, double* out,
+                              double& cota) {
+  std::vector<long> ninguna;
+  if (hasta < desde) return true;
+  bool marca = false;
+  cota = Sumas<true, 0, false, true>(v, n, desde, hasta, divisor, out, ninguna, 1.0, &marca);
   return !marca;
 }
 

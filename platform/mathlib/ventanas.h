@@ -250,6 +250,10 @@ double SumasMovilesEn(const double* v, long n, long desde, long hasta, double di
 // was written is to be thrown away and the stretch taken by TramosVentana. The bound in cota.
 bool SumasMovilesSinMarcas(const double* v, long n, long desde, long hasta, double divisor, double* out,
                            std::vector<long>& dudosas, double& cota);
+// SumasPonderadasEn watching for nothing over a stretch not known to be free of markers, as
+// SumasMovilesSinMarcas.
+bool SumasPonderadasSinMarcas(const double* v, long n, long desde, long hasta, double divisor, double* out,
+                              double& cota);
 // The same with the weighted sums of the windows (weight 1 for the oldest value up to n for the
 // newest, as SumaPonderadaEnOrden), within CotaSumaPonderada(n, m) / |divisor| of the window
 // formula's.
