@@ -63,9 +63,9 @@ inline void Guardar(double* out, long p, long q, __m128d x) {
 struct tagVECTOR {
   CPar s, w;
   __m128d menor, alerta;
-  // With Leidos: the largest magnitude each lane read (the marker's own, 2^31 - 1, or above, when
-  // the lane may have read the marker), and for the weighted sums the smallest value.
-  __m128d alto = _mm_setzero_pd(), bajo = _mm_set1_pd(HUGE_VAL);
+  // With Leidos: the largest and the smallest value each lane read (the largest the marker's own,
+  // 2^31 - 1, or above, when the lane may have read the marker).
+  __m128d alto = _mm_set1_pd(-HUGE_VAL), bajo = _mm_set1_pd(HUGE_VAL);
 };
 
 // The vector loop over bars j..juntos - 1 of both halves: the first half's bar desde + j in the low
@@ -84,8 +84,8 @@ long Vector(const double* v, long n, long desde, long mitad, long j, long juntos
     const long a = desde + j, b = desde + mitad + j;
     const __m128d entra = Par(v, a, b);
     if constexpr (Leidos) {
-      alto = _mm_max_pd(alto, _mm_andnot_pd(signo, entra));
-      if constexpr (Ponderada) bajo = _mm_min_pd(bajo, entra);
+      alto = _mm_max_pd(alto, entra);
+      bajo = _mm_min_pd(bajo, entra);
     }
     if constexpr (Menor) {
       if constexpr (Ponderada) w.SumarMenor(_mm_sub_pd(_mm_mul_pd(ene, entra), s.Valor()));
@@ -271,14 +271,14 @@ double Sumas(const double* v, long n, long desde, long hasta, double divisor, do
         *marcaVista = true;
         return cota;
       }
-      const double m0 = std::max({std::fabs(bajo0), std::fabs(alto0), _mm_cvtsd_f64(st.alto)});
-      const double m1 = std::max({std::fabs(bajo1), std::fabs(alto1), carril1(st.alto)});
+      bajo0 = std::min(bajo0, _mm_cvtsd_f64(st.bajo)), alto0 = std::max(alto0, _mm_cvtsd_f64(st.alto));
+      bajo1 = std::min(bajo1, carril1(st.bajo)), alto1 = std::max(alto1, carril1(st.alto));
+      const double m0 = std::max(std::fabs(bajo0), std::fabs(alto0)), m1 = std::max(std::fabs(bajo1), std::fabs(alto1));
       if constexpr (Ponderada) {
         // The loop took the values to lie within a factor of each other; where they do not, the
         // step is taken again with the general additions (the values the sums then have are those
         // of a step that knew it beforehand).
-        const bool cerca0 = Cercanos(std::min(bajo0, _mm_cvtsd_f64(st.bajo)), m0, n);
-        const bool cerca1 = Cercanos(std::min(bajo1, carril1(st.bajo)), m1, n);
+        const bool cerca0 = Cercanos(bajo0, alto0, n), cerca1 = Cercanos(bajo1, alto1, n);
         if (!(cerca0 && cerca1)) {
           anclar(p, s0, w0);
           anclar(q, s1, w1);
