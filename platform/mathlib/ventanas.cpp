@@ -1,6 +1,9 @@
 #include "mathlib/ventanas.h"
 
+#include "mathlib/dobles.h"
+
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <type_traits>
 
 namespace orv {
@@ -115,6 +118,180 @@ long Vector(const double* v, long n, long desde, long mitad, long j, long juntos
 // The running sums (and, when Ponderada, the weighted sums) of the windows ending at bars
 // desde..hasta into out, divided by the divisor, with the bars near what `vigilar` names in dudosas. A short
 // stretch runs as one sum; a longer one as two halves, the first of them in the low lane.
+// ---- Four lanes, where the processor has AVX ---------------------------------------------------
+
+// The state of the four quarters' sums in the loop of four, one double per lane.
+struct tagCUATRO {
+  alignas(32) double s[4], e[4], ws[4], we[4];
+  alignas(32) double menor[4], alto[4], bajo[4];
+};
+
+// The loop of four over bars j..juntos - 1 of each quarter (quarter L's bar base[L] + j in lane L):
+// the operations of CPar's additions (Sumar, or SumarMenor with Menor) in each of four lanes, so
+// each lane's values are those of the scalar sums over its quarter. Keeps the smallest and largest
+// value each lane read and, with Cero, the smallest magnitude of the values written.
+template <bool Menor, bool Ponderada, bool Cero>
+[[gnu::target("avx")]] void Cuatro(const double* v, long n, const long* base, long j, long juntos, double divisor,
+                                   double* out, tagCUATRO& st) {
+  const __m256d factor = _mm256_set1_pd(divisor), ene = _mm256_set1_pd(static_cast<double>(n));
+  const __m256d signo = _mm256_set1_pd(-0.0);
+  __m256d s = _mm256_load_pd(st.s), e = _mm256_load_pd(st.e), ws = _mm256_load_pd(st.ws), we = _mm256_load_pd(st.we);
+  __m256d menor = _mm256_load_pd(st.menor), alto = _mm256_load_pd(st.alto), bajo = _mm256_load_pd(st.bajo);
+  const double *v0 = v + base[0], *v1 = v + base[1], *v2 = v + base[2], *v3 = v + base[3];
+  double *o0 = out + base[0], *o1 = out + base[1], *o2 = out + base[2], *o3 = out + base[3];
+  for (; j < juntos; ++j) {
+    const __m256d entra = _mm256_set_pd(v3[j], v2[j], v1[j], v0[j]);
+    const __m256d sale = _mm256_set_pd(v3[j - n], v2[j - n], v1[j - n], v0[j - n]);
+    alto = _mm256_max_pd(alto, entra);
+    bajo = _mm256_min_pd(bajo, entra);
+    if constexpr (Ponderada) {
+      const __m256d x = _mm256_sub_pd(_mm256_mul_pd(ene, entra), _mm256_add_pd(s, e));
+      const __m256d t = _mm256_add_pd(ws, x);
+      if constexpr (Menor) {
+        we = _mm256_add_pd(we, _mm256_sub_pd(x, _mm256_sub_pd(t, ws)));
+      } else {
+        const __m256d b = _mm256_sub_pd(t, ws);
+        we = _mm256_add_pd(we, _mm256_add_pd(_mm256_sub_pd(ws, _mm256_sub_pd(t, b)), _mm256_sub_pd(x, b)));
+      }
+      ws = t;
+    }
+    const __m256d x = _mm256_sub_pd(entra, sale);
+    const __m256d t = _mm256_add_pd(s, x);
+    if constexpr (Menor) {
+      e = _mm256_add_pd(e, _mm256_sub_pd(x, _mm256_sub_pd(t, s)));
+    } else {
+      const __m256d b = _mm256_sub_pd(t, s);
+      e = _mm256_add_pd(e, _mm256_add_pd(_mm256_sub_pd(s, _mm256_sub_pd(t, b)), _mm256_sub_pd(x, b)));
+    }
+    s = t;
+    const __m256d val = _mm256_div_pd(Ponderada ? _mm256_add_pd(ws, we) : _mm256_add_pd(s, e), factor);
+    const __m128d bajos = _mm256_castpd256_pd128(val), altos = _mm256_extractf128_pd(val, 1);
+    _mm_storel_pd(o0 + j, bajos);
+    _mm_storeh_pd(o1 + j, bajos);
+    _mm_storel_pd(o2 + j, altos);
+    _mm_storeh_pd(o3 + j, altos);
+    if constexpr (Cero) menor = _mm256_min_pd(menor, _mm256_andnot_pd(signo, val));
+  }
+  _mm256_store_pd(st.s, s), _mm256_store_pd(st.e, e), _mm256_store_pd(st.ws, ws), _mm256_store_pd(st.we, we);
+  _mm256_store_pd(st.menor, menor), _mm256_store_pd(st.alto, alto), _mm256_store_pd(st.bajo, bajo);
+}
+
+// The optimistic sums (Sumas with Optimista) of a long stretch in four quarters side by side, each
+// anchored as a half is there: the plain sums watching for 0 (into dudosas), the weighted ones for
+// nothing. Answers the largest bound; *marcaVista true when a value read may have been the marker.
+template <bool Ponderada>
+double SumasCuatro(const double* v, long n, long desde, long hasta, double divisor, double* out,
+                   std::vector<long>& dudosas, bool* marcaVista) {
+  constexpr bool cero = !Ponderada;
+  const long total = hasta - desde + 1;
+  const long cuarto = (total + 3) / 4;  // bars of the first three quarters; the last has at least one
+  const long base[4] = {desde, desde + cuarto, desde + 2 * cuarto, desde + 3 * cuarto};
+  const long largo[4] = {cuarto, cuarto, cuarto, hasta + 1 - base[3]};
+  const long pasos = PasosAnclaje(n);
+  const double dn = static_cast<double>(n);
+  double cota = 0.0;
+  std::vector<long> listas[4];
+  const auto marca = [v](long a, long b) { return BuscarMarca(v + a, v + b + 1) != v + b + 1; };
+  const auto limite = [&](double m) {
+    const double u = (Ponderada ? CotaSumaPonderada(n, m) : CotaSuma(n, m)) / std::fabs(divisor);
+    cota = std::max(cota, u);
+    return u;
+  };
+  const auto revisar = [&](long a, long b, double u, std::vector<long>& lista) {
+    if constexpr (cero)
+      for (long k = a; k <= b; ++k)
+        if (std::fabs(out[k]) <= u) lista.push_back(k);
+  };
+  const auto anclar = [&](long k, CSumaCompensada& s, CSumaCompensada& w) {
+    if constexpr (Ponderada) {
+      s.Fijar(0.0);
+      for (long j = k - n + 1; j <= k; ++j) s.Sumar(v[j]);
+      w.Fijar(SumaPonderadaEnOrden(v, k - n + 1, n));
+    } else {
+      s.Fijar(SumaEnOrden(v, k - n + 1, k));
+    }
+    out[k] = (Ponderada ? w.s : s.s) / divisor;
+  };
+  const auto solo = [&](CSumaCompensada s, CSumaCompensada w, long a, long b) {
+    for (long k = a + 1; k <= b; ++k) {
+      if constexpr (Ponderada) w.Sumar(dn * v[k] - s.Valor());
+      s.Sumar(v[k] - v[k - n]);
+      out[k] = (Ponderada ? w.Valor() : s.Valor()) / divisor;
+    }
+  };
+  for (long j0 = 0; j0 < cuarto; j0 += pasos) {
+    const long j1 = std::min(cuarto, j0 + pasos);  // this step's bars j0..j1 - 1 of each quarter
+    CSumaCompensada s[4], w[4];
+    double bajo[4], alto[4];
+    if (j0 >= largo[3]) {  // the last quarter has ended: the others bar by bar
+      for (int L = 0; L < 3; ++L) {
+        const long p = base[L] + j0, fin = base[L] + j1 - 1;
+        if (marca(p - n + 1, fin)) {
+          *marcaVista = true;
+          return cota;
+        }
+        anclar(p, s[L], w[L]);
+        solo(s[L], w[L], p, fin);
+        MinimoMaximo(v, p - n + 1, fin, bajo[L], alto[L]);
+        revisar(p, fin, limite(std::max(std::fabs(bajo[L]), std::fabs(alto[L]))), listas[L]);
+      }
+      continue;
+    }
+    const long juntos = std::min(j1, largo[3]);
+    tagCUATRO st;
+    const auto correr = [&](bool menores) {
+      for (int L = 0; L < 4; ++L) {
+        anclar(base[L] + j0, s[L], w[L]);
+        st.s[L] = s[L].s, st.e[L] = s[L].e, st.ws[L] = w[L].s, st.we[L] = 0.0;
+        st.menor[L] = HUGE_VAL, st.alto[L] = -HUGE_VAL, st.bajo[L] = HUGE_VAL;
+      }
+      if (menores)
+        Cuatro<true, Ponderada, cero>(v, n, base, j0 + 1, juntos, divisor, out, st);
+      else
+        Cuatro<false, Ponderada, cero>(v, n, base, j0 + 1, juntos, divisor, out, st);
+    };
+    correr(Ponderada);
+    // Each quarter's values: its first window, what the loop read, and the bars beyond the loop
+    // (the first three quarters' last bars when the last quarter ends within the step).
+    const long cola = juntos < j1 ? j1 - juntos : 0;
+    bool conMarca = false;
+    for (int L = 0; L < 4; ++L) {
+      const long p = base[L] + j0;
+      MinimoMaximo(v, p - n + 1, p, bajo[L], alto[L]);
+      conMarca = conMarca || marca(p - n + 1, p) || !(st.alto[L] < YRB_SIN_VALOR);
+      bajo[L] = std::min(bajo[L], st.bajo[L]), alto[L] = std::max(alto[L], st.alto[L]);
+      if (L < 3 && cola > 0) {
+        double b, a;
+        MinimoMaximo(v, base[L] + juntos, base[L] + j1 - 1, b, a);
+        conMarca = conMarca || marca(base[L] + juntos, base[L] + j1 - 1);
+        bajo[L] = std::min(bajo[L], b), alto[L] = std::max(alto[L], a);
+      }
+    }
+    if (conMarca) {
+      *marcaVista = true;
+      return cota;
+    }
+    if constexpr (Ponderada) {
+      bool cerca = true;
+      for (int L = 0; L < 4; ++L) cerca = cerca && Cercanos(bajo[L], alto[L], n);
+      if (!cerca) correr(false);
+    }
+    for (int L = 0; L < 4; ++L) {
+      const long p = base[L] + j0;
+      const long fin = base[L] + (L < 3 ? j1 : juntos) - 1;
+      if (L < 3 && cola > 0)
+        solo(CSumaCompensada{st.s[L], st.e[L]}, CSumaCompensada{st.ws[L], st.we[L]}, base[L] + juntos - 1, fin);
+      const double u = limite(std::max(std::fabs(bajo[L]), std::fabs(alto[L])));
+      if (st.menor[L] <= u || std::fabs(out[p]) <= u)
+        revisar(p, fin, u, listas[L]);
+      else if (L < 3 && cola > 0)
+        revisar(base[L] + juntos, fin, u, listas[L]);
+    }
+  }
+  for (const std::vector<long>& lista : listas) dudosas.insert(dudosas.end(), lista.begin(), lista.end());
+  return cota;
+}
+
 // With Optimista (plain sums that watch for nothing but 0, or weighted sums that watch for
 // nothing), the stretch is not known to be free of markers: the vector loop compares every value
 // it reads with the marker, and takes the largest magnitude for the bound (and, for the weighted
@@ -209,6 +386,10 @@ double Sumas(const double* v, long n, long desde, long hasta, double divisor, do
       if constexpr (vigilar != 0) revisar(a, b, u, dudosas);
     }
     return cota;
+  }
+  if constexpr (Optimista) {
+    // Four quarters side by side where the processor has AVX: half the instructions a bar.
+    if (ConAvx() && total >= 16 * n + 256) return SumasCuatro<Ponderada>(v, n, desde, hasta, divisor, out, dudosas, marcaVista);
   }
   const long mitad = (total + 1) / 2;  // bars of the first half; the second has mitad or mitad - 1
   const long segunda = total - mitad;
