@@ -4,6 +4,7 @@
 #include "mathlib/vistaserie.h"
 
 #include <algorithm>
+#include <cmath>
 
 IMPLEMENT_DYNAMIC(COscMACD, COscilador)
 
@@ -23,33 +24,33 @@ double Media(const G& get, long desde, long hasta) {
   return suma / static_cast<double>(hasta - desde + 1);
 }
 
-constexpr long kBloque = 4096;  // prices looked through for the marker at once
+constexpr long kBloque = 4096;  // bars of a block of the loop without tests
 
-// The three averages' steps over bars desde..hasta, whose prices all hold values, from the values
-// of the bar before (none of them the marker): the same steps as the bar-by-bar loop, without its
-// tests, each value carried in a register. Answers the bar after the last one taken: hasta + 1, or
-// the bar after one whose value came out as the marker (the loop takes it from there).
-long PasosMACD(const double* __restrict p, long desde, long hasta, double kf, double ks, double kg, double& f, double& s,
+// The three averages' steps over bars desde..hasta from the values of the bar before (none of them
+// the marker): the same steps as the bar-by-bar loop, without its tests, each value carried in a
+// register. No value can come out as the marker while every magnitude stays below a quarter of it
+// (an average of such prices, the difference of two, and an average of those all do): the prices'
+// largest magnitude is kept as they are read, and false is answered when that or a value of the
+// bar before reaches it, or a price is the marker; then the block is to be taken bar by bar (f, s
+// and g are left as they were).
+bool PasosMACD(const double* __restrict p, long desde, long hasta, double kf, double ks, double kg, double& f, double& s,
                double& g, double* __restrict F, double* __restrict S, double* __restrict out,
                double* __restrict senal) {
-  double a = f, b = s, c = g;
-  long i = desde;
-  for (; i <= hasta; ++i) {
+  double a = f, b = s, c = g, mayor = std::max({std::fabs(f), std::fabs(s), std::fabs(g)});
+  for (long i = desde; i <= hasta; ++i) {
     const double x = p[i];
+    mayor = std::max(mayor, std::fabs(x));
     F[i] = a = COscMACD::MediaExponencial(x, kf, a);
     S[i] = b = COscMACD::MediaExponencial(x, ks, b);
     const double macd = a - b;
     out[i] = macd;
     senal[i] = c = COscMACD::MediaExponencial(macd, kg, c);
-    if (AlgunoSinValor(a, b, macd, c)) {
-      ++i;
-      break;
-    }
   }
+  if (!(mayor < YRB_SIN_VALOR / 4)) return false;
   f = a;
   s = b;
   g = c;
-  return i;
+  return true;
 }
 
 }  // namespace
@@ -137,14 +138,16 @@ void COscMACD::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   // One pass: the averages' steps are independent chains, so they overlap. Once all three have
   // values, blocks of prices without the marker go through them without the per-bar tests.
   const long rapido = std::max({desdeF, desdeS, desdeG, inicio});
+  long lento = rapido - 1;  // the last bar of a block to be taken bar by bar
   for (long i = std::min(desdeF, desdeS); i <= lUltima; ++i) {
-    if (i >= rapido && !AlgunoSinValor(f, s, g)) {
+    if (i >= rapido && i > lento && !AlgunoSinValor(f, s, g)) {
       const long fin = std::min(lUltima, i + kBloque - 1);
       const double* p = vista.Datos() - desdeVista;  // p[b] is the price of bar b
-      if (orv::BuscarMarca(p + i, p + fin + 1) == p + fin + 1) {
-        i = PasosMACD(p, i, fin, kf, ks, kg, f, s, g, F, S, out, senal) - 1;
+      if (PasosMACD(p, i, fin, kf, ks, kg, f, s, g, F, S, out, senal)) {
+        i = fin;
         continue;
       }
+      lento = fin;
     }
     if (i >= desdeF) F[i] = f = paso(nf, kf, i, f);
     if (i >= desdeS) S[i] = s = paso(ns, ks, i, s);
