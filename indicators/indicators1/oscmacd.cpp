@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 
 IMPLEMENT_DYNAMIC(COscMACD, COscilador)
 
@@ -36,19 +37,24 @@ constexpr long kBloque = 4096;  // bars of a block of the loop without tests
 bool PasosMACD(const double* __restrict p, long desde, long hasta, double kf, double ks, double kg, double& f, double& s,
                double& g, double* __restrict F, double* __restrict S, double* __restrict out,
                double* __restrict senal) {
-  double a = f, b = s, c = g, mayor = std::max({std::fabs(f), std::fabs(s), std::fabs(g)});
+  // The fast and slow averages side by side in one vector register (fast low): the operations of
+  // MediaExponencial in each lane.
+  const __m128d k = _mm_set_pd(ks, kf), uno = _mm_set_pd(1.0 - ks, 1.0 - kf), signo = _mm_set1_pd(-0.0);
+  __m128d ab = _mm_set_pd(s, f), mayor = _mm_set1_pd(std::max({std::fabs(f), std::fabs(s), std::fabs(g)}));
+  double c = g;
   for (long i = desde; i <= hasta; ++i) {
-    const double x = p[i];
-    mayor = std::max(mayor, std::fabs(x));
-    F[i] = a = COscMACD::MediaExponencial(x, kf, a);
-    S[i] = b = COscMACD::MediaExponencial(x, ks, b);
-    const double macd = a - b;
+    const __m128d x = _mm_set1_pd(p[i]);
+    mayor = _mm_max_sd(mayor, _mm_andnot_pd(signo, x));
+    ab = _mm_add_pd(_mm_mul_pd(x, k), _mm_mul_pd(uno, ab));
+    _mm_storel_pd(F + i, ab);
+    _mm_storeh_pd(S + i, ab);
+    const double macd = _mm_cvtsd_f64(_mm_sub_sd(ab, _mm_unpackhi_pd(ab, ab)));
     out[i] = macd;
     senal[i] = c = COscMACD::MediaExponencial(macd, kg, c);
   }
-  if (!(mayor < YRB_SIN_VALOR / 4)) return false;
-  f = a;
-  s = b;
+  if (!(_mm_cvtsd_f64(mayor) < YRB_SIN_VALOR / 4)) return false;
+  f = _mm_cvtsd_f64(ab);
+  s = _mm_cvtsd_f64(_mm_unpackhi_pd(ab, ab));
   g = c;
   return true;
 }
