@@ -303,6 +303,14 @@ struct CSumasDesplazadas {
     Sumar(_mm_set_pd(entra * entra, entra));
     Sumar(_mm_set_pd(-(sale * sale), -sale));
   }
+  // The running state (s and q side by side, and their errors), for a loop that steps several
+  // windows' sums together and hands them back.
+  __m128d Suma() const { return m_suma; }
+  __m128d Error() const { return m_error; }
+  void Fijar(__m128d suma, __m128d error) {
+    m_suma = suma;
+    m_error = error;
+  }
   double S() const { return _mm_cvtsd_f64(_mm_add_sd(m_suma, m_error)); }
   double Q() const {
     const __m128d v = _mm_add_pd(m_suma, m_error);
