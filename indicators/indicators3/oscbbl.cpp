@@ -68,18 +68,22 @@ struct tagDOS {
 
 // Bars base[m] + u for u in desde..hasta - 1 of two stretches m = 0, 1 of the simple bands: the
 // steps of the running loop of COscBBL::Calcular for each (CSumasDesplazadas's operations in its
-// lanes), the average and the variance stored for the bands' pass. Stops at the first u where
+// lanes), the average and the bands k standard deviations around it stored as the bands' pass
+// stores them (both square roots in one instruction). Stops at the first u where
 // either stretch's bar goes to the formula (a flat window, or a variance lost to cancellation),
 // with both stretches' sums holding that bar's window and what each made of it in dos. Answers
 // that u, or hasta.
 [[gnu::target("avx")]] long DosMitades(const double* pr, long n, const long* base, long desde, long hasta,
-                                       double inversa, double inversa1, double* ma, double* su, tagDOS& dos) {
+                                       double inversa, double inversa1, double k, double* ma, double* su, double* in,
+                                       tagDOS& dos) {
   __m256d suma = _mm256_set_m128d(dos.suma[1], dos.suma[0]), error = _mm256_set_m128d(dos.error[1], dos.error[0]);
   const double c0 = dos.c[0], c1 = dos.c[1];
   long cambio0 = dos.cambio[0], cambio1 = dos.cambio[1];
   bool mover0 = !dos.movidas[0], mover1 = !dos.movidas[1];
   const double *p0 = pr + base[0], *p1 = pr + base[1];
   double *ma0 = ma + base[0], *ma1 = ma + base[1], *su0 = su + base[0], *su1 = su + base[1];
+  double *in0 = in + base[0], *in1 = in + base[1];
+  const __m128d ancho = _mm_set1_pd(k), inv1 = _mm_set1_pd(inversa1);
   long u = desde;
   for (; u < hasta; ++u) {
     const long t0 = base[0] + u, t1 = base[1] + u;
@@ -107,10 +111,15 @@ struct tagDOS {
       dos.varianza[0] = cuadrados0 * inversa1, dos.varianza[1] = cuadrados1 * inversa1;
       break;
     }
-    ma0[u] = c0 + x0;
-    su0[u] = cuadrados0 * inversa1;
-    ma1[u] = c1 + x1;
-    su1[u] = cuadrados1 * inversa1;
+    const __m128d medias = _mm_set_pd(c1 + x1, c0 + x0);
+    const __m128d sd = _mm_mul_pd(ancho, _mm_sqrt_pd(_mm_mul_pd(_mm_set_pd(cuadrados1, cuadrados0), inv1)));
+    const __m128d sup = _mm_add_pd(medias, sd), inf = _mm_sub_pd(medias, sd);
+    _mm_storel_pd(ma0 + u, medias);
+    _mm_storeh_pd(ma1 + u, medias);
+    _mm_storel_pd(su0 + u, sup);
+    _mm_storeh_pd(su1 + u, sup);
+    _mm_storel_pd(in0 + u, inf);
+    _mm_storeh_pd(in1 + u, inf);
   }
   dos.suma[0] = _mm256_castpd256_pd128(suma), dos.suma[1] = _mm256_extractf128_pd(suma, 1);
   dos.error[0] = _mm256_castpd256_pd128(error), dos.error[1] = _mm256_extractf128_pd(error, 1);
@@ -271,8 +280,8 @@ void COscBBL::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
       }
     };
     // A long stretch of the simple average, where the processor has AVX: its two halves side by
-    // side, the sums of both in one 256-bit register (each half's the operations of its own), a
-    // bar of either half that goes to the formula taken alone.
+    // side, the sums of both in one 256-bit register (each half's the operations of its own) and
+    // their bands written as they go, a bar of either half that goes to the formula taken alone.
     if (simple && avx && b - a + 1 >= 4 * pasos) {
       const long total = b - a + 1, largo0 = (total + 1) / 2, largo1 = total - largo0;
       const long base[2] = {a, a + largo0};
@@ -287,7 +296,6 @@ void COscBBL::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
         anclar(h[1], base[1] + k0);
         const long juntos = std::min(k1, largo1);
         const long ultima[2] = {base[0] + k1 - 1, base[1] + juntos - 1};
-        long pendiente[2] = {base[0] + k0, base[1] + k0};  // the first bar whose bands wait
         long u = k0;
         while (u < juntos) {
           const long limite = std::min(juntos, u + kBloque);
@@ -296,7 +304,7 @@ void COscBBL::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
             dos.suma[m] = h[m].sumas.Suma(), dos.error[m] = h[m].sumas.Error();
             dos.c[m] = h[m].sumas.c, dos.cambio[m] = h[m].cambio, dos.movidas[m] = h[m].movidas;
           }
-          const long parada = DosMitades(pr, n, base, u, limite, inversa, inversa1, ma, su, dos);
+          const long parada = DosMitades(pr, n, base, u, limite, inversa, inversa1, k, ma, su, in, dos);
           for (int m = 0; m < 2; ++m) {
             h[m].sumas.Fijar(dos.suma[m], dos.error[m]);
             h[m].cambio = dos.cambio[m];
@@ -308,22 +316,18 @@ void COscBBL::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
             for (int m = 0; m < 2; ++m) {
               const long t = base[m] + parada;
               if (dos.bien[m]) {
+                const double sd = k * orv::RaizPositiva(dos.varianza[m]);
                 ma[t] = dos.media[m];
-                su[t] = dos.varianza[m];
+                su[t] = dos.media[m] + sd;
+                in[t] = dos.media[m] - sd;
                 continue;
               }
-              bandas(pendiente[m], t - 1);
               formula(t, dos.plano[m]);
               if (!dos.plano[m] && t < ultima[m]) h[m].sumas.Anclar(pr, n, t);
-              pendiente[m] = t + 1;
             }
             u = parada + 1;
           } else {
             u = limite;
-          }
-          for (int m = 0; m < 2; ++m) {
-            bandas(pendiente[m], base[m] + u - 1);
-            pendiente[m] = base[m] + u;
           }
         }
         if (juntos < k1) recorrer(h[0], base[0] + juntos, ultima[0]);
