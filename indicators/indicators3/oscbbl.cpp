@@ -83,7 +83,8 @@ struct tagDOS {
   const double *p0 = pr + base[0], *p1 = pr + base[1];
   double *ma0 = ma + base[0], *ma1 = ma + base[1], *su0 = su + base[0], *su1 = su + base[1];
   double *in0 = in + base[0], *in1 = in + base[1];
-  const __m128d ancho = _mm_set1_pd(k), inv1 = _mm_set1_pd(inversa1);
+  const __m128d ancho = _mm_set1_pd(k), inv = _mm_set1_pd(inversa), inv1 = _mm_set1_pd(inversa1);
+  const __m128d cancelacion = _mm_set1_pd(orv::kCancelacion);
   long u = desde;
   for (; u < hasta; ++u) {
     const long t0 = base[0] + u, t1 = base[1] + u;
@@ -95,24 +96,25 @@ struct tagDOS {
       cambio1 = p1[u] != p1[u - 1] ? t1 : cambio1;
     }
     mover0 = mover1 = true;
+    // Both halves' formula side by side (half 0 low): sv and qv, the average's offset x and the
+    // squared deviations, as the running loop takes them one half at a time.
     const __m256d valor = _mm256_add_pd(suma, error);
     const __m128d v0 = _mm256_castpd256_pd128(valor), v1 = _mm256_extractf128_pd(valor, 1);
-    const double sv0 = _mm_cvtsd_f64(v0), qv0 = _mm_cvtsd_f64(_mm_unpackhi_pd(v0, v0));
-    const double sv1 = _mm_cvtsd_f64(v1), qv1 = _mm_cvtsd_f64(_mm_unpackhi_pd(v1, v1));
-    const double x0 = sv0 * inversa, x1 = sv1 * inversa;
-    const double cuadrados0 = qv0 + x0 * x0 - (sv0 + x0) * (sv0 + x0) * inversa1;
-    const double cuadrados1 = qv1 + x1 * x1 - (sv1 + x1) * (sv1 + x1) * inversa1;
+    const __m128d sv = _mm_unpacklo_pd(v0, v1), qv = _mm_unpackhi_pd(v0, v1);
+    const __m128d x = _mm_mul_pd(sv, inv), svx = _mm_add_pd(sv, x);
+    const __m128d cuadrados = _mm_sub_pd(_mm_add_pd(qv, _mm_mul_pd(x, x)), _mm_mul_pd(_mm_mul_pd(svx, svx), inv1));
     const bool plano0 = cambio0 <= t0 - n + 1, plano1 = cambio1 <= t1 - n + 1;
-    const bool bien0 = !plano0 && cuadrados0 > qv0 * orv::kCancelacion;
-    const bool bien1 = !plano1 && cuadrados1 > qv1 * orv::kCancelacion;
+    const int grandes = _mm_movemask_pd(_mm_cmpgt_pd(cuadrados, _mm_mul_pd(qv, cancelacion)));
+    const bool bien0 = !plano0 && (grandes & 1) != 0, bien1 = !plano1 && (grandes & 2) != 0;
+    const __m128d medias = _mm_add_pd(_mm_set_pd(c1, c0), x);
+    const __m128d varianzas = _mm_mul_pd(cuadrados, inv1);
     if (!(bien0 && bien1)) {
       dos.bien[0] = bien0, dos.bien[1] = bien1, dos.plano[0] = plano0, dos.plano[1] = plano1;
-      dos.media[0] = c0 + x0, dos.media[1] = c1 + x1;
-      dos.varianza[0] = cuadrados0 * inversa1, dos.varianza[1] = cuadrados1 * inversa1;
+      dos.media[0] = _mm_cvtsd_f64(medias), dos.media[1] = _mm_cvtsd_f64(_mm_unpackhi_pd(medias, medias));
+      dos.varianza[0] = _mm_cvtsd_f64(varianzas), dos.varianza[1] = _mm_cvtsd_f64(_mm_unpackhi_pd(varianzas, varianzas));
       break;
     }
-    const __m128d medias = _mm_set_pd(c1 + x1, c0 + x0);
-    const __m128d sd = _mm_mul_pd(ancho, _mm_sqrt_pd(_mm_mul_pd(_mm_set_pd(cuadrados1, cuadrados0), inv1)));
+    const __m128d sd = _mm_mul_pd(ancho, _mm_sqrt_pd(varianzas));
     const __m128d sup = _mm_add_pd(medias, sd), inf = _mm_sub_pd(medias, sd);
     _mm_storel_pd(ma0 + u, medias);
     _mm_storeh_pd(ma1 + u, medias);
