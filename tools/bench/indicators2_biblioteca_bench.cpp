@@ -197,7 +197,12 @@ tagLADO RefSTOCH() {
              d->data());
   });
 }
+// Our momentum is the price over the price n bars before, x 100: the library's ROCR100. Its MOM is
+// the difference of the two (no division), measured beside it too as MOM_diferencia.
 tagLADO RefMOM() {
+  return Referencia([](tagSALIDA& s) { TA_ROCR100(0, kBarras - 1, C(), 12, &s.desde, &s.cuantos, s.v.data()); });
+}
+tagLADO RefMOMDiferencia() {
   return Referencia([](tagSALIDA& s) { TA_MOM(0, kBarras - 1, C(), 12, &s.desde, &s.cuantos, s.v.data()); });
 }
 
@@ -451,7 +456,7 @@ tagLADO RefMOM() {
   return Referencia([](tagSALIDA& s) {
     const double* c = C();
     Desde(s, 12);
-    for (int i = 12; i < kBarras; ++i) s.v[i - 12] = c[i] - c[i - 12];
+    for (int i = 12; i < kBarras; ++i) s.v[i - 12] = c[i - 12] != 0.0 ? c[i] / c[i - 12] * 100.0 : 0.0;
   });
 }
 
@@ -468,6 +473,9 @@ ORV_COMPARAR(EMA);
 ORV_COMPARAR(MACD);
 ORV_COMPARAR(STOCH);
 ORV_COMPARAR(MOM);
+#ifdef ORV_CON_TALIB
+BENCHMARK_CAPTURE(Comparar, MOM_diferencia, &NuestroMOM, &RefMOMDiferencia)->UseManualTime()->Unit(benchmark::kMillisecond);
+#endif
 ORV_COMPARAR(BBANDS);
 ORV_COMPARAR(ADX);
 ORV_COMPARAR(SMA);
