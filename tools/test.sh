@@ -98,7 +98,7 @@ sanitized_test() {
 }
 
 # Every benchmark program of tree $1 (a developer's tree builds them, CI's none: ORV_BUILD_BENCH) once,
-# each case for the shortest time, so that none can rot unseen: a program that fails, faults, or
+# each case for the shortest time and off screen, so that none can rot unseen: a program that fails, faults, or
 # stops a case on its own check (Google Benchmark's "ERROR OCCURRED") fails the run. Each one's
 # output is left beside it as <program>.log.
 bench_pass() {
@@ -109,7 +109,8 @@ bench_pass() {
   echo "Los benchmarks, una vez cada uno (${#programs[@]} programas):"
   for p in "${programs[@]}"; do
     log="$p.log"
-    if ! timeout 600 "$p" --benchmark_min_time=0.01 >"$log" 2>&1 || grep -q 'ERROR OCCURRED' "$log"; then
+    if ! QT_QPA_PLATFORM=offscreen timeout 600 "$p" --benchmark_min_time=0.01 >"$log" 2>&1 ||
+      grep -q 'ERROR OCCURRED' "$log"; then
       echo "falló $(basename "$p"):"
       tail -n 20 "$log"
       rc=1
@@ -178,7 +179,8 @@ case "$mode" in
       ((${#said[@]} == 0)) || printf 'prueba de escritorio, %s\n' "${said[@]}"
       exit "$status"
     fi
-    bench_pass "$build"
+    benchmarks=0
+    bench_pass "$build" || benchmarks=$?
     echo "El árbol de los sanitizers (clang, $asan):"
     built=0
     wait "$building" || built=$?
@@ -186,6 +188,7 @@ case "$mode" in
     cat "$asan/construccion.log"
     ((built == 0)) || exit "$built"
     sanitized_test "$asan" "${targets[@]}"
+    ((benchmarks == 0)) || exit "$benchmarks"
     ;;
   --sanitize)
     "$root/tools/install-packages.sh" "$root/tools/packages.txt" "$root/tools/escritorio/packages.txt"
