@@ -304,7 +304,7 @@ double Sumas(const double* v, long n, long desde, long hasta, double divisor, do
              double r = 1.0, bool* marcaVista = nullptr) {
   static_assert(!Optimista || (!Rapida && (vigilar & VIGILAR_PRECIO) == 0 && (!Ponderada || vigilar == 0)));
   // Whether values[a..b] hold the marker (always false when the stretch is known to hold none).
-  const auto conMarca = [v](long a, long b) {
+  const auto conMarca = [=](long a, long b) {
     if constexpr (Optimista) return BuscarMarca(v + a, v + b + 1) != v + b + 1;
     return false;
   };
