@@ -25,8 +25,8 @@ from ventanas import LISTA_COMPRESION  # noqa: E402
 
 # Places in the main window (client coordinates): "Ver" in the menu bar while no chart is open and
 # while one is.
-VER_SIN_GRAFICO = 317
-VER_CON_GRAFICO = 601
+VER_SIN_GRAFICO = 283
+VER_CON_GRAFICO = 534
 # The first drop-down button of "Barra dibujar" (the line tools), on the bars' second row.
 LINEAS = (18, 70)
 # "Línea", the first tool of the pop-out that opens below that button.
