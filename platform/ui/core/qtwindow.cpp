@@ -350,6 +350,7 @@ void AttachQtWindow(WindowData& d) {
     if (d.exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
   }
   d.qt = new QtWindow(d.hwnd, parentWidget, flags);
+  if (d.noClickFocus) d.qt->setFocusPolicy(Qt::NoFocus);
   if (!d.parent && d.owner) MakeTransientFor(*d.qt, d.owner);
   if (d.control) d.control->AttachTo(d.qt);
   SyncQtWindow(d);
