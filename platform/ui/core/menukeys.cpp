@@ -17,8 +17,10 @@ namespace {
 // The top-level window an Alt went down in, while no other key or click came since; null
 // otherwise.
 thread_local HWND t_altAlone = nullptr;
-// Pre-translation took an Alt+key: its character goes with it.
+// Pre-translation took an Alt+key: its character goes with it. An Alt+key still in its
+// pre-translation (an accelerator running a modal dialog) has made no character yet either.
 thread_local bool t_dropSysChar = false;
+thread_local int t_sysKeysInPreTranslate = 0;
 
 bool IsKeyDown(UINT m) { return m == WM_KEYDOWN || m == WM_SYSKEYDOWN; }
 bool IsKeyUp(UINT m) { return m == WM_KEYUP || m == WM_SYSKEYUP; }
@@ -189,7 +191,8 @@ void RunMenuMode(KeyboardMenuBar& bar, int index) {
 
 bool KeyMenu(HWND top, char16_t letter) {
   top = TopOf(top);
-  KeyboardMenuBar* bar = top ? FindMenuBar(top) : nullptr;
+  // A window that a modal dialog disabled takes no keys.
+  KeyboardMenuBar* bar = top && ::IsWindowEnabled(top) ? FindMenuBar(top) : nullptr;
   if (!bar) return false;
   if (letter == 0) {
     RunMenuMode(*bar, 0);
@@ -206,7 +209,7 @@ bool KeyMenu(HWND top, char16_t letter) {
 
 bool NoteMenuKey(const MSG& msg) {
   const UINT m = msg.message;
-  if (m == WM_SYSCHAR && t_dropSysChar) return true;
+  if (m == WM_SYSCHAR && (t_dropSysChar || t_sysKeysInPreTranslate > 0)) return true;
   if (m != WM_ORV_KEYSTATE) t_dropSysChar = false;
   if (IsKeyDown(m)) {
     const bool repeat = (msg.lParam & (1L << 30)) != 0;
@@ -229,6 +232,14 @@ bool NoteMenuKey(const MSG& msg) {
     return true;
   }
   return false;
+}
+
+PreTranslating::PreTranslating(const MSG& msg) : sysKey_(msg.message == WM_SYSKEYDOWN) {
+  if (sysKey_) ++t_sysKeysInPreTranslate;
+}
+
+PreTranslating::~PreTranslating() {
+  if (sysKey_) --t_sysKeysInPreTranslate;
 }
 
 bool MenuKeyAfterPreTranslate(const MSG& msg, bool eaten) {

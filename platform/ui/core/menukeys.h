@@ -72,10 +72,21 @@ void RunMenuMode(KeyboardMenuBar& bar, int index);
 // menu. False when the window has no menu bar (or no item has the letter: then it beeped).
 bool KeyMenu(HWND top, char16_t letter);
 
-// The message loop's hooks (see the header). NoteMenuKey, before pre-translation: true when the
-// message was used up (an Alt let go alone, a dropped character). AfterPreTranslate: `eaten` says
-// whether pre-translation took the message; true when the message was used up (F10).
+// The message loop's hooks (see the header), in this order around the pre-translation of every
+// message. NoteMenuKey: true when the message was used up (an Alt let go alone, a dropped
+// character). PreTranslating: lives while the message is pre-translated. MenuKeyAfterPreTranslate:
+// `eaten` says whether pre-translation took the message; true when the message was used up (F10).
 bool NoteMenuKey(const MSG& msg);
+class PreTranslating {
+public:
+  explicit PreTranslating(const MSG& msg);
+  ~PreTranslating();
+  PreTranslating(const PreTranslating&) = delete;
+  PreTranslating& operator=(const PreTranslating&) = delete;
+
+private:
+  bool sysKey_;
+};
 bool MenuKeyAfterPreTranslate(const MSG& msg, bool eaten);
 
 }  // namespace orv

@@ -104,10 +104,13 @@ void RouteMessage(MSG& msg) {
   if (NoteMenuKey(msg)) return;
   CWinApp* app = AfxGetApp();
   BOOL eaten = FALSE;
-  if (app && app->m_nThreadID == GetCurrentThreadId()) {
-    eaten = app->PreTranslateMessage(&msg);
-  } else if (msg.hwnd) {
-    eaten = CWnd::WalkPreTranslateTree(nullptr, &msg);
+  {
+    PreTranslating scope(msg);
+    if (app && app->m_nThreadID == GetCurrentThreadId()) {
+      eaten = app->PreTranslateMessage(&msg);
+    } else if (msg.hwnd) {
+      eaten = CWnd::WalkPreTranslateTree(nullptr, &msg);
+    }
   }
   if (MenuKeyAfterPreTranslate(msg, eaten != FALSE) || eaten) return;
   if (!msg.hwnd && app && app->m_nThreadID == GetCurrentThreadId()) {

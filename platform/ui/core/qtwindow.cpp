@@ -239,6 +239,15 @@ void QtWindow::focusInEvent(QFocusEvent*) {
 void QtWindow::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
   if (e->type() != QEvent::ActivationChange || !isWindow() || !isActiveWindow()) return;
+  // The keyboard goes where the window had it, or to the window itself, as the desktop's activation
+  // gives it: Qt would hand it to the first control that takes Tab (a tool bar's list) when it has
+  // none of its own here.
+  if (const HWND focus = ::GetFocus(); focus && ::GetAncestor(focus, GA_ROOT) == hwnd_) {
+    std::lock_guard lk(TreeLock());
+    if (WindowData* d = FindWindowData(focus)) SyncQtWindow(*d);
+  } else if (!focusWidget()) {
+    setFocus(Qt::ActiveWindowFocusReason);
+  }
   QWidget* box = QApplication::activeModalWidget();
   if (box == this) box = nullptr;
   if (!box && !::IsWindowEnabled(hwnd_)) {

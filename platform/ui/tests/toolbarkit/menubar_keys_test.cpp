@@ -175,4 +175,21 @@ TEST_F(MenuBarKeysTest, ACommandFromTheBarsLeavesTheKeyboardAndTheWheelWithTheAc
   EXPECT_EQ(Log(), (std::vector<std::string>{"marco:uno", "vista:marcar"}));
 }
 
+TEST(MenuKeyHooks, TheCharacterOfAnAltKeyThatPreTranslationTakesNeverReachesTheMenuBar) {
+  const MSG down{nullptr, WM_SYSKEYDOWN, 'G', kAltFlag, 0, {}};
+  const MSG letter{nullptr, WM_SYSCHAR, 'g', kAltFlag, 0, {}};
+  {
+    // An accelerator that runs a modal dialog routes the queue from inside the key's
+    // pre-translation: the key has made no character yet.
+    orv::PreTranslating scope(down);
+    EXPECT_TRUE(orv::NoteMenuKey(letter));
+  }
+  EXPECT_FALSE(orv::NoteMenuKey(letter));
+  // Taken by pre-translation: its character goes; the next Alt+key's stays.
+  EXPECT_FALSE(orv::MenuKeyAfterPreTranslate(down, true));
+  EXPECT_TRUE(orv::NoteMenuKey(letter));
+  EXPECT_FALSE(orv::NoteMenuKey(down));
+  EXPECT_FALSE(orv::NoteMenuKey(letter));
+}
+
 }  // namespace
