@@ -4,6 +4,7 @@
 #include "ui/gdi/gdi.h"
 #include "ui/dialogs/commdlg.h"
 
+#include "base/codepage.h"
 #include "base/cstring.h"
 #include "utilkit/timetext.h"
 
@@ -29,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <cstring>
 
 namespace orv {
 namespace {
@@ -167,10 +169,14 @@ std::unique_ptr<QPageSetupDialog> CrearDialogoPagina(QPrinter& printer) {
 std::unique_ptr<DialogoFuente> CrearDialogoFuente(const CommonDialogRequest& r) {
   QFont initial = ResolveFont(r.font);
   if (r.pointSize > 0) initial.setPointSizeF(r.pointSize / 10.0);
-  return std::make_unique<DialogoFuente>(initial, (r.flags & CF_EFFECTS) != 0, ToQColor(r.fontColour));
+  char face[LF_FACESIZE + 1] = {};
+  std::memcpy(face, r.font.lfFaceName, LF_FACESIZE);
+  return std::make_unique<DialogoFuente>(initial, (r.flags & CF_EFFECTS) != 0, ToQColor(r.fontColour),
+                                         QString::fromStdString(Cp1252ToUtf8(face)));
 }
 
-DialogoFuente::DialogoFuente(const QFont& initial, bool effects, const QColor& colour) : m_font(initial) {
+DialogoFuente::DialogoFuente(const QFont& initial, bool effects, const QColor& colour, const QString& face)
+    : m_font(initial) {
   using namespace textos_fuente;
   setWindowTitle(QString::fromUtf8(kTitulo));
   auto* grid = new QGridLayout;
@@ -231,7 +237,9 @@ DialogoFuente::DialogoFuente(const QFont& initial, bool effects, const QColor& c
     if (!found.isEmpty()) list->setCurrentItem(found.front());
     edit->setText(text);
   };
-  select(m_families, m_familyEdit, QFontInfo(initial).family());
+  // The face the caller asked for, even where the desktop draws it with another (the face a
+  // label stores must not change when only its colour does).
+  select(m_families, m_familyEdit, face.isEmpty() ? QFontInfo(initial).family() : face);
   select(m_styles, m_styleEdit, QString::fromUtf8(NombreEstilo(initial.bold(), initial.italic())));
   select(m_sizes, m_sizeEdit, TextoTamano(initial.pointSizeF() > 0 ? initial.pointSizeF() : 10));
   m_strikeOut->setChecked(effects && initial.strikeOut());

@@ -34,10 +34,11 @@ std::unique_ptr<QPageSetupDialog> CrearDialogoPagina(QPrinter& printer);
 // The font dialog: family, style ("Normal", "Cursiva", "Negrita", "Negrita cursiva") and size
 // in points (a decimal comma is read and written), the effects with CF_EFFECTS (struck out,
 // underlined and the colour, from the platform's sixteen named colours), and a sample in the font
-// and colour chosen.
+// and colour chosen. `face`: the face the caller named (shown as it is, also where the desktop
+// draws it with another); empty: the face `initial` is drawn with.
 class DialogoFuente : public QDialog {
 public:
-  DialogoFuente(const QFont& initial, bool effects, const QColor& colour = Qt::black);
+  DialogoFuente(const QFont& initial, bool effects, const QColor& colour = Qt::black, const QString& face = QString());
   QFont Fuente() const { return m_font; }
   QColor Color() const;
 

@@ -309,4 +309,43 @@ TEST_F(PropSheetTest, ANarrowSheetLaysItsTabsInRowsAndEveryTabCanBeClicked) {
   orv::UnregisterResources("propsheet_filas");
 }
 
+// Enter on a push button of a page presses that button (its page hears it), not the sheet's
+// default one.
+class CPaginaBoton : public CPropertyPage {
+public:
+  explicit CPaginaBoton(UINT id) : CPropertyPage(id) {}
+  int pulsado = 0;
+
+protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) == kBoton && HIWORD(wParam) == BN_CLICKED) ++pulsado;
+    return CPropertyPage::OnCommand(wParam, lParam);
+  }
+
+public:
+  static constexpr int kBoton = 16500;
+};
+
+TEST_F(PropSheetTest, EnterOnAButtonOfAPagePressesThatButton) {
+  constexpr UINT kPagina = 16501;
+  orv::DialogTemplate t = PageTemplate("Fuente", kNota + 20, 150, 60);
+  t.items.push_back({"Button", static_cast<UINT>(CPaginaBoton::kBoton), "Arial, 11", CRect(7, 30, 100, 44),
+                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0});
+  orv::Resources("propsheet_boton").AddDialog(kPagina, t);
+  CPaginaBoton pagina(kPagina);
+  CPropertySheet sheet("Propiedades del Objeto");
+  sheet.AddPage(&pagina);
+  driver.OnDialog([&](CDialog&) {
+    CWnd* boton = pagina.GetDlgItem(CPaginaBoton::kBoton);
+    ASSERT_NE(boton, nullptr);
+    sheet.GotoDlgCtrl(boton);
+    input::Key(VK_RETURN);
+    EXPECT_EQ(pagina.pulsado, 1);
+    EXPECT_TRUE(::IsWindow(sheet.GetSafeHwnd())) << "the sheet stays open";
+    input::Key(VK_ESCAPE);
+  });
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+  orv::UnregisterResources("propsheet_boton");
+}
+
 }  // namespace

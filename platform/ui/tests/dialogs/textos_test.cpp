@@ -38,6 +38,7 @@
 #include <QTranslator>
 #include <QTreeView>
 
+#include <cstring>
 #include <set>
 
 using uitest::UiTest;
@@ -255,6 +256,11 @@ TEST_F(PlatformTextsTest, TheFontDialogWithEffectsOffersTheNamedColoursAndACusto
   EXPECT_EQ(colours->count(), 17);
   EXPECT_EQ(colours->currentText().toStdString(), "Personalizado");
   EXPECT_EQ(dlg->Color(), QColor(10, 20, 30));
+  // The face the caller named stays, also where the desktop draws it with another.
+  std::strncpy(r.font.lfFaceName, "Arial", sizeof r.font.lfFaceName - 1);
+  dlg = orv::CrearDialogoFuente(r);
+  EXPECT_EQ(dlg->Fuente().family().toStdString(), "Arial");
+  EXPECT_EQ(dlg->findChildren<QLineEdit*>()[0]->text().toStdString(), "Arial");
   // Without effects there is no colour to choose.
   r.flags = 0;
   dlg = orv::CrearDialogoFuente(r);
