@@ -120,4 +120,22 @@ TEST_F(FocusMarkTest, AnActivatedWindowKeepsTheKeyboardItselfRatherThanItsFirstC
   EXPECT_NE(::GetFocus(), combo.GetSafeHwnd());
 }
 
+TEST_F(FocusMarkTest, AHiddenControlWithTheKeyboardHandsItToItsParentNotToTheNextControl) {
+  // The in-place editor of a chart object goes away when the edit ends: the keyboard goes back to
+  // the window it lay on, not to the next control that takes Tab.
+  CWnd vista;
+  ASSERT_TRUE(vista.Create(nullptr, "vista", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &parent, 5));
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(10, 10, 150, 40), &vista, 6));
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(10, 220, 160, 300), &parent, 7));
+  parent.SetActiveWindow();
+  edit.SetFocus();
+  orv::PumpPendingMessages();
+  ASSERT_EQ(::GetFocus(), edit.GetSafeHwnd());
+  edit.ShowWindow(SW_HIDE);
+  orv::PumpPendingMessages();
+  EXPECT_EQ(::GetFocus(), vista.GetSafeHwnd());
+}
+
 }  // namespace
