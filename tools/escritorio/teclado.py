@@ -121,11 +121,18 @@ class Teclado(prueba.Prueba):
         time.sleep(1)
         self.maximizar_activa()
 
+    def abrir_grafico(self):
+        """F10 and the arrows open the chart's "Gr&áfico", the sixth menu of the bar."""
+        self.d.activar(self.principal)
+        self.d.teclas("F10", *["Right"] * 5, "Down")
+        time.sleep(0.5)
+
     def rueda_tras_un_menu(self):
         """"Gráfico > Quitar barras al gráfico" from the keyboard; then the wheel and the arrows
         move the chart with no click on it."""
         self.d.activar(self.principal)
-        self.d.teclas("alt+aacute", "Down", "Down", "Down")  # "Gr&áfico", its fourth item
+        self.abrir_grafico()
+        self.d.teclas("Down", "Down", "Down")  # its fourth item
         time.sleep(0.5)
         self.foto("quitar-barras")
         self.d.teclas("Return")
@@ -169,7 +176,8 @@ class Teclado(prueba.Prueba):
             raise Fallo("mientras se teclea la etiqueta solo se ve una de sus dos líneas")
         self.d.teclas("Escape")
         time.sleep(0.8)
-        self.d.teclas("alt+aacute", *["Down"] * 7, "Return")  # "Configurar objeto..."
+        self.abrir_grafico()
+        self.d.teclas(*["Down"] * 7, "Return")  # "Configurar objeto..."
         hoja = self.d.esperar_ventana(r"^Propiedades del Objeto")  # modeless: the chart stays usable
         time.sleep(0.5)
         self.foto("propiedades-etiqueta")
