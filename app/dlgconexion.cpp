@@ -164,6 +164,15 @@ int CDlgConexion::Ejecutar() {
   return IDOK;
 }
 
+int CDlgConexion::Preguntar() {
+  using namespace orv::app::perfil;
+  m_strUsuario = LeerTexto(kAcceso, kUsuario);
+  OlvidarPassword();  // the stored one is the refused one: the user types another
+  const int resultado = DoModal();
+  if (resultado != IDOK) OlvidarPassword();
+  return resultado;
+}
+
 BOOL CDlgConexion::OnInitDialog() {
   CDialog::OnInitDialog();
   if (!m_banner.GetSafeHandle()) m_banner.LoadBitmap(IDB_BANNER_CONEXION);

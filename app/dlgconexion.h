@@ -8,8 +8,11 @@
 // and the typed password, protected, and closes; "Sin conexión" (IDCANCEL) stores nothing and the
 // program runs without the data server. Both fields take at most 20 characters.
 //
+// Preguntar shows the dialog whatever the profile says, with the stored user and an empty password:
+// the data-server client asks so when its server refused the session's pair on logging in again.
+//
 // The password is held only while the dialog runs and until the caller takes it: the data-server
-// client turns it into its login proof at once.
+// client moves it into guarded memory at once (profile/guarded_secret.h).
 #pragma once
 
 #include "base/cstring.h"
@@ -26,6 +29,8 @@ public:
 
   // IDOK or IDCANCEL (see the top of this header).
   int Ejecutar();
+  // IDOK or IDCANCEL: the dialog, always shown (see the top of this header).
+  int Preguntar();
 
   const CString& GetUsuario() const { return m_strUsuario; }
   const CString& GetPassword() const { return m_strPassword; }

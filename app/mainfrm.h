@@ -217,7 +217,7 @@ public:
   // ---- CClienteRT::Anfitrion
   orv::ipc::EndpointId GetEndpointPrincipal() override;
   void PostarAPrincipal(UINT message, WPARAM wParam, LPARAM lParam) override;
-  bool DialogoConexion(CString& usuario, CString& password) override;
+  bool DialogoConexion(CString& usuario, CString& password, bool bPreguntar) override;
   bool EjecutarServidor(const CString& programa, const CString& carpeta) override;
   void MinimizarServidor(orv::ipc::EndpointId servidor) override;
   void MostrarError(const CString& texto) override;

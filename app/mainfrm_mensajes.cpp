@@ -152,6 +152,8 @@ LRESULT CMainFrame::OnEstadoConexion(WPARAM wParam, LPARAM) {
   const int estado = static_cast<int>(wParam);
   if (estado == 10 || estado == 11 || estado == 13) {
     AfxMessageBox(orv::rt::TextoEstadoConexion(estado), MB_OK);
+    // The session's pair, refused when the client logged in again by itself: the user is asked.
+    if (CClienteRT* cliente = Cliente(); cliente && cliente->GetReintentoRechazado()) cliente->VolverAEntrar();
   } else if (estado == 12) {
     // The login was accepted: the advertising bar shows by itself when the service asks for it.
     CObjectYrb* cliente = m_barraPublicidad.GetCliente();

@@ -219,9 +219,9 @@ void CMainFrame::PostarAPrincipal(UINT message, WPARAM wParam, LPARAM lParam) {
   if (GetSafeHwnd()) PostMessage(message, wParam, lParam);
 }
 
-bool CMainFrame::DialogoConexion(CString& usuario, CString& password) {
+bool CMainFrame::DialogoConexion(CString& usuario, CString& password, bool bPreguntar) {
   CDlgConexion dlg(this);
-  if (dlg.Ejecutar() != IDOK) return false;
+  if ((bPreguntar ? dlg.Preguntar() : dlg.Ejecutar()) != IDOK) return false;
   usuario = dlg.GetUsuario();
   password = dlg.GetPassword();
   dlg.OlvidarPassword();

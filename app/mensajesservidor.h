@@ -9,8 +9,8 @@
 // (the last occurrence of a field in a batch counts; other fields are ignored).
 //
 // A message for one user applies when field 18 is the user the client logged in with and field 17
-// is that user's password. The password is not kept for that: the client keeps only a verifier
-// of its login key and compares the field's against it (CClienteRT::EsPasswordUsuario); a message
+// is that user's password: the client compares the field with the session's password, which it
+// keeps in guarded memory only (CClienteRT::EsPasswordUsuario); a message
 // for someone else or with another password is ignored without a trace. Then, by what it
 // carries: an action closes the program after showing the text, once per run (the frame's close
 // without questions); an address opens in the desktop's browser without the text, but only an

@@ -35,10 +35,10 @@ CString TextoExcepcion(const CException* e) {
   return texto;
 }
 
-// The verifier of a login key: its login proof over challenge 0 and an empty nonce. A server's
-// challenge is never 0 (the client takes none), so the verifier proves no login.
-rt::Prueba VerificadorClave(const rt::Clave& clave, const CString& usuario) {
-  return rt::PruebaLogin(clave, 0, rt::Nonce{}, usuario);
+// Overwrites a text's bytes before emptying it (a password the dialog handed over).
+void Borrar(CString& texto) {
+  for (int i = 0; i < texto.GetLength(); ++i) texto.SetAt(i, '\0');
+  texto.Empty();
 }
 
 // A reload that failed leaves the tables in use as they are; the log says which file and why.
@@ -119,7 +119,25 @@ CString CClienteRT::GetErrorPaginas() const {
                                   : "Las páginas de noticias no están disponibles: " + m_errorPaginas;
 }
 
-void CClienteRT::Entrar(EndpointId servidor, const CString& usuario, const CString& password) {
+bool CClienteRT::PedirCredenciales(bool bPreguntar) {
+  CString usuario, password;
+  const bool ok = m_anfitrion.DialogoConexion(usuario, password, bPreguntar);
+  bool guardada = false;
+  if (ok) {
+    m_usuario = usuario;
+    guardada = m_password.Assign(password.View());
+  }
+  Borrar(password);
+  if (!ok) m_password.Clear();  // no session: none of its pair either
+  if (ok && !guardada) {
+    // No guarded memory for it: the password is kept nowhere else, so no login is made.
+    TRACE_ERROR(CString("No se puede guardar la contraseña de la sesión: no hay memoria protegida"));
+    m_anfitrion.MostrarError(kErrorMemoria);
+  }
+  return ok && guardada;
+}
+
+void CClienteRT::Entrar(EndpointId servidor, bool bReintento) {
   // A new login: the pages' address comes with it (2065).
   m_direccionPaginas.Empty();
   m_errorPaginas.Empty();
@@ -127,21 +145,20 @@ void CClienteRT::Entrar(EndpointId servidor, const CString& usuario, const CStri
   m_anfitrion.MinimizarServidor(servidor);
   // The login: a proof over the server's challenge, never the password.
   rt::Login login;
-  login.usuario = usuario;
+  login.usuario = m_usuario;
   login.metodo = rt::kMetodoLoginPrueba;
   login.nonce = rt::NuevoNonce();
   rt::Clave clave{};
-  m_verificador.reset();
-  if (rt::ClaveLogin(usuario, password, clave)) {
-    login.prueba = rt::PruebaLogin(clave, m_reto, login.nonce, usuario);
-    m_verificador = VerificadorClave(clave, usuario);
-  }
+  bool conClave = false;
+  m_password.Read([&](std::string_view password) { conClave = rt::ClaveLoginDe(m_usuario, password, clave); });
+  if (conClave) login.prueba = rt::PruebaLogin(clave, m_reto, login.nonce, m_usuario);
   clave.fill(0);
+  m_loginReintento = bReintento;
+  m_reintentoRechazado = false;
   m_enlace = Enlace::kConectado;
   m_preguntasFallidas = 0;
   m_ultimaPregunta = m_ahoraMs();
   EnviarCopia(rt::kLogin, rt::CodificarLogin(login));
-  m_usuario = usuario;
   // A server that answers the status inside the login may have refused it already.
   m_conectado = m_enlace == Enlace::kConectado;
 }
@@ -149,23 +166,32 @@ void CClienteRT::Entrar(EndpointId servidor, const CString& usuario, const CStri
 void CClienteRT::Conectar() {
   m_conectado = false;
   m_enlace = Enlace::kSinConexion;
-  CString usuario, password;
-  if (!m_anfitrion.DialogoConexion(usuario, password)) return;
+  m_reintentoRechazado = false;
+  if (!PedirCredenciales(false)) return;
   const EndpointId servidor = BuscarOArrancar(true);
-  if (!servidor) return;
-  Entrar(servidor, usuario, password);
+  if (!servidor) {
+    m_password.Clear();
+    return;
+  }
+  Entrar(servidor, false);
   // Registrations made while not connected reach the server now.
   ReenviarRegistros(1);
 }
 
-bool CClienteRT::EsPasswordUsuario(const CString& password) const {
-  if (!m_verificador) return false;
-  rt::Clave clave{};
-  if (!rt::ClaveLogin(m_usuario, password, clave)) return false;
-  const rt::Prueba candidato = VerificadorClave(clave, m_usuario);
-  clave.fill(0);
-  return rt::PruebasIguales(candidato, *m_verificador);
+void CClienteRT::VolverAEntrar() {
+  if (!m_reintentoRechazado || m_enlace != Enlace::kSinConexion) return;
+  m_reintentoRechazado = false;
+  if (!PedirCredenciales(true)) return;  // "Sin conexión": the windows stay as they are, not live
+  const EndpointId servidor = BuscarOArrancar(true);
+  if (!servidor) {
+    m_password.Clear();
+    return;
+  }
+  Entrar(servidor, false);
+  Reanudar();
 }
+
+bool CClienteRT::EsPasswordUsuario(const CString& password) const { return m_password.Equals(password.View()); }
 
 BOOL CClienteRT::Desconectar() {
   const BOOL r = (m_bus && m_servidor)
@@ -177,6 +203,9 @@ BOOL CClienteRT::Desconectar() {
   m_conectado = false;
   m_enlace = Enlace::kSinConexion;
   m_direccionPaginas.Empty();
+  // The session ends with its pair.
+  m_password.Clear();
+  m_reintentoRechazado = false;
   return r;
 }
 
@@ -250,13 +279,17 @@ void CClienteRT::Reintentar() {
   // The wait for a server just started moved the clock: the next retry counts from now.
   m_proximoReintento = m_ahoraMs() + PausaReintento(m_reintentos + 1);
   if (!servidor) return;
-  CString usuario, password;
-  if (!m_anfitrion.DialogoConexion(usuario, password)) {
-    // The user chose not to log in: no more retries ("Servidor de datos" connects again).
+  if (!m_password.Held()) {
+    // A loss follows a login, which leaves the session's pair: without one nothing can log in.
+    TRACE_ERROR(CString("Sin usuario y contraseña de la sesión: no se vuelve a entrar en el servidor de datos"));
     m_enlace = Enlace::kSinConexion;
     return;
   }
-  Entrar(servidor, usuario, password);
+  Entrar(servidor, true);
+  Reanudar();
+}
+
+void CClienteRT::Reanudar() {
   if (m_enlace != Enlace::kConectado) return;
   ReenviarRegistros(1);
   PedirHuecos();
@@ -484,10 +517,18 @@ LRESULT CClienteRT::OnCopyData(EndpointId remitente, const COPYDATASTRUCT& cds) 
       }
       break;
     case rt::kEstado:
-      // A refused login is no connection: the check mark goes and nothing retries it.
+      // A refused login is no connection: the check mark goes, nothing retries it, and the
+      // session's pair goes with it. A retry's refusal is said (it undoes a "found again").
       if (m.a == rt::kUsuarioNoRegistrado || m.a == rt::kUsuarioYaConectado || m.a == rt::kUsuarioOtroOrdenador) {
+        const bool bReintento = m_loginReintento;
         m_conectado = false;
         m_enlace = Enlace::kSinConexion;
+        m_password.Clear();
+        m_reintentoRechazado = m_loginReintento;
+        m_loginReintento = false;
+        TRACE_ERROR("El servidor de datos rechaza la entrada de «" + m_usuario + "» (estado " +
+                    CString(std::to_string(m.a)) + ")");
+        if (bReintento) m_anfitrion.AvisarEnlace(true, kTextoRechazada);
       }
       m_anfitrion.PostarAPrincipal(rt::kMsgEstadoConexion, static_cast<WPARAM>(m.a), 0);
       break;

@@ -28,6 +28,15 @@
 // (Anfitrion::SustituirTablas), which swaps it in. Tables are shared_ptr: whoever still holds the
 // old table keeps it alive and unchanged; nothing points into a table that is reloaded in place.
 //
+// The session's user and password. Every login the user confirms (or that the login dialog takes
+// from the profile) leaves its pair in the client, the password in guarded memory only
+// (profile/guarded_secret.h: out of reach but while a login proof is made from it, wiped when it
+// goes); it is never written anywhere. The session's retries log in with that pair by themselves.
+// A server that refuses it (2060 with 10, 11 or 13) ends the session's pair; when the refused
+// login was a retry's, the loss is said again, and the main frame, after the box of the refusal,
+// calls VolverAEntrar: the login box, shown whatever the profile says, and with what the user
+// types the client logs in again. Desconectar and the client's end wipe the pair too.
+//
 // Lost and found again. While connected, the main frame calls Vigilar every kPeriodoVigilanciaMs:
 // a server endpoint that is gone from the bus (its process ended) is lost at once; a server that
 // does not answer the connection question (1010) twice in a row within kEsperaPreguntaMs, or that
@@ -35,12 +44,11 @@
 // finds it dead. A loss is said once (Anfitrion::AvisarEnlace, the error log), clears the
 // connected flag and starts the retries: at once when a server comes on the bus (a new endpoint of
 // the server program, seen at the next watch, whoever started it), else after PausaReintento(1),
-// then after pauses that grow. Each retry looks for the server, starts Bin/livaro as Conectar does when none answers,
-// runs the login dialog (which asks only when the profile says so), logs in, registers every code
-// the linked objects hold, and asks the server to fill each code's missed bars (1045), whose
-// answers (2035) make the price series read their files again. A retry that fails shows no box:
-// the log says why and the next retry waits longer. A login the server refuses (2060 with 10, 11
-// or 13), a cancelled login dialog and Desconectar end the retries.
+// then after pauses that grow. Each retry looks for the server, starts Bin/livaro as Conectar does
+// when none answers, logs in with the session's pair (no dialog), registers every code the linked
+// objects hold, and asks the server to fill each code's missed bars (1045), whose answers (2035)
+// make the price series read their files again. A retry that fails shows no box: the log says why
+// and the next retry waits longer. A login the server refuses and Desconectar end the retries.
 //
 // Threads: everything runs on the thread that owns the main endpoint (the GUI thread). The
 // found-symbol queue and the pending texts have locks of their own, as the system's callers
@@ -52,6 +60,7 @@
 #include "base/message.h"
 #include "base/types.h"
 #include "ipc/bus.h"
+#include "profile/guarded_secret.h"
 #include "realtimefeed/gestorrtcliente.h"
 #include "realtimefeed/protocolo.h"
 #include "yrbcore/objectyrb.h"
@@ -61,7 +70,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -95,8 +103,10 @@ public:
     virtual orv::ipc::EndpointId GetEndpointPrincipal() = 0;
     // Posts a private message to the main frame (0x658 and 0x601).
     virtual void PostarAPrincipal(UINT message, WPARAM wParam, LPARAM lParam) = 0;
-    // The login dialog: true for OK, with the user and the password typed or stored.
-    virtual bool DialogoConexion(CString& usuario, CString& password) = 0;
+    // The login dialog: true for OK, with the user and the password typed or stored. bPreguntar:
+    // shown whatever the profile says (the stored pair was refused). The client wipes `password`
+    // once it has taken it.
+    virtual bool DialogoConexion(CString& usuario, CString& password, bool bPreguntar) = 0;
     // Starts the server program `programa` in the folder `carpeta`; false when it cannot start.
     virtual bool EjecutarServidor(const CString& programa, const CString& carpeta) = 0;
     // Asks the server to minimise its window.
@@ -138,6 +148,8 @@ public:
   // Texts of the system.
   static constexpr const char* kErrorEjecutar = "Error al ejecutar la aplicación. Imposible cargar el servidor de datos.";
   static constexpr const char* kErrorTiempo = "Tiempo de espera superado. Imposible cargar el servidor de datos.";
+  static constexpr const char* kErrorMemoria =
+      "No se puede guardar la contraseña de la sesión en memoria protegida. No se conecta con el servidor de datos.";
 
   static constexpr DWORD kEsperaSondeoMs = 5000;     // WM_NULL probe of each endpoint
   static constexpr DWORD kEsperaEnvioMs = 5000;      // any send to the server
@@ -146,6 +158,7 @@ public:
   // Lost and found again (see the top of this header).
   static constexpr const char* kTextoPerdida = "Se ha perdido la conexión con el servidor de datos. Reintentando...";
   static constexpr const char* kTextoRecuperada = "Conexión con el servidor de datos recuperada.";
+  static constexpr const char* kTextoRechazada = "El servidor de datos no acepta el usuario y la contraseña de la sesión.";
   static constexpr DWORD kPeriodoVigilanciaMs = 500;  // how often the main frame calls Vigilar
   static constexpr DWORD kPeriodoPreguntaMs = 2000;   // the connection question, at most this often
   static constexpr DWORD kEsperaPreguntaMs = 1000;    // its answer's wait
@@ -172,10 +185,18 @@ public:
   int GetReintentos() const { return m_reintentos; }
   orv::ipc::EndpointId GetServidor() const { return m_servidor; }
   const CString& GetUsuario() const { return m_usuario; }
-  // Whether `password` is the one the client logged in with. No password is kept: the login
-  // leaves a verifier drawn from its login key (a keyed hash that proves no login), and the
-  // candidate's verifier is compared with it in constant time. False before a login.
+  // Whether `password` is the session's (compared in constant time). False while no session's
+  // pair is kept (before a login, after a refusal or Desconectar).
   bool EsPasswordUsuario(const CString& password) const;
+  // Whether the client keeps a session's pair to log in again with.
+  bool HayCredenciales() const { return m_password.Held(); }
+  // Whether the last refusal was of a retry's login (see the top of this header): the main frame
+  // then calls VolverAEntrar after the box of the refusal.
+  bool GetReintentoRechazado() const { return m_reintentoRechazado; }
+  // After a retry's login was refused: the login dialog, shown whatever the profile says; on OK
+  // the login on the server (found, or started as Conectar does), the linked objects' codes
+  // registered again and their missed bars asked for. Nothing when no retry's login was refused.
+  void VolverAEntrar();
   // The story pages of this user's server (2065): their base address, empty while it is not known,
   // with the reason in GetErrorPaginas.
   const CString& GetDireccionPaginas() const { return m_direccionPaginas; }
@@ -240,8 +261,15 @@ private:
   LRESULT EnviarCopia(UINT codigo, const orv::rt::Bytes& datos);
   // Finds the server, starting Bin/livaro when none answers; bAvisar: the boxes of Conectar.
   orv::ipc::EndpointId BuscarOArrancar(bool bAvisar);
-  // Keeps the server, minimises it and sends the login.
-  void Entrar(orv::ipc::EndpointId servidor, const CString& usuario, const CString& password);
+  // The login dialog (bPreguntar: shown whatever the profile says); on OK its pair becomes the
+  // session's and the dialog's copy of the password is wiped. False when cancelled.
+  bool PedirCredenciales(bool bPreguntar);
+  // Keeps the server, minimises it and sends the login with the session's pair; bReintento: a
+  // retry's login, made without the user.
+  void Entrar(orv::ipc::EndpointId servidor, bool bReintento);
+  // After a login that was not refused at once: the codes registered again, the missed bars asked
+  // for and the connection said found again.
+  void Reanudar();
   // The loss (said once) and one retry.
   void Perder(const char* motivo);
   void Reintentar();
@@ -268,7 +296,9 @@ private:
   std::uint64_t m_ultimaPregunta = 0;
   std::uint64_t m_reto = 0;  // the server's answer to ADD
   CString m_usuario;
-  std::optional<orv::rt::Prueba> m_verificador;  // of the login's password (EsPasswordUsuario)
+  orv::GuardedSecret m_password;  // the session's (see the top of this header)
+  bool m_loginReintento = false;      // the last login was a retry's
+  bool m_reintentoRechazado = false;  // ... and the server refused it: VolverAEntrar asks
   CString m_direccionPaginas;
   CString m_errorPaginas;
   CString m_programaServidor;

@@ -123,6 +123,36 @@ TEST_F(DialogosTest, ConfirmingStoresTheUserAndThePasswordOnlyProtected) {
   EXPECT_EQ(dlg.GetPassword(), "contraseña");
 }
 
+// Asked after the server refused the stored pair: shown with asking off too, the stored user filled
+// in and the password field empty (the stored one is the refused one); "Sin conexión" stores
+// nothing, "Conectar" stores the new pair, protected.
+TEST_F(DialogosTest, AskedAfterARefusalItShowsWhateverTheProfileSaysWithoutTheStoredPassword) {
+  EscribirEntero(kInicio, kSolicitarUsuarioPassword, 0);
+  EscribirTexto(kAcceso, kUsuario, "ana");
+  const std::string guardada = orv::ProtectSecret("vieja");
+  EscribirTexto(kAcceso, kPassword, guardada.c_str());
+  for (const bool conectar : {false, true}) {
+    SCOPED_TRACE(conectar);
+    ui_.ClearDialogs();
+    CDlgConexion dlg;
+    ui_.OnDialog([&](CDialog& d) {
+      EXPECT_EQ(Texto(d, IDC_CONEXION_USUARIO), "ana");
+      EXPECT_EQ(Texto(d, IDC_CONEXION_PASSWORD), "");
+      if (!conectar) {
+        input::Click(Control(d, IDCANCEL));
+        return;
+      }
+      input::Fill(Control(d, IDC_CONEXION_PASSWORD), "nueva");
+      input::Click(Control(d, IDOK));
+    });
+    EXPECT_EQ(dlg.Preguntar(), conectar ? IDOK : IDCANCEL);
+    EXPECT_EQ(ui_.Dialogs().size(), 1u);
+    EXPECT_EQ(dlg.GetPassword(), conectar ? "nueva" : "");
+    const std::optional<std::string> abierta = orv::UnprotectSecret(LeerTexto(kAcceso, kPassword).View());
+    EXPECT_EQ(abierta.value_or("?"), conectar ? "nueva" : "vieja");
+  }
+}
+
 TEST_F(DialogosTest, TheLoginFieldsTakeNoTwentyFirstCharacter) {
   CDlgConexion dlg;
   ui_.OnDialog([](CDialog& d) {

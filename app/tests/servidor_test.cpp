@@ -196,7 +196,7 @@ TEST_F(ServidorReal, AMessagePushedByTheServerReachesItsUserOnlyWithThatUsersPas
   EXPECT_THAT(Cajas(), ::testing::ElementsAre("Para todos", "Hola demo"));
   EXPECT_EQ(PushLivaro("--mensaje 'Para pepe' --para pepe", "clave1\n", &dicho, dir), 0) << dicho;
   EXPECT_THAT(dicho, HasSubstr("enviado a 0 clientes"));
-  // The workstation holds no password in the clear for this: the client answers from a verifier.
+  // The client answers from the session's password, which it keeps in guarded memory only.
   EXPECT_TRUE(app.GetClienteRT()->EsPasswordUsuario("clave1"));
   EXPECT_FALSE(app.GetClienteRT()->EsPasswordUsuario("clave2"));
   EXPECT_THAT(ReadFile(Dir("Livaro/Livaro.log")), HasSubstr("mensaje para «demo»: enviado a 1 clientes"));

@@ -225,8 +225,9 @@ public:
 
   EndpointId GetEndpointPrincipal() override { return endpoint->Id(); }
   void PostarAPrincipal(UINT message, WPARAM wParam, LPARAM lParam) override { posts.push_back({message, wParam, lParam}); }
-  bool DialogoConexion(CString& usuario, CString& password) override {
+  bool DialogoConexion(CString& usuario, CString& password, bool bPreguntar) override {
     ++dialogos;
+    if (bPreguntar) ++preguntados;
     usuario = this->usuario;
     password = this->password;
     return aceptarDialogo;
@@ -277,6 +278,7 @@ public:
   CString usuario = "Pepe", password = "secreto";
   bool aceptarDialogo = true;
   int dialogos = 0;
+  int preguntados = 0;  // dialogs shown whatever the profile says
   std::function<bool()> alEjecutar;
   std::vector<CString> ejecutados;
   CString carpetaEjecucion;

@@ -1,5 +1,7 @@
 // A lost data server: seen, said once, and found again by the client on its own, with pauses that
-// grow; the symbols of the linked objects registered again and their missed bars asked for.
+// grow, logging in with the session's user and password without asking; the symbols of the linked
+// objects registered again and their missed bars asked for. A server that refuses the session's
+// pair ends the retries, and the user is asked once.
 #include "clientert_fixture.h"
 
 #include <optional>
@@ -110,15 +112,19 @@ TEST_F(ClienteRTReconexionTest, FoundAgainItLogsInRegistersEveryCodeAndAsksForTh
   VigilarEn(ahora + 500);
   ASSERT_EQ(cliente.GetEnlace(), CClienteRT::Enlace::kPerdido);
 
-  // The server is started again (by hand, or by the first retry): the first retry finds it.
+  // The server is started again (by hand, or by the first retry): the first retry finds it and
+  // logs in with the session's pair, whatever the login dialog would answer now.
   servidor = NuevoServidor();
   const int dialogos = marco.dialogos;
+  marco.aceptarDialogo = false;
+  marco.password = "otra";
   VigilarEn(ahora + CClienteRT::PausaReintento(1));
   ASSERT_EQ(cliente.GetEnlace(), CClienteRT::Enlace::kConectado);
   EXPECT_TRUE(cliente.IsConectado());
   EXPECT_EQ(cliente.GetServidor(), servidor->id);
   EXPECT_TRUE(servidor->LoginValido());
-  EXPECT_EQ(marco.dialogos, dialogos + 1) << "the login dialog, which asks only when the profile says so";
+  EXPECT_EQ(marco.dialogos, dialogos) << "no login dialog";
+  EXPECT_TRUE(cliente.EsPasswordUsuario("secreto"));
   EXPECT_TRUE(marco.ejecutados.empty()) << "a running server is not started again";
   const auto altas = servidor->RecibidosDe(WM_COPYDATA, rt::kAltaSimbolos);
   ASSERT_EQ(altas.size(), 1u);
@@ -175,29 +181,127 @@ TEST_F(ClienteRTReconexionTest, NoServerRunningTheRetryStartsBinLivaroAndWaitsFo
   EXPECT_EQ(cliente.GetServidor(), nuevo->id);
 }
 
-TEST_F(ClienteRTReconexionTest, ACancelledDialogOrARefusedLoginEndsTheRetries) {
+// The server comes back with the session's password changed: the retry's login is refused, the
+// retries end, the refusal is said, and only the main frame's VolverAEntrar asks (once, whatever the
+// profile says). Cancelled, the client stays without connection; with the new password it is back.
+TEST_F(ClienteRTReconexionTest, ARefusedRetryEndsTheRetriesAndTheUserIsAskedOnce) {
+  Observador tabla;
+  cliente.AddLink(&tabla);
+  tabla.RegistrarSimbolo(st_registrar_simbolo("010001SAN"), 1);
+  // Each round: the server comes back with another password, the retry is refused, the user asked.
+  const struct {
+    const char* nueva;
+    bool aceptar;
+  } rondas[] = {{"nueva", false}, {"otra", true}};
   auto servidor = NuevoServidor();
   ConectarA(*servidor);
-  servidor.reset();
-  VigilarEn(ahora + 500);
-  servidor = NuevoServidor();
-  marco.aceptarDialogo = false;
-  VigilarEn(ahora + CClienteRT::PausaReintento(1));
-  EXPECT_EQ(cliente.GetEnlace(), CClienteRT::Enlace::kSinConexion);
-  const int dialogos = marco.dialogos;
-  for (int i = 0; i < 40; ++i) VigilarEn(ahora + CClienteRT::kPeriodoVigilanciaMs);
-  EXPECT_EQ(marco.dialogos, dialogos);
+  for (const auto& r : rondas) {
+    SCOPED_TRACE(r.nueva);
+    servidor.reset();
+    VigilarEn(ahora + 500);
+    ASSERT_EQ(cliente.GetEnlace(), CClienteRT::Enlace::kPerdido);
+    FakeServidor::Config c;
+    c.password = r.nueva;
+    servidor = NuevoServidor(c);
+    const int dialogos = marco.dialogos;
+    marco.posts.clear();
+    VigilarEn(ahora + CClienteRT::PausaReintento(1));
+    EXPECT_FALSE(servidor->LoginValido());
+    EXPECT_EQ(cliente.GetEnlace(), CClienteRT::Enlace::kSinConexion);
+    EXPECT_FALSE(cliente.IsConectado());
+    EXPECT_FALSE(cliente.HayCredenciales()) << "the refused pair is kept";
+    EXPECT_FALSE(cliente.EsPasswordUsuario("secreto"));
+    EXPECT_TRUE(cliente.GetReintentoRechazado());
+    EXPECT_EQ(marco.avisos.back(), std::string("perdida: ") + CClienteRT::kTextoRechazada);
+    ASSERT_FALSE(marco.posts.empty());
+    EXPECT_EQ(marco.posts.back().message, rt::kMsgEstadoConexion);  // the main frame's box
+    EXPECT_EQ(marco.posts.back().wParam, WPARAM(rt::kUsuarioNoRegistrado));
+    // No retry loop of refusals, and nothing asked until the main frame says.
+    const std::size_t logins = servidor->RecibidosDe(WM_COPYDATA, rt::kLogin).size();
+    for (int i = 0; i < 40; ++i) VigilarEn(ahora + CClienteRT::kPeriodoVigilanciaMs);
+    EXPECT_EQ(servidor->RecibidosDe(WM_COPYDATA, rt::kLogin).size(), logins);
+    EXPECT_EQ(marco.dialogos, dialogos);
 
-  // A server that refuses the user: no retry loop of refusals either.
-  marco.aceptarDialogo = true;
+    // The main frame, after the box: the login dialog, shown whatever the profile says.
+    marco.aceptarDialogo = r.aceptar;
+    marco.password = r.nueva;
+    const int preguntados = marco.preguntados;
+    cliente.VolverAEntrar();
+    EXPECT_EQ(marco.preguntados, preguntados + 1);
+    EXPECT_FALSE(cliente.GetReintentoRechazado());
+    cliente.VolverAEntrar();  // asked once only
+    EXPECT_EQ(marco.dialogos, dialogos + 1);
+    if (!r.aceptar) {
+      EXPECT_EQ(cliente.GetEnlace(), CClienteRT::Enlace::kSinConexion);
+      EXPECT_FALSE(cliente.HayCredenciales());
+      EXPECT_EQ(servidor->RecibidosDe(WM_COPYDATA, rt::kLogin).size(), logins);
+      // "Servidor de datos" connects as ever, with the login the profile asks for.
+      marco.aceptarDialogo = true;
+      cliente.Conectar();
+      EXPECT_EQ(marco.preguntados, preguntados + 1);
+    }
+    EXPECT_EQ(cliente.GetEnlace(), CClienteRT::Enlace::kConectado);
+    EXPECT_TRUE(servidor->LoginValido());
+    EXPECT_TRUE(cliente.EsPasswordUsuario(r.nueva));
+    const auto altas = servidor->RecibidosDe(WM_COPYDATA, rt::kAltaSimbolos);
+    ASSERT_FALSE(altas.empty());
+    EXPECT_EQ(altas.back().copia.registros.size(), 1u);
+  }
+  EXPECT_EQ(marco.avisos.back(), std::string("recuperada: ") + CClienteRT::kTextoRecuperada);
+  cliente.DelLink(&tabla);
+}
+
+// A login refused by a connection the user made (not a retry's) ends the pair, asks nothing more
+// and starts no retries.
+TEST_F(ClienteRTReconexionTest, ARefusedConnectionAsksNothingMoreAndDoesNotRetry) {
   FakeServidor::Config c;
   c.estadoSiAcepta = rt::kUsuarioYaConectado;
-  auto otro = NuevoServidor(c);
-  servidor.reset();
+  auto servidor = NuevoServidor(c);
   cliente.Conectar();
   EXPECT_EQ(cliente.GetEnlace(), CClienteRT::Enlace::kSinConexion);
+  EXPECT_FALSE(cliente.HayCredenciales());
+  EXPECT_FALSE(cliente.GetReintentoRechazado());
+  cliente.VolverAEntrar();
+  EXPECT_EQ(marco.dialogos, 1);
   for (int i = 0; i < 40; ++i) VigilarEn(ahora + CClienteRT::kPeriodoVigilanciaMs);
-  EXPECT_TRUE(otro->RecibidosDe(WM_COPYDATA, rt::kConectado).empty());
+  EXPECT_TRUE(servidor->RecibidosDe(WM_COPYDATA, rt::kConectado).empty());
+  EXPECT_TRUE(marco.avisos.empty());
+}
+
+// The session's pair lives from the login the user confirms to the end of the session, and goes
+// with a cancelled login, a server that cannot be had, Desconectar and a refusal.
+TEST_F(ClienteRTReconexionTest, TheSessionsPairLivesAsLongAsTheSession) {
+  EXPECT_FALSE(cliente.HayCredenciales());
+  EXPECT_FALSE(cliente.EsPasswordUsuario(""));
+  auto servidor = NuevoServidor();
+  ConectarA(*servidor);
+  EXPECT_TRUE(cliente.HayCredenciales());
+  EXPECT_TRUE(cliente.EsPasswordUsuario("secreto"));
+  EXPECT_FALSE(cliente.EsPasswordUsuario("secret"));
+  cliente.Desconectar();
+  EXPECT_FALSE(cliente.HayCredenciales());
+  EXPECT_FALSE(cliente.EsPasswordUsuario("secreto"));
+
+  ConectarA(*servidor);
+  marco.aceptarDialogo = false;
+  cliente.Conectar();
+  EXPECT_FALSE(cliente.HayCredenciales()) << "a cancelled login kept the pair before it";
+
+  marco.aceptarDialogo = true;
+  servidor.reset();
+  cliente.Conectar();  // no server, and Bin/livaro cannot start
+  EXPECT_EQ(marco.errores.size(), 1u);
+  EXPECT_FALSE(cliente.HayCredenciales());
+
+  // An empty password is a password too.
+  marco.password = "";
+  FakeServidor::Config c;
+  c.password = "";
+  servidor = NuevoServidor(c);
+  ConectarA(*servidor);
+  EXPECT_TRUE(servidor->LoginValido());
+  EXPECT_TRUE(cliente.EsPasswordUsuario(""));
+  EXPECT_FALSE(cliente.EsPasswordUsuario("secreto"));
 }
 
 TEST_F(ClienteRTReconexionTest, DisconnectingByHandIsNoLoss) {

@@ -393,6 +393,10 @@ bool IniciarSodium() {
 }  // namespace
 
 bool ClaveLogin(const CString& usuario, const CString& password, Clave& clave) {
+  return ClaveLoginDe(usuario, password.View(), clave);
+}
+
+bool ClaveLoginDe(const CString& usuario, std::string_view password, Clave& clave) {
   if (!IniciarSodium()) return false;
   std::string minus = Utf8ToCp1252(usuario.View());
   for (char& c : minus)
@@ -403,9 +407,12 @@ bool ClaveLogin(const CString& usuario, const CString& password, Clave& clave) {
   unsigned char hash[32];
   crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(semilla.data()), semilla.size(), nullptr, 0);
   static_assert(crypto_pwhash_SALTBYTES == 16);
-  const std::string pw = Utf8ToCp1252(password.View());
-  return crypto_pwhash(clave.data(), clave.size(), pw.data(), pw.size(), hash, crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                       crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) == 0;
+  // The password's only copy of this function's: wiped before it goes.
+  std::string pw = Utf8ToCp1252(password);
+  const bool ok = crypto_pwhash(clave.data(), clave.size(), pw.data(), pw.size(), hash, crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) == 0;
+  sodium_memzero(pw.data(), pw.size());
+  return ok;
 }
 
 Prueba PruebaLogin(const Clave& clave, std::uint64_t reto, const Nonce& nonce, const CString& usuario) {

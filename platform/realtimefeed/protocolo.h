@@ -378,6 +378,9 @@ ErrorDecodificacion LeerTextoMensaje(std::span<const BYTE> datos, CString& texto
 // The login key of a user (see "Login" above). Takes a moment (Argon2id) by design. False only
 // when the hashing library cannot run (out of memory).
 bool ClaveLogin(const CString& usuario, const CString& password, Clave& clave);
+// The same from a view of the password (a guarded secret's), which is copied only for its code-page
+// conversion and that copy wiped.
+bool ClaveLoginDe(const CString& usuario, std::string_view password, Clave& clave);
 // The proof of a login over a challenge and a nonce; `usuario` as it goes into the record's field.
 Prueba PruebaLogin(const Clave& clave, std::uint64_t reto, const Nonce& nonce, const CString& usuario);
 // A fresh random nonce.

@@ -51,7 +51,7 @@ public:
   }
   ipc::EndpointId GetEndpointPrincipal() override { return endpoint->Id(); }
   void PostarAPrincipal(UINT m, WPARAM w, LPARAM l) override { m_bus->Post(endpoint->Id(), endpoint->Id(), m, w, l); }
-  bool DialogoConexion(CString& usuario, CString& password) override {
+  bool DialogoConexion(CString& usuario, CString& password, bool) override {
     usuario = "demo";
     password = "";
     return true;

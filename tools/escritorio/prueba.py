@@ -262,31 +262,43 @@ class Prueba:
         return hallados
 
     def servidor_perdido(self):
-        """The data server dies under a running chart: the loss shows within 2 s with no box, and
-        the workstation starts the server again, logs in again (asking, as the new user's profile
-        says) and goes live again (the strict times are the client's own test's)."""
+        """The data server dies under a running chart: the loss shows with no box, and the
+        workstation starts the server again and logs in again by itself with the session's user
+        and password, with no box either (although the new user's profile asks for the password at
+        every login): the chart ticks again within 10 s of the kill."""
         servidores = self.procesos_livaro()
         if not servidores:
             raise Fallo("no corre ningún servidor de datos de este usuario")
+        x, y, an, al = self.d.geometria(self.principal)
+        self.d.mover(x + 40, y + al - 10)  # the pointer on the status bar: the captions show the last bar
         for pid in servidores:
             os.kill(pid, 9)
+        muerte = time.time()
+
+        def sin_cajas():
+            otras = [t for w, t in self.d.ventanas() if w != self.principal]
+            if otras:
+                raise Fallo(f"la pérdida del servidor abre una ventana: {otras} "
+                            f"({time.time() - muerte:.1f} s tras la muerte del servidor)")
+
         # The client sees the loss within 2 s (its own test holds it to that); the title says so at
         # the main window's next refresh (every 1.5 s), later on a loaded machine.
-        self.d.esperar(lambda: "Sin conexión" in self.d.titulo(self.principal), 5,
+        self.d.esperar(lambda: sin_cajas() or "Sin conexión" in self.d.titulo(self.principal), 5,
                        f"la pérdida del servidor no se ve (título «{self.d.titulo(self.principal)}»)")
         self.foto("servidor-perdido")
-        # No box tells of the loss (the login asked again, below, is the retry's own).
-        otras = [t for w, t in self.d.ventanas() if w != self.principal and t != "Conexión"]
-        if otras:
-            raise Fallo(f"la pérdida del servidor abre una ventana: {otras}")
-        # A new user's profile asks for the password at every login ("Preguntar clave de usuario"):
-        # the login made again asks too, above the main window, with the user filled in.
-        conexion = self.d.esperar(lambda: self.d.buscar(r"^Conexión$"), 10, "no se vuelve a entrar al servidor")
-        self.caja(r"^Conexión$", "conexion-de-nuevo")
-        self.d.activar(conexion)
-        self.d.teclas("Return")
-        self.d.esperar(lambda: "Sin conexión" not in self.d.titulo(self.principal) and self.procesos_livaro(),
-                       15, "el servidor de datos no vuelve")
+        # Back by itself: a new server, logged in, the title live again.
+        self.d.esperar(lambda: sin_cajas() or ("Sin conexión" not in self.d.titulo(self.principal)
+                                               and self.procesos_livaro()),
+                       max(0.0, muerte + 10 - time.time()),
+                       f"el servidor de datos no vuelve en 10 s (título «{self.d.titulo(self.principal)}»)")
+        vuelto = time.time() - muerte
+        # And the chart ticks: its last bar and the captions that show it change.
+        zona = (x + 20, y + 110, an - 40, al - 160)
+        antes = self.d.pixeles(*zona)
+        self.d.esperar(lambda: sin_cajas() or self.d.pixeles(*zona) != antes, max(0.0, muerte + 10 - time.time()),
+                       f"el gráfico no se mueve en los 10 s tras la muerte del servidor (vuelto a los {vuelto:.1f} s)")
+        print(f"servidor perdido: vuelto a los {vuelto:.1f} s, el gráfico se mueve a los {time.time() - muerte:.1f} s")
+        sin_cajas()
         self.foto("servidor-recuperado")
 
     def pregunta_del_servidor(self):

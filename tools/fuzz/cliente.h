@@ -97,7 +97,7 @@ public:
 
   ipc::EndpointId GetEndpointPrincipal() override { return endpoint->Id(); }
   void PostarAPrincipal(UINT message, WPARAM wParam, LPARAM lParam) override { posts.push_back({message, wParam, lParam}); }
-  bool DialogoConexion(CString& usuario, CString& password) override {
+  bool DialogoConexion(CString& usuario, CString& password, bool) override {
     usuario = kUsuario;
     password = kPassword;
     return true;
