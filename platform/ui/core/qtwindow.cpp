@@ -266,7 +266,6 @@ void QtWindow::changeEvent(QEvent* e) {
   // gives it: Qt would hand it to the first control that takes Tab (a tool bar's list) when it has
   // none of its own here.
   if (const HWND focus = ::GetFocus(); focus && ::GetAncestor(focus, GA_ROOT) == hwnd_) {
-    std::lock_guard lk(TreeLock());
     if (WindowData* d = FindWindowData(focus)) SyncQtWindow(*d);
   } else if (!focusWidget()) {
     setFocus(Qt::ActiveWindowFocusReason);
