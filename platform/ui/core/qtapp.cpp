@@ -1,5 +1,6 @@
 #include "ui/core/qtapp.h"
 
+#include "ui/core/estilo.h"
 #include "ui/core/msgloop.h"
 #include "ui/core/surface.h"
 #include "ui/core/textos.h"
@@ -40,6 +41,8 @@ bool EnsureQtApp() {
     std::setlocale(LC_NUMERIC, "C");
     // Qt's own texts (the common dialogs' labels and buttons) in Spanish, from our table.
     InstalarTextosQt();
+    // The focused control always marked.
+    QApplication::setStyle(CrearEstiloEscritorio());
     // What Qt draws itself (the common dialogs' lists, headers and buttons) in the dialogs' font.
     QApplication::setFont(FuenteDialogoQt());
     g_app = app;
