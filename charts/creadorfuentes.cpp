@@ -9,6 +9,7 @@
 #include "chartengine/controlescala.h"
 #include "charts/dlgcreador.h"
 #include "charts/recursoscharts.h"
+#include "externallink/svrdatos.h"
 #include "profile/profile.h"
 #include "symbols/simbolos.h"
 #include "ui/docview/view.h"
@@ -79,8 +80,11 @@ std::vector<tagDESTINO_CALCULO> CCreadorFuentes::Destinos(BOOL bSoloSeries) {
   std::vector<tagDESTINO_CALCULO> destinos;
   CAdmFuentesAbstract* adm = m_pMotor != nullptr ? m_pMotor->GetAdmFuentes() : nullptr;
   if (adm == nullptr) return destinos;
-  for (int n = 0; CFuenteDatos* serie = m_pMotor->GetSerie(n); ++n)
-    destinos.push_back({serie->GetIDFuente(), 0, serie->GetNombreFuente()});
+  for (int n = 0; CFuenteDatos* serie = m_pMotor->GetSerie(n); ++n) {
+    const auto* svr = dynamic_cast<CSvrDatos*>(serie);
+    const BOOL amplitud = svr != nullptr && svr->GetLectura().nForma == BARRAS_AMPLITUD ? TRUE : FALSE;
+    destinos.push_back({serie->GetIDFuente(), 0, serie->GetNombreFuente(), amplitud});
+  }
   if (bSoloSeries) return destinos;
   // The calculations the chart shows, line by line.
   for (int i = 0; i < adm->GetNumFuentes(); ++i) {

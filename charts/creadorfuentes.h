@@ -45,6 +45,7 @@ struct tagDESTINO_CALCULO {
   int nEntrada = -1;
   int nLinea = 0;
   CString nombre;  // as the dialogs show it
+  BOOL bAmplitud = FALSE;  // a market-breadth series (advances, declines and their volumes)
 };
 
 // A calculation as the user chose it: the catalog item, its source, and the values of the item's

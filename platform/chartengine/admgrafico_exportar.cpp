@@ -107,7 +107,7 @@ std::vector<std::vector<CString>> CAdministradorGrafico::TablaExportacion(int nS
     decimales = s->Decimales;
   auto numero = [](double v, int d) {
     CString t;
-    if (v != YRB_SIN_VALOR && v == v) t.Format("%.*f", d, v);
+    if (EsValor(v)) t.Format("%.*f", d, v);
     return t;
   };
   std::vector<CString> cabecera{"Fecha", "Hora", "Apertura", "Máximo", "Mínimo", "Cierre", "Volumen"};

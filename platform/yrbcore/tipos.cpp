@@ -192,6 +192,8 @@ BOOL CalculoDeTodaLaSerie(long lTipo) {
   return std::find(std::begin(kTodaLaSerie), std::end(kTodaLaSerie), lTipo) != std::end(kTodaLaSerie) ? TRUE : FALSE;
 }
 
+BOOL CalculoDeAmplitud(long lTipo) { return lTipo >= 60 && lTipo <= 76 ? TRUE : FALSE; }
+
 BOOL DependeDeTodaLaSerie(CFuenteDatos* pFuente) {
   // Depth-limited: a damaged chain of providers that loops ends here.
   std::function<bool(CFuenteDatos*, int)> depende = [&](CFuenteDatos* f, int nivel) {

@@ -63,6 +63,9 @@ BOOL CalculoDeTodaLaSerie(long lTipo);
 // Whether that holds for a source: its own class, or any source it reads, however deep, is one of
 // them. Its real-time update is then a full calculation.
 BOOL DependeDeTodaLaSerie(CFuenteDatos* pFuente);
+// Whether a class reads a market-breadth series (advances, declines and the volume of each, ids 60
+// to 76): on a price series its ratios divide by counts that are not there.
+BOOL CalculoDeAmplitud(long lTipo);
 
 // What the factory hands a constructor. Only the members the class's construction form reads
 // matter: source and line; the provider list (multi-source); the symbol record (its copy).
