@@ -92,7 +92,7 @@ std::vector<tagDESTINO_CALCULO> CCreadorFuentes::Destinos(BOOL bSoloSeries) {
     if (e == nullptr || !e->EnUso || e->Fuente == nullptr || e->IdCalculo <= 0) continue;
     st_ObjetoFuente objeto;
     if (!m_pMotor->BuscarObjetoFuente(e->Indice, &objeto)) continue;
-    const CString nombre = e->Fuente->GetNombreFuente();
+    const CString nombre = m_pMotor->GetNombreFuente(e->Fuente);
     const int lineas = std::max(1, e->Fuente->GetTotalLineas());
     for (int l = 0; l < lineas; ++l) {
       CString texto = nombre;

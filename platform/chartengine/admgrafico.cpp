@@ -1,6 +1,7 @@
 #include "chartengine/admgrafico.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <utility>
@@ -66,6 +67,24 @@ CAdministradorGrafico::FabricaCreador& FabricaRegistrada() {
 }
 
 }  // namespace
+
+namespace {
+std::atomic<CAdministradorGrafico::LectorNombreItem> g_LectorNombreItem{nullptr};
+}  // namespace
+
+void CAdministradorGrafico::SetLectorNombreItem(LectorNombreItem fn) { g_LectorNombreItem.store(fn); }
+
+CString CAdministradorGrafico::GetNombreFuente(CFuenteDatos* pFuente) {
+  if (pFuente == nullptr) return CString();
+  tagENTRADA_FUENTE e;
+  const LectorNombreItem leer = g_LectorNombreItem.load();
+  if (leer != nullptr && m_pCatalogo != nullptr && m_pAdmFuentes != nullptr &&
+      m_pAdmFuentes->CopiarEntrada(pFuente->GetIDFuente(), e) && e.Fuente == pFuente && e.IdCatalogo > 0) {
+    const CString nombre = leer(m_pCatalogo, e.IdCatalogo);
+    if (!nombre.IsEmpty()) return nombre;
+  }
+  return CAdmGraficoAbstract::GetNombreFuente(pFuente);
+}
 
 void CAdministradorGrafico::SetFabricaCreador(FabricaCreador fabrica) {
   std::lock_guard<std::mutex> bloqueo(g_mutexCreador);

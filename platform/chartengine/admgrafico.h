@@ -164,6 +164,11 @@ public:
   // The engine's source creator, made on first use and owned by the engine; null while no library
   // registered one.
   CCreadorAbstract* GetCreadorFuentes();
+  // How the name of a catalog item is read (this library does not link the catalog; the program
+  // gives the reader when it registers its chart objects). Without one a calculation shows as its
+  // class's name string.
+  using LectorNombreItem = CString (*)(CAdmCatalogo* pCatalogo, long lIdCatalogo);
+  static void SetLectorNombreItem(LectorNombreItem fn);
   // The eighteen caption bitmaps (three states each of close, minimise, maximise, restore, page
   // forward, page back); null entries are drawn as plain glyphs.
   CBitmap* m_pBitmaps[18] = {};
@@ -182,6 +187,9 @@ public:
   std::shared_ptr<CAdmMercados> GetAdmMercados() override;
   std::shared_ptr<CAdmDataVendor> GetAdmDataVendor() override;
   int BuscarObjetoFuente(int nIdFuente, st_ObjetoFuente* pResultado) override;
+  // A calculation of the chart shows as its catalog item ("Media Móvil Simple"); any other source
+  // as its name.
+  CString GetNombreFuente(CFuenteDatos* pFuente) override;
   CFuenteDatos* GetSerie(int n) override;
   BOOL IsLocked() override { return m_nBloqueo > 0 ? TRUE : FALSE; }
   UINT GetIdVentana(CVentanaGraficoAbstract* pVentana) override;

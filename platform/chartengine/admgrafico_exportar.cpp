@@ -112,7 +112,7 @@ std::vector<std::vector<CString>> CAdministradorGrafico::TablaExportacion(int nS
   };
   std::vector<CString> cabecera{"Fecha", "Hora", "Apertura", "Máximo", "Mínimo", "Cierre", "Volumen"};
   for (CFuenteDatos* f : lineas)
-    for (int l = 0; l < std::max(1, f->GetTotalLineas()); ++l) cabecera.push_back(f->GetNombreFuente());
+    for (int l = 0; l < std::max(1, f->GetTotalLineas()); ++l) cabecera.push_back(GetNombreFuente(f));
   tabla.push_back(std::move(cabecera));
   for (int b = 0; b < serie->GetTotalDatos(0); ++b) {
     std::vector<CString> fila;

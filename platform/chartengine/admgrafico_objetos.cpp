@@ -477,10 +477,14 @@ void CAdministradorGrafico::ActualizarOGManager() {
     ventana.Format("Ventana %d", i + 1);
     lineas.push_back(ventana);
     for (CObjetoGrafico* o : GetVentana(i)->GetObjetos()) {
+      // The object's own name; else what it shows: its source (a calculation by its catalog
+      // item), or the kind of drawing.
       CString nombre = o->GetNombre();
+      if (nombre.IsEmpty() && o->GetFuente() != nullptr && ClaseObjeto(o) != CLASE_OBJ_DIBUJO)
+        nombre = GetNombreFuente(o->GetFuente());
       if (nombre.IsEmpty()) {
         const st_TipoObjeto* t = BuscarTipoObjeto(o->GetTipoObject());
-        nombre = t != nullptr ? CString(t->pszClase) : CString("Objeto");
+        nombre = t != nullptr ? CString(t->pszNombre) : CString("Objeto");
       }
       lineas.push_back("    " + nombre);
     }
