@@ -78,12 +78,15 @@ public:
   // What the dialogs' answers turn into. 1 when inserted; 0 (message shown, nothing left in the
   // chart or in its data-source manager) when the manager or the chart refused it.
   int InsertarCalculo(const tagELECCION_CALCULO& eleccion);
-  // nTipo 1 intraday, 2 end of day; nVentana the pane, -1 a new one.
+  // nTipo 1 intraday, 2 end of day; nVentana the pane, -1 a new one; a pane that shows no price
+  // series (an indicator's) stands for the pane of the chart's first series.
   int CargarSerie(const tagELECCION_SERIE& eleccion, int nTipo, int nVentana);
 
   // The sources of the chart a calculation can be made on: its price series, then (unless
   // bSoloSeries) each line of the calculations it shows.
   std::vector<tagDESTINO_CALCULO> Destinos(BOOL bSoloSeries);
+  // Whether a pane of the chart shows one of its price series.
+  BOOL MuestraSerie(int nVentana);
 
   // The first date an intraday series loads from, given today: the last NumeroDiasDiasCargar days
   // (today included) while LimitarDiasCargar is set; a null date (everything) otherwise.

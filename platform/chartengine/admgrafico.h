@@ -306,7 +306,8 @@ public:
   // ---- objects ----------------------------------------------------------------------------------
   // Shows a price series (representation 2 candles, 0 a line, 10 nothing) in a pane (-1: the first
   // pane for the first series, a new pane otherwise): its bars join the virtual space and the
-  // registered price-series class draws it. Null when no class is registered for the role.
+  // registered price-series class draws it. Laid over a pane that shows a series already, it takes
+  // a scale of its own. Null when no class is registered for the role.
   CObjetoGrafico* InsertarSerie(CFuenteDatos* pFuente, int nVentana = -1, int nRepresentacion = 2);
   // Shows the lines of a calculation in a pane (-1: a new pane under the others) with the
   // registered indicator class, on its own scale.
@@ -327,7 +328,9 @@ public:
   // and so does the pane it leaves empty, unless that is the chart's only pane.
   int BorrarObjetoUsuario(CObjetoGrafico* pObjeto);
   // Removes every drawing object, keeping series and indicators.
-  void LimpiarPantalla();
+  // Removes every drawing of the chart; when some carry price alerts the user is asked first
+  // (FALSE, nothing removed, when the answer is no).
+  BOOL LimpiarPantalla();
   // Selects an object (null: none); the tracker shows over the picture.
   void SeleccionarObjeto(CObjetoGrafico* pObjeto);
   // The pane that holds an object, null when none.

@@ -5,6 +5,7 @@
 
 #include "chartbase/tiposobjeto.h"
 #include "chartengine/admgrafico.h"
+#include "ui/docview/view.h"
 #include "chartengine/copiaimagen.h"
 #include "ui/gdi/dc.h"
 
@@ -307,7 +308,13 @@ void CAdministradorGrafico::RePintar(CDC* pDC) {
     const CRect& r = GetVentana(i)->GetArea();
     pDC->FillSolidRect(r.left, r.top - kAltoDivisor, r.Width(), kAltoDivisor, RGB(170, 174, 184));
   }
-  if (!m_bSinSuperpuesto) DibujarSuperpuesto(pDC);
+  if (!m_bSinSuperpuesto) {
+    // The rubber band of the object being placed or dragged lies on the view itself: what this
+    // paint put back over it takes it again.
+    CObjetoGrafico* banda = m_pDibujando != nullptr ? m_pDibujando : m_pCapturado;
+    if (banda != nullptr && m_pView != nullptr && m_pView->GetSafeHwnd() != nullptr) banda->RedibujarBanda(pDC);
+    DibujarSuperpuesto(pDC);
+  }
   m_ptCruzDibujada = CPoint(-1, -1);
   DibujarCruz(pDC);
 }
