@@ -167,7 +167,7 @@ int CAdministradorGrafico::VentanaEnPunto(CPoint pt) const {
 }
 
 CRect CAdministradorGrafico::GetRectEje() const {
-  return CRect(m_rcCliente.left, std::max(m_rcCliente.top, m_rcCliente.bottom - kAltoEje), m_rcCliente.right,
+  return CRect(m_rcCliente.left, std::max(m_rcCliente.top, m_rcCliente.bottom - m_Eje.Px(kAltoEje)), m_rcCliente.right,
                m_rcCliente.bottom);
 }
 
@@ -182,11 +182,12 @@ void CAdministradorGrafico::Recolocar() {
   auto soloCaption = [&](const CVentanaGrafico& v) {
     return v.GetEstado() == VENTANA_MINIMIZADA || (hayMaximizada && v.GetEstado() != VENTANA_MAXIMIZADA);
   };
-  int alto = eje.top - m_rcCliente.top - (n - 1) * kAltoDivisor;
+  const int divisor = m_Eje.Px(kAltoDivisor), caption = m_Eje.Px(CVentanaGrafico::kAltoCaption);
+  int alto = eje.top - m_rcCliente.top - (n - 1) * divisor;
   double pesos = 0.0;
   for (const auto& v : m_Ventanas) {
     if (soloCaption(*v))
-      alto -= CVentanaGrafico::kAltoCaption;
+      alto -= caption;
     else
       pesos += v->GetPeso();
   }
@@ -198,7 +199,7 @@ void CAdministradorGrafico::Recolocar() {
     CVentanaGrafico& v = *m_Ventanas[static_cast<std::size_t>(i)];
     int h;
     if (soloCaption(v)) {
-      h = CVentanaGrafico::kAltoCaption;
+      h = caption;
     } else {
       acumulado += v.GetPeso();
       const int hasta = pesos > 0 ? static_cast<int>(std::lround(alto * acumulado / pesos)) : alto;
@@ -208,9 +209,10 @@ void CAdministradorGrafico::Recolocar() {
     const CRect anterior = v.GetArea();
     v.SetArea(CRect(m_rcCliente.left, y, m_rcCliente.right, y + h));
     if (anterior != v.GetArea()) v.SetSucia();
-    y += h + kAltoDivisor;
+    y += h + divisor;
   }
-  m_Eje.SetArea(m_rcCliente.left, std::max(m_rcCliente.left, m_rcCliente.right - CVentanaGrafico::kAnchoEscala));
+  m_Eje.SetArea(m_rcCliente.left,
+                std::max(m_rcCliente.left, m_rcCliente.right - m_Eje.Px(CVentanaGrafico::kAnchoEscala)));
   m_bEjeSucio = TRUE;
 }
 

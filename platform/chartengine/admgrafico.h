@@ -357,8 +357,14 @@ public:
   // then the lines of its calculations; empty where there is no value; tab-separated
   // Windows-1252 with CRLF line ends, written whole or not at all.
   BOOL ExportarFormatoTexto(CString ruta, int nSerie);
-  // Prints the sheet fitted to a rectangle of a printer (or preview) DC.
+  // Prints the sheet into a rectangle of a printer (or preview) DC, drawn on the DC itself at its
+  // resolution: the panes share the rectangle's height and the bars in view its width; strips,
+  // texts and pens keep on the paper the size they have on the screen; no pane button is printed.
   void ImprimirEn(CDC* pDC, const CRect& rcPagina);
+  // While the sheet prints: TRUE, and the ratio of the page to the window (the objects scale their
+  // lengths with it).
+  BOOL Imprimiendo() const { return m_bImprimiendo ? TRUE : FALSE; }
+  CPrintGDI* GetPrintGDI() override { return m_bImprimiendo ? &m_Impresion : nullptr; }
   // The block of code 0x50000: where the host prints the embedded chart.
   struct tagBLOQUE_IMPRESION {
     CDC* pDC = nullptr;
@@ -741,6 +747,10 @@ protected:
   static bool EsPanel(CObjetoGrafico* pObjeto);
   // Draws a pane into its image: everything, or only the columns of [xDesde, xHasta).
   void DibujarVentana(CVentanaGrafico* pVentana, int xDesde = INT_MIN, int xHasta = INT_MAX);
+  // The same into a DC (the pane's image, or a page).
+  void DibujarVentanaEn(CDC* pDC, CVentanaGrafico* pVentana, int xDesde = INT_MIN, int xHasta = INT_MAX);
+  // The font of the texts of panes and axis: the screen's, the printer's while printing.
+  CFont& Fuente() { return m_pFuenteImpresion != nullptr ? *m_pFuenteImpresion : m_Fuente; }
   void DibujarCaption(CDC* pDC, CVentanaGrafico* pVentana);
   // Draws the caption line again into the pane's image (its values follow the pointer over the
   // pane, else the last bar, live ticks included).
@@ -857,6 +867,9 @@ protected:
   CSize m_tamEje{0, 0};
   BOOL m_bEjeSucio = TRUE;
   CFont m_Fuente;
+  CFont* m_pFuenteImpresion = nullptr;
+  bool m_bImprimiendo = false;
+  CPrintGDI m_Impresion;
   orv::DrawRecorder* m_pRegistro = nullptr;
 
   struct tagZOOM {
