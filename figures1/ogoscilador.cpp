@@ -505,7 +505,8 @@ int COGOscilador::FilasLineas(long lBarra, CArrayCotzItem* pItems, bool bColorLi
   for (int j = 0; j < 10 && j < m_pFuente->GetTotalLineas(); ++j) {
     if (!m_pFuente->EsLineaValida(j)) continue;
     const double v = m_pFuente->GetDatos(lBarra, CAMPO_CIERRE, j).GetDouble();
-    if (EsSinValor(v)) continue;
+    // No row for a bar without value, nor for a ratio over zero (infinite, or not a number).
+    if (!EsValor(v)) continue;
     pItems->Add(FilaValor(NombreLinea(j), bColorLinea ? GetColorLinea(j) : 0, PonPuntos(v, decimales), crValor));
     ++anadidas;
   }

@@ -215,6 +215,13 @@ public:
   // Nonzero when the object takes alerts (the line objects); the base's pages show the alert page
   // only then.
   virtual int TieneAlertas() { return 0; }
+  // Whether the object has price alerts switched on (it warns when the price crosses it); the
+  // base's alert group, for the objects that take alerts.
+  virtual BOOL LlevaAlertas() { return TieneAlertas() && m_bAlertasActivas ? TRUE : FALSE; }
+  // Draws again, in the same raster operation, the rubber band the object keeps on the screen while
+  // it is placed or dragged: a paint of the chart under it (a tick's) put the chart's picture back
+  // where the band was. Nothing when it shows none.
+  virtual void RedibujarBanda(CDC* /*pDC*/) {}
 
   // ---- CObjectEP -----------------------------------------------------------------------------------
   // Reads the base's rows and the alert rows back and applies them; the chart manager is told

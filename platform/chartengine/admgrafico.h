@@ -164,6 +164,11 @@ public:
   // The engine's source creator, made on first use and owned by the engine; null while no library
   // registered one.
   CCreadorAbstract* GetCreadorFuentes();
+  // How the name of a catalog item is read (this library does not link the catalog; the program
+  // gives the reader when it registers its chart objects). Without one a calculation shows as its
+  // class's name string.
+  using LectorNombreItem = CString (*)(CAdmCatalogo* pCatalogo, long lIdCatalogo);
+  static void SetLectorNombreItem(LectorNombreItem fn);
   // The eighteen caption bitmaps (three states each of close, minimise, maximise, restore, page
   // forward, page back); null entries are drawn as plain glyphs.
   CBitmap* m_pBitmaps[18] = {};
@@ -182,6 +187,9 @@ public:
   std::shared_ptr<CAdmMercados> GetAdmMercados() override;
   std::shared_ptr<CAdmDataVendor> GetAdmDataVendor() override;
   int BuscarObjetoFuente(int nIdFuente, st_ObjetoFuente* pResultado) override;
+  // A calculation of the chart shows as its catalog item ("Media Móvil Simple"); any other source
+  // as its name.
+  CString GetNombreFuente(CFuenteDatos* pFuente) override;
   CFuenteDatos* GetSerie(int n) override;
   BOOL IsLocked() override { return m_nBloqueo > 0 ? TRUE : FALSE; }
   UINT GetIdVentana(CVentanaGraficoAbstract* pVentana) override;
@@ -298,7 +306,8 @@ public:
   // ---- objects ----------------------------------------------------------------------------------
   // Shows a price series (representation 2 candles, 0 a line, 10 nothing) in a pane (-1: the first
   // pane for the first series, a new pane otherwise): its bars join the virtual space and the
-  // registered price-series class draws it. Null when no class is registered for the role.
+  // registered price-series class draws it. Laid over a pane that shows a series already, it takes
+  // a scale of its own. Null when no class is registered for the role.
   CObjetoGrafico* InsertarSerie(CFuenteDatos* pFuente, int nVentana = -1, int nRepresentacion = 2);
   // Shows the lines of a calculation in a pane (-1: a new pane under the others) with the
   // registered indicator class, on its own scale.
@@ -319,7 +328,9 @@ public:
   // and so does the pane it leaves empty, unless that is the chart's only pane.
   int BorrarObjetoUsuario(CObjetoGrafico* pObjeto);
   // Removes every drawing object, keeping series and indicators.
-  void LimpiarPantalla();
+  // Removes every drawing of the chart; when some carry price alerts the user is asked first
+  // (FALSE, nothing removed, when the answer is no).
+  BOOL LimpiarPantalla();
   // Selects an object (null: none); the tracker shows over the picture.
   void SeleccionarObjeto(CObjetoGrafico* pObjeto);
   // The pane that holds an object, null when none.
@@ -346,8 +357,14 @@ public:
   // then the lines of its calculations; empty where there is no value; tab-separated
   // Windows-1252 with CRLF line ends, written whole or not at all.
   BOOL ExportarFormatoTexto(CString ruta, int nSerie);
-  // Prints the sheet fitted to a rectangle of a printer (or preview) DC.
+  // Prints the sheet into a rectangle of a printer (or preview) DC, drawn on the DC itself at its
+  // resolution: the panes share the rectangle's height and the bars in view its width; strips,
+  // texts and pens keep on the paper the size they have on the screen; no pane button is printed.
   void ImprimirEn(CDC* pDC, const CRect& rcPagina);
+  // While the sheet prints: TRUE, and the ratio of the page to the window (the objects scale their
+  // lengths with it).
+  BOOL Imprimiendo() const { return m_bImprimiendo ? TRUE : FALSE; }
+  CPrintGDI* GetPrintGDI() override { return m_bImprimiendo ? &m_Impresion : nullptr; }
   // The block of code 0x50000: where the host prints the embedded chart.
   struct tagBLOQUE_IMPRESION {
     CDC* pDC = nullptr;
@@ -732,6 +749,10 @@ protected:
   static bool EsPanel(CObjetoGrafico* pObjeto);
   // Draws a pane into its image: everything, or only the columns of [xDesde, xHasta).
   void DibujarVentana(CVentanaGrafico* pVentana, int xDesde = INT_MIN, int xHasta = INT_MAX);
+  // The same into a DC (the pane's image, or a page).
+  void DibujarVentanaEn(CDC* pDC, CVentanaGrafico* pVentana, int xDesde = INT_MIN, int xHasta = INT_MAX);
+  // The font of the texts of panes and axis: the screen's, the printer's while printing.
+  CFont& Fuente() { return m_pFuenteImpresion != nullptr ? *m_pFuenteImpresion : m_Fuente; }
   void DibujarCaption(CDC* pDC, CVentanaGrafico* pVentana);
   // Draws the caption line again into the pane's image (its values follow the pointer over the
   // pane, else the last bar, live ticks included).
@@ -848,6 +869,9 @@ protected:
   CSize m_tamEje{0, 0};
   BOOL m_bEjeSucio = TRUE;
   CFont m_Fuente;
+  CFont* m_pFuenteImpresion = nullptr;
+  bool m_bImprimiendo = false;
+  CPrintGDI m_Impresion;
   orv::DrawRecorder* m_pRegistro = nullptr;
 
   struct tagZOOM {

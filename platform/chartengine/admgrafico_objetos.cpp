@@ -10,6 +10,7 @@
 #include "chartengine/admgrafico.h"
 #include "chartengine/ogmanagerbar.h"
 #include "chartengine/toolstring.h"
+#include "base/msgbox.h"
 #include "ui/docview/doc.h"
 #include "ui/docview/view.h"
 #include "ui/gdi/wnddc.h"
@@ -91,7 +92,12 @@ CObjetoGrafico* CAdministradorGrafico::InsertarSerie(CFuenteDatos* pFuente, int 
   CVentanaGrafico* v = GetVentana(nVentana);
   if (v == nullptr || tipo < 0) return nullptr;
   CRect rc = v->GetRectDibujo();
-  CObjetoGrafico* o = CRegistroObjetos::Instancia().Crear(tipo, &rc, v, this, pFuente, nullptr, v->GetEscala(), 0);
+  // A series laid over another one (a second symbol to compare) keeps a scale of its own: both
+  // fill the pane's height whatever their prices; the pane's strip goes on showing the first one.
+  const bool sobreOtra = std::any_of(v->GetObjetos().begin(), v->GetObjetos().end(),
+                                     [](CObjetoGrafico* x) { return ClaseObjeto(x) == CLASE_OBJ_SERIE; });
+  CControlEscala* escala = sobreOtra ? v->NuevaEscala() : v->GetEscala();
+  CObjetoGrafico* o = CRegistroObjetos::Instancia().Crear(tipo, &rc, v, this, pFuente, nullptr, escala, 0);
   if (o == nullptr) return nullptr;
   o->SetDibujando(FALSE);
   o->SetTipoRepresentacion(nRepresentacion);
@@ -103,7 +109,7 @@ CObjetoGrafico* CAdministradorGrafico::InsertarSerie(CFuenteDatos* pFuente, int 
   m_FirmaEje = FirmaEje();
   // The labels of the scale take the symbol's decimals.
   if (const tagSIMBOLO* s = pFuente->GetSimbolo(0); s != nullptr && s->Decimales >= 0 && s->Decimales <= 10)
-    v->GetEscala()->SetDecimales(s->Decimales);
+    escala->SetDecimales(s->Decimales);
   m_nTipoCompresion = pFuente->GetTipoCompresion();
   m_nCompresion = std::max(1, pFuente->GetCompresion());
   m_bCompresionPropia = true;
@@ -200,12 +206,27 @@ int CAdministradorGrafico::BorrarObjetoUsuario(CObjetoGrafico* pObjeto) {
   return 1;
 }
 
-void CAdministradorGrafico::LimpiarPantalla() {
+BOOL CAdministradorGrafico::LimpiarPantalla() {
   std::vector<CObjetoGrafico*> dibujos;
+  int conAlertas = 0;
   for (auto& v : m_Ventanas)
     for (CObjetoGrafico* o : v->GetObjetos())
-      if (ClaseObjeto(o) == CLASE_OBJ_DIBUJO) dibujos.push_back(o);
+      if (ClaseObjeto(o) == CLASE_OBJ_DIBUJO) {
+        dibujos.push_back(o);
+        conAlertas += o->LlevaAlertas() ? 1 : 0;
+      }
+  // Drawings that warn of the price go with their alerts: the user says so first.
+  if (conAlertas > 0) {
+    CString pregunta;
+    pregunta.Format(conAlertas == 1 ? "Un dibujo del gráfico tiene alertas de precio.\n\n¿Desea borrar todos los "
+                                      "dibujos y sus alertas?"
+                                    : "%d dibujos del gráfico tienen alertas de precio.\n\n¿Desea borrar todos los "
+                                      "dibujos y sus alertas?",
+                    conAlertas);
+    if (AfxMessageBox(pregunta, MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
+  }
   for (CObjetoGrafico* o : dibujos) BorrarObjeto(o, 1);
+  return TRUE;
 }
 
 void CAdministradorGrafico::SeleccionarObjeto(CObjetoGrafico* pObjeto) {
@@ -477,10 +498,14 @@ void CAdministradorGrafico::ActualizarOGManager() {
     ventana.Format("Ventana %d", i + 1);
     lineas.push_back(ventana);
     for (CObjetoGrafico* o : GetVentana(i)->GetObjetos()) {
+      // The object's own name; else what it shows: its source (a calculation by its catalog
+      // item), or the kind of drawing.
       CString nombre = o->GetNombre();
+      if (nombre.IsEmpty() && o->GetFuente() != nullptr && ClaseObjeto(o) != CLASE_OBJ_DIBUJO)
+        nombre = GetNombreFuente(o->GetFuente());
       if (nombre.IsEmpty()) {
         const st_TipoObjeto* t = BuscarTipoObjeto(o->GetTipoObject());
-        nombre = t != nullptr ? CString(t->pszClase) : CString("Objeto");
+        nombre = t != nullptr ? CString(t->pszNombre) : CString("Objeto");
       }
       lineas.push_back("    " + nombre);
     }

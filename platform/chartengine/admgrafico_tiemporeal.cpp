@@ -10,6 +10,7 @@
 #include "chartengine/admfuentesabstract.h"
 #include "chartengine/admgrafico.h"
 #include "yrbcore/fallofuente.h"
+#include "yrbcore/tipos.h"
 
 void CAdministradorGrafico::OnTicks(CArrayTick& ticks) {
   if (ticks.IsEmpty()) return;
@@ -113,7 +114,13 @@ void CAdministradorGrafico::ActualizarUltimaBarra(CFuenteDatos* pSerie) {
       CFuenteDatos* f = o->GetFuente();
       if (f == nullptr || (f != pSerie && f->GetFuentePrimaria(0) != pSerie)) continue;
       afectada = true;
-      o->OnChangeEV(CAMBIO_EV_ULTIMA_BARRA);
+      // A line refitted to the whole series moved at every bar: the pane is drawn whole.
+      if (f != pSerie && DependeDeTodaLaSerie(f)) {
+        o->OnChangeEV(0);
+        v->SetSucia();
+      } else {
+        o->OnChangeEV(CAMBIO_EV_ULTIMA_BARRA);
+      }
     }
     if (!afectada) continue;
     if (v->GetSucia()) {

@@ -263,6 +263,42 @@ TEST_F(CompresionTest, LimpiarPantallaQuitaLosDibujosYGuardaSeriesEIndicadores) 
   EXPECT_NE(ObjetoDe(adm.GetFuente(media)), nullptr);
 }
 
+// A drawing that takes price alerts, with its alert group switched on or off.
+class CLineaConAlertas : public CObjetoGrafico {
+public:
+  using CObjetoGrafico::CObjetoGrafico;
+  int TieneAlertas() override { return 1; }
+};
+
+// With a drawing that warns of the price the user is asked first: "No" keeps every drawing and
+// its alert, "Sí" clears them all; without one nobody is asked.
+TEST_F(CompresionTest, LimpiarPantallaPreguntaAntesCuandoUnDibujoLlevaAlertas) {
+  auto* avisa = new CLineaConAlertas(motor.GetVentana(0), &motor, pSerie->GetFuente(), nullptr,
+                                     motor.GetVentana(0)->GetEscala(), 0);
+  avisa->m_bAlertasActivas = TRUE;
+  motor.InsertarObjeto(avisa, 0);
+  CObjetoGrafico* linea = motor.CrearObjetoEnVentana(motor.GetVentana(1), OG_LINEA, 1);
+  ASSERT_NE(linea, nullptr);
+  boxes_.Clear();
+  boxes_.Answer(IDNO);
+  EXPECT_FALSE(motor.LimpiarPantalla());
+  ASSERT_EQ(boxes_.Count(), 1u);
+  EXPECT_EQ(boxes_.LastText(), "Un dibujo del gráfico tiene alertas de precio.\n\n¿Desea borrar todos los dibujos y sus "
+                               "alertas?");
+  EXPECT_EQ(boxes_.History()[0].request.type & 0xF, static_cast<UINT>(MB_YESNO));
+  EXPECT_EQ(motor.VentanaDeObjeto(avisa), motor.GetVentana(0));
+  EXPECT_EQ(motor.VentanaDeObjeto(linea), motor.GetVentana(1));
+  boxes_.Answer(IDYES);
+  EXPECT_TRUE(motor.LimpiarPantalla());
+  EXPECT_EQ(motor.VentanaDeObjeto(linea), nullptr);
+  EXPECT_EQ(boxes_.Count(), 2u);
+  // Without alerts: cleared at once.
+  linea = motor.CrearObjetoEnVentana(motor.GetVentana(0), OG_LINEA, 1);
+  EXPECT_TRUE(motor.LimpiarPantalla());
+  EXPECT_EQ(motor.VentanaDeObjeto(linea), nullptr);
+  EXPECT_EQ(boxes_.Count(), 2u);
+}
+
 TEST(AjustesDeClase, UnGraficoNuevoTomaLasBarrasVaciasYLaCompresion) {
   CAdministradorGrafico::m_nBarrasExtras = 7;
   CAdministradorGrafico::m_nCompresionEV = 15;
