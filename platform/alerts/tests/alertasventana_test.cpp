@@ -12,6 +12,7 @@
 #include "testsupport/scratch_folder.h"
 #include "ui/core/msgloop.h"
 #include "ui/core/qtapp.h"
+#include "ui/core/qtwindow.h"
 #include "ui/core/resources.h"
 #include "ui/core/winapp.h"
 #include "ui/core/winuser.h"
@@ -361,6 +362,46 @@ TEST_F(VentanaAlertas, EveryColumnIsWideEnoughForItsTexts) {
   doc_->SetAlerta(0, 0, Alerta(-1, "otra"));
   vista->Actualizar(FALSE);
   EXPECT_EQ(alertas.GetColWidth(0), 300);
+}
+
+// Whether a band of rows of a picture holds the dark pixels of a text.
+bool HayTexto(const QImage& imagen, int y0, int y1) {
+  for (int y = std::max(0, y0); y < std::min(imagen.height(), y1); ++y)
+    for (int x = 0; x < imagen.width(); ++x)
+      if (qGray(imagen.pixel(x, y)) < 96) return true;
+  return false;
+}
+
+// The centre opened hidden at start, filled, then shown and maximised in a tall main window: the
+// grid grew after it was painted, and every row shows, the last one too.
+TEST_F(VentanaAlertas, EveryRowIsPaintedWhenTheWindowGrowsAfterItWasFilled) {
+  app_->m_pMainWnd->MoveWindow(0, 0, 1000, 1400);
+  ASSERT_NE(Abrir(FALSE), nullptr);
+  constexpr int kFilas = 60;
+  for (int i = 0; i < kFilas; ++i) {
+    CString t;
+    t.Format("Alerta %d", i);
+    doc_->SetAlerta(0, 0, Alerta(-1, t.GetString()));
+  }
+  Vista()->Actualizar(FALSE);
+  Marco()->ShowWindow(SW_SHOW);
+  Marco()->ActivateFrame();
+  orv::PumpPendingMessages();
+  Marco()->ShowWindow(SW_MAXIMIZE);
+  orv::PumpPendingMessages();
+  CGridAlertas* g = Vista()->GetGrid(0);
+  ASSERT_NE(g, nullptr);
+  CRect cliente;
+  g->GetClientRect(&cliente);
+  const int cabecera = g->GetTH_Height(), fila = g->GetRowHeight(0);
+  ASSERT_GT(cliente.Height(), cabecera + kFilas * fila) << "the window is not tall enough for the case";
+  const QImage imagen = orv::ComposeWindowImage(g->GetSafeHwnd());
+  for (const int r : {0, kFilas / 2, kFilas - 1}) {
+    const int y = cabecera + r * fila;
+    EXPECT_TRUE(HayTexto(imagen, y + 2, y + fila - 2)) << "row " << r << " is not painted";
+  }
+  // Below the last row, nothing.
+  EXPECT_FALSE(HayTexto(imagen, cabecera + kFilas * fila + 2, cliente.Height() - 2));
 }
 
 TEST_F(VentanaAlertas, ADamagedWidthStreamChangesNoWidth) {
