@@ -192,7 +192,10 @@ public:
   int GetNumBarrasVisibles() override { return static_cast<int>(m_Eje.GetNumBarrasVisibles()); }
   void ActualizarGrafico() override;
   void Refrescar(CDC* pDC) override;
-  void SetModificado(int nModificado) override { m_bModificado = nModificado != 0; }
+  // The chart changed (1) or was stored (0). A change the user made (not the chart being read or
+  // written) marks the document of the chart's view modified too, so that it is saved with its
+  // workspace and asked about on closing.
+  void SetModificado(int nModificado) override;
   BOOL GetModificado() const { return m_bModificado ? TRUE : FALSE; }
   // "Aplicar Macro" of a quote table in one of the chart's panels: the panels' library attaches a
   // macro to the table (SetAplicadorMacroTabla); nonzero when one was attached.
@@ -380,6 +383,9 @@ public:
   // registers codes, and takes the search answers through the link) has its ticks through the
   // link only.
   void OnTicks(CArrayTick& ticks) override;
+  // The user deleted an alert in the alerts centre: the record goes to the objects linked below
+  // and to every object of the panes, as the ticks do; the object that owns the id acts on it.
+  void OnBorrarAlerta(st_Alertas& alerta) override;
   // The data server filled bars of a code (its answer to a data correction, asked for after a lost
   // connection came back): the chart's daily series of that code, and its other series when bars
   // were added (nValor > 0), read their files again and everything on them is calculated and drawn
