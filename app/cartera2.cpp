@@ -186,6 +186,10 @@ BOOL CChildFrmCartera2::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pCon
       return descripcion.IsEmpty() ? orv::GetTextField(s->Nombre) : descripcion;
     });
     sistema->SetBuscadorCodigos([simbolos](const CString& texto) { return orv::app::CodigoSimbolo(simbolos.get(), texto); });
+    sistema->SetBuscadorDecimales([simbolos](const CString& codigo) {
+      const tagSIMBOLO* s = simbolos ? simbolos->GetItemFromName(codigo) : nullptr;
+      return s ? static_cast<int>(s->Decimales) : -1;
+    });
     if (CClienteRT* cliente = app->GetClienteRT(); cliente && cliente->AddLink(sistema)) {
       m_pEnlace = cliente;
       sistema->RegistrarTodos();
