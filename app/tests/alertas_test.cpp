@@ -379,6 +379,30 @@ TEST_F(CentroAlertas, ClosingTheWorkspaceKeepsTheCentreRegistered) {
   EXPECT_TRUE(marco_->GetWksManager().EstaRegistrada(GetFrame(doc)));
 }
 
+// A workspace saved with the centre shown and opened again: the centre comes back with its title,
+// not its file's name.
+TEST_F(CentroAlertas, AWorkspaceOpenedAgainLeavesTheCentreItsTitle) {
+  CAlertasDoc2* doc = Abrir();
+  ASSERT_NE(doc, nullptr);
+  marco_->SendMessage(WM_COMMAND, ID_CENTRAL_ALERTAS, 0);
+  orv::PumpPendingMessages();
+  const std::string ruta = Dir("Documentos/Workspace/ConCentro.fgw");
+  driver_.Answer(IDYES);
+  driver_.AnswerFile(ruta);
+  marco_->SendMessage(WM_COMMAND, ID_GUARDAR_WORKSPACE, 0);
+  ASSERT_TRUE(std::filesystem::exists(ruta));
+  marco_->AbrirWorkspace(CString(ruta), TRUE);
+  orv::PumpPendingMessages();
+  ASSERT_EQ(Abiertos().size(), 1u);
+  EXPECT_EQ(Abiertos().front()->GetTitle(), "Centro de alertas");
+  CString titulo;
+  GetFrame(Abiertos().front())->GetWindowText(titulo);
+  EXPECT_EQ(titulo, "Centro de alertas");
+  // Whatever path it is given.
+  Abiertos().front()->SetPathName(Ruta().c_str(), FALSE);
+  EXPECT_EQ(Abiertos().front()->GetTitle(), "Centro de alertas");
+}
+
 TEST_F(CentroAlertas, InFullScreenTheCentresFrameMayGrowByAScreen) {
   CAlertasDoc2* doc = Abrir();
   ASSERT_NE(doc, nullptr);
