@@ -55,14 +55,14 @@ const std::map<int, const char*>& NombresResultados() {
       {217, "Varianza de los resultados"},
       {218, "Mayor ganancia"},
       {219, "Mayor pérdida"},
-      {220, "Neto por día natural x 1.443"},
+      {220, "Neto por día natural x 1,443"},
       {221, "Neto por día natural"},
       {222, "Neto por mes"},
       {223, "Neto por año"},
-      {224, "Negocios por día natural / 1.443"},
+      {224, "Negocios por día natural / 1,443"},
       {225, "Negocios por mes"},
       {226, "Negocios por año"},
-      {227, "Inverso de los negocios por día"},
+      {227, "Días naturales por negocio x 1,443"},
       {228, "Negocios por el inverso, por día"},
       {229, "Fracción de ganadores"},
       {230, "Razón ganancia/pérdida ponderada por raíz"},
@@ -102,8 +102,39 @@ const std::map<int, const char*>& NombresResultados() {
   return nombres;
 }
 
-const char* const kRepresentaciones[3] = {" (importe)", " (%)", " (puntos)"};
+// A triple's representations: the trades' whole results, their results in per cent of the entry
+// price, and their points per contract, every trade's scaled by one factor, the last trade's exit
+// price over the first trade's entry price.
+const char* const kRepresentaciones[3] = {" (importe)", " (%)", " (puntos x última salida / primera entrada)"};
 const char* const kHistograma[3] = {" (número)", " (% de las rachas)", " (% de los negocios)"};
+
+// Representations that are not what the rest of their kind is: a name of their own, or left out
+// (null) when they hold no figure of their own.
+struct tagREPRESENTACION_PROPIA {
+  int nId;
+  int nVariante;
+  const char* nombre;
+};
+constexpr tagREPRESENTACION_PROPIA kPropias[] = {
+    // The change of the price itself, in points, not the trades' amount; its third representation
+    // repeats the per cent.
+    {206, CEstadistica::VARIANTE_0, "Variación de comprar y mantener (puntos)"},
+    {206, CEstadistica::VARIANTE_0 + 2, nullptr},
+    // The scaled points less the per-cent change of buying and holding.
+    {234, CEstadistica::VARIANTE_0 + 2,
+     "Neto menos comprar y mantener (puntos x última salida / primera entrada, menos el %)"},
+    // Not tracked: always 0.
+    {262, CEstadistica::VARIANTE_0 + 2, nullptr},
+};
+
+const tagREPRESENTACION_PROPIA* Propia(int nId, int nVariante) {
+  for (const tagREPRESENTACION_PROPIA& p : kPropias)
+    if (p.nId == nId && p.nVariante == nVariante) return &p;
+  return nullptr;
+}
+
+// The figures per calendar day, small over a history of years: up to 4 decimals.
+bool PorDia(int nId) { return nId == 220 || nId == 221 || nId == 224 || nId == 227 || nId == 228; }
 
 }  // namespace
 
@@ -117,11 +148,17 @@ std::vector<tagRESULTADO_ESTADISTICA> orv::app::ResultadosEstadistica() {
         r.push_back({id, CEstadistica::VARIANTE_0, 0, TRUE, nombre});
         break;
       case CEstadistica::RESULTADO_REAL:
-        r.push_back({id, CEstadistica::VARIANTE_0, 0, FALSE, nombre});
+        r.push_back({id, CEstadistica::VARIANTE_0, 0, FALSE, nombre, PorDia(id) ? 4 : 2});
         break;
       case CEstadistica::RESULTADO_TERNA:
-        for (int k = 0; k < 3; ++k)
-          r.push_back({id, CEstadistica::VARIANTE_0 + k, 0, FALSE, CString(nombre) + kRepresentaciones[k]});
+        for (int k = 0; k < 3; ++k) {
+          const int variante = CEstadistica::VARIANTE_0 + k;
+          const tagREPRESENTACION_PROPIA* propia = Propia(id, variante);
+          if (propia != nullptr && propia->nombre == nullptr) continue;
+          r.push_back({id, variante, 0, FALSE,
+                       propia != nullptr ? CString(propia->nombre) : CString(nombre) + kRepresentaciones[k],
+                       PorDia(id) ? 4 : 2});
+        }
         break;
       case CEstadistica::RESULTADO_HISTOGRAMA:
         for (int j = 0; j < CEstadistica::ENTRADAS_HISTOGRAMA; ++j) {

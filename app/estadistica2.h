@@ -35,7 +35,10 @@ class CComandosMarco;
 
 // Everything the statistics windows need from the program (once is enough; again changes nothing).
 void RegistrarEstadistica(CComandosMarco& comandos);
-// The result items of the statistics with their names, in the order of their ids.
+// The result items of the statistics with their names, in the order of their ids. A triple's
+// third representation is named for what it is (points scaled by the last exit over the first
+// entry price); the representations that repeat another's figure or are not tracked (buying and
+// holding's third, the cumulated net's peak's third) are left out.
 std::vector<tagRESULTADO_ESTADISTICA> ResultadosEstadistica();
 // The file of a system's statistics: <dir>/Datos/Estadistica/<info made a file name>.stk.
 CString RutaEstadistica(const CString& info);

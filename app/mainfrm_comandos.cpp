@@ -48,7 +48,9 @@ namespace {
 constexpr UINT ID_MENU_DISENO_VISUAL = 25742;  // placeholder of the visual-design menu
 constexpr UINT IDR_MENU_FLOWDESIGNER = 14173;
 
+// A chart window's sheet is the one its tabs show (the one its compression commands change).
 CMultiGraphView* HojaDe(CMDIChildWnd* marco) {
+  if (auto* grafico = dynamic_cast<CMultiGraphChildFrm*>(marco)) return grafico->GetHojaActiva();
   return marco ? dynamic_cast<CMultiGraphView*>(marco->GetActiveView()) : nullptr;
 }
 

@@ -18,6 +18,8 @@ namespace {
 
 // Guards the recursion of a release over rows that own or feed each other.
 constexpr int kProfundidadMaxima = 100000;
+// How far up its owners an entry is looked at for a copy.
+constexpr int kProfundidadCopia = 64;
 
 }  // namespace
 
@@ -221,12 +223,26 @@ int CAdmFuentes::Cerrar() {
 
 // ---- calculations ---------------------------------------------------------------------------------
 
+BOOL CAdmFuentes::DeOtroHilo(int nIndice) {
+  // The entry, its owner, its owner's owner ...: the first copy met decides.
+  for (int i = nIndice, n = 0; n < kProfundidadCopia; ++n) {
+    tagFILA* f = Buscar(i);
+    if (f == nullptr) return FALSE;
+    if (f->ancla && f->ancla->hiloPropio != std::thread::id())
+      return f->ancla->hiloPropio != std::this_thread::get_id() ? TRUE : FALSE;
+    if (f->entrada.Propietario == i) return FALSE;
+    i = f->entrada.Propietario;
+  }
+  return FALSE;
+}
+
 int CAdmFuentes::CalcularFuente(int nIndice, long lPrimera, long lUltima, int nModo) {
   std::shared_ptr<CAncla> ancla;
   {
     CSingleLock bloqueo(&m_Mutex, TRUE);
     if (!Valido(nIndice)) return 0;
     ancla = m_Filas[static_cast<std::size_t>(nIndice)].ancla;
+    if (DeOtroHilo(nIndice)) return 0;
   }
   CFuenteDatos* o = ancla ? ancla->objeto.get() : nullptr;
   if (o == nullptr) return 0;

@@ -20,6 +20,12 @@
 //     when the last user lets go. No object is ever deleted under a reader.
 // Each manager has its own lock; there is no global one.
 //
+// A copy of a calculation (ClonarFuente: an optimizer's run of a trading system) is calculated only
+// when the thread that asked for it says so: the chart's passes over the copy's input (its ticks,
+// its recalculations) skip it and the entries it owns (the data its user code asked for, which
+// that code calculates itself), so that they neither start a calculation of theirs nor change
+// their state while the asker's calculation is under way.
+//
 // Mended against the manager's original form:
 //   - one no-value marker: the accessors answer YRB_SIN_VALOR (2147483647.0), as output lines do;
 //   - EliminarFuente detaches the entries that depended on or were owned by the destroyed entry
@@ -44,6 +50,7 @@
 
 #include <deque>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class CAdmCatalogo;
@@ -149,6 +156,10 @@ private:
   struct CAncla {
     std::vector<std::shared_ptr<CAncla>> entradas;
     std::unique_ptr<CFuenteDatos> objeto;
+    // A copy of a calculation (ClonarFuente) answers the calculation requests of the thread that
+    // asked for it alone (an optimizer's worker): the chart's own passes (its ticks, its
+    // recalculations) leave it alone while that worker runs it. Default: any thread.
+    std::thread::id hiloPropio;
   };
   struct tagFILA {
     tagENTRADA_FUENTE entrada;
@@ -181,6 +192,9 @@ private:
   tagFILA* Buscar(int nIndice);               // the found row (in use, with that index) or null
   tagFILA* EnPosicion(int nPosicion);         // the row at a position or null
   BOOL Valido(int nIndice);                   // the guards of LiberarFuente
+  // The entry is a copy of another thread's (ClonarFuente), or is owned by one (the data its user
+  // code asked for): the calling thread does not calculate it.
+  BOOL DeOtroHilo(int nIndice);
   // Takes an index (oldest free first), writes the row there and links it to its owner and to its
   // first input; returns the index.
   int Asignar(tagENTRADA_FUENTE entrada, std::shared_ptr<CAncla> ancla);
@@ -197,6 +211,10 @@ private:
   std::vector<std::shared_ptr<CAncla>> AnclasPrecios(int nIndice);
 
   // ---- requests -----------------------------------------------------------------------------------
+  // SolicitarIndicador; the new object answers the calculation requests of hiloPropio alone when
+  // that is a thread (a copy), of any thread otherwise.
+  int SolicitarCalculo(int nIdCalculo, int nEntrada, int nPropietario, SAFEARRAY** ppValores,
+                       std::thread::id hiloPropio);
   // The inputs of a request (entries in use) and the catalog item, under the lock.
   BOOL ResolverEntradas(int nIdCalculo, const std::vector<int>& entradas, tagENTRADAS& r);
   CFuenteDatos* Fabricar(int nIdCalculo, tagENTRADAS& r, int& nClase);

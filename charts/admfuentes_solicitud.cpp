@@ -90,6 +90,11 @@ CFuenteDatos* CAdmFuentes::Fabricar(int nIdCalculo, tagENTRADAS& r, int& nClase)
 }
 
 int CAdmFuentes::SolicitarIndicador(int nIdCalculo, int nEntrada, int nPropietario, SAFEARRAY** ppValores) {
+  return SolicitarCalculo(nIdCalculo, nEntrada, nPropietario, ppValores, std::thread::id());
+}
+
+int CAdmFuentes::SolicitarCalculo(int nIdCalculo, int nEntrada, int nPropietario, SAFEARRAY** ppValores,
+                                  std::thread::id hiloPropio) {
   if (nIdCalculo < 1000) return -1;
   const long idCatalogo = nIdCalculo / 1000;
   CParametros lista(1);
@@ -132,6 +137,7 @@ int CAdmFuentes::SolicitarIndicador(int nIdCalculo, int nEntrada, int nPropietar
   e.Linea = 0;
   auto ancla = std::make_shared<CAncla>();
   ancla->entradas = std::move(r.anclas);
+  ancla->hiloPropio = hiloPropio;
   CFuenteDatos* const nuevo = objeto.get();
   int indice;
   {
@@ -196,7 +202,8 @@ int CAdmFuentes::ClonarFuente(int nIndice) {
     case CLASE_SISTEMA:
     case CLASE_PAINTBAR: {
       SAFEARRAY* valores = CAdmCatalogo::GetSafeArrayFromParam(*objeto->GetParametros(), 0);
-      nuevo = SolicitarIndicador(e.IdCalculo, e.Proveedor, e.Propietario, &valores);
+      // The copy is its asker's: no pass of the chart calculates it behind the asker's back.
+      nuevo = SolicitarCalculo(e.IdCalculo, e.Proveedor, e.Propietario, &valores, std::this_thread::get_id());
       if (valores != nullptr) SafeArrayDestroy(valores);
       break;
     }

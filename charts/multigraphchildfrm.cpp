@@ -177,6 +177,8 @@ CMultiGraphView* CMultiGraphChildFrm::AgregarHoja(int nIndice) {
   if (!m_pContenedor->InsertPage(indice, clase, nullptr, nombre)) return nullptr;
   CWnd* nueva = m_pContenedor->GetPage(indice);
   if (nueva != nullptr) nueva->SendMessage(WM_INITIALUPDATE, 0, 0);
+  // The new sheet is the one shown: commands and the tool bar's lists go to it.
+  SincronizarHojaActiva();
   return dynamic_cast<CMultiGraphView*>(nueva);
 }
 
@@ -204,7 +206,9 @@ void CMultiGraphChildFrm::OnHojaInsertar() {
 void CMultiGraphChildFrm::OnHojaBorrar() {
   const int hit = HitContexto();
   if (!orv::HabilitaComandoHoja(ID_HOJA_BORRAR, hit, GetNumHojas())) return;
-  if (m_pContenedor->DeletePage(hit, TRUE)) MarcarModificado(this);
+  if (!m_pContenedor->DeletePage(hit, TRUE)) return;
+  SincronizarHojaActiva();
+  MarcarModificado(this);
 }
 
 void CMultiGraphChildFrm::OnHojaNombre() {
@@ -240,6 +244,7 @@ void CMultiGraphChildFrm::IniciarCambioAutomatico() {
   m_bTemporizador = false;
   if (m_bDesdePrimera) {
     if (GetNumHojas() > 0) m_pContenedor->SetActivePageIndex(0);
+    SincronizarHojaActiva();
     m_nHojaActual = 0;
   } else {
     m_nHojaActual = std::max(0, m_pContenedor->GetActivePageIndex());
@@ -278,6 +283,15 @@ void CMultiGraphChildFrm::RotarHoja() {
   if (siguiente < 0) return;
   m_nHojaActual = siguiente;
   m_pContenedor->SetActivePageIndex(siguiente);
+  SincronizarHojaActiva();
+}
+
+void CMultiGraphChildFrm::SincronizarHojaActiva() {
+  CMultiGraphView* hoja = GetHojaActiva();
+  CView* antes = GetActiveView();
+  if (hoja == nullptr || antes == hoja) return;
+  if (auto* anterior = dynamic_cast<CMultiGraphView*>(antes)) hoja->TomarCompresionDe(*anterior);
+  SetActiveView(hoja, FALSE);
 }
 
 void CMultiGraphChildFrm::OnTimer(UINT_PTR nIDEvent) {
@@ -309,6 +323,7 @@ void CMultiGraphChildFrm::OnSize(UINT nType, int cx, int cy) {
 void CMultiGraphChildFrm::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd) {
   CBCGMDIChildWnd::OnMDIActivate(bActivate, pActivateWnd, pDeactivateWnd);
   if (!bActivate) return;
+  SincronizarHojaActiva();
   if (CMultiGraphView* vista = GetHojaActiva())
     vista->SendMessage(WM_HOJA_ACTIVAR_MARCO,
                        reinterpret_cast<WPARAM>(pActivateWnd != nullptr ? pActivateWnd->GetSafeHwnd() : nullptr), 0);
@@ -336,7 +351,7 @@ BOOL CMultiGraphChildFrm::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResul
   const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
   if (nm != nullptr && nm->idFrom == ID_CONTENEDOR_HOJAS &&
       (nm->code == COXTabViewContainer::TVN_ACTIVEPAGECHANGED || nm->code == COXTabViewContainer::TVN_PAGETITLECHANGED)) {
-    if (CMultiGraphView* vista = GetHojaActiva()) SetActiveView(vista, FALSE);
+    SincronizarHojaActiva();
     MarcarModificado(this);
   }
   return CBCGMDIChildWnd::OnNotify(wParam, lParam, pResult);

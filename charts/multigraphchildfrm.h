@@ -85,6 +85,10 @@ public:
   CString SiguienteNombreHoja() const;
   // Appends (nIndice -1) or inserts a sheet of the view class with the next free name.
   CMultiGraphView* AgregarHoja(int nIndice = -1);
+  // The frame's active view is the sheet the tabs show (commands, the main frame's lists), after
+  // any change of the shown sheet that the tabs do not report (made by the program, not a click). A
+  // sheet shown anew that is empty takes the compression of the one shown before.
+  void SincronizarHojaActiva();
 
   // ---- automatic sheet change (document fields 2050-2053)
   BOOL GetCambioAutomatico() const { return m_bCambioAuto; }

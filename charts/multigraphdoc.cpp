@@ -534,6 +534,8 @@ void CMultiGraphDoc::Serialize(CArchive& ar) {
   for (int i = contenedor->GetPageCount() - 1; i >= 1; --i) contenedor->DeletePage(i, TRUE);
   DestinoDocumento destino(*this, *contenedor);
   if (orv::LeerArchivoGrafico(ar, destino).bDanado) m_bDanado = TRUE;
+  // The pages read in moved the tabs (a file cut short has no document record to set them).
+  if (CMultiGraphChildFrm* marco = GetMarco()) marco->SincronizarHojaActiva();
 }
 
 // ---- Save As
@@ -624,6 +626,7 @@ void CMultiGraphDoc::SetComandoDocumento(CString comando) {
     }
   }
   if (contenedor != nullptr && hayDivisor[0] && hayDivisor[1]) contenedor->SetSplitterPosition(divisor[0], divisor[1]);
+  marco->SincronizarHojaActiva();
   marco->ReiniciarCambioAutomatico();
 }
 

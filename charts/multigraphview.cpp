@@ -188,6 +188,11 @@ void CMultiGraphView::SetUnidadesCompresion(int nUnidades) {
     m_pMotor->SetCompresionEV(nUnidades, 1);
 }
 
+void CMultiGraphView::TomarCompresionDe(CMultiGraphView& otra) {
+  if (m_pMotor == nullptr || otra.m_pMotor == nullptr || &otra == this) return;
+  m_pMotor->TomarCompresion(otra.m_pMotor->GetCompresionEV(), otra.m_pMotor->GetTipoCompresionEV());
+}
+
 void CMultiGraphView::SetTipoRepresentacionFDS(int nTipo) {
   if (m_pMotor != nullptr) m_pMotor->SetTipoRepresentacionFDS(nTipo);
 }
@@ -260,6 +265,9 @@ BOOL CMultiGraphView::MensajePropio(UINT message, WPARAM wParam, LPARAM lParam, 
     case WM_INITMENUPOPUP:
       ActualizarMenuHoja(reinterpret_cast<HMENU>(wParam));
       return TRUE;
+    case WM_MOUSELEAVE:
+      if (motor) motor->OnMouseLeave();
+      return TRUE;
     default: break;
   }
   if (message == MsgComando()) {
@@ -308,6 +316,9 @@ void CMultiGraphView::OnLButtonUp(UINT nFlags, CPoint point) {
   CView::OnLButtonUp(nFlags, point);
 }
 void CMultiGraphView::OnMouseMove(UINT nFlags, CPoint point) {
+  // The engine is told when the pointer leaves, so that the captions follow the last bars again.
+  TRACKMOUSEEVENT salida{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
+  ::TrackMouseEvent(&salida);
   if (m_pMotor) m_pMotor->OnMouseMove(nFlags, point);
   CView::OnMouseMove(nFlags, point);
 }

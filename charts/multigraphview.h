@@ -106,6 +106,8 @@ public:
   virtual void OnLButtonDown(UINT nFlags, CPoint point) = 0;
   virtual void OnLButtonUp(UINT nFlags, CPoint point) = 0;
   virtual void OnMouseMove(UINT nFlags, CPoint point) = 0;
+  // The pointer left the sheet.
+  virtual void OnMouseLeave() = 0;
   virtual void OnRButtonDblClk(UINT nFlags, CPoint point) = 0;
   virtual void OnRButtonDown(UINT nFlags, CPoint point) = 0;
   virtual void OnRButtonUp(UINT nFlags, CPoint point) = 0;
@@ -161,6 +163,10 @@ public:
   virtual void SetCompresionFDS(int nUnidades, int nTipo) = 0;
   virtual void SetTipoCompresionEV(int nTipo) = 0;
   virtual void SetCompresionEV(int nUnidades, int nFlag) = 0;
+  // The chart's own compression, and an empty chart's taking one (FALSE when it holds series).
+  virtual int GetCompresionEV() = 0;
+  virtual int GetTipoCompresionEV() = 0;
+  virtual BOOL TomarCompresion(int nUnidades, int nTipo) = 0;
   virtual void SetTipoRepresentacionFDS(int nTipo) = 0;
   virtual int GetObjectRepFDS() = 0;
   virtual int IsIndicatorRepFDS() = 0;
@@ -253,6 +259,9 @@ public:
   // ---- compression and representation (frame and main frame)
   void SetTipoCompresion(int nTipo);
   void SetUnidadesCompresion(int nUnidades);
+  // An empty sheet whose compression was never set (by a series or by the user) takes that of the
+  // sheet it is reached from, its chart window's, instead of the class-wide one it was made with.
+  void TomarCompresionDe(CMultiGraphView& otra);
   void SetTipoRepresentacionFDS(int nTipo);
   int GetObjectRepFDS();
   int IsIndicatorRepFDS();

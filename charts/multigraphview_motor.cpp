@@ -70,6 +70,7 @@ public:
   void OnLButtonDown(UINT f, CPoint p) override { m_pMotor->OnLButtonDown(f, p); }
   void OnLButtonUp(UINT f, CPoint p) override { m_pMotor->OnLButtonUp(f, p); }
   void OnMouseMove(UINT f, CPoint p) override { m_pMotor->OnMouseMove(f, p); }
+  void OnMouseLeave() override { m_pMotor->OnMouseLeave(); }
   void OnRButtonDblClk(UINT, CPoint) override {}
   void OnRButtonDown(UINT f, CPoint p) override { m_pMotor->OnRButtonDown(f, p); }
   void OnRButtonUp(UINT f, CPoint p) override { m_pMotor->OnRButtonUp(f, p); }
@@ -121,6 +122,9 @@ public:
   void SetCompresionFDS(int u, int t) override { m_pMotor->SetCompresionFDS(u, t); }
   void SetTipoCompresionEV(int t) override { m_pMotor->SetTipoCompresionEV(t); }
   void SetCompresionEV(int u, int r) override { m_pMotor->SetCompresionEV(u, r); }
+  int GetCompresionEV() override { return m_pMotor->GetCompresionEV(); }
+  int GetTipoCompresionEV() override { return m_pMotor->GetTipoCompresionEV(); }
+  BOOL TomarCompresion(int u, int t) override { return m_pMotor->TomarCompresion(u, t); }
   void SetTipoRepresentacionFDS(int n) override { m_pMotor->SetTipoRepresentacionFDS(n); }
   // The representation choice works on the selected series or indicator line, else on the
   // represented series.

@@ -14,6 +14,7 @@
 #include "grid/actualizacion.h"
 #include "grid/gridkit.h"
 #include "grid/qvscrollbar.h"
+#include "systemsengine/dialogorangos.h"
 #include "systemsengine/dialogoseleccionsistemas.h"
 #include "systemsengine/optimizador.h"
 #include "systemsengine/sistema.h"
@@ -118,13 +119,33 @@ BOOL COGOptimizer::CrearOpt() {
       return FALSE;
     }
   }
+  // A new optimisation asks for its ranges first; the user's Cancel takes the panel away.
+  std::vector<COptimizer::tagRANGO_OPT> rangos;
+  const BOOL conResultados = !m_strResultados.IsEmpty();
+  if (sistema != nullptr && !restaurando && !conResultados && !PedirRangos(*sistema, rangos)) {
+    if (m_pVentana != nullptr) m_pVentana->BorrarObjeto(this, 1);
+    return FALSE;
+  }
   m_pOptimizer = new COptimizer(sistema, m_pAdmGrafico, restaurando ? 1 : 0);
+  if (!rangos.empty()) m_pOptimizer->SetRangos(rangos);
   OnInitialUpdate();
   // A command string read before the optimizer existed named its results: they come in now, and the
   // run resumes after them.
-  const BOOL conResultados = !m_strResultados.IsEmpty();
   if (conResultados) CargarResultados();
   if ((!restaurando || conResultados) && sistema != nullptr) m_pOptimizer->Iniciar();
+  return TRUE;
+}
+
+BOOL COGOptimizer::PedirRangos(CSistema& sistema, std::vector<COptimizer::tagRANGO_OPT>& rangos) {
+  CParametros* parametros = sistema.GetParametros();
+  if (parametros == nullptr) return FALSE;
+  // Remembered under the system's catalog code, the name its source carries.
+  const CString clave = sistema.GetNombreFuente();
+  CDialogRangosOptimizacion dialogo(sistema.GetInfo(), *parametros, COptimizer::RangosIniciales(clave, *parametros),
+                                    nullptr);
+  if (dialogo.DoModal() != IDOK) return FALSE;
+  rangos = dialogo.GetRangos();
+  COptimizer::RecordarRangos(clave, rangos);
   return TRUE;
 }
 
@@ -289,11 +310,12 @@ int COGOptimizer::OnMessageGDI(UINT nCodigo, LPARAM lParam) {
               m_pAdmGrafico->ReleaseDCCallBack(dc);
             }
           }
-        } else if (bloque.fila < g->GetNumberRows() && bloque.fila >= g->GetTopRow() &&
-                   bloque.fila <= g->GetBottomRow()) {
-          // A row out of view has nothing to draw (most rows of a long run).
-          g->RedrawRow(bloque.fila);
-          g->RedrawCell(-1, bloque.fila);
+        } else if (const long fila = m_pOptimizer->FilaEnGrid(bloque.fila);
+                   fila >= 0 && fila < g->GetNumberRows() && fila >= g->GetTopRow() && fila <= g->GetBottomRow()) {
+          // The optimizer's row where the grid shows it; a row out of view has nothing to draw
+          // (most rows of a long run).
+          g->RedrawRow(fila);
+          g->RedrawCell(-1, fila);
         }
       } else {
         m_pOptimizer->AplicarBloque(bloque);

@@ -6,11 +6,16 @@
 // CDialogSeleccionSistemas, with one it is used, with none the panel removes itself. A chart being
 // restored skips the choice; its results come back through SetCommand. A system on a specially
 // compressed series removes the panel silently; one without an optimisable parameter shows "El
-// sistema no tiene parámetros para optimizar" and removes the panel.
+// sistema no tiene parámetros para optimizar" and removes the panel. A new optimisation (not a
+// chart being restored) first asks for the ranges of its parameters (CDialogRangosOptimizacion,
+// offering those remembered for the system); Cancel there removes the panel.
 //
 // The grid (the optimizer's, control id 1445) is made maximised on the pane. Every access to it
 // (painting, the mouse, the geometry, the updates) is made under the optimizer's lock. Mouse
 // messages to the grid's sub-windows are posted; a press with Ctrl toggles the selection.
+//
+// The grid sorts by the heading clicked, and a double click on a row (or its menu's "Aplicar al
+// sistema") gives the system that row's parameters (COptimizer::AplicarFilaDeGrid).
 //
 // Messages (WM_COMANDO_TABLA through OnMessageGDI): lParam the optimizer: 778 removes the panel;
 // any other code is an update block's handle (grid/actualizacion.h), applied when it is a live
@@ -28,8 +33,10 @@
 #pragma once
 
 #include "figures2/panelgrid.h"
+#include "systemsengine/optimizador.h"
 
-class COptimizer;
+#include <vector>
+
 class CSistema;
 
 class COGOptimizer : public COGPanelGrid {
@@ -90,6 +97,9 @@ protected:
   void GuardarResultados();
   // The results read back from the kept name.
   void CargarResultados();
+  // The ranges of a new optimisation of the system, asked of the user (CDialogRangosOptimizacion,
+  // starting from those remembered for the system) and remembered; FALSE when the user cancels.
+  virtual BOOL PedirRangos(CSistema& sistema, std::vector<COptimizer::tagRANGO_OPT>& rangos);
 
   COptimizer* m_pOptimizer = nullptr;
   CString m_strResultados;

@@ -353,6 +353,34 @@ TEST_F(CentroAlertas, TheCommandShowsAndHidesTheCentreAndIsCheckedWhileItShows) 
   EXPECT_EQ(Abiertos().size(), 1u);
 }
 
+// Over a maximized chart window: the second press of the bell puts the centre away for good (the
+// chart takes the maximized state and the centre is not brought back with it), a third shows it.
+TEST_F(CentroAlertas, TheBellHidesTheCentreOverAMaximizedWindowAndItStaysHidden) {
+  CAlertasDoc2* doc = Abrir();
+  ASSERT_NE(doc, nullptr);
+  CView* vista = marco_->NuevoGrafico(TRUE);
+  ASSERT_NE(vista, nullptr);
+  auto* grafico = dynamic_cast<CMDIChildWnd*>(vista->GetParentFrame());
+  ASSERT_NE(grafico, nullptr);
+  marco_->MDIMaximize(grafico);
+  ASSERT_TRUE(grafico->IsZoomed());
+  CFrameWnd* centro = GetFrame(doc);
+  for (int vuelta = 0; vuelta < 2; ++vuelta) {
+    marco_->SendMessage(WM_COMMAND, ID_CENTRAL_ALERTAS, 0);
+    orv::PumpPendingMessages();
+    EXPECT_TRUE(centro->IsWindowVisible()) << vuelta;
+    EXPECT_EQ(marco_->MDIGetActive(), centro) << vuelta;
+    EXPECT_TRUE(centro->IsZoomed()) << vuelta;
+    marco_->SendMessage(WM_COMMAND, ID_CENTRAL_ALERTAS, 0);
+    orv::PumpPendingMessages();
+    EXPECT_FALSE(centro->IsWindowVisible()) << vuelta;
+    EXPECT_EQ(Marca(ID_CENTRAL_ALERTAS), 0) << vuelta;
+    EXPECT_EQ(marco_->MDIGetActive(), grafico) << vuelta;
+    EXPECT_TRUE(grafico->IsZoomed()) << vuelta;
+    EXPECT_TRUE(grafico->IsWindowVisible()) << vuelta;
+  }
+}
+
 TEST_F(CentroAlertas, WithoutTheCentresOperationTheCommandIsOff) {
   marco_->GetComandos().RegistrarOperacion(ID_CENTRAL_ALERTAS, nullptr);
   EXPECT_FALSE(Habilitada(ID_CENTRAL_ALERTAS));

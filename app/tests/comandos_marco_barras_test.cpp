@@ -10,10 +10,12 @@
 #include "chartbase/tiposobjeto.h"
 #include "chartengine/admgrafico.h"
 #include "charts/multigraphchildfrm.h"
+#include "charts/multigraphdoc.h"
 #include "charts/multigraphview.h"
 #include "charts/multigraphview_comandos.h"
 #include "charts/recursoscharts.h"
 #include "flowdesigner/flowdoc.h"
+#include "grid/tabview.h"
 #include "toolbarext/customspin.h"
 #include "toolbarext/tbcombotiprep.h"
 #include "toolbarext/tbspintablas.h"
@@ -27,8 +29,15 @@
 #include "ui/toolbarkit/tbdropdown.h"
 #include "ui/toolbarkit/tbmenu.h"
 #include "ui/core/userinput.h"
+#include "ui/core/menupicture.h"
+#include "ui/docview/docmgr.h"
+
+#include <QAction>
+#include <QMenu>
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
 
 namespace orv::test {
 namespace {
@@ -199,6 +208,59 @@ TEST_F(ComandosMarcoBarras, TheBarsPlaceholderImportsTheBarsMenuOutsideCustomisa
   EXPECT_TRUE(m->OnShowPopupMenu(nullptr));
 }
 
+// Shows menus as the desktop does (a QMenu filled from the menu, each sub-menu brought up to date
+// as it opens) and chooses a command from the first sub-menu; records the texts of the top level.
+class MenuComoEscritorio : public orv::MenuDriver {
+public:
+  explicit MenuComoEscritorio(UINT elegir) : elegir_(elegir) {}
+  UINT TrackPopup(const orv::PopupMenuRequest& peticion) override {
+    QMenu menu;
+    orv::FillQMenu(menu, peticion.menu, peticion, 0);
+    textos.clear();
+    UINT elegido = 0;
+    for (QAction* a : menu.actions()) {
+      textos.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+      if (!a->menu() || elegido) continue;
+      emit a->menu()->aboutToShow();
+      for (QAction* b : a->menu()->actions()) {
+        if (b->data().toUInt() == elegir_ && b->isEnabled()) elegido = elegir_;
+        if (b->data().toUInt() == barras::ID_PERSONALIZAR) personalizar = true;
+      }
+    }
+    return elegido;
+  }
+  std::vector<std::string> textos;
+  bool personalizar = false;
+
+private:
+  UINT elegir_;
+};
+
+TEST_F(ComandosMarcoBarras, TheBarsMenuStaysInTheViewMenuWhateverBarsAreToggled) {
+  HMENU barraMenu = marco_->GetMenuHandle();
+  HMENU ver = nullptr;
+  for (int i = 0; i < ::GetMenuItemCount(barraMenu); ++i) {
+    CString texto;
+    CMenu::FromHandle(barraMenu)->GetMenuString(static_cast<UINT>(i), texto, MF_BYPOSITION);
+    if (texto == "&Ver") ver = ::GetSubMenu(barraMenu, i);
+  }
+  ASSERT_NE(ver, nullptr);
+  CControlBar* dibujar = marco_->GetControlBar(barras::IDW_BARRA_DIBUJAR);
+  ASSERT_NE(dibujar, nullptr);
+  MenuComoEscritorio escritorio(barras::ID_VER_BARRA_DIBUJAR);
+  orv::ScopedMenuDriver usar(escritorio);
+  for (int vez = 0; vez < 4; ++vez) {
+    const bool antes = dibujar->IsVisible() != FALSE;
+    escritorio.personalizar = false;
+    ::TrackPopupMenu(ver, 0, 0, 0, 0, marco_->GetSafeHwnd(), nullptr);
+    orv::PumpPendingMessages();
+    ASSERT_FALSE(escritorio.textos.empty());
+    EXPECT_EQ(escritorio.textos[0], "&Barras de tareas") << vez;
+    EXPECT_TRUE(escritorio.personalizar) << vez;
+    EXPECT_NE(dibujar->IsVisible() != FALSE, antes) << vez;
+  }
+}
+
 TEST_F(ComandosMarcoBarras, UntilTheirTargetsExistTheLaterCommandsStayDisabled) {
   // The quote tables and the ticker panels are there: their commands are on.
   for (UINT id : {ID_ABRIR_TABLA, ID_CREAR_TABLA, ID_ABRIR_TICKER, ID_CREAR_TICKER_VERTICAL})
@@ -288,6 +350,71 @@ TEST_F(ComandosMarcoBarras, ANewChartOpensWithoutAMissingStartTemplateAndTheComb
   marco_->SendMessage(WM_COMMAND, ID_NUEVO_GRAFICO, 0);
   orv::PumpPendingMessages();
   EXPECT_EQ(app_.GetOpenDocumentCount(), 1);
+}
+
+// The compression list shows the compression of the sheet the active chart window shows: a second
+// sheet shown for the first time takes its chart's (not the class-wide one another chart set last),
+// and a chart reopened on its second sheet shows that sheet's.
+TEST_F(ComandosMarcoBarras, TheCompressionListFollowsTheShownSheetOnANewSheetAndAfterAReopen) {
+  CAdministradorGrafico::m_nTipoCompresionEV = COMPRESION_MINUTOS;
+  CMultiGraphView* hoja = NuevoGrafico();
+  ASSERT_NE(hoja, nullptr);
+  auto* marco = dynamic_cast<CMultiGraphChildFrm*>(hoja->GetParentFrame());
+  ASSERT_NE(marco, nullptr);
+  auto* tipo = Boton<CBCGToolbarComboBoxButton>(barras::IDW_BARRA_PUNTEROS, barras::ID_TIPO_COMPRESION);
+  ASSERT_NE(tipo, nullptr);
+  auto mostrado = [&] {
+    EXPECT_TRUE(Habilitada(barras::ID_TIPO_COMPRESION));
+    return CString(tipo->GetItem(-1));
+  };
+  EXPECT_EQ(mostrado(), "Minutos");
+  tipo->SelectItem(1, TRUE);  // "Días" for the first sheet
+  orv::PumpPendingMessages();
+  EXPECT_EQ(marco->GetHoja(0)->GetMotor()->GetAdministrador()->GetTipoCompresionEV(), COMPRESION_DIAS);
+  // Another chart window went to minutes meanwhile: the class-wide compression is minutes again.
+  CAdministradorGrafico::m_nTipoCompresionEV = COMPRESION_MINUTOS;
+  COXTabViewContainer* tabs = marco->GetContenedor();
+  auto mostrar = [&](int i) {
+    tabs->SetActivePageIndex(i);
+    NMHDR nm{tabs->GetSafeHwnd(), ID_CONTENEDOR_HOJAS, COXTabViewContainer::TVN_ACTIVEPAGECHANGED};
+    marco->SendMessage(WM_NOTIFY, ID_CONTENEDOR_HOJAS, reinterpret_cast<LPARAM>(&nm));
+  };
+  mostrar(1);
+  EXPECT_EQ(mostrado(), "Días");
+  tipo->SelectItem(3, TRUE);  // "Meses" for the second sheet
+  orv::PumpPendingMessages();
+  mostrar(0);
+  EXPECT_EQ(mostrado(), "Días");
+  mostrar(1);
+  EXPECT_EQ(mostrado(), "Meses");
+
+  // Saved with its second sheet shown, closed, opened again: the list shows that sheet's months
+  // before anything is clicked.
+  std::filesystem::create_directories(Dir("Documentos/Graficos"));
+  const std::string ruta = Dir("Documentos/Graficos/DosHojas.cgd");
+  CDocument* doc = marco->GetActiveDocument();
+  orv::FilePrompter anterior = orv::SetFilePrompter([&ruta](orv::FilePromptRequest& r) {
+    r.fileName = ruta.c_str();
+    return true;
+  });
+  marco_->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS, 0);
+  orv::PumpPendingMessages();
+  orv::SetFilePrompter(anterior);
+  ASSERT_TRUE(std::filesystem::exists(ruta));
+  doc->SetModifiedFlag(FALSE);
+  doc->OnCloseDocument();
+  orv::PumpPendingMessages();
+  CAdministradorGrafico::m_nTipoCompresionEV = COMPRESION_MINUTOS;
+  tipo->SelectItem(0, FALSE);
+  ASSERT_NE(app_.OpenDocumentFile(ruta.c_str()), nullptr);
+  orv::PumpPendingMessages();
+  auto* abierto = dynamic_cast<CMultiGraphChildFrm*>(marco_->MDIGetActive());
+  ASSERT_NE(abierto, nullptr);
+  EXPECT_EQ(abierto->GetContenedor()->GetActivePageIndex(), 1);
+  EXPECT_EQ(abierto->GetActiveView(), abierto->GetHojaActiva());
+  EXPECT_EQ(mostrado(), "Meses");
+  CAdministradorGrafico::m_nTipoCompresionEV = COMPRESION_DIAS;
+  CAdministradorGrafico::m_nCompresionEV = 1;
 }
 
 TEST_F(ComandosMarcoBarras, KeysGoToTheUnitsFieldAndCtrlTInsertsAQuoteTableInTheSheet) {

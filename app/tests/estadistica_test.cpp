@@ -15,6 +15,7 @@
 #include "systemsengine/dialogoseleccionsistemas.h"
 #include "systemsengine/estadisticaview.h"
 #include "systemsengine/negociocsv.h"
+#include "systemsengine/resultadosestadistica.h"
 #include "systemsengine/sistema.h"
 #include "testsupport/source_dir.h"
 #include "transformer/stk2txt.h"
@@ -361,6 +362,53 @@ TEST_F(Estadisticas, EveryResultItemOfTheStatisticsHasAName) {
     // 259 to 261 answer nothing.
     EXPECT_EQ(listado, id < 259 || id > 261) << id;
   }
+}
+
+// A triple's third representation is the points scaled by the last exit over the first entry
+// price, and is named so; what repeats another figure (buying and holding's third is its per cent)
+// or is not tracked (the peak's third) is left out; the small figures per day show up to four
+// decimals, so that the one times 1,443 and the plain one do not both read 0,00.
+TEST_F(Estadisticas, TheRepresentationsAreNamedForWhatTheyAre) {
+  const auto items = orv::app::ResultadosEstadistica();
+  const auto buscar = [&](int id, int variante) -> const tagRESULTADO_ESTADISTICA* {
+    for (const auto& i : items)
+      if (i.nId == id && i.nVariante == variante) return &i;
+    return nullptr;
+  };
+  struct Caso {
+    int id, variante;
+    const char* nombre;  // null: left out
+    int decimales;
+  } casos[] = {
+      {207, 200, "Beneficio neto (importe)", 2},
+      {207, 201, "Beneficio neto (%)", 2},
+      {207, 202, "Beneficio neto (puntos x última salida / primera entrada)", 2},
+      {206, 200, "Variación de comprar y mantener (puntos)", 2},
+      {206, 201, "Variación de comprar y mantener (%)", 2},
+      {206, 202, nullptr, 0},
+      {234, 202, "Neto menos comprar y mantener (puntos x última salida / primera entrada, menos el %)", 2},
+      {262, 201, "Máximo del neto acumulado (%)", 2},
+      {262, 202, nullptr, 0},
+      {220, 200, "Neto por día natural x 1,443 (importe)", 4},
+      {221, 202, "Neto por día natural (puntos x última salida / primera entrada)", 4},
+      {224, 200, "Negocios por día natural / 1,443", 4},
+      {227, 200, "Días naturales por negocio x 1,443", 4},
+      {222, 200, "Neto por mes (importe)", 2},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.id) + "/" + std::to_string(c.variante));
+    const tagRESULTADO_ESTADISTICA* i = buscar(c.id, c.variante);
+    if (c.nombre == nullptr) {
+      EXPECT_EQ(i, nullptr);
+      continue;
+    }
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->nombre, c.nombre);
+    EXPECT_EQ(i->nDecimales, c.decimales);
+  }
+  EXPECT_EQ(TextoValorEstadistica(-5.11 / 997 * 1.443, FALSE, 0, 4), "-0,0074");
+  EXPECT_EQ(TextoValorEstadistica(-5.11 / 997, FALSE, 0, 4), "-0,0051");
+  EXPECT_EQ(TextoValorEstadistica(-0.00001, FALSE, 0, 4), "0,00") << "no negative zero";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "admfuentes_fixture.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace orv::test {
 namespace {
@@ -77,6 +78,43 @@ TEST_F(AdmFuentesTest, UserTradingSystem) {
   // A system that does not start takes its statistics with it.
   fabrica.iniciar = 0;
   EXPECT_EQ(adm->SolicitarIndicador(10002000, p, -1, nullptr), -1);
+}
+
+// A copy made for another thread (an optimizer's worker) is that thread's: the chart's passes over
+// its input leave it and the entries it owns alone; the asking thread calculates it; the original
+// goes on being calculated by the chart.
+TEST_F(AdmFuentesTest, ACopyIsCalculatedByTheThreadThatAskedForItAlone) {
+  const int p = Precios();
+  const int s = adm->SolicitarIndicador(10002000, p, -1, nullptr);
+  ASSERT_GE(s, 0);
+  int copia = -1, suya = -1;
+  std::thread([&] {
+    copia = adm->ClonarFuente(s);
+    // What the copy's code asks for is owned by the copy.
+    suya = adm->SolicitarIndicador(10000000, p, copia, nullptr);
+  }).join();
+  ASSERT_GE(copia, 0);
+  ASSERT_GE(suya, 0);
+  registro.Vaciar();
+  adm->CalcularConDependientes(p, 0, 9, YRB_MODO_TIEMPOREAL, FALSE);
+  adm->CalcularFuentes(0, 9, YRB_MODO_TOTAL);
+  adm->CalcularFuente(copia, 0, 9, YRB_MODO_TOTAL);
+  for (const std::string& l : registro.Lineas()) {
+    EXPECT_NE(l.rfind("calcular " + std::to_string(copia) + " ", 0), 0u) << l;
+    EXPECT_NE(l.rfind("calcular " + std::to_string(suya) + " ", 0), 0u) << l;
+  }
+  const auto calculos = [&](int entrada) {
+    int n = 0;
+    for (const std::string& l : registro.Lineas()) n += l.rfind("calcular " + std::to_string(entrada) + " ", 0) == 0;
+    return n;
+  };
+  EXPECT_EQ(calculos(s), 2) << "the original: the tick's pass and the whole one";
+  std::thread([&] {
+    adm->CalcularFuente(copia, 0, 9, YRB_MODO_TOTAL);
+    adm->CalcularFuente(suya, 0, 9, YRB_MODO_TOTAL);
+  }).join();
+  EXPECT_EQ(calculos(copia), 1);
+  EXPECT_EQ(calculos(suya), 1);
 }
 
 TEST_F(AdmFuentesTest, UserTradingSystemRefusedInASpecialCompression) {

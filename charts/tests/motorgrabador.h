@@ -85,6 +85,7 @@ public:
   void OnLButtonDown(UINT f, CPoint p) override { Nota("OnLButtonDown " + N(f) + " " + P(p)); }
   void OnLButtonUp(UINT f, CPoint p) override { Nota("OnLButtonUp " + N(f) + " " + P(p)); }
   void OnMouseMove(UINT f, CPoint p) override { Nota("OnMouseMove " + N(f) + " " + P(p)); }
+  void OnMouseLeave() override { Nota("OnMouseLeave"); }
   void OnRButtonDblClk(UINT f, CPoint p) override { Nota("OnRButtonDblClk " + N(f) + " " + P(p)); }
   void OnRButtonDown(UINT f, CPoint p) override { Nota("OnRButtonDown " + N(f) + " " + P(p)); }
   void OnRButtonUp(UINT f, CPoint p) override { Nota("OnRButtonUp " + N(f) + " " + P(p)); }
@@ -169,6 +170,12 @@ public:
   void SetCompresionFDS(int u, int t) override { Nota("SetCompresionFDS " + N(u) + " " + N(t)); }
   void SetTipoCompresionEV(int t) override { Nota("SetTipoCompresionEV " + N(t)); }
   void SetCompresionEV(int u, int f) override { Nota("SetCompresionEV " + N(u) + " " + N(f)); }
+  int GetCompresionEV() override { return static_cast<int>(R("GetCompresionEV")); }
+  int GetTipoCompresionEV() override { return static_cast<int>(R("GetTipoCompresionEV")); }
+  BOOL TomarCompresion(int u, int t) override {
+    Nota("TomarCompresion " + N(u) + " " + N(t));
+    return static_cast<BOOL>(R("TomarCompresion"));
+  }
   void SetTipoRepresentacionFDS(int t) override { Nota("SetTipoRepresentacionFDS " + N(t)); }
   int GetObjectRepFDS() override { return static_cast<int>(R("GetObjectRepFDS")); }
   int IsIndicatorRepFDS() override { return static_cast<int>(R("IsIndicatorRepFDS")); }

@@ -118,6 +118,54 @@ TEST_F(MarcoTest, SheetCommandsAddInsertDeleteAndNameSheets) {
   EXPECT_TRUE(doc->IsModified());
 }
 
+// The sheet the tabs show is the frame's active view however it came to be shown (a click, a new or
+// inserted sheet, a deletion, the automatic change), and a sheet shown anew is offered the
+// compression of the sheet shown before it (its engine takes it when it has none of its own).
+TEST_F(MarcoTest, TheShownSheetIsTheActiveViewAndAnEmptyOneTakesTheChartsCompression) {
+  CMultiGraphDoc* doc = Nuevo();
+  CMultiGraphChildFrm* marco = Marco(doc);
+  COXTabViewContainer* tabs = marco->GetContenedor();
+  auto compresion = [&](int hoja, int unidades, int tipo) {
+    Motor(doc, hoja)->respuestas["GetCompresionEV"] = unidades;
+    Motor(doc, hoja)->respuestas["GetTipoCompresionEV"] = tipo;
+  };
+  auto tomadas = [&](int hoja) {
+    std::vector<std::string> v;
+    for (const std::string& l : Motor(doc, hoja)->llamadas)
+      if (l.rfind("TomarCompresion", 0) == 0) v.push_back(l);
+    return v;
+  };
+  EXPECT_EQ(marco->GetActiveView(), marco->GetHoja(0));
+  compresion(0, 1, 2);  // Hoja 1 holds a daily series
+  // A click on the second tab.
+  tabs->SetActivePageIndex(1);
+  NMHDR nm{tabs->GetSafeHwnd(), ID_CONTENEDOR_HOJAS, COXTabViewContainer::TVN_ACTIVEPAGECHANGED};
+  marco->SendMessage(WM_NOTIFY, ID_CONTENEDOR_HOJAS, reinterpret_cast<LPARAM>(&nm));
+  EXPECT_EQ(marco->GetActiveView(), marco->GetHoja(1));
+  EXPECT_EQ(tomadas(1), std::vector<std::string>{"TomarCompresion 1 2"});
+  // "Nueva Hoja": the new sheet is shown and takes the compression of the one shown before.
+  compresion(1, 5, 1);
+  marco->SetPuntoContexto(PuntoPestana(marco, 1));
+  marco->SendMessage(WM_COMMAND, ID_HOJA_NUEVA, 0);
+  ASSERT_EQ(marco->GetNumHojas(), 3);
+  EXPECT_EQ(marco->GetActiveView(), marco->GetHoja(2));
+  EXPECT_EQ(tomadas(2), std::vector<std::string>{"TomarCompresion 5 1"});
+  // Shown again, a sheet is offered the compression again: its engine keeps one that is its own.
+  tabs->SetActivePageIndex(0);
+  marco->SendMessage(WM_NOTIFY, ID_CONTENEDOR_HOJAS, reinterpret_cast<LPARAM>(&nm));
+  tabs->SetActivePageIndex(2);
+  marco->SendMessage(WM_NOTIFY, ID_CONTENEDOR_HOJAS, reinterpret_cast<LPARAM>(&nm));
+  EXPECT_EQ(tomadas(2), (std::vector<std::string>{"TomarCompresion 5 1", "TomarCompresion 1 2"}));
+  // Deleting the shown sheet shows another, which becomes the active view.
+  marco->SetPuntoContexto(PuntoPestana(marco, 2));
+  marco->SendMessage(WM_COMMAND, ID_HOJA_BORRAR, 0);
+  ASSERT_EQ(marco->GetNumHojas(), 2);
+  EXPECT_EQ(marco->GetActiveView(), marco->GetHojaActiva());
+  // The automatic change moves the active view with the tabs.
+  marco->RotarHoja();
+  EXPECT_EQ(marco->GetActiveView(), marco->GetHojaActiva());
+}
+
 TEST_F(MarcoTest, WithOneSheetDeleteIsNotOffered) {
   CMultiGraphDoc* doc = Nuevo();
   CMultiGraphChildFrm* marco = Marco(doc);

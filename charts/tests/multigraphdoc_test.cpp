@@ -136,6 +136,8 @@ TEST_F(GraficoDoc, SheetsEnginesAndSettingsComeBackFromAChartFile) {
     EXPECT_EQ(m2->GetDesdePrimera(), c.desdePrimera);
     EXPECT_EQ(m2->IsTemporizadorActivo(), c.automatico);
     EXPECT_EQ(m2->GetContenedor()->GetActivePageIndex(), c.automatico && c.desdePrimera ? 0 : c.activa);
+    // The sheet shown is the frame's active view: the main frame's lists and commands reach it.
+    EXPECT_EQ(m2->GetActiveView(), m2->GetHojaActiva());
     EXPECT_TRUE(ui_.Texts().empty());
     otro->OnCloseDocument();
   }

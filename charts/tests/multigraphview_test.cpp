@@ -56,6 +56,7 @@ std::vector<Mensaje> Tabla() {
       {WM_LBUTTONUP, 0, MAKELPARAM(11, 21), "OnLButtonUp 0 11,21", 0, 0},
       {WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(3, 4), "OnLButtonDblClk 1 3,4", 0, 0},
       {WM_MOUSEMOVE, 0, MAKELPARAM(5, 6), "OnMouseMove 0 5,6", 0, 0},
+      {WM_MOUSELEAVE, 0, 0, "OnMouseLeave", 0, 0},
       {WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(7, 8), "OnRButtonDown 2 7,8", 0, 0},
       {WM_RBUTTONUP, 0, MAKELPARAM(7, 8), "OnRButtonUp 0 7,8", 0, 0},
       {WM_RBUTTONDBLCLK, MK_RBUTTON, MAKELPARAM(7, 8), "OnRButtonDblClk 2 7,8", 0, 0},

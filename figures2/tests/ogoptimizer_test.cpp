@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +29,29 @@ protected:
     return p;
   }
   static LPARAM De(const void* p) { return static_cast<LPARAM>(reinterpret_cast<std::intptr_t>(p)); }
+  // Rows read into the optimizer in the first results format: headings "Rápida", "Negocios" ...
+  // for as many columns, the rows' combinations 0, 1 ...
+  static void Resultados(COptimizer& o, int columnas, const std::vector<std::vector<const char*>>& filas) {
+    const char* cabeceras[] = {"Rápida", "Negocios", "% Ganadores"};
+    CGridTabla disposicion;
+    disposicion.SetNumberCols(columnas, FALSE);
+    for (int c = 0; c < columnas; ++c) disposicion.QuickSetText(c, -1, cabeceras[c]);
+    CMemFile m(4096);
+    {
+      CArchive ar(&m, CArchive::store);
+      ar << COptimizer::kMarcaPrimera;
+      disposicion.Serialize(ar);
+      ar << static_cast<int>(filas.size()) << columnas;
+      for (const auto& fila : filas)
+        for (const char* t : fila) ar << CString(t);
+      ar << static_cast<int>(filas.size());
+      for (int k = 0; k < static_cast<int>(filas.size()); ++k) ar << k;
+      ar.Close();
+    }
+    m.SeekToBegin();
+    CArchive ar(&m, CArchive::load);
+    o.Serialize(ar);
+  }
   static UINT Codigo(HGLOBAL h) { return static_cast<UINT>(reinterpret_cast<std::uintptr_t>(h)); }
 };
 
@@ -48,7 +72,9 @@ TEST_F(OptimizerPanelTest, UpdateBlocksAreAppliedAndAlwaysFreed) {
   auto panel = Panel();
   COptimizer* o = panel->GetOptimizer();
   CQV_Grid* g = panel->GetGridPanel();
-  g->SetNumberCols(3, FALSE);
+  // Two rows of three columns, as results of the first format bring them.
+  Resultados(*o, 3, {{"5", "12", "1,5"}, {"6", "10", "2"}});
+  ASSERT_EQ(g->GetNumberRows(), 2);
   const std::size_t bloques = orv::GlobalBlockCount();
   struct Caso {
     const char* nombre;
@@ -56,13 +82,13 @@ TEST_F(OptimizerPanelTest, UpdateBlocksAreAppliedAndAlwaysFreed) {
     const char* texto;
     long filas;
   } casos[] = {
-      {"insert the last row", 0, 0, 3, "", 1},
-      {"its cell", 1, 0, 1, "17", 1},
-      {"redraw it", 0, 0, 0, "", 1},
-      {"redraw the grid", 0, -1, 0, "", 1},
-      {"unknown operation", 0, 0, 7, "", 1},
-      {"insert another", 0, 1, 3, "", 2},
-      {"delete it", 0, 1, 2, "", 1},
+      {"a cell of row 0", 1, 0, 1, "17", 2},
+      {"redraw it", 0, 0, 0, "", 2},
+      {"redraw the grid", 0, -1, 0, "", 2},
+      {"unknown operation", 0, 0, 7, "", 2},
+      {"take row 1 out", 0, 1, 2, "", 1},
+      {"put it back", 0, 1, 3, "", 2},
+      {"a row the optimizer does not hold", 0, 5, 3, "", 2},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -77,7 +103,7 @@ TEST_F(OptimizerPanelTest, UpdateBlocksAreAppliedAndAlwaysFreed) {
   EXPECT_EQ(panel->OnMessageGDI(Codigo(corto), De(o)), 1);
   EXPECT_NE(GlobalFlags(corto) & GMEM_INVALID_HANDLE, 0u);
   EXPECT_EQ(panel->OnMessageGDI(0x12345, De(o)), 1);
-  EXPECT_EQ(g->GetNumberRows(), 1);
+  EXPECT_EQ(g->GetNumberRows(), 2);
   EXPECT_EQ(orv::GlobalBlockCount(), bloques);
   // Another object's message is not the panel's.
   EXPECT_EQ(panel->OnMessageGDI(3, De(panel.get())), 0);
@@ -101,23 +127,7 @@ TEST_F(OptimizerPanelTest, ResultsLiveInTheChartDocument) {
   g->SetNumberCols(2, FALSE);
   g->QuickSetText(0, -1, "Rápida");
   g->QuickSetText(1, -1, "Negocios");
-  {
-    CGridTabla disposicion;
-    disposicion.SetNumberCols(2, FALSE);
-    disposicion.QuickSetText(0, -1, "Rápida");
-    disposicion.QuickSetText(1, -1, "Negocios");
-    CMemFile m(4096);
-    {
-      CArchive ar(&m, CArchive::store);
-      ar << COptimizer::kMarca;
-      disposicion.Serialize(ar);
-      ar << 1 << 2 << CString("5") << CString("12") << 1 << 0;
-      ar.Close();
-    }
-    m.SeekToBegin();
-    CArchive ar(&m, CArchive::load);
-    o->Serialize(ar);
-  }
+  Resultados(*o, 2, {{"5", "12"}});
   // The first store asks the document for a name; every later one writes under it.
   for (int vez = 0; vez < 2; ++vez) {
     CMemFile archivo;

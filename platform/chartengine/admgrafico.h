@@ -419,6 +419,8 @@ public:
   BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
   // A move with no object taking the mouse goes to the selected object when it lies under it.
   void OnMouseMove(UINT nFlags, CPoint point);
+  // The pointer left the view: the captions show the last bars again.
+  void OnMouseLeave();
   void OnLButtonDown(UINT nFlags, CPoint point);
   void OnLButtonUp(UINT nFlags, CPoint point);
   // The object under the point takes the double click first; otherwise its properties show.
@@ -462,6 +464,10 @@ public:
   BOOL SetTipoCompresionEV(int nTipo);
   // The second argument of SetCompresionEV is the view's (always 1): the chart repaints either way.
   BOOL SetCompresionEV(int nUnidades, int nRepintar = 1);
+  // A chart whose compression was never set (it holds no series and the user chose none) takes one,
+  // with nothing to load and the class-wide compression left alone: an empty sheet takes its chart
+  // window's. FALSE otherwise, or when the compression is not valid.
+  BOOL TomarCompresion(int nUnidades, int nTipo);
   // Only the selected price series takes units and a type (-2 keeps its type); its dependents are
   // calculated again. FALSE when no price series is selected or the values are out of range.
   BOOL SetCompresionFDS(int nUnidades, int nTipo);
@@ -843,6 +849,9 @@ protected:
   CEjeTiempo m_Eje;
   int m_nCompresion = 1;
   int m_nTipoCompresion = COMPRESION_DIAS;
+  // The compression is the chart's own: a series gave it or the user chose it (an empty chart
+  // keeps it in its record).
+  bool m_bCompresionPropia = false;
   tagENTORNO_GRAFICO m_Entorno;
   std::vector<std::unique_ptr<CVentanaGrafico>> m_Ventanas;
   int m_nVentanaActiva = 0;

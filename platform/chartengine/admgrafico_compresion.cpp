@@ -100,9 +100,19 @@ BOOL CAdministradorGrafico::SetCompresionEV(int nUnidades, int) {
   return CambiarCompresion(nUnidades, m_nTipoCompresion);
 }
 
+BOOL CAdministradorGrafico::TomarCompresion(int nUnidades, int nTipo) {
+  if (!m_Series.empty() || m_bCompresionPropia || !CompresionValida(nUnidades, nTipo)) return FALSE;
+  m_nCompresion = nUnidades;
+  m_nTipoCompresion = nTipo;
+  return TRUE;
+}
+
 BOOL CAdministradorGrafico::CambiarCompresion(int nUnidades, int nTipo) {
   if (!CompresionValida(nUnidades, nTipo)) return FALSE;
-  if (nUnidades == m_nCompresion && nTipo == m_nTipoCompresion) return TRUE;
+  if (nUnidades == m_nCompresion && nTipo == m_nTipoCompresion) {
+    m_bCompresionPropia = true;
+    return TRUE;
+  }
   // The first series decides: when it cannot be had with the new compression nothing changes.
   if (!m_Series.empty()) {
     if (RecargarSerie(m_Series.front(), nUnidades, nTipo) == nullptr) return FALSE;
@@ -115,10 +125,14 @@ BOOL CAdministradorGrafico::CambiarCompresion(int nUnidades, int nTipo) {
 void CAdministradorGrafico::AplicarCompresion(int nUnidades, int nTipo) {
   m_nCompresion = nUnidades;
   m_nTipoCompresion = nTipo;
+  m_bCompresionPropia = true;
   m_nCompresionEV = nUnidades;
   m_nTipoCompresionEV = nTipo;
   ++m_nBloqueo;
   ReconstruirEspacioVirtual();
+  // Bars of another length: the width of the old ones means nothing for them. They take a new
+  // chart's width, or fill the pane when the whole series fits in it at that width.
+  m_Eje.SetAnchoBarra(CEjeTiempo::kAnchoInicial);
   if (m_pAdmFuentes != nullptr) {
     long ultima = 0;
     for (CFuenteDatos* s : m_Series) ultima = std::max(ultima, static_cast<long>(s->GetTotalDatos(0)) - 1);

@@ -151,6 +151,8 @@ void CAdministradorGrafico::DibujarCaptionEnImagen(CVentanaGrafico* v) {
   dc->SelectObject(anterior);
 }
 
+void CAdministradorGrafico::OnMouseLeave() { SeguirPunteroCaption(CPoint(-1, -1)); }
+
 void CAdministradorGrafico::SeguirPunteroCaption(CPoint pt) {
   const CPoint antes = m_ptCaption;
   CVentanaGrafico* sobre = GetVentana(VentanaEnPunto(pt));

@@ -17,6 +17,13 @@
 
 namespace {
 
+// The caption item of the value at the pointer, "P" (the objects put it there whatever the point).
+bool EsValorPuntero(const st_CotzItem& item) {
+  CString etiqueta = item.strEtiqueta;
+  etiqueta.TrimRight();
+  return etiqueta == "P";
+}
+
 bool EsFuentePrecios(CFuenteDatos* f) {
   const long tipo = f->GetTipoFuente();
   return tipo == FUENTE_DIARIA || tipo == FUENTE_INTRADIARIA || tipo == FUENTE_TICKS;
@@ -99,6 +106,7 @@ CObjetoGrafico* CAdministradorGrafico::InsertarSerie(CFuenteDatos* pFuente, int 
     v->GetEscala()->SetDecimales(s->Decimales);
   m_nTipoCompresion = pFuente->GetTipoCompresion();
   m_nCompresion = std::max(1, pFuente->GetCompresion());
+  m_bCompresionPropia = true;
   InsertarObjeto(o, nVentana);
   o->InitInstance();
   SincronizarEje();
@@ -347,17 +355,24 @@ tagRANGO CAdministradorGrafico::RangoVisible(CVentanaGrafico* v, CControlEscala*
 std::vector<CAdministradorGrafico::tagITEM_CAPTION> CAdministradorGrafico::CaptionVentana(CVentanaGrafico* v) {
   std::vector<tagITEM_CAPTION> items;
   const CRect d = v->GetRectDibujo();
-  // Under the pointer: its bar and its value. Elsewhere the last bar, whichever bars are in view;
-  // the value is then the one at the top of the pane.
+  // Under the pointer: its bar and the value at the pointer ("P"). Over the empty bars before or
+  // after the data, the last bar with the value at the pointer. Elsewhere (the pointer outside the
+  // pane or away from the chart) the last bar, whichever bars are in view, and no value: there is
+  // no pointer to read one at.
   const bool puntero = d.PtInRect(m_ptCaption) != FALSE;
   const CPoint punto = puntero ? m_ptCaption : d.TopLeft();
-  const int ultimaBarra = puntero ? 0 : 1;
+  int ultimaBarra = 1;
+  if (puntero) {
+    const long barra = m_Eje.BarraDeX(m_ptCaption.x);
+    ultimaBarra = barra >= 0 && barra <= m_Eje.GetUltimaBarraDatos() ? 0 : 1;
+  }
   for (CObjetoGrafico* o : v->GetObjetos()) {
     CArrayCotzItem lista;
     if (!o->GetInfoCaption(punto, &lista, ultimaBarra, 0)) continue;
     for (INT_PTR i = 0; i < lista.GetSize(); ++i) {
       const st_CotzItem& it = lista[i];
       if (it.nTipo == 1) continue;
+      if (!puntero && EsValorPuntero(it)) continue;
       tagITEM_CAPTION c;
       c.texto = it.strEtiqueta + it.strSeparador + it.strValor;
       c.color = it.crValor;

@@ -41,6 +41,8 @@ CString CAdministradorGrafico::GetCommand() {
   cmd.AddList(CAMPO_PESOS_VENTANAS, pesos);
   cmd.AddList(CAMPO_ESTADOS_VENTANAS, estados);
   cmd.Add(CAMPO_VENTANA_ACTIVA, m_nVentanaActiva);
+  // A chart with series has its compression from them; an empty one says when it is its own.
+  if (m_Series.empty() && m_bCompresionPropia) cmd.Add(CAMPO_COMPRESION_PROPIA, 1);
   tagENTORNO_GRAFICO entorno = m_Entorno;
   entorno.BarrasExtras = m_Eje.GetBarrasExtras();
   return cmd.GetCommand() + ComandoEntorno(entorno);
@@ -53,7 +55,7 @@ BOOL CAdministradorGrafico::SetCommand(const CString& texto) {
   tagENTORNO_GRAFICO entorno = m_Entorno;
   long long tipo = m_nTipoCompresion, compresion = m_nCompresion, primera = m_Eje.GetPrimeraBarra();
   long long cruz = m_bCruz, inspector = m_bInspector, activa = 0, huecos = m_bMostrarHuecos ? 1 : 0;
-  long long numVentanas = -1, version = 0;
+  long long numVentanas = -1, version = 0, propia = 0;
   double ancho = m_Eje.GetAnchoBarra();
   std::vector<double> pesos;
   std::vector<int> estados;
@@ -88,6 +90,7 @@ BOOL CAdministradorGrafico::SetCommand(const CString& texto) {
         }
         break;
       case CAMPO_VENTANA_ACTIVA: bien = LeerEntero(valor, 0, kMaxVentanas - 1, activa); break;
+      case CAMPO_COMPRESION_PROPIA: bien = LeerEntero(valor, 0, 1, propia); break;
       default: break;  // the look's (below), or a field of a later version
     }
   }
@@ -99,6 +102,7 @@ BOOL CAdministradorGrafico::SetCommand(const CString& texto) {
 
   m_nTipoCompresion = static_cast<int>(tipo);
   m_nCompresion = static_cast<int>(compresion);
+  m_bCompresionPropia = propia != 0 || !m_Series.empty();
   m_bCruz = cruz != 0;
   m_bInspector = inspector != 0;
   // Read before the series come back: they make the positions by it.

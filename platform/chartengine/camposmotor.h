@@ -36,7 +36,8 @@ enum : int {
   CAMPO_NUM_VENTANAS = 30,
   CAMPO_PESOS_VENTANAS = 31,    // list: the share of each pane
   CAMPO_ESTADOS_VENTANAS = 32,  // list: the state of each pane
-  CAMPO_VENTANA_ACTIVA = 33
+  CAMPO_VENTANA_ACTIVA = 33,
+  CAMPO_COMPRESION_PROPIA = 34  // 1 in the record of an empty chart whose compression the user chose
 };
 
 // The fields the engine adds to the record of a series or a calculation whose own scale is fixed

@@ -156,7 +156,14 @@ long CEjeTiempo::GetPrimeraMaxima() const {
   return std::max(0L, primera);
 }
 
-void CEjeTiempo::Acotar() { m_lPrimera = std::clamp(m_lPrimera, 0L, GetPrimeraMaxima()); }
+void CEjeTiempo::Acotar() {
+  const long posiciones = m_lTotal + m_nExtras;
+  if (m_lTotal > 0 && GetAnchoArea() > 0) {
+    const double llena = static_cast<double>(GetAnchoArea()) / static_cast<double>(posiciones);
+    if (m_dAncho < llena) m_dAncho = std::min(llena, kAnchoMaximo);
+  }
+  m_lPrimera = std::clamp(m_lPrimera, 0L, GetPrimeraMaxima());
+}
 
 void CEjeTiempo::SetPrimeraBarra(long lPrimera) {
   m_lPrimera = lPrimera;

@@ -28,6 +28,8 @@ public:
   // The bounds of the bar width in pixels.
   static constexpr double kAnchoMinimo = 1.0e-7;
   static constexpr double kAnchoMaximo = 100.0;
+  // The width of a new chart's bars, and of a chart's after a change of compression.
+  static constexpr double kAnchoInicial = 6.0;
 
   // The drawing area's pixel columns [izquierda, derecha).
   void SetArea(int izquierda, int derecha);
@@ -42,7 +44,9 @@ public:
   int GetBarrasExtras() const { return m_nExtras; }
 
   double GetAnchoBarra() const { return m_dAncho; }
-  // Sets the bar width (bounded), keeping the first visible bar.
+  // Sets the bar width (bounded), keeping the first visible bar. Whenever every position (the bars
+  // and the empty ones after them) fits in the area at the width asked for, the bars are widened
+  // to fill it: the series never sits in a part of the pane with nothing beside it.
   void SetAnchoBarra(double dAncho);
 
   // The first bar whose columns lie in the area (may be fractional only in width, never here).
@@ -102,6 +106,6 @@ private:
   int m_nDerecha = 0;
   long m_lTotal = 0;
   int m_nExtras = 0;
-  double m_dAncho = 6.0;
+  double m_dAncho = kAnchoInicial;
   long m_lPrimera = 0;
 };

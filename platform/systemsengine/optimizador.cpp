@@ -1,11 +1,9 @@
 #include "systemsengine/optimizador.h"
 
-#include "base/archive.h"
-#include "base/exceptions.h"
-#include "base/file.h"
 #include "catalogs/admcatalogo.h"
 #include "chartbase/admgraficoabstract.h"
 #include "chartengine/admfuentesabstract.h"
+#include "chartengine/admgrafico.h"
 #include "grid/actualizacion.h"
 #include "grid/gridkit.h"
 #include "systemsengine/resultadosestadistica.h"
@@ -15,6 +13,7 @@
 #include "ui/gdi/wnddc.h"
 #include "ui/docview/view.h"
 #include "utilkit/errorlog.h"
+#include "yrbcore/limitesparametro.h"
 #include "yrbcore/parametros.h"
 #include "yrbcore/variable.h"
 
@@ -36,38 +35,54 @@ constexpr tagESTADISTICA_OPT kEstadisticas[COptimizer::kNumEstadisticas] = {
     {211, "Pérdida bruta", FALSE, 1.0},    {236, "Máx. retroceso", FALSE, 1.0},
 };
 constexpr int kVarianteEstadistica = 200;
-constexpr int kMaxColumnas = 64;
 // Pixels a column keeps beside its heading's text.
 constexpr int kMargenCabecera = 12;
-
-BOOL EsEntero(BYTE tipo) { return tipo == PARAM_TIPO_LONG || tipo == PARAM_TIPO_INTEGER; }
-
-// The values a parameter takes with a step (whole numbers) or a number of steps (real ones).
-void Ajustar(COptimizer::tagPARAM_OPT& p, double dPasoEntero, int nPasosReales) {
-  const double ancho = p.dSuperior - p.dInferior;
-  if (ancho <= 0.0) {
-    p.nValores = 1;
-    p.dPaso = 0.0;
-  } else if (p.bEntero) {
-    p.dPaso = dPasoEntero;
-    p.nValores = static_cast<int>(std::floor(ancho / dPasoEntero + 1e-9)) + 1;
-  } else {
-    p.dPaso = ancho / nPasosReales;
-    p.nValores = nPasosReales + 1;
-  }
-}
 
 CString TextoValor(double d, BOOL bEntero) {
   return TextoValorEstadistica(d, bEntero, static_cast<int>(std::lround(d)));
 }
 
-void ThrowDanado() { AfxThrowArchiveException(CArchiveException::badIndex); }
+// The results grid: a heading click sorts, a double click applies its row, and its menu offers
+// the same with the kit's search and copy.
+class CGridOptimizador : public CGridTabla {
+public:
+  enum : int { ID_APLICAR = COptimizer::kMenuAplicar };
+  explicit CGridOptimizador(COptimizer& optimizador) : m_optimizador(optimizador) { EnableMenu(TRUE); }
+
+  void OnTH_LClicked(int col, long, int updn, RECT*, POINT*, BOOL) override {
+    // On the release, as a button acts.
+    if (updn == 0 && col >= 0) m_optimizador.Ordenar(col);
+  }
+  void OnDClicked(int, long row, RECT*, POINT*, BOOL) override {
+    if (row >= 0) m_optimizador.AplicarFilaDeGrid(row);
+  }
+  int OnMenuStart(int, long row, int section) override {
+    EmptyMenu();
+    if (section == UG_GRID && row >= 0) {
+      AddMenuItem(ID_APLICAR, "Aplicar al sistema");
+      AddMenuItem(0, "");
+    }
+    AddMenuItem(ID_BUSCAR, "Buscar ...");
+    AddMenuItem(ID_COPIAR, "Copiar");
+    return 1;
+  }
+  void OnMenuCommand(int col, long row, int section, int item) override {
+    if (item == ID_APLICAR) {
+      if (row >= 0) m_optimizador.AplicarFilaDeGrid(row);
+      return;
+    }
+    CGridTabla::OnMenuCommand(col, row, section, item);
+  }
+
+private:
+  COptimizer& m_optimizador;
+};
 
 }  // namespace
 
 COptimizer::COptimizer(CSistema* pSistema, CAdmGraficoAbstract* pAdmGrafico, int bRestaurando)
     : m_pSistema(pSistema), m_pAdmGrafico(pAdmGrafico), m_bRestaurando(bRestaurando),
-      m_pGrid(std::make_unique<CGridTabla>()) {
+      m_pGrid(std::make_unique<CGridOptimizador>(*this)) {
   if (m_pSistema != nullptr) {
     m_nIndiceSistema = m_pSistema->GetIDFuente();
     m_strNombreSistema = m_pSistema->GetInfo();
@@ -92,75 +107,21 @@ COptimizer::~COptimizer() {
   if (m_pGrid && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->DestroyWindow();
 }
 
-// ---- the plan -----------------------------------------------------------------------------------------
-
-std::vector<COptimizer::tagPARAM_OPT> COptimizer::Planificar(const CParametros& parametros) {
-  std::vector<tagPARAM_OPT> plan;
-  for (INT_PTR i = 0; i < parametros.GetSize(); ++i) {
-    tagPARAMETRO p = parametros.GetAt(i);
-    if (p.DesFormal != PARAM_DES_ENTRADA || CAdmCatalogo::EsOptimizable(p) == 0 || p.Tipo == PARAM_TIPO_STRING ||
-        p.Tipo == PARAM_TIPO_TABLA)
-      continue;
-    if (!std::isfinite(p.LimInferior) || !std::isfinite(p.LimSuperior)) continue;
-    tagPARAM_OPT o;
-    o.nIndice = static_cast<int>(i);
-    o.nombre = p.GetNombre();
-    o.bEntero = EsEntero(p.Tipo);
-    o.dInferior = o.bEntero ? std::ceil(p.LimInferior) : p.LimInferior;
-    o.dSuperior = std::max(o.dInferior, o.bEntero ? std::floor(p.LimSuperior) : p.LimSuperior);
-    plan.push_back(o);
-  }
-  // Whole numbers by 1, real ones in 10 steps; the widest widens until the product fits.
-  std::vector<double> pasos(plan.size(), 1.0);
-  std::vector<int> tramos(plan.size(), 10);
-  for (std::size_t j = 0; j < plan.size(); ++j) Ajustar(plan[j], pasos[j], tramos[j]);
-  while (TotalCombinaciones(plan) > kMaxCombinaciones) {
-    std::size_t mayor = 0;
-    for (std::size_t j = 1; j < plan.size(); ++j)
-      if (plan[j].nValores > plan[mayor].nValores) mayor = j;
-    tagPARAM_OPT& p = plan[mayor];
-    if (p.bEntero) {
-      // The smallest whole step that takes at least one value fewer.
-      const double ancho = p.dSuperior - p.dInferior;
-      pasos[mayor] = std::max(pasos[mayor] + 1.0, std::ceil(ancho / std::max(1, p.nValores - 2)));
-    } else {
-      tramos[mayor] = std::max(1, tramos[mayor] - 1);
-    }
-    Ajustar(p, pasos[mayor], tramos[mayor]);
-  }
-  return plan;
-}
-
-long long COptimizer::TotalCombinaciones(const std::vector<tagPARAM_OPT>& plan) {
-  if (plan.empty()) return 0;
-  long long total = 1;
-  for (const tagPARAM_OPT& p : plan) {
-    total *= std::max(1, p.nValores);
-    if (total > (1LL << 40)) return total;
-  }
-  return total;
-}
-
-std::vector<double> COptimizer::ValoresCombinacion(const std::vector<tagPARAM_OPT>& plan, int k) {
-  std::vector<double> valores;
-  valores.reserve(plan.size());
-  for (const tagPARAM_OPT& p : plan) {
-    const int n = std::max(1, p.nValores);
-    const int i = k % n;
-    k /= n;
-    double v = p.dInferior + i * p.dPaso;
-    // The last real value is the upper limit itself, not a sum that misses it by a rounding.
-    if (!p.bEntero && i == n - 1 && n > 1) v = p.dSuperior;
-    valores.push_back(std::min(v, p.dSuperior));
-  }
-  return valores;
-}
-
 std::vector<CString> COptimizer::Cabeceras(const std::vector<tagPARAM_OPT>& plan) {
   std::vector<CString> c;
   for (const tagPARAM_OPT& p : plan) c.push_back(p.nombre);
   for (const tagESTADISTICA_OPT& e : kEstadisticas) c.emplace_back(e.cabecera);
   return c;
+}
+
+void COptimizer::SetRangos(const std::vector<tagRANGO_OPT>& rangos) {
+  CSingleLock bloqueo(&m_Mutex, TRUE);
+  m_Rangos = rangos;
+}
+
+std::vector<COptimizer::tagRANGO_OPT> COptimizer::GetRangos() const {
+  CSingleLock bloqueo(&m_Mutex, TRUE);
+  return m_Rangos;
 }
 
 // ---- the run --------------------------------------------------------------------------------------------
@@ -178,29 +139,6 @@ void COptimizer::Postar(int columna, int fila, const char* texto, int operacion)
   if (h != nullptr) orv::grid::PostarBloque(h, this, columna, fila, texto, operacion);
 }
 
-void COptimizer::RellenarGrid() {
-  CGridTabla* g = m_pGrid.get();
-  g->SetNumberCols(static_cast<int>(m_Cabeceras.size()), FALSE);
-  for (std::size_t c = 0; c < m_Cabeceras.size(); ++c) g->QuickSetText(static_cast<int>(c), -1, m_Cabeceras[c]);
-  // Each column at least as wide as its heading ("Resultado neto", "Máx. retroceso"...).
-  LOGFONT lf{};
-  if (g->GetSafeHwnd() != nullptr && g->GetHeadingDefLogFont(&lf)) {
-    CClientDC dc(g);
-    CFont fuente;
-    fuente.CreateFontIndirect(&lf);
-    CFont* anterior = dc.SelectObject(&fuente);
-    for (std::size_t c = 0; c < m_Cabeceras.size(); ++c) {
-      const int ancho = dc.GetTextExtent(m_Cabeceras[c]).cx + kMargenCabecera;
-      if (g->GetColWidth(static_cast<int>(c)) < ancho) g->SetColWidth(static_cast<int>(c), ancho);
-    }
-    dc.SelectObject(anterior);
-  }
-  g->SetNumberRows(static_cast<long>(m_Filas.size()), FALSE);
-  for (std::size_t r = 0; r < m_Filas.size(); ++r)
-    for (std::size_t c = 0; c < m_Filas[r].size() && c < m_Cabeceras.size(); ++c)
-      g->QuickSetText(static_cast<int>(c), static_cast<long>(r), m_Filas[r][c]);
-}
-
 BOOL COptimizer::Iniciar() {
   if (m_pSistema == nullptr || !SistemaPresente()) return FALSE;
   if (EnMarcha()) return TRUE;
@@ -208,8 +146,16 @@ BOOL COptimizer::Iniciar() {
     m_pHilo->Join(INFINITE);
     m_pHilo.reset();
   }
-  std::vector<tagPARAM_OPT> plan;
-  if (CParametros* p = m_pSistema->GetParametros()) plan = Planificar(*p);
+  // The run works on the parameters as they are now: the user may change the system's meanwhile.
+  auto parametros = std::make_unique<CParametros>(1);
+  if (CParametros* p = m_pSistema->GetParametros()) parametros->Copy(*p);
+  std::vector<tagRANGO_OPT> rangos;
+  {
+    CSingleLock bloqueo(&m_Mutex, TRUE);
+    rangos = m_Rangos;
+  }
+  if (rangos.empty()) rangos = RangosPorDefecto(*parametros);
+  const std::vector<tagPARAM_OPT> plan = Planificar(*parametros, rangos);
   if (plan.empty()) return FALSE;
   if (m_hVentana.load() == nullptr && m_pAdmGrafico != nullptr) {
     if (CView* vista = m_pAdmGrafico->GetVista()) m_hVentana.store(vista->GetSafeHwnd());
@@ -217,14 +163,37 @@ BOOL COptimizer::Iniciar() {
   {
     CSingleLock bloqueo(&m_Mutex, TRUE);
     const std::vector<CString> cabeceras = Cabeceras(plan);
-    // Results read back for another plan (the system's limits changed) do not belong to this run.
-    if (cabeceras != m_Cabeceras) {
+    const int total = static_cast<int>(TotalCombinaciones(plan));
+    // Rows listed before (read back with a chart) belong to this run when each shows the values its
+    // combination takes in this plan; rows of other ranges (new ones, or the system's parameters
+    // changed) do not.
+    bool propias = cabeceras == m_Cabeceras;
+    for (std::size_t i = 0; propias && i < m_Filas.size(); ++i) {
+      const tagFILA_OPT& f = m_Filas[i];
+      if (f.k < 0 || f.k >= total || f.textos.size() < plan.size()) {
+        propias = false;
+        break;
+      }
+      const std::vector<double> v = ValoresCombinacion(plan, f.k);
+      for (std::size_t j = 0; propias && j < plan.size(); ++j) propias = f.textos[j] == TextoValor(v[j], plan[j].bEntero);
+    }
+    if (!propias) {
       m_Filas.clear();
+      m_Orden.clear();
       m_Hechas.clear();
     }
+    // A row's values are its combination's, exactly (its texts are rounded).
+    for (tagFILA_OPT& f : m_Filas) {
+      const std::vector<double> v = ValoresCombinacion(plan, f.k);
+      for (std::size_t j = 0; j < v.size() && j < f.valores.size(); ++j) f.valores[j] = v[j];
+    }
+    if (m_nColumnaOrden >= static_cast<int>(cabeceras.size())) m_nColumnaOrden = -1;
+    m_Rangos.clear();
+    for (const tagPARAM_OPT& p : plan) m_Rangos.push_back({p.nombre, p.dInferior, p.dSuperior, p.dPaso});
     m_Plan = plan;
     m_Cabeceras = cabeceras;
-    m_nTotal = static_cast<int>(TotalCombinaciones(plan));
+    m_nTotal = total;
+    m_pParametrosRun = std::move(parametros);
     RellenarGrid();
   }
   m_nEstado.store(ESTADO_ACTIVO);
@@ -238,10 +207,12 @@ DWORD COptimizer::Trabajar(orv::WorkerThread& hilo) {
   if (adm == nullptr) return 1;
   std::vector<tagPARAM_OPT> plan;
   int total = 0;
+  const CParametros* base = nullptr;
   {
     CSingleLock bloqueo(&m_Mutex, TRUE);
     plan = m_Plan;
     total = m_nTotal;
+    base = m_pParametrosRun.get();
   }
   const auto parar = [&] { return m_nEstado.load() == ESTADO_PARAR || hilo.StopRequested(); };
   int copia = -1;
@@ -263,39 +234,47 @@ DWORD COptimizer::Trabajar(orv::WorkerThread& hilo) {
     if (sistema == nullptr) break;
     sistema->SetOptimizando(TRUE);
     sistema->SetExcluido(TRUE);
+    // A copy publishes no positions: they are the system's on the chart.
+    sistema->SetPosicionesActivas(FALSE);
     const std::vector<double> valores = ValoresCombinacion(plan, k);
-    CParametros parametros(0);
-    if (CParametros* p = m_pSistema->GetParametros()) {
-      for (INT_PTR i = 0; i < p->GetSize(); ++i) parametros.Add(p->GetAt(i));
-    }
+    CParametros parametros(1);
+    if (base != nullptr) parametros.Copy(*base);
     for (std::size_t j = 0; j < plan.size(); ++j) {
       tagPARAMETRO& p = parametros[plan[j].nIndice];
-      p.Actual = plan[j].bEntero ? static_cast<double>(std::lround(valores[j])) : valores[j];
+      p.Actual = valores[j];
     }
     adm->SetParametrosFuente(copia, &parametros);
     adm->CalcularFuente(copia, -1, -1, YRB_MODO_TOTAL);
     if (parar()) break;
-    std::vector<CString> fila;
-    for (std::size_t j = 0; j < plan.size(); ++j) fila.push_back(TextoValor(valores[j], plan[j].bEntero));
+    tagFILA_OPT fila;
+    fila.k = k;
+    for (std::size_t j = 0; j < plan.size(); ++j) {
+      fila.textos.push_back(TextoValor(valores[j], plan[j].bEntero));
+      fila.valores.push_back(valores[j]);
+    }
     CFuenteDatos* estadistica = sistema->GetEstadistica();
     for (const tagESTADISTICA_OPT& e : kEstadisticas) {
       if (estadistica == nullptr) {
-        fila.emplace_back();
+        fila.textos.emplace_back();
+        fila.valores.push_back(0.0);
         continue;
       }
       const st_variable v = estadistica->GetDatos(e.nId, kVarianteEstadistica, 0);
-      fila.push_back(e.bEntero ? TextoValor(v.GetInt(), TRUE) : TextoValor(v.GetDouble() * e.dFactor, FALSE));
+      const double numero = e.bEntero ? static_cast<double>(v.GetInt()) : v.GetDouble() * e.dFactor;
+      fila.textos.push_back(TextoValor(numero, e.bEntero));
+      fila.valores.push_back(numero);
     }
     int nFila = 0;
+    std::vector<CString> textos = fila.textos;
     {
       CSingleLock bloqueo(&m_Mutex, TRUE);
       nFila = static_cast<int>(m_Filas.size());
-      m_Filas.push_back(fila);
+      m_Filas.push_back(std::move(fila));
       m_Hechas.insert(k);
     }
     Postar(0, nFila, "", orv::grid::kOptInsertarFila);
-    for (std::size_t c = 0; c < fila.size(); ++c)
-      Postar(static_cast<int>(c), nFila, fila[c].GetString(), orv::grid::kOptTexto);
+    for (std::size_t c = 0; c < textos.size(); ++c)
+      Postar(static_cast<int>(c), nFila, textos[c].GetString(), orv::grid::kOptTexto);
     Postar(0, nFila, "", orv::grid::kOptRedibujar);
   }
   if (copia >= 0) adm->LiberarFuente(copia);
@@ -324,9 +303,22 @@ int COptimizer::GetHechas() const {
   return static_cast<int>(m_Hechas.size());
 }
 
-std::vector<std::vector<CString>> COptimizer::GetFilas() const {
+std::vector<COptimizer::tagFILA_OPT> COptimizer::GetFilasOpt() const {
   CSingleLock bloqueo(&m_Mutex, TRUE);
   return m_Filas;
+}
+
+std::vector<std::vector<CString>> COptimizer::GetFilas() const {
+  CSingleLock bloqueo(&m_Mutex, TRUE);
+  std::vector<std::vector<CString>> r;
+  r.reserve(m_Filas.size());
+  for (const tagFILA_OPT& f : m_Filas) r.push_back(f.textos);
+  return r;
+}
+
+std::vector<int> COptimizer::GetOrden() const {
+  CSingleLock bloqueo(&m_Mutex, TRUE);
+  return m_Orden;
 }
 
 CString COptimizer::GetInfo() {
@@ -335,129 +327,211 @@ CString COptimizer::GetInfo() {
   return s;
 }
 
-// ---- the grid's updates -------------------------------------------------------------------------------------
+// ---- the order shown -----------------------------------------------------------------------------------------
+
+int COptimizer::ColumnaNeto() const {
+  return static_cast<int>(m_Cabeceras.size()) - kNumEstadisticas + kEstadisticaNeto;
+}
+
+int COptimizer::GetColumnaOrden() const {
+  CSingleLock bloqueo(&m_Mutex, TRUE);
+  return m_nColumnaOrden >= 0 ? m_nColumnaOrden : ColumnaNeto();
+}
+
+BOOL COptimizer::GetOrdenDescendente() const {
+  CSingleLock bloqueo(&m_Mutex, TRUE);
+  return m_nColumnaOrden >= 0 ? m_bDescendente : TRUE;
+}
+
+std::size_t COptimizer::PosicionOrdenada(int r) const {
+  // Without a chosen column: the net result, the best first.
+  const int columna = m_nColumnaOrden >= 0 ? m_nColumnaOrden : ColumnaNeto();
+  const BOOL descendente = m_nColumnaOrden >= 0 ? m_bDescendente : TRUE;
+  const auto clave = [&](int i) {
+    const tagFILA_OPT& f = m_Filas[static_cast<std::size_t>(i)];
+    const double v = columna >= 0 && static_cast<std::size_t>(columna) < f.valores.size() ? f.valores[columna] : 0.0;
+    return std::isfinite(v) ? v : 0.0;
+  };
+  // Before the first row that goes after r; equal values by their combinations.
+  const auto antes = [&](int a, int b) {
+    const double va = clave(a), vb = clave(b);
+    if (va != vb) return descendente ? va > vb : va < vb;
+    const int ka = m_Filas[static_cast<std::size_t>(a)].k, kb = m_Filas[static_cast<std::size_t>(b)].k;
+    return ka != kb ? ka < kb : a < b;
+  };
+  return static_cast<std::size_t>(std::upper_bound(m_Orden.begin(), m_Orden.end(), r, antes) - m_Orden.begin());
+}
+
+void COptimizer::OrdenarTodas() {
+  m_Orden.clear();
+  for (int r = 0; r < static_cast<int>(m_Filas.size()); ++r) m_Orden.insert(m_Orden.begin() + PosicionOrdenada(r), r);
+  Reindexar();
+}
+
+void COptimizer::Reindexar() {
+  m_EnGrid.assign(m_Filas.size(), -1);
+  for (std::size_t pos = 0; pos < m_Orden.size(); ++pos)
+    m_EnGrid[static_cast<std::size_t>(m_Orden[pos])] = static_cast<long>(pos);
+}
+
+long COptimizer::PosicionEnGrid(int r) const {
+  return r >= 0 && static_cast<std::size_t>(r) < m_EnGrid.size() ? m_EnGrid[static_cast<std::size_t>(r)] : -1;
+}
+
+long COptimizer::FilaEnGrid(int r) const {
+  CSingleLock bloqueo(&m_Mutex, TRUE);
+  return PosicionEnGrid(r);
+}
+
+int COptimizer::FilaDeGrid(long nFilaGrid) const {
+  CSingleLock bloqueo(&m_Mutex, TRUE);
+  return nFilaGrid >= 0 && nFilaGrid < static_cast<long>(m_Orden.size()) ? m_Orden[static_cast<std::size_t>(nFilaGrid)]
+                                                                          : -1;
+}
+
+void COptimizer::Ordenar(int nColumna) {
+  BOOL descendente = TRUE;
+  {
+    CSingleLock bloqueo(&m_Mutex, TRUE);
+    if (nColumna < 0 || nColumna >= static_cast<int>(m_Cabeceras.size())) return;
+    const int actual = m_nColumnaOrden >= 0 ? m_nColumnaOrden : ColumnaNeto();
+    const BOOL actualDesc = m_nColumnaOrden >= 0 ? m_bDescendente : TRUE;
+    const int parametros = static_cast<int>(m_Cabeceras.size()) - kNumEstadisticas;
+    descendente = nColumna == actual ? !actualDesc : (nColumna >= parametros ? TRUE : FALSE);
+  }
+  Ordenar(nColumna, descendente);
+}
+
+void COptimizer::Ordenar(int nColumna, BOOL bDescendente) {
+  CSingleLock bloqueo(&m_Mutex, TRUE);
+  if (nColumna < 0 || nColumna >= static_cast<int>(m_Cabeceras.size())) return;
+  m_nColumnaOrden = nColumna;
+  m_bDescendente = bDescendente ? TRUE : FALSE;
+  // The rows the grid shows, in their new order; rows whose blocks are still on their way join it
+  // when they come.
+  std::vector<int> mostradas = m_Orden;
+  m_Orden.clear();
+  for (int r : mostradas) m_Orden.insert(m_Orden.begin() + PosicionOrdenada(r), r);
+  Reindexar();
+  EscribirFilasGrid();
+  if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->RedrawAll();
+}
+
+// ---- the grid ------------------------------------------------------------------------------------------------
+
+void COptimizer::EscribirFilasGrid() {
+  CGridTabla* g = m_pGrid.get();
+  g->SetNumberRows(static_cast<long>(m_Orden.size()), FALSE);
+  for (std::size_t pos = 0; pos < m_Orden.size(); ++pos) {
+    const tagFILA_OPT& f = m_Filas[static_cast<std::size_t>(m_Orden[pos])];
+    for (std::size_t c = 0; c < f.textos.size() && c < m_Cabeceras.size(); ++c)
+      g->QuickSetText(static_cast<int>(c), static_cast<long>(pos), f.textos[c]);
+  }
+}
+
+void COptimizer::RellenarGrid() {
+  CGridTabla* g = m_pGrid.get();
+  g->SetNumberCols(static_cast<int>(m_Cabeceras.size()), FALSE);
+  for (std::size_t c = 0; c < m_Cabeceras.size(); ++c) g->QuickSetText(static_cast<int>(c), -1, m_Cabeceras[c]);
+  // Each column at least as wide as its heading ("Resultado neto", "Máx. retroceso"...).
+  LOGFONT lf{};
+  if (g->GetSafeHwnd() != nullptr && g->GetHeadingDefLogFont(&lf)) {
+    CClientDC dc(g);
+    CFont fuente;
+    fuente.CreateFontIndirect(&lf);
+    CFont* anterior = dc.SelectObject(&fuente);
+    for (std::size_t c = 0; c < m_Cabeceras.size(); ++c) {
+      const int ancho = dc.GetTextExtent(m_Cabeceras[c]).cx + kMargenCabecera;
+      if (g->GetColWidth(static_cast<int>(c)) < ancho) g->SetColWidth(static_cast<int>(c), ancho);
+    }
+    dc.SelectObject(anterior);
+  }
+  OrdenarTodas();
+  EscribirFilasGrid();
+}
 
 BOOL COptimizer::AplicarBloque(const orv::grid::Actualizacion& b) {
   CSingleLock bloqueo(&m_Mutex, TRUE);
   CGridTabla* g = m_pGrid.get();
-  const long filas = g->GetNumberRows();
+  const auto enGrid = [&](int r) { return PosicionEnGrid(r); };
   switch (b.operacion) {
-    case orv::grid::kOptRedibujar:
+    case orv::grid::kOptRedibujar: {
       if (g->GetSafeHwnd() == nullptr) return TRUE;
-      if (b.fila < 0) g->RedrawAll();
-      else if (b.fila < filas) g->RedrawRow(b.fila);
+      if (b.fila < 0) {
+        g->RedrawAll();
+      } else if (const long pos = enGrid(b.fila); pos >= 0) {
+        g->RedrawRow(pos);
+      }
       return TRUE;
-    case orv::grid::kOptTexto:
-      if (b.fila < 0 || b.fila >= filas || b.columna < 0 || b.columna >= g->GetNumberCols()) return FALSE;
-      g->QuickSetText(b.columna, b.fila, b.texto);
+    }
+    case orv::grid::kOptTexto: {
+      const long pos = b.fila >= 0 ? enGrid(b.fila) : -1;
+      if (pos < 0 || b.columna < 0 || b.columna >= g->GetNumberCols()) return FALSE;
+      g->QuickSetText(b.columna, pos, b.texto);
       return TRUE;
+    }
     // Rows come and go without a redraw: the row's own redraw block (operation 0) follows.
-    case orv::grid::kOptBorrarFila:
-      if (b.fila < 0 || b.fila >= filas) return FALSE;
-      g->DeleteRowSin(b.fila);
+    case orv::grid::kOptBorrarFila: {
+      const long pos = b.fila >= 0 ? enGrid(b.fila) : -1;
+      if (pos < 0) return FALSE;
+      g->DeleteRowSin(pos);
+      m_Orden.erase(m_Orden.begin() + pos);
+      Reindexar();
       return TRUE;
-    case orv::grid::kOptInsertarFila:
-      if (b.fila < 0 || b.fila > filas) return FALSE;
-      g->InsertRowSin(b.fila);
+    }
+    case orv::grid::kOptInsertarFila: {
+      if (b.fila < 0 || b.fila >= static_cast<int>(m_Filas.size()) || enGrid(b.fila) >= 0) return FALSE;
+      const std::size_t pos = PosicionOrdenada(b.fila);
+      g->InsertRowSin(static_cast<long>(pos));
+      m_Orden.insert(m_Orden.begin() + static_cast<std::ptrdiff_t>(pos), b.fila);
+      Reindexar();
+      const tagFILA_OPT& f = m_Filas[static_cast<std::size_t>(b.fila)];
+      for (std::size_t c = 0; c < f.textos.size() && static_cast<int>(c) < g->GetNumberCols(); ++c)
+        g->QuickSetText(static_cast<int>(c), static_cast<long>(pos), f.textos[c]);
       return TRUE;
+    }
     default:
       return FALSE;
   }
 }
 
-// ---- results -------------------------------------------------------------------------------------------------
+// ---- applying a row ------------------------------------------------------------------------------------------
 
-void COptimizer::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
+BOOL COptimizer::AplicarFilaDeGrid(long nFilaGrid) {
+  const int r = FilaDeGrid(nFilaGrid);
+  return r >= 0 ? AplicarFila(r) : FALSE;
+}
+
+BOOL COptimizer::AplicarFila(int r) {
+  if (m_pSistema == nullptr || !SistemaPresente()) return FALSE;
+  std::vector<tagPARAM_OPT> plan;
+  std::vector<double> valores;
+  {
     CSingleLock bloqueo(&m_Mutex, TRUE);
-    ar << kMarca;
-    m_pGrid->Serialize(ar);
-    const int columnas = m_Filas.empty() ? static_cast<int>(m_Cabeceras.size()) : static_cast<int>(m_Filas[0].size());
-    ar << static_cast<int>(m_Filas.size()) << columnas;
-    for (const auto& fila : m_Filas)
-      for (int c = 0; c < columnas; ++c) ar << (c < static_cast<int>(fila.size()) ? fila[c] : CString());
-    ar << static_cast<int>(m_Hechas.size());
-    for (int k : m_Hechas) ar << k;
-    return;
+    if (r < 0 || r >= static_cast<int>(m_Filas.size())) return FALSE;
+    plan = m_Plan;
+    valores = m_Filas[static_cast<std::size_t>(r)].valores;
   }
-  int marca = 0;
-  ar >> marca;
-  if (marca != kMarca) ThrowDanado();
-  // The layout is read into a grid of its own and handed on only when everything read.
-  CGridTabla disposicion;
-  disposicion.Serialize(ar);
-  int filas = 0, columnas = 0;
-  ar >> filas >> columnas;
-  if (filas < 0 || filas > kMaxCombinaciones || columnas < 0 || columnas > kMaxColumnas) ThrowDanado();
-  std::vector<std::vector<CString>> leidas(static_cast<std::size_t>(filas));
-  for (auto& fila : leidas) {
-    fila.resize(static_cast<std::size_t>(columnas));
-    for (CString& t : fila) ar >> t;
+  CParametros* actuales = m_pSistema->GetParametros();
+  if (actuales == nullptr || valores.size() < plan.size()) return FALSE;
+  CParametros copia(1);
+  copia.Copy(*actuales);
+  for (std::size_t j = 0; j < plan.size(); ++j) {
+    // The parameter the column names, where the system's list has it now.
+    INT_PTR i = -1;
+    for (INT_PTR n = 0; n < copia.GetSize() && i < 0; ++n)
+      if (copia[n].GetNombre() == plan[j].nombre && EsOptimizado(copia[n])) i = n;
+    if (i < 0 || !AdmiteValorParametro(copia[i], valores[j])) return FALSE;
+    copia[i].Actual = plan[j].bEntero ? std::round(valores[j]) : valores[j];
   }
-  int hechas = 0;
-  ar >> hechas;
-  if (hechas < 0 || hechas > kMaxCombinaciones) ThrowDanado();
-  std::set<int> conjunto;
-  for (int i = 0; i < hechas; ++i) {
-    int k = 0;
-    ar >> k;
-    if (k < 0 || k >= kMaxCombinaciones) ThrowDanado();
-    conjunto.insert(k);
+  // As the system's properties page applies its parameters.
+  m_pSistema->SetParametros(&copia);
+  m_pSistema->PonerValoresDefecto();
+  m_pSistema->ResetSistema();
+  if (m_pAdmGrafico != nullptr) {
+    tagFECHA_HORA fecha{};
+    m_pAdmGrafico->OnNeedCalculate(m_pSistema, fecha, CAdministradorGrafico::kModoRecalculoSistema);
+    m_pAdmGrafico->SetModificado(1);
   }
-  CMemFile memoria(4096);
-  {
-    CArchive salida(&memoria, CArchive::store, 4096);
-    disposicion.Serialize(salida);
-    salida.Close();
-  }
-  memoria.SeekToBegin();
-  CSingleLock bloqueo(&m_Mutex, TRUE);
-  {
-    CArchive entrada(&memoria, CArchive::load, 4096);
-    m_pGrid->Serialize(entrada);
-    entrada.Close();
-  }
-  m_Filas = std::move(leidas);
-  m_Hechas = std::move(conjunto);
-  m_Cabeceras.clear();
-  for (int c = 0; c < m_pGrid->GetNumberCols(); ++c) {
-    CString t;
-    m_pGrid->QuickGetText(c, -1, &t);
-    m_Cabeceras.push_back(t);
-  }
-  m_pGrid->SetNumberRows(static_cast<long>(m_Filas.size()), FALSE);
-  for (std::size_t r = 0; r < m_Filas.size(); ++r)
-    for (int c = 0; c < columnas && c < m_pGrid->GetNumberCols(); ++c)
-      m_pGrid->QuickSetText(c, static_cast<long>(r), m_Filas[r][static_cast<std::size_t>(c)]);
-}
-
-BOOL COptimizer::Grabar(const CString& ruta) {
-  try {
-    CFile archivo(ruta, CFile::modeCreate | CFile::modeWrite);
-    CArchive ar(&archivo, CArchive::store, 4096);
-    Serialize(ar);
-    ar.Close();
-    archivo.Close();
-    return TRUE;
-  } catch (CException* e) {
-    e->Delete();
-  } catch (const std::exception&) {
-  }
-  TRACE_ERROR("COptimizer::Grabar: los resultados no se escribieron en " + ruta);
-  return FALSE;
-}
-
-BOOL COptimizer::Cargar(const CString& ruta) {
-  try {
-    CFile archivo(ruta, CFile::modeRead);
-    CArchive ar(&archivo, CArchive::load, 4096);
-    Serialize(ar);
-    ar.Close();
-    return TRUE;
-  } catch (CException* e) {
-    e->Delete();
-  } catch (const std::exception&) {
-  }
-  TRACE_ERROR("COptimizer::Cargar: los resultados de " + ruta + " no se leen");
-  return FALSE;
+  return TRUE;
 }

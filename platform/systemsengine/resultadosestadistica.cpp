@@ -39,10 +39,11 @@ std::vector<tagRESULTADO_ESTADISTICA> GetResultadosEstadistica() {
   return r.resultados;
 }
 
-CString TextoValorEstadistica(double dValor, BOOL bEntero, int nEntero) {
+CString TextoValorEstadistica(double dValor, BOOL bEntero, int nEntero, int nDecimales) {
   CString s;
   // Counts and dates as they are; amounts with two decimals as the program shows numbers.
   if (bEntero) s.Format("%d", nEntero);
+  else if (nDecimales > 2) s = PonPuntos(dValor, 2, nDecimales);
   else s = PonPuntos(dValor, 2);
   return s;
 }
@@ -67,7 +68,7 @@ BOOL CalcularResultados(const std::vector<tagNEGOCIO>& negocios, std::vector<tag
   valores.reserve(resultados.size());
   for (const tagRESULTADO_ESTADISTICA& item : resultados) {
     const st_variable v = estadistica->GetDatos(item.nId, item.nVariante, item.nIndice);
-    valores.push_back({item.nombre, TextoValorEstadistica(v.GetDouble(), item.bEntero, v.GetInt())});
+    valores.push_back({item.nombre, TextoValorEstadistica(v.GetDouble(), item.bEntero, v.GetInt(), item.nDecimales)});
   }
   return TRUE;
 }

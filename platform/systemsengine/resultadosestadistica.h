@@ -6,8 +6,8 @@
 // Without that registration there are no statistics: CalcularResultados answers FALSE.
 //
 // A result item is read with GetDatos(id, variant, index) of the calculator; an integer item is
-// read as an int and written as it is, any other as a double written with two decimals (the
-// locale-independent formatting of CString).
+// read as an int and written as it is, any other as a double written with two decimals, or up to
+// the item's decimals (the locale-independent formatting of CString).
 #pragma once
 
 #include "base/cstring.h"
@@ -25,6 +25,9 @@ struct tagRESULTADO_ESTADISTICA {
   int nIndice = 0;
   BOOL bEntero = FALSE;
   CString nombre;
+  // Up to how many decimals a real value is written (two at least): more for the small figures
+  // per calendar day, whose two decimals would read 0,00 for a whole history.
+  int nDecimales = 2;
 };
 
 struct tagVALOR_ESTADISTICA {
@@ -46,5 +49,6 @@ BOOL CalcularResultados(const std::vector<tagNEGOCIO>& negocios, std::vector<tag
 
 // The text of a value as the report, the optimizer and the converter write it: an integer value
 // as it is ("20240115"), any other with two decimals, a decimal comma and thousands points
-// ("-1.234,57"), never a negative zero.
-CString TextoValorEstadistica(double dValor, BOOL bEntero, int nEntero);
+// ("-1.234,57"), never a negative zero; with nDecimales above 2, up to that many decimals
+// ("-0,0051", "1,60").
+CString TextoValorEstadistica(double dValor, BOOL bEntero, int nEntero, int nDecimales = 2);

@@ -1,5 +1,6 @@
 // The optimizer panel maximised in a 1280 x 960 chart, its grid holding a whole run of the
-// crossover stand-in (969 rows of 8 columns), taking update blocks as the chart window takes them:
+// crossover stand-in (969 rows of 8 columns, shown by their net result), taking update blocks as the
+// chart window takes them, each naming one of the optimizer's rows:
 // through the chart engine's OnMessageGDI, which offers the message to its objects until the panel
 // claims it, reads the block, applies it to the grid under the optimizer's lock and frees it. Each
 // iteration makes its block first (GlobalAlloc and the fill, the worker's side);
@@ -9,10 +10,11 @@
 //   BM_BloqueTextoCeldaVisible  text of a cell in view (operation 1: the grid keeps it, no drawing)
 //   BM_BloqueRedibujarFila      a row in view drawn again (operation 0: its 8 cells and its heading
 //                               cell drawn into the chart through the lent DC)
-//   BM_FilaDelOptimizador       the ten blocks of one row as the worker sends them (insert at the
-//                               end, 8 texts, redraw), the rows out of view; items are blocks
-//   BM_FilaDelOptimizadorEnVista  the same ten blocks for a row in view (a young run)
-//   BM_BloqueInsertarFila       a row inserted at the end (operation 3, no drawing)
+//   BM_FilaDelOptimizador       the ten blocks of one row as the worker sends them (insert where the
+//                               order puts it, 8 texts, redraw), the row out of view; items are blocks
+//   BM_FilaDelOptimizadorEnVista  the same ten blocks for a row that goes in view (the best one)
+//   BM_BloqueInsertarFila       a row inserted where the order puts it (operation 3, with its cells,
+//                               no drawing)
 //   BM_BloqueCrearYLiberar      the block made and freed, nothing applied
 #include <benchmark/benchmark.h>
 
@@ -29,6 +31,8 @@
 #include "grid/actualizacion.h"
 #include "grid/gridkit.h"
 #include "systemsengine/optimizador.h"
+#include "base/archive.h"
+#include "base/file.h"
 #include "ui/core/msgloop.h"
 #include "ui/core/qtapp.h"
 #include "ui/docview/frame.h"
@@ -60,17 +64,35 @@ struct Escena {
     orv::PumpPendingMessages();
     optimizador = panel->GetOptimizer();
     grid = panel->GetGridPanel();
+    // The run's rows as the optimizer holds them, read back as a chart brings them (results of
+    // the first format); the grid shows them by the net result, the best (the last row) first.
     const char* cabeceras[kColumnas] = {"Rápida",         "Lenta",         "Negocios",      "% Ganadores",
                                         "Resultado neto", "Beneficio bruto", "Pérdida bruta", "Máx. retroceso"};
-    grid->SetNumberCols(kColumnas, FALSE);
-    for (int c = 0; c < kColumnas; ++c) grid->QuickSetText(c, -1, cabeceras[c]);
-    grid->SetNumberRows(kFilas, FALSE);
-    for (long f = 0; f < kFilas; ++f)
-      for (int c = 0; c < kColumnas; ++c) {
-        CString t;
-        t.Format("%ld", 10 * f + c);
-        grid->QuickSetText(c, f, t.GetString());
-      }
+    CGridTabla disposicion;
+    disposicion.SetNumberCols(kColumnas, FALSE);
+    for (int c = 0; c < kColumnas; ++c) disposicion.QuickSetText(c, -1, cabeceras[c]);
+    CMemFile memoria(1 << 16);
+    {
+      CArchive ar(&memoria, CArchive::store);
+      ar << COptimizer::kMarcaPrimera;
+      disposicion.Serialize(ar);
+      ar << kFilas << kColumnas;
+      for (long f = 0; f < kFilas; ++f)
+        for (int c = 0; c < kColumnas; ++c) {
+          CString t;
+          t.Format("%ld", 10 * f + c);
+          ar << t;
+        }
+      ar << kFilas;
+      for (int k = 0; k < kFilas; ++k) ar << k;
+      ar.Close();
+    }
+    memoria.SeekToBegin();
+    {
+      CArchive ar(&memoria, CArchive::load);
+      optimizador->Serialize(ar);
+    }
+    if (grid->GetNumberRows() != kFilas || optimizador->FilaEnGrid(kFilas - 1) != 0) std::abort();
     panel->Maximizar();
     remitente = static_cast<LPARAM>(reinterpret_cast<std::intptr_t>(optimizador));
     if (grid->GetBottomRow() + 1 >= kFilas) std::abort();
@@ -96,7 +118,7 @@ void Comprobar(benchmark::State& state, std::size_t bloquesAntes) {
 
 void BM_BloqueTextoFilaOculta(benchmark::State& state) {
   Escena& e = LaEscena();
-  const long fila = kFilas - 10;
+  const long fila = 9;  // shown near the bottom
   const std::size_t antes = orv::GlobalBlockCount();
   for (auto _ : state) e.Aplicar(4, fila, "-1234.56", orv::grid::kOptTexto);
   Comprobar(state, antes);
@@ -107,7 +129,8 @@ BENCHMARK(BM_BloqueTextoFilaOculta)->Unit(benchmark::kMicrosecond);
 void BM_BloqueTextoCeldaVisible(benchmark::State& state) {
   Escena& e = LaEscena();
   const std::size_t antes = orv::GlobalBlockCount();
-  for (auto _ : state) e.Aplicar(4, e.grid->GetTopRow() + 2, "-1234.56", orv::grid::kOptTexto);
+  const int fila = e.optimizador->FilaDeGrid(e.grid->GetTopRow() + 2);
+  for (auto _ : state) e.Aplicar(4, fila, "-1234.56", orv::grid::kOptTexto);
   Comprobar(state, antes);
 }
 BENCHMARK(BM_BloqueTextoCeldaVisible)->Unit(benchmark::kMicrosecond);
@@ -115,68 +138,55 @@ BENCHMARK(BM_BloqueTextoCeldaVisible)->Unit(benchmark::kMicrosecond);
 void BM_BloqueRedibujarFila(benchmark::State& state) {
   Escena& e = LaEscena();
   const std::size_t antes = orv::GlobalBlockCount();
-  for (auto _ : state) e.Aplicar(0, e.grid->GetTopRow() + 2, "", orv::grid::kOptRedibujar);
+  const int fila = e.optimizador->FilaDeGrid(e.grid->GetTopRow() + 2);
+  for (auto _ : state) e.Aplicar(0, fila, "", orv::grid::kOptRedibujar);
   Comprobar(state, antes);
   state.counters["celdas_dibujadas"] = kColumnas + 1;
 }
 BENCHMARK(BM_BloqueRedibujarFila)->Unit(benchmark::kMicrosecond);
 
+// The ten blocks of row r (insert, 8 texts, redraw); the row leaves the grid first, untimed.
+void DiezBloques(benchmark::State& state, Escena& e, int r) {
+  const char* textos[kColumnas] = {"12", "47", "31", "38,71", "-1234,50", "5630,00", "-6864,50", "2210,00"};
+  for (auto _ : state) {
+    state.PauseTiming();
+    e.Aplicar(0, r, "", orv::grid::kOptBorrarFila);
+    state.ResumeTiming();
+    e.Aplicar(0, r, "", orv::grid::kOptInsertarFila);
+    for (int c = 0; c < kColumnas; ++c) e.Aplicar(c, r, textos[c], orv::grid::kOptTexto);
+    e.Aplicar(0, r, "", orv::grid::kOptRedibujar);
+  }
+}
+
 void BM_FilaDelOptimizador(benchmark::State& state) {
   Escena& e = LaEscena();
   const std::size_t antes = orv::GlobalBlockCount();
-  const char* textos[kColumnas] = {"12", "47", "31", "38,71", "-1234,50", "5630,00", "-6864,50", "2210,00"};
-  for (auto _ : state) {
-    const long fila = e.grid->GetNumberRows();
-    e.Aplicar(0, fila, "", orv::grid::kOptInsertarFila);
-    for (int c = 0; c < kColumnas; ++c) e.Aplicar(c, fila, textos[c], orv::grid::kOptTexto);
-    e.Aplicar(0, fila, "", orv::grid::kOptRedibujar);
-  }
+  DiezBloques(state, e, 0);  // the worst result: the last row shown, out of view
   Comprobar(state, antes);
   state.SetItemsProcessed(state.iterations() * (kColumnas + 2));
-  // Back to the run's size for the other benchmarks.
-  {
-    CSingleLock bloqueo(e.optimizador->GetMutex(), TRUE);
-    e.grid->SetNumberRows(kFilas, FALSE);
-  }
 }
 BENCHMARK(BM_FilaDelOptimizador)->Unit(benchmark::kMicrosecond);
 
-// The same ten blocks while the run is young: the grid holds 10 rows, so the new row is in view
-// and its redraw draws it (the row goes again between iterations, outside the timing).
+// The same ten blocks for a row that goes in view (the best result: the first row shown).
 void BM_FilaDelOptimizadorEnVista(benchmark::State& state) {
   Escena& e = LaEscena();
-  {
-    CSingleLock bloqueo(e.optimizador->GetMutex(), TRUE);
-    e.grid->SetNumberRows(10, FALSE);
-  }
   const std::size_t antes = orv::GlobalBlockCount();
-  const char* textos[kColumnas] = {"12", "47", "31", "38,71", "-1234,50", "5630,00", "-6864,50", "2210,00"};
-  for (auto _ : state) {
-    e.Aplicar(0, 10, "", orv::grid::kOptInsertarFila);
-    for (int c = 0; c < kColumnas; ++c) e.Aplicar(c, 10, textos[c], orv::grid::kOptTexto);
-    e.Aplicar(0, 10, "", orv::grid::kOptRedibujar);
-    state.PauseTiming();
-    e.Aplicar(0, 10, "", orv::grid::kOptBorrarFila);
-    state.ResumeTiming();
-  }
+  DiezBloques(state, e, kFilas - 1);
   Comprobar(state, antes);
   state.SetItemsProcessed(state.iterations() * (kColumnas + 2));
-  {
-    CSingleLock bloqueo(e.optimizador->GetMutex(), TRUE);
-    e.grid->SetNumberRows(kFilas, FALSE);
-  }
 }
 BENCHMARK(BM_FilaDelOptimizadorEnVista)->Unit(benchmark::kMicrosecond);
 
 void BM_BloqueInsertarFila(benchmark::State& state) {
   Escena& e = LaEscena();
   const std::size_t antes = orv::GlobalBlockCount();
-  for (auto _ : state) e.Aplicar(0, e.grid->GetNumberRows(), "", orv::grid::kOptInsertarFila);
-  Comprobar(state, antes);
-  {
-    CSingleLock bloqueo(e.optimizador->GetMutex(), TRUE);
-    e.grid->SetNumberRows(kFilas, FALSE);
+  for (auto _ : state) {
+    state.PauseTiming();
+    e.Aplicar(0, 0, "", orv::grid::kOptBorrarFila);
+    state.ResumeTiming();
+    e.Aplicar(0, 0, "", orv::grid::kOptInsertarFila);
   }
+  Comprobar(state, antes);
 }
 BENCHMARK(BM_BloqueInsertarFila)->Unit(benchmark::kMicrosecond);
 

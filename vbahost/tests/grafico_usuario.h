@@ -23,15 +23,19 @@
 namespace orv::test {
 
 // Notes every recalculation request; a command-mode or properties one (a source's settings
-// changed) has the whole source calculated again over the chart's bars.
+// changed), or a trading system's settings changed (mode 3), has the whole source calculated
+// again over the chart's bars.
 class CGraficoRecalculo : public CGraficoPrueba {
 public:
+  static constexpr long kModoRecalculoSistema = 3;
   explicit CGraficoRecalculo(int barras) : m_nBarras(barras) {}
   CAdmFuentesAbstract* GetAdmFuentes() override { return adm; }
   int OnNeedCalculate(CObjectYrb* pFuente, tagFECHA_HORA&, long lModo) override {
     auto* fuente = dynamic_cast<CFuenteDatos*>(pFuente);
     pedidos.push_back({fuente, lModo});
-    if (fuente == nullptr || adm == nullptr || (lModo != YRB_MODO_COMANDO && lModo != YRB_MODO_PROPIEDADES)) return 0;
+    if (fuente == nullptr || adm == nullptr ||
+        (lModo != YRB_MODO_COMANDO && lModo != YRB_MODO_PROPIEDADES && lModo != kModoRecalculoSistema))
+      return 0;
     // Asked for by the user: a source that failed starts again, as the chart has it.
     orv::SetFalloFuente(fuente, CString());
     ++recalculos;

@@ -55,6 +55,13 @@ protected:
       if (op.name == "DrawText") textos.push_back(op.text);
     return textos;
   }
+  // A value at the pointer ("P") among the texts drawn.
+  bool HayValorPuntero() const {
+    const std::vector<CString> t = Textos();
+    return std::any_of(t.begin(), t.end(), [](const CString& s) {
+      return s.GetLength() > 1 && s[0] == 'P' && (s[1] == ' ' || s[1] == ':');
+    });
+  }
   bool Dibujado(const CString& texto) const {
     const std::vector<CString> t = Textos();
     return std::any_of(t.begin(), t.end(), [&](const CString& s) { return s.Find(texto) >= 0; });
@@ -128,6 +135,54 @@ TEST_F(CaptionTest, LaCaptionSeDibujaDeNuevoAlMoverElPuntero) {
   const int llamadas = testigos[0]->llamadas;
   motor.OnMouseMove(0, testigos[0]->punto);
   EXPECT_EQ(testigos[0]->llamadas, llamadas);
+}
+
+// Before the pointer has been over a chart, and again once it has left it, the captions follow the
+// last bars and show no value at the pointer (there is none to read); over the empty bars after the
+// data the pointer's value shows beside the last bar, not a row of zeros.
+TEST_F(CaptionTest, SinPunteroLaCaptionSigueLaUltimaBarraSinValorDelPuntero) {
+  motor.SetRegistroDibujo(&registro);
+  registro.Clear();
+  motor.ActualizarGrafico();
+  motor.RePintar(&dc);
+  EXPECT_FALSE(HayValorPuntero()) << "a new chart, the pointer never over it";
+  EXPECT_EQ(testigos[0]->ultimaBarra, 1);
+  const CRect d = motor.GetVentana(0)->GetRectDibujo();
+  const CPoint dentro(d.left + 200, d.top + 40);
+  registro.Clear();
+  motor.OnMouseMove(0, dentro);
+  motor.RePintar(&dc);
+  EXPECT_TRUE(HayValorPuntero());
+  EXPECT_EQ(testigos[0]->ultimaBarra, 0);
+  // The pointer leaves the view.
+  registro.Clear();
+  motor.OnMouseLeave();
+  motor.RePintar(&dc);
+  EXPECT_FALSE(HayValorPuntero());
+  EXPECT_EQ(testigos[0]->ultimaBarra, 1);
+  EXPECT_EQ(testigos[1]->ultimaBarra, 1);
+  // A tick then shows: the caption follows it.
+  const long ultima = serie.GetNumBarras() - 1;
+  tagBARRA barra = serie.GetBarra(ultima);
+  barra.Cierre = barra.Maximo = 131.75;
+  ASSERT_TRUE(serie.SetBarra(ultima, barra));
+  registro.Clear();
+  tagFECHA_HORA fecha;
+  motor.OnNeedCalculate(&serie, fecha, YRB_MODO_TIEMPOREAL);
+  motor.RePintar(&dc);
+  EXPECT_TRUE(Dibujado(PonPuntos(131.75, 2)));
+  EXPECT_FALSE(HayValorPuntero());
+  // Over the empty bars after the last one: the last bar, and the value at the pointer.
+  ASSERT_GT(motor.GetEje().GetUltimaBarra(), motor.GetEje().GetUltimaBarraDatos());
+  const CPoint vacio(motor.GetEje().XCentro(motor.GetEje().GetUltimaBarraDatos() + 1), d.top + 60);
+  ASSERT_TRUE(d.PtInRect(vacio));
+  registro.Clear();
+  motor.OnMouseMove(0, vacio);
+  motor.RePintar(&dc);
+  EXPECT_EQ(testigos[0]->ultimaBarra, 1);
+  EXPECT_EQ(testigos[0]->punto, vacio);
+  EXPECT_TRUE(Dibujado(PonPuntos(131.75, 2)));
+  EXPECT_TRUE(HayValorPuntero());
 }
 
 // A tick on the last bar shows in the captions, the last bar in view or scrolled out of it.

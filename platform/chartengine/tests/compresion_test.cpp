@@ -56,6 +56,30 @@ TEST_F(CompresionTest, LasUnidadesRecarganLaSerieRecalculanYMuestranLoUltimo) {
   EXPECT_TRUE(motor.IsEmptyZoomRecover());
 }
 
+// After a change of compression the bars take a new chart's width, and fill the pane whenever the
+// whole series fits in it (weeks and months of the 600 days do; the days again do not).
+TEST_F(CompresionTest, TrasCambiarLaCompresionLasBarrasLlenanElPanelSiLaSerieCabe) {
+  const CEjeTiempo& eje = motor.GetEje();
+  const int area = eje.GetAnchoArea();
+  ASSERT_GT(area, 0);
+  for (int tipo : {COMPRESION_SEMANAS, COMPRESION_MESES, COMPRESION_DIAS}) {
+    SCOPED_TRACE(tipo);
+    ASSERT_TRUE(motor.SetTipoCompresionEV(tipo));
+    const long posiciones = eje.GetTotalBarras() + eje.GetBarrasExtras();
+    if (posiciones * CEjeTiempo::kAnchoInicial <= area) {
+      EXPECT_EQ(eje.GetPrimeraBarra(), 0);
+      // The first bar at the pane's left edge, the last empty one ending at its right edge.
+      EXPECT_EQ(eje.XDeBarra(0), eje.GetIzquierda());
+      EXPECT_EQ(eje.XDeBarra(posiciones), eje.GetDerecha());
+      EXPECT_GT(eje.GetAnchoBarra(), CEjeTiempo::kAnchoInicial);
+    } else {
+      EXPECT_DOUBLE_EQ(eje.GetAnchoBarra(), CEjeTiempo::kAnchoInicial);
+      EXPECT_EQ(eje.GetUltimaBarraDatos(), eje.GetTotalBarras() - 1) << "the newest bars in view";
+    }
+  }
+  EXPECT_EQ(motor.GetTipoCompresionEV(), COMPRESION_DIAS);
+}
+
 TEST_F(CompresionTest, UnObjetoQueCambiaLaCompresionDeSuSerieLaRecarga) {
   auto* serie = adm.Serie(pSerie->GetFuente()->GetIDFuente());
   // The series' pages gave it five-day bars: the chart, whose first series it is, follows.
@@ -247,9 +271,37 @@ TEST(AjustesDeClase, UnGraficoNuevoTomaLasBarrasVaciasYLaCompresion) {
   EXPECT_EQ(motor.GetNumBarrasAddFinalEV(), 7);
   EXPECT_EQ(motor.GetCompresionEV(), 15);
   EXPECT_EQ(motor.GetTipoCompresionEV(), COMPRESION_MINUTOS);
+  // An empty chart takes another compression as its own, with the class-wide one left alone.
+  EXPECT_TRUE(motor.TomarCompresion(1, COMPRESION_DIAS));
+  EXPECT_EQ(motor.GetCompresionEV(), 1);
+  EXPECT_EQ(motor.GetTipoCompresionEV(), COMPRESION_DIAS);
+  EXPECT_EQ(CAdministradorGrafico::m_nCompresionEV, 15);
+  EXPECT_EQ(CAdministradorGrafico::m_nTipoCompresionEV, COMPRESION_MINUTOS);
+  EXPECT_FALSE(motor.TomarCompresion(0, COMPRESION_DIAS));
+  EXPECT_FALSE(motor.TomarCompresion(1, COMPRESION_MESES + 1));
+  EXPECT_EQ(motor.GetTipoCompresionEV(), COMPRESION_DIAS);
+  // Once the user chose one (the same it had, here), it is the chart's own: kept, and kept through
+  // the record, which an empty chart whose compression was only taken does not mark.
+  CAdministradorGrafico copia{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+  ASSERT_TRUE(copia.SetCommand(motor.GetCommand()));
+  EXPECT_TRUE(copia.TomarCompresion(2, COMPRESION_SEMANAS));
+  ASSERT_TRUE(motor.SetTipoCompresionEV(COMPRESION_DIAS));
+  EXPECT_FALSE(motor.TomarCompresion(1, COMPRESION_MESES));
+  EXPECT_EQ(motor.GetTipoCompresionEV(), COMPRESION_DIAS);
+  ASSERT_TRUE(copia.SetCommand(motor.GetCommand()));
+  EXPECT_FALSE(copia.TomarCompresion(1, COMPRESION_MESES));
+  EXPECT_EQ(copia.GetTipoCompresionEV(), COMPRESION_DIAS);
   CAdministradorGrafico::m_nBarrasExtras = 3;
   CAdministradorGrafico::m_nCompresionEV = 1;
   CAdministradorGrafico::m_nTipoCompresionEV = COMPRESION_DIAS;
+}
+
+// A chart that holds series does not take a compression without loading them again.
+TEST_F(CompresionTest, UnGraficoConSeriesNoTomaOtraCompresionSinCargarlas) {
+  const int tipo = motor.GetTipoCompresionEV(), unidades = motor.GetCompresionEV();
+  EXPECT_FALSE(motor.TomarCompresion(5, COMPRESION_SEMANAS));
+  EXPECT_EQ(motor.GetTipoCompresionEV(), tipo);
+  EXPECT_EQ(motor.GetCompresionEV(), unidades);
 }
 
 // Two series whose dates differ: the second trades on Saturdays too.

@@ -84,6 +84,56 @@ TEST(EjeTiempo, TodasLasBarrasEnUnaColumnaPorPixel) {
   EXPECT_EQ(eje.XDeBarra(999999), 10 + 1599);
 }
 
+// Whenever every position (the bars and the empty ones after them) fits at the width asked for, the
+// bars widen to fill the area; a series longer than the area keeps the width, whatever it is.
+TEST(EjeTiempo, UnaSerieQueCabeEnteraLlenaElArea) {
+  struct Caso {
+    const char* caso;
+    long total;
+    int extras;
+    double ancho;
+    double esperado;
+  } casos[] = {
+      {"a weekly series at a daily view's width", 100, 3, 6.0, 1000.0 / 103},
+      {"a monthly one", 22, 3, 6.0, 40.0},
+      {"one that does not fit keeps its width", 500, 3, 6.0, 6.0},
+      {"one that just fits", 166, 0, 6.0, 1000.0 / 166},
+      {"a very short one stops at the widest bar", 2, 3, 6.0, CEjeTiempo::kAnchoMaximo},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    CEjeTiempo eje;
+    eje.SetArea(10, 1010);
+    eje.SetTotalBarras(c.total);
+    eje.SetBarrasExtras(c.extras);
+    eje.SetAnchoBarra(c.ancho);
+    eje.MostrarUltimas();
+    EXPECT_DOUBLE_EQ(eje.GetAnchoBarra(), c.esperado);
+    if (c.esperado < CEjeTiempo::kAnchoMaximo && (c.total + c.extras) * c.ancho <= 1000) {
+      // The first bar at the left edge, the last empty bar's columns end at the right one.
+      EXPECT_EQ(eje.GetPrimeraBarra(), 0);
+      EXPECT_EQ(eje.XDeBarra(c.total + c.extras), 1010);
+      EXPECT_EQ(eje.GetUltimaBarra(), c.total + c.extras - 1);
+    }
+  }
+  // Zoomed out past the whole series, or the area grown: still filled.
+  CEjeTiempo eje;
+  eje.SetArea(0, 600);
+  eje.SetTotalBarras(200);
+  eje.SetAnchoBarra(0.5);
+  EXPECT_DOUBLE_EQ(eje.GetAnchoBarra(), 3.0);
+  eje.SetArea(0, 1200);
+  EXPECT_DOUBLE_EQ(eje.GetAnchoBarra(), 6.0);
+  // Bars added to a series that filled the area keep the width (the view scrolls instead).
+  eje.SetTotalBarras(300);
+  EXPECT_DOUBLE_EQ(eje.GetAnchoBarra(), 6.0);
+  // Nothing to show: the width asked for stays.
+  CEjeTiempo vacio;
+  vacio.SetArea(0, 600);
+  vacio.SetAnchoBarra(0.5);
+  EXPECT_DOUBLE_EQ(vacio.GetAnchoBarra(), 0.5);
+}
+
 // A virtual space of bars on consecutive week days (and minutes of a session for intraday).
 CYrbEV EspacioDiario(long desde, int barras) {
   CYrbEV ev;
@@ -98,7 +148,8 @@ CYrbEV EspacioDiario(long desde, int barras) {
 }
 
 TEST(EjeTiempo, EtiquetasPorCompresionSinSolaparse) {
-  const CYrbEV diario = EspacioDiario(20230102, 600);
+  // More bars than the area holds at the narrowest width here (narrower bars would fill it).
+  const CYrbEV diario = EspacioDiario(20230102, 3000);
   struct Caso {
     int tipo;
     double ancho;

@@ -536,14 +536,17 @@ void FillQMenu(QMenu& qm, HMENU h, const PopupMenuRequest& request, int depth) {
   const int n = ::GetMenuItemCount(h);
   for (int i = 0; i < n && depth < 64; ++i) {
     const UINT state = ::GetMenuState(h, static_cast<UINT>(i), MF_BYPOSITION);
-    if (state & MF_SEPARATOR) {
+    HMENU sub = ::GetSubMenu(h, i);
+    // A pop-up's state carries its item count in the high byte: eight items or more would read as
+    // MF_SEPARATOR.
+    if (!sub && (state & MF_SEPARATOR)) {
       qm.addSeparator();
       continue;
     }
     CString text;
     CMenu::FromHandle(h)->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
     const bool enabled = !(state & (MF_GRAYED | MF_DISABLED));
-    if (HMENU sub = ::GetSubMenu(h, i)) {
+    if (sub) {
       QMenu* qs = qm.addMenu(QString::fromUtf8(text.GetString()));
       qs->setEnabled(enabled);
       QObject::connect(qs, &QMenu::aboutToShow, qs, [qs, sub, i, &request, depth] {

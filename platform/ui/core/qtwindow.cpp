@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDropEvent>
+#include <QEnterEvent>
 #include <QMimeData>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -28,6 +29,7 @@
 
 #include <array>
 #include <atomic>
+#include <set>
 
 namespace orv {
 namespace {
@@ -40,6 +42,12 @@ void SetLiveKeyDown(UINT vk, bool down) {
 }
 std::atomic<int> g_cursorX{0};
 std::atomic<int> g_cursorY{0};
+
+// The windows waiting for WM_MOUSELEAVE (GUI thread only).
+std::set<HWND>& LeaveTracked() {
+  static std::set<HWND> windows;
+  return windows;
+}
 
 // Position of the widget for a window (see the header: client area for top-level windows).
 QRect WidgetGeometry(const WindowData& d) {
@@ -130,7 +138,7 @@ QtWindow::QtWindow(HWND hwnd, QWidget* parent, Qt::WindowFlags flags) : QWidget(
   setFocusPolicy(Qt::ClickFocus);
 }
 
-QtWindow::~QtWindow() = default;
+QtWindow::~QtWindow() { LeaveTracked().erase(hwnd_); }
 
 // A window that stays on top says so to the window manager again once it shows. The state goes with
 // the window when it is hidden (a withdrawn window loses it), and a window hidden and shown again
@@ -221,7 +229,22 @@ void QtWindow::mouseDoubleClickEvent(QMouseEvent* e) {
   }
 }
 
-void QtWindow::mouseMoveEvent(QMouseEvent* e) { PostMouse(WM_MOUSEMOVE, e); }
+void QtWindow::mouseMoveEvent(QMouseEvent* e) {
+  pointerOut = false;
+  PostMouse(WM_MOUSEMOVE, e);
+}
+
+void QtWindow::enterEvent(QEnterEvent* e) {
+  pointerOut = false;
+  QWidget::enterEvent(e);
+}
+
+void QtWindow::leaveEvent(QEvent* e) {
+  pointerOut = true;
+  // Posted, as the mouse messages are: it comes after the moves that went before it.
+  if (LeaveTracked().erase(hwnd_) != 0) ::PostMessage(hwnd_, WM_MOUSELEAVE, 0, 0);
+  QWidget::leaveEvent(e);
+}
 
 void QtWindow::wheelEvent(QWheelEvent* e) { PostQtWheel(hwnd_, e); }
 
@@ -555,6 +578,24 @@ SHORT GetKeyState(int vk) {
 SHORT GetAsyncKeyState(int vk) {
   if (vk < 0 || vk >= 256) return 0;
   return orv::g_keys[static_cast<std::size_t>(vk)].load() ? static_cast<SHORT>(0x8000) : 0;
+}
+
+BOOL TrackMouseEvent(LPTRACKMOUSEEVENT t) {
+  if (!t || t->cbSize != sizeof(TRACKMOUSEEVENT) || !orv::IsGuiThread()) return FALSE;
+  if (!(t->dwFlags & TME_LEAVE)) return TRUE;
+  if (t->dwFlags & TME_CANCEL) {
+    orv::LeaveTracked().erase(t->hwndTrack);
+    return TRUE;
+  }
+  if (!::IsWindow(t->hwndTrack)) return FALSE;
+  const orv::WindowData* d = orv::FindWindowData(t->hwndTrack);
+  if (d && d->qt && d->qt->pointerOut) {
+    orv::LeaveTracked().erase(t->hwndTrack);
+    ::PostMessage(t->hwndTrack, WM_MOUSELEAVE, 0, 0);
+    return TRUE;
+  }
+  orv::LeaveTracked().insert(t->hwndTrack);
+  return TRUE;
 }
 
 BOOL GetCursorPos(LPPOINT p) {

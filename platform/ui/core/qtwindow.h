@@ -33,6 +33,8 @@ public:
   HWND Handle() const { return hwnd_; }
   // Set while the window layer moves the widget (so the change is not reported back).
   bool syncing = false;
+  // The pointer left the widget and has not come back (TrackMouseEvent answers such a window at once).
+  bool pointerOut = false;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -41,6 +43,8 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;

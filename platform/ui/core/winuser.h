@@ -105,6 +105,8 @@ inline constexpr UINT WM_DROPFILES = 0x0233;
 inline constexpr UINT WM_MOVING = 0x0216;
 inline constexpr UINT WM_SIZING = 0x0214;
 inline constexpr UINT WM_CAPTURECHANGED = 0x0215;
+// Posted once to a window that asked for it (TrackMouseEvent with TME_LEAVE) when the pointer
+// leaves it; the request then ends.
 inline constexpr UINT WM_MOUSELEAVE = 0x02A3;
 inline constexpr UINT WM_CUT = 0x0300;
 inline constexpr UINT WM_COPY = 0x0301;
@@ -417,6 +419,18 @@ struct WINDOWPOS {
   int cy;
   UINT flags;
 };
+
+// TrackMouseEvent's request: TME_LEAVE asks for WM_MOUSELEAVE, with TME_CANCEL it withdraws the
+// request. Hover reports are not kept.
+inline constexpr DWORD TME_LEAVE = 0x00000002;
+inline constexpr DWORD TME_CANCEL = 0x80000000;
+struct TRACKMOUSEEVENT {
+  DWORD cbSize;
+  DWORD dwFlags;
+  HWND hwndTrack;
+  DWORD dwHoverTime;
+};
+using LPTRACKMOUSEEVENT = TRACKMOUSEEVENT*;
 
 struct NMHDR {
   HWND hwndFrom;

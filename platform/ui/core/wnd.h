@@ -106,6 +106,9 @@ int GetSystemMetrics(int index);
 SHORT GetKeyState(int virtualKey);
 SHORT GetAsyncKeyState(int virtualKey);
 BOOL GetCursorPos(LPPOINT point);
+// GUI thread. A window asking for TME_LEAVE while the pointer is already outside it gets its
+// WM_MOUSELEAVE at once.
+BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track);
 BOOL SetCursorPos(int x, int y);
 int GetWindowTextLength(HWND hwnd);
 int GetWindowText(HWND hwnd, char* buffer, int size);

@@ -76,7 +76,7 @@ public:
     const HWND newHwnd = child->GetSafeHwnd();
     if (passMaximized) {
       FitMaximized(child, true);
-      old->ShowWindow(SW_RESTORE);
+      Unzoom(old);
     }
     if (oldHwnd && IsWindow(oldHwnd)) {
       ::SendMessage(oldHwnd, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(oldHwnd), reinterpret_cast<LPARAM>(newHwnd));
@@ -119,11 +119,27 @@ public:
     Invalidate();
   }
 
+  // Takes a child out of the maximized state. A hidden one (the alerts centre put away while it was
+  // maximized) stays hidden: restoring it the ordinary way would show it again.
+  static void Unzoom(CMDIChildWnd* child) {
+    if (!child->IsZoomed()) return;
+    if (orv::IsShown(child)) {
+      child->ShowWindow(SW_RESTORE);
+      return;
+    }
+    WINDOWPLACEMENT place{};
+    place.length = sizeof place;
+    child->GetWindowPlacement(&place);
+    child->ModifyStyle(WS_MAXIMIZE, 0);
+    const CRect normal(place.rcNormalPosition);
+    child->MoveWindow(&normal, FALSE);
+  }
+
   // Maximizes the child over the whole client, its caption and borders out of sight.
   void FitMaximized(CMDIChildWnd* child, bool makeMaximized) {
     if (makeMaximized) {
       for (CMDIChildWnd* c : Children()) {
-        if (c != child && c->IsZoomed()) c->ShowWindow(SW_RESTORE);
+        if (c != child) Unzoom(c);
       }
       if (child->IsIconic()) child->ShowWindow(SW_RESTORE);
       if (!child->IsZoomed()) child->ShowWindow(SW_SHOWMAXIMIZED);
@@ -542,7 +558,8 @@ void CMDIFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu
     if (id >= AFX_IDM_FIRST_MDICHILD && id != 0xFFFFFFFFu) pPopupMenu->DeleteMenu(static_cast<UINT>(i), MF_BYPOSITION);
   }
   const int last = static_cast<int>(pPopupMenu->GetMenuItemCount()) - 1;
-  if (last >= 0 && (pPopupMenu->GetMenuState(static_cast<UINT>(last), MF_BYPOSITION) & MF_SEPARATOR))
+  if (last >= 0 && !pPopupMenu->GetSubMenu(last) &&
+      (pPopupMenu->GetMenuState(static_cast<UINT>(last), MF_BYPOSITION) & MF_SEPARATOR))
     pPopupMenu->DeleteMenu(static_cast<UINT>(last), MF_BYPOSITION);
   const std::vector<CMDIChildWnd*> kids = m_pClient->InOrder();
   CMDIChildWnd* active = MDIGetActive();

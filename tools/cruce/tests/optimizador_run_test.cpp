@@ -164,15 +164,28 @@ TEST_F(OptimizadorCruce, NineRowsEqualTheSystemCalculatedAlone) {
   EXPECT_STREQ(g->QuickGetText(0, -1), "Rápida");
   EXPECT_STREQ(g->QuickGetText(1, -1), "Lenta");
   EXPECT_STREQ(g->QuickGetText(7, -1), "Máx. retroceso");
+  // The rows in the order they were done (the combinations'), each as the system alone gives it.
+  const auto filas = o.GetFilas();
+  ASSERT_EQ(filas.size(), 9u);
   int fila = 0;
   for (int lenta = 8; lenta <= 10; ++lenta) {
     for (int rapida = 2; rapida <= 4; ++rapida, ++fila) {
       SCOPED_TRACE(fila);
-      EXPECT_EQ(std::string(g->QuickGetText(0, fila)), std::to_string(rapida));
-      EXPECT_EQ(std::string(g->QuickGetText(1, fila)), std::to_string(lenta));
+      EXPECT_EQ(std::string(filas[fila][0].GetString()), std::to_string(rapida));
+      EXPECT_EQ(std::string(filas[fila][1].GetString()), std::to_string(lenta));
       const auto solo = Solo(banco.precios.get(), rapida, lenta);
-      for (int c = 0; c < 6; ++c) EXPECT_EQ(std::string(g->QuickGetText(2 + c, fila)), solo[c]) << c;
+      for (int c = 0; c < 6; ++c) EXPECT_EQ(std::string(filas[fila][2 + c].GetString()), solo[c]) << c;
     }
+  }
+  // The grid shows them by the net result, the best first.
+  double anterior = 1e300;
+  for (long f = 0; f < 9; ++f) {
+    const int r = o.FilaDeGrid(f);
+    ASSERT_GE(r, 0);
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(std::string(g->QuickGetText(c, f)), std::string(filas[r][c].GetString()));
+    const double neto = o.GetFilasOpt()[r].valores[4];
+    EXPECT_LE(neto, anterior) << f;
+    anterior = neto;
   }
   // The system itself was never touched; its copies were excluded and optimising.
   EXPECT_EQ(banco.sistema->GetRapida(), 3);
@@ -232,6 +245,51 @@ TEST_F(OptimizadorCruce, AResumedRunSkipsTheListedRows) {
   EXPECT_EQ(o.GetHechas(), 9);
   EXPECT_EQ(o.GetGrid()->GetNumberRows(), 9);
   banco.ventana.optimizador = nullptr;
+}
+
+// Results of the first format (no ranges: the run takes the initial ones, the limits): rows that
+// show their combination's values in that plan are kept and skipped; rows that do not (another
+// plan's) are dropped and the whole run made again.
+TEST_F(OptimizadorCruce, RowsOfTheFirstFormatAreKeptOnlyWhenTheyAreThisPlans) {
+  struct Caso {
+    const char* nombre;
+    const char* rapida;  // the first row's, combination 0 (Rápida 2, Lenta 8)
+    int calculos;
+  } casos[] = {{"this plan's", "2", 7}, {"another plan's", "7", 9}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Banco banco(200, 2, 4, 8, 10);
+    CGridTabla disposicion;
+    const auto cabeceras = COptimizer::Cabeceras(COptimizer::Planificar(*banco.sistema->GetParametros()));
+    disposicion.SetNumberCols(static_cast<int>(cabeceras.size()), FALSE);
+    for (std::size_t i = 0; i < cabeceras.size(); ++i) disposicion.QuickSetText(static_cast<int>(i), -1, cabeceras[i]);
+    CMemFile archivo(4096);
+    {
+      CArchive ar(&archivo, CArchive::store);
+      ar << COptimizer::kMarcaPrimera;
+      disposicion.Serialize(ar);
+      ar << 2 << static_cast<int>(cabeceras.size());
+      for (const char* rapida : {c.rapida, "3"}) {
+        ar << CString(rapida) << CString("8");
+        for (std::size_t i = 2; i < cabeceras.size(); ++i) ar << CString("1");
+      }
+      ar << 2 << 0 << 1;
+      ar.Close();
+    }
+    archivo.SeekToBegin();
+    COptimizer o(banco.sistema, banco.grafico.get(), 1);
+    {
+      CArchive ar(&archivo, CArchive::load);
+      o.Serialize(ar);
+    }
+    banco.ventana.optimizador = &o;
+    o.SetVentanaDestino(banco.ventana.GetSafeHwnd());
+    ASSERT_TRUE(o.Iniciar());
+    banco.Bombear(o);
+    EXPECT_EQ(banco.adm->calculos.load(), c.calculos);
+    EXPECT_EQ(o.GetHechas(), 9);
+    banco.ventana.optimizador = nullptr;
+  }
 }
 
 TEST_F(OptimizadorCruce, ARestoredPanelFindsItsSystemAndResumesTheRun) {

@@ -3,6 +3,11 @@
 #include "doc_fixture.h"
 #include "ui_test_util.h"
 
+#include "ui/core/menupicture.h"
+
+#include <QAction>
+#include <QMenu>
+
 using namespace doctest;
 
 namespace {
@@ -123,6 +128,29 @@ TEST_F(MenuTest, SubMenusLiveAndDieWithTheirParentUnlessRemoved) {
   EXPECT_EQ(GetSubMenu(m, 0), nullptr);
   EXPECT_EQ(CMenu::FromHandle(m), nullptr);
   EXPECT_FALSE(DestroyMenu(m));
+}
+
+// A pop-up's state carries its item count in its high byte; one of eight items or more is still
+// drawn as a sub-menu with its items, not taken for a separator.
+TEST_F(MenuTest, ASubMenuOfEightItemsOrMoreShowsAsASubMenu) {
+  HMENU sub = CreatePopupMenu();
+  for (UINT i = 0; i < 9; ++i) AppendMenu(sub, MF_STRING, 200 + i, "Barra");
+  HMENU m = CreatePopupMenu();
+  AppendMenu(m, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "&Barras");
+  AppendMenu(m, MF_STRING, kUno, "&Uno");
+  ASSERT_TRUE(GetMenuState(m, 0, MF_BYPOSITION) & MF_SEPARATOR);  // the count, 9 << 8
+  orv::PopupMenuRequest request;
+  request.menu = m;
+  QMenu shown;
+  orv::FillQMenu(shown, m, request, 0);
+  const QList<QAction*> actions = shown.actions();
+  ASSERT_EQ(actions.size(), 2);
+  EXPECT_FALSE(actions[0]->isSeparator());
+  ASSERT_NE(actions[0]->menu(), nullptr);
+  EXPECT_EQ(actions[0]->text(), QString("&Barras"));
+  emit actions[0]->menu()->aboutToShow();
+  EXPECT_EQ(actions[0]->menu()->actions().size(), 9);
+  DestroyMenu(m);
 }
 
 TEST_F(MenuTest, MenusLoadFromTheResourceTables) {

@@ -7,6 +7,7 @@
 #include "ui/core/winuser.h"
 
 #include <QCoreApplication>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -87,6 +88,65 @@ TEST_F(UiTest, QtMouseAndKeysArriveAsMessagesWithFlagsAndClientCoordinates) {
   EXPECT_EQ(top.got.back().message, WM_MOUSEMOVE);
   EXPECT_EQ(GET_X_LPARAM(top.got.back().lParam), 21);
   EXPECT_EQ(GET_Y_LPARAM(top.got.back().lParam), 31);
+}
+
+namespace {
+
+class LeaveWnd : public CWnd {
+public:
+  int leaves = 0;
+
+protected:
+  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+    if (m == WM_MOUSELEAVE) ++leaves;
+    return CWnd::WindowProc(m, w, l);
+  }
+};
+
+}  // namespace
+
+// A window that asks (TME_LEAVE) is told once that the pointer left it; one that withdrew its
+// request, or never asked, is told nothing; one that asks while the pointer is out is told at once.
+TEST_F(UiTest, AWindowThatAsksIsToldOnceWhenThePointerLeavesIt) {
+  LeaveWnd top, child;
+  ASSERT_TRUE(CreateTop(top, "t", WS_POPUP | WS_VISIBLE, RECT{200, 100, 400, 300}));
+  ASSERT_TRUE(CreateChild(child, top, 1, RECT{20, 30, 120, 130}));
+  QWidget* w = child.GetQtWindow();
+  ASSERT_NE(w, nullptr);
+  auto entra = [&] {
+    QEnterEvent enter(QPointF(5, 6), QPointF(5, 6), QPointF(225, 136));
+    QCoreApplication::sendEvent(w, &enter);
+  };
+  auto sale = [&] {
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(w, &leave);
+    orv::PumpPendingMessages();
+  };
+  TRACKMOUSEEVENT pide{sizeof(TRACKMOUSEEVENT), TME_LEAVE, child.GetSafeHwnd(), 0};
+  entra();
+  sale();
+  EXPECT_EQ(child.leaves, 0);
+  entra();
+  ASSERT_TRUE(TrackMouseEvent(&pide));
+  orv::PumpPendingMessages();
+  EXPECT_EQ(child.leaves, 0);
+  sale();
+  EXPECT_EQ(child.leaves, 1);
+  entra();
+  sale();
+  EXPECT_EQ(child.leaves, 1);  // the request ended with its message
+  entra();
+  ASSERT_TRUE(TrackMouseEvent(&pide));
+  TRACKMOUSEEVENT retira{sizeof(TRACKMOUSEEVENT), TME_LEAVE | TME_CANCEL, child.GetSafeHwnd(), 0};
+  ASSERT_TRUE(TrackMouseEvent(&retira));
+  sale();
+  EXPECT_EQ(child.leaves, 1);
+  ASSERT_TRUE(TrackMouseEvent(&pide));  // the pointer is out already
+  orv::PumpPendingMessages();
+  EXPECT_EQ(child.leaves, 2);
+  EXPECT_EQ(top.leaves, 0);
+  TRACKMOUSEEVENT mala{0, TME_LEAVE, child.GetSafeHwnd(), 0};
+  EXPECT_FALSE(TrackMouseEvent(&mala));
 }
 
 namespace {

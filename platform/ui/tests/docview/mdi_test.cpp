@@ -141,6 +141,36 @@ TEST_F(MdiTest, AHiddenChildShownWithAnActivatingCommandComesOnTop) {
   EXPECT_EQ(m_main->GetMDIChildren()[1], a);
 }
 
+// A maximized child put away hides for good: the child activated after it takes the maximized
+// state, and the hidden one leaves that state without coming back into sight. Shown again, it
+// comes maximized as the others are.
+TEST_F(MdiTest, AMaximizedChildThatIsHiddenStaysHiddenWhenAnotherTakesItsPlace) {
+  CNotaFrame* a = NewChild();
+  CNotaFrame* b = NewChild();
+  ASSERT_TRUE(a && b);
+  m_main->MDIMaximize(b);
+  ASSERT_TRUE(b->IsZoomed());
+  b->ShowWindow(SW_HIDE);
+  m_main->MDIActivate(a);
+  EXPECT_FALSE(b->IsWindowVisible());
+  EXPECT_FALSE(b->IsZoomed());
+  EXPECT_TRUE(a->IsZoomed());
+  EXPECT_EQ(m_main->MDIGetActive(), a);
+  // Maximizing another child leaves a hidden one hidden too.
+  CNotaFrame* c = NewChild();
+  ASSERT_NE(c, nullptr);
+  b->ShowWindow(SW_SHOWNOACTIVATE);
+  b->ShowWindow(SW_SHOWMAXIMIZED);
+  b->ShowWindow(SW_HIDE);
+  m_main->MDIMaximize(c);
+  EXPECT_FALSE(b->IsWindowVisible());
+  EXPECT_FALSE(b->IsZoomed());
+  b->ActivateFrame();
+  EXPECT_TRUE(b->IsWindowVisible());
+  EXPECT_TRUE(b->IsZoomed());
+  EXPECT_EQ(m_main->MDIGetActive(), b);
+}
+
 TEST_F(MdiTest, TheClientAnswersItsRequests) {
   CNotaFrame* a = NewChild();
   CNotaFrame* b = NewChild();
@@ -256,6 +286,15 @@ TEST_F(MdiTest, TheWindowMenuListsTheChildrenAndActivatesTheChosenOne) {
   m_main->SendMessage(WM_COMMAND, AFX_IDM_FIRST_MDICHILD, 0);
   EXPECT_EQ(m_main->MDIGetActive(), a);
   (void)b;
+  // A sub-menu of eight items ending the commands is no trailing separator to take away (its
+  // state carries its item count, 8 << 8, which reads as MF_SEPARATOR).
+  for (UINT i = menu->GetMenuItemCount(); i > 5; --i) menu->DeleteMenu(i - 1, MF_BYPOSITION);
+  HMENU more = CreatePopupMenu();
+  for (UINT i = 0; i < 8; ++i) AppendMenu(more, MF_STRING, 300 + i, "x");
+  menu->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(more), "&Más");
+  m_main->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(window), 2);
+  ASSERT_EQ(menu->GetMenuItemCount(), 9u);  // five commands, "Más", a separator, two windows
+  EXPECT_EQ(::GetSubMenu(window, 5), more);
 }
 
 TEST_F(MdiTest, TheMenuBarShowsTheActiveMenuAndItsCommandsReachTheirHandlers) {
