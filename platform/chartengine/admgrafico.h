@@ -193,10 +193,7 @@ public:
   int GetNumBarrasVisibles() override { return static_cast<int>(m_Eje.GetNumBarrasVisibles()); }
   void ActualizarGrafico() override;
   void Refrescar(CDC* pDC) override;
-  // The chart changed (1) or was stored (0). A change the user made (not the chart being read or
-  // written) marks the document of the chart's view modified too, so that it is saved with its
-  // workspace and asked about on closing.
-  void SetModificado(int nModificado) override;
+  void SetModificado(int nModificado) override { m_bModificado = nModificado != 0; }
   BOOL GetModificado() const { return m_bModificado ? TRUE : FALSE; }
   // "Aplicar Macro" of a quote table in one of the chart's panels: the panels' library attaches a
   // macro to the table (SetAplicadorMacroTabla); nonzero when one was attached.

@@ -180,12 +180,6 @@ int CAdministradorGrafico::BorrarObjeto(CObjetoGrafico* pObjeto, int) {
   return 1;
 }
 
-void CAdministradorGrafico::SetModificado(int nModificado) {
-  m_bModificado = nModificado != 0;
-  if (!m_bModificado || m_nEstadoDocumento != ESTADO_GRAFICO_NORMAL || m_pView == nullptr) return;
-  if (CDocument* doc = m_pView->GetDocument()) doc->SetModifiedFlag(TRUE);
-}
-
 CString CAdministradorGrafico::GetTextoGrafico() {
   if (m_pView != nullptr && m_pView->GetDocument() != nullptr && !m_pView->GetDocument()->GetTitle().IsEmpty())
     return m_pView->GetDocument()->GetTitle();

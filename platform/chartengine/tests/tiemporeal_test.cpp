@@ -362,9 +362,9 @@ public:
   void OnDraw(CDC*) override {}
 };
 
-// What the user changes in a chart (an alert switched off in the centre, a drawing, a setting)
-// marks the chart's document modified, so that its workspace saves it; reading a chart does not.
-TEST_F(TiempoRealTest, UnCambioDelUsuarioMarcaElDocumentoYLeerUnGraficoNo) {
+// An alert the user deleted in the centre switches its warning off on the line, and marks the
+// chart's document modified, so that its workspace saves the change; reading a chart does not.
+TEST_F(TiempoRealTest, UnaAlertaBorradaMarcaElDocumentoYLeerUnGraficoNo) {
   CRegistroObjetos::Instancia().RegistrarClase(
       OG_ELIPSE,
       [](CRect*, CVentanaGraficoAbstract* v, CAdmGraficoAbstract* a, CFuenteDatos* f, CObjetoGrafico* p,
