@@ -279,9 +279,13 @@ bool CComandosMarco::Ejecutar(UINT id) {
     case ID_TICKER_BARRA:
       if (auto g = m_e.ventanas->NuevoGrafico(true)) g->NuevoTicker();
       return true;
-    case ID_ABRIR_EXPLORER:
-      if (auto g = m_e.ventanas->NuevoGrafico(true)) g->NuevoExplorer();
+    case ID_ABRIR_EXPLORER: {
+      // Which explorer first: a new window only for one that was chosen.
+      if (!m_e.dialogos) return true;
+      const CString ruta = m_e.dialogos->ElegirExplorer();
+      if (!ruta.IsEmpty()) AbrirExplorer(ruta);
       return true;
+    }
     case ID_CREAR_CARTERA:
     case ID_CREAR_NOTICIAS: {
       const char* carpeta = id == ID_CREAR_CARTERA ? "Cartera/" : "Noticias/";
@@ -537,6 +541,11 @@ void CComandosMarco::OnSpinPosicion(CBCGToolbarSpinButton* boton) {
   if (sel < 0 || sel >= static_cast<int>(m_rutasTablas.size())) return;
   m_e.grafico->CargarSimboloTabla(m_simbolosTabla[static_cast<std::size_t>(p)],
                                   m_rutasTablas[static_cast<std::size_t>(sel)]);
+}
+
+void CComandosMarco::AbrirExplorer(const CString& ruta) {
+  if (!m_e.ventanas || ruta.IsEmpty()) return;
+  if (auto g = m_e.ventanas->NuevoGrafico(true)) g->NuevoExplorer(ruta);
 }
 
 }  // namespace orv::app

@@ -106,10 +106,11 @@ public:
   virtual bool CargarPlantilla(const CString& ruta, CGraficoNuevo* origen, int nVista, int nUsuario) = 0;
   // Makes the window the active one, on top.
   virtual void Activar() = 0;
-  // Puts a table, a ticker or an explorer on the window's sheet.
+  // Puts a table, a ticker or an explorer on the window's sheet (the explorer of that file, filling
+  // the sheet).
   virtual void NuevaLista(int nModo) = 0;
   virtual void NuevoTicker() = 0;
-  virtual void NuevoExplorer() = 0;
+  virtual void NuevoExplorer(const CString& ruta) = 0;
 };
 
 class CVentanasGrafico {
@@ -176,6 +177,8 @@ public:
   // bCrear (no dialog when it cannot be); the chosen path, or empty.
   virtual CString PedirArchivoAbrir(const CString& filtro, const CString& carpeta, bool bCrear) = 0;
   virtual int Mensaje(const CString& texto, UINT nTipo) = 0;
+  // Which explorer ("Elegir explorer"): its file's path, or empty.
+  virtual CString ElegirExplorer() = 0;
 };
 
 // The quote tables of the table spin button.
@@ -223,6 +226,9 @@ public:
   Estado Actualizar(UINT id);
   // Runs a command; false when the controller does not handle it or it is disabled.
   bool Ejecutar(UINT id);
+  // A new chart window running the explorer of a file, its panel filling the sheet (what
+  // "Abrir Explorer en Ventana Nueva" does once the user chose one).
+  void AbrirExplorer(const CString& ruta);
   // The operations the application registers (the statistics converter, help...): a command with
   // an operation runs it and is enabled; without one it stays disabled.
   void RegistrarOperacion(UINT id, std::function<void()> operacion);

@@ -130,6 +130,7 @@ CProyectoVba* CExplorerDoc2::AsegurarProyecto() {
 
 BOOL CExplorerDoc2::CompilarProyecto() {
   CProyectoVba* proyecto = AsegurarProyecto();
+  m_bTieneProyecto = proyecto != nullptr;
   if (!proyecto) return FALSE;
   return orv::app::EscribirSeccionesYCompilar(GetProyectosDiseno(), proyecto, GetCodigo()) != 0;
 }
@@ -148,7 +149,11 @@ void CExplorerView::OnDraw(CDC* /*pDC*/) {}
 
 LRESULT CExplorerView::OnModificarExplorer(WPARAM, LPARAM) {
   auto* doc = dynamic_cast<CExplorerDoc2*>(GetDocument());
-  if (doc && doc->GetExplorer()) doc->GetExplorer()->ModificarExplorer();
+  if (doc && doc->GetExplorer()) {
+    // An explorer file the user opened: its editing dialog offers its results first.
+    doc->GetExplorer()->SetVerPorDefecto(TRUE);
+    doc->GetExplorer()->ModificarExplorer();
+  }
   // An explorer file, too, is edited in a dialog and not kept open. This view goes with its
   // document: nothing of it is touched after this.
   CDocTemplate* plantilla = doc ? doc->GetDocTemplate() : nullptr;

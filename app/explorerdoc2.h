@@ -36,6 +36,7 @@ public:
   // The explorer first, then the document.
   void Serialize(CArchive& ar) override;
   BOOL CompilarProyecto() override;
+  BOOL TieneProyecto() const override { return m_bTieneProyecto; }
   void ReportSaveLoadException(const char* lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault) override;
 
   // The document saved beside its project and the project found, or created; null (after the
@@ -48,6 +49,7 @@ private:
 
   CExplorer* m_pExplorer = nullptr;
   BOOL m_bSinInforme = FALSE;  // a failed save is reported by AsegurarProyecto itself
+  BOOL m_bTieneProyecto = FALSE;  // the last CompilarProyecto found or made the project
 };
 
 class CExplorerFrame : public CMDIChildWnd {

@@ -10,6 +10,7 @@
 #include "app/globales.h"
 #include "app/mensajesservidor.h"
 #include "app/publicidad.h"
+#include "app/comandosmarco.h"
 #include "app/mainfrm.h"
 #include "app/perfil.h"
 #include "app/plantillas.h"
@@ -17,6 +18,7 @@
 #include "app/servidor.h"
 #include "app/vbaapp.h"
 #include "app/visorestr.h"
+#include "explorer/explorer.h"
 #include "base/msgbox.h"
 #include "base/strtable.h"
 #include "catalogs/admcatalogo.h"
@@ -156,6 +158,10 @@ BOOL CHalvarinApp::InitInstance() {
   orv::RegistrarObjetos_charts();
   orv::RegistrarObjetos_figures1();
   orv::RegistrarObjetos_figures2();
+  // An explorer's "Ver resultados": a new chart window running it.
+  CExplorer::SetMostrarResultados([this](const CString& ruta) {
+    if (auto* marco = dynamic_cast<CMainFrame*>(m_pMainWnd)) marco->GetComandos().AbrirExplorer(ruta);
+  });
   if (!CrearPlantillasDocumento()) return Fallo(IDS_ERROR_DOCUMENTOS);
   if (!CrearGlobales()) return Fallo(0);
 

@@ -21,6 +21,7 @@
 #include "chartengine/simbolotabla.h"
 #include "charts/multigraphchildfrm.h"
 #include "charts/multigraphview.h"
+#include "explorer/explorer.h"
 #include "quotesheets/listatick.h"
 #include "toolbarext/customspin.h"
 #include "toolbarext/tbcombotiprep.h"
@@ -111,8 +112,13 @@ public:
   void NuevoTicker() override {
     if (CAdministradorGrafico* m = MotorDe(m_hoja)) m->NuevoTicker();
   }
-  void NuevoExplorer() override {
-    if (CAdministradorGrafico* m = MotorDe(m_hoja)) m->NuevoExplorer();
+  void NuevoExplorer(const CString& ruta) override {
+    CAdministradorGrafico* m = MotorDe(m_hoja);
+    if (m == nullptr) return;
+    // The panel, placed at once, runs that explorer without asking again.
+    CExplorer::SetArchivoSiguiente(ruta);
+    m->NuevoExplorer(1);
+    CExplorer::SetArchivoSiguiente(CString());
   }
 
 private:
@@ -303,6 +309,7 @@ public:
   CString GetCodigo() override { return m_marco.GetDlgNuevoProyecto() ? m_marco.GetDlgNuevoProyecto()->GetCodigo() : CString(); }
 
   // ---- CDialogosMarco
+  CString ElegirExplorer() override { return CExplorer::ElegirArchivo(); }
   CString PedirArchivoAbrir(const CString& filtro, const CString& carpeta, bool bCrear) override {
     const CString inicial = GetAppDirectory() + "Documentos/" + carpeta;
     if (bCrear) return ::PedirArchivoAbrir(filtro, inicial);

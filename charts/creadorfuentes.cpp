@@ -8,16 +8,19 @@
 #include "chartengine/admgrafico.h"
 #include "chartengine/controlescala.h"
 #include "charts/dlgcreador.h"
+#include "charts/fabricausuario.h"
 #include "charts/recursoscharts.h"
 #include "profile/profile.h"
 #include "symbols/simbolos.h"
 #include "ui/docview/view.h"
+#include "yrbcore/fallofuente.h"
 #include "yrbcore/fuentedatos.h"
 #include "yrbcore/variable.h"
 
 #include <algorithm>
 #include <climits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -166,6 +169,28 @@ int CCreadorFuentes::CargarSerie(const tagELECCION_SERIE& eleccion, int nTipo, i
   return 1;
 }
 
+int CCreadorFuentes::QuitarFallidos(int nIdCatalogo, int nEntrada) {
+  CAdmFuentesAbstract* adm = m_pMotor != nullptr ? m_pMotor->GetAdmFuentes() : nullptr;
+  if (adm == nullptr) return 0;
+  std::vector<int> fallidos;
+  for (int i = 0; i < adm->GetNumFuentes(); ++i) {
+    tagENTRADA_FUENTE e;
+    if (!adm->CopiarEntrada(i, e) || e.IdCatalogo != nIdCatalogo || e.Proveedor != nEntrada || e.Fuente == nullptr)
+      continue;
+    if (!orv::FalloFuente(e.Fuente).IsEmpty()) fallidos.push_back(e.Indice);
+  }
+  // Its objects go (and the pane they leave empty), then its source and what hangs from it.
+  for (int indice : fallidos) {
+    st_ObjetoFuente objeto;
+    while (m_pMotor->BuscarObjetoFuente(indice, &objeto) && objeto.pObjeto != nullptr) {
+      if (m_pMotor->BorrarObjetoUsuario(objeto.pObjeto) == 0) break;
+      objeto = st_ObjetoFuente();
+    }
+    adm->LiberarFuente(indice);
+  }
+  return static_cast<int>(fallidos.size());
+}
+
 int CCreadorFuentes::InsertarCalculo(const tagELECCION_CALCULO& eleccion) {
   CAdmFuentesAbstract* adm = m_pMotor != nullptr ? m_pMotor->GetAdmFuentes() : nullptr;
   CAdmCatalogo* catalogo = m_pMotor != nullptr ? m_pMotor->GetAdmCatalogo() : nullptr;
@@ -190,8 +215,15 @@ int CCreadorFuentes::InsertarCalculo(const tagELECCION_CALCULO& eleccion) {
     }
   }
   const int entrada = eleccion.destino.nEntrada;
-  const int indice = adm->SolicitarIndicador(static_cast<int>(eleccion.lIdCatalogo) * 1000 + eleccion.destino.nLinea,
-                                             entrada, entrada, valores != nullptr ? &valores : nullptr);
+  // The same item failed here before: inserting it again is asking it to run again, so the
+  // failed copy gives way to the new one instead of staying beside it.
+  QuitarFallidos(static_cast<int>(eleccion.lIdCatalogo), entrada);
+  int indice = -1;
+  {
+    const CPeticionUsuario peticion;
+    indice = adm->SolicitarIndicador(static_cast<int>(eleccion.lIdCatalogo) * 1000 + eleccion.destino.nLinea, entrada,
+                                     entrada, valores != nullptr ? &valores : nullptr);
+  }
   if (valores != nullptr) SafeArrayDestroy(valores);
   CFuenteDatos* fuente = indice >= 0 ? adm->GetFuente(indice) : nullptr;
   tagENTRADA_FUENTE* e = indice >= 0 ? adm->GetEntrada(indice) : nullptr;

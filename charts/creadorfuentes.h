@@ -77,6 +77,9 @@ public:
   // What the dialogs' answers turn into. 1 when inserted; 0 (message shown, nothing left in the
   // chart or in its data-source manager) when the manager or the chart refused it.
   int InsertarCalculo(const tagELECCION_CALCULO& eleccion);
+  // Removes from the chart the sources of that catalog item on that input whose calculation failed
+  // (orv::FalloFuente), with their objects; answers how many went.
+  int QuitarFallidos(int nIdCatalogo, int nEntrada);
   // nTipo 1 intraday, 2 end of day; nVentana the pane, -1 a new one.
   int CargarSerie(const tagELECCION_SERIE& eleccion, int nTipo, int nVentana);
 

@@ -45,3 +45,16 @@ public:
 // any manager may use it.
 void SetFabricaUsuario(CFabricaUsuario* pFabrica);
 CFabricaUsuario* GetFabricaUsuario();
+
+// While one lives on a thread, the user items that managers make there are the user's own request
+// (an insertion from the menus): an item of the same project that failed on the chart before does
+// not hand its failure on to them, they run (and report anew if they fail again).
+class CPeticionUsuario {
+public:
+  CPeticionUsuario();
+  ~CPeticionUsuario();
+  CPeticionUsuario(const CPeticionUsuario&) = delete;
+  CPeticionUsuario& operator=(const CPeticionUsuario&) = delete;
+  // Whether the current thread is inside one.
+  static bool Activa();
+};

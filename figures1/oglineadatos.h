@@ -168,6 +168,10 @@ public:
   static int VelasColorDiaPerfil();
 
 protected:
+  // A source that stopped calculating (a user item that failed) says so first in the caption: its
+  // name and what went wrong, in red. 1 when it added the row.
+  int AnadirFalloCaption(CArrayCotzItem* pItems);
+
   // ---- renderers (x offset = bar index minus the first painted bar) -------------------------------
   void DibujarFormatoBarra(CDC* pDC, int bDiaPar, int nX, int nPrimera, double dApertura, double dMaximo,
                            double dMinimo, double dCierre, int w);

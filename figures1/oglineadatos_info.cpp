@@ -9,6 +9,7 @@
 #include "chartengine/representacionespecial.h"
 #include "utilkit/timelong.h"
 #include "utilkit/timetext.h"
+#include "yrbcore/fallofuente.h"
 #include "yrbcore/fuentedatos.h"
 
 #include "base/cstring.h"
@@ -135,6 +136,19 @@ int COGLineaDatos::GetInfoInspector(CPoint point, CArrayCotzItem* pItems, UINT& 
                      DosDecimales(Valor(pFuente, s, 20, 1000)), 0));
   }
   pItems->Add(filas[7]);
+  return 1;
+}
+
+int COGLineaDatos::AnadirFalloCaption(CArrayCotzItem* pItems) {
+  CFuenteDatos* pFuente = GetFuente();
+  if (pItems == nullptr || pFuente == nullptr) return 0;
+  const CString fallo = orv::FalloFuente(pFuente);
+  if (fallo.IsEmpty()) return 0;
+  CAdmGraficoAbstract* pAdm = GetAdmGrafico();
+  CString nombre = pAdm != nullptr ? pAdm->GetNombreFuente(pFuente) : CString();
+  if (nombre.IsEmpty()) nombre = pFuente->GetNombreFuente();
+  pItems->Add(Fila(-1, nombre.IsEmpty() ? "?" : static_cast<const char*>(nombre), kRojoRaton, ": ", kRojoRaton,
+                   fallo, kRojoRaton));
   return 1;
 }
 

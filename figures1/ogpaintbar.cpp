@@ -56,6 +56,11 @@ void COGPaintBar::Pintar(CDC* pDC, int nPrimera, int nUltima) {
   COGLineaDatos::Pintar(pDC, nPrimera, nUltima);
 }
 
+int COGPaintBar::GetInfoCaption(CPoint point, CArrayCotzItem* pItems, int nUltimaBarra, int nReservado) {
+  const int fallo = AnadirFalloCaption(pItems);
+  return COGLineaDatos::GetInfoCaption(point, pItems, nUltimaBarra, nReservado) | fallo;
+}
+
 void COGPaintBar::PintarLineaDatos(CDC* pDC, int nPrimera, int nUltima, int /*nLinea*/, int /*nDibujada*/) {
   m_pTrackerBarra->SetInicioFinal(nPrimera, nUltima);
   m_nPrimeraBarra = nPrimera;

@@ -28,6 +28,8 @@ public:
   // Walks the chart bars nPrimera..nUltima against the paint records and draws each record at its
   // bar (the line arguments are not read: the records name their own series).
   void PintarLineaDatos(CDC* pDC, int nPrimera, int nUltima, int nLinea, int nDibujada) override;
+  // A paint bar whose user code failed says so first, then the rows of a data series.
+  int GetInfoCaption(CPoint point, CArrayCotzItem* pItems, int nUltimaBarra, int nReservado) override;
 
   // The drawing of each kind at x offset nX (bar - first visible bar), half width h, in colour cr
   // (-1: the even-day bar colour) and pen width nAncho; *pX, *pY the series' last point.

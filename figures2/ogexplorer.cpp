@@ -38,6 +38,8 @@ constexpr int kCampoAbajo = 6;
 constexpr int kCodigoCambio = 777;
 constexpr int kCodigoMaximizar = 1628;
 constexpr int kCodigoRestaurar = 1629;
+// The panel's own request to start its explorer, once the user has drawn its rectangle.
+constexpr int kCodigoIniciar = 1630;
 
 bool TieneCarpeta(const CString& nombre) { return std::max(nombre.ReverseFind('/'), nombre.ReverseFind('\\')) >= 0; }
 
@@ -68,8 +70,9 @@ CQV_Grid* COGExplorer::GetGridPanel() const { return GetGrid(); }
 int COGExplorer::InitInstance() {
   if (!CrearExplorer()) return 0;
   const bool restaurando = m_pAdmGrafico != nullptr && m_pAdmGrafico->GetEstado() == ESTADO_GRAFICO_CARGANDO;
-  // Results read back stay as they were: the scan is the user's to start again.
-  if (!restaurando && GetGrid()->GetNumberRows() == 0) m_pExplorer->Inicializar();
+  // A panel the user is drawing starts once its rectangle is drawn; one read back with the chart
+  // runs its explorer on when the chart is open (its state comes with its results).
+  if (!restaurando && !GetDibujando()) m_pExplorer->Inicializar();
   return 1;
 }
 
@@ -77,6 +80,8 @@ BOOL COGExplorer::CrearExplorer() {
   if (m_pExplorer) return TRUE;
   if (m_pAdmGrafico == nullptr) return FALSE;
   m_pExplorer = std::make_unique<CExplorer>(m_pAdmGrafico->GetTablaEV(), nullptr, m_pAdmGrafico);
+  m_pExplorer->SetBasesDatos(m_pAdmGrafico->GetAdmMercados().get(), m_pAdmGrafico->GetAdmSimbolos().get(),
+                             m_pAdmGrafico->GetAdmCatalogo());
   OnInitialUpdate();
   if (!m_strNombreResultados.IsEmpty()) AbrirResultados();
   return TRUE;
@@ -188,6 +193,16 @@ void COGExplorer::Pintar(CDC* pDC, int, int) {
 
 CString COGExplorer::GetCaption() { return m_pExplorer ? m_pExplorer->GetInfo() : CString("Explorer"); }
 
+void COGExplorer::OnTicks(CArrayTick& ticks) {
+  CObjetoGrafico::OnTicks(ticks);
+  if (m_pExplorer) m_pExplorer->OnTicks(ticks);
+}
+
+void COGExplorer::OnChangeEV(int nMotivo) {
+  CObjetoGrafico::OnChangeEV(nMotivo);
+  if (m_pExplorer) m_pExplorer->OnCambioCompresion();
+}
+
 // ---- the mouse ------------------------------------------------------------------------------------------------
 
 int COGExplorer::OnLButtonDown(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) {
@@ -230,6 +245,28 @@ int COGExplorer::OnMouseMove(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam)
 int COGExplorer::OnLButtonUp(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) {
   CExplorerGrid* grid = GetGrid();
   if (grid == nullptr || grid->GetSafeHwnd() == nullptr) return 0;
+  if (GetDibujando()) {
+    // The rectangle the user drew (at least the table's smallest), then the explorer starts.
+    CTrackerBasico* t = m_pTrackerPanel;
+    t->OnLButtonUp(nFlags, point, pDC, lParam);
+    t->SetCambiandoTamano(0, -1);
+    CRect r;
+    t->GetRectTracker(&r);
+    r.NormalizeRect();
+    if (r.Width() < orv::lista::kLadoMinimo) r.right = r.left + orv::lista::kLadoMinimo;
+    if (r.Height() < orv::lista::kLadoMinimo) r.bottom = r.top + orv::lista::kLadoMinimo;
+    ColocarGrid(r, TRUE);
+    SetDibujando(FALSE);
+    RegionMarco();
+    RectDesdeTracker();
+    t->SetSeleccionar(GetSeleccionado(), 0, nullptr);
+    // Posted: the engine ends the drawing before the explorer's question comes.
+    if (CWnd* grafico = GetVentanaGrafico())
+      grafico->PostMessage(WM_COMANDO_TABLA, kCodigoIniciar, reinterpret_cast<LPARAM>(grid->GetSafeHwnd()));
+    else
+      m_pExplorer->Inicializar();
+    return 1;
+  }
   const int resultado = GetSeleccionado() ? SoltarTracker(nFlags, point, pDC, lParam) : 0;
   EnviarAlGrid(grid, WM_LBUTTONUP, nFlags, point, TRUE);
   if (pDC != nullptr && m_pAdmGrafico != nullptr) m_pAdmGrafico->RePintar(pDC);
@@ -269,6 +306,9 @@ int COGExplorer::OnMessageGDI(UINT nCodigo, LPARAM lParam) {
         return 1;
       case kCodigoMaximizar: Maximizar(); return 1;
       case kCodigoRestaurar: Restaurar(); return 1;
+      case kCodigoIniciar:
+        if (m_pExplorer) m_pExplorer->Inicializar();
+        return 1;
       default: return 0;
     }
   }

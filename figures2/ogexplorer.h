@@ -3,14 +3,18 @@
 // (CExplorerGrid); the grid window is a child of the chart window (control id 1445) painted only by
 // the panel (the grid-panel base, panelgrid.h). Mouse events reach the grid's sub-windows posted.
 //
-// The explorer scans on its worker thread and posts its results to the chart window as update
-// blocks (grid/actualizacion.h, WM_COMANDO_TABLA with the block's handle and the explorer); the
-// chart engine offers them to OnMessageGDI. A message whose lParam is not this panel's explorer is
+// The explorer (explorer/explorer.h) asks which explorer to run, scans its symbols step by step and
+// posts its results to the chart window as update blocks (grid/actualizacion.h, WM_COMANDO_TABLA
+// with the block's handle and the explorer); the chart engine offers them to OnMessageGDI. The
+// chart's ticks reach the explorer through the panel, so its rows follow them; a change of the
+// chart's axis tells it the compression may have changed. A panel the user draws (the engine's
+// NuevoExplorer in mode 0) takes the rectangle drawn and starts its explorer once the drawing ends
+// (code 1630 posted with the grid's window); one the engine places fills its pane at once. A message whose lParam is not this panel's explorer is
 // not the panel's (0). With its explorer: code 778 removes the panel; any other code is a block
 // handle, taken only when the handle is live and holds a whole block (its text read up to its
 // first zero within 250 bytes), applied to the grid (CExplorerGrid::AplicarActualizacion) and
 // freed on every path, grid or no grid. The grid's own requests (lParam the grid's window): 777
-// redraws the chart, 1628 maximises, 1629 restores.
+// redraws the chart, 1628 maximises, 1629 restores, 1630 starts the explorer.
 //
 // The caption is the explorer's GetInfo, "Explorer" without an explorer.
 //
@@ -44,8 +48,8 @@ public:
   // Closes the explorer (its worker stops and is joined) before the grid goes.
   ~COGExplorer() override;
 
-  // Makes the explorer and its grid window (CrearExplorer) and, unless the chart is being restored,
-  // starts the scan. Nonzero when the explorer exists.
+  // Makes the explorer and its grid window (CrearExplorer) and, unless the chart is being restored
+  // or the user is drawing the panel, starts the explorer. Nonzero when the explorer exists.
   int InitInstance() override;
   void Pintar(CDC* pDC, int nPrimera, int nUltima) override;
   int OnLButtonDown(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) override;
@@ -58,6 +62,10 @@ public:
   int OnMessageGDI(UINT nCodigo, LPARAM lParam) override;
   CString GetCaption() override;
   void EstadoObjetoCambiado(int) override {}
+  // The chart's ticks go to the explorer (its symbols' rows follow them); a change of the chart's
+  // axis tells it the compression may have changed.
+  void OnTicks(CArrayTick& ticks) override;
+  void OnChangeEV(int nMotivo) override;
 
   // The base's fields, then 310 (maximised), 3-6 (the panel's rectangle) and 311 (the results).
   CString GetCommand() override;

@@ -469,10 +469,12 @@ void COGSistema::DibujarEjecutada(CDC*, int nBarra, int nPrimera, const tagORDEN
 // ---- hit test and inspector -----------------------------------------------------------------------
 
 int COGSistema::GetInfoCaption(CPoint point, CArrayCotzItem* pItems, int nUltimaBarra, int nReservado) {
+  // A system whose user code failed says so before its prices.
+  const int fallo = AnadirFalloCaption(pItems);
   CSistema* sistema = GetSistema();
-  if (sistema == nullptr) return COGLineaDatos::GetInfoCaption(point, pItems, nUltimaBarra, nReservado);
+  if (sistema == nullptr) return COGLineaDatos::GetInfoCaption(point, pItems, nUltimaBarra, nReservado) | fallo;
   CSingleLock bloqueo(sistema->GetBloqueo(), TRUE);
-  return COGLineaDatos::GetInfoCaption(point, pItems, nUltimaBarra, nReservado);
+  return COGLineaDatos::GetInfoCaption(point, pItems, nUltimaBarra, nReservado) | fallo;
 }
 
 int COGSistema::PtInObject(CPoint p) {

@@ -12,7 +12,8 @@
 //   Fuente = aleatorio   where live ticks come from: "aleatorio" (a seeded random walk around the
 //                        last close) or "tck" (replay of the symbols' .tck files, the random walk
 //                        for symbols without one) [aleatorio]
-//   TicksPorSegundo = 4  ticks produced per registered symbol and second, 0.01 to 1000 [4]
+//   TicksPorSegundo = 4  steps of the feed per second, 0.01 to 1000; each symbol trades in a share
+//                        of them of its own (fuenteticks.h) [4]
 //   Semilla = 1          seed of the random walk and of the sample data [20260101]
 //   Publicidad = 0       the answer to the advertising question [0]
 // section [Datos]:

@@ -1,5 +1,7 @@
 #include "livaro/fuenteticks.h"
 
+#include "livaro/colabarras.h"
+
 #include "base/cstring.h"
 #include "yrbcore/barcsv.h"
 
@@ -14,8 +16,9 @@
 namespace orv::livaro {
 
 namespace {
+// Where a walk without data starts, and its deviation without a pace: a day's move spread over a
+// few thousand trades.
 void PerfilPrecio(char tipo, double& vol, double& minimo, double& maximo) {
-  // Volatility of one tick: a day's move spread over a few thousand ticks.
   switch (tipo) {
     case 'I': vol = 0.0004; minimo = 2000; maximo = 16000; break;
     case 'U': vol = 0.0001; minimo = 8; maximo = 300; break;
@@ -27,31 +30,49 @@ void PerfilPrecio(char tipo, double& vol, double& minimo, double& maximo) {
 std::string Formato(double v, int decimales) { return FormatText("%.*f", std::clamp(decimales, 0, 8), v); }
 }  // namespace
 
+RitmoPaseo RitmoDe(const CaracterMinutos& caracter, double actividad, double pasosPorSegundo) {
+  const double pasosMinuto = std::max(pasosPorSegundo, 0.01) * 60.0;
+  double n = std::clamp(actividad, 0.0, 1.0) * pasosMinuto;
+  // A trade of a few units at least: a thin symbol trades less often rather than in fractions.
+  if (caracter.volumen > 0 && caracter.volumen / n < 3.0) n = caracter.volumen / 3.0;
+  n = std::clamp(n, 1e-3, pasosMinuto);
+  RitmoPaseo r;
+  r.probabilidad = n / pasosMinuto;
+  r.sigma = caracter.sigma / std::sqrt(std::max(n, 1.0));
+  r.volumen = caracter.volumen > 0 ? caracter.volumen / n : r.volumen;
+  return r;
+}
+
 CPaseoAleatorio::CPaseoAleatorio(const std::string& codigo, std::uint64_t semilla, const InicioPaseo& inicio, char tipo,
-                                 int decimales, std::string nombre, std::string descripcion, RelojDia reloj)
+                                 int decimales, std::string nombre, std::string descripcion, RelojServidor reloj)
     : m_azar(CAzar::Mezclar(semilla ^ 0x7469636bull, codigo)),
       m_azarLibro(CAzar::Mezclar(semilla ^ 0x6c6962726full, codigo)),
       m_azarMiembros(CAzar::Mezclar(semilla ^ 0x6d69656d62ull, codigo)),
+      m_azarRitmo(CAzar::Mezclar(semilla ^ 0x7269746d6full, codigo)),
       m_nombre(std::move(nombre)),
       m_descripcion(descripcion.empty() ? m_nombre : std::move(descripcion)),
       m_decimales(std::clamp(decimales, 0, 8)),
       m_reloj(std::move(reloj)) {
   double minimo, maximo;
-  PerfilPrecio(tipo, m_vol, minimo, maximo);
+  PerfilPrecio(tipo, m_ritmo.sigma, minimo, maximo);
   double ultimoCierre = inicio.ultimoCierre;
   if (!(ultimoCierre > 0) || !std::isfinite(ultimoCierre))
     ultimoCierre = minimo * std::pow(maximo / minimo, m_azar.Uniforme());
   const double f = std::pow(10.0, m_decimales);
   auto redondear = [f](double v) { return std::max(std::round(v * f) / f, 1.0 / f); };
-  m_ultimo = m_minimo = m_maximo = m_cierreAnterior = redondear(ultimoCierre);
+  m_precio = m_ultimo = m_minimo = m_maximo = m_cierreAnterior = redondear(ultimoCierre);
   if (inicio.hayDia && inicio.cierreAnterior > 0 && std::isfinite(inicio.cierreAnterior)) {
     // The day goes on: its open, range and volume so far are the stored bar's.
+    m_fecha = inicio.dia.Fecha;
     m_cierreAnterior = redondear(inicio.cierreAnterior);
     m_apertura = redondear(inicio.dia.Apertura);
     m_minimo = std::min(redondear(inicio.dia.Minimo), m_ultimo);
     m_maximo = std::max(redondear(inicio.dia.Maximo), m_ultimo);
     m_volumen = std::max(0.0, inicio.dia.Volumen);
-    m_efectivo = m_volumen * (inicio.dia.Apertura + inicio.dia.Maximo + inicio.dia.Minimo + inicio.dia.Cierre) / 4;
+    m_efectivo = inicio.efectivo >= 0 ? inicio.efectivo
+                                      : m_volumen * (inicio.dia.Apertura + inicio.dia.Maximo + inicio.dia.Minimo +
+                                                     inicio.dia.Cierre) / 4;
+    m_operaciones = std::max(0L, inicio.operaciones);
     m_diaEmpezado = true;
   }
 }
@@ -66,22 +87,39 @@ std::string CPaseoAleatorio::Texto(double v) const { return Formato(v, m_decimal
 
 void CPaseoAleatorio::Siguiente(std::vector<CampoTick>& campos) {
   campos.clear();
+  if (!m_primero && !(m_azarRitmo.Uniforme() < m_ritmo.probabilidad)) return;
   const double f = std::pow(10.0, m_decimales);
   const double paso = 1.0 / f;
-  // A slow pull back to the previous close keeps a long run from drifting away.
-  const double tiron = -0.002 * std::log(m_ultimo / m_cierreAnterior);
-  double nuevo = std::round(m_ultimo * std::exp(m_vol * m_azar.Normal() + tiron) * f) / f;
-  nuevo = std::max(nuevo, paso);
-  const double volumen = std::max(1.0, std::round(std::exp(5.0 + 1.2 * m_azar.Normal())));
+  // The clock's moment: its day, and its time, never earlier than the trade before on that day. A
+  // later day begins a new one; a clock that went back to an earlier day stays on the day traded.
+  const std::time_t momento = m_reloj ? m_reloj() : Ahora();
+  const long fecha = FechaDe(momento);
+  const int segundos = SegundosDelDia(momento);
+  bool nuevoDia = false;
+  if (m_fecha == 0 || fecha > m_fecha) {
+    nuevoDia = !m_primero || (m_diaEmpezado && fecha > m_fecha);
+    m_fecha = fecha;
+    m_segundos = segundos;
+  } else if (fecha == m_fecha) {
+    m_segundos = std::max(m_segundos, segundos);
+  }
+  m_precio *= std::exp(m_ritmo.sigma * m_azar.Normal());
+  const double nuevo = std::max(std::round(m_precio * f) / f, paso);
+  const double volumen = std::max(1.0, std::round(m_ritmo.volumen * std::exp(0.8 * m_azar.Normal() - 0.32)));
   const double horquilla = std::max(paso, std::round(nuevo * 0.0005 * f) / f);
-  // The clock's time, never earlier than the step before, unless a new day began (the clock went
-  // back by hours).
-  const int segundos = std::clamp(m_reloj ? m_reloj() : 0, 0, 86399);
-  if (segundos >= m_segundos || m_segundos - segundos > 3600) m_segundos = segundos;
+  if (nuevoDia) {
+    // The day before is over: its close is the new day's previous close.
+    m_cierreAnterior = m_ultimo;
+    m_minimo = m_maximo = nuevo;
+    m_volumen = m_efectivo = 0;
+    m_operaciones = 0;
+    m_diaEmpezado = false;
+  }
   m_ultimo = nuevo;
   m_volumen += volumen;
   m_efectivo += volumen * nuevo;
   ++m_operaciones;
+  const bool abre = m_primero || nuevoDia;
   const bool nuevoMinimo = nuevo < m_minimo, nuevoMaximo = nuevo > m_maximo;
   m_minimo = std::min(m_minimo, nuevo);
   m_maximo = std::max(m_maximo, nuevo);
@@ -90,10 +128,12 @@ void CPaseoAleatorio::Siguiente(std::vector<CampoTick>& campos) {
   char hora[16];
   std::snprintf(hora, sizeof hora, "%02d:%02d:%02d", m_segundos / 3600, m_segundos / 60 % 60, m_segundos % 60);
   auto add = [&](int campo, std::string texto, double valor) { campos.push_back({campo, std::move(texto), valor}); };
-  if (m_primero) {
+  if (abre) {
     if (!m_diaEmpezado) m_apertura = nuevo;
     add(kCampoCierreAnterior, Texto(m_cierreAnterior), m_cierreAnterior);
     add(kCampoApertura, Texto(m_apertura), m_apertura);
+  }
+  if (m_primero) {
     add(kCampoNombre, m_nombre, 0);
     add(kCampoDescripcion, m_descripcion, 0);
   }
@@ -123,9 +163,10 @@ void CPaseoAleatorio::Siguiente(std::vector<CampoTick>& campos) {
   add(kCampoVolumen, Formato(m_volumen, 0), m_volumen);
   add(kCampoEfectivo, Formato(m_efectivo, 0), m_efectivo);
   add(kCampoOperaciones, std::to_string(m_operaciones), double(m_operaciones));
-  if (nuevoMinimo || m_primero) add(kCampoMinimo, Texto(m_minimo), m_minimo);
-  if (nuevoMaximo || m_primero) add(kCampoMaximo, Texto(m_maximo), m_maximo);
+  if (nuevoMinimo || abre) add(kCampoMinimo, Texto(m_minimo), m_minimo);
+  if (nuevoMaximo || abre) add(kCampoMaximo, Texto(m_maximo), m_maximo);
   m_primero = false;
+  m_diaEmpezado = m_diaEmpezado && !nuevoDia;
 }
 
 void CPaseoAleatorio::Fijos(std::vector<CampoTick>& campos) const {
@@ -259,12 +300,54 @@ InicioPaseo LeerInicioPaseo(const std::string& rutaFd, long hoy) {
   return inicio;
 }
 
+void ContadoresDelDia(InicioPaseo& inicio, const std::vector<tagBARRA>& minutos, double volumenOperacion) {
+  if (!inicio.hayDia) return;
+  double efectivo = 0;
+  long operaciones = 0;
+  bool alguno = false;
+  for (const tagBARRA& m : minutos) {
+    if (m.Fecha != inicio.dia.Fecha || !(m.Volumen > 0)) continue;
+    alguno = true;
+    efectivo += m.Volumen * (m.Apertura + m.Maximo + m.Minimo + m.Cierre) / 4;
+    operaciones += std::max(1L, std::lround(m.Volumen / std::max(volumenOperacion, 1.0)));
+  }
+  if (!alguno) return;
+  inicio.efectivo = std::round(efectivo);
+  inicio.operaciones = operaciones;
+}
+
+std::unique_ptr<CPaseoAleatorio> PaseoDeArchivos(const SimboloPaseo& s, std::uint64_t semilla, long hoy,
+                                                 double pasosPorSegundo, RelojServidor reloj) {
+  ParametrosGenerador p;
+  p.semilla = semilla;
+  p.tipo = s.tipo;
+  p.decimales = s.decimales;
+  const Perfil perfil = PerfilDe(s.codigo, p);
+  ColaBarras cola;
+  CaracterMinutos caracter;
+  const bool hayMinutos = LeerCola(s.base + ".min", CFuenteMemoria::SumarDias(hoy, -1), cola, nullptr) && cola.intradia;
+  if (!hayMinutos || !CaracterDe(cola.barras, hoy, caracter)) caracter = CaracterGenerado(perfil);
+  const RitmoPaseo ritmo = RitmoDe(caracter, perfil.actividad, pasosPorSegundo);
+  InicioPaseo inicio = LeerInicioPaseo(s.base + ".fd", hoy);
+  if (hayMinutos) ContadoresDelDia(inicio, cola.barras, ritmo.volumen);
+  auto paseo = std::make_unique<CPaseoAleatorio>(s.codigo, semilla, inicio, s.tipo, s.decimales, s.nombre,
+                                                 s.descripcion, std::move(reloj));
+  // A symbol without any price file has no history to take its pace from: it trades at every step.
+  std::error_code ec;
+  if (hayMinutos || std::filesystem::exists(s.base + ".fd", ec)) paseo->SetRitmo(ritmo);
+  return paseo;
+}
+
 int SegundosDelDia(std::time_t momento) {
   std::tm t{};
   localtime_r(&momento, &t);
   return t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec;
 }
 
-int SegundosAhora() { return SegundosDelDia(std::time(nullptr)); }
+long FechaDe(std::time_t momento) {
+  std::tm t{};
+  localtime_r(&momento, &t);
+  return long(t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
+}
 
 }  // namespace orv::livaro

@@ -4,18 +4,24 @@
 // Two sources:
 //  - CPaseoAleatorio: a seeded random walk that goes on from the symbol's last close (the last bar
 //    of its ".fd" file, or a price chosen from the code when it has none). When that bar is of the
-//    present day, the walk carries on that day: its open, high, low and volume are the bar's, and
-//    the previous close is the bar before's. Each step is a trade at the time of the server's
-//    clock (never earlier than the step before). Each step moves the last price
-//    by a normal draw scaled to the kind's volatility, rounded to the symbol's decimals, and sends
-//    the fields that change: 1 Último, 3 Compra, 4 Venta, 5 Hora, 6 Diferencia, 7 Dif. %,
-//    9 Vol. Último, 14 Volumen, 15 Efectivo, 16 Operaciones, the book at the best bid and ask
-//    (10 Vol. Compra, 11 Vol. Venta, 12 Nº Compradores, 13 Nº Vendedores), the trade's members
-//    (29 Comprador and 30 Vendedor: two different members of the market, drawn from a generator
-//    of their own), and 17 Mínimo / 18 Máximo when they move. The first step also sends 8 Cierre Anterior, 19 Apertura, 28 Nombre
-//    and 41 Descripción (the symbol record's name and long name; a record without a long name
-//    sends its name), 17 and 18. The book is drawn from a generator of its own, so the prices of a
-//    seed follow the same path whatever the book shows.
+//    present day, the walk carries on that day: its open, high, low and volume are the bar's, its
+//    turnover and number of trades those of its minutes, and the previous close is the bar
+//    before's. The walk trades in a share of the steps (its pace, RitmoPaseo: how often, how far
+//    and how much), so that each symbol trades at its own rate and its minutes are like the ones
+//    its history holds. Each trade is at the time of the server's clock (never earlier than the
+//    one before on the same day); at midnight a new day begins, which opens at its first trade,
+//    with the close of the day before as its previous close and its counters from zero. A trade
+//    moves the price by a normal draw of its pace's deviation (the price is kept exact and each
+//    trade rounded to the symbol's decimals) and sends the fields that change: 1 Último, 3 Compra,
+//    4 Venta, 5 Hora, 6 Diferencia, 7 Dif. %, 9 Vol. Último, 14 Volumen, 15 Efectivo,
+//    16 Operaciones, the book at the best bid and ask (10 Vol. Compra, 11 Vol. Venta,
+//    12 Nº Compradores, 13 Nº Vendedores), the trade's members (29 Comprador and 30 Vendedor: two
+//    different members of the market, drawn from a generator of their own), and 17 Mínimo /
+//    18 Máximo when they move. The first trade, and the first of every day, also sends
+//    8 Cierre Anterior, 19 Apertura, 17 and 18; the first also 28 Nombre and 41 Descripción (the
+//    symbol record's name and long name; a record without a long name sends its name). The book,
+//    the members and whether a step trades are drawn from generators of their own, so the prices
+//    of a seed follow the same path whatever they show.
 //  - CReproduccionTck: the records of the symbol's ".tck" file in file order, one time stamp (all
 //    the records of one date and time) a step; at the end it starts again from the top.
 //
@@ -31,9 +37,11 @@
 #pragma once
 
 #include "livaro/generador.h"
+#include "yrbcore/fuentememoria.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,6 +70,7 @@ enum CampoCotizacion : int {
   kCampoNombre = 28,
   kCampoComprador = 29,
   kCampoVendedor = 30,
+  kCampoPosicionesAbiertas = 36,
   kCampoDescripcion = 41,
 };
 inline constexpr int kMaxCampo = 200;
@@ -89,16 +98,35 @@ struct InicioPaseo {
   bool hayDia = false;      // dia holds the present day so far (its close is ultimoCierre)
   tagBARRA dia{};
   double cierreAnterior = 0;  // the close before that day (hayDia)
+  double efectivo = -1;       // the day's turnover so far; negative: its volume at the bar's mean price
+  long operaciones = -1;      // the day's trades so far; negative: none counted
 };
 // The start of a walk from a daily bar file, whose bar of the date `hoy` (YYYYMMDD) is the day so
 // far; a file that cannot be read starts from nothing.
 InicioPaseo LeerInicioPaseo(const std::string& rutaFd, long hoy);
+// The day's turnover and trades, from the minutes of the day `inicio` carries on (among `minutos`):
+// each minute's volume at its mean price, and its volume in trades of `volumenOperacion` (at least
+// one a minute that traded).
+void ContadoresDelDia(InicioPaseo& inicio, const std::vector<tagBARRA>& minutos, double volumenOperacion);
 
-// The time of day by the server's clock, in seconds since midnight.
-using RelojDia = std::function<int()>;
-// The local time of day of a moment, and of now.
+// The pace of a walk: the deviation of a trade's log change, the mean volume of a trade and the
+// chance that a step trades.
+struct RitmoPaseo {
+  double sigma = 0.0007;
+  double volumen = 300;
+  double probabilidad = 1;
+};
+// The pace whose trades make minutes like `caracter` when the server makes `pasosPorSegundo` steps
+// a second and the symbol would trade in a share `actividad` of them; fewer trades when that would
+// make them of less than three units each.
+RitmoPaseo RitmoDe(const CaracterMinutos& caracter, double actividad, double pasosPorSegundo);
+
+// The server's clock: the moment of a trade (its local date and time of day).
+using RelojServidor = std::function<std::time_t()>;
+// The local time of day of a moment in seconds since midnight, and its date (YYYYMMDD).
 int SegundosDelDia(std::time_t momento);
-int SegundosAhora();
+long FechaDe(std::time_t momento);
+inline std::time_t Ahora() { return std::time(nullptr); }
 
 class CPaseoAleatorio : public CFuenteTicks {
 public:
@@ -106,7 +134,12 @@ public:
   // `reloj` gives the trades' times.
   CPaseoAleatorio(const std::string& codigo, std::uint64_t semilla, const InicioPaseo& inicio, char tipo,
                   int decimales, std::string nombre = {}, std::string descripcion = {},
-                  RelojDia reloj = SegundosAhora);
+                  RelojServidor reloj = Ahora);
+  // The pace (a step per call of Siguiente); without it the walk trades at every step with a
+  // deviation of its kind.
+  void SetRitmo(const RitmoPaseo& ritmo) { m_ritmo = ritmo; }
+  const RitmoPaseo& GetRitmo() const { return m_ritmo; }
+  // The group of a trade, or nothing when this step does not trade (the first step always does).
   void Siguiente(std::vector<CampoTick>& campos) override;
   // 8, 19, 28, 41, 17 and 18.
   void Fijos(std::vector<CampoTick>& campos) const override;
@@ -119,10 +152,12 @@ private:
   CAzar m_azar;
   CAzar m_azarLibro;  // the book at the best prices
   CAzar m_azarMiembros;  // the members on either side of each trade
+  CAzar m_azarRitmo;     // whether a step trades
   std::string m_nombre;
   std::string m_descripcion;
   int m_decimales;
-  double m_vol;
+  RitmoPaseo m_ritmo;
+  double m_precio;  // exact; the trades are it rounded
   double m_cierreAnterior;
   double m_ultimo;
   double m_minimo;
@@ -131,11 +166,25 @@ private:
   double m_volumen = 0;
   double m_efectivo = 0;
   long m_operaciones = 0;
-  RelojDia m_reloj;
-  int m_segundos = 0;  // time of day of the last tick
+  RelojServidor m_reloj;
+  long m_fecha = 0;    // the day being traded (0: the first trade's)
+  int m_segundos = 0;  // time of day of the last trade
   bool m_primero = true;
   bool m_diaEmpezado = false;  // the walk carries on a day whose open came from the data
 };
+
+// The walk of a symbol as the server starts it from its files "<base>.fd" and "<base>.min" on the
+// day `hoy` (YYYYMMDD): going on from the daily file (LeerInicioPaseo), its pace making minutes like
+// the last whole day of the minute file before `hoy` (like the generator's when it has none) at
+// `pasosPorSegundo` steps a second, and the day's turnover and trades from the day's minutes.
+struct SimboloPaseo {
+  std::string codigo, nombre, descripcion;
+  char tipo = 'V';
+  int decimales = 2;
+  std::string base;  // the price files without extension
+};
+std::unique_ptr<CPaseoAleatorio> PaseoDeArchivos(const SimboloPaseo& s, std::uint64_t semilla, long hoy,
+                                                 double pasosPorSegundo, RelojServidor reloj);
 
 struct RegistroTck {
   long fecha = 0;

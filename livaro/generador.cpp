@@ -1,12 +1,12 @@
 #include "livaro/generador.h"
 
+#include "livaro/colabarras.h"
 #include "yrbcore/barcsv.h"
 
 #include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <sstream>
 
@@ -42,16 +42,6 @@ std::uint64_t CAzar::Mezclar(std::uint64_t semilla, const std::string& texto) {
   return a.Siguiente();
 }
 
-int DiaSemana(long f) {
-  std::tm t{};
-  t.tm_year = int(f / 10000) - 1900;
-  t.tm_mon = int(f / 100 % 100) - 1;
-  t.tm_mday = int(f % 100);
-  t.tm_hour = 12;
-  timegm(&t);
-  return (t.tm_wday + 6) % 7;
-}
-
 long FechaHoy() {
   std::time_t ahora = std::time(nullptr);
   std::tm t{};
@@ -64,14 +54,17 @@ BarraPresente BarraPresenteEn(std::time_t momento) {
   localtime_r(&momento, &t);
   BarraPresente b;
   b.fecha = long(t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
-  const long hora = t.tm_hour * 100L + t.tm_min;
-  if (DiaSemana(b.fecha) < 5 && hora >= kHoraApertura) {
-    if (hora <= kHoraUltimoMinuto) b.hora = hora;
-    return b;
-  }
-  do b.fecha = CFuenteMemoria::SumarDias(b.fecha, -1);
-  while (DiaSemana(b.fecha) >= 5);
+  b.hora = t.tm_hour * 100L + t.tm_min;
   return b;
+}
+
+void MinutoSiguiente(long& fecha, long& hora) {
+  if (IndiceMinuto(hora) + 1 >= kMinutosDia) {
+    fecha = CFuenteMemoria::SumarDias(fecha, 1);
+    hora = kHoraApertura;
+  } else {
+    hora = HoraMinuto(IndiceMinuto(hora) + 1);
+  }
 }
 
 namespace {
@@ -81,175 +74,308 @@ double Redondear(double v, int decimales) {
   return std::round(v * f) / f;
 }
 
-// Daily volatility and a typical price by kind: indices move less than shares, funds least.
-void PerfilTipo(char tipo, double& vol, double& minimo, double& maximo) {
-  switch (tipo) {
-    case 'I': vol = 0.011; minimo = 2000; maximo = 16000; break;
-    case 'U': vol = 0.003; minimo = 8; maximo = 300; break;
-    case 'D': vol = 0.005; minimo = 0.5; maximo = 2; break;
-    case 'F': vol = 0.013; minimo = 50; maximo = 5000; break;
-    default: vol = 0.018; minimo = 3; maximo = 400; break;
+double Paso(int decimales) { return std::pow(10.0, -std::clamp(decimales, 0, 8)); }
+
+// A price of the symbol: rounded to its decimals, never under one step.
+double Precio(double v, int decimales) { return std::max(Paso(decimales), Redondear(v, decimales)); }
+
+// The extreme of a Brownian bridge from a to b whose variance over the span is s2 (log prices): its
+// maximum (signo 1) or minimum (signo -1), drawn from the uniform u in (0, 1).
+double Extremo(double a, double b, double s2, double u, int signo) {
+  const double d = b - a;
+  const double raiz = std::sqrt(d * d - 2.0 * s2 * std::log(std::max(u, 1e-300)));
+  return (a + b + signo * raiz) / 2.0;
+}
+
+// The draws of one day of a symbol, from the day's own stream: its log return and its volume. The
+// minutes have a stream of their own, so that the day's move and volume are the same whether its
+// minutes are made or not.
+struct DrawsDia {
+  double rendimiento = 0;
+  double volumen = 0;
+  double uMaximo = 0.5, uMinimo = 0.5;  // the day's extremes when its minutes are not made
+};
+
+std::string ClaveDia(const std::string& codigo, long fecha, char parte) {
+  return codigo + ':' + std::to_string(fecha) + parte;
+}
+
+DrawsDia Dia(const std::string& codigo, const ParametrosGenerador& p, const Perfil& perfil, long fecha) {
+  CAzar azar(CAzar::Mezclar(p.semilla, ClaveDia(codigo, fecha, 'd')));
+  DrawsDia d;
+  const double z = azar.Normal();
+  const double v = perfil.volatilidad;
+  d.rendimiento = v * z - 0.5 * v * v;
+  // Days that move more trade more; the mean of both factors is about one.
+  d.volumen = perfil.volumenDia * std::exp(0.35 * azar.Normal() - 0.06125) * (0.56 + 0.55 * std::abs(z));
+  d.uMaximo = azar.Uniforme();
+  d.uMinimo = azar.Uniforme();
+  return d;
+}
+
+// The minutes of one day: the path of log prices at each minute's end relative to the day's open
+// (camino[0] = 0 at 00:00, camino[1440] = the day's return), the draws of each minute's extremes and
+// the share of the day's volume each minute takes.
+struct MinutosDia {
+  std::vector<double> camino;
+  std::vector<double> uMaximo, uMinimo;
+  std::vector<double> parte;
+  double sigma = 0;  // of one minute
+};
+
+MinutosDia Minutos(const std::string& codigo, const ParametrosGenerador& p, const Perfil& perfil, long fecha,
+                   const DrawsDia& dia) {
+  CAzar azar(CAzar::Mezclar(p.semilla, ClaveDia(codigo, fecha, 'm')));
+  MinutosDia m;
+  m.sigma = perfil.volatilidad / std::sqrt(double(kMinutosDia));
+  m.camino.resize(kMinutosDia + 1);
+  m.uMaximo.resize(kMinutosDia);
+  m.uMinimo.resize(kMinutosDia);
+  m.parte.resize(kMinutosDia);
+  double total = 0;
+  for (int k = 0; k < kMinutosDia; ++k) {
+    m.camino[k + 1] = m.camino[k] + m.sigma * azar.Normal();
+    m.uMaximo[k] = azar.Uniforme();
+    m.uMinimo[k] = azar.Uniforme();
+    m.parte[k] = std::exp(0.5 * azar.Normal());
+    total += m.parte[k];
+  }
+  // A Brownian bridge to the day's return.
+  const double desvio = m.camino[kMinutosDia] - dia.rendimiento;
+  for (int k = 1; k <= kMinutosDia; ++k) m.camino[k] -= desvio * k / kMinutosDia;
+  for (double& x : m.parte) x /= total;
+  return m;
+}
+
+// The bars of minutes [desde, hasta) of a day whose path passes through log(ancla) at the start of
+// minute `desde`; the day's bar so far is `dia`, which they widen (hayDia: it holds bars already).
+void BarrasMinutos(const MinutosDia& m, const DrawsDia& d, long fecha, int desde, int hasta, double ancla,
+                   int decimales, std::vector<tagBARRA>* minutos, tagBARRA& dia, bool& hayDia, double interes) {
+  const double base = std::log(ancla) - m.camino[desde];
+  const double s2 = m.sigma * m.sigma;
+  for (int k = desde; k < hasta; ++k) {
+    const double a = base + m.camino[k], b = base + m.camino[k + 1];
+    tagBARRA mb;
+    mb.Fecha = fecha;
+    mb.Hora = HoraMinuto(k);
+    mb.Apertura = Precio(std::exp(a), decimales);
+    mb.Cierre = Precio(std::exp(b), decimales);
+    mb.Maximo = std::max({Precio(std::exp(Extremo(a, b, s2, m.uMaximo[k], 1)), decimales), mb.Apertura, mb.Cierre});
+    mb.Minimo = std::min({Precio(std::exp(Extremo(a, b, s2, m.uMinimo[k], -1)), decimales), mb.Apertura, mb.Cierre});
+    mb.Volumen = std::round(d.volumen * m.parte[k]);
+    mb.InteresAbierto = interes;
+    if (hayDia) {
+      AcumularBarra(dia, mb);
+    } else {
+      dia = mb;
+      dia.Hora = 0;
+      hayDia = true;
+    }
+    if (minutos) minutos->push_back(mb);
   }
 }
 
-// Weekdays from the first to the last date, in order.
-std::vector<long> DiasLaborables(long desde, long hasta) {
-  std::vector<long> dias;
-  for (long f = desde; f <= hasta; f = CFuenteMemoria::SumarDias(f, 1))
-    if (DiaSemana(f) < 5) dias.push_back(f);
-  return dias;
+// A whole day whose minutes are not made: the day's move and volume, the extremes of its path.
+tagBARRA DiaSinMinutos(const DrawsDia& d, const Perfil& perfil, long fecha, double apertura, int decimales,
+                       double interes) {
+  const double a = std::log(apertura), b = a + d.rendimiento;
+  const double s2 = perfil.volatilidad * perfil.volatilidad;
+  tagBARRA dia;
+  dia.Fecha = fecha;
+  dia.Apertura = Precio(apertura, decimales);
+  dia.Cierre = Precio(std::exp(b), decimales);
+  dia.Maximo = std::max({Precio(std::exp(Extremo(a, b, s2, d.uMaximo, 1)), decimales), dia.Apertura, dia.Cierre});
+  dia.Minimo = std::min({Precio(std::exp(Extremo(a, b, s2, d.uMinimo, -1)), decimales), dia.Apertura, dia.Cierre});
+  dia.Volumen = std::round(d.volumen);
+  dia.InteresAbierto = interes;
+  return dia;
 }
 
-constexpr int kMinutosSesion = 510;  // 09:00 to 17:29
+// The end of the data on their last day: the number of its minutes (all of them when horaFin is
+// negative).
+int MinutosHasta(long horaFin) {
+  return horaFin < 0 ? kMinutosDia : std::clamp(IndiceMinuto(horaFin) + 1, 0, kMinutosDia);
+}
 
-// The bar of a minute of the day (minutes since midnight) that goes from the price before it to its
-// own: rounded to the decimals, a wick of a draw of `azar` beyond both, never under one step, and a
-// volume drawn around `volumen`.
-tagBARRA BarraMinuto(long fecha, int minuto, double previo, double precio, double sigma, double volumen, int decimales,
-                     CAzar& azar) {
-  const double paso = std::pow(10.0, -std::clamp(decimales, 0, 8));
-  tagBARRA mb;
-  mb.Fecha = fecha;
-  mb.Hora = (minuto / 60) * 100 + minuto % 60;
-  mb.Apertura = Redondear(previo, decimales);
-  mb.Cierre = Redondear(precio, decimales);
-  const double ruido = std::abs(0.5 * sigma * azar.Normal());
-  mb.Maximo = std::max({Redondear(std::max(previo, precio) * std::exp(ruido), decimales), mb.Apertura, mb.Cierre});
-  mb.Minimo = std::max(paso, std::min({Redondear(std::min(previo, precio) * std::exp(-ruido), decimales),
-                                       mb.Apertura, mb.Cierre}));
-  mb.Volumen = std::round(volumen * std::exp(0.6 * azar.Normal()));
-  return mb;
+long FechaFin(const ParametrosGenerador& p) { return p.fechaFin > 0 ? p.fechaFin : FechaHoy(); }
+
+// One day of the data from `apertura`, minutes [desde, hasta) of it: its bar (merged into `dia` when
+// hayDia) and, when `minutos` is given, its minute bars. With every minute and none kept, the bar
+// needs no minutes.
+void HacerDia(const std::string& codigo, const ParametrosGenerador& p, const Perfil& perfil, long fecha, int desde,
+              int hasta, double apertura, std::vector<tagBARRA>* minutos, tagBARRA& dia, bool& hayDia,
+              double interes = 0) {
+  const DrawsDia d = Dia(codigo, p, perfil, fecha);
+  if (!minutos && desde == 0 && hasta == kMinutosDia && !hayDia) {
+    dia = DiaSinMinutos(d, perfil, fecha, apertura, p.decimales, interes);
+    hayDia = true;
+    return;
+  }
+  const MinutosDia m = Minutos(codigo, p, perfil, fecha, d);
+  BarrasMinutos(m, d, fecha, desde, hasta, apertura, p.decimales, minutos, dia, hayDia, interes);
 }
 
 }  // namespace
 
+Perfil PerfilDe(const std::string& codigo, const ParametrosGenerador& p) {
+  CAzar azar(CAzar::Mezclar(p.semilla, codigo));
+  Perfil f;
+  double minimo = 3, maximo = 400, volumenMinimo = 5e4, volumenMaximo = 2e6;
+  switch (p.tipo) {
+    case 'I': f.volatilidad = 0.011; minimo = 2000; maximo = 16000; volumenMinimo = 5e6; volumenMaximo = 5e7; break;
+    case 'U': f.volatilidad = 0.003; minimo = 8; maximo = 300; volumenMinimo = 2e3; volumenMaximo = 2e4; break;
+    case 'D': f.volatilidad = 0.005; minimo = 0.5; maximo = 2; volumenMinimo = 1e5; volumenMaximo = 1e6; break;
+    case 'F': f.volatilidad = 0.013; minimo = 50; maximo = 5000; volumenMinimo = 1e4; volumenMaximo = 2e5; break;
+    default: f.volatilidad = 0.018; break;
+  }
+  f.precio = minimo * std::pow(maximo / minimo, azar.Uniforme());
+  f.volumenDia = volumenMinimo * std::pow(volumenMaximo / volumenMinimo, azar.Uniforme());
+  // Indices and currencies quote at every step; the others trade in a share of them of their own.
+  switch (p.tipo) {
+    case 'I':
+    case 'D': f.actividad = 1.0; break;
+    case 'U': f.actividad = 0.1 + 0.15 * azar.Uniforme(); break;
+    default: f.actividad = 0.25 + 0.75 * azar.Uniforme(); break;
+  }
+  return f;
+}
+
+double RendimientoDia(const std::string& codigo, const ParametrosGenerador& p, long fecha) {
+  return Dia(codigo, p, PerfilDe(codigo, p), fecha).rendimiento;
+}
+
 SerieGenerada GenerarSerie(const std::string& codigo, const ParametrosGenerador& p) {
   SerieGenerada s;
-  CAzar azar(CAzar::Mezclar(p.semilla, codigo));
-  double vol, minimo, maximo;
-  PerfilTipo(p.tipo, vol, minimo, maximo);
-  long fin = p.fechaFin > 0 ? p.fechaFin : FechaHoy();
-  while (DiaSemana(fin) >= 5) fin = CFuenteMemoria::SumarDias(fin, -1);
-  const long inicio = CFuenteMemoria::SumarDias(fin, -365 * std::max(p.anos, 0) - 1);
-  std::vector<long> dias = DiasLaborables(p.fechaInicio > 0 ? p.fechaInicio : CFuenteMemoria::SumarDias(inicio, 1), fin);
-  const std::size_t nMinuto = std::min(dias.size(), std::size_t(std::max(p.semanas, 0)) * 5);
+  const Perfil perfil = PerfilDe(codigo, p);
+  const long fin = FechaFin(p);
+  const long inicio = p.fechaInicio > 0 ? p.fechaInicio : CFuenteMemoria::SumarDias(fin, -365 * std::max(p.anos, 0));
+  std::vector<long> dias;
+  for (long f = inicio; f <= fin; f = CFuenteMemoria::SumarDias(f, 1)) dias.push_back(f);
+  const std::size_t nMinuto = std::min(dias.size(), std::size_t(std::max(p.semanas, 0)) * 7);
   const std::size_t primeroMinuto = dias.size() - nMinuto;
-
-  double cierre = p.precioInicial > 0 ? p.precioInicial : minimo * std::pow(maximo / minimo, azar.Uniforme());
-  const double volumenBase = 1e5 * (0.5 + azar.Uniforme()) * (p.tipo == 'U' ? 0.01 : 1.0);
-  const double paso = std::pow(10.0, -std::clamp(p.decimales, 0, 8));
   s.diarias.reserve(dias.size());
-  s.minutos.reserve(nMinuto * kMinutosSesion);
-  for (std::size_t d = 0; d < dias.size(); ++d) {
-    const double anterior = cierre;
-    const double nuevo = anterior * std::exp(vol * azar.Normal() - 0.5 * vol * vol);
-    tagBARRA b;
-    b.Fecha = dias[d];
-    if (d < primeroMinuto) {
-      const double apertura = anterior * std::exp(0.3 * vol * azar.Normal());
-      const double alto = std::max(apertura, nuevo) * std::exp(std::abs(0.5 * vol * azar.Normal()));
-      const double bajo = std::min(apertura, nuevo) * std::exp(-std::abs(0.5 * vol * azar.Normal()));
-      b.Apertura = Redondear(apertura, p.decimales);
-      b.Cierre = Redondear(nuevo, p.decimales);
-      b.Maximo = std::max({Redondear(alto, p.decimales), b.Apertura, b.Cierre});
-      b.Minimo = std::max(paso, std::min({Redondear(bajo, p.decimales), b.Apertura, b.Cierre}));
-      b.Volumen = std::round(volumenBase * std::exp(0.4 * azar.Normal()));
-    } else {
-      // A Brownian bridge over the session's minutes from the open to the day's close.
-      const double apertura = anterior * std::exp(0.3 * vol * azar.Normal());
-      const double sigma = vol / std::sqrt(double(kMinutosSesion));
-      std::vector<double> camino(kMinutosSesion + 1);
-      camino[0] = 0;
-      for (int m = 1; m <= kMinutosSesion; ++m) camino[m] = camino[m - 1] + sigma * azar.Normal();
-      const double objetivo = std::log(nuevo / apertura);
-      double previo = apertura;
-      b.Apertura = Redondear(apertura, p.decimales);
-      b.Maximo = 0;
-      b.Minimo = 1e300;
-      b.Volumen = 0;
-      // The last day ends at the present minute, when it is one of the session.
-      const int ultimo = d + 1 == dias.size() && p.horaFin >= kHoraApertura && p.horaFin <= kHoraUltimoMinuto
-                             ? int(p.horaFin / 100 * 60 + p.horaFin % 100 - 9 * 60 + 1)
-                             : kMinutosSesion;
-      for (int m = 1; m <= ultimo; ++m) {
-        const double t = double(m) / kMinutosSesion;
-        const double precio = apertura * std::exp(camino[m] - t * (camino[kMinutosSesion] - objetivo));
-        const tagBARRA mb =
-            BarraMinuto(dias[d], 9 * 60 + (m - 1), previo, precio, sigma, volumenBase / kMinutosSesion, p.decimales, azar);
-        b.Maximo = std::max(b.Maximo, mb.Maximo);
-        b.Minimo = std::min(b.Minimo, mb.Minimo);
-        b.Volumen += mb.Volumen;
-        s.minutos.push_back(mb);
-        previo = precio;
-      }
-      b.Cierre = s.minutos.back().Cierre;
-    }
-    cierre = b.Cierre;
-    s.diarias.push_back(b);
+  s.minutos.reserve(nMinuto * kMinutosDia);
+  double cierre = p.precioInicial > 0 ? p.precioInicial : perfil.precio;
+  for (std::size_t i = 0; i < dias.size(); ++i) {
+    const bool ultimo = i + 1 == dias.size();
+    tagBARRA dia;
+    bool hayDia = false;
+    HacerDia(codigo, p, perfil, dias[i], 0, ultimo ? MinutosHasta(p.horaFin) : kMinutosDia, cierre,
+             i >= primeroMinuto ? &s.minutos : nullptr, dia, hayDia);
+    if (!hayDia) break;  // the last day ends before its first minute
+    cierre = dia.Cierre;
+    s.diarias.push_back(dia);
   }
   return s;
 }
 
-std::vector<tagBARRA> ContinuarMinutos(const std::string& codigo, const ParametrosGenerador& p, const tagBARRA& ultima) {
-  const auto despues = [&](const tagBARRA& b) { return b.Fecha != ultima.Fecha ? b.Fecha > ultima.Fecha : b.Hora > ultima.Hora; };
-  ParametrosGenerador q = p;
-  q.fechaInicio = ultima.Fecha;
-  q.anos = 0;
-  q.semanas = 1 << 20;  // every day of the span has its minutes
-  q.precioInicial = ultima.Cierre > 0 ? ultima.Cierre : 0;
-  // Another seed for every last bar, so that the continuation is not a copy of the sample data.
-  q.semilla = p.semilla ^ (std::uint64_t(ultima.Fecha) << 20) ^ std::uint64_t(ultima.Hora);
-  SerieGenerada g = GenerarSerie(codigo, q);
-  auto primero = std::find_if(g.minutos.begin(), g.minutos.end(), despues);
-  if (primero == g.minutos.end()) return {};
-  // The generated day began at the last close; the part kept is scaled so that it goes on from it.
-  const double referencia = primero != g.minutos.begin() ? std::prev(primero)->Cierre : primero->Apertura;
-  const double factor = ultima.Cierre > 0 && referencia > 0 ? ultima.Cierre / referencia : 1.0;
-  const double paso = std::pow(10.0, -std::clamp(p.decimales, 0, 8));
-  std::vector<tagBARRA> minutos(primero, g.minutos.end());
-  bool inicio = true;
-  for (tagBARRA& b : minutos) {
-    b.Apertura = inicio && ultima.Cierre > 0 ? ultima.Cierre : Redondear(b.Apertura * factor, p.decimales);
-    inicio = false;
-    b.Cierre = Redondear(b.Cierre * factor, p.decimales);
-    b.Maximo = std::max({Redondear(b.Maximo * factor, p.decimales), b.Apertura, b.Cierre});
-    b.Minimo = std::max(paso, std::min({Redondear(b.Minimo * factor, p.decimales), b.Apertura, b.Cierre}));
-    b.InteresAbierto = ultima.InteresAbierto;
+SerieGenerada Continuar(const std::string& codigo, const ParametrosGenerador& p, const tagBARRA& ultimoDia,
+                        const tagBARRA* ultimoMinuto) {
+  SerieGenerada s;
+  const Perfil perfil = PerfilDe(codigo, p);
+  const long fin = FechaFin(p);
+  const int hastaFin = MinutosHasta(p.horaFin);
+  const auto antes = [](long f1, long h1, long f2, long h2) { return f1 != f2 ? f1 < f2 : h1 < h2; };
+  if (!ultimoMinuto) {
+    // Whole days after the daily file's last, from its close; the last one up to the present minute.
+    double cierre = ultimoDia.Cierre;
+    for (long f = CFuenteMemoria::SumarDias(ultimoDia.Fecha, 1); f <= fin; f = CFuenteMemoria::SumarDias(f, 1)) {
+      tagBARRA dia;
+      bool hayDia = false;
+      HacerDia(codigo, p, perfil, f, 0, f == fin ? hastaFin : kMinutosDia, cierre, nullptr, dia, hayDia,
+               ultimoDia.InteresAbierto);
+      if (!hayDia) break;
+      cierre = dia.Cierre;
+      s.diarias.push_back(dia);
+    }
+    return s;
   }
-  return minutos;
+  const tagBARRA& ultima = *ultimoMinuto;
+  if (!antes(ultima.Fecha, ultima.Hora, fin, HoraMinuto(hastaFin - 1))) return s;
+  // A minute file ahead of the daily file: the days between get their bars without minutes.
+  double cierre = ultimoDia.Cierre;
+  for (long f = CFuenteMemoria::SumarDias(ultimoDia.Fecha, 1); f < ultima.Fecha; f = CFuenteMemoria::SumarDias(f, 1)) {
+    tagBARRA dia;
+    bool hayDia = false;
+    HacerDia(codigo, p, perfil, f, 0, kMinutosDia, cierre, nullptr, dia, hayDia, ultimoDia.InteresAbierto);
+    cierre = dia.Cierre;
+    s.diarias.push_back(dia);
+  }
+  cierre = ultima.Cierre;
+  // The last minute's day goes on, then the days after it.
+  for (long f = ultima.Fecha; f <= fin; f = CFuenteMemoria::SumarDias(f, 1)) {
+    const int desde = f == ultima.Fecha ? IndiceMinuto(ultima.Hora) + 1 : 0;
+    const int hasta = f == fin ? hastaFin : kMinutosDia;
+    if (desde >= hasta) continue;
+    tagBARRA dia;
+    bool hayDia = false;
+    if (f == ultimoDia.Fecha) {
+      dia = ultimoDia;
+      hayDia = true;
+    } else if (f == ultima.Fecha && f > ultimoDia.Fecha) {
+      dia = ultima;  // what the daily file lacks of the day: its last minute at least
+      dia.Hora = 0;
+      hayDia = true;
+    }
+    const std::size_t primero = s.minutos.size();
+    HacerDia(codigo, p, perfil, f, desde, hasta, cierre, &s.minutos, dia, hayDia, ultima.InteresAbierto);
+    if (s.minutos.size() == primero) continue;
+    cierre = s.minutos.back().Cierre;
+    // Days the daily file has already, but for its last, keep their bars.
+    if (f >= ultimoDia.Fecha) s.diarias.push_back(dia);
+  }
+  return s;
 }
 
-std::string LineasMinutos(const std::vector<tagBARRA>& barras) {
+std::string LineasBarras(const std::vector<tagBARRA>& barras, bool intradia) {
   std::ostringstream texto;
-  EscribirBarrasCSV(texto, barras, TRUE);
+  EscribirBarrasCSV(texto, barras, intradia ? TRUE : FALSE);
   std::string lineas = texto.str();
   const std::size_t cabecera = lineas.find('\n');
   return cabecera == std::string::npos ? std::string() : lineas.substr(cabecera + 1);
 }
 
+bool CaracterDe(const std::vector<tagBARRA>& minutos, long antesDe, CaracterMinutos& caracter) {
+  if (minutos.empty()) return false;
+  // The last day before `antesDe`, or the last one there is.
+  long dia = minutos.back().Fecha;
+  for (auto it = minutos.rbegin(); it != minutos.rend(); ++it) {
+    if (it->Fecha < antesDe) {
+      dia = it->Fecha;
+      break;
+    }
+  }
+  double suma = 0, suma2 = 0, volumen = 0;
+  int cambios = 0, n = 0;
+  for (std::size_t i = 0; i < minutos.size(); ++i) {
+    const tagBARRA& b = minutos[i];
+    if (b.Fecha != dia) continue;
+    ++n;
+    volumen += b.Volumen;
+    if (i > 0 && minutos[i - 1].Fecha == dia && minutos[i - 1].Cierre > 0 && b.Cierre > 0) {
+      const double r = std::log(b.Cierre / minutos[i - 1].Cierre);
+      suma += r;
+      suma2 += r * r;
+      ++cambios;
+    }
+  }
+  if (cambios < 30) return false;
+  const double media = suma / cambios;
+  caracter.sigma = std::sqrt(std::max(0.0, suma2 / cambios - media * media));
+  caracter.volumen = volumen / n;
+  return caracter.sigma > 0;
+}
+
+CaracterMinutos CaracterGenerado(const Perfil& perfil) {
+  CaracterMinutos c;
+  c.sigma = perfil.volatilidad / std::sqrt(double(kMinutosDia));
+  c.volumen = perfil.volumenDia / kMinutosDia;
+  return c;
+}
+
 namespace {
 bool EscribirArchivo(const std::string& ruta, const std::vector<tagBARRA>& barras, BOOL intradia, std::string* error) {
-  const std::string tmp = ruta + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f || !EscribirBarrasCSV(f, barras, intradia)) {
-      if (error) *error = tmp + ": no se puede escribir";
-      return false;
-    }
-    f.close();
-    if (!f) {
-      if (error) *error = tmp + ": no se puede escribir";
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, ruta, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    if (error) *error = ruta + ": no se puede sustituir";
-    return false;
-  }
-  return true;
+  return EscribirEntero(ruta, [&](std::ostream& f) { return EscribirBarrasCSV(f, barras, intradia) != FALSE; }, error);
 }
 }  // namespace
 

@@ -1,16 +1,27 @@
-// Sample price data: a seeded generator of daily and minute bars for the default symbols, run at
-// the first start so that the repository holds no price files.
+// Sample price data: one seeded generator of minute and daily bars for the demonstration market,
+// which trades around the clock, every day of the week (00:00 to 23:59 of the server's local time).
 //
-// The same seed, code, start price and end date give the same bars on every run (a splitmix64
-// stream per symbol, seeded from the seed and the code; normal draws by Box-Muller). Daily bars run
-// on weekdays for `anos` years up to the end date; their closes follow a geometric random walk
-// (daily volatility from the symbol's kind). The last `semanas` weeks also get minute bars, 09:00
-// to 17:29 market time, whose path is bridged to reach each day's close, and those days' daily
-// bars take their open, high, low, close and volume from the minutes, so both files agree. The
-// last day may end at the present minute (horaFin): its minutes stop there and its daily bar is
-// the day so far; the path up to that minute is the one the whole day would have had.
+// Each symbol has a character of its own (Perfil): a day's volatility and price level by kind, a
+// normal day's volume, and how often it trades. Each day of a symbol has its own stream of draws,
+// seeded by the seed, the code and the date, which gives the day's move (its log return), its
+// volume (a draw around the normal day's, larger on days that move more), and its minutes: a
+// Brownian bridge over the day's 1440 minutes that ends at the day's move, each minute's high and
+// low drawn as the extremes of the path between its open and its close, and the day's volume
+// shared out among the minutes. The daily bar of a day with minutes is made of its minutes (open,
+// highest high, lowest low, close, sum of volumes); a day whose minutes are not kept gets the same
+// move and volume, with the extremes of the whole day's path. So a day's bar equals its minutes,
+// a day cut at the present minute follows the path the whole day would have had, and the same
+// seed, code, date and starting price give the same bars on every run (splitmix64, Box-Muller).
+// A day opens at the close of the day before: the market never stops.
+//
+// The history (GenerarSerie) and whatever continues it (Continuar: the days and minutes a server
+// that was away missed, or the minutes from the last one a file holds up to the present one) are
+// made by the same days, from wherever the data end. A minute goes into the bar of its day (or of
+// its minute) as compresion.h AcumularBarra gathers bars: the first open stays, the range widens,
+// the close and open interest follow, the volumes add up.
 #pragma once
 
+#include "externallink/compresion.h"
 #include "yrbcore/fuentememoria.h"
 
 #include <cstdint>
@@ -35,6 +46,13 @@ private:
   double m_normal = 0;
 };
 
+// The trading day: every minute from 00:00 to 23:59 (HHMM), every day of the week.
+inline constexpr int kMinutosDia = 1440;
+inline constexpr long kHoraApertura = 0, kHoraUltimoMinuto = 2359;
+// The minute of the day (0 to 1439) of a time HHMM, and back.
+inline int IndiceMinuto(long hhmm) { return int(hhmm / 100 * 60 + hhmm % 100); }
+inline long HoraMinuto(int indice) { return long(indice / 60 * 100 + indice % 60); }
+
 struct SerieGenerada {
   std::vector<tagBARRA> diarias;
   std::vector<tagBARRA> minutos;
@@ -42,29 +60,47 @@ struct SerieGenerada {
 
 struct ParametrosGenerador {
   std::uint64_t semilla = 20260101;
-  long fechaFin = 0;       // YYYYMMDD, last day (a weekend date goes back to the Friday)
+  long fechaFin = 0;       // YYYYMMDD, last day; 0: today
   long fechaInicio = 0;    // first day (YYYYMMDD); 0: `anos` years before the end
-  long horaFin = 0;        // HHMM: the last day's minute bars end with this minute's; 0: the whole session
+  long horaFin = -1;       // HHMM: the last day ends with this minute; negative: the whole day
   int anos = 3;
-  int semanas = 4;
+  int semanas = 4;         // weeks of minute bars up to the last day
   double precioInicial = 0;  // 0: chosen from the code and kind
   char tipo = 'V';           // the symbol's kind letter (tagSIMBOLO::Tipo)
   int decimales = 2;
 };
 
+// The character of a symbol: what its days and its live trading are made of.
+struct Perfil {
+  double volatilidad = 0.018;  // deviation of a day's log return
+  double volumenDia = 1e5;     // a normal day's volume
+  double actividad = 1;        // the share of the server's steps in which it trades (0 to 1)
+  double precio = 10;          // the first price of a history that has none given
+};
+Perfil PerfilDe(const std::string& codigo, const ParametrosGenerador& p);
+
+// A day's log return of a symbol (its first draw): what the market-breadth data follow.
+double RendimientoDia(const std::string& codigo, const ParametrosGenerador& p, long fecha);
+
 SerieGenerada GenerarSerie(const std::string& codigo, const ParametrosGenerador& p);
+
+// What follows the data of a symbol up to the end date and minute of `p` (fechaFin, horaFin):
+//  - with `ultimoMinuto` (the minute file's last bar): the minutes after it, the rest of its day
+//    first, going on from its close; the daily bars of the days they reach, made of them (the day
+//    of `ultimoDia` takes them into its bar: the range widens, close and volume follow);
+//  - without: the daily bars of the days after `ultimoDia`, going on from its close.
+// In `diarias`, a first bar of ultimoDia's date replaces it; the others come after it. Days after
+// `ultimoDia` that the minutes do not reach (a minute file behind the daily file) are left alone;
+// days before the minutes begin (a minute file ahead) get their bars without minutes. Empty when
+// nothing follows.
+SerieGenerada Continuar(const std::string& codigo, const ParametrosGenerador& p, const tagBARRA& ultimoDia,
+                        const tagBARRA* ultimoMinuto);
 
 // Bars in the bar CSV form to a file, through a temporary file renamed over it.
 bool EscribirBarras(const std::string& ruta, const std::vector<tagBARRA>& barras, bool intradia, std::string* error);
 
-// The minute bars that follow `ultima` (a minute bar of the sample session) up to the end date and
-// minute of `p` (fechaFin and horaFin, as GenerarSerie ends): the rest of its day, then the whole
-// sessions of the weekdays after it, the last one ending at horaFin. The path goes on from the last
-// bar's close (the same seed, code and last bar give the same bars). Empty when nothing follows.
-std::vector<tagBARRA> ContinuarMinutos(const std::string& codigo, const ParametrosGenerador& p, const tagBARRA& ultima);
-
-// The minute bars as lines of the bar file, without its header: what is appended to a minute file.
-std::string LineasMinutos(const std::vector<tagBARRA>& barras);
+// The bars as lines of the bar file, without its header: what is appended to a file.
+std::string LineasBarras(const std::vector<tagBARRA>& barras, bool intradia);
 
 // The bar files of a symbol: "<base>.fd" (daily) and "<base>.min" (minute), in the bar CSV form,
 // each written to a temporary file and renamed over the old one. False with the reason on failure.
@@ -73,18 +109,25 @@ bool EscribirSerie(const std::string& base, const SerieGenerada& serie, std::str
 // Today's date (YYYYMMDD, local time).
 long FechaHoy();
 
-// The present bar of the sample data at a moment of the market's clock (local time): the last
-// weekday whose session has begun (fecha) and the minute of its session that holds the moment
-// (hora, HHMM), 0 when that session is over (the whole session). Before 09:00, and on a weekend,
-// the present bar is the last one of the weekday before.
+// The present bar of the sample data at a moment of the server's clock (local time): its date and
+// its minute (HHMM). The market trades at every minute of every day.
 struct BarraPresente {
   long fecha = 0;
   long hora = 0;
 };
 BarraPresente BarraPresenteEn(std::time_t momento);
-// The first and last minute of the sample session (HHMM).
-inline constexpr long kHoraApertura = 900, kHoraUltimoMinuto = 1729;
-// The weekday of a date, 0 Monday ... 6 Sunday.
-int DiaSemana(long fecha);
+// The minute after (fecha, hora), the next day's first after the last.
+void MinutoSiguiente(long& fecha, long& hora);
+
+// What a symbol's minutes are like: the deviation of the log change from one close to the next and
+// the mean volume of a minute, of the last whole day a minute file holds before `antesDe` (YYYYMMDD),
+// or of its last day when there is no earlier one. False when there are too few minutes to tell.
+struct CaracterMinutos {
+  double sigma = 0;
+  double volumen = 0;
+};
+bool CaracterDe(const std::vector<tagBARRA>& minutos, long antesDe, CaracterMinutos& caracter);
+// The same for a symbol whose minutes are not kept: what its generated minutes are like.
+CaracterMinutos CaracterGenerado(const Perfil& perfil);
 
 }  // namespace orv::livaro

@@ -1,67 +1,84 @@
 #include "livaro/minutosvivos.h"
 
-#include "yrbcore/barcsv.h"
+#include "livaro/colabarras.h"
 
 #include <algorithm>
-#include <fstream>
+#include <filesystem>
+#include <limits>
 
 namespace orv::livaro {
 
 namespace {
 
-// The bars of a price file; false when it cannot be read or holds no bars of that kind.
-bool Leer(const std::string& ruta, bool intradia, std::vector<tagBARRA>& barras, std::string& error) {
-  std::ifstream entrada(ruta, std::ios::binary);
-  if (!entrada) {
-    error = ruta + ": no se puede leer";
-    return false;
-  }
-  BOOL esIntradia = FALSE;
-  tagERROR_BARRAS e;
-  FORMA_BARRAS forma = BARRAS_PRECIOS;
-  if (!LeerBarrasCSV(entrada, barras, esIntradia, e, &forma) || forma != BARRAS_PRECIOS ||
-      (esIntradia != FALSE) != intradia || barras.empty()) {
-    error = ruta + ": " + (e.mensaje.IsEmpty() ? std::string("no tiene barras de precios") : std::string(e.mensaje.View()));
-    return false;
-  }
-  return true;
-}
+constexpr long kSoloLaUltima = std::numeric_limits<long>::max();
 
-// A minute taken into one the file holds: the first open stays, the range widens, the last close
-// and the volumes of both.
-void Unir(tagBARRA& en, const tagBARRA& b) {
-  en.Maximo = std::max(en.Maximo, b.Maximo);
-  en.Minimo = std::min(en.Minimo, b.Minimo);
-  en.Cierre = b.Cierre;
-  en.Volumen += b.Volumen;
+// Writes the daily bars that follow a file whose last bar is `cola`'s: a first bar of the same date
+// replaces it.
+bool EscribirDiarias(const std::string& ruta, const ColaBarras& cola, const std::vector<tagBARRA>& diarias,
+                     std::string* error) {
+  if (diarias.empty()) return true;
+  const bool sustituye = diarias.front().Fecha == cola.barras.back().Fecha;
+  return SustituirCola(ruta, sustituye ? cola.inicioUltima : cola.tamano, LineasBarras(diarias, false), error);
 }
 
 }  // namespace
 
-CMinutosVivos::CMinutosVivos(std::string base, std::string codigo, ParametrosGenerador p,
-                             std::function<void(const std::string&)> log)
+BarraPresente MinutoAnterior(const BarraPresente& presente) {
+  BarraPresente b = presente;
+  if (IndiceMinuto(b.hora) == 0) {
+    b.fecha = CFuenteMemoria::SumarDias(b.fecha, -1);
+    b.hora = kHoraUltimoMinuto;
+  } else {
+    b.hora = HoraMinuto(IndiceMinuto(b.hora) - 1);
+  }
+  return b;
+}
+
+int ContinuarArchivos(const std::string& base, const std::string& codigo, const ParametrosGenerador& p,
+                      const RegistroLog& log) {
+  ColaBarras diarias, minutos;
+  std::string error;
+  std::error_code ec;
+  if (!std::filesystem::exists(base + ".fd", ec)) return 0;
+  if (!LeerCola(base + ".fd", kSoloLaUltima, diarias, &error)) {
+    log(error + "; no se rellena");
+    return -1;
+  }
+  if (diarias.forma != BARRAS_PRECIOS) return 0;
+  if (diarias.intradia) {
+    log(base + ".fd: el archivo diario tiene barras intradía; no se rellena");
+    return -1;
+  }
+  const bool hayMinutos = std::filesystem::exists(base + ".min", ec);
+  if (hayMinutos && (!LeerCola(base + ".min", kSoloLaUltima, minutos, &error) || !minutos.intradia)) {
+    log((error.empty() ? base + ".min: no tiene barras intradía" : error) + "; no se rellena");
+    return -1;
+  }
+  const SerieGenerada nuevo =
+      Continuar(codigo, p, diarias.barras.back(), hayMinutos ? &minutos.barras.back() : nullptr);
+  if (!nuevo.minutos.empty() && !SustituirCola(base + ".min", minutos.tamano, LineasBarras(nuevo.minutos, true), &error)) {
+    log("relleno de " + codigo + ": " + error);
+    return -1;
+  }
+  if (!EscribirDiarias(base + ".fd", diarias, nuevo.diarias, &error)) {
+    log("relleno de " + codigo + ": " + error);
+    return -1;
+  }
+  const bool mismoDia = !nuevo.diarias.empty() && nuevo.diarias.front().Fecha == diarias.barras.back().Fecha;
+  return int(nuevo.minutos.size() + nuevo.diarias.size() - (mismoDia ? 1 : 0));
+}
+
+CMinutosVivos::CMinutosVivos(std::string base, std::string codigo, ParametrosGenerador p, RegistroLog log)
     : m_base(std::move(base)), m_codigo(std::move(codigo)), m_p(p), m_log(std::move(log)) {}
 
 int CMinutosVivos::Completar(const BarraPresente& presente) {
-  std::vector<tagBARRA> minutos;
-  std::string error;
-  if (!Leer(m_base + ".min", true, minutos, error)) return 0;  // no minute history to keep
-  // The last minute the history takes now: in the session the one before the present minute, which
-  // the walk trades; at its first minute the weekday before's last; outside it the session's last.
+  std::error_code ec;
+  if (!std::filesystem::exists(m_base + ".min", ec)) return 0;  // no minute history to keep
+  const BarraPresente hasta = MinutoAnterior(presente);
   ParametrosGenerador p = m_p;
-  p.fechaFin = presente.fecha;
-  p.horaFin = 0;
-  if (presente.hora == kHoraApertura) {
-    do p.fechaFin = CFuenteMemoria::SumarDias(p.fechaFin, -1);
-    while (DiaSemana(p.fechaFin) >= 5);
-  } else if (presente.hora > kHoraApertura) {
-    p.horaFin = presente.hora % 100 == 0 ? presente.hora - 41 : presente.hora - 1;
-  }
-  // From the file's last minute, on whatever day the server last traded the symbol: a server left
-  // running overnight or over a weekend finds the days it did not trade it as well.
-  const std::vector<tagBARRA> nuevos = ContinuarMinutos(m_codigo, p, minutos.back());
-  if (nuevos.empty()) return 0;
-  return Anadir(nuevos) ? int(nuevos.size()) : -1;
+  p.fechaFin = hasta.fecha;
+  p.horaFin = hasta.hora;
+  return ContinuarArchivos(m_base, m_codigo, p, m_log);
 }
 
 void CMinutosVivos::Operacion(long fecha, long hora, double precio, double volumen) {
@@ -83,34 +100,41 @@ void CMinutosVivos::Operacion(long fecha, long hora, double precio, double volum
 void CMinutosVivos::Terminar() {
   if (!m_hayActual) return;
   m_hayActual = false;
-  Anadir({m_actual});
+  Anadir(m_actual);
 }
 
-bool CMinutosVivos::Anadir(const std::vector<tagBARRA>& nuevos) {
-  std::vector<tagBARRA> minutos, diarias;
+bool CMinutosVivos::Anadir(const tagBARRA& b) {
+  ColaBarras minutos, diarias;
   std::string error;
-  if (!Leer(m_base + ".min", true, minutos, error) || !Leer(m_base + ".fd", false, diarias, error)) {
+  if (!LeerCola(m_base + ".min", kSoloLaUltima, minutos, &error) ||
+      !LeerCola(m_base + ".fd", kSoloLaUltima, diarias, &error)) {
     m_log("minutos de " + m_codigo + ": " + error);
     return false;
   }
-  for (const tagBARRA& b : nuevos) {
-    tagBARRA& ultimo = minutos.back();
-    if (b.Fecha < ultimo.Fecha || (b.Fecha == ultimo.Fecha && b.Hora < ultimo.Hora)) continue;
-    if (b.Fecha == ultimo.Fecha && b.Hora == ultimo.Hora)
-      Unir(ultimo, b);
-    else
-      minutos.push_back(b);
-    // The day's bar of the daily file follows its minutes.
-    tagBARRA& dia = diarias.back();
-    if (dia.Fecha == b.Fecha) {
-      Unir(dia, b);
-    } else if (dia.Fecha < b.Fecha) {
-      tagBARRA nuevo = b;
-      nuevo.Hora = 0;
-      diarias.push_back(nuevo);
-    }
+  tagBARRA minuto = minutos.barras.back();
+  if (b.Fecha < minuto.Fecha || (b.Fecha == minuto.Fecha && b.Hora < minuto.Hora)) return true;  // behind the file
+  // A minute the file holds already takes the trades into its bar.
+  const bool mismoMinuto = b.Fecha == minuto.Fecha && b.Hora == minuto.Hora;
+  if (mismoMinuto) {
+    AcumularBarra(minuto, b);
+  } else {
+    minuto = b;
+    minuto.InteresAbierto = minutos.barras.back().InteresAbierto;
   }
-  if (!EscribirBarras(m_base + ".min", minutos, true, &error) || !EscribirBarras(m_base + ".fd", diarias, false, &error)) {
+  // The day's bar of the daily file follows its minutes.
+  tagBARRA dia = diarias.barras.back();
+  if (dia.Fecha == b.Fecha) {
+    AcumularBarra(dia, b);
+  } else if (dia.Fecha < b.Fecha) {
+    dia = b;
+    dia.Hora = 0;
+    dia.InteresAbierto = diarias.barras.back().InteresAbierto;
+  } else {
+    dia.Fecha = 0;  // a daily file ahead of the minutes is left alone
+  }
+  if (!SustituirCola(m_base + ".min", mismoMinuto ? minutos.inicioUltima : minutos.tamano, LineasBarras({minuto}, true),
+                     &error) ||
+      (dia.Fecha != 0 && !EscribirDiarias(m_base + ".fd", diarias, {dia}, &error))) {
     m_log("minutos de " + m_codigo + ": " + error);
     return false;
   }

@@ -6,6 +6,7 @@
 #include "base/regmsg.h"
 #include "base/thread.h"
 #include "externallink/lectorprecios.h"
+#include "livaro/amplitud.h"
 #include "livaro/mensajes.h"
 #include "livaro/minutosvivos.h"
 #include "livaro/paginasweb.h"
@@ -48,10 +49,12 @@ struct CServidorLivaro::Cliente {
 struct CServidorLivaro::Registrado {
   std::unique_ptr<CFuenteTicks> fuente;
   std::unique_ptr<CMinutosVivos> minutos;  // a walk's minute history (none for a replay)
+  CAmplitudViva* amplitud = nullptr;       // the source, when it is a market's breadth
   int clientes = 0;
   std::vector<CampoTick> campos;  // this step's group
   ~Registrado() {
     if (minutos) minutos->Terminar();
+    if (amplitud) amplitud->Guardar(true);
   }
 };
 
@@ -182,8 +185,30 @@ BarraPresente CServidorLivaro::Presente() const {
   if (m_opciones.fechaDatos <= 0) return BarraPresenteEn(m_opciones.reloj ? m_opciones.reloj() : std::time(nullptr));
   BarraPresente b;
   b.fecha = m_opciones.fechaDatos;
-  while (DiaSemana(b.fecha) >= 5) b.fecha = CFuenteMemoria::SumarDias(b.fecha, -1);
   return b;
+}
+
+ParametrosGenerador CServidorLivaro::Parametros(const SimboloServidor& s) const {
+  ParametrosGenerador p;
+  p.semilla = m_ajustes.semilla;
+  p.tipo = s.tipo;
+  p.decimales = s.decimales;
+  // The data reach the minute before the present one, which the live trades make; a data date set
+  // by hand ends with that whole day.
+  if (m_opciones.fechaDatos > 0) {
+    p.fechaFin = Presente().fecha;
+  } else {
+    const BarraPresente hasta = MinutoAnterior(Presente());
+    p.fechaFin = hasta.fecha;
+    p.horaFin = hasta.hora;
+  }
+  return p;
+}
+
+std::string CServidorLivaro::IndiceDe(const SimboloServidor& s) const {
+  for (const SimboloServidor& otro : m_simbolos)
+    if (otro.tipo == 'I' && otro.mercado == s.mercado) return otro.codigo;
+  return s.codigo;
 }
 
 long CServidorLivaro::FechaDatos() const { return Presente().fecha; }
@@ -250,113 +275,31 @@ const SimboloServidor* CServidorLivaro::BuscarSimbolo(const std::string& codigo)
 int CServidorLivaro::PrepararDatos(const SimboloServidor& s) {
   std::error_code ec;
   std::string error;
-  ParametrosGenerador p;
-  p.semilla = m_ajustes.semilla;
-  const BarraPresente presente = Presente();
-  p.fechaFin = presente.fecha;
-  p.horaFin = presente.hora;
-  p.tipo = s.tipo;
-  p.decimales = s.decimales;
-  if (!fs::exists(s.base + ".fd", ec)) {
-    if (!m_ajustes.generar) return 0;
-    p.anos = m_ajustes.anosDiarios;
-    p.semanas = m_ajustes.semanasMinuto;
-    SerieGenerada serie = GenerarSerie(s.codigo, p);
-    if (!EscribirSerie(s.base, serie, &error)) {
+  ParametrosGenerador p = Parametros(s);
+  const auto log = [this](const std::string& l) { Log(l); };
+  if (fs::exists(s.base + ".fd", ec)) {
+    // The days and minutes since the data end, from where they end; a breadth file its days.
+    if (EsArchivoAmplitud(s.base + ".fd")) return ContinuarAmplitud(s.base, s.codigo, IndiceDe(s), p, log);
+    return ContinuarArchivos(s.base, s.codigo, p, log);
+  }
+  if (!m_ajustes.generar) return 0;
+  p.anos = m_ajustes.anosDiarios;
+  p.semanas = m_ajustes.semanasMinuto;
+  if (s.tipo == kTipoAmplitud) {
+    // A symbol of kind G is a statistic of its market: its breadth.
+    const std::vector<tagBARRA> barras = GenerarAmplitud(s.codigo, IndiceDe(s), p);
+    if (!EscribirAmplitud(s.base + ".fd", barras, &error)) {
       Log("datos de " + s.codigo + ": " + error);
       return -1;
     }
-    return int(serie.diarias.size());
+    return int(barras.size());
   }
-  const int diarias = RellenarDiarias(s, p);
-  const int minutos = RellenarMinutos(s, p);
-  if (diarias < 0 && minutos <= 0) return -1;
-  return std::max(diarias, 0) + std::max(minutos, 0);
-}
-
-int CServidorLivaro::RellenarDiarias(const SimboloServidor& s, ParametrosGenerador p) {
-  // Gap filling: the weekdays after the last bar, up to the data date, continue from its close. A
-  // market-breadth file is left as it is: the server makes up no breadth.
-  const std::string fd = s.base + ".fd";
-  std::string error;
-  std::ifstream entrada(fd, std::ios::binary);
-  std::vector<tagBARRA> barras;
-  BOOL intradia = FALSE;
-  tagERROR_BARRAS e;
-  FORMA_BARRAS forma = BARRAS_PRECIOS;
-  if (!LeerBarrasCSV(entrada, barras, intradia, e, &forma) || intradia || barras.empty()) {
-    if (!barras.empty() || intradia) Log(fd + ": " + std::string(e.mensaje.View()));
-    if (intradia) Log(fd + ": el archivo diario tiene barras intradía; no se rellena");
-    return barras.empty() && !intradia && e.mensaje.IsEmpty() ? 0 : -1;
-  }
-  entrada.close();
-  if (forma == BARRAS_AMPLITUD) return 0;
-  const long ultimo = barras.back().Fecha;
-  if (ultimo >= p.fechaFin) return 0;
-  p.fechaInicio = CFuenteMemoria::SumarDias(ultimo, 1);
-  p.precioInicial = barras.back().Cierre;
-  p.semanas = 0;
-  // Another seed for every start date, so that the continuation is not a copy of the sample data.
-  p.semilla = m_ajustes.semilla ^ (std::uint64_t(ultimo) << 20);
-  SerieGenerada extra = GenerarSerie(s.codigo, p);
-  if (extra.diarias.empty()) return 0;
-  barras.insert(barras.end(), extra.diarias.begin(), extra.diarias.end());
-  SerieGenerada todo;
-  todo.diarias = std::move(barras);
-  if (!EscribirSerie(s.base, todo, &error)) {
-    Log("relleno de " + s.codigo + ": " + error);
+  SerieGenerada serie = GenerarSerie(s.codigo, p);
+  if (!EscribirSerie(s.base, serie, &error)) {
+    Log("datos de " + s.codigo + ": " + error);
     return -1;
   }
-  return int(extra.diarias.size());
-}
-
-int CServidorLivaro::RellenarMinutos(const SimboloServidor& s, const ParametrosGenerador& p) {
-  // The minutes after the file's last bar up to the present minute. Only the file's end is read;
-  // the file is copied with the new lines after it and put in place whole, so that a reader never
-  // finds half of it.
-  const std::string min = s.base + ".min";
-  std::ifstream entrada(min, std::ios::binary);
-  if (!entrada) return 0;
-  entrada.seekg(0, std::ios::end);
-  const std::streamoff largo = entrada.tellg();
-  const std::streamoff desde = std::max<std::streamoff>(0, largo - 4096);
-  entrada.seekg(desde);
-  std::string cola(static_cast<std::size_t>(largo - desde), '\0');
-  entrada.read(cola.data(), static_cast<std::streamsize>(cola.size()));
-  entrada.close();
-  std::size_t fin = cola.find_last_not_of("\r\n");
-  if (fin == std::string::npos) return 0;
-  const std::size_t inicio = cola.find_last_of('\n', fin);
-  const std::string_view linea(cola.data() + (inicio == std::string::npos ? 0 : inicio + 1),
-                               fin + 1 - (inicio == std::string::npos ? 0 : inicio + 1));
-  if (EsCabeceraBarrasCSV(linea)) return 0;
-  tagBARRA ultima;
-  int tipo = 1;
-  CString motivo;
-  if (!LeerLineaBarraCSV(linea, ultima, tipo, motivo)) {
-    Log(min + ": última línea: " + std::string(motivo.View()) + "; no se rellena");
-    return -1;
-  }
-  const std::vector<tagBARRA> extra = ContinuarMinutos(s.codigo, p, ultima);
-  if (extra.empty()) return 0;
-  const std::string tmp = min + ".tmp";
-  std::error_code ec;
-  fs::copy_file(min, tmp, fs::copy_options::overwrite_existing, ec);
-  bool ok = !ec;
-  if (ok) {
-    std::ofstream salida(tmp, std::ios::binary | std::ios::app);
-    if (cola.back() != '\n') salida << '\n';
-    salida << LineasMinutos(extra);
-    salida.close();
-    ok = bool(salida);
-  }
-  if (ok) fs::rename(tmp, min, ec);
-  if (!ok || ec) {
-    fs::remove(tmp, ec);
-    Log("relleno de minutos de " + s.codigo + ": " + min + ": no se puede escribir");
-    return -1;
-  }
-  return int(extra.size());
+  return int(serie.diarias.size());
 }
 
 bool CServidorLivaro::Iniciar(std::string* error) {
@@ -535,22 +478,29 @@ void CServidorLivaro::Registrar(Cliente& c, const std::string& codigo) {
           Log(s->base + ".tck: " + error);
       }
     }
-    if (!r->fuente) {
-      // The minute history reaches the present minute first: the walk goes on from its close.
-      ParametrosGenerador p;
-      p.semilla = m_ajustes.semilla;
-      p.tipo = s->tipo;
-      p.decimales = s->decimales;
-      r->minutos = std::make_unique<CMinutosVivos>(s->base, codigo, p, [this](const std::string& l) { Log(l); });
-      r->minutos->Completar(Presente());
-      RelojDia reloj = SegundosAhora;
-      if (m_opciones.reloj) reloj = [f = m_opciones.reloj] { return SegundosDelDia(f()); };
-      r->fuente = std::make_unique<CPaseoAleatorio>(codigo, m_ajustes.semilla,
-                                                    LeerInicioPaseo(s->base + ".fd", FechaDatos()), s->tipo,
-                                                    s->decimales, s->nombre, s->descripcion, std::move(reloj));
-    }
+    if (!r->fuente) IniciarFuente(*r, *s);
   }
   ++r->clientes;
+}
+
+void CServidorLivaro::IniciarFuente(Registrado& r, const SimboloServidor& s) {
+  const RelojServidor reloj = m_opciones.reloj ? m_opciones.reloj : RelojServidor(Ahora);
+  const auto log = [this](const std::string& l) { Log(l); };
+  ParametrosGenerador p = Parametros(s);
+  if (EsArchivoAmplitud(s.base + ".fd")) {
+    // A market's breadth: its day goes on from the file.
+    auto amplitud = std::make_unique<CAmplitudViva>(s.base, s.codigo, IndiceDe(s), p, s.nombre, s.descripcion, reloj, log);
+    r.amplitud = amplitud.get();
+    r.fuente = std::move(amplitud);
+    return;
+  }
+  // The minute history reaches the present minute first: the walk goes on from its close.
+  r.minutos = std::make_unique<CMinutosVivos>(s.base, s.codigo, p, log);
+  r.minutos->Completar(Presente());
+  // The walk's pace makes minutes like the last whole day's of the file (of the generator's, when
+  // it has none), and the day's counters go on from the day's minutes.
+  r.fuente = PaseoDeArchivos({s.codigo, s.nombre, s.descripcion, s.tipo, s.decimales, s.base}, m_ajustes.semilla,
+                             Presente().fecha, m_ajustes.ticksPorSegundo, reloj);
 }
 
 void CServidorLivaro::DesRegistrar(Cliente& c, const std::string& codigo) {
@@ -565,19 +515,27 @@ void CServidorLivaro::Paso() {
   ++m_pasos;
   if (m_opciones.alCrearTicks) m_opciones.alCrearTicks(m_pasos);
   for (auto& [codigo, r] : m_registrados) r->fuente->Siguiente(r->campos);
-  // The walks' trades of the session go into their minute history.
-  const BarraPresente presente = Presente();
-  for (auto& [codigo, r] : m_registrados) {
-    if (!r->minutos || presente.hora == 0) continue;
-    double precio = 0, volumen = 0;
-    long minuto = presente.hora;
-    for (const CampoTick& c : r->campos) {
-      if (c.campo == kCampoUltimo) precio = c.valor;
-      else if (c.campo == kCampoVolUltimo) volumen = c.valor;
-      else if (c.campo == kCampoHora) minuto = MinutoDeHora(c.texto);
+  // The walks' trades go into their minute history, and a breadth's day into its file, as the clock
+  // runs (not on a data date set by hand).
+  if (m_opciones.fechaDatos <= 0) {
+    const BarraPresente presente = Presente();
+    for (auto& [codigo, r] : m_registrados) {
+      if (r->amplitud) r->amplitud->Guardar();
+      if (!r->minutos) continue;
+      double precio = 0, volumen = 0;
+      long minuto = presente.hora;
+      for (const CampoTick& c : r->campos) {
+        if (c.campo == kCampoUltimo) precio = c.valor;
+        else if (c.campo == kCampoVolUltimo) volumen = c.valor;
+        else if (c.campo == kCampoHora) minuto = MinutoDeHora(c.texto);
+      }
+      if (!(precio > 0) || minuto < 0 || minuto % 100 >= 60 || minuto / 100 >= 24) continue;
+      // A trade of late evening made before the clock's midnight is of the day before.
+      const long fecha = IndiceMinuto(minuto) - IndiceMinuto(presente.hora) > 12 * 60
+                             ? CFuenteMemoria::SumarDias(presente.fecha, -1)
+                             : presente.fecha;
+      r->minutos->Operacion(fecha, minuto, precio, volumen);
     }
-    if (precio > 0 && minuto >= kHoraApertura && minuto <= kHoraUltimoMinuto)
-      r->minutos->Operacion(presente.fecha, minuto, precio, volumen);
   }
   std::vector<CampoTick> fijos;
   // The clients that keep up first: the work for one that is behind (its lines, a merge of its
@@ -865,7 +823,9 @@ LRESULT CServidorLivaro::CopyData(const ipc::Incoming& in) {
         if (!EsAgencia(cod)) Log("corrección de datos de un símbolo desconocido: «" + cod + "»");
         return 0;
       }
-      const int n = PrepararDatos(*s);
+      // A symbol traded now has its files kept up to the present minute by its source (which holds
+      // the minute being traded): they are answered as they are.
+      const int n = m_registrados.count(cod) ? 0 : PrepararDatos(*s);
       const CString texto = m.correccion.codigo;
       m_pendientes.push_back([this, id, texto, n] {
         Enviar(id, rt::kHuecoRelleno, rt::CodificarTextoNumero(texto, std::max(n, 0)));

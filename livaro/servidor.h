@@ -42,8 +42,9 @@
 //
 // Other requests: 1010 (logged in), 1020 (advertising setting), 1025/1030 (register / unregister,
 // counted per client), 1035/1040 (a price database opened / closed: answered with 2010 saying
-// whether the server holds data for that name), 1045 (data correction: the symbol's daily file is
-// filled up to today and 2035 tells how many bars were added), 1050/1055 (symbol search over
+// whether the server holds data for that name), 1045 (data correction: the symbol's files are
+// continued up to the minute before the present one, unless it is traded now, and 2035 tells how
+// many bars were added), 1050/1055 (symbol search over
 // Simbolos.dat: 2040 batches, 2045 totals, 2050 error 511 when nothing matched, then 2020),
 // 1005 and the 1065 texts that are not news queries (logged), 1070 (a message for the users from
 // `livaro --mensaje`, mensajes.h), "RegMsg_Registrar_Simbolos"
@@ -159,18 +160,21 @@ public:
   const std::vector<SimboloServidor>& Simbolos() const { return m_simbolos; }
   const Ajustes& GetAjustes() const { return m_ajustes; }
 
-  // Prepares the price files of one symbol: generates them when missing (and generation is on),
-  // otherwise appends to the daily file the missing weekdays up to the data date and to the minute
-  // file, when there is one, the minutes after its last bar up to the present one. Returns the bars
-  // added to both (-1 on error, logged).
+  // Prepares the price files of one symbol: generates them when missing (and generation is on; a
+  // symbol of kind G gets the breadth of its market), otherwise continues them from where they end
+  // up to the minute before the present one (minutosvivos.h ContinuarArchivos; a breadth file its
+  // days, amplitud.h). Returns the bars added (-1 on error, logged).
   int PrepararDatos(const SimboloServidor& s);
 
 private:
   struct Cliente;
   struct Registrado;
-  // The two halves of PrepararDatos for files that exist: the bars added, -1 on error (logged).
-  int RellenarDiarias(const SimboloServidor& s, ParametrosGenerador p);
-  int RellenarMinutos(const SimboloServidor& s, const ParametrosGenerador& p);
+  // The generator's parameters of a symbol, ending where the data end now (the minute before the
+  // present one).
+  ParametrosGenerador Parametros(const SimboloServidor& s) const;
+  // The index of a symbol's market (its first symbol of kind I), whose days its breadth follows;
+  // the symbol's own code when the market has none.
+  std::string IndiceDe(const SimboloServidor& s) const;
 
   LRESULT Manejar(const ipc::Incoming& in);
   LRESULT CopyData(const ipc::Incoming& in);
@@ -184,6 +188,9 @@ private:
   void QuitarCliente(ipc::EndpointId id, const char* motivo);
   void Registrar(Cliente& c, const std::string& codigo);
   void DesRegistrar(Cliente& c, const std::string& codigo);
+  // The live source of a symbol registered for the first time: its breadth when its daily file is of
+  // the breadth form, else a walk that goes on from its files.
+  void IniciarFuente(Registrado& r, const SimboloServidor& s);
   // Queues a message for the client; false when there is no such client.
   bool Enviar(ipc::EndpointId id, UINT codigo, std::vector<BYTE> datos);
   // On the server thread: removes the clients whose sender gave them up, and ends the senders of

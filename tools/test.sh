@@ -97,6 +97,28 @@ sanitized_test() {
   ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300 "${labels[@]}"
 }
 
+# Every benchmark program of tree $1 (a developer's tree builds them, CI's none: ORV_BUILD_BENCH) once,
+# each case for the shortest time and off screen, so that none can rot unseen: a program that fails, faults, or
+# stops a case on its own check (Google Benchmark's "ERROR OCCURRED") fails the run. Each one's
+# output is left beside it as <program>.log.
+bench_pass() {
+  local dir="$1/tools/bench" rc=0 p log
+  local -a programs=()
+  [[ -d "$dir" ]] && mapfile -t programs < <(find "$dir" -maxdepth 1 -type f -name '*_bench' -perm -u+x | sort)
+  ((${#programs[@]} > 0)) || return 0
+  echo "Los benchmarks, una vez cada uno (${#programs[@]} programas):"
+  for p in "${programs[@]}"; do
+    log="$p.log"
+    if ! QT_QPA_PLATFORM=offscreen timeout 600 "$p" --benchmark_min_time=0.01 >"$log" 2>&1 ||
+      grep -q 'ERROR OCCURRED' "$log"; then
+      echo "falló $(basename "$p"):"
+      tail -n 20 "$log"
+      rc=1
+    fi
+  done
+  return "$rc"
+}
+
 # Tree $1, sanitizers $2, compiler $3: configured at the build type's optimisation level, built and
 # its tests run, of the programs named after them (every one when none is).
 sanitized_run() {
@@ -157,6 +179,8 @@ case "$mode" in
       ((${#said[@]} == 0)) || printf 'prueba de escritorio, %s\n' "${said[@]}"
       exit "$status"
     fi
+    benchmarks=0
+    bench_pass "$build" || benchmarks=$?
     echo "El árbol de los sanitizers (clang, $asan):"
     built=0
     wait "$building" || built=$?
@@ -164,6 +188,7 @@ case "$mode" in
     cat "$asan/construccion.log"
     ((built == 0)) || exit "$built"
     sanitized_test "$asan" "${targets[@]}"
+    ((benchmarks == 0)) || exit "$benchmarks"
     ;;
   --sanitize)
     "$root/tools/install-packages.sh" "$root/tools/packages.txt" "$root/tools/escritorio/packages.txt"

@@ -151,16 +151,18 @@ ON_BN_CLICKED(IDC_CALCULANDO_DETENER, &CDlgCalculando::OnDetener)
 ON_MESSAGE(WM_VBA_FIN_ESPERA, &CDlgCalculando::OnFinEspera)
 END_MESSAGE_MAP()
 
-CDlgCalculando::CDlgCalculando(const CString& nombre, std::function<bool()> terminado, std::atomic<HWND>& ventana,
+CDlgCalculando::CDlgCalculando(const CString& texto, std::function<bool()> terminado, std::atomic<HWND>& ventana,
                                CWnd* pParent)
-    : CDialog(IDD_CALCULANDO_VBA, pParent), m_strNombre(nombre), m_terminado(std::move(terminado)),
+    : CDialog(IDD_CALCULANDO_VBA, pParent), m_strTexto(texto), m_terminado(std::move(terminado)),
       m_hVentana(ventana) {}
 
-CString CDlgCalculando::Texto(const CString& nombre) { return "Calculando «" + nombre + "»…"; }
+CString CDlgCalculando::Texto(const CString& nombre, const CString& simbolo) {
+  return "Calculando «" + nombre + "»" + (simbolo.IsEmpty() ? CString() : " en " + simbolo) + "…";
+}
 
 BOOL CDlgCalculando::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetDlgItemText(IDC_CALCULANDO_TEXTO, Texto(m_strNombre));
+  SetDlgItemText(IDC_CALCULANDO_TEXTO, m_strTexto);
   m_hVentana = m_hWnd;
   // The answer may have come while the window was being made.
   if (m_terminado && m_terminado()) EndDialog(IDOK);
@@ -181,7 +183,7 @@ LRESULT CDlgCalculando::OnFinEspera(WPARAM, LPARAM) {
 
 // ---- CEsperaCalculo ------------------------------------------------------------------------------
 
-bool CEsperaCalculo::Esperar(const CString& nombre, const std::function<bool()>& terminado, DWORD dwVentanaMs) {
+bool CEsperaCalculo::Esperar(const CString& texto, const std::function<bool()>& terminado, DWORD dwVentanaMs) {
   if (!orv::IsGuiThread()) {
     // A worker asking for another user item: a plain wait.
     std::unique_lock lk(m_Mutex);
@@ -203,7 +205,7 @@ bool CEsperaCalculo::Esperar(const CString& nombre, const std::function<bool()>&
     int r = 0;
     {
       CMarcaEspera marca;
-      CDlgCalculando dlg(nombre, terminado, m_hVentana);
+      CDlgCalculando dlg(texto, terminado, m_hVentana);
       r = static_cast<int>(dlg.DoModal());
     }
     m_hVentana = nullptr;

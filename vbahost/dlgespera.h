@@ -67,16 +67,19 @@ private:
   CEvent m_Evento{TRUE, TRUE};  // manual reset, signalled at creation: no loop open
 };
 
-// The modal "Calculando «nombre»…" window: a text and "Detener". It ends with IDOK when its
+// The modal "Calculando «nombre» en <símbolo>…" window: a text and "Detener". It ends with IDOK when its
 // condition became true (checked at start and on every WM_VBA_FIN_ESPERA), with
 // IDC_CALCULANDO_DETENER when the user pressed "Detener"; Enter does nothing, and Escape or the
 // close box end it with IDCANCEL (nobody stopped anything: the wait goes on without the window).
 class CDlgCalculando : public CDialog {
 public:
-  CDlgCalculando(const CString& nombre, std::function<bool()> terminado, std::atomic<HWND>& ventana,
+  // `texto`: what the window says (Texto).
+  CDlgCalculando(const CString& texto, std::function<bool()> terminado, std::atomic<HWND>& ventana,
                  CWnd* pParent = nullptr);
   BOOL OnInitDialog() override;
-  static CString Texto(const CString& nombre);  // "Calculando «nombre»…"
+  // "Calculando «nombre» en <símbolo>…", "Calculando «nombre»…" without a symbol: each window
+  // names the item it waits for and the chart's symbol it runs on.
+  static CString Texto(const CString& nombre, const CString& simbolo = CString());
 
 protected:
   void OnOK() override {}
@@ -86,7 +89,7 @@ protected:
   DECLARE_MESSAGE_MAP()
 
 private:
-  CString m_strNombre;
+  CString m_strTexto;
   std::function<bool()> m_terminado;
   std::atomic<HWND>& m_hVentana;
 };
@@ -95,9 +98,9 @@ private:
 class CEsperaCalculo {
 public:
   // Waits until `terminado` answers true; after dwVentanaMs (on the window layer's clock) shows
-  // the "Calculando" window. True when it ended by `terminado`, false when the user pressed
+  // the "Calculando" window, saying `texto` (CDlgCalculando::Texto). True when it ended by `terminado`, false when the user pressed
   // "Detener". On the GUI thread only; elsewhere it waits plainly (no window, nothing served).
-  bool Esperar(const CString& nombre, const std::function<bool()>& terminado, DWORD dwVentanaMs);
+  bool Esperar(const CString& texto, const std::function<bool()>& terminado, DWORD dwVentanaMs);
   // Waits at most dwMs until `terminado` answers true, with no window: on the GUI thread serving
   // sent calls only, elsewhere plainly. True when it did.
   bool EsperarHasta(const std::function<bool()>& terminado, DWORD dwMs);

@@ -1,5 +1,7 @@
 #include "vbahost/fabricavba.h"
 
+#include "charts/fabricausuario.h"
+
 #include "statistics/estadistica.h"
 #include "vbahost/osciladorvba.h"
 #include "vbahost/painbarvba.h"
@@ -29,8 +31,9 @@ int CFabricaVba::IniciarThread(CFuenteDatos* pEnvoltorio) {
   auto* propietario = dynamic_cast<CPropietarioVba*>(pEnvoltorio);
   if (propietario == nullptr) return 0;
   // The same item failed on this chart and was not asked to start again: this one shows that
-  // failure and runs nothing (the chart changed its compression and requested it anew).
-  if (propietario->HeredarFallo()) return 1;
+  // failure and runs nothing (the chart changed its compression and requested it anew). One the
+  // user inserts runs.
+  if (!CPeticionUsuario::Activa() && propietario->HeredarFallo()) return 1;
   return propietario->IniciarThread();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/fields.h"
 #include "base/strtable.h"
 #include "ui/core/qtapp.h"
 #include "vbahost/depuracion.h"
@@ -11,6 +12,7 @@
 #include "yrbcore/fallofuente.h"
 #include "yrbcore/fuentedatos.h"
 #include "yrbcore/registros.h"
+#include "yrbcore/simbolo.h"
 
 namespace {
 
@@ -201,6 +203,13 @@ CString CPropietarioVba::GetNombreEspera() {
   return m_strProgID;
 }
 
+CString CPropietarioVba::GetSimboloEspera() {
+  CFuenteDatos* f = GetFuentePropietaria();
+  CFuenteDatos* entrada = f != nullptr && f->GetNumeroProveedores() > 0 ? f->GetProveedor(0).Fuente : nullptr;
+  tagSIMBOLO* s = entrada != nullptr ? entrada->GetSimbolo(0) : nullptr;
+  return s != nullptr ? orv::GetTextField(s->Codigo) : CString();
+}
+
 int CPropietarioVba::IniciarThread() {
   if (m_pThread) return m_nResultadoInit;
   unsigned int enDepuracion = 0;
@@ -303,7 +312,10 @@ BOOL CPropietarioVba::Esperar() {
     enlace->DlgEspera()->Iniciar(terminado);
     return TRUE;
   }
-  return enlace->Espera().Esperar(GetNombreEspera(), terminado, m_dwEsperaVentanaMs) ? TRUE : FALSE;
+  return enlace->Espera().Esperar(CDlgCalculando::Texto(GetNombreEspera(), GetSimboloEspera()), terminado,
+                                 m_dwEsperaVentanaMs)
+             ? TRUE
+             : FALSE;
 }
 
 void CPropietarioVba::Avisar() {

@@ -12,7 +12,7 @@
 //   DetenerThread      the cooperative stop (threadbase.h)
 //
 // Waits. On the GUI thread Esperar ends on the answer, on the worker's end, or on "Detener" in
-// the "Calculando «nombre»…" window shown after kEsperaVentanaMs (the source then becomes invalid,
+// the "Calculando «nombre» en <símbolo>…" window shown after kEsperaVentanaMs (the source then becomes invalid,
 // keeps what it computed, and its thread is stopped); meanwhile the GUI serves sent calls only
 // (dlgespera.h). In debug form the GUI runs the hidden loop of CDlgEspera instead. A request made
 // on another thread (user code asking for another user item) waits plainly on that thread.
@@ -137,8 +137,10 @@ public:
   // most the stop limit, joins it; abandons it when it still runs. Nothing when it has ended.
   void DetenerThread();
 
-  // The name shown in the "Calculando «nombre»…" window (the source's name).
+  // The name shown in the "Calculando «nombre» en <símbolo>…" window (the source's name) and the
+  // symbol of the source's main input (empty without one).
   virtual CString GetNombreEspera();
+  CString GetSimboloEspera();
   CString GetProgID() const { return m_strProgID; }
   CAdmGraficoAbstract* GetAdmGrafico() const { return m_pAdmGrafico; }
   CThreadBase* GetThread() const { return m_pThread.get(); }

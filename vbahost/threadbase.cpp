@@ -227,15 +227,47 @@ DWORD CThreadBase::EnviarYEsperar(UINT message, DWORD dwMs, WPARAM wParam, LPARA
   return evento->Wait(dwMs) == WAIT_OBJECT_0 ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
 }
 
+namespace {
+
+// "<procedimiento>, línea <n>", the parts that are known.
+CString LugarErrorVba(const ErrorVba& e) {
+  CString lugar = e.procedimiento;
+  if (e.nLinea > 0) {
+    CString linea;
+    linea.Format("línea %d", e.nLinea);
+    lugar += lugar.IsEmpty() ? linea : ", " + linea;
+  }
+  return lugar;
+}
+
+}  // namespace
+
+CString TextoErrorVba(const ErrorVba& e) {
+  // The source as the runtime gave it (the module, or what user code raised), then the place.
+  CString lugar = e.proyecto.IsEmpty() ? CString() : "proyecto " + e.proyecto;
+  const CString donde = LugarErrorVba(e);
+  if (!donde.IsEmpty()) lugar += lugar.IsEmpty() ? donde : ", " + donde;
+  CString fuente = e.modulo;
+  if (!lugar.IsEmpty()) fuente += fuente.IsEmpty() ? lugar : " (" + lugar + ")";
+  return "Error: " + e.descripcion + "\nFuente: " + fuente;
+}
+
+CString NotaErrorVba(const ErrorVba& e) {
+  const CString lugar = LugarErrorVba(e);
+  return "Error: " + e.descripcion + (lugar.IsEmpty() ? CString() : " (" + lugar + ")");
+}
+
 BOOL CThreadBase::InformarError(UINT nIdTexto) {
   auto error = std::make_unique<ErrorVba>();
+  CString nota;  // what the owner's pane shows
   if (m_Error) {
-    error->texto = CString("Error: ") + m_Error->description.c_str() + "\nFuente: " + m_Error->source.c_str();
     error->proyecto = m_strProyectoVba;
     error->modulo = m_Error->source.c_str();
     error->procedimiento = m_Error->procedure.c_str();
     error->nLinea = m_Error->line;
     error->descripcion = m_Error->description.c_str();
+    error->texto = TextoErrorVba(*error);
+    nota = NotaErrorVba(*error);
   } else if (!m_strErrorTexto.IsEmpty()) {
     error->texto = m_strErrorTexto;
   } else if (nIdTexto == IDS_VBA_ERROR_LANZAR) {
@@ -253,10 +285,11 @@ BOOL CThreadBase::InformarError(UINT nIdTexto) {
   m_Error.reset();
   m_strErrorTexto.Empty();
   {
-    // The owner shows the failure in its pane, by the report's first line.
-    CString texto = error->texto;
-    if (texto.IsEmpty()) AfxLoadString(error->nIdTexto, texto);
-    ConPropietario([&](CPropietarioVba& p) { p.AnotarFallo(texto); });
+    // The owner shows the failure in its pane: the error and where it happened, else the report's
+    // first line.
+    if (nota.IsEmpty()) nota = error->texto;
+    if (nota.IsEmpty()) AfxLoadString(error->nIdTexto, nota);
+    ConPropietario([&](CPropietarioVba& p) { p.AnotarFallo(nota); });
   }
   const HWND ventana = GetVentanaErroresVba();
   if (ventana == nullptr || !::IsWindow(ventana)) {

@@ -87,6 +87,13 @@ struct ErrorVba : orv::MessagePayload {
   CString descripcion;
 };
 
+// The box of a run-time error of user code: "Error: <description>\nFuente: <source> (proyecto
+// <project>, <procedure>, línea <n>)" (the parts that are known), so that the user finds the place
+// as the editor shows it.
+CString TextoErrorVba(const ErrorVba& e);
+// The same in one line for the item's pane: "Error: <description> (<procedure>, línea <n>)".
+CString NotaErrorVba(const ErrorVba& e);
+
 // ---------------------------------------------------------------------------------------------
 // The registry of live calculation threads (one per program; the application object holds it).
 class CAdmThreads : public CCmdTarget {

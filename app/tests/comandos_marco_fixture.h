@@ -65,7 +65,7 @@ public:
   void Activar() override { r_.push_back(nombre_ + " Activar"); }
   void NuevaLista(int n) override { r_.push_back(nombre_ + " NuevaLista " + std::to_string(n)); }
   void NuevoTicker() override { r_.push_back(nombre_ + " NuevoTicker"); }
-  void NuevoExplorer() override { r_.push_back(nombre_ + " NuevoExplorer"); }
+  void NuevoExplorer(const CString& ruta) override { r_.push_back(nombre_ + " NuevoExplorer " + T(ruta)); }
 
 private:
   Registro& r_;
@@ -173,6 +173,7 @@ class DialogosFalsos : public orv::app::CDialogosMarco {
 public:
   explicit DialogosFalsos(Registro& r) : r_(r) {}
   std::deque<std::string> rutas;
+  std::deque<std::string> exploradores;  // what "Elegir explorer" answers, in turn
   std::deque<int> respuestas;
 
   CString PedirArchivoAbrir(const CString& filtro, const CString& carpeta, bool crear) override {
@@ -180,6 +181,13 @@ public:
     if (rutas.empty()) return CString();
     const std::string ruta = rutas.front();
     rutas.pop_front();
+    return ruta.c_str();
+  }
+  CString ElegirExplorer() override {
+    r_.push_back("ElegirExplorer");
+    if (exploradores.empty()) return CString();
+    const std::string ruta = exploradores.front();
+    exploradores.pop_front();
     return ruta.c_str();
   }
   int Mensaje(const CString& texto, UINT) override {

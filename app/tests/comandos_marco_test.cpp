@@ -507,13 +507,17 @@ TEST_F(ComandosMarco, ACommandIsDisabledUntilItsTargetIsThere) {
   c.Ejecutar(ID_CREAR_TABLA);
   c.Ejecutar(24066);
   c.Ejecutar(ID_CREAR_TICKER_VERTICAL);
+  // "Abrir Explorer en Ventana Nueva" asks which explorer first: a new window for the one chosen,
+  // none when the user chooses none.
+  s.dialogos.exploradores.push_back("/x/Rsi.plo");
+  c.Ejecutar(ID_ABRIR_EXPLORER);
   c.Ejecutar(ID_ABRIR_EXPLORER);
   c.Ejecutar(ID_CREAR_CARTERA);
   c.Ejecutar(24704);
   EXPECT_THAT(s.r, ElementsAre("NuevoGrafico visible", "nuevo NuevaLista 1", "NuevoGrafico visible",
-                               "nuevo NuevaLista 0", "NuevoGrafico visible", "nuevo NuevoTicker",
-                               "NuevoGrafico visible", "nuevo NuevoExplorer", "Carpeta Cartera/", "NuevoDocumento 105",
-                               "op 24704"));
+                               "nuevo NuevaLista 0", "NuevoGrafico visible", "nuevo NuevoTicker", "ElegirExplorer",
+                               "NuevoGrafico visible", "nuevo NuevoExplorer /x/Rsi.plo", "ElegirExplorer",
+                               "Carpeta Cartera/", "NuevoDocumento 105", "op 24704"));
   // The user-code commands wait for the project manager, whatever the host's state.
   s.proyectos.disponible = false;
   for (UINT id : {ID_CREAR_SISTEMA_PV, ID_MODIFICAR_EXPLORER, ID_INCORPORAR_NUEVOS_VBA, ID_VERIFICAR_VBA})

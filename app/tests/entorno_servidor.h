@@ -9,6 +9,9 @@
 #include "chartengine/admgrafico.h"
 #include "charts/multigraphview.h"
 #include "profile/secret.h"
+#include "quotesheets/listatick.h"
+#include "quotesheets/valorcomunic.h"
+#include "ui/docview/mdi.h"
 #include "yrbcore/fuentedatos.h"
 
 #include <QCoreApplication>
@@ -16,6 +19,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -119,6 +123,36 @@ protected:
     g.motor->InsertarSerie(g.precios);
     orv::PumpPendingMessages();
     return g;
+  }
+
+  // A quote table of the symbols in a chart window of its own, filled and registered as the search
+  // dialog's choice does; its window in *hijo when asked.
+  CListaTick* AbrirTabla(CMainFrame& marco, std::initializer_list<const char*> codigos, CMDIChildWnd** hijo = nullptr) {
+    auto* hoja = dynamic_cast<CMultiGraphView*>(marco.NuevoGrafico(TRUE));
+    CAdministradorGrafico* motor = hoja && hoja->GetMotor() ? hoja->GetMotor()->GetAdministrador() : nullptr;
+    if (!motor) return nullptr;
+    driver_.CancelCommonDialog();
+    motor->NuevaLista(1, "");
+    orv::PumpPendingMessages();
+    CMDIChildWnd* ventana = marco.MDIGetActive();
+    if (hijo) *hijo = ventana;
+    CView* vista = ventana ? ventana->GetActiveView() : nullptr;
+    auto* tabla = vista ? dynamic_cast<CListaTick*>(vista->GetDlgItem(123)) : nullptr;
+    if (!tabla) return nullptr;
+    CArrayValorComunic valores;
+    for (const char* codigo : codigos) {
+      st_valor_comunic val{};
+      val.nIdBusqueda = -2;
+      std::snprintf(val.Codigo, sizeof val.Codigo, "%s", codigo);
+      std::snprintf(val.Nombre, sizeof val.Nombre, "%s", codigo + 6);
+      val.Tipo = 'V';
+      valores.Add(val);
+    }
+    tabla->InsertarArrayValoresGrid(&valores);
+    tabla->RegistrarBusqueda(&valores, 1);
+    tabla->RegistrarBusqueda(&valores, 0);
+    driver_.ClearDialogs();
+    return tabla;
   }
 
   std::string runtime_;

@@ -64,14 +64,34 @@ protected:
     return ruta;
   }
   int Documentos() { return app_.GetOpenDocumentCount(); }
-  // The next explorer dialog: its code panes filled, then a button.
-  void Dialogo(UINT boton, const char* nombre = nullptr, const char* codigo = nullptr) {
+  // The next explorer dialog: its name, its symbols, columns and condition filled, then a button.
+  void Dialogo(UINT boton, const char* nombre = nullptr, const char* columnas = nullptr,
+               const char* condicion = nullptr, const char* simbolos = "SAN BBVA") {
     driver_.OnDialog([=](CDialog& dlg) {
       if (nombre) orv::input::Fill(dlg.GetDlgItem(IDC_EXPLORER_NOMBRE)->GetSafeHwnd(), nombre);
-      if (codigo) dlg.GetDlgItem(IDC_EXPLORER_PANELES + CPanelesCodigo::kPanelCodigo)->SetWindowText(codigo);
+      if (simbolos) orv::input::Fill(dlg.GetDlgItem(IDC_EXPLORER_SIMBOLOS)->GetSafeHwnd(), simbolos);
+      if (columnas) dlg.GetDlgItem(IDC_EXPLORER_COLUMNAS)->SetWindowText(columnas);
+      if (condicion) orv::input::Fill(dlg.GetDlgItem(IDC_EXPLORER_CONDICION)->GetSafeHwnd(), condicion);
       orv::input::Click(dlg.GetDlgItem(boton)->GetSafeHwnd());
       orv::input::Settle();
     });
+  }
+  // The lines of a section call as the fake records it.
+  static std::string Seccion(int id, int enProcedimiento, const char* abre, const char* cierra,
+                             const CStringArray& lineas) {
+    std::string t = "SetSeccion Rupturas " + std::to_string(id) + " " + std::to_string(enProcedimiento) + " " + abre +
+                    " | " + cierra;
+    for (const CString& l : lineas) t += " | " + l.Str();
+    return t;
+  }
+  // The code the program generates for a definition.
+  CCodigoDiseno Generado(const char* columnas, const char* condicion) {
+    CDefinicionExplorer d;
+    EXPECT_TRUE(d.LeerColumnas(columnas, nullptr));
+    d.condicion = condicion;
+    CCodigoDiseno c;
+    d.GenerarCodigo(app_.GetCatalogo(), &c);
+    return c;
   }
 
   ProyectosDisenoFalsos proyectos_;
@@ -79,25 +99,31 @@ protected:
 };
 
 TEST_F(Exploradores, ANewExplorerIsADialogThatSavesItBesideItsNewProjectBuildsItAndLeavesNoWindow) {
-  Dialogo(IDOK, "Rupturas", "If .High(Bar) > 10 Then\r\n.SetIndicatorValue 1\r\nEnd If");
+  Dialogo(IDOK, "Rupturas", "Rsi = RSI(14)", "Rsi > 50");
   EXPECT_EQ(app_.GetPlantilla(IDR_PLANTILLA_EXPLORER)->OpenDocumentFile(nullptr), nullptr);
   orv::PumpPendingMessages();
   EXPECT_EQ(Documentos(), 0);
   ASSERT_EQ(driver_.Dialogs().size(), 1u);
   EXPECT_EQ(driver_.Dialogs()[0].caption, "Nuevo explorer");
-  EXPECT_TRUE(Cajas().empty()) << Cajas().front();
   const std::string vba = Dir("Documentos/Vba/Exploradores/Rupturas.vba");
+  const std::string plo = Dir("Documentos/Vba/Exploradores/Rupturas.plo");
+  // Aceptar says what it made and where.
+  EXPECT_EQ(Cajas(), std::vector<std::string>{"Se ha creado el explorer «Rupturas» en\n" + plo + ",\ncon su proyecto " +
+                                              vba +
+                                              ", compilado.\n\nSus resultados se ven con «Insertar Explorer en Hoja» "
+                                              "en un gráfico, o con «Gráficos > Abrir Explorer en Ventana Nueva»."});
   ASSERT_GE(proyectos_.llamadas.size(), 4u);
   EXPECT_EQ(proyectos_.llamadas[0], "Crear " + vba + " Rupturas 1");
   EXPECT_EQ(proyectos_.llamadas[1], "Activar Rupturas");
-  EXPECT_EQ(proyectos_.llamadas[4],
-            "SetSeccion Rupturas 10 1 '¡¡ PDV code | 'PDV code !! | If .High(Bar) > 10 Then | .SetIndicatorValue 1 | "
-            "End If");
+  // The code lists the definition generates, in their sections.
+  const CCodigoDiseno generado = Generado("Rsi = RSI(14)", "Rsi > 50");
+  EXPECT_EQ(proyectos_.llamadas[3], Seccion(5, 1, "'¡¡ PDV initializations", "'PDV initializations !!",
+                                            generado.inicializaciones));
+  EXPECT_EQ(proyectos_.llamadas[4], Seccion(10, 1, "'¡¡ PDV code", "'PDV code !!", generado.codigo));
   // Built, then let go with the document.
   EXPECT_EQ(proyectos_.llamadas[proyectos_.llamadas.size() - 2], "Compilar Rupturas");
   EXPECT_EQ(proyectos_.llamadas.back(), "Cerrar Rupturas");
   // The explorer's file beside its project.
-  const std::string plo = Dir("Documentos/Vba/Exploradores/Rupturas.plo");
   ASSERT_TRUE(std::filesystem::exists(plo));
   CExplorerDoc leido;
   leido.m_bAutoDelete = FALSE;
@@ -107,7 +133,11 @@ TEST_F(Exploradores, ANewExplorerIsADialogThatSavesItBesideItsNewProjectBuildsIt
   explorer.Serialize(ar);
   leido.Serialize(ar);
   EXPECT_EQ(leido.GetNombreProyecto(), "Rupturas");
-  EXPECT_EQ(leido.GetCodigo().codigo.GetSize(), 3);
+  EXPECT_TRUE(leido.GetCodigo() == generado);
+  EXPECT_EQ(explorer.GetDefinicion().simbolos, "SAN BBVA");
+  EXPECT_EQ(explorer.GetDefinicion().condicion, "Rsi > 50");
+  ASSERT_EQ(explorer.GetDefinicion().columnas.size(), 1u);
+  EXPECT_EQ(CDefinicionExplorer::TextoColumna(explorer.GetDefinicion().columnas[0]), "Rsi = RSI(14)");
 }
 
 TEST_F(Exploradores, ACancelledNewExplorerCreatesNothing) {
@@ -174,7 +204,7 @@ TEST_F(Exploradores, EditingAnExplorerSavesItAndWritesTheNewCodeIntoItsProject) 
   const std::string ruta = Explorer("Documentos/Vba/Exploradores/Rupturas.plo", "Rupturas");
   const std::string vba = Dir("Documentos/Vba/Exploradores/Rupturas.vba");
   proyectos_.Agregar(vba, "Rupturas", kTipoIndicador);
-  Dialogo(IDOK, nullptr, "A = 2");
+  Dialogo(IDOK, nullptr, "Rsi = RSI(10)");
   app_.OpenDocumentFile(ruta.c_str());
   orv::PumpPendingMessages();
   EXPECT_EQ(Documentos(), 0);
@@ -182,8 +212,9 @@ TEST_F(Exploradores, EditingAnExplorerSavesItAndWritesTheNewCodeIntoItsProject) 
   ASSERT_GE(proyectos_.llamadas.size(), 3u);
   EXPECT_EQ(proyectos_.llamadas[0], "Activar Rupturas");
   EXPECT_EQ(proyectos_.llamadas[1], "Activar Rupturas") << "found by its file";
+  const CCodigoDiseno generado = Generado("Rsi = RSI(10)", "");
   EXPECT_NE(std::find(proyectos_.llamadas.begin(), proyectos_.llamadas.end(),
-                      "SetSeccion Rupturas 10 1 '¡¡ PDV code | 'PDV code !! | A = 2"),
+                      Seccion(10, 1, "'¡¡ PDV code", "'PDV code !!", generado.codigo)),
             proyectos_.llamadas.end());
   EXPECT_EQ(proyectos_.llamadas[proyectos_.llamadas.size() - 2], "Compilar Rupturas");
   EXPECT_EQ(proyectos_.llamadas.back(), "Cerrar Rupturas");
@@ -195,13 +226,13 @@ TEST_F(Exploradores, EditingAnExplorerSavesItAndWritesTheNewCodeIntoItsProject) 
   CArchive ar(&f, CArchive::load);
   explorer.Serialize(ar);
   leido.Serialize(ar);
-  ASSERT_EQ(leido.GetCodigo().codigo.GetSize(), 1);
-  EXPECT_EQ(leido.GetCodigo().codigo[0], "A = 2");
+  EXPECT_TRUE(leido.GetCodigo() == generado);
+  EXPECT_EQ(explorer.GetDefinicion().simbolos, "SAN BBVA");
 }
 
 TEST_F(Exploradores, AProjectThatCannotBeCreatedIsToldAndNothingIsBuilt) {
   proyectos_.fallarCrear = true;
-  Dialogo(IDOK, "Rupturas", "A = 1");
+  Dialogo(IDOK, "Rupturas", "Rsi = RSI(14)");
   app_.GetPlantilla(IDR_PLANTILLA_EXPLORER)->OpenDocumentFile(nullptr);
   orv::PumpPendingMessages();
   EXPECT_EQ(Cajas(), std::vector<std::string>{"Imposible crear proyecto vba."});
@@ -214,7 +245,7 @@ TEST_F(Exploradores, AnExplorerThatCannotBeSavedIsToldAndNothingIsBuilt) {
   // The explorers' folder is a file: nothing can be written there.
   std::filesystem::remove_all(Dir("Documentos/Vba/Exploradores"));
   WriteFile(Dir("Documentos/Vba/Exploradores"), "");
-  Dialogo(IDOK, "Rupturas", "A = 1");
+  Dialogo(IDOK, "Rupturas", "Rsi = RSI(14)");
   app_.GetPlantilla(IDR_PLANTILLA_EXPLORER)->OpenDocumentFile(nullptr);
   orv::PumpPendingMessages();
   EXPECT_EQ(Cajas(), std::vector<std::string>{"Imposible guardar documento."});

@@ -69,34 +69,10 @@ protected:
     while (ultima > momento) ultima = QuitarUltimasBarras(1, extension);
     return ultima;
   }
-  // A quote table of two symbols, the chart's among them, in a chart window of its own, filled and
-  // registered as the search dialog's choice does; its window is `hijo`.
+  // A quote table of two symbols, the chart's among them, in a chart window of its own; its window
+  // is `hijo`.
   CListaTick* AbrirTabla(CMainFrame& marco, CMDIChildWnd*& hijo) {
-    auto* hojaTabla = dynamic_cast<CMultiGraphView*>(marco.NuevoGrafico(TRUE));
-    CAdministradorGrafico* motorTabla =
-        hojaTabla && hojaTabla->GetMotor() ? hojaTabla->GetMotor()->GetAdministrador() : nullptr;
-    if (!motorTabla) return nullptr;
-    driver_.CancelCommonDialog();
-    motorTabla->NuevaLista(1, "");
-    orv::PumpPendingMessages();
-    hijo = marco.MDIGetActive();
-    CView* vista = hijo ? hijo->GetActiveView() : nullptr;
-    auto* tabla = vista ? dynamic_cast<CListaTick*>(vista->GetDlgItem(123)) : nullptr;
-    if (!tabla) return nullptr;
-    CArrayValorComunic valores;
-    for (const char* codigo : {"010001BBVA", kSimbolo}) {
-      st_valor_comunic val{};
-      val.nIdBusqueda = -2;
-      std::snprintf(val.Codigo, sizeof val.Codigo, "%s", codigo);
-      std::snprintf(val.Nombre, sizeof val.Nombre, "%s", codigo + 6);
-      val.Tipo = 'V';
-      valores.Add(val);
-    }
-    tabla->InsertarArrayValoresGrid(&valores);
-    tabla->RegistrarBusqueda(&valores, 1);
-    tabla->RegistrarBusqueda(&valores, 0);
-    driver_.ClearDialogs();
-    return tabla;
+    return ServidorReal::AbrirTabla(marco, {"010001BBVA", kSimbolo}, &hijo);
   }
   // The last bar of a series (count, close, volume): it changes with every tick.
   static auto Ultima(CFuenteDatos* precios) {

@@ -269,7 +269,10 @@ TEST_F(ServidorReal, TicksOfARegisteredSymbolReachALinkedObjectThroughTheFrameAn
   ASSERT_NE(cliente, nullptr);
   ASSERT_TRUE(cliente->IsConectado());
   ASSERT_TRUE(app.GetSimbolos() && app.GetSimbolos()->GetSize() > 0);
-  const CString codigo = orv::GetTextField(app.GetSimbolos()->GetItem(0)->Codigo);
+  // The first symbol that trades (the market's breadth counts issues and sends no trades).
+  CString codigo;
+  for (long i = 0; i < app.GetSimbolos()->GetSize() && codigo.IsEmpty(); ++i)
+    if (app.GetSimbolos()->GetItem(i)->Tipo != 'G') codigo = orv::GetTextField(app.GetSimbolos()->GetItem(i)->Codigo);
 
   Observador observador;
   cliente->AddLink(&observador);

@@ -8,6 +8,7 @@
 #include "explorer/explorergrid.h"
 #include "figures2/ogexplorer.h"
 #include "grid/actualizacion.h"
+#include "ui/core/modaldriver.h"
 #include "utilkit/cmdgenerator.h"
 
 #include <cstdint>
@@ -35,24 +36,52 @@ protected:
   }
   static bool Libre(HGLOBAL h) { return (GlobalFlags(h) & GMEM_INVALID_HANDLE) != 0; }
   std::vector<std::unique_ptr<COGExplorer>> propios;
+  orv::ScriptedUiDriver ui_;
+  orv::ScopedModalDriver usarUi_{ui_};
   void TearDown() override {
     propios.clear();
     PanelTest::TearDown();
   }
 };
 
-TEST_F(ExplorerPanelTest, ElMotorLoHaceYSinSerieQueExplorarSeQuita) {
-  CObjetoGrafico* o = motor->NuevoExplorer();
+TEST_F(ExplorerPanelTest, ElMotorLoHaceYSinExplorerQueElegirSeQuita) {
+  CObjetoGrafico* o = motor->NuevoExplorer(1);
   auto* panel = dynamic_cast<COGExplorer*>(o);
   ASSERT_NE(panel, nullptr);
   ASSERT_NE(panel->GetGrid(), nullptr);
   EXPECT_EQ(panel->GetGrid()->GetDlgCtrlID(), static_cast<int>(COGExplorer::kIdGrid));
   EXPECT_EQ(panel->GetGrid()->GetParent(), vista);
   EXPECT_TRUE(EnGrafico(panel));
-  // The chart has no data-source manager: the explorer asks the panel to go (778).
+  // No explorer exists to choose: the user is told, and the explorer asks the panel to go (778).
+  EXPECT_EQ(ui_.Texts(), std::vector<std::string>{"No hay ningún explorer: cree uno con «Gráficos > Crear Explorer»."});
   orv::PumpPendingMessages();
   EXPECT_FALSE(EnGrafico(o));
   EXPECT_NE(std::find(vista->codigos.begin(), vista->codigos.end(), 778), vista->codigos.end());
+}
+
+// "Insertar Explorer en Hoja" arms the drawing: the panel takes the rectangle the user drags, and
+// only then asks which explorer.
+TEST_F(ExplorerPanelTest, ElPanelTomaElRectanguloArrastrado) {
+  EXPECT_EQ(motor->NuevoExplorer(), nullptr);
+  EXPECT_EQ(motor->GetRolPendiente(), ROL_EXPLORER);
+  const CPoint origen = motor->GetVentana(0)->GetRectDibujo().TopLeft();
+  const CPoint desde = origen + CPoint(30, 40), hasta = origen + CPoint(330, 240);
+  auto raton = [&](UINT m, CPoint p, WPARAM f) { vista->SendMessage(m, f, MAKELPARAM(p.x, p.y)); };
+  raton(WM_LBUTTONDOWN, desde, MK_LBUTTON);
+  raton(WM_MOUSEMOVE, CPoint(200, 150), MK_LBUTTON);
+  raton(WM_MOUSEMOVE, hasta, MK_LBUTTON);
+  EXPECT_TRUE(ui_.Texts().empty()) << "nothing is asked while the user draws";
+  raton(WM_LBUTTONUP, hasta, 0);
+  auto* panel = dynamic_cast<COGExplorer*>(motor->GetObjetoSeleccionado());
+  ASSERT_NE(panel, nullptr);
+  CRect r;
+  panel->GetRect(&r);
+  EXPECT_EQ(r, CRect(desde, hasta));
+  EXPECT_FALSE(panel->IsMaximizada());
+  // Then the explorer starts: with none to choose, the panel goes.
+  orv::PumpPendingMessages();
+  EXPECT_EQ(ui_.Texts().size(), 1u);
+  EXPECT_FALSE(EnGrafico(panel));
 }
 
 TEST_F(ExplorerPanelTest, LosBloquesSeAplicanYSiempreSeLiberan) {
@@ -114,12 +143,25 @@ TEST_F(ExplorerPanelTest, ElTituloSinExplorerYConEl) {
   COGExplorer* p = Panel();
   EXPECT_STREQ(p->GetCaption().GetString(), "Explorer");
   ASSERT_TRUE(p->CrearExplorer());
-  EXPECT_STREQ(p->GetCaption().GetString(), "Explorer : 0 de 0");
+  // An explorer that runs nothing yet.
+  EXPECT_STREQ(p->GetCaption().GetString(), "Explorer");
+  tagESTADO_EXPLORER e;
+  e.proyecto = "Rupturas";
+  p->GetExplorer()->TomarEstado(e);
+  EXPECT_STREQ(p->GetCaption().GetString(), "Explorer «Rupturas»");
 }
 
 TEST_F(ExplorerPanelTest, LosResultadosViajanConElDocumentoDelGrafico) {
   COGExplorer* p = Panel();
   ASSERT_TRUE(p->CrearExplorer());
+  // The explorer it runs travels with the results.
+  tagESTADO_EXPLORER estado;
+  estado.proyecto = "Rupturas";
+  estado.archivo = "/x/Rupturas.plo";
+  estado.definicion.simbolos = "SAN BBVA";
+  estado.definicion.condicion = "Rsi > 70";
+  estado.definicion.columnas.push_back({"Rsi", "RSI", "14", 1});
+  p->GetExplorer()->TomarEstado(estado);
   const LPARAM yo = De(p);
   p->OnMessageGDI(Codigo(Bloque(7, 0, -1, "Código")), yo);
   p->OnMessageGDI(Codigo(Bloque(4, 0, 0)), yo);
@@ -153,6 +195,10 @@ TEST_F(ExplorerPanelTest, LosResultadosViajanConElDocumentoDelGrafico) {
   EXPECT_EQ(q->GetGrid()->GetNumberRows(), 1);
   EXPECT_STREQ(q->GetGrid()->QuickGetText(0, 0), "SAN");
   EXPECT_STREQ(q->GetGrid()->QuickGetText(0, -1), "Código");
+  EXPECT_EQ(q->GetExplorer()->GetEstado().proyecto, "Rupturas");
+  EXPECT_EQ(q->GetExplorer()->GetEstado().archivo, "/x/Rupturas.plo");
+  EXPECT_TRUE(q->GetExplorer()->GetEstado().definicion == estado.definicion);
+  EXPECT_STREQ(q->GetCaption().GetString(), "Explorer «Rupturas»");
 }
 
 TEST_F(ExplorerPanelTest, UnNombreConCarpetaEsUnArchivoDeResultados) {

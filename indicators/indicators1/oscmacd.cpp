@@ -1,8 +1,11 @@
 #include "indicators1/oscmacd.h"
 
+#include "mathlib/ventanas.h"
 #include "mathlib/vistaserie.h"
 
 #include <algorithm>
+#include <cmath>
+#include <emmintrin.h>
 
 IMPLEMENT_DYNAMIC(COscMACD, COscilador)
 
@@ -20,6 +23,40 @@ double Media(const G& get, long desde, long hasta) {
     suma += v;
   }
   return suma / static_cast<double>(hasta - desde + 1);
+}
+
+constexpr long kBloque = 4096;  // bars of a block of the loop without tests
+
+// The three averages' steps over bars desde..hasta from the values of the bar before (none of them
+// the marker): the same steps as the bar-by-bar loop, without its tests, each value carried in a
+// register. No value can come out as the marker while every magnitude stays below a quarter of it
+// (an average of such prices, the difference of two, and an average of those all do): the prices'
+// largest magnitude is kept as they are read, and false is answered when that or a value of the
+// bar before reaches it, or a price is the marker; then the block is to be taken bar by bar (f, s
+// and g are left as they were).
+bool PasosMACD(const double* __restrict p, long desde, long hasta, double kf, double ks, double kg, double& f, double& s,
+               double& g, double* __restrict F, double* __restrict S, double* __restrict out,
+               double* __restrict senal) {
+  // The fast and slow averages side by side in one vector register (fast low): the operations of
+  // MediaExponencial in each lane.
+  const __m128d k = _mm_set_pd(ks, kf), uno = _mm_set_pd(1.0 - ks, 1.0 - kf), signo = _mm_set1_pd(-0.0);
+  __m128d ab = _mm_set_pd(s, f), mayor = _mm_set1_pd(std::max({std::fabs(f), std::fabs(s), std::fabs(g)}));
+  double c = g;
+  for (long i = desde; i <= hasta; ++i) {
+    const __m128d x = _mm_set1_pd(p[i]);
+    mayor = _mm_max_sd(mayor, _mm_andnot_pd(signo, x));
+    ab = _mm_add_pd(_mm_mul_pd(x, k), _mm_mul_pd(uno, ab));
+    _mm_storel_pd(F + i, ab);
+    _mm_storeh_pd(S + i, ab);
+    const double macd = _mm_cvtsd_f64(_mm_sub_sd(ab, _mm_unpackhi_pd(ab, ab)));
+    out[i] = macd;
+    senal[i] = c = COscMACD::MediaExponencial(macd, kg, c);
+  }
+  if (!(_mm_cvtsd_f64(mayor) < YRB_SIN_VALOR / 4)) return false;
+  f = _mm_cvtsd_f64(ab);
+  s = _mm_cvtsd_f64(_mm_unpackhi_pd(ab, ab));
+  g = c;
+  return true;
 }
 
 }  // namespace
@@ -45,7 +82,7 @@ void COscMACD::ModificarParametros(st_variable* pValores) {
 void COscMACD::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   const int total = PrepararCalculo(lPrimera, lUltima, modo, {&m_F, &m_S});
   if (total == 0) return;
-  SituarBanda(2, lPrimera, lUltima, m_dBanda);
+  m_banda.Situar(*this, 2, lPrimera, lUltima, m_dBanda);
   double* out = GetLinea(0);
   double* senal = GetLinea(1);
   double* F = m_F.GetDatos();
@@ -104,8 +141,20 @@ void COscMACD::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
     return completo || desde <= 0 ? YRB_SIN_VALOR : E[desde - 1];
   };
   double f = anterior(F, desdeF), s = anterior(S, desdeS), g = anterior(senal, desdeG);
-  // One pass: the averages' steps are independent chains, so they overlap.
+  // One pass: the averages' steps are independent chains, so they overlap. Once all three have
+  // values, blocks of prices without the marker go through them without the per-bar tests.
+  const long rapido = std::max({desdeF, desdeS, desdeG, inicio});
+  long lento = rapido - 1;  // the last bar of a block to be taken bar by bar
   for (long i = std::min(desdeF, desdeS); i <= lUltima; ++i) {
+    if (i >= rapido && i > lento && !AlgunoSinValor(f, s, g)) {
+      const long fin = std::min(lUltima, i + kBloque - 1);
+      const double* p = vista.Datos() - desdeVista;  // p[b] is the price of bar b
+      if (PasosMACD(p, i, fin, kf, ks, kg, f, s, g, F, S, out, senal)) {
+        i = fin;
+        continue;
+      }
+      lento = fin;
+    }
     if (i >= desdeF) F[i] = f = paso(nf, kf, i, f);
     if (i >= desdeS) S[i] = s = paso(ns, ks, i, s);
     if (i < inicio) continue;
@@ -118,4 +167,9 @@ void COscMACD::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
       g = EsSinValor(macd) ? YRB_SIN_VALOR : MediaExponencial(macd, kg, g);
     senal[i] = g;
   }
+}
+
+void COscMACD::ResetLineas(YrbModoEx modo) {
+  m_banda.OlvidarSiTotal(modo);
+  COscilador::ResetLineas(modo);
 }

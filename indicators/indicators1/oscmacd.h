@@ -10,6 +10,7 @@
 // seeds again in the same way once its window is whole.
 #pragma once
 
+#include "indicators4/bandaescrita.h"
 #include "yrbcore/calculo.h"
 
 class COscMACD : public COscilador {
@@ -25,14 +26,16 @@ public:
   // [4] band (double).
   void ModificarParametros(st_variable* pValores) override;
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  void ResetLineas(YrbModoEx modo) override;
 
   int GetRapida() const { return m_nRapida; }
   int GetLenta() const { return m_nLenta; }
   int GetSenal() const { return m_nSenal; }
 
-private:
   // One step of an exponential average: value x k + (1 - k) x previous.
   static double MediaExponencial(double valor, double k, double anterior) { return valor * k + (1.0 - k) * anterior; }
+
+private:
 
   int m_nRapida = 12;
   int m_nLenta = 26;
@@ -40,4 +43,5 @@ private:
   int m_nCampo = 0;
   double m_dBanda = 0.0;
   CBufferCalculo m_F, m_S;  // fast and slow averages
+  orv::CBandaEscrita m_banda;  // the band line, written only where it does not hold its level
 };

@@ -7,6 +7,7 @@
 // A bar where both averages are 0 has no value; a bar where only the losses are 0 is 100.
 #pragma once
 
+#include "indicators4/bandaescrita.h"
 #include "yrbcore/calculo.h"
 
 class COscRSI : public COscilador {
@@ -21,6 +22,7 @@ public:
   // [0] n (int, taken when above 0), [1] upper band, [2] lower band (doubles).
   void ModificarParametros(st_variable* pValores) override;
   void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override;
+  void ResetLineas(YrbModoEx modo) override;
 
   int GetPeriodo() const { return m_nPeriodo; }
   double GetBandaSuperior() const { return m_dSuperior; }
@@ -32,4 +34,5 @@ private:
   double m_dInferior = 20.0;
   CBufferCalculo m_U, m_D;    // gain and loss of every bar
   CBufferCalculo m_AU, m_AD;  // their averages
+  orv::CBandaEscrita m_bandas[2];
 };

@@ -45,6 +45,90 @@ T* CrearAyudante(CFuenteDatos* pFuente, int nLinea) {
   return j;
 }
 
+// The state of two stretches of the simple bands stepped together (DosMitades): each one's shifted
+// sums and their errors (s low, q high), its shift, the last bar whose price differs from the bar
+// before's and whether its sums already hold the next bar's window; and, where the loop stopped,
+// what each half made of that bar.
+struct tagDOS {
+  __m128d suma[2], error[2];
+  double c[2];
+  long cambio[2];
+  bool movidas[2];
+  bool bien[2], plano[2];
+  double media[2], varianza[2];
+};
+
+// CSumasDesplazadas's error-free addition in each of four lanes.
+[[gnu::target("avx"), gnu::always_inline]] inline void SumarCuatro(__m256d& s, __m256d& e, const __m256d& x) {
+  const __m256d t = _mm256_add_pd(s, x);
+  const __m256d bb = _mm256_sub_pd(t, s);
+  e = _mm256_add_pd(e, _mm256_add_pd(_mm256_sub_pd(s, _mm256_sub_pd(t, bb)), _mm256_sub_pd(x, bb)));
+  s = t;
+}
+
+// Bars base[m] + u for u in desde..hasta - 1 of two stretches m = 0, 1 of the simple bands: the
+// steps of the running loop of COscBBL::Calcular for each (CSumasDesplazadas's operations in its
+// lanes), the average and the bands k standard deviations around it stored as the bands' pass
+// stores them (both square roots in one instruction). Stops at the first u where
+// either stretch's bar goes to the formula (a flat window, or a variance lost to cancellation),
+// with both stretches' sums holding that bar's window and what each made of it in dos. Answers
+// that u, or hasta.
+[[gnu::target("avx")]] long DosMitades(const double* pr, long n, const long* base, long desde, long hasta,
+                                       double inversa, double inversa1, double k, double* ma, double* su, double* in,
+                                       tagDOS& dos) {
+  __m256d suma = _mm256_set_m128d(dos.suma[1], dos.suma[0]), error = _mm256_set_m128d(dos.error[1], dos.error[0]);
+  const double c0 = dos.c[0], c1 = dos.c[1];
+  long cambio0 = dos.cambio[0], cambio1 = dos.cambio[1];
+  bool mover0 = !dos.movidas[0], mover1 = !dos.movidas[1];
+  const double *p0 = pr + base[0], *p1 = pr + base[1];
+  double *ma0 = ma + base[0], *ma1 = ma + base[1], *su0 = su + base[0], *su1 = su + base[1];
+  double *in0 = in + base[0], *in1 = in + base[1];
+  const __m128d ancho = _mm_set1_pd(k), inv = _mm_set1_pd(inversa), inv1 = _mm_set1_pd(inversa1);
+  const __m128d cancelacion = _mm_set1_pd(orv::kCancelacion);
+  long u = desde;
+  for (; u < hasta; ++u) {
+    const long t0 = base[0] + u, t1 = base[1] + u;
+    if (mover0 || mover1) {  // the first bar of a step holds its window already (both alike)
+      const double entra0 = p0[u] - c0, sale0 = p0[u - n] - c0, entra1 = p1[u] - c1, sale1 = p1[u - n] - c1;
+      SumarCuatro(suma, error, _mm256_set_pd(entra1 * entra1, entra1, entra0 * entra0, entra0));
+      SumarCuatro(suma, error, _mm256_set_pd(-(sale1 * sale1), -sale1, -(sale0 * sale0), -sale0));
+      cambio0 = p0[u] != p0[u - 1] ? t0 : cambio0;
+      cambio1 = p1[u] != p1[u - 1] ? t1 : cambio1;
+    }
+    mover0 = mover1 = true;
+    // Both halves' formula side by side (half 0 low): sv and qv, the average's offset x and the
+    // squared deviations, as the running loop takes them one half at a time.
+    const __m256d valor = _mm256_add_pd(suma, error);
+    const __m128d v0 = _mm256_castpd256_pd128(valor), v1 = _mm256_extractf128_pd(valor, 1);
+    const __m128d sv = _mm_unpacklo_pd(v0, v1), qv = _mm_unpackhi_pd(v0, v1);
+    const __m128d x = _mm_mul_pd(sv, inv), svx = _mm_add_pd(sv, x);
+    const __m128d cuadrados = _mm_sub_pd(_mm_add_pd(qv, _mm_mul_pd(x, x)), _mm_mul_pd(_mm_mul_pd(svx, svx), inv1));
+    const bool plano0 = cambio0 <= t0 - n + 1, plano1 = cambio1 <= t1 - n + 1;
+    const int grandes = _mm_movemask_pd(_mm_cmpgt_pd(cuadrados, _mm_mul_pd(qv, cancelacion)));
+    const bool bien0 = !plano0 && (grandes & 1) != 0, bien1 = !plano1 && (grandes & 2) != 0;
+    const __m128d medias = _mm_add_pd(_mm_set_pd(c1, c0), x);
+    const __m128d varianzas = _mm_mul_pd(cuadrados, inv1);
+    if (!(bien0 && bien1)) {
+      dos.bien[0] = bien0, dos.bien[1] = bien1, dos.plano[0] = plano0, dos.plano[1] = plano1;
+      dos.media[0] = _mm_cvtsd_f64(medias), dos.media[1] = _mm_cvtsd_f64(_mm_unpackhi_pd(medias, medias));
+      dos.varianza[0] = _mm_cvtsd_f64(varianzas), dos.varianza[1] = _mm_cvtsd_f64(_mm_unpackhi_pd(varianzas, varianzas));
+      break;
+    }
+    const __m128d sd = _mm_mul_pd(ancho, _mm_sqrt_pd(varianzas));
+    const __m128d sup = _mm_add_pd(medias, sd), inf = _mm_sub_pd(medias, sd);
+    _mm_storel_pd(ma0 + u, medias);
+    _mm_storeh_pd(ma1 + u, medias);
+    _mm_storel_pd(su0 + u, sup);
+    _mm_storeh_pd(su1 + u, sup);
+    _mm_storel_pd(in0 + u, inf);
+    _mm_storeh_pd(in1 + u, inf);
+  }
+  dos.suma[0] = _mm256_castpd256_pd128(suma), dos.suma[1] = _mm256_extractf128_pd(suma, 1);
+  dos.error[0] = _mm256_castpd256_pd128(error), dos.error[1] = _mm256_extractf128_pd(error, 1);
+  dos.cambio[0] = cambio0, dos.cambio[1] = cambio1;
+  return u;
+}
+
 }  // namespace
 
 // ---- COscBBL -----------------------------------------------------------------------------------
@@ -150,28 +234,34 @@ void COscBBL::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
       }
     };
     constexpr long kBloque = 1024;  // bars whose bands wait for their roots at most
-    for (long j0 = a; j0 <= b; j0 += pasos) {
-      const long j1 = std::min(b, j0 + pasos - 1);
+    // The running state of one stretch of bars: its sums, the last bar whose price differs from the
+    // bar before's, and whether the sums already hold the window of the next bar to take.
+    struct tagMITAD {
       orv::CSumasDesplazadas sumas;
-      sumas.Anclar(pr, n, j0);
-      long cambio = j0 - n + 1;  // the last bar whose price differs from the bar before's
-      for (long t = j0 - n + 2; t <= j0; ++t) cambio = pr[t] != pr[t - 1] ? t : cambio;
-      // The sums hold bar j's window when j == j0 or right after a fresh sum; every other bar moves
-      // them first. The running loop calls nothing: a bar for the formula ends it.
-      long j = j0;
-      bool movidas = true;
+      long cambio;
+      bool movidas;
+    };
+    const auto anclar = [&](tagMITAD& h, long j0) {
+      h.sumas.Anclar(pr, n, j0);
+      h.cambio = j0 - n + 1;
+      for (long t = j0 - n + 2; t <= j0; ++t) h.cambio = pr[t] != pr[t - 1] ? t : h.cambio;
+      h.movidas = true;
+    };
+    // Bars j..j1 of a step (j1 its last) from the state h. The running loop calls nothing: a bar
+    // for the formula ends it.
+    const auto recorrer = [&](tagMITAD& h, long j, long j1) {
       while (j <= j1) {
         const long limite = std::min(j1, j + kBloque - 1);
         long t = j;
         bool plano = false;
         for (; t <= limite; ++t) {
-          if (!movidas) {
-            sumas.Mover(pr[t], pr[t - n]);
-            cambio = pr[t] != pr[t - 1] ? t : cambio;
+          if (!h.movidas) {
+            h.sumas.Mover(pr[t], pr[t - n]);
+            h.cambio = pr[t] != pr[t - 1] ? t : h.cambio;
           }
-          movidas = false;
-          plano = cambio <= t - n + 1;
-          const double c = sumas.c, sv = sumas.S(), qv = sumas.Q();
+          h.movidas = false;
+          plano = h.cambio <= t - n + 1;
+          const double c = h.sumas.c, sv = h.sumas.S(), qv = h.sumas.Q();
           const double x = simple ? sv * inversa : promedio(t, c + sv * inversa) - c;
           const double cuadrados = qv + x * x - (sv + x) * (sv + x) * inversa1;
           if (plano || !(cuadrados > qv * orv::kCancelacion)) break;
@@ -184,9 +274,72 @@ void COscBBL::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
           continue;
         }
         formula(t, plano);
-        if (!plano && t < j1) sumas.Anclar(pr, n, t);  // the sums start again around this window
+        if (!plano && t < j1) {  // the sums start again around this window
+          h.sumas.Anclar(pr, n, t);
+          h.movidas = false;
+        }
         j = t + 1;
       }
+    };
+    // A long stretch of the simple average, where the processor has AVX: its two halves side by
+    // side, the sums of both in one 256-bit register (each half's the operations of its own) and
+    // their bands written as they go, a bar of either half that goes to the formula taken alone.
+    if (simple && avx && b - a + 1 >= 4 * pasos) {
+      const long total = b - a + 1, largo0 = (total + 1) / 2, largo1 = total - largo0;
+      const long base[2] = {a, a + largo0};
+      for (long k0 = 0; k0 < largo0; k0 += pasos) {
+        const long k1 = std::min(largo0, k0 + pasos);  // this step's offsets k0..k1 - 1
+        tagMITAD h[2];
+        anclar(h[0], base[0] + k0);
+        if (k0 >= largo1) {  // the second half has ended
+          recorrer(h[0], base[0] + k0, base[0] + k1 - 1);
+          continue;
+        }
+        anclar(h[1], base[1] + k0);
+        const long juntos = std::min(k1, largo1);
+        const long ultima[2] = {base[0] + k1 - 1, base[1] + juntos - 1};
+        long u = k0;
+        while (u < juntos) {
+          const long limite = std::min(juntos, u + kBloque);
+          tagDOS dos{};
+          for (int m = 0; m < 2; ++m) {
+            dos.suma[m] = h[m].sumas.Suma(), dos.error[m] = h[m].sumas.Error();
+            dos.c[m] = h[m].sumas.c, dos.cambio[m] = h[m].cambio, dos.movidas[m] = h[m].movidas;
+          }
+          const long parada = DosMitades(pr, n, base, u, limite, inversa, inversa1, k, ma, su, in, dos);
+          for (int m = 0; m < 2; ++m) {
+            h[m].sumas.Fijar(dos.suma[m], dos.error[m]);
+            h[m].cambio = dos.cambio[m];
+            h[m].movidas = false;
+          }
+          if (parada < limite) {
+            // Both halves' sums hold bar parada's window; the half (or both) that went to the
+            // formula takes it there, the other stores the bar as the loop would have.
+            for (int m = 0; m < 2; ++m) {
+              const long t = base[m] + parada;
+              if (dos.bien[m]) {
+                const double sd = k * orv::RaizPositiva(dos.varianza[m]);
+                ma[t] = dos.media[m];
+                su[t] = dos.media[m] + sd;
+                in[t] = dos.media[m] - sd;
+                continue;
+              }
+              formula(t, dos.plano[m]);
+              if (!dos.plano[m] && t < ultima[m]) h[m].sumas.Anclar(pr, n, t);
+            }
+            u = parada + 1;
+          } else {
+            u = limite;
+          }
+        }
+        if (juntos < k1) recorrer(h[0], base[0] + juntos, ultima[0]);
+      }
+      return;
+    }
+    for (long j0 = a; j0 <= b; j0 += pasos) {
+      tagMITAD h;
+      anclar(h, j0);
+      recorrer(h, j0, std::min(b, j0 + pasos - 1));
     }
   };
   orv::TramosVentana(p, n, inicio - o, lUltima - o, tramo, [&](long a, long b) {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
+#include <type_traits>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(COscDI_mas, COscilador)
@@ -20,6 +22,79 @@ struct tagDI {
   double* dm;
   double* out;
 };
+
+// The average directional index of the bars that the DI pass hands on, bar by bar: the seed is
+// the mean of the n dx ending at the first valid bar (a bar without DI adds nothing to it), each
+// later bar smooths the one before; a bar without DI keeps the index. Its smoothing, ((n - 1)
+// previous + dx) / n, is taken as (n - 1) / n of the previous plus 1 / n of dx (a multiplication
+// where a division waited on the step before, as the DI's sums).
+struct CPasoADX {
+  long leer, lPrimera, n;
+  bool completo;
+  double* out;
+  double resto = (n - 1.0) / n, parte = 1.0 / n;
+  double previo, semillaSuma = 0.0;
+
+  static double Dx(double p, double q) {
+    return (p - q != 0.0 && p + q != 0.0) ? std::fabs(p - q) * 100.0 / (p + q) : 0.0;
+  }
+  void operator()(long b, double p, double q) {
+    if (b < leer) return;
+    const double d = AlgunoSinValor(p, q) ? YRB_SIN_VALOR : Dx(p, q);
+    if (completo && b <= lPrimera) {
+      if (!EsSinValor(d)) semillaSuma += d;
+      if (b == lPrimera) out[b] = previo = semillaSuma != 0.0 ? semillaSuma / static_cast<double>(n) : 0.0;
+      return;
+    }
+    if (!EsSinValor(d)) previo = previo * resto + d * parte;  // both parts are 0 or above: a 0 is +0
+    out[b] = previo;
+  }
+  // The first bar from which every bar is a plain smoothing step.
+  long Regular() const { return completo ? lPrimera + 1 : leer; }
+};
+
+constexpr long kBloque = 4096;  // bars whose prices are looked through for the marker at once
+
+// The DI and the index over bars desde..hasta with both directions on one true-range sum t: the
+// steps of the bar-by-bar loop below and of CPasoADX, each value carried in a register (the lines
+// are written, never read back). The prices are compared with the marker as they are read: false
+// when one holds it, and then the block's lines and the sums are to be taken again bar by bar
+// (the sums left as they were).
+bool BloqueADX(const double* __restrict h, const double* __restrict l, const double* __restrict c, long desde,
+               long hasta, double resto, double& t, double& mu, double& md, double* __restrict trMas,
+               double* __restrict dmMas, double* __restrict diMas, double* __restrict trMenos,
+               double* __restrict dmMenos, double* __restrict diMenos, CPasoADX& adx) {
+  double tt = t, a = mu, b = md, previo = adx.previo;
+  bool marca = AlgunoSinValor(h[desde - 1], l[desde - 1]);
+  const double restoADX = adx.resto, parte = adx.parte;
+  double* __restrict out = adx.out;
+  for (long k = desde; k <= hasta; ++k) {
+    const double hh = h[k], ha = h[k - 1], ll = l[k], la = l[k - 1], ca = c[k - 1];
+    marca |= AlgunoSinValor(hh, ll, ca);
+    const double x = std::max({std::fabs(hh - ll), std::fabs(ca - hh), std::fabs(ca - ll)});
+    tt = tt * resto + x;
+    a = a * resto + orv::PartePositiva(hh - ha);
+    b = b * resto + orv::PartePositiva(la - ll);
+    trMas[k] = trMenos[k] = tt;
+    dmMas[k] = a;
+    dmMenos[k] = b;
+    // Both DI in one division: m 100 / t in each lane, 0 where t or m is 0 (as di gives them).
+    const __m128d m = _mm_set_pd(b, a), s = _mm_set1_pd(tt), cero = _mm_setzero_pd();
+    const __m128d valida = _mm_and_pd(_mm_cmpneq_pd(s, cero), _mm_cmpneq_pd(m, cero));
+    const __m128d dis = _mm_and_pd(valida, _mm_div_pd(_mm_mul_pd(m, _mm_set1_pd(100.0)), s));
+    const double p = _mm_cvtsd_f64(dis), q = _mm_cvtsd_f64(_mm_unpackhi_pd(dis, dis));
+    diMas[k] = p;
+    diMenos[k] = q;
+    previo = previo * restoADX + CPasoADX::Dx(p, q) * parte;
+    out[k] = previo;
+  }
+  if (marca) return false;
+  t = tt;
+  mu = a;
+  md = b;
+  adx.previo = previo;
+  return true;
+}
 
 // The smoothed sums of true range and movement and the DI lines over first..last (first already
 // at or past n), of the upward movement into `mas` and the downward into `menos` when each is
@@ -64,26 +139,45 @@ void CalcularDI(const tagPROVEEDOR& prov, long n, const tagDI& mas, const tagDI&
     if constexpr (Mas) mas.tr[n - 1] = tu, mas.dm[n - 1] = mu;
     if constexpr (Menos) menos.tr[n - 1] = td, menos.dm[n - 1] = md;
   }
-  const double nn = static_cast<double>(n);
+  // Wilder's smoothing of a sum, S - S / n + x, as S (n - 1) / n + x: a multiplication and an
+  // addition in the chain of steps where the division waited on the step before. The sums lie
+  // within a few roundings of the division's (each step shrinks a difference by (n - 1) / n, so
+  // none piles up); a sum of exactly 0 stays 0.
+  const double nn = static_cast<double>(n), resto = (nn - 1.0) / nn;
   double tu = Mas ? mas.tr[lPrimera - 1] : 0.0, mu = Mas ? mas.dm[lPrimera - 1] : 0.0;
   double td = Menos ? menos.tr[lPrimera - 1] : 0.0, md = Menos ? menos.dm[lPrimera - 1] : 0.0;
   const auto di = [](double t, double m) { return (t != 0.0 && m != 0.0) ? m * 100.0 / t : 0.0; };
+  long lento = lPrimera - 1;  // the last bar of a block found to hold a marker
   for (long b = lPrimera; b <= lUltima; ++b) {
+    if constexpr (std::is_same_v<std::decay_t<F>, CPasoADX>) {
+      // Blocks whose prices all hold values, once the index is past its seed and both directions
+      // share their true-range sum, go through the steps without the per-bar tests.
+      if (b >= cada.Regular() && b > lento && tu == td) {
+        const long fin = std::min(lUltima, b + kBloque - 1);
+        lento = fin;  // a block with a marker is taken bar by bar, once
+        if (BloqueADX(h - o, l - o, c - o, b, fin, resto, tu, mu, md, mas.tr, mas.dm, mas.out, menos.tr, menos.dm,
+                      menos.out, cada)) {
+          td = tu;
+          b = fin;
+          continue;
+        }
+      }
+    }
     const tagBARRA_DI r = barra(b - o);
     if (Mas && Menos && r.bArriba && r.bAbajo && tu == td) {
-      tu = td = tu - tu / nn + r.x;
+      tu = td = tu * resto + r.x;
     } else {
-      if (Mas && r.bArriba) tu = tu - tu / nn + r.x;
-      if (Menos && r.bAbajo) td = td - td / nn + r.x;
+      if (Mas && r.bArriba) tu = tu * resto + r.x;
+      if (Menos && r.bAbajo) td = td * resto + r.x;
     }
     if constexpr (Mas) {
-      if (r.bArriba) mu = mu - mu / nn + r.arriba;
+      if (r.bArriba) mu = mu * resto + r.arriba;
       mas.tr[b] = tu;
       mas.dm[b] = mu;
       mas.out[b] = r.bArriba ? di(tu, mu) : YRB_SIN_VALOR;
     }
     if constexpr (Menos) {
-      if (r.bAbajo) md = md - md / nn + r.abajo;
+      if (r.bAbajo) md = md * resto + r.abajo;
       menos.tr[b] = td;
       menos.dm[b] = md;
       menos.out[b] = r.bAbajo ? di(td, md) : YRB_SIN_VALOR;
@@ -225,32 +319,12 @@ void COscADX::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   if (lPrimera > semilla && EsSinValor(out[lPrimera - 1])) lPrimera = semilla;
   const bool completo = lPrimera == semilla;
   const long leer = completo ? lPrimera - n + 1 : lPrimera;
-  // The index of bar b from the DI of the bar: the seed is the mean of the n dx ending at the
-  // first valid bar (a bar without DI adds nothing to it), each later bar smooths the one before;
-  // a bar without DI keeps the index.
-  const double nn = static_cast<double>(n), n1 = static_cast<double>(n - 1);
   const double inicial = completo ? 0.0 : out[lPrimera - 1];
-  double semillaSuma = 0.0, previo = inicial;
-  const auto paso = [&](long b, double p, double q) {
-    if (b < leer) return;
-    const double d = (EsSinValor(p) || EsSinValor(q)) ? YRB_SIN_VALOR
-                     : (p - q != 0.0 && p + q != 0.0) ? std::fabs(p - q) * 100.0 / (p + q)
-                                                      : 0.0;
-    if (completo && b <= lPrimera) {
-      if (!EsSinValor(d)) semillaSuma += d;
-      if (b == lPrimera) out[b] = previo = semillaSuma != 0.0 ? semillaSuma / n : 0.0;
-      return;
-    }
-    if (!EsSinValor(d)) {
-      const double t = n1 * previo + d;
-      previo = t != 0.0 ? t / nn : 0.0;
-    }
-    out[b] = previo;
-  };
+  CPasoADX paso{.leer = leer, .lPrimera = lPrimera, .n = n, .completo = completo, .out = out, .previo = inicial};
   // In the pass that works out the DI, bar by bar: the index's chain of dependent steps then runs
   // beside theirs, where a pass of its own after them waited on each of its steps in turn.
   if (m_pMas->CalcularConCada(*m_pMenos, leer, lUltima, modo, paso)) return;
-  semillaSuma = 0.0, previo = inicial;
+  paso.semillaSuma = 0.0, paso.previo = inicial;
   const orv::CVistaSerie vMas(m_pMas, 0, 0, leer, lUltima), vMenos(m_pMenos, 0, 0, leer, lUltima);
   for (long b = leer; b <= lUltima; ++b) paso(b, vMas[b], vMenos[b]);
 }

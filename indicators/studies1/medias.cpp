@@ -128,19 +128,34 @@ void CEstMMSimple::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   orv::CCerosVentana ceros;
   std::vector<long> dudosas;
   const double dn = n;
-  orv::TramosVentana(
-      v, n, inicio - o, lUltima - o,
-      [&](long a, long b) {
-        m_dCota = std::max(m_dCota, orv::SumasMovilesEn(v, n, a, b, dn, salida, orv::VIGILAR_CERO, dudosas));
-        for (const long k : dudosas) {
-          const double media = ceros.SoloCeros(v, k - n + 1, k) ? 0.0 : orv::SumaEnOrden(v, k - n + 1, k) / dn;
-          if (media == 0.0)
-            salida[k] = (o + k == offset || o + k == 0) ? 0.0 : salida[k - 1];
-          else
-            salida[k] = media;
-        }
-      },
-      [&](long a, long b) { std::fill(salida + a, salida + b + 1, YRB_SIN_VALOR); });
+  const auto resolver = [&] {
+    for (const long k : dudosas) {
+      const double media = ceros.SoloCeros(v, k - n + 1, k) ? 0.0 : orv::SumaEnOrden(v, k - n + 1, k) / dn;
+      if (media == 0.0)
+        salida[k] = (o + k == offset || o + k == 0) ? 0.0 : salida[k - 1];
+      else
+        salida[k] = media;
+    }
+  };
+  const auto limpio = [&](long a, long b) {
+    m_dCota = std::max(m_dCota, orv::SumasMovilesEn(v, n, a, b, dn, salida, orv::VIGILAR_CERO, dudosas));
+    resolver();
+  };
+  const auto sucio = [&](long a, long b) { std::fill(salida + a, salida + b + 1, YRB_SIN_VALOR); };
+  // Ranges whose windows start at bar 0 or later are first taken as if they held no marker, the
+  // running sums comparing each price with it as they read it (the same values as a stretch found
+  // clean beforehand, without a search of the prices of their own); a range where one turns up is
+  // taken again by its stretches.
+  for (long a = inicio - o; a <= lUltima - o; a += orv::kTramoMarcas) {
+    const long b = std::min(lUltima - o, a + orv::kTramoMarcas - 1);
+    double cota = 0.0;
+    if (a >= n - 1 && orv::SumasMovilesSinMarcas(v, n, a, b, dn, salida, dudosas, cota)) {
+      m_dCota = std::max(m_dCota, cota);
+      resolver();
+    } else {
+      orv::TramosVentana(v, n, a, b, limpio, sucio);
+    }
+  }
 }
 
 double CEstMMSimple::MediaFormula(long lBarra) {
@@ -232,10 +247,25 @@ void CEstMMPonderada::Calcular(long lPrimera, long lUltima, YrbModoEx modo) {
   m_dCota = 0.0;
   if (inicio > lUltima) return;
   // Weight 1 for the oldest value up to n for the newest, each window's sum divided by the weights.
+  // Ranges whose windows start at bar 0 or later are first taken as if they held no marker, as
+  // AvSimple's; a range where one turns up is taken again by its stretches.
   std::vector<long> ninguna;
-  m_dCota = PonderadasEnLinea(p, m_nCampo, n, inicio, lUltima, out, [&](const double* v, long a, long b, double* salida) {
-    return orv::SumasPonderadasEn(v, n, a, b, pesos, salida, 0, ninguna);
-  });
+  const long o = inicio - n + 1;  // v[k] is bar o + k
+  const orv::CVistaSerie vista(p.Fuente, m_nCampo, p.Linea, o, lUltima);
+  const double* v = vista.Datos();
+  double* salida = out + o;
+  for (long a = inicio - o; a <= lUltima - o; a += orv::kTramoMarcas) {
+    const long b = std::min(lUltima - o, a + orv::kTramoMarcas - 1);
+    double cota = 0.0;
+    if (a >= n - 1 && orv::SumasPonderadasSinMarcas(v, n, a, b, pesos, salida, cota)) {
+      m_dCota = std::max(m_dCota, cota);
+      continue;
+    }
+    orv::TramosVentana(
+        v, n, a, b,
+        [&](long x, long y) { m_dCota = std::max(m_dCota, orv::SumasPonderadasEn(v, n, x, y, pesos, salida, 0, ninguna)); },
+        [&](long x, long y) { std::fill(salida + x, salida + y + 1, YRB_SIN_VALOR); });
+  }
 }
 
 double CEstMMPonderada::MediaFormula(long lBarra) {

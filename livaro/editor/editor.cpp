@@ -127,12 +127,25 @@ int EjecutarEditor(int argc, char** argv, const OpcionesEditor& opciones) {
   app.m_pMainWnd = ventana;
   ventana->ShowWindow(SW_SHOW);
   ventana->UpdateWindow();
-  if (opciones.guion.empty()) return app.Run();
+  // The main window goes while Qt and the editor's data are still there: the message loop may end
+  // (a quit posted from elsewhere) with the window open, and taking it down later, after the
+  // QApplication below or during the process's exit, would hide and delete widgets Qt no longer
+  // serves, and leave the window reading data that is gone.
+  const auto cerrarVentana = [&app] {
+    if (CWnd* marco = app.m_pMainWnd; marco && marco->GetSafeHwnd()) marco->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+  };
+  if (opciones.guion.empty()) {
+    const int resultado = app.Run();
+    cerrarVentana();
+    return resultado;
+  }
 
   int resultado = guion.Ejecutar(app, *ventana);
   // A normal close once the script is done.
   if (CWnd* marco = app.m_pMainWnd; marco && marco->GetSafeHwnd()) marco->PostMessage(WM_CLOSE, 0, 0);
   app.Run();
+  cerrarVentana();
   if (resultado == 0) resultado = guion.Terminar();
   return resultado;
 }

@@ -1,4 +1,4 @@
-// The sample-data generator, the tick files, the account file and the settings.
+// The random walk, the tick files, the account file and the settings.
 #include "entorno.h"
 
 #include "livaro/ajustes.h"
@@ -18,89 +18,6 @@
 
 namespace orv::livaro {
 namespace {
-
-std::string Csv(const std::vector<tagBARRA>& barras, BOOL intradia) {
-  std::ostringstream s;
-  EXPECT_TRUE(EscribirBarrasCSV(s, barras, intradia));
-  return s.str();
-}
-
-TEST(Generador, SameSeedSameBarsAndValidBarFiles) {
-  ParametrosGenerador p;
-  p.semilla = 42;
-  p.fechaFin = 20261213;  // a Sunday: the series ends on Friday the 11th
-  p.anos = 2;
-  p.semanas = 2;
-  p.tipo = 'V';
-  p.decimales = 3;
-  const SerieGenerada a = GenerarSerie("010001SAN", p), b = GenerarSerie("010001SAN", p);
-  EXPECT_EQ(Csv(a.diarias, FALSE), Csv(b.diarias, FALSE));
-  EXPECT_EQ(Csv(a.minutos, TRUE), Csv(b.minutos, TRUE));
-  p.semilla = 43;
-  EXPECT_NE(Csv(GenerarSerie("010001SAN", p).diarias, FALSE), Csv(a.diarias, FALSE));
-  p.semilla = 42;
-  EXPECT_NE(Csv(GenerarSerie("010001BBVA", p).diarias, FALSE), Csv(a.diarias, FALSE));
-
-  ASSERT_GT(a.diarias.size(), 500u);
-  EXPECT_EQ(a.diarias.back().Fecha, 20261211);
-  EXPECT_EQ(a.minutos.size(), 10u * 510);
-  for (const auto& d : a.diarias) {
-    ASSERT_LT(DiaSemana(d.Fecha), 5) << d.Fecha;
-    ASSERT_GE(d.Maximo, std::max(d.Apertura, d.Cierre));
-    ASSERT_LE(d.Minimo, std::min(d.Apertura, d.Cierre));
-    ASSERT_GT(d.Minimo, 0);
-  }
-  // The days with minute bars agree with them.
-  const tagBARRA& ultimo = a.diarias.back();
-  double alto = 0, bajo = 1e300, volumen = 0;
-  for (const auto& m : a.minutos)
-    if (m.Fecha == ultimo.Fecha) {
-      alto = std::max(alto, m.Maximo);
-      bajo = std::min(bajo, m.Minimo);
-      volumen += m.Volumen;
-    }
-  EXPECT_EQ(ultimo.Maximo, alto);
-  EXPECT_EQ(ultimo.Minimo, bajo);
-  EXPECT_EQ(ultimo.Volumen, volumen);
-  EXPECT_EQ(ultimo.Cierre, a.minutos.back().Cierre);
-  EXPECT_EQ(a.minutos.front().Hora, 900);
-  EXPECT_EQ(a.minutos[509].Hora, 1729);
-
-  // The written files read back as bar CSV with the same bars.
-  test::ScratchFolder dir;
-  std::string error;
-  ASSERT_TRUE(EscribirSerie(dir.path() + "01/0001/010001SAN", a, &error)) << error;
-  for (auto [ext, intradia, n] : {std::tuple{".fd", FALSE, a.diarias.size()}, {".min", TRUE, a.minutos.size()}}) {
-    std::ifstream f(dir.path() + "01/0001/010001SAN" + ext);
-    std::vector<tagBARRA> leidas;
-    BOOL esIntradia = !intradia;
-    tagERROR_BARRAS e;
-    ASSERT_TRUE(LeerBarrasCSV(f, leidas, esIntradia, e)) << ext << ": " << e.mensaje.View();
-    EXPECT_EQ(esIntradia, intradia);
-    EXPECT_EQ(leidas.size(), n);
-  }
-  EXPECT_EQ(test::ScratchFolder::Files(dir.path() + "01/0001"),
-            (std::vector<std::string>{"010001SAN.fd", "010001SAN.min"}));
-}
-
-TEST(Generador, GoldenStartOfASeries) {
-  // Pins the stream: a change here changes every newcomer's sample data.
-  ParametrosGenerador p;
-  p.semilla = 1;
-  p.fechaFin = 20260109;
-  p.fechaInicio = 20260105;
-  p.semanas = 0;
-  p.precioInicial = 10;
-  p.decimales = 2;
-  const std::string csv = Csv(GenerarSerie("X", p).diarias, FALSE);
-  EXPECT_EQ(csv,
-            "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n"
-            "20260105,,10.03,10.07,9.82,9.86,58087,0\n"
-            "20260106,,9.87,10.13,9.86,10.08,144164,0\n"
-            "20260107,,10.13,10.4,10.05,10.28,103931,0\n"
-            "20260108,,10.23,10.28,10.15,10.19,86624,0\n"
-            "20260109,,10.16,10.29,9.7,9.86,146327,0\n");
-}
 
 TEST(Cuentas, NeverStoreThePasswordAndVerifyOnlyTheRightOne) {
   test::ScratchFolder dir;
@@ -190,7 +107,7 @@ TEST(Tck, ReadsWritesAndRefusesBadLines) {
 }
 
 TEST(PaseoAleatorio, DeterministicRoundedAndStartsAtTheLastClose) {
-  const RelojDia reloj = [] { return 10 * 3600; };
+  const RelojServidor reloj = [] { return std::time_t(1796900000); };
   CPaseoAleatorio a("010001SAN", 5, {4.123}, 'V', 2, {}, {}, reloj), b("010001SAN", 5, {4.123}, 'V', 2, {}, {}, reloj);
   std::vector<CampoTick> ga, gb;
   a.Siguiente(ga);

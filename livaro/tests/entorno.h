@@ -7,9 +7,14 @@
 #include "livaro/servidor.h"
 #include "testsupport/scratch_folder.h"
 #include "testsupport/source_dir.h"
+#include "yrbcore/barcsv.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -27,6 +32,29 @@ inline void CopiarInstrumentos(const std::string& dir) {
   for (const char* f : {"Simbolos.dat", "Mercados.dat"})
     std::filesystem::copy_file(Fuente(std::string("data/Datos/General/") + f), dir + "Datos/General/" + f,
                                std::filesystem::copy_options::overwrite_existing);
+}
+
+// A moment of the local clock.
+inline std::time_t Local(int anyo, int mes, int dia, int hora, int minuto, int segundo) {
+  std::tm t{};
+  t.tm_year = anyo - 1900;
+  t.tm_mon = mes - 1;
+  t.tm_mday = dia;
+  t.tm_hour = hora;
+  t.tm_min = minuto;
+  t.tm_sec = segundo;
+  t.tm_isdst = -1;
+  return std::mktime(&t);
+}
+
+// The bars of a bar file (a failure added when it cannot be read).
+inline std::vector<tagBARRA> LeerBarras(const std::string& ruta) {
+  std::ifstream f(ruta);
+  std::vector<tagBARRA> barras;
+  BOOL intradia = FALSE;
+  tagERROR_BARRAS e;
+  EXPECT_TRUE(LeerBarrasCSV(f, barras, intradia, e)) << ruta << ": " << e.mensaje.View();
+  return barras;
 }
 
 inline Ajustes AjustesPrueba() {

@@ -5,6 +5,7 @@
 #include "externallink/svrdatos.h"
 #include "livaro/fuenteticks.h"
 #include "livaro/generador.h"
+#include "livaro/minutosvivos.h"
 #include "yrbcore/barcsv.h"
 
 #include <gtest/gtest.h>
@@ -19,33 +20,19 @@
 namespace orv::livaro {
 namespace {
 
-// A moment of the local clock.
-std::time_t Local(int anyo, int mes, int dia, int hora, int minuto, int segundo) {
-  std::tm t{};
-  t.tm_year = anyo - 1900;
-  t.tm_mon = mes - 1;
-  t.tm_mday = dia;
-  t.tm_hour = hora;
-  t.tm_min = minuto;
-  t.tm_sec = segundo;
-  t.tm_isdst = -1;
-  return std::mktime(&t);
-}
 
 TEST(Presente, ThePresentBarOfTheClock) {
+  // The market trades at every minute of every day: the present bar is the clock's minute.
   struct Caso {
     const char* nombre;
     std::time_t momento;
     long fecha, hora;
   };
   const Caso casos[] = {
-      {"viernes en sesión", Local(2026, 12, 11, 12, 51, 30), 20261211, 1251},
-      {"el primer minuto", Local(2026, 12, 11, 9, 0, 0), 20261211, 900},
-      {"el último minuto", Local(2026, 12, 11, 17, 29, 59), 20261211, 1729},
-      {"sesión acabada: el día entero", Local(2026, 12, 11, 17, 30, 0), 20261211, 0},
-      {"antes de abrir: el día anterior entero", Local(2026, 12, 11, 8, 59, 59), 20261210, 0},
-      {"lunes antes de abrir: el viernes", Local(2026, 12, 14, 7, 0, 0), 20261211, 0},
-      {"sábado: el viernes", Local(2026, 12, 12, 12, 0, 0), 20261211, 0},
+      {"viernes a mediodía", prueba::Local(2026, 12, 11, 12, 51, 30), 20261211, 1251},
+      {"medianoche", prueba::Local(2026, 12, 11, 0, 0, 20), 20261211, 0},
+      {"el último minuto", prueba::Local(2026, 12, 11, 23, 59, 59), 20261211, 2359},
+      {"sábado de madrugada", prueba::Local(2026, 12, 12, 3, 7, 0), 20261212, 307},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -53,101 +40,9 @@ TEST(Presente, ThePresentBarOfTheClock) {
     EXPECT_EQ(b.fecha, c.fecha);
     EXPECT_EQ(b.hora, c.hora);
   }
-}
-
-// The last day ends at the present minute on the path the whole day would have had, and its daily
-// bar is the day so far.
-TEST(Presente, TheLastDayEndsAtThePresentMinute) {
-  ParametrosGenerador p;
-  p.fechaFin = 20261211;
-  p.anos = 1;
-  p.semanas = 1;
-  const SerieGenerada entera = GenerarSerie("010001SAN", p);
-  struct Caso {
-    long horaFin;
-    std::size_t minutosHoy;
-  };
-  for (const Caso& c : {Caso{900, 1}, Caso{1251, 232}, Caso{1729, 510}, Caso{0, 510}}) {
-    SCOPED_TRACE(c.horaFin);
-    p.horaFin = c.horaFin;
-    const SerieGenerada s = GenerarSerie("010001SAN", p);
-    ASSERT_EQ(s.diarias.size(), entera.diarias.size());
-    ASSERT_EQ(s.minutos.size(), entera.minutos.size() - 510 + c.minutosHoy);
-    const tagBARRA& ultimo = s.minutos.back();
-    EXPECT_EQ(ultimo.Fecha, 20261211);
-    EXPECT_EQ(ultimo.Hora, c.horaFin ? c.horaFin : 1729);
-    tagBARRA dia{20261211, 0, s.minutos[s.minutos.size() - c.minutosHoy].Apertura, 0, 1e300, ultimo.Cierre, 0, 0};
-    for (std::size_t i = s.minutos.size() - c.minutosHoy; i < s.minutos.size(); ++i) {
-      const tagBARRA& m = s.minutos[i];
-      const tagBARRA& e = entera.minutos[i];  // the same path up to the present minute
-      EXPECT_EQ(m.Hora, e.Hora);
-      EXPECT_EQ(m.Cierre, e.Cierre);
-      dia.Maximo = std::max(dia.Maximo, m.Maximo);
-      dia.Minimo = std::min(dia.Minimo, m.Minimo);
-      dia.Volumen += m.Volumen;
-    }
-    const tagBARRA& d = s.diarias.back();
-    EXPECT_EQ(d.Fecha, dia.Fecha);
-    EXPECT_EQ(d.Apertura, dia.Apertura);
-    EXPECT_EQ(d.Maximo, dia.Maximo);
-    EXPECT_EQ(d.Minimo, dia.Minimo);
-    EXPECT_EQ(d.Cierre, dia.Cierre);
-    EXPECT_EQ(d.Volumen, dia.Volumen);
-  }
-}
-
-// The minutes a server that was away missed: from the file's last bar to the present minute, on the
-// session's minutes of weekdays, going on from the last close.
-TEST(Presente, TheMissedMinutesGoOnFromTheLastBarToThePresentMinute) {
-  struct Caso {
-    const char* nombre;
-    long fecha, hora;        // the file's last bar
-    long fechaFin, horaFin;  // the present bar
-    std::size_t n;
-    long primeraFecha, primeraHora, ultimaFecha, ultimaHora;
-  };
-  const Caso casos[] = {
-      {"el mismo día", 20261211, 1251, 20261211, 1300, 9, 20261211, 1252, 20261211, 1300},
-      {"el resto del día y el siguiente entero", 20261210, 1700, 20261211, 0, 29 + 510, 20261210, 1701, 20261211, 1729},
-      {"del viernes cerrado al lunes", 20261211, 1729, 20261214, 901, 2, 20261214, 900, 20261214, 901},
-      {"nada que añadir", 20261211, 1300, 20261211, 1300, 0, 0, 0, 0, 0},
-      {"un fichero por delante del reloj", 20261214, 1000, 20261211, 0, 0, 0, 0, 0, 0},
-  };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.nombre);
-    ParametrosGenerador p;
-    p.fechaFin = c.fechaFin;
-    p.horaFin = c.horaFin;
-    const tagBARRA ultima{c.fecha, c.hora, 10, 10.2, 9.9, 10.1, 500, 3};
-    const std::vector<tagBARRA> m = ContinuarMinutos("010001SAN", p, ultima);
-    ASSERT_EQ(m.size(), c.n);
-    if (m.empty()) continue;
-    EXPECT_EQ(m.front().Fecha * 10000 + m.front().Hora, c.primeraFecha * 10000 + c.primeraHora);
-    EXPECT_EQ(m.back().Fecha * 10000 + m.back().Hora, c.ultimaFecha * 10000 + c.ultimaHora);
-    EXPECT_EQ(m.front().Apertura, ultima.Cierre);
-    EXPECT_EQ(ContinuarMinutos("010001SAN", p, ultima).back().Cierre, m.back().Cierre) << "the same bars again";
-    tagBARRA anterior = ultima;
-    for (const tagBARRA& b : m) {
-      EXPECT_GT(b.Fecha * 10000 + b.Hora, anterior.Fecha * 10000 + anterior.Hora);
-      EXPECT_LT(DiaSemana(b.Fecha), 5);
-      EXPECT_GE(b.Hora, kHoraApertura);
-      EXPECT_LE(b.Hora, kHoraUltimoMinuto);
-      EXPECT_GE(b.Maximo, std::max(b.Apertura, b.Cierre));
-      EXPECT_LE(b.Minimo, std::min(b.Apertura, b.Cierre));
-      EXPECT_GT(b.Minimo, 0);
-      EXPECT_EQ(b.InteresAbierto, ultima.InteresAbierto);
-      anterior = b;
-    }
-    // The lines appended to the file read back as these bars.
-    std::istringstream lineas("Date,Time,Open,High,Low,Close,Volume,OpenInterest\n" + LineasMinutos(m));
-    std::vector<tagBARRA> leidas;
-    BOOL intradia = FALSE;
-    tagERROR_BARRAS e;
-    ASSERT_TRUE(LeerBarrasCSV(lineas, leidas, intradia, e)) << e.mensaje.View();
-    EXPECT_TRUE(intradia);
-    ASSERT_EQ(leidas.size(), m.size());
-    EXPECT_EQ(leidas.back().Cierre, m.back().Cierre);
-  }
+  EXPECT_EQ(MinutoAnterior({20261211, 0}).fecha, 20261210);
+  EXPECT_EQ(MinutoAnterior({20261211, 0}).hora, 2359);
+  EXPECT_EQ(MinutoAnterior({20261211, 1300}).hora, 1259);
 }
 
 // The number a tick line carries as text.
@@ -157,27 +52,25 @@ double Numero(const rt::LineaTick& t) {
   return fin && *fin == '\0' ? v : -1;
 }
 
-std::vector<tagBARRA> Leer(const std::string& ruta) {
-  std::ifstream f(ruta);
-  std::vector<tagBARRA> barras;
-  BOOL intradia = FALSE;
-  tagERROR_BARRAS e;
-  EXPECT_TRUE(LeerBarrasCSV(f, barras, intradia, e)) << ruta << ": " << e.mensaje.View();
-  return barras;
-}
 
 // A server on scratch folders whose clock the test moves, started at 12:51:30 of Friday 11
-// December 2026 with one year of daily and one week of minute sample bars; a client of it logged
-// in as "demo", and a minute chart of 010001SAN on the same clock.
+// December 2026 with one year of daily and one week of minute sample bars (up to the 12:50 minute,
+// the one before the present one); a client of it logged in as "demo", and a minute chart of
+// 010001SAN on the same clock.
 class ServidorDeReloj {
 public:
   ServidorDeReloj() {
     prueba::CopiarInstrumentos(dir.path());
+    Arrancar();
+  }
+  // Starts the server (again, on the same folder, after Detener).
+  void Arrancar() {
     Ajustes a = prueba::AjustesPrueba();
     a.modoDemo = true;
     a.generar = true;
     a.anosDiarios = 1;
     a.semanasMinuto = 1;
+    servidor.reset();
     servidor = std::make_unique<prueba::ServidorEnHilo>(
         dir.path(), a, scratch, nullptr, nullptr, false, [this](CServidorLivaro::Opciones& o) {
           o.fechaDatos = 0;
@@ -204,7 +97,7 @@ public:
 
   test::ScratchFolder dir;
   ipc::ScratchBus scratch;
-  std::atomic<std::time_t> ahora{Local(2026, 12, 11, 12, 51, 30)};
+  std::atomic<std::time_t> ahora{prueba::Local(2026, 12, 11, 12, 51, 30)};
   std::unique_ptr<prueba::ServidorEnHilo> servidor;
 };
 
@@ -213,13 +106,13 @@ TEST(Presente, TheServersDataAndTicksFollowItsClock) {
   ASSERT_EQ(escena.servidor->error, "");
   std::atomic<std::time_t>& ahora = escena.ahora;
 
-  // The files end at the present bar: today's 12:51 minute, and today's daily bar so far.
+  // The files end at the minute before the present one, 12:50, and today's daily bar so far.
   const std::string base = escena.Base();
-  const std::vector<tagBARRA> diarias = Leer(base + ".fd"), minutos = Leer(base + ".min");
+  const std::vector<tagBARRA> diarias = prueba::LeerBarras(base + ".fd"), minutos = prueba::LeerBarras(base + ".min");
   ASSERT_GE(diarias.size(), 2u);
   ASSERT_FALSE(minutos.empty());
   EXPECT_EQ(minutos.back().Fecha, 20261211);
-  EXPECT_EQ(minutos.back().Hora, 1251);
+  EXPECT_EQ(minutos.back().Hora, 1250);
   const tagBARRA hoy = diarias.back();
   EXPECT_EQ(hoy.Fecha, 20261211);
   EXPECT_EQ(hoy.Cierre, minutos.back().Cierre);
@@ -276,20 +169,30 @@ TEST(Presente, TheServersDataAndTicksFollowItsClock) {
   const std::vector<double>& precios = valores[kCampoUltimo];
   EXPECT_NEAR(precios.front(), hoy.Cierre, hoy.Cierre * 0.01);
   for (const std::string& h : horas) EXPECT_EQ(h.substr(0, 5), "12:51") << h;
-  // The chart's last bar is the 12:51 minute, now closed at the last trade.
+  // The trades of the 12:51 minute open its bar on the chart, closed at the last trade.
   tagBARRA ultima = grafico.GetBarra(grafico.GetNumBarras() - 1);
   EXPECT_EQ(ultima.Hora, 1251);
-  EXPECT_EQ(grafico.GetNumBarras(), static_cast<int>(minutos.size()));
+  EXPECT_EQ(grafico.GetNumBarras(), static_cast<int>(minutos.size()) + 1);
+  EXPECT_EQ(ultima.Apertura, precios.front());
   EXPECT_EQ(ultima.Cierre, precios.back());
 
   // A minute later the trades open the 12:52 bar.
-  ahora = Local(2026, 12, 11, 12, 52, 5);
+  ahora = prueba::Local(2026, 12, 11, 12, 52, 5);
   const int antes = pasos();
   ASSERT_TRUE(cliente.Esperar(5000, [&] { return pasos() >= antes + 3; }));
-  ASSERT_EQ(grafico.GetNumBarras(), static_cast<int>(minutos.size()) + 1);
+  ASSERT_EQ(grafico.GetNumBarras(), static_cast<int>(minutos.size()) + 2);
   ultima = grafico.GetBarra(grafico.GetNumBarras() - 1);
   EXPECT_EQ(ultima.Fecha, 20261211);
   EXPECT_EQ(ultima.Hora, 1252);
+  // And the 12:51 minute is in the file, as the chart built it.
+  ASSERT_TRUE(cliente.Esperar(5000, [&] { return prueba::LeerBarras(base + ".min").back().Hora == 1251; }));
+  const tagBARRA m1251 = prueba::LeerBarras(base + ".min").back();
+  const tagBARRA g1251 = grafico.GetBarra(grafico.GetNumBarras() - 2);
+  EXPECT_EQ(m1251.Apertura, g1251.Apertura);
+  EXPECT_EQ(m1251.Maximo, g1251.Maximo);
+  EXPECT_EQ(m1251.Minimo, g1251.Minimo);
+  EXPECT_EQ(m1251.Cierre, g1251.Cierre);
+  EXPECT_EQ(m1251.Volumen, g1251.Volumen);
   escena.servidor->Detener();
 }
 
@@ -301,12 +204,12 @@ TEST(Presente, TheMinuteHistoryFollowsTheTradesSoALateChartHasNoGap) {
   ASSERT_EQ(escena.servidor->error, "");
   std::atomic<std::time_t>& ahora = escena.ahora;
   const std::string base = escena.Base();
-  const std::vector<tagBARRA> hechos = Leer(base + ".min");
-  ASSERT_EQ(hechos.back().Hora, 1251);
+  const std::vector<tagBARRA> hechos = prueba::LeerBarras(base + ".min");
+  ASSERT_EQ(hechos.back().Hora, 1250);
 
-  // Registered at 13:30: the minutes 12:52 to 13:29 are there, going on from 12:51's close, and the
+  // Registered at 13:30: the minutes 12:51 to 13:29 are there, going on from 12:50's close, and the
   // day's bar of the daily file takes them.
-  ahora = Local(2026, 12, 11, 13, 30, 10);
+  ahora = prueba::Local(2026, 12, 11, 13, 30, 10);
   std::vector<rt::LineaTick> recibidos;
   const std::unique_ptr<CClienteLivaro> pCliente = escena.Cliente();
   CClienteLivaro& cliente = *pCliente;
@@ -332,12 +235,12 @@ TEST(Presente, TheMinuteHistoryFollowsTheTradesSoALateChartHasNoGap) {
     return p;
   };
   ASSERT_TRUE(cliente.Esperar(5000, [&] { return precios("13:30").size() >= 3; }));
-  std::vector<tagBARRA> minutos = Leer(base + ".min");
-  ASSERT_EQ(minutos.size(), hechos.size() + 38);
-  EXPECT_EQ(minutos[hechos.size()].Hora, 1252);
+  std::vector<tagBARRA> minutos = prueba::LeerBarras(base + ".min");
+  ASSERT_EQ(minutos.size(), hechos.size() + 39);
+  EXPECT_EQ(minutos[hechos.size()].Hora, 1251);
   EXPECT_EQ(minutos[hechos.size()].Apertura, hechos.back().Cierre);
   EXPECT_EQ(minutos.back().Hora, 1329);
-  const tagBARRA dia = Leer(base + ".fd").back();
+  const tagBARRA dia = prueba::LeerBarras(base + ".fd").back();
   EXPECT_EQ(dia.Fecha, 20261211);
   EXPECT_EQ(dia.Cierre, minutos.back().Cierre);
   for (std::size_t i = hechos.size(); i < minutos.size(); ++i) {
@@ -347,14 +250,14 @@ TEST(Presente, TheMinuteHistoryFollowsTheTradesSoALateChartHasNoGap) {
   EXPECT_NEAR(precios("13:30").front(), minutos.back().Cierre, minutos.back().Cierre * 0.01);
 
   // At 13:31 the 13:30 minute is in the file, made of the trades sent in it.
-  ahora = Local(2026, 12, 11, 13, 31, 5);
+  ahora = prueba::Local(2026, 12, 11, 13, 31, 5);
   const std::vector<double> p1330 = precios("13:30");
   ASSERT_TRUE(cliente.Esperar(5000, [&] {
-    const std::vector<tagBARRA> m = Leer(base + ".min");
+    const std::vector<tagBARRA> m = prueba::LeerBarras(base + ".min");
     return !m.empty() && m.back().Hora == 1330;
   }));
   const std::vector<double> trades = precios("13:30");
-  minutos = Leer(base + ".min");
+  minutos = prueba::LeerBarras(base + ".min");
   const tagBARRA& m1330 = minutos.back();
   EXPECT_EQ(m1330.Apertura, trades.front());
   EXPECT_EQ(m1330.Cierre, trades.back());
@@ -364,7 +267,7 @@ TEST(Presente, TheMinuteHistoryFollowsTheTradesSoALateChartHasNoGap) {
 
   // A minute chart opened now has every minute of the day, one after another.
   const std::unique_ptr<CSvrDatosINT> grafico = escena.GraficoMinutos();
-  long esperado = 900;
+  long esperado = 0;
   int hoy = 0;
   for (int i = 0; i < grafico->GetNumBarras(); ++i) {
     const tagBARRA b = grafico->GetBarra(i);
@@ -373,13 +276,100 @@ TEST(Presente, TheMinuteHistoryFollowsTheTradesSoALateChartHasNoGap) {
     EXPECT_EQ(b.Hora, esperado) << "a gap before the " << b.Hora << " minute";
     esperado = esperado % 100 == 59 ? esperado + 41 : esperado + 1;
   }
-  EXPECT_EQ(hoy, 271);  // 09:00 to 13:30
+  EXPECT_EQ(hoy, 811);  // 00:00 to 13:30
+  escena.servidor->Detener();
+}
+
+// The day's counters go on from the day's data: a symbol's first trade carries the volume, the
+// turnover and the number of trades of the day so far, each symbol its own, and a server started
+// again later the same day goes on from where the first left them.
+TEST(Presente, TheDaysCountersComeFromTheDaysDataAndGoOnAcrossARestart) {
+  ServidorDeReloj escena;
+  ASSERT_EQ(escena.servidor->error, "");
+  const std::vector<std::string> codigos = {"010001SAN", "010001BBVA", "010001ITX"};
+  struct Contadores {
+    double volumen = 0, efectivo = 0, operaciones = 0;
+    int vistos = 0;
+  };
+  std::mutex lock;
+  std::map<std::string, Contadores> primeros, ultimos;
+  auto escuchar = [&](CClienteLivaro& cliente) {
+    cliente.alMensaje = [&](const rt::MensajeServidor& m) {
+      if (m.codigo != rt::kTick) return;
+      std::lock_guard<std::mutex> l(lock);
+      std::map<std::string, Contadores> paso;
+      for (const auto& t : rt::LeerTicks(m.texto.View())) {
+        Contadores& c = paso[std::string(t.codigo.View())];
+        if (t.campo == kCampoVolumen) c.volumen = Numero(t);
+        if (t.campo == kCampoEfectivo) c.efectivo = Numero(t);
+        if (t.campo == kCampoOperaciones) c.operaciones = Numero(t), c.vistos = 1;
+      }
+      for (const auto& [codigo, c] : paso) {
+        if (!c.vistos) continue;
+        if (!primeros.count(codigo)) primeros[codigo] = c;
+        ultimos[codigo] = c;
+      }
+    };
+  };
+  auto todos = [&] {
+    std::lock_guard<std::mutex> l(lock);
+    return ultimos.size() == codigos.size();
+  };
+  // A client that has had the first trades of every symbol.
+  auto conectado = [&] {
+    auto cliente = escena.Cliente();
+    escuchar(*cliente);
+    std::string error;
+    EXPECT_TRUE(cliente->Conectar("demo", "", &error)) << error;
+    EXPECT_TRUE(cliente->Registrar(codigos));
+    EXPECT_TRUE(cliente->Esperar(5000, todos));
+    return cliente;
+  };
+  const std::vector<tagBARRA> diarias = prueba::LeerBarras(escena.Base() + ".fd");
+  {
+    auto cliente = conectado();
+    ASSERT_FALSE(HasFailure());
+    std::lock_guard<std::mutex> l(lock);
+    // The day so far: its volume from the daily bar, about as many trades as that volume makes.
+    const Contadores& san = primeros["010001SAN"];
+    EXPECT_GT(san.volumen, diarias.back().Volumen - 1);
+    EXPECT_LT(san.volumen, diarias.back().Volumen * 1.01);
+    EXPECT_GT(san.operaciones, 100);
+    EXPECT_GT(san.efectivo, san.volumen * diarias.back().Minimo * 0.99);
+    EXPECT_LT(san.efectivo, san.volumen * diarias.back().Maximo * 1.01);
+    EXPECT_NE(primeros["010001SAN"].operaciones, primeros["010001BBVA"].operaciones);
+    EXPECT_NE(primeros["010001BBVA"].operaciones, primeros["010001ITX"].operaciones);
+  }
+  // Minutes later the server stops and starts again; the counters go on.
+  std::map<std::string, Contadores> antes;
+  {
+    std::lock_guard<std::mutex> l(lock);
+    antes = ultimos;
+    primeros.clear();
+    ultimos.clear();
+  }
+  escena.servidor->Detener();
+  escena.ahora = prueba::Local(2026, 12, 11, 12, 55, 40);
+  escena.Arrancar();
+  ASSERT_EQ(escena.servidor->error, "");
+  auto cliente = conectado();
+  ASSERT_FALSE(HasFailure());
+  std::lock_guard<std::mutex> l(lock);
+  for (const std::string& codigo : codigos) {
+    SCOPED_TRACE(codigo);
+    const Contadores& a = antes[codigo];
+    const Contadores& d = primeros[codigo];
+    EXPECT_GE(d.volumen, a.volumen);
+    EXPECT_GT(d.operaciones, a.operaciones * 0.9) << "the trades start again from nothing";
+    EXPECT_GT(d.efectivo, a.efectivo * 0.95);
+    EXPECT_LT(d.operaciones, a.operaciones * 1.5);
+  }
   escena.servidor->Detener();
 }
 
 // A server left running overnight or over a weekend: a symbol first registered afterwards finds its
 // minute file going on, minute after minute, from the last one the server traded to the minute
-// before the present one, with a daily bar for each day the minutes reach.
+// before the present one, with a daily bar for each day the minutes reach, made of them.
 TEST(Presente, ASymbolRegisteredDaysLaterFindsTheMinutesOfTheDaysBetween) {
   struct Caso {
     const char* nombre;
@@ -388,50 +378,51 @@ TEST(Presente, ASymbolRegisteredDaysLaterFindsTheMinutesOfTheDaysBetween) {
     long ultimaFecha, ultimaHora;
   };
   const Caso casos[] = {
-      {"el lunes en sesión: el resto del viernes y el lunes hasta el minuto anterior",
-       Local(2026, 12, 14, 10, 15, 10), 278 + 75, 20261214, 1014},
-      {"el lunes en su primer minuto: el resto del viernes", Local(2026, 12, 14, 9, 0, 20), 278, 20261211, 1729},
-      {"el sábado: el resto del viernes", Local(2026, 12, 12, 12, 0, 0), 278, 20261211, 1729},
+      {"el lunes: el resto del viernes, el fin de semana y el lunes hasta el minuto anterior",
+       prueba::Local(2026, 12, 14, 10, 15, 10), 669 + 2 * 1440 + 615, 20261214, 1014},
+      {"el sábado a medianoche: el resto del viernes", prueba::Local(2026, 12, 12, 0, 0, 20), 669, 20261211, 2359},
+      {"el sábado a mediodía", prueba::Local(2026, 12, 12, 12, 0, 0), 669 + 720, 20261212, 1159},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     ServidorDeReloj escena;
     ASSERT_EQ(escena.servidor->error, "");
     const std::string base = escena.Base();
-    const std::vector<tagBARRA> hechos = Leer(base + ".min");
-    ASSERT_EQ(hechos.back().Hora, 1251);
+    const std::vector<tagBARRA> hechos = prueba::LeerBarras(base + ".min");
+    ASSERT_EQ(hechos.back().Hora, 1250);
     escena.ahora = c.ahora;
     const std::unique_ptr<CClienteLivaro> cliente = escena.Cliente();
     std::string error;
     ASSERT_TRUE(cliente->Conectar("demo", "", &error)) << error;
     ASSERT_TRUE(cliente->Registrar({"010001SAN"}));
-    ASSERT_TRUE(cliente->Esperar(5000, [&] { return Leer(base + ".min").size() >= hechos.size() + c.anadidos; }))
-        << Leer(base + ".min").size() - hechos.size() << " minutes added";
-    const std::vector<tagBARRA> minutos = Leer(base + ".min");
+    ASSERT_TRUE(cliente->Esperar(5000, [&] { return prueba::LeerBarras(base + ".min").size() >= hechos.size() + c.anadidos; }))
+        << prueba::LeerBarras(base + ".min").size() - hechos.size() << " minutes added";
+    const std::vector<tagBARRA> minutos = prueba::LeerBarras(base + ".min");
     ASSERT_EQ(minutos.size(), hechos.size() + c.anadidos);
     EXPECT_EQ(minutos[hechos.size()].Apertura, hechos.back().Cierre);
     EXPECT_EQ(minutos.back().Fecha * 10000 + minutos.back().Hora, c.ultimaFecha * 10000 + c.ultimaHora);
-    // One minute after another, through the session of every weekday.
+    // One minute after another, through every day.
     for (std::size_t i = hechos.size(); i < minutos.size(); ++i) {
-      const tagBARRA& a = minutos[i - 1];
-      const tagBARRA& b = minutos[i];
-      const long siguiente = a.Hora % 100 == 59 ? a.Hora + 41 : a.Hora + 1;
-      if (b.Fecha == a.Fecha) {
-        EXPECT_EQ(b.Hora, siguiente) << "a gap after " << a.Fecha << " " << a.Hora;
-      } else {
-        EXPECT_TRUE(a.Hora == kHoraUltimoMinuto && b.Hora == kHoraApertura) << a.Fecha << " " << a.Hora;
-      }
+      long fecha = minutos[i - 1].Fecha, hora = minutos[i - 1].Hora;
+      MinutoSiguiente(fecha, hora);
+      ASSERT_EQ(minutos[i].Fecha * 10000 + minutos[i].Hora, fecha * 10000 + hora) << "a gap after " << i;
     }
-    // Each day's bar of the daily file closes at its last minute.
-    std::map<long, double> cierres;
-    for (const tagBARRA& m : minutos) cierres[m.Fecha] = m.Cierre;
-    const std::vector<tagBARRA> diarias = Leer(base + ".fd");
+    // Each day's bar of the daily file is made of its minutes.
+    std::map<long, tagBARRA> dias;
+    for (const tagBARRA& m : minutos) {
+      auto [it, nuevo] = dias.try_emplace(m.Fecha, m);
+      if (!nuevo) AcumularBarra(it->second, m);
+    }
+    const std::vector<tagBARRA> diarias = prueba::LeerBarras(base + ".fd");
     ASSERT_FALSE(diarias.empty());
     EXPECT_EQ(diarias.back().Fecha, c.ultimaFecha);
     for (const tagBARRA& d : diarias) {
-      if (d.Fecha >= 20261211) {
-        EXPECT_EQ(d.Cierre, cierres[d.Fecha]) << d.Fecha;
-      }
+      if (d.Fecha < 20261211) continue;
+      const tagBARRA& m = dias[d.Fecha];
+      EXPECT_EQ(d.Cierre, m.Cierre) << d.Fecha;
+      EXPECT_EQ(d.Maximo, m.Maximo) << d.Fecha;
+      EXPECT_EQ(d.Minimo, m.Minimo) << d.Fecha;
+      EXPECT_EQ(d.Volumen, m.Volumen) << d.Fecha;
     }
     escena.servidor->Detener();
   }

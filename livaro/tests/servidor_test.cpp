@@ -5,6 +5,7 @@
 
 #include "base/regmsg.h"
 #include "livaro/cuentas.h"
+#include "livaro/generador.h"
 #include "symbols/simbolos.h"
 
 #include <gmock/gmock.h>
@@ -411,29 +412,48 @@ TEST_F(ServidorTest, DatabasesGapsAndReloads) {
     EXPECT_EQ(r.mensajes.back().a, hay) << nombre;
   }
 
-  // The start filled the gap up to the data date (Friday 2026-12-11): 6 weekdays more.
-  std::vector<tagBARRA> barras;
+  // The start filled the gap up to the data date (2026-12-11): the market trades every day, so 8
+  // days more, each made of its minutes.
+  std::vector<tagBARRA> barras, minutos;
   BOOL intradia = TRUE;
   tagERROR_BARRAS e;
   {
     std::ifstream f(dir.path() + "Livaro/Datos/01/0001/010001SAN.fd");
     ASSERT_TRUE(LeerBarrasCSV(f, barras, intradia, e)) << e.mensaje.View();
   }
-  ASSERT_EQ(barras.size(), 7u);
+  ASSERT_EQ(barras.size(), 9u);
   EXPECT_EQ(barras.back().Fecha, 20261211);
   EXPECT_FALSE(intradia);
-  // And the minutes up to the end of its session: the rest of the 10th and the whole 11th.
+  // And the minutes up to the end of the data date: the rest of the 10th and the whole 11th.
   {
     std::ifstream f(dir.path() + "Livaro/Datos/01/0001/010001SAN.min");
-    ASSERT_TRUE(LeerBarrasCSV(f, barras, intradia, e)) << e.mensaje.View();
+    ASSERT_TRUE(LeerBarrasCSV(f, minutos, intradia, e)) << e.mensaje.View();
   }
-  ASSERT_EQ(barras.size(), 2u + 29 + 510);
-  EXPECT_EQ(barras[1].Hora, 1700);
-  EXPECT_EQ(barras[2].Apertura, 4.05);
-  EXPECT_EQ(barras.back().Fecha * 10000 + barras.back().Hora, 20261211L * 10000 + 1729);
+  ASSERT_EQ(minutos.size(), 2u + 419 + 1440);
+  EXPECT_EQ(minutos[1].Hora, 1700);
+  EXPECT_EQ(minutos[2].Apertura, 4.05);
+  EXPECT_EQ(minutos.back().Fecha * 10000 + minutos.back().Hora, 20261211L * 10000 + 2359);
   EXPECT_TRUE(intradia);
-  // The breadth file is not filled with made-up prices.
-  EXPECT_EQ(orv::test::ReadFile(rutaAmplitud), amplitud);
+  tagBARRA once{};
+  for (const tagBARRA& m : minutos) {
+    if (m.Fecha != 20261211) continue;
+    if (once.Fecha == 0) once = m;
+    else AcumularBarra(once, m);
+  }
+  EXPECT_EQ(barras.back().Cierre, once.Cierre);
+  EXPECT_EQ(barras.back().Maximo, once.Maximo);
+  EXPECT_EQ(barras.back().Volumen, once.Volumen);
+  // The breadth file goes on with breadth days.
+  {
+    std::ifstream f(rutaAmplitud);
+    FORMA_BARRAS forma = BARRAS_PRECIOS;
+    ASSERT_TRUE(LeerBarrasCSV(f, barras, intradia, e, &forma)) << e.mensaje.View();
+    EXPECT_EQ(forma, BARRAS_AMPLITUD);
+  }
+  ASSERT_EQ(barras.size(), 9u);
+  EXPECT_EQ(barras.front().Maximo, 1850);
+  EXPECT_EQ(barras.back().Fecha, 20261211);
+  EXPECT_GT(barras.back().Maximo + barras.back().Minimo, 100);
   // A correction: nothing is missing now, so 2035 tells 0 bars.
   r.mensajes.clear();
   rt::Correccion c;

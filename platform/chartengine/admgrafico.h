@@ -564,10 +564,12 @@ public:
   // constructor argument, at the press point, then fed the press, the moves and the release).
   static constexpr int kCreadoPorUsuario = 1;
   CObjetoGrafico* NuevaLista(int nModo, CString strRuta);
-  // The role whose panel the next drag draws (0: none).
+  // The role whose panel the next drag draws (0: none): the table's or the explorer's.
   int GetRolPendiente() const { return m_nRolPendiente; }
   CObjetoGrafico* NuevoTicker();
-  CObjetoGrafico* NuevoExplorer();
+  // The explorer's panel: in mode 0 drawn by the user's next drag, as NuevaLista's table; in mode 1
+  // put in the active pane at once (and maximised there by the panel).
+  CObjetoGrafico* NuevoExplorer(int nModo = 0);
   CObjetoGrafico* NuevoOptimizer();
   // Shows the gain of the chart's first trading system as indicator lines in their own pane: 0 in
   // points (catalog 139), 1 in per cent (138), 2 both; the lines of the other choice go. FALSE when

@@ -354,7 +354,16 @@ CObjetoGrafico* CAdministradorGrafico::NuevaLista(int nModo, CString strRuta) {
 
 CObjetoGrafico* CAdministradorGrafico::NuevoTicker() { return InsertarRol(ROL_TICKER, nullptr); }
 
-CObjetoGrafico* CAdministradorGrafico::NuevoExplorer() { return InsertarRol(ROL_EXPLORER, nullptr); }
+CObjetoGrafico* CAdministradorGrafico::NuevoExplorer(int nModo) {
+  if (nModo == 0) {
+    // Drawn by the user, as a table: armed only when a class is there to draw.
+    if (CRegistroObjetos::Instancia().GetTipoRol(ROL_EXPLORER) < 0) return nullptr;
+    SetHerrDibActiva(0, 0);
+    m_nRolPendiente = ROL_EXPLORER;
+    return nullptr;
+  }
+  return InsertarRol(ROL_EXPLORER, nullptr);
+}
 
 CObjetoGrafico* CAdministradorGrafico::NuevoOptimizer() {
   // The optimizer works on a trading system of the chart: the only one, or the one the panel

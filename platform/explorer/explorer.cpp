@@ -1,27 +1,26 @@
+// The explorer designer: the document, the explorer's dialogs and its file (explorer.h). The
+// explorer in a chart is exploracion.cpp.
 #include "explorer/explorer.h"
 
 #include "base/archive.h"
-#include "base/fields.h"
-#include "chartbase/admgraficoabstract.h"
-#include "chartengine/admfuentesabstract.h"
+#include "base/exceptions.h"
+#include "base/file.h"
+#include "base/msgbox.h"
+#include "explorer/dlgelegirexplorer.h"
 #include "explorer/dlgexplorer.h"
 #include "explorer/explorergrid.h"
-#include "chartbase/tablaev.h"
-#include "grid/actualizacion.h"
-#include "ui/docview/view.h"
 #include "utilkit/appdir.h"
-#include "utilkit/timetext.h"
-#include "yrbcore/parametros.h"
-#include "yrbcore/variable.h"
 
-#include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <strings.h>
 
 namespace {
 
 constexpr char kMarcaArchivo[4] = {'O', 'P', 'L', 'O'};
+
+std::function<void(const CString&)>& MostrarResultados() {
+  static std::function<void(const CString&)> mostrar;
+  return mostrar;
+}
 
 }  // namespace
 
@@ -63,16 +62,25 @@ void CExplorerDoc::Serialize(CArchive& ar) {
   m_codigo = codigo;
 }
 
-// ---- the explorer -------------------------------------------------------------------------------
+// ---- the state a chart keeps ---------------------------------------------------------------------
+
+void tagESTADO_EXPLORER::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << proyecto << descripcion << archivo;
+    definicion.Serialize(ar);
+    return;
+  }
+  tagESTADO_EXPLORER leido;
+  ar >> leido.proyecto >> leido.descripcion >> leido.archivo;
+  leido.definicion.Serialize(ar);
+  *this = leido;
+}
+
+// ---- the explorer as a designer ------------------------------------------------------------------
 
 IMPLEMENT_DYNAMIC(CExplorer, CObject)
 
-CExplorer::CExplorer(CTableEVAbstract* tabla, CExplorerDoc* doc, CAdmGraficoAbstract* admGrafico)
-    : m_pTabla(tabla), m_pDoc(doc), m_pAdmGrafico(admGrafico), m_pGrid(std::make_unique<CExplorerGrid>()) {}
-
-CExplorer::~CExplorer() { Cerrar(); }
-
-void CExplorer::SetBasesDatos(CObject* mercados, CObject* simbolos, CObject* catalogo) {
+void CExplorer::SetBasesDatos(CAdmMercados* mercados, CAdmSimbolos* simbolos, CAdmCatalogo* catalogo) {
   m_pMercados = mercados;
   m_pSimbolos = simbolos;
   m_pCatalogo = catalogo;
@@ -80,19 +88,26 @@ void CExplorer::SetBasesDatos(CObject* mercados, CObject* simbolos, CObject* cat
 
 CString CExplorer::GetCarpetaExploradores() { return GetAppDirectory() + "Documentos/Vba/Exploradores/"; }
 
+void CExplorer::SetMostrarResultados(std::function<void(const CString&)> mostrar) {
+  MostrarResultados() = std::move(mostrar);
+}
+
 BOOL CExplorer::CrearExplorer() { return Editar(TRUE); }
 
 BOOL CExplorer::ModificarExplorer() { return Editar(FALSE); }
 
 BOOL CExplorer::Editar(BOOL bNuevo) {
   if (!m_pDoc) return FALSE;
-  CDlgExplorer dlg(bNuevo);
+  CDlgExplorer dlg(bNuevo, m_pCatalogo, m_pSimbolos, m_pMercados);
   dlg.m_strNombre = m_pDoc->GetNombreProyecto();
   dlg.m_strDescripcion = m_strDescripcion;
-  dlg.m_codigo = m_pDoc->GetCodigo();
-  if (dlg.DoModal() != IDOK) return FALSE;
-  if (dlg.m_strDescripcion != m_strDescripcion) {
+  dlg.m_definicion = m_definicion;
+  dlg.m_bVerPorDefecto = m_bVerPorDefecto;
+  const INT_PTR r = dlg.DoModal();
+  if (r != IDOK && r != static_cast<INT_PTR>(IDC_EXPLORER_VER)) return FALSE;
+  if (dlg.m_strDescripcion != m_strDescripcion || dlg.m_definicion != m_definicion) {
     m_strDescripcion = dlg.m_strDescripcion;
+    m_definicion = dlg.m_definicion;
     m_pDoc->SetModifiedFlag(TRUE);
   }
   if (bNuevo) {
@@ -100,204 +115,73 @@ BOOL CExplorer::Editar(BOOL bNuevo) {
     m_pDoc->SetRutaProyecto(GetCarpetaExploradores() + dlg.m_strNombre);
     m_pDoc->SetModifiedFlag(TRUE);
   }
-  m_pDoc->SetCodigo(dlg.m_codigo);
-  m_pDoc->CompilarProyecto();
+  CCodigoDiseno codigo;
+  m_definicion.GenerarCodigo(m_pCatalogo, &codigo);
+  m_pDoc->SetCodigo(codigo);
+  const BOOL construido = m_pDoc->CompilarProyecto();
+  const CString archivo = m_pDoc->GetPathName();
+  const bool ver = r == static_cast<INT_PTR>(IDC_EXPLORER_VER);
+  if (bNuevo && m_pDoc->TieneProyecto() && (!ver || !construido)) {
+    // What was made and where, and how its results are seen.
+    CString proyecto = m_pDoc->GetRutaProyecto();
+    if (!m_pDoc->GetRutaConExtension()) proyecto += ".vba";
+    CString texto;
+    texto.Format("Se ha creado el explorer «%s» en\n%s,\ncon su proyecto %s", dlg.m_strNombre.GetString(),
+                 archivo.IsEmpty() ? "(sin guardar)" : archivo.GetString(), proyecto.GetString());
+    if (construido)
+      texto += ", compilado.\n\nSus resultados se ven con «Insertar Explorer en Hoja» en un gráfico, o con "
+               "«Gráficos > Abrir Explorer en Ventana Nueva».";
+    else
+      texto += ", que no se ha podido compilar.\n\nCorríjalo con «Programación > Modificar Explorer».";
+    AfxMessageBox(texto, MB_OK | (construido ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
+  }
+  if (ver && construido && !archivo.IsEmpty() && MostrarResultados()) {
+    // A copy: the program's handler may set another one.
+    const std::function<void(const CString&)> mostrar = MostrarResultados();
+    mostrar(archivo);
+  }
   return TRUE;
 }
+
+// ---- the file --------------------------------------------------------------------------------------
 
 void CExplorer::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     EscribirCabeceraDiseno(ar, kMarcaArchivo, kVersionArchivo);
     ar << m_strDescripcion;
+    m_definicion.Serialize(ar);
     return;
   }
-  LeerCabeceraDiseno(ar, kMarcaArchivo, kVersionArchivo);
+  const WORD version = LeerCabeceraDiseno(ar, kMarcaArchivo, kVersionArchivo);
   CString descripcion;
   ar >> descripcion;
+  CDefinicionExplorer definicion;
+  if (version >= 2) definicion.Serialize(ar);
   m_strDescripcion = descripcion;
+  m_definicion = definicion;
 }
 
-// ---- the scan in a chart ----------------------------------------------------------------------------
-
-namespace {
-
-CString Cifra(double v, int nDecimales) {
-  CString t;
-  if (!EsValor(v)) return t;
-  t = PonPuntos(v, nDecimales < 0 ? 2 : nDecimales);
-  return t;
+CString CExplorer::LeerDescripcion(const CString& ruta) {
+  try {
+    CFile f(ruta.GetString(), CFile::modeRead);
+    CArchive ar(&f, CArchive::load);
+    CExplorer explorer(nullptr, nullptr, nullptr);
+    explorer.Serialize(ar);
+    return explorer.GetDescripcion();
+  } catch (CException* e) {
+    e->Delete();
+    return CString();
+  }
 }
 
-}  // namespace
-
-CString CExplorer::GetMercado() const {
-  std::lock_guard<std::mutex> bloqueo(m_mutexInfo);
-  return m_strMercado;
-}
-
-CString CExplorer::GetInfo() const {
-  CString t;
-  std::lock_guard<std::mutex> bloqueo(m_mutexInfo);
-  t.Format("Explorer %s: %d de %d", m_strMercado.GetString(), m_nHechos.load(), static_cast<int>(m_simbolos.size()));
-  return t;
-}
-
-void CExplorer::Postar(int nColumna, int nFila, const char* texto, int nOperacion) {
-  orv::grid::PostarBloque(m_hDestino, this, nColumna, nFila, texto, nOperacion);
-}
-
-BOOL CExplorer::Inicializar() {
-  if (m_pAdmGrafico == nullptr || m_bEnMarcha.load()) return FALSE;
-  if (m_hDestino == nullptr) {
-    CView* vista = m_pAdmGrafico->GetVista();
-    m_hDestino = vista != nullptr ? vista->GetSafeHwnd() : nullptr;
+CString CExplorer::ElegirArchivo() {
+  int masNuevo = -1;
+  std::vector<CDlgElegirExplorer::tagARCHIVO> archivos = CDlgElegirExplorer::Archivos(GetCarpetaExploradores(), &masNuevo);
+  if (archivos.empty()) {
+    AfxMessageBox("No hay ningún explorer: cree uno con «Gráficos > Crear Explorer».", MB_OK | MB_ICONINFORMATION);
+    return CString();
   }
-  const auto sinSerie = [this] {
-    ::PostMessage(m_hDestino, WM_COMANDO_TABLA, static_cast<WPARAM>(kCodigoSinSerie),
-                  static_cast<LPARAM>(reinterpret_cast<std::intptr_t>(this)));
-    return FALSE;
-  };
-  CAdmFuentesAbstract* fuentes = m_pAdmGrafico->GetAdmFuentes();
-  CFuenteDatos* serie = m_pAdmGrafico->GetSerie(0);
-  tagSIMBOLO* simbolo = serie != nullptr ? serie->GetSimbolo(0) : nullptr;
-  if (fuentes == nullptr || serie == nullptr || simbolo == nullptr) return sinSerie();
-
-  // What the worker needs is read here, on the chart's thread.
-  const CString mercado = orv::GetTextField(simbolo->Mercado);
-  std::vector<tagSIMBOLO> registros;
-  m_pAdmGrafico->GetSimbolosMercado(mercado, registros);
-  std::vector<Simbolo> simbolos;
-  for (const tagSIMBOLO& r : registros) {
-    Simbolo s;
-    s.codigo = orv::GetTextField(r.Codigo);
-    s.nombre = orv::GetTextField(r.Nombre);
-    s.mercado = orv::GetTextField(r.Mercado);
-    s.vendor = orv::GetTextField(r.DataVendor);
-    s.nDecimales = r.Decimales >= 0 && r.Decimales <= 10 ? r.Decimales : 2;
-    simbolos.push_back(s);
-  }
-  std::vector<Indicador> indicadores;
-  const int nSerie = serie->GetIDFuente();
-  for (int i = 0, n = fuentes->GetNumFuentes(); i < n; ++i) {
-    tagENTRADA_FUENTE e;
-    {
-      CSingleLock bloqueo(fuentes->GetMutex(), TRUE);
-      const tagENTRADA_FUENTE* p = fuentes->GetEntradaEnPosicion(i);
-      if (p == nullptr) continue;
-      e.EnUso = p->EnUso;
-      e.Indice = p->Indice;
-      e.IdCalculo = p->IdCalculo;
-      e.Proveedor = p->Proveedor;
-      e.Clase = p->Clase;
-      e.Fuente = p->Fuente;
-    }
-    if (e.EnUso != 1 || e.Proveedor != nSerie || e.Clase != CLASE_INDICADOR || e.Fuente == nullptr) continue;
-    Indicador ind;
-    ind.nIdCalculo = e.IdCalculo;
-    ind.nombre = e.Fuente->GetNombreFuente();
-    ind.parametros = std::make_shared<CParametros>(1);
-    if (CParametros* p = e.Fuente->GetParametros()) ind.parametros->Copy(*p);
-    indicadores.push_back(std::move(ind));
-  }
-  const long nPos = m_pTabla != nullptr ? m_pTabla->GetNumPosiciones() : 0;
-  {
-    std::lock_guard<std::mutex> bloqueo(m_mutexInfo);
-    m_strMercado = mercado;
-    m_simbolos = std::move(simbolos);
-    m_indicadores = std::move(indicadores);
-    m_nCompresion = m_pAdmGrafico->GetCompresionEV();
-    m_nTipoCompresion = m_pAdmGrafico->GetTipoCompresionEV();
-    m_lFechaFinal = nPos > 0 ? m_pTabla->GetFecha(nPos - 1) : 0;
-    m_lHoraFinal = nPos > 0 ? m_pTabla->GetHora(nPos - 1) : 0;
-  }
-  m_nHechos = 0;
-  m_bCerrando = false;
-  m_bEnMarcha = true;
-  if (!m_hilo.Start([this](orv::WorkerThread&) -> unsigned { Explorar(); return 0; }, THREAD_PRIORITY_BELOW_NORMAL)) {
-    m_bEnMarcha = false;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-void CExplorer::Cerrar() {
-  m_bCerrando = true;
-  if (m_hilo.IsStarted()) {
-    m_hilo.RequestStop();
-    m_hilo.Join(INFINITE);
-  }
-  m_bEnMarcha = false;
-}
-
-void CExplorer::Explorar() {
-  using namespace orv::grid;
-  static const char* const kColumnas[] = {"Código", "Nombre", "Último", "Var. %"};
-  int col = 0;
-  for (const char* c : kColumnas) {
-    Postar(col, -1, c, kExpAnadirColumna);
-    Postar(col, -1, c, kExpTexto);
-    ++col;
-  }
-  for (const Indicador& ind : m_indicadores) {
-    Postar(col, -1, ind.nombre.GetString(), kExpAnadirColumna);
-    Postar(col, -1, ind.nombre.GetString(), kExpTexto);
-    ++col;
-  }
-  for (int i = 0; i < static_cast<int>(m_simbolos.size()); ++i) {
-    if (m_bCerrando.load()) break;
-    ExplorarSimbolo(i, m_simbolos[static_cast<std::size_t>(i)]);
-    ++m_nHechos;
-  }
-  if (!m_bCerrando.load()) Postar(0, -1, "", kExpRedibujarTodo);
-  m_bEnMarcha = false;
-}
-
-void CExplorer::ExplorarSimbolo(int nFila, const Simbolo& s) {
-  using namespace orv::grid;
-  CAdmFuentesAbstract* fuentes = m_pAdmGrafico->GetAdmFuentes();
-  double ultimo = YRB_SIN_VALOR;
-  double anterior = YRB_SIN_VALOR;
-  std::vector<double> valores(m_indicadores.size(), YRB_SIN_VALOR);
-  if (fuentes != nullptr) {
-    COleVariant mercado(s.mercado), codigo(s.codigo), vendor(s.vendor);
-    const int nPrecios = fuentes->SolicitarFuente(mercado, codigo, m_nCompresion, m_nTipoCompresion, COleDateTime(),
-                                                  COleDateTime(), vendor, -1, SERVIDOR_AUTOMATICO, TRUE);
-    if (nPrecios >= 0) {
-      // The symbol's last bar at or before the axis's last date (its bars are in date order).
-      long total = 0;
-      while (EsValor(fuentes->GetFecha(total, nPrecios))) ++total;
-      long barra = total - 1;
-      while (barra >= 0 && m_lFechaFinal > 0) {
-        const long f = static_cast<long>(fuentes->GetFecha(barra, nPrecios));
-        const long h = static_cast<long>(fuentes->GetHora(barra, nPrecios));
-        if (f < m_lFechaFinal || (f == m_lFechaFinal && h <= m_lHoraFinal)) break;
-        --barra;
-      }
-      if (barra >= 0) {
-        ultimo = fuentes->GetCierre(barra, nPrecios);
-        if (barra > 0) anterior = fuentes->GetCierre(barra - 1, nPrecios);
-      }
-      for (std::size_t k = 0; k < m_indicadores.size() && !m_bCerrando.load(); ++k) {
-        const Indicador& ind = m_indicadores[k];
-        const int nInd = fuentes->SolicitarIndicador(ind.nIdCalculo, nPrecios, nPrecios, nullptr);
-        if (nInd < 0) continue;
-        fuentes->SetParametrosFuente(nInd, ind.parametros.get());
-        fuentes->CalcularFuente(nInd, 0, 0, YRB_MODO_TOTAL);
-        if (barra >= 0) valores[k] = fuentes->GetCierre(barra, nInd);
-      }
-      // Releasing the series releases the indicators it owns.
-      fuentes->LiberarFuente(nPrecios);
-    }
-  }
-  if (m_bCerrando.load()) return;
-  Postar(0, nFila, "", kExpAnadirFila);
-  Postar(0, nFila, s.codigo.GetString(), kExpTexto);
-  Postar(1, nFila, s.nombre.GetString(), kExpTexto);
-  Postar(2, nFila, Cifra(ultimo, s.nDecimales).GetString(), kExpTexto);
-  CString var;
-  if (EsValor(ultimo) && EsValor(anterior) && anterior != 0.0) var = Cifra(ultimo / anterior * 100.0 - 100.0, 2);
-  Postar(3, nFila, var.GetString(), kExpTexto);
-  for (std::size_t k = 0; k < valores.size(); ++k)
-    Postar(4 + static_cast<int>(k), nFila, Cifra(valores[k], 2).GetString(), kExpTexto);
-  Postar(0, nFila, "", kExpRedibujar);
+  CDlgElegirExplorer dlg(std::move(archivos));
+  dlg.SetElegido(masNuevo);
+  return dlg.DoModal() == IDOK ? dlg.GetRuta() : CString();
 }

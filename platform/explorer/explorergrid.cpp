@@ -3,6 +3,7 @@
 #include "base/archive.h"
 #include "base/exceptions.h"
 #include "base/file.h"
+#include "explorer/explorer.h"
 #include "grid/actualizacion.h"
 #include "utilkit/errorlog.h"
 
@@ -49,6 +50,10 @@ void CExplorerGrid::Serialize(CArchive& ar) {
         ar << texto;
       }
     }
+    tagESTADO_EXPLORER estado;
+    const bool conEstado = m_fnDarEstado && m_fnDarEstado(estado);
+    ar << static_cast<std::int32_t>(conEstado ? 1 : 0);
+    if (conEstado) estado.Serialize(ar);
     return;
   }
   // Everything is read before anything is applied: a stream that fails leaves the grid empty.
@@ -58,7 +63,7 @@ void CExplorerGrid::Serialize(CArchive& ar) {
     AfxThrowArchiveException(CArchiveException::badSchema);
   WORD version = 0;
   ar >> version;
-  if (version != kVersionResultados) AfxThrowArchiveException(CArchiveException::badSchema);
+  if (version < 1 || version > kVersionResultados) AfxThrowArchiveException(CArchiveException::badSchema);
   CGridTabla::Serialize(ar);
   std::int32_t cols = 0;
   std::int32_t filas = 0;
@@ -73,12 +78,26 @@ void CExplorerGrid::Serialize(CArchive& ar) {
     ar >> t;
     celdas.push_back(t);
   }
+  std::int32_t conEstado = 0;
+  tagESTADO_EXPLORER estado;
+  if (version >= 2) {
+    ar >> conEstado;
+    if (conEstado != 0 && conEstado != 1) AfxThrowArchiveException(CArchiveException::badIndex);
+    if (conEstado == 1) estado.Serialize(ar);
+  }
   SetNumberCols(cols, FALSE);
   SetNumberRows(filas, FALSE);
   for (int c = 0; c < cols; ++c) QuickSetText(c, -1, titulos[static_cast<std::size_t>(c)].GetString());
   std::size_t i = 0;
   for (long f = 0; f < filas; ++f)
     for (int c = 0; c < cols; ++c) QuickSetText(c, f, celdas[i++].GetString());
+  if (conEstado == 1 && m_fnTomarEstado) m_fnTomarEstado(estado);
+}
+
+void CExplorerGrid::SetEstado(std::function<bool(tagESTADO_EXPLORER&)> dar,
+                              std::function<void(const tagESTADO_EXPLORER&)> tomar) {
+  m_fnDarEstado = std::move(dar);
+  m_fnTomarEstado = std::move(tomar);
 }
 
 BOOL CExplorerGrid::Grabar(const CString& ruta) {

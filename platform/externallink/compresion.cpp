@@ -33,12 +33,6 @@ void SumarCuenta(double& acumulada, double valor) {
   acumulada = (acumulada == YRB_SIN_VALOR || valor == YRB_SIN_VALOR) ? YRB_SIN_VALOR : acumulada + valor;
 }
 
-void SumarAmplitud(tagBARRA& acumulada, const tagBARRA& b) {
-  SumarCuenta(acumulada.Maximo, b.Maximo);
-  SumarCuenta(acumulada.Minimo, b.Minimo);
-  SumarCuenta(acumulada.Volumen, b.Volumen);
-  SumarCuenta(acumulada.InteresAbierto, b.InteresAbierto);
-}
 
 // Gathers consecutive bars with the same key, in place (a gathered bar is never written past the
 // bar being read); `suma` adds a bar to the gathered one, `sello` stamps the bar from its latest
@@ -64,12 +58,19 @@ void Agrupar(std::vector<tagBARRA>& barras, Clave clave, Suma suma, Sello sello)
 template <class Clave, class Sello>
 void Agrupar(std::vector<tagBARRA>& barras, Clave clave, Sello sello, FORMA_BARRAS forma) {
   if (forma == BARRAS_AMPLITUD)
-    Agrupar(barras, clave, [](tagBARRA& a, const tagBARRA& b) { SumarAmplitud(a, b); }, sello);
+    Agrupar(barras, clave, [](tagBARRA& a, const tagBARRA& b) { AcumularAmplitud(a, b); }, sello);
   else
     Agrupar(barras, clave, [](tagBARRA& a, const tagBARRA& b) { AcumularBarra(a, b); }, sello);
 }
 
 }  // namespace
+
+void AcumularAmplitud(tagBARRA& acumulada, const tagBARRA& b) {
+  SumarCuenta(acumulada.Maximo, b.Maximo);
+  SumarCuenta(acumulada.Minimo, b.Minimo);
+  SumarCuenta(acumulada.Volumen, b.Volumen);
+  SumarCuenta(acumulada.InteresAbierto, b.InteresAbierto);
+}
 
 void CompactarBarras(std::vector<tagBARRA>& barras, BOOL bIntradia, TIPO_COMPRESION tipo, int n, FORMA_BARRAS forma) {
   const long periodo = n < 1 ? 1 : n;

@@ -37,6 +37,10 @@ void CompactarBarras(const std::vector<tagBARRA>& entrada, BOOL bIntradia, TIPO_
 // the later close and open interest, the sum of the volumes (date and time are left alone).
 void AcumularBarra(tagBARRA& acumulada, const tagBARRA& b);
 
+// Adds a later breadth bar of the same period to a gathered one: the sums of the four counts (a
+// count without value in either stays without).
+void AcumularAmplitud(tagBARRA& acumulada, const tagBARRA& b);
+
 // Where a moment stands against the last bar of a compressed series.
 enum POSICION_PERIODO : int { PERIODO_ANTERIOR = -1, PERIODO_MISMO = 0, PERIODO_SIGUIENTE = 1 };
 

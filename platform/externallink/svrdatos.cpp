@@ -30,6 +30,7 @@ enum : int {
   kCampoMinimo = 17,
   kCampoMaximo = 18,
   kCampoApertura = 19,
+  kCampoPosicionesAbiertas = 36,
 };
 
 std::string_view SinBlancos(std::string_view t) {
@@ -83,6 +84,8 @@ BOOL HoraTick(const tagTICK& t, long& lHora) {
   return TRUE;
 }
 
+long MinutosDia(long lHora) { return lHora / 100 * 60 + lHora % 100; }
+
 }  // namespace
 
 CSvrDatos::CSvrDatos(const tagSIMBOLO& simbolo, BOOL bIntradia, const char* pszExtension)
@@ -128,21 +131,17 @@ void CSvrDatos::Cargar(CString carpeta) {
     std::erase_if(barras,
                   [&](const tagBARRA& b) { return (desde != 0 && b.Fecha < desde) || (hasta != 0 && b.Fecha > hasta); });
   }
-  if (m_Lectura.nForma == BARRAS_PRECIOS)
-    PrepararVivo(barras);
-  else
-    PrepararVivo({});  // a breadth series takes no ticks
+  PrepararVivo(barras);
   CompactarBarras(barras, m_Lectura.bIntradia, GetTipoCompresion(), GetCompresion(), m_Lectura.nForma);
   Vaciar();
   Anadir(barras);
-  if (m_Lectura.nForma == BARRAS_PRECIOS) TrasCargar();
+  TrasCargar();
 }
 
 void CSvrDatos::PrepararVivo(const std::vector<tagBARRA>& barras) { m_nFechasUltima = m_Periodos.FechasUltima(barras); }
 
 void CSvrDatos::OnTicks(CArrayTick& ticks) {
-  if (m_Lectura.nForma == BARRAS_PRECIOS &&
-      std::any_of(ticks.begin(), ticks.end(), [this](const tagTICK& t) { return EsDelSimbolo(t); })) {
+  if (std::any_of(ticks.begin(), ticks.end(), [this](const tagTICK& t) { return EsDelSimbolo(t); })) {
     const COleDateTime ahora = m_Reloj ? m_Reloj() : COleDateTime::GetCurrentTime();
     const long hoy = Limite(ahora);
     if (hoy != 0 && EnRango(hoy)) {
@@ -210,6 +209,7 @@ int CSvrDatosINT::Completar(CString carpeta) {
 }
 
 BOOL CSvrDatosINT::AplicarTicks(const CArrayTick& ticks, long lHoy, long lAhora, tagFECHA_HORA& primera) {
+  if (GetLectura().nForma != BARRAS_PRECIOS) return FALSE;  // an intraday breadth series takes none
   BOOL bCambio = FALSE;
   // The trade being put together: which of its fields came already.
   BOOL bPrecio = FALSE, bVolumen = FALSE, bHora = FALSE;
@@ -218,8 +218,11 @@ BOOL CSvrDatosINT::AplicarTicks(const CArrayTick& ticks, long lHoy, long lAhora,
   auto cerrar = [&] {
     if (bPrecio || bVolumen) {
       const long hora = bHora ? lHora : (m_lHoraFeed >= 0 ? m_lHoraFeed : lAhora);
+      // A trade of late evening that arrives after the clock's midnight is of the day before: dated
+      // today it would be a bar hours ahead, before which every later trade would fall.
+      const long dia = MinutosDia(hora) - MinutosDia(lAhora) > 12 * 60 ? CFuenteMemoria::SumarDias(lHoy, -1) : lHoy;
       tagFECHA_HORA fecha;
-      if (Operar(bPrecio, dPrecio, bVolumen ? dVolumen : 0.0, lHoy, hora, fecha) && !bCambio) {
+      if (Operar(bPrecio, dPrecio, bVolumen ? dVolumen : 0.0, dia, hora, fecha) && !bCambio) {
         primera = fecha;
         bCambio = TRUE;
       }
@@ -307,11 +310,19 @@ void CSvrDatosFD::PrepararVivo(const std::vector<tagBARRA>& barras) {
   if (k < 2) return;
   const std::size_t desde = barras.size() - k, hasta = barras.size() - 1;
   m_Base = barras[desde];
-  for (std::size_t i = desde + 1; i < hasta; ++i) AcumularBarra(m_Base, barras[i]);
+  for (std::size_t i = desde + 1; i < hasta; ++i) Juntar(m_Base, barras[i]);
   m_bBase = TRUE;
 }
 
+void CSvrDatosFD::Juntar(tagBARRA& base, const tagBARRA& b) const {
+  if (GetLectura().nForma == BARRAS_AMPLITUD)
+    AcumularAmplitud(base, b);
+  else
+    AcumularBarra(base, b);
+}
+
 void CSvrDatosFD::TrasCargar() {
+  if (GetLectura().nForma != BARRAS_PRECIOS) return;  // a breadth day comes whole with its ticks
   if (m_bDia) m_pDiaVivo->Guardado(m_Dia);
   tagBARRA dia;
   tagFECHA_HORA primera;
@@ -320,7 +331,34 @@ void CSvrDatosFD::TrasCargar() {
     PonerDia(dia, primera);
 }
 
+BOOL CSvrDatosFD::AplicarAmplitud(const CArrayTick& ticks, long lHoy, tagFECHA_HORA& primera) {
+  // The day's counts so far, each field as it comes: advances, declines and the volume of each.
+  tagBARRA dia;
+  dia.Fecha = lHoy;
+  if (m_bDia && m_Dia.Fecha == lHoy) dia = m_Dia;
+  BOOL bAlguno = FALSE;
+  for (const tagTICK& t : ticks) {
+    if (!EsDelSimbolo(t)) continue;
+    double valor = 0;
+    if (!NumeroTick(t, valor) || valor < 0) continue;
+    double* campo = nullptr;
+    switch (t.Campo) {
+      case kCampoMaximo: campo = &dia.Maximo; break;
+      case kCampoMinimo: campo = &dia.Minimo; break;
+      case kCampoVolumen: campo = &dia.Volumen; break;
+      case kCampoPosicionesAbiertas: campo = &dia.InteresAbierto; break;
+      default: break;
+    }
+    if (campo == nullptr) continue;
+    *campo = valor;
+    bAlguno = TRUE;
+  }
+  return bAlguno && PonerDia(dia, primera);
+}
+
 BOOL CSvrDatosFD::AplicarTicks(const CArrayTick& ticks, long lHoy, long, tagFECHA_HORA& primera) {
+  if (GetLectura().nForma == BARRAS_AMPLITUD) return AplicarAmplitud(ticks, lHoy, primera);
+  if (GetLectura().nForma != BARRAS_PRECIOS) return FALSE;
   tagVALORES_DIA valores;
   for (const tagTICK& t : ticks) {
     if (!EsDelSimbolo(t)) continue;
@@ -359,7 +397,9 @@ BOOL CSvrDatosFD::AplicarTicks(const CArrayTick& ticks, long lHoy, long, tagFECH
 BOOL CSvrDatosFD::PonerDia(const tagBARRA& dia, tagFECHA_HORA& primera) {
   if (m_bDia && dia.Fecha < m_Dia.Fecha) return FALSE;
   const BOOL bHoy = m_bDia && m_Dia.Fecha == dia.Fecha;
-  if (bHoy && MismoDia(m_Dia, dia) && GetNumBarras() > 0) return FALSE;
+  const BOOL bIgual = MismoDia(m_Dia, dia) &&
+                      (GetLectura().nForma != BARRAS_AMPLITUD || m_Dia.InteresAbierto == dia.InteresAbierto);
+  if (bHoy && bIgual && GetNumBarras() > 0) return FALSE;
   const int n = GetNumBarras();
   tagBARRA b = dia;
   if (n == 0) {
@@ -380,7 +420,7 @@ BOOL CSvrDatosFD::PonerDia(const tagBARRA& dia, tagFECHA_HORA& primera) {
     if (bHoy || m_bBase) {
       if (m_bBase) {
         b = m_Base;
-        AcumularBarra(b, dia);
+        Juntar(b, dia);
         b.Fecha = dia.Fecha;
         b.Hora = 0;
       }

@@ -23,8 +23,10 @@
 // loaded with (compresion.h, CPeriodos):
 //   - intraday (CSvrDatosINT): a trade is the group of fields 1 (last price), 9 (volume of the
 //     last trade) and 5 (time) that arrive together; a field that comes again starts the next
-//     trade. The trade falls on today's date at its time (HH:MM[:SS], or HHMM[SS]); a trade that
-//     brings no time takes the last time the feed gave, or the clock's before any came. The bar
+//     trade. The trade falls on today's date at its time (HH:MM[:SS], or HHMM[SS]), or on the day
+//     before when its time is more than twelve hours after the clock's (a trade of 23:59 that
+//     arrives after midnight); a trade that brings no time takes the last time the feed gave, or
+//     the clock's before any came. The bar
 //     whose period holds it takes the price as its close, widens its high and low and adds the
 //     volume; a later period opens a new bar at the price (the open interest carried over). A
 //     volume without a price trades at the last close.
@@ -38,7 +40,12 @@
 // A tick whose value is no number (the text decides; a tick without text carries its number),
 // is the no-value marker, a negative volume or a time that is no time of day changes nothing, and
 // so do fields the series does not use. A moment before the series' last bar changes nothing, and
-// neither does a day after the end of the date range loaded. A breadth series takes no ticks.
+// neither does a day after the end of the date range loaded.
+// A breadth series of end of day takes the day's counts so far as its symbol's ticks carry them,
+// each as it is (they may fall as well as rise): 18 (advancing issues), 17 (declining issues),
+// 14 (their volume) and 36 (the declining issues' volume) make today's bar (a field that has not
+// come yet keeps its value, 0 on a new day), which joins the days before it in periods of several
+// days by the sums of breadth bars. An intraday breadth series takes no ticks.
 // Once per batch that changed the series, it notes the update (GetLastStatus: today and the
 // clock's time of day in seconds) and asks its parent for a real-time calculation
 // (OnNeedCalculate with the date and time of the first bar changed, mode YRB_MODO_TIEMPOREAL);
@@ -147,6 +154,10 @@ protected:
 private:
   // Puts the shared day into the series when it differs from the one shown; TRUE when it did.
   BOOL PonerDia(const tagBARRA& dia, tagFECHA_HORA& primera);
+  // A breadth series' ticks: today's counts.
+  BOOL AplicarAmplitud(const CArrayTick& ticks, long lHoy, tagFECHA_HORA& primera);
+  // Adds a later day to the days gathered before it: by the rule of the series' form.
+  void Juntar(tagBARRA& base, const tagBARRA& b) const;
 
   std::shared_ptr<CDiaVivo> m_pDiaVivo;  // the day every end-of-day series of the symbol shows
   BOOL m_bDia = FALSE;   // m_Dia holds the last trading day's own bar

@@ -164,11 +164,21 @@ void TramosVentanaCon(Marca&& marca, long n, long desde, long hasta, Limpio&& li
   }
 }
 
-// TramosVentanaCon over the values v (v[0] the first position).
+// Bars a search for markers looks through before the stretch's own pass reads them: the values
+// are then still in the cache when that pass comes, where a search of a whole long range first
+// read them from memory twice.
+inline constexpr long kTramoMarcas = 1L << 15;
+
+// TramosVentanaCon over the values v (v[0] the first position), by ranges of kTramoMarcas bars,
+// each searched for markers right before its stretches are handed on (a long stretch without
+// markers comes as several in a row).
 template <class Limpio, class Sucio>
 void TramosVentana(const double* v, long n, long desde, long hasta, Limpio&& limpio, Sucio&& sucio) {
-  const auto marca = [v, hasta](long p) { return static_cast<long>(BuscarMarca(v + p, v + std::max(p, hasta + 1)) - v); };
-  TramosVentanaCon(marca, n, desde, hasta, limpio, sucio);
+  for (long a = desde; a <= hasta; a += kTramoMarcas) {
+    const long b = std::min(hasta, a + kTramoMarcas - 1);
+    const auto marca = [v, b](long p) { return static_cast<long>(BuscarMarca(v + p, v + std::max(p, b + 1)) - v); };
+    TramosVentanaCon(marca, n, a, b, limpio, sucio);
+  }
 }
 
 // The first position of p..fin - 1 where v or w holds the marker, or fin: both arrays compared in
@@ -185,11 +195,15 @@ inline long BuscarMarca2(const double* v, const double* w, long p, long fin) {
   return p;
 }
 
-// TramosVentanaCon over two arrays read with the same windows (highs and lows).
+// TramosVentanaCon over two arrays read with the same windows (highs and lows), by ranges of
+// kTramoMarcas bars as above.
 template <class Limpio, class Sucio>
 void TramosVentana(const double* v, const double* w, long n, long desde, long hasta, Limpio&& limpio, Sucio&& sucio) {
-  const auto marca = [v, w, hasta](long p) { return BuscarMarca2(v, w, p, std::max(p, hasta + 1)); };
-  TramosVentanaCon(marca, n, desde, hasta, limpio, sucio);
+  for (long a = desde; a <= hasta; a += kTramoMarcas) {
+    const long b = std::min(hasta, a + kTramoMarcas - 1);
+    const auto marca = [v, w, b](long p) { return BuscarMarca2(v, w, p, std::max(p, b + 1)); };
+    TramosVentanaCon(marca, n, a, b, limpio, sucio);
+  }
 }
 
 // The linearly weighted sum of the window of n values from v[desde]: weight 1 for the oldest up to
@@ -230,6 +244,16 @@ enum : unsigned {
 // summed afresh in bar order at its start and every PasosAnclaje(n) bars.
 double SumasMovilesEn(const double* v, long n, long desde, long hasta, double divisor, double* out, unsigned vigilar,
                       std::vector<long>& dudosas);
+// SumasMovilesEn with VIGILAR_CERO over a stretch not known to be free of markers (its windows
+// all start at bar 0 or later): the values are compared with the marker as the running sums read
+// them, instead of a search of their own first. False when one of them was the marker: then what
+// was written is to be thrown away and the stretch taken by TramosVentana. The bound in cota.
+bool SumasMovilesSinMarcas(const double* v, long n, long desde, long hasta, double divisor, double* out,
+                           std::vector<long>& dudosas, double& cota);
+// SumasPonderadasEn watching for nothing over a stretch not known to be free of markers, as
+// SumasMovilesSinMarcas.
+bool SumasPonderadasSinMarcas(const double* v, long n, long desde, long hasta, double divisor, double* out,
+                              double& cota);
 // The same with the weighted sums of the windows (weight 1 for the oldest value up to n for the
 // newest, as SumaPonderadaEnOrden), within CotaSumaPonderada(n, m) / |divisor| of the window
 // formula's.
@@ -278,6 +302,14 @@ struct CSumasDesplazadas {
     const double entra = x - c, sale = y - c;
     Sumar(_mm_set_pd(entra * entra, entra));
     Sumar(_mm_set_pd(-(sale * sale), -sale));
+  }
+  // The running state (s and q side by side, and their errors), for a loop that steps several
+  // windows' sums together and hands them back.
+  __m128d Suma() const { return m_suma; }
+  __m128d Error() const { return m_error; }
+  void Fijar(__m128d suma, __m128d error) {
+    m_suma = suma;
+    m_error = error;
   }
   double S() const { return _mm_cvtsd_f64(_mm_add_sd(m_suma, m_error)); }
   double Q() const {

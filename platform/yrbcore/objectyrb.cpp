@@ -118,12 +118,13 @@ void CObjectYrb::ForEachEnlace(Fn&& fn) {
 
 void CObjectYrb::AnotarRegistro(const CString& codigo) {
   std::lock_guard<std::recursive_mutex> lock(LinkLock());
-  m_registros.insert(codigo.Str());
+  ++m_registros[codigo.Str()];
 }
 
 void CObjectYrb::AnotarBaja(const CString& codigo) {
   std::lock_guard<std::recursive_mutex> lock(LinkLock());
-  m_registros.erase(codigo.Str());
+  auto it = m_registros.find(codigo.Str());
+  if (it != m_registros.end() && --it->second <= 0) m_registros.erase(it);
 }
 
 BOOL CObjectYrb::TieneRegistro(const CString& codigo) const {

@@ -11,7 +11,9 @@
 //     the base operation hands the call to every linked object in link order.
 // Ticks are routed by registration: RegistrarSimbolo(s) and DesRegistrarSimbolo(s) note the codes on
 // the object they are called on (not on the objects the request passes through) before passing the
-// request up. A batch reaching an object goes to
+// request up. The notes are counted: an object that registered a code twice (a chart holding a
+// second series of its symbol while it swaps the first for it) keeps it until it unregistered it
+// twice. A batch reaching an object goes to
 // each linked object with the ticks of the codes registered in that object's branch; a code that no
 // branch registered (or that this object registered for its linked objects) goes to all of them.
 // An override that takes a registration elsewhere (the client) calls AnotarRegistro/AnotarBaja so
@@ -31,7 +33,7 @@
 #include "yrbcore/ordenes.h"
 #include "yrbcore/registros.h"
 
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -105,7 +107,9 @@ public:
   virtual void SetTotalSimbolosEncontrados(long lBusqueda, long lTotal);  // notification
 
   // ---- routing helpers (for overrides) --------------------------------------------------------
-  // Notes that ticks of a code are wanted through this object / are no longer.
+  // Notes that ticks of a code are wanted through this object once more / once less (a code
+  // unregistered as often as it was registered is no longer wanted; one never registered is
+  // ignored).
   void AnotarRegistro(const CString& codigo);
   void AnotarBaja(const CString& codigo);
   BOOL TieneRegistro(const CString& codigo) const;
@@ -125,5 +129,5 @@ private:
   CObjectYrb* m_pParentObjectYrb = nullptr;
   CObjectYrb* m_pEnlazadoA = nullptr;       // guarded by the link lock
   std::vector<CObjectYrb*> m_enlaces;       // guarded by the link lock
-  std::set<std::string> m_registros;        // guarded by the link lock
+  std::map<std::string, int> m_registros;   // code -> registrations; guarded by the link lock
 };

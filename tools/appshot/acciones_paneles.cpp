@@ -1,19 +1,22 @@
-// The actions of appshot for the results panels of the active sheet (commands 24680 and 24398 make
-// them):
+// The actions of appshot for the results panels of the active sheet (commands 24680, 24697 and
+// 24398 make them):
 //
 //   wait-explorer [MS]     runs the program (as a user waits) until the panel's explorer has
-//   wait-optimizer [MS]    scanned its market, or the optimizer has run every combination, and the
+//   wait-optimizer [MS]    scanned its symbols, or the optimizer has run every combination, and the
 //                          grid holds every row it posted; fails after MS milliseconds (60000 by
 //                          default) or when the sheet has no such panel
-//   check-explorer FILE    writes the panel's rows into FILE of the output folder (a line a row,
-//                          the cells separated by tabs, the column titles first) and compares each
-//                          row with its symbol calculated directly: the symbol's series requested
-//                          through the chart's data-source manager in the chart's compression, each
-//                          indicator column's calculation (the chart's indicator of that name on
-//                          its price series, with its parameters) requested on it, and the close,
-//                          the change in % against the bar before and the indicators read at the
-//                          last bar on or before the chart's last date, with the symbol's decimals
-//                          for the close and two for the rest; fails with the first row that differs
+//   check-explorer FILE [TÍTULO>VALOR]
+//                          writes the panel's rows into FILE of the output folder (a line a row,
+//                          the cells separated by tabs, the column titles first) and compares every
+//                          symbol the explorer scanned with its row calculated directly: the
+//                          symbol's series requested through the chart's data-source manager in the
+//                          explorer's compression, each column's indicator (its catalog id and
+//                          parameters) requested on it, and the close, the change in % against the
+//                          bar before and the indicators read at the symbol's last bar, with the
+//                          symbol's decimals for the close and two for the rest; the grid's rows
+//                          must be, in order, the symbols that meet the condition, and with a
+//                          condition of a column against a value, each symbol listed must meet it
+//                          and each left out must not; fails with the first that differs
 #include "base/fields.h"
 #include "chartbase/tablaev.h"
 #include "chartengine/admfuentesabstract.h"
@@ -23,6 +26,8 @@
 #include "charts/multigraphview.h"
 #include "explorer/explorer.h"
 #include "explorer/explorergrid.h"
+#include "symbols/simbolos.h"
+#include "yrbcore/variable.h"
 #include "figures2/ogexplorer.h"
 #include "utilkit/timetext.h"
 #include "figures2/ogoptimizer.h"
@@ -83,7 +88,7 @@ std::string EsperarPanel(Contexto& ctx, const std::vector<std::string>& a, const
 
 std::string AccionWaitExplorer(Contexto& ctx, const std::vector<std::string>& a) {
   return EsperarPanel<COGExplorer>(ctx, a, "wait-explorer", "explorer", [](COGExplorer& p) {
-    return p.GetExplorer() != nullptr && p.GetExplorer()->EnMarcha();
+    return p.GetExplorer() == nullptr || !p.GetExplorer()->EnVivo();
   });
 }
 
@@ -99,39 +104,48 @@ CString Cifra(double v, int nDecimales) {
   return t;
 }
 
-// The chart's indicator of that name on its price series: its calculation id and parameters.
-bool IndicadorDelGrafico(CAdmFuentesAbstract& adm, int nSerie, const CString& nombre, int& nId, CParametros& parametros) {
-  CSingleLock bloqueo(adm.GetMutex(), TRUE);
-  for (int i = 0; i < adm.GetNumFuentes(); ++i) {
-    const tagENTRADA_FUENTE* e = adm.GetEntradaEnPosicion(i);
-    if (!e || e->EnUso != 1 || e->Proveedor != nSerie || e->Clase != CLASE_INDICADOR || !e->Fuente) continue;
-    if (e->Fuente->GetNombreFuente() != nombre) continue;
-    nId = e->IdCalculo;
-    if (CParametros* p = e->Fuente->GetParametros()) parametros.Copy(*p);
-    return true;
+// A column's parameters as the data-source manager takes them (a value array, lower bound 1).
+SAFEARRAY* Valores(const CString& parametros) {
+  std::vector<double> v;
+  int inicio = 0;
+  for (int i = 0; i <= parametros.GetLength(); ++i) {
+    if (i < parametros.GetLength() && parametros[i] != ',') continue;
+    CString p = parametros.Mid(inicio, i - inicio);
+    if (!p.Trim().IsEmpty()) v.push_back(orv::AtoF(p.GetString()));
+    inicio = i + 1;
   }
-  return false;
+  if (v.empty()) return nullptr;
+  SAFEARRAY* sa = SafeArrayCreateVector(VT_VARIANT, 1, static_cast<ULONG>(v.size()));
+  for (LONG k = 0; sa != nullptr && k < static_cast<LONG>(v.size()); ++k) {
+    LONG pos = k + 1;
+    VARIANT x;
+    VariantInit(&x);
+    x.vt = VT_R8;
+    x.dblVal = v[static_cast<std::size_t>(k)];
+    SafeArrayPutElement(sa, &pos, &x);
+  }
+  return sa;
 }
 
-// The cells of a symbol's row calculated directly (code and name from the symbol's record).
-std::vector<CString> FilaDirecta(CAdministradorGrafico& motor, const tagSIMBOLO& s, const std::vector<CString>& titulos) {
+// The cells of a symbol's row calculated directly: its series requested through the chart's
+// data-source manager in the explorer's compression, each column's indicator (its catalog id and
+// parameters) requested on it and read at the symbol's last bar; and the columns' values.
+std::vector<CString> FilaDirecta(CAdministradorGrafico& motor, const tagSIMBOLO& s, const CDefinicionExplorer& d,
+                                 std::vector<double>& valores) {
   CAdmFuentesAbstract& adm = *motor.GetAdmFuentes();
   std::vector<CString> fila{orv::GetTextField(s.Codigo), orv::GetTextField(s.Nombre), CString(), CString()};
-  fila.resize(titulos.size());
-  CTableEVAbstract* eje = motor.GetTablaEV();
-  const long nPos = eje->GetNumPosiciones();
-  const long fecha = nPos > 0 ? eje->GetFecha(nPos - 1) : 0, hora = nPos > 0 ? eje->GetHora(nPos - 1) : 0;
+  fila.resize(4 + d.columnas.size());
+  valores.assign(d.columnas.size(), YRB_SIN_VALOR);
+  const bool conSeries = motor.GetNumDatasGraficos() > 0;
   COleVariant mercado(orv::GetTextField(s.Mercado)), codigo(orv::GetTextField(s.Codigo)),
       vendor(orv::GetTextField(s.DataVendor));
-  const int p = adm.SolicitarFuente(mercado, codigo, motor.GetCompresionEV(), motor.GetTipoCompresionEV(), COleDateTime(),
-                                    COleDateTime(), vendor, -1, SERVIDOR_AUTOMATICO, TRUE);
+  const int p = adm.SolicitarFuente(mercado, codigo, conSeries ? motor.GetCompresionEV() : 1,
+                                    conSeries ? motor.GetTipoCompresionEV() : COMPRESION_DIAS, COleDateTime(),
+                                    COleDateTime(), vendor, -1, SERVIDOR_AUTOMATICO, FALSE);
   if (p < 0) return fila;
   CFuenteDatos* serie = adm.GetFuente(p);
-  long barra = serie ? serie->GetTotalDatos(0) - 1 : -1;
-  for (; barra >= 0; --barra) {
-    const long f = static_cast<long>(adm.GetFecha(barra, p)), h = static_cast<long>(adm.GetHora(barra, p));
-    if (f < fecha || (f == fecha && h <= hora)) break;
-  }
+  serie->SetEspacioVirtual(nullptr);
+  const long barra = serie->GetTotalDatos(0) - 1;
   const int decimales = s.Decimales >= 0 && s.Decimales <= 10 ? s.Decimales : 2;
   if (barra >= 0) {
     const double ultimo = adm.GetCierre(barra, p);
@@ -141,27 +155,43 @@ std::vector<CString> FilaDirecta(CAdministradorGrafico& motor, const tagSIMBOLO&
       if (EsValor(ultimo) && EsValor(anterior) && anterior != 0.0) fila[3] = Cifra(ultimo / anterior * 100.0 - 100.0, 2);
     }
   }
-  const int nSerie = motor.GetSerie(0) ? motor.GetSerie(0)->GetIDFuente() : -1;
-  for (std::size_t c = 4; c < titulos.size(); ++c) {
-    int nId = 0;
-    CParametros parametros(1);
-    if (!IndicadorDelGrafico(adm, nSerie, titulos[c], nId, parametros)) continue;
-    const int i = adm.SolicitarIndicador(nId, p, p, nullptr);
-    if (i < 0) continue;
-    adm.SetParametrosFuente(i, &parametros);
-    adm.CalcularFuente(i, 0, 0, YRB_MODO_TOTAL);
-    if (barra >= 0) fila[c] = Cifra(adm.GetCierre(barra, i), 2);
+  for (std::size_t c = 0; c < d.columnas.size(); ++c) {
+    const long id = BuscarIndicadorExplorer(motor.GetAdmCatalogo(), d.columnas[c].indicador);
+    SAFEARRAY* sa = Valores(d.columnas[c].parametros);
+    const int i = id > 0 ? adm.SolicitarIndicador(static_cast<int>(id) * 1000, p, p, sa != nullptr ? &sa : nullptr) : -1;
+    if (sa != nullptr) SafeArrayDestroy(sa);
+    CFuenteDatos* calculo = i >= 0 ? adm.GetFuente(i) : nullptr;
+    if (calculo == nullptr || barra < 0) continue;
+    calculo->SetEspacioVirtual(nullptr);
+    calculo->PreCalcular(0, barra, YRB_MODO_TOTAL);
+    valores[c] = calculo->GetDatos(static_cast<int>(barra), CAMPO_CIERRE, d.columnas[c].nLinea - 1).GetDouble();
+    fila[4 + c] = Cifra(valores[c], 2);
   }
   adm.LiberarFuente(p);
   return fila;
 }
 
 std::string AccionCheckExplorer(Contexto& ctx, const std::vector<std::string>& a) {
-  if (a.size() != 1) return "uso: check-explorer ARCHIVO";
+  if (a.size() != 1 && a.size() != 2) return "uso: check-explorer ARCHIVO [TÍTULO>VALOR|TÍTULO<VALOR]";
   CAdministradorGrafico* motor = nullptr;
   COGExplorer* panel = nullptr;
   if (std::string motivo = BuscarPanel(ctx, motor, panel); !motivo.empty()) return motivo;
-  if (panel->GetExplorer()->EnMarcha()) return "el explorer sigue explorando (falta wait-explorer)";
+  CExplorer& explorer = *panel->GetExplorer();
+  if (!explorer.EnVivo()) return "el explorer no ha terminado de explorar (falta wait-explorer)";
+  const CDefinicionExplorer& d = explorer.GetEstado().definicion;
+  // The condition to check, a column against a value.
+  int columna = -1;
+  char signo = 0;
+  double umbral = 0;
+  if (a.size() == 2) {
+    const std::size_t s = a[1].find_first_of("<>");
+    if (s == std::string::npos) return "la condición es TÍTULO>VALOR o TÍTULO<VALOR: " + a[1];
+    signo = a[1][s];
+    umbral = orv::AtoF(a[1].c_str() + s + 1);
+    for (std::size_t c = 0; c < d.columnas.size(); ++c)
+      if (d.columnas[c].titulo.CompareNoCase(a[1].substr(0, s).c_str()) == 0) columna = static_cast<int>(c);
+    if (columna < 0) return "el explorer no tiene la columna " + a[1].substr(0, s);
+  }
   CExplorerGrid& g = *panel->GetGrid();
   const int nCols = g.GetNumberCols();
   std::vector<CString> titulos;
@@ -175,28 +205,38 @@ std::string AccionCheckExplorer(Contexto& ctx, const std::vector<std::string>& a
   std::ofstream archivo(ruta, std::ios::binary);
   if (!archivo) return "no se pudo escribir " + ruta;
   archivo << linea(titulos) << '\n';
-  // The symbols of the market of the chart's first series, in the grid's order.
-  CFuenteDatos* serie = motor->GetSerie(0);
-  tagSIMBOLO* simbolo = serie ? serie->GetSimbolo(0) : nullptr;
-  if (!simbolo) return "el gráfico no muestra ninguna serie de precios";
-  std::vector<tagSIMBOLO> simbolos;
-  motor->GetSimbolosMercado(orv::GetTextField(simbolo->Mercado), simbolos);
-  if (static_cast<int>(simbolos.size()) != g.GetNumberRows())
-    return "la rejilla tiene " + std::to_string(g.GetNumberRows()) + " filas y el mercado " +
-           std::to_string(simbolos.size()) + " símbolos";
-  std::string fallo;
-  int conValores = 0;
+  std::vector<std::vector<CString>> listadas;
   for (int r = 0; r < g.GetNumberRows(); ++r) {
     std::vector<CString> celdas;
     for (int c = 0; c < nCols; ++c) celdas.emplace_back(g.QuickGetText(c, r));
     archivo << linea(celdas) << '\n';
-    const std::vector<CString> directa = FilaDirecta(*motor, simbolos[static_cast<std::size_t>(r)], titulos);
-    if (nCols > 4 && !celdas[4].IsEmpty()) ++conValores;
-    if (fallo.empty() && celdas != directa)
-      fallo = "fila " + std::to_string(r) + ": «" + linea(celdas) + "» y calculada aparte «" + linea(directa) + "»";
+    listadas.push_back(celdas);
   }
-  if (!fallo.empty()) return fallo;
-  if (nCols > 4 && conValores == 0) return "ninguna fila tiene valor del indicador";
+  // Every symbol scanned against its direct calculation; the listed ones, in order, are those
+  // that meet the condition.
+  std::shared_ptr<CAdmSimbolos> simbolos = motor->GetAdmSimbolos();
+  std::vector<std::vector<CString>> esperadas;
+  int conValores = 0;
+  for (const CExplorer::tagRESULTADO& r : explorer.GetResultados()) {
+    const tagSIMBOLO* s = simbolos ? simbolos->GetItemFromName(r.codigo) : nullptr;
+    if (!s) return "el símbolo " + std::string(r.codigo.View()) + " no está en la tabla de símbolos";
+    std::vector<double> valores;
+    const std::vector<CString> directa = FilaDirecta(*motor, *s, d, valores);
+    if (r.celdas != directa)
+      return "«" + linea(r.celdas) + "» y calculada aparte «" + linea(directa) + "» (" +
+             std::string(explorer.GetInfo().View()) + ")";
+    if (columna >= 0 && EsValor(valores[static_cast<std::size_t>(columna)])) {
+      const double v = valores[static_cast<std::size_t>(columna)];
+      const bool cumple = signo == '>' ? v > umbral : v < umbral;
+      if (cumple != r.bCumple)
+        return std::string(r.codigo.View()) + (r.bCumple ? " se lista y no cumple " : " cumple y no se lista ") + a[1];
+    }
+    if (r.bCumple) esperadas.push_back(r.celdas);
+    if (d.columnas.size() > 0 && !directa[4].IsEmpty()) ++conValores;
+  }
+  if (listadas != esperadas)
+    return "la rejilla lista " + std::to_string(listadas.size()) + " símbolos y cumplen " + std::to_string(esperadas.size());
+  if (!d.columnas.empty() && conValores == 0) return "ningún símbolo tiene valor del indicador";
   return {};
 }
 

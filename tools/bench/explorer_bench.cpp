@@ -1,22 +1,23 @@
-// The market explorer of a chart's explorer panel scanning a market, against a plain loop doing the
-// same arithmetic.
+// A chart's market explorer scanning its symbols, against a plain loop doing the same arithmetic.
 //
 // A scratch application directory with the price files of 200 symbols of one market, 2,500 daily
 // bars each (windows of the tests' random walk, so every symbol has its own prices); a chart's
-// data-source manager (CAdmFuentes) showing the first symbol with an RSI of 14 (the catalog's
-// item 1, its calculation registered by indicators1), and a chart whose axis ends at the symbols'
-// last date.
+// data-source manager (CAdmFuentes) on a chart without series; the explorer's project as a catalog
+// user item whose wrapper (the user-code factory's, registered here) is a native calculation doing
+// what the explorer's generated code does with one column of an RSI of 14 and no condition: line 1
+// the condition (1 at every bar with a value), line 2 the RSI. So what is measured is the
+// explorer's own work, not user code's.
 //
-//   BM_Explorar     one whole scan: CExplorer::Inicializar, then the worker loads each symbol from
-//                   its file, requests the RSI on it, reads the close, the change and the RSI at the
-//                   axis's last date and releases the symbol; its update blocks are posted to a
-//                   window of this thread, which applies them to the explorer's grid while the scan
-//                   runs (as the chart window does), until the worker ends and every block is in
+//   BM_Explorar     one whole scan: CExplorer::Inicializar, then its steps (one symbol each: the
+//                   series loaded from its file through the manager, the explorer's item requested
+//                   on it and calculated over its bars, the close, the change and the RSI read at its
+//                   last bar, the row posted) until it is live; its update blocks are applied by a
+//                   window of this thread to the explorer's grid (as the chart window does)
 //   BM_BucleLlano   the plain loop: the 200 price files read whole, each close parsed, a running
 //                   RSI of 14 (the same seed and smoothing) and the last close, change and RSI kept
 //
 // Before timing, the scan's rows are checked against the plain loop's figures (two decimals), so
-// both do the same work. Wall-clock time: the scan runs on its worker while this thread pumps.
+// both do the same work. Wall-clock time, everything on this thread.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -37,10 +38,10 @@
 #include "catalogs/admcatalogo.h"
 #include "chartbase/tablaev.h"
 #include "charts/admfuentes.h"
+#include "charts/fabricausuario.h"
 #include "explorer/explorer.h"
 #include "explorer/explorergrid.h"
 #include "grid/actualizacion.h"
-#include "indicators1/registro.h"
 #include "symbols/simbolos.h"
 #include "testsupport/grafico_prueba.h"
 #include "testsupport/serie_diaria.h"
@@ -48,6 +49,8 @@
 #include "ui/core/qtapp.h"
 #include "ui/core/wnd.h"
 #include "utilkit/appdir.h"
+#include "utilkit/timetext.h"
+#include "yrbcore/calculo.h"
 
 namespace {
 
@@ -64,29 +67,72 @@ std::string Codigo(int i) {
   return codigo;
 }
 
-// The chart: its first series, its data-source manager and the market's symbols.
+// The chart: its data-source manager, catalog and symbols.
 class CGraficoExplorado : public orv::test::CGraficoPrueba {
 public:
-  CFuenteDatos* GetSerie(int n) override { return n == 0 && adm != nullptr && serie >= 0 ? adm->GetFuente(serie) : nullptr; }
   CAdmFuentesAbstract* GetAdmFuentes() override { return adm; }
-  int GetSimbolosMercado(const CString& mercado, std::vector<tagSIMBOLO>& lista) override {
-    lista.clear();
-    CAdmSimbolos::ListaSimbolos l;
-    simbolos->GetItemsMercado(mercado, &l);
-    for (INT_PTR i = 0; i < l.GetSize(); ++i) lista.push_back(l[i]);
-    return static_cast<int>(lista.size());
-  }
+  CAdmCatalogo* GetAdmCatalogo() override { return catalogo; }
+  std::shared_ptr<CAdmSimbolos> GetAdmSimbolos() override { return simbolos; }
   CAdmFuentes* adm = nullptr;
+  CAdmCatalogo* catalogo = nullptr;
   std::shared_ptr<CAdmSimbolos> simbolos;
-  int serie = -1;
 };
 
-// The chart's axis: the dates of the symbols' bars.
-class CTablaFechas : public CTableEVAbstract {
+// The explorer's item: line 0 the condition (always met), line 1 the RSI of 14 of the closes,
+// seeded with the means of the first n changes and smoothed as Wilder's.
+class CRsiExplorer : public CFuenteLineal {
 public:
-  std::vector<long> fechas;
-  long GetNumPosiciones() override { return static_cast<long>(fechas.size()); }
-  long GetFecha(long p) override { return p >= 0 && p < GetNumPosiciones() ? fechas[static_cast<std::size_t>(p)] : 0; }
+  explicit CRsiExplorer(CFuenteDatos* entrada) : CFuenteLineal("RsiExplorer", -1, entrada, 0) { SetTotalLineas(2); }
+  void PreCalcular(long lPrimera, long lUltima, YrbModoEx modo) override { Calcular(lPrimera, lUltima, modo); }
+  void Calcular(long lPrimera, long lUltima, YrbModoEx modo) override {
+    const int total = PrepararCalculo(lPrimera, lUltima, modo);
+    if (total <= 0) return;
+    double anterior = 0, au = 0, ad = 0, su = 0, sd = 0;
+    for (long b = 0; b < total; ++b) {
+      const double cierre = GetValorProveedor(b, CAMPO_CIERRE);
+      const double u = b == 0 ? 0.0 : std::max(cierre - anterior, 0.0);
+      const double d = b == 0 ? 0.0 : std::max(anterior - cierre, 0.0);
+      if (b < kPeriodo) {
+        su += u;
+        sd += d;
+        au = su / kPeriodo;
+        ad = sd / kPeriodo;
+      } else {
+        au = (au * (kPeriodo - 1) + u) / kPeriodo;
+        ad = (ad * (kPeriodo - 1) + d) / kPeriodo;
+      }
+      SetValor(0, static_cast<int>(b), 1.0);
+      SetValor(1, static_cast<int>(b), ad == 0.0 ? 100.0 : 100.0 - 100.0 / (1.0 + au / ad));
+      anterior = cierre;
+    }
+  }
+};
+
+// The user-code factory: the explorer's item is the native RSI above.
+class CFabricaRsi : public CFabricaUsuario {
+public:
+  CFuenteDatos* CrearOsciladorVba(const CString&, const CString&, CAdmGraficoAbstract*, CFuenteDatos* entrada) override {
+    return new CRsiExplorer(entrada);
+  }
+  CFuenteDatos* CrearPainbarVba(const CString&, const CString&, CAdmGraficoAbstract*, CFuenteDatos*) override {
+    return nullptr;
+  }
+  CFuenteDatos* CrearSistemaVba(const CString&, CFuenteDatos*, const CString&, int, CEstadistica*,
+                                CAdmGraficoAbstract*) override {
+    return nullptr;
+  }
+  int IniciarThread(CFuenteDatos*) override { return 1; }
+  CMacroTabla* CrearTablaVba(const CString&, CAdmGraficoAbstract*, CListaTick*) override { return nullptr; }
+  int IniciarThread(CMacroTabla*) override { return 0; }
+  void SetParametros(CMacroTabla*, const CParametros*) override {}
+  void BorrarMacroTabla(CMacroTabla*) override {}
+};
+
+// The chart's axis (a chart without series: no position).
+class CTablaVacia : public CTableEVAbstract {
+public:
+  long GetNumPosiciones() override { return 0; }
+  long GetFecha(long) override { return 0; }
   long GetHora(long) override { return 0; }
 };
 
@@ -165,7 +211,6 @@ public:
       error_ = "no hay aplicación Qt";
       return;
     }
-    orv::RegistrarClases_indicators1();
     const std::string aplicacion(GetAppDirectory().View());
     fs::create_directories(aplicacion + "Livaro/Datos/01/" + kMercado);
     // Symbol i takes the walk's bars from bar i on, dated from the walk's first date.
@@ -185,7 +230,6 @@ public:
       s.Decimales = 2;
       simbolos_->Add(s);
     }
-    for (int b = 0; b < kBarras; ++b) tabla_.fechas.push_back(paseo[static_cast<std::size_t>(b)].Fecha);
     try {
       catalogo_.Load(CString((orv::ApplicationDataSource() + "Datos/General/Catalogo.dat").c_str()));
     } catch (CArchiveException* e) {
@@ -193,35 +237,40 @@ public:
       error_ = "no se pudo leer el catálogo";
       return;
     }
+    // The explorer's project in the catalog: a user indicator on one source.
+    tagITEMCATALOGO item{};
+    item.Id = 10000;
+    orv::SetTextField(item.Codigo, "RSIBENCH");
+    orv::SetTextField(item.Nombre, "RsiBench.vba");
+    orv::SetTextField(item.Vendor, "Usuario");
+    item.Tipo = ITEM_TIPO_INDICADOR;
+    item.Owner = 1;
+    item.NumeroParametros = 1;
+    item.ParamEntrada = 1;
+    tagPARAMETRO fuente;
+    fuente.DesFormal = PARAM_DES_ENTRADA;
+    fuente.Tipo = PARAM_TIPO_DATAIDENTIFIER;
+    fuente.SetNombre("Fuente Base");
+    if (catalogo_.Add(item, &fuente) != 1) {
+      error_ = "el proyecto del explorer no entró en el catálogo";
+      return;
+    }
+    SetFabricaUsuario(&fabrica_);
     adm_ = std::make_unique<CAdmFuentes>(simbolos_, &catalogo_, &grafico_);
     adm_->Abrir();
     grafico_.adm = adm_.get();
+    grafico_.catalogo = &catalogo_;
     grafico_.simbolos = simbolos_;
-    VARIANT codigo;
-    VariantInit(&codigo);
-    codigo.vt = VT_BSTR;
-    codigo.bstrVal = orv::BstrFromUtf8(Codigo(0).c_str());
-    grafico_.serie = adm_->SolicitarFuenteClave(codigo, 1, COMPRESION_DIAS, COleDateTime(), COleDateTime(), -1,
-                                                SERVIDOR_AUTOMATICO, FALSE);
-    VariantClear(&codigo);
-    if (grafico_.serie < 0 || adm_->GetFuente(grafico_.serie)->GetTotalDatos(0) != kBarras) {
-      error_ = "la serie del gráfico no se cargó";
-      return;
-    }
-    grafico_.ev.AnadirFuente(adm_->GetFuente(grafico_.serie));
-    // The chart's RSI: the catalog's item 1 with its parameters (a period of 14).
-    const int rsi = adm_->SolicitarIndicador(1000, grafico_.serie, -1, nullptr);
-    if (rsi < 0) {
-      error_ = "el RSI no se puso en el gráfico";
-      return;
-    }
-    adm_->CalcularFuente(rsi, 0, 0, YRB_MODO_TOTAL);
+    estado_.proyecto = "RSIBENCH";
+    estado_.definicion.mercado = kMercado;
+    estado_.definicion.columnas.push_back({"Rsi", "RSI", "14", 1});
     if (!ventana_.CreateEx(0, nullptr, "bloques", WS_POPUP, 0, 0, 10, 10, nullptr, 0)) error_ = "sin ventana";
   }
   ~Escena() {
     ventana_.DestroyWindow();
     if (adm_) adm_->Cerrar();
     adm_.reset();
+    SetFabricaUsuario(nullptr);
     std::error_code ec;
     if (!carpeta_.empty()) fs::remove_all(carpeta_, ec);
   }
@@ -236,13 +285,17 @@ public:
 
   // One whole scan; the explorer (and its grid) are left for a check. Empty when it went well.
   std::string Explorar(std::unique_ptr<CExplorer>& explorer) {
+    explorer.reset();  // the earlier scan's entries go first
     explorer = std::make_unique<CExplorer>(&tabla_, nullptr, &grafico_);
     explorer->SetVentanaDestino(ventana_.GetSafeHwnd());
     ventana_.grid = explorer->GetGrid();
     ventana_.bloques = 0;
+    explorer->TomarEstado(estado_);
     if (!explorer->Inicializar()) return "el explorer no empezó";
-    while (explorer->EnMarcha()) {
-      if (orv::PumpPendingMessages() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    // Its steps, as its timer runs them, the blocks applied between them.
+    while (!explorer->EnVivo()) {
+      explorer->Paso();
+      orv::PumpPendingMessages();
     }
     orv::PumpPendingMessages();
     ventana_.grid = nullptr;
@@ -255,8 +308,9 @@ public:
     if (g.GetNumberRows() != kSimbolos || g.GetNumberCols() != 5) return "la rejilla no tiene 200 filas de 5 columnas";
     for (int i = 0; i < kSimbolos; ++i) {
       const Fila f = BucleLlano(rutas_[static_cast<std::size_t>(i)]);
-      CString esperado;
-      esperado.Format("%s|%.2f|%.2f|%.2f", Codigo(i).c_str(), f.ultimo, f.variacion, f.rsi);
+      // As the grid writes numbers: the program's Spanish form.
+      const CString esperado = CString(Codigo(i).c_str()) + "|" + PonPuntos(f.ultimo, 2) + "|" +
+                               PonPuntos(f.variacion, 2) + "|" + PonPuntos(f.rsi, 2);
       CString fila;
       fila.Format("%s|%s|%s|%s", g.QuickGetText(0, i), g.QuickGetText(2, i), g.QuickGetText(3, i),
                   g.QuickGetText(4, i));
@@ -272,7 +326,9 @@ private:
   std::string error_;
   std::vector<std::string> rutas_;
   CGraficoExplorado grafico_;
-  CTablaFechas tabla_;
+  CTablaVacia tabla_;
+  CFabricaRsi fabrica_;
+  tagESTADO_EXPLORER estado_;
   CAdmCatalogo catalogo_;
   std::shared_ptr<CAdmSimbolos> simbolos_ = std::make_shared<CAdmSimbolos>();
   std::unique_ptr<CAdmFuentes> adm_;

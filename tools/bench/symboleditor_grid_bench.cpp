@@ -88,9 +88,13 @@ struct Escena {
   }
 };
 
+// Never destroyed: its windows would be taken down during the process's exit, after Qt's own
+// statics made during the run (the pointing devices a shown widget registers) are gone, and hiding
+// a widget then reads them. Windows that live until the end go with the process, as the window
+// layer's own tables do.
 Escena& La() {
-  static Escena escena;
-  return escena;
+  static Escena* escena = new Escena;
+  return *escena;
 }
 
 void BM_LlenarGrid(benchmark::State& state) {

@@ -114,6 +114,10 @@ const DefSimbolo kSimbolos[] = {
     {"0001", 'V', "MAP", "Mapfre", "Mapfre, S.A.", 3, 1, 0.001},
     {"0001", 'I', ".IBEX", "IBEX 35", "Índice de los 35 valores más líquidos del mercado español", 2, 1, 0.01,
      0, 0, &kIndicesEuropeos},
+    // The market's breadth: the issues that rise and fall each day and the volume of each group,
+    // which the market-breadth indicators read (kind G, a statistic of the market; no minutes).
+    {"0001", 'G', ".AMPLITUD", "Amplitud Mercado Continuo",
+     "Valores que suben y bajan en el Mercado Continuo y el volumen de cada grupo", 0, 1, 1, 0, 0, nullptr, false},
     // European futures and indices.
     {"0010", 'F', "FESXZ26", "Futuro Euro Stoxx 50 Dic 26", "Futuro sobre el índice Euro Stoxx 50, diciembre 2026",
      0, 10, 1, 11, 2026},

@@ -119,7 +119,10 @@ TEST_F(FalloUsuario, AFailureShowsInItsPaneOnceAndRunsAgainOnlyWhenTheUserAsks) 
   ASSERT_EQ(Informes().size(), 1u);
   EXPECT_EQ(Informes()[0].Left(6), "Error:");
   const CString fallo = orv::FalloFuente(fuente);
-  EXPECT_EQ(fallo, CPropietarioVba::PrimeraLinea(Informes()[0])) << "the report's first line, in the pane";
+  // The pane says the report's first line and where user code failed.
+  EXPECT_EQ(fallo.Left(CPropietarioVba::PrimeraLinea(Informes()[0]).GetLength()),
+            CPropietarioVba::PrimeraLinea(Informes()[0]));
+  EXPECT_NE(fallo.Find("(Indicator_OnCalculateBar, línea "), -1) << fallo.View();
   EXPECT_EQ(grafico_->Propietario(entrada)->GetFallo(), fallo);
   // The pane keeps its picture: the values before the failed calculation.
   EXPECT_EQ(fuente->GetTotalLineas(), 1);

@@ -352,9 +352,11 @@ TEST_F(HilosTest, AFailingEventReportsOnceInvalidatesAndStopsAndLaterRequestsDoN
   EXPECT_EQ(propietario.valores, (std::vector<double>{10, 20, 30}));  // what it computed stays
   EXPECT_EQ(propietario.GetThread(), nullptr);
   ASSERT_EQ(Errores().size(), 1u);
-  EXPECT_EQ(errores_.errores[0].texto, "Error: Mal dato\nFuente: MiFuente");
-  // Where it failed, for the code editor: the project, the procedure and the module's line.
+  // Where it failed, in the box and for the code editor: the project, the procedure and the
+  // module's line.
   const int lineaRaise = 1 + static_cast<int>(std::count(clase.begin(), clase.begin() + clase.find("Err.Raise"), '\n'));
+  EXPECT_EQ(errores_.errores[0].texto, "Error: Mal dato\nFuente: MiFuente (proyecto Fallo, Indicator_OnCalculateBar, línea " +
+                                           std::to_string(lineaRaise) + ")");
   EXPECT_EQ(errores_.errores[0].proyecto, "Fallo");
   EXPECT_EQ(errores_.errores[0].procedimiento, "Indicator_OnCalculateBar");
   EXPECT_EQ(errores_.errores[0].nLinea, lineaRaise);
@@ -362,7 +364,8 @@ TEST_F(HilosTest, AFailingEventReportsOnceInvalidatesAndStopsAndLaterRequestsDoN
   // Failed, it takes parameters for a later start and passes nothing on.
   EXPECT_EQ(propietario.PostSetParametros(), 1);
   EXPECT_EQ(propietario.GetValida(), 0);
-  EXPECT_EQ(propietario.GetFallo(), "Error: Mal dato");
+  EXPECT_EQ(propietario.GetFallo(),
+            "Error: Mal dato (Indicator_OnCalculateBar, línea " + std::to_string(lineaRaise) + ")");
   EXPECT_EQ(propietario.valores.size(), 3u);
   EXPECT_EQ(Errores().size(), 1u);
 }

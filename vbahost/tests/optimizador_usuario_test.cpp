@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr int kBarras = 1500;
+constexpr int kBarrasOptimizadas = 1500;
 
 // The crossover system's class module: buy when the close crosses above its average, sell below.
 const char* const kCruce =
@@ -120,7 +120,7 @@ protected:
   void SetUp() override {
     ProyectosVbaTest::SetUp();
     if (HasFatalFailure()) return;
-    orv::test::PrepararSan(App("Livaro/Datos/01/0001/010001SAN.fd"), *simbolos_, kBarras);
+    orv::test::PrepararSan(App("Livaro/Datos/01/0001/010001SAN.fd"), *simbolos_, kBarrasOptimizadas);
     SetFabricaUsuario(&fabrica_);
     SetAdmProyectosVba(adm_.get());
     auto* p = new CProyectoVba;
@@ -133,7 +133,7 @@ protected:
     const tagITEMCATALOGO* item = catalogo_.GetItemFromCodigo("CRUCE");
     ASSERT_NE(item, nullptr);
     id_ = item->Id;
-    grafico_ = std::make_unique<orv::test::GraficoSan>(simbolos_, catalogo_, kBarras);
+    grafico_ = std::make_unique<orv::test::GraficoSan>(simbolos_, catalogo_, kBarrasOptimizadas);
     entrada_ = grafico_->Usuario(id_);
     ASSERT_GE(entrada_, 0);
     sistema_ = dynamic_cast<CSistema*>(grafico_->adm->GetFuente(entrada_));
@@ -146,7 +146,7 @@ protected:
     SetFabricaUsuario(nullptr);
     ProyectosVbaTest::TearDown();
   }
-  void Calcular(int entrada) { grafico_->adm->CalcularFuente(entrada, 0, kBarras - 1, YRB_MODO_TOTAL); }
+  void Calcular(int entrada) { grafico_->adm->CalcularFuente(entrada, 0, kBarrasOptimizadas - 1, YRB_MODO_TOTAL); }
   // The system placed again with Periodo = valor, calculated alone: its figures.
   std::vector<std::string> Solo(double valor) {
     SAFEARRAY* valores = SafeArrayCreateVector(VT_VARIANT, 0, 1);
@@ -175,7 +175,7 @@ protected:
     o.SetRangos(rangos);
     EXPECT_TRUE(o.Iniciar());
     while (!o.Esperar(0)) {
-      grafico_->adm->CalcularConDependientes(grafico_->precios, kBarras - 2, kBarras - 1, YRB_MODO_TIEMPOREAL, FALSE);
+      grafico_->adm->CalcularConDependientes(grafico_->precios, kBarrasOptimizadas - 2, kBarrasOptimizadas - 1, YRB_MODO_TIEMPOREAL, FALSE);
       orv::PumpPendingMessages();
     }
     orv::PumpPendingMessages();

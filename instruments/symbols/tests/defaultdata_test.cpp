@@ -62,7 +62,7 @@ TEST_F(DefaultInstrumentFiles, LoadAndAgree) {
     EXPECT_FALSE(GetNombreTipoSimbolo(s.Tipo).IsEmpty());
     tipos.insert(s.Tipo);
   }
-  EXPECT_EQ(tipos, (std::set<char>{'D', 'F', 'I', 'U', 'V'}));
+  EXPECT_EQ(tipos, (std::set<char>{'D', 'F', 'G', 'I', 'U', 'V'}));
 
   // The quote fields the tables and the ticker name by number and by position.
   ASSERT_GE(campos.GetSize(), 30);

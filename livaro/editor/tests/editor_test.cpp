@@ -138,14 +138,19 @@ TEST_F(EditorTest, SinServidorNoPasaNadaTrasGuardar) {
     return IDOK;
   });
   CGridSimbolos* grid = v.Panel().GetGrid();
-  grid->OnDClicked(0, 0, nullptr, nullptr, FALSE);
+  // A share's row (the sheet of its kind opens).
+  long fila = -1;
+  for (long r = 0; r < grid->GetNumberRows() && fila < 0; ++r)
+    if (std::string(grid->QuickGetText(0, r)) == "IBM") fila = r;
+  ASSERT_GE(fila, 0);
+  grid->OnDClicked(0, fila, nullptr, nullptr, FALSE);
   Pausa();
   EXPECT_EQ(v.Avisos(), 1);
   EXPECT_EQ(v.AvisosEntregados(), 0);
   CAdmSimbolos leidos;
   ASSERT_EQ(leidos.Load(datos.RutaGeneral("Simbolos.dat").c_str()), 1);
   CString codigo;
-  grid->GetIdentidadFila(0, &codigo, nullptr);
+  grid->GetIdentidadFila(fila, &codigo, nullptr);
   EXPECT_EQ(orv::GetTextField(leidos.GetItemFromName(codigo)->Nombre), "Cambiado");
 }
 

@@ -2,6 +2,8 @@
 // results), the explorer without a price series, its information text and its closing flag.
 #include "explorer/explorer.h"
 #include "explorer/explorergrid.h"
+#include "explorer/dlgexplorer.h"
+#include "base/file.h"
 #include "chartbase/tablaev.h"
 
 #include "base/archive.h"
@@ -11,6 +13,8 @@
 #include "testsupport/archivo_bytes.h"
 #include "testsupport/bytes.h"
 #include "testsupport/grafico_prueba.h"
+#include "testsupport/scratch_folder.h"
+#include "ui/core/modaldriver.h"
 #include "ui/core/msgloop.h"
 #include "ui/core/qtapp.h"
 #include "ui/core/surface.h"
@@ -18,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,20 +159,74 @@ TEST_F(ExplorerGridTest, LosResultadosEnBytes) {
   const std::vector<BYTE> todo = orv::test::ArchivoABytes([&](CArchive& ar) { g.Serialize(ar); });
   const std::vector<BYTE> disposicion =
       orv::test::ArchivoABytes([&](CArchive& ar) { static_cast<CGridTabla&>(g).CGridTabla::Serialize(ar); });
-  const std::string cabecera = orv::test::Bytes().text("OEXR").u16(1).data();
-  const std::string cola = orv::test::Bytes()
-                               .i32(2)
-                               .i32(2)
-                               .str("A")
-                               .str("B")
-                               .str("SAN")
-                               .str("9.50")
-                               .str("C\xF3" "digo")
-                               .str("")
-                               .data();
+  const std::string cabecera = orv::test::Bytes().text("OEXR").u16(2).data();
+  const std::string celdas = orv::test::Bytes()
+                                 .i32(2)
+                                 .i32(2)
+                                 .str("A")
+                                 .str("B")
+                                 .str("SAN")
+                                 .str("9.50")
+                                 .str("C\xF3" "digo")
+                                 .str("")
+                                 .data();
+  // Without an explorer's state: a 0 after the cells.
   const std::string esperado =
-      cabecera + std::string(disposicion.begin(), disposicion.end()) + cola;
+      cabecera + std::string(disposicion.begin(), disposicion.end()) + celdas + orv::test::Bytes().i32(0).data();
   EXPECT_EQ(std::string(todo.begin(), todo.end()), esperado);
+  // The first version ends with the cells, and reads the same.
+  {
+    std::string v1 = orv::test::Bytes().text("OEXR").u16(1).data() + std::string(disposicion.begin(), disposicion.end()) +
+                     celdas;
+    CMemFile leer(reinterpret_cast<BYTE*>(v1.data()), static_cast<UINT>(v1.size()));
+    CArchive ar(&leer, CArchive::load);
+    CExplorerGrid antigua;
+    antigua.Serialize(ar);
+    EXPECT_EQ(Fila(antigua, 0), (std::vector<std::string>{"SAN", "9.50"}));
+  }
+  // With a state: the state's bytes after a 1, handed to whoever takes it once all is read.
+  tagESTADO_EXPLORER estado;
+  estado.proyecto = "Rupturas";
+  estado.descripcion = "d";
+  estado.archivo = "/x/Rupturas.plo";
+  estado.definicion.simbolos = "SAN";
+  estado.definicion.condicion = "Rsi > 70";
+  estado.definicion.columnas.push_back({"Rsi", "RSI", "14", 1});
+  g.SetEstado([&](tagESTADO_EXPLORER& e) {
+    e = estado;
+    return true;
+  },
+              nullptr);
+  const std::vector<BYTE> conEstado = orv::test::ArchivoABytes([&](CArchive& ar) { g.Serialize(ar); });
+  const std::string bytesEstado = orv::test::Bytes()
+                                      .i32(1)
+                                      .str("Rupturas")
+                                      .str("d")
+                                      .str("/x/Rupturas.plo")
+                                      .str("SAN")
+                                      .str("")
+                                      .str("Rsi > 70")
+                                      .i32(1)
+                                      .str("Rsi")
+                                      .str("RSI")
+                                      .str("14")
+                                      .i32(1)
+                                      .data();
+  EXPECT_EQ(std::string(conEstado.begin(), conEstado.end()),
+            cabecera + std::string(disposicion.begin(), disposicion.end()) + celdas + bytesEstado);
+  {
+    std::string bytes(conEstado.begin(), conEstado.end());
+    CMemFile leer(reinterpret_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+    CArchive ar(&leer, CArchive::load);
+    CExplorerGrid otra;
+    tagESTADO_EXPLORER tomado;
+    otra.SetEstado(nullptr, [&](const tagESTADO_EXPLORER& e) { tomado = e; });
+    otra.Serialize(ar);
+    EXPECT_EQ(tomado.proyecto, "Rupturas");
+    EXPECT_EQ(tomado.archivo, "/x/Rupturas.plo");
+    EXPECT_TRUE(tomado.definicion == estado.definicion);
+  }
+  g.SetEstado(nullptr, nullptr);
 
   // Read back into another grid, through a file.
   const CString ruta = App("Datos/General/resultados.exr").c_str();
@@ -192,7 +252,7 @@ TEST_F(ExplorerGridTest, UnosResultadosQueNoSeLeenDejanLaTablaVacia) {
   std::string otraMarca = entero;
   otraMarca[0] = 'X';
   std::string otraVersion = entero;
-  otraVersion[4] = 2;
+  otraVersion[4] = 3;
   std::string enorme = entero;
   // The row count sits 4 bytes before the first heading ("\x01" "A").
   const std::size_t pos = entero.find(std::string("\x01" "A", 2));
@@ -263,16 +323,59 @@ protected:
   }
   CSumidero sumidero;
   orv::test::CGraficoPrueba grafico;
+  orv::ScriptedUiDriver ui_;
+  orv::ScopedModalDriver usarUi_{ui_};
 };
 
-TEST_F(ExplorerGraficoTest, SinSerieDePreciosPide778) {
-  CExplorer explorer(nullptr, nullptr, &grafico);
-  explorer.SetVentanaDestino(sumidero.GetSafeHwnd());
-  EXPECT_FALSE(explorer.Inicializar());
-  orv::PumpPendingMessages();
-  EXPECT_EQ(sumidero.codigos, (std::vector<int>{778}));
-  EXPECT_FALSE(explorer.EnMarcha());
-  EXPECT_STREQ(explorer.GetInfo().GetString(), "Explorer : 0 de 0");
+// The explorer a chart runs is the user's choice: none chosen (none to choose, or cancelled), one
+// that cannot be read or is not built: the user is told and the panel is asked to go (778).
+TEST_F(ExplorerGraficoTest, SinExplorerQueCorrerPide778) {
+  struct Caso {
+    const char* nombre;
+    std::function<void()> preparar;
+    std::vector<std::string> cajas;
+  };
+  const std::string carpeta = App("Documentos/Vba/Exploradores/");
+  std::filesystem::create_directories(carpeta);
+  const Caso casos[] = {
+      {"ninguno que elegir", [] {}, {"No hay ningún explorer: cree uno con «Gráficos > Crear Explorer»."}},
+      {"elección cancelada",
+       [&] {
+         orv::test::WriteFile(carpeta + "Rupturas.plo", "no es un explorer");
+         ui_.OnDialog([](CDialog& d) { d.EndDialog(IDCANCEL); });
+       },
+       {}},
+      {"ilegible",
+       [&] { ui_.OnDialog([](CDialog& d) { d.SendMessage(WM_COMMAND, IDOK, 0); }); },
+       {"No se ha podido leer el explorer " + carpeta + "Rupturas.plo."}},
+      {"sin compilar",
+       [&] {
+         CExplorerDoc doc;
+         doc.SetNombreProyecto("Rupturas");
+         CExplorer e(nullptr, &doc, nullptr);
+         CFile f((carpeta + "Rupturas.plo").c_str(), CFile::modeCreate | CFile::modeWrite);
+         CArchive ar(&f, CArchive::store);
+         e.Serialize(ar);
+         doc.Serialize(ar);
+         ar.Close();
+         f.Close();
+         ui_.OnDialog([](CDialog& d) { d.SendMessage(WM_COMMAND, IDOK, 0); });
+       },
+       {"El explorer «Rupturas» no está compilado: ábralo con «Programación > Modificar Explorer» y acéptelo."}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ui_.Clear();
+    sumidero.codigos.clear();
+    c.preparar();
+    CExplorer explorer(nullptr, nullptr, &grafico);
+    explorer.SetVentanaDestino(sumidero.GetSafeHwnd());
+    EXPECT_FALSE(explorer.Inicializar());
+    orv::PumpPendingMessages();
+    EXPECT_EQ(sumidero.codigos, (std::vector<int>{778}));
+    EXPECT_FALSE(explorer.EnMarcha());
+    EXPECT_EQ(ui_.Texts(), c.cajas);
+  }
 }
 
 TEST_F(ExplorerGraficoTest, SinGraficoNoExplora) {

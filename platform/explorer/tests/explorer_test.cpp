@@ -1,5 +1,6 @@
-// The explorer designer: its creation and editing dialogs fill the document and ask the program to
-// build, the name rule, and the explorer's file.
+// The explorer designer: its creation and editing dialogs fill the document with the code the
+// definition generates and ask the program to build, say what was made, hand the results to the
+// program; the name rule; what the user wrote wrong; the explorer's file.
 #include "explorer/dlgexplorer.h"
 #include "explorer/explorer.h"
 
@@ -53,16 +54,26 @@ protected:
     AppFolders::TearDown();
   }
   // A script that fills the dialog as a user would and presses a button.
-  void Rellenar(const char* nombre, const char* descripcion, std::vector<const char*> paneles, UINT boton = IDOK) {
+  void Rellenar(const char* nombre, const char* descripcion, const char* columnas, const char* condicion = nullptr,
+                UINT boton = IDOK) {
     ui_.OnDialog([=](CDialog& dlg) {
       if (nombre) orv::input::Fill(dlg.GetDlgItem(IDC_EXPLORER_NOMBRE)->GetSafeHwnd(), nombre);
       if (descripcion) orv::input::Fill(dlg.GetDlgItem(IDC_EXPLORER_DESCRIPCION)->GetSafeHwnd(), descripcion);
-      for (std::size_t i = 0; i < paneles.size(); ++i) {
-        if (paneles[i]) dlg.GetDlgItem(IDC_EXPLORER_PANELES + static_cast<UINT>(i))->SetWindowText(paneles[i]);
-      }
+      orv::input::Fill(dlg.GetDlgItem(IDC_EXPLORER_SIMBOLOS)->GetSafeHwnd(), "010001SAN");
+      if (columnas) dlg.GetDlgItem(IDC_EXPLORER_COLUMNAS)->SetWindowText(columnas);
+      if (condicion) orv::input::Fill(dlg.GetDlgItem(IDC_EXPLORER_CONDICION)->GetSafeHwnd(), condicion);
       orv::input::Click(dlg.GetDlgItem(boton)->GetSafeHwnd());
       orv::input::Settle();
     });
+  }
+  // The code a definition of those columns and condition generates.
+  static CCodigoDiseno Generado(const char* columnas, const char* condicion) {
+    CDefinicionExplorer d;
+    EXPECT_TRUE(d.LeerColumnas(columnas, nullptr));
+    d.condicion = condicion;
+    CCodigoDiseno c;
+    d.GenerarCodigo(nullptr, &c);
+    return c;
   }
   orv::ScriptedUiDriver ui_;
   std::unique_ptr<orv::ScopedModalDriver> instalado_;
@@ -71,9 +82,7 @@ protected:
 TEST_F(Explorer, CreatingFillsTheDocumentWithTheNameTheProjectPathAndTheCodeAndAsksForABuild) {
   CDocPrueba doc;
   CExplorer explorer(nullptr, &doc, nullptr);
-  Rellenar("Rupturas", "Valores que rompen su máximo",
-           {"Dim Maximo As Double", "Public Periodo As Long ' 20", ".StartBar = Periodo", "If .High(Bar) > Maximo Then\r\n"
-                                                                                         "Maximo = .High(Bar)\r\nEnd If"});
+  Rellenar("Rupturas", "Valores que rompen su máximo", "Rsi = RSI(14)\r\n\r\nMedia = AvSimple(20)", "Rsi > 70");
   ASSERT_TRUE(explorer.CrearExplorer());
   ASSERT_EQ(ui_.Dialogs().size(), 1u);
   EXPECT_EQ(ui_.Dialogs()[0].templateId, IDD_EXPLORER);
@@ -82,19 +91,52 @@ TEST_F(Explorer, CreatingFillsTheDocumentWithTheNameTheProjectPathAndTheCodeAndA
   EXPECT_EQ(doc.GetRutaProyecto(), GetAppDirectory() + "Documentos/Vba/Exploradores/Rupturas");
   EXPECT_FALSE(doc.GetRutaConExtension());
   EXPECT_EQ(explorer.GetDescripcion(), "Valores que rompen su máximo");
+  EXPECT_EQ(explorer.GetDefinicion().simbolos, "010001SAN");
+  EXPECT_EQ(explorer.GetDefinicion().condicion, "Rsi > 70");
+  EXPECT_EQ(explorer.GetDefinicion().TextoColumnas(), "Rsi = RSI(14)\r\nMedia = AvSimple(20)");
   EXPECT_EQ(doc.compilaciones, 1);
-  EXPECT_EQ(Lineas(doc.codigoCompilado.declaraciones), std::vector<std::string>{"Dim Maximo As Double"});
-  EXPECT_EQ(Lineas(doc.codigoCompilado.parametros), std::vector<std::string>{"Public Periodo As Long ' 20"});
-  EXPECT_EQ(Lineas(doc.codigoCompilado.inicializaciones), std::vector<std::string>{".StartBar = Periodo"});
-  EXPECT_EQ(Lineas(doc.codigoCompilado.codigo),
-            (std::vector<std::string>{"If .High(Bar) > Maximo Then", "Maximo = .High(Bar)", "End If"}));
+  EXPECT_TRUE(doc.codigoCompilado == Generado("Rsi = RSI(14)\nMedia = AvSimple(20)", "Rsi > 70"));
   EXPECT_TRUE(doc.IsModified());
+  // Then it says what it made and where.
+  ASSERT_EQ(ui_.Texts().size(), 1u);
+  EXPECT_EQ(ui_.Texts()[0].rfind("Se ha creado el explorer «Rupturas» en\n", 0), 0u) << ui_.Texts()[0];
+  EXPECT_NE(ui_.Texts()[0].find("Rupturas.vba, compilado."), std::string::npos) << ui_.Texts()[0];
+}
+
+// "Ver resultados" does what "Aceptar" does, then hands the explorer's file to the program.
+TEST_F(Explorer, VerResultadosBuildsAndAsksForTheResultsWindow) {
+  CDocPrueba doc;
+  doc.SetPathName((GetAppDirectory() + "Documentos/Vba/Exploradores/Rupturas.plo").GetString(), FALSE);
+  CExplorer explorer(nullptr, &doc, nullptr);
+  std::vector<std::string> mostrados;
+  CExplorer::SetMostrarResultados([&](const CString& ruta) { mostrados.push_back(ruta.Str()); });
+  Rellenar("Rupturas", nullptr, "Rsi = RSI(14)", nullptr, IDC_EXPLORER_VER);
+  ASSERT_TRUE(explorer.CrearExplorer());
+  CExplorer::SetMostrarResultados(nullptr);
+  EXPECT_EQ(doc.compilaciones, 1);
+  EXPECT_EQ(mostrados, std::vector<std::string>{doc.GetPathName().Str()});
+  EXPECT_TRUE(ui_.Texts().empty()) << "the results answer for it";
+}
+
+// An explorer file the user opened: "Ver resultados" is the default button.
+TEST_F(Explorer, AnOpenedFileOffersItsResultsFirst) {
+  CDocPrueba doc;
+  doc.SetNombreProyecto("Rupturas");
+  CExplorer explorer(nullptr, &doc, nullptr);
+  explorer.SetVerPorDefecto(TRUE);
+  ui_.OnDialog([](CDialog& dlg) {
+    EXPECT_TRUE(dlg.GetDlgItem(IDC_EXPLORER_VER)->GetStyle() & BS_DEFPUSHBUTTON);
+    EXPECT_FALSE(dlg.GetDlgItem(IDOK)->GetStyle() & BS_DEFPUSHBUTTON);
+    dlg.EndDialog(IDCANCEL);
+  });
+  EXPECT_FALSE(explorer.ModificarExplorer());
+  EXPECT_EQ(doc.compilaciones, 0);
 }
 
 TEST_F(Explorer, CancellingCreatesNothingAndBuildsNothing) {
   CDocPrueba doc;
   CExplorer explorer(nullptr, &doc, nullptr);
-  Rellenar("Rupturas", nullptr, {"Dim X As Long"}, IDCANCEL);
+  Rellenar("Rupturas", nullptr, "Rsi = RSI(14)", nullptr, IDCANCEL);
   EXPECT_FALSE(explorer.CrearExplorer());
   EXPECT_EQ(doc.compilaciones, 0);
   EXPECT_EQ(doc.GetNombreProyecto(), "");
@@ -105,6 +147,7 @@ TEST_F(Explorer, AnInvalidNameKeepsTheDialogOpenWithTheReason) {
   CDocPrueba doc;
   CExplorer explorer(nullptr, &doc, nullptr);
   ui_.OnDialog([](CDialog& dlg) {
+    orv::input::Fill(dlg.GetDlgItem(IDC_EXPLORER_SIMBOLOS)->GetSafeHwnd(), "010001SAN");
     orv::input::Fill(dlg.GetDlgItem(IDC_EXPLORER_NOMBRE)->GetSafeHwnd(), "1 malo");
     orv::input::Click(dlg.GetDlgItem(IDOK)->GetSafeHwnd());
     orv::input::Settle();
@@ -114,8 +157,8 @@ TEST_F(Explorer, AnInvalidNameKeepsTheDialogOpenWithTheReason) {
     orv::input::Settle();
   });
   ASSERT_TRUE(explorer.CrearExplorer());
-  EXPECT_EQ(ui_.Texts(), std::vector<std::string>{
-                             "El nombre \"1 malo\" no es válido: empiece por una letra y use sólo letras, cifras y '_'."});
+  ASSERT_EQ(ui_.Texts().size(), 2u) << "the reason, then what was made";
+  EXPECT_EQ(ui_.Texts()[0], "El nombre \"1 malo\" no es válido: empiece por una letra y use sólo letras, cifras y '_'.");
   EXPECT_EQ(doc.GetNombreProyecto(), "Bueno_1");
 }
 
@@ -145,20 +188,24 @@ TEST_F(Explorer, EditingShowsTheExplorerKeepsItsNameAndBuildsWithTheNewCode) {
   CDocPrueba doc;
   doc.SetNombreProyecto("Rupturas");
   doc.SetRutaProyecto("/x/Rupturas.VBA");
-  CCodigoDiseno codigo;
-  codigo.codigo.Add("A = 1");
-  doc.SetCodigo(codigo);
   doc.SetModifiedFlag(FALSE);
   CExplorer explorer(nullptr, &doc, nullptr);
   explorer.SetDescripcion("Antes");
+  CDefinicionExplorer antes;
+  antes.simbolos = "010001SAN";
+  ASSERT_TRUE(antes.LeerColumnas("Rsi = RSI(14)", nullptr));
+  antes.condicion = "Rsi > 70";
+  explorer.SetDefinicion(antes);
   ui_.OnDialog([](CDialog& dlg) {
     CString texto;
-    dlg.GetDlgItem(IDC_EXPLORER_PANELES + CPanelesCodigo::kPanelCodigo)->GetWindowText(texto);
-    EXPECT_EQ(texto, "A = 1");
+    dlg.GetDlgItem(IDC_EXPLORER_COLUMNAS)->GetWindowText(texto);
+    EXPECT_EQ(texto, "Rsi = RSI(14)");
+    dlg.GetDlgItem(IDC_EXPLORER_CONDICION)->GetWindowText(texto);
+    EXPECT_EQ(texto, "Rsi > 70");
     dlg.GetDlgItem(IDC_EXPLORER_NOMBRE)->GetWindowText(texto);
     EXPECT_EQ(texto, "Rupturas");
     EXPECT_TRUE(dlg.GetDlgItem(IDC_EXPLORER_NOMBRE)->GetStyle() & ES_READONLY);
-    dlg.GetDlgItem(IDC_EXPLORER_PANELES + CPanelesCodigo::kPanelCodigo)->SetWindowText("A = 2\r\nB = 3");
+    dlg.GetDlgItem(IDC_EXPLORER_CONDICION)->SetWindowText("Rsi < 30");
     orv::input::Click(dlg.GetDlgItem(IDOK)->GetSafeHwnd());
     orv::input::Settle();
   });
@@ -167,19 +214,76 @@ TEST_F(Explorer, EditingShowsTheExplorerKeepsItsNameAndBuildsWithTheNewCode) {
   EXPECT_EQ(doc.GetNombreProyecto(), "Rupturas");
   EXPECT_EQ(doc.GetRutaProyecto(), "/x/Rupturas.VBA");
   EXPECT_TRUE(doc.GetRutaConExtension());
-  EXPECT_EQ(Lineas(doc.codigoCompilado.codigo), (std::vector<std::string>{"A = 2", "B = 3"}));
+  EXPECT_TRUE(doc.codigoCompilado == Generado("Rsi = RSI(14)", "Rsi < 30"));
   EXPECT_EQ(doc.compilaciones, 1);
   EXPECT_TRUE(doc.IsModified());
   EXPECT_EQ(explorer.GetDescripcion(), "Antes");
+  EXPECT_TRUE(ui_.Texts().empty()) << "editing says nothing";
+}
+
+// What the user wrote wrong keeps the dialog open with the reason, the wrong field focused.
+TEST_F(Explorer, AWrongDefinitionKeepsTheDialogOpenWithTheReason) {
+  CDocPrueba doc;
+  CExplorer explorer(nullptr, &doc, nullptr);
+  ui_.OnDialog([](CDialog& dlg) {
+    orv::input::Fill(dlg.GetDlgItem(IDC_EXPLORER_NOMBRE)->GetSafeHwnd(), "Rupturas");
+    orv::input::Fill(dlg.GetDlgItem(IDC_EXPLORER_SIMBOLOS)->GetSafeHwnd(), "010001SAN");
+    dlg.GetDlgItem(IDC_EXPLORER_COLUMNAS)->SetWindowText("Rsi = Inventado(14)");
+    orv::input::Click(dlg.GetDlgItem(IDOK)->GetSafeHwnd());
+    orv::input::Settle();
+    EXPECT_TRUE(dlg.ContinueModal());
+    dlg.GetDlgItem(IDC_EXPLORER_COLUMNAS)->SetWindowText("Rsi RSI(14)");
+    orv::input::Click(dlg.GetDlgItem(IDOK)->GetSafeHwnd());
+    orv::input::Settle();
+    EXPECT_TRUE(dlg.ContinueModal());
+    dlg.GetDlgItem(IDC_EXPLORER_COLUMNAS)->SetWindowText("Rsi = RSI(14)");
+    orv::input::Click(dlg.GetDlgItem(IDOK)->GetSafeHwnd());
+    orv::input::Settle();
+  });
+  ASSERT_TRUE(explorer.CrearExplorer());
+  ASSERT_GE(ui_.Texts().size(), 2u);
+  EXPECT_EQ(ui_.Texts()[0].rfind("«Inventado» no es un indicador", 0), 0u) << ui_.Texts()[0];
+  EXPECT_EQ(ui_.Texts()[1], "La columna «Rsi RSI(14)» no se entiende: escriba «Título = Indicador(parámetros)».");
+  EXPECT_EQ(doc.compilaciones, 1);
+}
+
+// "Añadir columna" writes the chosen indicator with its catalog's defaults under a title of its own.
+TEST_F(Explorer, AddingAColumnWritesTheIndicatorWithATitleOfItsOwn) {
+  CDocPrueba doc;
+  CExplorer explorer(nullptr, &doc, nullptr);
+  CString columnas;
+  ui_.OnDialog([&](CDialog& dlg) {
+    dlg.GetDlgItem(IDC_EXPLORER_COLUMNAS)->SetWindowText("RSI = RSI(14)");
+    // The first indicator of the list: AvSimple (the type library's order).
+    orv::input::Click(dlg.GetDlgItem(IDC_EXPLORER_ANADIR)->GetSafeHwnd());
+    orv::input::Click(dlg.GetDlgItem(IDC_EXPLORER_ANADIR)->GetSafeHwnd());
+    dlg.GetDlgItem(IDC_EXPLORER_COLUMNAS)->GetWindowText(columnas);
+    dlg.EndDialog(IDCANCEL);
+  });
+  EXPECT_FALSE(explorer.CrearExplorer());
+  // No catalog: no defaults.
+  EXPECT_EQ(columnas, "RSI = RSI(14)\r\nAvSimple = AvSimple()\r\nAvSimple_2 = AvSimple()");
 }
 
 // ---- the file -----------------------------------------------------------------------------------
 
 std::string BytesDeEjemplo() {
   orv::test::Bytes b;
-  b.text("OPLO").u16(1).str("M\xE1ximos").str("Rupturas");
+  b.text("OPLO").u16(2).str("M\xE1ximos");
+  // The definition: symbols, market, condition, columns.
+  b.str("SAN BBVA").str("0001").str("Rsi > 70").i32(1).str("Rsi").str("RSI").str("14").i32(1);
+  b.str("Rupturas");
   b.count(1).str("Dim Maximo As Double").count(0).count(1).str("Maximo = .High(Bar)").count(0);
   return b.data();
+}
+
+CDefinicionExplorer DefinicionDeEjemplo() {
+  CDefinicionExplorer d;
+  d.simbolos = "SAN BBVA";
+  d.mercado = "0001";
+  d.condicion = "Rsi > 70";
+  d.columnas.push_back({"Rsi", "RSI", "14", 1});
+  return d;
 }
 
 TEST(ArchivoExplorer, TheExplorerIsStoredBeforeItsDocument) {
@@ -192,6 +296,7 @@ TEST(ArchivoExplorer, TheExplorerIsStoredBeforeItsDocument) {
   doc.SetCodigo(codigo);
   CExplorer explorer(nullptr, &doc, nullptr);
   explorer.SetDescripcion("Máximos");
+  explorer.SetDefinicion(DefinicionDeEjemplo());
   const std::vector<BYTE> v = orv::test::ArchivoABytes([&](CArchive& ar) {
     explorer.Serialize(ar);
     doc.Serialize(ar);
@@ -206,8 +311,27 @@ TEST(ArchivoExplorer, TheExplorerIsStoredBeforeItsDocument) {
   otroExplorer.Serialize(ar);
   otro.Serialize(ar);
   EXPECT_EQ(otroExplorer.GetDescripcion(), "Máximos");
+  EXPECT_TRUE(otroExplorer.GetDefinicion() == DefinicionDeEjemplo());
   EXPECT_EQ(otro.GetNombreProyecto(), "Rupturas");
   EXPECT_TRUE(otro.GetCodigo() == codigo);
+}
+
+// A file of the first version, without a definition, reads as an explorer with none.
+TEST(ArchivoExplorer, AFirstVersionFileReadsWithoutADefinition) {
+  orv::test::Bytes b;
+  b.text("OPLO").u16(1).str("M\xE1ximos").str("Rupturas");
+  b.count(0).count(0).count(1).str("Maximo = .High(Bar)").count(0);
+  std::string bytes = b.data();
+  CMemFile leer(reinterpret_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+  CArchive ar(&leer, CArchive::load);
+  CExplorerDoc doc;
+  CExplorer explorer(nullptr, &doc, nullptr);
+  explorer.SetDefinicion(DefinicionDeEjemplo());
+  explorer.Serialize(ar);
+  doc.Serialize(ar);
+  EXPECT_EQ(explorer.GetDescripcion(), "Máximos");
+  EXPECT_TRUE(explorer.GetDefinicion() == CDefinicionExplorer());
+  EXPECT_EQ(doc.GetNombreProyecto(), "Rupturas");
 }
 
 struct CasoDanado {
@@ -241,7 +365,11 @@ TEST_P(ArchivosExplorerDanados, ThrowAndKeepNothingOfWhatWasRead) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, ArchivosExplorerDanados,
     ::testing::Values(CasoDanado{"otra_marca", "OFLW" + BytesDeEjemplo().substr(4)},
-                      CasoDanado{"version_posterior", orv::test::Bytes().text("OPLO").u16(2).str("").data()},
+                      CasoDanado{"version_posterior", orv::test::Bytes().text("OPLO").u16(3).str("").data()},
+                      CasoDanado{"definicion_cortada",
+                                 orv::test::Bytes().text("OPLO").u16(2).str("").str("SAN").str("").data()},
+                      CasoDanado{"columnas_sin_fin",
+                                 orv::test::Bytes().text("OPLO").u16(2).str("").str("").str("").str("").i32(0x7FFFFFFF).data()},
                       CasoDanado{"corto", BytesDeEjemplo().substr(0, 5)},
                       CasoDanado{"sin_codigo", orv::test::Bytes().text("OPLO").u16(1).str("").str("R").data()},
                       CasoDanado{"cuenta_enorme",

@@ -183,6 +183,11 @@ TEST_F(SvrDatosVivo, IntradayTradesMakeBars) {
        {{20240103, 936, {{1, "20,55"}, {5, "09:34"}}}, {20240103, 936, {{1, "", kCodigo, 20.65}, {5, "093420"}}}},
        {kDia2, B(20240103, 930, 20, 21, 19, 20.65, 40, 5)},
        {{20240103, 930}, {20240103, 930}}},
+      {"una operación de la noche que llega pasada la medianoche es del día anterior", COMPRESION_MINUTOS, 1,
+       {{20240104, 0, {{1, "20.5"}, {5, "23:59:58"}, {9, "3"}}}, {20240104, 1, {{1, "20.6"}, {5, "00:01:02"}}}},
+       {kDia2, B(20240103, 930, 20, 21, 19, 20, 10, 5), B(20240103, 933, 20, 20.5, 19.5, 20.2, 30, 5),
+        B(20240103, 2359, 20.5, 20.5, 20.5, 20.5, 3, 5), B(20240104, 1, 20.6, 20.6, 20.6, 20.6, 0, 5)},
+       {{20240103, 2359}, {20240104, 1}}},
       {"una operación anterior a la última barra no cambia nada", COMPRESION_MINUTOS, 5,
        {{20240103, 936, {{1, "25"}, {5, "09:20:00"}, {9, "1"}}}},
        {kDia2, kDia3},
@@ -357,18 +362,37 @@ TEST_F(SvrDatosVivo, CompletarTakesTheFilesBarsOfTheMissingPeriodsAndKeepsTheLiv
   EXPECT_EQ(nueva.Completar(App("Livaro/Datos/").c_str()), 6);
 }
 
-// A breadth series takes no ticks, and every series passes the batch on to the objects below it.
-TEST_F(SvrDatosVivo, BreadthSeriesTakesNoTicksAndBatchesGoOn) {
+// A breadth series of end of day takes the day's counts as they come, each as it is (they fall as
+// well as rise), into today's bar, or into the week's sums; other fields change nothing; and every
+// series passes the batch on to the objects below it.
+TEST_F(SvrDatosVivo, BreadthSeriesTakesTheDaysCountsAndBatchesGoOn) {
   orv::test::WriteFile(App("Livaro/Datos/01/0001/010001SAN.fd"),
                        "Date,Time,Advances,Declines,UpVolume,DownVolume\n"
+                       "20240304,,1700,1400,800,700\n"
                        "20240305,,1850,1320,912,655\n");
+  const std::vector<Lote> lotes = {
+      {20240306, 930, {{18, "40"}, {17, "30"}, {14, "900"}, {36, "500"}, {1, "10"}}},
+      {20240306, 931, {{18, "38"}, {17, "35"}}},       // fewer rising now
+      {20240306, 932, {{1, "3"}, {5, "09:32:00"}}},    // nothing a breadth bar carries
+      {20240306, 933, {{14, "950"}, {36, "-1"}}},      // a negative count is no count
+  };
+  const tagBARRA hoy = B(20240306, 0, 0, 38, 35, 0, 950, 500);
+  Probar(*std::make_unique<CSvrDatosFD>(simbolo),
+         {"días", COMPRESION_DIAS, 1, lotes,
+          {B(20240304, 0, 0, 1700, 1400, 0, 800, 700), B(20240305, 0, 0, 1850, 1320, 0, 912, 655), hoy},
+          {{20240306, 0}, {20240306, 0}, {20240306, 0}}});
+  Probar(*std::make_unique<CSvrDatosFD>(simbolo),
+         {"semanas", COMPRESION_SEMANAS, 1, lotes,
+          {B(20240306, 0, 0, 1700 + 1850 + 38, 1400 + 1320 + 35, 0, 800 + 912 + 950, 700 + 655 + 500)},
+          {{20240306, 0}, {20240306, 0}, {20240306, 0}}});
+
   CSvrDatosFD amplitud(simbolo);
   Hijo hijo;
   ASSERT_TRUE(amplitud.AddLink(&hijo));
-  Probar(amplitud, {"amplitud", COMPRESION_DIAS, 1,
-                    {{20240306, 930, {{1, "1900"}, {14, "2"}}}},
-                    {B(20240305, 0, 0, 1850, 1320, 0, 912, 655)},
-                    {}});
+  Probar(amplitud, {"hijo", COMPRESION_DIAS, 1, {{20240306, 930, {{1, "1900"}, {14, "2"}}}},
+                    {B(20240304, 0, 0, 1700, 1400, 0, 800, 700), B(20240305, 0, 0, 1850, 1320, 0, 912, 655),
+                     B(20240306, 0, 0, 0, 0, 0, 2, 0)},
+                    {{20240306, 0}}});
   EXPECT_EQ(hijo.recibidos, 2);
   amplitud.DelLink(&hijo);
 }

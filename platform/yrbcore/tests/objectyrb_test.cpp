@@ -214,6 +214,34 @@ TEST(CObjectYrb, TicksReachOnlyTheBranchesThatRegisteredTheirCodes) {
   EXPECT_EQ(tabla.recibidos, std::vector<std::string>{"SAN"});
 }
 
+// A chart switching its compression asks for the new series of its symbol before it lets the old
+// one go: its branch registered the code twice and unregistered it once, and must still get it
+// while a table elsewhere holds the same code.
+TEST(CObjectYrb, ACodeRegisteredTwiceStaysUntilUnregisteredTwice) {
+  CServidorFalso servidor;
+  CCliente grafico, tabla;
+  servidor.AddLink(&grafico);
+  servidor.AddLink(&tabla);
+  tabla.RegistrarSimbolo(st_registrar_simbolo("SAN"), 1);
+  grafico.RegistrarSimbolo(st_registrar_simbolo("SAN"), 1);  // the daily series
+  grafico.RegistrarSimbolo(st_registrar_simbolo("SAN"), 1);  // the minute series that replaces it
+  grafico.DesRegistrarSimbolo(st_registrar_simbolo("SAN"));  // the daily series goes
+  servidor.Inyectar(Ticks({"SAN"}));
+  EXPECT_EQ(grafico.recibidos, std::vector<std::string>{"SAN"});
+  EXPECT_EQ(tabla.recibidos, std::vector<std::string>{"SAN"});
+
+  grafico.DesRegistrarSimbolo(st_registrar_simbolo("SAN"));
+  grafico.DesRegistrarSimbolo(st_registrar_simbolo("SAN"));  // one too many changes nothing
+  grafico.recibidos.clear();
+  tabla.recibidos.clear();
+  servidor.Inyectar(Ticks({"SAN"}));
+  EXPECT_TRUE(grafico.recibidos.empty());
+  EXPECT_EQ(tabla.recibidos, std::vector<std::string>{"SAN"});
+  grafico.RegistrarSimbolo(st_registrar_simbolo("SAN"), 1);
+  servidor.Inyectar(Ticks({"SAN"}));
+  EXPECT_EQ(grafico.recibidos, std::vector<std::string>{"SAN"});
+}
+
 TEST(CObjectYrb, CodesRegisteredOnAnIntermediateObjectReachEverythingBelowIt) {
   // A table asks its panel's link to register (the panel, not the table, is the one noted).
   CServidorFalso servidor;

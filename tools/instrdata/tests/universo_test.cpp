@@ -103,7 +103,7 @@ TEST(DefaultUniverse, SymbolsOfEveryKindOnKnownMarkets) {
     ComprobarSemana(s.Sesiones, codigo);
     tipos.insert(s.Tipo);
   }
-  EXPECT_EQ(tipos, (std::set<char>{'D', 'F', 'I', 'U', 'V'}));
+  EXPECT_EQ(tipos, (std::set<char>{'D', 'F', 'G', 'I', 'U', 'V'}));
 }
 
 TEST(DefaultUniverse, SessionsReachLocalTime) {

@@ -1,0 +1,279 @@
+// A user trading system that fails on a chart, as the user meets it: inserted from the system
+// list, it divides by zero at bar 50. The box names the project, the procedure and the line; the
+// system's caption in its pane says it failed and why; inserting it again runs it again (a new
+// box) and leaves one copy on the chart, not a failed one beside the new. A system that never
+// ends shows one "Calculando" window naming it and its symbol, and one "Detener" stops it.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "base/fields.h"
+#include "base/message.h"
+#include "catalogs/admcatalogo.h"
+#include "chartbase/registroclases.h"
+#include "chartengine/admgrafico.h"
+#include "charts/admfuentes.h"
+#include "charts/creadorfuentes.h"
+#include "charts/fabricausuario.h"
+#include "charts/registrocharts.h"
+#include "figures1/registrofigures1.h"
+#include "figures2/ogsistema.h"
+#include "figures2/registrofigures2.h"
+#include "symbols/simbolos.h"
+#include "testsupport/serie_diaria.h"
+#include "ui/core/msgloop.h"
+#include "ui/core/timers.h"
+#include "ui/docview/view.h"
+#include "vbahost/dlgespera.h"
+#include "vbahost/fabricavba.h"
+#include "vbahost/propietariovba.h"
+#include "vbahost/tests/grafico_usuario.h"
+#include "vbahost/tests/proyectos_prueba.h"
+#include "vbahost/threadbase.h"
+#include "yrbcore/fallofuente.h"
+
+namespace {
+
+constexpr int kBarras = 120;
+
+// A system's class with the body of its OnCalculateBar.
+std::string Sistema(const std::string& calculateBar) {
+  return "Option Explicit\n"
+         "Public APP As SysUserApp\n"
+         "Implements System\n"
+         "Public Sub System_OnInitCalculate()\n"
+         "End Sub\n"
+         "Public Sub System_OnCalculateBar(ByVal Bar As Long)\n" +
+         calculateBar +
+         "End Sub\n"
+         "Public Sub System_OnSetParameters(ParamArray ParamList() As Variant)\n"
+         "End Sub\n"
+         "Public Sub System_OnCalculateRange(ByVal StartBar As Long, ByVal FinalBar As Long)\n"
+         "\tDim i As Long\n"
+         "\ti = StartBar\n"
+         "\tWhile Not APP.ShouldTerminate And i <= FinalBar\n"
+         "\t\tAPP.CurrentBar = i\n"
+         "\t\tSystem_OnCalculateBar i\n"
+         "\t\ti = i + 1\n"
+         "\tWend\n"
+         "End Sub\n"
+         "Private Sub SysUserAppInstance_OnConnection(ByVal Application As SysUserApp, ByVal MTDllInst As Object, "
+         "Custom() As Variant)\n"
+         "\tSet APP = Application\n"
+         "End Sub\n";
+}
+
+// A division by zero at bar 50 (line 8 of the module); a loop without end from bar 10.
+const std::string kDivide = Sistema("\tDim x As Double\n\tIf Bar = 50 Then x = 1 / (Bar - 50)\n");
+const std::string kBucle = Sistema("\tDim n As Long\n\tIf Bar = 10 Then\n\t\tDo\n\t\t\tn = n + 1\n\t\tLoop\n\tEnd If\n");
+
+// The main window as the workers see it: it keeps their reports.
+class CVistaVacia : public CView {
+public:
+  void OnDraw(CDC*) override {}
+};
+
+struct Informe {
+  CString texto, proyecto, modulo, procedimiento, descripcion;
+  int nLinea = 0;
+};
+class VentanaInformes : public CWnd {
+public:
+  std::vector<Informe> informes;
+
+protected:
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+    if (message != WM_VBA_ERROR) return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+    if (auto p = orv::TakePayload<ErrorVba>(lParam))
+      informes.push_back({p->texto, p->proyecto, p->modulo, p->procedimiento, p->descripcion, p->nLinea});
+    if (pResult) *pResult = 0;
+    return TRUE;
+  }
+};
+
+class FalloInsercion : public orv::test::ProyectosVbaTest {
+protected:
+  void SetUp() override {
+    ProyectosVbaTest::SetUp();
+    if (HasFatalFailure()) return;
+    orv::RegistrarObjetos_charts();
+    // The chart objects the program draws systems with.
+    orv::RegistrarObjetos_figures1();
+    orv::RegistrarObjetos_figures2();
+    orv::test::PrepararSan(App("Livaro/Datos/01/0001/010001SAN.fd"), *simbolos_, kBarras);
+    SetFabricaUsuario(&fabrica_);
+    SetAdmProyectosVba(adm_.get());
+    ASSERT_TRUE(informes_.CreateEx(0, nullptr, "informes", WS_POPUP, 0, 0, 10, 10, nullptr, 0));
+    SetVentanaErroresVba(informes_.GetSafeHwnd());
+    ASSERT_TRUE(marco_.CreateEx(0, nullptr, "grafico", WS_POPUP | WS_VISIBLE, 10, 10, 800, 600, nullptr, 0));
+    vista_ = new CVistaVacia;  // a view deletes itself with its window
+    ASSERT_TRUE(vista_->Create(nullptr, "vista", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &marco_, 1));
+    motor_ = std::make_unique<CAdministradorGrafico>(nullptr, &catalogo_, simbolos_, nullptr, nullptr, vista_, nullptr, 0);
+    fuentes_ = std::make_unique<CAdmFuentes>(simbolos_, &catalogo_, motor_.get());
+    motor_->SetAdmFuentes(fuentes_.get());
+    fuentes_->Abrir();
+    motor_->InitInstance();
+    motor_->OnSize(0, 800, 600);
+  }
+  void TearDown() override {
+    if (motor_) motor_->ExitInstance();
+    if (fuentes_) fuentes_->Cerrar();
+    motor_.reset();
+    fuentes_.reset();
+    marco_.DestroyWindow();
+    SetVentanaErroresVba(nullptr);
+    informes_.DestroyWindow();
+    orv::PumpPendingMessages();
+    SetAdmProyectosVba(nullptr);
+    SetFabricaUsuario(nullptr);
+    ProyectosVbaTest::TearDown();
+  }
+
+  // A system project of that code built into the catalog: its item's id.
+  long Construir(const char* nombre, const std::string& codigo) {
+    auto* p = new CProyectoVba;
+    EXPECT_EQ(p->Crear("", nombre, kTipoSistema, FALSE), 1);
+    adm_->Add(p);
+    orv::vba::CodeModule& modulo = p->GetDisenador()->CodeModule();
+    modulo.DeleteLines(1, modulo.CountOfLines());
+    modulo.InsertLines(1, codigo);
+    EXPECT_EQ(adm_->RegenerarYCompilar(p), 1) << ui_.LastText();
+    const tagITEMCATALOGO* item = catalogo_.GetItemFromCodigo(CString(nombre).MakeUpper());
+    return item != nullptr ? item->Id : -1;
+  }
+  // The chart of SAN's prices, and the choice of that item on them.
+  tagELECCION_CALCULO EleccionSobreSan(CCreadorFuentes& creador, long id) {
+    tagELECCION_SERIE serie;
+    serie.codigo = "010001SAN";
+    serie.nCompresion = 1;
+    serie.nTipoCompresion = COMPRESION_DIAS;
+    EXPECT_EQ(creador.CargarSerie(serie, 2, -1), 1);
+    tagELECCION_CALCULO eleccion;
+    eleccion.lIdCatalogo = id;
+    eleccion.destino = creador.Destinos(TRUE).at(0);
+    return eleccion;
+  }
+  // Inserts the item while the window layer's clock runs on (from another thread: the GUI thread
+  // waits for the worker), so that the "Calculando" window comes; each window that comes is
+  // noted and "Detener" pressed once. The insertion's answer.
+  int InsertarYDetener(CCreadorFuentes& creador, const tagELECCION_CALCULO& eleccion, std::vector<CString>& textos) {
+    std::atomic<bool> hecho{false};
+    ui_.OnDialog([&](CDialog& d) {
+      CString texto;
+      d.GetDlgItemText(IDC_CALCULANDO_TEXTO, texto);
+      textos.push_back(texto);
+      hecho = true;
+      d.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CALCULANDO_DETENER, BN_CLICKED), 0);
+    });
+    std::thread reloj([&] {
+      for (int i = 0; i < 2000 && !hecho; ++i) {
+        reloj_.Advance(250);
+        ::Sleep(5);
+      }
+    });
+    const int r = creador.InsertarCalculo(eleccion);
+    hecho = true;
+    reloj.join();
+    return r;
+  }
+  // The chart's objects that draw a source of that catalog item.
+  std::vector<CObjetoGrafico*> ObjetosDe(long idCatalogo) {
+    std::vector<CObjetoGrafico*> objetos;
+    for (int v = 0; v < motor_->GetNumeroVentanas(); ++v)
+      for (CObjetoGrafico* o : motor_->GetVentana(v)->GetObjetos()) {
+        CFuenteDatos* f = o->GetFuente();
+        if (f == nullptr) continue;
+        tagENTRADA_FUENTE e;
+        if (fuentes_->CopiarEntrada(f->GetIDFuente(), e) && e.IdCatalogo == idCatalogo && e.Fuente == f)
+          objetos.push_back(o);
+      }
+    return objetos;
+  }
+  const std::vector<Informe>& Informes() {
+    orv::PumpPendingMessages();
+    return informes_.informes;
+  }
+
+  // No "Calculando" window on a loaded machine: the window layer's clock stands still.
+  orv::ManualClock reloj_;
+  orv::ScopedUiClock usarReloj_{reloj_};
+  CRegistroObjetos::Temporal registroTemporal_;
+  std::shared_ptr<CAdmSimbolos> simbolos_ = std::make_shared<CAdmSimbolos>();
+  CFabricaVba fabrica_;
+  VentanaInformes informes_;
+  CWnd marco_;
+  CView* vista_ = nullptr;
+  std::unique_ptr<CAdministradorGrafico> motor_;
+  std::unique_ptr<CAdmFuentes> fuentes_;
+};
+
+TEST_F(FalloInsercion, TheBoxNamesThePlaceThePaneSaysWhyAndInsertingAgainLeavesOneCopy) {
+  const long id = Construir("Divide", kDivide);
+  ASSERT_GT(id, 0);
+  CCreadorFuentes creador(motor_.get());
+  const tagELECCION_CALCULO eleccion = EleccionSobreSan(creador, id);
+
+  ASSERT_EQ(creador.InsertarCalculo(eleccion), 1);
+  ASSERT_EQ(Informes().size(), 1u);
+  const Informe informe = Informes()[0];
+  // The division stands on line 8 of the module.
+  EXPECT_EQ(informe.proyecto, "Divide");
+  EXPECT_EQ(informe.procedimiento, "System_OnCalculateBar");
+  EXPECT_EQ(informe.nLinea, 8);
+  EXPECT_EQ(informe.texto, "Error: " + informe.descripcion + "\nFuente: " + informe.modulo +
+                               " (proyecto Divide, System_OnCalculateBar, línea 8)");
+
+  std::vector<CObjetoGrafico*> objetos = ObjetosDe(id);
+  ASSERT_EQ(objetos.size(), 1u);
+  ASSERT_NE(dynamic_cast<COGSistema*>(objetos[0]), nullptr);
+  CFuenteDatos* sistema = objetos[0]->GetFuente();
+  EXPECT_EQ(orv::FalloFuente(sistema), "Error: " + informe.descripcion + " (System_OnCalculateBar, línea 8)");
+  // Its caption starts with the failure, in red, under the system's name.
+  CArrayCotzItem caption;
+  ASSERT_EQ(objetos[0]->GetInfoCaption(CPoint(100, 100), &caption, 1, 0), 1);
+  ASSERT_GT(caption.GetSize(), 0);
+  EXPECT_EQ(caption[0].strValor, orv::FalloFuente(sistema));
+  EXPECT_EQ(caption[0].strEtiqueta, motor_->GetNombreFuente(sistema));
+  EXPECT_EQ(caption[0].crValor, static_cast<COLORREF>(0x0000FF));
+
+  // Inserted again: it runs again (and says so again), and the chart holds one copy.
+  ASSERT_EQ(creador.InsertarCalculo(eleccion), 1);
+  EXPECT_EQ(Informes().size(), 2u);
+  objetos = ObjetosDe(id);
+  ASSERT_EQ(objetos.size(), 1u);
+  EXPECT_NE(orv::FalloFuente(objetos[0]->GetFuente()), "");
+  int sistemas = 0;
+  for (int i = 0; i < fuentes_->GetNumFuentes(); ++i) {
+    tagENTRADA_FUENTE e;
+    if (fuentes_->CopiarEntrada(i, e) && e.IdCatalogo == id) ++sistemas;
+  }
+  EXPECT_EQ(sistemas, 1) << "the failed copy's source went with its object";
+}
+
+}  // namespace
+
+TEST_F(FalloInsercion, AnEndlessSystemShowsOneWindowNamingItAndStopsAtTheFirstDetener) {
+  const long id = Construir("Bucle", kBucle);
+  ASSERT_GT(id, 0);
+  CCreadorFuentes creador(motor_.get());
+  const tagELECCION_CALCULO eleccion = EleccionSobreSan(creador, id);
+  for (int vez = 1; vez <= 2; ++vez) {
+    SCOPED_TRACE(vez);
+    std::vector<CString> textos;
+    ASSERT_EQ(InsertarYDetener(creador, eleccion, textos), 1);
+    ASSERT_EQ(textos.size(), 1u) << "one window, and one press of Detener ends the wait";
+    const std::vector<CObjetoGrafico*> objetos = ObjetosDe(id);
+    ASSERT_EQ(objetos.size(), 1u);
+    CFuenteDatos* sistema = objetos[0]->GetFuente();
+    EXPECT_EQ(textos[0], CDlgCalculando::Texto(sistema->GetNombreFuente(), "010001SAN"));
+    EXPECT_EQ(orv::FalloFuente(sistema), "Cálculo detenido por el usuario.");
+    auto* propietario = dynamic_cast<CPropietarioVba*>(sistema);
+    ASSERT_NE(propietario, nullptr);
+    EXPECT_EQ(propietario->GetThread(), nullptr) << "its worker stopped";
+  }
+  EXPECT_EQ(GetAdmThreads()->Recoger(), 0) << "no worker left running";
+}
