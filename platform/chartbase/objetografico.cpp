@@ -11,8 +11,6 @@
 #include "propertyeditor/editorpropiedades.h"
 #include "ui/gdi/dc.h"
 #include "ui/core/wnd.h"
-#include "ui/docview/doc.h"
-#include "ui/docview/view.h"
 #include "utilkit/cmdgenerator.h"
 #include "utilkit/timetext.h"
 #include "yrbcore/fuentedatos.h"
@@ -95,12 +93,9 @@ void CObjetoGrafico::AlertaBorradaPorUsuario() {
       m_pEditor->SetPaginaActiva(pagina);
     }
   }
-  if (m_pAdmGrafico == nullptr) return;
-  m_pAdmGrafico->SetModificado(1);
-  // The chart's document keeps the change to be saved (with its workspace too): the deleted alert
-  // must not come back when the chart opens again.
-  if (CView* vista = m_pAdmGrafico->GetVista(); vista != nullptr && vista->GetDocument() != nullptr)
-    vista->GetDocument()->SetModifiedFlag(TRUE);
+  // The chart keeps the change to be saved (with its workspace too): the deleted alert must not
+  // come back when the chart opens again.
+  if (m_pAdmGrafico != nullptr) m_pAdmGrafico->SetModificado(1);
 }
 
 void CObjetoGrafico::OnTicks(CArrayTick& ticks) {

@@ -294,7 +294,7 @@ protected:
   int CursorTracker(CPoint point);
 
   // After an object switched off an alert the user deleted: open pages of the object show the
-  // switch off on the page they showed, and the chart and its document count as changed.
+  // switch off on the page they showed, and the chart counts as changed.
   void AlertaBorradaPorUsuario();
   // Registers one alert (operation 0) and answers its id (-1 when nobody gave one).
   int RegistrarAlerta(int nDireccion);

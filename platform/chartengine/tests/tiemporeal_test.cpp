@@ -21,8 +21,6 @@
 #include "ui/gdi/dc.h"
 #include "ui/gdi/gdi.h"
 #include "ui/core/qtapp.h"
-#include "ui/docview/doc.h"
-#include "ui/docview/view.h"
 #include "yrbcore/fuentememoria.h"
 
 namespace orv::test {
@@ -356,15 +354,9 @@ TEST_F(TiempoRealTest, UnaAlertaBorradaEnLaCentralLlegaAlObjetoQueLaTiene) {
   servicio.DelLink(&motor, 0);
 }
 
-// A view that draws nothing, for an engine whose document the test watches.
-class CVistaMuda : public CView {
-public:
-  void OnDraw(CDC*) override {}
-};
-
-// An alert the user deleted in the centre switches its warning off on the line, and marks the
-// chart's document modified, so that its workspace saves the change; reading a chart does not.
-TEST_F(TiempoRealTest, UnaAlertaBorradaMarcaElDocumentoYLeerUnGraficoNo) {
+// A chart read from its record is unchanged; an alert the user deleted in the centre switches its
+// warning off on the line and leaves the chart changed, so that its document saves the change.
+TEST_F(TiempoRealTest, UnaAlertaBorradaDejaElGraficoCambiadoYLeerloNo) {
   CRegistroObjetos::Instancia().RegistrarClase(
       OG_ELIPSE,
       [](CRect*, CVentanaGraficoAbstract* v, CAdmGraficoAbstract* a, CFuenteDatos* f, CObjetoGrafico* p,
@@ -374,29 +366,20 @@ TEST_F(TiempoRealTest, UnaAlertaBorradaMarcaElDocumentoYLeerUnGraficoNo) {
   ASSERT_NE(linea, nullptr);
   linea->m_bAlertasActivas = TRUE;
   std::vector<BYTE> datos = orv::test::ArchivoABytes([&](CArchive& ar) { motor.Serialize(ar); });
-  CDocument doc;
-  doc.m_bAutoDelete = FALSE;
-  CVistaMuda vista;
-  doc.AddView(&vista);
   CServicioQueQuita servicio;
-  CAdministradorGrafico otro{nullptr, nullptr, nullptr, nullptr, nullptr, &vista, nullptr, 0};
+  CAdministradorGrafico otro{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
   otro.OnSize(0, 800, 600);
   servicio.AddLink(&otro, 0);
   CMemFile entrada(datos.data(), static_cast<UINT>(datos.size()));
   CArchive ar(&entrada, CArchive::load);
   otro.Serialize(ar);
   ASSERT_EQ(servicio.vivas.size(), 2u);
-  EXPECT_FALSE(doc.IsModified());
+  EXPECT_FALSE(otro.GetModificado());
   st_Alertas borrada{};
   borrada.Id = servicio.vivas.front();
   servicio.OnBorrarAlerta(borrada);
   EXPECT_TRUE(otro.GetModificado());
-  EXPECT_TRUE(doc.IsModified());
-  // Stored (0): the document is the framework's to clear.
-  otro.SetModificado(0);
-  EXPECT_TRUE(doc.IsModified());
   servicio.DelLink(&otro, 0);
-  doc.RemoveView(&vista);
 }
 
 }  // namespace
