@@ -199,6 +199,10 @@ BOOL CChildFrmCartera2::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pCon
     });
     sistema->SetBuscadorCodigos(
         [simbolos](const CString& texto, CString* error) { return orv::app::CodigoSimbolo(simbolos.get(), texto, error); });
+    sistema->SetBuscadorDecimales([simbolos](const CString& codigo) {
+      const tagSIMBOLO* s = simbolos ? simbolos->GetItemFromName(codigo) : nullptr;
+      return s ? static_cast<int>(s->Decimales) : -1;
+    });
     if (CClienteRT* cliente = app->GetClienteRT(); cliente && cliente->AddLink(sistema)) {
       m_pEnlace = cliente;
       sistema->RegistrarTodos();

@@ -454,15 +454,7 @@ void COGOscilador::OnBorrarAlerta(st_Alertas& alerta) {
       m_pFuente->SetAlertaActiva(0);
       m_pFuente->SetIdAlertas(-1);
     }
-    // Open pages of this object show the switch off, on the page they showed.
-    CEditorPropiedades* editor = GetEditorPropiedades();
-    if (editor != nullptr && editor->GetObjectParent() == this) {
-      const int pagina = editor->GetPaginaActiva();
-      if (pagina >= 0 && pagina < editor->GetNumeroPaginas()) {
-        OnMostrarPropiedades(1, 1);
-        editor->SetPaginaActiva(pagina);
-      }
-    }
+    AlertaBorradaPorUsuario();
   }
   COGLineaDatos::OnBorrarAlerta(alerta);
 }

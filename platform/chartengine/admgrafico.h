@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -397,6 +398,9 @@ public:
   // registers codes, and takes the search answers through the link) has its ticks through the
   // link only.
   void OnTicks(CArrayTick& ticks) override;
+  // The user deleted an alert in the alerts centre: the record goes to the objects linked below
+  // and to every object of the panes, as the ticks do; the object that owns the id acts on it.
+  void OnBorrarAlerta(st_Alertas& alerta) override;
   // The data server filled bars of a code (its answer to a data correction, asked for after a lost
   // connection came back): the chart's daily series of that code, and its other series when bars
   // were added (nValor > 0), read their files again and everything on them is calculated and drawn
@@ -631,13 +635,22 @@ public:
   // and drawing objects give way to the template's; the template's calculations are requested on
   // the chart's series in the places of the series they were on (the first on the first...); the
   // template's series records give the chart's series their look; the template's look and pane
-  // heights apply. pMotor is the engine that asks (the active view's): a chart without series
-  // applied to by another engine (a new window) first takes that engine's symbols in the template's
-  // compression; nVista nonzero: the template's bar width and empty bars too; nUsuario nonzero: the
-  // user applied it (the chart is then modified). The state before is kept for GetGestorUndoPlantillas()->Undo. A damaged
+  // heights apply. The chart takes the template's compression: pMotor is the engine that asks (the
+  // active view's): a chart without series applied to by another engine (a new window) first takes
+  // that engine's symbols in the template's compression; a chart with series loads its own again
+  // in it (and keeps its compression when its symbols cannot be had so). A drawing anchored to
+  // prices (lines, levels, shapes, labels: AncladoAPrecios) in a pane whose price series is of
+  // another symbol in the template than in the chart is left out, with its alerts: its prices are
+  // the other symbol's. nVista nonzero: the template's bar width and empty bars too; nUsuario
+  // nonzero: the user applied it (the chart is then modified). The state before (its compression
+  // too) is kept for GetGestorUndoPlantillas()->Undo. A damaged
   // template throws the archive exception and changes nothing; a template of an unknown version
   // answers 0 and changes nothing; 1 when applied.
   int CargarPlantilla(CArchive& ar, CAdministradorGrafico* pMotor, int nVista, int nUsuario);
+  // Whether the objects of a type code are placed at prices (a trend line, a support line, levels,
+  // shapes, texts, arrows, the measuring tools); the regression objects, which fit the prices they
+  // fall on, the time-only objects (cycles, the vertical line) and the panels are not.
+  static bool AncladoAPrecios(int nTipo);
   CGestorUndoPlantillas* GetGestorUndoPlantillas() { return m_pUndoPlantillas.get(); }
   // While set (nonzero), changes are not painted: the view is asked to paint once, by
   // OnNeedRepintar, after a change made of many (undoing a template).
@@ -736,6 +749,10 @@ protected:
   // The chart's series -> their entries, keyed by the source ids of the series records given (the
   // k-th series record to the k-th series); the series objects take those records' looks.
   std::map<long, int> AplicarRegistrosSerie(const std::vector<tagREGISTRO_OBJETO>& registros);
+  // The panes of a template whose series records (matched to the chart's series as
+  // AplicarRegistrosSerie matches them) name another symbol than the chart's series they go on,
+  // or have none to go on.
+  std::set<int> VentanasDeOtroSimbolo(const std::vector<tagREGISTRO_OBJETO>& series);
   // The press that started moving an object (where it goes back to when it is dragged away).
   CPoint m_ptPulsacionObjeto{0, 0};
   std::unique_ptr<CGestorUndoPlantillas> m_pUndoPlantillas;

@@ -12,20 +12,36 @@
 #include "yrbcore/fallofuente.h"
 #include "yrbcore/tipos.h"
 
-void CAdministradorGrafico::OnTicks(CArrayTick& ticks) {
-  if (ticks.IsEmpty()) return;
-  CObjectYrb::OnTicks(ticks);
+namespace {
+
+// Hands something to every object of the panes, in order: an object removed meanwhile gets nothing
+// more, and an object linked below the chart (a quote table's panel) had its share through the
+// link.
+template <class Ventanas, class Fn>
+void ParaCadaObjeto(const Ventanas& ventanas, const CObjectYrb* pMotor, Fn fn) {
   std::vector<CObjetoGrafico*> objetos;
-  for (auto& v : m_Ventanas)
+  for (auto& v : ventanas)
     for (CObjetoGrafico* o : v->GetObjetos()) objetos.push_back(o);
   for (CObjetoGrafico* o : objetos) {
-    const bool sigue = std::any_of(m_Ventanas.begin(), m_Ventanas.end(), [o](const auto& v) {
+    const bool sigue = std::any_of(ventanas.begin(), ventanas.end(), [o](const auto& v) {
       const auto& enVentana = v->GetObjetos();
       return std::find(enVentana.begin(), enVentana.end(), o) != enVentana.end();
     });
-    // An object linked below the chart (a quote table's panel) had its share through the link.
-    if (sigue && o->GetObjetoEnlazado() != this) o->OnTicks(ticks);
+    if (sigue && o->GetObjetoEnlazado() != pMotor) fn(o);
   }
+}
+
+}  // namespace
+
+void CAdministradorGrafico::OnTicks(CArrayTick& ticks) {
+  if (ticks.IsEmpty()) return;
+  CObjectYrb::OnTicks(ticks);
+  ParaCadaObjeto(m_Ventanas, this, [&ticks](CObjetoGrafico* o) { o->OnTicks(ticks); });
+}
+
+void CAdministradorGrafico::OnBorrarAlerta(st_Alertas& alerta) {
+  CObjectYrb::OnBorrarAlerta(alerta);
+  ParaCadaObjeto(m_Ventanas, this, [&alerta](CObjetoGrafico* o) { o->OnBorrarAlerta(alerta); });
 }
 
 void CAdministradorGrafico::EstablecerAlertas() {

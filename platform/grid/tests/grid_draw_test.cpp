@@ -257,6 +257,21 @@ TEST_F(GridDraw, PintarDrawsTheWholeGridWhereItLiesInItsParent) {
   EXPECT_EQ(mem.GetPixel(5, 5), RGB(255, 255, 255));         // outside the grid
 }
 
+// A grid painted small and then made taller (its window maximised) paints the rows it gained.
+TEST_F(GridDraw, AGridThatGrowsPaintsTheRowsItGained) {
+  grid.SetNumberRows(40);
+  grid.QuickSetBackColor(0, 30, RGB(255, 0, 0));
+  grid.QuickSetBackColor(0, 5, RGB(0, 255, 0));
+  grid.RedrawAll();
+  orv::PumpPendingMessages();
+  grid.MoveWindow(0, 0, 300, 20 + 40 * kRowHeight + 10);
+  orv::PumpPendingMessages();
+  EXPECT_EQ(Cell(30, 30 * kRowHeight + 8), RGB(255, 0, 0));
+  EXPECT_EQ(Cell(30, 5 * kRowHeight + 8), RGB(0, 255, 0));
+  // Below the last row, the area's background.
+  EXPECT_EQ(Cell(30, 40 * kRowHeight + 5), RGB(255, 255, 255));
+}
+
 // The chart's DC lent to the grid.
 struct Lender {
   gridtest::Canvas canvas{400, 300};
