@@ -114,6 +114,7 @@ public:
 
   BOOL InitInstance() override {
     m_pApp = new AppPrueba(m_pEnlace, m_pEstado);
+    m_pApp->SetPropietario(m_pPropietario);  // as the kinds' objects know theirs
     const bool ok = IniciarRuntime("OscUserApp", orv::com::userlib::Indicator());
     if (!ok) InformarError(IDS_VBA_ERROR_LANZAR);
     AvisarInit(ok);
@@ -423,6 +424,8 @@ TEST_F(HilosTest, AWorkerStuckInAHostMemberIsAbandonedAndEndsAfterItsOwnerIsGone
   // User code's loops see True, so that `While Not APP.ShouldTerminate` ends.
   ASSERT_NE(estado->pApp.load(), nullptr);
   EXPECT_EQ(estado->pApp.load()->GetShouldTerminate(), -1);
+  // Its automation object no longer reaches the owner or a chart, which may go while it runs.
+  EXPECT_TRUE(estado->pApp.load()->Desligado());
 
   propietario.reset();  // the owner goes; the worker still runs
   estado->liberarAlerta.SetEvent();
