@@ -134,6 +134,7 @@ protected:
   }
 
   CCreadorFuentes* Creador() { return static_cast<CCreadorFuentes*>(motor->GetCreadorFuentes()); }
+  int RsiConMediaSobreEl();
 
   // The daily series of Santander in the first pane, through the series dialog.
   void CargarSantander() {
@@ -480,13 +481,16 @@ TEST_F(CreadorTest, OverThePricesTheItemsScaleSettingChoosesTheScale) {
   EXPECT_EQ(Objetos(0).size(), 3u);
 }
 
-TEST_F(CreadorTest, AnIndicatorOnAnIndicatorReadsTheChosenLine) {
+// Santander's prices, an RSI in its own pane (1) and a simple average of the RSI's line over it,
+// from the indicator dialog; the RSI's entry.
+int CreadorTest::RsiConMediaSobreEl() {
   CargarSantander();
   ui.OnDialog([](CDialog& d) {
     Elegir(d, IDC_CRE_ELEMENTOS, "RSI");
     input::Click(Control(d, IDOK));
   });
-  ASSERT_EQ(Creador()->InsertarIndicador(), 1);
+  EXPECT_EQ(Creador()->InsertarIndicador(), 1);
+  if (motor->GetNumeroVentanas() < 2 || Objetos(1).empty()) return -1;
   const int rsi = Objetos(1)[0]->GetFuente()->GetIDFuente();
   ui.OnDialog([](CDialog& d) {
     // The series, then the RSI's line (or lines).
@@ -497,12 +501,30 @@ TEST_F(CreadorTest, AnIndicatorOnAnIndicatorReadsTheChosenLine) {
     Elegir(d, IDC_CRE_SERIE, destinos[1]);
     input::Click(Control(d, IDOK));
   });
-  ASSERT_EQ(Creador()->InsertarIndicador(), 1);
+  EXPECT_EQ(Creador()->InsertarIndicador(), 1);
+  return rsi;
+}
+
+TEST_F(CreadorTest, AnIndicatorOnAnIndicatorReadsTheChosenLine) {
+  const int rsi = RsiConMediaSobreEl();
+  ASSERT_GE(rsi, 0);
   // Over its source: in the RSI's pane.
   ASSERT_EQ(Objetos(1).size(), 2u);
   tagENTRADA_FUENTE* e = adm->GetEntrada(Objetos(1)[1]->GetFuente()->GetIDFuente());
   EXPECT_EQ(e->Proveedor, rsi);
   EXPECT_EQ(e->IdCalculo, 23000);
+}
+
+TEST_F(CreadorTest, ABuiltInIndicatorDeletedFromTheChartLeavesTheManagerWithWhatIsCalculatedOnIt) {
+  const int rsi = RsiConMediaSobreEl();
+  ASSERT_GE(rsi, 0);
+  ASSERT_EQ(EntradasEnUso(), 3);
+  motor->SeleccionarObjeto(Objetos(1)[0]);
+  motor->OnKeyDown(VK_DELETE, 1, 0);
+  EXPECT_EQ(EntradasEnUso(), 1) << "the RSI and the average on it went; the prices stay";
+  EXPECT_EQ(adm->GetFuente(rsi), nullptr);
+  EXPECT_EQ(motor->GetNumeroVentanas(), 1);
+  EXPECT_EQ(Objetos(0).size(), 1u);
 }
 
 TEST_F(CreadorTest, ARefusedCalculationLeavesNothing) {

@@ -321,7 +321,10 @@ public:
   void InsertarObjeto(CObjetoGrafico* pObjeto, int nVentana);
   // Makes an object of a type code in a pane, on its first series and its current scale.
   CObjetoGrafico* CrearObjetoEnVentana(CVentanaGrafico* pVentana, int nTipo, int nFlag);
-  // Takes an object out of its pane and deletes it; nonzero when it was in the chart.
+  // Takes an object out of its pane and deletes it; nonzero when it was in the chart. A series or
+  // a calculation that no other object of the chart shows goes with its object: its entry of the
+  // manager is released, with what the release takes along (the calculations on it and the entries
+  // it owns), after the objects that show any of those left the chart too (LiberarConObjetos).
   int BorrarObjeto(CObjetoGrafico* pObjeto, int nFlag);
   // Removes the selected object; FALSE when none is selected.
   BOOL BorrarObjetoSeleccionado();
@@ -821,6 +824,17 @@ protected:
   // An object's mouse handler runs: BorrarObjeto of that object defers its deletion.
   CObjetoGrafico* m_pEnManejador = nullptr;
   bool m_bBorradoEnManejador = false;
+  // Takes an object out of its pane and deletes it (or defers the deletion, above), and nothing
+  // else; nonzero when it was in the chart.
+  int QuitarObjeto(CObjetoGrafico* pObjeto);
+  // The manager's entry of the source an object holds: its series or calculation, held by the
+  // manager and shown by no other series or calculation object of the chart; -1 when none.
+  int FuenteRetenida(CObjetoGrafico* pObjeto);
+  // Releases an entry of the manager as its release does (the calculations on it and the entries
+  // it owns, through theirs), after taking out every object of the chart that shows one of those
+  // sources (none may keep a source about to be deleted); a pane those objects leave empty closes,
+  // except pVentana (the caller's own, which it closes or keeps itself).
+  void LiberarConObjetos(int nIndice, const CVentanaGrafico* pVentana);
   // Brings the ranges of the panes not drawn since they changed up to date.
   void PrepararEscalas();
   void ActualizarInspector(CPoint pt);

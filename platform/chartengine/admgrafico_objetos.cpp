@@ -2,6 +2,7 @@
 // classes, drawing them, the ranges their scales show, captions and the inspector, selection and
 // removal.
 #include <algorithm>
+#include <set>
 
 #include "chartbase/objetografico.h"
 #include "chartbase/registroclases.h"
@@ -170,6 +171,17 @@ CVentanaGrafico* CAdministradorGrafico::VentanaDeObjeto(CObjetoGrafico* pObjeto)
 }
 
 int CAdministradorGrafico::BorrarObjeto(CObjetoGrafico* pObjeto, int) {
+  const int retenida = FuenteRetenida(pObjeto);
+  const CVentanaGrafico* ventana = VentanaDeObjeto(pObjeto);
+  const bool enSuManejador = pObjeto == m_pEnManejador;
+  if (QuitarObjeto(pObjeto) == 0) return 0;
+  // Its source would otherwise stay in the manager, calculated at every tick for nobody. An object
+  // that removes itself from its own handler holds none (it is being drawn).
+  if (retenida >= 0 && !enSuManejador) LiberarConObjetos(retenida, ventana);
+  return 1;
+}
+
+int CAdministradorGrafico::QuitarObjeto(CObjetoGrafico* pObjeto) {
   // Out of its pane and the engine's lists first: the object may look at its pane while it goes.
   const bool hijo = pObjeto->GetParentObjectYrb() == this;
   if (!DesRegistrarObjeto(pObjeto, -1)) return 0;
@@ -186,6 +198,51 @@ int CAdministradorGrafico::BorrarObjeto(CObjetoGrafico* pObjeto, int) {
   return 1;
 }
 
+int CAdministradorGrafico::FuenteRetenida(CObjetoGrafico* pObjeto) {
+  CFuenteDatos* fuente = pObjeto != nullptr ? pObjeto->GetFuente() : nullptr;
+  if (m_pAdmFuentes == nullptr || fuente == nullptr || ClaseObjeto(pObjeto) == CLASE_OBJ_DIBUJO) return -1;
+  const int indice = fuente->GetIDFuente();
+  // A source the chart was given by hand (not the manager's) stays with whoever gave it.
+  if (m_pAdmFuentes->GetFuente(indice) != fuente) return -1;
+  for (const auto& o : m_Propios)
+    if (o.get() != pObjeto && o->GetFuente() == fuente && ClaseObjeto(o.get()) != CLASE_OBJ_DIBUJO) return -1;
+  return indice;
+}
+
+void CAdministradorGrafico::LiberarConObjetos(int nIndice, const CVentanaGrafico* pVentana) {
+  if (m_pAdmFuentes == nullptr) return;
+  // What the release takes along: the calculations on the entry and the entries it owns, and
+  // theirs in turn.
+  std::set<int> entradas;
+  std::set<CFuenteDatos*> fuentes;
+  std::vector<int> pendientes{nIndice};
+  while (!pendientes.empty()) {
+    const int i = pendientes.back();
+    pendientes.pop_back();
+    tagENTRADA_FUENTE e;
+    if (!entradas.insert(i).second || !m_pAdmFuentes->CopiarEntrada(i, e)) continue;
+    if (e.Fuente != nullptr) fuentes.insert(e.Fuente);
+    for (int k = 0; k < e.Dependientes.GetSize(); ++k) pendientes.push_back(e.Dependientes.GetAt(k));
+    for (int k = 0; k < e.Propios.GetSize(); ++k) pendientes.push_back(e.Propios.GetAt(k));
+  }
+  // Their objects leave the chart first (drawing objects on a series that goes, too).
+  std::vector<CObjetoGrafico*> quitar;
+  std::vector<CVentanaGrafico*> ventanas;
+  for (const auto& v : m_Ventanas)
+    for (CObjetoGrafico* o : v->GetObjetos())
+      if (o->GetFuente() != nullptr && fuentes.count(o->GetFuente()) != 0) {
+        quitar.push_back(o);
+        if (std::find(ventanas.begin(), ventanas.end(), v.get()) == ventanas.end()) ventanas.push_back(v.get());
+      }
+  for (CObjetoGrafico* o : quitar) QuitarObjeto(o);
+  m_pAdmFuentes->LiberarFuente(nIndice);
+  // A pane they leave empty closes, as the user's deletion closes the pane of what it deleted.
+  for (CVentanaGrafico* v : ventanas) {
+    const int i = GetIndiceVentana(v);
+    if (i >= 0 && v != pVentana && v->GetEstadoVentana() == 0 && v->GetObjetos().empty()) CerrarVentana(i);
+  }
+}
+
 CString CAdministradorGrafico::GetTextoGrafico() {
   if (m_pView != nullptr && m_pView->GetDocument() != nullptr && !m_pView->GetDocument()->GetTitle().IsEmpty())
     return m_pView->GetDocument()->GetTitle();
@@ -198,11 +255,12 @@ BOOL CAdministradorGrafico::BorrarObjetoSeleccionado() {
 }
 
 int CAdministradorGrafico::BorrarObjetoUsuario(CObjetoGrafico* pObjeto) {
-  const int nVentana = GetIndiceVentana(VentanaDeObjeto(pObjeto));
+  const CVentanaGrafico* v = VentanaDeObjeto(pObjeto);
   if (BorrarObjeto(pObjeto, 1) == 0) return 0;
-  // An empty pane would keep the scale of what it held and show nothing.
-  const CVentanaGrafico* v = GetVentana(nVentana);
-  if (v != nullptr && v->GetObjetos().empty()) CerrarVentana(nVentana);
+  // An empty pane would keep the scale of what it held and show nothing (other panes the deletion
+  // emptied have closed, so the pane is looked up again).
+  const int nVentana = GetIndiceVentana(v);
+  if (nVentana >= 0 && v->GetObjetos().empty()) CerrarVentana(nVentana);
   return 1;
 }
 

@@ -190,15 +190,10 @@ void CAdministradorGrafico::QuitarObjetosNoSerie() {
       if (ClaseObjeto(o) != CLASE_OBJ_SERIE) quitar.push_back(o);
   // Drawing objects first, then calculations from the last: a calculation on another goes first.
   std::stable_partition(quitar.begin(), quitar.end(), [](CObjetoGrafico* o) { return ClaseObjeto(o) == CLASE_OBJ_DIBUJO; });
-  for (auto it = quitar.rbegin(); it != quitar.rend(); ++it) {
-    CObjetoGrafico* o = *it;
-    CFuenteDatos* fuente = ClaseObjeto(o) == CLASE_OBJ_INDICADOR ? o->GetFuente() : nullptr;
-    const int indice = fuente != nullptr ? fuente->GetIDFuente() : -1;
-    BorrarObjeto(o, 1);
-    // A calculation the chart's manager holds goes with its object.
-    if (indice >= 0 && m_pAdmFuentes != nullptr && m_pAdmFuentes->GetFuente(indice) == fuente)
-      m_pAdmFuentes->LiberarFuente(indice);
-  }
+  // A calculation the chart's manager holds goes with its object, and the objects of the
+  // calculations on it with it (so an object further on the list may have gone already).
+  for (auto it = quitar.rbegin(); it != quitar.rend(); ++it)
+    if (VentanaDeObjeto(*it) != nullptr) BorrarObjeto(*it, 1);
 }
 
 void CAdministradorGrafico::QuitarVentanasVacias(int n) {

@@ -74,6 +74,13 @@ void PaintNonClient(WindowData& d);
 // Gives the window a Qt widget when it lives on the GUI thread (qtwindow.cpp).
 void AttachQtWindow(WindowData& d);
 void DetachQtWindow(WindowData& d);
+// Whether this is the thread the Qt application was made on and that application is gone (the
+// program's exit, after main's QApplication went).
+bool QtApplicationGone();
+// A window that goes after the Qt application: its widgets and those of the windows inside it
+// and owned by it are no longer Qt's to hide or delete (the application took them), so the windows
+// forget them and their controls are kept as they are until the process ends.
+void ForgetQtWidgets(HWND hwnd);
 // Sets the widget's cursor (GUI thread).
 void SetQtWindowCursor(WindowData& d, const QCursor& cursor);
 // Mirrors geometry, visibility, enable state, title, Z order and drop acceptance into the widget.

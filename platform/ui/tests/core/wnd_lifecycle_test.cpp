@@ -1,5 +1,9 @@
 #include "ui_test_util.h"
 
+#include "ui/core/qtapp.h"
+
+#include <QApplication>
+
 #include "ui/core/timers.h"
 #include "ui/core/winuser.h"
 #include "ui/core/wnddata.h"
@@ -8,6 +12,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <string>
 
 using uitest::CreateChild;
@@ -340,4 +345,33 @@ TEST_F(UiTest, AnEmptyWindowRegionHidesTheWindowFromPaintAndMouse) {
   top.UnlockWindowUpdate();
   EXPECT_TRUE(ticker.LockWindowUpdate());
   ticker.UnlockWindowUpdate();
+}
+
+// Window objects that outlive the Qt application (statics', at the program's exit, after the
+// program's QApplication went with main): their going touches nothing of Qt's, a window with a
+// control inside it (which goes with it) and a control that goes alone.
+[[noreturn]] void VentanaQueSobreviveAQt() {
+  static CWnd boton;
+  static CWnd ventana;
+  static CWnd casilla;
+  {
+    static int argc = 1;
+    static char nombre[] = "prueba";
+    static char* argv[] = {nombre, nullptr};
+    QApplication qapp(argc, argv);
+    orv::EnsureQtApp();
+    if (!ventana.CreateEx(0, nullptr, "Ventana", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr, 0))
+      std::exit(2);
+    if (!boton.CreateEx(0, "Button", "Aceptar", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 80, 24,
+                        ventana.GetSafeHwnd(), 1) ||
+        !casilla.CreateEx(0, "Button", "Casilla", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 10, 40, 80, 24,
+                          ventana.GetSafeHwnd(), 2))
+      std::exit(2);
+  }
+  std::exit(ventana.GetSafeHwnd() != nullptr && boton.GetSafeHwnd() != nullptr ? 0 : 3);
+}
+
+TEST(WndAlSalir, AWindowThatGoesAfterTheQtApplicationTouchesNoQt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(VentanaQueSobreviveAQt(), ::testing::ExitedWithCode(0), "");
 }
