@@ -78,6 +78,10 @@ class Pantalla(ventanas.Ventanas):
         time.sleep(0.6)
         self.foto(que)
         fila = self.recorte(VER_CON_GRAFICO - 10, 24, 200, 20)
+        # The first Escape closes the menu and leaves its title selected on the bar, the second
+        # leaves the bar, as on any desktop: until then the bar takes the keys.
+        self.d.teclas("Escape")
+        time.sleep(0.2)
         self.d.teclas("Escape")
         time.sleep(0.3)
         return fila

@@ -613,15 +613,18 @@ class Prueba:
             visto = {}
 
             def banda():  # the strip's row above the status bar: dark, with coloured prices
+                # Where the main window lies now: a slow start may place it after the first looks.
+                gx, gy, _, al = self.d.geometria(self.principal)
                 r = self.d.foto("mesa-reabierta-de-nuevo")
-                visto.update(colores=self.colores(r, x + 100, y + 978, 1100, 16), brillo=self.brillo(r, x + 100, y + 978, 1100, 16))
+                fila = (gx + 100, gy + al - 46, 1100, 16)
+                visto.update(colores=self.colores(r, *fila), brillo=self.brillo(r, *fila))
                 return visto["colores"] >= 3 and visto["brillo"] < 0.4
 
             def visor():
                 return self.colores(self.d.foto("mesa-reabierta-de-nuevo"), x + VISOR[0] + 4, y + VISOR[1] + 4, 120, 24) >= 2
 
             try:
-                self.d.esperar(banda, 30, "la banda del ticker vuelve sin cotizaciones")
+                self.d.esperar(banda, 45, "la banda del ticker vuelve sin cotizaciones")
             except Fallo as f:  # what the last look saw, for the reader of a failure
                 raise Fallo(f"{f} (fila de la banda: {visto.get('colores')} colores, brillo {visto.get('brillo')})") from None
             self.d.esperar(visor, 30, "el visor no vuelve donde se dejó")

@@ -1,6 +1,7 @@
 // Dialogs from templates: data exchange round trips, validation that keeps the dialog open,
 // Enter and Escape, tab order, the close box, and the modal driver's part.
 #include "ctrl_test_util.h"
+#include "base/sync.h"
 
 #include "ui/controls/controls.h"
 #include "ui/dialogs/ddx.h"
