@@ -109,16 +109,19 @@ InicioPaseo LeerInicioPaseo(const std::string& rutaFd, long hoy);
 // one a minute that traded).
 void ContadoresDelDia(InicioPaseo& inicio, const std::vector<tagBARRA>& minutos, double volumenOperacion);
 
-// The pace of a walk: the deviation of a trade's log change, the mean volume of a trade and the
-// chance that a step trades.
+// The pace of a walk: the deviation of a trade's log change, the mean volume of a trade, the chance
+// that a step trades, and the deviation of the log factor each minute's trades take their volume by
+// (so that one minute trades more than the next, as stored minutes do).
 struct RitmoPaseo {
   double sigma = 0.0007;
   double volumen = 300;
   double probabilidad = 1;
+  double dispersion = 0;
 };
 // The pace whose trades make minutes like `caracter` when the server makes `pasosPorSegundo` steps
 // a second and the symbol would trade in a share `actividad` of them; fewer trades when that would
-// make them of less than three units each.
+// make them of less than three units each. The minutes' factor takes what the spread of the trades'
+// volumes and of their number in a minute do not give of the minutes' dispersion.
 RitmoPaseo RitmoDe(const CaracterMinutos& caracter, double actividad, double pasosPorSegundo);
 
 // The server's clock: the moment of a trade (its local date and time of day).
@@ -153,6 +156,7 @@ private:
   CAzar m_azarLibro;  // the book at the best prices
   CAzar m_azarMiembros;  // the members on either side of each trade
   CAzar m_azarRitmo;     // whether a step trades
+  CAzar m_azarMinuto;    // the volume factor of each minute
   std::string m_nombre;
   std::string m_descripcion;
   int m_decimales;
@@ -169,14 +173,17 @@ private:
   RelojServidor m_reloj;
   long m_fecha = 0;    // the day being traded (0: the first trade's)
   int m_segundos = 0;  // time of day of the last trade
+  long m_minuto = -1;  // the minute of the last trade (date * 10000 + minute of the day)
+  double m_factorMinuto = 1;  // its volume factor
   bool m_primero = true;
   bool m_diaEmpezado = false;  // the walk carries on a day whose open came from the data
 };
 
 // The walk of a symbol as the server starts it from its files "<base>.fd" and "<base>.min" on the
 // day `hoy` (YYYYMMDD): going on from the daily file (LeerInicioPaseo), its pace making minutes like
-// the last whole day of the minute file before `hoy` (like the generator's when it has none) at
-// `pasosPorSegundo` steps a second, and the day's turnover and trades from the day's minutes.
+// the last ones of the minute file, the hour before the present minute once the file is brought up
+// to it (like the generator's of `hoy` when it has too few) at `pasosPorSegundo` steps a second, and
+// the day's turnover and trades from the day's minutes.
 struct SimboloPaseo {
   std::string codigo, nombre, descripcion;
   char tipo = 'V';

@@ -193,6 +193,7 @@ ParametrosGenerador CServidorLivaro::Parametros(const SimboloServidor& s) const 
   p.semilla = m_ajustes.semilla;
   p.tipo = s.tipo;
   p.decimales = s.decimales;
+  p.servidoDesde = m_servidoDesde;
   // The data reach the minute before the present one, which the live trades make; a data date set
   // by hand ends with that whole day.
   if (m_opciones.fechaDatos > 0) {
@@ -319,6 +320,8 @@ bool CServidorLivaro::Iniciar(std::string* error) {
   else
     Log("se exigen usuario y contraseña (" + std::to_string(m_cuentas.Usuarios().size()) + " cuentas en " +
         m_carpetas.cuentas + ")");
+  // The days from this one on trade, weekends among them: the server is there to trade them.
+  m_servidoDesde = Presente().fecha;
   int generados = 0, rellenos = 0;
   for (const auto& s : m_simbolos) {
     const bool existia = fs::exists(s.base + ".fd", ec);
@@ -497,8 +500,8 @@ void CServidorLivaro::IniciarFuente(Registrado& r, const SimboloServidor& s) {
   // The minute history reaches the present minute first: the walk goes on from its close.
   r.minutos = std::make_unique<CMinutosVivos>(s.base, s.codigo, p, log);
   r.minutos->Completar(Presente());
-  // The walk's pace makes minutes like the last whole day's of the file (of the generator's, when
-  // it has none), and the day's counters go on from the day's minutes.
+  // The walk's pace makes minutes like the file's last hour (the generator's of the day, when it
+  // has too few), and the day's counters go on from the day's minutes.
   r.fuente = PaseoDeArchivos({s.codigo, s.nombre, s.descripcion, s.tipo, s.decimales, s.base}, m_ajustes.semilla,
                              Presente().fecha, m_ajustes.ticksPorSegundo, reloj);
 }

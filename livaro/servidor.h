@@ -209,6 +209,7 @@ private:
   void EjecutarPendientes();
 
   Opciones m_opciones;
+  long m_servidoDesde = 0;  // the day the server started on: every day from it is a trading day
   Carpetas m_carpetas;
   Ajustes m_ajustes;
   CCuentas m_cuentas;
