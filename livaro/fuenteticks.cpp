@@ -197,6 +197,12 @@ void CPaseoAleatorio::Fijos(std::vector<CampoTick>& campos) const {
   campos.push_back({kCampoMaximo, Texto(m_maximo), m_maximo});
 }
 
+bool CPaseoAleatorio::BarraDia(tagBARRA& dia) const {
+  if (m_primero && !m_diaEmpezado) return false;
+  dia = tagBARRA{m_fecha, 0, m_apertura, m_maximo, m_minimo, m_ultimo, m_volumen, 0};
+  return m_fecha > 0 && m_apertura > 0;
+}
+
 namespace {
 constexpr std::uintmax_t kMaxTck = std::uintmax_t(256) << 20;
 

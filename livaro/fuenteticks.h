@@ -72,6 +72,11 @@ enum CampoCotizacion : int {
   kCampoVendedor = 30,
   kCampoPosicionesAbiertas = 36,
   kCampoDescripcion = 41,
+  // The bars so far that answer a price database opened (1035): the text is a line of the bar
+  // file, "YYYYMMDD,,open,high,low,close,volume,0" for the day and "YYYYMMDD,HHMM,..." for the
+  // minute being traded. No window shows them; the price series of the code put them in.
+  kCampoBarraDia = 101,
+  kCampoBarraMinuto = 102,
 };
 inline constexpr int kMaxCampo = 200;
 
@@ -90,6 +95,9 @@ public:
   // the symbol after its first step; empty before the first step and for a source without such
   // fields.
   virtual void Fijos(std::vector<CampoTick>& campos) const { campos.clear(); }
+  // The bar of the day being traded so far (open, high, low, last price and volume); false before
+  // the source has one, and for a source that keeps none.
+  virtual bool BarraDia(tagBARRA& /*dia*/) const { return false; }
 };
 
 // Where a walk starts: the last close and, when the data hold part of the present day, that day.
@@ -146,6 +154,8 @@ public:
   void Siguiente(std::vector<CampoTick>& campos) override;
   // 8, 19, 28, 41, 17 and 18.
   void Fijos(std::vector<CampoTick>& campos) const override;
+  // The day the walk trades: once it traded, or when it carries on a day of its data.
+  bool BarraDia(tagBARRA& dia) const override;
   double Ultimo() const { return m_ultimo; }
   // The market members a trade's buyer and seller are drawn from.
   static const std::vector<std::string>& Miembros();

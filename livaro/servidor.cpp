@@ -572,6 +572,28 @@ void CServidorLivaro::Paso() {
   m_estadisticas.pasos = m_pasos;
 }
 
+std::vector<std::string> CServidorLivaro::BarrasHastaAhora(const std::string& codigo, std::int32_t tipo) const {
+  std::vector<std::string> lineas;
+  auto it = m_registrados.find(codigo);
+  if (it == m_registrados.end()) return lineas;
+  const Registrado& r = *it->second;
+  tagBARRA barra;
+  int campo = 0;
+  bool intradia = false;
+  if (tipo == kBaseDatosIntradia && r.minutos && r.minutos->Actual(barra)) {
+    campo = kCampoBarraMinuto;
+    intradia = true;
+  } else if (tipo == kBaseDatosDiaria && r.fuente->BarraDia(barra)) {
+    campo = kCampoBarraDia;
+  } else {
+    return lineas;
+  }
+  std::string texto = LineasBarras({barra}, intradia);
+  while (!texto.empty() && texto.back() == '\n') texto.pop_back();
+  lineas.push_back(std::string(rt::FormarLineaTick(CString(codigo.c_str()), campo, CString(texto.c_str())).View()));
+  return lineas;
+}
+
 void CServidorLivaro::IniciarNoticias() {
   std::error_code ec;
   fs::create_directories(m_carpetas.noticias, ec);
@@ -813,8 +835,15 @@ LRESULT CServidorLivaro::CopyData(const ipc::Incoming& in) {
         hay = fs::is_directory(fs::path(m_carpetas.datos) / nombre, ec);
       }
       const CString texto = m.texto;
-      m_pendientes.push_back(
-          [this, id, texto, hay] { Enviar(id, rt::kDbDisponible, rt::CodificarTextoNumero(texto, hay ? 1 : 0)); });
+      const std::int32_t tipo = m.valor;
+      m_pendientes.push_back([this, id, texto, tipo, hay] {
+        // What the files do not hold yet of a symbol traded now, for the series just loaded; it goes
+        // after the ticks already queued for the client and before the next step's.
+        std::vector<std::string> barras = BarrasHastaAhora(std::string(texto.View()), tipo);
+        if (!barras.empty())
+          if (Cliente* c = BuscarCliente(id)) c->emisor->PonerRespuesta(std::move(barras));
+        Enviar(id, rt::kDbDisponible, rt::CodificarTextoNumero(texto, hay ? 1 : 0));
+      });
       return 0;
     }
     case rt::kCorregirDatos: {
