@@ -37,7 +37,6 @@ enum : int {
   kCampoBarraMinuto = 102,
 };
 
-
 std::string_view SinBlancos(std::string_view t) {
   while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
   while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
