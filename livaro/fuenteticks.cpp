@@ -45,7 +45,8 @@ RitmoPaseo RitmoDe(const CaracterMinutos& caracter, double actividad, double pas
   r.volumen = caracter.volumen > 0 ? caracter.volumen / n : r.volumen;
   // A minute's volume is the sum of its trades: their number varies (binomially) and so do their
   // volumes (a log deviation of kDispersionOperacion), which spreads the minutes already.
-  const double cv2 = (std::exp(kDispersionOperacion * kDispersionOperacion) - 1 + (1 - r.probabilidad)) / std::max(n, 1.0);
+  const double cv2 =
+      (std::exp(kDispersionOperacion * kDispersionOperacion) - 1 + (1 - r.probabilidad)) / std::max(n, 1.0);
   r.dispersion = std::sqrt(std::max(0.0, caracter.dispersion * caracter.dispersion - std::log1p(cv2)));
   return r;
 }
@@ -120,9 +121,9 @@ void CPaseoAleatorio::Siguiente(std::vector<CampoTick>& campos) {
   }
   m_precio *= std::exp(m_ritmo.sigma * m_azar.Normal());
   const double nuevo = std::max(std::round(m_precio * f) / f, paso);
-  const double volumen = std::max(
-      1.0, std::round(m_ritmo.volumen * m_factorMinuto *
-                      std::exp(kDispersionOperacion * m_azar.Normal() - kDispersionOperacion * kDispersionOperacion / 2)));
+  const double volumen = std::max(1.0, std::round(m_ritmo.volumen * m_factorMinuto *
+                                                  std::exp(kDispersionOperacion * m_azar.Normal() -
+                                                           kDispersionOperacion * kDispersionOperacion / 2)));
   const double horquilla = std::max(paso, std::round(nuevo * 0.0005 * f) / f);
   if (nuevoDia) {
     // The day before is over: its close is the new day's previous close.

@@ -72,7 +72,7 @@ struct ParametrosGenerador {
   long fechaInicio = 0;    // first day (YYYYMMDD); 0: `anos` years before the end
   long horaFin = -1;       // HHMM: the last day ends with this minute; negative: the whole day
   int anos = 3;
-  int semanas = 4;         // weeks of minute bars up to the last day (its trading days)
+  int semanas = 4;           // weeks of minute bars up to the last day (its trading days)
   long servidoDesde = 0;     // YYYYMMDD: the day the server started on (DiaDeMercado); 0: none
   double precioInicial = 0;  // 0: chosen from the code and kind
   char tipo = 'V';           // the symbol's kind letter (tagSIMBOLO::Tipo)

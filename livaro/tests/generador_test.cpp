@@ -187,7 +187,8 @@ TEST(Generador, FilledDaysAreMadeOfTheirMinutes) {
       long fecha = anterior.Fecha, hora = anterior.Hora;
       MinutoSiguiente(fecha, hora);
       // A new day skips the days that do not trade, from 00:00.
-      while (fecha != anterior.Fecha && !DiaDeMercado(fecha, c.servidoDesde)) fecha = CFuenteMemoria::SumarDias(fecha, 1);
+      while (fecha != anterior.Fecha && !DiaDeMercado(fecha, c.servidoDesde))
+        fecha = CFuenteMemoria::SumarDias(fecha, 1);
       ASSERT_EQ(b.Fecha * 10000 + b.Hora, fecha * 10000 + hora) << "a gap after " << anterior.Fecha << " " << anterior.Hora;
       EXPECT_EQ(b.Apertura, anterior.Cierre);
       EXPECT_GE(b.Maximo, std::max(b.Apertura, b.Cierre));
@@ -222,7 +223,8 @@ TEST(Generador, FilledDaysAreMadeOfTheirMinutes) {
   EXPECT_LT(s.diarias.back().Volumen, s.diarias.front().Volumen * 1.5) << "half a day's volume";
   // A server that ran over the weekend has its days.
   p.servidoDesde = 20261212;
-  EXPECT_EQ(Continuar("010001SAN", p, tagBARRA{20261211, 0, 9.8, 10.3, 9.7, 10.01, 400000, 0}, nullptr).diarias.size(), 4u);
+  EXPECT_EQ(Continuar("010001SAN", p, tagBARRA{20261211, 0, 9.8, 10.3, 9.7, 10.01, 400000, 0}, nullptr).diarias.size(),
+            4u);
 }
 
 // The files of a symbol brought up to a minute after a server was away: the minute file goes on from
@@ -287,7 +289,6 @@ double Mediana(std::vector<double> v) { return Cuantil(std::move(v), 0.5); }
 double Dispersion(const std::vector<double>& v) {
   return std::log(std::max(Cuantil(v, 0.75), 1.0) / std::max(Cuantil(v, 0.25), 1.0));
 }
-
 
 // The live trades of a walk the server starts from a symbol's files make minutes like the stored
 // ones: their median range and volume within about twice the median of the present day's stored
@@ -379,9 +380,10 @@ TEST(Generador, LiveMinutesAreLikeTheStoredOnesForEverySymbol) {
     EXPECT_GT(diaVivo, volumenDia / 2) << diaVivo << " against " << volumenDia;
     EXPECT_LT(diaVivo, volumenDia * 2) << diaVivo << " against " << volumenDia;
     ritmos[c.codigo] = double(operaciones) / kMinutosVivos;
-    std::printf("%-14s range %g live %g, volume %g live %g, spread %.2f live %.2f, day %.0f live %.0f, %.1f trades a minute\n",
-                c.codigo, rango, rangoVivo, volumen, volumenVivoMediana, dispersion, dispersionViva, volumenDia, diaVivo,
-                ritmos[c.codigo]);
+    std::printf(
+        "%-14s range %g live %g, volume %g live %g, spread %.2f live %.2f, day %.0f live %.0f, %.1f trades a minute\n",
+        c.codigo, rango, rangoVivo, volumen, volumenVivoMediana, dispersion, dispersionViva, volumenDia, diaVivo,
+        ritmos[c.codigo]);
   }
   // Each symbol trades at its own rate: the indices and currencies at every step, shares less.
   EXPECT_EQ(ritmos["010001.IBEX"], 60 * kPasosPorSegundo);

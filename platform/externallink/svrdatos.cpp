@@ -95,8 +95,8 @@ long MinutosDia(long lHora) { return lHora / 100 * 60 + lHora % 100; }
 BOOL BarraTick(const tagTICK& t, BOOL bIntradia, tagBARRA& barra) {
   int nTipo = bIntradia ? 1 : 0;
   CString error;
-  return LeerLineaBarraCSV(SinBlancos(t.Texto.View()), barra, nTipo, error) && barra.Cierre > 0 &&
-         barra.Minimo > 0 && barra.Volumen >= 0;
+  return LeerLineaBarraCSV(SinBlancos(t.Texto.View()), barra, nTipo, error) && barra.Cierre > 0 && barra.Minimo > 0 &&
+         barra.Volumen >= 0;
 }
 
 }  // namespace
