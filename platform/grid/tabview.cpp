@@ -238,7 +238,8 @@ void COXTabViewContainer::RecalcLayout() {
     m_rectTabArea = CRect(start, y, start + m_splitter, client.bottom);
     m_rectSplitter = CRect(m_rectTabArea.right, y, m_rectTabArea.right + kSplitterWidth, client.bottom);
     const CRect h(m_rectSplitter.right, y, client.right, client.bottom);
-    m_hScroll->MoveWindow(&h, FALSE);
+    // A bar that changes size paints itself again (only then: the layout runs on every tab change).
+    m_hScroll->MoveWindow(&h, TRUE);
     if (!orv::grid::Shown(m_hScroll.get())) m_hScroll->ShowWindow(SW_SHOWNA);
   } else {
     m_rectTabArea = CRect(start, y, client.right, client.bottom);
@@ -247,7 +248,7 @@ void COXTabViewContainer::RecalcLayout() {
   }
   if (m_showV) {
     const CRect v(m_rectPages.right, 0, client.right, y);
-    m_vScroll->MoveWindow(&v, FALSE);
+    m_vScroll->MoveWindow(&v, TRUE);
     if (!orv::grid::Shown(m_vScroll.get())) m_vScroll->ShowWindow(SW_SHOWNA);
   } else {
     m_vScroll->ShowWindow(SW_HIDE);

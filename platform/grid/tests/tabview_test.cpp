@@ -326,3 +326,24 @@ TEST_F(TabDocuments, APageAddedWithoutAContextJoinsTheActivePagesDocument) {
 }
 
 }  // namespace
+
+TEST_F(TabView, AfterAResizeTheScrollBarsRepaintOverTheirWholeLength) {
+  // A maximised chart grows its container: the bars must be drawn again over their new length,
+  // or the old bar stays with its arrow in mid-pane above a blank strip.
+  CQV_ScrollBar* v = tabs.GetVertScrollBar();
+  CQV_ScrollBar* h = tabs.GetHorzScrollBar();
+  tabs.UpdateWindow();
+  v->UpdateWindow();
+  h->UpdateWindow();
+  CRect pendiente;
+  ASSERT_FALSE(v->GetUpdateRect(&pendiente));
+  tabs.MoveWindow(CRect(0, 0, 480, 390), TRUE);
+  CRect cliente;
+  v->GetClientRect(&cliente);
+  EXPECT_EQ(cliente.Height(), 390 - GetSystemMetrics(SM_CYHSCROLL));
+  ASSERT_TRUE(v->GetUpdateRect(&pendiente));
+  EXPECT_EQ(pendiente, cliente);
+  h->GetClientRect(&cliente);
+  ASSERT_TRUE(h->GetUpdateRect(&pendiente));
+  EXPECT_EQ(pendiente, cliente);
+}
