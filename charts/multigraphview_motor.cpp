@@ -113,7 +113,11 @@ public:
   void CargarSimboloBySpin(tagSimboloTabla* s, int n) override { m_pMotor->CargarSimboloBySpin(s, n); }
   int InsertarSerieNueva(int nTipo) override {
     CCreadorAbstract* creador = m_pMotor->GetCreadorFuentes();
-    return creador != nullptr ? creador->InsertarSerie(nTipo, -1) : 0;
+    const int r = creador != nullptr ? creador->InsertarSerie(nTipo, -1) : 0;
+    // An embedded chart whose first series the user cancelled is no chart: it goes.
+    if (r <= 0 && m_pMotor->IsModeOGGrafico() && m_pMotor->GetNumDatasGraficos() == 0)
+      m_pMotor->PedirCierreObjetoGrafico();
+    return r;
   }
   BOOL IsModeOGGrafico() override { return m_pMotor->IsModeOGGrafico(); }
 

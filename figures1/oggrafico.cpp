@@ -9,6 +9,7 @@
 #include "chartbase/registroclases.h"
 #include "chartbase/tiposobjeto.h"
 #include "chartbase/trackerbasico.h"
+#include "chartbase/ventanagraficoabstract.h"
 #include "chartengine/admgrafico.h"
 #include "ui/gdi/dc.h"
 #include "ui/docview/doc.h"
@@ -325,6 +326,15 @@ void COGGrafico::SetSeleccionado(int bSeleccionado) {
 }
 
 void COGGrafico::OnPostDrop() { SetDibujando(FALSE); }
+
+int COGGrafico::OnMessageGDI(UINT nCodigo, LPARAM lParam) {
+  CWnd* hijo = GetHijo();
+  if (nCodigo != CAdministradorGrafico::kCodigoCerrarObjetoGrafico || hijo == nullptr ||
+      lParam != reinterpret_cast<LPARAM>(hijo->GetSafeHwnd()) || m_pVentana == nullptr)
+    return 0;
+  // The pane deletes the object: nothing of it is touched afterwards.
+  return m_pVentana->BorrarObjeto(this, 1);
+}
 
 // ---- painting
 

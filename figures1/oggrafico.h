@@ -111,6 +111,10 @@ public:
   // A drag of the object ended: with effect 0 (none) or 2 (move) its block is freed.
   void OnDragEffect(int nEfecto) override;
   CString CrearCommand() override;
+  // WM_COMANDO_TABLA 888 from its own child (lParam the child's window): the embedded chart asks to
+  // go (its first series cancelled, Supr, its last pane closed); its pane removes and deletes it.
+  // 0 for any other code or window.
+  int OnMessageGDI(UINT nCodigo, LPARAM lParam) override;
 
   // Loads the child from the document's stream of that name; stores it (a new name when asked,
   // which comes back in *pNombre).

@@ -504,5 +504,32 @@ TEST_F(GraficoTest, InAChartEngineTheToolDrawsItACopyPastesItAndStoringItWritesI
   motor.ExitInstance();
 }
 
+TEST_F(GraficoTest, ItsOwnChildAsksAndItsPaneRemovesIt) {
+  // The embedded chart's close request (its first series cancelled, Supr, its last pane closed)
+  // comes from its own child window; any other window or code leaves it in place.
+  RegistrarObjetosSustitutos();
+  orv::RegistrarClasesGrafico();
+  CFuenteMemoria serie;
+  serie.Anadir(BarrasSemilla(100));
+  CAdministradorGrafico motor{nullptr, nullptr, nullptr, nullptr, nullptr, adm_.vista, nullptr, 0};
+  motor.OnSize(0, 800, 600);
+  ASSERT_NE(motor.InsertarSerie(&serie), nullptr);
+  motor.SetHerrDibActiva(34);
+  motor.OnLButtonDown(MK_LBUTTON, CPoint(100, 100));
+  motor.OnMouseMove(MK_LBUTTON, CPoint(140, 130));
+  motor.OnLButtonUp(0, CPoint(140, 130));
+  ASSERT_EQ(Incluidos(motor).size(), 1u);
+  COGGrafico* o = Incluidos(motor)[0];
+  CVistaGrabadora* hijo = Hijo(*o);
+  ASSERT_NE(hijo, nullptr);
+  const WPARAM cerrar = CAdministradorGrafico::kCodigoCerrarObjetoGrafico;
+  EXPECT_EQ(motor.OnMessageGDI(cerrar, reinterpret_cast<LPARAM>(adm_.vista->GetSafeHwnd())), 0);
+  EXPECT_EQ(motor.OnMessageGDI(cerrar + 1, reinterpret_cast<LPARAM>(hijo->GetSafeHwnd())), 0);
+  EXPECT_EQ(Incluidos(motor).size(), 1u);
+  EXPECT_NE(motor.OnMessageGDI(cerrar, reinterpret_cast<LPARAM>(hijo->GetSafeHwnd())), 0);
+  EXPECT_TRUE(Incluidos(motor).empty());
+  motor.ExitInstance();
+}
+
 }  // namespace
 }  // namespace graficotest

@@ -375,7 +375,13 @@ void CAdministradorGrafico::OnKeyDown(UINT nChar, UINT, UINT) {
     case VK_END: Desplazar(m_Eje.GetPrimeraMaxima() - m_Eje.GetPrimeraBarra()); break;
     case VK_UP: SetNumBarrasVisibles(std::max(1L, m_Eje.GetNumBarrasVisibles() * 4 / 5)); break;
     case VK_DOWN: SetNumBarrasVisibles(m_Eje.GetNumBarrasVisibles() * 5 / 4 + 1); break;
-    case VK_DELETE: BorrarObjetoSeleccionado(); break;
+    case VK_DELETE:
+      // Nothing of an embedded chart selected: the embedded chart itself goes.
+      if (m_bModoOG && m_pSeleccionado == nullptr)
+        PedirCierreObjetoGrafico();
+      else
+        BorrarObjetoSeleccionado();
+      break;
     // Escape ends a drawing: the object being placed goes and the pointer comes back.
     case VK_ESCAPE: SetHerrDibActiva(0, m_nCursorHerramienta); break;
     default: break;

@@ -379,6 +379,13 @@ public:
   // other codes.
   LRESULT OnMessageAdmGraficoControl(WPARAM wParam, LPARAM lParam);
   BOOL IsModeOGGrafico() const { return m_bModoOG ? TRUE : FALSE; }
+  // An embedded chart asks its host chart to remove the object that holds it: WM_COMANDO_TABLA
+  // code 888 with the view's handle, posted to the host view (the object goes after the handler
+  // that asked has returned). Asked when the user cancels its first series, presses Supr with
+  // nothing of it selected or closes its last pane. FALSE outside that mode.
+  BOOL PedirCierreObjetoGrafico();
+  // The request's code: the one a quote table sends to close its panel.
+  static constexpr WPARAM kCodigoCerrarObjetoGrafico = 888;
   // A message of a chart's table or ticker (0x721): offered to the objects until one answers
   // nonzero; its answer. An update block (grid/actualizacion.h) that no object claims, because its
   // panel has gone, is freed (answer 1).

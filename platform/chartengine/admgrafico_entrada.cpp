@@ -6,6 +6,7 @@
 #include "chartbase/objetografico.h"
 #include "chartbase/registroclases.h"
 #include "chartengine/admgrafico.h"
+#include "grid/actualizacion.h"
 #include "ui/core/cursors.h"
 #include "ui/docview/view.h"
 #include "ui/core/winuser.h"
@@ -275,6 +276,8 @@ void CAdministradorGrafico::OnRButtonUp(UINT nFlags, CPoint point) {
 
 BOOL CAdministradorGrafico::CerrarVentana(int nIndice) {
   CVentanaGrafico* v = GetVentana(nIndice);
+  // The last pane of an embedded chart closes the embedded chart itself.
+  if (v != nullptr && GetNumeroVentanas() <= 1 && m_bModoOG) return PedirCierreObjetoGrafico();
   if (GetNumeroVentanas() <= 1 || v == nullptr) return FALSE;
   v->SetCerrando(TRUE);
   // From the last; an object's source takes along the objects of the calculations on it, here and
@@ -288,6 +291,14 @@ BOOL CAdministradorGrafico::CerrarVentana(int nIndice) {
   Recolocar();
   ActualizarGrafico();
   return TRUE;
+}
+
+BOOL CAdministradorGrafico::PedirCierreObjetoGrafico() {
+  if (!m_bModoOG || m_pView == nullptr || m_pView->GetSafeHwnd() == nullptr) return FALSE;
+  CWnd* anfitrion = m_pView->GetParent();
+  if (anfitrion == nullptr || anfitrion->GetSafeHwnd() == nullptr) return FALSE;
+  return anfitrion->PostMessage(WM_COMANDO_TABLA, kCodigoCerrarObjetoGrafico,
+                                reinterpret_cast<LPARAM>(m_pView->GetSafeHwnd()));
 }
 
 BOOL CAdministradorGrafico::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message, CPoint point) {
