@@ -172,14 +172,14 @@ BOOL CDlgInsertarCalculo::OnInitDialog() {
   m_bMostrando = true;
   CListBox* elementos = Control<CListBox>(this, IDC_CRE_ELEMENTOS);
   if (elementos != nullptr && m_pCatalogo != nullptr) {
-    // By name, as the user looks for them.
+    // By name in Spanish order, as the user looks for them ("Índice ..." among the I's).
     std::vector<std::pair<CString, long>> items;
     for (INT_PTR i = 0; i < m_pCatalogo->GetItemCount(); ++i) {
       const tagITEMCATALOGO* item = m_pCatalogo->GetItemAt(i);
       if (item != nullptr && ItemEnLista(*item, m_nLista)) items.emplace_back(orv::GetTextField(item->Nombre), item->Id);
     }
     std::stable_sort(items.begin(), items.end(),
-                     [](const auto& a, const auto& b) { return a.first.CompareNoCase(b.first) < 0; });
+                     [](const auto& a, const auto& b) { return orv::CollateLess(a.first, b.first); });
     for (const auto& [nombre, id] : items) {
       const int n = elementos->AddString(nombre);
       elementos->SetItemData(n, static_cast<DWORD_PTR>(id));

@@ -275,15 +275,19 @@ void CListaTick::OnMenuCommand(int col, long row, int section, int item) {
     case kBuscarSimbolo: bCambio = ComandoBuscarSimbolos(); break;
     case kImprimir: Print(); break;
     case kFlotante: {
-      // The first selected quote cell, column by column from column 1, rows from the top.
+      // The first selected quote cell, column by column from column 1, rows from the top; with none,
+      // the first selected code cell, whose viewer shows the symbol's last price.
       const int nCols = GetNumberCols();
       const long nFilas = GetNumberRows();
-      for (int c = 1; c < nCols && !bDirecto; ++c)
+      const auto abrir = [&](int c) {
         for (long r = 0; r < nFilas && !bDirecto; ++r)
-          if (IsSelected(c, r)) {
+          if (IsSelected(c, r) && (c > 0 || CeldaCodigo(r))) {
             if (m_pTabla) m_pTabla->NuevaFlotante(c, r);
             bDirecto = true;
           }
+      };
+      for (int c = 1; c < nCols && !bDirecto; ++c) abrir(c);
+      if (!bDirecto && nCols > 0) abrir(0);
       break;
     }
     case kAplicarMacro:

@@ -161,5 +161,31 @@ TEST_F(TickersMarco, AStripAndAViewerOpenedFromAQuoteTableShowTheQuotesTheFeedSe
       << "the viewer shows «" << visores[0]->GetTitulo().View() << "»";
 }
 
+// "Flotante" chosen on a code cell opens a viewer of that row's symbol, which shows its last price:
+// the code column has no quote field that would tick.
+TEST_F(TickersMarco, AViewerOpenedFromACodeCellShowsTheLastPrice) {
+  constexpr int kFlotante = 2018;
+  CListaTick* lista = NuevaTablaEnGrafico(*marco_, driver_);
+  ASSERT_NE(lista, nullptr);
+  CArrayValorComunic valores = ValoresBusqueda({"010001SAN", "010001BBVA"});
+  lista->InsertarArrayValoresGrid(&valores);
+  lista->RegistrarBusqueda(&valores, 1);
+  lista->GotoCell(0, 1);
+  lista->OnMenuCommand(0, 1, UG_GRID, kFlotante);
+  std::vector<CVisorTR*> visores;
+  for (CWnd* w : app_.m_arrayVisores.Snapshot())
+    if (auto* v = dynamic_cast<CVisorTR*>(orv::LiveWindowObject(w))) visores.push_back(v);
+  ASSERT_EQ(visores.size(), 1u) << "no viewer opened from the code cell";
+  ASSERT_EQ(visores[0]->GetCodigoSimbolo(), "010001BBVA");
+
+  CClienteRT* cliente = app_.GetClienteRT();
+  std::string ticks;
+  for (auto [codigo, campo, texto] : {std::tuple{"010001BBVA", 5, "17:35:00"}, {"010001BBVA", 1, "9.10"}})
+    ticks += std::string(orv::rt::FormarLineaTick(codigo, campo, texto).View()) + "\n";
+  cliente->AddMsg(ticks.c_str());
+  cliente->EnviarNuevosTicksObjetosRegistrados(0);
+  EXPECT_EQ(std::string(visores[0]->GetTitulo().View()), "BBVA  9.10");
+}
+
 }  // namespace
 }  // namespace orv::test

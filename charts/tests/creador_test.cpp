@@ -410,6 +410,22 @@ TEST_F(CreadorAmplitudTest, ABreadthIndicatorSaysItNeedsABreadthSeriesAndIsPlace
   EXPECT_TRUE(EsValor(v)) << v;
 }
 
+// Names read in Spanish order: "Índice ..." among the I's, "índice" written in lower case beside it,
+// never after the Z.
+TEST_F(CreadorAmplitudTest, TheNamesSortIgnoringAccentsAndCase) {
+  for (auto [id, nombre] : {std::pair{70, "Zigzag"}, {71, "índice de masa"}, {72, "Impulso"}})
+    Item(catalogo, id, nombre, ITEM_TIPO_INDICADOR, 1, 1, 0, 0,
+         {Parametro("Fuente Base", PARAM_DES_ENTRADA, PARAM_TIPO_DATAIDENTIFIER, 0)});
+  CargarSantander();
+  ui.OnDialog([](CDialog& d) {
+    EXPECT_EQ(Lineas(d, IDC_CRE_ELEMENTOS),
+              (std::vector<std::string>{"Impulso", "Índice Arms", "índice de masa", "Media Exponencial",
+                                        "Media Simple", "RSI", "Zigzag"}));
+    input::Click(Control(d, IDCANCEL));
+  });
+  EXPECT_EQ(Creador()->InsertarIndicador(), -1);
+}
+
 TEST_F(CreadorTest, ValuesOutsideTheirLimitsKeepTheDialogOpen) {
   CargarSantander();
   struct Caso {

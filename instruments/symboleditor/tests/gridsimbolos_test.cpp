@@ -254,10 +254,12 @@ TEST_F(GridSimbolosTest, ColumnasPorDefectoYFilasPorCabecera) {
   EXPECT_EQ(g.GetSH_Width(), 0);
   g.ActualizarDatosGrid(nullptr);
   ASSERT_EQ(g.GetNumberRows(), Cuenta());
-  // Codes, markets, vendors and kinds read whole; names and descriptions keep their widths.
-  for (const int c : {0, 1, 2, 5})
+  // Every text reads whole: codes, markets, vendors, names, descriptions and kinds.
+  for (int c = 0; c < 6; ++c)
     for (long r = 0; r < g.GetNumberRows(); ++r) EXPECT_GE(g.GetColWidth(c), g.AnchoParaCelda(c, r)) << c << " " << r;
-  EXPECT_EQ(g.GetColWidth(3), std::max(150, g.AnchoParaCabecera(3)));
+  // The long names and descriptions of the shipped symbols are wider than the widths given.
+  EXPECT_GT(g.GetColWidth(3), 150);
+  EXPECT_GT(g.GetColWidth(4), 130);
   const long dji = Fila(".DJI");
   ASSERT_GE(dji, 0);
   EXPECT_STREQ(g.QuickGetText(1, dji), "0096");
