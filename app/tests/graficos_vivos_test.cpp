@@ -8,7 +8,10 @@
 // so the hour does not matter.
 #include "entorno_servidor.h"
 
+#include "alerts/alertasdoc.h"
 #include "chartbase/objetografico.h"
+#include "chartbase/tiposobjeto.h"
+#include "propertyeditor/editorpropiedades.h"
 #include "chartengine/admgrafico.h"
 #include "charts/clientert.h"
 #include "charts/multigraphview.h"
@@ -233,6 +236,55 @@ TEST_F(GraficosVivos, MinuteDailyAndWeeklyChartsAndATableOfOneSymbolStayLiveAcro
   PasarMinuto(g, "the minute of the restart", false);
   PasarMinuto(g, "a minute after the restart", true);
   EXPECT_TRUE(Cruzar(linea->disparos)) << "no alert fired after the restart";
+
+  driver_.SetResponder([](const orv::MessageBoxRequest&) { return IDNO; });
+  Cerrar(app);
+}
+
+// A support line drawn on a daily chart at the server's last price, its alerts switched on in its
+// "Alertas" page: as the demonstration market trades around it, a crossing fires and the alerts
+// centre lists it under "Disparadas".
+TEST_F(GraficosVivos, ASupportLineAtTheLivePriceFiresIntoTheAlertsCentre) {
+  AppPrueba app;
+  app.soloAnotar.erase("conectar");
+  app.soloAnotar.erase("alertas");
+  ASSERT_TRUE(app.InitInstance());
+  orv::PumpPendingMessages();
+  CMainFrame* marco = app.GetMainFrame();
+  ASSERT_NE(app.GetClienteRT(), nullptr);
+  ASSERT_TRUE(app.GetClienteRT()->IsConectado());
+  CAlertasDoc* central = dynamic_cast<CAlertasDoc*>(app.GetDocAlertas());
+  ASSERT_NE(central, nullptr);
+
+  CListaTick* tabla = AbrirTabla(*marco, {kSimbolo});
+  ASSERT_NE(tabla, nullptr);
+  const GraficoDiario diario = AbrirGrafico(*marco, kSimbolo, COMPRESION_DIAS);
+  ASSERT_NE(diario.precios, nullptr);
+  ASSERT_TRUE(Esperar(20000, [&] { return Ultima(tabla).precio > 0; }));
+
+  CObjetoGrafico* linea = diario.motor->CrearObjetoEnVentana(diario.motor->GetVentana(0), OG_LINEA_SOPORTE, 1);
+  ASSERT_NE(linea, nullptr);
+  CArray<st_punto> punto;
+  st_punto p;
+  const int ultima = diario.precios->GetTotalDatos(0) - 1;
+  p.Fecha = diario.precios->GetDatos(ultima, CAMPO_FECHA, 0).i;
+  p.Hora = diario.precios->GetDatos(ultima, CAMPO_HORA, 0).i;
+  p.Precio = Ultima(tabla).precio;
+  punto.Add(p);
+  linea->SetPuntos(punto, 0);
+  CEditorPropiedades editor;
+  linea->SetEditorPropiedades(&editor);
+  ASSERT_EQ(linea->OnMostrarPropiedades(1, 1), 1);
+  CArrayAtributos& filas = *linea->GetAtributos();
+  for (int i = 0; i < filas.GetSize(); ++i)
+    if (filas[i].strEtiqueta == "Alertas")
+      for (int k = 0; k < 3; ++k) filas[i].interruptores[k].nValor = 1;
+  editor.GetObjectParent()->OnAceptarEP(0, 0);
+  linea->SetEditorPropiedades(nullptr);
+  EXPECT_EQ(central->GetAlertas().size(), 2u);
+
+  EXPECT_TRUE(Esperar(90000, [&] { return !central->GetDisparadas().empty(); }))
+      << "line at " << p.Precio << ", last price " << Ultima(tabla).precio;
 
   driver_.SetResponder([](const orv::MessageBoxRequest&) { return IDNO; });
   Cerrar(app);

@@ -16,6 +16,8 @@
 #include "charts/registrocharts.h"
 #include "externallink/svrdatos.h"
 #include "figures1/registrofigures1.h"
+#include "figures2/registrofigures2.h"
+#include "propertyeditor/editorpropiedades.h"
 #include "anfitrionbanco.h"
 #include "grafico_fixture.h"
 #include "ipc/bus.h"
@@ -161,6 +163,7 @@ protected:
     if (HasFatalFailure()) return;
     orv::RegistrarObjetos_charts();
     orv::RegistrarObjetos_figures1();
+    orv::RegistrarObjetos_figures2();
     ASSERT_TRUE(catalogo_.Load((orv::ApplicationDataSource() + "Datos/General/Catalogo.dat").c_str()));
     simbolos_->Add(orv::test::SimboloPrueba(kSimbolo));  // 2 decimals
     hoy_ = COleDateTime::GetCurrentTime();
@@ -177,14 +180,15 @@ protected:
 
   // Closes every chart and unhooks the client from the sheets' host when it goes: a client must
   // never outlive the sheets linked below it, even when a check stops the test half way.
+  void SinGraficos() {
+    ui_.SetResponder([](const orv::MessageBoxRequest&) { return IDNO; });
+    if (app_) app_->CloseAllDocuments(FALSE);
+    orv::PumpPendingMessages();
+    anfitrion_.cliente = nullptr;
+  }
   struct SinCliente {
     CanalAlertasVivoTest& t;
-    ~SinCliente() {
-      t.ui_.SetResponder([](const orv::MessageBoxRequest&) { return IDNO; });
-      if (t.app_) t.app_->CloseAllDocuments(FALSE);
-      orv::PumpPendingMessages();
-      t.anfitrion_.cliente = nullptr;
-    }
+    ~SinCliente() { t.SinGraficos(); }
   };
 
   static CAdministradorGrafico* Motor(CMultiGraphDoc* doc) {
@@ -197,10 +201,8 @@ protected:
     return nullptr;
   }
 
-  // A new chart with the daily series of the symbol and a regression channel over its last twenty
-  // bars, whose command then takes `cambios` (each "id=value" of the channel's own fields replaced
-  // by the text given, in order: e.g. the first alert group switched on).
-  CMultiGraphDoc* GraficoConCanal(const std::vector<std::pair<std::string, std::string>>& cambios) {
+  // A new chart with the daily series of the symbol (its sixty stored bars).
+  CMultiGraphDoc* GraficoDiario() {
     CMultiGraphDoc* doc = Nuevo();
     CAdministradorGrafico* motor = Motor(doc);
     if (!motor) return nullptr;
@@ -211,7 +213,17 @@ protected:
     if (serie < 0) return nullptr;
     CFuenteDatos* fuente = motor->GetAdmFuentes()->GetFuente(serie);
     motor->InsertarSerie(fuente);
-    if (fuente->GetTotalDatos(0) != kBarras) return nullptr;
+    return fuente->GetTotalDatos(0) >= kBarras ? doc : nullptr;
+  }
+
+  // A new chart with the daily series of the symbol and a regression channel over its last twenty
+  // bars, whose command then takes `cambios` (each "id=value" of the channel's own fields replaced
+  // by the text given, in order: e.g. the first alert group switched on).
+  CMultiGraphDoc* GraficoConCanal(const std::vector<std::pair<std::string, std::string>>& cambios) {
+    CMultiGraphDoc* doc = GraficoDiario();
+    CAdministradorGrafico* motor = Motor(doc);
+    if (!motor) return nullptr;
+    CFuenteDatos* fuente = motor->GetSerie(0);
     CObjetoGrafico* canal = motor->CrearObjetoEnVentana(motor->GetVentana(0), OG_CANAL_REGRESION, 1);
     if (!canal) return nullptr;
     CArray<st_punto> puntos;
@@ -238,6 +250,83 @@ protected:
     return doc;
   }
 
+  // The data server's folder is the application directory: its settings (demo mode, the replay of
+  // the symbols' tick files, twenty steps a second, no sample data), the instrument tables and the
+  // symbol's tick file, one last price a step, today. The server waits for the client to take each
+  // step, so none is lost while the test is busy.
+  void Repeticion(const std::vector<std::string>& pasos) {
+    std::filesystem::create_directories(App("Datos/General"));
+    for (const char* f : {"Simbolos.dat", "Mercados.dat"})
+      std::filesystem::copy_file(orv::ApplicationDataSource() + "Datos/General/" + f, App("Datos/General/") + f,
+                                 std::filesystem::copy_options::overwrite_existing);
+    orv::test::WriteFile(App("Livaro/Livaro.ini"),
+                         "[Servidor]\nModoDemo = 1\nFuente = tck\nTicksPorSegundo = 20\nSemilla = 7\n"
+                         "[Datos]\nGenerar = 0\n");
+    std::string tck = "Date,Time,Field,Value\n";
+    for (std::size_t i = 0; i < pasos.size(); ++i) {
+      char linea[64];
+      std::snprintf(linea, sizeof linea, "%s,10%04d,1,%s\n", Fecha(hoy_).c_str(), static_cast<int>(i),
+                    pasos[i].c_str());
+      tck += linea;
+    }
+    orv::test::WriteFile(App("Livaro/Datos/01/0001/") + kSimbolo + ".tck", tck);
+  }
+
+  // The real data server on a bus folder of the test's own and a client logged in to it, the way
+  // up of the charts opened from then on. Going, it closes every chart before the client and the
+  // server end.
+  struct EnVivo {
+    explicit EnVivo(CanalAlertasVivoTest& t) : t(t) {}
+    ~EnVivo() {
+      t.SinGraficos();
+      if (cliente) cliente->Desconectar();
+      cliente.reset();
+      marco.reset();
+      bus.reset();
+      if (servidor > 0) {
+        ::kill(servidor, SIGTERM);
+        orv::test::EsperarPrograma(servidor, 10);
+      }
+    }
+    CanalAlertasVivoTest& t;
+    pid_t servidor = -1;
+    std::string log;
+    std::shared_ptr<orv::ipc::Bus> bus;
+    std::unique_ptr<MarcoCliente> marco;
+    std::unique_ptr<ClienteContado> cliente;
+  };
+  std::unique_ptr<EnVivo> Conectar() {
+    auto vivo = std::make_unique<EnVivo>(*this);
+    const std::string runtime = scratch_ / "run";
+    if (::mkdir(runtime.c_str(), 0700) != 0) return nullptr;
+    vivo->log = scratch_ / "livaro.log";
+    // Its story pages on a port the system chooses: tests side by side never meet.
+    vivo->servidor =
+        orv::test::LanzarPrograma({LIVARO_PROGRAMA, "--dir", App(), "--puerto-web", "0"}, runtime, vivo->log);
+    if (vivo->servidor <= 0) return nullptr;
+    vivo->bus = orv::ipc::Bus::Open({runtime + "/orvantis-bus", orv::ipc::kDefaultHungMs});
+    if (!vivo->bus) return nullptr;
+    vivo->marco = std::make_unique<MarcoCliente>(vivo->bus, App());
+    vivo->cliente = std::make_unique<ClienteContado>(*vivo->marco, vivo->bus);
+    vivo->marco->cliente = vivo->cliente.get();
+    // The server takes a moment to start: the client looks for it again until it answers.
+    ClienteContado& cliente = *vivo->cliente;
+    for (int i = 0; i < 200 && !cliente.IsConectado(); ++i) {
+      cliente.Conectar();
+      if (!cliente.IsConectado()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!cliente.IsConectado()) {
+      ADD_FAILURE() << orv::test::ScratchFolder::Read(vivo->log);
+      return nullptr;
+    }
+    const auto& estados = vivo->marco->estados;
+    if (!Bombear(5000, [&] { return !estados.empty(); }) || estados.back() != orv::rt::kConexionAceptada) {
+      ADD_FAILURE() << "the server did not accept the connection";
+      return nullptr;
+    }
+    return vivo;
+  }
+
   // What the test registers goes with it: the next test finds the registry of classes as it was.
   CRegistroObjetos::Temporal registroTemporal_;
   CAdmCatalogo catalogo_;
@@ -251,26 +340,12 @@ const std::vector<std::pair<std::string, std::string>> kSuperiorActiva = {
     {"136=0;137=0;138=0", "136=1;137=1;138=1"}};
 
 TEST_F(CanalAlertasVivoTest, TheLiveDataServerCrossingTheUpperLineFiresItsUpAlertOnce) {
-  // The data server's folder is the application directory: its settings (demo mode, the replay of
-  // the symbols' tick files, twenty steps a second, no sample data) and the instrument tables.
-  std::filesystem::create_directories(App("Datos/General"));
-  for (const char* f : {"Simbolos.dat", "Mercados.dat"})
-    std::filesystem::copy_file(orv::ApplicationDataSource() + "Datos/General/" + f, App("Datos/General/") + f,
-                               std::filesystem::copy_options::overwrite_existing);
-  orv::test::WriteFile(App("Livaro/Livaro.ini"),
-                       "[Servidor]\nModoDemo = 1\nFuente = tck\nTicksPorSegundo = 20\nSemilla = 7\n"
-                       "[Datos]\nGenerar = 0\n");
   // Ten steps inside the channel, then the price jumps above the upper line (104) and stays there.
-  // The server waits for the client to take each step, so none is lost while the test is busy.
   constexpr int kDebajo = 10, kEncima = 40;
-  std::string tck = "Date,Time,Field,Value\n";
-  for (int i = 0; i < kDebajo + kEncima; ++i) {
-    char linea[64];
-    std::snprintf(linea, sizeof linea, "%s,10%04d,1,%s\n", Fecha(hoy_).c_str(), i,
-                  i < kDebajo ? (i % 2 ? "102.40" : "102.50") : (i % 2 ? "106.10" : "106.00"));
-    tck += linea;
-  }
-  orv::test::WriteFile(App("Livaro/Datos/01/0001/") + kSimbolo + ".tck", tck);
+  std::vector<std::string> pasos;
+  for (int i = 0; i < kDebajo + kEncima; ++i)
+    pasos.push_back(i < kDebajo ? (i % 2 ? "102.40" : "102.50") : (i % 2 ? "106.10" : "106.00"));
+  Repeticion(pasos);
 
   // The chart holding the channel, with the upper line's alerts on, saved as a chart file.
   const std::string archivo = scratch_ / "canal.cgd";
@@ -282,36 +357,11 @@ TEST_F(CanalAlertasVivoTest, TheLiveDataServerCrossingTheUpperLineFiresItsUpAler
     ASSERT_EQ(Documentos(), 0);
   }
 
-  // The real data server on a bus folder of the test's own.
-  const std::string runtime = scratch_ / "run";
-  ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
-  const std::string log = scratch_ / "livaro.log";
-  // Its story pages on a port the system chooses: tests side by side never meet.
-  const pid_t servidor =
-      orv::test::LanzarPrograma({LIVARO_PROGRAMA, "--dir", App(), "--puerto-web", "0"}, runtime, log);
-  ASSERT_GT(servidor, 0);
-  struct Fin {
-    pid_t pid;
-    ~Fin() {
-      ::kill(pid, SIGTERM);
-      orv::test::EsperarPrograma(pid, 10);
-    }
-  } fin{servidor};
-
-  auto bus = orv::ipc::Bus::Open({runtime + "/orvantis-bus", orv::ipc::kDefaultHungMs});
-  ASSERT_TRUE(bus);
-  MarcoCliente marco(bus, App());
-  ClienteContado cliente(marco, bus);
-  marco.cliente = &cliente;
-  SinCliente sinCliente{*this};
-  // The server takes a moment to start: the client looks for it again until it answers.
-  for (int i = 0; i < 200 && !cliente.IsConectado(); ++i) {
-    cliente.Conectar();
-    if (!cliente.IsConectado()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ASSERT_TRUE(cliente.IsConectado()) << orv::test::ScratchFolder::Read(log);
-  ASSERT_TRUE(Bombear(5000, [&] { return !marco.estados.empty(); }));
-  ASSERT_EQ(marco.estados.back(), orv::rt::kConexionAceptada);
+  std::unique_ptr<EnVivo> vivo = Conectar();
+  ASSERT_TRUE(vivo);
+  MarcoCliente& marco = *vivo->marco;
+  ClienteContado& cliente = *vivo->cliente;
+  const std::string& log = vivo->log;
 
   // The chart reopened below the client: its series registers the symbol with the server, and the
   // channel its two alerts with the alerts document.
@@ -361,7 +411,66 @@ TEST_F(CanalAlertasVivoTest, TheLiveDataServerCrossingTheUpperLineFiresItsUpAler
   const std::size_t alCerrar = cliente.ultimos.size();
   Bombear(500, [] { return false; });
   EXPECT_EQ(cliente.ultimos.size(), alCerrar);
-  cliente.Desconectar();
+}
+
+// A support line drawn on a live chart at the last price, its alerts switched on in its "Alertas"
+// page: the price first stays on the line, then goes below it, then crosses it upwards and stays
+// above. The one crossing fires one alert, up, at the first price above the line.
+TEST_F(CanalAlertasVivoTest, ASupportLineDrawnAtTheLivePriceFiresOnceWhenTheTicksCrossIt) {
+  constexpr int kEnLinea = 3, kDebajo = 6, kEncima = 40;
+  std::vector<std::string> pasos;
+  for (int i = 0; i < kEnLinea + kDebajo + kEncima; ++i)
+    pasos.push_back(i < kEnLinea ? "102.45" : i < kEnLinea + kDebajo ? (i % 2 ? "102.40" : "102.41")
+                                                                          : (i % 2 ? "102.50" : "102.55"));
+  Repeticion(pasos);
+  std::unique_ptr<EnVivo> vivo = Conectar();
+  ASSERT_TRUE(vivo);
+  MarcoCliente& marco = *vivo->marco;
+  ClienteContado& cliente = *vivo->cliente;
+
+  // The chart opened below the client; the line drawn at today's bar and the price it will open at.
+  anfitrion_.cliente = &cliente;
+  CMultiGraphDoc* doc = GraficoDiario();
+  ASSERT_NE(doc, nullptr);
+  CAdministradorGrafico* motor = Motor(doc);
+  CObjetoGrafico* linea = motor->CrearObjetoEnVentana(motor->GetVentana(0), OG_LINEA_SOPORTE, 1);
+  ASSERT_NE(linea, nullptr);
+  CFuenteDatos* serie = motor->GetSerie(0);
+  CArray<st_punto> punto;
+  st_punto p;
+  p.Fecha = serie->GetDatos(kBarras - 1, CAMPO_FECHA, 0).i;
+  p.Hora = serie->GetDatos(kBarras - 1, CAMPO_HORA, 0).i;
+  p.Precio = 102.45;
+  punto.Add(p);
+  linea->SetPuntos(punto, 0);
+  ASSERT_DOUBLE_EQ(linea->ObtenerValorPrecio(0), 102.45);
+
+  // Its "Alertas" page: "Activar", "Cruce hacia Arriba" and "Cruce hacia Abajo", then Aceptar.
+  CEditorPropiedades editor;
+  linea->SetEditorPropiedades(&editor);
+  ASSERT_EQ(linea->OnMostrarPropiedades(1, 1), 1);
+  CArrayAtributos& filas = *linea->GetAtributos();
+  bool conAlertas = false;
+  for (int i = 0; i < filas.GetSize(); ++i)
+    if (filas[i].strEtiqueta == "Alertas") {
+      for (int k = 0; k < 3; ++k) filas[i].interruptores[k].nValor = 1;
+      conAlertas = true;
+    }
+  ASSERT_TRUE(conAlertas);
+  marco.alertas.Vaciar();
+  editor.GetObjectParent()->OnAceptarEP(0, 0);
+  linea->SetEditorPropiedades(nullptr);
+  EXPECT_EQ(marco.alertas.registradas.size(), 2u);
+
+  // The steps on the line, below it and several above it reach the chart.
+  constexpr std::size_t kVistos = kEnLinea + kDebajo + 8;
+  ASSERT_TRUE(Bombear(20000, [&] { return cliente.ultimos.size() >= kVistos; }))
+      << cliente.ultimos.size() << " precios\n" << orv::test::ScratchFolder::Read(vivo->log);
+  ASSERT_LT(cliente.ultimos.size(), pasos.size());
+  ASSERT_EQ(AlertasGrabadas::Textos(marco.alertas.disparadas),
+            (std::vector<std::string>{"Cruce al Alza linea 0 dir 0"}));
+  EXPECT_DOUBLE_EQ(marco.alertas.disparadas[0].Precio, 102.50);
+  EXPECT_EQ(orv::GetTextField(marco.alertas.disparadas[0].Grafico), doc->GetTitle());
 }
 
 TEST_F(CanalAlertasVivoTest, AChannelReopenedFromItsFileRegistersItsAlertsAgainAndKeepsItsPriceField) {
