@@ -33,17 +33,22 @@ public:
     ruta = *reinterpret_cast<const CString*>(lParam);
     return 1;
   }
-  // A drawn panel: placed by the release.
+  // A drawn panel: placed by the release; once `arrastrable`, taken anywhere and moved by a drag.
+  int PtInObject(CPoint) override { return arrastrable ? 1 : 0; }
+  int OnLButtonDown(UINT, CPoint, CDC*, LPARAM) override { return arrastrable ? 1 : 0; }
   int OnLButtonUp(UINT, CPoint point, CDC*, LPARAM) override {
-    if (!GetDibujando()) return 0;
+    if (!GetDibujando() && !arrastrable) return 0;
     suelta = point;
     SetDibujando(FALSE);
     return 1;
   }
+  void ModificarAlertas() override { ++alertasRenovadas; }
   CString ruta;
   CRect rect;
   int reservado = -1;
   CPoint suelta{-1, -1};
+  bool arrastrable = false;
+  int alertasRenovadas = 0;
 };
 
 void RegistrarPanel(int nTipo, int nRol) {
@@ -225,6 +230,16 @@ TEST_F(AccionesTest, LosPanelesDeLosRolesRegistrados) {
   EXPECT_EQ(dibujada->suelta, hasta);
   EXPECT_FALSE(dibujada->GetDibujando());
   EXPECT_EQ(motor.GetObjetoSeleccionado(), dibujada);
+  // A drawing moved by a drag registers its alerts again, so the side of the price it noted
+  // at its old place cannot fire at the next tick.
+  EXPECT_EQ(dibujada->alertasRenovadas, 0);
+  dibujada->arrastrable = true;
+  motor.OnLButtonDown(MK_LBUTTON, hasta);
+  motor.OnMouseMove(MK_LBUTTON, hasta + CPoint(0, 20));
+  motor.OnLButtonUp(0, hasta + CPoint(0, 20));
+  EXPECT_EQ(dibujada->suelta, hasta + CPoint(0, 20));
+  EXPECT_EQ(dibujada->alertasRenovadas, 1);
+  dibujada->arrastrable = false;
   // Escape, or another tool, drops an armed panel.
   motor.NuevaLista(0, "");
   motor.SetHerrDibActiva(0, 0);

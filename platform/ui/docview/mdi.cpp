@@ -616,7 +616,29 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
 BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg) {
   if (CWnd::PreTranslateMessage(pMsg)) return TRUE;
   if (CMDIChildWnd* child = MDIGetActive(); child && TranslateAccelerators(pMsg, child->m_hAccelShared)) return TRUE;
-  return TranslateAccelerators(pMsg, m_hAccelTable);
+  if (TranslateAccelerators(pMsg, m_hAccelTable)) return TRUE;
+  return TranslateChildKeys(pMsg);
+}
+
+BOOL CMDIFrameWnd::TranslateChildKeys(MSG* pMsg) {
+  // The document windows' own keys, after the program's accelerators (which may take them):
+  // Ctrl+F4 closes the active one, Ctrl+F6 and Ctrl+Tab go to the next, with Shift to the one
+  // before.
+  if (pMsg == nullptr || (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN)) return FALSE;
+  CMDIChildWnd* child = MDIGetActive();
+  if (child == nullptr || ::GetKeyState(VK_CONTROL) >= 0 || ::GetKeyState(VK_MENU) < 0) return FALSE;
+  const bool shift = ::GetKeyState(VK_SHIFT) < 0;
+  switch (pMsg->wParam) {
+    case VK_F4:
+      if (shift) return FALSE;
+      child->PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+      return TRUE;
+    case VK_F6:
+    case VK_TAB:
+      child->SendMessage(WM_SYSCOMMAND, shift ? SC_PREVWINDOW : SC_NEXTWINDOW, 0);
+      return TRUE;
+    default: return FALSE;
+  }
 }
 
 void CMDIFrameWnd::RecalcLayout(BOOL bNotify) { CFrameWnd::RecalcLayout(bNotify); }
@@ -956,6 +978,7 @@ void CMDIChildWnd::OnSysCommand(UINT nID, LPARAM lParam) {
       case SC_RESTORE: client->Restore(this); return;
       case SC_MINIMIZE: client->Minimize(this); return;
       case SC_NEXTWINDOW: client->Next(false); return;
+      case SC_PREVWINDOW: client->Next(true); return;
       default: break;
     }
   }

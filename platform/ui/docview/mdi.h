@@ -69,6 +69,8 @@ public:
   void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // Ctrl+F4, Ctrl+F6 and Ctrl+Tab (Shift: backwards) on the active child; TRUE when taken.
+  BOOL TranslateChildKeys(MSG* pMsg);
   void RecalcLayout(BOOL bNotify = TRUE) override;
 
   void OnWindowNew();

@@ -92,6 +92,32 @@ TEST_F(MdiTest, NextAndPreviousCycleTheChildren) {
   EXPECT_EQ(m_main->MDIGetActive(), b);
 }
 
+// The document windows' keys: Ctrl+F6 and Ctrl+Tab go to the next child, with Shift to the one
+// before, and Ctrl+F4 closes the active one.
+TEST_F(MdiTest, CtrlF6CtrlTabAndCtrlF4MoveBetweenAndCloseTheChildren) {
+  CNotaFrame* a = NewChild();
+  CNotaFrame* b = NewChild();
+  CNotaFrame* c = NewChild();
+  ASSERT_TRUE(a && b && c);
+  ASSERT_EQ(m_main->MDIGetActive(), c);
+  const struct {
+    UINT tecla;
+    bool shift;
+    CMDIChildWnd* activa;
+  } pasos[] = {{VK_F6, false, b}, {VK_F6, true, c}, {VK_TAB, false, b}, {VK_TAB, true, c}};
+  for (const auto& p : pasos) {
+    m_main->MDIGetActive()->SetFocus();
+    orv::input::Key(p.tecla, p.shift, true);
+    orv::PumpPendingMessages();
+    EXPECT_EQ(m_main->MDIGetActive(), p.activa) << p.tecla << (p.shift ? " con mayúsculas" : "");
+  }
+  m_main->MDIGetActive()->SetFocus();
+  orv::input::Key(VK_F4, false, true);
+  orv::PumpPendingMessages();
+  EXPECT_EQ(m_main->GetMDIChildren().size(), 2u);
+  EXPECT_NE(m_main->MDIGetActive(), c);
+}
+
 // A walk of the top-level windows and their descendants in Z order meets the children in the
 // order of their last activation, the active one first, whichever way each was activated.
 TEST_F(MdiTest, TheZOrderWalkMeetsTheChildrenInTheOrderOfTheirLastActivation) {
