@@ -1,8 +1,8 @@
 // COptimizer: runs a trading system of a chart over the combinations of its parameters, on a
 // worker thread, and lists each run's figures in a results grid.
 //
-// Ranges. Each of the system's input parameters that CAdmCatalogo::EsOptimizable accepts (and that
-// holds a number) takes the values of a range: from, to and step (tagRANGO_OPT, by the parameter's
+// Ranges. Each of the system's input parameters of a type EsTipoOptimizable accepts
+// (yrbcore/limitesparametro.h) and that holds a number takes the values of a range: from, to and step (tagRANGO_OPT, by the parameter's
 // name). The user gives them before the run (CDialogRangosOptimizacion); what the dialog offers
 // first comes from RangosIniciales: the ranges last used with that system (the profile remembers
 // them per system, section "Optimizador"), else the parameter's limits when it has them (upper above
