@@ -263,7 +263,9 @@ LRESULT CMainFrame::RestablecerBarra(WPARAM wParam, LPARAM) {
   }
   for (std::size_t i = 0; i < barras::kDesplegablesDibujar.size(); ++i) {
     const barras::BotonDesplegable& d = barras::kDesplegablesDibujar[i];
-    // A drop-down button stands in only for a drop-down bar whose window exists.
+    // A drop-down button stands in only for a drop-down bar whose window exists. It starts with the
+    // group's own command and picture: a click opens its pop-out (AbrirDesplegable), and the tool
+    // chosen there becomes its command from then on.
     if (!m_wndDesplegables[i].GetSafeHwnd()) continue;
     CBCGDropDownToolbarButton boton(d.titulo, &m_wndDesplegables[i]);
     boton.m_nID = d.comando;
@@ -333,6 +335,7 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
       if (m_wndMenuBar.GetSafeHwnd() && !m_wndMenuBar.IsWindowVisible() && !m_pVentanaCompleta)
         ShowControlBar(&m_wndMenuBar, TRUE, FALSE);
       return;
+    case kTimerReponer: OnTimerReponer(); return;
     case kTimerPublicidad: {
       KillTimer(kTimerPublicidad);
       CObjectYrb* cliente = m_barraPublicidad.GetCliente();
@@ -407,6 +410,7 @@ BOOL CMainFrame::PantallaCompleta() {
       if (ocho[i] && ocho[i]->GetSafeHwnd()) ShowControlBar(ocho[i], FALSE, FALSE);
     }
     GetWindowRect(&m_rectAntesCompleta);
+    m_bMarcoMaximizadoAntes = IsZoomed();
     m_bMaximizadaAntes = (activa->GetStyle() & WS_MAXIMIZE) ? TRUE : FALSE;
     if (m_bMaximizadaAntes) MDIRestore(activa);
     ModifyStyle(WS_CAPTION, 0);
@@ -414,12 +418,15 @@ BOOL CMainFrame::PantallaCompleta() {
     SetWindowPos(nullptr, -4, -4, pantalla.cx + 8, pantalla.cy + 8, SWP_NOZORDER);
     MDIMaximize(activa);
     m_pVentanaCompleta = activa;
+    ReponerEn(CRect(-4, -4, pantalla.cx + 4, pantalla.cy + 4));
     return TRUE;
   }
   for (std::size_t i = 0; i < ocho.size(); ++i) {
     if (ocho[i] && ocho[i]->GetSafeHwnd()) ShowControlBar(ocho[i], m_visiblesAntes[i], FALSE);
   }
   ModifyStyle(0, WS_CAPTION);
+  // A frame that was maximised is again (its maximised rectangle is the saved one).
+  if (m_bMarcoMaximizadoAntes && !IsZoomed()) ShowWindow(SW_SHOWMAXIMIZED);
   SetWindowPos(nullptr, m_rectAntesCompleta.left, m_rectAntesCompleta.top, m_rectAntesCompleta.Width(),
                m_rectAntesCompleta.Height(), SWP_NOZORDER);
   CMDIChildWnd* activa = MDIGetActive();
@@ -431,7 +438,25 @@ BOOL CMainFrame::PantallaCompleta() {
   if (m_bMenuFlotanteCreadoCompleta) DestruirMenuFlotante();
   m_bMenuFlotanteCreadoCompleta = FALSE;
   RecalcLayout();
+  ReponerEn(m_rectAntesCompleta);
   return TRUE;
+}
+
+void CMainFrame::ReponerEn(const CRect& rect) {
+  m_rectReponer = rect;
+  m_nPasosReponer = 0;
+  SetTimer(kTimerReponer, kPeriodoReponerMs, nullptr);
+}
+
+void CMainFrame::OnTimerReponer() {
+  CRect ahora;
+  GetWindowRect(&ahora);
+  if (!m_rectReponer.IsRectEmpty() && ahora != m_rectReponer)
+    SetWindowPos(nullptr, m_rectReponer.left, m_rectReponer.top, m_rectReponer.Width(), m_rectReponer.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  if (++m_nPasosReponer < kPasosReponer) return;
+  KillTimer(kTimerReponer);
+  m_rectReponer.SetRectEmpty();
 }
 
 void CMainFrame::SalirPantallaCompleta() {

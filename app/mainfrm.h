@@ -121,6 +121,11 @@ public:
   static constexpr UINT_PTR kTimerPublicidad = 3;
   static constexpr UINT_PTR kTimerColaRT = 100;      // 500 ms, a timer procedure
   static constexpr UINT_PTR kTimerVigilancia = 4;    // the data-server client's watch, 500 ms
+  // After full-screen mode changes the caption: the frame keeps its place while the window manager
+  // maps it again (kPasosReponer ticks of kPeriodoReponerMs).
+  static constexpr UINT_PTR kTimerReponer = 5;
+  static constexpr UINT kPeriodoReponerMs = 100;
+  static constexpr int kPasosReponer = 15;
   static constexpr UINT kPeriodoTituloMs = 1500;
 
   CMainFrame();
@@ -159,6 +164,9 @@ public:
   BOOL PantallaCompleta();
   void SalirPantallaCompleta();
   CWnd* GetVentanaPantallaCompleta() const { return m_pVentanaCompleta; }
+  // The window rectangle the frame is kept at while the window manager maps it again after a
+  // change of caption (empty outside those moments).
+  const CRect& GetRectReponer() const { return m_rectReponer; }
   // The floating start menu: made with the launcher library; until then nothing is shown.
   BOOL CrearMenuFlotante();
   void DestruirMenuFlotante();
@@ -306,6 +314,11 @@ private:
   void CrearEndpoint();
   // The kit's bar of a table entry (any kind), or null.
   CBCGToolBar* BarraDe(UINT idControl);
+  // Keeps the frame at a window rectangle for a moment: a window whose caption comes or goes is
+  // mapped anew, and a window manager places it as it likes (below the top edge, its decoration on
+  // the screen); each tick puts it back where the program placed it.
+  void ReponerEn(const CRect& rect);
+  void OnTimerReponer();
   // Closes the workspace (see SetCierreWorkspace).
   int CerrarWorkspace(BOOL bMantenerVentanas);
   // The command set (mainfrm_comandos.cpp): the frame's commands, the special buttons of
@@ -318,6 +331,9 @@ private:
   CTBSpinTablas* SpinTablas();
   LRESULT OnColoresUsados(LPARAM lParam);
   BOOL ImportarMenuDisenoVisual(CBCGPopupMenu* pMenuPopup);
+  // The drop-down buttons of "Dibujar" (entry i of barras::kDesplegablesDibujar).
+  bool DesplegableHabilitado(std::size_t i);
+  void AbrirDesplegable(std::size_t i);
 
   // ---- members, in the order the frame keeps them
   COGManagerBar m_wndObjetos;
@@ -335,6 +351,9 @@ private:
   CFlor* m_pFlor = nullptr;
   CRect m_rectAntesCompleta;
   BOOL m_bMaximizadaAntes = FALSE;
+  BOOL m_bMarcoMaximizadoAntes = FALSE;  // the frame itself was maximised before full-screen mode
+  CRect m_rectReponer;
+  int m_nPasosReponer = 0;
   BOOL m_bEscribiendoUnidades = FALSE;
   CStatusBar m_wndStatusBar;
   CBCGMenuBar m_wndMenuBar;

@@ -414,6 +414,13 @@ const char* DireccionDe(UINT id) {
   }
 }
 
+// The drop-down button of "Dibujar" whose command that is (its entry of kDesplegablesDibujar), or -1.
+int DesplegableDe(UINT id) {
+  for (std::size_t i = 0; i < barras::kDesplegablesDibujar.size(); ++i)
+    if (barras::kDesplegablesDibujar[i].comando == id) return static_cast<int>(i);
+  return -1;
+}
+
 bool EsComboMarco(UINT id) {
   return id == barras::ID_TIPO_COMPRESION || id == barras::ID_UNIDADES_COMPRESION ||
          id == barras::ID_TIPO_REPRESENTACION || id == barras::ID_TABLA_SIMBOLOS;
@@ -441,8 +448,9 @@ BOOL CMainFrame::ComandoMarco(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERI
                                                       nID <= barras::ID_VER_BARRA_USUARIO_ULTIMA) ||
                      std::any_of(std::begin(kBarrasComando), std::end(kBarrasComando),
                                  [nID](const BarraComando& b) { return b.comando == nID; });
-  const bool propio = barra || nID == barras::ID_PERSONALIZAR || nID == ID_CERRAR_TODAS || nID == ID_POSICIONES ||
-                      nID == ID_TIP_DEL_DIA_MARCO || DireccionDe(nID) != nullptr;
+  const int desplegable = DesplegableDe(nID);
+  const bool propio = barra || desplegable >= 0 || nID == barras::ID_PERSONALIZAR || nID == ID_CERRAR_TODAS ||
+                      nID == ID_POSICIONES || nID == ID_TIP_DEL_DIA_MARCO || DireccionDe(nID) != nullptr;
   if (!propio && !EsComboMarco(nID) && !CComandosMarco::EsComando(nID)) return FALSE;
 
   if (nCode == CN_UPDATE_COMMAND_UI) {
@@ -453,6 +461,8 @@ BOOL CMainFrame::ComandoMarco(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERI
       CControlBar* b = BarraDeComando(nID);
       e.habilitado = b != nullptr;
       e.marca = b && b->GetSafeHwnd() && b->IsWindowVisible() ? 1 : 0;
+    } else if (desplegable >= 0) {
+      e.habilitado = DesplegableHabilitado(static_cast<std::size_t>(desplegable));
     } else if (nID == ID_CERRAR_TODAS) {
       e.habilitado = MDIGetActive() != nullptr;
     } else if (nID == barras::ID_TIPO_COMPRESION) {
@@ -488,6 +498,8 @@ BOOL CMainFrame::ComandoMarco(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERI
       ShowControlBar(b, !(b->GetSafeHwnd() && b->IsWindowVisible()), FALSE);
       RecalcLayout();
     }
+  } else if (desplegable >= 0) {
+    AbrirDesplegable(static_cast<std::size_t>(desplegable));
   } else if (nID == barras::ID_PERSONALIZAR) {
     // Modeless; the sheet deletes itself when it closes.
     auto* hoja = new CBCGToolbarCustomize(this, TRUE, 15, nullptr);
@@ -514,6 +526,38 @@ BOOL CMainFrame::ComandoMarco(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERI
     c.Ejecutar(nID);
   }
   return TRUE;
+}
+
+// ---- the drop-down drawing buttons of "Dibujar" -----------------------------------------------------
+
+// A drop-down button is enabled while one of its tools is: the tools answer on the active chart
+// sheet (the drawing tools once it shows prices, the panels on any sheet), so a button is greyed
+// only where nothing of its pop-out could start.
+bool CMainFrame::DesplegableHabilitado(std::size_t i) {
+  CBCGDropDownToolBar& herramientas = m_wndDesplegables[i];
+  if (!herramientas.GetSafeHwnd()) return false;
+  for (int k = 0; k < herramientas.GetCount(); ++k) {
+    CCmdUI sonda;
+    sonda.m_nID = herramientas.GetItemID(k);
+    if (sonda.m_nID == 0) continue;  // a separator
+    sonda.DoUpdate(this, TRUE);
+    if (sonda.m_bEnabled) return true;
+  }
+  return false;
+}
+
+// The button's command opens its pop-out below it; a tool chosen there goes to the active sheet
+// and becomes the button's command (the kit's drop-down button). Nothing opens while "Dibujar" is
+// hidden: a command of the floating start menu opens that menu's own bar.
+void CMainFrame::AbrirDesplegable(std::size_t i) {
+  if (!m_wndDibujar.GetSafeHwnd() || !m_wndDibujar.IsWindowVisible()) return;
+  for (int k = 0; k < m_wndDibujar.GetCount(); ++k) {
+    auto* boton = dynamic_cast<CBCGDropDownToolbarButton*>(m_wndDibujar.GetButton(k));
+    if (boton && boton->GetDropDownToolBar() == &m_wndDesplegables[i]) {
+      boton->DropDownToolbar(&m_wndDibujar);
+      return;
+    }
+  }
 }
 
 // ---- the special buttons --------------------------------------------------------------------------

@@ -138,6 +138,31 @@ COXTabViewContainer* CMultiGraphDoc::GetContenedor() const {
   return dynamic_cast<COXTabViewContainer*>(vista->GetParent());
 }
 
+std::vector<CMotorHoja*> CMultiGraphDoc::GetMotoresHojas() const {
+  std::vector<CMotorHoja*> motores;
+  COXTabViewContainer* contenedor = GetContenedor();
+  for (int i = 0; contenedor != nullptr && i < contenedor->GetPageCount(); ++i) {
+    auto* vista = dynamic_cast<CMultiGraphView*>(contenedor->GetPage(i));
+    if (vista != nullptr && vista->GetSerializarHoja() && vista->GetMotor() != nullptr)
+      motores.push_back(vista->GetMotor());
+  }
+  return motores;
+}
+
+BOOL CMultiGraphDoc::IsModified() {
+  if (CDocument::IsModified()) return TRUE;
+  if (m_bNuevo) return FALSE;
+  for (CMotorHoja* motor : GetMotoresHojas())
+    if (motor->GetModificado()) return TRUE;
+  return FALSE;
+}
+
+void CMultiGraphDoc::SetModifiedFlag(BOOL bModified) {
+  CDocument::SetModifiedFlag(bModified);
+  if (bModified) return;
+  for (CMotorHoja* motor : GetMotoresHojas()) motor->SetModificado(FALSE);
+}
+
 // ---- names
 
 CString CMultiGraphDoc::NombreNuevoGrafico(IStorage* pGraficos, const CString& workspace) {
@@ -378,6 +403,8 @@ BOOL CMultiGraphDoc::OnOpenDocument(const char* lpszPathName) {
     return FALSE;
   }
   m_strArchivoStorage = m_bStandalone ? m_strPathName : CString();
+  // Read from its storage (the workspace loader makes the document as a new one first): not new.
+  m_bNuevo = FALSE;
   Registrar(TRUE);
   if (m_bDanado) {
     CString texto(kTextoDanado);

@@ -51,6 +51,7 @@
 #include <vector>
 
 class CArchive;
+class CMotorHoja;
 class CMultiGraphChildFrm;
 class CMultiGraphView;
 class COXTabViewContainer;
@@ -166,6 +167,13 @@ public:
   BOOL OnSaveDocument(const char* lpszPathName) override;
   void OnCloseDocument() override;
   BOOL SaveModified() override;
+  // Modified: the document's own flag (sheets added, inserted, deleted, renamed) or a change the
+  // user made to a written sheet's chart (compression, calculations, drawings, settings: its
+  // engine's flag). A chart never saved anywhere counts only its own flag: all of it is new, and
+  // the workspace writes it whole (Save asks it a name). Clearing the flag (a load, a save, a
+  // declined save) clears the engines' too.
+  BOOL IsModified() override;
+  void SetModifiedFlag(BOOL bModified = TRUE) override;
   BOOL CanCloseFrame(CFrameWnd* pFrame) override;
   BOOL DoSave(const char* lpszPathName, BOOL bReplace = TRUE) override;
   BOOL DoFileSave() override;
@@ -209,6 +217,8 @@ public:
   int GetAperturas() const { return m_nAperturas; }
   CMultiGraphChildFrm* GetMarco() const;
   COXTabViewContainer* GetContenedor() const;
+  // The engines of the sheets the document writes, in tab order.
+  std::vector<CMotorHoja*> GetMotoresHojas() const;
 
   // ---- names
   // A new workspace chart's name: <workspace>MG<n>.cgd, n from one counter of the program, the

@@ -172,6 +172,11 @@ public:
   virtual int IsIndicatorRepFDS() = 0;
   virtual int GetTipoRepObjeto() = 0;
 
+  // ---- the user's changes to the sheet's chart since it was read or written (compression,
+  // calculations, drawings, settings); the document asks about them and clears them when it saves
+  virtual BOOL GetModificado() { return FALSE; }
+  virtual void SetModificado(BOOL /*bModificado*/) {}
+
   // ---- the program's engine behind the sheet (null for any other, such as a test's recording one)
   virtual CAdministradorGrafico* GetAdministrador() { return nullptr; }
   // ---- the engine's side of the sheet's commands (multigraphview_comandos.h); null: none

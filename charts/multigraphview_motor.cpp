@@ -131,6 +131,8 @@ public:
   int GetObjectRepFDS() override { return m_pMotor->GetObjetoRepresentacion() != nullptr ? 1 : 0; }
   int IsIndicatorRepFDS() override { return m_pMotor->IsIndicatorRepFDS(); }
   int GetTipoRepObjeto() override { return m_pMotor->GetTipoRepObjeto(); }
+  BOOL GetModificado() override { return m_pMotor->GetModificado(); }
+  void SetModificado(BOOL b) override { m_pMotor->SetModificado(b ? 1 : 0); }
   CAdministradorGrafico* GetAdministrador() override { return m_pMotor.get(); }
   CMotorComandos* GetComandos() override { return m_pComandos.get(); }
 

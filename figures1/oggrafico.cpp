@@ -301,7 +301,8 @@ int COGGrafico::OnLButtonUp(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam) 
     ColocarHijo(r, FALSE, TRUE);
   }
   if (m_pAdmGrafico != nullptr) {
-    m_pAdmGrafico->SetModificado(cambiado ? 1 : 0);
+    // A click that changed nothing leaves the chart's earlier changes marked.
+    if (cambiado) m_pAdmGrafico->SetModificado(1);
     if (m_bMovido) m_pAdmGrafico->ActualizarGrafico();
   }
   m_bMovido = FALSE;

@@ -8,12 +8,15 @@
 #include "app/resource.h"
 #include "chartbase/registroclases.h"
 #include "chartbase/tiposobjeto.h"
+#include "chartengine/admfuentesabstract.h"
 #include "chartengine/admgrafico.h"
 #include "charts/multigraphchildfrm.h"
 #include "charts/multigraphdoc.h"
 #include "charts/multigraphview.h"
 #include "charts/multigraphview_comandos.h"
 #include "charts/recursoscharts.h"
+#include "externallink/lectorprecios.h"
+#include "symbols/simbolos.h"
 #include "flowdesigner/flowdoc.h"
 #include "grid/tabview.h"
 #include "toolbarext/customspin.h"
@@ -313,6 +316,98 @@ CMultiGraphView* ComandosMarcoBarras::NuevoGrafico() {
   orv::PumpPendingMessages();
   CMDIChildWnd* hijo = marco_->MDIGetActive();
   return hijo ? dynamic_cast<CMultiGraphView*>(hijo->GetActiveView()) : nullptr;
+}
+
+// The daily prices of 010001SAN written where the price series reads them, and the series shown
+// on a chart sheet (the test scene has no data server to send them).
+void MostrarPreciosSAN(CAdministradorGrafico& motor, const std::string& carpetaDatos) {
+  CHalvarinApp* app = GetApp();
+  ASSERT_NE(app, nullptr);
+  const tagSIMBOLO* simbolo = app->GetSimbolos()->GetItemFromName("010001SAN");
+  ASSERT_NE(simbolo, nullptr);
+  std::string fd = "Date,Time,Open,High,Low,Close,Volume,OpenInterest\n";
+  for (int dia = 1; dia <= 28; ++dia)
+    fd += "202402" + std::string(dia < 10 ? "0" : "") + std::to_string(dia) + ",," + std::to_string(20 + dia % 5) +
+          "," + std::to_string(23 + dia % 5) + "," + std::to_string(18 + dia % 5) + "," + std::to_string(21 + dia % 4) +
+          ",1000,0\n";
+  WriteFile(RutaBasePrecios(carpetaDatos, *simbolo) + ".fd", fd);
+  VARIANT codigo;
+  VariantInit(&codigo);
+  codigo.vt = VT_BSTR;
+  codigo.bstrVal = orv::BstrFromUtf8("010001SAN");
+  CAdmFuentesAbstract* fuentes = motor.GetAdmFuentes();
+  const int i = fuentes->SolicitarFuenteClave(codigo, 1, COMPRESION_DIAS, COleDateTime(), COleDateTime(), -1,
+                                              SERVIDOR_AUTOMATICO, FALSE);
+  VariantClear(&codigo);
+  ASSERT_GE(i, 0);
+  ASSERT_NE(motor.InsertarSerie(fuentes->GetFuente(i)), nullptr);
+  ASSERT_GT(motor.GetNumDatasGraficos(), 0);
+}
+
+// "Dibujar": each drop-down button opens its pop-out of drawing tools below it, and is enabled while
+// one of those tools can start on the active chart; a tool chosen there starts on the chart's sheet
+// and becomes the button's command.
+TEST_F(ComandosMarcoBarras, TheDrawingDropDownsOpenTheirToolsAndTheToolChosenStartsOnTheChart) {
+  for (const barras::BotonDesplegable& d : barras::kDesplegablesDibujar)
+    EXPECT_FALSE(Habilitada(d.comando)) << "no chart: " << d.comando;
+  CMultiGraphView* hoja = NuevoGrafico();
+  ASSERT_NE(hoja, nullptr);
+  CAdministradorGrafico* motor = hoja->GetMotor()->GetAdministrador();
+  ASSERT_NE(motor, nullptr);
+  // An empty sheet takes only the panels (a quote table goes on any sheet).
+  EXPECT_TRUE(Habilitada(barras::ID_DIBUJAR_OBJETOS_III));
+  for (UINT id : {barras::ID_DIBUJAR_LINEAS, barras::ID_DIBUJAR_FIGURAS, barras::ID_DIBUJAR_HERRAMIENTAS})
+    EXPECT_FALSE(Habilitada(id)) << "empty sheet: " << id;
+  MostrarPreciosSAN(*motor, Dir("Livaro/Datos/"));
+  if (HasFatalFailure()) return;
+  for (const barras::BotonDesplegable& d : barras::kDesplegablesDibujar)
+    EXPECT_TRUE(Habilitada(d.comando)) << "prices: " << d.comando;
+
+  CControlBar* dibujar = marco_->GetControlBar(barras::IDW_BARRA_DIBUJAR);
+  marco_->ShowControlBar(dibujar, TRUE, FALSE);
+  marco_->RecalcLayout();
+  orv::PumpPendingMessages();
+  for (const barras::BotonDesplegable& d : barras::kDesplegablesDibujar) {
+    SCOPED_TRACE(d.titulo);
+    auto* boton = Boton<CBCGDropDownToolbarButton>(barras::IDW_BARRA_DIBUJAR, d.comando);
+    ASSERT_NE(boton, nullptr);
+    // A click on the button sends its command; the frame opens the pop-out.
+    const LPARAM en = MAKELPARAM(static_cast<WORD>(boton->Rect().left + 4), static_cast<WORD>(boton->Rect().top + 4));
+    Barra(barras::IDW_BARRA_DIBUJAR).SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, en);
+    Barra(barras::IDW_BARRA_DIBUJAR).SendMessage(WM_LBUTTONUP, 0, en);
+    orv::PumpPendingMessages();
+    CBCGToolBar* popout = boton->GetPopup();
+    ASSERT_NE(popout, nullptr);
+    std::vector<UINT> herramientas;
+    for (int i = 0; i < popout->GetCount(); ++i) herramientas.push_back(popout->GetItemID(i));
+    EXPECT_EQ(herramientas, Recurso(barras::BuscarBarra(d.idBarra)->idRecurso));
+    popout->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    orv::PumpPendingMessages();
+    EXPECT_EQ(boton->GetPopup(), nullptr);
+  }
+
+  // "Paralelas" chosen in the lines' pop-out starts on the sheet; the button keeps it.
+  auto* lineas = Boton<CBCGDropDownToolbarButton>(barras::IDW_BARRA_DIBUJAR, barras::ID_DIBUJAR_LINEAS);
+  ASSERT_NE(lineas, nullptr);
+  marco_->SendMessage(WM_COMMAND, barras::ID_DIBUJAR_LINEAS, 0);
+  CBCGToolBar* popout = lineas->GetPopup();
+  ASSERT_NE(popout, nullptr);
+  const int i = popout->CommandToIndex(barras::ID_HERR_PARALELAS);
+  ASSERT_GE(i, 0);
+  CRect r;
+  popout->GetItemRect(i, &r);
+  const CPoint c = r.CenterPoint();
+  popout->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(c.x), static_cast<WORD>(c.y)));
+  popout->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(c.x), static_cast<WORD>(c.y)));
+  orv::PumpPendingMessages();
+  EXPECT_EQ(motor->GetHerrDibActiva(), 23);
+  EXPECT_EQ(lineas->m_nID, barras::ID_HERR_PARALELAS);
+  EXPECT_TRUE(Habilitada(barras::ID_HERR_PARALELAS));
+  // The frame's drop-down command with "Dibujar" hidden opens nothing.
+  marco_->ShowControlBar(dibujar, FALSE, FALSE);
+  marco_->SendMessage(WM_COMMAND, barras::ID_DIBUJAR_FIGURAS, 0);
+  EXPECT_EQ(Boton<CBCGDropDownToolbarButton>(barras::IDW_BARRA_DIBUJAR, barras::ID_DIBUJAR_FIGURAS)->GetPopup(),
+            nullptr);
 }
 
 // (The test scene has no data server: the chart window opens with an empty sheet.)

@@ -345,6 +345,80 @@ TEST_P(PantallaCompleta, EnteringHidesTheEightBarsAndTheCaptionAndEscapePutsEver
 
 INSTANTIATE_TEST_SUITE_P(Casos, PantallaCompleta, ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 
+// A frame whose caption comes back is mapped anew by the window manager, which places it as it likes
+// (its decoration on the screen: 20 points lower, the status bar below the screen's edge). Leaving
+// full screen the frame goes back where it was, maximised again when it was, with its bars and its
+// "Ver" menu as they were.
+TEST_F(Ventana, LeavingFullScreenPutsTheFrameBackWhereItWasWhateverTheWindowManagerDid) {
+  for (bool maximizado : {true, false}) {
+    SCOPED_TRACE(maximizado);
+    if (maximizado) {
+      marco_->ShowWindow(SW_SHOWMAXIMIZED);
+    } else {
+      marco_->ShowWindow(SW_RESTORE);
+      marco_->SetWindowPos(nullptr, 60, 40, 900, 700, SWP_NOZORDER);
+    }
+    CMDIChildWnd* hija = AbrirDocumento(maximizado ? "Maximizada" : "Normal");
+    ASSERT_NE(hija, nullptr);
+    marco_->MDIMaximize(hija);
+    marco_->ShowControlBar(&marco_->GetBarraObjetos(), TRUE, FALSE);
+    marco_->RecalcLayout();
+    orv::PumpPendingMessages();
+    CRect antes;
+    marco_->GetWindowRect(&antes);
+    const bool objetos = Visible(59436), estado = Visible(59393);
+    CRect barraEstadoAntes;
+    marco_->GetStatusBar().GetWindowRect(&barraEstadoAntes);
+    ASSERT_TRUE(objetos);
+    ASSERT_TRUE(estado);
+
+    marco_->SendMessage(WM_COMMAND, ID_PANTALLA_COMPLETA, 0);
+    orv::PumpPendingMessages();
+    ASSERT_EQ(marco_->GetVentanaPantallaCompleta(), hija);
+    marco_->SendMessage(WM_CHAR, 27, 0);
+    orv::PumpPendingMessages();
+    ASSERT_EQ(marco_->GetVentanaPantallaCompleta(), nullptr);
+    EXPECT_EQ(marco_->GetRectReponer(), antes);
+    // The window manager maps the frame with its caption again, lower down.
+    marco_->SetWindowPos(nullptr, antes.left + 1, antes.top + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    for (int paso = 0; paso < CMainFrame::kPasosReponer; ++paso)
+      marco_->SendMessage(WM_TIMER, CMainFrame::kTimerReponer, 0);
+    CRect despues;
+    marco_->GetWindowRect(&despues);
+    EXPECT_EQ(despues, antes);
+    EXPECT_EQ(marco_->IsZoomed() != FALSE, maximizado);
+    EXPECT_TRUE(hija->IsZoomed());
+    EXPECT_EQ(Visible(59436), objetos);
+    EXPECT_EQ(Visible(59393), estado);
+    CRect barraEstado;
+    marco_->GetStatusBar().GetWindowRect(&barraEstado);
+    EXPECT_EQ(barraEstado, barraEstadoAntes);
+    // Its moments over, the frame goes where the user or the window manager puts it.
+    EXPECT_TRUE(marco_->GetRectReponer().IsRectEmpty());
+    marco_->SetWindowPos(nullptr, antes.left + 30, antes.top + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    marco_->SendMessage(WM_TIMER, CMainFrame::kTimerReponer, 0);
+    marco_->GetWindowRect(&despues);
+    EXPECT_EQ(despues.TopLeft(), CPoint(antes.left + 30, antes.top + 30));
+    marco_->SetWindowPos(nullptr, antes.left, antes.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+
+    // "Ver" still opens with "Barras de tareas".
+    HMENU barraMenu = marco_->GetMenuHandle();
+    HMENU ver = nullptr;
+    for (int i = 0; i < ::GetMenuItemCount(barraMenu); ++i) {
+      CString texto;
+      CMenu::FromHandle(barraMenu)->GetMenuString(static_cast<UINT>(i), texto, MF_BYPOSITION);
+      if (texto == "&Ver") ver = ::GetSubMenu(barraMenu, i);
+    }
+    ASSERT_NE(ver, nullptr);
+    CString primero;
+    CMenu::FromHandle(ver)->GetMenuString(0, primero, MF_BYPOSITION);
+    EXPECT_EQ(primero, "&Barras de tareas");
+    EXPECT_NE(::GetSubMenu(ver, 0), nullptr);
+    hija->SendMessage(WM_CLOSE);
+    orv::PumpPendingMessages();
+  }
+}
+
 TEST_F(Ventana, WithoutADocumentWindowFullScreenDoesNothingAndEscapeIsAKeyLikeAnyOther) {
   EXPECT_FALSE(Habilitada(ID_PANTALLA_COMPLETA));
   EXPECT_FALSE(marco_->PantallaCompleta());

@@ -26,6 +26,7 @@
 #include "yrbcore/parametros.h"
 
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -276,6 +277,130 @@ TEST_F(ObjetosDocumentoTest, AnEmbeddedChartComesBackFromTheFileWithItsOwnSeries
   EXPECT_EQ(Registros(*reabierto), antes);
   // Read back from its stream: no series dialog the second time.
   EXPECT_EQ(series, 1);
+}
+
+// A tick batch of one symbol: (field, value) pairs.
+CArrayTick Lote(const char* codigo, std::vector<std::pair<int, const char*>> campos) {
+  CArrayTick lote;
+  for (const auto& [campo, texto] : campos) {
+    tagTICK t;
+    t.Simbolo = codigo;
+    t.Campo = campo;
+    t.Texto = texto;
+    lote.Add(t);
+  }
+  return lote;
+}
+
+// A chart file of its own asks on close exactly when the user changed its chart: not when it was only
+// opened, not for the day's live prices, but after a change of compression, an added indicator or a
+// drawing. "Sí" writes the change, and the chart then opens unchanged.
+TEST_F(ObjetosDocumentoTest, AChartFileAsksToSaveOnCloseOnlyAfterTheUsersChanges) {
+  ASSERT_GE(CRegistroObjetos::Instancia().GetTipoHerramienta(11), 0);
+  const std::string ruta = scratch_ / "preguntas.cgd";
+  {
+    CMultiGraphDoc* doc = Nuevo();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_GE(Serie(*Motor(doc), "010001SAN"), 0);
+    ASSERT_TRUE(GuardarComo(doc, ruta));
+    CerrarMarco(doc);
+    ASSERT_EQ(Documentos(), 0);
+  }
+  // Whether closing asks (answered "No") and closes.
+  auto pregunta = [this](CMultiGraphDoc* doc) {
+    ui_.Clear();
+    ui_.Answer(IDNO);
+    EXPECT_TRUE(doc->CanCloseFrame(Marco(doc)));
+    const bool pregunto = !ui_.Texts().empty();
+    doc->OnCloseDocument();
+    return pregunto;
+  };
+
+  CMultiGraphDoc* abierto = Abrir(ruta);
+  ASSERT_NE(abierto, nullptr);
+  EXPECT_FALSE(abierto->IsModified()) << "just opened";
+  CArrayTick lote = Lote("010001SAN", {{1, "21.5"}, {9, "300"}});
+  Motor(abierto)->OnTicks(lote);
+  orv::PumpPendingMessages();
+  EXPECT_FALSE(abierto->IsModified()) << "live prices only";
+  EXPECT_FALSE(pregunta(abierto));
+
+  struct Cambio {
+    const char* que;
+    std::function<bool(CAdministradorGrafico&)> hacer;
+  };
+  const std::vector<Cambio> cambios = {
+      {"weeks", [](CAdministradorGrafico& m) { return m.SetTipoCompresionEV(3) != FALSE; }},
+      {"an RSI", [](CAdministradorGrafico& m) { return m.CreateIndicatorFDS(1, 0) >= 0; }},
+      {"a line",
+       [](CAdministradorGrafico& m) {
+         const CRect d = m.GetVentana(0)->GetRectDibujo();
+         const CPoint a(d.left + 40, d.top + 40), b(d.left + 300, d.top + 160);
+         m.SetHerrDibActiva(11, 25314);
+         m.OnLButtonDown(MK_LBUTTON, a);
+         m.OnMouseMove(MK_LBUTTON, CPoint((a.x + b.x) / 2, (a.y + b.y) / 2));
+         m.OnMouseMove(MK_LBUTTON, b);
+         m.OnLButtonUp(0, b);
+         return m.GetVentana(0)->GetObjetos().size() == 2;
+       }},
+  };
+  for (const Cambio& c : cambios) {
+    SCOPED_TRACE(c.que);
+    CMultiGraphDoc* doc = Abrir(ruta);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_FALSE(doc->IsModified());
+    ASSERT_TRUE(c.hacer(*Motor(doc)));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(pregunta(doc));
+  }
+
+  // "Sí" writes the change; the chart opens with it and unchanged.
+  CMultiGraphDoc* doc = Abrir(ruta);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(Motor(doc)->SetTipoCompresionEV(3));
+  ui_.Clear();
+  ui_.Answer(IDYES);
+  EXPECT_TRUE(doc->CanCloseFrame(Marco(doc)));
+  EXPECT_EQ(ui_.Texts().size(), 1u);
+  EXPECT_FALSE(doc->IsModified());
+  doc->OnCloseDocument();
+  CMultiGraphDoc* semanal = Abrir(ruta);
+  ASSERT_NE(semanal, nullptr);
+  EXPECT_EQ(Motor(semanal)->GetTipoCompresionEV(), 3);
+  EXPECT_FALSE(semanal->IsModified());
+}
+
+// A chart of the workspace changed by the user counts as modified, so a workspace save writes it
+// (closing it asks nothing of the document); declining the workspace's save clears it.
+TEST_F(ObjetosDocumentoTest, AChangedWorkspaceChartIsModifiedAndSavedSilently) {
+  {
+    CMultiGraphDoc* doc = Nuevo();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_GE(Serie(*Motor(doc), "010001SAN"), 0);
+    EXPECT_FALSE(doc->IsModified()) << "a new chart is written whole by the workspace";
+    doc->SetModifiedFlag(TRUE);
+    ASSERT_TRUE(doc->DoFileSave());
+    doc->OnCloseDocument();
+  }
+  ASSERT_TRUE(wks_.AbrirStorage(TRUE, FALSE));
+  CMultiGraphDoc* doc = Abrir("DefaultMG0.cgd");
+  ASSERT_NE(doc, nullptr);
+  ASSERT_FALSE(doc->IsStandalone());
+  EXPECT_FALSE(doc->IsModified());
+  ASSERT_TRUE(Motor(doc)->SetTipoCompresionEV(3));
+  EXPECT_TRUE(doc->IsModified());
+  // The workspace's save asks each modified document to save: silently, into the workspace.
+  ui_.Clear();
+  EXPECT_TRUE(doc->SaveModified());
+  EXPECT_TRUE(ui_.Texts().empty());
+  EXPECT_FALSE(doc->IsModified());
+  ASSERT_TRUE(Motor(doc)->SetTipoCompresionEV(4));
+  doc->SetModifiedFlag(FALSE);  // the workspace's save declined
+  EXPECT_FALSE(doc->IsModified());
+  doc->OnCloseDocument();
+  CMultiGraphDoc* otra = Abrir("DefaultMG0.cgd");
+  ASSERT_NE(otra, nullptr);
+  EXPECT_EQ(Motor(otra)->GetTipoCompresionEV(), 3);
 }
 
 }  // namespace
