@@ -144,6 +144,17 @@ public:
     (void)proyecto, (void)modulo, (void)procedimiento, (void)linea, (void)texto;
     return false;
   }
+  // A compile error the program's build met in a project open in the editor: the editor shows the
+  // module with the caret on the line and the line marked. False when the project or the module
+  // is not there.
+  virtual bool MarcarErrorCompilacion(const CString& proyecto, const CString& modulo, int linea, const CString& texto) {
+    (void)proyecto, (void)modulo, (void)linea, (void)texto;
+    return false;
+  }
+  // A text on the editor's status line.
+  virtual void SetTextoEstadoEditor(const CString& texto) { (void)texto; }
+  // The folder where the editor's Open Project starts: the caller gives it when asked.
+  virtual void SetCarpetaProyectos(std::function<CString()> carpeta) { (void)carpeta; }
   // Releases the editor's window and whatever it holds (the program is ending).
   virtual void Liberar() {}
 };

@@ -225,6 +225,7 @@ void CIntegracionVbe::ConectarEventosVbe() {
   // The project collection and the editor shell: connected once, for the runtime's life.
   CRuntimeVba* runtime = m_pApp->GetHost().GetRuntime();
   if (!runtime) return;
+  runtime->SetCarpetaProyectos([this] { return CarpetaProyectos(); });
   if (m_dwCookieProyectos == 0)
     m_dwCookieProyectos = runtime->ConectarEventosProyectos(
         [this](int dispid, orv::vba::VBProject* proyecto) { OnProyectoQuitado(dispid, proyecto); });
@@ -279,8 +280,14 @@ bool CIntegracionVbe::OnGuardar() {
 bool CIntegracionVbe::OnGenerar() {
   CProyectoVba* item = ItemActivo(m_pApp);
   if (!item || item->GetTipo() < 0 || item->GetTipo() > 2) return false;
-  m_pApp->CompilarActivoVba();
+  if (m_pApp->CompilarActivoVba() == 1) AvisarGenerado(item);
   return true;
+}
+
+void CIntegracionVbe::AvisarGenerado(const CProyectoVba* item) const {
+  CRuntimeVba* runtime = m_pApp->GetHost().GetRuntime();
+  if (!runtime || !item) return;
+  runtime->SetTextoEstadoEditor("Generado " + item->GetInfo()->strBuildFileName);
 }
 
 void CIntegracionVbe::OnGuardarComo() {
@@ -291,6 +298,15 @@ void CIntegracionVbe::OnGuardarComo() {
   std::filesystem::create_directories(std::string(carpeta.View()), error);
 }
 
+CString CIntegracionVbe::CarpetaProyectos() const {
+  const int tipo = m_pApp->GetTipoProyectoActivoVba();
+  CString carpeta = GetAppDirectory() + "Documentos/Vba/";
+  if (tipo >= 0 && tipo <= 3) carpeta += CString(kCarpetasTipo[tipo]) + "/";
+  std::error_code error;
+  std::filesystem::create_directories(std::string(carpeta.View()), error);
+  return carpeta;
+}
+
 void CIntegracionVbe::OnEjecutar() {
   if (m_pEjecutar && m_pPublicar) m_pPublicar->SetEnabled(m_pEjecutar->State() != 0);
 }
@@ -299,7 +315,11 @@ void CIntegracionVbe::OnFinEjecucion() {
   if (m_pPublicar) m_pPublicar->SetEnabled(true);
 }
 
-int CIntegracionVbe::OnPublicar() { return m_pApp->CompilarActivoVba(); }
+int CIntegracionVbe::OnPublicar() {
+  const int hecho = m_pApp->CompilarActivoVba();
+  if (hecho == 1) AvisarGenerado(ItemActivo(m_pApp));
+  return hecho;
+}
 
 void CIntegracionVbe::OnProyectoQuitado(int dispid, void* proyecto) {
   if (dispid != 2 || !proyecto) return;

@@ -30,6 +30,7 @@
 #include <vector>
 
 class CWinAppVba;
+class CProyectoVba;
 
 namespace orv::vbaeditor {
 class CommandBarControl;
@@ -99,9 +100,13 @@ public:
   // dialog said (its name and folder), in place of the editor's own choice. True when it did.
   bool OnGuardar();
   void OnGuardarComo();
+  // The user projects' folder of the editor's active project's kind (Documentos/Vba/Sistemas/ ...),
+  // made when missing; Documentos/Vba/ without an active project of a known kind. The editor's
+  // Open Project starts there.
+  CString CarpetaProyectos() const;
   // The editor's Make of a project the program holds: the program's build, which registers the
-  // item in the catalog, in place of the editor's own (a library no chart could use). True when
-  // it did (built or not).
+  // item in the catalog, in place of the editor's own (a library no chart could use); a build that
+  // worked says so on the editor's status line. True when it did (built or not).
   bool OnGenerar();
   void OnEjecutar();
   // The editor's run of a project ended (its Reset): Publish is enabled again.
@@ -118,6 +123,8 @@ public:
 private:
   struct Conexion;
   orv::vbaeditor::CommandBars* Barras() const;
+  // "Generado <library>" on the editor's status line.
+  void AvisarGenerado(const CProyectoVba* item) const;
   bool Activa() const;
   void Conectar(orv::vbaeditor::CommandBarControl* control, std::function<void()> efecto);
   // A sink that does the command itself when `efecto` answers true (the editor's is then skipped).

@@ -138,6 +138,8 @@ int CProyectoVba::Construir() {
   // registry and the new one take its name and its registration. On any failure the old library
   // stays where it was, registered.
   CString fallo;
+  std::string moduloError;  // a compile error: where
+  int lineaError = 0;
   const std::string destino = orv::ResolvePath(m_info.strBuildFileName.View());
   if (destino.empty() || orv::FileName(destino).empty()) {
     fallo = "El proyecto no tiene nombre de biblioteca.";
@@ -157,6 +159,10 @@ int CProyectoVba::Construir() {
       }
     } catch (const orv::vba::VbeError& e) {
       fallo = CString(e.description.c_str());
+      if (e.number == orv::vba::kVbeCompileError) {
+        moduloError = e.module;
+        lineaError = e.line;
+      }
     } catch (const orv::vba::ProjectFileError& e) {
       fallo = CString(e.what());
     }
@@ -168,6 +174,10 @@ int CProyectoVba::Construir() {
   // box lets the user close a chart, and with it an owner).
   Reiniciar(propietarios);
   if (!fallo.IsEmpty()) {
+    // A compile error also puts the editor's caret on its line, where the user mends it.
+    if (bMostrarErroresCompilacion == 1 && !moduloError.empty())
+      servicios->MarcarErrorCompilacion(CString(m_pProyecto->Name().c_str()), CString(moduloError.c_str()), lineaError,
+                                        fallo);
     MostrarFallo(fallo);
     return 0;
   }

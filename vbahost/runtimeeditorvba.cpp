@@ -79,7 +79,7 @@ public:
   orv::vbaeditor::EditorVba* GetEditor() override { return &m_editor; }
   orv::vbaeditor::CommandBars* GetCommandBars() override { return &m_editor.CommandBars(); }
   HRESULT SetVentanaHost(HWND hwnd) override {
-    m_editor.SetOwner(hwnd && ::IsWindow(hwnd) ? CWnd::FromHandle(hwnd) : nullptr);
+    m_editor.SetHostWindow(hwnd && ::IsWindow(hwnd) ? CWnd::FromHandle(hwnd) : nullptr);
     return S_OK;
   }
   HRESULT SetNombreHost(const CString& nombre) override {
@@ -140,6 +140,16 @@ public:
     return ventana && ventana->MarcarErrorEjecucion(std::string(proyecto.View()), std::string(modulo.View()),
                                                     std::string(procedimiento.View()), linea,
                                                     std::string(texto.View()));
+  }
+  bool MarcarErrorCompilacion(const CString& proyecto, const CString& modulo, int linea,
+                              const CString& texto) override {
+    return m_editor.MarkCompileError(std::string(proyecto.View()), std::string(modulo.View()), linea,
+                                     std::string(texto.View()));
+  }
+  void SetTextoEstadoEditor(const CString& texto) override { m_editor.SetStatusText(std::string(texto.View())); }
+  void SetCarpetaProyectos(std::function<CString()> carpeta) override {
+    m_editor.SetProjectsFolderHook(
+        [carpeta = std::move(carpeta)] { return carpeta ? std::string(carpeta().View()) : std::string(); });
   }
   void Liberar() override {
     CRegistroDepuracion::Get().SetObservador({});

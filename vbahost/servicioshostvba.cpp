@@ -32,3 +32,8 @@ bool CServiciosHostVba::EjecutarGuardar() {
   orv::vba::VBProject* activo = vbe ? vbe->ActiveVBProject() : nullptr;
   return activo && activo->Saved();
 }
+
+void CServiciosHostVba::MarcarErrorCompilacion(const CString& proyecto, const CString& modulo, int linea,
+                                               const CString& texto) {
+  if (CRuntimeVba* runtime = m_app.GetHost().GetRuntime()) runtime->MarcarErrorCompilacion(proyecto, modulo, linea, texto);
+}

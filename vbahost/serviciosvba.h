@@ -31,6 +31,11 @@ public:
   // The editor's own Save command for the active project (its dialog chooses the file): true when
   // the project was saved.
   virtual bool EjecutarGuardar() = 0;
+  // A compile error of a build, shown in the editor at its module and line (nothing when the
+  // project is not there).
+  virtual void MarcarErrorCompilacion(const CString& proyecto, const CString& modulo, int linea, const CString& texto) {
+    (void)proyecto, (void)modulo, (void)linea, (void)texto;
+  }
 
   // ---- The application ----
   // The catalog of analysis tools (null: none) and the file it is saved to.

@@ -311,6 +311,7 @@ TEST_F(TextoTest, EnterKeepsTheTypedLinesInView) {
   EXPECT_EQ(t->GetEdit()->GetFirstVisibleLine(), 0) << "the first line still shows";
   EXPECT_EQ(RectEdit(t).Height(), 2 * unaLinea.Height());
   Escribir(t, "del canal");
+  EXPECT_EQ(t->GetEdit()->GetFirstVisibleLine(), 0) << "the first line still shows as the second is typed";
   // Ended, the label draws both lines in the editor's box.
   Clic(CPoint(600, 400));
   orv::PumpPendingMessages();

@@ -334,7 +334,7 @@ void EditorVba::RefreshCaptions() {
 // ---------------------------------------------------------------------------------------------
 // The window
 
-void EditorVba::SetOwner(CWnd* owner) { owner_ = owner; }
+void EditorVba::SetHostWindow(CWnd* host) { host_ = host; }
 
 CVentanaEditor* EditorVba::Window() const { return window_ && ::IsWindow(hwnd_) ? window_ : nullptr; }
 
@@ -348,7 +348,7 @@ bool EditorVba::EnsureWindow() {
   hwnd_ = nullptr;
   if (madeWindow_) Renew();
   auto* window = new CVentanaEditor(vbe_);
-  if (!window->Crear(owner_)) return false;
+  if (!window->Crear()) return false;
   window_ = window;
   hwnd_ = window->GetSafeHwnd();
   madeWindow_ = true;
@@ -406,6 +406,18 @@ void EditorVba::SetVisible(bool visible) {
   window_->ShowWindow(SW_SHOW);
 }
 
+bool EditorVba::MarkCompileError(const std::string& project, const std::string& module, int line,
+                                 const std::string& text) {
+  if (!EnsureWindow()) return false;
+  const bool marked = window_->MarcarErrorCompilacion(project, module, line, text);
+  if (marked && !Visible()) SetVisible(true);
+  return marked;
+}
+
+void EditorVba::SetStatusText(const std::string& text) {
+  if (CVentanaEditor* w = Window()) w->SetTextoEstado(text);
+}
+
 void EditorVba::ShowCode(VBComponent& component) {
   if (!EnsureWindow()) return;
   VBProject& project = component.Collection().Parent();
@@ -456,7 +468,7 @@ void EditorVba::ShowError(const std::string& text) const { AfxMessageBox(text.c_
 
 void EditorVba::NewProject() {
   std::vector<std::string> kinds(std::begin(kTiposProyecto), std::end(kTiposProyecto));
-  int kind = ElegirDeMenu(Window() ? Window() : owner_, kinds);
+  int kind = ElegirDeMenu(Window() ? Window() : host_, kinds);
   if (kind < 0) return;
   if (newProject_) newProject_(kind);
   if (CVentanaEditor* w = Window()) w->Refrescar();
@@ -465,6 +477,8 @@ void EditorVba::NewProject() {
 
 VBProject* EditorVba::OpenProject() {
   CFileDialog dialog(TRUE, "vba", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kFiltroProyectos, Window());
+  const std::string folder = projectsFolder_ ? projectsFolder_() : std::string();
+  if (!folder.empty()) dialog.m_ofn.lpstrInitialDir = folder.c_str();
   if (dialog.DoModal() != IDOK) return nullptr;
   std::string path(dialog.GetPathName().GetString());
   VBProject* project = nullptr;
@@ -493,6 +507,9 @@ bool EditorVba::SaveProject(VBProject& project, bool askFile) {
   std::string path;
   if (askFile || !project.HasFileName()) {
     std::string proposal = project.HasFileName() ? project.FileName() : project.Name() + ".vba";
+    if (!project.HasFileName() && projectsFolder_) {
+      if (const std::string folder = projectsFolder_(); !folder.empty()) proposal = folder + proposal;
+    }
     CFileDialog dialog(FALSE, "vba", proposal.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFiltroProyectos,
                        Window());
     if (dialog.DoModal() != IDOK) return false;
@@ -682,7 +699,7 @@ bool EditorVba::RunMacro(const std::string& requested) {
       ShowError("El proyecto " + project->Name() + " no tiene macros: una macro es un Sub público sin parámetros de un módulo.");
       return false;
     }
-    int chosen = ElegirDeMenu(Window() ? Window() : owner_, macros);
+    int chosen = ElegirDeMenu(Window() ? Window() : host_, macros);
     if (chosen < 0) return false;
     macro = macros[static_cast<std::size_t>(chosen)];
   } else {

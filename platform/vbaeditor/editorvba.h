@@ -21,8 +21,9 @@
 // both "Run Project" controls is kButtonDown (-1). "New Project" offers the three kinds of user
 // project in a pop-up menu and hands the chosen kind to the host's hook (SetNewProjectHook).
 //
-// Window. Closing the window hides it. When the window was destroyed (the program's windows went
-// away) and the editor shows again, a new window is made: the command bars are built again (the
+// Window. A top-level window of its own, owned by no other (its own task-bar entry; minimised and
+// raised alone). Closing it hides it. When the window was destroyed and the editor shows again, a
+// new window is made: the command bars are built again (the
 // temporary controls a host added are gone, the editor's own controls are as new) and the shell's
 // renewal event tells the host to customise them again.
 //
@@ -110,8 +111,10 @@ class EditorVba {
   orv::vbaeditor::CommandBars& CommandBars() { return bars_; }
 
   // ---- the window
-  // The program's main window: the editor's window is owned by it (null: none).
-  void SetOwner(CWnd* owner);
+  // The editor's window is a top-level window of its own: its own task-bar entry, minimised and
+  // raised alone, above the program only while it is the active one. The program's main window is
+  // only where its pop-up menus go while it has no window (null: none).
+  void SetHostWindow(CWnd* host);
   bool Visible() const;
   // Shows (making the window when there is none) or hides the editor.
   void SetVisible(bool visible);
@@ -125,6 +128,12 @@ class EditorVba {
   // Shows a component's code (and the project in the tree) in the editor's window, made when
   // needed, and makes the editor visible.
   void ShowCode(orv::vba::VBComponent& component);
+  // A compile error found by whoever built the project (the host's build): its module shown, the
+  // caret on its line, the line marked, the error on the status line. False when the project or
+  // the module is not in the editor.
+  bool MarkCompileError(const std::string& project, const std::string& module, int line, const std::string& text);
+  // A text on the editor's status line (nothing while it has no window).
+  void SetStatusText(const std::string& text);
 
   // ---- events
   std::uint32_t ConnectProjectsSink(ProjectsSink sink);
@@ -137,12 +146,15 @@ class EditorVba {
   void SetNewProjectHook(NewProjectHook hook) { newProject_ = std::move(hook); }
   void SetRunHook(RunHook hook) { run_ = std::move(hook); }
   void SetResetHook(ResetHook hook) { reset_ = std::move(hook); }
+  // The folder Open Project (and Save As of a project that has no file yet) start in: the host's
+  // folder of the user projects of the active project's kind. Without a hook: the current folder.
+  void SetProjectsFolderHook(std::function<std::string()> hook) { projectsFolder_ = std::move(hook); }
 
   // ---- the commands (what the controls do; the controls call them)
   // New Project: the kinds in a pop-up menu; the chosen one goes to the hook.
   void NewProject();
-  // Open Project...: a file dialog, then VBProjects.Open (a file already open is activated).
-  // The project opened, or null.
+  // Open Project...: a file dialog in the projects' folder, then VBProjects.Open (a file already
+  // open is activated). The project opened, or null.
   orv::vba::VBProject* OpenProject();
   // Save <file>: the active project at its file (Save As when it has none). True when saved.
   bool Save();
@@ -215,7 +227,8 @@ class EditorVba {
   CVentanaEditor* window_ = nullptr;
   HWND hwnd_ = nullptr;
   bool madeWindow_ = false;
-  CWnd* owner_ = nullptr;
+  CWnd* host_ = nullptr;
+  std::function<std::string()> projectsFolder_;
   bool visible_ = false;
   bool secondDisplay_ = false;
   bool running_ = false;

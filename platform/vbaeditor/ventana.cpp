@@ -84,9 +84,9 @@ CVentanaEditor::CVentanaEditor(orv::vba::Vbe& vbe) : m_vbe(vbe) {
 
 CVentanaEditor::~CVentanaEditor() = default;
 
-BOOL CVentanaEditor::Crear(CWnd* pOwner) {
+BOOL CVentanaEditor::Crear() {
   const CRect r(60, 40, 60 + 1000, 40 + 700);
-  return Create(nullptr, kTitulo, WS_OVERLAPPEDWINDOW, r, pOwner);
+  return Create(nullptr, kTitulo, WS_OVERLAPPEDWINDOW, r, nullptr);
 }
 
 int CVentanaEditor::OnCreate(LPCREATESTRUCT lpCreateStruct) {

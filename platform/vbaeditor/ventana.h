@@ -73,9 +73,9 @@ public:
   explicit CVentanaEditor(orv::vba::Vbe& vbe);
   ~CVentanaEditor() override;
 
-  // Creates the window, hidden ("Orvantis - Editor de código" as its title). pOwner: the program's main
-  // window (null: none).
-  BOOL Crear(CWnd* pOwner = nullptr);
+  // Creates the window, hidden ("Orvantis - Editor de código" as its title): a top-level window that
+  // no other window owns.
+  BOOL Crear();
 
   orv::vba::Vbe& GetVbe() const { return m_vbe; }
 

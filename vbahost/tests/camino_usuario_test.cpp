@@ -21,6 +21,8 @@
 #include "ui/core/msgloop.h"
 #include "ui/core/qtapp.h"
 #include "vbaeditor/editorvba.h"
+#include "vbaeditor/panelcodigo.h"
+#include "vbaeditor/ventana.h"
 #include "vbahost/admproyectosvba.h"
 #include "vbahost/proyectovba.h"
 #include "vbahost/runtimeeditorvba.h"
@@ -31,13 +33,18 @@ namespace {
 
 using namespace orv::vbaeditor;
 
-// The application's part of what the host asks: the build of the active project, as the program
-// has it, and the catalog.
+// The application's part of what the host asks: the build of the active project and its kind, as
+// the program has them, and the catalog.
 class AppCamino : public CWinAppVba {
 public:
   int CompilarActivoVba() override {
     CAdmProyectosVba* adm = GetAdmProyectosVba();
     return adm != nullptr ? adm->CompilarActivo() : 0;
+  }
+  int GetTipoProyectoActivoVba() override {
+    CAdmProyectosVba* adm = GetAdmProyectosVba();
+    CProyectoVba* item = adm != nullptr ? adm->GetActivo() : nullptr;
+    return item != nullptr ? item->GetTipo() : -1;
   }
 };
 
@@ -146,6 +153,49 @@ TEST_F(CaminoUsuario, NewIndicatorSavedWhereTheDialogSaidBuiltAndFoundInInsertar
   CDlgInsertarCalculo insertar(IDD_CRE_INDICADOR, &catalogo_, LISTA_INDICADORES, {tagDESTINO_CALCULO{0, 0, "SAN"}});
   insertar.DoModal();
   EXPECT_NE(std::find(lista.begin(), lista.end(), "MediaCierre.vba"), lista.end());
+}
+
+// The editor's Make of a program project says on the editor's status line that it built; a compile
+// error puts the editor's caret on its line as its box tells it; Open Project starts in the
+// projects' folder of the active project's kind.
+TEST_F(CaminoUsuario, MakeSaysItBuiltACompileErrorPutsTheCaretOnItsLineAndOpenStartsInTheKindsFolder) {
+  const std::string ruta = App("Documentos/Vba/Indicadores/MediaCierre.vba");
+  auto* item = new CProyectoVba;
+  ASSERT_EQ(item->Crear(CString(ruta.c_str()), "MedCierre", kTipoIndicador, FALSE), 1);
+  adm_.Add(item);
+  adm_.Activar(item, TRUE);
+  orv::vba::CodeModule& modulo = item->GetDisenador()->CodeModule();
+  modulo.DeleteLines(1, modulo.CountOfLines());
+  modulo.InsertLines(1, orv::test::IndicatorClass({.calculateBar = "\tAPP.SetIndicatorValue APP.Close(0)\n"}));
+  Orden("File", "Save ").Execute();
+
+  Orden("File", "Make...").Execute();
+  ASSERT_NE(editor_->Window(), nullptr);
+  EXPECT_EQ(std::string(editor_->Window()->GetTextoEstado().View()),
+            "Generado " + App("Documentos/Vba/Indicadores/MEDCIERRE.DLL"));
+
+  // A line that does not compile, the caret elsewhere.
+  int mala = 0;
+  for (int i = 1; i <= modulo.CountOfLines(); ++i) {
+    if (modulo.Lines(i, 1).find("SetIndicatorValue") != std::string::npos) mala = i;
+  }
+  ASSERT_GT(mala, 2);
+  modulo.ReplaceLine(mala, "\tAPP.SetIndicatorValue APP.Close(0) +");
+  CPanelCodigo* panel = editor_->Window()->GetPanelActivo();
+  ASSERT_NE(panel, nullptr);
+  panel->IrALinea(1);
+  ui_.Answer(IDOK);
+  Orden("File", "Make...").Execute();
+  EXPECT_EQ(ui_.Count(), 1u) << "the box tells the error";
+  panel = editor_->Window()->GetPanelActivo();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->GetLinea(), mala);
+  EXPECT_EQ(panel->GetLineaMarcada(), mala);
+
+  ui_.CancelCommonDialog();
+  Orden("File", "Open Project...").Execute();
+  ASSERT_EQ(ui_.CommonDialogs().size(), 1u);
+  EXPECT_EQ(ui_.CommonDialogs()[0].initialFolder, App("Documentos/Vba/Indicadores/"));
 }
 
 }  // namespace

@@ -62,6 +62,8 @@ public:
   int GetCurFocus() const;
   void SetCurFocus(int nItem);
   BOOL GetItemRect(int nItem, LPRECT lpRect) const;
+  // The rows of tabs (TCS_MULTILINE: as many as the tabs need at the control's width).
+  int GetRowCount() const;
   // The display area of a window rectangle (bLarger FALSE), or the window rectangle of a display
   // area (TRUE), in the parent's coordinates.
   void AdjustRect(BOOL bLarger, LPRECT lpRect);

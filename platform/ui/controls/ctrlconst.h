@@ -596,6 +596,7 @@ inline constexpr UINT TCM_GETITEMRECT = 0x1300 + 10;
 inline constexpr UINT TCM_GETCURSEL = 0x1300 + 11;
 inline constexpr UINT TCM_SETCURSEL = 0x1300 + 12;
 inline constexpr UINT TCM_ADJUSTRECT = 0x1300 + 40;
+inline constexpr UINT TCM_GETROWCOUNT = 0x1300 + 44;
 inline constexpr UINT TCM_GETCURFOCUS = 0x1300 + 47;
 inline constexpr UINT TCM_SETCURFOCUS = 0x1300 + 48;
 inline constexpr UINT TCN_FIRST = static_cast<UINT>(-550);

@@ -91,6 +91,10 @@ public:
       QObject::connect(multi_->document(), &QTextDocument::contentsChange, Guard(),
                        [this](int pos, int, int added) { EnforceLimit(pos, added); });
       QObject::connect(multi_, &QPlainTextEdit::textChanged, Guard(), [this] { TextChanged(); });
+      // Without ES_AUTOVSCROLL and a vertical scroll bar the system's edit never scrolls up to the
+      // caret: a box sized to its lines keeps showing them from the first, even where the widget's
+      // lines are a pixel taller than the font's height (WindowProc brings them back).
+      fixedTop_ = !(style & (ES_AUTOVSCROLL | WS_VSCROLL));
       return multi_;
     }
     line_ = new QLineEdit;
@@ -278,6 +282,15 @@ public:
         if (multi_) multi_->paste();
         return 0;
       case WM_CLEAR: ReplaceSelection(QString()); return 0;
+      case WM_KEYDOWN:
+      case WM_CHAR:
+      case WM_SETTEXT:
+      case WM_SIZE:
+      case WM_WINDOWPOSCHANGED: {
+        const LRESULT result = ControlClass::WindowProc(message, wParam, lParam);
+        if (multi_ && fixedTop_ && multi_->verticalScrollBar()->value() != 0) multi_->verticalScrollBar()->setValue(0);
+        return result;
+      }
       default: return ControlClass::WindowProc(message, wParam, lParam);
     }
   }
@@ -360,6 +373,7 @@ private:
 
   QPointer<QLineEdit> line_;
   QPointer<QPlainTextEdit> multi_;
+  bool fixedTop_ = false;  // the first line stays at the top (see CreateWidget)
   int limit_ = kDefaultLimit;
   bool enforcing_ = false;
 };

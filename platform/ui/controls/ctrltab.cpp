@@ -1,12 +1,15 @@
-// Tab controls: a row of tabs over a framed display area. The area itself is left unpainted, so
-// the windows placed on it (a property sheet's pages, a dialog's controls) show whatever their Z
-// order.
+// Tab controls: a row of tabs (with TCS_MULTILINE as many rows as the tabs need, tabrows.h) over a
+// framed display area. The area itself is left unpainted, so the windows placed on it (a property
+// sheet's pages, a dialog's controls) show whatever their Z order.
 #include "ui/controls/commctrl.h"
 #include "ui/controls/ctrlimpl.h"
+#include "ui/controls/tabrows.h"
 
 #include "ui/core/wnddata.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QTabBar>
 
 #include <cstring>
@@ -15,19 +18,130 @@
 namespace orv {
 namespace {
 
+// The tabs of a TCS_MULTILINE control in rows (tabrows.h), drawn as the platform draws them. The
+// tab bar's own model (the tabs, their texts, the current one and its signal) stays Qt's; the
+// places, the painting and the clicks are the rows'.
+class MultiRowTabBar : public QTabBar {
+public:
+  explicit MultiRowTabBar(QWidget* parent) : QTabBar(parent) {
+    setUsesScrollButtons(false);
+    setElideMode(Qt::ElideNone);
+    connect(this, &QTabBar::currentChanged, this, [this] { Relayout(); });
+  }
+  int RowHeight() const { return fontMetrics().height() + 7; }
+  int Rows() const { return rows_.rows; }
+  // The header's height at a width: the rows and the two pixels the selected tab rises above them.
+  int HeaderHeight(int w) const { return LayOut(w).rows * RowHeight() + kRise; }
+  // A tab's rectangle in the bar (the selected one a little larger, as it shows).
+  QRect TabPlace(int index) const {
+    if (index < 0 || index >= static_cast<int>(rows_.tabs.size())) return QRect();
+    QRect r = rows_.tabs[static_cast<std::size_t>(index)].translated(0, kRise);
+    if (index == currentIndex()) r.adjust(-2, -kRise, 2, 0);
+    return r;
+  }
+  QSize sizeHint() const override { return QSize(width(), HeaderHeight(width())); }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+  void tabInserted(int) override { Relayout(); }
+  void tabRemoved(int) override { Relayout(); }
+  void tabLayoutChange() override { Relayout(); }
+  void resizeEvent(QResizeEvent*) override { Relayout(); }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() != Qt::LeftButton) return;
+    for (int i = 0; i < count(); ++i) {
+      if (!TabPlace(i).contains(e->position().toPoint())) continue;
+      if (isTabEnabled(i)) setCurrentIndex(i);
+      return;
+    }
+  }
+  void mouseMoveEvent(QMouseEvent*) override {}
+  void mouseReleaseEvent(QMouseEvent*) override {}
+  void wheelEvent(QWheelEvent* e) override { e->ignore(); }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    for (int i = 0; i < count(); ++i) {
+      if (i != currentIndex()) PaintTab(p, i);
+    }
+    if (currentIndex() >= 0) PaintTab(p, currentIndex());
+  }
+
+private:
+  static constexpr int kRise = 2;
+  static constexpr int kPadding = 6;
+
+  TabRows LayOut(int w) const {
+    std::vector<int> widths;
+    for (int i = 0; i < count(); ++i)
+      widths.push_back(fontMetrics().horizontalAdvance(Shown(tabText(i))) + 2 * kPadding);
+    return LayOutTabRows(widths, w, RowHeight(), currentIndex());
+  }
+  void Relayout() {
+    rows_ = LayOut(width());
+    update();
+  }
+  static QString Shown(QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(u'&');
+    text.replace(u'\x01', u'&');
+    return text;
+  }
+  void PaintTab(QPainter& p, int i) {
+    const QRect r = TabPlace(i);
+    const bool selected = i == currentIndex();
+    p.fillRect(r.adjusted(1, 1, -1, selected ? 0 : -1), palette().color(QPalette::Window));
+    p.setPen(QColor(255, 255, 255));
+    p.drawLine(r.left(), r.bottom(), r.left(), r.top() + 2);
+    p.drawLine(r.left() + 2, r.top(), r.right() - 2, r.top());
+    p.drawPoint(r.left() + 1, r.top() + 1);
+    p.setPen(QColor(128, 128, 128));
+    p.drawLine(r.right() - 1, r.top() + 1, r.right() - 1, r.bottom());
+    p.setPen(QColor(64, 64, 64));
+    p.drawLine(r.right(), r.top() + 2, r.right(), r.bottom());
+    p.drawPoint(r.right() - 1, r.top() + 1);
+    p.setPen(palette().color(isTabEnabled(i) ? QPalette::WindowText : QPalette::Mid));
+    const QRect text = r.adjusted(kPadding, 2, -kPadding, 0);
+    p.drawText(text, Qt::AlignCenter | Qt::TextShowMnemonic, tabText(i));
+    if (selected && hasFocus()) {
+      QStyleOptionFocusRect focus;
+      focus.initFrom(this);
+      const int w = fontMetrics().horizontalAdvance(Shown(tabText(i)));
+      focus.rect = QRect(r.center().x() - w / 2 - 2, text.center().y() - fontMetrics().height() / 2 - 1, w + 4,
+                         fontMetrics().height() + 2);
+      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
+  }
+
+  TabRows rows_;
+};
+
 class TabWidget : public QWidget {
 public:
-  TabWidget() {
-    bar = new QTabBar(this);
+  explicit TabWidget(bool multiline) {
+    if (multiline) {
+      rows = new MultiRowTabBar(this);
+      bar = rows;
+    } else {
+      bar = new QTabBar(this);
+      bar->setUsesScrollButtons(true);
+    }
     bar->setDrawBase(false);
     bar->setExpanding(false);
-    bar->setUsesScrollButtons(true);
     bar->setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(bar);
   }
-  int HeaderHeight() const { return bar->count() > 0 ? bar->sizeHint().height() : fontMetrics().height() + 8; }
+  // The header's height at a width of the control.
+  int HeaderHeightAt(int w) const {
+    if (rows) return rows->HeaderHeight(w);
+    return bar->count() > 0 ? bar->sizeHint().height() : fontMetrics().height() + 8;
+  }
+  int HeaderHeight() const { return HeaderHeightAt(width()); }
   void Relayout() { bar->setGeometry(0, 0, width(), HeaderHeight()); }
+  QRect TabRect(int index) const { return rows ? rows->TabPlace(index) : bar->tabRect(index); }
+  int Rows() const { return rows ? rows->Rows() : (bar->count() > 0 ? 1 : 0); }
   QTabBar* bar;
+  MultiRowTabBar* rows = nullptr;  // with TCS_MULTILINE
 
 protected:
   void resizeEvent(QResizeEvent*) override { Relayout(); }
@@ -47,8 +161,8 @@ class TabControl : public ControlClass {
 public:
   using ControlClass::ControlClass;
 
-  QWidget* CreateWidget(const CREATESTRUCT&) override {
-    tabs_ = new TabWidget;
+  QWidget* CreateWidget(const CREATESTRUCT& cs) override {
+    tabs_ = new TabWidget((static_cast<DWORD>(cs.style) & TCS_MULTILINE) != 0);
     QObject::connect(tabs_->bar, &QTabBar::currentChanged, Guard(), [this](int index) { UserChanged(index); });
     return tabs_;
   }
@@ -136,14 +250,16 @@ public:
       case TCM_GETITEMRECT: {
         auto* r = reinterpret_cast<RECT*>(lParam);
         if (!r || index < 0 || index >= bar->count()) return FALSE;
-        const QRect q = bar->tabRect(index);
+        const QRect q = tabs_->TabRect(index);
         *r = CRect(q.left(), q.top(), q.right() + 1, q.bottom() + 1);
         return TRUE;
       }
+      case TCM_GETROWCOUNT: return tabs_->Rows();
       case TCM_ADJUSTRECT: {
         auto* r = reinterpret_cast<RECT*>(lParam);
         if (!r) return 0;
-        const int header = tabs_->HeaderHeight();
+        // The rows a window as wide as the rectangle (or holding it) has.
+        const int header = tabs_->HeaderHeightAt(wParam ? r->right - r->left + 4 : r->right - r->left);
         if (wParam) {
           r->left -= 2;
           r->right += 2;
@@ -230,6 +346,7 @@ int CTabCtrl::GetCurSel() const { return static_cast<int>(SendMessage(TCM_GETCUR
 int CTabCtrl::SetCurSel(int nItem) { return static_cast<int>(SendMessage(TCM_SETCURSEL, static_cast<WPARAM>(nItem))); }
 int CTabCtrl::GetCurFocus() const { return static_cast<int>(SendMessage(TCM_GETCURFOCUS)); }
 void CTabCtrl::SetCurFocus(int nItem) { SendMessage(TCM_SETCURFOCUS, static_cast<WPARAM>(nItem)); }
+int CTabCtrl::GetRowCount() const { return static_cast<int>(SendMessage(TCM_GETROWCOUNT)); }
 BOOL CTabCtrl::GetItemRect(int nItem, LPRECT lpRect) const {
   return static_cast<BOOL>(SendMessage(TCM_GETITEMRECT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(lpRect)));
 }

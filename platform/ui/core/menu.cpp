@@ -1,9 +1,12 @@
 #include "ui/core/menu.h"
+#include "ui/core/menukeys.h"
 #include "ui/core/menupicture.h"
 
 #include "ui/core/uimsgbox.h"
 #include "ui/core/wnd.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 
 #include <algorithm>
@@ -335,8 +338,13 @@ HMENU LoadMenu(UINT id) {
   return BuildFromTemplate(t->items, false);
 }
 
-BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int /*reserved*/, HWND owner, const RECT* /*rect*/) {
-  if (!IsMenu(menu) || !IsWindow(owner) || t_tracking) return FALSE;
+namespace {
+
+// TrackPopupMenu and the menu bars' pop-ups: the owner hears WM_INITMENUPOPUP for the menu and
+// each sub-menu shown and WM_MENUSELECT when it closes; the chosen command is returned.
+UINT TrackPopup(HMENU menu, UINT flags, int x, int y, HWND owner, bool menuBar, bool keyboard, orv::MenuExit* exit) {
+  if (exit) *exit = orv::MenuExit::Closed;
+  if (!IsMenu(menu) || !IsWindow(owner) || t_tracking) return 0;
   t_tracking = true;
   struct Reset {
     ~Reset() { t_tracking = false; }
@@ -347,6 +355,9 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int /*reserved*/, HWND
   request.flags = flags;
   request.point = CPoint(x, y);
   request.owner = owner;
+  request.menuBar = menuBar;
+  request.keyboard = keyboard;
+  request.exit = exit;
   request.openSubMenu = [owner, notify](HMENU sub, UINT index) {
     if (notify && IsWindow(owner)) {
       ::SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(static_cast<WORD>(index), 0));
@@ -355,10 +366,26 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int /*reserved*/, HWND
   if (notify) ::SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, 0));
   UINT chosen = 0;
   if (orv::MenuDriver* driver = orv::GetMenuDriver()) chosen = driver->TrackPopup(request);
+  if (chosen && exit) *exit = orv::MenuExit::Chosen;
   if (notify && IsWindow(owner)) ::SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+  return chosen;
+}
+
+}  // namespace
+
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int /*reserved*/, HWND owner, const RECT* /*rect*/) {
+  if (!IsMenu(menu) || !IsWindow(owner) || t_tracking) return FALSE;
+  const UINT chosen = TrackPopup(menu, flags, x, y, owner, false, false, nullptr);
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
   if (chosen && IsWindow(owner)) ::PostMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(chosen), 0), 0);
   return TRUE;
+}
+
+orv::MenuExit orv::TrackMenuBarPopup(HMENU menu, int x, int y, HWND owner, bool keyboard) {
+  MenuExit exit = MenuExit::Closed;
+  const UINT chosen = TrackPopup(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, x, y, owner, true, keyboard, &exit);
+  if (chosen && IsWindow(owner)) ::PostMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(chosen), 0), 0);
+  return exit;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -590,19 +617,78 @@ QPoint PopupCorner(const PopupMenuRequest& request, QSize size) {
   return at;
 }
 
+namespace {
+
+// The keys of a menu bar's pop-up that lead out of it (menukeys.h): Left in the bar's own pop-up,
+// Right on an item without a sub-menu, Escape in the bar's own pop-up and Alt anywhere. Watches
+// the key presses of the pop-up and of its sub-menus while the pop-up runs.
+class MenuBarKeys : public QObject {
+public:
+  MenuBarKeys(QMenu& root, MenuExit* exit) : root_(root), exit_(exit) { qApp->installEventFilter(this); }
+  ~MenuBarKeys() override { qApp->removeEventFilter(this); }
+
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* menu = qobject_cast<QMenu*>(object);
+    if (!menu || !Within(menu)) return false;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+      case Qt::Key_Left:
+        if (menu != &root_) return false;  // a sub-menu closes
+        return Leave(MenuExit::Left);
+      case Qt::Key_Right: {
+        const QAction* active = menu->activeAction();
+        if (active && active->menu() && active->isEnabled()) return false;  // the sub-menu opens
+        return Leave(MenuExit::Right);
+      }
+      case Qt::Key_Escape:
+        if (menu == &root_ && exit_) *exit_ = MenuExit::Escape;
+        return false;  // the menu closes itself
+      case Qt::Key_Alt: return Leave(MenuExit::Closed);
+      default: return false;
+    }
+  }
+
+private:
+  bool Within(QMenu* menu) const {
+    for (QObject* o = menu; o; o = o->parent())
+      if (o == &root_) return true;
+    return false;
+  }
+  // Closes the pop-up with every sub-menu open in it.
+  bool Leave(MenuExit how) {
+    if (exit_) *exit_ = how;
+    for (QMenu* open : root_.findChildren<QMenu*>())
+      if (open->isVisible()) open->close();
+    root_.close();
+    return true;
+  }
+
+  QMenu& root_;
+  MenuExit* exit_;
+};
+
+}  // namespace
+
 UINT QtMenuDriver::TrackPopup(const PopupMenuRequest& request) {
   QMenu menu;
   FillQMenu(menu, request.menu, request, 0);
+  std::unique_ptr<MenuBarKeys> keys;
+  if (request.menuBar) keys = std::make_unique<MenuBarKeys>(menu, request.exit);
+  // Opened from the keyboard: the first item that can be chosen is selected, as a Down would.
+  if (request.keyboard)
+    QCoreApplication::postEvent(&menu, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
   QAction* chosen = menu.exec(PopupCorner(request, menu.sizeHint()));
   return chosen ? chosen->data().toUInt() : 0;
 }
 
 UINT ScriptedMenuDriver::TrackPopup(const PopupMenuRequest& request) {
-  UINT wanted = 0;
+  Step step;
   {
     std::lock_guard lk(mutex_);
-    if (next_ < script_.size()) wanted = script_[next_++];
+    if (next_ < script_.size()) step = script_[next_++];
   }
+  const UINT wanted = step.id;
+  if (request.exit && !wanted) *request.exit = request.menuBar ? step.exit : MenuExit::Closed;
   UINT chosen = 0;
   if (wanted) {
     const std::vector<int> path = FindMenuCommand(request.menu, wanted);
@@ -634,6 +720,7 @@ UINT ScriptedMenuDriver::TrackPopup(const PopupMenuRequest& request) {
   s.point = request.point;
   s.owner = request.owner;
   s.chosen = chosen;
+  s.keyboard = request.keyboard;
   std::lock_guard lk(mutex_);
   shown_.push_back(std::move(s));
   return chosen;
@@ -641,7 +728,12 @@ UINT ScriptedMenuDriver::TrackPopup(const PopupMenuRequest& request) {
 
 void ScriptedMenuDriver::Choose(UINT id) {
   std::lock_guard lk(mutex_);
-  script_.push_back(id);
+  script_.push_back(Step{id, MenuExit::Closed});
+}
+
+void ScriptedMenuDriver::Leave(MenuExit how) {
+  std::lock_guard lk(mutex_);
+  script_.push_back(Step{0, how});
 }
 
 std::vector<ScriptedMenuDriver::Shown> ScriptedMenuDriver::History() const {

@@ -145,6 +145,15 @@ std::vector<int> FindMenuCommand(HMENU menu, UINT id);
 // The item text without '&' markers and without the accelerator text after '\t'.
 CString MenuDisplayText(const char* text);
 
+// How a pop-up of a menu bar ended (menukeys.h).
+enum class MenuExit {
+  Closed,  // a click elsewhere, Alt, the window going: menu mode ends
+  Chosen,  // a command was chosen
+  Escape,  // Escape in the bar's own pop-up: back to the bar's item
+  Left,    // the previous menu of the bar
+  Right,   // the next menu of the bar
+};
+
 struct PopupMenuRequest {
   HMENU menu = nullptr;
   UINT flags = 0;
@@ -152,6 +161,11 @@ struct PopupMenuRequest {
   HWND owner = nullptr;
   // To call before a sub-menu is shown: the owner gets WM_INITMENUPOPUP for it.
   std::function<void(HMENU subMenu, UINT index)> openSubMenu;
+  // A pop-up of a menu bar: Left and Right lead to the neighbour menus, and the driver says how
+  // it ended in `exit`. With `keyboard` the first item that can be chosen starts selected.
+  bool menuBar = false;
+  bool keyboard = false;
+  MenuExit* exit = nullptr;
 };
 
 // Shows pop-up menus for TrackPopupMenu. Implementations run on the GUI thread.
@@ -180,19 +194,27 @@ public:
     CPoint point;
     HWND owner = nullptr;
     UINT chosen = 0;
+    bool keyboard = false;  // opened from the keyboard (its first item selected)
   };
 
   UINT TrackPopup(const PopupMenuRequest& request) override;
   // The next menus choose these commands in order (0: close without choosing). When the script
   // is exhausted, nothing is chosen.
   void Choose(UINT id);
+  // The next menu closes without a command, as `how` says (a menu bar's pop-up: Escape, Left,
+  // Right).
+  void Leave(MenuExit how);
   std::vector<Shown> History() const;
   std::size_t Count() const;
   void Clear();
 
 private:
+  struct Step {
+    UINT id = 0;
+    MenuExit exit = MenuExit::Closed;
+  };
   mutable std::mutex mutex_;
-  std::vector<UINT> script_;
+  std::vector<Step> script_;
   std::size_t next_ = 0;
   std::vector<Shown> shown_;
 };

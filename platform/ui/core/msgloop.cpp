@@ -1,5 +1,6 @@
 #include "ui/core/msgloop.h"
 
+#include "ui/core/menukeys.h"
 #include "ui/core/qtapp.h"
 #include "ui/core/winapp.h"
 #include "ui/core/wnd.h"
@@ -100,14 +101,18 @@ void RouteMessage(MSG& msg) {
     ServeSentMessages();
     return;
   }
+  if (NoteMenuKey(msg)) return;
   CWinApp* app = AfxGetApp();
   BOOL eaten = FALSE;
-  if (app && app->m_nThreadID == GetCurrentThreadId()) {
-    eaten = app->PreTranslateMessage(&msg);
-  } else if (msg.hwnd) {
-    eaten = CWnd::WalkPreTranslateTree(nullptr, &msg);
+  {
+    PreTranslating scope(msg);
+    if (app && app->m_nThreadID == GetCurrentThreadId()) {
+      eaten = app->PreTranslateMessage(&msg);
+    } else if (msg.hwnd) {
+      eaten = CWnd::WalkPreTranslateTree(nullptr, &msg);
+    }
   }
-  if (eaten) return;
+  if (MenuKeyAfterPreTranslate(msg, eaten != FALSE) || eaten) return;
   if (!msg.hwnd && app && app->m_nThreadID == GetCurrentThreadId()) {
     app->DispatchThreadMessage(msg);
     return;

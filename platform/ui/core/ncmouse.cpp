@@ -147,7 +147,7 @@ RoutedMouse RouteMouse(HWND under, UINT message, UINT keyFlags, CPoint screen) {
     if (!::IsWindow(target) || activate == MA_ACTIVATEANDEAT || activate == MA_NOACTIVATEANDEAT) return routed;
     const HWND focus = ::GetFocus();
     if (!nonClient) {
-      if (focus != target) ::SetFocus(target);
+      if (focus != target && TakesFocusOnClick(target)) ::SetFocus(target);
     } else if (!(w->GetStyle() & WS_CHILD)) {
       if (focus != target && !::IsChild(target, focus)) ::SetFocus(target);
     }

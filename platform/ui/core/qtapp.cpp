@@ -1,5 +1,6 @@
 #include "ui/core/qtapp.h"
 
+#include "ui/core/estilo.h"
 #include "ui/core/msgloop.h"
 #include "ui/core/surface.h"
 #include "ui/core/textos.h"
@@ -38,6 +39,8 @@ bool EnsureQtApp() {
     std::setlocale(LC_NUMERIC, "C");
     // Qt's own texts (the common dialogs' labels and buttons) in Spanish, from our table.
     InstalarTextosQt();
+    // The focused control always marked.
+    QApplication::setStyle(CrearEstiloEscritorio());
     g_app = app;
     g_guiThread = GetCurrentThreadId();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

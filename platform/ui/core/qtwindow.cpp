@@ -262,6 +262,14 @@ void QtWindow::focusInEvent(QFocusEvent*) {
 void QtWindow::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
   if (e->type() != QEvent::ActivationChange || !isWindow() || !isActiveWindow()) return;
+  // The keyboard goes where the window had it, or to the window itself, as the desktop's activation
+  // gives it: Qt would hand it to the first control that takes Tab (a tool bar's list) when it has
+  // none of its own here.
+  if (const HWND focus = ::GetFocus(); focus && ::GetAncestor(focus, GA_ROOT) == hwnd_) {
+    if (WindowData* d = FindWindowData(focus)) SyncQtWindow(*d);
+  } else if (!focusWidget()) {
+    setFocus(Qt::ActiveWindowFocusReason);
+  }
   QWidget* box = QApplication::activeModalWidget();
   if (box == this) box = nullptr;
   if (!box && !::IsWindowEnabled(hwnd_)) {
@@ -373,6 +381,7 @@ void AttachQtWindow(WindowData& d) {
     if (d.exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
   }
   d.qt = new QtWindow(d.hwnd, parentWidget, flags);
+  if (d.noClickFocus) d.qt->setFocusPolicy(Qt::NoFocus);
   if (!d.parent && d.owner) MakeTransientFor(*d.qt, d.owner);
   if (d.control) d.control->AttachTo(d.qt);
   SyncQtWindow(d);

@@ -43,8 +43,21 @@ inline constexpr const char* kFuente = "&Fuente:";
 inline constexpr const char* kEstilo = "Est&ilo de fuente:";
 inline constexpr const char* kTamano = "&Tamaño:";
 inline constexpr const char* kEfectos = "Efectos";
-inline constexpr const char* kTachado = "&Tachado";
+inline constexpr const char* kTachado = "Tac&hado";
 inline constexpr const char* kSubrayado = "&Subrayado";
+inline constexpr const char* kColor = "&Color:";
+// The colours the list offers, as the platform's font dialog names them; a colour the caller
+// gave that is none of them comes first as "Personalizado".
+inline constexpr struct {
+  const char* nombre;
+  unsigned char r, g, b;
+} kColores[] = {
+    {"Negro", 0, 0, 0},         {"Granate", 128, 0, 0},       {"Verde", 0, 128, 0},      {"Verde oliva", 128, 128, 0},
+    {"Azul marino", 0, 0, 128}, {"Púrpura", 128, 0, 128},     {"Verde azulado", 0, 128, 128}, {"Gris", 128, 128, 128},
+    {"Plateado", 192, 192, 192}, {"Rojo", 255, 0, 0},         {"Verde lima", 0, 255, 0}, {"Amarillo", 255, 255, 0},
+    {"Azul", 0, 0, 255},        {"Fucsia", 255, 0, 255},      {"Aguamarina", 0, 255, 255}, {"Blanco", 255, 255, 255},
+};
+inline constexpr const char* kPersonalizado = "Personalizado";
 inline constexpr const char* kMuestra = "Muestra";
 inline constexpr const char* kNormal = "Normal";
 inline constexpr const char* kCursiva = "Cursiva";

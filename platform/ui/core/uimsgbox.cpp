@@ -11,17 +11,19 @@
 namespace orv {
 namespace {
 
+// The buttons' texts with their mnemonics, as the desktop's boxes have them: a letter chooses its
+// button, with Alt or without (Enter and Escape choose the default and the cancelling ones).
 const char* ButtonText(int id) {
   switch (id) {
     case IDOK: return "Aceptar";
     case IDCANCEL: return "Cancelar";
-    case IDABORT: return "Anular";
-    case IDRETRY: return "Reintentar";
-    case IDIGNORE: return "Omitir";
-    case IDYES: return "Sí";
-    case IDNO: return "No";
-    case IDTRYAGAIN: return "Volver a intentar";
-    case IDCONTINUE: return "Continuar";
+    case IDABORT: return "&Anular";
+    case IDRETRY: return "&Reintentar";
+    case IDIGNORE: return "&Omitir";
+    case IDYES: return "&Sí";
+    case IDNO: return "&No";
+    case IDTRYAGAIN: return "&Volver a intentar";
+    case IDCONTINUE: return "&Continuar";
     case IDHELP: return "Ayuda";
     default: return "?";
   }

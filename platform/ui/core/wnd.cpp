@@ -4,10 +4,12 @@
 #include "ui/gdi/dc.h"
 #include "ui/core/cursors.h"
 #include "ui/core/keystate.h"
+#include "ui/core/menukeys.h"
 #include "ui/core/ncmouse.h"
 #include "ui/core/ownership.h"
 #include "ui/gdi/gdi.h"
 #include "ui/core/qtapp.h"
+#include "ui/core/qtwindow.h"
 #include "ui/core/shell.h"
 #include "ui/core/surface.h"
 #include "ui/core/syserror.h"
@@ -211,6 +213,20 @@ WindowData* FindWindowData(HWND hwnd) {
   std::lock_guard lk(T().lock);
   auto it = T().windows.find(Key(hwnd));
   return it == T().windows.end() ? nullptr : it->second;
+}
+
+void SetTakesFocusOnClick(HWND hwnd, bool takes) {
+  std::lock_guard lk(TreeLock());
+  WindowData* d = FindWindowData(hwnd);
+  if (!d) return;
+  d->noClickFocus = !takes;
+  if (d->qt) d->qt->setFocusPolicy(takes ? Qt::ClickFocus : Qt::NoFocus);
+}
+
+bool TakesFocusOnClick(HWND hwnd) {
+  std::lock_guard lk(TreeLock());
+  const WindowData* d = FindWindowData(hwnd);
+  return d && !d->noClickFocus;
 }
 
 CRect NonClientInsets(DWORD style, DWORD exStyle) {
@@ -429,7 +445,14 @@ LRESULT orv::BaseDefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+        case SC_KEYMENU: orv::KeyMenu(hwnd, static_cast<char16_t>(lParam)); break;
         default: break;
+      }
+      return 0;
+    case WM_SYSCHAR:
+      // Alt+letter that nobody took: the menu of that mnemonic (Alt+Space, the window menu, has none).
+      if (wParam > 0x20) {
+        if (const HWND top = GetAncestor(hwnd, GA_ROOT)) SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
       }
       return 0;
     case WM_ERASEBKGND: {

@@ -448,4 +448,10 @@ DWORD WindowThreadId(HWND hwnd);
 // The non-client insets the styles give (left, top, right, bottom).
 CRect NonClientInsets(DWORD style, DWORD exStyle);
 
+// A click in the window's client area gives it the keyboard focus unless the window says it takes
+// none (control bars: a click on a tool bar or the menu bar leaves the keyboard and the wheel with
+// the window that had them). The window's own children decide for themselves.
+void SetTakesFocusOnClick(HWND hwnd, bool takes);
+bool TakesFocusOnClick(HWND hwnd);
+
 }  // namespace orv

@@ -439,6 +439,13 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
   if (show != wasVisible) {
     SendTo(h, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
     if (!(d = FindWindowData(h))) return wasVisible;
+    // A child that goes with the keyboard hands it to its parent first: left to Qt, the keyboard
+    // would go on to the next control that takes Tab (a tool bar's list).
+    if (!show && d->parent && ::GetFocus() && orv::InSubtree(h, ::GetFocus())) {
+      const HWND parent = d->parent;
+      ::SetFocus(::IsWindowVisible(parent) && ::IsWindowEnabled(parent) ? parent : nullptr);
+      if (!(d = FindWindowData(h))) return wasVisible;
+    }
     if (show)
       d->style |= WS_VISIBLE;
     else

@@ -38,6 +38,7 @@ struct WindowData {
   bool emptyRgn = false;
   bool destroying = false;
   bool created = false;  // WM_CREATE succeeded
+  bool noClickFocus = false;  // a click in its client area leaves the focus where it was
   int id = 0;
   HICON icons[2] = {nullptr, nullptr};
   HFONT__* font = nullptr;

@@ -105,6 +105,10 @@ bool RunOnScreen(orv::CommonDialogRequest& r, HWND owner) {
       lf.lfUnderline = f.underline() ? 1 : 0;
       lf.lfStrikeOut = f.strikeOut() ? 1 : 0;
       r.font = lf;
+      if (r.flags & CF_EFFECTS) {
+        const QColor c = dlg->Color();
+        r.fontColour = RGB(c.red(), c.green(), c.blue());
+      }
       return true;
     }
     case Kind::Folder: {

@@ -4,11 +4,13 @@
 #include "ui/gdi/gdi.h"
 #include "ui/dialogs/commdlg.h"
 
+#include "base/codepage.h"
 #include "base/cstring.h"
 #include "utilkit/timetext.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -22,10 +24,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPageSetupDialog>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <cstring>
 
 namespace orv {
 namespace {
@@ -164,10 +169,14 @@ std::unique_ptr<QPageSetupDialog> CrearDialogoPagina(QPrinter& printer) {
 std::unique_ptr<DialogoFuente> CrearDialogoFuente(const CommonDialogRequest& r) {
   QFont initial = ResolveFont(r.font);
   if (r.pointSize > 0) initial.setPointSizeF(r.pointSize / 10.0);
-  return std::make_unique<DialogoFuente>(initial, (r.flags & CF_EFFECTS) != 0);
+  char face[LF_FACESIZE + 1] = {};
+  std::memcpy(face, r.font.lfFaceName, LF_FACESIZE);
+  return std::make_unique<DialogoFuente>(initial, (r.flags & CF_EFFECTS) != 0, ToQColor(r.fontColour),
+                                         QString::fromStdString(Cp1252ToUtf8(face)));
 }
 
-DialogoFuente::DialogoFuente(const QFont& initial, bool effects) : m_font(initial) {
+DialogoFuente::DialogoFuente(const QFont& initial, bool effects, const QColor& colour, const QString& face)
+    : m_font(initial) {
   using namespace textos_fuente;
   setWindowTitle(QString::fromUtf8(kTitulo));
   auto* grid = new QGridLayout;
@@ -188,6 +197,22 @@ DialogoFuente::DialogoFuente(const QFont& initial, bool effects) : m_font(initia
   auto* effectsLayout = new QVBoxLayout(m_effects);
   effectsLayout->addWidget(m_strikeOut);
   effectsLayout->addWidget(m_underline);
+  auto* colourCaption = new QLabel(QString::fromUtf8(kColor));
+  m_colour = new QComboBox;
+  colourCaption->setBuddy(m_colour);
+  const auto addColour = [this](const QString& name, const QColor& c) {
+    QPixmap swatch(24, 12);
+    swatch.fill(c);
+    QPainter(&swatch).drawRect(0, 0, 23, 11);
+    m_colour->addItem(QIcon(swatch), name, c);
+  };
+  bool known = false;
+  for (const auto& c : kColores) known = known || QColor(c.r, c.g, c.b) == colour;
+  if (!known) addColour(QString::fromUtf8(kPersonalizado), colour);
+  for (const auto& c : kColores) addColour(QString::fromUtf8(c.nombre), QColor(c.r, c.g, c.b));
+  m_colour->setCurrentIndex(std::max(0, static_cast<int>(m_colour->findData(colour))));
+  effectsLayout->addWidget(colourCaption);
+  effectsLayout->addWidget(m_colour);
   m_effects->setVisible(effects);
   auto* sampleBox = new QGroupBox(QString::fromUtf8(kMuestra));
   m_sample = new QLabel(QStringLiteral("AaBbYyZz"));
@@ -212,15 +237,20 @@ DialogoFuente::DialogoFuente(const QFont& initial, bool effects) : m_font(initia
     if (!found.isEmpty()) list->setCurrentItem(found.front());
     edit->setText(text);
   };
-  select(m_families, m_familyEdit, QFontInfo(initial).family());
+  // The face the caller asked for, even where the desktop draws it with another (the face a
+  // label stores must not change when only its colour does).
+  select(m_families, m_familyEdit, face.isEmpty() ? QFontInfo(initial).family() : face);
   select(m_styles, m_styleEdit, QString::fromUtf8(NombreEstilo(initial.bold(), initial.italic())));
   select(m_sizes, m_sizeEdit, TextoTamano(initial.pointSizeF() > 0 ? initial.pointSizeF() : 10));
   m_strikeOut->setChecked(effects && initial.strikeOut());
   m_underline->setChecked(effects && initial.underline());
   for (QLineEdit* edit : {m_familyEdit, m_styleEdit, m_sizeEdit}) connect(edit, &QLineEdit::textChanged, this, [this] { Actualizar(); });
   for (QCheckBox* box : {m_strikeOut, m_underline}) connect(box, &QCheckBox::toggled, this, [this] { Actualizar(); });
+  connect(m_colour, &QComboBox::currentIndexChanged, this, [this] { Actualizar(); });
   Actualizar();
 }
+
+QColor DialogoFuente::Color() const { return m_colour->currentData().value<QColor>(); }
 
 void DialogoFuente::Actualizar() {
   using namespace textos_fuente;
@@ -234,6 +264,9 @@ void DialogoFuente::Actualizar() {
   m_font.setStrikeOut(m_strikeOut->isChecked());
   m_font.setUnderline(m_underline->isChecked());
   m_sample->setFont(m_font);
+  QPalette sample = m_sample->palette();
+  sample.setColor(QPalette::WindowText, m_effects->isVisibleTo(this) ? Color() : QColor(Qt::black));
+  m_sample->setPalette(sample);
 }
 
 }  // namespace orv

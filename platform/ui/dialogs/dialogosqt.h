@@ -7,6 +7,7 @@
 
 #include "ui/core/modaldriver.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QFont>
 
@@ -14,6 +15,7 @@
 
 class QCheckBox;
 class QColorDialog;
+class QComboBox;
 class QFileDialog;
 class QGroupBox;
 class QLabel;
@@ -30,11 +32,15 @@ std::unique_ptr<QColorDialog> CrearDialogoColor(const CommonDialogRequest& reque
 std::unique_ptr<QPageSetupDialog> CrearDialogoPagina(QPrinter& printer);
 
 // The font dialog: family, style ("Normal", "Cursiva", "Negrita", "Negrita cursiva") and size
-// in points (a decimal comma is read and written), the effects with CF_EFFECTS, and a sample.
+// in points (a decimal comma is read and written), the effects with CF_EFFECTS (struck out,
+// underlined and the colour, from the platform's sixteen named colours), and a sample in the font
+// and colour chosen. `face`: the face the caller named (shown as it is, also where the desktop
+// draws it with another); empty: the face `initial` is drawn with.
 class DialogoFuente : public QDialog {
 public:
-  DialogoFuente(const QFont& initial, bool effects);
+  DialogoFuente(const QFont& initial, bool effects, const QColor& colour = Qt::black, const QString& face = QString());
   QFont Fuente() const { return m_font; }
+  QColor Color() const;
 
 private:
   void Actualizar();
@@ -49,6 +55,7 @@ private:
   QGroupBox* m_effects;
   QCheckBox* m_strikeOut;
   QCheckBox* m_underline;
+  QComboBox* m_colour;
   QLabel* m_sample;
 };
 

@@ -239,11 +239,16 @@ BOOL CWnd::IsDialogMessage(MSG* msg) {
           return TRUE;
         }
         case VK_RETURN: {
-          int id = orv::DefaultButtonId(m_hWnd);
+          // A push button with the focus is pressed itself, also one of a page inside the dialog
+          // (its page hears it); otherwise the dialog's default button.
           if ((code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) && focus != m_hWnd) {
-            if (orv::WindowData* d = orv::FindWindowData(focus)) id = d->id;
+            if (orv::WindowData* d = orv::FindWindowData(focus)) {
+              ::SendMessage(::GetParent(focus), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(d->id), BN_CLICKED),
+                            reinterpret_cast<LPARAM>(focus));
+              return TRUE;
+            }
           }
-          orv::PressButton(m_hWnd, id);
+          orv::PressButton(m_hWnd, orv::DefaultButtonId(m_hWnd));
           return TRUE;
         }
         case VK_ESCAPE: orv::PressButton(m_hWnd, IDCANCEL); return TRUE;

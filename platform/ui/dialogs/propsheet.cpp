@@ -215,8 +215,9 @@ orv::DialogTemplate CPropertySheet::BuildTemplate() const {
   }
   t.rect = CRect(0, 0, 212, 188);  // LayOut sizes it to the pages
   const DWORD child = WS_CHILD | WS_VISIBLE;
-  t.items.push_back(
-      {"SysTabControl32", AFX_IDC_TAB_CONTROL, "", CRect(7, 7, 205, 160), child | WS_TABSTOP | WS_GROUP, 0});
+  // Tabs that do not fit in one row take as many as they need, as the platform's sheets lay them.
+  t.items.push_back({"SysTabControl32", AFX_IDC_TAB_CONTROL, "", CRect(7, 7, 205, 160),
+                     child | WS_TABSTOP | WS_GROUP | TCS_MULTILINE, 0});
   t.items.push_back({"Button", static_cast<UINT>(IDOK), "Aceptar", CRect(0, 0, 50, 14),
                      child | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0});
   t.items.push_back(

@@ -123,6 +123,8 @@ void CControlBar::DelayShow(BOOL bShow) { m_nDelayedShow = bShow ? 1 : -1; }
 
 int CControlBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  // A click on a bar leaves the keyboard and the wheel with the window that had them.
+  orv::SetTakesFocusOnClick(m_hWnd, false);
   if (auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, GetParent())) {
     frame->AddControlBar(this);
     m_pDockSite = frame;
@@ -297,7 +299,7 @@ void MenuBar::DoPaint(CDC* pDC) {
   pDC->SetBkMode(TRANSPARENT);
   for (std::size_t i = 0; i < m_items.size(); ++i) {
     CRect r = m_items[i].rect;
-    if (static_cast<int>(i) == m_nOpen) {
+    if (static_cast<int>(i) == m_nOpen || static_cast<int>(i) == m_nKeyboard) {
       pDC->FillSolidRect(&r, GetSysColor(COLOR_HIGHLIGHT));
       pDC->SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
     } else {
@@ -319,25 +321,45 @@ void MenuBar::OpenItem(int index) {
   auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, GetParent());
   HMENU menu = frame ? frame->GetMenuHandle() : nullptr;
   if (!menu || index < 0 || index >= ::GetMenuItemCount(menu)) return;
-  const UINT state = ::GetMenuState(menu, static_cast<UINT>(index), MF_BYPOSITION);
-  if (state & (MF_GRAYED | MF_DISABLED)) return;
+  if (::GetMenuState(menu, static_cast<UINT>(index), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) return;
+  OpenMenuBarItem(*this, index, false);
+}
+
+std::vector<CString> MenuBar::KeyboardBarItems() const {
+  std::vector<CString> texts;
+  for (const Item& item : m_items) texts.push_back(item.text);
+  return texts;
+}
+
+void MenuBar::ShowKeyboardSelection(int index) {
+  if (index == m_nKeyboard) return;
+  m_nKeyboard = index;
+  if (GetSafeHwnd()) Invalidate();
+}
+
+MenuExit MenuBar::OpenKeyboardItem(int index, bool keyboard) {
+  auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, GetParent());
+  HMENU menu = frame ? frame->GetMenuHandle() : nullptr;
+  if (!menu || index < 0 || index >= ::GetMenuItemCount(menu)) return MenuExit::Closed;
+  // A disabled item opens nothing: it stays selected in menu mode.
+  if (::GetMenuState(menu, static_cast<UINT>(index), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) return MenuExit::Escape;
   HMENU sub = ::GetSubMenu(menu, index);
   if (!sub) {
     const UINT id = ::GetMenuItemID(menu, index);
     if (id && id != 0xFFFFFFFFu) frame->PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
-    return;
+    return MenuExit::Chosen;
   }
   m_nOpen = index;
   Invalidate();
+  UpdateWindow();
   CRect r = GetItemRect(index);
   ClientToScreen(&r);
   const HWND bar = m_hWnd;
-  ::TrackPopupMenu(sub, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, r.left, r.bottom, 0, frame->GetSafeHwnd(),
-                   nullptr);
-  if (IsWindow(bar)) {
-    m_nOpen = -1;
-    Invalidate();
-  }
+  const MenuExit exit = TrackMenuBarPopup(sub, r.left, r.bottom, frame->GetSafeHwnd(), keyboard);
+  if (!IsWindow(bar)) return MenuExit::Closed;
+  m_nOpen = -1;
+  Invalidate();
+  return exit;
 }
 
 void MenuBar::OnLButtonDown(UINT /*nFlags*/, CPoint point) {

@@ -16,6 +16,7 @@
 
 #include "ui/docview/frameids.h"
 #include "ui/core/menu.h"
+#include "ui/core/menukeys.h"
 #include "ui/core/msgmap.h"
 #include "ui/core/wnd.h"
 
@@ -104,10 +105,10 @@ void DrawChildSysButton(CDC* pDC, const CRect& rect, int which);
 CMDIChildWnd* MaximizedChild(CWnd* frame);
 
 // The menu bar of a top-level frame: the top-level items of the frame's current menu side by
-// side; clicking one opens its pop-up below it (TrackPopupMenu with the frame as owner), a
-// command item sends its command. While an MDI child is maximized the bar ends with buttons that
+// side; clicking one opens its pop-up below it (the frame owns it, as with TrackPopupMenu), a
+// command item sends its command; the keyboard reaches it as ui/core/menukeys.h says. While an MDI child is maximized the bar ends with buttons that
 // restore and close it.
-class MenuBar : public CControlBar {
+class MenuBar : public CControlBar, public KeyboardMenuBar {
   DECLARE_DYNAMIC(MenuBar)
 public:
   using CControlBar::Create;
@@ -127,6 +128,12 @@ public:
   // The buttons of a maximized MDI child (restore, close), in client coordinates.
   CRect ChildButtonRect(int which) const;
 
+  // The keyboard's view of the bar (ui/core/menukeys.h).
+  HWND KeyboardBarWindow() const override { return GetSafeHwnd(); }
+  std::vector<CString> KeyboardBarItems() const override;
+  void ShowKeyboardSelection(int index) override;
+  MenuExit OpenKeyboardItem(int index, bool keyboard) override;
+
 protected:
   void OnLButtonDown(UINT nFlags, CPoint point) override;
 
@@ -137,6 +144,7 @@ private:
   };
   std::vector<Item> m_items;
   int m_nOpen = -1;
+  int m_nKeyboard = -1;  // the item menu mode selected
   bool ChildMaximized() const;
 };
 

@@ -54,7 +54,9 @@ void RegisterKitResources() {
                                  // Editing keys that the frame also binds.
                                  {FVIRTKEY, VK_DELETE, static_cast<WORD>(ID_KIT_UNO)},
                                  {FVIRTKEY, VK_HOME, static_cast<WORD>(ID_KIT_UNO)},
-                                 {FVIRTKEY | FCONTROL, 'Z', static_cast<WORD>(ID_KIT_UNO)}})
+                                 {FVIRTKEY | FCONTROL, 'Z', static_cast<WORD>(ID_KIT_UNO)},
+                                 // An Alt+letter that a menu's mnemonic also has ("&Herramientas").
+                                 {FVIRTKEY | FALT, 'H', static_cast<WORD>(ID_KIT_MARCADO)}})
       .AddToolBar(IDR_KIT, {IDR_KIT, 16, 15, {ID_FILE_NEW, ID_FILE_OPEN, 0, ID_KIT_UNO, ID_KIT_MARCADO, ID_KIT_SIN}})
       .AddBitmap(IDR_KIT, 16 * 5, 15,
                  orv::GlyphStrip({Glyph::New, Glyph::Open, Glyph::Play, Glyph::Check, Glyph::Stop}, 16))

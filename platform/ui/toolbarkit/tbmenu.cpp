@@ -409,27 +409,51 @@ void CBCGMenuBar::OnButtonClicked(int iButton) {
 }
 
 void CBCGMenuBar::OpenItem(int iIndex) {
+  CBCGToolbarButton* b = GetButton(iIndex);
+  if (!b || !b->IsEnabled() || IsCustomizeMode()) return;
+  orv::OpenMenuBarItem(*this, iIndex, false);
+}
+
+std::vector<CString> CBCGMenuBar::KeyboardBarItems() const {
+  std::vector<CString> texts;
+  for (int i = 0; i < GetCount(); ++i) texts.push_back(GetButton(i)->m_strText);
+  return texts;
+}
+
+void CBCGMenuBar::ShowKeyboardSelection(int index) {
+  if (index == m_iKeyboard) return;
+  if (const CBCGToolbarButton* old = GetButton(m_iKeyboard); old && GetSafeHwnd()) InvalidateRect(&old->m_rect);
+  m_iKeyboard = index;
+  if (const CBCGToolbarButton* now = GetButton(m_iKeyboard); now && GetSafeHwnd()) InvalidateRect(&now->m_rect);
+}
+
+bool CBCGMenuBar::IsHighlighted(int i) const { return CBCGToolBar::IsHighlighted(i) || i == m_iKeyboard; }
+
+orv::MenuExit CBCGMenuBar::OpenKeyboardItem(int iIndex, bool keyboard) {
   CFrameWnd* frame = MenuFrame();
   HMENU menu = frame ? frame->GetMenuHandle() : nullptr;
   CBCGToolbarButton* b = GetButton(iIndex);
-  if (!menu || !b || iIndex >= ::GetMenuItemCount(menu) || !b->IsEnabled() || IsCustomizeMode()) return;
+  if (!menu || !b || iIndex >= ::GetMenuItemCount(menu) || IsCustomizeMode()) return orv::MenuExit::Closed;
+  // A disabled item opens nothing: it stays selected in menu mode.
+  if (!b->IsEnabled()) return orv::MenuExit::Escape;
   HMENU sub = ::GetSubMenu(menu, iIndex);
   if (!sub) {
     SendCommand(::GetMenuItemID(menu, iIndex));
-    return;
+    return orv::MenuExit::Chosen;
   }
   SetHot(-1);
   m_iOpen = iIndex;
   m_iPressed = iIndex;
   b->m_nStyle |= TBBS_PRESSED;
   Invalidate();
+  UpdateWindow();
   CRect r = b->m_rect;
   ClientToScreen(&r);
   const HWND self = m_hWnd;
-  ::TrackPopupMenu(sub, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, r.left, r.bottom, 0, frame->GetSafeHwnd(),
-                   nullptr);
-  if (!IsWindow(self)) return;
+  const orv::MenuExit exit = orv::TrackMenuBarPopup(sub, r.left, r.bottom, frame->GetSafeHwnd(), keyboard);
+  if (!IsWindow(self)) return orv::MenuExit::Closed;
   if (CBCGToolbarButton* again = GetButton(m_iOpen)) again->m_nStyle &= ~TBBS_PRESSED;
   m_iOpen = m_iPressed = -1;
   Invalidate();
+  return exit;
 }

@@ -4,8 +4,9 @@
 // current menu; it takes the place of the frame's plain menu bar (ShowPlainMenuBar(FALSE)) and
 // follows the frame's menu as MDI children come and go. Clicking an item opens its pop-up with
 // the frame as owner, so the items are brought up to date through CCmdUI and the chosen command
-// reaches the frame. While an MDI child is maximized the bar ends with its restore and close
-// buttons.
+// reaches the frame; the arrows then lead to the neighbour menus and Escape to menu mode, as from
+// the keyboard (ui/core/menukeys.h). While an MDI child is maximized the bar ends with its restore
+// and close buttons.
 //
 // Pop-up menus. Before a pop-up of a kit frame shows (CBCGMDIFrameWnd::OnInitMenuPopup), the kit
 // gives the frame a CBCGPopupMenu over it: its items as buttons of a CBCGPopupMenuBar, which the
@@ -17,6 +18,7 @@
 // closed; the menu handle given becomes the pop-up's, and a pop-up made with new deletes itself.
 #pragma once
 
+#include "ui/core/menukeys.h"
 #include "ui/toolbarkit/toolbar.h"
 
 // The control id of the kit's menu bar.
@@ -101,7 +103,8 @@ private:
   static BOOL s_bMenuShadows;
 };
 
-class CBCGMenuBar : public CBCGToolBar {
+// The menu bar; the keyboard reaches it as menukeys.h says.
+class CBCGMenuBar : public CBCGToolBar, public orv::KeyboardMenuBar {
   DECLARE_DYNCREATE(CBCGMenuBar)
 public:
   CBCGMenuBar();
@@ -132,6 +135,12 @@ public:
   static void HighlightDisabledItems(BOOL bHighlight = TRUE) { s_bHighlightDisabled = bHighlight; }
   static BOOL IsHighlightDisabledItems() { return s_bHighlightDisabled; }
 
+  // The keyboard's view of the bar.
+  HWND KeyboardBarWindow() const override { return GetSafeHwnd(); }
+  std::vector<CString> KeyboardBarItems() const override;
+  void ShowKeyboardSelection(int index) override;
+  orv::MenuExit OpenKeyboardItem(int index, bool keyboard) override;
+
 protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
   void OnDestroy() override;
@@ -143,8 +152,10 @@ private:
   CFrameWnd* MenuFrame() const;
   bool ChildMaximized() const;
   bool MenuChanged() const;
+  bool IsHighlighted(int i) const override;
   HMENU m_hMenuShown = nullptr;
   int m_iOpen = -1;
+  int m_iKeyboard = -1;  // the item menu mode selected
   static BOOL s_bShowAllCommands;
   static BOOL s_bHighlightDisabled;
 };

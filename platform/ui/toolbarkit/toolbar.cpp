@@ -687,8 +687,7 @@ void CBCGToolBar::DoPaint(CDC* pDC) {
         pDC->Draw3dRect(b->m_rect.left + 2, c.y - 1, b->m_rect.Width() - 4, 2, shadow, light);
       continue;
     }
-    b->OnDraw(pDC, b->m_rect, GetImages(), IsHorizontal(), IsCustomizeMode(), i == m_iHot || i == m_iPressed, TRUE,
-              TRUE);
+    b->OnDraw(pDC, b->m_rect, GetImages(), IsHorizontal(), IsCustomizeMode(), IsHighlighted(i), TRUE, TRUE);
   }
 }
 

@@ -300,6 +300,8 @@ protected:
   // size the buttons need (without the borders).
   CSize LayoutButtons(BOOL bHorz, BOOL bCommit);
   void SetHot(int iHot);
+  // Whether button i draws highlighted (hot or pressed).
+  virtual bool IsHighlighted(int i) const { return i == m_iHot || i == m_iPressed; }
   // Makes the button's copy joins this bar (window, parent).
   void Adopt(CBCGToolbarButton* pButton);
 

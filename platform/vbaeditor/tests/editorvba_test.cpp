@@ -592,5 +592,54 @@ TEST_F(EditorVbaTest, MakeWritesTheLibraryAtTheBuildFileName) {
   EXPECT_TRUE(std::filesystem::exists(dir.path() + "MIMEDIA.DLL"));
 }
 
+TEST_F(EditorVbaTest, TheWindowIsATopLevelWindowOfItsOwnNotOwnedByTheProgram) {
+  CWnd programa;
+  ASSERT_TRUE(programa.CreateEx(0, nullptr, "Orvantis", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr, 0));
+  editor->SetHostWindow(&programa);
+  editor->SetVisible(true);
+  CVentanaEditor* w = editor->Window();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(::GetParent(w->GetSafeHwnd()), nullptr);
+  EXPECT_EQ(::GetWindow(w->GetSafeHwnd(), GW_OWNER), nullptr);
+  // Minimised, it goes alone.
+  w->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(w->IsIconic());
+  EXPECT_FALSE(programa.IsIconic());
+  EXPECT_TRUE(programa.IsWindowVisible());
+  editor.reset();
+  programa.DestroyWindow();
+}
+
+TEST_F(EditorVbaTest, OpenProjectAndSaveAsOfANewProjectStartInTheHostsProjectsFolder) {
+  std::filesystem::create_directories(dir.path() + "Indicadores");
+  editor->SetProjectsFolderHook([this] { return dir.path() + "Indicadores/"; });
+  editor->SetVisible(true);
+  driver.CancelCommonDialog();
+  EXPECT_EQ(editor->OpenProject(), nullptr);
+  Project("Sub A()\nEnd Sub\n");
+  driver.CancelCommonDialog();
+  EXPECT_FALSE(editor->SaveAs());
+  const auto dialogs = driver.CommonDialogs();
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(dialogs[0].initialFolder.substr(0, dialogs[0].initialFolder.size() - 1), dir.path() + "Indicadores");
+  EXPECT_EQ(dialogs[1].fileName, dir.path() + "Indicadores/MiMedia.vba");
+}
+
+TEST_F(EditorVbaTest, ACompileErrorOfTheHostsBuildPutsTheCaretOnItsLine) {
+  Project("Sub A()\n  x = 1\n  y = 2\n  z = \nEnd Sub\n");
+  EXPECT_TRUE(editor->MarkCompileError("MiMedia", "Module1", 4, "Se esperaba una expresión"));
+  CVentanaEditor* w = editor->Window();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(editor->Visible());
+  CPanelCodigo* panel = w->GetPanelActivo();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->GetLinea(), 4);
+  EXPECT_EQ(panel->GetLineaMarcada(), 4);
+  EXPECT_NE(w->GetTextoEstado().Find("Se esperaba una expresión"), -1);
+  EXPECT_FALSE(editor->MarkCompileError("MiMedia", "NoEsta", 1, "x"));
+  editor->SetStatusText("Generado C:/MIMEDIA.DLL");
+  EXPECT_EQ(w->GetTextoEstado(), "Generado C:/MIMEDIA.DLL");
+}
+
 }  // namespace
 }  // namespace orv::vbaeditor

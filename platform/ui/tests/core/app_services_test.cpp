@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QImage>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <cstdio>
@@ -57,9 +58,9 @@ TEST_F(UiTest, QtMessageBoxesHaveTheButtonsIconAndDefaultOfTheirType) {
   const Case cases[] = {
       {MB_OK, {"Aceptar"}, "Aceptar", QMessageBox::NoIcon, IDOK},
       {MB_OKCANCEL | MB_ICONINFORMATION, {"Aceptar", "Cancelar"}, "Aceptar", QMessageBox::Information, IDCANCEL},
-      {MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, {"Sí", "No"}, "No", QMessageBox::Question, IDNO},
-      {MB_YESNOCANCEL | MB_ICONWARNING, {"Sí", "No", "Cancelar"}, "Sí", QMessageBox::Warning, IDCANCEL},
-      {MB_RETRYCANCEL | MB_ICONERROR, {"Reintentar", "Cancelar"}, "Reintentar", QMessageBox::Critical, IDCANCEL},
+      {MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, {"&Sí", "&No"}, "&No", QMessageBox::Question, IDNO},
+      {MB_YESNOCANCEL | MB_ICONWARNING, {"&Sí", "&No", "Cancelar"}, "&Sí", QMessageBox::Warning, IDCANCEL},
+      {MB_RETRYCANCEL | MB_ICONERROR, {"&Reintentar", "Cancelar"}, "&Reintentar", QMessageBox::Critical, IDCANCEL},
   };
   for (const Case& c : cases) {
     orv::BuiltMessageBox b = orv::BuildMessageBox({"texto", "título", c.type, 0});
@@ -84,6 +85,10 @@ TEST_F(UiTest, QtMessageBoxesHaveTheButtonsIconAndDefaultOfTheirType) {
   ASSERT_NE(no, nullptr);
   QTimer::singleShot(0, no, [no] { no->click(); });
   EXPECT_EQ(orv::ExecMessageBox(b), IDNO);
+  // Its letter chooses a button too.
+  orv::BuiltMessageBox typed = orv::BuildMessageBox({"¿Seguro?", "Confirmar", MB_YESNOCANCEL, 0});
+  QCoreApplication::postEvent(typed.box.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, "n"));
+  EXPECT_EQ(orv::ExecMessageBox(typed), IDNO);
   // Off screen nobody can answer, so the process driver is a recording one.
   orv::ModalDriver* previous = orv::SetModalDriver(nullptr);
   EXPECT_NE(dynamic_cast<orv::ScriptedModalDriver*>(orv::InstallModalDriver()), nullptr);

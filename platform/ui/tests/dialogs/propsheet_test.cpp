@@ -1,6 +1,8 @@
-// Property sheets: page order and activation, refusing to leave a page, OK / Apply / Cancel.
+// Property sheets: page order and activation, refusing to leave a page, OK / Apply / Cancel, and the
+// rows of tabs that do not fit in one.
 #include "ctrl_test_util.h"
 
+#include "ui/controls/tabrows.h"
 #include "ui/dialogs/ddx.h"
 #include "ui/core/modaldriver.h"
 #include "ui/dialogs/propsheet.h"
@@ -227,6 +229,123 @@ TEST_F(PropSheetTest, AModelessSheetShowsAtOnceAndHidesOnOk) {
   EXPECT_EQ(sheet.GetModalResult(), IDOK);
   EXPECT_EQ(sheet.simbolo.m_strValor, "Modeless");
   sheet.DestroyWindow();
+}
+
+// The rows of a narrow sheet's tabs: every tab within the width, the rows stretched to it, the row
+// of the selected tab next to the pages.
+TEST(TabRowsTest, TabsThatDoNotFitTakeMoreRowsAndTheSelectedRowLiesNextToThePages) {
+  const std::vector<int> widths = {70, 50, 50, 80, 110, 60};  // "Generales" ... "Alertas"
+  struct Case {
+    int width;
+    int selected;
+    int rows;
+    std::vector<int> rowOfTab;  // counted from the top
+  };
+  const Case cases[] = {
+      {500, 0, 1, {0, 0, 0, 0, 0, 0}},  // all fit: one row, no stretching
+      {260, 0, 2, {1, 1, 1, 1, 0, 0}},  // the first row (4 tabs) next to the pages
+      {260, 5, 2, {0, 0, 0, 0, 1, 1}},  // "Alertas" selected: its row comes down
+      {200, 4, 3, {0, 0, 0, 2, 2, 1}},  // three rows: the selected one at the bottom, the rest round
+      {100, 0, 5, {4, 3, 3, 2, 1, 0}},  // a tab wider than the control keeps a row of its own
+  };
+  for (const Case& c : cases) {
+    const orv::TabRows rows = orv::LayOutTabRows(widths, c.width, 20, c.selected);
+    EXPECT_EQ(rows.rows, c.rows) << c.width << "/" << c.selected;
+    std::vector<int> rowOfTab;
+    for (const QRect& r : rows.tabs) rowOfTab.push_back(r.top() / 20);
+    EXPECT_EQ(rowOfTab, c.rowOfTab) << c.width << "/" << c.selected;
+    for (std::size_t i = 0; i < rows.tabs.size(); ++i) {
+      const QRect& r = rows.tabs[i];
+      EXPECT_GE(r.left(), 0);
+      EXPECT_LE(r.right(), c.width - 1) << "tab " << i << " beyond the control";
+      if (c.rows > 1 && (i + 1 == rows.tabs.size() || rows.tabs[i + 1].top() != r.top()))
+        EXPECT_EQ(r.right(), c.width - 1) << "row not stretched to the width";
+    }
+  }
+  // One row keeps the tabs' own widths.
+  const orv::TabRows one = orv::LayOutTabRows(widths, 500, 20, 0);
+  EXPECT_EQ(one.tabs[5].right(), 70 + 50 + 50 + 80 + 110 + 60 - 1);
+}
+
+TEST_F(PropSheetTest, ANarrowSheetLaysItsTabsInRowsAndEveryTabCanBeClicked) {
+  constexpr UINT kPrimera = 16400;
+  const char* const captions[] = {"Generales", "Color", "Estilo", "Retrocesos", "Prolongaciones", "Alertas"};
+  orv::ResourceTable& recursos = orv::Resources("propsheet_filas");
+  for (UINT i = 0; i < 6; ++i)
+    recursos.AddDialog(kPrimera + i, PageTemplate(captions[i], static_cast<int>(kNota + 10 + i), 150, 60));
+  std::vector<std::unique_ptr<CPaginaTexto>> paginas;
+  CPropertySheet sheet("Propiedades del Objeto Fibo");
+  for (UINT i = 0; i < 6; ++i) {
+    paginas.push_back(std::make_unique<CPaginaTexto>(kPrimera + i, static_cast<int>(kNota + 10 + i), captions[i]));
+    sheet.AddPage(paginas.back().get());
+  }
+  driver.OnDialog([&](CDialog&) {
+    CTabCtrl* tab = sheet.GetTabControl();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_GT(tab->GetRowCount(), 1);
+    CRect client;
+    tab->GetClientRect(&client);
+    for (int i = 0; i < 6; ++i) {
+      CRect r;
+      ASSERT_TRUE(tab->GetItemRect(i, &r));
+      EXPECT_GE(r.left, client.left - 2) << captions[i];
+      EXPECT_LE(r.right, client.right + 2) << captions[i];
+    }
+    // The pages lie under the rows.
+    CRect alto;
+    tab->GetItemRect(0, &alto);
+    CRect page;
+    sheet.GetActivePage()->GetWindowRect(&page);
+    tab->ScreenToClient(&page);
+    EXPECT_GE(page.top, alto.bottom);
+    // "Alertas" at its place: a click there shows its page.
+    CRect alertas;
+    tab->GetItemRect(5, &alertas);
+    input::Click(tab->GetSafeHwnd(), alertas.CenterPoint());
+    EXPECT_EQ(sheet.GetActiveIndex(), 5);
+    input::Key(VK_ESCAPE);
+  });
+  sheet.DoModal();
+  orv::UnregisterResources("propsheet_filas");
+}
+
+// Enter on a push button of a page presses that button (its page hears it), not the sheet's
+// default one.
+class CPaginaBoton : public CPropertyPage {
+public:
+  explicit CPaginaBoton(UINT id) : CPropertyPage(id) {}
+  int pulsado = 0;
+
+protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) == kBoton && HIWORD(wParam) == BN_CLICKED) ++pulsado;
+    return CPropertyPage::OnCommand(wParam, lParam);
+  }
+
+public:
+  static constexpr int kBoton = 16500;
+};
+
+TEST_F(PropSheetTest, EnterOnAButtonOfAPagePressesThatButton) {
+  constexpr UINT kPagina = 16501;
+  orv::DialogTemplate t = PageTemplate("Fuente", kNota + 20, 150, 60);
+  t.items.push_back({"Button", static_cast<UINT>(CPaginaBoton::kBoton), "Arial, 11", CRect(7, 30, 100, 44),
+                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0});
+  orv::Resources("propsheet_boton").AddDialog(kPagina, t);
+  CPaginaBoton pagina(kPagina);
+  CPropertySheet sheet("Propiedades del Objeto");
+  sheet.AddPage(&pagina);
+  driver.OnDialog([&](CDialog&) {
+    CWnd* boton = pagina.GetDlgItem(CPaginaBoton::kBoton);
+    ASSERT_NE(boton, nullptr);
+    sheet.GotoDlgCtrl(boton);
+    input::Key(VK_RETURN);
+    EXPECT_EQ(pagina.pulsado, 1);
+    EXPECT_TRUE(::IsWindow(sheet.GetSafeHwnd())) << "the sheet stays open";
+    input::Key(VK_ESCAPE);
+  });
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+  orv::UnregisterResources("propsheet_boton");
 }
 
 }  // namespace

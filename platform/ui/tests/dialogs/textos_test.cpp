@@ -38,6 +38,7 @@
 #include <QTranslator>
 #include <QTreeView>
 
+#include <cstring>
 #include <set>
 
 using uitest::UiTest;
@@ -237,15 +238,44 @@ TEST_F(PlatformTextsTest, TheFontDialogNamesStylesInSpanishAndReadsADecimalComma
   EXPECT_DOUBLE_EQ(dlg->Fuente().pointSizeF(), 12.5);
 }
 
+TEST_F(PlatformTextsTest, TheFontDialogWithEffectsOffersTheNamedColoursAndACustomOne) {
+  orv::CommonDialogRequest r;
+  r.flags = CF_EFFECTS;
+  r.fontColour = RGB(0, 128, 0);
+  std::unique_ptr<orv::DialogoFuente> dlg = orv::CrearDialogoFuente(r);
+  QComboBox* colours = dlg->findChild<QComboBox*>();
+  ASSERT_NE(colours, nullptr);
+  EXPECT_EQ(colours->count(), 16);
+  EXPECT_EQ(colours->currentText().toStdString(), "Verde");
+  colours->setCurrentIndex(colours->findText("Rojo"));
+  EXPECT_EQ(dlg->Color(), QColor(255, 0, 0));
+  // A colour of none of the sixteen comes first, chosen, as "Personalizado".
+  r.fontColour = RGB(10, 20, 30);
+  dlg = orv::CrearDialogoFuente(r);
+  colours = dlg->findChild<QComboBox*>();
+  EXPECT_EQ(colours->count(), 17);
+  EXPECT_EQ(colours->currentText().toStdString(), "Personalizado");
+  EXPECT_EQ(dlg->Color(), QColor(10, 20, 30));
+  // The face the caller named stays, also where the desktop draws it with another.
+  std::strncpy(r.font.lfFaceName, "Arial", sizeof r.font.lfFaceName - 1);
+  dlg = orv::CrearDialogoFuente(r);
+  EXPECT_EQ(dlg->Fuente().family().toStdString(), "Arial");
+  EXPECT_EQ(dlg->findChildren<QLineEdit*>()[0]->text().toStdString(), "Arial");
+  // Without effects there is no colour to choose.
+  r.flags = 0;
+  dlg = orv::CrearDialogoFuente(r);
+  EXPECT_FALSE(dlg->findChild<QComboBox*>()->isVisibleTo(dlg.get()));
+}
+
 TEST_F(PlatformTextsTest, MessageBoxesAndQtsOwnBoxesHaveSpanishButtons) {
   const std::pair<UINT, const char*> cases[] = {
       {MB_OK, "Aceptar"},
       {MB_OKCANCEL, "Aceptar|Cancelar"},
-      {MB_ABORTRETRYIGNORE, "Anular|Reintentar|Omitir"},
-      {MB_YESNOCANCEL, "Sí|No|Cancelar"},
-      {MB_YESNO | MB_HELP, "Sí|No|Ayuda"},
-      {MB_RETRYCANCEL, "Reintentar|Cancelar"},
-      {MB_CANCELTRYCONTINUE, "Cancelar|Volver a intentar|Continuar"},
+      {MB_ABORTRETRYIGNORE, "&Anular|&Reintentar|&Omitir"},
+      {MB_YESNOCANCEL, "&Sí|&No|Cancelar"},
+      {MB_YESNO | MB_HELP, "&Sí|&No|Ayuda"},
+      {MB_RETRYCANCEL, "&Reintentar|Cancelar"},
+      {MB_CANCELTRYCONTINUE, "Cancelar|&Volver a intentar|&Continuar"},
   };
   for (const auto& [type, expected] : cases) {
     orv::MessageBoxRequest request;

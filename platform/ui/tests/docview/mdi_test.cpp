@@ -1,5 +1,5 @@
 // MDI frames: activation, cycling, tiling and cascading, maximized children, the Window menu,
-// the menu bar and the mouse on a child's frame (in its client coordinates and at screen points).
+// the menu bar (from the mouse and the keyboard) and the mouse on a child's frame (in its client coordinates and at screen points).
 #include "doc_fixture.h"
 
 #include "ui/core/userinput.h"
@@ -332,6 +332,23 @@ TEST_F(MdiTest, TheMenuBarShowsTheActiveMenuAndItsCommandsReachTheirHandlers) {
   EXPECT_FALSE(orv::IsShown(bar));
   m_main->ShowPlainMenuBar(TRUE);
   EXPECT_TRUE(orv::IsShown(bar));
+}
+
+TEST_F(MdiTest, TheFramesOwnMenuBarOpensFromTheKeyboard) {
+  // Alt+N opens "&Nota" with its first item selected; Right there goes on to "Ve&ntana".
+  NewChild();
+  m_main->SetActiveWindow();
+  Log().clear();
+  m_main->PostMessage(WM_SYSKEYDOWN, 'N', 1L << 29);
+  m_main->PostMessage(WM_SYSCHAR, 'n', 1L << 29);
+  m_menus.Leave(orv::MenuExit::Right);
+  m_menus.Choose(ID_WINDOW_CASCADE);
+  orv::PumpPendingMessages();
+  const auto shown = m_menus.History();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(shown[0].keyboard);
+  EXPECT_EQ(shown[0].items.front().id, ID_NOTA_MARCAR);
+  EXPECT_EQ(shown[1].chosen, static_cast<UINT>(ID_WINDOW_CASCADE));
 }
 
 TEST_F(MdiTest, AMinimizedChildLiesAlongTheBottomAndAClickRestoresIt) {
