@@ -150,9 +150,11 @@ BOOL CAlertasDoc2::OnNewDocument() {
 }
 
 // The centre's file is the program's own, never one the user opened: it stays out of the
-// recently-used list however the centre takes its path.
+// recently-used list however the centre takes its path, and the centre keeps its title (a
+// workspace that opens it again hands it its path, which would name it after the file).
 void CAlertasDoc2::SetPathName(const char* lpszPathName, BOOL /*bAddToMRU*/) {
   CAlertasDoc::SetPathName(lpszPathName, FALSE);
+  if (GetTitle() != kTituloCentro) SetTitle(kTituloCentro);
 }
 
 BOOL CAlertasDoc2::OnOpenDocument(const char* lpszPathName) {

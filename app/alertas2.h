@@ -6,7 +6,8 @@
 // client's tables leaves them alive), and is what the client hands its alert calls to
 // (CClienteRT::Alertas). A new centre registers its frame with the workspace, takes the path
 // <dir>/Datos/General/Alertas.Alr and saves itself there at once, unless a file is already there:
-// a centre never writes over a file it did not read. Save and Save As are always disabled; closing
+// a centre never writes over a file it did not read. Whatever path it takes, its title stays
+// "Centro de alertas". Save and Save As are always disabled; closing
 // saves a changed centre without a question; a file that does not read is reported by the opening
 // (AbrirCentroAlertas), not by a box of the framework.
 //

@@ -13,12 +13,14 @@
 #include "portfolio/recursoscartera.h"
 #include "portfolio/sistemacartera.h"
 #include "symbols/simbolos.h"
+#include "symbols/simbolotecleado.h"
 #include "ui/core/winuser.h"
 #include "ui/docview/frameids.h"
 #include "utilkit/appdir.h"
 #include "yrbcore/simbolo.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -90,13 +92,23 @@ BOOL orv::app::EscribirInformeCartera(const CString& base, const std::string& li
   return TRUE;
 }
 
-CString orv::app::CodigoSimbolo(CAdmSimbolos* simbolos, const CString& texto) {
-  if (!simbolos || texto.IsEmpty()) return {};
-  if (simbolos->GetItemFromName(texto)) return texto;
-  // The ticker: the code from its seventh character on, in any case.
-  for (const tagSIMBOLO& s : simbolos->GetItems()) {
-    const CString codigo = orv::GetTextField(s.Codigo);
-    if (codigo.GetLength() > 6 && codigo.Mid(6).CompareNoCase(texto) == 0) return codigo;
+CString orv::app::CodigoSimbolo(CAdmSimbolos* simbolos, const CString& texto, CString* error) {
+  CString limpio = texto;
+  limpio.Trim();
+  const std::vector<const tagSIMBOLO*> tecleados =
+      simbolos && !limpio.IsEmpty() ? orv::simbolos::SimbolosTecleados(*simbolos, limpio) : std::vector<const tagSIMBOLO*>{};
+  if (tecleados.size() == 1) return orv::GetTextField(tecleados.front()->Codigo);
+  if (error) {
+    if (tecleados.empty()) {
+      error->Format("No se encuentra el símbolo «%s».", limpio.GetString());
+    } else {
+      constexpr std::size_t kOfrecidos = 6;
+      CString codigos;
+      for (std::size_t i = 0; i < tecleados.size() && i < kOfrecidos; ++i)
+        codigos += (i ? ", " : "") + orv::GetTextField(tecleados[i]->Codigo).Mid(orv::simbolos::kDigitosVendorMercado);
+      if (tecleados.size() > kOfrecidos) codigos += "...";
+      error->Format("Hay varios símbolos para «%s»: %s. Escriba su código.", limpio.GetString(), codigos.GetString());
+    }
   }
   return {};
 }
@@ -185,7 +197,12 @@ BOOL CChildFrmCartera2::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pCon
       const CString descripcion = orv::GetTextField(s->Descripcion);
       return descripcion.IsEmpty() ? orv::GetTextField(s->Nombre) : descripcion;
     });
-    sistema->SetBuscadorCodigos([simbolos](const CString& texto) { return orv::app::CodigoSimbolo(simbolos.get(), texto); });
+    sistema->SetBuscadorCodigos(
+        [simbolos](const CString& texto, CString* error) { return orv::app::CodigoSimbolo(simbolos.get(), texto, error); });
+    sistema->SetBuscadorDecimales([simbolos](const CString& codigo) {
+      const tagSIMBOLO* s = simbolos ? simbolos->GetItemFromName(codigo) : nullptr;
+      return s ? static_cast<int>(s->Decimales) : -1;
+    });
     if (CClienteRT* cliente = app->GetClienteRT(); cliente && cliente->AddLink(sistema)) {
       m_pEnlace = cliente;
       sistema->RegistrarTodos();

@@ -41,9 +41,10 @@ std::string InformeGeneralCartera(const std::string& lineaTitulo, double capital
 std::string InformeGeneralCartera(const CString& titulo, const CString& nombre, double capital);
 // The table of the general report: the headings "Concepto" and "Valor" and the row "Capital".
 std::string TablaCapitalCartera(double capital);
-// The code of the symbol that `texto` names, as a code or as a ticker (the code from its seventh
-// character on, without regard to case); empty when no symbol has it.
-CString CodigoSimbolo(CAdmSimbolos* simbolos, const CString& texto);
+// The code of the one symbol that `texto` names, read as every box that takes a symbol reads it
+// (symbols/simbolotecleado.h: a full code, a ticker or a name, case and accents aside); empty with
+// the reason in `error` when it names none or several.
+CString CodigoSimbolo(CAdmSimbolos* simbolos, const CString& texto, CString* error = nullptr);
 // The report base of a portfolio (see above).
 CString BaseInformeCartera(const CString& rutaDocumento, const CString& nombre);
 // Writes "<base>_Gral.htm" anew with its title line (and "Informe.css" beside it when missing);

@@ -1,6 +1,8 @@
 // The main frame: construction, bars, title, timers, full screen and close.
 #include "app/mainfrm.h"
 
+#include "positionsdialog/dlgposiciones.h"
+
 #include "app/alertas2.h"
 #include "app/ayuda.h"
 #include "app/informacion.h"
@@ -573,6 +575,13 @@ void CMainFrame::OnClose() {
   BorrarTickers();
   // The floating viewers left close now, while the data client they hang below still exists.
   if (app) orv::app::CerrarVisoresTR(app->m_arrayVisores);
+  // So do the positions windows: each keeps the configuration storage open while it lives, and
+  // the storage must be closed before its backup is written.
+  // (The registry may still name windows that went meanwhile: only live ones are looked at.)
+  for (CWnd* registrada : m_wksManager.GetVentanas())
+    if (auto* posiciones = dynamic_cast<CDlgPosiciones*>(orv::LiveWindowObject(registrada));
+        posiciones && posiciones->GetSafeHwnd())
+      posiciones->DestroyWindow();
 
   using namespace orv::app::perfil;
   EscribirTexto(kConfig, kUltimoWorkspace, cierre == CWksManager::WKS_HECHO ? m_wksManager.GetRuta().GetString() : "");

@@ -238,6 +238,17 @@ std::vector<MenuItemTemplate> MenuAyuda() {
   };
 }
 
+// The main menu of a document window that saves itself (news, portfolios): "Archivo" with the
+// window's close and save entries, and the given "Información".
+orv::MenuTemplate MenuDocumentoGuardable(std::vector<MenuItemTemplate> informacion) {
+  return {{Item::Popup("&Archivo", MenuArchivoCon({Item::Item(ID_FILE_CLOSE, "&Cerrar"),
+                                                   Item::Item(ID_FILE_SAVE, "&Guardar\tCtrl+S"),
+                                                   Item::Item(ID_FILE_SAVE_AS, "G&uardar como...")})),
+           Item::Popup("&Gráficos", MenuGraficos()), Item::Popup("&Información", std::move(informacion)),
+           Item::Popup("&Programación", MenuProgramacion()), Item::Popup("&Ver", MenuVer()),
+           Item::Popup("Ve&ntana", MenuVentana()), Item::Popup("Ay&uda", MenuAyuda())}};
+}
+
 const orv::ResourceRegistration kRecursos(orv::app::kBibliotecaRecursos, [](orv::ResourceTable& t) {
   orv::app::acerca::RegistrarRecursos(t);
   t.AddStrings({
@@ -321,14 +332,12 @@ const orv::ResourceRegistration kRecursos(orv::app::kBibliotecaRecursos, [](orv:
   // and, among the news commands, its filters.
   std::vector<MenuItemTemplate> informacion = MenuInformacion();
   informacion.insert(informacion.begin() + 2, Item::Item(ID_FILTROS_NOTICIAS, "Configurar filtros de noticias..."));
-  t.AddMenu(IDR_PLANTILLA_NOTICIAS,
-            {{Item::Popup("&Archivo", MenuArchivoCon({Item::Item(ID_FILE_CLOSE, "&Cerrar"),
-                                                      Item::Item(ID_FILE_SAVE, "&Guardar\tCtrl+S"),
-                                                      Item::Item(ID_FILE_SAVE_AS, "G&uardar como...")})),
-              Item::Popup("&Gráficos", MenuGraficos()), Item::Popup("&Información", std::move(informacion)),
-              Item::Popup("&Programación", MenuProgramacion()), Item::Popup("&Ver", MenuVer()),
-              Item::Popup("Ve&ntana", MenuVentana()), Item::Popup("Ay&uda", MenuAyuda())}});
+  t.AddMenu(IDR_PLANTILLA_NOTICIAS, MenuDocumentoGuardable(std::move(informacion)));
   t.AddAccelerators(IDR_PLANTILLA_NOTICIAS, {{FVIRTKEY | FCONTROL, 'S', static_cast<WORD>(ID_FILE_SAVE)}});
+  // The portfolio window's menu (template 105): the main menu with the window's close and save
+  // entries, and Ctrl+S.
+  t.AddMenu(IDR_PLANTILLA_CARTERA, MenuDocumentoGuardable(MenuInformacion()));
+  t.AddAccelerators(IDR_PLANTILLA_CARTERA, {{FVIRTKEY | FCONTROL, 'S', static_cast<WORD>(ID_FILE_SAVE)}});
   t.AddAccelerators(IDR_PLANTILLA_GRAFICO, {
                                                {FVIRTKEY | FCONTROL, 'S', static_cast<WORD>(ID_FILE_SAVE)},
                                                {FVIRTKEY | FCONTROL, 'P', static_cast<WORD>(ID_FILE_PRINT)},

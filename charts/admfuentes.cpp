@@ -7,6 +7,7 @@
 #include "charts/fabricausuario.h"
 #include "charts/parametrosfuente.h"
 #include "symbols/simbolos.h"
+#include "yrbcore/tipos.h"
 
 #include <algorithm>
 #include <climits>
@@ -248,6 +249,10 @@ int CAdmFuentes::CalcularFuente(int nIndice, long lPrimera, long lUltima, int nM
   if (o == nullptr) return 0;
   CYrbEV* ev = o->GetEV();
   const long totalEV = ev != nullptr ? ev->GetTotalBarrasEV() : o->GetTotalDatos(0);
+  // A calculation whose values at every bar follow from the whole series (a regression line, a
+  // percentage of the extremes reached), or one that reads such a calculation, cannot be brought
+  // up to date from its last bar: its real-time update is a full calculation.
+  if (nModo == YRB_MODO_TIEMPOREAL && DependeDeTodaLaSerie(o)) nModo = YRB_MODO_TOTAL;
   switch (nModo) {
     case YRB_MODO_TOTAL:
       lPrimera = 0;

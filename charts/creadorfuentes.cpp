@@ -10,6 +10,7 @@
 #include "charts/dlgcreador.h"
 #include "charts/fabricausuario.h"
 #include "charts/recursoscharts.h"
+#include "externallink/svrdatos.h"
 #include "profile/profile.h"
 #include "symbols/simbolos.h"
 #include "ui/docview/view.h"
@@ -43,6 +44,45 @@ void Aviso(const char* formato, const CString& nombre) {
   CString texto;
   texto.Format(formato, static_cast<const char*>(nombre));
   AfxMessageBox(texto, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The colours the lines laid over a pane take in turn (COLORREF 0x00BBGGRR): red, blue, green,
+// orange, magenta, teal, navy, purple, olive, dark grey. The catalog's lines start from the first.
+constexpr COLORREF kPaleta[] = {0x0000FF, 0xFF0000, 0x008000, 0x0080FF, 0xFF00FF,
+                                0x808000, 0x000080, 0x800080, 0x008080, 0x404040};
+// The grey of the band lines (levels), which keep it.
+constexpr COLORREF kColorBanda = 0x808080;
+
+// The output-line descriptions of a source's parameter list.
+std::vector<tagPARAMETRO*> DescripcionesLineas(CFuenteDatos* pFuente) {
+  std::vector<tagPARAMETRO*> lineas;
+  CParametros* p = pFuente != nullptr ? pFuente->GetParametros() : nullptr;
+  for (INT_PTR i = 0; p != nullptr && i < p->GetSize(); ++i)
+    if ((*p)[i].DesFormal == PARAM_DES_SALIDA && (*p)[i].Tipo == PARAM_TIPO_DATAIDENTIFIER) lineas.push_back(&(*p)[i]);
+  return lineas;
+}
+
+// A calculation laid over a pane that shows others (a second average over the prices) takes for
+// each of its lines the next colour of the palette that no line of the pane has, so that every
+// line stays told apart; band lines keep their grey.
+void ColoresNuevos(CVentanaGrafico* pVentana, CFuenteDatos* pFuente) {
+  std::vector<COLORREF> usados;
+  for (CObjetoGrafico* o : pVentana->GetObjetos()) {
+    if (o->GetFuente() == nullptr) continue;
+    usados.push_back(o->GetColor());
+    for (tagPARAMETRO* d : DescripcionesLineas(o->GetFuente())) usados.push_back(d->Color);
+  }
+  auto usado = [&](COLORREF c) { return std::find(usados.begin(), usados.end(), c) != usados.end(); };
+  for (tagPARAMETRO* d : DescripcionesLineas(pFuente)) {
+    if (d->Color == kColorBanda || !usado(d->Color)) {
+      usados.push_back(d->Color);
+      continue;
+    }
+    const COLORREF* libre = std::find_if(std::begin(kPaleta), std::end(kPaleta), [&](COLORREF c) { return !usado(c); });
+    if (libre == std::end(kPaleta)) break;  // ten lines over one pane: the rest keep the catalog's
+    d->Color = *libre;
+    usados.push_back(*libre);
+  }
 }
 
 // The role an entry's object is drawn in, by its kind of calculation.
@@ -82,8 +122,11 @@ std::vector<tagDESTINO_CALCULO> CCreadorFuentes::Destinos(BOOL bSoloSeries) {
   std::vector<tagDESTINO_CALCULO> destinos;
   CAdmFuentesAbstract* adm = m_pMotor != nullptr ? m_pMotor->GetAdmFuentes() : nullptr;
   if (adm == nullptr) return destinos;
-  for (int n = 0; CFuenteDatos* serie = m_pMotor->GetSerie(n); ++n)
-    destinos.push_back({serie->GetIDFuente(), 0, serie->GetNombreFuente()});
+  for (int n = 0; CFuenteDatos* serie = m_pMotor->GetSerie(n); ++n) {
+    const auto* svr = dynamic_cast<CSvrDatos*>(serie);
+    const BOOL amplitud = svr != nullptr && svr->GetLectura().nForma == BARRAS_AMPLITUD ? TRUE : FALSE;
+    destinos.push_back({serie->GetIDFuente(), 0, serie->GetNombreFuente(), amplitud});
+  }
   if (bSoloSeries) return destinos;
   // The calculations the chart shows, line by line.
   for (int i = 0; i < adm->GetNumFuentes(); ++i) {
@@ -91,7 +134,7 @@ std::vector<tagDESTINO_CALCULO> CCreadorFuentes::Destinos(BOOL bSoloSeries) {
     if (e == nullptr || !e->EnUso || e->Fuente == nullptr || e->IdCalculo <= 0) continue;
     st_ObjetoFuente objeto;
     if (!m_pMotor->BuscarObjetoFuente(e->Indice, &objeto)) continue;
-    const CString nombre = e->Fuente->GetNombreFuente();
+    const CString nombre = m_pMotor->GetNombreFuente(e->Fuente);
     const int lineas = std::max(1, e->Fuente->GetTotalLineas());
     for (int l = 0; l < lineas; ++l) {
       CString texto = nombre;
@@ -156,6 +199,14 @@ int CCreadorFuentes::CargarSerie(const tagELECCION_SERIE& eleccion, int nTipo, i
   CObjetoGrafico* objeto = nullptr;
   if (fuente != nullptr && fuente->GetTotalDatos(0) > 0) {
     if (nVentana >= m_pMotor->GetNumeroVentanas()) nVentana = -1;
+    // A chart laid over another goes over the prices: over the pane of the chart's first series
+    // when the pane asked for shows none (an indicator's, the volume's).
+    if (nVentana >= 0 && !MuestraSerie(nVentana)) {
+      st_ObjetoFuente primera;
+      CFuenteDatos* serie = m_pMotor->GetSerie(0);
+      if (serie != nullptr && m_pMotor->BuscarObjetoFuente(serie->GetIDFuente(), &primera) && primera.pObjeto != nullptr)
+        nVentana = m_pMotor->GetIndiceVentana(m_pMotor->VentanaDeObjeto(primera.pObjeto));
+    }
     objeto = m_pMotor->InsertarSerie(fuente, nVentana, 2);
   }
   if (objeto == nullptr) {
@@ -167,6 +218,15 @@ int CCreadorFuentes::CargarSerie(const tagELECCION_SERIE& eleccion, int nTipo, i
   m_pMotor->SetModificado(1);
   m_pMotor->ActualizarGrafico();
   return 1;
+}
+
+BOOL CCreadorFuentes::MuestraSerie(int nVentana) {
+  CVentanaGrafico* v = m_pMotor != nullptr ? m_pMotor->GetVentana(nVentana) : nullptr;
+  if (v == nullptr) return FALSE;
+  for (CObjetoGrafico* o : v->GetObjetos())
+    for (int n = 0; CFuenteDatos* serie = m_pMotor->GetSerie(n); ++n)
+      if (o->GetFuente() == serie) return TRUE;
+  return FALSE;
 }
 
 int CCreadorFuentes::QuitarFallidos(int nIdCatalogo, int nEntrada) {
@@ -253,6 +313,7 @@ int CCreadorFuentes::InsertarCalculo(const tagELECCION_CALCULO& eleccion) {
       else
         escala = propia = ventana->NuevaEscala();
       CRect rc = ventana->GetRectDibujo();
+      if (!nueva) ColoresNuevos(ventana, fuente);
       objeto = CRegistroObjetos::Instancia().Crear(tipo, &rc, ventana, m_pMotor, fuente, padre.pObjeto, escala, 0);
       if (objeto != nullptr) {
         objeto->SetDibujando(FALSE);

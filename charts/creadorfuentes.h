@@ -45,6 +45,7 @@ struct tagDESTINO_CALCULO {
   int nEntrada = -1;
   int nLinea = 0;
   CString nombre;  // as the dialogs show it
+  BOOL bAmplitud = FALSE;  // a market-breadth series (advances, declines and their volumes)
 };
 
 // A calculation as the user chose it: the catalog item, its source, and the values of the item's
@@ -80,12 +81,15 @@ public:
   // Removes from the chart the sources of that catalog item on that input whose calculation failed
   // (orv::FalloFuente), with their objects; answers how many went.
   int QuitarFallidos(int nIdCatalogo, int nEntrada);
-  // nTipo 1 intraday, 2 end of day; nVentana the pane, -1 a new one.
+  // nTipo 1 intraday, 2 end of day; nVentana the pane, -1 a new one; a pane that shows no price
+  // series (an indicator's) stands for the pane of the chart's first series.
   int CargarSerie(const tagELECCION_SERIE& eleccion, int nTipo, int nVentana);
 
   // The sources of the chart a calculation can be made on: its price series, then (unless
   // bSoloSeries) each line of the calculations it shows.
   std::vector<tagDESTINO_CALCULO> Destinos(BOOL bSoloSeries);
+  // Whether a pane of the chart shows one of its price series.
+  BOOL MuestraSerie(int nVentana);
 
   // The first date an intraday series loads from, given today: the last NumeroDiasDiasCargar days
   // (today included) while LimitarDiasCargar is set; a null date (everything) otherwise.

@@ -15,6 +15,7 @@
 #include "yrbcore/fuentememoria.h"
 #include "yrbcore/limitesparametro.h"
 #include "yrbcore/parametros.h"
+#include "yrbcore/tipos.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +82,14 @@ constexpr const char* kSinSistemas =
 constexpr const char* kSinEstudios =
     "No hay estudios en el catálogo. Cree uno con «Crear estudio con Visual Basic» o incorpore sus proyectos con "
     "«Incorporar nuevos proyectos VBA» (menú Programación).";
+
+// What a market-breadth indicator needs, said where the chosen series lacks it.
+constexpr const char* kNecesitaAmplitud =
+    "Necesita una serie de amplitud de mercado: valores que suben y que bajan y el volumen de cada grupo.";
+constexpr const char* kSinAmplitud =
+    "«%s» se calcula sobre una serie de amplitud de mercado: los valores que suben y los que bajan y el volumen "
+    "de cada grupo. «%s» es una serie de precios y no los tiene.\n\nElija en «Calcular sobre» una serie de "
+    "amplitud, o abra un gráfico de un índice de amplitud de mercado e inserte allí el indicador.";
 
 // The price fields a price parameter chooses from (the date and the time are no prices).
 struct tagCAMPO_PRECIO {
@@ -209,7 +218,7 @@ void CDlgInsertarCalculo::CargarParametros(long lId) {
   m_nTotalParametros = 0;
   CString descripcion;
   if (lId >= 0 && m_pCatalogo != nullptr) {
-    descripcion = m_pCatalogo->GetItemDescripcion(lId);
+    descripcion = Descripcion(lId);
     CParametros lista(1);
     m_pCatalogo->GetParam(lId, &lista, PARAM_DES_CUALQUIERA, PARAM_TIPO_CUALQUIERA);
     m_nTotalParametros = static_cast<int>(lista.GetSize());
@@ -337,7 +346,28 @@ void CDlgInsertarCalculo::OnOpcion() {
   RenovarLinea(*parametros, n);
 }
 
-void CDlgInsertarCalculo::OnSerie() { Habilitar(); }
+void CDlgInsertarCalculo::OnSerie() {
+  const long id = ItemElegido();
+  if (id >= 0) SetDlgItemText(IDC_CRE_DESCRIPCION, Descripcion(id));
+  Habilitar();
+}
+
+const tagDESTINO_CALCULO* CDlgInsertarCalculo::DestinoElegido() {
+  CComboBox* series = Control<CComboBox>(this, IDC_CRE_SERIE);
+  const int n = series != nullptr ? series->GetCurSel() : -1;
+  return n >= 0 && n < static_cast<int>(m_Destinos.size()) ? &m_Destinos[static_cast<std::size_t>(n)] : nullptr;
+}
+
+BOOL CDlgInsertarCalculo::FaltaAmplitud(long lId) {
+  const tagDESTINO_CALCULO* d = DestinoElegido();
+  return CalculoDeAmplitud(lId) && d != nullptr && !d->bAmplitud ? TRUE : FALSE;
+}
+
+CString CDlgInsertarCalculo::Descripcion(long lId) {
+  CString texto = m_pCatalogo != nullptr ? m_pCatalogo->GetItemDescripcion(lId) : CString();
+  if (FaltaAmplitud(lId)) texto += CString(texto.IsEmpty() ? "" : " ") + kNecesitaAmplitud;
+  return texto;
+}
 
 BOOL CDlgInsertarCalculo::LeerFila(const tagFILA& fila, CCatVariant& valor, CString& error) const {
   if (fila.tipo == PARAM_TIPO_DATAIDENTIFIER) {
@@ -388,6 +418,15 @@ void CDlgInsertarCalculo::OnOK() {
   CComboBox* series = Control<CComboBox>(this, IDC_CRE_SERIE);
   const int serie = series != nullptr ? series->GetCurSel() : -1;
   if (id < 0 || serie < 0 || serie >= static_cast<int>(m_Destinos.size())) return;
+  // A breadth indicator on a price series would divide by counts that are not there.
+  if (FaltaAmplitud(id)) {
+    CString aviso;
+    aviso.Format(kSinAmplitud, static_cast<const char*>(m_pCatalogo->GetItemNombre(id)),
+                 static_cast<const char*>(m_Destinos[static_cast<std::size_t>(serie)].nombre));
+    AfxMessageBox(aviso, MB_OK | MB_ICONEXCLAMATION);
+    if (series != nullptr) GotoDlgCtrl(series);
+    return;
+  }
 
   // One value per parameter after the first, in the catalog's order; output lines left out.
   std::vector<CCatVariant> valores(static_cast<std::size_t>(std::max(0, m_nTotalParametros - 1)));

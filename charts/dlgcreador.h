@@ -10,7 +10,9 @@
 // source are chosen; it checks every value first: a number that does not read as one, a whole
 // number with decimals, or a value outside the parameter's limits (when its upper limit lies above
 // the lower one) shows why, selects that parameter and keeps the dialog open. Numbers are shown and
-// read with a decimal comma (a point is read too).
+// read with a decimal comma (a point is read too). A market-breadth indicator (advances, declines
+// and their volumes) chosen with a price series to calculate on says so in its description, and
+// "Aceptar" then explains what it needs and keeps the dialog open.
 //
 // CDlgInsertarSerie ("Insertar serie de precios"): a field where the user types a code or a name
 // and the list of the symbols whose code contains it or whose name begins with it (without regard
@@ -69,6 +71,12 @@ protected:
 private:
   // The catalog id of the item chosen in the list, -1 when none.
   long ItemElegido();
+  // The series chosen to calculate on; null when none.
+  const tagDESTINO_CALCULO* DestinoElegido();
+  // TRUE when the item reads a market-breadth series and the series chosen is none.
+  BOOL FaltaAmplitud(long lId);
+  // The item's description, with what it needs when the series chosen lacks it.
+  CString Descripcion(long lId);
   void CargarParametros(long lId);
   CString LineaParametro(const tagFILA& fila) const;
   // Writes line n of the parameter list again from its row.

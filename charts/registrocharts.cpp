@@ -18,6 +18,10 @@ void RegistrarObjetos_charts() {
   orv::camposfuente::SetLectorProgId([](CAdmCatalogo* pCatalogo, long lId) -> CString {
     return pCatalogo != nullptr ? pCatalogo->GetItemProgId(lId) : CString();
   });
+  // A calculation shows as its catalog item, in the user's words.
+  CAdministradorGrafico::SetLectorNombreItem([](CAdmCatalogo* pCatalogo, long lId) -> CString {
+    return pCatalogo != nullptr ? pCatalogo->GetItemNombre(lId) : CString();
+  });
   CAdministradorGrafico::SetFabricaCreador(
       [](CAdministradorGrafico* pMotor) -> std::unique_ptr<CCreadorAbstract> {
         return std::make_unique<CCreadorFuentes>(pMotor);

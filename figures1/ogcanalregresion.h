@@ -81,6 +81,8 @@ public:
   // Checks a price against line nLinea and fires "Cruce al Alza" / "Cruce a la Baja" on a change of
   // side; answers the direction fired, -1 none.
   int VerificarAlerta(double dPrecio, int nLinea) override;
+  // Any of its three lines with its alerts on.
+  BOOL LlevaAlertas() override { return AlgunaLineaActiva() || COGRectaRegresion::LlevaAlertas(); }
 
   // ---- COGBasico -----------------------------------------------------------------------------------
   // The range marks while the rubber band is drawn, else the filled band (unless transparent); then

@@ -330,13 +330,7 @@ void COGCanalRegresion::OnBorrarAlerta(st_Alertas& alerta) {
   }
   if (encontrada) {
     if (!AlgunaLineaActiva()) m_bProlongarDerecha = FALSE;
-    if (m_pEditor != nullptr && m_pEditor->GetObjectParent() == this) {
-      const int pagina = m_pEditor->GetPaginaActiva();
-      if (pagina >= 0 && pagina < m_pEditor->GetNumeroPaginas()) {
-        OnMostrarPropiedades(1, 1);
-        m_pEditor->SetPaginaActiva(pagina);
-      }
-    }
+    AlertaBorradaPorUsuario();
   }
   COGRectaRegresion::OnBorrarAlerta(alerta);
 }

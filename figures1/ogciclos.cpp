@@ -210,6 +210,14 @@ void COGCiclos::DibujarXOR(CDC* pDC, CPoint, CPoint) {
   DibujarBanda(pDC, m_nOrigen, m_bDibujando ? m_nDifCreacion : m_nDifBarra);
 }
 
+void COGCiclos::RedibujarBanda(CDC* pDC) {
+  if (pDC == nullptr || !m_bBanda) return;
+  if (m_bDibujando)
+    DibujarXOR(pDC, m_PuntoCart[0], m_PuntoCart[1]);
+  else
+    DibujarBanda(pDC, m_nOrigenBanda, m_nDifBanda);
+}
+
 void COGCiclos::CrearRegion(CPoint, CPoint) {
   const CRect rc = RectPlot(this, nullptr);
   std::vector<RECT> tiras;

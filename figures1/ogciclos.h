@@ -87,6 +87,8 @@ public:
   void Dibujar(CDC* pDC, CPoint p1, CPoint p2) override;
   // The rubber band of a drag: the origin line and the next one.
   void DibujarXOR(CDC* pDC, CPoint p1, CPoint p2) override;
+  // The band of the creation drag, or of the grid being moved or stretched.
+  void RedibujarBanda(CDC* pDC) override;
   // A strip 4 pixels wide over the pane's height around every line of the grid.
   void CrearRegion(CPoint p1, CPoint p2) override;
   void RecalcRegion() override;

@@ -106,7 +106,11 @@ void COGLineaDatos::CrearPensHigh(int nDibujada) {
 void COGLineaDatos::HacerPlumas(int nDibujada, const std::function<COLORREF(COLORREF)>& color,
                                 const COLORREF* pRelleno) {
   BorrarPens();
-  const int estilo = GetEstiloLinea(nDibujada), grosor = GetGrosorLinea(nDibujada);
+  const int estilo = GetEstiloLinea(nDibujada);
+  int grosor = GetGrosorLinea(nDibujada);
+  // On paper a line keeps the width it has on the screen.
+  if (IsPrinting() && m_pAdmGrafico != nullptr && m_pAdmGrafico->GetPrintGDI() != nullptr)
+    grosor = m_pAdmGrafico->GetPrintGDI()->RealToVirtual(std::max(1, grosor));
   const std::pair<CPen**, COLORREF> plumas[] = {
       {&m_pPenBarraPar, m_crBarraPar},         {&m_pPenBarraImpar, m_crBarraImpar},
       {&m_pPenAperturaPar, m_crAperturaPar},   {&m_pPenAperturaImpar, m_crAperturaImpar},

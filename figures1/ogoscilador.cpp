@@ -454,15 +454,7 @@ void COGOscilador::OnBorrarAlerta(st_Alertas& alerta) {
       m_pFuente->SetAlertaActiva(0);
       m_pFuente->SetIdAlertas(-1);
     }
-    // Open pages of this object show the switch off, on the page they showed.
-    CEditorPropiedades* editor = GetEditorPropiedades();
-    if (editor != nullptr && editor->GetObjectParent() == this) {
-      const int pagina = editor->GetPaginaActiva();
-      if (pagina >= 0 && pagina < editor->GetNumeroPaginas()) {
-        OnMostrarPropiedades(1, 1);
-        editor->SetPaginaActiva(pagina);
-      }
-    }
+    AlertaBorradaPorUsuario();
   }
   COGLineaDatos::OnBorrarAlerta(alerta);
 }
@@ -505,7 +497,8 @@ int COGOscilador::FilasLineas(long lBarra, CArrayCotzItem* pItems, bool bColorLi
   for (int j = 0; j < 10 && j < m_pFuente->GetTotalLineas(); ++j) {
     if (!m_pFuente->EsLineaValida(j)) continue;
     const double v = m_pFuente->GetDatos(lBarra, CAMPO_CIERRE, j).GetDouble();
-    if (EsSinValor(v)) continue;
+    // No row for a bar without value, nor for a ratio over zero (infinite, or not a number).
+    if (!EsValor(v)) continue;
     pItems->Add(FilaValor(NombreLinea(j), bColorLinea ? GetColorLinea(j) : 0, PonPuntos(v, decimales), crValor));
     ++anadidas;
   }

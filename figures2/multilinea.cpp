@@ -358,13 +358,7 @@ void COGMultiLinea::OnBorrarAlerta(st_Alertas& alerta) {
       if (m_aAlertasAlza[k].Id == alerta.Id) m_aAlertasAlza[k].Id = -1;
     for (INT_PTR k = 0; k < m_aAlertasBaja.GetSize(); ++k)
       if (m_aAlertasBaja[k].Id == alerta.Id) m_aAlertasBaja[k].Id = -1;
-    if (m_pEditor != nullptr && m_pEditor->GetObjectParent() == this) {
-      const int pagina = m_pEditor->GetPaginaActiva();
-      if (pagina >= 0 && pagina < m_pEditor->GetNumeroPaginas()) {
-        OnMostrarPropiedades(1, 1);
-        m_pEditor->SetPaginaActiva(pagina);
-      }
-    }
+    AlertaBorradaPorUsuario();
   }
   COGBasico::OnBorrarAlerta(alerta);
 }

@@ -71,6 +71,8 @@ public:
   void TransformaPuntos(CArray<st_punto>* pPuntos, int n, CPoint* pPunto1, CPoint* pPunto2, int nLinea) override;
   // The crossing check of line nLinea (see the top of this file); the direction fired, -1 none.
   int VerificarAlerta(double dPrecio, int nLinea) override;
+  // Any of its levels with its alerts on.
+  BOOL LlevaAlertas() override { return AlgunaLineaActiva() || COGBasico::LlevaAlertas(); }
   // The price of alert line nLinea at the current bar (the price source's last bar), from the
   // line's two ends; YRB_SIN_VALOR when the line has no usable ends.
   double ObtenerValorPrecio(int nLinea) override;

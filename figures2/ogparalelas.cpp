@@ -252,8 +252,6 @@ int COGLineaParalela::OnFindObject(CObjectGDI* pOtro) {
 
 // ---- COGParalelas --------------------------------------------------------------------------------------
 
-BOOL COGParalelas::s_bPrimerSegmento = FALSE;
-
 COGParalelas::COGParalelas(CRect* pRect, CVentanaGraficoAbstract* pVentana, CAdmGraficoAbstract* pAdmGrafico,
                            CFuenteDatos* pFuente, CObjetoGrafico* pPadre, CControlEscalaAbstract* pEscala,
                            int nReservado)
@@ -303,25 +301,23 @@ int COGParalelas::OnMouseMove(UINT nFlags, CPoint point, CDC* pDC, LPARAM lParam
 
 void COGParalelas::Dibujar(CDC* pDC, CPoint* p) {
   if (pDC == nullptr || p == nullptr) return;
-  const int n = m_nPuntosColocados;
-  if (n < 2 || s_bPrimerSegmento) {
-    pDC->MoveTo(p[0]);
-    pDC->LineTo(p[1]);
-    s_bPrimerSegmento = FALSE;
-  }
-  if (n == 2) {
-    const double k = Desplazamiento(p[0], p[1], p[2]);
-    pDC->MoveTo(p[0].x, static_cast<int>(p[0].y + k));
-    pDC->LineTo(p[1].x, static_cast<int>(p[1].y + k));
-    s_bPrimerSegmento = TRUE;
-  }
+  // The first line, from its first point to the pointer, and once it is placed the parallel through
+  // the pointer beside it. Every call draws the whole picture of its points, so that the rubber
+  // band's second call with the same points takes exactly that picture away: the first line stays
+  // on the screen while the parallel follows the pointer.
+  pDC->MoveTo(p[0]);
+  pDC->LineTo(p[1]);
+  if (m_nPuntosColocados < 2) return;
+  const double k = Desplazamiento(p[0], p[1], p[2]);
+  const CPoint a(p[0].x, static_cast<int>(p[0].y + k)), b(p[1].x, static_cast<int>(p[1].y + k));
+  if (a == p[0] && b == p[1]) return;  // the pointer on the first line: one line, not two that cancel out
+  pDC->MoveTo(a);
+  pDC->LineTo(b);
 }
 
 void COGParalelas::DibujarXOR(CDC* pDC, CPoint* p) {
   if (pDC == nullptr) return;
-  const int modo = pDC->SetROP2(R2_NOTXORPEN);
-  Dibujar(pDC, p);
-  pDC->SetROP2(modo);
+  DibujarConPluma(pDC, m_crArrastre, true, [&] { Dibujar(pDC, p); });
 }
 
 void COGParalelas::CrearRegion(CPoint*) {

@@ -108,8 +108,6 @@ private:
   COGLineaParalela* m_pB = nullptr;
   BOOL m_bColocadas = FALSE;
   CPoint m_ptCreacion;
-  // Shared by every tool: whether the first segment is drawn again by the next XOR call.
-  static BOOL s_bPrimerSegmento;
 };
 
 namespace orv {

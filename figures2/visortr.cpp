@@ -212,6 +212,7 @@ BOOL CVisorTR::SetCommand(CString strCommand) {
     }
   }
   if (!m_strSimbolo.IsEmpty()) m_strTitulo = m_strSimbolo.Mid(kPrefijoCodigo);
+  m_bCampoRecibido = false;
   // A new code: the old one leaves the feed first.
   if (m_strRegistrado != m_strSimbolo) {
     DesRegistrarSimbolo();
@@ -250,7 +251,8 @@ void CVisorTR::OnTicks(CArray<tagTICK, tagTICK&>& ticks) {
       m_clrTextoMostrado = ColorDelCambio(t.Valor, m_bModoSubeBaja, m_clrTexto);
       if (antes != m_clrTextoMostrado && GetSafeHwnd()) Invalidate(TRUE);
     }
-    if (t.Campo == m_nCampo) {
+    if (t.Campo == m_nCampo || (!m_bCampoRecibido && t.Campo == kCampoUltimo)) {
+      m_bCampoRecibido = m_bCampoRecibido || t.Campo == m_nCampo;
       m_strTitulo = TituloDe(m_strSimbolo, t.Texto);
       titulo = true;
       if (GetSafeHwnd()) Invalidate(TRUE);
@@ -294,6 +296,7 @@ void CVisorTR::AjustarTamano() {
 }
 
 void CVisorTR::OnPaint() {
+  AjustarTamano();
   CPaintDC dc(this);
   CFont* anterior = dc.SelectObject(&m_fuente);
   CRect cliente;

@@ -9,17 +9,19 @@
 // The window. A tool pop-up without caption or border, top-most, 200 x 100 pixels when made, shown
 // at once when made with a code; one made without (the workspace's) stays hidden until its owner has
 // placed it, filled it and shows it, so it never flashes at the corner of the screen nor is shown
-// and hidden again before the window manager has taken it; it
-// fits itself to its caption (the text plus 5 pixels all round) whenever the caption or the font
-// changes, never while it paints. It paints its background, a one-pixel frame and the caption at
-// (5, 5). The whole window answers the hit test as a caption: a left drag anywhere moves it and a
+// and hidden again before the window manager has taken it. Whenever it paints, and whenever the
+// caption or the font changes, it fits itself to its caption (the text plus 5 pixels all round,
+// its top-left corner kept), so its first paint already shows it at its text's size. It paints its
+// background, a one-pixel frame and the caption at (5, 5). The whole window answers the hit test as a caption: a left drag anywhere moves it and a
 // right click opens its menu (resource 18053). The caption is the symbol code from its seventh
 // character on, two blanks and the last value of the field shown.
 //
 // Ticks. The link object hung below the client hands every batch over. A tick counts as the
 // viewer's when its code, without blanks at either end, equals the viewer's code without regard to
 // case. A change tick (field 6) colours the text: up colour above 0, down colour below 0, the chosen
-// text colour at exactly 0 or with the up/down mode off. A tick of the field shown sets the value.
+// text colour at exactly 0 or with the up/down mode off. A tick of the field shown sets the value;
+// until the field shown has ticked, the last price ("Último", field 1) does, so a viewer given a
+// field that never ticks (a table's name column) still shows the price of its symbol.
 // The viewer registers its code with the feed when the code becomes known (made with one, or given
 // by SetCommand; a new code first unregisters the old one) and unregisters it when it goes.
 //
@@ -92,8 +94,9 @@ public:
   static constexpr int kCampoColorTexto = 65;
   static constexpr int kCampoSimbolo = 151;
   static constexpr int kCampoDato = 300;
-  // The tick field that carries the change.
+  // The tick fields that carry the change and the last price.
   static constexpr int kCampoCambio = 6;
+  static constexpr int kCampoUltimo = 1;
   // Colours.
   static constexpr COLORREF kColorSube = 0xC83232;
   static constexpr COLORREF kColorBaja = 0x3232C8;
@@ -197,6 +200,7 @@ private:
   COLORREF m_clrMarco = kMarcoConFoco;
   CBrush m_brMarco;
   CString m_strTitulo;
+  bool m_bCampoRecibido = false;  // the field shown has ticked
   CEnlaceVisorTR* m_pEnlace = nullptr;
   CFont m_fuente;
   CToolTipCtrl m_tooltip;

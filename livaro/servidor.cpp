@@ -891,6 +891,15 @@ void CServidorLivaro::ResponderBusqueda(ipc::EndpointId id, std::int32_t numero)
     e.letra2 = char(s.decimales);
     encontrados.push_back(std::move(e));
   }
+  // A search by code prefers the exact code: "IBE" is Iberdrola alone, though "IBEX 35" begins
+  // with it; a name's beginning answers several only when no code is the text.
+  if (b.tipo == kBusquedaPorCodigo && b.contiene == 0 && !texto.empty() && texto != "*") {
+    const auto exacto = [&texto](const rt::SimboloEncontrado& e) {
+      return orv::simbolos::CodigoExacto(texto, orv::FoldForSearch(e.codigo.View()));
+    };
+    if (std::any_of(encontrados.begin(), encontrados.end(), exacto))
+      std::erase_if(encontrados, [&exacto](const rt::SimboloEncontrado& e) { return !exacto(e); });
+  }
   for (std::size_t i = 0; i < encontrados.size(); i += kEncontradosPorMensaje) {
     const std::size_t n = std::min(kEncontradosPorMensaje, encontrados.size() - i);
     if (!Enviar(id, rt::kEncontrados, rt::CodificarEncontrados(std::span(encontrados).subspan(i, n)))) return;

@@ -83,6 +83,8 @@ inline constexpr std::int32_t kErrorSinResultados = 511;
 // Found symbols sent for one search at most, and per 2040 message. The total of a search (2045)
 // is the number sent, never the number that matched: a client reserves a row for each.
 inline constexpr std::size_t kMaxEncontrados = 1000;
+// The kind of a search by code (a search by name is 111).
+inline constexpr std::int32_t kBusquedaPorCodigo = 112;
 inline constexpr std::size_t kEncontradosPorMensaje = 100;
 
 struct SimboloServidor {

@@ -482,6 +482,9 @@ void CDlgBusquedaBase::InsertaNuevoSimbolo(st_valor_comunic valor) {
     m_pGrid->LlenarFila(m_nRecibidos - 1, pos, valor);
   }
   if (m_nRecibidos == m_nEsperados) {
+    // The markets beside the check boxes and the codes read whole.
+    m_pGrid->EnsancharParaContenido(0);
+    m_pGrid->EnsancharParaContenido(1);
     FinBusqueda();
     FinLlenado();
     m_pGrid->RedrawAll();

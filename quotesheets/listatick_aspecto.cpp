@@ -296,6 +296,8 @@ LOGFONT CListaTick::GetFuenteGrid() {
 }
 
 void CListaTick::SetFuenteCabecera(LOGFONT lf) {
+  // The font the table has already (the font dialog's answer to "Cancelar"): nothing changes.
+  if (orv::grid::SameLogFont(lf, m_lfCabecera)) return;
   m_lfCabecera = lf;
   {
     Medidor medidor(this, lf);
@@ -314,6 +316,9 @@ void CListaTick::SetFuenteCabecera(LOGFONT lf) {
 }
 
 void CListaTick::SetFuenteGrid(LOGFONT lf) {
+  // The font the cells have already (the font dialog's answer to "Cancelar"): the widths and
+  // heights the table has stay as they are.
+  if (orv::grid::SameLogFont(lf, GetFuenteGrid())) return;
   SetDefFont(lf);
   m_lfGrid = lf;
   m_lfResaltado = lf;

@@ -298,6 +298,9 @@ void CListaTick::AplicarBloque2(const ImagenTabla& imagen, bool bRellenar) {
   QuickSetAlignment(-1, -1, kAlineacionEsquina);
   QuickSetText(-1, -1, "Menú");
   SetSH_Width(kAnchoLateral);
+  // With every font and heading in place, each heading reads whole (a width read from the file
+  // may be narrower than its heading in the fonts the table shows).
+  for (int c = 0; c < nCols; ++c) EnsancharParaCabecera(c);
   QuickSetBackColor(-1, -1, kFondoEsquina);
   // The grid lays its columns out anew.
   AppendCol();

@@ -77,6 +77,9 @@ public:
   CDlgCalculando(const CString& texto, std::function<bool()> terminado, std::atomic<HWND>& ventana,
                  CWnd* pParent = nullptr);
   BOOL OnInitDialog() override;
+  // The calculation's end closes it: with nobody to answer it (off screen, unscripted) it stays
+  // until then, and "Detener" is pressed only by a user.
+  BOOL EndsByItself() const override { return TRUE; }
   // "Calculando «nombre» en <símbolo>…", "Calculando «nombre»…" without a symbol: each window
   // names the item it waits for and the chart's symbol it runs on.
   static CString Texto(const CString& nombre, const CString& simbolo = CString());

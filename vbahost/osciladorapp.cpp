@@ -27,15 +27,16 @@ const orv::com::ClassInfo& OsciladorApp::Class() {
 }
 
 HRESULT OsciladorApp::SetIndicatorValue(double dValor, long lLinea, long lBarsAgo) {
-  if (m_pOscilador == nullptr) return E_FAIL;
+  COsciladorVba* const oscilador = GetOscilador();
+  if (oscilador == nullptr) return E_FAIL;
   if (lLinea < 1 || lLinea > 10) return E_FAIL;
-  const long long barra = static_cast<long long>(m_pOscilador->GetCurrentBar()) - lBarsAgo;
+  const long long barra = static_cast<long long>(oscilador->GetCurrentBar()) - lBarsAgo;
   // While a range runs, the count of bars it took.
   if (const Rango* r = m_Rango.activo ? Tomado() : nullptr;
-      r != nullptr && r->totalLinea >= 0 && r->propietaria == static_cast<CFuenteDatos*>(m_pOscilador)) {
+      r != nullptr && r->totalLinea >= 0 && r->propietaria == static_cast<CFuenteDatos*>(oscilador)) {
     if (barra < 0 || barra >= r->totalLinea) return E_FAIL;
     try {
-      m_pOscilador->SetValor(dValor, static_cast<long>(barra), static_cast<int>(lLinea - 1));
+      oscilador->SetValor(dValor, static_cast<long>(barra), static_cast<int>(lLinea - 1));
     } catch (...) {
       NotarError("SetIndicatorValue");
     }
@@ -43,10 +44,10 @@ HRESULT OsciladorApp::SetIndicatorValue(double dValor, long lLinea, long lBarsAg
   }
   try {
     CFuenteDatos* principal = GetEntradaPrincipal();
-    const long long total = principal != nullptr ? principal->GetTotalDatos(m_pOscilador->GetProveedor(0).Linea)
-                                                 : m_pOscilador->GetTotalDatos(0);
+    const long long total = principal != nullptr ? principal->GetTotalDatos(oscilador->GetProveedor(0).Linea)
+                                                 : oscilador->GetTotalDatos(0);
     if (barra < 0 || barra >= total) return E_FAIL;
-    m_pOscilador->SetValor(dValor, static_cast<long>(barra), static_cast<int>(lLinea - 1));
+    oscilador->SetValor(dValor, static_cast<long>(barra), static_cast<int>(lLinea - 1));
   } catch (...) {
     NotarError("SetIndicatorValue");
   }
@@ -55,7 +56,8 @@ HRESULT OsciladorApp::SetIndicatorValue(double dValor, long lLinea, long lBarsAg
 
 HRESULT OsciladorApp::Alert(const CString& descripcion) {
   try {
-    if (m_pOscilador != nullptr && m_pOscilador->GetRT() != 0) m_pOscilador->Alert(descripcion);
+    if (COsciladorVba* oscilador = GetOscilador(); oscilador != nullptr && oscilador->GetRT() != 0)
+      oscilador->Alert(descripcion);
   } catch (...) {
     NotarError("Alert");
   }
@@ -64,7 +66,7 @@ HRESULT OsciladorApp::Alert(const CString& descripcion) {
 
 void OsciladorApp::SetStartBar(long lBarra) {
   try {
-    if (m_pOscilador != nullptr) m_pOscilador->SetStartBar(lBarra);
+    if (COsciladorVba* oscilador = GetOscilador()) oscilador->SetStartBar(lBarra);
   } catch (...) {
     NotarError("StartBar");
   }

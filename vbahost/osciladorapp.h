@@ -21,7 +21,8 @@ public:
   // The owner hears of the start bar first.
   void SetStartBar(long lBarra) override;
 
-  COsciladorVba* GetOscilador() const { return m_pOscilador; }
+  // The owner, null once it abandoned the worker (Desligar).
+  COsciladorVba* GetOscilador() const { return Desligado() ? nullptr : m_pOscilador; }
 
 private:
   COsciladorVba* m_pOscilador;

@@ -32,12 +32,13 @@ const orv::com::ClassInfo& PainbarApp::Class() {
 template <class F>
 void PainbarApp::Pintar(const char* miembro, long lBarsAgo, F hacer) {
   try {
-    if (m_pPainbar == nullptr) throw orv::com::Error(E_FAIL, "El estudio ya no existe.");
+    CPainbarVba* const painbar = GetPainbar();
+    if (painbar == nullptr) throw orv::com::Error(E_FAIL, "El estudio ya no existe.");
     CFuenteDatos* principal = GetEntradaPrincipal();
     if (principal == nullptr) throw orv::com::Error(E_FAIL, "El estudio no tiene datos de entrada.");
     long fecha = 0, hora = 0;
     LeerFechaHora(principal, lBarsAgo, fecha, hora);  // outside the data: date and time 0
-    m_pPainbar->Pintar(hacer(static_cast<int>(principal->GetCurrentBar()), static_cast<int>(fecha),
+    painbar->Pintar(hacer(static_cast<int>(principal->GetCurrentBar()), static_cast<int>(fecha),
                              static_cast<int>(hora)));
   } catch (const orv::com::Error&) {
     throw;
@@ -80,7 +81,7 @@ void PainbarApp::PaintMaxMin(double dMaximo, double dMinimo, long lColor, long l
 
 void PainbarApp::SetStartBar(long lBarra) {
   try {
-    if (m_pPainbar != nullptr) m_pPainbar->SetStartBar(lBarra);
+    if (CPainbarVba* painbar = GetPainbar()) painbar->SetStartBar(lBarra);
   } catch (...) {
     NotarError("StartBar");
   }

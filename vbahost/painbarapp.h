@@ -26,7 +26,8 @@ public:
   // The owner hears of the start bar first.
   void SetStartBar(long lBarra) override;
 
-  CPainbarVba* GetPainbar() const { return m_pPainbar; }
+  // The owner, null once it abandoned the worker (Desligar).
+  CPainbarVba* GetPainbar() const { return Desligado() ? nullptr : m_pPainbar; }
 
 private:
   // The record built by `hacer` from (bar, date, time) handed to the owner.

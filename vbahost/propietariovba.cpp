@@ -16,9 +16,16 @@
 
 namespace {
 
-// The failed owners of the process (GUI thread; the lock keeps a worker's lookups safe).
-std::mutex g_mxFallidos;
-std::vector<CPropietarioVba*> g_Fallidos;
+// The failed owners of the process (GUI thread; the lock keeps a worker's lookups safe). Never
+// destroyed: an owner leaves it in its destructor, which may run at the program's exit.
+struct tagFALLIDOS {
+  std::mutex mutex;
+  std::vector<CPropietarioVba*> lista;
+};
+tagFALLIDOS& ListaFallidos() {
+  static tagFALLIDOS* fallidos = new tagFALLIDOS;
+  return *fallidos;
+}
 
 constexpr const char* kDetenido = "Cálculo detenido por el usuario.";
 
@@ -71,8 +78,8 @@ CPropietarioVba::~CPropietarioVba() {
   // The kinds stop their thread in their own destructors, while their data still exists; this
   // only makes sure no thread outlives the owner's reach.
   DetenerThread();
-  std::lock_guard lk(g_mxFallidos);
-  std::erase(g_Fallidos, this);
+  std::lock_guard lk(ListaFallidos().mutex);
+  std::erase(ListaFallidos().lista, this);
   // The source part is gone already: its note goes by its address.
   if (m_pFuenteFallo != nullptr) orv::SetFalloFuente(m_pFuenteFallo, CString());
 }
@@ -103,8 +110,9 @@ void CPropietarioVba::Fallar(const CString& texto) {
     m_strFalloAnotado.Empty();
   }
   {
-    std::lock_guard lk(g_mxFallidos);
-    if (std::find(g_Fallidos.begin(), g_Fallidos.end(), this) == g_Fallidos.end()) g_Fallidos.push_back(this);
+    std::lock_guard lk(ListaFallidos().mutex);
+    std::vector<CPropietarioVba*>& lista = ListaFallidos().lista;
+    if (std::find(lista.begin(), lista.end(), this) == lista.end()) lista.push_back(this);
   }
   if (CFuenteDatos* f = GetFuentePropietaria()) {
     f->SetValida(0);
@@ -120,8 +128,8 @@ void CPropietarioVba::OlvidarFallo() {
     m_strFalloAnotado.Empty();
   }
   {
-    std::lock_guard lk(g_mxFallidos);
-    std::erase(g_Fallidos, this);
+    std::lock_guard lk(ListaFallidos().mutex);
+    std::erase(ListaFallidos().lista, this);
   }
   if (CFuenteDatos* f = GetFuentePropietaria()) orv::SetFalloFuente(f, CString());
 }
@@ -157,8 +165,8 @@ bool CPropietarioVba::HeredarFallo() {
   if (m_pAdmGrafico == nullptr) return false;
   CString texto;
   {
-    std::lock_guard lk(g_mxFallidos);
-    for (CPropietarioVba* p : g_Fallidos) {
+    std::lock_guard lk(ListaFallidos().mutex);
+    for (CPropietarioVba* p : ListaFallidos().lista) {
       if (p == this || p->m_pAdmGrafico != m_pAdmGrafico || p->m_strProgID != m_strProgID) continue;
       texto = p->GetFallo();
       break;
@@ -181,8 +189,8 @@ void CPropietarioVba::ReintentarFallidos(const CString& progId) {
 
 std::vector<CPropietarioVba*> CPropietarioVba::Fallidos(const CString& progId) {
   std::vector<CPropietarioVba*> fallidos;
-  std::lock_guard lk(g_mxFallidos);
-  for (CPropietarioVba* p : g_Fallidos)
+  std::lock_guard lk(ListaFallidos().mutex);
+  for (CPropietarioVba* p : ListaFallidos().lista)
     if (p->m_strProgID == progId) fallidos.push_back(p);
   return fallidos;
 }
@@ -337,10 +345,7 @@ void CPropietarioVba::DetenerThread() {
     m_pThread->PostThreadMessage(WM_VBA_SALIR, 0, 0);
     const bool bTerminado = enlace->Espera().EsperarHasta([enlace] { return enlace->Terminado(); }, m_dwEsperaSalirMs);
     if (!bTerminado || !m_pThread->Join(m_dwEsperaSalirMs)) {
-      // Never killed: the worker no longer reaches this owner, and the registry deletes its
-      // object once it ends.
-      enlace->Abandonar();
-      GetAdmThreads()->Abandonar(std::move(m_pThread));
+      AbandonarThread();
       return;
     }
   }
@@ -350,9 +355,23 @@ void CPropietarioVba::DetenerThread() {
 void CPropietarioVba::LiberarThread() {
   if (!m_pThread) return;
   if (!m_pThread->Join(m_dwEsperaSalirMs)) {
-    if (m_pEnlace) m_pEnlace->Abandonar();
-    GetAdmThreads()->Abandonar(std::move(m_pThread));
+    AbandonarThread();
     return;
   }
   m_pThread.reset();
+}
+
+void CPropietarioVba::AbandonarThread() {
+  // Never killed. The worker no longer reaches this owner, nor, through its automation object, the
+  // chart, its manager or the data its code requested: they may all go while it still runs (under
+  // the link's lock, which the worker holds while it releases that object). The registry deletes
+  // the thread's object once it ends.
+  if (m_pEnlace) {
+    {
+      auto lk = m_pEnlace->Bloquear();
+      if (m_pThread && m_pThread->m_pApp != nullptr) m_pThread->m_pApp->Desligar();
+    }
+    m_pEnlace->Abandonar();
+  }
+  GetAdmThreads()->Abandonar(std::move(m_pThread));
 }

@@ -36,7 +36,9 @@
 // needs of its owner lives in a shared link (CEnlaceVba): the answer count, the end of the thread,
 // the GUI's wait, the debug form's dialog, and the owner itself while it is attached. A worker that
 // does not end within the stop limit is abandoned: the link is detached from the owner (the worker
-// no longer reaches it), the thread object goes to the registry (CAdmThreads::Abandonar), which
+// no longer reaches it), so is the worker's automation object (CUserAppBase::Desligar: it no
+// longer reaches the owner, the chart, its manager or the data its code requested, which may go
+// while it still runs), the thread object goes to the registry (CAdmThreads::Abandonar), which
 // deletes it once the thread ends, and the link lives as long as either side holds it.
 #pragma once
 
@@ -191,6 +193,8 @@ private:
   BOOL Pedir(UINT message);
   int Valida();
   void LiberarThread();
+  // Leaves a worker that did not end within the stop limit to the registry (see "Lifetime").
+  void AbandonarThread();
   // After a request: an invalid source makes the owner failed (`porDefecto` when the worker
   // noted nothing).
   void ComprobarFallo(const CString& porDefecto);

@@ -87,19 +87,21 @@ const orv::com::ClassInfo& SistemaApp::Class() {
 // ---- pending orders around a move of the current bar --------------------------------------------
 
 void SistemaApp::AntesDeCambiarBarra() {
-  if (m_pSistema == nullptr || m_pSistema->GetRT() != 0) return;
-  if (CFuenteDatos* principal = m_pSistema->GetProveedor(0).Fuente)
-    m_pSistema->OnComprobarOrdenesPendientesCierres(static_cast<int>(principal->GetCurrentBar()));
+  CSistemaVba* const sistema = GetSistema();
+  if (sistema == nullptr || sistema->GetRT() != 0) return;
+  if (CFuenteDatos* principal = sistema->GetProveedor(0).Fuente)
+    sistema->OnComprobarOrdenesPendientesCierres(static_cast<int>(principal->GetCurrentBar()));
 }
 
 void SistemaApp::DespuesDeCambiarBarra() {
-  if (m_pSistema == nullptr || m_pSistema->GetRT() != 0) return;
-  CFuenteDatos* principal = m_pSistema->GetProveedor(0).Fuente;
+  CSistemaVba* const sistema = GetSistema();
+  if (sistema == nullptr || sistema->GetRT() != 0) return;
+  CFuenteDatos* principal = sistema->GetProveedor(0).Fuente;
   if (principal == nullptr) return;
   const int barra = static_cast<int>(principal->GetCurrentBar());
-  m_pSistema->BorrarOrdenesPendientesViejas(barra);
-  m_pSistema->BarrerBarraComprobandoOrdenes(barra);
-  m_pSistema->RestaurarFicticios();
+  sistema->BorrarOrdenesPendientesViejas(barra);
+  sistema->BarrerBarraComprobandoOrdenes(barra);
+  sistema->RestaurarFicticios();
 }
 
 // ---- orders ---------------------------------------------------------------------------------------
@@ -107,7 +109,8 @@ void SistemaApp::DespuesDeCambiarBarra() {
 void SistemaApp::Colocar(Orden orden, long lTipo, long lContratos, double dPrecio, const std::string& etiqueta,
                          long lId) {
   try {
-    if (m_pSistema == nullptr) return;
+    CSistemaVba* const sistema = GetSistema();
+    if (sistema == nullptr) return;
     CFuenteDatos* s = Resolver(lId);
     if (s == nullptr) return;
     const long barra = s->GetCurrentBar();
@@ -115,10 +118,10 @@ void SistemaApp::Colocar(Orden orden, long lTipo, long lContratos, double dPreci
     const CString texto(etiqueta.c_str());
     const auto tipo = static_cast<TradeType>(lTipo);
     switch (orden) {
-      case Orden::Comprar: m_pSistema->Buy(tipo, lContratos, dPrecio, texto, s, barra); break;
-      case Orden::Vender: m_pSistema->Sell(tipo, lContratos, dPrecio, texto, s, barra); break;
-      case Orden::SalirLargo: m_pSistema->ExitLong(tipo, lContratos, dPrecio, texto, s, barra); break;
-      case Orden::SalirCorto: m_pSistema->ExitShort(tipo, lContratos, dPrecio, texto, s, barra); break;
+      case Orden::Comprar: sistema->Buy(tipo, lContratos, dPrecio, texto, s, barra); break;
+      case Orden::Vender: sistema->Sell(tipo, lContratos, dPrecio, texto, s, barra); break;
+      case Orden::SalirLargo: sistema->ExitLong(tipo, lContratos, dPrecio, texto, s, barra); break;
+      case Orden::SalirCorto: sistema->ExitShort(tipo, lContratos, dPrecio, texto, s, barra); break;
     }
   } catch (const orv::com::Error&) {
     throw;
@@ -147,8 +150,9 @@ void SistemaApp::ExitShort(long lTipo, long lContratos, double dPrecio, const st
 // The body of a position query: the engine's answer, or the fallback when the engine fails.
 #define ORV_POSICION(miembro, fallo, expresion)          \
   try {                                                  \
-    if (m_pSistema == nullptr) return fallo;             \
-    CFuncionesSistemas& f = m_pSistema->GetFunciones();  \
+    CSistemaVba* const sistema = GetSistema();           \
+    if (sistema == nullptr) return fallo;                \
+    CFuncionesSistemas& f = sistema->GetFunciones();     \
     return expresion;                                    \
   } catch (...) {                                        \
     NotarError(miembro);                                 \
@@ -192,8 +196,9 @@ long SistemaApp::GetDailyWinners(long lDesde, long lHasta) {
 
 long SistemaApp::EstadisticaLong(int nItem) {
   try {
-    if (m_pSistema == nullptr) return -1;
-    const COleVariant valor = m_pSistema->GetStk(nItem, 0);
+    CSistemaVba* const sistema = GetSistema();
+    if (sistema == nullptr) return -1;
+    const COleVariant valor = sistema->GetStk(nItem, 0);
     VARIANT r;
     if (!Convertir(valor, VT_I4, r)) return -1;
     return r.lVal;
@@ -205,8 +210,9 @@ long SistemaApp::EstadisticaLong(int nItem) {
 
 double SistemaApp::EstadisticaDouble(int nItem, long lRepresentacion) {
   try {
-    if (m_pSistema == nullptr) return kNullValue;
-    const COleVariant valor = m_pSistema->GetStk(nItem, static_cast<int>(lRepresentacion));
+    CSistemaVba* const sistema = GetSistema();
+    if (sistema == nullptr) return kNullValue;
+    const COleVariant valor = sistema->GetStk(nItem, static_cast<int>(lRepresentacion));
     VARIANT r;
     if (!Convertir(valor, VT_R8, r)) return kNullValue;
     return r.dblVal;

@@ -50,7 +50,8 @@ public:
   long EstadisticaLong(int nItem);
   double EstadisticaDouble(int nItem, long lRepresentacion);
 
-  CSistemaVba* GetSistema() const { return m_pSistema; }
+  // The owner, null once it abandoned the worker (Desligar).
+  CSistemaVba* GetSistema() const { return Desligado() ? nullptr : m_pSistema; }
 
 private:
   enum class Orden { Comprar, Vender, SalirLargo, SalirCorto };

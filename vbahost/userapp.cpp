@@ -153,11 +153,13 @@ const CUserAppBase::Rango* CUserAppBase::Tomar() {
 }
 
 CAdmFuentes* CUserAppBase::GetFuenteManager() const {
-  return m_pAdmGrafico != nullptr ? dynamic_cast<CAdmFuentes*>(m_pAdmGrafico->GetAdmFuentes()) : nullptr;
+  CAdmGraficoAbstract* grafico = GetAdministrador();
+  return grafico != nullptr ? dynamic_cast<CAdmFuentes*>(grafico->GetAdmFuentes()) : nullptr;
 }
 
 CFuenteDatos* CUserAppBase::GetFuentePropietaria() const {
-  return m_pPropietario != nullptr ? m_pPropietario->GetFuentePropietaria() : nullptr;
+  CPropietarioVba* propietario = GetPropietario();
+  return propietario != nullptr ? propietario->GetFuentePropietaria() : nullptr;
 }
 
 CFuenteDatos* CUserAppBase::GetEntradaPrincipal() const {
@@ -186,8 +188,9 @@ CFuenteDatos* CUserAppBase::Resolver(long lId) {
     CAdmFuentes* adm = GetFuenteManager();
     return adm != nullptr ? adm->GetFuente(static_cast<int>(lId - kPrimerSolicitado)) : nullptr;
   }
-  if (m_pAdmGrafico == nullptr) return nullptr;
-  CFuenteDatos* s = m_pAdmGrafico->GetSerie(static_cast<int>(lId - 1));
+  CAdmGraficoAbstract* grafico = GetAdministrador();
+  if (grafico == nullptr) return nullptr;
+  CFuenteDatos* s = grafico->GetSerie(static_cast<int>(lId - 1));
   if (s != nullptr && s->GetEV() != nullptr) Alinear(s);
   return s;
 }
@@ -240,8 +243,8 @@ int CUserAppBase::BuscarSolicitado(int nDataName, long lPadre, const CString& cl
     if (it->nDataName != nDataName || it->lPadre != lPadre || it->clave != clave) continue;
     if (adm != nullptr && adm->GetFuente(it->nEntrada) != nullptr) return it->nId;
     // The entry went away meanwhile: forget it and ask again.
-    if (m_pAdmGrafico != nullptr && GetFuentePropietaria() != nullptr)
-      m_pAdmGrafico->OlvidarEntradaUsuario(GetFuentePropietaria()->GetIDFuente(), it->nEntrada);
+    if (CAdmGraficoAbstract* grafico = GetAdministrador(); grafico != nullptr && GetFuentePropietaria() != nullptr)
+      grafico->OlvidarEntradaUsuario(GetFuentePropietaria()->GetIDFuente(), it->nEntrada);
     m_Solicitados.erase(it);
     return 0;
   }
@@ -256,8 +259,8 @@ int CUserAppBase::AnotarSolicitado(int nDataName, int nEntrada, long lPadre, con
   d.lPadre = lPadre;
   d.clave = clave;
   m_Solicitados.push_back(d);
-  if (m_pAdmGrafico != nullptr && GetFuentePropietaria() != nullptr)
-    m_pAdmGrafico->AnotarEntradaUsuario(GetFuentePropietaria()->GetIDFuente(), nEntrada);
+  if (CAdmGraficoAbstract* grafico = GetAdministrador(); grafico != nullptr && GetFuentePropietaria() != nullptr)
+    grafico->AnotarEntradaUsuario(GetFuentePropietaria()->GetIDFuente(), nEntrada);
   return d.nId;
 }
 
@@ -338,13 +341,13 @@ void CUserAppBase::LiberarSolicitados() {
   try {
     m_Rango.tomado = false;  // the manager's entries may change
     CAdmFuentes* adm = GetFuenteManager();
+    CAdmGraficoAbstract* grafico = GetAdministrador();
     const CFuenteDatos* propietaria = GetFuentePropietaria();
     while (!m_Solicitados.empty()) {
       const int entrada = m_Solicitados.front().nEntrada;
       m_Solicitados.erase(m_Solicitados.begin());
       if (adm != nullptr) adm->LiberarEntrada(entrada);
-      if (m_pAdmGrafico != nullptr && propietaria != nullptr)
-        m_pAdmGrafico->OlvidarEntradaUsuario(propietaria->GetIDFuente(), entrada);
+      if (grafico != nullptr && propietaria != nullptr) grafico->OlvidarEntradaUsuario(propietaria->GetIDFuente(), entrada);
     }
   } catch (...) {
     NotarError("LiberarSolicitados");

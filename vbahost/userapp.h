@@ -71,14 +71,21 @@ public:
   // The owner (its main input is the first provider of GetFuentePropietaria()) and the chart.
   void SetPropietario(CPropietarioVba* pPropietario);
   void SetAdministrador(CAdmGraficoAbstract* pAdmGrafico) { m_pAdmGrafico = pAdmGrafico; }
-  CPropietarioVba* GetPropietario() const { return m_pPropietario; }
-  CAdmGraficoAbstract* GetAdministrador() const { return m_pAdmGrafico; }
+  CPropietarioVba* GetPropietario() const { return Desligado() ? nullptr : m_pPropietario; }
+  CAdmGraficoAbstract* GetAdministrador() const { return Desligado() ? nullptr : m_pAdmGrafico; }
   // The chart's data-source manager (null without one).
   CAdmFuentes* GetFuenteManager() const;
   // The owner's main input (identifier 0).
   CFuenteDatos* GetEntradaPrincipal() const;
   // The owner as a data source (null without an owner).
   CFuenteDatos* GetFuentePropietaria() const;
+  // The owner abandoned this object's worker (its stop ran out of time; GUI thread, under the
+  // link's lock): from now on the object reaches neither the owner nor the chart, its manager or
+  // the data user code requested, which may all go while the worker still runs; its members answer
+  // their fallbacks and its end releases nothing (the owner's release takes the requested entries,
+  // which it owns). Any thread.
+  void Desligar() { m_bDesligado.store(true, std::memory_order_release); }
+  bool Desligado() const { return m_bDesligado.load(std::memory_order_acquire); }
 
   // ---- IUserApp state ---------------------------------------------------------------------
   LONG GetShouldTerminate() const { return m_lShouldTerminate.load(std::memory_order_relaxed); }
@@ -200,6 +207,7 @@ protected:
   };
   // The range's taken sources, taken (again) when needed; null outside a range.
   const Rango* Tomado() {
+    if (Desligado()) return nullptr;
     if (m_Rango.tomado && (m_Rango.serie == nullptr || m_Rango.serie->GetCambios() == m_Rango.cambios)) return &m_Rango;
     return m_Rango.activo ? Tomar() : nullptr;
   }
@@ -208,6 +216,7 @@ protected:
   long m_lCurrentBar = 0;
   long m_lStartOffset = 0;
   std::atomic<LONG> m_lShouldTerminate{0};
+  std::atomic<bool> m_bDesligado{false};
   std::vector<tagDATO_SOLICITADO> m_Solicitados;
   int m_nTipo = -1;
   CPropietarioVba* m_pPropietario = nullptr;

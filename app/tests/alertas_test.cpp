@@ -61,10 +61,10 @@ protected:
     return docs.size() == 1 ? docs.front() : nullptr;
   }
   std::string Ruta() const { return Dir("Datos/General/Alertas.Alr"); }
-  // An alerts file as a centre writes it, with alerts of these texts.
+  // An alerts file as a centre writes it, after alerts of these texts were registered and fired.
   void EscribirArchivo(const std::vector<const char*>& textos) {
     CAlertasDoc doc;
-    for (const char* t : textos) doc.SetAlerta(0, 0, Alerta(-1, t));
+    for (const char* t : textos) doc.DispararAlerta(0, Alerta(doc.SetAlerta(0, 0, Alerta(-1, t)), t));
     std::filesystem::create_directories(Dir("Datos/General"));
     ASSERT_TRUE(doc.OnSaveDocument(Ruta().c_str()));
   }
@@ -97,8 +97,10 @@ TEST_F(CentroAlertas, AnExistingFileIsReopenedHiddenWithTheTitleAndPath) {
   EscribirArchivo({"Cruce al Alza - Linea 0", "Cruce a la Baja - Linea 1"});
   CAlertasDoc2* doc = Abrir();
   ASSERT_NE(doc, nullptr);
-  ASSERT_EQ(doc->GetAlertas().size(), 2u);
-  EXPECT_EQ(orv::GetTextField(doc->GetAlertas()[1].Texto), "Cruce a la Baja - Linea 1");
+  // The fired alerts come back; the registered ones are their objects' to register again.
+  EXPECT_TRUE(doc->GetAlertas().empty());
+  ASSERT_EQ(doc->GetDisparadas().size(), 2u);
+  EXPECT_EQ(orv::GetTextField(doc->GetDisparadas()[1].alerta.Texto), "Cruce a la Baja - Linea 1");
   EXPECT_EQ(doc->GetTitle(), "Centro de alertas");
   EXPECT_EQ(std::string(doc->GetPathName().View()), Ruta());
   EXPECT_FALSE(GetFrame(doc)->IsWindowVisible());
@@ -303,7 +305,7 @@ TEST_F(CentroAlertas, ClosingHidesTheCentreUnlessTheDestroyFlagIsSet) {
   EXPECT_EQ(Abiertos().size(), 1u);
   EXPECT_FALSE(frame->IsWindowVisible());
   EXPECT_TRUE(marco_->GetWksManager().EstaRegistrada(frame));
-  doc->SetAlerta(0, 0, Alerta(-1, "sin guardar"));
+  doc->DispararAlerta(0, Alerta(1, "sin guardar"));
   doc->SetDestruir(TRUE);
   driver_.Clear();
   frame->SendMessage(WM_CLOSE, 0, 0);
@@ -314,18 +316,19 @@ TEST_F(CentroAlertas, ClosingHidesTheCentreUnlessTheDestroyFlagIsSet) {
   EXPECT_EQ(driver_.Count(), 0u) << driver_.LastText();
   CAlertasDoc leido;
   ASSERT_TRUE(leido.OnOpenDocument(Ruta().c_str()));
-  EXPECT_EQ(leido.GetAlertas().size(), 1u);
+  EXPECT_EQ(leido.GetDisparadas().size(), 1u);
 }
 
 TEST_F(CentroAlertas, TheMainFramesCloseTakesTheCentreWithItAndSavesIt) {
   CAlertasDoc2* doc = Abrir();
   ASSERT_NE(doc, nullptr);
-  doc->SetAlerta(0, 0, Alerta(-1, "al salir"));
+  doc->DispararAlerta(0, Alerta(doc->SetAlerta(0, 0, Alerta(-1, "al salir")), "al salir"));
   Cerrar(app_);
   CAlertasDoc leido;
   ASSERT_TRUE(leido.OnOpenDocument(Ruta().c_str()));
-  ASSERT_EQ(leido.GetAlertas().size(), 1u);
-  EXPECT_EQ(orv::GetTextField(leido.GetAlertas()[0].Texto), "al salir");
+  ASSERT_EQ(leido.GetDisparadas().size(), 1u);
+  EXPECT_EQ(orv::GetTextField(leido.GetDisparadas()[0].alerta.Texto), "al salir");
+  EXPECT_TRUE(leido.GetAlertas().empty());
 }
 
 TEST_F(CentroAlertas, TheCommandShowsAndHidesTheCentreAndIsCheckedWhileItShows) {
@@ -402,6 +405,30 @@ TEST_F(CentroAlertas, ClosingTheWorkspaceKeepsTheCentreRegistered) {
   orv::PumpPendingMessages();
   ASSERT_EQ(Abiertos().size(), 1u);
   EXPECT_TRUE(marco_->GetWksManager().EstaRegistrada(GetFrame(doc)));
+}
+
+// A workspace saved with the centre shown and opened again: the centre comes back with its title,
+// not its file's name.
+TEST_F(CentroAlertas, AWorkspaceOpenedAgainLeavesTheCentreItsTitle) {
+  CAlertasDoc2* doc = Abrir();
+  ASSERT_NE(doc, nullptr);
+  marco_->SendMessage(WM_COMMAND, ID_CENTRAL_ALERTAS, 0);
+  orv::PumpPendingMessages();
+  const std::string ruta = Dir("Documentos/Workspace/ConCentro.fgw");
+  driver_.Answer(IDYES);
+  driver_.AnswerFile(ruta);
+  marco_->SendMessage(WM_COMMAND, ID_GUARDAR_WORKSPACE, 0);
+  ASSERT_TRUE(std::filesystem::exists(ruta));
+  marco_->AbrirWorkspace(CString(ruta), TRUE);
+  orv::PumpPendingMessages();
+  ASSERT_EQ(Abiertos().size(), 1u);
+  EXPECT_EQ(Abiertos().front()->GetTitle(), "Centro de alertas");
+  CString titulo;
+  GetFrame(Abiertos().front())->GetWindowText(titulo);
+  EXPECT_EQ(titulo, "Centro de alertas");
+  // Whatever path it is given.
+  Abiertos().front()->SetPathName(Ruta().c_str(), FALSE);
+  EXPECT_EQ(Abiertos().front()->GetTitle(), "Centro de alertas");
 }
 
 TEST_F(CentroAlertas, InFullScreenTheCentresFrameMayGrowByAScreen) {

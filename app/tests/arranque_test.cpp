@@ -5,6 +5,9 @@
 #include "app/plantillas.h"
 #include "app/resource.h"
 #include "base/fsys.h"
+#include "app/mainfrm.h"
+#include "positionsdialog/dlgposiciones.h"
+#include "storage/storage.h"
 #include "com/classes.h"
 #include "com/userlibs.h"
 #include "ui/docview/frameids.h"
@@ -80,6 +83,42 @@ TEST_F(Arranque, AStartRunsEveryStepInOrderShowsTheFrameMaximisedAndGoesOnWithou
     EXPECT_TRUE(orv::FileExists(Dir(backup))) << backup;
   EXPECT_EQ(app.m_pGlobales, nullptr);
   EXPECT_EQ(app.m_pAdmThreads, nullptr);
+}
+
+// The configuration storage is backed up at the close, whatever window still holds it then (the
+// positions window keeps it open while it lives): the backup reads as a storage, the error log has
+// no line about it, and after an abnormal end the restoration names it.
+TEST_F(Arranque, TheConfigurationStorageIsBackedUpAtTheCloseAndRestoredAfterAnAbnormalEnd) {
+  {
+    AppPrueba app;
+    ASSERT_TRUE(app.InitInstance());
+    orv::PumpPendingMessages();
+    ASSERT_NE(app.GetMainFrame()->CrearPosiciones("010001SAN"), nullptr);
+    orv::PumpPendingMessages();
+    driver_.Answer(IDNO);  // the untitled workspace is not saved
+    Cerrar(app);
+  }
+  const std::string backup = Dir("Config/General/Config_Backup.stg");
+  ASSERT_TRUE(orv::FileExists(backup));
+  EXPECT_EQ(StgIsStorageFile(backup.c_str()), S_OK);
+  EXPECT_EQ(ReadFile(backup), ReadFile(Dir("Config/General/Config.stg")));
+  const std::string log = orv::FileExists(Dir("Error.log")) ? ReadFile(Dir("Error.log")) : std::string();
+  EXPECT_EQ(log.find("Config.stg"), std::string::npos) << log;
+
+  // The next run ends abnormally with a damaged storage: the start puts the backup back and says so.
+  EscribirEntero(kInicio, kUltimaSalidaErronea, 1);
+  WriteFile(Dir("Config/General/Config.stg"), "dañado");
+  driver_.Clear();
+  AppPrueba app;
+  ASSERT_TRUE(app.InitInstance());
+  orv::PumpPendingMessages();
+  const std::vector<std::string> cajas = Cajas();
+  ASSERT_FALSE(cajas.empty());
+  EXPECT_NE(cajas.front().find("Se restauraron los siguiente archivos"), std::string::npos) << cajas.front();
+  EXPECT_NE(cajas.front().find(Dir("Config/General/Config.stg")), std::string::npos) << cajas.front();
+  EXPECT_EQ(ReadFile(Dir("Config/General/Config.stg")), ReadFile(backup));
+  driver_.Answer(IDNO);
+  Cerrar(app);
 }
 
 struct CasoFallo {

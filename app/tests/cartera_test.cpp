@@ -7,22 +7,29 @@
 #include "app/resource.h"
 #include "base/codepage.h"
 #include "charts/clientert.h"
+#include "charts/dlgcreador.h"
+#include "charts/recursoscharts.h"
 #include "grid/tabview.h"
 #include "grid/ugctrl.h"
 #include "grid/ugdefs.h"
 #include "portfolio/recursoscartera.h"
 #include "portfolio/sistemacartera.h"
+#include "positionsdialog/dlgposiciones.h"
 #include "ui/docview/doctempl.h"
+#include "ui/docview/docmgr.h"
 #include "ui/docview/frameids.h"
+#include "ui/core/menu.h"
 #include "ui/dialogs/dialog.h"
 #include "ui/core/userinput.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace orv::test {
@@ -152,7 +159,8 @@ TEST_F(Cartera, PurchasesThroughTheCommandsFillTheGridAndASaleBeyondTheHoldingIs
   EXPECT_EQ(Celda(vista, CViewCartera::kCodigo, 0), "010001BBVA");
   EXPECT_EQ(Celda(vista, CViewCartera::kNombre, 0), "Banco Bilbao Vizcaya Argentaria, S.A.");
   EXPECT_EQ(Celda(vista, CViewCartera::kCantidad, 0), "100");
-  EXPECT_EQ(Celda(vista, CViewCartera::kPrecioMedio, 0), "8,60");
+  // Prices with the symbol's decimals (three for BBVA), amounts with two.
+  EXPECT_EQ(Celda(vista, CViewCartera::kPrecioMedio, 0), "8,600");
   EXPECT_EQ(Celda(vista, CViewCartera::kUltimo, 0), "");
   EXPECT_EQ(Celda(vista, CViewCartera::kValor, 0), "860,00");
   EXPECT_EQ(Celda(vista, CViewCartera::kNombre, 2), "Efectivo");
@@ -187,10 +195,193 @@ TEST_F(Cartera, PurchasesThroughTheCommandsFillTheGridAndASaleBeyondTheHoldingIs
   ticks.Add(t);
   app_.GetClienteRT()->OnTicks(ticks);
   orv::PumpPendingMessages();
-  EXPECT_EQ(Celda(vista, CViewCartera::kUltimo, 0), "10,00");
+  EXPECT_EQ(Celda(vista, CViewCartera::kUltimo, 0), "10,000");
   EXPECT_EQ(Celda(vista, CViewCartera::kValor, 0), "600,00");
   EXPECT_EQ(Celda(vista, CViewCartera::kValor, 3), "10.095,00");
   doc->SetModifiedFlag(FALSE);
+}
+
+// Every box that takes a symbol reads what is typed by one rule: a code, a ticker or a name (case
+// and accents aside) is that one symbol; a code search prefers the exact code; a text that names
+// nothing, or several, is refused with the box's reason and taken by none. The portfolio's
+// "Comprar" and "Vender" store no text as a code.
+TEST_F(Cartera, EveryBoxThatTakesASymbolReadsWhatIsTypedByOneRule) {
+  const struct {
+    const char* tecleado;
+    const char* codigo;  // null: refused
+  } casos[] = {{"SAN", "010001SAN"},         {"san", "010001SAN"},         {"telefonica", "010001TEF"},
+               {"Telefónica", "010001TEF"},   {"IBE", "010001IBE"},         {"iberdrola", "010001IBE"},
+               {"010001BBVA", "010001BBVA"}, {" Banco Santander ", "010001SAN"}, {"NADA", nullptr},
+               {"Futuro IBEX", nullptr}};
+  CDocCartera2* doc = Nueva();
+  ASSERT_NE(doc, nullptr);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tecleado);
+    // "Comprar" and then "Vender" of what it bought.
+    for (const UINT orden : {ID_CARTERA_COMPRAR, ID_CARTERA_VENDER}) {
+      const std::size_t antes = doc->GetCartera().GetMovimientos().size();
+      bool rechazado = false;
+      driver_.Clear();
+      driver_.OnDialog([&](CDialog& dlg) {
+        orv::input::Fill(dlg.GetDlgItem(IDC_CARTERA_SIMBOLO)->GetSafeHwnd(), c.tecleado);
+        orv::input::Fill(dlg.GetDlgItem(IDC_CARTERA_CANTIDAD)->GetSafeHwnd(), "1");
+        orv::input::Fill(dlg.GetDlgItem(IDC_CARTERA_PRECIO)->GetSafeHwnd(), "1");
+        dlg.SendMessage(WM_COMMAND, IDOK, 0);
+        rechazado = dlg.ContinueModal() != FALSE;
+        if (rechazado) dlg.SendMessage(WM_COMMAND, IDCANCEL, 0);
+      });
+      marco_->SendMessage(WM_COMMAND, orden, 0);
+      orv::PumpPendingMessages();
+      const auto& movimientos = doc->GetCartera().GetMovimientos();
+      if (c.codigo) {
+        EXPECT_FALSE(rechazado) << driver_.LastText();
+        ASSERT_EQ(movimientos.size(), antes + 1);
+        EXPECT_EQ(movimientos.back().simbolo, c.codigo);
+      } else {
+        EXPECT_TRUE(rechazado);
+        EXPECT_EQ(movimientos.size(), antes);
+        const std::string motivo = driver_.LastText();
+        EXPECT_TRUE(motivo.starts_with("No se encuentra el símbolo") || motivo.starts_with("Hay varios símbolos"))
+            << motivo;
+      }
+    }
+    // The positions dialog.
+    CDlgPosiciones posiciones(app_.GetMercados(), app_.GetSimbolos(), app_.GetDataVendor(), nullptr, nullptr, 10);
+    EXPECT_EQ(posiciones.SetCodigoNombre(c.tecleado) != FALSE, c.codigo != nullptr);
+    EXPECT_EQ(posiciones.GetCodigo(), c.codigo ? c.codigo : "");
+    // The price-series dialog.
+    CDlgInsertarSerie serie(app_.GetSimbolos().get(), 2, 0, FALSE, 1, 2);
+    driver_.Clear();
+    bool serieRechazada = false;
+    driver_.OnDialog([&](CDialog& dlg) {
+      orv::input::Fill(dlg.GetDlgItem(IDC_SER_TEXTO)->GetSafeHwnd(), c.tecleado);
+      dlg.SendMessage(WM_COMMAND, IDOK, 0);
+      serieRechazada = dlg.ContinueModal() != FALSE;
+      if (serieRechazada) dlg.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    const INT_PTR r = serie.DoModal();
+    EXPECT_EQ(r == IDOK, c.codigo != nullptr);
+    if (c.codigo) EXPECT_EQ(serie.GetEleccion().codigo, c.codigo);
+  }
+  doc->SetModifiedFlag(FALSE);
+}
+
+// A tick with more decimals than the symbol quotes: the last price shows the symbol's decimals
+// and the value is the quantity times that price, as a user checks it; a symbol of two decimals
+// shows two.
+TEST_F(Cartera, TheLastPriceShowsTheSymbolsDecimalsAndTheValueIsQuantityTimesIt) {
+  CDocCartera2* doc = Nueva();
+  ASSERT_NE(doc, nullptr);
+  CViewCartera2* vista = Vista(Frame(doc));
+  ASSERT_TRUE(doc->AgregarMovimiento(orv::portfolio::Movimiento::Compra("010001SAN", 20261216, 100, 4.5, 0)));
+  ASSERT_TRUE(doc->AgregarMovimiento(orv::portfolio::Movimiento::Compra("010001ITX", 20261216, 7, 33.1, 0)));
+  const struct {
+    const char* codigo;
+    double precio;
+  } ticks[] = {{"010001SAN", 4.7551}, {"010001ITX", 33.456}};
+  CArrayTick lote;
+  for (const auto& t : ticks) {
+    tagTICK tick;
+    tick.Simbolo = t.codigo;
+    tick.Campo = 1;
+    tick.Valor = t.precio;
+    lote.Add(tick);
+  }
+  app_.GetClienteRT()->OnTicks(lote);
+  orv::PumpPendingMessages();
+  EXPECT_EQ(Celda(vista, CViewCartera::kPrecioMedio, 0), "4,500");
+  EXPECT_EQ(Celda(vista, CViewCartera::kUltimo, 0), "4,755");
+  EXPECT_EQ(Celda(vista, CViewCartera::kValor, 0), "475,50");
+  EXPECT_EQ(Celda(vista, CViewCartera::kResultado, 0), "25,50");
+  EXPECT_EQ(Celda(vista, CViewCartera::kPrecioMedio, 1), "33,10");
+  EXPECT_EQ(Celda(vista, CViewCartera::kUltimo, 1), "33,46");
+  EXPECT_EQ(Celda(vista, CViewCartera::kValor, 1), "234,22");
+  doc->SetModifiedFlag(FALSE);
+}
+
+// With a portfolio active, "Archivo" offers "Guardar" and "Guardar como" and Ctrl+S saves; the
+// window, the portfolio's name and its report take the name it is saved under.
+TEST_F(Cartera, APortfolioIsSavedFromItsMenuAndCtrlSAndTakesTheSavedName) {
+  auto* plantilla = dynamic_cast<CMultiDocTemplate*>(app_.GetPlantilla(IDR_PLANTILLA_CARTERA));
+  ASSERT_NE(plantilla, nullptr);
+  CDocCartera2* doc = Nueva();
+  ASSERT_NE(doc, nullptr);
+  for (LONG n = 0; app_.OnIdle(n); ++n) {
+  }
+  ASSERT_NE(plantilla->m_hMenuShared, nullptr);
+  EXPECT_EQ(marco_->GetMenuBarPrincipal().GetMenu(), plantilla->m_hMenuShared);
+  CMenu* archivo = CMenu::FromHandle(plantilla->m_hMenuShared)->GetSubMenu(0);
+  ASSERT_NE(archivo, nullptr);
+  std::vector<std::string> textos;
+  for (int i = 0; i < archivo->GetMenuItemCount(); ++i) {
+    char texto[64] = {};
+    archivo->GetMenuString(i, texto, sizeof texto, MF_BYPOSITION);
+    textos.emplace_back(texto);
+  }
+  for (const char* t : {"&Cerrar", "&Guardar\tCtrl+S", "G&uardar como..."})
+    EXPECT_NE(std::find(textos.begin(), textos.end(), t), textos.end()) << t;
+  const std::string titulo = std::string(doc->GetTitle().View());
+  EXPECT_EQ(std::string(doc->GetCartera().GetNombre().View()), titulo);
+  ASSERT_TRUE(doc->AgregarMovimiento(orv::portfolio::Movimiento::Compra("010001SAN", 20261216, 100, 4.5, 0)));
+  EXPECT_TRUE(Habilitada(ID_FILE_SAVE));
+  EXPECT_TRUE(Habilitada(ID_FILE_SAVE_AS));
+
+  // Ctrl+S on the holdings: a portfolio without a file asks for its name first.
+  std::vector<std::string> pedidos, respuestas;
+  const orv::FilePrompter anterior = orv::SetFilePrompter([&](orv::FilePromptRequest& r) {
+    pedidos.push_back(std::string(r.fileName.View()));
+    if (respuestas.empty()) return false;
+    r.fileName = CString(respuestas.front());
+    respuestas.erase(respuestas.begin());
+    return true;
+  });
+  std::filesystem::create_directories(Dir("Documentos/Cartera"));
+  const std::string ruta = Dir("Documentos/Cartera/MiCartera.prf");
+  respuestas = {ruta};
+  CViewCartera2* vista = Vista(Frame(doc));
+  vista->GetGrid()->SetFocus();
+  orv::input::Key('S', false, true);
+  orv::PumpPendingMessages();
+  EXPECT_EQ(pedidos.size(), 1u);
+  ASSERT_TRUE(std::filesystem::exists(ruta));
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(std::string(doc->GetPathName().View()), ruta);
+  EXPECT_EQ(std::string(doc->GetTitle().View()), "MiCartera.prf");
+  CString ventana;
+  GetFrame(doc)->GetWindowText(ventana);
+  EXPECT_EQ(std::string(ventana.View()), "MiCartera.prf");
+  EXPECT_EQ(std::string(doc->GetCartera().GetNombre().View()), "MiCartera");
+  EXPECT_EQ(std::string(Frame(doc)->GetSistemaCartera()->GetNombreCartera().View()), "MiCartera");
+  // Unchanged, both wait for a change.
+  EXPECT_FALSE(Habilitada(ID_FILE_SAVE));
+
+  // Another purchase: Ctrl+S saves where it lives, without asking.
+  ASSERT_TRUE(doc->AgregarMovimiento(orv::portfolio::Movimiento::Compra("010001SAN", 20261217, 10, 4.6, 0)));
+  vista->GetGrid()->SetFocus();
+  orv::input::Key('S', false, true);
+  orv::PumpPendingMessages();
+  EXPECT_EQ(pedidos.size(), 1u);
+  EXPECT_FALSE(doc->IsModified());
+
+  // "Guardar como" another name, after another purchase.
+  ASSERT_TRUE(doc->AgregarMovimiento(orv::portfolio::Movimiento::Compra("010001SAN", 20261218, 5, 4.7, 0)));
+  const std::string otra = Dir("Documentos/Cartera/Jubilacion.prf");
+  respuestas = {otra};
+  marco_->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS, 0);
+  orv::PumpPendingMessages();
+  orv::SetFilePrompter(anterior);
+  EXPECT_EQ(std::string(doc->GetTitle().View()), "Jubilacion.prf");
+  EXPECT_EQ(std::string(doc->GetCartera().GetNombre().View()), "Jubilacion");
+  // Each file holds the name it was saved under.
+  for (const auto& [archivo, nombre, movimientos] :
+       {std::tuple{ruta, "MiCartera", 2u}, std::tuple{otra, "Jubilacion", 3u}}) {
+    CDocCartera leido;
+    leido.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(leido.OnOpenDocument(archivo.c_str()));
+    EXPECT_EQ(std::string(leido.GetCartera().GetNombre().View()), nombre);
+    EXPECT_EQ(leido.GetCartera().GetMovimientos().size(), movimientos);
+  }
+  EXPECT_EQ(driver_.Count(), 0u) << driver_.LastText();
 }
 
 TEST_F(Cartera, TheGridsMenuOffersTheMovementCommandsThroughTheFrame) {

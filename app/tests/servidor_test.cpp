@@ -99,10 +99,10 @@ TEST_F(Livaro, WithoutAnyServerProgramNothingIsPlacedAndTheLogSaysWhy) {
     const VariableEntorno variable(c.variable, (scratch_ / "no-existe").c_str());
     EXPECT_FALSE(c.colocar(Dir()));
     EXPECT_FALSE(orv::PathExists(Dir("Bin/") + c.nombre));
-    // The error log is Windows-1252: the words after "encontró".
+    // The words after "encontró", to the line's end.
     EXPECT_THAT(ReadFile(Dir("Error.log")), HasSubstr(std::string(" el servidor de ") +
                                                       (c.nombre == std::string("livaro") ? "datos" : "chat") + " " + c.nombre +
-                                                      " para " + Dir("Bin/") + c.nombre + "\r\n"));
+                                                      " para " + Dir("Bin/") + c.nombre + "\n"));
   }
 }
 

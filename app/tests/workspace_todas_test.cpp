@@ -219,7 +219,7 @@ TEST_F(WorkspaceCompleto, AWorkspaceWithAWindowOfEveryKindComesBackWholeAfterAFr
   CUGCtrl* grid = vistaCartera->GetGrid();
   EXPECT_STREQ(grid->QuickGetText(CViewCartera::kCodigo, 0), "010001SAN");
   EXPECT_STREQ(grid->QuickGetText(CViewCartera::kCantidad, 0), "100");
-  EXPECT_STREQ(grid->QuickGetText(CViewCartera::kPrecioMedio, 0), "30,50");
+  EXPECT_STREQ(grid->QuickGetText(CViewCartera::kPrecioMedio, 0), "30,500");
   EXPECT_STREQ(grid->QuickGetText(CViewCartera::kNombre, 2), "Efectivo");
   EXPECT_STREQ(grid->QuickGetText(CViewCartera::kNombre, 3), "Capital");
 

@@ -134,6 +134,7 @@ protected:
   }
 
   CCreadorFuentes* Creador() { return static_cast<CCreadorFuentes*>(motor->GetCreadorFuentes()); }
+  int RsiConMediaSobreEl();
 
   // The daily series of Santander in the first pane, through the series dialog.
   void CargarSantander() {
@@ -343,6 +344,72 @@ TEST_F(CreadorTest, AnIndicatorInItsOwnPaneTakesTheChosenValuesAndTheItemsScaleB
   EXPECT_GT(fuente->GetTotalDatos(0), 0);
 }
 
+// Besides: the market-breadth indicator "Índice Arms" and the breadth of the market 010009AMP over
+// the days of 010001SAN (advances, declines and the volume of each).
+class CreadorAmplitudTest : public CreadorTest {
+protected:
+  void SetUp() override {
+    CreadorTest::SetUp();
+    if (HasFatalFailure()) return;
+    Item(catalogo, 67, "Índice Arms", ITEM_TIPO_INDICADOR, 1, 1, 0, 0,
+         {Parametro("Fuente Base", PARAM_DES_ENTRADA, PARAM_TIPO_DATAIDENTIFIER, 0),
+          Parametro("Periodo", PARAM_DES_ENTRADA, PARAM_TIPO_LONG, 3, 1, 1000),
+          Parametro("Índice Arms", PARAM_DES_SALIDA, PARAM_TIPO_DATAIDENTIFIER, 0)});
+    tagSIMBOLO simbolo{};
+    orv::SetTextField(simbolo.Codigo, "010009AMP");
+    orv::SetTextField(simbolo.Mercado, "0001");
+    orv::SetTextField(simbolo.DataVendor, "Orvantis");
+    orv::SetTextField(simbolo.Nombre, "Amplitud del mercado");
+    simbolo.Tipo = 'I';
+    simbolos->Add(simbolo);
+    std::string amplitud = "Date,Time,Advances,Declines,UpVolume,DownVolume\n";
+    for (int i = 0; i < 60; ++i)
+      amplitud += std::to_string(20240101L + (i / 28) * 100 + i % 28) + ",," + std::to_string(80 + i % 9) + "," +
+                  std::to_string(60 + i % 5) + "," + std::to_string(9000 + 10 * i) + "," + std::to_string(7000 + i) + "\n";
+    WriteFile(App("Livaro/Datos/01/0001/010009AMP.fd"), amplitud);
+  }
+};
+
+// A market-breadth indicator chosen for a price series says what it needs, and "Aceptar" explains
+// it and keeps the dialog open; on the breadth series beside it, it is inserted and has values.
+TEST_F(CreadorAmplitudTest, ABreadthIndicatorSaysItNeedsABreadthSeriesAndIsPlacedOnlyOnOne) {
+  CargarSantander();
+  ui.OnDialog([](CDialog& d) {
+    input::Fill(Control(d, IDC_SER_TEXTO), "010009AMP");
+    input::Click(Control(d, IDOK));
+  });
+  ASSERT_EQ(Creador()->InsertarSerie(2, -1), 1);
+  ASSERT_EQ(motor->GetNumDatasGraficos(), 2);
+  const CString amplitud = motor->GetSerie(1)->GetNombreFuente();
+  ui.OnDialog([&](CDialog& d) {
+    Elegir(d, IDC_CRE_ELEMENTOS, "Índice Arms");
+    EXPECT_EQ(Texto(d, IDC_CRE_DESCRIPCION),
+              "Descripción de Índice Arms Necesita una serie de amplitud de mercado: valores que suben y que bajan y "
+              "el volumen de cada grupo.");
+    input::Click(Control(d, IDOK));
+    EXPECT_TRUE(d.ContinueModal()) << "nothing inserted on the prices";
+    EXPECT_EQ(d.GetFocus(), d.GetDlgItem(static_cast<int>(IDC_CRE_SERIE)));
+    // Another item needs nothing more; the breadth series takes the note away.
+    Elegir(d, IDC_CRE_ELEMENTOS, "RSI");
+    EXPECT_EQ(Texto(d, IDC_CRE_DESCRIPCION), "Descripción de RSI");
+    Elegir(d, IDC_CRE_ELEMENTOS, "Índice Arms");
+    Elegir(d, IDC_CRE_SERIE, std::string(amplitud.View()));
+    EXPECT_EQ(Texto(d, IDC_CRE_DESCRIPCION), "Descripción de Índice Arms");
+    input::Click(Control(d, IDOK));
+  });
+  ASSERT_EQ(Creador()->InsertarIndicador(), 1);
+  const std::string aviso = ui.LastText();
+  EXPECT_EQ(aviso.rfind("«Índice Arms» se calcula sobre una serie de amplitud de mercado", 0), 0u) << aviso;
+  EXPECT_NE(aviso.find("«" + std::string(motor->GetSerie(0)->GetNombreFuente().View()) + "» es una serie de precios"),
+            std::string::npos)
+      << aviso;
+  CFuenteDatos* arms = Objetos(motor->GetNumeroVentanas() - 1).back()->GetFuente();
+  ASSERT_NE(arms, nullptr);
+  EXPECT_EQ(arms->GetProveedor(0).Fuente, motor->GetSerie(1));
+  const double v = arms->GetDatos(arms->GetTotalDatos(0) - 1, 0, 0).GetDouble();
+  EXPECT_TRUE(EsValor(v)) << v;
+}
+
 TEST_F(CreadorTest, ValuesOutsideTheirLimitsKeepTheDialogOpen) {
   CargarSantander();
   struct Caso {
@@ -414,13 +481,16 @@ TEST_F(CreadorTest, OverThePricesTheItemsScaleSettingChoosesTheScale) {
   EXPECT_EQ(Objetos(0).size(), 3u);
 }
 
-TEST_F(CreadorTest, AnIndicatorOnAnIndicatorReadsTheChosenLine) {
+// Santander's prices, an RSI in its own pane (1) and a simple average of the RSI's line over it,
+// from the indicator dialog; the RSI's entry.
+int CreadorTest::RsiConMediaSobreEl() {
   CargarSantander();
   ui.OnDialog([](CDialog& d) {
     Elegir(d, IDC_CRE_ELEMENTOS, "RSI");
     input::Click(Control(d, IDOK));
   });
-  ASSERT_EQ(Creador()->InsertarIndicador(), 1);
+  EXPECT_EQ(Creador()->InsertarIndicador(), 1);
+  if (motor->GetNumeroVentanas() < 2 || Objetos(1).empty()) return -1;
   const int rsi = Objetos(1)[0]->GetFuente()->GetIDFuente();
   ui.OnDialog([](CDialog& d) {
     // The series, then the RSI's line (or lines).
@@ -431,12 +501,30 @@ TEST_F(CreadorTest, AnIndicatorOnAnIndicatorReadsTheChosenLine) {
     Elegir(d, IDC_CRE_SERIE, destinos[1]);
     input::Click(Control(d, IDOK));
   });
-  ASSERT_EQ(Creador()->InsertarIndicador(), 1);
+  EXPECT_EQ(Creador()->InsertarIndicador(), 1);
+  return rsi;
+}
+
+TEST_F(CreadorTest, AnIndicatorOnAnIndicatorReadsTheChosenLine) {
+  const int rsi = RsiConMediaSobreEl();
+  ASSERT_GE(rsi, 0);
   // Over its source: in the RSI's pane.
   ASSERT_EQ(Objetos(1).size(), 2u);
   tagENTRADA_FUENTE* e = adm->GetEntrada(Objetos(1)[1]->GetFuente()->GetIDFuente());
   EXPECT_EQ(e->Proveedor, rsi);
   EXPECT_EQ(e->IdCalculo, 23000);
+}
+
+TEST_F(CreadorTest, ABuiltInIndicatorDeletedFromTheChartLeavesTheManagerWithWhatIsCalculatedOnIt) {
+  const int rsi = RsiConMediaSobreEl();
+  ASSERT_GE(rsi, 0);
+  ASSERT_EQ(EntradasEnUso(), 3);
+  motor->SeleccionarObjeto(Objetos(1)[0]);
+  motor->OnKeyDown(VK_DELETE, 1, 0);
+  EXPECT_EQ(EntradasEnUso(), 1) << "the RSI and the average on it went; the prices stay";
+  EXPECT_EQ(adm->GetFuente(rsi), nullptr);
+  EXPECT_EQ(motor->GetNumeroVentanas(), 1);
+  EXPECT_EQ(Objetos(0).size(), 1u);
 }
 
 TEST_F(CreadorTest, ARefusedCalculationLeavesNothing) {

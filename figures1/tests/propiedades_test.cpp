@@ -469,7 +469,8 @@ TEST_F(PropiedadesEditorTest, TheUserRenamesTheSeriesAndChangesAParameter) {
     ASSERT_NE(tab, nullptr);
     CRect r;
     tab->GetItemRect(5, &r);
-    orv::input::Click(tab->m_hWnd, r.CenterPoint());
+    // On the tab's beginning: the last tab may run under the tab bar's scroll arrows.
+    orv::input::Click(tab->m_hWnd, CPoint(r.left + 10, r.CenterPoint().y));
     CWnd* p = editor.GetControlFila(periodo);
     ASSERT_NE(p, nullptr);
     orv::input::Fill(p->m_hWnd, "21");

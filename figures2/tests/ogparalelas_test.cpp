@@ -12,18 +12,23 @@
 #include "chartengine/ventanagrafico.h"
 #include "chartstandins/barrassemilla.h"
 #include "chartstandins/objetossustitutos.h"
+#include "chartstandins/vistagrafico.h"
 #include "figures2/registrofigures2.h"
 #include "testsupport/archivo_bytes.h"
 #include "ui/core/qtapp.h"
 #include "ui/core/winuser.h"
+#include "ui/core/surface.h"
+#include "ui/gdi/wnddc.h"
 #include "utilkit/cmdgenerator.h"
 #include "yrbcore/fuentememoria.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <cmath>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -415,6 +420,94 @@ TEST_F(ParalelasRegistroTest, AnAdjustedLineTakesItsSisterAlongKeepingHerX) {
   a->OnAjusteLinea();
   EXPECT_EQ(b->GetPuntoCart(0), CPoint(30, 112));
   EXPECT_EQ(b->GetPuntoCart(1), CPoint(70, 92));
+}
+
+
+// ---- the preview on a chart's own window --------------------------------------------------------------
+
+// A chart in a window: the tool's rubber band lies on the view's picture, which the chart's own
+// paints (a tick's) redraw under it.
+class ParalelasEnVentanaTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(orv::EnsureQtApp());
+    RegistrarObjetosSustitutos();
+    orv::RegistrarObjetos_figures2();
+    vista = new CVistaGraficoSimple;
+    grafico = std::make_unique<CGraficoEnMarco>(vista);
+    ASSERT_TRUE(grafico->Creado());
+    motor = grafico->motor.get();
+    Pintar();
+  }
+  void TearDown() override { grafico.reset(); }
+
+  // A paint of the whole chart, as a tick that moves the caption and the last bar asks for.
+  void Pintar() {
+    vista->Invalidate(FALSE);
+    vista->UpdateWindow();
+  }
+  // What the view shows now, and how many of its pixels along a segment (its inner three fifths,
+  // away from the other line's ends) differ from the chart's picture without bands.
+  QImage Pantalla() {
+    CClientDC dc(vista);
+    return dc.GetSurface()->Snapshot().copy(0, 0, 800, 600);
+  }
+  static int Marcados(const QImage& pantalla, const QImage& grafico, CPoint a, CPoint b) {
+    int n = 0;
+    for (int i = 20; i <= 80; ++i) {
+      const int x = a.x + (b.x - a.x) * i / 100, y = a.y + (b.y - a.y) * i / 100;
+      bool distinto = false;
+      for (int dy = -1; dy <= 1; ++dy) distinto = distinto || pantalla.pixel(x, y + dy) != grafico.pixel(x, y + dy);
+      n += distinto;
+    }
+    return n;
+  }
+
+  CRegistroObjetos::Temporal registroTemporal;
+  CVistaGraficoSimple* vista = nullptr;
+  std::unique_ptr<CGraficoEnMarco> grafico;
+  CAdministradorGrafico* motor = nullptr;
+};
+
+// From the release of the first line on, the parallel follows the pointer beside the first line,
+// both on the screen before the third click, also after the chart was painted under them.
+TEST_F(ParalelasEnVentanaTest, TheParallelFollowsThePointerFromTheSecondPoint) {
+  const CPoint p0(200, 300), p1(400, 200);
+  motor->SetHerrDibActiva(23, 0);
+  motor->OnMouseMove(0, p0);
+  motor->OnLButtonDown(MK_LBUTTON, p0);
+  motor->OnMouseMove(MK_LBUTTON, CPoint(300, 260));
+  Pintar();
+  motor->OnMouseMove(MK_LBUTTON, p1);
+  motor->OnLButtonUp(0, p1);
+  const QImage sinBandas = motor->Imagen(FALSE);
+  EXPECT_GT(Marcados(Pantalla(), sinBandas, p0, p1), 50) << "the first line is on the screen once dragged out";
+  for (int y : {330, 360, 380}) {
+    // Two moves (no button: only the pointer moves), then a paint of the chart under the band.
+    motor->OnMouseMove(0, CPoint(300, y - 12));
+    motor->OnMouseMove(0, CPoint(300, y));
+    for (bool pintado : {false, true}) {
+      SCOPED_TRACE(std::to_string(y) + (pintado ? " tras pintar" : ""));
+      if (pintado) Pintar();
+      const QImage pantalla = Pantalla();
+      // The line p0-p1 is y = -0.5 x + 400: at x = 300 it lies at 250, the pointer y - 250 below.
+      const int k = y - 250;
+      EXPECT_GT(Marcados(pantalla, sinBandas, p0, p1), 50) << "the first line stays";
+      EXPECT_GT(Marcados(pantalla, sinBandas, CPoint(p0.x, p0.y + k), CPoint(p1.x, p1.y + k)), 50)
+          << "the parallel through the pointer";
+      // and none where the pointer was before
+      EXPECT_LT(Marcados(pantalla, sinBandas, CPoint(p0.x, p0.y + k - 12), CPoint(p1.x, p1.y + k - 12)), 5);
+    }
+  }
+  motor->OnLButtonDown(MK_LBUTTON, CPoint(300, 380));
+  motor->OnLButtonUp(0, CPoint(300, 380));
+  EXPECT_TRUE(DeTipo(*motor, OG_PARALELAS).empty());
+  EXPECT_EQ(Lineas(*motor).size(), 2u);
+  Pintar();
+  // Placed, the pair is part of the chart's picture and no band is left on the screen.
+  const QImage final = motor->Imagen(FALSE);
+  EXPECT_EQ(Marcados(Pantalla(), final, p0, p1), 0);
+  EXPECT_GT(Marcados(final, sinBandas, CPoint(p0.x, p0.y + 130), CPoint(p1.x, p1.y + 130)), 50);
 }
 
 }  // namespace

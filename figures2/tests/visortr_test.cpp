@@ -191,6 +191,10 @@ TEST_F(VisorTest, TicksSetTheCaptionAndTheChangeColoursTheText) {
        kSan, 1, false, "", {{{"  010001san ", 1, "4.30", 4.30}}}, "SAN  4.30", 0},
       {"another symbol changes nothing", kSan, 1, false, "", {{{kTef, 1, "9.00", 9.0}, {kTef, 6, "-1", -1.0}}}, "SAN", 0},
       {"another field changes nothing", kSan, 1, false, "", {{{kSan, 5, "17:30", 0.0}}}, "SAN", 0},
+      {"a field that has not ticked shows the last price meanwhile", kSan, 28, false, "",
+       {{{kSan, 1, "4.25", 4.25}}}, "SAN  4.25", 0},
+      {"once the field shown ticks, the last price no longer sets the value", kSan, 3, false, "",
+       {{{kSan, 1, "4.25", 4.25}, {kSan, 3, "4.24", 4.24}}, {{kSan, 1, "4.30", 4.30}}}, "SAN  4.24", 0},
       {"a rise colours the text without touching the caption",
        kSan, 1, false, "", {{{kSan, 6, "+0.10", 0.10}}}, "SAN", CVisorTR::kColorSube},
       {"a fall", kSan, 1, false, "", {{{kSan, 6, "-0.10", -0.10}}}, "SAN", CVisorTR::kColorBaja},
@@ -396,7 +400,7 @@ TEST_F(VisorTest, AFieldThatIsNoNumberIsNotTakenAndTheOthersAre) {
 
 // ---- the window -----------------------------------------------------------------------------------
 
-TEST_F(VisorTest, TheWindowIsATopMostToolPopUpOf200By100AnsweringEveryHitAsCaption) {
+TEST_F(VisorTest, TheWindowIsATopMostToolPopUpMadeAt200By100AnsweringEveryHitAsCaption) {
   CVisorTR* visor = Nuevo(kSan, 1);
   ASSERT_NE(visor, nullptr);
   EXPECT_EQ(Rect(visor), CRect(0, 0, 200, 100));
@@ -408,12 +412,20 @@ TEST_F(VisorTest, TheWindowIsATopMostToolPopUpOf200By100AnsweringEveryHitAsCapti
   EXPECT_EQ(titulo, "");
   for (CPoint p : {CPoint(0, 0), CPoint(100, 50), CPoint(199, 99)})
     EXPECT_EQ(visor->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)), HTCAPTION);
-  // Painting leaves the size alone.
-  visor->UpdateWindow();
-  EXPECT_EQ(Rect(visor), CRect(0, 0, 200, 100));
 }
 
-TEST_F(VisorTest, TheWindowFitsTheCaptionWhenTheCaptionOrTheFontChangesNeverWhenItPaints) {
+// Its first paint already fits it to its caption ("SAN" before any tick), in its font.
+TEST_F(VisorTest, TheFirstPaintFitsTheWindowToItsCaption) {
+  CVisorTR* visor = Nuevo(kSan, 1);
+  ASSERT_NE(visor, nullptr);
+  visor->UpdateWindow();
+  const CSize s = Extension(visor);
+  ASSERT_GT(s.cx, 0);
+  EXPECT_EQ(Rect(visor), CRect(0, 0, s.cx + 10, s.cy + 10));
+  EXPECT_LT(Rect(visor).Width(), 200);
+}
+
+TEST_F(VisorTest, TheWindowFitsTheCaptionWhenTheCaptionOrTheFontChangesAndWhenItPaints) {
   CVisorTR* visor = Nuevo(kSan, 1);
   ASSERT_NE(visor, nullptr);
   visor->MoveWindow(40, 60, 200, 100);
@@ -422,11 +434,11 @@ TEST_F(VisorTest, TheWindowFitsTheCaptionWhenTheCaptionOrTheFontChangesNeverWhen
   ASSERT_GT(s.cx, 0);
   EXPECT_EQ(Rect(visor), CRect(40, 60, 40 + s.cx + 10, 60 + s.cy + 10));
 
-  // Moved and sized by hand, then painted: painting keeps the size.
+  // Moved and sized by hand, then painted: it fits its caption again where it was put.
   visor->MoveWindow(50, 70, 300, 300);
   visor->Invalidate();
   visor->UpdateWindow();
-  EXPECT_EQ(Rect(visor), CRect(50, 70, 350, 370));
+  EXPECT_EQ(Rect(visor), CRect(50, 70, 50 + s.cx + 10, 70 + s.cy + 10));
 
   // A larger font: the window grows round the same caption.
   LOGFONT lf = visor->GetLog();
@@ -583,22 +595,27 @@ TEST_F(VisorTest, ALeftDragFromAnyPointMovesTheViewerAndARightClickOpensItsMenuT
   CVisorTR* visor = Nuevo(kSan, 1, &borrado);
   ASSERT_NE(visor, nullptr);
   visor->MoveWindow(300, 200, 120, 40);
-  orv::input::PressAt(POINT{340, 220});  // on the caption's text, not on the frame
-  orv::input::DragTo(POINT{380, 250});
-  orv::input::DragTo(POINT{440, 300});
-  orv::input::ReleaseAt(POINT{440, 300});
+  visor->UpdateWindow();  // painted, it fits its caption where it was put
+  const CSize tam = Rect(visor).Size();
+  ASSERT_EQ(Rect(visor).TopLeft(), CPoint(300, 200));
+  const CPoint centro(300 + tam.cx / 2, 200 + tam.cy / 2);  // on the caption's text, not on the frame
+  orv::input::PressAt(centro);
+  orv::input::DragTo(POINT{centro.x + 40, centro.y + 30});
+  orv::input::DragTo(POINT{centro.x + 100, centro.y + 80});
+  orv::input::ReleaseAt(POINT{centro.x + 100, centro.y + 80});
   orv::input::Settle();
-  EXPECT_EQ(Rect(visor), CRect(400, 280, 520, 320));
+  EXPECT_EQ(Rect(visor), CRect(CPoint(400, 280), tam));
   EXPECT_EQ(::GetCapture(), nullptr);
 
   orv::ScriptedMenuDriver menus;
   orv::ScopedMenuDriver instalado(menus);
   menus.Choose(CVisorTR::ID_VISOR_SALIR);
-  orv::input::RightClickAt(POINT{450, 300});
+  const CPoint clic(400 + tam.cx / 2, 280 + tam.cy / 2);
+  orv::input::RightClickAt(clic);
   orv::PumpPendingMessages();
   const auto mostrados = menus.History();
   ASSERT_EQ(mostrados.size(), 1u);
-  EXPECT_EQ(mostrados[0].point, CPoint(450, 300));
+  EXPECT_EQ(mostrados[0].point, clic);
   EXPECT_TRUE(borrado) << "its \"Cerrar\" closed it";
   orv::SetScreenSize(pantalla);
 }

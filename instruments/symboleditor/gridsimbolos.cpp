@@ -263,6 +263,13 @@ void CGridSimbolos::ActualizarDatosGrid(CAdmSimbolos* simbolos) {
   for (INT_PTR i = 0; i < lista.GetSize(); ++i) EscribirFila(static_cast<long>(i), lista[i]);
   AppendRow();
   DeleteRow(GetNumberRows() - 1);
+  // Codes, markets, vendors and kinds read whole: their columns widen to the widest of them (the
+  // names and descriptions keep the widths given).
+  for (int col = 0; col < GetNumberCols(); ++col) {
+    const CString cabecera = QuickGetText(col, -1);
+    for (const UINT id : {IDS_SE_COL_SIMBOLO, IDS_SE_COL_MERCADO, IDS_SE_COL_VENDOR, IDS_SE_COL_TIPO})
+      if (cabecera == Texto(id)) EnsancharParaContenido(col);
+  }
   // A stored layout asks for the sort; a sort the user chose stays in force (its arrow would
   // otherwise stand over rows in another order).
   if (m_bLayout || m_bOrdenado) {

@@ -13,10 +13,13 @@ bool EsCodigoCompleto(std::string_view t) {
   return t[kDigitosVendorMercado] < '0' || t[kDigitosVendorMercado] > '9';
 }
 
+bool CodigoExacto(std::string_view patron, std::string_view codigo) {
+  return codigo.size() > std::size_t(kDigitosVendorMercado) && codigo.substr(kDigitosVendorMercado) == patron;
+}
+
 bool CoincideBusqueda(std::string_view patron, bool contiene, std::string_view codigo, std::string_view nombre) {
   if (contiene) return codigo.find(patron) != std::string_view::npos || nombre.find(patron) != std::string_view::npos;
-  return codigo.starts_with(patron) || nombre.starts_with(patron) ||
-         (codigo.size() > std::size_t(kDigitosVendorMercado) && codigo.substr(kDigitosVendorMercado) == patron);
+  return codigo.starts_with(patron) || nombre.starts_with(patron) || CodigoExacto(patron, codigo);
 }
 
 std::vector<const tagSIMBOLO*> SimbolosTecleados(CAdmSimbolos& tabla, const CString& texto) {
@@ -39,19 +42,18 @@ std::vector<const tagSIMBOLO*> SimbolosTecleados(CAdmSimbolos& tabla, const CStr
   for (long i = 0; i < tabla.GetSize(); ++i)
     if (const tagSIMBOLO* s = tabla.GetItem(i))
       todos.push_back({s, FoldForSearch(GetTextField(s->Codigo).View()), FoldForSearch(GetTextField(s->Nombre).View())});
-  std::vector<const tagSIMBOLO*> encontrados;
-  std::vector<const tagSIMBOLO*> exactos;
+  std::vector<const tagSIMBOLO*> encontrados, codigosExactos, nombresExactos;
   for (const bool contiene : {false, true}) {
     for (const Plegado& p : todos) {
       if (!CoincideBusqueda(patron, contiene, p.codigo, p.nombre)) continue;
       encontrados.push_back(p.simbolo);
-      if (p.nombre == patron ||
-          (p.codigo.size() > std::size_t(kDigitosVendorMercado) && p.codigo.substr(kDigitosVendorMercado) == patron))
-        exactos.push_back(p.simbolo);
+      if (CodigoExacto(patron, p.codigo)) codigosExactos.push_back(p.simbolo);
+      else if (p.nombre == patron) nombresExactos.push_back(p.simbolo);
     }
     if (!encontrados.empty()) break;
   }
-  if (encontrados.size() > 1 && exactos.size() == 1) return exactos;
+  if (!codigosExactos.empty()) return codigosExactos;
+  if (encontrados.size() > 1 && nombresExactos.size() == 1) return nombresExactos;
   return encontrados;
 }
 

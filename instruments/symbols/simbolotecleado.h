@@ -6,8 +6,10 @@
 //   - any other text finds the symbols whose code, after its vendor and market, is the text, or whose
 //     code or name begins with it; when none does, those whose code or name contains it. Case and
 //     accents do not count ("telefonica" finds "Telefónica").
-// Of several found, the one whose code after its vendor and market, or whose whole name, is the text
-// is the one meant ("SAN" is 010001SAN even where a name begins with "San").
+// Of several found, those whose code after its vendor and market is the text are the ones meant
+// ("IBE" is Iberdrola alone, though "IBEX 35" begins with it; "SAN" is 010001SAN even where a name
+// begins with "San"); when no code is the text, the one whose whole name is the text. A name's
+// beginning leaves several to choose from only when no code is the text.
 #pragma once
 
 #include "base/cstring.h"
@@ -31,6 +33,10 @@ bool EsCodigoCompleto(std::string_view texto);
 // (FoldForSearch). With `contiene` the pattern may lie anywhere in the code or the name; without,
 // the code after its vendor and market must be the pattern, or the code or the name begin with it.
 bool CoincideBusqueda(std::string_view patron, bool contiene, std::string_view codigo, std::string_view nombre);
+
+// Whether a symbol's code (folded, with its vendor and market) is, after its vendor and market, the
+// pattern (folded): the exact code a code search prefers.
+bool CodigoExacto(std::string_view patron, std::string_view codigo);
 
 // The symbols of the table a typed text names, by the rule above: none, the one meant, or the
 // several the text leaves to choose from, in the table's order.

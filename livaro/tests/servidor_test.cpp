@@ -13,10 +13,13 @@
 
 #include "yrbcore/barcsv.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace orv::livaro {
 namespace {
@@ -230,6 +233,42 @@ TEST_F(ServidorTest, SearchFindsSymbolsByNameCodeKindAndMarket) {
     } else {
       EXPECT_EQ(r.Cuenta(rt::kErrorBusqueda), 0);
     }
+  }
+}
+
+// A search by code prefers the exact code: "IBE" answers Iberdrola alone, though the index's name
+// "IBEX 35" begins with it; searched by name, or with no code equal to it, a beginning answers
+// every symbol it begins.
+TEST_F(ServidorTest, ASearchByCodePrefersTheExactCode) {
+  auto servidor = ArrancarDemo();
+  Recibido r;
+  auto cliente = Conectado(r);
+  ASSERT_FALSE(HasFailure());
+  const struct {
+    std::int32_t tipo;
+    const char* texto;
+    std::vector<std::string> codigos;
+  } casos[] = {{112, "IBE", {"010001IBE"}},
+               {112, "ibe", {"010001IBE"}},
+               {111, "IBE", {"010001.IBEX", "010001IBE"}},
+               {112, "IB", {"010001.IBEX", "010001IBE", "010096IBM"}}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.tipo) + " " + c.texto);
+    r.mensajes.clear();
+    rt::Busqueda b;
+    b.tipo = c.tipo;
+    b.letra = "*";
+    b.vendor = "01";
+    b.mercado = "*";
+    b.texto = c.texto;
+    ASSERT_GT(cliente->Enviar(rt::kBuscarSimbolos, rt::CodificarBusqueda(b)), 0);
+    ASSERT_TRUE(cliente->Esperar(3000, [&] { return r.Cuenta(rt::kFinEncontrados) == 1; }));
+    std::vector<std::string> codigos;
+    for (const auto& m : r.mensajes)
+      if (m.codigo == rt::kEncontrados)
+        for (const auto& e : m.encontrados) codigos.push_back(e.codigo.Str());
+    std::sort(codigos.begin(), codigos.end());
+    EXPECT_EQ(codigos, c.codigos);
   }
 }
 

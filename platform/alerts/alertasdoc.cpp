@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <set>
 
 IMPLEMENT_DYNCREATE(CAlertasDoc, CDocument)
 
@@ -153,6 +154,20 @@ BOOL CAlertasDoc::BorrarAlertaUsuario(int id) {
   return TRUE;
 }
 
+BOOL CAlertasDoc::BorrarDisparada(std::size_t indice) {
+  if (indice >= m_disparadas.size()) return FALSE;
+  m_disparadas.erase(m_disparadas.begin() + static_cast<std::ptrdiff_t>(indice));
+  Cambio(kDisparadas);
+  return TRUE;
+}
+
+BOOL CAlertasDoc::BorrarDisparadas() {
+  if (m_disparadas.empty()) return FALSE;
+  m_disparadas.clear();
+  Cambio(kDisparadas);
+  return TRUE;
+}
+
 void CAlertasDoc::OnCloseDocument() {
   // A centre whose window is gone (its frame failed, or was destroyed) goes too.
   if (m_bDestruir || GetFirstViewPosition() == nullptr) {
@@ -179,8 +194,8 @@ void CAlertasDoc::DeleteContents() {
 
 void CAlertasDoc::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    ar << static_cast<int>(kMarcaArchivo) << m_nSiguienteId << static_cast<int>(m_alertas.size());
-    for (const st_Alertas& a : m_alertas) ar.Write(&a, sizeof a);
+    // The live alerts stay out (see the header): their objects register them again.
+    ar << static_cast<int>(kMarcaArchivo) << m_nSiguienteId << 0;
     ar << static_cast<int>(m_disparadas.size());
     for (const Disparada& d : m_disparadas) {
       ar << static_cast<long long>(d.tiempo);
@@ -194,15 +209,14 @@ void CAlertasDoc::Serialize(CArchive& ar) {
   if (marca != kMarcaArchivo) AfxThrowArchiveException(CArchiveException::badSchema);
   ar >> siguiente >> n;
   if (n < 0 || n > kMaxAlertasArchivo) AfxThrowArchiveException(CArchiveException::badIndex);
-  std::vector<st_Alertas> alertas(static_cast<std::size_t>(n));
-  std::map<int, std::size_t> indice;
+  // Alerts of another run (a file of an earlier centre): checked, and only their ids kept in mind.
+  std::set<int> ids;
   int maxId = 0;
-  for (std::size_t i = 0; i < alertas.size(); ++i) {
-    LeerExacto(ar, &alertas[i], sizeof(st_Alertas));
-    TerminarTextos(alertas[i]);
-    const int id = alertas[i].Id;
-    if (id < 0 || !indice.emplace(id, i).second) AfxThrowArchiveException(CArchiveException::badIndex);
-    if (id > maxId) maxId = id;
+  for (int i = 0; i < n; ++i) {
+    st_Alertas a{};
+    LeerExacto(ar, &a, sizeof(st_Alertas));
+    if (a.Id < 0 || !ids.insert(a.Id).second) AfxThrowArchiveException(CArchiveException::badIndex);
+    if (a.Id > maxId) maxId = a.Id;
   }
   int m = 0;
   ar >> m;
@@ -215,11 +229,13 @@ void CAlertasDoc::Serialize(CArchive& ar) {
     d.tiempo = t;
     LeerExacto(ar, &d.alerta, sizeof d.alerta);
     TerminarTextos(d.alerta);
+    if (d.alerta.Id > maxId) maxId = d.alerta.Id;
     disparadas.push_back(d);
   }
-  m_alertas = std::move(alertas);
-  m_indice = std::move(indice);
-  // The next id stays above every id in use, whatever the file said.
+  // The live alerts are the objects' of this run: none until they register.
+  m_alertas.clear();
+  m_indice.clear();
+  // The next id stays above every id the file names, whatever it said.
   m_nSiguienteId = siguiente > maxId ? siguiente : (maxId == INT32_MAX ? maxId : maxId + 1);
   if (m_nSiguienteId < 1) m_nSiguienteId = 1;
   m_disparadas = std::move(disparadas);

@@ -1,13 +1,15 @@
 // CAlertasDoc: the alerts centre's document.
 //
 // What it keeps:
-//   - the registered alerts (st_Alertas records), each under the id the centre gave it. SetAlerta
-//     with operation 0 registers a record: a record whose Id is -1 (or any negative) gets the next
-//     id; a record that already carries an id keeps it (objects re-register with the ids they
-//     kept from one run to the next), replacing the record of that id when there is one. Operation
-//     1 removes the alert of the record's Id.
+//   - the registered alerts (st_Alertas records), each under the id the centre gave it: the live
+//     alerts of the chart objects open now. SetAlerta with operation 0 registers a record: a record
+//     whose Id is -1 (or any negative) gets the next id; a record that already carries an id keeps
+//     it, replacing the record of that id when there is one. Operation 1 removes the alert of the
+//     record's Id; an object removes its alerts when it goes (its chart closed), so the list never
+//     names a chart that is gone.
 //   - the fired alerts (DispararAlerta): the record as the object filled it and the time it was
-//     fired, the newest last, at most kMaxDisparadas (the oldest go first).
+//     fired, the newest last, at most kMaxDisparadas (the oldest go first). The user clears one
+//     (BorrarDisparada) or all of them (BorrarDisparadas).
 //   - per trading system (the LPARAM the system passes), its open positions and its active,
 //     cancelled and executed orders, each list replaced whole by its Set* call; BorrarPosiciones
 //     forgets the system.
@@ -22,9 +24,14 @@
 // The file ("Alertas.Alr" for the workstation), all integers little-endian:
 //   int32   kMarcaArchivo ("ALR" and the version 1)
 //   int32   next id
-//   int32   N registered alerts (0 .. kMaxAlertasArchivo), then N raw st_Alertas (448 bytes)
+//   int32   N registered alerts, then N raw st_Alertas (448 bytes)
 //   int32   M fired alerts (0 .. kMaxDisparadas), then M times: int64 time (seconds since
 //           1970, UTC), raw st_Alertas
+// The registered alerts are not kept from one run to the next: they belong to the objects of the
+// charts open now, which register them again when their charts open (the file of another run
+// would show each of them twice, and the alerts of charts that are gone). The centre writes N = 0
+// and reads a file that holds some (0 .. kMaxAlertasArchivo, checked as ever) without taking them;
+// the next id goes on above every id the file names, so that fired alerts keep ids of their own.
 // Positions and orders are not stored: the running systems send them again. Reading checks the
 // mark and every count and ends every text field with a NUL; a file that does not read leaves the
 // document empty (the archive exception reaches the framework, which fails the opening).
@@ -93,6 +100,10 @@ public:
   // The user deleted the alert of `id`: it goes, and its owner hears of it (OnBorrarAlerta through
   // the link object). FALSE when no alert has that id.
   BOOL BorrarAlertaUsuario(int id);
+  // The user clears the fired alert at `indice` (0 the oldest kept) or every fired alert. FALSE
+  // when there was nothing to clear.
+  BOOL BorrarDisparada(std::size_t indice);
+  BOOL BorrarDisparadas();
 
   // The text that tells a fired alert where the centre is not in sight ("Alerta: " and what fired,
   // the object it watches, its chart in brackets when the record names one, and the price).

@@ -8,6 +8,7 @@
 #include "grid/tabview.h"
 #include "storage/olestreamfile.h"
 #include "ui/core/winuser.h"
+#include "ui/docview/frameids.h"
 #include "ui/gdi/wnddc.h"
 
 #include <algorithm>
@@ -17,10 +18,18 @@ IMPLEMENT_DYNAMIC(CGridAlertas, CGridTabla)
 IMPLEMENT_DYNCREATE(CPaginaAlertas, CWnd)
 IMPLEMENT_DYNCREATE(CAlertasView, CView)
 
+BEGIN_MESSAGE_MAP(CAlertasView, CView)
+ON_COMMAND(ID_EDIT_CLEAR, &CAlertasView::OnEditClear)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR, &CAlertasView::OnUpdateEditClear)
+END_MESSAGE_MAP()
+
 namespace {
 
 constexpr UINT kIdGrid = 100;
-constexpr UINT kIdContenedor = 0xE900;
+// Not the frame's first-pane id, which the view holds: the frame finds its view by that id, and a
+// child of the view with the same id would be taken for the view (and the frame would be left with
+// no active view, so that no command reached the centre).
+constexpr UINT kIdContenedor = 1;
 // The mark that opens the column-width stream.
 constexpr int kMarcaAnchos = -7301;
 
@@ -113,17 +122,27 @@ void CGridAlertas::AjustarColumnas() {
 }
 
 void CGridAlertas::OnKeyDown(UINT* vcKey, BOOL processed) {
-  if (vcKey && *vcKey == VK_DELETE && m_nTipo == CAlertasView::kAlertas && m_pVista) {
-    m_pVista->BorrarAlertaFila(GetCurrentRow());
+  if (vcKey && *vcKey == VK_DELETE && m_pVista &&
+      (m_nTipo == CAlertasView::kAlertas || m_nTipo == CAlertasView::kDisparadas)) {
+    m_pVista->BorrarFilaActual();
     *vcKey = 0;
     return;
   }
   CGridTabla::OnKeyDown(vcKey, processed);
 }
 
+int CGridAlertas::OnMenuStart(int col, long row, int section) {
+  const int r = CGridTabla::OnMenuStart(col, row, section);
+  if (m_nTipo == CAlertasView::kDisparadas) AddMenuItem(ID_BORRAR_TODAS, "Borrar todas");
+  return r;
+}
+
 void CGridAlertas::OnMenuCommand(int col, long row, int section, int item) {
-  if (item == ID_BORRAR && m_nTipo == CAlertasView::kAlertas && m_pVista) {
-    m_pVista->BorrarAlertaFila(row >= 0 ? row : GetCurrentRow());
+  if (m_pVista && (item == ID_BORRAR || item == ID_BORRAR_TODAS)) {
+    const long fila = row >= 0 ? row : GetCurrentRow();
+    if (m_nTipo == CAlertasView::kAlertas && item == ID_BORRAR) m_pVista->BorrarAlertaFila(fila);
+    else if (m_nTipo == CAlertasView::kDisparadas && item == ID_BORRAR) m_pVista->BorrarDisparadaFila(fila);
+    else if (m_nTipo == CAlertasView::kDisparadas) m_pVista->BorrarDisparadas();
     return;
   }
   CGridTabla::OnMenuCommand(col, row, section, item);
@@ -274,8 +293,12 @@ void CAlertasView::Llenar(int nTipo) {
         g->QuickSetText(4, r, TextoDireccion(d.alerta.Direccion));
         ++r;
       }
-      // The newest in sight.
-      if (r > 0 && g->GetSafeHwnd()) g->GotoRow(r - 1);
+      // The newest in sight when alerts fired since; after a row was cleared the current row
+      // stays where it was (the grid keeps it within the rows).
+      if (doc->GetTotalDisparadas() != m_totalVisto) {
+        m_totalVisto = doc->GetTotalDisparadas();
+        if (r > 0 && g->GetSafeHwnd()) g->GotoRow(r - 1);
+      }
       break;
     }
     case kPosiciones: {
@@ -340,6 +363,44 @@ void CAlertasView::BorrarAlertaFila(long row) {
   const int id = orv::AtoI(g->QuickGetText(0, row));
   if (doc->BorrarAlertaUsuario(id)) Actualizar(FALSE);
 }
+
+void CAlertasView::BorrarDisparadaFila(long row) {
+  CAlertasDoc* doc = GetDocument();
+  CGridAlertas* g = GetGrid(kDisparadas);
+  // The grid shows the fired alerts in the document's order, one a row.
+  if (!doc || !g || row < 0 || row >= g->GetNumberRows()) return;
+  if (doc->BorrarDisparada(static_cast<std::size_t>(row))) Actualizar(FALSE);
+}
+
+void CAlertasView::BorrarDisparadas() {
+  CAlertasDoc* doc = GetDocument();
+  if (doc && doc->BorrarDisparadas()) Actualizar(FALSE);
+}
+
+CGridAlertas* CAlertasView::GridActivo() const {
+  return m_pContenedor ? GetGrid(m_pContenedor->GetActivePageIndex()) : nullptr;
+}
+
+BOOL CAlertasView::PuedeBorrarFila() const {
+  const CGridAlertas* g = GridActivo();
+  return g && (g->GetTipo() == kAlertas || g->GetTipo() == kDisparadas) && g->GetCurrentRow() >= 0 &&
+                 g->GetCurrentRow() < g->GetNumberRows()
+             ? TRUE
+             : FALSE;
+}
+
+BOOL CAlertasView::BorrarFilaActual() {
+  if (!PuedeBorrarFila()) return FALSE;
+  CGridAlertas* g = GridActivo();
+  const long fila = g->GetCurrentRow();
+  if (g->GetTipo() == kAlertas) BorrarAlertaFila(fila);
+  else BorrarDisparadaFila(fila);
+  return TRUE;
+}
+
+void CAlertasView::OnEditClear() { BorrarFilaActual(); }
+
+void CAlertasView::OnUpdateEditClear(CCmdUI* pCmdUI) { pCmdUI->Enable(PuedeBorrarFila()); }
 
 BOOL CAlertasView::GuardarAnchos(IStorage* pStorage) const {
   if (!pStorage) return FALSE;

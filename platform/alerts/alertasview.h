@@ -1,8 +1,10 @@
 // CAlertasView: the alerts centre's view, a tab container with four grids:
 //   "Alertas"     the registered alerts: id, text, source, description, chart, line, direction;
-//                 the Delete key or the menu's delete removes the alert of the current row (the
-//                 object that registered it is told);
-//   "Disparadas"  the fired alerts, oldest first: time, text, source, price, direction;
+//                 Supr (the program's Delete command, or the key in the grid) or the menu's
+//                 "Borrar" removes the alert of the current row, and the object that registered it
+//                 switches that warning off;
+//   "Disparadas"  the fired alerts, oldest first: time, text, source, price, direction; Supr or
+//                 "Borrar" clears the current row, the menu's "Borrar todas" every row;
 //   "Posiciones"  each system's open positions;
 //   "Órdenes"     each system's active, cancelled and executed orders.
 // Actualizar fills again only the grids whose part of the document changed since it last ran.
@@ -34,7 +36,10 @@ protected:
 
 public:
   void OnKeyDown(UINT* vcKey, BOOL processed) override;
+  int OnMenuStart(int col, long row, int section) override;
   void OnMenuCommand(int col, long row, int section, int item) override;
+  // The fired alerts' menu command that clears them all.
+  static constexpr int ID_BORRAR_TODAS = 1301;
   int GetTipo() const { return m_nTipo; }
   // Widens every column that is narrower than its heading or one of its texts, so that no text
   // shows cut; a wider column (the user's width) stays as it is.
@@ -86,8 +91,14 @@ public:
   CGridAlertas* GetGrid(int nTipo) const;
   COXTabViewContainer* GetContenedor() const { return m_pContenedor.get(); }
 
-  // The user asked to delete the alert shown in a row of the "Alertas" grid.
+  // The user asked to delete the alert shown in a row of the "Alertas" grid, or to clear a row of
+  // the "Disparadas" grid or all of it.
   void BorrarAlertaFila(long row);
+  void BorrarDisparadaFila(long row);
+  void BorrarDisparadas();
+  // Supr: the current row of the tab in sight, on the two tabs whose rows go (FALSE otherwise).
+  BOOL BorrarFilaActual();
+  BOOL PuedeBorrarFila() const;
 
   // Column widths to and from the configuration storage (see the frame).
   BOOL GuardarAnchos(IStorage* pStorage) const;
@@ -100,10 +111,16 @@ public:
 protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
   void OnSize(UINT nType, int cx, int cy) override;
+  void OnEditClear();
+  void OnUpdateEditClear(CCmdUI* pCmdUI);
+  DECLARE_MESSAGE_MAP()
 
 private:
+  // The grid of the tab in sight, or null.
+  CGridAlertas* GridActivo() const;
   void Llenar(int nTipo);
   std::unique_ptr<COXTabViewContainer> m_pContenedor;
   std::array<std::uint64_t, kNumTipos> m_versiones{};
+  std::uint64_t m_totalVisto = ~std::uint64_t{0};  // fired alerts counted at the last fill
   bool m_bLleno = false;
 };

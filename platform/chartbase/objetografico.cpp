@@ -69,13 +69,33 @@ void CObjetoGrafico::Serialize(CArchive& ar) {
 }
 
 void CObjetoGrafico::OnBorrarAlerta(st_Alertas& alerta) {
+  bool borrada = false;
   for (int i = 0; i < 2; ++i) {
     if (m_anIdAlerta[i] != -1 && m_anIdAlerta[i] == alerta.Id) {
       m_anIdAlerta[i] = -1;
       m_aAlertas[i].Id = -1;
+      (i == ALERTA_SUBE ? m_bAvisarSube : m_bAvisarBaja) = FALSE;
+      borrada = true;
     }
   }
+  if (borrada) {
+    if (!m_bAvisarSube && !m_bAvisarBaja) m_bAlertasActivas = FALSE;
+    AlertaBorradaPorUsuario();
+  }
   CObjectGDI_EP::OnBorrarAlerta(alerta);
+}
+
+void CObjetoGrafico::AlertaBorradaPorUsuario() {
+  if (m_pEditor != nullptr && m_pEditor->GetObjectParent() == this) {
+    const int pagina = m_pEditor->GetPaginaActiva();
+    if (pagina >= 0 && pagina < m_pEditor->GetNumeroPaginas()) {
+      OnMostrarPropiedades(1, 1);
+      m_pEditor->SetPaginaActiva(pagina);
+    }
+  }
+  // The chart keeps the change to be saved (with its workspace too): the deleted alert must not
+  // come back when the chart opens again.
+  if (m_pAdmGrafico != nullptr) m_pAdmGrafico->SetModificado(1);
 }
 
 void CObjetoGrafico::OnTicks(CArrayTick& ticks) {

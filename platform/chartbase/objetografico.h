@@ -72,7 +72,9 @@ public:
   // header NewCommand(1, 11, pane number, type code, handle) ("%u", "%d", "%u") followed by
   // GetCommand(). Loading reads nothing here: the engine reads the record and calls SetCommand.
   void Serialize(CArchive& ar) override;
-  // The alert service deleted an alert: an id of this object's goes back to -1.
+  // The user deleted one of this object's alerts in the alerts centre: its id goes back to -1 and
+  // that crossing is no longer warned of (its switch goes off; with both off, the alerts are off),
+  // so that the chart, saved and opened again, does not bring it back (AlertaBorradaPorUsuario).
   void OnBorrarAlerta(st_Alertas& alerta) override;
   // Checks every tick of the last price of the object's symbol in the batch, in order.
   void OnTicks(CArrayTick& ticks) override;
@@ -215,6 +217,13 @@ public:
   // Nonzero when the object takes alerts (the line objects); the base's pages show the alert page
   // only then.
   virtual int TieneAlertas() { return 0; }
+  // Whether the object has price alerts switched on (it warns when the price crosses it); the
+  // base's alert group, for the objects that take alerts.
+  virtual BOOL LlevaAlertas() { return TieneAlertas() && m_bAlertasActivas ? TRUE : FALSE; }
+  // Draws again, in the same raster operation, the rubber band the object keeps on the screen while
+  // it is placed or dragged: a paint of the chart under it (a tick's) put the chart's picture back
+  // where the band was. Nothing when it shows none.
+  virtual void RedibujarBanda(CDC* /*pDC*/) {}
 
   // ---- CObjectEP -----------------------------------------------------------------------------------
   // Reads the base's rows and the alert rows back and applies them; the chart manager is told
@@ -291,6 +300,9 @@ protected:
   void SoltarTracker(CDC* pDC);
   int CursorTracker(CPoint point);
 
+  // After an object switched off an alert the user deleted: open pages of the object show the
+  // switch off on the page they showed, and the chart counts as changed.
+  void AlertaBorradaPorUsuario();
   // Registers one alert (operation 0) and answers its id (-1 when nobody gave one).
   int RegistrarAlerta(int nDireccion);
   // Removes the registered alerts (never id -1) and unregisters the symbol.

@@ -147,6 +147,10 @@ void COGBasico::DibujarXOR(CDC* pDC, CPoint p1, CPoint p2) {
   DibujarConPluma(pDC, m_crArrastre, true, [&] { Dibujar(pDC, p1, p2); });
 }
 
+void COGBasico::RedibujarBanda(CDC* pDC) {
+  if (pDC != nullptr && m_bBanda) DibujarXOR(pDC, m_ptBanda[0], m_ptBanda[1]);
+}
+
 void COGBasico::CrearRegion(CPoint p1, CPoint p2) {
   CPoint a, b;
   GetSegmentoDibujado(p1, p2, &a, &b);
@@ -478,6 +482,11 @@ void COGBasicoNpt::Dibujar(CDC* pDC, CPoint* pPuntos) {
     return;
   }
   pDC->Polyline(pPuntos, n);
+}
+
+void COGBasicoNpt::RedibujarBanda(CDC* pDC) {
+  if (pDC == nullptr || !m_bBanda) return;
+  DibujarXOR(pDC, m_bDibujando ? m_aPuntosCart.GetData() : m_aBanda.GetData());
 }
 
 void COGBasicoNpt::DibujarXOR(CDC* pDC, CPoint* pPuntos) {

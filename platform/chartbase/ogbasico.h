@@ -75,6 +75,7 @@ public:
   virtual void Dibujar(CDC* pDC, CPoint p1, CPoint p2);
   // The rubber band: Dibujar under R2_NOTXORPEN with a pen of the dragging colour.
   virtual void DibujarXOR(CDC* pDC, CPoint p1, CPoint p2);
+  void RedibujarBanda(CDC* pDC) override;
   // Rebuilds the hit region and hands it to the tracker: here the band of the (prolonged) segment.
   virtual void CrearRegion(CPoint p1, CPoint p2);
   virtual void BorrarRegion();
@@ -155,6 +156,8 @@ public:
   // Draws the object through its GetNumPuntos pixels: here the polyline of the points placed.
   virtual void Dibujar(CDC* pDC, CPoint* pPuntos);
   virtual void DibujarXOR(CDC* pDC, CPoint* pPuntos);
+  // The band of the points placed so far while drawing, of the dragged points otherwise.
+  void RedibujarBanda(CDC* pDC) override;
   // Rebuilds the hit region: here the bands of the polyline's segments.
   virtual void CrearRegion(CPoint* pPuntos);
   virtual void BorrarRegion();

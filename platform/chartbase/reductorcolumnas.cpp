@@ -58,16 +58,18 @@ void CReductorColumnas::Calcular(long desde, long hasta) {
   for (long b = desde; b <= hasta; ++b) {
     const int c = ColumnaDeBarra(b);
     if (c < 0) continue;
+    // A bar without value, or with a value that is no number (a ratio over zero), adds nothing:
+    // a column never reaches to infinity.
     const double cierre = valor(cierres, b, CAMPO_CIERRE);
-    if (cierre == YRB_SIN_VALOR) continue;
+    if (!EsValor(cierre)) continue;
     double apertura = otro(aperturas, b, CAMPO_APERTURA);
     double maximo = otro(maximos, b, CAMPO_MAXIMO);
     double minimo = otro(minimos, b, CAMPO_MINIMO);
     double volumen = otro(volumenes, b, CAMPO_VOLUMEN);
-    if (apertura == YRB_SIN_VALOR) apertura = cierre;
-    if (maximo == YRB_SIN_VALOR) maximo = std::max(apertura, cierre);
-    if (minimo == YRB_SIN_VALOR) minimo = std::min(apertura, cierre);
-    if (volumen == YRB_SIN_VALOR) volumen = 0.0;
+    if (!EsValor(apertura)) apertura = cierre;
+    if (!EsValor(maximo)) maximo = std::max(apertura, cierre);
+    if (!EsValor(minimo)) minimo = std::min(apertura, cierre);
+    if (!EsValor(volumen)) volumen = 0.0;
     st_Columna& col = m_columnas[static_cast<size_t>(c)];
     if (col.Vacia()) {
       col.apertura = apertura;

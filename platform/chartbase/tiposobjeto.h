@@ -56,7 +56,8 @@ enum TIPO_OBJETO : int {
 struct st_TipoObjeto {
   int nTipo;
   const char* pszClase;
-  int nHerramienta;  // the drawing-tool code that makes it by default, -1 none
+  int nHerramienta;      // the drawing-tool code that makes it by default, -1 none
+  const char* pszNombre;  // how the user knows it (the objects list): the tool's menu text
 };
 
 // Every row, in order of type code.

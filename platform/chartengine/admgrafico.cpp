@@ -1,6 +1,7 @@
 #include "chartengine/admgrafico.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <utility>
@@ -66,6 +67,24 @@ CAdministradorGrafico::FabricaCreador& FabricaRegistrada() {
 }
 
 }  // namespace
+
+namespace {
+std::atomic<CAdministradorGrafico::LectorNombreItem> g_LectorNombreItem{nullptr};
+}  // namespace
+
+void CAdministradorGrafico::SetLectorNombreItem(LectorNombreItem fn) { g_LectorNombreItem.store(fn); }
+
+CString CAdministradorGrafico::GetNombreFuente(CFuenteDatos* pFuente) {
+  if (pFuente == nullptr) return CString();
+  tagENTRADA_FUENTE e;
+  const LectorNombreItem leer = g_LectorNombreItem.load();
+  if (leer != nullptr && m_pCatalogo != nullptr && m_pAdmFuentes != nullptr &&
+      m_pAdmFuentes->CopiarEntrada(pFuente->GetIDFuente(), e) && e.Fuente == pFuente && e.IdCatalogo > 0) {
+    const CString nombre = leer(m_pCatalogo, e.IdCatalogo);
+    if (!nombre.IsEmpty()) return nombre;
+  }
+  return CAdmGraficoAbstract::GetNombreFuente(pFuente);
+}
 
 void CAdministradorGrafico::SetFabricaCreador(FabricaCreador fabrica) {
   std::lock_guard<std::mutex> bloqueo(g_mutexCreador);
@@ -148,7 +167,7 @@ int CAdministradorGrafico::VentanaEnPunto(CPoint pt) const {
 }
 
 CRect CAdministradorGrafico::GetRectEje() const {
-  return CRect(m_rcCliente.left, std::max(m_rcCliente.top, m_rcCliente.bottom - kAltoEje), m_rcCliente.right,
+  return CRect(m_rcCliente.left, std::max(m_rcCliente.top, m_rcCliente.bottom - m_Eje.Px(kAltoEje)), m_rcCliente.right,
                m_rcCliente.bottom);
 }
 
@@ -163,11 +182,12 @@ void CAdministradorGrafico::Recolocar() {
   auto soloCaption = [&](const CVentanaGrafico& v) {
     return v.GetEstado() == VENTANA_MINIMIZADA || (hayMaximizada && v.GetEstado() != VENTANA_MAXIMIZADA);
   };
-  int alto = eje.top - m_rcCliente.top - (n - 1) * kAltoDivisor;
+  const int divisor = m_Eje.Px(kAltoDivisor), caption = m_Eje.Px(CVentanaGrafico::kAltoCaption);
+  int alto = eje.top - m_rcCliente.top - (n - 1) * divisor;
   double pesos = 0.0;
   for (const auto& v : m_Ventanas) {
     if (soloCaption(*v))
-      alto -= CVentanaGrafico::kAltoCaption;
+      alto -= caption;
     else
       pesos += v->GetPeso();
   }
@@ -179,7 +199,7 @@ void CAdministradorGrafico::Recolocar() {
     CVentanaGrafico& v = *m_Ventanas[static_cast<std::size_t>(i)];
     int h;
     if (soloCaption(v)) {
-      h = CVentanaGrafico::kAltoCaption;
+      h = caption;
     } else {
       acumulado += v.GetPeso();
       const int hasta = pesos > 0 ? static_cast<int>(std::lround(alto * acumulado / pesos)) : alto;
@@ -189,9 +209,10 @@ void CAdministradorGrafico::Recolocar() {
     const CRect anterior = v.GetArea();
     v.SetArea(CRect(m_rcCliente.left, y, m_rcCliente.right, y + h));
     if (anterior != v.GetArea()) v.SetSucia();
-    y += h + kAltoDivisor;
+    y += h + divisor;
   }
-  m_Eje.SetArea(m_rcCliente.left, std::max(m_rcCliente.left, m_rcCliente.right - CVentanaGrafico::kAnchoEscala));
+  m_Eje.SetArea(m_rcCliente.left,
+                std::max(m_rcCliente.left, m_rcCliente.right - m_Eje.Px(CVentanaGrafico::kAnchoEscala)));
   m_bEjeSucio = TRUE;
 }
 

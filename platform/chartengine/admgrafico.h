@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -164,6 +165,11 @@ public:
   // The engine's source creator, made on first use and owned by the engine; null while no library
   // registered one.
   CCreadorAbstract* GetCreadorFuentes();
+  // How the name of a catalog item is read (this library does not link the catalog; the program
+  // gives the reader when it registers its chart objects). Without one a calculation shows as its
+  // class's name string.
+  using LectorNombreItem = CString (*)(CAdmCatalogo* pCatalogo, long lIdCatalogo);
+  static void SetLectorNombreItem(LectorNombreItem fn);
   // The eighteen caption bitmaps (three states each of close, minimise, maximise, restore, page
   // forward, page back); null entries are drawn as plain glyphs.
   CBitmap* m_pBitmaps[18] = {};
@@ -182,6 +188,9 @@ public:
   std::shared_ptr<CAdmMercados> GetAdmMercados() override;
   std::shared_ptr<CAdmDataVendor> GetAdmDataVendor() override;
   int BuscarObjetoFuente(int nIdFuente, st_ObjetoFuente* pResultado) override;
+  // A calculation of the chart shows as its catalog item ("Media Móvil Simple"); any other source
+  // as its name.
+  CString GetNombreFuente(CFuenteDatos* pFuente) override;
   CFuenteDatos* GetSerie(int n) override;
   BOOL IsLocked() override { return m_nBloqueo > 0 ? TRUE : FALSE; }
   UINT GetIdVentana(CVentanaGraficoAbstract* pVentana) override;
@@ -298,7 +307,8 @@ public:
   // ---- objects ----------------------------------------------------------------------------------
   // Shows a price series (representation 2 candles, 0 a line, 10 nothing) in a pane (-1: the first
   // pane for the first series, a new pane otherwise): its bars join the virtual space and the
-  // registered price-series class draws it. Null when no class is registered for the role.
+  // registered price-series class draws it. Laid over a pane that shows a series already, it takes
+  // a scale of its own. Null when no class is registered for the role.
   CObjetoGrafico* InsertarSerie(CFuenteDatos* pFuente, int nVentana = -1, int nRepresentacion = 2);
   // Shows the lines of a calculation in a pane (-1: a new pane under the others) with the
   // registered indicator class, on its own scale.
@@ -311,7 +321,10 @@ public:
   void InsertarObjeto(CObjetoGrafico* pObjeto, int nVentana);
   // Makes an object of a type code in a pane, on its first series and its current scale.
   CObjetoGrafico* CrearObjetoEnVentana(CVentanaGrafico* pVentana, int nTipo, int nFlag);
-  // Takes an object out of its pane and deletes it; nonzero when it was in the chart.
+  // Takes an object out of its pane and deletes it; nonzero when it was in the chart. A series or
+  // a calculation that no other object of the chart shows goes with its object: its entry of the
+  // manager is released, with what the release takes along (the calculations on it and the entries
+  // it owns), after the objects that show any of those left the chart too (LiberarConObjetos).
   int BorrarObjeto(CObjetoGrafico* pObjeto, int nFlag);
   // Removes the selected object; FALSE when none is selected.
   BOOL BorrarObjetoSeleccionado();
@@ -319,7 +332,9 @@ public:
   // and so does the pane it leaves empty, unless that is the chart's only pane.
   int BorrarObjetoUsuario(CObjetoGrafico* pObjeto);
   // Removes every drawing object, keeping series and indicators.
-  void LimpiarPantalla();
+  // Removes every drawing of the chart; when some carry price alerts the user is asked first
+  // (FALSE, nothing removed, when the answer is no).
+  BOOL LimpiarPantalla();
   // Selects an object (null: none); the tracker shows over the picture.
   void SeleccionarObjeto(CObjetoGrafico* pObjeto);
   // The pane that holds an object, null when none.
@@ -346,8 +361,14 @@ public:
   // then the lines of its calculations; empty where there is no value; tab-separated
   // Windows-1252 with CRLF line ends, written whole or not at all.
   BOOL ExportarFormatoTexto(CString ruta, int nSerie);
-  // Prints the sheet fitted to a rectangle of a printer (or preview) DC.
+  // Prints the sheet into a rectangle of a printer (or preview) DC, drawn on the DC itself at its
+  // resolution: the panes share the rectangle's height and the bars in view its width; strips,
+  // texts and pens keep on the paper the size they have on the screen; no pane button is printed.
   void ImprimirEn(CDC* pDC, const CRect& rcPagina);
+  // While the sheet prints: TRUE, and the ratio of the page to the window (the objects scale their
+  // lengths with it).
+  BOOL Imprimiendo() const { return m_bImprimiendo ? TRUE : FALSE; }
+  CPrintGDI* GetPrintGDI() override { return m_bImprimiendo ? &m_Impresion : nullptr; }
   // The block of code 0x50000: where the host prints the embedded chart.
   struct tagBLOQUE_IMPRESION {
     CDC* pDC = nullptr;
@@ -380,6 +401,9 @@ public:
   // registers codes, and takes the search answers through the link) has its ticks through the
   // link only.
   void OnTicks(CArrayTick& ticks) override;
+  // The user deleted an alert in the alerts centre: the record goes to the objects linked below
+  // and to every object of the panes, as the ticks do; the object that owns the id acts on it.
+  void OnBorrarAlerta(st_Alertas& alerta) override;
   // The data server filled bars of a code (its answer to a data correction, asked for after a lost
   // connection came back): the chart's daily series of that code, and its other series when bars
   // were added (nValor > 0), read their files again and everything on them is calculated and drawn
@@ -614,13 +638,22 @@ public:
   // and drawing objects give way to the template's; the template's calculations are requested on
   // the chart's series in the places of the series they were on (the first on the first...); the
   // template's series records give the chart's series their look; the template's look and pane
-  // heights apply. pMotor is the engine that asks (the active view's): a chart without series
-  // applied to by another engine (a new window) first takes that engine's symbols in the template's
-  // compression; nVista nonzero: the template's bar width and empty bars too; nUsuario nonzero: the
-  // user applied it (the chart is then modified). The state before is kept for GetGestorUndoPlantillas()->Undo. A damaged
+  // heights apply. The chart takes the template's compression: pMotor is the engine that asks (the
+  // active view's): a chart without series applied to by another engine (a new window) first takes
+  // that engine's symbols in the template's compression; a chart with series loads its own again
+  // in it (and keeps its compression when its symbols cannot be had so). A drawing anchored to
+  // prices (lines, levels, shapes, labels: AncladoAPrecios) in a pane whose price series is of
+  // another symbol in the template than in the chart is left out, with its alerts: its prices are
+  // the other symbol's. nVista nonzero: the template's bar width and empty bars too; nUsuario
+  // nonzero: the user applied it (the chart is then modified). The state before (its compression
+  // too) is kept for GetGestorUndoPlantillas()->Undo. A damaged
   // template throws the archive exception and changes nothing; a template of an unknown version
   // answers 0 and changes nothing; 1 when applied.
   int CargarPlantilla(CArchive& ar, CAdministradorGrafico* pMotor, int nVista, int nUsuario);
+  // Whether the objects of a type code are placed at prices (a trend line, a support line, levels,
+  // shapes, texts, arrows, the measuring tools); the regression objects, which fit the prices they
+  // fall on, the time-only objects (cycles, the vertical line) and the panels are not.
+  static bool AncladoAPrecios(int nTipo);
   CGestorUndoPlantillas* GetGestorUndoPlantillas() { return m_pUndoPlantillas.get(); }
   // While set (nonzero), changes are not painted: the view is asked to paint once, by
   // OnNeedRepintar, after a change made of many (undoing a template).
@@ -719,6 +752,10 @@ protected:
   // The chart's series -> their entries, keyed by the source ids of the series records given (the
   // k-th series record to the k-th series); the series objects take those records' looks.
   std::map<long, int> AplicarRegistrosSerie(const std::vector<tagREGISTRO_OBJETO>& registros);
+  // The panes of a template whose series records (matched to the chart's series as
+  // AplicarRegistrosSerie matches them) name another symbol than the chart's series they go on,
+  // or have none to go on.
+  std::set<int> VentanasDeOtroSimbolo(const std::vector<tagREGISTRO_OBJETO>& series);
   // The press that started moving an object (where it goes back to when it is dragged away).
   CPoint m_ptPulsacionObjeto{0, 0};
   std::unique_ptr<CGestorUndoPlantillas> m_pUndoPlantillas;
@@ -732,6 +769,10 @@ protected:
   static bool EsPanel(CObjetoGrafico* pObjeto);
   // Draws a pane into its image: everything, or only the columns of [xDesde, xHasta).
   void DibujarVentana(CVentanaGrafico* pVentana, int xDesde = INT_MIN, int xHasta = INT_MAX);
+  // The same into a DC (the pane's image, or a page).
+  void DibujarVentanaEn(CDC* pDC, CVentanaGrafico* pVentana, int xDesde = INT_MIN, int xHasta = INT_MAX);
+  // The font of the texts of panes and axis: the screen's, the printer's while printing.
+  CFont& Fuente() { return m_pFuenteImpresion != nullptr ? *m_pFuenteImpresion : m_Fuente; }
   void DibujarCaption(CDC* pDC, CVentanaGrafico* pVentana);
   // Draws the caption line again into the pane's image (its values follow the pointer over the
   // pane, else the last bar, live ticks included).
@@ -783,6 +824,17 @@ protected:
   // An object's mouse handler runs: BorrarObjeto of that object defers its deletion.
   CObjetoGrafico* m_pEnManejador = nullptr;
   bool m_bBorradoEnManejador = false;
+  // Takes an object out of its pane and deletes it (or defers the deletion, above), and nothing
+  // else; nonzero when it was in the chart.
+  int QuitarObjeto(CObjetoGrafico* pObjeto);
+  // The manager's entry of the source an object holds: its series or calculation, held by the
+  // manager and shown by no other series or calculation object of the chart; -1 when none.
+  int FuenteRetenida(CObjetoGrafico* pObjeto);
+  // Releases an entry of the manager as its release does (the calculations on it and the entries
+  // it owns, through theirs), after taking out every object of the chart that shows one of those
+  // sources (none may keep a source about to be deleted); a pane those objects leave empty closes,
+  // except pVentana (the caller's own, which it closes or keeps itself).
+  void LiberarConObjetos(int nIndice, const CVentanaGrafico* pVentana);
   // Brings the ranges of the panes not drawn since they changed up to date.
   void PrepararEscalas();
   void ActualizarInspector(CPoint pt);
@@ -848,6 +900,9 @@ protected:
   CSize m_tamEje{0, 0};
   BOOL m_bEjeSucio = TRUE;
   CFont m_Fuente;
+  CFont* m_pFuenteImpresion = nullptr;
+  bool m_bImprimiendo = false;
+  CPrintGDI m_Impresion;
   orv::DrawRecorder* m_pRegistro = nullptr;
 
   struct tagZOOM {

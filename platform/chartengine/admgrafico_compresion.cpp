@@ -405,21 +405,9 @@ BOOL CAdministradorGrafico::DeleteIndicatorFDS(int nIdCatalogo, int nSerie) {
 }
 
 void CAdministradorGrafico::QuitarCalculo(int nIndice) {
-  CFuenteDatos* fuente = m_pAdmFuentes != nullptr ? m_pAdmFuentes->GetFuente(nIndice) : nullptr;
-  if (fuente == nullptr) return;
-  std::vector<CObjetoGrafico*> objetos;
-  for (auto& o : m_Propios)
-    if (o->GetFuente() == fuente) objetos.push_back(o.get());
-  std::vector<CVentanaGrafico*> ventanas;
-  for (CObjetoGrafico* o : objetos) {
-    ventanas.push_back(VentanaDeObjeto(o));
-    BorrarObjeto(o, 1);
-  }
-  m_pAdmFuentes->LiberarFuente(nIndice);
-  // A pane left empty closes (the last pane stays).
-  for (CVentanaGrafico* v : ventanas) {
-    const int i = GetIndiceVentana(v);
-    if (i >= 0 && v->GetObjetos().empty()) CerrarVentana(i);
-  }
+  if (m_pAdmFuentes == nullptr || m_pAdmFuentes->GetFuente(nIndice) == nullptr) return;
+  // Its objects and those of the calculations on it go, then the entry with them; a pane left
+  // empty closes (the last pane stays).
+  LiberarConObjetos(nIndice, nullptr);
   SetModificado(1);
 }

@@ -5,6 +5,7 @@
 
 #include "chartbase/tiposobjeto.h"
 #include "chartengine/admgrafico.h"
+#include "ui/docview/view.h"
 #include "chartengine/copiaimagen.h"
 #include "ui/gdi/dc.h"
 
@@ -84,7 +85,10 @@ bool CAdministradorGrafico::EsPanel(CObjetoGrafico* pObjeto) {
 }
 
 void CAdministradorGrafico::DibujarVentana(CVentanaGrafico* v, int xDesde, int xHasta) {
-  CDC* dc = v->GetDCImagen();
+  DibujarVentanaEn(v->GetDCImagen(), v, xDesde, xHasta);
+}
+
+void CAdministradorGrafico::DibujarVentanaEn(CDC* dc, CVentanaGrafico* v, int xDesde, int xHasta) {
   const bool entera = xDesde == INT_MIN && xHasta == INT_MAX;
   const CRect d = v->GetRectDibujo();
   CRect zona(std::max(static_cast<int>(d.left), xDesde), d.top, std::min(static_cast<int>(d.right), xHasta), d.bottom);
@@ -92,7 +96,7 @@ void CAdministradorGrafico::DibujarVentana(CVentanaGrafico* v, int xDesde, int x
     dc->FillSolidRect(&v->GetArea(), m_Entorno.Fondo);
     zona = d;
   }
-  CFont* fuenteAnterior = dc->SelectObject(&m_Fuente);
+  CFont* fuenteAnterior = dc->SelectObject(&Fuente());
   if (zona.left < zona.right && zona.top < zona.bottom) {
     const int nivel = dc->SaveDC();
     dc->IntersectClipRect(&zona);
@@ -100,15 +104,16 @@ void CAdministradorGrafico::DibujarVentana(CVentanaGrafico* v, int xDesde, int x
     const long primera = m_Eje.BarraDeX(zona.left);
     const long ultima = m_Eje.BarraDeX(zona.right - 1);
     if (m_Entorno.MostrarRejilla) {
-      CPen pen(PS_SOLID, 1, m_Entorno.Rejilla);
+      CPen pen(PS_SOLID, m_Eje.Px(1), m_Entorno.Rejilla);
       CPen* anterior = dc->SelectObject(&pen);
       const CControlEscala* escala = v->GetEscala();
-      for (double valor : escala->GetRango().Lineas(CControlEscala::kSeparacionLineas)) {
+      for (double valor : escala->GetRango().Lineas(m_Eje.Px(CControlEscala::kSeparacionLineas))) {
         const int y = escala->YDeValor(valor);
         dc->MoveTo(zona.left, y);
         dc->LineTo(zona.right, y);
       }
-      for (const auto& e : m_Eje.Etiquetas(m_EV, m_nTipoCompresion, m_nCompresion, kAnchoEtiqueta, primera, ultima)) {
+      for (const auto& e :
+           m_Eje.Etiquetas(m_EV, m_nTipoCompresion, m_nCompresion, m_Eje.Px(kAnchoEtiqueta), primera, ultima)) {
         if (e.x < zona.left || e.x >= zona.right) continue;
         dc->MoveTo(e.x, d.top);
         dc->LineTo(e.x, d.bottom);
@@ -120,7 +125,7 @@ void CAdministradorGrafico::DibujarVentana(CVentanaGrafico* v, int xDesde, int x
   }
   if (entera) {
     const CRect e = v->GetRectEscala();
-    CPen pen(PS_SOLID, 1, m_Entorno.TextoEscala);
+    CPen pen(PS_SOLID, m_Eje.Px(1), m_Entorno.TextoEscala);
     CPen* anterior = dc->SelectObject(&pen);
     dc->MoveTo(e.left, e.top);
     dc->LineTo(e.left, e.bottom);
@@ -146,7 +151,7 @@ void CAdministradorGrafico::DibujarVentana(CVentanaGrafico* v, int xDesde, int x
 
 void CAdministradorGrafico::DibujarCaptionEnImagen(CVentanaGrafico* v) {
   CDC* dc = v->GetDCImagen();
-  CFont* anterior = dc->SelectObject(&m_Fuente);
+  CFont* anterior = dc->SelectObject(&Fuente());
   DibujarCaption(dc, v);
   dc->SelectObject(anterior);
 }
@@ -174,14 +179,16 @@ void CAdministradorGrafico::DibujarCaption(CDC* pDC, CVentanaGrafico* v) {
   pDC->FillSolidRect(&c, m_Entorno.Caption);
   pDC->SetBkMode(TRANSPARENT);
   pDC->SetTextAlign(TA_LEFT | TA_TOP);
-  int x = c.left + 4;
-  const int limite = v->GetRectBoton(BOTON_PAGINA_ATRAS).left - 4;
+  int x = c.left + m_Eje.Px(4);
+  // Printed, the pane has no buttons: its texts reach the right edge.
+  const CRect botones = v->GetRectBoton(BOTON_PAGINA_ATRAS);
+  const int limite = (botones.IsRectEmpty() ? c.right : botones.left) - m_Eje.Px(4);
   for (const auto& item : CaptionVentana(v)) {
     if (x >= limite) break;
     pDC->SetTextColor(item.color);
-    CRect r(x, c.top + 1, limite, c.bottom);
+    CRect r(x, c.top + m_Eje.Px(1), limite, c.bottom);
     pDC->DrawText(item.texto, &r, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-    x += pDC->GetTextExtent(item.texto).cx + 10;
+    x += pDC->GetTextExtent(item.texto).cx + m_Eje.Px(10);
   }
   for (int b = BOTON_CERRAR; b <= BOTON_PAGINA_ATRAS; ++b) {
     const CRect r = v->GetRectBoton(b);
@@ -252,9 +259,9 @@ void CAdministradorGrafico::DibujarBoton(CDC* pDC, const CRect& rc, int nBoton) 
 void CAdministradorGrafico::DibujarEje(CDC* pDC) {
   const CRect eje = GetRectEje();
   pDC->FillSolidRect(&eje, m_Entorno.Fondo);
-  CPen pen(PS_SOLID, 1, m_Entorno.TextoEscala);
+  CPen pen(PS_SOLID, m_Eje.Px(1), m_Entorno.TextoEscala);
   CPen* anterior = pDC->SelectObject(&pen);
-  CFont* fuenteAnterior = pDC->SelectObject(&m_Fuente);
+  CFont* fuenteAnterior = pDC->SelectObject(&Fuente());
   pDC->MoveTo(eje.left, eje.top);
   pDC->LineTo(eje.right, eje.top);
   pDC->SetBkMode(TRANSPARENT);
@@ -263,11 +270,11 @@ void CAdministradorGrafico::DibujarEje(CDC* pDC) {
   const int nivel = pDC->SaveDC();
   pDC->IntersectClipRect(eje.left, eje.top, m_Eje.GetDerecha(), eje.bottom);
   const long primera = m_Eje.GetPrimeraBarra();
-  for (const auto& e :
-       m_Eje.Etiquetas(m_EV, m_nTipoCompresion, m_nCompresion, kAnchoEtiqueta, primera, m_Eje.GetUltimaBarra())) {
+  for (const auto& e : m_Eje.Etiquetas(m_EV, m_nTipoCompresion, m_nCompresion, m_Eje.Px(kAnchoEtiqueta), primera,
+                                       m_Eje.GetUltimaBarra())) {
     pDC->MoveTo(e.x, eje.top);
-    pDC->LineTo(e.x, eje.top + 4);
-    pDC->TextOut(e.x + 2, eje.top + 3, e.texto);
+    pDC->LineTo(e.x, eje.top + m_Eje.Px(4));
+    pDC->TextOut(e.x + m_Eje.Px(2), eje.top + m_Eje.Px(3), e.texto);
   }
   pDC->RestoreDC(nivel);
   pDC->SelectObject(fuenteAnterior);
@@ -307,7 +314,13 @@ void CAdministradorGrafico::RePintar(CDC* pDC) {
     const CRect& r = GetVentana(i)->GetArea();
     pDC->FillSolidRect(r.left, r.top - kAltoDivisor, r.Width(), kAltoDivisor, RGB(170, 174, 184));
   }
-  if (!m_bSinSuperpuesto) DibujarSuperpuesto(pDC);
+  if (!m_bSinSuperpuesto) {
+    // The rubber band of the object being placed or dragged lies on the view itself: what this
+    // paint put back over it takes it again.
+    CObjetoGrafico* banda = m_pDibujando != nullptr ? m_pDibujando : m_pCapturado;
+    if (banda != nullptr && m_pView != nullptr && m_pView->GetSafeHwnd() != nullptr) banda->RedibujarBanda(pDC);
+    DibujarSuperpuesto(pDC);
+  }
   m_ptCruzDibujada = CPoint(-1, -1);
   DibujarCruz(pDC);
 }
@@ -354,7 +367,7 @@ void CAdministradorGrafico::DibujarCruz(CDC* pDC) {
   pDC->SetROP2(rop);
   pDC->SelectObject(anterior);
   // Labels: the value on the scale strip, the date (and time) on the axis.
-  CFont* fuenteAnterior = pDC->SelectObject(&m_Fuente);
+  CFont* fuenteAnterior = pDC->SelectObject(&Fuente());
   pDC->SetBkMode(TRANSPARENT);
   pDC->SetTextColor(RGB(255, 255, 255));
   pDC->SetTextAlign(TA_LEFT | TA_TOP);

@@ -277,8 +277,11 @@ BOOL CAdministradorGrafico::CerrarVentana(int nIndice) {
   CVentanaGrafico* v = GetVentana(nIndice);
   if (GetNumeroVentanas() <= 1 || v == nullptr) return FALSE;
   v->SetCerrando(TRUE);
-  const std::vector<CObjetoGrafico*> objetos = v->GetObjetos();
-  for (auto it = objetos.rbegin(); it != objetos.rend(); ++it) BorrarObjeto(*it, 1);
+  // From the last; an object's source takes along the objects of the calculations on it, here and
+  // in other panes (which may close: the pane's place is looked up again).
+  while (!v->GetObjetos().empty()) BorrarObjeto(v->GetObjetos().back(), 1);
+  nIndice = GetIndiceVentana(v);
+  if (nIndice < 0) return FALSE;
   m_Ventanas.erase(m_Ventanas.begin() + nIndice);
   m_nVentanaActiva = std::min(m_nVentanaActiva, GetNumeroVentanas() - 1);
   ActualizarOGManager();

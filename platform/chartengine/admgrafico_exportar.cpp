@@ -107,12 +107,12 @@ std::vector<std::vector<CString>> CAdministradorGrafico::TablaExportacion(int nS
     decimales = s->Decimales;
   auto numero = [](double v, int d) {
     CString t;
-    if (v != YRB_SIN_VALOR && v == v) t.Format("%.*f", d, v);
+    if (EsValor(v)) t.Format("%.*f", d, v);
     return t;
   };
   std::vector<CString> cabecera{"Fecha", "Hora", "Apertura", "Máximo", "Mínimo", "Cierre", "Volumen"};
   for (CFuenteDatos* f : lineas)
-    for (int l = 0; l < std::max(1, f->GetTotalLineas()); ++l) cabecera.push_back(f->GetNombreFuente());
+    for (int l = 0; l < std::max(1, f->GetTotalLineas()); ++l) cabecera.push_back(GetNombreFuente(f));
   tabla.push_back(std::move(cabecera));
   for (int b = 0; b < serie->GetTotalDatos(0); ++b) {
     std::vector<CString> fila;
@@ -191,13 +191,63 @@ BOOL CAdministradorGrafico::OnCommand(WPARAM wParam, LPARAM) {
 }
 
 void CAdministradorGrafico::ImprimirEn(CDC* pDC, const CRect& rcPagina) {
-  if (pDC == nullptr || rcPagina.IsRectEmpty() || m_rcCliente.IsRectEmpty()) return;
-  // The sheet fitted to the printable area, its proportions kept.
-  const QImage imagen = Imagen(TRUE);
-  const double escala = std::min(static_cast<double>(rcPagina.Width()) / imagen.width(),
-                                 static_cast<double>(rcPagina.Height()) / imagen.height());
-  const int ancho = static_cast<int>(imagen.width() * escala), alto = static_cast<int>(imagen.height() * escala);
-  pDC->DrawImage(rcPagina.left, rcPagina.top, imagen, ancho, alto);
+  if (pDC == nullptr || rcPagina.IsRectEmpty() || m_rcCliente.IsRectEmpty() || m_bImprimiendo) return;
+  // The sheet as the screen lays it out: its size, and the bars in view.
+  const CRect cliente = m_rcCliente;
+  const long primera = m_Eje.GetPrimeraBarra();
+  const double ancho = m_Eje.GetAnchoBarra();
+  const int anchoDibujo = std::max(1, m_Eje.GetAnchoArea());
+
+  // Laid out again on the page, at the printer's resolution: the strips, the texts and the pens
+  // grow by the printer's dots per screen pixel, the panes take the page's height and the same bars
+  // its width.
+  const int ppp = pDC->GetDeviceCaps(LOGPIXELSY);
+  m_Eje.SetEscalaPx(ppp > 0 ? ppp / 96.0 : 1.0);
+  LOGFONT lf{};
+  m_Fuente.GetLogFont(&lf);
+  CFont fuente;
+  lf.lfHeight = -m_Eje.Px(std::abs(static_cast<int>(lf.lfHeight)));
+  fuente.CreateFontIndirect(&lf);
+  m_pFuenteImpresion = &fuente;
+  m_bImprimiendo = true;
+  m_Impresion.SetEscala(static_cast<double>(rcPagina.Width()) / cliente.Width(),
+                        static_cast<double>(rcPagina.Height()) / cliente.Height());
+  for (auto& o : m_Propios) o->SetPrinting(TRUE);
+  m_rcCliente = CRect(0, 0, rcPagina.Width(), rcPagina.Height());
+  Recolocar();
+  m_Eje.SetAnchoBarra(ancho * std::max(1, m_Eje.GetAnchoArea()) / anchoDibujo);
+  m_Eje.SetPrimeraBarra(primera);
+
+  const int nivel = pDC->SaveDC();
+  pDC->OffsetViewportOrg(rcPagina.left, rcPagina.top);
+  pDC->IntersectClipRect(0, 0, rcPagina.Width(), rcPagina.Height());
+  for (auto& up : m_Ventanas) {
+    CVentanaGrafico* v = up.get();
+    ActualizarEscalas(v);
+    const int dentro = pDC->SaveDC();
+    pDC->IntersectClipRect(&v->GetArea());
+    DibujarVentanaEn(pDC, v);
+    pDC->RestoreDC(dentro);
+  }
+  for (int i = 1; i < GetNumeroVentanas(); ++i) {
+    const CRect& r = GetVentana(i)->GetArea();
+    const int alto = m_Eje.Px(kAltoDivisor);
+    pDC->FillSolidRect(r.left, r.top - alto, r.Width(), alto, RGB(170, 174, 184));
+  }
+  DibujarEje(pDC);
+  pDC->RestoreDC(nivel);
+
+  // Back as the screen had it.
+  for (auto& o : m_Propios) o->SetPrinting(FALSE);
+  m_bImprimiendo = false;
+  m_pFuenteImpresion = nullptr;
+  m_Eje.SetEscalaPx(1.0);
+  m_rcCliente = cliente;
+  Recolocar();
+  m_Eje.SetAnchoBarra(ancho);
+  m_Eje.SetPrimeraBarra(primera);
+  for (auto& up : m_Ventanas) ActualizarEscalas(up.get());
+  ActualizarGrafico();
 }
 
 LRESULT CAdministradorGrafico::OnMessageAdmGraficoControl(WPARAM wParam, LPARAM lParam) {

@@ -2,6 +2,7 @@
 // classes, drawing them, the ranges their scales show, captions and the inspector, selection and
 // removal.
 #include <algorithm>
+#include <set>
 
 #include "chartbase/objetografico.h"
 #include "chartbase/registroclases.h"
@@ -10,6 +11,7 @@
 #include "chartengine/admgrafico.h"
 #include "chartengine/ogmanagerbar.h"
 #include "chartengine/toolstring.h"
+#include "base/msgbox.h"
 #include "ui/docview/doc.h"
 #include "ui/docview/view.h"
 #include "ui/gdi/wnddc.h"
@@ -91,7 +93,12 @@ CObjetoGrafico* CAdministradorGrafico::InsertarSerie(CFuenteDatos* pFuente, int 
   CVentanaGrafico* v = GetVentana(nVentana);
   if (v == nullptr || tipo < 0) return nullptr;
   CRect rc = v->GetRectDibujo();
-  CObjetoGrafico* o = CRegistroObjetos::Instancia().Crear(tipo, &rc, v, this, pFuente, nullptr, v->GetEscala(), 0);
+  // A series laid over another one (a second symbol to compare) keeps a scale of its own: both
+  // fill the pane's height whatever their prices; the pane's strip goes on showing the first one.
+  const bool sobreOtra = std::any_of(v->GetObjetos().begin(), v->GetObjetos().end(),
+                                     [](CObjetoGrafico* x) { return ClaseObjeto(x) == CLASE_OBJ_SERIE; });
+  CControlEscala* escala = sobreOtra ? v->NuevaEscala() : v->GetEscala();
+  CObjetoGrafico* o = CRegistroObjetos::Instancia().Crear(tipo, &rc, v, this, pFuente, nullptr, escala, 0);
   if (o == nullptr) return nullptr;
   o->SetDibujando(FALSE);
   o->SetTipoRepresentacion(nRepresentacion);
@@ -103,7 +110,7 @@ CObjetoGrafico* CAdministradorGrafico::InsertarSerie(CFuenteDatos* pFuente, int 
   m_FirmaEje = FirmaEje();
   // The labels of the scale take the symbol's decimals.
   if (const tagSIMBOLO* s = pFuente->GetSimbolo(0); s != nullptr && s->Decimales >= 0 && s->Decimales <= 10)
-    v->GetEscala()->SetDecimales(s->Decimales);
+    escala->SetDecimales(s->Decimales);
   m_nTipoCompresion = pFuente->GetTipoCompresion();
   m_nCompresion = std::max(1, pFuente->GetCompresion());
   m_bCompresionPropia = true;
@@ -164,6 +171,17 @@ CVentanaGrafico* CAdministradorGrafico::VentanaDeObjeto(CObjetoGrafico* pObjeto)
 }
 
 int CAdministradorGrafico::BorrarObjeto(CObjetoGrafico* pObjeto, int) {
+  const int retenida = FuenteRetenida(pObjeto);
+  const CVentanaGrafico* ventana = VentanaDeObjeto(pObjeto);
+  const bool enSuManejador = pObjeto == m_pEnManejador;
+  if (QuitarObjeto(pObjeto) == 0) return 0;
+  // Its source would otherwise stay in the manager, calculated at every tick for nobody. An object
+  // that removes itself from its own handler holds none (it is being drawn).
+  if (retenida >= 0 && !enSuManejador) LiberarConObjetos(retenida, ventana);
+  return 1;
+}
+
+int CAdministradorGrafico::QuitarObjeto(CObjetoGrafico* pObjeto) {
   // Out of its pane and the engine's lists first: the object may look at its pane while it goes.
   const bool hijo = pObjeto->GetParentObjectYrb() == this;
   if (!DesRegistrarObjeto(pObjeto, -1)) return 0;
@@ -180,6 +198,51 @@ int CAdministradorGrafico::BorrarObjeto(CObjetoGrafico* pObjeto, int) {
   return 1;
 }
 
+int CAdministradorGrafico::FuenteRetenida(CObjetoGrafico* pObjeto) {
+  CFuenteDatos* fuente = pObjeto != nullptr ? pObjeto->GetFuente() : nullptr;
+  if (m_pAdmFuentes == nullptr || fuente == nullptr || ClaseObjeto(pObjeto) == CLASE_OBJ_DIBUJO) return -1;
+  const int indice = fuente->GetIDFuente();
+  // A source the chart was given by hand (not the manager's) stays with whoever gave it.
+  if (m_pAdmFuentes->GetFuente(indice) != fuente) return -1;
+  for (const auto& o : m_Propios)
+    if (o.get() != pObjeto && o->GetFuente() == fuente && ClaseObjeto(o.get()) != CLASE_OBJ_DIBUJO) return -1;
+  return indice;
+}
+
+void CAdministradorGrafico::LiberarConObjetos(int nIndice, const CVentanaGrafico* pVentana) {
+  if (m_pAdmFuentes == nullptr) return;
+  // What the release takes along: the calculations on the entry and the entries it owns, and
+  // theirs in turn.
+  std::set<int> entradas;
+  std::set<CFuenteDatos*> fuentes;
+  std::vector<int> pendientes{nIndice};
+  while (!pendientes.empty()) {
+    const int i = pendientes.back();
+    pendientes.pop_back();
+    tagENTRADA_FUENTE e;
+    if (!entradas.insert(i).second || !m_pAdmFuentes->CopiarEntrada(i, e)) continue;
+    if (e.Fuente != nullptr) fuentes.insert(e.Fuente);
+    for (int k = 0; k < e.Dependientes.GetSize(); ++k) pendientes.push_back(e.Dependientes.GetAt(k));
+    for (int k = 0; k < e.Propios.GetSize(); ++k) pendientes.push_back(e.Propios.GetAt(k));
+  }
+  // Their objects leave the chart first (drawing objects on a series that goes, too).
+  std::vector<CObjetoGrafico*> quitar;
+  std::vector<CVentanaGrafico*> ventanas;
+  for (const auto& v : m_Ventanas)
+    for (CObjetoGrafico* o : v->GetObjetos())
+      if (o->GetFuente() != nullptr && fuentes.count(o->GetFuente()) != 0) {
+        quitar.push_back(o);
+        if (std::find(ventanas.begin(), ventanas.end(), v.get()) == ventanas.end()) ventanas.push_back(v.get());
+      }
+  for (CObjetoGrafico* o : quitar) QuitarObjeto(o);
+  m_pAdmFuentes->LiberarFuente(nIndice);
+  // A pane they leave empty closes, as the user's deletion closes the pane of what it deleted.
+  for (CVentanaGrafico* v : ventanas) {
+    const int i = GetIndiceVentana(v);
+    if (i >= 0 && v != pVentana && v->GetEstadoVentana() == 0 && v->GetObjetos().empty()) CerrarVentana(i);
+  }
+}
+
 CString CAdministradorGrafico::GetTextoGrafico() {
   if (m_pView != nullptr && m_pView->GetDocument() != nullptr && !m_pView->GetDocument()->GetTitle().IsEmpty())
     return m_pView->GetDocument()->GetTitle();
@@ -192,20 +255,36 @@ BOOL CAdministradorGrafico::BorrarObjetoSeleccionado() {
 }
 
 int CAdministradorGrafico::BorrarObjetoUsuario(CObjetoGrafico* pObjeto) {
-  const int nVentana = GetIndiceVentana(VentanaDeObjeto(pObjeto));
+  const CVentanaGrafico* v = VentanaDeObjeto(pObjeto);
   if (BorrarObjeto(pObjeto, 1) == 0) return 0;
-  // An empty pane would keep the scale of what it held and show nothing.
-  const CVentanaGrafico* v = GetVentana(nVentana);
-  if (v != nullptr && v->GetObjetos().empty()) CerrarVentana(nVentana);
+  // An empty pane would keep the scale of what it held and show nothing (other panes the deletion
+  // emptied have closed, so the pane is looked up again).
+  const int nVentana = GetIndiceVentana(v);
+  if (nVentana >= 0 && v->GetObjetos().empty()) CerrarVentana(nVentana);
   return 1;
 }
 
-void CAdministradorGrafico::LimpiarPantalla() {
+BOOL CAdministradorGrafico::LimpiarPantalla() {
   std::vector<CObjetoGrafico*> dibujos;
+  int conAlertas = 0;
   for (auto& v : m_Ventanas)
     for (CObjetoGrafico* o : v->GetObjetos())
-      if (ClaseObjeto(o) == CLASE_OBJ_DIBUJO) dibujos.push_back(o);
+      if (ClaseObjeto(o) == CLASE_OBJ_DIBUJO) {
+        dibujos.push_back(o);
+        conAlertas += o->LlevaAlertas() ? 1 : 0;
+      }
+  // Drawings that warn of the price go with their alerts: the user says so first.
+  if (conAlertas > 0) {
+    CString pregunta;
+    pregunta.Format(conAlertas == 1 ? "Un dibujo del gráfico tiene alertas de precio.\n\n¿Desea borrar todos los "
+                                      "dibujos y sus alertas?"
+                                    : "%d dibujos del gráfico tienen alertas de precio.\n\n¿Desea borrar todos los "
+                                      "dibujos y sus alertas?",
+                    conAlertas);
+    if (AfxMessageBox(pregunta, MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
+  }
   for (CObjetoGrafico* o : dibujos) BorrarObjeto(o, 1);
+  return TRUE;
 }
 
 void CAdministradorGrafico::SeleccionarObjeto(CObjetoGrafico* pObjeto) {
@@ -477,10 +556,14 @@ void CAdministradorGrafico::ActualizarOGManager() {
     ventana.Format("Ventana %d", i + 1);
     lineas.push_back(ventana);
     for (CObjetoGrafico* o : GetVentana(i)->GetObjetos()) {
+      // The object's own name; else what it shows: its source (a calculation by its catalog
+      // item), or the kind of drawing.
       CString nombre = o->GetNombre();
+      if (nombre.IsEmpty() && o->GetFuente() != nullptr && ClaseObjeto(o) != CLASE_OBJ_DIBUJO)
+        nombre = GetNombreFuente(o->GetFuente());
       if (nombre.IsEmpty()) {
         const st_TipoObjeto* t = BuscarTipoObjeto(o->GetTipoObject());
-        nombre = t != nullptr ? CString(t->pszClase) : CString("Objeto");
+        nombre = t != nullptr ? CString(t->pszNombre) : CString("Objeto");
       }
       lineas.push_back("    " + nombre);
     }

@@ -10,21 +10,38 @@
 #include "chartengine/admfuentesabstract.h"
 #include "chartengine/admgrafico.h"
 #include "yrbcore/fallofuente.h"
+#include "yrbcore/tipos.h"
+
+namespace {
+
+// Hands something to every object of the panes, in order: an object removed meanwhile gets nothing
+// more, and an object linked below the chart (a quote table's panel) had its share through the
+// link.
+template <class Ventanas, class Fn>
+void ParaCadaObjeto(const Ventanas& ventanas, const CObjectYrb* pMotor, Fn fn) {
+  std::vector<CObjetoGrafico*> objetos;
+  for (auto& v : ventanas)
+    for (CObjetoGrafico* o : v->GetObjetos()) objetos.push_back(o);
+  for (CObjetoGrafico* o : objetos) {
+    const bool sigue = std::any_of(ventanas.begin(), ventanas.end(), [o](const auto& v) {
+      const auto& enVentana = v->GetObjetos();
+      return std::find(enVentana.begin(), enVentana.end(), o) != enVentana.end();
+    });
+    if (sigue && o->GetObjetoEnlazado() != pMotor) fn(o);
+  }
+}
+
+}  // namespace
 
 void CAdministradorGrafico::OnTicks(CArrayTick& ticks) {
   if (ticks.IsEmpty()) return;
   CObjectYrb::OnTicks(ticks);
-  std::vector<CObjetoGrafico*> objetos;
-  for (auto& v : m_Ventanas)
-    for (CObjetoGrafico* o : v->GetObjetos()) objetos.push_back(o);
-  for (CObjetoGrafico* o : objetos) {
-    const bool sigue = std::any_of(m_Ventanas.begin(), m_Ventanas.end(), [o](const auto& v) {
-      const auto& enVentana = v->GetObjetos();
-      return std::find(enVentana.begin(), enVentana.end(), o) != enVentana.end();
-    });
-    // An object linked below the chart (a quote table's panel) had its share through the link.
-    if (sigue && o->GetObjetoEnlazado() != this) o->OnTicks(ticks);
-  }
+  ParaCadaObjeto(m_Ventanas, this, [&ticks](CObjetoGrafico* o) { o->OnTicks(ticks); });
+}
+
+void CAdministradorGrafico::OnBorrarAlerta(st_Alertas& alerta) {
+  CObjectYrb::OnBorrarAlerta(alerta);
+  ParaCadaObjeto(m_Ventanas, this, [&alerta](CObjetoGrafico* o) { o->OnBorrarAlerta(alerta); });
 }
 
 void CAdministradorGrafico::EstablecerAlertas() {
@@ -113,7 +130,13 @@ void CAdministradorGrafico::ActualizarUltimaBarra(CFuenteDatos* pSerie) {
       CFuenteDatos* f = o->GetFuente();
       if (f == nullptr || (f != pSerie && f->GetFuentePrimaria(0) != pSerie)) continue;
       afectada = true;
-      o->OnChangeEV(CAMBIO_EV_ULTIMA_BARRA);
+      // A line refitted to the whole series moved at every bar: the pane is drawn whole.
+      if (f != pSerie && DependeDeTodaLaSerie(f)) {
+        o->OnChangeEV(0);
+        v->SetSucia();
+      } else {
+        o->OnChangeEV(CAMBIO_EV_ULTIMA_BARRA);
+      }
     }
     if (!afectada) continue;
     if (v->GetSucia()) {

@@ -48,17 +48,17 @@ void CControlEscala::DibujarEtiquetas(CDC* pDC, const CRect& rcEscala) const {
   pDC->SetTextColor(m_clrTexto);
   pDC->SetTextAlign(TA_LEFT | TA_TOP);
   const int alto = pDC->GetTextExtent(CString("0")).cy;
-  CPen pen(PS_SOLID, 1, m_clrTexto);
+  CPen pen(PS_SOLID, m_pEje->Px(1), m_clrTexto);
   CPen* anterior = pDC->SelectObject(&pen);
-  for (double v : m_Rango.Lineas(kSeparacionLineas)) {
+  for (double v : m_Rango.Lineas(m_pEje->Px(kSeparacionLineas))) {
     const int y = YDeValor(v);
     if (y < rcEscala.top || y >= rcEscala.bottom) continue;
     pDC->MoveTo(rcEscala.left, y);
-    pDC->LineTo(rcEscala.left + 4, y);
+    pDC->LineTo(rcEscala.left + m_pEje->Px(4), y);
     int yTexto = y - alto / 2;
     if (yTexto < rcEscala.top) yTexto = rcEscala.top;
     if (yTexto + alto > rcEscala.bottom) yTexto = rcEscala.bottom - alto;
-    pDC->TextOut(rcEscala.left + 6, yTexto, Texto(v));
+    pDC->TextOut(rcEscala.left + m_pEje->Px(6), yTexto, Texto(v));
   }
   pDC->SelectObject(anterior);
 }

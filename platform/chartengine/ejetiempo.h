@@ -31,6 +31,13 @@ public:
   // The width of a new chart's bars, and of a chart's after a change of compression.
   static constexpr double kAnchoInicial = 6.0;
 
+  // The pixels of the device drawn on per pixel of the screen: 1 on the screen, the printer's
+  // resolution over the screen's while the chart prints. The chart's strips, gaps and labels keep
+  // their size on the paper through it (Px).
+  void SetEscalaPx(double d) { m_dEscalaPx = d > 0 && d == d ? d : 1.0; }
+  double GetEscalaPx() const { return m_dEscalaPx; }
+  int Px(int n) const { return m_dEscalaPx == 1.0 ? n : static_cast<int>(n * m_dEscalaPx + (n < 0 ? -0.5 : 0.5)); }
+
   // The drawing area's pixel columns [izquierda, derecha).
   void SetArea(int izquierda, int derecha);
   int GetIzquierda() const { return m_nIzquierda; }
@@ -107,5 +114,6 @@ private:
   long m_lTotal = 0;
   int m_nExtras = 0;
   double m_dAncho = kAnchoInicial;
+  double m_dEscalaPx = 1.0;
   long m_lPrimera = 0;
 };

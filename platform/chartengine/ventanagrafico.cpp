@@ -25,12 +25,12 @@ void CVentanaGrafico::SetArea(const CRect& rc) {
 }
 
 CRect CVentanaGrafico::GetRectCaption() const {
-  return CRect(m_rc.left, m_rc.top, m_rc.right, std::min(m_rc.bottom, m_rc.top + kAltoCaption));
+  return CRect(m_rc.left, m_rc.top, m_rc.right, std::min(m_rc.bottom, m_rc.top + m_pAdm->GetEje().Px(kAltoCaption)));
 }
 
 CRect CVentanaGrafico::GetRectDibujo() const {
-  const int derecha = std::max(m_rc.left, m_rc.right - kAnchoEscala);
-  const int arriba = std::min(m_rc.bottom, m_rc.top + kAltoCaption);
+  const int derecha = std::max(m_rc.left, m_rc.right - m_pAdm->GetEje().Px(kAnchoEscala));
+  const int arriba = std::min(m_rc.bottom, m_rc.top + m_pAdm->GetEje().Px(kAltoCaption));
   return CRect(m_rc.left, arriba, derecha, m_rc.bottom);
 }
 
@@ -40,6 +40,8 @@ CRect CVentanaGrafico::GetRectEscala() const {
 }
 
 CRect CVentanaGrafico::GetRectBoton(int nBoton) const {
+  // A printed pane has no buttons.
+  if (m_pAdm->Imprimiendo()) return CRect();
   // From the right: close, maximise or restore, minimise; then the page arrows.
   const CRect c = GetRectCaption();
   const int arriba = c.top + (c.Height() - 10) / 2;

@@ -17,7 +17,7 @@ IMPLEMENT_DYNAMIC(CUGEllipsisType, CUGCellType)
 
 namespace {
 
-constexpr int kTextMargin = 2;
+constexpr int kTextMargin = CUGCellType::kMargenTexto;
 constexpr int kCheckSize = 13;
 constexpr int kArrowRoom = 12;
 constexpr UINT kKeyF4 = 0x73;  // opens a drop-down list, as Space does
@@ -42,7 +42,7 @@ void CUGCellType::DrawCellText(CDC* dc, const RECT& rect, const char* text, shor
   UINT format = DT_SINGLELINE | DT_NOPREFIX;
   if (align & UG_ALIGNRIGHT)
     format |= DT_RIGHT;
-  else if (align & UG_ALIGNCENTER)
+  else if ((align & UG_ALIGNCENTER) && dc->GetTextExtent(CString(text)).cx <= r.Width())
     format |= DT_CENTER;
   if (align & UG_ALIGNTOP)
     format |= DT_TOP;
@@ -54,6 +54,13 @@ void CUGCellType::DrawCellText(CDC* dc, const RECT& rect, const char* text, shor
   dc->SetTextColor(colour);
   dc->DrawText(text, -1, &r, format);
 }
+
+int CUGCellType::AnchoTexto(CDC* dc, const char* text) {
+  if (!dc || !text || !*text) return 0;
+  return dc->GetTextExtent(CString(text)).cx + 2 * kTextMargin;
+}
+
+int CUGCellType::AnchoNecesario(CDC* dc, const CUGCell& cell) const { return AnchoTexto(dc, cell.GetText()); }
 
 CRect CUGCellType::ButtonRect(const RECT& cellRect) {
   const CRect c(cellRect);
@@ -105,6 +112,11 @@ std::vector<CString> CUGDropListType::Items(const char* label) {
 void CUGDropListType::OnDraw(CDC* dc, RECT* rect, int, long, CUGCell* cell, int, int) {
   const CRect button = DrawTextAndButton(dc, *rect, *cell);
   if (!button.IsRectEmpty()) orv::grid::DrawArrow(dc, button, orv::grid::Arrow::Down, 3, RGB(0, 0, 0));
+}
+
+int CUGDropListType::AnchoNecesario(CDC* dc, const CUGCell& cell) const {
+  // Room for the button, whose width follows the row's height (at most 16).
+  return AnchoTexto(dc, cell.GetText()) + 17;
 }
 
 BOOL CUGDropListType::OnLClicked(int col, long row, int updn, RECT* rect, POINT* point) {
@@ -174,6 +186,12 @@ void CUGCheckBoxType::OnDraw(CDC* dc, RECT* rect, int, long, CUGCell* cell, int,
   }
 }
 
+int CUGCheckBoxType::AnchoNecesario(CDC* dc, const CUGCell& cell) const {
+  const char* label = cell.GetLabelText();
+  const int box = kTextMargin + kCheckSize + kTextMargin;
+  return label && *label ? box + AnchoTexto(dc, label) : box;
+}
+
 BOOL CUGCheckBoxType::Toggle(int col, long row) {
   if (!m_ctrl) return FALSE;
   CUGCell cell;
@@ -211,6 +229,10 @@ void CUGSortArrowType::OnDraw(CDC* dc, RECT* rect, int, long, CUGCell* cell, int
   orv::grid::DrawArrow(dc, area, (style & UGCT_SORTARROWUP) ? orv::grid::Arrow::Up : orv::grid::Arrow::Down, 4, kShadow);
 }
 
+int CUGSortArrowType::AnchoNecesario(CDC* dc, const CUGCell& cell) const {
+  return AnchoTexto(dc, cell.GetText()) + kArrowRoom;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Ellipsis button
 
@@ -218,6 +240,8 @@ void CUGEllipsisType::OnDraw(CDC* dc, RECT* rect, int, long, CUGCell* cell, int,
   const CRect button = DrawTextAndButton(dc, *rect, *cell);
   if (!button.IsRectEmpty()) DrawCellText(dc, button, "...", UG_ALIGNCENTER | UG_ALIGNVCENTER, RGB(0, 0, 0));
 }
+
+int CUGEllipsisType::AnchoNecesario(CDC* dc, const CUGCell& cell) const { return AnchoTexto(dc, cell.GetText()) + 17; }
 
 BOOL CUGEllipsisType::OnLClicked(int col, long row, int updn, RECT* rect, POINT* point) {
   if (!m_ctrl || !rect || !point || !ButtonRect(*rect).PtInRect(*point)) return FALSE;

@@ -49,8 +49,13 @@ public:
     m_ID = id;
   }
 
+  // The width the cell's content needs to show whole in the font selected into `dc`: its text
+  // and margins, and what the type draws beside the text (an arrow, a button, a box).
+  virtual int AnchoNecesario(CDC* dc, const CUGCell& cell) const;
+
   // Helpers shared by the types: the background, and the text placed by the alignment flags
-  // with a margin of 2 pixels.
+  // with a margin of 2 pixels (centred text that does not fit starts at the left margin, so its
+  // beginning reads).
   static void DrawBackground(CDC* dc, const RECT& rect, COLORREF colour);
   static void DrawCellText(CDC* dc, const RECT& rect, const char* text, short align, COLORREF colour);
   // The square button at the right end of a cell (drop-down list, ellipsis).
@@ -58,6 +63,9 @@ public:
   // The background, the text left of the button and the button's face; returns the button's
   // rectangle (empty when the cell is too small for one).
   static CRect DrawTextAndButton(CDC* dc, const RECT& rect, const CUGCell& cell);
+  static constexpr int kMargenTexto = 2;
+  // The text's width with its margins (0 for no text).
+  static int AnchoTexto(CDC* dc, const char* text);
 
 protected:
   CUGCtrl* m_ctrl = nullptr;
@@ -74,6 +82,7 @@ public:
   BOOL OnLClicked(int col, long row, int updn, RECT* rect, POINT* point) override;
   BOOL OnDClicked(int col, long row, RECT* rect, POINT* point) override;
   BOOL OnKeyDown(int col, long row, UINT* vcKey) override;
+  int AnchoNecesario(CDC* dc, const CUGCell& cell) const override;
   // The items of a label text.
   static std::vector<CString> Items(const char* label);
 };
@@ -88,6 +97,7 @@ public:
   void OnDraw(CDC* dc, RECT* rect, int col, long row, CUGCell* cell, int selected, int current) override;
   BOOL OnLClicked(int col, long row, int updn, RECT* rect, POINT* point) override;
   BOOL OnKeyDown(int col, long row, UINT* vcKey) override;
+  int AnchoNecesario(CDC* dc, const CUGCell& cell) const override;
   static bool IsChecked(const CUGCell& cell);
 
 private:
@@ -102,6 +112,7 @@ class CUGSortArrowType : public CUGCellType {
 public:
   const char* GetName() const override { return "SortArrow"; }
   void OnDraw(CDC* dc, RECT* rect, int col, long row, CUGCell* cell, int selected, int current) override;
+  int AnchoNecesario(CDC* dc, const CUGCell& cell) const override;
 };
 
 // Text with a button showing "..." at the right end; a press on the button sends
@@ -112,4 +123,5 @@ public:
   const char* GetName() const override { return "Ellipsis"; }
   void OnDraw(CDC* dc, RECT* rect, int col, long row, CUGCell* cell, int selected, int current) override;
   BOOL OnLClicked(int col, long row, int updn, RECT* rect, POINT* point) override;
+  int AnchoNecesario(CDC* dc, const CUGCell& cell) const override;
 };

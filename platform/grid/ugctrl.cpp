@@ -240,6 +240,7 @@ int CUGCtrl::SetDefRowHeight(int height) {
 }
 
 int CUGCtrl::SetColWidth(int col, int width) {
+  if (col >= 0 && col < GetNumberCols() && width > 0) width = std::max(width, AnchoParaCabecera(col));
   if (col < 0 || !m_model.SetColWidth(col, width)) return UG_ERROR;
   Relayout();
   RedrawAll();
@@ -279,6 +280,8 @@ int CUGCtrl::SetTH_Height(int height) {
 
 int CUGCtrl::SetSH_Width(int width) {
   if (width < 0) return UG_ERROR;
+  // The corner's text ("Menú" of a quote table) reads whole, as the headings do.
+  if (width > 0) width = std::max(width, AnchoParaCabecera(-1));
   m_model.SetSideHeadingWidth(width);
   Relayout();
   RedrawAll();
@@ -314,6 +317,7 @@ int CUGCtrl::SetCell(int col, long row, CUGCell* cell) {
   CUGCell* stored = m_model.Stored(col, row);
   if (!stored || !cell) return UG_ERROR;
   *stored = *cell;
+  if (row == -1) EnsancharParaCabecera(col);
   return UG_SUCCESS;
 }
 
@@ -340,7 +344,10 @@ int CUGCtrl::SetColDefault(int col, CUGCell* cell) {
 
 int CUGCtrl::QuickSetText(int col, long row, const char* text) {
   CUGCell* c = m_model.Stored(col, row);
-  return c ? c->SetText(text) : UG_ERROR;
+  if (!c) return UG_ERROR;
+  const int r = c->SetText(text);
+  if (row == -1) EnsancharParaCabecera(col);
+  return r;
 }
 
 const char* CUGCtrl::QuickGetText(int col, long row) const {
@@ -385,17 +392,26 @@ int CUGCtrl::QuickSetAlignment(int col, long row, short align) {
 
 int CUGCtrl::QuickSetFont(int col, long row, CFont* font) {
   CUGCell* c = m_model.Stored(col, row);
-  return c ? c->SetFont(font) : UG_ERROR;
+  if (!c) return UG_ERROR;
+  const int r = c->SetFont(font);
+  if (row == -1) EnsancharParaCabecera(col);
+  return r;
 }
 
 int CUGCtrl::QuickSetFont(int col, long row, const LOGFONT& lf) {
   CUGCell* c = m_model.Stored(col, row);
-  return c ? c->SetFont(lf) : UG_ERROR;
+  if (!c) return UG_ERROR;
+  const int r = c->SetFont(lf);
+  if (row == -1) EnsancharParaCabecera(col);
+  return r;
 }
 
 int CUGCtrl::QuickSetCellType(int col, long row, long type) {
   CUGCell* c = m_model.Stored(col, row);
-  return c ? c->SetCellType(static_cast<int>(type)) : UG_ERROR;
+  if (!c) return UG_ERROR;
+  const int r = c->SetCellType(static_cast<int>(type));
+  if (row == -1) EnsancharParaCabecera(col);
+  return r;
 }
 
 int CUGCtrl::QuickSetCellTypeEx(int col, long row, long style) {
@@ -435,6 +451,7 @@ BOOL CUGCtrl::GetDefLogFont(LOGFONT* lf) const { return orv::grid::FontLogFont(m
 
 int CUGCtrl::SetHeadingDefFont(const LOGFONT& lf) {
   m_hdgFont = orv::grid::InternFont(lf);
+  for (int col = 0; col < GetNumberCols(); ++col) EnsancharParaCabecera(col);
   return UG_SUCCESS;
 }
 

@@ -87,6 +87,21 @@ public:
   int SetRowHeight(long row, int height);
   int GetRowHeight(long row, int* height) const;
   int GetRowHeight(long row) const { return m_model.RowHeight(row); }
+  // Room for texts. The width a cell needs to show its content whole in the font it draws with:
+  // its text, margins and frame, and what its type draws beside the text (a heading's sort
+  // arrow, a list's button, a check box); `text` in place of the cell's own when given.
+  int AnchoParaCelda(int col, long row, const char* text = nullptr) const;
+  // The same, measured in `dc` (one device context for many cells).
+  int AnchoParaCelda(CDC* dc, int col, long row, const char* text = nullptr) const;
+  // A heading never shows cut: the widths the program sets (SetColWidth, SetSH_Width) are at least
+  // what the column's top heading (the side heading's: the corner) needs, and naming a heading
+  // (its text, font or type) widens its column when it must. A hidden column (width 0) stays hidden; the user may still narrow a column
+  // with the mouse.
+  int AnchoParaCabecera(int col) const { return AnchoParaCelda(col, -1); }
+  void EnsancharParaCabecera(int col);
+  // Widens a column to the widest content of its cells, the top heading included (a column of
+  // codes or dates that must read whole).
+  void EnsancharParaContenido(int col);
   // The most characters the editor takes in a column's cells (0, the default: no limit); see
   // CUGEditBase::SetLimitText.
   int SetColTextLimit(int col, int limit);

@@ -9,14 +9,16 @@
 
 namespace {
 
-// Moves a window only when its place changed; hides it when it has no area.
+// Moves a window only when its place changed; hides it when it has no area. A window whose size
+// changed paints itself again: what a larger one gained was never drawn (a grid made at one size
+// and then maximised would show its first rows only).
 void Place(CWnd* w, const CRect& r) {
   if (!w || !w->GetSafeHwnd()) return;
   const bool show = r.Width() > 0 && r.Height() > 0;
   CRect now;
   w->GetWindowRect(&now);
   if (CWnd* parent = w->GetParent()) parent->ScreenToClient(&now);
-  if (now != r) w->MoveWindow(&r, FALSE);
+  if (now != r) w->MoveWindow(&r, now.Size() != r.Size());
   if (show != orv::grid::Shown(w)) w->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
 }
 

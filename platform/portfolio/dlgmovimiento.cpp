@@ -74,7 +74,7 @@ bool EsOperacion(TipoMovimiento t) { return t == TipoMovimiento::Compra || t == 
 }  // namespace
 
 CDlgMovimientoCartera::CDlgMovimientoCartera(TipoMovimiento tipo, const orv::portfolio::CCartera& cartera,
-                                             CWnd* pParent, std::function<CString(const CString&)> codigoDe)
+                                             CWnd* pParent, CodigoDe codigoDe)
     : CDialog(Plantilla(tipo), pParent), m_tipo(tipo), m_cartera(cartera), m_codigoDe(std::move(codigoDe)) {
   const COleDateTime hoy = COleDateTime::GetCurrentTime();
   m_strFecha = orv::portfolio::TextoDeFecha(hoy.GetYear() * 10000L + hoy.GetMonth() * 100L + hoy.GetDay());
@@ -144,7 +144,12 @@ void CDlgMovimientoCartera::OnOK() {
   Movimiento m;
   CString error = Leer(tipo, m_strSimbolo, m_strFecha, m_strCantidad, m_strPrecio, m_strComision, m_strImporte,
                        m_strConcepto, m);
-  if (error.IsEmpty() && EsOperacion(tipo) && m_codigoDe && !m.simbolo.IsEmpty()) m.simbolo = m_codigoDe(m.simbolo);
+  if (error.IsEmpty() && EsOperacion(tipo) && m_codigoDe && !m.simbolo.IsEmpty()) {
+    // Only a symbol the text names goes into the portfolio, never the text itself as a code.
+    const CString codigo = m_codigoDe(m.simbolo, &error);
+    if (codigo.IsEmpty() && error.IsEmpty()) error.Format("No se encuentra el símbolo «%s».", m.simbolo.GetString());
+    m.simbolo = codigo;
+  }
   if (error.IsEmpty()) error = m_cartera.Validar(m);
   if (!error.IsEmpty()) {
     AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);

@@ -15,9 +15,11 @@
 
 class CDlgMovimientoCartera : public CDialog {
 public:
-  // `codigoDe` turns the typed value into a symbol's code (none: taken as typed).
+  // `codigoDe` turns the typed value into a symbol's code, or gives empty with the reason the
+  // dialog shows (none: the value is taken as typed).
+  using CodigoDe = std::function<CString(const CString& texto, CString* error)>;
   CDlgMovimientoCartera(orv::portfolio::TipoMovimiento tipo, const orv::portfolio::CCartera& cartera,
-                        CWnd* pParent = nullptr, std::function<CString(const CString&)> codigoDe = {});
+                        CWnd* pParent = nullptr, CodigoDe codigoDe = {});
   ~CDlgMovimientoCartera() override;
 
   // The template of each kind (deposits and dividends share one).
@@ -47,5 +49,5 @@ private:
   orv::portfolio::TipoMovimiento m_tipo;
   const orv::portfolio::CCartera& m_cartera;
   orv::portfolio::Movimiento m_movimiento;
-  std::function<CString(const CString&)> m_codigoDe;
+  CodigoDe m_codigoDe;
 };

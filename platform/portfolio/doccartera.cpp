@@ -2,6 +2,8 @@
 
 #include "base/archive.h"
 
+#include <filesystem>
+
 IMPLEMENT_DYNCREATE(CDocCartera, CDocument)
 
 CDocCartera::CDocCartera() = default;
@@ -18,6 +20,35 @@ BOOL CDocCartera::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return FALSE;
   m_cartera.SetNombre(GetTitle());
   return TRUE;
+}
+
+namespace {
+
+// The name of a portfolio that lives in a file: the file's name without its folder and extension.
+CString NombreDeArchivo(const char* lpszPathName) {
+  const std::filesystem::path ruta(lpszPathName != nullptr ? lpszPathName : "");
+  return CString(ruta.stem().string());
+}
+
+}  // namespace
+
+BOOL CDocCartera::OnOpenDocument(const char* lpszPathName) {
+  if (!CDocument::OnOpenDocument(lpszPathName)) return FALSE;
+  const CString nombre = NombreDeArchivo(lpszPathName);
+  if (!nombre.IsEmpty()) m_cartera.SetNombre(nombre);
+  return TRUE;
+}
+
+BOOL CDocCartera::OnSaveDocument(const char* lpszPathName) {
+  // The file holds the name it is saved under; a save that fails leaves the name as it was.
+  const CString antes = m_cartera.GetNombre(), nombre = NombreDeArchivo(lpszPathName);
+  if (!nombre.IsEmpty()) m_cartera.SetNombre(nombre);
+  if (CDocument::OnSaveDocument(lpszPathName)) {
+    UpdateAllViews(nullptr);
+    return TRUE;
+  }
+  m_cartera.SetNombre(antes);
+  return FALSE;
 }
 
 void CDocCartera::DeleteContents() {

@@ -1,6 +1,8 @@
 // CDocCartera: the portfolio document (".prf"). It keeps a CCartera; a new portfolio starts
-// without cash or movements and takes its window title as its name. AgregarMovimiento adds a
-// validated movement, marks the document modified and updates the views.
+// without cash or movements and takes its window title as its name ("Cartera1"). Saved or opened,
+// the portfolio is named as its file, without the extension ("MiCartera" for MiCartera.prf), and
+// the file written holds that name; the window's title is the file's name. AgregarMovimiento
+// adds a validated movement, marks the document modified and updates the views.
 #pragma once
 
 #include "portfolio/cartera.h"
@@ -18,6 +20,8 @@ public:
   BOOL AgregarMovimiento(const orv::portfolio::Movimiento& m, CString* error = nullptr);
 
   BOOL OnNewDocument() override;
+  BOOL OnOpenDocument(const char* lpszPathName) override;
+  BOOL OnSaveDocument(const char* lpszPathName) override;
   void DeleteContents() override;
   void SetTitle(const char* lpszTitle) override;
   void Serialize(CArchive& ar) override;

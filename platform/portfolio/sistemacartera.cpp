@@ -1,12 +1,23 @@
 #include "portfolio/sistemacartera.h"
 
+#include <algorithm>
 #include <cmath>
 
 using orv::portfolio::PosicionValorada;
 
 namespace {
 constexpr int kCampoUltimo = 1;
+constexpr int kDecimalesSinSimbolo = 2;
+constexpr int kMaxDecimales = 8;
+
+// A price at `decimales` decimals, halves away from zero; one too large to scale is taken as it is.
+double AlDecimal(double precio, int decimales) {
+  const double escala = std::pow(10.0, decimales);
+  const double escalado = precio * escala;
+  if (!std::isfinite(escalado) || std::fabs(escalado) >= 9.0e15) return precio;
+  return static_cast<double>(std::llround(escalado)) / escala;
 }
+}  // namespace
 
 IMPLEMENT_DYNAMIC(CSistemaCartera, CObjectYrb)
 
@@ -68,9 +79,13 @@ void CSistemaCartera::OnTicks(CArrayTick& ticks) {
   if (cambio && m_alCambiar) m_alCambiar();
 }
 
-CString CSistemaCartera::CodigoDe(const CString& texto) const {
-  const CString codigo = m_buscadorCodigos ? m_buscadorCodigos(texto) : CString();
-  return codigo.IsEmpty() ? texto : codigo;
+CString CSistemaCartera::CodigoDe(const CString& texto, CString* error) const {
+  return m_buscadorCodigos ? m_buscadorCodigos(texto, error) : texto;
+}
+
+int CSistemaCartera::DecimalesDe(const CString& codigo) const {
+  const int d = m_buscadorDecimales ? m_buscadorDecimales(codigo) : -1;
+  return d < 0 ? kDecimalesSinSimbolo : std::min(d, kMaxDecimales);
 }
 
 CString CSistemaCartera::GetNombreCartera() const { return m_pCartera ? m_pCartera->GetNombre() : CString(); }
@@ -89,9 +104,10 @@ std::vector<PosicionValorada> CSistemaCartera::GetPosiciones() const {
     if (v.nombre.IsEmpty()) v.nombre = p.simbolo;
     v.cantidad = p.cantidad;
     v.precioMedio = p.precioMedio;
+    v.decimales = DecimalesDe(p.simbolo);
     const auto it = m_ultimos.find(std::string(p.simbolo.GetString()));
     v.conUltimo = it != m_ultimos.end();
-    v.ultimo = v.conUltimo ? it->second : p.precioMedio;
+    v.ultimo = v.conUltimo ? AlDecimal(it->second, v.decimales) : p.precioMedio;
     v.valor = v.cantidad * v.ultimo;
     v.resultado = v.valor - v.cantidad * v.precioMedio;
     r.push_back(v);

@@ -9,8 +9,10 @@
 //
 // Prices: a tick of field 1 (the last price) of a held code sets that holding's last price and
 // calls the change callback (from the thread the tick came on: the callback only posts). A holding
-// without a tick yet is valued at its average price. The capital is the cash plus each holding's
-// quantity at its last price.
+// without a tick yet is valued at its average price. Prices are shown with the decimals of their
+// symbol (the decimals look-up the program installs; 2 without one), and the last price is taken
+// at those decimals, so that a holding's value is its quantity times the last price as shown. The
+// capital is the cash plus each holding's value.
 //
 // Databases: the vendor, market and symbol tables are kept (the market and symbol tables shared,
 // since the data server may replace the application's ones); a holding's name comes from the
@@ -42,7 +44,8 @@ struct PosicionValorada {
   CString nombre;
   double cantidad = 0;
   double precioMedio = 0;
-  double ultimo = 0;        // the last price, or the average price until a tick arrives
+  int decimales = 2;        // of the symbol's prices
+  double ultimo = 0;        // the last price at the symbol's decimals, or the average price until a tick arrives
   bool conUltimo = false;   // a tick has arrived
   double valor = 0;         // cantidad × ultimo
   double resultado = 0;     // valor − cantidad × precioMedio
@@ -73,11 +76,19 @@ public:
   std::shared_ptr<CAdmMercados> GetMercados() const { return m_pMercados; }
   std::shared_ptr<CAdmSimbolos> GetSimbolos() const { return m_pSimbolos; }
   void SetBuscadorNombres(std::function<CString(const CString&)> buscador) { m_buscador = std::move(buscador); }
-  // The code look-up the program installs: the symbol's code for what the user typed (a code or
-  // a ticker).
-  void SetBuscadorCodigos(std::function<CString(const CString&)> buscador) { m_buscadorCodigos = std::move(buscador); }
-  // The code of `texto` by that look-up; `texto` itself without one or when it finds nothing.
-  CString CodigoDe(const CString& texto) const;
+  // The code look-up the program installs: the code of the one symbol what the user typed names
+  // (a code, a ticker or a name, case and accents aside), or empty with the reason in `error`
+  // (no symbol, or several to choose from).
+  using BuscadorCodigos = std::function<CString(const CString& texto, CString* error)>;
+  void SetBuscadorCodigos(BuscadorCodigos buscador) { m_buscadorCodigos = std::move(buscador); }
+  // The code of `texto` by that look-up (empty, with the reason in `error`, when it names no one
+  // symbol); `texto` itself without a look-up.
+  CString CodigoDe(const CString& texto, CString* error = nullptr) const;
+  // The decimals look-up the program installs: the decimals of a symbol's prices (below 0 for a
+  // symbol it does not know).
+  void SetBuscadorDecimales(std::function<int(const CString&)> buscador) { m_buscadorDecimales = std::move(buscador); }
+  // The decimals a code's prices are shown with: the look-up's, 2 without an answer, at most 8.
+  int DecimalesDe(const CString& codigo) const;
 
   // ---- what the views show
   CString GetNombreCartera() const;
@@ -101,7 +112,8 @@ private:
   std::map<std::string, double> m_ultimos;
   std::function<void()> m_alCambiar;
   std::function<CString(const CString&)> m_buscador;
-  std::function<CString(const CString&)> m_buscadorCodigos;
+  BuscadorCodigos m_buscadorCodigos;
+  std::function<int(const CString&)> m_buscadorDecimales;
   CAdmDataVendor* m_pVendors = nullptr;
   std::shared_ptr<CAdmMercados> m_pMercados;
   std::shared_ptr<CAdmSimbolos> m_pSimbolos;

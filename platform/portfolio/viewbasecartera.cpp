@@ -27,8 +27,8 @@ void CViewBaseCartera::Movimiento(int tipo) {
   CDocCartera* doc = GetDocCartera();
   if (!doc) return;
   CSistemaCartera* sistema = GetSistema();
-  std::function<CString(const CString&)> codigoDe;
-  if (sistema) codigoDe = [sistema](const CString& texto) { return sistema->CodigoDe(texto); };
+  CDlgMovimientoCartera::CodigoDe codigoDe;
+  if (sistema) codigoDe = [sistema](const CString& texto, CString* error) { return sistema->CodigoDe(texto, error); };
   CDlgMovimientoCartera dlg(static_cast<TipoMovimiento>(tipo), doc->GetCartera(), this, codigoDe);
   if (dlg.DoModal() != IDOK) return;
   // The dialog checked the movement against this same portfolio; the check runs again all the same.

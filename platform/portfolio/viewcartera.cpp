@@ -21,8 +21,10 @@ constexpr Cabecera kCabeceras[CViewCartera::kColumnas] = {
     {"Último", 85}, {"Valor", 110},  {"Resultado", 100},
 };
 
-// Amounts and quantities as the program shows numbers: "1.234,50", "100", "12,5".
+// Amounts and quantities as the program shows numbers: "1.234,50", "100", "12,5"; prices with the
+// decimals of their symbol ("24,755").
 CString Importe(double v) { return PonPuntos(v, 2); }
+CString Precio(double v, int decimales) { return PonPuntos(v, decimales); }
 CString Cantidad(double v) { return PonPuntos(v, 0, 10); }
 
 }  // namespace
@@ -109,10 +111,10 @@ void CViewCartera::Refrescar() {
     m_pGrid->QuickSetText(kCodigo, f, p.simbolo);
     m_pGrid->QuickSetText(kNombre, f, p.nombre);
     m_pGrid->QuickSetText(kCantidad, f, Cantidad(p.cantidad));
-    m_pGrid->QuickSetText(kPrecioMedio, f, Importe(p.precioMedio));
+    m_pGrid->QuickSetText(kPrecioMedio, f, Precio(p.precioMedio, p.decimales));
     // Until a tick arrives the holding is valued at its average price, and the last-price cell
     // stays empty.
-    m_pGrid->QuickSetText(kUltimo, f, p.conUltimo ? Importe(p.ultimo) : CString());
+    m_pGrid->QuickSetText(kUltimo, f, p.conUltimo ? Precio(p.ultimo, p.decimales) : CString());
     m_pGrid->QuickSetText(kValor, f, Importe(p.valor));
     m_pGrid->QuickSetText(kResultado, f, Importe(p.resultado));
     for (int c = kCantidad; c < kColumnas; ++c) m_pGrid->QuickSetAlignment(c, f, UG_ALIGNRIGHT);

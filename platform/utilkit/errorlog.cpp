@@ -53,7 +53,7 @@ EventLogSink SetEventLogSink(EventLogSink sink) {
 void TRACE_ERROR(const CString& text) {
   const std::string folder = GetAppDirectory().Str();
   const std::string path = folder + "Error.log";
-  const std::string bytes = orv::Utf8ToCp1252((orv::ErrorLogLine(text, std::time(nullptr)) + "\r\n").View());
+  const std::string bytes = (orv::ErrorLogLine(text, std::time(nullptr)) + "\n").Str();
   int fd = -1;
   if (orv::CreateDirectoryTree(folder))
     fd = ::open(orv::ResolvePath(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);

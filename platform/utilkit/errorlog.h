@@ -9,8 +9,8 @@
 
 // Appends a dated line to "Error.log" in the application directory:
 //   "14/12/2026 13:58:10 No se ha cargado el archivo de Campos. Verifique la ruta"
-// (local time, day/month/year, CR LF at the end, Windows-1252 bytes; line breaks inside the text
-// become blanks). Each line reaches the file with one append, so lines of several threads or
+// (local time, day/month/year, a line feed at the end, UTF-8: a log for people to read on this
+// desktop; line breaks inside the text become blanks). Each line reaches the file with one append, so lines of several threads or
 // programs never mix. The folder is created when missing. A log that cannot be written is
 // reported on stderr; the caller goes on.
 void TRACE_ERROR(const CString& text);

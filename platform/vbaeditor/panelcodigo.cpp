@@ -59,16 +59,21 @@ public:
   std::function<void(int primera, int antiguas, int nuevas)> alCambiar;
   std::function<void()> alMoverCursor;
 
-  EditorCodigo() : margen_(new Margen(this)) {
-    setFrameShape(QFrame::NoFrame);
-    setLineWrapMode(QPlainTextEdit::NoWrap);
-    setTabChangesFocus(false);
-    setCenterOnScroll(false);
+  // Code reads in a fixed-pitch face of 10 points, whatever font the window layer gives controls.
+  void PonerFuenteFija() {
     QFont fuente = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fuente.setPointSize(10);
     setFont(fuente);
     document()->setDefaultFont(fuente);
     setTabStopDistance(QFontMetricsF(fuente).horizontalAdvance(u' ') * kEspaciosTab);
+  }
+
+  EditorCodigo() : margen_(new Margen(this)) {
+    setFrameShape(QFrame::NoFrame);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setTabChangesFocus(false);
+    setCenterOnScroll(false);
+    PonerFuenteFija();
     connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { AjustarMargen(); });
     connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& r, int dy) { ActualizarMargen(r, dy); });
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
@@ -339,6 +344,11 @@ public:
       Changed();
     };
     return editor_;
+  }
+
+  // The controls' font the window layer gave the pane on making it is not the code's.
+  void Created() override {
+    if (editor_) editor_->PonerFuenteFija();
   }
 
   UINT DialogCode(const MSG*) const override { return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_WANTTAB; }

@@ -274,6 +274,8 @@ void CLinea::SetTotalDatos(int nTotal, int nReservado) { CFuenteDatos::SetTotalD
 
 st_variable CLinea::GetDatos(int nBarra, int nCampo, int nLinea) {
   if (st_variable v; CampoRepresentacion(nBarra, nCampo, nLinea, v)) return v;
+  // A bar's date and time are its provider's, as for any calculation.
+  if (nCampo == CAMPO_FECHA || nCampo == CAMPO_HORA) return CFuenteLineal::GetDatos(nBarra, nCampo, nLinea);
   nLinea = LineaReal(nLinea);
   if (nLinea < 0 || nLinea >= m_nRectas || nBarra < 0 || nBarra >= m_nTotalDatos) return st_variable(YRB_SIN_VALOR);
   return st_variable(m_pA[nLinea] + m_pBX[nLinea] * static_cast<double>(nBarra - m_lOrigen));

@@ -12,9 +12,13 @@ struct Fallos {
   std::map<const CFuenteDatos*, CString> textos;
 };
 
+// Never destroyed: a failed source takes its note back in its destructor, and a source may go at
+// the program's exit after this library's statics (one held by a static made before the table's
+// first use goes after the table would have): a destroyed table there would be written into freed
+// memory.
 Fallos& Tabla() {
-  static Fallos fallos;
-  return fallos;
+  static Fallos* fallos = new Fallos;
+  return *fallos;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -146,6 +148,17 @@ const std::vector<tagTIPO_CALCULO> kTabla = {
     {139, "Ganancia Sys puntos", "COscGananciaSysPuntos", "COscGananciaSys", "indicators4", RANGO_CERRADO, "", CONSTRUCCION_FUENTE, ""},
 };
 
+// The classes whose values at every bar follow from the whole series (CalculoDeTodaLaSerie).
+constexpr long kTodaLaSerie[] = {
+    12,                                          // "Banda": a new line on every call
+    18,  30,                                     // true-range forms in per cent of their extremes
+    80,  83,  85,  87,  90,  92,  94,  96,  99,  // average oscillators in per cent of their extremes
+    88,                                          // quarter levels: blocks cut from the last bar
+    100, 137,                                    // Bollinger forms in per cent of their extremes
+    105, 106, 107, 110,                          // lines fitted to the range: regression, bands, levels
+    121, 135, 136,                               // Quimel oscillators in per cent of their extremes
+};
+
 struct Registro {
   std::mutex mutex;
   std::map<long, PFN_CREAR_CALCULO> creadores;
@@ -173,6 +186,24 @@ const tagTIPO_CALCULO* BuscarTipoCalculo(const char* pszNombre) {
   for (const tagTIPO_CALCULO& t : kTabla)
     if (std::strcmp(t.pszNombre, pszNombre) == 0) return &t;
   return nullptr;
+}
+
+BOOL CalculoDeTodaLaSerie(long lTipo) {
+  return std::find(std::begin(kTodaLaSerie), std::end(kTodaLaSerie), lTipo) != std::end(kTodaLaSerie) ? TRUE : FALSE;
+}
+
+BOOL CalculoDeAmplitud(long lTipo) { return lTipo >= 60 && lTipo <= 76 ? TRUE : FALSE; }
+
+BOOL DependeDeTodaLaSerie(CFuenteDatos* pFuente) {
+  // Depth-limited: a damaged chain of providers that loops ends here.
+  std::function<bool(CFuenteDatos*, int)> depende = [&](CFuenteDatos* f, int nivel) {
+    if (f == nullptr || nivel > 64) return false;
+    if (CalculoDeTodaLaSerie(f->GetTipoFuente())) return true;
+    for (int i = 0; i < f->GetNumeroProveedores(); ++i)
+      if (f->GetProveedor(i).Fuente != f && depende(f->GetProveedor(i).Fuente, nivel + 1)) return true;
+    return false;
+  };
+  return depende(pFuente, 0) ? TRUE : FALSE;
 }
 
 BOOL RegistrarCalculo(long lTipo, PFN_CREAR_CALCULO pfnCrear, std::vector<tagPARAMETRO_CALCULO> parametros) {

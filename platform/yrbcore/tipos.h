@@ -54,6 +54,19 @@ const tagTIPO_CALCULO* BuscarTipoCalculo(long lTipo);
 // The row whose name string is exactly this text; null when none.
 const tagTIPO_CALCULO* BuscarTipoCalculo(const char* pszNombre);
 
+// Whether the value of a class at any bar follows from the whole series it reads, so that a
+// calculation of the newest bars alone leaves the earlier ones wrong: the lines fitted to every
+// bar (regression, its bands, the range levels), the values scaled by the extremes the series
+// reached (the percentage forms), the levels laid out from the last bar backwards, and the band
+// that rebuilds its line on every call.
+BOOL CalculoDeTodaLaSerie(long lTipo);
+// Whether that holds for a source: its own class, or any source it reads, however deep, is one of
+// them. Its real-time update is then a full calculation.
+BOOL DependeDeTodaLaSerie(CFuenteDatos* pFuente);
+// Whether a class reads a market-breadth series (advances, declines and the volume of each, ids 60
+// to 76): on a price series its ratios divide by counts that are not there.
+BOOL CalculoDeAmplitud(long lTipo);
+
 // What the factory hands a constructor. Only the members the class's construction form reads
 // matter: source and line; the provider list (multi-source); the symbol record (its copy).
 struct tagCREAR_CALCULO {

@@ -3,7 +3,9 @@
 #include "ayudas_vista.h"
 
 #include "testsupport/scratch_folder.h"
+#include "ui/gdi/dc.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using tablatest::EstadoLista;
@@ -163,7 +165,7 @@ TEST_F(VistaTest, TheDataFontSizesColumnsAndRowsEitherWay) {
   const int nombre = g.GetColWidth(1);
   EXPECT_LT(nombre, 400);  // narrowed to its longest text
   EXPECT_GT(nombre, g.GetColWidth(0));
-  EXPECT_LT(g.GetColWidth(2), 15);  // no text but the placeholder: hardly more than the margin
+  EXPECT_EQ(g.GetColWidth(2), g.AnchoParaCabecera(2));  // no text but the placeholder: its heading's width
   const int alto = g.GetRowHeight(0);
   EXPECT_EQ(g.GetDefRowHeight(), alto);
   EXPECT_EQ(g.GetRowHeight(4), alto);
@@ -228,20 +230,45 @@ TEST_F(VistaTest, TheCaptionFileIsWrittenAndReadBackTextExact) {
   EXPECT_EQ(Texto(1, -1), "Hora");
 }
 
-TEST_F(VistaTest, WithoutACaptionFileTheDefaultColumnsAreLaidOut) {
+// The default columns take the widths given (53, 109, 48, ...), or their headings' own measure
+// where a heading is wider: the quote fields' names read whole, centred in their cells.
+TEST_F(VistaTest, WithoutACaptionFileTheDefaultColumnsAreLaidOutWithTheirHeadingsWhole) {
   Preparar({"Código"}, kCodigos);
   CListaTick& g = *lista_;
   g.GetNombresCampos().RemoveAll();
-  for (int i = 0; i < 30; ++i) g.GetNombresCampos().Add(CString(("Campo " + std::to_string(i + 1)).c_str()));
+  const char* campos[] = {"Último",        "Referencia",    "Compra",     "Venta",        "Hora",
+                          "Diferencia",    "Dif. %",        "Cierre Anterior", "Vol. Último", "Vol. Compra",
+                          "Vol. Venta",    "Nº Compradores", "Nº Vendedores", "Volumen",    "Efectivo",
+                          "Operaciones",   "Mínimo",        "Máximo",     "Apertura",     "Compra 2",
+                          "Venta 2",       "Vol. Compra 2", "Vol. Venta 2", "Compra 3",   "Precio Medio",
+                          "Venta 3",       "Vol. Compra 3", "Nombre"};
+  for (const char* c : campos) g.GetNombresCampos().Add(c);
   g.CargarCabecera();
-  const char* esperadas[] = {"Código",   "Campo 28", "Campo 5",  "Campo 1",  "Campo 6",  "Campo 7", "Campo 15",
-                             "Campo 3",  "Campo 4",  "Campo 16", "Campo 10", "Campo 13", "Campo 12"};
+  const char* esperadas[] = {"Código",  "Nombre", "Hora",        "Último",      "Diferencia",     "Dif. %",       "Efectivo",
+                             "Compra",  "Venta",  "Operaciones", "Vol. Compra", "Nº Vendedores", "Nº Compradores"};
   const int anchos[] = {53, 109, 48, 50, 50, 41, 51, 53, 52, 60, 60, 60, 60};
+  LOGFONT lf = g.GetFuenteCabecera();
+  CFont fuente;
+  fuente.CreateFontIndirect(&lf);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CFont* antes = dc.SelectObject(&fuente);
   ASSERT_EQ(g.GetNumberCols(), 13);
   for (int c = 0; c < 13; ++c) {
-    EXPECT_EQ(Texto(c, -1), esperadas[c]) << c;
-    EXPECT_EQ(g.GetColWidth(c), anchos[c]) << c;
+    SCOPED_TRACE(esperadas[c]);
+    EXPECT_EQ(Texto(c, -1), esperadas[c]);
+    const int medida = dc.GetTextExtent(CString(esperadas[c])).cx;
+    EXPECT_GE(g.GetColWidth(c), anchos[c]);
+    EXPECT_GE(g.GetColWidth(c), medida + 6);  // the text, its margins and the heading's edges
+    EXPECT_EQ(g.GetColWidth(c), std::max(anchos[c], g.AnchoParaCabecera(c)));
+    CUGCell cabecera;
+    g.GetCell(c, -1, &cabecera);
+    EXPECT_FALSE(cabecera.GetAlignment() & (UG_ALIGNLEFT | UG_ALIGNRIGHT));  // drawn centred
   }
+  dc.SelectObject(antes);
+  // "Nombre" fits the width given; "Nº Compradores" does not and widens its column.
+  EXPECT_EQ(g.GetColWidth(1), 109);
+  EXPECT_GT(g.GetColWidth(12), 60);
   EXPECT_EQ(Texto(0, 2), "BBVA");
 }
 

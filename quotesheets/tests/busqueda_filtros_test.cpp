@@ -58,7 +58,15 @@ TEST_F(BusquedaFiltros, OpensWithTheFilterListsTheGridInItsFrameAndTheSearchIdle
     EXPECT_EQ(g->GetNumberCols(), 3);
     EXPECT_EQ(Strings({g->QuickGetText(0, -1), g->QuickGetText(1, -1), g->QuickGetText(2, -1)}),
               (Strings{" ", "Código", "Nombre"}));
-    EXPECT_EQ((std::vector<int>{g->GetColWidth(0), g->GetColWidth(1), g->GetColWidth(2)}), (std::vector<int>{17, 55, 175}));
+    // The widths given (17, 55, 175), or wider where a heading, a market beside its check box or a
+    // code would not read whole.
+    const int dados[] = {17, 55, 175};
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_GE(g->GetColWidth(c), dados[c]);
+      EXPECT_GE(g->GetColWidth(c), g->AnchoParaCabecera(c));
+      for (long r = 0; r < g->GetNumberRows() && c < 2; ++r) EXPECT_GE(g->GetColWidth(c), g->AnchoParaCelda(c, r));
+    }
+    EXPECT_EQ(g->GetColWidth(2), 175);
     // The local fill of the chosen filters: stocks of the main market of the first vendor.
     EXPECT_EQ(Codigos(*g), (Strings{"ALFA", "ALFASA", "TEF"}));
     Pulsar(d, IDCANCEL);

@@ -230,7 +230,7 @@ inline std::string Bytes(const TablaG& t) {
 inline TablaG TablaPequena(std::int32_t version = -2) {
   TablaG t;
   t.version = version;
-  t.columnas = {{0, "C\xF3" "digo", 80}, {1, "\xDAltimo", 60}, {5, "Hora", 70}};
+  t.columnas = {{0, "C\xF3" "digo", 80}, {1, "\xDAltimo", 70}, {5, "Hora", 70}};
   t.filas = {{"010001SAN", "Banco Santander", 'V', {"9.80", "17:35:00"}, 18, 0},
              {"010001TEF", "Telef\xF3nica", 'V', {"4.10", "17:35:01"}, 18, 0}};
   return t;

@@ -306,6 +306,25 @@ TEST_F(ComandosTest, FontChoicesApplyAlsoAfterACancelAndMarkOnlyAChoice) {
   EXPECT_TRUE(ui_.CommonDialogs()[0].flags & CF_SCREENFONTS);
   EXPECT_TRUE(ui_.CommonDialogs()[0].flags & CF_EFFECTS);
 
+  // "Cancelar" in the data font's dialog: it starts from the cells' own font, and the table keeps
+  // its font, its column widths and its row heights.
+  const LOGFONT datos = lista_->GetFuenteGrid();
+  std::vector<int> anchos;
+  for (int c = 0; c < lista_->GetNumberCols(); ++c) anchos.push_back(lista_->GetColWidth(c));
+  lista_->SetColWidth(1, anchos[1] + 40);  // wider than its longest text, as the user left it
+  anchos[1] = lista_->GetColWidth(1);
+  const int alto = lista_->GetRowHeight(0);
+  ui_.CancelCommonDialog();
+  Comando(8011);
+  ASSERT_EQ(ui_.CommonDialogs().size(), 2u);
+  EXPECT_STREQ(ui_.CommonDialogs()[1].font.lfFaceName, datos.lfFaceName);
+  EXPECT_EQ(ui_.CommonDialogs()[1].font.lfHeight, datos.lfHeight);
+  const LOGFONT tras = lista_->GetFuenteGrid();
+  EXPECT_EQ(std::memcmp(&tras, &datos, sizeof(LOGFONT)), 0);
+  for (int c = 0; c < lista_->GetNumberCols(); ++c) EXPECT_EQ(lista_->GetColWidth(c), anchos[c]) << c;
+  EXPECT_EQ(lista_->GetRowHeight(0), alto);
+  EXPECT_FALSE(Modificado());
+
   LOGFONT lf = antes;
   std::strcpy(lf.lfFaceName, "DejaVu Sans Mono");
   lf.lfHeight = -20;

@@ -8,6 +8,7 @@
 #include "ui/core/timers.h"
 #include "utilkitwnd/dlginformacionclipo.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace tablatest {
@@ -30,7 +31,8 @@ TEST_F(TablaTest, ANewWindowHasFiveNumberedRowsTheCodeColumnAndTheCorner) {
   EXPECT_EQ(lista_->GetColWidth(0), 150);
   EXPECT_EQ(Texto(-1, -1), "Menú");
   EXPECT_EQ(lista_->GetLockedColumns(), 1);
-  EXPECT_EQ(lista_->GetSH_Width(), 30);
+  // 30 pixels, or wider where the corner's "Menú" would not read whole.
+  EXPECT_GE(lista_->GetSH_Width(), std::max(30, lista_->AnchoParaCabecera(-1)));
   EXPECT_EQ(lista_->GetDefRowHeight(), 15);
   EXPECT_TRUE(lista_->IsMenuEnabled());
   EXPECT_EQ(lista_->GetMultiSelectMode(), 1);

@@ -381,14 +381,17 @@ TEST_F(VistaTest, RefrescarLaysTheColumnsOutAfterTheirNames) {
 // column widens it too.
 TEST_F(VistaTest, AColumnWidensToAValueWiderThanItAndNeverNarrows) {
   Preparar(kColumnas, kCodigos);
+  // As narrow as the column goes: its heading's width.
   lista_->SetColWidth(2, 30);
+  const int estrecho = lista_->GetColWidth(2);
+  EXPECT_EQ(estrecho, std::max(30, lista_->AnchoParaCabecera(2)));
   lista_->OnNuevoTick(2, 0, "1");
-  EXPECT_EQ(lista_->GetColWidth(2), 30);
+  EXPECT_EQ(lista_->GetColWidth(2), estrecho);
   lista_->InicioLote();
   lista_->OnNuevoTick(2, 0, "10404.04");
   lista_->FinLote();
   const int ancho = lista_->GetColWidth(2);
-  EXPECT_GT(ancho, 30);
+  EXPECT_GT(ancho, estrecho);
   lista_->OnNuevoTick(2, 0, "9.5");
   EXPECT_EQ(lista_->GetColWidth(2), ancho);
   lista_->OnNuevoTick(2, 1, "10404.05");  // as long as the longest seen: not measured again
@@ -420,12 +423,13 @@ TEST_F(VistaTest, AColumnThatWidenedByItselfIsWrittenWithTheWidthItHad) {
   Preparar(kColumnas, kCodigos);
   lista_->SetColWidth(2, 30);
   lista_->SetColWidth(3, 35);
+  const int dos = lista_->GetColWidth(2), tres = lista_->GetColWidth(3);  // at least their headings
   const std::vector<int> antes = AnchosEscritos(*lista_);
-  ASSERT_EQ(antes[2], 30);
+  ASSERT_EQ(antes[2], dos);
   lista_->OnNuevoTick(2, 0, "10404.04");
   lista_->OnNuevoTick(3, 0, "-1234.5678");
-  ASSERT_GT(lista_->GetColWidth(2), 30);
-  ASSERT_GT(lista_->GetColWidth(3), 35);
+  ASSERT_GT(lista_->GetColWidth(2), dos);
+  ASSERT_GT(lista_->GetColWidth(3), tres);
   EXPECT_EQ(AnchosEscritos(*lista_), antes);
 
   // The columns reordered by their names: each keeps its own width.

@@ -72,6 +72,7 @@
 #include "systemsengine/sistema.h"
 #include "yrbcore/fuentedatos.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <strings.h>
@@ -502,7 +503,8 @@ std::string AccionPage(Contexto&, const std::vector<std::string>& a) {
   if (n < 0) return "el editor no tiene la página " + a[0];
   CRect rc;
   if (!pestanas || !pestanas->GetItemRect(n, &rc)) return "el editor no muestra la pestaña " + a[0];
-  orv::input::Click(pestanas->GetSafeHwnd(), rc.CenterPoint());
+  // On the tab's beginning: the last tab may run under the tab bar's scroll arrows.
+  orv::input::Click(pestanas->GetSafeHwnd(), CPoint(rc.left + std::min<int>(10, rc.Width() / 2), rc.CenterPoint().y));
   orv::input::Settle();
   Asentar();
   if (editor->GetActiveIndex() != n) return "la pulsación no mostró la página " + a[0];

@@ -39,10 +39,7 @@
 #include "testsupport/grafico_prueba.h"
 #include "testsupport/indicator_class.h"
 #include "testsupport/serie_diaria.h"
-#include "ui/core/modaldriver.h"
-#include "ui/core/msgloop.h"
 #include "ui/core/qtapp.h"
-#include "ui/dialogs/dialog.h"
 #include "utilkit/appdir.h"
 #include "vba/vbe.h"
 #include "vbahost/compilacionvba.h"
@@ -98,13 +95,8 @@ public:
       error_ = "sin aplicación Qt en este hilo";
       return;
     }
-    // The "Calculando" window is left open, as by a user who lets the calculation run, until the
-    // calculation's end closes it: off screen, nobody answering, the window layer would press its
-    // default button, "Detener", and stop the calculation.
-    ui_.SetDialogResponder([](CDialog& d) {
-      MSG msg;
-      while (d.GetSafeHwnd() != nullptr && d.ContinueModal() && orv::GetNextMessage(msg)) orv::RouteMessage(msg);
-    });
+    // Off screen nobody answers the "Calculando" window: the window layer leaves it open, as a user
+    // who lets the calculation run, until the calculation's end closes it.
     const std::string aplicacion(GetAppDirectory().View());
     fs::create_directories(aplicacion + "Livaro/Datos/01/0001");
     fs::create_directories(carpeta_ + "/lib");
@@ -202,8 +194,6 @@ public:
 private:
   std::string carpeta_;
   std::string error_;
-  orv::ScriptedUiDriver ui_;
-  orv::ScopedModalDriver usarUi_{ui_};
   orv::vba::Vbe vbe_;
   CGraficoConFuentes grafico_;
   CAdmCatalogo catalogo_;

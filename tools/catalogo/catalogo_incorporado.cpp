@@ -115,7 +115,9 @@ BOOL Item(CAdmCatalogo& catalogo, const tagTIPO_CALCULO& t, std::string& error) 
     } else if (!d->lineas.empty()) {
       nombre = d->lineas[static_cast<std::size_t>(i)];
     } else if (principales == 1) {
-      nombre = t.pszNombre;
+      // The line shows as its item does, in the user's words: "Media Móvil Simple", not the
+      // class's name string ("AvSimple").
+      nombre = d->pszNombre;
     } else {
       nombre.Format("Línea %d", i + 1);
     }

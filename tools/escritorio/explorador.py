@@ -27,9 +27,9 @@ from escritorio import Fallo  # noqa: E402
 
 # Where the menus lie in the main window's menu bar while a chart is open.
 X_GRAFICOS = 90
-X_INSERTAR = 199
-X_PROGRAMACION = 536
-X_VER = 601
+X_INSERTAR = 183
+X_PROGRAMACION = 477
+X_VER = 534
 SIMBOLOS = "SAN BBVA TEF ITX REP IBE"
 
 

@@ -43,7 +43,7 @@ CODIGO = [
 
 # "Insertar" in the chart's menu bar, and its items "Optimizar parámetros de un sistema" and
 # "Estadística" (how many places down, the separator not counted).
-X_INSERTAR = 200
+X_INSERTAR = 183
 ABAJO_OPTIMIZAR = 9
 ABAJO_ESTADISTICA = 10
 

@@ -25,8 +25,8 @@ from ventanas import LISTA_COMPRESION  # noqa: E402
 
 # Places in the main window (client coordinates): "Ver" in the menu bar while no chart is open and
 # while one is.
-VER_SIN_GRAFICO = 317
-VER_CON_GRAFICO = 601
+VER_SIN_GRAFICO = 283
+VER_CON_GRAFICO = 534
 # The first drop-down button of "Barra dibujar" (the line tools), on the bars' second row.
 LINEAS = (18, 70)
 # "Línea", the first tool of the pop-out that opens below that button.
@@ -78,6 +78,10 @@ class Pantalla(ventanas.Ventanas):
         time.sleep(0.6)
         self.foto(que)
         fila = self.recorte(VER_CON_GRAFICO - 10, 24, 200, 20)
+        # The first Escape closes the menu and leaves its title selected on the bar, the second
+        # leaves the bar, as on any desktop: until then the bar takes the keys.
+        self.d.teclas("Escape")
+        time.sleep(0.2)
         self.d.teclas("Escape")
         time.sleep(0.3)
         return fila

@@ -69,7 +69,7 @@ class Prueba:
         self.paso = 0
         # Where "Programación" lies in the main window's menu bar, and the line of the new
         # indicator's "With App" in OnCalculateBar.
-        self.x_programacion = 250
+        self.x_programacion = 227
         self.linea_with_app = 11
         self.recibiendo = True
 
@@ -232,7 +232,7 @@ class Prueba:
     def inspector(self):
         """"Gráfico > Inspector": the floating inspector shows over the chart at the first move,
         above the main window, and stays there after a click on the chart."""
-        self.menu(310, "Down", "Down", "Return")
+        self.menu(280, "Down", "Down", "Return")
         x, y, an, al = self.d.geometria(self.principal)
         cx, cy = x + an // 3, y + al // 3  # over the chart's prices
         for dx in (0, 20, 40):
@@ -242,7 +242,7 @@ class Prueba:
         self.d.comprobar_encima(ventana, self.principal)
         self.d.clic(x + an // 3, y + al // 2)
         self.d.comprobar_encima(ventana, self.principal)
-        self.menu(310, "Down", "Down", "Return")
+        self.menu(280, "Down", "Down", "Return")
         self.d.esperar_cierre(ventana)
 
     def procesos_livaro(self):
@@ -335,7 +335,7 @@ class Prueba:
     def crear_tabla(self, con_tip=True):
         """"Gráficos > Crear Tabla": a new, empty quote table in a chart window. The typing tip
         comes with the first table of a session only."""
-        self.menu(90, "Down", "Down", "Down")  # Gráficos > Crear Tabla
+        self.menu(85, "Down", "Down", "Down")  # Gráficos > Crear Tabla
         self.foto("menu-graficos")
         self.d.teclas("Return")
         # The new table first offers the open-table dialog (cancelled, it starts empty), then the
@@ -483,7 +483,7 @@ class Prueba:
         for n in range(1, 10):
             for _ in range(2):
                 grafico = re.search(r"\.cgd\]?$|Graficador", self.d.titulo(self.principal))
-                self.menu(650 if grafico else 366, str(n))  # where "Ventana" lies on each menu bar
+                self.menu(580 if grafico else 329, str(n))  # where "Ventana" lies on each menu bar
                 time.sleep(1.5)
                 titulo = self.d.titulo(self.principal).split(" - ", 1)[-1]
                 if not titulos or titulo != titulos[-1]:
@@ -532,7 +532,7 @@ class Prueba:
         self.menu_de_celda(*ultimo, 4)  # "Flotante": the viewer opens over the menu bar's corner
         self.d.arrastrar(x + 40, y + 12, x + 40 + VISOR[0], y + 12 + VISOR[1])
         # A portfolio, the second window: 100 SAN bought at 30,50 from its menu's "Comprar".
-        self.menu(90, *["Down"] * 9, "Return")  # Gráficos > Crear cartera nueva
+        self.menu(85, *["Down"] * 9, "Return")  # Gráficos > Crear cartera nueva
         time.sleep(2)
         self.d.clic(x + 50, y + 87, 3)  # its first code cell
         time.sleep(1)
@@ -547,11 +547,11 @@ class Prueba:
         self.d.teclas("Return")
         self.d.esperar_cierre(caja)
         # News, chat and the browser from "Información".
-        self.menu(164, "n")
+        self.menu(148, "n")
         time.sleep(2)
-        self.menu(164, "c")
+        self.menu(148, "c")
         time.sleep(2)
-        self.menu(164, *["Down"] * 6, "Return")  # Navegador Web
+        self.menu(148, *["Down"] * 6, "Return")  # Navegador Web
         # Its blank page loaded first: the address it sets on loading would otherwise land after the
         # selection the page's own address is typed over. A loaded machine may still lose the
         # selection to a late event: then the address is typed again.
@@ -613,15 +613,18 @@ class Prueba:
             visto = {}
 
             def banda():  # the strip's row above the status bar: dark, with coloured prices
+                # Where the main window lies now: a slow start may place it after the first looks.
+                gx, gy, _, al = self.d.geometria(self.principal)
                 r = self.d.foto("mesa-reabierta-de-nuevo")
-                visto.update(colores=self.colores(r, x + 100, y + 978, 1100, 16), brillo=self.brillo(r, x + 100, y + 978, 1100, 16))
+                fila = (gx + 100, gy + al - 46, 1100, 16)
+                visto.update(colores=self.colores(r, *fila), brillo=self.brillo(r, *fila))
                 return visto["colores"] >= 3 and visto["brillo"] < 0.4
 
             def visor():
                 return self.colores(self.d.foto("mesa-reabierta-de-nuevo"), x + VISOR[0] + 4, y + VISOR[1] + 4, 120, 24) >= 2
 
             try:
-                self.d.esperar(banda, 30, "la banda del ticker vuelve sin cotizaciones")
+                self.d.esperar(banda, 45, "la banda del ticker vuelve sin cotizaciones")
             except Fallo as f:  # what the last look saw, for the reader of a failure
                 raise Fallo(f"{f} (fila de la banda: {visto.get('colores')} colores, brillo {visto.get('brillo')})") from None
             self.d.esperar(visor, 30, "el visor no vuelve donde se dejó")
@@ -705,7 +708,7 @@ class Prueba:
         time.sleep(1)
         # A text label in the free space under the prices: "Dibujo > Herramientas > Texto", a click,
         # two words typed, Escape.
-        self.menu(256, "h", "Return")
+        self.menu(232, "h", "Return")
         x, y, an, al = self.d.geometria(self.principal)
         self.d.clic(x + an // 2, y + al - 130)
         time.sleep(0.5)

@@ -25,7 +25,7 @@ from escritorio import Fallo  # noqa: E402
 
 # Places in the main window (client coordinates): "Ver" in the menu bar while no chart is open, the
 # text of the compression list and the bell of the main tool bar.
-VER = 317
+VER = 283
 LISTA_COMPRESION = (68, 32, 54, 14)
 CAMPANA = (612, 40)
 # The tab of a maximized chart's second sheet, from the client area's bottom-left corner.

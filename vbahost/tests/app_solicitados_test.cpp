@@ -155,6 +155,29 @@ TEST_F(AppSolicitadosTest, TheObjectReleasesItsRequestsWhenItGoes) {
   EXPECT_EQ(EnUso(), entradas - 1);
 }
 
+// Detached (its owner abandoned its worker, which still runs): the object answers its fallbacks and
+// reaches nothing of the owner's or the chart's, which may go before it; its end releases nothing
+// (the owner's release took the entries it owned).
+TEST_F(AppSolicitadosTest, ADetachedObjectReachesNothingAndItsEndReleasesNothing) {
+  VARIANT ninguno = Ninguno();
+  ASSERT_GT(app->GetIndicatorIdentifier(23000, 0, ninguno), 10001);
+  const int entradas = EnUso();
+  app->Desligar();
+  EXPECT_EQ(app->GetFuentePropietaria(), nullptr);
+  EXPECT_EQ(app->Resolver(0), nullptr);
+  EXPECT_EQ(app->Close(0, 0), kNullValue);
+  EXPECT_EQ(app->SetIndicatorValue(1.0, 1, 0), E_FAIL);
+  EXPECT_EQ(app->GetIndicatorIdentifier(23000, 0, ninguno), -1);
+  EXPECT_EQ(EnUso(), entradas);
+  // The owner goes with the entry its code requested while the object lives on.
+  ASSERT_EQ(adm->LiberarFuente(u), 0);
+  EXPECT_EQ(EnUso(), entradas - 2);
+  const std::size_t olvidadas = grafico.olvidadas.size();
+  app = nullptr;
+  EXPECT_EQ(grafico.olvidadas.size(), olvidadas);
+  EXPECT_EQ(EnUso(), entradas - 2);
+}
+
 // The chart calculates the user item while its code, on another thread, requests an entry of the
 // same manager, calculates and reads it: the manager holds no lock across the calculation, so
 // neither side waits for the other.

@@ -2,7 +2,9 @@
 // list, it divides by zero at bar 50. The box names the project, the procedure and the line; the
 // system's caption in its pane says it failed and why; inserting it again runs it again (a new
 // box) and leaves one copy on the chart, not a failed one beside the new. A system that never
-// ends shows one "Calculando" window naming it and its symbol, and one "Detener" stops it.
+// ends shows one "Calculando" window naming it and its symbol, and one "Detener" stops it. A user
+// indicator or system deleted from the chart stops and leaves the chart's manager: nothing runs it
+// at the next tick.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -24,6 +26,7 @@
 #include "figures2/ogsistema.h"
 #include "figures2/registrofigures2.h"
 #include "symbols/simbolos.h"
+#include "testsupport/indicator_class.h"
 #include "testsupport/serie_diaria.h"
 #include "ui/core/msgloop.h"
 #include "ui/core/timers.h"
@@ -31,6 +34,7 @@
 #include "vbahost/dlgespera.h"
 #include "vbahost/fabricavba.h"
 #include "vbahost/propietariovba.h"
+#include "vbahost/proyectovba.h"
 #include "vbahost/tests/grafico_usuario.h"
 #include "vbahost/tests/proyectos_prueba.h"
 #include "vbahost/threadbase.h"
@@ -133,10 +137,10 @@ protected:
     ProyectosVbaTest::TearDown();
   }
 
-  // A system project of that code built into the catalog: its item's id.
-  long Construir(const char* nombre, const std::string& codigo) {
+  // A project of that code and kind built into the catalog: its item's id.
+  long Construir(const char* nombre, const std::string& codigo, int nTipo = kTipoSistema) {
     auto* p = new CProyectoVba;
-    EXPECT_EQ(p->Crear("", nombre, kTipoSistema, FALSE), 1);
+    EXPECT_EQ(p->Crear("", nombre, nTipo, FALSE), 1);
     adm_->Add(p);
     orv::vba::CodeModule& modulo = p->GetDisenador()->CodeModule();
     modulo.DeleteLines(1, modulo.CountOfLines());
@@ -276,4 +280,72 @@ TEST_F(FalloInsercion, AnEndlessSystemShowsOneWindowNamingItAndStopsAtTheFirstDe
     EXPECT_EQ(propietario->GetThread(), nullptr) << "its worker stopped";
   }
   EXPECT_EQ(GetAdmThreads()->Recoger(), 0) << "no worker left running";
+}
+
+TEST_F(FalloInsercion, ADeletedUserItemStopsAndNothingRunsItAtTheNextTick) {
+  const std::string imprimir = "\tDebug.Print \"barra \" & Bar\n";
+  const long indicador =
+      Construir("Anota", orv::test::IndicatorClass({.calculateBar = imprimir + "\tAPP.SetIndicatorValue 1\n"}),
+                kTipoIndicador);
+  const long sistema = Construir("AnotaSys", Sistema(imprimir));
+  ASSERT_GT(indicador, 0);
+  ASSERT_GT(sistema, 0);
+  CCreadorFuentes creador(motor_.get());
+  enum Via { kSupr, kBarraObjetos };
+  struct Caso {
+    const char* nombre;
+    long id;
+    Via via;
+  };
+  const Caso casos[] = {
+      {"un indicador con Supr", indicador, kSupr},
+      {"un sistema con Supr", sistema, kSupr},
+      {"un indicador desde la barra de objetos", indicador, kBarraObjetos},
+      {"un sistema desde la barra de objetos", sistema, kBarraObjetos},
+  };
+  tagELECCION_CALCULO eleccion = EleccionSobreSan(creador, indicador);
+  const int precios = eleccion.destino.nEntrada;
+  // What user code printed in a tick and in a whole recalculation of the prices' dependents.
+  const auto pasadas = [&] {
+    CRegistroDepuracion::Get().Vaciar();
+    fuentes_->CalcularConDependientes(precios, kBarras - 1, kBarras - 1, YRB_MODO_TIEMPOREAL, FALSE);
+    fuentes_->CalcularConDependientes(precios, 0, kBarras - 1, YRB_MODO_TOTAL, FALSE);
+    return CRegistroDepuracion::Get().Lineas().size();
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const int hilos = GetAdmThreads()->GetCount();
+    eleccion.lIdCatalogo = c.id;
+    ASSERT_EQ(creador.InsertarCalculo(eleccion), 1);
+    const std::vector<CObjetoGrafico*> objetos = ObjetosDe(c.id);
+    ASSERT_EQ(objetos.size(), 1u);
+    EXPECT_EQ(GetAdmThreads()->GetCount(), hilos + 1);
+    EXPECT_GT(pasadas(), 0u) << "it runs while it is on the chart";
+
+    if (c.via == kSupr) {
+      motor_->SeleccionarObjeto(objetos[0]);
+      motor_->OnKeyDown(VK_DELETE, 1, 0);
+    } else {
+      int linea = 0;  // the objects bar's line of the object: each pane's line, then its objects
+      for (int v = 0; v < motor_->GetNumeroVentanas(); ++v) {
+        ++linea;
+        for (CObjetoGrafico* o : motor_->GetVentana(v)->GetObjetos()) {
+          if (o == objetos[0]) motor_->OnOGManagerSuprimir(linea);
+          ++linea;
+        }
+      }
+    }
+    EXPECT_TRUE(ObjetosDe(c.id).empty());
+    int entradas = 0;
+    for (int i = 0; i < fuentes_->GetNumFuentes(); ++i) {
+      tagENTRADA_FUENTE e;
+      if (fuentes_->CopiarEntrada(i, e) && e.IdCatalogo == c.id) ++entradas;
+    }
+    EXPECT_EQ(entradas, 0) << "its source left the chart's manager";
+    EXPECT_EQ(GetAdmThreads()->GetCount(), hilos) << "its worker stopped";
+    EXPECT_EQ(GetAdmThreads()->Recoger(), 0) << "none was left running";
+    EXPECT_EQ(pasadas(), 0u) << "nothing runs it any more";
+    EXPECT_EQ(motor_->GetNumeroVentanas(), 1) << "its pane went with it";
+  }
+  EXPECT_TRUE(Informes().empty());
 }

@@ -114,6 +114,7 @@ public:
 
   BOOL InitInstance() override {
     m_pApp = new AppPrueba(m_pEnlace, m_pEstado);
+    m_pApp->SetPropietario(m_pPropietario);  // as the kinds' objects know theirs
     const bool ok = IniciarRuntime("OscUserApp", orv::com::userlib::Indicator());
     if (!ok) InformarError(IDS_VBA_ERROR_LANZAR);
     AvisarInit(ok);
@@ -404,6 +405,36 @@ TEST_F(HilosTest, TheCalculandoWindowComesAfterTwoSecondsAndDetenerStopsEndlessU
   EXPECT_TRUE(Errores().empty());  // a stop is no error
 }
 
+TEST_F(HilosTest, NobodyAnsweringTheCalculandoWindowItStaysUntilTheCalculationEndsAndStopsNothing) {
+  const CString progId = Compilar("Lento", orv::test::IndicatorClass({
+                                               .calculateBar = "\tAPP.Alert \"espera\"\n"
+                                                               "\tAPP.SetIndicatorValue Bar\n",
+                                           }));
+  PropietarioPrueba propietario(progId);
+  ASSERT_EQ(propietario.IniciarThread(), 1);
+  propietario.estado->bBloquearAlerta = true;
+  // The window comes (the clock runs on) and nobody scripts it; a while later the user code's wait
+  // ends.
+  std::thread reloj([&] {
+    for (int i = 0; i < 2000 && ui_.Dialogs().empty(); ++i) {
+      reloj_.Advance(250);
+      ::Sleep(5);
+    }
+    ::Sleep(200);
+    propietario.estado->liberarAlerta.SetEvent();
+  });
+  EXPECT_EQ(propietario.PostCalculateRange(0, 3), 1);
+  reloj.join();
+  ASSERT_EQ(ui_.Dialogs().size(), 1u);
+  EXPECT_EQ(ui_.Dialogs()[0].templateId, IDD_CALCULANDO_VBA);
+  EXPECT_EQ(ui_.Dialogs()[0].result, IDOK) << "closed by the calculation's end, not by Detener";
+  EXPECT_EQ(propietario.valores, (std::vector<double>{0, 1, 2, 3}));
+  EXPECT_EQ(propietario.GetValida(), 1);
+  EXPECT_EQ(propietario.GetFallo(), "");
+  EXPECT_NE(propietario.GetThread(), nullptr) << "its worker still serves it";
+  EXPECT_TRUE(Errores().empty());
+}
+
 TEST_F(HilosTest, AWorkerStuckInAHostMemberIsAbandonedAndEndsAfterItsOwnerIsGone) {
   const CString progId = Compilar("Atascado", orv::test::IndicatorClass({
                                                   .calculateBar = "\tAPP.Alert \"espera\"\n",
@@ -423,6 +454,8 @@ TEST_F(HilosTest, AWorkerStuckInAHostMemberIsAbandonedAndEndsAfterItsOwnerIsGone
   // User code's loops see True, so that `While Not APP.ShouldTerminate` ends.
   ASSERT_NE(estado->pApp.load(), nullptr);
   EXPECT_EQ(estado->pApp.load()->GetShouldTerminate(), -1);
+  // Its automation object no longer reaches the owner or a chart, which may go while it runs.
+  EXPECT_TRUE(estado->pApp.load()->Desligado());
 
   propietario.reset();  // the owner goes; the worker still runs
   estado->liberarAlerta.SetEvent();

@@ -146,6 +146,11 @@ int CGridNoticias::AppendNoticia(const tagNoticia& noticia) {
   PonerCelda(GetStoredCell(kColHora, fila), noticia.Hora, GetColorFuente());
   PonerCelda(GetStoredCell(kColEmpresa, fila), noticia.Empresa, color);
   PonerCelda(GetStoredCell(kColTitular, fila), noticia.Titular, color);
+  // The date and the time read whole: their columns widen to them (the headings already fit).
+  for (const int c : {kColFecha, kColHora}) {
+    const int ancho = AnchoParaCelda(c, fila);
+    if (GetColWidth(c) > 0 && ancho > GetColWidth(c)) SetColWidth(c, ancho);
+  }
   CUGCell* lado = GetStoredCell(-1, fila);
   lado->SetParam(noticia.Id);
   std::memcpy(lado->AllocExtraMem(sizeof(ClaveNoticia)), &clave, sizeof(ClaveNoticia));

@@ -8,6 +8,7 @@
 #include "testsupport/bytes.h"
 #include "ui/core/userinput.h"
 
+#include <algorithm>
 #include <string>
 
 namespace se = orv::symboleditor;
@@ -149,7 +150,7 @@ TEST_F(HojaMercados, OpensWithOneRowPerMarketAndTheirTotal) {
     ASSERT_EQ(g->GetNumberCols(), 7);
     for (int c = 0; c < 7; ++c) {
       EXPECT_STREQ(g->QuickGetText(c, -1), titulos[c]);
-      EXPECT_EQ(g->GetColWidth(c), anchos[c]);
+      EXPECT_EQ(g->GetColWidth(c), std::max(anchos[c], g->AnchoParaCabecera(c)));
     }
     CUGCell cell;
     g->GetColDefault(se::kColBoton, &cell);

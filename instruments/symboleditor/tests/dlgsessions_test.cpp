@@ -58,7 +58,8 @@ TEST_F(Sesiones, OpeningMakesTheGridInItsFrameAndDisablesTheEditingButtons) {
     EXPECT_EQ(grid->GetDefRowHeight(), 16);
     for (int c = 0; c < 6; ++c) {
       EXPECT_STREQ(grid->QuickGetText(c, -1), titulos[c]);
-      EXPECT_EQ(grid->GetColWidth(c), anchos[c]);
+      // The width given, or the heading's own measure when its text is wider.
+      EXPECT_EQ(grid->GetColWidth(c), std::max(anchos[c], grid->AnchoParaCabecera(c)));
     }
     CUGCell cell;
     grid->GetColDefault(se::kColDia, &cell);
@@ -417,6 +418,7 @@ TEST_F(Sesiones, TimesAreCheckedOnTabOnlyAndAClickStartsEditingATime) {
     EXPECT_TRUE(g->IsEditing());
     EXPECT_EQ(g->GetEditCol(), se::kColDribble);
     editor->TypeChar(VK_ESCAPE);
+    g->SetLeftCol(0);  // the columns are wider than the frame: the weekday may have scrolled away
     ASSERT_EQ(g->GetCellRect(se::kColDia, 0, &r), UG_SUCCESS);
     orv::input::Click(g->m_CUGGrid->m_hWnd, CPoint(r.left + 5, (r.top + r.bottom) / 2));
     EXPECT_FALSE(g->IsEditing());

@@ -248,11 +248,16 @@ TEST_F(GridSimbolosTest, ColumnasPorDefectoYFilasPorCabecera) {
   const int anchos[] = {50, 50, 60, 150, 130, 75};
   for (int c = 0; c < 6; ++c) {
     EXPECT_STREQ(g.QuickGetText(c, -1), cabeceras[c]);
-    EXPECT_EQ(g.GetColWidth(c), anchos[c]);
+    // The width given, or the heading's own measure when its text is wider.
+    EXPECT_EQ(g.GetColWidth(c), std::max(anchos[c], g.AnchoParaCabecera(c)));
   }
   EXPECT_EQ(g.GetSH_Width(), 0);
   g.ActualizarDatosGrid(nullptr);
   ASSERT_EQ(g.GetNumberRows(), Cuenta());
+  // Codes, markets, vendors and kinds read whole; names and descriptions keep their widths.
+  for (const int c : {0, 1, 2, 5})
+    for (long r = 0; r < g.GetNumberRows(); ++r) EXPECT_GE(g.GetColWidth(c), g.AnchoParaCelda(c, r)) << c << " " << r;
+  EXPECT_EQ(g.GetColWidth(3), std::max(150, g.AnchoParaCabecera(3)));
   const long dji = Fila(".DJI");
   ASSERT_GE(dji, 0);
   EXPECT_STREQ(g.QuickGetText(1, dji), "0096");

@@ -86,7 +86,7 @@ TEST_F(QuoteFieldFile, MissingFileGivesAnEmptyListAndALogLine) {
   EXPECT_EQ(adm.GetNombreCampo(1), "");
   EXPECT_EQ(adm.GetNumeroCampo("Último"), -1);
   const std::string log = ReadFile(App("Error.log"));
-  EXPECT_NE(log.find("No se ha cargado el archivo de Campos. Verifique la ruta\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("No se ha cargado el archivo de Campos. Verifique la ruta\n"), std::string::npos) << log;
 }
 
 TEST_F(QuoteFieldFile, UnreadableFileGivesAnEmptyList) {

@@ -190,7 +190,7 @@ TEST_F(DataVendorFile, MissingFileIsLoggedAndChangesNothing) {
 
   EXPECT_EQ(Vendors(adm), (std::vector<Vendor>{{"01", "Kov"}}));
   const std::string log = ReadFile(App("Error.log"));
-  EXPECT_NE(log.find("No se ha cargado el archivo de DataVendor. Verifique la ruta\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("No se ha cargado el archivo de DataVendor. Verifique la ruta\n"), std::string::npos) << log;
   EXPECT_EQ(eventos, (std::vector<std::string>{"Error en '" + path + "'"}));
 }
 

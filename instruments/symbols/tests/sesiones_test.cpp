@@ -167,7 +167,7 @@ TEST_F(FourthPeriodTest, MergedWhenItTouchesOtherwiseDroppedAndLogged) {
   EXPECT_TRUE(orv::ConvertirSesionesALocal(pierde, 0));
   EXPECT_EQ(Periodos(pierde), (std::vector<P>{{Mar, 30 * M, 1 * H - 1}, {Mar, 1 * H, 2 * H}, {Mar, 4 * H, 5 * H}}));
   const std::string log = ReadFile(App("Error.log"));
-  EXPECT_NE(log.find("Sesiones de KVPIERDE (MC): el Martes ya tiene tres sesiones; se descarta la sesi\xF3n 07:00-08:00."),
+  EXPECT_NE(log.find("Sesiones de KVPIERDE (MC): el Martes ya tiene tres sesiones; se descarta la sesión 07:00-08:00."),
             std::string::npos)
       << log;
   EXPECT_EQ(log.find("KVJUNTA"), std::string::npos);

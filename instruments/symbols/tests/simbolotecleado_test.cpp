@@ -55,6 +55,9 @@ TEST_F(SimbolosTecleados, CodesNamesAndFullCodesAsTheProgramShowsThem) {
       {"SAN", {"010001SAN"}},
       {"Santander", {"010001SAN"}},
       {"IBEX", {"010001.IBEX"}},  // the index; the futures' codes go on after it
+      {"IBE", {"010001IBE"}},     // the exact code, though "IBEX 35" begins with it
+      {"ibe", {"010001IBE"}},
+      {"Iberdrola", {"010001IBE"}},
       {"IBEXZ26", {"010011IBEXZ26"}},
       {"Futuro IBEX", {"010011IBEXH27", "010011IBEXZ26"}},
       {"010001NADA", {}},

@@ -89,6 +89,28 @@ TEST(AlertasDoc, FiredAlertsKeepTheirTimeAndOnlyTheLastThousand) {
   EXPECT_EQ(doc.GetTotalDisparadas(), 1005u);
 }
 
+TEST(AlertasDoc, FiredAlertsAreClearedOneByOneOrAllTogether) {
+  CAlertasDoc doc;
+  for (const char* t : {"a", "b", "c"}) doc.DispararAlerta(0, Alerta(7, t));
+  doc.SetModifiedFlag(FALSE);
+  const auto textos = [&doc] {
+    std::vector<std::string> v;
+    for (const auto& d : doc.GetDisparadas()) v.emplace_back(orv::GetTextField(d.alerta.Texto).GetString());
+    return v;
+  };
+  EXPECT_TRUE(doc.BorrarDisparada(1));
+  EXPECT_EQ(textos(), (std::vector<std::string>{"a", "c"}));
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_FALSE(doc.BorrarDisparada(2));
+  // The count of fired alerts says what fired, not what is kept.
+  EXPECT_EQ(doc.GetTotalDisparadas(), 3u);
+  doc.SetModifiedFlag(FALSE);
+  EXPECT_TRUE(doc.BorrarDisparadas());
+  EXPECT_TRUE(doc.GetDisparadas().empty());
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_FALSE(doc.BorrarDisparadas());
+}
+
 TEST(AlertasDoc, EachChangeRaisesOnlyTheVersionOfItsPart) {
   CAlertasDoc doc;
   struct Caso {
@@ -108,6 +130,7 @@ TEST(AlertasDoc, EachChangeRaisesOnlyTheVersionOfItsPart) {
       {"forget system", [](CAlertasDoc& d) { d.BorrarPosiciones(5); },
        {CAlertasDoc::kPosiciones, CAlertasDoc::kOrdenes}},
       {"new bar", [](CAlertasDoc& d) { d.NuevaBarra(nullptr); }, {CAlertasDoc::kPosiciones, CAlertasDoc::kOrdenes}},
+      {"clear a fired alert", [](CAlertasDoc& d) { d.BorrarDisparada(0); }, {CAlertasDoc::kDisparadas}},
       {"refresh", [](CAlertasDoc& d) { d.Refrescar(nullptr); },
        {CAlertasDoc::kAlertas, CAlertasDoc::kDisparadas, CAlertasDoc::kPosiciones, CAlertasDoc::kOrdenes}},
   };
@@ -207,27 +230,34 @@ void Leer(CAlertasDoc& doc, const std::string& bytes) {
 
 std::string Int32(std::int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
 
-TEST(AlertasDocArchivo, TheFileHoldsTheMarkNextIdAlertsAndFiredAlerts) {
+std::string Registro(const st_Alertas& a) { return std::string(reinterpret_cast<const char*>(&a), 448); }
+
+// A file as a centre of an earlier run wrote it, with its registered alerts in it.
+std::string ArchivoConAlertas(int siguiente, const std::vector<st_Alertas>& alertas, const std::string& disparadas) {
+  std::string bytes = Int32(CAlertasDoc::kMarcaArchivo) + Int32(siguiente) + Int32(static_cast<int>(alertas.size()));
+  for (const st_Alertas& a : alertas) bytes += Registro(a);
+  return bytes + disparadas;
+}
+
+// The file keeps the fired alerts and the next id; the live alerts stay out, for their objects
+// register them again when their charts open.
+TEST(AlertasDocArchivo, TheFileHoldsTheMarkTheNextIdAndTheFiredAlertsOnly) {
   CAlertasDoc doc;
   doc.SetReloj([] { return std::int64_t{1700000000}; });
   doc.SetAlerta(0, 0, Alerta(-1, "a"));
   doc.SetAlerta(0, 0, Alerta(9, "b"));
   doc.DispararAlerta(0, Alerta(9, "b", 0, 1, 12.25));
   const std::string bytes = Guardar(doc);
-  const st_Alertas a = *doc.BuscarAlerta(1), b = *doc.BuscarAlerta(9);
   const std::int64_t t = 1700000000;
   const st_Alertas disparo = doc.GetDisparadas().front().alerta;
-  const std::string esperado = Int32(CAlertasDoc::kMarcaArchivo) + Int32(10) + Int32(2) +
-                               std::string(reinterpret_cast<const char*>(&a), 448) +
-                               std::string(reinterpret_cast<const char*>(&b), 448) + Int32(1) +
-                               std::string(reinterpret_cast<const char*>(&t), 8) +
-                               std::string(reinterpret_cast<const char*>(&disparo), 448);
+  const std::string esperado = Int32(CAlertasDoc::kMarcaArchivo) + Int32(10) + Int32(0) + Int32(1) +
+                               std::string(reinterpret_cast<const char*>(&t), 8) + Registro(disparo);
   EXPECT_EQ(bytes, esperado);
   EXPECT_EQ(bytes.substr(0, 4), std::string("ALR\x01", 4));
 
   CAlertasDoc leido;
   Leer(leido, bytes);
-  EXPECT_EQ(Ids(leido), (std::vector<int>{1, 9}));
+  EXPECT_TRUE(leido.GetAlertas().empty());
   EXPECT_EQ(leido.GetSiguienteId(), 10);
   ASSERT_EQ(leido.GetDisparadas().size(), 1u);
   EXPECT_EQ(leido.GetDisparadas().front().tiempo, t);
@@ -236,11 +266,37 @@ TEST(AlertasDocArchivo, TheFileHoldsTheMarkNextIdAlertsAndFiredAlerts) {
   EXPECT_EQ(leido.SetAlerta(0, 0, Alerta(-1, "c")), 10);
 }
 
+// A file of an earlier run that kept its live alerts: read, they do not come back as rows (their
+// objects register them again), and the ids given from now on stay above theirs and above the
+// fired alerts' whatever the file's next id said.
+TEST(AlertasDocArchivo, TheAlertsOfAnEarlierRunDoNotComeBack) {
+  const std::int64_t t = 1700000000;
+  const std::string disparada = Int32(1) + std::string(reinterpret_cast<const char*>(&t), 8) + Registro(Alerta(31, "vieja"));
+  const struct {
+    const char* que;
+    int siguiente;
+    std::vector<st_Alertas> alertas;
+    int esperado;
+  } casos[] = {
+      {"next id above all", 40, {Alerta(3, "a"), Alerta(7, "b")}, 40},
+      {"an alert above the next id", 5, {Alerta(3, "a"), Alerta(37, "b")}, 38},
+      {"a fired alert above them all", 5, {Alerta(3, "a")}, 32},
+  };
+  for (const auto& c : casos) {
+    CAlertasDoc doc;
+    doc.SetAlerta(0, 0, Alerta(-1, "de antes"));
+    Leer(doc, ArchivoConAlertas(c.siguiente, c.alertas, disparada));
+    EXPECT_TRUE(doc.GetAlertas().empty()) << c.que;
+    EXPECT_EQ(doc.GetDisparadas().size(), 1u) << c.que;
+    EXPECT_EQ(doc.GetSiguienteId(), c.esperado) << c.que;
+    // An object of this run registers: one row, whatever the file held.
+    EXPECT_EQ(doc.SetAlerta(0, 0, Alerta(-1, "a")), c.esperado) << c.que;
+    EXPECT_EQ(doc.GetAlertas().size(), 1u) << c.que;
+  }
+}
+
 TEST(AlertasDocArchivo, ADamagedFileThrowsAndChangesNothing) {
-  CAlertasDoc buena;
-  buena.SetAlerta(0, 0, Alerta(-1, "a"));
-  buena.SetAlerta(0, 0, Alerta(-1, "b"));
-  const std::string bytes = Guardar(buena);
+  const std::string bytes = ArchivoConAlertas(3, {Alerta(1, "a"), Alerta(2, "b")}, Int32(0));
   std::string duplicada = bytes;
   std::memcpy(duplicada.data() + 12 + 448, duplicada.data() + 12, 4);  // the second alert takes id 1
   const struct {
@@ -253,12 +309,15 @@ TEST(AlertasDocArchivo, ADamagedFileThrowsAndChangesNothing) {
       {"no fired count", bytes.substr(0, bytes.size() - 4)},
       {"huge alert count", Int32(CAlertasDoc::kMarcaArchivo) + Int32(1) + Int32(0x7fffffff)},
       {"negative alert count", Int32(CAlertasDoc::kMarcaArchivo) + Int32(1) + Int32(-1)},
+      {"negative id", ArchivoConAlertas(3, {Alerta(-4, "a")}, Int32(0))},
       {"too many fired", Int32(CAlertasDoc::kMarcaArchivo) + Int32(1) + Int32(0) + Int32(1001)},
+      {"short fired alert", Int32(CAlertasDoc::kMarcaArchivo) + Int32(1) + Int32(0) + Int32(1) + Int32(0)},
       {"duplicate id", duplicada},
   };
   for (const auto& c : casos) {
     CAlertasDoc doc;
     doc.SetAlerta(0, 0, Alerta(-1, "mia"));
+    doc.DispararAlerta(0, Alerta(1, "mia"));
     bool lanzada = false;
     try {
       Leer(doc, c.bytes);
@@ -268,19 +327,22 @@ TEST(AlertasDocArchivo, ADamagedFileThrowsAndChangesNothing) {
     }
     EXPECT_TRUE(lanzada) << c.que;
     EXPECT_EQ(Ids(doc), std::vector<int>{1}) << c.que;
+    EXPECT_EQ(doc.GetDisparadas().size(), 1u) << c.que;
   }
 }
 
 TEST(AlertasDocArchivo, TextFieldsWithoutTheirEndAreEndedOnReading) {
   CAlertasDoc doc;
-  doc.SetAlerta(0, 0, Alerta(-1, "a"));
+  doc.DispararAlerta(0, Alerta(1, "a"));
   std::string bytes = Guardar(doc);
-  std::memset(bytes.data() + 12 + 4, 'Z', 250);  // the text field, no NUL left in it
+  // Mark, next id, no alerts, one fired: its time, then the record, whose text follows its id.
+  std::memset(bytes.data() + 16 + 8 + 4, 'Z', 250);  // the text field, no NUL left in it
   CAlertasDoc leido;
   Leer(leido, bytes);
-  ASSERT_EQ(leido.GetAlertas().size(), 1u);
-  EXPECT_EQ(leido.GetAlertas()[0].Texto[249], '\0');
-  EXPECT_EQ(orv::GetTextField(leido.GetAlertas()[0].Texto).GetLength(), 249);
+  ASSERT_EQ(leido.GetDisparadas().size(), 1u);
+  const st_Alertas& a = leido.GetDisparadas().front().alerta;
+  EXPECT_EQ(a.Texto[249], '\0');
+  EXPECT_EQ(orv::GetTextField(a.Texto).GetLength(), 249);
 }
 
 }  // namespace

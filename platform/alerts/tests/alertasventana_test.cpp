@@ -12,10 +12,12 @@
 #include "testsupport/scratch_folder.h"
 #include "ui/core/msgloop.h"
 #include "ui/core/qtapp.h"
+#include "ui/core/qtwindow.h"
 #include "ui/core/resources.h"
 #include "ui/core/winapp.h"
 #include "ui/core/winuser.h"
 #include "ui/docview/doctempl.h"
+#include "ui/docview/frameids.h"
 #include "ui/docview/mdi.h"
 #include "ui/gdi/wnddc.h"
 #include "yrbcore/objectyrb.h"
@@ -208,15 +210,93 @@ TEST_F(VentanaAlertas, TheDeleteKeyOnAnAlertsRowTellsItsOwner) {
   EXPECT_EQ(objeto.borradas, std::vector<int>{2});
   EXPECT_EQ(g->GetNumberRows(), 1);
   EXPECT_STREQ(g->QuickGetText(1, 0), "a");
-  // The other grids delete nothing.
+  // On the fired alerts the key clears the fired row, and tells no object anything.
   doc_->DispararAlerta(0, Alerta(1, "a"));
+  doc_->DispararAlerta(0, Alerta(1, "a otra vez"));
   vista->Actualizar(FALSE);
+  vista->GetContenedor()->SetActivePageIndex(CAlertasView::kDisparadas);
   vista->GetGrid(1)->GotoRow(0);
   tecla = VK_DELETE;
   vista->GetGrid(1)->OnKeyDown(&tecla, FALSE);
   EXPECT_EQ(objeto.borradas, std::vector<int>{2});
+  ASSERT_EQ(doc_->GetDisparadas().size(), 1u);
+  EXPECT_EQ(orv::GetTextField(doc_->GetDisparadas().front().alerta.Texto), "a otra vez");
+  EXPECT_EQ(vista->GetGrid(1)->GetNumberRows(), 1);
   enlace.DelLink(&objeto, 0);
   doc_->SetObjYrbRT(nullptr);
+}
+
+// Supr reaches the program as its Delete command (the accelerator takes the key before any window
+// sees it): the command goes through the frame to the view, which deletes the current row of the
+// tab in sight; with no row, or on the systems' tabs, the command is off.
+TEST_F(VentanaAlertas, TheDeleteCommandDeletesTheCurrentRowOfTheTabInSight) {
+  ASSERT_NE(Abrir(), nullptr);
+  CObjectYrb enlace;
+  Propietario objeto;
+  enlace.AddLink(&objeto, 0);
+  doc_->SetObjYrbRT(&enlace);
+  const auto habilitada = [this] {
+    CCmdUI estado;
+    estado.m_nID = ID_EDIT_CLEAR;
+    estado.DoUpdate(Marco(), TRUE);
+    return estado.m_bEnabled != FALSE;
+  };
+  CAlertasView* vista = Vista();
+  EXPECT_FALSE(habilitada());
+  for (const char* t : {"a", "b", "c"}) doc_->SetAlerta(0, 0, Alerta(-1, t));
+  vista->Actualizar(FALSE);
+  vista->GetGrid(0)->GotoRow(1);
+  EXPECT_TRUE(habilitada());
+  Marco()->SendMessage(WM_COMMAND, ID_EDIT_CLEAR, 0);
+  EXPECT_EQ(objeto.borradas, std::vector<int>{2});
+  ASSERT_EQ(vista->GetGrid(0)->GetNumberRows(), 2);
+  EXPECT_STREQ(vista->GetGrid(0)->QuickGetText(1, 1), "c");
+  // Again: the row that took its place goes.
+  Marco()->SendMessage(WM_COMMAND, ID_EDIT_CLEAR, 0);
+  EXPECT_EQ(objeto.borradas, (std::vector<int>{2, 3}));
+
+  doc_->DispararAlerta(0, Alerta(1, "x"));
+  doc_->DispararAlerta(0, Alerta(1, "y"));
+  vista->Actualizar(FALSE);
+  vista->GetContenedor()->SetActivePageIndex(CAlertasView::kDisparadas);
+  // The newest fired alert is the current row.
+  EXPECT_EQ(vista->GetGrid(1)->GetCurrentRow(), 1);
+  Marco()->SendMessage(WM_COMMAND, ID_EDIT_CLEAR, 0);
+  ASSERT_EQ(doc_->GetDisparadas().size(), 1u);
+  EXPECT_EQ(orv::GetTextField(doc_->GetDisparadas().front().alerta.Texto), "x");
+  EXPECT_EQ(objeto.borradas, (std::vector<int>{2, 3}));
+
+  vista->GetContenedor()->SetActivePageIndex(CAlertasView::kOrdenes);
+  EXPECT_FALSE(habilitada());
+  enlace.DelLink(&objeto, 0);
+  doc_->SetObjYrbRT(nullptr);
+}
+
+// The fired alerts' menu clears one row ("Borrar") or all of them ("Borrar todas"); the alerts'
+// menu has no "Borrar todas".
+TEST_F(VentanaAlertas, TheFiredAlertsMenuClearsOneOrAll) {
+  ASSERT_NE(Abrir(), nullptr);
+  CAlertasView* vista = Vista();
+  for (const char* t : {"x", "y", "z"}) doc_->DispararAlerta(0, Alerta(1, t));
+  vista->Actualizar(FALSE);
+  CGridAlertas* disparadas = vista->GetGrid(CAlertasView::kDisparadas);
+  const auto tiene = [](CGridAlertas* g, int id) {
+    g->OnMenuStart(0, 0, UG_GRID);
+    CUGMenu* menu = g->GetPopupMenu();
+    for (int i = 0; i < menu->GetMenuItemCount(); ++i)
+      if (static_cast<int>(menu->GetMenuItemID(i)) == id) return true;
+    return false;
+  };
+  EXPECT_TRUE(tiene(disparadas, CGridAlertas::ID_BORRAR_TODAS));
+  EXPECT_FALSE(tiene(vista->GetGrid(CAlertasView::kAlertas), CGridAlertas::ID_BORRAR_TODAS));
+  disparadas->OnMenuCommand(0, 0, UG_GRID, CGridTabla::ID_BORRAR);
+  ASSERT_EQ(doc_->GetDisparadas().size(), 2u);
+  EXPECT_EQ(orv::GetTextField(doc_->GetDisparadas().front().alerta.Texto), "y");
+  disparadas->OnMenuCommand(0, 0, UG_GRID, CGridAlertas::ID_BORRAR_TODAS);
+  EXPECT_TRUE(doc_->GetDisparadas().empty());
+  EXPECT_EQ(disparadas->GetNumberRows(), 0);
+  // Cleared, the file that the next tick writes keeps none.
+  EXPECT_TRUE(doc_->IsModified());
 }
 
 TEST_F(VentanaAlertas, ClosingHidesTheCentreUnlessItsDestroyFlagIsSet) {
@@ -286,13 +366,15 @@ TEST_F(VentanaAlertas, TheTickSavesAChangedCentreThatHasAPath) {
   const std::string ruta = carpeta_.path() + "Alertas.Alr";
   doc_->SetPathName(ruta.c_str(), FALSE);
   doc_->SetAlerta(0, 0, Alerta(-1, "a"));
+  doc_->DispararAlerta(0, Alerta(1, "a"));
   ASSERT_TRUE(doc_->IsModified());
   Marco()->Tick();
   EXPECT_FALSE(doc_->IsModified());
   CAlertasDoc leido;
   ASSERT_TRUE(leido.OnOpenDocument(ruta.c_str()));
-  ASSERT_EQ(leido.GetAlertas().size(), 1u);
-  EXPECT_EQ(orv::GetTextField(leido.GetAlertas()[0].Texto), "a");
+  ASSERT_EQ(leido.GetDisparadas().size(), 1u);
+  EXPECT_EQ(orv::GetTextField(leido.GetDisparadas().front().alerta.Texto), "a");
+  EXPECT_EQ(leido.GetSiguienteId(), 2);
 }
 
 TEST_F(VentanaAlertas, ColumnWidthsLiveInTheConfigurationStorage) {
@@ -361,6 +443,46 @@ TEST_F(VentanaAlertas, EveryColumnIsWideEnoughForItsTexts) {
   doc_->SetAlerta(0, 0, Alerta(-1, "otra"));
   vista->Actualizar(FALSE);
   EXPECT_EQ(alertas.GetColWidth(0), 300);
+}
+
+// Whether a band of rows of a picture holds the dark pixels of a text.
+bool HayTexto(const QImage& imagen, int y0, int y1) {
+  for (int y = std::max(0, y0); y < std::min(imagen.height(), y1); ++y)
+    for (int x = 0; x < imagen.width(); ++x)
+      if (qGray(imagen.pixel(x, y)) < 96) return true;
+  return false;
+}
+
+// The centre opened hidden at start, filled, then shown and maximised in a tall main window: the
+// grid grew after it was painted, and every row shows, the last one too.
+TEST_F(VentanaAlertas, EveryRowIsPaintedWhenTheWindowGrowsAfterItWasFilled) {
+  app_->m_pMainWnd->MoveWindow(0, 0, 1000, 1400);
+  ASSERT_NE(Abrir(FALSE), nullptr);
+  constexpr int kFilas = 60;
+  for (int i = 0; i < kFilas; ++i) {
+    CString t;
+    t.Format("Alerta %d", i);
+    doc_->SetAlerta(0, 0, Alerta(-1, t.GetString()));
+  }
+  Vista()->Actualizar(FALSE);
+  Marco()->ShowWindow(SW_SHOW);
+  Marco()->ActivateFrame();
+  orv::PumpPendingMessages();
+  Marco()->ShowWindow(SW_MAXIMIZE);
+  orv::PumpPendingMessages();
+  CGridAlertas* g = Vista()->GetGrid(0);
+  ASSERT_NE(g, nullptr);
+  CRect cliente;
+  g->GetClientRect(&cliente);
+  const int cabecera = g->GetTH_Height(), fila = g->GetRowHeight(0);
+  ASSERT_GT(cliente.Height(), cabecera + kFilas * fila) << "the window is not tall enough for the case";
+  const QImage imagen = orv::ComposeWindowImage(g->GetSafeHwnd());
+  for (const int r : {0, kFilas / 2, kFilas - 1}) {
+    const int y = cabecera + r * fila;
+    EXPECT_TRUE(HayTexto(imagen, y + 2, y + fila - 2)) << "row " << r << " is not painted";
+  }
+  // Below the last row, nothing.
+  EXPECT_FALSE(HayTexto(imagen, cabecera + kFilas * fila + 2, cliente.Height() - 2));
 }
 
 TEST_F(VentanaAlertas, ADamagedWidthStreamChangesNoWidth) {

@@ -255,6 +255,47 @@ TEST_F(AlertasTest, NeverRemovesIdMinusOneAndForgetsDeletedAlerts) {
   EXPECT_TRUE(servicio.quitadas.empty());
 }
 
+// The user deletes an alert in the alerts centre: that warning goes off on the line, so that the
+// chart saved and opened again does not bring it back; the open pages show it on the page they
+// showed, and the chart counts as changed. With both warnings gone the line's alerts are off.
+TEST_F(AlertasTest, ADeletedAlertSwitchesItsWarningOffAndMarksTheChartChanged) {
+  CEditorPropiedades editor;
+  linea->SetEditorPropiedades(&editor);
+  ASSERT_EQ(linea->OnMostrarPropiedades(0, 1), 1);
+  editor.SetPaginaActiva(3);  // "Alertas"
+  linea->OnSetAlertas();
+  ASSERT_EQ(servicio.registradas.size(), 2u);
+  adm.modificado = 0;
+  st_Alertas sube = servicio.registradas[0];
+  linea->OnBorrarAlerta(sube);
+  EXPECT_FALSE(linea->m_bAvisarSube);
+  EXPECT_TRUE(linea->m_bAvisarBaja);
+  EXPECT_TRUE(linea->m_bAlertasActivas);
+  EXPECT_EQ(adm.modificado, 1);
+  EXPECT_EQ(editor.GetPaginaActiva(), 3);
+  // The command string keeps the switch off.
+  CLineaConAlertas copia(nullptr, &ventana, &adm, &fuente, nullptr, &escala, 0);
+  copia.SetCommand(linea->GetCommand());
+  EXPECT_FALSE(copia.m_bAvisarSube);
+  EXPECT_TRUE(copia.m_bAvisarBaja);
+  // An alert of somebody else changes nothing.
+  adm.modificado = 0;
+  st_Alertas ajena = sube;
+  ajena.Id = 99;
+  linea->OnBorrarAlerta(ajena);
+  EXPECT_TRUE(linea->m_bAvisarBaja);
+  EXPECT_EQ(adm.modificado, 0);
+  st_Alertas baja = servicio.registradas[1];
+  linea->OnBorrarAlerta(baja);
+  EXPECT_FALSE(linea->m_bAvisarBaja);
+  EXPECT_FALSE(linea->m_bAlertasActivas);
+  // Registered again (the chart opened again), nothing comes back.
+  const std::size_t antes = servicio.registradas.size();
+  linea->ModificarAlertas();
+  EXPECT_EQ(servicio.registradas.size(), antes);
+  linea->SetEditorPropiedades(nullptr);
+}
+
 TEST_F(AlertasTest, AcceptedPagesRegisterAgain) {
   CEditorPropiedades editor;
   linea->m_bAlertasActivas = FALSE;

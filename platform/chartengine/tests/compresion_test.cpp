@@ -263,6 +263,42 @@ TEST_F(CompresionTest, LimpiarPantallaQuitaLosDibujosYGuardaSeriesEIndicadores) 
   EXPECT_NE(ObjetoDe(adm.GetFuente(media)), nullptr);
 }
 
+// A drawing that takes price alerts, with its alert group switched on or off.
+class CLineaConAlertas : public CObjetoGrafico {
+public:
+  using CObjetoGrafico::CObjetoGrafico;
+  int TieneAlertas() override { return 1; }
+};
+
+// With a drawing that warns of the price the user is asked first: "No" keeps every drawing and
+// its alert, "Sí" clears them all; without one nobody is asked.
+TEST_F(CompresionTest, LimpiarPantallaPreguntaAntesCuandoUnDibujoLlevaAlertas) {
+  auto* avisa = new CLineaConAlertas(motor.GetVentana(0), &motor, pSerie->GetFuente(), nullptr,
+                                     motor.GetVentana(0)->GetEscala(), 0);
+  avisa->m_bAlertasActivas = TRUE;
+  motor.InsertarObjeto(avisa, 0);
+  CObjetoGrafico* linea = motor.CrearObjetoEnVentana(motor.GetVentana(1), OG_LINEA, 1);
+  ASSERT_NE(linea, nullptr);
+  boxes_.Clear();
+  boxes_.Answer(IDNO);
+  EXPECT_FALSE(motor.LimpiarPantalla());
+  ASSERT_EQ(boxes_.Count(), 1u);
+  EXPECT_EQ(boxes_.LastText(), "Un dibujo del gráfico tiene alertas de precio.\n\n¿Desea borrar todos los dibujos y sus "
+                               "alertas?");
+  EXPECT_EQ(boxes_.History()[0].request.type & 0xF, static_cast<UINT>(MB_YESNO));
+  EXPECT_EQ(motor.VentanaDeObjeto(avisa), motor.GetVentana(0));
+  EXPECT_EQ(motor.VentanaDeObjeto(linea), motor.GetVentana(1));
+  boxes_.Answer(IDYES);
+  EXPECT_TRUE(motor.LimpiarPantalla());
+  EXPECT_EQ(motor.VentanaDeObjeto(linea), nullptr);
+  EXPECT_EQ(boxes_.Count(), 2u);
+  // Without alerts: cleared at once.
+  linea = motor.CrearObjetoEnVentana(motor.GetVentana(0), OG_LINEA, 1);
+  EXPECT_TRUE(motor.LimpiarPantalla());
+  EXPECT_EQ(motor.VentanaDeObjeto(linea), nullptr);
+  EXPECT_EQ(boxes_.Count(), 2u);
+}
+
 TEST(AjustesDeClase, UnGraficoNuevoTomaLasBarrasVaciasYLaCompresion) {
   CAdministradorGrafico::m_nBarrasExtras = 7;
   CAdministradorGrafico::m_nCompresionEV = 15;
@@ -341,10 +377,144 @@ TEST_F(CompresionTest, UnaPlantillaEnVentanaNuevaMuestraLosSimbolosDeQuienLaPide
   // The asking chart is left as it was.
   EXPECT_EQ(activo.GetTipoCompresionEV(), COMPRESION_DIAS);
   EXPECT_FALSE(activo.GetMostrarCruz());
-  // A chart with series keeps its own, whoever asks.
+  // A chart with series keeps its own symbols, whoever asks, and takes the template's compression;
+  // undone, it is back in its own.
   ASSERT_EQ(aplicar(activo, &motor), 1);
-  EXPECT_EQ(orv::GetTextField(activo.GetVentana(0)->GetObjetos().front()->GetFuente()->GetSimbolo(0)->Codigo), "BBB");
+  CFuenteDatos* propia = activo.GetVentana(0)->GetObjetos().front()->GetFuente();
+  EXPECT_EQ(orv::GetTextField(propia->GetSimbolo(0)->Codigo), "BBB");
+  EXPECT_EQ(activo.GetTipoCompresionEV(), COMPRESION_SEMANAS);
+  EXPECT_EQ(activo.GetCompresionEV(), 2);
+  EXPECT_EQ(propia->GetTipoCompresion(), COMPRESION_SEMANAS);
+  EXPECT_EQ(propia->GetCompresion(), 2);
+  ASSERT_TRUE(activo.GetGestorUndoPlantillas()->Undo());
+  propia = activo.GetVentana(0)->GetObjetos().front()->GetFuente();
   EXPECT_EQ(activo.GetTipoCompresionEV(), COMPRESION_DIAS);
+  EXPECT_EQ(activo.GetCompresionEV(), 1);
+  EXPECT_EQ(propia->GetTipoCompresion(), COMPRESION_DIAS);
+  EXPECT_EQ(propia->GetCompresion(), 1);
+}
+
+// A template of a minute chart applied to a daily one (the start template of a new chart): the
+// chart loads its symbol again in minutes; one whose symbol has no minutes keeps its compression
+// and still takes the rest of the template.
+TEST_F(CompresionTest, UnaPlantillaDeMinutosPoneEnMinutosUnGraficoDiario) {
+  CAdministradorGrafico modelo{&adm, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+  modelo.OnSize(0, 800, 600);
+  ASSERT_NE(modelo.InsertarSerie(adm.GetFuente(adm.NuevaSerie("CCC", 15, COMPRESION_MINUTOS))), nullptr);
+  ASSERT_TRUE(modelo.SetCompresionEV(15, 1));
+  ASSERT_TRUE(modelo.SetTipoCompresionEV(COMPRESION_MINUTOS));
+  ASSERT_GE(modelo.CreateIndicatorFDS(7, -1), 0);
+  const std::vector<BYTE> plantilla = ArchivoABytes([&](CArchive& ar) {
+    ar << modelo.GetCommand();
+    modelo.Serialize(ar);
+  });
+  auto aplicar = [&](CAdministradorGrafico& destino) {
+    std::vector<BYTE> datos = plantilla;
+    CMemFile f(datos.data(), static_cast<UINT>(datos.size()));
+    CArchive ar(&f, CArchive::load);
+    return destino.CargarPlantilla(ar, &destino, 1, 0);
+  };
+  ASSERT_EQ(aplicar(motor), 1);
+  CFuenteDatos* serie = motor.GetSerie(0);
+  ASSERT_NE(serie, nullptr);
+  EXPECT_EQ(orv::GetTextField(serie->GetSimbolo(0)->Codigo), "AAA");
+  EXPECT_EQ(serie->GetTipoCompresion(), COMPRESION_MINUTOS);
+  EXPECT_EQ(serie->GetCompresion(), 15);
+  EXPECT_EQ(motor.GetTipoCompresionEV(), COMPRESION_MINUTOS);
+  EXPECT_EQ(motor.GetCompresionEV(), 15);
+  // The template's average is on the minute series.
+  bool media = false;
+  for (int v = 0; v < motor.GetNumeroVentanas(); ++v)
+    for (CObjetoGrafico* o : motor.GetVentana(v)->GetObjetos())
+      if (o->GetFuente() != nullptr && o->GetFuente()->GetProveedor(0).Fuente == serie) media = true;
+  EXPECT_TRUE(media);
+
+  // A symbol the manager cannot give in minutes: the chart stays daily.
+  CAdministradorGrafico diario{&adm, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+  diario.OnSize(0, 800, 600);
+  ASSERT_NE(diario.InsertarSerie(adm.GetFuente(adm.NuevaSerie("BBB", 1, COMPRESION_DIAS))), nullptr);
+  adm.m_Simbolos.erase("BBB");
+  ASSERT_EQ(aplicar(diario), 1);
+  EXPECT_EQ(diario.GetTipoCompresionEV(), COMPRESION_DIAS);
+  EXPECT_EQ(diario.GetSerie(0)->GetTipoCompresion(), COMPRESION_DIAS);
+}
+
+// A support line that warns of crossings, and the alert service above a chart.
+class CSoporteConAlertas : public CObjetoGrafico {
+public:
+  using CObjetoGrafico::CObjetoGrafico;
+  int TieneAlertas() override { return 1; }
+};
+class CServicioAlertasPlantilla : public CObjectYrb {
+public:
+  int SetAlerta(int nOperacion, int, st_Alertas) override { return nOperacion == 0 ? ++altas : 1; }
+  int altas = 0;
+};
+
+// A template saved from a chart of AAA with a support line (its alerts on) over the prices and a
+// line in the average's pane: applied to a chart of BBB, the support line and its alerts stay out
+// (their prices are AAA's), the line on the average comes; applied to another chart of AAA, or to
+// a new window of AAA, everything comes.
+TEST_F(CompresionTest, LosDibujosAPreciosDeOtroSimboloNoPasanConLaPlantilla) {
+  CRegistroObjetos::Instancia().RegistrarClase(
+      OG_LINEA_SOPORTE,
+      [](CRect*, CVentanaGraficoAbstract* v, CAdmGraficoAbstract* a, CFuenteDatos* f, CObjetoGrafico* p,
+         CControlEscalaAbstract* e, int n) -> CObjetoGrafico* { return new CSoporteConAlertas(v, a, f, p, e, n); },
+      TRUE);
+  CObjetoGrafico* soporte = motor.CrearObjetoEnVentana(motor.GetVentana(0), OG_LINEA_SOPORTE, 1);
+  ASSERT_NE(soporte, nullptr);
+  soporte->m_bAlertasActivas = TRUE;
+  ASSERT_NE(motor.CrearObjetoEnVentana(motor.GetVentana(1), OG_LINEA, 1), nullptr);
+  const std::vector<BYTE> plantilla = ArchivoABytes([&](CArchive& ar) {
+    ar << motor.GetCommand();
+    motor.Serialize(ar);
+  });
+  struct Grafico {
+    explicit Grafico(CAdmFuentesFalso& adm, const char* codigo) : m{&adm, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0} {
+      m.OnSize(0, 800, 600);
+      servicio.AddLink(&m, 0);
+      if (codigo != nullptr) m.InsertarSerie(adm.GetFuente(adm.NuevaSerie(codigo, 1, COMPRESION_DIAS)));
+    }
+    ~Grafico() { servicio.DelLink(&m, 0); }
+    std::vector<int> Tipos(int v) {
+      std::vector<int> t;
+      for (CObjetoGrafico* o : m.GetVentana(v)->GetObjetos()) t.push_back(o->GetTipoObject());
+      return t;
+    }
+    CAdministradorGrafico m;
+    CServicioAlertasPlantilla servicio;
+  };
+  auto aplicar = [&](CAdministradorGrafico& destino, CAdministradorGrafico* pide) {
+    std::vector<BYTE> datos = plantilla;
+    CMemFile f(datos.data(), static_cast<UINT>(datos.size()));
+    CArchive ar(&f, CArchive::load);
+    return destino.CargarPlantilla(ar, pide, 1, 1);
+  };
+  const struct {
+    const char* caso;
+    const char* simbolo;   // the chart's; null: a new window
+    const char* pide;      // the chart that asks for a new window
+    bool soporte;
+  } casos[] = {
+      {"another symbol", "BBB", nullptr, false},
+      {"the same symbol", "AAA", nullptr, true},
+      {"a new window of the same symbol", nullptr, "AAA", true},
+      {"a new window of another symbol", nullptr, "BBB", false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Grafico destino(adm, c.simbolo);
+    std::unique_ptr<Grafico> pide;
+    if (c.pide != nullptr) pide = std::make_unique<Grafico>(adm, c.pide);
+    ASSERT_EQ(aplicar(destino.m, pide ? &pide->m : &destino.m), 1);
+    ASSERT_GE(destino.m.GetNumeroVentanas(), 2);
+    const auto precios = destino.Tipos(0);
+    EXPECT_EQ(std::count(precios.begin(), precios.end(), OG_LINEA_SOPORTE), c.soporte ? 1 : 0);
+    EXPECT_EQ(destino.servicio.altas, c.soporte ? 2 : 0);
+    const auto media = destino.Tipos(1);
+    EXPECT_EQ(std::count(media.begin(), media.end(), OG_LINEA), 1);
+    EXPECT_EQ(std::count(media.begin(), media.end(), OG_INDICADOR), 1);
+  }
 }
 
 class HuecosTest : public AppFolders {

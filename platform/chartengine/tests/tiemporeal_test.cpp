@@ -326,5 +326,61 @@ TEST_F(TiempoRealTest, UnObjetoBorradoQuitaSusAlertasDelServicio) {
   servicio.DelLink(&motor, 0);
 }
 
+// The user deletes an alert in the alerts centre: the record comes down the links to the chart,
+// which hands it to its objects; the line that owns the id switches that warning off, and the chart
+// counts as changed.
+TEST_F(TiempoRealTest, UnaAlertaBorradaEnLaCentralLlegaAlObjetoQueLaTiene) {
+  CServicioQueQuita servicio;
+  servicio.AddLink(&motor, 0);
+  auto* una = new CLineaAlertada(motor.GetVentana(0), &motor, &serie, nullptr, motor.GetVentana(0)->GetEscala(), 0);
+  auto* otra = new CLineaAlertada(motor.GetVentana(1), &motor, &serie, nullptr, motor.GetVentana(1)->GetEscala(), 0);
+  motor.InsertarObjeto(una, 0);
+  motor.InsertarObjeto(otra, 1);
+  for (CLineaAlertada* l : {una, otra}) {
+    l->m_bAlertasActivas = TRUE;
+    l->OnSetAlertas();
+  }
+  ASSERT_EQ(servicio.vivas, (std::vector<int>{1, 2, 3, 4}));
+  motor.SetModificado(0);
+  st_Alertas borrada{};
+  borrada.Id = otra->GetIdAlerta(ALERTA_BAJA);
+  servicio.OnBorrarAlerta(borrada);
+  EXPECT_EQ(otra->GetIdAlerta(ALERTA_BAJA), -1);
+  EXPECT_FALSE(otra->m_bAvisarBaja);
+  EXPECT_TRUE(otra->m_bAvisarSube);
+  EXPECT_TRUE(una->m_bAvisarBaja);
+  EXPECT_EQ(una->GetIdAlerta(ALERTA_BAJA), 2);
+  EXPECT_TRUE(motor.GetModificado());
+  servicio.DelLink(&motor, 0);
+}
+
+// A chart read from its record is unchanged; an alert the user deleted in the centre switches its
+// warning off on the line and leaves the chart changed, so that its document saves the change.
+TEST_F(TiempoRealTest, UnaAlertaBorradaDejaElGraficoCambiadoYLeerloNo) {
+  CRegistroObjetos::Instancia().RegistrarClase(
+      OG_ELIPSE,
+      [](CRect*, CVentanaGraficoAbstract* v, CAdmGraficoAbstract* a, CFuenteDatos* f, CObjetoGrafico* p,
+         CControlEscalaAbstract* e, int n) -> CObjetoGrafico* { return new CLineaAlertada(v, a, f, p, e, n); },
+      TRUE);
+  CObjetoGrafico* linea = motor.GetVentana(0)->CrearObjeto(OG_ELIPSE, 1);
+  ASSERT_NE(linea, nullptr);
+  linea->m_bAlertasActivas = TRUE;
+  std::vector<BYTE> datos = orv::test::ArchivoABytes([&](CArchive& ar) { motor.Serialize(ar); });
+  CServicioQueQuita servicio;
+  CAdministradorGrafico otro{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+  otro.OnSize(0, 800, 600);
+  servicio.AddLink(&otro, 0);
+  CMemFile entrada(datos.data(), static_cast<UINT>(datos.size()));
+  CArchive ar(&entrada, CArchive::load);
+  otro.Serialize(ar);
+  ASSERT_EQ(servicio.vivas.size(), 2u);
+  EXPECT_FALSE(otro.GetModificado());
+  st_Alertas borrada{};
+  borrada.Id = servicio.vivas.front();
+  servicio.OnBorrarAlerta(borrada);
+  EXPECT_TRUE(otro.GetModificado());
+  servicio.DelLink(&otro, 0);
+}
+
 }  // namespace
 }  // namespace orv::test

@@ -32,8 +32,7 @@ protected:
                          "20240401,,3,4,2,4,50,0\n");
   }
   std::string Datos() const { return App("Livaro/Datos/"); }
-  // The error log, whose lines hold Windows-1252 bytes.
-  std::string Log() const { return orv::Cp1252ToUtf8(orv::test::ReadFile(App("Error.log"))); }
+  std::string Log() const { return orv::test::ReadFile(App("Error.log")); }
 
   tagSIMBOLO simbolo{};
 };

@@ -160,6 +160,88 @@ TEST_F(GridDraw, HeadingsAndTheSortArrow) {
   EXPECT_EQ(arrowPixels(), 0);
 }
 
+// The width a text needs in the grid's heading font, measured apart from the grid.
+int MedidaCabecera(const CUGCtrl& grid, const char* texto) {
+  LOGFONT lf{};
+  EXPECT_TRUE(grid.GetHeadingDefLogFont(&lf));
+  CFont fuente;
+  fuente.CreateFontIndirect(&lf);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CFont* antes = dc.SelectObject(&fuente);
+  const int ancho = dc.GetTextExtent(CString(texto)).cx;
+  dc.SelectObject(antes);
+  return ancho;
+}
+
+// A heading reads whole: a width set narrower than its text, a text named after the width, a
+// sort arrow and a larger heading font all widen its column to the text's measure with the
+// margins; a column that fits keeps its width and a hidden one stays hidden.
+TEST_F(GridDraw, HeadingsWidenTheirColumnsToTheirTextsMeasure) {
+  grid.QuickSetText(0, -1, "Nº Compradores");
+  grid.SetColWidth(0, 30);
+  const int compradores = MedidaCabecera(grid, "Nº Compradores");
+  EXPECT_GE(grid.GetColWidth(0), compradores + 6);
+  EXPECT_EQ(grid.GetColWidth(0), grid.AnchoParaCabecera(0));
+  // A short heading keeps the width it was given.
+  grid.QuickSetText(1, -1, "Hora");
+  grid.SetColWidth(1, 48);
+  EXPECT_EQ(grid.GetColWidth(1), 48);
+  // Named after its width was set.
+  grid.QuickSetText(1, -1, "Operaciones y más");
+  EXPECT_GE(grid.GetColWidth(1), MedidaCabecera(grid, "Operaciones y más") + 6);
+  // The sort arrow takes room of its own beside the text.
+  const int antes = grid.GetColWidth(1);
+  CUGSortArrowType flecha;
+  grid.QuickSetCellType(1, -1, grid.AddCellType(&flecha));
+  EXPECT_GE(grid.GetColWidth(1), antes + 12);
+  // A hidden column stays hidden.
+  grid.SetColWidth(2, 0);
+  grid.QuickSetText(2, -1, "Diferencia");
+  EXPECT_EQ(grid.GetColWidth(2), 0);
+  // A larger heading font widens every column it no longer fits.
+  grid.QuickSetText(3, -1, "Fecha");
+  grid.SetColWidth(3, 60);
+  LOGFONT grande{};
+  grid.GetHeadingDefLogFont(&grande);
+  grande.lfHeight = -24;
+  grid.SetHeadingDefFont(grande);
+  EXPECT_GE(grid.GetColWidth(3), MedidaCabecera(grid, "Fecha") + 6);
+  EXPECT_GT(grid.GetColWidth(3), 60);
+  // The corner's text widens the side heading as a heading widens its column; a hidden side
+  // heading stays hidden.
+  grid.QuickSetText(-1, -1, "Menú");
+  grid.SetSH_Width(10);
+  EXPECT_GE(grid.GetSH_Width(), MedidaCabecera(grid, "Menú") + 6);
+  grid.SetSH_Width(0);
+  EXPECT_EQ(grid.GetSH_Width(), 0);
+  // The content of a column of codes, once filled.
+  grid.QuickSetText(3, 0, "FESXZ26 FDAXH27 MINIZ26");
+  grid.EnsancharParaContenido(3);
+  EXPECT_GE(grid.GetColWidth(3), grid.AnchoParaCelda(3, 0));
+}
+
+// A centred text that does not fit its cell starts at the left margin, so its beginning reads;
+// one that fits stays centred.
+TEST_F(GridDraw, ACentredTextTooWideForItsCellShowsItsBeginning) {
+  orv::Surface s(60, 20);
+  CDC dc;
+  dc.Attach(&s);
+  CFont fuente;
+  fuente.CreateFont(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+  dc.SelectObject(&fuente);
+  auto tinta = [&](const char* texto) {
+    dc.FillSolidRect(0, 0, 60, 20, RGB(255, 255, 255));
+    CUGCellType::DrawCellText(&dc, CRect(0, 0, 60, 20), texto, UG_ALIGNCENTER | UG_ALIGNVCENTER, RGB(0, 0, 0));
+    for (int x = 0; x < 60; ++x)
+      for (int y = 0; y < 20; ++y)
+        if (GetRValue(s.Pixel(x, y)) < 128) return x;
+    return -1;
+  };
+  EXPECT_GT(tinta("Ab"), 15);
+  EXPECT_LE(tinta("Diferencia porcentual"), CUGCellType::kMargenTexto + 1);
+}
+
 TEST_F(GridDraw, PintarDrawsTheWholeGridWhereItLiesInItsParent) {
   CQV_Grid kit;
   ASSERT_TRUE(kit.CreateGrid(WS_VISIBLE | WS_BORDER, CRect(10, 10, 310, 210), &host, 2));
@@ -173,6 +255,21 @@ TEST_F(GridDraw, PintarDrawsTheWholeGridWhereItLiesInItsParent) {
   EXPECT_EQ(mem.GetPixel(10, 100), RGB(0, 0, 0));            // the border
   EXPECT_EQ(mem.GetPixel(11 + 15, 11 + 10), RGB(212, 208, 200));  // the corner button
   EXPECT_EQ(mem.GetPixel(5, 5), RGB(255, 255, 255));         // outside the grid
+}
+
+// A grid painted small and then made taller (its window maximised) paints the rows it gained.
+TEST_F(GridDraw, AGridThatGrowsPaintsTheRowsItGained) {
+  grid.SetNumberRows(40);
+  grid.QuickSetBackColor(0, 30, RGB(255, 0, 0));
+  grid.QuickSetBackColor(0, 5, RGB(0, 255, 0));
+  grid.RedrawAll();
+  orv::PumpPendingMessages();
+  grid.MoveWindow(0, 0, 300, 20 + 40 * kRowHeight + 10);
+  orv::PumpPendingMessages();
+  EXPECT_EQ(Cell(30, 30 * kRowHeight + 8), RGB(255, 0, 0));
+  EXPECT_EQ(Cell(30, 5 * kRowHeight + 8), RGB(0, 255, 0));
+  // Below the last row, the area's background.
+  EXPECT_EQ(Cell(30, 40 * kRowHeight + 5), RGB(255, 255, 255));
 }
 
 // The chart's DC lent to the grid.

@@ -99,4 +99,38 @@ TEST(SistemaCartera, ATickChangesTheLastPriceTheValueAndTheCapital) {
   EXPECT_EQ(avisos, 1);
 }
 
+// Prices are taken at the decimals of their symbol: the value of a holding is its quantity times
+// the last price as the view shows it, and the capital adds those values.
+TEST(SistemaCartera, TheLastPriceIsTakenAtItsSymbolsDecimals) {
+  CCartera cartera;
+  ASSERT_TRUE(cartera.Agregar(Movimiento::Compra("SAN", kDia, 100, 4)));
+  ASSERT_TRUE(cartera.Agregar(Movimiento::Compra("ITX", kDia, 3, 30)));
+  ASSERT_TRUE(cartera.Agregar(Movimiento::Compra("RARO", kDia, 1, 1)));
+  CSistemaCartera sistema;
+  sistema.SetCartera(&cartera);
+  sistema.SetBuscadorDecimales([](const CString& c) { return c == "SAN" ? 3 : c == "ITX" ? 2 : c == "RARO" ? 40 : -1; });
+  const struct {
+    const char* codigo;
+    int decimales;
+  } casos[] = {{"SAN", 3}, {"ITX", 2}, {"RARO", 8}, {"NADA", 2}};
+  for (const auto& c : casos) EXPECT_EQ(sistema.DecimalesDe(c.codigo), c.decimales) << c.codigo;
+  CArrayTick ticks;
+  Tick(ticks, "SAN", 1, 4.7551);
+  Tick(ticks, "ITX", 1, -33.4551);  // a negative price (a spread) rounds as well
+  Tick(ticks, "RARO", 1, 1.0e300);  // too large to scale: as it came
+  sistema.OnTicks(ticks);
+  const auto p = sistema.GetPosiciones();
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_EQ(p[0].decimales, 3);
+  EXPECT_DOUBLE_EQ(p[0].ultimo, 4.755);
+  EXPECT_DOUBLE_EQ(p[0].valor, 475.5);
+  EXPECT_DOUBLE_EQ(p[1].ultimo, -33.46);
+  EXPECT_DOUBLE_EQ(p[1].valor, 3 * -33.46);
+  EXPECT_DOUBLE_EQ(p[2].ultimo, 1.0e300);
+  // Without a look-up, two decimals.
+  CSistemaCartera sin;
+  sin.SetCartera(&cartera);
+  EXPECT_EQ(sin.GetPosiciones()[0].decimales, 2);
+}
+
 }  // namespace

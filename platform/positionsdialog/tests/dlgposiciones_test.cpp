@@ -465,7 +465,7 @@ TEST_F(AnchosTest, ADamagedRecordLeavesTheDefaultWidthsAndALineInTheErrorLog) {
     lineas = ahora;
     dlg->DestroyWindow();  // writes the default widths back
   }
-  EXPECT_NE(ErrorLog().find("Los anchos de columna guardados del cuadro de posiciones no son v\xE1lidos"), std::string::npos);
+  EXPECT_NE(ErrorLog().find("Los anchos de columna guardados del cuadro de posiciones no son válidos"), std::string::npos);
 }
 
 TEST_F(AnchosTest, WithoutAStorageTheDefaultWidthsServeAndNothingIsWritten) {

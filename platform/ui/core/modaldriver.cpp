@@ -1,7 +1,10 @@
 #include "ui/core/modaldriver.h"
 
+#include "base/thread.h"
 #include "ui/dialogs/dialog.h"
 #include "ui/core/msgloop.h"
+
+#include <cstdio>
 
 namespace orv {
 namespace {
@@ -26,7 +29,23 @@ DialogHost* CurrentDialogHost() { return dynamic_cast<DialogHost*>(GetModalDrive
 
 void FinishUnattended(CDialog& dialog) {
   PumpPendingMessages();
-  if (dialog.ContinueModal()) PressOn(dialog, VK_RETURN, u'\r');
+  if (dialog.ContinueModal() && dialog.EndsByItself()) {
+    // Its work ends it: nothing is pressed for the user meanwhile.
+    MSG msg;
+    while (dialog.ContinueModal() && IsWindow(dialog.m_hWnd)) {
+      if (!GetNextMessage(msg)) {
+        ::PostQuitMessage(static_cast<int>(msg.wParam));
+        break;
+      }
+      RouteMessage(msg);
+    }
+    if (!dialog.ContinueModal()) return;
+  }
+  if (!dialog.ContinueModal()) return;
+  CString caption;
+  if (IsWindow(dialog.m_hWnd)) dialog.GetWindowText(caption);
+  std::fprintf(stderr, "[%s] dialog %u with nobody to answer it: Enter\n", caption.GetString(), dialog.GetTemplateId());
+  PressOn(dialog, VK_RETURN, u'\r');
   if (dialog.ContinueModal()) PressOn(dialog, VK_ESCAPE, 0x1B);
   if (dialog.ContinueModal()) dialog.EndModalLoop(IDCANCEL);
 }

@@ -7,8 +7,8 @@
 // it as a user would (fill its controls, press its buttons, with orv::input of userinput.h) and
 // answers common dialogs from a script. With any other driver the window layer runs them:
 // on screen as real dialogs (Qt's file, colour and font dialogs for the common ones); off screen,
-// where nobody can answer, a dialog is finished as if nobody pressed anything but Enter
-// (FinishUnattended) and a common dialog is cancelled.
+// where nobody can answer, a dialog is finished unattended (FinishUnattended) and a common dialog
+// is cancelled.
 #pragma once
 
 #include "base/geometry.h"
@@ -76,9 +76,13 @@ public:
 // The installed modal driver when it is a DialogHost, else null.
 DialogHost* CurrentDialogHost();
 
-// Ends a dialog that nobody works: the messages waiting run first (a dialog that ends itself,
-// from a timer or a posted message, does so), then Enter is pressed (the default button), then
-// Escape, and a dialog that still refuses is ended with IDCANCEL.
+// Ends a dialog that nobody works. The messages waiting run first (a dialog that ends itself from
+// a timer or a posted message does so). A dialog that ends by itself (CDialog::EndsByItself: a
+// box that waits for some work, closed by the work's end) is answered nothing for the user: its
+// messages are dispatched until it ends, however long its work takes. A question is not left
+// waiting for an answer that cannot come: it is named on the standard error (so that a test that
+// forgot to script it says which), then Enter is pressed (the default button), then Escape, and a
+// dialog that still refuses is ended with IDCANCEL.
 void FinishUnattended(CDialog& dialog);
 
 // Records every dialog and common dialog and answers them from scripts; message boxes are

@@ -6,6 +6,7 @@
 #include "ui/core/textos.h"
 
 #include "base/sync.h"
+#include "ui/gdi/gdi.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace orv {
@@ -41,6 +43,8 @@ bool EnsureQtApp() {
     InstalarTextosQt();
     // The focused control always marked.
     QApplication::setStyle(CrearEstiloEscritorio());
+    // What Qt draws itself (the common dialogs' lists, headers and buttons) in the dialogs' font.
+    QApplication::setFont(FuenteDialogoQt());
     g_app = app;
     g_guiThread = GetCurrentThreadId();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -50,6 +54,15 @@ bool EnsureQtApp() {
     AttachGuiQueue();
   }
   return true;
+}
+
+QFont FuenteDialogoQt() {
+  LOGFONT lf{};
+  lf.lfHeight = -11;  // 8 points at 96 dpi
+  lf.lfWeight = FW_NORMAL;
+  lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+  std::strncpy(lf.lfFaceName, "MS Sans Serif", LF_FACESIZE - 1);
+  return ResolveFont(lf);
 }
 
 bool IsGuiThread() {

@@ -8,6 +8,8 @@
 
 #include "base/types.h"
 
+class QFont;
+
 namespace orv {
 
 // Creates the QApplication on the calling thread when none exists (with the program name
@@ -19,6 +21,10 @@ namespace orv {
 // here or by main, sets LC_NUMERIC back to "C", so that no number stored, exchanged or parsed
 // depends on it. Texts for the user keep their own formatting (QLocale, the date controls).
 bool EnsureQtApp();
+
+// The dialogs' and controls' font ("MS Sans Serif" 8 as it resolves: gdi.h, kCaraDialogo), which
+// EnsureQtApp makes the application's font, so that what Qt draws itself matches it.
+QFont FuenteDialogoQt();
 
 // True when a QApplication exists and the calling thread is the GUI thread.
 bool IsGuiThread();

@@ -1,4 +1,5 @@
 #include "ui/core/qtwindow.h"
+#include "base/thread.h"
 
 #include "ui/controls/ctrlclass.h"
 #include "ui/core/cursors.h"
@@ -385,6 +386,25 @@ void AttachQtWindow(WindowData& d) {
   if (!d.parent && d.owner) MakeTransientFor(*d.qt, d.owner);
   if (d.control) d.control->AttachTo(d.qt);
   SyncQtWindow(d);
+}
+
+bool QtApplicationGone() {
+  const DWORD gui = GuiThreadId();
+  return gui != 0 && gui == GetCurrentThreadId() && !IsGuiThread();
+}
+
+void ForgetQtWidgets(HWND hwnd) {
+  // Reachable from this static list, they are no leak; nothing will run them again.
+  static auto* kept = new std::vector<std::shared_ptr<ControlClass>>;
+  for (HWND t : TopLevelWindows()) {
+    const WindowData* td = FindWindowData(t);
+    if (td && td->owner == hwnd) ForgetQtWidgets(t);
+  }
+  for (HWND c : ChildWindows(hwnd)) ForgetQtWidgets(c);
+  WindowData* d = FindWindowData(hwnd);
+  if (!d) return;
+  d->qt = nullptr;
+  if (d->control) kept->push_back(std::move(d->control));
 }
 
 void DetachQtWindow(WindowData& d) {

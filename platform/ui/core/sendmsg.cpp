@@ -62,9 +62,13 @@ void Finish(SentCall& c, SentCall::State state, LRESULT result) {
   c.sender->cv.notify_all();
 }
 
+// Set when the thread's holder below went: trivially destructible, so still readable afterwards.
+thread_local bool t_inboxGone = false;
+
 struct InboxHolder {
   std::shared_ptr<Inbox> inbox;
   ~InboxHolder() {
+    t_inboxGone = true;
     if (!inbox) return;
     std::deque<std::shared_ptr<SentCall>> left;
     {
@@ -81,6 +85,18 @@ thread_local InboxHolder t_inbox;
 thread_local int t_inSend = 0;
 
 std::shared_ptr<Inbox> CurrentInbox() {
+  if (t_inboxGone) {
+    // The thread's holder went, yet the thread still waits: the main thread at the program's exit,
+    // whose thread-local objects go before the statics, one of which may stop a worker and wait
+    // for it. An inbox of the registry's own, found by the wakes, kept as long as the process.
+    std::lock_guard lk(Registry().lock);
+    std::shared_ptr<Inbox>& in = Registry().inboxes[GetCurrentThreadId()];
+    if (!in) {
+      in = std::make_shared<Inbox>();
+      in->thread = GetCurrentThreadId();
+    }
+    return in;
+  }
   if (!t_inbox.inbox) {
     auto in = std::make_shared<Inbox>();
     in->thread = GetCurrentThreadId();

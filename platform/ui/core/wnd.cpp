@@ -535,6 +535,8 @@ LRESULT orv::BaseDefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       return MA_ACTIVATE;
     case WM_SETTEXT:
       d->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+      if (d->created) orv::EnsancharParaTitulo(hwnd);
+      if (!(d = FindWindowData(hwnd))) return TRUE;
       orv::SyncQtWindow(*d);
       if ((d->style & WS_CAPTION) == WS_CAPTION) SendMessage(hwnd, WM_NCPAINT, 1, 0);
       return TRUE;

@@ -54,7 +54,11 @@ const CWnd CWnd::wndNoTopMost(PseudoTag{}, HWND_NOTOPMOST);
 std::unique_ptr<orv::WindowData> CWnd::TakeData() { return std::move(m_data); }
 
 CWnd::~CWnd() {
-  if (m_hWnd && IsWindow(m_hWnd) && orv::WindowThreadId(m_hWnd) == GetCurrentThreadId()) DestroyWindow();
+  if (!m_hWnd || !IsWindow(m_hWnd) || orv::WindowThreadId(m_hWnd) != GetCurrentThreadId()) return;
+  // A window object that outlives the Qt application (a static's, going at the program's exit
+  // after main's QApplication): the window goes without touching the widgets Qt took with it.
+  if (orv::QtApplicationGone()) orv::ForgetQtWidgets(m_hWnd);
+  DestroyWindow();
 }
 
 CWnd* CWnd::FromHandle(HWND hwnd) { return FromHandlePermanent(hwnd); }
@@ -158,6 +162,8 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpsz
   }
   if (!IsWindow(h)) return FALSE;
   d.created = true;
+  orv::EnsancharParaTitulo(h);
+  if (!IsWindow(h)) return FALSE;
   SendTo(h, WM_NCPAINT, 1, 0);
   const CSize cl = orv::ClientSize(d);
   SendTo(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(cl.cx), static_cast<WORD>(cl.cy)));

@@ -17,6 +17,7 @@
 #include "base/thread.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QRegion>
 
@@ -672,3 +673,36 @@ BOOL MessageBeep(UINT /*type*/) {
   orv::Beep();
   return TRUE;
 }
+
+// ---- room for the title -------------------------------------------------------------------------
+
+namespace orv {
+namespace {
+
+// Room for what the title bar holds beside the title: the window's icon and its buttons (close,
+// maximise, minimise) and the bar's margins.
+constexpr int kBotonesTitulo = 110;
+
+}  // namespace
+
+int AnchoParaTitulo(const CString& titulo) {
+  if (titulo.IsEmpty() || !IsGuiThread()) return 0;
+  // The desktop's sans face, as window managers draw titles with it, bold and a little larger than
+  // the dialogs' font, so that the estimate errs on the wide side.
+  QFont fuente(QStringLiteral("Sans Serif"));
+  fuente.setPixelSize(12);
+  fuente.setBold(true);
+  return QFontMetrics(fuente).horizontalAdvance(QString::fromUtf8(titulo.GetString())) + kBotonesTitulo;
+}
+
+void EnsancharParaTitulo(HWND hwnd) {
+  WindowData* d = FindWindowData(hwnd);
+  if (!d || d->parent || (d->style & WS_CHILD) || (d->style & WS_CAPTION) != WS_CAPTION ||
+      (d->style & (WS_MAXIMIZE | WS_MINIMIZE)))
+    return;
+  const int ancho = AnchoParaTitulo(d->text);
+  if (ancho <= d->rect.Width() || !d->self) return;
+  d->self->SetWindowPos(nullptr, 0, 0, ancho, d->rect.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace orv

@@ -74,10 +74,24 @@ void PaintNonClient(WindowData& d);
 // Gives the window a Qt widget when it lives on the GUI thread (qtwindow.cpp).
 void AttachQtWindow(WindowData& d);
 void DetachQtWindow(WindowData& d);
+// Whether this is the thread the Qt application was made on and that application is gone (the
+// program's exit, after main's QApplication went).
+bool QtApplicationGone();
+// A window that goes after the Qt application: its widgets and those of the windows inside it
+// and owned by it are no longer Qt's to hide or delete (the application took them), so the windows
+// forget them and their controls are kept as they are until the process ends.
+void ForgetQtWidgets(HWND hwnd);
 // Sets the widget's cursor (GUI thread).
 void SetQtWindowCursor(WindowData& d, const QCursor& cursor);
 // Mirrors geometry, visibility, enable state, title, Z order and drop acceptance into the widget.
 void SyncQtWindow(WindowData& d);
+
+// A title reads whole: the width a top-level window with a caption needs to show its title in the
+// desktop's title bar (the title in a bold sans face, with room for the frame's buttons), and the
+// window widened to it when it is narrower (not while it is maximised or minimised; its left edge
+// stays where it is).
+int AnchoParaTitulo(const CString& titulo);
+void EnsancharParaTitulo(HWND hwnd);
 // Raises the widget of a top-level window that became active, then the visible windows it owns
 // (directly or through other owned windows), so an owner never shows over a window it owns, and
 // gives it the keyboard; only while the program has the keyboard (the user works in it), so the

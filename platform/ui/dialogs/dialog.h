@@ -22,8 +22,8 @@
 // the loop's first idle moment unless it is visible already (a dialog that hides itself and runs
 // its own loop with RunModalLoop(0) stays hidden). The loop goes through the modal driver: with a
 // driver that is an orv::DialogHost (modaldriver.h; tests and scripted runs) the host works the
-// dialog; off screen without one, the dialog is finished as nobody pressed anything would finish it
-// (orv::FinishUnattended); on screen it is the real loop, with Tab, arrows, Enter (the default
+// dialog; off screen without one, nobody can answer it (orv::FinishUnattended: a dialog that ends
+// by itself runs until it does, a question gets Enter); on screen it is the real loop, with Tab, arrows, Enter (the default
 // button, IDOK unless DM_SETDEFID changed it), Escape (IDCANCEL) and mnemonics handled by the
 // dialog manager (CWnd::IsDialogMessage). The close box sends IDCANCEL. IDOK runs OnOK (exchange
 // with validation, then EndDialog(IDOK); a failed validation keeps the dialog open), IDCANCEL
@@ -85,6 +85,10 @@ public:
   void EndModalLoop(int nResult);
   int GetModalResult() const { return m_nModalResult; }
   BOOL IsModal() const { return m_bModal ? TRUE : FALSE; }
+  // TRUE for a dialog that its own program ends (a box that waits for some work and closes when
+  // the work is over): nobody working it (off screen, no script), nothing is pressed for it and it
+  // runs until it ends (orv::FinishUnattended). FALSE here: a question, which waits for an answer.
+  virtual BOOL EndsByItself() const { return FALSE; }
 
   // ---- initialisation and controls
   virtual BOOL OnInitDialog();

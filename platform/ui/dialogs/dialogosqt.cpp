@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QTreeView>
@@ -29,6 +30,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <QDateTime>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -120,9 +124,23 @@ std::unique_ptr<QFileDialog> CrearDialogoArchivos(const CommonDialogRequest& r) 
   auto dlg = std::make_unique<QFileDialog>(nullptr, QString::fromStdString(r.title));
   dlg->setOption(QFileDialog::DontUseNativeDialog);
   dlg->setProxyModel(new ModeloArchivos(dlg.get()));
-  // The columns after the name as wide as what they hold ("Fecha de modificación" whole).
+  // The columns after the name as wide as what they hold ("Fecha de modificación" whole), and the
+  // dialog wide enough that they show beside the places and a name column: measured on their
+  // headings and on the widest of what they hold (a size, a kind, a date).
   if (auto* details = dlg->findChild<QTreeView*>(QStringLiteral("treeView"))) {
     for (int column = 1; column <= 3; ++column) details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    const QFontMetrics fm(details->font());
+    const QAbstractItemModel* modelo = details->model();
+    const QString muestras[] = {QString(), TextoTamanoArchivo(999'999'999), QStringLiteral("Carpeta de archivos"),
+                                TextoFechaArchivo(QDateTime(QDate(2026, 12, 28), QTime(23, 59)))};
+    constexpr int kHolgura = 24, kLugares = 150, kNombre = 260, kMarcos = 60;
+    int columnas = 0;
+    for (int column = 1; column <= 3; ++column) {
+      const QString cabecera = modelo ? modelo->headerData(column, Qt::Horizontal).toString() : QString();
+      columnas += std::max(fm.horizontalAdvance(cabecera), fm.horizontalAdvance(muestras[column])) + kHolgura;
+    }
+    const int ancho = kLugares + kNombre + columnas + kMarcos;
+    if (dlg->width() < ancho) dlg->resize(ancho, std::max(dlg->height(), 400));
   }
   if (r.kind == Kind::Folder) {
     dlg->setFileMode(QFileDialog::Directory);

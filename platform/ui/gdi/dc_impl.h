@@ -336,7 +336,7 @@ struct DcImpl {
   }
 
   QFont Font(const Surface* s) const {
-    QFont f = st.font ? st.font->Font() : QFont(QStringLiteral("DejaVu Sans"));
+    QFont f = st.font ? st.font->Font() : QFont(SansStandIn());
     if (s != nullptr && s->Monochrome()) f.setStyleStrategy(QFont::NoAntialias);
     if (st.charExtra != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, st.charExtra);
     return f;

@@ -146,10 +146,10 @@ std::shared_ptr<GdiData> MakeStock(int index) {
     case OEM_FIXED_FONT:
     case ANSI_FIXED_FONT:
     case SYSTEM_FIXED_FONT: return font(13, FW_NORMAL, "DejaVu Sans Mono", FIXED_PITCH | FF_MODERN);
-    case ANSI_VAR_FONT: return font(13, FW_NORMAL, "DejaVu Sans", VARIABLE_PITCH | FF_SWISS);
+    case ANSI_VAR_FONT: return font(13, FW_NORMAL, "MS Sans Serif", VARIABLE_PITCH | FF_SWISS);
     case SYSTEM_FONT:
-    case DEVICE_DEFAULT_FONT: return font(16, FW_BOLD, "DejaVu Sans", VARIABLE_PITCH | FF_SWISS);
-    case DEFAULT_GUI_FONT: return font(-11, FW_NORMAL, "DejaVu Sans", VARIABLE_PITCH | FF_SWISS);
+    case DEVICE_DEFAULT_FONT: return font(16, FW_BOLD, "System", VARIABLE_PITCH | FF_SWISS);
+    case DEFAULT_GUI_FONT: return font(-11, FW_NORMAL, "MS Sans Serif", VARIABLE_PITCH | FF_SWISS);
     case DEFAULT_PALETTE: {
       auto d = std::make_shared<PaletteData>();
       for (COLORREF c : kClassic16) d->entries.push_back({GetRValue(c), GetGValue(c), GetBValue(c), 0});
@@ -284,6 +284,11 @@ QString InstalledFamily(const QString& wanted) {
 
 }  // namespace
 
+QString SansStandIn() {
+  const QString metric = qGuiApp ? InstalledFamily(QString::fromLatin1(kCaraDialogo)) : QString();
+  return metric.isEmpty() ? QStringLiteral("DejaVu Sans") : metric;
+}
+
 QFont ResolveFont(const LOGFONT& lf) {
   char face[LF_FACESIZE + 1] = {};
   std::memcpy(face, lf.lfFaceName, LF_FACESIZE);
@@ -302,7 +307,7 @@ QFont ResolveFont(const LOGFONT& lf) {
                             lower.contains(QLatin1String("serif")) || lower.contains(QLatin1String("georgia"))))
       family = QStringLiteral("DejaVu Serif");
     else
-      family = QStringLiteral("DejaVu Sans");
+      family = SansStandIn();
   }
   QFont font(family);
   font.setStyleStrategy(lf.lfQuality == NONANTIALIASED_QUALITY ? QFont::NoAntialias : QFont::PreferDefault);
@@ -648,7 +653,7 @@ int CFont::GetLogFont(LOGFONT* logFont) const { return GetObject(sizeof(LOGFONT)
 
 QFont CFont::GetQFont() const {
   auto d = LookupGdi<FontData>(m_hObject);
-  return d ? d->Font() : QFont(QStringLiteral("DejaVu Sans"));
+  return d ? d->Font() : QFont(SansStandIn());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -284,8 +284,16 @@ std::shared_ptr<T> LookupGdi(HGDIOBJ handle) {
 // Deletes the temporary wrappers FromHandle made on this thread.
 void DeleteTempGdiObjects();
 
-// The font a LOGFONT resolves to: the face when installed, else DejaVu Sans (Serif for roman
-// faces, Sans Mono for fixed pitch), at the pixel size lfHeight asks for (negative: character
+// The face every sans face that is not installed stands in for, the dialogs' and controls' font
+// among them ("MS Sans Serif" 8, 11 pixels at 96 dpi, an average character of 6 pixels): a small
+// sans face whose advance widths are those of the face the grids and viewers name ("Arial"), so
+// the pixel widths and dialog units the windows were laid out in hold. DejaVu Sans when it is not
+// installed.
+inline constexpr const char* kCaraDialogo = "Liberation Sans";
+QString SansStandIn();
+
+// The font a LOGFONT resolves to: the face when installed, else the sans stand-in (DejaVu Serif
+// for roman faces, DejaVu Sans Mono for fixed pitch), at the pixel size lfHeight asks for (negative: character
 // height; positive: cell height; 0: 16-pixel cell). Installed means an installed font of exactly
 // that family (case aside); a face the font configuration merely substitutes ("Arial" answered
 // with a metric-compatible face) or a generic name ("Sans Serif") is not installed. The name picks

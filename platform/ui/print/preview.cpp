@@ -13,8 +13,10 @@ namespace orv {
 
 namespace {
 
-// Dots per inch of the preview's pages.
-constexpr int kPreviewResolution = 120;
+// Dots per inch of the preview's pages: the printer's, within these bounds (a page of 300 dots per
+// inch stays sharp at the largest zoom and takes about 35 MB).
+constexpr int kPreviewResolutionMin = 120;
+constexpr int kPreviewResolutionMax = 300;
 constexpr int kMargin = 12;
 constexpr int kGap = 16;
 constexpr int kMaxProbedPages = 9999;
@@ -105,7 +107,9 @@ PrintPreviewFrame* PrintPreviewFrame::Open(CView* pView, std::unique_ptr<CPrintI
   frame->m_pView = pView;
   frame->m_viewAlive = pView->m_alive;
   frame->m_info = std::move(pInfo);
-  if (!CreatePreviewDC(frame->m_dc, frame->m_info->m_printer, kPreviewResolution)) {
+  const int resolution =
+      std::clamp(frame->m_info->m_printer.resolution, kPreviewResolutionMin, kPreviewResolutionMax);
+  if (!CreatePreviewDC(frame->m_dc, frame->m_info->m_printer, resolution)) {
     delete frame;
     ::MessageBox(pView->GetSafeHwnd(), FrameworkString(AFX_IDP_FAILED_TO_START_PRINT), AfxGetAppName(),
                  MB_OK | MB_ICONEXCLAMATION);

@@ -1,6 +1,7 @@
 #include "ui/toolbarkit/tbcustomize.h"
 
 #include "ui/core/resources.h"
+#include "ui/gdi/dc.h"
 #include "ui/toolbarkit/usertools.h"
 #include "ui/toolbarkit/workspace.h"
 
@@ -252,10 +253,10 @@ void CollectCommands(HMENU menu, std::vector<std::pair<UINT, CString>>& out, std
 }
 }  // namespace
 
-BOOL CustomizeCommandsPage::OnInitDialog() {
-  CPropertyPage::OnInitDialog();
+void CustomizeCommandsPage::CollectAll() {
   CFrameWnd* frame = m_sheet->GetParentFrame();
   m_commands.clear();
+  if (!frame) return;
   std::set<UINT> seen;
   if (m_sheet->IsAutoSetFromMenus()) {
     CollectCommands(frame->m_hMenuDefault, m_commands, seen);
@@ -273,6 +274,55 @@ BOOL CustomizeCommandsPage::OnInitDialog() {
       }
     }
   }
+}
+
+void CustomizeCommandsPage::AjustarAListas() {
+  const orv::DialogTemplate* base = orv::FindDialog(IDD_BCGCOMMANDS_PAGE);
+  if (!base) return;
+  CollectAll();
+  // The longest text in the page's font, in dialog units, with the list's frame, margins and
+  // scroll bar.
+  const LOGFONT lf = orv::DialogFontOf(*base);
+  const CSize units = orv::DialogBaseUnits(lf);
+  CFont font;
+  font.CreateFontIndirect(&lf);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CFont* old = dc.SelectObject(&font);
+  int widest = 0;
+  for (const auto& [id, text] : m_commands) widest = std::max(widest, static_cast<int>(dc.GetTextExtent(text).cx));
+  dc.SelectObject(old);
+  constexpr int kFrameAndScrollBar = 26;
+  const int needed = ((widest + kFrameAndScrollBar) * 4 + units.cx - 1) / std::max<LONG>(1, units.cx);
+  const CRect commands = [&] {
+    for (const orv::DialogItemTemplate& item : base->items)
+      if (item.id == IDC_BCGCMD_COMMANDS) return item.rect;
+    return CRect();
+  }();
+  const int extra = needed - commands.Width();
+  if (commands.IsRectEmpty() || extra <= 0) return;
+  // The commands' list grows and what lies right of it moves; the bar's list grows as much.
+  orv::DialogTemplate t = *base;
+  for (orv::DialogItemTemplate& item : t.items) {
+    if (item.id == IDC_BCGCMD_COMMANDS) {
+      item.rect.right += extra;
+    } else if (item.id == IDC_BCGCMD_BUTTONS) {
+      item.rect.OffsetRect(extra, 0);
+      item.rect.right += extra;
+    } else if (item.id == IDC_BCGCMD_BAR) {
+      item.rect.right += 2 * extra;
+    } else if (item.rect.left >= commands.right) {
+      item.rect.OffsetRect(extra, 0);
+      if (item.className == "Static") item.rect.right += extra;  // the bar's list heading
+    }
+  }
+  t.rect.right += 2 * extra;
+  InitModalIndirect(t);
+}
+
+BOOL CustomizeCommandsPage::OnInitDialog() {
+  CPropertyPage::OnInitDialog();
+  CollectAll();
   if (CListBox* list = Item_<CListBox>(this, IDC_BCGCMD_COMMANDS)) {
     for (const auto& [id, text] : m_commands) list->AddString(text);
     list->SetCurSel(m_commands.empty() ? -1 : 0);
@@ -603,6 +653,7 @@ CBCGToolbarCustomize::CBCGToolbarCustomize(CFrameWnd* pWndParentFrame, BOOL bAut
       m_bAutoSetFromMenus(bAutoSetFromMenus),
       m_uiFlags(uiFlags) {
   m_psh.dwFlags |= PSH_NOAPPLYNOW | PSH_HASHELP;
+  m_pageCommands.AjustarAListas();
   AddPage(&m_pageBars);
   AddPage(&m_pageCommands);
   if (Tools()) {

@@ -102,6 +102,10 @@ private:
 class CustomizeCommandsPage : public CPropertyPage {
 public:
   explicit CustomizeCommandsPage(CBCGToolbarCustomize* sheet);
+  // Lays the page out for the commands its sheet's frame offers: the two lists as wide as the
+  // longest command's text, so that none shows cut (the sheet sizes itself to its pages). The
+  // sheet calls it once its frame is known, before it is made.
+  void AjustarAListas();
   // The commands offered (from the frame's menus) and the bars that take buttons.
   const std::vector<std::pair<UINT, CString>>& Commands() const { return m_commands; }
   const std::vector<CBCGToolBar*>& Bars() const { return m_bars; }
@@ -116,6 +120,7 @@ protected:
   DECLARE_MESSAGE_MAP()
 
 private:
+  void CollectAll();
   CBCGToolBar* SelectedBar() const;
   void FillButtons();
   CString CommandText(UINT id) const;

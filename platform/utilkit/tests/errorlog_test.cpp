@@ -32,20 +32,22 @@ TEST_F(ErrorLogTest, LinesAreDatedAndAppended) {
   TRACE_ERROR("No se ha cargado el archivo de DataVendor. Verifique la ruta");
   TRACE_ERROR("No se ha cargado el archivo de Campos. Verifique la ruta");
   const std::string log = ScratchFolder::Read(GetAppDirectory().Str() + "Error.log");
-  const std::string first = orv::Utf8ToCp1252("No se ha cargado el archivo de DataVendor. Verifique la ruta\r\n");
-  const std::string second = orv::Utf8ToCp1252("No se ha cargado el archivo de Campos. Verifique la ruta\r\n");
-  const std::size_t end = log.find("\r\n");
+  const std::string first = "No se ha cargado el archivo de DataVendor. Verifique la ruta\n";
+  const std::string second = "No se ha cargado el archivo de Campos. Verifique la ruta\n";
+  const std::size_t end = log.find('\n');
   ASSERT_NE(end, std::string::npos);
-  EXPECT_EQ(log.substr(20, end + 2 - 20), first);
-  EXPECT_EQ(log.substr(end + 2 + 20), second);
+  EXPECT_EQ(log.substr(20, end + 1 - 20), first);
+  EXPECT_EQ(log.substr(end + 1 + 20), second);
+  EXPECT_EQ(log.find('\r'), std::string::npos);
   EXPECT_EQ(log[2], '/');
   EXPECT_EQ(log[5], '/');
 }
 
-TEST_F(ErrorLogTest, LogIsWindows1252) {
-  TRACE_ERROR("Año ñ");
+// A log for people reading it on this desktop: UTF-8 text and line feeds.
+TEST_F(ErrorLogTest, LogIsUtf8WithLineFeeds) {
+  TRACE_ERROR("No se copió Año ñ");
   const std::string log = ScratchFolder::Read(GetAppDirectory().Str() + "Error.log");
-  EXPECT_EQ(log.substr(20), "A\xF1o \xF1\r\n");
+  EXPECT_EQ(log.substr(20), "No se copi\xC3\xB3 A\xC3\xB1o \xC3\xB1\n");
 }
 
 TEST(EventLogTest, SinkReceivesTheTexts) {

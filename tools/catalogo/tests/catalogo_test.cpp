@@ -90,6 +90,15 @@ TEST_F(Catalogo, HoldsEveryClassOfTheBuildWithItsTexts) {
   EXPECT_EQ(c.GetItemParamEntrada(65), 3);
   EXPECT_EQ(COleVariant(c.GetParamPredeterminado(65, c.GetParamPos(65, "Periodo lento"))).dblVal, 20.0);
   EXPECT_EQ(c.GetItemNombre(65), CString("Oscilador de amplitud"));
+  // A single line without a name of its own shows as its item, in Spanish, not as its class's name
+  // string: the chart's caption and the objects list read it.
+  for (long id : {23L, 22L, 43L, 36L, 29L, 105L}) {
+    const int linea = c.GetItemNumeroParametros(id) - c.GetItemParamSalida(id);  // its first output line
+    EXPECT_EQ(c.GetParamDesFormal(id, linea), PARAM_DES_SALIDA) << id;
+    EXPECT_EQ(c.GetParamNombre(id, linea), c.GetItemNombre(id)) << id;
+  }
+  EXPECT_EQ(c.GetItemNombre(43), CString("Tasa de cambio del precio"));
+  EXPECT_EQ(c.GetItemDescripcion(46).Left(24), CString("Facilidad de movimiento:"));
 }
 
 // The chart draws each output line in its item's representation: the volume in strokes, the

@@ -142,13 +142,14 @@ TEST_F(AjustesChatTest, TheChannelFileGivesItsWordsInOrder) {
   }
   EXPECT_NE(UltimoError().find("199 caracteres"), std::string::npos) << UltimoError();
 
-  // The log (Windows-1252) names a skipped word by its first 20 characters, not by 20 bytes that
-  // would end inside one.
+  // The log names a skipped word by its first 20 characters, not by 20 bytes that would end inside
+  // one.
   std::string enes = "a";
   for (int i = 0; i < 250; ++i) enes += "ñ";
   Escribir("ncan.txt", enes + "\r\n");
   EXPECT_TRUE(LeerCanalesChat(RutaCanalesChat()).empty());
-  const std::string veinte = "a" + std::string(19, '\xF1');
+  std::string veinte = "a";
+  for (int i = 0; i < 19; ++i) veinte += "ñ";
   EXPECT_NE(UltimoError().find("(" + veinte + "...)"), std::string::npos) << UltimoError();
 }
 

@@ -455,10 +455,7 @@ TEST_F(FlorTest, TheBarsAndThePathHaveBounds) {
   EXPECT_EQ(admin_->GetMaxBarras(), 20);
   EXPECT_FALSE(admin_->AddBarra(IDR_FILA, nullptr, 0, true));
   EXPECT_EQ(admin_->GetMaxBarras(), 20);
-  // The log is written in Windows-1252.
-  EXPECT_NE(ErrorLog().find("Men\xFA flotante: no se a\xF1"
-                            "ade la barra 702; ya hay 20 barras, el m\xE1"
-                            "ximo."),
+  EXPECT_NE(ErrorLog().find("Menú flotante: no se añade la barra 702; ya hay 20 barras, el máximo."),
             std::string::npos)
       << ErrorLog();
 

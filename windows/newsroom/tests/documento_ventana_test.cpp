@@ -387,7 +387,7 @@ std::string ArchivoVentana() {
   return Bytes()
       .i32(0)
       .count(4).i32(220).i32(40).i32(180).i32(30)
-      .count(8).i32(35).i32(50).i32(450).i32(65).i32(40).i32(60).i32(300).i32(90)
+      .count(8).i32(45).i32(50).i32(450).i32(65).i32(48).i32(60).i32(300).i32(90)
       .str("ECO").str("U").str("Almer\xED" "a").str("ES")
       .i32(2)
       .str("010001TEF").str("Telef\xF3nica")
@@ -399,7 +399,7 @@ TEST_F(DocumentoVentana, AWindowSavedAndOpenedAgainKeepsItsLayoutFiltersAndCompa
   ASSERT_NE(Abrir(), nullptr);
   Pagina(0)->SetAlturaLista(220, 40);
   Pagina(1)->SetAlturaLista(180, 30);
-  const int anchos[2][4] = {{35, 50, 450, 65}, {40, 60, 300, 90}};
+  const int anchos[2][4] = {{45, 50, 450, 65}, {48, 60, 300, 90}};
   for (int p = 0; p < 2; ++p)
     for (int c = 0; c < 4; ++c) Lista(p)->SetColWidth(c, anchos[p][c]);
   Marco()->GetContenedor()->SetActivePageIndex(0);
@@ -468,7 +468,9 @@ TEST_F(DocumentoVentana, ALayoutOfMoreTabsThanThereAreAppliesToTheTabsThereAre) 
     pagina->GetAlturaLista(actual, minima);
     EXPECT_EQ(actual, 200 + 10 * p);
     EXPECT_EQ(minima, 20 + p);
-    for (int c = 0; c < 4; ++c) EXPECT_EQ(pagina->GetViewNoticias()->GetGrid()->GetColWidth(c), 30 + 4 * p + c);
+    // The widths stored, or the headings' own measures where the stored ones would cut them.
+    CGridNoticias* grid = pagina->GetViewNoticias()->GetGrid();
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(grid->GetColWidth(c), std::max(30 + 4 * p + c, grid->AnchoParaCabecera(c)));
   }
 }
 

@@ -57,7 +57,8 @@ TEST_F(ListaNoticias, FourColumnsWithTheirHeadingsWidthsAndGreyDateAndTime) {
     const CUGCell cabecera = Celda(c, -1);
     EXPECT_STREQ(cabecera.GetText(), columnas[c].titulo);
     EXPECT_EQ(cabecera.GetAlignment(), 4);
-    EXPECT_EQ(lista->GetColWidth(c), columnas[c].ancho);
+    // The width given, or the heading's own measure when its text is wider: it reads whole.
+    EXPECT_EQ(lista->GetColWidth(c), std::max(columnas[c].ancho, lista->AnchoParaCabecera(c)));
     CUGCell def;
     lista->GetColDefault(c, &def);
     if (c < 2) {
@@ -83,6 +84,9 @@ TEST_F(ListaNoticias, ARowShowsDateTimeHeadlineAndCompanyInTheNewsColours) {
     EXPECT_EQ(Celda(3, f.fila).GetTextColor(), f.color);
   }
   EXPECT_STREQ(Celda(0, 0).GetText(), "14/03");
+  // The date and the time read whole in their columns.
+  EXPECT_GE(lista->GetColWidth(0), lista->AnchoParaCelda(0, 0));
+  EXPECT_GE(lista->GetColWidth(1), lista->AnchoParaCelda(1, 0));
   EXPECT_STREQ(Celda(1, 0).GetText(), "09:30");
   EXPECT_STREQ(Celda(2, 0).GetText(), "La banca sube");
   EXPECT_STREQ(Celda(3, 0).GetText(), "SAN");

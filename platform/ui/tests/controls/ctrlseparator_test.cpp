@@ -25,11 +25,15 @@ protected:
   NotifyParent parent;
 };
 
-// How many pixels of the picture have exactly this colour.
-int Count(const QImage& image, QRgb colour) {
+// How many pixels of the picture are of a navy ink: blue well above red and green (the text's
+// smoothed edges count, so a thin face counts as much as a bold one).
+int CountNavy(const QImage& image) {
   int n = 0;
   for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF) ? 1 : 0;
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      n += qBlue(p) >= qRed(p) + 60 && qBlue(p) >= qGreen(p) + 60 ? 1 : 0;
+    }
   return n;
 }
 
@@ -47,7 +51,7 @@ TEST_F(SeparatorTest, DrawsItsTextInItsColourAndAnEtchedLineToTheRightEnd) {
   const QImage picture = orv::ComposeWindowImage(label.GetSafeHwnd());
   ASSERT_EQ(picture.width(), 200);
   // The text is navy; the line is grey with a white line under it, and reaches the right end.
-  EXPECT_GT(Count(picture, qRgb(0, 0, 128)), 10);
+  EXPECT_GT(CountNavy(picture), 10);
   const int y = picture.height() / 2;
   EXPECT_EQ(picture.pixel(199, y) & 0xFFFFFF, qRgb(128, 128, 128) & 0xFFFFFF);
   EXPECT_EQ(picture.pixel(199, y + 1) & 0xFFFFFF, qRgb(255, 255, 255) & 0xFFFFFF);

@@ -8,6 +8,7 @@
 #include "base/sync.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 using uitest::RecorderWnd;
@@ -92,6 +93,35 @@ TEST_F(WaitSent, AFunctionSentToTheGuiThreadRunsThereWhileItWaits) {
   std::thread mudo([&] { sinBuzon = GetCurrentThreadId(); });
   mudo.join();
   EXPECT_FALSE(orv::SendCallToThread(sinBuzon, [] { return LRESULT{1}; }, &r));
+}
+
+// A static that waits for another thread while it goes at the program's exit (a chart's user item
+// stopping its worker), after the main thread's thread-local objects went: the wait works and the
+// other thread's wake ends it.
+struct EsperaAlSalir {
+  ~EsperaAlSalir() {
+    std::atomic<bool> hecho{false};
+    const DWORD yo = GetCurrentThreadId();
+    std::thread otro([&] {
+      ::Sleep(50);
+      hecho = true;
+      orv::WakeSentCallWaiter(yo);
+    });
+    const bool despierta = orv::WaitServingSentCalls([&] { return hecho.load(); }, 5000);
+    otro.join();
+    if (!despierta) std::_Exit(3);
+  }
+};
+
+TEST_F(WaitSent, AWaitAtTheProgramsExitAfterTheThreadsOwnObjectsWentStillWorks) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static EsperaAlSalir espera;
+        orv::WaitServingSentCalls([] { return true; }, 0);  // the thread's own objects are made
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
 #include "ui_test_util.h"
 
+#include "ui/core/qtapp.h"
+
+#include <QApplication>
+
 #include "ui/core/timers.h"
 #include "ui/core/winuser.h"
+#include "ui/core/wnddata.h"
 #include "ui/gdi/gdi.h"
 #include "ui/core/surface.h"
 
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <string>
 
 using uitest::CreateChild;
@@ -193,6 +199,37 @@ TEST_F(UiTest, TopLevelWindowsKeepZOrderWithTopmostAbove) {
   EXPECT_NE(std::find(seen.list.begin(), seen.list.end(), b.m_hWnd), seen.list.end());
 }
 
+// A title reads whole in the desktop's title bar: a window with a caption too narrow for its title
+// widens to it, when it is made and when the title changes, its left edge kept; a window that fits
+// its title, one without a caption and a child keep their widths.
+TEST_F(UiTest, AWindowWithACaptionWidensToItsTitle) {
+  const char* largo = "Posiciones de oferta y demanda - 010001IBEXZ26";
+  const int necesario = orv::AnchoParaTitulo(largo);
+  ASSERT_GT(necesario, 200);
+  CWnd estrecha;
+  ASSERT_TRUE(estrecha.CreateEx(0, nullptr, largo, WS_POPUP | WS_CAPTION, 40, 50, 200, 120, nullptr, 0));
+  CRect r;
+  estrecha.GetWindowRect(&r);
+  EXPECT_EQ(r.left, 40);
+  EXPECT_EQ(r.Width(), necesario);
+  EXPECT_EQ(r.Height(), 120);
+  CWnd ancha;
+  ASSERT_TRUE(ancha.CreateEx(0, nullptr, "Corto", WS_POPUP | WS_CAPTION, 0, 0, 300, 100, nullptr, 0));
+  ancha.GetWindowRect(&r);
+  EXPECT_EQ(r.Width(), 300);
+  ancha.SetWindowText(largo);
+  ancha.GetWindowRect(&r);
+  EXPECT_EQ(r.Width(), necesario);
+  CWnd sinTitulo;
+  ASSERT_TRUE(sinTitulo.CreateEx(0, nullptr, largo, WS_POPUP, 0, 0, 200, 100, nullptr, 0));
+  sinTitulo.GetWindowRect(&r);
+  EXPECT_EQ(r.Width(), 200);
+  CWnd hija;
+  ASSERT_TRUE(hija.CreateEx(0, nullptr, largo, WS_CHILD | WS_CAPTION, CRect(0, 0, 100, 50), &ancha, 1));
+  hija.GetWindowRect(&r);
+  EXPECT_EQ(r.Width(), 100);
+}
+
 TEST_F(UiTest, GeometryFollowsStylesAndParents) {
   CWnd top, child;
   // Caption (20) + sizing frame (4) on a 400 x 300 window at (100, 100).
@@ -308,4 +345,33 @@ TEST_F(UiTest, AnEmptyWindowRegionHidesTheWindowFromPaintAndMouse) {
   top.UnlockWindowUpdate();
   EXPECT_TRUE(ticker.LockWindowUpdate());
   ticker.UnlockWindowUpdate();
+}
+
+// Window objects that outlive the Qt application (statics', at the program's exit, after the
+// program's QApplication went with main): their going touches nothing of Qt's, a window with a
+// control inside it (which goes with it) and a control that goes alone.
+[[noreturn]] void VentanaQueSobreviveAQt() {
+  static CWnd boton;
+  static CWnd ventana;
+  static CWnd casilla;
+  {
+    static int argc = 1;
+    static char nombre[] = "prueba";
+    static char* argv[] = {nombre, nullptr};
+    QApplication qapp(argc, argv);
+    orv::EnsureQtApp();
+    if (!ventana.CreateEx(0, nullptr, "Ventana", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr, 0))
+      std::exit(2);
+    if (!boton.CreateEx(0, "Button", "Aceptar", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 80, 24,
+                        ventana.GetSafeHwnd(), 1) ||
+        !casilla.CreateEx(0, "Button", "Casilla", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 10, 40, 80, 24,
+                          ventana.GetSafeHwnd(), 2))
+      std::exit(2);
+  }
+  std::exit(ventana.GetSafeHwnd() != nullptr && boton.GetSafeHwnd() != nullptr ? 0 : 3);
+}
+
+TEST(WndAlSalir, AWindowThatGoesAfterTheQtApplicationTouchesNoQt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(VentanaQueSobreviveAQt(), ::testing::ExitedWithCode(0), "");
 }

@@ -1,6 +1,7 @@
 // Dialogs from templates: data exchange round trips, validation that keeps the dialog open,
 // Enter and Escape, tab order, the close box, and the modal driver's part.
 #include "ctrl_test_util.h"
+#include "base/sync.h"
 
 #include "ui/controls/controls.h"
 #include "ui/dialogs/ddx.h"
@@ -11,6 +12,8 @@
 
 #include "testsupport/comma_locale.h"
 
+#include <optional>
+#include <string>
 #include <thread>
 
 using uitest::UiTest;
@@ -378,6 +381,67 @@ TEST_F(DialogTest, WithoutAHostTheDialogIsFinishedWithItsDefaultButton) {
   bad.m_nDias = 0;
   EXPECT_EQ(bad.DoModal(), IDCANCEL);
   EXPECT_EQ(boxes.LastText(), "Escriba un número entero entre 1 y 2147483647.");
+}
+
+// A box that waits for some work: the work, on another thread, ends it with 42 when it is over.
+constexpr UINT WM_TRABAJO_HECHO = WM_APP + 2;
+
+class CDlgTrabajo : public CDlgDatos {
+public:
+  ~CDlgTrabajo() override {
+    if (trabajo.joinable()) trabajo.join();
+  }
+  BOOL EndsByItself() const override { return TRUE; }
+  int aceptados = 0;
+
+protected:
+  BOOL OnInitDialog() override {
+    CDlgDatos::OnInitDialog();
+    const HWND h = m_hWnd;
+    trabajo = std::thread([h] {
+      ::Sleep(150);
+      ::PostMessage(h, WM_TRABAJO_HECHO, 42, 0);
+    });
+    return TRUE;
+  }
+  void OnOK() override {
+    ++aceptados;
+    CDlgDatos::OnOK();
+  }
+  LRESULT OnHecho(WPARAM wParam, LPARAM) {
+    EndDialog(static_cast<int>(wParam));
+    return 0;
+  }
+  std::thread trabajo;
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CDlgTrabajo, CDlgDatos)
+ON_MESSAGE(WM_TRABAJO_HECHO, &CDlgTrabajo::OnHecho)
+END_MESSAGE_MAP()
+
+TEST_F(DialogTest, UnattendedABoxThatEndsByItselfWaitsForItsWorkAndAQuestionGetsEnterAndIsNamed) {
+  orv::ScriptedModalDriver boxes;  // answers boxes; runs no dialogs
+  for (const bool conHost : {true, false}) {
+    SCOPED_TRACE(conHost ? "a host with no script" : "no host, off screen");
+    std::optional<orv::ScopedModalDriver> sinHost;
+    if (!conHost) sinHost.emplace(boxes);
+    // Nothing is pressed for the user: the box ends when its work does.
+    CDlgTrabajo trabajo;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(trabajo.DoModal(), 42);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(trabajo.aceptados, 0);
+    // A question nobody scripted does not wait for an answer that cannot come, and says which.
+    CDlgDatos pregunta;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(pregunta.DoModal(), IDOK);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("[Datos] dialog 24539 with nobody to answer it: Enter"),
+              std::string::npos);
+  }
+  ASSERT_EQ(driver.Dialogs().size(), 2u);
+  EXPECT_EQ(driver.Dialogs()[0].result, 42);
+  EXPECT_EQ(driver.Dialogs()[1].result, IDOK);
 }
 
 TEST_F(DialogTest, ModelessDialogsShowWithTheirTemplateAndExchangeOnRequest) {

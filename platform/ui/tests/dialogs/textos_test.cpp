@@ -36,6 +36,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTranslator>
+#include <QHeaderView>
 #include <QTreeView>
 
 #include <cstring>
@@ -211,6 +212,11 @@ TEST_F(PlatformTextsTest, TheFileListWritesDatesAndSizesAsASpanishDesktop) {
       << rows["informe.txt"][2];
   EXPECT_EQ(rows["informe.txt"][2].substr(0, 10), today.toStdString());
   EXPECT_EQ(m->headerData(3, Qt::Horizontal).toString().toStdString(), "Fecha de modificación");
+  // The date column ends inside the list: no column after the name is cut by the dialog's width.
+  QCoreApplication::processEvents();
+  const QHeaderView* header = view->header();
+  EXPECT_LE(header->sectionViewportPosition(3) + header->sectionSize(3), view->viewport()->width());
+  EXPECT_GE(header->sectionSize(3), view->fontMetrics().horizontalAdvance(QString::fromUtf8("Fecha de modificación")));
   dlg->hide();
 }
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "gdi_fixture.h"
+#include "ui/dialogs/dialog.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ TEST_F(GdiTest, FontsKeepTheirLogFontAndResolveToPinnedFaces) {
   EXPECT_EQ(q.pixelSize(), 13);
   EXPECT_TRUE(q.bold());
   EXPECT_TRUE(q.italic());
-  EXPECT_EQ(q.family(), QStringLiteral("DejaVu Sans"));
+  EXPECT_EQ(q.family(), QString::fromLatin1(orv::kCaraDialogo));
 
   // The face name is Windows-1252 bytes in the LOGFONT.
   CFont accented;
@@ -220,18 +221,18 @@ TEST_F(GdiTest, FacesResolveToInstalledFamiliesOnlyElseToTheStandInOfTheirKind) 
     BYTE pitchAndFamily;
     const char* family;
   } const cases[] = {
-      {"MS Sans Serif", DEFAULT_PITCH | FF_DONTCARE, "DejaVu Sans"},  // a sans face, though its name ends in "Serif"
-      {"MS Sans Serif", VARIABLE_PITCH | FF_SWISS, "DejaVu Sans"},
-      {"Sans Serif", DEFAULT_PITCH | FF_DONTCARE, "DejaVu Sans"},  // generic names are no installed face
+      {"MS Sans Serif", DEFAULT_PITCH | FF_DONTCARE, "Liberation Sans"},  // a sans face, though its name ends in "Serif"
+      {"MS Sans Serif", VARIABLE_PITCH | FF_SWISS, "Liberation Sans"},
+      {"Sans Serif", DEFAULT_PITCH | FF_DONTCARE, "Liberation Sans"},  // generic names are no installed face
       {"Serif", DEFAULT_PITCH | FF_DONTCARE, "DejaVu Serif"},
       {"Monospace", DEFAULT_PITCH | FF_DONTCARE, "DejaVu Sans Mono"},
-      {"Arial", DEFAULT_PITCH | FF_SWISS, "DejaVu Sans"},  // the font configuration's stand-ins do not count
+      {"Arial", DEFAULT_PITCH | FF_SWISS, "Liberation Sans"},  // the font configuration's stand-ins do not count
       {"Times New Roman", DEFAULT_PITCH | FF_ROMAN, "DejaVu Serif"},
       {"MS Serif", DEFAULT_PITCH | FF_DONTCARE, "DejaVu Serif"},
       {"Courier New", DEFAULT_PITCH | FF_DONTCARE, "DejaVu Sans Mono"},
       {"Desconocida", DEFAULT_PITCH | FF_ROMAN, "DejaVu Serif"},
       {"Desconocida", FIXED_PITCH | FF_DONTCARE, "DejaVu Sans Mono"},
-      {"", DEFAULT_PITCH | FF_DONTCARE, "DejaVu Sans"},
+      {"", DEFAULT_PITCH | FF_DONTCARE, "Liberation Sans"},
       {"dejavu serif", DEFAULT_PITCH | FF_DONTCARE, "DejaVu Serif"},  // installed: its own spelling
       {"DejaVu Sans Mono", DEFAULT_PITCH | FF_ROMAN, "DejaVu Sans Mono"},
   };
@@ -244,6 +245,40 @@ TEST_F(GdiTest, FacesResolveToInstalledFamiliesOnlyElseToTheStandInOfTheirKind) 
     const QFont font = orv::ResolveFont(lf);
     EXPECT_EQ(font.family(), QString::fromLatin1(c.family));
     EXPECT_EQ(QFontInfo(font).family(), QString::fromLatin1(c.family));
+  }
+}
+
+// The dialogs' font: 8 points at 96 dpi with an average character of 6 pixels (the dialog units
+// every template is laid out in), and the advance widths of the face the grids and viewers name,
+// so that a heading the system measured at a width reads the same here.
+TEST_F(GdiTest, TheDialogFontHasTheMetricsTheWindowsWereLaidOutFor) {
+  const CSize units = orv::DialogBaseUnits(orv::DialogFontOf(orv::DialogTemplate{}));
+  EXPECT_EQ(units.cx, 6);
+  EXPECT_GE(units.cy, 12);
+  EXPECT_LE(units.cy, 13);
+  LOGFONT gui{};
+  ASSERT_NE(GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof gui, &gui), 0);
+  EXPECT_EQ(gui.lfHeight, -11);
+  EXPECT_EQ(orv::ResolveFont(gui).family(), QString::fromLatin1(orv::kCaraDialogo));
+
+  orv::Surface s(1, 1);
+  CDC dc;
+  dc.Attach(&s);
+  struct Medida {
+    const char* texto;
+    LONG peso;
+    int ancho;
+  } const medidas[] = {
+      {"Diferencia", FW_BOLD, 59}, {"Nº Compradores", FW_BOLD, 95}, {"Fecha", FW_BOLD, 35},
+      {"Código", FW_NORMAL, 40},   {"17/12", FW_NORMAL, 31},
+  };
+  for (const Medida& m : medidas) {
+    SCOPED_TRACE(m.texto);
+    CFont arial;
+    arial.CreateFont(-12, 0, 0, 0, m.peso, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    CFont* antes = dc.SelectObject(&arial);
+    EXPECT_EQ(dc.GetTextExtent(CString(m.texto)).cx, m.ancho);
+    dc.SelectObject(antes);
   }
 }
 

@@ -264,11 +264,12 @@ TEST_F(PrintTest, ThePreviewShowsTheViewsPages) {
   EXPECT_EQ(preview->GetPageCount(), 3u);
   EXPECT_EQ(preview->GetCurrentPage(), 1u);
   EXPECT_TRUE(preview->GetPrintInfo().m_bPreview);
-  // Each page is the view's own drawing on paper of the printer's page.
+  // Each page is the view's own drawing on paper of the printer's page, at the printer's
+  // resolution (150 dots per inch here).
   for (UINT page = 1; page <= 3; ++page) {
     const QImage picture = preview->PageImage(page);
     ASSERT_FALSE(picture.isNull()) << page;
-    EXPECT_NEAR(picture.width(), 210 * 120 / 25.4, 40);
+    EXPECT_NEAR(picture.width(), 210 * 150 / 25.4, 50);
     EXPECT_EQ(orv::FromQRgb(picture.pixel(10, 10)), CPaginasView::PageColour(page)) << page;
     EXPECT_EQ(orv::FromQRgb(picture.pixel(picture.width() - 5, picture.height() - 5)), RGB(255, 255, 255));
   }

@@ -6,6 +6,7 @@
 
 #include "ui/dialogs/commdlg.h"
 #include "ui/dialogs/dialog.h"
+#include "ui/gdi/wnddc.h"
 #include "ui/core/modaldriver.h"
 #include "ui/toolbarkit/tbcustomize.h"
 #include "ui/core/userinput.h"
@@ -265,6 +266,34 @@ TEST_F(KitDialogTest, TheCustomisationSheetShowsHidesAndResetsBars) {
   EXPECT_EQ(m_driver.Count(), preguntas);
   EXPECT_EQ(CBCGToolbarCustomize::GetOpen(), nullptr);
   EXPECT_FALSE(CBCGToolBar::IsCustomizeMode());
+}
+
+// The commands page lays its two lists out as wide as the longest command it offers, so that no
+// command reads cut; the sheet grows round it.
+TEST_F(KitDialogTest, TheCommandListsAreAsWideAsTheLongestCommand) {
+  const char* largo = "Posiciones de oferta y demanda del símbolo activo";
+  ASSERT_TRUE(::AppendMenu(m_kit->GetMenuHandle(), MF_STRING, 7498, largo));
+  auto* sheet = new CBCGToolbarCustomize(m_kit, TRUE);
+  ASSERT_TRUE(sheet->Create());
+  ASSERT_TRUE(sheet->SetActivePage(1));
+  orv::CustomizeCommandsPage& commands = sheet->m_pageCommands;
+  for (const UINT id : {IDC_BCGCMD_COMMANDS, IDC_BCGCMD_BUTTONS}) {
+    CListBox* list = List(&commands, id);
+    ASSERT_NE(list, nullptr);
+    CRect client;
+    list->GetClientRect(&client);
+    CClientDC dc(list);
+    CFont* antes = dc.SelectObject(CFont::FromHandle(list->GetFont()));
+    EXPECT_GT(client.Width(), dc.GetTextExtent(CString(largo)).cx) << id;
+    dc.SelectObject(antes);
+  }
+  // The page lies whole inside the sheet.
+  CRect pagina, hoja;
+  commands.GetWindowRect(&pagina);
+  sheet->GetWindowRect(&hoja);
+  EXPECT_LE(pagina.right, hoja.right);
+  Press(sheet, IDCANCEL);
+  orv::PumpPendingMessages();
 }
 
 TEST_F(KitDialogTest, TheCustomisationSheetEditsTheUserTools) {
