@@ -132,7 +132,7 @@ BOOL CExplorerDoc2::CompilarProyecto() {
   CProyectoVba* proyecto = AsegurarProyecto();
   m_bTieneProyecto = proyecto != nullptr;
   if (!proyecto) return FALSE;
-  return orv::app::EscribirSeccionesYCompilar(GetProyectosDiseno(), proyecto, GetCodigo()) != 0;
+  return orv::app::EscribirSeccionesYCompilar(GetProyectosDiseno(), proyecto, GetCodigo()) > 0;
 }
 
 // ---- frame and view -----------------------------------------------------------------------------

@@ -411,6 +411,6 @@ void CFlowFrame2::CompilarProyecto() {
   CProyectoVba* proyecto = AsegurarProyecto();
   if (!proyecto) return;
   const int hecho = orv::app::EscribirSeccionesYCompilar(GetProyectosDiseno(), proyecto, GetCodigoGenerado());
-  if (hecho) OnCompiledProject(S_OK, kProcesoCorrecto);
-  else OnCompiledProject(E_FAIL, kErrorCompilacion);
+  if (hecho > 0) OnCompiledProject(S_OK, kProcesoCorrecto);
+  else OnCompiledProject(E_FAIL, hecho < 0 ? CString() : CString(kErrorCompilacion));
 }

@@ -123,7 +123,8 @@ int EscribirSeccionesYCompilar(CProyectosDiseno& proyectos, CProyectoVba* proyec
   tagSECCION_VBA inicializacion = SeccionVba(kSeccionInicializacionParametros);
   proyectos.GenerarParametros(proyecto, &inicializacion);
   proyectos.SetSeccion(proyecto, inicializacion);
-  proyectos.ActualizarSecciones(proyecto);
+  // Damaged markers leave the project as it is; the rewrite already told the user why.
+  if (proyectos.ActualizarSecciones(proyecto) == 0) return -1;
   return proyectos.Compilar(proyecto);
 }
 

@@ -11,7 +11,9 @@
 // EscribirSeccionesYCompilar writes a design's code, always in this order: 0 declarations,
 // 5 initialisations, 10 per-bar code, 15 parameter declarations (from the design); 20 the user's
 // own parameter declarations, read back from the module as they stand; 25 one "x = ParamList(n)"
-// per parameter declared in 15 and 20; then every section is rewritten and the project built.
+// per parameter declared in 15 and 20; then every section is rewritten and the project built: 1
+// built, 0 not. -1 when the markers of a section are damaged: nothing was rewritten or built, and
+// the user was already told which section it is (the caller adds no message of its own).
 #pragma once
 
 #include "base/cstring.h"

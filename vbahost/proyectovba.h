@@ -160,14 +160,21 @@ public:
   void CrearSeccionesParametros();
   void SetSeccion(const tagSECCION_VBA& seccion);
   void GuardarSeccion(const tagSECCION_VBA& seccion);
+  // Appends the lines between the section's markers. Damaged markers give nothing; once the
+  // section is stored, ActualizarSecciones refuses to rewrite anything.
   void GetSeccion(tagSECCION_VBA* seccion);
+  // Rewrites every stored section between its markers; the number of stored sections. When the
+  // markers of a stored section are damaged nothing is rewritten: one message names those
+  // sections, and 0.
   int ActualizarSecciones();
   void GenerarParametros(tagSECCION_VBA* seccion);
   void GetDeclaraciones(CStringArray* lineas) const;
-  // 1 when both markers stand alone on their lines, once each, the opening one first and both in
-  // the section's place (the module's declarations, or the section's procedure); 0 when neither
-  // is there; -1 when they are damaged (one missing, repeated, swapped or moved out of their
-  // place): a message names the section and nothing of it is read or rewritten.
+  // 1 when both markers stand alone on their lines, once each, the opening one first, both in
+  // the section's place (the module's declarations, or the section's procedure) and no other
+  // section's marker between them; 0 when no line is or resembles either marker; -1 when they
+  // are damaged (one missing, repeated, swapped, moved out of their place, or a line that names
+  // the section between ¡ and ! without being its marker). Says nothing about damage: the rewrite
+  // does (ActualizarSecciones).
   int BuscarMarcas(orv::vba::VBComponent* componente, const tagSECCION_VBA& seccion,
                    tagREGION_SECCION* region);
   const CArray<tagSECCION_VBA, const tagSECCION_VBA&>& GetSecciones() const { return m_secciones; }

@@ -2,10 +2,14 @@
 // module of the catalog's user items, and the code sections between marker lines.
 //
 // Markers are whole lines (blanks around them aside) found once each, the opening one first, both
-// in the section's place: the module's declarations for module-level sections, the section's
-// procedure for the others. When they are damaged (one missing, repeated, swapped, moved out of
-// place) the section is neither read nor rewritten, and the user is told which section it is: a
-// rewrite between the wrong lines would delete the user's code.
+// in the section's place (the module's declarations for module-level sections, the section's
+// procedure for the others), with no other section's marker between them. A marker the user
+// damaged (one missing, repeated, swapped, moved out of place, or a line that still names the
+// section between ¡ and ! but is no longer its marker) stops the whole rewrite: no section is
+// rewritten, so no byte of the user's code changes, and the user is told once which sections it
+// is. Rewriting between the wrong lines, or rewriting the parameters' initialisation from
+// declarations that could not be read, would delete the user's code.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,13 +104,68 @@ void GenerarEnumConstantes(CAdmCatalogo& catalogo, const char* nombre, char tipo
   lineas.Add("End Enum");
 }
 
-CString MensajeMarcasDanadas(const tagSECCION_VBA& seccion) {
+// The one message of a rewrite refused for damaged markers, naming each section by its opening
+// marker.
+CString MensajeMarcasDanadas(const CStringArray& secciones) {
+  CString nombres;
+  for (INT_PTR i = 0; i < secciones.GetSize(); ++i) {
+    if (i > 0) nombres += i + 1 == secciones.GetSize() ? " y " : ", ";
+    nombres += "\"" + secciones[i] + "\"";
+  }
   CString texto;
   texto.Format(
-      "Las marcas de la sección \"%s\" no están completas o no están en su sitio.\nNo se ha leído ni modificado "
-      "el código de la sección.",
-      static_cast<const char*>(seccion.strMarcaInicio));
+      "Las marcas de %s %s no están completas o no están en su sitio.\nNo se ha modificado el código del "
+      "proyecto ni se ha generado: corrija las marcas y vuelva a intentarlo.",
+      secciones.GetSize() > 1 ? "las secciones" : "la sección", static_cast<const char*>(nombres));
   return texto;
+}
+
+// The section a marker line names, lower case: what is left of a line holding ¡ or ! once the
+// apostrophe in front and the blanks, ¡ and ! at both ends are taken away ("'¡¡ Parameters", "'¡
+// Parameters", "'Parameters !!" and "¡¡Parameters" all name "parameters"). Empty for a line with
+// neither ¡ nor !.
+std::string NombreMarca(std::string_view linea) {
+  static constexpr std::string_view kAbre = "\xC2\xA1";  // ¡ in UTF-8
+  std::string_view l = SinBlancos(linea);
+  if (l.find(kAbre) == std::string_view::npos && l.find('!') == std::string_view::npos) return {};
+  const auto blanco = [](char c) { return c == ' ' || c == '\t' || c == '!'; };
+  for (bool cambio = true; cambio && !l.empty();) {
+    cambio = false;
+    if (l.front() == '\'' || blanco(l.front())) {
+      l.remove_prefix(1);
+      cambio = true;
+    } else if (l.substr(0, kAbre.size()) == kAbre) {
+      l.remove_prefix(kAbre.size());
+      cambio = true;
+    }
+  }
+  for (bool cambio = true; cambio && !l.empty();) {
+    cambio = false;
+    if (blanco(l.back())) {
+      l.remove_suffix(1);
+      cambio = true;
+    } else if (l.size() >= kAbre.size() && l.substr(l.size() - kAbre.size()) == kAbre) {
+      l.remove_suffix(kAbre.size());
+      cambio = true;
+    }
+  }
+  std::string nombre(l);
+  for (char& c : nombre)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return nombre;
+}
+
+// The names of every section the program writes ("pdv declarations" ... "parameters
+// initialization").
+const std::vector<std::string>& NombresSecciones() {
+  static const std::vector<std::string> nombres = [] {
+    std::vector<std::string> n;
+    for (int id : {kSeccionDeclaracionesPdv, kSeccionInicializacionesPdv, kSeccionCodigoPdv, kSeccionParametrosPdv,
+                   kSeccionParametros, kSeccionInicializacionParametros})
+      n.push_back(NombreMarca(SeccionVba(id).strMarcaInicio.View()));
+    return n;
+  }();
+  return nombres;
 }
 
 }  // namespace
@@ -271,7 +330,8 @@ void CProyectoVba::SetSeccion(const tagSECCION_VBA& seccion) {
   VBComponent* componente = GetComponenteSeccion(seccion.nId);
   if (!componente) return;
   tagREGION_SECCION region;
-  if (BuscarMarcas(componente, seccion, &region) != 0) return;  // there (or damaged: left alone)
+  // There already, or damaged: left alone (the rewrite refuses damaged markers and says why).
+  if (BuscarMarcas(componente, seccion, &region) != 0) return;
   InsertarMarcas(componente->CodeModule(), seccion);
 }
 
@@ -330,21 +390,37 @@ int CProyectoVba::BuscarMarcas(VBComponent* componente, const tagSECCION_VBA& se
   }
   const CodeModule& modulo = componente->CodeModule();
   const std::vector<std::string>& lineas = modulo.AllLines();
-  int inicio = 0, fin = 0, nInicios = 0, nFines = 0;
   const std::string_view marcaInicio = SinBlancos(seccion.strMarcaInicio.View());
   const std::string_view marcaFin = SinBlancos(seccion.strMarcaFin.View());
+  const std::string nombre = NombreMarca(marcaInicio);
+  const std::vector<std::string>& nombres = NombresSecciones();
+  // Per line: 0 nothing, 1 this section's opening marker, 2 its closing one, 3 a damaged marker
+  // of it, 4 a marker (whole or damaged) of another section.
+  std::vector<char> clase(lineas.size(), 0);
+  int inicio = 0, fin = 0, nInicios = 0, nFines = 0, nDanadas = 0;
   for (std::size_t i = 0; i < lineas.size(); ++i) {
     const std::string_view l = SinBlancos(lineas[i]);
     if (l == marcaInicio) {
+      clase[i] = 1;
       ++nInicios;
       inicio = static_cast<int>(i) + 1;
     } else if (l == marcaFin) {
+      clase[i] = 2;
       ++nFines;
       fin = static_cast<int>(i) + 1;
+    } else if (const std::string n = NombreMarca(l); !n.empty()) {
+      if (n == nombre) {
+        clase[i] = 3;
+        ++nDanadas;
+      } else if (std::find(nombres.begin(), nombres.end(), n) != nombres.end()) {
+        clase[i] = 4;
+      }
     }
   }
-  if (nInicios == 0 && nFines == 0) return 0;
-  bool bien = nInicios == 1 && nFines == 1 && inicio < fin;
+  if (nInicios == 0 && nFines == 0 && nDanadas == 0) return 0;
+  bool bien = nInicios == 1 && nFines == 1 && nDanadas == 0 && inicio < fin;
+  // Sections do not nest: another section's marker inside this one means the markers were mixed up.
+  for (int l = inicio + 1; bien && l < fin; ++l) bien = clase[static_cast<std::size_t>(l - 1)] == 0;
   if (bien) {
     // Both in the section's place: inside the body of the section's procedure, or outside every
     // procedure for module-level sections.
@@ -363,10 +439,7 @@ int CProyectoVba::BuscarMarcas(VBComponent* componente, const tagSECCION_VBA& se
     const CString esperado = seccion.bEnProcedimiento ? ProcedimientoSeccion(seccion.nId, m_nTipo) : CString();
     bien = procInicio == procFin && CString(procInicio).CompareNoCase(esperado) == 0;
   }
-  if (!bien) {
-    AfxMessageBox(MensajeMarcasDanadas(seccion), MB_OK | MB_ICONEXCLAMATION);
-    return -1;
-  }
+  if (!bien) return -1;
   if (region) {
     region->nLineaInicio = inicio;
     region->nLineaFin = fin;
@@ -383,6 +456,8 @@ void CProyectoVba::GetSeccion(tagSECCION_VBA* seccion) {
     return;
   }
   tagREGION_SECCION region;
+  // Damaged markers: nothing is read. The section is stored before the rewrite, which then finds
+  // them damaged, changes nothing and says why.
   if (BuscarMarcas(componente, *seccion, &region) != 1) return;
   // Every line between the markers, empty ones included, without its line end.
   const std::vector<std::string>& lineas = region.pModulo->AllLines();
@@ -420,24 +495,57 @@ void IndentarLineas(const CStringArray& lineas, CStringArray* resultado) {
 
 void CProyectoVba::ReemplazarLineas(const tagSECCION_VBA& seccion, const tagREGION_SECCION& region) {
   CodeModule& modulo = *region.pModulo;
-  const int n = region.nLineaFin - region.nLineaInicio - 1;
-  if (n > 0) modulo.DeleteLines(region.nLineaInicio + 1, n);
+  // The section's text: module-level lines joined with line feeds, written in one piece (an empty
+  // text writes nothing); those inside a procedure indented, one by one.
+  CString texto;
+  CStringArray indentadas;
   if (!seccion.bEnProcedimiento) {
-    CString texto;
     for (INT_PTR i = 0; i < seccion.lineas.GetSize(); ++i) {
       if (i > 0) texto += "\n";
       texto += seccion.lineas[i];
     }
+  } else {
+    IndentarLineas(seccion.lineas, &indentadas);
+  }
+  // A section that already reads so is left as it is: the project stays unmodified.
+  std::vector<std::string> nuevas;
+  if (!seccion.bEnProcedimiento) {
+    nuevas = orv::vba::SplitLines(texto.View());
+  } else {
+    for (INT_PTR i = 0; i < indentadas.GetSize(); ++i) {
+      std::vector<std::string> partes = orv::vba::SplitLines(indentadas[i].View());
+      if (partes.empty()) partes.emplace_back();  // an empty line is still one line
+      nuevas.insert(nuevas.end(), partes.begin(), partes.end());
+    }
+  }
+  const std::vector<std::string>& actuales = modulo.AllLines();
+  const int n = region.nLineaFin - region.nLineaInicio - 1;
+  if (n == static_cast<int>(nuevas.size()) &&
+      std::equal(nuevas.begin(), nuevas.end(), actuales.begin() + region.nLineaInicio))
+    return;
+  if (n > 0) modulo.DeleteLines(region.nLineaInicio + 1, n);
+  if (!seccion.bEnProcedimiento) {
     if (!texto.IsEmpty()) modulo.InsertLines(region.nLineaInicio + 1, texto.View());
   } else {
-    CStringArray indentadas;
-    IndentarLineas(seccion.lineas, &indentadas);
     for (INT_PTR i = 0; i < indentadas.GetSize(); ++i)
       modulo.InsertLines(region.nLineaInicio + 1 + static_cast<int>(i), indentadas[i].View());
   }
 }
 
 int CProyectoVba::ActualizarSecciones() {
+  // Every section's markers first: one damaged section stops the whole rewrite before any line
+  // changes (a section read from damaged markers was read empty: rewriting what depends on it
+  // would lose code).
+  CStringArray danadas;
+  for (INT_PTR i = 0; i < m_secciones.GetSize(); ++i) {
+    const tagSECCION_VBA& seccion = m_secciones[i];
+    VBComponent* componente = GetComponenteSeccion(seccion.nId);
+    if (componente && BuscarMarcas(componente, seccion, nullptr) == -1) danadas.Add(seccion.strMarcaInicio);
+  }
+  if (danadas.GetSize() > 0) {
+    AfxMessageBox(MensajeMarcasDanadas(danadas), MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
   for (INT_PTR i = 0; i < m_secciones.GetSize(); ++i) {
     const tagSECCION_VBA& seccion = m_secciones[i];
     VBComponent* componente = GetComponenteSeccion(seccion.nId);

@@ -173,7 +173,10 @@ private:
 };
 
 BOOL GestorEditor::Idle(int tipo) {
-  if (tipo == kIdlePeriodico) m_runtime.PasarInmediato();
+  if (tipo == kIdlePeriodico) {
+    m_runtime.PasarInmediato();
+    m_runtime.GetEditor()->Idle();
+  }
   return FALSE;
 }
 

@@ -58,6 +58,12 @@ TEST(SeccionesDiseno, TheSixSectionsAreWrittenInTheirOrderThenRewrittenAndBuilt)
   proyectos.resultadoCompilar = 0;
   EXPECT_EQ(orv::app::EscribirSeccionesYCompilar(proyectos, p, Ejemplo()), 0);
   EXPECT_EQ(orv::app::EscribirSeccionesYCompilar(proyectos, nullptr, Ejemplo()), 0);
+
+  // Damaged markers refuse the rewrite: nothing is built.
+  proyectos.llamadas.clear();
+  proyectos.resultadoActualizar = 0;
+  EXPECT_EQ(orv::app::EscribirSeccionesYCompilar(proyectos, p, Ejemplo()), -1);
+  EXPECT_EQ(proyectos.llamadas.back(), "ActualizarSecciones MIFLUJO");
 }
 
 // ---- against the headless editor ----------------------------------------------------------------
@@ -118,6 +124,28 @@ TEST_F(SeccionesEnProyecto, TheUsersDeclarationsSurviveEveryGenerationAndTheirPa
   // Each marker once: nothing was inserted twice.
   for (const char* marca : {"'¡¡ Parameters", "'¡¡ PDV parameters", "'¡¡ PDV code", "'¡¡ Parameters initialization"})
     EXPECT_EQ(std::count(lineas.begin(), lineas.end(), std::string(marca)), 1) << marca;
+}
+
+// The user broke a marker of his own section and wrote code elsewhere: the next generation
+// changes no line of the module, builds nothing, and one box names the section.
+TEST_F(SeccionesEnProyecto, ADamagedMarkerKeepsEveryLineOfTheModuleAndIsToldOnce) {
+  CProyectoVba* p = proyectos_.Crear(CString(App("Documentos/Vba/Indicadores/MiFlujo.vba").c_str()), "MiFlujo",
+                                     kTipoIndicador);
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(orv::app::EscribirSeccionesYCompilar(proyectos_, p, Ejemplo()), 1) << ui_.LastText();
+  orv::vba::CodeModule& modulo = p->GetDisenador()->CodeModule();
+  modulo.InsertLines(2, "Public Umbral As Double ' 1.5");
+  ASSERT_EQ(modulo.Lines(1, 1), "'¡¡ Parameters");
+  modulo.ReplaceLine(1, "'¡ Parameters");
+  const std::vector<std::string> antes = Modulo(p);
+  ui_.Clear();
+  CCodigoDiseno otro = Ejemplo();
+  otro.codigo = Array({".SetIndicatorValue 0"});
+  EXPECT_EQ(orv::app::EscribirSeccionesYCompilar(proyectos_, p, otro), -1);
+  EXPECT_EQ(Modulo(p), antes);
+  ASSERT_EQ(ui_.Count(), 1u);
+  EXPECT_NE(ui_.LastText().find("\"'¡¡ Parameters\""), std::string::npos) << ui_.LastText();
+  EXPECT_NE(ui_.LastText().find("No se ha modificado el código del proyecto ni se ha generado"), std::string::npos);
 }
 
 // ---- the code under a new name ------------------------------------------------------------------

@@ -333,6 +333,15 @@ TEST_F(Flujos, GenerarYCompilarSavesTheDesignWritesTheSectionsAndReportsTheBuild
   marco->GenerarCodigo();
   EXPECT_EQ(Cajas(), std::vector<std::string>{"Error en la compilación."});
   EXPECT_EQ(marco->GetUltimoResultado(), static_cast<long>(E_FAIL));
+
+  // Damaged markers: the rewrite told the user why; no second box on top of it.
+  proyectos_.resultadoActualizar = 0;
+  proyectos_.llamadas.clear();
+  driver_.Clear();
+  marco->GenerarCodigo();
+  EXPECT_TRUE(Cajas().empty());
+  EXPECT_EQ(marco->GetUltimoResultado(), static_cast<long>(E_FAIL));
+  EXPECT_EQ(proyectos_.llamadas.back(), "ActualizarSecciones MIFLUJO");
 }
 
 TEST_F(Flujos, ADesignWhoseProjectWasClosedIsToldToOpenItAndNothingIsWritten) {

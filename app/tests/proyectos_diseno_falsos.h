@@ -29,6 +29,8 @@ public:
   bool fallarAbrir = false;
   bool fallarCrear = false;
   int resultadoCompilar = 1;
+  // What ActualizarSecciones gives: the sections rewritten, 0 when markers are damaged.
+  int resultadoActualizar = 6;
   // The lines the project "reads" between the markers of section 20, and what GenerarParametros
   // appends.
   std::vector<std::string> lineasUsuario;
@@ -96,7 +98,7 @@ public:
   }
   int ActualizarSecciones(CProyectoVba* item) override {
     llamadas.push_back("ActualizarSecciones " + De(item).nombre);
-    return 6;
+    return resultadoActualizar;
   }
   int Compilar(CProyectoVba* item) override {
     llamadas.push_back("Compilar " + De(item).nombre);

@@ -418,6 +418,13 @@ void EditorVba::SetStatusText(const std::string& text) {
   if (CVentanaEditor* w = Window()) w->SetTextoEstado(text);
 }
 
+void EditorVba::Idle() {
+  CVentanaEditor* w = Window();
+  if (!w || !w->IsWindowVisible()) return;
+  orv::CallWindowProcDirect(w, WM_IDLEUPDATECMDUI, TRUE, 0);
+  if (::IsWindow(w->GetSafeHwnd())) w->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+}
+
 void EditorVba::ShowCode(VBComponent& component) {
   if (!EnsureWindow()) return;
   VBProject& project = component.Collection().Parent();

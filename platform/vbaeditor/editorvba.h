@@ -134,6 +134,10 @@ class EditorVba {
   bool MarkCompileError(const std::string& project, const std::string& module, int line, const std::string& text);
   // A text on the editor's status line (nothing while it has no window).
   void SetStatusText(const std::string& text);
+  // The idle update of the window, its bars and its status line ("Modificado" follows a save the
+  // program made). The window is a frame of its own, outside the program's main window, so the
+  // program's idle does not reach it: the host calls this from its idle time.
+  void Idle();
 
   // ---- events
   std::uint32_t ConnectProjectsSink(ProjectsSink sink);

@@ -198,4 +198,36 @@ TEST_F(CaminoUsuario, MakeSaysItBuiltACompileErrorPutsTheCaretOnItsLineAndOpenSt
   EXPECT_EQ(ui_.CommonDialogs()[0].initialFolder, App("Documentos/Vba/Indicadores/"));
 }
 
+// The editor's status line says "Modificado" while the project differs from its file, and no
+// longer once the program saved it: the first Save of a new project (the program writes it where
+// the new-project dialog said) and Make (which saves before it builds), at the next idle pass.
+TEST_F(CaminoUsuario, TheEditorStopsSayingModificadoOnceTheProgramSavedTheProject) {
+  const std::string ruta = App("Documentos/Vba/Indicadores/MediaCierre.vba");
+  auto* item = new CProyectoVba;
+  ASSERT_EQ(item->Crear(CString(ruta.c_str()), "MedCierre", kTipoIndicador, FALSE), 1);
+  adm_.Add(item);
+  adm_.Activar(item, TRUE);
+  item->MostrarCodigo();
+  ASSERT_NE(editor_->Window(), nullptr);
+  orv::vba::CodeModule& modulo = item->GetDisenador()->CodeModule();
+  modulo.DeleteLines(1, modulo.CountOfLines());
+  modulo.InsertLines(1, orv::test::IndicatorClass({.calculateBar = "\tAPP.SetIndicatorValue APP.Close(0)\n"}));
+  const auto modificado = [&] {
+    app_->OnIdle(0);
+    return std::string(editor_->Window()->GetTextoModificado().View());
+  };
+  EXPECT_EQ(modificado(), "Modificado");
+
+  Orden("File", "Save ").Execute();
+  ASSERT_TRUE(std::filesystem::exists(ruta));
+  EXPECT_EQ(modificado(), "");
+
+  modulo.InsertLines(1, "' media del cierre");
+  EXPECT_EQ(modificado(), "Modificado");
+  Orden("File", "Make...").Execute();
+  EXPECT_EQ(ui_.Count(), 0u) << ui_.LastText();
+  EXPECT_TRUE(std::filesystem::exists(App("Documentos/Vba/Indicadores/MEDCIERRE.DLL")));
+  EXPECT_EQ(modificado(), "");
+}
+
 }  // namespace

@@ -405,8 +405,8 @@ TEST_F(CodigoGeneradoTest, WithoutADesignerReadingASectionSaysSo) {
   EXPECT_EQ(boxes_.Count(), 0u);
 }
 
-// The user moved or broke a marker: nothing of that section is read or rewritten, the message
-// names the section, and the other sections are still rewritten.
+// The user moved or broke a marker: nothing of that section is read, no section is rewritten
+// (the other one was due a change too), and one message names the section.
 TEST_F(CodigoGeneradoTest, DamagedMarkersLeaveTheirSectionAsItIs) {
   struct Caso {
     const char* nombre;
@@ -432,6 +432,13 @@ TEST_F(CodigoGeneradoTest, DamagedMarkersLeaveTheirSectionAsItIs) {
       {"opening marker repeated", kSeccionParametros, [&](CodeModule& m) { m.InsertLines(5, "'¡¡ Parameters"); }},
       {"closing marker deleted", kSeccionParametros, [&](CodeModule& m) { m.DeleteLines(3); }},
       {"closing marker edited", kSeccionParametros, [&](CodeModule& m) { m.ReplaceLine(3, "'Parameters !! viejo"); }},
+      {"both markers lost a sign", kSeccionParametros,
+       [&](CodeModule& m) {
+         m.ReplaceLine(1, "'¡ Parameters");
+         m.ReplaceLine(3, "'Parameters !");
+       }},
+      {"another section's markers inside", kSeccionParametros,
+       [&](CodeModule& m) { m.InsertLines(3, "'¡¡ PDV parameters\n'PDV parameters !!"); }},
       {"module-level section moved into a procedure", kSeccionParametros,
        [&](CodeModule& m) {
          m.DeleteLines(1, 3);
@@ -453,19 +460,26 @@ TEST_F(CodigoGeneradoTest, DamagedMarkersLeaveTheirSectionAsItIs) {
     tagSECCION_VBA nueva = SeccionVba(c.seccion);
     nueva.lineas.Add(c.seccion == kSeccionParametros ? "Public Otro As Long" : "Otro = ParamList(1)");
     item_->GuardarSeccion(nueva);
-    EXPECT_EQ(item_->ActualizarSecciones(), 2);
+    tagSECCION_VBA otra = SeccionVba(c.seccion == kSeccionParametros ? kSeccionInicializacionParametros
+                                                                      : kSeccionParametros);
+    otra.lineas.Add(c.seccion == kSeccionParametros ? "Otro = ParamList(1)" : "Public Otro As Long");
+    item_->GuardarSeccion(otra);
+    EXPECT_EQ(item_->ActualizarSecciones(), 0);
     EXPECT_EQ(Disenador(), antes);
-    EXPECT_GE(boxes_.Count(), 1u);
-    if (boxes_.Count() == 0) continue;
-    EXPECT_NE(boxes_.Texts().front().find(SeccionVba(c.seccion).strMarcaInicio.Str()), std::string::npos)
-        << boxes_.Texts().front();
-    EXPECT_NE(boxes_.Texts().front().find("No se ha leído ni modificado"), std::string::npos);
-    // Reading it gives nothing either; setting it inserts no second pair of markers.
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_EQ(boxes_.Texts().front(),
+              "Las marcas de la sección \"" + SeccionVba(c.seccion).strMarcaInicio.Str() +
+                  "\" no están completas o no están en su sitio.\nNo se ha modificado el código del proyecto ni se ha "
+                  "generado: corrija las marcas y vuelva a intentarlo.");
+    // Reading it gives nothing either, and says nothing yet; setting it inserts no second pair of
+    // markers; the next rewrite says it once again.
     boxes_.Clear();
     EXPECT_TRUE(LeerSeccion(c.seccion).empty());
     item_->SetSeccion(nueva);
     EXPECT_EQ(Disenador(), antes);
-    EXPECT_EQ(boxes_.Count(), 2u);
+    EXPECT_EQ(boxes_.Count(), 0u);
+    EXPECT_EQ(item_->ActualizarSecciones(), 0);
+    EXPECT_EQ(boxes_.Count(), 1u);
   }
 }
 

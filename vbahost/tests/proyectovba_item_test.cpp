@@ -356,6 +356,8 @@ TEST_F(ProyectoVbaTest, AMissingKindFolderIsMadeWhenSavingIntoIt) {
   ASSERT_EQ(item.Crear("", "MiEstudio", kTipoEstudio, FALSE), 1);
   EXPECT_TRUE(item.GuardarComo("MiEstudio.vba"));
   EXPECT_TRUE(std::filesystem::exists(App("Documentos/Vba/Estudios/MiEstudio.vba")));
+  EXPECT_TRUE(item.GetProyecto()->Saved());
+  EXPECT_EQ(item.GetProyecto()->BuildFileName(), App("Documentos/Vba/Estudios/MIESTUDIO.DLL"));
 }
 
 TEST_F(ProyectoVbaTest, APathThatCannotBeWrittenFallsBackOnTheEditorsSaveCommand) {
