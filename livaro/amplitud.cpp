@@ -84,8 +84,10 @@ double ParteDelDia(long horaFin) { return horaFin < 0 ? 1.0 : (IndiceMinuto(hora
 std::vector<tagBARRA> Dias(const std::string& codigo, const std::string& indice, const ParametrosGenerador& p,
                            long desde, long hasta) {
   std::vector<tagBARRA> barras;
-  for (long f = desde; f <= hasta; f = CFuenteMemoria::SumarDias(f, 1))
+  for (long f = desde; f <= hasta; f = CFuenteMemoria::SumarDias(f, 1)) {
+    if (!DiaDeMercado(f, p.servidoDesde)) continue;
     barras.push_back(BarraDia(DiaDe(codigo, indice, p, f), f, f == hasta ? ParteDelDia(p.horaFin) : 1.0));
+  }
   return barras;
 }
 

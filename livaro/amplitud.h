@@ -39,14 +39,15 @@ inline constexpr char kTipoAmplitud = 'G';
 bool EsArchivoAmplitud(const std::string& rutaFd);
 
 // The daily breadth bars of `codigo` from the start of `p` (fechaInicio, or `anos` years before the
-// end) to its end date, the last one up to horaFin, following the days of the index `indice`.
+// end) to its end date, the last one up to horaFin, following the days of the index `indice`: a bar
+// for each trading day (generador.h DiaDeMercado).
 std::vector<tagBARRA> GenerarAmplitud(const std::string& codigo, const std::string& indice, const ParametrosGenerador& p);
 
 // The breadth bars as lines of the bar file, and the whole file.
 std::string LineasAmplitud(const std::vector<tagBARRA>& barras);
 bool EscribirAmplitud(const std::string& ruta, const std::vector<tagBARRA>& barras, std::string* error);
 
-// Brings the breadth file "<base>.fd" up to the end of `p`: the days after its last bar. Returns the
+// Brings the breadth file "<base>.fd" up to the end of `p`: the trading days after its last bar. Returns the
 // bars added, -1 on a file fault (logged), 0 when the file is missing or not of the breadth form.
 int ContinuarAmplitud(const std::string& base, const std::string& codigo, const std::string& indice,
                       const ParametrosGenerador& p, const RegistroLog& log);

@@ -28,6 +28,9 @@ void PerfilPrecio(char tipo, double& vol, double& minimo, double& maximo) {
 }
 
 std::string Formato(double v, int decimales) { return FormatText("%.*f", std::clamp(decimales, 0, 8), v); }
+
+// The log deviation of a trade's volume around its pace's mean.
+constexpr double kDispersionOperacion = 0.8;
 }  // namespace
 
 RitmoPaseo RitmoDe(const CaracterMinutos& caracter, double actividad, double pasosPorSegundo) {
@@ -40,6 +43,11 @@ RitmoPaseo RitmoDe(const CaracterMinutos& caracter, double actividad, double pas
   r.probabilidad = n / pasosMinuto;
   r.sigma = caracter.sigma / std::sqrt(std::max(n, 1.0));
   r.volumen = caracter.volumen > 0 ? caracter.volumen / n : r.volumen;
+  // A minute's volume is the sum of its trades: their number varies (binomially) and so do their
+  // volumes (a log deviation of kDispersionOperacion), which spreads the minutes already.
+  const double cv2 =
+      (std::exp(kDispersionOperacion * kDispersionOperacion) - 1 + (1 - r.probabilidad)) / std::max(n, 1.0);
+  r.dispersion = std::sqrt(std::max(0.0, caracter.dispersion * caracter.dispersion - std::log1p(cv2)));
   return r;
 }
 
@@ -49,6 +57,7 @@ CPaseoAleatorio::CPaseoAleatorio(const std::string& codigo, std::uint64_t semill
       m_azarLibro(CAzar::Mezclar(semilla ^ 0x6c6962726full, codigo)),
       m_azarMiembros(CAzar::Mezclar(semilla ^ 0x6d69656d62ull, codigo)),
       m_azarRitmo(CAzar::Mezclar(semilla ^ 0x7269746d6full, codigo)),
+      m_azarMinuto(CAzar::Mezclar(semilla ^ 0x6d696e75746full, codigo)),
       m_nombre(std::move(nombre)),
       m_descripcion(descripcion.empty() ? m_nombre : std::move(descripcion)),
       m_decimales(std::clamp(decimales, 0, 8)),
@@ -103,9 +112,18 @@ void CPaseoAleatorio::Siguiente(std::vector<CampoTick>& campos) {
   } else if (fecha == m_fecha) {
     m_segundos = std::max(m_segundos, segundos);
   }
+  // Each minute trades by a volume factor of its own.
+  const long minuto = m_fecha * 10000L + m_segundos / 60;
+  if (minuto != m_minuto) {
+    const double d = m_ritmo.dispersion;
+    m_factorMinuto = std::exp(d * m_azarMinuto.Normal() - d * d / 2);
+    m_minuto = minuto;
+  }
   m_precio *= std::exp(m_ritmo.sigma * m_azar.Normal());
   const double nuevo = std::max(std::round(m_precio * f) / f, paso);
-  const double volumen = std::max(1.0, std::round(m_ritmo.volumen * std::exp(0.8 * m_azar.Normal() - 0.32)));
+  const double volumen = std::max(1.0, std::round(m_ritmo.volumen * m_factorMinuto *
+                                                  std::exp(kDispersionOperacion * m_azar.Normal() -
+                                                           kDispersionOperacion * kDispersionOperacion / 2)));
   const double horquilla = std::max(paso, std::round(nuevo * 0.0005 * f) / f);
   if (nuevoDia) {
     // The day before is over: its close is the new day's previous close.
@@ -178,6 +196,12 @@ void CPaseoAleatorio::Fijos(std::vector<CampoTick>& campos) const {
   campos.push_back({kCampoDescripcion, m_descripcion, 0});
   campos.push_back({kCampoMinimo, Texto(m_minimo), m_minimo});
   campos.push_back({kCampoMaximo, Texto(m_maximo), m_maximo});
+}
+
+bool CPaseoAleatorio::BarraDia(tagBARRA& dia) const {
+  if (m_primero && !m_diaEmpezado) return false;
+  dia = tagBARRA{m_fecha, 0, m_apertura, m_maximo, m_minimo, m_ultimo, m_volumen, 0};
+  return m_fecha > 0 && m_apertura > 0;
 }
 
 namespace {
@@ -325,8 +349,9 @@ std::unique_ptr<CPaseoAleatorio> PaseoDeArchivos(const SimboloPaseo& s, std::uin
   const Perfil perfil = PerfilDe(s.codigo, p);
   ColaBarras cola;
   CaracterMinutos caracter;
-  const bool hayMinutos = LeerCola(s.base + ".min", CFuenteMemoria::SumarDias(hoy, -1), cola, nullptr) && cola.intradia;
-  if (!hayMinutos || !CaracterDe(cola.barras, hoy, caracter)) caracter = CaracterGenerado(perfil);
+  // The file's last hour and the day's minutes: a few days back reach over a weekend.
+  const bool hayMinutos = LeerCola(s.base + ".min", CFuenteMemoria::SumarDias(hoy, -4), cola, nullptr) && cola.intradia;
+  if (!hayMinutos || !CaracterDe(cola.barras, caracter)) caracter = CaracterGenerado(s.codigo, p, hoy);
   const RitmoPaseo ritmo = RitmoDe(caracter, perfil.actividad, pasosPorSegundo);
   InicioPaseo inicio = LeerInicioPaseo(s.base + ".fd", hoy);
   if (hayMinutos) ContadoresDelDia(inicio, cola.barras, ritmo.volumen);

@@ -72,6 +72,11 @@ enum CampoCotizacion : int {
   kCampoVendedor = 30,
   kCampoPosicionesAbiertas = 36,
   kCampoDescripcion = 41,
+  // The bars so far that answer a price database opened (1035): the text is a line of the bar
+  // file, "YYYYMMDD,,open,high,low,close,volume,0" for the day and "YYYYMMDD,HHMM,..." for the
+  // minute being traded. No window shows them; the price series of the code put them in.
+  kCampoBarraDia = 101,
+  kCampoBarraMinuto = 102,
 };
 inline constexpr int kMaxCampo = 200;
 
@@ -90,6 +95,9 @@ public:
   // the symbol after its first step; empty before the first step and for a source without such
   // fields.
   virtual void Fijos(std::vector<CampoTick>& campos) const { campos.clear(); }
+  // The bar of the day being traded so far (open, high, low, last price and volume); false before
+  // the source has one, and for a source that keeps none.
+  virtual bool BarraDia(tagBARRA& /*dia*/) const { return false; }
 };
 
 // Where a walk starts: the last close and, when the data hold part of the present day, that day.
@@ -109,16 +117,19 @@ InicioPaseo LeerInicioPaseo(const std::string& rutaFd, long hoy);
 // one a minute that traded).
 void ContadoresDelDia(InicioPaseo& inicio, const std::vector<tagBARRA>& minutos, double volumenOperacion);
 
-// The pace of a walk: the deviation of a trade's log change, the mean volume of a trade and the
-// chance that a step trades.
+// The pace of a walk: the deviation of a trade's log change, the mean volume of a trade, the chance
+// that a step trades, and the deviation of the log factor each minute's trades take their volume by
+// (so that one minute trades more than the next, as stored minutes do).
 struct RitmoPaseo {
   double sigma = 0.0007;
   double volumen = 300;
   double probabilidad = 1;
+  double dispersion = 0;
 };
 // The pace whose trades make minutes like `caracter` when the server makes `pasosPorSegundo` steps
 // a second and the symbol would trade in a share `actividad` of them; fewer trades when that would
-// make them of less than three units each.
+// make them of less than three units each. The minutes' factor takes what the spread of the trades'
+// volumes and of their number in a minute do not give of the minutes' dispersion.
 RitmoPaseo RitmoDe(const CaracterMinutos& caracter, double actividad, double pasosPorSegundo);
 
 // The server's clock: the moment of a trade (its local date and time of day).
@@ -143,6 +154,8 @@ public:
   void Siguiente(std::vector<CampoTick>& campos) override;
   // 8, 19, 28, 41, 17 and 18.
   void Fijos(std::vector<CampoTick>& campos) const override;
+  // The day the walk trades: once it traded, or when it carries on a day of its data.
+  bool BarraDia(tagBARRA& dia) const override;
   double Ultimo() const { return m_ultimo; }
   // The market members a trade's buyer and seller are drawn from.
   static const std::vector<std::string>& Miembros();
@@ -153,6 +166,7 @@ private:
   CAzar m_azarLibro;  // the book at the best prices
   CAzar m_azarMiembros;  // the members on either side of each trade
   CAzar m_azarRitmo;     // whether a step trades
+  CAzar m_azarMinuto;    // the volume factor of each minute
   std::string m_nombre;
   std::string m_descripcion;
   int m_decimales;
@@ -169,14 +183,17 @@ private:
   RelojServidor m_reloj;
   long m_fecha = 0;    // the day being traded (0: the first trade's)
   int m_segundos = 0;  // time of day of the last trade
+  long m_minuto = -1;  // the minute of the last trade (date * 10000 + minute of the day)
+  double m_factorMinuto = 1;  // its volume factor
   bool m_primero = true;
   bool m_diaEmpezado = false;  // the walk carries on a day whose open came from the data
 };
 
 // The walk of a symbol as the server starts it from its files "<base>.fd" and "<base>.min" on the
 // day `hoy` (YYYYMMDD): going on from the daily file (LeerInicioPaseo), its pace making minutes like
-// the last whole day of the minute file before `hoy` (like the generator's when it has none) at
-// `pasosPorSegundo` steps a second, and the day's turnover and trades from the day's minutes.
+// the last ones of the minute file, the hour before the present minute once the file is brought up
+// to it (like the generator's of `hoy` when it has too few) at `pasosPorSegundo` steps a second, and
+// the day's turnover and trades from the day's minutes.
 struct SimboloPaseo {
   std::string codigo, nombre, descripcion;
   char tipo = 'V';

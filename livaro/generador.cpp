@@ -1,6 +1,7 @@
 #include "livaro/generador.h"
 
 #include "livaro/colabarras.h"
+#include "utilkit/timelong.h"
 #include "yrbcore/barcsv.h"
 
 #include <algorithm>
@@ -67,7 +68,16 @@ void MinutoSiguiente(long& fecha, long& hora) {
   }
 }
 
+bool DiaDeMercado(long fecha, long servidoDesde) {
+  if (servidoDesde > 0 && fecha >= servidoDesde) return true;
+  const int dia = CTimeLong::GetDiaSemana(fecha);  // Monday 0 .. Sunday 6
+  return dia >= 0 && dia < 5;
+}
+
 namespace {
+
+// The deviation of the log share of the day's volume that each minute takes.
+constexpr double kDispersionMinutos = 0.5;
 
 double Redondear(double v, int decimales) {
   const double f = std::pow(10.0, std::clamp(decimales, 0, 8));
@@ -137,7 +147,7 @@ MinutosDia Minutos(const std::string& codigo, const ParametrosGenerador& p, cons
     m.camino[k + 1] = m.camino[k] + m.sigma * azar.Normal();
     m.uMaximo[k] = azar.Uniforme();
     m.uMinimo[k] = azar.Uniforme();
-    m.parte[k] = std::exp(0.5 * azar.Normal());
+    m.parte[k] = std::exp(kDispersionMinutos * azar.Normal());
     total += m.parte[k];
   }
   // A Brownian bridge to the day's return.
@@ -250,11 +260,14 @@ SerieGenerada GenerarSerie(const std::string& codigo, const ParametrosGenerador&
   const long fin = FechaFin(p);
   const long inicio = p.fechaInicio > 0 ? p.fechaInicio : CFuenteMemoria::SumarDias(fin, -365 * std::max(p.anos, 0));
   std::vector<long> dias;
-  for (long f = inicio; f <= fin; f = CFuenteMemoria::SumarDias(f, 1)) dias.push_back(f);
-  const std::size_t nMinuto = std::min(dias.size(), std::size_t(std::max(p.semanas, 0)) * 7);
-  const std::size_t primeroMinuto = dias.size() - nMinuto;
+  for (long f = inicio; f <= fin; f = CFuenteMemoria::SumarDias(f, 1))
+    if (DiaDeMercado(f, p.servidoDesde)) dias.push_back(f);
+  // The trading days of the last `semanas` weeks keep their minutes.
+  const long desdeMinutos = CFuenteMemoria::SumarDias(fin, -7 * std::max(p.semanas, 0));
+  const std::size_t primeroMinuto =
+      std::size_t(std::upper_bound(dias.begin(), dias.end(), desdeMinutos) - dias.begin());
   s.diarias.reserve(dias.size());
-  s.minutos.reserve(nMinuto * kMinutosDia);
+  s.minutos.reserve((dias.size() - primeroMinuto) * kMinutosDia);
   double cierre = p.precioInicial > 0 ? p.precioInicial : perfil.precio;
   for (std::size_t i = 0; i < dias.size(); ++i) {
     const bool ultimo = i + 1 == dias.size();
@@ -280,6 +293,7 @@ SerieGenerada Continuar(const std::string& codigo, const ParametrosGenerador& p,
     // Whole days after the daily file's last, from its close; the last one up to the present minute.
     double cierre = ultimoDia.Cierre;
     for (long f = CFuenteMemoria::SumarDias(ultimoDia.Fecha, 1); f <= fin; f = CFuenteMemoria::SumarDias(f, 1)) {
+      if (!DiaDeMercado(f, p.servidoDesde)) continue;
       tagBARRA dia;
       bool hayDia = false;
       HacerDia(codigo, p, perfil, f, 0, f == fin ? hastaFin : kMinutosDia, cierre, nullptr, dia, hayDia,
@@ -295,6 +309,7 @@ SerieGenerada Continuar(const std::string& codigo, const ParametrosGenerador& p,
   // A minute file ahead of the daily file: the days between get their bars without minutes.
   double cierre = ultimoDia.Cierre;
   for (long f = CFuenteMemoria::SumarDias(ultimoDia.Fecha, 1); f < ultima.Fecha; f = CFuenteMemoria::SumarDias(f, 1)) {
+    if (!DiaDeMercado(f, p.servidoDesde)) continue;
     tagBARRA dia;
     bool hayDia = false;
     HacerDia(codigo, p, perfil, f, 0, kMinutosDia, cierre, nullptr, dia, hayDia, ultimoDia.InteresAbierto);
@@ -302,8 +317,9 @@ SerieGenerada Continuar(const std::string& codigo, const ParametrosGenerador& p,
     s.diarias.push_back(dia);
   }
   cierre = ultima.Cierre;
-  // The last minute's day goes on, then the days after it.
+  // The last minute's day goes on (it traded, whatever day it is), then the trading days after it.
   for (long f = ultima.Fecha; f <= fin; f = CFuenteMemoria::SumarDias(f, 1)) {
+    if (f != ultima.Fecha && !DiaDeMercado(f, p.servidoDesde)) continue;
     const int desde = f == ultima.Fecha ? IndiceMinuto(ultima.Hora) + 1 : 0;
     const int hasta = f == fin ? hastaFin : kMinutosDia;
     if (desde >= hasta) continue;
@@ -335,41 +351,42 @@ std::string LineasBarras(const std::vector<tagBARRA>& barras, bool intradia) {
   return cabecera == std::string::npos ? std::string() : lineas.substr(cabecera + 1);
 }
 
-bool CaracterDe(const std::vector<tagBARRA>& minutos, long antesDe, CaracterMinutos& caracter) {
-  if (minutos.empty()) return false;
-  // The last day before `antesDe`, or the last one there is.
-  long dia = minutos.back().Fecha;
-  for (auto it = minutos.rbegin(); it != minutos.rend(); ++it) {
-    if (it->Fecha < antesDe) {
-      dia = it->Fecha;
-      break;
-    }
-  }
-  double suma = 0, suma2 = 0, volumen = 0;
-  int cambios = 0, n = 0;
-  for (std::size_t i = 0; i < minutos.size(); ++i) {
+bool CaracterDe(const std::vector<tagBARRA>& minutos, CaracterMinutos& caracter) {
+  const std::size_t n = std::min(minutos.size(), std::size_t(kMinutosCaracter));
+  const std::size_t desde = minutos.size() - n;
+  double suma = 0, suma2 = 0, volumen = 0, sumaLog = 0, sumaLog2 = 0;
+  int cambios = 0, negociados = 0;
+  for (std::size_t i = desde; i < minutos.size(); ++i) {
     const tagBARRA& b = minutos[i];
-    if (b.Fecha != dia) continue;
-    ++n;
-    volumen += b.Volumen;
-    if (i > 0 && minutos[i - 1].Fecha == dia && minutos[i - 1].Cierre > 0 && b.Cierre > 0) {
+    volumen += std::max(0.0, b.Volumen);
+    if (b.Volumen > 0) {
+      const double l = std::log(b.Volumen);
+      sumaLog += l;
+      sumaLog2 += l * l;
+      ++negociados;
+    }
+    if (i > desde && minutos[i - 1].Cierre > 0 && b.Cierre > 0) {
       const double r = std::log(b.Cierre / minutos[i - 1].Cierre);
       suma += r;
       suma2 += r * r;
       ++cambios;
     }
   }
-  if (cambios < 30) return false;
+  if (cambios < kMinutosCaracter / 2) return false;
   const double media = suma / cambios;
   caracter.sigma = std::sqrt(std::max(0.0, suma2 / cambios - media * media));
-  caracter.volumen = volumen / n;
+  caracter.volumen = volumen / double(n);
+  const double mediaLog = negociados > 0 ? sumaLog / negociados : 0;
+  caracter.dispersion = negociados > 1 ? std::sqrt(std::max(0.0, sumaLog2 / negociados - mediaLog * mediaLog)) : 0;
   return caracter.sigma > 0;
 }
 
-CaracterMinutos CaracterGenerado(const Perfil& perfil) {
+CaracterMinutos CaracterGenerado(const std::string& codigo, const ParametrosGenerador& p, long fecha) {
+  const Perfil perfil = PerfilDe(codigo, p);
   CaracterMinutos c;
   c.sigma = perfil.volatilidad / std::sqrt(double(kMinutosDia));
-  c.volumen = perfil.volumenDia / kMinutosDia;
+  c.volumen = Dia(codigo, p, perfil, fecha).volumen / kMinutosDia;
+  c.dispersion = kDispersionMinutos;
   return c;
 }
 

@@ -1,5 +1,9 @@
 // Sample price data: one seeded generator of minute and daily bars for the demonstration market,
-// which trades around the clock, every day of the week (00:00 to 23:59 of the server's local time).
+// which trades around the clock (00:00 to 23:59 of the server's local time) from Monday to Friday.
+// A Saturday or a Sunday is a trading day only when the data server runs on it (from the day it
+// started on), so that a newcomer sees a live market at any hour: a server started on a weekend, or
+// left running over one, trades those days live and every symbol's files keep them. A day that
+// traded is whole: data that end part-way through a day go on with the rest of it.
 //
 // Each symbol has a character of its own (Perfil): a day's volatility and price level by kind, a
 // normal day's volume, and how often it trades. Each day of a symbol has its own stream of draws,
@@ -12,7 +16,7 @@
 // move and volume, with the extremes of the whole day's path. So a day's bar equals its minutes,
 // a day cut at the present minute follows the path the whole day would have had, and the same
 // seed, code, date and starting price give the same bars on every run (splitmix64, Box-Muller).
-// A day opens at the close of the day before: the market never stops.
+// A day opens at the close of the trading day before.
 //
 // The history (GenerarSerie) and whatever continues it (Continuar: the days and minutes a server
 // that was away missed, or the minutes from the last one a file holds up to the present one) are
@@ -46,12 +50,16 @@ private:
   double m_normal = 0;
 };
 
-// The trading day: every minute from 00:00 to 23:59 (HHMM), every day of the week.
+// The trading day: every minute from 00:00 to 23:59 (HHMM).
 inline constexpr int kMinutosDia = 1440;
 inline constexpr long kHoraApertura = 0, kHoraUltimoMinuto = 2359;
 // The minute of the day (0 to 1439) of a time HHMM, and back.
 inline int IndiceMinuto(long hhmm) { return int(hhmm / 100 * 60 + hhmm % 100); }
 inline long HoraMinuto(int indice) { return long(indice / 60 * 100 + indice % 60); }
+
+// Whether the data have a day (YYYYMMDD): Monday to Friday, and every day from `servidoDesde` (the
+// day the server started on; 0: none) on, whatever day of the week it is.
+bool DiaDeMercado(long fecha, long servidoDesde);
 
 struct SerieGenerada {
   std::vector<tagBARRA> diarias;
@@ -64,7 +72,8 @@ struct ParametrosGenerador {
   long fechaInicio = 0;    // first day (YYYYMMDD); 0: `anos` years before the end
   long horaFin = -1;       // HHMM: the last day ends with this minute; negative: the whole day
   int anos = 3;
-  int semanas = 4;         // weeks of minute bars up to the last day
+  int semanas = 4;           // weeks of minute bars up to the last day (its trading days)
+  long servidoDesde = 0;     // YYYYMMDD: the day the server started on (DiaDeMercado); 0: none
   double precioInicial = 0;  // 0: chosen from the code and kind
   char tipo = 'V';           // the symbol's kind letter (tagSIMBOLO::Tipo)
   int decimales = 2;
@@ -110,7 +119,7 @@ bool EscribirSerie(const std::string& base, const SerieGenerada& serie, std::str
 long FechaHoy();
 
 // The present bar of the sample data at a moment of the server's clock (local time): its date and
-// its minute (HHMM). The market trades at every minute of every day.
+// its minute (HHMM). The market trades at every minute of the day the server serves.
 struct BarraPresente {
   long fecha = 0;
   long hora = 0;
@@ -119,15 +128,20 @@ BarraPresente BarraPresenteEn(std::time_t momento);
 // The minute after (fecha, hora), the next day's first after the last.
 void MinutoSiguiente(long& fecha, long& hora);
 
-// What a symbol's minutes are like: the deviation of the log change from one close to the next and
-// the mean volume of a minute, of the last whole day a minute file holds before `antesDe` (YYYYMMDD),
-// or of its last day when there is no earlier one. False when there are too few minutes to tell.
+// What a symbol's minutes are like at the end of its minute file, where the live trades go on: of
+// its last kMinutosCaracter minutes (the hour before the present minute, once the file is brought
+// up to it), the deviation of the log change from one close to the next, the mean volume of a
+// minute and the deviation of the log volumes of the minutes that traded (how much one minute's
+// volume differs from the next). False when there are too few minutes to tell.
+inline constexpr int kMinutosCaracter = 60;
 struct CaracterMinutos {
   double sigma = 0;
   double volumen = 0;
+  double dispersion = 0;
 };
-bool CaracterDe(const std::vector<tagBARRA>& minutos, long antesDe, CaracterMinutos& caracter);
-// The same for a symbol whose minutes are not kept: what its generated minutes are like.
-CaracterMinutos CaracterGenerado(const Perfil& perfil);
+bool CaracterDe(const std::vector<tagBARRA>& minutos, CaracterMinutos& caracter);
+// The same for a symbol whose minutes are not kept: what its generated minutes of the day `fecha`
+// are like (that day's volume shared out among its minutes).
+CaracterMinutos CaracterGenerado(const std::string& codigo, const ParametrosGenerador& p, long fecha);
 
 }  // namespace orv::livaro

@@ -8,7 +8,7 @@
 //  - CMinutosVivos, once the symbol's walk starts, takes every trade of the walk: each minute goes
 //    into the minute file when it is over (at the first trade of a later minute, or when the walk
 //    stops), and the daily file's bar of its day follows (its range widens, its close and volume
-//    with it; a new day gets a new bar).
+//    with it; a new day gets a new bar); the minute being traded is there for whoever asks.
 // Only the files' ends are read; each change is written through a temporary file renamed over the
 // file. A file that cannot be read or written is logged and left as it was.
 #pragma once
@@ -44,6 +44,11 @@ public:
   void Operacion(long fecha, long hora, double precio, double volumen);
   // Adds the minute being traded, if any (the walk stops).
   void Terminar();
+  // The minute being traded so far, which the file does not hold yet; false when there is none.
+  bool Actual(tagBARRA& minuto) const {
+    if (m_hayActual) minuto = m_actual;
+    return m_hayActual;
+  }
 
 private:
   bool Anadir(const tagBARRA& minuto);

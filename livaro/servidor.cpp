@@ -193,6 +193,7 @@ ParametrosGenerador CServidorLivaro::Parametros(const SimboloServidor& s) const 
   p.semilla = m_ajustes.semilla;
   p.tipo = s.tipo;
   p.decimales = s.decimales;
+  p.servidoDesde = m_servidoDesde;
   // The data reach the minute before the present one, which the live trades make; a data date set
   // by hand ends with that whole day.
   if (m_opciones.fechaDatos > 0) {
@@ -319,6 +320,8 @@ bool CServidorLivaro::Iniciar(std::string* error) {
   else
     Log("se exigen usuario y contraseña (" + std::to_string(m_cuentas.Usuarios().size()) + " cuentas en " +
         m_carpetas.cuentas + ")");
+  // The days from this one on trade, weekends among them: the server is there to trade them.
+  m_servidoDesde = Presente().fecha;
   int generados = 0, rellenos = 0;
   for (const auto& s : m_simbolos) {
     const bool existia = fs::exists(s.base + ".fd", ec);
@@ -497,8 +500,8 @@ void CServidorLivaro::IniciarFuente(Registrado& r, const SimboloServidor& s) {
   // The minute history reaches the present minute first: the walk goes on from its close.
   r.minutos = std::make_unique<CMinutosVivos>(s.base, s.codigo, p, log);
   r.minutos->Completar(Presente());
-  // The walk's pace makes minutes like the last whole day's of the file (of the generator's, when
-  // it has none), and the day's counters go on from the day's minutes.
+  // The walk's pace makes minutes like the file's last hour (the generator's of the day, when it
+  // has too few), and the day's counters go on from the day's minutes.
   r.fuente = PaseoDeArchivos({s.codigo, s.nombre, s.descripcion, s.tipo, s.decimales, s.base}, m_ajustes.semilla,
                              Presente().fecha, m_ajustes.ticksPorSegundo, reloj);
 }
@@ -567,6 +570,28 @@ void CServidorLivaro::Paso() {
   }
   std::lock_guard<std::mutex> l(m_lockEstadisticas);
   m_estadisticas.pasos = m_pasos;
+}
+
+std::vector<std::string> CServidorLivaro::BarrasHastaAhora(const std::string& codigo, std::int32_t tipo) const {
+  std::vector<std::string> lineas;
+  auto it = m_registrados.find(codigo);
+  if (it == m_registrados.end()) return lineas;
+  const Registrado& r = *it->second;
+  tagBARRA barra;
+  int campo = 0;
+  bool intradia = false;
+  if (tipo == kBaseDatosIntradia && r.minutos && r.minutos->Actual(barra)) {
+    campo = kCampoBarraMinuto;
+    intradia = true;
+  } else if (tipo == kBaseDatosDiaria && r.fuente->BarraDia(barra)) {
+    campo = kCampoBarraDia;
+  } else {
+    return lineas;
+  }
+  std::string texto = LineasBarras({barra}, intradia);
+  while (!texto.empty() && texto.back() == '\n') texto.pop_back();
+  lineas.push_back(std::string(rt::FormarLineaTick(CString(codigo.c_str()), campo, CString(texto.c_str())).View()));
+  return lineas;
 }
 
 void CServidorLivaro::IniciarNoticias() {
@@ -810,8 +835,15 @@ LRESULT CServidorLivaro::CopyData(const ipc::Incoming& in) {
         hay = fs::is_directory(fs::path(m_carpetas.datos) / nombre, ec);
       }
       const CString texto = m.texto;
-      m_pendientes.push_back(
-          [this, id, texto, hay] { Enviar(id, rt::kDbDisponible, rt::CodificarTextoNumero(texto, hay ? 1 : 0)); });
+      const std::int32_t tipo = m.valor;
+      m_pendientes.push_back([this, id, texto, tipo, hay] {
+        // What the files do not hold yet of a symbol traded now, for the series just loaded; it goes
+        // after the ticks already queued for the client and before the next step's.
+        std::vector<std::string> barras = BarrasHastaAhora(std::string(texto.View()), tipo);
+        if (!barras.empty())
+          if (Cliente* c = BuscarCliente(id)) c->emisor->PonerRespuesta(std::move(barras));
+        Enviar(id, rt::kDbDisponible, rt::CodificarTextoNumero(texto, hay ? 1 : 0));
+      });
       return 0;
     }
     case rt::kCorregirDatos: {

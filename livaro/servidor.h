@@ -42,7 +42,9 @@
 //
 // Other requests: 1010 (logged in), 1020 (advertising setting), 1025/1030 (register / unregister,
 // counted per client), 1035/1040 (a price database opened / closed: answered with 2010 saying
-// whether the server holds data for that name), 1045 (data correction: the symbol's files are
+// whether the server holds data for that name; an intraday or daily database of a symbol traded
+// now is first sent, as a tick line of kCampoBarraMinuto or kCampoBarraDia, the minute being traded
+// or the day so far, which the series just loaded from the files lacks), 1045 (data correction: the symbol's files are
 // continued up to the minute before the present one, unless it is traded now, and 2035 tells how
 // many bars were added), 1050/1055 (symbol search over
 // Simbolos.dat: 2040 batches, 2045 totals, 2050 error 511 when nothing matched, then 2020),
@@ -193,6 +195,11 @@ private:
   // The live source of a symbol registered for the first time: its breadth when its daily file is of
   // the breadth form, else a walk that goes on from its files.
   void IniciarFuente(Registrado& r, const SimboloServidor& s);
+  // The kinds of price database a client announces with 1035 (the chart's series): intraday, daily.
+  static constexpr std::int32_t kBaseDatosIntradia = 0, kBaseDatosDiaria = 1;
+  // The tick lines of the bar so far that a series of that kind lacks after reading the files of a
+  // symbol traded now: the minute being traded, or the day; none for a symbol not traded.
+  std::vector<std::string> BarrasHastaAhora(const std::string& codigo, std::int32_t tipo) const;
   // Queues a message for the client; false when there is no such client.
   bool Enviar(ipc::EndpointId id, UINT codigo, std::vector<BYTE> datos);
   // On the server thread: removes the clients whose sender gave them up, and ends the senders of
@@ -211,6 +218,7 @@ private:
   void EjecutarPendientes();
 
   Opciones m_opciones;
+  long m_servidoDesde = 0;  // the day the server started on: every day from it is a trading day
   Carpetas m_carpetas;
   Ajustes m_ajustes;
   CCuentas m_cuentas;

@@ -9,6 +9,7 @@
 #include "indicators4/oscamplitud.h"
 #include "livaro/amplitud.h"
 #include "livaro/colabarras.h"
+#include "utilkit/timelong.h"
 #include "yrbcore/barcsv.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,8 @@ TEST(Amplitud, DaysFollowTheIndexAndVaryAsAMarketsDo) {
   p.fechaFin = 20261211;
   p.anos = 1;
   const std::vector<tagBARRA> dias = GenerarAmplitud(kAmplitud, kIndice, p);
-  ASSERT_EQ(dias.size(), 366u);
+  ASSERT_EQ(dias.size(), 262u);  // the weekdays of a year, the day it starts on among them
+  for (const tagBARRA& d : dias) ASSERT_LT(CTimeLong::GetDiaSemana(d.Fecha), 5) << "a weekend day: " << d.Fecha;
   ParametrosGenerador pi = p;
   pi.tipo = 'I';
   std::vector<double> netos, indice, partes, partesVolumen, volumenes;
@@ -119,7 +121,7 @@ TEST(Amplitud, TheBreadthIndicatorsReadTheInstrumentAsTheWorkstationLoadsIt) {
   serie.Cargar(dir.path().c_str());
   ASSERT_EQ(serie.GetLectura().nForma, BARRAS_AMPLITUD);
   const int n = serie.GetTotalDatos(0);
-  ASSERT_EQ(n, 366);
+  ASSERT_EQ(n, 262);
   const auto Linea = [&](CFuenteDatos& indicador) {
     indicador.Calcular(-1, -2, YRB_MODO_NORMAL);
     std::vector<double> v;
@@ -268,7 +270,7 @@ TEST(Amplitud, TheServerMakesAndServesTheMarketsBreadth) {
   ASSERT_EQ(servidor.error, "");
   const std::string base = dir.path() + "Livaro/Datos/01/0001/" + kAmplitud;
   const std::vector<tagBARRA> dias = LeerAmplitud(base + ".fd");
-  ASSERT_EQ(dias.size(), 366u);
+  ASSERT_EQ(dias.size(), 262u);
   EXPECT_EQ(dias.back().Fecha, 20261211);
   std::error_code ec;
   EXPECT_FALSE(std::filesystem::exists(base + ".min", ec));

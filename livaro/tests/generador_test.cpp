@@ -6,6 +6,7 @@
 #include "livaro/fuenteticks.h"
 #include "livaro/generador.h"
 #include "livaro/minutosvivos.h"
+#include "utilkit/timelong.h"
 #include "yrbcore/barcsv.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,8 @@ void DiasDeSusMinutos(const std::vector<tagBARRA>& diarias, const std::vector<ta
 TEST(Generador, SameSeedSameBarsAndValidBarFiles) {
   ParametrosGenerador p;
   p.semilla = 42;
-  p.fechaFin = 20261213;  // a Sunday: the market trades every day
+  p.fechaFin = 20261213;  // a Sunday, the day a server started on: it trades
+  p.servidoDesde = 20261213;
   p.anos = 2;
   p.semanas = 2;
   p.tipo = 'V';
@@ -65,9 +67,12 @@ TEST(Generador, SameSeedSameBarsAndValidBarFiles) {
   p.semilla = 42;
   EXPECT_NE(Csv(GenerarSerie("010001BBVA", p).diarias, FALSE), Csv(a.diarias, FALSE));
 
-  ASSERT_EQ(a.diarias.size(), 731u);  // every day of two years and the last one
+  // The weekdays of two years, and the Sunday the server serves.
+  ASSERT_EQ(a.diarias.size(), 521u + 1);
   EXPECT_EQ(a.diarias.back().Fecha, 20261213);
-  EXPECT_EQ(a.minutos.size(), 14u * kMinutosDia);
+  EXPECT_EQ(a.diarias[a.diarias.size() - 2].Fecha, 20261211);
+  EXPECT_EQ(a.minutos.size(), 11u * kMinutosDia);  // the weekdays of two weeks and the Sunday
+  EXPECT_EQ(a.minutos.front().Fecha, 20261130);
   EXPECT_EQ(a.minutos.front().Hora, 0);
   EXPECT_EQ(a.minutos[kMinutosDia - 1].Hora, 2359);
   for (std::size_t i = 0; i < a.diarias.size(); ++i) {
@@ -75,9 +80,21 @@ TEST(Generador, SameSeedSameBarsAndValidBarFiles) {
     ASSERT_GE(d.Maximo, std::max(d.Apertura, d.Cierre));
     ASSERT_LE(d.Minimo, std::min(d.Apertura, d.Cierre));
     ASSERT_GT(d.Minimo, 0);
-    // The market never stops: a day opens at the close of the day before.
-    if (i > 0) ASSERT_EQ(d.Apertura, a.diarias[i - 1].Cierre) << d.Fecha;
+    if (i + 1 < a.diarias.size()) {
+      ASSERT_LT(CTimeLong::GetDiaSemana(d.Fecha), 5) << "a weekend day: " << d.Fecha;
+    }
+    // A day opens at the close of the trading day before.
+    if (i > 0) {
+      ASSERT_EQ(d.Apertura, a.diarias[i - 1].Cierre) << d.Fecha;
+    }
   }
+  // Without a server the Sunday has no bar: the data end on the Friday.
+  ParametrosGenerador sinServidor = p;
+  sinServidor.servidoDesde = 0;
+  const SerieGenerada c = GenerarSerie("010001SAN", sinServidor);
+  ASSERT_EQ(c.diarias.size(), 521u);
+  EXPECT_EQ(c.diarias.back().Fecha, 20261211);
+  EXPECT_EQ(Csv(c.diarias, FALSE), Csv(std::vector<tagBARRA>(a.diarias.begin(), a.diarias.end() - 1), FALSE));
   DiasDeSusMinutos(a.diarias, a.minutos);
 
   // The written files read back as bar CSV with the same bars.
@@ -127,9 +144,10 @@ TEST(Generador, TheLastDayEndsAtItsMinuteOnTheWholeDaysPath) {
   }
 }
 
-// What a server that was away fills: the minutes after the minute file's last one, on every day,
-// and the daily bars of the days they reach made of them (the last stored day takes them into its
-// bar). A symbol without minutes gets its days alone.
+// What a server that was away fills: the minutes after the minute file's last one, on every trading
+// day (a Saturday or Sunday when the server ran on it; the day of the last minute goes on to its
+// end, whatever day it is), and the daily bars of the days they reach made of them (the last stored
+// day takes them into its bar). A symbol without minutes gets its days alone.
 TEST(Generador, FilledDaysAreMadeOfTheirMinutes) {
   struct Caso {
     const char* nombre;
@@ -137,12 +155,15 @@ TEST(Generador, FilledDaysAreMadeOfTheirMinutes) {
     long fechaFin, horaFin;  // up to here
     std::size_t minutos;
     std::size_t diarias;
+    long servidoDesde = 0;  // the day the server started on
   };
   const Caso casos[] = {
       {"el mismo día", 20261211, 1251, 20261211, 1300, 9, 1},
       {"el resto del día y el siguiente entero", 20261210, 2300, 20261211, -1, 59 + 1440, 2},
-      {"del último minuto al primero del día siguiente", 20261211, 2359, 20261212, 0, 1, 1},
-      {"un fin de semana entero", 20261211, 2359, 20261214, 59, 2 * 1440 + 60, 3},
+      {"del último minuto al primero del día siguiente", 20261210, 2359, 20261211, 0, 1, 1},
+      {"un fin de semana sin servidor", 20261211, 2359, 20261214, 59, 60, 1},
+      {"un fin de semana servido", 20261211, 2359, 20261214, 59, 2 * 1440 + 60, 3, 20261212},
+      {"un sábado que se operó sigue hasta su final", 20261212, 1500, 20261214, 59, (1440 - 901) + 60, 2},
       {"nada que añadir", 20261211, 1300, 20261211, 1300, 0, 0},
       {"un fichero por delante del reloj", 20261214, 1000, 20261211, -1, 0, 0},
   };
@@ -151,6 +172,7 @@ TEST(Generador, FilledDaysAreMadeOfTheirMinutes) {
     ParametrosGenerador p;
     p.fechaFin = c.fechaFin;
     p.horaFin = c.horaFin;
+    p.servidoDesde = c.servidoDesde;
     p.decimales = 3;
     const tagBARRA minuto{c.fecha, c.hora, 10, 10.02, 9.99, 10.01, 500, 3};
     const tagBARRA dia{c.fecha, 0, 9.8, 10.3, 9.7, 10.01, 400000, 3};
@@ -164,6 +186,9 @@ TEST(Generador, FilledDaysAreMadeOfTheirMinutes) {
     for (const tagBARRA& b : s.minutos) {
       long fecha = anterior.Fecha, hora = anterior.Hora;
       MinutoSiguiente(fecha, hora);
+      // A new day skips the days that do not trade, from 00:00.
+      while (fecha != anterior.Fecha && !DiaDeMercado(fecha, c.servidoDesde))
+        fecha = CFuenteMemoria::SumarDias(fecha, 1);
       ASSERT_EQ(b.Fecha * 10000 + b.Hora, fecha * 10000 + hora) << "a gap after " << anterior.Fecha << " " << anterior.Hora;
       EXPECT_EQ(b.Apertura, anterior.Cierre);
       EXPECT_GE(b.Maximo, std::max(b.Apertura, b.Cierre));
@@ -185,16 +210,21 @@ TEST(Generador, FilledDaysAreMadeOfTheirMinutes) {
     std::erase_if(todos, [&](const tagBARRA& m) { return m.Fecha == dia.Fecha; });
     DiasDeSusMinutos(diarias, todos);
   }
-  // Without minutes: the days after the daily file's last, the last one so far.
+  // Without minutes: the trading days after the daily file's last, the last one so far.
   ParametrosGenerador p;
-  p.fechaFin = 20261214;
+  p.fechaFin = 20261215;
   p.horaFin = 1200;
   const SerieGenerada s = Continuar("010001SAN", p, tagBARRA{20261211, 0, 9.8, 10.3, 9.7, 10.01, 400000, 0}, nullptr);
   EXPECT_TRUE(s.minutos.empty());
-  ASSERT_EQ(s.diarias.size(), 3u);
+  ASSERT_EQ(s.diarias.size(), 2u);
   EXPECT_EQ(s.diarias.front().Apertura, 10.01);
-  EXPECT_EQ(s.diarias.back().Fecha, 20261214);
-  EXPECT_LT(s.diarias.back().Volumen, s.diarias[1].Volumen * 1.5) << "half a day's volume";
+  EXPECT_EQ(s.diarias.front().Fecha, 20261214);  // no Saturday nor Sunday
+  EXPECT_EQ(s.diarias.back().Fecha, 20261215);
+  EXPECT_LT(s.diarias.back().Volumen, s.diarias.front().Volumen * 1.5) << "half a day's volume";
+  // A server that ran over the weekend has its days.
+  p.servidoDesde = 20261212;
+  EXPECT_EQ(Continuar("010001SAN", p, tagBARRA{20261211, 0, 9.8, 10.3, 9.7, 10.01, 400000, 0}, nullptr).diarias.size(),
+            4u);
 }
 
 // The files of a symbol brought up to a minute after a server was away: the minute file goes on from
@@ -230,7 +260,7 @@ TEST(Generador, DaysDifferInVolumeAndMoreMoveTradesMore) {
   p.semanas = 0;
   p.decimales = 3;
   const SerieGenerada s = GenerarSerie("010001SAN", p);
-  ASSERT_GT(s.diarias.size(), 300u);
+  ASSERT_GT(s.diarias.size(), 250u);  // the weekdays of a year
   std::vector<double> volumenes, movimientos;
   for (std::size_t i = s.diarias.size() - 60; i < s.diarias.size(); ++i) {
     volumenes.push_back(s.diarias[i].Volumen);
@@ -248,16 +278,22 @@ TEST(Generador, DaysDifferInVolumeAndMoreMoveTradesMore) {
   EXPECT_GT(covarianza / std::sqrt(varianza * varianzaM), 0.3) << "the volume does not follow the move";
 }
 
-double Mediana(std::vector<double> v) {
+double Cuantil(std::vector<double> v, double q) {
   if (v.empty()) return 0;
-  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-  return v[v.size() / 2];
+  const std::size_t k = std::min(v.size() - 1, std::size_t(q * double(v.size())));
+  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(k), v.end());
+  return v[k];
+}
+double Mediana(std::vector<double> v) { return Cuantil(std::move(v), 0.5); }
+// How far apart the minutes' volumes lie: the log of the upper quartile over the lower one.
+double Dispersion(const std::vector<double>& v) {
+  return std::log(std::max(Cuantil(v, 0.75), 1.0) / std::max(Cuantil(v, 0.25), 1.0));
 }
 
-
 // The live trades of a walk the server starts from a symbol's files make minutes like the stored
-// ones: their median range and volume within about twice the median of the last stored day's
-// minutes, a day's volume near a normal day's, and each symbol at its own rate.
+// ones: their median range and volume within about twice the median of the present day's stored
+// minutes, the day's volume near what its stored minutes make of it, and each symbol at its own
+// rate.
 TEST(Generador, LiveMinutesAreLikeTheStoredOnesForEverySymbol) {
   struct Caso {
     const char* codigo;
@@ -284,16 +320,19 @@ TEST(Generador, LiveMinutesAreLikeTheStoredOnesForEverySymbol) {
     p.decimales = c.decimales;
     std::string error;
     ASSERT_TRUE(EscribirSerie(base, GenerarSerie(c.codigo, p), &error)) << error;
-    // The last whole day stored.
+    // The minutes the live trades go on from: the present day's, stored up to the minute before the
+    // present one. A day trades more or less than the day before, and its live minutes go on as its
+    // stored ones began.
     std::vector<double> rangos, volumenes;
-    double volumenDia = 0;
+    double volumenHoy = 0;
     for (const tagBARRA& m : prueba::LeerBarras(base + ".min")) {
-      if (m.Fecha != 20261210) continue;
+      if (m.Fecha != 20261211) continue;
       rangos.push_back(m.Maximo - m.Minimo);
       volumenes.push_back(m.Volumen);
-      volumenDia += m.Volumen;
+      volumenHoy += m.Volumen;
     }
-    ASSERT_EQ(rangos.size(), std::size_t(kMinutosDia));
+    ASSERT_EQ(rangos.size(), std::size_t(720));
+    const double volumenDia = volumenHoy / 720 * kMinutosDia;
 
     // The walk from noon on, a step every quarter of a second of its clock.
     const std::time_t inicio = prueba::Local(2026, 12, 11, 12, 0, 0);
@@ -332,13 +371,19 @@ TEST(Generador, LiveMinutesAreLikeTheStoredOnesForEverySymbol) {
     const double volumen = Mediana(volumenes), volumenVivoMediana = Mediana(volumenesVivos);
     EXPECT_GE(volumenVivoMediana, volumen / 2) << "live volume " << volumenVivoMediana << ", stored " << volumen;
     EXPECT_LE(volumenVivoMediana, volumen * 2) << "live volume " << volumenVivoMediana << ", stored " << volumen;
+    // One minute trades more than the next as the stored ones do, however many trades make it.
+    const double dispersion = Dispersion(volumenes), dispersionViva = Dispersion(volumenesVivos);
+    EXPECT_GE(dispersionViva, dispersion / 2) << "live spread " << dispersionViva << ", stored " << dispersion;
+    EXPECT_LE(dispersionViva, dispersion * 2) << "live spread " << dispersionViva << ", stored " << dispersion;
     // A whole day at this pace ends near a normal day's volume.
     const double diaVivo = volumenVivo / kMinutosVivos * kMinutosDia;
     EXPECT_GT(diaVivo, volumenDia / 2) << diaVivo << " against " << volumenDia;
     EXPECT_LT(diaVivo, volumenDia * 2) << diaVivo << " against " << volumenDia;
     ritmos[c.codigo] = double(operaciones) / kMinutosVivos;
-    std::printf("%-14s range %g live %g, volume %g live %g, day %.0f live %.0f, %.1f trades a minute\n", c.codigo, rango,
-                rangoVivo, volumen, volumenVivoMediana, volumenDia, diaVivo, ritmos[c.codigo]);
+    std::printf(
+        "%-14s range %g live %g, volume %g live %g, spread %.2f live %.2f, day %.0f live %.0f, %.1f trades a minute\n",
+        c.codigo, rango, rangoVivo, volumen, volumenVivoMediana, dispersion, dispersionViva, volumenDia, diaVivo,
+        ritmos[c.codigo]);
   }
   // Each symbol trades at its own rate: the indices and currencies at every step, shares less.
   EXPECT_EQ(ritmos["010001.IBEX"], 60 * kPasosPorSegundo);

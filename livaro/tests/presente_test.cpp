@@ -280,6 +280,82 @@ TEST(Presente, TheMinuteHistoryFollowsTheTradesSoALateChartHasNoGap) {
   escena.servidor->Detener();
 }
 
+// A chart opened part-way through a minute shows the whole minute: the server answers the price
+// database the chart announces with the minute being traded so far (and the daily series with the
+// day so far), which the files do not hold yet, so the chart's bar of that minute ends as the minute
+// the file keeps, the trades from before the chart opened among them.
+TEST(Presente, AChartOpenedPartWayThroughAMinuteHasTheTradesBeforeIt) {
+  ServidorDeReloj escena;
+  ASSERT_EQ(escena.servidor->error, "");
+  const std::string base = escena.Base();
+  std::unique_ptr<CSvrDatosINT> minutos;
+  std::unique_ptr<CSvrDatosFD> dias;
+  int pasos = 0, disponibles = 0;
+  const std::unique_ptr<CClienteLivaro> pCliente = escena.Cliente();
+  CClienteLivaro& cliente = *pCliente;
+  cliente.alMensaje = [&](const rt::MensajeServidor& m) {
+    if (m.codigo == rt::kDbDisponible) ++disponibles;
+    if (m.codigo != rt::kTick) return;
+    CArrayTick ticks;
+    for (const auto& l : rt::LeerTicks(m.texto.View())) {
+      pasos += l.campo == kCampoUltimo;
+      tagTICK t;
+      t.Simbolo = l.codigo;
+      t.Campo = l.campo;
+      t.Texto = l.texto;
+      t.Valor = l.valor;
+      ticks.Add(t);
+    }
+    // The charts take the ticks from the moment they are open.
+    if (minutos) minutos->OnTicks(ticks);
+    if (dias) dias->OnTicks(ticks);
+  };
+  std::string error;
+  ASSERT_TRUE(cliente.Conectar("demo", "", &error)) << error;
+  // A table trades 010001SAN for a while of the 12:51 minute before the charts open.
+  ASSERT_TRUE(cliente.Registrar({"010001SAN"}));
+  ASSERT_TRUE(cliente.Esperar(10000, [&] { return pasos >= 4; }));
+  minutos = escena.GraficoMinutos();
+  tagSIMBOLO simbolo{};
+  orv::SetTextField(simbolo.Codigo, "010001SAN");
+  orv::SetTextField(simbolo.Mercado, "0001");
+  dias = std::make_unique<CSvrDatosFD>(simbolo);
+  dias->SetReloj([&] { return COleDateTime(static_cast<time_t>(escena.ahora.load())); });
+  dias->Cargar((escena.dir.path() + "Livaro/Datos/").c_str());
+  ASSERT_EQ(minutos->GetBarra(minutos->GetNumBarras() - 1).Hora, 1250);
+  // Each chart announces its database as the workstation does once it has read the files.
+  cliente.Enviar(rt::kAbrirDb, rt::CodificarNombre("010001SAN", 0));
+  cliente.Enviar(rt::kAbrirDb, rt::CodificarNombre("010001SAN", 1));
+  ASSERT_TRUE(cliente.Esperar(5000, [&] { return disponibles == 2; }));
+  EXPECT_EQ(minutos->GetBarra(minutos->GetNumBarras() - 1).Hora, 1251);
+  const int antes = pasos;
+  ASSERT_TRUE(cliente.Esperar(10000, [&] { return pasos >= antes + 2; }));
+
+  // The next minute puts 12:51 in the files: the chart's bar of it is the file's.
+  escena.ahora = prueba::Local(2026, 12, 11, 12, 52, 5);
+  ASSERT_TRUE(cliente.Esperar(5000, [&] {
+    const std::vector<tagBARRA> m = prueba::LeerBarras(base + ".min");
+    return !m.empty() && m.back().Hora == 1251 && minutos->GetBarra(minutos->GetNumBarras() - 1).Hora == 1252;
+  }));
+  const tagBARRA archivo = prueba::LeerBarras(base + ".min").back();
+  const tagBARRA grafico = minutos->GetBarra(minutos->GetNumBarras() - 2);
+  EXPECT_EQ(grafico.Hora, 1251);
+  EXPECT_EQ(grafico.Apertura, archivo.Apertura);
+  EXPECT_EQ(grafico.Maximo, archivo.Maximo);
+  EXPECT_EQ(grafico.Minimo, archivo.Minimo);
+  EXPECT_EQ(grafico.Cierre, archivo.Cierre);
+  EXPECT_EQ(grafico.Volumen, archivo.Volumen) << "the trades before the chart opened are missing";
+  // The daily chart's day holds the file's day up to 12:51, and goes on from it.
+  const tagBARRA dia = prueba::LeerBarras(base + ".fd").back();
+  const tagBARRA diaGrafico = dias->GetBarra(dias->GetNumBarras() - 1);
+  EXPECT_EQ(diaGrafico.Fecha, 20261211);
+  EXPECT_EQ(diaGrafico.Apertura, dia.Apertura);
+  EXPECT_GE(diaGrafico.Maximo, dia.Maximo);
+  EXPECT_LE(diaGrafico.Minimo, dia.Minimo);
+  EXPECT_GE(diaGrafico.Volumen, dia.Volumen);
+  escena.servidor->Detener();
+}
+
 // The day's counters go on from the day's data: a symbol's first trade carries the volume, the
 // turnover and the number of trades of the day so far, each symbol its own, and a server started
 // again later the same day goes on from where the first left them.

@@ -451,8 +451,8 @@ TEST_F(ServidorTest, DatabasesGapsAndReloads) {
     EXPECT_EQ(r.mensajes.back().a, hay) << nombre;
   }
 
-  // The start filled the gap up to the data date (2026-12-11): the market trades every day, so 8
-  // days more, each made of its minutes.
+  // The start filled the gap up to the data date (Friday 2026-12-11): its trading days, the
+  // weekend between left out, so 6 days more, each made of its minutes.
   std::vector<tagBARRA> barras, minutos;
   BOOL intradia = TRUE;
   tagERROR_BARRAS e;
@@ -460,7 +460,9 @@ TEST_F(ServidorTest, DatabasesGapsAndReloads) {
     std::ifstream f(dir.path() + "Livaro/Datos/01/0001/010001SAN.fd");
     ASSERT_TRUE(LeerBarrasCSV(f, barras, intradia, e)) << e.mensaje.View();
   }
-  ASSERT_EQ(barras.size(), 9u);
+  ASSERT_EQ(barras.size(), 7u);
+  EXPECT_EQ(barras[1].Fecha, 20261204);
+  EXPECT_EQ(barras[2].Fecha, 20261207);
   EXPECT_EQ(barras.back().Fecha, 20261211);
   EXPECT_FALSE(intradia);
   // And the minutes up to the end of the data date: the rest of the 10th and the whole 11th.
@@ -489,8 +491,9 @@ TEST_F(ServidorTest, DatabasesGapsAndReloads) {
     ASSERT_TRUE(LeerBarrasCSV(f, barras, intradia, e, &forma)) << e.mensaje.View();
     EXPECT_EQ(forma, BARRAS_AMPLITUD);
   }
-  ASSERT_EQ(barras.size(), 9u);
+  ASSERT_EQ(barras.size(), 7u);  // the same trading days
   EXPECT_EQ(barras.front().Maximo, 1850);
+  EXPECT_EQ(barras[2].Fecha, 20261207);
   EXPECT_EQ(barras.back().Fecha, 20261211);
   EXPECT_GT(barras.back().Maximo + barras.back().Minimo, 100);
   // A correction: nothing is missing now, so 2035 tells 0 bars.

@@ -37,6 +37,29 @@ BOOL CDiaVivo::Guardado(const tagBARRA& barra) {
   return bNuevo || !MismoDia(antes, m_Dia);
 }
 
+BOOL CDiaVivo::Servidor(const tagBARRA& barra) {
+  std::lock_guard<std::mutex> cerrojo(m_mutex);
+  if (m_bDia && barra.Fecha < m_Dia.Fecha) return FALSE;
+  const tagBARRA antes = m_Dia;
+  const BOOL bAntes = m_bDia;
+  if (!m_bDia || barra.Fecha > m_Dia.Fecha) {
+    const double interes = m_bDia ? m_Dia.InteresAbierto : 0.0;
+    m_Dia = barra;
+    m_Dia.Hora = 0;
+    m_Dia.InteresAbierto = interes;
+  } else {
+    m_Dia.Apertura = barra.Apertura;
+    m_Dia.Maximo = std::max(m_Dia.Maximo, barra.Maximo);
+    m_Dia.Minimo = std::min(m_Dia.Minimo, barra.Minimo);
+    m_Dia.Cierre = barra.Cierre;
+    m_Dia.Volumen = std::max(m_Dia.Volumen, barra.Volumen);
+  }
+  m_Dia.Maximo = std::max({m_Dia.Maximo, m_Dia.Apertura, m_Dia.Cierre});
+  m_Dia.Minimo = std::min({m_Dia.Minimo, m_Dia.Apertura, m_Dia.Cierre});
+  m_bDia = m_bAperturaFirme = m_bVivo = TRUE;
+  return !bAntes || !MismoDia(antes, m_Dia);
+}
+
 BOOL CDiaVivo::Aplicar(long lHoy, const tagVALORES_DIA& v) {
   std::lock_guard<std::mutex> cerrojo(m_mutex);
   if (v.Vacio() || (m_bDia && lHoy < m_Dia.Fecha)) return FALSE;

@@ -10,6 +10,9 @@
 //     ever widen: a value that would narrow the range is no news and changes nothing.
 //   - close: the last trade; the stored close until a trade comes.
 //   - volume: the day's volume (field 14) or the stored one, whichever is larger: it never falls.
+// The data server's bar of the day so far (Servidor: what it sends a series that has just read its
+// files) holds every trade of the day up to then: its open is firm, its extremes widen the range,
+// its close is the last trade and its volume the day's.
 // A day later than the one held starts a new day (the open interest carried over); a stored bar
 // or a batch of an earlier day changes nothing. A day is opened only by a price (a trade, or the
 // day open or the extremes the server gives).
@@ -48,6 +51,8 @@ public:
   BOOL Guardado(const tagBARRA& barra);
   // A batch at the date lHoy (YYYYMMDD); TRUE when the day held changed.
   BOOL Aplicar(long lHoy, const tagVALORES_DIA& valores);
+  // The data server's bar of a day so far; TRUE when the day held changed.
+  BOOL Servidor(const tagBARRA& barra);
 
   // The day of a code, shared by everyone who holds it.
   static std::shared_ptr<CDiaVivo> DelSimbolo(const CString& codigo);

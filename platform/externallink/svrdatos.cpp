@@ -3,6 +3,7 @@
 #include "base/fields.h"
 #include "externallink/compresion.h"
 #include "utilkit/errorlog.h"
+#include "yrbcore/barcsv.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,9 @@ enum : int {
   kCampoMaximo = 18,
   kCampoApertura = 19,
   kCampoPosicionesAbiertas = 36,
+  // The data server's bars so far, lines of the bar file (see svrdatos.h).
+  kCampoBarraDia = 101,
+  kCampoBarraMinuto = 102,
 };
 
 std::string_view SinBlancos(std::string_view t) {
@@ -85,6 +89,15 @@ BOOL HoraTick(const tagTICK& t, long& lHora) {
 }
 
 long MinutosDia(long lHora) { return lHora / 100 * 60 + lHora % 100; }
+
+// The bar a tick of kCampoBarraDia (bIntradia clear) or kCampoBarraMinuto carries; FALSE when its
+// text is no bar of that kind.
+BOOL BarraTick(const tagTICK& t, BOOL bIntradia, tagBARRA& barra) {
+  int nTipo = bIntradia ? 1 : 0;
+  CString error;
+  return LeerLineaBarraCSV(SinBlancos(t.Texto.View()), barra, nTipo, error) && barra.Cierre > 0 && barra.Minimo > 0 &&
+         barra.Volumen >= 0;
+}
 
 }  // namespace
 
@@ -252,6 +265,17 @@ BOOL CSvrDatosINT::AplicarTicks(const CArrayTick& ticks, long lHoy, long lAhora,
         lHora = m_lHoraFeed = hora;
         bHora = TRUE;
         break;
+      case kCampoBarraMinuto: {
+        tagBARRA minuto;
+        if (!BarraTick(t, TRUE, minuto)) break;
+        cerrar();
+        tagFECHA_HORA fecha;
+        if (PonerMinuto(minuto, TRUE, fecha) && !bCambio) {
+          primera = fecha;
+          bCambio = TRUE;
+        }
+        break;
+      }
       default: break;
     }
   }
@@ -259,37 +283,83 @@ BOOL CSvrDatosINT::AplicarTicks(const CArrayTick& ticks, long lHoy, long lAhora,
   return bCambio;
 }
 
+void CSvrDatosINT::PrepararVivo(const std::vector<tagBARRA>& barras) {
+  CSvrDatos::PrepararVivo(barras);
+  m_bMinuto = !barras.empty();
+  m_bPrevias = FALSE;
+  if (!m_bMinuto) return;
+  m_Minuto = barras.back();
+  const std::size_t k = m_Periodos.BarrasUltima(barras);
+  if (k < 2) return;
+  m_Previas = barras[barras.size() - k];
+  for (std::size_t i = barras.size() - k + 1; i + 1 < barras.size(); ++i) AcumularBarra(m_Previas, barras[i]);
+  m_bPrevias = TRUE;
+}
+
 BOOL CSvrDatosINT::Operar(BOOL bPrecio, double dPrecio, double dVolumen, long lFecha, long lHora,
                           tagFECHA_HORA& fecha) {
   const int n = GetNumBarras();
   if (!bPrecio && n == 0) return FALSE;
-  tagBARRA b;
+  if (!bPrecio) dPrecio = GetBarra(n - 1).Cierre;
+  return PonerMinuto(tagBARRA{lFecha, lHora, dPrecio, dPrecio, dPrecio, dPrecio, dVolumen, 0}, FALSE, fecha);
+}
+
+BOOL CSvrDatosINT::PonerMinuto(tagBARRA minuto, BOOL bSustituir, tagFECHA_HORA& fecha) {
+  const int n = GetNumBarras();
+  tagBARRA ultima;
+  POSICION_PERIODO posicion = PERIODO_SIGUIENTE;
   if (n > 0) {
-    b = GetBarra(n - 1);
-    if (!bPrecio) dPrecio = b.Cierre;
-    switch (m_Periodos.Posicion(b, m_nFechasUltima, lFecha, lHora)) {
-      case PERIODO_ANTERIOR: return FALSE;
-      case PERIODO_MISMO:
-        b.Maximo = std::max(b.Maximo, dPrecio);
-        b.Minimo = std::min(b.Minimo, dPrecio);
-        b.Cierre = dPrecio;
-        b.Volumen += dVolumen;
-        if (lFecha > b.Fecha) {  // a period of days takes a new date
-          b.Fecha = lFecha;
-          ++m_nFechasUltima;
-        }
-        SetBarra(n - 1, b);
-        fecha = tagFECHA_HORA{static_cast<std::int32_t>(b.Fecha), static_cast<std::int32_t>(b.Hora)};
-        return TRUE;
-      case PERIODO_SIGUIENTE: break;
-    }
+    ultima = GetBarra(n - 1);
+    posicion = m_Periodos.Posicion(ultima, m_nFechasUltima, minuto.Fecha, minuto.Hora);
   }
-  b.Apertura = b.Maximo = b.Minimo = b.Cierre = dPrecio;
-  b.Volumen = dVolumen;
-  m_Periodos.Sellar(b, lFecha, lHora);
-  Anadir(b);
-  m_nFechasUltima = 1;
+  minuto.InteresAbierto = ultima.InteresAbierto;  // carried over
+  if (posicion == PERIODO_ANTERIOR) return FALSE;
+  if (posicion == PERIODO_SIGUIENTE) {
+    m_Minuto = minuto;
+    m_bMinuto = TRUE;
+    m_bPrevias = FALSE;
+    m_Periodos.Sellar(minuto, minuto.Fecha, minuto.Hora);
+    Anadir(minuto);
+    m_nFechasUltima = 1;
+    fecha = tagFECHA_HORA{static_cast<std::int32_t>(minuto.Fecha), static_cast<std::int32_t>(minuto.Hora)};
+    return TRUE;
+  }
+  // The period of the last bar: the minute it is at, a later one, or (a trade that came late) an
+  // earlier one, which the minute it is at takes.
+  const auto clave = [](const tagBARRA& b) { return b.Fecha * 10000L + b.Hora; };
+  if (!m_bMinuto) {
+    m_Previas = ultima;  // what the bar holds, whatever its minutes
+    m_bPrevias = TRUE;
+    m_Minuto = minuto;
+    m_bMinuto = TRUE;
+  } else if (clave(minuto) > clave(m_Minuto)) {
+    if (m_bPrevias)
+      AcumularBarra(m_Previas, m_Minuto);
+    else
+      m_Previas = m_Minuto;
+    m_bPrevias = TRUE;
+    m_Minuto = minuto;
+  } else if (bSustituir) {
+    // The data server's bar of the minute holds every trade of it so far.
+    if (clave(minuto) < clave(m_Minuto)) return FALSE;
+    m_Minuto = minuto;
+  } else {
+    AcumularBarra(m_Minuto, minuto);
+  }
+  tagBARRA b = m_Minuto;
+  if (m_bPrevias) {
+    b = m_Previas;
+    AcumularBarra(b, m_Minuto);
+  }
+  b.Fecha = ultima.Fecha;
+  b.Hora = ultima.Hora;
+  if (minuto.Fecha > ultima.Fecha) {  // a period of days takes a new date
+    b.Fecha = minuto.Fecha;
+    ++m_nFechasUltima;
+  }
   fecha = tagFECHA_HORA{static_cast<std::int32_t>(b.Fecha), static_cast<std::int32_t>(b.Hora)};
+  if (bSustituir && MismoDia(b, ultima) && b.Hora == ultima.Hora) return FALSE;
+  SetBarra(n - 1, b);
   return TRUE;
 }
 
@@ -360,8 +430,15 @@ BOOL CSvrDatosFD::AplicarTicks(const CArrayTick& ticks, long lHoy, long, tagFECH
   if (GetLectura().nForma == BARRAS_AMPLITUD) return AplicarAmplitud(ticks, lHoy, primera);
   if (GetLectura().nForma != BARRAS_PRECIOS) return FALSE;
   tagVALORES_DIA valores;
+  BOOL bServidor = FALSE;
   for (const tagTICK& t : ticks) {
     if (!EsDelSimbolo(t)) continue;
+    tagBARRA barra;
+    if (t.Campo == kCampoBarraDia && BarraTick(t, FALSE, barra)) {
+      // Its trades came before the batch's trades that follow it: it goes in first.
+      bServidor = m_pDiaVivo->Servidor(barra) || bServidor;
+      continue;
+    }
     double valor = 0;
     if (!NumeroTick(t, valor)) continue;
     switch (t.Campo) {
@@ -386,8 +463,8 @@ BOOL CSvrDatosFD::AplicarTicks(const CArrayTick& ticks, long lHoy, long, tagFECH
       default: break;
     }
   }
-  if (valores.Vacio()) return FALSE;
-  m_pDiaVivo->Aplicar(lHoy, valores);
+  if (valores.Vacio() && !bServidor) return FALSE;
+  if (!valores.Vacio()) m_pDiaVivo->Aplicar(lHoy, valores);
   tagBARRA dia;
   // Another series of the symbol may have taken the batch first: what counts is whether this
   // series' day differs from the shared one.

@@ -30,13 +30,22 @@
 //     whose period holds it takes the price as its close, widens its high and low and adds the
 //     volume; a later period opens a new bar at the price (the open interest carried over). A
 //     volume without a price trades at the last close.
+//     The data server's bar of the minute it trades (field 102, a line of the bar file,
+//     "YYYYMMDD,HHMM,open,high,low,close,volume,..."), which it sends a client that opened an
+//     intraday database, holds every trade of that minute so far: it takes the place of what the
+//     series holds of that minute (the trades that reached it since it registered) in the bar of
+//     its period, or opens the minute; a later trade adds to it as to any minute. So a chart opened,
+//     or switched to minutes, part-way through a minute shows the same bar as one that was open
+//     before it.
 //   - end of day (CSvrDatosFD): today's daily bar is the day that every end-of-day series of the
 //     symbol shares (diavivo.h): the file's last bar merged with the data server's day values
 //     (fields 19, 18 and 17: open, high and low), every trade (field 1) and the day's volume
 //     (field 14), by one rule, so that every chart shows the same day and its range never
 //     narrows. A series loaded while others hold the day starts from it. Today's bar is the
 //     series' last bar, or, in periods of several days, weeks or months, joins the days before it
-//     in the last bar.
+//     in the last bar. The data server's bar of the day so far (field 101, "YYYYMMDD,,open,...")
+//     that answers a daily database opened goes into the shared day too (diavivo.h Servidor), so a
+//     chart opened part-way through a minute has the trades of that minute the file lacks.
 // A tick whose value is no number (the text decides; a tick without text carries its number),
 // is the no-value marker, a negative volume or a time that is no time of day changes nothing, and
 // so do fields the series does not use. A moment before the series' last bar changes nothing, and
@@ -132,13 +141,24 @@ public:
   int Completar(CString carpeta);
 
 protected:
+  void PrepararVivo(const std::vector<tagBARRA>& barras) override;
   BOOL AplicarTicks(const CArrayTick& ticks, long lHoy, long lAhora, tagFECHA_HORA& primera) override;
 
 private:
   // One trade at (lFecha, lHora); bPrecio clear: at the last close.
   BOOL Operar(BOOL bPrecio, double dPrecio, double dVolumen, long lFecha, long lHora, tagFECHA_HORA& fecha);
+  // A minute into the bar of its period: a trade's (added to the minute) or, with bSustituir, the
+  // data server's bar of the minute so far (taking the place of what the series holds of it).
+  // TRUE when the series changed, with the date and time of the bar.
+  BOOL PonerMinuto(tagBARRA minuto, BOOL bSustituir, tagFECHA_HORA& fecha);
 
   long m_lHoraFeed = -1;  // the last time of day the feed gave (HHMM), -1 before any
+  // The last bar as its minutes make it: the minute it is at, and the minutes of its period before
+  // that one, gathered.
+  BOOL m_bMinuto = FALSE;
+  tagBARRA m_Minuto;
+  BOOL m_bPrevias = FALSE;
+  tagBARRA m_Previas;
 };
 
 class CSvrDatosFD : public CSvrDatos {

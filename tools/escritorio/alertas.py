@@ -20,7 +20,7 @@ import prueba  # noqa: E402
 from escritorio import Fallo  # noqa: E402
 
 # Where the menus of the main window's menu bar lie, from its left edge.
-X_ARCHIVO, X_GRAFICOS, X_DIBUJO = 30, 90, 256
+X_ARCHIVO, X_GRAFICOS, X_DIBUJO = 30, 85, 232
 # A point of the maximised chart where the support line goes, from the main window's corner.
 SOPORTE = (300, 700)
 

@@ -22,7 +22,7 @@ from escritorio import Fallo  # noqa: E402
 
 # "Gráfico" in the menu bar of a maximized chart (its items "Limpiar &pantalla" and "&Pegar" share
 # the p: the first press chooses the first).
-GRAFICO = 310
+GRAFICO = 280
 
 
 class Dibujo(prueba.Prueba):
