@@ -1,6 +1,7 @@
 // The catalog's parameters: fields by item and position, the filter that hands parameters to the
 // calculation objects and to user code, and their values as a SAFEARRAY.
 #include "catalogs/admcatalogo.h"
+#include "yrbcore/limitesparametro.h"
 
 #include "base/fields.h"
 #include "base/paths.h"
@@ -210,13 +211,4 @@ SAFEARRAY* CAdmCatalogo::GetSafeArrayFromParam(const CParametros& params, int wi
   return array;
 }
 
-int CAdmCatalogo::EsOptimizable(tagPARAMETRO& param) {
-  switch (param.Tipo) {
-    case PARAM_TIPO_DATAIDENTIFIER:
-    case PARAM_TIPO_PRICE:
-    case PARAM_TIPO_VARIANT:
-      return 0;
-    default:
-      return 1;
-  }
-}
+int CAdmCatalogo::EsOptimizable(tagPARAMETRO& param) { return EsTipoOptimizable(param.Tipo) ? 1 : 0; }

@@ -4,9 +4,9 @@
 #include "entorno.h"
 
 #include "charts/clientert.h"
+#include "charts/tests/marco_cliente.h"
 #include "markets/mercados.h"
 #include "symbols/simbolos.h"
-#include "testsupport/marco_cliente.h"
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,12 @@
 #include "entorno.h"
 
 #include "charts/clientert.h"
+#include "charts/tests/marco_cliente.h"
 #include "grid/ugctrl.h"
 #include "profile/profile.h"
 #include "quotesheets/listatick.h"
 #include "quotesheets/tablaconticks.h"
 #include "testsupport/app_folders.h"
-#include "testsupport/marco_cliente.h"
 #include "ui/core/modaldriver.h"
 #include "ui/core/qtapp.h"
 #include "ui/core/userinput.h"

@@ -4,10 +4,10 @@
 // other user holds is a clear error, never the other user's pages.
 #include "entorno.h"
 #include "http.h"
-#include "testsupport/marco_cliente.h"
 #include "testsupport/programa.h"
 
 #include "charts/clientert.h"
+#include "charts/tests/marco_cliente.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,5 @@
 #include "systemsengine/optimizador.h"
 
-#include "catalogs/admcatalogo.h"
 #include "chartbase/admgraficoabstract.h"
 #include "chartengine/admfuentesabstract.h"
 #include "chartengine/admgrafico.h"

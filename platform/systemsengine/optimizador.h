@@ -1,17 +1,18 @@
 // COptimizer: runs a trading system of a chart over the combinations of its parameters, on a
 // worker thread, and lists each run's figures in a results grid.
 //
-// Ranges. Each of the system's input parameters that CAdmCatalogo::EsOptimizable accepts (and that
-// holds a number) takes the values of a range: from, to and step (tagRANGO_OPT, by the parameter's
-// name). The user gives them before the run (CDialogRangosOptimizacion); what the dialog offers
-// first comes from RangosIniciales: the ranges last used with that system (the profile remembers
-// them per system, section "Optimizador"), else the parameter's limits when it has them (upper above
-// lower: whole numbers by 1, real ones in 10 equal steps), else a range around the value the system
-// now uses: half to twice it (whole numbers rounded inward, by 1; real ones in 10 steps), 0 to 10 (or
-// to 1 for a real one) when it is 0. Whole-number parameters (long, integer) take whole values and
-// steps. At most 10,000 combinations: limits that give more widen their steps (the parameter with
-// the most values first), and the dialog refuses ranges that give more. Combination k counts the
-// first parameter fastest; value i of a range is from + i x step (the last never past to).
+// Ranges. Each of the system's input parameters of a type EsTipoOptimizable accepts
+// (yrbcore/limitesparametro.h) and that holds a number takes the values of a range: from, to and
+// step (tagRANGO_OPT, by the parameter's name). The user gives them before the run
+// (CDialogRangosOptimizacion); what the dialog offers first comes from RangosIniciales: the ranges
+// last used with that system (the profile remembers them per system, section "Optimizador"), else
+// the parameter's limits when it has them (upper above lower: whole numbers by 1, real ones in 10
+// equal steps), else a range around the value the system now uses: half to twice it (whole numbers
+// rounded inward, by 1; real ones in 10 steps), 0 to 10 (or to 1 for a real one) when it is 0.
+// Whole-number parameters (long, integer) take whole values and steps. At most 10,000 combinations:
+// limits that give more widen their steps (the parameter with the most values first), and the
+// dialog refuses ranges that give more. Combination k counts the first parameter fastest; value i
+// of a range is from + i x step (the last never past to).
 //
 // The run. Iniciar plans the ranges set (SetRangos), or those read back with results, or the
 // initial ones, over a copy of the system's parameters taken then; rows read back stay when each

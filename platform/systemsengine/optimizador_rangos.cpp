@@ -2,7 +2,6 @@
 // plan of combinations they give.
 #include "systemsengine/optimizador.h"
 
-#include "catalogs/admcatalogo.h"
 #include "profile/profile.h"
 #include "yrbcore/limitesparametro.h"
 #include "yrbcore/parametros.h"
@@ -107,8 +106,7 @@ void Ajustar(COptimizer::tagPARAM_OPT& p, const COptimizer::tagRANGO_OPT& r) {
 BOOL COptimizer::EsEntero(BYTE tipo) { return tipo == PARAM_TIPO_LONG || tipo == PARAM_TIPO_INTEGER ? TRUE : FALSE; }
 
 BOOL COptimizer::EsOptimizado(const tagPARAMETRO& p) {
-  tagPARAMETRO copia(p);
-  return p.DesFormal == PARAM_DES_ENTRADA && CAdmCatalogo::EsOptimizable(copia) != 0 && p.Tipo != PARAM_TIPO_STRING &&
+  return p.DesFormal == PARAM_DES_ENTRADA && EsTipoOptimizable(p.Tipo) && p.Tipo != PARAM_TIPO_STRING &&
                  p.Tipo != PARAM_TIPO_TABLA
              ? TRUE
              : FALSE;

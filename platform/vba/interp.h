@@ -104,7 +104,7 @@ struct VmCall {
 Value ArithFast(BinOp op, const Value& l, const Value& r, bool promote);
 
 class Interp {
-  friend class Vm;  // the bytecode's interpreter (bc_vm.cpp)
+  friend class Vm;  // the bytecode's interpreter (bc_vm*.cpp)
 
  public:
   Interp(std::shared_ptr<const ProgramData> program, Host& host);
@@ -235,9 +235,10 @@ class Interp {
   bool hasPendingPrint_ = false;
 };
 
-// The bytecode's interpreter (bc_vm.cpp): runs a procedure that has bytecode, in the frame the
-// caller prepared (the same as the syntax-tree interpreter's).
-class Vm {
+// The bytecode's interpreter (bc_vm.cpp, bc_vm_host.cpp): runs a procedure that has bytecode, in
+// the frame the caller prepared (the same as the syntax-tree interpreter's). Hidden from the
+// library's symbol table: its files call each other's functions directly, not through it.
+class [[gnu::visibility("hidden")]] Vm {
  public:
   static Value Run(Interp& in, const Proc& p, Value* vals, Value** ptrs, ClassInstance* me);
 

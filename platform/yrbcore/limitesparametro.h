@@ -10,5 +10,9 @@
 // outside asks this first and refuses the value when it answers false.
 bool AdmiteValorParametro(const tagPARAMETRO& parametro, double valor);
 
+// Whether an optimizer may vary a parameter of this type: not a data source, a price field nor a
+// list value (types 7, 8 and 14), whose values are no numbers to step through.
+bool EsTipoOptimizable(int tipo);
+
 // A parameter's value (a variant: Actual, Original...) as a finite number; 0 when it holds none.
 double NumeroDeVariant(const VARIANT& valor);

@@ -65,6 +65,17 @@ bool AdmiteValorParametro(const tagPARAMETRO& parametro, double valor) {
   return valor >= parametro.LimInferior && valor <= parametro.LimSuperior;
 }
 
+bool EsTipoOptimizable(int tipo) {
+  switch (tipo) {
+    case PARAM_TIPO_DATAIDENTIFIER:
+    case PARAM_TIPO_PRICE:
+    case PARAM_TIPO_VARIANT:
+      return false;
+    default:
+      return true;
+  }
+}
+
 double NumeroDeVariant(const VARIANT& valor) {
   VARIANT d;
   VariantInit(&d);

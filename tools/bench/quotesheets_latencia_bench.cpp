@@ -17,6 +17,7 @@
 //   tabla_p50_ms, tabla_p99_ms   the table's own share (its OnTicks, painting included)
 //   lotes                    batches measured
 #include "charts/clientert.h"
+#include "charts/tests/marco_cliente.h"
 #include "grid/ugctrl.h"
 #include "livaro/cliente.h"
 #include "livaro_bench.h"
@@ -24,7 +25,6 @@
 #include "profile/registry.h"
 #include "quotesheets/listatick.h"
 #include "quotesheets/tablaconticks.h"
-#include "testsupport/marco_cliente.h"
 #include "ui/core/msgloop.h"
 #include "ui/core/qtapp.h"
 #include "ui/core/wnd.h"

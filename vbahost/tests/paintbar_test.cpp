@@ -1,11 +1,12 @@
-// The paint-bar object: the records of a user paint bar drawn at their bars.
+// The paint-bar chart object (figures1) over a user paint bar's data source: the records drawn at
+// their bars.
 #include <cstddef>
 #include <filesystem>
 
 #include "chartbase/registroclases.h"
 #include "chartbase/tiposobjeto.h"
 #include "figures1/ogpaintbar.h"
-#include "fixture_pintar.h"
+#include "figures1/tests/fixture_pintar.h"
 #include "ui/core/surface.h"
 #include "vbahost/painbarvba.h"
 

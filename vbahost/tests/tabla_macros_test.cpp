@@ -4,9 +4,9 @@
 // "Lista de Macros" dialog, the watched cells and the cell-change event.
 #include "charts/admfuentes.h"
 #include "charts/fabricausuario.h"
-#include "fichero_fixture.h"
 #include "quotesheets/dlglistamacros.h"
 #include "quotesheets/macrotabla.h"
+#include "quotesheets/tests/fichero_fixture.h"
 #include "testsupport/grafico_prueba.h"
 #include "ui/controls/controls.h"
 
