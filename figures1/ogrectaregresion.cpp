@@ -214,11 +214,11 @@ int COGRectaRegresion::OnLButtonUp(UINT nFlags, CPoint point, CDC* pDC, LPARAM l
   const BOOL arrastrando = m_bArrastrando;
   const int resultado = COGBasico::OnLButtonUp(nFlags, point, pDC, lParam);
   if (arrastrando && resultado != 0) {
-    // The moved or resized ends go onto the fit of their new bars (the chart renews the alerts
-    // of whatever it released after a drag).
+    // The moved or resized ends go onto the fit of their new bars, and the alerts follow.
     CambiarTracker2(m_PuntoCart[0], m_PuntoCart[1]);
     RecalcRegion();
     if (m_pAdmGrafico != nullptr) m_pAdmGrafico->SetModificado(1);
+    ModificarAlertas();
     if (m_pTracker != nullptr) m_pTracker->SetSeleccionar(m_bSeleccionado, 1, pDC);
     if (m_pAdmGrafico != nullptr) m_pAdmGrafico->Refrescar(pDC);
   }

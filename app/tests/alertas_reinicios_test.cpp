@@ -160,7 +160,9 @@ TEST_F(AlertasReinicios, OneRowPerLiveAlertWhateverTheRestartsAndSuprSwitchesThe
     EXPECT_EQ(filas.size(), 3u);
     EXPECT_EQ(Centro(app)->GetAlertas().size(), 3u);
     FilasDeGraficosAbiertos(app);
-    if (vez > 1) EXPECT_EQ(filas, antes);
+    if (vez > 1) {
+      EXPECT_EQ(filas, antes);
+    }
     antes = filas;
     Cerrar(app);
   }

@@ -261,7 +261,9 @@ TEST_F(Cartera, EveryBoxThatTakesASymbolReadsWhatIsTypedByOneRule) {
     });
     const INT_PTR r = serie.DoModal();
     EXPECT_EQ(r == IDOK, c.codigo != nullptr);
-    if (c.codigo) EXPECT_EQ(serie.GetEleccion().codigo, c.codigo);
+    if (c.codigo) {
+      EXPECT_EQ(serie.GetEleccion().codigo, c.codigo);
+    }
   }
   doc->SetModifiedFlag(FALSE);
 }
@@ -313,7 +315,7 @@ TEST_F(Cartera, APortfolioIsSavedFromItsMenuAndCtrlSAndTakesTheSavedName) {
   CMenu* archivo = CMenu::FromHandle(plantilla->m_hMenuShared)->GetSubMenu(0);
   ASSERT_NE(archivo, nullptr);
   std::vector<std::string> textos;
-  for (int i = 0; i < archivo->GetMenuItemCount(); ++i) {
+  for (int i = 0; i < static_cast<int>(archivo->GetMenuItemCount()); ++i) {
     char texto[64] = {};
     archivo->GetMenuString(i, texto, sizeof texto, MF_BYPOSITION);
     textos.emplace_back(texto);

@@ -182,7 +182,8 @@ void CAdministradorGrafico::OnLButtonUp(UINT nFlags, CPoint point) {
     m_pCapturado = nullptr;
     if (o->OnLButtonUp(nFlags, point, dc.Get(), 0)) {
       o->AjustarALineas();
-      // At its new place the side of the price it noted means nothing: its alerts start again.
+      // At its new place the side of the price it noted means nothing: its alerts start again
+      // (a regression line renews its own on the release, after fitting its new bars).
       o->ModificarAlertas();
       SetModificado(1);
     }

@@ -125,12 +125,12 @@ class Alertas(prueba.Prueba):
         caja = self.d.esperar_ventana(r"^Propiedades del Objeto")
         time.sleep(0.5)
         self.d.comprobar_encima(caja, self.principal)
-        self.d.clic_en(caja, 292, 23)  # the "Alertas" page
+        self.d.clic_en(caja, 213, 22)  # the "Alertas" page
         time.sleep(0.5)
-        self.d.clic_en(caja, 214, 78)  # "Activar" (both crossings are ticked already)
+        self.d.clic_en(caja, 181, 71)  # "Activar" (both crossings are ticked already)
         time.sleep(0.5)
         self.foto("alertas-activadas")
-        self.d.clic_en(caja, 222, 172)  # "Aceptar"
+        self.d.clic_en(caja, 187, 157)  # "Aceptar"
         self.d.esperar_cierre(caja)
         self.mostrar_central()
         self.contar(2, "central")

@@ -22,12 +22,6 @@
 
 namespace {
 
-std::vector<std::string> Lineas(const CStringArray& a) {
-  std::vector<std::string> v;
-  for (const CString& s : a) v.emplace_back(s.GetString());
-  return v;
-}
-
 // A document that records the program's build requests.
 class CDocPrueba : public CExplorerDoc {
 public:

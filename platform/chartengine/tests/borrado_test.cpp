@@ -113,7 +113,9 @@ TEST_F(BorradoFuentesTest, ADeletedCalculationLeavesTheManagerWithWhatIsCalculat
       sobre = adm.SolicitarIndicador(7000, m, m, nullptr);
       ASSERT_NE(motor.InsertarIndicador(adm.GetFuente(sobre), -1), nullptr);
     }
-    if (c.otroObjeto) ASSERT_NE(motor.InsertarIndicador(adm.GetFuente(m), 0, pSerie), nullptr);
+    if (c.otroObjeto) {
+      ASSERT_NE(motor.InsertarIndicador(adm.GetFuente(m), 0, pSerie), nullptr);
+    }
     const int liberaciones = adm.m_nLiberaciones;
     CObjetoGrafico* o = ObjetoDe(m);
     ASSERT_NE(o, nullptr);

@@ -627,6 +627,9 @@ BOOL CMDIFrameWnd::TranslateChildKeys(MSG* pMsg) {
   if (pMsg == nullptr || (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN)) return FALSE;
   CMDIChildWnd* child = MDIGetActive();
   if (child == nullptr || ::GetKeyState(VK_CONTROL) >= 0 || ::GetKeyState(VK_MENU) < 0) return FALSE;
+  // Only keys typed in the document windows: a tool window or a box keeps its own Ctrl+Tab.
+  const CWnd* cliente = GetMDIClient();
+  if (cliente == nullptr || !::IsChild(cliente->GetSafeHwnd(), pMsg->hwnd)) return FALSE;
   const bool shift = ::GetKeyState(VK_SHIFT) < 0;
   switch (pMsg->wParam) {
     case VK_F4:
