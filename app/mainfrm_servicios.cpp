@@ -11,6 +11,7 @@
 #include "app/plantillas.h"
 #include "app/resource.h"
 #include "app/servidor.h"
+#include "app/visorestr.h"
 #include "base/msgbox.h"
 #include "chartbase/registroclases.h"
 #include "chartengine/admgrafico.h"
@@ -254,7 +255,27 @@ void CMainFrame::MostrarError(const CString& texto) {
   AfxMessageBox(texto, MB_OK);
 }
 
-void CMainFrame::EventoVisorTR(const CString& codigo, int valor) { CrearVisorTR(codigo, valor); }
+void CMainFrame::EventoVisorTR(const CString& codigo, int valor) {
+  CWnd* visor = CrearVisorTR(codigo, valor);
+  CHalvarinApp* app = GetApp();
+  if (!visor || !app) return;
+  // Asked for by the user (the table's menu): where the pointer is, clear of the viewers already
+  // there. A restored workspace places its viewers itself.
+  CPoint puntero;
+  if (!GetCursorPos(&puntero)) return;
+  std::vector<CPoint> otros;
+  for (CWnd* w : app->m_arrayVisores.Snapshot()) {
+    if (w == visor || !orv::LiveWindowObject(w) || !w->GetSafeHwnd()) continue;
+    CRect r;
+    w->GetWindowRect(&r);
+    otros.push_back(r.TopLeft());
+  }
+  CRect propio;
+  visor->GetWindowRect(&propio);
+  const CRect pantalla(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  const CPoint lugar = orv::app::LugarVisorNuevo(puntero, propio.Size(), otros, pantalla);
+  visor->SetWindowPos(nullptr, lugar.x, lugar.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 void CMainFrame::EventoPosiciones(const CString& codigo) { CrearPosiciones(codigo); }
 void CMainFrame::EventoTickerH(long* lista) { CrearTickerH(lista); }
 

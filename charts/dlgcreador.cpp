@@ -32,23 +32,24 @@ constexpr DWORD kLista = kHijo | WS_BORDER | WS_TABSTOP | WS_VSCROLL | LBS_NOTIF
 constexpr DWORD kDesplegable = kHijo | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
 constexpr DWORD kBoton = kHijo | WS_TABSTOP;
 
-// The three calculation dialogs share their controls, in tab order.
+// The three calculation dialogs share their controls, in tab order. The description box holds six
+// lines: the longest description, a market-breadth indicator's with its note, takes five.
 orv::DialogTemplate PlantillaCalculo(const char* titulo, const char* elementos) {
-  return orv::ModalDialogTemplate(titulo, CRect(0, 0, 320, 236),
+  return orv::ModalDialogTemplate(titulo, CRect(0, 0, 320, 252),
                  {
                      {"Static", kSinId, elementos, CRect(7, 7, 150, 15), kEtiqueta, 0},
-                     {"ListBox", IDC_CRE_ELEMENTOS, "", CRect(7, 17, 150, 190), kLista, 0},
-                     {"Static", IDC_CRE_DESCRIPCION, "", CRect(158, 7, 313, 39), kEtiqueta, 0},
-                     {"Static", kSinId, "&Parámetros:", CRect(158, 43, 313, 51), kEtiqueta, 0},
-                     {"ListBox", IDC_CRE_PARAMETROS, "", CRect(158, 53, 313, 125), kLista, 0},
-                     {"Static", kSinId, "&Valor:", CRect(158, 131, 190, 139), kEtiqueta, 0},
-                     {"Edit", IDC_CRE_VALOR, "", CRect(192, 129, 313, 141), kCampo, 0},
-                     {"ComboBox", IDC_CRE_OPCIONES, "", CRect(192, 145, 313, 220), kDesplegable, 0},
-                     {"Static", IDC_CRE_LIMITES, "", CRect(158, 161, 313, 169), kEtiqueta, 0},
-                     {"Static", kSinId, "&Calcular sobre:", CRect(158, 175, 313, 183), kEtiqueta, 0},
-                     {"ComboBox", IDC_CRE_SERIE, "", CRect(158, 185, 313, 260), kDesplegable, 0},
-                     {"Button", IDOK, "&Aceptar", CRect(206, 216, 258, 230), kBoton | BS_DEFPUSHBUTTON, 0},
-                     {"Button", IDCANCEL, "&Cancelar", CRect(261, 216, 313, 230), kBoton | BS_PUSHBUTTON, 0},
+                     {"ListBox", IDC_CRE_ELEMENTOS, "", CRect(7, 17, 150, 206), kLista, 0},
+                     {"Static", IDC_CRE_DESCRIPCION, "", CRect(158, 7, 313, 55), kEtiqueta, 0},
+                     {"Static", kSinId, "&Parámetros:", CRect(158, 59, 313, 67), kEtiqueta, 0},
+                     {"ListBox", IDC_CRE_PARAMETROS, "", CRect(158, 69, 313, 141), kLista, 0},
+                     {"Static", kSinId, "&Valor:", CRect(158, 147, 190, 155), kEtiqueta, 0},
+                     {"Edit", IDC_CRE_VALOR, "", CRect(192, 145, 313, 157), kCampo, 0},
+                     {"ComboBox", IDC_CRE_OPCIONES, "", CRect(192, 161, 313, 236), kDesplegable, 0},
+                     {"Static", IDC_CRE_LIMITES, "", CRect(158, 177, 313, 185), kEtiqueta, 0},
+                     {"Static", kSinId, "&Calcular sobre:", CRect(158, 191, 313, 199), kEtiqueta, 0},
+                     {"ComboBox", IDC_CRE_SERIE, "", CRect(158, 201, 313, 276), kDesplegable, 0},
+                     {"Button", IDOK, "&Aceptar", CRect(206, 232, 258, 246), kBoton | BS_DEFPUSHBUTTON, 0},
+                     {"Button", IDCANCEL, "&Cancelar", CRect(261, 232, 313, 246), kBoton | BS_PUSHBUTTON, 0},
                  });
 }
 

@@ -99,6 +99,53 @@ TEST_F(VisoresMarco, TheWorkspaceWritesAViewerAsKind500AndANewOneTakesItsCommand
   vacio->SendMessage(WM_CLOSE, 0, 0);
 }
 
+// Where a viewer the user asks for goes: at the pointer, down and to the right of each earlier viewer
+// already there, whole on the screen.
+TEST(LugarVisorNuevo, AtThePointerClearOfEarlierViewersAndOnTheScreen) {
+  const CRect pantalla(0, 0, 1280, 1024);
+  const CSize tamano(120, 30);
+  const int p = orv::app::kPasoVisor;
+  struct Caso {
+    const char* que;
+    CPoint puntero;
+    std::vector<CPoint> otros;
+    CPoint lugar;
+  } casos[] = {
+      {"nothing there", {300, 200}, {}, {300, 200}},
+      {"a viewer elsewhere", {300, 200}, {{0, 0}, {600, 400}}, {300, 200}},
+      {"one at the spot", {300, 200}, {{300, 200}}, {300 + p, 200 + p}},
+      {"one a few pixels off", {300, 200}, {{303, 198}}, {300 + p, 200 + p}},
+      {"two stacked there, in any order", {300, 200}, {{300 + p, 200 + p}, {300, 200}}, {300 + 2 * p, 200 + 2 * p}},
+      {"past the right edge", {1250, 200}, {}, {1160, 200}},
+      {"past the bottom", {300, 1010}, {}, {300, 994}},
+      {"off the screen's top left", {-40, -10}, {}, {0, 0}},
+      {"in the corner, stacked", {1270, 1020}, {{1160, 994}}, {1160, 994}},
+      {"beside the bottom, stacked", {300, 1010}, {{300, 994}}, {300 + p, 994}},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(orv::app::LugarVisorNuevo(c.puntero, tamano, c.otros, pantalla), c.lugar) << c.que;
+}
+
+// Asked for from a table's menu (the data client's event 0), a viewer opens where the pointer is,
+// not over the menus at the screen's top left; a second one there opens down and to the right.
+TEST_F(VisoresMarco, AViewerAskedForOpensAtThePointerAndASecondOneBesideIt) {
+  CClienteRT* cliente = app_.GetClienteRT();
+  ASSERT_NE(cliente, nullptr);
+  ASSERT_TRUE(SetCursorPos(340, 260));
+  std::int32_t campo = 1;
+  cliente->SubirEvento(0, reinterpret_cast<LPARAM>("010001SAN"), &campo);
+  cliente->SubirEvento(0, reinterpret_cast<LPARAM>("010001TEF"), &campo);
+  const std::vector<CVisorTR*> visores = Visores(app_);
+  ASSERT_EQ(visores.size(), 2u);
+  CRect primero, segundo;
+  visores[0]->GetWindowRect(&primero);
+  visores[1]->GetWindowRect(&segundo);
+  EXPECT_EQ(primero.TopLeft(), CPoint(340, 260));
+  EXPECT_EQ(segundo.TopLeft(), CPoint(340 + orv::app::kPasoVisor, 260 + orv::app::kPasoVisor));
+  for (CVisorTR* v : visores) v->SendMessage(WM_CLOSE, 0, 0);
+  orv::PumpPendingMessages();
+}
+
 // The whole round: saved with the program, the program ended (the viewer closes with it), Temp/
 // emptied, a fresh start opens the workspace and the viewer is back as it was.
 TEST_F(EntornoSinServidor, AViewerComesBackFromASavedWorkspaceAfterAFreshStartWithTempEmptied) {

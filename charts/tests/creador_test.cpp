@@ -16,6 +16,8 @@
 #include "utiles_prueba.h"
 #include "testsupport/app_folders.h"
 #include "testsupport/scratch_folder.h"
+#include "testsupport/source_dir.h"
+#include "ui/gdi/wnddc.h"
 #include "ui/controls/controls.h"
 #include "ui/dialogs/dialog.h"
 #include "ui/core/modaldriver.h"
@@ -408,6 +410,44 @@ TEST_F(CreadorAmplitudTest, ABreadthIndicatorSaysItNeedsABreadthSeriesAndIsPlace
   EXPECT_EQ(arms->GetProveedor(0).Fuente, motor->GetSerie(1));
   const double v = arms->GetDatos(arms->GetTotalDatos(0) - 1, 0, 0).GetDouble();
   EXPECT_TRUE(EsValor(v)) << v;
+}
+
+// Every description of the shipped catalog reads whole in the dialog's description box, in the
+// dialog's font: the longest, a market-breadth indicator's with the note that it needs a breadth
+// series, too.
+TEST_F(CreadorTest, EveryShippedDescriptionFitsItsBox) {
+  ASSERT_TRUE(catalogo.Load((orv::test::SourceDir() + "/data/Datos/General/Catalogo.dat").c_str()));
+  CargarSantander();
+  int revisadas = 0;
+  std::string mas_alta;
+  int alto_mayor = 0;
+  ui.OnDialog([&](CDialog& d) {
+    CWnd* caja = d.GetDlgItem(static_cast<int>(IDC_CRE_DESCRIPCION));
+    ASSERT_NE(caja, nullptr);
+    CRect hueco;
+    caja->GetClientRect(&hueco);
+    CClientDC dc(caja);
+    auto antes = dc.SelectObject(caja->GetFont());
+    const std::vector<std::string> nombres = Lineas(d, IDC_CRE_ELEMENTOS);
+    for (const std::string& nombre : nombres) {
+      Elegir(d, IDC_CRE_ELEMENTOS, nombre);
+      const CString texto = Texto(d, IDC_CRE_DESCRIPCION);
+      CRect medida(0, 0, hueco.Width(), 0);
+      dc.DrawText(texto, &medida, DT_CALCRECT | DT_WORDBREAK);
+      EXPECT_LE(medida.Height(), hueco.Height()) << nombre << ": " << texto.View();
+      if (medida.Height() > alto_mayor) {
+        alto_mayor = medida.Height();
+        mas_alta = nombre;
+      }
+      ++revisadas;
+    }
+    dc.SelectObject(antes);
+    input::Click(Control(d, IDCANCEL));
+  });
+  EXPECT_EQ(Creador()->InsertarIndicador(), -1);
+  EXPECT_GT(revisadas, 60);
+  // The tallest is a breadth indicator shown over prices, with its note.
+  EXPECT_NE(mas_alta.find("amplitud"), std::string::npos) << mas_alta;
 }
 
 // Names read in Spanish order: "Índice ..." among the I's, "índice" written in lower case beside it,

@@ -24,6 +24,10 @@ from escritorio import Fallo  # noqa: E402
 # it there: a text that fits keeps at least 3 pixels from them, a cut one runs into the clip.
 SOMBRA = (128, 128, 128)
 LUZ = (255, 255, 255)
+# A selected row's background: its texts are white on it.
+SELECCION = (49, 106, 197)
+# A data cell's grid line.
+LINEA = (192, 192, 192)
 # Where "Información" lies in the main window's menu bar while no document is open.
 X_INFORMACION = 148
 
@@ -43,9 +47,19 @@ class Imagen:
         return tuple(self.datos[i:i + 3])
 
     def tinta(self, x, y):
-        """Dark text (black ink and its smoothed edges)."""
+        """Dark text (black ink and its smoothed edges), or a selected row's white text: a light pixel
+        of a row whose background is the selection's."""
         r, g, b = self.px(x, y)
-        return r + g + b < 250
+        if r + g + b < 250:
+            return True
+        return r + g + b > 330 and (r, g, b) not in (SELECCION, LINEA) and self.seleccionada(x, y)
+
+    def seleccionada(self, x, y):
+        """Whether the selection's background lies a few pixels to each side of (x, y) along its row,
+        as it does around a selected text's letters (not beside the row's end)."""
+        def hay(desde, hasta):
+            return any(self.px(i, y) == SELECCION for i in range(max(0, desde), min(self.an, hasta)))
+        return hay(x - 6, x) and hay(x + 1, x + 7)
 
 
 def bordes(img, y, x0, x1):

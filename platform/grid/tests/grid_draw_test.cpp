@@ -221,6 +221,54 @@ TEST_F(GridDraw, HeadingsWidenTheirColumnsToTheirTextsMeasure) {
   EXPECT_GE(grid.GetColWidth(3), grid.AnchoParaCelda(3, 0));
 }
 
+// A column widened to its contents holds each text's ink inside its cell, clear of the grid line
+// and of the current cell's frame, whatever the font (bold, italic, larger, another face) and the
+// text's alignment: the measure is the painted text with the cell's margins.
+TEST_F(GridDraw, AColumnWidenedToItsTextsHoldsTheirInk) {
+  struct Fuente {
+    int alto, peso;
+    bool cursiva;
+    const char* cara;
+  };
+  const Fuente fuentes[] = {{-11, FW_NORMAL, false, ""}, {-11, FW_BOLD, false, ""},   {-11, FW_NORMAL, true, ""},
+                            {-11, FW_BOLD, true, ""},    {-16, FW_BOLD, true, "Arial"}, {-13, FW_NORMAL, true, "Times New Roman"},
+                            {-12, FW_BOLD, false, "Courier New"}};
+  const char* textos[] = {".AMPLITUD", "Futuro Euro Stoxx 50 Mar 27", "fff", "Wy", "14.848,25"};
+  for (int r = 0; r < 8; ++r) grid.SetRowHeight(r, 24);
+  const CRect fila(0, 24, 0, 48);
+  for (const Fuente& f : fuentes) {
+    LOGFONT lf{};
+    lf.lfHeight = f.alto;
+    lf.lfWeight = f.peso;
+    lf.lfItalic = f.cursiva ? 1 : 0;
+    std::strcpy(lf.lfFaceName, f.cara);
+    grid.SetDefFont(lf);
+    for (const short alineacion : {UG_ALIGNLEFT, UG_ALIGNCENTER, UG_ALIGNRIGHT}) {
+      for (const char* texto : textos) {
+        grid.SetColWidth(0, 10);
+        grid.QuickSetText(0, 1, texto);
+        grid.QuickSetAlignment(0, 1, alineacion);
+        grid.EnsancharParaContenido(0);
+        grid.RedrawAll();
+        const int ancho = grid.GetColWidth(0);
+        int primera = -1, ultima = -1;
+        for (int x = 0; x < ancho + 20; ++x)
+          for (int y = fila.top; y < fila.bottom - 1; ++y)
+            if (const COLORREF c = Cell(x, y); c != RGB(255, 255, 255) && c != kLine) {
+              if (primera < 0) primera = x;
+              ultima = x;
+            }
+        const std::string caso = std::string(texto) + " " + f.cara + " " + std::to_string(f.alto) + "/" +
+                                 std::to_string(f.peso) + (f.cursiva ? " cursiva" : "") + " alineación " +
+                                 std::to_string(alineacion);
+        ASSERT_GE(primera, 1) << caso;
+        // The last column is the grid line, the one before it the current cell's frame.
+        EXPECT_LE(ultima, ancho - 3) << caso << ", ancho " << ancho;
+      }
+    }
+  }
+}
+
 // A centred text that does not fit its cell starts at the left margin, so its beginning reads;
 // one that fits stays centred.
 TEST_F(GridDraw, ACentredTextTooWideForItsCellShowsItsBeginning) {
