@@ -195,19 +195,6 @@ int CListaTick::OnCellTypeNotify(long, int, long, long, long) { return 1; }
 
 // ---- the field-to-column map and the code index ----------------------------------------------------
 
-namespace {
-
-// Fields whose values are texts even when all digits: the time, the name, the buying and selling
-// members, the expiry, the description, the market, the currency, the date and the state.
-bool CampoDeTexto(int nId) {
-  switch (nId) {
-    case 5: case 28: case 29: case 30: case 38: case 41: case 42: case 43: case 44: case 45: return true;
-    default: return false;
-  }
-}
-
-}  // namespace
-
 void CTipoValorVisible::OnDraw(CDC* dc, RECT* rect, int col, long row, CUGCell* cell, int selected, int current) {
   CUGCell visible(*cell);
   visible.SetText(PonPuntosTexto(CString(cell->GetText())).GetString());

@@ -124,7 +124,7 @@ CString PonPuntos(double value, int minDecimals, int maxDecimals) {
 
 CString PonPuntosTexto(const CString& text) {
   const std::string s(text.GetString());
-  std::size_t i = s.empty() || s[0] != '-' ? 0 : 1;
+  std::size_t i = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
   const std::size_t inicio = i;
   while (i < s.size() && EsDigito(s[i])) ++i;
   if (i == inicio) return text;
@@ -134,8 +134,10 @@ CString PonPuntosTexto(const CString& text) {
       if (!EsDigito(s[j])) return text;
   }
   const std::string plain = s.substr(inicio);
-  const bool negative = inicio == 1 && plain.find_first_not_of("0.") != std::string::npos;
-  return CString(Agrupar(plain, negative));
+  // A sign stays where the number is not zero: "-0.00" and "+0.00" are "0,00".
+  const bool zero = plain.find_first_not_of("0.") == std::string::npos;
+  const std::string out = Agrupar(plain, false);
+  return CString(inicio == 1 && !zero ? s[0] + out : out);
 }
 
 CString Space(int count) { return count > 0 ? CString(' ', count) : CString(); }

@@ -126,6 +126,10 @@ TEST(TimeTextTest, PonPuntosTextoKeepsTheTextsOwnDigits) {
       {"-0.00", "0,00"},
       {"-0", "0"},
       {"12345678901234567890.123456789", "12.345.678.901.234.567.890,123456789"},
+      {"+0.10", "+0,10"},  // a change with its sign
+      {"+1234.5", "+1.234,5"},
+      {"+12", "+12"},
+      {"+0.00", "0,00"},
       // Anything else stays as it is.
       {"", ""},
       {"22:21:23", "22:21:23"},
@@ -139,7 +143,8 @@ TEST(TimeTextTest, PonPuntosTextoKeepsTheTextsOwnDigits) {
       {" 12.5", " 12.5"},
       {"12.5 ", "12.5 "},
       {"1e5", "1e5"},
-      {"+12", "+12"},
+      {"+", "+"},
+      {"--1", "--1"},
       {"12,5", "12,5"},
   };
   for (const Case& c : cases) {
