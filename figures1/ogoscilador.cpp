@@ -15,6 +15,7 @@
 #include "yrbcore/fuentedatos.h"
 #include "yrbcore/variable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -463,7 +464,12 @@ void COGOscilador::OnBorrarAlerta(st_Alertas& alerta) {
 
 int COGOscilador::GetDecimalesLineas() {
   if (m_pFuente != nullptr && m_pFuente->GetTipoFuente() == kFuenteVolumen) return 0;
-  return GetDecimales();
+  return GetDecimalesValores();
+}
+
+int COGOscilador::GetDecimalesValores() {
+  // A ratio over a symbol of counts (market breadth) needs decimals its symbol has not.
+  return std::max(GetDecimales(), m_pFuente != nullptr ? m_pFuente->GetDecimalesMinimos() : 0);
 }
 
 CString COGOscilador::NombreLinea(int j) {
@@ -522,7 +528,7 @@ int COGOscilador::GetInfoInspector(CPoint point, CArrayCotzItem* pItems, UINT& n
   nombre.crEtiqueta = kAzul;
   anadir(nombre);
   if (!GetUsarEscalaObjetoPadre() && (nFlags & 1) == 0)
-    anadir(FilaValor("P ", kRojo, PonPuntos(GetControlEscala()->GetPrecioDeY(point.y), GetDecimales()), kRojo));
+    anadir(FilaValor("P ", kRojo, PonPuntos(GetControlEscala()->GetPrecioDeY(point.y), GetDecimalesValores()), kRojo));
   const int anadidas = FilasLineas(barra, pItems, false, 0);
   nContador += static_cast<UINT>(anadidas);
   return anadidas > 0 ? 1 : 0;
@@ -546,7 +552,7 @@ int COGOscilador::GetInfoCaption(CPoint point, CArrayCotzItem* pItems, int nUlti
   const int anadidas = FilasLineas(barra, pItems, true, crValor);
   // The price under the mouse, when there is a scale to read it from.
   if (escala != nullptr)
-    pItems->Add(FilaValor("P", kRojo, PonPuntos(escala->GetPrecioDeY(point.y), GetDecimales()), kRojo));
+    pItems->Add(FilaValor("P", kRojo, PonPuntos(escala->GetPrecioDeY(point.y), GetDecimalesValores()), kRojo));
   return anadidas > 0 || !fallo.IsEmpty() ? 1 : 0;
 }
 

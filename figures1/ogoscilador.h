@@ -108,8 +108,12 @@ public:
   const tagLINEA& GetLinea(int i) const { return m_aLineas[i]; }
   int GetIdAlerta() const { return m_nIdAlerta; }
   int GetFilaAlerta() const { return m_nAtrAlerta; }
-  // The decimals of the line values: 0 for the volume indicator, else the source symbol's.
+  // The decimals of the line values: 0 for the volume indicator, else the source symbol's, or
+  // more when the source's values need more (GetDecimalesMinimos: ratios over counts).
   int GetDecimalesLineas();
+  // The decimals of a value on the pane's scale (the "P" rows) and of the lines but the volume's:
+  // the symbol's, or more when the source's values need more.
+  int GetDecimalesValores();
 
 private:
   // The records from the output-line descriptions (construction).

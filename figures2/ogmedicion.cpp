@@ -11,6 +11,7 @@
 #include "propertyeditor/editorpropiedades.h"
 #include "ui/gdi/dc.h"
 #include "utilkit/cmdgenerator.h"
+#include "utilkit/timetext.h"
 #include "yrbcore/fuentedatos.h"
 
 #include <algorithm>
@@ -81,10 +82,16 @@ int Escalar(CAdmGraficoAbstract* adm, CDC* pDC, const CObjectGDI& o, int n, bool
   return bHorizontal ? r.left : r.top;
 }
 
-CString Numero(const CString& formato, double v) {
+// A price, a difference or a percentage as the program shows numbers.
+CString Numero(int nDecimales, double v) { return PonPuntos(v, nDecimales); }
+
+// A bar number or a count of bars: whole counts are written as they are (no thousands points);
+// the two decimals of a chart without a symbol take the decimal comma.
+CString NumeroBarras(int nDecimales, double v) {
+  if (nDecimales > 0) return PonPuntos(v, nDecimales);
   CString t;
-  t.Format(formato.GetString(), v);
-  return t;
+  t.Format("%.0f", v);
+  return t == "-0" ? CString("0") : t;
 }
 
 // Walks the own fields of a command string: fn(id, value) for each field.
@@ -204,9 +211,9 @@ COGMetroHorizontal::COGMetroHorizontal(CRect* pRect, CVentanaGraficoAbstract* pV
 
 COGMetroHorizontal::~COGMetroHorizontal() = default;
 
-CString COGMetroHorizontal::Formato() {
+int COGMetroHorizontal::Decimales() {
   CFuenteDatos* f = GetFuente();
-  return f != nullptr && f->GetSimbolo(0) != nullptr ? CString("%.0f") : CString("%.2f");
+  return f != nullptr && f->GetSimbolo(0) != nullptr ? 0 : 2;
 }
 
 void COGMetroHorizontal::Dibujar(CDC* pDC, CPoint p1, CPoint p2) {
@@ -215,7 +222,7 @@ void COGMetroHorizontal::Dibujar(CDC* pDC, CPoint p1, CPoint p2) {
   if (m_bArrastrando || m_bDibujando) return;
   CFont fuente;
   Preparar(pDC, fuente, ImprimiendoDC(pDC, *this));
-  const CString formato = Formato();
+  const int decimales = Decimales();
   // The left end E1 (the first point when both share x) and the right end E2 at the y passed.
   const bool primeroIzquierda = m_PuntoCart[0].x <= m_PuntoCart[1].x;
   const CPoint e1 = primeroIzquierda ? m_PuntoCart[0] : m_PuntoCart[1];
@@ -242,12 +249,12 @@ void COGMetroHorizontal::Dibujar(CDC* pDC, CPoint p1, CPoint p2) {
     const double derecha = static_cast<double>(m_pEscala->GetBarraDeX(e2.x)) + desplazamiento;
     if (m_bLimites) {
       pDC->SetTextColor(m_crLimites);
-      pDC->TextOut(e1.x, e2.y + 5, Numero(formato, izquierda));
-      pDC->TextOut(e2.x - 5, e2.y + 5, Numero(formato, derecha));
+      pDC->TextOut(e1.x, e2.y + 5, NumeroBarras(decimales, izquierda));
+      pDC->TextOut(e2.x - 5, e2.y + 5, NumeroBarras(decimales, derecha));
     }
     if (m_bBarras) {
       pDC->SetTextColor(m_crBarras);
-      pDC->TextOut(e1.x + (e2.x - e1.x) / 2, e2.y + 5, Numero(formato, derecha - izquierda));
+      pDC->TextOut(e1.x + (e2.x - e1.x) / 2, e2.y + 5, NumeroBarras(decimales, derecha - izquierda));
     }
   }
   Restaurar(pDC);
@@ -365,20 +372,20 @@ COGMetroVertical::COGMetroVertical(CRect* pRect, CVentanaGraficoAbstract* pVenta
 
 COGMetroVertical::~COGMetroVertical() = default;
 
-CString COGMetroVertical::TextoDiferencia(const CString& formato, double dSuperior, double dInferior) {
-  return Numero(formato, dSuperior - dInferior);
+CString COGMetroVertical::TextoDiferencia(int nDecimales, double dSuperior, double dInferior) {
+  return Numero(nDecimales, dSuperior - dInferior);
 }
 
-CString COGMetroVertical::TextoSubida(const CString& formato, double dSuperior, double dInferior) {
+CString COGMetroVertical::TextoSubida(int nDecimales, double dSuperior, double dInferior) {
   const double mayor = std::max(dSuperior, dInferior), menor = std::min(dSuperior, dInferior);
   if (menor == 0) return "—%";
-  return Numero(formato, mayor / menor * 100 - 100) + "%";
+  return Numero(nDecimales, mayor / menor * 100 - 100) + "%";
 }
 
-CString COGMetroVertical::TextoBajada(const CString& formato, double dSuperior, double dInferior) {
+CString COGMetroVertical::TextoBajada(int nDecimales, double dSuperior, double dInferior) {
   const double mayor = std::max(dSuperior, dInferior), menor = std::min(dSuperior, dInferior);
   if (mayor == 0) return "—%";
-  return Numero(formato, menor / mayor * 100 - 100) + "%";
+  return Numero(nDecimales, menor / mayor * 100 - 100) + "%";
 }
 
 void COGMetroVertical::Dibujar(CDC* pDC, CPoint p1, CPoint p2) {
@@ -387,8 +394,7 @@ void COGMetroVertical::Dibujar(CDC* pDC, CPoint p1, CPoint p2) {
   if (m_bArrastrando || m_bDibujando) return;
   CFont fuente;
   Preparar(pDC, fuente, ImprimiendoDC(pDC, *this));
-  CString formato;
-  formato.Format("%%.%df", GetDecimales());
+  const int decimales = GetDecimales();
   // The upper end U (the first point when both share y) and the lower end L at the y passed.
   const bool primeroArriba = m_PuntoCart[0].y <= m_PuntoCart[1].y;
   const CPoint u = primeroArriba ? m_PuntoCart[0] : m_PuntoCart[1];
@@ -410,24 +416,24 @@ void COGMetroVertical::Dibujar(CDC* pDC, CPoint p1, CPoint p2) {
   pDC->LineTo(u.x + c, l.y);
   if (m_pEscala != nullptr) {
     const double pl = m_pEscala->GetPrecioDeY(l.y), pu = m_pEscala->GetPrecioDeY(u.y);
-    const CString inferior = Numero(formato, pl);
+    const CString inferior = Numero(decimales, pl);
     const CSize t = pDC->GetTextExtent(inferior);
     if (m_bLimites) {
       pDC->SetTextColor(m_crLimites);
       pDC->TextOut(p1.x + 8, l.y - t.cy + 3, inferior);
-      pDC->TextOut(u.x + 8, u.y - 3, Numero(formato, pu));
+      pDC->TextOut(u.x + 8, u.y - 3, Numero(decimales, pu));
     }
     if (m_bDiferencia) {
       pDC->SetTextColor(m_crDiferencia);
-      pDC->TextOut(u.x - t.cx - 5, l.y - (l.y - u.y) / 2 - 3, TextoDiferencia(formato, pu, pl));
+      pDC->TextOut(u.x - t.cx - 5, l.y - (l.y - u.y) / 2 - 3, TextoDiferencia(decimales, pu, pl));
     }
     if (m_bSubida) {
       pDC->SetTextColor(m_crSubida);
-      pDC->TextOut(u.x + 5, u.y + (l.y - u.y) / 3 - 3, TextoSubida(formato, pu, pl));
+      pDC->TextOut(u.x + 5, u.y + (l.y - u.y) / 3 - 3, TextoSubida(decimales, pu, pl));
     }
     if (m_bBajada) {
       pDC->SetTextColor(m_crBajada);
-      pDC->TextOut(u.x + 5, l.y - (l.y - u.y) / 3 - 3, TextoBajada(formato, pu, pl));
+      pDC->TextOut(u.x + 5, l.y - (l.y - u.y) / 3 - 3, TextoBajada(decimales, pu, pl));
     }
   }
   Restaurar(pDC);
@@ -579,8 +585,7 @@ void COGAngulo::Dibujar(CDC* pDC, CPoint p1, CPoint p2) {
   const CPoint e = Extremo(p1, p2);
   pDC->MoveTo(p1);
   pDC->LineTo(e);
-  CString texto;
-  texto.Format("%.2f", GetAngulo());
+  const CString texto = Numero(2, GetAngulo());
   CFont fuente;
   Preparar(pDC, fuente, ImprimiendoDC(pDC, *this));
   const int h = pDC->GetTextExtent(texto).cy;
@@ -754,9 +759,7 @@ void COGLineaSoporte::Dibujar(CDC* pDC, CPoint* pPuntos) {
   if (!m_bEtiqueta || m_bArrastrando) return;
   CFont fuente;
   Preparar(pDC, fuente, ImprimiendoDC(pDC, *this));
-  CString formato;
-  formato.Format("%%.%df", GetDecimales());
-  const CString texto = Numero(formato, m_aPuntos[0].Precio);
+  const CString texto = Numero(GetDecimales(), m_aPuntos[0].Precio);
   const int h = pDC->GetTextExtent(texto).cy;
   pDC->TextOut(r.left, y - h - 1, texto);
   Restaurar(pDC);

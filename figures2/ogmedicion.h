@@ -72,8 +72,8 @@ public:
   void Dibujar(CDC* pDC, CPoint p1, CPoint p2) override;
   void CrearRegion(CPoint p1, CPoint p2) override;
   CString CrearCommand() override;
-  // The number format: none of decimals with a symbol, two without.
-  CString Formato();
+  // The decimals of the bar numbers: none with a symbol, two without.
+  int Decimales();
 
   BOOL m_bLimites = TRUE;
   BOOL m_bBarras = FALSE;
@@ -101,11 +101,12 @@ public:
   void Dibujar(CDC* pDC, CPoint p1, CPoint p2) override;
   void CrearRegion(CPoint p1, CPoint p2) override;
   CString CrearCommand() override;
-  // The texts of the labels for two prices in a number format: difference (upper - lower), rise
-  // and fall in percent ("—" in place of the number when the smaller price is 0).
-  static CString TextoDiferencia(const CString& formato, double dSuperior, double dInferior);
-  static CString TextoSubida(const CString& formato, double dSuperior, double dInferior);
-  static CString TextoBajada(const CString& formato, double dSuperior, double dInferior);
+  // The texts of the labels for two prices with `nDecimales` decimals, as the program shows
+  // numbers (decimal comma, thousands points): difference (upper - lower), rise and fall in
+  // percent ("—" in place of the number when the smaller price is 0).
+  static CString TextoDiferencia(int nDecimales, double dSuperior, double dInferior);
+  static CString TextoSubida(int nDecimales, double dSuperior, double dInferior);
+  static CString TextoBajada(int nDecimales, double dSuperior, double dInferior);
 
   BOOL m_bLimites = TRUE;
   BOOL m_bSubida = TRUE;

@@ -11,6 +11,7 @@
 #include "propertyeditor/editorpropiedades.h"
 #include "ui/gdi/dc.h"
 #include "utilkit/cmdgenerator.h"
+#include "utilkit/timetext.h"
 
 #include <algorithm>
 #include <climits>
@@ -226,14 +227,12 @@ void COGRetrocesos::CalculaPuntos(CPoint p1, CPoint p2, bool bDibujar, CDC* pDC)
   CFont* fuenteAnterior = pDC->SelectObject(&fuente);
   const int modoAnterior = pDC->SetBkMode(TRANSPARENT);
   // The symbol's decimals, two without a symbol.
-  CString formato;
-  formato.Format("%%.%df", GetDecimales());
+  const int decimales = GetDecimales();
   // Every label is one line of the same font: its height is measured once.
   int alto = -1;
   for (int j = 0; j <= n; ++j) {
     const int y = m_aPuntoIni[j].y;
-    CString texto;
-    texto.Format(formato.GetString(), escala->GetPrecioDeY(y));
+    const CString texto = PonPuntos(escala->GetPrecioDeY(y), decimales);
     if (alto < 0) alto = pDC->GetTextExtent(texto).cy;
     pDC->TextOut(x1 + 5, y - alto - 1, texto);
   }

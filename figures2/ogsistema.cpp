@@ -18,6 +18,7 @@
 #include "ui/gdi/dc.h"
 #include "ui/gdi/gdi.h"
 #include "utilkit/errorlog.h"
+#include "utilkit/timetext.h"
 #include "yrbcore/fuentedatos.h"
 #include "yrbcore/ordenes.h"
 #include "yrbcore/simbolo.h"
@@ -502,8 +503,7 @@ int COGSistema::GetInfoInspector(CPoint point, CArrayCotzItem* pItems, UINT& nCo
   const tagFECHA_HORA n{static_cast<std::int32_t>(adm->GetFechaFinEV(barra)),
                         static_cast<std::int32_t>(adm->GetHoraFinEV(barra))};
   tagSIMBOLO* simbolo = sistema->GetSimbolo(0);
-  CString formato;
-  formato.Format("%%d | %%.%df", simbolo != nullptr ? simbolo->Decimales : 2);
+  const int decimales = simbolo != nullptr ? simbolo->Decimales : 2;
 
   const CArray<tagNEGOCIO>& negocios = sistema->GetArrayNegocios();
   std::vector<long> recogidos;
@@ -534,7 +534,8 @@ int COGSistema::GetInfoInspector(CPoint point, CArrayCotzItem* pItems, UINT& nCo
     CString nombre = t.EtiquetaEntrada;
     if (nombre.IsEmpty()) nombre = TextoRecurso(t.Lado == 1 ? kIdsCompra : kIdsVenta);
     CString valor;
-    valor.Format(formato.GetString(), t.Contratos, t.PrecioEntrada);
+    valor.Format("%d | ", t.Contratos);
+    valor += PonPuntos(t.PrecioEntrada, decimales);
     anadir(0, nombre, kRojo, ": ", kRojo, valor, kRojo);
     anadir(1, nombre, kAmarillo, ": ", kAmarillo, valor, kAmarillo);
   }

@@ -4,11 +4,13 @@
 #include "base/sync.h"
 #include "chartbase/camposcomando.h"
 #include "chartbase/objectgdi.h"
+#include "symbols/campos.h"
 #include "ui/core/menu.h"
 #include "ui/core/resources.h"
 #include "ui/core/winapp.h"
 #include "ui/core/wndarray.h"
 #include "ui/dialogs/commdlg.h"
+#include "utilkit/timetext.h"
 #include "ui/gdi/dc.h"
 #include "ui/gdi/wnddc.h"
 #include "utilkit/cmdgenerator.h"
@@ -253,7 +255,8 @@ void CVisorTR::OnTicks(CArray<tagTICK, tagTICK&>& ticks) {
     }
     if (t.Campo == m_nCampo || (!m_bCampoRecibido && t.Campo == kCampoUltimo)) {
       m_bCampoRecibido = m_bCampoRecibido || t.Campo == m_nCampo;
-      m_strTitulo = TituloDe(m_strSimbolo, t.Texto);
+      // A number field's value as the program shows numbers; a text field's as it comes.
+      m_strTitulo = TituloDe(m_strSimbolo, CampoDeTexto(t.Campo) ? t.Texto : PonPuntosTexto(t.Texto));
       titulo = true;
       if (GetSafeHwnd()) Invalidate(TRUE);
     }

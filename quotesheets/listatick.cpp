@@ -7,6 +7,7 @@
 #include "grid/qvscrollbar.h"
 #include "quotesheets/tablaconticks.h"
 #include "symbols/campos.h"
+#include "utilkit/timetext.h"
 
 #include <algorithm>
 #include <cstring>
@@ -80,6 +81,7 @@ void CListaTick::OnSetup() {
   EnableMenu(TRUE);
   SetMultiSelectMode(1);
   m_nTipoFlecha = AddCellType(&m_flecha);
+  m_nTipoValor = AddCellType(&m_valor);
 
   // The corner: "Menú" in the data font on white.
   QuickSetText(-1, -1, "Menú");
@@ -192,6 +194,24 @@ int CListaTick::Esta(const CString& nombre) {
 int CListaTick::OnCellTypeNotify(long, int, long, long, long) { return 1; }
 
 // ---- the field-to-column map and the code index ----------------------------------------------------
+
+void CTipoValorVisible::OnDraw(CDC* dc, RECT* rect, int col, long row, CUGCell* cell, int selected, int current) {
+  CUGCell visible(*cell);
+  visible.SetText(PonPuntosTexto(CString(cell->GetText())).GetString());
+  CUGCellType::OnDraw(dc, rect, col, row, &visible, selected, current);
+}
+
+int CTipoValorVisible::AnchoNecesario(CDC* dc, const CUGCell& cell) const {
+  return AnchoTexto(dc, PonPuntosTexto(CString(cell.GetText())).GetString());
+}
+
+bool CListaTick::ColumnaNumerica(int nCol) const {
+  if (nCol <= 0) return false;
+  const int n = static_cast<int>(std::min<INT_PTR>(m_aMapaColumnas.GetSize(), kTamanoMapa));
+  for (int i = 0; i < n; ++i)
+    if (m_aMapaColumnas[i] == static_cast<UINT>(nCol)) return !CampoDeTexto(i + 1);
+  return false;
+}
 
 void CListaTick::GenerarIntColumnas() {
   CAdmCampos campos(CTablaConTicks::RutaCampos());

@@ -50,6 +50,17 @@ inline constexpr UINT WM_TABLA_REPINTA_SCROLL_V = 0x7EB;
 inline constexpr UINT WM_TABLA_VBA_BORRAR_FILA = 0x7EC;   // mapped; nothing posts it
 inline constexpr UINT WM_TABLA_COMPROBAR_CLIPO = 0x7ED;   // the typing tip, after the set-up
 
+// The cell type of the value cells the feed fills: it draws and measures the number as the
+// program shows numbers (decimal comma, thousands points, the text's own decimals: "31.245" shows
+// "31,245", "57626842" "57.626.842"), while the cell keeps the text as it came, which the
+// rise and fall colours, the sorts, user code, the clipboard and the floating viewer read.
+class CTipoValorVisible : public CUGCellType {
+ public:
+  const char* GetName() const override { return "Valor"; }
+  void OnDraw(CDC* dc, RECT* rect, int col, long row, CUGCell* cell, int selected, int current) override;
+  int AnchoNecesario(CDC* dc, const CUGCell& cell) const override;
+};
+
 class CListaTick : public CGridTabla {
   DECLARE_DYNAMIC(CListaTick)
 public:
@@ -80,6 +91,9 @@ public:
   // The first column whose top heading is nombre; -2 when none.
   int Esta(const CString& nombre);
   void GenerarIntColumnas();
+  // Whether a column shows a field whose values are numbers (not the time, a name, a member, a
+  // date or another text field); such a column's ticked cells show the display form.
+  bool ColumnaNumerica(int nCol) const;
   void GenerarPtrFilas();
   void GenerarSimTicker();
   int OnCellTypeNotify(long ID, int col, long row, long msg, long param) override;
@@ -592,6 +606,8 @@ protected:
   int m_nTipoFlecha = -1;
   int m_nAscendente = 1;
   CUGSortArrowType m_flecha;
+  int m_nTipoValor = -1;
+  CTipoValorVisible m_valor;
   int m_nOrdenTiempoReal = 0;
   int m_nIdBusqueda = -1;
   int m_nRespuestasRecibidas = 0;

@@ -11,6 +11,7 @@
 #include "ui/gdi/wnddc.h"
 #include "utilkit/errorlog.h"
 #include "utilkit/appdir.h"
+#include "utilkit/timetext.h"
 
 #include <algorithm>
 #include <cstring>
@@ -345,10 +346,12 @@ int CListaTick::AnchoParaTexto(int nCol, const CString& strTexto, const LOGFONT&
   if (nCol < 0 || nCol >= GetNumberCols()) return 0;
   const auto c = static_cast<std::size_t>(nCol);
   if (m_aLargoColumna.size() <= c) m_aLargoColumna.resize(c + 1, 0);
-  const int nLargo = strTexto.GetLength();
+  // The text as the cell shows it: a number field's value with its commas and points.
+  const CString strVisible = ColumnaNumerica(nCol) ? PonPuntosTexto(strTexto) : strTexto;
+  const int nLargo = strVisible.GetLength();
   if (nLargo <= m_aLargoColumna[c]) return 0;
   m_aLargoColumna[c] = nLargo;
-  const int nNecesario = Medidor(this, lf).Medir(strTexto).cx + 5;
+  const int nNecesario = Medidor(this, lf).Medir(strVisible).cx + 5;
   if (GetColWidth(nCol) >= nNecesario) return 0;
   if (m_aAnchoPropio.size() <= c) m_aAnchoPropio.resize(c + 1, 0);
   if (m_aAnchoPropio[c] == 0) m_aAnchoPropio[c] = std::max(1, GetColWidth(nCol));

@@ -158,6 +158,9 @@ int CListaTick::OnNuevoTick(int nCol, long nFila, CString strValor) {
   if (pCelda->GetFontId() != nFuente) pCelda->SetFont(m_lfResaltado);
   ColorearTick(*pCelda, Direccion(strValor.GetString(), pszViejo, true), kFondoIgual);
   pCelda->SetText(strValor.GetString());
+  // The cell keeps the feed's text; a number field's cell shows it as the program shows numbers.
+  const int nTipo = ColumnaNumerica(nCol) ? m_nTipoValor : UGCT_NORMAL;
+  if (nTipo >= 0 && pCelda->GetCellType() != nTipo) pCelda->SetCellType(nTipo);
   const bool bAncho = AnchoParaTexto(nCol, strValor, m_lfResaltado) != 0;
 
   // The row's mark for the fade and the bold code cell.

@@ -157,7 +157,7 @@ TEST_F(TickersMarco, AStripAndAViewerOpenedFromAQuoteTableShowTheQuotesTheFeedSe
   const st_tick_mostrado* bbva = ticker->GetEnlace()->GetMostrado("010001BBVA");
   ASSERT_NE(bbva, nullptr) << "the strip got no quote of BBVA";
   EXPECT_EQ(bbva->strCampo1, "9.10");
-  EXPECT_NE(std::string(visores[0]->GetTitulo().View()).find("30.50"), std::string::npos)
+  EXPECT_NE(std::string(visores[0]->GetTitulo().View()).find("30,50"), std::string::npos)
       << "the viewer shows «" << visores[0]->GetTitulo().View() << "»";
 }
 

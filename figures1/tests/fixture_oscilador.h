@@ -50,7 +50,11 @@ public:
     return st_variable(valores[static_cast<std::size_t>(nLinea)][static_cast<std::size_t>(nBarra)]);
   }
   int EsLineaValida(int nLinea) override { return nLinea >= 0 && nLinea < static_cast<int>(valores.size()); }
+  tagSIMBOLO* GetSimbolo(int n) override { return n == 0 && simbolo ? simbolo : CFuenteDatos::GetSimbolo(n); }
+  int GetDecimalesMinimos() override { return decimalesMinimos; }
 
+  tagSIMBOLO* simbolo = nullptr;  // the symbol the source reports (none by default)
+  int decimalesMinimos = 0;
   std::vector<long> fechas;
   std::vector<std::vector<double>> valores;
 };

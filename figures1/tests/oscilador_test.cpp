@@ -437,6 +437,33 @@ TEST_F(OsciladorInfo, CaptionRowsInTheLineColoursWithThePriceLast) {
   EXPECT_EQ(items.GetSize(), 0);
 }
 
+TEST_F(OsciladorInfo, CaptionValuesTakeTheDecimalsARatioNeedsOverASymbolOfCounts) {
+  fuente.SetTipoFuente(23);
+  struct Caso {
+    int decimalesSimbolo;   // -1: no symbol
+    int decimalesMinimos;   // what the source's values need
+    std::vector<std::string> filas;
+  };
+  const Caso casos[] = {
+      {0, 0, {"Volumen: 1.009", "Media: 20", "P: 10"}},                // counts: whole numbers
+      {0, 2, {"Volumen: 1.009,25", "Media: 20,25", "P: 10,00"}},       // a ratio: 1,33, never 1
+      {4, 2, {"Volumen: 1.009,2500", "Media: 20,2500", "P: 10,0000"}}, // the symbol's, if more
+      {-1, 3, {"Volumen: 1.009,250", "Media: 20,250", "P: 10,000"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.decimalesMinimos);
+    tagSIMBOLO simbolo{};
+    simbolo.Decimales = c.decimalesSimbolo;
+    fuente.simbolo = c.decimalesSimbolo >= 0 ? &simbolo : nullptr;
+    fuente.decimalesMinimos = c.decimalesMinimos;
+    auto o = Oscilador(&fuente, &adm, &escala);
+    CArrayCotzItem items;
+    ASSERT_EQ(o->GetInfoCaption(CPoint(0, 400), &items, 1, 0), 1);
+    EXPECT_EQ(Filas(items), c.filas);
+  }
+  fuente.simbolo = nullptr;
+}
+
 // ---- drop and registration ------------------------------------------------------------------------------
 
 TEST(OsciladorObjeto, DroppedIntoAnotherPaneItStopsUsingItsParentsScale) {

@@ -11,6 +11,7 @@
 #include "propertyeditor/editorpropiedades.h"
 #include "ui/core/qtapp.h"
 #include "utilkit/cmdgenerator.h"
+#include "testsupport/comma_locale.h"
 #include "yrbcore/fuentememoria.h"
 
 #include <climits>
@@ -105,7 +106,7 @@ TEST_F(MedicionTest, HorizontalRulerNumbersBarsWithoutDecimalsOnlyWithASymbol) {
   const Caso casos[] = {
       {&con, TRUE, {"210@105,205", "230@300,205", "20@205,205"}},
       {&con, FALSE, {"10@105,205", "30@300,205", "20@205,205"}},
-      {&sinSimbolo, FALSE, {"10.00@105,205", "30.00@300,205", "20.00@205,205"}},
+      {&sinSimbolo, FALSE, {"10,00@105,205", "30,00@300,205", "20,00@205,205"}},
   };
   for (const Caso& c : casos) {
     auto o = Crear<COGMetroHorizontal>(c.fuente);
@@ -119,7 +120,7 @@ TEST_F(MedicionTest, HorizontalRulerNumbersBarsWithoutDecimalsOnlyWithASymbol) {
   // By default: the end labels, not the count; global numbering on.
   CDCGrabado dc(800, 500);
   auto o = Dibujado<COGMetroHorizontal>(&sinSimbolo, CPoint(120, 100), CPoint(120, 100), dc);
-  EXPECT_EQ(Textos(dc.grabador), (std::vector<std::string>{"212.00", "212.00"}));
+  EXPECT_EQ(Textos(dc.grabador), (std::vector<std::string>{"212,00", "212,00"}));
 }
 
 TEST_F(MedicionTest, VerticalRulerPricesDifferenceRiseAndFall) {
@@ -131,9 +132,9 @@ TEST_F(MedicionTest, VerticalRulerPricesDifferenceRiseAndFall) {
   // The lower end at 12 (y 380), the upper at 15 (y 350).
   const Caso casos[] = {
       {&cero, {"12", "15", "3", "25%", "-20%"}},
-      {&dos, {"12.00", "15.00", "3.00", "25.00%", "-20.00%"}},
-      {&cuatro, {"12.0000", "15.0000", "3.0000", "25.0000%", "-20.0000%"}},
-      {&sinSimbolo, {"12.00", "15.00", "3.00", "25.00%", "-20.00%"}},
+      {&dos, {"12,00", "15,00", "3,00", "25,00%", "-20,00%"}},
+      {&cuatro, {"12,0000", "15,0000", "3,0000", "25,0000%", "-20,0000%"}},
+      {&sinSimbolo, {"12,00", "15,00", "3,00", "25,00%", "-20,00%"}},
   };
   for (const Caso& c : casos) {
     CDCGrabado dc(800, 500);
@@ -141,15 +142,36 @@ TEST_F(MedicionTest, VerticalRulerPricesDifferenceRiseAndFall) {
     EXPECT_EQ(Textos(dc.grabador), c.textos);
   }
   // Equal prices: 0 and 0 %; a price of 0: a dash, never inf or nan.
-  EXPECT_EQ(COGMetroVertical::TextoDiferencia("%.2f", 12, 12), "0.00");
-  EXPECT_EQ(COGMetroVertical::TextoSubida("%.2f", 12, 12), "0.00%");
-  EXPECT_EQ(COGMetroVertical::TextoBajada("%.2f", 12, 12), "0.00%");
-  EXPECT_EQ(COGMetroVertical::TextoSubida("%.2f", 5, 0), "—%");
-  EXPECT_EQ(COGMetroVertical::TextoBajada("%.2f", 5, 0), "-100.00%");
-  EXPECT_EQ(COGMetroVertical::TextoBajada("%.2f", 0, 0), "—%");
+  EXPECT_EQ(COGMetroVertical::TextoDiferencia(2, 12, 12), "0,00");
+  EXPECT_EQ(COGMetroVertical::TextoSubida(2, 12, 12), "0,00%");
+  EXPECT_EQ(COGMetroVertical::TextoBajada(2, 12, 12), "0,00%");
+  EXPECT_EQ(COGMetroVertical::TextoSubida(2, 5, 0), "—%");
+  EXPECT_EQ(COGMetroVertical::TextoBajada(2, 5, 0), "-100,00%");
+  EXPECT_EQ(COGMetroVertical::TextoBajada(2, 0, 0), "—%");
   // The four switches start on.
   auto o = Crear<COGMetroVertical>(&dos);
   EXPECT_TRUE(o->m_bLimites && o->m_bSubida && o->m_bBajada && o->m_bDiferencia);
+}
+
+TEST(MedicionTextos, RulerNumbersTakeTheDecimalCommaAndThousandsPointsWhateverTheLocale) {
+  struct Caso {
+    int decimales;
+    double superior, inferior;
+    const char *diferencia, *subida, *bajada;
+  };
+  const Caso casos[] = {
+      {2, 2105.79, 2056.28, "49,51", "2,41%", "-2,35%"},
+      {2, 31245.5, 20000, "11.245,50", "56,23%", "-35,99%"},
+      {0, 12500, 12000, "500", "4%", "-4%"},
+      {3, 31.245, 30.583, "0,662", "2,165%", "-2,119%"},
+      {2, 10, 10.001, "0,00", "0,01%", "-0,01%"},  // never a negative zero
+  };
+  orv::test::CommaLocale coma;
+  for (const Caso& c : casos) {
+    EXPECT_EQ(COGMetroVertical::TextoDiferencia(c.decimales, c.superior, c.inferior), c.diferencia);
+    EXPECT_EQ(COGMetroVertical::TextoSubida(c.decimales, c.superior, c.inferior), c.subida);
+    EXPECT_EQ(COGMetroVertical::TextoBajada(c.decimales, c.superior, c.inferior), c.bajada);
+  }
 }
 
 TEST_F(MedicionTest, PrintedRulersUseThePointFontAndScaleTheirMarks) {
@@ -192,13 +214,13 @@ TEST_F(MedicionTest, VerticalRulerLabelPositions) {
   auto o = Dibujado<COGMetroVertical>(&dos, CPoint(105, 380), CPoint(105, 350), dc);
   const auto e = Etiquetas(dc.grabador);
   ASSERT_EQ(e.size(), 5u);
-  const CSize t = Medida(dc, *o, "12.00");
+  const CSize t = Medida(dc, *o, "12,00");
   // Lower value beside the first point's x just over L; the upper one over U.
-  EXPECT_EQ(e[0], "12.00@113," + std::to_string(380 - t.cy + 3));
-  EXPECT_EQ(e[1], "15.00@113,347");
-  EXPECT_EQ(e[2], "3.00@" + std::to_string(105 - t.cx - 5) + ",362");
-  EXPECT_EQ(e[3], "25.00%@110,357");
-  EXPECT_EQ(e[4], "-20.00%@110,367");
+  EXPECT_EQ(e[0], "12,00@113," + std::to_string(380 - t.cy + 3));
+  EXPECT_EQ(e[1], "15,00@113,347");
+  EXPECT_EQ(e[2], "3,00@" + std::to_string(105 - t.cx - 5) + ",362");
+  EXPECT_EQ(e[3], "25,00%@110,357");
+  EXPECT_EQ(e[4], "-20,00%@110,367");
 }
 
 TEST_F(MedicionTest, RulersStayStraightOnReleaseAndTheirBandsFollowTheSegment) {
@@ -329,8 +351,8 @@ TEST_F(MedicionTest, AngleTable) {
   // Points on bar centres (x = 10 n + 5).
   const CPoint p1(205, 200);
   const Caso casos[] = {
-      {{205, 100}, "90.00", false},   {{205, 300}, "-90.00", true}, {{305, 200}, "0.00", true},
-      {{105, 100}, "45.00", false},   {{105, 300}, "-45.00", true}, {{205, 200}, "0.00", true},
+      {{205, 100}, "90,00", false},   {{205, 300}, "-90,00", true}, {{305, 200}, "0,00", true},
+      {{105, 100}, "45,00", false},   {{105, 300}, "-45,00", true}, {{205, 200}, "0,00", true},
   };
   for (const Caso& c : casos) {
     CDCGrabado dc(800, 500);
@@ -367,7 +389,7 @@ TEST_F(MedicionTest, ATypedAngleDrawsTheDragLengthAndSurvivesSaving) {
   o2->SetCommand(texto);
   CDCGrabado dc2(800, 500);
   o2->Pintar(dc2.get(), 0, 100);
-  EXPECT_EQ(Textos(dc2.grabador), (std::vector<std::string>{"30.00"}));
+  EXPECT_EQ(Textos(dc2.grabador), (std::vector<std::string>{"30,00"}));
   // A text without the angle measures.
   CCmdGenerator sin;
   sin.SetCommand(texto);
@@ -384,7 +406,7 @@ TEST_F(MedicionTest, ATypedAngleDrawsTheDragLengthAndSurvivesSaving) {
   o3->SetCommand(sinAngulo);
   CDCGrabado dc3(800, 500);
   o3->Pintar(dc3.get(), 0, 100);
-  EXPECT_EQ(Textos(dc3.grabador), (std::vector<std::string>{"0.00"}));
+  EXPECT_EQ(Textos(dc3.grabador), (std::vector<std::string>{"0,00"}));
 }
 
 TEST_F(MedicionTest, SupportLineLabelPointsAndGrab) {
@@ -393,7 +415,7 @@ TEST_F(MedicionTest, SupportLineLabelPointsAndGrab) {
     CFuenteDatos* fuente;
     const char* texto;
   };
-  for (const Caso& c : {Caso{&cuatro, "12.0000"}, Caso{&sinSimbolo, "12.00"}}) {
+  for (const Caso& c : {Caso{&cuatro, "12,0000"}, Caso{&sinSimbolo, "12,00"}}) {
     auto o = Crear<COGLineaSoporte>(c.fuente);
     CPoint p[1] = {CPoint(305, 380)};
     o->SetPuntosPixel(p, 1);

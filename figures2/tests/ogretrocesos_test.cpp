@@ -217,7 +217,7 @@ TEST_F(RetrocesosTest, DrawsTheAnchorLinesTheVerticalAndADottedLineForLevelsOthe
   EXPECT_EQ(punteadas, 2);
   // 0 and 100 keep their labels: one per alert line.
   EXPECT_EQ(TextosDe(Etiquetas(dc.grabador)),
-            (std::vector<std::string>{"20.00", "27.60", "20.00", "32.40", "40.00"}));
+            (std::vector<std::string>{"20,00", "27,60", "20,00", "32,40", "40,00"}));
 }
 
 TEST_F(RetrocesosTest, WithoutTheVerticalLineOnlyTheHorizontalsAreDrawn) {
@@ -239,10 +239,10 @@ TEST_F(RetrocesosTest, LabelsStandAboveEachLineWithTheSymbolsDecimals) {
     std::vector<std::string> textos;
   };
   const std::vector<Caso> casos = {
-      {"two decimals", 2, {"20.00", "27.60", "30.00", "32.40", "40.00"}},
-      {"four decimals", 4, {"20.0000", "27.6000", "30.0000", "32.4000", "40.0000"}},
+      {"two decimals", 2, {"20,00", "27,60", "30,00", "32,40", "40,00"}},
+      {"four decimals", 4, {"20,0000", "27,6000", "30,0000", "32,4000", "40,0000"}},
       {"no decimals", 0, {"20", "28", "30", "32", "40"}},
-      {"no symbol", -1, {"20.00", "27.60", "30.00", "32.40", "40.00"}},
+      {"no symbol", -1, {"20,00", "27,60", "30,00", "32,40", "40,00"}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);

@@ -437,12 +437,12 @@ TEST_F(SistemaTest, InspectorItemsForABarWithTwoTradesAndForOneWithout) {
   EXPECT_EQ(items[1].crEtiqueta, 0xFF0000u);
   EXPECT_EQ(items[2].strEtiqueta, "C");
   EXPECT_EQ(items[2].strSeparador, ": ");
-  EXPECT_EQ(items[2].strValor, "1 | 15.00");
+  EXPECT_EQ(items[2].strValor, "1 | 15,00");
   EXPECT_EQ(items[2].crValor, 0x0000FFu);
   EXPECT_EQ(items[3].nTipo, 1);
   EXPECT_EQ(items[3].crSeparador, 0x00FFFFu);
   EXPECT_EQ(items[4].strEtiqueta, "V");
-  EXPECT_EQ(items[4].strValor, "4 | 15.50");
+  EXPECT_EQ(items[4].strValor, "4 | 15,50");
 
   items.RemoveAll();
   contador = 0;

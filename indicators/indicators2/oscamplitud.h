@@ -60,6 +60,8 @@ public:
 class COscBTH : public COscAmplitudPeriodo {
   DECLARE_DYNAMIC(COscBTH)
 public:
+  // A ratio or a share: its values need decimals whatever the symbol's counts have.
+  int GetDecimalesMinimos() override { return 2; }
   static constexpr long TIPO = 64;
   static constexpr const char* NOMBRE = "OSC_BTH";
 
@@ -75,6 +77,8 @@ private:
 class COscTRI : public COscAmplitudPeriodo {
   DECLARE_DYNAMIC(COscTRI)
 public:
+  // A ratio or a share: its values need decimals whatever the symbol's counts have.
+  int GetDecimalesMinimos() override { return 2; }
   static constexpr long TIPO = 69;
   static constexpr const char* NOMBRE = "OSC_TRI";
 

@@ -53,6 +53,8 @@ private:
 class COscARM : public COscAmplitudPeriodo {
   DECLARE_DYNAMIC(COscARM)
 public:
+  // A ratio or a share: its values need decimals whatever the symbol's counts have.
+  int GetDecimalesMinimos() override { return 2; }
   static constexpr long TIPO = 67;
   static constexpr const char* NOMBRE = "ARM";
 
@@ -67,6 +69,8 @@ private:
 class COscHLR : public COscAmplitudPeriodo {
   DECLARE_DYNAMIC(COscHLR)
 public:
+  // A ratio or a share: its values need decimals whatever the symbol's counts have.
+  int GetDecimalesMinimos() override { return 2; }
   static constexpr long TIPO = 76;
   static constexpr const char* NOMBRE = "HLR";
 
@@ -95,6 +99,8 @@ private:
 class COscTIX : public COscAmplitudPeriodo {
   DECLARE_DYNAMIC(COscTIX)
 public:
+  // A ratio or a share: its values need decimals whatever the symbol's counts have.
+  int GetDecimalesMinimos() override { return 2; }
   static constexpr long TIPO = 71;
   static constexpr const char* NOMBRE = "TIX";
 

@@ -23,6 +23,8 @@ class CEstMMSimple;
 class COscADR : public COscAmplitudPeriodo {
   DECLARE_DYNAMIC(COscADR)
 public:
+  // A ratio or a share: its values need decimals whatever the symbol's counts have.
+  int GetDecimalesMinimos() override { return 2; }
   static constexpr long TIPO = 61;
   static constexpr const char* NOMBRE = "ADR";
 
@@ -65,6 +67,8 @@ private:
 class COscUDR : public COscAmplitudPeriodo {
   DECLARE_DYNAMIC(COscUDR)
 public:
+  // A ratio or a share: its values need decimals whatever the symbol's counts have.
+  int GetDecimalesMinimos() override { return 2; }
   static constexpr long TIPO = 72;
   static constexpr const char* NOMBRE = "UDR";
 

@@ -95,3 +95,10 @@ st_campo CAdmCampos::GetItem(long index) const {
   }
   return m_Campos[index];
 }
+
+bool CampoDeTexto(int id) {
+  switch (id) {
+    case 5: case 28: case 29: case 30: case 38: case 41: case 42: case 43: case 44: case 45: return true;
+    default: return false;
+  }
+}

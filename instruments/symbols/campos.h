@@ -27,6 +27,12 @@ ORV_RECORD_SIZE(st_campo, 28);
 ORV_RECORD_OFFSET(st_campo, Id, 0);
 ORV_RECORD_OFFSET(st_campo, Nombre, 4);
 
+// Whether the values of a field are texts even when all digits: the time (5), the name (28), the
+// buying and selling members (29, 30), the expiry (38), the description (41), the market (42),
+// the currency (43), the date (44) and the state (45). Any other field carries numbers, which
+// the program shows by its display rule.
+bool CampoDeTexto(int id);
+
 class CAdmCampos {
 public:
   using Campos = CArray<st_campo, const st_campo&>;

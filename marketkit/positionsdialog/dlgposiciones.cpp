@@ -3,6 +3,7 @@
 #include "base/regmsg.h"
 #include "markets/mercados.h"
 #include "storage/storage.h"
+#include "utilkit/timetext.h"
 #include "symbols/datavendor.h"
 #include "symbols/simbolos.h"
 #include "symbols/simbolotecleado.h"
@@ -251,10 +252,11 @@ void CDlgPosiciones::OnTicks(CArrayTick& ticks) {
 
 namespace {
 
+// The tape keeps the feed's texts; the dialog shows their numbers as the program shows numbers.
 void PonerFila(CQV_Grid& grid, long fila, const st_operacion& o) {
   grid.QuickSetText(0, fila, o.Hora);
-  grid.QuickSetText(1, fila, o.Precio);
-  grid.QuickSetText(2, fila, o.Volumen);
+  grid.QuickSetText(1, fila, PonPuntosTexto(o.Precio));
+  grid.QuickSetText(2, fila, PonPuntosTexto(o.Volumen));
 }
 
 }  // namespace
@@ -283,6 +285,6 @@ void CDlgPosiciones::AnadirFilas(int nuevas) {
 
 void CDlgPosiciones::MostrarPrecios() {
   if (!GetSafeHwnd()) return;
-  SetDlgItemText(IDC_POS_COMPRA, m_cinta.GetCompra());
-  SetDlgItemText(IDC_POS_VENTA, m_cinta.GetVenta());
+  SetDlgItemText(IDC_POS_COMPRA, PonPuntosTexto(m_cinta.GetCompra()));
+  SetDlgItemText(IDC_POS_VENTA, PonPuntosTexto(m_cinta.GetVenta()));
 }

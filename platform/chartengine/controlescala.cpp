@@ -1,6 +1,8 @@
 #include "chartengine/controlescala.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "propertyeditor/atributo.h"
 #include "ui/gdi/dc.h"
@@ -43,6 +45,36 @@ BOOL CControlEscala::Actualizar(const tagRANGO& visibles) {
 
 CString CControlEscala::Texto(double v) const { return PonPuntos(v, m_nDecimales); }
 
+std::vector<CString> CControlEscala::TextosEtiquetas(const std::vector<double>& valores, int nDecimales, int nAncho,
+                                                     const std::function<int(const CString&)>& medir) {
+  const auto forma = [&](const std::function<CString(double)>& texto) {
+    std::vector<CString> textos;
+    int ancho = 0;
+    for (double v : valores) {
+      textos.push_back(texto(v));
+      ancho = std::max(ancho, medir(textos.back()));
+    }
+    return std::make_pair(textos, ancho);
+  };
+  auto mejor = forma([&](double v) { return PonPuntos(v, nDecimales); });
+  if (mejor.second <= nAncho) return mejor.first;
+  // Grid values are multiples of a step: a whole step may leave a trace of rounding behind.
+  const bool enteros = std::all_of(valores.begin(), valores.end(), [](double v) {
+    return std::fabs(v - std::round(v)) <= 1e-9 * std::max(1.0, std::fabs(v));
+  });
+  // Only whole values (volumes, counts) take a shorter form: a price keeps its decimals.
+  if (!enteros) return mejor.first;
+  auto sin = forma([](double v) { return PonPuntos(v, 0); });
+  if (sin.second <= nAncho) return sin.first;
+  mejor = sin;
+  for (const auto& [divisor, sufijo] : {std::pair{1e3, " K"}, std::pair{1e6, " M"}}) {
+    auto corta = forma([&](double v) { return PonPuntos(v / divisor, 0, 2) + sufijo; });
+    if (corta.second <= nAncho) return corta.first;
+    if (corta.second < mejor.second) mejor = corta;
+  }
+  return mejor.first;
+}
+
 void CControlEscala::DibujarEtiquetas(CDC* pDC, const CRect& rcEscala) const {
   pDC->SetBkMode(TRANSPARENT);
   pDC->SetTextColor(m_clrTexto);
@@ -50,15 +82,23 @@ void CControlEscala::DibujarEtiquetas(CDC* pDC, const CRect& rcEscala) const {
   const int alto = pDC->GetTextExtent(CString("0")).cy;
   CPen pen(PS_SOLID, m_pEje->Px(1), m_clrTexto);
   CPen* anterior = pDC->SelectObject(&pen);
+  std::vector<double> valores;
   for (double v : m_Rango.Lineas(m_pEje->Px(kSeparacionLineas))) {
     const int y = YDeValor(v);
-    if (y < rcEscala.top || y >= rcEscala.bottom) continue;
+    if (y >= rcEscala.top && y < rcEscala.bottom) valores.push_back(v);
+  }
+  const int x = rcEscala.left + m_pEje->Px(6);
+  const std::vector<CString> textos = TextosEtiquetas(valores, m_nDecimales, rcEscala.right - x,
+                                                      [&](const CString& t) { return pDC->GetTextExtent(t).cx; });
+  for (std::size_t i = 0; i < valores.size(); ++i) {
+    const double v = valores[i];
+    const int y = YDeValor(v);
     pDC->MoveTo(rcEscala.left, y);
     pDC->LineTo(rcEscala.left + m_pEje->Px(4), y);
     int yTexto = y - alto / 2;
     if (yTexto < rcEscala.top) yTexto = rcEscala.top;
     if (yTexto + alto > rcEscala.bottom) yTexto = rcEscala.bottom - alto;
-    pDC->TextOut(rcEscala.left + m_pEje->Px(6), yTexto, Texto(v));
+    pDC->TextOut(x, yTexto, textos[i]);
   }
   pDC->SelectObject(anterior);
 }

@@ -11,6 +11,9 @@
 #include "chartengine/ejetiempo.h"
 #include "chartengine/rangovalores.h"
 
+#include <functional>
+#include <vector>
+
 class CDC;
 
 class CControlEscala : public CControlEscalaAbstract {
@@ -73,6 +76,13 @@ public:
   static constexpr int kSeparacionLineas = 36;
   // Draws the labels of the grid values into the strip rcEscala.
   void DibujarEtiquetas(CDC* pDC, const CRect& rcEscala) const;
+  // The labels of the grid values as they fit `nAncho` pixels (`medir` gives a text's width):
+  // with nDecimales decimals (Texto) when the widest fits; else, when every value is whole (a
+  // volume's), without decimals ("4.000.000"), or in thousands ("4.000 K") or millions ("4 M",
+  // "2,5 M") with as few decimals as they need, up to 2; when no form fits, the narrowest. Values
+  // with decimals (prices) keep them whatever the width.
+  static std::vector<CString> TextosEtiquetas(const std::vector<double>& valores, int nDecimales, int nAncho,
+                                              const std::function<int(const CString&)>& medir);
 
 private:
   const CEjeTiempo* m_pEje;

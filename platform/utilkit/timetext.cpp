@@ -72,16 +72,11 @@ CString HnToHc(long seconds) {
   return text;
 }
 
-CString PonPuntos(double value, int decimals) {
-  decimals = std::clamp(decimals, 0, 30);
-  if (std::isnan(value)) return CString("nan");
-  if (std::isinf(value)) return CString(value < 0 ? "-inf" : "inf");
-  std::string plain = orv::FormatText("%.*f", decimals, value);
-  bool negative = false;
-  if (!plain.empty() && plain[0] == '-') {
-    negative = plain.find_first_not_of("-0.") != std::string::npos;
-    plain.erase(0, 1);
-  }
+namespace {
+
+// "1234567.891" (digits, optionally '.' and digits, no sign) as the display rule writes it:
+// "1.234.567,891", with a leading '-' when `negative`.
+std::string Agrupar(const std::string& plain, bool negative) {
   const std::size_t point = plain.find('.');
   const std::string integer = plain.substr(0, point);
   std::string out;
@@ -95,7 +90,24 @@ CString PonPuntos(double value, int decimals) {
     out += ',';
     out.append(plain, point + 1, std::string::npos);
   }
-  return CString(std::move(out));
+  return out;
+}
+
+bool EsDigito(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+CString PonPuntos(double value, int decimals) {
+  decimals = std::clamp(decimals, 0, 30);
+  if (std::isnan(value)) return CString("nan");
+  if (std::isinf(value)) return CString(value < 0 ? "-inf" : "inf");
+  std::string plain = orv::FormatText("%.*f", decimals, value);
+  bool negative = false;
+  if (!plain.empty() && plain[0] == '-') {
+    negative = plain.find_first_not_of("-0.") != std::string::npos;
+    plain.erase(0, 1);
+  }
+  return CString(Agrupar(plain, negative));
 }
 
 CString PonPuntos(double value, int minDecimals, int maxDecimals) {
@@ -108,6 +120,24 @@ CString PonPuntos(double value, int minDecimals, int maxDecimals) {
   while (keep > comma + 1 + minDecimals && text[keep - 1] == '0') --keep;
   if (keep == comma + 1) --keep;  // no decimals left: no comma either
   return text.Left(keep);
+}
+
+CString PonPuntosTexto(const CString& text) {
+  const std::string s(text.GetString());
+  std::size_t i = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+  const std::size_t inicio = i;
+  while (i < s.size() && EsDigito(s[i])) ++i;
+  if (i == inicio) return text;
+  if (i < s.size()) {
+    if (s[i] != '.' || i + 1 == s.size()) return text;
+    for (std::size_t j = i + 1; j < s.size(); ++j)
+      if (!EsDigito(s[j])) return text;
+  }
+  const std::string plain = s.substr(inicio);
+  // A sign stays where the number is not zero: "-0.00" and "+0.00" are "0,00".
+  const bool zero = plain.find_first_not_of("0.") == std::string::npos;
+  const std::string out = Agrupar(plain, false);
+  return CString(inicio == 1 && !zero ? s[0] + out : out);
 }
 
 CString Space(int count) { return count > 0 ? CString(' ', count) : CString(); }

@@ -28,6 +28,13 @@ CString PonPuntos(double value, int decimals);
 // PonPuntos(30.84, 2, 4) == "30,84", PonPuntos(1.23456, 2, 4) == "1,2346", PonPuntos(100, 0, 10)
 // == "100".
 CString PonPuntos(double value, int minDecimals, int maxDecimals);
+// A number text as data feeds and price files write it (an optional '-' or '+', digits, and
+// optionally '.' and digits: "31.245", "-0.662", "+0.10", "57626842") shown by the same rule with
+// exactly its own digits and sign: PonPuntosTexto("31.245") == "31,245", PonPuntosTexto("57626842")
+// == "57.626.842", "+0.10" gives "+0,10", "-0.00" gives "0,00". Any other text (a time "22:21:23", a name, a code with letters, an
+// empty text, a number with blanks or an exponent) comes back unchanged. No rounding: the
+// digits are the text's own, however many.
+CString PonPuntosTexto(const CString& text);
 
 // A text of `count` blanks (none when count <= 0). Space0 is the same text under the name some
 // callers use.

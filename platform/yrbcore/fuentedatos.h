@@ -302,6 +302,10 @@ public:
   // 1 when bar nBarra of a line holds no value (its close is the no-value marker or not a number)
   // or the line has no such bar; 0 otherwise.
   virtual int EsHueco(long lBarra, int nLinea = 0);
+  // The fewest decimals the source's values need on screen, whatever its symbol's prices have:
+  // 0 (the symbol's decimals decide) but for sources of ratios and shares of counts, whose values
+  // lie near 1 or below 100 while their symbol's counts have no decimals.
+  virtual int GetDecimalesMinimos() { return 0; }
   // The highest high and the lowest low of line 0 over all its bars, the no-value marker when no bar
   // has one.
   virtual double GetCotizacionMaxima();

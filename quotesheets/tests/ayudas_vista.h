@@ -15,6 +15,8 @@ namespace tablatest {
 struct EstadoLista : CListaTick {
   using CListaTick::m_aMapaColumnas;
   using CListaTick::m_flecha;
+  using CListaTick::m_valor;
+  using CListaTick::m_nTipoValor;
   using CListaTick::m_lfResaltado;
   using CListaTick::m_nAscendente;
   using CListaTick::m_nColumnaOrden;
@@ -74,6 +76,7 @@ protected:
       E(&EstadoLista::m_lfResaltado) = lf;
     }
     if (E(&EstadoLista::m_nTipoFlecha) < 0) E(&EstadoLista::m_nTipoFlecha) = g.AddCellType(&E(&EstadoLista::m_flecha));
+    if (E(&EstadoLista::m_nTipoValor) < 0) E(&EstadoLista::m_nTipoValor) = g.AddCellType(&E(&EstadoLista::m_valor));
     g.SetTimer(1, 1000, nullptr);
     g.RedrawAll();
     Propios();

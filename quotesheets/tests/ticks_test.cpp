@@ -3,6 +3,8 @@
 #include "ayudas_vista.h"
 
 #include "quotesheets/listatick_fichero.h"
+#include "testsupport/comma_locale.h"
+#include "ui/gdi/dc.h"
 
 #include <algorithm>
 
@@ -375,6 +377,65 @@ TEST_F(VistaTest, RefrescarLaysTheColumnsOutAfterTheirNames) {
 }
 
 }  // namespace
+
+// What a cell shows: its cell type drawn into a recording DC.
+std::string Mostrado(CListaTick& g, int col, long row) {
+  CUGCell celda;
+  g.GetCell(col, row, &celda);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap bitmap;
+  bitmap.CreateBitmap(200, 20, 1, 32, nullptr);
+  dc.SelectObject(&bitmap);
+  orv::DrawRecorder grabador;
+  dc.SetRecorder(&grabador);
+  RECT r{0, 0, 200, 20};
+  g.GetCellType(celda.GetCellType())->OnDraw(&dc, &r, col, row, &celda, FALSE, FALSE);
+  for (const orv::DrawOp& op : grabador.Ops())
+    if (op.name == "DrawText") return op.text.GetString();
+  return {};
+}
+
+// A number field's cell shows its value as the program shows numbers (decimal comma, thousands
+// points, the feed's own decimals); the cell keeps the feed's text, which sorts, colours, user
+// code, the clipboard and the exports read. Text fields show their text as it comes.
+TEST_F(VistaTest, NumberFieldsShowTheDecimalCommaAndThousandsWhileTheCellKeepsTheFeedText) {
+  Preparar({"Código", "Nombre", "Último", "Efectivo", "Comprador"}, kCodigos);
+  CUIntArray& mapa = E(&EstadoLista::m_aMapaColumnas);
+  mapa.RemoveAll();
+  for (int i = 0; i < CListaTick::kTamanoMapa; ++i) mapa.Add(static_cast<UINT>(-2));
+  mapa[27] = 1;   // Nombre
+  mapa[0] = 2;    // Último
+  mapa[14] = 3;   // Efectivo
+  mapa[28] = 4;   // Comprador
+  E(&EstadoLista::m_nTamanoMapa) = CListaTick::kTamanoMapa;
+  struct Caso {
+    int col;
+    const char* feed;
+    const char* mostrado;
+  };
+  const Caso casos[] = {
+      {2, "31.245", "31,245"},         {2, "1991.09", "1.991,09"},     {2, "-0.662", "-0,662"},
+      {2, "2.16", "2,16"},             {2, "-0.00", "0,00"},           {2, "22:21:23", "22:21:23"},
+      {3, "57626842", "57.626.842"},   {3, "769", "769"},              {3, "", ""},
+      {1, "1234", "1234"},             {1, "Banco Santander", "Banco Santander"},
+      {4, "9838", "9838"},  // a member's code: a text field
+  };
+  orv::test::CommaLocale coma;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.feed) + " in column " + std::to_string(c.col));
+    lista_->OnNuevoTick(c.col, 1, c.feed);
+    EXPECT_STREQ(lista_->QuickGetText(c.col, 1), c.feed);
+    EXPECT_EQ(Mostrado(*lista_, c.col, 1), c.mostrado);
+  }
+  // A column widens to the text it shows: with its thousands points, wider than the same digits
+  // in a text column.
+  lista_->SetColWidth(1, 30);
+  lista_->SetColWidth(3, 30);
+  lista_->OnNuevoTick(1, 2, "1234567890123456");
+  lista_->OnNuevoTick(3, 2, "1234567890123456");
+  EXPECT_GT(lista_->GetColWidth(3), lista_->GetColWidth(1));
+}
 
 // A right-aligned value cut on the left reads as another number (10404.04 as 404.04): a column
 // widens to a ticked text wider than it, and never narrows again; a code too wide for the code

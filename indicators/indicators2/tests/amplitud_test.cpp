@@ -70,6 +70,16 @@ TEST(COscTRI, WindowedSumsAndZeroSums) {
   EsperarLinea(Calculada<COscTRI>({{1, 1, 0, 1}, {1, 1, 0, 1}, {1, 1, 2, 1}}, {st_variable(2)}), {M, M, 1});
 }
 
+// The breadth symbol's counts have no decimals: a ratio (TRI, about 1) or a share (BTH, below
+// 100) asks the chart for two, a cumulative count keeps the symbol's.
+TEST(BreadthIndicators2, RatiosAndSharesAskForDecimalsCountsDoNot) {
+  EXPECT_EQ(COscTRI().GetDecimalesMinimos(), 2);
+  EXPECT_EQ(COscBTH().GetDecimalesMinimos(), 2);
+  EXPECT_EQ(COscADL().GetDecimalesMinimos(), 0);
+  EXPECT_EQ(COscHLC().GetDecimalesMinimos(), 0);
+  EXPECT_EQ(COscCVI().GetDecimalesMinimos(), 0);
+}
+
 TEST(BreadthIndicators2, LongSeriesAgreeWithWindowByWindowSums) {
   // Several blocks of running sums, one of them with a gap and one with a stretch of bars without
   // declines: every bar as summed window by window.

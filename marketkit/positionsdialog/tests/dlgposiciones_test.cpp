@@ -170,23 +170,23 @@ TEST_F(DlgPosicionesTest, TicksFillTheGridNewestFirstAndOnlyTheLastOperationsSta
   m_cliente.Paso(kSan, "09:30:02", "4.02", "200");
   CQV_Grid& grid = dlg->GetGrid();
   ASSERT_EQ(grid.GetNumberRows(), 2);
-  EXPECT_EQ(Fila(grid, 0), (std::vector<std::string>{"09:30:02", "4.02", "200"}));
-  EXPECT_EQ(Fila(grid, 1), (std::vector<std::string>{"09:30:01", "4.01", "100"}));
-  EXPECT_EQ(Texto(dlg, CDlgPosiciones::IDC_POS_COMPRA), "4.00");
-  EXPECT_EQ(Texto(dlg, CDlgPosiciones::IDC_POS_VENTA), "4.04");
+  EXPECT_EQ(Fila(grid, 0), (std::vector<std::string>{"09:30:02", "4,02", "200"}));
+  EXPECT_EQ(Fila(grid, 1), (std::vector<std::string>{"09:30:01", "4,01", "100"}));
+  EXPECT_EQ(Texto(dlg, CDlgPosiciones::IDC_POS_COMPRA), "4,00");
+  EXPECT_EQ(Texto(dlg, CDlgPosiciones::IDC_POS_VENTA), "4,04");
 
   m_cliente.Paso(kBbva, "09:30:03", "9.99", "999");  // another symbol: not this dialog's
-  m_cliente.Paso(kSan, "09:30:04", "4.04", "400");
+  m_cliente.Paso(kSan, "09:30:04", "1234.04", "4000");
   m_cliente.Paso(kSan, "09:30:05", "4.05", "500");
   ASSERT_EQ(grid.GetNumberRows(), 3);
-  EXPECT_EQ(Fila(grid, 0), (std::vector<std::string>{"09:30:05", "4.05", "500"}));
-  EXPECT_EQ(Fila(grid, 1), (std::vector<std::string>{"09:30:04", "4.04", "400"}));
-  EXPECT_EQ(Fila(grid, 2), (std::vector<std::string>{"09:30:02", "4.02", "200"}));
+  EXPECT_EQ(Fila(grid, 0), (std::vector<std::string>{"09:30:05", "4,05", "500"}));
+  EXPECT_EQ(Fila(grid, 1), (std::vector<std::string>{"09:30:04", "1.234,04", "4.000"}));
+  EXPECT_EQ(Fila(grid, 2), (std::vector<std::string>{"09:30:02", "4,02", "200"}));
 
   // A smaller number keeps the newest; another symbol starts empty.
   dlg->SetNumeroOperaciones(1);
   ASSERT_EQ(grid.GetNumberRows(), 1);
-  EXPECT_EQ(Fila(grid, 0)[1], "4.05");
+  EXPECT_EQ(Fila(grid, 0)[1], "4,05");
   ASSERT_TRUE(dlg->SetCodigoNombre(kBbva));
   EXPECT_EQ(m_cliente.llamadas, (std::vector<std::string>{"alta:010001SAN", "baja:010001SAN", "alta:010001BBVA"}));
   EXPECT_EQ(grid.GetNumberRows(), 0);

@@ -106,6 +106,53 @@ TEST(TimeTextTest, PonPuntosWithAsFewDecimalsAsTheValueNeeds) {
   }
 }
 
+TEST(TimeTextTest, PonPuntosTextoKeepsTheTextsOwnDigits) {
+  struct Case {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      // Numbers as a feed or a price file writes them.
+      {"31.245", "31,245"},
+      {"0.662", "0,662"},
+      {"2.16", "2,16"},
+      {"-2.16", "-2,16"},
+      {"57626842", "57.626.842"},
+      {"282317", "282.317"},
+      {"769", "769"},
+      {"1991.09", "1.991,09"},
+      {"1000", "1.000"},
+      {"-1234567.8900", "-1.234.567,8900"},
+      {"0", "0"},
+      {"-0.00", "0,00"},
+      {"-0", "0"},
+      {"12345678901234567890.123456789", "12.345.678.901.234.567.890,123456789"},
+      {"+0.10", "+0,10"},  // a change with its sign
+      {"+1234.5", "+1.234,5"},
+      {"+12", "+12"},
+      {"+0.00", "0,00"},
+      // Anything else stays as it is.
+      {"", ""},
+      {"22:21:23", "22:21:23"},
+      {"17/12/2026", "17/12/2026"},
+      {"Banco Santander", "Banco Santander"},
+      {"SAN", "SAN"},
+      {"-", "-"},
+      {"12.", "12."},
+      {".5", ".5"},
+      {"1.2.3", "1.2.3"},
+      {" 12.5", " 12.5"},
+      {"12.5 ", "12.5 "},
+      {"1e5", "1e5"},
+      {"+", "+"},
+      {"--1", "--1"},
+      {"12,5", "12,5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(PonPuntosTexto(c.text), c.shown);
+  }
+}
+
 TEST(TimeTextTest, SpacesAndTrim) {
   EXPECT_EQ(Space(3), "   ");
   EXPECT_EQ(Space(0), "");
