@@ -282,8 +282,12 @@ class Prueba:
                             f"({time.time() - muerte:.1f} s tras la muerte del servidor)")
 
         # The client sees the loss within 2 s (its own test holds it to that); the title says so at
-        # the main window's next refresh (every 1.5 s), later on a loaded machine.
-        self.d.esperar(lambda: sin_cajas() or "Sin conexión" in self.d.titulo(self.principal), 5,
+        # the main window's next refresh (every 1.5 s), later on a loaded machine. A new server may
+        # already be there and logged in by then: the loss went by between two refreshes.
+        def nuevo_servidor():
+            return [p for p in self.procesos_livaro() if p not in servidores]
+
+        self.d.esperar(lambda: sin_cajas() or "Sin conexión" in self.d.titulo(self.principal) or nuevo_servidor(), 5,
                        f"la pérdida del servidor no se ve (título «{self.d.titulo(self.principal)}»)")
         self.foto("servidor-perdido")
         # Back by itself: a new server, logged in, the title live again.
