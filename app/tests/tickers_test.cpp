@@ -184,7 +184,7 @@ TEST_F(TickersMarco, AViewerOpenedFromACodeCellShowsTheLastPrice) {
     ticks += std::string(orv::rt::FormarLineaTick(codigo, campo, texto).View()) + "\n";
   cliente->AddMsg(ticks.c_str());
   cliente->EnviarNuevosTicksObjetosRegistrados(0);
-  EXPECT_EQ(std::string(visores[0]->GetTitulo().View()), "BBVA  9.10");
+  EXPECT_EQ(std::string(visores[0]->GetTitulo().View()), "BBVA  9,10");
 }
 
 }  // namespace

@@ -67,8 +67,8 @@ std::vector<CString> CControlEscala::TextosEtiquetas(const std::vector<double>& 
   auto sin = forma([](double v) { return PonPuntos(v, 0); });
   if (sin.second <= nAncho) return sin.first;
   mejor = sin;
-  for (const auto& [divisor, sufijo] : {std::pair{1e3, " K"}, std::pair{1e6, " M"}}) {
-    auto corta = forma([&](double v) { return PonPuntos(v / divisor, 0, 2) + sufijo; });
+  for (const auto& unidad : {std::pair{1e3, " K"}, std::pair{1e6, " M"}}) {
+    auto corta = forma([&](double v) { return PonPuntos(v / unidad.first, 0, 2) + unidad.second; });
     if (corta.second <= nAncho) return corta.first;
     if (corta.second < mejor.second) mejor = corta;
   }
