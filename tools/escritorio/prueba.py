@@ -533,8 +533,9 @@ class Prueba:
         self.foto("mesa-tabla")
         ultimo = (x + 267, cy)  # a quote cell of SAN's row (its time, once the name has widened its column)
         self.menu_de_celda(*ultimo, 12)  # "Ver Ticker"
-        self.menu_de_celda(*ultimo, 4)  # "Flotante": the viewer opens over the menu bar's corner
-        self.d.arrastrar(x + 40, y + 12, x + 40 + VISOR[0], y + 12 + VISOR[1])
+        self.menu_de_celda(*ultimo, 4)  # "Flotante": the viewer opens where it was asked for
+        time.sleep(1)
+        self.d.arrastrar(ultimo[0] + 40, ultimo[1] + 12, x + 40 + VISOR[0], y + 12 + VISOR[1])
         # A portfolio, the second window: 100 SAN bought at 30,50 from its menu's "Comprar".
         self.menu(85, *["Down"] * 9, "Return")  # Gráficos > Crear cartera nueva
         time.sleep(2)
