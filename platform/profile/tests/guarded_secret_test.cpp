@@ -123,7 +123,14 @@ std::vector<std::uintptr_t> Apariciones(const Enmascarado& secreto) {
           ++p;
         }
       }
-      if (visto) sodium_memzero(buffer.data(), buffer.size());  // the copy this search made
+      // The copy this search made: the whole piece when a half was in it, and always its tail,
+      // where a half that begins past the last place searched lies whole until the next piece
+      // finds it (a copy the scan would meet later, reading the heap that holds this buffer).
+      if (visto) {
+        sodium_memzero(buffer.data(), buffer.size());
+      } else {
+        sodium_memzero(buffer.data() + ultimo + 1, static_cast<std::size_t>(leidos) - (ultimo + 1));
+      }
     }
   }
   ::close(mem);
