@@ -26,6 +26,21 @@
 
 namespace {
 
+// Under the address sanitizer its own allocator and stack handling keep copies of what the test
+// itself wrote to hand the secret over, which a scan of the whole process cannot tell from the
+// holder's: the scans that count every place are left to the ordinary builds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizado = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizado = true;
+#else
+constexpr bool kSanitizado = false;
+#endif
+#else
+constexpr bool kSanitizado = false;
+#endif
+
 using orv::GuardedSecret;
 
 constexpr unsigned char kMascara = 0x5A;
@@ -169,6 +184,7 @@ TEST(GuardedSecret, HoldsItsSecretInOnePlaceOutOfReachButWhileItIsRead) {
 }
 
 TEST(GuardedSecret, ReplacedClearedMovedOrDestroyedItIsNowhereInTheProcess) {
+  if (kSanitizado) GTEST_SKIP() << "the sanitizer's allocator keeps copies of the test's own";
   const Enmascarado primero, segundo;
   const void* region = nullptr;
   {
