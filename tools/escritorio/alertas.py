@@ -160,19 +160,8 @@ class Alertas(prueba.Prueba):
         self.d.esperar(lambda: "[Cartera" in self.d.titulo(self.principal), 10,
                        f"no se abre la cartera (título «{self.d.titulo(self.principal)}»)")
         time.sleep(1)
+        self.comprar_100_san()
         x, y, _, _ = self.d.geometria(self.principal)
-        self.d.clic(x + 50, y + 87, 3)  # its first code cell: the grid's menu
-        time.sleep(1)
-        self.d.teclas("Down", "Return")  # "Comprar"
-        caja = self.caja(r"^Comprar$", "comprar")
-        self.d.activar(caja)
-        self.d.escribir("010001SAN")
-        self.d.teclas("Tab", "Tab")
-        self.d.escribir("100")
-        self.d.teclas("Tab")
-        self.d.escribir("30,50")
-        self.d.teclas("Return")
-        self.d.esperar_cierre(caja)
         self.menu(X_ARCHIVO)
         time.sleep(0.5)
         self.foto("cartera-archivo")

@@ -444,6 +444,22 @@ class Prueba:
         self.d.teclas(*["Down"] * abajo, "Return")
         time.sleep(2)
 
+    def comprar_100_san(self):
+        """In the portfolio just opened: 100 SAN bought at 30,50 from its grid's "Comprar"."""
+        x, y, _, _ = self.d.geometria(self.principal)
+        self.d.clic(x + 50, y + 87, 3)  # its first code cell: the grid's menu
+        time.sleep(1)
+        self.d.teclas("Down", "Return")  # "Comprar"
+        caja = self.caja(r"^Comprar$", "comprar")
+        self.d.activar(caja)
+        self.d.escribir("010001SAN")
+        self.d.teclas("Tab", "Tab")
+        self.d.escribir("100")
+        self.d.teclas("Tab")
+        self.d.escribir("30,50")
+        self.d.teclas("Return")
+        self.d.esperar_cierre(caja)
+
     def atender(self, respuestas, listo, segundos, que):
         """Answers the boxes that come (the first pattern their title matches says how) until
         `listo()` holds."""
@@ -539,18 +555,7 @@ class Prueba:
         # A portfolio, the second window: 100 SAN bought at 30,50 from its menu's "Comprar".
         self.menu(85, *["Down"] * 9, "Return")  # Gráficos > Crear cartera nueva
         time.sleep(2)
-        self.d.clic(x + 50, y + 87, 3)  # its first code cell
-        time.sleep(1)
-        self.d.teclas("Down", "Return")
-        caja = self.caja(r"^Comprar$", "comprar")
-        self.d.activar(caja)
-        self.d.escribir("010001SAN")
-        self.d.teclas("Tab", "Tab")
-        self.d.escribir("100")
-        self.d.teclas("Tab")
-        self.d.escribir("30,50")
-        self.d.teclas("Return")
-        self.d.esperar_cierre(caja)
+        self.comprar_100_san()
         # News, chat and the browser from "Información".
         self.menu(148, "n")
         time.sleep(2)
