@@ -46,6 +46,15 @@ const Program kPrograms[] = {
      "-2147483648 \nruntime error 6 at 5: Desbordamiento"},
     {"DoubleArithmetic", "Dim x As Double, y As Double\nx = 1.5: y = 0.25\nDebug.Print x + y; x - y; x * y; x / y; -x; Abs(-x); x ^ 2",
      " 1.75  1.25  0.375  6 -1.5  1.5  2.25 "},
+    // A Double is written with at most 15 significant digits by Debug.Print, Str, CStr and "&":
+    // a sum of tenths that falls short of 1 prints 1, and what the sum's error leaves is written
+    // in those 15 digits, never in the 17 that would show the binary value whole.
+    {"DoublesPrintFifteenSignificantDigits",
+     "Dim x As Double, i As Long, z As Double\nFor i = 1 To 10\nx = x + 0.1\nNext\nz = -0#\n"
+     "Debug.Print x; x - 1; z; 123456789012345.6; 1E+15 + 0.3; 2 / 3 * 1E+20\n"
+     "Debug.Print CStr(1 / 3); Str(2 / 3); \"p\" & 1 / 7; CStr(x - 1)",
+     " 1 -1.11022302462516E-16  0  123456789012346  1E+15  6.66666666666667E+19 \n"
+     "0.333333333333333 0.666666666666667p0.142857142857143-1.11022302462516E-16"},
     {"DoubleDivisionByZero", "Dim x As Double, y As Double\nx = 1\nDebug.Print x / y", "runtime error 11 at 4: División por cero"},
     {"DoubleZeroOverZero", "Dim x As Double, y As Double\nDebug.Print x / y", "runtime error 6 at 3: Desbordamiento"},
     {"DoubleOverflow", "Dim x As Double\nx = 1E+300\nx = x * x", "runtime error 6 at 4: Desbordamiento"},
