@@ -937,7 +937,10 @@ void CServidorLivaro::ResponderBusqueda(ipc::EndpointId id, std::int32_t numero)
     if (!Enviar(id, rt::kEncontrados, rt::CodificarEncontrados(std::span(encontrados).subspan(i, n)))) return;
   }
   if (!Enviar(id, rt::kTotales, rt::CodificarTotales(numero, std::int32_t(encontrados.size())))) return;
-  if (encontrados.empty()) {
+  // A search that finds nothing is a total of 0, which empties a search dialog's list. A quote
+  // table's typed code (the request's last number 1) takes it for a failed search, as the table
+  // needs to try the other kind of search and then to say so: error 511.
+  if (encontrados.empty() && b.reservado != 0) {
     static const char detalle[] = "Sin resultados";
     if (!Enviar(id, rt::kErrorBusqueda,
                 rt::CodificarErrorBusqueda(kErrorSinResultados, numero,

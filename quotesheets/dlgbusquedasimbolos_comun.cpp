@@ -468,9 +468,12 @@ void CDlgBusquedaBase::SetSimbolosEncontrados(long lBusqueda, long lTotal) {
   m_pGrid->SetNumberRows(total);
   m_nRecibidos = 0;
   m_nEsperados = static_cast<int>(total);
-  // A total of 0 leaves an empty grid and the search running: the feed ends such a search with its
-  // error ("Sin resultados"), or the user cancels it.
-  if (total == 0) m_pGrid->RedrawAll();
+  // A total of 0 is a search that found nothing: the grid stays empty and the search ends there, as
+  // no answer will come to end it (nor an error: finding nothing is no error to a search dialog).
+  if (total == 0) {
+    FinBusqueda();
+    m_pGrid->RedrawAll();
+  }
 }
 
 void CDlgBusquedaBase::InsertaNuevoSimbolo(st_valor_comunic valor) {

@@ -17,7 +17,37 @@ bool CodigoExacto(std::string_view patron, std::string_view codigo) {
   return codigo.size() > std::size_t(kDigitosVendorMercado) && codigo.substr(kDigitosVendorMercado) == patron;
 }
 
+bool CoincideComodin(std::string_view patron, std::string_view texto) {
+  // The usual walk with one way back: a "*" first takes nothing, and on a mismatch the last "*"
+  // takes one character more. Linear in practice, never worse than the product of the lengths.
+  std::size_t p = 0, t = 0, estrella = std::string_view::npos, desde = 0;
+  while (t < texto.size()) {
+    if (p < patron.size() && patron[p] == '*') {
+      estrella = p++;
+      desde = t;
+    } else if (p < patron.size() && patron[p] == texto[t]) {
+      ++p;
+      ++t;
+    } else if (estrella != std::string_view::npos) {
+      p = estrella + 1;
+      t = ++desde;
+    } else {
+      return false;
+    }
+  }
+  while (p < patron.size() && patron[p] == '*') ++p;
+  return p == patron.size();
+}
+
 bool CoincideBusqueda(std::string_view patron, bool contiene, std::string_view codigo, std::string_view nombre) {
+  if (patron.find('*') != std::string_view::npos) {
+    // "*" stands for any text: the pattern is matched whole against the code (with and without
+    // its vendor and market) and the name, open at its end, and at both ends with `contiene`.
+    const std::string abierto = (contiene ? "*" : "") + std::string(patron) + "*";
+    const std::string_view resto =
+        codigo.size() > std::size_t(kDigitosVendorMercado) ? codigo.substr(kDigitosVendorMercado) : codigo;
+    return CoincideComodin(abierto, codigo) || CoincideComodin(abierto, resto) || CoincideComodin(abierto, nombre);
+  }
   if (contiene) return codigo.find(patron) != std::string_view::npos || nombre.find(patron) != std::string_view::npos;
   return codigo.starts_with(patron) || nombre.starts_with(patron) || CodigoExacto(patron, codigo);
 }

@@ -5,7 +5,7 @@
 //     "010001TEF", "010001.IBEX") is that symbol and nothing else;
 //   - any other text finds the symbols whose code, after its vendor and market, is the text, or whose
 //     code or name begins with it; when none does, those whose code or name contains it. Case and
-//     accents do not count ("telefonica" finds "Telefónica").
+//     accents do not count ("telefonica" finds "Telefónica"), and "*" stands for any text ("tele*").
 // Of several found, those whose code after its vendor and market is the text are the ones meant
 // ("IBE" is Iberdrola alone, though "IBEX 35" begins with it; "SAN" is 010001SAN even where a name
 // begins with "San"); when no code is the text, the one whose whole name is the text. A name's
@@ -29,9 +29,14 @@ inline constexpr int kDigitosVendorMercado = 6;
 // with a digit.
 bool EsCodigoCompleto(std::string_view texto);
 
+// Whether `texto` is `patron` whole, where each "*" of the pattern stands for any text, empty too.
+bool CoincideComodin(std::string_view patron, std::string_view texto);
+
 // The data server's test of one symbol: `patron`, `codigo` and `nombre` folded for the search
 // (FoldForSearch). With `contiene` the pattern may lie anywhere in the code or the name; without,
 // the code after its vendor and market must be the pattern, or the code or the name begin with it.
+// A "*" in the pattern stands for any text, at any place and as often as it comes ("tele*", "*sa",
+// "b*a"): the code or the name then begins with what the pattern matches, or holds it with `contiene`.
 bool CoincideBusqueda(std::string_view patron, bool contiene, std::string_view codigo, std::string_view nombre);
 
 // Whether a symbol's code (folded, with its vendor and market) is, after its vendor and market, the

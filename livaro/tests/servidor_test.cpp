@@ -183,7 +183,7 @@ TEST_F(ServidorTest, TicksOfRegisteredSymbolsArriveAndStopAfterUnregistering) {
   EXPECT_TRUE(cliente->Esperar(3000, [&] { return r.mensajesTick > antes; }));
 }
 
-TEST_F(ServidorTest, SearchFindsSymbolsByNameCodeKindAndMarket) {
+TEST_F(ServidorTest, SearchFindsSymbolsByNameCodeKindMarketAndStars) {
   auto servidor = ArrancarDemo();
   Recibido r;
   auto cliente = Conectado(r);
@@ -194,9 +194,12 @@ TEST_F(ServidorTest, SearchFindsSymbolsByNameCodeKindAndMarket) {
     const char* texto;
     int contiene;
     bool conSan;
+    int reservado = 0;  // 1: a quote table's typed code
   };
-  const Caso casos[] = {{"*", "", "santander", 1, true}, {"*", "", "SAN", 0, true}, {"V", "0001", "", 0, true},
-                        {"I", "", "", 0, false},         {"*", "0096", "", 0, false}};
+  const Caso casos[] = {{"*", "", "santander", 1, true},   {"*", "", "SAN", 0, true},   {"V", "0001", "", 0, true},
+                        {"I", "", "", 0, false},           {"*", "0096", "", 0, false}, {"*", "", "san*", 0, true},
+                        {"*", "", "*tander", 0, true},     {"*", "", "NADA*", 0, false},
+                        {"*", "", "SAN", 0, true, 1},      {"*", "", "NADA", 0, false, 1}};
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.letra) + "/" + c.mercado + "/" + c.texto);
     r.mensajes.clear();
@@ -206,6 +209,7 @@ TEST_F(ServidorTest, SearchFindsSymbolsByNameCodeKindAndMarket) {
     b.mercado = c.mercado;
     b.texto = c.texto;
     b.contiene = c.contiene;
+    b.reservado = c.reservado;
     const auto numero = std::int32_t(cliente->Enviar(rt::kBuscarSimbolos, rt::CodificarBusqueda(b)));
     ASSERT_GT(numero, 0);
     ASSERT_TRUE(cliente->Esperar(3000, [&] { return r.Cuenta(rt::kFinEncontrados) == 1; }));
@@ -228,11 +232,9 @@ TEST_F(ServidorTest, SearchFindsSymbolsByNameCodeKindAndMarket) {
       san = san || s.codigo == "010001SAN";
     }
     EXPECT_EQ(san, c.conSan);
-    if (e.empty()) {
-      ASSERT_EQ(r.Cuenta(rt::kErrorBusqueda), 1);
-    } else {
-      EXPECT_EQ(r.Cuenta(rt::kErrorBusqueda), 0);
-    }
+    // Nothing found is an error only to a table's typed code, which then tries the other kind of
+    // search; a search dialog gets a total of 0 and no error box.
+    EXPECT_EQ(r.Cuenta(rt::kErrorBusqueda), e.empty() && c.reservado ? 1 : 0);
   }
 }
 

@@ -57,7 +57,7 @@ TEST_F(BusquedaRespuestas, TheAnswersOfTheSearchFillTheRowsItsTotalAnnouncedOthe
   });
 }
 
-TEST_F(BusquedaRespuestas, ATotalOfNoneEmptiesTheGridAndTheSearchRunsUntilItsErrorOrACancel) {
+TEST_F(BusquedaRespuestas, ATotalOfNoneEmptiesTheGridAndEndsTheSearchWithNoBox) {
   Dialogo([&](CDlgBusquedaSimbolos& d) {
     long id = Buscar(d);
     feed_.Total(id, 2);
@@ -67,22 +67,18 @@ TEST_F(BusquedaRespuestas, ATotalOfNoneEmptiesTheGridAndTheSearchRunsUntilItsErr
     id = Buscar(d);
     feed_.Total(id, 0);
     EXPECT_EQ(d.GetGrid()->GetNumberRows(), 0);
-    EXPECT_TRUE(d.Buscando());
-    EXPECT_TRUE(Animando(d));
-    EXPECT_TRUE(Habilitado(d, IDC_BS_CANCELAR_BUSQUEDA));
-    EXPECT_FALSE(Habilitado(d, IDC_BS_BUSCAR));
-    // The feed's "nothing found" ends it with the message.
-    feed_.Error(511, id);
-    EXPECT_EQ(ui_.Texts(), Strings{"Error en la búsqueda..."});
     EXPECT_FALSE(d.Buscando());
     EXPECT_FALSE(Animando(d));
-    // Without it, the user's cancel does.
-    id = Buscar(d);
-    feed_.Total(id, 0);
-    EXPECT_TRUE(d.Buscando());
-    Pulsar(d, IDC_BS_CANCELAR_BUSQUEDA);
-    EXPECT_FALSE(d.Buscando());
+    EXPECT_FALSE(Habilitado(d, IDC_BS_CANCELAR_BUSQUEDA));
     EXPECT_TRUE(Habilitado(d, IDC_BS_BUSCAR));
+    EXPECT_EQ(ui_.Count(), 0u);
+    // The next search runs as any other.
+    id = Buscar(d);
+    EXPECT_TRUE(d.Buscando());
+    feed_.Total(id, 1);
+    feed_.Respuesta(id, "010001SAN", "Banco Santander");
+    EXPECT_FALSE(d.Buscando());
+    EXPECT_EQ(Codigos(*d.GetGrid()), (Strings{"SAN"}));
     Pulsar(d, IDCANCEL);
   });
 }

@@ -23,6 +23,37 @@ TEST(SimboloTecleado, AFullCodeIsSixDigitsAndACode) {
   for (const auto& c : casos) EXPECT_EQ(orv::simbolos::EsCodigoCompleto(c.texto), c.completo) << c.texto;
 }
 
+TEST(SimboloTecleado, AStarStandsForAnyTextAtAnyPlace) {
+  const struct {
+    const char* patron;
+    const char* texto;
+    bool coincide;
+  } casos[] = {
+      {"tele*", "telefonica", true},  {"tele*", "tele", true},       {"tele*", "tel", false},
+      {"*sa", "mapfre sa", true},     {"*sa", "sabadell", false},    {"b*a", "bbva", true},
+      {"b*a", "bankinter", false},    {"*", "", true},               {"**", "x", true},
+      {"a*b*c", "axxbyyc", true},     {"a*b*c", "axxbyyca", false},  {"a*bc", "abcbc", true},
+      {"*ab*ab*", "xabyab", true},    {"*ab*ab*", "xaby", false},    {"", "", true},
+      {"", "a", false},               {"abc", "abc", true},          {"a**", "a", true},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(orv::simbolos::CoincideComodin(c.patron, c.texto), c.coincide) << c.patron << " ~ " << c.texto;
+
+  // As the data server tests one symbol: folded texts, the code with its vendor and market.
+  const struct {
+    const char* patron;
+    bool contiene;
+    bool coincide;
+  } busquedas[] = {
+      {"tele*", false, true},   {"te*ca", false, true}, {"tef*", false, true},      {"010001t*", false, true},
+      {"*fonica", false, true}, {"fon*", false, false}, {"fon*", true, true},       {"*x*", false, false},
+      {"*", false, true},       {"t*z", true, false},   {"telefonica*", false, true},
+  };
+  for (const auto& b : busquedas)
+    EXPECT_EQ(orv::simbolos::CoincideBusqueda(b.patron, b.contiene, "010001tef", "telefonica"), b.coincide)
+        << b.patron << (b.contiene ? " (contiene)" : "");
+}
+
 class SimbolosTecleados : public orv::test::AppFoldersWithData {
 protected:
   void SetUp() override {
@@ -62,6 +93,11 @@ TEST_F(SimbolosTecleados, CodesNamesAndFullCodesAsTheProgramShowsThem) {
       {"Futuro IBEX", {"010011IBEXH27", "010011IBEXZ26"}},
       {"010001NADA", {}},
       {"NADA", {}},
+      {"telef*", {"010001TEF"}},
+      {"Tele*ca", {"010001TEF"}},
+      {"IBEXZ*", {"010011IBEXZ26"}},
+      {"futuro ibex*mar*", {"010011IBEXH27"}},
+      {"*NADA*", {}},
       {"", {}},
   };
   for (const auto& c : casos) EXPECT_EQ(Codigos(c.tecleado), c.codigos) << c.tecleado;
