@@ -32,7 +32,8 @@ CMainFrame* Marco() {
 constexpr UINT ID_CONVERTIR_ESTADISTICA = 24704;
 
 // The names of the result items; a triple's representations and the histogram's entries add
-// their own words.
+// their own words. The fields that no step of the calculator fills (241 to 246, 249 and 265) are
+// not listed: they would always read 0.
 const std::map<int, const char*>& NombresResultados() {
   static const std::map<int, const char*> nombres = {
       {200, "Días del periodo"},
@@ -76,15 +77,8 @@ const std::map<int, const char*>& NombresResultados() {
       {238, "Rachas terminadas (% de los perdedores)"},
       {239, "Índice de rachas perdedoras"},
       {240, "Rachas perdedoras de"},
-      {241, "Reservado 241"},
-      {242, "Reservado 242"},
-      {243, "Reservado 243"},
-      {244, "Reservado 244"},
-      {245, "Reservado 245"},
-      {246, "Reservado 246"},
       {247, "Índice caída-mes"},
       {248, "Índice de comisión"},
-      {249, "Reservado 249"},
       {250, "Racha perdedora más larga"},
       {251, "Máxima subida"},
       {252, "Racha ganadora más larga"},
@@ -97,7 +91,6 @@ const std::map<int, const char*>& NombresResultados() {
       {262, "Máximo del neto acumulado"},
       {263, "Fecha de la máxima caída (importe)"},
       {264, "Fecha de la máxima caída (%)"},
-      {265, "Reservado 265"},
   };
   return nombres;
 }
@@ -133,6 +126,9 @@ const tagREPRESENTACION_PROPIA* Propia(int nId, int nVariante) {
   return nullptr;
 }
 
+// The exit dates of the trades that set the largest drawdowns.
+BOOL EsFecha(int nId) { return nId == 263 || nId == 264 ? TRUE : FALSE; }
+
 // The figures per calendar day, small over a history of years: up to 4 decimals.
 bool PorDia(int nId) { return nId == 220 || nId == 221 || nId == 224 || nId == 227 || nId == 228; }
 
@@ -145,7 +141,7 @@ std::vector<tagRESULTADO_ESTADISTICA> orv::app::ResultadosEstadistica() {
   for (const auto& [id, nombre] : NombresResultados()) {
     switch (CEstadistica::GetClaseResultado(id)) {
       case CEstadistica::RESULTADO_ENTERO:
-        r.push_back({id, CEstadistica::VARIANTE_0, 0, TRUE, nombre});
+        r.push_back({id, CEstadistica::VARIANTE_0, 0, TRUE, nombre, 2, EsFecha(id)});
         break;
       case CEstadistica::RESULTADO_REAL:
         r.push_back({id, CEstadistica::VARIANTE_0, 0, FALSE, nombre, PorDia(id) ? 4 : 2});
@@ -161,7 +157,8 @@ std::vector<tagRESULTADO_ESTADISTICA> orv::app::ResultadosEstadistica() {
         }
         break;
       case CEstadistica::RESULTADO_HISTOGRAMA:
-        for (int j = 0; j < CEstadistica::ENTRADAS_HISTOGRAMA; ++j) {
+        // A losing run counts up to nine, so the histogram's tenth entry is never filled.
+        for (int j = 0; j < CEstadistica::ENTRADAS_HISTOGRAMA - 1; ++j) {
           CString entrada;
           // Entry 8 also counts the longer runs.
           if (j == 8) entrada.Format("%s %d o más negocios", nombre, j + 1);

@@ -359,9 +359,21 @@ TEST_F(Estadisticas, EveryResultItemOfTheStatisticsHasAName) {
   EXPECT_EQ(claves.size(), items.size()) << "no item twice";
   for (int id = 200; id <= 265; ++id) {
     const bool listado = std::any_of(items.begin(), items.end(), [id](const auto& i) { return i.nId == id; });
-    // 259 to 261 answer nothing.
-    EXPECT_EQ(listado, id < 259 || id > 261) << id;
+    // 259 to 261 answer nothing; 241 to 246, 249 and 265 are fields that no step fills.
+    const bool vacio = (id >= 259 && id <= 261) || (id >= 241 && id <= 246) || id == 249 || id == 265;
+    EXPECT_EQ(listado, !vacio) << id;
   }
+  // A losing run counts up to nine: the histogram's rows end with "9 o más".
+  int filasRachas = 0;
+  for (const auto& i : items) {
+    if (i.nId != 240) continue;
+    ++filasRachas;
+    EXPECT_LE(i.nIndice, 8);
+    EXPECT_EQ(i.nombre.Find("10 negocios"), -1) << i.nombre;
+  }
+  EXPECT_EQ(filasRachas, 9 * 3);
+  // The drawdowns' dates are dates.
+  for (const auto& i : items) EXPECT_EQ(i.bFecha != FALSE, i.nId == 263 || i.nId == 264) << i.nId;
 }
 
 // A triple's third representation is the points scaled by the last exit over the first entry

@@ -1,6 +1,7 @@
 #include "systemsengine/resultadosestadistica.h"
 
 #include "systemsengine/sistema.h"
+#include "utilkit/timelong.h"
 #include "utilkit/timetext.h"
 
 #include <mutex>
@@ -68,7 +69,10 @@ BOOL CalcularResultados(const std::vector<tagNEGOCIO>& negocios, std::vector<tag
   valores.reserve(resultados.size());
   for (const tagRESULTADO_ESTADISTICA& item : resultados) {
     const st_variable v = estadistica->GetDatos(item.nId, item.nVariante, item.nIndice);
-    valores.push_back({item.nombre, TextoValorEstadistica(v.GetDouble(), item.bEntero, v.GetInt(), item.nDecimales)});
+    const int entero = v.GetInt();
+    valores.push_back({item.nombre, item.bFecha ? (entero > 0 ? CTimeLong::FnToFc(entero, '/') : CString())
+                                                : TextoValorEstadistica(v.GetDouble(), item.bEntero, entero,
+                                                                        item.nDecimales)});
   }
   return TRUE;
 }

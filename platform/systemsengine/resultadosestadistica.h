@@ -6,8 +6,8 @@
 // Without that registration there are no statistics: CalcularResultados answers FALSE.
 //
 // A result item is read with GetDatos(id, variant, index) of the calculator; an integer item is
-// read as an int and written as it is, any other as a double written with two decimals, or up to
-// the item's decimals (the locale-independent formatting of CString).
+// read as an int and written as it is (a date as a date), any other as a double written with two
+// decimals, or up to the item's decimals (the locale-independent formatting of CString).
 #pragma once
 
 #include "base/cstring.h"
@@ -28,6 +28,8 @@ struct tagRESULTADO_ESTADISTICA {
   // Up to how many decimals a real value is written (two at least): more for the small figures
   // per calendar day, whose two decimals would read 0,00 for a whole history.
   int nDecimales = 2;
+  // A date YYYYMMDD, written as the program writes dates ("16/05/2024"); empty while it is 0.
+  BOOL bFecha = FALSE;
 };
 
 struct tagVALOR_ESTADISTICA {
