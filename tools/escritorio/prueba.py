@@ -421,6 +421,19 @@ class Prueba:
         gx2, gy2 = punto(200, 236)
         if ruta and self.colores(ruta, gx, gy, gx2 - gx, gy2 - gy) < 6:
             raise Fallo("«Buscar símbolos» muestra sus resultados como un bloque gris")
+        # "*" stands for any text, and a search that finds nothing empties the list with no box.
+        for texto, encuentra in (("tele*", True), ("zzqqzz", False)):
+            self.d.clic(*punto(148, 38))
+            self.d.teclas("ctrl+a")
+            self.d.escribir(texto)
+            self.d.clic(*punto(300, 15))
+            time.sleep(3)
+            ruta = self.foto("buscar-" + texto.replace("*", "-estrella"))
+            otras = [t for w, t in self.d.ventanas() if w not in (self.principal, caja)]
+            if otras:
+                raise Fallo(f"buscar «{texto}» abre {otras}")
+            if encuentra and ruta and self.colores(ruta, gx, gy, gx2 - gx, gy2 - gy) < 6:
+                raise Fallo(f"buscar «{texto}» no encuentra nada")
         self.d.activar(caja)
         self.d.teclas("Escape")
         self.d.esperar_cierre(caja)
