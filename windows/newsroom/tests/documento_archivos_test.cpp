@@ -241,6 +241,66 @@ TEST(ArchivoNoticias, TheLimitsThemselvesAreAccepted) {
   EXPECT_EQ(Guardar(doc), b.data());
 }
 
+// The urgent items a window listed follow the companies, only when there are some.
+std::string ArchivoConUrgentes() {
+  return ArchivoDorado() + Bytes().i32(0x01475255).i32(2).str("030311KOV.NEWS").i32(200006).str("030310CENTRAL.NEWS")
+                               .i32(7).data();
+}
+
+TEST(ArchivoNoticias, TheUrgentItemsListedAreKeptAfterTheCompanies) {
+  CDocumentoNoticias doc;
+  Cargar(doc, ArchivoConUrgentes());
+  EXPECT_EQ(doc.m_aCodigosEmpresas.GetSize(), 2);
+  EXPECT_TRUE(doc.UrgenteListada("030311KOV.NEWS", 200006));
+  EXPECT_TRUE(doc.UrgenteListada("030310CENTRAL.NEWS", 7));
+  EXPECT_FALSE(doc.UrgenteListada("030310CENTRAL.NEWS", 200006));
+  EXPECT_EQ(Guardar(doc), ArchivoConUrgentes());
+  // A file without them (of a window that listed none, or written before they were kept) lists
+  // none, and reading it forgets the ones the document had.
+  Cargar(doc, ArchivoDorado());
+  EXPECT_TRUE(doc.GetUrgentesListadas().empty());
+  EXPECT_EQ(Guardar(doc), ArchivoDorado());
+}
+
+TEST(ArchivoNoticias, ADamagedListOfUrgentItemsThrowsAndChangesNothing) {
+  const std::string dorado = ArchivoDorado();
+  const std::string urgentes = ArchivoConUrgentes();
+  struct Caso {
+    const char* nombre;
+    std::string bytes;
+  };
+  const Caso casos[] = {
+      {"cut in the mark", dorado + "\x55\x52"},
+      {"another mark", dorado + Bytes().i32(0x01475256).i32(0).data()},
+      {"cut in the last id", urgentes.substr(0, urgentes.size() - 2)},
+      {"more items than the bytes left", dorado + Bytes().i32(0x01475255).i32(40).str("A").i32(1).data()},
+      {"a negative count", dorado + Bytes().i32(0x01475255).i32(-1).data()},
+      {"an id of 0", dorado + Bytes().i32(0x01475255).i32(1).str("A").i32(0).data()},
+      {"more items than allowed",
+       [&] {
+         Bytes b;
+         b.i32(0x01475255).i32(CDocumentoNoticias::MAX_URGENTES + 1);
+         for (int i = 0; i <= CDocumentoNoticias::MAX_URGENTES; ++i) b.str("A").i32(i + 1);
+         return dorado + b.data();
+       }()},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    CDocumentoNoticias doc;
+    doc.m_strFiltroTipo = "GEN";
+    const std::string antes = Guardar(doc);
+    bool lanzada = false;
+    try {
+      Cargar(doc, c.bytes);
+    } catch (CArchiveException* e) {
+      lanzada = true;
+      e->Delete();
+    }
+    EXPECT_TRUE(lanzada);
+    EXPECT_EQ(Guardar(doc), antes);
+  }
+}
+
 // Opening a damaged file through the document: the framework's message and FALSE.
 class AbrirNoticias : public orv::test::AppFolders {};
 
