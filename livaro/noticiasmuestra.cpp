@@ -113,17 +113,17 @@ const Plantilla kPlantillas[] = {
      "esperan un crecimiento del beneficio cercano al {p} %.\n"},
     // The European session
     {0, H(8), H(9, 30), "ECO", "España", "ES", kSinEmpresa, "010001.IBEX",
-     "La bolsa española abre con ligeras subidas a la espera de los datos de inflación",
+     "La bolsa española abre con ligeras subidas antes del dato de inflación",
      "El selectivo abrió la sesión con un avance moderado, apoyado en la banca y en las\n"
      "compañías de infraestructuras, mientras los inversores esperan la publicación del dato\n"
      "adelantado de precios de consumo.\n\n"
      "Los operadores señalan que el volumen es reducido en los primeros compases.\n"},
     {1, H(8, 10), H(10), "ECO", "España", "ES", kEspanola, "",
-     "{e} lidera las ganancias del Ibex 35 en la primera hora de negociación",
+     "{e} lidera las ganancias del Ibex 35 en la primera hora",
      "El valor avanza un {p} % en los primeros compases de la sesión, en una jornada de subidas\n"
      "moderadas para el conjunto del mercado.\n"},
     {0, H(8), H(15, 30), "ECO", "España", "ES", kEspanola, "",
-     "{e} sube un {p} % tras la mejora de recomendación de un banco de inversión",
+     "{e} sube un {p} % tras una mejora de recomendación",
      "La entidad ha elevado su recomendación sobre la compañía y su precio objetivo, lo que ha\n"
      "impulsado al valor en el mercado continuo.\n\n"
      "El volumen negociado duplica ya la media de las últimas sesiones.\n"},
@@ -132,7 +132,7 @@ const Plantilla kPlantillas[] = {
      "El valor cede terreno tras las subidas de las últimas jornadas, en un mercado que no encuentra\n"
      "una dirección clara.\n"},
     {1, H(8), H(16), "ECO", "España", "ES", kEspanola, "",
-     "Los analistas elevan el precio objetivo de {e} tras la presentación estratégica",
+     "Los analistas elevan el precio objetivo de {e}",
      "Dos casas de análisis han revisado al alza su valoración de la compañía después de la\n"
      "presentación de su plan estratégico, que prevé una reducción gradual de la deuda.\n"},
     {0, H(8), H(16), "ECO", "España", "ES", kEspanola, "",
@@ -160,7 +160,7 @@ const Plantilla kPlantillas[] = {
      "La moneda única gana terreno después de que los índices de gestores de compras de la zona\n"
      "del euro superaran las previsiones.\n"},
     {1, H(9), H(16), "ECO", "Europa", "ES", kSinEmpresa, "",
-     "La producción industrial de la zona del euro crece un {p} % en el último mes",
+     "La producción industrial de la zona del euro crece un {p} %",
      "El dato supera lo que esperaban los analistas y confirma la mejora de la actividad en el\n"
      "sector manufacturero.\n"},
     {1, H(8), H(12), "ECO", "España", "ES", kSinEmpresa, "",
@@ -168,11 +168,11 @@ const Plantilla kPlantillas[] = {
      "El descenso se concentra en el sector servicios y deja el número de afiliados a la Seguridad\n"
      "Social en máximos de la serie.\n"},
     {0, H(8), H(16), "ECO", "España", "ES", kEspanola, "",
-     "{e} coloca una emisión de bonos a {n} años con una demanda de {m} millones",
+     "{e} coloca bonos a {n} años con una demanda de {m} millones",
      "La compañía ha aprovechado la buena situación del mercado de deuda para alargar el\n"
      "vencimiento de su financiación a un coste inferior al previsto.\n"},
     {1, H(8), H(16), "ECO", "España", "ES", kEspanola, "",
-     "{e} gana un {p} % más en el trimestre gracias a la actividad internacional",
+     "{e} gana un {p} % más en el trimestre",
      "Las cuentas superan lo que esperaba el consenso de analistas, con una mejora del margen en\n"
      "todas sus áreas de negocio.\n"},
     {0, H(0), H(7), "ECO", "Asia", "ES", kSinEmpresa, "",
@@ -219,7 +219,7 @@ const Plantilla kPlantillas[] = {
      "{c} estrena una nueva línea de autobuses eléctricos",
      "La línea une el centro con los barrios del norte y funcionará con {n}0 vehículos.\n"},
     {1, H(0), H(24), "GEN", "{c}", "ES", kSinEmpresa, "",
-     "La universidad de {c} abre el plazo de matrícula de sus cursos de verano",
+     "La universidad de {c} abre la matrícula de sus cursos de verano",
      "La oferta incluye {n}0 cursos de idiomas, humanidades y ciencias.\n"},
     {0, H(0), H(24), "OTR", "{c}", "ES", kSinEmpresa, "",
      "El precio de la vivienda en {c} sube un {p} % en el último trimestre",
@@ -247,7 +247,7 @@ const Plantilla kPlantillas[] = {
      "El selectivo terminó la jornada en positivo, con ganancias en la mayoría de sus valores y un\n"
      "volumen en línea con la media del último mes.\n"},
     {1, H(16, 35), H(19), "ECO", "España", "ES", kEspanola, "",
-     "{e} cierra la sesión entre los valores más negociados del Ibex 35",
+     "{e} cierra la sesión entre los más negociados del Ibex 35",
      "La compañía ha sido uno de los valores con más volumen de la jornada, en una sesión de\n"
      "ganancias moderadas para el mercado.\n"},
     {1, H(16, 35), H(19), "ECO", "Europa", "EN", kSinEmpresa, "010010.GDAXI",
@@ -281,7 +281,7 @@ const Plantilla kPlantillas[] = {
      "technology shares lagging.\n"},
     // General news, sport, culture and the rest, at any time of the day
     {0, H(6), H(22), "GEN", "Madrid", "ES", kSinEmpresa, "",
-     "La Comunidad de Madrid presenta su plan de vivienda para los próximos cuatro años",
+     "La Comunidad de Madrid presenta su plan de vivienda para cuatro años",
      "El plan prevé nuevas promociones de alquiler asequible y ayudas a la rehabilitación de\n"
      "edificios, y se debatirá en la Asamblea en las próximas semanas.\n"},
     {1, H(6), H(22), "GEN", "Bruselas", "ES", kSinEmpresa, "",
@@ -289,7 +289,7 @@ const Plantilla kPlantillas[] = {
      "Bruselas mantiene su estimación de crecimiento para la zona del euro y rebaja ligeramente\n"
      "la previsión de inflación para el próximo año.\n"},
     {0, H(0), H(24), "GEN", "España", "ES", kSinEmpresa, "",
-     "La Agencia Estatal de Meteorología prevé temperaturas suaves para los próximos días",
+     "Meteorología prevé temperaturas suaves para los próximos días",
      "Las temperaturas se mantendrán por encima de lo normal para la época, con lluvias débiles en\n"
      "el norte peninsular.\n"},
     {1, H(0), H(24), "GEN", "Europa", "EN", kSinEmpresa, "",
@@ -297,11 +297,11 @@ const Plantilla kPlantillas[] = {
      "The ministers reached an agreement on the rules that will govern investment in storage\n"
      "capacity over the next decade.\n"},
     {0, H(7), H(23), "DEP", "Valencia", "ES", kSinEmpresa, "",
-     "La selección de balonmano abre la concentración con {n} novedades en la convocatoria",
+     "La selección de balonmano se concentra con {n} novedades",
      "El seleccionador ha citado a dieciséis jugadores para preparar los dos partidos amistosos de\n"
      "la próxima semana.\n"},
     {1, H(0), H(24), "DEP", "{c}", "ES", kSinEmpresa, "",
-     "El equipo de baloncesto de {c} remonta en la segunda parte y gana por {n} puntos",
+     "El equipo de baloncesto de {c} remonta y gana por {n} puntos",
      "Un parcial favorable en el tercer cuarto dio la vuelta a un partido que los visitantes\n"
      "habían dominado hasta el descanso.\n"},
     {0, H(0), H(24), "DEP", "Europa", "EN", kSinEmpresa, "",
@@ -309,7 +309,7 @@ const Plantilla kPlantillas[] = {
      "The team named {n} riders for the first races of the season, with two young riders making\n"
      "their debut.\n"},
     {1, H(8), H(23), "SPC", "Barcelona", "ES", kSinEmpresa, "",
-     "El Liceu presenta su nueva temporada de ópera con {n} títulos y dos estrenos",
+     "El Liceu presenta una temporada de ópera con {n} títulos",
      "La programación combina títulos de repertorio con dos estrenos absolutos y una gira por\n"
      "varias ciudades españolas durante la primavera.\n"},
     {0, H(8), H(23), "SPC", "Madrid", "ES", kSinEmpresa, "",
