@@ -532,9 +532,8 @@ std::vector<ArchivoMuestra> NoticiasMuestra(long fecha, std::uint64_t semilla) {
         if (usada == ultimoUso.end() || (repetible(p) && t - usada->second >= kReposo)) caben.push_back(&p);
         else if (repetible(p) && (!masAntigua || usada->second < ultimoUso[masAntigua])) masAntigua = &p;
       }
-      if (caben.empty() && masAntigua) caben.push_back(masAntigua);
-      // (Never reached with the kinds above, which hold places for every minute of the day.)
-      if (caben.empty()) caben.push_back(anterior);
+      // (The kinds of any time of the day leave masAntigua null only for a day of no items.)
+      if (caben.empty()) caben.push_back(masAntigua ? masAntigua : &kPlantillas[0]);
     }
     ItemDelDia item{};
     std::string titular;
@@ -626,13 +625,13 @@ int CMuestrasNoticias::Publicar(std::time_t ahora, std::string* error) {
     return -1;
   }
   // The files of days gone go.
+  std::vector<fs::path> pasadas;
   std::error_code ec;
   for (fs::directory_iterator it(m_carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
     long fecha = 0;
-    if (!EsArchivoMuestra(it->path().filename().string(), &fecha) || fecha >= primerDia) continue;
-    std::error_code e2;
-    fs::remove(it->path(), e2);
+    if (EsArchivoMuestra(it->path().filename().string(), &fecha) && fecha < primerDia) pasadas.push_back(it->path());
   }
+  for (const fs::path& ruta : pasadas) fs::remove(ruta, ec);
   int escritas = 0;
   for (long dia = std::max(primerDia, m_hastaDia); dia <= hoy; dia = SumarDias(dia, 1)) {
     for (const ArchivoMuestra& a : NoticiasMuestra(dia, m_semilla)) {
