@@ -31,9 +31,9 @@
 // that appears while clients are logged in goes to each of them as one 2005 text ("code TAB
 // record"). With sample data on (Generar) and no item file of the user's there, the
 // demonstration's items are written into the folder as their time comes, just before each read
-// (CMuestrasNoticias). A 1065 text that is a news query is answered, once its handler has returned, with the
-// tick lines of the agency's items that pass it (oldest first, the newest 150 at most) and the end
-// line, in 2000 messages followed by 2015. A registration (1025) of an agency code is accepted
+// (CMuestrasNoticias). A 1065 text that is a news query is answered, once its handler has
+// returned, with the tick lines of the agency's items that pass it (oldest first, the newest 150
+// at most) and the end line, in 2000 messages followed by 2015. A registration (1025) of an agency code is accepted
 // without a tick source. The story pages are served on 127.0.0.1 by a thread of their own
 // (paginasweb.h), on a port the system chooses unless the settings name one, behind a secret
 // drawn at every start; every accepted login is told their address (2065, before the 2060), or
