@@ -396,10 +396,11 @@ std::string DosCifras(int n) { return std::string{char('0' + n / 10 % 10), char(
 template <class T, std::size_t N>
 const T& Elegir(Sorteo& sorteo, const T (&lista)[N], const std::deque<std::string_view>& recientes,
                 std::string_view (*nombre)(const T&)) {
+  const auto reciente = [&](const T& t) {
+    return std::find(recientes.begin(), recientes.end(), nombre(t)) != recientes.end();
+  };
   const T* elegido = &lista[sorteo.Hasta(int(N))];
-  for (int intento = 0; intento < 4 && std::find(recientes.begin(), recientes.end(), nombre(*elegido)) != recientes.end();
-       ++intento)
-    elegido = &lista[sorteo.Hasta(int(N))];
+  for (int intento = 0; intento < 4 && reciente(*elegido); ++intento) elegido = &lista[sorteo.Hasta(int(N))];
   return *elegido;
 }
 template <std::size_t N>
@@ -502,7 +503,8 @@ std::vector<ArchivoMuestra> NoticiasMuestra(long fecha, std::uint64_t semilla) {
   std::vector<std::size_t> enSesion;
   for (std::size_t i = 0; i < minutos.size(); ++i)
     if (minutos[i] >= kUrgenteDesde && minutos[i] < kUrgenteHasta) enSesion.push_back(i);
-  const std::size_t urgente = enSesion.empty() ? minutos.size() : enSesion[std::size_t(sorteo.Hasta(int(enSesion.size())))];
+  const std::size_t urgente =
+      enSesion.empty() ? minutos.size() : enSesion[std::size_t(sorteo.Hasta(int(enSesion.size())))];
 
   std::vector<ArchivoMuestra> out;
   const std::int32_t base = std::int32_t(DiasDesde2000(fecha) * 1000);

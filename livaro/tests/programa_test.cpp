@@ -76,8 +76,9 @@ TEST(Programa, FeedprobeAndTheClientGetTicksFromARunningLivaro) {
     if (!muestra && EsArchivoMuestra(e.path().filename().string()))
       muestra = LeerNoticia(test::ScratchFolder::Read(e.path().string()), nullptr);
   ASSERT_TRUE(muestra);
-  const std::string pagina = prueba::Pedir(
-      puerto, "GET " + secreto + "/web/asp/ConsultaNoticia.asp?Id=" + std::to_string(muestra->id) + " HTTP/1.1\r\n\r\n");
+  const std::string pedido =
+      "GET " + secreto + "/web/asp/ConsultaNoticia.asp?Id=" + std::to_string(muestra->id) + " HTTP/1.1\r\n\r\n";
+  const std::string pagina = prueba::Pedir(puerto, pedido);
   EXPECT_THAT(pagina, ::testing::StartsWith("HTTP/1.1 200 OK"));
   EXPECT_THAT(pagina, ::testing::HasSubstr(EscaparHtml(muestra->titular)));
 

@@ -101,7 +101,9 @@ void CGridAlertas::OnSetup() {
   EnableMenu(BorraFilas() ? TRUE : FALSE);
 }
 
-bool CGridAlertas::BorraFilas() const { return m_nTipo == CAlertasView::kAlertas || m_nTipo == CAlertasView::kDisparadas; }
+bool CGridAlertas::BorraFilas() const {
+  return m_nTipo == CAlertasView::kAlertas || m_nTipo == CAlertasView::kDisparadas;
+}
 
 void CGridAlertas::AjustarColumnas() {
   if (GetSafeHwnd() == nullptr) return;

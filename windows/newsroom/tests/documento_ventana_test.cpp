@@ -490,7 +490,8 @@ TEST_F(DocumentoVentana, AnUrgentItemBringsTheWindowForwardOnceNotWhenItComesBac
   EXPECT_FALSE(abierto->IsModified());
 
   // Urgent items the window had not listed: one in the answer of another agency, one live.
-  CArrayTick nuevas = Lote({{kCentral, 1, Registro(Noticia(81, "05/01/2026", "13:00", "URGENTE: otra", "U", "TEF", kCentral))},
+  const tagNoticia otraAgencia = Noticia(81, "05/01/2026", "13:00", "URGENTE: otra", "U", "TEF", kCentral);
+  CArrayTick nuevas = Lote({{kCentral, 1, Registro(otraAgencia)},
                             {kKov, 1, Registro(Noticia(73, "05/01/2026", "13:10", "URGENTE: nueva", "U"))}});
   servidorRT_.OnTicks(nuevas);
   EXPECT_EQ(activaciones(), 2);
