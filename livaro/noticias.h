@@ -26,6 +26,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -165,16 +166,49 @@ RespuestaHttp ResponderPagina(const CIndiceNoticias* indice, std::string_view ru
 // The page of an HTTP status without a story (title and a line of text).
 std::string PaginaEstado(int estado, std::string_view titulo, std::string_view texto);
 
-// ---- sample news ------------------------------------------------------------------------------
+// ---- the demonstration's news -------------------------------------------------------------------
 
+// One item of the demonstration: its file (name and UTF-8 text) and when it comes (GMT).
 struct ArchivoMuestra {
-  std::string nombre;  // file name
-  std::string texto;   // UTF-8
+  std::string nombre;  // "muestra-YYYYMMDD-NNN.txt", NNN its place in the day from 001
+  std::string texto;
+  long fecha = 0;      // YYYYMMDD
+  int minuto = 0;      // of the day, 0 to 1439
 };
-// The sample items, dated `fecha` (YYYYMMDD): both built-in agencies, every type, Spanish and
-// English, one urgent.
-std::vector<ArchivoMuestra> NoticiasMuestra(long fecha);
-// Writes them into the folder (each file through a temporary name). False with the reason.
-bool EscribirNoticiasMuestra(const std::string& carpeta, long fecha, std::string* error);
+// The demonstration's items of one day (GMT date YYYYMMDD), in time order: the first within 8
+// minutes of midnight, each one after it 4 to 16 minutes after the one before, each at a time that
+// suits what it tells (the Spanish session's open, its close, Wall Street, Asia at night, the
+// day's general news), from both built-in agencies, of every type, in Spanish, English and other
+// languages, about the sample symbols' companies; one a day, in the European session (08:00 to
+// 16:30), is urgent. The same day and seed give the same items. Ids go up with the day and the time:
+// the days since 1 January 2000 times 1000 plus the item's place.
+inline constexpr std::uint64_t kSemillaNoticias = 20260101;
+std::vector<ArchivoMuestra> NoticiasMuestra(long fecha, std::uint64_t semilla = kSemillaNoticias);
+// Whether a file name is of the demonstration's items, and its day.
+bool EsArchivoMuestra(std::string_view nombre, long* fecha = nullptr);
+
+// The demonstration's news in a folder, published as their time comes: each Publicar writes the
+// items of the day before and of today whose time (GMT) has come and that are not there yet, and
+// takes away the files of the days before. An item is never written before its time.
+class CMuestrasNoticias {
+public:
+  static constexpr int kDiasMuestra = 2;  // today and the day before
+  CMuestrasNoticias(std::string carpeta, std::uint64_t semilla);
+  // Whether the folder holds only the demonstration's files (or those of the twelve samples an
+  // earlier server wrote once): then the demonstration may take it over. A folder with an item
+  // file of the user's gets no sample news.
+  static bool SoloMuestras(const std::string& carpeta);
+  // Takes away the files of the twelve samples an earlier server wrote; how many.
+  int QuitarMuestrasAntiguas();
+  // The items due at `ahora` (seconds since 1970, UTC): how many were written, -1 on error (the
+  // reason in `error`).
+  int Publicar(std::time_t ahora, std::string* error);
+
+private:
+  std::string m_carpeta;
+  std::uint64_t m_semilla;
+  long m_hastaDia = 0;  // the items up to this day and minute were published at an earlier call
+  int m_hastaMinuto = -1;
+};
 
 }  // namespace orv::livaro

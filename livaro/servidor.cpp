@@ -597,12 +597,14 @@ std::vector<std::string> CServidorLivaro::BarrasHastaAhora(const std::string& co
 void CServidorLivaro::IniciarNoticias() {
   std::error_code ec;
   fs::create_directories(m_carpetas.noticias, ec);
-  if (m_ajustes.generar && CCarpetaNoticias::SinArchivos(m_carpetas.noticias)) {
-    std::string error;
-    if (EscribirNoticiasMuestra(m_carpetas.noticias, FechaDatos(), &error))
-      Log("noticias de muestra escritas en " + m_carpetas.noticias);
-    else
-      Log("noticias de muestra: " + error);
+  // With sample data on, a folder without items of the user's gets the demonstration's news, which
+  // come through the day as their time comes.
+  if (m_ajustes.generar && CMuestrasNoticias::SoloMuestras(m_carpetas.noticias)) {
+    m_muestras = std::make_unique<CMuestrasNoticias>(m_carpetas.noticias, m_ajustes.semilla);
+    if (const int n = m_muestras->QuitarMuestrasAntiguas())
+      Log(std::to_string(n) + " noticias de muestra de una versión anterior quitadas de " + m_carpetas.noticias);
+    PublicarMuestras();
+    Log("noticias de muestra en " + m_carpetas.noticias + ": llegan a lo largo del día");
   }
   m_noticias = std::make_unique<CCarpetaNoticias>(m_carpetas.noticias, [this](const std::string& l) { Log(l); });
   m_noticias->Escanear();
@@ -654,8 +656,18 @@ bool CServidorLivaro::EsAgencia(const std::string& codigo) const {
   return m_noticias && m_noticias->Indice()->EsAgencia(codigo);
 }
 
+void CServidorLivaro::PublicarMuestras() {
+  if (!m_muestras) return;
+  std::string error;
+  if (m_muestras->Publicar(m_opciones.reloj ? m_opciones.reloj() : std::time(nullptr), &error) < 0 &&
+      error != m_errorMuestras)
+    Log("noticias de muestra: " + error);
+  m_errorMuestras = error;
+}
+
 void CServidorLivaro::EscanearNoticias() {
   if (!m_noticias) return;
+  PublicarMuestras();
   const auto nuevas = m_noticias->Escanear();
   {
     std::lock_guard<std::mutex> l(m_lockIndice);

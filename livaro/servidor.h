@@ -29,9 +29,11 @@
 //
 // News (noticias.h). The item files of Livaro/Noticias/ are read at start and every 5 s; an item
 // that appears while clients are logged in goes to each of them as one 2005 text ("code TAB
-// record"). A 1065 text that is a news query is answered, once its handler has returned, with the
-// tick lines of the agency's items that pass it (oldest first, the newest 150 at most) and the end
-// line, in 2000 messages followed by 2015. A registration (1025) of an agency code is accepted
+// record"). With sample data on (Generar) and no item file of the user's there, the
+// demonstration's items are written into the folder as their time comes, just before each read
+// (CMuestrasNoticias). A 1065 text that is a news query is answered, once its handler has
+// returned, with the tick lines of the agency's items that pass it (oldest first, the newest 150
+// at most) and the end line, in 2000 messages followed by 2015. A registration (1025) of an agency code is accepted
 // without a tick source. The story pages are served on 127.0.0.1 by a thread of their own
 // (paginasweb.h), on a port the system chooses unless the settings name one, behind a secret
 // drawn at every start; every accepted login is told their address (2065, before the 2060), or
@@ -209,6 +211,8 @@ private:
   void Paso();
   void EscanearNoticias();
   void IniciarNoticias();
+  // Writes the demonstration's items whose time has come (when the demonstration has the folder).
+  void PublicarMuestras();
   bool EsAgencia(const std::string& codigo) const;
   void ResponderConsultaNoticias(ipc::EndpointId id, const ConsultaNoticias& consulta);
   long FechaDatos() const;
@@ -238,6 +242,8 @@ private:
   std::map<std::int32_t, std::unique_ptr<Busqueda>> m_busquedas;
   std::int32_t m_ultimaBusqueda = 0;
   std::unique_ptr<CCarpetaNoticias> m_noticias;
+  std::unique_ptr<CMuestrasNoticias> m_muestras;  // the demonstration's news, when they have the folder
+  std::string m_errorMuestras;                    // the last error written to the log, not repeated
   mutable std::mutex m_lockIndice;
   std::shared_ptr<const CIndiceNoticias> m_indice;
   std::atomic<bool> m_escanearYa{false};

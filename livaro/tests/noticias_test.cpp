@@ -1,5 +1,5 @@
 // News items of the data server: the item files, the record form, the queries, the answer, the
-// folder as it changes, the story pages and the sample news.
+// folder as it changes, the story pages and the demonstration's news.
 #include "livaro/noticias.h"
 
 #include "testsupport/scratch_folder.h"
@@ -7,7 +7,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace orv::livaro {
@@ -326,31 +328,187 @@ TEST(PaginaNoticia, ThePathAndTheIdChooseThePage) {
   }
 }
 
-TEST(NoticiasMuestra, ADozenItemsOfBothAgenciesEveryTypeTwoLanguagesOneUrgent) {
-  test::ScratchFolder dir;
-  EXPECT_TRUE(CCarpetaNoticias::SinArchivos(dir.path()));
-  std::string error;
-  ASSERT_TRUE(EscribirNoticiasMuestra(dir.path() + "Noticias/", 20261211, &error)) << error;
-  std::vector<std::string> log;
-  CCarpetaNoticias carpeta(dir.path() + "Noticias/", [&](const std::string& l) { log.push_back(l); });
-  const auto items = carpeta.Escanear();
-  EXPECT_TRUE(log.empty());
-  ASSERT_EQ(items.size(), NoticiasMuestra(20261211).size());
-  EXPECT_GE(items.size(), 12u);
-  std::set<std::string> agencias, tipos, idiomas;
-  int urgentes = 0;
-  for (const auto& n : items) {
-    agencias.insert(n->agencia);
-    tipos.insert(n->tipo);
-    idiomas.insert(n->idioma);
-    urgentes += n->prioridad == "U";
-    EXPECT_EQ(n->fecha, "11/12/2026");
-    EXPECT_FALSE(n->parrafos.empty());
+// ---- the demonstration's news ----------------------------------------------------------------------
+
+// The moment of a GMT date and time.
+std::time_t Momento(long fecha, int hora, int minuto, int segundo = 0) {
+  std::tm t{};
+  t.tm_year = int(fecha / 10000) - 1900;
+  t.tm_mon = int(fecha / 100 % 100) - 1;
+  t.tm_mday = int(fecha % 100);
+  t.tm_hour = hora;
+  t.tm_min = minuto;
+  t.tm_sec = segundo;
+  return timegm(&t);
+}
+
+// The items of a folder as the server reads them, by file name.
+std::map<std::string, NoticiaLivaro> Items(const std::string& carpeta) {
+  std::map<std::string, NoticiaLivaro> items;
+  for (const auto& e : std::filesystem::directory_iterator(carpeta)) {
+    std::string motivo;
+    auto n = LeerNoticia(test::ScratchFolder::Read(e.path().string()), &motivo);
+    EXPECT_TRUE(n) << e.path() << ": " << motivo;
+    if (n) items.emplace(e.path().filename().string(), std::move(*n));
   }
-  EXPECT_EQ(agencias, (std::set<std::string>{"030310CENTRAL.NEWS", "030311KOV.NEWS"}));
-  EXPECT_EQ(tipos, (std::set<std::string>{"ECO", "GEN", "DEP", "SPC", "OTR"}));
-  EXPECT_EQ(idiomas, (std::set<std::string>{"ES", "EN"}));
-  EXPECT_EQ(urgentes, 1);
+  return items;
+}
+
+int Minuto(const NoticiaLivaro& n) { return n.claveHora / 100 * 60 + n.claveHora % 100; }
+
+TEST(NoticiasMuestra, ADayOfItemsAtTheirOwnTimesOfEveryKindOneUrgent) {
+  for (const long fecha : {20261211L, 20261212L, 20270101L, 20280229L}) {
+    SCOPED_TRACE(fecha);
+    const auto dia = NoticiasMuestra(fecha);
+    ASSERT_GE(dia.size(), 1440u / 17);
+    EXPECT_EQ(NoticiasMuestra(fecha)[7].texto, dia[7].texto) << "the same day gives the same items";
+    std::set<std::string> agencias, tipos, idiomas, titulares;
+    int urgentes = 0, anterior = -1;
+    std::int32_t idAnterior = 0;
+    for (std::size_t i = 0; i < dia.size(); ++i) {
+      const ArchivoMuestra& a = dia[i];
+      long f = 0;
+      EXPECT_TRUE(EsArchivoMuestra(a.nombre, &f)) << a.nombre;
+      EXPECT_EQ(f, fecha);
+      EXPECT_EQ(a.fecha, fecha);
+      std::string motivo;
+      const auto n = LeerNoticia(a.texto, &motivo);
+      ASSERT_TRUE(n) << a.nombre << ": " << motivo;
+      EXPECT_EQ(n->claveFecha, fecha);
+      EXPECT_EQ(Minuto(*n), a.minuto);
+      // A few minutes apart, through the whole day.
+      if (anterior < 0) EXPECT_LT(a.minuto, 8);
+      else EXPECT_TRUE(a.minuto - anterior >= 4 && a.minuto - anterior <= 16) << anterior << " " << a.minuto;
+      anterior = a.minuto;
+      EXPECT_GT(n->id, idAnterior);
+      idAnterior = n->id;
+      EXPECT_THAT(n->titular, Not(HasSubstr("{")));
+      EXPECT_THAT(a.texto, Not(HasSubstr("{")));
+      agencias.insert(n->agencia);
+      tipos.insert(n->tipo);
+      idiomas.insert(n->idioma);
+      titulares.insert(n->titular);
+      if (n->prioridad == "U") {
+        ++urgentes;
+        EXPECT_TRUE(a.minuto >= 8 * 60 && a.minuto < 16 * 60 + 30) << "in the European session";
+      }
+      // What tells of a session's close comes once it is over, what tells of its open while it opens.
+      if (n->titular.find("cierra la sesión") != std::string::npos) {
+        EXPECT_GE(a.minuto, 15 * 60 + 35) << n->titular;
+      }
+      if (n->titular.find("abre con") != std::string::npos) {
+        EXPECT_LT(a.minuto, 9 * 60 + 30) << n->titular;
+      }
+    }
+    EXPECT_GE(anterior, 1440 - 17);
+    EXPECT_EQ(urgentes, 1);
+    EXPECT_EQ(agencias, (std::set<std::string>{"030310CENTRAL.NEWS", "030311KOV.NEWS"}));
+    EXPECT_EQ(tipos, (std::set<std::string>{"ECO", "GEN", "DEP", "SPC", "OTR"}));
+    EXPECT_EQ(idiomas, (std::set<std::string>{"ES", "EN", "OT"}));
+    EXPECT_GE(titulares.size(), dia.size() * 9 / 10) << "not the same few headlines over and over";
+  }
+  // The next day's items are others, with higher ids.
+  const auto hoy = NoticiasMuestra(20261211), manana = NoticiasMuestra(20261212);
+  EXPECT_NE(hoy.front().texto, manana.front().texto);
+  EXPECT_LT(LeerNoticia(hoy.back().texto, nullptr)->id, LeerNoticia(manana.front().texto, nullptr)->id);
+}
+
+// The names of the items of the day before and of today whose time has come at a moment.
+std::set<std::string> Publicables(std::time_t ahora) {
+  std::tm t{};
+  gmtime_r(&ahora, &t);
+  const long hoy = long(t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
+  const std::time_t ayer = ahora - 24 * 3600;
+  std::tm a{};
+  gmtime_r(&ayer, &a);
+  const long antes = long(a.tm_year + 1900) * 10000 + (a.tm_mon + 1) * 100 + a.tm_mday;
+  std::set<std::string> nombres;
+  for (const auto& m : NoticiasMuestra(antes, 7)) nombres.insert(m.nombre);
+  for (const auto& m : NoticiasMuestra(hoy, 7))
+    if (m.minuto <= t.tm_hour * 60 + t.tm_min) nombres.insert(m.nombre);
+  return nombres;
+}
+
+// What a folder holds, by name; every item checked not to lie after `ahora`.
+std::set<std::string> Publicadas(const std::string& carpeta, std::time_t ahora) {
+  std::set<std::string> nombres;
+  for (const auto& [nombre, n] : Items(carpeta)) {
+    nombres.insert(nombre);
+    EXPECT_LE(Momento(n.claveFecha, n.claveHora / 100, n.claveHora % 100), ahora) << nombre << " is in the future";
+  }
+  return nombres;
+}
+
+// Published at a moment, the folder holds every item of the day before and of today whose time
+// has come, and none whose time has not; later, the items that came since are added, and a day
+// later the day before yesterday's are gone.
+TEST(NoticiasMuestra, ThePublishedItemsAreThoseWhoseTimeHasComeAndNewOnesFollow) {
+  struct Caso {
+    const char* nombre;
+    int hora, minuto;
+  };
+  const Caso casos[] = {{"just after midnight", 0, 3}, {"early", 7, 30}, {"midday", 12, 0}, {"last minute", 23, 59}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    test::ScratchFolder dir;
+    const std::string carpeta = dir.path() + "Noticias/";
+    CMuestrasNoticias muestras(carpeta, 7);
+    const std::time_t ahora = Momento(20261211, c.hora, c.minuto, 30);
+    std::string error;
+    const int escritas = muestras.Publicar(ahora, &error);
+    ASSERT_GE(escritas, 0) << error;
+    EXPECT_EQ(Publicadas(carpeta, ahora), Publicables(ahora));
+    EXPECT_EQ(std::size_t(escritas), Publicables(ahora).size());
+    EXPECT_EQ(muestras.Publicar(ahora, &error), 0) << "none twice";
+
+    // Twenty minutes later, the ones that came meanwhile: one at least, five at most.
+    const std::time_t despues = ahora + 20 * 60;
+    std::set<std::string> vinieron;
+    for (const std::string& n : Publicables(despues))
+      if (!Publicables(ahora).count(n)) vinieron.insert(n);
+    EXPECT_EQ(muestras.Publicar(despues, &error), int(vinieron.size()));
+    EXPECT_GE(vinieron.size(), 1u);
+    EXPECT_LE(vinieron.size(), 5u);
+    EXPECT_EQ(Publicadas(carpeta, despues), Publicables(despues));
+
+    const std::time_t manana = ahora + 24 * 3600;
+    ASSERT_GE(muestras.Publicar(manana, &error), 0) << error;
+    EXPECT_EQ(Publicadas(carpeta, manana), Publicables(manana));
+  }
+}
+
+// Another server (a restart) publishing into the folder writes nothing twice and leaves the
+// user's own files alone; a folder with a file of the user's is not the demonstration's.
+TEST(NoticiasMuestra, TheDemonstrationTakesOverOnlyAFolderOfItsOwnAndTheOldSamples) {
+  test::ScratchFolder dir;
+  const std::string carpeta = dir.path() + "Noticias/";
+  EXPECT_TRUE(CMuestrasNoticias::SoloMuestras(carpeta)) << "no folder yet";
+  // The twelve samples an earlier server wrote once, dated the day it first started.
+  dir.Write("Noticias/kov-200006.txt", "Agencia: 030311KOV.NEWS\nId: 200006\nFecha: 11/12/2026\nHora: 12:40\n"
+                                       "Prioridad: U\nTitular: URGENTE: el Tesoro\n\nHistoria.\n");
+  dir.Write("Noticias/central-100001.txt", "Agencia: 030310CENTRAL.NEWS\nId: 100001\nTitular: La bolsa\n\nH.\n");
+  EXPECT_TRUE(CMuestrasNoticias::SoloMuestras(carpeta));
+  CMuestrasNoticias muestras(carpeta, 7);
+  EXPECT_EQ(muestras.QuitarMuestrasAntiguas(), 2);
+  EXPECT_FALSE(std::filesystem::exists(carpeta + "kov-200006.txt"));
+  std::string error;
+  const int escritas = muestras.Publicar(Momento(20261211, 10, 0), &error);
+  EXPECT_GT(escritas, 0);
+  EXPECT_TRUE(CMuestrasNoticias::SoloMuestras(carpeta));
+  CMuestrasNoticias otra(carpeta, 7);
+  EXPECT_EQ(otra.Publicar(Momento(20261211, 10, 0), &error), 0);
+
+  // A file of the user's, even under a sample's name with another id, stays, and the folder is the user's.
+  dir.Write("Noticias/kov-200003.txt", "Agencia: 030311KOV.NEWS\nId: 5\nTitular: Mía\n\nH.\n");
+  EXPECT_EQ(otra.QuitarMuestrasAntiguas(), 0);
+  EXPECT_TRUE(std::filesystem::exists(carpeta + "kov-200003.txt"));
+  std::filesystem::remove(carpeta + "kov-200003.txt");
+  dir.Write("Noticias/propia.txt", "Agencia: X\nId: 1\nTitular: T\n");
+  EXPECT_FALSE(CMuestrasNoticias::SoloMuestras(carpeta));
+  // Only the demonstration's names are its own.
+  for (const char* nombre : {"muestra-2026121-001.txt", "muestra-20261211-01.txt", "muestra-20261211-001.TXT",
+                             "Muestra-20261211-001.txt", "muestra-2026121a-001.txt"})
+    EXPECT_FALSE(EsArchivoMuestra(nombre)) << nombre;
 }
 
 }  // namespace

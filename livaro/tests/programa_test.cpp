@@ -2,12 +2,15 @@
 // (which checks that the server's process runs "livaro") and by feedprobe.
 #include "entorno.h"
 #include "http.h"
+#include "livaro/noticias.h"
 #include "testsupport/programa.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,10 +70,17 @@ TEST(Programa, FeedprobeAndTheClientGetTicksFromARunningLivaro) {
   const std::string secreto = direccion.substr(direccion.find('/', 7));
   EXPECT_NE(test::ScratchFolder::Read(log).find("páginas de noticias en http://127.0.0.1:" + std::to_string(puerto)),
             std::string::npos);
-  const std::string pagina =
-      prueba::Pedir(puerto, "GET " + secreto + "/web/asp/ConsultaNoticia.asp?Id=200003 HTTP/1.1\r\n\r\n");
+  // The story of one of the demonstration's items the first start published.
+  std::optional<NoticiaLivaro> muestra;
+  for (const auto& e : std::filesystem::directory_iterator(app + "Livaro/Noticias/"))
+    if (!muestra && EsArchivoMuestra(e.path().filename().string()))
+      muestra = LeerNoticia(test::ScratchFolder::Read(e.path().string()), nullptr);
+  ASSERT_TRUE(muestra);
+  const std::string pedido =
+      "GET " + secreto + "/web/asp/ConsultaNoticia.asp?Id=" + std::to_string(muestra->id) + " HTTP/1.1\r\n\r\n";
+  const std::string pagina = prueba::Pedir(puerto, pedido);
   EXPECT_THAT(pagina, ::testing::StartsWith("HTTP/1.1 200 OK"));
-  EXPECT_THAT(pagina, ::testing::HasSubstr("Almería"));
+  EXPECT_THAT(pagina, ::testing::HasSubstr(EscaparHtml(muestra->titular)));
 
   const pid_t sonda = test::LanzarPrograma({FEEDPROBE_PROGRAMA, "-n", "5", "-t", "10", "010001.IBEX"}, runtime,
                                            dir.path() + "probe.log", dir.path() + "probe.log.out");

@@ -14,6 +14,9 @@
 #include "yrbcore/barcsv.h"
 
 #include <algorithm>
+#include <atomic>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -746,24 +749,57 @@ TEST_F(NoticiasServidorTest, APortInUseIsLoggedAndTheRestRuns) {
   EXPECT_EQ(dir.Read(dir.path() + "Livaro/ServidorWeb.txt"), "http://127.0.0.1:1\n");
 }
 
-TEST_F(ServidorTest, AnEmptyNewsFolderGetsTheSampleNewsWhenSampleDataIsOn) {
+// With sample data on, an empty news folder gets the demonstration's news: those of the day before
+// and of today up to the server's present, never later; as the clock goes on, the ones that come
+// go to the logged-in clients.
+TEST_F(ServidorTest, WithSampleDataOnTheDemonstrationsNewsComeAsTheirTimeComes) {
   Ajustes a = AjustesPrueba();
   a.generar = true;
   a.anosDiarios = 0;
   a.semanasMinuto = 0;
+  a.modoDemo = true;
+  std::tm t{};
+  t.tm_year = 2026 - 1900;
+  t.tm_mon = 11;
+  t.tm_mday = 11;
+  t.tm_hour = 10;
+  const std::time_t inicio = timegm(&t);  // 11 December 2026, 10:00 GMT
+  std::atomic<std::time_t> ahora{inicio};
+  const auto ajustar = [&ahora](CServidorLivaro::Opciones& o) { o.reloj = [&ahora] { return ahora.load(); }; };
+  const auto hasta = [](long fecha, int minuto) {
+    std::size_t n = 0;
+    for (const auto& m : NoticiasMuestra(fecha, 7)) n += m.minuto <= minuto;
+    return n;
+  };
   {
-    auto servidor = Arrancar(a);
-    const auto indice = (*servidor)->IndiceNoticias();
-    EXPECT_EQ(indice->Tamano(), NoticiasMuestra(20261211).size());
-    ASSERT_TRUE(indice->DeAgencia("030310CENTRAL.NEWS"));
-    ASSERT_TRUE(indice->DeAgencia("030311KOV.NEWS"));
-    EXPECT_EQ(indice->DeAgencia("030311KOV.NEWS")->front()->fecha, "11/12/2026");  // the data date
+    ServidorEnHilo servidor(dir.path(), a, scratch, nullptr, nullptr, true, ajustar);
+    ASSERT_EQ(servidor.error, "");
+    const auto indice = servidor->IndiceNoticias();
+    EXPECT_EQ(indice->Tamano(), hasta(20261210, 1439) + hasta(20261211, 10 * 60));
+    for (const char* agencia : {"030310CENTRAL.NEWS", "030311KOV.NEWS"}) {
+      ASSERT_TRUE(indice->DeAgencia(agencia));
+      for (const auto& n : *indice->DeAgencia(agencia)) {
+        EXPECT_TRUE(n->claveFecha == 20261210 || (n->claveFecha == 20261211 && n->claveHora <= 1000))
+            << n->fecha << " " << n->hora << " is in the future";
+      }
+    }
+    Recibido r;
+    auto cliente = Conectado(r);
+    ASSERT_FALSE(HasFailure());
+    ahora = inicio + 30 * 60;
+    servidor->EscanearNoticiasYa();
+    const std::size_t llegan = hasta(20261211, 10 * 60 + 30) - hasta(20261211, 10 * 60);
+    ASSERT_GE(llegan, 1u);
+    EXPECT_TRUE(cliente->Esperar(5000, [&] { return r.Cuenta(rt::kNoticia) == int(llegan); }));
+    cliente->Esperar(300);
+    EXPECT_EQ(r.Cuenta(rt::kNoticia), int(llegan));
   }
-  // A folder with items gets none.
+  // A folder with items of the user's gets none.
   std::filesystem::remove_all(dir.path() + "Livaro/Noticias");
   dir.Write("Livaro/Noticias/propia.txt", "Agencia: X\nId: 1\nTitular: T\n");
-  auto servidor = Arrancar(a);
-  EXPECT_EQ((*servidor)->IndiceNoticias()->Tamano(), 1u);
+  ServidorEnHilo servidor(dir.path(), a, scratch, nullptr, nullptr, true, ajustar);
+  ASSERT_EQ(servidor.error, "");
+  EXPECT_EQ(servidor->IndiceNoticias()->Tamano(), 1u);
 }
 
 }  // namespace

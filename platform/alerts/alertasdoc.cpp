@@ -154,6 +154,17 @@ BOOL CAlertasDoc::BorrarAlertaUsuario(int id) {
   return TRUE;
 }
 
+int CAlertasDoc::BorrarAlertasUsuario() {
+  // One at a time, from a copy: an owner that hears of its alert may take others away itself.
+  std::vector<int> ids;
+  ids.reserve(m_alertas.size());
+  for (const st_Alertas& a : m_alertas) ids.push_back(a.Id);
+  int borradas = 0;
+  for (const int id : ids)
+    if (BorrarAlertaUsuario(id)) ++borradas;
+  return borradas;
+}
+
 BOOL CAlertasDoc::BorrarDisparada(std::size_t indice) {
   if (indice >= m_disparadas.size()) return FALSE;
   m_disparadas.erase(m_disparadas.begin() + static_cast<std::ptrdiff_t>(indice));

@@ -17,9 +17,10 @@
 // one-second timer and redraws only the parts that changed, so a burst of alerts costs the callers
 // no drawing at all.
 //
-// A user's deletion (BorrarAlertaUsuario) removes the alert and sends OnBorrarAlerta with its
-// record through the link object given with SetObjYrbRT: the link object hands it down to every
-// object linked below it, and the object that owns the id acts on it.
+// A user's deletion (BorrarAlertaUsuario, or BorrarAlertasUsuario for all of them) removes the
+// alert and sends OnBorrarAlerta with its record through the link object given with SetObjYrbRT:
+// the link object hands it down to every object linked below it, and the object that owns the id
+// acts on it.
 //
 // The file ("Alertas.Alr" for the workstation), all integers little-endian:
 //   int32   kMarcaArchivo ("ALR" and the version 1)
@@ -100,6 +101,8 @@ public:
   // The user deleted the alert of `id`: it goes, and its owner hears of it (OnBorrarAlerta through
   // the link object). FALSE when no alert has that id.
   BOOL BorrarAlertaUsuario(int id);
+  // The user deleted every registered alert: each goes as with BorrarAlertaUsuario. How many went.
+  int BorrarAlertasUsuario();
   // The user clears the fired alert at `indice` (0 the oldest kept) or every fired alert. FALSE
   // when there was nothing to clear.
   BOOL BorrarDisparada(std::size_t indice);

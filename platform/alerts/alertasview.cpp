@@ -30,18 +30,19 @@ constexpr UINT kIdGrid = 100;
 // child of the view with the same id would be taken for the view (and the frame would be left with
 // no active view, so that no command reached the centre).
 constexpr UINT kIdContenedor = 1;
-// The mark that opens the column-width stream.
+// The mark that opens the column-width stream, and the most columns a list of it may give.
 constexpr int kMarcaAnchos = -7301;
+constexpr int kMaxColumnasAnchos = 64;
 
 const std::vector<const char*> kColumnas[CAlertasView::kNumTipos] = {
-    {"Id", "Alerta", "Fuente", "Descripción", "Gráfico", "Línea", "Dirección"},
-    {"Hora", "Alerta", "Fuente", "Precio", "Dirección"},
+    {"Id", "Alerta", "Fuente", "Objeto", "Gráfico", "Línea", "Dirección"},
+    {"Hora", "Alerta", "Fuente", "Objeto", "Gráfico", "Precio", "Dirección"},
     {"Sistema", "Código", "Lado", "Cantidad", "Precio de entrada", "Fecha", "Hora", "Precio actual"},
     {"Sistema", "Estado", "Código", "Lado", "Cantidad", "Precio", "Fecha", "Hora"},
 };
 const int kAnchos[CAlertasView::kNumTipos][8] = {
     {40, 220, 110, 150, 110, 50, 90, 0},
-    {130, 240, 110, 80, 90, 0, 0, 0},
+    {130, 220, 110, 150, 110, 80, 90, 0},
     {60, 90, 60, 70, 110, 80, 60, 100},
     {60, 80, 90, 60, 70, 80, 80, 60},
 };
@@ -96,6 +97,12 @@ void CGridAlertas::OnSetup() {
     SetColWidth(c, kAnchos[m_nTipo][c]);
   }
   SetHighlightRow(TRUE);
+  // The two lists whose rows the user clears have their menu (see OnMenuStart).
+  EnableMenu(BorraFilas() ? TRUE : FALSE);
+}
+
+bool CGridAlertas::BorraFilas() const {
+  return m_nTipo == CAlertasView::kAlertas || m_nTipo == CAlertasView::kDisparadas;
 }
 
 void CGridAlertas::AjustarColumnas() {
@@ -122,8 +129,7 @@ void CGridAlertas::AjustarColumnas() {
 }
 
 void CGridAlertas::OnKeyDown(UINT* vcKey, BOOL processed) {
-  if (vcKey && *vcKey == VK_DELETE && m_pVista &&
-      (m_nTipo == CAlertasView::kAlertas || m_nTipo == CAlertasView::kDisparadas)) {
+  if (vcKey && *vcKey == VK_DELETE && m_pVista && BorraFilas()) {
     m_pVista->BorrarFilaActual();
     *vcKey = 0;
     return;
@@ -132,17 +138,28 @@ void CGridAlertas::OnKeyDown(UINT* vcKey, BOOL processed) {
 }
 
 int CGridAlertas::OnMenuStart(int col, long row, int section) {
-  const int r = CGridTabla::OnMenuStart(col, row, section);
-  if (m_nTipo == CAlertasView::kDisparadas) AddMenuItem(ID_BORRAR_TODAS, "Borrar todas");
-  return r;
+  if (!BorraFilas()) return CGridTabla::OnMenuStart(col, row, section);
+  // What a list of the centre offers: its rows go, one or all; they can be looked for and copied.
+  // Nothing is pasted into it: its rows are the document's.
+  EmptyMenu();
+  const long fila = row >= 0 ? row : GetCurrentRow();
+  CUGMenu* menu = GetPopupMenu();
+  menu->AppendMenu(MF_STRING | (fila >= 0 && fila < GetNumberRows() ? 0 : MF_GRAYED), ID_BORRAR, "Borrar");
+  menu->AppendMenu(MF_STRING | (GetNumberRows() > 0 ? 0 : MF_GRAYED), ID_BORRAR_TODAS, "Borrar todas");
+  AddMenuItem(0, "");
+  AddMenuItem(ID_BUSCAR, "Buscar ...");
+  AddMenuItem(ID_COPIAR, "Copiar");
+  return 1;
 }
 
 void CGridAlertas::OnMenuCommand(int col, long row, int section, int item) {
-  if (m_pVista && (item == ID_BORRAR || item == ID_BORRAR_TODAS)) {
+  if (m_pVista && BorraFilas() && (item == ID_BORRAR || item == ID_BORRAR_TODAS)) {
     const long fila = row >= 0 ? row : GetCurrentRow();
-    if (m_nTipo == CAlertasView::kAlertas && item == ID_BORRAR) m_pVista->BorrarAlertaFila(fila);
-    else if (m_nTipo == CAlertasView::kDisparadas && item == ID_BORRAR) m_pVista->BorrarDisparadaFila(fila);
-    else if (m_nTipo == CAlertasView::kDisparadas) m_pVista->BorrarDisparadas();
+    const bool alertas = m_nTipo == CAlertasView::kAlertas;
+    if (item == ID_BORRAR && alertas) m_pVista->BorrarAlertaFila(fila);
+    else if (item == ID_BORRAR) m_pVista->BorrarDisparadaFila(fila);
+    else if (alertas) m_pVista->BorrarAlertas();
+    else m_pVista->BorrarDisparadas();
     return;
   }
   CGridTabla::OnMenuCommand(col, row, section, item);
@@ -289,8 +306,10 @@ void CAlertasView::Llenar(int nTipo) {
         g->QuickSetText(0, r, TextoTiempo(d.tiempo));
         g->QuickSetText(1, r, orv::GetTextField(d.alerta.Texto));
         g->QuickSetText(2, r, orv::GetTextField(d.alerta.Fuente));
-        g->QuickSetText(3, r, Precio(d.alerta.Precio));
-        g->QuickSetText(4, r, TextoDireccion(d.alerta.Direccion));
+        g->QuickSetText(3, r, orv::GetTextField(d.alerta.Descripcion));
+        g->QuickSetText(4, r, orv::GetTextField(d.alerta.Grafico));
+        g->QuickSetText(5, r, Precio(d.alerta.Precio));
+        g->QuickSetText(6, r, TextoDireccion(d.alerta.Direccion));
         ++r;
       }
       // The newest in sight when alerts fired since; after a row was cleared the current row
@@ -364,6 +383,11 @@ void CAlertasView::BorrarAlertaFila(long row) {
   if (doc->BorrarAlertaUsuario(id)) Actualizar(FALSE);
 }
 
+void CAlertasView::BorrarAlertas() {
+  CAlertasDoc* doc = GetDocument();
+  if (doc && doc->BorrarAlertasUsuario() > 0) Actualizar(FALSE);
+}
+
 void CAlertasView::BorrarDisparadaFila(long row) {
   CAlertasDoc* doc = GetDocument();
   CGridAlertas* g = GetGrid(kDisparadas);
@@ -428,7 +452,8 @@ BOOL CAlertasView::LeerAnchos(IStorage* pStorage) {
   COleStreamFile stream;
   if (!stream.OpenStream(pStorage, CAlertasChildFrm::kStreamAnchos, CFile::modeRead | CFile::shareExclusive))
     return FALSE;
-  // Read whole first: a damaged stream changes no width.
+  // Read whole first: a damaged stream changes no width. A list whose columns were others when the
+  // widths were kept (the fired alerts had five) keeps its own; the other lists take theirs.
   std::vector<std::vector<int>> anchos;
   try {
     CArchive ar(&stream, CArchive::load);
@@ -438,12 +463,13 @@ BOOL CAlertasView::LeerAnchos(IStorage* pStorage) {
     for (int i = 0; i < kNumTipos; ++i) {
       int n = 0;
       ar >> n;
-      if (n != static_cast<int>(Columnas(i).size())) return FALSE;
+      if (n < 0 || n > kMaxColumnasAnchos) return FALSE;
       std::vector<int> fila(static_cast<std::size_t>(n));
       for (int& w : fila) {
         ar >> w;
         if (w < 0 || w > 4000) return FALSE;
       }
+      if (n != static_cast<int>(Columnas(i).size())) fila.clear();
       anchos.push_back(std::move(fila));
     }
   } catch (CException* e) {

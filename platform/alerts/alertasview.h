@@ -1,10 +1,11 @@
 // CAlertasView: the alerts centre's view, a tab container with four grids:
-//   "Alertas"     the registered alerts: id, text, source, description, chart, line, direction;
-//                 Supr (the program's Delete command, or the key in the grid) or the menu's
-//                 "Borrar" removes the alert of the current row, and the object that registered it
-//                 switches that warning off;
-//   "Disparadas"  the fired alerts, oldest first: time, text, source, price, direction; Supr or
-//                 "Borrar" clears the current row, the menu's "Borrar todas" every row;
+//   "Alertas"     the registered alerts: id, text, source, object, chart, line, direction;
+//                 Supr (the program's Delete command, or the key in the grid) or the context
+//                 menu's "Borrar" removes the alert of the row, and the object that registered it
+//                 switches that warning off; the menu's "Borrar todas" does so with every row;
+//   "Disparadas"  the fired alerts, oldest first: time, text, source, the object (the drawing)
+//                 and the chart that fired it, price, direction; Supr or "Borrar" clears the row,
+//                 "Borrar todas" every row;
 //   "Posiciones"  each system's open positions;
 //   "Órdenes"     each system's active, cancelled and executed orders.
 // Actualizar fills again only the grids whose part of the document changed since it last ran.
@@ -36,11 +37,15 @@ protected:
 
 public:
   void OnKeyDown(UINT* vcKey, BOOL processed) override;
+  // The context menu of the two lists whose rows go ("Borrar" the row, "Borrar todas", "Buscar ...",
+  // "Copiar"); the systems' lists have none.
   int OnMenuStart(int col, long row, int section) override;
   void OnMenuCommand(int col, long row, int section, int item) override;
-  // The fired alerts' menu command that clears them all.
+  // The menu command that clears a whole list.
   static constexpr int ID_BORRAR_TODAS = 1301;
   int GetTipo() const { return m_nTipo; }
+  // Whether the user clears rows of this list ("Alertas" and "Disparadas").
+  bool BorraFilas() const;
   // Widens every column that is narrower than its heading or one of its texts, so that no text
   // shows cut; a wider column (the user's width) stays as it is.
   void AjustarColumnas();
@@ -91,9 +96,10 @@ public:
   CGridAlertas* GetGrid(int nTipo) const;
   COXTabViewContainer* GetContenedor() const { return m_pContenedor.get(); }
 
-  // The user asked to delete the alert shown in a row of the "Alertas" grid, or to clear a row of
-  // the "Disparadas" grid or all of it.
+  // The user asked to delete the alert shown in a row of the "Alertas" grid or every alert of it,
+  // or to clear a row of the "Disparadas" grid or all of it.
   void BorrarAlertaFila(long row);
+  void BorrarAlertas();
   void BorrarDisparadaFila(long row);
   void BorrarDisparadas();
   // Supr: the current row of the tab in sight, on the two tabs whose rows go (FALSE otherwise).

@@ -2,7 +2,8 @@
 // workstation in process, with the workstation's own actions added to its table.
 //
 // `{paginas}` inside a word stands for the address of the data server's story pages
-// (http://127.0.0.1:<port>), known once the server runs. `open` takes a path relative to the
+// (http://127.0.0.1:<port>), known once the server runs, and `{noticia}` for the id of the newest
+// of its demonstration's news items. `open` takes a path relative to the
 // scratch application directory.
 #pragma once
 

@@ -8,7 +8,8 @@
 // and one week of minute sample bars, so pictures repeat; its story pages on a port the system
 // chooses) and starts `livaro` on it; once `livaro` is on the bus, reads the address of its story
 // pages (Livaro/ServidorWeb.txt), puts it in every script word in place of `{paginas}` and writes
-// it into the profile (Noticias\ServidorWeb), so the news window shows the pages of this server;
+// it into the profile (Noticias\ServidorWeb), so the news window shows the pages of this server,
+// and puts the id of the newest of its demonstration's news items in place of `{noticia}`;
 // writes the profile (user "demo" stored, the login not asked, no tip at start, then the script's
 // `profile` lines); runs the real application object in this process, off screen at 1280 x 800, with a
 // scripted driver for every dialog and box; runs the script (guion.h); closes the workstation
@@ -63,8 +64,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace orv::appshot;
 
-// The word part a script uses for the address of the data server's story pages.
+// The word parts a script uses for the address of the data server's story pages and for the id of
+// a story it holds.
 constexpr const char* kMarcaPaginas = "{paginas}";
+constexpr const char* kMarcaNoticia = "{noticia}";
 
 constexpr int kAncho = 1280;
 constexpr int kAlto = 800;
@@ -156,6 +159,7 @@ public:
         // Written before the server joins the bus (absent when its port could not be had).
         std::ifstream web(dir + "Livaro/ServidorWeb.txt");
         std::getline(web, m_paginas);
+        m_noticia = NoticiaMasNueva(dir + "Livaro/Noticias/");
         return true;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -166,9 +170,28 @@ public:
 
   // The address of the server's story pages ("http://127.0.0.1:<port>"), or empty.
   const std::string& Paginas() const { return m_paginas; }
+  // The id of the newest of the demonstration's news items the server published, or empty.
+  const std::string& Noticia() const { return m_noticia; }
 
 private:
+  // The demonstration's items are "muestra-YYYYMMDD-NNN.txt": the last name is the newest; its id
+  // is its "Id:" line.
+  static std::string NoticiaMasNueva(const std::string& carpeta) {
+    std::string ultimo;
+    std::error_code ec;
+    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
+      const std::string nombre = it->path().filename().string();
+      if (nombre.rfind("muestra-", 0) == 0 && nombre > ultimo) ultimo = nombre;
+    }
+    if (ultimo.empty()) return std::string();
+    std::ifstream f(carpeta + ultimo);
+    for (std::string linea; std::getline(f, linea);)
+      if (linea.rfind("Id: ", 0) == 0) return linea.substr(4);
+    return std::string();
+  }
+
   std::string m_paginas;
+  std::string m_noticia;
   std::string m_carpeta;
   bool m_conservar = false;
   pid_t m_pidServidor = 0;
@@ -232,6 +255,10 @@ int main(int argc, char** argv) {
       for (std::size_t p; (p = palabra.find(kMarcaPaginas)) != std::string::npos;) {
         if (escena.Paginas().empty()) return FallaLinea(l.numero, "el servidor de datos no sirve páginas de noticias");
         palabra.replace(p, std::strlen(kMarcaPaginas), escena.Paginas());
+      }
+      for (std::size_t p; (p = palabra.find(kMarcaNoticia)) != std::string::npos;) {
+        if (escena.Noticia().empty()) return FallaLinea(l.numero, "el servidor de datos no tiene noticias de muestra");
+        palabra.replace(p, std::strlen(kMarcaNoticia), escena.Noticia());
       }
     }
   }

@@ -2,27 +2,39 @@
 """The alerts centre across restarts, Supr on an alert, and a portfolio's Ctrl+S, on the desktop.
 
 A daily chart of SAN gets a support line whose alerts are switched on in its property pages (two
-alerts: up and down); the centre ("Gráficos > Central de alertas") shows two rows. The workspace
-is saved as "Alertas" on leaving, and three starts open it again: each shows the same two rows,
-never the rows of an earlier run beside them. In the last, Supr on a row deletes that alert, and
-a new portfolio holding 100 SAN is saved with Ctrl+S under a typed name, which its window takes;
-"Archivo" offers "Guardar" and "Guardar como". One more start shows the one alert left.
+alerts: up and down); the centre ("Gráficos > Central de alertas") shows two rows. A news page
+joins the workspace behind the centre. The workspace is saved as "Alertas" on leaving, and three
+starts open it again: each shows the same two rows, never the rows of an earlier run beside them,
+and the news window, whose query brings back the urgent items it showed before, stays behind. In
+the last, Supr on a row deletes that alert, and a new portfolio holding 100 SAN is saved with
+Ctrl+S under a typed name, which its window takes; "Archivo" offers "Guardar" and "Guardar como".
+One more start shows the one alert left. Last, with three fired alerts of a support line in the
+centre's file, a start shows them on "Disparadas" with their object and chart, and "Borrar todas"
+of the context menu empties each of the two lists.
 
     tools/escritorio/alertas.py --programa build/app/orvantis --livaro build/livaro/app/livaro
 """
 
 import os
+import struct
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import prueba  # noqa: E402
 from escritorio import Fallo  # noqa: E402
+from textos import Imagen, cabeceras, hay_texto  # noqa: E402
 
 # Where the menus of the main window's menu bar lie, from its left edge.
-X_ARCHIVO, X_GRAFICOS, X_DIBUJO = 30, 85, 232
+X_ARCHIVO, X_GRAFICOS, X_INFORMACION, X_DIBUJO = 30, 85, 148, 232
+# The fired alerts' record in the centre's file (Alertas.Alr): id, text, a text, source, a text,
+# object, chart, time text, price, line, direction; 448 bytes.
+REGISTRO_ALERTA = struct.Struct("<i250s25s25s25s50s25s28sdii")
+MARCA_ALERTAS = 0x01524C41
 # A point of the maximised chart where the support line goes, from the main window's corner.
 SOPORTE = (300, 700)
+# The centre's "Disparadas" tab, from the main window's left edge and its bottom edge.
+PESTANA_DISPARADAS = (110, 40)
 
 
 class Alertas(prueba.Prueba):
@@ -105,6 +117,39 @@ class Alertas(prueba.Prueba):
                        f"no se abre el último espacio de trabajo (título «{self.d.titulo(self.principal)}»)")
         time.sleep(2)
 
+    def noticias_no_delante(self, que):
+        """The reopened news window has had its queries answered (the urgent items it showed before
+        among them) and stays where the workspace put it: it is not the active window."""
+        time.sleep(6)
+        titulo = self.d.titulo(self.principal)
+        self.foto(que)
+        if "Noticias" in titulo:
+            raise Fallo(f"la ventana de noticias se pone delante al abrir el espacio de trabajo (título «{titulo}»)")
+
+    def menu_de_fila(self, y, *teclas):
+        """The context menu of a row of the centre's list in sight, and an item chosen with keys."""
+        x, gy, _, _ = self.d.geometria(self.principal)
+        self.d.clic(x + 100, gy + y)
+        time.sleep(0.5)
+        self.d.clic(x + 100, gy + y, 3)
+        time.sleep(1)
+        self.foto("menu-de-fila")
+        self.d.teclas(*teclas)
+        time.sleep(1)
+
+    def escribir_disparadas(self, cuantas):
+        """The centre's file with `cuantas` fired alerts of the support line of a daily SAN chart, and
+        none live (the lines register theirs when their charts open)."""
+        ruta = os.path.join(self.appdir, "Datos", "General", "Alertas.Alr")
+        ahora = int(time.time())
+        datos = struct.pack("<iiii", MARCA_ALERTAS, 500, 0, cuantas)
+        for i in range(cuantas):
+            registro = REGISTRO_ALERTA.pack(400 + i, "Cruce a la Baja".encode(), b"010001SAN", b"010001SAN", b"",
+                                            "Soporte 1".encode(), "SAN Diario".encode(), b"", 3.875 - i / 100, 0, 1)
+            datos += struct.pack("<q", ahora - 60 * (cuantas - i)) + registro
+        with open(ruta, "wb") as f:
+            f.write(datos)
+
     # ---- the cases
 
     def alerta_en_soporte(self):
@@ -135,11 +180,27 @@ class Alertas(prueba.Prueba):
         self.mostrar_central()
         self.contar(2, "central")
 
+    def noticias_detras(self):
+        """A news page: its list shows the demonstration's news, the day before's urgent one among
+        them, which brings it to the front once; then the centre is shown in front of it again."""
+        self.menu(X_INFORMACION, "n")  # Información > Crear página nueva de noticias
+        self.d.esperar(lambda: "Noticias" in self.d.titulo(self.principal), 20,
+                       f"no se abre la página de noticias (título «{self.d.titulo(self.principal)}»)")
+        time.sleep(4)  # its queries are answered
+        self.foto("noticias")
+        self.mostrar_central()
+
     def tres_reinicios(self):
-        """Saved in the workspace "Alertas", the program ended; three starts show the same two rows."""
+        """Saved in the workspace "Alertas", the program ended; three starts show the same two rows,
+        and the news window stays behind."""
         self.salir_guardando()
         for vez in range(1, 4):
             self.arrancar_con_workspace()
+            self.noticias_no_delante(f"reabierto-{vez}")
+            if vez == 1:
+                ventanas = self.ventanas_del_menu()
+                if not any("Noticias" in v for v in ventanas):
+                    raise Fallo(f"la página de noticias no vuelve con el espacio de trabajo ({ventanas})")
             self.mostrar_central()
             self.contar(2, f"central-reinicio-{vez}")
             if vez < 3:
@@ -189,7 +250,35 @@ class Alertas(prueba.Prueba):
         self.mostrar_central()
         self.contar(1, "central-final")
 
-    CASOS = ["alerta_en_soporte", "tres_reinicios", "supr_en_la_central", "cartera_ctrl_s", "lo_borrado_no_vuelve"]
+    def borrar_todas(self):
+        """Three fired alerts in the centre's file: a start shows them on "Disparadas", each with its
+        object and its chart; "Borrar todas" of the context menu empties "Alertas" (the line's alert
+        goes) and "Disparadas"."""
+        self.salir_guardando()
+        self.escribir_disparadas(3)
+        self.arrancar_con_workspace()
+        self.mostrar_central()
+        self.contar(1, "central-con-disparadas")
+        self.menu_de_fila(88, "Down", "Down", "Return")  # "Borrar todas"
+        self.contar(0, "alertas-borradas")
+        x, y, _, al = self.d.geometria(self.principal)
+        self.d.clic(x + PESTANA_DISPARADAS[0], y + al - PESTANA_DISPARADAS[1])
+        time.sleep(1)
+        self.contar(3, "disparadas")
+        # Its seven columns, the object's and the chart's with the alert's texts.
+        x, y, an, al = self.d.geometria(self.principal)
+        img = Imagen(self.foto("disparadas-columnas"))
+        arriba, abajo, b = cabeceras(img, x, y + 60, x + an, y + al, 6)
+        if len(b) < 6:
+            raise Fallo(f"«Disparadas» muestra {len(b) + 1} columnas y se esperaban 7")
+        for columna, que in ((2, "Objeto"), (3, "Gráfico")):
+            if not hay_texto(img, b[columna] + 3, b[columna + 1] - 2, abajo + 3, abajo + 16):
+                raise Fallo(f"la columna «{que}» de «Disparadas» está vacía")
+        self.menu_de_fila(88, "Down", "Down", "Return")  # "Borrar todas"
+        self.contar(0, "disparadas-borradas")
+
+    CASOS = ["alerta_en_soporte", "noticias_detras", "tres_reinicios", "supr_en_la_central", "cartera_ctrl_s",
+             "lo_borrado_no_vuelve", "borrar_todas"]
 
 
 if __name__ == "__main__":

@@ -96,6 +96,33 @@ void LeerEnteros(CArchive& ar, CArray<int>& valores) {
   for (DWORD_PTR i = 0; i < n; ++i) ar >> valores[static_cast<INT_PTR>(i)];
 }
 
+// The urgent items listed, after the companies: none when the archive ends there.
+std::deque<std::pair<CString, int>> LeerUrgentes(CArchive& ar) {
+  std::deque<std::pair<CString, int>> urgentes;
+  BYTE marca[4] = {};
+  const UINT leidos = ar.Read(marca, sizeof marca);
+  if (leidos == 0) return urgentes;
+  const std::int32_t valor = static_cast<std::int32_t>(static_cast<std::uint32_t>(marca[0]) |
+                                                       static_cast<std::uint32_t>(marca[1]) << 8 |
+                                                       static_cast<std::uint32_t>(marca[2]) << 16 |
+                                                       static_cast<std::uint32_t>(marca[3]) << 24);
+  if (leidos != sizeof marca || valor != CDocumentoNoticias::kMarcaUrgentes)
+    AfxThrowArchiveException(CArchiveException::genericException, ar.GetFileNameForErrors());
+  std::int32_t m = 0;
+  ar >> m;
+  if (m < 0) AfxThrowArchiveException(CArchiveException::genericException, ar.GetFileNameForErrors());
+  // Each takes a string's length byte and the id.
+  LeerCuenta(ar, static_cast<DWORD_PTR>(m), CDocumentoNoticias::MAX_URGENTES, 1 + 4);
+  for (std::int32_t i = 0; i < m; ++i) {
+    CString agencia;
+    std::int32_t id = 0;
+    ar >> agencia >> id;
+    if (id <= 0) AfxThrowArchiveException(CArchiveException::genericException, ar.GetFileNameForErrors());
+    urgentes.emplace_back(agencia, id);
+  }
+  return urgentes;
+}
+
 void EscribirEnteros(CArchive& ar, const CArray<int>& valores) {
   ar.WriteCount(static_cast<DWORD_PTR>(valores.GetSize()));
   for (INT_PTR i = 0; i < valores.GetSize(); ++i) ar << valores[i];
@@ -362,8 +389,16 @@ int CDocumentoNoticias::NewNoticia(tagNoticia noticia) {
   // In the index first: the list may show the item's story at once, which finds it there.
   m_indiceNoticias[noticia.Id] = noticia.Agencia;
   m_idsRecibidos.Anotar(noticia.Id);
-  const int salio = lista->AddNoticia(noticia);
+  // An urgent item brings the window forward once: not when it comes back (a filter change, or
+  // the window opened again with its workspace) after the window listed it.
+  const bool urgenteNueva = noticia.Prioridad == "U" && !UrgenteListada(noticia.Agencia, noticia.Id);
+  const int salio = lista->AddNoticia(noticia, urgenteNueva ? TRUE : FALSE);
   if (salio >= 0) OlvidarNoticia(salio);
+  if (urgenteNueva && salio != noticia.Id) {
+    m_urgentes.emplace_back(noticia.Agencia, noticia.Id);
+    while (m_urgentes.size() > static_cast<std::size_t>(MAX_URGENTES)) m_urgentes.pop_front();
+    SetModifiedFlag();
+  }
 
   if (lista->GetConsultaTerminada() && lista->GetGrid() != nullptr) lista->GetGrid()->OrdenarGrid();
   if (m_nBeep) MessageBeep(0);
@@ -514,6 +549,12 @@ CVistaContenedor* CDocumentoNoticias::GetViewNoticia(UINT nId) const {
   return GetViewNoticia(solo);
 }
 
+BOOL CDocumentoNoticias::UrgenteListada(const CString& strAgencia, int nId) const {
+  for (const auto& [agencia, id] : m_urgentes)
+    if (id == nId && agencia == strAgencia) return TRUE;
+  return FALSE;
+}
+
 // ---- the id index ------------------------------------------------------------------------------
 
 void CDocumentoNoticias::OlvidarNoticia(int nId) { m_indiceNoticias.erase(nId); }
@@ -547,6 +588,12 @@ void CDocumentoNoticias::Serialize(CArchive& ar) {
     ar << static_cast<int>(n);
     for (INT_PTR i = 0; i < n; ++i)
       ar << m_aCodigosEmpresas[i] << (i < m_aNombresEmpresas.GetSize() ? m_aNombresEmpresas[i] : CString());
+    // The urgent items listed, only when there are some: a window that listed none writes what it
+    // always did.
+    if (!m_urgentes.empty()) {
+      ar << kMarcaUrgentes << static_cast<std::int32_t>(m_urgentes.size());
+      for (const auto& [agencia, id] : m_urgentes) ar << agencia << static_cast<std::int32_t>(id);
+    }
     return;
   }
 
@@ -569,6 +616,7 @@ void CDocumentoNoticias::Serialize(CArchive& ar) {
     codigos.Add(codigo);
     nombres.Add(nombre);
   }
+  std::deque<std::pair<CString, int>> urgentes = LeerUrgentes(ar);
   m_nPestanaActiva = activa;
   m_aAlturasListas = std::move(alturas);
   m_aAnchosColumnas = std::move(anchos);
@@ -580,4 +628,5 @@ void CDocumentoNoticias::Serialize(CArchive& ar) {
   m_aNombresEmpresas.RemoveAll();
   m_aCodigosEmpresas.Copy(codigos);
   m_aNombresEmpresas.Copy(nombres);
+  m_urgentes = std::move(urgentes);
 }

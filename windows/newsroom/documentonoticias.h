@@ -12,9 +12,20 @@
 //   count + int32 column widths: for each page that has a list, the widths of its columns 0-3
 //   strings: the type, priority, region and language filters
 //   int32 n, then n pairs of strings: company code, company name
+//   only when the window has listed urgent items: int32 kMarcaUrgentes, int32 m, then m times a
+//   string (the agency code) and an int32 (the item's id), oldest first
 // (counts and strings in the archive's own forms). Loading checks every count against the bytes
-// left and against a limit (4,000 layout values, 10,000 companies) and takes the values only when
-// the whole archive was read: a damaged file fails the open and changes nothing.
+// left and against a limit (4,000 layout values, 10,000 companies, MAX_URGENTES urgent items) and
+// takes the values only when the whole archive was read: a damaged file fails the open and
+// changes nothing. A file that ends after the companies (one written before the urgent items were
+// kept, or by a window that never listed one) has no urgent item listed.
+//
+// Urgent items. An urgent item ("U") brings the window to the front the first time the window
+// lists it, not again: the urgent items it listed are kept (the newest MAX_URGENTES) and stored
+// with the window, so that a window opened again (with its workspace) does not come to the front
+// for the urgent items its query brings back, which it showed before it was saved. Listing an
+// urgent item for the first time marks the document modified, so that saving the workspace keeps
+// it.
 #pragma once
 
 #include "base/collections.h"
@@ -23,8 +34,11 @@
 #include "newsroom/noticia.h"
 #include "ui/docview/doc.h"
 
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
+#include <utility>
 
 class CAdmDataVendor;
 class CAdmMercados;
@@ -49,6 +63,8 @@ public:
   static constexpr int MAX_IDS_RECIBIDOS = 100000;        // ids remembered to refuse duplicates
   static constexpr int MAX_VALORES_DISPOSICION = 4000;    // list heights or column widths in an archive
   static constexpr int MAX_EMPRESAS = 10000;              // companies in an archive
+  static constexpr int MAX_URGENTES = 1000;               // urgent items kept as listed
+  static constexpr std::int32_t kMarcaUrgentes = 0x01475255;  // "URG", 1
 
   CDocumentoNoticias();
   // Takes the own link object away from the data-server link and deletes it.
@@ -110,6 +126,10 @@ public:
   CVistaContenedor* GetViewNoticia(UINT nId) const;
   // Whether an id is among the received ids.
   BOOL IdRecibido(int nId) const { return m_idsRecibidos.Contiene(nId); }
+  // Whether the window has listed the urgent item of that agency and id (in this run or before it
+  // was saved), and the ones it has, oldest first.
+  BOOL UrgenteListada(const CString& strAgencia, int nId) const;
+  const std::deque<std::pair<CString, int>>& GetUrgentesListadas() const { return m_urgentes; }
   int GetNumeroIdsRecibidos() const { return m_idsRecibidos.GetSize(); }
   int GetNumeroNoticiasIndice() const { return static_cast<int>(m_indiceNoticias.size()); }
 
@@ -171,6 +191,7 @@ private:
   void OlvidarNoticia(int nId);
 
   CIdsRecibidos m_idsRecibidos{MAX_IDS_RECIBIDOS};
+  std::deque<std::pair<CString, int>> m_urgentes;  // urgent items listed: agency code, id
   CArray<tagAgenciaNoticias> m_aAgencias;
   CObjectYrb* m_pObjectYrb = nullptr;    // the data-server link, not owned
   std::unique_ptr<CEnlaceNoticias> m_pEnlace;

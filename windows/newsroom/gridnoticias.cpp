@@ -125,7 +125,7 @@ long CGridNoticias::FilaMasAntigua() const {
   return vieja;
 }
 
-int CGridNoticias::AppendNoticia(const tagNoticia& noticia) {
+int CGridNoticias::AppendNoticia(const tagNoticia& noticia, BOOL bTraerAlFrente) {
   const ClaveNoticia clave = ClaveDe(noticia);
   int sale = -1;
   if (GetNumberRows() >= kMaxFilas) {
@@ -155,7 +155,7 @@ int CGridNoticias::AppendNoticia(const tagNoticia& noticia) {
   lado->SetParam(noticia.Id);
   std::memcpy(lado->AllocExtraMem(sizeof(ClaveNoticia)), &clave, sizeof(ClaveNoticia));
 
-  if (urgente) {
+  if (urgente && bTraerAlFrente) {
     if (CFrameWnd* marco = GetParentFrame()) marco->ActivateFrame(-1);
   }
   if (GetNumberRows() == 1) VerNoticia(0);

@@ -36,8 +36,10 @@ public:
   ~CGridNoticias() override;
 
   // Adds one row for the news item; answers the id of the news item that left the list to keep
-  // it within kMaxFilas (the new one when it is the oldest), or -1 when none left.
-  int AppendNoticia(const tagNoticia& noticia);
+  // it within kMaxFilas (the new one when it is the oldest), or -1 when none left. An urgent item
+  // is red and, with bTraerAlFrente, brings its window to the front (the document says no for an
+  // urgent item it had listed before).
+  int AppendNoticia(const tagNoticia& noticia, BOOL bTraerAlFrente = TRUE);
   // Sorts newest first, redraws and goes to row 0.
   void OrdenarGrid();
   // The end of a query: sorts, goes to row 0 and shows the story of the top row.

@@ -36,7 +36,9 @@ void CViewNoticias::OnSize(UINT nType, int cx, int cy) {
   }
 }
 
-int CViewNoticias::AddNoticia(const tagNoticia& noticia) { return m_pGrid ? m_pGrid->AppendNoticia(noticia) : -1; }
+int CViewNoticias::AddNoticia(const tagNoticia& noticia, BOOL bTraerAlFrente) {
+  return m_pGrid ? m_pGrid->AppendNoticia(noticia, bTraerAlFrente) : -1;
+}
 
 // ---------------------------------------------------------------------------------------------
 // CViewContenido

@@ -21,8 +21,9 @@ public:
 
   void OnDraw(CDC* pDC) override;
 
-  // Adds a news item to the list: the id of the row that left the list to make room, or -1.
-  int AddNoticia(const tagNoticia& noticia);
+  // Adds a news item to the list: the id of the row that left the list to make room (the item's
+  // own when it was too old to be listed), or -1. See CGridNoticias::AppendNoticia.
+  int AddNoticia(const tagNoticia& noticia, BOOL bTraerAlFrente = TRUE);
   // The list (null when it could not be created).
   CGridNoticias* GetGrid() const { return m_pGrid.get(); }
   // Set when the end of the page's query arrived; never cleared.

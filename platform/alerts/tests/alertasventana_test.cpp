@@ -5,15 +5,18 @@
 #include "alerts/alertasdoc.h"
 #include "alerts/alertasview.h"
 
+#include "base/archive.h"
 #include "base/fields.h"
 #include "grid/tabview.h"
 #include "storage/olestreamfile.h"
 #include "storage/storage.h"
 #include "testsupport/scratch_folder.h"
+#include "ui/core/menu.h"
 #include "ui/core/msgloop.h"
 #include "ui/core/qtapp.h"
 #include "ui/core/qtwindow.h"
 #include "ui/core/resources.h"
+#include "ui/core/userinput.h"
 #include "ui/core/winapp.h"
 #include "ui/core/winuser.h"
 #include "ui/docview/doctempl.h"
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,7 +173,7 @@ TEST_F(VentanaAlertas, EachTickRedrawsOnlyWhatChanged) {
   doc_->DispararAlerta(0, disparo);
   EXPECT_EQ(vista->Actualizar(FALSE), 1);
   ASSERT_EQ(vista->GetGrid(1)->GetNumberRows(), 2);
-  EXPECT_STREQ(vista->GetGrid(1)->QuickGetText(3, 1), "12,50");
+  EXPECT_STREQ(vista->GetGrid(1)->QuickGetText(5, 1), "12,50");
   EXPECT_EQ(vista->Actualizar(FALSE), 0);
 
   CArray<st_OrdenActiva> activas;
@@ -272,31 +276,114 @@ TEST_F(VentanaAlertas, TheDeleteCommandDeletesTheCurrentRowOfTheTabInSight) {
   doc_->SetObjYrbRT(nullptr);
 }
 
-// The fired alerts' menu clears one row ("Borrar") or all of them ("Borrar todas"); the alerts'
-// menu has no "Borrar todas".
-TEST_F(VentanaAlertas, TheFiredAlertsMenuClearsOneOrAll) {
+// A right click on a row of either list opens its context menu: "Borrar" takes that row away,
+// "Borrar todas" every row; on the live alerts each owner hears of its own. An empty list offers
+// both greyed, and the systems' lists have no menu.
+TEST_F(VentanaAlertas, TheContextMenuOfBothListsClearsOneRowOrAll) {
   ASSERT_NE(Abrir(), nullptr);
+  CObjectYrb enlace;
+  Propietario objeto;
+  enlace.AddLink(&objeto, 0);
+  doc_->SetObjYrbRT(&enlace);
   CAlertasView* vista = Vista();
-  for (const char* t : {"x", "y", "z"}) doc_->DispararAlerta(0, Alerta(1, t));
-  vista->Actualizar(FALSE);
-  CGridAlertas* disparadas = vista->GetGrid(CAlertasView::kDisparadas);
-  const auto tiene = [](CGridAlertas* g, int id) {
-    g->OnMenuStart(0, 0, UG_GRID);
-    CUGMenu* menu = g->GetPopupMenu();
-    for (int i = 0; i < menu->GetMenuItemCount(); ++i)
-      if (static_cast<int>(menu->GetMenuItemID(i)) == id) return true;
-    return false;
+  struct Lista {
+    int tipo;
+    std::function<std::size_t()> filas;  // what the document holds
   };
-  EXPECT_TRUE(tiene(disparadas, CGridAlertas::ID_BORRAR_TODAS));
-  EXPECT_FALSE(tiene(vista->GetGrid(CAlertasView::kAlertas), CGridAlertas::ID_BORRAR_TODAS));
-  disparadas->OnMenuCommand(0, 0, UG_GRID, CGridTabla::ID_BORRAR);
-  ASSERT_EQ(doc_->GetDisparadas().size(), 2u);
-  EXPECT_EQ(orv::GetTextField(doc_->GetDisparadas().front().alerta.Texto), "y");
-  disparadas->OnMenuCommand(0, 0, UG_GRID, CGridAlertas::ID_BORRAR_TODAS);
-  EXPECT_TRUE(doc_->GetDisparadas().empty());
-  EXPECT_EQ(disparadas->GetNumberRows(), 0);
-  // Cleared, the file that the next tick writes keeps none.
-  EXPECT_TRUE(doc_->IsModified());
+  const Lista listas[] = {
+      {CAlertasView::kAlertas, [this] { return doc_->GetAlertas().size(); }},
+      {CAlertasView::kDisparadas, [this] { return doc_->GetDisparadas().size(); }},
+  };
+  orv::ScriptedMenuDriver menus;
+  orv::ScopedMenuDriver usarMenus{menus};
+  // A right click on the middle of a row of the list in sight, choosing `item`.
+  const auto clicDerecho = [&](CGridAlertas* g, long fila, UINT item) {
+    RECT celda{};
+    EXPECT_EQ(g->GetCellRect(1, fila, &celda), UG_SUCCESS);
+    menus.Choose(item);
+    orv::input::RightClick(g->m_CUGGrid->GetSafeHwnd(),
+                           POINT{(celda.left + celda.right) / 2, (celda.top + celda.bottom) / 2});
+    orv::PumpPendingMessages();
+  };
+  for (const Lista& l : listas) {
+    SCOPED_TRACE(CAlertasView::kTitulos[static_cast<std::size_t>(l.tipo)]);
+    for (const char* t : {"x", "y", "z"}) {
+      if (l.tipo == CAlertasView::kAlertas) doc_->SetAlerta(0, 0, Alerta(-1, t));
+      else doc_->DispararAlerta(0, Alerta(1, t));
+    }
+    objeto.borradas.clear();
+    vista->Actualizar(FALSE);
+    vista->GetContenedor()->SetActivePageIndex(l.tipo);
+    orv::PumpPendingMessages();
+    CGridAlertas* g = vista->GetGrid(l.tipo);
+    ASSERT_EQ(g->GetNumberRows(), 3);
+
+    clicDerecho(g, 1, CGridTabla::ID_BORRAR);
+    ASSERT_EQ(menus.Count(), 1u) << "no menu on a right click";
+    const auto items = menus.History().back().items;
+    std::vector<std::string> textos;
+    for (const auto& it : items) textos.emplace_back(it.id == 0 ? "-" : it.text.GetString());
+    EXPECT_EQ(textos, (std::vector<std::string>{"Borrar", "Borrar todas", "-", "Buscar ...", "Copiar"}));
+    for (const auto& it : items) EXPECT_EQ(it.state & MF_GRAYED, 0u) << it.text;
+    ASSERT_EQ(l.filas(), 2u);
+    EXPECT_STREQ(g->QuickGetText(1, 0), "x");
+    EXPECT_STREQ(g->QuickGetText(1, 1), "z");
+    if (l.tipo == CAlertasView::kAlertas) EXPECT_EQ(objeto.borradas, std::vector<int>{2});
+
+    clicDerecho(g, 0, CGridAlertas::ID_BORRAR_TODAS);
+    EXPECT_EQ(l.filas(), 0u);
+    EXPECT_EQ(g->GetNumberRows(), 0);
+    if (l.tipo == CAlertasView::kAlertas) EXPECT_EQ(objeto.borradas, (std::vector<int>{2, 1, 3}));
+    else EXPECT_TRUE(objeto.borradas.empty()) << "clearing fired alerts tells no object anything";
+    // Cleared, the file that the next tick writes keeps none.
+    EXPECT_TRUE(doc_->IsModified());
+
+    // Empty, both commands are there, greyed.
+    menus.Clear();
+    menus.Choose(0);
+    POINT punto{20, 20};
+    g->StartMenu(-1, -1, &punto, UG_GRID);
+    ASSERT_EQ(menus.Count(), 1u);
+    const auto vacio = menus.History().back().items;
+    for (const auto& it : vacio)
+      if (it.id == CGridTabla::ID_BORRAR || it.id == CGridAlertas::ID_BORRAR_TODAS)
+        EXPECT_NE(it.state & MF_GRAYED, 0u) << it.text;
+    menus.Clear();
+  }
+  // The systems' lists open no menu.
+  for (const int tipo : {CAlertasView::kPosiciones, CAlertasView::kOrdenes}) {
+    vista->GetContenedor()->SetActivePageIndex(tipo);
+    orv::PumpPendingMessages();
+    orv::input::RightClick(vista->GetGrid(tipo)->m_CUGGrid->GetSafeHwnd(), POINT{20, 5});
+    orv::PumpPendingMessages();
+  }
+  EXPECT_EQ(menus.Count(), 0u);
+  enlace.DelLink(&objeto, 0);
+  doc_->SetObjYrbRT(nullptr);
+}
+
+// The fired alerts name what fired them: the object (a drawing's name) and its chart.
+TEST_F(VentanaAlertas, TheFiredAlertsNameTheObjectAndTheChart) {
+  ASSERT_NE(Abrir(), nullptr);
+  st_Alertas a = Alerta(4, "Cruce a la Baja");
+  orv::SetTextField(a.Fuente, CString("010001SAN"));
+  orv::SetTextField(a.Descripcion, CString("Soporte 1"));
+  orv::SetTextField(a.Grafico, CString("SAN Diario"));
+  a.Precio = 3.875;
+  a.Direccion = 1;
+  doc_->DispararAlerta(0, a);
+  Vista()->Actualizar(FALSE);
+  CGridAlertas* g = Vista()->GetGrid(CAlertasView::kDisparadas);
+  ASSERT_EQ(g->GetNumberRows(), 1);
+  const std::vector<std::pair<const char*, const char*>> esperado = {
+      {"Alerta", "Cruce a la Baja"}, {"Fuente", "010001SAN"}, {"Objeto", "Soporte 1"},
+      {"Gráfico", "SAN Diario"},     {"Precio", "3,875"},     {"Dirección", "A la baja"}};
+  for (const auto& [cabecera, texto] : esperado) {
+    int c = 0;
+    while (c < g->GetNumberCols() && std::string(g->QuickGetText(c, -1)) != cabecera) ++c;
+    ASSERT_LT(c, g->GetNumberCols()) << "no column " << cabecera;
+    EXPECT_STREQ(g->QuickGetText(c, 0), texto) << cabecera;
+  }
 }
 
 TEST_F(VentanaAlertas, ClosingHidesTheCentreUnlessItsDestroyFlagIsSet) {
@@ -483,6 +570,32 @@ TEST_F(VentanaAlertas, EveryRowIsPaintedWhenTheWindowGrowsAfterItWasFilled) {
   }
   // Below the last row, nothing.
   EXPECT_FALSE(HayTexto(imagen, cabecera + kFilas * fila + 2, cliente.Height() - 2));
+}
+
+// A width stream kept when the fired alerts had five columns: that list keeps its own widths, the
+// others take theirs.
+TEST_F(VentanaAlertas, WidthsKeptForOtherColumnsLeaveThatListAlone) {
+  COleStreamFile stream;
+  ASSERT_TRUE(stream.CreateStream(storage_, CAlertasChildFrm::kStreamAnchos));
+  {
+    CArchive ar(&stream, CArchive::store);
+    ar << -7301 << 4;
+    const std::vector<std::vector<int>> anchos = {
+        {41, 301, 111, 151, 111, 51, 91}, {131, 241, 112, 81, 92}, {61, 91, 61, 71, 111, 81, 61, 101},
+        {62, 82, 92, 62, 72, 82, 82, 62}};
+    for (const auto& fila : anchos) {
+      ar << static_cast<int>(fila.size());
+      for (int w : fila) ar << w;
+    }
+    ar.Close();
+  }
+  stream.Close();
+  ASSERT_NE(Abrir(), nullptr);
+  EXPECT_EQ(Vista()->GetGrid(CAlertasView::kAlertas)->GetColWidth(1), 301);
+  EXPECT_EQ(Vista()->GetGrid(CAlertasView::kOrdenes)->GetColWidth(0), 62);
+  CGridAlertas* disparadas = Vista()->GetGrid(CAlertasView::kDisparadas);
+  EXPECT_EQ(disparadas->GetColWidth(0), 130);
+  EXPECT_EQ(disparadas->GetColWidth(4), 110) << "the chart's column keeps its own width";
 }
 
 TEST_F(VentanaAlertas, ADamagedWidthStreamChangesNoWidth) {

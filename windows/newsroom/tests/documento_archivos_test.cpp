@@ -130,6 +130,12 @@ void Cargar(CDocumentoNoticias& doc, const std::string& bytes) {
   doc.Serialize(ar);
 }
 
+// The urgent items a window listed follow the companies, only when there are some.
+std::string ArchivoConUrgentes() {
+  return ArchivoDorado() + Bytes().i32(0x01475255).i32(2).str("030311KOV.NEWS").i32(200006).str("030310CENTRAL.NEWS")
+                               .i32(7).data();
+}
+
 TEST(ArchivoNoticias, LoadsTheGoldenBytesAndStoresThemAgain) {
   CDocumentoNoticias doc;
   doc.m_aCodigosEmpresas.Add("010099OLD");
@@ -208,6 +214,20 @@ TEST(ArchivoNoticias, ADamagedArchiveThrowsAndChangesNothing) {
          return b.data();
        }()},
       {"a company without its name", dorado.substr(0, dorado.size() - 16)},
+      // The urgent items listed, after the companies.
+      {"cut in the urgent items' mark", dorado + "\x55\x52"},
+      {"another mark after the companies", dorado + Bytes().i32(0x01475256).i32(0).data()},
+      {"cut in the last urgent item's id", ArchivoConUrgentes().substr(0, ArchivoConUrgentes().size() - 2)},
+      {"more urgent items than the bytes left", dorado + Bytes().i32(0x01475255).i32(40).str("A").i32(1).data()},
+      {"a negative number of urgent items", dorado + Bytes().i32(0x01475255).i32(-1).data()},
+      {"an urgent item of id 0", dorado + Bytes().i32(0x01475255).i32(1).str("A").i32(0).data()},
+      {"more urgent items than allowed",
+       [&] {
+         Bytes b;
+         b.i32(0x01475255).i32(CDocumentoNoticias::MAX_URGENTES + 1);
+         for (int i = 0; i <= CDocumentoNoticias::MAX_URGENTES; ++i) b.str("A").i32(i + 1);
+         return dorado + b.data();
+       }()},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -239,6 +259,21 @@ TEST(ArchivoNoticias, TheLimitsThemselvesAreAccepted) {
   EXPECT_EQ(doc.GetAlturasListas().GetSize(), 4000);
   EXPECT_EQ(doc.m_aCodigosEmpresas.GetSize(), 10000);
   EXPECT_EQ(Guardar(doc), b.data());
+}
+
+TEST(ArchivoNoticias, TheUrgentItemsListedAreKeptAfterTheCompanies) {
+  CDocumentoNoticias doc;
+  Cargar(doc, ArchivoConUrgentes());
+  EXPECT_EQ(doc.m_aCodigosEmpresas.GetSize(), 2);
+  EXPECT_TRUE(doc.UrgenteListada("030311KOV.NEWS", 200006));
+  EXPECT_TRUE(doc.UrgenteListada("030310CENTRAL.NEWS", 7));
+  EXPECT_FALSE(doc.UrgenteListada("030310CENTRAL.NEWS", 200006));
+  EXPECT_EQ(Guardar(doc), ArchivoConUrgentes());
+  // A file without them (of a window that listed none, or written before they were kept) lists
+  // none, and reading it forgets the ones the document had.
+  Cargar(doc, ArchivoDorado());
+  EXPECT_TRUE(doc.GetUrgentesListadas().empty());
+  EXPECT_EQ(Guardar(doc), ArchivoDorado());
 }
 
 // Opening a damaged file through the document: the framework's message and FALSE.

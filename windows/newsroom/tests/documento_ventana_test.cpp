@@ -449,6 +449,55 @@ TEST_F(DocumentoVentana, AWindowSavedAndOpenedAgainKeepsItsLayoutFiltersAndCompa
   EXPECT_EQ(orv::test::ReadFile(otra), ArchivoVentana());
 }
 
+// An urgent item brings the window to the front the first time it is listed. The same item coming
+// back does not: after a filter change, nor in the answer to the query of the window saved and
+// opened again (as a workspace opens it again). An urgent item the window had not listed still
+// does, in the answer as live.
+TEST_F(DocumentoVentana, AnUrgentItemBringsTheWindowForwardOnceNotWhenItComesBack) {
+  ASSERT_NE(Abrir(), nullptr);
+  CMarcoNoticiasPrueba::s_activaciones = 0;  // the window's own, as it opened
+  const tagNoticia urgente = Noticia(71, "05/01/2026", "12:40", "URGENTE: subasta del Tesoro", "U");
+  const tagNoticia normal = Noticia(72, "05/01/2026", "12:50", "Normal");
+  const auto activaciones = [] { return CMarcoNoticiasPrueba::s_activaciones; };
+  // The answer to the window's first query.
+  CArrayTick respuesta = Lote({{kKov, 1, Registro(urgente)}, {kKov, 1, Registro(normal)}, {kKov, 1, "XXX-END-XXX"}});
+  servidorRT_.OnTicks(respuesta);
+  EXPECT_EQ(activaciones(), 1);
+  EXPECT_TRUE(doc_->UrgenteListada(kKov, 71));
+  EXPECT_FALSE(doc_->UrgenteListada(kCentral, 71)) << "an id is an agency's";
+  EXPECT_TRUE(doc_->IsModified()) << "saving the workspace keeps it";
+
+  Filtrar([](CDialog& d) { Pulsar(d, IDOK); });
+  servidorRT_.OnTicks(respuesta);
+  EXPECT_EQ(Ids(*Lista(1)), (ListaIds{72, 71}));
+  EXPECT_EQ(activaciones(), 1) << "listed again after a filter change";
+
+  const std::string ruta = scratch_ / "urgentes.not";
+  ASSERT_TRUE(doc_->OnSaveDocument(ruta.c_str()));
+  app_->CloseAllDocuments(FALSE);
+  orv::PumpPendingMessages();
+  auto* abierto = dynamic_cast<CDocumentoNoticias*>(plantilla_->OpenDocumentFile(ruta.c_str(), TRUE));
+  ASSERT_NE(abierto, nullptr);
+  orv::PumpPendingMessages();
+  CMarcoNoticiasPrueba::s_activaciones = 0;
+  servidorRT_.OnTicks(respuesta);
+  auto* lista = dynamic_cast<CVistaContenedor*>(abierto->GetContenedor()->GetPage(1))->GetViewNoticias()->GetGrid();
+  EXPECT_EQ(Ids(*lista), (ListaIds{72, 71}));
+  CUGCell titular;
+  lista->GetCell(2, 1, &titular);
+  EXPECT_EQ(titular.GetTextColor(), CGridNoticias::kColorUrgente) << "still red";
+  EXPECT_EQ(activaciones(), 0) << "the window opened again stays where the workspace put it";
+  EXPECT_FALSE(abierto->IsModified());
+
+  // Urgent items the window had not listed: one in the answer of another agency, one live.
+  const tagNoticia otraAgencia = Noticia(81, "05/01/2026", "13:00", "URGENTE: otra", "U", "TEF", kCentral);
+  CArrayTick nuevas = Lote({{kCentral, 1, Registro(otraAgencia)},
+                            {kKov, 1, Registro(Noticia(73, "05/01/2026", "13:10", "URGENTE: nueva", "U"))}});
+  servidorRT_.OnTicks(nuevas);
+  EXPECT_EQ(activaciones(), 2);
+  EXPECT_TRUE(abierto->IsModified());
+}
+
 TEST_F(DocumentoVentana, ALayoutOfMoreTabsThanThereAreAppliesToTheTabsThereAre) {
   Bytes b;
   b.i32(5).count(6).i32(200).i32(20).i32(210).i32(21).i32(230).i32(23);

@@ -50,6 +50,11 @@ BOOL CDocumentoNoticiasPrueba::OnNewDocument() {
   return CDocumentoNoticias::OnNewDocument();
 }
 
+BOOL CDocumentoNoticiasPrueba::OnOpenDocument(const char* lpszPathName) {
+  SetObjectYrb(s_servidor);
+  return CDocumentoNoticias::OnOpenDocument(lpszPathName);
+}
+
 tagNoticia Noticia(int id, const char* fecha, const char* hora, const char* titular, const char* prioridad,
                    const char* empresa, const char* agencia) {
   tagNoticia n;

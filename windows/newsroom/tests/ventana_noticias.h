@@ -50,12 +50,13 @@ public:
 };
 
 // The news document of the tests: hangs its own link below the fixture's data server before the
-// document is made, as the application's document does with the real client.
+// document is made or read, as the application's document does with the real client.
 class CDocumentoNoticiasPrueba : public CDocumentoNoticias {
   DECLARE_DYNCREATE(CDocumentoNoticiasPrueba)
 public:
   static CObjectYrb* s_servidor;
   BOOL OnNewDocument() override;
+  BOOL OnOpenDocument(const char* lpszPathName) override;
 };
 
 // The page service's stand-in: story pages titled "Noticia " and the path asked for.
