@@ -89,6 +89,14 @@ protected:
     o->Pintar(dc.get(), 0, 100);
     return o;
   }
+  // A support line's alerts on, both ways, below an alert service.
+  static void AlertasActivas(COGLineaSoporte& o, orv::test::CServicioAlertasFalso& servicio) {
+    servicio.AddLink(&o);
+    o.m_bAlertasActivas = TRUE;
+    o.m_bAvisarSube = TRUE;
+    o.m_bAvisarBaja = TRUE;
+    o.OnSetAlertas();
+  }
   CAdmDesplazado adm;
   CVentanaFalsa ventana;
   CEscalaLineal escala;
@@ -520,11 +528,7 @@ TEST_F(MedicionTest, SupportLineIsCrossedAtThePriceItsLabelShows) {
   o->Pintar(dc.get(), 0, 100);
   EXPECT_EQ(Textos(dc.grabador), (std::vector<std::string>{"25,205"}));
   orv::test::CServicioAlertasFalso servicio;
-  servicio.AddLink(o.get());
-  o->m_bAlertasActivas = TRUE;
-  o->m_bAvisarSube = TRUE;
-  o->m_bAvisarBaja = TRUE;
-  o->OnSetAlertas();
+  AlertasActivas(*o, servicio);
   for (double precio : {25.204, 25.205, 25.204, 25.205, 25.204, 25.205, 25.206, 25.205, 25.206, 25.205, 25.204}) {
     CArrayTick ticks;
     tagTICK t;
@@ -542,7 +546,6 @@ TEST_F(MedicionTest, SupportLineIsCrossedAtThePriceItsLabelShows) {
   auto copia = Crear<COGLineaSoporte>(&san);
   copia->SetCommand(o->GetCommand());
   EXPECT_DOUBLE_EQ(copia->ObtenerValorPrecio(0), 25.2046);
-  servicio.DelLink(o.get());
 }
 
 TEST_F(MedicionTest, SupportLineAlertsOncePerChangeOfSide) {
@@ -551,11 +554,7 @@ TEST_F(MedicionTest, SupportLineAlertsOncePerChangeOfSide) {
   CPoint p[1] = {CPoint(305, 380)};
   o->SetPuntosPixel(p, 1);
   orv::test::CServicioAlertasFalso servicio;
-  servicio.AddLink(o.get());
-  o->m_bAlertasActivas = TRUE;
-  o->m_bAvisarSube = TRUE;
-  o->m_bAvisarBaja = TRUE;
-  o->OnSetAlertas();
+  AlertasActivas(*o, servicio);
   EXPECT_EQ(servicio.registradas.size(), 2u);
   for (double precio : {11.5, 12.00004, 12.5, 12.6, 12.0, 11.99996, 11.9, 11.8, 12.1})
     o->VerificarAlerta(precio, 0);

@@ -150,6 +150,20 @@ class Dibujo(prueba.Prueba):
         if self.d.buscar(r"^Insertar serie de precios$"):
             raise Fallo("el diálogo de la serie sigue abierto")
 
+    def alertas_del_menu(self, x, y, interruptores):
+        """"Alertas > Establecer alertas sobre precios" from the context menu of the selected object
+        at a point: on its "Alertas" page the first switches ticked ("Activar", "Cruce hacia Arriba",
+        "Cruce hacia Abajo"), then "Aceptar"."""
+        self.menu_contexto(x, y, "a", "Return")
+        editor = self.d.esperar_ventana(r"^Propiedades del Objeto", 10)
+        time.sleep(0.5)
+        self.d.activar(editor)
+        for _ in range(interruptores):
+            self.d.teclas("Tab", "space")
+        self.foto("alerta-activada")
+        self.d.teclas("Return")  # "Aceptar"
+        time.sleep(1)
+
     def limpiar_pantalla(self):
         """A trend line with its price alert on (its "Alertas" page, "Activar"): "Limpiar pantalla"
         asks first; "No" keeps the line, "Sí" clears it."""
@@ -158,15 +172,8 @@ class Dibujo(prueba.Prueba):
         a, b = (x + 200, y + 700), (x + 700, y + 640)
         antes = self.foto("antes-de-la-linea")
         self.d.arrastrar(*a, *b)
-        # "Alertas > Establecer alertas sobre precios" of the line just drawn (it is selected).
-        self.menu_contexto((a[0] + b[0]) // 2, (a[1] + b[1]) // 2, "a", "Return")
-        editor = self.d.esperar_ventana(r"^Propiedades del Objeto", 10)
-        time.sleep(0.5)
-        self.d.activar(editor)
-        self.d.teclas("Tab", "space")  # "Activar", the first switch of the page
-        self.foto("alerta-activada")
-        self.d.teclas("Return")  # "Aceptar"
-        time.sleep(1)
+        # The line just drawn is selected.
+        self.alertas_del_menu((a[0] + b[0]) // 2, (a[1] + b[1]) // 2, 1)
         self.puntero_fuera()
         if self.marcados(antes, self.foto("linea-con-alerta"), a, b) < 40:
             raise Fallo("no se ve la línea con la alerta")
@@ -202,19 +209,11 @@ class Dibujo(prueba.Prueba):
         time.sleep(0.5)
         if self.marcados(antes, self.foto("paralelas"), (a[0], a[1] + 120), (b[0], b[1] + 120)) < 40:
             raise Fallo("«Paralelas» no deja la segunda línea")
-        # The lower line selected, "Alertas > Establecer alertas sobre precios" from its menu: its
-        # "Alertas" page, "Activar", "Cruce hacia Arriba" and "Cruce hacia Abajo" on, "Aceptar".
+        # The lower line selected, its alert on both ways.
         medio = ((a[0] + b[0]) // 2, (a[1] + b[1]) // 2 + 120)
         self.d.clic(*medio)
         time.sleep(0.5)
-        self.menu_contexto(*medio, "a", "Return")
-        editor = self.d.esperar_ventana(r"^Propiedades del Objeto", 10)
-        time.sleep(0.5)
-        self.d.activar(editor)
-        self.d.teclas("Tab", "space", "Tab", "space", "Tab", "space")
-        self.foto("alerta-paralela")
-        self.d.teclas("Return")
-        self.d.esperar_cierre(editor)
+        self.alertas_del_menu(*medio, 3)
         # The fan from its vertex f0 to f1, its rectangle away from the parallels.
         self.menu_contexto(x + an // 3, y + al // 3, "d", "o", "Down", "Return")  # Objetos gráficos > Ángulos
         f0, f1 = (x + 700, y + 650), (x + 950, y + 450)
