@@ -58,26 +58,26 @@ public:
   std::vector<int> desconocidas;
 };
 
-// A drawing tool and how the user places it: a drag from the first point to the second, or one
-// click a point.
+// A drawing tool and how the user places it: a drag from the first point to the second, or a click
+// at each of its points.
 struct tagHERRAMIENTA {
   const char* nombre;
   int herramienta;
-  bool arrastre;
+  int clics;    // 0: a drag
   int dibujos;  // the drawings it leaves (the parallels: two lines)
 };
 
-const tagHERRAMIENTA kLinea{"Línea", 11, true, 1};
-const tagHERRAMIENTA kRegresion{"Línea de regresión", 28, true, 1};
-const tagHERRAMIENTA kCanal{"Canal de regresión", 29, true, 1};
-const tagHERRAMIENTA kParalelas{"Paralelas", 23, false, 2};
-const tagHERRAMIENTA kSoporte{"Soporte", 24, false, 1};
-const tagHERRAMIENTA kRectangulo{"Rectángulo", 12, true, 1};
-const tagHERRAMIENTA kElipse{"Elipse", 13, true, 1};
-const tagHERRAMIENTA kArco{"Arco", 15, true, 1};
-const tagHERRAMIENTA kRombo{"Rombo", 16, true, 1};
-const tagHERRAMIENTA kAngulos{"Ángulos de resistencia", 18, true, 1};
-const tagHERRAMIENTA kRetrocesos{"Retrocesos", 21, true, 1};
+const tagHERRAMIENTA kLinea{"Línea", 11, 0, 1};
+const tagHERRAMIENTA kRegresion{"Línea de regresión", 28, 0, 1};
+const tagHERRAMIENTA kCanal{"Canal de regresión", 29, 0, 1};
+const tagHERRAMIENTA kParalelas{"Paralelas", 23, 3, 2};
+const tagHERRAMIENTA kSoporte{"Soporte", 24, 1, 1};
+const tagHERRAMIENTA kRectangulo{"Rectángulo", 12, 0, 1};
+const tagHERRAMIENTA kElipse{"Elipse", 13, 0, 1};
+const tagHERRAMIENTA kArco{"Arco", 15, 0, 1};
+const tagHERRAMIENTA kRombo{"Rombo", 16, 0, 1};
+const tagHERRAMIENTA kAngulos{"Ángulos de resistencia", 18, 0, 1};
+const tagHERRAMIENTA kRetrocesos{"Retrocesos", 21, 0, 1};
 
 class BorradoDibujosTest : public ::testing::Test {
 protected:
@@ -117,24 +117,26 @@ protected:
     return r;
   }
 
-  // Places a tool's drawing in pane nVentana, its points k-th in a row of places so that drawings do
-  // not lie over one another, and switches on every alert its property pages offer.
+  // Places a tool's drawing in pane nVentana, at the k-th of a row of places (each drawing starts
+  // somewhere else), and switches on every alert its property pages offer.
   void Dibujar(const tagHERRAMIENTA& h, int k, int nVentana = 0) {
     SCOPED_TRACE(h.nombre);
     const CRect d = motor->GetVentana(nVentana)->GetRectDibujo();
     const int x = d.left + 40 + 45 * (k % 12), y = d.top + 30 + 8 * (k % 12);
-    const CPoint p0(x, y + 60), p1(x + 140, y + 20), p2(x + 70, y + 90);
+    const CPoint puntos[] = {CPoint(x, y + 60), CPoint(x + 140, y + 20), CPoint(x + 70, y + 90)};
+    const CPoint p0 = puntos[0], p1 = puntos[1];
     const std::size_t antes = Dibujos().size();
     motor->SeleccionarObjeto(nullptr);
     motor->SetHerrDibActiva(h.herramienta, 0);
-    if (h.arrastre) {
+    if (h.clics == 0) {
       motor->OnMouseMove(0, p0);
       motor->OnLButtonDown(MK_LBUTTON, p0);
       motor->OnMouseMove(MK_LBUTTON, CPoint((p0.x + p1.x) / 2, (p0.y + p1.y) / 2));
       motor->OnMouseMove(MK_LBUTTON, p1);
       motor->OnLButtonUp(0, p1);
     } else {
-      for (CPoint p : h.herramienta == kParalelas.herramienta ? std::vector<CPoint>{p0, p1, p2} : std::vector<CPoint>{p0}) {
+      for (int i = 0; i < h.clics; ++i) {
+        const CPoint p = puntos[i];
         motor->OnMouseMove(0, p);
         motor->OnLButtonDown(MK_LBUTTON, p);
         motor->OnLButtonUp(0, p);

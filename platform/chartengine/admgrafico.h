@@ -336,8 +336,8 @@ public:
   // The user's deletion of an object (Delete on the chart or in the objects bar): the object goes,
   // and so does the pane it leaves empty, unless that is the chart's only pane.
   int BorrarObjetoUsuario(CObjetoGrafico* pObjeto);
-  // Removes every drawing of the chart, keeping series and indicators; when some carry price alerts the user is asked first
-  // (FALSE, nothing removed, when the answer is no).
+  // Removes every drawing of the chart, keeping series and indicators; when some carry price alerts
+  // the user is asked first (FALSE, nothing removed, when the answer is no).
   BOOL LimpiarPantalla();
   // Selects an object (null: none); the tracker shows over the picture.
   void SeleccionarObjeto(CObjetoGrafico* pObjeto);

@@ -185,7 +185,7 @@ int CAdministradorGrafico::BorrarObjeto(CObjetoGrafico* pObjeto, int) {
 }
 
 int CAdministradorGrafico::QuitarObjeto(CObjetoGrafico* pObjeto) {
-  if (VentanaDeObjeto(pObjeto) == nullptr) return 0;
+  if (VentanaDeObjeto(pObjeto) == nullptr) return 0;  // not the chart's (any more): not read
   // Out of its pane and the engine's lists first: the object may look at its pane while it goes.
   const bool hijo = pObjeto->GetParentObjectYrb() == this;
   if (!DesRegistrarObjeto(pObjeto, -1)) return 0;
