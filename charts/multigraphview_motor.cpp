@@ -33,7 +33,8 @@ public:
     m_pComandos = orv::CrearComandosPrograma(m_pMotor.get());
   }
   ~CMotorHojaGrafico() override {
-    m_pFuentes->Cerrar();
+    // The engine goes first: its objects leave while their sources are there (an object removing
+    // its alert names its source), then it closes the manager hanging below it.
     m_pMotor.reset();
     m_pFuentes.reset();
   }

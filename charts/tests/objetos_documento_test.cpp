@@ -240,6 +240,43 @@ TEST_F(ObjetosDocumentoTest, CalculationsOverThePricesComeBackOnTheScaleTheyDrew
 }
 
 // The embedded chart, drawn with the tool of "&Gráfico" (34) over a rectangle of the pane.
+// An object of a chart that notes, as it goes, whether the chart's manager still holds its source:
+// what an object does as it goes (removing its alert names its source) must find it there.
+class CSondaFuente : public CObjetoGrafico {
+public:
+  CSondaFuente(CVentanaGraficoAbstract* v, CAdministradorGrafico* motor, int nEntrada, std::vector<bool>* notas)
+      : CObjetoGrafico(v, motor, motor->GetAdmFuentes()->GetFuente(nEntrada), nullptr, nullptr, 0),
+        m_pAdm(motor->GetAdmFuentes()), m_nEntrada(nEntrada), m_pNotas(notas) {}
+  ~CSondaFuente() override { m_pNotas->push_back(m_pAdm->GetFuente(m_nEntrada) == m_pFuente); }
+
+private:
+  CAdmFuentesAbstract* m_pAdm;
+  int m_nEntrada;
+  std::vector<bool>* m_pNotas;
+};
+
+// Closing a chart (or deleting a sheet, which ends its engine the same way) takes the objects away
+// while their sources are still there, and then the sources.
+TEST_F(ObjetosDocumentoTest, AClosingChartTakesItsObjectsAwayBeforeTheirSources) {
+  CMultiGraphDoc* doc = Nuevo();
+  ASSERT_NE(doc, nullptr);
+  CAdministradorGrafico* motor = Motor(doc);
+  ASSERT_NE(motor, nullptr);
+  const int serie = Serie(*motor, "010001SAN");
+  ASSERT_GE(serie, 0);
+  ASSERT_NE(Calculo(*motor, 1, serie, {9}), nullptr);
+  const int rsi = motor->GetAdmFuentes()->GetNumFuentes() - 1;
+  std::vector<bool> notas;
+  for (int entrada : {serie, rsi}) {
+    ASSERT_NE(motor->GetAdmFuentes()->GetFuente(entrada), nullptr);
+    motor->InsertarObjeto(new CSondaFuente(motor->GetVentana(0), motor, entrada, &notas), 0);
+  }
+  doc->SetModifiedFlag(FALSE);
+  CerrarMarco(doc);
+  EXPECT_EQ(Documentos(), 0);
+  EXPECT_EQ(notas, (std::vector<bool>{true, true}));
+}
+
 TEST_F(ObjetosDocumentoTest, AnEmbeddedChartComesBackFromTheFileWithItsOwnSeries) {
   ASSERT_GE(CRegistroObjetos::Instancia().GetTipoHerramienta(34), 0);
   CMultiGraphDoc* doc = Nuevo();

@@ -564,7 +564,7 @@ TEST_F(CanalPlanoTest, ThePriceIsReadAtTheSymbolsDecimals) {
     size_t disparadas;
   } pasos[] = {
       {9.99, 0},    // below: the side is recorded
-      {10.004, 0},  // reads 10.00: still below the line at 10.003
+      {10.004, 0},  // reads 10.00, as the line at 10.003 does: on it, still below
       {10.006, 1},  // reads 10.01: above, "Cruce al Alza"
   };
   for (const auto& p : pasos) {
@@ -575,13 +575,12 @@ TEST_F(CanalPlanoTest, ThePriceIsReadAtTheSymbolsDecimals) {
 }
 
 TEST_F(CanalPlanoTest, NegativeHalvesRoundAwayFromZero) {
-  Plano(-2.125);  // the setup reads the close -2.125 as -2.13: below the line
-  Precio(*canal, -2.12);   // above
-  Precio(*canal, -2.125);  // reads -2.13: below again
-  ASSERT_EQ(servicio.disparadas.size(), 2u);
-  EXPECT_EQ(servicio.disparadas[0].Direccion, ALERTA_SUBE);
-  EXPECT_EQ(servicio.disparadas[1].Direccion, ALERTA_BAJA);
-  EXPECT_DOUBLE_EQ(servicio.disparadas[1].Precio, -2.13);
+  Plano(-2.12);
+  Precio(*canal, -2.11);   // above
+  Precio(*canal, -2.125);  // reads -2.13 (toward even it would read -2.12, on the line): below
+  ASSERT_EQ(servicio.disparadas.size(), 1u);
+  EXPECT_EQ(servicio.disparadas[0].Direccion, ALERTA_BAJA);
+  EXPECT_DOUBLE_EQ(servicio.disparadas[0].Precio, -2.13);
 }
 
 TEST_F(CanalAlertasTest, TheBatchIsSearchedForTheObjectsSymbolAndTheLastPrice) {

@@ -362,8 +362,9 @@ TEST_F(MultiLineaTest, PricesAreReadAtTheSymbolsDecimals) {
     std::vector<double> preciosDisparados;
   } casos[] = {
       {"0 decimals: 15.4 reads 15, on the line; 15.6 reads 16", 0, 0, 10, 10, 20, {14.4, 15.4, 15.6}, {"U1"}, {16}},
-      {"2 decimals: 1.2349 reads 1.23 and 1.2361 reads 1.24 (line 1.235)", 2, 0, 1000, 1.23, 1.24,
-       {1.2349, 1.2361, 1.2349}, {"U1", "D1"}, {1.24, 1.23}},
+      // The line at 1.235 reads 1.24, as its label prints it: 1.2361 reads 1.24, on it.
+      {"2 decimals: 1.2349 reads 1.23, 1.2361 1.24 and 1.2451 1.25 (line 1.235)", 2, 0, 1000, 1.23, 1.24,
+       {1.2349, 1.2361, 1.2349, 1.2361, 1.2451, 1.2361, 1.2349}, {"U1", "D1"}, {1.25, 1.23}},
       {"2 decimals: 15.004 reads 15.00 on the line at 15", 2, 0, 10, 10, 20, {14.99, 15.004, 15.006}, {"U1"},
        {15.01}},
       {"5 decimals at 25,000.12345", 5, 25000, 100000, 25000.1234, 25000.1235,

@@ -89,6 +89,14 @@ protected:
     o->Pintar(dc.get(), 0, 100);
     return o;
   }
+  // A support line's alerts on, both ways, below an alert service.
+  static void AlertasActivas(COGLineaSoporte& o, orv::test::CServicioAlertasFalso& servicio) {
+    servicio.AddLink(&o);
+    o.m_bAlertasActivas = TRUE;
+    o.m_bAvisarSube = TRUE;
+    o.m_bAvisarBaja = TRUE;
+    o.OnSetAlertas();
+  }
   CAdmDesplazado adm;
   CVentanaFalsa ventana;
   CEscalaLineal escala;
@@ -506,17 +514,47 @@ TEST_F(MedicionTest, SupportLineAndAngleLineCommandStrings) {
   EXPECT_EQ(a2->m_nPuntosFuente, 120);
 }
 
+// A support line left by the pointer at 25.2046 of a symbol of three decimals shows "25,205" and is
+// crossed where its label says: a price going back and forth between 25,204 and 25,205 fires
+// nothing, 25,206 one "Cruce al Alza", 25,204 after it one "Cruce a la Baja". The line keeps its
+// own price, in its command string too.
+TEST_F(MedicionTest, SupportLineIsCrossedAtThePriceItsLabelShows) {
+  CFuenteConSimbolo san("SAN", 3);
+  auto o = Crear<COGLineaSoporte>(&san);
+  CArray<st_punto> punto;
+  punto.Add(st_punto{adm.GetFechaFinEV(30), 0, 25.2046, 0});
+  o->SetPuntos(punto, 0);
+  CDCGrabado dc(800, 500);
+  o->Pintar(dc.get(), 0, 100);
+  EXPECT_EQ(Textos(dc.grabador), (std::vector<std::string>{"25,205"}));
+  orv::test::CServicioAlertasFalso servicio;
+  AlertasActivas(*o, servicio);
+  for (double precio : {25.204, 25.205, 25.204, 25.205, 25.204, 25.205, 25.206, 25.205, 25.206, 25.205, 25.204}) {
+    CArrayTick ticks;
+    tagTICK t;
+    t.Simbolo = "SAN";
+    t.Campo = 1;
+    t.Valor = precio;
+    ticks.Add(t);
+    o->OnTicks(ticks);
+  }
+  ASSERT_EQ(servicio.disparadas.size(), 2u);
+  EXPECT_EQ(servicio.disparadas[0].Direccion, ALERTA_SUBE);
+  EXPECT_DOUBLE_EQ(servicio.disparadas[0].Precio, 25.206);
+  EXPECT_EQ(servicio.disparadas[1].Direccion, ALERTA_BAJA);
+  EXPECT_DOUBLE_EQ(servicio.disparadas[1].Precio, 25.204);
+  auto copia = Crear<COGLineaSoporte>(&san);
+  copia->SetCommand(o->GetCommand());
+  EXPECT_DOUBLE_EQ(copia->ObtenerValorPrecio(0), 25.2046);
+}
+
 TEST_F(MedicionTest, SupportLineAlertsOncePerChangeOfSide) {
   CFuenteConSimbolo cuatro("C", 4);
   auto o = Crear<COGLineaSoporte>(&cuatro);
   CPoint p[1] = {CPoint(305, 380)};
   o->SetPuntosPixel(p, 1);
   orv::test::CServicioAlertasFalso servicio;
-  servicio.AddLink(o.get());
-  o->m_bAlertasActivas = TRUE;
-  o->m_bAvisarSube = TRUE;
-  o->m_bAvisarBaja = TRUE;
-  o->OnSetAlertas();
+  AlertasActivas(*o, servicio);
   EXPECT_EQ(servicio.registradas.size(), 2u);
   for (double precio : {11.5, 12.00004, 12.5, 12.6, 12.0, 11.99996, 11.9, 11.8, 12.1})
     o->VerificarAlerta(precio, 0);

@@ -377,6 +377,12 @@ double CObjetoGrafico::RedondearPrecioAlerta(double dPrecio) {
   return static_cast<double>(std::llround(x)) / escala;
 }
 
+double CObjetoGrafico::RedondearLineaAlerta(double dValor) {
+  if (!std::isfinite(dValor)) return dValor;
+  // Written as a label writes it, and read back.
+  return orv::AtoF(orv::FormatText("%.*f", GetDecimalesAlerta(), dValor).c_str());
+}
+
 int CObjetoGrafico::EsHueco(int nPosicion, int nLinea) {
   if (m_pFuente == nullptr || m_pAdmGrafico == nullptr) return 1;
   return SearchCorrectBar(m_pAdmGrafico, m_pFuente, nPosicion, -1, nLinea, TRUE) < 0 ? 1 : 0;
@@ -526,9 +532,12 @@ int CObjetoGrafico::GetLado(int nLinea) const {
 }
 
 int CObjetoGrafico::ComprobarCruce(int nLinea, double dPrecio, double dValor) {
-  // The price read at the symbol's decimals against the line's own value.
+  // Both at the symbol's decimals: the price as it trades, the line where its label puts it. A line
+  // kept at a finer price (where the pointer left it) would otherwise lie between two ticks, and
+  // every tick either side of it would cross it.
   const double p = RedondearPrecioAlerta(dPrecio);
-  const int lado = p > dValor ? LADO_ENCIMA : (p < dValor ? LADO_DEBAJO : -2);
+  const double linea = RedondearLineaAlerta(dValor);
+  const int lado = p > linea ? LADO_ENCIMA : (p < linea ? LADO_DEBAJO : -2);
   auto it = m_lados.find(nLinea);
   if (it == m_lados.end()) {
     // The first check only records the side.

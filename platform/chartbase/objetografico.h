@@ -22,8 +22,11 @@
 // turns from below to above, a down alert when it turns from above to below; a price on the line
 // keeps the side; the first check after a registration or re-registration only records the side.
 // The side lives in memory only. The price is read at the decimals of the symbol of the primary
-// price source (0 without one), rounded half away from zero in 64 bits; the line's value is taken
-// as it is, so with two decimals 10.004 lies below a line at 10.003 and 10.006 above it.
+// price source (0 without one), rounded half away from zero in 64 bits; the line's value is read
+// at the same decimals, as its label prints it: a line at 25.2046 of a symbol of three decimals
+// lies at 25.205, so ticks of 25.204 and 25.205 lie below it and on it and cross nothing. With two
+// decimals 10.004 lies on a line at 10.003 (both 10.00) and 10.006 above it. The stored line keeps
+// its own value.
 #pragma once
 
 #include "base/collections.h"
@@ -259,6 +262,8 @@ public:
   // A price as every crossing check reads it: llround(price x 10^d) / 10^d in 64 bits (halves away
   // from zero), d = GetDecimalesAlerta(); a price too large to scale is taken as it is.
   double RedondearPrecioAlerta(double dPrecio);
+  // A line's value as every crossing check reads it: at d decimals as its label prints it.
+  double RedondearLineaAlerta(double dValor);
   // Forgets the sides of every line (a new registration).
   void OlvidarLados() { m_lados.clear(); }
   int GetLado(int nLinea) const;

@@ -50,7 +50,12 @@ CAdministradorGrafico::~CAdministradorGrafico() {
     v->SetCerrando(TRUE);
     v->GetObjetos().clear();
   }
+  // Out of the engine's list before any goes, the newest first: what one does as it goes finds
+  // the chart empty.
+  m_Altas.clear();
+  std::vector<std::unique_ptr<CObjetoGrafico>> propios = std::move(m_Propios);
   m_Propios.clear();
+  while (!propios.empty()) propios.pop_back();
   // The sources of the chart's manager live on the chart's virtual space: a manager still hanging
   // below the chart closes before the chart goes (its own end then finds it closed).
   if (m_pAdmFuentes != nullptr && m_pAdmFuentes->GetObjetoEnlazado() == this) m_pAdmFuentes->Cerrar();

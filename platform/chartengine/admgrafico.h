@@ -325,15 +325,19 @@ public:
   // a calculation that no other object of the chart shows goes with its object: its entry of the
   // manager is released, with what the release takes along (the calculations on it and the entries
   // it owns), after the objects that show any of those left the chart too (LiberarConObjetos).
+  // An object no longer in the chart (gone with another one) is left alone: 0.
   int BorrarObjeto(CObjetoGrafico* pObjeto, int nFlag);
+  // Removes, in order, each object of a list that is still in the chart when its turn comes (an
+  // earlier removal may have taken it along: the sister of a parallel line, the objects of the
+  // calculations on a series); answers how many went by their own turn.
+  int BorrarObjetos(const std::vector<CObjetoGrafico*>& objetos);
   // Removes the selected object; FALSE when none is selected.
   BOOL BorrarObjetoSeleccionado();
   // The user's deletion of an object (Delete on the chart or in the objects bar): the object goes,
   // and so does the pane it leaves empty, unless that is the chart's only pane.
   int BorrarObjetoUsuario(CObjetoGrafico* pObjeto);
-  // Removes every drawing object, keeping series and indicators.
-  // Removes every drawing of the chart; when some carry price alerts the user is asked first
-  // (FALSE, nothing removed, when the answer is no).
+  // Removes every drawing of the chart, keeping series and indicators; when some carry price alerts
+  // the user is asked first (FALSE, nothing removed, when the answer is no).
   BOOL LimpiarPantalla();
   // Selects an object (null: none); the tracker shows over the picture.
   void SeleccionarObjeto(CObjetoGrafico* pObjeto);
@@ -834,6 +838,18 @@ protected:
   // Takes an object out of its pane and deletes it (or defers the deletion, above), and nothing
   // else; nonzero when it was in the chart.
   int QuitarObjeto(CObjetoGrafico* pObjeto);
+  // A hold on an object of the chart that outlives it: lists gathered before a removal keep these,
+  // since one object's removal may take others along. Each object gets a number as it comes into
+  // the chart; a hold names its object while the chart keeps that object under that number, so an
+  // object that went is never read, not even when a newer one takes its address.
+  struct tagREF_OBJETO {
+    CObjetoGrafico* pObjeto = nullptr;
+    unsigned long long nAlta = 0;
+  };
+  tagREF_OBJETO Referencia(CObjetoGrafico* pObjeto) const;
+  // The object of a hold while it is in the chart, else null.
+  CObjetoGrafico* Vigente(const tagREF_OBJETO& ref) const;
+  std::vector<tagREF_OBJETO> Referencias(const std::vector<CObjetoGrafico*>& objetos) const;
   // The manager's entry of the source an object holds: its series or calculation, held by the
   // manager and shown by no other series or calculation object of the chart; -1 when none.
   int FuenteRetenida(CObjetoGrafico* pObjeto);
@@ -929,6 +945,8 @@ protected:
   CRect m_rcEtiquetaFecha;
   long m_lPrimeraGuardada = -1;
   std::vector<std::unique_ptr<CObjetoGrafico>> m_Propios;  // every object of the chart
+  std::map<const CObjetoGrafico*, unsigned long long> m_Altas;  // each one's number (Referencia)
+  unsigned long long m_nUltimaAlta = 0;
   std::vector<CFuenteDatos*> m_Series;                     // the price series in order
   CObjetoGrafico* m_pSeleccionado = nullptr;
   CObjetoGrafico* m_pCapturado = nullptr;  // the object taking the mouse while a button is down

@@ -292,6 +292,7 @@ int CAdministradorGrafico::DesRegistrarObjeto(CObjetoGrafico* pObjeto, int) {
     PublicarSeries();
   }
   if (pObjeto->GetParentObjectYrb() == this) pObjeto->SetParentObjectYrb(nullptr);
+  m_Altas.erase(pObjeto);
   // The caller owns it again: it leaves the engine's list without being deleted.
   auto it = std::find_if(m_Propios.begin(), m_Propios.end(), [&](const auto& p) { return p.get() == pObjeto; });
   if (it != m_Propios.end()) {

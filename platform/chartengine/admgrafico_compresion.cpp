@@ -271,7 +271,7 @@ void CAdministradorGrafico::ReemplazarFuente(CFuenteDatos* pVieja, CFuenteDatos*
         std::vector<CObjetoGrafico*> huerfanos;
         for (auto& o : m_Propios)
           if (o->GetFuente() == e.Fuente) huerfanos.push_back(o.get());
-        for (CObjetoGrafico* o : huerfanos) BorrarObjeto(o, 1);
+        BorrarObjetos(huerfanos);
         continue;
       }
       m_pAdmFuentes->SetParametrosFuente(n, e.Fuente->GetParametros());

@@ -49,6 +49,7 @@ void CAdministradorGrafico::InsertarObjeto(CObjetoGrafico* pObjeto, int nVentana
   CVentanaGrafico* v = GetVentana(nVentana);
   if (pObjeto == nullptr || v == nullptr) return;
   m_Propios.emplace_back(pObjeto);
+  m_Altas[pObjeto] = ++m_nUltimaAlta;
   pObjeto->SetVentanaPadre(v);
   pObjeto->SetAdmGrafico(this);
   pObjeto->SetEspacioVirtual(&m_EV);
@@ -171,6 +172,8 @@ CVentanaGrafico* CAdministradorGrafico::VentanaDeObjeto(CObjetoGrafico* pObjeto)
 }
 
 int CAdministradorGrafico::BorrarObjeto(CObjetoGrafico* pObjeto, int) {
+  // Only the pointer is compared until it is known to be one of the chart's.
+  if (VentanaDeObjeto(pObjeto) == nullptr) return 0;
   const int retenida = FuenteRetenida(pObjeto);
   const CVentanaGrafico* ventana = VentanaDeObjeto(pObjeto);
   const bool enSuManejador = pObjeto == m_pEnManejador;
@@ -182,6 +185,7 @@ int CAdministradorGrafico::BorrarObjeto(CObjetoGrafico* pObjeto, int) {
 }
 
 int CAdministradorGrafico::QuitarObjeto(CObjetoGrafico* pObjeto) {
+  if (VentanaDeObjeto(pObjeto) == nullptr) return 0;  // not the chart's (any more): not read
   // Out of its pane and the engine's lists first: the object may look at its pane while it goes.
   const bool hijo = pObjeto->GetParentObjectYrb() == this;
   if (!DesRegistrarObjeto(pObjeto, -1)) return 0;
@@ -234,7 +238,9 @@ void CAdministradorGrafico::LiberarConObjetos(int nIndice, const CVentanaGrafico
         quitar.push_back(o);
         if (std::find(ventanas.begin(), ventanas.end(), v.get()) == ventanas.end()) ventanas.push_back(v.get());
       }
-  for (CObjetoGrafico* o : quitar) QuitarObjeto(o);
+  // One may take another along (a parallel line its sister).
+  for (const tagREF_OBJETO& r : Referencias(quitar))
+    if (CObjetoGrafico* o = Vigente(r)) QuitarObjeto(o);
   m_pAdmFuentes->LiberarFuente(nIndice);
   // A pane they leave empty closes, as the user's deletion closes the pane of what it deleted.
   for (CVentanaGrafico* v : ventanas) {
@@ -283,8 +289,34 @@ BOOL CAdministradorGrafico::LimpiarPantalla() {
                     conAlertas);
     if (AfxMessageBox(pregunta, MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
   }
-  for (CObjetoGrafico* o : dibujos) BorrarObjeto(o, 1);
+  BorrarObjetos(dibujos);
   return TRUE;
+}
+
+int CAdministradorGrafico::BorrarObjetos(const std::vector<CObjetoGrafico*>& objetos) {
+  int borrados = 0;
+  for (const tagREF_OBJETO& r : Referencias(objetos))
+    if (CObjetoGrafico* o = Vigente(r)) borrados += BorrarObjeto(o, 1) != 0 ? 1 : 0;
+  return borrados;
+}
+
+CAdministradorGrafico::tagREF_OBJETO CAdministradorGrafico::Referencia(CObjetoGrafico* pObjeto) const {
+  const auto it = m_Altas.find(pObjeto);
+  return it != m_Altas.end() ? tagREF_OBJETO{pObjeto, it->second} : tagREF_OBJETO{};
+}
+
+CObjetoGrafico* CAdministradorGrafico::Vigente(const tagREF_OBJETO& ref) const {
+  if (ref.pObjeto == nullptr) return nullptr;
+  const auto it = m_Altas.find(ref.pObjeto);
+  return it != m_Altas.end() && it->second == ref.nAlta ? ref.pObjeto : nullptr;
+}
+
+std::vector<CAdministradorGrafico::tagREF_OBJETO> CAdministradorGrafico::Referencias(
+    const std::vector<CObjetoGrafico*>& objetos) const {
+  std::vector<tagREF_OBJETO> refs;
+  refs.reserve(objetos.size());
+  for (CObjetoGrafico* o : objetos) refs.push_back(Referencia(o));
+  return refs;
 }
 
 void CAdministradorGrafico::SeleccionarObjeto(CObjetoGrafico* pObjeto) {

@@ -192,8 +192,8 @@ void CAdministradorGrafico::QuitarObjetosNoSerie() {
   std::stable_partition(quitar.begin(), quitar.end(), [](CObjetoGrafico* o) { return ClaseObjeto(o) == CLASE_OBJ_DIBUJO; });
   // A calculation the chart's manager holds goes with its object, and the objects of the
   // calculations on it with it (so an object further on the list may have gone already).
-  for (auto it = quitar.rbegin(); it != quitar.rend(); ++it)
-    if (VentanaDeObjeto(*it) != nullptr) BorrarObjeto(*it, 1);
+  std::reverse(quitar.begin(), quitar.end());
+  BorrarObjetos(quitar);
 }
 
 void CAdministradorGrafico::QuitarVentanasVacias(int n) {

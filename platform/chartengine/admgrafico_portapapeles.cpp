@@ -157,9 +157,11 @@ DROPEFFECT CAdministradorGrafico::ArrastrarObjeto(CObjetoGrafico* pObjeto) {
   const tagREGISTRO_OBJETO r = RegistroObjeto(GetIndiceVentana(v), pObjeto);
   COleDataSource datos;
   datos.CacheData(FormatoObjeto(), std::string(r.texto.GetString()));
+  const tagREF_OBJETO ref = Referencia(pObjeto);
   const DROPEFFECT efecto = datos.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
-  // The object may have gone meanwhile (its pane closed by a drop on this chart).
-  if (VentanaDeObjeto(pObjeto) == nullptr) return efecto;
+  // The object may have gone meanwhile (its pane closed by a drop on this chart), and a dropped
+  // one may have taken its place.
+  if (Vigente(ref) == nullptr) return efecto;
   pObjeto->OnDragEffect(static_cast<int>(efecto));
   if (efecto == DROPEFFECT_MOVE) BorrarObjeto(pObjeto, 1);
   return efecto;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -156,30 +157,58 @@ TEST(AlertasRedondeo, ThePriceIsReadAtTheSymbolsDecimalsHalvesAwayFromZero) {
   EXPECT_TRUE(std::isnan(linea.RedondearPrecioAlerta(nan)));
 }
 
-TEST_F(AlertasTest, TheRoundedPriceMeetsTheLinesOwnValue) {
-  // A flat line at 10.003: with two decimals 10.004 reads 10.00, below it; 10.006 reads 10.01.
-  CArray<st_punto> puntos;
-  puntos.Add(st_punto{adm.GetFechaFinEV(2), 0, 10.003, 0});
-  puntos.Add(st_punto{adm.GetFechaFinEV(8), 0, 10.003, 0});
-  linea->SetPuntos(puntos, 0);
-  linea->OnSetAlertas();
+// The line is read where its label puts it, at the symbol's decimals, as the price is: a line left
+// by the pointer between two prices of the symbol is crossed only by a price beyond its label.
+TEST_F(AlertasTest, ThePriceCrossesTheLineWhereItsLabelPutsIt) {
   const struct {
-    double precio;
-    int lado;
-    size_t disparadas;
-  } pasos[] = {
-      {9.99, LADO_DEBAJO, 0},
-      {10.004, LADO_DEBAJO, 0},
-      {10.006, LADO_ENCIMA, 1},
-      {10.0031, LADO_DEBAJO, 2},  // reads 10.00
+    const char* nombre;
+    const char* codigo;
+    int decimales;
+    double linea;
+    std::vector<double> ticks;
+    std::vector<int> disparadas;  // the directions fired, in order
+  } casos[] = {
+      // The line at 25.2046 shows 25,205: a price going back and forth between 25,204 and 25,205
+      // lies below it and on it, and fires nothing; beyond it, one alert each way.
+      {"soporte a 25,2046", "SAN", 3, 25.2046,
+       {25.204, 25.205, 25.204, 25.205, 25.204, 25.205, 25.206, 25.205, 25.206, 25.205, 25.204},
+       {ALERTA_SUBE, ALERTA_BAJA}},
+      // 10.003 shows 10,00: 10.004 and 10.0031 read 10,00, on it; 10.006 reads 10,01, above.
+      {"dos decimales", "TEF", 2, 10.003, {9.99, 10.004, 10.006, 10.0031, 9.994}, {ALERTA_SUBE, ALERTA_BAJA}},
+      // A price at the line's own finer value crosses nothing either.
+      {"el valor guardado", "SAN", 3, 25.2046, {25.2046, 25.2044, 25.2047, 25.2046}, {}},
   };
-  for (const auto& p : pasos) {
-    Tick("TEF", p.precio);
-    EXPECT_EQ(linea->GetLado(0), p.lado) << p.precio;
-    EXPECT_EQ(servicio.disparadas.size(), p.disparadas) << p.precio;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    CAdmGraficoFalso otro;
+    CFuenteConSimbolo fuente(c.codigo, c.decimales);
+    fuente.AnadirCierres(std::vector<double>(20, c.linea));
+    otro.ev.AnadirFuente(&fuente);
+    CLineaConAlertas l(nullptr, nullptr, &otro, &fuente, nullptr, &escala, 0);
+    CArray<st_punto> puntos;
+    puntos.Add(st_punto{otro.GetFechaFinEV(2), 0, c.linea, 0});
+    puntos.Add(st_punto{otro.GetFechaFinEV(8), 0, c.linea, 0});
+    l.SetPuntos(puntos, 0);
+    l.SetDibujando(FALSE);
+    l.m_bAlertasActivas = TRUE;
+    CServicioAlertasFalso alertas;
+    alertas.AddLink(&l);
+    l.OnSetAlertas();
+    for (double t : c.ticks) {
+      CArrayTick ticks;
+      tagTICK tick;
+      tick.Simbolo = c.codigo;
+      tick.Campo = 1;
+      tick.Valor = t;
+      ticks.Add(tick);
+      l.OnTicks(ticks);
+    }
+    std::vector<int> direcciones;
+    for (const st_Alertas& a : alertas.disparadas) direcciones.push_back(a.Direccion);
+    EXPECT_EQ(direcciones, c.disparadas);
+    EXPECT_DOUBLE_EQ(l.ObtenerValorPrecio(0), c.linea) << "the line keeps its own value";
+    alertas.DelLink(&l);
   }
-  EXPECT_EQ(servicio.disparadas[0].Direccion, ALERTA_SUBE);
-  EXPECT_EQ(servicio.disparadas[1].Direccion, ALERTA_BAJA);
 }
 
 TEST_F(AlertasTest, EveryRegistrationForgetsTheSideAndKeepsTheAnsweredIds) {
