@@ -393,7 +393,8 @@ TEST_F(GridEvents, TheRightButtonOpensTheMenuAndTheChosenCommandComesBack) {
   scripted.menus.Choose(2020);
   const CPoint p = CellPoint(2, 5);
   RightClick(Cells(), p.x, p.y);
-  EXPECT_EQ(grid.Joined(), "RClicked 2 5 1; RClicked 2 5 0; MenuStart 2 5 1; MenuCommand 2 5 1 2020");
+  EXPECT_EQ(grid.Joined(),
+            "ColChange 0 2; RowChange 0 5; RClicked 2 5 1; RClicked 2 5 0; MenuStart 2 5 1; MenuCommand 2 5 1 2020");
   EXPECT_EQ(scripted.LastMenu(), "2000 Insertar Fila|-|2001 Eliminar Fila|Macros[2020 Aplicar Macro]");
   CPoint screen = p;
   grid.m_CUGGrid->ClientToScreen(&screen);
@@ -403,7 +404,7 @@ TEST_F(GridEvents, TheRightButtonOpensTheMenuAndTheChosenCommandComesBack) {
   // On the top heading the row is -1 and a greyed item chosen does nothing.
   scripted.menus.Choose(2001);
   RightClick(grid.m_CUGTopHdg, 10, 5);
-  EXPECT_EQ(grid.Joined(), "MenuStart 0 -1 2");
+  EXPECT_EQ(grid.Joined(), "ColChange 2 0; MenuStart 0 -1 2");
   EXPECT_EQ(scripted.LastMenu(), "2000 Insertar Fila|-|2001 Eliminar Fila G|Macros[2020 Aplicar Macro]");
   grid.Clear();
   scripted.menus.Choose(2000);
@@ -419,7 +420,7 @@ TEST_F(GridEvents, TheRightButtonOpensTheMenuAndTheChosenCommandComesBack) {
   grid.menuStartAnswer = 0;
   const std::size_t shown = scripted.menus.Count();
   RightClick(grid.m_CUGSideHdg, 5, 5);
-  EXPECT_EQ(grid.Joined(), "MenuStart -1 0 3");
+  EXPECT_EQ(grid.Joined(), "RowChange 5 0; MenuStart -1 0 3");
   grid.EnableMenu(FALSE);
   RightClick(grid.m_CUGCnrBtn, 5, 5);
   EXPECT_EQ(scripted.menus.Count(), shown);
@@ -432,6 +433,39 @@ TEST_F(GridEvents, TheRightButtonOpensTheMenuAndTheChosenCommandComesBack) {
   grid.StartMenu(-1, -1, &at, UG_CORNERBUTTON);
   EXPECT_EQ(grid.Joined(), "MenuStart -1 -1 4; MenuCommand -1 -1 4 2000");
   EXPECT_EQ(scripted.LastPoint(), CPoint(123, 45));
+}
+
+TEST_F(GridEvents, ARightClickMakesTheClickedCellCurrentUnlessItLiesInTheSelection) {
+  ScriptedUi scripted;
+  scripted.menus.Choose(0);
+  grid.SetMultiSelectMode(TRUE);
+  const auto Actual = [&] { return std::to_string(grid.GetCurrentCol()) + " " + std::to_string(grid.GetCurrentRow()); };
+  // Outside the selection: the clicked cell, and the selection goes.
+  grid.SelectRange(1, 1, 2, 3);
+  RightClick(Cells(), CellPoint(3, 6).x, CellPoint(3, 6).y);
+  EXPECT_EQ(Actual(), "3 6");
+  EXPECT_FALSE(grid.IsSelected(1, 1));
+  EXPECT_EQ(grid.log.back(), "MenuStart 3 6 1");
+  // Inside it: the current cell and the selection stay, for the commands on every selected cell.
+  grid.SelectRange(0, 0, 1, 2);
+  RightClick(Cells(), CellPoint(1, 1).x, CellPoint(1, 1).y);
+  EXPECT_EQ(Actual(), "3 6");
+  EXPECT_TRUE(grid.IsSelected(0, 0));
+  EXPECT_EQ(grid.log.back(), "MenuStart 1 1 1");
+  grid.ClearSelections();
+  // A top heading: its column in the current row; a row heading: its row in the current column.
+  RightClick(grid.m_CUGTopHdg, kColWidth + 10, 5);
+  EXPECT_EQ(Actual(), "1 6");
+  RightClick(grid.m_CUGSideHdg, 10, 2 * kRowHeight + 4);
+  EXPECT_EQ(Actual(), "1 2");
+  // An edit in another cell ends with what was typed, and the grid takes the focus.
+  ASSERT_EQ(grid.StartEdit(0, 4, 0), UG_SUCCESS);
+  Type(grid.GetEditCtrl(), "7");
+  RightClick(Cells(), CellPoint(2, 0).x, CellPoint(2, 0).y);
+  EXPECT_FALSE(grid.IsEditing());
+  EXPECT_STREQ(grid.QuickGetText(0, 4), "7");
+  EXPECT_EQ(Actual(), "2 0");
+  EXPECT_EQ(CWnd::GetFocus(), Cells());
 }
 
 TEST_F(GridEvents, CheckBoxEllipsisAndDropListNotifyTheProgram) {
