@@ -3,8 +3,13 @@
 #include "grid/ugctrl.h"
 #include "grid/ugpopups.h"
 #include "grid_test_util.h"
+#include "ui/controls/ctrlconst.h"
+#include "ui/core/resources.h"
 #include "ui/core/timers.h"
+#include "ui/core/userinput.h"
+#include "ui/dialogs/dialog.h"
 
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -267,9 +272,9 @@ TEST_F(GridEvents, TabContinuesWhereTheProgramSaysAndEscapeCancels) {
   EXPECT_EQ(grid.GetEditRow(), 0);
   EXPECT_STREQ(edit->GetText(), "viejo");
   grid.Clear();
-  Type(edit, "zz");
+  Type(edit, "zz");  // the next cell's text is selected: typing replaces it
   Char(edit, VK_ESCAPE);
-  EXPECT_EQ(grid.log.back(), "EditFinish 3 0 'viejozz' 1");
+  EXPECT_EQ(grid.log.back(), "EditFinish 3 0 'zz' 1");
   EXPECT_FALSE(grid.IsEditing());
   EXPECT_STREQ(grid.QuickGetText(2, 0), "Q");
   EXPECT_STREQ(grid.QuickGetText(3, 0), "viejo");  // cancelled: unchanged
@@ -307,6 +312,7 @@ TEST_F(GridEvents, AFinishMayKeepTheCellsTextInsteadOfTheEditedOne) {
   // The request holds for that finish only.
   grid.keepText = FALSE;
   grid.StartEdit(0, 2, 0);
+  Key(grid.GetEditCtrl(), VK_END);
   Type(grid.GetEditCtrl(), "TEF");
   Char(grid.GetEditCtrl(), VK_RETURN);
   EXPECT_STREQ(grid.QuickGetText(0, 2), "SANTEF");  // the editor started on the text it had
@@ -326,7 +332,8 @@ TEST_F(GridEvents, AMaskedEditorFollowsTheColumnMask) {
   EXPECT_EQ(masked.GetParent(), grid.m_CUGGrid);
   EXPECT_EQ(masked.GetDlgCtrlID(), 125);
   EXPECT_STREQ(masked.GetText(), "00:00");
-  Type(&masked, "9a3");  // the letter does not fit, the colon is skipped
+  Key(&masked, VK_HOME);  // the caret to the first position: typing overwrites from there
+  Type(&masked, "9a3");   // the letter does not fit, the colon is skipped
   Key(&masked, VK_END);
   Char(&masked, VK_BACK);
   Char(&masked, '5');
@@ -334,6 +341,137 @@ TEST_F(GridEvents, AMaskedEditorFollowsTheColumnMask) {
   Char(&masked, VK_RETURN);
   EXPECT_STREQ(grid.QuickGetText(1, 0), "93:05");
   grid.SetEditCtrl(nullptr);
+}
+
+// An edit starts with the cell's text selected: a key replaces it, Backspace and Delete empty it,
+// an arrow puts the caret at its start or end; in a masked editor the emptied positions wait for
+// digits. Each case starts an edit on the text and sends its keys.
+TEST_F(GridEvents, AnEditStartsWithTheCellsTextSelected) {
+  CUGMaskedEdit masked;
+  ASSERT_TRUE(masked.Create(0, CRect(0, 0, 0, 0), &host, 125));
+  CUGCell def;
+  grid.GetColDefault(1, &def);
+  def.SetMask("##:##");
+  grid.SetColDefault(1, &def);
+  struct Caso {
+    int col;
+    const char* texto;
+    std::vector<UINT> teclas;  // characters, or VK_ codes of keys (as WM_KEYDOWN) above 0xFF
+    const char* queda;
+  };
+  constexpr UINT kIzq = 0x100 | VK_LEFT, kDer = 0x100 | VK_RIGHT, kSup = 0x100 | VK_DELETE;
+  const Caso casos[] = {
+      {0, "SAN", {'T', 'E', 'F'}, "TEF"},
+      {0, "SAN", {VK_BACK}, ""},
+      {0, "SAN", {kSup}, ""},
+      {0, "SAN", {kIzq, 'X'}, "XSAN"},
+      {0, "SAN", {kDer, 'X'}, "SANX"},
+      {1, "17:00", {'2', '4', ':', '0', '0'}, "24:00"},
+      {1, "17:00", {'2', '4'}, "24:__"},
+      {1, "17:00", {'x'}, "17:00"},  // a key the mask refuses leaves the text selected as it was
+      {1, "17:00", {'x', '9'}, "9_:__"},
+      {1, "17:00", {VK_BACK}, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.texto) + " in column " + std::to_string(c.col));
+    grid.SetEditCtrl(c.col == 1 ? &masked : nullptr);
+    grid.QuickSetText(c.col, 0, c.texto);
+    ASSERT_EQ(grid.StartEdit(c.col, 0, 0), UG_SUCCESS);
+    CUGEditBase* edit = grid.GetEditCtrl();
+    int desde = -1, hasta = -1;
+    edit->GetSel(&desde, &hasta);
+    EXPECT_EQ(desde, 0);
+    EXPECT_EQ(hasta, static_cast<int>(std::strlen(c.texto)));
+    for (UINT t : c.teclas) {
+      if (t > 0xFF) Key(edit, t & 0xFF);
+      else Char(edit, t);
+    }
+    EXPECT_STREQ(edit->GetText(), c.queda);
+    Char(edit, VK_ESCAPE);
+  }
+  grid.SetEditCtrl(nullptr);
+}
+
+// A double click on a cell whose program starts the edit at the first click: the second click
+// lands on the editor, which keeps the text selected, so typing replaces the whole time; a double
+// click on the editor selects it all again, a single click later places the caret.
+TEST_F(GridEvents, TheSecondClickOfADoubleClickKeepsTheTextSelected) {
+  CUGMaskedEdit masked;
+  ASSERT_TRUE(masked.Create(0, CRect(0, 0, 0, 0), &host, 125));
+  grid.SetEditCtrl(&masked);
+  CUGCell def;
+  grid.GetColDefault(1, &def);
+  def.SetMask("##:##");
+  grid.SetColDefault(1, &def);
+  grid.QuickSetText(1, 2, "17:00");
+  ASSERT_EQ(grid.StartEdit(1, 2, 0), UG_SUCCESS);
+  Click(&masked, 30, 5);  // the middle of the text
+  Type(&masked, "2400");
+  EXPECT_STREQ(masked.GetText(), "24:00");
+  Key(&masked, VK_LEFT);
+  Mouse(&masked, WM_LBUTTONDBLCLK, 5, 5, MK_LBUTTON);
+  Type(&masked, "0930");
+  EXPECT_STREQ(masked.GetText(), "09:30");
+  // With nothing selected a click only moves the caret: Home and a click at the far right put it
+  // at the end, where a digit has no room.
+  Key(&masked, VK_HOME);
+  Click(&masked, 300, 5);
+  EXPECT_EQ(masked.GetCaret(), 5);
+  Char(&masked, '1');
+  EXPECT_STREQ(masked.GetText(), "09:30");
+  Char(&masked, VK_RETURN);
+  EXPECT_STREQ(grid.QuickGetText(1, 2), "09:30");
+  grid.SetEditCtrl(nullptr);
+}
+
+// In a dialog the editor takes Return, Tab and Escape as the keys of its edit: Return ends the edit
+// alone, where the dialog would press its default button, Escape cancels it alone, Tab goes on to
+// the next cell. With no edit running, Return is the dialog's again.
+TEST_F(GridEvents, InADialogTheEditorTakesReturnTabAndEscape) {
+  class Dialogo : public CDialog {
+  public:
+    int aceptar = 0, cancelar = 0;
+    void OnOK() override { ++aceptar; }
+    void OnCancel() override { ++cancelar; }
+  };
+  const orv::DialogTemplate t = orv::ModalDialogTemplate(
+      "Rejilla", CRect(0, 0, 220, 160),
+      {{"Button", IDOK, "Aceptar", CRect(110, 140, 160, 154), orv::kHijo | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+       {"Button", IDCANCEL, "Cancelar", CRect(165, 140, 215, 154), orv::kHijo | WS_TABSTOP | BS_PUSHBUTTON, 0}});
+  Dialogo dlg;
+  ASSERT_TRUE(dlg.CreateIndirect(t, &host));
+  LogGrid rejilla;
+  ASSERT_TRUE(rejilla.CreateGrid(WS_VISIBLE | WS_TABSTOP, CRect(5, 5, 305, 205), &dlg, 1236));
+  orv::input::Settle();  // the dialog's own start (its first control focused) before the edits
+
+  ASSERT_EQ(rejilla.StartEdit(1, 2, 0), UG_SUCCESS);
+  EXPECT_EQ(rejilla.GetEditCtrl()->SendMessage(WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS, DLGC_WANTALLKEYS);
+  orv::input::Type("ab");
+  orv::input::Key(VK_RETURN);
+  EXPECT_FALSE(rejilla.IsEditing());
+  EXPECT_STREQ(rejilla.QuickGetText(1, 2), "ab");
+  EXPECT_EQ(rejilla.log.back(), "EditContinue 1 2 1 3");
+
+  ASSERT_EQ(rejilla.StartEdit(1, 3, 0), UG_SUCCESS);
+  orv::input::Type("cd");
+  orv::input::Key(VK_ESCAPE);
+  EXPECT_FALSE(rejilla.IsEditing());
+  EXPECT_STREQ(rejilla.QuickGetText(1, 3), "");
+
+  rejilla.continueEdit = TRUE;
+  ASSERT_EQ(rejilla.StartEdit(1, 4, 0), UG_SUCCESS);
+  orv::input::Key(VK_TAB);
+  EXPECT_TRUE(rejilla.IsEditing());
+  EXPECT_EQ(rejilla.GetEditCol(), 2);
+  orv::input::Key(VK_ESCAPE);
+  EXPECT_EQ(dlg.aceptar, 0);
+  EXPECT_EQ(dlg.cancelar, 0);
+
+  EXPECT_EQ(CWnd::GetFocus(), rejilla.m_CUGGrid);
+  orv::input::Key(VK_RETURN);
+  EXPECT_EQ(dlg.aceptar, 1);
+  rejilla.DestroyWindow();
+  dlg.DestroyWindow();
 }
 
 TEST_F(GridEvents, AColumnTextLimitStopsTypingAndFollowsItsColumn) {
