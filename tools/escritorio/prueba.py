@@ -392,22 +392,7 @@ class Prueba:
             raise Fallo(f"un código tecleado en la tabla abre una ventana: {otras}")
         if ruta and self.colores(ruta, fila[0] + 30, fila[1] - 6, 110, 12) < 4:  # its name
             raise Fallo("la fila de la tabla no muestra el símbolo tecleado")
-        # Its menu's first item: "Buscar Símbolo ...". A loaded machine may show the menu late: the
-        # right click is given a second chance before the dialog is missed.
-        for _ in range(2):
-            self.d.clic(fila[0], fila[1], 3)
-            time.sleep(1.5)
-            self.d.teclas("Down", "Return")
-            limite = time.time() + 8
-            while time.time() < limite and not self.d.buscar(r"^Buscar símbolos \.\.\.$"):
-                time.sleep(0.3)
-            if self.d.buscar(r"^Buscar símbolos \.\.\.$"):
-                break
-            self.d.teclas("Escape")
-        caja = self.caja(r"^Buscar símbolos \.\.\.$", "buscar-simbolos")
-        cx, cy, can, cal = self.d.geometria(caja)
-        dx, dy = can / 334.0, cal / 262.0  # the dialog's units
-        punto = lambda u, v: (int(cx + u * dx), int(cy + v * dy))  # noqa: E731
+        caja, punto = self.buscar_simbolos_desde(*fila)
         self.d.clic(*punto(20, 38))  # "Nombre"
         self.d.clic(*punto(148, 38))  # its text
         self.d.teclas("ctrl+a")
@@ -424,6 +409,26 @@ class Prueba:
         self.d.activar(caja)
         self.d.teclas("Escape")
         self.d.esperar_cierre(caja)
+
+    def buscar_simbolos_desde(self, x, y):
+        """"Buscar Símbolo ...", the first item of the menu of the table cell at (x, y): the dialog
+        "Buscar símbolos ..." and what takes its dialog units to points of the screen. A loaded
+        machine may show the menu late: the right click is given a second chance before the dialog
+        is missed."""
+        for _ in range(2):
+            self.d.clic(x, y, 3)
+            time.sleep(1.5)
+            self.d.teclas("Down", "Return")
+            limite = time.time() + 8
+            while time.time() < limite and not self.d.buscar(r"^Buscar símbolos \.\.\.$"):
+                time.sleep(0.3)
+            if self.d.buscar(r"^Buscar símbolos \.\.\.$"):
+                break
+            self.d.teclas("Escape")
+        caja = self.caja(r"^Buscar símbolos \.\.\.$", "buscar-simbolos")
+        cx, cy, can, cal = self.d.geometria(caja)
+        dx, dy = can / 334.0, cal / 262.0  # the dialog's units
+        return caja, lambda u, v: (int(cx + u * dx), int(cy + v * dy))
 
     def teclear_en_celda(self, x, y, texto):
         """A click makes the cell current, a second one starts its edit, the text goes in."""

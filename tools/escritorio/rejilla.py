@@ -79,21 +79,7 @@ class Rejilla(prueba.Prueba):
         # The first row is the current one; the right-click goes to the third.
         self.d.clic(*self.celda(0))
         time.sleep(0.5)
-        for _ in range(2):
-            self.d.clic(*self.celda(2), 3)
-            time.sleep(1.5)
-            self.foto("menu-de-la-fila-vacia")
-            self.d.teclas("Down", "Return")  # "Buscar Símbolo ..."
-            limite = time.time() + 8
-            while time.time() < limite and not self.d.buscar(r"^Buscar símbolos \.\.\.$"):
-                time.sleep(0.3)
-            if self.d.buscar(r"^Buscar símbolos \.\.\.$"):
-                break
-            self.d.teclas("Escape")
-        caja = self.caja(r"^Buscar símbolos \.\.\.$", "buscar-simbolos")
-        cx, cy, can, cal = self.d.geometria(caja)
-        dx, dy = can / 334.0, cal / 262.0  # the dialog's units
-        punto = lambda u, v: (int(cx + u * dx), int(cy + v * dy))  # noqa: E731
+        caja, punto = self.buscar_simbolos_desde(*self.celda(2))
         self.d.clic(*punto(20, 22))  # "Código"
         self.d.clic(*punto(148, 22))  # its text
         self.d.teclas("ctrl+a")

@@ -161,6 +161,15 @@ protected:
     return CPoint(col * kColWidth + kColWidth / 2, static_cast<int>(row) * kRowHeight + kRowHeight / 2);
   }
   CWnd* Cells() { return grid.m_CUGGrid; }
+  // A masked editor made as a program makes it (hidden, a child of its own window), and a column
+  // whose cells take a time.
+  void ColumnaDeHora(CUGMaskedEdit& editor, int col) {
+    ASSERT_TRUE(editor.Create(0, CRect(0, 0, 0, 0), &host, 125));
+    CUGCell def;
+    grid.GetColDefault(col, &def);
+    def.SetMask("##:##");
+    grid.SetColDefault(col, &def);
+  }
 
   CWnd host;
   LogGrid grid;
@@ -348,11 +357,7 @@ TEST_F(GridEvents, AMaskedEditorFollowsTheColumnMask) {
 // digits. Each case starts an edit on the text and sends its keys.
 TEST_F(GridEvents, AnEditStartsWithTheCellsTextSelected) {
   CUGMaskedEdit masked;
-  ASSERT_TRUE(masked.Create(0, CRect(0, 0, 0, 0), &host, 125));
-  CUGCell def;
-  grid.GetColDefault(1, &def);
-  def.SetMask("##:##");
-  grid.SetColDefault(1, &def);
+  ColumnaDeHora(masked, 1);
   struct Caso {
     int col;
     const char* texto;
@@ -397,12 +402,8 @@ TEST_F(GridEvents, AnEditStartsWithTheCellsTextSelected) {
 // click on the editor selects it all again, a single click later places the caret.
 TEST_F(GridEvents, TheSecondClickOfADoubleClickKeepsTheTextSelected) {
   CUGMaskedEdit masked;
-  ASSERT_TRUE(masked.Create(0, CRect(0, 0, 0, 0), &host, 125));
+  ColumnaDeHora(masked, 1);
   grid.SetEditCtrl(&masked);
-  CUGCell def;
-  grid.GetColDefault(1, &def);
-  def.SetMask("##:##");
-  grid.SetColDefault(1, &def);
   grid.QuickSetText(1, 2, "17:00");
   ASSERT_EQ(grid.StartEdit(1, 2, 0), UG_SUCCESS);
   Click(&masked, 30, 5);  // the middle of the text
