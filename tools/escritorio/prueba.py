@@ -393,14 +393,9 @@ class Prueba:
         if ruta and self.colores(ruta, fila[0] + 30, fila[1] - 6, 110, 12) < 4:  # its name
             raise Fallo("la fila de la tabla no muestra el símbolo tecleado")
         caja, punto = self.buscar_simbolos_desde(*fila)
-        self.d.clic(*punto(20, 38))  # "Nombre"
-        self.d.clic(*punto(148, 38))  # its text
-        self.d.teclas("ctrl+a")
         # The name as the keyboard of the virtual display types it: xdotool cannot type "ó" into the
         # program there, and the search takes a name with or without its accents alike.
-        self.d.escribir("telefonica")
-        self.d.clic(*punto(300, 15))  # "Buscar ..."
-        time.sleep(3)
+        self.buscar_en_dialogo(punto, 38, "telefonica")  # "Nombre"
         ruta = self.foto("buscar-telefonica")
         gx, gy = punto(10, 112)
         gx2, gy2 = punto(200, 236)
@@ -429,6 +424,16 @@ class Prueba:
         cx, cy, can, cal = self.d.geometria(caja)
         dx, dy = can / 334.0, cal / 262.0  # the dialog's units
         return caja, lambda u, v: (int(cx + u * dx), int(cy + v * dy))
+
+    def buscar_en_dialogo(self, punto, v, texto):
+        """In "Buscar símbolos ...": the search by code (v 22) or by name (v 38), its text, "Buscar ..."
+        and the answers' time to come."""
+        self.d.clic(*punto(20, v))
+        self.d.clic(*punto(148, v))  # its text
+        self.d.teclas("ctrl+a")
+        self.d.escribir(texto)
+        self.d.clic(*punto(300, 15))  # "Buscar ..."
+        time.sleep(3)
 
     def teclear_en_celda(self, x, y, texto):
         """A click makes the cell current, a second one starts its edit, the text goes in."""

@@ -80,12 +80,7 @@ class Rejilla(prueba.Prueba):
         self.d.clic(*self.celda(0))
         time.sleep(0.5)
         caja, punto = self.buscar_simbolos_desde(*self.celda(2))
-        self.d.clic(*punto(20, 22))  # "Código"
-        self.d.clic(*punto(148, 22))  # its text
-        self.d.teclas("ctrl+a")
-        self.d.escribir("ITX")
-        self.d.clic(*punto(300, 15))  # "Buscar ..."
-        time.sleep(3)
+        self.buscar_en_dialogo(punto, 22, "ITX")  # by "Código"
         self.foto("buscar-itx")
         # The first answer's check box: the grid lies one pixel inside its frame, below its headings.
         self.d.clic(punto(7, 98)[0] + 10, punto(7, 98)[1] + 1 + 20 + 8)
