@@ -443,9 +443,12 @@ public:
   const CString& GetPeticionPosiciones() const { return m_strPosiciones; }
   const CString& GetNombreTicker() const { return m_strNombreTicker; }
   const CStringArray& GetCodigosTicker() const { return m_aCodigosTicker; }
-  // The symbols chosen in the search dialog go in from the row being filled on (the current row
-  // when the command ran; rows inserted below it for the rest) and are registered.
-  void AnadirSimbolosBusqueda(CArrayValorComunic* pResultados);
+  // The symbols chosen in the search dialog go in from the row being filled on (rows inserted
+  // below it for the rest) and are registered. The row being filled is the row the menu was
+  // opened on (nFilaElegida), whose symbol the first one chosen replaces; from the corner menu
+  // (-1) it is the current row when that is empty, else a new row below it: a symbol is replaced
+  // only in a row the user chose.
+  void AnadirSimbolosBusqueda(CArrayValorComunic* pResultados, long nFilaElegida);
   // The MetaStock text of the table for a date (YYYYMMDD), CR LF after every line.
   CString TextoMetaStock(long lFecha);
   // Writes that text for today's date to a file, replacing it; a file that cannot be created shows
@@ -469,10 +472,13 @@ protected:
   bool ComandoEliminarFilas();
   bool ComandoAlinear(int nItem);
   bool ComandoCabecera();
-  bool ComandoBuscarSimbolos();
+  bool ComandoBuscarSimbolos(long nFilaElegida);
   bool ComandoAbrir(bool bDesRegistrar);
   void ComandoGuardarComo();
-  bool ComandoEliminarColumna();
+  bool ComandoEliminarColumna(int nCol);
+  // The column a column command acts on: the one the menu was opened on (a cell or a top
+  // heading), else the current one.
+  int ColumnaDelMenu(int col, int section) const;
   // The common end of the commands: a sort column that is gone dropped, the rows sorted again
   // when real-time sort is on, code 777 to the parent.
   void FinComun();

@@ -272,7 +272,10 @@ void CListaTick::OnMenuCommand(int col, long row, int section, int item) {
       RedrawAll();
       break;
     }
-    case kBuscarSimbolo: bCambio = ComandoBuscarSimbolos(); break;
+    case kBuscarSimbolo:
+      // The row of the cell or row heading the menu was opened on; none from the corner menu.
+      bCambio = ComandoBuscarSimbolos(section == UG_GRID || section == UG_SIDEHEADING ? row : -1);
+      break;
     case kImprimir: Print(); break;
     case kFlotante: {
       // The first selected quote cell, column by column from column 1, rows from the top; with none,
@@ -306,12 +309,14 @@ void CListaTick::OnMenuCommand(int col, long row, int section, int item) {
         if (m_pTabla) m_pTabla->SubirEvento(1, 0, &m_strPosiciones);
       }
       break;
-    case kOrdenarColumna:
-      if (GetCurrentCol() >= 0 && GetCurrentCol() < GetNumberCols()) {
-        OnTH_DClicked(GetCurrentCol(), -1, nullptr, nullptr, FALSE);
+    case kOrdenarColumna: {
+      const int nCol = ColumnaDelMenu(col, section);
+      if (nCol >= 0 && nCol < GetNumberCols()) {
+        OnTH_DClicked(nCol, -1, nullptr, nullptr, FALSE);
         bCambio = true;
       }
       break;
+    }
     case kCopiar:
       CopySelected();
       bDirecto = true;
@@ -362,7 +367,7 @@ void CListaTick::OnMenuCommand(int col, long row, int section, int item) {
       bCambio = dlg.DoModal() == IDOK;
       break;
     }
-    case kEliminarColumna: bCambio = ComandoEliminarColumna(); break;
+    case kEliminarColumna: bCambio = ComandoEliminarColumna(ColumnaDelMenu(col, section)); break;
     case kFuenteGrid:
       SetFuenteGrid(SeleccionarFuenteGrid());
       bCambio = m_bUltimaEleccion;
@@ -472,22 +477,30 @@ bool CListaTick::ComandoCabecera() {
   return true;
 }
 
-bool CListaTick::ComandoBuscarSimbolos() {
+bool CListaTick::ComandoBuscarSimbolos(long nFilaElegida) {
   if (!m_pTabla) return false;
   m_nIdBusqueda = -1;
   // Only what the user accepted: a dialog that could not run leaves the results of an earlier one.
   if (m_pTabla->SetDialogoBuscarSimbolos(nullptr, 1) != IDOK) return false;
   CArrayValorComunic* resultados = m_pTabla->GetResultados();
   if (!resultados || resultados->GetSize() == 0) return false;
-  AnadirSimbolosBusqueda(resultados);
+  AnadirSimbolosBusqueda(resultados, nFilaElegida);
   return true;
 }
 
-void CListaTick::AnadirSimbolosBusqueda(CArrayValorComunic* pResultados) {
+void CListaTick::AnadirSimbolosBusqueda(CArrayValorComunic* pResultados, long nFilaElegida) {
   if (!pResultados || pResultados->GetSize() == 0) return;
   if (GetNumberRows() == 0) AnadirFila(-1);
-  m_nFilaRellenar = static_cast<int>(GetCurrentRow());
-  if (m_nFilaRellenar < 0 || m_nFilaRellenar >= GetNumberRows()) m_nFilaRellenar = 0;
+  // Rows may have gone while the dialog was open: a chosen row that is no longer there was not chosen.
+  const bool bElegida = nFilaElegida >= 0 && nFilaElegida < GetNumberRows();
+  long nFila = bElegida ? nFilaElegida : GetCurrentRow();
+  if (nFila < 0 || nFila >= GetNumberRows()) nFila = GetNumberRows() - 1;
+  if (!bElegida && CeldaCodigo(nFila)) {
+    // No row was chosen and this one holds a symbol: the results go into a new row below it.
+    AnadirFila(nFila + 1 < GetNumberRows() ? static_cast<int>(nFila + 1) : -1);
+    ++nFila;
+  }
+  m_nFilaRellenar = static_cast<int>(nFila);
   const long nResultados = pResultados->GetSize();
   m_nRespuestasEsperadas = static_cast<int>(nResultados);
   // The row being filled takes the first symbol, rows inserted below it the others; a table of
@@ -540,8 +553,14 @@ void CListaTick::ComandoGuardarComo() {
   if (!ruta.IsEmpty() && GrabarTabla(ruta) == 1) m_strNombreTabla = ruta;
 }
 
-bool CListaTick::ComandoEliminarColumna() {
-  const int nCol = GetCurrentCol();
+int CListaTick::ColumnaDelMenu(int col, int section) const {
+  // A right-click inside the selection leaves the current cell where it was: the column clicked
+  // still is the one meant.
+  if ((section == UG_GRID || section == UG_TOPHEADING) && col >= 0) return col;
+  return GetCurrentCol();
+}
+
+bool CListaTick::ComandoEliminarColumna(int nCol) {
   if (nCol <= 0 || nCol >= GetNumberCols()) return false;
   BorrarColumna(nCol);
   return true;

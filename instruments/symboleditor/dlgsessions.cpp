@@ -102,6 +102,17 @@ void CDlgSessions::SetDatos(tagSIMBOLO* simbolo) {
     const int tipo = m_simbolo.TipoHorario;
     m_pLista->SetCurSel(tipo >= 1 && tipo <= m_pLista->GetCount() ? tipo - 1 : -1);
   }
+  RecordarEntregada();
+}
+
+void CDlgSessions::RecordarEntregada() {
+  m_filasEntregadas = m_pGrid ? m_pGrid->GetFilas() : std::vector<se::FilaSesion>{};
+  m_nTipoEntregado = m_pLista ? m_pLista->GetCurSel() : -1;
+}
+
+bool CDlgSessions::SemanaSinEntregar() const {
+  if (!m_pGrid) return false;
+  return m_pGrid->GetFilas() != m_filasEntregadas || (m_pLista ? m_pLista->GetCurSel() : -1) != m_nTipoEntregado;
 }
 
 void CDlgSessions::SetDatos(st_mercado mercado) {
@@ -216,6 +227,7 @@ void CDlgSessions::OnButtonDelete() {
   if (m_nClaseBase == se::kBaseFuturos) {
     ObtenerInformacion();
     if (IHojaSesiones* hoja = GetHoja()) hoja->ActualizarPeriodoHorario(&m_simbolo);
+    RecordarEntregada();
   }
   Habilitar(se::IDC_SE_BTN_GUARDAR, true);
   --m_nFilas;
@@ -229,15 +241,18 @@ void CDlgSessions::OnButtonDeleteAll() {
   if (m_nClaseBase == se::kBaseFuturos) {
     if (IHojaSesiones* hoja = GetHoja()) hoja->InicializarPeriodoSimbolo();
     m_nFilas = 0;
+    RecordarEntregada();
   }
   Habilitar(se::IDC_SE_BTN_GUARDAR, true);
 }
 
-void CDlgSessions::OnBtnSave() {
+void CDlgSessions::OnBtnSave() { GuardarSemana(); }
+
+bool CDlgSessions::GuardarSemana() {
   ObtenerInformacion();
   if (!EsCorrectaInformacion()) {
     AfxMessageBox(se::IDS_SE_ERROR_SESIONES, MB_OK);
-    return;
+    return false;
   }
   IHojaSesiones* hoja = GetHoja();
   if (EsMercados()) {
@@ -245,10 +260,21 @@ void CDlgSessions::OnBtnSave() {
       hoja->GuardarMercado(m_mercado);
       hoja->ActivarBtnNuevo();
     }
-  } else if (hoja) {
-    hoja->ActualizarPeriodoHorario(&m_simbolo);
+  } else {
+    if (hoja) hoja->ActualizarPeriodoHorario(&m_simbolo);
+    RecordarEntregada();
   }
   m_nFilas = 0;
+  return true;
+}
+
+BOOL CDlgSessions::OnApply() {
+  if (!EsMercados() && m_pGrid) {
+    // A time still being typed counts (a button pressed by its letter leaves the editor open).
+    if (m_pGrid->IsEditing()) m_pGrid->GetEditCtrl()->EndEdit(FALSE, 0);
+    if (SemanaSinEntregar() && !GuardarSemana()) return FALSE;
+  }
+  return CPropertyPage::OnApply();
 }
 
 void CDlgSessions::OnSelchangeCarSimComboDisplay() { Habilitar(se::IDC_SE_BTN_GUARDAR, true); }

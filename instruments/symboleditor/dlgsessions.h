@@ -12,6 +12,7 @@
 #include "yrbcore/simbolo.h"
 
 #include <memory>
+#include <vector>
 
 class CButton;
 class CComboBox;
@@ -60,6 +61,10 @@ public:
   IHojaSesiones* GetHoja() const;
 
   BOOL OnInitDialog() override;
+  // The sheet's OK: on a symbol sheet, a week the grid shows and the sheet has not been handed
+  // yet is handed over as "&Guardar" does, so that Aceptar keeps what the user typed; a wrong week
+  // gives "&Guardar"'s message and keeps the sheet open on this page.
+  BOOL OnApply() override;
 
   // Shows a symbol's sessions (appending rows) and takes a copy of the record as the working one.
   void SetDatos(tagSIMBOLO* simbolo);
@@ -95,6 +100,8 @@ public:
   void OnButtonDelete();
   void OnButtonDeleteAll();
   void OnBtnSave();
+  // What "&Guardar" does; false when the week is wrong (after its message).
+  bool GuardarSemana();
   void OnBtnAplicarCambios();
   void OnSelchangeCarSimComboDisplay();
 
@@ -109,6 +116,9 @@ private:
   void Avisar(const CString& texto);
   // The texts of the rows of a week.
   void MostrarSemana(const st_periodo (&semana)[kDiasSemana]);
+  // The rows and time basis the sheet's record holds now, and whether the page shows others.
+  void RecordarEntregada();
+  bool SemanaSinEntregar() const;
 
   int m_nFilas = 0;
   CString m_strTemp;
@@ -126,4 +136,6 @@ private:
   int m_nReordenar = 0;
   orv::symboleditor::CSemanaSesiones m_semana;
   IHojaSesiones* m_pHoja = nullptr;
+  std::vector<orv::symboleditor::FilaSesion> m_filasEntregadas;
+  int m_nTipoEntregado = -1;
 };

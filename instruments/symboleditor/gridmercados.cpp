@@ -126,3 +126,5 @@ int CGridMercados::OnEditFinish(int col, long row, CWnd*, const char* string, BO
   if (CDlgMercados* pagina = Pagina()) pagina->MostrarMercadoFila(row, false);
   return TRUE;
 }
+
+int CGridMercados::OnEditContinue(int, long, int*, long*) { return GetEditEndKey() == VK_TAB; }

@@ -68,6 +68,8 @@ public:
   int OnEditStart(int col, long row, CWnd** edit) override;
   int OnEditVerify(int col, long row, CWnd* edit, UINT* vcKey) override;
   int OnEditFinish(int col, long row, CWnd* edit, const char* string, BOOL cancelFlag) override;
+  // Tab goes on editing the next cell; Return ends the edit alone (the sheet stays open).
+  int OnEditContinue(int oldcol, long oldrow, int* newcol, long* newrow) override;
 
 private:
   // The markets page: the grid's parent is the page's frame.

@@ -116,3 +116,5 @@ int CGridSesiones::OnEditVerify(int col, long row, CWnd*, UINT* vcKey) {
 }
 
 int CGridSesiones::OnEditFinish(int, long, CWnd*, const char*, BOOL) { return TRUE; }
+
+int CGridSesiones::OnEditContinue(int, long, int*, long*) { return GetEditEndKey() == VK_TAB; }

@@ -39,6 +39,8 @@ public:
   // Tab checks the times the Tab stands for; the key is always accepted.
   int OnEditVerify(int col, long row, CWnd* edit, UINT* vcKey) override;
   int OnEditFinish(int col, long row, CWnd* edit, const char* string, BOOL cancelFlag) override;
+  // Tab goes on editing the next cell; Return ends the edit alone (the sheet stays open).
+  int OnEditContinue(int oldcol, long oldrow, int* newcol, long* newrow) override;
 
 private:
   CUGMaskedEdit m_editor;

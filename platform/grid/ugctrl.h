@@ -239,6 +239,9 @@ public:
   void KeepCellText() { m_keepCellText = TRUE; }
   int GetEditCol() const { return m_editCol; }
   long GetEditRow() const { return m_editRow; }
+  // While OnEditFinish and OnEditContinue run: the key that ended the edit (VK_TAB, VK_RETURN,
+  // VK_ESCAPE, or 0 when the editor lost the focus or the program ended it).
+  UINT GetEditEndKey() const { return m_editEndKey; }
 
   // ---- pop-up menu
   int EnableMenu(BOOL enable);
@@ -457,6 +460,7 @@ private:
   BOOL m_editInProgress = FALSE;
   BOOL m_inEditFinish = FALSE;
   BOOL m_keepCellText = FALSE;  // OnEditFinish asked to keep the cell's text
+  UINT m_editEndKey = 0;        // the key ending the edit being finished
   int m_editCol = -1;
   long m_editRow = -1;
 

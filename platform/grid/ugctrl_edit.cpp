@@ -72,6 +72,8 @@ int CUGCtrl::StartEdit(int col, long row, int key) {
   edit->SetAlignment(cell.GetAlignment());
   const bool typed = key >= 0x20 && key != 0x7F;
   edit->SetText(typed && edit->ActiveMask().IsEmpty() ? "" : cell.GetText());
+  // The edit starts with the cell's text selected: typing replaces it.
+  edit->SelectAll();
   PlaceEditor();
   edit->ShowWindow(SW_SHOW);
   edit->SetFocus();
@@ -105,10 +107,12 @@ void CUGCtrl::EditEnded(CUGEditBase* edit, BOOL cancel, UINT endKey) {
   const long row = m_editRow;
   m_inEditFinish = TRUE;
   m_keepCellText = FALSE;
+  m_editEndKey = endKey;
   const int accepted = OnEditFinish(col, row, edit, text, cancel);
   const BOOL keepText = m_keepCellText;
   m_keepCellText = FALSE;
   m_inEditFinish = FALSE;
+  m_editEndKey = 0;
   if (!m_editInProgress || m_activeEdit != edit || m_editCol != col || m_editRow != row) return;
   if (!accepted && !cancel) {
     // The program keeps the editor open.
@@ -136,7 +140,8 @@ void CUGCtrl::EditEnded(CUGEditBase* edit, BOOL cancel, UINT endKey) {
   } else {
     ++nextRow;
   }
-  if (OnEditContinue(col, row, &nextCol, &nextRow) && m_model.ValidCell(nextCol, nextRow) && nextCol >= 0 &&
-      nextRow >= 0)
-    StartEdit(nextCol, nextRow, 0);
+  m_editEndKey = endKey;
+  const int goOn = OnEditContinue(col, row, &nextCol, &nextRow);
+  m_editEndKey = 0;
+  if (goOn && m_model.ValidCell(nextCol, nextRow) && nextCol >= 0 && nextRow >= 0) StartEdit(nextCol, nextRow, 0);
 }

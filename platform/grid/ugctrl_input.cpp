@@ -265,9 +265,18 @@ void CUGCtrl::GridMouse(UINT message, UINT flags, CPoint point) {
       OnDClicked(col, row, &rect, &pt, processed);
       break;
     }
-    case WM_RBUTTONDOWN:
-      if (onCell) OnRClicked(col, row, 1, &rect, &pt, FALSE);
+    case WM_RBUTTONDOWN: {
+      if (m_CUGGrid && CWnd::GetFocus() != m_CUGGrid) m_CUGGrid->SetFocus();
+      if (!onCell) return;
+      // The clicked cell becomes the current one, so that the menu's commands act where the user
+      // clicked; a click inside the selection keeps it, for commands on every selected cell.
+      if (!IsSelected(col, row)) {
+        GotoCell(col, row);
+        GetCellRect(col, row, &rect);  // the move may have scrolled
+      }
+      OnRClicked(col, row, 1, &rect, &pt, FALSE);
       break;
+    }
     case WM_RBUTTONUP: {
       if (onCell) OnRClicked(col, row, 0, &rect, &pt, FALSE);
       if (!m_menuEnabled) return;
@@ -398,7 +407,11 @@ void CUGCtrl::TopHeadingMouse(UINT message, UINT flags, CPoint point) {
       if (col >= 0 && border < 0) OnTH_DClicked(col, -1, &rect, &pt, FALSE);
       break;
     case WM_RBUTTONDOWN:
-      if (col >= 0) OnTH_RClicked(col, -1, 1, &rect, &pt, FALSE);
+      if (col < 0) return;
+      // As a left click: the column becomes the current one (the current row's cell), unless
+      // that cell lies in the selection.
+      if (GetNumberRows() > 0 && !IsSelected(col, std::max(0L, m_curRow))) GotoCol(col);
+      OnTH_RClicked(col, -1, 1, &rect, &pt, FALSE);
       break;
     case WM_RBUTTONUP: {
       if (col >= 0) OnTH_RClicked(col, -1, 0, &rect, &pt, FALSE);
@@ -456,7 +469,9 @@ void CUGCtrl::SideHeadingMouse(UINT message, UINT flags, CPoint point) {
       if (row >= 0) OnSH_DClicked(-1, row, &rect, &pt, FALSE);
       break;
     case WM_RBUTTONDOWN:
-      if (row >= 0) OnSH_RClicked(-1, row, 1, &rect, &pt, FALSE);
+      if (row < 0) return;
+      if (GetNumberCols() > 0 && !IsSelected(std::max(0, m_curCol), row)) GotoRow(row);
+      OnSH_RClicked(-1, row, 1, &rect, &pt, FALSE);
       break;
     case WM_RBUTTONUP: {
       if (row >= 0) OnSH_RClicked(-1, row, 0, &rect, &pt, FALSE);

@@ -1,11 +1,16 @@
 // The in-place editors.
 #include "grid/ugedit.h"
 
+#include "base/sync.h"
 #include "grid/ugcell.h"
 #include "grid/ugdefs.h"
+#include "ui/controls/ctrlconst.h"
 #include "ui/gdi/dc.h"
 #include "ui/gdi/gdi.h"
 #include "ui/gdi/wnddc.h"
+
+#include <QGuiApplication>
+#include <QStyleHints>
 
 #include <algorithm>
 
@@ -17,6 +22,15 @@ namespace {
 
 constexpr QChar kEmptySlot = QLatin1Char('_');
 constexpr int kMargin = 2;
+// The selected text, as the grid shows its selected cells.
+constexpr COLORREF kSelectionBack = RGB(49, 106, 197);
+constexpr COLORREF kSelectionText = RGB(255, 255, 255);
+
+// The longest time between the two clicks of a double click.
+ULONGLONG DoubleClickMs() {
+  if (qGuiApp) return static_cast<ULONGLONG>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+  return 400;
+}
 
 QString ToQ(const char* s) { return QString::fromUtf8(s ? s : ""); }
 
@@ -146,12 +160,46 @@ void CUGEditBase::SetText(const char* text) {
   if (m_limit > 0 && ActiveMask().IsEmpty()) q = LeadingChars(q, m_limit);
   ApplyMaskTemplate(q);
   m_caret = ActiveMask().IsEmpty() ? static_cast<int>(m_text.size()) : NextSlot(0);
+  m_selStart = m_selEnd = m_caret;
   Changed();
 }
 
 void CUGEditBase::SetCaret(int pos) {
   m_caret = std::clamp(pos, 0, static_cast<int>(m_text.size()));
+  m_selStart = m_selEnd = m_caret;
   Repintar();
+}
+
+void CUGEditBase::GetSel(int* start, int* end) const {
+  if (start) *start = m_selStart;
+  if (end) *end = m_selEnd;
+}
+
+void CUGEditBase::SetSel(int start, int end) {
+  const int n = static_cast<int>(m_text.size());
+  start = std::clamp(start, 0, n);
+  end = std::clamp(end, 0, n);
+  m_selStart = std::min(start, end);
+  m_selEnd = std::max(start, end);
+  m_caret = m_selEnd;
+  Repintar();
+}
+
+void CUGEditBase::BeginSession() {
+  m_ending = FALSE;
+  m_sessionStart = GetTickCount64();
+}
+
+void CUGEditBase::DeleteSelection() {
+  if (!HasSelection()) return;
+  if (!ActiveMask().IsEmpty()) {
+    for (int i = m_selStart; i < m_selEnd; ++i)
+      if (!IsLiteral(i)) m_text[i] = kEmptySlot;
+  } else {
+    m_text.remove(m_selStart, m_selEnd - m_selStart);
+  }
+  m_caret = m_selStart;
+  m_selEnd = m_selStart;
 }
 
 void CUGEditBase::SetTextFont(CFont* font) {
@@ -177,7 +225,9 @@ void CUGEditBase::TypeChar(UINT ch) {
     case VK_RETURN: EndEdit(FALSE, ch); return;
     case VK_ESCAPE: EndEdit(TRUE, VK_ESCAPE); return;
     case VK_BACK:
-      if (!ActiveMask().IsEmpty()) {
+      if (HasSelection()) {
+        DeleteSelection();
+      } else if (!ActiveMask().IsEmpty()) {
         const int p = PrevSlot(m_caret);
         if (p >= 0) {
           m_text[p] = kEmptySlot;
@@ -194,16 +244,23 @@ void CUGEditBase::TypeChar(UINT ch) {
   if (ch < 0x20 || ch > 0x10FFFF) return;
   const QString typed = QString::fromUcs4(reinterpret_cast<const char32_t*>(&ch), 1);
   if (typed.isEmpty()) return;
+  // A character replaces the selected text; one the mask refuses leaves it as it is.
   if (!ActiveMask().IsEmpty()) {
-    const int p = NextSlot(m_caret);
+    const int p = NextSlot(HasSelection() ? m_selStart : m_caret);
     if (p >= m_text.size() || typed.size() != 1 || !Fits(p, typed[0])) return;
+    DeleteSelection();
     m_text[p] = typed[0];
     m_caret = NextSlot(p + 1);
   } else {
-    if (m_limit > 0 && CharCount(m_text) >= m_limit) return;
+    DeleteSelection();
+    if (m_limit > 0 && CharCount(m_text) >= m_limit) {
+      Changed();
+      return;
+    }
     m_text.insert(m_caret, typed);
     m_caret += static_cast<int>(typed.size());
   }
+  m_selStart = m_selEnd = m_caret;
   Changed();
 }
 
@@ -217,18 +274,25 @@ void CUGEditBase::OnChar(UINT nChar, UINT, UINT) { TypeChar(nChar); }
 
 void CUGEditBase::OnKeyDown(UINT nChar, UINT, UINT) {
   const bool masked = !ActiveMask().IsEmpty();
+  const bool selection = HasSelection();
   switch (nChar) {
     case VK_LEFT:
-      m_caret = masked ? std::max(0, PrevSlot(m_caret)) : std::max(0, m_caret - 1);
+      // With a selection the caret goes to where it begins, to its end with Right.
+      if (selection) m_caret = m_selStart;
+      else m_caret = masked ? std::max(0, PrevSlot(m_caret)) : std::max(0, m_caret - 1);
       break;
     case VK_RIGHT:
-      m_caret = masked ? NextSlot(std::min(static_cast<int>(m_text.size()), m_caret + 1))
-                       : std::min(static_cast<int>(m_text.size()), m_caret + 1);
+      if (selection) m_caret = m_selEnd;
+      else
+        m_caret = masked ? NextSlot(std::min(static_cast<int>(m_text.size()), m_caret + 1))
+                         : std::min(static_cast<int>(m_text.size()), m_caret + 1);
       break;
     case VK_HOME: m_caret = masked ? NextSlot(0) : 0; break;
     case VK_END: m_caret = static_cast<int>(m_text.size()); break;
     case VK_DELETE:
-      if (masked) {
+      if (selection) {
+        DeleteSelection();
+      } else if (masked) {
         const int p = NextSlot(m_caret);
         if (p < m_text.size()) m_text[p] = kEmptySlot;
       } else if (m_caret < m_text.size()) {
@@ -238,6 +302,7 @@ void CUGEditBase::OnKeyDown(UINT nChar, UINT, UINT) {
       return;
     default: return;
   }
+  m_selStart = m_selEnd = m_caret;
   Repintar();
 }
 
@@ -247,6 +312,12 @@ void CUGEditBase::OnKillFocus(CWnd* pNewWnd) {
 }
 
 void CUGEditBase::OnLButtonDown(UINT, CPoint point) {
+  // The second click of the double click whose first click opened the editor: the text stays
+  // selected, for what is typed to replace it.
+  if (HasSelection() && GetTickCount64() - m_sessionStart <= DoubleClickMs()) {
+    if (GetFocus() != this) SetFocus();
+    return;
+  }
   // The caret goes to the character boundary nearest the click.
   CClientDC dc(this);
   CFont* font = orv::grid::FontObject(m_font);
@@ -263,9 +334,19 @@ void CUGEditBase::OnLButtonDown(UINT, CPoint point) {
   }
   if (old) dc.SelectObject(old);
   m_caret = best;
+  m_selStart = m_selEnd = m_caret;
   if (GetFocus() != this) SetFocus();
   Repintar();
 }
+
+void CUGEditBase::OnLButtonDblClk(UINT, CPoint) {
+  if (GetFocus() != this) SetFocus();
+  SelectAll();
+}
+
+// In a dialog, the keys of an edit belong to the editor: Return and Tab end the edit and Escape
+// cancels it, where the dialog would press its default button, move the focus or close.
+UINT CUGEditBase::OnGetDlgCode() { return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS; }
 
 void CUGEditBase::SetParamCallBack(void* param, LPARAM handle1, LPARAM handle2) {
   m_callback.param = param;
@@ -311,7 +392,15 @@ void CUGEditBase::Draw(CDC* dc) const {
   dc->SaveDC();
   dc->IntersectClipRect(&inner);
   dc->TextOut(x, y, text);
-  if (GetFocus() == this) {
+  if (HasSelection()) {
+    const CString before(m_text.left(m_selStart).toUtf8().toStdString());
+    const CString selected(m_text.mid(m_selStart, m_selEnd - m_selStart).toUtf8().toStdString());
+    const int sx = x + dc->GetTextExtent(before).cx;
+    dc->FillSolidRect(sx, y, dc->GetTextExtent(selected).cx, std::max(1, static_cast<int>(tm.tmHeight)),
+                      kSelectionBack);
+    dc->SetTextColor(kSelectionText);
+    dc->TextOut(sx, y, selected);
+  } else if (GetFocus() == this) {
     const int cx = x + caretX;
     dc->FillSolidRect(cx, y, 1, std::max(1, static_cast<int>(tm.tmHeight)), m_textColour);
   }

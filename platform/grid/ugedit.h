@@ -4,7 +4,13 @@
 // The editor takes typed characters (WM_CHAR) and the keys Left, Right, Home, End and Delete.
 // Every character, Tab, Return, Escape and Backspace included, is first offered to its owner
 // (EditOwner::EditVerifyKey), which may refuse or change it. Tab and Return end the edit, Escape
-// cancels it, and losing the focus ends it too (EditOwner::EditEnded).
+// cancels it, and losing the focus ends it too (EditOwner::EditEnded). In a dialog the editor asks
+// for every key (WM_GETDLGCODE), so that Return, Tab and Escape end its edit instead of pressing
+// the dialog's buttons or moving the focus.
+//
+// An edit starts with the whole text selected: what is typed replaces it, Backspace or Delete
+// empties it, an arrow or a click puts the caret back. A double click selects the whole text, also
+// when the editor opened at the first click of it.
 //
 // CUGEdit is the grid's plain editor. CUGMaskedEdit follows an edit mask such as "##:##": '#'
 // takes a digit, 'A' a letter, '?' a letter or digit, '&' any character, every other mask
@@ -55,6 +61,11 @@ public:
   void SetText(const char* text);
   int GetCaret() const { return m_caret; }
   void SetCaret(int pos);
+  // The selected characters, [start, end) (start == end: none).
+  void GetSel(int* start, int* end) const;
+  void SetSel(int start, int end);
+  void SelectAll() { SetSel(0, static_cast<int>(m_text.size())); }
+  BOOL HasSelection() const { return m_selStart != m_selEnd; }
   // The editor's own edit mask (empty for none), and the mask of the cell being edited, used
   // when the editor has none. Only masked editors follow a mask.
   void SetMask(const char* mask);
@@ -78,7 +89,7 @@ public:
   // Ends the edit as focus loss does (the owner is told once).
   void EndEdit(BOOL cancel, UINT endKey);
   // Starts a new edit session (the owner may end it again).
-  void BeginSession() { m_ending = FALSE; }
+  void BeginSession();
 
   // Repaints the editor at once (through the lent DC when one is set).
   void Repintar();
@@ -94,6 +105,8 @@ protected:
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   void OnKillFocus(CWnd* pNewWnd) override;
   void OnLButtonDown(UINT nFlags, CPoint point) override;
+  void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+  UINT OnGetDlgCode() override;
 
 private:
   bool IsLiteral(int pos) const;
@@ -102,9 +115,15 @@ private:
   int NextSlot(int pos) const;  // first position >= pos that takes input (mask length when none)
   int PrevSlot(int pos) const;  // last position < pos that takes input (-1 when none)
   void Changed();
+  // Removes the selected characters (in masked mode their positions become empty); the caret goes
+  // where they began.
+  void DeleteSelection();
 
   QString m_text;
   int m_caret = 0;
+  int m_selStart = 0;
+  int m_selEnd = 0;
+  ULONGLONG m_sessionStart = 0;
   CString m_mask;
   CString m_cellMask;
   int m_limit = 0;

@@ -3,6 +3,10 @@
 // keeps and is told after "Aceptar" or "Cancelar".
 #include "busqueda_ayudas.h"
 
+#include "ui/core/menu.h"
+
+#include <map>
+
 namespace {
 
 using namespace busquedatest;
@@ -159,6 +163,42 @@ TEST_F(BusquedaSeleccion, WithSingleSelectionACheckUnchecksTheRowBeforeAndAllRig
       },
       nullptr, 0);
   EXPECT_EQ(CodigosDe(*tabla_->GetResultados()), Strings{"010001TEF"});
+}
+
+// The user's way to a symbol: a right-click on an empty row of a table whose current cell lies on a
+// filled row, "Buscar Símbolo ...", a symbol checked, "Aceptar". The clicked row takes it; the
+// filled row keeps its symbol and its registration.
+TEST_F(BusquedaSeleccion, ASearchFromTheMenuOfAnEmptyRowFillsThatRowAndLeavesTheFilledOne) {
+  PonerSimbolo(0, "010001.IBEX", "IBEX 35");
+  lista_->GenerarPtrFilas();
+  lista_->GotoCell(0, 0);
+  feed_.Olvidar();
+  orv::ScriptedMenuDriver menus;
+  orv::ScopedMenuDriver uso(menus);
+  menus.Choose(2015);
+  ui_.OnDialog([&](CDialog& dlg) {
+    auto* d = dynamic_cast<CDlgBusquedaSimbolos*>(&dlg);
+    ASSERT_NE(d, nullptr);
+    CGridSimbolos& g = *d->GetGrid();
+    ASSERT_EQ(Codigos(g), (Strings{"ALFA", "ALFASA", "TEF"}));
+    ClicCelda(g, 0, 2);
+    Pulsar(*d, IDOK);
+  });
+  RECT r;
+  ASSERT_EQ(lista_->GetCellRect(0, 2, &r), UG_SUCCESS);
+  input::RightClick(lista_->m_CUGGrid->GetSafeHwnd(), POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  input::Settle();
+  ASSERT_EQ(ui_.Dialogs().size(), 1u);
+  EXPECT_EQ(CodigoFila(0), "010001.IBEX");
+  EXPECT_EQ(Texto(0, 0), ".IBEX");
+  EXPECT_EQ(CodigoFila(1), "-");
+  EXPECT_EQ(CodigoFila(2), "010001TEF");
+  EXPECT_EQ(Texto(0, 2), "TEF");
+  EXPECT_EQ(lista_->GetCurrentRow(), 2);
+  EXPECT_TRUE(feed_.bajas.empty());
+  std::map<std::string, long> indice;  // the code index the ticks find their rows by
+  for (const auto& e : lista_->GetPtrFilas()) indice[e.strCodigo.GetString()] = e.nFila;
+  EXPECT_EQ(indice, (std::map<std::string, long>{{"010001.IBEX", 0}, {"010001TEF", 2}}));
 }
 
 }  // namespace

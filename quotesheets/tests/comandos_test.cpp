@@ -376,14 +376,13 @@ TEST_F(ComandosTest, ConfigurarCabeceraLaysOutTheChosenColumnsAndDropsAGoneSortC
   EXPECT_TRUE(Modificado());
 }
 
-TEST_F(ComandosTest, SymbolsFromTheSearchDialogFillRowsFromTheCurrentOneAndAreRegisteredTwice) {
+TEST_F(ComandosTest, SymbolsFromTheSearchDialogFillRowsFromTheChosenOneAndAreRegisteredTwice) {
   Tabla({"SAN", "", ""});
-  lista_->GotoCell(0, 1);
   CArrayValorComunic resultados;
   resultados.Add(orv::tablas::ValorComunic(-2, "010001ELE", "ENDESA", 'V', 2));
   resultados.Add(orv::tablas::ValorComunic(-2, "010001REP", "REPSOL", 'V', 2));
   resultados.Add(orv::tablas::ValorComunic(-2, "010001ITX", "INDITEX", 'V', 2));
-  lista_->AnadirSimbolosBusqueda(&resultados);
+  lista_->AnadirSimbolosBusqueda(&resultados, 1);
   EXPECT_EQ(Textos(0), (std::vector<std::string>{"SAN", "ELE", "REP", "ITX", ""}));
   ASSERT_EQ(feed_.registros.size(), 2u);
   EXPECT_EQ(feed_.registros[0].flag, 1);
@@ -393,20 +392,45 @@ TEST_F(ComandosTest, SymbolsFromTheSearchDialogFillRowsFromTheCurrentOneAndAreRe
   EXPECT_EQ(lista_->GetPosicionUltimoSimboloInsertado(), 3);
 
   // On the last row: it takes the first, and an empty row follows.
-  lista_->GotoCell(0, 4);
   CArrayValorComunic uno;
   uno.Add(orv::tablas::ValorComunic(-2, "010001AENA", "AENA", 'V', 2));
-  lista_->AnadirSimbolosBusqueda(&uno);
+  lista_->AnadirSimbolosBusqueda(&uno, 4);
   EXPECT_EQ(Textos(0), (std::vector<std::string>{"SAN", "ELE", "REP", "ITX", "AENA", ""}));
+}
 
-  // A row holding a symbol gives it up for the first one chosen.
-  feed_.Olvidar();
-  lista_->GotoCell(0, 0);
-  CArrayValorComunic otro;
-  otro.Add(orv::tablas::ValorComunic(-2, "010001MAP", "MAPFRE", 'V', 2));
-  lista_->AnadirSimbolosBusqueda(&otro);
-  EXPECT_EQ(CodigoFila(0), "010001MAP");
-  EXPECT_EQ(feed_.bajas, std::vector<std::string>{"010001SAN"});
+// Which row the first symbol chosen goes into: the row the menu was opened on, whose symbol it
+// replaces (the user chose that row); from the corner menu the current row when it is empty, else
+// a new row below it, so that no symbol is replaced in a row the user did not choose.
+TEST_F(ComandosTest, ASymbolChosenInTheSearchReplacesOnlyARowTheUserChose) {
+  struct Caso {
+    const char* que;
+    long elegida;  // the menu's row (-1: the corner menu)
+    long actual;   // the current row
+    std::vector<std::string> filas;
+    std::vector<std::string> bajas;
+  };
+  const Caso casos[] = {
+      {"an empty row right-clicked beside a filled one", 1, 1, {"SAN", "MAP", "TEF", ""}, {}},
+      {"a filled row right-clicked", 0, 0, {"MAP", "", "TEF", ""}, {"010001SAN"}},
+      {"a row chosen inside the selection, the current row elsewhere", 1, 0, {"SAN", "MAP", "TEF", ""}, {}},
+      {"the corner menu on an empty current row", -1, 1, {"SAN", "MAP", "TEF", ""}, {}},
+      {"the corner menu on a filled current row", -1, 2, {"SAN", "", "TEF", "MAP", ""}, {}},
+      {"a chosen row gone while the dialog was open", 9, 0, {"SAN", "MAP", "", "TEF", ""}, {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    Tabla({"SAN", "", "TEF", ""});
+    lista_->GotoCell(0, c.actual);
+    CArrayValorComunic elegido;
+    elegido.Add(orv::tablas::ValorComunic(-2, "010001MAP", "MAPFRE", 'V', 2));
+    lista_->AnadirSimbolosBusqueda(&elegido, c.elegida);
+    EXPECT_EQ(Textos(0), c.filas);
+    EXPECT_EQ(feed_.bajas, c.bajas);
+    for (long f = 0; f < lista_->GetNumberRows(); ++f) {
+      const std::string texto = Textos(0)[static_cast<std::size_t>(f)];
+      EXPECT_EQ(CodigoFila(f), texto.empty() ? "-" : "010001" + texto) << f;
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "grid/ugmenu.h"
 #include "ui/core/menu.h"
+#include "ui/core/userinput.h"
 #include "ui/core/winuser.h"
 
 using tablatest::EstadoLista;
@@ -195,6 +196,39 @@ TEST_F(VistaTest, EnterEditsACodeCell) {
   ASSERT_TRUE(lista_->IsEditing());
   EXPECT_EQ(lista_->GetEditCol(), 0);
   EXPECT_EQ(lista_->GetEditRow(), 2);
+}
+
+// "Ordenar Columna" of a cell's menu sorts the column right-clicked: the click makes that cell
+// current, and inside a selection (which the click keeps) the clicked column still is the one.
+TEST_F(VistaTest, OrdenarColumnaSortsTheColumnRightClicked) {
+  Preparar(kColumnas, kCodigos);
+  const char* nombres[] = {"Santander", "Telefonica", "BBVA", "Inditex", "Repsol"};
+  const char* ultimos[] = {"4.1", "3.9", "8.2", "40.5", "12"};
+  for (long r = 0; r < 5; ++r) {
+    Valor(1, r, nombres[r]);
+    Valor(2, r, ultimos[r]);
+  }
+  orv::ScriptedMenuDriver menus;
+  orv::ScopedMenuDriver uso(menus);
+  const auto ClicDerecho = [&](int col, long fila) {
+    RECT r;
+    ASSERT_EQ(lista_->GetCellRect(col, fila, &r), UG_SUCCESS);
+    orv::input::RightClick(lista_->m_CUGGrid->GetSafeHwnd(), POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  };
+  lista_->GotoCell(1, 0);
+  menus.Choose(2023);
+  ClicDerecho(2, 3);
+  EXPECT_EQ(lista_->GetColumnaOrden(), 2);
+  EXPECT_EQ(Textos(0), (std::vector<std::string>{"TEF", "SAN", "BBVA", "REP", "ITX"}));
+  EXPECT_EQ(lista_->GetCurrentCol(), 2);
+
+  lista_->GotoCell(2, 4);
+  lista_->SelectRange(1, 0, 2, 4);
+  menus.Choose(2023);
+  ClicDerecho(1, 1);
+  EXPECT_EQ(lista_->GetColumnaOrden(), 1);
+  EXPECT_EQ(Textos(1), (std::vector<std::string>{"BBVA", "Inditex", "Repsol", "Santander", "Telefonica"}));
+  EXPECT_EQ(lista_->GetCurrentCol(), 2);  // the selection kept the current cell
 }
 
 TEST_F(VistaTest, TheCornerButtonOpensTheCornerMenuOnItsPress) {

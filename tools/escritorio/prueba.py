@@ -392,10 +392,35 @@ class Prueba:
             raise Fallo(f"un código tecleado en la tabla abre una ventana: {otras}")
         if ruta and self.colores(ruta, fila[0] + 30, fila[1] - 6, 110, 12) < 4:  # its name
             raise Fallo("la fila de la tabla no muestra el símbolo tecleado")
-        # Its menu's first item: "Buscar Símbolo ...". A loaded machine may show the menu late: the
-        # right click is given a second chance before the dialog is missed.
+        caja, punto = self.buscar_simbolos_desde(*fila)
+        # The name as the keyboard of the virtual display types it: xdotool cannot type "ó" into the
+        # program there, and the search takes a name with or without its accents alike.
+        self.buscar_en_dialogo(punto, 38, "telefonica")  # "Nombre"
+        ruta = self.foto("buscar-telefonica")
+        gx, gy = punto(10, 112)
+        gx2, gy2 = punto(200, 236)
+        if ruta and self.colores(ruta, gx, gy, gx2 - gx, gy2 - gy) < 6:
+            raise Fallo("«Buscar símbolos» muestra sus resultados como un bloque gris")
+        # "*" stands for any text, and a search that finds nothing empties the list with no box.
+        for texto, encuentra in (("tele*", True), ("zzqqzz", False)):
+            self.buscar_en_dialogo(punto, 38, texto)
+            ruta = self.foto("buscar-" + texto.replace("*", "-estrella"))
+            otras = [t for w, t in self.d.ventanas() if w not in (self.principal, caja)]
+            if otras:
+                raise Fallo(f"buscar «{texto}» abre {otras}")
+            if encuentra and ruta and self.colores(ruta, gx, gy, gx2 - gx, gy2 - gy) < 6:
+                raise Fallo(f"buscar «{texto}» no encuentra nada")
+        self.d.activar(caja)
+        self.d.teclas("Escape")
+        self.d.esperar_cierre(caja)
+
+    def buscar_simbolos_desde(self, x, y):
+        """"Buscar Símbolo ...", the first item of the menu of the table cell at (x, y): the dialog
+        "Buscar símbolos ..." and what takes its dialog units to points of the screen. A loaded
+        machine may show the menu late: the right click is given a second chance before the dialog
+        is missed."""
         for _ in range(2):
-            self.d.clic(fila[0], fila[1], 3)
+            self.d.clic(x, y, 3)
             time.sleep(1.5)
             self.d.teclas("Down", "Return")
             limite = time.time() + 8
@@ -407,36 +432,17 @@ class Prueba:
         caja = self.caja(r"^Buscar símbolos \.\.\.$", "buscar-simbolos")
         cx, cy, can, cal = self.d.geometria(caja)
         dx, dy = can / 334.0, cal / 262.0  # the dialog's units
-        punto = lambda u, v: (int(cx + u * dx), int(cy + v * dy))  # noqa: E731
-        self.d.clic(*punto(20, 38))  # "Nombre"
-        self.d.clic(*punto(148, 38))  # its text
+        return caja, lambda u, v: (int(cx + u * dx), int(cy + v * dy))
+
+    def buscar_en_dialogo(self, punto, v, texto):
+        """In "Buscar símbolos ...": the search by code (v 22) or by name (v 38), its text, "Buscar ..."
+        and the answers' time to come."""
+        self.d.clic(*punto(20, v))
+        self.d.clic(*punto(148, v))  # its text
         self.d.teclas("ctrl+a")
-        # The name as the keyboard of the virtual display types it: xdotool cannot type "ó" into the
-        # program there, and the search takes a name with or without its accents alike.
-        self.d.escribir("telefonica")
+        self.d.escribir(texto)
         self.d.clic(*punto(300, 15))  # "Buscar ..."
         time.sleep(3)
-        ruta = self.foto("buscar-telefonica")
-        gx, gy = punto(10, 112)
-        gx2, gy2 = punto(200, 236)
-        if ruta and self.colores(ruta, gx, gy, gx2 - gx, gy2 - gy) < 6:
-            raise Fallo("«Buscar símbolos» muestra sus resultados como un bloque gris")
-        # "*" stands for any text, and a search that finds nothing empties the list with no box.
-        for texto, encuentra in (("tele*", True), ("zzqqzz", False)):
-            self.d.clic(*punto(148, 38))
-            self.d.teclas("ctrl+a")
-            self.d.escribir(texto)
-            self.d.clic(*punto(300, 15))
-            time.sleep(3)
-            ruta = self.foto("buscar-" + texto.replace("*", "-estrella"))
-            otras = [t for w, t in self.d.ventanas() if w not in (self.principal, caja)]
-            if otras:
-                raise Fallo(f"buscar «{texto}» abre {otras}")
-            if encuentra and ruta and self.colores(ruta, gx, gy, gx2 - gx, gy2 - gy) < 6:
-                raise Fallo(f"buscar «{texto}» no encuentra nada")
-        self.d.activar(caja)
-        self.d.teclas("Escape")
-        self.d.esperar_cierre(caja)
 
     def teclear_en_celda(self, x, y, texto):
         """A click makes the cell current, a second one starts its edit, the text goes in."""

@@ -246,18 +246,23 @@ TEST_F(HojaMercados, ReturnWithABlankCellSaysSoOtherwiseShowsTheSessions) {
     orv::input::Click(g->m_CUGGrid->m_hWnd, CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
     EXPECT_EQ(g->GetFilaPulsada(), 1);
     ASSERT_TRUE(g->IsEditing());
-    for (char ch : std::string("Nuevo")) g->GetEditor()->TypeChar(static_cast<UINT>(ch));
-    g->GetEditor()->TypeChar(VK_RETURN);
+    // The keys as the keyboard sends them: Return reaches the editor, not the sheet's "Aceptar".
+    orv::input::Type("Nuevo");
+    orv::input::Key(VK_RETURN);
     EXPECT_EQ(driver.LastText(), "Tiene casillas en blanco");
     EXPECT_EQ(hoja.GetActiveIndex(), 0);
     EXPECT_STREQ(g->QuickGetText(se::kColNombre, 1), "Nuevo");
-    // Every cell filled: Return takes the row and shows its sessions.
+    EXPECT_TRUE(hoja.ContinueModal());
+    // Every cell filled: Return takes the row and shows its sessions, and edits no other cell of
+    // the page it leaves.
     g->PonerFila(1, {"XETRA", "Francfort", "5", "2", "1", "DEU"});
     driver.Clear();
     ASSERT_EQ(g->StartEdit(se::kColPais, 1, 0), UG_SUCCESS);
-    g->GetEditor()->TypeChar(VK_RETURN);
+    orv::input::Key(VK_RETURN);
     EXPECT_EQ(driver.Count(), 0u);
     EXPECT_EQ(hoja.GetActiveIndex(), 1);
+    EXPECT_TRUE(hoja.ContinueModal());
+    EXPECT_FALSE(g->IsEditing());
     EXPECT_EQ(orv::GetTextField(hoja.GetMercado().Codigo), "XETRA");
     EXPECT_EQ(orv::GetTextField(p->GetInformacionMercado().Nombre), "Francfort");
   });
@@ -323,18 +328,19 @@ TEST_F(HojaMercados, ACancelledSheetLeavesTableAndFileEqual) {
   CDlgHorario hoja("Mercados", &tabla);
   Ejecutar(hoja, [&] {
     CGridMercados* g = hoja.GetPaginaMercados()->GetGrid();
-    // A new name typed into the first row, then another cell of the row clicked.
+    // A new name typed into the first row (over the old one, which the edit starts selected),
+    // then another cell of the row clicked.
     ASSERT_EQ(g->StartEdit(se::kColNombre, 0, 0), UG_SUCCESS);
-    for (char ch : std::string(" Madrid")) g->GetEditor()->TypeChar(static_cast<UINT>(ch));
+    for (char ch : std::string("Madrid")) g->GetEditor()->TypeChar(static_cast<UINT>(ch));
     g->GetEditor()->TypeChar(VK_ESCAPE);
     EXPECT_STREQ(g->QuickGetText(se::kColNombre, 0), "Mercado Continuo");
     ASSERT_EQ(g->StartEdit(se::kColNombre, 0, 0), UG_SUCCESS);
-    for (char ch : std::string(" Madrid")) g->GetEditor()->TypeChar(static_cast<UINT>(ch));
+    for (char ch : std::string("Madrid")) g->GetEditor()->TypeChar(static_cast<UINT>(ch));
     RECT r;
     ASSERT_EQ(g->GetCellRect(se::kColDecimales, 0, &r), UG_SUCCESS);
     orv::input::Click(g->m_CUGGrid->m_hWnd, CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
     // The edit reached the table's record of that code, and that record only.
-    EXPECT_EQ(orv::GetTextField(tabla.GetItemCodigo("MC")->Nombre), "Mercado Continuo Madrid");
+    EXPECT_EQ(orv::GetTextField(tabla.GetItemCodigo("MC")->Nombre), "Madrid");
     EXPECT_EQ(orv::GetTextField(tabla.GetItemCodigo("NYSE")->Nombre), "Bolsa de Nueva York");
   });
   EXPECT_EQ(resultado, IDCANCEL);
@@ -359,7 +365,7 @@ TEST_F(HojaMercados, OkWritesTheEditedTable) {
   EXPECT_EQ(resultado, IDOK);
   CAdmMercados leida;
   ASSERT_EQ(leida.Load(Fichero().c_str()), 1);
-  EXPECT_EQ(leida.GetItemCodigo("NYSE")->NumDecimales, 24);
+  EXPECT_EQ(leida.GetItemCodigo("NYSE")->NumDecimales, 4);
   TablaIgualAFichero();
 }
 

@@ -468,6 +468,69 @@ TEST_F(HojasSimboloTest, TheSessionPagesSaveReachesTheRecordWithItsTimeBasis) {
   }
 }
 
+// A time typed into the session grid as a user types it: a double click on "Cierre" (the first
+// click opens the editor, the second lands on it) selects the time, what is typed replaces it, and
+// Return ends that edit alone; the sheet stays open. "Aceptar" then keeps the typed time, without
+// "&Guardar", on every sheet, and the sheet opened again shows it.
+TEST_F(HojasSimboloTest, ReturnInTheSessionGridEndsTheEditAndAceptarKeepsTheTypedTime) {
+  for (char tipo : {'F', 'V', 'I'}) {
+    SCOPED_TRACE(tipo);
+    tagSIMBOLO s = Registro(tipo, "010001TEF");
+    driver.OnDialog([&](CDialog& d) {
+      CDlgEditSimboloBase& hoja = Hoja(d);
+      hoja.SetActivePage(2);
+      CGridSesiones* g = hoja.GetPaginaSesiones().GetGrid();
+      ASSERT_EQ(g->GetFila(0)[se::kColCierre], "17:30");
+      g->AnadirFila({"Martes", "10:00", "14:00", "", "00:00", "00:00"});  // a row below: no edit goes on there
+      RECT r;
+      ASSERT_EQ(g->GetCellRect(se::kColCierre, 0, &r), UG_SUCCESS);
+      const CPoint centro((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      input::Click(g->m_CUGGrid->m_hWnd, centro);
+      ASSERT_TRUE(g->IsEditing());
+      input::Click(g->GetEditor()->m_hWnd);  // the second click, on the editor now over the cell
+      input::Type("24:00");
+      input::Key(VK_RETURN);
+      EXPECT_TRUE(hoja.ContinueModal());
+      EXPECT_FALSE(g->IsEditing());
+      EXPECT_EQ(g->GetFila(0)[se::kColCierre], "24:00");
+      input::Click(Control(d, IDOK));
+    });
+    EXPECT_EQ(se::EditarSimbolo(nullptr, s, &mercados, &vendors), IDOK);
+    EXPECT_EQ(driver.Count(), 0u);
+    EXPECT_EQ(s.Sesiones[0].NumPeriodos, 1);
+    EXPECT_EQ(s.Sesiones[0].Periodos[0].Apertura, 9 * 3600);
+    EXPECT_EQ(s.Sesiones[0].Periodos[0].Cierre, 24 * 3600);
+    EXPECT_EQ(s.Sesiones[1].NumPeriodos, 1);
+    driver.OnDialog([&](CDialog& d) {
+      CGridSesiones* g = Hoja(d).GetPaginaSesiones().GetGrid();
+      EXPECT_EQ(g->GetFila(0)[se::kColCierre], "24:00");
+      input::Click(Control(d, IDCANCEL));
+    });
+    EXPECT_EQ(se::EditarSimbolo(nullptr, s, &mercados, &vendors), IDCANCEL);
+  }
+}
+
+// "Aceptar" with a week the session page would refuse: "&Guardar"'s message, and the sheet stays
+// open on the session page; Cancel then leaves the record's week as it was.
+TEST_F(HojasSimboloTest, AceptarWithAWrongWeekSaysSoAndKeepsTheSheetOpen) {
+  tagSIMBOLO s = Registro('V', "010001TEF");
+  const tagSIMBOLO antes = s;
+  driver.OnDialog([&](CDialog& d) {
+    CDlgEditSimboloBase& hoja = Hoja(d);
+    CDlgSessions& p = hoja.GetPaginaSesiones();
+    CGridSesiones* g = p.GetGrid();
+    g->AnadirFila({"Lunes", "16:00", "18:00", "", "00:00", "00:00"});  // inside 09:00-17:30
+    hoja.SetActivePage(0);
+    input::Click(Control(d, IDOK));
+    EXPECT_TRUE(hoja.ContinueModal());
+    EXPECT_EQ(hoja.GetActivePage(), &p);
+    EXPECT_EQ(driver.LastText(), "Se ha producido un error en la configuración de sesiones.");
+    input::Click(Control(d, IDCANCEL));
+  });
+  EXPECT_EQ(se::EditarSimbolo(nullptr, s, &mercados, &vendors), IDCANCEL);
+  EXPECT_TRUE(Iguales(s, antes));
+}
+
 TEST_F(HojasSimboloTest, TheFuturesSheetClearsTheWeekWhenTheSessionPageDeletesEveryRow) {
   tagSIMBOLO s = Registro('F', "010001FUT");
   driver.OnDialog([&](CDialog& d) {

@@ -3,8 +3,13 @@
 #include "grid/ugctrl.h"
 #include "grid/ugpopups.h"
 #include "grid_test_util.h"
+#include "ui/controls/ctrlconst.h"
+#include "ui/core/resources.h"
 #include "ui/core/timers.h"
+#include "ui/core/userinput.h"
+#include "ui/dialogs/dialog.h"
 
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -156,6 +161,15 @@ protected:
     return CPoint(col * kColWidth + kColWidth / 2, static_cast<int>(row) * kRowHeight + kRowHeight / 2);
   }
   CWnd* Cells() { return grid.m_CUGGrid; }
+  // A masked editor made as a program makes it (hidden, a child of its own window), and a column
+  // whose cells take a time.
+  void ColumnaDeHora(CUGMaskedEdit& editor, int col) {
+    ASSERT_TRUE(editor.Create(0, CRect(0, 0, 0, 0), &host, 125));
+    CUGCell def;
+    grid.GetColDefault(col, &def);
+    def.SetMask("##:##");
+    grid.SetColDefault(col, &def);
+  }
 
   CWnd host;
   LogGrid grid;
@@ -267,9 +281,9 @@ TEST_F(GridEvents, TabContinuesWhereTheProgramSaysAndEscapeCancels) {
   EXPECT_EQ(grid.GetEditRow(), 0);
   EXPECT_STREQ(edit->GetText(), "viejo");
   grid.Clear();
-  Type(edit, "zz");
+  Type(edit, "zz");  // the next cell's text is selected: typing replaces it
   Char(edit, VK_ESCAPE);
-  EXPECT_EQ(grid.log.back(), "EditFinish 3 0 'viejozz' 1");
+  EXPECT_EQ(grid.log.back(), "EditFinish 3 0 'zz' 1");
   EXPECT_FALSE(grid.IsEditing());
   EXPECT_STREQ(grid.QuickGetText(2, 0), "Q");
   EXPECT_STREQ(grid.QuickGetText(3, 0), "viejo");  // cancelled: unchanged
@@ -307,6 +321,7 @@ TEST_F(GridEvents, AFinishMayKeepTheCellsTextInsteadOfTheEditedOne) {
   // The request holds for that finish only.
   grid.keepText = FALSE;
   grid.StartEdit(0, 2, 0);
+  Key(grid.GetEditCtrl(), VK_END);
   Type(grid.GetEditCtrl(), "TEF");
   Char(grid.GetEditCtrl(), VK_RETURN);
   EXPECT_STREQ(grid.QuickGetText(0, 2), "SANTEF");  // the editor started on the text it had
@@ -326,7 +341,8 @@ TEST_F(GridEvents, AMaskedEditorFollowsTheColumnMask) {
   EXPECT_EQ(masked.GetParent(), grid.m_CUGGrid);
   EXPECT_EQ(masked.GetDlgCtrlID(), 125);
   EXPECT_STREQ(masked.GetText(), "00:00");
-  Type(&masked, "9a3");  // the letter does not fit, the colon is skipped
+  Key(&masked, VK_HOME);  // the caret to the first position: typing overwrites from there
+  Type(&masked, "9a3");   // the letter does not fit, the colon is skipped
   Key(&masked, VK_END);
   Char(&masked, VK_BACK);
   Char(&masked, '5');
@@ -334,6 +350,129 @@ TEST_F(GridEvents, AMaskedEditorFollowsTheColumnMask) {
   Char(&masked, VK_RETURN);
   EXPECT_STREQ(grid.QuickGetText(1, 0), "93:05");
   grid.SetEditCtrl(nullptr);
+}
+
+// An edit starts with the cell's text selected: a key replaces it, Backspace and Delete empty it,
+// an arrow puts the caret at its start or end; in a masked editor the emptied positions wait for
+// digits. Each case starts an edit on the text and sends its keys.
+TEST_F(GridEvents, AnEditStartsWithTheCellsTextSelected) {
+  CUGMaskedEdit masked;
+  ColumnaDeHora(masked, 1);
+  struct Caso {
+    int col;
+    const char* texto;
+    std::vector<UINT> teclas;  // characters, or VK_ codes of keys (as WM_KEYDOWN) above 0xFF
+    const char* queda;
+  };
+  constexpr UINT kIzq = 0x100 | VK_LEFT, kDer = 0x100 | VK_RIGHT, kSup = 0x100 | VK_DELETE;
+  const Caso casos[] = {
+      {0, "SAN", {'T', 'E', 'F'}, "TEF"},
+      {0, "SAN", {VK_BACK}, ""},
+      {0, "SAN", {kSup}, ""},
+      {0, "SAN", {kIzq, 'X'}, "XSAN"},
+      {0, "SAN", {kDer, 'X'}, "SANX"},
+      {1, "17:00", {'2', '4', ':', '0', '0'}, "24:00"},
+      {1, "17:00", {'2', '4'}, "24:__"},
+      {1, "17:00", {'x'}, "17:00"},  // a key the mask refuses leaves the text selected as it was
+      {1, "17:00", {'x', '9'}, "9_:__"},
+      {1, "17:00", {VK_BACK}, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.texto) + " in column " + std::to_string(c.col));
+    grid.SetEditCtrl(c.col == 1 ? &masked : nullptr);
+    grid.QuickSetText(c.col, 0, c.texto);
+    ASSERT_EQ(grid.StartEdit(c.col, 0, 0), UG_SUCCESS);
+    CUGEditBase* edit = grid.GetEditCtrl();
+    int desde = -1, hasta = -1;
+    edit->GetSel(&desde, &hasta);
+    EXPECT_EQ(desde, 0);
+    EXPECT_EQ(hasta, static_cast<int>(std::strlen(c.texto)));
+    for (UINT t : c.teclas) {
+      if (t > 0xFF) Key(edit, t & 0xFF);
+      else Char(edit, t);
+    }
+    EXPECT_STREQ(edit->GetText(), c.queda);
+    Char(edit, VK_ESCAPE);
+  }
+  grid.SetEditCtrl(nullptr);
+}
+
+// A double click on a cell whose program starts the edit at the first click: the second click
+// lands on the editor, which keeps the text selected, so typing replaces the whole time; a double
+// click on the editor selects it all again, a single click later places the caret.
+TEST_F(GridEvents, TheSecondClickOfADoubleClickKeepsTheTextSelected) {
+  CUGMaskedEdit masked;
+  ColumnaDeHora(masked, 1);
+  grid.SetEditCtrl(&masked);
+  grid.QuickSetText(1, 2, "17:00");
+  ASSERT_EQ(grid.StartEdit(1, 2, 0), UG_SUCCESS);
+  Click(&masked, 30, 5);  // the middle of the text
+  Type(&masked, "2400");
+  EXPECT_STREQ(masked.GetText(), "24:00");
+  Key(&masked, VK_LEFT);
+  Mouse(&masked, WM_LBUTTONDBLCLK, 5, 5, MK_LBUTTON);
+  Type(&masked, "0930");
+  EXPECT_STREQ(masked.GetText(), "09:30");
+  // With nothing selected a click only moves the caret: Home and a click at the far right put it
+  // at the end, where a digit has no room.
+  Key(&masked, VK_HOME);
+  Click(&masked, 300, 5);
+  EXPECT_EQ(masked.GetCaret(), 5);
+  Char(&masked, '1');
+  EXPECT_STREQ(masked.GetText(), "09:30");
+  Char(&masked, VK_RETURN);
+  EXPECT_STREQ(grid.QuickGetText(1, 2), "09:30");
+  grid.SetEditCtrl(nullptr);
+}
+
+// In a dialog the editor takes Return, Tab and Escape as the keys of its edit: Return ends the edit
+// alone, where the dialog would press its default button, Escape cancels it alone, Tab goes on to
+// the next cell. With no edit running, Return is the dialog's again.
+TEST_F(GridEvents, InADialogTheEditorTakesReturnTabAndEscape) {
+  class Dialogo : public CDialog {
+  public:
+    int aceptar = 0, cancelar = 0;
+    void OnOK() override { ++aceptar; }
+    void OnCancel() override { ++cancelar; }
+  };
+  const orv::DialogTemplate t = orv::ModalDialogTemplate(
+      "Rejilla", CRect(0, 0, 220, 160),
+      {{"Button", IDOK, "Aceptar", CRect(110, 140, 160, 154), orv::kHijo | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+       {"Button", IDCANCEL, "Cancelar", CRect(165, 140, 215, 154), orv::kHijo | WS_TABSTOP | BS_PUSHBUTTON, 0}});
+  Dialogo dlg;
+  ASSERT_TRUE(dlg.CreateIndirect(t, &host));
+  LogGrid rejilla;
+  ASSERT_TRUE(rejilla.CreateGrid(WS_VISIBLE | WS_TABSTOP, CRect(5, 5, 305, 205), &dlg, 1236));
+  orv::input::Settle();  // the dialog's own start (its first control focused) before the edits
+
+  ASSERT_EQ(rejilla.StartEdit(1, 2, 0), UG_SUCCESS);
+  EXPECT_EQ(rejilla.GetEditCtrl()->SendMessage(WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS, DLGC_WANTALLKEYS);
+  orv::input::Type("ab");
+  orv::input::Key(VK_RETURN);
+  EXPECT_FALSE(rejilla.IsEditing());
+  EXPECT_STREQ(rejilla.QuickGetText(1, 2), "ab");
+  EXPECT_EQ(rejilla.log.back(), "EditContinue 1 2 1 3");
+
+  ASSERT_EQ(rejilla.StartEdit(1, 3, 0), UG_SUCCESS);
+  orv::input::Type("cd");
+  orv::input::Key(VK_ESCAPE);
+  EXPECT_FALSE(rejilla.IsEditing());
+  EXPECT_STREQ(rejilla.QuickGetText(1, 3), "");
+
+  rejilla.continueEdit = TRUE;
+  ASSERT_EQ(rejilla.StartEdit(1, 4, 0), UG_SUCCESS);
+  orv::input::Key(VK_TAB);
+  EXPECT_TRUE(rejilla.IsEditing());
+  EXPECT_EQ(rejilla.GetEditCol(), 2);
+  orv::input::Key(VK_ESCAPE);
+  EXPECT_EQ(dlg.aceptar, 0);
+  EXPECT_EQ(dlg.cancelar, 0);
+
+  EXPECT_EQ(CWnd::GetFocus(), rejilla.m_CUGGrid);
+  orv::input::Key(VK_RETURN);
+  EXPECT_EQ(dlg.aceptar, 1);
+  rejilla.DestroyWindow();
+  dlg.DestroyWindow();
 }
 
 TEST_F(GridEvents, AColumnTextLimitStopsTypingAndFollowsItsColumn) {
@@ -393,7 +532,8 @@ TEST_F(GridEvents, TheRightButtonOpensTheMenuAndTheChosenCommandComesBack) {
   scripted.menus.Choose(2020);
   const CPoint p = CellPoint(2, 5);
   RightClick(Cells(), p.x, p.y);
-  EXPECT_EQ(grid.Joined(), "RClicked 2 5 1; RClicked 2 5 0; MenuStart 2 5 1; MenuCommand 2 5 1 2020");
+  EXPECT_EQ(grid.Joined(),
+            "ColChange 0 2; RowChange 0 5; RClicked 2 5 1; RClicked 2 5 0; MenuStart 2 5 1; MenuCommand 2 5 1 2020");
   EXPECT_EQ(scripted.LastMenu(), "2000 Insertar Fila|-|2001 Eliminar Fila|Macros[2020 Aplicar Macro]");
   CPoint screen = p;
   grid.m_CUGGrid->ClientToScreen(&screen);
@@ -403,7 +543,7 @@ TEST_F(GridEvents, TheRightButtonOpensTheMenuAndTheChosenCommandComesBack) {
   // On the top heading the row is -1 and a greyed item chosen does nothing.
   scripted.menus.Choose(2001);
   RightClick(grid.m_CUGTopHdg, 10, 5);
-  EXPECT_EQ(grid.Joined(), "MenuStart 0 -1 2");
+  EXPECT_EQ(grid.Joined(), "ColChange 2 0; MenuStart 0 -1 2");
   EXPECT_EQ(scripted.LastMenu(), "2000 Insertar Fila|-|2001 Eliminar Fila G|Macros[2020 Aplicar Macro]");
   grid.Clear();
   scripted.menus.Choose(2000);
@@ -419,7 +559,7 @@ TEST_F(GridEvents, TheRightButtonOpensTheMenuAndTheChosenCommandComesBack) {
   grid.menuStartAnswer = 0;
   const std::size_t shown = scripted.menus.Count();
   RightClick(grid.m_CUGSideHdg, 5, 5);
-  EXPECT_EQ(grid.Joined(), "MenuStart -1 0 3");
+  EXPECT_EQ(grid.Joined(), "RowChange 5 0; MenuStart -1 0 3");
   grid.EnableMenu(FALSE);
   RightClick(grid.m_CUGCnrBtn, 5, 5);
   EXPECT_EQ(scripted.menus.Count(), shown);
@@ -432,6 +572,39 @@ TEST_F(GridEvents, TheRightButtonOpensTheMenuAndTheChosenCommandComesBack) {
   grid.StartMenu(-1, -1, &at, UG_CORNERBUTTON);
   EXPECT_EQ(grid.Joined(), "MenuStart -1 -1 4; MenuCommand -1 -1 4 2000");
   EXPECT_EQ(scripted.LastPoint(), CPoint(123, 45));
+}
+
+TEST_F(GridEvents, ARightClickMakesTheClickedCellCurrentUnlessItLiesInTheSelection) {
+  ScriptedUi scripted;
+  scripted.menus.Choose(0);
+  grid.SetMultiSelectMode(TRUE);
+  const auto Actual = [&] { return std::to_string(grid.GetCurrentCol()) + " " + std::to_string(grid.GetCurrentRow()); };
+  // Outside the selection: the clicked cell, and the selection goes.
+  grid.SelectRange(1, 1, 2, 3);
+  RightClick(Cells(), CellPoint(3, 6).x, CellPoint(3, 6).y);
+  EXPECT_EQ(Actual(), "3 6");
+  EXPECT_FALSE(grid.IsSelected(1, 1));
+  EXPECT_EQ(grid.log.back(), "MenuStart 3 6 1");
+  // Inside it: the current cell and the selection stay, for the commands on every selected cell.
+  grid.SelectRange(0, 0, 1, 2);
+  RightClick(Cells(), CellPoint(1, 1).x, CellPoint(1, 1).y);
+  EXPECT_EQ(Actual(), "3 6");
+  EXPECT_TRUE(grid.IsSelected(0, 0));
+  EXPECT_EQ(grid.log.back(), "MenuStart 1 1 1");
+  grid.ClearSelections();
+  // A top heading: its column in the current row; a row heading: its row in the current column.
+  RightClick(grid.m_CUGTopHdg, kColWidth + 10, 5);
+  EXPECT_EQ(Actual(), "1 6");
+  RightClick(grid.m_CUGSideHdg, 10, 2 * kRowHeight + 4);
+  EXPECT_EQ(Actual(), "1 2");
+  // An edit in another cell ends with what was typed, and the grid takes the focus.
+  ASSERT_EQ(grid.StartEdit(0, 4, 0), UG_SUCCESS);
+  Type(grid.GetEditCtrl(), "7");
+  RightClick(Cells(), CellPoint(2, 0).x, CellPoint(2, 0).y);
+  EXPECT_FALSE(grid.IsEditing());
+  EXPECT_STREQ(grid.QuickGetText(0, 4), "7");
+  EXPECT_EQ(Actual(), "2 0");
+  EXPECT_EQ(CWnd::GetFocus(), Cells());
 }
 
 TEST_F(GridEvents, CheckBoxEllipsisAndDropListNotifyTheProgram) {
