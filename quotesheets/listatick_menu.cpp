@@ -388,7 +388,8 @@ void CListaTick::OnMenuCommand(int col, long row, int section, int item) {
       bCambio = item >= kBordesOn && item <= kBordeAmbos;
       break;
   }
-  if (bCambio) MarcarModificado();
+  // A table another file was opened into holds just what that file does.
+  if (bCambio) MarcarModificado(item != kAbrir);
   if (!bDirecto) FinComun();
 }
 
@@ -401,7 +402,8 @@ void CListaTick::FinComun() {
   AvisarPadre(kCodigoCambio);
 }
 
-void CListaTick::MarcarModificado() {
+void CListaTick::MarcarModificado(bool bTabla) {
+  if (bTabla) m_bCambiosSinGrabar = true;
   if (!GetSafeHwnd()) return;
   if (CFrameWnd* marco = GetParentFrame())
     if (CDocument* doc = marco->GetActiveDocument()) doc->SetModifiedFlag(TRUE);
@@ -532,7 +534,7 @@ bool CListaTick::ComandoAbrir(bool bDesRegistrar) {
 }
 
 void CListaTick::DialogoAbrir() {
-  if (ComandoAbrir(false)) MarcarModificado();
+  if (ComandoAbrir(false)) MarcarModificado(false);
 }
 
 void CListaTick::ComandoGuardarComo() {
