@@ -1,0 +1,54 @@
+// The questions of a normal exit about what the workspace does not keep. They come before the
+// workspace's own question, so that "Cancelar" anywhere leaves the program as it was:
+// 1. every modified document with a file of its own (a portfolio, a chart file, news, ...), with
+//    the question its own window's close asks (its SaveModified), in the order of the templates;
+// 2. every quote table with a file of its own, in a chart of the workspace, that shows changes its
+//    file does not hold yet: "¿Desea guardar los cambios en <file>?" (Sí / No / Cancelar).
+// "Sí" saves at once (a save that fails or whose dialog is cancelled stops the exit, as it keeps
+// the window open). "No" leaves the file as it is, and the workspace's save that may follow does
+// not write it either: the document stays out of the save of every modified document, the table's
+// chart leaves the table's file alone. "Cancelar" stops the exit. While the exit may still stop
+// (the workspace's question comes next), Deshacer takes every answer back: the declined documents
+// are modified again, the declined tables again to be written, and the windows that a question
+// took out of the workspace (a news window whose question was cancelled, a statistics window
+// answered No) are in it again.
+#pragma once
+
+#include <vector>
+
+class CDocument;
+class CListaTick;
+class CWinApp;
+class CWksManager;
+class CWnd;
+
+namespace orv::app {
+
+class CPreguntasSalida {
+public:
+  // The documents are the application's (nothing is asked without one).
+  explicit CPreguntasSalida(CWksManager& wks);
+
+  // Asks; false when the user cancelled. With `bCancelable` false (the program closes whatever
+  // the user answers) a cancel counts as "No".
+  bool Preguntar(bool bCancelable);
+  // The exit does not go on: every answer is taken back.
+  void Deshacer();
+
+  // What the exit asks about, in its order (for whoever shows or checks it).
+  static std::vector<CDocument*> DocumentosPropios(CWinApp& app);
+  static std::vector<CListaTick*> TablasPropias(CWinApp& app);
+
+private:
+  bool PreguntarDocumentos(bool bCancelable);
+  bool PreguntarTablas(bool bCancelable);
+  bool Abierto(const CDocument* doc) const;
+
+  CWinApp* m_pApp;
+  CWksManager& m_wks;
+  std::vector<CWnd*> m_registradas;      // the workspace's windows before the questions
+  std::vector<CDocument*> m_rechazados;  // documents answered No, kept out of the workspace's save
+  std::vector<CWnd*> m_tablasRechazadas; // the grids of the tables answered No
+};
+
+}  // namespace orv::app
