@@ -14,6 +14,9 @@
 #include "ui/docview/view.h"
 #include "ui/core/winapp.h"
 
+#include <QGuiApplication>
+#include <QSessionManager>
+
 #include <algorithm>
 
 namespace {
@@ -129,6 +132,27 @@ void CPreguntasSalida::Deshacer() {
   for (CWnd* ventana : m_registradas)
     if (CWnd* viva = orv::LiveWindowObject(ventana); viva && viva->GetSafeHwnd() && !m_wks.EstaRegistrada(viva))
       m_wks.Registrar(viva);
+}
+
+bool TerminarSesion() {
+  CWinApp* app = AfxGetApp();
+  CWnd* marco = app ? app->m_pMainWnd : nullptr;
+  const HWND h = marco ? marco->GetSafeHwnd() : nullptr;
+  if (!h) return true;
+  marco->SendMessage(WM_CLOSE, 0, 0);
+  return !::IsWindow(h);
+}
+
+void VigilarFinSesion() {
+  static bool vigilado = false;
+  auto* qt = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (vigilado || !qt) return;
+  vigilado = true;
+  QObject::connect(qt, &QGuiApplication::commitDataRequest, qt, [](QSessionManager& sesion) {
+    if (!sesion.allowsInteraction()) return;
+    if (!TerminarSesion()) sesion.cancel();
+    sesion.release();
+  });
 }
 
 }  // namespace orv::app

@@ -51,4 +51,13 @@ private:
   std::vector<CWnd*> m_tablasRechazadas; // the grids of the tables answered No
 };
 
+// The end of the desktop session. When the session manager lets the program ask the user before
+// the session ends, the program closes as "Salir" does, with every question; "Cancelar" to any of
+// them keeps the session from ending (the program stays as it was). Without leave to ask, nothing
+// is done: the questions cannot come. Watched from the start-up on, once for the process.
+void VigilarFinSesion();
+// What the session's end does with the application's main window: closes it as "Salir" does; false
+// when the user kept the program running.
+bool TerminarSesion();
+
 }  // namespace orv::app

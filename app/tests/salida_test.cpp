@@ -7,6 +7,7 @@
 
 #include "app/cartera2.h"
 #include "app/resource.h"
+#include "app/salida.h"
 #include "charts/multigraphchildfrm.h"
 #include "charts/multigraphdoc.h"
 #include "portfolio/cartera.h"
@@ -324,6 +325,25 @@ TEST_F(Salida, AnUnconditionalCloseAsksButACancelDoesNotStopIt) {
   EXPECT_THAT(Cajas(), ElementsAre(PreguntaDe("MiCartera.prf"), PreguntaDe("el workspace Default")));
   EXPECT_FALSE(Abierto());
   EXPECT_EQ(BytesDe(rutaCartera_), antes);
+}
+
+// The desktop session ending asks what "Salir" asks: "Cancelar" keeps the program, and so the
+// session; the answers given, the program ends as by "Salir" and the session may end.
+TEST_F(Salida, TheSessionsEndAsksWhatSalirAsksAndCancelarKeepsTheProgram) {
+  ASSERT_NE(CarteraCambiada(), nullptr);
+  respuestas_[PreguntaDe("MiCartera.prf")] = IDCANCEL;
+  driver_.Clear();
+  EXPECT_FALSE(orv::app::TerminarSesion());
+  EXPECT_THAT(Cajas(), ElementsAre(PreguntaDe("MiCartera.prf")));
+  ASSERT_TRUE(Abierto());
+
+  respuestas_[PreguntaDe("MiCartera.prf")] = IDYES;
+  driver_.Clear();
+  EXPECT_TRUE(orv::app::TerminarSesion());
+  EXPECT_THAT(Cajas(), ElementsAre(PreguntaDe("MiCartera.prf"), PreguntaDe("el workspace Default")));
+  EXPECT_FALSE(Abierto());
+  EXPECT_EQ(Movimientos(rutaCartera_), 2u);
+  EXPECT_EQ(GetUltimaSalidaErronea(), 0) << "a normal exit";
 }
 
 }  // namespace
