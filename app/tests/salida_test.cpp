@@ -293,6 +293,39 @@ TEST_F(Salida, CancellingTheWorkspaceQuestionTakesTheAnswersBack) {
   EXPECT_THAT(CodigosArchivo(rutaTabla_), ElementsAre("010001SAN", "010001SAB"));
 }
 
+// A new portfolio (never saved): "Sí" asks its name in the portfolios' folder; a name dialog
+// cancelled keeps the program running, a name given saves it there and the program ends.
+TEST_F(Salida, ANewPortfolioAnsweredSiAsksItsNameAndACancelledNameKeepsTheProgram) {
+  marco_->SendMessage(WM_COMMAND, ID_CREAR_CARTERA, 0);
+  orv::PumpPendingMessages();
+  CMDIChildWnd* hija = marco_->MDIGetActive();
+  auto* doc = hija ? dynamic_cast<CDocCartera2*>(hija->GetActiveDocument()) : nullptr;
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(doc->AgregarMovimiento(orv::portfolio::Movimiento::Compra("010001SAN", 20261216, 100, 30.5, 0)));
+  const std::string pregunta = PreguntaDe(std::string(doc->GetTitle().View()));
+  respuestas_[pregunta] = IDYES;
+  std::vector<std::string> carpetas;
+  std::string nombre;
+  const orv::FilePrompter anterior = orv::SetFilePrompter([&](orv::FilePromptRequest& r) {
+    carpetas.push_back(std::filesystem::path(std::string(r.fileName.View())).parent_path().string());
+    if (nombre.empty()) return false;
+    r.fileName = CString(Dir("Documentos/Cartera/" + nombre));
+    return true;
+  });
+  Salir();
+  EXPECT_THAT(Cajas(), ElementsAre(pregunta));
+  ASSERT_TRUE(Abierto());
+  EXPECT_TRUE(doc->IsModified());
+
+  nombre = "Nueva";
+  Salir();
+  orv::SetFilePrompter(anterior);
+  EXPECT_THAT(Cajas(), ElementsAre(pregunta, PreguntaDe("el workspace Default")));
+  EXPECT_FALSE(Abierto());
+  EXPECT_THAT(carpetas, ElementsAre(Dir("Documentos/Cartera"), Dir("Documentos/Cartera")));
+  EXPECT_EQ(Movimientos(Dir("Documentos/Cartera/Nueva.prf")), 1u);
+}
+
 // A question that takes its window out of the workspace (a news window's, cancelled): when the exit
 // stops, the window is in the workspace again.
 TEST_F(Salida, AWindowItsQuestionTookOutOfTheWorkspaceIsBackWhenTheExitStops) {
