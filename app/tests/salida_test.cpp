@@ -156,6 +156,17 @@ protected:
     return doc;
   }
 
+  // The answers to the questions of MiCartera.prf, Bancos.fgt and the workspace `workspace`; the
+  // questions the exit asks about the three, in their order.
+  std::vector<std::string> Responder(int cartera, int tabla, const std::string& workspace, int wks) {
+    const std::vector<std::string> preguntas = {PreguntaDe("MiCartera.prf"), PreguntaDe("Bancos.fgt"),
+                                                PreguntaDe("el workspace " + workspace)};
+    respuestas_[preguntas[0]] = cartera;
+    respuestas_[preguntas[1]] = tabla;
+    respuestas_[preguntas[2]] = wks;
+    return preguntas;
+  }
+
   std::map<std::string, int> respuestas_;
   std::string rutaCartera_, rutaTabla_, rutaGrafico_;
 };
@@ -252,11 +263,9 @@ TEST_F(Salida, WhatTheUserDeclinedStaysAsItWasWhenTheWorkspaceIsSaved) {
   ASSERT_NE(TablaCambiada(), nullptr);
   const std::string cartera = BytesDe(rutaCartera_), tabla = BytesDe(rutaTabla_);
   const auto antesWks = std::filesystem::last_write_time(Dir("Documentos/Workspace/Mesa.fgw"));
-  respuestas_[PreguntaDe("MiCartera.prf")] = IDNO;
-  respuestas_[PreguntaDe("Bancos.fgt")] = IDNO;
-  respuestas_[PreguntaDe("el workspace Mesa")] = IDYES;
+  const auto preguntas = Responder(IDNO, IDNO, "Mesa", IDYES);
   Salir();
-  EXPECT_THAT(Cajas(), ElementsAre(PreguntaDe("MiCartera.prf"), PreguntaDe("Bancos.fgt"), PreguntaDe("el workspace Mesa")));
+  EXPECT_EQ(Cajas(), preguntas);
   EXPECT_FALSE(Abierto());
   EXPECT_EQ(BytesDe(rutaCartera_), cartera);
   EXPECT_EQ(BytesDe(rutaTabla_), tabla);
@@ -271,11 +280,9 @@ TEST_F(Salida, CancellingTheWorkspaceQuestionTakesTheAnswersBack) {
   CListaTick* tabla = TablaCambiada();
   ASSERT_NE(tabla, nullptr);
   const std::vector<CWnd*> registradas = marco_->GetWksManager().GetVentanas();
-  respuestas_[PreguntaDe("MiCartera.prf")] = IDNO;
-  respuestas_[PreguntaDe("Bancos.fgt")] = IDNO;
-  respuestas_[PreguntaDe("el workspace Default")] = IDCANCEL;
+  auto preguntas = Responder(IDNO, IDNO, "Default", IDCANCEL);
   Salir();
-  EXPECT_THAT(Cajas(), ElementsAre(PreguntaDe("MiCartera.prf"), PreguntaDe("Bancos.fgt"), PreguntaDe("el workspace Default")));
+  EXPECT_EQ(Cajas(), preguntas);
   ASSERT_TRUE(Abierto());
   EXPECT_TRUE(cartera->IsModified());
   EXPECT_TRUE(tabla->GetCambiosSinGrabar());
@@ -283,11 +290,9 @@ TEST_F(Salida, CancellingTheWorkspaceQuestionTakesTheAnswersBack) {
   EXPECT_EQ(marco_->GetWksManager().GetVentanas(), registradas);
   EXPECT_TRUE(marco_->GetWksManager().IsAbierto());
 
-  respuestas_[PreguntaDe("MiCartera.prf")] = IDYES;
-  respuestas_[PreguntaDe("Bancos.fgt")] = IDYES;
-  respuestas_[PreguntaDe("el workspace Default")] = IDNO;
+  preguntas = Responder(IDYES, IDYES, "Default", IDNO);
   Salir();
-  EXPECT_THAT(Cajas(), ElementsAre(PreguntaDe("MiCartera.prf"), PreguntaDe("Bancos.fgt"), PreguntaDe("el workspace Default")));
+  EXPECT_EQ(Cajas(), preguntas);
   EXPECT_FALSE(Abierto());
   EXPECT_EQ(Movimientos(rutaCartera_), 2u);
   EXPECT_THAT(CodigosArchivo(rutaTabla_), ElementsAre("010001SAN", "010001SAB"));
