@@ -35,11 +35,10 @@ public:
   // The exit does not go on: every answer is taken back.
   void Deshacer();
 
-  // What the exit asks about, in its order (for whoever shows or checks it).
+private:
+  // What the exit asks about, in its order.
   static std::vector<CDocument*> DocumentosPropios(CWinApp& app);
   static std::vector<CListaTick*> TablasPropias(CWinApp& app);
-
-private:
   bool PreguntarDocumentos(bool bCancelable);
   bool PreguntarTablas(bool bCancelable);
   bool Abierto(const CDocument* doc) const;

@@ -7,7 +7,7 @@ running, nothing closed and the file as it was; chosen again, "No" to it is foll
 workspace's question ("No") and the program ends with the file as it was. Started again, the
 portfolio is opened from its file ("Abrir Cartera", Alt+C), 100 SAN more are bought and "Salir"
 chosen: "Sí" writes the file before the workspace's question, and the program ends. A last start
-opens the file once more and leaves the program as the session's end does.
+leaves the program running for the session's own end.
 
     tools/escritorio/salida.py --programa build/app/orvantis --livaro build/livaro/app/livaro
 """
