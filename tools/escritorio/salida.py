@@ -3,11 +3,11 @@
 
 A new portfolio buys 100 SAN and is saved as MiCartera.prf with Ctrl+S; 100 SAN more are bought
 and "Archivo > Salir" chosen. The first box asks about the portfolio: "Cancelar" keeps the program
-running, nothing closed and the file as it was; chosen again, "No" to it is followed by the
-workspace's question ("No") and the program ends with the file as it was. Started again, the
-portfolio is opened from its file ("Abrir Cartera", Alt+C), 100 SAN more are bought and "Salir"
-chosen: "Sí" writes the file before the workspace's question, and the program ends. A last start
-leaves the program running for the session's own end.
+running, nothing closed and the file as it was. Closed then by the window manager (Alt+F4), the
+same question comes: "No" to it is followed by the workspace's question ("No") and the program ends
+with the file as it was. Started again, the portfolio is opened from its file ("Abrir Cartera",
+Alt+C), 100 SAN more are bought and "Salir" chosen: "Sí" writes the file before the workspace's
+question, and the program ends. A last start leaves the program running for the session's own end.
 
     tools/escritorio/salida.py --programa build/app/orvantis --livaro build/livaro/app/livaro
 """
@@ -90,9 +90,11 @@ class Salida(prueba.Prueba):
             raise Fallo("«Cancelar» escribe el archivo de la cartera")
 
     def no_deja_el_archivo(self):
-        """"Salir" again: "No" to the portfolio, then the workspace's question, "No": the program
-        ends and the file is as it was saved."""
-        self.salir_del_menu()
+        """The window manager's close of the main window (Alt+F4) asks as "Salir" does: "No" to the
+        portfolio, then the workspace's question, "No": the program ends and the file is as it was
+        saved."""
+        self.d.activar(self.principal)
+        self.d.teclas("alt+F4")
         caja = self.pregunta("pregunta-cartera-2")
         self.responder(caja, 1)  # "No"
         caja = self.pregunta("pregunta-workspace")
