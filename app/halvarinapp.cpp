@@ -15,6 +15,7 @@
 #include "app/perfil.h"
 #include "app/plantillas.h"
 #include "app/resource.h"
+#include "app/salida.h"
 #include "app/servidor.h"
 #include "app/vbaapp.h"
 #include "app/visorestr.h"
@@ -148,6 +149,8 @@ BOOL CHalvarinApp::InitInstance() {
   EnableUserTools(kHerramientasMarcador, kPrimeraHerramienta, kUltimaHerramienta, RUNTIME_CLASS(CBCGUserTool));
 
   if (!CrearMarcoPrincipal()) return Fallo(IDS_ERROR_MARCO);
+  // A desktop session that ends asks what "Salir" asks.
+  orv::app::VigilarFinSesion();
 
   if (!ExisteOtraCopia() && GetUltimaSalidaErronea()) RestaurarBackups();
 

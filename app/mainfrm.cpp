@@ -16,6 +16,7 @@
 #include "app/halvarinapp.h"
 #include "app/perfil.h"
 #include "app/resource.h"
+#include "app/salida.h"
 #include "app/titulo.h"
 #include "app/visorestr.h"
 #include "base/regmsg.h"
@@ -559,8 +560,18 @@ void CMainFrame::OnClose() {
     app->GetHost().PuedeTerminar(&puede, nullptr);
     if (!puede) return;
   }
+  // Then what the workspace does not keep (documents and tables with files of their own), and the
+  // workspace last: a "Cancelar" to any of them leaves everything open, every answer taken back.
+  orv::app::CPreguntasSalida preguntas(m_wksManager);
+  if (!preguntas.Preguntar(!m_bCerrarSinPreguntar)) {
+    preguntas.Deshacer();
+    return;
+  }
   const int cierre = CerrarWorkspace(TRUE);
-  if (cierre == CWksManager::WKS_CANCELADO && !m_bCerrarSinPreguntar) return;
+  if (cierre == CWksManager::WKS_CANCELADO && !m_bCerrarSinPreguntar) {
+    preguntas.Deshacer();
+    return;
+  }
   // The alerts centre, which its own close only hides, goes now.
   if (CDocument* alertas = app ? app->GetDocAlertas() : nullptr) {
     if (auto* centro = dynamic_cast<CAlertasDoc*>(alertas)) centro->SetDestruir(TRUE);

@@ -170,7 +170,11 @@ int COGLista::Open(CString strNombre) {
 int COGLista::Save(CString* pNombre, int bNuevoNombre) {
   CListaTick* lista = GetLista();
   if (m_pTabla == nullptr || lista == nullptr || pNombre == nullptr) return 0;
-  if (TieneCarpeta(*pNombre)) return lista->GrabarTabla(*pNombre);
+  if (TieneCarpeta(*pNombre)) {
+    // A table file whose changes the user declined stays as it is.
+    if (lista->GetConservarArchivo() && *pNombre == lista->GetNombreTabla()) return 1;
+    return lista->GrabarTabla(*pNombre);
+  }
   CWnd* grafico = GetVentanaGrafico();
   if (grafico == nullptr) return 0;
   tagBLOQUE_OBJETO peticion;

@@ -223,6 +223,15 @@ public:
   CTablaConTicks* GetTabla() const { return m_pTabla; }
   // The table's name or file path, empty for a new table (added for the table's panel in a chart).
   CString GetNombreTabla() const { return m_strNombreTabla; }
+  // Whether the table lives in a file of its own (its name is a path), not in its chart document.
+  bool TieneArchivoPropio() const { return m_strNombreTabla.Find('/') >= 0 || m_strNombreTabla.Find('\\') >= 0; }
+  // Whether the table shows a change its file does not hold yet: set by every change its commands
+  // and typed codes make, cleared when its file is read or written.
+  bool GetCambiosSinGrabar() const { return m_bCambiosSinGrabar; }
+  // The user declined to save the table's changes (the program's exit): a save of its chart then
+  // leaves its file as it is.
+  void SetConservarArchivo(bool bConservar) { m_bConservarArchivo = bConservar; }
+  bool GetConservarArchivo() const { return m_bConservarArchivo; }
   CAdmGraficoAbstract* GetAdmGrafico() const { return m_pAdmGrafico; }
   CStringArray& GetNombresCampos() { return m_aNombresCampos; }
   CStringArray& GetCamposColumnas() { return m_aCamposColumnas; }
@@ -482,8 +491,9 @@ protected:
   // The common end of the commands: a sort column that is gone dropped, the rows sorted again
   // when real-time sort is on, code 777 to the parent.
   void FinComun();
-  // The chart document the table lives in is marked modified.
-  void MarcarModificado();
+  // The chart document the table lives in is marked modified; so is the table against its file,
+  // unless the change was reading it (bTabla false).
+  void MarcarModificado(bool bTabla = true);
   // The colour dialog behind SeleccionarColorFondo; false when cancelled.
   bool ElegirColorTexto(int nModo, COLORREF& crColor);
   // The font dialog starting from a font; false (the font as it was) when cancelled.
@@ -625,6 +635,8 @@ protected:
   CString m_strPosiciones;
   CString m_strPrefijo;
   int m_nAlmacenadoEnGrafico = 1;
+  bool m_bCambiosSinGrabar = false;
+  bool m_bConservarArchivo = false;
   // A tick batch of the feed object is under way; a re-sort waits for its end.
   bool m_bEnLote = false;
   bool m_bReordenarAlFinal = false;

@@ -158,6 +158,8 @@ int CListaTick::OnEditFinish(int col, long row, CWnd*, const char* string, BOOL 
   QuickSetText(0, row, tecleado);
   m_nRespuestasCerradas = 0;
   if (row == GetNumberRows() - 1) AnadirFila(-1);
+  // The row changed: what the table's chart, or its own file, holds is older now.
+  MarcarModificado();
   return 1;
 }
 

@@ -68,6 +68,7 @@ orv::tablas::LecturaArchivo::~LecturaArchivo() { t_pArchivoEnLectura = m_pAnteri
 int CListaTick::CargarTabla(CString strRuta) {
   if (!CargarGrid(strRuta)) return 0;
   m_strNombreTabla = strRuta;
+  m_bCambiosSinGrabar = false;
   if (GetSafeHwnd())
     if (CWnd* padre = GetParent()) padre->PostMessage(REG_MSG_ADMGRAFICO_COMMAND, kRefrescarGrafico, 0);
   ReCalcular();
@@ -76,7 +77,11 @@ int CListaTick::CargarTabla(CString strRuta) {
   return 1;
 }
 
-int CListaTick::GrabarTabla(CString strRuta) { return GrabarGrid(strRuta); }
+int CListaTick::GrabarTabla(CString strRuta) {
+  if (!GrabarGrid(strRuta)) return 0;
+  m_bCambiosSinGrabar = false;
+  return 1;
+}
 
 int CListaTick::CargarGrid(CString strRuta) {
   TrackerOff();

@@ -393,7 +393,8 @@ void CListaTick::OnMenuCommand(int col, long row, int section, int item) {
       bCambio = item >= kBordesOn && item <= kBordeAmbos;
       break;
   }
-  if (bCambio) MarcarModificado();
+  // A table another file was opened into holds just what that file does.
+  if (bCambio) MarcarModificado(item != kAbrir);
   if (!bDirecto) FinComun();
 }
 
@@ -406,7 +407,8 @@ void CListaTick::FinComun() {
   AvisarPadre(kCodigoCambio);
 }
 
-void CListaTick::MarcarModificado() {
+void CListaTick::MarcarModificado(bool bTabla) {
+  if (bTabla) m_bCambiosSinGrabar = true;
   if (!GetSafeHwnd()) return;
   if (CFrameWnd* marco = GetParentFrame())
     if (CDocument* doc = marco->GetActiveDocument()) doc->SetModifiedFlag(TRUE);
@@ -545,7 +547,7 @@ bool CListaTick::ComandoAbrir(bool bDesRegistrar) {
 }
 
 void CListaTick::DialogoAbrir() {
-  if (ComandoAbrir(false)) MarcarModificado();
+  if (ComandoAbrir(false)) MarcarModificado(false);
 }
 
 void CListaTick::ComandoGuardarComo() {

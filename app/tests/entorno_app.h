@@ -91,6 +91,7 @@ public:
 
 class EntornoApp : public ::testing::Test {
 protected:
+  static constexpr const char* kPreguntaGuardar = "¿Desea guardar los cambios en ";
   static constexpr const char* kPreguntaGuardarWorkspace = "¿Desea guardar los cambios en el workspace";
 
   void SetUp() override {
@@ -108,9 +109,11 @@ protected:
     ASSERT_TRUE(orv::EnsureQtApp());
     orv::ipc::Bus::SetDefault(bus_.bus);
     // Closing the program asks whether to save the untitled workspace: the scene's user says No
-    // unless a test answers otherwise. Every other box gets its default button.
-    driver_.SetResponder([](const orv::MessageBoxRequest& r) {
-      return r.text.rfind(kPreguntaGuardarWorkspace, 0) == 0 ? IDNO : orv::DefaultButton(r.type);
+    // unless a test answers otherwise, and so to each changed document when the scene ends the
+    // program (Cerrar). Every other box gets its default button.
+    driver_.SetResponder([this](const orv::MessageBoxRequest& r) {
+      const bool guardar = r.text.rfind(saliendo_ ? kPreguntaGuardar : kPreguntaGuardarWorkspace, 0) == 0;
+      return guardar ? IDNO : orv::DefaultButton(r.type);
     });
     instalado_ = std::make_unique<orv::ScopedModalDriver>(driver_);
   }
@@ -141,14 +144,18 @@ protected:
   }
 
   // Closes the running workstation as the user does and ends the application object's run.
-  static int Cerrar(CHalvarinApp& app) {
+  int Cerrar(CHalvarinApp& app) {
+    saliendo_ = true;
     if (app.m_pMainWnd && app.m_pMainWnd->GetSafeHwnd()) app.m_pMainWnd->SendMessage(WM_CLOSE, 0, 0);
     orv::PumpPendingMessages();
     QuitarSalida();
+    saliendo_ = false;
     return app.ExitInstance();
   }
 
   ScratchFolder scratch_;
+  // The scene is ending the program (Cerrar).
+  bool saliendo_ = false;
   orv::ipc::ScratchBus bus_;
   orv::ScriptedUiDriver driver_;
 

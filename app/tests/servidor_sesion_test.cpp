@@ -84,7 +84,7 @@ protected:
     }
     return Reloj::now();
   }
-  static void Terminar(AppPrueba& app, CClienteRT* cliente, Observador& observador) {
+  void Terminar(AppPrueba& app, CClienteRT* cliente, Observador& observador) {
     if (cliente) {
       observador.DesRegistrarSimbolo(st_registrar_simbolo(kSimbolo));
       cliente->DelLink(&observador);

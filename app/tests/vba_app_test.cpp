@@ -101,6 +101,28 @@ TEST_F(AppConEditor, AModifiedProjectIsAskedAboutAndCancelKeepsTheProgramOpen) {
   EXPECT_EQ(app_.GetHost().GetRuntime(), nullptr);
 }
 
+// The order of the exit's questions: the code editor's projects, the documents with files of their
+// own, the workspace last.
+TEST_F(AppConEditor, TheExitAsksAboutTheProjectsThenTheDocumentsThenTheWorkspace) {
+  orv::vba::VBProject& p = Editor()->Vbe().VBProjects().Add();
+  p.SetName("MiMedia");
+  p.VBComponents().AddMTDesigner(2).CodeModule().AddFromString("Implements Indicator\n");
+  marco_->SendMessage(WM_COMMAND, ID_CREAR_CARTERA, 0);
+  orv::PumpPendingMessages();
+  CMDIChildWnd* cartera = marco_->MDIGetActive();
+  ASSERT_TRUE(cartera && cartera->GetActiveDocument());
+  cartera->GetActiveDocument()->SetModifiedFlag(TRUE);  // a purchase
+  const std::string nombre(cartera->GetActiveDocument()->GetTitle().View());
+
+  for (int i = 0; i < 3; ++i) driver_.Answer(IDNO);
+  marco_->SendMessage(WM_CLOSE, 0, 0);
+  orv::PumpPendingMessages();
+  EXPECT_THAT(driver_.Texts(), ::testing::ElementsAre("¿Desea guardar los cambios de MiMedia?",
+                                                      "¿Desea guardar los cambios en " + nombre + "?",
+                                                      "¿Desea guardar los cambios en el workspace Default?"));
+  EXPECT_EQ(app_.GetMainFrame(), nullptr);
+}
+
 TEST_F(AppConEditor, TheIdlePassesCompileAQueuedProjectFileIntoTheCatalog) {
   const std::string archivo = Dir("Documentos/Vba/Indicadores/MiMedia.vba");
   ASSERT_TRUE(orv::FileExists(archivo)) << "the sample the first start places";

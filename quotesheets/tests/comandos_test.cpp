@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace tablatest {
 namespace {
@@ -228,6 +229,52 @@ TEST_F(ComandosTest, SaveSaveAsAndOpenWriteAndReadTableFilesNamedAsTheFileNameSa
   EXPECT_TRUE(feed_.bajasLista.empty());
   EXPECT_EQ(CodigoFila(0), "010001SAN");
   EXPECT_TRUE(Modificado());
+}
+
+// A table of a file of its own: each change, from its menu or a code typed into a row, marks the
+// document and counts against the file until the file is written or read again; a table another
+// file was opened into holds just that file.
+TEST_F(ComandosTest, ChangesCountAgainstTheTablesOwnFileUntilItIsWrittenOrRead) {
+  Tabla({"SAN", "TEF", ""});
+  fs::create_directories(Carpeta());
+  const std::string ruta = Carpeta() + "propia.fgt";
+  ASSERT_EQ(lista_->GrabarTabla(ruta.c_str()), 1);
+  ASSERT_EQ(lista_->CargarTabla(ruta.c_str()), 1);
+  EXPECT_TRUE(lista_->TieneArchivoPropio());
+  EXPECT_FALSE(lista_->GetCambiosSinGrabar());
+  struct Cambio {
+    const char* que;
+    std::function<void()> hacer;
+  };
+  const Cambio cambios[] = {
+      {"Añadir Fila", [&] { Comando(2019); }},
+      {"a code typed into a row", [&] { Escribir(1, "BBVA"); }},
+      {"a row emptied by typing", [&] { Escribir(0, ""); }},
+  };
+  for (const Cambio& c : cambios) {
+    SCOPED_TRACE(c.que);
+    ASSERT_EQ(lista_->CargarTabla(ruta.c_str()), 1);
+    marco_->doc.SetModifiedFlag(FALSE);
+    c.hacer();
+    EXPECT_TRUE(Modificado());
+    EXPECT_TRUE(lista_->GetCambiosSinGrabar());
+  }
+  // "Guardar" writes it where it lives.
+  Comando(8003);
+  EXPECT_FALSE(lista_->GetCambiosSinGrabar());
+  // A typed entry cancelled changes nothing.
+  marco_->doc.SetModifiedFlag(FALSE);
+  Escribir(1, "REP", TRUE);
+  EXPECT_FALSE(Modificado());
+  EXPECT_FALSE(lista_->GetCambiosSinGrabar());
+  // "Abrir..." another file: another table in the document, the same as its file.
+  Comando(2019);
+  ASSERT_TRUE(lista_->GetCambiosSinGrabar());
+  marco_->doc.SetModifiedFlag(FALSE);
+  ui_.AnswerFile(ruta);
+  Comando(8002);
+  EXPECT_TRUE(Modificado());
+  EXPECT_FALSE(lista_->GetCambiosSinGrabar());
 }
 
 TEST_F(ComandosTest, EventsGoUpForTheFloatingWindowPositionsAndTicker) {

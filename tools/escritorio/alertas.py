@@ -222,25 +222,14 @@ class Alertas(prueba.Prueba):
                        f"no se abre la cartera (título «{self.d.titulo(self.principal)}»)")
         time.sleep(1)
         self.comprar_100_san()
-        x, y, _, _ = self.d.geometria(self.principal)
         self.menu(X_ARCHIVO)
         time.sleep(0.5)
         self.foto("cartera-archivo")
         self.d.teclas("Escape", "Escape")
         time.sleep(0.5)
-        self.d.clic(x + 50, y + 87)
-        time.sleep(0.5)
-        self.d.teclas("ctrl+s")
-        caja = self.caja(r"^Guardar como$", "cartera-guardar-como")
-        self.d.activar(caja)
-        self.d.teclas("ctrl+a")
-        self.d.escribir("MiCartera")
-        self.d.teclas("Return")
-        self.d.esperar_cierre(caja)
-        ruta = os.path.join(self.appdir, "Documentos", "Cartera", "MiCartera.prf")
-        self.d.esperar(lambda: os.path.exists(ruta), 10, f"Ctrl+S no escribe {ruta}")
-        self.d.esperar(lambda: "[MiCartera.prf]" in self.d.titulo(self.principal), 10,
-                       f"la ventana no toma el nombre guardado (título «{self.d.titulo(self.principal)}»)")
+        self.guardar_cartera("MiCartera")
+        if "[MiCartera.prf]" not in self.d.titulo(self.principal):
+            raise Fallo(f"la ventana no toma el nombre guardado (título «{self.d.titulo(self.principal)}»)")
         self.foto("cartera-guardada")
 
     def lo_borrado_no_vuelve(self):

@@ -479,6 +479,25 @@ class Prueba:
         self.d.teclas("Return")
         self.d.esperar_cierre(caja)
 
+    def guardar_cartera(self, nombre):
+        """Ctrl+S on the portfolio shown, which has no file yet: its name is asked, `nombre` typed;
+        the file is written in the portfolios' folder and the window takes its name. The path."""
+        x, y, _, _ = self.d.geometria(self.principal)
+        self.d.clic(x + 50, y + 87)
+        time.sleep(0.5)
+        self.d.teclas("ctrl+s")
+        caja = self.caja(r"^Guardar como$", "cartera-guardar-como")
+        self.d.activar(caja)
+        self.d.teclas("ctrl+a")
+        self.d.escribir(nombre)
+        self.d.teclas("Return")
+        self.d.esperar_cierre(caja)
+        ruta = os.path.join(self.appdir, "Documentos", "Cartera", nombre + ".prf")
+        self.d.esperar(lambda: os.path.exists(ruta), 10, f"Ctrl+S no escribe {ruta}")
+        self.d.esperar(lambda: f"{nombre}.prf" in self.d.titulo(self.principal), 10,
+                       f"la ventana no toma el nombre guardado (título «{self.d.titulo(self.principal)}»)")
+        return ruta
+
     def atender(self, respuestas, listo, segundos, que):
         """Answers the boxes that come (the first pattern their title matches says how) until
         `listo()` holds."""
