@@ -230,7 +230,7 @@ class Prueba:
             raise Fallo(f"el indicador de usuario no se ve en el gráfico ({antes} píxeles rojos antes, {despues} después)")
 
     def inspector(self):
-        """"Gráfico > Inspector": the floating inspector shows over the chart at the first move,
+        """"Ajustes > Inspector": the floating inspector shows over the chart at the first move,
         above the main window, and stays there after a click on the chart."""
         self.menu(280, "Down", "Down", "Return")
         x, y, an, al = self.d.geometria(self.principal)
@@ -503,7 +503,7 @@ class Prueba:
         for n in range(1, 10):
             for _ in range(2):
                 grafico = re.search(r"\.cgd\]?$|Graficador", self.d.titulo(self.principal))
-                self.menu(580 if grafico else 329, str(n))  # where "Ventana" lies on each menu bar
+                self.menu(610 if grafico else 358, str(n))  # where "Ventana" lies on each menu bar
                 time.sleep(1.5)
                 titulo = self.d.titulo(self.principal).split(" - ", 1)[-1]
                 if not titulos or titulo != titulos[-1]:

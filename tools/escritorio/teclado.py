@@ -2,7 +2,8 @@
 """The keyboard, the focus and the windows as on the desktop the program was made for.
 
 A session of the desktop test (prueba.py) with cases of its own: the menu bar walked from the
-keyboard (Alt+letter, Alt alone, F10, the arrows between menus, the accelerators first); "n"
+keyboard (Alt+letter, Alt alone, F10, the arrows between menus, the accelerators first); every
+underlined letter of the menu bar opening its own menu, with no document and with a chart; "n"
 choosing "No" in a message box; Tab marking the focused control of a dialog; the wheel and the
 arrows reaching the chart after a menu command; a text label of two lines typed and recoloured
 through the font dialog; and the code editor as a window of its own (no owner, its own menus from
@@ -26,8 +27,8 @@ def distintos(a, b):
 
 
 class Teclado(prueba.Prueba):
-    CASOS = ["menus_con_el_teclado", "no_en_la_caja", "foco_en_el_dialogo", "rueda_tras_un_menu",
-             "etiqueta_en_color", "editor_aparte"]
+    CASOS = ["menus_con_el_teclado", "letras_sin_documento", "no_en_la_caja", "foco_en_el_dialogo",
+             "letras_con_grafico", "rueda_tras_un_menu", "etiqueta_en_color", "editor_aparte"]
 
     def zona(self, w):
         x, y, an, al = self.d.geometria(w)
@@ -37,7 +38,7 @@ class Teclado(prueba.Prueba):
         """Alt+A opens "Archivo"; Left goes round to "Ayuda", whose "&Tip del dia" its letter
         chooses. Alt alone selects the bar, "u" opens "Ay&uda" there. F10, Right and Down open
         "Gráficos" with its first item selected; Enter runs it. Alt+G is an accelerator: it opens
-        "Insertar serie de precios", not the menu of the "G" of "&Gráficos"."""
+        "Insertar serie de precios" ("Grá&ficos" underlines the F)."""
         self.d.activar(self.principal)
         self.d.teclas("alt+a")
         time.sleep(0.5)
@@ -79,6 +80,54 @@ class Teclado(prueba.Prueba):
         self.d.activar(serie)
         self.d.teclas("Escape")
         self.d.esperar_cierre(serie)
+
+    def izquierda_del_menu(self, base, fila):
+        """The left edge of the pop-up that covers the row of the tool bar under the menu bar (the
+        first column that differs from `base`), or None when none opened."""
+        x, y, an, _ = self.d.geometria(self.principal)
+        ahora = self.d.pixeles(x, y + fila, an, 6)
+        for c in range(an):
+            if any(base[3 * (f * an + c):3 * (f * an + c) + 3] != ahora[3 * (f * an + c):3 * (f * an + c) + 3]
+                   for f in range(6)):
+                return c
+        return None
+
+    def letras_abren_sus_menus(self, letras, que):
+        """Alt and each underlined letter of the bar, in the bar's order, opens a menu of its own:
+        one pop-up each, each to the right of the one before."""
+        fila = 32  # the tool bar under the menu bar, where every pop-up opens
+        self.d.activar(self.principal)
+        time.sleep(0.5)
+        x, y, an, _ = self.d.geometria(self.principal)
+        base = self.d.pixeles(x, y + fila, an, 6)
+        anterior = -1
+        for letra in letras:
+            self.d.activar(self.principal)
+            self.d.teclas(f"alt+{letra}")
+            time.sleep(0.8)
+            izquierda = self.izquierda_del_menu(base, fila)
+            self.foto(f"{que}-alt-{letra}")
+            self.d.teclas("Escape", "Escape")
+            time.sleep(0.5)
+            if izquierda is None:
+                raise Fallo(f"{que}: Alt+{letra.upper()} no abre ningún menú")
+            if izquierda <= anterior:
+                raise Fallo(f"{que}: Alt+{letra.upper()} no abre el menú de su letra (se abre en x={izquierda})")
+            anterior = izquierda
+            otras = [t for w, t in self.d.ventanas() if w != self.principal]
+            if otras:
+                raise Fallo(f"{que}: Alt+{letra.upper()} abre una ventana: {otras}")
+
+    def letras_sin_documento(self):
+        """With no document window every letter underlined in the menu bar ("&Archivo",
+        "Grá&ficos", "Infor&mación", "Pr&ogramación", "Visuali&zar", "&Ventana", "Ay&uda") opens
+        its own menu: no accelerator takes it."""
+        self.letras_abren_sus_menus("afmozvu", "sin-documento")
+
+    def letras_con_grafico(self):
+        """With a chart the chart's own menus join the bar ("&Hojas", "Inse&rtar", "&Dibujo",
+        "A&justes", "P&lantillas"): every letter still opens its own menu."""
+        self.letras_abren_sus_menus("afhrdjlmozvu", "con-grafico")
 
     def no_en_la_caja(self):
         """"Archivo > Servidor de datos" asks "¿ Desea realmente dejar de recibir información ?";
@@ -122,13 +171,13 @@ class Teclado(prueba.Prueba):
         self.maximizar_activa()
 
     def abrir_grafico(self):
-        """F10 and the arrows open the chart's "Gr&áfico", the sixth menu of the bar."""
+        """F10 and the arrows open the chart's "A&justes", the sixth menu of the bar."""
         self.d.activar(self.principal)
         self.d.teclas("F10", *["Right"] * 5, "Down")
         time.sleep(0.5)
 
     def rueda_tras_un_menu(self):
-        """"Gráfico > Quitar barras al gráfico" from the keyboard; then the wheel and the arrows
+        """"Ajustes > Quitar barras al gráfico" from the keyboard; then the wheel and the arrows
         move the chart with no click on it."""
         self.d.activar(self.principal)
         self.abrir_grafico()
@@ -215,7 +264,7 @@ class Teclado(prueba.Prueba):
         own (no WM_TRANSIENT_FOR, on the task bar), whose "File" opens with Alt+F. A click on the
         workstation brings it above the editor; the editor minimised goes alone."""
         self.d.activar(self.principal)
-        self.d.teclas("alt", "p", "Down", "Return")  # Alt+P is an accelerator; in menu mode "p" opens the menu
+        self.d.teclas("alt+o", "Down", "Return")  # "Pr&ogramación": Alt+P is an accelerator
         caja = self.caja(r"^Nuevo indicador$", "nuevo-indicador")
         self.d.activar(caja)
         self.d.escribir("AbMedia")

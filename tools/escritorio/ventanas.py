@@ -2,7 +2,7 @@
 """The main window's menus, bars and windows and a chart's tool-bar list, caption and bars, driven as a
 user drives them.
 
-"Ver > Barras de tareas" is still there after a bar was toggled twice from it; a daily chart saved,
+"Visualizar > Barras de tareas" is still there after a bar was toggled twice from it; a daily chart saved,
 turned to minutes (so that minutes are the compression charts start from) and opened again shows
 "Días" in the tool bar's compression list before anything is clicked; its caption shows the value at
 the pointer ("P", in red) only while the pointer is over the chart and follows the last bar once it
@@ -23,7 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import prueba  # noqa: E402
 from escritorio import Fallo  # noqa: E402
 
-# Places in the main window (client coordinates): "Ver" in the menu bar while no chart is open, the
+# Places in the main window (client coordinates): "Visualizar" in the menu bar while no chart is open, the
 # text of the compression list and the bell of the main tool bar.
 VER = 283
 LISTA_COMPRESION = (68, 32, 54, 14)
@@ -101,9 +101,9 @@ class Ventanas(prueba.Prueba):
     # ---- the cases
 
     def barras_de_tareas(self):
-        """"Ver > Barras de tareas" toggles "Barra dibujar" on and off again; "Ver" still starts with
-        "Barras de tareas", whose menu still ends in "Personalizar..."."""
-        fila = (VER - 10, 24, 200, 20)  # the first item of "Ver"
+        """"Visualizar > Barras de tareas" toggles "Barra dibujar" on and off again; "Visualizar" still
+        starts with "Barras de tareas", whose menu still ends in "Personalizar..."."""
+        fila = (VER - 10, 24, 200, 20)  # the first item of "Visualizar"
         self.menu(VER)
         time.sleep(0.6)
         self.foto("ver")
@@ -119,7 +119,7 @@ class Ventanas(prueba.Prueba):
         time.sleep(0.6)
         self.foto("ver-tras-dos-cambios")
         if self.diferencia(antes, self.recorte(*fila)) > 0.02:
-            raise Fallo("«Ver» ya no empieza por «Barras de tareas» tras mostrar y ocultar una barra dos veces")
+            raise Fallo("«Visualizar» ya no empieza por «Barras de tareas» tras mostrar y ocultar una barra dos veces")
         self.d.teclas("Down", "Right")
         time.sleep(0.5)
         self.foto("barras-de-tareas-otra-vez")
