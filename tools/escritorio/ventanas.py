@@ -7,7 +7,8 @@ turned to minutes (so that minutes are the compression charts start from) and op
 "Días" in the tool bar's compression list before anything is clicked; its caption shows the value at
 the pointer ("P", in red) only while the pointer is over the chart and follows the last bar once it
 has left; switched to weeks, its bars fill the pane; maximized, the bell shows the alerts centre and
-a second press hides it for good; its second sheet, shown for the first time, shows "Semanas".
+a second press hides it for good; its second sheet, shown for the first time, shows "Semanas"; its
+restore and close buttons stand on the menu bar while it is maximized and only then.
 
     tools/escritorio/ventanas.py --programa build/app/orvantis --livaro build/livaro/app/livaro
 
@@ -248,8 +249,38 @@ class Ventanas(prueba.Prueba):
         if self.diferencia(self.semanas, self.recorte(*LISTA_COMPRESION)) > 0.02:
             raise Fallo("la segunda hoja del gráfico semanal no muestra «Semanas» en la lista de compresión")
 
+    def botones_en_la_barra(self):
+        """Dark pixels of the maximized child's restore and close buttons at the right end of the
+        menu bar."""
+        _, _, an, _ = self.d.geometria(self.principal)
+        return self.oscuros(self.recorte(an - 44, 4, 40, 16))
+
+    def botones_del_hijo(self):
+        """The maximized chart's restore and close buttons stand at the right end of the menu bar;
+        its restore button restores it and the buttons go at once; maximized again they come back
+        at once."""
+        self.puntero_fuera()
+        time.sleep(1)
+        self.foto("botones-maximizado")
+        if self.botones_en_la_barra() < 20:
+            raise Fallo("el gráfico maximizado no muestra sus botones en la barra de menús")
+        x, y, an, _ = self.d.geometria(self.principal)
+        self.d.clic(x + an - 34, y + 12)  # "Restaurar", left of the close button
+        time.sleep(1)
+        self.puntero_fuera()
+        time.sleep(1)
+        self.foto("botones-restaurado")
+        if self.botones_en_la_barra() > 5:
+            raise Fallo("restaurado el gráfico, sus botones siguen en la barra de menús")
+        self.maximizar_activa()
+        self.puntero_fuera()
+        time.sleep(1)
+        self.foto("botones-maximizado-otra-vez")
+        if self.botones_en_la_barra() < 20:
+            raise Fallo("maximizado otra vez, el gráfico no muestra sus botones en la barra de menús")
+
     CASOS = ["barras_de_tareas", "compresion_al_reabrir", "leyenda_sin_puntero", "semanas_llenan", "campana",
-             "segunda_hoja"]
+             "segunda_hoja", "botones_del_hijo"]
 
 
 if __name__ == "__main__":
