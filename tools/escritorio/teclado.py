@@ -3,11 +3,12 @@
 
 A session of the desktop test (prueba.py) with cases of its own: the menu bar walked from the
 keyboard (Alt+letter, Alt alone, F10, the arrows between menus, the accelerators first); every
-underlined letter of the menu bar opening its own menu, with no document and with a chart; "n"
-choosing "No" in a message box; Tab marking the focused control of a dialog; the wheel and the
-arrows reaching the chart after a menu command; a text label of two lines typed and recoloured
-through the font dialog; and the code editor as a window of its own (no owner, its own menus from
-the keyboard, under the workstation once that is clicked, minimised alone).
+underlined letter of the menu bar opening its own menu, with no document and with a chart; the
+keyboard back in a quote table after its box; "n" choosing "No" in a message box; Tab marking the
+focused control of a dialog; the wheel and the arrows reaching the chart after a menu command, also
+once "Posiciones" or a dialog was closed; a text label of two lines typed and recoloured through
+the font dialog; and the code editor as a window of its own (no owner, its own menus from the
+keyboard, under the workstation once that is clicked, minimised alone).
 
     tools/escritorio/teclado.py --programa build/app/orvantis --livaro build/livaro/app/livaro
 """
@@ -27,8 +28,8 @@ def distintos(a, b):
 
 
 class Teclado(prueba.Prueba):
-    CASOS = ["menus_con_el_teclado", "letras_sin_documento", "no_en_la_caja", "foco_en_el_dialogo",
-             "letras_con_grafico", "rueda_tras_un_menu", "etiqueta_en_color", "editor_aparte"]
+    CASOS = ["menus_con_el_teclado", "letras_sin_documento", "foco_tras_la_caja_de_la_tabla", "no_en_la_caja",
+             "foco_en_el_dialogo", "letras_con_grafico", "rueda_tras_un_menu", "etiqueta_en_color", "editor_aparte"]
 
     def zona(self, w):
         x, y, an, al = self.d.geometria(w)
@@ -129,6 +130,45 @@ class Teclado(prueba.Prueba):
         "A&justes", "P&lantillas"): every letter still opens its own menu."""
         self.letras_abren_sus_menus("afhrdjlmozvu", "con-grafico")
 
+    def primera_celda_de_codigo(self):
+        """The middle of the new table's first code cell: the first pale yellow of the code column
+        below the tool bars."""
+        x, y, an, al = self.d.geometria(self.principal)
+        datos = self.d.pixeles(x, y, an, al)
+        for fila in range(60, al):
+            for col in range(an):
+                if tuple(datos[(fila * an + col) * 3:(fila * an + col) * 3 + 3]) == (255, 255, 220):
+                    return x + col + 20, y + fila + 6
+        raise Fallo("no se encuentra la columna de códigos de la tabla")
+
+    def foco_tras_la_caja_de_la_tabla(self):
+        """Digits alone typed into a new quote table's code cell: "Error en la búsqueda". Once the
+        box is answered the keyboard is back in the table: "SAN" typed then fills the row, and the
+        main tool bar's lists are as they were."""
+        self.crear_tabla()
+        x, y, _, _ = self.d.geometria(self.principal)
+        celda = self.primera_celda_de_codigo()
+        barra = (x, y + 26, 900, 22)  # the main tool bar's lists
+        lista = self.d.pixeles(*barra)
+        self.teclear_en_celda(*celda, "123")
+        caja = self.d.esperar_ventana(r"^Orvantis$")  # answered from the keyboard alone: no click
+        time.sleep(0.5)
+        self.foto("error-en-la-busqueda")
+        self.d.teclas("Return")
+        self.d.esperar_cierre(caja)
+        time.sleep(1)
+        self.d.escribir("SAN")
+        self.d.teclas("Return")
+        time.sleep(3)
+        self.foto("tabla-tras-la-caja")
+        nombre = self.d.pixeles(celda[0] + 40, celda[1] - 6, 110, 12)  # the symbol's name, in blue
+        azules = sum(1 for i in range(0, len(nombre), 3)
+                     if nombre[i + 2] > 150 and nombre[i] < 100 and nombre[i + 1] < 100)
+        if azules < 20:
+            raise Fallo("tras la caja de la tabla lo tecleado no llega a la tabla")
+        if distintos(lista, self.d.pixeles(*barra)) > 30:
+            raise Fallo("tras la caja de la tabla lo tecleado llega a la barra de herramientas")
+
     def no_en_la_caja(self):
         """"Archivo > Servidor de datos" asks "¿ Desea realmente dejar de recibir información ?";
         "n" answers "No" (the box carries its buttons' mnemonics)."""
@@ -178,12 +218,43 @@ class Teclado(prueba.Prueba):
 
     def rueda_tras_un_menu(self):
         """"Ajustes > Quitar barras al gráfico" from the keyboard; then the wheel and the arrows
-        move the chart with no click on it."""
+        move the chart with no click on it. So they do after "Posiciones" is closed with Escape
+        and "Añadir más barras al gráfico" chosen, and after the dialog of "Insertar Indicador" is
+        closed and the bars taken away again: the keyboard goes back to the chart."""
+        for que, antes_del_menu, abajo in (("", None, 3), ("tras Posiciones", self.posiciones_con_escape, 2),
+                                           ("tras un diálogo", self.insertar_indicador_con_escape, 3)):
+            if antes_del_menu:
+                antes_del_menu()
+            self.rueda_y_flechas(que, abajo)
+
+    def posiciones_con_escape(self):
+        self.d.activar(self.principal)
+        self.d.teclas("alt+p")
+        caja = self.d.esperar_ventana(r"^Posiciones de oferta y demanda$")
+        time.sleep(1)
+        self.d.activar(caja)
+        self.d.teclas("Escape")
+        self.d.esperar_cierre(caja)
+        time.sleep(1)
+
+    def insertar_indicador_con_escape(self):
+        self.d.activar(self.principal)
+        self.d.teclas("alt+i")
+        caja = self.d.esperar_ventana(r"^Insertar indicador$", 90)
+        time.sleep(1)
+        self.d.activar(caja)
+        self.d.teclas("Escape")
+        self.d.esperar_cierre(caja)
+        time.sleep(1)
+
+    def rueda_y_flechas(self, que, abajo):
+        """The item `abajo` places below the first of "Ajustes", then the wheel and the arrows."""
+        tras = f" {que}" if que else ""
         self.d.activar(self.principal)
         self.abrir_grafico()
-        self.d.teclas("Down", "Down", "Down")  # its fourth item
+        self.d.teclas(*["Down"] * abajo)
         time.sleep(0.5)
-        self.foto("quitar-barras")
+        self.foto("menu-ajustes")
         self.d.teclas("Return")
         time.sleep(1)
         x, y, an, al = self.d.geometria(self.principal)
@@ -198,13 +269,13 @@ class Teclado(prueba.Prueba):
         despues = self.d.pixeles(*zona)
         self.foto("rueda")
         if distintos(antes, despues) < 3000:
-            raise Fallo("tras una orden del menú la rueda no mueve el gráfico")
+            raise Fallo(f"tras una orden del menú{tras} la rueda no mueve el gráfico")
         self.d.teclas("Left", "Left", "Left", "Left", "Left")
         time.sleep(1)
         flechas = self.d.pixeles(*zona)
         self.foto("flechas")
         if distintos(despues, flechas) < 3000:
-            raise Fallo("tras una orden del menú las flechas no mueven el gráfico")
+            raise Fallo(f"tras una orden del menú{tras} las flechas no mueven el gráfico")
 
     def etiqueta_en_color(self):
         """A text label of two lines ("Dibujo > Herramientas > Texto"): both show while typed.
