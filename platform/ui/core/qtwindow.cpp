@@ -430,6 +430,18 @@ void SyncQtWindow(WindowData& d) {
   if (!w || !IsGuiThread()) return;
   w->syncing = true;
   const QRect g = WidgetGeometry(d);
+  if (!d.parent) {
+    // A window without a sizing frame keeps the size the program gives it: the desktop offers the
+    // user no border to drag either.
+    const bool fija = !(d.style & WS_THICKFRAME);
+    const QSize menor = fija ? g.size() : QSize(0, 0);
+    const QSize mayor = fija ? g.size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (w->minimumSize() != menor || w->maximumSize() != mayor) {
+      w->setMinimumSize(QSize(0, 0));
+      w->setMaximumSize(mayor);
+      w->setMinimumSize(menor);
+    }
+  }
   if (w->geometry() != g) w->setGeometry(g);
   if (!d.parent) {
     const QString title = QString::fromUtf8(d.text.GetString());
