@@ -8,7 +8,8 @@ turned to minutes (so that minutes are the compression charts start from) and op
 the pointer ("P", in red) only while the pointer is over the chart and follows the last bar once it
 has left; switched to weeks, its bars fill the pane; maximized, the bell shows the alerts centre and
 a second press hides it for good; its second sheet, shown for the first time, shows "Semanas"; its
-restore and close buttons stand on the menu bar while it is maximized and only then.
+restore and close buttons stand on the menu bar while it is maximized and only then; its print
+preview opens inside the screen.
 
     tools/escritorio/ventanas.py --programa build/app/orvantis --livaro build/livaro/app/livaro
 
@@ -16,6 +17,7 @@ Screenshots of every step and the programs' logs stay in the folder it prints (-
 """
 
 import os
+import re
 import subprocess
 import sys
 import time
@@ -279,8 +281,33 @@ class Ventanas(prueba.Prueba):
         if self.botones_en_la_barra() < 20:
             raise Fallo("maximizado otra vez, el gráfico no muestra sus botones en la barra de menús")
 
+    def marco(self, w):
+        """The window with the window manager's frame: x, y, width, height on the screen."""
+        x, y, an, al = self.d.geometria(w)
+        salida = self.d._x("xprop", "-id", hex(w), "_NET_FRAME_EXTENTS")
+        bordes = [int(n) for n in salida.split("=")[-1].replace(",", " ").split()] if "=" in salida else [0, 0, 0, 0]
+        izquierdo, derecho, arriba, abajo = (bordes + [0, 0, 0, 0])[:4]
+        return x - izquierdo, y - arriba, an + izquierdo + derecho, al + arriba + abajo
+
+    def vista_preliminar(self):
+        """"Archivo > Vista preliminar" of the maximized chart opens inside the screen, its frame and
+        its page's bottom in sight."""
+        self.menu(30, "t")
+        vista = self.d.esperar_ventana(r"^Vista preliminar", 30)
+        time.sleep(2)
+        self.foto("vista-preliminar")
+        x, y, an, al = self.marco(vista)
+        raiz = self.d._x("xwininfo", "-root")
+        ancho = int(re.search(r"Width:\s+(\d+)", raiz).group(1))
+        alto = int(re.search(r"Height:\s+(\d+)", raiz).group(1))
+        if x < 0 or y < 0 or x + an > ancho or y + al > alto:
+            raise Fallo(f"la vista preliminar se sale de la pantalla de {ancho}x{alto}: {x},{y} {an}x{al}")
+        self.d.activar(vista)
+        self.d.teclas("alt+F4")
+        self.d.esperar_cierre(vista)
+
     CASOS = ["barras_de_tareas", "compresion_al_reabrir", "leyenda_sin_puntero", "semanas_llenan", "campana",
-             "segunda_hoja", "botones_del_hijo"]
+             "segunda_hoja", "botones_del_hijo", "vista_preliminar"]
 
 
 if __name__ == "__main__":
