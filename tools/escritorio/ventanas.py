@@ -9,7 +9,7 @@ the pointer ("P", in red) only while the pointer is over the chart and follows t
 has left; switched to weeks, its bars fill the pane; maximized, the bell shows the alerts centre and
 a second press hides it for good; its second sheet, shown for the first time, shows "Semanas"; its
 restore and close buttons stand on the menu bar while it is maximized and only then; its print
-preview opens inside the screen.
+preview opens inside the screen; "Acerca de" shows "Cerrar" whole, and a click on it closes the box.
 
     tools/escritorio/ventanas.py --programa build/app/orvantis --livaro build/livaro/app/livaro
 
@@ -306,8 +306,40 @@ class Ventanas(prueba.Prueba):
         self.d.teclas("alt+F4")
         self.d.esperar_cierre(vista)
 
+    def acerca_de(self):
+        """"Ayuda > Acerca de Orvantis..." shows "Cerrar" whole below the moving credits: a click on
+        it closes the box."""
+        self.d.activar(self.principal)
+        self.d.teclas("alt+u", "a")
+        caja = self.d.esperar_ventana(r"^Acerca de \.\.\.$")
+        time.sleep(2)
+        self.foto("acerca-de")
+        x, y, an, al = self.d.geometria(caja)
+        # "Cerrar" lies at the box's bottom right corner: its text shows there, and nothing of the
+        # credits' sky does.
+        zona = (x + an - 120, y + al - 34, 112, 30)
+        pixeles = self.d.pixeles(*zona)
+        cielo = oscuro = 0
+        cx = cy = n = 0
+        for i in range(0, len(pixeles), 3):
+            r, g, b = pixeles[i], pixeles[i + 1], pixeles[i + 2]
+            cielo += b > 225 and b - r > 8
+            if max(r, g, b) < 80:
+                oscuro += 1
+                cx += (i // 3) % zona[2]
+                cy += (i // 3) // zona[2]
+                n += 1
+        if cielo > 10 or oscuro < 15:
+            raise Fallo(f"los créditos de «Acerca de» tapan «Cerrar» ({cielo} puntos de su cielo, {oscuro} de texto)")
+        self.d.clic(zona[0] + cx // n, zona[1] + cy // n)
+        try:
+            self.d.esperar_cierre(caja, 5)
+        except Fallo:
+            self.foto("acerca-de-sigue")
+            raise Fallo("un clic en «Cerrar» no cierra «Acerca de»: los créditos lo tapan") from None
+
     CASOS = ["barras_de_tareas", "compresion_al_reabrir", "leyenda_sin_puntero", "semanas_llenan", "campana",
-             "segunda_hoja", "botones_del_hijo", "vista_preliminar"]
+             "segunda_hoja", "botones_del_hijo", "vista_preliminar", "acerca_de"]
 
 
 if __name__ == "__main__":
