@@ -10,6 +10,7 @@ has left; switched to weeks, its bars fill the pane; maximized, the bell shows t
 a second press hides it for good; its second sheet, shown for the first time, shows "Semanas"; its
 restore and close buttons stand on the menu bar while it is maximized and only then; its print
 preview opens inside the screen; "Acerca de" shows "Cerrar" whole, and a click on it closes the box.
+Last, the symbol editor's sheet of a symbol keeps its size when the desktop is asked to resize it.
 
     tools/escritorio/ventanas.py --programa build/app/orvantis --livaro build/livaro/app/livaro
 
@@ -338,8 +339,33 @@ class Ventanas(prueba.Prueba):
             self.foto("acerca-de-sigue")
             raise Fallo("un clic en «Cerrar» no cierra «Acerca de»: los créditos lo tapan") from None
 
+    def hoja_de_tamano_fijo(self):
+        """The symbol editor's sheet of a symbol has no sizing frame: asked to grow, it keeps its size
+        (its pages and their grids would not follow)."""
+        editor = self.d.lanzar([os.path.abspath(self.args.livaro), "--editor", "--dir", self.appdir],
+                               env=self.entorno, salida=os.path.join(self.carpeta, "editor.log"))
+        ventana = self.d.esperar_ventana(r"ditor", 30)
+        time.sleep(2)
+        orden = self.d.apiladas()
+        self.d.doble_clic_en(ventana, 184, 92)  # a symbol's row
+        hoja = self.d.esperar(lambda: [w for w in self.d.apiladas() if w not in orden and self.d.visible(w)],
+                              10, "el editor no abre la hoja del símbolo")[0]
+        time.sleep(0.5)
+        _, _, an, al = self.d.geometria(hoja)
+        self.d._x("xdotool", "windowsize", str(hoja), str(an + 150), str(al + 100))
+        time.sleep(1)
+        self.foto("hoja-agrandada")
+        if self.d.geometria(hoja)[2:] != (an, al):
+            raise Fallo(f"la hoja del símbolo cambia de tamaño: {an}x{al} pasa a {self.d.geometria(hoja)[2:]}")
+        self.d.activar(hoja)
+        self.d.teclas("Escape")
+        self.d.esperar_cierre(hoja)
+        self.d.activar(ventana)
+        self.d.teclas("alt+F4")
+        self.d.esperar(lambda: editor.poll() is not None, 15, "el editor de símbolos no termina")
+
     CASOS = ["barras_de_tareas", "compresion_al_reabrir", "leyenda_sin_puntero", "semanas_llenan", "campana",
-             "segunda_hoja", "botones_del_hijo", "vista_preliminar", "acerca_de"]
+             "segunda_hoja", "botones_del_hijo", "vista_preliminar", "acerca_de", "hoja_de_tamano_fijo"]
 
 
 if __name__ == "__main__":
