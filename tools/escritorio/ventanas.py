@@ -342,27 +342,15 @@ class Ventanas(prueba.Prueba):
     def hoja_de_tamano_fijo(self):
         """The symbol editor's sheet of a symbol has no sizing frame: asked to grow, it keeps its size
         (its pages and their grids would not follow)."""
-        editor = self.d.lanzar([os.path.abspath(self.args.livaro), "--editor", "--dir", self.appdir],
-                               env=self.entorno, salida=os.path.join(self.carpeta, "editor.log"))
-        ventana = self.d.esperar_ventana(r"ditor", 30)
-        time.sleep(2)
-        orden = self.d.apiladas()
-        self.d.doble_clic_en(ventana, 184, 92)  # a symbol's row
-        hoja = self.d.esperar(lambda: [w for w in self.d.apiladas() if w not in orden and self.d.visible(w)],
-                              10, "el editor no abre la hoja del símbolo")[0]
-        time.sleep(0.5)
+        editor, ventana = self.lanzar_editor_de_simbolos()
+        hoja = self.abrir_hoja_del_simbolo(ventana)
         _, _, an, al = self.d.geometria(hoja)
         self.d._x("xdotool", "windowsize", str(hoja), str(an + 150), str(al + 100))
         time.sleep(1)
         self.foto("hoja-agrandada")
         if self.d.geometria(hoja)[2:] != (an, al):
             raise Fallo(f"la hoja del símbolo cambia de tamaño: {an}x{al} pasa a {self.d.geometria(hoja)[2:]}")
-        self.d.activar(hoja)
-        self.d.teclas("Escape")
-        self.d.esperar_cierre(hoja)
-        self.d.activar(ventana)
-        self.d.teclas("alt+F4")
-        self.d.esperar(lambda: editor.poll() is not None, 15, "el editor de símbolos no termina")
+        self.cerrar_editor_de_simbolos(editor, ventana, hoja)
 
     CASOS = ["barras_de_tareas", "compresion_al_reabrir", "leyenda_sin_puntero", "semanas_llenan", "campana",
              "segunda_hoja", "botones_del_hijo", "vista_preliminar", "acerca_de", "hoja_de_tamano_fijo"]
